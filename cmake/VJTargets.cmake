@@ -1,0 +1,51 @@
+# Helpers shared by every folder's CMake list.
+#
+# Sources are found by folder: every .cpp under a library's folder belongs to
+# it, except those under a tests/ folder, which belong to the folder's test
+# executable. Adding a file therefore needs no change to a CMake list.
+
+# vj_collect_sources(<out-var> <folder>): the library sources under <folder>.
+function(vj_collect_sources out folder)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS "${folder}/*.cpp" "${folder}/*.c")
+  list(FILTER _all EXCLUDE REGEX "/tests/")
+  set(${out} ${_all} PARENT_SCOPE)
+endfunction()
+
+# vj_collect_tests(<out-var> <folder>): the test sources under <folder>.
+function(vj_collect_tests out folder)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS "${folder}/*.cpp")
+  list(FILTER _all INCLUDE REGEX "/tests/")
+  list(FILTER _all EXCLUDE REGEX "/tests/support/")
+  set(${out} ${_all} PARENT_SCOPE)
+endfunction()
+
+# vj_add_test_executable(<name> <folder> [DELIVERABLE <target>] LIBS <libs...>):
+# one GoogleTest executable for every test source under <folder>, its tests
+# registered one by one with CTest. With DELIVERABLE, the tests know the
+# built library's path as VJ_DELIVERABLE_PATH (for dlopen) and build after it.
+function(vj_add_test_executable name folder)
+  cmake_parse_arguments(ARG "" "DELIVERABLE" "LIBS" ${ARGN})
+  vj_collect_tests(_tests ${folder})
+  if(NOT _tests)
+    return()
+  endif()
+  add_executable(${name} ${_tests})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vj_test_support GTest::gtest GTest::gtest_main Threads::Threads ${CMAKE_DL_LIBS})
+  if(ARG_DELIVERABLE)
+    add_dependencies(${name} ${ARG_DELIVERABLE})
+    target_compile_definitions(${name} PRIVATE VJ_DELIVERABLE_PATH="$<TARGET_FILE:${ARG_DELIVERABLE}>")
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# vj_add_deliverable(<target> <folder>): one of the five shared libraries,
+# named exactly as the system names it ("vj210vm.dylib" ...). The utility
+# library is linked in whole and none of its symbols is exported: a library
+# exports only its C entry points, marked VJ_EXPORT.
+function(vj_add_deliverable target folder)
+  vj_collect_sources(_src ${folder})
+  add_library(${target} SHARED ${_src})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target})
+  target_link_libraries(${target} PRIVATE vjutil)
+  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
+endfunction()

@@ -1,0 +1,42 @@
+// The block shared by shared strings and byte blocks, as the string
+// allocator lays it out. This is the one place that knows its offsets.
+//
+//   offset -16  u32 flags      bit 0: end marker (last character all ones)
+//   offset -12  i32 count      holders sharing the block; < 2 is private
+//   offset  -8  u32 capacity   bytes available for characters
+//   offset  -4  u32 length     bytes in use
+//   offset   0  characters, then a 32-bit zero after the last one
+//
+// Holders keep the address of the characters. Counts change atomically.
+#pragma once
+
+#include <atomic>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+struct STStrBlockHeader {
+  u32 dwFlags;
+  i32 nCount;
+  u32 nCapacity;
+  u32 nLength;
+};
+static_assert(sizeof(STStrBlockHeader) == 16);
+
+namespace strblock {
+
+constexpr std::size_t kHeaderSize = sizeof(STStrBlockHeader);
+constexpr std::size_t kTerminatorSize = 4;   // room kept after the capacity
+constexpr u32 kFlagEndMarker = 1;
+
+inline STStrBlockHeader* Header(void* characters) {
+  return reinterpret_cast<STStrBlockHeader*>(static_cast<unsigned char*>(characters) - kHeaderSize);
+}
+inline const STStrBlockHeader* Header(const void* characters) {
+  return reinterpret_cast<const STStrBlockHeader*>(static_cast<const unsigned char*>(characters) - kHeaderSize);
+}
+inline std::atomic_ref<i32> Count(void* characters) { return std::atomic_ref<i32>(Header(characters)->nCount); }
+
+}  // namespace strblock
+}  // namespace vj

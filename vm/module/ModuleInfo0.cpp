@@ -1,0 +1,22 @@
+// The module information record of vj210vm (component 0).
+#include "util/errors/ModuleInfo.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0 = {
+    nullptr,            // error table: none yet
+    0,                  // rows
+    0,  // component number
+    L"vj210vm.dylib",
+    L"21.0.124.5",
+    nullptr,            // resource lookup: none yet
+    nullptr, nullptr,   // bInitLibrary, TermLibrary
+    1,  // language component flag
+    nullptr,            // pQueryProxy
+    nullptr,
+    nullptr,            // InfoComposante
+    nullptr,            // Execution
+    {nullptr, nullptr, nullptr},
+};
+
+}  // namespace vj
