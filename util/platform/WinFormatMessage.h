@@ -3,7 +3,7 @@
 // FormatMessageW / FormatMessageA read the pattern with printf conventions
 // (FormatMessageW with the Windows wide conventions of WinPrintf.h).
 // FormatMessageWin reads it with the Windows message conventions: numbered
-// inserts %1 to %99, each with an optional printf sConversion between two '!'
+// inserts %1 to %99, each with an optional printf conversion between two '!'
 // (%1!d!; %s, a wide string, by default), the escapes %0 %n %r %t %b, and a
 // maximum line width at which lines are broken at blanks.
 //
@@ -60,7 +60,7 @@ unsigned FormatMessageWin(unsigned flags, const void* source, unsigned id, unsig
 // The formatter behind FormatMessageWin: `pattern` into `out` of `size`
 // characters, terminator included. Arguments are read in order as 64-bit
 // words from `args` (a va_list, or with `argumentArray` an array of u64),
-// those of a floating-point sConversion as doubles. Returns 0 with *length = the
+// those of a floating-point conversion as doubles. Returns 0 with *length = the
 // text's length plus one, EINVAL (22) for a bad pattern, or EOVERFLOW (84)
 // when the text does not fit; `out` is always terminated when size > 0.
 int __FormatMessageWin(const wchar_t* pattern, unsigned maxWidth, signed char ignoreInserts, signed char argumentArray,
