@@ -2,7 +2,7 @@
 // SHA family, the protocol digest, HMAC, MD5), and CMessageDigestBase, the
 // reference-counted base that the implementations derive from.
 //
-// A digest is fed bytes in any number of pieces with AddData, gives its
+// A digest is fed bytes in any number of chunks with AddData, gives its
 // result with FinalDigest (dwGetDigestSize() bytes) and is made reusable
 // with Reset. Keyed digests answer bHasKey() true and take their key with
 // SetKey. Objects cross libraries through this table, so the slot order

@@ -127,7 +127,7 @@ TEST(CHMAC, NextMessageStartsAfreshWithTheSameKey) {
   cl.SetKey(c.vCle.data(), static_cast<unsigned>(c.vCle.size()));
   std::vector<unsigned char> v(32);
   for (int i = 0; i < 2; ++i) {
-    // In pieces, twice in a row.
+    // In chunks, twice in a row.
     cl.AddData(reinterpret_cast<const unsigned char*>(c.sDonnees.data()), 10);
     cl.AddData(reinterpret_cast<const unsigned char*>(c.sDonnees.data()) + 10,
                static_cast<unsigned>(c.sDonnees.size() - 10));

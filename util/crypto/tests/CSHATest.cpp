@@ -71,11 +71,11 @@ TEST(CSHA, KnownAnswers) {
   }
 }
 
-TEST(CSHA, PiecesGiveTheWholeAndFinalResets) {
+TEST(CSHA, ChunksGiveTheWholeAndFinalResets) {
   for (const CasSHA& c : kCas) {
     CSHA cl(c.eMethode);
     std::vector<unsigned char> v(cl.dwGetDigestSize());
-    // One byte at a time, with empty pieces in between.
+    // One byte at a time, with empty chunks in between.
     for (char ch : c.sMessage) {
       cl.AddData(reinterpret_cast<const unsigned char*>(&ch), 1);
       cl.AddData(nullptr, 0);
@@ -158,7 +158,7 @@ TEST(CSHA160, EmptyMessageDiffersFromSha1AndSha0) {
   EXPECT_EQ(cl.dwGetBlockSize(), 64u);
 }
 
-TEST(CSHA160, PiecesGiveTheWhole) {
+TEST(CSHA160, ChunksGiveTheWhole) {
   CSHA160 cl;
   std::vector<unsigned char> v(20);
   const std::string s(k448);
