@@ -7,6 +7,7 @@
 #include <cwctype>
 
 #include "util/platform/VJTypes.h"
+#include "util/platform/WinPrintf.h"
 
 namespace vj {
 
@@ -147,8 +148,25 @@ wchar_t* my_strlwrW(wchar_t* psz) {
   return psz;
 }
 
+int vsznwprintf(wchar_t* psz, unsigned long n, const wchar_t* pszFormat, va_list args) {
+  // n + 1 must not wrap to an empty area.
+  if (psz == nullptr || pszFormat == nullptr || n == static_cast<unsigned long>(-1)) return -1;
+  const int nLong = vsnwprintfWin(psz, n + 1, pszFormat, args);
+  psz[n] = 0;
+  if (nLong < 0 || static_cast<unsigned long>(nLong) > n) return -1;
+  return nLong;
+}
+
+int sznwprintf(wchar_t* psz, unsigned long n, const wchar_t* pszFormat, ...) {
+  va_list args;
+  va_start(args, pszFormat);
+  const int nLong = vsznwprintf(psz, n, pszFormat, args);
+  va_end(args);
+  return nLong;
+}
+
 int vsznprintf(char* psz, unsigned long n, const char* pszFormat, va_list args) {
-  if (psz == nullptr || pszFormat == nullptr) return -1;
+  if (psz == nullptr || pszFormat == nullptr || n == static_cast<unsigned long>(-1)) return -1;
   const int nLong = std::vsnprintf(psz, n + 1, pszFormat, args);
   psz[n] = 0;
   if (nLong < 0 || static_cast<unsigned long>(nLong) > n) return -1;

@@ -54,7 +54,10 @@ wchar_t* my_strlwrW(wchar_t* psz);
 
 // Formats into an area of n + 1 characters whose last one is always 0.
 // Returns the length, or -1 when the text was cut (or could not be
-// formatted).
+// formatted). The wide forms follow the Windows format conventions (%s a
+// wide string, %S and %hs an 8-bit one).
+int vsznwprintf(wchar_t* psz, unsigned long n, const wchar_t* pszFormat, va_list args);
+int sznwprintf(wchar_t* psz, unsigned long n, const wchar_t* pszFormat, ...);
 int vsznprintf(char* psz, unsigned long n, const char* pszFormat, va_list args);
 int sznprintf(char* psz, unsigned long n, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -112,7 +113,20 @@ TEST(NumberText, BoundedPrintf) {
   EXPECT_EQ(sznprintf(sz, 3, "%s", "abc"), 3);
   EXPECT_STREQ(sz, "abc");
   EXPECT_EQ(sznprintf(sz, 0, "%s", "a"), -1);
+  EXPECT_EQ(sznprintf(sz, static_cast<unsigned long>(-1), "%s", "a"), -1);
   EXPECT_EQ(sz[0], 0);
+}
+
+TEST(NumberText, BoundedWidePrintf) {
+  wchar_t sz[8];
+  std::fill(std::begin(sz), std::end(sz), L'x');
+  EXPECT_EQ(sznwprintf(sz, 3, L"%s", L"hello"), -1);
+  EXPECT_EQ(std::wstring(sz, 5), std::wstring(L"hel\0x", 5));
+  EXPECT_EQ(sznwprintf(sz, 7, L"%S-%d", "ab", 42), 5);
+  EXPECT_EQ(std::wstring(sz), L"ab-42");
+  EXPECT_EQ(sznwprintf(sz, 3, L"%s", L"abc"), 3);
+  EXPECT_EQ(std::wstring(sz), L"abc");
+  EXPECT_EQ(sznwprintf(sz, static_cast<unsigned long>(-1), L"%s", L"a"), -1);
 }
 
 TEST(NumberText, MemorySearch) {
