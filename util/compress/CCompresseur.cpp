@@ -2,7 +2,9 @@
 
 namespace vj {
 
-CZLWCompresseur CCompresseur::ms_clCompresseurZLW;
+// Constant-initialised, so that it is usable from any other static object's
+// constructor whatever the order in which the library's files start.
+constinit CZLWCompresseur CCompresseur::ms_clCompresseurZLW;
 
 CCompresseur::CCompresseur(int nMethode)
     : m_pclCompresseur(&ms_clCompresseurZLW), m_byMethode(nMethode != 0 ? kBLOC_METHODE_LZW : kBLOC_METHODE_COPIE) {}

@@ -175,7 +175,11 @@ void CDataCompressor::_AddASCIIDigit(int nSymbole, int& nShift) {
     m_nJeuVerrouille = nSymbole - CSS_LOCK_1;
     nShift = -1;
   } else {
-    _AddASCIIDigit(gstJeux[__nJeuEnEffet(nShift)].pbyOctets[nSymbole - CSS_PREMIER_CARACTERE]);
+    // Set 3 has no bytes for its escape symbols, and nothing has symbols
+    // past 39: such a symbol adds nothing rather than read past a table.
+    const STJeu& st = gstJeux[__nJeuEnEffet(nShift)];
+    const int nIndice = nSymbole - CSS_PREMIER_CARACTERE;
+    if (nIndice < st.nTaille) _AddASCIIDigit(st.pbyOctets[nIndice]);
     nShift = -1;
   }
 }
