@@ -80,7 +80,9 @@ class CHashTableBounce : public CHashSizes {
   unsigned int nGetNbSlots() const { return m_nSlots; }
   int nGetIndexTaille() const { return m_nIndex; }
   int nGetNbParses() const { return m_nParse; }
+  unsigned int nGetTeteLibre() const { return m_nTeteLibre; }
   const _stELEMENT* pGetElements() const { return m_pElements; }
+  const u32* pGetBuckets() const { return m_pBuckets; }
 
   // Key kinds, installed in pairs with SetHashVal and SetCmp. The string
   // callbacks need non-null keys.

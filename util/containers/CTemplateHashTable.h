@@ -83,7 +83,10 @@ class CTemplateHashTable {
       return;
     }
     const int idx = CHashSizes::nIndexPour(m_nIndex, nCount);
-    if (idx < 0) throw std::bad_alloc();
+    if (idx < 0) {
+      m_nIndex = -1;
+      throw std::bad_alloc();
+    }
     const u32 nSlots = CHashSizes::nSlots(idx);
     const u32 nBuckets = CHashSizes::nBuckets(idx);
     CElement* pElements = static_cast<CElement*>(XXMALLOC_pNew_(static_cast<unsigned long>(nSlots) * sizeof(CElement)));
@@ -113,7 +116,8 @@ class CTemplateHashTable {
   V& operator[](K key) {
     const u32 n = __nTrouve(key);
     if (n != 0) return m_pElements[n - 1].value;
-    return m_pElements[__nxAjoute(key, V())].value;
+    const u32 i = __nxAjoute(key, V());  // may move the slot array
+    return m_pElements[i].value;
   }
 
   // The first equal entry's value and stored key (outputs optional).
@@ -173,6 +177,7 @@ class CTemplateHashTable {
   unsigned int nGetNbSlots() const { return m_nSlots; }
   int nGetIndexTaille() const { return m_nIndex; }
   int nGetNbParses() const { return m_nParse; }
+  unsigned int nGetTeteLibre() const { return m_nTeteLibre; }
   const CElement* pGetElements() const { return m_pElements; }
   const u32* pGetBuckets() const { return m_pBuckets; }
 
