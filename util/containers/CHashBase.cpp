@@ -3,28 +3,14 @@
 #include <climits>
 #include <new>
 
+#include "util/platform/CXMath.h"
 #include "util/platform/XMalloc.h"
 
 namespace vj {
 
-namespace {
-
-// 2 is prime; other even numbers are not; an odd n is prime when no odd i
-// from 3 with i * i <= n divides it.
-bool bEstPremier(unsigned long n) {
-  if (n == 2) return true;
-  if (n % 2 == 0) return false;
-  for (unsigned long i = 3; i * i <= n; i += 2) {
-    if (n % i == 0) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int CHashBase::s_nPremierDepuis(long n) {
   if (n < 2) n = 2;
-  while (!bEstPremier(static_cast<unsigned long>(n))) {
+  while (!CXMath::bEstPremier(static_cast<unsigned long>(n))) {
     if (n >= INT_MAX) throw std::bad_alloc();
     ++n;
   }

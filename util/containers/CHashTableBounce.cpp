@@ -1,12 +1,12 @@
 #include "util/containers/CHashTableBounce.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <new>
 
 #include "util/containers/HashFunctions.h"
+#include "util/platform/WinString.h"
 #include "util/platform/XMalloc.h"
 
 namespace vj {
@@ -249,21 +249,7 @@ int CHashTableBounce::nStringCompare(void const* p1, void const* p2) {
 unsigned int CHashTableBounce::dwStringIHashVal(void const* pKey) { return dwHashValTi(static_cast<const wchar_t*>(pKey)); }
 
 int CHashTableBounce::nStringICompare(void const* p1, void const* p2) {
-  // The C library's lower-case mapping of each character (defined on 0..255;
-  // other values compare as they are), up to the first difference or the
-  // first string's terminator.
-  const wchar_t* a = static_cast<const wchar_t*>(p1);
-  const wchar_t* b = static_cast<const wchar_t*>(p2);
-  if (a == b) return 0;
-  auto bas = [](wchar_t c) -> int {
-    const u32 v = static_cast<u32>(c);
-    return v <= 255 ? std::tolower(static_cast<int>(v)) : static_cast<int>(v);
-  };
-  for (;; ++a, ++b) {
-    const int ca = bas(*a);
-    const int cb = bas(*b);
-    if (ca != cb || *a == 0) return ca - cb;
-  }
+  return wcscasecmp(static_cast<const wchar_t*>(p1), static_cast<const wchar_t*>(p2));
 }
 
 unsigned int CHashTableBounce::dwPtrHashVal(void const* pKey) {
