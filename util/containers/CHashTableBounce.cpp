@@ -77,9 +77,11 @@ void CHashTableBounce::__Lie(u32 i, u32 nBucket) {
   m_pBuckets[nBucket] = i + 1;
 }
 
-u32 CHashTableBounce::__nTrouve(void const* pKey) const {
+u32 CHashTableBounce::__nTrouve(void const* pKey, u32* pnBucket) const {
   if (m_nCount == 0) return 0;
-  u32 n = m_pBuckets[m_pfHash(pKey) % m_nBuckets];
+  const u32 b = m_pfHash(pKey) % m_nBuckets;
+  if (pnBucket != nullptr) *pnBucket = b;
+  u32 n = m_pBuckets[b];
   while (n != 0 && m_pfCmp(pKey, m_pElements[n - 1].pKey) != 0) n = m_pElements[n - 1].nSuivant;
   return n;
 }
@@ -110,12 +112,13 @@ void CHashTableBounce::__DeleteFromHash(_stELEMENT* e, unsigned int nBucket, uns
 }
 
 bool CHashTableBounce::xbDeleteElement(void const* pKey, void** ppValue, void** ppKey) {
-  const u32 n = __nTrouve(pKey);
+  u32 nBucket = 0;
+  const u32 n = __nTrouve(pKey, &nBucket);
   if (n == 0) return false;
   _stELEMENT* e = &m_pElements[n - 1];
   if (ppValue != nullptr) *ppValue = e->pValue;
   if (ppKey != nullptr) *ppKey = e->pKey;
-  __DeleteFromHash(e, m_pfHash(e->pKey) % m_nBuckets, n - 1);
+  __DeleteFromHash(e, nBucket, n - 1);
   if (m_nParse == 0 && bDoitReduire(m_nIndex, m_nCount)) __xReduce();
   return true;
 }

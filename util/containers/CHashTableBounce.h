@@ -98,7 +98,7 @@ class CHashTableBounce : public CHashSizes {
   static int nPtrCompare(void const* p1, void const* p2);
 
  private:
-  u32 __nTrouve(void const* pKey) const;
+  u32 __nTrouve(void const* pKey, u32* pnBucket = nullptr) const;
   void __ChaineLibres(u32 from, u32 to);
   void __Lie(u32 i, u32 nBucket);
   void __LibereTableaux();

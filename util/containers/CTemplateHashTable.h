@@ -141,12 +141,13 @@ class CTemplateHashTable {
   // optional); false when absent. May shrink the table (outside parses).
   bool xbDeleteElement(const S& key) { return xbDeleteElement(key, nullptr, nullptr); }
   bool xbDeleteElement(const S& key, V* pValue, K* pKey) {
-    const u32 n = __nTrouve(key);
+    u32 nBucket = 0;
+    const u32 n = __nTrouve(key, &nBucket);
     if (n == 0) return false;
     CElement* e = &m_pElements[n - 1];
     if (pValue != nullptr) *pValue = e->value;
     if (pKey != nullptr) *pKey = e->key;
-    _DeleteFromHash(e, m_policy(e->key) % m_nBuckets, n - 1);
+    _DeleteFromHash(e, nBucket, n - 1);
     if (m_nParse == 0 && CHashSizes::bDoitReduire(m_nIndex, m_nCount)) _xReduce();
     return true;
   }
@@ -311,9 +312,11 @@ class CTemplateHashTable {
   // The 1-based slot of the first entry equal to key, 0 when none. An empty
   // table answers at once, without hashing or touching the buckets.
   template <class X>
-  u32 __nTrouve(const X& key) const {
+  u32 __nTrouve(const X& key, u32* pnBucket = nullptr) const {
     if (m_nCount == 0) return 0;
-    u32 n = m_pBuckets[m_policy(key) % m_nBuckets];
+    const u32 b = m_policy(key) % m_nBuckets;
+    if (pnBucket != nullptr) *pnBucket = b;
+    u32 n = m_pBuckets[b];
     while (n != 0 && !m_policy(key, m_pElements[n - 1].key)) n = m_pElements[n - 1].nSuivant;
     return n;
   }

@@ -14,9 +14,9 @@
 // | CHashCompValuePtr<K>            | high ^ low of the address             | address ==    |
 // | CHashCompString<K>              | djb2 over the 32-bit characters       | wcscmp == 0   |
 //
-// A string key is anything that converts to `const wchar_t*` (a shared
-// string without a buffer converts to its empty text); an absent text hashes
-// and compares as the empty one.
+// A string key is a wide text, a shared string (its pszGet(), the empty text
+// without a buffer) or anything that converts to `const wchar_t*`; an absent
+// text hashes and compares as the empty one.
 #pragma once
 
 #include <cstdint>
@@ -53,9 +53,15 @@ u32 dwScalaire(const X& x) {
 }
 
 inline const wchar_t* pszTexte(const wchar_t* p) { return p != nullptr ? p : L""; }
+// A shared string gives its characters (its empty text without a buffer);
+// other string types convert to `const wchar_t*`.
 template <class X>
 const wchar_t* pszTexte(const X& x) {
-  return pszTexte(static_cast<const wchar_t*>(x));
+  if constexpr (requires { x.pszGet(); }) {
+    return pszTexte(x.pszGet());
+  } else {
+    return pszTexte(static_cast<const wchar_t*>(x));
+  }
 }
 
 }  // namespace hash_detail

@@ -3,7 +3,9 @@
 //
 // The comparison answers, for two items a and b, an int: negative when a
 // orders before b, 0 when they are equivalent, positive when after; it must
-// be a consistent ordering. The sort is not stable.
+// be a consistent ordering. The sort is not stable. The steps take the
+// comparison object by reference (a temporary one too); _introsort copies it
+// into each recursive call.
 //
 // _introsort partitions around a median guess into three parts (before,
 // equivalent, after), sorts the smaller outer part recursively and loops on
@@ -27,7 +29,7 @@ constexpr long kSeuilNeuf = 42;  // from this many items the median guess takes 
 
 // Orders *a, *b, *c.
 template <class T, class Comp>
-void _Med3(T* a, T* b, T* c, Comp& cmp) {
+void _Med3(T* a, T* b, T* c, Comp&& cmp) {
   using std::swap;
   if (cmp(*b, *a) < 0) swap(*a, *b);
   if (cmp(*c, *b) < 0) {
@@ -38,7 +40,7 @@ void _Med3(T* a, T* b, T* c, Comp& cmp) {
 
 // Leaves at m a median guess of [a, z] (z included).
 template <class T, class Comp>
-void _Median(T* a, T* m, T* z, Comp& cmp) {
+void _Median(T* a, T* m, T* z, Comp&& cmp) {
   const long n = z - a + 1;
   if (n < sort_detail::kSeuilNeuf) {
     _Med3(a, m, z, cmp);
@@ -55,7 +57,7 @@ void _Median(T* a, T* m, T* z, Comp& cmp) {
 // equivalent to the pivot; items before it order before the pivot, items
 // after it order after.
 template <class T, class Comp>
-void _Partition(T* first, T* last, Comp& cmp, T** lo, T** hi) {
+void _Partition(T* first, T* last, Comp&& cmp, T** lo, T** hi) {
   using std::swap;
   T* mid = first + (last - first) / 2;
   _Median(first, mid, last - 1, cmp);
@@ -113,7 +115,7 @@ void _Partition(T* first, T* last, Comp& cmp, T** lo, T** hi) {
 // Sifts value down from hole in the heap base[0, bottom), then back up: the
 // heap keeps the item that orders last at its top.
 template <class T, class Comp>
-void _adjustHeap(T* base, long hole, long bottom, T& value, Comp& cmp) {
+void _adjustHeap(T* base, long hole, long bottom, T& value, Comp&& cmp) {
   const long top = hole;
   long idx = hole;
   const long maxNonLeaf = (bottom - 1) / 2;
@@ -137,7 +139,7 @@ void _adjustHeap(T* base, long hole, long bottom, T& value, Comp& cmp) {
 }
 
 template <class T, class Comp>
-void _Insertion_sort(T* first, T* last, Comp& cmp) {
+void _Insertion_sort(T* first, T* last, Comp&& cmp) {
   if (last - first < 2) return;
   for (T* next = first + 1; next != last; ++next) {
     T val = std::move(*next);
@@ -158,7 +160,7 @@ void _Insertion_sort(T* first, T* last, Comp& cmp) {
 }
 
 template <class T, class Comp>
-void _Heap_sort(T* first, T* last, Comp& cmp) {
+void _Heap_sort(T* first, T* last, Comp&& cmp) {
   long n = last - first;
   for (long hole = n / 2 - 1; hole >= 0; --hole) {
     T val = std::move(first[hole]);

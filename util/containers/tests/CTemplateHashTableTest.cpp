@@ -438,3 +438,30 @@ TEST(HashKeyKinds, PointerSets) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// A string type that gives its characters as a shared string does.
+struct CTexte {
+  const wchar_t* p;
+  const wchar_t* pszGet() const { return p != nullptr ? p : L""; }
+};
+
+TEST(HashKeyKinds, StringTypesGiveTheirCharacters) {
+  CHashCompString<const wchar_t*> h;
+  EXPECT_EQ(h(CTexte{L"ab"}), 5863208u);
+  EXPECT_EQ(h(CTexte{nullptr}), 5381u);
+  EXPECT_TRUE(h(L"ab", CTexte{L"ab"}));
+  CTHashString<CTexte, const wchar_t*> ens;
+  ens.xAddElement(CTexte{L"un"}, 0);
+  ens.xAddElement(CTexte{nullptr}, 0);
+  EXPECT_TRUE(ens.bGetElement(L"un", nullptr, nullptr));
+  EXPECT_TRUE(ens.bGetElement(L"", nullptr, nullptr));
+  EXPECT_FALSE(ens.bGetElement(L"deux", nullptr, nullptr));
+  EXPECT_TRUE(ens.xbDeleteElement(L"un"));
+  EXPECT_EQ(ens.nGetCount(), 1u);
+}
+
+}  // namespace
+}  // namespace vj
