@@ -107,8 +107,12 @@ class CXYString {
     return m_psz != nullptr ? static_cast<int>(strblock::Header(m_psz)->nLength / sizeof(T)) : 0;
   }
   u32 dwGetTailleOctets() const noexcept { return m_psz != nullptr ? strblock::Header(m_psz)->nLength : 0; }
-  int nGetCapacite() const noexcept {   // characters the block holds without growing
-    return m_psz != nullptr ? static_cast<int>(strblock::Header(m_psz)->nCapacity / sizeof(T)) : 0;
+  // Characters the block holds without growing (an 8-bit block's rounded
+  // capacity may pass the int range: the answer is capped there).
+  int nGetCapacite() const noexcept {
+    if (m_psz == nullptr) return 0;
+    const u32 n = strblock::Header(m_psz)->nCapacity / static_cast<u32>(sizeof(T));
+    return n > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(n);
   }
   u32 dwGetFlags() const noexcept { return m_psz != nullptr ? strblock::Header(m_psz)->dwFlags : 0; }
   bool bMarqueurFin() const noexcept { return (dwGetFlags() & strblock::kFlagEndMarker) != 0; }
