@@ -656,7 +656,22 @@ int CXYString<T>::SansBlancDedans() requires std::is_same_v<T, wchar_t> {
   return STRMEM_OK;
 }
 
-template class CXYString<char>;
 template class CXYString<wchar_t>;
+
+template int CXYString<char>::__nNouveauBloc(char**, i64, unsigned int);
+template int CXYString<char>::__nRealloue(i64, unsigned int);
+template void CXYString<char>::__Termine(u32) noexcept;
+template int CXYString<char>::__nAlloueBloc(int, unsigned int);
+template void CXYString<char>::__FixeLongueur(int) noexcept;
+template int CXYString<char>::nAffecteConversion(const char*, int);
+template int CXYString<char>::__nPrepareModification(int, unsigned int);
+template int CXYString<char>::nConcat(const char*, int);
+template int CXYString<char>::nConcat(const CXYString<char>&);
+template int CXYString<char>::nPrepend(const char*, int);
+template void CXYString<char>::Tronque(int) noexcept;
+template int CXYString<char>::nComplete(int, char);
+template int CXYString<char>::nComplete(int, int, char);
+template int CXYString<char>::RemplaceBinaire(const char*, int, const char*, int, int);
+template int CXYString<char>::s_nCompareBinaire(const CXYString<char>&, const CXYString<char>&, int);
 
 }  // namespace vj

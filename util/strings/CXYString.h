@@ -241,7 +241,8 @@ class CXYString {
   T* m_psz = nullptr;
 };
 
-extern template class CXYString<char>;
+// Both forms are instantiated once, in CXYString.cpp (the 8-bit form member
+// by member: it has no wide-only operations to instantiate).
 extern template class CXYString<wchar_t>;
 
 using CAString = CXYString<char>;
