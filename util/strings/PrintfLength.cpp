@@ -1,8 +1,12 @@
 #include "util/strings/PrintfLength.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+
+#include "util/platform/WinPrintf.h"
+#include "util/platform/XMalloc.h"
 
 namespace vj {
 namespace {
@@ -242,9 +246,31 @@ long nEstime(const T* p, va_list& args, bool& bSur) {
   return nTotal;
 }
 
-long nMesure(const char* pszFormat, va_list args) { return std::vsnprintf(nullptr, 0, pszFormat, args); }
+long nMesure(const char* pszFormat, va_list args, long) { return std::vsnprintf(nullptr, 0, pszFormat, args); }
 
-long nMesure(const wchar_t*, va_list) { return -1; }
+// The wide formatter cannot measure without writing: the text is formatted
+// into a buffer that doubles until it fits. -1 when the formatter refuses the
+// text whatever the room (it will refuse it for the caller too).
+long nMesure(const wchar_t* pszFormat, va_list args, long nEstime) {
+  constexpr unsigned long kLocal = 512;
+  wchar_t tabLocal[kLocal];
+  unsigned long nTaille = static_cast<unsigned long>(nEstime) + 2;
+  if (nTaille < kLocal) nTaille = kLocal;
+  for (;;) {
+    wchar_t* p = nTaille <= kLocal ? tabLocal : static_cast<wchar_t*>(XMALLOC_pNew_(nTaille * sizeof(wchar_t)));
+    if (p == nullptr) return -1;
+    va_list copie;
+    va_copy(copie, args);
+    errno = 0;
+    const int n = vsnwprintfWin(p, nTaille, pszFormat, copie);
+    const int nErreur = errno;
+    va_end(copie);
+    if (p != tabLocal) XMALLOC_Del_(p);
+    if (n >= 0) return n;
+    if (nErreur != 0 || nTaille > static_cast<unsigned long>(kValeurMax)) return -1;
+    nTaille *= 2;
+  }
+}
 
 }  // namespace
 
@@ -260,7 +286,7 @@ long STRG_nCalculeLongueurPrintf(const T* pszFormat, va_list args) {
   if (!bSur) {
     va_list mesure;
     va_copy(mesure, args);
-    n = nMax(n, nMesure(pszFormat, mesure));
+    n = nMax(n, nMesure(pszFormat, mesure, n));
     va_end(mesure);
   }
   return n;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "util/platform/WinString.h"
 #include "util/strings/StringLocale.h"
 
 namespace vj {
@@ -41,15 +42,9 @@ unsigned int nLCID(unsigned int& nFlags, unsigned int nDefaut) {
   return STR_nGetCurrentLCID();
 }
 
-std::size_t nLongueurN(const char* psz, int n) {
-  if (psz == nullptr) return 0;
-  return n < 0 ? std::strlen(psz) : ::strnlen(psz, static_cast<std::size_t>(n));
-}
-
-std::size_t nLongueurN(const wchar_t* psz, int n) {
-  if (psz == nullptr) return 0;
-  return n < 0 ? std::wcslen(psz) : ::wcsnlen(psz, static_cast<std::size_t>(n));
-}
+// At most n characters (a negative n, read as unsigned, sets no limit).
+std::size_t nLongueurN(const char* psz, int n) { return xstrnlen(psz, static_cast<unsigned long>(n)); }
+std::size_t nLongueurN(const wchar_t* psz, int n) { return xwcsnlen(psz, static_cast<unsigned long>(n)); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "util/platform/WinString.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
@@ -92,7 +93,7 @@ wchar_t* STR_StrIStr(const wchar_t* psz, const wchar_t* pszCherche) {
   if (pszCherche == nullptr || *pszCherche == 0) return const_cast<wchar_t*>(psz);
   const std::size_t nCherche = std::wcslen(pszCherche);
   return pCherche(psz, std::wcslen(psz), nCherche,
-                  [&](std::size_t i) { return ::wcsncasecmp(psz + i, pszCherche, nCherche) == 0; });
+                  [&](std::size_t i) { return wcsncasecmp(psz + i, pszCherche, nCherche) == 0; });
 }
 
 char* STR_strnistrA(char* psz, const char* pszCherche, unsigned long n) {

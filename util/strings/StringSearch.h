@@ -14,7 +14,8 @@ wchar_t* STR_pszStrnstr(const wchar_t* psz, const wchar_t* pszCherche, int n);
 // by the locale information (mode 1, LCID 1036); an empty text to find gives
 // the start. Throws std::bad_alloc when its work copy cannot be allocated.
 wchar_t* STR_pszUpStrstr(const wchar_t* psz, const wchar_t* pszCherche);
-// First occurrence ignoring case by the C library's lower-case mapping.
+// First occurrence ignoring case by the C library's lower-case mapping of
+// each character (wcsncasecmp of the platform layer).
 wchar_t* STR_StrIStr(const wchar_t* psz, const wchar_t* pszCherche);
 // First occurrence, ignoring case (strncasecmp), respectively exact, lying
 // entirely within the first n bytes; an empty text to find gives the start.

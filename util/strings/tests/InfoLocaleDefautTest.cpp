@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "util/platform/WinString.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -40,6 +41,13 @@ TEST(CInfoLocaleDefaut, AlphanumericClass) {
   }
   for (int b : std::initializer_list<int>{' ', '!', '-', 0x01, 0x80, 0xA0, 0xAA, 0xB5, 0xBA, 0xD7, 0xF7}) {
     EXPECT_FALSE(T::s_bAlphaNumerique(static_cast<unsigned char>(b))) << b;
+  }
+}
+
+TEST(CInfoLocaleDefaut, AlphanumericClassIsThePlatformOne) {
+  for (int i = 0; i < 256; ++i) {
+    const bool bBit = (pbyIsCharAlphaNumeric[i / 8] >> (i % 8)) & 1;
+    EXPECT_EQ(T::s_bAlphaNumerique(static_cast<unsigned char>(i)), bBit) << i;
   }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "util/platform/WinPrintf.h"
+
 namespace vj {
 namespace {
 
@@ -40,6 +42,19 @@ long nVerifieA(const char* pszFormat, ...) {
   va_end(args);
   EXPECT_GE(nEcrit, 0) << pszFormat;
   EXPECT_LE(nEcrit, n) << pszFormat;
+  return nEcrit;
+}
+
+// The same with the Windows-convention wide formatter.
+long nVerifieW(const wchar_t* pszFormat, ...) {
+  va_list args;
+  va_start(args, pszFormat);
+  const long n = STRG_nCalculeLongueurPrintf<wchar_t>(pszFormat, args);
+  std::vector<wchar_t> tampon(static_cast<std::size_t>(n) + 1);
+  const int nEcrit = vsnwprintfWin(tampon.data(), tampon.size(), pszFormat, args);
+  va_end(args);
+  EXPECT_GE(nEcrit, 0);
+  EXPECT_LE(nEcrit, n);
   return nEcrit;
 }
 
@@ -79,7 +94,8 @@ TEST(PrintfLength, ArgumentsAreReadAsTheFormatterReadsThem) {
   EXPECT_EQ(nLongA("%hhd%zu%jd%td%lld%ld%Lf%s", 1, std::size_t{2}, std::intmax_t{3}, std::ptrdiff_t{4}, 5LL,
                    6L, 7.0L, "abcdefghij"),
             32 * 6 + 4950 + 6 + 10);
-  EXPECT_EQ(nLongW(L"%I64d%I32d%s", 1LL, 2, L"abc"), 32 + 32 + 3);
+  // The wide formatter reads "I64" and "I32" as a flag and a width: measured.
+  EXPECT_EQ(nLongW(L"%I64d%I32d%s", 1LL, 2, L"abc"), 64 + 32 + 3);
 }
 
 // A double at its largest printed with 600 decimals is about 910 characters:
@@ -107,6 +123,17 @@ TEST(PrintfLength, OtherwiseUnboundedFormsAreMeasured) {
   EXPECT_GE(nLongA("%I"), 0);
   EXPECT_GE(nLongA("100%"), 3);
   EXPECT_GE(nLongA("%I3"), 0);
+}
+
+TEST(PrintfLength, WideFormsFitTheWideFormatter) {
+  EXPECT_EQ(nVerifieW(L"%s=%d", L"a", 5), 3);
+  EXPECT_EQ(nVerifieW(L"%-5s|%S|%hs|%c", L"ab", "cd", "ef", L'x'), 13);
+  EXPECT_GE(nVerifieW(L"%.600f", 1e308), 910);
+  EXPECT_EQ(nVerifieW(L"%I64d", 5LL), 64);  // measured: the C formatter reads a width of 64
+  nVerifieW(L"%'d|%Lf", 1234567, 1e4000L);
+  nVerifieW(L"%y%%%F", 2.5);
+  // Beyond the first try of the measurement, the buffer grows until it fits.
+  EXPECT_EQ(nVerifieW(L"%I5000d", 1), 5000);
 }
 
 TEST(PrintfLength, WideTextWrittenAsMultibyteIsMeasured) {
