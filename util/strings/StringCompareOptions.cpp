@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 
 #include "util/platform/XMalloc.h"
 #include "util/strings/StringCompareNumeric.h"
@@ -43,10 +44,15 @@ class CTamponTravail {
 std::size_t nLongueur(const char* p) { return std::strlen(p); }
 std::size_t nLongueur(const wchar_t* p) { return std::wcslen(p); }
 
+// The source's length; at most INT_MAX - 1, so that a work buffer of length
+// + 1 characters still has an int size.
 template <class T>
 int nLongueurSource(const T* p, int n) {
   if (p == nullptr) return 0;
-  return n >= 0 ? n : static_cast<int>(nLongueur(p));
+  std::size_t nLong = n >= 0 ? static_cast<std::size_t>(n) : nLongueur(p);
+  const std::size_t nMax = static_cast<std::size_t>(std::numeric_limits<int>::max()) - 1;
+  if (nLong > nMax) nLong = nMax;
+  return static_cast<int>(nLong);
 }
 
 template <class T>
