@@ -219,8 +219,10 @@ int nMap(unsigned int nFlags, T* pDest, unsigned long nSize, const T* pSrc, long
 }  // namespace
 
 CInfoLocaleDefaut& CInfoLocaleDefaut::s_Instance() {
-  static CInfoLocaleDefaut s_instance;
-  return s_instance;
+  // Never destroyed: string functions may still run from other static
+  // destructors at exit.
+  static CInfoLocaleDefaut* const s_pInstance = new CInfoLocaleDefaut;
+  return *s_pInstance;
 }
 
 void CInfoLocaleDefaut::vSetCurrentLocale(int, unsigned int) {}
