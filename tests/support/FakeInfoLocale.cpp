@@ -1,21 +1,14 @@
 #include "tests/support/FakeInfoLocale.h"
 
 #include "util/errors/ModuleInfo.h"
+#include "util/strings/CodePages.h"
 
 namespace vj::test {
 
 void CFakeInfoLocale::vSetCurrentLocale(int nCharset, unsigned int nLCID) {
   m_nCharset = nCharset;
   m_nLCID = nLCID;
-  switch (nCharset) {
-    case 127: m_nCodePage = 0; break;
-    case 65001: m_nCodePage = 65001; break;
-    case 238: m_nCodePage = 1250; break;
-    case 204: m_nCodePage = 1251; break;
-    case 161: m_nCodePage = 1253; break;
-    case 162: m_nCodePage = 1254; break;
-    default: m_nCodePage = 1252; break;
-  }
+  m_nCodePage = static_cast<int>(dwGetCodePageFromCharset(nCharset));
 }
 
 void CFakeInfoLocale::Note(eAppel eType, bool bAvecLCID, bool bLarge, unsigned int nLCID, unsigned int nFlags) {

@@ -32,8 +32,7 @@ class CFakeInfoLocale : public CInfoLocaleDefaut {
   };
 
   // Sets the character set and the LCID; the code page follows the
-  // character set (0 and 255: 1252, 127: 0, 65001: 65001, 238: 1250,
-  // 204: 1251, 161: 1253, 162: 1254; any other: 1252).
+  // character set (dwGetCodePageFromCharset: 0 for 127 and unknown sets).
   void vSetCurrentLocale(int nCharset, unsigned int nLCID) override;
   int vnGetCurrentCharset() override { return m_nCharset; }
   int vnGetCurrentCodePage() override { return m_nCodePage; }

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "util/platform/XMalloc.h"
+#include "util/strings/CodePages.h"
 #include "util/strings/StringLocale.h"
 
 namespace vj {
@@ -103,6 +104,30 @@ int STR_nMapCharIgnoreCaseAccent(wchar_t* pcOut, wchar_t c) { return nMapChar(ST
 void STR_MapStringSortEx(char* pDest, unsigned long nSize, const char* pSrc, long nSrc, signed char bLCIDCourant) {
   const unsigned int nLcid = bLCIDCourant ? STR_nGetCurrentLCID() : LCID_FRANCAIS;
   STR_InfoLocale().vCalcSortKey(nLcid, pDest, nSize, pSrc != nullptr ? pSrc : "", pSrc != nullptr ? nSrc : 0);
+}
+
+void STR_MapStringSortEx_Charset(unsigned int nCharset, char* pDest, unsigned long nSize, const char* pSrc,
+                                 long nSrc) {
+  STR_InfoLocale().vCalcSortKey(wGetLanguageID(static_cast<int>(nCharset)), pDest, nSize,
+                                pSrc != nullptr ? pSrc : "", pSrc != nullptr ? nSrc : 0);
+}
+
+int STR_nMapStringEx_Charset(unsigned int nCharset, unsigned int nFlags, char* pDest, unsigned long nSize,
+                             const char* pSrc, long nSrc) {
+  if (pSrc == nullptr) {
+    pSrc = "";
+    nSrc = 0;
+  }
+  return STR_InfoLocale().vnMapString(wGetLanguageID(static_cast<int>(nCharset)), nFlags, pDest, nSize, pSrc, nSrc);
+}
+
+int STR_nMapStringEx_Charset(unsigned int nCharset, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,
+                             const wchar_t* pSrc, long nSrc) {
+  if (pSrc == nullptr) {
+    pSrc = L"";
+    nSrc = 0;
+  }
+  return STR_InfoLocale().vnMapString(wGetLanguageID(static_cast<int>(nCharset)), nFlags, pDest, nSize, pSrc, nSrc);
 }
 
 }  // namespace vj

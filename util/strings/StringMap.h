@@ -41,5 +41,15 @@ int STR_nMapCharIgnoreCaseAccent(wchar_t* pcOut, wchar_t c);
 // character, the rest zero-filled; LCID 1036, or the current one when
 // bLCIDCourant is true.
 void STR_MapStringSortEx(char* pDest, unsigned long nSize, const char* pSrc, long nSrc, signed char bLCIDCourant);
+// The same under the language identifier of a Windows character set
+// (wGetLanguageID: 0, the neutral one, for a set without its own).
+void STR_MapStringSortEx_Charset(unsigned int nCharset, char* pDest, unsigned long nSize, const char* pSrc,
+                                 long nSrc);
+// Mappings under the language identifier of a Windows character set, with
+// the flags as given.
+int STR_nMapStringEx_Charset(unsigned int nCharset, unsigned int nFlags, char* pDest, unsigned long nSize,
+                             const char* pSrc, long nSrc);
+int STR_nMapStringEx_Charset(unsigned int nCharset, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,
+                             const wchar_t* pSrc, long nSrc);
 
 }  // namespace vj

@@ -86,6 +86,22 @@ TEST_F(StringMap, SortKey) {
   EXPECT_EQ(appel().nLCID, 1031u);
 }
 
+TEST_F(StringMap, UnderTheLanguageOfACharacterSet) {
+  char key[3];
+  STR_MapStringSortEx_Charset(204, key, sizeof key, "ab", -1);
+  EXPECT_EQ(appel().eType, test::CFakeInfoLocale::eAppel::SORTKEY);
+  EXPECT_EQ(appel().nLCID, 1049u);
+  char out[8];
+  EXPECT_EQ(STR_nMapStringEx_Charset(161, 1, out, sizeof out, "ab", -1), 2);
+  EXPECT_STREQ(out, "AB");
+  EXPECT_EQ(appel().nLCID, 8u);
+  wchar_t outW[8];
+  EXPECT_EQ(STR_nMapStringEx_Charset(0, 0x10000100, outW, 8, L"AB", -1), 2);
+  EXPECT_STREQ(outW, L"ab");
+  EXPECT_EQ(appel().nLCID, 0u);
+  EXPECT_EQ(appel().nFlags, 0x10000100u);  // as given
+}
+
 TEST_F(StringMap, CaseMappingInPlace) {
   char sz[] = "\xE9t\xE9 ok";
   STR_ToUpper(sz);
