@@ -39,13 +39,22 @@ function(vj_add_test_executable name folder)
 endfunction()
 
 # vj_add_deliverable(<target> <folder>): one of the five shared libraries,
-# named exactly as the system names it ("vj210vm.dylib" ...). The utility
-# library is linked in whole and none of its symbols is exported: a library
+# named exactly as the system names it ("vj210vm.dylib" ...). Its sources are
+# first built as a static library <target>_core, which the deliverable takes
+# in whole and which the folder's tests link directly, so that internal
+# classes are tested without going through the exported entry points. The
+# utility library is linked in and none of its symbols is exported: a library
 # exports only its C entry points, marked VJ_EXPORT.
 function(vj_add_deliverable target folder)
   vj_collect_sources(_src ${folder})
-  add_library(${target} SHARED ${_src})
-  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target})
-  target_link_libraries(${target} PRIVATE vjutil)
+  add_library(${target}_core STATIC ${_src})
+  target_link_libraries(${target}_core PUBLIC vjutil)
+  set(_anchor ${CMAKE_CURRENT_BINARY_DIR}/${target}_anchor.cpp)
+  if(NOT EXISTS ${_anchor})
+    file(WRITE ${_anchor} "// The deliverable's code is all in ${target}_core.\n")
+  endif()
+  add_library(${target} SHARED ${_anchor})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target} LINKER_LANGUAGE CXX)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>" vjutil)
   target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
 endfunction()

@@ -1,0 +1,37 @@
+// CVJUnknown: the reference-counted base of streams, serialisation buffers,
+// ciphers, digests and the other objects shared between owners.
+//
+// A new object has the count 0. Every holder takes a reference with
+// dwAddRef() and gives it back with dwRelease(), which destroys the object
+// when the count returns to 0. The count always changes atomically, so
+// holders on several threads may share an object's lifetime; everything
+// else about the object is the holders' to serialise.
+#pragma once
+
+#include <atomic>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CVJUnknown {
+ public:
+  CVJUnknown() = default;
+  CVJUnknown(const CVJUnknown&) : m_nRef(0) {}        // a copy is a new object
+  CVJUnknown& operator=(const CVJUnknown&) { return *this; }  // holders stay
+  virtual ~CVJUnknown();
+
+  // Gives back one reference; at 0 deletes the object. Returns the new count.
+  // REQUIRES: the caller holds a reference, and the object came from new.
+  virtual u32 dwRelease();
+
+  // Takes one reference. Returns the new count.
+  u32 dwAddRef() { return m_nRef.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+  u32 dwGetRefCount() const { return m_nRef.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<u32> m_nRef{0};
+};
+
+}  // namespace vj

@@ -1,0 +1,56 @@
+// CSHA: SHA-1, SHA-256, SHA-384 and SHA-512 exactly as FIPS 180-2 gives
+// them, behind the digest interface.
+//
+// The method is chosen at construction and kept. Password hashes, salts and
+// the hashing functions of the database depend on these digests, method 1
+// (SHA-256) above all. A method number above 3 makes a digest that accepts
+// data and writes nothing (its size answers 64): callers that pass an
+// unknown number get no result rather than a wrong one.
+#pragma once
+
+#include "util/buffers/IMessageDigest.h"
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+enum eSHA_METHOD : int {
+  SHA_METHOD_SHA1 = 0,
+  SHA_METHOD_SHA256 = 1,
+  SHA_METHOD_SHA384 = 2,
+  SHA_METHOD_SHA512 = 3,
+};
+
+class CSHA : public CMessageDigestBase {
+ public:
+  explicit CSHA(eSHA_METHOD eMethode);
+
+  void AddData(const unsigned char* pData, unsigned int nLength) override;
+  // Writes 20, 32, 48 or 64 bytes (nothing for an unknown method), then
+  // resets for the next message.
+  void FinalDigest(unsigned char* pDigest) override;
+  void Reset() override;
+  // 128 for SHA-384 and SHA-512 (their compression takes 128-byte blocks,
+  // which HMAC pads its key to); 64 otherwise.
+  u32 dwGetBlockSize() override;
+  u32 dwGetDigestSize() override;
+
+  eSHA_METHOD eGetMethode() const { return m_eMethode; }
+
+ private:
+  bool __bMethodeConnue() const { return m_eMethode >= SHA_METHOD_SHA1 && m_eMethode <= SHA_METHOD_SHA512; }
+  bool __bBloc128() const { return m_eMethode == SHA_METHOD_SHA384 || m_eMethode == SHA_METHOD_SHA512; }
+  void __CompresseBloc();
+  void __Compresse1();
+  void __Compresse256();
+  void __Compresse512();
+
+  eSHA_METHOD m_eMethode;
+  u32 m_anEtat32[8];       // SHA-1 (5 words) and SHA-256
+  u64 m_anEtat64[8];       // SHA-384 (6 words shown) and SHA-512
+  u64 m_nOctetsBas = 0;    // message length in bytes, low 64 bits
+  u64 m_nOctetsHaut = 0;   // and the carry, for the 128-bit count of SHA-512
+  u32 m_nDansBloc = 0;     // bytes waiting in m_abyBloc
+  u8 m_abyBloc[128];
+};
+
+}  // namespace vj

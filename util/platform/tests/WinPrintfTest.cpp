@@ -1,0 +1,158 @@
+#include "util/platform/WinPrintf.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+namespace vj {
+namespace {
+
+int Aswprintf(wchar_t** resultat, const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int r = vaswprintf(resultat, format, args);
+  va_end(args);
+  return r;
+}
+
+TEST(WinPrintf, ConvertsEveryStringDirective) {
+  struct Cas {
+    const wchar_t* windows;
+    const wchar_t* unix;
+  };
+  const Cas cas[] = {
+      {L"%s=%d", L"%ls=%d"},
+      {L"%S and %hs", L"%s and %s"},
+      {L"%-10s|%.3s|%10s", L"%-10ls|%.3ls|%10ls"},
+      {L"%*s %-*.*s", L"%*ls %-*.*ls"},
+      {L"%2$s %1$S", L"%2$ls %1$s"},
+      {L"%ls %lS %hS", L"%ls %ls %s"},
+      {L"%%s 100%%", L"%%s 100%%"},
+      {L"%c%C%5.2f%lld%x", L"%lc%C%5.2f%lld%x"},
+      {L"%", L"%"},
+      {L"plain", L"plain"},
+  };
+  for (const Cas& c : cas) {
+    wchar_t out[64];
+    const long n = _ConvertFormatWindowsToUnix(c.windows, out, 64);
+    EXPECT_STREQ(out, c.unix) << c.windows;
+    EXPECT_EQ(n, static_cast<long>(std::wcslen(c.unix))) << c.windows;
+    EXPECT_EQ(_nCalculeTailleChaineFormattageUnix(c.windows), std::wcslen(c.unix) + 1) << c.windows;
+  }
+  EXPECT_EQ(_nCalculeTailleChaineFormattageUnix(nullptr), 0u);
+}
+
+TEST(WinPrintf, ConversionNeverWritesPastItsSize) {
+  wchar_t out[5] = {L'#', L'#', L'#', L'#', L'#'};
+  EXPECT_EQ(_ConvertFormatWindowsToUnix(L"%s%s", out, 4), -1);
+  EXPECT_STREQ(out, L"%ls");
+  EXPECT_EQ(out[4], L'#');
+}
+
+TEST(WinPrintf, WindowsConventions) {
+  struct Cas {
+    std::wstring attendu;
+    int (*appel)(wchar_t*);
+  };
+  const Cas cas[] = {
+      {L"a=5", [](wchar_t* b) { return swprintfWin(b, L"%s=%d", L"a", 5); }},
+      {L"octets", [](wchar_t* b) { return swprintfWin(b, L"%S", "octets"); }},
+      {L"court", [](wchar_t* b) { return swprintfWin(b, L"%hs", "court"); }},
+      {L"ab        |", [](wchar_t* b) { return swprintfWin(b, L"%-10s|", L"ab"); }},
+      {L"abc", [](wchar_t* b) { return swprintfWin(b, L"%.3s", L"abcdef"); }},
+      {L"   xy", [](wchar_t* b) { return swprintfWin(b, L"%5s", L"xy"); }},
+      {L"  x", [](wchar_t* b) { return swprintfWin(b, L"%*s", 3, L"x"); }},
+      {L"%s", [](wchar_t* b) { return swprintfWin(b, L"%%s"); }},
+      {L"b a", [](wchar_t* b) { return swprintfWin(b, L"%2$s %1$s", L"a", L"b"); }},
+      {L"é€", [](wchar_t* b) { return swprintfWin(b, L"%c%c", L'é', L'€'); }},
+      {L"3.14 0x1f", [](wchar_t* b) { return swprintfWin(b, L"%.2f 0x%x", 3.14159, 31); }},
+  };
+  for (const Cas& c : cas) {
+    wchar_t b[64];
+    EXPECT_EQ(c.appel(b), static_cast<int>(c.attendu.size())) << c.attendu;
+    EXPECT_EQ(std::wstring(b), c.attendu);
+  }
+}
+
+TEST(WinPrintf, SizedFormsCutAndTerminate) {
+  wchar_t b[8];
+  std::wmemset(b, L'#', 8);
+  EXPECT_EQ(snwprintfWin(b, 4, L"%s", L"abcde"), -1);
+  EXPECT_EQ(errno, 0);
+  EXPECT_STREQ(b, L"abc");
+  EXPECT_EQ(b[4], L'#');
+
+  std::wmemset(b, L'#', 8);
+  EXPECT_EQ(sznwprintfWin(b, 3, L"%s", L"abcde"), -1);
+  EXPECT_STREQ(b, L"abc");
+  EXPECT_EQ(b[4], L'#');
+  EXPECT_EQ(sznwprintfWin(b, 3, L"%d", 123), 3);
+  EXPECT_STREQ(b, L"123");
+  EXPECT_EQ(sznwprintfWin(b, 3, L"%d", 7), 1);
+  EXPECT_STREQ(b, L"7");
+}
+
+TEST(WinPrintf, FailuresAreReportedAndLeaveAnEmptyText) {
+  wchar_t b[8] = L"avant";
+  EXPECT_EQ(snwprintfWin(b, 8, L"%S", "\xE9t\xE9"), -1);  // not text of the locale
+  EXPECT_EQ(errno, EILSEQ);
+  EXPECT_STREQ(b, L"");
+  EXPECT_EQ(snwprintfWin(b, 8, L"%lc", static_cast<wint_t>(0xFFFFFFFF)), -1);  // the C library gives no reason
+  EXPECT_EQ(errno, EILSEQ);
+  EXPECT_STREQ(b, L"");
+  EXPECT_EQ(snwprintfWin(b, 8, nullptr), -1);
+  EXPECT_EQ(errno, EINVAL);
+}
+
+TEST(WinPrintf, LongFormatsGoThroughTheHeap) {
+  std::wstring format(300, L'x');
+  format += L"%s";
+  std::wstring attendu(300, L'x');
+  attendu += L"fin";
+  std::wstring b(400, L'\0');
+  EXPECT_EQ(snwprintfWin(b.data(), b.size(), format.c_str(), L"fin"), 303);
+  EXPECT_EQ(std::wstring(b.c_str()), attendu);
+}
+
+TEST(WinPrintf, VaswprintfAllocatesWhatTheTextNeeds) {
+  struct Cas {
+    const wchar_t* format;
+    const wchar_t* argument;
+    std::wstring attendu;
+  };
+  const std::wstring grand(100000, L'z');
+  const Cas cas[] = {
+      {L"%s", L"abcdef", L"abcdef"},    // longer than the first attempt of 8 characters
+      {L"%s", L"abc", L"abc"},          // fits the first attempt
+      {L"<%s>", grand.c_str(), L"<" + grand + L">"},
+      {L"", L"", L""},
+  };
+  for (const Cas& c : cas) {
+    wchar_t* r = nullptr;
+    EXPECT_EQ(Aswprintf(&r, c.format, c.argument), static_cast<int>(c.attendu.size()));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::wstring(r), c.attendu);
+    std::free(r);
+  }
+}
+
+TEST(WinPrintf, VaswprintfReusesTheCallersBlockAndHandlesFailures) {
+  auto* r = static_cast<wchar_t*>(std::malloc(4 * sizeof(wchar_t)));
+  EXPECT_EQ(Aswprintf(&r, L"%d-%d", 12, 34), 5);
+  EXPECT_STREQ(r, L"12-34");
+  // A text that cannot be encoded gives the format itself.
+  EXPECT_EQ(Aswprintf(&r, L"x%Sy", "\xE9"), 4);
+  EXPECT_STREQ(r, L"x%Sy");
+  EXPECT_EQ(Aswprintf(&r, L"%lc", static_cast<wint_t>(0xFFFFFFFF)), 3);
+  EXPECT_STREQ(r, L"%lc");
+  // A bad format fails instead of growing for ever.
+  EXPECT_EQ(Aswprintf(&r, L"abc%"), -1);
+  EXPECT_EQ(errno, EINVAL);
+  std::free(r);
+}
+
+}  // namespace
+}  // namespace vj
