@@ -2,9 +2,12 @@
 
 #include <climits>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 #include "util/platform/XMalloc.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/NumberText.h"
 
 namespace vj {
 
@@ -321,6 +324,21 @@ CDynamicBitSet::CIterator CDynamicBitSet::IteratorBegin() const {
   CIterator it(this);
   it.Next();  // from -1: the lowest set bit, or -1
   return it;
+}
+
+int CDynamicBitSet::ToString(CXYString<wchar_t>& str) const {
+  str.Vide();
+  wchar_t szNombre[16];  // "," and the 10 digits of any bit index
+  for (CIterator it = IteratorBegin(); !it.bFin(); it.Next()) {
+    wchar_t* psz = szNombre;
+    if (!str.bEstVide()) *psz++ = L',';
+    itow(it.nGetBit(), psz, 10);
+    if (const int r = str.nConcat(szNombre, static_cast<int>(std::wcslen(szNombre))); r != STRMEM_OK) {
+      str.Vide();
+      return r;
+    }
+  }
+  return STRMEM_OK;
 }
 
 }  // namespace vj

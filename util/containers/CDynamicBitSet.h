@@ -22,6 +22,8 @@
 
 namespace vj {
 
+template <typename T> class CXYString;
+
 namespace bitset_detail {
 
 constexpr std::array<unsigned char, 256> IndicesBit() {
@@ -162,6 +164,10 @@ class CDynamicBitSet {
   // Hash over the words up to the last non-zero one: equal sets hash alike.
   unsigned int dwGetHash() const;
   CIterator IteratorBegin() const;
+  // Replaces str with the set bits in increasing decimal order, separated by
+  // "," without spaces (an empty set gives an empty string). Returns the
+  // string layer's code; on a failure str is left empty.
+  int ToString(CXYString<wchar_t>& str) const;
 
  private:
   friend struct CDynamicBitSetTestAccess;

@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -393,6 +396,37 @@ void EncodeURL(char** ppIn, char** ppOut) {
 void DecodeURL(char** ppIn, char** ppOut) {
   *ppIn += __nDecodeUnURL(*ppIn, __nDisponible(*ppIn, 3), *ppOut);
   ++*ppOut;
+}
+
+int EncodeURL(CXYString<char>& str) {
+  const char* p = str.pszGet();
+  const int n = str.nGetLongueur();
+  long long nLen = 0;
+  for (int i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    nLen += (__bCopieURL(c) || c == ' ') ? 1 : 3;
+  }
+  if (nLen > STRMEM_LONGUEUR_MAX) return STRMEM_ERR_TROP_LONG;
+  CXYString<char> resultat;
+  if (const int r = resultat.__nAlloueBloc(static_cast<int>(nLen), 0); r != STRMEM_OK) return r;
+  char* o = resultat.pszGetBuffer();
+  for (int i = 0; i < n; ++i) o += __nEncodeUnURL(static_cast<unsigned char>(p[i]), o);
+  resultat.__FixeLongueur(static_cast<int>(nLen));
+  str = std::move(resultat);
+  return STRMEM_OK;
+}
+
+int DecodeURL(CXYString<char>& str) {
+  const char* p = str.pszGet();
+  const std::size_t n = static_cast<std::size_t>(str.nGetLongueur());
+  CXYString<char> resultat;
+  if (const int r = resultat.__nAlloueBloc(static_cast<int>(n), 0); r != STRMEM_OK) return r;
+  char* o = resultat.pszGetBuffer();
+  char* const pDebut = o;
+  for (std::size_t i = 0; i < n; ++o) i += __nDecodeUnURL(p + i, n - i, o);
+  resultat.__FixeLongueur(static_cast<int>(o - pDebut));
+  str = std::move(resultat);
+  return STRMEM_OK;
 }
 
 void TransferURLEncode(char* p, int n, char** ppOut, int* pnOut) {

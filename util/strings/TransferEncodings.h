@@ -29,6 +29,8 @@
 
 namespace vj {
 
+template <typename T> class CXYString;
+
 // The Base64 alphabet of RFC 4648; padding is "=".
 inline constexpr char AlphabetBase64[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -109,6 +111,11 @@ void EncodeURL(char** ppIn, char** ppOut);
 // characters left is copied as it is; "+" gives a space; any other byte is
 // copied.
 void DecodeURL(char** ppIn, char** ppOut);
+// The same over a whole 8-bit shared string, replaced by the result. They
+// return the string layer's codes: 0, 100 no memory (the string is then
+// unchanged), 108 a result of more than STRMEM_LONGUEUR_MAX characters.
+int EncodeURL(CXYString<char>& str);
+int DecodeURL(CXYString<char>& str);
 void TransferURLEncode(char* p, int n, char** ppOut, int* pnOut);
 void TransferURLDecode(char* p, int n, char** ppOut, int* pnOut);
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CXYString.h"
+
 #include <climits>
+#include <cwchar>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
@@ -278,6 +282,28 @@ TEST(CDynamicBitSet, IterationOverMembers) {
   it.Next();
   EXPECT_TRUE(it.bFin());
   EXPECT_TRUE(CDynamicBitSet().IteratorBegin().bFin());
+}
+
+TEST(CDynamicBitSet, TextForm) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  struct Case { std::vector<int> bits; const wchar_t* texte; };
+  const Case cases[] = {
+      {{0, 2, 33}, L"0,2,33"}, {{}, L""}, {{7}, L"7"}, {{95, 96, 1000, 123456}, L"95,96,1000,123456"},
+  };
+  for (const Case& c : cases) {
+    CDynamicBitSet s;
+    for (int n : c.bits) s.SetBit(n);
+    CXYString<wchar_t> str(L"ancien");
+    EXPECT_EQ(s.ToString(str), STRMEM_OK);
+    EXPECT_STREQ(str.pszGet(), c.texte);
+    EXPECT_EQ(str.nGetLongueur(), static_cast<int>(std::wcslen(c.texte)));
+  }
+  CDynamicBitSet s = Ensemble({1, 2});
+  CXYString<wchar_t> str(L"ancien");
+  alloc.nAccordees = 0;
+  EXPECT_EQ(s.ToString(str), STRMEM_ERR_MEMOIRE);
+  EXPECT_TRUE(str.bEstVide());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CXYString.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -336,6 +339,31 @@ TEST(TransferEncodings, UrlDecodeReadsEscapesAsStrtolDoes) {
   DecodeURL(&pIn, &pOut);
   EXPECT_EQ(pIn, texte + 1);
   EXPECT_EQ(out[0], '%');
+}
+
+TEST(TransferEncodings, UrlOverSharedStrings) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  struct Case { std::string in, code; };
+  const Case cases[] = {{"a b&", "a+b%26"}, {"AB", "AB"}, {"", ""}, {"\0."s, "%00%2E"}};
+  for (const Case& c : cases) {
+    CXYString<char> s(c.in.data(), static_cast<int>(c.in.size()));
+    const CXYString<char> partage(s);  // a shared block is never written
+    ASSERT_EQ(EncodeURL(s), STRMEM_OK);
+    EXPECT_EQ(std::string(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur())), c.code);
+    EXPECT_EQ(std::string(partage.pszGet(), static_cast<std::size_t>(partage.nGetLongueur())), c.in);
+    ASSERT_EQ(DecodeURL(s), STRMEM_OK);
+    EXPECT_EQ(std::string(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur())), c.in);
+  }
+  CXYString<char> s("%41%42");
+  ASSERT_EQ(DecodeURL(s), STRMEM_OK);
+  EXPECT_STREQ(s.pszGet(), "AB");
+  EXPECT_EQ(s.nGetLongueur(), 2);
+
+  alloc.nAccordees = 0;  // no memory: the string is unchanged
+  EXPECT_EQ(EncodeURL(s), STRMEM_ERR_MEMOIRE);
+  EXPECT_EQ(DecodeURL(s), STRMEM_ERR_MEMOIRE);
+  EXPECT_STREQ(s.pszGet(), "AB");
 }
 
 TEST(TransferEncodings, UrlRoundTripOfEveryByte) {
