@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/values/CDureeBase.h"
+#include "util/values/DateChiffres.h"
 #include "util/values/HeureLocaleUTC.h"
 
 namespace vj {
@@ -10,6 +11,8 @@ namespace vj {
 const u8 CDateTimeBase::ms_pbyNbJoursMois[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 const u8 CDateTimeBase::ms_pbyNbJoursMoisBissextile[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 const short CDateTimeBase::ms_pnJoursAvantMois[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+using namespace datechiffres;
 
 namespace {
 
@@ -29,64 +32,6 @@ constexpr i64 kClePremierSaute = __nCle(kAnneeReforme, kMoisReforme, kPremierJou
 // Division and remainder rounded toward minus infinity.
 i64 __nDivBas(i64 a, i64 b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 i64 __nModBas(i64 a, i64 b) { return a - __nDivBas(a, b) * b; }
-
-template <typename T>
-bool __bChiffre(T c) {
-  return c >= static_cast<T>('0') && c <= static_cast<T>('9');
-}
-
-// Length of a zero-terminated text, looking no further than nMax characters.
-template <typename T>
-int __nLongueurBornee(const T* psz, int nMax) {
-  int n = 0;
-  if (psz != nullptr) {
-    while (n < nMax && psz[n] != 0) ++n;
-  }
-  return n;
-}
-
-template <typename T>
-int __nLongueur(const T* psz) {
-  return __nLongueurBornee(psz, 0x7FFFFFFF);
-}
-
-// At most nNombre digits from nOffset of a text of nLongueur characters,
-// stopping at a non-digit or the end. The count of digits read goes to
-// *pnLus when asked.
-template <typename T>
-int __nLitChamp(const T* psz, int nLongueur, int nOffset, int nNombre, int* pnLus = nullptr) {
-  int nValeur = 0;
-  int i = 0;
-  for (; i < nNombre && nOffset + i < nLongueur && __bChiffre(psz[nOffset + i]); ++i) {
-    nValeur = nValeur * 10 + static_cast<int>(psz[nOffset + i] - static_cast<T>('0'));
-  }
-  if (pnLus != nullptr) *pnLus = i;
-  return nValeur;
-}
-
-// A fraction of up to three digits as milliseconds: one digit counts
-// hundreds, two tens.
-int __nEchelleMilli(int nValeur, int nChiffres) {
-  switch (nChiffres) {
-    case 1:
-      return nValeur * 100;
-    case 2:
-      return nValeur * 10;
-    case 3:
-      return nValeur;
-    default:
-      return 0;
-  }
-}
-
-// Writes the last nLargeur digits of a non-negative value, zero padded.
-template <typename T>
-void __EcritChiffres(T* psz, int nLargeur, i64 nValeur) {
-  for (int i = nLargeur - 1; i >= 0; --i) {
-    psz[i] = static_cast<T>('0' + nValeur % 10);
-    nValeur /= 10;
-  }
-}
 
 // The compact rule shared by the text comparisons.
 template <typename T>
@@ -502,13 +447,13 @@ int CDateTimeBase::nCompare(const CDateTimeBase& a, const wchar_t* psz) {
 template <typename T>
 void CDateTimeBase::s_ConstruitDateTime(T* psz, int n, int nAnnee, int nMois, int nJour, u32 dwMilli) {
   T sz[kLongueurDateHeure];
-  __EcritChiffres(sz, 4, nAnnee);
-  __EcritChiffres(sz + 4, 2, nMois);
-  __EcritChiffres(sz + 6, 2, nJour);
-  __EcritChiffres(sz + 8, 2, dwMilli / kMilliParHeure);
-  __EcritChiffres(sz + 10, 2, dwMilli % kMilliParHeure / kMilliParMinute);
-  __EcritChiffres(sz + 12, 2, dwMilli % kMilliParMinute / kMilliParSeconde);
-  __EcritChiffres(sz + 14, 3, dwMilli % kMilliParSeconde);
+  EcritChiffres(sz, 4, nAnnee);
+  EcritChiffres(sz + 4, 2, nMois);
+  EcritChiffres(sz + 6, 2, nJour);
+  EcritChiffres(sz + 8, 2, dwMilli / kMilliParHeure);
+  EcritChiffres(sz + 10, 2, dwMilli % kMilliParHeure / kMilliParMinute);
+  EcritChiffres(sz + 12, 2, dwMilli % kMilliParMinute / kMilliParSeconde);
+  EcritChiffres(sz + 14, 3, dwMilli % kMilliParSeconde);
   n = std::clamp(n, 0, kLongueurDateHeure);
   std::copy(sz, sz + n, psz);
   psz[n] = 0;
@@ -540,37 +485,37 @@ int CDateTimeBase::nVersHeure(wchar_t* psz, int n) const {
 template <typename T>
 void CDateTimeBase::FromString(const T* psz, int nLongueur) {
   if (psz == nullptr) nLongueur = 0;
-  m_wAnnee = static_cast<u16>(__nLitChamp(psz, nLongueur, 0, 4));
-  m_byMois = static_cast<u8>(__nLitChamp(psz, nLongueur, 4, 2));
-  m_byJour = static_cast<u8>(__nLitChamp(psz, nLongueur, 6, 2));
+  m_wAnnee = static_cast<u16>(nLitChamp(psz, nLongueur, 0, 4));
+  m_byMois = static_cast<u8>(nLitChamp(psz, nLongueur, 4, 2));
+  m_byJour = static_cast<u8>(nLitChamp(psz, nLongueur, 6, 2));
   m_dwMilli = 0;
   if (nLongueur > kLongueurDate) __SetPartieHeure(psz + kLongueurDate, nLongueur - kLongueurDate);
 }
 
 template <typename T>
 void CDateTimeBase::FromString(const T* psz) {
-  FromString(psz, __nLongueur(psz));
+  FromString(psz, nLongueur(psz));
 }
 
 template <typename T>
 void CDateTimeBase::__SetPartieHeure(const T* psz, int nLongueur) {
-  const int nHeure = __nLitChamp(psz, nLongueur, 0, 2);
-  const int nMinute = __nLitChamp(psz, nLongueur, 2, 2);
-  const int nSeconde = __nLitChamp(psz, nLongueur, 4, 2);
+  const int nHeure = nLitChamp(psz, nLongueur, 0, 2);
+  const int nMinute = nLitChamp(psz, nLongueur, 2, 2);
+  const int nSeconde = nLitChamp(psz, nLongueur, 4, 2);
   int nChiffres = 0;
-  const int nFraction = __nLitChamp(psz, nLongueur, 6, 3, &nChiffres);
+  const int nFraction = nLitChamp(psz, nLongueur, 6, 3, &nChiffres);
   m_dwMilli = static_cast<u32>(nHeure * kMilliParHeure + nMinute * kMilliParMinute + nSeconde * kMilliParSeconde +
-                               __nEchelleMilli(nFraction, nChiffres));
+                               nEchelleMilli(nFraction, nChiffres));
 }
 
 bool CDateTimeBase::__bSetPartieDateValide(const char* psz, int nLongueur) {
   if (psz == nullptr || nLongueur < kLongueurDate) return false;
   for (int i = 0; i < kLongueurDate; ++i) {
-    if (!__bChiffre(psz[i])) return false;
+    if (!bChiffre(psz[i])) return false;
   }
-  const int nAnnee = __nLitChamp(psz, nLongueur, 0, 4);
-  const int nMois = __nLitChamp(psz, nLongueur, 4, 2);
-  const int nJour = __nLitChamp(psz, nLongueur, 6, 2);
+  const int nAnnee = nLitChamp(psz, nLongueur, 0, 4);
+  const int nMois = nLitChamp(psz, nLongueur, 4, 2);
+  const int nJour = nLitChamp(psz, nLongueur, 6, 2);
   if (nMois < 1 || nMois > 12 || nJour < 1 || nJour > s_nGetNbJourMois(nMois, nAnnee)) return false;
   m_wAnnee = static_cast<u16>(nAnnee);
   m_byMois = static_cast<u8>(nMois);
@@ -584,17 +529,17 @@ bool CDateTimeBase::__bSetPartieHeureValide(const char* psz, int nLongueur) {
   const int nExamines = std::min(nLongueur, kLongueurHeure);
   int nChiffres = nExamines;
   for (int i = 0; i < nExamines; ++i) {
-    if (!__bChiffre(psz[i])) {
+    if (!bChiffre(psz[i])) {
       if (i < 6) return false;
       nChiffres = i;
       break;
     }
   }
-  const int nHeure = __nLitChamp(psz, nChiffres, 0, 2);
-  const int nMinute = __nLitChamp(psz, nChiffres, 2, 2);
-  const int nSeconde = __nLitChamp(psz, nChiffres, 4, 2);
+  const int nHeure = nLitChamp(psz, nChiffres, 0, 2);
+  const int nMinute = nLitChamp(psz, nChiffres, 2, 2);
+  const int nSeconde = nLitChamp(psz, nChiffres, 4, 2);
   int nMilli = 0;
-  if (nChiffres >= 7) nMilli = __nEchelleMilli(__nLitChamp(psz, nChiffres, 6, 3), nChiffres - 6);
+  if (nChiffres >= 7) nMilli = nEchelleMilli(nLitChamp(psz, nChiffres, 6, 3), nChiffres - 6);
   if (nHeure > 23 || nMinute > 59 || nSeconde > 59 || nMilli > 999) return false;
   m_dwMilli = static_cast<u32>(nHeure * kMilliParHeure + nMinute * kMilliParMinute + nSeconde * kMilliParSeconde + nMilli);
   return true;
@@ -614,22 +559,22 @@ int CDateTimeBase::nDepuisBinaireValide(const char* p, int n) {
 
 int CDateTimeBase::nDateVersSysteme(const wchar_t* psz, _SYSTEMTIME* pst) {
   *pst = _SYSTEMTIME{};
-  const int nLongueur = __nLongueurBornee(psz, kLongueurDate);
-  pst->wYear = static_cast<u16>(__nLitChamp(psz, nLongueur, 0, 4));
-  pst->wMonth = static_cast<u16>(__nLitChamp(psz, nLongueur, 4, 2));
-  pst->wDay = static_cast<u16>(__nLitChamp(psz, nLongueur, 6, 2));
+  const int nLongueur = nLongueurBornee(psz, kLongueurDate);
+  pst->wYear = static_cast<u16>(nLitChamp(psz, nLongueur, 0, 4));
+  pst->wMonth = static_cast<u16>(nLitChamp(psz, nLongueur, 4, 2));
+  pst->wDay = static_cast<u16>(nLitChamp(psz, nLongueur, 6, 2));
   return DATE_OK;
 }
 
 int CDateTimeBase::nHeureVersSysteme(const wchar_t* psz, _SYSTEMTIME* pst) {
   *pst = _SYSTEMTIME{};
-  const int nLongueur = __nLongueurBornee(psz, kLongueurHeure);
-  pst->wHour = static_cast<u16>(__nLitChamp(psz, nLongueur, 0, 2));
-  pst->wMinute = static_cast<u16>(__nLitChamp(psz, nLongueur, 2, 2));
-  pst->wSecond = static_cast<u16>(__nLitChamp(psz, nLongueur, 4, 2));
+  const int nLongueur = nLongueurBornee(psz, kLongueurHeure);
+  pst->wHour = static_cast<u16>(nLitChamp(psz, nLongueur, 0, 2));
+  pst->wMinute = static_cast<u16>(nLitChamp(psz, nLongueur, 2, 2));
+  pst->wSecond = static_cast<u16>(nLitChamp(psz, nLongueur, 4, 2));
   int nChiffres = 0;
-  const int nFraction = __nLitChamp(psz, nLongueur, 6, 3, &nChiffres);
-  pst->wMilliseconds = static_cast<u16>(__nEchelleMilli(nFraction, nChiffres));
+  const int nFraction = nLitChamp(psz, nLongueur, 6, 3, &nChiffres);
+  pst->wMilliseconds = static_cast<u16>(nEchelleMilli(nFraction, nChiffres));
   return DATE_OK;
 }
 
@@ -637,11 +582,11 @@ template <typename T>
 int CDateTimeBase::nGetPropDateTime(const T* psz, int nOffset, int nNombre, bool bAccepteCourt) {
   if (psz == nullptr || nOffset < 0 || nNombre <= 0) return 0;
   nNombre = std::min(nNombre, 9);  // keeps the number within an int
-  const int nLongueur = __nLongueurBornee(psz, nOffset + nNombre);
+  const int nLongueur = nLongueurBornee(psz, nOffset + nNombre);
   if (nOffset >= nLongueur) return 0;
   const int nDisponibles = nLongueur - nOffset;
   if (nDisponibles < nNombre && !bAccepteCourt) return 0;
-  int nValeur = __nLitChamp(psz, nLongueur, nOffset, nNombre);
+  int nValeur = nLitChamp(psz, nLongueur, nOffset, nNombre);
   for (int i = nDisponibles; i < nNombre; ++i) nValeur *= 10;
   return nValeur;
 }
@@ -650,7 +595,7 @@ template <typename T>
 void CDateTimeBase::SetPropDateTime(T* psz, int nOffset, int nLargeur, int nValeur, int nTotal) {
   if (nTotal < 0) return;
   if (nOffset >= 0 && nLargeur >= 0 && nOffset + nLargeur <= nTotal) {
-    __EcritChiffres(psz + nOffset, nLargeur, nValeur < 0 ? -static_cast<i64>(nValeur) : nValeur);
+    EcritChiffres(psz + nOffset, nLargeur, nValeur < 0 ? -static_cast<i64>(nValeur) : nValeur);
   } else {
     for (int i = std::max(nOffset, 0); i < nTotal; ++i) psz[i] = static_cast<T>('0');
   }

@@ -4,23 +4,21 @@
 #include <cstring>
 
 #include "util/values/CDateTimeBase.h"
+#include "util/values/DateChiffres.h"
 
 namespace vj {
+
+using namespace datechiffres;
 
 namespace {
 
 constexpr u64 kMagnitudeMax = 0x8000000000000000ull;  // |INT64_MIN|
 
-template <typename T>
-bool __bChiffre(T c) {
-  return c >= static_cast<T>('0') && c <= static_cast<T>('9');
-}
-
 // Digits of a field [debut, fin), stopping at the first non-digit.
 template <typename T>
 u64 __nChamp(const T* psz, int nDebut, int nFin) {
   u64 n = 0;
-  for (int i = nDebut; i < nFin && __bChiffre(psz[i]); ++i) n = n * 10 + static_cast<u64>(psz[i] - static_cast<T>('0'));
+  for (int i = nDebut; i < nFin && bChiffre(psz[i]); ++i) n = n * 10 + static_cast<u64>(psz[i] - static_cast<T>('0'));
   return n;
 }
 
@@ -30,20 +28,12 @@ template <typename T>
 bool __bChampJours(const T* psz, int nDebut, int nFin, u64* pn) {
   constexpr u64 kJoursMax = kMagnitudeMax / static_cast<u64>(kMilliParJour);
   u64 n = 0;
-  for (int i = nDebut; i < nFin && __bChiffre(psz[i]); ++i) {
+  for (int i = nDebut; i < nFin && bChiffre(psz[i]); ++i) {
     n = n * 10 + static_cast<u64>(psz[i] - static_cast<T>('0'));
     if (n > kJoursMax) return false;
   }
   *pn = n;
   return true;
-}
-
-template <typename T>
-void __EcritChiffres(T* psz, int nLargeur, u64 n) {
-  for (int i = nLargeur - 1; i >= 0; --i) {
-    psz[i] = static_cast<T>('0' + n % 10);
-    n /= 10;
-  }
 }
 
 }  // namespace
@@ -65,13 +55,13 @@ int CDureeBase::__nVersChaine(T* psz, const char* format, int nPlace) const {
   u64 nJours = nMagnitude / nParJour;
   int nChiffresJours = 1;
   for (u64 j = nJours; j >= 10; j /= 10) ++nChiffresJours;
-  __EcritChiffres(sz + n, nChiffresJours, nJours);
+  EcritChiffres(sz + n, nChiffresJours, nJours);
   n += nChiffresJours;
   const u64 nReste = nMagnitude % nParJour;
-  __EcritChiffres(sz + n, 2, nReste / (3600 * nParSeconde));
-  __EcritChiffres(sz + n + 2, 2, nReste / (60 * nParSeconde) % 60);
-  __EcritChiffres(sz + n + 4, 2, nReste / nParSeconde % 60);
-  __EcritChiffres(sz + n + 6, bCentieme ? 2 : 3, nReste % nParSeconde);
+  EcritChiffres(sz + n, 2, nReste / (3600 * nParSeconde));
+  EcritChiffres(sz + n + 2, 2, nReste / (60 * nParSeconde) % 60);
+  EcritChiffres(sz + n + 4, 2, nReste / nParSeconde % 60);
+  EcritChiffres(sz + n + 6, bCentieme ? 2 : 3, nReste % nParSeconde);
   n += bCentieme ? 8 : 9;
 
   if (nPlace > 0) {
