@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/strings/CXYString.h"
+#include "util/strings/StringCreate.h"
 #include "util/values/CDureeBase.h"
 #include "util/values/DateChiffres.h"
 #include "util/values/HeureLocaleUTC.h"
@@ -462,6 +464,18 @@ void CDateTimeBase::s_ConstruitDateTime(T* psz, int n, int nAnnee, int nMois, in
 template <typename T>
 void CDateTimeBase::__VersChaine(T* psz, int n) const {
   s_ConstruitDateTime(psz, n, m_wAnnee, m_byMois, m_byJour, m_dwMilli);
+}
+
+int CDateTimeBase::nVersChaine(CXYString<wchar_t>* pcl) const {
+  wchar_t sz[kLongueurDateHeure + 1];
+  VersChaine(sz, kLongueurDateHeure);
+  return pcl->nAffecteConversion(sz, kLongueurDateHeure);
+}
+
+wchar_t* CDateTimeBase::pszCreeChaine() const {
+  wchar_t sz[kLongueurDateHeure + 1];
+  VersChaine(sz, kLongueurDateHeure);
+  return STR_pszCreate(sz);
 }
 
 int CDateTimeBase::nVersDate(wchar_t* psz, int n) const {

@@ -29,6 +29,8 @@
 namespace vj {
 
 class CDureeBase;
+template <typename T>
+class CXYString;
 
 // Result codes of the date, time and duration conversions.
 constexpr int DATE_OK = 0;
@@ -177,6 +179,10 @@ class CDateTimeBase {
   void __VersChaine(T* psz, int n) const;
   template <typename T>
   static void s_ConstruitDateTime(T* psz, int n, int nAnnee, int nMois, int nJour, u32 dwMilli);
+  // The whole 17-character form: into a shared string (its result code), or
+  // as a new text of the C allocator (null when memory runs out).
+  int nVersChaine(CXYString<wchar_t>* pcl) const;
+  wchar_t* pszCreeChaine() const;
   // The first n (at most 8) date digits / n (at most 9) time digits and a
   // zero; 0.
   int nVersDate(wchar_t* psz, int n) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "util/strings/CXYString.h"
+#include "util/strings/StringCreate.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/values/DateChiffres.h"
 
@@ -70,6 +72,24 @@ int CDureeBase::__nVersChaine(T* psz, const char* format, int nPlace) const {
     psz[nCopie] = 0;
   }
   return n;
+}
+
+wchar_t* CDureeBase::pszCreeChaine() const {
+  wchar_t sz[kTailleChaine];
+  __nVersChaine(sz, ms_pcszFormatAffichageMillieme, kTailleChaine);
+  return STR_pszCreate(sz);
+}
+
+int CDureeBase::nVersChaine(CXYString<wchar_t>* pcl) const {
+  wchar_t sz[kTailleChaine];
+  const int n = __nVersChaine(sz, ms_pcszFormatAffichageMillieme, kTailleChaine);
+  return pcl->nAffecteConversion(sz, n);
+}
+
+int CDureeBase::nVersChaineCentieme(CXYString<wchar_t>* pcl) const {
+  wchar_t sz[kTailleChaine];
+  const int n = __nVersChaine(sz, ms_cpszFormatAffichageCentieme, kTailleChaine);
+  return pcl->nAffecteConversion(sz, n);
 }
 
 template <typename T>

@@ -18,6 +18,9 @@
 
 namespace vj {
 
+template <typename T>
+class CXYString;
+
 class CDureeBase {
  public:
   // The printf forms of the two texts (days, hours, minutes, seconds, then
@@ -47,6 +50,13 @@ class CDureeBase {
   int __nVersChaine(T* psz, const char* format, int nPlace) const;
   // The milliseconds form in 8-bit characters.
   void VersChaine(char (&sz)[25]) const { __nVersChaine(sz, ms_pcszFormatAffichageMillieme, 25); }
+
+  // The milliseconds form as a new text of the C allocator (null when memory
+  // runs out); the milliseconds / hundredths form into a shared string (its
+  // result code).
+  wchar_t* pszCreeChaine() const;
+  int nVersChaine(CXYString<wchar_t>* pcl) const;
+  int nVersChaineCentieme(CXYString<wchar_t>* pcl) const;
 
   // Reads the milliseconds form (more than 9 characters after the sign) / the
   // hundredths form (more than 8). 0, or 112 with the value unchanged.

@@ -5,6 +5,9 @@
 #include <climits>
 #include <string>
 
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StringCreate.h"
 #include "util/values/CDateTimeBase.h"
 
 namespace vj {
@@ -112,6 +115,33 @@ TEST(CDureeBase, BinaryAndCutTexts) {
   EXPECT_EQ(CDureeBase::nCompare(CDureeBase(-1), CDureeBase(1)), -1);
   EXPECT_EQ(CDureeBase::nCompare(CDureeBase(3), CDureeBase(3)), 0);
   EXPECT_EQ(CDureeBase::nCompare(CDureeBase(LLONG_MAX), CDureeBase(LLONG_MIN)), 1);
+}
+
+TEST(CDureeBase, SharedAndAllocatedTexts) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  CXYString<wchar_t> cl;
+  EXPECT_EQ(CDureeBase(-90061001).nVersChaine(&cl), 0);
+  EXPECT_EQ(std::wstring(cl.pszGet()), L"-1010101001");
+  EXPECT_EQ(CDureeBase(-90061001).nVersChaineCentieme(&cl), 0);
+  EXPECT_EQ(std::wstring(cl.pszGet()), L"-101010100");
+  wchar_t* psz = CDureeBase(90061001).pszCreeChaine();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_EQ(std::wstring(psz), L"1010101001");
+  STR_Delete(psz);
+  CDateTimeBase d;
+  d.Set(2024, 1, 31, 13, 5, 9, 7);
+  EXPECT_EQ(d.nVersChaine(&cl), 0);
+  EXPECT_EQ(std::wstring(cl.pszGet()), L"20240131130509007");
+  psz = d.pszCreeChaine();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_EQ(std::wstring(psz), L"20240131130509007");
+  STR_Delete(psz);
+  // An exhausted allocator gives its result code.
+  cl.Vide();
+  alloc.nAccordees = 0;
+  EXPECT_EQ(d.nVersChaine(&cl), 100);
+  EXPECT_TRUE(cl.bEstVide());
 }
 
 }  // namespace
