@@ -1,0 +1,251 @@
+// CXYString<T>: the shared string, the one string type that crosses library
+// boundaries. CXYString<wchar_t> holds wide text (32-bit UTF-32 units),
+// CXYString<char> 8-bit text in a code page the string does not record
+// (Windows-1252 unless a conversion names another).
+//
+// A string is one pointer: to the characters of a reference-counted block
+// (layout in StrBlock.h), or null for the empty string. Copying shares the
+// block; a holder that wants to change a block shared with others first takes
+// a private copy (copy on write), so a shared block is never written. Every
+// block comes from the machine's string allocator
+// (CInformationModule::ms_piStrMemAlloc), so a string made in one library is
+// grown and released in any other. Until the machine hands that allocator
+// over, no block can be made and every allocating operation returns 100.
+//
+// Lengths and positions are in characters of the form; the header holds
+// bytes (characters x 4 in the wide form). After the last character a 32-bit
+// zero is always written, in both forms.
+//
+// Result codes (nothing here throws): 0 success, 100 the allocator has no
+// memory (or none is installed, or the wide form's bytes do not fit the
+// header's 32-bit capacity), 105 a code-page conversion failed, 108 more
+// than STRMEM_LONGUEUR_MAX characters.
+//
+// Flags word, bit 0 (end marker): the last character is the form's all-ones
+// value, appended by the engine's key builders to mark the top of a key
+// range. Appending raw characters and truncating a private block in place
+// clear it; appending another shared string copies that string's bit;
+// copy on write and reallocation carry the whole word; blocks built from
+// scratch start at zero. Other operations leave the word as it is.
+//
+// Threads: counts change atomically, so string objects in different threads
+// may share a block. One string object is not used by two threads at once.
+#pragma once
+
+#include <atomic>
+#include <cstdarg>
+#include <type_traits>
+
+#include "include/IStrMemAlloc.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/platform/VJTypes.h"
+#include "util/strings/StrBlock.h"
+
+namespace vj {
+
+// Result codes of the string layer (shared strings and byte blocks).
+constexpr int STRMEM_OK = 0;
+constexpr int STRMEM_ERR_MEMOIRE = 100;
+constexpr int STRMEM_ERR_CONVERSION = 105;
+constexpr int STRMEM_ERR_TROP_LONG = 108;
+constexpr int STRMEM_ERR_PAS_OCTET = 115;
+
+// The most characters (or bytes) a string or byte block may hold.
+constexpr int STRMEM_LONGUEUR_MAX = 0x7FFFFEFF;   // 2147483391
+
+template <typename T>
+class CXYString {
+  static_assert(std::is_same_v<T, char> || std::is_same_v<T, wchar_t>, "8-bit or wide text only");
+
+ public:
+  // The other form's character type (conversions take text of the other form).
+  using TAutre = std::conditional_t<std::is_same_v<T, char>, wchar_t, char>;
+
+  // The empty text that read accessors return for an empty string. Never
+  // stored in a string and never released.
+  static constexpr T ChaineVide[1] = {0};
+
+  // ---- Life cycle: sharing only changes the count, never copies text.
+  CXYString() noexcept = default;
+  CXYString(const CXYString& other) noexcept : m_psz(other.m_psz) { __Partage(m_psz); }
+  CXYString(CXYString&& other) noexcept : m_psz(other.m_psz) { other.m_psz = nullptr; }
+  // The first n characters of `text` (-1: up to its zero). The string is
+  // empty when the allocation fails; use nAffecteConversion to see why.
+  explicit CXYString(const T* text, int n = -1) noexcept { nAffecteConversion(text, n); }
+  ~CXYString() { __Libere(m_psz); }
+
+  CXYString& operator=(const CXYString& other) noexcept {
+    if (m_psz != other.m_psz) {
+      T* old = m_psz;
+      m_psz = other.m_psz;
+      __Partage(m_psz);
+      __Libere(old);
+    }
+    return *this;
+  }
+  CXYString& operator=(CXYString&& other) noexcept {
+    if (this != &other) {
+      T* old = m_psz;
+      m_psz = other.m_psz;
+      other.m_psz = nullptr;
+      __Libere(old);
+    }
+    return *this;
+  }
+
+  // Releases the block: the string becomes empty.
+  void Vide() noexcept {
+    T* old = m_psz;
+    m_psz = nullptr;
+    __Libere(old);
+  }
+
+  // ---- Read accessors. The characters are never null (ChaineVide).
+  const T* pszGet() const noexcept { return m_psz != nullptr ? m_psz : ChaineVide; }
+  bool bEstVide() const noexcept { return m_psz == nullptr; }
+  int nGetLongueur() const noexcept {
+    return m_psz != nullptr ? static_cast<int>(strblock::Header(m_psz)->nLength / sizeof(T)) : 0;
+  }
+  u32 dwGetTailleOctets() const noexcept { return m_psz != nullptr ? strblock::Header(m_psz)->nLength : 0; }
+  // Characters the block holds without growing (an 8-bit block's rounded
+  // capacity may pass the int range: the answer is capped there).
+  int nGetCapacite() const noexcept {
+    if (m_psz == nullptr) return 0;
+    const u32 n = strblock::Header(m_psz)->nCapacity / static_cast<u32>(sizeof(T));
+    return n > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(n);
+  }
+  u32 dwGetFlags() const noexcept { return m_psz != nullptr ? strblock::Header(m_psz)->dwFlags : 0; }
+  bool bMarqueurFin() const noexcept { return (dwGetFlags() & strblock::kFlagEndMarker) != 0; }
+  // Holders of the block (0 for the empty string).
+  i32 nGetCompteur() const noexcept {
+    return m_psz != nullptr ? strblock::Count(m_psz).load(std::memory_order_acquire) : 0;
+  }
+
+  // ---- Low-level access, for conversions and the byte-block family.
+  // The characters of the block, or null; writable only once the block is
+  // private (__nPrepareModification, __nAlloueBloc).
+  T* pszGetBuffer() noexcept { return m_psz; }
+  // Releases the block and takes a new private one with room for n characters
+  // (length 0, flags 0). n <= 0 leaves the string empty. 0, 100 or 108.
+  int __nAlloueBloc(int n, unsigned int flags);
+  // REQUIRES: a private block of capacity >= n characters. Sets the length
+  // and writes the terminator; n <= 0 releases the block.
+  void __FixeLongueur(int n) noexcept;
+  // REQUIRES: a private block. Replaces the flags word.
+  void SetFlags(u32 flags) noexcept {
+    if (m_psz != nullptr) strblock::Header(m_psz)->dwFlags = flags;
+  }
+
+  // ---- Assignment: the first n characters of `text` (-1: up to its zero);
+  // a null text or n <= 0 empties the string. 108 leaves it unchanged.
+  int nAffecteConversion(const T* text, int n);
+
+  // Leaves a private block holding at least n characters, keeping the first
+  // min(n, length) characters and the whole flags word. A shared block is
+  // copied (n <= 0: the string becomes empty). `flags` goes to the allocator
+  // (bit 0: exactly n characters). 0, 100 or 108; after a failure on a shared
+  // block the string is empty, on a private one it is unchanged.
+  int __nPrepareModification(int n, unsigned int flags);
+
+  // ---- Appending. n < 1 or a null text appends nothing.
+  int nConcat(const T* text, int n);
+  // Appends `other`, taking its end-marker bit; on an empty string shares
+  // other's block instead of copying.
+  int nConcat(const CXYString& other);
+  int nPrepend(const T* text, int n);
+
+  // ---- Several zero-terminated wide texts at once (null counts as empty):
+  // measured first, one allocation. REQUIRES: no text points into this
+  // string's block.
+  int __nAffecteMultiple(int count, ...) requires std::is_same_v<T, wchar_t>;
+  int __nAffecteMultipleArgList(int count, va_list args) requires std::is_same_v<T, wchar_t>;
+  int __nConcatMultiple(int count, ...) requires std::is_same_v<T, wchar_t>;
+  // Worker of both: copies the `count` texts of `args`, whose lengths are
+  // `lengths`, from position `start`, then sets the length to `final` (0
+  // empties the string). REQUIRES: a private block holding `final` characters.
+  int __nConcatMultipleArgList(int count, va_list args, const int* lengths, int start, int final)
+      requires std::is_same_v<T, wchar_t>;
+
+  // ---- Truncation to n characters (n < 0 or n >= length: nothing; 0 empties).
+  // A shared block is replaced by a private copy with flags zero; when that
+  // allocation fails the string is empty.
+  void Tronque(int n) noexcept;
+
+  // ---- Padding (8-bit form).
+  // Length n: truncates when longer, else fills from the old length with `fill`.
+  int nComplete(int n, char fill) requires std::is_same_v<T, char>;
+  // Length n (truncating or growing), bytes from..n-1 set to `fill`. `from` is
+  // taken at most as the old length.
+  int nComplete(int from, int n, char fill) requires std::is_same_v<T, char>;
+
+  // ---- Ranges (wide form). `from` outside 0..length-1: nothing.
+  int Supprime(int from, int count) requires std::is_same_v<T, wchar_t>;
+  // Replaces `count` characters at `from` (clipped to the end) by n characters
+  // of `text` (-1: up to its zero).
+  int Remplace(int from, int count, const wchar_t* text, int n) requires std::is_same_v<T, wchar_t>;
+
+  // ---- Search (wide form; exact, character by character).
+  int nPos(const wchar_t* text, int from) const requires std::is_same_v<T, wchar_t>;
+  // Occurrence k (from 0; k <= 0 the first), occurrences not overlapping.
+  int nPosOcc(const wchar_t* text, int k, int from) const requires std::is_same_v<T, wchar_t>;
+  // Non-overlapping occurrences of the first n characters of `text` (-1: all).
+  int nNbOcc(const wchar_t* text, int n) const requires std::is_same_v<T, wchar_t>;
+
+  // ---- Fields between occurrences of `sep` (wide form), counted from 0.
+  // `text` is zero-terminated and `len` long; a field stops at the next
+  // separator but not beyond `len`; the last runs to the zero. An empty (or
+  // null) separator gives an empty field at the start for every k. False
+  // when there are fewer than k + 1 fields.
+  static bool s_bExtraitChainePos(int k, const wchar_t* text, int len, const wchar_t* sep, const wchar_t*& start,
+                                  int& fieldLen) requires std::is_same_v<T, wchar_t>;
+  CXYString clExtraitChaine(int k, const wchar_t* sep) const requires std::is_same_v<T, wchar_t>;
+
+  // ---- Every occurrence of the pattern, from `from` on, replaced (a
+  // negative replacement length or null replacement counts as empty). The
+  // result is a new block with flags zero. 0, 100 or 108 (string unchanged).
+  int RemplaceBinaire(const T* pattern, int patternLen, const T* repl, int replLen, int from);
+
+  // ---- Appends `sep` then the first n characters of `text`, never doubling
+  // the separator; with `flag` an empty string gets no leading separator.
+  int nConcatSeparateur(const wchar_t* sep, const wchar_t* text, int n, bool flag)
+      requires std::is_same_v<T, wchar_t>;
+
+  // ---- In-memory byte order (memcmp) of the first n characters when both
+  // hold n (n >= 0); else of the common prefix, the longer ordering after.
+  // -1, 0 or 1.
+  static int s_nCompareBinaire(const CXYString& a, const CXYString& b, int n);
+
+  // ---- Removes every character the C library's wide test takes as white
+  // space (wide form).
+  int SansBlancDedans() requires std::is_same_v<T, wchar_t>;
+
+  friend bool operator==(const CXYString& a, const CXYString& b) noexcept { return s_nCompareBinaire(a, b, -1) == 0; }
+
+ private:
+  static void __Partage(T* p) noexcept {
+    if (p != nullptr) strblock::Count(p).fetch_add(1, std::memory_order_relaxed);
+  }
+  // Gives up one share; the holder that drops the count to 0 returns the block.
+  static void __Libere(T* p) noexcept {
+    if (p != nullptr && strblock::Count(p).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      if (IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc) alloc->vReleaseStrMem(reinterpret_cast<unsigned char*>(p));
+    }
+  }
+  bool __bPrive() const noexcept { return strblock::Count(m_psz).load(std::memory_order_acquire) < 2; }
+  // A new private block for n characters (length 0, flags 0) in *out.
+  static int __nNouveauBloc(T** out, i64 n, unsigned int flags);
+  // REQUIRES: a private block. Grows it to hold n characters.
+  int __nRealloue(i64 n, unsigned int flags);
+  void __Termine(u32 lengthChars) noexcept;   // length field + 32-bit zero
+
+  T* m_psz = nullptr;
+};
+
+// Both forms are instantiated once, in CXYString.cpp (the 8-bit form member
+// by member: it has no wide-only operations to instantiate).
+extern template class CXYString<wchar_t>;
+
+using CAString = CXYString<char>;
+using CWString = CXYString<wchar_t>;
+
+}  // namespace vj

@@ -1,0 +1,302 @@
+#include "util/strings/InfoLocaleDefaut.h"
+
+#include <initializer_list>
+
+#include "util/strings/Windows1252.h"
+
+namespace vj {
+namespace {
+
+constexpr unsigned int kIgnoreCase = 0x1;
+constexpr unsigned int kIgnoreAccents = 0x2;
+constexpr unsigned int kIgnoreSymbols = 0x4;
+constexpr unsigned int kLexical = 0x20000000;
+
+constexpr unsigned int kMapUpper = 0x1;
+constexpr unsigned int kMapNoAccent = 0x2;
+constexpr unsigned int kMapNoSymbol = 0x4;
+constexpr unsigned int kMapLower = 0x100;
+constexpr unsigned int kMapNoSpace = 0x800;
+
+struct STTables {
+  unsigned char byMaj[256];
+  unsigned char byMin[256];
+  unsigned char bySansAccent[256];
+  bool bAlnum[256];
+  unsigned char byPoids[256];
+
+  constexpr STTables() : byMaj(), byMin(), bySansAccent(), bAlnum(), byPoids() {
+    for (int i = 0; i < 256; ++i) {
+      byMaj[i] = byMin[i] = bySansAccent[i] = static_cast<unsigned char>(i);
+    }
+    // Case pairs.
+    for (int i = 'a'; i <= 'z'; ++i) Paire(i - 0x20, i);
+    for (int i = 0xE0; i <= 0xFE; ++i) {
+      if (i != 0xF7) Paire(i - 0x20, i);  // 0xF7 is the division sign
+    }
+    Paire(0x8A, 0x9A);  // Š š
+    Paire(0x8C, 0x9C);  // Œ œ
+    Paire(0x8E, 0x9E);  // Ž ž
+    Paire(0x9F, 0xFF);  // Ÿ ÿ
+    // Letters with a diacritic, capitals and small letters alike.
+    const struct { int nDe, nA; char cBase; } accents[] = {
+        {0xC0, 0xC5, 'A'}, {0xC7, 0xC7, 'C'}, {0xC8, 0xCB, 'E'}, {0xCC, 0xCF, 'I'},
+        {0xD1, 0xD1, 'N'}, {0xD2, 0xD6, 'O'}, {0xD8, 0xD8, 'O'}, {0xD9, 0xDC, 'U'},
+        {0xDD, 0xDD, 'Y'}, {0x8A, 0x8A, 'S'}, {0x8E, 0x8E, 'Z'}, {0x9F, 0x9F, 'Y'},
+    };
+    for (const auto& a : accents) {
+      for (int i = a.nDe; i <= a.nA; ++i) {
+        bySansAccent[i] = static_cast<unsigned char>(a.cBase);
+        bySansAccent[byMin[i]] = static_cast<unsigned char>(a.cBase + 0x20);
+      }
+    }
+    // Alphanumerics of Windows-1252.
+    for (int i = '0'; i <= '9'; ++i) bAlnum[i] = true;
+    for (int i = 'A'; i <= 'Z'; ++i) bAlnum[i] = bAlnum[i + 0x20] = true;
+    for (int i : {0x83, 0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F, 0xB2, 0xB3, 0xB9}) bAlnum[i] = true;
+    for (int i = 0xC0; i <= 0xFF; ++i) bAlnum[i] = (i != 0xD7 && i != 0xF7);
+    // Primary weights: non-alphanumerics in byte order, digits, letters.
+    int nPoids = 1;
+    for (int i = 1; i < 256; ++i) {
+      if (!bAlnum[i]) byPoids[i] = static_cast<unsigned char>(nPoids++);
+    }
+    const int nPremierChiffre = nPoids;
+    nPoids += 10;
+    const unsigned char lettres[] = {'A', 0xC6, 'B', 'C', 'D', 0xD0, 'E', 'F', 0x83, 'G', 'H', 'I', 'J', 'K',
+                                     'L', 'M', 'N', 'O', 0x8C, 'P', 'Q', 'R', 'S', 0xDF, 'T', 0xDE, 'U', 'V',
+                                     'W', 'X', 'Y', 'Z'};
+    for (int i = 0; i < 256; ++i) {
+      if (!bAlnum[i]) continue;
+      int nBase = byMaj[bySansAccent[i]];
+      if (i == 0xB9) nBase = '1';
+      if (i == 0xB2) nBase = '2';
+      if (i == 0xB3) nBase = '3';
+      if (nBase >= '0' && nBase <= '9') {
+        byPoids[i] = static_cast<unsigned char>(nPremierChiffre + nBase - '0');
+        continue;
+      }
+      for (int k = 0; k < static_cast<int>(sizeof(lettres)); ++k) {
+        if (lettres[k] == nBase) byPoids[i] = static_cast<unsigned char>(nPoids + k);
+      }
+    }
+  }
+
+  constexpr void Paire(int nMaj, int nMin) {
+    byMaj[nMin] = static_cast<unsigned char>(nMaj);
+    byMin[nMaj] = static_cast<unsigned char>(nMin);
+  }
+};
+
+constexpr STTables gstTables;
+
+constexpr bool bToutesLesLettresPesees() {
+  for (int i = 1; i < 256; ++i) {
+    if (gstTables.byPoids[i] == 0) return false;
+  }
+  return true;
+}
+static_assert(bToutesLesLettresPesees(), "every non-zero byte has a primary weight");
+
+bool bBlanc(unsigned char b) { return b == 9 || b == 10 || b == 13 || b == 32 || b == 0xA0; }
+
+// One character seen through the byte tables: bTable tells whether it exists
+// in Windows-1252 (always for 8-bit text), by is then its byte.
+struct STCar {
+  bool bTable;
+  bool bLarge;
+  unsigned char by;
+  long nCode;  // code point (wide) or unsigned byte (8-bit)
+};
+
+STCar Lit(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return {true, false, b, b};
+}
+
+STCar Lit(wchar_t c) {
+  STCar car{false, true, 0, static_cast<long>(c)};
+  car.bTable = STR_bIsCp1252(c, car.by);
+  return car;
+}
+
+char Ecrit(char, unsigned char b) { return static_cast<char>(b); }
+wchar_t Ecrit(wchar_t, unsigned char b) { return STR_FromCP1252(static_cast<char>(b)); }
+
+template <class T>
+long nLongueur(const T* p, long n) {
+  if (p == nullptr) return 0;
+  if (n >= 0) return n;
+  long i = 0;
+  while (p[i] != 0) ++i;
+  return i;
+}
+
+bool bIgnore(const STCar& c, unsigned int nFlags) {
+  return (nFlags & kIgnoreSymbols) != 0 && c.bTable && !gstTables.bAlnum[c.by];
+}
+
+// The value of a character at one level: 0 code order after folding, 1
+// primary weight, 2 accent, 3 case.
+long nValeur(const STCar& c, int nNiveau, unsigned int nFlags) {
+  if (!c.bTable) return nNiveau <= 1 ? 256 + c.nCode : 0;
+  const unsigned char b = c.by;
+  switch (nNiveau) {
+    case 0: {
+      unsigned char f = b;
+      if (nFlags & kIgnoreAccents) f = gstTables.bySansAccent[f];
+      if (nFlags & kIgnoreCase) f = gstTables.byMaj[f];
+      return c.bLarge ? static_cast<long>(STR_FromCP1252(static_cast<char>(f))) : static_cast<long>(f);
+    }
+    case 1:
+      return gstTables.byPoids[b];
+    case 2: {
+      const bool bSuperscript = (b == 0xB2 || b == 0xB3 || b == 0xB9);
+      return (gstTables.bySansAccent[b] != b || bSuperscript) ? gstTables.byMin[b] : 0;
+    }
+    default:
+      return gstTables.byMin[b] != b ? 1 : 0;
+  }
+}
+
+template <class T>
+int nCompareNiveau(const T* p1, long n1, const T* p2, long n2, int nNiveau, unsigned int nFlags) {
+  long i = 0;
+  long j = 0;
+  for (;;) {
+    while (i < n1 && bIgnore(Lit(p1[i]), nFlags)) ++i;
+    while (j < n2 && bIgnore(Lit(p2[j]), nFlags)) ++j;
+    if (i >= n1 || j >= n2) return (i >= n1 ? 0 : 1) - (j >= n2 ? 0 : 1);
+    const long a = nValeur(Lit(p1[i]), nNiveau, nFlags);
+    const long b = nValeur(Lit(p2[j]), nNiveau, nFlags);
+    if (a != b) return a < b ? -1 : 1;
+    ++i;
+    ++j;
+  }
+}
+
+template <class T>
+int nCompare(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2) {
+  n1 = nLongueur(p1, n1);
+  n2 = nLongueur(p2, n2);
+  if ((nFlags & kLexical) == 0) return nCompareNiveau(p1, n1, p2, n2, 0, nFlags);
+  int n = nCompareNiveau(p1, n1, p2, n2, 1, nFlags);
+  if (n == 0 && (nFlags & kIgnoreAccents) == 0) n = nCompareNiveau(p1, n1, p2, n2, 2, nFlags);
+  if (n == 0 && (nFlags & kIgnoreCase) == 0) n = nCompareNiveau(p1, n1, p2, n2, 3, nFlags);
+  return n;
+}
+
+template <class T>
+int nMap(unsigned int nFlags, T* pDest, unsigned long nSize, const T* pSrc, long nSrc) {
+  nSrc = nLongueur(pSrc, nSrc);
+  const bool bMesure = pDest == nullptr || nSize == 0;
+  long nCompte = 0;
+  for (long i = 0; i < nSrc; ++i) {
+    const STCar c = Lit(pSrc[i]);
+    T cSortie = pSrc[i];
+    if (c.bTable) {
+      unsigned char b = c.by;
+      if ((nFlags & kMapNoSymbol) && !gstTables.bAlnum[b]) continue;
+      if ((nFlags & kMapNoSpace) && bBlanc(b)) continue;
+      if (nFlags & kMapNoAccent) b = gstTables.bySansAccent[b];
+      if (nFlags & kMapUpper) {
+        b = gstTables.byMaj[b];
+      } else if (nFlags & kMapLower) {
+        b = gstTables.byMin[b];
+      }
+      if (b != c.by) cSortie = Ecrit(T(), b);
+    }
+    if (!bMesure) {
+      if (static_cast<unsigned long>(nCompte) + 1 >= nSize) break;
+      pDest[nCompte] = cSortie;
+    }
+    ++nCompte;
+  }
+  if (bMesure) return static_cast<int>(nCompte + (sizeof(T) == 1 ? 1 : 0));
+  pDest[nCompte] = 0;
+  return static_cast<int>(nCompte);
+}
+
+}  // namespace
+
+CInfoLocaleDefaut& CInfoLocaleDefaut::s_Instance() {
+  // Never destroyed: string functions may still run from other static
+  // destructors at exit.
+  static CInfoLocaleDefaut* const s_pInstance = new CInfoLocaleDefaut;
+  return *s_pInstance;
+}
+
+void CInfoLocaleDefaut::vSetCurrentLocale(int, unsigned int) {}
+int CInfoLocaleDefaut::vnGetVersionInfoLocale() { return 1; }
+int CInfoLocaleDefaut::vnGetCurrentCharset() { return 0; }
+int CInfoLocaleDefaut::vnGetCurrentCodePage() { return 1252; }
+unsigned int CInfoLocaleDefaut::vnGetCurrentLCID() { return 1024; }
+unsigned int CInfoLocaleDefaut::vnGetSafeCurrentLCID() { return vnGetCurrentLCID(); }
+
+int CInfoLocaleDefaut::vnCompareString(unsigned int, unsigned int nFlags, const char* p1, long n1, const char* p2,
+                                       long n2) {
+  return nCompare(nFlags, p1, n1, p2, n2);
+}
+
+int CInfoLocaleDefaut::vnCompareString(unsigned int, unsigned int nFlags, const wchar_t* p1, long n1,
+                                       const wchar_t* p2, long n2) {
+  return nCompare(nFlags, p1, n1, p2, n2);
+}
+
+int CInfoLocaleDefaut::vnCompareString(unsigned int nFlags, const char* p1, long n1, const char* p2, long n2) {
+  return vnCompareString(vnGetCurrentLCID(), nFlags, p1, n1, p2, n2);
+}
+
+int CInfoLocaleDefaut::vnCompareString(unsigned int nFlags, const wchar_t* p1, long n1, const wchar_t* p2,
+                                       long n2) {
+  return vnCompareString(vnGetCurrentLCID(), nFlags, p1, n1, p2, n2);
+}
+
+void CInfoLocaleDefaut::vCalcSortKey(unsigned int, char* pDest, unsigned long nSize, const char* pSrc, long nSrc) {
+  if (pDest == nullptr) return;
+  unsigned long i = 0;
+  if (pSrc != nullptr) {
+    for (; i < nSize && (nSrc < 0 || static_cast<long>(i) < nSrc) && pSrc[i] != 0; ++i) {
+      pDest[i] = static_cast<char>(gstTables.byPoids[static_cast<unsigned char>(pSrc[i])]);
+    }
+  }
+  for (; i < nSize; ++i) pDest[i] = 0;
+}
+
+void CInfoLocaleDefaut::vCalcSortKey(char* pDest, unsigned long nSize, const char* pSrc, long nSrc) {
+  vCalcSortKey(vnGetCurrentLCID(), pDest, nSize, pSrc, nSrc);
+}
+
+int CInfoLocaleDefaut::vnMapString(unsigned int, unsigned int nFlags, char* pDest, unsigned long nSize,
+                                   const char* pSrc, long nSrc) {
+  return nMap(nFlags, pDest, nSize, pSrc, nSrc);
+}
+
+int CInfoLocaleDefaut::vnMapString(unsigned int, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,
+                                   const wchar_t* pSrc, long nSrc) {
+  return nMap(nFlags, pDest, nSize, pSrc, nSrc);
+}
+
+int CInfoLocaleDefaut::vnMapString(unsigned int nFlags, char* pDest, unsigned long nSize, const char* pSrc,
+                                   long nSrc) {
+  return vnMapString(vnGetCurrentLCID(), nFlags, pDest, nSize, pSrc, nSrc);
+}
+
+int CInfoLocaleDefaut::vnMapString(unsigned int nFlags, wchar_t* pDest, unsigned long nSize, const wchar_t* pSrc,
+                                   long nSrc) {
+  return vnMapString(vnGetCurrentLCID(), nFlags, pDest, nSize, pSrc, nSrc);
+}
+
+eLANGUE CInfoLocaleDefaut::veGetLangueFromISO(const wchar_t*, eLANGUE (&)[16], int& nCount) {
+  nCount = 0;
+  return LANGUE_AUCUNE;
+}
+
+const wchar_t* CInfoLocaleDefaut::vpszGetLocaleSysteme(eLANGUE) { return L""; }
+
+unsigned char CInfoLocaleDefaut::s_byMajuscule(unsigned char b) { return gstTables.byMaj[b]; }
+unsigned char CInfoLocaleDefaut::s_byMinuscule(unsigned char b) { return gstTables.byMin[b]; }
+unsigned char CInfoLocaleDefaut::s_bySansAccent(unsigned char b) { return gstTables.bySansAccent[b]; }
+bool CInfoLocaleDefaut::s_bAlphaNumerique(unsigned char b) { return gstTables.bAlnum[b]; }
+unsigned char CInfoLocaleDefaut::s_byPoids(unsigned char b) { return gstTables.byPoids[b]; }
+
+}  // namespace vj

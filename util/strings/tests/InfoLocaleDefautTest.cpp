@@ -1,0 +1,156 @@
+#include "util/strings/InfoLocaleDefaut.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "util/platform/WinString.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+namespace {
+
+using T = CInfoLocaleDefaut;
+
+TEST(CInfoLocaleDefaut, CaseTablesPairUp) {
+  struct Case { unsigned char maj, min; };
+  const Case cases[] = {{'A', 'a'}, {'Z', 'z'}, {0xC9, 0xE9}, {0xDE, 0xFE}, {0x8A, 0x9A},
+                        {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}, {0xC6, 0xE6}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(T::s_byMajuscule(c.min), c.maj) << int(c.min);
+    EXPECT_EQ(T::s_byMinuscule(c.maj), c.min) << int(c.maj);
+  }
+  for (int b : std::initializer_list<int>{0xDF, 0xB5, 0xD7, 0xF7, '1', '!'}) {  // ß µ × ÷ have no pair
+    EXPECT_EQ(T::s_byMajuscule(static_cast<unsigned char>(b)), b);
+    EXPECT_EQ(T::s_byMinuscule(static_cast<unsigned char>(b)), b);
+  }
+}
+
+TEST(CInfoLocaleDefaut, AccentFreeUpperAgreesWithTheFastTable) {
+  for (int i = 0; i < 256; ++i) {
+    const unsigned char b = static_cast<unsigned char>(i);
+    EXPECT_EQ(T::s_byMajuscule(T::s_bySansAccent(b)), pToNoAccentUpper_Latin1[b]) << i;
+  }
+}
+
+TEST(CInfoLocaleDefaut, AlphanumericClass) {
+  for (int b : std::initializer_list<int>{'0', 'a', 'Z', 0x83, 0x8A, 0x9F, 0xB2, 0xC0, 0xD6, 0xD8, 0xF6, 0xF8, 0xFF}) {
+    EXPECT_TRUE(T::s_bAlphaNumerique(static_cast<unsigned char>(b))) << b;
+  }
+  for (int b : std::initializer_list<int>{' ', '!', '-', 0x01, 0x80, 0xA0, 0xAA, 0xB5, 0xBA, 0xD7, 0xF7}) {
+    EXPECT_FALSE(T::s_bAlphaNumerique(static_cast<unsigned char>(b))) << b;
+  }
+}
+
+TEST(CInfoLocaleDefaut, AlphanumericClassIsThePlatformOne) {
+  for (int i = 0; i < 256; ++i) {
+    const bool bBit = (pbyIsCharAlphaNumeric[i / 8] >> (i % 8)) & 1;
+    EXPECT_EQ(T::s_bAlphaNumerique(static_cast<unsigned char>(i)), bBit) << i;
+  }
+}
+
+TEST(CInfoLocaleDefaut, SortWeights) {
+  // punctuation < digits < letters; accents and case share the letter's weight.
+  EXPECT_LT(T::s_byPoids('!'), T::s_byPoids('0'));
+  EXPECT_LT(T::s_byPoids('9'), T::s_byPoids('A'));
+  EXPECT_EQ(T::s_byPoids('e'), T::s_byPoids('E'));
+  EXPECT_EQ(T::s_byPoids(0xE9), T::s_byPoids('E'));
+  EXPECT_EQ(T::s_byPoids(0xB2), T::s_byPoids('2'));
+  EXPECT_LT(T::s_byPoids('A'), T::s_byPoids(0xC6));  // A < Æ < B
+  EXPECT_LT(T::s_byPoids(0xC6), T::s_byPoids('B'));
+  EXPECT_LT(T::s_byPoids('S'), T::s_byPoids(0xDF));  // S < ß < T
+  EXPECT_LT(T::s_byPoids(0xDF), T::s_byPoids('T'));
+  EXPECT_LT(T::s_byPoids(0xFF), T::s_byPoids('Z'));  // ÿ weighs as Y
+  EXPECT_EQ(T::s_byPoids(0), 0);
+}
+
+TEST(CInfoLocaleDefaut, CompareTable) {
+  CInfoLocaleDefaut loc;
+  struct Case { unsigned int flags; const char* a; const char* b; int expected; };
+  const Case cases[] = {
+      {0, "abc", "abc", 0},
+      {0, "abc", "abd", -1},
+      {0, "ab", "abc", -1},
+      {0, "B", "a", -1},                          // code order: capitals first
+      {0x20000000, "B", "a", 1},                  // weights: a before B
+      {0x20000000, "a", "A", -1},                 // lower case first
+      {0x20000001, "a", "A", 0},
+      {1, "abc", "ABC", 0},
+      {0, "\xE9l\xE8ve", "eleve", 1},
+      {2, "\xE9l\xE8ve", "eleve", 0},
+      {3, "\xC9l\xE8ve", "eleve", 0},
+      {0x20000000, "\xE9t\xE9", "ete", 1},         // the plain letter first
+      {0x20000000, "\xE9t\xE9", "etz", -1},        // accents only break ties
+      {0x20000002, "\xE9t\xE9", "ete", 0},
+      {4, "a-b c", "abc", 0},
+      {0x20000004, "a.b", "ab", 0},
+      {0x20000000, "a10", "a9", -1},
+      {0x20000000, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(loc.vnCompareString(1036, c.flags, c.a, -1, c.b, -1), c.expected)
+        << c.a << " / " << c.b << " flags " << std::hex << c.flags;
+  }
+}
+
+TEST(CInfoLocaleDefaut, CompareWideAndLengths) {
+  CInfoLocaleDefaut loc;
+  EXPECT_EQ(loc.vnCompareString(1024, 3, L"\x00C9l\x00E8ve", -1, L"ELEVE", -1), 0);
+  EXPECT_EQ(loc.vnCompareString(0, 0x20000000, L"\x0160", -1, L"T", -1), -1);  // Š weighs as S
+  EXPECT_EQ(loc.vnCompareString(0, 0x20000000, L"\x03B1", -1, L"z", -1), 1);   // outside 1252: after
+  EXPECT_EQ(loc.vnCompareString(0, 0xA0000001, L"\x0153", -1, L"\x0152", -1), 0);  // œ Œ
+  EXPECT_EQ(loc.vnCompareString(1036, 0, "abcX", 3, "abcY", 3), 0);
+  EXPECT_EQ(loc.vnCompareString(1036, 0, L"ab", 2, L"abc", 3), -1);
+  EXPECT_EQ(loc.vnCompareString(1036, 0, nullptr, 0, "", -1), 0);
+}
+
+TEST(CInfoLocaleDefaut, MapTable) {
+  CInfoLocaleDefaut loc;
+  struct Case { unsigned int flags; const char* src; const char* expected; };
+  const Case cases[] = {
+      {0, "Abc", "Abc"},
+      {1, "\xE9t\xE9 \xFF", "\xC9T\xC9 \x9F"},
+      {0x100, "\xC9T\xC9 \x8C", "\xE9t\xE9 \x9C"},
+      {2, "\xC9t\xE9 \xC6", "Ete \xC6"},
+      {3, "\xE9l\xE8ve", "ELEVE"},
+      {4, "a, b-c!\xA0" "d", "abcd"},
+      {0x800, "a\tb\r\nc \xA0" "d-e", "abcd-e"},
+  };
+  for (const Case& c : cases) {
+    char out[32];
+    const int n = loc.vnMapString(1036, c.flags, out, sizeof out, c.src, -1);
+    EXPECT_STREQ(out, c.expected) << std::hex << c.flags;
+    EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected)));
+    // Without a destination: the size needed, the terminator counted.
+    EXPECT_EQ(loc.vnMapString(1036, c.flags, static_cast<char*>(nullptr), 0, c.src, -1), n + 1);
+  }
+}
+
+TEST(CInfoLocaleDefaut, MapWideCutsAndMeasures) {
+  CInfoLocaleDefaut loc;
+  wchar_t out[4];
+  EXPECT_EQ(loc.vnMapString(1024, 1, out, 4, L"\x00E9t\x00E9s", -1), 3);
+  EXPECT_STREQ(out, L"\x00C9T\x00C9");
+  EXPECT_EQ(loc.vnMapString(1024, 1, static_cast<wchar_t*>(nullptr), 0, L"\x00E9t\x00E9s", -1), 4);
+  EXPECT_EQ(loc.vnMapString(1024, 3, out, 4, L"\x0161\x03B1", 2), 2);  // š -> S; α left alone
+  EXPECT_STREQ(out, L"S\x03B1");
+}
+
+TEST(CInfoLocaleDefaut, SortKeyOneWeightPerCharacterThenZeros) {
+  CInfoLocaleDefaut loc;
+  char key[6];
+  std::memset(key, 0x55, sizeof key);
+  loc.vCalcSortKey(1036, key, sizeof key, "b!A", -1);
+  EXPECT_EQ(static_cast<unsigned char>(key[0]), T::s_byPoids('B'));
+  EXPECT_EQ(static_cast<unsigned char>(key[1]), T::s_byPoids('!'));
+  EXPECT_EQ(static_cast<unsigned char>(key[2]), T::s_byPoids('a'));
+  EXPECT_EQ(std::string(key + 3, 3), std::string(3, '\0'));
+  loc.vCalcSortKey(1036, key, 2, "abcdef", 4);  // at most the size
+  EXPECT_EQ(static_cast<unsigned char>(key[1]), T::s_byPoids('b'));
+  EXPECT_EQ(static_cast<unsigned char>(key[2]), T::s_byPoids('a'));  // untouched beyond the size
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,134 @@
+#include "util/strings/StringMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tests/support/FakeInfoLocale.h"
+#include "util/strings/InfoLocaleDefaut.h"
+#include "util/strings/StringCase.h"
+
+namespace vj {
+namespace {
+
+class StringMap : public ::testing::Test {
+ protected:
+  const test::CFakeInfoLocale::STAppel& appel() const { return m_fake.stDernierAppel(); }
+  test::CFakeInfoLocale m_fake;
+  test::CInfoLocaleScope m_scope{&m_fake};
+};
+
+TEST_F(StringMap, MapStringExLcidRule) {
+  m_fake.SetLCID(1049);
+  char out[16];
+  EXPECT_EQ(STR_nMapStringEx(3, out, sizeof out, "\xE9l\xE8ve", -1), 5);
+  EXPECT_STREQ(out, "ELEVE");
+  EXPECT_EQ(appel().nLCID, 1036u);
+  EXPECT_EQ(appel().nFlags, 3u);
+  wchar_t outW[16];
+  EXPECT_EQ(STR_nMapStringEx(0x10000100, outW, 16, L"ABC", 2), 2);
+  EXPECT_STREQ(outW, L"ab");
+  EXPECT_EQ(appel().nLCID, 1049u);
+  EXPECT_EQ(appel().nFlags, 0x100u);
+}
+
+TEST_F(StringMap, LengthsAndCreatedCopies) {
+  EXPECT_EQ(STR_nGetMapStringLenEx(4, L"a b,c", -1), 4);  // 3 characters + 1
+  EXPECT_EQ(STR_nGetMapStringLenEx(4, "a b,c", -1), 5);   // the 8-bit form counts the terminator too
+  EXPECT_EQ(appel().nLCID, 1036u);
+  wchar_t* pW = nullptr;
+  EXPECT_EQ(STR_nCreateMapString(1, &pW, L"\x00E9t\x00E9"), 3);
+  ASSERT_NE(pW, nullptr);
+  EXPECT_STREQ(pW, L"\x00C9T\x00C9");
+  std::free(pW);
+  char* pA = nullptr;
+  EXPECT_EQ(STR_nCreateMapString(0x804, &pA, "a b\tc!"), 3);
+  ASSERT_NE(pA, nullptr);
+  EXPECT_STREQ(pA, "abc");
+  std::free(pA);
+  wchar_t* pS = STR_pszCreateStandard(L"\x00E9l\x00E8ve-1");
+  EXPECT_STREQ(pS, L"ELEVE-1");
+  std::free(pS);
+  pS = STR_xpszCreateStandard(L"\x0153uf");
+  EXPECT_STREQ(pS, L"\x0152UF");
+  std::free(pS);
+}
+
+TEST_F(StringMap, OneCharacter) {
+  char c = 0;
+  EXPECT_EQ(STR_nMapCharEx(1, &c, '\xE9'), 1);
+  EXPECT_EQ(c, '\xC9');
+  EXPECT_EQ(STR_nMapCharExANSI(4, &c, ','), 0);
+  EXPECT_EQ(c, 0);  // nothing left
+  wchar_t w = 0;
+  m_fake.SetLCID(1031);
+  STR_nMapCharEx(0x10000100, &w, L'Q');
+  EXPECT_EQ(w, L'q');
+  EXPECT_EQ(appel().nLCID, 1031u);
+  EXPECT_EQ(appel().nFlags, 0x100u);
+  STR_nMapCharIgnoreCaseAccent(&w, 0x00E7);
+  EXPECT_EQ(w, L'C');
+  EXPECT_EQ(appel().nFlags, 3u);
+  EXPECT_EQ(STR_nMapCharEx(1, static_cast<wchar_t*>(nullptr), L'a'), 1);  // no output asked
+}
+
+TEST_F(StringMap, SortKey) {
+  char key[5];
+  STR_MapStringSortEx(key, sizeof key, "Ab", -1, 0);
+  EXPECT_EQ(appel().eType, test::CFakeInfoLocale::eAppel::SORTKEY);
+  EXPECT_EQ(appel().nLCID, 1036u);
+  EXPECT_EQ(static_cast<unsigned char>(key[0]), CInfoLocaleDefaut::s_byPoids('a'));
+  EXPECT_EQ(std::string(key + 2, 3), std::string(3, '\0'));
+  m_fake.SetLCID(1031);
+  STR_MapStringSortEx(key, sizeof key, "Ab", -1, 1);
+  EXPECT_EQ(appel().nLCID, 1031u);
+}
+
+TEST_F(StringMap, UnderTheLanguageOfACharacterSet) {
+  char key[3];
+  STR_MapStringSortEx_Charset(204, key, sizeof key, "ab", -1);
+  EXPECT_EQ(appel().eType, test::CFakeInfoLocale::eAppel::SORTKEY);
+  EXPECT_EQ(appel().nLCID, 1049u);
+  char out[8];
+  EXPECT_EQ(STR_nMapStringEx_Charset(161, 1, out, sizeof out, "ab", -1), 2);
+  EXPECT_STREQ(out, "AB");
+  EXPECT_EQ(appel().nLCID, 8u);
+  wchar_t outW[8];
+  EXPECT_EQ(STR_nMapStringEx_Charset(0, 0x10000100, outW, 8, L"AB", -1), 2);
+  EXPECT_STREQ(outW, L"ab");
+  EXPECT_EQ(appel().nLCID, 0u);
+  EXPECT_EQ(appel().nFlags, 0x10000100u);  // as given
+}
+
+TEST_F(StringMap, CaseMappingInPlace) {
+  char sz[] = "\xE9t\xE9 ok";
+  STR_ToUpper(sz);
+  EXPECT_STREQ(sz, "\xC9T\xC9 OK");
+  EXPECT_EQ(appel().nLCID, 1024u);
+  STR_ToLowerBuff(sz, 2);
+  EXPECT_STREQ(sz, "\xE9t\xC9 OK");
+  wchar_t szW[] = L"\x0153uvre \x00FF";
+  STR_ToUpper(szW);
+  EXPECT_STREQ(szW, L"\x0152UVRE \x0178");
+  EXPECT_FALSE(appel().bAvecLCID);  // the current LCID
+  STR_ToLower(szW);
+  EXPECT_STREQ(szW, L"\x0153uvre \x00FF");
+  STR_ToUpperBuff(szW, 1);
+  EXPECT_STREQ(szW, L"\x0152uvre \x00FF");
+  STR_ToUpper(static_cast<char*>(nullptr));
+  STR_ToLower(static_cast<wchar_t*>(nullptr));
+}
+
+TEST(StringMapSansLocale, DefaultRules) {
+  char sz[] = "abc";
+  STR_ToUpper(sz);
+  EXPECT_STREQ(sz, "ABC");
+  wchar_t out[8];
+  EXPECT_EQ(STR_nMapStringEx(3, out, 8, L"\x00E0 la", -1), 4);
+  EXPECT_STREQ(out, L"A LA");
+}
+
+}  // namespace
+}  // namespace vj
