@@ -620,6 +620,53 @@ TEST(CDecimalCalcul, AdditionAndSubtraction) {
   EXPECT_EQ(x.nGetMaxScale(&y), 35);
 }
 
+TEST(CDecimalCalcul, ExactResultsOverARandomSample) {
+  // Mantissas below 10^18 at scales up to 18: sums and products are exact in
+  // 128-bit integers, and so must the decimal's be.
+  std::mt19937_64 gen(99);
+  for (int i = 0; i < 20000; i++) {
+    auto Tire = [&](long long* pm, int* ps) {
+      *pm = static_cast<long long>(gen() % static_cast<u64>(P10(static_cast<int>(gen() % 19))));
+      if (gen() & 1) *pm = -*pm;
+      *ps = static_cast<int>(gen() % 19);
+    };
+    long long m1, m2;
+    int s1, s2;
+    Tire(&m1, &s1);
+    Tire(&m2, &s2);
+    CDecimal a = DeMantisse(m1, s1), b = DeMantisse(m2, s2), r(5, 0);
+    const int s = s1 > s2 ? s1 : s2;
+    const i128 x = static_cast<i128>(m1) * P10(s - s1), y = static_cast<i128>(m2) * P10(s - s2);
+    ASSERT_EQ(CDecimal::nAdd(&a, &b, &r), 0);
+    CDecimal attendu = DeMantisse(x + y, s);
+    ASSERT_EQ(r.nCompare(&attendu), 0) << m1 << "e-" << s1 << " + " << m2 << "e-" << s2;
+    ASSERT_EQ(CDecimal::nSub(&a, &b, &r), 0);
+    attendu = DeMantisse(x - y, s);
+    ASSERT_EQ(r.nCompare(&attendu), 0) << m1 << "e-" << s1 << " - " << m2 << "e-" << s2;
+    ASSERT_EQ(CDecimal::nMul(&a, &b, &r), 0);
+    attendu = DeMantisse(static_cast<i128>(m1) * m2, s1 + s2);
+    ASSERT_EQ(r.nCompare(&attendu), 0) << m1 << "e-" << s1 << " * " << m2 << "e-" << s2;
+    if (m2 != 0 && m1 != 0) {
+      // a / b * b gives a back to within the quotient's last digit: 35
+      // significant digits, or 38 decimals for a small quotient.
+      ASSERT_LE(CDecimal::nDiv(&a, &b, &r), 1);
+      CDecimal p(5, 0), ecart(5, 0);
+      CDecimal::nMul(&r, &b, &p);
+      CDecimal::nSub(&p, &a, &ecart);
+      ecart.nSetAbs();
+      CDecimal e33 = DeMantisse(1, 33), e37 = DeMantisse(1, 37), bornA(5, 0), bornB(5, 0), borne(5, 0);
+      CDecimal::nMul(&a, &e33, &bornA);
+      CDecimal::nMul(&b, &e37, &bornB);
+      bornA.nSetAbs();
+      bornB.nSetAbs();
+      CDecimal::nAdd(&bornA, &bornB, &borne);
+      CDecimal plancher = DeMantisse(2, 38);  // the bounds themselves stop at 38 decimals
+      CDecimal::nAdd(&borne, &plancher, &borne);
+      ASSERT_LE(ecart.nCompare(&borne), 0) << m1 << "e-" << s1 << " / " << m2 << "e-" << s2;
+    }
+  }
+}
+
 TEST(CDecimalCalcul, Multiplication) {
   struct {
     const wchar_t* pszA;
