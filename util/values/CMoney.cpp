@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "util/strings/NumberText.h"
 #include "util/values/EntierLong.h"
 
 namespace vj {
@@ -282,8 +283,7 @@ CMoney* pstChaineHexaVersMonetaire(CMoney* pst, wchar_t* psz) {
   if (psz == nullptr) return pst;
   wchar_t* p = psz;
   while (*p == L' ') p++;
-  for (wchar_t* q = p; *q != 0; q++)
-    if (*q >= L'a' && *q <= L'z') *q = static_cast<wchar_t>(*q - L'a' + L'A');
+  my_struprW(p);
   u128 v = 0;
   for (int n = 0; n < 20; n++, p++) {
     int nChiffre;
