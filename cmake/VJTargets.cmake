@@ -32,6 +32,9 @@ function(vj_add_test_executable name folder)
   add_executable(${name} ${_tests})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vj_test_support GTest::gtest GTest::gtest_main Threads::Threads ${CMAKE_DL_LIBS})
   if(ARG_DELIVERABLE)
+    # The tests reach the deliverable's own code and data directly, and its
+    # exports through dlopen.
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${ARG_DELIVERABLE}_code>)
     add_dependencies(${name} ${ARG_DELIVERABLE})
     target_compile_definitions(${name} PRIVATE VJ_DELIVERABLE_PATH="$<TARGET_FILE:${ARG_DELIVERABLE}>")
   endif()
@@ -42,10 +45,34 @@ endfunction()
 # named exactly as the system names it ("vj210vm.dylib" ...). The utility
 # library is linked in whole and none of its symbols is exported: a library
 # exports only its C entry points, marked VJ_EXPORT.
+# Its code is compiled once, as the object library <target>_code, which the
+# deliverable's test executable links too.
 function(vj_add_deliverable target folder)
   vj_collect_sources(_src ${folder})
-  add_library(${target} SHARED ${_src})
+  add_library(${target}_code OBJECT ${_src})
+  target_link_libraries(${target}_code PRIVATE vjutil)
+  add_library(${target} SHARED $<TARGET_OBJECTS:${target}_code>)
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target})
   target_link_libraries(${target} PRIVATE vjutil)
   target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
+endfunction()
+
+# vj_add_resources(<target> COMPONENT <n> HEADER <path> TABLES <files...>):
+# packs the message tables into the resource block of component <n>, a
+# generated source that defines _pbyBufferRes<n> and the lookup state
+# CResAnsi<n>::m_stRessource declared by <path> (from the repository root).
+# For a deliverable the source joins its code (<target>_code).
+function(vj_add_resources target)
+  cmake_parse_arguments(ARG "" "COMPONENT;HEADER" "TABLES" ${ARGN})
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/ResBlock${ARG_COMPONENT}.cpp)
+  add_custom_command(OUTPUT ${_out}
+    COMMAND vj_resgen --out ${_out} --component ${ARG_COMPONENT} --header ${ARG_HEADER} ${ARG_TABLES}
+    DEPENDS vj_resgen ${ARG_TABLES}
+    COMMENT "Packing the messages of component ${ARG_COMPONENT}"
+    VERBATIM)
+  if(TARGET ${target}_code)
+    target_sources(${target}_code PRIVATE ${_out})
+  else()
+    target_sources(${target} PRIVATE ${_out})
+  endif()
 endfunction()
