@@ -32,9 +32,6 @@ function(vj_add_test_executable name folder)
   add_executable(${name} ${_tests})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vj_test_support GTest::gtest GTest::gtest_main Threads::Threads ${CMAKE_DL_LIBS})
   if(ARG_DELIVERABLE)
-    # The tests reach the deliverable's own code and data directly, and its
-    # exports through dlopen.
-    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${ARG_DELIVERABLE}_code>)
     add_dependencies(${name} ${ARG_DELIVERABLE})
     target_compile_definitions(${name} PRIVATE VJ_DELIVERABLE_PATH="$<TARGET_FILE:${ARG_DELIVERABLE}>")
   endif()
@@ -42,18 +39,23 @@ function(vj_add_test_executable name folder)
 endfunction()
 
 # vj_add_deliverable(<target> <folder>): one of the five shared libraries,
-# named exactly as the system names it ("vj210vm.dylib" ...). The utility
-# library is linked in whole and none of its symbols is exported: a library
+# named exactly as the system names it ("vj210vm.dylib" ...). Its sources are
+# first built as a static library <target>_core, which the deliverable takes
+# in whole and which the folder's tests link directly, so that internal
+# classes are tested without going through the exported entry points. The
+# utility library is linked in and none of its symbols is exported: a library
 # exports only its C entry points, marked VJ_EXPORT.
-# Its code is compiled once, as the object library <target>_code, which the
-# deliverable's test executable links too.
 function(vj_add_deliverable target folder)
   vj_collect_sources(_src ${folder})
-  add_library(${target}_code OBJECT ${_src})
-  target_link_libraries(${target}_code PRIVATE vjutil)
-  add_library(${target} SHARED $<TARGET_OBJECTS:${target}_code>)
-  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target})
-  target_link_libraries(${target} PRIVATE vjutil)
+  add_library(${target}_core STATIC ${_src})
+  target_link_libraries(${target}_core PUBLIC vjutil)
+  set(_anchor ${CMAKE_CURRENT_BINARY_DIR}/${target}_anchor.cpp)
+  if(NOT EXISTS ${_anchor})
+    file(WRITE ${_anchor} "// The deliverable's code is all in ${target}_core.\n")
+  endif()
+  add_library(${target} SHARED ${_anchor})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target} LINKER_LANGUAGE CXX)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>" vjutil)
   target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
 endfunction()
 
@@ -61,7 +63,7 @@ endfunction()
 # packs the message tables into the resource block of component <n>, a
 # generated source that defines _pbyBufferRes<n> and the lookup state
 # CResAnsi<n>::m_stRessource declared by <path> (from the repository root).
-# For a deliverable the source joins its code (<target>_code).
+# For a deliverable the source joins its core library (<target>_core).
 function(vj_add_resources target)
   cmake_parse_arguments(ARG "" "COMPONENT;HEADER" "TABLES" ${ARGN})
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/ResBlock${ARG_COMPONENT}.cpp)
@@ -70,8 +72,8 @@ function(vj_add_resources target)
     DEPENDS vj_resgen ${ARG_TABLES}
     COMMENT "Packing the messages of component ${ARG_COMPONENT}"
     VERBATIM)
-  if(TARGET ${target}_code)
-    target_sources(${target}_code PRIVATE ${_out})
+  if(TARGET ${target}_core)
+    target_sources(${target}_core PRIVATE ${_out})
   else()
     target_sources(${target} PRIVATE ${_out})
   endif()
