@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "util/errors/CTStringFormatMessage.h"
 #include "util/errors/MessageResources.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/tests/RessourcesTest.h"
@@ -182,6 +183,13 @@ TEST_F(MessageResources, FormatsAGivenPattern) {
   EXPECT_STREQ(s.pszGet(), L"<w> 12");
   EXPECT_EQ(dwFormate(&s, L""), 0u);
   EXPECT_STREQ(s.pszGet(), L"<w> 12");
+}
+
+TEST_F(MessageResources, StringFromAPattern) {
+  CTStringFormatMessage s(L"%s=%d", L"n", 4);
+  EXPECT_STREQ(s.pszGet(), L"n=4");
+  CTStringFormatMessage vide(L"");
+  EXPECT_STREQ(vide.pszGet(), L"");
 }
 
 TEST_F(MessageResources, SingularAndPlural) {
