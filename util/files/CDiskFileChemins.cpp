@@ -308,6 +308,45 @@ bool CDiskFileChemins::bValidFullName(const wchar_t* psz) {
   return psz != nullptr && std::wcspbrk(psz, L"*?\"<>|") == nullptr;
 }
 
+bool CDiskFileChemins::_bFiltreFileName(const wchar_t* name, const wchar_t* mask) {
+  if (name == nullptr || mask == nullptr || mask[0] == L'\0') return false;
+  const wchar_t* n = name;
+  const wchar_t* m = mask;
+  const wchar_t* pReprisMasque = nullptr;  // the mask character after the last star
+  const wchar_t* pReprisNom = nullptr;     // where the name resumes on a mismatch
+  while (*n != L'\0' && *m != L'\0') {
+    if (*m == L'?') {
+      ++n;
+      ++m;
+    } else if (*m == L'*') {
+      while (*m == L'*') ++m;
+      if (*m == L'\0') return true;
+      while (*n != L'\0' && *n != *m) ++n;
+      if (*n == L'\0') break;
+      pReprisMasque = m;
+      pReprisNom = n + 1;
+    } else if (*m == *n) {
+      ++n;
+      if (m[1] == L'\0') {
+        if (*n == L'\0') return true;
+        m = pReprisMasque != nullptr ? pReprisMasque : m + 1;
+      } else {
+        ++m;
+      }
+    } else {
+      if (pReprisMasque == nullptr) return false;
+      n = pReprisNom++;
+      m = pReprisMasque;
+    }
+  }
+  while (*m == L'*') ++m;
+  return *m == L'\0' && *n == L'\0';
+}
+
+bool CDiskFileChemins::bIsAVirtualDirectory(const wchar_t* name) {
+  return name != nullptr && name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
 void CDiskFileChemins::StandardizeFileName(wchar_t* out, const wchar_t* path) {
   if (out == nullptr) return;
   if (path != nullptr) chemins::CopieCoupee(out, path, std::wcslen(path), kLongueurCheminMax);

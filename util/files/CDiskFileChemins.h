@@ -84,6 +84,14 @@ class CDiskFileChemins {
   static bool bValidName(const wchar_t* psz);      // none of \ / : * ? " < > |
   static bool bValidFullName(const wchar_t* psz);  // none of * ? " < > |
 
+  // The wildcard test of directory searches: exact characters, "?" any one
+  // character, "*" any run (possibly empty); the dot is plain ("*.*" needs a
+  // dot). The character after a star is searched for exactly, a "?" there
+  // included. An empty mask matches nothing.
+  static bool _bFiltreFileName(const wchar_t* name, const wchar_t* mask);
+  // "." and "..".
+  static bool bIsAVirtualDirectory(const wchar_t* name);
+
   // ---- building and splitting
   // Copies `path` into `out` (null: the text already in `out`), then
   // backslashes become slashes and trailing spaces go.

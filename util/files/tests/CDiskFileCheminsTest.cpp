@@ -311,3 +311,33 @@ TEST(CDiskFileChemins, CurrentAndHomeDirectories) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST(CDiskFileChemins, WildcardMasks) {
+  const struct {
+    const wchar_t* pszNom;
+    const wchar_t* pszMasque;
+    bool bAttendu;
+  } cas[] = {
+      {L"a.txt", L"*.txt", true},    {L"a.b.txt", L"*.txt", true},  {L"a.TXT", L"*.txt", false},
+      {L"Makefile", L"*.*", false},  {L"x.y", L"*.*", true},         {L"abc", L"a?c", true},
+      {L"ac", L"a?c", false},        {L"abc", L"", false},           {L"", L"*", true},
+      {L"anything", L"*", true},     {L"abx", L"*?x", false},        {L"a?x", L"*?x", true},
+      {L"abcabd", L"*abd", true},    {L"abcab", L"*ab", true},       {L"aXbXc", L"a*b*c", true},
+      {L"abc", L"abc", true},        {L"abcd", L"abc", false},       {L"ab", L"abc", false},
+      {L"abc", L"ab**", true},       {L"file.tar.gz", L"*.gz", true}, {L"f.gz.x", L"*.gz", false},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(CDiskFileChemins::_bFiltreFileName(c.pszNom, c.pszMasque), c.bAttendu)
+        << c.pszNom << L" / " << c.pszMasque;
+  }
+  EXPECT_TRUE(CDiskFileChemins::bIsAVirtualDirectory(L"."));
+  EXPECT_TRUE(CDiskFileChemins::bIsAVirtualDirectory(L".."));
+  EXPECT_FALSE(CDiskFileChemins::bIsAVirtualDirectory(L"..."));
+  EXPECT_FALSE(CDiskFileChemins::bIsAVirtualDirectory(L".a"));
+}
+
+}  // namespace
+}  // namespace vj
