@@ -13,6 +13,7 @@
 #include "util/files/CheminsInternes.h"
 #include "util/platform/WinEnvironment.h"
 #include "util/platform/WinUtf8.h"
+#include "util/strings/CTString.h"
 
 namespace vj {
 
@@ -44,6 +45,53 @@ void CopieCoupee(wchar_t* out, const wchar_t* psz, std::size_t n, std::size_t nM
   if (n > nMax) n = nMax;
   std::wmemmove(out, psz, n);
   out[n] = L'\0';
+}
+
+CCheminUTF8::CCheminUTF8(const wchar_t* psz) {
+  if (psz == nullptr) {
+    m_nErreur = EFAULT;
+    return;
+  }
+  std::size_t nOctets = 0;
+  for (const wchar_t* p = psz; *p != L'\0'; ++p) {
+    const u32 c = static_cast<u32>(*p);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+      m_nErreur = EILSEQ;
+      return;
+    }
+    nOctets += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  }
+  char* q = m_sz;
+  if (nOctets >= sizeof(m_sz)) {
+    m_s.resize(nOctets);
+    q = m_s.data();
+  }
+  m_p = q;
+  for (const wchar_t* p = psz; *p != L'\0'; ++p) {
+    u32 c = static_cast<u32>(*p);
+    if (c == L'\\') c = L'/';
+    if (c < 0x80) {
+      *q++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *q++ = static_cast<char>(0xC0 | (c >> 6));
+      *q++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *q++ = static_cast<char>(0xE0 | (c >> 12));
+      *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *q++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      *q++ = static_cast<char>(0xF0 | (c >> 18));
+      *q++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *q++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  *q = '\0';
+}
+
+bool CCheminUTF8::bValide() const {
+  if (m_nErreur != 0) errno = m_nErreur;
+  return m_nErreur == 0;
 }
 
 bool bHomeUtilisateur(std::string& out) {
@@ -137,6 +185,32 @@ char* CDiskFileChemins::pszSlash2BackSlash(char* psz) { return __pszRemplace(psz
 wchar_t* CDiskFileChemins::pszSlash2BackSlash(wchar_t* psz) { return __pszRemplace(psz, L'/', L'\\'); }
 wchar_t* CDiskFileChemins::pszBackSlash2Slash(CXYString<wchar_t>& cl) { return __pszRemplace(cl, L'\\', L'/'); }
 wchar_t* CDiskFileChemins::pszSlash2BackSlash(CXYString<wchar_t>& cl) { return __pszRemplace(cl, L'/', L'\\'); }
+
+wchar_t* CDiskFileChemins::pszBackSlash2Slash(CTString& cl) {
+  return cl.bEstVide() ? nullptr : __pszRemplace(cl.pszGet(), L'\\', L'/');
+}
+
+wchar_t* CDiskFileChemins::pszSlash2BackSlash(CTString& cl) {
+  return cl.bEstVide() ? nullptr : __pszRemplace(cl.pszGet(), L'/', L'\\');
+}
+
+void CDiskFileChemins::DirectoryWithEndSlash(CTString& cl) {
+  pszBackSlash2Slash(cl);
+  const long n = cl.nTaille();
+  if (n > 0 && cl.cGetChar(n - 1) != L'/') cl.Add(L'/');
+}
+
+void CDiskFileChemins::DirectoryWithoutEndSlash(CTString& cl) {
+  pszBackSlash2Slash(cl);
+  const long n = cl.nTaille();
+  if (n > 0 && cl.cGetChar(n - 1) == L'/') cl.Tronque(n - 1);
+}
+
+void CDiskFileChemins::GetHomeDir(CTString* out) {
+  if (out == nullptr) return;
+  // The 8-bit text read as Windows-1252 (CTString's 8-bit form).
+  *out = CTString(chemins::sRepertoireMaison().c_str());
+}
 
 const wchar_t* CDiskFileChemins::pszGetPtrToFileName(const wchar_t* psz) {
   if (psz == nullptr) return nullptr;

@@ -38,6 +38,8 @@ class CDiskFileChemins {
   // On a string's text, made private first; null for an empty string.
   static wchar_t* pszBackSlash2Slash(CXYString<wchar_t>& cl);
   static wchar_t* pszSlash2BackSlash(CXYString<wchar_t>& cl);
+  static wchar_t* pszBackSlash2Slash(CTString& cl);
+  static wchar_t* pszSlash2BackSlash(CTString& cl);
 
   // ---- parts of a name
   // Past a leading "X:" (any character then a colon), then past the last
@@ -66,10 +68,12 @@ class CDiskFileChemins {
   static void DirectoryWithEndSlash(wchar_t* psz);
   static void DirectoryWithEndSlash(char* psz);
   static void DirectoryWithEndSlash(CXYString<wchar_t>& cl);
+  static void DirectoryWithEndSlash(CTString& cl);
   // Every trailing slash goes ("/" becomes empty).
   static void DirectoryWithoutEndSlash(wchar_t* psz);
   // One trailing slash goes.
   static void DirectoryWithoutEndSlash(CXYString<wchar_t>& cl);
+  static void DirectoryWithoutEndSlash(CTString& cl);
   // Inserts "./" before the text. REQUIRES: room for two more characters.
   static void PrefixeCurrentDirectory(wchar_t* psz);
 
