@@ -449,10 +449,9 @@ void CDiskFileChemins::__SplitPath(const T* path, T* dir, T* name, T* ext) {
   const std::size_t nNom = nSlash == std::basic_string<T>::npos ? 0 : nSlash + 1;
   std::size_t nPoint = s.rfind(T('.'));
   if (nPoint == std::basic_string<T>::npos || nPoint < nNom) nPoint = s.size();
-  const std::size_t nMax = kLongueurCheminMax;
-  auto copie = [nMax](T* out, const T* p, std::size_t n) {
+  auto copie = [](T* out, const T* p, std::size_t n) {
     if (out == nullptr) return;
-    if (n > nMax) n = nMax;
+    if (n > static_cast<std::size_t>(kLongueurCheminMax)) n = kLongueurCheminMax;
     std::memcpy(out, p, n * sizeof(T));
     out[n] = T(0);
   };
@@ -469,10 +468,9 @@ void CDiskFileChemins::__SplitPath(const T* path, T* dir, T* nameAndExt) {
   }
   const std::size_t nSlash = s.rfind(T('/'));
   const std::size_t nNom = nSlash == std::basic_string<T>::npos ? 0 : nSlash + 1;
-  const std::size_t nMax = kLongueurCheminMax;
-  auto copie = [nMax](T* out, const T* p, std::size_t n) {
+  auto copie = [](T* out, const T* p, std::size_t n) {
     if (out == nullptr) return;
-    if (n > nMax) n = nMax;
+    if (n > static_cast<std::size_t>(kLongueurCheminMax)) n = kLongueurCheminMax;
     std::memcpy(out, p, n * sizeof(T));
     out[n] = T(0);
   };
