@@ -22,6 +22,12 @@
 
 using namespace vj;
 
+namespace vj {
+// The machine library's module record, without its messages: the duration
+// masks use their default letters.
+extern const _stMyModuleInfo gstMyModuleInfo0 = {};
+}  // namespace vj
+
 namespace {
 
 void Verifie(bool b) {
