@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "include/IInfoLocale.h"
+#include "util/strings/StringCreate.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/XMalloc.h"
 #include "util/strings/IconvCache.h"
@@ -449,6 +450,28 @@ int UTF16ToMultiByte(unsigned int nCodePage, unsigned int nFlags, const unsigned
   if (brouillon.p() == nullptr) return 0;
   UTF16ToWideChar(p, n, brouillon.p(), nCar);
   return WideCharToMultiByte(nCodePage, nFlags, brouillon.p(), nCar, pOut, nOut, pszDefault, pbUsedDefault);
+}
+
+wchar_t* pszCSTR2XSTR(const char* p, int n, int nCodePage) {
+  if (p == nullptr) return nullptr;
+  if (n < 0) n = static_cast<int>(std::strlen(p));
+  wchar_t* psz = nullptr;
+  if (n == 0) {
+    psz = STR_pszCreate(0ul);
+    if (psz != nullptr) psz[0] = 0;
+    return psz;
+  }
+  const int nNeeded = MultiByteToWideChar(static_cast<unsigned int>(nCodePage), 0, p, n, nullptr, 0);
+  if (nNeeded <= 0) return nullptr;
+  psz = STR_pszCreate(static_cast<unsigned long>(nNeeded));
+  if (psz == nullptr) return nullptr;
+  const int nWritten = MultiByteToWideChar(static_cast<unsigned int>(nCodePage), 0, p, n, psz, nNeeded);
+  if (nWritten <= 0) {
+    std::free(psz);
+    return nullptr;
+  }
+  psz[nWritten] = 0;
+  return psz;
 }
 
 char* pszXSTR2CSTR(const wchar_t* p, int n) {

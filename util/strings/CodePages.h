@@ -108,6 +108,12 @@ int MultiByteToUTF16_CurrentCharset(unsigned int nFlags, const char* p, int n, u
 int UTF16ToMultiByte(unsigned int nCodePage, unsigned int nFlags, const unsigned short* p, int n, char* pOut, int nOut,
                      const char* pszDefault, signed char* pbUsedDefault);
 
+// A new wide string (string library allocation: STR_pszCreate, freed with
+// STR_Delete) converted from the code page; n -1 takes the whole
+// zero-terminated text. Null when p is null, the text does not convert or
+// memory runs out.
+wchar_t* pszCSTR2XSTR(const char* p, int n, int nCodePage);
+
 // A new zero-filled 8-bit string of n + 1 bytes (malloc; free with free)
 // holding the Windows-1252 form of n characters (-1: the whole string);
 // null when p is null or memory runs out.

@@ -1,6 +1,7 @@
 #include "util/strings/StringCompareNumeric.h"
 
 #include <cstring>
+#include <cwchar>
 
 #include "util/strings/StringLocale.h"
 
@@ -139,6 +140,18 @@ int STR_nCompareRespecteNumeriqueA(const char* pA, unsigned long nA, const char*
     ++pB;
     --nB;
   }
+}
+
+int nCompareVersionModule(const wchar_t* p1, const wchar_t* p2) {
+  if (p1 == nullptr) p1 = L"";
+  if (p2 == nullptr) p2 = L"";
+  return STR_nCompareRespecteNumeriqueW(p1, std::wcslen(p1), p2, std::wcslen(p2), STRCMP_LEXICO);
+}
+
+int nCompareVersionModuleA(const char* p1, const char* p2) {
+  if (p1 == nullptr) p1 = "";
+  if (p2 == nullptr) p2 = "";
+  return STR_nCompareRespecteNumeriqueA(p1, std::strlen(p1), p2, std::strlen(p2), STRCMP_LEXICO);
 }
 
 }  // namespace vj

@@ -27,6 +27,12 @@ int STR_nCompareRespecteNumeriqueW(const wchar_t* pA, unsigned long nA, const wc
 int STR_nCompareRespecteNumeriqueA(const char* pA, unsigned long nA, const char* pB, unsigned long nB,
                                    unsigned int nFlags);
 
+// Version comparison of module names: the numeric-aware comparison of the
+// two whole texts by the locale's sort weights; negative, 0 or positive. An
+// absent text counts as empty.
+int nCompareVersionModule(const wchar_t* p1, const wchar_t* p2);
+int nCompareVersionModuleA(const char* p1, const char* p2);
+
 // Two runs of digits by value. The tie (-1 when the first run had more
 // leading zeros, 1 when the second had, else 0) is stored through pnEgalite
 // when it is given and still holds 0.

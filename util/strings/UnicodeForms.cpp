@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "util/strings/StringCreate.h"
+
 namespace vj {
 
 const unsigned char TabUTF8len[64] = {
@@ -526,6 +528,13 @@ wchar_t* __UNALIGNED__UNICODE__STRCPY__(wchar_t* pDest, const wchar_t* p) {
   std::memmove(pDest, p, (n + 1) * sizeof(wchar_t));
   return pDest;
 }
+
+wchar_t* pszXSTR2WSTR(const wchar_t* p, long n) {
+  if (p == nullptr) return nullptr;
+  return n < 1 ? STR_pszCreate(p) : STR_pszCreate(static_cast<unsigned long>(n), p);
+}
+
+wchar_t* pszWSTR2XSTR(const wchar_t* p, long n, int) { return pszXSTR2WSTR(p, n); }
 
 wchar_t* __UNALIGNED__UNICODE__STRNCPY__(wchar_t* pDest, const wchar_t* p, unsigned long n) {
   if (pDest == nullptr) return pDest;

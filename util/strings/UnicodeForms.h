@@ -151,4 +151,11 @@ unsigned long __UNALIGNED__UNICODE__STRLEN__(const wchar_t* p);
 wchar_t* __UNALIGNED__UNICODE__STRCPY__(wchar_t* pDest, const wchar_t* p);
 wchar_t* __UNALIGNED__UNICODE__STRNCPY__(wchar_t* pDest, const wchar_t* p, unsigned long n);
 
+// A new wide string (string library allocation, freed with STR_Delete)
+// holding the whole text when n < 1, else its first n characters (padded
+// with zeros when the text is shorter). The int argument is not used. Null
+// when p is null or memory runs out.
+wchar_t* pszWSTR2XSTR(const wchar_t* p, long n, int);
+wchar_t* pszXSTR2WSTR(const wchar_t* p, long n);
+
 }  // namespace vj

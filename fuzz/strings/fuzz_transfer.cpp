@@ -1,0 +1,112 @@
+// Decodes any bytes with every transfer decoder, then encodes them with every
+// encoder and decodes them back. The first byte chooses the options; the
+// rest is the text. Inputs and the caller's Base64 area are exactly their
+// stated size, so a read or write past them is caught. Properties: every
+// output ends with its zero byte within its stated bound, quoted-printable
+// lines never pass 76 characters, and every round trip gives the input back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "util/strings/TransferEncodings.h"
+
+using namespace vj;
+
+namespace {
+
+// Runs a whole-buffer function; the output must end with a zero byte and be
+// at most nMax long.
+template <class F>
+std::string Appel(F fn, std::vector<char> entree, std::size_t nMax) {
+  char* pOut = nullptr;
+  int nOut = -1;
+  fn(entree.data(), static_cast<int>(entree.size()), &pOut, &nOut);
+  if (pOut == nullptr || nOut < 0 || static_cast<std::size_t>(nOut) > nMax || pOut[nOut] != 0) __builtin_trap();
+  std::string out(pOut, static_cast<std::size_t>(nOut));
+  std::free(pOut);
+  return out;
+}
+
+std::vector<char> Vecteur(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
+
+void LignesAuPlus76(const std::string& s) {
+  std::size_t debut = 0;
+  for (std::size_t pos; (pos = s.find("\r\n", debut)) != std::string::npos; debut = pos + 2)
+    if (pos - debut > 76) __builtin_trap();
+  if (s.size() - debut > 76) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
+  if (nTaille < 1) return 0;
+  const unsigned nOptions = pData[0];
+  const std::string texte(reinterpret_cast<const char*>(pData + 1), nTaille - 1);
+  const std::vector<char> entree = Vecteur(texte);
+  const std::size_t n = entree.size();
+
+  // Decoders over any text.
+  Appel([](char* p, int k, char** o, int* no) { TransferDecode(p, k, o, no); }, entree,
+        static_cast<std::size_t>(nMaxDecoded64(static_cast<int>(n))));
+  {
+    std::vector<char> copie = entree;
+    std::vector<char> zone(static_cast<std::size_t>(nMaxDecoded64(static_cast<int>(n))) + 1);
+    int nOut = -1;
+    TransferDecode(copie.data(), static_cast<int>(n), zone.data(), &nOut);
+    if (nOut < 0 || static_cast<std::size_t>(nOut) >= zone.size() || zone[static_cast<std::size_t>(nOut)] != 0)
+      __builtin_trap();
+  }
+  Appel(TransferQPDecode, entree, n);
+  Appel(TransferURLDecode, entree, n);
+  Appel([](char* p, int k, char** o, int* no) { TransferHexaDecode(p, k, o, no); }, entree, n);
+  {
+    std::wstring large(texte.begin(), texte.end());
+    for (wchar_t& c : large)
+      if (c == 0) c = L'A';
+    unsigned char* pOut = nullptr;
+    const unsigned long nOut = CUUEncode::nDecodeEtAlloue(large.c_str(), pOut);
+    if (nOut > 3 * (large.size() / 4 + 1)) __builtin_trap();
+    std::free(pOut);
+  }
+
+  // Encoders, and the round trips.
+  const bool bLignes = (nOptions & 1) != 0;
+  const bool bMail = (nOptions & 2) != 0;
+  const std::string b64 = Appel(
+      [=](char* p, int k, char** o, int* no) { TransferEncode(p, k, o, no, bLignes); }, entree, 4 * n / 3 + 4 + n / 27);
+  if (Appel([](char* p, int k, char** o, int* no) { TransferDecode(p, k, o, no); }, Vecteur(b64), n) != texte)
+    __builtin_trap();
+
+  const std::string soft = Appel(TransferQPEncodeAvecSoftRC, entree, 4 * n);
+  LignesAuPlus76(soft);
+  if (Appel(TransferQPDecode, Vecteur(soft), soft.size()) != texte) __builtin_trap();
+  const std::string qp = Appel(TransferQPEncode, entree, 3 * n);
+  if (Appel(TransferQPDecode, Vecteur(qp), qp.size()) != texte) __builtin_trap();
+  const std::string dur = Appel(
+      [=](char* p, int k, char** o, int* no) { TransferQPEncodeExtended(p, k, o, no, bMail, true); }, entree, 4 * n);
+  LignesAuPlus76(dur);
+
+  const std::string url = Appel(TransferURLEncode, entree, 3 * n);
+  if (Appel(TransferURLDecode, Vecteur(url), url.size()) != texte) __builtin_trap();
+
+  const std::string hexa = Appel(
+      [=](const char* p, int k, char** o, int* no) { TransferHexaEncode(p, k, o, no, bLignes); }, entree, 3 * n);
+  if (Appel([](char* p, int k, char** o, int* no) { TransferHexaDecode(p, k, o, no); }, Vecteur(hexa), hexa.size()) !=
+      texte)
+    __builtin_trap();
+
+  wchar_t* pLarge = nullptr;
+  const unsigned long nGroupes = 1 + (nOptions >> 2);
+  const unsigned long nLarge = CUUEncode::nEncodeEtAlloue(
+      reinterpret_cast<unsigned char*>(const_cast<char*>(texte.data())), n, nGroupes, pLarge);
+  if (pLarge == nullptr || pLarge[nLarge] != 0) __builtin_trap();
+  unsigned char* pRetour = nullptr;
+  const unsigned long nRetour = CUUEncode::nDecodeEtAlloue(pLarge, pRetour);
+  if (nRetour != n || (n != 0 && std::memcmp(pRetour, texte.data(), n) != 0)) __builtin_trap();
+  std::free(pLarge);
+  std::free(pRetour);
+  return 0;
+}

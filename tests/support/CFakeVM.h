@@ -1,0 +1,42 @@
+// Test fakes of the virtual machine (IVM) and of its language array
+// (IKLTableau): as much of them as the libraries' tests call.
+#pragma once
+
+#include <vector>
+
+#include "include/IKLTableau.h"
+#include "include/IVM.h"
+
+namespace vj {
+
+class CFakeKLTableau final : public IKLTableau {
+ public:
+  explicit CFakeKLTableau(IVM::EModeAgrandissement mode) : m_eMode(mode) { ++ms_nVivants; }
+  ~CFakeKLTableau() { --ms_nVivants; }
+
+  void vAddRef() override { ++m_nRef; }
+  void vRelease(IVM* vm) override;
+  bool vbAlloue(int type, int count, IVM* vm, CXError* error) override;
+  bool vbCopie(IKLTableau* other, IVM* vm, CXError* error) override;
+
+  int m_nRef = 1;
+  int m_nType = -1;
+  std::vector<long> m_tabElements;
+  IVM::EModeAgrandissement m_eMode;
+  bool m_bEchecAlloue = false;  // vbAlloue fails when set
+  int m_nCopies = 0;
+  IVM* m_pDernierVM = nullptr;
+
+  static int ms_nVivants;  // arrays not yet destroyed
+};
+
+class CFakeVM final : public IVM {
+ public:
+  IKLTableau* piCreeTableau(EModeAgrandissement mode) override;
+
+  bool m_bEchec = false;              // piCreeTableau answers null when set
+  bool m_bEchecAlloueSuivant = false; // the next array's vbAlloue fails
+  std::vector<CFakeKLTableau*> m_tabCrees;
+};
+
+}  // namespace vj

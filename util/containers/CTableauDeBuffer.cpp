@@ -1,0 +1,263 @@
+#include "util/containers/CTableauDeBuffer.h"
+
+#include <cassert>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "util/platform/XMalloc.h"
+
+namespace vj {
+
+namespace {
+
+// A copy of one item kept aside while the storage moves under it.
+class CCopieItem {
+ public:
+  CCopieItem(const void* item, int size, bool bNeeded) : m_p(item) {
+    if (!bNeeded || item == nullptr) return;
+    void* q = static_cast<unsigned long>(size) <= sizeof(m_tab) ? m_tab : XXMALLOC_pNew_(static_cast<unsigned long>(size));
+    std::memcpy(q, item, static_cast<size_t>(size));
+    m_bTas = q != m_tab;
+    m_p = q;
+  }
+  CCopieItem(const CCopieItem&) = delete;
+  CCopieItem& operator=(const CCopieItem&) = delete;
+  ~CCopieItem() {
+    if (m_bTas) XMALLOC_Del_(const_cast<void*>(m_p));
+  }
+  const void* p() const { return m_p; }
+
+ private:
+  alignas(16) unsigned char m_tab[256];
+  const void* m_p;
+  bool m_bTas = false;
+};
+
+}  // namespace
+
+CTableauDeBuffer::CTableauDeBuffer(int itemSize, int step, int threshold)
+    : m_nTailleElement(itemSize < 1 ? 1 : itemSize), m_nPas(step), m_nSeuil(threshold) {}
+
+CTableauDeBuffer::~CTableauDeBuffer() { XMALLOC_Del_(m_pBuffer); }
+
+bool CTableauDeBuffer::__bDansTableau(const void* p) const {
+  const unsigned char* b = static_cast<const unsigned char*>(m_pBuffer);
+  const unsigned char* q = static_cast<const unsigned char*>(p);
+  return b != nullptr && q != nullptr && q >= b && q < b + __nOctets(m_nNbAlloue);
+}
+
+void CTableauDeBuffer::__xRealloue(long nCapacite) {
+  if (nCapacite > INT_MAX || nCapacite < 0) throw std::bad_alloc();
+  if (nCapacite == 0) {
+    XMALLOC_Del_(m_pBuffer);
+    m_pBuffer = nullptr;
+  } else {
+    m_pBuffer = XXMALLOC_pResize_(m_pBuffer, __nOctets(nCapacite));
+  }
+  m_nNbAlloue = static_cast<i32>(nCapacite);
+}
+
+void CTableauDeBuffer::xAgrandir() {
+  long nAjout = m_nPas;
+  if (nAjout == 1 && m_nNbAlloue > 100 && m_nTailleElement <= 256) nAjout = 20;
+  if (nAjout < 1) nAjout = 1;
+  __xRealloue(static_cast<long>(m_nNbAlloue) + nAjout);
+}
+
+void CTableauDeBuffer::xInitialise(const void* item, int n) {
+  CCopieItem copie(item, m_nTailleElement, __bDansTableau(item));
+  SupprimeToutEtLibere();
+  if (n <= 0) return;
+  __xRealloue(n);
+  unsigned char* b = static_cast<unsigned char*>(m_pBuffer);
+  for (int i = 0; i < n; ++i) std::memcpy(b + __nOctets(i), copie.p(), static_cast<size_t>(m_nTailleElement));
+  m_nNbElement = n;
+}
+
+int CTableauDeBuffer::xCompacter() {
+  if (m_nNbAlloue != m_nNbElement) __xRealloue(m_nNbElement);
+  return m_nNbElement;
+}
+
+void CTableauDeBuffer::xAlloueMemoire(int n) {
+  if (m_nNbAlloue >= n) return;
+  struct CRestaurePas {
+    i32& pas;
+    i32 ancien;
+    ~CRestaurePas() { pas = ancien; }
+  } restaure{m_nPas, m_nPas};
+  m_nPas = n - m_nNbAlloue;
+  xAgrandir();
+}
+
+void CTableauDeBuffer::xAgranditMemoire(int n) {
+  if (n < 1) return;
+  const long nBesoin = static_cast<long>(m_nNbElement) + n;
+  if (nBesoin <= m_nNbAlloue) return;
+  const long nPas = m_nPas < 1 ? 1 : m_nPas;
+  const long nManque = nBesoin - m_nNbAlloue;
+  __xRealloue(m_nNbAlloue + (nManque + nPas - 1) / nPas * nPas);
+}
+
+void CTableauDeBuffer::xAjoute(const void* item) {
+  const bool bPlein = m_nNbElement >= m_nNbAlloue;
+  CCopieItem copie(item, m_nTailleElement, bPlein && __bDansTableau(item));
+  if (bPlein) xAgrandir();
+  std::memcpy(pGetAt(m_nNbElement), copie.p(), static_cast<size_t>(m_nTailleElement));
+  ++m_nNbElement;
+}
+
+void CTableauDeBuffer::xInsere(const void* item, int i) {
+  assert(i >= 0 && i <= m_nNbElement);
+  CCopieItem copie(item, m_nTailleElement, __bDansTableau(item));
+  if (m_nNbElement >= m_nNbAlloue) xAgrandir();
+  std::memmove(pGetAt(i + 1), pGetAt(i), __nOctets(m_nNbElement - i));
+  std::memcpy(pGetAt(i), copie.p(), static_cast<size_t>(m_nTailleElement));
+  ++m_nNbElement;
+}
+
+void CTableauDeBuffer::xEtend(int i, const void* item, const void* filler) {
+  assert(i >= 0);
+  if (i < m_nNbElement) {
+    SetAt(item, i);
+    return;
+  }
+  if (i == m_nNbElement) {
+    xAjoute(item);
+    return;
+  }
+  const bool bDeplace = i >= m_nNbAlloue;
+  CCopieItem copieItem(item, m_nTailleElement, bDeplace && __bDansTableau(item));
+  CCopieItem copieRemplissage(filler, m_nTailleElement, bDeplace && __bDansTableau(filler));
+  if (bDeplace) __xRealloue(static_cast<long>(i) + (m_nPas < 1 ? 1 : m_nPas));
+  for (int k = m_nNbElement; k < i; ++k) std::memcpy(pGetAt(k), copieRemplissage.p(), static_cast<size_t>(m_nTailleElement));
+  std::memcpy(pGetAt(i), copieItem.p(), static_cast<size_t>(m_nTailleElement));
+  m_nNbElement = i + 1;
+}
+
+void CTableauDeBuffer::SetAt(const void* item, int i) {
+  assert(i >= 0 && i < m_nNbAlloue);
+  std::memmove(pGetAt(i), item, static_cast<size_t>(m_nTailleElement));
+}
+
+void CTableauDeBuffer::Supprime(int i, int n) {
+  if (n <= 0) return;
+  assert(i >= 0 && n <= m_nNbElement - i);
+  std::memmove(pGetAt(i), pGetAt(i + n), __nOctets(m_nNbElement - i - n));
+  m_nNbElement -= n;
+}
+
+void CTableauDeBuffer::xSupprimeCompacte(int i) {
+  Supprime(i, 1);
+  if (m_nNbAlloue - m_nNbElement > m_nSeuil) xCompacter();
+}
+
+void CTableauDeBuffer::SupprimeDernier(int n) {
+  assert(n >= 0 && n <= m_nNbElement);
+  m_nNbElement -= n;
+}
+
+void CTableauDeBuffer::SupprimeToutEtLibere() {
+  XMALLOC_Del_(m_pBuffer);
+  m_pBuffer = nullptr;
+  m_nNbElement = 0;
+  m_nNbAlloue = 0;
+}
+
+void CTableauDeBuffer::Deplace(int from, int to) {
+  assert(from >= 0 && from < m_nNbElement && to >= 0 && to < m_nNbElement);
+  if (from == to) return;
+  CCopieItem copie(pGetAt(from), m_nTailleElement, true);
+  if (from < to) {
+    std::memmove(pGetAt(from), pGetAt(from + 1), __nOctets(to - from));
+  } else {
+    std::memmove(pGetAt(to + 1), pGetAt(to), __nOctets(from - to));
+  }
+  std::memcpy(pGetAt(to), copie.p(), static_cast<size_t>(m_nTailleElement));
+}
+
+void CTableauDeBuffer::Swap(int i, int j) {
+  assert(i >= 0 && i < m_nNbElement && j >= 0 && j < m_nNbElement);
+  if (i == j) return;
+  CCopieItem copie(pGetAt(i), m_nTailleElement, true);
+  std::memcpy(pGetAt(i), pGetAt(j), static_cast<size_t>(m_nTailleElement));
+  std::memcpy(pGetAt(j), copie.p(), static_cast<size_t>(m_nTailleElement));
+}
+
+void CTableauDeBuffer::_Duplique(const CTableauDeBuffer& other) {
+  if (&other == this) return;
+  assert(other.m_nTailleElement == m_nTailleElement);
+  SupprimeToutEtLibere();
+  if (other.m_nNbElement <= 0) return;
+  xAlloueMemoire(other.m_nNbElement);
+  std::memcpy(m_pBuffer, other.m_pBuffer, __nOctets(other.m_nNbElement));
+  m_nNbElement = other.m_nNbElement;
+}
+
+void CTableauDeBuffer::Recupere(CTableauDeBuffer& other) { _RecupereDonnees(&other); }
+
+void CTableauDeBuffer::_RecupereDonnees(CTableauDeBuffer* other) {
+  if (other == this || other == nullptr) return;
+  assert(other->m_nTailleElement == m_nTailleElement);
+  SupprimeToutEtLibere();
+  m_pBuffer = other->m_pBuffer;
+  m_nNbElement = other->m_nNbElement;
+  m_nNbAlloue = other->m_nNbAlloue;
+  other->m_pBuffer = nullptr;
+  other->m_nNbElement = 0;
+  other->m_nNbAlloue = 0;
+}
+
+void CTableauDeBuffer::PermuteMultiple(int first, _STBlocATrier* blocks, unsigned long nBlocks) {
+  if (first < 0 || first > m_nNbElement) return;
+  long nTotal = 0;
+  for (unsigned long b = 0; b < nBlocks; ++b) {
+    const _STBlocATrier& r = blocks[b];
+    if (r.nNombre < 0 || r.nDebut < first || r.nDebut > m_nNbElement - r.nNombre) return;
+    nTotal += r.nNombre;
+    if (nTotal > m_nNbElement - first) return;
+  }
+  if (m_pBuffer == nullptr) return;
+  unsigned char* pNouveau = static_cast<unsigned char*>(XXMALLOC_pNew_(__nOctets(m_nNbAlloue)));
+  const unsigned char* pAncien = static_cast<const unsigned char*>(m_pBuffer);
+  std::memcpy(pNouveau, pAncien, __nOctets(first));
+  long nPos = first;
+  for (unsigned long b = 0; b < nBlocks;) {
+    // Runs that continue one another go in one copy.
+    long nDebut = blocks[b].nDebut;
+    long nNombre = blocks[b].nNombre;
+    for (++b; b < nBlocks && blocks[b].nDebut == nDebut + nNombre; ++b) nNombre += blocks[b].nNombre;
+    std::memcpy(pNouveau + __nOctets(nPos), pAncien + __nOctets(nDebut), __nOctets(nNombre));
+    nPos += nNombre;
+  }
+  std::memcpy(pNouveau + __nOctets(nPos), pAncien + __nOctets(nPos), __nOctets(m_nNbElement - nPos));
+  XMALLOC_Del_(m_pBuffer);
+  m_pBuffer = pNouveau;
+}
+
+int CTableauDeBuffer::nRechercheLineaireCriterePointeur(long ctx, int (*fn)(long, const void*)) const {
+  assert(m_nTailleElement == static_cast<int>(sizeof(void*)));
+  void* const* tab = static_cast<void* const*>(m_pBuffer);
+  for (int i = 0; i < m_nNbElement; ++i) {
+    if (fn(ctx, tab[i]) == 0) return i;
+  }
+  return -1;
+}
+
+void* CTableauDeBuffer::pRechercheLineaireCriterePointeur(long ctx, int (*fn)(long, const void*)) const {
+  const int i = nRechercheLineaireCriterePointeur(ctx, fn);
+  return i < 0 ? nullptr : static_cast<void* const*>(m_pBuffer)[i];
+}
+
+void CTableauDeBuffer::EchangeTableau(CTableauDeBuffer* a, CTableauDeBuffer* b) {
+  std::swap(a->m_nTailleElement, b->m_nTailleElement);
+  std::swap(a->m_nNbElement, b->m_nNbElement);
+  std::swap(a->m_nNbAlloue, b->m_nNbAlloue);
+  std::swap(a->m_nPas, b->m_nPas);
+  std::swap(a->m_nSeuil, b->m_nSeuil);
+  std::swap(a->m_pBuffer, b->m_pBuffer);
+}
+
+}  // namespace vj

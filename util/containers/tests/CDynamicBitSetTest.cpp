@@ -1,0 +1,310 @@
+#include "util/containers/CDynamicBitSet.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CXYString.h"
+
+#include <climits>
+#include <cwchar>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace vj {
+
+// Looks at the storage form, which the public interface does not show.
+struct CDynamicBitSetTestAccess {
+  static bool bSurTas(const CDynamicBitSet& s) { return s.__bSurTas(); }
+  static const unsigned int* pdwMots(const CDynamicBitSet& s) { return s.__pdwMots(); }
+};
+
+namespace {
+
+using Acces = CDynamicBitSetTestAccess;
+
+CDynamicBitSet Ensemble(std::initializer_list<int> bits, int nTaille = 0) {
+  CDynamicBitSet s;
+  if (nTaille != 0) s.Resize(nTaille);
+  for (int b : bits) s.SetBit(b);
+  return s;
+}
+
+std::vector<int> Membres(const CDynamicBitSet& s) {
+  std::vector<int> v;
+  for (auto it = s.IteratorBegin(); !it.bFin(); it.Next()) v.push_back(it.nGetBit());
+  return v;
+}
+
+TEST(CDynamicBitSet, ByteTables) {
+  EXPECT_EQ(tabIndiceBit[0], 0);
+  EXPECT_EQ(tabIndiceBit[1], 0);
+  EXPECT_EQ(tabIndiceBit[0x80], 7);
+  EXPECT_EQ(tabIndiceBit[0x0C], 2);
+  EXPECT_EQ(tabNumberOfOne[0], 0);
+  EXPECT_EQ(tabNumberOfOne[0xFF], 8);
+  EXPECT_EQ(tabNumberOfOne[0xA5], 4);
+}
+
+TEST(CDynamicBitSet, NewSetAndSingleBits) {
+  CDynamicBitSet s;
+  EXPECT_EQ(s.nGetSize(), 0u);
+  EXPECT_TRUE(s.IsEmpty());
+  EXPECT_EQ(s[0], 0);
+  EXPECT_EQ(s[-1], 0);
+  s.SetBit(5);
+  EXPECT_EQ(s.nGetSize(), 6u);
+  EXPECT_EQ(s[5], 1);
+  EXPECT_EQ(s[4], 0);
+  EXPECT_EQ(s[6], 0);
+  EXPECT_EQ(s[1000], 0);
+  s.ClearBit(5);
+  EXPECT_EQ(s[5], 0);
+  EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(CDynamicBitSet, GrowthIntoTheHeapAndBack) {
+  CDynamicBitSet s;
+  s.SetBit(3);
+  s.SetBit(95);
+  EXPECT_EQ(s.nGetSize(), 96u);
+  EXPECT_FALSE(Acces::bSurTas(s));
+  s.SetBit(100);
+  EXPECT_EQ(s.nGetSize(), 101u);
+  EXPECT_TRUE(Acces::bSurTas(s));
+  EXPECT_EQ(Membres(s), (std::vector<int>{3, 95, 100}));
+  for (int i = 0; i < 101; ++i) EXPECT_EQ(s[i], (i == 3 || i == 95 || i == 100) ? 1 : 0) << i;
+
+  s.Resize(1000);  // heap to heap keeps the words, new ones are 0
+  EXPECT_EQ(Membres(s), (std::vector<int>{3, 95, 100}));
+  s.Resize(96);  // back inline: the first three words
+  EXPECT_FALSE(Acces::bSurTas(s));
+  EXPECT_EQ(s.nGetSize(), 96u);
+  EXPECT_EQ(Membres(s), (std::vector<int>{3, 95}));
+  s.Resize(50);  // bits beyond a smaller size are cleared
+  EXPECT_EQ(Membres(s), (std::vector<int>{3}));
+  s.Resize(96);
+  EXPECT_EQ(s[95], 0);
+  EXPECT_EQ(Acces::pdwMots(s)[2], 0u);
+  s.Resize(0);
+  EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(CDynamicBitSet, GrowingOperations) {
+  CDynamicBitSet s = Ensemble({1, 9}, 10);
+  s.ClearBit(200);
+  EXPECT_EQ(s.nGetSize(), 201u);
+  EXPECT_EQ(Membres(s), (std::vector<int>{1, 9}));
+
+  CDynamicBitSet t;
+  t.SetBitsInterval(30, 40);
+  EXPECT_GE(t.nGetSize(), 70u);
+  std::vector<int> attendus;
+  for (int i = 30; i < 70; ++i) attendus.push_back(i);
+  EXPECT_EQ(Membres(t), attendus);
+  EXPECT_EQ(t.nGetNbBit(), 40);
+
+  CDynamicBitSet u;
+  u.SetBitsInterval(0, 300);
+  EXPECT_EQ(u.nGetNbBit(), 300);
+  u.SetBitsInterval(310, 0);
+  EXPECT_EQ(u.nGetSize(), 310u);
+  EXPECT_EQ(u.nGetNbBit(), 300);
+  u.ClearAlBits();
+  EXPECT_TRUE(u.IsEmpty());
+  EXPECT_EQ(u.nGetSize(), 310u);
+}
+
+TEST(CDynamicBitSet, BadIndexesThrowAndLeaveTheSet) {
+  CDynamicBitSet s = Ensemble({4});
+  EXPECT_THROW(s.SetBit(-1), std::out_of_range);
+  EXPECT_THROW(s.ClearBit(-7), std::out_of_range);
+  EXPECT_THROW(s.SetBit(INT_MAX), std::out_of_range);
+  EXPECT_THROW(s.SetBitsInterval(-1, 3), std::out_of_range);
+  EXPECT_THROW(s.SetBitsInterval(3, -1), std::out_of_range);
+  EXPECT_THROW(s.SetBitsInterval(INT_MAX - 2, 5), std::out_of_range);
+  EXPECT_THROW(s.Resize(-1), std::out_of_range);
+  EXPECT_EQ(s.nGetSize(), 5u);
+  EXPECT_EQ(Membres(s), (std::vector<int>{4}));
+}
+
+TEST(CDynamicBitSet, CopyAndMove) {
+  const CDynamicBitSet tas = Ensemble({2, 150});
+  const CDynamicBitSet petit = Ensemble({7, 40});
+  CDynamicBitSet copie(tas);
+  EXPECT_EQ(Membres(copie), (std::vector<int>{2, 150}));
+  EXPECT_NE(Acces::pdwMots(copie), Acces::pdwMots(tas));
+  copie = petit;  // heap to inline
+  EXPECT_FALSE(Acces::bSurTas(copie));
+  EXPECT_EQ(Membres(copie), (std::vector<int>{7, 40}));
+  copie = tas;  // inline to heap
+  EXPECT_EQ(Membres(copie), (std::vector<int>{2, 150}));
+  const CDynamicBitSet& meme = copie;
+  copie = meme;
+  EXPECT_EQ(Membres(copie), (std::vector<int>{2, 150}));
+
+  CDynamicBitSet source(tas);
+  const unsigned int* pMots = Acces::pdwMots(source);
+  CDynamicBitSet cible(moveable(source));
+  EXPECT_EQ(Acces::pdwMots(cible), pMots);  // the heap array changes owner
+  EXPECT_EQ(source.nGetSize(), 0u);
+  EXPECT_TRUE(source.IsEmpty());
+  EXPECT_FALSE(Acces::bSurTas(source));
+
+  CDynamicBitSet autre = Ensemble({1});
+  autre = moveable(cible);
+  EXPECT_EQ(Membres(autre), (std::vector<int>{2, 150}));
+  EXPECT_EQ(cible.nGetSize(), 0u);
+  CDynamicBitSet inline_(petit);
+  autre = std::move(inline_);
+  EXPECT_EQ(Membres(autre), (std::vector<int>{7, 40}));
+  EXPECT_EQ(inline_.nGetSize(), 0u);
+  autre = moveable(autre);
+  EXPECT_EQ(Membres(autre), (std::vector<int>{7, 40}));
+}
+
+TEST(CDynamicBitSet, SetAlgebra) {
+  struct Case {
+    std::vector<int> a, b;
+    int nTailleA, nTailleB;
+    std::vector<int> uni, inter, diff;
+    bool bSub, bOverlap, bEgal;
+  };
+  const Case cases[] = {
+      {{}, {}, 0, 0, {}, {}, {}, true, false, true},
+      {{1}, {1, 2}, 0, 0, {1, 2}, {1}, {}, true, true, false},
+      {{1, 100}, {1, 2}, 0, 0, {1, 2, 100}, {1}, {100}, false, true, false},
+      {{3}, {3}, 40, 300, {3}, {3}, {}, true, true, true},
+      {{0, 31, 32, 95}, {31, 96, 200}, 0, 0, {0, 31, 32, 95, 96, 200}, {31}, {0, 32, 95}, false, true, false},
+      {{5, 37}, {6, 38}, 0, 0, {5, 6, 37, 38}, {}, {5, 37}, false, false, false},
+      {{150, 151}, {2}, 400, 10, {2, 150, 151}, {}, {150, 151}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    CDynamicBitSet a, b;
+    if (c.nTailleA != 0) a.Resize(c.nTailleA);
+    if (c.nTailleB != 0) b.Resize(c.nTailleB);
+    for (int n : c.a) a.SetBit(n);
+    for (int n : c.b) b.SetBit(n);
+
+    CDynamicBitSet u(a);
+    u.Union(b);
+    EXPECT_EQ(Membres(u), c.uni);
+    CDynamicBitSet u2 = Ensemble({499});
+    u2.Union(a, b);
+    EXPECT_EQ(Membres(u2), c.uni);
+    CDynamicBitSet u3(a);
+    u3.Union(u3, b);  // this set as a source
+    EXPECT_EQ(Membres(u3), c.uni);
+
+    CDynamicBitSet i(a);
+    i.Intersection(b);
+    EXPECT_EQ(Membres(i), c.inter);
+    EXPECT_EQ(i.nGetSize(), a.nGetSize());
+    CDynamicBitSet i2 = Ensemble({0, 498});
+    i2.Intersection(a, b);
+    EXPECT_EQ(Membres(i2), c.inter);
+    CDynamicBitSet i3(b);
+    i3.Intersection(a, i3);
+    EXPECT_EQ(Membres(i3), c.inter);
+
+    CDynamicBitSet d(a);
+    d.Subtract(b);
+    EXPECT_EQ(Membres(d), c.diff);
+    EXPECT_EQ(d.nGetSize(), a.nGetSize());
+
+    EXPECT_EQ(a.IsSubSet(b), c.bSub);
+    EXPECT_EQ(a.IsOverlap(b), c.bOverlap);
+    EXPECT_EQ(b.IsOverlap(a), c.bOverlap);
+    EXPECT_EQ(a == b, c.bEgal);
+    EXPECT_EQ(a != b, !c.bEgal);
+    if (c.bEgal) {
+      EXPECT_EQ(a.dwGetHash(), b.dwGetHash());
+    }
+  }
+}
+
+TEST(CDynamicBitSet, IntersectionOfTwoSizes) {
+  CDynamicBitSet a = Ensemble({1, 5}, 10);
+  CDynamicBitSet b = Ensemble({1, 5, 33, 150}, 200);
+  CDynamicBitSet r;
+  r.Intersection(a, b);
+  EXPECT_GE(r.nGetSize(), 10u);
+  EXPECT_EQ(Membres(r), (std::vector<int>{1, 5}));
+  for (int n = 32; n < 200; ++n) EXPECT_EQ(r[n], 0);
+}
+
+TEST(CDynamicBitSet, CountsAndClassification) {
+  struct Case { std::vector<int> bits; CDynamicBitSet::eNOONEMULTI e; int nSingle, nNb; };
+  const Case cases[] = {
+      {{}, CDynamicBitSet::eAucunBit, -1, 0},
+      {{5}, CDynamicBitSet::eUnBit, 5, 1},
+      {{37}, CDynamicBitSet::eUnBit, 37, 1},
+      {{5, 37}, CDynamicBitSet::ePlusieursBits, 5, 2},
+      {{40, 41}, CDynamicBitSet::ePlusieursBits, 40, 2},
+      {{300}, CDynamicBitSet::eUnBit, 300, 1},
+      {{0, 8, 16, 24, 31, 32, 255, 256}, CDynamicBitSet::ePlusieursBits, 0, 8},
+  };
+  for (const Case& c : cases) {
+    CDynamicBitSet s;
+    for (int n : c.bits) s.SetBit(n);
+    EXPECT_EQ(s.eGetNoOneMulti(), c.e);
+    EXPECT_EQ(s.nGetSingleBitIndice(), c.nSingle);
+    EXPECT_EQ(s.nGetNbBit(), c.nNb);
+    EXPECT_EQ(Membres(s), c.bits);
+  }
+}
+
+TEST(CDynamicBitSet, HashKnownValues) {
+  EXPECT_EQ(CDynamicBitSet().dwGetHash(), 5381u);
+  EXPECT_EQ(Ensemble({}, 300).dwGetHash(), 5381u);
+  EXPECT_EQ(Ensemble({0}).dwGetHash(), 5381u * 33 + 1);
+  EXPECT_EQ(Ensemble({32}).dwGetHash(), (5381u * 33 + 0) * 33 + 1);
+  EXPECT_EQ(Ensemble({3}, 40).dwGetHash(), Ensemble({3}, 300).dwGetHash());
+  EXPECT_TRUE(Ensemble({3}, 40) == Ensemble({3}, 300));
+}
+
+TEST(CDynamicBitSet, IterationOverMembers) {
+  const std::vector<std::vector<int>> cases = {
+      {}, {0}, {31}, {32}, {0, 1, 2}, {31, 32, 63, 64, 95}, {95, 96, 127, 128, 1000}, {7, 300, 301, 511},
+  };
+  for (const std::vector<int>& bits : cases) {
+    CDynamicBitSet s;
+    for (int n : bits) s.SetBit(n);
+    EXPECT_EQ(Membres(s), bits);
+  }
+  // A set bit at the last position ends the walk without reading further.
+  CDynamicBitSet s = Ensemble({5, 9}, 10);
+  auto it = s.IteratorBegin();
+  EXPECT_EQ(it.nGetBit(), 5);
+  it.Next();
+  EXPECT_EQ(it.nGetBit(), 9);
+  it.Next();
+  EXPECT_TRUE(it.bFin());
+  EXPECT_TRUE(CDynamicBitSet().IteratorBegin().bFin());
+}
+
+TEST(CDynamicBitSet, TextForm) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  struct Case { std::vector<int> bits; const wchar_t* texte; };
+  const Case cases[] = {
+      {{0, 2, 33}, L"0,2,33"}, {{}, L""}, {{7}, L"7"}, {{95, 96, 1000, 123456}, L"95,96,1000,123456"},
+  };
+  for (const Case& c : cases) {
+    CDynamicBitSet s;
+    for (int n : c.bits) s.SetBit(n);
+    CXYString<wchar_t> str(L"ancien");
+    EXPECT_EQ(s.ToString(str), STRMEM_OK);
+    EXPECT_STREQ(str.pszGet(), c.texte);
+    EXPECT_EQ(str.nGetLongueur(), static_cast<int>(std::wcslen(c.texte)));
+  }
+  CDynamicBitSet s = Ensemble({1, 2});
+  CXYString<wchar_t> str(L"ancien");
+  alloc.nAccordees = 0;
+  EXPECT_EQ(s.ToString(str), STRMEM_ERR_MEMOIRE);
+  EXPECT_TRUE(str.bEstVide());
+}
+
+}  // namespace
+}  // namespace vj

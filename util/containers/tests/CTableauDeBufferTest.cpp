@@ -1,0 +1,234 @@
+#include "util/containers/CTTableau.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace vj {
+namespace {
+
+std::vector<int> Contenu(const CTTableau<int>& t) {
+  return std::vector<int>(t.pGetData(), t.pGetData() + t.nGetNbElement());
+}
+
+TEST(CTableauDeBuffer, StepOfOneBecomesTwentyPastHundredSlots) {
+  CTTableau<u32> t(1, 0);
+  std::vector<int> capacites;
+  for (u32 i = 0; i < 141; ++i) {
+    t.xAjoute(i);
+    if (capacites.empty() || capacites.back() != t.nGetNbAlloue()) capacites.push_back(t.nGetNbAlloue());
+  }
+  std::vector<int> attendu;
+  for (int c = 1; c <= 101; ++c) attendu.push_back(c);
+  attendu.push_back(121);
+  attendu.push_back(141);
+  EXPECT_EQ(capacites, attendu);
+  for (u32 i = 0; i < 141; ++i) ASSERT_EQ(t[static_cast<int>(i)], i);
+}
+
+TEST(CTableauDeBuffer, LargeItemsKeepTheirStep) {
+  struct Gros { char b[300]; };
+  CTTableau<Gros> t(1, 0);
+  Gros g{};
+  for (int i = 0; i < 103; ++i) t.xAjoute(g);
+  EXPECT_EQ(t.nGetNbAlloue(), 103);
+}
+
+TEST(CTableauDeBuffer, RemoveCompactsPastThreshold) {
+  CTTableau<int> t(50, 30);
+  for (int i = 0; i < 50; ++i) t.xAjoute(i);
+  ASSERT_EQ(t.nGetNbAlloue(), 50);
+  for (int k = 0; k < 30; ++k) t.xSupprimeCompacte(0);
+  EXPECT_EQ(t.nGetNbAlloue(), 50);  // 30 free slots are tolerated
+  t.xSupprimeCompacte(0);
+  EXPECT_EQ(t.nGetNbElement(), 19);
+  EXPECT_EQ(t.nGetNbAlloue(), 19);
+  EXPECT_EQ(t[0], 31);
+  EXPECT_EQ(t[18], 49);
+}
+
+TEST(CTableauDeBuffer, ExtendPastTheEnd) {
+  CTTableau<int> t(4, 0);
+  t.xEtend(5, 42, -1);
+  EXPECT_EQ(Contenu(t), (std::vector<int>{-1, -1, -1, -1, -1, 42}));
+  EXPECT_EQ(t.nGetNbAlloue(), 9);  // i + step
+  t.xEtend(2, 7, -1);               // inside: overwrites
+  t.xEtend(6, 8, -1);               // at the end: appends
+  EXPECT_EQ(Contenu(t), (std::vector<int>{-1, -1, 7, -1, -1, 42, 8}));
+  t.xEtend(8, 9, 0);  // past the count, within the capacity
+  EXPECT_EQ(Contenu(t), (std::vector<int>{-1, -1, 7, -1, -1, 42, 8, 0, 9}));
+  EXPECT_EQ(t.nGetNbAlloue(), 9);
+}
+
+TEST(CTableauDeBuffer, CapacityBeyondIntRangeThrows) {
+  CTTableau<char> t(10, 0);
+  EXPECT_THROW(t.xEtend(INT_MAX - 1, 'a', 'b'), std::bad_alloc);
+  EXPECT_EQ(t.nGetNbElement(), 0);
+  EXPECT_EQ(t.pGetData(), nullptr);
+}
+
+TEST(CTableauDeBuffer, ReserveOperations) {
+  CTTableau<int> t(8, 0);
+  t.xAlloueMemoire(5);
+  EXPECT_EQ(t.nGetNbAlloue(), 5);  // exactly the missing slots
+  t.xAlloueMemoire(3);
+  EXPECT_EQ(t.nGetNbAlloue(), 5);
+  t.xAjoute(1);
+  t.xAgranditMemoire(4);  // 1 + 4 fits in 5
+  EXPECT_EQ(t.nGetNbAlloue(), 5);
+  t.xAgranditMemoire(6);  // shortfall 2 rounded to the step
+  EXPECT_EQ(t.nGetNbAlloue(), 13);
+  t.xAgranditMemoire(0);
+  EXPECT_EQ(t.nGetNbAlloue(), 13);
+  EXPECT_EQ(t.nGetPas(), 8);
+
+  CTTableau<int> u(1, 0);
+  for (int i = 0; i < 101; ++i) u.xAjoute(i);
+  u.xAlloueMemoire(102);  // a missing slot of 1 follows the step rule
+  EXPECT_EQ(u.nGetNbAlloue(), 121);
+  EXPECT_EQ(u.nGetPas(), 1);
+}
+
+TEST(CTableauDeBuffer, InsertRemoveMoveSwap) {
+  CTTableau<int> t(2, 0);
+  for (int i = 0; i < 5; ++i) t.xAjoute(i);
+  t.xInsere(9, 0);
+  t.xInsere(8, 6);
+  t.xInsere(7, 3);
+  EXPECT_EQ(Contenu(t), (std::vector<int>{9, 0, 1, 7, 2, 3, 4, 8}));
+  t.Supprime(1, 0);
+  t.Supprime(1, 2);
+  EXPECT_EQ(Contenu(t), (std::vector<int>{9, 7, 2, 3, 4, 8}));
+  t.Deplace(0, 4);
+  EXPECT_EQ(Contenu(t), (std::vector<int>{7, 2, 3, 4, 9, 8}));
+  t.Deplace(5, 1);
+  EXPECT_EQ(Contenu(t), (std::vector<int>{7, 8, 2, 3, 4, 9}));
+  t.Swap(0, 5);
+  EXPECT_EQ(Contenu(t), (std::vector<int>{9, 8, 2, 3, 4, 7}));
+  t.SetAt(1, 2);
+  t.SupprimeDernier(2);
+  EXPECT_EQ(Contenu(t), (std::vector<int>{9, 8, 1, 3}));
+  EXPECT_EQ(t.xCompacter(), 4);
+  EXPECT_EQ(t.nGetNbAlloue(), 4);
+  t.SupprimeToutEtLibere();
+  EXPECT_EQ(t.nGetNbElement(), 0);
+  EXPECT_EQ(t.nGetNbAlloue(), 0);
+  EXPECT_EQ(t.pGetData(), nullptr);
+  EXPECT_EQ(t.xCompacter(), 0);
+}
+
+// An item taken from the array itself survives the growth that moves it.
+TEST(CTableauDeBuffer, OwnItemSurvivesGrowth) {
+  CTTableau<long> t(1, 0);
+  t.xAjoute(11);
+  t.xAjoute(t[0]);
+  t.xInsere(t[1], 0);
+  t.xEtend(6, t[0], t[2]);
+  std::vector<long> v(t.pGetData(), t.pGetData() + t.nGetNbElement());
+  EXPECT_EQ(v, (std::vector<long>{11, 11, 11, 11, 11, 11, 11}));
+  t.xInitialise(t[3], 2);
+  EXPECT_EQ(t.nGetNbElement(), 2);
+  EXPECT_EQ(t[1], 11);
+}
+
+TEST(CTableauDeBuffer, InitialiseDuplicateRecupereExchange) {
+  CTTableau<int> a(3, 0);
+  a.xInitialise(5, 4);
+  EXPECT_EQ(Contenu(a), (std::vector<int>{5, 5, 5, 5}));
+  EXPECT_EQ(a.nGetNbAlloue(), 4);
+
+  CTTableau<int> b(7, 1);
+  b.xAjoute(1);
+  b._Duplique(a);
+  EXPECT_EQ(Contenu(b), Contenu(a));
+  EXPECT_EQ(b.nGetNbAlloue(), 4);
+  EXPECT_NE(b.pGetData(), a.pGetData());
+
+  CTTableau<int> c(3, 0);
+  void* stockage = a.pGetData();
+  c.Recupere(a);
+  EXPECT_EQ(c.pGetData(), stockage);
+  EXPECT_EQ(c.nGetNbElement(), 4);
+  EXPECT_EQ(a.pGetData(), nullptr);
+  EXPECT_EQ(a.nGetNbElement(), 0);
+  EXPECT_EQ(a.nGetNbAlloue(), 0);
+
+  b.xAjoute(6);
+  CTableauDeBuffer::EchangeTableau(&b, &c);
+  EXPECT_EQ(Contenu(b), (std::vector<int>{5, 5, 5, 5}));
+  EXPECT_EQ(Contenu(c), (std::vector<int>{5, 5, 5, 5, 6}));
+  EXPECT_EQ(b.nGetPas(), 3);
+  EXPECT_EQ(c.nGetPas(), 7);
+  EXPECT_EQ(c.nGetSeuil(), 1);
+}
+
+TEST(CTableauDeBuffer, PermuteMultiple) {
+  struct Case {
+    int first;
+    std::vector<_STBlocATrier> blocs;
+    std::vector<int> attendu;
+  };
+  const Case cases[] = {
+      {0, {{3, 2}, {0, 3}}, {3, 4, 0, 1, 2, 5, 6, 7}},
+      {2, {{5, 1}, {2, 3}}, {0, 1, 5, 2, 3, 4, 6, 7}},
+      {1, {{2, 1}, {3, 1}, {1, 1}}, {0, 2, 3, 1, 4, 5, 6, 7}},  // 2 and 3 continue one another
+      {8, {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      // Runs outside the range leave the array as it was.
+      {0, {{6, 3}}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {4, {{0, 2}}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {0, {{0, -1}}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {0, {{0, 5}, {0, 5}}, {0, 1, 2, 3, 4, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    CTTableau<int> t(10, 0);
+    for (int i = 0; i < 8; ++i) t.xAjoute(i);
+    std::vector<_STBlocATrier> blocs = c.blocs;
+    t.PermuteMultiple(c.first, blocs.data(), blocs.size());
+    EXPECT_EQ(Contenu(t), c.attendu) << c.first;
+    EXPECT_EQ(t.nGetNbAlloue(), 10);
+  }
+}
+
+int nCritere(long ctx, const void* item) { return static_cast<const int*>(item) == reinterpret_cast<const int*>(ctx) ? 0 : 1; }
+
+TEST(CTableauDeBuffer, LinearSearchOnPointers) {
+  int x = 0, y = 0, z = 0;
+  CTTableauPtr<int> t(4, 0);
+  t.xAjoute(&x);
+  t.xAjoute(nullptr);
+  t.xAjoute(&y);
+  EXPECT_EQ(t.nRechercheLineaireCriterePointeur(reinterpret_cast<long>(&y), nCritere), 2);
+  EXPECT_EQ(t.pRechercheLineaireCriterePointeur(reinterpret_cast<long>(&y), nCritere), &y);
+  EXPECT_EQ(t.nRechercheLineaireCriterePointeur(reinterpret_cast<long>(&z), nCritere), -1);
+  EXPECT_EQ(t.pRechercheLineaireCriterePointeur(reinterpret_cast<long>(&z), nCritere), nullptr);
+}
+
+struct CCompte {
+  static std::vector<int>* ms_pJournal;
+  int n;
+  void dwRelease() { ms_pJournal->push_back(n); }
+};
+std::vector<int>* CCompte::ms_pJournal = nullptr;
+
+TEST(CTableauDeBuffer, ReleasingPointerArray) {
+  std::vector<int> journal;
+  CCompte::ms_pJournal = &journal;
+  CCompte a{1}, b{2}, c{3};
+  {
+    CTTableauPtr_dwRelease<CCompte> t(2, 0);
+    t.xAjoute(&a);
+    t.xAjoute(nullptr);
+    t.xAjoute(&b);
+    t.xAjoute(&c);
+  }
+  EXPECT_EQ(journal, (std::vector<int>{1, 2, 3}));
+  {
+    CTTableauPtr<CCompte> t(2, 0);  // frees its storage only
+    t.xAjoute(&a);
+  }
+  EXPECT_EQ(journal.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vj

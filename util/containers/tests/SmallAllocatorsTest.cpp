@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "util/containers/CBlockAllocator.h"
+#include "util/containers/CRegionAllocator.h"
+
+namespace vj {
+namespace {
+
+using CRegion = CRegionAllocator<CMallocAllocator, 4096>;
+constexpr unsigned long kEntete = sizeof(CRegion::_stBLOC);
+
+unsigned char* Octets(void* p) { return static_cast<unsigned char*>(p); }
+
+// A policy that runs out of memory on demand.
+struct CAllocateurAvare {
+  static inline bool ms_bEchec = false;
+  static void* Allocate(unsigned long n) { return ms_bEchec ? nullptr : XMALLOC_pNew_(n); }
+  static void Free(void* p) { XMALLOC_Del_(p); }
+};
+
+TEST(CRegionAllocator, TwoRequestsShareARegionAndMergeOnce) {
+  CRegion r;
+  void* a = r.Allocate(100);
+  void* b = r.Allocate(50);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(r.nGetNbRegions(), 1);
+  EXPECT_EQ(Octets(b), Octets(a) + 112 + kEntete);  // 100 rounded to 16, then b's header
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 16, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 16, 0u);
+  std::memset(a, 1, 100);
+  std::memset(b, 2, 50);
+
+  r.Release(a);  // its next block is in use: no merge
+  r.Release(b);  // merges into a's free block, and only that
+  const CRegion::_stBLOC* premier = r.pGetRegion()->pPremier;
+  ASSERT_TRUE(premier->bLibre);
+  EXPECT_EQ(premier->nTaille, 112 + kEntete + 64);
+  ASSERT_NE(premier->pSuivant, nullptr);
+  EXPECT_TRUE(premier->pSuivant->bLibre);  // the free rest stays a block of its own
+  EXPECT_EQ(premier->pSuivant->pSuivant, nullptr);
+
+  // The merged block serves a request that neither part could.
+  EXPECT_EQ(r.Allocate(224), a);
+  // A larger one comes from the rest, after b's old place.
+  void* c = r.Allocate(300);
+  EXPECT_GT(Octets(c), Octets(b));
+  EXPECT_EQ(r.nGetNbRegions(), 1);
+}
+
+TEST(CRegionAllocator, FreeFigureAndNewRegions) {
+  CRegion r;
+  void* a = r.Allocate(4000);  // the first region's only block (no split)
+  EXPECT_EQ(r.pGetRegion()->nLibre, 0u);
+  void* b = r.Allocate(16);  // does not fit: a new region, now the newest
+  EXPECT_EQ(r.nGetNbRegions(), 2);
+  void* gros = r.Allocate(10000);  // a region sized for it
+  ASSERT_NE(gros, nullptr);
+  EXPECT_EQ(r.nGetNbRegions(), 3);
+  EXPECT_GE(r.pGetRegion()->nTailleData, 10000u);
+  std::memset(gros, 0, 10000);
+  r.Release(a);
+  void* c = r.Allocate(3000);  // regions searched from the newest: b's region
+  EXPECT_GT(Octets(c), Octets(b));
+  EXPECT_LT(Octets(c), Octets(b) + 4096);
+  // Neither newer region has the room: the oldest serves it from a's block.
+  EXPECT_EQ(r.Allocate(3950), a);
+  r.Release(b);
+  r.Release(nullptr);
+  EXPECT_EQ(r.nGetNbRegions(), 3);
+}
+
+TEST(CRegionAllocator, RandomWorkloadKeepsBlocksApart) {
+  CRegion r;
+  std::mt19937 gen(5);
+  struct Bloc {
+    unsigned char* p;
+    unsigned long n;
+    unsigned char motif;
+  };
+  std::vector<Bloc> vivants;
+  for (int i = 0; i < 5000; ++i) {
+    if (!vivants.empty() && gen() % 3 == 0) {
+      const size_t k = gen() % vivants.size();
+      const Bloc b = vivants[k];
+      for (unsigned long j = 0; j < b.n; ++j) ASSERT_EQ(b.p[j], b.motif);
+      r.Release(b.p);
+      vivants.erase(vivants.begin() + static_cast<long>(k));
+    } else {
+      const unsigned long n = 1 + gen() % 600;
+      unsigned char* p = Octets(r.Allocate(n));
+      ASSERT_NE(p, nullptr);
+      const unsigned char motif = static_cast<unsigned char>(i);
+      std::memset(p, motif, n);
+      vivants.push_back({p, n, motif});
+    }
+  }
+  for (const Bloc& b : vivants) {
+    for (unsigned long j = 0; j < b.n; ++j) ASSERT_EQ(b.p[j], b.motif);
+  }
+}
+
+TEST(CRegionAllocator, NoMemoryGivesNull) {
+  CRegionAllocator<CAllocateurAvare, 4096> r;
+  CAllocateurAvare::ms_bEchec = true;
+  EXPECT_EQ(r.Allocate(10), nullptr);
+  EXPECT_EQ(r.Allocate(~0ul), nullptr);  // size computation would overflow
+  CAllocateurAvare::ms_bEchec = false;
+  EXPECT_NE(r.Allocate(10), nullptr);
+}
+
+TEST(CBlockAllocator, LargeRequestGetsItsOwnBlock) {
+  CBlockAllocator<4096, 1, CMallocAllocator> b;
+  unsigned char* p1 = Octets(b.Allocate(10));
+  unsigned char* p2 = Octets(b.Allocate(5000));
+  unsigned char* p3 = Octets(b.Allocate(7));
+  ASSERT_NE(p1, nullptr);
+  ASSERT_NE(p2, nullptr);
+  EXPECT_EQ(p3, p1 + 10);  // alignment 1: not rounded; same current block
+  EXPECT_EQ(b.nGetNbBlocs(), 2);
+  std::memset(p2, 0xAB, 5000);
+  // The current block fills, then a new one becomes current.
+  unsigned char* p4 = Octets(b.Allocate(4096 - 8 - 17));
+  EXPECT_EQ(p4, p3 + 7);
+  unsigned char* p5 = Octets(b.Allocate(1));
+  EXPECT_EQ(b.nGetNbBlocs(), 3);
+  EXPECT_EQ(p5, b.pGetBloc() + 8);
+}
+
+TEST(CBlockAllocator, FirstRequestLargerThanABlock) {
+  CBlockAllocator<4096, 1, CMallocAllocator> b;
+  unsigned char* p = Octets(b.Allocate(6000));
+  ASSERT_NE(p, nullptr);
+  std::memset(p, 1, 6000);
+  unsigned char* q = Octets(b.Allocate(3));  // no room left: a new block
+  EXPECT_EQ(b.nGetNbBlocs(), 2);
+  EXPECT_EQ(q, b.pGetBloc() + 8);
+}
+
+TEST(CBlockAllocator, AlignmentAndNoMemory) {
+  CBlockAllocator<4096, 8, CMallocAllocator> b;
+  unsigned char* p = Octets(b.Allocate(3));
+  unsigned char* q = Octets(b.Allocate(3));
+  EXPECT_EQ(q, p + 8);
+  CBlockAllocator<4096, 1, CAllocateurAvare> c;
+  CAllocateurAvare::ms_bEchec = true;
+  EXPECT_EQ(c.Allocate(10), nullptr);
+  EXPECT_EQ(c.Allocate(~0ul), nullptr);
+  CAllocateurAvare::ms_bEchec = false;
+  EXPECT_NE(c.Allocate(10), nullptr);
+}
+
+}  // namespace
+}  // namespace vj
