@@ -8,6 +8,7 @@
 #include "util/containers/HashFunctions.h"
 #include "util/platform/WinString.h"
 #include "util/platform/XMalloc.h"
+#include "util/strings/StringCompare.h"
 
 namespace vj {
 
@@ -253,6 +254,14 @@ unsigned int CHashTableBounce::dwStringIHashVal(void const* pKey) { return dwHas
 
 int CHashTableBounce::nStringICompare(void const* p1, void const* p2) {
   return wcscasecmp(static_cast<const wchar_t*>(p1), static_cast<const wchar_t*>(p2));
+}
+
+unsigned int CHashTableBounce::dwStringLogiqueHashVal(void const* pKey) {
+  return dwHashTexteMappe(static_cast<const wchar_t*>(pKey), 3);
+}
+
+int CHashTableBounce::nStringLogiqueCompare(void const* p1, void const* p2) {
+  return STR_nCompareW(static_cast<const wchar_t*>(p1), static_cast<const wchar_t*>(p2), 3);
 }
 
 unsigned int CHashTableBounce::dwPtrHashVal(void const* pKey) {

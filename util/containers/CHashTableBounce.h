@@ -93,6 +93,10 @@ class CHashTableBounce : public CHashSizes {
   // the lower-case mapping.
   static unsigned int dwStringIHashVal(void const* pKey);
   static int nStringICompare(void const* p1, void const* p2);
+  // Logical name, case and accents ignored: djb2 over the text mapped to
+  // upper case without accents / STR_nCompareW with flags 3.
+  static unsigned int dwStringLogiqueHashVal(void const* pKey);
+  static int nStringLogiqueCompare(void const* p1, void const* p2);
   // Address: high 32 bits XOR low 32 bits / 1, -1 or 0 by unsigned order.
   static unsigned int dwPtrHashVal(void const* pKey);
   static int nPtrCompare(void const* p1, void const* p2);

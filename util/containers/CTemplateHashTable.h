@@ -447,6 +447,12 @@ class CTemplateHashTableKeyQWORD : public CTemplateHashTableKey64<unsigned long 
 };
 
 template <class K, class V, class S = K>
+class CTemplateHashTableNomLogique : public CTemplateHashTable<K, V, CHashCompStringLogique<K>, S> {
+ public:
+  using CTemplateHashTable<K, V, CHashCompStringLogique<K>, S>::CTemplateHashTable;
+};
+
+template <class K, class V, class S = K>
 class CTemplateHashTableChaine : public CTemplateHashTable<K, V, CHashCompString<K>, S> {
  public:
   using CTemplateHashTable<K, V, CHashCompString<K>, S>::CTemplateHashTable;

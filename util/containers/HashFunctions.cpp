@@ -1,6 +1,11 @@
 #include "util/containers/HashFunctions.h"
 
 #include <cctype>
+#include <cwchar>
+#include <new>
+
+#include "util/platform/XMalloc.h"
+#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -14,6 +19,25 @@ u32 dwHashDjb2(const wchar_t* psz) {
 u32 dwHashDjb2(const wchar_t* p, unsigned long n) {
   u32 h = 5381;
   for (unsigned long i = 0; i < n; ++i) h = h * 33 + static_cast<u32>(p[i]);
+  return h;
+}
+
+u32 dwHashTexteMappe(const wchar_t* psz, unsigned int nMode) {
+  if (psz == nullptr || *psz == 0) return dwHashDjb2(L"");
+  constexpr unsigned long kPile = 256;  // characters: 1024 bytes
+  const unsigned long nTaille = std::wcslen(psz) + 1;
+  wchar_t tabPile[kPile];
+  wchar_t* p = tabPile;
+  if (nTaille > kPile) {
+    unsigned long nOctets = 0;
+    if (__builtin_mul_overflow(nTaille, sizeof(wchar_t), &nOctets)) throw std::bad_alloc();
+    p = static_cast<wchar_t*>(XXMALLOC_pNew_(nOctets));
+  }
+  p[0] = 0;
+  STR_nMapStringEx(nMode, p, nTaille, psz, -1);
+  p[nTaille - 1] = 0;
+  const u32 h = dwHashDjb2(p);
+  if (p != tabPile) XMALLOC_Del_(p);
   return h;
 }
 

@@ -9,6 +9,11 @@
 //   mapping (current locale) of each character. Only values 0 to 255 have a
 //   mapping there; other wide values add themselves.
 // The four sums give 0 for an absent or empty text.
+// - dwHashTexteMappe: djb2 over the text mapped by STR_nMapStringEx in a
+//   mapping mode (3: upper case without accents, the form of logical names);
+//   the mapping is made in a buffer of length + 1 characters, on the stack
+//   for texts of up to 255 characters, else on the heap (std::bad_alloc when
+//   it cannot be had). An absent text hashes as the empty one (5381).
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -23,6 +28,8 @@ u32 dwHashValT(const wchar_t* psz);
 u32 dwHashValTA(const char* psz);
 u32 dwHashValTi(const wchar_t* psz);
 u32 dwHashValTiA(const char* psz);
+
+u32 dwHashTexteMappe(const wchar_t* psz, unsigned int nMode);
 
 // The C library's upper-case mapping of a wide character value; values
 // outside 0..255 map to themselves.

@@ -13,6 +13,10 @@
 // | CHashCompValue<K, true>         | high ^ low of the 64-bit value        | ==            |
 // | CHashCompValuePtr<K>            | high ^ low of the address             | address ==    |
 // | CHashCompString<K>              | djb2 over the 32-bit characters       | wcscmp == 0   |
+// | CHashCompStringFlags<K, n>      | djb2 over the text mapped in mode n   | STR_nCompareW |
+// |                                 | (STR_nMapStringEx)                    | flags n == 0  |
+// | CHashCompStringLogique<K>       | the same with n = 3: logical names,   |               |
+// |                                 | case and accents ignored              |               |
 //
 // A string key is a wide text, a shared string (its pszGet(), the empty text
 // without a buffer) or anything that converts to `const wchar_t*`; an absent
@@ -25,6 +29,7 @@
 
 #include "util/containers/HashFunctions.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/StringCompare.h"
 
 namespace vj {
 
@@ -134,5 +139,20 @@ struct CHashCompString {
     return std::wcscmp(hash_detail::pszTexte(s), hash_detail::pszTexte(k)) == 0;
   }
 };
+
+template <class K, unsigned int n>
+struct CHashCompStringFlags {
+  template <class X>
+  u32 operator()(const X& k) const {
+    return dwHashTexteMappe(hash_detail::pszTexte(k), n);
+  }
+  template <class X, class Y>
+  bool operator()(const X& s, const Y& k) const {
+    return STR_nCompareW(hash_detail::pszTexte(s), hash_detail::pszTexte(k), n) == 0;
+  }
+};
+
+template <class K>
+struct CHashCompStringLogique : CHashCompStringFlags<K, 3> {};
 
 }  // namespace vj

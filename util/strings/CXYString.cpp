@@ -7,7 +7,10 @@
 #include <cwctype>
 #include <string>
 
+#include "util/platform/WinPrintf.h"
 #include "util/platform/XMalloc.h"
+#include "util/strings/PrintfLength.h"
+#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -656,7 +659,98 @@ int CXYString<T>::SansBlancDedans() requires std::is_same_v<T, wchar_t> {
   return STRMEM_OK;
 }
 
+// ---------------------------------------------------------------------------
+// Mapping and formatting
+
+template <typename T>
+int CXYString<T>::MapString(unsigned int mode) {
+  const int len = nGetLongueur();
+  if (len < 1) return STRMEM_OK;
+  const int r = __nPrepareModification(len, 0);
+  if (r != STRMEM_OK) return r;
+  // In place: a mapping only keeps or drops characters, writing each one at
+  // or before the place it is read from, and stops within len + 1 characters.
+  const int mapped = STR_nMapStringEx(mode, m_psz, static_cast<unsigned long>(len) + 1, m_psz, len);
+  if (mapped >= 0) Tronque(mapped);
+  return STRMEM_OK;
+}
+
+namespace {
+// Upper bound of the formatted length, read from a copy of the arguments.
+long BorneFormat(const wchar_t* format, va_list args) {
+  va_list copie;
+  va_copy(copie, args);
+  const long n = STRG_nCalculeLongueurPrintf<wchar_t>(format, copie);
+  va_end(copie);
+  return n < 0 ? 0 : n;
+}
+}  // namespace
+
+template <typename T>
+int CXYString<T>::nPrintfArgList(const wchar_t* format, va_list args) requires std::is_same_v<T, wchar_t> {
+  Vide();
+  if (format == nullptr) return STRMEM_OK;
+  const long bound = BorneFormat(format, args);
+  if (bound >= kLimite) return STRMEM_ERR_TROP_LONG;
+  T* p = nullptr;
+  const int r = __nNouveauBloc(&p, bound + 1, 0);
+  if (r != STRMEM_OK) return r;
+  m_psz = p;
+  vsnwprintfWin(m_psz, static_cast<unsigned long>(bound) + 1, format, args);
+  __FixeLongueur(static_cast<int>(std::wcslen(m_psz)));
+  return STRMEM_OK;
+}
+
+template <typename T>
+int CXYString<T>::nAddPrintfArgList(const wchar_t* format, va_list args) requires std::is_same_v<T, wchar_t> {
+  if (format == nullptr) return STRMEM_OK;
+  const long bound = BorneFormat(format, args);
+  const i64 len = nGetLongueur();
+  if (len + bound + 1 > kLimite) return STRMEM_ERR_TROP_LONG;
+  const int r = __nPrepareModification(static_cast<int>(len + bound + 1), 0);
+  if (r != STRMEM_OK) return r;
+  vsnwprintfWin(m_psz + len, static_cast<unsigned long>(bound) + 1, format, args);
+  __FixeLongueur(static_cast<int>(len + std::wcslen(m_psz + len)));
+  return STRMEM_OK;
+}
+
+template <typename T>
+int CXYString<T>::printf(const wchar_t* format, ...) requires std::is_same_v<T, wchar_t> {
+  va_list args;
+  va_start(args, format);
+  const int r = nPrintfArgList(format, args);
+  va_end(args);
+  return r;
+}
+
+template <typename T>
+int CXYString<T>::nPrintf(const wchar_t* format, ...) requires std::is_same_v<T, wchar_t> {
+  va_list args;
+  va_start(args, format);
+  const int r = nPrintfArgList(format, args);
+  va_end(args);
+  return r;
+}
+
+template <typename T>
+int CXYString<T>::nAddPrintf(const wchar_t* format, ...) requires std::is_same_v<T, wchar_t> {
+  va_list args;
+  va_start(args, format);
+  const int r = nAddPrintfArgList(format, args);
+  va_end(args);
+  return r;
+}
+
+template <typename T>
+CXYStringFormat<T>::CXYStringFormat(const wchar_t* format, ...) requires std::is_same_v<T, wchar_t> {
+  va_list args;
+  va_start(args, format);
+  this->nPrintfArgList(format, args);
+  va_end(args);
+}
+
 template class CXYString<wchar_t>;
+template class CXYStringFormat<wchar_t>;
 
 template int CXYString<char>::__nNouveauBloc(char**, i64, unsigned int);
 template int CXYString<char>::__nRealloue(i64, unsigned int);
@@ -673,5 +767,6 @@ template int CXYString<char>::nComplete(int, char);
 template int CXYString<char>::nComplete(int, int, char);
 template int CXYString<char>::RemplaceBinaire(const char*, int, const char*, int, int);
 template int CXYString<char>::s_nCompareBinaire(const CXYString<char>&, const CXYString<char>&, int);
+template int CXYString<char>::MapString(unsigned int);
 
 }  // namespace vj

@@ -219,6 +219,24 @@ class CXYString {
   // space (wide form).
   int SansBlancDedans() requires std::is_same_v<T, wchar_t>;
 
+  // ---- Maps the characters in place with a mapping mode of the string
+  // library (STR_nMapStringEx: case, accents, punctuation, under LCID 1036
+  // or the current one), truncating to the mapped length.
+  int MapString(unsigned int mode);
+
+  // ---- Formatting (wide form), Windows conventions: %s a wide string, %S
+  // and %hs an 8-bit one. The length is bounded first, one block of that
+  // size is taken, and the text is formatted into it; the length is then
+  // measured up to the first zero. REQUIRES: no argument points into this
+  // string's block. 0, 100 or 108 (a bound at or above the limit).
+  // printf/nPrintf/nPrintfArgList replace the content (an empty result
+  // leaves the string empty); nAddPrintf/nAddPrintfArgList append.
+  int printf(const wchar_t* format, ...) requires std::is_same_v<T, wchar_t>;
+  int nPrintf(const wchar_t* format, ...) requires std::is_same_v<T, wchar_t>;
+  int nPrintfArgList(const wchar_t* format, va_list args) requires std::is_same_v<T, wchar_t>;
+  int nAddPrintf(const wchar_t* format, ...) requires std::is_same_v<T, wchar_t>;
+  int nAddPrintfArgList(const wchar_t* format, va_list args) requires std::is_same_v<T, wchar_t>;
+
   friend bool operator==(const CXYString& a, const CXYString& b) noexcept { return s_nCompareBinaire(a, b, -1) == 0; }
 
  private:
@@ -241,9 +259,18 @@ class CXYString {
   T* m_psz = nullptr;
 };
 
+// A wide string built from a format and its arguments (nPrintfArgList); a
+// failure leaves it empty.
+template <typename T>
+class CXYStringFormat : public CXYString<T> {
+ public:
+  explicit CXYStringFormat(const wchar_t* format, ...) requires std::is_same_v<T, wchar_t>;
+};
+
 // Both forms are instantiated once, in CXYString.cpp (the 8-bit form member
 // by member: it has no wide-only operations to instantiate).
 extern template class CXYString<wchar_t>;
+extern template class CXYStringFormat<wchar_t>;
 
 using CAString = CXYString<char>;
 using CWString = CXYString<wchar_t>;

@@ -6,7 +6,12 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
+
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 namespace {
@@ -436,11 +441,6 @@ TEST(HashKeyKinds, PointerSets) {
   EXPECT_EQ(q[0xFFFFFFFF00000000ull], 1);
 }
 
-}  // namespace
-}  // namespace vj
-
-namespace vj {
-namespace {
 
 // A string type that gives its characters as a shared string does.
 struct CTexte {
@@ -461,6 +461,68 @@ TEST(HashKeyKinds, StringTypesGiveTheirCharacters) {
   EXPECT_FALSE(ens.bGetElement(L"deux", nullptr, nullptr));
   EXPECT_TRUE(ens.xbDeleteElement(L"un"));
   EXPECT_EQ(ens.nGetCount(), 1u);
+}
+
+
+TEST(HashKeyKinds, LogicalNamesIgnoreCaseAndAccents) {
+  CHashCompStringLogique<const wchar_t*> h;
+  const u32 nElan = h(L"\u00C9lan");
+  EXPECT_EQ(h(L"ELAN"), nElan);
+  EXPECT_EQ(h(L"elan"), nElan);
+  EXPECT_EQ(nElan, CHashCompString<const wchar_t*>()(L"ELAN"));  // the mapped form's djb2
+  EXPECT_TRUE(h(L"elan", L"\u00C9lan"));
+  EXPECT_FALSE(h(L"elans", L"\u00C9lan"));
+  EXPECT_EQ(h(static_cast<const wchar_t*>(nullptr)), 5381u);
+  EXPECT_EQ(h(L""), 5381u);
+  EXPECT_EQ(CHashTableBounce::dwStringLogiqueHashVal(L""), 5381u);
+  EXPECT_EQ(CHashTableBounce::dwStringLogiqueHashVal(L"\u00E9t\u00E9"), CHashTableBounce::dwStringLogiqueHashVal(L"ETE"));
+  EXPECT_EQ(CHashTableBounce::nStringLogiqueCompare(L"\u00E9t\u00E9", L"ETE"), 0);
+  EXPECT_NE(CHashTableBounce::nStringLogiqueCompare(L"ETA", L"ETE"), 0);
+
+  // Names past 255 characters are mapped on the heap, with the same result.
+  std::wstring longMin(700, L'\u00E9');
+  std::wstring longMaj(700, L'E');
+  EXPECT_EQ(h(longMin.c_str()), h(longMaj.c_str()));
+  EXPECT_EQ(h(longMaj.c_str()), CHashCompString<const wchar_t*>()(longMaj.c_str()));
+
+  CTemplateHashTableNomLogique<const wchar_t*, int> t;
+  t.xAddElement(L"\u00C9lan", 1);
+  EXPECT_EQ(*t.pGetElement(L"ELAN"), 1);
+  EXPECT_EQ(*t.pGetElement(L"elan"), 1);
+  t[L"elan"] = 2;  // the same key: nothing added
+  EXPECT_EQ(t.nGetCount(), 1u);
+  EXPECT_EQ(*t.pGetElement(L"\u00C9LAN"), 2);
+
+  CHashTableBounce b(7);
+  b.SetHashVal(CHashTableBounce::dwStringLogiqueHashVal);
+  b.SetCmp(CHashTableBounce::nStringLogiqueCompare);
+  b.xAddElement(const_cast<wchar_t*>(L"Caf\u00E9"), nullptr);
+  EXPECT_TRUE(b.bGetElement(L"CAFE", nullptr, nullptr));
+  EXPECT_FALSE(b.bGetElement(L"CAFES", nullptr, nullptr));
+}
+
+TEST(CTHashString, SharedStringKeysLookedUpByText) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  {
+    CTHashString<CXYString<wchar_t>, const wchar_t*> ens;
+    CXYString<wchar_t> un(L"un");
+    ens.xAddElement(un, 0);
+    EXPECT_EQ(un.nGetCompteur(), 2);  // stored by sharing
+    ens.xAddElement(CXYString<wchar_t>(), 0);  // no buffer: the empty text
+    for (int i = 0; i < 20; ++i) ens.xAddElement(CXYString<wchar_t>(std::to_wstring(i).c_str()), 0);  // grows
+    EXPECT_TRUE(ens.bGetElement(L"un", nullptr, nullptr));
+    EXPECT_TRUE(ens.bGetElement(L"", nullptr, nullptr));
+    EXPECT_TRUE(ens.bGetElement(L"19", nullptr, nullptr));
+    EXPECT_FALSE(ens.bGetElement(L"UN", nullptr, nullptr));
+    EXPECT_EQ(un.nGetCompteur(), 2);
+    CXYString<wchar_t> sortie;
+    ASSERT_TRUE(ens.xbDeleteElement(L"un", nullptr, &sortie));
+    EXPECT_EQ(un.nGetCompteur(), 2);  // now shared with `sortie`
+    sortie.Vide();
+    EXPECT_EQ(un.nGetCompteur(), 1);
+  }
+  EXPECT_EQ(alloc.nBlocsVivants(), 0);
 }
 
 }  // namespace

@@ -638,6 +638,68 @@ TEST_F(CXYStringTest, RemovesWhiteSpace) {
   EXPECT_EQ(W(none), L"abc");
 }
 
+// ---- Mapping and formatting
+
+TEST_F(CXYStringTest, MapsInPlaceAndTruncatesToTheMappedLength) {
+  struct Case { const wchar_t* text; unsigned int mode; const wchar_t* expected; };
+  const Case cases[] = {
+      {L"\u00C9l\u00E8ve, \u00E9t\u00E9 !", 3, L"ELEVE, ETE !"},
+      {L"\u00C9l\u00E8ve, \u00E9t\u00E9 !", 1, L"\u00C9L\u00C8VE, \u00C9T\u00C9 !"},
+      {L"Ab, c!", 4, L"Abc"},
+      {L"!?", 4, L""},
+  };
+  for (const Case& c : cases) {
+    CWString s(c.text);
+    CWString shared(s);
+    ASSERT_EQ(s.MapString(c.mode), 0);
+    EXPECT_EQ(W(s), c.expected) << c.text << " " << c.mode;
+    EXPECT_EQ(s.bEstVide(), c.expected[0] == 0);
+    EXPECT_EQ(W(shared), c.text);
+  }
+  CAString a("caf\xE9");   // Windows-1252
+  ASSERT_EQ(a.MapString(3), 0);
+  EXPECT_EQ(A(a), "CAFE");
+}
+
+TEST_F(CXYStringTest, Formatting) {
+  CWString s;
+  ASSERT_EQ(s.nPrintf(L"%s=%d, %S", L"x", 42, "narrow"), 0);
+  EXPECT_EQ(W(s), L"x=42, narrow");
+  EXPECT_EQ(H(s)->nLength, 12u * 4);
+  ASSERT_EQ(s.printf(L"%05.1f|%c", 2.25, L'w'), 0);
+  EXPECT_EQ(W(s), L"002.2|w");
+
+  CWString shared(s);
+  ASSERT_EQ(s.nAddPrintf(L"-%u", 7u), 0);
+  EXPECT_EQ(W(s), L"002.2|w-7");
+  EXPECT_EQ(W(shared), L"002.2|w");
+  ASSERT_EQ(s.nAddPrintf(L"%s", L""), 0);   // nothing to add
+  EXPECT_EQ(W(s), L"002.2|w-7");
+
+  CWString added;
+  ASSERT_EQ(added.nAddPrintf(L"[%d]", -3), 0);
+  EXPECT_EQ(W(added), L"[-3]");
+
+  ASSERT_EQ(s.nPrintf(L"%s", L""), 0);   // an empty result leaves the string empty
+  EXPECT_TRUE(s.bEstVide());
+  EXPECT_EQ(s.nPrintf(L"%*d", STRMEM_LONGUEUR_MAX, 1), STRMEM_ERR_TROP_LONG);
+  EXPECT_TRUE(s.bEstVide());
+  EXPECT_EQ(added.nAddPrintf(L"%*d", STRMEM_LONGUEUR_MAX - 2, 1), STRMEM_ERR_TROP_LONG);
+  EXPECT_EQ(W(added), L"[-3]");
+
+  const CXYStringFormat<wchar_t> f(L"%d items in %s", 3, L"box");
+  EXPECT_EQ(W(f), L"3 items in box");
+  EXPECT_EQ(f.nGetCompteur(), 1);
+  {
+    CInstalleStrMemAlloc none(nullptr);
+    CWString t;
+    EXPECT_EQ(t.nPrintf(L"%d", 1), STRMEM_ERR_MEMOIRE);
+    EXPECT_TRUE(t.bEstVide());
+    const CXYStringFormat<wchar_t> g(L"%d", 1);
+    EXPECT_TRUE(g.bEstVide());
+  }
+}
+
 // ---- Threads
 
 TEST_F(CXYStringTest, CountsStayExactAcrossThreads) {
