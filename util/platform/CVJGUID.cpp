@@ -67,8 +67,8 @@ void __Formate(const _GUID& st, wchar_t* psz, unsigned long nTaille, const wchar
 }  // namespace
 
 bool CVJGUID::bGenere() {
-  const long n = UuidCreate(&m_stGUID);
-  return n == RPC_S_OK || n == RPC_S_UUID_LOCAL_ONLY;
+  const int n = UuidCreate(&m_stGUID);
+  return n == 0 || n == kRpcUuidLocalSeulement;
 }
 
 void CVJGUID::GUIDVersChaine(wchar_t* pszSortie) const {

@@ -52,16 +52,16 @@ u64 __nMicrosecondes() {
 
 }  // namespace
 
-long UuidCreate(_GUID* pGuid) {
+int UuidCreate(_GUID* pGuid) {
   STGenerateur& st = __Generateur();
   std::lock_guard<std::mutex> verrou(st.mutex);
-  long nResultat = RPC_S_OK;
+  int nResultat = 0;
   const pid_t nPid = ::getpid();
   if (st.nPid != nPid) {
     u8 abyTirage[8];
     if (!__bAleatoire(abyTirage, sizeof abyTirage)) {
-      std::memset(pGuid, 0, sizeof *pGuid);
-      return RPC_S_UUID_NO_ADDRESS;
+      if (pGuid != nullptr) std::memset(pGuid, 0, sizeof *pGuid);
+      return kRpcUuidSansAdresse;
     }
     std::memcpy(st.abyNoeud, abyTirage, 6);
     st.abyNoeud[0] |= 0x80;
@@ -69,7 +69,7 @@ long UuidCreate(_GUID* pGuid) {
     st.nDernier = __nMicrosecondes();
     st.nAjustement = 0;
     st.nPid = nPid;
-    nResultat = RPC_S_UUID_LOCAL_ONLY;
+    nResultat = kRpcUuidLocalSeulement;
   }
 
   u64 nMaintenant;
@@ -105,7 +105,7 @@ long UuidCreate(_GUID* pGuid) {
   aby[8] = static_cast<u8>((st.nSequence >> 8) + 0x80);
   aby[9] = static_cast<u8>(st.nSequence);
   std::memcpy(aby + 10, st.abyNoeud, 6);
-  std::memcpy(pGuid, aby, sizeof aby);
+  if (pGuid != nullptr) std::memcpy(pGuid, aby, sizeof aby);
   return nResultat;
 }
 

@@ -31,14 +31,15 @@ struct _GUID {
 };
 static_assert(sizeof(_GUID) == 16, "a GUID is 16 bytes");
 
-constexpr long RPC_S_OK = 0;
-constexpr long RPC_S_UUID_LOCAL_ONLY = 1824;  // made; the node was just chosen at random
-constexpr long RPC_S_UUID_NO_ADDRESS = 1739;  // no node could be chosen: nothing made
+// What UuidCreate answers on the call that chose the node (a GUID was made).
+constexpr int kRpcUuidLocalSeulement = 1824;
+// What it answers when no node could be chosen (nothing made).
+constexpr int kRpcUuidSansAdresse = 1739;
 
-// Fills *pGuid. RPC_S_UUID_LOCAL_ONLY on the first call of a process,
-// RPC_S_OK afterwards; RPC_S_UUID_NO_ADDRESS, with *pGuid zeroed, when the
-// kernel's random source fails (no weaker source is used instead).
-long UuidCreate(_GUID* pGuid);
+// Fills *pGuid. kRpcUuidLocalSeulement on the first call of a process, 0
+// afterwards; kRpcUuidSansAdresse, with *pGuid zeroed, when the kernel's
+// random source fails (no weaker source is used instead).
+int UuidCreate(_GUID* pGuid);
 
 // The 16 bytes compare equal.
 bool IsEqualGUID(const _GUID& a, const _GUID& b);

@@ -24,7 +24,7 @@ const u8* Octets(const _GUID& g) { return reinterpret_cast<const u8*>(&g); }
 TEST(WinGuid, VersionVariantNodeAndOrder) {
   _GUID a, b;
   ASSERT_GE(UuidCreate(&a), 0);
-  ASSERT_EQ(UuidCreate(&b), RPC_S_OK);
+  ASSERT_EQ(UuidCreate(&b), 0);
   for (const _GUID* g : {&a, &b}) {
     EXPECT_GE(Octets(*g)[6], 0x10);
     EXPECT_LE(Octets(*g)[6], 0x1F);
@@ -69,8 +69,8 @@ std::vector<std::vector<_GUID>> GuidsDeProcessus(int nProcessus, int nParProcess
       bool bPremierLocal = true;
       for (int i = 0; i < nParProcessus; i++) {
         _GUID g;
-        const long n = UuidCreate(&g);
-        if (n != (i == 0 ? RPC_S_UUID_LOCAL_ONLY : RPC_S_OK)) bPremierLocal = false;
+        const int n = UuidCreate(&g);
+        if (n != (i == 0 ? kRpcUuidLocalSeulement : 0)) bPremierLocal = false;
         std::memcpy(tampon.data() + 1 + 16 * i, &g, 16);
       }
       const ssize_t nEcrit = ::write(retour[1], tampon.data(), tampon.size());
