@@ -404,8 +404,8 @@ wchar_t __cVers(char c, wchar_t) { return STR_FromCP1252(c); }
 int __nTailleInt(unsigned n) { return n > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(n); }
 
 // Reads through the reader of the file's own form into the caller's buffer
-// of the other form (TCaller) when they differ. The work buffer never needs
-// more than the file's size.
+// of the other form when they differ. What is read never outgrows the
+// file, so the work buffer need not be larger (a little margin kept).
 template <class TAppelant>
 int __nLitFichier(FILE* pFichier, const TAppelant* pszSection, const TAppelant* pszCle, TAppelant* pszBuffer,
                   int nTaille, signed char& bTrouve) {
@@ -418,7 +418,7 @@ int __nLitFichier(FILE* pFichier, const TAppelant* pszSection, const TAppelant* 
   const TConvertit section(pszSection), cle(pszCle);
   struct stat st;
   long nBorne = nTaille;
-  if (::fstat(::fileno(pFichier), &st) == 0 && st.st_size + 1 < nBorne) nBorne = static_cast<long>(st.st_size) + 1;
+  if (::fstat(::fileno(pFichier), &st) == 0 && st.st_size + 3 < nBorne) nBorne = static_cast<long>(st.st_size) + 3;
   std::vector<TAutre> travail(static_cast<std::size_t>(nBorne > 0 ? nBorne : 1));
   const int n = __nLit<TAutre>(pFichier, section.psz(), cle.psz(), travail.data(), static_cast<int>(nBorne), bTrouve);
   if (nTaille > 0) {

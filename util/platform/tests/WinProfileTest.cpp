@@ -164,6 +164,18 @@ TEST(WinProfile, EightBitFormsOverBothKindsOfFile) {
   }
 }
 
+TEST(WinProfile, ListsEndEachNameWithCrLf) {
+  CDossier d;
+  Ecrit(d.sChemin("l.ini"), "[a]\nx=1\ny = 2\n[b]\n");
+  wchar_t sz[32];
+  EXPECT_EQ(GetPrivateProfileStringW(nullptr, nullptr, L"d", sz, 32, d.swChemin("l.ini").c_str()), 6u);
+  EXPECT_STREQ(sz, L"a\r\nb\r\n");
+  EXPECT_EQ(GetPrivateProfileStringW(L"a", nullptr, L"d", sz, 32, d.swChemin("l.ini").c_str()), 6u);
+  EXPECT_STREQ(sz, L"x\r\ny\r\n");
+  EXPECT_EQ(GetPrivateProfileStringW(L"b", nullptr, L"d", sz, 32, d.swChemin("l.ini").c_str()), 1u);
+  EXPECT_STREQ(sz, L"d");  // an empty list gives the default
+}
+
 TEST(WinProfile, MissingFileGivesTheDefault) {
   CDossier d;
   wchar_t sz[16];
