@@ -58,3 +58,23 @@ function(vj_add_deliverable target folder)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>" vjutil)
   target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
 endfunction()
+
+# vj_add_resources(<target> COMPONENT <n> HEADER <path> TABLES <files...>):
+# packs the message tables into the resource block of component <n>, a
+# generated source that defines _pbyBufferRes<n> and the lookup state
+# CResAnsi<n>::m_stRessource declared by <path> (from the repository root).
+# For a deliverable the source joins its core library (<target>_core).
+function(vj_add_resources target)
+  cmake_parse_arguments(ARG "" "COMPONENT;HEADER" "TABLES" ${ARGN})
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/ResBlock${ARG_COMPONENT}.cpp)
+  add_custom_command(OUTPUT ${_out}
+    COMMAND vj_resgen --out ${_out} --component ${ARG_COMPONENT} --header ${ARG_HEADER} ${ARG_TABLES}
+    DEPENDS vj_resgen ${ARG_TABLES}
+    COMMENT "Packing the messages of component ${ARG_COMPONENT}"
+    VERBATIM)
+  if(TARGET ${target}_core)
+    target_sources(${target}_core PRIVATE ${_out})
+  else()
+    target_sources(${target} PRIVATE ${_out})
+  endif()
+endfunction()

@@ -1,15 +1,20 @@
 // The module information record of vj210qb (component 7).
+#include <iterator>
+
+#include "db/module/ErrorDef7.h"
+#include "db/module/Ressources7.h"
+#include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
 
 namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo7 = {
-    nullptr,            // error table: none yet
-    0,                  // rows
+    gstErrorDef7,
+    std::size(gstErrorDef7),
     7,  // component number
     L"vj210qb.dylib",
     L"21.0.124.5",
-    nullptr,            // resource lookup: none yet
+    &bGetResAnsi7,
     nullptr, nullptr,   // bInitLibrary, TermLibrary
     1,  // language component flag
     nullptr,            // pQueryProxy
@@ -18,5 +23,13 @@ extern const _stMyModuleInfo gstMyModuleInfo7 = {
     nullptr,            // Execution
     {nullptr, nullptr, nullptr},
 };
+
+namespace {
+
+// The engine is the library whose code runs here: its resources answer the
+// resource commands and label its error dumps.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo7, L"VJQB"), true);
+
+}  // namespace
 
 }  // namespace vj

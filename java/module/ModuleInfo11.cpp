@@ -1,4 +1,6 @@
 // The module information record of vj210jav (component 11).
+#include "java/module/Ressources11.h"
+#include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
 
 namespace vj {
@@ -9,7 +11,7 @@ extern const _stMyModuleInfo gstMyModuleInfo11 = {
     11,  // component number
     L"vj210jav.dylib",
     L"21.0.124.5",
-    nullptr,            // resource lookup: none yet
+    &bGetResAnsi11,
     nullptr, nullptr,   // bInitLibrary, TermLibrary
     1,  // language component flag
     nullptr,            // pQueryProxy
@@ -18,5 +20,12 @@ extern const _stMyModuleInfo gstMyModuleInfo11 = {
     nullptr,            // Execution
     {nullptr, nullptr, nullptr},
 };
+
+namespace {
+
+// This library is the one whose code runs here.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo11, L"VJJAV"), true);
+
+}  // namespace
 
 }  // namespace vj

@@ -1,4 +1,6 @@
 // The module information record of vj210sql (component 28).
+#include "sql/module/Ressources28.h"
+#include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
 
 namespace vj {
@@ -9,7 +11,7 @@ extern const _stMyModuleInfo gstMyModuleInfo28 = {
     28,  // component number
     L"vj210sql.dylib",
     L"21.0.124.5",
-    nullptr,            // resource lookup: none yet
+    &bGetResAnsi28,
     nullptr, nullptr,   // bInitLibrary, TermLibrary
     0,  // language component flag
     nullptr,            // pQueryProxy
@@ -18,5 +20,12 @@ extern const _stMyModuleInfo gstMyModuleInfo28 = {
     nullptr,            // Execution
     {nullptr, nullptr, nullptr},
 };
+
+namespace {
+
+// This library is the one whose code runs here.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo28, L"VJSQL"), true);
+
+}  // namespace
 
 }  // namespace vj

@@ -1,4 +1,6 @@
 // The module information record of vj210uni (component 59).
+#include "uni/module/Ressources59.h"
+#include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
 
 namespace vj {
@@ -9,7 +11,7 @@ extern const _stMyModuleInfo gstMyModuleInfo59 = {
     59,  // component number
     L"vj210uni.dylib",
     L"21.0.124.5",
-    nullptr,            // resource lookup: none yet
+    &bGetResAnsi59,
     nullptr, nullptr,   // bInitLibrary, TermLibrary
     0,  // language component flag
     nullptr,            // pQueryProxy
@@ -18,5 +20,12 @@ extern const _stMyModuleInfo gstMyModuleInfo59 = {
     nullptr,            // Execution
     {nullptr, nullptr, nullptr},
 };
+
+namespace {
+
+// This library is the one whose code runs here.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo59, L"VJUNI"), true);
+
+}  // namespace
 
 }  // namespace vj

@@ -1,4 +1,6 @@
 // The module information record of vj210vm (component 0).
+#include "vm/module/Ressources0.h"
+#include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
 
 namespace vj {
@@ -9,7 +11,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0 = {
     0,  // component number
     L"vj210vm.dylib",
     L"21.0.124.5",
-    nullptr,            // resource lookup: none yet
+    &bGetResAnsi0,
     nullptr, nullptr,   // bInitLibrary, TermLibrary
     1,  // language component flag
     nullptr,            // pQueryProxy
@@ -18,5 +20,12 @@ extern const _stMyModuleInfo gstMyModuleInfo0 = {
     nullptr,            // Execution
     {nullptr, nullptr, nullptr},
 };
+
+namespace {
+
+// This library is the one whose code runs here.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo0, L"VJVM"), true);
+
+}  // namespace
 
 }  // namespace vj
