@@ -176,6 +176,7 @@ void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE
     bRepertoire = true;
   }
   int fd = -1;
+  bool bCree = false;
   if (nErrno == 0) {
     if (bRepertoire) {
       m_nFlagsOuverture = nFlags;
@@ -186,9 +187,7 @@ void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE
       if (fd < 0) {
         m_nFlagsOuverture = nFlags | kOuvertureCree;
         fd = Unix_open(m_clChemin.pszGet(), __nFlagsSysteme(m_nFlagsOuverture), 0666);
-        if (fd >= 0 && created != nullptr) *created = 1;
-      } else {
-        errno = EEXIST;  // the file was there
+        bCree = fd >= 0;
       }
     } else {
       m_nFlagsOuverture = nFlags | (create & (kOuvertureCree | kOuvertureTronque | kOuvertureExclusif));
@@ -227,9 +226,9 @@ void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE
       default: __xFinErreur(nErrno, 0);
     }
   }
-  if (create == CREATE_CREE && created != nullptr) *created = 1;
+  if (created != nullptr && (bCree || create == CREATE_CREE)) *created = 1;
   m_nOffset = 0;
-  if (create == CREATE_OUVRE_OU_CREE && (created == nullptr || *created == 0)) errno = EEXIST;
+  if (create == CREATE_OUVRE_OU_CREE && !bCree) errno = EEXIST;  // the file was there
 }
 
 void CDiskFile::Close() {

@@ -179,6 +179,9 @@ class CDiskFile : public IXStream,
   int m_nFlagsOuverture = -1;
   wchar_t* m_pszNomErreur = nullptr;  // owned; null: messages show the path
 
+  // Gives back this object's use of the process's lock descriptor.
+  void __LibereVerrou();
+
  private:
   // Level 3, module information, system error, the handle's debug text.
   void __DebutErreur(u32 nSysteme) const;
@@ -191,7 +194,6 @@ class CDiskFile : public IXStream,
   // need), -1 with errno when none can be had.
   int __nDescripteurVerrou() const;
   bool __bVerrou(short type, u64 offset, u64 length, bool bAttente) const;
-  void __LibereVerrou();
   bool __bRemplitLigne();
 
   // The open file's entry in the process's lock table, once registered.

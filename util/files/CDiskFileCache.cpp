@@ -31,6 +31,7 @@ void CDiskFileCache::Init(CDiskFile* file) {
 
 void CDiskFileCache::Restore(CDiskFile* file) {
   if (file != nullptr && file->bIsOpen()) file->xSeek(m_nOffset, SEEK_DEBUT);
+  __LibereVerrou();  // locks taken through this object go with its use of the file
   m_nDescripteur = -1;  // the descriptor was borrowed: never closed here
   m_nOffset = 0;
   __ViderBloc();

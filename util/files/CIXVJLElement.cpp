@@ -15,6 +15,8 @@ CIXVJLElement::~CIXVJLElement() {
   if (m_piElement != nullptr) m_piElement->Release();
 }
 
+void CIXVJLElement::__RAZ() { m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE); }
+
 void CIXVJLElement::__xVerifie(bool bOk) {
   if (!bOk) __xLanceErreur();
 }
@@ -51,22 +53,26 @@ void CIXVJLElement::xReopen(eACCESS access, eSHARE, eCREATE create, eFLAG) {
 void CIXVJLElement::Close() { m_piElement->Close(); }
 
 void CIXVJLElement::xRead(i64 offset, void* buffer, u32 n, u32* got) {
+  __RAZ();
   __xVerifie(m_piElement->bRead(m_pclXError, offset, buffer, n, got));
 }
 
 void CIXVJLElement::xRead(void* buffer, u32 n, u32* got) {
+  __RAZ();
   __xVerifie(m_piElement->bRead(m_pclXError, buffer, n, got));
 }
 
 void CIXVJLElement::xSeek(i64 offset, eSEEK origin) { __xVerifie(m_piElement->bSeek(m_pclXError, offset, origin)); }
 
 i64 CIXVJLElement::xoGetSize() {
+  __RAZ();
   const i64 n = m_piElement->oGetSize(m_pclXError);
   if (n == -1) __xLanceErreur();
   return n;
 }
 
 i64 CIXVJLElement::xoGetSizeFast() {
+  __RAZ();
   const i64 n = m_piElement->oGetSizeFast(m_pclXError);
   if (n == -1) __xLanceErreur();
   return n;

@@ -53,6 +53,7 @@ class CIXVJLElement : public IXStream {
  private:
   [[noreturn]] void __xLectureSeule();
   void __xVerifie(bool bOk);
+  void __RAZ();  // each operation starts with a clear error
 
   IXVJLElement* m_piElement;  // one reference held
 };

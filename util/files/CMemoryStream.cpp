@@ -26,6 +26,7 @@ CMemoryStream::~CMemoryStream() {
 
 void CMemoryStream::__xEchec() {
   // The operation was refused: the error says so, with the stream's state.
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   fichiers::RemplitErreur(*m_pclXError, 0, 0);
   m_pclXError->AddDebugMessagePrintf(L"##(CMemoryStream)-Etat=<%d>, Flags=<%x>, Taille=<%u>, Position=<%lld>##",
                                      static_cast<int>(m_eEtat), static_cast<unsigned>(m_nFlags), m_nTaille,

@@ -77,7 +77,9 @@ void IXStream::xWriteStringList(const char* format, va_list args) {
   const int n = std::vsnprintf(sz, sizeof(sz), format != nullptr ? format : "", args);
   if (n < 0) {
     va_end(copie);
-    fichiers::RemplitErreur(*m_pclXError, static_cast<u32>(errno), 0);
+    const int nErrno = errno;
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    fichiers::RemplitErreur(*m_pclXError, static_cast<u32>(nErrno), 0);
     __xLanceErreur();
   }
   if (static_cast<std::size_t>(n) < sizeof(sz)) {
@@ -117,7 +119,9 @@ void IXStream::xWriteStringList(const wchar_t* format, va_list args) {
   }
   if (errno != 0) {
     va_end(copie);
-    fichiers::RemplitErreur(*m_pclXError, static_cast<u32>(errno), 0);
+    const int nErrno = errno;
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    fichiers::RemplitErreur(*m_pclXError, static_cast<u32>(nErrno), 0);
     __xLanceErreur();
   }
   // The text is longer than the stack buffer: formatted again, whole.
@@ -126,7 +130,9 @@ void IXStream::xWriteStringList(const wchar_t* format, va_list args) {
   va_end(copie);
   std::unique_ptr<wchar_t, STLibere> p(pBloc);
   if (nLong < 0) {
-    fichiers::RemplitErreur(*m_pclXError, static_cast<u32>(errno), 0);
+    const int nErrno = errno;
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    fichiers::RemplitErreur(*m_pclXError, static_cast<u32>(nErrno), 0);
     __xLanceErreur();
   }
   __xEcritTexte(p.get(), static_cast<std::size_t>(nLong) * sizeof(wchar_t));

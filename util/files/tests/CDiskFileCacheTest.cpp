@@ -140,9 +140,18 @@ TEST_F(DiskFileCache, BorrowsADescriptorForAPass) {
     char sz[100];
     for (int i = 0; i < 10; ++i) cl.xRead(sz, 100, nullptr);
     EXPECT_EQ(std::memcmp(sz, m_s.data() + 1400, 100), 0);
+    EXPECT_TRUE(cl.bLock(0, 1));
     cl.Restore(&clProprietaire);
   }  // the cache goes; the descriptor stays open
   EXPECT_EQ(clProprietaire.oGetOffset(), 1500);
+  // The pass's lock went with it.
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier clAutre;
+              clAutre.xOpen(W(L"f.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                            IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              return clAutre.bLock(0, 1) ? 0 : 1;
+            }),
+            0);
   char sz[10];
   clProprietaire.xRead(sz, 10, nullptr);
   EXPECT_EQ(std::memcmp(sz, m_s.data() + 1500, 10), 0);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/files/tests/FichiersTest.h"
+#include "util/strings/CTString.h"
 #include "util/platform/WinUtf8.h"
 
 namespace vj {
@@ -337,6 +339,76 @@ TEST(CDiskFileChemins, WildcardMasks) {
   EXPECT_TRUE(CDiskFileChemins::bIsAVirtualDirectory(L".."));
   EXPECT_FALSE(CDiskFileChemins::bIsAVirtualDirectory(L"..."));
   EXPECT_FALSE(CDiskFileChemins::bIsAVirtualDirectory(L".a"));
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+class CheminsErreurs : public test::CFichiersTest {};
+
+TEST_F(CheminsErreurs, FullPathWithErrors) {
+  wchar_t sz[CDiskFileChemins::kTailleChemin];
+  unsigned nBesoin = 0;
+  CXError cl(&gstMyModuleInfoTest);
+  ASSERT_TRUE(CDiskFileChemins::bGetFullPath(sz, CDiskFileChemins::kTailleChemin, L"/a/./b", &nBesoin, &cl));
+  EXPECT_STREQ(sz, L"/a/b");
+  EXPECT_EQ(nBesoin, 5u);  // the characters with the terminator
+  const std::wstring sLong = L"/" + std::wstring(299, L'x');
+  EXPECT_FALSE(CDiskFileChemins::bGetFullPath(sz, CDiskFileChemins::kTailleChemin, sLong.c_str(), &nBesoin, &cl));
+  EXPECT_EQ(nBesoin, 301u);
+  EXPECT_EQ(cl.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_FALSE(CDiskFileChemins::bGetFullPath(sz, CDiskFileChemins::kTailleChemin, L"", &nBesoin, &cl));
+  EXPECT_TRUE(test::bAMessage(cl, 28131));
+  // In place; a result that does not fit is thrown, never cut.
+  wchar_t szEnPlace[CDiskFileChemins::kTailleChemin] = L"\\x\\..\\y";
+  CDiskFileChemins::xGetFullPath(szEnPlace);
+  EXPECT_STREQ(szEnPlace, L"/y");
+  std::wcscpy(szEnPlace, (L"/" + std::wstring(259, L'z')).c_str());
+  CDiskFileChemins::xGetFullPath(szEnPlace);
+  EXPECT_EQ(std::wcslen(szEnPlace), 260u);
+  char szAvant[4096];
+  ASSERT_NE(::getcwd(szAvant, sizeof(szAvant)), nullptr);
+  ASSERT_EQ(::chdir(m_sDossier.c_str()), 0);
+  std::wcscpy(szEnPlace, std::wstring(255, L'r').c_str());
+  try {
+    CDiskFileChemins::xGetFullPath(szEnPlace);
+    ADD_FAILURE();
+  } catch (const CXError& clErr) {
+    EXPECT_TRUE(test::bAMessage(clErr, 28131));
+  }
+  ASSERT_TRUE(CDiskFileChemins::bGetCurrentDirectory(sz, &cl));
+  EXPECT_EQ(std::wstring(sz), m_wDossier);
+  ASSERT_EQ(::chdir(szAvant), 0);
+}
+
+TEST_F(CheminsErreurs, PlainStringForms) {
+  CTString cl(L"a//");
+  CDiskFileChemins::DirectoryWithoutEndSlash(cl);
+  EXPECT_STREQ(cl.pszGet(), L"a/");
+  CTString clRacine(L"/");
+  CDiskFileChemins::DirectoryWithoutEndSlash(clRacine);
+  EXPECT_STREQ(clRacine.pszGet(), L"");
+  CTString clDir(L"x\\y");
+  CDiskFileChemins::DirectoryWithEndSlash(clDir);
+  EXPECT_STREQ(clDir.pszGet(), L"x/y/");
+  EXPECT_STREQ(CDiskFileChemins::pszSlash2BackSlash(clDir), L"x\\y\\");
+  CTString clVide;
+  EXPECT_EQ(CDiskFileChemins::pszBackSlash2Slash(clVide), nullptr);
+  const char* pszHome = std::getenv("HOME");
+  const std::string sAncien = pszHome != nullptr ? pszHome : "";
+  ::setenv("HOME", "/home/caf\xe9", 1);  // 8-bit text read as Windows-1252
+  CTString clHome;
+  CDiskFileChemins::GetHomeDir(&clHome);
+  EXPECT_STREQ(clHome.pszGet(), L"/home/caf\u00e9");
+  CDiskFileChemins::GetHomeDir(nullptr);
+  if (pszHome != nullptr) {
+    ::setenv("HOME", sAncien.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
 }
 
 }  // namespace
