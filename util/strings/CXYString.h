@@ -238,7 +238,7 @@ class CXYString {
   int nAddPrintfArgList(const wchar_t* format, va_list args) requires std::is_same_v<T, wchar_t>;
 
   // ---- Conversions between the forms, code pages, UTF-8, UTF-16 and UTF-32
-  // (CXYStringConversion.cpp, which tells the rules). Code pages are Windows
+  // (rules in CXYStringConversion.h, end marker included). Code pages are Windows
   // numbers, -1 the current one of the locale information. Each Affecte
   // replaces the content: a null text or n <= 0 empties the string (n = -1
   // measures the text up to its zero). The result is built in a new block

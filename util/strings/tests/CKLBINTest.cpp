@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/FakeAny.h"
@@ -468,6 +469,26 @@ TEST_F(CKLBINTest, ABlockMadeInOnePlaceIsReleasedThroughTheSameAllocatorElsewher
   LibereAilleurs(block);
   EXPECT_EQ(m_alloc.nReleases.load(), 2);
   EXPECT_EQ(m_alloc.nAllocs.load(), 2);
+}
+
+TEST_F(CKLBINTest, HoldersInSeveralThreadsShareOneBlock) {
+  const CKLBIN origine = Bin("base");
+  std::vector<std::thread> threads;
+  std::vector<std::string> resultats(4);
+  for (int t = 0; t < 4; t++) {
+    threads.emplace_back([&origine, &resultats, t] {
+      for (int i = 0; i < 200; i++) {
+        CKLBIN copie(origine);   // a share, taken and given up concurrently
+        const unsigned char c = static_cast<unsigned char>('0' + t);
+        if (copie.nConcat(&c, 1) != 0) return;
+        if (i == 199) resultats[static_cast<std::size_t>(t)] = Texte(copie);
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < 4; t++) EXPECT_EQ(resultats[static_cast<std::size_t>(t)], "base" + std::string(1, static_cast<char>('0' + t)));
+  EXPECT_EQ(origine.nGetCompteur(), 1);
+  EXPECT_EQ(Texte(origine), "base");
 }
 
 // ---- Text conversions
