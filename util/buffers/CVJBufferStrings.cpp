@@ -251,6 +251,7 @@ int CVJBuffer::nReadString(wchar_t* p, int nCount, EModeTString eMode, unsigned 
 }
 
 bool CVJBuffer::bSeekString(EModeTString eMode) {
+  if (eMode > MTS_UTF8) return false;
   __xDecodeTout();
   const u64 nReste = dwGetReste();
   const u8* pCurseur = m_pbyData + m_nCurseur;
