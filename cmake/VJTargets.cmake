@@ -56,7 +56,9 @@ function(vj_add_deliverable target folder)
   add_library(${target} SHARED ${_anchor})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target} LINKER_LANGUAGE CXX)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>" vjutil)
-  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
+  # Only the utility library is hidden wholesale: the core's own C entry points
+  # (VJ_EXPORT) must stay visible, everything else in it is hidden already.
+  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,libvjutil.a" "LINKER:--no-undefined")
 endfunction()
 
 # vj_add_resources(<target> COMPONENT <n> HEADER <path> TABLES <files...>):
