@@ -424,7 +424,7 @@ void CVJBuffer::__xErreurDepassement(u64 nDemande) const {
   cl.SetSystemError(0, nullptr);
   cl.AddDebugMessagePrintf(L"##(CVJBuffer)-A lire=<%u>, reste=<%u>##", static_cast<unsigned int>(nDemande),
                            static_cast<unsigned int>(dwGetReste()));
-  cl.AddUserMessageFirst(pst, kMSG_LECTURE, L"CVJBuffer");
+  cl.AddUserMessageFirst(pst, kMSG_LECTURE, L"memory buffer");
   throw cl;
 }
 
@@ -582,7 +582,7 @@ void CVJBuffer::__xDecodeTout() {
     cl.SetSystemError(0, nullptr);
     cl.AddDebugMessagePrintf(L"##(CVJBuffer)-Partie codee illisible, debut=<%u>, taille=<%u>##",
                              static_cast<unsigned int>(m_nPremierCode), static_cast<unsigned int>(m_nTaille));
-    cl.AddUserMessageFirst(pst, kMSG_LECTURE, L"CVJBuffer");
+    cl.AddUserMessageFirst(pst, kMSG_LECTURE, L"memory buffer");
     throw cl;
   }
 }

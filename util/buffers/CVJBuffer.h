@@ -48,6 +48,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
 #include "util/buffers/CSimpleBuffer.h"
@@ -415,6 +416,15 @@ class CVJBuffer : public CVJUnknown {
   int __nConvertit(const char* pszTexte, u64 nOctets, unsigned int nCodePage, wchar_t* p, int nCount);
   int __nLitAnsi(wchar_t* p, int nCount, unsigned int nCodePage);
   void __EcritTexte8(const char* p, u64 n);
+  // Reads n bytes at the cursor through fLecture (which reads exactly when
+  // given no count): coded bytes, a plain buffer being encoded first when
+  // they reach its coded part, or plain ones, decoded first. With pnRead a
+  // short read that ends at the used end cuts the used size to what came. A
+  // failure puts the used size and the cursor back.
+  void __xLitFichier(const std::function<void(void*, u32, u32*)>& fLecture, unsigned long n, unsigned int* pnRead,
+                     bool bCode);
+  // The whole content becomes the bytes read, marked coded.
+  void __xLitTout(const std::function<void(void*, u32, u32*)>& fLecture, unsigned long n, unsigned int* pnRead);
 
   eBUFFER_CRYPTMETHOD m_eCrypt = BUFFER_CRYPT_AUCUN;
   eBUFFER_PACKMETHOD m_ePack = BUFFER_PACK_AUCUN;
