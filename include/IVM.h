@@ -2,10 +2,14 @@
 //
 // The machine's interface is large; this header declares only what the
 // utility library calls so far and grows as the libraries that call more of
-// it are built.
+// it are built. Slots are in the order the operations were declared: a new
+// operation goes after the last one, never between two, so that a library
+// built against an earlier form of this header still finds its slots.
 #pragma once
 
+#include "include/IInfoLangue.h"
 #include "include/IKLTableau.h"
+#include "include/eLANGUE.h"
 
 namespace vj {
 
@@ -18,6 +22,12 @@ class IVM {
   // A new, empty language array with the given growth mode, one reference
   // held by the caller; null when it cannot be made.
   virtual IKLTableau* piCreeTableau(EModeAgrandissement mode) = 0;
+
+  // The information of a language of the running project (LANGUE_AUCUNE:
+  // the project's current language), one reference held by the caller, who
+  // gives it back with IInfoLangue::Release; null when the project has no
+  // such language or when nReserve is not 0.
+  virtual IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nReserve) = 0;
 
  protected:
   ~IVM() = default;

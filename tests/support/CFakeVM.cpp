@@ -35,4 +35,13 @@ IKLTableau* CFakeVM::piCreeTableau(EModeAgrandissement mode) {
   return p;
 }
 
+IInfoLangue* CFakeVM::vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nReserve) {
+  if (nReserve != 0) return nullptr;
+  if (eLangue == LANGUE_AUCUNE) eLangue = m_eLangueCourante;
+  auto it = m_tabLangues.find(eLangue);
+  if (it == m_tabLangues.end()) return nullptr;
+  ++it->second.m_nDonnees;
+  return &it->second;
+}
+
 }  // namespace vj

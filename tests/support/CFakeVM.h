@@ -2,6 +2,7 @@
 // (IKLTableau): as much of them as the libraries' tests call.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "include/IKLTableau.h"
@@ -30,13 +31,31 @@ class CFakeKLTableau final : public IKLTableau {
   static int ms_nVivants;  // arrays not yet destroyed
 };
 
+// A language of the fake project: its alphabet, and the references given
+// out and back.
+class CFakeInfoLangue final : public IInfoLangue {
+ public:
+  explicit CFakeInfoLangue(int nAlphabet) : m_nAlphabet(nAlphabet) {}
+  int nGetAlphabet() const override { return m_nAlphabet; }
+  void Release() override { ++m_nReleases; }
+
+  int m_nAlphabet;
+  int m_nDonnees = 0;   // references given out
+  int m_nReleases = 0;  // references given back
+};
+
 class CFakeVM final : public IVM {
  public:
   IKLTableau* piCreeTableau(EModeAgrandissement mode) override;
+  // The language's entry of m_tabLangues (LANGUE_AUCUNE: m_eLangueCourante's);
+  // null for a language without one or a reserved argument other than 0.
+  IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nReserve) override;
 
   bool m_bEchec = false;              // piCreeTableau answers null when set
   bool m_bEchecAlloueSuivant = false; // the next array's vbAlloue fails
   std::vector<CFakeKLTableau*> m_tabCrees;
+  std::map<int, CFakeInfoLangue> m_tabLangues;  // the project's languages
+  eLANGUE m_eLangueCourante = LANGUE_AUCUNE;
 };
 
 }  // namespace vj
