@@ -44,7 +44,7 @@ endfunction()
 # in whole and which the folder's tests link directly, so that internal
 # classes are tested without going through the exported entry points. The
 # utility library is linked in and none of its symbols is exported: a library
-# exports only its C entry points, marked VJ_EXPORT.
+# exports only its C entry points, marked VJ_EXPORT in its own core.
 function(vj_add_deliverable target folder)
   vj_collect_sources(_src ${folder})
   add_library(${target}_core STATIC ${_src})
@@ -56,7 +56,7 @@ function(vj_add_deliverable target folder)
   add_library(${target} SHARED ${_anchor})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target} LINKER_LANGUAGE CXX)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>" vjutil)
-  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined")
+  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,libvjutil.a" "LINKER:--no-undefined")
 endfunction()
 
 # vj_add_resources(<target> COMPONENT <n> HEADER <path> TABLES <files...>):

@@ -19,6 +19,11 @@ class IVM {
   // held by the caller; null when it cannot be made.
   virtual IKLTableau* piCreeTableau(EModeAgrandissement mode) = 0;
 
+  // A generic request by action number. Action 13 asks about the code
+  // treatment that is running: item 1 its caption, 2 its name (wide texts),
+  // 3 its line; null or 0 when none.
+  virtual unsigned long dwActionGenerique(unsigned int nAction, unsigned long nItem) = 0;
+
  protected:
   ~IVM() = default;
 };

@@ -33,10 +33,17 @@ class CFakeKLTableau final : public IKLTableau {
 class CFakeVM final : public IVM {
  public:
   IKLTableau* piCreeTableau(EModeAgrandissement mode) override;
+  // Action 13 answers the running treatment's caption, name and line below
+  // (items 1, 2, 3); every other request 0. Counts the requests.
+  unsigned long dwActionGenerique(unsigned int nAction, unsigned long nItem) override;
 
   bool m_bEchec = false;              // piCreeTableau answers null when set
   bool m_bEchecAlloueSuivant = false; // the next array's vbAlloue fails
   std::vector<CFakeKLTableau*> m_tabCrees;
+  const wchar_t* m_pszLibelleTraitement = nullptr;
+  const wchar_t* m_pszNomTraitement = nullptr;
+  int m_nLigneTraitement = 0;
+  int m_nNbActions = 0;
 };
 
 }  // namespace vj
