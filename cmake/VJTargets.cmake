@@ -44,7 +44,7 @@ endfunction()
 # in whole and which the folder's tests link directly, so that internal
 # classes are tested without going through the exported entry points. The
 # utility library is linked in and none of its symbols is exported: a library
-# exports only its C entry points, marked VJ_EXPORT in its own core.
+# exports only its C entry points, marked VJ_EXPORT.
 function(vj_add_deliverable target folder)
   vj_collect_sources(_src ${folder})
   add_library(${target}_core STATIC ${_src})
@@ -56,6 +56,8 @@ function(vj_add_deliverable target folder)
   add_library(${target} SHARED ${_anchor})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dylib" OUTPUT_NAME ${target} LINKER_LANGUAGE CXX)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>" vjutil)
+  # Only the utility library is hidden wholesale: the core's own C entry points
+  # (VJ_EXPORT) must stay visible, everything else in it is hidden already.
   target_link_options(${target} PRIVATE "LINKER:--exclude-libs,libvjutil.a" "LINKER:--no-undefined")
 endfunction()
 

@@ -48,6 +48,12 @@ class IMessageDigest : public IStdVersion {
   virtual bool bHasKey() { return false; }
   virtual void SetKey(const unsigned char* /*pKey*/, unsigned int /*nLength*/) {}
 
+  // Digests the whole content of a file (opened read only, no share lock)
+  // into pDigest (dwGetDigestSize() bytes); an empty file is the empty
+  // message. Throws the disk file's error when the file cannot be opened or
+  // read; the file is closed on every path.
+  void xDigestFile(const wchar_t* pszFile, unsigned char* pDigest);
+
   // The utility library is linked into every deliverable; the module base
   // of each sets its own component number here when the library starts
   // (0 the virtual machine, 7 the database engine).

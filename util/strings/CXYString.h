@@ -237,9 +237,48 @@ class CXYString {
   int nAddPrintf(const wchar_t* format, ...) requires std::is_same_v<T, wchar_t>;
   int nAddPrintfArgList(const wchar_t* format, va_list args) requires std::is_same_v<T, wchar_t>;
 
+  // ---- Conversions between the forms, code pages, UTF-8, UTF-16 and UTF-32
+  // (rules in CXYStringConversion.h, end marker included). Code pages are Windows
+  // numbers, -1 the current one of the locale information. Each Affecte
+  // replaces the content: a null text or n <= 0 empties the string (n = -1
+  // measures the text up to its zero). The result is built in a new block
+  // and taken only on success, so after a failure (100, 105, 108) the string
+  // is unchanged, and the text may be a part of this very string.
+
+  // n characters of the other form, in `cp`, with room for `extra` more
+  // characters reserved. `flags` go to the converter (8-bit to wide:
+  // kMBStrict); pszDefault is the 8-bit form's replacement text (null: "?").
+  int __nConversion(const TAutre* text, int n, int extra, int cp, int flags, const T* pszDefault);
+  // The whole of `src`, keeping its end marker (see the .cpp).
+  int nAffecteConversionExplicite(const CXYString<TAutre>& src, int cp, int flags = 0, const T* pszDefault = nullptr);
+  // Appends a converted copy; the string is unchanged on failure.
+  int nConcatConversionExplicite(const CXYString<TAutre>& src, int cp) requires std::is_same_v<T, char>;
+  int nConcatConversionExplicite(const TAutre* text, int cp);
+  int nConcatConversionExplicite(const char* text, int n, int cp) requires std::is_same_v<T, wchar_t>;
+  // UTF-32 (wide characters), UTF-16 and UTF-8 text; the 8-bit form converts
+  // it into `cp` (65001 copies UTF-8 unchanged). The wide form ignores cp,
+  // pszDefault and pbUsedDefault. *pbUsedDefault tells whether a character
+  // had no place in `cp`.
+  int nAffecteUTF32(const wchar_t* text, int n, int cp, int flags = 0, const T* pszDefault = nullptr);
+  int nAffecteUTF16(const unsigned short* text, int n, int cp, int flags = 0, const T* pszDefault = nullptr);
+  int nAffecteUTF8(const char* text, int n, int cp, int flags = 0, const T* pszDefault = nullptr,
+                   signed char* pbUsedDefault = nullptr);
+  // To UTF-8 (8-bit form only: a wide string cannot hold UTF-8 bytes): from
+  // n bytes in `cp`, or from n wide characters (the int is not used).
+  int nAffecteToUTF8(const char* text, int n, int cp) requires std::is_same_v<T, char>;
+  int nAffecteToUTF8(const wchar_t* text, int n, int) requires std::is_same_v<T, char>;
+  // A copy in the other form on the heap (free it with free), converted
+  // with `cp` and keeping the end marker; out is null for an empty string.
+  // False, out null, when the text does not convert or memory runs out.
+  bool bCreateY(TAutre*& out, int cp) const noexcept;
+
   friend bool operator==(const CXYString& a, const CXYString& b) noexcept { return s_nCompareBinaire(a, b, -1) == 0; }
 
  private:
+  // Converts the first n - 1 characters of text and appends the form's
+  // end marker, flags word 1 (text[n - 1] is the source's marker).
+  int __nConversionMarqueur(const TAutre* text, int n, int cp, int flags, const T* pszDefault);
+
   static void __Partage(T* p) noexcept {
     if (p != nullptr) strblock::Count(p).fetch_add(1, std::memory_order_relaxed);
   }

@@ -24,6 +24,13 @@ struct STStrBlockHeader {
 };
 static_assert(sizeof(STStrBlockHeader) == 16);
 
+// The empty byte area that readers of blocks return in place of null for a
+// content they do not know; it reads as empty text of either form too.
+class CBaseStrMem {
+ public:
+  static constexpr unsigned char ChaineVide[4] = {0, 0, 0, 0};
+};
+
 namespace strblock {
 
 constexpr std::size_t kHeaderSize = sizeof(STStrBlockHeader);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -303,6 +304,19 @@ void TransferEncode(const char* p, int n, char** ppOut, int* pnOut, bool bLines)
     q += 4;
   }
   __Termine(pBuf, static_cast<std::size_t>(q - pBuf), ppOut, pnOut);
+}
+
+int EncodeBuffer64(CKLBIN& buffer) {
+  const std::size_t n = static_cast<std::size_t>(buffer.nGetTaille());
+  if (4 * ((n + 2) / 3) + 1 > static_cast<std::size_t>(STRMEM_LONGUEUR_MAX)) return STRMEM_ERR_TROP_LONG;
+  char* pTexte = nullptr;
+  int nTexte = 0;
+  TransferEncode(reinterpret_cast<const char*>(buffer.pbyGet()), static_cast<int>(n), &pTexte, &nTexte, false);
+  if (pTexte == nullptr) return STRMEM_ERR_MEMOIRE;
+  // The text and the zero byte that ends it.
+  const int r = buffer.nAssign(reinterpret_cast<const unsigned char*>(pTexte), nTexte + 1, 0);
+  std::free(pTexte);
+  return r;
 }
 
 const char* pcLookForCRLF(const char* p, int n) {

@@ -30,6 +30,7 @@
 namespace vj {
 
 template <typename T> class CXYString;
+class CKLBIN;
 
 // The Base64 alphabet of RFC 4648; padding is "=".
 inline constexpr char AlphabetBase64[] =
@@ -67,6 +68,13 @@ void TransferEncode(const char* p, int n, char** ppOut, int* pnOut, bool bLines)
 void TransferDecode(char* p, int n, char* pOut, int* pnOut);
 // The same into a new area of 3 x ceil(n / 4) + 1 bytes.
 void TransferDecode(char* p, int n, char** ppOut, int* pnOut);
+
+// Replaces the block's n bytes by their Base64 text, padded, without line
+// breaks, and a zero byte that the new length counts: 4 x ceil(n / 3) + 1
+// bytes (an empty block becomes the zero byte alone). The string layer's
+// codes: 0, 100 no memory, 108 a text longer than STRMEM_LONGUEUR_MAX; the
+// block is unchanged on failure.
+int EncodeBuffer64(CKLBIN& buffer);
 
 // The first CR among the first n - 1 bytes at p, or null.
 const char* pcLookForCRLF(const char* p, int n);

@@ -1,7 +1,9 @@
 #include "util/values/CDateTimeBase.h"
 
 #include <algorithm>
+#include <cwchar>
 
+#include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCreate.h"
 #include "util/values/CDureeBase.h"
@@ -464,6 +466,25 @@ void CDateTimeBase::s_ConstruitDateTime(T* psz, int n, int nAnnee, int nMois, in
 template <typename T>
 void CDateTimeBase::__VersChaine(T* psz, int n) const {
   s_ConstruitDateTime(psz, n, m_wAnnee, m_byMois, m_byJour, m_dwMilli);
+}
+
+void CDateTimeBase::VersChaine(CTString* pcl) const {
+  wchar_t sz[kLongueurDateHeure + 1];
+  VersChaine(sz, kLongueurDateHeure);
+  pcl->Set(sz);
+}
+
+CTString CDateTimeBase::VersChaine() const {
+  CTString cl;
+  VersChaine(&cl);
+  return cl;
+}
+
+CTString CDateTimeBase::VersChaineFormate() const {
+  wchar_t sz[64];
+  std::swprintf(sz, 64, L"%d-%d-%d %d:%d:%d,%d", nGetAnnee(), nGetMois(), nGetJour(), nGetHeure(), nGetMinute(),
+                nGetSeconde(), nGetMilli());
+  return CTString(sz);
 }
 
 int CDateTimeBase::nVersChaine(CXYString<wchar_t>* pcl) const {

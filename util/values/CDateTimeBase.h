@@ -29,6 +29,7 @@
 namespace vj {
 
 class CDureeBase;
+class CTString;
 template <typename T>
 class CXYString;
 
@@ -179,10 +180,14 @@ class CDateTimeBase {
   void __VersChaine(T* psz, int n) const;
   template <typename T>
   static void s_ConstruitDateTime(T* psz, int n, int nAnnee, int nMois, int nJour, u32 dwMilli);
-  // The whole 17-character form: into a shared string (its result code), or
-  // as a new text of the C allocator (null when memory runs out).
+  // The whole 17-character form: into a plain or shared string (its result
+  // code), or as a new text of the C allocator (null when memory runs out).
+  void VersChaine(CTString* pcl) const;
+  CTString VersChaine() const;
   int nVersChaine(CXYString<wchar_t>* pcl) const;
   wchar_t* pszCreeChaine() const;
+  // "year-month-day hours:minutes:seconds,milliseconds" without padding.
+  CTString VersChaineFormate() const;
   // The first n (at most 8) date digits / n (at most 9) time digits and a
   // zero; 0.
   int nVersDate(wchar_t* psz, int n) const;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cwchar>
 
+#include "util/strings/CTString.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/values/DateChiffres.h"
 #include "util/values/HeureLocaleUTC.h"
@@ -361,6 +362,66 @@ int CXTime::nGetDayInMonth(const wchar_t* psz) {
 
 void CXTime::Format(const wchar_t* pszFormat, wchar_t* psz) const {
   if (pszFormat == nullptr || std::wcsftime(psz, kTailleFormat, pszFormat, &m_tm) == 0) psz[0] = 0;
+}
+
+void CXTime::Format(const wchar_t* pszFormat, CTString& cl) const {
+  wchar_t sz[kTailleFormat];
+  Format(pszFormat, sz);
+  cl.Set(sz);
+}
+
+void CXTime::GetKLTimeAAAAMMJJ_HHMMSS(CTString& cl) const { Format(L"%Y%m%d %H%M%S", cl); }
+
+void CXTime::GetKLTimeHHMMSS(CTString& cl) const { Format(L"%H%M%S", cl); }
+
+void CXTime::GetKLTimeHHMM(CTString& cl) const { Format(L"%H%M", cl); }
+
+void CXTime::GetKLDate(CTString& cl) const { Format(L"%Y%m%d", cl); }
+
+void CXTime::GetKLTimeHHMMSSCCm(CTString& cl) const {
+  Format(L"%H%M%S", cl);
+  wchar_t sz[16];
+  std::swprintf(sz, 16, L"%03d", m_nMilli);
+  cl.Add(sz);
+}
+
+void CXTime::GetKLTimeAAAAMMJJHHMMSSCCm(CTString& cl) const {
+  Format(L"%Y%m%d%H%M%S", cl);
+  wchar_t sz[16];
+  std::swprintf(sz, 16, L"%03d", m_nMilli);
+  cl.Add(sz);
+}
+
+void CXTime::GetKLTimeReadableSS(CTString& cl) const {
+  wchar_t sz[128];
+  std::swprintf(sz, 128, L"%02d/%02d/%04d %02d:%02d:%02d", m_tm.tm_mday, m_tm.tm_mon + 1, m_tm.tm_year + 1900,
+                m_tm.tm_hour, m_tm.tm_min, m_tm.tm_sec);
+  cl.Set(sz);
+}
+
+void CXTime::GetKLTimeReadable(CTString& cl) const {
+  wchar_t sz[128];
+  std::swprintf(sz, 128, L"%02d/%02d/%04d %02d:%02d:%02d,%03d", m_tm.tm_mday, m_tm.tm_mon + 1, m_tm.tm_year + 1900,
+                m_tm.tm_hour, m_tm.tm_min, m_tm.tm_sec, m_nMilli);
+  cl.Set(sz);
+}
+
+void CXTime::FormatToOdbcTimeStamp(CTString* pcl) const {
+  wchar_t sz[kTailleTexte];
+  FormatToOdbcTimeStamp(sz);
+  pcl->Set(sz);
+}
+
+void CXTime::FormatToOdbcTime(CTString* pcl) const {
+  wchar_t sz[kTailleTexte];
+  FormatToOdbcTime(sz);
+  pcl->Set(sz);
+}
+
+void CXTime::FormatToOdbcDate(CTString* pcl) const {
+  wchar_t sz[kTailleTexte];
+  FormatToOdbcDate(sz);
+  pcl->Set(sz);
 }
 
 void CXTime::GetKLTime(wchar_t* psz) const {

@@ -22,6 +22,7 @@
 namespace vj {
 
 class CDateTime;
+class CTString;
 
 class CXTime {
  public:
@@ -110,6 +111,15 @@ class CXTime {
   // written with as many digits as they need.
   // wcsftime with the caller's format; an empty text when it fails.
   void Format(const wchar_t* pszFormat, wchar_t* psz) const;
+  void Format(const wchar_t* pszFormat, CTString& cl) const;
+  void GetKLTimeAAAAMMJJ_HHMMSS(CTString& cl) const;     // YYYYMMDD HHMMSS
+  void GetKLTimeHHMMSS(CTString& cl) const;              // HHMMSS
+  void GetKLTimeHHMM(CTString& cl) const;                // HHMM
+  void GetKLDate(CTString& cl) const;                    // YYYYMMDD
+  void GetKLTimeHHMMSSCCm(CTString& cl) const;           // HHMMSSmmm
+  void GetKLTimeAAAAMMJJHHMMSSCCm(CTString& cl) const;   // YYYYMMDDHHMMSSmmm
+  void GetKLTimeReadableSS(CTString& cl) const;          // DD/MM/YYYY HH:MM:SS
+  void GetKLTimeReadable(CTString& cl) const;            // DD/MM/YYYY HH:MM:SS,mmm
   void GetKLTime(wchar_t* psz) const;  // HHMMSSmmm
   void GetKLTime(char* psz) const;
   void GetKLDate(wchar_t* psz) const;  // YYYYMMDD
@@ -118,6 +128,9 @@ class CXTime {
   void FormatToOdbcTimeStamp(wchar_t* psz) const;       // {ts 'YYYY-MM-DD HH:MM:SS.mmm'}
   void FormatToOdbcTime(wchar_t* psz) const;            // {t 'HH:MM:SS.mmm'}
   void FormatToOdbcDate(wchar_t* psz) const;            // {d 'YYYY-MM-DD'}
+  void FormatToOdbcTimeStamp(CTString* pcl) const;
+  void FormatToOdbcTime(CTString* pcl) const;
+  void FormatToOdbcDate(CTString* pcl) const;
 
   // ---- Text input: the language's compact texts (a field stops at a
   // non-digit; nothing is read past the text's end).

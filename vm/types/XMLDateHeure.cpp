@@ -16,16 +16,16 @@ using namespace datechiffres;
 
 namespace {
 
-// Pieces of an 8-bit text cut at fixed positions, kept as they are (8-bit
-// output) or decoded from UTF-8 (wide output). A piece is cut at the text's end.
-void __AjoutePiece(std::string& s, const char* psz, int nLongueur, int nDebut, int n) {
+// Fields of an 8-bit text cut at fixed positions, kept as they are (8-bit
+// output) or decoded from UTF-8 (wide output). A field is cut at the text's end.
+void __AjouteChamp(std::string& s, const char* psz, int nLongueur, int nDebut, int n) {
   for (int i = nDebut; i < nDebut + n && i < nLongueur; ++i) s += psz[i];
 }
 
-void __AjoutePiece(std::wstring& s, const char* psz, int nLongueur, int nDebut, int n) {
-  std::string sPiece;
-  __AjoutePiece(sPiece, psz, nLongueur, nDebut, n);
-  s += plateforme::swUTF8VersWide(sPiece.c_str());
+void __AjouteChamp(std::wstring& s, const char* psz, int nLongueur, int nDebut, int n) {
+  std::string sChamp;
+  __AjouteChamp(sChamp, psz, nLongueur, nDebut, n);
+  s += plateforme::swUTF8VersWide(sChamp.c_str());
 }
 
 template <typename T>
@@ -38,9 +38,9 @@ template <typename T>
 bool __bConvXMLDate(const char* pszXML, T* pszOut, int nLongueur) {
   const int nXML = nLongueurBornee(pszXML, 10);
   std::basic_string<T> s;
-  if (nLongueur >= 4) __AjoutePiece(s, pszXML, nXML, 0, 4);
-  if (nLongueur >= 6) __AjoutePiece(s, pszXML, nXML, 5, 2);
-  if (nLongueur >= 8) __AjoutePiece(s, pszXML, nXML, 8, 2);
+  if (nLongueur >= 4) __AjouteChamp(s, pszXML, nXML, 0, 4);
+  if (nLongueur >= 6) __AjouteChamp(s, pszXML, nXML, 5, 2);
+  if (nLongueur >= 8) __AjouteChamp(s, pszXML, nXML, 8, 2);
   const T szVide[] = {'0', '0', '0', '0', '0', '0', '0', '0', 0};
   if (s == szVide) s.clear();  // the empty date
   __Ecrit(pszOut, s);
@@ -51,9 +51,9 @@ template <typename T>
 bool __bConvXMLHeure(const char* pszXML, T* pszOut, int nLongueur) {
   const int nXML = nLongueurBornee(pszXML, 10);
   std::basic_string<T> s;
-  if (nLongueur >= 2) __AjoutePiece(s, pszXML, nXML, 0, 2);
-  if (nLongueur >= 4) __AjoutePiece(s, pszXML, nXML, 3, 2);
-  if (nLongueur >= 6) __AjoutePiece(s, pszXML, nXML, 6, 2);
+  if (nLongueur >= 2) __AjouteChamp(s, pszXML, nXML, 0, 2);
+  if (nLongueur >= 4) __AjouteChamp(s, pszXML, nXML, 3, 2);
+  if (nLongueur >= 6) __AjouteChamp(s, pszXML, nXML, 6, 2);
   if (nXML >= 10) {
     // The fraction after the point, up to its first non-digit: a time zone
     // that follows it is not part of the time.

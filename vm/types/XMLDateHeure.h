@@ -28,7 +28,7 @@ constexpr int kTailleDureeXML = 40;
 bool bConv_DATE_XML(const wchar_t* pszDate, wchar_t* pszOut);
 // YYYY-MM-DD to YYYYMMDD, the separators skipped by position: the year when
 // nLongueur >= 4, the month too when >= 6, the day too when >= 8. 00000000
-// gives the empty text. The wide form decodes each piece from UTF-8.
+// gives the empty text. The wide form decodes each field from UTF-8.
 bool bConv_XML_DATE(const char* pszXML, char* pszOut, int nLongueur);
 bool bConv_XML_DATE(const char* pszXML, wchar_t* pszOut, int nLongueur);
 // HHMMSS[fraction] to HH:MM:SS[.fraction], the fraction's trailing zeros

@@ -3,12 +3,16 @@
 #include <climits>
 #include <string>
 
+#include "util/errors/MessageResources.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/strings/CXYString.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/values/CDureeBase.h"
 #include "util/values/DateChiffres.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;  // the machine library's own messages
 
 using namespace datechiffres;
 
@@ -354,9 +358,21 @@ struct STLettresDuree {
   wchar_t c[NB_LETTRES];
 };
 
-// The letters of the current language.
+// Messages of the letters, in the order of eLettreDuree.
+constexpr unsigned int kMessageLettreJour = 28577;
+
+// The letters of the current language, loaded on every call (the language
+// may change while the machine runs); a message that cannot be loaded
+// keeps its default letter.
 STLettresDuree __stLettresDuree() {
   STLettresDuree st{{L'J', L'H', L'M', L'S', L'L'}};
+  for (int i = 0; i < NB_LETTRES; ++i) {
+    wchar_t sz[16];
+    if (DLLRES_nLoadString(&gstMyModuleInfo0, kMessageLettreJour + static_cast<unsigned int>(i), sz, 16) > 0 &&
+        sz[0] != 0) {
+      st.c[i] = sz[0];
+    }
+  }
   return st;
 }
 

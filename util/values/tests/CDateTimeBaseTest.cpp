@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "util/strings/CTString.h"
 #include "util/values/CDureeBase.h"
 
 namespace vj {
@@ -331,6 +332,16 @@ TEST(CDateTimeBase, CompactTextForms) {
   EXPECT_EQ(d.nVersHeure(sz, 4), 0);
   EXPECT_EQ(std::wstring(sz), L"1305");
   EXPECT_EQ(Texte(CDateTimeBase()), "00000000000000000");
+}
+
+TEST(CDateTimeBase, PlainStrings) {
+  const CDateTimeBase d = Date(2024, 1, 31, 13, 5, 9, 7);
+  CTString s(L"old");
+  d.VersChaine(&s);
+  EXPECT_EQ(std::wstring(s.pszGet()), L"20240131130509007");
+  EXPECT_EQ(std::wstring(d.VersChaine().pszGet()), L"20240131130509007");
+  EXPECT_EQ(std::wstring(d.VersChaineFormate().pszGet()), L"2024-1-31 13:5:9,7");
+  EXPECT_EQ(std::wstring(CDateTimeBase().VersChaineFormate().pszGet()), L"0-0-0 0:0:0,0");
 }
 
 TEST(CDateTimeBase, LenientReading) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "util/strings/CTString.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/values/tests/FuseauTemporaire.h"
 
@@ -193,6 +194,40 @@ TEST(CXTime, TextOutput) {
   wchar_t szGrand[CXTime::kTailleTexte];
   clGrand.FormatToOdbcTimeStamp(szGrand);
   EXPECT_EQ(std::wstring(szGrand).size(), static_cast<size_t>(CXTime::kTailleTexte - 1));
+}
+
+TEST(CXTime, TextOutputIntoStrings) {
+  CXTime cl;
+  const _SYSTEMTIME st{2024, 1, 3, 31, 13, 5, 9, 7};
+  cl.SetTime(st);
+  struct Cas {
+    void (CXTime::*pfn)(CTString&) const;
+    const wchar_t* pszAttendu;
+  };
+  const Cas cas[] = {
+      {&CXTime::GetKLTimeAAAAMMJJ_HHMMSS, L"20240131 130509"},
+      {&CXTime::GetKLTimeHHMMSS, L"130509"},
+      {&CXTime::GetKLTimeHHMM, L"1305"},
+      {&CXTime::GetKLDate, L"20240131"},
+      {&CXTime::GetKLTimeHHMMSSCCm, L"130509007"},
+      {&CXTime::GetKLTimeAAAAMMJJHHMMSSCCm, L"20240131130509007"},
+      {&CXTime::GetKLTimeReadableSS, L"31/01/2024 13:05:09"},
+      {&CXTime::GetKLTimeReadable, L"31/01/2024 13:05:09,007"},
+  };
+  for (const Cas& c : cas) {
+    CTString s(L"old");
+    (cl.*c.pfn)(s);
+    EXPECT_EQ(std::wstring(s.pszGet()), c.pszAttendu);
+  }
+  CTString s;
+  cl.Format(L"%d.%m.%Y", s);
+  EXPECT_EQ(std::wstring(s.pszGet()), L"31.01.2024");
+  cl.FormatToOdbcTimeStamp(&s);
+  EXPECT_EQ(std::wstring(s.pszGet()), L"{ts '2024-01-31 13:05:09.007'}");
+  cl.FormatToOdbcTime(&s);
+  EXPECT_EQ(std::wstring(s.pszGet()), L"{t '13:05:09.007'}");
+  cl.FormatToOdbcDate(&s);
+  EXPECT_EQ(std::wstring(s.pszGet()), L"{d '2024-01-31'}");
 }
 
 TEST(CXTime, CompactTexts) {

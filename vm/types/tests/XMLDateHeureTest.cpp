@@ -50,7 +50,7 @@ TEST(XMLDateHeure, Dates) {
     const std::string s(c.pszDate);
     EXPECT_EQ(std::wstring(szW), std::wstring(s.begin(), s.end()));
   }
-  // The wide form decodes each piece from UTF-8.
+  // The wide form decodes each field from UTF-8.
   wchar_t szW[9];
   EXPECT_TRUE(bConv_XML_DATE("\xC3\xA9\xC3\xA9-01-31", szW, 8));
   EXPECT_EQ(std::wstring(szW), L"\u00E9\u00E90131");

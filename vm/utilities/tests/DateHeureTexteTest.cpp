@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/errors/MessageResources.h"
 #include "util/strings/CXYString.h"
 #include "util/values/CDureeBase.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
 namespace {
 
 TEST(DateHeureTexte, NumbersInTexts) {
@@ -261,6 +265,32 @@ TEST(DateHeureTexte, DurationsThroughMasks) {
   EXPECT_EQ(nDureeVersChaine(&cl, &s, nullptr), 0);
   EXPECT_TRUE(s.bEstVide());
   EXPECT_FALSE(bSessionTSE());
+}
+
+// Letters as another language's messages give them.
+int nLettresAnglaises(unsigned int n, wchar_t* psz, int nCapacite) {
+  const wchar_t* pszLettres = L"DHMSF";
+  if (n < 28577 || n > 28581 || nCapacite < 1) return 0;
+  psz[0] = pszLettres[n - 28577];
+  psz[1] = 0;
+  return 1;
+}
+
+TEST(DateHeureTexte, DurationLettersComeFromTheMessages) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  wchar_t sz[8];
+  ASSERT_EQ(DLLRES_nLoadString(&gstMyModuleInfo0, 28577, sz, 8), 1);
+  EXPECT_EQ(std::wstring(sz), L"J");
+  const PFN_LoadStringVJM pfnAvant = gpfnLoadStringVJM.exchange(&nLettresAnglaises);
+  const CDureeBase cl(90061001);
+  CXYString<wchar_t> s;
+  EXPECT_EQ(nDureeVersChaine(&cl, &s, L"D HH:MM:SS.FFF"), 0);
+  EXPECT_EQ(std::wstring(s.pszGet()), L"1 01:01:01.001");
+  CDureeBase relu;
+  EXPECT_EQ(nChaineVersDuree(&relu, L"1 01:01:01.001", L"D HH:MM:SS.FFF"), 0);
+  EXPECT_EQ(relu.llGet(), 90061001);
+  gpfnLoadStringVJM.store(pfnAvant);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Reads any bytes as a stored text: the byte-order-mark loader, and the line
+// readers of the streams (8-bit and wide, both line-end modes) over a memory
+// stream holding the bytes. The first byte chooses the line buffer's room
+// (low six bits, plus one) and the mode (bit 6). Every line must fit its
+// buffer, terminated, and the readers must reach the end.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "util/errors/ModuleInfo.h"
+#include "util/files/CDiskFileNoms.h"
+#include "util/files/CMemoryStream.h"
+#include "util/strings/CStrMemAlloc.h"
+
+using namespace vj;
+
+namespace {
+
+template <typename T>
+void LitLignes(std::vector<u8>& octets, std::size_t nPlace, u32 nFlags) {
+  CMemoryStream cl;
+  cl.xAssociate(octets.empty() ? nullptr : octets.data(), static_cast<u32>(octets.size()));
+  cl.xOpen(nullptr, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN,
+           nullptr);
+  std::vector<T> ligne(nPlace);
+  signed char bCoupe = 0;
+  i64 nAvant = -1;
+  int nSansProgres = 0;
+  while (cl.xbReadLine(ligne.data(), nPlace, &bCoupe, nFlags)) {
+    std::size_t n = 0;
+    while (n < nPlace && ligne[n] != T(0)) ++n;
+    if (n >= nPlace) __builtin_trap();  // not terminated within the buffer
+    if (bCoupe && n != nPlace - 1) __builtin_trap();
+    const i64 nPosition = cl.oGetOffset();
+    if (nPosition < nAvant || nPosition > static_cast<i64>(octets.size())) __builtin_trap();
+    // A one-character buffer cannot progress on a non-empty line.
+    nSansProgres = nPosition == nAvant ? nSansProgres + 1 : 0;
+    if (nSansProgres > 2) {
+      if (nPlace > 1) __builtin_trap();
+      break;
+    }
+    nAvant = nPosition;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
+  static CStrMemAlloc* pAlloc = [] {
+    CStrMemAlloc* p = new CStrMemAlloc();
+    CInformationModule::ms_piStrMemAlloc = p;
+    return p;
+  }();
+  (void)pAlloc;
+  if (nTaille < 1) return 0;
+  const std::size_t nPlace = static_cast<std::size_t>(pData[0] & 0x3F) + 1;
+  const u32 nFlags = (pData[0] >> 6) & 1;
+  std::vector<u8> octets(pData + 1, pData + nTaille);
+
+  LitLignes<char>(octets, nPlace, nFlags);
+  LitLignes<wchar_t>(octets, nPlace, nFlags);
+
+  CXYString<wchar_t> clTexte;
+  CDiskFileNoms::etxType eType = CDiskFileNoms::etxANSI;
+  std::vector<u8> copie(octets);
+  CDiskFileNoms::xChargeTexteBOMFromBuffer(clTexte, copie.empty() ? nullptr : copie.data(),
+                                           static_cast<unsigned>(copie.size()), 1252, &eType);
+  if (eType != CDiskFileNoms::etxANSI && eType != CDiskFileNoms::etxUTF8 && eType != CDiskFileNoms::etxUTF16) {
+    __builtin_trap();
+  }
+  if (clTexte.nGetLongueur() > static_cast<int>(octets.size())) __builtin_trap();  // never more characters than bytes
+  return 0;
+}

@@ -1,0 +1,753 @@
+#include "util/files/CDiskFile.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "util/errors/CXError.h"
+#include "util/files/CheminsInternes.h"
+#include "util/files/ErreurFichier.h"
+#include "util/platform/WinTime.h"
+#include "util/platform/XMalloc.h"
+#include "util/strings/CTString.h"
+
+namespace vj {
+
+namespace {
+
+using fichiers::kViolationPartage;
+
+// ---- The process's lock descriptors ------------------------------------------
+//
+// One descriptor per open file (device, inode) carries every share and
+// byte-range lock that the disk files of this process take on it, as
+// open-file-description locks: they conflict with other processes only, and
+// no close of another descriptor releases them. The descriptor goes with the
+// process's last disk file of the file. A child made by fork shares its
+// parent's descriptions: it never uses the parent's entries (pid check).
+struct STVerrouFichier {
+  int nDescripteur;
+  int nUtilisateurs;
+  pid_t nProcessus;
+};
+
+class CTableVerrous {
+ public:
+  // Registers one more user of the file open on `fd`; false (errno set) when
+  // no lock descriptor can be had.
+  bool bInscrit(int fd, unsigned long long& nPeripherique, unsigned long long& nInode) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    nPeripherique = st.st_dev;
+    nInode = st.st_ino;
+    std::lock_guard<std::mutex> verrou(m_mutex);
+    const pid_t nMoi = ::getpid();
+    auto it = m_table.find({nPeripherique, nInode});
+    if (it != m_table.end() && it->second.nProcessus != nMoi) {
+      ::close(it->second.nDescripteur);  // the parent's copy: never ours to lock with
+      m_table.erase(it);
+      it = m_table.end();
+    }
+    if (it != m_table.end()) {
+      ++it->second.nUtilisateurs;
+      return true;
+    }
+    // A new description of the same inode, through the open descriptor (no
+    // path lookup that a rename could divert), with every access it allows.
+    const std::string sChemin = "/proc/self/fd/" + std::to_string(fd);
+    int nVerrou = -1;
+    for (int nAcces : {O_RDWR, O_RDONLY, O_WRONLY}) {
+      nVerrou = ::open(sChemin.c_str(), nAcces | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      if (nVerrou >= 0) break;
+    }
+    if (nVerrou < 0) return false;
+    m_table.emplace(std::make_pair(nPeripherique, nInode), STVerrouFichier{nVerrou, 1, nMoi});
+    return true;
+  }
+
+  void Desinscrit(unsigned long long nPeripherique, unsigned long long nInode) {
+    std::lock_guard<std::mutex> verrou(m_mutex);
+    auto it = m_table.find({nPeripherique, nInode});
+    if (it == m_table.end() || it->second.nProcessus != ::getpid()) return;
+    if (--it->second.nUtilisateurs <= 0) {
+      ::close(it->second.nDescripteur);
+      m_table.erase(it);
+    }
+  }
+
+  int nDescripteur(unsigned long long nPeripherique, unsigned long long nInode) {
+    std::lock_guard<std::mutex> verrou(m_mutex);
+    auto it = m_table.find({nPeripherique, nInode});
+    if (it == m_table.end() || it->second.nProcessus != ::getpid()) return -1;
+    return it->second.nDescripteur;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::map<std::pair<unsigned long long, unsigned long long>, STVerrouFichier> m_table;
+};
+
+CTableVerrous& __TableVerrous() {
+  static CTableVerrous* p = new CTableVerrous();  // outlives every disk file
+  return *p;
+}
+
+int __nFlagsSysteme(int nFlags) {
+  int n = nFlags & 3;
+  if ((nFlags & CDiskFile::kOuvertureNonBloquant) != 0) n |= O_NONBLOCK;
+  if ((nFlags & CDiskFile::kOuvertureCree) != 0) n |= O_CREAT;
+  if ((nFlags & CDiskFile::kOuvertureTronque) != 0) n |= O_TRUNC;
+  if ((nFlags & CDiskFile::kOuvertureExclusif) != 0) n |= O_EXCL;
+  return n | O_CLOEXEC | O_NOCTTY;
+}
+
+bool __bConflit(int n) { return n == EACCES || n == EAGAIN || n == EDEADLK; }
+
+}  // namespace
+
+CDiskFile::CDiskFile() = default;
+
+CDiskFile::~CDiskFile() {
+  Close();
+  XMALLOC_Del_(m_pszLigne);
+}
+
+const wchar_t* CDiskFile::pszGetNomAffiche() const {
+  return m_pszNomErreur != nullptr ? m_pszNomErreur : m_clChemin.pszGet();
+}
+
+void CDiskFile::__DebutErreur(u32 nSysteme) const {
+  fichiers::RemplitErreur(*m_pclXError, nSysteme, 0);
+  m_pclXError->AddDebugMessagePrintf(L"##(IXStream)-Handle=<%p>##",
+                                     reinterpret_cast<void*>(static_cast<std::intptr_t>(m_nDescripteur)));
+}
+
+void CDiskFile::__xFinErreur(int nErrno, unsigned int nMessage, ...) const {
+  if (nMessage != 0) {
+    va_list args;
+    va_start(args, nMessage);
+    m_pclXError->AddUserMessageListFirst(fichiers::pstModule(), nMessage, args);
+    va_end(args);
+  }
+  m_pclXError->AddInfo(CXError::EIT_SRCFILE, pszGetNomAffiche());
+  errno = nErrno;
+  __xLanceErreur();
+}
+
+void CDiskFile::__xEchecDeplacement(int nErrno) const {
+  errno = nErrno;
+  __DebutErreur(static_cast<u32>(nErrno));
+  __xFinErreur(nErrno, fichiers::MSG_DEPLACEMENT, pszGetNomAffiche());
+}
+
+// ---- opening and closing ---------------------------------------------------------
+
+void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE create, eFLAG flag,
+                      signed char* created) {
+  const std::wstring sNom = chemins::sAvecSlashes(name);
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (created != nullptr) *created = 0;
+  if (bIsOpen()) Close();  // a descriptor is never left behind
+  if (!sNom.empty() && name != m_clChemin.pszGet()) m_clChemin.AssignAbsolutePath(sNom.c_str());
+
+  int nAcces = access == ACCESS_AUCUN ? ACCESS_LECTURE : access;
+  int nErrno = 0;
+  if (nAcces < ACCESS_LECTURE || nAcces > ACCESS_LECTURE_ECRITURE) {
+    nAcces = ACCESS_LECTURE;
+    nErrno = EINVAL;
+  }
+  int nFlags = nAcces | kOuvertureNonBloquant;
+  bool bRepertoire = false;
+  if (flag == FLAG_REPERTOIRE && bIsADirectory(m_clChemin.pszGet())) {
+    nFlags = kOuvertureRepertoire;
+    bRepertoire = true;
+  }
+  int fd = -1;
+  bool bCree = false;
+  if (nErrno == 0) {
+    if (bRepertoire) {
+      m_nFlagsOuverture = nFlags;
+      fd = Unix_open(m_clChemin.pszGet(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else if (create == CREATE_OUVRE_OU_CREE) {
+      m_nFlagsOuverture = nFlags;
+      fd = Unix_open(m_clChemin.pszGet(), __nFlagsSysteme(nFlags), 0666);
+      if (fd < 0) {
+        m_nFlagsOuverture = nFlags | kOuvertureCree;
+        fd = Unix_open(m_clChemin.pszGet(), __nFlagsSysteme(m_nFlagsOuverture), 0666);
+        bCree = fd >= 0;
+      }
+    } else {
+      m_nFlagsOuverture = nFlags | (create & (kOuvertureCree | kOuvertureTronque | kOuvertureExclusif));
+      fd = Unix_open(m_clChemin.pszGet(), __nFlagsSysteme(m_nFlagsOuverture), 0666);
+    }
+    nErrno = errno;
+  }
+  m_nDescripteur = fd;
+  if (fd >= 0 && !bRepertoire) {
+    // The share lock: a mode the access cannot hold is a violation as well.
+    bool bOk = true;
+    if (share == SHARE_LECTURE || share == SHARE_EXCLUSIF) {
+      const bool bLecture = nAcces != ACCESS_ECRITURE;
+      const bool bEcriture = nAcces != ACCESS_LECTURE;
+      // Length 0: the whole file, however long it grows.
+      bOk = (share == SHARE_LECTURE ? bLecture : bEcriture) &&
+            __bVerrou(share == SHARE_LECTURE ? F_RDLCK : F_WRLCK, 0, 0, false);
+    }
+    if (!bOk) {
+      __LibereVerrou();
+      ::close(fd);
+      m_nDescripteur = -1;
+      fd = -1;
+      nErrno = static_cast<int>(kViolationPartage);
+    }
+  }
+  if (fd < 0) {
+    const u32 nSysteme = static_cast<u32>(nErrno);
+    m_nFlagsOuverture = -1;
+    errno = nErrno;
+    __DebutErreur(nSysteme);
+    switch (create) {
+      case CREATE_OUVRE: __xFinErreur(nErrno, fichiers::MSG_OUVERTURE, pszGetNomAffiche());
+      case CREATE_OUVRE_OU_CREE: __xFinErreur(nErrno, fichiers::MSG_OUVERTURE_CREATION, pszGetNomAffiche());
+      case CREATE_CREE: __xFinErreur(nErrno, fichiers::MSG_CREATION, pszGetNomAffiche());
+      default: __xFinErreur(nErrno, 0);
+    }
+  }
+  if (created != nullptr && (bCree || create == CREATE_CREE)) *created = 1;
+  m_nOffset = 0;
+  if (create == CREATE_OUVRE_OU_CREE && !bCree) errno = EEXIST;  // the file was there
+}
+
+void CDiskFile::Close() {
+  if (m_nDescripteur != -1) {
+    __LibereVerrou();
+    ::close(m_nDescripteur);  // a failing close is not reported
+  }
+  m_nDescripteur = -1;
+  m_nOffset = 0;
+  m_nFlagsOuverture = -1;
+  std::free(m_pszNomErreur);
+  m_pszNomErreur = nullptr;
+  XMALLOC_Del_(m_pszLigne);
+  m_pszLigne = nullptr;
+  m_pszCurseurLigne = nullptr;
+}
+
+void CDiskFile::xReopen(eACCESS access, eSHARE share, eCREATE create, eFLAG flag) {
+  Close();
+  xOpen(nullptr, access, share, create, flag, nullptr);
+}
+
+void CDiskFile::xOpenExclusifReessais(const wchar_t* name, signed char byCount, unsigned n, eACCESS access,
+                                      eCREATE create, eFLAG flag, signed char* created) {
+  if (access == ACCESS_LECTURE) access = ACCESS_LECTURE_ECRITURE;
+  const u32 nDebut = GetTickCount();
+  u64 nEssais = 0;
+  const u64 nMaxEssais = n == 0 ? (u64{1} << 32) : n;
+  for (;;) {
+    try {
+      xOpen(name, access, SHARE_EXCLUSIF, create, flag, created);
+      return;
+    } catch (const CXError& cl) {
+      if (cl.dwGetSystemErrorCode() != kViolationPartage) throw;
+      ++nEssais;
+      if (byCount) {
+        if (nEssais >= nMaxEssais) throw;
+        sched_yield();
+      } else {
+        const u32 nMaintenant = GetTickCount();
+        if (nMaintenant < nDebut || nMaintenant - nDebut > n) throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+  }
+}
+
+// ---- transfers and positioning ----------------------------------------------------
+
+void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  ssize_t nLu;
+  do {
+    nLu = ::read(m_nDescripteur, buffer, n);
+  } while (nLu < 0 && errno == EINTR);
+  if (nLu >= 0) {
+    m_nOffset += nLu;
+    if (got != nullptr) {
+      *got = static_cast<u32>(nLu);
+      return;
+    }
+    if (static_cast<u32>(nLu) == n) return;
+  }
+  const int nErrno = nLu < 0 ? errno : 0;
+  __DebutErreur(static_cast<u32>(nErrno));
+  m_pclXError->AddDebugMessagePrintf(L"##(IXStream)-bExact=<%d>##", got == nullptr ? 1 : 0);
+  m_pclXError->AddDebugMessagePrintf(L"##(IXStream)-A lire=<%u>, lu=<%u>##", n,
+                                     static_cast<unsigned>(nLu < 0 ? 0 : nLu));
+  __xFinErreur(nErrno, fichiers::MSG_LECTURE, pszGetNomAffiche());
+}
+
+void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (n == 0) {
+    if (done != nullptr) *done = 0;
+    return;
+  }
+  ssize_t nEcrit;
+  do {
+    nEcrit = ::write(m_nDescripteur, data, n);
+  } while (nEcrit < 0 && errno == EINTR);
+  if (nEcrit >= 0) {
+    m_nOffset += nEcrit;
+    if (done != nullptr) *done = static_cast<u32>(nEcrit);
+    if (static_cast<u32>(nEcrit) == n) return;
+    errno = ENOSPC;  // a short write: the device took no more
+  }
+  const int nErrno = errno;
+  __DebutErreur(static_cast<u32>(nErrno));
+  m_pclXError->AddDebugMessagePrintf(L"##(IXStream)-Access=<%x>##", static_cast<unsigned>(m_nFlagsOuverture));
+  __xFinErreur(nErrno, fichiers::MSG_ECRITURE, pszGetNomAffiche());
+}
+
+void CDiskFile::xRead(i64 offset, void* buffer, u32 n, u32* got) {
+  if (offset != m_nOffset) xSeek(offset, SEEK_DEBUT);
+  xRead(buffer, n, got);
+}
+
+void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
+  if (offset != m_nOffset) xSeek(offset, SEEK_DEBUT);
+  xWrite(data, n, done);
+}
+
+void CDiskFile::__xDeplace(i64 offset, int whence) {
+  const off_t n = ::lseek(m_nDescripteur, static_cast<off_t>(offset), whence);
+  if (n < 0) __xEchecDeplacement(errno);
+  m_nOffset = n;
+}
+
+void CDiskFile::xSeek(i64 offset, eSEEK origin) {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  switch (origin) {
+    case SEEK_DEBUT: __xDeplace(offset, SEEK_SET); break;
+    case SEEK_COURANT: __xDeplace(offset, SEEK_CUR); break;
+    case SEEK_FIN: __xDeplace(offset, SEEK_END); break;
+    default: __xEchecDeplacement(EINVAL);
+  }
+}
+
+i64 CDiskFile::xoGetSize() {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  const i64 nAvant = m_nOffset;
+  __xDeplace(0, SEEK_END);
+  const i64 nTaille = m_nOffset;
+  __xDeplace(nAvant, SEEK_SET);
+  return nTaille;
+}
+
+i64 CDiskFile::xoGetSizeFast() {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  __xDeplace(0, SEEK_END);
+  return m_nOffset;
+}
+
+void CDiskFile::xFlush() {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (::fsync(m_nDescripteur) == 0) return;
+  const int nErrno = errno;
+  __DebutErreur(static_cast<u32>(nErrno));
+  __xFinErreur(nErrno, fichiers::MSG_FLUSH, pszGetNomAffiche());
+}
+
+void CDiskFile::xSetSize(i64 size, eGROW grow) {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  switch (grow) {
+    case GROW_TAILLE: __xDeplace(size, SEEK_SET); break;
+    case GROW_AJOUT: __xDeplace(size, SEEK_END); break;
+    default: return;
+  }
+  if (::ftruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) return;
+  const int nErrno = errno;
+  __DebutErreur(static_cast<u32>(nErrno));
+  __xFinErreur(nErrno, fichiers::MSG_TAILLE, pszGetNomAffiche());
+}
+
+void CDiskFile::xIncreaseSize(i64 n) {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (n <= 0) return;  // a write at the end - 1 would overwrite the last byte
+  __xDeplace(n - 1, SEEK_END);
+  const u8 byZero = 0;
+  xWrite(&byZero, 1, nullptr);
+}
+
+void CDiskFile::xExtendFile(i64 size) {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  const i64 nAvant = xoGetSizeFast();
+  xSetSize(size, GROW_TAILLE);
+  // Only a grown file gets its last byte written (it is a new zero byte): an
+  // existing byte is never overwritten.
+  if (size > nAvant && size != 0) {
+    const u8 byZero = 0;
+    xWrite(size - 1, &byZero, 1, nullptr);
+  }
+}
+
+// ---- locks -------------------------------------------------------------------------------
+
+int CDiskFile::__nDescripteurVerrou() const {
+  if (m_nDescripteur == -1) {
+    errno = EBADF;
+    return -1;
+  }
+  if (!m_bVerrouInscrit) {
+    if (!__TableVerrous().bInscrit(m_nDescripteur, m_nPeripherique, m_nInode)) return -1;
+    m_bVerrouInscrit = true;
+  }
+  const int fd = __TableVerrous().nDescripteur(m_nPeripherique, m_nInode);
+  if (fd < 0) errno = EBADF;
+  return fd;
+}
+
+void CDiskFile::__LibereVerrou() {
+  if (!m_bVerrouInscrit) return;
+  m_bVerrouInscrit = false;
+  __TableVerrous().Desinscrit(m_nPeripherique, m_nInode);
+}
+
+bool CDiskFile::__bVerrou(short type, u64 offset, u64 length, bool bAttente) const {
+  const int fd = __nDescripteurVerrou();
+  if (fd < 0) return false;
+  if (offset > static_cast<u64>(INT64_MAX) || length > static_cast<u64>(INT64_MAX)) {
+    errno = EINVAL;
+    return false;
+  }
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(length);
+  fl.l_pid = 0;  // required by open-file-description locks
+  int n;
+  do {
+    n = ::fcntl(fd, bAttente ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+  } while (n < 0 && errno == EINTR && bAttente);
+  return n == 0;
+}
+
+bool CDiskFile::bLock(u64 offset, u64 length) const {
+  const int nAcces = m_nFlagsOuverture & 3;
+  const bool bEcriture = m_nFlagsOuverture != -1 && (nAcces == ACCESS_ECRITURE || nAcces == ACCESS_LECTURE_ECRITURE);
+  if (__bVerrou(bEcriture ? F_WRLCK : F_RDLCK, offset, length, false)) return true;
+  if (__bConflit(errno)) errno = static_cast<int>(kViolationPartage);
+  return false;
+}
+
+bool CDiskFile::bLockShare(u64 offset, u64 length) const {
+  if (__bVerrou(F_RDLCK, offset, length, false)) return true;
+  if (__bConflit(errno)) errno = static_cast<int>(kViolationPartage);
+  return false;
+}
+
+bool CDiskFile::bUnlock(u64 offset, u64 length) const {
+  if (__bVerrou(F_UNLCK, offset, length, false)) return true;
+  errno = static_cast<int>(kViolationPartage);
+  return false;
+}
+
+void CDiskFile::xLockFile(u64 offset, u64 length) const {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (bLock(offset, length)) return;
+  const int nErrno = errno;
+  __DebutErreur(static_cast<u32>(nErrno));
+  __xFinErreur(nErrno, fichiers::MSG_VERROU, pszGetNomAffiche(), static_cast<u32>(offset), static_cast<u32>(length));
+}
+
+void CDiskFile::xUnlockFile(u64 offset, u64 length) const {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (bUnlock(offset, length)) return;
+  const int nErrno = errno;
+  __DebutErreur(kViolationPartage);
+  __xFinErreur(nErrno, fichiers::MSG_DEVERROU, pszGetNomAffiche(), static_cast<u32>(offset),
+               static_cast<u32>(length));
+}
+
+void CDiskFile::xLockFileEx(signed char lock, signed char exclusive) const {
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  if (!lock) {
+    const int nErrno = errno;
+    __bVerrou(F_UNLCK, 0, 2, false);
+    errno = nErrno;
+    return;
+  }
+  if (__bVerrou(exclusive ? F_WRLCK : F_RDLCK, 0, 2, true)) return;
+  const int nErrno = errno;
+  __DebutErreur(static_cast<u32>(nErrno));
+  __xFinErreur(nErrno, fichiers::MSG_VERROU, pszGetNomAffiche(), 0u, 1u);
+}
+
+// ---- names ------------------------------------------------------------------------------
+
+void CDiskFile::vxSetNameForError(const wchar_t* name) {
+  std::free(m_pszNomErreur);
+  m_pszNomErreur = nullptr;
+  if (name == nullptr) return;
+  const std::size_t n = std::wcslen(name) + 1;
+  m_pszNomErreur = static_cast<wchar_t*>(XXMALLOC_pNew_(n * sizeof(wchar_t)));
+  std::wmemcpy(m_pszNomErreur, name, n);
+}
+
+// ---- copies -------------------------------------------------------------------------------
+
+void CDiskFile::xExtract(IXStream* target, i64 count) {
+  if (count < 0) count = xoGetSize() - m_nOffset;
+  if (count <= 0 || target == nullptr) return;
+  std::vector<u8> bloc(kTailleBlocCopie);  // freed on every path
+  for (;;) {
+    u32 nLu = 0;
+    xRead(bloc.data(), kTailleBlocCopie, &nLu);
+    u32 nGarde = nLu;
+    if (static_cast<i64>(nLu) > count) {
+      xSeek(-(static_cast<i64>(nLu) - count), SEEK_COURANT);
+      nGarde = static_cast<u32>(count);
+    }
+    if (nGarde != 0) target->xWrite(bloc.data(), nGarde, nullptr);
+    count -= nGarde;
+    if (count <= 0 || nLu < kTailleBlocCopie) break;
+  }
+}
+
+void CDiskFile::xExtract(const wchar_t* name, i64 offset, i64 count) {
+  xSeek(offset, SEEK_DEBUT);
+  CDiskFile clCible;
+  clCible.dwAddRef();  // held here; never released to 0 by a callee
+  clCible.xOpen(name, ACCESS_ECRITURE, SHARE_AUCUN, CREATE_CREE, FLAG_AUCUN, nullptr);
+  try {
+    xExtract(&clCible, count);
+  } catch (...) {
+    const std::wstring sNom(clCible.pszGetName());
+    clCible.Close();
+    Unix_unlink(sNom.c_str());
+    throw;
+  }
+}
+
+void CDiskFile::xExtractFromFile(const wchar_t* name, i64 offset, i64 count) {
+  xSeek(0, SEEK_FIN);
+  CDiskFile clSource;
+  clSource.dwAddRef();
+  clSource.xOpen(name, ACCESS_LECTURE, SHARE_AUCUN, CREATE_OUVRE, FLAG_AUCUN, nullptr);
+  try {
+    clSource.xSeek(offset, SEEK_DEBUT);
+    clSource.xExtract(this, count);
+  } catch (...) {
+    clSource.Close();
+    throw;
+  }
+}
+
+// ---- line reader --------------------------------------------------------------------------
+
+bool CDiskFile::__bRemplitLigne() {
+  if (m_pszLigne == nullptr) {
+    m_pszLigne = static_cast<wchar_t*>(XXMALLOC_pNew_((kCaracteresLigne + 1) * sizeof(wchar_t)));
+  }
+  u32 nLu = 0;
+  xRead(m_pszLigne, kCaracteresLigne, &nLu);
+  const u32 nPartiel = nLu % sizeof(wchar_t);
+  if (nPartiel != 0) xSeek(-static_cast<i64>(nPartiel), SEEK_COURANT);  // read again with the next block
+  const u32 nCaracteres = nLu / sizeof(wchar_t);
+  m_pszLigne[nCaracteres] = L'\0';
+  m_pszCurseurLigne = m_pszLigne;
+  return nCaracteres != 0;
+}
+
+const wchar_t* CDiskFile::pszReadLine(wchar_t* out, std::size_t outSize, CTString* overflow,
+                                      const wchar_t* separator) {
+  if (out != nullptr && outSize > 0) out[0] = L'\0';
+  if (m_pszLigne == nullptr) {
+    if (!__bRemplitLigne()) return nullptr;
+  } else if (m_pszLigne[0] == L'\0' && m_nOffset >= xoGetSize()) {
+    return nullptr;
+  }
+  const bool bSeparateur = separator != nullptr && separator[0] != L'\0';
+  const std::size_t nSeparateur = bSeparateur ? std::wcslen(separator) : 0;
+  std::wstring sLigne;
+  bool bCRPendant = false;  // a CR ended the last block: an LF may follow
+  for (;;) {
+    wchar_t* p = m_pszCurseurLigne;
+    if (bCRPendant) {
+      if (*p == L'\n') ++p;
+      m_pszCurseurLigne = p;
+      break;
+    }
+    const std::size_t nBloc = std::wcslen(p);
+    if (bSeparateur) {
+      const std::size_t nAvant = sLigne.size();
+      sLigne.append(p, nBloc);
+      const std::size_t nDepuis = nAvant >= nSeparateur ? nAvant - nSeparateur + 1 : 0;
+      const std::size_t nTrouve = sLigne.find(separator, nDepuis);
+      if (nTrouve != std::wstring::npos) {
+        const std::size_t nReste = sLigne.size() - (nTrouve + nSeparateur);
+        m_pszCurseurLigne = p + nBloc - nReste;
+        sLigne.resize(nTrouve);
+        break;
+      }
+      m_pszCurseurLigne = p + nBloc;
+    } else {
+      wchar_t* pFin = std::wcschr(p, L'\r');
+      if (pFin == nullptr) pFin = std::wcschr(p, L'\n');
+      if (pFin != nullptr) {
+        sLigne.append(p, static_cast<std::size_t>(pFin - p));
+        if (*pFin == L'\r' && pFin[1] == L'\0') {
+          m_pszCurseurLigne = pFin + 1;
+          bCRPendant = true;
+          if (!__bRemplitLigne()) break;
+          continue;
+        }
+        m_pszCurseurLigne = pFin + ((*pFin == L'\r' && pFin[1] == L'\n') ? 2 : 1);
+        break;
+      }
+      sLigne.append(p, nBloc);
+      m_pszCurseurLigne = p + nBloc;
+    }
+    if (!__bRemplitLigne()) break;  // the end: the line gathered so far
+  }
+  if (out != nullptr && sLigne.size() < outSize) {
+    std::wmemcpy(out, sLigne.c_str(), sLigne.size() + 1);
+    return out;
+  }
+  if (overflow != nullptr) {
+    overflow->Set(sLigne.c_str(), static_cast<unsigned long>(sLigne.size()));
+    return overflow->pszGet();
+  }
+  if (out != nullptr && outSize > 0) {
+    chemins::CopieCoupee(out, sLigne.c_str(), sLigne.size(), outSize - 1);
+    return out;
+  }
+  return nullptr;
+}
+
+// ---- times -------------------------------------------------------------------------------
+
+bool CDiskFile::bGetTime(_stXFILETIME* creation, _stXFILETIME* access, _stXFILETIME* write) const {
+  _FILETIME ft[3]{};
+  if (GetFileTime(m_nDescripteur, &ft[0], &ft[1], &ft[2]) == 0) return false;
+  _stXFILETIME* ap[3] = {creation, access, write};
+  for (int i = 0; i < 3; ++i) {
+    if (ap[i] != nullptr && !bFileTimeToSystemTime(&ft[i], ap[i])) return false;
+  }
+  return true;
+}
+
+bool CDiskFile::bSetTime(const _FILETIME* creation, const _FILETIME* access, const _FILETIME* write) const {
+  return SetFileTime(m_clChemin.pszGet(), creation, access, write) != 0;
+}
+
+bool CDiskFile::bSetTime(const _stXFILETIME*, const _stXFILETIME* access, const _stXFILETIME* write) const {
+  _FILETIME ftAcces{};
+  _FILETIME ftEcriture{};
+  if (access != nullptr && !bSystemTimeToFileTime(access, &ftAcces)) return false;
+  if (write != nullptr && !bSystemTimeToFileTime(write, &ftEcriture)) return false;
+  return SetFileTime(m_clChemin.pszGet(), nullptr, access != nullptr ? &ftAcces : nullptr,
+                     write != nullptr ? &ftEcriture : nullptr) != 0;
+}
+
+// ---- the non-throwing forms ------------------------------------------------------------
+
+namespace {
+
+template <typename F>
+bool __bSansException(F f) {
+  try {
+    f();
+    return true;
+  } catch (const CXError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool CDiskFile::bOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE create, eFLAG flag,
+                      signed char* created) {
+  return __bSansException([&] { xOpen(name, access, share, create, flag, created); });
+}
+bool CDiskFile::bReopen(eACCESS access, eSHARE share, eCREATE create, eFLAG flag) {
+  return __bSansException([&] { xReopen(access, share, create, flag); });
+}
+bool CDiskFile::bRead(void* buffer, u32 n, u32* got) {
+  return __bSansException([&] { xRead(buffer, n, got); });
+}
+bool CDiskFile::bRead(i64 offset, void* buffer, u32 n, u32* got) {
+  return __bSansException([&] { xRead(offset, buffer, n, got); });
+}
+bool CDiskFile::bWrite(const void* data, u32 n, u32* done) {
+  return __bSansException([&] { xWrite(data, n, done); });
+}
+bool CDiskFile::bWrite(i64 offset, const void* data, u32 n, u32* done) {
+  return __bSansException([&] { xWrite(offset, data, n, done); });
+}
+bool CDiskFile::bSeek(i64 offset, eSEEK origin) {
+  return __bSansException([&] { xSeek(offset, origin); });
+}
+bool CDiskFile::bFlush() {
+  return __bSansException([&] { xFlush(); });
+}
+bool CDiskFile::bSetSize(i64 size, eGROW grow) {
+  return __bSansException([&] { xSetSize(size, grow); });
+}
+bool CDiskFile::bIncreaseSize(i64 n) {
+  return __bSansException([&] { xIncreaseSize(n); });
+}
+bool CDiskFile::bExtendFile(i64 size) {
+  return __bSansException([&] { xExtendFile(size); });
+}
+bool CDiskFile::bLockFile(u64 offset, u64 length) const {
+  return __bSansException([&] { xLockFile(offset, length); });
+}
+bool CDiskFile::bUnlockFile(u64 offset, u64 length) const {
+  return __bSansException([&] { xUnlockFile(offset, length); });
+}
+bool CDiskFile::bLockFileEx(signed char lock, signed char exclusive) const {
+  return __bSansException([&] { xLockFileEx(lock, exclusive); });
+}
+bool CDiskFile::bExtract(IXStream* target, i64 count) {
+  return __bSansException([&] { xExtract(target, count); });
+}
+bool CDiskFile::bExtract(const wchar_t* name, i64 offset, i64 count) {
+  return __bSansException([&] { xExtract(name, offset, count); });
+}
+bool CDiskFile::bExtractFromFile(const wchar_t* name, i64 offset, i64 count) {
+  return __bSansException([&] { xExtractFromFile(name, offset, count); });
+}
+bool CDiskFile::bOpenExclusifReessais(const wchar_t* name, signed char byCount, unsigned n, eACCESS access,
+                                      eCREATE create, eFLAG flag, signed char* created) {
+  return __bSansException([&] { xOpenExclusifReessais(name, byCount, n, access, create, flag, created); });
+}
+i64 CDiskFile::oGetSize() {
+  i64 n = -1;
+  __bSansException([&] { n = xoGetSize(); });
+  return n;
+}
+i64 CDiskFile::oGetSizeFast() {
+  i64 n = -1;
+  __bSansException([&] { n = xoGetSizeFast(); });
+  return n;
+}
+bool CDiskFile::vbSetNameForError(const wchar_t* name) {
+  return __bSansException([&] { vxSetNameForError(name); });
+}
+
+}  // namespace vj

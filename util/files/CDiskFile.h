@@ -1,0 +1,205 @@
+// CDiskFile: the stream over one file of the local file system.
+//
+// It carries the Windows-style access, share and create modes of the rest of
+// the system onto a POSIX descriptor, keeps a 64-bit offset that mirrors the
+// descriptor's, and throws the library's error (its own error object,
+// copied) on every failure of an x operation. No buffering: every transfer
+// is one system call.
+//
+// Sharing and byte-range locks are open-file-description locks taken on one
+// descriptor that the process keeps per file (device and inode) while any
+// disk file of it is open. So, as on the system this code was written for,
+// the locks belong to the process: two disk files of one process never
+// conflict, and conflicts appear between processes only, reported as the
+// sharing-violation code 0x80000000. Unlike process-owned record locks they
+// survive the closing of any other descriptor of the file; they go when the
+// process's last disk file of the file closes. Share mode 1 is a read lock
+// over the whole file, 3 a write lock, 2 takes none (and releases none). A
+// share mode that the access cannot hold (read only with 3, write only with
+// 1) is a sharing violation.
+//
+// The class functions of the path, time, by-name and directory families come
+// from its bases (CDiskFile::GetFullPathName, CDiskFile::bExist ...).
+//
+// One thread uses a disk file at a time. xLockFileEx with lock true blocks
+// the thread until the lock is granted; every other lock call returns at once.
+#pragma once
+
+#include "util/files/CDiskFileChemins.h"
+#include "util/files/CDiskFileNoms.h"
+#include "util/files/CDiskFileRecherche.h"
+#include "util/files/CDiskFileTemps.h"
+#include "util/files/CFSPath.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+class CDiskFile : public IXStream,
+                  public CDiskFileChemins,
+                  public CDiskFileTemps,
+                  public CDiskFileNoms,
+                  public CDiskFileRecherche {
+ public:
+  // Open flags as they are stored and shown (veGetAccess), in the system's
+  // own bit values.
+  static constexpr int kOuvertureNonBloquant = 4;
+  static constexpr int kOuvertureCree = 512;
+  static constexpr int kOuvertureTronque = 1024;
+  static constexpr int kOuvertureExclusif = 2048;
+  static constexpr int kOuvertureRepertoire = 0x100000;
+  static constexpr u32 kTailleBlocCopie = 1048576;
+  static constexpr u32 kCaracteresLigne = 65536;  // block of pszReadLine
+
+  CDiskFile();
+  ~CDiskFile() override;
+
+  // ---- the stream's operations
+  // `created` (may be null) becomes 1 when the call created or truncated the
+  // file. A null or empty name reopens the stored path.
+  void xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE create, eFLAG flag,
+             signed char* created) override;
+  void Close() override;
+  void xReopen(eACCESS access, eSHARE share, eCREATE create, eFLAG flag) override;
+  void xWrite(i64 offset, const void* data, u32 n, u32* done) override;
+  void xRead(i64 offset, void* buffer, u32 n, u32* got) override;
+  // A short write always fails. Without `got` a read is exact: fewer bytes
+  // fail with system error 0 and message 28003.
+  void xWrite(const void* data, u32 n, u32* done) override;
+  void xRead(void* buffer, u32 n, u32* got) override;
+  void xSeek(i64 offset, eSEEK origin) override;
+  // The size; the offset is unchanged (xoGetSizeFast leaves it at the end).
+  i64 xoGetSize() override;
+  i64 xoGetSizeFast() override;
+  void xFlush() override;
+  // Grow 0: the new size; grow 1: added to the end (may be negative); other
+  // values do nothing. The offset ends at the new end.
+  void xSetSize(i64 size, eGROW grow) override;
+  // Grows by n zero bytes (n <= 0: nothing); the offset ends at the new end.
+  void xIncreaseSize(i64 n) override;
+  // Copies count bytes (negative: to the end) from the offset into target,
+  // in blocks of 1 MiB; a source that ends early ends the copy.
+  void xExtract(IXStream* target, i64 count) override;
+  void xLockFile(u64 offset, u64 length) const override;
+  void xUnlockFile(u64 offset, u64 length) const override;
+  // Non-blocking; a write lock when the file is open for writing, else a
+  // read lock. False with errno (0x80000000 for a conflict) on failure.
+  bool bLock(u64 offset, u64 length) const override;
+  bool bUnlock(u64 offset, u64 length) const override;
+  const wchar_t* pszGetName() const override { return m_clChemin.pszGet(); }
+  i64 oGetOffset() override { return m_nOffset; }
+  bool bIsOpen() const override { return m_nDescripteur != -1; }
+  void vxSetNameForError(const wchar_t* name) override;
+  // The open flags (-1 when closed).
+  eACCESS veGetAccess() const override { return static_cast<eACCESS>(m_nFlagsOuverture); }
+  bool bGetVFSFileName(wchar_t*) override { return false; }
+  // Lock true: a blocking lock of bytes 0 and 1 (write lock when exclusive);
+  // false: their unlock, result ignored.
+  void xLockFileEx(signed char lock, signed char exclusive) const override;
+  // The next line of a text of native wide characters (separator, else CR,
+  // CR LF or LF); into out while it fits outSize characters, else into
+  // overflow (whose text is returned). Null at the end of the file.
+  const wchar_t* pszReadLine(wchar_t* out, std::size_t outSize, CTString* overflow,
+                             const wchar_t* separator) override;
+  // The file becomes `size` bytes long, the offset at its end.
+  void xExtendFile(i64 size) override;
+
+  // ---- the disk file's own slots
+  using CDiskFileNoms::xExtract;
+  // Copies count bytes from offset into a new file `name`; a failure removes it.
+  virtual void xExtract(const wchar_t* name, i64 offset, i64 count);
+  // Appends count bytes of file `name`, from its offset, to this file.
+  virtual void xExtractFromFile(const wchar_t* name, i64 offset, i64 count);
+  // Slots of a wide-name variant: names are always wide here; they do nothing.
+  virtual void xOpenW(const wchar_t*, eACCESS, eSHARE, eCREATE, eFLAG, signed char*) {}
+  virtual void xExtractW(const wchar_t*, i64, i64) {}
+  virtual const wchar_t* pwszGetName() const { return m_clChemin.pszGet(); }
+  virtual bool vbIsUNICODEFileName() const { return true; }
+  virtual void xExtractFromFileW(const wchar_t*, i64, i64) {}
+  virtual void vxSetNameForErrorW(const wchar_t*) {}
+  virtual void m1EmptyMethodDiskFile() {}
+  virtual void m2EmptyMethodDiskFile() {}
+  virtual void m3EmptyMethodDiskFile() {}
+  virtual void m4EmptyMethodDiskFile() {}
+  virtual void m5EmptyMethodDiskFile() {}
+  virtual void m6EmptyMethodDiskFile() {}
+  virtual void m7EmptyMethodDiskFile() {}
+  virtual void m8EmptyMethodDiskFile() {}
+
+  // ---- more of the disk file
+  // Exclusive open retried while another process holds the file: n attempts
+  // (byCount; 0 means 2^32) or n milliseconds (sleeping 100 ms between).
+  // Access 0 is taken as 2. Any failure but a sharing violation is thrown at
+  // once.
+  void xOpenExclusifReessais(const wchar_t* name, signed char byCount, unsigned n, eACCESS access, eCREATE create,
+                             eFLAG flag, signed char* created);
+  // A read lock whatever the access.
+  bool bLockShare(u64 offset, u64 length) const;
+  // The open file's times in local time (null pointers skipped).
+  bool bGetTime(_stXFILETIME* creation, _stXFILETIME* access, _stXFILETIME* write) const;
+  // The access and write times (the creation time cannot be set; a missing
+  // one is kept).
+  bool bSetTime(const _FILETIME* creation, const _FILETIME* access, const _FILETIME* write) const;
+  bool bSetTime(const _stXFILETIME* creation, const _stXFILETIME* access, const _stXFILETIME* write) const;
+  static bool bSystemSupportHugeFile(CXError*) { return true; }
+  static bool sbIsBadNetworkFile(const wchar_t*) { return false; }
+  // The name messages show: the name for errors when set, else the path.
+  const wchar_t* pszGetNomAffiche() const;
+  int nGetDescripteur() const { return m_nDescripteur; }
+
+  // ---- the non-throwing forms: false with the stream's error filled
+  bool bOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE create, eFLAG flag, signed char* created);
+  bool bReopen(eACCESS access, eSHARE share, eCREATE create, eFLAG flag);
+  bool bRead(void* buffer, u32 n, u32* got);
+  bool bRead(i64 offset, void* buffer, u32 n, u32* got);
+  bool bWrite(const void* data, u32 n, u32* done);
+  bool bWrite(i64 offset, const void* data, u32 n, u32* done);
+  bool bSeek(i64 offset, eSEEK origin);
+  bool bFlush();
+  bool bSetSize(i64 size, eGROW grow);
+  bool bIncreaseSize(i64 n);
+  bool bExtendFile(i64 size);
+  bool bLockFile(u64 offset, u64 length) const;
+  bool bUnlockFile(u64 offset, u64 length) const;
+  bool bLockFileEx(signed char lock, signed char exclusive) const;
+  bool bExtract(IXStream* target, i64 count);
+  bool bExtract(const wchar_t* name, i64 offset, i64 count);
+  bool bExtractFromFile(const wchar_t* name, i64 offset, i64 count);
+  bool bOpenExclusifReessais(const wchar_t* name, signed char byCount, unsigned n, eACCESS access, eCREATE create,
+                             eFLAG flag, signed char* created);
+  i64 oGetSize();      // -1 on failure
+  i64 oGetSizeFast();  // -1 on failure
+  bool vbSetNameForError(const wchar_t* name);
+
+ protected:
+  CFSPath m_clChemin;                 // absolute, normalised; kept after Close
+  int m_nDescripteur = -1;
+  i64 m_nOffset = 0;
+  wchar_t* m_pszLigne = nullptr;      // pszReadLine's block, owned
+  wchar_t* m_pszCurseurLigne = nullptr;
+  int m_nFlagsOuverture = -1;
+  wchar_t* m_pszNomErreur = nullptr;  // owned; null: messages show the path
+
+  // Gives back this object's use of the process's lock descriptor.
+  void __LibereVerrou();
+
+ private:
+  // Level 3, module information, system error, the handle's debug text.
+  void __DebutErreur(u32 nSysteme) const;
+  // The user message first (display name and the arguments), EIT_SRCFILE;
+  // then throws a copy. errno is restored first.
+  [[noreturn]] void __xFinErreur(int nErrno, unsigned int nMessage, ...) const;
+  [[noreturn]] void __xEchecDeplacement(int nErrno) const;
+  void __xDeplace(i64 offset, int whence);
+  // The process's lock descriptor of the open file (registered on first
+  // need), -1 with errno when none can be had.
+  int __nDescripteurVerrou() const;
+  bool __bVerrou(short type, u64 offset, u64 length, bool bAttente) const;
+  bool __bRemplitLigne();
+
+  // The open file's entry in the process's lock table, once registered.
+  mutable unsigned long long m_nPeripherique = 0;
+  mutable unsigned long long m_nInode = 0;
+  mutable bool m_bVerrouInscrit = false;
+};
+
+}  // namespace vj

@@ -1,0 +1,155 @@
+#include "util/files/CXFile.h"
+
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "util/files/CDiskFile.h"
+
+namespace vj {
+
+CXFile::CXFile(IXStream* stream) : m_piStream(stream) {
+  if (m_piStream != nullptr) m_piStream->dwAddRef();
+}
+
+CXFile::~CXFile() { _FreeStream(); }
+
+void CXFile::_FreeStream() {
+  if (m_piStream != nullptr) m_piStream->dwRelease();
+  m_piStream = nullptr;
+  m_bPropre = false;
+}
+
+IXStream* CXFile::__xpclAllocDiskFile() { return new CDiskFile(); }
+
+void CXFile::xCreateStream() {
+  IXStream* p = __xpclAllocDiskFile();
+  _FreeStream();
+  p->dwAddRef();
+  m_piStream = p;
+  m_bPropre = true;
+}
+
+void CXFile::__xAssureStream() {
+  if (m_piStream == nullptr) xCreateStream();
+}
+
+void CXFile::SetStream(IXStream* stream) {
+  if (stream != nullptr) stream->dwAddRef();  // before letting go: it may be the same stream
+  _FreeStream();
+  m_piStream = stream;
+}
+
+void CXFile::xOpen(const wchar_t* name, IXStream::eACCESS access, IXStream::eSHARE share, IXStream::eCREATE create,
+                   IXStream::eFLAG flag, signed char* created) {
+  __xAssureStream();
+  m_piStream->xOpen(name, access, share, create, flag, created);
+}
+
+void CXFile::xSetNameForError(const wchar_t* name) {
+  __xAssureStream();
+  m_piStream->vxSetNameForError(name);
+}
+
+void CXFile::Close() {
+  if (m_piStream != nullptr) m_piStream->Close();
+}
+
+void CXFile::xReopen(IXStream::eACCESS access, IXStream::eSHARE share, IXStream::eCREATE create,
+                     IXStream::eFLAG flag) {
+  m_piStream->xReopen(access, share, create, flag);
+}
+void CXFile::xWrite(i64 offset, const void* data, u32 n, u32* done) { m_piStream->xWrite(offset, data, n, done); }
+void CXFile::xRead(i64 offset, void* buffer, u32 n, u32* got) { m_piStream->xRead(offset, buffer, n, got); }
+void CXFile::xWrite(const void* data, u32 n, u32* done) { m_piStream->xWrite(data, n, done); }
+void CXFile::xRead(void* buffer, u32 n, u32* got) { m_piStream->xRead(buffer, n, got); }
+void CXFile::xSeek(i64 offset, IXStream::eSEEK origin) { m_piStream->xSeek(offset, origin); }
+i64 CXFile::xoGetSize() { return m_piStream->xoGetSize(); }
+i64 CXFile::xoGetSizeFast() { return m_piStream->xoGetSizeFast(); }
+void CXFile::xFlush() { m_piStream->xFlush(); }
+void CXFile::xSetSize(i64 size, IXStream::eGROW grow) { m_piStream->xSetSize(size, grow); }
+void CXFile::xIncreaseSize(i64 n) { m_piStream->xIncreaseSize(n); }
+
+void CXFile::xWriteString(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  try {
+    xWriteStringList(format, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+}
+
+void CXFile::xWriteStringList(const char* format, va_list args) { m_piStream->xWriteStringList(format, args); }
+
+void CXFile::xWriteString(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  try {
+    xWriteStringList(format, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+}
+
+void CXFile::xWriteStringList(const wchar_t* format, va_list args) { m_piStream->xWriteStringList(format, args); }
+
+bool CXFile::xbReadLine(char* out, std::size_t capacity, signed char* cut, u32 flags) {
+  return m_piStream->xbReadLine(out, capacity, cut, flags);
+}
+bool CXFile::xbReadLine(wchar_t* out, std::size_t capacity, signed char* cut, u32 flags) {
+  return m_piStream->xbReadLine(out, capacity, cut, flags);
+}
+bool CXFile::xbReadLineUNICODE(wchar_t* out, std::size_t capacity, signed char* cut) {
+  return m_piStream->xbReadLine(out, capacity, cut, 0);
+}
+
+void CXFile::xExtract(CXFile* target, i64 count) {
+  if (count < 0) count = xoGetSize() - oGetOffset();
+  if (count <= 0 || target == nullptr) return;
+  std::vector<u8> bloc(kTailleBlocCopie);  // freed on every path
+  for (;;) {
+    u32 nLu = 0;
+    xRead(bloc.data(), kTailleBlocCopie, &nLu);
+    u32 nGarde = nLu;
+    if (static_cast<i64>(nLu) > count) {
+      xSeek(-(static_cast<i64>(nLu) - count), IXStream::SEEK_COURANT);
+      nGarde = static_cast<u32>(count);
+    }
+    if (nGarde != 0) target->xWrite(bloc.data(), nGarde, nullptr);
+    count -= nGarde;
+    if (count <= 0 || nLu < kTailleBlocCopie) break;
+  }
+}
+
+void CXFile::xLockFile(u64 offset, u64 length) { m_piStream->xLockFile(offset, length); }
+void CXFile::xUnlockFile(u64 offset, u64 length) { m_piStream->xUnlockFile(offset, length); }
+bool CXFile::bLock(u64 offset, u64 length) { return m_piStream->bLock(offset, length); }
+bool CXFile::bUnlock(u64 offset, u64 length) { return m_piStream->bUnlock(offset, length); }
+const wchar_t* CXFile::pszGetName() const { return m_piStream != nullptr ? m_piStream->pszGetName() : nullptr; }
+i64 CXFile::oGetOffset() { return m_piStream->oGetOffset(); }
+bool CXFile::bIsOpen() const { return m_piStream != nullptr && m_piStream->bIsOpen(); }
+CXError* CXFile::pclGetXError() const { return m_piStream != nullptr ? m_piStream->pclGetXError() : nullptr; }
+CXError* CXFile::_pclGetXError() const { return m_piStream->_pclGetXError(); }
+IXStream::eACCESS CXFile::veGetAccess() const {
+  return m_piStream != nullptr ? m_piStream->veGetAccess() : IXStream::ACCESS_AUCUN;
+}
+
+void CXFile::xWriteLine(const wchar_t* text) {
+  if (text != nullptr) {
+    m_piStream->xWrite(text, static_cast<u32>(std::wcslen(text) * sizeof(wchar_t)), nullptr);
+  }
+  static const wchar_t kCRLF[2] = {L'\r', L'\n'};
+  m_piStream->xWrite(kCRLF, sizeof(kCRLF), nullptr);
+}
+
+void CXFile::xWriteLine(const char* text) {
+  if (text != nullptr) m_piStream->xWrite(text, static_cast<u32>(std::strlen(text)), nullptr);
+  m_piStream->xWrite("\r\n", 2, nullptr);
+}
+
+}  // namespace vj

@@ -1,0 +1,503 @@
+// The disk file: modes, transfers, sizes, share modes and byte-range locks
+// between real processes, copies, the line reader and times.
+#include "util/files/CDiskFile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "util/files/CMemoryStream.h"
+#include "util/files/tests/FichiersTest.h"
+#include "util/strings/CTString.h"
+
+namespace vj {
+namespace {
+
+using test::bAMessage;
+constexpr u32 kViolation = 0x80000000u;
+
+class DiskFile : public test::CFichiersTest {
+ protected:
+  // A disk file held by this test (never released to 0 by a callee).
+  struct CFichier : CDiskFile {
+    CFichier() { dwAddRef(); }
+  };
+
+  // The system error of the failure of f, or 0 when it does not throw.
+  static u32 nEchec(const std::function<void()>& f, CXError* pclCopie = nullptr) {
+    try {
+      f();
+    } catch (const CXError& cl) {
+      if (pclCopie != nullptr) pclCopie->Copy(cl);
+      return cl.dwGetSystemErrorCode() == 0 ? 1 : cl.dwGetSystemErrorCode();
+    }
+    return 0;
+  }
+};
+
+TEST_F(DiskFile, OpenModesAndCreatedFlag) {
+  const std::wstring sNom = W(L"a.dat");
+  CFichier cl;
+  signed char bCree = 9;
+  EXPECT_EQ(nEchec([&] {
+              cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                       IXStream::FLAG_AUCUN, &bCree);
+            }),
+            static_cast<u32>(ENOENT));
+  EXPECT_EQ(bCree, 0);
+  EXPECT_TRUE(bAMessage(*cl.pclGetXError(), 28139));
+  EXPECT_FALSE(cl.bIsOpen());
+
+  cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE,
+           IXStream::FLAG_AUCUN, &bCree);
+  EXPECT_EQ(bCree, 1);
+  EXPECT_EQ(cl.veGetAccess(), 2 | 4 | 512);
+  EXPECT_STREQ(cl.pszGetName(), sNom.c_str());
+  cl.xWrite("hello", 5, nullptr);
+  cl.Close();
+  EXPECT_EQ(cl.veGetAccess(), -1);
+  EXPECT_STREQ(cl.pszGetName(), sNom.c_str());  // kept for xReopen
+
+  cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE,
+           IXStream::FLAG_AUCUN, &bCree);
+  EXPECT_EQ(bCree, 0);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(cl.veGetAccess(), 0 | 4);
+  cl.xReopen(IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+  EXPECT_EQ(cl.xoGetSize(), 0);  // truncated
+  cl.Close();
+  cl.xOpen(sNom.c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, &bCree);
+  EXPECT_EQ(bCree, 1);
+  cl.Close();
+
+  // A relative name with backslashes becomes the absolute path.
+  char szAvant[4096];
+  ASSERT_NE(::getcwd(szAvant, sizeof(szAvant)), nullptr);
+  ASSERT_EQ(::chdir(m_sDossier.c_str()), 0);
+  cl.xOpen(L"sub\\..\\a.dat", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  EXPECT_STREQ(cl.pszGetName(), sNom.c_str());
+  ASSERT_EQ(::chdir(szAvant), 0);
+
+  // The open flags of a directory.
+  cl.xOpen(m_wDossier.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_REPERTOIRE, nullptr);
+  EXPECT_EQ(cl.veGetAccess(), 0x100000);
+}
+
+TEST_F(DiskFile, ReadsAndWrites) {
+  const std::wstring sNom = W(L"rw.dat");
+  CFichier cl;
+  cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, nullptr);
+  u32 nFait = 99;
+  cl.xWrite("", 0, &nFait);
+  EXPECT_EQ(nFait, 0u);
+  cl.xWrite("0123456789", 10, &nFait);
+  EXPECT_EQ(nFait, 10u);
+  EXPECT_EQ(cl.oGetOffset(), 10);
+  char sz[16] = {};
+  cl.xRead(2, sz, 3, nullptr);
+  EXPECT_EQ(std::string(sz, 3), "234");
+  EXPECT_EQ(cl.oGetOffset(), 5);
+  u32 nLu = 0;
+  cl.xRead(sz, 16, &nLu);
+  EXPECT_EQ(nLu, 5u);
+  cl.xRead(sz, 16, &nLu);  // at the end: 0 bytes, no error
+  EXPECT_EQ(nLu, 0u);
+
+  // An exact read at the end fails with system error 0 and message 28003.
+  CXError clErreur(&gstMyModuleInfoTest);
+  EXPECT_EQ(nEchec([&] { cl.xRead(sz, 4, nullptr); }, &clErreur), 1u);
+  EXPECT_EQ(clErreur.dwGetSystemErrorCode(), 0u);
+  EXPECT_TRUE(bAMessage(clErreur, 28003));
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  const std::wstring sDebug = clErreur.pszGetDebugMessage();
+  EXPECT_NE(sDebug.find(L"##(IXStream)-bExact=<1>##"), std::wstring::npos) << sDebug;
+  EXPECT_NE(sDebug.find(L"##(IXStream)-A lire=<4>, lu=<0>##"), std::wstring::npos) << sDebug;
+  EXPECT_NE(sDebug.find(L"##(IXStream)-Handle=<"), std::wstring::npos) << sDebug;
+  const void* pFichier = nullptr;
+  ASSERT_TRUE(clErreur.bGetInfo(CXError::EIT_SRCFILE, &pFichier));
+  EXPECT_STREQ(static_cast<const wchar_t*>(pFichier), sNom.c_str());
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(sNom), std::wstring::npos);
+  // The stream keeps its own copy; a success clears it.
+  EXPECT_EQ(cl.pclGetXError()->eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  cl.xSeek(0, IXStream::SEEK_DEBUT);
+  EXPECT_EQ(cl.pclGetXError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+
+  // The name for errors replaces the path in messages.
+  cl.vxSetNameForError(L"MY FILE");
+  cl.xSeek(0, IXStream::SEEK_FIN);
+  nEchec([&] { cl.xRead(sz, 1, nullptr); }, &clErreur);
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"MY FILE"), std::wstring::npos);
+
+  // A failing seek leaves the offset.
+  EXPECT_EQ(nEchec([&] { cl.xSeek(-100, IXStream::SEEK_DEBUT); }), static_cast<u32>(EINVAL));
+  EXPECT_EQ(cl.oGetOffset(), 10);
+  EXPECT_TRUE(bAMessage(*cl.pclGetXError(), 28005));
+
+  // Writing to a file open for reading only fails with 28008.
+  CFichier clLecture;
+  clLecture.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN, nullptr);
+  EXPECT_EQ(nEchec([&] { clLecture.xWrite("x", 1, &nFait); }), static_cast<u32>(EBADF));
+  EXPECT_TRUE(bAMessage(*clLecture.pclGetXError(), 28008));
+  EXPECT_NE(std::wstring(clLecture.pclGetXError()->pszGetDebugMessage()).find(L"##(IXStream)-Access=<4>##"),
+            std::wstring::npos);
+  // The non-throwing forms.
+  EXPECT_FALSE(clLecture.bWrite("x", 1, nullptr));
+  EXPECT_TRUE(clLecture.bRead(sz, 2, nullptr));
+  EXPECT_EQ(clLecture.oGetSize(), 10);
+}
+
+TEST_F(DiskFile, SizesAndGrowth) {
+  CFichier cl;
+  cl.xOpen(W(L"s.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xWrite("0123456789", 10, nullptr);
+  cl.xSeek(3, IXStream::SEEK_DEBUT);
+  EXPECT_EQ(cl.xoGetSize(), 10);
+  EXPECT_EQ(cl.oGetOffset(), 3);  // unchanged
+  EXPECT_EQ(cl.xoGetSizeFast(), 10);
+  EXPECT_EQ(cl.oGetOffset(), 10);  // at the end
+  cl.xSetSize(-4, IXStream::GROW_AJOUT);
+  EXPECT_EQ(cl.xoGetSize(), 6);
+  EXPECT_EQ(cl.oGetOffset(), 6);
+  cl.xSetSize(100, static_cast<IXStream::eGROW>(2));  // does nothing
+  EXPECT_EQ(cl.xoGetSize(), 6);
+  cl.xIncreaseSize(4);
+  EXPECT_EQ(cl.xoGetSize(), 10);
+  EXPECT_EQ(cl.oGetOffset(), 10);
+  cl.xIncreaseSize(0);  // never overwrites the last byte
+  cl.xIncreaseSize(-3);
+  EXPECT_EQ(cl.xoGetSize(), 10);
+  EXPECT_EQ(Lit(A("s.dat")), std::string("012345") + std::string(4, '\0'));
+  cl.xExtendFile(12);
+  EXPECT_EQ(cl.xoGetSize(), 12);
+  EXPECT_EQ(cl.oGetOffset(), 12);
+  cl.xExtendFile(8);  // a smaller size cuts, and writes no zero over the data
+  EXPECT_EQ(Lit(A("s.dat")), std::string("012345") + std::string(2, '\0'));
+  cl.xFlush();
+}
+
+TEST_F(DiskFile, ShareModesBetweenProcesses) {
+  const std::wstring sNom = W(L"partage.dat");
+  Ecrit(A("partage.dat"), "data");
+  auto nAutre = [&](IXStream::eACCESS eAcces, IXStream::eSHARE eShare) {
+    return nDansUnAutreProcessus([&] {
+      CFichier clAutre;
+      try {
+        clAutre.xOpen(sNom.c_str(), eAcces, eShare, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+      } catch (const CXError& cl) {
+        return cl.dwGetSystemErrorCode() == kViolation && bAMessage(cl, 28139) ? 1 : 2;
+      }
+      return 0;
+    });
+  };
+  {
+    CFichier cl;
+    cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,
+             IXStream::FLAG_AUCUN, nullptr);
+    // Another process: refused with the sharing-violation code.
+    EXPECT_EQ(nAutre(IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF), 1);
+    EXPECT_EQ(nAutre(IXStream::ACCESS_LECTURE, IXStream::SHARE_LECTURE), 1);
+    EXPECT_EQ(nAutre(IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN), 0);  // no lock asked
+    // The same process: granted.
+    CFichier clMeme;
+    clMeme.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,
+                 IXStream::FLAG_AUCUN, nullptr);
+    EXPECT_TRUE(clMeme.bIsOpen());
+    // A share-2 open in the holder releases nothing, nor does its close.
+    CFichier clLibre;
+    clLibre.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN, nullptr);
+    clLibre.Close();
+    clMeme.Close();
+    EXPECT_EQ(nAutre(IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF), 1);
+  }
+  // Released with the process's last disk file of the file.
+  EXPECT_EQ(nAutre(IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF), 0);
+  {
+    CFichier cl;
+    cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_LECTURE, IXStream::CREATE_OUVRE,
+             IXStream::FLAG_AUCUN, nullptr);
+    EXPECT_EQ(nAutre(IXStream::ACCESS_LECTURE, IXStream::SHARE_LECTURE), 0);  // readers share
+    EXPECT_EQ(nAutre(IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF), 1);
+  }
+}
+
+TEST_F(DiskFile, ShareModeMustFitTheAccess) {
+  const std::wstring sNom = W(L"acces.dat");
+  Ecrit(A("acces.dat"), "x");
+  CFichier cl;
+  EXPECT_EQ(nEchec([&] {
+              cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,
+                       IXStream::FLAG_AUCUN, nullptr);
+            }),
+            kViolation);
+  EXPECT_FALSE(cl.bIsOpen());
+  EXPECT_EQ(nEchec([&] {
+              cl.xOpen(sNom.c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_LECTURE, IXStream::CREATE_OUVRE,
+                       IXStream::FLAG_AUCUN, nullptr);
+            }),
+            kViolation);
+}
+
+TEST_F(DiskFile, ByteRangeLocksBetweenProcesses) {
+  const std::wstring sNom = W(L"verrous.dat");
+  Ecrit(A("verrous.dat"), std::string(100, 'v'));
+  CFichier cl;
+  cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xLockFile(10, 5);
+  EXPECT_TRUE(cl.bLock(0xFFFFFFF0ull, 1));  // beyond the end: a flag between processes
+  auto nAutre = [&](u64 nOffset, u64 nLongueur) {
+    return nDansUnAutreProcessus([&] {
+      CFichier clAutre;
+      clAutre.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                    IXStream::FLAG_AUCUN, nullptr);
+      try {
+        clAutre.xLockFile(nOffset, nLongueur);
+      } catch (const CXError& clErr) {
+        return clErr.dwGetSystemErrorCode() == kViolation && bAMessage(clErr, 28145) ? 1 : 2;
+      }
+      return 0;
+    });
+  };
+  EXPECT_EQ(nAutre(12, 1), 1);
+  EXPECT_EQ(nAutre(0xFFFFFFF0ull, 1), 1);
+  EXPECT_EQ(nAutre(15, 5), 0);  // next to the range: free
+  // Closing an unrelated descriptor of the same file keeps the lock.
+  const int fd = ::open(A("verrous.dat").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  // So does another disk file of the process, opened and closed.
+  {
+    CFichier clAutreObjet;
+    clAutreObjet.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                       IXStream::FLAG_AUCUN, nullptr);
+    EXPECT_TRUE(clAutreObjet.bLock(10, 5));  // one process never conflicts with itself
+  }
+  EXPECT_EQ(nAutre(12, 1), 1);
+  cl.xUnlockFile(10, 5);
+  EXPECT_EQ(nAutre(12, 1), 0);
+  // A read lock of a read-only file lets other readers in.
+  CFichier clLecteur;
+  clLecteur.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN, nullptr);
+  EXPECT_TRUE(clLecteur.bLockShare(50, 10));
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier clAutre;
+              clAutre.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                            IXStream::FLAG_AUCUN, nullptr);
+              const bool bLecture = clAutre.bLock(50, 10);
+              CFichier clEcrivain;
+              clEcrivain.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                               IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              const bool bEcriture = clEcrivain.bLock(50, 10);
+              return bLecture && !bEcriture && errno == static_cast<int>(kViolation) ? 0 : 1;
+            }),
+            0);
+}
+
+TEST_F(DiskFile, BlockingLockOfTheFirstTwoBytes) {
+  const std::wstring sNom = W(L"ex.dat");
+  Ecrit(A("ex.dat"), "ab");
+  CFichier cl;
+  cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xLockFileEx(1, 1);
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier clAutre;
+              clAutre.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                            IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              return clAutre.bLock(1, 1) ? 0 : 1;
+            }),
+            1);
+  cl.xLockFileEx(0, 1);
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier clAutre;
+              clAutre.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                            IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              clAutre.xLockFileEx(1, 1);  // granted at once now
+              return 0;
+            }),
+            0);
+}
+
+TEST_F(DiskFile, ExclusiveOpenRetries) {
+  const std::wstring sNom = W(L"retry.dat");
+  Ecrit(A("retry.dat"), "r");
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    CFichier clDetenteur;
+    clDetenteur.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF,
+                      IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+    const char c = 'x';
+    if (::write(tube[1], &c, 1) != 1) ::_exit(3);
+    ::sleep(30);  // ended by the parent
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(tube[0], &c, 1), 1);
+  CFichier cl;
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(nEchec([&] {
+              cl.xOpenExclusifReessais(sNom.c_str(), 0, 1000, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE,
+                                       IXStream::FLAG_AUCUN, nullptr);
+            }),
+            kViolation);
+  const auto nDuree = std::chrono::steady_clock::now() - t0;
+  EXPECT_GE(nDuree, std::chrono::milliseconds(1000));
+  EXPECT_LT(nDuree, std::chrono::milliseconds(3000));
+  EXPECT_EQ(nEchec([&] {
+              cl.xOpenExclusifReessais(sNom.c_str(), 1, 3, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE,
+                                       IXStream::FLAG_AUCUN, nullptr);
+            }),
+            kViolation);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ::close(tube[0]);
+  ::close(tube[1]);
+  // Free now: the first attempt succeeds, with read and write access.
+  cl.xOpenExclusifReessais(sNom.c_str(), 0, 1000, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE,
+                           IXStream::FLAG_AUCUN, nullptr);
+  EXPECT_EQ(cl.veGetAccess() & 3, 2);
+  cl.Close();
+  // Any other failure is thrown after the first attempt.
+  const auto t1 = std::chrono::steady_clock::now();
+  EXPECT_EQ(nEchec([&] {
+              cl.xOpenExclusifReessais(W(L"absent").c_str(), 0, 1000, IXStream::ACCESS_LECTURE,
+                                       IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+            }),
+            static_cast<u32>(ENOENT));
+  EXPECT_LT(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(500));
+}
+
+TEST_F(DiskFile, CopiesToStreamsAndFiles) {
+  std::string s(3 * 1048576 + 17, '\0');
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>(i * 7 + i / 251);
+  Ecrit(A("source.dat"), s);
+  CFichier cl;
+  cl.xOpen(W(L"source.dat").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  CMemoryStream clMemoire;
+  clMemoire.xOpen(nullptr, IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                  IXStream::FLAG_AUCUN, nullptr);
+  cl.xSeek(1000, IXStream::SEEK_DEBUT);
+  cl.xExtract(&clMemoire, -1);  // from the middle: the rest
+  EXPECT_EQ(clMemoire.xoGetSize(), static_cast<i64>(s.size() - 1000));
+  EXPECT_EQ(std::memcmp(clMemoire.pGetAddress(), s.data() + 1000, s.size() - 1000), 0);
+  cl.xSeek(5, IXStream::SEEK_DEBUT);
+  cl.xExtract(W(L"part.dat").c_str(), 10, 1048576 + 3);
+  EXPECT_EQ(Lit(A("part.dat")), s.substr(10, 1048576 + 3));
+  EXPECT_EQ(cl.oGetOffset(), 10 + 1048576 + 3);
+  cl.xExtract(W(L"fin.dat").c_str(), static_cast<i64>(s.size()) - 4, 100);  // beyond the end: to the end
+  EXPECT_EQ(Lit(A("fin.dat")), s.substr(s.size() - 4));
+  CFichier clCible;
+  clCible.xOpen(W(L"ajout.dat").c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                IXStream::FLAG_AUCUN, nullptr);
+  clCible.xWrite("head", 4, nullptr);
+  clCible.xSeek(0, IXStream::SEEK_DEBUT);
+  clCible.xExtractFromFile(W(L"source.dat").c_str(), 2, 6);
+  clCible.Close();
+  EXPECT_EQ(Lit(A("ajout.dat")), "head" + s.substr(2, 6));
+}
+
+TEST_F(DiskFile, FailedExtractionLeavesNoFile) {
+  Ecrit(A("grand.dat"), std::string(200000, 'g'));
+  // A child whose files may not pass 100,000 bytes: the copy fails while
+  // writing, and the new file goes.
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              ::signal(SIGXFSZ, SIG_IGN);
+              struct rlimit rl {100000, 100000};
+              if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) return 3;
+              CFichier cl;
+              cl.xOpen(W(L"grand.dat").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+                       IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              try {
+                cl.xExtract(W(L"copie.dat").c_str(), 0, -1);
+              } catch (const CXError& clErr) {
+                return bAMessage(clErr, 28008) ? 0 : 2;
+              }
+              return 1;
+            }),
+            0);
+  EXPECT_FALSE(bExiste(A("copie.dat")));
+}
+
+TEST_F(DiskFile, WideLineReader) {
+  const std::wstring w = L"un\r\ndeux\rtrois\nquatre";
+  Ecrit(A("lignes.txt"), std::string(reinterpret_cast<const char*>(w.data()), w.size() * 4));
+  CFichier cl;
+  cl.xOpen(W(L"lignes.txt").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  wchar_t sz[64];
+  for (const wchar_t* psz : {L"un", L"deux", L"trois", L"quatre"}) {
+    const wchar_t* p = cl.pszReadLine(sz, 64, nullptr, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p, psz);
+  }
+  EXPECT_EQ(cl.pszReadLine(sz, 64, nullptr, nullptr), nullptr);
+
+  // A text ending with a line end gives one more, empty, line; a separator;
+  // a line longer than the buffer goes to the overflow string.
+  const std::wstring w2 = L"a;;b" + std::wstring(100, L'c') + L";;\n";
+  Ecrit(A("sep.txt"), std::string(reinterpret_cast<const char*>(w2.data()), w2.size() * 4));
+  CFichier cl2;
+  cl2.xOpen(W(L"sep.txt").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+            IXStream::FLAG_AUCUN, nullptr);
+  CTString clDebord;
+  EXPECT_STREQ(cl2.pszReadLine(sz, 64, &clDebord, L";;"), L"a");
+  const wchar_t* p = cl2.pszReadLine(sz, 64, &clDebord, L";;");
+  EXPECT_EQ(p, clDebord.pszGet());
+  EXPECT_EQ(std::wstring(p), L"b" + std::wstring(100, L'c'));
+  EXPECT_STREQ(cl2.pszReadLine(sz, 64, &clDebord, nullptr), L"");  // up to the LF
+  EXPECT_STREQ(cl2.pszReadLine(sz, 64, &clDebord, nullptr), L"");  // the empty last line
+  EXPECT_EQ(cl2.pszReadLine(sz, 64, &clDebord, nullptr), nullptr);
+}
+
+TEST_F(DiskFile, CRLFAcrossTheLineReadersBlocks) {
+  // The CR is the last character of the first 65,536-byte block.
+  std::wstring w(16383, L'x');
+  w += L"\r\nnext";
+  Ecrit(A("seam.txt"), std::string(reinterpret_cast<const char*>(w.data()), w.size() * 4));
+  CFichier cl;
+  cl.xOpen(W(L"seam.txt").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  CTString clDebord;
+  wchar_t sz[8];
+  const wchar_t* p = cl.pszReadLine(sz, 8, &clDebord, nullptr);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::wstring(p), std::wstring(16383, L'x'));
+  EXPECT_STREQ(cl.pszReadLine(sz, 8, &clDebord, nullptr), L"next");
+  EXPECT_EQ(cl.pszReadLine(sz, 8, &clDebord, nullptr), nullptr);
+}
+
+TEST_F(DiskFile, TimesOfTheOpenFile) {
+  Ecrit(A("t.dat"), "t");
+  CFichier cl;
+  cl.xOpen(W(L"t.dat").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  const CDiskFile::_stXFILETIME st{2021, 6, 7, 8, 9, 10, 0};
+  ASSERT_TRUE(cl.bSetTime(nullptr, &st, &st));
+  CDiskFile::_stXFILETIME stAcces{}, stEcriture{};
+  ASSERT_TRUE(cl.bGetTime(nullptr, &stAcces, &stEcriture));
+  EXPECT_EQ(CDiskFile::nCompareSystemTime(&stEcriture, &st), 0);
+  EXPECT_EQ(CDiskFile::nCompareSystemTime(&stAcces, &st), 0);
+  CFichier clFerme;
+  EXPECT_FALSE(clFerme.bGetTime(nullptr, nullptr, &stEcriture));
+}
+
+}  // namespace
+}  // namespace vj
