@@ -1,15 +1,15 @@
 #include "util/module/CProxyDll.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cwchar>
 #include <string>
 
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleCourant.h"
+#include "util/files/CDiskFile.h"
 #include "util/module/CBaseExecutionDLL.h"
+#include "util/platform/WinEnvironment.h"
 #include "util/platform/WinUtf8.h"
 
 namespace vj {
@@ -45,22 +45,14 @@ bool bCheminSysteme(const wchar_t* pszChemin, std::string& sUTF8) {
   return plateforme::bWideVersUTF8(s.c_str(), sUTF8);
 }
 
-bool bEstFichier(const wchar_t* pszChemin) {
-  std::string s;
-  struct stat st {};
-  return bCheminSysteme(pszChemin, s) && ::stat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The running executable's directory with its trailing "/"; empty when unknown.
 std::wstring sRepertoireExecutable() {
-  std::string s(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", s.data(), s.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= s.size()) return {};
-  s.resize(static_cast<std::size_t>(n));
-  const std::size_t nFin = s.rfind('/');
-  if (nFin == std::string::npos) return {};
-  s.resize(nFin + 1);
-  return plateforme::swUTF8VersWide(s.c_str());
+  wchar_t szExecutable[CDiskFile::kTailleChemin] = {};
+  const unsigned n = GetModuleFileNameW(nullptr, szExecutable, CDiskFile::kTailleChemin);
+  if (n == 0 || n > static_cast<unsigned>(CDiskFile::kTailleChemin)) return {};
+  wchar_t szRepertoire[CDiskFile::kTailleChemin] = {};
+  CDiskFile::__SplitPath(szExecutable, szRepertoire, static_cast<wchar_t*>(nullptr));
+  return szRepertoire;
 }
 
 void Copie(wchar_t* pszSortie, const std::wstring& s) {
@@ -208,14 +200,14 @@ bool CProxyDll::s_bConstruitCheminDLL(wchar_t* pszSortie, const wchar_t* pszFich
   if (pszFichier == nullptr) pszFichier = L"";
   std::wstring s;
   if (pszRepertoire1 != nullptr && pszRepertoire1[0] != L'\0' && bJoint(s, pszRepertoire1, pszFichier) &&
-      bEstFichier(s.c_str())) {
+      CDiskFile::bIsAFile(s.c_str())) {
     Copie(pszSortie, s);
     return true;
   }
   if (pszRepertoire2 != nullptr && pszRepertoire2[0] != L'\0') {
     const bool bTient = bJoint(s, pszRepertoire2, pszFichier);
     Copie(pszSortie, s);
-    return bTient && bEstFichier(s.c_str());
+    return bTient && CDiskFile::bIsAFile(s.c_str());
   }
   Copie(pszSortie, pszFichier);
   return false;

@@ -11,7 +11,8 @@
 // The current directory is never searched: a library planted there would run
 // its bInitLibrary with the application's rights.
 //
-// Load failures go into the caller's error (when one is given) as the
+// The executable's path comes from GetModuleFileNameW, file tests from the
+// disk file layer. Load failures go into the caller's error (when one is given) as the
 // running library's user error 72701 with the path, the loader's message as
 // the system message, and the debug text naming the library whose code
 // loads (CModuleCourant). Paths are at most 259 wide characters; they reach

@@ -11,8 +11,10 @@
 
 namespace {
 
-// The entry points vj210vm exports.
+// The entry points vj210vm exports: the module protocol, and the process's
+// one exchange-rate table, which every library reaches through the machine.
 const std::set<std::string> kEXPORTS = {
+    "OBJ_pclGetTauxDeChange",
     "bInitLibrary",
     "TermLibrary",
     "Execution",
