@@ -13,6 +13,7 @@
 #include "db/module/CExecutionQB.h"
 #include "db/module/CTransactionUtils.h"
 #include "db/tables/CTableDesc.h"
+#include "util/platform/CVJThread.h"
 
 namespace vj {
 
@@ -72,8 +73,13 @@ void ResetIdentifiants() {
   }
 }
 
+// The engine's threads tell the machine through the data interface that the
+// machine handed the engine manager.
+IVMData* piGetVMData7() { return gpclQBManager != nullptr ? gpclQBManager->piGetVMData() : nullptr; }
+
 bool bInitLibrary7(HINSTANCE__* /*hInstance*/) {
   gpclQBManager = new (std::nothrow) CQBManager();
+  CVJThread::SetGetVMData(&piGetVMData7);
   if (gpclQBManager == nullptr || !gpclQBManager->bInit()) return false;
   gpclQBUtil = new (std::nothrow) CQBUtil();
   ResetIdentifiants();
@@ -89,6 +95,7 @@ void TermLibrary7() {
   } catch (...) {
   }
   gpclQBManager = nullptr;
+  CVJThread::SetGetVMData(nullptr);
   delete gpclQBUtil;
   gpclQBUtil = nullptr;
   CVJDInfoRubrique::s_Term();

@@ -16,7 +16,9 @@
 #include "db/tables/CTableDesc.h"
 #include "util/buffers/IMessageDigest.h"
 #include "util/errors/CXError.h"
+#include "include/IVMData.h"
 #include "util/module/CBaseExecutionDLL.h"
+#include "util/platform/CVJThread.h"
 
 namespace vj {
 namespace {
@@ -54,6 +56,21 @@ TEST_F(EngineModule, ManagerLivesFromFirstStartToLastEnd) {
   TermLibrary();
   EXPECT_EQ(gpclQBManager, nullptr);
   EXPECT_EQ(gpclQBUtil, nullptr);
+}
+
+TEST_F(EngineModule, ThreadsReachTheManagersDataInterface) {
+  class CVMDataTest final : public IVMData {
+   public:
+    int nOperationThread(unsigned int) override { return 0; }
+  } clVMData;
+  ASSERT_TRUE(bInitLibrary(nullptr));
+  const PFN_piGetVMData pfn = CVJThread::pfnGetGetVMData();
+  ASSERT_NE(pfn, nullptr);
+  EXPECT_EQ(pfn(), nullptr);
+  gpclQBManager->SetVMData(&clVMData);
+  EXPECT_EQ(pfn(), &clVMData);
+  TermLibrary();
+  EXPECT_EQ(CVJThread::pfnGetGetVMData(), nullptr);
 }
 
 TEST_F(EngineModule, ExecutionObjectDrivesTheManager) {
