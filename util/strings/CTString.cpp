@@ -10,16 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <functional>
-#include <new>
 #include <string>
 
 #include "util/platform/WinFormatMessage.h"
 #include "util/platform/WinPrintf.h"
-#include "util/platform/XMalloc.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/CodePages.h"
 #include "util/strings/NumberText.h"
+#include "util/strings/PlainStringCore.h"
 #include "util/strings/PrintfLength.h"
 #include "util/strings/StringCase.h"
 #include "util/strings/StringCompare.h"
@@ -31,32 +29,14 @@
 namespace vj {
 namespace {
 
-// A new malloc buffer for n characters and the terminator; throws
-// std::bad_alloc, also when the size cannot be represented.
-wchar_t* pxNouveau(std::size_t n) {
-  if (n >= ULONG_MAX / sizeof(wchar_t) - 1) throw std::bad_alloc();
-  return static_cast<wchar_t*>(XXMALLOC_pNew_((n + 1) * sizeof(wchar_t)));
-}
+namespace ps = plainstring;
+using CTampon = ps::CTampon<wchar_t>;
+wchar_t* pxNouveau(std::size_t n) { return ps::pxNouveau<wchar_t>(n); }
+using ps::nLongueur;
 
-// Owns a malloc buffer until it is handed over.
-class CTampon {
- public:
-  explicit CTampon(wchar_t* p) noexcept : m_p(p) {}
-  CTampon(const CTampon&) = delete;
-  CTampon& operator=(const CTampon&) = delete;
-  ~CTampon() { std::free(m_p); }
-  wchar_t* p() const noexcept { return m_p; }
-  wchar_t* pRelache() noexcept {
-    wchar_t* p = m_p;
-    m_p = nullptr;
-    return p;
-  }
-
- private:
-  wchar_t* m_p;
-};
-
-std::size_t nLongueur(const wchar_t* psz) noexcept { return psz != nullptr ? std::wcslen(psz) : 0; }
+// The message formatters' flags here: the pattern is the text, the result
+// is allocated.
+constexpr unsigned kMessageDeTexte = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING;
 
 // The C library's upper-case mapping of nUpPos; it is defined for byte values
 // only, so wider characters compare as they are.
@@ -122,54 +102,16 @@ CTString& CTString::operator=(CTString&& cl) noexcept {
   return *this;
 }
 
-bool CTString::__bInterne(const wchar_t* p) const noexcept {
-  if (m_psz == nullptr || p == nullptr) return false;
-  const std::less<const wchar_t*> avant;
-  return !avant(p, m_psz) && !avant(m_psz + std::wcslen(m_psz), p);
-}
+bool CTString::__bInterne(const wchar_t* p) const noexcept { return ps::bInterne<wchar_t>(m_psz, p); }
 
-void CTString::__Realloue(unsigned long n) {
-  if (n >= ULONG_MAX / sizeof(wchar_t) - 1) throw std::bad_alloc();
-  m_psz = static_cast<wchar_t*>(XXMALLOC_pResize_(m_psz, (n + 1) * sizeof(wchar_t)));
-}
+void CTString::__Realloue(unsigned long n) { ps::Realloue(m_psz, n); }
 
-void CTString::__Adopte(wchar_t* p) noexcept {
-  std::free(m_psz);
-  m_psz = p;
-}
+void CTString::__Adopte(wchar_t* p) noexcept { ps::Adopte(m_psz, p); }
 
-void CTString::Set(const wchar_t* psz) {
-  if (psz == nullptr || psz[0] == 0) {
-    Vide();
-    return;
-  }
-  if (psz == m_psz) return;
-  const std::size_t n = std::wcslen(psz);
-  if (__bInterne(psz)) {
-    // A tail of our own text: move it down, then give back the rest.
-    std::wmemmove(m_psz, psz, n + 1);
-    __Realloue(n);
-    return;
-  }
-  if (m_psz == nullptr || std::wcslen(m_psz) != n) __Realloue(n);
-  std::wmemcpy(m_psz, psz, n + 1);
-}
+void CTString::Set(const wchar_t* psz) { ps::Set<wchar_t>(m_psz, psz); }
 
 void CTString::Set(const wchar_t* psz, unsigned long n) {
-  const std::size_t nCopie = psz != nullptr ? ::wcsnlen(psz, n) : 0;
-  if (nCopie == 0) {
-    Vide();
-    return;
-  }
-  if (__bInterne(psz)) {
-    std::wmemmove(m_psz, psz, nCopie);
-    m_psz[nCopie] = 0;
-    __Realloue(nCopie);
-    return;
-  }
-  __Realloue(nCopie);
-  std::wmemcpy(m_psz, psz, nCopie);
-  m_psz[nCopie] = 0;
+  ps::SetN(m_psz, psz, psz != nullptr ? ::wcsnlen(psz, n) : 0);
 }
 
 void CTString::Set(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) {
@@ -230,15 +172,7 @@ void CTString::Set(const CXYString<wchar_t>* pcl) {
   Set(*pcl);
 }
 
-void CTString::Set(wchar_t c) {
-  if (c == 0) {
-    Vide();
-    return;
-  }
-  __Realloue(1);
-  m_psz[0] = c;
-  m_psz[1] = 0;
-}
+void CTString::Set(wchar_t c) { ps::SetCar(m_psz, c); }
 
 void CTString::SetFromBinary(const wchar_t* p, unsigned long n) {
   if (p == nullptr || n == 0) {
@@ -337,26 +271,12 @@ void CTString::Transfert(CTString& cl) noexcept {
 
 void CTString::Vide() noexcept { __Adopte(nullptr); }
 
-void CTString::_SetBufferSize(unsigned long n) {
-  const bool bNouveau = m_psz == nullptr;
-  __Realloue(n);
-  if (bNouveau) m_psz[0] = 0;
-  m_psz[n] = 0;
-}
+void CTString::_SetBufferSize(unsigned long n) { ps::TailleTampon(m_psz, n); }
 
 // ---- Appending and inserting -----------------------------------------------------
 
 void CTString::__Ajoute(unsigned long nLongueur, const wchar_t* p, unsigned long n) {
-  if (n == 0) return;
-  if (__bInterne(p)) {
-    const std::ptrdiff_t nDecalage = p - m_psz;
-    __Realloue(nLongueur + n);
-    p = m_psz + nDecalage;
-  } else {
-    __Realloue(nLongueur + n);
-  }
-  std::wmemcpy(m_psz + nLongueur, p, n);
-  m_psz[nLongueur + n] = 0;
+  ps::Ajoute(m_psz, nLongueur, p, n);
 }
 
 void CTString::Add(const wchar_t* psz, int n) {
@@ -394,17 +314,7 @@ void CTString::Add(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3
   m_psz[n + n1 + n2 + n3] = 0;
 }
 
-void CTString::Add(wchar_t c) {
-  if (bEstVide()) {
-    Set(c);
-    return;
-  }
-  if (c == 0) return;
-  const std::size_t n = std::wcslen(m_psz);
-  __Realloue(n + 1);
-  m_psz[n] = c;
-  m_psz[n + 1] = 0;
-}
+void CTString::Add(wchar_t c) { ps::PlaceCar(m_psz, c, false); }
 
 void CTString::AddI4(int n) {
   wchar_t sz[16];
@@ -426,62 +336,16 @@ int CTString::AddPrintf(const wchar_t* pszFormat, ...) {
   return nRes;
 }
 
-void CTString::Insert(wchar_t c) {
-  if (bEstVide()) {
-    Set(c);
-    return;
-  }
-  if (c == 0) return;
-  const std::size_t n = std::wcslen(m_psz);
-  __Realloue(n + 1);
-  std::wmemmove(m_psz + 1, m_psz, n + 1);
-  m_psz[0] = c;
-}
+void CTString::Insert(wchar_t c) { ps::PlaceCar(m_psz, c, true); }
 
-void CTString::Insert(const wchar_t* psz, int n, int nPos) {
-  if (psz == nullptr || psz[0] == 0 || n < -1 || n == 0) return;
-  const std::size_t nTexte = n == -1 ? std::wcslen(psz) : ::wcsnlen(psz, static_cast<std::size_t>(n));
-  if (__bInterne(psz)) {
-    const CTString cl(psz, static_cast<long>(nTexte));
-    Insert(cl.pszGet(), -1, nPos);
-    return;
-  }
-  if (bEstVide()) {
-    Set(psz, static_cast<unsigned long>(nTexte));
-    return;
-  }
-  const std::size_t nLong = std::wcslen(m_psz);
-  if (nPos < 0) nPos = 0;
-  if (static_cast<std::size_t>(nPos) >= nLong) {
-    __Ajoute(nLong, psz, nTexte);
-    return;
-  }
-  __Realloue(nLong + nTexte);
-  std::wmemmove(m_psz + nPos + nTexte, m_psz + nPos, nLong - static_cast<std::size_t>(nPos) + 1);
-  std::wmemcpy(m_psz + nPos, psz, nTexte);
-}
+void CTString::Insert(const wchar_t* psz, int n, int nPos) { ps::Insere(m_psz, psz, n, nPos); }
 
 CTString CTString::operator+(const wchar_t* psz) const { return CTString(pszGet(), psz, nullptr); }
 
 // ---- Formatting --------------------------------------------------------------------
 
 int CTString::FormatV(const wchar_t* pszFormat, va_list args) {
-  if (pszFormat == nullptr) {
-    Vide();
-    return -1;
-  }
-  va_list copie;
-  va_copy(copie, args);
-  long nMax = STRG_nCalculeLongueurPrintf<wchar_t>(pszFormat, copie);
-  va_end(copie);
-  if (nMax < 0) nMax = 0;
-  // Formatted aside: an argument may be our own text.
-  const std::size_t nTaille = static_cast<std::size_t>(nMax) + 2;
-  CTampon tampon(pxNouveau(nTaille - 1));
-  tampon.p()[0] = 0;
-  const int nRes = vsnwprintfWin(tampon.p(), nTaille, pszFormat, args);
-  __Adopte(tampon.pRelache());
-  return nRes;
+  return ps::Formate(m_psz, pszFormat, args, STRG_nCalculeLongueurPrintf<wchar_t>, vsnwprintfWin);
 }
 
 int CTString::printf(const wchar_t* pszFormat, ...) {
@@ -493,32 +357,22 @@ int CTString::printf(const wchar_t* pszFormat, ...) {
 }
 
 int CTString::FormatMessageWin(const wchar_t* pszFormat, ...) {
-  wchar_t* p = nullptr;
   va_list args;
   va_start(args, pszFormat);
-  const unsigned n = vj::FormatMessageWin(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING, pszFormat, 0, 0,
-                                          reinterpret_cast<wchar_t*>(&p), 0, &args);
+  unsigned n = 0;
+  wchar_t* p = ps::pxMessage(vj::FormatMessageWin, kMessageDeTexte, pszFormat, &args, &n);
   va_end(args);
-  if (n == 0 || p == nullptr) {
-    std::free(p);
-    return 0;
-  }
-  __Adopte(p);
+  if (p != nullptr) __Adopte(p);
   return static_cast<int>(n);
 }
 
 int CTString::FormatMessageW(const wchar_t* pszFormat, ...) {
-  wchar_t* p = nullptr;
   va_list args;
   va_start(args, pszFormat);
-  const unsigned n = vj::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING, pszFormat, 0, 0,
-                                        reinterpret_cast<wchar_t*>(&p), 0, &args);
+  unsigned n = 0;
+  wchar_t* p = ps::pxMessage(vj::FormatMessageW, kMessageDeTexte, pszFormat, &args, &n);
   va_end(args);
-  if (n == 0 || p == nullptr) {
-    std::free(p);
-    return 0;
-  }
-  __Adopte(p);
+  if (p != nullptr) __Adopte(p);
   return static_cast<int>(n);
 }
 
@@ -539,65 +393,25 @@ CTStringFormat::CTStringFormat(const wchar_t* pszFormat, ...) {
 
 long CTString::nTaille() const noexcept { return m_psz != nullptr ? static_cast<long>(std::wcslen(m_psz)) : 0; }
 
-long CTString::nPos(wchar_t c, long nDebut) const noexcept {
-  if (bEstVide() || c == 0) return -1;
-  if (nDebut < 0) nDebut = 0;
-  if (nDebut > nTaille()) return -1;
-  const wchar_t* p = std::wcschr(m_psz + nDebut, c);
-  return p != nullptr ? p - m_psz : -1;
-}
+long CTString::nPos(wchar_t c, long nDebut) const noexcept { return ps::nPosCar(m_psz, c, nDebut); }
 
 long CTString::nPos(const wchar_t* psz, long nDebut) const noexcept {
-  if (bEstVide() || psz == nullptr) return -1;
-  if (nDebut < 0) nDebut = 0;
-  if (nDebut > nTaille()) return -1;
-  const wchar_t* p = std::wcsstr(m_psz + nDebut, psz);
-  return p != nullptr ? p - m_psz : -1;
+  return ps::nPosTexte<wchar_t>(m_psz, psz, nDebut);
 }
 
-long CTString::nRPos(wchar_t c) const noexcept {
-  if (bEstVide() || c == 0) return -1;
-  const wchar_t* p = std::wcsrchr(m_psz, c);
-  return p != nullptr ? p - m_psz : -1;
-}
+long CTString::nRPos(wchar_t c) const noexcept { return ps::nRPosCar(m_psz, c); }
 
-long CTString::nRPos(const wchar_t* psz) const noexcept {
-  if (bEstVide() || psz == nullptr || psz[0] == 0) return -1;
-  const std::size_t n = std::wcslen(m_psz), m = std::wcslen(psz);
-  if (m > n) return -1;
-  for (std::size_t i = n - m + 1; i-- > 0;) {
-    if (std::wmemcmp(m_psz + i, psz, m) == 0) return static_cast<long>(i);
-  }
-  return -1;
-}
+long CTString::nRPos(const wchar_t* psz) const noexcept { return ps::nRPosTexte<wchar_t>(m_psz, psz); }
 
 long CTString::nPosParmi(const wchar_t* pszEnsemble) const noexcept {
-  if (bEstVide() || pszEnsemble == nullptr) return -1;
-  const wchar_t* p = std::wcspbrk(m_psz, pszEnsemble);
-  return p != nullptr ? p - m_psz : -1;
+  return ps::nPosParmi<wchar_t>(m_psz, pszEnsemble);
 }
 
 long CTString::nUpPos(const wchar_t* psz, long nDebut) const noexcept {
-  if (bEstVide() || psz == nullptr) return -1;
-  if (nDebut < 0) nDebut = 0;
-  const std::size_t n = std::wcslen(m_psz), m = std::wcslen(psz);
-  if (static_cast<std::size_t>(nDebut) > n) return -1;
-  if (m == 0) return nDebut;
-  for (std::size_t i = static_cast<std::size_t>(nDebut); i + m <= n; ++i) {
-    std::size_t j = 0;
-    while (j < m && cMajusculeC(m_psz[i + j]) == cMajusculeC(psz[j])) ++j;
-    if (j == m) return static_cast<long>(i);
-  }
-  return -1;
+  return ps::nUpPos<wchar_t>(m_psz, psz, nDebut, cMajusculeC);
 }
 
-long CTString::nNbOcc(const wchar_t* psz) const noexcept {
-  if (bEstVide() || psz == nullptr || psz[0] == 0) return 0;
-  const std::size_t m = std::wcslen(psz);
-  long nOcc = 0;
-  for (const wchar_t* p = std::wcsstr(m_psz, psz); p != nullptr; p = std::wcsstr(p + m, psz)) ++nOcc;
-  return nOcc;
-}
+long CTString::nNbOcc(const wchar_t* psz) const noexcept { return ps::nNbOcc<wchar_t>(m_psz, psz); }
 
 long long CTString::nVal(int nBase, int nDebut, int nNombre) const noexcept {
   const long n = nTaille();
@@ -637,16 +451,11 @@ bool CTString::bEstEgalI(const wchar_t* psz) const {
 }
 
 bool CTString::bCommencePar(const wchar_t* psz) const noexcept {
-  const std::size_t m = nLongueur(psz);
-  if (m == 0) return true;
-  return m <= static_cast<std::size_t>(nTaille()) && std::wmemcmp(m_psz, psz, m) == 0;
+  return ps::bCommencePar<wchar_t>(m_psz, psz);
 }
 
 bool CTString::bTerminePar(const wchar_t* psz) const noexcept {
-  const std::size_t m = nLongueur(psz);
-  if (m == 0) return true;
-  const std::size_t n = static_cast<std::size_t>(nTaille());
-  return m <= n && std::wmemcmp(m_psz + n - m, psz, m) == 0;
+  return ps::bTerminePar<wchar_t>(m_psz, psz);
 }
 
 bool CTString::bCommenceParI(const wchar_t* psz) const {
@@ -664,10 +473,7 @@ bool CTString::bTermineParI(const wchar_t* psz) const {
   return m <= n && STR_nUpCompareW(m_psz + n - m, psz, STRCMP_IGNORE_ACCENT) == 0;
 }
 
-bool CTString::bTerminePar(wchar_t c) const noexcept {
-  const long n = nTaille();
-  return n > 0 && m_psz[n - 1] == c;
-}
+bool CTString::bTerminePar(wchar_t c) const noexcept { return ps::bTermineParCar(m_psz, c); }
 
 // ---- Parts ------------------------------------------------------------------------------
 
@@ -709,33 +515,11 @@ void CTString::Renverse() noexcept {
 }
 
 void CTString::Remplace(wchar_t cAncien, wchar_t cNouveau, long nDebut) noexcept {
-  if (bEstVide() || cAncien == 0) return;
-  const long n = nTaille();
-  for (long i = nDebut < 0 ? 0 : nDebut; i < n; ++i) {
-    if (m_psz[i] == cAncien) m_psz[i] = cNouveau;
-  }
+  ps::RemplaceCar(m_psz, cAncien, cNouveau, nDebut);
 }
 
 void CTString::Remplace(long nDebut, long n, const wchar_t* psz) {
-  if (bEstVide()) return;
-  const std::size_t nLong = std::wcslen(m_psz);
-  if (nDebut < 0 || static_cast<std::size_t>(nDebut) > nLong) return;
-  const std::size_t nD = static_cast<std::size_t>(nDebut);
-  const std::size_t nCompte = n < 0 ? 0 : static_cast<std::size_t>(n);
-  const std::size_t nSuite = nCompte >= nLong - nD ? nLong : nD + nCompte;
-  const std::size_t nTexte = nLongueur(psz);
-  const std::size_t nFinal = nD + nTexte + (nLong - nSuite);
-  if (nFinal == 0) {
-    Vide();
-    return;
-  }
-  // Built aside: the text may be our own.
-  CTampon tampon(pxNouveau(nFinal));
-  wchar_t* p = tampon.p();
-  std::wmemcpy(p, m_psz, nD);
-  if (nTexte != 0) std::wmemcpy(p + nD, psz, nTexte);
-  std::wmemcpy(p + nD + nTexte, m_psz + nSuite, nLong - nSuite + 1);
-  __Adopte(tampon.pRelache());
+  ps::RemplacePlage<wchar_t>(m_psz, nDebut, n, psz);
 }
 
 void CTString::Remplace(const wchar_t* pszMotif, const wchar_t* pszPar, long nDebut) {
@@ -753,7 +537,6 @@ void CTString::__Remplace(const wchar_t* pszMotif, const wchar_t* pszPar, signed
   if (static_cast<std::size_t>(nDebut) >= nLong) return;
   const std::size_t nD = static_cast<std::size_t>(nDebut);
   const std::size_t nMotif = std::wcslen(pszMotif);
-  const std::size_t nPar = nLongueur(pszPar);
 
   // Both passes search the same texts with the same rule, so they find the
   // same occurrences: ignoring case, those texts are copies of the string and
@@ -764,33 +547,7 @@ void CTString::__Remplace(const wchar_t* pszMotif, const wchar_t* pszPar, signed
   const wchar_t* pszTexte = bIgnoreCasse ? tamponTexte.p() : m_psz;
   const wchar_t* pszCherche = bIgnoreCasse ? tamponMotif.p() : pszMotif;
 
-  std::size_t nOcc = 0;
-  for (const wchar_t* p = std::wcsstr(pszTexte + nD, pszCherche); p != nullptr; p = std::wcsstr(p + nMotif, pszCherche)) {
-    ++nOcc;
-  }
-  if (nOcc == 0) return;
-  // nOcc * nMotif <= nLong, so only the growth can overflow.
-  std::size_t nFinal = nLong - nOcc * nMotif;
-  if (nPar != 0 && nOcc > (ULONG_MAX / sizeof(wchar_t) - 2 - nFinal) / nPar) throw std::bad_alloc();
-  nFinal += nOcc * nPar;
-
-  // The result goes straight into its own exact heap buffer (never the
-  // stack): pszPar may be our own text, read before the old buffer goes.
-  CTampon tampon(pxNouveau(nFinal));
-  wchar_t* q = tampon.p();
-  std::wmemcpy(q, m_psz, nD);
-  q += nD;
-  std::size_t i = nD;
-  for (const wchar_t* p = std::wcsstr(pszTexte + nD, pszCherche); p != nullptr; p = std::wcsstr(p + nMotif, pszCherche)) {
-    const std::size_t nOccPos = static_cast<std::size_t>(p - pszTexte);
-    std::wmemcpy(q, m_psz + i, nOccPos - i);
-    q += nOccPos - i;
-    if (nPar != 0) std::wmemcpy(q, pszPar, nPar);
-    q += nPar;
-    i = nOccPos + nMotif;
-  }
-  std::wmemcpy(q, m_psz + i, nLong - i + 1);
-  __Adopte(tampon.pRelache());
+  ps::RemplaceMotif<wchar_t>(m_psz, nLong, nD, pszTexte, pszCherche, nMotif, pszPar);
 }
 
 void CTString::Insecable() noexcept {
@@ -800,10 +557,7 @@ void CTString::Insecable() noexcept {
   }
 }
 
-void CTString::Tronque(long n) noexcept {
-  if (m_psz == nullptr || n < 0 || n > nTaille()) return;
-  m_psz[n] = 0;
-}
+void CTString::Tronque(long n) noexcept { ps::Tronque(m_psz, n); }
 
 void CTString::TronqueDebut(long n) noexcept {
   const long nLong = nTaille();
@@ -811,22 +565,9 @@ void CTString::TronqueDebut(long n) noexcept {
   std::wmemmove(m_psz, m_psz + n, static_cast<std::size_t>(nLong - n + 1));
 }
 
-void CTString::Coupe(long nDebut, long n) noexcept {
-  const long nLong = nTaille();
-  if (nLong == 0 || nDebut < 0 || nDebut > nLong || n <= 0) return;
-  if (n >= nLong - nDebut) {
-    m_psz[nDebut] = 0;
-    return;
-  }
-  std::wmemmove(m_psz + nDebut, m_psz + nDebut + n, static_cast<std::size_t>(nLong - nDebut - n + 1));
-}
+void CTString::Coupe(long nDebut, long n) noexcept { ps::Coupe(m_psz, nDebut, n); }
 
-void CTString::SansEspace() noexcept {
-  long n = nTaille();
-  if (n == 0) return;
-  while (n > 0 && m_psz[n - 1] == L' ') --n;
-  m_psz[n] = 0;
-}
+void CTString::SansEspace() noexcept { ps::SansEspace(m_psz); }
 
 void CTString::RTrim(wchar_t c) { STR_SuppressRightCar(m_psz, c); }
 
@@ -836,17 +577,7 @@ void CTString::Trim(wchar_t c) { STR_SuppressSideCar(m_psz, c); }
 
 void CTString::Trim() { STR_SuppressSideSpaces(m_psz); }
 
-void CTString::Complete(long n, wchar_t cRemplissage) {
-  if (n < 0) return;
-  const long nLong = nTaille();
-  if (n <= nLong) {
-    Tronque(n);
-    return;
-  }
-  __Realloue(static_cast<unsigned long>(n));
-  std::wmemset(m_psz + nLong, cRemplissage, static_cast<std::size_t>(n - nLong));
-  m_psz[n] = 0;
-}
+void CTString::Complete(long n, wchar_t cRemplissage) { ps::Complete(m_psz, n, cRemplissage); }
 
 void CTString::Ellipse(const wchar_t* psz, unsigned long n, eELLIPSISPOSITION ePosition) {
   const bool bPosition = ePosition == ELLIPSIS_FIN || ePosition == ELLIPSIS_MILIEU || ePosition == ELLIPSIS_DEBUT;
@@ -901,34 +632,15 @@ void CTString::SansAccent() {
 
 // ---- Fields --------------------------------------------------------------------------------
 
-namespace {
-
-// Field n of psz at a separator of nSep characters (nSep 0: never found).
-bool bChamp(const wchar_t* psz, unsigned long n, const wchar_t* pszSep, std::size_t nSep, const wchar_t** ppDebut,
-            long* pnTaille) noexcept {
-  const wchar_t* p = psz;
-  for (unsigned long k = 0; k < n; ++k) {
-    const wchar_t* q = nSep == 0 ? nullptr : (nSep == 1 ? std::wcschr(p, pszSep[0]) : std::wcsstr(p, pszSep));
-    if (q == nullptr) return false;
-    p = q + nSep;
-  }
-  const wchar_t* q = nSep == 0 ? nullptr : (nSep == 1 ? std::wcschr(p, pszSep[0]) : std::wcsstr(p, pszSep));
-  if (ppDebut != nullptr) *ppDebut = p;
-  if (pnTaille != nullptr) *pnTaille = q != nullptr ? q - p : static_cast<long>(std::wcslen(p));
-  return true;
-}
-
-}  // namespace
-
 bool CTString::bExtraitChainePos(unsigned long n, wchar_t cSep, const wchar_t** ppszDebut, long* pnTaille) const noexcept {
   if (bEstVide()) return false;
   const wchar_t szSep[2] = {cSep, 0};
-  return bChamp(m_psz, n, szSep, cSep != 0 ? 1 : 0, ppszDebut, pnTaille);
+  return ps::bChamp<wchar_t>(m_psz, n, szSep, cSep != 0 ? 1 : 0, ppszDebut, pnTaille);
 }
 
 bool CTString::bExtraitChainePos(long n, const wchar_t* pszSep, const wchar_t** ppszDebut, long* pnTaille) const noexcept {
   if (bEstVide() || n < 0) return false;
-  return bChamp(m_psz, static_cast<unsigned long>(n), pszSep, nLongueur(pszSep), ppszDebut, pnTaille);
+  return ps::bChamp<wchar_t>(m_psz, static_cast<unsigned long>(n), pszSep, nLongueur(pszSep), ppszDebut, pnTaille);
 }
 
 bool CTString::bExtraitPosTailleChaine(long n, const wchar_t* pszSep, int* pnDebut, long* pnTaille) const noexcept {

@@ -8,6 +8,7 @@
 
 #include "util/platform/WinFormatMessage.h"
 #include "util/platform/WinString.h"
+#include "util/strings/PlainStringCore.h"
 
 namespace vj {
 
@@ -186,17 +187,13 @@ int CTStringArray::xAjoutePrintf(const wchar_t* pszFormat, ...) {
 
 int CTStringArray::xAjouteFormatMessageWin(const wchar_t* pszFormat, ...) {
   __xAjouteElement(new CTString());
-  wchar_t* p = nullptr;
   va_list args;
   va_start(args, pszFormat);
-  const unsigned n = vj::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING, pszFormat, 0, 0,
-                                        reinterpret_cast<wchar_t*>(&p), 0, &args);
+  unsigned n = 0;
+  wchar_t* p = plainstring::pxMessage(vj::FormatMessageW, FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING,
+                                      pszFormat, &args, &n);
   va_end(args);
-  if (n == 0 || p == nullptr) {
-    std::free(p);
-    return 0;
-  }
-  pGetData()[m_nNbElement - 1]->SetBuffer(p);
+  if (p != nullptr) pGetData()[m_nNbElement - 1]->SetBuffer(p);
   return static_cast<int>(n);
 }
 
