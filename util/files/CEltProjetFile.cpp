@@ -545,6 +545,7 @@ void CEltProjetFile::__xValideSauvegarde() {
   } catch (...) {
     pclTemp->Close();
     CDiskFile::bDelete(sTemp.c_str());
+    __RelitApresEchec();
     throw;
   }
   pclTemp.reset();
@@ -556,7 +557,22 @@ void CEltProjetFile::__xValideSauvegarde() {
   // it, the old one.
   CXFile::xOpen(sNom.c_str(), eGetAccesOuverture(), eGetShareOuverture(), IXStream::CREATE_OUVRE, eGetFlagOuverture(),
                 nullptr);
-  if (!bRemplace) fichiers::xLance(clErreur);
+  if (!bRemplace) {
+    __RelitApresEchec();
+    fichiers::xLance(clErreur);
+  }
+}
+
+// After a save that could not replace the element, what is known of the
+// current version comes from the element again.
+void CEltProjetFile::__RelitApresEchec() {
+  try {
+    u32 nCompteur = 0;
+    if (__nLit(m_nTailleEntete, &nCompteur, sizeof(nCompteur)) == sizeof(nCompteur)) m_nCptEnreg = nCompteur;
+    xReadHeaderVersion(m_oVersionCourante);
+  } catch (...) {
+    // The caller has the save's failure; a damaged element shows at the next read.
+  }
 }
 
 void CEltProjetFile::__AbandonneSauvegarde() {

@@ -253,6 +253,7 @@ class CEltProjetFile : public CVJFile {
   void __xOuvreSauvegarde();
   void __xValideSauvegarde();
   void __AbandonneSauvegarde();
+  void __RelitApresEchec();
   void __LibereTables();
   void __xEcritEntreesPartie(int nPartie);
   void __xEcritU64(i64 o, u64 v);
