@@ -29,6 +29,11 @@ class IVM {
   // such language or when nReserve is not 0.
   virtual IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nReserve) = 0;
 
+  // A generic request by action number. Action 13 asks about the code
+  // treatment that is running: item 1 its caption, 2 its name (wide texts),
+  // 3 its line; null or 0 when none.
+  virtual unsigned long dwActionGenerique(unsigned int nAction, unsigned long nItem) = 0;
+
  protected:
   ~IVM() = default;
 };

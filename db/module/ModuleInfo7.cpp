@@ -2,9 +2,11 @@
 #include <iterator>
 
 #include "db/module/ErrorDef7.h"
+#include "db/module/ModuleBase7.h"
 #include "db/module/Ressources7.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/module/ModuleExports.h"
 
 namespace vj {
 
@@ -15,20 +17,23 @@ extern const _stMyModuleInfo gstMyModuleInfo7 = {
     L"vj210qb.dylib",
     L"21.0.124.5",
     &bGetResAnsi7,
-    nullptr, nullptr,   // bInitLibrary, TermLibrary
+    &exports::bInitLibrary,
+    &exports::TermLibrary,
     1,  // language component flag
-    nullptr,            // pQueryProxy
+    &exports::pQueryProxy,
     nullptr,
-    nullptr,            // InfoComposante
-    nullptr,            // Execution
+    &exports::InfoComposante,
+    &exports::Execution,
     {nullptr, nullptr, nullptr},
 };
 
 namespace {
 
 // The engine is the library whose code runs here: its resources answer the
-// resource commands and label its error dumps.
-[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo7, L"VJQB"), true);
+// resource commands and label its error dumps; its module base answers the
+// entry points.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo7, L"VJQB"),
+                                               CModuleBase::Declare(&gstModuleBase7), true);
 
 }  // namespace
 

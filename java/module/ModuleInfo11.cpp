@@ -1,7 +1,9 @@
 // The module information record of vj210jav (component 11).
+#include "java/module/ModuleBase11.h"
 #include "java/module/Ressources11.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/module/ModuleExports.h"
 
 namespace vj {
 
@@ -12,19 +14,22 @@ extern const _stMyModuleInfo gstMyModuleInfo11 = {
     L"vj210jav.dylib",
     L"21.0.124.5",
     &bGetResAnsi11,
-    nullptr, nullptr,   // bInitLibrary, TermLibrary
+    &exports::bInitLibrary,
+    &exports::TermLibrary,
     1,  // language component flag
-    nullptr,            // pQueryProxy
+    &exports::pQueryProxy,
     nullptr,
-    nullptr,            // InfoComposante
-    nullptr,            // Execution
+    &exports::InfoComposante,
+    &exports::Execution,
     {nullptr, nullptr, nullptr},
 };
 
 namespace {
 
-// This library is the one whose code runs here.
-[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo11, L"VJJAV"), true);
+// This library is the one whose code runs here; its module base answers the
+// entry points.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo11, L"VJJAV"),
+                                               CModuleBase::Declare(&gstModuleBase11), true);
 
 }  // namespace
 

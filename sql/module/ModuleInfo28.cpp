@@ -1,7 +1,9 @@
 // The module information record of vj210sql (component 28).
+#include "sql/module/ModuleBase28.h"
 #include "sql/module/Ressources28.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/module/ModuleExports.h"
 
 namespace vj {
 
@@ -12,19 +14,22 @@ extern const _stMyModuleInfo gstMyModuleInfo28 = {
     L"vj210sql.dylib",
     L"21.0.124.5",
     &bGetResAnsi28,
-    nullptr, nullptr,   // bInitLibrary, TermLibrary
+    &exports::bInitLibrary,
+    &exports::TermLibrary,
     0,  // language component flag
-    nullptr,            // pQueryProxy
+    &exports::pQueryProxy,
     nullptr,
     nullptr,            // InfoComposante
-    nullptr,            // Execution
+    &exports::Execution,
     {nullptr, nullptr, nullptr},
 };
 
 namespace {
 
-// This library is the one whose code runs here.
-[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo28, L"VJSQL"), true);
+// This library is the one whose code runs here; its module base answers the
+// entry points.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo28, L"VJSQL"),
+                                               CModuleBase::Declare(&gstModuleBase28), true);
 
 }  // namespace
 

@@ -44,4 +44,19 @@ IInfoLangue* CFakeVM::vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nRese
   return &it->second;
 }
 
+unsigned long CFakeVM::dwActionGenerique(unsigned int nAction, unsigned long nItem) {
+  ++m_nNbActions;
+  if (nAction != 13) return 0;
+  switch (nItem) {
+    case 1:
+      return reinterpret_cast<unsigned long>(m_pszLibelleTraitement);
+    case 2:
+      return reinterpret_cast<unsigned long>(m_pszNomTraitement);
+    case 3:
+      return static_cast<unsigned long>(m_nLigneTraitement);
+    default:
+      return 0;
+  }
+}
+
 }  // namespace vj

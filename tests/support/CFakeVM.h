@@ -50,12 +50,19 @@ class CFakeVM final : public IVM {
   // The language's entry of m_tabLangues (LANGUE_AUCUNE: m_eLangueCourante's);
   // null for a language without one or a reserved argument other than 0.
   IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nReserve) override;
+  // Action 13 answers the running treatment's caption, name and line below
+  // (items 1, 2, 3); every other request 0. Counts the requests.
+  unsigned long dwActionGenerique(unsigned int nAction, unsigned long nItem) override;
 
   bool m_bEchec = false;              // piCreeTableau answers null when set
   bool m_bEchecAlloueSuivant = false; // the next array's vbAlloue fails
   std::vector<CFakeKLTableau*> m_tabCrees;
   std::map<int, CFakeInfoLangue> m_tabLangues;  // the project's languages
   eLANGUE m_eLangueCourante = LANGUE_AUCUNE;
+  const wchar_t* m_pszLibelleTraitement = nullptr;
+  const wchar_t* m_pszNomTraitement = nullptr;
+  int m_nLigneTraitement = 0;
+  int m_nNbActions = 0;
 };
 
 }  // namespace vj

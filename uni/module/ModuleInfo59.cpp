@@ -1,7 +1,9 @@
 // The module information record of vj210uni (component 59).
+#include "uni/module/ModuleBase59.h"
 #include "uni/module/Ressources59.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/module/ModuleExports.h"
 
 namespace vj {
 
@@ -12,19 +14,22 @@ extern const _stMyModuleInfo gstMyModuleInfo59 = {
     L"vj210uni.dylib",
     L"21.0.124.5",
     &bGetResAnsi59,
-    nullptr, nullptr,   // bInitLibrary, TermLibrary
+    &exports::bInitLibrary,
+    &exports::TermLibrary,
     0,  // language component flag
-    nullptr,            // pQueryProxy
+    &exports::pQueryProxy,
     nullptr,
     nullptr,            // InfoComposante
-    nullptr,            // Execution
+    &exports::Execution,
     {nullptr, nullptr, nullptr},
 };
 
 namespace {
 
-// This library is the one whose code runs here.
-[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo59, L"VJUNI"), true);
+// This library is the one whose code runs here; its module base answers the
+// entry points.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo59, L"VJUNI"),
+                                               CModuleBase::Declare(&gstModuleBase59), true);
 
 }  // namespace
 

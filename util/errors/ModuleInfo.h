@@ -26,8 +26,15 @@ class IGlobalFactory;
 class ILibShop;
 class ICollecteurTopo;
 class IInformationComposante;
+struct HINSTANCE__;
 
 using PFN_bGetRes = bool (*)(STRessourceModule&);
+// The library's exported entry points that its record names.
+using PFN_bInitLibrary = bool (*)(HINSTANCE__*);
+using PFN_TermLibrary = void (*)();
+using PFN_pQueryProxy = void* (*)(int);
+using PFN_InfoComposante = void* (*)(unsigned int, int);
+using PFN_Execution = std::intptr_t (*)(int, void*);
 
 // Field order is the system's; the four unset pointers are reserved.
 struct _stMyModuleInfo {
@@ -37,13 +44,13 @@ struct _stMyModuleInfo {
   const wchar_t* pszFileName;      // "vj210qb.dylib": module name of errors
   const wchar_t* pszVersion;       // "21.0.124.5": module version of errors
   PFN_bGetRes pfnGetRes;           // finds a message resource by number
-  void* pfnInitLibrary;            // entry points: describe the library only
-  void* pfnTermLibrary;
+  PFN_bInitLibrary pfnInitLibrary;  // entry points: describe the library
+  PFN_TermLibrary pfnTermLibrary;
   u32 nComposanteLangage;          // 1 when the library offers InfoComposante
-  void* pfnQueryProxy;
+  PFN_pQueryProxy pfnQueryProxy;
   void* pReserved1;
-  void* pfnInfoComposante;
-  void* pfnExecution;
+  PFN_InfoComposante pfnInfoComposante;  // null in a library that is no language component
+  PFN_Execution pfnExecution;
   void* pReserved2[3];
 };
 
@@ -72,6 +79,12 @@ class CInformationDLL : public CInformationModule {
   // Puts every field back to its initial value (the library is unloaded, or
   // a test starts afresh).
   static void ResetAll();
+
+  // Binds the machine library whose handle is given: looks its Execution
+  // up and fetches sub-codes 9, 10, 12, 13 and 15, in this order, into their
+  // fields. The entry, or null (nothing fetched) when the library has none
+  // or no handle is given. Defined with the module base.
+  static PFN_Execution _s_InitialiseCommun(HINSTANCE__* hVM);
 };
 
 // Sub-codes of the machine's Execution 3053.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "util/files/CDiskFile.h"
 #include "util/files/CheminsInternes.h"
 #include "util/files/ErreurFichier.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CodePages.h"
 #include "util/platform/WinUtf8.h"
 #include "util/strings/UnicodeForms.h"
@@ -405,6 +407,40 @@ void CDiskFileNoms::xExtract(const wchar_t* target, const wchar_t* source, i64 o
   clSource.xOpen(source, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE,
                  IXStream::FLAG_AUCUN, nullptr);
   clSource.xExtract(target, offset, count);
+}
+
+void CDiskFileNoms::xChargeFichier(CKLBIN& buffer, const wchar_t* path) {
+  CDiskFile clFichier;
+  clFichier.dwAddRef();
+  clFichier.xOpen(path, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                  IXStream::FLAG_AUCUN, nullptr);
+  const i64 nTaille = clFichier.xoGetSize();
+  if (nTaille <= 0) {
+    buffer.Vide();
+    return;
+  }
+  if (nTaille > STRMEM_LONGUEUR_MAX) {
+    // More than a buffer can hold: refused rather than cut.
+    errno = EFBIG;
+    CXError cl(fichiers::pstModule());
+    fichiers::RemplitErreur(cl, EFBIG, fichiers::MSG_LECTURE, clFichier.pszGetNomAffiche());
+    cl.AddInfo(CXError::EIT_SRCFILE, clFichier.pszGetNomAffiche());
+    fichiers::xLance(cl);
+  }
+  // Read aside, so that a failed read leaves the caller's buffer as it was.
+  CKLBIN clLu;
+  if (clLu.nSetSize(static_cast<int>(nTaille), 0) != STRMEM_OK) throw std::bad_alloc();
+  clFichier.xRead(clLu.pbyGetBuffer(), static_cast<u32>(nTaille), nullptr);
+  buffer = static_cast<CKLBIN&&>(clLu);
+}
+
+void CDiskFileNoms::xSauveFichier(const CKLBIN& buffer, const wchar_t* path) {
+  CDiskFile clFichier;
+  clFichier.dwAddRef();
+  clFichier.xOpen(path, IXStream::ACCESS_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
+                  IXStream::FLAG_AUCUN, nullptr);
+  const int nTaille = buffer.nGetTaille();
+  if (nTaille > 0) clFichier.xWrite(buffer.pbyGet(), static_cast<u32>(nTaille), nullptr);
 }
 
 bool CDiskFileNoms::xChargeTexteBOM(CXYString<wchar_t>& text, const wchar_t* path, unsigned codePage,

@@ -6,8 +6,9 @@
 // path that is not valid Unicode fails with EILSEQ without reaching the
 // system. Above it: existence and type tests, the attribute word shared with
 // directory searches, status, size and modification time, permissions and
-// owner, delete, rename, move, copy, concatenation and extraction, loading a
-// text with byte-order-mark detection, and disk space.
+// owner, delete, rename, move, copy, concatenation and extraction, loading and
+// saving whole files, loading a text with byte-order-mark detection, and disk
+// space.
 //
 // Functions beginning with b return false and fill the error object when one
 // is given, clearing it first (bExist, bIsADirectory, bIsAFile and
@@ -33,6 +34,7 @@
 
 namespace vj {
 
+class CKLBIN;
 class CXError;
 class IXStream;
 
@@ -116,6 +118,13 @@ class CDiskFileNoms {
   static bool bCopy(const wchar_t* target, const wchar_t* source, CXError* pclErreur = nullptr);
 
   // ---- whole files and copies (throw the library's error)
+  // The whole file into the buffer (an empty file: the empty buffer). The
+  // buffer changes only when the whole file has been read; a file larger
+  // than a buffer can hold is refused (EFBIG, message 28003).
+  static void xChargeFichier(CKLBIN& buffer, const wchar_t* path);
+  // Creates the file, or empties an existing one, and writes the buffer's
+  // bytes; the file is held exclusively while it is written.
+  static void xSauveFichier(const CKLBIN& buffer, const wchar_t* path);
   static void xConcat(const wchar_t* target, const wchar_t* source);
   static void xExtract(const wchar_t* target, const wchar_t* source, i64 offset, i64 count);
   static void _xsCopyUnix(const wchar_t* target, const wchar_t* source);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCreate.h"
@@ -590,6 +591,25 @@ int CDateTimeBase::nDepuisBinaireValide(const char* p, int n) {
   if (!__bSetPartieDateValide(p, n)) return DATE_ERR_DATE_INVALIDE;
   if (n > kLongueurDate && !__bSetPartieHeureValide(p + kLongueurDate, n - kLongueurDate)) return DATE_ERR_HEURE_INVALIDE;
   return DATE_OK;
+}
+
+int CDateTimeBase::nVersBinaire(CKLBIN* pcl, unsigned) const {
+  char sz[kLongueurDateHeure + 1];
+  VersChaine(sz, kLongueurDateHeure);
+  return pcl->nAssign(reinterpret_cast<const unsigned char*>(sz), kLongueurDateHeure, 0);
+}
+
+void CDateTimeBase::DepuisBinaire(const CKLBIN* pcl, unsigned) {
+  if (pcl == nullptr) {
+    DepuisBinaire(static_cast<const char*>(nullptr), 0);
+    return;
+  }
+  DepuisBinaire(reinterpret_cast<const char*>(pcl->pbyGet()), pcl->nGetTaille());
+}
+
+int CDateTimeBase::nDepuisBinaireValide(const CKLBIN* pcl, unsigned) {
+  if (pcl == nullptr) return nDepuisBinaireValide(static_cast<const char*>(nullptr), 0);
+  return nDepuisBinaireValide(reinterpret_cast<const char*>(pcl->pbyGet()), pcl->nGetTaille());
 }
 
 int CDateTimeBase::nDateVersSysteme(const wchar_t* psz, _SYSTEMTIME* pst) {

@@ -29,6 +29,7 @@
 namespace vj {
 
 class CDureeBase;
+class CKLBIN;
 class CTString;
 template <typename T>
 class CXYString;
@@ -211,6 +212,15 @@ class CDateTimeBase {
   // Strict reading of at most the first 17 bytes: the time is cleared, then
   // the date checked (110) and, past 8 characters, the time (111); 0.
   int nDepuisBinaireValide(const char* p, int n);
+
+  // ---- The binary form: the 17 ASCII digits of the compact form, no
+  // terminator. `options` is the options word of the conversion that calls
+  // these; none of its bits concerns them. A null buffer reads as empty.
+  // REQUIRES: pcl not null. The buffer's result code (it is unchanged after
+  // a failure).
+  int nVersBinaire(CKLBIN* pcl, unsigned options) const;
+  void DepuisBinaire(const CKLBIN* pcl, unsigned options);
+  int nDepuisBinaireValide(const CKLBIN* pcl, unsigned options);
 
   // Date digits / time digits of a text into a record; the other parts 0.
   static int nDateVersSysteme(const wchar_t* psz, _SYSTEMTIME* pst);

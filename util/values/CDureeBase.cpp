@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCreate.h"
 #include "util/values/CDateTimeBase.h"
@@ -144,6 +145,17 @@ int CDureeBase::nDepuisBinaire(const char* p, int n) {
   for (int i = 0; i < n; ++i) sz[i] = static_cast<wchar_t>(static_cast<unsigned char>(p[i]));
   sz[n] = 0;
   return nDepuisChaine(sz);
+}
+
+int CDureeBase::nVersBinaire(CKLBIN* pcl, unsigned) const {
+  char sz[kTailleChaine];
+  const int n = __nVersChaine(sz, ms_pcszFormatAffichageMillieme, kTailleChaine);
+  return pcl->nAssign(reinterpret_cast<const unsigned char*>(sz), n, 0);
+}
+
+int CDureeBase::nDepuisBinaire(const CKLBIN* pcl, unsigned) {
+  if (pcl == nullptr) return nDepuisBinaire(static_cast<const char*>(nullptr), 0);
+  return nDepuisBinaire(reinterpret_cast<const char*>(pcl->pbyGet()), pcl->nGetTaille());
 }
 
 template int CDureeBase::__nVersChaine<char>(char*, const char*, int) const;

@@ -18,6 +18,7 @@
 
 namespace vj {
 
+class CKLBIN;
 template <typename T>
 class CXYString;
 
@@ -66,6 +67,14 @@ class CDureeBase {
   int nDepuisChaineCentieme(const T* psz);
   // The milliseconds form from at most the first 24 bytes of a binary value.
   int nDepuisBinaire(const char* p, int n);
+
+  // ---- The binary form: the bytes of the milliseconds form, no terminator.
+  // `options` is the options word of the conversion that calls these; none
+  // of its bits concerns them. A null buffer reads as empty (112).
+  // REQUIRES: pcl not null. The buffer's result code (it is unchanged after
+  // a failure).
+  int nVersBinaire(CKLBIN* pcl, unsigned options) const;
+  int nDepuisBinaire(const CKLBIN* pcl, unsigned options);
 
  private:
   template <typename T>

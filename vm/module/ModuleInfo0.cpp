@@ -1,7 +1,9 @@
 // The module information record of vj210vm (component 0).
-#include "vm/module/Ressources0.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/module/ModuleExports.h"
+#include "vm/module/ModuleBase0.h"
+#include "vm/module/Ressources0.h"
 
 namespace vj {
 
@@ -12,19 +14,22 @@ extern const _stMyModuleInfo gstMyModuleInfo0 = {
     L"vj210vm.dylib",
     L"21.0.124.5",
     &bGetResAnsi0,
-    nullptr, nullptr,   // bInitLibrary, TermLibrary
+    &exports::bInitLibrary,
+    &exports::TermLibrary,
     1,  // language component flag
-    nullptr,            // pQueryProxy
+    &exports::pQueryProxy,
     nullptr,
-    nullptr,            // InfoComposante
-    nullptr,            // Execution
+    &exports::InfoComposante,
+    &exports::Execution,
     {nullptr, nullptr, nullptr},
 };
 
 namespace {
 
-// This library is the one whose code runs here.
-[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo0, L"VJVM"), true);
+// This library is the one whose code runs here; its module base answers the
+// entry points.
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo0, L"VJVM"),
+                                               CModuleBase::Declare(&gstModuleBase0), true);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // File operations by name: status and attributes, permissions, delete,
-// rename, move, copy, concatenation and text loading with byte-order marks.
+// rename, move, copy, concatenation, whole files and text loading with
+// byte-order marks.
 #include "util/files/CDiskFileNoms.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,12 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "util/files/CDiskFile.h"
 #include "util/files/tests/FichiersTest.h"
+#include "util/strings/CKLBIN.h"
 
 namespace vj {
 namespace {
@@ -198,6 +201,50 @@ TEST_F(DiskFileNoms, ConcatAndExtract) {
   } catch (const CXError& cl) {
     EXPECT_TRUE(bAMessage(cl, 28002));
   }
+}
+
+TEST_F(DiskFileNoms, WholeFileLoadAndSave) {
+  // Every byte value, zeros included, survives the round trip.
+  std::string sOctets;
+  for (int i = 0; i < 600; ++i) sOctets += static_cast<char>(i & 0xFF);
+  const CKLBIN clEcrit(reinterpret_cast<const unsigned char*>(sOctets.data()), static_cast<int>(sOctets.size()));
+  N::xSauveFichier(clEcrit, W(L"bloc.bin").c_str());
+  EXPECT_EQ(Lit(A("bloc.bin")), sOctets);
+  CKLBIN clLu;
+  N::xChargeFichier(clLu, W(L"bloc.bin").c_str());
+  ASSERT_EQ(clLu.nGetTaille(), 600);
+  EXPECT_EQ(std::memcmp(clLu.pbyGet(), sOctets.data(), 600), 0);
+  EXPECT_EQ(clLu.nGetCompteur(), 1);
+
+  // Saving over a longer file truncates it; an empty buffer gives an empty file.
+  N::xSauveFichier(CKLBIN(reinterpret_cast<const unsigned char*>("xy"), 2), W(L"bloc.bin").c_str());
+  EXPECT_EQ(Lit(A("bloc.bin")), "xy");
+  N::xSauveFichier(CKLBIN(), W(L"bloc.bin").c_str());
+  EXPECT_EQ(Lit(A("bloc.bin")), "");
+
+  // An empty file gives the empty buffer.
+  N::xChargeFichier(clLu, W(L"bloc.bin").c_str());
+  EXPECT_TRUE(clLu.bEstVide());
+
+  // A missing file: the open's error, the buffer untouched.
+  Ecrit(A("un.bin"), "1");
+  N::xChargeFichier(clLu, W(L"un.bin").c_str());
+  try {
+    N::xChargeFichier(clLu, W(L"absent.bin").c_str());
+    ADD_FAILURE();
+  } catch (const CXError& cl) {
+    EXPECT_TRUE(bAMessage(cl, 28139));
+    EXPECT_EQ(cl.dwGetSystemErrorCode(), static_cast<u32>(ENOENT));
+  }
+  ASSERT_EQ(clLu.nGetTaille(), 1);
+  EXPECT_EQ(clLu.pbyGet()[0], '1');
+  // Memory refused: the error passes on, the buffer untouched.
+  m_alloc.nAccordees = 0;
+  EXPECT_THROW(N::xChargeFichier(clLu, W(L"un.bin").c_str()), std::bad_alloc);
+  m_alloc.nAccordees = -1;
+  EXPECT_EQ(clLu.nGetTaille(), 1);
+  // A folder that does not exist cannot take a new file.
+  EXPECT_THROW(N::xSauveFichier(clEcrit, W(L"absent/bloc.bin").c_str()), CXError);
 }
 
 TEST_F(DiskFileNoms, TextWithByteOrderMark) {

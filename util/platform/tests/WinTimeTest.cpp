@@ -1,5 +1,7 @@
 #include "util/platform/WinTime.h"
 
+#include "tests/support/FuseauTemporaire.h"
+
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,30 +20,7 @@ bool operator==(const _SYSTEMTIME& a, const _SYSTEMTIME& b) {
          a.wHour == b.wHour && a.wMinute == b.wMinute && a.wSecond == b.wSecond && a.wMilliseconds == b.wMilliseconds;
 }
 
-// Sets TZ for the life of the object and restores it after.
-class CFuseauTemporaire {
- public:
-  explicit CFuseauTemporaire(const char* tz) {
-    if (const char* ancien = std::getenv("TZ")) {
-      m_bAvait = true;
-      m_sAncien = ancien;
-    }
-    ::setenv("TZ", tz, 1);
-    ::tzset();
-  }
-  ~CFuseauTemporaire() {
-    if (m_bAvait) {
-      ::setenv("TZ", m_sAncien.c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-
- private:
-  bool m_bAvait = false;
-  std::string m_sAncien;
-};
+using test::CFuseauTemporaire;
 
 TEST(WinTime, RecordLayouts) {
   _FILETIME ft = stU64VersFileTime(0x0123456789ABCDEFull);

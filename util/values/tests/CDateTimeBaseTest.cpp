@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CTString.h"
 #include "util/values/CDureeBase.h"
 
@@ -408,6 +410,50 @@ TEST(CDateTimeBase, StrictReading) {
   CDateTimeBase d;
   EXPECT_TRUE(d.__bSetPartieHeureValide("", 0));
   EXPECT_EQ(d.nDepuisBinaireValide(nullptr, 0), 110);
+}
+
+TEST(CDateTimeBase, BinaryBuffers) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  {
+    // The 17 digits, no terminator.
+    CKLBIN clBin;
+    EXPECT_EQ(Date(2024, 1, 31, 13, 5, 9, 7).nVersBinaire(&clBin, 0), 0);
+    ASSERT_EQ(clBin.nGetTaille(), 17);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clBin.pbyGet()), 17), "20240131130509007");
+    CDateTimeBase d;
+    d.DepuisBinaire(&clBin, 0);
+    EXPECT_EQ(CDateTimeBase::nCompare(d, Date(2024, 1, 31, 13, 5, 9, 7)), 0);
+    d.InitDate();
+    EXPECT_EQ(d.nDepuisBinaireValide(&clBin, 0), 0);
+    EXPECT_EQ(CDateTimeBase::nCompare(d, Date(2024, 1, 31, 13, 5, 9, 7)), 0);
+    // The empty value writes zeros; a shared block is replaced, not written.
+    const CKLBIN clPartage = clBin;
+    EXPECT_EQ(CDateTimeBase().nVersBinaire(&clBin, 0), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clBin.pbyGet()), 17), "00000000000000000");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clPartage.pbyGet()), 17), "20240131130509007");
+
+    // A short block: the strict reading refuses it, the lenient one reads what
+    // is there; a null buffer reads as empty.
+    const CKLBIN clCourt(reinterpret_cast<const unsigned char*>("2024013"), 7);
+    d = Date(1999, 9, 9, 9);
+    EXPECT_EQ(d.nDepuisBinaireValide(&clCourt, 0), 110);
+    d.DepuisBinaire(&clCourt, 0);
+    EXPECT_EQ(Texte(d), "20240103000000000");
+    EXPECT_EQ(d.nDepuisBinaireValide(static_cast<const CKLBIN*>(nullptr), 0), 110);
+    d.DepuisBinaire(static_cast<const CKLBIN*>(nullptr), 0);
+    EXPECT_TRUE(d.bEstVide());
+    const CKLBIN clHeure(reinterpret_cast<const unsigned char*>("2024013124"), 10);
+    EXPECT_EQ(d.nDepuisBinaireValide(&clHeure, 0), 111);
+
+    // An exhausted allocator gives its code and leaves the buffer as it was.
+    CKLBIN clVide;
+    alloc.nAccordees = 0;
+    EXPECT_EQ(Date(2024, 1, 31).nVersBinaire(&clVide, 0), 100);
+    EXPECT_TRUE(clVide.bEstVide());
+    alloc.nAccordees = -1;
+  }
+  EXPECT_EQ(alloc.nBlocsVivants(), 0);
 }
 
 TEST(CDateTimeBase, TextsIntoSystemTimes) {

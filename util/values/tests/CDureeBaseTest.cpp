@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCreate.h"
 #include "util/values/CDateTimeBase.h"
@@ -115,6 +116,44 @@ TEST(CDureeBase, BinaryAndCutTexts) {
   EXPECT_EQ(CDureeBase::nCompare(CDureeBase(-1), CDureeBase(1)), -1);
   EXPECT_EQ(CDureeBase::nCompare(CDureeBase(3), CDureeBase(3)), 0);
   EXPECT_EQ(CDureeBase::nCompare(CDureeBase(LLONG_MAX), CDureeBase(LLONG_MIN)), 1);
+}
+
+TEST(CDureeBase, BinaryBuffers) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  {
+    const struct {
+      long long n;
+      const char* psz;
+    } cas[] = {
+        {-90061001, "-1010101001"},
+        {0, "0000000000"},
+        {LLONG_MIN, "-106751991167071255808"},
+        {LLONG_MAX, "106751991167071255807"},
+    };
+    for (const auto& c : cas) {
+      CKLBIN clBin;
+      EXPECT_EQ(CDureeBase(c.n).nVersBinaire(&clBin, 0), 0);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(clBin.pbyGet()), static_cast<std::size_t>(clBin.nGetTaille())),
+                c.psz);
+      CDureeBase cl(7);
+      EXPECT_EQ(cl.nDepuisBinaire(&clBin, 0), 0) << c.psz;
+      EXPECT_EQ(cl.llGet(), c.n);
+    }
+    // A block too short for the fixed fields, or none, is refused.
+    const CKLBIN clCourt(reinterpret_cast<const unsigned char*>("010101001"), 9);
+    CDureeBase cl(7);
+    EXPECT_EQ(cl.nDepuisBinaire(&clCourt, 0), 112);
+    EXPECT_EQ(cl.nDepuisBinaire(static_cast<const CKLBIN*>(nullptr), 0), 112);
+    EXPECT_EQ(cl.llGet(), 7);
+    // An exhausted allocator gives its code.
+    CKLBIN clVide;
+    alloc.nAccordees = 0;
+    EXPECT_EQ(CDureeBase(1).nVersBinaire(&clVide, 0), 100);
+    EXPECT_TRUE(clVide.bEstVide());
+    alloc.nAccordees = -1;
+  }
+  EXPECT_EQ(alloc.nBlocsVivants(), 0);
 }
 
 TEST(CDureeBase, SharedAndAllocatedTexts) {

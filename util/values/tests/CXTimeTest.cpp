@@ -6,7 +6,7 @@
 
 #include "util/strings/CTString.h"
 #include "util/values/CDateTimeBase.h"
-#include "util/values/tests/FuseauTemporaire.h"
+#include "tests/support/FuseauTemporaire.h"
 
 namespace vj {
 namespace {

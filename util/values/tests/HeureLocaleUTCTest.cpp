@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "util/values/CDateTimeBase.h"
-#include "util/values/tests/FuseauTemporaire.h"
+#include "tests/support/FuseauTemporaire.h"
 
 namespace vj {
 namespace {

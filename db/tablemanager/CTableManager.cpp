@@ -1,0 +1,51 @@
+#include "db/tablemanager/CTableManager.h"
+
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+// Table names compare without regard to case or accents.
+constexpr unsigned int kCOMPARAISON_NOM = 3;
+
+void Affecte(std::optional<std::wstring>& s, const wchar_t* psz) {
+  if (psz == nullptr) {
+    s.reset();
+  } else {
+    s = psz;
+  }
+}
+
+}  // namespace
+
+const wchar_t* CTableManager::pszGetPwdJnlIdentification() const {
+  return m_sPwdJnlIdentification ? m_sPwdJnlIdentification->c_str() : nullptr;
+}
+
+const wchar_t* CTableManager::pszGetPwdJnlOperation() const {
+  return m_sPwdJnlOperation ? m_sPwdJnlOperation->c_str() : nullptr;
+}
+
+void CTableManager::SetPwdJnlIdentification(const wchar_t* psz) { Affecte(m_sPwdJnlIdentification, psz); }
+
+void CTableManager::SetPwdJnlOperation(const wchar_t* psz) { Affecte(m_sPwdJnlOperation, psz); }
+
+CDataAccessParameters* CTableManager::xpclGetDataAccessParameters(const wchar_t* pszNom, const wchar_t* /*pszSecond*/,
+                                                                  signed char /*bOption1*/,
+                                                                  signed char /*bOption2*/) {
+  if (pszNom == nullptr) return nullptr;
+  for (STParametres& st : m_tabParametres) {
+    if (STR_nCompareW(st.sNom.c_str(), pszNom, kCOMPARAISON_NOM) == 0) return st.pcl.get();
+  }
+  return nullptr;
+}
+
+CDataAccessParameters* CTableManager::pclAjouteDataAccessParameters(const wchar_t* pszNom) {
+  if (pszNom == nullptr) return nullptr;
+  if (CDataAccessParameters* pcl = xpclGetDataAccessParameters(pszNom, nullptr, false, true)) return pcl;
+  m_tabParametres.push_back({pszNom, std::make_unique<CDataAccessParameters>()});
+  return m_tabParametres.back().pcl.get();
+}
+
+}  // namespace vj

@@ -1,0 +1,46 @@
+// CTableManager: an engine context's table manager, which owns the
+// context's data accesses, file parameters, descriptions and connections.
+//
+// So far it carries what the transaction helper reads of it: the passwords
+// of the two journal tables, and the data access parameters declared for a
+// table name. The journal passwords fall back on the analysis's, which
+// comes with the analysis files (none yet).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccessParameters.h"
+
+namespace vj {
+
+class CTableManager {
+ public:
+  // The password of the journal identification table: the one set here,
+  // else the analysis's journal password; null when neither.
+  const wchar_t* pszGetPwdJnlIdentification() const;
+  // The same for the journal operation table.
+  const wchar_t* pszGetPwdJnlOperation() const;
+  void SetPwdJnlIdentification(const wchar_t* psz);
+  void SetPwdJnlOperation(const wchar_t* psz);
+
+  // The data access parameters of a table name (compared without regard to
+  // case or accents); null when none were declared.
+  CDataAccessParameters* xpclGetDataAccessParameters(const wchar_t* pszNom, const wchar_t* pszSecond,
+                                                     signed char bOption1, signed char bOption2);
+  // Declares parameters for a table name (the existing ones when declared).
+  CDataAccessParameters* pclAjouteDataAccessParameters(const wchar_t* pszNom);
+
+ private:
+  struct STParametres {
+    std::wstring sNom;
+    std::unique_ptr<CDataAccessParameters> pcl;
+  };
+  std::optional<std::wstring> m_sPwdJnlIdentification;
+  std::optional<std::wstring> m_sPwdJnlOperation;
+  std::vector<STParametres> m_tabParametres;
+};
+
+}  // namespace vj

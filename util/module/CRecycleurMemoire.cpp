@@ -1,0 +1,77 @@
+#include "util/module/CRecycleurMemoire.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace vj {
+
+CRecycleurMemoire* CRecycleurMemoire::ms_pclListeRecycleur = nullptr;
+
+namespace {
+
+std::mutex& MutexRecycleurs() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+CRecycleurMemoire::CRecycleurMemoire(std::size_t nTailleBloc)
+    : m_nTailleBloc(nTailleBloc < sizeof(void*) ? sizeof(void*) : nTailleBloc) {
+  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+  m_pclSuivant = ms_pclListeRecycleur;
+  ms_pclListeRecycleur = this;
+}
+
+CRecycleurMemoire::~CRecycleurMemoire() {
+  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+  __Vide();
+  for (CRecycleurMemoire** pp = &ms_pclListeRecycleur; *pp != nullptr; pp = &(*pp)->m_pclSuivant) {
+    if (*pp == this) {
+      *pp = m_pclSuivant;
+      break;
+    }
+  }
+}
+
+void* CRecycleurMemoire::pAlloue() {
+  {
+    std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+    if (m_pLibres != nullptr) {
+      void* p = m_pLibres;
+      m_pLibres = *static_cast<void**>(p);
+      --m_nNbLibres;
+      return p;
+    }
+  }
+  return std::malloc(m_nTailleBloc);
+}
+
+void CRecycleurMemoire::Libere(void* pBloc) {
+  if (pBloc == nullptr) return;
+  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+  *static_cast<void**>(pBloc) = m_pLibres;
+  m_pLibres = pBloc;
+  ++m_nNbLibres;
+}
+
+std::size_t CRecycleurMemoire::nGetNbLibres() const {
+  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+  return m_nNbLibres;
+}
+
+void CRecycleurMemoire::__Vide() {
+  while (m_pLibres != nullptr) {
+    void* p = m_pLibres;
+    m_pLibres = *static_cast<void**>(p);
+    std::free(p);
+  }
+  m_nNbLibres = 0;
+}
+
+void CRecycleurMemoire::s_VideTout() {
+  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+  for (CRecycleurMemoire* pcl = ms_pclListeRecycleur; pcl != nullptr; pcl = pcl->m_pclSuivant) pcl->__Vide();
+}
+
+}  // namespace vj

@@ -1,0 +1,49 @@
+// CRecycleurMemoire: a library's pool of freed blocks of one size, kept for
+// reuse by the small objects that are made and destroyed often.
+//
+// A block given back is cached, chained through its first word, and handed
+// out again before any new allocation. Every recycler of the library is on
+// one class-wide list, so that the end of the library (the destruction of
+// its execution object) frees every block still cached, whichever recycler
+// holds it.
+//
+// Threads: one mutex guards the list and every recycler's chain.
+#pragma once
+
+#include <cstddef>
+
+namespace vj {
+
+class CRecycleurMemoire {
+ public:
+  // REQUIRES: nTailleBloc is at least the size of a pointer.
+  explicit CRecycleurMemoire(std::size_t nTailleBloc);
+  // Frees the cached blocks and leaves the list.
+  ~CRecycleurMemoire();
+  CRecycleurMemoire(const CRecycleurMemoire&) = delete;
+  CRecycleurMemoire& operator=(const CRecycleurMemoire&) = delete;
+
+  // A block of the recycler's size: a cached one, else a new one; null when
+  // memory runs out.
+  void* pAlloue();
+  // Caches a block that came from pAlloue (null: nothing).
+  void Libere(void* pBloc);
+  // Blocks cached now.
+  std::size_t nGetNbLibres() const;
+
+  // Frees every block cached by every recycler of the library; the
+  // recyclers stay usable.
+  static void s_VideTout();
+
+  static CRecycleurMemoire* ms_pclListeRecycleur;  // the library's recyclers, chained
+
+ private:
+  void __Vide();  // REQUIRES: the mutex is held
+
+  std::size_t m_nTailleBloc;
+  void* m_pLibres = nullptr;                // cached blocks, chained through their first word
+  std::size_t m_nNbLibres = 0;
+  CRecycleurMemoire* m_pclSuivant = nullptr;  // next recycler on the list
+};
+
+}  // namespace vj

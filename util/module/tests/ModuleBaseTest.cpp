@@ -1,0 +1,421 @@
+// The module base: the reference-counted start and end, the notification
+// entry and the execution object, against a fake machine library.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "include/IGlobalFactory.h"
+#include "tests/support/BibliothequesTest.h"
+#include "tests/support/FakeInfoLocale.h"
+#include "util/buffers/IMessageDigest.h"
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleCourant.h"
+#include "util/errors/tests/RessourcesTest.h"
+#include "util/module/CBaseExecutionDLL.h"
+#include "util/module/CKLLibrary.h"
+#include "util/module/CRecycleurMemoire.h"
+#include "util/module/ModuleBase.h"
+
+namespace vj {
+namespace {
+
+using test::CBibliothequeTest;
+using test::CJournalBibliotheque;
+using test::STEvenement;
+
+std::vector<std::string>& gtabAppels() {
+  static std::vector<std::string> s;
+  return s;
+}
+bool gbInitialiseDLL = true;
+bool gbTypesDINO = true;
+bool gbDumpMemoire = true;
+bool gbInitLibrary = true;
+int gnExecutionsCreees = 0;
+
+class CExecutionTest : public CBaseExecutionDLL {
+ public:
+  bool vbInitialiseDLL() override {
+    gtabAppels().push_back("vbInitialiseDLL");
+    return gbInitialiseDLL;
+  }
+  void vSetUtilisation(unsigned int n1, unsigned int n2) override {
+    gtabAppels().push_back("vSetUtilisation " + std::to_string(n1) + " " + std::to_string(n2));
+  }
+  void vTermineDLL() override { gtabAppels().push_back(bGetTermine() ? "vTermineDLL" : "vTermineDLL sans drapeau"); }
+  void vChangeLangue() override { gtabAppels().push_back("vChangeLangue"); }
+  void vDesactiveApplication() override { gtabAppels().push_back("vDesactiveApplication"); }
+  void vReactiveApplication() override { gtabAppels().push_back("vReactiveApplication"); }
+  bool vbInitialiseTypeDINO(CXError*) override {
+    gtabAppels().push_back("vbInitialiseTypeDINO");
+    return gbTypesDINO;
+  }
+  bool vbDumpMemoire(IDumpMemoire*) override {
+    gtabAppels().push_back("vbDumpMemoire");
+    return gbDumpMemoire;
+  }
+  ~CExecutionTest() override { gtabAppels().push_back("detruit"); }
+};
+
+CBaseExecutionDLL* pclCreeTest() {
+  ++gnExecutionsCreees;
+  return new CExecutionTest();
+}
+bool bInitLibraryTest(HINSTANCE__*) {
+  gtabAppels().push_back("init");
+  return gbInitLibrary;
+}
+void TermLibraryTest() { gtabAppels().push_back("term"); }
+
+const STDeclareProxy gstExports[] = {{1, nVersionProxy(22, 0), nVersionProxy(19, 0)}, {2, 3, 4}};
+const STDeclareProxy gstImports[] = {{7, 72, nVersionProxy(94, 118)}};
+const STModuleBase gstModuleTest = {
+    &pclCreeTest, &bInitLibraryTest, &TermLibraryTest, gstExports, 2, gstImports, 1,
+};
+
+class CFactoryTest final : public IGlobalFactory {
+ public:
+  explicit CFactoryTest(int nVersion) : m_nVersion(nVersion) {}
+  int vnGetVersionIGlobalFactory() override { return m_nVersion; }
+  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
+  bool vbRemplitErreur(CXError*, int, int, int) override { return false; }
+  int m_nVersion;
+};
+
+STInitDLL stInit(HINSTANCE__* hVM, std::size_t nTaille = sizeof(STInitDLL), ILibShop* piShop = nullptr) {
+  return STInitDLL{nTaille, hVM, 4, 9, piShop};
+}
+
+class ModuleBase : public testing::Test {
+ protected:
+  void SetUp() override {
+    CModuleCourant::Declare(&gstMyModuleInfoTest, L"VJTE");
+    CModuleBase::Declare(&gstModuleTest);
+    gtabAppels().clear();
+    CJournalBibliotheque::Vide();
+    gbInitialiseDLL = gbTypesDINO = gbDumpMemoire = gbInitLibrary = true;
+    gnExecutionsCreees = 0;
+  }
+  void TearDown() override {
+    CBaseExecutionDLL::s_TermineMoiMeme();
+    CBaseExecutionDLL::ms_nNbInitialisation = 0;
+    gnNbInitialisation = 0;
+    CInformationDLL::ResetAll();
+    CModuleBase::Declare(nullptr);
+    CModuleCourant::Declare(nullptr, nullptr);
+  }
+  // The sub-codes of 3053 the machine was asked, in order.
+  static std::vector<std::intptr_t> tabSousCodes() {
+    std::vector<std::intptr_t> v;
+    for (const STEvenement& e : CJournalBibliotheque::tab()) {
+      if (e.sQuoi == "3053") v.push_back(e.n1);
+    }
+    return v;
+  }
+  static bool bMachineAppelee(std::intptr_t nCode) {
+    for (const STEvenement& e : CJournalBibliotheque::tab()) {
+      if (e.sQuoi == "Execution" && e.n1 == nCode) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(ModuleBase, NotificationsWithoutExecutionObject) {
+  struct {
+    int nCode;
+    std::intptr_t nAttendu;
+  } const tab[] = {{4879, 1}, {5684, 1}, {5864, 1}, {5238, 0}, {4963, 1}, {3984, 0}, {0, 0}, {12345, 0}, {4875, 1}};
+  for (const auto& c : tab) EXPECT_EQ(Execution(c.nCode, nullptr), c.nAttendu) << c.nCode;
+  EXPECT_EQ(gnExecutionsCreees, 0);
+  EXPECT_TRUE(gtabAppels().empty());
+}
+
+TEST_F(ModuleBase, TwoStartUpsNeedTwoEnds) {
+  STInitDLL st = stInit(nullptr);
+  EXPECT_EQ(Execution(3985, &st), 1);
+  EXPECT_EQ(Execution(3985, &st), 1);
+  EXPECT_EQ(gnExecutionsCreees, 1);
+  EXPECT_EQ(CBaseExecutionDLL::ms_nNbInitialisation, 2);
+  EXPECT_EQ(Execution(4875, nullptr), 1);
+  EXPECT_NE(gpclExecutionDLL, nullptr);
+  EXPECT_EQ(Execution(4875, nullptr), 1);
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+  EXPECT_EQ(Execution(4875, nullptr), 1);
+  EXPECT_EQ(CBaseExecutionDLL::ms_nNbInitialisation, 0);
+  EXPECT_EQ(gtabAppels(), (std::vector<std::string>{"vbInitialiseDLL", "vSetUtilisation 4 9", "vbInitialiseDLL",
+                                                    "vSetUtilisation 4 9", "vTermineDLL", "detruit"}));
+}
+
+TEST_F(ModuleBase, StartUpReadsTheMachinesInformation) {
+  CBibliothequeTest clVM("vm");
+  ASSERT_NE(clVM.h(), nullptr);
+  test::CFakeInfoLocale clLocale;
+  CFactoryTest clFactory(2);
+  signed char bMultithread = 0;
+  clVM.FixeReponse3053(INFOVM_GLOBAL_FACTORY, &clFactory);
+  clVM.FixeReponse3053(INFOVM_INFO_LOCALE, static_cast<IInfoLocale*>(&clLocale));
+  clVM.FixeReponse3053(INFOVM_CODE_PRODUIT, 11);
+  clVM.FixeReponse3053(INFOVM_CODE_PRODUIT_REEL, 12);
+  clVM.FixeReponse3053(INFOVM_LANGUE_INTERNE, 3);
+  clVM.FixeReponse3053(INFOVM_NOM_PRODUIT, L"Produit");
+  clVM.FixeReponse3053(INFOVM_OPTIONS, 0x55);
+  clVM.FixeReponse3053(INFOVM_VERSION_ACTIVE, 30);
+  clVM.FixeReponse3053(INFOVM_MULTITHREAD, &bMultithread);
+  auto* piShop = reinterpret_cast<ILibShop*>(0x5000);
+  STInitDLL st = stInit(clVM.hInstance(), sizeof(STInitDLL), piShop);
+  EXPECT_EQ(Execution(3985, &st), 1);
+  // The binding first, then the rest; the shop came with the record.
+  EXPECT_EQ(tabSousCodes(), (std::vector<std::intptr_t>{9, 10, 12, 13, 15, 1, 5, 2, 3, 4, 8, 14}));
+  EXPECT_EQ(CInformationDLL::ms_piGlobalFactory, &clFactory);
+  EXPECT_EQ(CInformationDLL::ms_piInfoLocale, &clLocale);
+  EXPECT_EQ(CInformationDLL::ms_piLibShop, piShop);
+  EXPECT_EQ(CInformationDLL::ms_nCodeProduitExecution, 11);
+  EXPECT_EQ(CInformationDLL::ms_nCodeProduitReel, 12);
+  EXPECT_EQ(CInformationDLL::ms_nLangueInterne, 3);
+  EXPECT_STREQ(CInformationDLL::ms_pszNomProduit, L"Produit");
+  EXPECT_EQ(CInformationDLL::ms_dwOptions, 0x55u);
+  EXPECT_EQ(CInformationDLL::ms_dwVersionActive, 30u);
+  EXPECT_EQ(CInformationDLL::ms_pbMultithread, &bMultithread);
+  EXPECT_EQ(CBaseExecutionDLL::s_hGetHinstanceVM(), clVM.hInstance());
+  // A smaller active version is not taken.
+  clVM.FixeReponse3053(INFOVM_VERSION_ACTIVE, 25);
+  EXPECT_EQ(Execution(3985, &st), 1);
+  EXPECT_EQ(CInformationDLL::ms_dwVersionActive, 30u);
+  // The machine changes the locale information.
+  test::CFakeInfoLocale clAutre;
+  EXPECT_EQ(Execution(4878, static_cast<IInfoLocale*>(&clAutre)), 1);
+  EXPECT_EQ(CInformationDLL::ms_piInfoLocale, &clAutre);
+}
+
+TEST_F(ModuleBase, ShopIsAskedWhenTheRecordHasNone) {
+  CBibliothequeTest clVM("vm");
+  auto* piShop = reinterpret_cast<ILibShop*>(0x6000);
+  clVM.FixeReponse3053(INFOVM_LIBSHOP, piShop);
+  for (std::size_t nTaille : {std::size_t{15}, sizeof(STInitDLL)}) {
+    CJournalBibliotheque::Vide();
+    CInformationDLL::ms_piLibShop = nullptr;
+    STInitDLL st = stInit(clVM.hInstance(), nTaille, nTaille > 15 ? nullptr : reinterpret_cast<ILibShop*>(0x7000));
+    EXPECT_EQ(Execution(3985, &st), 1);
+    const std::vector<std::intptr_t> v = tabSousCodes();
+    ASSERT_GE(v.size(), 6u);
+    EXPECT_EQ(v[5], 7) << nTaille;
+    EXPECT_EQ(CInformationDLL::ms_piLibShop, piShop) << nTaille;
+  }
+}
+
+TEST_F(ModuleBase, MachineWithoutExecutionFailsTheStartUp) {
+  CBibliothequeTest clNu("nu");
+  ASSERT_NE(clNu.h(), nullptr);
+  STInitDLL st = stInit(clNu.hInstance());
+  EXPECT_EQ(Execution(3985, &st), 0);
+  EXPECT_EQ(CBaseExecutionDLL::ms_nNbInitialisation, 0);
+  EXPECT_NE(gpclExecutionDLL, nullptr);  // the failed object stays
+  EXPECT_TRUE(gtabAppels().empty());
+  STInitDLL stSansVM = stInit(nullptr);
+  EXPECT_EQ(Execution(3985, &stSansVM), 1);  // and is initialised by the next start-up
+  EXPECT_EQ(gnExecutionsCreees, 1);
+  EXPECT_EQ(Execution(3985, nullptr), 0);
+}
+
+TEST_F(ModuleBase, FailedInitialisationCountsNoStartUp) {
+  gbInitialiseDLL = false;
+  STInitDLL st = stInit(nullptr);
+  EXPECT_EQ(Execution(3985, &st), 0);
+  EXPECT_EQ(CBaseExecutionDLL::ms_nNbInitialisation, 0);
+  EXPECT_EQ(gtabAppels(), (std::vector<std::string>{"vbInitialiseDLL"}));
+}
+
+TEST_F(ModuleBase, NotificationsReachTheHooks) {
+  STInitDLL st = stInit(nullptr);
+  ASSERT_EQ(Execution(3985, &st), 1);
+  gtabAppels().clear();
+  EXPECT_EQ(Execution(4879, nullptr), 1);
+  EXPECT_EQ(Execution(5684, nullptr), 1);
+  EXPECT_EQ(Execution(5864, nullptr), 1);
+  EXPECT_EQ(Execution(5238, nullptr), 1);
+  gbDumpMemoire = false;
+  EXPECT_EQ(Execution(5238, nullptr), 0);
+  EXPECT_EQ(gtabAppels(), (std::vector<std::string>{"vChangeLangue", "vDesactiveApplication", "vReactiveApplication",
+                                                    "vbDumpMemoire", "vbDumpMemoire"}));
+}
+
+TEST_F(ModuleBase, DynamicTypesNeedAFactoryOfVersion2) {
+  CXError clErreur(&gstMyModuleInfoTest);
+  CFactoryTest clAncienne(1);
+  CFactoryTest clNouvelle(2);
+  CInformationDLL::ms_piGlobalFactory = &clAncienne;
+  EXPECT_EQ(Execution(4963, &clErreur), 1);
+  CInformationDLL::ms_piGlobalFactory = &clNouvelle;
+  EXPECT_EQ(Execution(4963, &clErreur), 2);  // no execution object
+  STInitDLL st = stInit(nullptr);
+  ASSERT_EQ(Execution(3985, &st), 1);
+  EXPECT_EQ(Execution(4963, &clErreur), 1);
+  gbTypesDINO = false;
+  EXPECT_EQ(Execution(4963, &clErreur), 2);
+  CInformationDLL::ms_piGlobalFactory = &clAncienne;
+  EXPECT_EQ(Execution(4963, &clErreur), 1);
+}
+
+TEST_F(ModuleBase, SelfInitialisation) {
+  EXPECT_TRUE(CBaseExecutionDLL::s_bInitialiseMoiMeme(nullptr));
+  EXPECT_TRUE(CBaseExecutionDLL::s_bInitialiseMoiMeme(nullptr));
+  EXPECT_EQ(gnExecutionsCreees, 1);
+  ASSERT_NE(gpclExecutionDLL, nullptr);
+  EXPECT_TRUE(gpclExecutionDLL->bGetTermine());
+  // The end of the library leaves an object that started itself to its owner.
+  CBaseExecutionDLL::s_TermineDLL();
+  EXPECT_NE(gpclExecutionDLL, nullptr);
+  CBaseExecutionDLL::s_TermineMoiMeme();
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+  EXPECT_EQ(gtabAppels(), (std::vector<std::string>{"vbInitialiseDLL", "detruit"}));
+}
+
+TEST_F(ModuleBase, FailedSelfInitialisationLeavesNoObject) {
+  CBibliothequeTest clNu("nu");
+  EXPECT_FALSE(CBaseExecutionDLL::s_bInitialiseMoiMeme(clNu.hInstance()));
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+  gbInitialiseDLL = false;
+  EXPECT_FALSE(CBaseExecutionDLL::s_bInitialiseMoiMeme(nullptr));
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+  gbInitialiseDLL = true;
+  CBibliothequeTest clVM("vm");
+  EXPECT_TRUE(CBaseExecutionDLL::s_bInitialiseMoiMeme(clVM.hInstance()));
+  EXPECT_EQ(CBaseExecutionDLL::s_hGetHinstanceVM(), clVM.hInstance());
+  EXPECT_EQ(tabSousCodes(), (std::vector<std::intptr_t>{9, 10, 12, 13, 15}));
+}
+
+TEST_F(ModuleBase, EndWithout4875TellsTheMachine) {
+  CBibliothequeTest clVM("vm");
+  STInitDLL st = stInit(clVM.hInstance());
+  ASSERT_EQ(Execution(3985, &st), 1);
+  CBaseExecutionDLL::s_TermineDLL();
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+  EXPECT_TRUE(bMachineAppelee(3052));
+  // An object that no machine started goes too, without telling anyone.
+  CJournalBibliotheque::Vide();
+  STInitDLL stSansVM = stInit(nullptr);
+  ASSERT_EQ(Execution(3985, &stSansVM), 1);
+  CBaseExecutionDLL::s_TermineDLL();
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+  EXPECT_TRUE(CJournalBibliotheque::tab().empty());
+}
+
+TEST_F(ModuleBase, ThreadsStackAndMachineQuestions) {
+  EXPECT_EQ(CBaseExecutionDLL::s_DebutThread(), 0);
+  EXPECT_FALSE(CBaseExecutionDLL::s_bRemplitPileC(1, nullptr, 0, 0));
+  CBibliothequeTest clVM("vm");
+  clVM.FixeReponse3053(INFOVM_SMARTPHONE, 2);
+  clVM.FixeReponse3053(INFOVM_DOTNET, 1);
+  clVM.FixeReponse3053(INFOVM_LIBSHOP, 0x8000);
+  STInitDLL st = stInit(clVM.hInstance(), sizeof(STInitDLL), reinterpret_cast<ILibShop*>(0x9000));
+  ASSERT_EQ(Execution(3985, &st), 1);
+  CJournalBibliotheque::Vide();
+  EXPECT_EQ(CBaseExecutionDLL::s_DebutThread(), 36);
+  EXPECT_EQ(CBaseExecutionDLL::s_FinThread(), 37);
+  wchar_t sz[16] = {};
+  EXPECT_TRUE(CBaseExecutionDLL::s_bRemplitPileC(3, sz, 16, 1));
+  EXPECT_STREQ(sz, L"pile");
+  EXPECT_EQ(CJournalBibliotheque::tab(),
+            (std::vector<STEvenement>{{"3645", 0, 0}, {"3795", 0, 0}, {"3184", 3, 16}}));
+  EXPECT_EQ(CBaseExecutionDLL::s_eGetModeSmartphone(), 2);
+  EXPECT_TRUE(gpclExecutionDLL->_bUtiliseNET());
+  // The shop is asked only when none is known.
+  CBaseExecutionDLL::s_InitLibShopMoiMeme();
+  EXPECT_EQ(CInformationDLL::ms_piLibShop, reinterpret_cast<ILibShop*>(0x9000));
+  CInformationDLL::ms_piLibShop = nullptr;
+  CBaseExecutionDLL::s_InitLibShopMoiMeme();
+  EXPECT_EQ(CInformationDLL::ms_piLibShop, reinterpret_cast<ILibShop*>(0x8000));
+}
+
+TEST_F(ModuleBase, ReferenceCountedStartAndEnd) {
+  IMessageDigest::ms_nDllNum = -1;
+  auto* h = reinterpret_cast<HINSTANCE__*>(0x4242);
+  EXPECT_TRUE(bInitLibrary(h));
+  EXPECT_TRUE(bInitLibrary(h));
+  EXPECT_EQ(gnNbInitialisation, 2);
+  EXPECT_EQ(ghInstanceDll, h);
+  EXPECT_EQ(CKLLibrary::m_ghInstance, h);
+  EXPECT_EQ(IMessageDigest::ms_nDllNum, 99);
+  STInitDLL st = stInit(nullptr);
+  ASSERT_EQ(Execution(3985, &st), 1);
+  TermLibrary();
+  EXPECT_EQ(gtabAppels(), (std::vector<std::string>{"init", "vbInitialiseDLL", "vSetUtilisation 4 9"}));
+  TermLibrary();  // ends the execution object that got no 4875, then the library's own part
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+  EXPECT_EQ(gtabAppels(), (std::vector<std::string>{"init", "vbInitialiseDLL", "vSetUtilisation 4 9", "detruit",
+                                                    "term"}));
+  TermLibrary();  // without its bInitLibrary: nothing
+  EXPECT_EQ(gnNbInitialisation, 0);
+  EXPECT_EQ(gtabAppels().size(), 5u);
+}
+
+TEST_F(ModuleBase, FailingOwnStartKeepsTheCount) {
+  gbInitLibrary = false;
+  EXPECT_FALSE(bInitLibrary(nullptr));
+  EXPECT_EQ(gnNbInitialisation, 1);
+  EXPECT_TRUE(bInitLibrary(nullptr));  // already counted: nothing runs again
+  TermLibrary();
+  TermLibrary();
+  EXPECT_EQ(gtabAppels(), (std::vector<std::string>{"init", "term"}));
+}
+
+TEST_F(ModuleBase, DeclaresTheProxyTables) {
+  const STDeclareProxy* pExports = nullptr;
+  const STDeclareProxy* pImports = nullptr;
+  u16 nExports = 0, nImports = 0;
+  DeclareProxy(&pExports, &nExports, &pImports, &nImports);
+  EXPECT_EQ(pExports, gstExports);
+  EXPECT_EQ(nExports, 2);
+  EXPECT_EQ(pImports, gstImports);
+  EXPECT_EQ(nImports, 1);
+  EXPECT_EQ(gstExports[0].n2, 22u);
+  EXPECT_EQ(gstImports[0].n3, 0x0076005Eu);
+  DeclareProxy(nullptr, nullptr, nullptr, nullptr);
+  CModuleBase::Declare(nullptr);
+  DeclareProxy(&pExports, &nExports, &pImports, &nImports);
+  EXPECT_EQ(pExports, nullptr);
+  EXPECT_EQ(nExports, 0);
+  EXPECT_EQ(pImports, nullptr);
+  EXPECT_EQ(nImports, 0);
+}
+
+TEST_F(ModuleBase, WithoutDeclaredModuleTheBaseObjectServes) {
+  CModuleBase::Declare(nullptr);
+  STInitDLL st = stInit(nullptr);
+  EXPECT_EQ(Execution(3985, &st), 1);
+  EXPECT_NE(gpclExecutionDLL, nullptr);
+  EXPECT_EQ(gnExecutionsCreees, 0);
+  EXPECT_EQ(Execution(5238, nullptr), 0);  // the base dumps nothing
+  EXPECT_EQ(Execution(4875, nullptr), 1);
+}
+
+TEST_F(ModuleBase, EndOfTheExecutionObjectEmptiesTheRecyclers) {
+  CRecycleurMemoire cl1(24);
+  CRecycleurMemoire cl2(100);
+  void* p1 = cl1.pAlloue();
+  void* p2 = cl2.pAlloue();
+  void* p3 = cl2.pAlloue();
+  cl1.Libere(p1);
+  cl2.Libere(p2);
+  EXPECT_EQ(cl2.pAlloue(), p2);  // a cached block comes back first
+  cl2.Libere(p2);
+  cl2.Libere(p3);
+  EXPECT_EQ(cl1.nGetNbLibres(), 1u);
+  EXPECT_EQ(cl2.nGetNbLibres(), 2u);
+  STInitDLL st = stInit(nullptr);
+  ASSERT_EQ(Execution(3985, &st), 1);
+  ASSERT_EQ(Execution(4875, nullptr), 1);
+  EXPECT_EQ(cl1.nGetNbLibres(), 0u);
+  EXPECT_EQ(cl2.nGetNbLibres(), 0u);
+}
+
+TEST(ModuleBaseAllocation, KeepsNoAccounting) {
+  EXPECT_FALSE(Alloc_bMarque());
+  EXPECT_FALSE(Alloc_bDump(L"x", 0));
+  EXPECT_EQ(Alloc_nTailleTotale(), 0);
+}
+
+}  // namespace
+}  // namespace vj
