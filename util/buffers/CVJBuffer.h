@@ -255,6 +255,7 @@ class CVJBuffer : public CVJUnknown {
   // rest as copies of *pDefault when given.
   void GetTableau(void* p, unsigned long nMax, unsigned long nElementSize, const void* pDefault);
   // n plain bytes replace the content (flags cleared), cursor at the start.
+  // REQUIRES: p does not point into this buffer's storage.
   void SetAll(const void* p, unsigned long n);
   // n bytes from pSrc's cursor to this cursor; both advance by n. pSrc must
   // hold n bytes from its cursor.

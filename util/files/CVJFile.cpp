@@ -128,6 +128,7 @@ void CVJFile::xOpenEx(const wchar_t* pszNom, eFORMAT eFormat, IXStream::eACCESS 
                       IXStream::eCREATE eCreate, IXStream::eFLAG eFlag, signed char bForce) {
   signed char bCree = 0;
   CXFile::xOpen(pszNom, eAccess, eShare, eCreate, eFlag, &bCree);
+  __NoteOuverture(eAccess, eShare, eFlag);
   // A file is new only when the open made it: an existing data file is never
   // given a fresh header, whatever the error indicator says.
   const bool bNouveau = eCreate == IXStream::CREATE_CREE || (eCreate == IXStream::CREATE_OUVRE_OU_CREE && bCree != 0) ||
@@ -151,6 +152,7 @@ void CVJFile::xReopen(eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHA
   errno = 0;
   CXFile::xReopen(eAccess, eShare, eCreate, eFlag);
   const int nErrno = errno;
+  __NoteOuverture(eAccess, eShare, eFlag);
   try {
     // The reopen does not say whether it created the file: one that holds
     // bytes is never taken as new.
@@ -195,9 +197,8 @@ void CVJFile::xWriteHeaderEx(i64* pnOffset, _stENTETE_FICHIER_VORNIX* pst) {
 
   u8 aby[kTAILLE_ENTETE];
   pst->EncodeTo(aby);
-  xSeek(*pnOffset, IXStream::SEEK_DEBUT);
   u32 nEcrit = 0;
-  xWrite(aby, kTAILLE_ENTETE, &nEcrit);
+  xWrite(*pnOffset, aby, kTAILLE_ENTETE, &nEcrit);
   if (nEcrit < kTAILLE_ENTETE) {
     wchar_t szDebug[96];
     std::swprintf(szDebug, 96, L"##(IXStream)-A ecrire=<%u>, ecrit=<%u>##", kTAILLE_ENTETE, nEcrit);

@@ -131,6 +131,10 @@ class CVJFile : public CXFile {
   u16 wGetVersionMineure() const { return m_wVersionMineure; }
   u32 nGetTailleEntete() const { return m_nTailleEntete; }
   u16 wGetFormat() const { return m_wFormat; }
+  // The modes of the last open, for a later open of the same file.
+  IXStream::eACCESS eGetAccesOuverture() const { return m_eAccesOuverture; }
+  IXStream::eSHARE eGetShareOuverture() const { return m_eShareOuverture; }
+  IXStream::eFLAG eGetFlagOuverture() const { return m_eFlagOuverture; }
 
  protected:
   // Fills the stream's error (reset first) with level 3, system error 0, the
@@ -138,6 +142,11 @@ class CVJFile : public CXFile {
   // copy.
   [[noreturn]] void __xErreur(const wchar_t* pszDebug, unsigned int n, ...) const;
   const wchar_t* __pszNom() const;
+  void __NoteOuverture(IXStream::eACCESS eAccess, IXStream::eSHARE eShare, IXStream::eFLAG eFlag) {
+    m_eAccesOuverture = eAccess;
+    m_eShareOuverture = eShare;
+    m_eFlagOuverture = eFlag;
+  }
 
   u32 m_nType;
   u8 m_byCodeProduit = 0;
@@ -146,6 +155,9 @@ class CVJFile : public CXFile {
   u32 m_nTailleEntete = 0;
   u16 m_wFormat = 0;
   u16 m_wReserve = 0;
+  IXStream::eACCESS m_eAccesOuverture = IXStream::ACCESS_LECTURE;
+  IXStream::eSHARE m_eShareOuverture = IXStream::SHARE_AUCUN;
+  IXStream::eFLAG m_eFlagOuverture = IXStream::FLAG_AUCUN;
 };
 
 }  // namespace vj
