@@ -101,54 +101,36 @@ CVJBuffer::CVJBuffer(unsigned long nSize, unsigned long nStep) {
   __vAllocBuffer(nSize);
 }
 
-CVJBuffer::CVJBuffer(eBUFFER_PACKMETHOD ePack, unsigned long nSize, unsigned long nStep) {
-  __Init(BUFFER_CRYPT_AUCUN, ePack, nSize, nStep);
+void CVJBuffer::__Construit(eBUFFER_CRYPTMETHOD eCrypt, eBUFFER_PACKMETHOD ePack, unsigned long nSize,
+                            unsigned long nStep, bool bCrypt, const wchar_t* pszW, const char* pszA, const Cle* pKey) {
+  __Init(eCrypt, ePack, nSize, nStep);
   try {
+    if (bCrypt) __InitCrypt(pszW, pszA, pKey);
     if (m_ePack != BUFFER_PACK_AUCUN) __vAllocPackObject();
     __vAllocBuffer(nSize);
   } catch (...) {
     __LibereTout();
     throw;
   }
+}
+
+CVJBuffer::CVJBuffer(eBUFFER_PACKMETHOD ePack, unsigned long nSize, unsigned long nStep) {
+  __Construit(BUFFER_CRYPT_AUCUN, ePack, nSize, nStep, false, nullptr, nullptr, nullptr);
 }
 
 CVJBuffer::CVJBuffer(eBUFFER_CRYPTMETHOD eCrypt, eBUFFER_PACKMETHOD ePack, unsigned long nSize,
                      unsigned long nStep, const wchar_t* pszPassword) {
-  __Init(eCrypt, ePack, nSize, nStep);
-  try {
-    __InitCrypt(pszPassword, nullptr, nullptr);
-    if (m_ePack != BUFFER_PACK_AUCUN) __vAllocPackObject();
-    __vAllocBuffer(nSize);
-  } catch (...) {
-    __LibereTout();
-    throw;
-  }
+  __Construit(eCrypt, ePack, nSize, nStep, true, pszPassword, nullptr, nullptr);
 }
 
 CVJBuffer::CVJBuffer(eBUFFER_CRYPTMETHOD eCrypt, eBUFFER_PACKMETHOD ePack, unsigned long nSize,
                      unsigned long nStep, const char* pszPassword) {
-  __Init(eCrypt, ePack, nSize, nStep);
-  try {
-    __InitCrypt(nullptr, pszPassword, nullptr);
-    if (m_ePack != BUFFER_PACK_AUCUN) __vAllocPackObject();
-    __vAllocBuffer(nSize);
-  } catch (...) {
-    __LibereTout();
-    throw;
-  }
+  __Construit(eCrypt, ePack, nSize, nStep, true, nullptr, pszPassword, nullptr);
 }
 
 CVJBuffer::CVJBuffer(eBUFFER_CRYPTMETHOD eCrypt, eBUFFER_PACKMETHOD ePack, unsigned long nSize,
                      unsigned long nStep, const Cle* pKey) {
-  __Init(eCrypt, ePack, nSize, nStep);
-  try {
-    __InitCrypt(nullptr, nullptr, pKey);
-    if (m_ePack != BUFFER_PACK_AUCUN) __vAllocPackObject();
-    __vAllocBuffer(nSize);
-  } catch (...) {
-    __LibereTout();
-    throw;
-  }
+  __Construit(eCrypt, ePack, nSize, nStep, true, nullptr, nullptr, pKey);
 }
 
 CVJBuffer::CVJBuffer(const CSimpleBuffer& cl) {

@@ -403,6 +403,10 @@ class CVJBuffer : public CVJUnknown {
 
   void __Init(eBUFFER_CRYPTMETHOD eCrypt, eBUFFER_PACKMETHOD ePack, u64 nSize, u64 nStep);
   void __InitCrypt(const wchar_t* pszW, const char* pszA, const Cle* pKey);
+  // The constructors' common body: fields, cipher (when a password or key is
+  // given), packer and storage; everything is released when a step throws.
+  void __Construit(eBUFFER_CRYPTMETHOD eCrypt, eBUFFER_PACKMETHOD ePack, unsigned long nSize, unsigned long nStep,
+                   bool bCrypt, const wchar_t* pszW, const char* pszA, const Cle* pKey);
   void __DeriveCle();
   void __OublieMotDePasse();
   void __ChangeMethodeCrypt(eBUFFER_CRYPTMETHOD e);
