@@ -1,8 +1,10 @@
 #include "util/values/CDateTimeBase.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 
+#include "util/buffers/CVJBuffer.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
@@ -672,6 +674,27 @@ void CDateTimeBase::LitOctets(const u8* p) {
   m_byMois = p[1];
   m_wAnnee = static_cast<u16>(p[2] | p[3] << 8);
   m_dwMilli = u32{p[4]} | u32{p[5]} << 8 | u32{p[6]} << 16 | u32{p[7]} << 24;
+}
+
+CVJBuffer& operator<<(CVJBuffer& cl, const CDateTime& dt) {
+  u8 tab[CDateTimeBase::kTailleSerialisee];
+  dt.EcritOctets(tab);
+  u32 dwDate;
+  u32 dwMilli;
+  std::memcpy(&dwDate, tab, 4);
+  std::memcpy(&dwMilli, tab + 4, 4);
+  return cl << dwDate << dwMilli;
+}
+
+CVJBuffer& operator>>(CVJBuffer& cl, CDateTime& dt) {
+  u32 dwDate;
+  u32 dwMilli;
+  cl >> dwDate >> dwMilli;  // both read before the value changes
+  u8 tab[CDateTimeBase::kTailleSerialisee];
+  std::memcpy(tab, &dwDate, 4);
+  std::memcpy(tab + 4, &dwMilli, 4);
+  dt.LitOctets(tab);
+  return cl;
 }
 
 template void CDateTimeBase::__VersChaine<char>(char*, int) const;

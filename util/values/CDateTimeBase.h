@@ -28,6 +28,8 @@
 
 namespace vj {
 
+class CVJBuffer;
+
 class CDureeBase;
 class CKLBIN;
 class CTString;
@@ -256,5 +258,11 @@ static_assert(sizeof(CDateTimeBase) == 8, "a date-time value is 8 bytes");
 // The name under which interfaces pass a date-time value; adds nothing.
 class CDateTime : public CDateTimeBase {};
 static_assert(sizeof(CDateTime) == 8, "a date-time value is 8 bytes");
+
+// In a serialisation buffer a date-time is two u32 at the cursor, the date
+// word then the milliseconds (the 8-byte stored form above). Reading past the
+// buffer's end throws as the buffer's typed reads do, the value unchanged.
+CVJBuffer& operator<<(CVJBuffer& cl, const CDateTime& dt);
+CVJBuffer& operator>>(CVJBuffer& cl, CDateTime& dt);
 
 }  // namespace vj

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CTString.h"
 #include "util/values/CDureeBase.h"
@@ -509,6 +511,39 @@ TEST(CDateTimeBase, StoredBytes) {
   lu.LitOctets(attendus);
   EXPECT_EQ(CDateTimeBase::nCompare(lu, d), 0);
   EXPECT_EQ(Texte(lu), Texte(d));
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST(CDateTimeBase, SerialisedAsTheDateWordThenTheMilliseconds) {
+  CDateTime dt;
+  dt.Set(2024, 1, 31, 13, 33, 30, 5);
+  CVJBuffer cl;
+  cl << dt;
+  ASSERT_EQ(cl.dwGetSize(), 8u);
+  const u8 attendu[8] = {31, 1, 0xE8, 0x07, 0x15, 0xC8, 0xE8, 0x02};  // 48,810,005 ms
+  EXPECT_EQ(std::memcmp(cl.pGetBuffer(), attendu, 8), 0);
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CDateTime lu;
+  cl >> lu;
+  EXPECT_EQ(lu.dwGetDate(), dt.dwGetDate());
+  EXPECT_EQ(lu.dwGetMilli(), dt.dwGetMilli());
+  EXPECT_EQ(cl.dwGetOffset(), 8u);
+}
+
+TEST(CDateTimeBase, ShortSerialisedFormThrowsAndKeepsTheValue) {
+  CVJBuffer cl;
+  cl << u32{0x07E8011F};  // a date word without its milliseconds
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CDateTime dt;
+  dt.Set(2000, 2, 29, 0, 0, 0, 0);
+  EXPECT_THROW(cl >> dt, CXError);
+  EXPECT_EQ(dt.nGetAnnee(), 2000);
+  EXPECT_EQ(dt.nGetJour(), 29);
 }
 
 }  // namespace
