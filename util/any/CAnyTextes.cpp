@@ -1,19 +1,33 @@
-// Provisional bodies of the text kinds: every access answers 105 and the
-// setters change nothing, until the text kinds are written here.
+// Provisional bodies of the text kinds: the shared strings (16, 19) are
+// kept, copied, shared and released; every other access answers 105 and the
+// other setters change nothing, until the text kinds are written here.
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
-CAny_KLDSTRW::~CAny_KLDSTRW() {}
-int CAny_KLDSTRW::Duplique(CAny*) const { return 105; }
+CAny_KLDSTRW::~CAny_KLDSTRW() { __Valeur<CXYString<wchar_t>>().Vide(); }
+int CAny_KLDSTRW::Duplique(CAny* pclDest) const {
+  const int n = pclDest->__SetType(16, 0);
+  if (n != 0) return n;
+  pclDest->pclGetKind()->SetValue(&__Valeur<CXYString<wchar_t>>());
+  __CopieFlags(pclDest);
+  return 0;
+}
 int CAny_KLDSTRW::nGetSize(unsigned long*) const { return 105; }
 int CAny_KLDSTRW::nGetAdr(void**) const { return 105; }
-int CAny_KLDSTRW::nFillBuffer(void*) const { return 105; }
+int CAny_KLDSTRW::nFillBuffer(void* p) const {
+  *static_cast<CXYString<wchar_t>*>(p) = __Valeur<CXYString<wchar_t>>();
+  return 0;
+}
 int CAny_KLDSTRW::nGetDataSize(unsigned long*) const { return 105; }
 int CAny_KLDSTRW::nGetDataAdr(void**) const { return 105; }
 int CAny_KLDSTRW::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLDSTRW::SetValue(const void*) { return 105; }
+int CAny_KLDSTRW::SetValue(const void* p) {
+  __Valeur<CXYString<wchar_t>>() = *static_cast<const CXYString<wchar_t>*>(p);
+  return 0;
+}
 int CAny_KLDSTRW::SetValue(const void*, unsigned long) { return 105; }
 int CAny_KLDSTRW::nGetPCWSTR(const wchar_t**) const { return 105; }
 int CAny_KLDSTRW::nGetSTRLEN(unsigned long*) const { return 105; }
@@ -94,15 +108,27 @@ int CAny_KLPSTRW::__CreateStr(const wchar_t*) { return 105; }
 int CAny_KLPSTRW::__CreateStr(const wchar_t*, unsigned long) { return 105; }
 void CAny_KLPSTRW::__DeleteStr() {}
 int CAny_KLPSTRW::s_SetFromUTF16(CAny*, const unsigned short*, int) { return 105; }
-CAny_KLDSTRA::~CAny_KLDSTRA() {}
-int CAny_KLDSTRA::Duplique(CAny*) const { return 105; }
+CAny_KLDSTRA::~CAny_KLDSTRA() { __Valeur<CXYString<char>>().Vide(); }
+int CAny_KLDSTRA::Duplique(CAny* pclDest) const {
+  const int n = pclDest->__SetType(19, 0);
+  if (n != 0) return n;
+  pclDest->pclGetKind()->SetValue(&__Valeur<CXYString<char>>());
+  __CopieFlags(pclDest);
+  return 0;
+}
 int CAny_KLDSTRA::nGetSize(unsigned long*) const { return 105; }
 int CAny_KLDSTRA::nGetAdr(void**) const { return 105; }
-int CAny_KLDSTRA::nFillBuffer(void*) const { return 105; }
+int CAny_KLDSTRA::nFillBuffer(void* p) const {
+  *static_cast<CXYString<char>*>(p) = __Valeur<CXYString<char>>();
+  return 0;
+}
 int CAny_KLDSTRA::nGetDataSize(unsigned long*) const { return 105; }
 int CAny_KLDSTRA::nGetDataAdr(void**) const { return 105; }
 int CAny_KLDSTRA::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLDSTRA::SetValue(const void*) { return 105; }
+int CAny_KLDSTRA::SetValue(const void* p) {
+  __Valeur<CXYString<char>>() = *static_cast<const CXYString<char>*>(p);
+  return 0;
+}
 int CAny_KLDSTRA::SetValue(const void*, unsigned long) { return 105; }
 int CAny_KLDSTRA::nGetPCASTR(const char**) const { return 105; }
 int CAny_KLDSTRA::nGetSTRLEN(unsigned long*) const { return 105; }
