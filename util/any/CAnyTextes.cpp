@@ -316,7 +316,9 @@ int CAny_KLCARW::nGetSTRLEN(unsigned long* pn) const {
   return kOK;
 }
 
-int CAny_KLCARW::SetValueFromANSI(const void* p) { return SetValueFromANSI_CP(static_cast<int>(kCodePageWindows1252), p); }
+int CAny_KLCARW::SetValueFromANSI(const void* p) {
+  return SetValueFromANSI_CP(static_cast<int>(kCodePageWindows1252), p);
+}
 int CAny_KLCARW::SetValueFromANSI(const void* p, unsigned long) { return SetValueFromANSI(p); }
 int CAny_KLCARW::SetValueFromANSI_CP(int nCodePage, const void* p) {
   const char b = p == nullptr ? 0 : *static_cast<const char*>(p);
