@@ -116,6 +116,16 @@ u32 CAny::dwRelease() noexcept {
 }
 
 void CAny::__Copie(const CAny& other) {
+  if (nGetTypeCode() == 83) {
+    // The source may be one of this value's own elements, which go with the
+    // kind: copy it aside first.
+    const CAny clSource(other);
+    pclGetKind()->~CAny_Intern();
+    ::new (static_cast<void*>(m_abyKind)) CAny_Intern();
+    if (__SetType(clSource.nGetTypeCode(), 0) != 0) return;
+    clSource.pclGetKind()->Duplique(this);
+    return;
+  }
   pclGetKind()->~CAny_Intern();
   ::new (static_cast<void*>(m_abyKind)) CAny_Intern();
   if (__SetType(other.nGetTypeCode(), 0) != 0) return;
@@ -284,7 +294,9 @@ struct STFormeTexte<char> {
   static int nGetTexte(const CAny_Intern* k, const char** pp) { return k->nGetPCASTR(pp); }
 };
 
-bool __bLieAuVM() { return gstLiaisonConversion.pfnConversion != nullptr && gstLiaisonConversion.pfnFinConversion != nullptr; }
+bool __bLieAuVM() {
+  return gstLiaisonConversion.pfnConversion != nullptr && gstLiaisonConversion.pfnFinConversion != nullptr;
+}
 
 // The machine is not bound: nothing can convert.
 constexpr int kNON_LIE = 105;
@@ -330,7 +342,8 @@ int CAny::__nCastTo(unsigned short nType, const STOCAW* pstOptions, unsigned int
   if (nGetTypeCode() == nType) return 0;
   if (!__bLieAuVM()) return kNON_LIE;
   alignas(8) unsigned char abyTampon[kTAILLE_RESULTAT_VM] = {};
-  const int n = gstLiaisonConversion.pfnConversion(pGetValeur(), nGetTypeCode(), abyTampon, nType, nOptions, pstOptions);
+  const int n =
+      gstLiaisonConversion.pfnConversion(pGetValeur(), nGetTypeCode(), abyTampon, nType, nOptions, pstOptions);
   if (n >= 100) return n;
   const u16 wFlags = nGetFlags();
   int nErreur = __SetType(nType, 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
@@ -283,6 +284,12 @@ TEST_F(AnyKinds, ArraysOfValuesAreCopiedElementByElement) {
   ASSERT_TRUE(CAny_KLTABANY::s_bGetDirect(stB, b));
   EXPECT_EQ(stB.nNb, 1);
   EXPECT_EQ(stB.pclTab[0].nGetType(), 19);
+
+  // Assigning one of its own elements to the array value.
+  b = stB.pclTab[0];
+  EXPECT_EQ(b.nGetType(), 19);
+  EXPECT_EQ(std::string(static_cast<const CXYString<char>*>(b.pGetValeur())->pszGet()), "deux");
+  b.__SetType(83);
 
   // Taking an array over.
   CAny* pcl = CAny_KLTABANY::s_pclAlloueTableau(2);
