@@ -18,6 +18,8 @@ namespace vj {
 const u8 CDateTimeBase::ms_pbyNbJoursMois[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 const u8 CDateTimeBase::ms_pbyNbJoursMoisBissextile[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 const short CDateTimeBase::ms_pnJoursAvantMois[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+const wchar_t* const CDateTimeBase::ms_pcszValeurInitDate = L"";
+const wchar_t* const CDateTimeBase::ms_pcszValeurInitTime = L"0000";
 
 using namespace datechiffres;
 
@@ -508,6 +510,17 @@ int CDateTimeBase::nVersDate(wchar_t* psz, int n) const {
   n = std::clamp(n, 0, kLongueurDate);
   std::copy(sz, sz + n, psz);
   psz[n] = 0;
+  return DATE_OK;
+}
+
+int CDateTimeBase::nChaineVersHeure(char* pszOut, const wchar_t* psz, unsigned long nCount) {
+  const unsigned long n = std::min<unsigned long>(nCount, kLongueurHeure);
+  unsigned long i = 0;
+  if (psz != nullptr) {
+    for (; i < n && psz[i] != 0; i++) pszOut[i] = static_cast<char>(psz[i] & 0xFF);
+  }
+  for (; i < n; i++) pszOut[i] = '0';
+  pszOut[n] = 0;
   return DATE_OK;
 }
 

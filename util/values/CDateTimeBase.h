@@ -196,6 +196,17 @@ class CDateTimeBase {
   int nVersDate(wchar_t* psz, int n) const;
   int nVersHeure(wchar_t* psz, int n) const;
 
+  // The texts a fresh date and a fresh time text value start from (the
+  // 24/25/128/129 kinds of the dynamic value); nothing changes them. The
+  // date text is empty, the time text "0000".
+  static const wchar_t* const ms_pcszValeurInitDate;
+  static const wchar_t* const ms_pcszValeurInitTime;
+  // An 8-bit time text of n = min(count, 9) characters: the first
+  // min(length, n) characters of psz narrowed to their low byte, then "0"
+  // up to n, then a zero. A null psz counts as empty. REQUIRES: room for
+  // n + 1 bytes. 0.
+  static int nChaineVersHeure(char* pszOut, const wchar_t* psz, unsigned long nCount);
+
   // Lenient reading: date from the digits at 0 (year, 4), 4 (month, 2) and
   // 6 (day, 2) without a check, the time from the ninth character on when the
   // text is longer than 8. A field stops at a non-digit or at the text's end.
