@@ -16,12 +16,6 @@ namespace {
 static_assert(sizeof(CXYString<wchar_t>) == 8 && sizeof(CXYString<char>) == 8 && sizeof(CKLBIN) == 8,
               "shared strings and buffers are one pointer in the storage");
 
-// The initial date and time texts of the text kinds. Nothing changes them:
-// a fresh date text is empty, a fresh time text "0000" completed to nine
-// "0" characters.
-constexpr wchar_t kValeurInitDate[] = L"";
-constexpr wchar_t kValeurInitTime[] = L"0000";
-
 template <typename T>
 T __Lit(const void* p) noexcept {
   T v;
@@ -29,16 +23,15 @@ T __Lit(const void* p) noexcept {
   return v;
 }
 
-// The first min(count, length) characters of psz, each narrowed or widened
-// to C, completed with "0" characters up to count when bComplete, then a
-// zero.
+// The date text kinds start from at most the first 8 characters of the
+// initial date text, then a zero.
 template <typename C>
-void __InitTexte(void* pStorage, const wchar_t* psz, int nCount, bool bComplete) {
+void __InitDate(void* pStorage) {
   C* p = static_cast<C*>(pStorage);
+  const wchar_t* psz = CDateTimeBase::ms_pcszValeurInitDate;
   int i = 0;
-  for (; i < nCount && psz[i] != 0; ++i) p[i] = static_cast<C>(psz[i] & (sizeof(C) == 1 ? 0xFF : ~0));
-  if (bComplete) {
-    for (; i < nCount; ++i) p[i] = static_cast<C>('0');
+  for (; psz != nullptr && i < kLongueurDate && psz[i] != 0; ++i) {
+    p[i] = static_cast<C>(sizeof(C) == 1 ? (psz[i] & 0xFF) : psz[i]);   // narrowed to the low byte
   }
   p[i] = 0;
 }
@@ -123,6 +116,16 @@ u32 CAny::dwRelease() noexcept {
 }
 
 void CAny::__Copie(const CAny& other) {
+  if (nGetTypeCode() == 83) {
+    // The source may be one of this value's own elements, which go with the
+    // kind: copy it aside first.
+    const CAny clSource(other);
+    pclGetKind()->~CAny_Intern();
+    ::new (static_cast<void*>(m_abyKind)) CAny_Intern();
+    if (__SetType(clSource.nGetTypeCode(), 0) != 0) return;
+    clSource.pclGetKind()->Duplique(this);
+    return;
+  }
   pclGetKind()->~CAny_Intern();
   ::new (static_cast<void*>(m_abyKind)) CAny_Intern();
   if (__SetType(other.nGetTypeCode(), 0) != 0) return;
@@ -155,11 +158,22 @@ int CAny::__SetType(unsigned short nType, signed char bSansInit) {
     case 16: case 148: case 149: ::new (p) CXYString<wchar_t>(); break;
     case 19: ::new (p) CXYString<char>(); break;
     case 28: ::new (p) CKLBIN(); break;
-    case 24: __InitTexte<wchar_t>(p, kValeurInitDate, kLongueurDate, false); break;
-    case 25: __InitTexte<wchar_t>(p, kValeurInitTime, kLongueurHeure, true); break;
+    case 24: __InitDate<wchar_t>(p); break;
+    case 25: {
+      // At most 9 characters of the initial time text, completed with "0".
+      wchar_t* psz = reinterpret_cast<wchar_t*>(p);
+      const wchar_t* pszInit = CDateTimeBase::ms_pcszValeurInitTime;
+      int i = 0;
+      for (; pszInit != nullptr && i < kLongueurHeure && pszInit[i] != 0; ++i) psz[i] = pszInit[i];
+      for (; i < kLongueurHeure; ++i) psz[i] = L'0';
+      psz[i] = 0;
+      break;
+    }
     case 26: ::new (p) CDateTimeBase(); std::launder(reinterpret_cast<CDateTimeBase*>(p))->InitDate(); break;
-    case 128: __InitTexte<char>(p, kValeurInitDate, kLongueurDate, false); break;
-    case 129: __InitTexte<char>(p, kValeurInitTime, kLongueurHeure, true); break;
+    case 128: __InitDate<char>(p); break;
+    case 129:
+      CDateTimeBase::nChaineVersHeure(reinterpret_cast<char*>(p), CDateTimeBase::ms_pcszValeurInitTime, kLongueurHeure);
+      break;
     default: break;
   }
   return 0;
@@ -280,7 +294,9 @@ struct STFormeTexte<char> {
   static int nGetTexte(const CAny_Intern* k, const char** pp) { return k->nGetPCASTR(pp); }
 };
 
-bool __bLieAuVM() { return gstLiaisonConversion.pfnConversion != nullptr && gstLiaisonConversion.pfnFinConversion != nullptr; }
+bool __bLieAuVM() {
+  return gstLiaisonConversion.pfnConversion != nullptr && gstLiaisonConversion.pfnFinConversion != nullptr;
+}
 
 // The machine is not bound: nothing can convert.
 constexpr int kNON_LIE = 105;
@@ -326,7 +342,8 @@ int CAny::__nCastTo(unsigned short nType, const STOCAW* pstOptions, unsigned int
   if (nGetTypeCode() == nType) return 0;
   if (!__bLieAuVM()) return kNON_LIE;
   alignas(8) unsigned char abyTampon[kTAILLE_RESULTAT_VM] = {};
-  const int n = gstLiaisonConversion.pfnConversion(pGetValeur(), nGetTypeCode(), abyTampon, nType, nOptions, pstOptions);
+  const int n =
+      gstLiaisonConversion.pfnConversion(pGetValeur(), nGetTypeCode(), abyTampon, nType, nOptions, pstOptions);
   if (n >= 100) return n;
   const u16 wFlags = nGetFlags();
   int nErreur = __SetType(nType, 0);

@@ -121,7 +121,9 @@ int CAny_KLBUFFER::SetValue(const void* p, unsigned long n) {
 // ---- 83: an owned array of values. Arrays come from new[] of CAny and go
 // back with delete[], which destroys each element's kind.
 
-CAny* CAny_KLTABANY::s_pclAlloueTableau(int n) { return n < 1 ? nullptr : new (std::nothrow) CAny[static_cast<std::size_t>(n)]; }
+CAny* CAny_KLTABANY::s_pclAlloueTableau(int n) {
+  return n < 1 ? nullptr : new (std::nothrow) CAny[static_cast<std::size_t>(n)];
+}
 
 namespace {
 
@@ -192,6 +194,11 @@ bool CAny_KLTABANY::s_bGetDirect(STTabAny& st, const CAny& value) {
 }
 
 void CAny_KLTABANY::s_SetDirect(CAny* pclValue, const STTabAny& st) {
+  STTabAny stAvant;
+  if (s_bGetDirect(stAvant, *pclValue) && stAvant.pclTab == st.pclTab) {
+    std::memcpy(pclValue->pGetValeur(), &st, sizeof st);   // its own array: kept
+    return;
+  }
   pclValue->__SetType(0, 0);   // an array held before is released
   pclValue->__SetType(83, 0);
   std::memcpy(pclValue->pGetValeur(), &st, sizeof st);

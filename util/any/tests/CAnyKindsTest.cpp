@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
@@ -284,6 +285,12 @@ TEST_F(AnyKinds, ArraysOfValuesAreCopiedElementByElement) {
   EXPECT_EQ(stB.nNb, 1);
   EXPECT_EQ(stB.pclTab[0].nGetType(), 19);
 
+  // Assigning one of its own elements to the array value.
+  b = stB.pclTab[0];
+  EXPECT_EQ(b.nGetType(), 19);
+  EXPECT_EQ(std::string(static_cast<const CXYString<char>*>(b.pGetValeur())->pszGet()), "deux");
+  b.__SetType(83);
+
   // Taking an array over.
   CAny* pcl = CAny_KLTABANY::s_pclAlloueTableau(2);
   ASSERT_NE(pcl, nullptr);
@@ -291,6 +298,10 @@ TEST_F(AnyKinds, ArraysOfValuesAreCopiedElementByElement) {
   CAny_KLTABANY::s_SetDirect(&b, STTabAny{pcl, 2});
   ASSERT_TRUE(CAny_KLTABANY::s_bGetDirect(stB, b));
   EXPECT_EQ(stB.pclTab, pcl);
+  CAny_KLTABANY::s_SetDirect(&b, STTabAny{pcl, 1});   // its own array again
+  ASSERT_TRUE(CAny_KLTABANY::s_bGetDirect(stB, b));
+  EXPECT_EQ(stB.pclTab, pcl);
+  EXPECT_EQ(stB.nNb, 1);
   EXPECT_FALSE(CAny_KLTABANY::s_bGetDirect(stB, AnyEntier(8, 1)));
   b.SetNull(true);
   EXPECT_FALSE(CAny_KLTABANY::s_bGetDirect(stB, b));

@@ -9,6 +9,8 @@
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -166,6 +168,86 @@ TEST_F(AnyMachine, StringsMadeByTheMachineAreReleasedHere) {
     EXPECT_EQ(b.nUnshare(), 0);
     EXPECT_EQ(m_clMachine.nBlocsVivants(), m_nBlocs + 2);
   }
+}
+
+TEST_F(AnyMachine, CastToStringGivesAPointerIntoTheValue) {
+  CAny a = AnyEntier(8, 31);
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(a.__nCastToString(&psz, nullptr), 0);
+  EXPECT_EQ(a.nGetType(), 16);
+  EXPECT_EQ(psz, ChaineW(a).pszGet());
+  EXPECT_EQ(std::wstring(psz), L"31");
+  const wchar_t* psz2 = nullptr;
+  ASSERT_EQ(a.__nCastToString(&psz2, nullptr), 0);   // already a text: no conversion
+  EXPECT_EQ(psz2, psz);
+
+  CAny b = AnyEntier(6, 0xFF);
+  ASSERT_EQ(b.__nCastToString(static_cast<const char**>(nullptr), nullptr), 0);
+  EXPECT_EQ(b.nGetType(), 19);
+  const char* psza = nullptr;
+  ASSERT_EQ(b.__nCastToString(&psza, nullptr), 0);
+  EXPECT_EQ(std::string(psza), "-1");
+
+  CAny c;
+  c.__SetType(27);
+  EXPECT_EQ(c.__nCastToString(&psz, nullptr), 104);
+  EXPECT_EQ(c.nGetType(), 27);
+}
+
+TEST_F(AnyMachine, TextKindsFillAStringWithoutTheMachine) {
+  CAny a;
+  a.__SetType(25);
+  CXYString<wchar_t> w;
+  EXPECT_EQ(a.__nFillString(&w, nullptr), 0);
+  EXPECT_EQ(std::wstring(w.pszGet()), L"000000000");
+  a.__SetType(24);
+  EXPECT_EQ(a.__nFillString(&w, nullptr), 0);
+  EXPECT_TRUE(w.bEstVide());
+}
+
+TEST_F(AnyMachine, PrintableForm) {
+  const std::wstring sLong(150, L'a');   // 604 bytes of data with the terminator
+  const CXYString<wchar_t> texteLong(sLong.c_str());
+  std::wstring sOctets;
+  for (int i = 0; i < 125; i++) sOctets += L"61000000";
+  CAny nul = AnyEntier(8, 5);
+  nul.SetNull(true);
+  CAny vide;
+  CAny dateHeure;
+  dateHeure.__SetType(26);
+  const unsigned char aby[2] = {0xAB, 0x01};
+  struct Case {
+    const CAny* valeur;
+    const wchar_t* prefixe;
+    signed char detail;
+    int statut;
+    std::wstring texte;
+  };
+  const CAny cinq = AnyEntier(8, 5);
+  const CAny texte = test::AnyTexte(texteLong);
+  const CAny bin = test::AnyBinaire(CKLBIN(aby, 2));
+  const Case cases[] = {
+      {&vide, L"v: ", 1, 0, L"v: <Empty>"},
+      {&cinq, nullptr, 0, 0, L"5"},
+      {&cinq, L"", 1, 0, L"Type=8, Len=4, Value=5, Value(binary)=05000000"},
+      {&nul, L"n=", 1, 0, L"n=Type=8, Len=4, Value=<NULL>"},
+      {&dateHeure, nullptr, 0, 104, L"<ERROR>"},
+      {&bin, nullptr, 0, 104, L"<ERROR>"},   // the fake machine has no text of a buffer
+      {&texte, nullptr, 1, 0,
+       L"Type=16, Len=604, Value=" + sLong + L", Value(binary)=(first 500 bytes only) " + sOctets},
+      {nullptr, L"p ", 1, 0, L"p <NULL>"},
+  };
+  for (const Case& c : cases) {
+    CXYString<wchar_t> s(L"previous");
+    EXPECT_EQ(nGetString(&s, c.valeur, c.prefixe, c.detail), c.statut) << c.texte.substr(0, 30);
+    EXPECT_EQ(std::wstring(s.pszGet()), c.texte);
+    CTString t;
+    EXPECT_EQ(nGetString(&t, c.valeur, c.prefixe, c.detail), c.statut);
+    EXPECT_EQ(std::wstring(t.pszGet()), c.texte);
+  }
+  CXYString<wchar_t> s;
+  EXPECT_EQ(nGetString(&s, cinq, L"x=", 0), 0);
+  EXPECT_EQ(std::wstring(s.pszGet()), L"x=5");
 }
 
 }  // namespace
