@@ -44,46 +44,48 @@ void __InitTexte(void* pStorage, const wchar_t* psz, int nCount, bool bComplete)
 }
 
 // Builds the kind of type code nCode over pKind; returns the code the type
-// word takes (15 becomes 9, an unknown code 0).
+// word takes (15 becomes 9, an unknown code 0). The kinds are default-
+// initialised (no parentheses): value-initialisation would zero the storage
+// that a caller asking for no initialisation is about to fill.
 u16 __nConstruitKind(void* pKind, u16 nCode) {
   switch (nCode) {
-    case 1: ::new (pKind) CAny_KLBOOL(); return nCode;
-    case 2: ::new (pKind) CAny_KLUI1(); return nCode;
-    case 3: ::new (pKind) CAny_KLUI2(); return nCode;
-    case 4: ::new (pKind) CAny_KLUI4(); return nCode;
-    case 5: ::new (pKind) CAny_KLUI8(); return nCode;
-    case 6: ::new (pKind) CAny_KLI1(); return nCode;
-    case 7: ::new (pKind) CAny_KLI2(); return nCode;
-    case 8: ::new (pKind) CAny_KLI4(); return nCode;
-    case 9: ::new (pKind) CAny_KLI8(); return nCode;
-    case 15: ::new (pKind) CAny_KLI8(); return 9;
-    case 10: ::new (pKind) CAny_KLCY(); return nCode;
-    case 11: ::new (pKind) CAny_KLR4(); return nCode;
-    case 12: ::new (pKind) CAny_KLR8(); return nCode;
-    case 13: ::new (pKind) CAny_KLDECIMAL(); return nCode;
-    case 14: ::new (pKind) CAny_KLUIX(); return nCode;
-    case 16: case 148: case 149: ::new (pKind) CAny_KLDSTRW(); return nCode;
-    case 17: ::new (pKind) CAny_KLCARA(); return nCode;
-    case 18: ::new (pKind) CAny_KLPSTRA(); return nCode;
-    case 19: ::new (pKind) CAny_KLDSTRA(); return nCode;
-    case 24: ::new (pKind) CAny_KLDATEW(); return nCode;
-    case 25: ::new (pKind) CAny_KLTIMEW(); return nCode;
-    case 26: ::new (pKind) CAny_KLDATETIME(); return nCode;
-    case 27: ::new (pKind) CAny_KLDUREE(); return nCode;
-    case 28: ::new (pKind) CAny_KLBIN(); return nCode;
-    case 29: ::new (pKind) CAny_KLBUFFER(); return nCode;
-    case 30: ::new (pKind) CAny_KLMEMOIMG(); return nCode;
-    case 50: ::new (pKind) CAny_KLCONVOYEUR(); return nCode;
-    case 65: ::new (pKind) CAny_KLPOLICE(); return nCode;
-    case 81: ::new (pKind) CAny_KLCARW(); return nCode;
-    case 83: ::new (pKind) CAny_KLTABANY(); return nCode;
-    case 108: case 135: case 136: case 141: case 142: case 143: ::new (pKind) CAny_KLOBJET_BASE(); return nCode;
-    case 110: ::new (pKind) CAny_KLPSTRW(); return nCode;
-    case 111: ::new (pKind) CAny_KLDINO(); return nCode;
-    case 128: ::new (pKind) CAny_KLDATEA(); return nCode;
-    case 129: ::new (pKind) CAny_KLTIMEA(); return nCode;
-    case 150: ::new (pKind) CAny_KLPOINT(); return nCode;
-    case 151: ::new (pKind) CAny_KLRECTANGLE(); return nCode;
+    case 1: ::new (pKind) CAny_KLBOOL; return nCode;
+    case 2: ::new (pKind) CAny_KLUI1; return nCode;
+    case 3: ::new (pKind) CAny_KLUI2; return nCode;
+    case 4: ::new (pKind) CAny_KLUI4; return nCode;
+    case 5: ::new (pKind) CAny_KLUI8; return nCode;
+    case 6: ::new (pKind) CAny_KLI1; return nCode;
+    case 7: ::new (pKind) CAny_KLI2; return nCode;
+    case 8: ::new (pKind) CAny_KLI4; return nCode;
+    case 9: ::new (pKind) CAny_KLI8; return nCode;
+    case 15: ::new (pKind) CAny_KLI8; return 9;
+    case 10: ::new (pKind) CAny_KLCY; return nCode;
+    case 11: ::new (pKind) CAny_KLR4; return nCode;
+    case 12: ::new (pKind) CAny_KLR8; return nCode;
+    case 13: ::new (pKind) CAny_KLDECIMAL; return nCode;
+    case 14: ::new (pKind) CAny_KLUIX; return nCode;
+    case 16: case 148: case 149: ::new (pKind) CAny_KLDSTRW; return nCode;
+    case 17: ::new (pKind) CAny_KLCARA; return nCode;
+    case 18: ::new (pKind) CAny_KLPSTRA; return nCode;
+    case 19: ::new (pKind) CAny_KLDSTRA; return nCode;
+    case 24: ::new (pKind) CAny_KLDATEW; return nCode;
+    case 25: ::new (pKind) CAny_KLTIMEW; return nCode;
+    case 26: ::new (pKind) CAny_KLDATETIME; return nCode;
+    case 27: ::new (pKind) CAny_KLDUREE; return nCode;
+    case 28: ::new (pKind) CAny_KLBIN; return nCode;
+    case 29: ::new (pKind) CAny_KLBUFFER; return nCode;
+    case 30: ::new (pKind) CAny_KLMEMOIMG; return nCode;
+    case 50: ::new (pKind) CAny_KLCONVOYEUR; return nCode;
+    case 65: ::new (pKind) CAny_KLPOLICE; return nCode;
+    case 81: ::new (pKind) CAny_KLCARW; return nCode;
+    case 83: ::new (pKind) CAny_KLTABANY; return nCode;
+    case 108: case 135: case 136: case 141: case 142: case 143: ::new (pKind) CAny_KLOBJET_BASE; return nCode;
+    case 110: ::new (pKind) CAny_KLPSTRW; return nCode;
+    case 111: ::new (pKind) CAny_KLDINO; return nCode;
+    case 128: ::new (pKind) CAny_KLDATEA; return nCode;
+    case 129: ::new (pKind) CAny_KLTIMEA; return nCode;
+    case 150: ::new (pKind) CAny_KLPOINT; return nCode;
+    case 151: ::new (pKind) CAny_KLRECTANGLE; return nCode;
     default: ::new (pKind) CAny_Intern(); return 0;
   }
 }
