@@ -1,6 +1,7 @@
 // The C entry points that vj210qb exports: the module protocol of the
 // machine's library shop. Each is the module base's, or the engine's answer.
 #include "db/module/ModuleBase7.h"
+#include "util/any/LiaisonVM.h"
 #include "util/errors/MessageResources.h"
 #include "util/module/CProxyDll.h"
 #include "util/module/ModuleExports.h"
@@ -35,14 +36,16 @@ bool bDLLCompatible(int nComposante, unsigned int nVersion, int* pnReponse) {
 // until then it answers no request.
 void* InfoComposante(unsigned int /*nCode*/, int /*nIndice*/) { return nullptr; }
 
-// The binding of the machine's value conversions and calculations comes with
-// the dynamic values; until then the machine's handle is kept for the loader.
-bool bInitKLConvFromVM(void* hVM, int /*nVersion*/, int /*nCompatibilite*/) {
+// The machine binds its value conversions and calculations; once bound, its
+// handle is also kept for the loader (InitDLL, TermDLL of loaded libraries).
+bool bInitKLConvFromVM(void* hVM, int nVersion, int nCompatibilite) {
+  if (!vj::bInitKLConvFromVM(hVM, nVersion, nCompatibilite)) return false;
   ghInstanceVMConversion = static_cast<HINSTANCE__*>(hVM);
   return true;
 }
 
-bool bInitKLCalcFromVM(void* hVM, int /*nVersion*/, int /*nCompatibilite*/) {
+bool bInitKLCalcFromVM(void* hVM, int nVersion, int nCompatibilite) {
+  if (!vj::bInitKLCalcFromVM(hVM, nVersion, nCompatibilite)) return false;
   ghInstanceVMConversion = static_cast<HINSTANCE__*>(hVM);
   return true;
 }

@@ -1,5 +1,6 @@
 // The C entry points that vj210sql exports: the module protocol of the
 // machine's library shop, answered by the module base.
+#include "util/any/LiaisonVM.h"
 #include "util/errors/MessageResources.h"
 #include "util/module/CProxyDll.h"
 #include "util/module/ModuleExports.h"
@@ -31,14 +32,16 @@ void DeclareProxy(const STDeclareProxy** ppExports, u16* pnNbExports, const STDe
 // knows no caller (false, nothing written).
 bool bDLLCompatible(int /*nComposante*/, unsigned int /*nVersion*/, int* /*pnReponse*/) { return false; }
 
-// The binding of the machine's value conversions and calculations comes with
-// the dynamic values; until then the machine's handle is kept for the loader.
-bool bInitKLConvFromVM(void* hVM, int /*nVersion*/, int /*nCompatibilite*/) {
+// The machine binds its value conversions and calculations; once bound, its
+// handle is also kept for the loader (InitDLL, TermDLL of loaded libraries).
+bool bInitKLConvFromVM(void* hVM, int nVersion, int nCompatibilite) {
+  if (!vj::bInitKLConvFromVM(hVM, nVersion, nCompatibilite)) return false;
   ghInstanceVMConversion = static_cast<HINSTANCE__*>(hVM);
   return true;
 }
 
-bool bInitKLCalcFromVM(void* hVM, int /*nVersion*/, int /*nCompatibilite*/) {
+bool bInitKLCalcFromVM(void* hVM, int nVersion, int nCompatibilite) {
+  if (!vj::bInitKLCalcFromVM(hVM, nVersion, nCompatibilite)) return false;
   ghInstanceVMConversion = static_cast<HINSTANCE__*>(hVM);
   return true;
 }

@@ -116,10 +116,13 @@ extern STLiaisonCalcul gstLiaisonCalcul;
 // "nConversionDepassementExt" or "FinConversion" is missing from hVM; else
 // keeps them with the handle and numbers and returns bInitFactory(hVM).
 bool bInitKLConvFromVM(void* hVM, int nVersion, int nCompatibilite);
-// False when hVM has no "pQueryProxy"; else keeps pQueryProxy(102).
+// Keeps pQueryProxy(102) of hVM; false when hVM has no "pQueryProxy" or it
+// gives no factory (no decimal could be made or given back).
 bool bInitFactory(void* hVM);
-// Hands the conversion binding on to another library (its
-// "bInitKLConvFromVM"); true when it has none.
+// Hands the conversion binding on to another library: calls its
+// "bInitKLConvFromVM" with the kept handle and numbers and returns its
+// answer; true when it has none (or no handle is given). A null machine
+// handle finds no name anywhere (never the whole process).
 bool bInitKLConvFromServeur_OBSOLETE(void* hBibliotheque);
 // False when nVersion < 2 or nCompatibilite > 2 (nothing looked up); else
 // looks the 30 names up in order, keeping each as found; the first missing

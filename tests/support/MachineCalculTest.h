@@ -1,0 +1,57 @@
+// CMachineCalculTest: the fake machine library (bibliotheques/MachineCalcul.cpp,
+// vjtestcalcul.dylib) bound for a test's scope, as the machine would bind a
+// library holding dynamic values.
+//
+// The constructor opens the library, installs its string allocator as this
+// process's CInformationModule::ms_piStrMemAlloc (so that strings made by
+// its conversions are grown and released here) and binds the conversion
+// routine, value factory and calculation functions (version 2, compatibility
+// 1). The destructor puts back the binding and the allocator that were there
+// before, then closes the library's handle; the library itself stays loaded
+// until the process ends (its utility copy keeps process-long caches), so its
+// counts below run on from one test to the next: compare them, not their
+// values.
+// REQUIRES: nothing made through the library (strings, decimals, values that
+// hold them) outlives the object.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "include/IStrMemAlloc.h"
+#include "include/IVMFactory.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/LiaisonVM.h"
+
+namespace vj::test {
+
+class CMachineCalculTest {
+ public:
+  // pszForme: "calcul" (the whole fake) or "calculpartiel" (names missing).
+  explicit CMachineCalculTest(const char* pszForme = "calcul");
+  ~CMachineCalculTest();
+  CMachineCalculTest(const CMachineCalculTest&) = delete;
+  CMachineCalculTest& operator=(const CMachineCalculTest&) = delete;
+
+  void* h() const { return m_h; }
+  // Both bindings made (false for the partial form).
+  bool bLiee() const { return m_bConversion && m_bCalcul; }
+  IStrMemAlloc* piStrMemAlloc() const { return m_piStrMemAlloc; }
+  IVMFactory* piFactory() const { return gstLiaisonConversion.piFactory; }
+
+  // Blocks of the library's allocator not yet released, decimals of its
+  // factory not yet given back.
+  int nBlocsVivants() const;
+  int nDecimauxVivants() const;
+
+ private:
+  void* m_h = nullptr;
+  IStrMemAlloc* m_piStrMemAlloc = nullptr;
+  std::unique_ptr<CInstalleStrMemAlloc> m_pclAllocateur;
+  STLiaisonConversion m_stConversionAvant;
+  STLiaisonCalcul m_stCalculAvant;
+  bool m_bConversion = false;
+  bool m_bCalcul = false;
+};
+
+}  // namespace vj::test
