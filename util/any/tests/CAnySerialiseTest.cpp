@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineCalculTest.h"
 #include "util/any/AnyRecord.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
@@ -241,6 +242,38 @@ INSTANTIATE_TEST_SUITE_P(
         STCas{"ObjetVide", [] { return Type(108); }, "", 108},
         STCas{"ObjetNull", [] { return Type(141, CAny::kFLAG_NULL); }, "", 0x18D}),
     [](const ::testing::TestParamInfo<STCas>& info) { return std::string(info.param.pszNom); });
+
+// The decimal's 18-byte packed form: precision, scale, 16-byte mantissa.
+TEST_F(CAnySerialiseTest, DecimalIsWrittenInItsPackedFormAndReadBack) {
+  test::CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  const int nAvant = clMachine.nDecimauxVivants();
+  {
+    u8 abyPSB[18] = {38, 2, 0x39, 0x30};  // 123.45
+    CAny v;
+    ASSERT_EQ(v.__SetType(13), 0);
+    ASSERT_EQ(v.pclGetKind()->SetValue(abyPSB, sizeof(abyPSB)), 0);
+    v.SetFlags(CAny::kFLAG_NULL);
+    CVJBuffer cl;
+    v.Serialise(cl);
+    EXPECT_EQ(Hex(cl), "01 80 16 00 00 00 04 00 0D 01 26 02 39 30 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    // The older form: the packed form after its count.
+    cl << u16{13} << u32{18};
+    abyPSB[2] = 0x07;
+    cl.Set(abyPSB, sizeof(abyPSB));
+    cl.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+
+    CAny w;
+    ASSERT_TRUE(w.Deserialise(cl));
+    EXPECT_EQ(w.nGetType(), 0x10D);
+    EXPECT_EQ(Enregistrement(w), Enregistrement(v));
+    ASSERT_TRUE(w.Deserialise(cl));
+    EXPECT_EQ(w.nGetType(), 13);
+    EXPECT_EQ(Enregistrement(w), "01 80 16 00 00 00 04 00 0D 00 26 02 07 30 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(cl.dwGetOffset(), cl.dwGetSize());
+  }
+  EXPECT_EQ(clMachine.nDecimauxVivants(), nAvant);
+}
 
 // ---- Values read over values already held
 
