@@ -268,26 +268,31 @@ void CAny::Serialise(CVJBuffer& cl) const {
 bool CAny::Deserialise(CVJBuffer& cl) {
   const u64 nDebut = cl.dwGetOffset();
   u16 nMarqueur = 0;
-  if (!bLit(cl, &nMarqueur, sizeof(nMarqueur))) return false;
-  if ((nMarqueur & kMARQUEUR) != kMARQUEUR) {
-    Revient(cl, nDebut);
-    return LoadAnyFromBuffer(cl, *this);
-  }
-
-  // L must hold H and the type word, lie wholly in the buffer and hold the
-  // H header bytes: a record that claims more is damaged, and is neither
-  // read nor skipped.
   u32 nL = 0;
-  if (!bLit(cl, &nL, sizeof(nL)) || nL < kLONGUEUR_MIN) {
+  const u8* p = nullptr;
+  try {
+    if (!bLit(cl, &nMarqueur, sizeof(nMarqueur))) return false;
+    if ((nMarqueur & kMARQUEUR) != kMARQUEUR) {
+      Revient(cl, nDebut);
+      return LoadAnyFromBuffer(cl, *this);
+    }
+    // L must hold H and the type word and lie wholly in the buffer: a record
+    // that claims more is damaged, and is neither read nor skipped.
+    if (!bLit(cl, &nL, sizeof(nL)) || nL < kLONGUEUR_MIN) {
+      Revient(cl, nDebut);
+      return false;
+    }
+    DecodeSiBesoin(cl, nL);
+    if (nL > cl.dwGetReste()) {
+      Revient(cl, nDebut);
+      return false;
+    }
+    p = cl.xpbyLit(nL);
+  } catch (...) {
+    // A coded part that cannot be decoded: the buffer's failure, the cursor kept.
     Revient(cl, nDebut);
-    return false;
+    throw;
   }
-  DecodeSiBesoin(cl, nL);
-  if (nL > cl.dwGetReste()) {
-    Revient(cl, nDebut);
-    return false;
-  }
-  const u8* p = cl.xpbyLit(nL);
   const u16 nH = nLitU16(p + (kOFFSET_TAILLE_ENTETE - kFIN_LONGUEUR));
   const u16 nType = nLitU16(p + (kOFFSET_TYPE - kFIN_LONGUEUR));
   if (nH > nL) {
@@ -305,22 +310,29 @@ bool CAny::Deserialise(CVJBuffer& cl) {
 bool LoadAnyFromBuffer(CVJBuffer& cl, CAny& clValeur) {
   const u64 nDebut = cl.dwGetOffset();
   u16 nType = 0;
-  if (!bLit(cl, &nType, sizeof(nType))) return false;
-  if ((nType & 0xFF) == 0) {
-    // The empty value has no count: the record is the type word alone.
-    clValeur.__SetType(0);
-    clValeur.SetFlags(0);
-    return true;
-  }
-  u32 nN = 0;
-  if (!bLit(cl, &nN, sizeof(nN))) {
+  u64 nPris = 0;
+  const u8* p = nullptr;
+  try {
+    if (!bLit(cl, &nType, sizeof(nType))) return false;
+    if ((nType & 0xFF) == 0) {
+      // The empty value has no count: the record is the type word alone.
+      clValeur.__SetType(0);
+      clValeur.SetFlags(0);
+      return true;
+    }
+    u32 nN = 0;
+    if (!bLit(cl, &nN, sizeof(nN))) {
+      Revient(cl, nDebut);
+      return false;
+    }
+    // A count past the end of the buffer is cut to the bytes present.
+    DecodeSiBesoin(cl, nN);
+    nPris = nN < cl.dwGetReste() ? nN : cl.dwGetReste();
+    p = cl.xpbyLit(nPris);
+  } catch (...) {
     Revient(cl, nDebut);
-    return false;
+    throw;
   }
-  // A count past the end of the buffer is cut to the bytes present.
-  DecodeSiBesoin(cl, nN);
-  const u64 nPris = nN < cl.dwGetReste() ? nN : cl.dwGetReste();
-  const u8* p = cl.xpbyLit(nPris);
 
   const int nStatut = nLitValeurAncienne(clValeur, nType, p, nPris);
   clValeur.SetFlags(static_cast<u16>(nType & CAny::kFLAGS));

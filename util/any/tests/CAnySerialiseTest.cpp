@@ -12,6 +12,7 @@
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 namespace {
@@ -499,6 +500,20 @@ TEST_F(CAnySerialiseTest, RecordsInACodedPartAreReadAfterDecoding) {
   EXPECT_EQ(v.nGetType(), 3);
   EXPECT_EQ(Stockage<u16>(v), 0x1234);
   EXPECT_EQ(cl.dwGetOffset(), nPlain);
+}
+
+TEST_F(CAnySerialiseTest, CodedPartThatCannotBeDecodedThrowsTheBufferError) {
+  CVJBuffer cl(CVJBuffer::BUFFER_PACK_2, 0, 64);
+  cl << u16{0x8001} << u32{6};
+  cl.DefineFirstCodedByte(6);
+  const u8 abyAbime[12] = {0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7, 8};
+  cl.SetCodedData(abyAbime, sizeof(abyAbime));
+  ASSERT_TRUE(cl.bIsCoded());
+  cl.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CAny v = Native<i32>(8, 3);
+  EXPECT_THROW(v.Deserialise(cl), CXError);
+  EXPECT_EQ(cl.dwGetOffset(), 0u);
+  EXPECT_EQ(v.nGetType(), 8);
 }
 
 }  // namespace
