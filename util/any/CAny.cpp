@@ -4,16 +4,112 @@
 
 #include "util/any/CAnyKinds.h"
 #include "util/any/LiaisonVM.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/CodePages.h"
+#include "util/values/CDateTimeBase.h"
 
 namespace vj {
 
 namespace {
 
+static_assert(sizeof(CXYString<wchar_t>) == 8 && sizeof(CXYString<char>) == 8 && sizeof(CKLBIN) == 8,
+              "shared strings and buffers are one pointer in the storage");
+
+// The initial date and time texts of the text kinds. Nothing changes them:
+// a fresh date text is empty, a fresh time text "0000" completed to nine
+// "0" characters.
+constexpr wchar_t kValeurInitDate[] = L"";
+constexpr wchar_t kValeurInitTime[] = L"0000";
+
 template <typename T>
-T __Lit(const void* p) {
+T __Lit(const void* p) noexcept {
   T v;
   std::memcpy(&v, p, sizeof v);
   return v;
+}
+
+// The first min(count, length) characters of psz, each narrowed or widened
+// to C, completed with "0" characters up to count when bComplete, then a
+// zero.
+template <typename C>
+void __InitTexte(void* pStorage, const wchar_t* psz, int nCount, bool bComplete) {
+  C* p = static_cast<C*>(pStorage);
+  int i = 0;
+  for (; i < nCount && psz[i] != 0; ++i) p[i] = static_cast<C>(psz[i] & (sizeof(C) == 1 ? 0xFF : ~0));
+  if (bComplete) {
+    for (; i < nCount; ++i) p[i] = static_cast<C>('0');
+  }
+  p[i] = 0;
+}
+
+// Builds the kind of type code nCode over pKind; returns the code the type
+// word takes (15 becomes 9, an unknown code 0).
+u16 __nConstruitKind(void* pKind, u16 nCode) {
+  switch (nCode) {
+    case 1: ::new (pKind) CAny_KLBOOL(); return nCode;
+    case 2: ::new (pKind) CAny_KLUI1(); return nCode;
+    case 3: ::new (pKind) CAny_KLUI2(); return nCode;
+    case 4: ::new (pKind) CAny_KLUI4(); return nCode;
+    case 5: ::new (pKind) CAny_KLUI8(); return nCode;
+    case 6: ::new (pKind) CAny_KLI1(); return nCode;
+    case 7: ::new (pKind) CAny_KLI2(); return nCode;
+    case 8: ::new (pKind) CAny_KLI4(); return nCode;
+    case 9: ::new (pKind) CAny_KLI8(); return nCode;
+    case 15: ::new (pKind) CAny_KLI8(); return 9;
+    case 10: ::new (pKind) CAny_KLCY(); return nCode;
+    case 11: ::new (pKind) CAny_KLR4(); return nCode;
+    case 12: ::new (pKind) CAny_KLR8(); return nCode;
+    case 13: ::new (pKind) CAny_KLDECIMAL(); return nCode;
+    case 14: ::new (pKind) CAny_KLUIX(); return nCode;
+    case 16: case 148: case 149: ::new (pKind) CAny_KLDSTRW(); return nCode;
+    case 17: ::new (pKind) CAny_KLCARA(); return nCode;
+    case 18: ::new (pKind) CAny_KLPSTRA(); return nCode;
+    case 19: ::new (pKind) CAny_KLDSTRA(); return nCode;
+    case 24: ::new (pKind) CAny_KLDATEW(); return nCode;
+    case 25: ::new (pKind) CAny_KLTIMEW(); return nCode;
+    case 26: ::new (pKind) CAny_KLDATETIME(); return nCode;
+    case 27: ::new (pKind) CAny_KLDUREE(); return nCode;
+    case 28: ::new (pKind) CAny_KLBIN(); return nCode;
+    case 29: ::new (pKind) CAny_KLBUFFER(); return nCode;
+    case 30: ::new (pKind) CAny_KLMEMOIMG(); return nCode;
+    case 50: ::new (pKind) CAny_KLCONVOYEUR(); return nCode;
+    case 65: ::new (pKind) CAny_KLPOLICE(); return nCode;
+    case 81: ::new (pKind) CAny_KLCARW(); return nCode;
+    case 83: ::new (pKind) CAny_KLTABANY(); return nCode;
+    case 108: case 135: case 136: case 141: case 142: case 143: ::new (pKind) CAny_KLOBJET_BASE(); return nCode;
+    case 110: ::new (pKind) CAny_KLPSTRW(); return nCode;
+    case 111: ::new (pKind) CAny_KLDINO(); return nCode;
+    case 128: ::new (pKind) CAny_KLDATEA(); return nCode;
+    case 129: ::new (pKind) CAny_KLTIMEA(); return nCode;
+    case 150: ::new (pKind) CAny_KLPOINT(); return nCode;
+    case 151: ::new (pKind) CAny_KLRECTANGLE(); return nCode;
+    default: ::new (pKind) CAny_Intern(); return 0;
+  }
+}
+
+// Kinds whose SetValue(p) takes the held pointer itself (not its address).
+bool __bSetValueParPointeur(u16 nCode) {
+  switch (nCode) {
+    case 13: case 18: case 110: case 30: case 50: case 65:
+    case 108: case 111: case 135: case 136: case 141: case 142: case 143:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Sets the kind from a native value the machine left in a 40-byte buffer
+// (the buffer keeps what it owns: the caller ends it with FinConversion).
+int __nPrendTampon(CAny_Intern* pclKind, const unsigned char* pbyTampon) {
+  const u16 nCode = pclKind->nGetTypeCode();
+  if (__bSetValueParPointeur(nCode)) return pclKind->SetValue(__Lit<void*>(pbyTampon));
+  if (nCode == 29 || nCode == 83) {
+    // Pointer and size: a caller's buffer is never owned, an array is copied.
+    const u64 n = nCode == 29 ? __Lit<u64>(pbyTampon + 8) : static_cast<u64>(__Lit<int>(pbyTampon + 8));
+    return pclKind->SetValue(__Lit<void*>(pbyTampon), static_cast<unsigned long>(n));
+  }
+  return pclKind->SetValue(pbyTampon);
 }
 
 }  // namespace
@@ -33,36 +129,271 @@ void CAny::__Copie(const CAny& other) {
 
 int CAny::__SetType(unsigned short nType, signed char bSansInit) {
   if (nType == nGetType()) return 0;
-  (void)bSansInit;
+  pclGetKind()->~CAny_Intern();
+  const u16 nCode = __nConstruitKind(m_abyKind, static_cast<u16>(nType & 0xFF));
+  CAny_Intern* pclKind = pclGetKind();
+  pclKind->__SetTypeWord(nCode);
+  if (bSansInit != 0) return 0;
+
+  unsigned char* p = pclKind->pbyGetValeur();
+  std::memset(p, 0, CAny_Intern::kTAILLE_VALEUR);
+  switch (nCode) {
+    case 13: {
+      IVMFactory* piFactory = gstLiaisonConversion.piFactory;
+      IDecimal* piDecimal = piFactory != nullptr ? piFactory->piCreeDecimal(nullptr) : nullptr;
+      if (piDecimal == nullptr) {
+        // No decimal: the value is left empty rather than holding none.
+        pclKind->~CAny_Intern();
+        ::new (static_cast<void*>(m_abyKind)) CAny_Intern();
+        return STRMEM_ERR_MEMOIRE;
+      }
+      std::memcpy(p, &piDecimal, sizeof piDecimal);
+      break;
+    }
+    case 16: case 148: case 149: ::new (p) CXYString<wchar_t>(); break;
+    case 19: ::new (p) CXYString<char>(); break;
+    case 28: ::new (p) CKLBIN(); break;
+    case 24: __InitTexte<wchar_t>(p, kValeurInitDate, kLongueurDate, false); break;
+    case 25: __InitTexte<wchar_t>(p, kValeurInitTime, kLongueurHeure, true); break;
+    case 26: ::new (p) CDateTimeBase(); std::launder(reinterpret_cast<CDateTimeBase*>(p))->InitDate(); break;
+    case 128: __InitTexte<char>(p, kValeurInitDate, kLongueurDate, false); break;
+    case 129: __InitTexte<char>(p, kValeurInitTime, kLongueurHeure, true); break;
+    default: break;
+  }
   return 0;
 }
 
-int CAny::nGetBYTE(unsigned char&) const { return 115; }
+// ---- Typed reads.
+
+int CAny::nGetBYTE(unsigned char& by) const {
+  const void* p = pGetValeur();
+  u64 n;
+  switch (nGetType()) {
+    case 2: case 6: by = __Lit<u8>(p); return 0;
+    case 3: case 7: n = __Lit<u16>(p); break;
+    case 4: case 8: n = __Lit<u32>(p); break;
+    case 5: case 9: case 14: n = __Lit<u64>(p); break;
+    default: return STRMEM_ERR_PAS_OCTET;
+  }
+  if (n > 255) return STRMEM_ERR_PAS_OCTET;
+  by = static_cast<unsigned char>(n);
+  return 0;
+}
+
 int CAny::nGetINT(int* pn) const {
   *pn = 0;
-  return 105;
+  const void* p = pGetValeur();
+  switch (nGetType()) {
+    case 1: case 8: *pn = __Lit<i32>(p); return 0;
+    case 2: *pn = __Lit<u8>(p); return 0;
+    case 3: *pn = __Lit<u16>(p); return 0;
+    case 6: *pn = __Lit<i8>(p); return 0;
+    case 7: *pn = __Lit<i16>(p); return 0;
+    default: return 105;
+  }
 }
+
 int CAny::nGetINT_64(long long* pn) const {
   *pn = 0;
-  return 105;
+  const void* p = pGetValeur();
+  switch (nGetType()) {
+    case 1: case 8: *pn = __Lit<i32>(p); return 0;
+    case 2: *pn = __Lit<u8>(p); return 0;
+    case 3: *pn = __Lit<u16>(p); return 0;
+    case 4: *pn = __Lit<u32>(p); return 0;
+    case 6: *pn = __Lit<i8>(p); return 0;
+    case 7: *pn = __Lit<i16>(p); return 0;
+    case 9: *pn = __Lit<i64>(p); return 0;
+    default: return 105;
+  }
 }
+
 int CAny::nGetBitField_64(unsigned long long& n) const {
   n = 0;
-  return 105;
+  const void* p = pGetValeur();
+  switch (nGetType()) {
+    case 2: n = __Lit<u8>(p); return 0;
+    case 3: n = __Lit<u16>(p); return 0;
+    case 4: n = __Lit<u32>(p); return 0;
+    case 6: n = static_cast<unsigned long long>(static_cast<i64>(__Lit<i8>(p))); return 0;
+    case 7: n = static_cast<unsigned long long>(static_cast<i64>(__Lit<i16>(p))); return 0;
+    case 8: n = static_cast<unsigned long long>(static_cast<i64>(__Lit<i32>(p))); return 0;
+    case 5: case 9: case 14: n = __Lit<u64>(p); return 0;
+    default: return 105;
+  }
 }
-int CAny::nGetREAL(double*) const { return 105; }
-int CAny::nGetManipAUB(STManipAUB*) const { return 105; }
-int CAny::nUnshare() { return 0; }
-int CAny::__nFillString(CXYString<wchar_t>*, const STOCAW*) const { return 105; }
-int CAny::__nFillString(CXYString<char>*, const STOCAW*) const { return 105; }
-int CAny::__nCastTo(unsigned short, const STOCAW*, unsigned int) { return 105; }
-int CAny::__nCastToString(const wchar_t**, const STOCAW*) { return 105; }
-int CAny::__nCastToString(const char**, const STOCAW*) { return 105; }
-int CAny::__nSetString(const wchar_t*, int, const STOCAW*) { return 105; }
-void CAny::__TransfertValeurInterne(unsigned short, unsigned char*) {}
-int CAny::nCastFrom_BIN_DUREE_To_DUREE() { return 104; }
-int CAny::nCastFrom_BIN_DATEHEURE_To_DATEHEURE() { return 104; }
-int CAny::__s_nCastTo(void*, const wchar_t*, unsigned short, const STOCAW*) { return 105; }
-ITraitement* CAny::piGetTraitement() const { return nullptr; }
+
+int CAny::nGetREAL(double* pd) const {
+  switch (nGetType()) {
+    case 12: *pd = __Lit<double>(pGetValeur()); return 0;
+    case 11: *pd = __Lit<float>(pGetValeur()); return 0;
+    default: return 105;
+  }
+}
+
+int CAny::nGetManipAUB(STManipAUB* pst) const {
+  switch (nGetType()) {
+    case 16: case 148: case 149: case 19: case 28: break;
+    default: return 105;
+  }
+  // Strings and buffers are one pointer to their characters or bytes.
+  pst->pValeur = __Lit<const void*>(pGetValeur());
+  pst->nType = nGetType();
+  pst->qwReserve = 0;
+  return 0;
+}
+
+int CAny::nUnshare() {
+  switch (nGetType()) {
+    case 16: case 148: case 149: {
+      auto& s = *std::launder(reinterpret_cast<CXYString<wchar_t>*>(pGetValeur()));
+      return s.bEstVide() ? 0 : s.__nPrepareModification(s.nGetLongueur(), 0);
+    }
+    case 19: {
+      auto& s = *std::launder(reinterpret_cast<CXYString<char>*>(pGetValeur()));
+      return s.bEstVide() ? 0 : s.__nPrepareModification(s.nGetLongueur(), 0);
+    }
+    default:
+      return 0;
+  }
+}
+
+// ---- Texts and casts.
+
+namespace {
+
+// The string forms: type of the shared string, text access of the kinds.
+template <typename C>
+struct STFormeTexte;
+template <>
+struct STFormeTexte<wchar_t> {
+  static constexpr u16 kType = 16;
+  static bool bEstChaine(u16 n) { return n == 16 || n == 148 || n == 149; }
+  static int nGetTexte(const CAny_Intern* k, const wchar_t** pp) { return k->nGetPCWSTR(pp); }
+};
+template <>
+struct STFormeTexte<char> {
+  static constexpr u16 kType = 19;
+  static bool bEstChaine(u16 n) { return n == 19; }
+  static int nGetTexte(const CAny_Intern* k, const char** pp) { return k->nGetPCASTR(pp); }
+};
+
+bool __bLieAuVM() { return gstLiaisonConversion.pfnConversion != nullptr && gstLiaisonConversion.pfnFinConversion != nullptr; }
+
+// The machine is not bound: nothing can convert.
+constexpr int kNON_LIE = 105;
+
+template <typename C>
+int __nFillStringForme(const CAny& value, CXYString<C>* pcl, const STOCAW* pstOptions) {
+  using F = STFormeTexte<C>;
+  const CAny_Intern* pclKind = value.pclGetKind();
+  if (F::bEstChaine(value.nGetTypeCode())) return pclKind->nFillBuffer(pcl);
+  const C* psz = nullptr;
+  if (F::nGetTexte(pclKind, &psz) == 0) return pcl->nAffecteConversion(psz, -1);
+  if (!__bLieAuVM()) return kNON_LIE;
+  alignas(8) unsigned char abyTampon[kTAILLE_RESULTAT_VM] = {};
+  const int n = gstLiaisonConversion.pfnConversion(value.pGetValeur(), value.nGetTypeCode(), abyTampon, F::kType, 0,
+                                                   pstOptions);
+  if (n >= 100) return n;
+  *pcl = *std::launder(reinterpret_cast<CXYString<C>*>(abyTampon));
+  gstLiaisonConversion.pfnFinConversion(abyTampon, F::kType);
+  return n;
+}
+
+template <typename C>
+int __nCastToStringForme(CAny& value, const C** ppsz, const STOCAW* pstOptions) {
+  using F = STFormeTexte<C>;
+  const C* pszLocal = nullptr;
+  if (F::nGetTexte(value.pclGetKind(), ppsz != nullptr ? ppsz : &pszLocal) == 0) return 0;
+  const int n = value.__nCastTo(F::kType, pstOptions, 1);
+  if (n >= 100) return n;
+  if (ppsz != nullptr) F::nGetTexte(value.pclGetKind(), ppsz);
+  return 0;
+}
+
+}  // namespace
+
+int CAny::__nFillString(CXYString<wchar_t>* pcl, const STOCAW* pstOptions) const {
+  return __nFillStringForme(*this, pcl, pstOptions);
+}
+int CAny::__nFillString(CXYString<char>* pcl, const STOCAW* pstOptions) const {
+  return __nFillStringForme(*this, pcl, pstOptions);
+}
+
+int CAny::__nCastTo(unsigned short nType, const STOCAW* pstOptions, unsigned int nOptions) {
+  if (nGetTypeCode() == nType) return 0;
+  if (!__bLieAuVM()) return kNON_LIE;
+  alignas(8) unsigned char abyTampon[kTAILLE_RESULTAT_VM] = {};
+  const int n = gstLiaisonConversion.pfnConversion(pGetValeur(), nGetTypeCode(), abyTampon, nType, nOptions, pstOptions);
+  if (n >= 100) return n;
+  const u16 wFlags = nGetFlags();
+  int nErreur = __SetType(nType, 0);
+  if (nErreur == 0) nErreur = __nPrendTampon(pclGetKind(), abyTampon);
+  SetFlags(wFlags);
+  gstLiaisonConversion.pfnFinConversion(abyTampon, nType);
+  return nErreur != 0 ? nErreur : n;
+}
+
+int CAny::__nCastToString(const wchar_t** ppsz, const STOCAW* pstOptions) {
+  return __nCastToStringForme(*this, ppsz, pstOptions);
+}
+int CAny::__nCastToString(const char** ppsz, const STOCAW* pstOptions) {
+  return __nCastToStringForme(*this, ppsz, pstOptions);
+}
+
+int CAny::__nSetString(const wchar_t* psz, int n, const STOCAW* pstOptions) {
+  unsigned int nCodePage = pstOptions != nullptr ? pstOptions->nCodePage : 0;
+  if (nCodePage == 0) nCodePage = nGetCodePageCourant();
+  CXYString<char> s;
+  const int nStatut = s.nAffecteUTF32(psz, n, static_cast<int>(nCodePage));
+  if (nStatut >= 100) return nStatut;
+  const int nErreur = __SetType(19, 0);
+  if (nErreur != 0) return nErreur;
+  pclGetKind()->SetValue(&s);
+  SetFlags(0);
+  return nStatut;
+}
+
+void CAny::__TransfertValeurInterne(unsigned short nType, unsigned char* pbyValeur) {
+  // Whatever the value held is released, even under the same type word: the
+  // raw value replaces it.
+  pclGetKind()->~CAny_Intern();
+  ::new (static_cast<void*>(m_abyKind)) CAny_Intern();
+  __SetType(nType, 1);
+  std::memcpy(pGetValeur(), pbyValeur, CAny_Intern::kTAILLE_VALEUR);
+}
+
+namespace {
+
+int __nCastFromBIN8(CAny& value, u16 nCible) {
+  if (value.nGetTypeCode() != 28) return 104;
+  const CKLBIN& bin = *std::launder(reinterpret_cast<const CKLBIN*>(value.pGetValeur()));
+  if (bin.nGetTaille() != 8) return 104;
+  unsigned char aby[8];
+  std::memcpy(aby, bin.pbyGet(), 8);
+  value.__SetType(nCible, 1);
+  std::memset(value.pGetValeur(), 0, CAny_Intern::kTAILLE_VALEUR);
+  std::memcpy(value.pGetValeur(), aby, 8);
+  return 0;
+}
+
+}  // namespace
+
+int CAny::nCastFrom_BIN_DUREE_To_DUREE() { return __nCastFromBIN8(*this, 27); }
+int CAny::nCastFrom_BIN_DATEHEURE_To_DATEHEURE() { return __nCastFromBIN8(*this, 26); }
+
+int CAny::__s_nCastTo(void* pDestination, const wchar_t* psz, unsigned short nType, const STOCAW* pstOptions) {
+  if (!__bLieAuVM()) return kNON_LIE;
+  // The native form of a type-110 value is the pointer to its text.
+  return gstLiaisonConversion.pfnConversion(&psz, 110, pDestination, nType, 1, pstOptions);
+}
+
+ITraitement* CAny::piGetTraitement() const {
+  if (nGetType() != 141) return nullptr;
+  IObjetMachine* pi = __Lit<IObjetMachine*>(pGetValeur());
+  return pi != nullptr ? static_cast<IObjetProcedure*>(pi)->piGetTraitement() : nullptr;
+}
+
+int STTabAny_nGetBYTE(const STTabAny& values, int i, unsigned char& byte) { return values.pclTab[i].nGetBYTE(byte); }
 
 }  // namespace vj

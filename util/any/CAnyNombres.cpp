@@ -1,269 +1,263 @@
+// The kinds whose value lives whole in the storage (numbers, currency,
+// date-time, duration, point, rectangle) and the decimal kind.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
+#include "util/any/LiaisonVM.h"
+#include "util/values/CDateTimeBase.h"
+#include "util/values/CDureeBase.h"
+#include "util/values/CMoney.h"
 
 namespace vj {
 
-int CAny_KLBOOL::Duplique(CAny*) const { return 105; }
-int CAny_KLBOOL::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLBOOL::nGetAdr(void**) const { return 105; }
-int CAny_KLBOOL::nFillBuffer(void*) const { return 105; }
-int CAny_KLBOOL::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLBOOL::nGetDataAdr(void**) const { return 105; }
-int CAny_KLBOOL::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLBOOL::SetValue(const void*) { return 105; }
-int CAny_KLBOOL::SetValue(const void*, unsigned long) { return 105; }
-int CAny_KLUI1::Duplique(CAny*) const { return 105; }
-int CAny_KLUI1::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLUI1::nGetAdr(void**) const { return 105; }
-int CAny_KLUI1::nFillBuffer(void*) const { return 105; }
-int CAny_KLUI1::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLUI1::nGetDataAdr(void**) const { return 105; }
-int CAny_KLUI1::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLUI1::SetValue(const void*) { return 105; }
-bool CAny_KLUI1::bIsPositive() const { return false; }
-int CAny_KLUI1::nIncremente() { return 105; }
-int CAny_KLUI1::nDecremente() { return 105; }
-int CAny_KLUI2::Duplique(CAny*) const { return 105; }
-int CAny_KLUI2::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLUI2::nGetAdr(void**) const { return 105; }
-int CAny_KLUI2::nFillBuffer(void*) const { return 105; }
-int CAny_KLUI2::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLUI2::nGetDataAdr(void**) const { return 105; }
-int CAny_KLUI2::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLUI2::SetValue(const void*) { return 105; }
-bool CAny_KLUI2::bIsPositive() const { return false; }
-int CAny_KLUI2::nIncremente() { return 105; }
-int CAny_KLUI2::nDecremente() { return 105; }
-int CAny_KLUI4::Duplique(CAny*) const { return 105; }
-int CAny_KLUI4::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLUI4::nGetAdr(void**) const { return 105; }
-int CAny_KLUI4::nFillBuffer(void*) const { return 105; }
-int CAny_KLUI4::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLUI4::nGetDataAdr(void**) const { return 105; }
-int CAny_KLUI4::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLUI4::SetValue(const void*) { return 105; }
-bool CAny_KLUI4::bIsPositive() const { return false; }
-int CAny_KLUI4::nIncremente() { return 105; }
-int CAny_KLUI4::nDecremente() { return 105; }
-int CAny_KLUI8::Duplique(CAny*) const { return 105; }
-int CAny_KLUI8::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLUI8::nGetAdr(void**) const { return 105; }
-int CAny_KLUI8::nFillBuffer(void*) const { return 105; }
-int CAny_KLUI8::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLUI8::nGetDataAdr(void**) const { return 105; }
-int CAny_KLUI8::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLUI8::SetValue(const void*) { return 105; }
-bool CAny_KLUI8::bIsPositive() const { return false; }
-int CAny_KLUI8::nIncremente() { return 105; }
-int CAny_KLUI8::nDecremente() { return 105; }
-int CAny_KLI1::Duplique(CAny*) const { return 105; }
-int CAny_KLI1::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLI1::nGetAdr(void**) const { return 105; }
-int CAny_KLI1::nFillBuffer(void*) const { return 105; }
-int CAny_KLI1::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLI1::nGetDataAdr(void**) const { return 105; }
-int CAny_KLI1::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLI1::SetValue(const void*) { return 105; }
-bool CAny_KLI1::bIsPositive() const { return false; }
-int CAny_KLI1::nIncremente() { return 105; }
-int CAny_KLI1::nDecremente() { return 105; }
-int CAny_KLI2::Duplique(CAny*) const { return 105; }
-int CAny_KLI2::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLI2::nGetAdr(void**) const { return 105; }
-int CAny_KLI2::nFillBuffer(void*) const { return 105; }
-int CAny_KLI2::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLI2::nGetDataAdr(void**) const { return 105; }
-int CAny_KLI2::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLI2::SetValue(const void*) { return 105; }
-bool CAny_KLI2::bIsPositive() const { return false; }
-int CAny_KLI2::nIncremente() { return 105; }
-int CAny_KLI2::nDecremente() { return 105; }
-int CAny_KLI4::Duplique(CAny*) const { return 105; }
-int CAny_KLI4::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLI4::nGetAdr(void**) const { return 105; }
-int CAny_KLI4::nFillBuffer(void*) const { return 105; }
-int CAny_KLI4::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLI4::nGetDataAdr(void**) const { return 105; }
-int CAny_KLI4::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLI4::SetValue(const void*) { return 105; }
-bool CAny_KLI4::bIsPositive() const { return false; }
-int CAny_KLI4::nIncremente() { return 105; }
-int CAny_KLI4::nDecremente() { return 105; }
-int CAny_KLI8::Duplique(CAny*) const { return 105; }
-int CAny_KLI8::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLI8::nGetAdr(void**) const { return 105; }
-int CAny_KLI8::nFillBuffer(void*) const { return 105; }
-int CAny_KLI8::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLI8::nGetDataAdr(void**) const { return 105; }
-int CAny_KLI8::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLI8::SetValue(const void*) { return 105; }
-bool CAny_KLI8::bIsPositive() const { return false; }
-int CAny_KLI8::nIncremente() { return 105; }
-int CAny_KLI8::nDecremente() { return 105; }
-int CAny_KLUIX::Duplique(CAny*) const { return 105; }
-int CAny_KLUIX::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLUIX::nGetAdr(void**) const { return 105; }
-int CAny_KLUIX::nFillBuffer(void*) const { return 105; }
-int CAny_KLUIX::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLUIX::nGetDataAdr(void**) const { return 105; }
-int CAny_KLUIX::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLUIX::SetValue(const void*) { return 105; }
-bool CAny_KLUIX::bIsPositive() const { return false; }
-int CAny_KLUIX::nIncremente() { return 105; }
-int CAny_KLUIX::nDecremente() { return 105; }
-int CAny_KLCY::Duplique(CAny*) const { return 105; }
-int CAny_KLCY::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLCY::nGetAdr(void**) const { return 105; }
-int CAny_KLCY::nFillBuffer(void*) const { return 105; }
-int CAny_KLCY::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLCY::nGetDataAdr(void**) const { return 105; }
-int CAny_KLCY::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLCY::SetValue(const void*) { return 105; }
-bool CAny_KLCY::bIsPositive() const { return false; }
-int CAny_KLCY::nIncremente() { return 105; }
-int CAny_KLCY::nDecremente() { return 105; }
-int CAny_KLR4::Duplique(CAny*) const { return 105; }
-int CAny_KLR4::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLR4::nGetAdr(void**) const { return 105; }
-int CAny_KLR4::nFillBuffer(void*) const { return 105; }
-int CAny_KLR4::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLR4::nGetDataAdr(void**) const { return 105; }
-int CAny_KLR4::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLR4::SetValue(const void*) { return 105; }
-bool CAny_KLR4::bIsPositive() const { return false; }
-int CAny_KLR4::nIncremente() { return 105; }
-int CAny_KLR4::nDecremente() { return 105; }
-int CAny_KLR8::Duplique(CAny*) const { return 105; }
-int CAny_KLR8::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLR8::nGetAdr(void**) const { return 105; }
-int CAny_KLR8::nFillBuffer(void*) const { return 105; }
-int CAny_KLR8::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLR8::nGetDataAdr(void**) const { return 105; }
-int CAny_KLR8::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLR8::SetValue(const void*) { return 105; }
-bool CAny_KLR8::bIsPositive() const { return false; }
-int CAny_KLR8::nIncremente() { return 105; }
-int CAny_KLR8::nDecremente() { return 105; }
-CAny_KLDECIMAL::~CAny_KLDECIMAL() {}
-int CAny_KLDECIMAL::Duplique(CAny*) const { return 105; }
-int CAny_KLDECIMAL::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLDECIMAL::nGetAdr(void**) const { return 105; }
-int CAny_KLDECIMAL::nFillBuffer(void*) const { return 105; }
-int CAny_KLDECIMAL::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLDECIMAL::nGetDataAdr(void**) const { return 105; }
-int CAny_KLDECIMAL::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLDECIMAL::SetValue(const void*) { return 105; }
-int CAny_KLDECIMAL::SetValue(const void*, unsigned long) { return 105; }
-bool CAny_KLDECIMAL::bIsPositive() const { return false; }
-int CAny_KLDATETIME::Duplique(CAny*) const { return 105; }
-int CAny_KLDATETIME::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLDATETIME::nGetAdr(void**) const { return 105; }
-int CAny_KLDATETIME::nFillBuffer(void*) const { return 105; }
-int CAny_KLDATETIME::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLDATETIME::nGetDataAdr(void**) const { return 105; }
-int CAny_KLDATETIME::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLDATETIME::SetValue(const void*) { return 105; }
-int CAny_KLDUREE::Duplique(CAny*) const { return 105; }
-int CAny_KLDUREE::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLDUREE::nGetAdr(void**) const { return 105; }
-int CAny_KLDUREE::nFillBuffer(void*) const { return 105; }
-int CAny_KLDUREE::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLDUREE::nGetDataAdr(void**) const { return 105; }
-int CAny_KLDUREE::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLDUREE::SetValue(const void*) { return 105; }
-CAny_KLBIN::~CAny_KLBIN() {}
-int CAny_KLBIN::Duplique(CAny*) const { return 105; }
-int CAny_KLBIN::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLBIN::nGetAdr(void**) const { return 105; }
-int CAny_KLBIN::nFillBuffer(void*) const { return 105; }
-int CAny_KLBIN::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLBIN::nGetDataAdr(void**) const { return 105; }
-int CAny_KLBIN::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLBIN::SetValue(const void*) { return 105; }
-int CAny_KLBIN::SetValue(const void*, unsigned long) { return 105; }
-int CAny_KLBUFFER::Duplique(CAny*) const { return 105; }
-int CAny_KLBUFFER::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLBUFFER::nGetAdr(void**) const { return 105; }
-int CAny_KLBUFFER::nFillBuffer(void*) const { return 105; }
-int CAny_KLBUFFER::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLBUFFER::nGetDataAdr(void**) const { return 105; }
-int CAny_KLBUFFER::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLBUFFER::SetValue(const void*) { return 105; }
-int CAny_KLBUFFER::SetValue(const void*, unsigned long) { return 105; }
-CAny_KLTABANY::~CAny_KLTABANY() {}
-int CAny_KLTABANY::Duplique(CAny*) const { return 105; }
-int CAny_KLTABANY::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLTABANY::nGetAdr(void**) const { return 105; }
-int CAny_KLTABANY::nFillBuffer(void*) const { return 105; }
-int CAny_KLTABANY::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLTABANY::nGetDataAdr(void**) const { return 105; }
-int CAny_KLTABANY::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLTABANY::SetValue(const void*) { return 105; }
-int CAny_KLTABANY::SetValue(const void*, unsigned long) { return 105; }
-int CAny_KLTABANY::nFillUtilDataBuffer(void*) const { return 105; }
-bool CAny_KLTABANY::s_bGetDirect(STTabAny&, const CAny&) { return false; }
-void CAny_KLTABANY::s_SetDirect(CAny*, const STTabAny&) {}
-CAny* CAny_KLTABANY::s_pclAlloueTableau(int) { return nullptr; }
-CAny_KLMEMOIMG::~CAny_KLMEMOIMG() {}
-int CAny_KLMEMOIMG::Duplique(CAny*) const { return 105; }
-int CAny_KLMEMOIMG::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLMEMOIMG::nGetAdr(void**) const { return 105; }
-int CAny_KLMEMOIMG::nFillBuffer(void*) const { return 105; }
-int CAny_KLMEMOIMG::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLMEMOIMG::nGetDataAdr(void**) const { return 105; }
-int CAny_KLMEMOIMG::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLMEMOIMG::SetValue(const void*) { return 105; }
-CAny_KLCONVOYEUR::~CAny_KLCONVOYEUR() {}
-int CAny_KLCONVOYEUR::Duplique(CAny*) const { return 105; }
-int CAny_KLCONVOYEUR::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLCONVOYEUR::nGetAdr(void**) const { return 105; }
-int CAny_KLCONVOYEUR::nFillBuffer(void*) const { return 105; }
-int CAny_KLCONVOYEUR::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLCONVOYEUR::nGetDataAdr(void**) const { return 105; }
-int CAny_KLCONVOYEUR::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLCONVOYEUR::SetValue(const void*) { return 105; }
-CAny_KLPOLICE::~CAny_KLPOLICE() {}
-int CAny_KLPOLICE::Duplique(CAny*) const { return 105; }
-int CAny_KLPOLICE::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLPOLICE::nGetAdr(void**) const { return 105; }
-int CAny_KLPOLICE::nFillBuffer(void*) const { return 105; }
-int CAny_KLPOLICE::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLPOLICE::nGetDataAdr(void**) const { return 105; }
-int CAny_KLPOLICE::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLPOLICE::SetValue(const void*) { return 105; }
-CAny_KLOBJET_BASE::~CAny_KLOBJET_BASE() {}
-int CAny_KLOBJET_BASE::Duplique(CAny*) const { return 105; }
-int CAny_KLOBJET_BASE::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLOBJET_BASE::nGetAdr(void**) const { return 105; }
-int CAny_KLOBJET_BASE::nFillBuffer(void*) const { return 105; }
-int CAny_KLOBJET_BASE::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLOBJET_BASE::nGetDataAdr(void**) const { return 105; }
-int CAny_KLOBJET_BASE::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLOBJET_BASE::SetValue(const void*) { return 105; }
-CAny_KLDINO::~CAny_KLDINO() {}
-int CAny_KLDINO::Duplique(CAny*) const { return 105; }
-int CAny_KLDINO::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLDINO::nGetAdr(void**) const { return 105; }
-int CAny_KLDINO::nFillBuffer(void*) const { return 105; }
-int CAny_KLDINO::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLDINO::nGetDataAdr(void**) const { return 105; }
-int CAny_KLDINO::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLDINO::SetValue(const void*) { return 105; }
-int CAny_KLPOINT::Duplique(CAny*) const { return 105; }
-int CAny_KLPOINT::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLPOINT::nGetAdr(void**) const { return 105; }
-int CAny_KLPOINT::nFillBuffer(void*) const { return 105; }
-int CAny_KLPOINT::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLPOINT::nGetDataAdr(void**) const { return 105; }
-int CAny_KLPOINT::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLPOINT::SetValue(const void*) { return 105; }
-int CAny_KLRECTANGLE::Duplique(CAny*) const { return 105; }
-int CAny_KLRECTANGLE::nGetSize(unsigned long*) const { return 105; }
-int CAny_KLRECTANGLE::nGetAdr(void**) const { return 105; }
-int CAny_KLRECTANGLE::nFillBuffer(void*) const { return 105; }
-int CAny_KLRECTANGLE::nGetDataSize(unsigned long*) const { return 105; }
-int CAny_KLRECTANGLE::nGetDataAdr(void**) const { return 105; }
-int CAny_KLRECTANGLE::nFillDataBuffer(void*) const { return 105; }
-int CAny_KLRECTANGLE::SetValue(const void*) { return 105; }
+namespace {
+
+struct STPoint {
+  i32 x, y;
+};
+struct STRectangle {
+  i32 an[4];
+};
+static_assert(sizeof(CDateTimeBase) == 8 && sizeof(CDureeBase) == 8 && sizeof(STPoint) == 8 &&
+              sizeof(STRectangle) == 16);
+
+}  // namespace
+
+// The native form is the data: both are the sizeof(T) bytes at the start of
+// the storage. Duplique types the destination with this value's code and
+// copies the bytes.
+#define VJ_ANY_FIXE(Classe, T)                                                         \
+  int Classe::Duplique(CAny* pclDest) const {                                          \
+    const int n = pclDest->__SetType(nGetTypeCode(), 0);                               \
+    if (n != 0) return n;                                                              \
+    pclDest->pclGetKind()->SetValue(pbyGetValeur());                                   \
+    __CopieFlags(pclDest);                                                             \
+    return 0;                                                                          \
+  }                                                                                    \
+  int Classe::nGetSize(unsigned long* pnTaille) const {                                \
+    *pnTaille = sizeof(T);                                                             \
+    return 0;                                                                          \
+  }                                                                                    \
+  int Classe::nGetAdr(void** pp) const {                                               \
+    *pp = const_cast<unsigned char*>(pbyGetValeur());                                  \
+    return 0;                                                                          \
+  }                                                                                    \
+  int Classe::nFillBuffer(void* p) const {                                             \
+    std::memcpy(p, pbyGetValeur(), sizeof(T));                                         \
+    return 0;                                                                          \
+  }                                                                                    \
+  int Classe::nGetDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); } \
+  int Classe::nGetDataAdr(void** pp) const { return nGetAdr(pp); }                     \
+  int Classe::nFillDataBuffer(void* p) const { return nFillBuffer(p); }                \
+  int Classe::SetValue(const void* p) {                                                \
+    if (p != nullptr) std::memcpy(pbyGetValeur(), p, sizeof(T));                       \
+    return 0;                                                                          \
+  }
+
+VJ_ANY_FIXE(CAny_KLBOOL, i32)
+VJ_ANY_FIXE(CAny_KLUI1, u8)
+VJ_ANY_FIXE(CAny_KLUI2, u16)
+VJ_ANY_FIXE(CAny_KLUI4, u32)
+VJ_ANY_FIXE(CAny_KLUI8, u64)
+VJ_ANY_FIXE(CAny_KLI1, i8)
+VJ_ANY_FIXE(CAny_KLI2, i16)
+VJ_ANY_FIXE(CAny_KLI4, i32)
+VJ_ANY_FIXE(CAny_KLI8, i64)
+VJ_ANY_FIXE(CAny_KLUIX, u64)
+VJ_ANY_FIXE(CAny_KLCY, CMoney)
+VJ_ANY_FIXE(CAny_KLR4, float)
+VJ_ANY_FIXE(CAny_KLR8, double)
+VJ_ANY_FIXE(CAny_KLDATETIME, CDateTimeBase)
+VJ_ANY_FIXE(CAny_KLDUREE, CDureeBase)
+VJ_ANY_FIXE(CAny_KLPOINT, STPoint)
+VJ_ANY_FIXE(CAny_KLRECTANGLE, STRectangle)
+
+#undef VJ_ANY_FIXE
+
+// ---- Boolean: data of any length up to 4 bytes.
+int CAny_KLBOOL::SetValue(const void* p, unsigned long n) {
+  __Valeur<i32>() = 0;
+  if (p != nullptr) std::memcpy(pbyGetValeur(), p, n < 4 ? n : 4);
+  return 0;
+}
+
+// ---- Integers. The step wraps in the unsigned form of the type (no
+// signed overflow); status 1 when it passed the type's top or bottom.
+namespace {
+
+template <typename T>
+int __nPas(T& v, int nPas) {
+  using U = std::make_unsigned_t<T>;
+  const T nAvant = v;
+  v = static_cast<T>(static_cast<U>(static_cast<U>(nAvant) + static_cast<U>(nPas)));
+  const T nBorne = nPas > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+  return nAvant == nBorne ? 1 : 0;
+}
+
+}  // namespace
+
+bool CAny_KLUI1::bIsPositive() const { return true; }
+int CAny_KLUI1::nIncremente() { return __nPas(__Valeur<u8>(), 1); }
+int CAny_KLUI1::nDecremente() { return __nPas(__Valeur<u8>(), -1); }
+bool CAny_KLUI2::bIsPositive() const { return true; }
+int CAny_KLUI2::nIncremente() { return __nPas(__Valeur<u16>(), 1); }
+int CAny_KLUI2::nDecremente() { return __nPas(__Valeur<u16>(), -1); }
+bool CAny_KLUI4::bIsPositive() const { return true; }
+int CAny_KLUI4::nIncremente() { return __nPas(__Valeur<u32>(), 1); }
+int CAny_KLUI4::nDecremente() { return __nPas(__Valeur<u32>(), -1); }
+
+// The 64-bit unsigned kind reports the new value's top bit, as the machine
+// does for a value it will read signed.
+bool CAny_KLUI8::bIsPositive() const { return true; }
+int CAny_KLUI8::nIncremente() {
+  __nPas(__Valeur<u64>(), 1);
+  return (__Valeur<u64>() >> 63) != 0 ? 1 : 0;
+}
+int CAny_KLUI8::nDecremente() {
+  __nPas(__Valeur<u64>(), -1);
+  return (__Valeur<u64>() >> 63) != 0 ? 1 : 0;
+}
+
+bool CAny_KLI1::bIsPositive() const { return __Valeur<i8>() >= 0; }
+int CAny_KLI1::nIncremente() { return __nPas(__Valeur<i8>(), 1); }
+int CAny_KLI1::nDecremente() { return __nPas(__Valeur<i8>(), -1); }
+bool CAny_KLI2::bIsPositive() const { return __Valeur<i16>() >= 0; }
+int CAny_KLI2::nIncremente() { return __nPas(__Valeur<i16>(), 1); }
+int CAny_KLI2::nDecremente() { return __nPas(__Valeur<i16>(), -1); }
+bool CAny_KLI4::bIsPositive() const { return __Valeur<i32>() >= 0; }
+int CAny_KLI4::nIncremente() { return __nPas(__Valeur<i32>(), 1); }
+int CAny_KLI4::nDecremente() { return __nPas(__Valeur<i32>(), -1); }
+
+// The 64-bit signed and the pointer-size kinds wrap silently.
+bool CAny_KLI8::bIsPositive() const { return __Valeur<i64>() >= 0; }
+int CAny_KLI8::nIncremente() {
+  __nPas(__Valeur<i64>(), 1);
+  return 0;
+}
+int CAny_KLI8::nDecremente() {
+  __nPas(__Valeur<i64>(), -1);
+  return 0;
+}
+bool CAny_KLUIX::bIsPositive() const { return true; }
+int CAny_KLUIX::nIncremente() {
+  __nPas(__Valeur<u64>(), 1);
+  return 0;
+}
+int CAny_KLUIX::nDecremente() {
+  __nPas(__Valeur<u64>(), -1);
+  return 0;
+}
+
+// ---- Currency: steps through the double form.
+namespace {
+
+int __nPasMonetaire(CMoney& m, double dPas) {
+  CMoney mNouveau = m;
+  if (pstDoubleVersMonetaire(&mNouveau, dMonetaireVersDouble(&m) + dPas) == nullptr) return 1;
+  m = mNouveau;
+  return 0;
+}
+
+}  // namespace
+
+bool CAny_KLCY::bIsPositive() const {
+  u16 wHaut;
+  std::memcpy(&wHaut, pbyGetValeur() + 8, sizeof wHaut);
+  return (wHaut & 0x8000) == 0;
+}
+int CAny_KLCY::nIncremente() { return __nPasMonetaire(__Valeur<CMoney>(), 1.0); }
+int CAny_KLCY::nDecremente() { return __nPasMonetaire(__Valeur<CMoney>(), -1.0); }
+
+// ---- Reals.
+namespace {
+
+int __nPasReel4(float& f, double dPas) {
+  const double d = static_cast<double>(f) + dPas;
+  // A float stepped by one stays within rounding distance of the float
+  // range, so the narrowing is always defined.
+  f = static_cast<float>(d);
+  const bool bHors = std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max());
+  return bHors ? 1 : 0;
+}
+
+}  // namespace
+
+bool CAny_KLR4::bIsPositive() const { return __Valeur<float>() >= 0.0f; }
+int CAny_KLR4::nIncremente() { return __nPasReel4(__Valeur<float>(), 1.0); }
+int CAny_KLR4::nDecremente() { return __nPasReel4(__Valeur<float>(), -1.0); }
+bool CAny_KLR8::bIsPositive() const { return __Valeur<double>() >= 0.0; }
+int CAny_KLR8::nIncremente() {
+  __Valeur<double>() += 1.0;
+  return 0;
+}
+int CAny_KLR8::nDecremente() {
+  __Valeur<double>() -= 1.0;
+  return 0;
+}
+
+// ---- Decimal: a pointer to a decimal of the machine's factory.
+namespace {
+
+constexpr unsigned long kTAILLE_PSB = 18;   // precision, scale, 16-byte mantissa
+
+}  // namespace
+
+CAny_KLDECIMAL::~CAny_KLDECIMAL() {
+  IDecimal*& pi = __Valeur<IDecimal*>();
+  if (pi != nullptr && gstLiaisonConversion.piFactory != nullptr) gstLiaisonConversion.piFactory->LibereDecimal(pi);
+  pi = nullptr;
+}
+
+int CAny_KLDECIMAL::Duplique(CAny* pclDest) const {
+  const int n = pclDest->__SetType(13, 0);
+  if (n != 0) return n;
+  pclDest->pclGetKind()->SetValue(__Valeur<IDecimal*>());
+  __CopieFlags(pclDest);
+  return 0;
+}
+
+int CAny_KLDECIMAL::nGetSize(unsigned long* pnTaille) const {
+  *pnTaille = sizeof(IDecimal*);
+  return 0;
+}
+int CAny_KLDECIMAL::nGetAdr(void** pp) const {
+  *pp = const_cast<unsigned char*>(pbyGetValeur());
+  return 0;
+}
+int CAny_KLDECIMAL::nFillBuffer(void* p) const {
+  std::memcpy(p, pbyGetValeur(), sizeof(IDecimal*));
+  return 0;
+}
+int CAny_KLDECIMAL::nGetDataSize(unsigned long* pnTaille) const {
+  *pnTaille = kTAILLE_PSB;
+  return 0;
+}
+int CAny_KLDECIMAL::nGetDataAdr(void** pp) const {
+  *pp = nullptr;
+  return 105;
+}
+int CAny_KLDECIMAL::nFillDataBuffer(void* p) const {
+  IDecimal* pi = __Valeur<IDecimal*>();
+  if (pi == nullptr) return 105;
+  pi->GetPSB(p);
+  return 0;
+}
+int CAny_KLDECIMAL::SetValue(const void* p) {
+  IDecimal* pi = __Valeur<IDecimal*>();
+  if (pi != nullptr && p != nullptr && p != pi) pi->Set(static_cast<const IDecimal*>(p));
+  return 0;
+}
+int CAny_KLDECIMAL::SetValue(const void* p, unsigned long) {
+  IDecimal* pi = __Valeur<IDecimal*>();
+  if (pi != nullptr && p != nullptr) pi->SetPSB(p);
+  return 0;
+}
+bool CAny_KLDECIMAL::bIsPositive() const {
+  const IDecimal* pi = __Valeur<IDecimal*>();
+  return pi == nullptr || !pi->bNegatif();
+}
 
 }  // namespace vj

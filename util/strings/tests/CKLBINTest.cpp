@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/FakeAny.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/strings/STTabAny.h"
 #include "util/strings/TransferEncodings.h"
 
@@ -172,12 +172,12 @@ TEST_F(CKLBINTest, AssignmentFromDynamicValuesChecksEveryValueFirst) {
     int allocs;
   };
   const Case cases[] = {
-      {"1, 255, 256", {CAny::Entier(8, 1), CAny::Entier(8, 255), CAny::Entier(8, 256)}, 115, "", 0},
-      {"1, 255", {CAny::Entier(8, 1), CAny::Entier(8, 255)}, 0, "01 FF", 1},
-      {"8-bit -1 as stored", {CAny::Entier(2, 0xFFFFFFFFFFFFFFFFull)}, 0, "FF", 1},
-      {"16-bit -1", {CAny::Entier(7, 0xFFFF)}, 115, "", 0},
-      {"64-bit 200", {CAny::Entier(9, 200), CAny::Entier(5, 0)}, 0, "C8 00", 1},
-      {"a string is not a byte", {CAny::Entier(4, 1), CAny::Texte(CXYString<char>("1"))}, 115, "", 0},
+      {"1, 255, 256", {test::AnyEntier(8, 1), test::AnyEntier(8, 255), test::AnyEntier(8, 256)}, 115, "", 0},
+      {"1, 255", {test::AnyEntier(8, 1), test::AnyEntier(8, 255)}, 0, "01 FF", 1},
+      {"8-bit -1 as stored", {test::AnyEntier(2, 0xFFFFFFFFFFFFFFFFull)}, 0, "FF", 1},
+      {"16-bit -1", {test::AnyEntier(7, 0xFFFF)}, 115, "", 0},
+      {"64-bit 200", {test::AnyEntier(9, 200), test::AnyEntier(5, 0)}, 0, "C8 00", 1},
+      {"a string is not a byte", {test::AnyEntier(4, 1), test::AnyTexte(CXYString<char>("1"))}, 115, "", 0},
       {"no value", {}, 0, "", 0},
   };
   for (const Case& c : cases) {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/FakeAny.h"
 #include "tests/support/FakeInfoLocale.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/strings/CHarmoniseAUB.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CWStringCollection.h"
@@ -47,10 +47,10 @@ TEST_F(STManipAUBTest, LayoutOfTheView) {
 }
 
 TEST_F(STManipAUBTest, ReadsByKind) {
-  const CAny wide = CAny::Texte(CXYString<wchar_t>(L"abc"));
-  const CAny ansi = CAny::Texte(CXYString<char>("abc"));
+  const CAny wide = test::AnyTexte(CXYString<wchar_t>(L"abc"));
+  const CAny ansi = test::AnyTexte(CXYString<char>("abc"));
   const unsigned char octets[5] = {1, 2, 3, 4, 5};
-  const CAny bin = CAny::Binaire(Bin(octets, 5));
+  const CAny bin = test::AnyBinaire(Bin(octets, 5));
   struct Case {
     const char* what;
     STManipAUB view;
@@ -102,7 +102,7 @@ TEST_F(STManipAUBTest, ReadsByKind) {
 
 TEST_F(STManipAUBTest, OnlyStringsAndBuffersGiveAView) {
   STManipAUB view{reinterpret_cast<const void*>(0x10), 7, 0};
-  EXPECT_EQ(CAny::Entier(8, 5).nGetManipAUB(&view), 105);
+  EXPECT_EQ(test::AnyEntier(8, 5).nGetManipAUB(&view), 105);
   EXPECT_EQ(view.nType, 7);   // untouched
   EXPECT_EQ(view.pValeur, reinterpret_cast<const void*>(0x10));
 }
@@ -117,8 +117,8 @@ class CHarmoniseAUBTest : public STManipAUBTest {
 
 TEST_F(CHarmoniseAUBTest, AnsiWithUnicodeIsConvertedThroughTheCurrentCodePage) {
   m_locale.SetCodePage(1251);
-  const CAny a = CAny::Texte(CXYString<char>("\xC6"));
-  const CAny b = CAny::Texte(CXYString<wchar_t>(L"x"));
+  const CAny a = test::AnyTexte(CXYString<char>("\xC6"));
+  const CAny b = test::AnyTexte(CXYString<wchar_t>(L"x"));
   const STManipAUB va = Vue(a);
   const STManipAUB vb = Vue(b);
   CHarmoniseAUB h;
@@ -134,11 +134,11 @@ TEST_F(CHarmoniseAUBTest, AnsiWithUnicodeIsConvertedThroughTheCurrentCodePage) {
 }
 
 TEST_F(CHarmoniseAUBTest, KindsAndPointers) {
-  const CAny a1 = CAny::Texte(CXYString<char>("one"));
-  const CAny a2 = CAny::Texte(CXYString<char>("two"));
-  const CAny b1 = CAny::Binaire(Bin("b1", 2));
-  const CAny b2 = CAny::Binaire(Bin("b2", 2));
-  const CAny b3 = CAny::Binaire(Bin("b3", 2));
+  const CAny a1 = test::AnyTexte(CXYString<char>("one"));
+  const CAny a2 = test::AnyTexte(CXYString<char>("two"));
+  const CAny b1 = test::AnyBinaire(Bin("b1", 2));
+  const CAny b2 = test::AnyBinaire(Bin("b2", 2));
+  const CAny b3 = test::AnyBinaire(Bin("b3", 2));
   const STManipAUB va1 = Vue(a1), va2 = Vue(a2), vb1 = Vue(b1), vb2 = Vue(b2), vb3 = Vue(b3);
 
   CHarmoniseAUB h;
@@ -164,9 +164,9 @@ TEST_F(CHarmoniseAUBTest, KindsAndPointers) {
 
 TEST_F(CHarmoniseAUBTest, BufferToUnicodeNeedsWholeCharacters) {
   const std::wstring wz = L"z";
-  const CAny bon = CAny::Binaire(Bin(wz.data(), 4));
-  const CAny impair = CAny::Binaire(Bin("abcde", 5));
-  const CAny u = CAny::Texte(CXYString<wchar_t>(L"u"));
+  const CAny bon = test::AnyBinaire(Bin(wz.data(), 4));
+  const CAny impair = test::AnyBinaire(Bin("abcde", 5));
+  const CAny u = test::AnyTexte(CXYString<wchar_t>(L"u"));
   const STManipAUB vbon = Vue(bon), vimpair = Vue(impair), vu = Vue(u);
   CHarmoniseAUB h;
   EXPECT_EQ(h.nHarmoniseParametre(&vu, &vbon, &vimpair), 16);
@@ -177,10 +177,10 @@ TEST_F(CHarmoniseAUBTest, BufferToUnicodeNeedsWholeCharacters) {
 }
 
 TEST_F(CHarmoniseAUBTest, ArrayElementsAreConvertedInPlace) {
-  const CAny a = CAny::Texte(CXYString<wchar_t>(L"a"));
-  const CAny x = CAny::Texte(CXYString<char>("x"));
-  const CAny y = CAny::Texte(CXYString<wchar_t>(L"y"));
-  const CAny c = CAny::Texte(CXYString<char>("c"));
+  const CAny a = test::AnyTexte(CXYString<wchar_t>(L"a"));
+  const CAny x = test::AnyTexte(CXYString<char>("x"));
+  const CAny y = test::AnyTexte(CXYString<wchar_t>(L"y"));
+  const CAny c = test::AnyTexte(CXYString<char>("c"));
   const STManipAUB va = Vue(a), vc = Vue(c), vx = Vue(x), vy = Vue(y);
   STManipAUB tableau[3] = {vx, vy, STManipAUB{}};
   CHarmoniseAUB h;
