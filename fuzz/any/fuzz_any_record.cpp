@@ -1,6 +1,6 @@
 // Reads any bytes as serialised dynamic values: records of either form, one
 // after another, into one value (so that records also land on values that
-// already hold a kind), then writes the value again and reads it back. The
+// already hold a kind), then writes each value again and reads it back. The
 // buffer holds exactly the input, so a read past a record is caught; a
 // refused record must leave the cursor, the buffer and the value as they
 // were.
@@ -76,14 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     }
     if (cl.dwGetOffset() == nAvant) __builtin_trap();  // every record takes bytes
 
-    // What was read is written and read back alike.
-    CVJBuffer clCopie;
-    v.Serialise(clCopie);
-    const std::vector<u8> ecrit(clCopie.pGetBuffer(), clCopie.pGetBuffer() + clCopie.dwGetSize());
-    clCopie.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    CAny w;
-    if (!w.Deserialise(clCopie) || clCopie.dwGetOffset() != clCopie.dwGetSize()) __builtin_trap();
-    if (Enregistrement(w) != ecrit) __builtin_trap();
+    // What was read is written and read back with its type word; once the
+    // form has dropped what it cannot hold (characters above 16 bits, text
+    // after a zero), writing and reading again changes nothing.
+    std::vector<u8> ecrit = Enregistrement(v);
+    for (int nPasse = 0; nPasse < 2; ++nPasse) {
+      CVJBuffer clCopie;
+      clCopie.SetAll(ecrit.data(), static_cast<unsigned long>(ecrit.size()));
+      CAny w;
+      if (!w.Deserialise(clCopie) || clCopie.dwGetOffset() != clCopie.dwGetSize()) __builtin_trap();
+      if (w.nGetType() != v.nGetType()) __builtin_trap();
+      const std::vector<u8> relu = Enregistrement(w);
+      if (nPasse == 1 && relu != ecrit) __builtin_trap();
+      ecrit = relu;
+    }
   }
   return 0;
 }
