@@ -16,12 +16,6 @@ namespace {
 static_assert(sizeof(CXYString<wchar_t>) == 8 && sizeof(CXYString<char>) == 8 && sizeof(CKLBIN) == 8,
               "shared strings and buffers are one pointer in the storage");
 
-// The initial date and time texts of the text kinds. Nothing changes them:
-// a fresh date text is empty, a fresh time text "0000" completed to nine
-// "0" characters.
-constexpr wchar_t kValeurInitDate[] = L"";
-constexpr wchar_t kValeurInitTime[] = L"0000";
-
 template <typename T>
 T __Lit(const void* p) noexcept {
   T v;
@@ -29,61 +23,62 @@ T __Lit(const void* p) noexcept {
   return v;
 }
 
-// The first min(count, length) characters of psz, each narrowed or widened
-// to C, completed with "0" characters up to count when bComplete, then a
-// zero.
+// The date text kinds start from at most the first 8 characters of the
+// initial date text, then a zero.
 template <typename C>
-void __InitTexte(void* pStorage, const wchar_t* psz, int nCount, bool bComplete) {
+void __InitDate(void* pStorage) {
   C* p = static_cast<C*>(pStorage);
+  const wchar_t* psz = CDateTimeBase::ms_pcszValeurInitDate;
   int i = 0;
-  for (; i < nCount && psz[i] != 0; ++i) p[i] = static_cast<C>(psz[i] & (sizeof(C) == 1 ? 0xFF : ~0));
-  if (bComplete) {
-    for (; i < nCount; ++i) p[i] = static_cast<C>('0');
+  for (; psz != nullptr && i < kLongueurDate && psz[i] != 0; ++i) {
+    p[i] = static_cast<C>(sizeof(C) == 1 ? (psz[i] & 0xFF) : psz[i]);   // narrowed to the low byte
   }
   p[i] = 0;
 }
 
 // Builds the kind of type code nCode over pKind; returns the code the type
-// word takes (15 becomes 9, an unknown code 0).
+// word takes (15 becomes 9, an unknown code 0). The kinds are default-
+// initialised (no parentheses): value-initialisation would zero the storage
+// that a caller asking for no initialisation is about to fill.
 u16 __nConstruitKind(void* pKind, u16 nCode) {
   switch (nCode) {
-    case 1: ::new (pKind) CAny_KLBOOL(); return nCode;
-    case 2: ::new (pKind) CAny_KLUI1(); return nCode;
-    case 3: ::new (pKind) CAny_KLUI2(); return nCode;
-    case 4: ::new (pKind) CAny_KLUI4(); return nCode;
-    case 5: ::new (pKind) CAny_KLUI8(); return nCode;
-    case 6: ::new (pKind) CAny_KLI1(); return nCode;
-    case 7: ::new (pKind) CAny_KLI2(); return nCode;
-    case 8: ::new (pKind) CAny_KLI4(); return nCode;
-    case 9: ::new (pKind) CAny_KLI8(); return nCode;
-    case 15: ::new (pKind) CAny_KLI8(); return 9;
-    case 10: ::new (pKind) CAny_KLCY(); return nCode;
-    case 11: ::new (pKind) CAny_KLR4(); return nCode;
-    case 12: ::new (pKind) CAny_KLR8(); return nCode;
-    case 13: ::new (pKind) CAny_KLDECIMAL(); return nCode;
-    case 14: ::new (pKind) CAny_KLUIX(); return nCode;
-    case 16: case 148: case 149: ::new (pKind) CAny_KLDSTRW(); return nCode;
-    case 17: ::new (pKind) CAny_KLCARA(); return nCode;
-    case 18: ::new (pKind) CAny_KLPSTRA(); return nCode;
-    case 19: ::new (pKind) CAny_KLDSTRA(); return nCode;
-    case 24: ::new (pKind) CAny_KLDATEW(); return nCode;
-    case 25: ::new (pKind) CAny_KLTIMEW(); return nCode;
-    case 26: ::new (pKind) CAny_KLDATETIME(); return nCode;
-    case 27: ::new (pKind) CAny_KLDUREE(); return nCode;
-    case 28: ::new (pKind) CAny_KLBIN(); return nCode;
-    case 29: ::new (pKind) CAny_KLBUFFER(); return nCode;
-    case 30: ::new (pKind) CAny_KLMEMOIMG(); return nCode;
-    case 50: ::new (pKind) CAny_KLCONVOYEUR(); return nCode;
-    case 65: ::new (pKind) CAny_KLPOLICE(); return nCode;
-    case 81: ::new (pKind) CAny_KLCARW(); return nCode;
-    case 83: ::new (pKind) CAny_KLTABANY(); return nCode;
-    case 108: case 135: case 136: case 141: case 142: case 143: ::new (pKind) CAny_KLOBJET_BASE(); return nCode;
-    case 110: ::new (pKind) CAny_KLPSTRW(); return nCode;
-    case 111: ::new (pKind) CAny_KLDINO(); return nCode;
-    case 128: ::new (pKind) CAny_KLDATEA(); return nCode;
-    case 129: ::new (pKind) CAny_KLTIMEA(); return nCode;
-    case 150: ::new (pKind) CAny_KLPOINT(); return nCode;
-    case 151: ::new (pKind) CAny_KLRECTANGLE(); return nCode;
+    case 1: ::new (pKind) CAny_KLBOOL; return nCode;
+    case 2: ::new (pKind) CAny_KLUI1; return nCode;
+    case 3: ::new (pKind) CAny_KLUI2; return nCode;
+    case 4: ::new (pKind) CAny_KLUI4; return nCode;
+    case 5: ::new (pKind) CAny_KLUI8; return nCode;
+    case 6: ::new (pKind) CAny_KLI1; return nCode;
+    case 7: ::new (pKind) CAny_KLI2; return nCode;
+    case 8: ::new (pKind) CAny_KLI4; return nCode;
+    case 9: ::new (pKind) CAny_KLI8; return nCode;
+    case 15: ::new (pKind) CAny_KLI8; return 9;
+    case 10: ::new (pKind) CAny_KLCY; return nCode;
+    case 11: ::new (pKind) CAny_KLR4; return nCode;
+    case 12: ::new (pKind) CAny_KLR8; return nCode;
+    case 13: ::new (pKind) CAny_KLDECIMAL; return nCode;
+    case 14: ::new (pKind) CAny_KLUIX; return nCode;
+    case 16: case 148: case 149: ::new (pKind) CAny_KLDSTRW; return nCode;
+    case 17: ::new (pKind) CAny_KLCARA; return nCode;
+    case 18: ::new (pKind) CAny_KLPSTRA; return nCode;
+    case 19: ::new (pKind) CAny_KLDSTRA; return nCode;
+    case 24: ::new (pKind) CAny_KLDATEW; return nCode;
+    case 25: ::new (pKind) CAny_KLTIMEW; return nCode;
+    case 26: ::new (pKind) CAny_KLDATETIME; return nCode;
+    case 27: ::new (pKind) CAny_KLDUREE; return nCode;
+    case 28: ::new (pKind) CAny_KLBIN; return nCode;
+    case 29: ::new (pKind) CAny_KLBUFFER; return nCode;
+    case 30: ::new (pKind) CAny_KLMEMOIMG; return nCode;
+    case 50: ::new (pKind) CAny_KLCONVOYEUR; return nCode;
+    case 65: ::new (pKind) CAny_KLPOLICE; return nCode;
+    case 81: ::new (pKind) CAny_KLCARW; return nCode;
+    case 83: ::new (pKind) CAny_KLTABANY; return nCode;
+    case 108: case 135: case 136: case 141: case 142: case 143: ::new (pKind) CAny_KLOBJET_BASE; return nCode;
+    case 110: ::new (pKind) CAny_KLPSTRW; return nCode;
+    case 111: ::new (pKind) CAny_KLDINO; return nCode;
+    case 128: ::new (pKind) CAny_KLDATEA; return nCode;
+    case 129: ::new (pKind) CAny_KLTIMEA; return nCode;
+    case 150: ::new (pKind) CAny_KLPOINT; return nCode;
+    case 151: ::new (pKind) CAny_KLRECTANGLE; return nCode;
     default: ::new (pKind) CAny_Intern(); return 0;
   }
 }
@@ -121,6 +116,16 @@ u32 CAny::dwRelease() noexcept {
 }
 
 void CAny::__Copie(const CAny& other) {
+  if (nGetTypeCode() == 83) {
+    // The source may be one of this value's own elements, which go with the
+    // kind: copy it aside first.
+    const CAny clSource(other);
+    pclGetKind()->~CAny_Intern();
+    ::new (static_cast<void*>(m_abyKind)) CAny_Intern();
+    if (__SetType(clSource.nGetTypeCode(), 0) != 0) return;
+    clSource.pclGetKind()->Duplique(this);
+    return;
+  }
   pclGetKind()->~CAny_Intern();
   ::new (static_cast<void*>(m_abyKind)) CAny_Intern();
   if (__SetType(other.nGetTypeCode(), 0) != 0) return;
@@ -153,11 +158,22 @@ int CAny::__SetType(unsigned short nType, signed char bSansInit) {
     case 16: case 148: case 149: ::new (p) CXYString<wchar_t>(); break;
     case 19: ::new (p) CXYString<char>(); break;
     case 28: ::new (p) CKLBIN(); break;
-    case 24: __InitTexte<wchar_t>(p, kValeurInitDate, kLongueurDate, false); break;
-    case 25: __InitTexte<wchar_t>(p, kValeurInitTime, kLongueurHeure, true); break;
+    case 24: __InitDate<wchar_t>(p); break;
+    case 25: {
+      // At most 9 characters of the initial time text, completed with "0".
+      wchar_t* psz = reinterpret_cast<wchar_t*>(p);
+      const wchar_t* pszInit = CDateTimeBase::ms_pcszValeurInitTime;
+      int i = 0;
+      for (; pszInit != nullptr && i < kLongueurHeure && pszInit[i] != 0; ++i) psz[i] = pszInit[i];
+      for (; i < kLongueurHeure; ++i) psz[i] = L'0';
+      psz[i] = 0;
+      break;
+    }
     case 26: ::new (p) CDateTimeBase(); std::launder(reinterpret_cast<CDateTimeBase*>(p))->InitDate(); break;
-    case 128: __InitTexte<char>(p, kValeurInitDate, kLongueurDate, false); break;
-    case 129: __InitTexte<char>(p, kValeurInitTime, kLongueurHeure, true); break;
+    case 128: __InitDate<char>(p); break;
+    case 129:
+      CDateTimeBase::nChaineVersHeure(reinterpret_cast<char*>(p), CDateTimeBase::ms_pcszValeurInitTime, kLongueurHeure);
+      break;
     default: break;
   }
   return 0;
@@ -278,7 +294,9 @@ struct STFormeTexte<char> {
   static int nGetTexte(const CAny_Intern* k, const char** pp) { return k->nGetPCASTR(pp); }
 };
 
-bool __bLieAuVM() { return gstLiaisonConversion.pfnConversion != nullptr && gstLiaisonConversion.pfnFinConversion != nullptr; }
+bool __bLieAuVM() {
+  return gstLiaisonConversion.pfnConversion != nullptr && gstLiaisonConversion.pfnFinConversion != nullptr;
+}
 
 // The machine is not bound: nothing can convert.
 constexpr int kNON_LIE = 105;
@@ -324,7 +342,8 @@ int CAny::__nCastTo(unsigned short nType, const STOCAW* pstOptions, unsigned int
   if (nGetTypeCode() == nType) return 0;
   if (!__bLieAuVM()) return kNON_LIE;
   alignas(8) unsigned char abyTampon[kTAILLE_RESULTAT_VM] = {};
-  const int n = gstLiaisonConversion.pfnConversion(pGetValeur(), nGetTypeCode(), abyTampon, nType, nOptions, pstOptions);
+  const int n =
+      gstLiaisonConversion.pfnConversion(pGetValeur(), nGetTypeCode(), abyTampon, nType, nOptions, pstOptions);
   if (n >= 100) return n;
   const u16 wFlags = nGetFlags();
   int nErreur = __SetType(nType, 0);

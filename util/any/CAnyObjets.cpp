@@ -121,7 +121,9 @@ int CAny_KLBUFFER::SetValue(const void* p, unsigned long n) {
 // ---- 83: an owned array of values. Arrays come from new[] of CAny and go
 // back with delete[], which destroys each element's kind.
 
-CAny* CAny_KLTABANY::s_pclAlloueTableau(int n) { return n < 1 ? nullptr : new (std::nothrow) CAny[static_cast<std::size_t>(n)]; }
+CAny* CAny_KLTABANY::s_pclAlloueTableau(int n) {
+  return n < 1 ? nullptr : new (std::nothrow) CAny[static_cast<std::size_t>(n)];
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
@@ -216,12 +217,19 @@ int CAny_KLDSTRW::s_SetFromUTF16(CAny* pclValue, const unsigned short* p, int n)
     s.Vide();
     return kOK;
   }
-  const int r = s.__nPrepareModification(n, 0);
-  if (r != STRMEM_OK) return r;
-  wchar_t* psz = s.pszGetBuffer();
+  // A private block large enough is written in place; otherwise the text
+  // is built in a new block, taken only once complete.
+  CWStr nouveau;
+  CWStr& cible = s.nGetCompteur() == 1 && s.nGetCapacite() >= n ? s : nouveau;
+  if (&cible == &nouveau) {
+    const int r = nouveau.__nAlloueBloc(n, 0);
+    if (r != STRMEM_OK) return r;
+  }
+  wchar_t* psz = cible.pszGetBuffer();
   for (int i = 0; i < n; i++) psz[i] = static_cast<wchar_t>(p[i]);
-  s.SetFlags(0);   // new text: an end marker of the old one does not apply
-  s.__FixeLongueur(n);
+  cible.SetFlags(0);   // new text: an end marker of the old one does not apply
+  cible.__FixeLongueur(n);
+  if (&cible == &nouveau) s = std::move(nouveau);
   return kOK;
 }
 
@@ -308,7 +316,9 @@ int CAny_KLCARW::nGetSTRLEN(unsigned long* pn) const {
   return kOK;
 }
 
-int CAny_KLCARW::SetValueFromANSI(const void* p) { return SetValueFromANSI_CP(static_cast<int>(kCodePageWindows1252), p); }
+int CAny_KLCARW::SetValueFromANSI(const void* p) {
+  return SetValueFromANSI_CP(static_cast<int>(kCodePageWindows1252), p);
+}
 int CAny_KLCARW::SetValueFromANSI(const void* p, unsigned long) { return SetValueFromANSI(p); }
 int CAny_KLCARW::SetValueFromANSI_CP(int nCodePage, const void* p) {
   const char b = p == nullptr ? 0 : *static_cast<const char*>(p);
