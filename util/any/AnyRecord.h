@@ -14,7 +14,9 @@
 //   offset 8      u16  the type word (type code, 0x100 null, 0x400 plain form)
 //   offset 6 + H  L-H  the value bytes (V = L - H), by type code: stGetForme
 // A later writer may put more header fields before the value (H > 4); a
-// reader finds the value at 6 + H and the next record at 6 + L.
+// reader finds the value at 6 + H and the next record at 6 + L. A record
+// whose L is below kLONGUEUR_MIN or above the bytes left after the length
+// field, or whose H is above L, is damaged: the reader refuses it whole.
 //
 // Older record (no marker; read only):
 //   u16  the type word

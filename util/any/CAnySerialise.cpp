@@ -8,7 +8,6 @@
 // for pointers. A damaged record answers false with the value and the cursor
 // as they were.
 #include <cstring>
-#include <cwchar>
 #include <vector>
 
 #include "util/any/AnyRecord.h"
@@ -22,21 +21,18 @@ namespace {
 
 using namespace anyrecord;
 
-// Status of the string layer from which a setter failed.
+// Setter statuses from this one on are failures (the string layer's 100 no
+// memory, 108 too long; __SetType's 100 no decimal).
 constexpr int kSTATUT_ECHEC = 100;
 
 // A coded buffer is decoded before its coded part is counted or read: its
-// used size and bytes mean nothing until then. The bytes before the first
+// used size and bytes mean nothing until then (Get decodes by itself, but the
+// bytes left must be counted before a length is trusted). The bytes before the first
 // coded byte are plain, so a record lying wholly there is read as it is.
 void DecodeSiBesoin(CVJBuffer& cl, u64 n) {
   if (cl.bIsCoded() && cl.dwGetOffset() + n > cl.dwGetFirstCodedByte()) {
     cl.ChangeFirstCodedByte(static_cast<unsigned long>(cl.dwGetFirstCodedByte()));
   }
-}
-
-bool bLit(CVJBuffer& cl, void* p, unsigned long n) {
-  DecodeSiBesoin(cl, n);
-  return cl.Get(p, n);
 }
 
 void Revient(CVJBuffer& cl, u64 nOffset) { cl.SeekNoResize(static_cast<long>(nOffset), CVJBuffer::BUFFER_SEEK_DEBUT); }
@@ -271,14 +267,14 @@ bool CAny::Deserialise(CVJBuffer& cl) {
   u32 nL = 0;
   const u8* p = nullptr;
   try {
-    if (!bLit(cl, &nMarqueur, sizeof(nMarqueur))) return false;
+    if (!cl.Get(&nMarqueur, sizeof(nMarqueur))) return false;
     if ((nMarqueur & kMARQUEUR) != kMARQUEUR) {
       Revient(cl, nDebut);
       return LoadAnyFromBuffer(cl, *this);
     }
     // L must hold H and the type word and lie wholly in the buffer: a record
     // that claims more is damaged, and is neither read nor skipped.
-    if (!bLit(cl, &nL, sizeof(nL)) || nL < kLONGUEUR_MIN) {
+    if (!cl.Get(&nL, sizeof(nL)) || nL < kLONGUEUR_MIN) {
       Revient(cl, nDebut);
       return false;
     }
@@ -313,7 +309,7 @@ bool LoadAnyFromBuffer(CVJBuffer& cl, CAny& clValeur) {
   u64 nPris = 0;
   const u8* p = nullptr;
   try {
-    if (!bLit(cl, &nType, sizeof(nType))) return false;
+    if (!cl.Get(&nType, sizeof(nType))) return false;
     if ((nType & 0xFF) == 0) {
       // The empty value has no count: the record is the type word alone.
       clValeur.__SetType(0);
@@ -321,7 +317,7 @@ bool LoadAnyFromBuffer(CVJBuffer& cl, CAny& clValeur) {
       return true;
     }
     u32 nN = 0;
-    if (!bLit(cl, &nN, sizeof(nN))) {
+    if (!cl.Get(&nN, sizeof(nN))) {
       Revient(cl, nDebut);
       return false;
     }
