@@ -194,6 +194,11 @@ bool CAny_KLTABANY::s_bGetDirect(STTabAny& st, const CAny& value) {
 }
 
 void CAny_KLTABANY::s_SetDirect(CAny* pclValue, const STTabAny& st) {
+  STTabAny stAvant;
+  if (s_bGetDirect(stAvant, *pclValue) && stAvant.pclTab == st.pclTab) {
+    std::memcpy(pclValue->pGetValeur(), &st, sizeof st);   // its own array: kept
+    return;
+  }
   pclValue->__SetType(0, 0);   // an array held before is released
   pclValue->__SetType(83, 0);
   std::memcpy(pclValue->pGetValeur(), &st, sizeof st);

@@ -298,6 +298,10 @@ TEST_F(AnyKinds, ArraysOfValuesAreCopiedElementByElement) {
   CAny_KLTABANY::s_SetDirect(&b, STTabAny{pcl, 2});
   ASSERT_TRUE(CAny_KLTABANY::s_bGetDirect(stB, b));
   EXPECT_EQ(stB.pclTab, pcl);
+  CAny_KLTABANY::s_SetDirect(&b, STTabAny{pcl, 1});   // its own array again
+  ASSERT_TRUE(CAny_KLTABANY::s_bGetDirect(stB, b));
+  EXPECT_EQ(stB.pclTab, pcl);
+  EXPECT_EQ(stB.nNb, 1);
   EXPECT_FALSE(CAny_KLTABANY::s_bGetDirect(stB, AnyEntier(8, 1)));
   b.SetNull(true);
   EXPECT_FALSE(CAny_KLTABANY::s_bGetDirect(stB, b));
