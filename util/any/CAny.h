@@ -154,8 +154,12 @@ class CAny {
   // ---- Serialised form (CAnySerialise.cpp; the layout in AnyRecord.h).
   // Appends one record at the buffer's cursor.
   void Serialise(CVJBuffer& buffer) const;
-  // Reads one record of either form at the cursor. False when the record is
-  // damaged (the value is then left typed as far as it was read).
+  // Reads one record of either form at the cursor; the cursor ends after it.
+  // A damaged record (a length past the buffer's end or short of the
+  // header, or a header longer than the record) answers false with the
+  // value, the cursor and the buffer as they were; a text, buffer or decimal
+  // that cannot be made answers false after the record. A coded part that
+  // cannot be decoded throws, as every read of the buffer does.
   bool Deserialise(CVJBuffer& buffer);
 
  private:
@@ -168,8 +172,9 @@ class CAny {
 static_assert(sizeof(CAny) == 64, "holder count, then the kind: table pointer, type word, 40 bytes");
 static_assert(alignof(CAny) == 8);
 
-// Reads one record of the older form (no marker) at the cursor. False when
-// the record is damaged.
+// Reads one record of the older form (no marker) at the cursor. Its count is
+// cut to the bytes left; false, with nothing read, when the type word or the
+// count is cut short; failures otherwise as Deserialise.
 bool LoadAnyFromBuffer(CVJBuffer& buffer, CAny& value);
 
 // The printable form of a value (traces, error details): the prefix (none or
