@@ -13,6 +13,8 @@
 
 namespace vj {
 
+class CAny;
+
 enum eLOADTYPE : int { LOADTYPE_0 = 0, LOADTYPE_1 = 1, LOADTYPE_2 = 2, LOADTYPE_3 = 3 };
 
 class CKLMemoImage : public CVJUnknown {
@@ -59,6 +61,11 @@ class CKLMemoImage : public CVJUnknown {
   // Copies everything from clSource (names copied, data shared, image object
   // referenced), then its whole state word.
   void CopieFrom(const CKLMemoImage& clSource);
+  // A new heap dynamic value of type 28 (flags clear, holder count 0, the
+  // caller's) holding the whole file that the image name names; none when
+  // there is no name or it is empty. Throws the file layer's error when the
+  // file cannot be read. Defined with the dynamic value (util/any).
+  static CAny* s_pclBinFromMemoImage(CKLMemoImage* pclMemo);
 
   const wchar_t* pszGetNomImage() const { return m_pszNomImage; }
   const wchar_t* pszGetNomTable() const { return m_pszNomTable; }
