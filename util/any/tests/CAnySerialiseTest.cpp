@@ -8,6 +8,7 @@
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/Octets.h"
 #include "util/any/AnyRecord.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
@@ -19,16 +20,8 @@ namespace {
 
 using test::CFakeStrMemAlloc;
 using test::CInstalleStrMemAlloc;
+using test::Hex;
 
-std::string Hex(const u8* p, u64 n) {
-  std::string s;
-  char ac[4];
-  for (u64 i = 0; i < n; ++i) {
-    std::snprintf(ac, sizeof(ac), i == 0 ? "%02X" : " %02X", p[i]);
-    s += ac;
-  }
-  return s;
-}
 std::string Hex(const CVJBuffer& cl) { return Hex(cl.pGetBuffer(), cl.dwGetSize()); }
 
 std::vector<u8> Octets(const char* pszHex) {
