@@ -18,8 +18,6 @@
 namespace vj {
 namespace {
 
-using test::CFakeStrMemAlloc;
-using test::CInstalleStrMemAlloc;
 using test::Hex;
 
 std::string Hex(const CVJBuffer& cl) { return Hex(cl.pGetBuffer(), cl.dwGetSize()); }
@@ -93,13 +91,7 @@ CAny Valeur(u16 nType, const void* p, unsigned long n, u16 wFlags = 0) {
 
 // Every test runs with a recording allocator and checks that values leave
 // no string block behind.
-class CAnySerialiseTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class CAnySerialiseTest : public test::CTestAllocateurCompte {};
 
 // ---- Known bytes
 

@@ -20,9 +20,7 @@ namespace vj {
 namespace {
 
 using test::CFakeInfoLocale;
-using test::CFakeStrMemAlloc;
 using test::CInfoLocaleScope;
-using test::CInstalleStrMemAlloc;
 using test::Hex;
 
 constexpr u16 kNull = CAny::kFLAG_NULL;
@@ -46,15 +44,10 @@ unsigned long Longueur(const CAny& v) {
   return n;
 }
 
-class AnyTextKindsTest : public ::testing::Test {
+class AnyTextKindsTest : public test::CTestAllocateurCompte {
  protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
   // A value of that type set by `f` on its kind.
   static void Type(CAny& v, u16 nType) { ASSERT_EQ(v.__SetType(nType, 0), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
 };
 
 // ---- Sizes, by kind: native / data / useful data.

@@ -15,7 +15,6 @@
 namespace vj {
 namespace {
 
-using test::CFakeStrMemAlloc;
 using test::CInstalleStrMemAlloc;
 
 using test::Hex;
@@ -34,13 +33,7 @@ CKLBIN Bin(const std::string& s) {
 }
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
-class CKLBINTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class CKLBINTest : public test::CTestAllocateurCompte {};
 
 // ---- Block layout and sharing
 

@@ -14,9 +14,6 @@
 namespace vj {
 namespace {
 
-using test::CFakeStrMemAlloc;
-using test::CInstalleStrMemAlloc;
-
 constexpr wchar_t kMarqueur = static_cast<wchar_t>(-1);   // 0xFFFFFFFF
 
 using test::Hex;
@@ -43,13 +40,7 @@ CAString Ansi(const std::string& text, u32 flags) {
   return s;
 }
 
-class CXYStringConversionTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class CXYStringConversionTest : public test::CTestAllocateurCompte {};
 
 // ---- End marker
 
