@@ -117,8 +117,9 @@ class CProxyDll {
   PFN_CommandeComposante m_pfnCommandeComposante = nullptr;
 };
 
-// The machine library's handle given when the machine bound its conversions
-// (bInitKLConvFromVM); null before.
+// The machine library's handle, kept when the machine bound this library's
+// conversions or calculations (bInitKLConvFromVM, bInitKLCalcFromVM succeeded);
+// null before.
 extern HINSTANCE__* ghInstanceVMConversion;
 
 // Has the machine register a library that this library loaded itself: the
