@@ -345,12 +345,18 @@ int CAny::__nCastTo(unsigned short nType, const STOCAW* pstOptions, unsigned int
   const int n =
       gstLiaisonConversion.pfnConversion(pGetValeur(), nGetTypeCode(), abyTampon, nType, nOptions, pstOptions);
   if (n >= 100) return n;
-  const u16 wFlags = nGetFlags();
-  int nErreur = __SetType(nType, 0);
-  if (nErreur == 0) nErreur = __nPrendTampon(pclGetKind(), abyTampon);
-  SetFlags(wFlags);
+  // The result is taken in a value aside: when it cannot be (no decimal, no
+  // memory for a text or an array) this value stays as it was.
+  CAny clNouveau;
+  int nErreur = clNouveau.__SetType(nType, 0);
+  if (nErreur == 0) nErreur = __nPrendTampon(clNouveau.pclGetKind(), abyTampon);
   gstLiaisonConversion.pfnFinConversion(abyTampon, nType);
-  return nErreur != 0 ? nErreur : n;
+  if (nErreur != 0) return nErreur;
+  const u16 wFlags = nGetFlags();
+  __TransfertValeurInterne(clNouveau.nGetType(), clNouveau.pclGetKind()->pbyGetValeur());
+  ::new (static_cast<void*>(clNouveau.m_abyKind)) CAny_Intern();   // what it held is this value's now
+  SetFlags(wFlags);
+  return n;
 }
 
 int CAny::__nCastToString(const wchar_t** ppsz, const STOCAW* pstOptions) {

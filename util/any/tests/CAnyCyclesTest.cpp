@@ -172,5 +172,22 @@ TEST_F(AnyCycles, HandingOverARawValueReleasesWhatWasHeld) {
   }
 }
 
+// A conversion that succeeds but whose result the value cannot take (here no
+// factory to make the decimal from) fails with the value as it was.
+TEST_F(AnyCycles, ACastWhoseResultCannotBeTakenLeavesTheValue) {
+  CAny a = AnyEntier(8, 5);
+  a.SetNull(true);
+  IVMFactory* piFactory = gstLiaisonConversion.piFactory;
+  gstLiaisonConversion.piFactory = nullptr;
+  const int n = a.__nCastTo(13, nullptr, 0);
+  gstLiaisonConversion.piFactory = piFactory;
+  EXPECT_EQ(n, 100);
+  EXPECT_EQ(a.nGetType(), 0x0108);
+  int v = 0;
+  a.SetNull(false);
+  EXPECT_EQ(a.nGetINT(&v), 0);
+  EXPECT_EQ(v, 5);
+}
+
 }  // namespace
 }  // namespace vj
