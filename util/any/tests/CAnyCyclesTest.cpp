@@ -189,5 +189,20 @@ TEST_F(AnyCycles, ACastWhoseResultCannotBeTakenLeavesTheValue) {
   EXPECT_EQ(v, 5);
 }
 
+// A copy carries the null and 0x400 flags, except for the machine's objects
+// (108, 111, 135, 136, 141 to 143), whose copies are never null.
+TEST_F(AnyCycles, CopiesCarryTheFlagsExceptObjectsOfTheMachine) {
+  std::vector<CAny> v = Echantillons();
+  v.emplace_back();   // the empty kind
+  for (CAny& a : v) {
+    const u16 n = a.nGetTypeCode();
+    a.SetFlags(CAny::kFLAGS);
+    const bool bObjet = n == 108 || n == 111 || n == 135 || n == 136 || (n >= 141 && n <= 143);
+    const u16 nCode = n == 148 || n == 149 ? 16 : n;
+    const CAny b(a);
+    EXPECT_EQ(b.nGetType(), bObjet ? nCode : nCode | CAny::kFLAGS) << n;
+  }
+}
+
 }  // namespace
 }  // namespace vj
