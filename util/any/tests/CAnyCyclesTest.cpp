@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/support/MachineCalculTest.h"
@@ -201,6 +202,41 @@ TEST_F(AnyCycles, CopiesCarryTheFlagsExceptObjectsOfTheMachine) {
     const u16 nCode = n == 148 || n == 149 ? 16 : n;
     const CAny b(a);
     EXPECT_EQ(b.nGetType(), bObjet ? nCode : nCode | CAny::kFLAGS) << n;
+  }
+}
+
+// The date and time texts read no more of a source than they keep: a source
+// of exactly their length needs no terminator.
+TEST_F(AnyCycles, DateAndTimeTextsReadNoFurtherThanTheirLength) {
+  struct Cas {
+    u16 nType;
+    bool bLarge;   // the source is wide text
+    const char* pszSource;
+  };
+  const Cas cas[] = {{24, false, "20240131"}, {25, false, "123456789"}, {128, true, "20240131"},
+                     {129, true, "123456789"}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nType);
+    const std::size_t n = std::strlen(c.pszSource);
+    CAny v;
+    ASSERT_EQ(v.__SetType(c.nType), 0);
+    std::string s;
+    if (c.bLarge) {
+      std::unique_ptr<wchar_t[]> p(new wchar_t[n]);   // no terminator
+      for (std::size_t i = 0; i < n; i++) p[i] = static_cast<wchar_t>(c.pszSource[i]);
+      ASSERT_EQ(v.pclGetKind()->SetValueFromUNICODE(p.get()), 0);
+      const char* psz = nullptr;
+      ASSERT_EQ(v.pclGetKind()->nGetPCASTR(&psz), 0);
+      s = psz;
+    } else {
+      std::unique_ptr<char[]> p(new char[n]);   // no terminator
+      std::memcpy(p.get(), c.pszSource, n);
+      ASSERT_EQ(v.pclGetKind()->SetValueFromANSI(p.get()), 0);
+      const wchar_t* psz = nullptr;
+      ASSERT_EQ(v.pclGetKind()->nGetPCWSTR(&psz), 0);
+      for (; *psz != 0; psz++) s += static_cast<char>(*psz);
+    }
+    EXPECT_EQ(s, c.pszSource);
   }
 }
 
