@@ -240,5 +240,28 @@ TEST_F(AnyCycles, DateAndTimeTextsReadNoFurtherThanTheirLength) {
   }
 }
 
+// The printable form of a value handed out in its plain form (flag 0x400) is
+// its text; a null one reads "<NULL>".
+TEST_F(AnyCycles, PrintableFormOfAPlainFormValue) {
+  struct Cas {
+    u16 wFlags;
+    signed char bDetail;
+    const wchar_t* pszAttendu;
+  };
+  const Cas cas[] = {
+      {CAny::kFLAG_FORME_SIMPLE, 0, L"5"},
+      {CAny::kFLAG_FORME_SIMPLE, 1, L"Type=8, Len=4, Value=5, Value(binary)=05000000"},
+      {CAny::kFLAGS, 0, L"<NULL>"},
+  };
+  for (const Cas& c : cas) {
+    CAny a = AnyEntier(8, 5);
+    a.SetFlags(c.wFlags);
+    CXYString<wchar_t> s;
+    EXPECT_EQ(nGetString(&s, a, nullptr, c.bDetail), 0) << c.pszAttendu;
+    EXPECT_EQ(std::wstring(s.pszGet()), c.pszAttendu);
+    EXPECT_EQ(a.nGetType(), 8 | c.wFlags);
+  }
+}
+
 }  // namespace
 }  // namespace vj
