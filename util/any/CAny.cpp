@@ -115,10 +115,26 @@ u32 CAny::dwRelease() noexcept {
   return n;
 }
 
+namespace {
+
+// Kinds whose release may destroy values: an array owns its elements, and
+// the last reference to an object may take the values the object keeps.
+bool __bLiberePeutDetruireDesValeurs(u16 nCode) {
+  switch (nCode) {
+    case 83: case 30: case 50: case 65:
+    case 108: case 111: case 135: case 136: case 141: case 142: case 143:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void CAny::__Copie(const CAny& other) {
-  if (nGetTypeCode() == 83) {
-    // The source may be one of this value's own elements, which go with the
-    // kind: copy it aside first.
+  if (__bLiberePeutDetruireDesValeurs(nGetTypeCode())) {
+    // The source may be one of this value's own elements, or be kept by the
+    // object it holds, and go with the kind: copy it aside first.
     const CAny clSource(other);
     pclGetKind()->~CAny_Intern();
     ::new (static_cast<void*>(m_abyKind)) CAny_Intern();

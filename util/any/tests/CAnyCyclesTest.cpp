@@ -263,5 +263,50 @@ TEST_F(AnyCycles, PrintableFormOfAPlainFormValue) {
   }
 }
 
+// An object that keeps a value of its own.
+class CPorteur : public CVJUnknown {
+ public:
+  CAny clValeur;
+};
+
+class CPorteurMachine final : public IObjetMachine {
+ public:
+  unsigned int AddRef() override { return ++nRef; }
+  unsigned int Release() override {
+    const unsigned int n = --nRef;
+    if (n == 0) delete this;
+    return n;
+  }
+  unsigned int nRef = 0;
+  CAny clValeur;
+};
+
+// A value that holds the last reference to an object may be assigned a value
+// that the object keeps: the source is read before the object goes.
+TEST_F(AnyCycles, AssigningAValueKeptByTheHeldObject) {
+  const CXYString<wchar_t> w(L"kept");
+  for (u16 nType : {30, 50, 65}) {
+    auto* p = new CPorteur;
+    p->clValeur = AnyNatif(16, &w);
+    CAny a;
+    a.__SetType(nType);
+    a.pclGetKind()->SetValue(p);   // the only reference
+    a = p->clValeur;
+    EXPECT_EQ(a.nGetType(), 16) << nType;
+    EXPECT_EQ(std::wstring(static_cast<const CXYString<wchar_t>*>(a.pGetValeur())->pszGet()), L"kept");
+  }
+  for (u16 nType : {108, 111, 135, 141}) {
+    auto* p = new CPorteurMachine;
+    p->clValeur = AnyEntier(8, 12);
+    CAny a;
+    a.__SetType(nType);
+    a.pclGetKind()->SetValue(static_cast<IObjetMachine*>(p));   // the only reference
+    a = p->clValeur;
+    int v = 0;
+    EXPECT_EQ(a.nGetINT(&v), 0) << nType;
+    EXPECT_EQ(v, 12);
+  }
+}
+
 }  // namespace
 }  // namespace vj
