@@ -5,8 +5,11 @@
 // refused record must leave the cursor, the buffer and the value as they
 // were.
 //
-// Byte 0: bit 0 reads older records only (LoadAnyFromBuffer); the rest is
-// the buffer.
+// Byte 0: bit 0 reads older records only (LoadAnyFromBuffer); bit 1 packs
+// the buffer from the byte that bits 2-7 give on, so that records are read
+// across the start of a coded part, decoded on demand (a read past a record
+// is then caught by the checks below rather than by the allocation's end);
+// the rest is the buffer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,18 +60,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   (void)pAlloc;
   if (nTaille < 1) return 0;
   const bool bAncien = (pData[0] & 1) != 0;
+  const bool bCode = (pData[0] & 2) != 0;
   const size_t n = nTaille - 1;
-  void* pCopie = n != 0 ? std::malloc(n) : nullptr;
-  if (n != 0) std::memcpy(pCopie, pData + 1, n);
-  CVJBuffer cl;
-  cl.GiveOwnershipMemory(pCopie, n);
+  CVJBuffer cl(CVJBuffer::BUFFER_PACK_2, 0, 64);
+  if (bCode) {
+    const size_t nPremier = static_cast<size_t>(pData[0] >> 2) < n ? static_cast<size_t>(pData[0] >> 2) : n;
+    if (n != 0) cl.Set(pData + 1, static_cast<unsigned long>(n));
+    if (nPremier < n) {
+      cl.DefineFirstCodedByte(static_cast<unsigned long>(nPremier));
+      cl.__CodeBuffer();
+    }
+    cl.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  } else {
+    void* pCopie = n != 0 ? std::malloc(n) : nullptr;
+    if (n != 0) std::memcpy(pCopie, pData + 1, n);
+    cl.GiveOwnershipMemory(pCopie, n);
+  }
 
   CAny v;
   for (int nTours = 0; nTours < 64 && cl.dwGetReste() > 0; ++nTours) {
     const u64 nAvant = cl.dwGetOffset();
     const std::vector<u8> avant = Enregistrement(v);
     const bool bLu = bAncien ? LoadAnyFromBuffer(cl, v) : v.Deserialise(cl);
-    if (cl.dwGetSize() != n || cl.dwGetOffset() > n) __builtin_trap();
+    // Once decoded (and always when plain) the buffer is the input again.
+    if ((!cl.bIsCoded() && cl.dwGetSize() != n) || cl.dwGetOffset() > n) __builtin_trap();
     if (!bLu && cl.dwGetOffset() == nAvant) {
       // Refused: nothing read, the value as it was.
       if (Enregistrement(v) != avant) __builtin_trap();

@@ -4,7 +4,12 @@
 //
 // CInstalleStrMemAlloc puts an allocator in CInformationModule::
 // ms_piStrMemAlloc for a scope and restores the previous one after.
+//
+// CTestAllocateurCompte is the fixture of the tests that run with such an
+// allocator installed and check that they leave no block behind.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 
@@ -51,6 +56,14 @@ class CInstalleStrMemAlloc {
 
  private:
   IStrMemAlloc* m_pAncien;
+};
+
+class CTestAllocateurCompte : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
+
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
 };
 
 }  // namespace vj::test

@@ -58,10 +58,9 @@ class IObjetProcedure : public IObjetMachine {
   ~IObjetProcedure() = default;
 };
 
-// ---- Fixed-size numbers, dates and durations: the native form is the data.
-// Sizes n / n / n; nGetAdr, nFillBuffer, SetValue(p) the native form; the
-// text setters are the base ones.
-#define VJ_ANY_KIND_FIXE                                   \
+// The slots every kind overrides: the copy, the native form's size, address
+// and copy-out, the same three for the data, and SetValue(p).
+#define VJ_ANY_KIND_VALEUR                                 \
   int Duplique(CAny* pclDest) const override;              \
   int nGetSize(unsigned long* pnTaille) const override;    \
   int nGetAdr(void** pp) const override;                   \
@@ -69,7 +68,13 @@ class IObjetProcedure : public IObjetMachine {
   int nGetDataSize(unsigned long* pnTaille) const override; \
   int nGetDataAdr(void** pp) const override;               \
   int nFillDataBuffer(void* p) const override;             \
-  int SetValue(const void* p) override;                    \
+  int SetValue(const void* p) override
+
+// ---- Fixed-size numbers, dates and durations: the native form is the data.
+// Sizes n / n / n; nGetAdr, nFillBuffer, SetValue(p) the native form; the
+// text setters are the base ones.
+#define VJ_ANY_KIND_FIXE \
+  VJ_ANY_KIND_VALEUR;    \
   using CAny_Intern::SetValue
 
 // 1: boolean as a 32-bit integer. SetValue(p, n): zero, then min(n, 4) bytes.
@@ -190,14 +195,7 @@ class CAny_KLR8 : public CAny_Intern {
 class CAny_KLDECIMAL : public CAny_Intern {
  public:
   ~CAny_KLDECIMAL() override;
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   int SetValue(const void* p, unsigned long n) override;
   bool bIsPositive() const override;
 };
@@ -210,14 +208,7 @@ class CAny_KLDECIMAL : public CAny_Intern {
 class CAny_KLDSTRW : public CAny_Intern {
  public:
   ~CAny_KLDSTRW() override;
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   int SetValue(const void* p, unsigned long n) override;
   int nGetPCWSTR(const wchar_t** ppsz) const override;
   int nGetSTRLEN(unsigned long* pn) const override;
@@ -239,14 +230,7 @@ class CAny_KLDSTRW : public CAny_Intern {
 // setters convert one wide character (Windows-1252, or the given page).
 class CAny_KLCARA : public CAny_Intern {
  public:
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   using CAny_Intern::SetValue;
   int nGetPCASTR(const char** ppsz) const override;
   int nGetSTRLEN(unsigned long* pn) const override;
@@ -260,14 +244,7 @@ class CAny_KLCARA : public CAny_Intern {
 // setters convert one byte (Windows-1252, or the given page).
 class CAny_KLCARW : public CAny_Intern {
  public:
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   using CAny_Intern::SetValue;
   int nGetPCWSTR(const wchar_t** ppsz) const override;
   int nGetSTRLEN(unsigned long* pn) const override;
@@ -285,14 +262,7 @@ class CAny_KLCARW : public CAny_Intern {
 class CAny_KLPSTRA : public CAny_Intern {
  public:
   ~CAny_KLPSTRA() override;
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   int SetValue(const void* p, unsigned long n) override;
   int nGetPCASTR(const char** ppsz) const override;
   int nGetSTRLEN(unsigned long* pn) const override;
@@ -311,14 +281,7 @@ class CAny_KLPSTRA : public CAny_Intern {
 class CAny_KLPSTRW : public CAny_Intern {
  public:
   ~CAny_KLPSTRW() override;
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   int SetValue(const void* p, unsigned long n) override;
   int nGetPCWSTR(const wchar_t** ppsz) const override;
   int nGetSTRLEN(unsigned long* pn) const override;
@@ -347,14 +310,7 @@ class CAny_KLPSTRW : public CAny_Intern {
 class CAny_KLDSTRA : public CAny_Intern {
  public:
   ~CAny_KLDSTRA() override;
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   int SetValue(const void* p, unsigned long n) override;
   int nGetPCASTR(const char** ppsz) const override;
   int nGetSTRLEN(unsigned long* pn) const override;
@@ -369,14 +325,7 @@ class CAny_KLDSTRA : public CAny_Intern {
 // 24: date text YYYYMMDD, 8 wide characters and a zero. Sizes 32 / 36 / 32.
 class CAny_KLDATEW : public CAny_Intern {
  public:
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   using CAny_Intern::SetValue;
   int nGetPCWSTR(const wchar_t** ppsz) const override;
   int nGetUtilDataSize(unsigned long* pnTaille) const override;
@@ -389,14 +338,7 @@ class CAny_KLDATEW : public CAny_Intern {
 // 4 x wcslen.
 class CAny_KLTIMEW : public CAny_Intern {
  public:
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   using CAny_Intern::SetValue;
   int nGetPCWSTR(const wchar_t** ppsz) const override;
   int nGetUtilDataSize(unsigned long* pnTaille) const override;
@@ -408,14 +350,7 @@ class CAny_KLTIMEW : public CAny_Intern {
 // 128: date text YYYYMMDD, 8 bytes and a zero. Sizes 8 / 9 / 8.
 class CAny_KLDATEA : public CAny_Intern {
  public:
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   using CAny_Intern::SetValue;
   int nGetPCASTR(const char** ppsz) const override;
   int nGetUtilDataSize(unsigned long* pnTaille) const override;
@@ -427,14 +362,7 @@ class CAny_KLDATEA : public CAny_Intern {
 // 129: time text HHMMSSmmm, 9 bytes and a zero. Sizes 9 / 10 / strlen.
 class CAny_KLTIMEA : public CAny_Intern {
  public:
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   using CAny_Intern::SetValue;
   int nGetPCASTR(const char** ppsz) const override;
   int nGetUtilDataSize(unsigned long* pnTaille) const override;
@@ -460,14 +388,7 @@ class CAny_KLDUREE : public CAny_Intern {
 class CAny_KLBIN : public CAny_Intern {
  public:
   ~CAny_KLBIN() override;
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   int SetValue(const void* p, unsigned long n) override;
 };
 
@@ -475,14 +396,7 @@ class CAny_KLBIN : public CAny_Intern {
 // size / size. SetValue(p): pointer p, size 0; SetValue(p, n): p and n.
 class CAny_KLBUFFER : public CAny_Intern {
  public:
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   int SetValue(const void* p, unsigned long n) override;
 };
 
@@ -492,14 +406,7 @@ class CAny_KLBUFFER : public CAny_Intern {
 class CAny_KLTABANY : public CAny_Intern {
  public:
   ~CAny_KLTABANY() override;
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   int SetValue(const void* p, unsigned long n) override;
   int nFillUtilDataBuffer(void* p) const override;
 
@@ -516,37 +423,24 @@ class CAny_KLTABANY : public CAny_Intern {
 // 30, 50, 65: counted objects (image memo CKLMemoImage, carrier, font), all
 // CVJUnknown. Sizes 8 / 8 / 8. SetValue(p) stores the object at p and takes
 // a reference.
-#define VJ_ANY_KIND_UNKNOWN                                \
-  ~VJ_ANY_KIND_UNKNOWN_CLASSE() override;                  \
-  int Duplique(CAny* pclDest) const override;              \
-  int nGetSize(unsigned long* pnTaille) const override;    \
-  int nGetAdr(void** pp) const override;                   \
-  int nFillBuffer(void* p) const override;                 \
-  int nGetDataSize(unsigned long* pnTaille) const override; \
-  int nGetDataAdr(void** pp) const override;               \
-  int nFillDataBuffer(void* p) const override;             \
-  int SetValue(const void* p) override;                    \
-  using CAny_Intern::SetValue
-
 class CAny_KLMEMOIMG : public CAny_Intern {
  public:
-#define VJ_ANY_KIND_UNKNOWN_CLASSE CAny_KLMEMOIMG
-  VJ_ANY_KIND_UNKNOWN;
-#undef VJ_ANY_KIND_UNKNOWN_CLASSE
+  ~CAny_KLMEMOIMG() override;
+  VJ_ANY_KIND_VALEUR;
+  using CAny_Intern::SetValue;
 };
 class CAny_KLCONVOYEUR : public CAny_Intern {
  public:
-#define VJ_ANY_KIND_UNKNOWN_CLASSE CAny_KLCONVOYEUR
-  VJ_ANY_KIND_UNKNOWN;
-#undef VJ_ANY_KIND_UNKNOWN_CLASSE
+  ~CAny_KLCONVOYEUR() override;
+  VJ_ANY_KIND_VALEUR;
+  using CAny_Intern::SetValue;
 };
 class CAny_KLPOLICE : public CAny_Intern {
  public:
-#define VJ_ANY_KIND_UNKNOWN_CLASSE CAny_KLPOLICE
-  VJ_ANY_KIND_UNKNOWN;
-#undef VJ_ANY_KIND_UNKNOWN_CLASSE
+  ~CAny_KLPOLICE() override;
+  VJ_ANY_KIND_VALEUR;
+  using CAny_Intern::SetValue;
 };
-#undef VJ_ANY_KIND_UNKNOWN
 
 // 108, 135, 136, 141, 142, 143: an object of the machine (IObjetMachine).
 // 111: the same under its own kind. Sizes 8 / 8 / 8. SetValue(p) releases
@@ -555,27 +449,13 @@ class CAny_KLPOLICE : public CAny_Intern {
 class CAny_KLOBJET_BASE : public CAny_Intern {
  public:
   ~CAny_KLOBJET_BASE() override;
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   using CAny_Intern::SetValue;
 };
 class CAny_KLDINO : public CAny_Intern {
  public:
   ~CAny_KLDINO() override;
-  int Duplique(CAny* pclDest) const override;
-  int nGetSize(unsigned long* pnTaille) const override;
-  int nGetAdr(void** pp) const override;
-  int nFillBuffer(void* p) const override;
-  int nGetDataSize(unsigned long* pnTaille) const override;
-  int nGetDataAdr(void** pp) const override;
-  int nFillDataBuffer(void* p) const override;
-  int SetValue(const void* p) override;
+  VJ_ANY_KIND_VALEUR;
   using CAny_Intern::SetValue;
 };
 
@@ -591,5 +471,6 @@ class CAny_KLRECTANGLE : public CAny_Intern {
 };
 
 #undef VJ_ANY_KIND_FIXE
+#undef VJ_ANY_KIND_VALEUR
 
 }  // namespace vj

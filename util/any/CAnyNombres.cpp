@@ -37,18 +37,9 @@ static_assert(sizeof(CDateTimeBase) == 8 && sizeof(CDureeBase) == 8 && sizeof(ST
     __CopieFlags(pclDest);                                                             \
     return 0;                                                                          \
   }                                                                                    \
-  int Classe::nGetSize(unsigned long* pnTaille) const {                                \
-    *pnTaille = sizeof(T);                                                             \
-    return 0;                                                                          \
-  }                                                                                    \
-  int Classe::nGetAdr(void** pp) const {                                               \
-    *pp = const_cast<unsigned char*>(pbyGetValeur());                                  \
-    return 0;                                                                          \
-  }                                                                                    \
-  int Classe::nFillBuffer(void* p) const {                                             \
-    std::memcpy(p, pbyGetValeur(), sizeof(T));                                         \
-    return 0;                                                                          \
-  }                                                                                    \
+  int Classe::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(T)); } \
+  int Classe::nGetAdr(void** pp) const { return __nAdrValeur(pp); }                    \
+  int Classe::nFillBuffer(void* p) const { return __nCopieValeur(p, sizeof(T)); }      \
   int Classe::nGetDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); } \
   int Classe::nGetDataAdr(void** pp) const { return nGetAdr(pp); }                     \
   int Classe::nFillDataBuffer(void* p) const { return nFillBuffer(p); }                \
@@ -219,18 +210,9 @@ int CAny_KLDECIMAL::Duplique(CAny* pclDest) const {
   return 0;
 }
 
-int CAny_KLDECIMAL::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = sizeof(IDecimal*);
-  return 0;
-}
-int CAny_KLDECIMAL::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return 0;
-}
-int CAny_KLDECIMAL::nFillBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), sizeof(IDecimal*));
-  return 0;
-}
+int CAny_KLDECIMAL::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); }
+int CAny_KLDECIMAL::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
+int CAny_KLDECIMAL::nFillBuffer(void* p) const { return __nCopieValeur(p, sizeof(void*)); }
 int CAny_KLDECIMAL::nGetDataSize(unsigned long* pnTaille) const {
   *pnTaille = kTAILLE_PSB;
   return 0;

@@ -11,16 +11,6 @@
 
 namespace vj {
 
-namespace {
-
-// Pointer-size native form: the storage's first 8 bytes.
-int __nTaillePointeur(unsigned long* pnTaille) {
-  *pnTaille = sizeof(void*);
-  return 0;
-}
-
-}  // namespace
-
 // ---- 28: shared byte buffer.
 
 CAny_KLBIN::~CAny_KLBIN() { __Valeur<CKLBIN>().Vide(); }
@@ -32,11 +22,8 @@ int CAny_KLBIN::Duplique(CAny* pclDest) const {
   __CopieFlags(pclDest);
   return 0;
 }
-int CAny_KLBIN::nGetSize(unsigned long* pnTaille) const { return __nTaillePointeur(pnTaille); }
-int CAny_KLBIN::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return 0;
-}
+int CAny_KLBIN::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); }
+int CAny_KLBIN::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
 int CAny_KLBIN::nFillBuffer(void* p) const {
   *static_cast<CKLBIN*>(p) = __Valeur<CKLBIN>();
   return 0;
@@ -90,15 +77,9 @@ int CAny_KLBUFFER::Duplique(CAny* pclDest) const {
   __CopieFlags(pclDest);
   return 0;
 }
-int CAny_KLBUFFER::nGetSize(unsigned long* pnTaille) const { return __nTaillePointeur(pnTaille); }
-int CAny_KLBUFFER::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return 0;
-}
-int CAny_KLBUFFER::nFillBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), sizeof(void*));
-  return 0;
-}
+int CAny_KLBUFFER::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); }
+int CAny_KLBUFFER::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
+int CAny_KLBUFFER::nFillBuffer(void* p) const { return __nCopieValeur(p, sizeof(void*)); }
 int CAny_KLBUFFER::nGetDataSize(unsigned long* pnTaille) const {
   *pnTaille = static_cast<unsigned long>(__Valeur<STBuffer>().n);
   return 0;
@@ -156,15 +137,9 @@ int CAny_KLTABANY::Duplique(CAny* pclDest) const {
   __CopieFlags(pclDest);
   return nErreur;
 }
-int CAny_KLTABANY::nGetSize(unsigned long* pnTaille) const { return __nTaillePointeur(pnTaille); }
-int CAny_KLTABANY::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return 0;
-}
-int CAny_KLTABANY::nFillBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), sizeof(void*));
-  return 0;
-}
+int CAny_KLTABANY::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); }
+int CAny_KLTABANY::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
+int CAny_KLTABANY::nFillBuffer(void* p) const { return __nCopieValeur(p, sizeof(void*)); }
 int CAny_KLTABANY::nGetDataSize(unsigned long* pnTaille) const {
   *pnTaille = static_cast<unsigned long>(__Valeur<STTabAny>().nNb);
   return 0;
@@ -234,15 +209,9 @@ void __FixeUnknown(CVJUnknown*& pcl, const void* p) {
     __CopieFlags(pclDest);                                                        \
     return 0;                                                                     \
   }                                                                               \
-  int Classe::nGetSize(unsigned long* pnTaille) const { return __nTaillePointeur(pnTaille); } \
-  int Classe::nGetAdr(void** pp) const {                                          \
-    *pp = const_cast<unsigned char*>(pbyGetValeur());                             \
-    return 0;                                                                     \
-  }                                                                               \
-  int Classe::nFillBuffer(void* p) const {                                        \
-    std::memcpy(p, pbyGetValeur(), sizeof(void*));                                \
-    return 0;                                                                     \
-  }                                                                               \
+  int Classe::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); } \
+  int Classe::nGetAdr(void** pp) const { return __nAdrValeur(pp); }               \
+  int Classe::nFillBuffer(void* p) const { return __nCopieValeur(p, sizeof(void*)); } \
   int Classe::nGetDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); } \
   int Classe::nGetDataAdr(void** pp) const { return nGetAdr(pp); }                \
   int Classe::nFillDataBuffer(void* p) const { return nFillBuffer(p); }           \
@@ -286,15 +255,9 @@ void __FixeObjet(IObjetMachine*& pi, const void* p) {
     pclDest->SetFlags(0);                                                         \
     return 0;                                                                     \
   }                                                                               \
-  int Classe::nGetSize(unsigned long* pnTaille) const { return __nTaillePointeur(pnTaille); } \
-  int Classe::nGetAdr(void** pp) const {                                          \
-    *pp = const_cast<unsigned char*>(pbyGetValeur());                             \
-    return 0;                                                                     \
-  }                                                                               \
-  int Classe::nFillBuffer(void* p) const {                                        \
-    std::memcpy(p, pbyGetValeur(), sizeof(void*));                                \
-    return 0;                                                                     \
-  }                                                                               \
+  int Classe::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); } \
+  int Classe::nGetAdr(void** pp) const { return __nAdrValeur(pp); }               \
+  int Classe::nFillBuffer(void* p) const { return __nCopieValeur(p, sizeof(void*)); } \
   int Classe::nGetDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); } \
   int Classe::nGetDataAdr(void** pp) const { return nGetAdr(pp); }                \
   int Classe::nFillDataBuffer(void* p) const { return nFillBuffer(p); }           \

@@ -134,14 +134,8 @@ CAny_KLDSTRW::~CAny_KLDSTRW() { __Valeur<CWStr>().Vide(); }
 
 int CAny_KLDSTRW::Duplique(CAny* pclDest) const { return __nDuplique(pclDest, 16, &__Valeur<CWStr>(), nGetType()); }
 
-int CAny_KLDSTRW::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = sizeof(void*);
-  return kOK;
-}
-int CAny_KLDSTRW::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
+int CAny_KLDSTRW::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); }
+int CAny_KLDSTRW::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
 int CAny_KLDSTRW::nFillBuffer(void* p) const {
   *static_cast<CWStr*>(p) = __Valeur<CWStr>();
   return kOK;
@@ -239,14 +233,8 @@ int CAny_KLDSTRW::s_SetFromUTF16(CAny* pclValue, const unsigned short* p, int n)
 
 int CAny_KLCARA::Duplique(CAny* pclDest) const { return __nDuplique(pclDest, 17, pbyGetValeur(), nGetType()); }
 
-int CAny_KLCARA::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = 1;
-  return kOK;
-}
-int CAny_KLCARA::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
+int CAny_KLCARA::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, 1); }
+int CAny_KLCARA::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
 int CAny_KLCARA::nFillBuffer(void* p) const {
   *static_cast<unsigned char*>(p) = pbyGetValeur()[0];
   return kOK;
@@ -288,18 +276,9 @@ int CAny_KLCARA::SetValueFromUNICODE_CP(int nCodePage, const void* p, unsigned l
 
 int CAny_KLCARW::Duplique(CAny* pclDest) const { return __nDuplique(pclDest, 81, pbyGetValeur(), nGetType()); }
 
-int CAny_KLCARW::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = sizeof(wchar_t);
-  return kOK;
-}
-int CAny_KLCARW::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
-int CAny_KLCARW::nFillBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), sizeof(wchar_t));
-  return kOK;
-}
+int CAny_KLCARW::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(wchar_t)); }
+int CAny_KLCARW::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
+int CAny_KLCARW::nFillBuffer(void* p) const { return __nCopieValeur(p, sizeof(wchar_t)); }
 int CAny_KLCARW::nGetDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); }
 int CAny_KLCARW::nGetDataAdr(void** pp) const { return nGetAdr(pp); }
 int CAny_KLCARW::nFillDataBuffer(void* p) const { return nFillBuffer(p); }
@@ -369,14 +348,8 @@ int CAny_KLPSTRA::__CreateStr(const char* psz, unsigned long n) {
 
 int CAny_KLPSTRA::Duplique(CAny* pclDest) const { return __nDuplique(pclDest, 18, __Valeur<char*>(), nGetType()); }
 
-int CAny_KLPSTRA::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = sizeof(char*);
-  return kOK;
-}
-int CAny_KLPSTRA::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
+int CAny_KLPSTRA::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(char*)); }
+int CAny_KLPSTRA::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
 int CAny_KLPSTRA::nFillBuffer(void* p) const {
   const char* psz = nullptr;
   nGetPCASTR(&psz);
@@ -464,14 +437,8 @@ int CAny_KLPSTRW::Duplique(CAny* pclDest) const {
   return __nDuplique(pclDest, 110, __Valeur<wchar_t*>(), nGetType());
 }
 
-int CAny_KLPSTRW::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = sizeof(wchar_t*);
-  return kOK;
-}
-int CAny_KLPSTRW::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
+int CAny_KLPSTRW::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(wchar_t*)); }
+int CAny_KLPSTRW::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
 int CAny_KLPSTRW::nFillBuffer(void* p) const {
   const wchar_t* psz = nullptr;
   nGetPCWSTR(&psz);
@@ -586,14 +553,8 @@ CAny_KLDSTRA::~CAny_KLDSTRA() { __Valeur<CAStr>().Vide(); }
 
 int CAny_KLDSTRA::Duplique(CAny* pclDest) const { return __nDuplique(pclDest, 19, &__Valeur<CAStr>(), nGetType()); }
 
-int CAny_KLDSTRA::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = sizeof(void*);
-  return kOK;
-}
-int CAny_KLDSTRA::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
+int CAny_KLDSTRA::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); }
+int CAny_KLDSTRA::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
 int CAny_KLDSTRA::nFillBuffer(void* p) const {
   *static_cast<CAStr*>(p) = __Valeur<CAStr>();
   return kOK;
@@ -661,27 +622,14 @@ constexpr int kHeure = kLongueurHeure;  // 9 characters, zero at 9
 }  // namespace
 
 int CAny_KLDATEW::Duplique(CAny* pclDest) const { return __nDuplique(pclDest, 24, pbyGetValeur(), nGetType()); }
-int CAny_KLDATEW::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = kDate * sizeof(wchar_t);
-  return kOK;
-}
-int CAny_KLDATEW::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
-int CAny_KLDATEW::nFillBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), kDate * sizeof(wchar_t));
-  return kOK;
-}
+int CAny_KLDATEW::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, kDate * sizeof(wchar_t)); }
+int CAny_KLDATEW::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
+int CAny_KLDATEW::nFillBuffer(void* p) const { return __nCopieValeur(p, kDate * sizeof(wchar_t)); }
 int CAny_KLDATEW::nGetDataSize(unsigned long* pnTaille) const {
-  *pnTaille = (kDate + 1) * sizeof(wchar_t);
-  return kOK;
+  return __nTaille(pnTaille, (kDate + 1) * sizeof(wchar_t));
 }
 int CAny_KLDATEW::nGetDataAdr(void** pp) const { return nGetAdr(pp); }
-int CAny_KLDATEW::nFillDataBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), (kDate + 1) * sizeof(wchar_t));
-  return kOK;
-}
+int CAny_KLDATEW::nFillDataBuffer(void* p) const { return __nCopieValeur(p, (kDate + 1) * sizeof(wchar_t)); }
 int CAny_KLDATEW::nGetUtilDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); }
 int CAny_KLDATEW::nFillUtilDataBuffer(void* p) const { return nFillBuffer(p); }
 int CAny_KLDATEW::SetValue(const void* p) {
@@ -699,27 +647,14 @@ int CAny_KLDATEW::SetValueFromANSI(const void* p, unsigned long n) {
 }
 
 int CAny_KLTIMEW::Duplique(CAny* pclDest) const { return __nDuplique(pclDest, 25, pbyGetValeur(), nGetType()); }
-int CAny_KLTIMEW::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = kHeure * sizeof(wchar_t);
-  return kOK;
-}
-int CAny_KLTIMEW::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
-int CAny_KLTIMEW::nFillBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), kHeure * sizeof(wchar_t));
-  return kOK;
-}
+int CAny_KLTIMEW::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, kHeure * sizeof(wchar_t)); }
+int CAny_KLTIMEW::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
+int CAny_KLTIMEW::nFillBuffer(void* p) const { return __nCopieValeur(p, kHeure * sizeof(wchar_t)); }
 int CAny_KLTIMEW::nGetDataSize(unsigned long* pnTaille) const {
-  *pnTaille = (kHeure + 1) * sizeof(wchar_t);
-  return kOK;
+  return __nTaille(pnTaille, (kHeure + 1) * sizeof(wchar_t));
 }
 int CAny_KLTIMEW::nGetDataAdr(void** pp) const { return nGetAdr(pp); }
-int CAny_KLTIMEW::nFillDataBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), (kHeure + 1) * sizeof(wchar_t));
-  return kOK;
-}
+int CAny_KLTIMEW::nFillDataBuffer(void* p) const { return __nCopieValeur(p, (kHeure + 1) * sizeof(wchar_t)); }
 // The useful data are the characters of the text, no more: a caller sizes
 // its buffer by nGetUtilDataSize.
 int CAny_KLTIMEW::nGetUtilDataSize(unsigned long* pnTaille) const {
@@ -748,27 +683,12 @@ int CAny_KLTIMEW::SetValueFromANSI(const void* p, unsigned long n) {
 // 128 and 129: date and time texts of bytes in the storage.
 
 int CAny_KLDATEA::Duplique(CAny* pclDest) const { return __nDuplique(pclDest, 128, pbyGetValeur(), nGetType()); }
-int CAny_KLDATEA::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = kDate;
-  return kOK;
-}
-int CAny_KLDATEA::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
-int CAny_KLDATEA::nFillBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), kDate);
-  return kOK;
-}
-int CAny_KLDATEA::nGetDataSize(unsigned long* pnTaille) const {
-  *pnTaille = kDate + 1;
-  return kOK;
-}
+int CAny_KLDATEA::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, kDate); }
+int CAny_KLDATEA::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
+int CAny_KLDATEA::nFillBuffer(void* p) const { return __nCopieValeur(p, kDate); }
+int CAny_KLDATEA::nGetDataSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, kDate + 1); }
 int CAny_KLDATEA::nGetDataAdr(void** pp) const { return nGetAdr(pp); }
-int CAny_KLDATEA::nFillDataBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), kDate + 1);
-  return kOK;
-}
+int CAny_KLDATEA::nFillDataBuffer(void* p) const { return __nCopieValeur(p, kDate + 1); }
 int CAny_KLDATEA::nGetUtilDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); }
 int CAny_KLDATEA::nFillUtilDataBuffer(void* p) const { return nFillBuffer(p); }
 int CAny_KLDATEA::SetValue(const void* p) {
@@ -787,27 +707,12 @@ int CAny_KLDATEA::SetValueFromUNICODE(const void* p) {
 }
 
 int CAny_KLTIMEA::Duplique(CAny* pclDest) const { return __nDuplique(pclDest, 129, pbyGetValeur(), nGetType()); }
-int CAny_KLTIMEA::nGetSize(unsigned long* pnTaille) const {
-  *pnTaille = kHeure;
-  return kOK;
-}
-int CAny_KLTIMEA::nGetAdr(void** pp) const {
-  *pp = const_cast<unsigned char*>(pbyGetValeur());
-  return kOK;
-}
-int CAny_KLTIMEA::nFillBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), kHeure);
-  return kOK;
-}
-int CAny_KLTIMEA::nGetDataSize(unsigned long* pnTaille) const {
-  *pnTaille = kHeure + 1;
-  return kOK;
-}
+int CAny_KLTIMEA::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, kHeure); }
+int CAny_KLTIMEA::nGetAdr(void** pp) const { return __nAdrValeur(pp); }
+int CAny_KLTIMEA::nFillBuffer(void* p) const { return __nCopieValeur(p, kHeure); }
+int CAny_KLTIMEA::nGetDataSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, kHeure + 1); }
 int CAny_KLTIMEA::nGetDataAdr(void** pp) const { return nGetAdr(pp); }
-int CAny_KLTIMEA::nFillDataBuffer(void* p) const {
-  std::memcpy(p, pbyGetValeur(), kHeure + 1);
-  return kOK;
-}
+int CAny_KLTIMEA::nFillDataBuffer(void* p) const { return __nCopieValeur(p, kHeure + 1); }
 // As for 25: the characters of the text, no more.
 int CAny_KLTIMEA::nGetUtilDataSize(unsigned long* pnTaille) const {
   *pnTaille = __nLongueurMax(pbyGetValeur(), kHeure);

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "util/platform/VJTypes.h"
@@ -112,6 +113,23 @@ class CAny_Intern {
   }
   // Duplique's common tail: the destination takes this value's flags.
   void __CopieFlags(CAny* pclDest) const noexcept;
+
+  // Bodies the kinds share: every native form starts the storage, so its
+  // address is the storage's (nGetAdr), and a form of n bytes is given and
+  // copied out from there (nGetSize, nFillBuffer and their data forms).
+  int __nAdrValeur(void** pp) const noexcept {
+    *pp = const_cast<unsigned char*>(m_abyValeur);
+    return 0;
+  }
+  static int __nTaille(unsigned long* pnTaille, std::size_t n) noexcept {
+    *pnTaille = static_cast<unsigned long>(n);
+    return 0;
+  }
+  // REQUIRES: n <= kTAILLE_VALEUR.
+  int __nCopieValeur(void* p, std::size_t n) const noexcept {
+    std::memcpy(p, m_abyValeur, n);
+    return 0;
+  }
 
  private:
   u16 m_nType = 0;

@@ -499,7 +499,10 @@ int nCalcule(eOperation eOp, const void* pG, int tG, const void* pD, int tD, voi
   switch (eOp) {
     case eOperation::Addition: r = g.n + d.n; break;
     case eOperation::Soustraction: r = g.n - d.n; break;
-    case eOperation::Multiplication: r = g.n * d.n; break;
+    case eOperation::Multiplication:
+      // Two 64-bit magnitudes may pass the 128-bit range: an overflow, not a wrap.
+      if (__builtin_mul_overflow(g.n, d.n, &r)) return kECHEC;
+      break;
     case eOperation::Division: break;   // made real above
     case eOperation::Modulo: if (d.n == 0) return kECHEC; r = g.n % d.n; break;
   }

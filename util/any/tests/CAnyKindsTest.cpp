@@ -7,10 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
-#include "util/any/LiaisonVM.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/strings/CKLBIN.h"
 #include "util/values/CMoney.h"
@@ -20,31 +18,9 @@ namespace {
 
 using test::AnyEntier;
 using test::AnyNatif;
-using test::CFakeStrMemAlloc;
-using test::CInstalleStrMemAlloc;
+using test::Lit;
 
-template <typename T>
-T Lit(const CAny& a) {
-  T v;
-  std::memcpy(&v, a.pGetValeur(), sizeof v);
-  return v;
-}
-
-class AnyKinds : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_stAvant = gstLiaisonConversion;
-    gstLiaisonConversion = STLiaisonConversion{};
-  }
-  void TearDown() override {
-    gstLiaisonConversion = m_stAvant;
-    EXPECT_EQ(m_alloc.nBlocsVivants(), 0);
-  }
-
-  STLiaisonConversion m_stAvant;
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class AnyKinds : public test::CAnySansMachine {};
 
 TEST_F(AnyKinds, IntegerStepsWrapAndReportLeavingTheRange) {
   struct Case {

@@ -18,16 +18,10 @@ namespace {
 
 using test::AnyEntier;
 using test::AnyNatif;
+using test::ChaineA;
+using test::ChaineW;
 using test::CMachineCalculTest;
-
-template <typename T>
-T Lit(const CAny& a) {
-  T v;
-  std::memcpy(&v, a.pGetValeur(), sizeof v);
-  return v;
-}
-const CXYString<wchar_t>& ChaineW(const CAny& a) { return *static_cast<const CXYString<wchar_t>*>(a.pGetValeur()); }
-const CXYString<char>& ChaineA(const CAny& a) { return *static_cast<const CXYString<char>*>(a.pGetValeur()); }
+using test::Lit;
 
 class AnyMachine : public ::testing::Test {
  protected:

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/LiaisonVM.h"
 #include "util/strings/CXYString.h"
 #include "util/values/CDecimal.h"
@@ -13,14 +12,7 @@ namespace vj {
 namespace {
 
 using test::CMachineCalculTest;
-
-// Values are read from their storage so that null ones can be read too.
-template <typename T>
-T Lit(const CAny& v) {
-  T x;
-  std::memcpy(&x, v.pGetValeur(), sizeof x);
-  return x;
-}
+using test::Lit;   // values are read from their storage so that null ones can be read too
 
 CAny clEntier(i32 n, bool bNull = false) {
   CAny v;

@@ -8,6 +8,7 @@
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/Octets.h"
 #include "util/any/AnyRecord.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
@@ -17,18 +18,8 @@
 namespace vj {
 namespace {
 
-using test::CFakeStrMemAlloc;
-using test::CInstalleStrMemAlloc;
+using test::Hex;
 
-std::string Hex(const u8* p, u64 n) {
-  std::string s;
-  char ac[4];
-  for (u64 i = 0; i < n; ++i) {
-    std::snprintf(ac, sizeof(ac), i == 0 ? "%02X" : " %02X", p[i]);
-    s += ac;
-  }
-  return s;
-}
 std::string Hex(const CVJBuffer& cl) { return Hex(cl.pGetBuffer(), cl.dwGetSize()); }
 
 std::vector<u8> Octets(const char* pszHex) {
@@ -100,13 +91,7 @@ CAny Valeur(u16 nType, const void* p, unsigned long n, u16 wFlags = 0) {
 
 // Every test runs with a recording allocator and checks that values leave
 // no string block behind.
-class CAnySerialiseTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class CAnySerialiseTest : public test::CTestAllocateurCompte {};
 
 // ---- Known bytes
 

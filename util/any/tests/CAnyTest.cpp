@@ -7,10 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAnyKinds.h"
-#include "util/any/LiaisonVM.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 
@@ -19,36 +17,14 @@ namespace {
 
 using test::AnyEntier;
 using test::AnyNatif;
-using test::CFakeStrMemAlloc;
-using test::CInstalleStrMemAlloc;
-
-template <typename T>
-T Lit(const CAny& a) {
-  T v;
-  std::memcpy(&v, a.pGetValeur(), sizeof v);
-  return v;
-}
-const CXYString<wchar_t>& ChaineW(const CAny& a) { return *static_cast<const CXYString<wchar_t>*>(a.pGetValeur()); }
-const CXYString<char>& ChaineA(const CAny& a) { return *static_cast<const CXYString<char>*>(a.pGetValeur()); }
-const CKLBIN& Bin(const CAny& a) { return *static_cast<const CKLBIN*>(a.pGetValeur()); }
+using test::Bin;
+using test::ChaineA;
+using test::ChaineW;
+using test::Lit;
 
 // Every test runs without a machine bound, with a string allocator that
 // counts its blocks.
-class AnyValeur : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_stAvant = gstLiaisonConversion;
-    gstLiaisonConversion = STLiaisonConversion{};
-  }
-  void TearDown() override {
-    gstLiaisonConversion = m_stAvant;
-    EXPECT_EQ(m_alloc.nBlocsVivants(), 0);
-  }
-
-  STLiaisonConversion m_stAvant;
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class AnyValeur : public test::CAnySansMachine {};
 
 TEST_F(AnyValeur, LayoutHolderCountThenKind) {
   CAny a = AnyEntier(8, 0x11223344);

@@ -10,6 +10,7 @@
 
 #include "tests/support/FakeInfoLocale.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
 #include "util/strings/CXYString.h"
@@ -19,23 +20,11 @@ namespace vj {
 namespace {
 
 using test::CFakeInfoLocale;
-using test::CFakeStrMemAlloc;
 using test::CInfoLocaleScope;
-using test::CInstalleStrMemAlloc;
+using test::Hex;
 
 constexpr u16 kNull = CAny::kFLAG_NULL;
 constexpr u16 kSimple = CAny::kFLAG_FORME_SIMPLE;
-
-std::string Hex(const void* p, std::size_t n) {
-  std::string s;
-  const auto* b = static_cast<const unsigned char*>(p);
-  for (std::size_t i = 0; i < n; i++) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, i == 0 ? "%02X" : " %02X", b[i]);
-    s += buf;
-  }
-  return s;
-}
 
 // The value's text as the kind gives it (8-bit or wide), "<105>" when it has
 // none of that form.
@@ -55,15 +44,10 @@ unsigned long Longueur(const CAny& v) {
   return n;
 }
 
-class AnyTextKindsTest : public ::testing::Test {
+class AnyTextKindsTest : public test::CTestAllocateurCompte {
  protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
   // A value of that type set by `f` on its kind.
   static void Type(CAny& v, u16 nType) { ASSERT_EQ(v.__SetType(nType, 0), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
 };
 
 // ---- Sizes, by kind: native / data / useful data.

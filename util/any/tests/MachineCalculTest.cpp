@@ -179,3 +179,36 @@ TEST(MachineCalcul, TextAndRealConversionsOfTheFake) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// The fake computes integers in 128 bits: a product of two 64-bit
+// magnitudes past that range is the fake's failure, not a wrapped value.
+TEST(MachineCalcul, AnIntegerProductPastTheFakesRangeFails) {
+  const test::CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  struct {
+    unsigned long long nG;
+    unsigned long long nD;
+    int nStatut;
+  } const aCas[] = {
+      {~0ull, ~0ull, 104},      // about 2^128
+      {1ull << 63, 4, 104},     // 2^65: past the 64-bit result
+      {1ull << 31, 1ull << 31, 0},
+  };
+  for (const auto& c : aCas) {
+    SCOPED_TRACE(testing::Message() << c.nG << " * " << c.nD);
+    alignas(8) unsigned char ab[kTAILLE_RESULTAT_VM] = {};
+    unsigned short nType = 0;
+    EXPECT_EQ(gstLiaisonCalcul.pfnMultiplication(&c.nG, 5, &c.nD, 5, ab, &nType, 0, nullptr), c.nStatut);
+    if (c.nStatut != 0) continue;
+    EXPECT_EQ(nType, 9);
+    long long n = 0;
+    std::memcpy(&n, ab, sizeof n);
+    EXPECT_EQ(n, 1ll << 62);
+  }
+}
+
+}  // namespace
+}  // namespace vj

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Octets.h"
 #include "util/compress/BlocCompresse.h"
 #include "util/compress/CCompresseur.h"
 
@@ -16,16 +17,7 @@ namespace {
 using Octets = std::vector<u8>;
 constexpr u32 kMoinsUn = 0xFFFFFFFFu;
 
-std::string Hex(const Octets& v) {
-  std::string s;
-  char sz[4];
-  for (u8 b : v) {
-    std::snprintf(sz, sizeof sz, "%02X ", b);
-    s += sz;
-  }
-  if (!s.empty()) s.pop_back();
-  return s;
-}
+std::string Hex(const Octets& v) { return test::Hex(v.data(), v.size()); }
 
 Octets Compresse(const Octets& in) {
   CCompresseur cl(4);

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "tests/support/Octets.h"
 
 namespace vj {
 namespace {
@@ -14,15 +15,8 @@ namespace {
 // beyond it is caught by the address sanitizer.
 std::vector<u8> Zone(u8 nRemplissage = 0) { return std::vector<u8>(HB_TAILLE_ZONE, nRemplissage); }
 
-std::string Hex(const u8* p, std::size_t n) {
-  std::string s;
-  char sz[4];
-  for (std::size_t i = 0; i < n; i++) {
-    std::snprintf(sz, sizeof sz, "%02X", p[i]);
-    s += sz;
-  }
-  return s;
-}
+// The bytes run together, as the expected layouts below are written.
+std::string Hex(const u8* p, std::size_t n) { return test::Hex(p, n, ""); }
 
 TEST(HeaderBinaire, BytesOfAFullHeader) {
   auto zone = Zone(0xAA);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
 #include "tests/support/ValeursAny.h"
 #include "util/strings/STTabAny.h"
 #include "util/strings/TransferEncodings.h"
@@ -15,19 +15,9 @@
 namespace vj {
 namespace {
 
-using test::CFakeStrMemAlloc;
 using test::CInstalleStrMemAlloc;
 
-std::string Hex(const void* p, std::size_t n) {
-  std::string s;
-  const auto* b = static_cast<const unsigned char*>(p);
-  for (std::size_t i = 0; i < n; i++) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, i == 0 ? "%02X" : " %02X", b[i]);
-    s += buf;
-  }
-  return s;
-}
+using test::Hex;
 std::string Hex(const CKLBIN& b) { return Hex(b.pbyGet(), static_cast<std::size_t>(b.nGetTaille())); }
 std::string Texte(const CKLBIN& b) {
   return std::string(reinterpret_cast<const char*>(b.pbyGet()), static_cast<std::size_t>(b.nGetTaille()));
@@ -43,13 +33,7 @@ CKLBIN Bin(const std::string& s) {
 }
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
-class CKLBINTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class CKLBINTest : public test::CTestAllocateurCompte {};
 
 // ---- Block layout and sharing
 

@@ -9,16 +9,7 @@
 namespace vj {
 namespace {
 
-using test::CFakeStrMemAlloc;
-using test::CInstalleStrMemAlloc;
-
-class CXYStringArrayTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class CXYStringArrayTest : public test::CTestAllocateurCompte {};
 
 TEST_F(CXYStringArrayTest, StartsWithTenEmptySlots) {
   CXYStringArray<wchar_t> tab;

@@ -2,33 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "tests/support/FakeInfoLocale.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
 #include "util/strings/CodePages.h"
 
 namespace vj {
 namespace {
 
-using test::CFakeStrMemAlloc;
-using test::CInstalleStrMemAlloc;
-
 constexpr wchar_t kMarqueur = static_cast<wchar_t>(-1);   // 0xFFFFFFFF
 
-std::string Hex(const void* p, std::size_t n) {
-  std::string s;
-  const auto* b = static_cast<const unsigned char*>(p);
-  for (std::size_t i = 0; i < n; i++) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, i == 0 ? "%02X" : " %02X", b[i]);
-    s += buf;
-  }
-  return s;
-}
+using test::Hex;
 std::string Hex(const CAString& s) { return Hex(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur())); }
 std::string A(const CAString& s) { return std::string(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur())); }
 std::wstring W(const CWString& s) { return std::wstring(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur())); }
@@ -52,13 +40,7 @@ CAString Ansi(const std::string& text, u32 flags) {
   return s;
 }
 
-class CXYStringConversionTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class CXYStringConversionTest : public test::CTestAllocateurCompte {};
 
 // ---- End marker
 

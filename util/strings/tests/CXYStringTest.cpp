@@ -12,7 +12,6 @@
 namespace vj {
 namespace {
 
-using test::CFakeStrMemAlloc;
 using test::CInstalleStrMemAlloc;
 
 const STStrBlockHeader* H(const CWString& s) { return strblock::Header(s.pszGet()); }
@@ -23,13 +22,7 @@ CWString Wide(const wchar_t* text) { return CWString(text); }
 
 // Every test runs with a recording allocator installed and checks that no
 // block is left behind.
-class CXYStringTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class CXYStringTest : public test::CTestAllocateurCompte {};
 
 // ---- Sharing and copy on write
 

@@ -15,9 +15,6 @@
 namespace vj {
 namespace {
 
-using test::CFakeStrMemAlloc;
-using test::CInstalleStrMemAlloc;
-
 STManipAUB Vue(const CAny& v) {
   STManipAUB view;
   EXPECT_EQ(v.nGetManipAUB(&view), 0);
@@ -25,13 +22,7 @@ STManipAUB Vue(const CAny& v) {
 }
 CKLBIN Bin(const void* p, int n) { return CKLBIN(static_cast<const unsigned char*>(p), n); }
 
-class STManipAUBTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-};
+class STManipAUBTest : public test::CTestAllocateurCompte {};
 
 TEST_F(STManipAUBTest, LayoutOfTheView) {
   STManipAUB view;

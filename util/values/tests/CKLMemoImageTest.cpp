@@ -16,8 +16,6 @@ namespace vj {
 namespace {
 
 using test::CFakeImageKL;
-using test::CFakeStrMemAlloc;
-using test::CInstalleStrMemAlloc;
 
 CKLBIN Bin(const char* psz) { return CKLBIN(reinterpret_cast<const unsigned char*>(psz), static_cast<int>(strlen(psz))); }
 
@@ -29,13 +27,9 @@ void RemplitDepuisProprietaire(CKLMemoImage* pcl) {
 void* gpSource = &gnAppels;
 void* SourceImage(CKLMemoImage*) { return gpSource; }
 
-class CKLMemoImageTest : public ::testing::Test {
+class CKLMemoImageTest : public test::CTestAllocateurCompte {
  protected:
   void SetUp() override { gnAppels = 0; }
-  void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }
-
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
 };
 
 TEST_F(CKLMemoImageTest, NewValueIsEmpty) {
