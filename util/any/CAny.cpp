@@ -115,10 +115,26 @@ u32 CAny::dwRelease() noexcept {
   return n;
 }
 
+namespace {
+
+// Kinds whose release may destroy values: an array owns its elements, and
+// the last reference to an object may take the values the object keeps.
+bool __bLiberePeutDetruireDesValeurs(u16 nCode) {
+  switch (nCode) {
+    case 83: case 30: case 50: case 65:
+    case 108: case 111: case 135: case 136: case 141: case 142: case 143:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void CAny::__Copie(const CAny& other) {
-  if (nGetTypeCode() == 83) {
-    // The source may be one of this value's own elements, which go with the
-    // kind: copy it aside first.
+  if (__bLiberePeutDetruireDesValeurs(nGetTypeCode())) {
+    // The source may be one of this value's own elements, or be kept by the
+    // object it holds, and go with the kind: copy it aside first.
     const CAny clSource(other);
     pclGetKind()->~CAny_Intern();
     ::new (static_cast<void*>(m_abyKind)) CAny_Intern();
@@ -345,12 +361,18 @@ int CAny::__nCastTo(unsigned short nType, const STOCAW* pstOptions, unsigned int
   const int n =
       gstLiaisonConversion.pfnConversion(pGetValeur(), nGetTypeCode(), abyTampon, nType, nOptions, pstOptions);
   if (n >= 100) return n;
-  const u16 wFlags = nGetFlags();
-  int nErreur = __SetType(nType, 0);
-  if (nErreur == 0) nErreur = __nPrendTampon(pclGetKind(), abyTampon);
-  SetFlags(wFlags);
+  // The result is taken in a value aside: when it cannot be (no decimal, no
+  // memory for a text or an array) this value stays as it was.
+  CAny clNouveau;
+  int nErreur = clNouveau.__SetType(nType, 0);
+  if (nErreur == 0) nErreur = __nPrendTampon(clNouveau.pclGetKind(), abyTampon);
   gstLiaisonConversion.pfnFinConversion(abyTampon, nType);
-  return nErreur != 0 ? nErreur : n;
+  if (nErreur != 0) return nErreur;
+  const u16 wFlags = nGetFlags();
+  __TransfertValeurInterne(clNouveau.nGetType(), clNouveau.pclGetKind()->pbyGetValeur());
+  ::new (static_cast<void*>(clNouveau.m_abyKind)) CAny_Intern();   // what it held is this value's now
+  SetFlags(wFlags);
+  return n;
 }
 
 int CAny::__nCastToString(const wchar_t** ppsz, const STOCAW* pstOptions) {

@@ -64,7 +64,11 @@ int nGetString(CXYString<wchar_t>* pcl, const CAny& value, const wchar_t* pszPre
   }
   CAny clCopie(value);
   int nStatut = clCopie.__nCastTo(110, nullptr, 1);
-  if (nStatut < 100 && clCopie.nGetType() != 110) nStatut = clCopie.bEstNull() ? 103 : 105;
+  // The 0x400 flag (a null item handed out plain) does not make the text
+  // unreadable: only a null flag or another kind does.
+  if (nStatut < 100 && (clCopie.nGetType() & ~CAny::kFLAG_FORME_SIMPLE) != 110) {
+    nStatut = clCopie.bEstNull() ? 103 : 105;
+  }
   const wchar_t* psz = nullptr;
   if (nStatut < 100) {
     const int n = clCopie.pclGetKind()->nGetPCWSTR(&psz);

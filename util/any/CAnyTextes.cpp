@@ -69,10 +69,11 @@ T* __pszCopie(const T* p, unsigned long n, unsigned long room) {
 
 // Fills a text of `taille` characters and a zero at index `taille` from at
 // most `max` characters of p (stopping at its zero), each mapped by f; the
-// rest is zero-filled.
+// rest is zero-filled. No more than `taille` characters of p are read: a
+// source of exactly that length needs no terminator.
 template <typename D, typename S, typename F>
 void __RemplitTexteFixe(D* pszDest, int taille, const S* p, unsigned long max, F f) {
-  const unsigned long n = std::min<unsigned long>(__nLongueurMax(p, max), static_cast<unsigned long>(taille));
+  const unsigned long n = __nLongueurMax(p, std::min<unsigned long>(max, static_cast<unsigned long>(taille)));
   // Mapped into a local first: p may be the value's own storage.
   D tmp[CAny_Intern::kTAILLE_VALEUR];
   for (unsigned long i = 0; i < n; i++) tmp[i] = f(p[i]);
