@@ -321,6 +321,8 @@ template <typename C>
 int __nFillStringForme(const CAny& value, CXYString<C>* pcl, const STOCAW* pstOptions) {
   using F = STFormeTexte<C>;
   const CAny_Intern* pclKind = value.pclGetKind();
+  // By type code: a null-flagged string is shared as a plain one is (text
+  // filling works on null values as on plain ones); the text is the same.
   if (F::bEstChaine(value.nGetTypeCode())) return pclKind->nFillBuffer(pcl);
   const C* psz = nullptr;
   if (F::nGetTexte(pclKind, &psz) == 0) return pcl->nAffecteConversion(psz, -1);

@@ -179,34 +179,47 @@ void CAny_KLTABANY::s_SetDirect(CAny* pclValue, const STTabAny& st) {
   std::memcpy(pclValue->pGetValeur(), &st, sizeof st);
 }
 
-// ---- 30, 50, 65: counted objects of the library (CVJUnknown).
+// ---- Counted objects: 30, 50, 65 hold objects of the library (CVJUnknown);
+// 108, 135, 136, 141, 142, 143 and 111 objects of the machine, counted
+// through their first two operations, whose copy never carries the flags.
 
 namespace {
 
-void __LibereUnknown(CVJUnknown*& pcl) {
-  CVJUnknown* p = pcl;
+void __AjouteRef(CVJUnknown* p) { p->dwAddRef(); }
+void __LibereRef(CVJUnknown* p) { p->dwRelease(); }
+void __AjouteRef(IObjetMachine* p) { p->AddRef(); }
+void __LibereRef(IObjetMachine* p) { p->Release(); }
+
+template <typename T>
+void __Libere(T*& pcl) {
+  T* p = pcl;
   pcl = nullptr;
-  if (p != nullptr) p->dwRelease();
+  if (p != nullptr) __LibereRef(p);
 }
 
 // Takes a reference on the new object before releasing the old one: they
 // may be the same.
-void __FixeUnknown(CVJUnknown*& pcl, const void* p) {
-  CVJUnknown* pNouveau = static_cast<CVJUnknown*>(const_cast<void*>(p));
-  if (pNouveau != nullptr) pNouveau->dwAddRef();
-  __LibereUnknown(pcl);
+template <typename T>
+void __Fixe(T*& pcl, const void* p) {
+  T* pNouveau = static_cast<T*>(const_cast<void*>(p));
+  if (pNouveau != nullptr) __AjouteRef(pNouveau);
+  __Libere(pcl);
   pcl = pNouveau;
 }
 
 }  // namespace
 
-#define VJ_ANY_UNKNOWN(Classe)                                                    \
-  Classe::~Classe() { __LibereUnknown(__Valeur<CVJUnknown*>()); }                 \
+#define VJ_ANY_COMPTE(Classe, T, bCopieFlags)                                     \
+  Classe::~Classe() { __Libere(__Valeur<T*>()); }                                 \
   int Classe::Duplique(CAny* pclDest) const {                                     \
     const int n = pclDest->__SetType(nGetTypeCode(), 0);                          \
     if (n != 0) return n;                                                         \
-    pclDest->pclGetKind()->SetValue(__Valeur<CVJUnknown*>());                     \
-    __CopieFlags(pclDest);                                                        \
+    pclDest->pclGetKind()->SetValue(__Valeur<T*>());                              \
+    if (bCopieFlags) {                                                            \
+      __CopieFlags(pclDest);                                                      \
+    } else {                                                                      \
+      pclDest->SetFlags(0);                                                       \
+    }                                                                             \
     return 0;                                                                     \
   }                                                                               \
   int Classe::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); } \
@@ -216,59 +229,16 @@ void __FixeUnknown(CVJUnknown*& pcl, const void* p) {
   int Classe::nGetDataAdr(void** pp) const { return nGetAdr(pp); }                \
   int Classe::nFillDataBuffer(void* p) const { return nFillBuffer(p); }           \
   int Classe::SetValue(const void* p) {                                           \
-    __FixeUnknown(__Valeur<CVJUnknown*>(), p);                                    \
+    __Fixe(__Valeur<T*>(), p);                                                    \
     return 0;                                                                     \
   }
 
-VJ_ANY_UNKNOWN(CAny_KLMEMOIMG)
-VJ_ANY_UNKNOWN(CAny_KLCONVOYEUR)
-VJ_ANY_UNKNOWN(CAny_KLPOLICE)
+VJ_ANY_COMPTE(CAny_KLMEMOIMG, CVJUnknown, true)
+VJ_ANY_COMPTE(CAny_KLCONVOYEUR, CVJUnknown, true)
+VJ_ANY_COMPTE(CAny_KLPOLICE, CVJUnknown, true)
+VJ_ANY_COMPTE(CAny_KLOBJET_BASE, IObjetMachine, false)
+VJ_ANY_COMPTE(CAny_KLDINO, IObjetMachine, false)
 
-#undef VJ_ANY_UNKNOWN
-
-// ---- 108, 135, 136, 141, 142, 143 and 111: objects of the machine. A copy
-// never carries the flags.
-
-namespace {
-
-void __LibereObjet(IObjetMachine*& pi) {
-  IObjetMachine* p = pi;
-  pi = nullptr;
-  if (p != nullptr) p->Release();
-}
-
-void __FixeObjet(IObjetMachine*& pi, const void* p) {
-  IObjetMachine* pNouveau = static_cast<IObjetMachine*>(const_cast<void*>(p));
-  if (pNouveau != nullptr) pNouveau->AddRef();
-  __LibereObjet(pi);
-  pi = pNouveau;
-}
-
-}  // namespace
-
-#define VJ_ANY_OBJET(Classe)                                                      \
-  Classe::~Classe() { __LibereObjet(__Valeur<IObjetMachine*>()); }                \
-  int Classe::Duplique(CAny* pclDest) const {                                     \
-    const int n = pclDest->__SetType(nGetTypeCode(), 0);                            \
-    if (n != 0) return n;                                                         \
-    pclDest->pclGetKind()->SetValue(__Valeur<IObjetMachine*>());                  \
-    pclDest->SetFlags(0);                                                         \
-    return 0;                                                                     \
-  }                                                                               \
-  int Classe::nGetSize(unsigned long* pnTaille) const { return __nTaille(pnTaille, sizeof(void*)); } \
-  int Classe::nGetAdr(void** pp) const { return __nAdrValeur(pp); }               \
-  int Classe::nFillBuffer(void* p) const { return __nCopieValeur(p, sizeof(void*)); } \
-  int Classe::nGetDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); } \
-  int Classe::nGetDataAdr(void** pp) const { return nGetAdr(pp); }                \
-  int Classe::nFillDataBuffer(void* p) const { return nFillBuffer(p); }           \
-  int Classe::SetValue(const void* p) {                                           \
-    __FixeObjet(__Valeur<IObjetMachine*>(), p);                                   \
-    return 0;                                                                     \
-  }
-
-VJ_ANY_OBJET(CAny_KLOBJET_BASE)
-VJ_ANY_OBJET(CAny_KLDINO)
-
-#undef VJ_ANY_OBJET
+#undef VJ_ANY_COMPTE
 
 }  // namespace vj

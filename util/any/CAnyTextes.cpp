@@ -631,6 +631,8 @@ int CAny_KLDATEW::nGetDataSize(unsigned long* pnTaille) const {
 int CAny_KLDATEW::nGetDataAdr(void** pp) const { return nGetAdr(pp); }
 int CAny_KLDATEW::nFillDataBuffer(void* p) const { return __nCopieValeur(p, (kDate + 1) * sizeof(wchar_t)); }
 int CAny_KLDATEW::nGetUtilDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); }
+// The useful data only (32 bytes): a caller sizes its buffer by
+// nGetUtilDataSize, so the terminator of the data form is not written.
 int CAny_KLDATEW::nFillUtilDataBuffer(void* p) const { return nFillBuffer(p); }
 int CAny_KLDATEW::SetValue(const void* p) {
   __RemplitTexteFixe(&__Valeur<wchar_t>(), kDate, static_cast<const wchar_t*>(p), kDate, __cIdentiqueW);
@@ -690,6 +692,7 @@ int CAny_KLDATEA::nGetDataSize(unsigned long* pnTaille) const { return __nTaille
 int CAny_KLDATEA::nGetDataAdr(void** pp) const { return nGetAdr(pp); }
 int CAny_KLDATEA::nFillDataBuffer(void* p) const { return __nCopieValeur(p, kDate + 1); }
 int CAny_KLDATEA::nGetUtilDataSize(unsigned long* pnTaille) const { return nGetSize(pnTaille); }
+// The useful data only (8 bytes), as for the wide date text.
 int CAny_KLDATEA::nFillUtilDataBuffer(void* p) const { return nFillBuffer(p); }
 int CAny_KLDATEA::SetValue(const void* p) {
   __RemplitTexteFixe(reinterpret_cast<char*>(pbyGetValeur()), kDate, static_cast<const char*>(p), kDate,
