@@ -2,13 +2,12 @@
 
 #include "db/context/CContext.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
 
 namespace vj {
 
 namespace {
 
-// Names compare without regard to case or accents.
-constexpr unsigned int kCOMPARAISON_NOM = 3;
 constexpr wchar_t kJOURNAL_IDENTIFICATION[] = L"JournalIdentification";
 constexpr wchar_t kJOURNAL_OPERATION[] = L"JournalOperation";
 
@@ -25,10 +24,10 @@ const wchar_t* CTransactionUtils::pszGetName(IQBContext* piContext, const wchar_
   try {
     CContext* pclContext = static_cast<CContext*>(piContext);
     CTableManager* pclTableManager = pclContext->pclGetTableManager();
-    if (STR_nCompareW(pszNom, kJOURNAL_IDENTIFICATION, kCOMPARAISON_NOM) == 0) {
+    if (STR_nCompareW(pszNom, kJOURNAL_IDENTIFICATION, STRCMP_STANDARD) == 0) {
       return pclTableManager->pszGetPwdJnlIdentification();
     }
-    if (STR_nCompareW(pszNom, kJOURNAL_OPERATION, kCOMPARAISON_NOM) == 0) {
+    if (STR_nCompareW(pszNom, kJOURNAL_OPERATION, STRCMP_STANDARD) == 0) {
       return pclTableManager->pszGetPwdJnlOperation();
     }
     CDataAccessParameters* pcl = pclTableManager->xpclGetDataAccessParameters(pszNom, nullptr, false, true);

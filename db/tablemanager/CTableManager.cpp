@@ -1,13 +1,12 @@
 #include "db/tablemanager/CTableManager.h"
 
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
 
 namespace vj {
 
 namespace {
 
-// Table names compare without regard to case or accents.
-constexpr unsigned int kCOMPARAISON_NOM = 3;
 
 void Affecte(std::optional<std::wstring>& s, const wchar_t* psz) {
   if (psz == nullptr) {
@@ -36,7 +35,7 @@ CDataAccessParameters* CTableManager::xpclGetDataAccessParameters(const wchar_t*
                                                                   signed char /*bOption2*/) {
   if (pszNom == nullptr) return nullptr;
   for (STParametres& st : m_tabParametres) {
-    if (STR_nCompareW(st.sNom.c_str(), pszNom, kCOMPARAISON_NOM) == 0) return st.pcl.get();
+    if (STR_nCompareW(st.sNom.c_str(), pszNom, STRCMP_STANDARD) == 0) return st.pcl.get();
   }
   return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "util/platform/WinString.h"
 #include "util/platform/XMalloc.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
 
 namespace vj {
 
@@ -261,7 +262,7 @@ unsigned int CHashTableBounce::dwStringLogiqueHashVal(void const* pKey) {
 }
 
 int CHashTableBounce::nStringLogiqueCompare(void const* p1, void const* p2) {
-  return STR_nCompareW(static_cast<const wchar_t*>(p1), static_cast<const wchar_t*>(p2), 3);
+  return STR_nCompareW(static_cast<const wchar_t*>(p1), static_cast<const wchar_t*>(p2), STRCMP_STANDARD);
 }
 
 unsigned int CHashTableBounce::dwPtrHashVal(void const* pKey) {

@@ -23,6 +23,7 @@ constexpr unsigned int LCID_FRANCAIS = 0x040C;            // 1036
 // Comparison flags.
 constexpr unsigned int STRCMP_IGNORE_CASSE = 0x00000001;
 constexpr unsigned int STRCMP_IGNORE_ACCENT = 0x00000002;
+constexpr unsigned int STRCMP_STANDARD = 0x00000003;  // names in their standard form: case and accents ignored
 constexpr unsigned int STRCMP_IGNORE_PONCTUATION = 0x00000004;  // punctuation, symbols, white space
 constexpr unsigned int STRCMP_LCID_COURANT = 0x10000000;        // removed before the interface sees it
 constexpr unsigned int STRCMP_LEXICO = 0x20000000;              // by the locale's sort weights
