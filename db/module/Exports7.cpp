@@ -8,25 +8,11 @@
 
 namespace vj::exports {
 
-bool bInitLibrary(HINSTANCE__* hInstance) { return vj::bInitLibrary(hInstance); }
-
-void TermLibrary() { vj::TermLibrary(); }
-
-std::intptr_t Execution(int nCode, void* pParametre) { return vj::Execution(nCode, pParametre); }
-
-long CommandeComposante(long nCommande, long nParametre) { return vj::CommandeComposante(nCommande, nParametre); }
+VJ_EXPORTS_MODULE_BASE()
 
 void* pQueryProxy(int nObjet) { return pQueryProxy7(nObjet); }
 
-void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int n, const wchar_t* pszNom,
-                                 unsigned int* pnTaille) {
-  return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);
-}
-
-void DeclareProxy(const STDeclareProxy** ppExports, u16* pnNbExports, const STDeclareProxy** ppImports,
-                  u16* pnNbImports) {
-  vj::DeclareProxy(ppExports, pnNbExports, ppImports, pnNbImports);
-}
+VJ_EXPORT_DECLARE_PROXY()
 
 bool bDLLCompatible(int nComposante, unsigned int nVersion, int* pnReponse) {
   return bDLLCompatible7(nComposante, nVersion, pnReponse);
@@ -36,18 +22,6 @@ bool bDLLCompatible(int nComposante, unsigned int nVersion, int* pnReponse) {
 // until then it answers no request.
 void* InfoComposante(unsigned int /*nCode*/, int /*nIndice*/) { return nullptr; }
 
-// The machine binds its value conversions and calculations; once bound, its
-// handle is also kept for the loader (InitDLL, TermDLL of loaded libraries).
-bool bInitKLConvFromVM(void* hVM, int nVersion, int nCompatibilite) {
-  if (!vj::bInitKLConvFromVM(hVM, nVersion, nCompatibilite)) return false;
-  ghInstanceVMConversion = static_cast<HINSTANCE__*>(hVM);
-  return true;
-}
-
-bool bInitKLCalcFromVM(void* hVM, int nVersion, int nCompatibilite) {
-  if (!vj::bInitKLCalcFromVM(hVM, nVersion, nCompatibilite)) return false;
-  ghInstanceVMConversion = static_cast<HINSTANCE__*>(hVM);
-  return true;
-}
+VJ_EXPORTS_LIAISON_VM()
 
 }  // namespace vj::exports

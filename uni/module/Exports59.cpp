@@ -5,20 +5,9 @@
 
 namespace vj::exports {
 
-bool bInitLibrary(HINSTANCE__* hInstance) { return vj::bInitLibrary(hInstance); }
-
-void TermLibrary() { vj::TermLibrary(); }
-
-std::intptr_t Execution(int nCode, void* pParametre) { return vj::Execution(nCode, pParametre); }
-
-long CommandeComposante(long nCommande, long nParametre) { return vj::CommandeComposante(nCommande, nParametre); }
+VJ_EXPORTS_MODULE_BASE()
 
 // The library's objects come with its subsystems: none is served yet.
 void* pQueryProxy(int /*nObjet*/) { return nullptr; }
-
-void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int n, const wchar_t* pszNom,
-                                 unsigned int* pnTaille) {
-  return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);
-}
 
 }  // namespace vj::exports

@@ -118,22 +118,20 @@ bool CProxyDll::bLoad(const wchar_t* pszFichier, CXError* pclErreur, const wchar
   Unload();
   signed char bPremier = true;
   if (pszFichier == nullptr) pszFichier = L"";
-  std::wstring sChemin;
+  std::wstring sRepertoire;
   if (pszRepertoire != nullptr && pszRepertoire[0] != L'\0') {
-    if (!bJoint(sChemin, pszRepertoire, pszFichier)) {
-      _AddErreurChargement(bPremier, pclErreur, kTEXTE_CHEMIN_TROP_LONG, sChemin.c_str());
-      return false;
-    }
+    sRepertoire = pszRepertoire;
   } else {
-    const std::wstring sRepertoire = sRepertoireExecutable();
+    sRepertoire = sRepertoireExecutable();
     if (sRepertoire.empty()) {
       _AddErreurChargement(bPremier, pclErreur, kTEXTE_EXECUTABLE_INCONNU, pszFichier);
       return false;
     }
-    if (!bJoint(sChemin, sRepertoire.c_str(), pszFichier)) {
-      _AddErreurChargement(bPremier, pclErreur, kTEXTE_CHEMIN_TROP_LONG, sChemin.c_str());
-      return false;
-    }
+  }
+  std::wstring sChemin;
+  if (!bJoint(sChemin, sRepertoire.c_str(), pszFichier)) {
+    _AddErreurChargement(bPremier, pclErreur, kTEXTE_CHEMIN_TROP_LONG, sChemin.c_str());
+    return false;
   }
   if (!__bOuvre(sChemin.c_str(), bPremier, pclErreur)) return false;
   if (pszCheminComplet != nullptr) Copie(pszCheminComplet, sChemin);
@@ -147,7 +145,7 @@ void CProxyDll::Link() {
   m_pfnQueryProxy = Entree<PFN_pQueryProxy>(m_hDll, "pQueryProxy");
   m_pfnQueryProxyEx = Entree<PFN_pQueryProxyEx>(m_hDll, "pQueryProxyEx");
   m_pfnDeclareProxy = Entree<PFN_DeclareProxy>(m_hDll, "DeclareProxy");
-  m_pfnCommandeComposante = Entree<PFN_CommandeComposante>(m_hDll, "CommandeComposante");
+  InitCommande();
 }
 
 void CProxyDll::InitCommande() {

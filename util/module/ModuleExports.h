@@ -44,3 +44,43 @@ VJ_EXPORT int JNI_OnLoad(void* pJavaVM, void* pReserve);
 inline constexpr int kVERSION_JNI = 0x00010006;
 
 }  // namespace vj::exports
+
+// The bodies that are the same in every library that exports the entry,
+// written once. An Exports file uses them inside namespace vj::exports, next
+// to the entries that are its own, so that it still names every entry it
+// exports.
+
+// bInitLibrary, TermLibrary, Execution, CommandeComposante and
+// DLLRES_pLoadResourceModule: the module base's answers.
+#define VJ_EXPORTS_MODULE_BASE()                                                                                      \
+  bool bInitLibrary(HINSTANCE__* hInstance) { return vj::bInitLibrary(hInstance); }                                   \
+  void TermLibrary() { vj::TermLibrary(); }                                                                           \
+  std::intptr_t Execution(int nCode, void* pParametre) { return vj::Execution(nCode, pParametre); }                   \
+  long CommandeComposante(long nCommande, long nParametre) { return vj::CommandeComposante(nCommande, nParametre); }  \
+  void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int n, const wchar_t* pszNom,           \
+                                   unsigned int* pnTaille) {                                                          \
+    return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);                                            \
+  }
+
+// DeclareProxy: the module base's answer.
+#define VJ_EXPORT_DECLARE_PROXY()                                                                                     \
+  void DeclareProxy(const STDeclareProxy** ppExports, u16* pnNbExports, const STDeclareProxy** ppImports,             \
+                    u16* pnNbImports) {                                                                               \
+    vj::DeclareProxy(ppExports, pnNbExports, ppImports, pnNbImports);                                                 \
+  }
+
+// bInitKLConvFromVM and bInitKLCalcFromVM: the machine binds its value
+// conversions and calculations; once bound, its handle is also kept for the
+// loader (InitDLL, TermDLL of loaded libraries). Needs LiaisonVM.h and
+// CProxyDll.h.
+#define VJ_EXPORTS_LIAISON_VM()                                                                                       \
+  bool bInitKLConvFromVM(void* hVM, int nVersion, int nCompatibilite) {                                               \
+    if (!vj::bInitKLConvFromVM(hVM, nVersion, nCompatibilite)) return false;                                          \
+    ghInstanceVMConversion = static_cast<HINSTANCE__*>(hVM);                                                          \
+    return true;                                                                                                      \
+  }                                                                                                                   \
+  bool bInitKLCalcFromVM(void* hVM, int nVersion, int nCompatibilite) {                                               \
+    if (!vj::bInitKLCalcFromVM(hVM, nVersion, nCompatibilite)) return false;                                          \
+    ghInstanceVMConversion = static_cast<HINSTANCE__*>(hVM);                                                          \
+    return true;                                                                                                      \
+  }

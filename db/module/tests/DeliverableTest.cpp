@@ -1,18 +1,16 @@
 // The engine library as the machine's shop sees it: a shared library that
 // loads on its own, exports the module protocol's entry points and nothing
 // else of ours, and answers them.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "include/IKLLibrary.h"
-#include "tests/support/BibliothequesTest.h"
 
 namespace {
+
+const char* const kNOM_FICHIER = "/vj210qb.dylib";
 
 // The entry points vj210qb exports.
 const std::set<std::string> kEXPORTS = {
@@ -20,6 +18,12 @@ const std::set<std::string> kEXPORTS = {
     "pQueryProxy",       "DLLRES_pLoadResourceModule",            "DeclareProxy",
     "InfoComposante",    "bInitKLCalcFromVM", "bInitKLConvFromVM", "bDLLCompatible",
 };
+
+}  // namespace
+
+#include "tests/support/DeliverableTests.h"
+
+namespace {
 
 struct STInit {
   std::size_t nTaille;
@@ -32,49 +36,23 @@ struct STEntree {
   std::uint32_t n1, n2, n3;
 };
 
-class EngineLibrary : public testing::Test {
+class EngineLibrary : public Deliverable {
  protected:
   void SetUp() override {
-    m_h = dlopen(VJ_DELIVERABLE_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(m_h, nullptr) << dlerror();
+    Deliverable::SetUp();
+    if (HasFatalFailure()) return;
     m_pfnInit = Entree<bool (*)(void*)>("bInitLibrary");
     m_pfnTerm = Entree<void (*)()>("TermLibrary");
     m_pfnExecution = Entree<std::intptr_t (*)(int, void*)>("Execution");
     m_pfnQueryProxy = Entree<void* (*)(int)>("pQueryProxy");
     ASSERT_TRUE(m_pfnInit && m_pfnTerm && m_pfnExecution && m_pfnQueryProxy);
   }
-  void TearDown() override {
-    if (m_h != nullptr) dlclose(m_h);
-  }
-  template <typename T>
-  T Entree(const char* pszNom) {
-    return reinterpret_cast<T>(dlsym(m_h, pszNom));
-  }
-  void* m_h = nullptr;
   bool (*m_pfnInit)(void*) = nullptr;
   void (*m_pfnTerm)() = nullptr;
   std::intptr_t (*m_pfnExecution)(int, void*) = nullptr;
   void* (*m_pfnQueryProxy)(int) = nullptr;
 };
 
-TEST(EngineLibraryFile, LoadsUnderItsOwnName) {
-  const std::string path = VJ_DELIVERABLE_PATH;
-  EXPECT_TRUE(path.ends_with("/vj210qb.dylib")) << path;
-}
-
-TEST_F(EngineLibrary, ExportsTheModuleProtocol) {
-  for (const std::string& s : kEXPORTS) EXPECT_NE(dlsym(m_h, s.c_str()), nullptr) << s;
-}
-
-TEST_F(EngineLibrary, ExportsNothingElseOfOurs) {
-  const std::set<std::string> ens = vj::test::ensSymbolesExportes(VJ_DELIVERABLE_PATH);
-  ASSERT_FALSE(ens.empty());
-  EXPECT_EQ(vj::test::ensSymbolesNotres(ens), kEXPORTS);
-  EXPECT_EQ(dlsym(m_h, "_ZN2vj18CInformationModule16ms_piStrMemAllocE"), nullptr);
-}
-
-// Two start-ups need two ends: the execution object (seen through the
-// memory dump, which only it answers) dies with the second 4875.
 TEST_F(EngineLibrary, ExecutionObjectLivesUntilTheLastEnd) {
   vj::test::CBibliothequeTest clVM("vm");
   ASSERT_NE(clVM.h(), nullptr);
