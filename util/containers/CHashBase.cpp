@@ -73,9 +73,7 @@ void CHashBase::_RedimentionneTableMoins() {
   }
 }
 
-bool CHashBase::bRecherche(void* pKey, void** ppValue, void** ppKey) {
-  if (m_nBuckets < 1) return false;
-  CListeDeBuffer& liste = m_pListes[__nBucket(pKey, m_nBuckets)];
+bool CHashBase::__bChercheDans(CListeDeBuffer& liste, void* pKey, void** ppValue, void** ppKey) const {
   for (void* p = liste.pVaSurNumero(0); p != nullptr; p = liste.pVaSuivant()) {
     const _stPAIRE* paire = static_cast<const _stPAIRE*>(p);
     if (bCleEgales(paire->pKey, pKey)) {
@@ -87,18 +85,15 @@ bool CHashBase::bRecherche(void* pKey, void** ppValue, void** ppKey) {
   return false;
 }
 
+bool CHashBase::bRecherche(void* pKey, void** ppValue, void** ppKey) {
+  if (m_nBuckets < 1) return false;
+  return __bChercheDans(m_pListes[__nBucket(pKey, m_nBuckets)], pKey, ppValue, ppKey);
+}
+
 bool CHashBase::bRechercheConst(void* pKey, void** ppValue, void** ppKey) const {
   if (m_nBuckets < 1) return false;
   CListeDeBuffer curseur(m_pListes[__nBucket(pKey, m_nBuckets)]);
-  for (void* p = curseur.pVaSurNumero(0); p != nullptr; p = curseur.pVaSuivant()) {
-    const _stPAIRE* paire = static_cast<const _stPAIRE*>(p);
-    if (bCleEgales(paire->pKey, pKey)) {
-      if (ppValue != nullptr) *ppValue = paire->pValue;
-      if (ppKey != nullptr) *ppKey = paire->pKey;
-      return true;
-    }
-  }
-  return false;
+  return __bChercheDans(curseur, pKey, ppValue, ppKey);
 }
 
 bool CHashBase::bSupprime(void* pKey) {

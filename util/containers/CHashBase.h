@@ -78,6 +78,8 @@ class CHashBase {
   static CListeDeBuffer* __pxNouvellesListes(int n);
   static void __DetruitListes(CListeDeBuffer* p, int n);
   int __nBucket(void* pKey, int nBuckets) const { return static_cast<int>(dwVHashVal(pKey) % static_cast<unsigned int>(nBuckets)); }
+  // Walks liste with its cursor up to the first pair whose key equals pKey.
+  bool __bChercheDans(CListeDeBuffer& liste, void* pKey, void** ppValue, void** ppKey) const;
 
   i32 m_nNiveauPlus = 3;
   i32 m_nNiveauMoins = 1;

@@ -39,30 +39,12 @@ int Taille(const CKLBIN* b) { return b != nullptr ? b->nGetTaille() : 0; }
 
 int CKLBIN::__nNouveauBloc(unsigned char** out, i64 n, unsigned int flags) {
   if (n < 0 || n > kLimite) return STRMEM_ERR_TROP_LONG;
-  IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc;
-  if (alloc == nullptr) return STRMEM_ERR_MEMOIRE;
-  unsigned char* p = nullptr;
-  const int r = alloc->vnAllocStrMemEx(&p, static_cast<unsigned long>(n), flags);
-  if (r != STRMEM_OK) return r;
-  if (p == nullptr) return STRMEM_ERR_MEMOIRE;
-  if (strblock::Header(p)->nCapacity < static_cast<u64>(n)) {   // an allocator that could not honour the size
-    alloc->vReleaseStrMem(p);
-    return STRMEM_ERR_MEMOIRE;
-  }
-  *out = p;
-  return STRMEM_OK;
+  return strblock::nAlloue(out, static_cast<u64>(n), flags);
 }
 
 int CKLBIN::__nRealloue(i64 n, unsigned int flags) {
   if (n < 0 || n > kLimite) return STRMEM_ERR_TROP_LONG;
-  IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc;
-  if (alloc == nullptr) return STRMEM_ERR_MEMOIRE;
-  unsigned char* p = m_pby;
-  const int r = alloc->vnReallocStrMemEx(&p, static_cast<unsigned long>(n), flags);
-  if (r != STRMEM_OK) return r;
-  if (p == nullptr) return STRMEM_ERR_MEMOIRE;
-  m_pby = p;
-  return strblock::Header(p)->nCapacity < static_cast<u64>(n) ? STRMEM_ERR_MEMOIRE : STRMEM_OK;
+  return strblock::nRealloue(&m_pby, static_cast<u64>(n), flags);
 }
 
 CKLBIN::CKLBIN(const unsigned char* bytes, int n) noexcept {

@@ -91,36 +91,48 @@ i64 MesureTextes(int count, va_list args, int* lengths) {
 // ---------------------------------------------------------------------------
 // Blocks
 
-template <typename T>
-int CXYString<T>::__nNouveauBloc(T** out, i64 n, unsigned int flags) {
-  if (n > kLimite) return STRMEM_ERR_TROP_LONG;
+int strblock::nAlloue(unsigned char** out, u64 nOctets, unsigned int flags) {
   IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc;
   if (alloc == nullptr) return STRMEM_ERR_MEMOIRE;
-  const u64 bytes = static_cast<u64>(n < 0 ? 0 : n) * sizeof(T);
   unsigned char* p = nullptr;
-  const int r = alloc->vnAllocStrMemEx(&p, static_cast<unsigned long>(bytes), flags);
+  const int r = alloc->vnAllocStrMemEx(&p, static_cast<unsigned long>(nOctets), flags);
   if (r != STRMEM_OK) return r;
   if (p == nullptr) return STRMEM_ERR_MEMOIRE;
-  if (strblock::Header(p)->nCapacity < bytes) {   // an allocator that could not honour the size
+  if (Header(p)->nCapacity < nOctets) {   // an allocator that could not honour the size
     alloc->vReleaseStrMem(p);
     return STRMEM_ERR_MEMOIRE;
   }
-  *out = reinterpret_cast<T*>(p);
+  *out = p;
   return STRMEM_OK;
+}
+
+int strblock::nRealloue(unsigned char** pp, u64 nOctets, unsigned int flags) {
+  IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc;
+  if (alloc == nullptr) return STRMEM_ERR_MEMOIRE;
+  unsigned char* p = *pp;
+  const int r = alloc->vnReallocStrMemEx(&p, static_cast<unsigned long>(nOctets), flags);
+  if (r != STRMEM_OK) return r;
+  if (p == nullptr) return STRMEM_ERR_MEMOIRE;
+  *pp = p;
+  return Header(p)->nCapacity < nOctets ? STRMEM_ERR_MEMOIRE : STRMEM_OK;
+}
+
+template <typename T>
+int CXYString<T>::__nNouveauBloc(T** out, i64 n, unsigned int flags) {
+  if (n > kLimite) return STRMEM_ERR_TROP_LONG;
+  unsigned char* p = nullptr;
+  const int r = strblock::nAlloue(&p, static_cast<u64>(n < 0 ? 0 : n) * sizeof(T), flags);
+  if (r == STRMEM_OK) *out = reinterpret_cast<T*>(p);
+  return r;
 }
 
 template <typename T>
 int CXYString<T>::__nRealloue(i64 n, unsigned int flags) {
   if (n > kLimite) return STRMEM_ERR_TROP_LONG;
-  IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc;
-  if (alloc == nullptr) return STRMEM_ERR_MEMOIRE;
-  const u64 bytes = static_cast<u64>(n) * sizeof(T);
   unsigned char* p = reinterpret_cast<unsigned char*>(m_psz);
-  const int r = alloc->vnReallocStrMemEx(&p, static_cast<unsigned long>(bytes), flags);
-  if (r != STRMEM_OK) return r;
-  if (p == nullptr) return STRMEM_ERR_MEMOIRE;
+  const int r = strblock::nRealloue(&p, static_cast<u64>(n) * sizeof(T), flags);
   m_psz = reinterpret_cast<T*>(p);
-  return strblock::Header(p)->nCapacity < bytes ? STRMEM_ERR_MEMOIRE : STRMEM_OK;
+  return r;
 }
 
 template <typename T>

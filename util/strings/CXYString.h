@@ -53,6 +53,15 @@ constexpr int STRMEM_ERR_PAS_OCTET = 115;
 // The most characters (or bytes) a string or byte block may hold.
 constexpr int STRMEM_LONGUEUR_MAX = 0x7FFFFEFF;   // 2147483391
 
+namespace strblock {
+// A new block of at least nOctets bytes from the module's string allocator,
+// in *out; a block smaller than asked is released and refused.
+int nAlloue(unsigned char** out, u64 nOctets, unsigned int flags);
+// Resizes the block *pp (null: a new one) to at least nOctets bytes; *pp
+// follows the block as soon as the allocator moved it.
+int nRealloue(unsigned char** pp, u64 nOctets, unsigned int flags);
+}  // namespace strblock
+
 template <typename T>
 class CXYString {
   static_assert(std::is_same_v<T, char> || std::is_same_v<T, wchar_t>, "8-bit or wide text only");

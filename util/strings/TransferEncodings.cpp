@@ -241,6 +241,24 @@ std::size_t __nDecodeUnHexa(const char* p, std::size_t nDispo, char* pOut, int* 
   return nLus;
 }
 
+// The whole-buffer decoders: decodes [p, p + n) unit by unit with
+// nDecodeUn(p, nDispo, pOut, pnEcrit), which returns the bytes read and sets
+// the bytes written. No decoder writes more than it reads.
+template <class FDecodeUn>
+void __TransferDecode(const char* p, int n, char** ppOut, int* pnOut, FDecodeUn nDecodeUn) {
+  if (ppOut == nullptr || pnOut == nullptr) return;
+  if (!__bParametresValides(p, n)) return __Echec(ppOut, pnOut);
+  char* pBuf = __pcAlloueSortie(static_cast<std::size_t>(n));
+  if (pBuf == nullptr) return __Echec(ppOut, pnOut);
+  char* o = pBuf;
+  for (std::size_t i = 0, nTotal = static_cast<std::size_t>(n); i < nTotal;) {
+    int nEcrit = 0;
+    i += nDecodeUn(p + i, nTotal - i, o, &nEcrit);
+    o += nEcrit;
+  }
+  __Termine(pBuf, static_cast<std::size_t>(o - pBuf), ppOut, pnOut);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ Base64
@@ -387,17 +405,7 @@ void TransferQPEncodeExtended(char* p, int n, char** ppOut, int* pnOut, bool bMa
 }
 
 void TransferQPDecode(char* p, int n, char** ppOut, int* pnOut) {
-  if (ppOut == nullptr || pnOut == nullptr) return;
-  if (!__bParametresValides(p, n)) return __Echec(ppOut, pnOut);
-  char* pBuf = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
-  if (pBuf == nullptr) return __Echec(ppOut, pnOut);
-  char* o = pBuf;
-  for (std::size_t i = 0, nTotal = static_cast<std::size_t>(n); i < nTotal;) {
-    int nEcrit = 0;
-    i += __nDecodeUnQP(p + i, nTotal - i, o, &nEcrit);
-    o += nEcrit;
-  }
-  __Termine(pBuf, static_cast<std::size_t>(o - pBuf), ppOut, pnOut);
+  __TransferDecode(p, n, ppOut, pnOut, __nDecodeUnQP);
 }
 
 // --------------------------------------------------------------------- URL
@@ -454,14 +462,10 @@ void TransferURLEncode(char* p, int n, char** ppOut, int* pnOut) {
 }
 
 void TransferURLDecode(char* p, int n, char** ppOut, int* pnOut) {
-  if (ppOut == nullptr || pnOut == nullptr) return;
-  if (!__bParametresValides(p, n)) return __Echec(ppOut, pnOut);
-  char* pBuf = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
-  if (pBuf == nullptr) return __Echec(ppOut, pnOut);
-  char* o = pBuf;
-  for (std::size_t i = 0, nTotal = static_cast<std::size_t>(n); i < nTotal; ++o)
-    i += __nDecodeUnURL(p + i, nTotal - i, o);
-  __Termine(pBuf, static_cast<std::size_t>(o - pBuf), ppOut, pnOut);
+  __TransferDecode(p, n, ppOut, pnOut, [](const char* q, std::size_t nDispo, char* pOut, int* pnEcrit) {
+    *pnEcrit = 1;
+    return __nDecodeUnURL(q, nDispo, pOut);
+  });
 }
 
 // ------------------------------------------------------------- Hexadecimal
@@ -503,17 +507,7 @@ void TransferHexaEncode(const char* p, int n, char** ppOut, int* pnOut, bool bLi
 }
 
 void TransferHexaDecode(const char* p, int n, char** ppOut, int* pnOut) {
-  if (ppOut == nullptr || pnOut == nullptr) return;
-  if (!__bParametresValides(p, n)) return __Echec(ppOut, pnOut);
-  char* pBuf = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
-  if (pBuf == nullptr) return __Echec(ppOut, pnOut);
-  char* o = pBuf;
-  for (std::size_t i = 0, nTotal = static_cast<std::size_t>(n); i < nTotal;) {
-    int nEcrit = 0;
-    i += __nDecodeUnHexa(p + i, nTotal - i, o, &nEcrit);
-    o += nEcrit;
-  }
-  __Termine(pBuf, static_cast<std::size_t>(o - pBuf), ppOut, pnOut);
+  __TransferDecode(p, n, ppOut, pnOut, __nDecodeUnHexa);
 }
 
 // ------------------------------------------------------------- Wide Base64
