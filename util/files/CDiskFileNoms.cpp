@@ -33,27 +33,6 @@ using chemins::CCheminUTF8;
 constexpr u32 kBlocCopieUnix = 4096;
 constexpr u32 kBlocConcat = 1048576;
 
-// The common ending of the b functions: the error object (when given) is
-// cleared and, on failure, filled with the saved errno, message n with its
-// arguments and EIT_SRCFILE (and EIT_DSTFILE when given).
-bool __bResultat(bool bSucces, CXError* pclErreur, const wchar_t* pszSource, const wchar_t* pszCible, unsigned int n,
-                 ...) {
-  if (pclErreur == nullptr) return bSucces;
-  const int nErrno = errno;
-  pclErreur->RAZ();
-  if (!bSucces) {
-    va_list args;
-    va_start(args, n);
-    errno = nErrno;
-    fichiers::RemplitErreurList(*pclErreur, static_cast<u32>(nErrno), n, args);
-    va_end(args);
-    if (pszSource != nullptr) pclErreur->AddInfo(CXError::EIT_SRCFILE, pszSource);
-    if (pszCible != nullptr) pclErreur->AddInfo(CXError::EIT_DSTFILE, pszCible);
-  }
-  errno = nErrno;
-  return bSucces;
-}
-
 // The process's file-creation mask, read without changing it.
 mode_t __nMasqueCreation() {
   std::FILE* f = std::fopen("/proc/self/status", "r");
@@ -198,7 +177,7 @@ bool CDiskFileNoms::bGetFileStatus(const wchar_t* path, struct stat* st, CXError
   unsigned nErreur = 0;
   if (!bExist(path, nErreur, pclErreur)) return false;
   const bool b = Unix_stat(path, st, nullptr) == 0;
-  return __bResultat(b, pclErreur, path, nullptr, fichiers::MSG_STATUT, path);
+  return fichiers::bResultat(b, pclErreur, path, nullptr, fichiers::MSG_STATUT, path);
 }
 
 i64 CDiskFileNoms::s_oGetSize(const wchar_t* path, CXError* pclErreur) {
@@ -212,12 +191,12 @@ bool CDiskFileNoms::bGetLastModificationTime(const wchar_t* path, CDiskFileTemps
                                              CXError* pclErreur) {
   struct stat stat {};
   if (Unix_stat(path, &stat, nullptr) != 0 || stat.st_mtime < 0) {
-    return __bResultat(false, pclErreur, path, nullptr, fichiers::MSG_STATUT, path);
+    return fichiers::bResultat(false, pclErreur, path, nullptr, fichiers::MSG_STATUT, path);
   }
   std::tm tm{};
   const std::time_t t = stat.st_mtime;
   if (::localtime_r(&t, &tm) == nullptr) {
-    return __bResultat(false, pclErreur, path, nullptr, fichiers::MSG_DATE_MODIFICATION, path);
+    return fichiers::bResultat(false, pclErreur, path, nullptr, fichiers::MSG_DATE_MODIFICATION, path);
   }
   if (st != nullptr) {
     *st = CDiskFileTemps::_stXFILETIME{static_cast<u16>(tm.tm_year + 1900), static_cast<u16>(tm.tm_mon + 1),
@@ -225,7 +204,7 @@ bool CDiskFileNoms::bGetLastModificationTime(const wchar_t* path, CDiskFileTemps
                                        static_cast<u16>(tm.tm_min),          static_cast<u16>(tm.tm_sec),
                                        0};
   }
-  return __bResultat(true, pclErreur, path, nullptr, 0);
+  return fichiers::bResultat(true, pclErreur, path, nullptr, 0);
 }
 
 int CDiskFileNoms::_nAttributs(unsigned mode, const wchar_t* path) {
@@ -239,12 +218,12 @@ bool CDiskFileNoms::__bGetFileAttributesAndSize(int& attributes, i64* size, _FIL
                                                 unsigned& error, CXError* pclErreur) {
   struct stat st {};
   if (Unix_stat(path, &st, &error) != 0) {
-    return __bResultat(false, pclErreur, path, nullptr, fichiers::MSG_ATTRIBUTS, attributes, path);
+    return fichiers::bResultat(false, pclErreur, path, nullptr, fichiers::MSG_ATTRIBUTS, attributes, path);
   }
   attributes = _nAttributs(st.st_mode, path);
   if (size != nullptr) *size = static_cast<i64>(st.st_size);
   if (modified != nullptr) TimeToFileTime(static_cast<long>(st.st_mtime), modified);
-  return __bResultat(true, pclErreur, path, nullptr, 0);
+  return fichiers::bResultat(true, pclErreur, path, nullptr, 0);
 }
 
 bool CDiskFileNoms::bGetFileAttributes(const wchar_t* path, int& attributes, unsigned& error, CXError* pclErreur) {
@@ -270,12 +249,12 @@ bool CDiskFileNoms::bSetFileAttributes(const wchar_t* path, int attributes, CXEr
 
 bool CDiskFileNoms::bSetFileAttributesUnix(const wchar_t* path, unsigned short mode, CXError* pclErreur) {
   const bool b = Unix_chmod(path, mode) == 0;
-  return __bResultat(b, pclErreur, path, nullptr, fichiers::MSG_ATTRIBUTS, static_cast<int>(mode), path);
+  return fichiers::bResultat(b, pclErreur, path, nullptr, fichiers::MSG_ATTRIBUTS, static_cast<int>(mode), path);
 }
 
 bool CDiskFileNoms::bSetFileOwnerUnix(const wchar_t* path, unsigned uid, unsigned gid, CXError* pclErreur) {
   const bool b = __Unix_chown(path, uid, gid) == 0;
-  return __bResultat(b, pclErreur, path, nullptr, fichiers::MSG_PROPRIETAIRE, uid, gid, path);
+  return fichiers::bResultat(b, pclErreur, path, nullptr, fichiers::MSG_PROPRIETAIRE, uid, gid, path);
 }
 
 bool CDiskFileNoms::bSetFileOwnerAttributes(const wchar_t* path, unsigned short mode, unsigned uid, unsigned gid,
@@ -285,7 +264,7 @@ bool CDiskFileNoms::bSetFileOwnerAttributes(const wchar_t* path, unsigned short 
 
 bool CDiskFileNoms::bDelete(const wchar_t* path, CXError* pclErreur) {
   const bool b = Unix_unlink(path) == 0;
-  return __bResultat(b, pclErreur, path, nullptr, fichiers::MSG_SUPPRESSION, path);
+  return fichiers::bResultat(b, pclErreur, path, nullptr, fichiers::MSG_SUPPRESSION, path);
 }
 
 bool CDiskFileNoms::bForceDelete(const wchar_t* path, CXError*) { return Unix_unlink(path) == 0; }
@@ -294,11 +273,13 @@ bool CDiskFileNoms::bRename(const wchar_t* newName, const wchar_t* oldName, CXEr
   const CCheminUTF8 cNouveau(newName);
   const CCheminUTF8 cAncien(oldName);
   const bool b = cNouveau.bValide() && cAncien.bValide() && __nRenommeSansRemplacer(cAncien.psz(), cNouveau.psz()) == 0;
-  return __bResultat(b, pclErreur, oldName, newName, fichiers::MSG_RENOMMAGE, newName, oldName);
+  return fichiers::bResultat(b, pclErreur, oldName, newName, fichiers::MSG_RENOMMAGE, newName, oldName);
 }
 
 bool CDiskFileNoms::bMove(const wchar_t* newName, const wchar_t* oldName, CXError* pclErreur) {
-  if (CDiskFileChemins::bSameFileName(newName, oldName)) return __bResultat(true, pclErreur, nullptr, nullptr, 0);
+  if (CDiskFileChemins::bSameFileName(newName, oldName)) {
+    return fichiers::bResultat(true, pclErreur, nullptr, nullptr, 0);
+  }
   const CCheminUTF8 cNouveau(newName);
   const CCheminUTF8 cAncien(oldName);
   bool b = cNouveau.bValide() && cAncien.bValide() && ::rename(cAncien.psz(), cNouveau.psz()) == 0;
@@ -331,7 +312,7 @@ bool CDiskFileNoms::bMove(const wchar_t* newName, const wchar_t* oldName, CXErro
       }
     }
   }
-  return __bResultat(b, pclErreur, oldName, newName, fichiers::MSG_RENOMMAGE, newName, oldName);
+  return fichiers::bResultat(b, pclErreur, oldName, newName, fichiers::MSG_RENOMMAGE, newName, oldName);
 }
 
 bool CDiskFileNoms::bCopy(const wchar_t* target, const wchar_t* source, CXError* pclErreur) {
@@ -353,7 +334,7 @@ bool CDiskFileNoms::bCopy(const wchar_t* target, const wchar_t* source, CXError*
   } else {
     errno = EEXIST;
   }
-  return __bResultat(b, pclErreur, source, target, fichiers::MSG_COPIE, target, source);
+  return fichiers::bResultat(b, pclErreur, source, target, fichiers::MSG_COPIE, target, source);
 }
 
 // ---- whole files and copies ---------------------------------------------------------
@@ -525,8 +506,8 @@ bool CDiskFileNoms::bGetDiskSpace(const wchar_t* path, u64* total, u64* free, CX
     if (total != nullptr) *total = static_cast<u64>(st.f_bsize) * st.f_blocks;
     if (free != nullptr) *free = static_cast<u64>(st.f_bsize) * st.f_bavail;
   }
-  return __bResultat(b, pclErreur, path != nullptr ? path : L".", nullptr, fichiers::MSG_ESPACE_DISQUE,
-                     path != nullptr ? path : L".");
+  return fichiers::bResultat(b, pclErreur, path != nullptr ? path : L".", nullptr, fichiers::MSG_ESPACE_DISQUE,
+                             path != nullptr ? path : L".");
 }
 
 bool CDiskFileNoms::bGetDiskFreeSpace(const wchar_t* path, u64* free, CXError* pclErreur) {

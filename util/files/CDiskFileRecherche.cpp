@@ -26,24 +26,6 @@ constexpr std::size_t kMax = CDiskFileChemins::kLongueurCheminMax;
 
 void __Copie(wchar_t* out, const std::wstring& s) { chemins::CopieCoupee(out, s.c_str(), s.size(), kMax); }
 
-// Clears the error (when given) and, on failure, records level 3, the saved
-// errno, message n and EIT_SRCFILE = pszNom (when given).
-bool __bResultat(bool bSucces, CXError* pclErreur, const wchar_t* pszNom, unsigned int n, ...) {
-  if (pclErreur == nullptr) return bSucces;
-  const int nErrno = errno;
-  pclErreur->RAZ();
-  if (!bSucces) {
-    va_list args;
-    va_start(args, n);
-    errno = nErrno;
-    fichiers::RemplitErreurList(*pclErreur, static_cast<u32>(nErrno), n, args);
-    va_end(args);
-    if (pszNom != nullptr) pclErreur->AddInfo(CXError::EIT_SRCFILE, pszNom);
-  }
-  errno = nErrno;
-  return bSucces;
-}
-
 // A symbolic link (never descended into, never followed by a deletion).
 bool __bLien(const std::wstring& s) {
   struct stat st {};
@@ -84,7 +66,7 @@ bool CDiskFileRecherche::bFindFirst(const wchar_t* pattern, _stXFINDDATA* data, 
   }
   if (sRepertoire.size() > kMax || sMasque.size() > kMax) {
     errno = ENAMETOOLONG;
-    return __bResultat(false, pclErreur, nullptr, fichiers::MSG_RECHERCHE_OUVERTURE);
+    return fichiers::bResultat(false, pclErreur, nullptr, nullptr, fichiers::MSG_RECHERCHE_OUVERTURE);
   }
   __Copie(data->szRepertoire, sRepertoire);
   __Copie(data->szMasque, sMasque);
@@ -94,7 +76,7 @@ bool CDiskFileRecherche::bFindFirst(const wchar_t* pattern, _stXFINDDATA* data, 
       if (pclErreur != nullptr) pclErreur->RAZ();
       return false;  // nothing found is no error
     }
-    return __bResultat(false, pclErreur, nullptr, fichiers::MSG_RECHERCHE_OUVERTURE);
+    return fichiers::bResultat(false, pclErreur, nullptr, nullptr, fichiers::MSG_RECHERCHE_OUVERTURE);
   }
   return bFindNext(data, pclErreur);
 }
@@ -141,7 +123,7 @@ bool CDiskFileRecherche::bFindClose(_stXFINDDATA* data, CXError* pclErreur) {
   if (data == nullptr || data->pDir == nullptr) return true;
   const bool b = ::closedir(data->pDir) == 0;
   data->pDir = nullptr;
-  return __bResultat(b, pclErreur, nullptr, fichiers::MSG_RECHERCHE_FERMETURE);
+  return fichiers::bResultat(b, pclErreur, nullptr, nullptr, fichiers::MSG_RECHERCHE_FERMETURE);
 }
 
 // ---- directories and trees -----------------------------------------------------------
@@ -156,19 +138,20 @@ bool CDiskFileRecherche::bCreateDirectory(const wchar_t* path, CXError* pclErreu
     const std::wstring sPrefixe = sTravail.substr(0, i);
     if (CDiskFileNoms::bExist(sPrefixe.c_str())) continue;
     if (CDiskFileNoms::__Unix_mkdir(sPrefixe.c_str(), 0777) != 0 && errno != EEXIST) {
-      return __bResultat(false, pclErreur, sPrefixe.c_str(), fichiers::MSG_CREATION_REPERTOIRE, sPrefixe.c_str());
+      return fichiers::bResultat(false, pclErreur, sPrefixe.c_str(), nullptr, fichiers::MSG_CREATION_REPERTOIRE,
+                                 sPrefixe.c_str());
     }
   }
   bool b = CDiskFileNoms::__Unix_mkdir(s.c_str(), 0777) == 0;
   if (!b && errno == EEXIST) b = CDiskFileNoms::bIsADirectory(s.c_str());
   if (!b && errno == 0) errno = EEXIST;
-  return __bResultat(b, pclErreur, s.c_str(), fichiers::MSG_CREATION_REPERTOIRE, s.c_str());
+  return fichiers::bResultat(b, pclErreur, s.c_str(), nullptr, fichiers::MSG_CREATION_REPERTOIRE, s.c_str());
 }
 
 bool CDiskFileRecherche::bDeleteDirectory(const wchar_t* path, CXError* pclErreur) {
   const bool b = CDiskFileNoms::__Unix_rmdir(path) == 0;
   const wchar_t* pszNom = path != nullptr ? path : L"";
-  return __bResultat(b, pclErreur, pszNom, fichiers::MSG_SUPPRESSION_REPERTOIRE, pszNom);
+  return fichiers::bResultat(b, pclErreur, pszNom, nullptr, fichiers::MSG_SUPPRESSION_REPERTOIRE, pszNom);
 }
 
 bool CDiskFileRecherche::_bDeltree(const wchar_t* dir, CXError* pclErreur) {
@@ -180,7 +163,7 @@ bool CDiskFileRecherche::_bDeltree(const wchar_t* dir, CXError* pclErreur) {
     // entry whose target cannot be read is removed too.
     DIR* pDir = CDiskFileNoms::__Unix_opendir(sRepertoire.c_str());
     if (pDir == nullptr) {
-      return __bResultat(false, pclErreur, sRepertoire.c_str(), fichiers::MSG_RECHERCHE_OUVERTURE);
+      return fichiers::bResultat(false, pclErreur, sRepertoire.c_str(), nullptr, fichiers::MSG_RECHERCHE_OUVERTURE);
     }
     bool bOk = true;
     for (;;) {
@@ -203,7 +186,9 @@ bool CDiskFileRecherche::_bDeltree(const wchar_t* dir, CXError* pclErreur) {
         bOk = _bDeltree(sComplet.c_str(), pclErreur) && bDeleteDirectory(sComplet.c_str(), pclErreur);
       } else {
         bOk = ::unlink(sUTF8.c_str()) == 0;
-        if (!bOk) __bResultat(false, pclErreur, sComplet.c_str(), fichiers::MSG_SUPPRESSION, sComplet.c_str());
+        if (!bOk) {
+          fichiers::bResultat(false, pclErreur, sComplet.c_str(), nullptr, fichiers::MSG_SUPPRESSION, sComplet.c_str());
+        }
       }
       if (!bOk) break;
     }

@@ -75,6 +75,26 @@ void LitTexteVersion(const u8 (&aby)[CEltProjetFile::kTAILLE_TEXTE_VERSION],
   if (sz[CEltProjetFile::kTAILLE_TEXTE_VERSION - 1] != 0) sz[0] = 0;
 }
 
+// The stream's error object (clLocal when there is none), reset to this
+// library's level-2 error.
+CXError& __clErreurFichier(CXError* pcl, CXError& clLocal) {
+  if (pcl == nullptr) pcl = &clLocal;
+  pcl->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  pcl->InitModInfo(fichiers::pstModule(), false);
+  pcl->SetErrorLevel(CXError::ERRORLEVEL_2);
+  return *pcl;
+}
+
+// No system error, the debug text and the file name when given, and
+// message n with its arguments.
+void __RemplitErreurList(CXError& cl, const wchar_t* pszDebug, const wchar_t* pszNom, unsigned int n,
+                         va_list args) {
+  cl.SetSystemError(0, nullptr);
+  if (pszDebug != nullptr) cl.AddDebugMessageNoFormat(pszDebug);
+  cl.AddUserMessageList(fichiers::pstModule(), n, args);
+  if (pszNom != nullptr) cl.AddInfo(CXError::EIT_SRCFILE, pszNom);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -117,50 +137,32 @@ void CEltProjetFile::Close() {
 
 void CEltProjetFile::__xErreur(const wchar_t* pszDebug, bool bNom, unsigned int n, ...) const {
   CXError clLocal(fichiers::pstModule());
-  CXError* pcl = pclGetXError();
-  if (pcl == nullptr) pcl = &clLocal;
-  pcl->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-  pcl->InitModInfo(fichiers::pstModule(), false);
-  pcl->SetErrorLevel(CXError::ERRORLEVEL_2);
-  pcl->SetSystemError(0, nullptr);
-  if (pszDebug != nullptr) pcl->AddDebugMessageNoFormat(pszDebug);
+  CXError& cl = __clErreurFichier(pclGetXError(), clLocal);
   va_list args;
   va_start(args, n);
-  pcl->AddUserMessageList(fichiers::pstModule(), n, args);
+  __RemplitErreurList(cl, pszDebug, bNom ? __pszNom() : nullptr, n, args);
   va_end(args);
-  if (bNom) pcl->AddInfo(CXError::EIT_SRCFILE, __pszNom());
-  fichiers::xLance(*pcl);
+  fichiers::xLance(cl);
 }
 
 void CEltProjetFile::__xErreurCourt(u32 nAttendu, u32 nLu, bool bNom, unsigned int n, ...) const {
   wchar_t szDebug[96];
   std::swprintf(szDebug, 96, L"##(CEltProjetFile)-Octet attendu=<%u>, octet lu=<%u>##", nAttendu, nLu);
   CXError clLocal(fichiers::pstModule());
-  CXError* pcl = pclGetXError();
-  if (pcl == nullptr) pcl = &clLocal;
-  pcl->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-  pcl->InitModInfo(fichiers::pstModule(), false);
-  pcl->SetErrorLevel(CXError::ERRORLEVEL_2);
-  pcl->SetSystemError(0, nullptr);
-  pcl->AddDebugMessageNoFormat(szDebug);
+  CXError& cl = __clErreurFichier(pclGetXError(), clLocal);
   va_list args;
   va_start(args, n);
-  pcl->AddUserMessageList(fichiers::pstModule(), n, args);
+  __RemplitErreurList(cl, szDebug, bNom ? __pszNom() : nullptr, n, args);
   va_end(args);
-  if (bNom) pcl->AddInfo(CXError::EIT_SRCFILE, __pszNom());
-  fichiers::xLance(*pcl);
+  fichiers::xLance(cl);
 }
 
 // A version header refused or unreadable: the writer's product and version,
 // then message 28238 in front, and the file name.
 void CEltProjetFile::__xErreurEnteteVersion(const wchar_t* pszDebug) const {
   CXError clLocal(fichiers::pstModule());
-  CXError* pcl = pclGetXError();
-  if (pcl == nullptr) pcl = &clLocal;
+  CXError* pcl = &__clErreurFichier(pclGetXError(), clLocal);
   const _stMyModuleInfo* pst = fichiers::pstModule();
-  pcl->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-  pcl->InitModInfo(pst, false);
-  pcl->SetErrorLevel(CXError::ERRORLEVEL_2);
   pcl->SetSystemError(0, nullptr);
   if (pszDebug != nullptr) pcl->AddDebugMessageNoFormat(pszDebug);
   const wchar_t* pszProduit = s_pszVerNomProduit(m_byCodeProduit);
@@ -178,13 +180,9 @@ void CEltProjetFile::__xErreurEnteteVersion(const wchar_t* pszDebug) const {
 // The stream's error with only the debug text.
 void CEltProjetFile::__xErreurDebug(const wchar_t* pszDebug) const {
   CXError clLocal(fichiers::pstModule());
-  CXError* pcl = pclGetXError();
-  if (pcl == nullptr) pcl = &clLocal;
-  pcl->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-  pcl->InitModInfo(fichiers::pstModule(), false);
-  pcl->SetErrorLevel(CXError::ERRORLEVEL_2);
-  pcl->AddDebugMessageNoFormat(pszDebug);
-  fichiers::xLance(*pcl);
+  CXError& cl = __clErreurFichier(pclGetXError(), clLocal);
+  cl.AddDebugMessageNoFormat(pszDebug);
+  fichiers::xLance(cl);
 }
 
 // ---------------------------------------------------------------------------

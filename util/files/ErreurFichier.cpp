@@ -26,6 +26,24 @@ void RemplitErreur(CXError& cl, u32 nSysteme, unsigned int n, ...) {
   va_end(args);
 }
 
+bool bResultat(bool bSucces, CXError* pclErreur, const wchar_t* pszSource, const wchar_t* pszCible, unsigned int n,
+               ...) {
+  if (pclErreur == nullptr) return bSucces;
+  const int nErrno = errno;
+  pclErreur->RAZ();
+  if (!bSucces) {
+    va_list args;
+    va_start(args, n);
+    errno = nErrno;
+    RemplitErreurList(*pclErreur, static_cast<u32>(nErrno), n, args);
+    va_end(args);
+    if (pszSource != nullptr) pclErreur->AddInfo(CXError::EIT_SRCFILE, pszSource);
+    if (pszCible != nullptr) pclErreur->AddInfo(CXError::EIT_DSTFILE, pszCible);
+  }
+  errno = nErrno;
+  return bSucces;
+}
+
 void xLance(const CXError& cl) { throw CXError(pstModule(), cl); }
 
 }  // namespace vj::fichiers

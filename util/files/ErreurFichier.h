@@ -59,6 +59,13 @@ const _stMyModuleInfo* pstModule();
 void RemplitErreur(CXError& cl, u32 nSysteme, unsigned int n, ...);
 void RemplitErreurList(CXError& cl, u32 nSysteme, unsigned int n, va_list args);
 
+// The common ending of the b file functions: the error object (when given)
+// is cleared and, on failure, filled with the saved errno, message n with its
+// arguments and EIT_SRCFILE / EIT_DSTFILE (each when given); errno is kept
+// and bSucces returned.
+bool bResultat(bool bSucces, CXError* pclErreur, const wchar_t* pszSource, const wchar_t* pszCible, unsigned int n,
+               ...);
+
 // Throws a copy of the error as the running library's error.
 [[noreturn]] void xLance(const CXError& cl);
 
