@@ -252,7 +252,9 @@ bool CXTime::UTC2Local(const std::tm& utc, std::tm& local) {
 }
 
 _FILETIME CXTime::UnixTimeToFileTime(long t) {
-  return stU64VersFileTime(static_cast<u64>(static_cast<i64>(t) * kUnitesParSeconde) + kFileTime1970);
+  _FILETIME ft{};
+  TimeToFileTime(t, &ft);
+  return ft;
 }
 
 long CXTime::FileTimeToUnixTime(const _FILETIME& ft) {
