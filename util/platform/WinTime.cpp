@@ -31,18 +31,11 @@ bool __bVersFileTime(i64 secondes1970, u64 fraction, _FILETIME* ft) {
   return true;
 }
 
-void __Decompose(const std::tm& tm, long microsecondes, _SYSTEMTIME* st) {
-  st->wYear = static_cast<u16>(tm.tm_year + 1900);
-  st->wMonth = static_cast<u16>(tm.tm_mon + 1);
-  st->wDayOfWeek = static_cast<u16>(tm.tm_wday);
-  st->wDay = static_cast<u16>(tm.tm_mday);
-  st->wHour = static_cast<u16>(tm.tm_hour);
-  st->wMinute = static_cast<u16>(tm.tm_min);
-  st->wSecond = static_cast<u16>(tm.tm_sec);
-  st->wMilliseconds = static_cast<u16>(microsecondes / 1000);
-}
+bool __bHorlogeMurale(timespec& ts) { return ::clock_gettime(CLOCK_REALTIME, &ts) == 0; }
 
-std::tm __tmDepuis(const _SYSTEMTIME& st) {
+}  // namespace
+
+std::tm stTmDepuisSystemTime(const _SYSTEMTIME& st) {
   std::tm tm{};
   tm.tm_year = st.wYear - 1900;
   tm.tm_mon = st.wMonth - 1;
@@ -54,23 +47,30 @@ std::tm __tmDepuis(const _SYSTEMTIME& st) {
   return tm;
 }
 
+void TmVersSystemTime(const std::tm& tm, u16 wMilli, _SYSTEMTIME* st) {
+  st->wYear = static_cast<u16>(tm.tm_year + 1900);
+  st->wMonth = static_cast<u16>(tm.tm_mon + 1);
+  st->wDayOfWeek = static_cast<u16>(tm.tm_wday);
+  st->wDay = static_cast<u16>(tm.tm_mday);
+  st->wHour = static_cast<u16>(tm.tm_hour);
+  st->wMinute = static_cast<u16>(tm.tm_min);
+  st->wSecond = static_cast<u16>(tm.tm_sec);
+  st->wMilliseconds = wMilli;
+}
+
 // timegm and mktime give -1 both for an error and for 1969-12-31 23:59:59:
 // errno tells them apart.
-bool __bTimegm(std::tm& tm, std::time_t& t) {
+bool bTimegm(std::tm tm, std::time_t& t) {
   errno = 0;
   t = ::timegm(&tm);
   return !(t == static_cast<std::time_t>(-1) && errno != 0);
 }
 
-bool __bMktime(std::tm& tm, std::time_t& t) {
+bool bMktime(std::tm tm, std::time_t& t) {
   errno = 0;
   t = std::mktime(&tm);
   return !(t == static_cast<std::time_t>(-1) && errno != 0);
 }
-
-bool __bHorlogeMurale(timespec& ts) { return ::clock_gettime(CLOCK_REALTIME, &ts) == 0; }
-
-}  // namespace
 
 u64 nFileTimeVersU64(const _FILETIME& ft) { return (u64{ft.dwHighDateTime} << 32) | ft.dwLowDateTime; }
 
@@ -92,21 +92,21 @@ void GetSystemTime(_SYSTEMTIME* st) {
   timespec ts{};
   std::tm tm{};
   if (st == nullptr || !__bHorlogeMurale(ts) || ::gmtime_r(&ts.tv_sec, &tm) == nullptr) return;
-  __Decompose(tm, ts.tv_nsec / 1000, st);
+  TmVersSystemTime(tm, static_cast<u16>(ts.tv_nsec / 1000000), st);
 }
 
 void GetLocalTime(_SYSTEMTIME* st) {
   timespec ts{};
   std::tm tm{};
   if (st == nullptr || !__bHorlogeMurale(ts) || ::localtime_r(&ts.tv_sec, &tm) == nullptr) return;
-  __Decompose(tm, ts.tv_nsec / 1000, st);
+  TmVersSystemTime(tm, static_cast<u16>(ts.tv_nsec / 1000000), st);
 }
 
 int SetLocalTime(const _SYSTEMTIME* st) {
   if (st == nullptr) return 0;
-  std::tm tm = __tmDepuis(*st);
+  std::tm tm = stTmDepuisSystemTime(*st);
   std::time_t t;
-  if (!__bMktime(tm, t)) return 0;
+  if (!bMktime(tm, t)) return 0;
   const timeval tv{t, 0};
   return ::settimeofday(&tv, nullptr) == 0 ? 1 : 0;
 }
@@ -146,9 +146,9 @@ int SetFileTime(const wchar_t* path, const _FILETIME*, const _FILETIME* access, 
 
 int SystemTimeToFileTime(const _SYSTEMTIME* st, _FILETIME* ft) {
   if (st == nullptr || ft == nullptr) return 0;
-  std::tm tm = __tmDepuis(*st);
+  std::tm tm = stTmDepuisSystemTime(*st);
   std::time_t t;
-  if (!__bTimegm(tm, t)) return 0;
+  if (!bTimegm(tm, t)) return 0;
   return __bVersFileTime(t, u64{st->wMilliseconds} * kIntervallesParMilliseconde, ft) ? 1 : 0;
 }
 
@@ -158,8 +158,7 @@ int FileTimeToSystemTime(const _FILETIME* ft, _SYSTEMTIME* st) {
   const std::time_t t = __nSecondes1970(n);
   std::tm tm{};
   if (::gmtime_r(&t, &tm) == nullptr) return 0;
-  __Decompose(tm, 0, st);
-  st->wMilliseconds = static_cast<u16>((n / kIntervallesParMilliseconde) % 1000);
+  TmVersSystemTime(tm, static_cast<u16>((n / kIntervallesParMilliseconde) % 1000), st);
   return 1;
 }
 
@@ -169,7 +168,7 @@ int FileTimeToLocalFileTime(const _FILETIME* ft, _FILETIME* local) {
   const std::time_t t = __nSecondes1970(n);
   std::tm tm{};
   std::time_t tLocal;
-  if (::localtime_r(&t, &tm) == nullptr || !__bTimegm(tm, tLocal)) return 0;
+  if (::localtime_r(&t, &tm) == nullptr || !bTimegm(tm, tLocal)) return 0;
   return __bVersFileTime(tLocal, __nFraction(n), local) ? 1 : 0;
 }
 
@@ -181,7 +180,7 @@ int LocalFileTimeToFileTime(const _FILETIME* local, _FILETIME* ft) {
   std::time_t t;
   if (::gmtime_r(&tLocal, &tm) == nullptr) return 0;
   tm.tm_isdst = -1;
-  if (!__bMktime(tm, t)) return 0;
+  if (!bMktime(tm, t)) return 0;
   return __bVersFileTime(t, __nFraction(n), ft) ? 1 : 0;
 }
 

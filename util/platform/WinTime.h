@@ -45,6 +45,18 @@ constexpr u64 kFileTime1970 = 116444736000000000ull;
 u64 nFileTimeVersU64(const _FILETIME& ft);
 _FILETIME stU64VersFileTime(u64 n);
 
+// The broken-down time of a record for the C library: the day of the week is
+// not read, tm_isdst is -1 (the C library decides whether daylight saving
+// applies).
+std::tm stTmDepuisSystemTime(const _SYSTEMTIME& st);
+// Every field of `tm`, the day of the week included, with the milliseconds
+// given.
+void TmVersSystemTime(const std::tm& tm, u16 wMilli, _SYSTEMTIME* st);
+// mktime / timegm of a copy of `tm`; false only when the C library cannot
+// represent the time (-1 is also 1969-12-31 23:59:59 UTC).
+bool bMktime(std::tm tm, std::time_t& t);
+bool bTimegm(std::tm tm, std::time_t& t);
+
 // Milliseconds of the monotonic clock, modulo 2^32 (wraps about every 49.7
 // days). Only differences between two readings mean something.
 u32 GetTickCount();

@@ -1,7 +1,6 @@
 #include "util/values/CXTime.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cwchar>
 
 #include "util/strings/CTString.h"
@@ -16,20 +15,6 @@ using namespace datechiffres;
 namespace {
 
 constexpr i64 kUnitesParSeconde = 10000000;
-
-// mktime and timegm give -1 both for a failure and for 1969-12-31 23:59:59
-// UTC: errno tells them apart.
-bool __bMktime(std::tm tm, std::time_t& t) {
-  errno = 0;
-  t = std::mktime(&tm);
-  return !(t == static_cast<std::time_t>(-1) && errno != 0);
-}
-
-bool __bTimegm(std::tm tm, std::time_t& t) {
-  errno = 0;
-  t = ::timegm(&tm);
-  return !(t == static_cast<std::time_t>(-1) && errno != 0);
-}
 
 // Copies a formatted text into the caller's buffer, cut to kTailleTexte.
 template <typename T>
@@ -140,13 +125,7 @@ CXTime::CXTime(const _SYSTEMTIME& st, int nDst) { SetTime(st, nDst); }
 void CXTime::SetTime(const _SYSTEMTIME& st, int nDst) { __SetDepuisSysteme(st, nDst); }
 
 void CXTime::__SetDepuisSysteme(const _SYSTEMTIME& st, int nDst) {
-  m_tm = std::tm{};
-  m_tm.tm_year = st.wYear - 1900;
-  m_tm.tm_mon = st.wMonth - 1;
-  m_tm.tm_mday = st.wDay;
-  m_tm.tm_hour = st.wHour;
-  m_tm.tm_min = st.wMinute;
-  m_tm.tm_sec = st.wSecond;
+  m_tm = stTmDepuisSystemTime(st);
   m_tm.tm_wday = st.wDayOfWeek;
   m_tm.tm_yday = -1;
   m_tm.tm_isdst = nDst;
@@ -229,14 +208,7 @@ bool CXTime::bGetAsSystemTime(_SYSTEMTIME& st) const {
 }
 
 void CXTime::GetAsSystemTime(_SYSTEMTIME& st, const std::tm& tm) {
-  st.wYear = static_cast<u16>(tm.tm_year + 1900);
-  st.wMonth = static_cast<u16>(tm.tm_mon + 1);
-  st.wDayOfWeek = static_cast<u16>(tm.tm_wday);
-  st.wDay = static_cast<u16>(tm.tm_mday);
-  st.wHour = static_cast<u16>(tm.tm_hour);
-  st.wMinute = static_cast<u16>(tm.tm_min);
-  st.wSecond = static_cast<u16>(tm.tm_sec);
-  st.wMilliseconds = 0;
+  TmVersSystemTime(tm, 0, &st);
 }
 
 void CXTime::GetKLDateTime(CDateTime* pcl) const {
@@ -257,7 +229,7 @@ long CXTime::nGetTime32_t() const { return s_nGetTime_t(m_tm); }
 
 long CXTime::s_nGetTime_t(const std::tm& tm) {
   std::time_t t;
-  return __bMktime(tm, t) ? static_cast<long>(t) : -1;
+  return bMktime(tm, t) ? static_cast<long>(t) : -1;
 }
 
 long CXTime::nGetTime32_t_UTC() const { return s_nGetTime_t_UTC(m_tm); }
@@ -266,21 +238,23 @@ long CXTime::nGetTime32_t_UTC() const { return s_nGetTime_t_UTC(m_tm); }
 // be an hour off for a date on the other side of a daylight-saving change.
 long CXTime::s_nGetTime_t_UTC(const std::tm& tm) {
   std::time_t t;
-  return __bTimegm(tm, t) ? static_cast<long>(t) : -1;
+  return bTimegm(tm, t) ? static_cast<long>(t) : -1;
 }
 
 bool CXTime::Local2UTC(const std::tm& local, std::tm& utc) {
   std::time_t t;
-  return __bMktime(local, t) && ::gmtime_r(&t, &utc) != nullptr;
+  return bMktime(local, t) && ::gmtime_r(&t, &utc) != nullptr;
 }
 
 bool CXTime::UTC2Local(const std::tm& utc, std::tm& local) {
   std::time_t t;
-  return __bTimegm(utc, t) && ::localtime_r(&t, &local) != nullptr;
+  return bTimegm(utc, t) && ::localtime_r(&t, &local) != nullptr;
 }
 
 _FILETIME CXTime::UnixTimeToFileTime(long t) {
-  return stU64VersFileTime(static_cast<u64>(static_cast<i64>(t) * kUnitesParSeconde) + kFileTime1970);
+  _FILETIME ft{};
+  TimeToFileTime(t, &ft);
+  return ft;
 }
 
 long CXTime::FileTimeToUnixTime(const _FILETIME& ft) {
