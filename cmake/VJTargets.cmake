@@ -19,23 +19,44 @@ function(vj_collect_tests out folder)
   set(${out} ${_all} PARENT_SCOPE)
 endfunction()
 
-# vj_add_test_executable(<name> <folder> [DELIVERABLE <target>] LIBS <libs...>):
-# one GoogleTest executable for every test source under <folder>, its tests
-# registered one by one with CTest. With DELIVERABLE, the tests know the
-# built library's path as VJ_DELIVERABLE_PATH (for dlopen) and build after it.
+# vj_add_test_executable(<name> <folder> [DELIVERABLE <target>] LIBS <libs...>
+#                        [ISOLATED <Suite.Case>...]):
+# one GoogleTest executable for every test source under <folder>, registered
+# with CTest one test suite per process (cmake/VJDiscoverSuites.cmake): a
+# process per test case would spend most of the run starting sanitized
+# executables. ISOLATED lists the cases that need a process of their own
+# because they change process-wide state for good. With DELIVERABLE, the tests
+# know the built library's path as VJ_DELIVERABLE_PATH (for dlopen) and build
+# after it.
 function(vj_add_test_executable name folder)
-  cmake_parse_arguments(ARG "" "DELIVERABLE" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DELIVERABLE" "LIBS;ISOLATED" ${ARGN})
   vj_collect_tests(_tests ${folder})
   if(NOT _tests)
     return()
   endif()
   add_executable(${name} ${_tests})
+  # Every test includes GoogleTest, whose headers cost about as much to
+  # compile, instrumented, as the test itself: parse them once per executable.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vj_test_support GTest::gtest GTest::gtest_main Threads::Threads ${CMAKE_DL_LIBS})
   if(ARG_DELIVERABLE)
     add_dependencies(${name} ${ARG_DELIVERABLE})
     target_compile_definitions(${name} PRIVATE VJ_DELIVERABLE_PATH="$<TARGET_FILE:${ARG_DELIVERABLE}>")
   endif()
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  list(JOIN ARG_ISOLATED ":" _isoles)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${name}>" -D NAME=${name} -D "OUT=${_suites}"
+            -D TIMEOUT=300 -D "ISOLATED=${_isoles}" -P ${PROJECT_SOURCE_DIR}/cmake/VJDiscoverSuites.cmake
+    VERBATIM)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/VJDiscoverSuites.cmake)
+  # CTest reads the list through a wrapper, so that an executable not built yet
+  # shows as one failing entry instead of breaking the whole run.
+  set(_inclus ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${_inclus}
+    "if(EXISTS [=[${_suites}]=])\n  include([=[${_suites}]=])\nelse()\n"
+    "  add_test([=[${name}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_inclus})
 endfunction()
 
 # vj_add_deliverable(<target> <folder>): one of the five shared libraries,

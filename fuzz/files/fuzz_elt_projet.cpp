@@ -50,13 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     for (int nLangue : {0, 1, 2, -1}) {
       CSimpleBuffer clPartie;
       int nTrouvee = 0;
+      bool bLue = false;
       try {
         cl.xGetPartie(i, &clPartie, nLangue, &nTrouvee, CEltProjetFile::LANGUE_PREFEREE_AUCUNE);
         if (clPartie.nGetSize() > bloc.size()) __builtin_trap();
+        bLue = true;
       } catch (const CXError&) {
       }
-      (void)cl.dwGetTaillePartie(i, nLangue);
-      (void)cl.oGetOffsetPartieMulti(i, nLangue);
+      // What the directory states lies inside the file, and a part read
+      // whole is exactly the size and place the directory gives it.
+      const u32 nTaillePartie = cl.dwGetTaillePartie(i, nLangue);
+      const i64 oPartie = cl.oGetOffsetPartieMulti(i, nLangue);
+      if (bLue && nTaillePartie != 0xFFFFFFFFu) {
+        if (nTaillePartie != clPartie.nGetSize()) __builtin_trap();
+        if (oPartie < 0 || static_cast<u64>(oPartie) + nTaillePartie > bloc.size()) __builtin_trap();
+      }
     }
     try {
       const int m = cl.xnNbLanguePartie(i);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -441,7 +442,17 @@ unsigned __nCopieDefaut(const T* pszDefaut, T* pszBuffer, int nTaille) {
 
 // ---- Names --------------------------------------------------------------------------
 
+std::mutex gclMutexRepertoire;
+std::string* gpsRepertoireImpose = nullptr;  // SetProfileHomeDirectory's choice; null: the user database
+
 bool __bRepertoireUtilisateur(std::string& sRepertoire) {
+  {
+    std::lock_guard<std::mutex> verrou(gclMutexRepertoire);
+    if (gpsRepertoireImpose != nullptr) {
+      sRepertoire = *gpsRepertoireImpose;
+      return true;
+    }
+  }
   long nTaille = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   if (nTaille < 1024) nTaille = 1024;
   std::vector<char> tampon(static_cast<std::size_t>(nTaille));
@@ -792,6 +803,13 @@ bool bGetTLMCONFPath(wchar_t* pszChemin) {
 }
 
 // ---- Windows profile functions ----------------------------------------------------------
+
+void SetProfileHomeDirectory(const char* pszRepertoire) {
+  std::string* pNouveau = pszRepertoire != nullptr ? new std::string(pszRepertoire) : nullptr;
+  std::lock_guard<std::mutex> verrou(gclMutexRepertoire);
+  delete gpsRepertoireImpose;
+  gpsRepertoireImpose = pNouveau;
+}
 
 unsigned GetPrivateProfileStringW(const wchar_t* pszSection, const wchar_t* pszCle, const wchar_t* pszDefaut,
                                   wchar_t* pszBuffer, unsigned nTaille, const wchar_t* pszFichier) {

@@ -91,6 +91,11 @@ bool WritePrivateProfileStringA(const char* pszSection, const char* pszCle, cons
                                 const char* pszFichier);
 bool WriteProfileString(const wchar_t* pszSection, const wchar_t* pszCle, const wchar_t* pszValeur);
 
+// Puts the per-user settings file and bare names in another directory than
+// the user's home (null: the user database's home again). Tests use it so
+// that they never touch the real user's settings.
+void SetProfileHomeDirectory(const char* pszRepertoire);
+
 // ---- Building blocks over an open stream ----------------------------------------
 // The char forms work on 8-bit files, the wchar_t forms on UTF-16 files
 // (units little-endian); the stream is placed at the start of the text.

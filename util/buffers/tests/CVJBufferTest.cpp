@@ -496,8 +496,96 @@ TEST(CVJBuffer, AWrongPasswordCanBeCorrectedAfterAFailedRead) {
   EXPECT_EQ(n, 1u);
 }
 
+// RC5-32 as Rivest published it, written here apart from the library's
+// cipher: the reference against which the enciphered coded part is pinned.
+struct RC5Reference {
+  std::vector<u32> S;
+  int r;
+  static u32 Rotl(u32 x, u32 n) { return (n &= 31) == 0 ? x : (x << n) | (x >> (32 - n)); }
+  RC5Reference(const u8 (&cle)[16], int nTours) : S(2 * nTours + 2), r(nTours) {
+    u32 L[4];
+    for (int i = 0; i < 4; ++i) L[i] = cle[4 * i] | cle[4 * i + 1] << 8 | cle[4 * i + 2] << 16 | u32(cle[4 * i + 3]) << 24;
+    S[0] = 0xb7e15163u;
+    for (size_t i = 1; i < S.size(); ++i) S[i] = S[i - 1] + 0x9e3779b9u;
+    u32 A = 0, B = 0;
+    for (size_t k = 0, i = 0, j = 0; k < 3 * S.size(); ++k, i = (i + 1) % S.size(), j = (j + 1) % 4) {
+      A = S[i] = Rotl(S[i] + A + B, 3);
+      B = L[j] = Rotl(L[j] + A + B, A + B);
+    }
+  }
+  // One block in the published byte order: A from bytes 0-3, B from 4-7.
+  void Bloc(u8* p) const {
+    u32 A = (p[0] | p[1] << 8 | p[2] << 16 | u32(p[3]) << 24) + S[0];
+    u32 B = (p[4] | p[5] << 8 | p[6] << 16 | u32(p[7]) << 24) + S[1];
+    for (int i = 1; i <= r; ++i) {
+      A = Rotl(A ^ B, B) + S[2 * i];
+      B = Rotl(B ^ A, A) + S[2 * i + 1];
+    }
+    for (int i = 0; i < 4; ++i) p[i] = u8(A >> (8 * i)), p[4 + i] = u8(B >> (8 * i));
+  }
+  // The coded part's chaining over whole blocks: each block is XORed with
+  // the cipher block before it (zeros before the first), and its two halves
+  // go the other way round from the published order (A is bytes 4-7).
+  Octets Chaine(Octets v) const {
+    u8 abyPrecedent[8] = {};
+    for (size_t k = 0; k + 8 <= v.size(); k += 8) {
+      u8 b[8];
+      for (int i = 0; i < 8; ++i) b[i] = v[k + (i + 4) % 8] ^ abyPrecedent[(i + 4) % 8];
+      Bloc(b);
+      for (int i = 0; i < 8; ++i) v[k + i] = abyPrecedent[i] = b[(i + 4) % 8];
+    }
+    return v;
+  }
+};
+
+Octets OctetsHex(const char* psz) {
+  Octets v;
+  for (; psz[0] != 0 && psz[1] != 0; psz += 2) v.push_back(u8(std::stoi(std::string(psz, 2), nullptr, 16)));
+  return v;
+}
+
+TEST(CVJBuffer, TheRC5ReferenceGivesThePublishedVectors) {
+  struct Cas { const char* pszCle; const char* pszClair; const char* pszChiffre; };
+  const Cas cas[] = {
+      {"00000000000000000000000000000000", "0000000000000000", "21a5dbee154b8f6d"},
+      {"915f4619be41b2516355a50110a9ce91", "21a5dbee154b8f6d", "f7c013ac5b2b8952"},
+      {"783348e75aeb0f2fd7b169bb8dc16787", "f7c013ac5b2b8952", "2f42b3b70369fc92"},
+      {"dc49db1375a5584f6485b413b5f12baf", "2f42b3b70369fc92", "65c178b284d197cc"},
+      {"5269f149d41ba0152497574d7f153125", "65c178b284d197cc", "eb44e415da319824"},
+  };
+  for (const Cas& c : cas) {
+    u8 cle[16];
+    const Octets v = OctetsHex(c.pszCle);
+    std::memcpy(cle, v.data(), 16);
+    Octets bloc = OctetsHex(c.pszClair);
+    RC5Reference(cle, 12).Bloc(bloc.data());
+    EXPECT_EQ(bloc, OctetsHex(c.pszChiffre)) << c.pszCle;
+  }
+}
+
+// The coded part of a small buffer, enciphered by each method with a given
+// key: methods 2 and 3 are RC5 with 12 and 16 rounds, method 1 the system's
+// scrambler (its bytes known from the format).
+TEST(CVJBuffer, EncipheredBytesOfEachMethod) {
+  const CVJBuffer::Cle cle = {0x91, 0x5f, 0x46, 0x19, 0xbe, 0x41, 0xb2, 0x51,
+                              0x63, 0x55, 0xa5, 0x01, 0x10, 0xa9, 0xce, 0x91};
+  const Octets clair = {'c', 'o', 'd', 'e', 'd', ' ', 'p', 'a', 'r', 't', ' ', 'o', 'f', ' ', '2', '4',
+                        ' ', 'b', 'y', 't', 'e', 's', '!', '!'};
+  auto Code = [&](CVJBuffer::eBUFFER_CRYPTMETHOD e) {
+    CVJBuffer cl(e, CVJBuffer::BUFFER_PACK_AUCUN, 0, 4096, &cle);
+    cl.SetAll(clair.data(), static_cast<unsigned long>(clair.size()));
+    cl.__CodeBuffer();
+    EXPECT_TRUE(cl.bIsCrypted());
+    return Contenu(cl);
+  };
+  EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_RC5_12), RC5Reference(cle, 12).Chaine(clair));
+  EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_RC5_16), RC5Reference(cle, 16).Chaine(clair));
+  EXPECT_NE(RC5Reference(cle, 12).Chaine(clair), RC5Reference(cle, 16).Chaine(clair));
+  EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_HOMEMADE), OctetsHex("52dd24d7f5d69236b59f155aca0a2dc97c0603c5a8d568cb"));
+}
+
 TEST(CVJBuffer, CipherKeysAndTheDefaultPassword) {
-  EXPECT_EQ(std::wcslen(CVJBuffer::kMOT_DE_PASSE_DEFAUT), 39u);
+  EXPECT_STREQ(CVJBuffer::kMOT_DE_PASSE_DEFAUT, L"Quiet harbor lamps glow by misty waves.");
   CVJBuffer clDefaut(CVJBuffer::BUFFER_CRYPT_RC5_12, CVJBuffer::BUFFER_PACK_AUCUN, 0, 4096);
   CVJBuffer clExplicite(CVJBuffer::BUFFER_CRYPT_RC5_12, CVJBuffer::BUFFER_PACK_AUCUN, 0, 4096,
                         CVJBuffer::kMOT_DE_PASSE_DEFAUT);

@@ -159,6 +159,7 @@ TEST(ResBlock, DamagedBlocksNeverCrash) {
     const char* pszNom;
     std::vector<u8> bloc;
     bool b100, b200;
+    const wchar_t* psz100 = L"Hello";  // the decoded text of a record found
   };
   std::vector<Cas> cas;
   cas.push_back({"intact", bon, true, true});
@@ -185,7 +186,7 @@ TEST(ResBlock, DamagedBlocksNeverCrash) {
   {
     std::vector<u8> b = bon;
     b[n100 + 7] = 0;  // a zero byte inside the packed text
-    cas.push_back({"undecodable text", b, true, true});
+    cas.push_back({"undecodable text", b, true, true, L"<undecodable>"});
   }
   for (const Cas& c : cas) {
     CResAnsi::STLangue st(c.bloc.empty() ? nullptr : c.bloc.data(), c.bloc.size());
@@ -195,9 +196,9 @@ TEST(ResBlock, DamagedBlocksNeverCrash) {
       const bool b = CResAnsi::_bGetRes(req, st);
       EXPECT_EQ(b, n == 100 ? c.b100 : n == 200 ? c.b200 : false) << c.pszNom << " " << n;
       if (b) {
-        // Whatever the packed bytes, the decoder stays inside the record.
-        wchar_t* p = CDataCompressor::s_pszDeCompress(req);
-        std::free(p);
+        // Whatever the packed bytes, the decoder stays inside the record and
+        // a damaged text gives none rather than a wrong one.
+        EXPECT_EQ(sDecode(req), n == 100 ? c.psz100 : L"World") << c.pszNom << " " << n;
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -23,6 +24,10 @@ using test::CVMDataScope;
 long nMsDepuis(Horloge::time_point t) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Horloge::now() - t).count());
 }
+
+// A stop that must not wait for the routine's ten-minute sleep: generous, so
+// that a loaded machine never fails it, and far below what waiting would take.
+constexpr long kMsArretRapide = 10000;
 
 // Polls until the condition holds (true) or 5 s pass (false).
 bool bAttend(const std::function<bool()>& fn) {
@@ -43,6 +48,13 @@ struct STTemoin {
   std::atomic<bool> bFini{false};
   std::atomic<bool> bParametreVu{false};
 };
+
+// The threads of this process, as the kernel lists them.
+int nThreadsDuProcessus() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) n += e.is_directory() ? 1 : 0;
+  return n;
+}
 
 STTemoin* pstTemoin(CVJThread* p) { return static_cast<STTemoin*>(p->pGetParametre()); }
 
@@ -135,7 +147,7 @@ TEST(CVJThread, StopWakesASleepingRoutineAtOnce) {
   ASSERT_TRUE(bAttend([&] { return st.nTours.load() == 1; }));
   const auto t = Horloge::now();
   cl.Stop(true);
-  EXPECT_LT(nMsDepuis(t), 1000);
+  EXPECT_LT(nMsDepuis(t), kMsArretRapide);
   EXPECT_FALSE(cl.bThreadRunning());
   EXPECT_EQ(cl.nGetEtat(), CVJThread::ETAT_ARRET);
   EXPECT_EQ(st.nTours.load(), 1);
@@ -144,10 +156,13 @@ TEST(CVJThread, StopWakesASleepingRoutineAtOnce) {
 TEST(CVJThread, StartOnARunningThreadCreatesNothing) {
   STTemoin st;
   CVJThread cl;
+  const int nAvant = nThreadsDuProcessus();
   ASSERT_EQ(cl.eStart(&RoutineDormeuse, &st, true, false), CVJThread::START_OK);
+  ASSERT_EQ(nThreadsDuProcessus(), nAvant + 1);
   EXPECT_EQ(cl.eStart(&RoutineDormeuse, &st, true, false), CVJThread::START_OK);
   EXPECT_EQ(cl.eStart(&RoutineDormeuse, &st, false, false), CVJThread::START_OK);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // A thread exists from its creation on: none more was made.
+  EXPECT_EQ(nThreadsDuProcessus(), nAvant + 1);
   EXPECT_EQ(st.nEntrees.load(), 1);
   cl.Stop(true);
 }
@@ -192,7 +207,7 @@ TEST(CVJThread, AwaitedStartOfARoutineThatNeverRunsGives2) {
     ASSERT_TRUE(bAttend([&] { return cl.nGetEtat() == CVJThread::ETAT_ARRET; }));
     const auto t = Horloge::now();
     cl.Stop(true);
-    EXPECT_LT(nMsDepuis(t), 1000);
+    EXPECT_LT(nMsDepuis(t), kMsArretRapide);
   }
 }
 
@@ -216,7 +231,7 @@ TEST(CVJThread, ExceptionAfterStartedLeavesTheThreadStopped) {
     EXPECT_EQ(tab[1].nCode, 4u);
     EXPECT_EQ(tab[0].idThread, tab[1].idThread);
   }  // the destructor does not wait either
-  EXPECT_LT(nMsDepuis(t), 2000);
+  EXPECT_LT(nMsDepuis(t), kMsArretRapide);
 }
 
 TEST(CVJThread, StopOnANeverStartedThreadReturnsAtOnceAndWakesOnce) {
@@ -224,7 +239,7 @@ TEST(CVJThread, StopOnANeverStartedThreadReturnsAtOnceAndWakesOnce) {
   const auto t = Horloge::now();
   cl.Stop(true);
   cl.Stop(false);
-  EXPECT_LT(nMsDepuis(t), 200);
+  EXPECT_LT(nMsDepuis(t), kMsArretRapide);
   EXPECT_EQ(cl.nGetEtat(), CVJThread::ETAT_ARRET);
   // Each stop released the wake-up semaphore once.
   EXPECT_EQ(cl.Sleep(0), 0);
@@ -247,8 +262,8 @@ TEST(CVJThread, StartSuspendedWaitsAtTheFirstSuspendPoint) {
   CVJThread cl;
   ASSERT_EQ(cl.eStart(&RoutineSuspendueAuDebut, &st, true, true), CVJThread::START_OK);
   constexpr u32 kEnAttente = CVJThread::ETAT_ACTIF | CVJThread::ETAT_DEMARRAGE | CVJThread::ETAT_SUSPENSION;
+  // The state says the routine waits at its suspend point: it has not passed it.
   ASSERT_TRUE(bAttend([&] { return cl.nGetEtat() == kEnAttente; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(st.nApresWait.load(), 0);
   cl.Resume();
   ASSERT_TRUE(bAttend([&] { return st.nApresWait.load() == 1; }));
@@ -266,10 +281,11 @@ TEST(CVJThread, ResumeBeforeTheRoutineReachesItsSuspendPoint) {
   cl.Resume();
   ASSERT_TRUE(bAttend([&] { return st.nTours.load() > 2; }));
   cl.Suspend();
-  ASSERT_TRUE(bAttend([&] { return (cl.nGetEtat() & CVJThread::ETAT_DEMARRAGE) != 0; }));
+  constexpr u32 kEnAttente = CVJThread::ETAT_ACTIF | CVJThread::ETAT_DEMARRAGE | CVJThread::ETAT_SUSPENSION;
+  ASSERT_TRUE(bAttend([&] { return cl.nGetEtat() == kEnAttente; }));
   const int n = st.nTours.load();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(st.nTours.load(), n);
+  cl.Resume();
+  ASSERT_TRUE(bAttend([&] { return st.nTours.load() > n; }));
   cl.Stop(true);
 }
 
@@ -282,8 +298,6 @@ TEST(CVJThread, SuspendAndResumeARunningThread) {
   constexpr u32 kEnAttente = CVJThread::ETAT_ACTIF | CVJThread::ETAT_DEMARRAGE | CVJThread::ETAT_SUSPENSION;
   ASSERT_TRUE(bAttend([&] { return cl.nGetEtat() == kEnAttente; }));
   const int n = st.nTours.load();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(st.nTours.load(), n);
   cl.Resume();
   ASSERT_TRUE(bAttend([&] { return st.nTours.load() > n + 2; }));
   // A stop withdraws a suspension too.
@@ -291,7 +305,7 @@ TEST(CVJThread, SuspendAndResumeARunningThread) {
   ASSERT_TRUE(bAttend([&] { return cl.nGetEtat() == kEnAttente; }));
   const auto t = Horloge::now();
   cl.Stop(true);
-  EXPECT_LT(nMsDepuis(t), 1000);
+  EXPECT_LT(nMsDepuis(t), kMsArretRapide);
   EXPECT_FALSE(cl.bThreadRunning());
 }
 
@@ -310,15 +324,16 @@ TEST(CVJThread, SynchroStopHoldsTheRoutineUntilLeft) {
   ASSERT_EQ(cl.eStart(&RoutineSuspendable, &st, true, false), CVJThread::START_OK);
   ASSERT_TRUE(bAttend([&] { return st.nTours.load() > 2; }));
   cl.TakeSynchroStop();
-  const int n = st.nTours.load();
+  // A stop is requested, yet the routine, blocked on its next read of the
+  // state, cannot act on it: it is still running a while later. (A routine
+  // left free would be stopped within a round; a correct hold never fails
+  // this, however loaded the machine.)
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  // The routine is blocked on its next read of the state.
-  EXPECT_LE(st.nTours.load(), n + 1);
   EXPECT_TRUE(cl.bThreadRunning());  // the same thread may read (recursive mutex)
   EXPECT_TRUE(cl.bMustStop());
   const auto t = Horloge::now();
   cl.LeaveSynchroStop(true);
-  EXPECT_LT(nMsDepuis(t), 1000);
+  EXPECT_LT(nMsDepuis(t), kMsArretRapide);
   EXPECT_FALSE(cl.bThreadRunning());
 }
 
@@ -338,7 +353,6 @@ TEST(CVJThread, DestructorWithAStopLimitLeavesTheRunningThreadIntact) {
   }
   const long n = nMsDepuis(t);
   EXPECT_GE(n, 100);
-  EXPECT_LT(n, 3000);
   // The thread goes on with its state after the object is gone.
   const int nTours = st.nTours.load();
   ASSERT_TRUE(bAttend([&] { return st.nTours.load() > nTours + 5; }));

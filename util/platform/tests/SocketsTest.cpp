@@ -4,6 +4,7 @@
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <fcntl.h>
@@ -39,6 +40,43 @@ unsigned short nPortLocal(int nSocket) {
   if (getsockname(nSocket, reinterpret_cast<sockaddr*>(&st), &n) != 0) return 0;
   return st.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&st)->sin6_port)
                                   : ntohs(reinterpret_cast<sockaddr_in*>(&st)->sin_port);
+}
+
+// What this machine's resolver calls a numeric address ("" when it has no
+// name for it): tests expect names only where the resolver gives one, since
+// a machine need not map any name to the loopback address.
+std::string sNomDuResolveur(const char* pszIP) {
+  addrinfo stIndices{};
+  stIndices.ai_flags = AI_NUMERICHOST;
+  addrinfo* pst = nullptr;
+  if (getaddrinfo(pszIP, nullptr, &stIndices, &pst) != 0) return "";
+  char sz[NI_MAXHOST];
+  const bool bNom = getnameinfo(pst->ai_addr, pst->ai_addrlen, sz, sizeof(sz), nullptr, 0, NI_NAMEREQD) == 0;
+  freeaddrinfo(pst);
+  return bNom ? sz : "";
+}
+
+// The canonical name the resolver gives a host name and whether it leads to
+// the IPv4 address ("" when the name does not resolve).
+std::string sCanoniqueDuResolveur(const char* pszNom, const char* pszIPv4, bool* pbVersIPv4) {
+  addrinfo stIndices{};
+  stIndices.ai_flags = AI_CANONNAME;
+  stIndices.ai_socktype = SOCK_STREAM;
+  addrinfo* pstListe = nullptr;
+  *pbVersIPv4 = false;
+  if (getaddrinfo(pszNom, nullptr, &stIndices, &pstListe) != 0) return "";
+  std::string sCanonique;
+  for (const addrinfo* pst = pstListe; pst != nullptr; pst = pst->ai_next) {
+    if (sCanonique.empty() && pst->ai_canonname != nullptr) sCanonique = pst->ai_canonname;
+    char sz[NI_MAXHOST];
+    if (pst->ai_family == AF_INET &&
+        getnameinfo(pst->ai_addr, pst->ai_addrlen, sz, sizeof(sz), nullptr, 0, NI_NUMERICHOST) == 0 &&
+        std::strcmp(sz, pszIPv4) == 0) {
+      *pbVersIPv4 = true;
+    }
+  }
+  freeaddrinfo(pstListe);
+  return sCanonique;
 }
 
 bool bIPv6Disponible() {
@@ -175,7 +213,9 @@ void AllerRetour(const wchar_t* pszHote, int nFamilleStockee, const char* pszPai
   EXPECT_EQ(nPortLocalLu, nPortClient);
   EXPECT_EQ(std::wstring(szAdresseLocale), std::wstring(szAdresse, szAdresse + std::strlen(szAdresse)));
   if (bNoms) {
-    EXPECT_STREQ(szNom, "localhost");
+    // The resolver's name for the client's address, else its numeric form.
+    const std::string sNom = sNomDuResolveur(szAdresse);
+    EXPECT_EQ(std::string(szNom), sNom.empty() ? std::string(szAdresse) : sNom);
   }
 
   close(nServeur);
@@ -434,13 +474,17 @@ TEST_F(Sockets, NumericAddressesOfHosts) {
   const Cas cas[] = {
       {"127.0.0.1", 0, 0, true, "127.0.0.1", false},
       {"127.0.0.1", 80, 0, true, "127.0.0.1:80", false},
-      {"localhost", 4900, CONNEXION_IPV4_SEUL, true, "127.0.0.1:4900", false},
       {"127.0.0.1", 0, CONNEXION_SANS_IPV4, false, "", false},
       {"::1", 0, 0, true, "[::1]", true},
       {"::1", 8080, CONNEXION_ALEATOIRE, true, "[::1]:8080", true},
       {"::1", 0, CONNEXION_IPV4_SEUL, false, "", true},
   };
-  for (const Cas& c : cas) {
+  std::vector<Cas> tabCas(std::begin(cas), std::end(cas));
+  // A name is looked up only where this machine's resolver knows it.
+  bool bLocalhostIPv4 = false;
+  sCanoniqueDuResolveur("localhost", "127.0.0.1", &bLocalhostIPv4);
+  if (bLocalhostIPv4) tabCas.push_back({"localhost", 4900, CONNEXION_IPV4_SEUL, true, "127.0.0.1:4900", false});
+  for (const Cas& c : tabCas) {
     if (c.bIPv6 && !bV6) continue;
     SCOPED_TRACE(c.pszHote);
     char sz[kTAILLE_IP_PORT] = "x";
@@ -492,11 +536,17 @@ TEST_F(Sockets, NamesOfAddressesAndHosts) {
   // Not numeric: already a name.
   EXPECT_TRUE(bConvertIPToName(L"some-name", sz));
   EXPECT_STREQ(sz, L"some-name");
-  // The hosts file names 127.0.0.1.
-  EXPECT_TRUE(bConvertIPToName(L"127.0.0.1", sz));
-  EXPECT_STREQ(sz, L"localhost");
-  EXPECT_TRUE(bFQDN(L"localhost", sz));
-  EXPECT_STREQ(sz, L"localhost");
+  // The resolver's name for 127.0.0.1; without one, false and the numeric form.
+  const std::string sNom = sNomDuResolveur("127.0.0.1");
+  EXPECT_EQ(bConvertIPToName(L"127.0.0.1", sz), !sNom.empty());
+  const std::string sAttendu = sNom.empty() ? "127.0.0.1" : sNom;
+  EXPECT_EQ(std::wstring(sz), std::wstring(sAttendu.begin(), sAttendu.end()));
+  // The canonical name of a name the resolver knows; else false and the name.
+  bool bVersIPv4 = false;
+  const std::string sCanonique = sCanoniqueDuResolveur("localhost", "127.0.0.1", &bVersIPv4);
+  EXPECT_EQ(bFQDN(L"localhost", sz), !sCanonique.empty());
+  const std::string sFQDN = sCanonique.empty() ? "localhost" : sCanonique;
+  EXPECT_EQ(std::wstring(sz), std::wstring(sFQDN.begin(), sFQDN.end()));
 
   char szLocal[kTAILLE_NOM_HOTE];
   ASSERT_TRUE(bGetNomLocal(szLocal));

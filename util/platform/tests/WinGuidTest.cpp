@@ -46,7 +46,14 @@ TEST(WinGuid, ManyInOneBurstAreDistinctAndIncreasing) {
   std::vector<_GUID> tab(5000);
   for (auto& g : tab) UuidCreate(&g);
   for (std::size_t i = 1; i < tab.size(); i++) {
-    ASSERT_LT(Horodatage(tab[i - 1]), Horodatage(tab[i])) << i;
+    const u64 t0 = Horodatage(tab[i - 1]);
+    const u64 t1 = Horodatage(tab[i]);
+    ASSERT_LT(t0, t1) << i;
+    // Within one microsecond the 100-ns count goes up by one.
+    if (t1 / 10 == t0 / 10) {
+      EXPECT_EQ(t1, t0 + 1) << i;
+    }
+    EXPECT_EQ(std::memcmp(Octets(tab[i]) + 10, Octets(tab[0]) + 10, 6), 0) << i;  // one node
   }
 }
 

@@ -376,13 +376,21 @@ TEST(WinProfile, ConcurrentWritersLoseNothing) {
   EXPECT_STREQ(szSections, L"commun\r\nautre\r\n");
 }
 
-std::string Repertoire() {
-  const passwd* pw = ::getpwuid(::getuid());
-  return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
-}
+// A private folder that stands for the user's home while it lives: the
+// per-user settings file and bare names go there, never into the real home.
+class CMaisonTemporaire : public CDossier {
+ public:
+  CMaisonTemporaire() { SetProfileHomeDirectory(Repertoire().c_str()); }
+  ~CMaisonTemporaire() { SetProfileHomeDirectory(nullptr); }
+  std::string Repertoire() const {
+    const std::string s = sChemin("");
+    return s.substr(0, s.size() - 1);  // without the final '/'
+  }
+};
 
 TEST(WinProfile, NamesAreResolved) {
-  const std::string sRepertoire = Repertoire();
+  const CMaisonTemporaire clMaison;
+  const std::string sRepertoire = clMaison.Repertoire();
   ASSERT_FALSE(sRepertoire.empty());
   const struct {
     const char* pszNom;
@@ -423,19 +431,28 @@ TEST(WinProfile, NamesAreResolved) {
   EXPECT_EQ(std::wstring(szConf), Large(sRepertoire + "/.TLM.conf"));
 }
 
+TEST(WinProfile, TheSettingsFileIsInTheHomeOfTheUserDatabase) {
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_TRUE(pw != nullptr && pw->pw_dir != nullptr);
+  wchar_t szConf[kTailleNomProfil];
+  ASSERT_TRUE(bGetTLMCONFPath(szConf));
+  EXPECT_EQ(std::wstring(szConf), Large(std::string(pw->pw_dir) + "/.TLM.conf"));
+}
+
 TEST(WinProfile, PerUserSettingsFile) {
-  const std::string sConf = Repertoire() + "/.TLM.conf";
-  struct stat st;
-  const bool bExistait = ::stat(sConf.c_str(), &st) == 0;
-  const std::wstring swSection = L"vj-essai-" + std::to_wstring(::getpid());
-  ASSERT_TRUE(WriteProfileString(swSection.c_str(), L"n", L"31"));
-  EXPECT_EQ(GetProfileInt(swSection.c_str(), L"n", 0), 31);
+  const CMaisonTemporaire clMaison;
+  const std::string sConf = clMaison.sChemin(".TLM.conf");
+  ASSERT_TRUE(WriteProfileString(L"essai", L"n", L"31"));
+  EXPECT_EQ(Lit(sConf), "[essai]\nn = 31\n");
+  EXPECT_EQ(GetProfileInt(L"essai", L"n", 0), 31);
   wchar_t sz[8];
-  EXPECT_EQ(GetProfileString(swSection.c_str(), L"n", L"", sz, 8), 2u);
+  EXPECT_EQ(GetProfileString(L"essai", L"n", L"", sz, 8), 2u);
   EXPECT_STREQ(sz, L"31");
-  EXPECT_TRUE(WriteProfileString(swSection.c_str(), nullptr, nullptr));
-  EXPECT_EQ(GetProfileInt(swSection.c_str(), L"n", -2), -2);
-  if (!bExistait) ::unlink(sConf.c_str());
+  EXPECT_TRUE(WriteProfileString(L"essai", nullptr, nullptr));
+  EXPECT_EQ(GetProfileInt(L"essai", L"n", -2), -2);
+  // A bare name lands in the same directory.
+  ASSERT_TRUE(WritePrivateProfileStringW(L"s", L"k", L"v", L"nu.ini"));
+  EXPECT_EQ(Lit(clMaison.sChemin("nu.ini")), "[s]\nk = v\n");
 }
 
 TEST(WinProfile, UnicodeMarkerAndStreamPosition) {

@@ -1,6 +1,5 @@
-// Environment, system figures, GUIDs, atoms, rectangles and message boxes.
+// Environment, system figures, atoms, rectangles and message boxes (GUIDs: WinGuidTest.cpp).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +9,6 @@
 
 #include "util/platform/WinAtom.h"
 #include "util/platform/WinEnvironment.h"
-#include "util/platform/WinGuid.h"
 #include "util/platform/WinMessageBox.h"
 #include "util/platform/WinRect.h"
 #include "util/platform/WinSystemInfo.h"
@@ -126,55 +124,6 @@ TEST(WinSystemInfo, MulDivRoundsHalvesAwayFromZero) {
   } cas[] = {{7, 3, 2, 11},   {-7, 3, 2, -11},  {7, -3, 2, -11},         {-7, -3, -2, -11},         {1, 1, 0, -1},
              {10, 10, 3, 33}, {10, 20, 3, 67},  {100000, 100000, 100000, 100000}, {0x7FFFFFFF, 2, 1, -1}};
   for (const auto& c : cas) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.r) << c.a << " " << c.b << " " << c.c;
-}
-
-u64 nHorodatage(const _GUID& g) {
-  const u8* p = reinterpret_cast<const u8*>(&g);
-  return (static_cast<u64>(p[6] & 0x0F) << 56) | (static_cast<u64>(p[7]) << 48) | (static_cast<u64>(p[4]) << 40) |
-         (static_cast<u64>(p[5]) << 32) | (static_cast<u64>(p[0]) << 24) | (static_cast<u64>(p[1]) << 16) |
-         (static_cast<u64>(p[2]) << 8) | p[3];
-}
-
-TEST(WinGuid, FirstCallOfAProcessChoosesTheNode) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    _GUID g;
-    const int n1 = UuidCreate(&g);
-    const int n2 = UuidCreate(&g);
-    ::_exit(n1 == 1824 && n2 == 0 ? 0 : 1);
-  }
-  ASSERT_GT(pid, 0);
-  int nStatut = 0;
-  ASSERT_EQ(::waitpid(pid, &nStatut, 0), pid);
-  EXPECT_EQ(WEXITSTATUS(nStatut), 0);
-}
-
-TEST(WinGuid, TimestampsGrowAndCarryVersionAndVariant) {
-  _GUID tab[200];
-  for (_GUID& g : tab) UuidCreate(&g);
-  const u8* p0 = reinterpret_cast<const u8*>(&tab[0]);
-  EXPECT_NE(p0[10] & 0x80, 0);  // node marked as not a network address
-  bool bMemeMicroseconde = false;
-  for (int i = 0; i < 200; ++i) {
-    const u8* p = reinterpret_cast<const u8*>(&tab[i]);
-    EXPECT_GE(p[6], 0x10);
-    EXPECT_LE(p[6], 0x1F);
-    EXPECT_GE(p[8], 0x80);
-    EXPECT_LE(p[8], 0x9F);
-    EXPECT_EQ(std::memcmp(p + 10, p0 + 10, 6), 0);
-    if (i > 0) {
-      const u64 t0 = nHorodatage(tab[i - 1]);
-      const u64 t1 = nHorodatage(tab[i]);
-      EXPECT_GT(t1, t0);
-      if (t1 / 10 == t0 / 10) {
-        EXPECT_EQ(t1, t0 + 1);
-        bMemeMicroseconde = true;
-      }
-      EXPECT_FALSE(IsEqualGUID(tab[i - 1], tab[i]));
-    }
-  }
-  (void)bMemeMicroseconde;  // depends on the machine's speed
-  EXPECT_TRUE(IsEqualGUID(tab[3], tab[3]));
 }
 
 TEST(WinAtom, NamesMatchWithoutCaseAndCountReferences) {

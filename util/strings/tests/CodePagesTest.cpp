@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
@@ -233,18 +234,21 @@ TEST(CodePages, EveryCodePageRoundTrips) {
 
 TEST(IconvCache, DescriptorsAreReusedNotReopened) {
   wchar_t tab[8];
+  // Earlier tests of the process may have left descriptors of the pair free:
+  // counts are taken from what the first conversion leaves.
   ASSERT_EQ(MultiByteToWideChar(1251, 0, "abc", 3, tab, 8), 3);
-  EXPECT_EQ(CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE"), 1);
+  const int nLibres = CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE");
+  EXPECT_GE(nLibres, 1);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(MultiByteToWideChar(1251, 0, "abc", 3, tab, 8), 3);
-  EXPECT_EQ(CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE"), 1);
+  EXPECT_EQ(CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE"), nLibres);
   {
     CIconvCache::CDescripteur d1 = CIconvCache::s_Emprunte("CP1251", "UCS-4LE//IGNORE");
     CIconvCache::CDescripteur d2 = CIconvCache::s_Emprunte("CP1251", "UCS-4LE//IGNORE");
     ASSERT_TRUE(d1.bValide() && d2.bValide());
     EXPECT_NE(d1.cd(), d2.cd());
-    EXPECT_EQ(CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE"), 0);
+    EXPECT_EQ(CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE"), std::max(nLibres - 2, 0));
   }
-  EXPECT_EQ(CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE"), 2);
+  EXPECT_EQ(CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE"), std::max(nLibres, 2));
   EXPECT_FALSE(CIconvCache::s_Emprunte("NO-SUCH-CHARSET", "UTF-8").bValide());
   EXPECT_FALSE(CIconvCache::s_Emprunte("NO-SUCH-CHARSET", "UTF-8").bValide());
   EXPECT_EQ(CIconvCache::s_nNbLibres("never", "asked"), -1);
