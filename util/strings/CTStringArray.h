@@ -11,8 +11,8 @@
 // caller has taken that element over (or deletes it itself).
 //
 // The virtual operations keep the system's slot order: the array base's
-// (xAgrandir, destructors, xInitialise(const void*, int), xCompacter), the
-// typed array's xInitialise, then those declared here, in order.
+// (Agrandir, destructors, Initialise(const void*, int), Compacter), the
+// typed array's Initialise, then those declared here, in order.
 //
 // One thread at a time.
 #pragma once
