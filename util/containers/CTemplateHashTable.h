@@ -90,7 +90,7 @@ class CTemplateHashTable {
     if (idx < 0) return;
     const u32 nSlots = CHashSizes::nSlots(idx);
     CElement* pElements = static_cast<CElement*>(XMALLOC_pNew_(static_cast<unsigned long>(nSlots) * sizeof(CElement)));
-    u32* pBuckets = pElements != nullptr ? __pNouveauxBuckets(idx) : nullptr;
+    u32* pBuckets = pElements != nullptr ? CHashSizes::pNouveauxBuckets(idx) : nullptr;
     if (pBuckets == nullptr) {
       XMALLOC_Del_(static_cast<void*>(pElements));
       return;
@@ -254,7 +254,7 @@ class CTemplateHashTable {
     const u32 nSlots = CHashSizes::nSlots(idx);
     // The new buckets first: the chains are rebuilt into them anyway, and a
     // refusal of either array then changes nothing.
-    u32* pBuckets = __pNouveauxBuckets(idx);
+    u32* pBuckets = CHashSizes::pNouveauxBuckets(idx);
     if (pBuckets == nullptr) return false;
     void* p = XMALLOC_pResize_(static_cast<void*>(m_pElements), static_cast<unsigned long>(nSlots) * sizeof(CElement));
     if (p == nullptr) {
@@ -275,7 +275,7 @@ class CTemplateHashTable {
   bool _bReduce() {
     const int idx = CHashSizes::nIndexReduit(m_nIndex, m_nCount);
     const u32 nSlots = CHashSizes::nSlots(idx);
-    u32* pBuckets = __pNouveauxBuckets(idx);
+    u32* pBuckets = CHashSizes::pNouveauxBuckets(idx);
     if (pBuckets == nullptr) return false;
     _Compact(nSlots);
     // Should the smaller block be refused, the old one serves: it holds the
@@ -362,14 +362,6 @@ class CTemplateHashTable {
 
   static void __Verifie(bool b) {
     if (!b) throw std::bad_alloc();
-  }
-
-  // A cleared bucket array for size index idx, or null.
-  static u32* __pNouveauxBuckets(int idx) {
-    const unsigned long nOctets = static_cast<unsigned long>(CHashSizes::nBuckets(idx)) * sizeof(u32);
-    u32* p = static_cast<u32*>(XMALLOC_pNew_(nOctets));
-    if (p != nullptr) std::memset(p, 0, nOctets);
-    return p;
   }
 
   // Takes the bucket array of size index idx and rebuilds every chain in it.
