@@ -967,26 +967,29 @@ int CXYString<T>::nPosFin(const CXYString* pclCherche, int nDebut) const {
   return -1;
 }
 
+namespace {
+// The start of the text up to the last (first) c goes to s; the result
+// points past that c. Without c, s is emptied and the text returned.
 template <typename T>
-const T* CXYString<T>::pszSetDebutDernierExistant(const T* pszTexte, T c) requires std::is_same_v<T, wchar_t> {
-  const T* p = pszTexte != nullptr && c != 0 ? pCherche(pszTexte, c, true) : nullptr;
+const T* pszDebutExistant(CXYString<T>& s, const T* pszTexte, T c, bool bDernier) {
+  const T* p = pszTexte != nullptr && c != 0 ? pCherche(pszTexte, c, bDernier) : nullptr;
   if (p == nullptr) {
-    Vide();
+    s.Vide();
     return pszTexte;
   }
-  nAffecteConversion(pszTexte, static_cast<int>(p - pszTexte));
+  s.nAffecteConversion(pszTexte, static_cast<int>(p - pszTexte));
   return p + 1;
+}
+}  // namespace
+
+template <typename T>
+const T* CXYString<T>::pszSetDebutDernierExistant(const T* pszTexte, T c) requires std::is_same_v<T, wchar_t> {
+  return pszDebutExistant(*this, pszTexte, c, true);
 }
 
 template <typename T>
 const T* CXYString<T>::pszSetDebutPremierExistant(const T* pszTexte, T c) requires std::is_same_v<T, char> {
-  const T* p = pszTexte != nullptr && c != 0 ? pCherche(pszTexte, c, false) : nullptr;
-  if (p == nullptr) {
-    Vide();
-    return pszTexte;
-  }
-  nAffecteConversion(pszTexte, static_cast<int>(p - pszTexte));
-  return p + 1;
+  return pszDebutExistant(*this, pszTexte, c, false);
 }
 
 template <typename T>

@@ -215,15 +215,26 @@ TEST_F(CXYStringLangageTest, ConcatenationWithoutInitialisation) {
   EXPECT_EQ(A(z), "12");
 }
 
+// A table of comparisons and the sign each gives.
+struct CasComparaison {
+  const wchar_t* a;
+  const wchar_t* b;
+  CWString::EOptionComparaison e;
+  int nSigne;
+};
+
+template <std::size_t N>
+void VerifieSignes(const CasComparaison (&cas)[N], int (*f)(const wchar_t*, int, const wchar_t*, int,
+                                                             CWString::EOptionComparaison)) {
+  for (const CasComparaison& c : cas) {
+    const int r = f(c.a, -1, c.b, -1, c.e);
+    EXPECT_EQ((r > 0) - (r < 0), c.nSigne) << c.a << " | " << c.b << " " << c.e;
+  }
+}
+
 TEST_F(CXYStringLangageTest, SoftComparison) {
   using S = CWString;
-  struct Cas {
-    const wchar_t* a;
-    const wchar_t* b;
-    S::EOptionComparaison e;
-    int nSigne;
-  };
-  const Cas cas[] = {
+  const CasComparaison cas[] = {
       {L"  Abc ", L"abc", S::COMPARAISON_EGAL, 0},
       {L"abcdef", L"ABC", S::COMPARAISON_COMMENCE, 0},
       {L"abcdef", L"ABC", S::COMPARAISON_EGAL, 1},
@@ -234,10 +245,7 @@ TEST_F(CXYStringLangageTest, SoftComparison) {
       {L"\u00C9t\u00E9", L"ete", S::COMPARAISON_EGAL, 0},
       {L"abd", L"abc", S::COMPARAISON_EGAL, 1},
   };
-  for (const Cas& c : cas) {
-    const int r = S::__s_nCompareSouple(c.a, -1, c.b, -1, c.e);
-    EXPECT_EQ((r > 0) - (r < 0), c.nSigne) << c.a << " | " << c.b;
-  }
+  VerifieSignes(cas, S::__s_nCompareSouple);
   EXPECT_EQ(CAString::__s_nCompareSouple("  Abc ", 6, "abc", 3, CAString::COMPARAISON_EGAL), 0);
   EXPECT_EQ(S::__s_nCompareSouple(L"abcXYZ", 3, L"ABC", -1, S::COMPARAISON_EGAL), 0);  // lengths bound the texts
 
@@ -254,13 +262,7 @@ TEST_F(CXYStringLangageTest, SoftComparison) {
 
 TEST_F(CXYStringLangageTest, VeryFlexibleComparison) {
   using S = CWString;
-  struct Cas {
-    const wchar_t* a;
-    const wchar_t* b;
-    S::EOptionComparaison e;
-    int nSigne;
-  };
-  const Cas cas[] = {
+  const CasComparaison cas[] = {
       {L"l'\u00E9t\u00E9!", L"L ETE", S::COMPARAISON_EGAL, 0},
       {L"abc-def", L"ABC", S::COMPARAISON_COMMENCE, 0},
       {L"ab", L"abc", S::COMPARAISON_COMMENCE, -1},
@@ -272,10 +274,7 @@ TEST_F(CXYStringLangageTest, VeryFlexibleComparison) {
       {L"abc", L"abcde", S::COMPARAISON_CONTIENT, -1},  // 3 against 5
       {L"abc", L"xyz", static_cast<S::EOptionComparaison>(9), 0},
   };
-  for (const Cas& c : cas) {
-    const int r = S::__s_nCompareTresSouple(c.a, -1, c.b, -1, c.e);
-    EXPECT_EQ((r > 0) - (r < 0), c.nSigne) << c.a << " | " << c.b << " " << c.e;
-  }
+  VerifieSignes(cas, S::__s_nCompareTresSouple);
   EXPECT_EQ(CAString::__s_nCompareTresSouple("A.B", -1, "ab", -1, CAString::COMPARAISON_EGAL), 0);
   const std::wstring longA(600, L'a'), longB = std::wstring(300, L'A') + L"-" + std::wstring(300, L'a');
   EXPECT_EQ(S::__s_nCompareTresSouple(longA.c_str(), -1, longB.c_str(), -1, S::COMPARAISON_EGAL), 0);
