@@ -126,6 +126,14 @@ void CHashBase::SupprimeCourant(int* pnPos, void** ppValue, void** ppKey) {
   --m_nCount;
 }
 
+void CHashBase::SupprimeNumero(int nBucket, int nIndex) {
+  if (nBucket < 0 || nBucket >= m_nBuckets) return;
+  CListeDeBuffer& liste = m_pListes[nBucket];
+  if (liste.pVaSurNumero(nIndex) == nullptr) return;
+  liste.SupprimeCourant();
+  --m_nCount;
+}
+
 void CHashBase::RedimensionneTable(int nBuckets) {
   if (nBuckets < 1 || nBuckets == m_nBuckets) return;
   CListeDeBuffer* pNouvelles = __pxNouvellesListes(nBuckets);

@@ -26,6 +26,12 @@ class CHashBase {
  public:
   static constexpr int kMinBuckets = 43;
 
+  // The element of a bucket's list.
+  struct _stPAIRE {
+    void* pKey;
+    void* pValue;
+  };
+
   explicit CHashBase(int nBuckets);
   CHashBase(const CHashBase&) = delete;
   CHashBase& operator=(const CHashBase&) = delete;
@@ -53,6 +59,9 @@ class CHashBase {
   // from *pnPos is empty, *pnPos ends at the bucket count and *ppValue is
   // null.
   void SupprimeCourant(int* pnPos, void** ppValue, void** ppKey);
+  // Removes the pair at position nIndex (from 0) of bucket nBucket; its key
+  // and value are not released. Nothing when either is out of range.
+  void SupprimeNumero(int nBucket, int nIndex);
   // Resizes to nBuckets lists (nothing below 1 or at the current count).
   void RedimensionneTable(int nBuckets);
   void _RedimentionneTablePlus();
@@ -70,11 +79,6 @@ class CHashBase {
   static int s_nPremierDepuis(long n);
 
  private:
-  struct _stPAIRE {
-    void* pKey;
-    void* pValue;
-  };
-
   static CListeDeBuffer* __pxNouvellesListes(int n);
   static void __DetruitListes(CListeDeBuffer* p, int n);
   int __nBucket(void* pKey, int nBuckets) const { return static_cast<int>(dwVHashVal(pKey) % static_cast<unsigned int>(nBuckets)); }

@@ -13,6 +13,12 @@
 
 namespace vj {
 
+namespace {
+void Verifie(bool b) {
+  if (!b) throw std::bad_alloc();
+}
+}  // namespace
+
 CHashTableBounce::CHashTableBounce(unsigned int nCount) {
   if (nCount != 0) __xInit(nCount, false);
 }
@@ -29,7 +35,7 @@ void CHashTableBounce::__LibereTableaux() {
   m_nTeteLibre = 0;
 }
 
-void CHashTableBounce::__xInit(unsigned int nCount, signed char bReset) {
+void CHashTableBounce::__Init(unsigned int nCount, bool bReset) {
   if (bReset || m_pElements != nullptr || m_pBuckets != nullptr) {
     __LibereTableaux();
     m_nCount = 0;
@@ -37,25 +43,26 @@ void CHashTableBounce::__xInit(unsigned int nCount, signed char bReset) {
   }
   if (nCount == 0) return;
   const int idx = nIndexPour(m_nIndex, nCount);
-  if (idx < 0) throw std::bad_alloc();
+  if (idx < 0) return;
   const u32 nSlots = CHashSizes::nSlots(idx);
-  const u32 nBuckets = CHashSizes::nBuckets(idx);
-  _stELEMENT* pElements = static_cast<_stELEMENT*>(XXMALLOC_pNew_(static_cast<unsigned long>(nSlots) * sizeof(_stELEMENT)));
-  u32* pBuckets;
-  try {
-    pBuckets = static_cast<u32*>(XXMALLOC_pNew_(static_cast<unsigned long>(nBuckets) * sizeof(u32)));
-  } catch (...) {
+  _stELEMENT* pElements = static_cast<_stELEMENT*>(XMALLOC_pNew_(static_cast<unsigned long>(nSlots) * sizeof(_stELEMENT)));
+  u32* pBuckets = pElements != nullptr ? pNouveauxBuckets(idx) : nullptr;
+  if (pBuckets == nullptr) {
     XMALLOC_Del_(pElements);
-    throw;
+    return;
   }
-  std::memset(pBuckets, 0, static_cast<unsigned long>(nBuckets) * sizeof(u32));
   m_pElements = pElements;
   m_pBuckets = pBuckets;
   __ChaineLibres(0, nSlots);
   m_nSlots = nSlots;
   m_nTeteLibre = 1;
-  m_nBuckets = nBuckets;
+  m_nBuckets = CHashSizes::nBuckets(idx);
   m_nIndex = idx;
+}
+
+void CHashTableBounce::__xInit(unsigned int nCount, signed char bReset) {
+  __Init(nCount, bReset != 0);
+  Verifie(nCount == 0 || m_pElements != nullptr);
 }
 
 void CHashTableBounce::SetCmp(PFCMP pfCmp) { m_pfCmp = pfCmp; }
@@ -88,8 +95,8 @@ u32 CHashTableBounce::__nTrouve(void const* pKey, u32* pnBucket) const {
   return n;
 }
 
-void CHashTableBounce::xAddElement(void* pKey, void* pValue) {
-  if (m_nTeteLibre == 0) __xGrow();
+bool CHashTableBounce::bAddElement(void* pKey, void* pValue) {
+  if (m_nTeteLibre == 0 && !__bGrow()) return false;
   const u32 nBucket = m_pfHash(pKey) % m_nBuckets;
   const u32 i = m_nTeteLibre - 1;
   _stELEMENT& e = m_pElements[i];
@@ -98,7 +105,10 @@ void CHashTableBounce::xAddElement(void* pKey, void* pValue) {
   e.pValue = pValue;
   __Lie(i, nBucket);
   ++m_nCount;
+  return true;
 }
+
+void CHashTableBounce::xAddElement(void* pKey, void* pValue) { Verifie(bAddElement(pKey, pValue)); }
 
 void CHashTableBounce::__DeleteFromHash(_stELEMENT* e, unsigned int nBucket, unsigned int nSlot) {
   if (e->nSuivant != 0) m_pElements[e->nSuivant - 1].nPrecedent = e->nPrecedent;
@@ -113,16 +123,26 @@ void CHashTableBounce::__DeleteFromHash(_stELEMENT* e, unsigned int nBucket, uns
   --m_nCount;
 }
 
-bool CHashTableBounce::xbDeleteElement(void const* pKey, void** ppValue, void** ppKey) {
+CHashTableBounce::ESuppression CHashTableBounce::__eSupprime(void const* pKey, void** ppValue, void** ppKey) {
   u32 nBucket = 0;
   const u32 n = __nTrouve(pKey, &nBucket);
-  if (n == 0) return false;
+  if (n == 0) return ABSENT;
   _stELEMENT* e = &m_pElements[n - 1];
   if (ppValue != nullptr) *ppValue = e->pValue;
   if (ppKey != nullptr) *ppKey = e->pKey;
   __DeleteFromHash(e, nBucket, n - 1);
-  if (m_nParse == 0 && bDoitReduire(m_nIndex, m_nCount)) __xReduce();
-  return true;
+  if (m_nParse == 0 && bDoitReduire(m_nIndex, m_nCount) && !__bReduce()) return SUPPRIME_SANS_REDUCTION;
+  return SUPPRIME;
+}
+
+bool CHashTableBounce::bDeleteElement(void const* pKey, void** ppValue, void** ppKey) {
+  return __eSupprime(pKey, ppValue, ppKey) == SUPPRIME;
+}
+
+bool CHashTableBounce::xbDeleteElement(void const* pKey, void** ppValue, void** ppKey) {
+  const ESuppression e = __eSupprime(pKey, ppValue, ppKey);
+  Verifie(e != SUPPRIME_SANS_REDUCTION);
+  return e != ABSENT;
 }
 
 bool CHashTableBounce::bGetElement(void const* pKey, void** ppValue, void** ppKey) const {
@@ -172,44 +192,63 @@ bool CHashTableBounce::bParseSetKey(unsigned int nPos, void* pKey, void** ppOldK
   return true;
 }
 
-void CHashTableBounce::xDeleteAll(unsigned int nCount) {
+void CHashTableBounce::DeleteAll(unsigned int nCount) {
   if (m_nCount == 0) return;
-  __xInit(nCount == 0 ? 7 : nCount, true);
+  __Init(nCount == 0 ? 7 : nCount, true);
 }
 
-void CHashTableBounce::__xGrow() {
-  if (m_nIndex >= kIndexMax) throw std::bad_alloc();
-  const int idx = m_nIndex + 1;
-  const u32 nSlots = CHashSizes::nSlots(idx);
-  const u32 nBuckets = CHashSizes::nBuckets(idx);
-  m_pElements = static_cast<_stELEMENT*>(XXMALLOC_pResize_(m_pElements, static_cast<unsigned long>(nSlots) * sizeof(_stELEMENT)));
-  __ChaineLibres(m_nSlots, nSlots);
-  m_nTeteLibre = m_nSlots + 1;
-  m_nSlots = nSlots;
-  // A failure here leaves the old buckets, whose chains are still right.
-  m_pBuckets = static_cast<u32*>(XXMALLOC_pResize_(m_pBuckets, static_cast<unsigned long>(nBuckets) * sizeof(u32)));
-  m_nBuckets = nBuckets;
+void CHashTableBounce::xDeleteAll(unsigned int nCount) {
+  const bool bPlein = m_nCount != 0;
+  DeleteAll(nCount);
+  Verifie(!bPlein || m_pElements != nullptr);
+}
+
+void CHashTableBounce::__RemplaceBuckets(u32* pBuckets, int idx) {
+  XMALLOC_Del_(m_pBuckets);
+  m_pBuckets = pBuckets;
+  m_nBuckets = CHashSizes::nBuckets(idx);
   m_nIndex = idx;
   __RehashElement();
 }
 
-void CHashTableBounce::__xReduce() {
+bool CHashTableBounce::__bGrow() {
+  if (m_nIndex >= kIndexMax) return false;
+  const int idx = m_nIndex + 1;
+  const u32 nSlots = CHashSizes::nSlots(idx);
+  // The new buckets first: a refusal of either array then changes nothing.
+  u32* pBuckets = pNouveauxBuckets(idx);
+  if (pBuckets == nullptr) return false;
+  void* p = XMALLOC_pResize_(m_pElements, static_cast<unsigned long>(nSlots) * sizeof(_stELEMENT));
+  if (p == nullptr) {
+    XMALLOC_Del_(pBuckets);
+    return false;
+  }
+  m_pElements = static_cast<_stELEMENT*>(p);
+  __ChaineLibres(m_nSlots, nSlots);
+  m_nTeteLibre = m_nSlots + 1;
+  m_nSlots = nSlots;
+  __RemplaceBuckets(pBuckets, idx);
+  return true;
+}
+
+void CHashTableBounce::__xGrow() { Verifie(__bGrow()); }
+
+bool CHashTableBounce::__bReduce() {
   const int idx = nIndexReduit(m_nIndex, m_nCount);
   const u32 nSlots = CHashSizes::nSlots(idx);
-  const u32 nBuckets = CHashSizes::nBuckets(idx);
+  u32* pBuckets = pNouveauxBuckets(idx);
+  if (pBuckets == nullptr) return false;
   __Compact(nSlots);
-  try {
-    m_pElements = static_cast<_stELEMENT*>(XXMALLOC_pResize_(m_pElements, static_cast<unsigned long>(nSlots) * sizeof(_stELEMENT)));
-    m_nSlots = nSlots;
-    m_pBuckets = static_cast<u32*>(XXMALLOC_pResize_(m_pBuckets, static_cast<unsigned long>(nBuckets) * sizeof(u32)));
-    m_nBuckets = nBuckets;
-    m_nIndex = idx;
-  } catch (...) {
-    __RehashElement();
-    throw;
-  }
-  __RehashElement();
+  // Should the smaller block be refused, the old one serves: it holds the
+  // compacted slots at its start.
+  void* p = XMALLOC_pResize_(m_pElements, static_cast<unsigned long>(nSlots) * sizeof(_stELEMENT));
+  if (p != nullptr) m_pElements = static_cast<_stELEMENT*>(p);
+  m_nSlots = nSlots;
+  __RemplaceBuckets(pBuckets, idx);
+  return true;
 }
+
+void CHashTableBounce::__xReduce() { Verifie(__bReduce()); }
 
 void CHashTableBounce::__Compact(unsigned int nSlots) {
   u32 j = 0;

@@ -13,8 +13,12 @@
 // shrink test there), and StopParsing ends a parse early; the next removal
 // outside any parse applies the shrink test.
 //
-// Allocation failures throw std::bad_alloc and leave the table usable. Not
-// thread-safe: owners serialise access.
+// Members that allocate have two forms. The plain ones (__Init, bAddElement,
+// bDeleteElement, __bGrow, __bReduce, DeleteAll) never throw: memory running
+// out shows as a false result and the table keeps its entries, arrays and
+// sizes (__Init leaves it without storage; a removal whose shrink fails
+// still removes). Their x namesakes throw std::bad_alloc instead. Storage
+// comes from malloc/realloc. Not thread-safe: owners serialise access.
 #pragma once
 
 #include "util/containers/HashPrimes.h"
@@ -44,11 +48,13 @@ class CHashTableBounce : public CHashSizes {
   virtual void SetCmp(PFCMP pfCmp);
   virtual void SetHashVal(PFHASH pfHash);
   virtual unsigned int dwGetNumElement() const;
-  // Adds an entry at the front of its chain (no duplicate check).
-  virtual void xAddElement(void* pKey, void* pValue);
+  // Adds an entry at the front of its chain (no duplicate check); false,
+  // nothing added, when the table cannot grow.
+  virtual bool bAddElement(void* pKey, void* pValue);
   // Removes the first equal entry, giving its value and stored key (outputs
-  // optional); false when absent. Then the shrink test, outside parses.
-  virtual bool xbDeleteElement(void const* pKey, void** ppValue, void** ppKey);
+  // optional); false when absent. Then, outside parses, the shrink test:
+  // a failed shrink answers false, the entry being removed all the same.
+  virtual bool bDeleteElement(void const* pKey, void** ppValue, void** ppKey);
   virtual bool bGetElement(void const* pKey, void** ppValue, void** ppKey) const;
   // One parse step (cursor 0 starts a parse); false at the end, which lowers
   // the parse count. With bDelete the entry given is removed.
@@ -57,15 +63,18 @@ class CHashTableBounce : public CHashSizes {
   virtual void StopParsing();
   // The address of the stored value, or null.
   virtual void** pGetElement(void const* pKey) const;
-  virtual void __xGrow();
-  virtual void __xReduce();
+  // One size step up; down to the smallest step whose next smaller one holds
+  // fewer slots than the count. False, the table as it was, when memory runs
+  // out (or no step is left).
+  virtual bool __bGrow();
+  virtual bool __bReduce();
   virtual void __RehashElement();
   virtual void __Compact(unsigned int nSlots);
   virtual PFCMP pfGetCmp() const;
   virtual PFHASH pfGetHashVal() const;
   // When the table holds entries, rebuilds it for nCount entries (7 for 0);
   // an empty table is left as it is.
-  virtual void xDeleteAll(unsigned int nCount);
+  virtual void DeleteAll(unsigned int nCount);
   // Replace the value / key of the entry at cursor position nPos (1-based),
   // giving the old one (output optional). False when nPos is 0, beyond the
   // slot count or a free slot. A new key must hash and compare equal to the
@@ -73,7 +82,21 @@ class CHashTableBounce : public CHashSizes {
   virtual bool bParseSetElement(unsigned int nPos, void* pValue, void** ppOldValue);
   virtual bool bParseSetKey(unsigned int nPos, void* pKey, void** ppOldKey);
 
+  // (Re)builds the storage for nCount entries from the stored size index (0
+  // after construction or a reset); bReset first forgets every entry and
+  // frees both arrays. nCount = 0, or a refused allocation, leaves the table
+  // without storage.
+  void __Init(unsigned int nCount, bool bReset);
+
+  // The throwing forms (std::bad_alloc where the forms above answer false;
+  // __xInit and xDeleteAll when they leave a table without storage).
   void __xInit(unsigned int nCount, signed char bReset);
+  void xAddElement(void* pKey, void* pValue);
+  bool xbDeleteElement(void const* pKey, void** ppValue, void** ppKey);
+  void __xGrow();
+  void __xReduce();
+  void xDeleteAll(unsigned int nCount);
+
   void __DeleteFromHash(_stELEMENT* pElement, unsigned int nBucket, unsigned int nSlot);
 
   unsigned int nGetNbBuckets() const { return m_nBuckets; }
@@ -102,6 +125,10 @@ class CHashTableBounce : public CHashSizes {
   static int nPtrCompare(void const* p1, void const* p2);
 
  private:
+  enum ESuppression { ABSENT, SUPPRIME, SUPPRIME_SANS_REDUCTION };
+  ESuppression __eSupprime(void const* pKey, void** ppValue, void** ppKey);
+  // Takes the bucket array of size index idx and rebuilds every chain in it.
+  void __RemplaceBuckets(u32* pBuckets, int idx);
   u32 __nTrouve(void const* pKey, u32* pnBucket = nullptr) const;
   void __ChaineLibres(u32 from, u32 to);
   void __Lie(u32 i, u32 nBucket);

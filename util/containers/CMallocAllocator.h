@@ -12,4 +12,7 @@ struct CMallocAllocator {
   static void Free(void* p) { XMALLOC_Del_(p); }
 };
 
+// The machine's name for the same block source.
+using CLMAAlloc = CMallocAllocator;
+
 }  // namespace vj

@@ -1,12 +1,29 @@
 // CTTableau<T>: the typed form of CTableauDeBuffer, and the pointer arrays.
 //
 // T is a plain value type (numbers, enumerations, pointers, plain records):
-// items are copied with memcpy and never constructed or destroyed.
+// items are copied with memcpy and never constructed or destroyed. As in
+// CTableauDeBuffer, the plain forms (Ajoute, Insere, Etend, Initialise)
+// answer false when memory runs out and their x namesakes throw.
 //
-// CTTableauPtr<T> holds T* items; its destructor frees the storage only.
-// CTTableauPtr_ReleaseMeth<T, R> also gives every non-null item, in index
-// order, to the releaser policy R (R::Release(T*)) before freeing.
-// CTTableauPtr_dwRelease<T> releases each item with its dwRelease().
+// CTTableauPtr<T> holds T* items and owns none of them: its destructor frees
+// the storage only.
+//
+// CTTableauPtr_ReleaseMeth<T, R> holds one claim on each non-null item and
+// gives it back through the release policy R (R::Release(T*)) when the item
+// leaves through Supprime or SupprimeTout, or when the array dies. Every
+// other operation (SetAt, SupprimeDernier, removing runs, moving, taking over
+// storage) moves or drops pointers without releasing: whoever drops a pointer
+// that way takes its claim along. Null items own nothing. Items are released
+// in index order; while a release runs the item is still stored at its index
+// and the count is the old one. The policies:
+//   CTReleaser_DeleteRCV  delete (the most derived destructor, when virtual)
+//   CTReleaser_Release    Release()    (one reference per stored pointer)
+//   CTReleaser_vRelease   vRelease()
+//   CTReleaser_dwRelease  dwRelease()
+// and the arrays that bind them: CTTableauPtr_DeleteRCV and its second name
+// CTTableauPtrDeleteRCV, CTTableauPtr_Release, CTTableauPtr_vRelease,
+// CTTableauPtr_dwRelease. An object stands in a DeleteRCV array once; the
+// other policies may hold one object several times, one reference each.
 #pragma once
 
 #include <type_traits>
@@ -22,15 +39,20 @@ class CTTableau : public CTableauDeBuffer {
  public:
   CTTableau(int step, int threshold) : CTableauDeBuffer(static_cast<int>(sizeof(T)), step, threshold) {}
 
+  using CTableauDeBuffer::Initialise;
   using CTableauDeBuffer::xInitialise;
-  // = xInitialise(&item, n); fills the slot after the base's operations.
-  virtual void xInitialise(const T& item, int n) { CTableauDeBuffer::xInitialise(&item, n); }
+  // = Initialise(&item, n); fills the slot after the base's operations.
+  virtual bool Initialise(const T& item, int n) { return CTableauDeBuffer::Initialise(&item, n); }
+  void xInitialise(const T& item, int n) { CTableauDeBuffer::xInitialise(&item, n); }
 
   T* pGetData() const { return static_cast<T*>(m_pBuffer); }
   // REQUIRES: 0 <= i < capacity.
   T& operator[](int i) const { return pGetData()[i]; }
   T& GetAt(int i) const { return pGetData()[i]; }
 
+  bool Ajoute(const T& item) { return CTableauDeBuffer::Ajoute(&item); }
+  bool Insere(const T& item, int i) { return CTableauDeBuffer::Insere(&item, i); }
+  bool Etend(int i, const T& item, const T& filler) { return CTableauDeBuffer::Etend(i, &item, &filler); }
   void xAjoute(const T& item) { CTableauDeBuffer::xAjoute(&item); }
   void xInsere(const T& item, int i) { CTableauDeBuffer::xInsere(&item, i); }
   void xEtend(int i, const T& item, const T& filler) { CTableauDeBuffer::xEtend(i, &item, &filler); }
@@ -48,13 +70,41 @@ template <class T, class R>
 class CTTableauPtr_ReleaseMeth : public CTTableauPtr<T> {
  public:
   using CTTableauPtr<T>::CTTableauPtr;
-  ~CTTableauPtr_ReleaseMeth() override {
-    for (int i = 0; i < this->m_nNbElement; ++i) {
-      T* p = this->pGetData()[i];
-      if (p != nullptr) R::Release(p);
-    }
+  using CTableauDeBuffer::Supprime;   // a run: nothing released
+  ~CTTableauPtr_ReleaseMeth() override { SupprimeTout(); }
+
+  // Releases every item, then sets the count to 0; the storage stays.
+  void SupprimeTout() {
+    for (int i = 0; i < this->m_nNbElement; ++i) __Libere(i);
     this->m_nNbElement = 0;
   }
+  // REQUIRES: 0 <= i < count. Releases item i, then removes its position
+  // (the storage is not shrunk).
+  void Supprime(int i) {
+    __Libere(i);
+    CTableauDeBuffer::Supprime(i, 1);
+  }
+
+ private:
+  void __Libere(int i) {
+    T* p = this->pGetData()[i];
+    if (p != nullptr) R::Release(p);
+  }
+};
+
+template <class T>
+struct CTReleaser_DeleteRCV {
+  static void Release(T* p) { delete p; }
+};
+
+template <class T>
+struct CTReleaser_Release {
+  static void Release(T* p) { p->Release(); }
+};
+
+template <class T>
+struct CTReleaser_vRelease {
+  static void Release(T* p) { p->vRelease(); }
 };
 
 template <class T>
@@ -62,6 +112,14 @@ struct CTReleaser_dwRelease {
   static void Release(T* p) { p->dwRelease(); }
 };
 
+template <class T>
+using CTTableauPtr_DeleteRCV = CTTableauPtr_ReleaseMeth<T, CTReleaser_DeleteRCV<T>>;
+template <class T>
+using CTTableauPtrDeleteRCV = CTTableauPtr_ReleaseMeth<T, CTReleaser_DeleteRCV<T>>;
+template <class T>
+using CTTableauPtr_Release = CTTableauPtr_ReleaseMeth<T, CTReleaser_Release<T>>;
+template <class T>
+using CTTableauPtr_vRelease = CTTableauPtr_ReleaseMeth<T, CTReleaser_vRelease<T>>;
 template <class T>
 using CTTableauPtr_dwRelease = CTTableauPtr_ReleaseMeth<T, CTReleaser_dwRelease<T>>;
 

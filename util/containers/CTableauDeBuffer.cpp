@@ -12,21 +12,25 @@ namespace vj {
 
 namespace {
 
-// A copy of one item kept aside while the storage moves under it.
+// A copy of one item kept aside while the storage moves under it. bOk() is
+// false when the copy could not be made (an item above 256 bytes and no
+// memory for it).
 class CCopieItem {
  public:
   CCopieItem(const void* item, int size, bool bNeeded) : m_p(item) {
     if (!bNeeded || item == nullptr) return;
-    void* q = static_cast<unsigned long>(size) <= sizeof(m_tab) ? m_tab : XXMALLOC_pNew_(static_cast<unsigned long>(size));
+    void* q = static_cast<unsigned long>(size) <= sizeof(m_tab) ? m_tab : XMALLOC_pNew_(static_cast<unsigned long>(size));
+    m_p = q;
+    if (q == nullptr) return;
     std::memcpy(q, item, static_cast<size_t>(size));
     m_bTas = q != m_tab;
-    m_p = q;
   }
   CCopieItem(const CCopieItem&) = delete;
   CCopieItem& operator=(const CCopieItem&) = delete;
   ~CCopieItem() {
     if (m_bTas) XMALLOC_Del_(const_cast<void*>(m_p));
   }
+  bool bOk(const void* item) const { return item == nullptr || m_p != nullptr; }
   const void* p() const { return m_p; }
 
  private:
@@ -34,6 +38,10 @@ class CCopieItem {
   const void* m_p;
   bool m_bTas = false;
 };
+
+void Verifie(bool b) {
+  if (!b) throw std::bad_alloc();
+}
 
 }  // namespace
 
@@ -48,94 +56,129 @@ bool CTableauDeBuffer::__bDansTableau(const void* p) const {
   return b != nullptr && q != nullptr && q >= b && q < b + __nOctets(m_nNbAlloue);
 }
 
-void CTableauDeBuffer::__xRealloue(long nCapacite) {
-  if (nCapacite > INT_MAX || nCapacite < 0) throw std::bad_alloc();
+bool CTableauDeBuffer::__bRealloue(long nCapacite) {
+  if (nCapacite > INT_MAX || nCapacite < 0) return false;
   if (nCapacite == 0) {
     XMALLOC_Del_(m_pBuffer);
     m_pBuffer = nullptr;
   } else {
-    m_pBuffer = XXMALLOC_pResize_(m_pBuffer, __nOctets(nCapacite));
+    // A refused block leaves the old storage, its items and its capacity.
+    void* p = XMALLOC_pResize_(m_pBuffer, __nOctets(nCapacite));
+    if (p == nullptr) return false;
+    m_pBuffer = p;
   }
   m_nNbAlloue = static_cast<i32>(nCapacite);
+  return true;
 }
 
-void CTableauDeBuffer::xAgrandir() {
-  long nAjout = m_nPas;
-  if (nAjout == 1 && m_nNbAlloue > 100 && m_nTailleElement <= 256) nAjout = 20;
-  if (nAjout < 1) nAjout = 1;
-  __xRealloue(static_cast<long>(m_nNbAlloue) + nAjout);
+int CTableauDeBuffer::__nPasCroissance() const {
+  if (m_nPas == 1 && m_nNbAlloue > 100 && m_nTailleElement <= 256) return 20;
+  return m_nPas < 1 ? 1 : m_nPas;
 }
 
-void CTableauDeBuffer::xInitialise(const void* item, int n) {
-  CCopieItem copie(item, m_nTailleElement, __bDansTableau(item));
-  SupprimeToutEtLibere();
-  if (n <= 0) return;
-  __xRealloue(n);
-  unsigned char* b = static_cast<unsigned char*>(m_pBuffer);
-  for (int i = 0; i < n; ++i) std::memcpy(b + __nOctets(i), copie.p(), static_cast<size_t>(m_nTailleElement));
+bool CTableauDeBuffer::Agrandir() { return __bRealloue(static_cast<long>(m_nNbAlloue) + __nPasCroissance()); }
+
+bool CTableauDeBuffer::__bAgranditDe(long nPas) {
+  if (nPas > INT_MAX) return false;
+  const i32 nAncien = m_nPas;
+  m_nPas = static_cast<i32>(nPas);
+  const bool b = Agrandir();
+  m_nPas = nAncien;
+  return b;
+}
+
+bool CTableauDeBuffer::__bPlacePourUn() {
+  if (m_nNbElement < m_nNbAlloue) return true;
+  return Agrandir() && m_nNbElement < m_nNbAlloue;
+}
+
+bool CTableauDeBuffer::Initialise(const void* item, int n) {
+  if (n <= 0) {
+    SupprimeToutEtLibere();
+    return true;
+  }
+  // Filled before the old storage goes: the item may be one of its items.
+  unsigned char* b = static_cast<unsigned char*>(XMALLOC_pNew_(__nOctets(n)));
+  if (b == nullptr) return false;
+  for (int i = 0; i < n; ++i) std::memcpy(b + __nOctets(i), item, static_cast<size_t>(m_nTailleElement));
+  XMALLOC_Del_(m_pBuffer);
+  m_pBuffer = b;
   m_nNbElement = n;
+  m_nNbAlloue = n;
+  return true;
 }
 
-int CTableauDeBuffer::xCompacter() {
-  if (m_nNbAlloue != m_nNbElement) __xRealloue(m_nNbElement);
+int CTableauDeBuffer::Compacter() {
+  if (m_nNbAlloue != m_nNbElement) __bRealloue(m_nNbElement);
   return m_nNbElement;
 }
 
-void CTableauDeBuffer::xAlloueMemoire(int n) {
-  if (m_nNbAlloue >= n) return;
-  struct CRestaurePas {
-    i32& pas;
-    i32 ancien;
-    ~CRestaurePas() { pas = ancien; }
-  } restaure{m_nPas, m_nPas};
-  m_nPas = n - m_nNbAlloue;
-  xAgrandir();
+bool CTableauDeBuffer::AlloueMemoire(int n) {
+  if (m_nNbAlloue >= n) return true;
+  return __bAgranditDe(static_cast<long>(n) - m_nNbAlloue);
 }
 
-void CTableauDeBuffer::xAgranditMemoire(int n) {
-  if (n < 1) return;
-  const long nBesoin = static_cast<long>(m_nNbElement) + n;
-  if (nBesoin <= m_nNbAlloue) return;
+bool CTableauDeBuffer::AgranditMemoire(int n) {
+  if (n < 1) return true;
+  const long nManque = static_cast<long>(m_nNbElement) + n - m_nNbAlloue;
+  if (nManque < 1) return true;
   const long nPas = m_nPas < 1 ? 1 : m_nPas;
-  const long nManque = nBesoin - m_nNbAlloue;
-  __xRealloue(m_nNbAlloue + (nManque + nPas - 1) / nPas * nPas);
+  return __bAgranditDe((nManque - 1) / nPas * nPas + nPas);
 }
 
-void CTableauDeBuffer::xAjoute(const void* item) {
+bool CTableauDeBuffer::Ajoute(const void* item) {
   const bool bPlein = m_nNbElement >= m_nNbAlloue;
   CCopieItem copie(item, m_nTailleElement, bPlein && __bDansTableau(item));
-  if (bPlein) xAgrandir();
+  if (!copie.bOk(item) || !__bPlacePourUn()) return false;
   std::memcpy(pGetAt(m_nNbElement), copie.p(), static_cast<size_t>(m_nTailleElement));
   ++m_nNbElement;
+  return true;
 }
 
-void CTableauDeBuffer::xInsere(const void* item, int i) {
+bool CTableauDeBuffer::Insere(const void* item, int i) {
   assert(i >= 0 && i <= m_nNbElement);
   CCopieItem copie(item, m_nTailleElement, __bDansTableau(item));
-  if (m_nNbElement >= m_nNbAlloue) xAgrandir();
+  if (!copie.bOk(item) || !__bPlacePourUn()) return false;
   std::memmove(pGetAt(i + 1), pGetAt(i), __nOctets(m_nNbElement - i));
   std::memcpy(pGetAt(i), copie.p(), static_cast<size_t>(m_nTailleElement));
   ++m_nNbElement;
+  return true;
 }
 
-void CTableauDeBuffer::xEtend(int i, const void* item, const void* filler) {
+bool CTableauDeBuffer::Etend(int i, const void* item, const void* filler) {
   assert(i >= 0);
   if (i < m_nNbElement) {
     SetAt(item, i);
-    return;
+    return true;
   }
-  if (i == m_nNbElement) {
-    xAjoute(item);
-    return;
-  }
+  if (i == m_nNbElement) return Ajoute(item);
   const bool bDeplace = i >= m_nNbAlloue;
   CCopieItem copieItem(item, m_nTailleElement, bDeplace && __bDansTableau(item));
   CCopieItem copieRemplissage(filler, m_nTailleElement, bDeplace && __bDansTableau(filler));
-  if (bDeplace) __xRealloue(static_cast<long>(i) + (m_nPas < 1 ? 1 : m_nPas));
+  if (!copieItem.bOk(item) || !copieRemplissage.bOk(filler)) return false;
+  if (bDeplace) {
+    // One growth whose step is raised by the slots missing up to i.
+    const long nPas = m_nPas < 1 ? 1 : m_nPas;
+    if (!__bAgranditDe(nPas + i - m_nNbAlloue) || i >= m_nNbAlloue) return false;
+  }
   for (int k = m_nNbElement; k < i; ++k) std::memcpy(pGetAt(k), copieRemplissage.p(), static_cast<size_t>(m_nTailleElement));
   std::memcpy(pGetAt(i), copieItem.p(), static_cast<size_t>(m_nTailleElement));
   m_nNbElement = i + 1;
+  return true;
 }
+
+void CTableauDeBuffer::SupprimeCompacte(int i) {
+  Supprime(i, 1);
+  if (m_nNbAlloue - m_nNbElement > m_nSeuil) Compacter();
+}
+
+void CTableauDeBuffer::xAgrandir() { Verifie(Agrandir()); }
+void CTableauDeBuffer::xInitialise(const void* item, int n) { Verifie(Initialise(item, n)); }
+void CTableauDeBuffer::xAlloueMemoire(int n) { Verifie(AlloueMemoire(n)); }
+void CTableauDeBuffer::xAgranditMemoire(int n) { Verifie(AgranditMemoire(n)); }
+void CTableauDeBuffer::xAjoute(const void* item) { Verifie(Ajoute(item)); }
+void CTableauDeBuffer::xInsere(const void* item, int i) { Verifie(Insere(item, i)); }
+void CTableauDeBuffer::xEtend(int i, const void* item, const void* filler) { Verifie(Etend(i, item, filler)); }
 
 void CTableauDeBuffer::SetAt(const void* item, int i) {
   assert(i >= 0 && i < m_nNbAlloue);
@@ -147,11 +190,6 @@ void CTableauDeBuffer::Supprime(int i, int n) {
   assert(i >= 0 && n <= m_nNbElement - i);
   std::memmove(pGetAt(i), pGetAt(i + n), __nOctets(m_nNbElement - i - n));
   m_nNbElement -= n;
-}
-
-void CTableauDeBuffer::xSupprimeCompacte(int i) {
-  Supprime(i, 1);
-  if (m_nNbAlloue - m_nNbElement > m_nSeuil) xCompacter();
 }
 
 void CTableauDeBuffer::SupprimeDernier(int n) {

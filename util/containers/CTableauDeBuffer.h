@@ -1,17 +1,25 @@
 // CTableauDeBuffer: a growable array of fixed-size items copied as raw bytes.
 //
 // Fields: item size, count, capacity, growth step, shrink threshold (free
-// slots that xSupprimeCompacte tolerates), storage. Positions and counts are
+// slots that SupprimeCompacte tolerates), storage. Positions and counts are
 // in items; positions are NOT checked: callers give positions within the
-// array (debug builds assert). Storage comes from the throwing allocator
-// (std::bad_alloc, the array unchanged) and goes back with free; a capacity
-// that would pass 2^31 - 1 items, or whose byte size would overflow, throws
-// std::bad_alloc as well.
+// array (debug builds assert). Storage comes from malloc/realloc and goes
+// back with free.
 //
-// Growth: xAgrandir adds `step` slots, except that a step of 1 adds 20 once
-// the capacity is above 100 and the items are at most 256 bytes.
+// Every member that allocates has two forms. The plain one (Ajoute, Insere,
+// Etend, Agrandir ...) never throws: when memory runs out, or a capacity
+// would pass 2^31 - 1 items, it answers false and the array keeps its items,
+// storage and capacity; nothing is stored. Its namesake with an x (xAjoute,
+// xInsere ...) does the same work and throws std::bad_alloc where the plain
+// form answers false.
 //
-// An item passed by address to xAjoute, xInsere, xEtend or SetAt may lie in
+// Growth: Agrandir adds `step` slots, except that a step of 1 adds 20 once
+// the capacity is above 100 and the items are at most 256 bytes (the stored
+// step does not change). Growth to a target (AlloueMemoire, AgranditMemoire,
+// Etend past the capacity) lowers or raises the step for one call of
+// Agrandir, so the same rule applies to it.
+//
+// An item passed by address to Ajoute, Insere, Etend or SetAt may lie in
 // the array itself: it is copied aside before the storage moves.
 #pragma once
 
@@ -32,34 +40,49 @@ class CTableauDeBuffer {
   CTableauDeBuffer(const CTableauDeBuffer&) = delete;
   CTableauDeBuffer& operator=(const CTableauDeBuffer&) = delete;
 
-  // Slot order: xAgrandir, the destructors, xInitialise, xCompacter; the
-  // typed array adds its own xInitialise after them.
-  virtual void xAgrandir();
+  // Slot order: Agrandir, the destructors, Initialise, Compacter; the typed
+  // array adds its own Initialise after them. The other members grow and
+  // shrink through these slots.
+  virtual bool Agrandir();
   virtual ~CTableauDeBuffer();
-  // On an array without storage (storage held is freed first): storage for
-  // exactly n items, count = capacity = n, each a copy of *item.
-  virtual void xInitialise(const void* item, int n);
+  // Storage for exactly n items, count = capacity = n, each a copy of *item
+  // (which may be an item of this array); what the array held is freed once
+  // the new storage is filled. n <= 0 empties the array and frees its
+  // storage.
+  virtual bool Initialise(const void* item, int n);
   // Storage resized to exactly the count (freed at 0); returns the count.
-  virtual int xCompacter();
+  // Should the smaller block be refused, the storage stays as it was.
+  virtual int Compacter();
 
-  // When the capacity is below n, grows by exactly the missing slots (the
-  // step rule of xAgrandir applies to that number).
-  void xAlloueMemoire(int n);
+  // When the capacity is below n, grows by exactly the missing slots.
+  bool AlloueMemoire(int n);
   // When count + n exceeds the capacity, grows by the shortfall rounded up to
   // a multiple of the step; nothing for n < 1.
-  void xAgranditMemoire(int n);
-  void xAjoute(const void* item);
+  bool AgranditMemoire(int n);
+  bool Ajoute(const void* item);
   // REQUIRES: 0 <= i <= count.
-  void xInsere(const void* item, int i);
+  bool Insere(const void* item, int i);
   // REQUIRES: i >= 0. Stores item at i: overwrites inside, appends at the end;
   // past the end fills count..i-1 with copies of *filler and the count
   // becomes i + 1 (capacity i + step when i is at or beyond it).
+  bool Etend(int i, const void* item, const void* filler);
+  // Removes item i, then compacts when more slots than the threshold are free.
+  void SupprimeCompacte(int i);
+
+  // The throwing forms (std::bad_alloc where the forms above answer false).
+  void xAgrandir();
+  void xInitialise(const void* item, int n);
+  int xCompacter() { return Compacter(); }
+  void xAlloueMemoire(int n);
+  void xAgranditMemoire(int n);
+  void xAjoute(const void* item);
+  void xInsere(const void* item, int i);
   void xEtend(int i, const void* item, const void* filler);
+  void xSupprimeCompacte(int i) { SupprimeCompacte(i); }
+
   void SetAt(const void* item, int i);
   // Removes n items from i; n = 0 does nothing.
   void Supprime(int i, int n);
-  // Removes item i, then compacts when more slots than the threshold are free.
-  void xSupprimeCompacte(int i);
   void SupprimeDernier(int n);
   void SupprimeToutEtLibere();
   // Moves item `from` to position `to`, the items between shifting by one.
@@ -95,8 +118,15 @@ class CTableauDeBuffer {
   unsigned long __nOctets(long nItems) const {
     return static_cast<unsigned long>(nItems) * static_cast<unsigned long>(m_nTailleElement);
   }
-  // Reallocates to nCapacite slots (throws before any change).
-  void __xRealloue(long nCapacite);
+  // Reallocates to nCapacite slots; false, nothing changed, when memory runs
+  // out or the capacity passes the int range.
+  bool __bRealloue(long nCapacite);
+  // The slots one call of Agrandir adds (the step rule above).
+  int __nPasCroissance() const;
+  // Agrandir with the step set to nPas for that one call.
+  bool __bAgranditDe(long nPas);
+  // True once there is a free slot after the count (growing once for it).
+  bool __bPlacePourUn();
   bool __bDansTableau(const void* p) const;
 
   i32 m_nTailleElement;

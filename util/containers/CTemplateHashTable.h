@@ -29,9 +29,14 @@
 // slot order, which is insertion order for a table that never lost an entry;
 // the most recently freed slot is reused first.
 //
-// Allocation failures throw std::bad_alloc (also when no size step can hold
-// the entries); the table then stays usable and safe to destroy. Not
-// thread-safe: an owner that shares a table serialises every access.
+// Members that allocate have two forms. The plain ones (__Init, bAddElement,
+// _bGrow, _bReduce, bDeleteElement) never throw: memory running out (or no
+// size step holding the entries) shows as a false result, and the table keeps
+// its entries, arrays and sizes (__Init leaves it without storage, as after
+// __Init(0)). Their x namesakes throw std::bad_alloc instead. bParseTable
+// shrinks through _bReduce and ignores its failure. Storage comes from
+// malloc/realloc. Not thread-safe: an owner that shares a table serialises
+// every access.
 #pragma once
 
 #include <cstring>
@@ -68,55 +73,54 @@ class CTemplateHashTable {
     __LibereTableaux();
   }
 
-  // (Re)builds the storage for nCount entries. With bReset every entry is
-  // destroyed and both arrays freed first (the parse count is kept).
-  // nCount = 0 leaves the table without storage. Clearing is __xInit(7, true).
-  void __xInit(unsigned int nCount, signed char bReset) {
+  // (Re)builds the storage for nCount entries, searching the size steps from
+  // the stored index (0 after construction or a reset). With bReset every
+  // entry is destroyed and both arrays freed first (the parse count is
+  // kept). nCount = 0 leaves the table without storage (size index -1); so
+  // does a refused allocation. Clearing is __Init(7, true).
+  void __Init(unsigned int nCount, bool bReset) {
     if (bReset || m_pElements != nullptr || m_pBuckets != nullptr) {
       __DetruitEntrees();
       __LibereTableaux();
       m_nCount = 0;
       m_nIndex = 0;
     }
-    if (nCount == 0) {
-      m_nIndex = -1;
+    const int idx = nCount == 0 ? -1 : CHashSizes::nIndexPour(m_nIndex, nCount);
+    m_nIndex = -1;
+    if (idx < 0) return;
+    const u32 nSlots = CHashSizes::nSlots(idx);
+    CElement* pElements = static_cast<CElement*>(XMALLOC_pNew_(static_cast<unsigned long>(nSlots) * sizeof(CElement)));
+    u32* pBuckets = pElements != nullptr ? CHashSizes::pNouveauxBuckets(idx) : nullptr;
+    if (pBuckets == nullptr) {
+      XMALLOC_Del_(static_cast<void*>(pElements));
       return;
     }
-    const int idx = CHashSizes::nIndexPour(m_nIndex, nCount);
-    if (idx < 0) {
-      m_nIndex = -1;
-      throw std::bad_alloc();
-    }
-    const u32 nSlots = CHashSizes::nSlots(idx);
-    const u32 nBuckets = CHashSizes::nBuckets(idx);
-    CElement* pElements = static_cast<CElement*>(XXMALLOC_pNew_(static_cast<unsigned long>(nSlots) * sizeof(CElement)));
-    u32* pBuckets;
-    try {
-      pBuckets = static_cast<u32*>(XXMALLOC_pNew_(static_cast<unsigned long>(nBuckets) * sizeof(u32)));
-    } catch (...) {
-      XMALLOC_Del_(pElements);
-      m_nIndex = -1;
-      throw;
-    }
-    std::memset(pBuckets, 0, static_cast<unsigned long>(nBuckets) * sizeof(u32));
     m_pElements = pElements;
     m_pBuckets = pBuckets;
     __ChaineLibres(0, nSlots);
     m_nSlots = nSlots;
     m_nTeteLibre = 1;
-    m_nBuckets = nBuckets;
+    m_nBuckets = CHashSizes::nBuckets(idx);
     m_nIndex = idx;
   }
+  // __Init, throwing when nCount > 0 and no storage could be made.
+  void __xInit(unsigned int nCount, signed char bReset) {
+    __Init(nCount, bReset != 0);
+    if (nCount != 0 && m_pElements == nullptr) throw std::bad_alloc();
+  }
 
-  // Adds an entry (no search for an equal key).
-  void xAddElement(const K& key, const V& value) { __nxAjoute(key, value); }
+  // Adds an entry (no search for an equal key); false, nothing added, when
+  // the table cannot grow.
+  bool bAddElement(const K& key, const V& value) { return __nAjoute(key, value) != kAucun; }
+  void xAddElement(const K& key, const V& value) { __Verifie(bAddElement(key, value)); }
 
   // The value of the first entry equal to key; when none, a new entry with a
   // copy of key and a value-initialised V.
   V& operator[](K key) {
     const u32 n = __nTrouve(key);
     if (n != 0) return m_pElements[n - 1].value;
-    const u32 i = __nxAjoute(key, V());  // may move the slot array
+    const u32 i = __nAjoute(key, V());  // may move the slot array
+    __Verifie(i != kAucun);
     return m_pElements[i].value;
   }
 
@@ -137,19 +141,45 @@ class CTemplateHashTable {
     return n == 0 ? nullptr : &m_pElements[n - 1].key;
   }
 
+  // The first equal entry (the one added last among equal keys): the address
+  // of its value inside its slot and its stored key (outputs optional). The
+  // address holds until the next insertion or removal.
+  bool bGetElementPtr(const S& key, V** ppValue, K* pKey) const {
+    const u32 n = __nTrouve(key);
+    if (n == 0) return false;
+    if (ppValue != nullptr) *ppValue = &m_pElements[n - 1].value;
+    if (pKey != nullptr) *pKey = m_pElements[n - 1].key;
+    return true;
+  }
+
+  // The first equal entry's value (output optional); *pnCursor is left on
+  // the next slot of its chain (1-based, 0 at the end), from which the
+  // caller walks on (pGetElements) to the older entries of the same key.
+  // False when absent; the cursor is then written too, unless the table is
+  // empty.
+  bool bParseTableDuplicatesFirst(unsigned int* pnCursor, const S& key, V* pValue) const {
+    if (m_nCount == 0) return false;
+    u32 n = m_pBuckets[m_policy(key) % m_nBuckets];
+    *pnCursor = n;
+    while (n != 0 && !m_policy(key, m_pElements[n - 1].key)) *pnCursor = n = m_pElements[n - 1].nSuivant;
+    if (n == 0) return false;
+    if (pValue != nullptr) *pValue = m_pElements[n - 1].value;
+    *pnCursor = m_pElements[n - 1].nSuivant;
+    return true;
+  }
+
   // Removes the first equal entry, giving its value and key first (outputs
-  // optional); false when absent. May shrink the table (outside parses).
+  // optional); false when absent. Outside parses, a removal that leaves the
+  // table under a quarter of the previous step shrinks it: the plain form
+  // answers that shrink's result (the entry is removed either way), the x
+  // form throws when it fails.
+  bool bDeleteElement(const S& key) { return __eSupprime(key, nullptr, nullptr) == SUPPRIME; }
+  bool bDeleteElement(const S& key, V* pValue, K* pKey) { return __eSupprime(key, pValue, pKey) == SUPPRIME; }
   bool xbDeleteElement(const S& key) { return xbDeleteElement(key, nullptr, nullptr); }
   bool xbDeleteElement(const S& key, V* pValue, K* pKey) {
-    u32 nBucket = 0;
-    const u32 n = __nTrouve(key, &nBucket);
-    if (n == 0) return false;
-    CElement* e = &m_pElements[n - 1];
-    if (pValue != nullptr) *pValue = e->value;
-    if (pKey != nullptr) *pKey = e->key;
-    _DeleteFromHash(e, nBucket, n - 1);
-    if (m_nParse == 0 && CHashSizes::bDoitReduire(m_nIndex, m_nCount)) _xReduce();
-    return true;
+    const ESuppression e = __eSupprime(key, pValue, pKey);
+    __Verifie(e != SUPPRIME_SANS_REDUCTION);
+    return e != ABSENT;
   }
 
   // One parse step. *pnPos is 0 to start a parse; after a step it is the
@@ -181,6 +211,9 @@ class CTemplateHashTable {
   unsigned int nGetTeteLibre() const { return m_nTeteLibre; }
   const CElement* pGetElements() const { return m_pElements; }
   const u32* pGetBuckets() const { return m_pBuckets; }
+  // The key kind, for owners whose comparator holds state (CHashCompByFunc):
+  // set before the first insertion or lookup.
+  P& clComparateur() { return m_policy; }
 
  protected:
   // From the cursor, the next used slot (0-based in nSlot), its value and
@@ -214,42 +247,46 @@ class CTemplateHashTable {
   }
 
   // One size step up (from no storage to index 0). REQUIRES: no free slot.
-  void _xGrow() {
-    if (m_nIndex >= CHashSizes::kIndexMax) throw std::bad_alloc();
+  // False, the table as it was, when memory runs out or no step is left.
+  bool _bGrow() {
+    if (m_nIndex >= CHashSizes::kIndexMax) return false;
     const int idx = m_nIndex + 1;
     const u32 nSlots = CHashSizes::nSlots(idx);
-    const u32 nBuckets = CHashSizes::nBuckets(idx);
-    m_pElements = static_cast<CElement*>(
-        XXMALLOC_pResize_(static_cast<void*>(m_pElements), static_cast<unsigned long>(nSlots) * sizeof(CElement)));
+    // The new buckets first: the chains are rebuilt into them anyway, and a
+    // refusal of either array then changes nothing.
+    u32* pBuckets = CHashSizes::pNouveauxBuckets(idx);
+    if (pBuckets == nullptr) return false;
+    void* p = XMALLOC_pResize_(static_cast<void*>(m_pElements), static_cast<unsigned long>(nSlots) * sizeof(CElement));
+    if (p == nullptr) {
+      XMALLOC_Del_(pBuckets);
+      return false;
+    }
+    m_pElements = static_cast<CElement*>(p);
     __ChaineLibres(m_nSlots, nSlots);
     m_nTeteLibre = m_nSlots + 1;
     m_nSlots = nSlots;
-    // A failure here leaves the old buckets, whose chains are still right.
-    m_pBuckets = static_cast<u32*>(XXMALLOC_pResize_(m_pBuckets, static_cast<unsigned long>(nBuckets) * sizeof(u32)));
-    m_nBuckets = nBuckets;
-    m_nIndex = idx;
-    _RehashElement();
+    __RemplaceBuckets(pBuckets, idx);
+    return true;
   }
+  void _xGrow() { __Verifie(_bGrow()); }
 
-  // Down to the smallest size step whose slot count exceeds the count.
-  void _xReduce() {
+  // Down to the smallest size step whose slot count exceeds the count. False,
+  // the table as it was, when the new bucket array cannot be had.
+  bool _bReduce() {
     const int idx = CHashSizes::nIndexReduit(m_nIndex, m_nCount);
     const u32 nSlots = CHashSizes::nSlots(idx);
-    const u32 nBuckets = CHashSizes::nBuckets(idx);
+    u32* pBuckets = CHashSizes::pNouveauxBuckets(idx);
+    if (pBuckets == nullptr) return false;
     _Compact(nSlots);
-    try {
-      m_pElements = static_cast<CElement*>(
-          XXMALLOC_pResize_(static_cast<void*>(m_pElements), static_cast<unsigned long>(nSlots) * sizeof(CElement)));
-      m_nSlots = nSlots;
-      m_pBuckets = static_cast<u32*>(XXMALLOC_pResize_(m_pBuckets, static_cast<unsigned long>(nBuckets) * sizeof(u32)));
-      m_nBuckets = nBuckets;
-      m_nIndex = idx;
-    } catch (...) {
-      _RehashElement();  // the compacted entries keep their old bucket count
-      throw;
-    }
-    _RehashElement();
+    // Should the smaller block be refused, the old one serves: it holds the
+    // compacted slots at its start.
+    void* p = XMALLOC_pResize_(static_cast<void*>(m_pElements), static_cast<unsigned long>(nSlots) * sizeof(CElement));
+    if (p != nullptr) m_pElements = static_cast<CElement*>(p);
+    m_nSlots = nSlots;
+    __RemplaceBuckets(pBuckets, idx);
+    return true;
   }
+  void _xReduce() { __Verifie(_bReduce()); }
 
   // Moves the entries of the slots from nSlots up into the lowest free slots
   // below nSlots, then rebuilds the free list below nSlots from the top (the
@@ -321,17 +358,32 @@ class CTemplateHashTable {
     return n;
   }
 
-  // Adds an entry; its 0-based slot.
-  u32 __nxAjoute(const K& key, const V& value) {
+  static constexpr u32 kAucun = 0xFFFFFFFFu;
+
+  static void __Verifie(bool b) {
+    if (!b) throw std::bad_alloc();
+  }
+
+  // Takes the bucket array of size index idx and rebuilds every chain in it.
+  void __RemplaceBuckets(u32* pBuckets, int idx) {
+    XMALLOC_Del_(m_pBuckets);
+    m_pBuckets = pBuckets;
+    m_nBuckets = CHashSizes::nBuckets(idx);
+    m_nIndex = idx;
+    _RehashElement();
+  }
+
+  // Adds an entry; its 0-based slot, kAucun when the table cannot grow.
+  u32 __nAjoute(const K& key, const V& value) {
     if (m_nTeteLibre == 0) {
       // The key or value may be an entry of this table, which growth moves.
       if (__bDansSlots(&key) || __bDansSlots(&value)) {
         const K cle(key);
         const V valeur(value);
-        _xGrow();
-        return __nxAjoute(cle, valeur);
+        if (!_bGrow()) return kAucun;
+        return __nAjoute(cle, valeur);
       }
-      _xGrow();
+      if (!_bGrow()) return kAucun;
     }
     const u32 b = m_policy(key) % m_nBuckets;
     const u32 i = m_nTeteLibre - 1;
@@ -350,6 +402,20 @@ class CTemplateHashTable {
     return i;
   }
 
+  enum ESuppression { ABSENT, SUPPRIME, SUPPRIME_SANS_REDUCTION };
+
+  ESuppression __eSupprime(const S& key, V* pValue, K* pKey) {
+    u32 nBucket = 0;
+    const u32 n = __nTrouve(key, &nBucket);
+    if (n == 0) return ABSENT;
+    CElement* e = &m_pElements[n - 1];
+    if (pValue != nullptr) *pValue = e->value;
+    if (pKey != nullptr) *pKey = e->key;
+    _DeleteFromHash(e, nBucket, n - 1);
+    if (m_nParse == 0 && CHashSizes::bDoitReduire(m_nIndex, m_nCount) && !_bReduce()) return SUPPRIME_SANS_REDUCTION;
+    return SUPPRIME;
+  }
+
   bool __bDansSlots(const void* p) const {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(m_pElements);
     const unsigned char* q = static_cast<const unsigned char*>(p);
@@ -361,7 +427,7 @@ class CTemplateHashTable {
     if (*pnPos == 0) ++m_nParse;
     if (_bParseTable(pnPos, nullptr, nullptr, nSlot)) return true;
     if (m_nParse > 0) --m_nParse;
-    if (m_nParse == 0 && CHashSizes::bDoitReduire(m_nIndex, m_nCount)) _xReduce();
+    if (m_nParse == 0 && CHashSizes::bDoitReduire(m_nIndex, m_nCount)) _bReduce();
     return false;
   }
 

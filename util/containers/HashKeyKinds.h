@@ -17,6 +17,8 @@
 // |                                 | (STR_nMapStringEx)                    | flags n == 0  |
 // | CHashCompStringLogique<K>       | the same with n = 3: logical names,   |               |
 // |                                 | case and accents ignored              |               |
+// | CHashCompByFunc<K>              | its hash function                     | its compare   |
+// |                                 |                                       | function == 0 |
 //
 // A string key is a wide text, a shared string (its pszGet(), the empty text
 // without a buffer) or anything that converts to `const wchar_t*`; an absent
@@ -154,5 +156,16 @@ struct CHashCompStringFlags {
 
 template <class K>
 struct CHashCompStringLogique : CHashCompStringFlags<K, 3> {};
+
+// Hash and equality through two functions that the table's owner stores
+// (CTemplateHashTable::clComparateur) before the first insertion or lookup.
+template <class K>
+struct CHashCompByFunc {
+  int (*pfCompare)(const K&, const K&) = nullptr;  // 0 when equal
+  u32 (*pfHash)(const K&) = nullptr;
+
+  u32 operator()(const K& k) const { return pfHash(k); }
+  bool operator()(const K& s, const K& k) const { return pfCompare(s, k) == 0; }
+};
 
 }  // namespace vj

@@ -8,7 +8,10 @@
 // slots) is the largest: no growth beyond it.
 #pragma once
 
+#include <cstring>
+
 #include "util/platform/VJTypes.h"
+#include "util/platform/XMalloc.h"
 
 namespace vj {
 
@@ -40,6 +43,13 @@ class CHashSizes {
     if (index < 0) index = 0;
     while (index <= kIndexMax && nSlots(index) < nCount) ++index;
     return index <= kIndexMax ? index : -1;
+  }
+  // A cleared bucket array (malloc) for size index `index`, or null.
+  static u32* pNouveauxBuckets(int index) {
+    const unsigned long nOctets = static_cast<unsigned long>(nBuckets(index)) * sizeof(u32);
+    u32* p = static_cast<u32*>(XMALLOC_pNew_(nOctets));
+    if (p != nullptr) std::memset(p, 0, nOctets);
+    return p;
   }
 };
 

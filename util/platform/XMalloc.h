@@ -4,16 +4,37 @@
 // a null block allocates; a failed resize leaves the old block valid.
 // Containers allocate through the throwing forms; the string layer, which
 // reports by result code, through the others.
+//
+// Refusals on demand: code that must survive an exhausted heap is tested by
+// making these wrappers refuse (tests/support/EchecAllocation.h). Armed per
+// thread; while no thread has armed it, the cost is one relaxed load.
 #pragma once
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace vj {
 
-inline void* XMALLOC_pNew_(unsigned long size) { return std::malloc(size); }
+namespace xmalloc {
+// Threads that have armed refusals.
+inline std::atomic<int> g_nArmes{0};
+// Allocations this thread still grants before refusing every one; -1: all.
+inline thread_local long tl_nAccordees = -1;
 
+inline bool bRefuse() noexcept {
+  if (g_nArmes.load(std::memory_order_relaxed) == 0 || tl_nAccordees < 0) return false;
+  if (tl_nAccordees == 0) return true;
+  --tl_nAccordees;
+  return false;
+}
+}  // namespace xmalloc
+
+inline void* XMALLOC_pNew_(unsigned long size) { return xmalloc::bRefuse() ? nullptr : std::malloc(size); }
+
+// A refused resize leaves the old block as it was.
 inline void* XMALLOC_pResize_(void* p, unsigned long size) {
+  if (xmalloc::bRefuse()) return nullptr;
   return p == nullptr ? std::malloc(size) : std::realloc(p, size);
 }
 

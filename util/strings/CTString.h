@@ -106,7 +106,9 @@ class CTString {
   CTString operator+(const wchar_t* psz) const;
 
   // ---- Formatting (Windows conventions: %s wide, %S and %hs 8-bit).
-  // Replace the content; return the formatter's result (-1 on failure).
+  // Replace the content; return the formatter's result (-1 on failure,
+  // also when the heap refuses the buffer: the string is then empty). They
+  // never throw.
   int printf(const wchar_t* pszFormat, ...);
   int FormatV(const wchar_t* pszFormat, va_list args);
   // The message formatter (inserts %1..%99), respectively the printf-style

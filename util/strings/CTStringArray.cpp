@@ -4,54 +4,168 @@
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
-#include <memory>
+#include <new>
 
 #include "util/platform/WinFormatMessage.h"
 #include "util/platform/WinString.h"
 #include "util/strings/PlainStringCore.h"
+#include "util/strings/StringCreate.h"
 
 namespace vj {
 
+namespace {
+void Verifie(bool b) {
+  if (!b) throw std::bad_alloc();
+}
+const wchar_t* pszTexte(const CTString* pcl) { return pcl != nullptr ? pcl->pszGet() : nullptr; }
+}  // namespace
+
 CTStringArray::~CTStringArray() { SupprimeTout(); }
 
-void CTStringArray::__xAjouteElement(CTString* pcl) {
-  std::unique_ptr<CTString> clElement(pcl);
-  CTTableau<CTString*>::xAjoute(pcl);
-  clElement.release();
+CTString* CTStringArray::__pNouvelle(const wchar_t* psz, long n) {
+  const std::size_t nLong = psz == nullptr ? 0 : (n < 0 ? std::wcslen(psz) : ::wcsnlen(psz, static_cast<std::size_t>(n)));
+  wchar_t* pszCopie = nullptr;
+  if (nLong != 0) {
+    pszCopie = STR_pszCreateW(nLong, psz);
+    if (pszCopie == nullptr) return nullptr;
+  }
+  CTString* pcl = new (std::nothrow) CTString();
+  if (pcl == nullptr) {
+    STR_DeleteW(pszCopie);
+    return nullptr;
+  }
+  pcl->SetBuffer(pszCopie);
+  return pcl;
 }
 
-void CTStringArray::__xInsereElement(CTString* pcl, int i) {
-  std::unique_ptr<CTString> clElement(pcl);
-  CTTableau<CTString*>::xInsere(pcl, i);
-  clElement.release();
+bool CTStringArray::__bAjouteElement(CTString* pcl) {
+  if (pcl == nullptr) return false;
+  if (CTTableau<CTString*>::Ajoute(pcl)) return true;
+  delete pcl;
+  return false;
 }
 
-void CTStringArray::xAjoute(const CTString* pcl) { __xAjouteElement(new CTString(pcl != nullptr ? pcl->pszGet() : nullptr)); }
+bool CTStringArray::__bInsereElement(CTString* pcl, int i) {
+  if (pcl == nullptr) return false;
+  if (CTTableau<CTString*>::Insere(pcl, i)) return true;
+  delete pcl;
+  return false;
+}
 
-void CTStringArray::xAjoute(const wchar_t* psz) { __xAjouteElement(new CTString(psz)); }
+void CTStringArray::__RetireDepuis(int nAvant) {
+  while (m_nNbElement > nAvant) delete pGetData()[--m_nNbElement];
+}
 
-void CTStringArray::xAjoute(const CTTableau<CTString*>& tab) {
+bool CTStringArray::Ajoute(const CTString* pcl) { return Ajoute(pszTexte(pcl)); }
+
+bool CTStringArray::Ajoute(const wchar_t* psz) { return __bAjouteElement(__pNouvelle(psz, -1)); }
+
+bool CTStringArray::Ajoute(const CTTableau<CTString*>& tab) {
   const int n = tab.nGetNbElement();
-  if (n <= 0) return;
+  if (n <= 0) return true;
   const int nAvant = m_nNbElement;
   // Room first, so that no append moves the storage (tab may be this array).
-  xAgranditMemoire(n);
-  try {
-    for (int i = 0; i < n; ++i) {
-      const CTString* pcl = tab.pGetData()[i];
-      xAjoute(pcl);
+  if (!AgranditMemoire(n)) return false;
+  for (int i = 0; i < n; ++i) {
+    if (!Ajoute(tab.pGetData()[i])) {
+      __RetireDepuis(nAvant);
+      return false;
     }
-  } catch (...) {
-    while (m_nNbElement > nAvant) delete pGetData()[--m_nNbElement];
-    throw;
   }
+  return true;
 }
 
-void CTStringArray::xInsere(const CTString* pcl, int i) {
-  __xInsereElement(new CTString(pcl != nullptr ? pcl->pszGet() : nullptr), i);
+bool CTStringArray::Insere(const CTString* pcl, int i) { return Insere(pszTexte(pcl), i); }
+
+bool CTStringArray::Insere(const wchar_t* psz, int i) { return __bInsereElement(__pNouvelle(psz, -1), i); }
+
+bool CTStringArray::Initialise(const wchar_t* psz, int n) {
+  if (n <= 0) return true;
+  const int nAvant = m_nNbElement;
+  if (!AgranditMemoire(n)) return false;
+  for (int i = 0; i < n; ++i) {
+    if (!Ajoute(psz)) {
+      __RetireDepuis(nAvant);
+      return false;
+    }
+  }
+  return true;
 }
 
-void CTStringArray::xInsere(const wchar_t* psz, int i) { __xInsereElement(new CTString(psz), i); }
+bool CTStringArray::vAjoute(const wchar_t* psz, long n) { return __bAjouteElement(__pNouvelle(n > 0 ? psz : nullptr, n)); }
+
+const wchar_t* CTStringArray::AjouteRecupere(CTString* pcl) {
+  if (!__bAjouteElement(new (std::nothrow) CTString())) return nullptr;
+  CTString* pclElement = pGetData()[m_nNbElement - 1];
+  if (pcl != nullptr) pclElement->Transfert(*pcl);
+  return pclElement->pszGet();
+}
+
+int CTStringArray::__nAjoutePrintfV(bool* pbAjoute, const wchar_t* pszFormat, va_list args) {
+  *pbAjoute = __bAjouteElement(new (std::nothrow) CTString());
+  if (!*pbAjoute) return -1;
+  return pGetData()[m_nNbElement - 1]->FormatV(pszFormat, args);
+}
+
+int CTStringArray::__nAjouteFormatMessageV(bool* pbAjoute, const wchar_t* pszFormat, va_list args) {
+  *pbAjoute = __bAjouteElement(new (std::nothrow) CTString());
+  if (!*pbAjoute) return -1;
+  unsigned n = 0;
+  va_list copie;
+  va_copy(copie, args);
+  wchar_t* p = plainstring::pxMessage(vj::FormatMessageW, FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING,
+                                      pszFormat, &copie, &n);
+  va_end(copie);
+  if (p != nullptr) pGetData()[m_nNbElement - 1]->SetBuffer(p);
+  return static_cast<int>(n);
+}
+
+int CTStringArray::AjoutePrintf(const wchar_t* pszFormat, ...) {
+  bool bAjoute = false;
+  va_list args;
+  va_start(args, pszFormat);
+  const int nRes = __nAjoutePrintfV(&bAjoute, pszFormat, args);
+  va_end(args);
+  return nRes;
+}
+
+int CTStringArray::AjouteFormatMessageWin(const wchar_t* pszFormat, ...) {
+  bool bAjoute = false;
+  va_list args;
+  va_start(args, pszFormat);
+  const int nRes = __nAjouteFormatMessageV(&bAjoute, pszFormat, args);
+  va_end(args);
+  return nRes;
+}
+
+void CTStringArray::xAjoute(const CTString* pcl) { Verifie(Ajoute(pcl)); }
+void CTStringArray::xAjoute(const wchar_t* psz) { Verifie(Ajoute(psz)); }
+void CTStringArray::xAjoute(const CTTableau<CTString*>& tab) { Verifie(Ajoute(tab)); }
+void CTStringArray::xInsere(const CTString* pcl, int i) { Verifie(Insere(pcl, i)); }
+void CTStringArray::xInsere(const wchar_t* psz, int i) { Verifie(Insere(psz, i)); }
+void CTStringArray::xInitialise(const wchar_t* psz, int n) { Verifie(Initialise(psz, n)); }
+void CTStringArray::vxAjoute(const wchar_t* psz, long n) { Verifie(vAjoute(psz, n)); }
+void CTStringArray::xAjouteRecupere(CTString* pcl) { Verifie(AjouteRecupere(pcl) != nullptr); }
+
+int CTStringArray::xAjoutePrintf(const wchar_t* pszFormat, ...) {
+  bool bAjoute = false;
+  va_list args;
+  va_start(args, pszFormat);
+  const int nRes = __nAjoutePrintfV(&bAjoute, pszFormat, args);
+  va_end(args);
+  Verifie(bAjoute);
+  return nRes;
+}
+
+int CTStringArray::xAjouteFormatMessageWin(const wchar_t* pszFormat, ...) {
+  bool bAjoute = false;
+  va_list args;
+  va_start(args, pszFormat);
+  const int nRes = __nAjouteFormatMessageV(&bAjoute, pszFormat, args);
+  va_end(args);
+  Verifie(bAjoute);
+  return nRes;
+}
 
 void CTStringArray::SetAt(const CTString* pcl, int i) {
   CTTableau<CTString*>::SetAt(new CTString(pcl != nullptr ? pcl->pszGet() : nullptr), i);
@@ -145,56 +259,8 @@ void CTStringArray::Decoupe(const wchar_t* psz, const wchar_t* pszSep) {
   }
 }
 
-void CTStringArray::xInitialise(const wchar_t* psz, int n) {
-  if (n <= 0) return;
-  const int nAvant = m_nNbElement;
-  xAgranditMemoire(n);
-  try {
-    for (int i = 0; i < n; ++i) xAjoute(psz);
-  } catch (...) {
-    while (m_nNbElement > nAvant) delete pGetData()[--m_nNbElement];
-    throw;
-  }
-}
-
-void CTStringArray::vxAjoute(const wchar_t* psz, long n) {
-  __xAjouteElement(n > 0 ? new CTString(psz, n) : new CTString());
-}
-
 void CTStringArray::SupprimeDernier() {
   if (m_nNbElement > 0) Supprime(m_nNbElement - 1);
-}
-
-void CTStringArray::xAjouteRecupere(CTString* pcl) {
-  __xAjouteElement(new CTString());
-  if (pcl != nullptr) pGetData()[m_nNbElement - 1]->Transfert(*pcl);
-}
-
-int CTStringArray::xAjoutePrintf(const wchar_t* pszFormat, ...) {
-  __xAjouteElement(new CTString());
-  va_list args;
-  va_start(args, pszFormat);
-  int nRes;
-  try {
-    nRes = pGetData()[m_nNbElement - 1]->FormatV(pszFormat, args);
-  } catch (...) {
-    va_end(args);
-    throw;
-  }
-  va_end(args);
-  return nRes;
-}
-
-int CTStringArray::xAjouteFormatMessageWin(const wchar_t* pszFormat, ...) {
-  __xAjouteElement(new CTString());
-  va_list args;
-  va_start(args, pszFormat);
-  unsigned n = 0;
-  wchar_t* p = plainstring::pxMessage(vj::FormatMessageW, FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING,
-                                      pszFormat, &args, &n);
-  va_end(args);
-  if (p != nullptr) pGetData()[m_nNbElement - 1]->SetBuffer(p);
-  return static_cast<int>(n);
 }
 
 bool CTStringArray::g_bTrieCroissantI(CTString* pcl, const wchar_t* psz, const wchar_t* pszSep) {

@@ -5,10 +5,13 @@
 // CTStringML entries, at most one per language as long as they are added
 // through its operations (each looks the language up first), in a meaningful
 // order, with a current language that "current" operations address; the
-// current language may name a language without an entry. There is no
-// automatic fallback between languages: asking for a language the string
-// does not hold gives an empty text; a new language is seeded from another
-// one only on request (AjouteLangue(eLANGUE, eLANGUE)).
+// current language may name a language without an entry. Plain lookups do
+// not fall back: asking for a language the string does not hold gives an
+// empty text. The ...Prefere and ...NonVide lookups fall back through the
+// preferred-language table (geTabLanguePreferee: for each language, up to
+// four languages tried after it, in order; most fall back to English (UK),
+// then English (US)). A new language is seeded from another one only on
+// request (AjouteLangue(eLANGUE, eLANGUE), SynchronisePrefere).
 //
 // Complete-string form: for each entry in order whose text is not empty,
 // "%03d%s" (language number with at least three digits, then the text), the
@@ -34,6 +37,11 @@ namespace vj {
 class CListeLangue;
 class IVM;
 class IProjet;
+
+// The preferred-language table: row e lists the languages tried after e, in
+// order, ended by 0 (languages 0 to 65).
+constexpr int kNB_LANGUES_PREFEREES = 66;
+extern const u32 (&geTabLanguePreferee)[kNB_LANGUES_PREFEREES][5];
 
 class CTStringML {
  public:
@@ -132,6 +140,29 @@ class CTStringPL {
   // previous order.
   void Synchronise_TrieLangue(const CListeLangue* pcl);
   void Synchronise(const CListeLangue* pcl, const wchar_t* psz);
+
+  // ---- Lookups with fallback to the preferred languages.
+  // The entry (index, entry, text) of the language or, failing that, of the
+  // first language of its row that has an entry, whatever its text; -1,
+  // null or the empty text when none has.
+  int _nIndiceLanguePrefere(eLANGUE e) const;
+  CTStringML* pczGetChaineLangueOuPrefere(eLANGUE e) const;
+  const wchar_t* pszRecupLibelleDeLangueOuPrefere(eLANGUE e) const;
+  // The first non-empty text: of the language and its row in order (a
+  // language 0 skips this), else of the entries in their order. -1 or null
+  // when every text is empty; *peTrouvee (when given) gets its language.
+  int _nIndiceLangueLibelleNonVide(eLANGUE e) const;
+  const wchar_t* pszRecupLibelleNonVide(eLANGUE* peTrouvee, eLANGUE e) const;
+  // Deletes every entry whose text is empty (the current language becomes 0
+  // when its entry goes).
+  void SupprimeTouteLangueLibelleVide();
+  // Deletes the entries of the languages the list lacks, gives each language
+  // of the list without an entry the text of its preferred language (the
+  // empty text when none has an entry) and orders the entries as the list.
+  // Never throws: false when an entry cannot be made (those made stay).
+  bool SynchronisePrefere(const CListeLangue* pcl);
+  // The system's nation (language) number at the machine's start: none here.
+  static int s_nGetSystemNation() { return 0; }
   // Same number of entries and, for each, an entry of the same language in
   // the other whose text compares equal under the flags (any order).
   bool bEgal(const CTStringPL& cl, unsigned int nFlags) const;

@@ -10,6 +10,8 @@
 #include "util/platform/WinPrintf.h"
 #include "util/platform/XMalloc.h"
 #include "util/strings/PrintfLength.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
 namespace vj {
@@ -627,20 +629,36 @@ int CXYString<T>::RemplaceBinaire(const T* pattern, int patternLen, const T* rep
 // Separator, comparison, white space
 
 template <typename T>
+int CXYString<T>::__nConcatSeparateur(const T* sep, i64 sepLen, const T* text, i64 textLen, bool given, bool flag) {
+  // A text inside this block would move or be overwritten: a share keeps it.
+  CXYString tenu;
+  if (bDans(sep, m_psz, nGetLongueur()) || bDans(text, m_psz, nGetLongueur())) tenu = *this;
+  const i64 len = nGetLongueur();
+  if (sepLen > 0 && (m_psz != nullptr || !flag)) {
+    const bool finitPar = len >= sepLen && std::memcmp(m_psz + len - sepLen, sep, static_cast<std::size_t>(sepLen) * sizeof(T)) == 0;
+    const bool autreCommencePar = textLen >= sepLen && std::memcmp(text, sep, static_cast<std::size_t>(sepLen) * sizeof(T)) == 0;
+    if (!finitPar && (!given || (textLen > 0 && !autreCommencePar))) {
+      const int r = nConcat(sep, static_cast<int>(sepLen));
+      if (r != STRMEM_OK) return r;
+    }
+  }
+  return textLen > 0 ? nConcat(text, static_cast<int>(textLen)) : STRMEM_OK;
+}
+
+template <typename T>
 int CXYString<T>::nConcatSeparateur(const wchar_t* sep, const wchar_t* text, int n, bool flag)
     requires std::is_same_v<T, wchar_t> {
   const i64 sepLen = sep != nullptr ? Mesure(sep) : 0;
-  const i64 len = nGetLongueur();
-  const bool finitPar = len >= sepLen && (sepLen == 0 || std::wmemcmp(m_psz + len - sepLen, sep, static_cast<std::size_t>(sepLen)) == 0);
-  const bool textCommencePar = text != nullptr && std::wcsncmp(text, sep != nullptr ? sep : L"", static_cast<std::size_t>(sepLen)) == 0;
-  const bool ajouteSep = (m_psz != nullptr || !flag) && !finitPar && (text == nullptr || (n != 0 && !textCommencePar)) &&
-                         sep != nullptr;
-  if (ajouteSep && sepLen > 0) {
-    const int r = nConcat(sep, static_cast<int>(sepLen));
-    if (r != STRMEM_OK) return r;
-  }
-  if (text != nullptr && n >= 1) return nConcat(text, n);
-  return STRMEM_OK;
+  return __nConcatSeparateur(sep, sepLen, text, text != nullptr && n > 0 ? n : 0, text != nullptr, flag);
+}
+
+template <typename T>
+int CXYString<T>::nConcatSeparateur(const CXYString* pclSep, const CXYString* pclAutre, signed char bSansSepSiVide) {
+  // Shares held for the work: either may be this string.
+  const CXYString sep(pclSep != nullptr ? *pclSep : CXYString());
+  const CXYString autre(pclAutre != nullptr ? *pclAutre : CXYString());
+  return __nConcatSeparateur(sep.pszGet(), sep.nGetLongueur(), autre.pszGet(), autre.nGetLongueur(), pclAutre != nullptr,
+                             bSansSepSiVide != 0);
 }
 
 template <typename T>
@@ -761,6 +779,341 @@ CXYStringFormat<T>::CXYStringFormat(const wchar_t* format, ...) requires std::is
   va_end(args);
 }
 
+// ---------------------------------------------------------------------------
+// The language's string functions
+
+namespace {
+
+// A length argument: -1 (or any negative) measures the text.
+template <typename T>
+i64 Longueur(const T* text, int n) {
+  if (text == nullptr) return 0;
+  return n < 0 ? Mesure(text) : n;
+}
+
+template <typename T>
+const T* pCherche(const T* p, T c, bool bDernier) {
+  if constexpr (std::is_same_v<T, char>) {
+    return bDernier ? std::strrchr(p, c) : std::strchr(p, c);
+  } else {
+    return bDernier ? std::wcsrchr(p, c) : std::wcschr(p, c);
+  }
+}
+
+int nCompareCharSouple(char a, char b) { return STR_nCompareCharSoupleA(a, b); }
+int nCompareCharSouple(wchar_t a, wchar_t b) { return STR_nCompareCharSoupleW(a, b); }
+
+// A text without its leading (and trailing) U+0020.
+template <typename T>
+void SansEspaces(const T*& p, i64& n, bool bDebut, bool bFin) {
+  if (bDebut) {
+    while (n > 0 && *p == ' ') {
+      ++p;
+      --n;
+    }
+  }
+  if (bFin) {
+    while (n > 0 && p[n - 1] == ' ') --n;
+  }
+}
+
+// n characters of a and b compared softly; the first difference.
+template <typename T>
+int nCompareSoupleN(const T* a, const T* b, i64 n) {
+  for (i64 i = 0; i < n; ++i) {
+    const int r = nCompareCharSouple(a[i], b[i]);
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+// A text mapped without case, accents, punctuation and spaces: on the stack
+// up to 256 characters, else on the heap (p() is null when it refuses).
+template <typename T>
+class CTexteTresSouple {
+ public:
+  CTexteTresSouple(const T* text, i64 n) {
+    if (n >= kPile) m_p = static_cast<T*>(XMALLOC_pNew_(static_cast<unsigned long>(n + 1) * sizeof(T)));
+    if (m_p == nullptr) return;
+    m_p[0] = 0;
+    const int nMappe = n > 0 ? STR_nMapStringEx(STRMAP_SANS_PONCTUATION | STRMAP_STANDARD, m_p, static_cast<unsigned long>(n) + 1, text, static_cast<long>(n)) : 0;
+    m_n = nMappe > 0 && nMappe <= n ? nMappe : 0;
+    m_p[m_n] = 0;
+  }
+  ~CTexteTresSouple() {
+    if (m_p != m_tab) XMALLOC_Del_(m_p);
+  }
+  CTexteTresSouple(const CTexteTresSouple&) = delete;
+  CTexteTresSouple& operator=(const CTexteTresSouple&) = delete;
+  const T* p() const { return m_p; }
+  i64 n() const { return m_n; }
+
+ private:
+  static constexpr i64 kPile = 256;
+  T m_tab[kPile];
+  T* m_p = m_tab;
+  i64 m_n = 0;
+};
+
+template <typename T>
+int nCompareMappe(const T* a, i64 la, const T* b, i64 lb) {
+  const int r = Signe(std::memcmp(a, b, static_cast<std::size_t>(la < lb ? la : lb) * sizeof(T)));
+  if (r != 0) return r;
+  return la < lb ? -1 : (la > lb ? 1 : 0);
+}
+
+}  // namespace
+
+template <typename T>
+int CXYString<T>::__nPrepareGarde(int n) {
+  if (m_psz == nullptr || __bPrive()) return __nPrepareModification(n, 0);
+  const CXYString tenu(*this);
+  const int r = __nPrepareModification(n, 0);
+  if (r != STRMEM_OK) *this = tenu;
+  return r;
+}
+
+template <typename T>
+int CXYString<T>::nRepete(const T* pszTexte, int nLg, int nFois) {
+  const i64 n = Longueur(pszTexte, nLg);
+  if (nFois <= 0 || n == 0) {
+    Vide();
+    return STRMEM_OK;
+  }
+  if (n * nFois > kLimite) return STRMEM_ERR_TROP_LONG;
+  // A new block first: the text may be this string's.
+  T* p = nullptr;
+  const int r = __nNouveauBloc(&p, n * nFois, 0);
+  if (r != STRMEM_OK) return r;
+  for (i64 i = 0; i < nFois; ++i) std::memcpy(p + i * n, pszTexte, static_cast<std::size_t>(n) * sizeof(T));
+  T* old = m_psz;
+  m_psz = p;
+  __Termine(static_cast<u32>(n * nFois));
+  __Libere(old);
+  return STRMEM_OK;
+}
+
+template <typename T>
+int CXYString<T>::nInsere(int nPos, const T* pszTexte, int nLg) {
+  if (nLg < 1 || pszTexte == nullptr) return STRMEM_OK;
+  if (m_psz == nullptr) return nAffecteConversion(pszTexte, nLg);
+  const i64 len = nGetLongueur();
+  const i64 pos = nPos < 0 ? 0 : (nPos > len ? len : nPos);
+  if (len + nLg > kLimite) return STRMEM_ERR_TROP_LONG;
+  // A text inside this block is kept readable by a share: the block is then
+  // copied rather than changed in place.
+  CXYString tenu;
+  if (bDans(pszTexte, m_psz, len)) tenu = *this;
+  const int r = __nPrepareGarde(static_cast<int>(len + nLg));
+  if (r != STRMEM_OK) return r;
+  std::memmove(m_psz + pos + nLg, m_psz + pos, static_cast<std::size_t>(len - pos) * sizeof(T));
+  std::memcpy(m_psz + pos, pszTexte, static_cast<std::size_t>(nLg) * sizeof(T));
+  strblock::Header(m_psz)->dwFlags &= ~strblock::kFlagEndMarker;
+  __Termine(static_cast<u32>(len + nLg));
+  return STRMEM_OK;
+}
+
+template <typename T>
+int CXYString<T>::nMilieu(CXYString& clDest, int nPos, int nLg) const {
+  const int len = nGetLongueur();
+  if (nPos < 0 || nPos >= len || nLg == 0) {
+    clDest.Vide();
+    return STRMEM_OK;
+  }
+  if (nLg < 0 || nLg > len - nPos) nLg = len - nPos;
+  if (nLg == len) {
+    clDest = *this;
+    return STRMEM_OK;
+  }
+  CXYString partie;
+  const int r = partie.nAffecteConversion(m_psz + nPos, nLg);
+  clDest = std::move(partie);   // empty after a failure
+  return r;
+}
+
+template <typename T>
+CXYString<T> CXYString<T>::clGauche(int nLg) const {
+  CXYString partie;
+  nMilieu(partie, 0, nLg);
+  return partie;
+}
+
+template <typename T>
+CXYString<T> CXYString<T>::clMilieu(int nPos, int nLg) const {
+  CXYString partie;
+  nMilieu(partie, nPos, nLg);
+  return partie;
+}
+
+template <typename T>
+int CXYString<T>::nPos(const CXYString* pclCherche, int nDebut) const requires std::is_same_v<T, wchar_t> {
+  if (pclCherche == nullptr || nDebut < 0) return -1;
+  const i64 tl = pclCherche->nGetLongueur();
+  const i64 len = nGetLongueur();
+  if (tl == 0 || len < nDebut + tl) return -1;
+  return static_cast<int>(Cherche<T>(m_psz, len, pclCherche->m_psz, tl, nDebut));
+}
+
+template <typename T>
+int CXYString<T>::nPosFin(const CXYString* pclCherche, int nDebut) const {
+  const i64 tl = pclCherche != nullptr ? pclCherche->nGetLongueur() : 0;
+  const i64 len = nGetLongueur();
+  if (tl == 0 || len < tl) return -1;
+  i64 i = nDebut < 0 || nDebut >= len ? len - 1 : nDebut;
+  if (i > len - tl) i = len - tl;
+  for (; i >= 0; --i) {
+    if (std::memcmp(m_psz + i, pclCherche->m_psz, static_cast<std::size_t>(tl) * sizeof(T)) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+namespace {
+// The start of the text up to the last (first) c goes to s; the result
+// points past that c. Without c, s is emptied and the text returned.
+template <typename T>
+const T* pszDebutExistant(CXYString<T>& s, const T* pszTexte, T c, bool bDernier) {
+  const T* p = pszTexte != nullptr && c != 0 ? pCherche(pszTexte, c, bDernier) : nullptr;
+  if (p == nullptr) {
+    s.Vide();
+    return pszTexte;
+  }
+  s.nAffecteConversion(pszTexte, static_cast<int>(p - pszTexte));
+  return p + 1;
+}
+}  // namespace
+
+template <typename T>
+const T* CXYString<T>::pszSetDebutDernierExistant(const T* pszTexte, T c) requires std::is_same_v<T, wchar_t> {
+  return pszDebutExistant(*this, pszTexte, c, true);
+}
+
+template <typename T>
+const T* CXYString<T>::pszSetDebutPremierExistant(const T* pszTexte, T c) requires std::is_same_v<T, char> {
+  return pszDebutExistant(*this, pszTexte, c, false);
+}
+
+template <typename T>
+int CXYString<T>::nAffecteStandard(const T* pszTexte, int nLg) requires std::is_same_v<T, wchar_t> {
+  const int r = nAffecteConversion(pszTexte, nLg);
+  if (r != STRMEM_OK) return r;
+  return MapString(STRMAP_STANDARD);   // an empty mapping empties the string
+}
+
+template <typename T>
+int CXYString<T>::nConcatSansInit(CXYString* pclA, const CXYString* pclB, unsigned int nOptions) {
+  Vide();
+  const i64 la = pclA != nullptr ? pclA->nGetLongueur() : 0;
+  const i64 lb = pclB != nullptr ? pclB->nGetLongueur() : 0;
+  if (la == 0) {
+    if (lb != 0) *this = *pclB;
+    return STRMEM_OK;
+  }
+  if ((nOptions & 1) != 0) {
+    if (pclA->__bPrive()) {
+      m_psz = pclA->m_psz;
+      pclA->m_psz = nullptr;
+    } else {
+      *this = *pclA;
+    }
+    return lb != 0 ? nConcat(*pclB) : STRMEM_OK;
+  }
+  if (lb == 0) {
+    *this = *pclA;
+    return STRMEM_OK;
+  }
+  if (la + lb > kLimite) return STRMEM_ERR_TROP_LONG;
+  T* p = nullptr;
+  const int r = __nNouveauBloc(&p, la + lb, 0);
+  if (r != STRMEM_OK) return r;
+  std::memcpy(p, pclA->m_psz, static_cast<std::size_t>(la) * sizeof(T));
+  std::memcpy(p + la, pclB->m_psz, static_cast<std::size_t>(lb) * sizeof(T));
+  m_psz = p;
+  strblock::Header(m_psz)->dwFlags = pclB->dwGetFlags() & strblock::kFlagEndMarker;
+  __Termine(static_cast<u32>(la + lb));
+  return STRMEM_OK;
+}
+
+template <typename T>
+int CXYString<T>::__s_nCompareSouple(const T* p1, int n1, const T* p2, int n2, EOptionComparaison eOption) {
+  i64 l1 = Longueur(p1, n1);
+  i64 l2 = Longueur(p2, n2);
+  SansEspaces(p1, l1, true, false);
+  SansEspaces(p2, l2, true, false);
+  if (eOption == COMPARAISON_COMMENCE && l1 > l2) l1 = l2;
+  if (l1 == 0) return l2 == 0 ? 0 : -1;
+  if (l2 == 0) return 1;
+  SansEspaces(p1, l1, false, true);
+  SansEspaces(p2, l2, false, true);
+  const int r = nCompareSoupleN(p1, p2, l1 < l2 ? l1 : l2);
+  if (r != 0) return r;
+  return l1 < l2 ? -1 : (l1 > l2 ? 1 : 0);
+}
+
+template <typename T>
+bool CXYString<T>::__s_bContientSouple(const T* p1, int n1, const T* p2, int n2) {
+  i64 l1 = Longueur(p1, n1);
+  i64 l2 = Longueur(p2, n2);
+  SansEspaces(p1, l1, true, true);
+  SansEspaces(p2, l2, true, true);
+  if (l2 == 0) return true;
+  for (i64 i = 0; i + l2 <= l1; ++i) {
+    if (nCompareSoupleN(p1 + i, p2, l2) == 0) return true;
+  }
+  return false;
+}
+
+template <typename T>
+bool CXYString<T>::__s_bTermineParSouple(const T* p1, int n1, const T* p2, int n2) {
+  i64 l1 = Longueur(p1, n1);
+  i64 l2 = Longueur(p2, n2);
+  SansEspaces(p1, l1, false, true);
+  SansEspaces(p2, l2, true, true);
+  if (l2 == 0) return true;
+  return l1 >= l2 && nCompareSoupleN(p1 + l1 - l2, p2, l2) == 0;
+}
+
+template <typename T>
+int CXYString<T>::__s_nCompareTresSouple(const T* p1, int n1, const T* p2, int n2, EOptionComparaison eOption) {
+  const CTexteTresSouple<T> a(p1, Longueur(p1, n1));
+  const CTexteTresSouple<T> b(p2, Longueur(p2, n2));
+  if (a.p() == nullptr || b.p() == nullptr) return -1;
+  const i64 la = a.n();
+  const i64 lb = b.n();
+  switch (eOption) {
+    case COMPARAISON_EGAL:
+      return nCompareMappe(a.p(), la, b.p(), lb);
+    case COMPARAISON_COMMENCE:
+      return nCompareMappe(a.p(), la < lb ? la : lb, b.p(), lb);
+    case COMPARAISON_TERMINE:
+      return la >= lb ? nCompareMappe(a.p() + la - lb, lb, b.p(), lb) : -1;
+    case COMPARAISON_CONTIENT:
+      if (la < lb) return -1;
+      return lb == 0 || Cherche<T>(a.p(), la, b.p(), lb, 0) >= 0 ? 0 : 1;
+  }
+  return 0;
+}
+
+template <typename T>
+int CXYString<T>::s_eParcoursExtraitChaineParmi(const T* pszTexte, int nLg, const T* pszSeparateurs,
+                                                IVisiteurExtraitChaine& visiteur) requires std::is_same_v<T, wchar_t> {
+  const auto eSuite = [](int r) { return r == 1 || r == 2 ? 1 : (r == 3 ? 3 : 0); };
+  const T* p = pszTexte != nullptr ? pszTexte : ChaineVide;
+  i64 reste = Longueur(p, nLg);
+  int nIndice = 0;
+  if (pszSeparateurs != nullptr && pszSeparateurs[0] != 0) {
+    while (reste > 0) {
+      i64 k = 0;
+      while (k < reste && std::wcschr(pszSeparateurs, p[k]) == nullptr) ++k;
+      if (k == reste) break;
+      const int e = eSuite(visiteur.vnVisite(nIndice++, p, static_cast<int>(k)));
+      if (e != 1) return e;
+      p += k + 1;
+      reste -= k + 1;
+    }
+  }
+  return eSuite(visiteur.vnVisite(nIndice, p, static_cast<int>(reste)));
+}
+
 template class CXYString<wchar_t>;
 template class CXYStringFormat<wchar_t>;
 
@@ -780,5 +1133,20 @@ template int CXYString<char>::nComplete(int, int, char);
 template int CXYString<char>::RemplaceBinaire(const char*, int, const char*, int, int);
 template int CXYString<char>::s_nCompareBinaire(const CXYString<char>&, const CXYString<char>&, int);
 template int CXYString<char>::MapString(unsigned int);
+template int CXYString<char>::__nPrepareGarde(int);
+template int CXYString<char>::__nConcatSeparateur(const char*, i64, const char*, i64, bool, bool);
+template int CXYString<char>::nConcatSeparateur(const CXYString<char>*, const CXYString<char>*, signed char);
+template int CXYString<char>::nRepete(const char*, int, int);
+template int CXYString<char>::nInsere(int, const char*, int);
+template int CXYString<char>::nMilieu(CXYString<char>&, int, int) const;
+template CXYString<char> CXYString<char>::clGauche(int) const;
+template CXYString<char> CXYString<char>::clMilieu(int, int) const;
+template int CXYString<char>::nPosFin(const CXYString<char>*, int) const;
+template const char* CXYString<char>::pszSetDebutPremierExistant(const char*, char);
+template int CXYString<char>::nConcatSansInit(CXYString<char>*, const CXYString<char>*, unsigned int);
+template int CXYString<char>::__s_nCompareSouple(const char*, int, const char*, int, EOptionComparaison);
+template bool CXYString<char>::__s_bContientSouple(const char*, int, const char*, int);
+template bool CXYString<char>::__s_bTermineParSouple(const char*, int, const char*, int);
+template int CXYString<char>::__s_nCompareTresSouple(const char*, int, const char*, int, EOptionComparaison);
 
 }  // namespace vj

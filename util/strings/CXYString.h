@@ -218,6 +218,12 @@ class CXYString {
   // the separator; with `flag` an empty string gets no leading separator.
   int nConcatSeparateur(const wchar_t* sep, const wchar_t* text, int n, bool flag)
       requires std::is_same_v<T, wchar_t>;
+  // The same with shared strings (either may be this string): when this
+  // string is empty and the flag set, no separator; otherwise the separator
+  // goes first unless this string ends with it, and only when no other
+  // string is given (null) or the other is not empty and does not begin with
+  // it. Then the other string, when given. The first failing append's status.
+  int nConcatSeparateur(const CXYString* pclSep, const CXYString* pclAutre, signed char bSansSepSiVide);
 
   // ---- In-memory byte order (memcmp) of the first n characters when both
   // hold n (n >= 0); else of the common prefix, the longer ordering after.
@@ -281,6 +287,85 @@ class CXYString {
   // False, out null, when the text does not convert or memory runs out.
   bool bCreateY(TAutre*& out, int cp) const noexcept;
 
+  // ---- The language's string functions. Status 0, 100 or 108; a failing
+  // member leaves the string as it was before the failing step, except those
+  // that empty their target first (nMilieu, clGauche, clMilieu). Lengths of
+  // -1 measure the text up to its zero.
+
+  // nFois copies of the first nLg characters of the text; nFois <= 0, nLg = 0
+  // or a null text give the empty string. The text may be this string's.
+  int nRepete(const T* pszTexte, int nLg, int nFois);
+  // Inserts nLg characters at nPos (taken between 0 and the length: past the
+  // end appends); nothing for nLg < 1 or a null text. The text may be this
+  // string's.
+  int nInsere(int nPos, const T* pszTexte, int nLg);
+  // clDest (which may be this string) becomes the nLg characters from nPos,
+  // to the end when nLg is negative or reaches past it; empty when nPos < 0,
+  // nPos >= length or nLg = 0, and when the copy fails.
+  int nMilieu(CXYString& clDest, int nPos, int nLg) const;
+  CXYString clGauche(int nLg) const;
+  CXYString clMilieu(int nPos, int nLg) const;
+  // The first occurrence of the other string at or after nDebut (>= 0); -1
+  // when none, or when the other string is null or empty.
+  int nPos(const CXYString* pclCherche, int nDebut) const requires std::is_same_v<T, wchar_t>;
+  // The last occurrence starting at or before nDebut (nDebut < 0 or past the
+  // end: from the last character) and lying wholly inside; -1 when none or
+  // when either string is empty.
+  int nPosFin(const CXYString* pclCherche, int nDebut) const;
+  // With c in the text: this string becomes the part before its last
+  // (respectively first) occurrence, and the result points just after it.
+  // Without: this string becomes empty and the result is the text.
+  // REQUIRES: the text is not this string's own characters.
+  const T* pszSetDebutDernierExistant(const T* pszTexte, T c) requires std::is_same_v<T, wchar_t>;
+  const T* pszSetDebutPremierExistant(const T* pszTexte, T c) requires std::is_same_v<T, char>;
+  // The text (nLg characters) in standard form: upper case without accents
+  // (STR_nMapStringEx mode 3); an empty text or mapping gives the empty
+  // string.
+  int nAffecteStandard(const T* pszTexte, int nLg) requires std::is_same_v<T, wchar_t>;
+  // Builds this string, which must be empty and distinct from both, as A
+  // followed by B (null counts as empty). An empty A: a share of B. Option
+  // bit 0 (A may be taken): A's characters are taken, shared when A has
+  // other holders, else moved out of A (A becomes empty), then B appended.
+  // Otherwise an empty B gives a share of A, and any other case a new block
+  // whose end-marker bit is B's.
+  int nConcatSansInit(CXYString* pclA, const CXYString* pclB, unsigned int nOptions);
+
+  // ---- Soft comparisons of the language's soft operators, case and accents
+  // ignored character by character (STR_nCompareCharSoupleA/W); lengths in
+  // characters, -1 up to the zero. Spaces are U+0020 only.
+  enum EOptionComparaison : int { COMPARAISON_EGAL = 0, COMPARAISON_COMMENCE = 1, COMPARAISON_TERMINE = 2, COMPARAISON_CONTIENT = 3 };
+  // Leading spaces of both skipped; with COMPARAISON_COMMENCE only the
+  // first's start, as long as the second, counts; then trailing spaces
+  // dropped. An empty text sorts first; a prefix sorts before the longer text.
+  static int __s_nCompareSouple(const T* p1, int n1, const T* p2, int n2, EOptionComparaison eOption);
+  // Spaces around both dropped; an empty second text is contained.
+  static bool __s_bContientSouple(const T* p1, int n1, const T* p2, int n2);
+  // Leading spaces of the second and trailing spaces of both dropped.
+  static bool __s_bTermineParSouple(const T* p1, int n1, const T* p2, int n2);
+  // Both texts mapped without case, accents, punctuation and spaces
+  // (STR_nMapStringEx mode 7), then by option: the comparison; of the first's
+  // start; of the first's end (-1 when shorter); 0 when the first contains
+  // the second, 1 when not (-1 when shorter). Other options: 0. Texts above
+  // 256 characters are mapped on the heap: when it refuses, the answer is
+  // -1 (different).
+  static int __s_nCompareTresSouple(const T* p1, int n1, const T* p2, int n2, EOptionComparaison eOption);
+
+  // ---- Walk over the parts of a text between separator characters.
+  class IVisiteurExtraitChaine {
+   public:
+    // The 0-based index of the part, its first character and its length.
+    // 1 or 2 go on; 3 stops the walk with 3; anything else stops it with 0.
+    virtual int vnVisite(int nIndice, const T* pDebut, int nLg) = 0;
+
+   protected:
+    ~IVisiteurExtraitChaine() = default;
+  };
+  // Each part before a separator of the set, then the rest of the text
+  // (possibly empty) last. 1 for a complete walk, 3 or 0 when the visitor
+  // stopped it (see above); an empty set hands the whole text over.
+  static int s_eParcoursExtraitChaineParmi(const T* pszTexte, int nLg, const T* pszSeparateurs,
+                                           IVisiteurExtraitChaine& visiteur) requires std::is_same_v<T, wchar_t>;
+
   friend bool operator==(const CXYString& a, const CXYString& b) noexcept { return s_nCompareBinaire(a, b, -1) == 0; }
 
  private:
@@ -303,6 +388,12 @@ class CXYString {
   // REQUIRES: a private block. Grows it to hold n characters.
   int __nRealloue(i64 n, unsigned int flags);
   void __Termine(u32 lengthChars) noexcept;   // length field + 32-bit zero
+  // __nPrepareModification that keeps the content when a shared block
+  // cannot be copied.
+  int __nPrepareGarde(int n);
+  // The separator rule of both nConcatSeparateur forms, over raw texts;
+  // `given` tells whether an other text was given at all.
+  int __nConcatSeparateur(const T* sep, i64 sepLen, const T* text, i64 textLen, bool given, bool flag);
 
   T* m_psz = nullptr;
 };

@@ -68,6 +68,17 @@ void CXYStringArray<T>::xAjoute(const CXYString<T>& s) {
   m_pTableau[m_nNb++] = std::move(share);
 }
 
+template <typename T>
+void CXYStringArray<T>::Supprime(int nPos, int nNb) {
+  if (nPos < 0 || nPos >= m_nNb || nNb <= 0) return;
+  if (nNb > m_nNb - nPos) nNb = m_nNb - nPos;
+  // Moving down releases the strings overwritten; the slots left at the end
+  // give up theirs.
+  for (int i = nPos; i + nNb < m_nNb; ++i) m_pTableau[i] = std::move(m_pTableau[i + nNb]);
+  for (int i = m_nNb - nNb; i < m_nNb; ++i) m_pTableau[i].Vide();
+  m_nNb -= nNb;
+}
+
 template class CXYStringArray<wchar_t>;
 
 }  // namespace vj

@@ -38,6 +38,10 @@ class CXYStringArray {
 
   // Stores a share of `s` in the next slot, growing by the step when full.
   void xAjoute(const CXYString<T>& s);
+  // Releases the nNb strings from nPos (clipped to the count; nothing for a
+  // position outside it), moves the following ones down and leaves the freed
+  // slots at the end empty.
+  void Supprime(int nPos, int nNb);
 
   int nGetNbElements() const noexcept { return m_nNb; }
   int nGetCapacite() const noexcept { return m_nCapacite; }

@@ -222,6 +222,8 @@ void Insere(T*& pBuf, const T* psz, int n, int nPos) {
 
 // ---- Formatting: the content replaced by the formatter's output, measured
 // first (nMesure) and formatted aside (an argument may be our own text).
+// Nothing throws here: when the buffer cannot be had the string is left
+// empty and the result is -1, as for a formatter that fails.
 template <typename T, typename FMesure, typename FFormate>
 int Formate(T*& pBuf, const T* pszFormat, va_list args, FMesure nMesure, FFormate nFormate) {
   if (pszFormat == nullptr) {
@@ -234,7 +236,12 @@ int Formate(T*& pBuf, const T* pszFormat, va_list args, FMesure nMesure, FFormat
   va_end(copie);
   if (nMax < 0) nMax = 0;
   const std::size_t nTaille = static_cast<std::size_t>(nMax) + 2;
-  CTampon<T> tampon(pxNouveau<T>(nTaille - 1));
+  T* p = nTaille < ULONG_MAX / sizeof(T) ? static_cast<T*>(XMALLOC_pNew_(nTaille * sizeof(T))) : nullptr;
+  if (p == nullptr) {
+    Adopte<T>(pBuf, nullptr);
+    return -1;
+  }
+  CTampon<T> tampon(p);
   tampon.p()[0] = 0;
   const int nRes = nFormate(tampon.p(), nTaille, pszFormat, args);
   Adopte(pBuf, tampon.pRelache());

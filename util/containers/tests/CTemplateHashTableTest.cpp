@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/EchecAllocation.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CTHashTable.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -523,6 +525,240 @@ TEST(CTHashString, SharedStringKeysLookedUpByText) {
     EXPECT_EQ(un.nGetCompteur(), 1);
   }
   EXPECT_EQ(alloc.nBlocsVivants(), 0);
+}
+
+// ---- The forms without exceptions.
+
+TEST(CTemplateHashTableSansException, InitialSizes) {
+  CTableInt t(0);
+  t.__Init(63, false);
+  EXPECT_EQ(t.nGetNbBuckets(), 193u);
+  EXPECT_EQ(t.nGetNbSlots(), 96u);
+  // Slots 1 to 96 free, in ascending order.
+  u32 n = t.nGetTeteLibre();
+  for (u32 attendu = 1; attendu <= 96; ++attendu) {
+    ASSERT_EQ(n, attendu);
+    n = t.pGetElements()[n - 1].nSuivant;
+  }
+  EXPECT_EQ(n, 0u);
+
+  CTableInt vide(0);
+  vide.__Init(0, false);
+  EXPECT_EQ(vide.nGetIndexTaille(), -1);
+  EXPECT_EQ(vide.pGetElements(), nullptr);
+  EXPECT_FALSE(vide.bDeleteElement(3));
+  ASSERT_TRUE(vide.bAddElement(3, 30));
+  EXPECT_EQ(vide.nGetNbBuckets(), 17u);
+  EXPECT_EQ(vide.nGetNbSlots(), 8u);
+
+  CTableInt huit(8), neuf(9);
+  EXPECT_EQ(huit.nGetNbBuckets(), 17u);
+  EXPECT_EQ(neuf.nGetNbBuckets(), 53u);
+  EXPECT_EQ(neuf.nGetNbSlots(), 26u);
+}
+
+TEST(CTemplateHashTableSansException, GrowsAtTheNinthAddition) {
+  CTableInt t(8);
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(t.bAddElement(i, i * 10));
+  EXPECT_EQ(t.nGetNbBuckets(), 53u);
+  EXPECT_EQ(t.nGetNbSlots(), 26u);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(*t.pGetElement(i), i * 10);
+  VerifieTable(t);
+}
+
+TEST(CTemplateHashTableSansException, ShrinksFromIndexThreeUnderTwentyFour) {
+  for (bool bParse : {false, true}) {
+    CTableInt t(63);
+    ASSERT_EQ(t.nGetIndexTaille(), 3);
+    for (int i = 0; i < 30; ++i) t.bAddElement(i, i);
+    unsigned int pos = 0;
+    if (bParse) {
+      ASSERT_TRUE(t.bParseTable(&pos, false, nullptr, nullptr));
+    }
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(t.bDeleteElement(i));
+    EXPECT_EQ(t.nGetNbBuckets(), 193u);  // 24 left
+    ASSERT_TRUE(t.bDeleteElement(6));
+    EXPECT_EQ(t.nGetCount(), 23u);
+    EXPECT_EQ(t.nGetNbBuckets(), bParse ? 193u : 53u);
+    if (bParse) {
+      while (t.bParseTable(&pos, false, nullptr, nullptr)) {
+      }
+      EXPECT_EQ(t.nGetNbBuckets(), 53u);  // the parse that ends shrinks
+    }
+    EXPECT_EQ(t.nGetNbSlots(), 26u);
+    VerifieTable(t);
+    for (int i = 7; i < 30; ++i) EXPECT_EQ(*t.pGetElement(i), i);
+    EXPECT_FALSE(t.bDeleteElement(0));
+  }
+}
+
+TEST(CTemplateHashTableSansException, DuplicatesNewestFirst) {
+  CTableInt t;
+  t.bAddElement(4, 1);
+  t.bAddElement(5, 1);
+  t.bAddElement(4, 2);
+  int* pValeur = nullptr;
+  int cle = 0;
+  ASSERT_TRUE(t.bGetElementPtr(4, &pValeur, &cle));
+  EXPECT_EQ(*pValeur, 2);
+  EXPECT_EQ(cle, 4);
+  *pValeur = 3;  // the value in its slot
+  EXPECT_EQ(*t.pGetElement(4), 3);
+  EXPECT_FALSE(t.bGetElementPtr(6, &pValeur, nullptr));
+
+  unsigned int curseur = 99;
+  int v = 0;
+  ASSERT_TRUE(t.bParseTableDuplicatesFirst(&curseur, 4, &v));
+  EXPECT_EQ(v, 3);
+  // Walking on along the chain finds the older entry.
+  std::vector<int> suite;
+  for (u32 n = curseur; n != 0; n = t.pGetElements()[n - 1].nSuivant) {
+    if (t.pGetElements()[n - 1].key == 4) suite.push_back(t.pGetElements()[n - 1].value);
+  }
+  EXPECT_EQ(suite, (std::vector<int>{1}));
+  EXPECT_FALSE(t.bParseTableDuplicatesFirst(&curseur, 6, &v));
+
+  CTableInt vide(0);
+  curseur = 99;
+  EXPECT_FALSE(vide.bParseTableDuplicatesFirst(&curseur, 4, &v));
+  EXPECT_EQ(curseur, 99u);  // not written on an empty table
+}
+
+// An exhausted heap: false results, the table as it was.
+TEST(CTemplateHashTableSansException, RefusalsKeepTheTable) {
+  CTableInt t(8);
+  for (int i = 0; i < 8; ++i) t.bAddElement(i, i);
+  {
+    test::CEchecAllocation echec(0);
+    EXPECT_FALSE(t.bAddElement(8, 8));
+    EXPECT_THROW(t.xAddElement(8, 8), std::bad_alloc);
+  }
+  EXPECT_EQ(t.nGetCount(), 8u);
+  EXPECT_EQ(t.nGetNbBuckets(), 17u);
+  VerifieTable(t);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(*t.pGetElement(i), i);
+  {
+    test::CEchecAllocation echec(1);  // the buckets granted, the slots refused
+    EXPECT_FALSE(t.bAddElement(8, 8));
+  }
+  VerifieTable(t);
+  EXPECT_TRUE(t.bAddElement(8, 8));
+  EXPECT_EQ(t.nGetNbBuckets(), 53u);
+
+  // A refused shrink: the entry is removed all the same.
+  for (int i = 0; i < 5; ++i) t.bDeleteElement(i);
+  {
+    test::CEchecAllocation echec(0);
+    EXPECT_FALSE(t.bDeleteElement(5));
+  }
+  EXPECT_EQ(t.nGetCount(), 3u);
+  EXPECT_EQ(t.nGetNbBuckets(), 53u);
+  EXPECT_FALSE(t.pGetElement(5));
+  VerifieTable(t);
+  EXPECT_TRUE(t.bDeleteElement(6));  // shrinks now
+  EXPECT_EQ(t.nGetNbBuckets(), 17u);
+  VerifieTable(t);
+
+  CTableInt u(0);
+  {
+    test::CEchecAllocation echec(0);
+    u.__Init(20, false);
+    EXPECT_EQ(u.nGetIndexTaille(), -1);
+    EXPECT_EQ(u.pGetElements(), nullptr);
+    EXPECT_THROW(u.__xInit(20, true), std::bad_alloc);
+  }
+  VerifieTable(u);
+  EXPECT_TRUE(u.bAddElement(1, 1));
+}
+
+int nCompareI(const std::wstring& a, const std::wstring& b) { return wcscasecmp(a.c_str(), b.c_str()); }
+u32 dwHashI(const std::wstring& s) {
+  u32 h = 0;
+  for (wchar_t c : s) h += static_cast<u32>(towupper(static_cast<wint_t>(c)));
+  return h;
+}
+
+TEST(CTemplateHashTableSansException, ComparatorThroughFunctions) {
+  CTemplateHashTable<std::wstring, int, CHashCompByFunc<std::wstring>> t(7);
+  t.clComparateur().pfCompare = nCompareI;
+  t.clComparateur().pfHash = dwHashI;
+  ASSERT_TRUE(t.bAddElement(L"Fenetre", 1));
+  int v = 0;
+  EXPECT_TRUE(t.bGetElement(L"FENETRE", &v, nullptr));
+  EXPECT_EQ(v, 1);
+  EXPECT_FALSE(t.bGetElement(L"Fenetres", &v, nullptr));
+  EXPECT_TRUE(t.bDeleteElement(L"fenetre"));
+  EXPECT_EQ(t.nGetCount(), 0u);
+}
+
+// ---- Iterator over the list-bucket table.
+
+using CTableNoms = CTHashTable<int, const wchar_t*>;
+
+std::vector<std::wstring> Visite(CTableNoms& t) {
+  std::vector<std::wstring> v;
+  for (CTIterateurHTable<int, const wchar_t*> it(t); !it.bFin(); it.VaSuivant()) v.push_back(it.GetCle());
+  return v;
+}
+
+TEST(CTIterateurHTable, WalksBucketsInOrder) {
+  // With 5 buckets and names of one character, the bucket is the code mod 5.
+  CTableNoms t(5);
+  t.Ajoute(L"A", 1);  // 65: bucket 0
+  t.Ajoute(L"F", 2);  // 70: bucket 0, before A in its list
+  t.Ajoute(L"C", 3);  // 67: bucket 2
+  EXPECT_EQ(Visite(t), (std::vector<std::wstring>{L"F", L"A", L"C"}));
+
+  CTableNoms sansZero(5);
+  sansZero.Ajoute(L"B", 1);  // bucket 1: the walk starts there
+  CTIterateurHTable<int, const wchar_t*> it(sansZero);
+  ASSERT_FALSE(it.bFin());
+  EXPECT_EQ(std::wstring(it.GetCle()), L"B");
+  EXPECT_EQ(it.GetValeur(), 1);
+
+  using CIterateur = CTIterateurHTable<int, const wchar_t*>;
+  CTableNoms vide(5);
+  EXPECT_TRUE(CIterateur(vide).bFin());
+  CTableNoms sansBucket(0);
+  EXPECT_TRUE(CIterateur(sansBucket).bFin());
+}
+
+TEST(CTIterateurHTable, RemovingStandsOnTheNextEntry) {
+  CTableNoms t(5);
+  t.Ajoute(L"A", 1);
+  t.Ajoute(L"F", 2);
+  t.Ajoute(L"C", 3);
+  CTIterateurHTable<int, const wchar_t*> it(t);
+  ASSERT_EQ(std::wstring(it.GetCle()), L"F");
+  it.SupprimeCourant();
+  EXPECT_EQ(std::wstring(it.GetCle()), L"A");  // its successor in the bucket
+  it.VaSuivant();                              // held: does not move
+  EXPECT_EQ(std::wstring(it.GetCle()), L"A");
+  it.SupprimeCourant();
+  EXPECT_EQ(std::wstring(it.GetCle()), L"C");  // the next bucket's first
+  it.VaSuivant();
+  it.VaSuivant();
+  EXPECT_TRUE(it.bFin());
+  EXPECT_EQ(t.nGetCount(), 1);
+  int v = 0;
+  EXPECT_FALSE(t.bRechercheConst(L"A", &v));
+  EXPECT_TRUE(t.bRechercheConst(L"C", &v));
+  EXPECT_EQ(v, 3);
+}
+
+TEST(CTIterateurHTable, RemovingEveryEntryVisitsEachOnce) {
+  CTableNoms t(7);
+  std::vector<std::wstring> noms;
+  for (int i = 0; i < 40; ++i) noms.push_back(L"n" + std::to_wstring(i));
+  for (int i = 0; i < 40; ++i) t.Ajoute(noms[static_cast<size_t>(i)].c_str(), i);
+  std::multiset<int> vus;
+  for (CTIterateurHTable<int, const wchar_t*> it(t); !it.bFin(); it.VaSuivant()) {
+    vus.insert(it.GetValeur());
+    it.SupprimeCourant();
+  }
+  EXPECT_EQ(vus.size(), 40u);
+  EXPECT_EQ(std::set<int>(vus.begin(), vus.end()).size(), 40u);
+  EXPECT_EQ(t.nGetCount(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -153,6 +154,113 @@ TEST(CBlockAllocator, AlignmentAndNoMemory) {
   EXPECT_EQ(c.Allocate(~0ul), nullptr);
   CAllocateurAvare::ms_bEchec = false;
   EXPECT_NE(c.Allocate(10), nullptr);
+}
+
+// A block source that records the blocks it gives and takes back.
+struct CSourceComptee {
+  static inline std::map<void*, unsigned long>* ms_pVivants = nullptr;
+  static inline std::vector<unsigned long>* ms_pTailles = nullptr;
+  static inline int ms_nLiberations = 0;
+  static void* Allocate(unsigned long n) {
+    void* p = XMALLOC_pNew_(n);
+    (*ms_pVivants)[p] = n;
+    ms_pTailles->push_back(n);
+    return p;
+  }
+  static void Free(void* p) {
+    EXPECT_EQ(ms_pVivants->erase(p), 1u);  // once each
+    ++ms_nLiberations;
+    XMALLOC_Del_(p);
+  }
+};
+
+class CBlockAllocatorMachine : public ::testing::Test {
+ protected:
+  using CAllocateur = CBlockAllocator<4096, 8, CSourceComptee>;
+  void SetUp() override {
+    CSourceComptee::ms_pVivants = &m_vivants;
+    CSourceComptee::ms_pTailles = &m_tailles;
+    CSourceComptee::ms_nLiberations = 0;
+  }
+  void TearDown() override {
+    EXPECT_TRUE(m_vivants.empty());
+    CSourceComptee::ms_pVivants = nullptr;
+    CSourceComptee::ms_pTailles = nullptr;
+  }
+  std::map<void*, unsigned long> m_vivants;
+  std::vector<unsigned long> m_tailles;
+};
+
+TEST_F(CBlockAllocatorMachine, SmallRequestsAreAlignedToEight) {
+  CAllocateur a;
+  unsigned char* p1 = Octets(a.Allocate(1));
+  unsigned char* p2 = Octets(a.Allocate(1));
+  unsigned char* p3 = Octets(a.Allocate(8));
+  const unsigned char* bloc = a.pGetBloc();
+  EXPECT_EQ(p1, bloc + 8);
+  EXPECT_EQ(p2, bloc + 16);
+  EXPECT_EQ(p3, bloc + 24);
+  EXPECT_EQ(a.pGetCurseur(), bloc + 32);
+  EXPECT_EQ(m_tailles, (std::vector<unsigned long>{4096}));
+}
+
+TEST_F(CBlockAllocatorMachine, AFullBlockThenANewOne) {
+  CAllocateur a;
+  unsigned char* p = Octets(a.Allocate(4088));
+  EXPECT_EQ(p, a.pGetBloc() + 8);
+  EXPECT_EQ(m_tailles, (std::vector<unsigned long>{4096}));
+  const unsigned char* premier = a.pGetBloc();
+  unsigned char* q = Octets(a.Allocate(1));
+  EXPECT_NE(a.pGetBloc(), premier);
+  EXPECT_EQ(q, a.pGetBloc() + 8);
+  EXPECT_EQ(m_tailles, (std::vector<unsigned long>{4096, 4096}));
+}
+
+TEST_F(CBlockAllocatorMachine, LargeRequestBehindTheHead) {
+  CAllocateur a;
+  unsigned char* p1 = Octets(a.Allocate(10));
+  unsigned char* gros = Octets(a.Allocate(5000));
+  unsigned char* p2 = Octets(a.Allocate(3));
+  EXPECT_EQ(m_tailles, (std::vector<unsigned long>{4096, 5008}));
+  EXPECT_EQ(p2, p1 + 16);  // still cut from the head
+  std::memset(gros, 0xAB, 5000);
+  EXPECT_EQ(a.nGetNbBlocs(), 2);
+
+  CAllocateur b;
+  unsigned char* premier = Octets(b.Allocate(5000));
+  EXPECT_EQ(premier, b.pGetBloc() + 8);
+  b.Allocate(1);  // the large head has no room: a new block
+  EXPECT_EQ(m_tailles, (std::vector<unsigned long>{4096, 5008, 5008, 4096}));
+}
+
+TEST_F(CBlockAllocatorMachine, FreeingAllGivesEveryBlockBackOnce) {
+  {
+    CBlockAllocator<4096, 8, CSourceComptee> a;
+    std::mt19937 gen(3);
+    for (int i = 0; i < 200; ++i) {
+      const unsigned long n = gen() % 3 == 0 ? 3000 + gen() % 6000 : gen() % 300;
+      unsigned char* p = Octets(a.Allocate(n));
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % 8, 0u);
+      std::memset(p, 0x5A, n);
+    }
+    const int nBlocs = a.nGetNbBlocs();
+    EXPECT_EQ(static_cast<size_t>(nBlocs), m_tailles.size());
+    a.LibereTout();
+    EXPECT_EQ(CSourceComptee::ms_nLiberations, nBlocs);
+    EXPECT_EQ(a.pGetBloc(), nullptr);
+    a.Allocate(1);  // usable again; the destructor frees this one
+  }
+  EXPECT_EQ(static_cast<size_t>(CSourceComptee::ms_nLiberations), m_tailles.size());
+}
+
+TEST(CBlockAllocator, MachineBlockSource) {
+  CBlockAllocator<40960, 8, CLMAAlloc> a;
+  void* p = a.Allocate(40000);
+  ASSERT_NE(p, nullptr);
+  std::memset(p, 0, 40000);
+  void* q = a.Allocate(2000);  // 952 bytes left: a new block
+  EXPECT_EQ(q, a.pGetBloc() + 8);
+  EXPECT_EQ(a.nGetNbBlocs(), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "util/containers/CHashBase.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/containers/HashFunctions.h"
+#include "tests/support/EchecAllocation.h"
 
 namespace vj {
 namespace {
@@ -383,6 +384,91 @@ TEST(CHashBase, WithoutBuckets) {
   t.SetNiveau(5, 0);
   EXPECT_EQ(t.nGetNiveauPlus(), 5);
   EXPECT_EQ(t.nGetNiveauMoins(), 0);
+}
+
+// ---- The forms without exceptions.
+
+TEST(CHashTableBounceSansException, GrowAndShrinkThroughThePrimes) {
+  CTableNombres t(7);
+  EXPECT_EQ(t.nGetNbBuckets(), 17u);
+  EXPECT_EQ(t.nGetNbSlots(), 8u);
+  for (std::uintptr_t i = 1; i <= 9; ++i) ASSERT_TRUE(t.bAddElement(Cle(i), Cle(i * 10)));
+  EXPECT_EQ(t.nGetNbBuckets(), 53u);  // at the ninth
+  EXPECT_EQ(t.nGetNbSlots(), 26u);
+  for (std::uintptr_t i = 1; i <= 5; ++i) ASSERT_TRUE(t.bDeleteElement(Cle(i), nullptr, nullptr));
+  EXPECT_EQ(t.nGetNbBuckets(), 53u);  // 4 left: stays
+  void* pValeur = nullptr;
+  ASSERT_TRUE(t.bDeleteElement(Cle(6), &pValeur, nullptr));
+  EXPECT_EQ(pValeur, Cle(60));
+  EXPECT_EQ(t.nGetNbBuckets(), 17u);  // 3 left: below 17 / 4
+  VerifieBounce(t);
+  for (std::uintptr_t i = 7; i <= 9; ++i) EXPECT_TRUE(t.bGetElement(Cle(i), nullptr, nullptr));
+  EXPECT_FALSE(t.bDeleteElement(Cle(6), nullptr, nullptr));
+}
+
+TEST(CHashTableBounceSansException, NoShrinkDuringAWalk) {
+  CTableNombres t(7);
+  for (std::uintptr_t i = 1; i <= 9; ++i) t.bAddElement(Cle(i), nullptr);
+  unsigned int pos = 0;
+  ASSERT_TRUE(t.bParseTable(&pos, false, nullptr, nullptr));
+  for (std::uintptr_t i = 1; i <= 8; ++i) EXPECT_TRUE(t.bDeleteElement(Cle(i), nullptr, nullptr));
+  EXPECT_EQ(t.nGetNbBuckets(), 53u);
+  t.StopParsing();
+  EXPECT_TRUE(t.bDeleteElement(Cle(9), nullptr, nullptr));
+  EXPECT_EQ(t.nGetNbBuckets(), 17u);
+}
+
+TEST(CHashTableBounceSansException, DeleteAll) {
+  CTableNombres t(7);
+  for (std::uintptr_t i = 1; i <= 30; ++i) t.bAddElement(Cle(i), nullptr);
+  ASSERT_EQ(t.nGetNbBuckets(), 97u);
+  t.DeleteAll(0);
+  EXPECT_EQ(t.nGetNbBuckets(), 17u);
+  EXPECT_EQ(t.dwGetNumElement(), 0u);
+  CTableNombres u(30);
+  u.DeleteAll(0);  // empty: unchanged
+  EXPECT_EQ(u.nGetNbBuckets(), 97u);
+}
+
+TEST(CHashTableBounceSansException, RefusalsKeepTheTable) {
+  CTableNombres t(7);
+  for (std::uintptr_t i = 1; i <= 8; ++i) t.bAddElement(Cle(i), Cle(i));
+  for (long nAccordees : {0L, 1L}) {
+    test::CEchecAllocation echec(nAccordees);
+    EXPECT_FALSE(t.bAddElement(Cle(9), nullptr));
+    EXPECT_FALSE(t.__bGrow());
+  }
+  {
+    test::CEchecAllocation echec(0);
+    EXPECT_THROW(t.xAddElement(Cle(9), nullptr), std::bad_alloc);
+  }
+  EXPECT_EQ(t.dwGetNumElement(), 8u);
+  EXPECT_EQ(t.nGetNbBuckets(), 17u);
+  VerifieBounce(t);
+  ASSERT_TRUE(t.bAddElement(Cle(9), nullptr));
+  for (std::uintptr_t i = 1; i <= 5; ++i) t.bDeleteElement(Cle(i), nullptr, nullptr);
+  {
+    test::CEchecAllocation echec(0);
+    EXPECT_FALSE(t.bDeleteElement(Cle(6), nullptr, nullptr));  // removed, not shrunk
+    EXPECT_THROW(t.xbDeleteElement(Cle(7), nullptr, nullptr), std::bad_alloc);
+  }
+  EXPECT_EQ(t.dwGetNumElement(), 2u);
+  EXPECT_FALSE(t.bGetElement(Cle(6), nullptr, nullptr));
+  EXPECT_EQ(t.nGetNbBuckets(), 53u);
+  VerifieBounce(t);
+  EXPECT_TRUE(t.__bReduce());
+  EXPECT_EQ(t.nGetNbBuckets(), 17u);
+  VerifieBounce(t);
+
+  CTableNombres u(0);
+  {
+    test::CEchecAllocation echec(0);
+    u.__Init(7, true);
+    EXPECT_EQ(u.pGetElements(), nullptr);
+    EXPECT_EQ(u.nGetNbSlots(), 0u);
+    EXPECT_THROW(u.__xInit(7, true), std::bad_alloc);
+  }
+  EXPECT_TRUE(u.bAddElement(Cle(1), nullptr));
 }
 
 }  // namespace

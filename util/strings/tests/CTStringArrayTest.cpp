@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/EchecAllocation.h"
+
 namespace vj {
 namespace {
 
@@ -131,6 +133,80 @@ TEST(CTStringArray, Sorting) {
   EXPECT_EQ(std::wstring(cl.pszGet()), L"Apple;banana;pear");
   EXPECT_TRUE(CTStringArray::g_bTrieCroissantI(&cl, L"", L";"));
   EXPECT_EQ(std::wstring(cl.pszGet()), L"Apple;banana;pear");
+}
+
+// ---- The adders without exceptions.
+
+TEST(CTStringArraySansException, Adders) {
+  CTStringArray tab;
+  EXPECT_TRUE(tab.Ajoute(L"b"));
+  const CTString clD(L"d");
+  EXPECT_TRUE(tab.Ajoute(&clD));
+  EXPECT_TRUE(tab.Insere(L"a", 0));
+  EXPECT_TRUE(tab.Insere(&clD, 3));
+  EXPECT_TRUE(tab.vAjoute(L"efgh", 2));
+  EXPECT_TRUE(tab.vAjoute(L"efgh", 0));
+  EXPECT_TRUE(tab.Initialise(L"z", 0));  // adds nothing
+  EXPECT_TRUE(tab.Initialise(L"z", 2));
+  EXPECT_EQ(Elements(tab), (V{L"a", L"b", L"d", L"d", L"ef", L"", L"z", L"z"}));
+  CTStringArray autre;
+  EXPECT_TRUE(autre.Ajoute(static_cast<const CTTableau<CTString*>&>(tab)));
+  EXPECT_EQ(Elements(autre), Elements(tab));
+
+  CTString cl(L"pris");
+  EXPECT_EQ(std::wstring(tab.AjouteRecupere(&cl)), L"pris");
+  EXPECT_TRUE(cl.bEstVide());
+  EXPECT_EQ(tab.AjoutePrintf(L"%d-%s", 7, L"x"), 3);
+  EXPECT_EQ(tab.AjouteFormatMessageWin(L"%s+%d", L"y", 4), 3);
+  EXPECT_EQ(tab[tab.nGetNbElement() - 2]->pszGet(), std::wstring(L"7-x"));
+  EXPECT_EQ(tab[tab.nGetNbElement() - 1]->pszGet(), std::wstring(L"y+4"));
+}
+
+// An exhausted heap: nothing is added, the array stays as it was; the x
+// forms throw.
+TEST(CTStringArraySansException, RefusedElementsAddNothing) {
+  CTStringArray tab(1, 30);
+  tab.Ajoute(L"a");
+  tab.Ajoute(L"b");
+  CTString cl(L"garde");
+  for (long nAccordees : {0L, 1L}) {  // the text refused, or the room for it
+    test::CEchecAllocation echec(nAccordees);
+    EXPECT_FALSE(tab.Ajoute(L"c"));
+  }
+  {
+    test::CEchecAllocation echec(0);
+    EXPECT_FALSE(tab.Insere(L"c", 0));
+    EXPECT_FALSE(tab.vAjoute(L"cd", 1));
+    EXPECT_FALSE(tab.Initialise(L"c", 3));
+    EXPECT_FALSE(tab.Ajoute(static_cast<const CTTableau<CTString*>&>(tab)));
+    EXPECT_EQ(tab.AjouteRecupere(&cl), nullptr);
+    EXPECT_EQ(tab.AjoutePrintf(L"%d", 1), -1);
+    EXPECT_THROW(tab.xAjoute(L"c"), std::bad_alloc);
+    EXPECT_THROW(tab.xAjoutePrintf(L"%d", 1), std::bad_alloc);
+  }
+  EXPECT_EQ(Elements(tab), (V{L"a", L"b"}));
+  EXPECT_EQ(std::wstring(cl.pszGet()), L"garde");
+
+  // Several at once: all or nothing.
+  tab.AgranditMemoire(10);
+  {
+    test::CEchecAllocation echec(2);  // two texts, then refusals
+    EXPECT_FALSE(tab.Initialise(L"c", 3));
+  }
+  EXPECT_EQ(Elements(tab), (V{L"a", L"b"}));
+}
+
+TEST(CTStringArraySansException, FormatterThatFailsLeavesAnEmptyString) {
+  CTStringArray tab;
+  EXPECT_EQ(tab.AjoutePrintf(nullptr), -1);
+  EXPECT_EQ(tab.AjouteFormatMessageWin(L""), 0);
+  EXPECT_EQ(Elements(tab), (V{L"", L""}));
+  CTString cl(L"avant");
+  {
+    test::CEchecAllocation echec(0);
+    EXPECT_EQ(cl.printf(L"%d", 12), -1);  // the buffer refused
+  }
+  EXPECT_TRUE(cl.bEstVide());
 }
 
 }  // namespace

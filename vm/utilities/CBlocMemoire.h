@@ -1,0 +1,100 @@
+// CBlocMemoire: the stack-like allocator in which each machine thread keeps
+// the execution contexts it saves (local contexts, error and exception
+// treatments, calls into other languages), taken and given back almost
+// always in last-in first-out order.
+//
+// A block (CUnBlocMemoire) is one heap block that begins with a u32 0 and
+// is cut from there in order; each allocation is laid out as
+//
+//   u32 total (8 + payload)   payload   u32 total
+//   header                              trailer
+//
+// The leading u32 0 acts as a trailer of size 0 that stops backward walks.
+// Releasing the last allocation of a block moves the cursor back; releasing
+// another one only zeroes its header and counts a hole, and the holes just
+// below the cursor are reclaimed by a backward walk when the allocation above
+// them goes. Payloads are multiples of 8 bytes and start on 8-byte addresses.
+//
+// When the current block has no room, a new block of max(2 x request,
+// 10,480) bytes becomes current in front of it; when the current block
+// becomes empty and an older one exists, it is freed and the older one is
+// current again. The last block stays until the allocator goes.
+//
+// Heap exhaustion gives null allocations (nothing throws). A pointer that
+// is not a live allocation of the allocator is not detected in general; an
+// allocation released twice is ignored. Not thread-safe: every machine
+// thread owns its allocator.
+#pragma once
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CUnBlocMemoire {
+ public:
+  static constexpr unsigned long kTailleMin = 10480;  // bytes of a block
+  static constexpr unsigned long kSurcout = 8;        // header and trailer
+
+  CUnBlocMemoire() = default;
+  CUnBlocMemoire(const CUnBlocMemoire&) = delete;
+  CUnBlocMemoire& operator=(const CUnBlocMemoire&) = delete;
+  // Frees this block's memory (not the older blocks).
+  ~CUnBlocMemoire();
+
+  // A heap block of max(2n, 10,480) bytes; false when the heap refuses.
+  bool bAlloueBloc(unsigned long n);
+  // n + 8 bytes taken at the cursor: the payload's address, or null when the
+  // block has less room.
+  void* pAlloue(unsigned long n);
+  // Releases the allocation whose header is at h, in this block or an older
+  // one (an older block left empty is freed and unlinked). True when this
+  // block is empty afterwards.
+  bool bLibere(unsigned char* h);
+
+  unsigned char* pGetBase() const { return m_pBase; }
+  unsigned char* pGetCurseur() const { return m_pCurseur; }
+  unsigned long nGetLibre() const { return m_nLibre; }
+  CUnBlocMemoire* pGetAncien() const { return m_pAncien; }
+  u32 nGetTrous() const { return m_nTrous; }
+
+ private:
+  friend class CBlocMemoire;
+
+  // Frees a block object made by CBlocMemoire.
+  static void s_Detruit(CUnBlocMemoire* p);
+
+  unsigned char* m_pBase = nullptr;    // after the leading u32 0
+  unsigned char* m_pCurseur = nullptr;  // first free byte
+  unsigned long m_nLibre = 0;           // bytes after the cursor
+  CUnBlocMemoire* m_pAncien = nullptr;  // the block current before this one
+  u32 m_nTrous = 0;                     // released out of order, not reclaimed
+};
+
+class CBlocMemoire {
+ public:
+  // Makes the first block (a failure is retried at the first allocation).
+  CBlocMemoire();
+  CBlocMemoire(const CBlocMemoire&) = delete;
+  CBlocMemoire& operator=(const CBlocMemoire&) = delete;
+  virtual ~CBlocMemoire();
+
+  // Slot order: vAllocate, vRelease, vReleaseLight.
+  virtual void* vAllocate(unsigned long n) { return pAlloue(n); }
+  virtual void vRelease(void* p) { Libere(p); }
+  // Does nothing.
+  virtual void vReleaseLight(void*) {}
+
+  // n rounded up to a multiple of 8; null when the heap refuses.
+  void* pAlloue(unsigned long n);
+  // Nothing for null.
+  void Libere(void* p);
+
+  const CUnBlocMemoire* pGetCourant() const { return m_pCourant; }
+
+ private:
+  CUnBlocMemoire* __pNouveauBloc(unsigned long n);
+
+  CUnBlocMemoire* m_pCourant = nullptr;
+};
+
+}  // namespace vj
