@@ -1,0 +1,66 @@
+// The forms without exceptions: a member named like its x twin without the x
+// (bRead beside xRead, oGetSize beside xoGetSize) runs the twin and turns
+// what the twin throws into a result, so that the machine library, whose
+// members never throw, and the other libraries, whose members throw the
+// library's error, share one body per operation.
+//
+// The twin records its failure in the object's own error object before it
+// throws a copy: the b form drops the copy and answers false, the reason
+// staying where the twin left it. A memory failure (std::bad_alloc), which
+// the twins do not record, is written into the error object given, when
+// there is one: level 3, the running library's module, the debug text
+// "##MemoryException##". Nothing else is caught: any other exception is a
+// fault of the program and goes on.
+#pragma once
+
+#include <new>
+
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+// The error object of a memory failure: reset, level 3, module information,
+// "##MemoryException##". Nothing for null.
+void NoteErreurMemoire(CXError* pclErreur);
+
+// Runs f(); true when it returned, false when it threw the library's error
+// or ran out of memory (then noted in pclErreur).
+template <typename F>
+bool bSansException(CXError* pclErreur, F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const CXError&) {
+    return false;
+  } catch (const std::bad_alloc&) {
+    NoteErreurMemoire(pclErreur);
+    return false;
+  }
+}
+
+// For a class function, whose twin throws the error of an object of its
+// own: the error thrown is moved into pclErreur (when given) and the result
+// is false.
+template <typename F>
+bool bSansExceptionVers(CXError* pclErreur, F&& f) {
+  try {
+    f();
+    return true;
+  } catch (CXError& cl) {
+    if (pclErreur != nullptr) pclErreur->LightCopy(&cl);
+    return false;
+  } catch (const std::bad_alloc&) {
+    NoteErreurMemoire(pclErreur);
+    return false;
+  }
+}
+
+// The same for a twin that gives a value: its value, or nEchec when it threw.
+template <typename T, typename F>
+T ValeurSansException(CXError* pclErreur, T nEchec, F&& f) {
+  T n = nEchec;
+  if (!bSansException(pclErreur, [&] { n = f(); })) return nEchec;
+  return n;
+}
+
+}  // namespace vj
