@@ -4,11 +4,11 @@
 // members never throw, and the other libraries, whose members throw the
 // library's error, share one body per operation.
 //
-// The twin records its failure in the object's own error object before it
-// throws a copy: the b form drops the copy and answers false, the reason
-// staying where the twin left it. A memory failure (std::bad_alloc), which
-// the twins do not record, is written into the error object given, when
-// there is one: level 3, the running library's module, the debug text
+// The error the twin throws is moved into the error object given (the
+// object's own, or the caller's for a class function), so the reason stays
+// there whether the twin failed on the object itself or on a file it opened
+// for the occasion. A memory failure (std::bad_alloc) is written there as
+// level 3, the running library's module and the debug text
 // "##MemoryException##". Nothing else is caught: any other exception is a
 // fault of the program and goes on.
 #pragma once
@@ -24,30 +24,14 @@ namespace vj {
 void NoteErreurMemoire(CXError* pclErreur);
 
 // Runs f(); true when it returned, false when it threw the library's error
-// or ran out of memory (then noted in pclErreur).
+// (moved into pclErreur when given) or ran out of memory.
 template <typename F>
 bool bSansException(CXError* pclErreur, F&& f) {
   try {
     f();
     return true;
-  } catch (const CXError&) {
-    return false;
-  } catch (const std::bad_alloc&) {
-    NoteErreurMemoire(pclErreur);
-    return false;
-  }
-}
-
-// For a class function, whose twin throws the error of an object of its
-// own: the error thrown is moved into pclErreur (when given) and the result
-// is false.
-template <typename F>
-bool bSansExceptionVers(CXError* pclErreur, F&& f) {
-  try {
-    f();
-    return true;
   } catch (CXError& cl) {
-    if (pclErreur != nullptr) pclErreur->LightCopy(&cl);
+    if (pclErreur != nullptr && pclErreur != &cl) pclErreur->LightCopy(&cl);
     return false;
   } catch (const std::bad_alloc&) {
     NoteErreurMemoire(pclErreur);

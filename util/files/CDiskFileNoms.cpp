@@ -501,37 +501,37 @@ bool CDiskFileNoms::xChargeTexteBOMFromBuffer(CXYString<wchar_t>& text, unsigned
 // ---- the same without exceptions ---------------------------------------------------
 
 bool CDiskFileNoms::bChargeFichier(CKLBIN& buffer, const wchar_t* path, CXError* pclErreur) {
-  return bSansExceptionVers(pclErreur, [&] { xChargeFichier(buffer, path); });
+  return bSansException(pclErreur, [&] { xChargeFichier(buffer, path); });
 }
 
 bool CDiskFileNoms::bSauveFichier(const CKLBIN& buffer, const wchar_t* path, CXError* pclErreur) {
-  return bSansExceptionVers(pclErreur, [&] { xSauveFichier(buffer, path); });
+  return bSansException(pclErreur, [&] { xSauveFichier(buffer, path); });
 }
 
 bool CDiskFileNoms::bConcat(const wchar_t* target, const wchar_t* source) {
-  return bSansExceptionVers(nullptr, [&] { xConcat(target, source); });
+  return bSansException(nullptr, [&] { xConcat(target, source); });
 }
 
 bool CDiskFileNoms::bExtract(const wchar_t* target, const wchar_t* source, i64 offset, i64 count) {
-  return bSansExceptionVers(nullptr, [&] { xExtract(target, source, offset, count); });
+  return bSansException(nullptr, [&] { xExtract(target, source, offset, count); });
 }
 
 bool CDiskFileNoms::_sbCopyUnix(const wchar_t* target, const wchar_t* source) {
-  return bSansExceptionVers(nullptr, [&] { _xsCopyUnix(target, source); });
+  return bSansException(nullptr, [&] { _xsCopyUnix(target, source); });
 }
 
 bool CDiskFileNoms::bChargeTexteBOM(CXYString<wchar_t>& text, const wchar_t* path, unsigned codePage, etxType* kind) {
-  return bSansExceptionVers(nullptr, [&] { xChargeTexteBOM(text, path, codePage, kind); });
+  return bSansException(nullptr, [&] { xChargeTexteBOM(text, path, codePage, kind); });
 }
 
 bool CDiskFileNoms::bChargeTexteBOMFromIXStream(CXYString<wchar_t>& text, IXStream* stream, unsigned codePage,
                                                 etxType* kind) {
-  return bSansExceptionVers(nullptr, [&] { xChargeTexteBOMFromIXStream(text, stream, codePage, kind); });
+  return bSansException(nullptr, [&] { xChargeTexteBOMFromIXStream(text, stream, codePage, kind); });
 }
 
 bool CDiskFileNoms::bChargeTexteBOMFromBuffer(CXYString<wchar_t>& text, unsigned char* bytes, unsigned length,
                                               unsigned codePage, etxType* kind) {
-  return bSansExceptionVers(nullptr, [&] { xChargeTexteBOMFromBuffer(text, bytes, length, codePage, kind); });
+  return bSansException(nullptr, [&] { xChargeTexteBOMFromBuffer(text, bytes, length, codePage, kind); });
 }
 
 // ---- disk space and error filling -----------------------------------------------------
