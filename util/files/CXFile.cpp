@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "util/errors/SansException.h"
 #include "util/files/CDiskFile.h"
 
 namespace vj {
@@ -150,6 +151,111 @@ void CXFile::xWriteLine(const wchar_t* text) {
 void CXFile::xWriteLine(const char* text) {
   if (text != nullptr) m_piStream->xWrite(text, static_cast<u32>(std::strlen(text)), nullptr);
   m_piStream->xWrite("\r\n", 2, nullptr);
+}
+
+// ---- the forms without exceptions ----------------------------------------------
+
+template <typename F>
+bool CXFile::__bAvecStream(F&& f) {
+  if (m_piStream == nullptr) return false;
+  return bSansException(m_piStream->pclGetXError(), f);
+}
+
+bool CXFile::bOpen(const wchar_t* name, IXStream::eACCESS access, IXStream::eSHARE share, IXStream::eCREATE create,
+                   IXStream::eFLAG flag, signed char* created) {
+  if (m_piStream == nullptr && !bCreateStream()) return false;
+  return __bAvecStream([&] { xOpen(name, access, share, create, flag, created); });
+}
+bool CXFile::bCreateStream() {
+  return bSansException(nullptr, [&] { xCreateStream(); });
+}
+bool CXFile::bSetNameForError(const wchar_t* name) {
+  if (m_piStream == nullptr && !bCreateStream()) return false;
+  return __bAvecStream([&] { xSetNameForError(name); });
+}
+bool CXFile::bReopen(IXStream::eACCESS access, IXStream::eSHARE share, IXStream::eCREATE create,
+                     IXStream::eFLAG flag) {
+  return __bAvecStream([&] { xReopen(access, share, create, flag); });
+}
+bool CXFile::bWrite(i64 offset, const void* data, u32 n, u32* done) {
+  return __bAvecStream([&] { xWrite(offset, data, n, done); });
+}
+bool CXFile::bRead(i64 offset, void* buffer, u32 n, u32* got) {
+  return __bAvecStream([&] { xRead(offset, buffer, n, got); });
+}
+bool CXFile::bWrite(const void* data, u32 n, u32* done) {
+  return __bAvecStream([&] { xWrite(data, n, done); });
+}
+bool CXFile::bRead(void* buffer, u32 n, u32* got) {
+  return __bAvecStream([&] { xRead(buffer, n, got); });
+}
+bool CXFile::bSeek(i64 offset, IXStream::eSEEK origin) {
+  return __bAvecStream([&] { xSeek(offset, origin); });
+}
+i64 CXFile::oGetSize() {
+  i64 n = -1;
+  return __bAvecStream([&] { n = xoGetSize(); }) ? n : -1;
+}
+i64 CXFile::oGetSizeFast() {
+  i64 n = -1;
+  return __bAvecStream([&] { n = xoGetSizeFast(); }) ? n : -1;
+}
+bool CXFile::bFlush() {
+  return __bAvecStream([&] { xFlush(); });
+}
+bool CXFile::bSetSize(i64 size, IXStream::eGROW grow) {
+  if (grow != IXStream::GROW_TAILLE && grow != IXStream::GROW_AJOUT) return false;
+  return __bAvecStream([&] { xSetSize(size, grow); });
+}
+bool CXFile::bIncreaseSize(i64 n) {
+  return __bAvecStream([&] { xIncreaseSize(n); });
+}
+bool CXFile::bWriteString(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool b = bWriteStringList(format, args);
+  va_end(args);
+  return b;
+}
+bool CXFile::bWriteStringList(const char* format, va_list args) {
+  return __bAvecStream([&] { xWriteStringList(format, args); });
+}
+bool CXFile::bWriteString(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool b = bWriteStringList(format, args);
+  va_end(args);
+  return b;
+}
+bool CXFile::bWriteStringList(const wchar_t* format, va_list args) {
+  return __bAvecStream([&] { xWriteStringList(format, args); });
+}
+bool CXFile::bReadLine(char* out, std::size_t capacity, signed char* cut, u32 flags) {
+  bool b = false;
+  return __bAvecStream([&] { b = xbReadLine(out, capacity, cut, flags); }) && b;
+}
+bool CXFile::bReadLine(wchar_t* out, std::size_t capacity, signed char* cut, u32 flags) {
+  bool b = false;
+  return __bAvecStream([&] { b = xbReadLine(out, capacity, cut, flags); }) && b;
+}
+bool CXFile::bReadLineUNICODE(wchar_t* out, std::size_t capacity, signed char* cut) {
+  bool b = false;
+  return __bAvecStream([&] { b = xbReadLineUNICODE(out, capacity, cut); }) && b;
+}
+bool CXFile::bExtract(CXFile* target, i64 count) {
+  return __bAvecStream([&] { xExtract(target, count); });
+}
+bool CXFile::bLockFile(u64 offset, u64 length) {
+  return __bAvecStream([&] { xLockFile(offset, length); });
+}
+bool CXFile::bUnlockFile(u64 offset, u64 length) {
+  return __bAvecStream([&] { xUnlockFile(offset, length); });
+}
+bool CXFile::bWriteLine(const wchar_t* text) {
+  return __bAvecStream([&] { xWriteLine(text); });
+}
+bool CXFile::bWriteLine(const char* text) {
+  return __bAvecStream([&] { xWriteLine(text); });
 }
 
 }  // namespace vj
