@@ -1,11 +1,13 @@
 #include "util/files/CXFile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <vector>
 
 #include "util/errors/SansException.h"
 #include "util/files/CDiskFile.h"
+#include "util/files/ErreurFichier.h"
 
 namespace vj {
 
@@ -35,6 +37,17 @@ void CXFile::__xAssureStream() {
   if (m_piStream == nullptr) xCreateStream();
 }
 
+IXStream* CXFile::__xpiStream() const {
+  if (m_piStream == nullptr) {
+    // Nothing was opened or given: refused as a call on a closed file.
+    CXError cl(fichiers::pstModule());
+    errno = EBADF;
+    fichiers::RemplitErreur(cl, EBADF, 0);
+    fichiers::xLance(cl);
+  }
+  return m_piStream;
+}
+
 void CXFile::SetStream(IXStream* stream) {
   if (stream != nullptr) stream->dwAddRef();  // before letting go: it may be the same stream
   _FreeStream();
@@ -44,7 +57,7 @@ void CXFile::SetStream(IXStream* stream) {
 void CXFile::xOpen(const wchar_t* name, IXStream::eACCESS access, IXStream::eSHARE share, IXStream::eCREATE create,
                    IXStream::eFLAG flag, signed char* created) {
   __xAssureStream();
-  m_piStream->xOpen(name, access, share, create, flag, created);
+  __xpiStream()->xOpen(name, access, share, create, flag, created);
 }
 
 void CXFile::xSetNameForError(const wchar_t* name) {
@@ -58,18 +71,18 @@ void CXFile::Close() {
 
 void CXFile::xReopen(IXStream::eACCESS access, IXStream::eSHARE share, IXStream::eCREATE create,
                      IXStream::eFLAG flag) {
-  m_piStream->xReopen(access, share, create, flag);
+  __xpiStream()->xReopen(access, share, create, flag);
 }
-void CXFile::xWrite(i64 offset, const void* data, u32 n, u32* done) { m_piStream->xWrite(offset, data, n, done); }
-void CXFile::xRead(i64 offset, void* buffer, u32 n, u32* got) { m_piStream->xRead(offset, buffer, n, got); }
-void CXFile::xWrite(const void* data, u32 n, u32* done) { m_piStream->xWrite(data, n, done); }
-void CXFile::xRead(void* buffer, u32 n, u32* got) { m_piStream->xRead(buffer, n, got); }
-void CXFile::xSeek(i64 offset, IXStream::eSEEK origin) { m_piStream->xSeek(offset, origin); }
-i64 CXFile::xoGetSize() { return m_piStream->xoGetSize(); }
-i64 CXFile::xoGetSizeFast() { return m_piStream->xoGetSizeFast(); }
-void CXFile::xFlush() { m_piStream->xFlush(); }
-void CXFile::xSetSize(i64 size, IXStream::eGROW grow) { m_piStream->xSetSize(size, grow); }
-void CXFile::xIncreaseSize(i64 n) { m_piStream->xIncreaseSize(n); }
+void CXFile::xWrite(i64 offset, const void* data, u32 n, u32* done) { __xpiStream()->xWrite(offset, data, n, done); }
+void CXFile::xRead(i64 offset, void* buffer, u32 n, u32* got) { __xpiStream()->xRead(offset, buffer, n, got); }
+void CXFile::xWrite(const void* data, u32 n, u32* done) { __xpiStream()->xWrite(data, n, done); }
+void CXFile::xRead(void* buffer, u32 n, u32* got) { __xpiStream()->xRead(buffer, n, got); }
+void CXFile::xSeek(i64 offset, IXStream::eSEEK origin) { __xpiStream()->xSeek(offset, origin); }
+i64 CXFile::xoGetSize() { return __xpiStream()->xoGetSize(); }
+i64 CXFile::xoGetSizeFast() { return __xpiStream()->xoGetSizeFast(); }
+void CXFile::xFlush() { __xpiStream()->xFlush(); }
+void CXFile::xSetSize(i64 size, IXStream::eGROW grow) { __xpiStream()->xSetSize(size, grow); }
+void CXFile::xIncreaseSize(i64 n) { __xpiStream()->xIncreaseSize(n); }
 
 void CXFile::xWriteString(const char* format, ...) {
   va_list args;
@@ -83,7 +96,7 @@ void CXFile::xWriteString(const char* format, ...) {
   va_end(args);
 }
 
-void CXFile::xWriteStringList(const char* format, va_list args) { m_piStream->xWriteStringList(format, args); }
+void CXFile::xWriteStringList(const char* format, va_list args) { __xpiStream()->xWriteStringList(format, args); }
 
 void CXFile::xWriteString(const wchar_t* format, ...) {
   va_list args;
@@ -97,16 +110,16 @@ void CXFile::xWriteString(const wchar_t* format, ...) {
   va_end(args);
 }
 
-void CXFile::xWriteStringList(const wchar_t* format, va_list args) { m_piStream->xWriteStringList(format, args); }
+void CXFile::xWriteStringList(const wchar_t* format, va_list args) { __xpiStream()->xWriteStringList(format, args); }
 
 bool CXFile::xbReadLine(char* out, std::size_t capacity, signed char* cut, u32 flags) {
-  return m_piStream->xbReadLine(out, capacity, cut, flags);
+  return __xpiStream()->xbReadLine(out, capacity, cut, flags);
 }
 bool CXFile::xbReadLine(wchar_t* out, std::size_t capacity, signed char* cut, u32 flags) {
-  return m_piStream->xbReadLine(out, capacity, cut, flags);
+  return __xpiStream()->xbReadLine(out, capacity, cut, flags);
 }
 bool CXFile::xbReadLineUNICODE(wchar_t* out, std::size_t capacity, signed char* cut) {
-  return m_piStream->xbReadLine(out, capacity, cut, 0);
+  return __xpiStream()->xbReadLine(out, capacity, cut, 0);
 }
 
 void CXFile::xExtract(CXFile* target, i64 count) {
@@ -127,30 +140,30 @@ void CXFile::xExtract(CXFile* target, i64 count) {
   }
 }
 
-void CXFile::xLockFile(u64 offset, u64 length) { m_piStream->xLockFile(offset, length); }
-void CXFile::xUnlockFile(u64 offset, u64 length) { m_piStream->xUnlockFile(offset, length); }
-bool CXFile::bLock(u64 offset, u64 length) { return m_piStream->bLock(offset, length); }
-bool CXFile::bUnlock(u64 offset, u64 length) { return m_piStream->bUnlock(offset, length); }
+void CXFile::xLockFile(u64 offset, u64 length) { __xpiStream()->xLockFile(offset, length); }
+void CXFile::xUnlockFile(u64 offset, u64 length) { __xpiStream()->xUnlockFile(offset, length); }
+bool CXFile::bLock(u64 offset, u64 length) { return m_piStream != nullptr && m_piStream->bLock(offset, length); }
+bool CXFile::bUnlock(u64 offset, u64 length) { return m_piStream != nullptr && m_piStream->bUnlock(offset, length); }
 const wchar_t* CXFile::pszGetName() const { return m_piStream != nullptr ? m_piStream->pszGetName() : nullptr; }
-i64 CXFile::oGetOffset() { return m_piStream->oGetOffset(); }
+i64 CXFile::oGetOffset() { return m_piStream != nullptr ? m_piStream->oGetOffset() : -1; }
 bool CXFile::bIsOpen() const { return m_piStream != nullptr && m_piStream->bIsOpen(); }
 CXError* CXFile::pclGetXError() const { return m_piStream != nullptr ? m_piStream->pclGetXError() : nullptr; }
-CXError* CXFile::_pclGetXError() const { return m_piStream->_pclGetXError(); }
+CXError* CXFile::_pclGetXError() const { return m_piStream != nullptr ? m_piStream->_pclGetXError() : nullptr; }
 IXStream::eACCESS CXFile::veGetAccess() const {
   return m_piStream != nullptr ? m_piStream->veGetAccess() : IXStream::ACCESS_AUCUN;
 }
 
 void CXFile::xWriteLine(const wchar_t* text) {
   if (text != nullptr) {
-    m_piStream->xWrite(text, static_cast<u32>(std::wcslen(text) * sizeof(wchar_t)), nullptr);
+    __xpiStream()->xWrite(text, static_cast<u32>(std::wcslen(text) * sizeof(wchar_t)), nullptr);
   }
   static const wchar_t kCRLF[2] = {L'\r', L'\n'};
-  m_piStream->xWrite(kCRLF, sizeof(kCRLF), nullptr);
+  __xpiStream()->xWrite(kCRLF, sizeof(kCRLF), nullptr);
 }
 
 void CXFile::xWriteLine(const char* text) {
-  if (text != nullptr) m_piStream->xWrite(text, static_cast<u32>(std::strlen(text)), nullptr);
-  m_piStream->xWrite("\r\n", 2, nullptr);
+  if (text != nullptr) __xpiStream()->xWrite(text, static_cast<u32>(std::strlen(text)), nullptr);
+  __xpiStream()->xWrite("\r\n", 2, nullptr);
 }
 
 // ---- the forms without exceptions ----------------------------------------------

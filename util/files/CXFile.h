@@ -9,8 +9,9 @@
 // made goes with the facade's last reference. Close leaves the stream
 // attached, so a later open reopens the same object. Failures are the
 // stream's, thrown as it throws them; each x operation has its twin without
-// the x that answers false instead. The x operations that need a stream
-// require one (open it or give one first). One thread at a time.
+// the x that answers false instead. An x operation that needs a stream
+// fails as on a closed file (system error EBADF) when there is none (open
+// it or give one first). One thread at a time.
 #pragma once
 
 #include <cstdarg>
@@ -126,6 +127,8 @@ class CXFile {
 
  private:
   void __xAssureStream();
+  // The stream; without one, throws a closed file's error (EBADF).
+  IXStream* __xpiStream() const;
   // f through bSansException into the stream's error; false without a stream.
   template <typename F>
   bool __bAvecStream(F&& f);
