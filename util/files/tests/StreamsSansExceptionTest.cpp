@@ -171,5 +171,59 @@ TEST_F(StreamsSansException, FormattedTextIsWrittenWhole) {
   EXPECT_EQ(relu, L"<" + w + L">");
 }
 
+TEST_F(StreamsSansException, MemoryStreamStatesAndGrowth) {
+  CMemoryStream cl;
+  EXPECT_FALSE(cl.bSetAutoExpandMode(1));  // closed
+  ASSERT_TRUE(cl.bOpen(L"m", IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                       IXStream::FLAG_AUCUN, nullptr));
+  u8 aby[10] = {};
+  EXPECT_FALSE(cl.bAssociate(aby, 10));  // only a closed stream takes a lent block
+  ASSERT_TRUE(cl.bWrite("0123456789", 10, nullptr));
+  ASSERT_TRUE(cl.bSeek(8, IXStream::SEEK_DEBUT));
+  EXPECT_FALSE(cl.bSeek(20, IXStream::SEEK_DEBUT));  // no growth on demand yet
+  EXPECT_EQ(cl.oGetOffset(), 8);
+  ASSERT_TRUE(cl.bSetAutoExpandMode(1));
+  ASSERT_TRUE(cl.bSeek(20, IXStream::SEEK_DEBUT));
+  EXPECT_EQ(cl.oGetOffset(), 20);
+  EXPECT_EQ(cl.oGetSize(), 20);  // as large as the target, never more
+  EXPECT_FALSE(cl.__bResizeMemory(4, static_cast<IXStream::eGROW>(2)));
+  ASSERT_TRUE(cl.__bResizeMemory(10, IXStream::GROW_TAILLE));
+  EXPECT_EQ(cl.oGetSize(), 10);
+  for (i64 nDepuisFin : {3, -3}) {
+    ASSERT_TRUE(cl.bSeek(nDepuisFin, IXStream::SEEK_FIN));
+    EXPECT_EQ(cl.oGetOffset(), 7);
+  }
+  cl.Close();
+  EXPECT_EQ(cl.eGetEtat(), CMemoryStream::ETAT_FERME);
+  EXPECT_EQ(cl.oGetSize(), 10);  // the block stays
+
+  // A lent block: a write past its end is cut with a counter, refused without.
+  CMemoryStream clPret;
+  ASSERT_TRUE(clPret.bAssociate(aby, 10));
+  ASSERT_TRUE(clPret.bOpen(nullptr, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                           IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
+  EXPECT_FALSE(clPret.bSetAutoExpandMode(1));
+  ASSERT_TRUE(clPret.bSeek(8, IXStream::SEEK_DEBUT));
+  EXPECT_FALSE(clPret.bWrite("abcdef", 6, nullptr));
+  u32 nEcrit = 0;
+  ASSERT_TRUE(clPret.bWrite("abcdef", 6, &nEcrit));
+  EXPECT_EQ(nEcrit, 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(aby) + 8, 2), "ab");
+  EXPECT_EQ(clPret.veGetAccess(), IXStream::ACCESS_LECTURE_ECRITURE);
+}
+
+TEST_F(StreamsSansException, MemoryStreamExtractsToTheEnd) {
+  std::string s(1300, '\0');
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>('a' + i % 26);
+  CFluxTexte source(s);
+  CFluxTexte cible("");
+  ASSERT_TRUE(source.m_cl.bSeek(100, IXStream::SEEK_DEBUT));
+  ASSERT_TRUE(source.m_cl.bExtract(&cible.m_cl, -1));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(cible.m_cl.pGetAddress()), cible.m_cl.oGetSize()),
+            s.substr(100));
+  EXPECT_EQ(source.m_cl.oGetOffset(), 1300);
+  EXPECT_TRUE(source.m_cl.bExtract(&cible.m_cl, 0));
+}
+
 }  // namespace
 }  // namespace vj
