@@ -86,7 +86,7 @@ void CVJBuffer::__Init(eBUFFER_CRYPTMETHOD eCrypt, eBUFFER_PACKMETHOD ePack, u64
   if (nSize > kTAILLE_MAX) throw std::bad_alloc();
   m_bCrypte = m_bPacke = m_bCode = false;
   m_nPremierCode = 0;
-  m_eModeDefaut = MTS_LECTURE;
+  m_eModeDeserialTString = MTS_LECTURE;
   m_nPas = nStep;
   m_eCrypt = eCryptValide(eCrypt);
   m_ePack = ePackValide(ePack);
@@ -198,7 +198,7 @@ void CVJBuffer::Transfert(CVJBuffer* src) {
   m_pbyZone = src->m_pbyZone;
   m_nTailleZone = src->m_nTailleZone;
   m_pclCompresseur = src->m_pclCompresseur;
-  m_eModeDefaut = src->m_eModeDefaut;
+  m_eModeDeserialTString = src->m_eModeDeserialTString;
   m_pclCrypt = src->m_pclCrypt;
   std::memcpy(m_abyCle, src->m_abyCle, sizeof(m_abyCle));
   m_eSourceCle = src->m_eSourceCle;

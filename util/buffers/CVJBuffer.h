@@ -210,8 +210,9 @@ class CVJBuffer : public CVJUnknown {
   eBUFFER_CRYPTMETHOD eGetCryptMethod() const { return m_eCrypt; }
   eBUFFER_PACKMETHOD eGetPackMethod() const { return m_ePack; }
   const unsigned char* pbyGetCryptKey() const { return m_abyCle; }
-  EModeTString eGetModeDefaut() const { return m_eModeDefaut; }
-  void SetModeDefaut(EModeTString e) { m_eModeDefaut = e; }
+  // The string mode of operator>>(CTString&); 0 after construction.
+  EModeTString eGetModeDeserialTString() const { return m_eModeDeserialTString; }
+  void SetModeDeserialTString(EModeTString e) { m_eModeDeserialTString = e; }
 
   // ---- Bytes, counts and arrays.
   // Writes n bytes at the cursor, growing the used size; advances.
@@ -311,6 +312,15 @@ class CVJBuffer : public CVJUnknown {
   // The marked-form test: true with the text and L; for a single zero byte
   // when bShortEmpty, the zero byte and 1. Nothing moves.
   bool __bReadEnteteString(const char** ppszTexte, u32* pnLongueur, bool bShortEmpty, bool bVideMarque) const;
+  // The marked form of mode 1 (an empty or null text is one zero byte).
+  void SetString(const wchar_t* psz);
+  CVJBuffer& operator<<(const CTString& cl);
+  // The string at the cursor in mode 0 (Windows-1252 for the old 8-bit
+  // form), and in the deserialisation string mode. A malformed string leaves
+  // the target as bReadString leaves it; the buffer is returned in every
+  // case.
+  CVJBuffer& operator>>(CXYString<wchar_t>& cl);
+  CVJBuffer& operator>>(CTString& cl);
 
   // ---- Coding.
   // The first coded byte, without decoding / after decoding.
@@ -360,6 +370,18 @@ class CVJBuffer : public CVJUnknown {
   void xToFile(CXFile* pFile, long long nOffset, unsigned int* pnWritten);
   void xToFile(CXFile* pFile, unsigned int* pnWritten);
   void xToFile(IXStream* pStream, unsigned int* pnWritten);
+  // The same without exceptions: false when the transfer failed, the reason
+  // in the file's or the stream's error object (a memory failure too); the
+  // buffer keeps what the x twin leaves it.
+  bool bSetFromFile(CXFile* pFile, unsigned long n, long long nOffset, unsigned int* pnRead);
+  bool bSetFromFile(CXFile* pFile, unsigned long n, unsigned int* pnRead);
+  bool bSetFromFile(IXStream* pStream, unsigned long n, unsigned int* pnRead);
+  bool bSetFromUncodedFile(IXStream* pStream, unsigned long n, unsigned int* pnRead);
+  bool bSetAllFromFile(CXFile* pFile, unsigned long n, long long nOffset, unsigned int* pnRead);
+  bool bSetAllFromFile(CXFile* pFile, unsigned long n, unsigned int* pnRead);
+  bool bToFile(CXFile* pFile, long long nOffset, unsigned int* pnWritten);
+  bool bToFile(CXFile* pFile, unsigned int* pnWritten);
+  bool bToFile(IXStream* pStream, unsigned int* pnWritten);
 
   // ---- The default cipher password of the library.
   // A copy of the text replaces the setting; null restores the built-in
@@ -445,7 +467,7 @@ class CVJBuffer : public CVJUnknown {
   u8* m_pbyZone = nullptr; // compressor output, while packing
   u64 m_nTailleZone = 0;
   CCompresseur* m_pclCompresseur = nullptr;
-  EModeTString m_eModeDefaut = MTS_LECTURE;
+  EModeTString m_eModeDeserialTString = MTS_LECTURE;
   CCrypt* m_pclCrypt = nullptr;
   Cle m_abyCle = {};
   eSOURCECLE m_eSourceCle = CLE_DEFAUT;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "util/buffers/CVJBuffer.h"
+#include "util/errors/SansException.h"
 #include "util/files/CXFile.h"
 #include "util/files/IXStream.h"
 
@@ -108,6 +109,53 @@ void CVJBuffer::xToFile(CXFile* pFile, unsigned int* pnWritten) {
 void CVJBuffer::xToFile(IXStream* pStream, unsigned int* pnWritten) {
   if (!m_bCode) __CodeBuffer();
   pStream->xWrite(m_pbyData, static_cast<u32>(m_nTaille), pnWritten);
+}
+
+// ---- the same without exceptions ---------------------------------------------------
+
+bool CVJBuffer::bSetFromFile(CXFile* pFile, unsigned long n, long long nOffset, unsigned int* pnRead) {
+  if (pFile == nullptr) return false;
+  return bSansException(pFile->pclGetXError(), [&] { xSetFromFile(pFile, n, nOffset, pnRead); });
+}
+
+bool CVJBuffer::bSetFromFile(CXFile* pFile, unsigned long n, unsigned int* pnRead) {
+  if (pFile == nullptr) return false;
+  return bSansException(pFile->pclGetXError(), [&] { xSetFromFile(pFile, n, pnRead); });
+}
+
+bool CVJBuffer::bSetFromFile(IXStream* pStream, unsigned long n, unsigned int* pnRead) {
+  if (pStream == nullptr) return false;
+  return bSansException(pStream->pclGetXError(), [&] { xSetFromFile(pStream, n, pnRead); });
+}
+
+bool CVJBuffer::bSetFromUncodedFile(IXStream* pStream, unsigned long n, unsigned int* pnRead) {
+  if (pStream == nullptr) return false;
+  return bSansException(pStream->pclGetXError(), [&] { xSetFromUncodedFile(pStream, n, pnRead); });
+}
+
+bool CVJBuffer::bSetAllFromFile(CXFile* pFile, unsigned long n, long long nOffset, unsigned int* pnRead) {
+  if (pFile == nullptr) return false;
+  return bSansException(pFile->pclGetXError(), [&] { xSetAllFromFile(pFile, n, nOffset, pnRead); });
+}
+
+bool CVJBuffer::bSetAllFromFile(CXFile* pFile, unsigned long n, unsigned int* pnRead) {
+  if (pFile == nullptr) return false;
+  return bSansException(pFile->pclGetXError(), [&] { xSetAllFromFile(pFile, n, pnRead); });
+}
+
+bool CVJBuffer::bToFile(CXFile* pFile, long long nOffset, unsigned int* pnWritten) {
+  if (pFile == nullptr) return false;
+  return bSansException(pFile->pclGetXError(), [&] { xToFile(pFile, nOffset, pnWritten); });
+}
+
+bool CVJBuffer::bToFile(CXFile* pFile, unsigned int* pnWritten) {
+  if (pFile == nullptr) return false;
+  return bSansException(pFile->pclGetXError(), [&] { xToFile(pFile, pnWritten); });
+}
+
+bool CVJBuffer::bToFile(IXStream* pStream, unsigned int* pnWritten) {
+  if (pStream == nullptr) return false;
+  return bSansException(pStream->pclGetXError(), [&] { xToFile(pStream, pnWritten); });
 }
 
 }  // namespace vj

@@ -269,6 +269,23 @@ bool CVJBuffer::bSeekString(EModeTString eMode) {
   return true;
 }
 
+void CVJBuffer::SetString(const wchar_t* psz) { SaveString(psz, MTS_UTF8_MARQUE, kCodePageWindows1252); }
+
+CVJBuffer& CVJBuffer::operator<<(const CTString& cl) {
+  SetString(cl.pszGet());
+  return *this;
+}
+
+CVJBuffer& CVJBuffer::operator>>(CXYString<wchar_t>& cl) {
+  bReadString(cl, MTS_LECTURE, kCodePageWindows1252);
+  return *this;
+}
+
+CVJBuffer& CVJBuffer::operator>>(CTString& cl) {
+  bReadString(cl, m_eModeDeserialTString, kCodePageWindows1252);
+  return *this;
+}
+
 bool CVJBuffer::bReadString(CXYString<wchar_t>& cl, EModeTString eMode, unsigned int nCodePage) {
   const int n = nReadString(nullptr, -1, eMode, nCodePage);
   if (n < 0) return false;

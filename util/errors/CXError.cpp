@@ -269,8 +269,12 @@ void CXError::AddDebugMessageFirst(const wchar_t* pszText) {
 void CXError::AddDebugMessagePrintf(const wchar_t* pszFormat, ...) {
   va_list args;
   va_start(args, pszFormat);
-  wchar_t* p = pszFormateV(pszFormat, args);
+  __AddDebugMessageListPrintf(pszFormat, args);
   va_end(args);
+}
+
+void CXError::__AddDebugMessageListPrintf(const wchar_t* pszFormat, va_list args) {
+  wchar_t* p = pszFormateV(pszFormat, args);
   AddDebugMessageNoFormat(p);
   std::free(p);
 }
@@ -446,11 +450,22 @@ void CXError::SetSystemErrorMessagePrintf(const wchar_t* pszFormat, ...) {
 void CXError::SetSystemErrorMessage(const _stMyModuleInfo* pstModule, unsigned int n, ...) {
   va_list args;
   va_start(args, n);
-  __AddResourceMessage(CIBLE_SYSTEM, pstModule, n, args);
+  __SetSystemErrorMessage(pstModule, n, args);
   va_end(args);
 }
 
+void CXError::__SetSystemErrorMessage(const _stMyModuleInfo* pstModule, unsigned int n, va_list args) {
+  __AddResourceMessage(CIBLE_SYSTEM, pstModule, n, args);
+}
+
 void CXError::SetSystemErrorParam(unsigned int nCode, ...) {
+  va_list args;
+  va_start(args, nCode);
+  __SetSystemError(nCode, args);
+  va_end(args);
+}
+
+void CXError::__SetSystemError(unsigned int nCode, va_list) {
   int nErrno = errno;
   m_dwSystemError = nCode;
   if (nCode == 0) {

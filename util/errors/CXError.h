@@ -35,6 +35,7 @@
 namespace vj {
 
 class CTString;
+class CVJBufferMark;
 
 // An interface whose second operation adds a reference and whose third
 // releases one (the .NET exception of EIT_EXCEPTIONDOTNET).
@@ -209,6 +210,17 @@ class CXError : public CVJUnknown {
   void AddDebugMessage(const _stMyModuleInfo* pstModule, unsigned int n, ...);
   void AddDebugMessageList(const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
   const wchar_t* pszGetDebugMessage() const { return __psz(m_pszDebugMessage); }
+  // The forms over an argument list that the variadic members above run.
+  void __AddDebugMessageListPrintf(const wchar_t* pszFormat, va_list args);
+  void __AddDebugMessageListFormat(const _stMyModuleInfo* pstModule, unsigned int n, va_list args) {
+    AddDebugMessageList(pstModule, n, args);
+  }
+  void __AddUserMessageList(const _stMyModuleInfo* pstModule, unsigned int n, va_list args) {
+    AddUserMessageList(pstModule, n, args);
+  }
+  void __AddUserMessageListFirst(const _stMyModuleInfo* pstModule, unsigned int n, va_list args) {
+    AddUserMessageListFirst(pstModule, n, args);
+  }
   unsigned int nNumErrorId() const { return static_cast<unsigned int>(m_tabErrorId.size()); }
   // REQUIRES: n < nNumErrorId().
   unsigned int nGetErrorId(unsigned int n) const { return m_tabErrorId[n]; }
@@ -224,6 +236,10 @@ class CXError : public CVJUnknown {
   void SetSystemErrorMessage(const _stMyModuleInfo* pstModule, unsigned int n, ...);
   // Code n and, when n is not 0, the C library's text for the thread's errno.
   void SetSystemErrorParam(unsigned int nCode, ...);
+  // The forms over an argument list of SetSystemErrorMessage(module, n, ...)
+  // and SetSystemErrorParam (whose arguments are not used).
+  void __SetSystemErrorMessage(const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
+  void __SetSystemError(unsigned int nCode, va_list args);
   void SetSystemErrorForGetHostBy(unsigned int nCode);
   unsigned int dwGetSystemErrorCode() const { return m_dwSystemError; }
   const wchar_t* pszGetSystemErrorMessage() const { return __psz(m_pszSystemMessage); }
@@ -274,6 +290,19 @@ class CXError : public CVJUnknown {
   void SetErrorNoMemory();
   void SetAnyError(const _stMyModuleInfo* pstModule, int a, int b, int c);
 
+  // ---- serialised form (CXErrorSerialise.cpp; layout in ErreurSerialisee.h)
+  // Appends the whole error, sub-errors included, at the buffer's cursor.
+  // Only memory can fail (std::bad_alloc).
+  void Serialise(CVJBufferMark& cl) const;
+  // Resets the error wholly (__RAZALL), then reads one error at the cursor;
+  // false for damaged bytes or memory refused, the error then partly filled
+  // (reset it) and the cursor somewhere inside what was read. Never throws.
+  bool bDeserialise(CVJBufferMark& cl);
+  static void __s_SerialiseInfo(CVJBufferMark& cl, const _stERRORINFO* pst);
+  // One typed information entry inside its section; a kind that carries
+  // nothing adds no entry and succeeds.
+  bool __bDeserialiseInfo(CVJBufferMark& cl);
+
   // ---- text dump (ErrorDump.cpp)
   void StringDump(CTString& clOut, eXERROR_INFO eFlags) const;
   void StringDump(CTString* pclOut, eXERROR_INFO eFlags) const;
@@ -310,6 +339,7 @@ class CXError : public CVJUnknown {
   enum eCIBLE { CIBLE_USER, CIBLE_USER_FIRST, CIBLE_DEBUG, CIBLE_SYSTEM };
   void __AddResourceMessage(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
   void __SetSystemTextUTF8(const char* pszUTF8);
+  bool __bDeserialise(CVJBufferMark& cl, int nProfondeur);
   void __StringDump(std::wstring& sOut, u32 eFlags) const;
 
   eERRORLEVEL m_eLevel = ERRORLEVEL_NONE;

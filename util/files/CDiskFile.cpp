@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "util/errors/CXError.h"
+#include "util/errors/SansException.h"
 #include "util/files/CheminsInternes.h"
 #include "util/files/ErreurFichier.h"
 #include "util/platform/WinTime.h"
@@ -664,90 +665,18 @@ bool CDiskFile::bSetTime(const _stXFILETIME*, const _stXFILETIME* access, const 
                      write != nullptr ? &ftEcriture : nullptr) != 0;
 }
 
-// ---- the non-throwing forms ------------------------------------------------------------
+// ---- the forms without exceptions ------------------------------------------------------
 
-namespace {
-
-template <typename F>
-bool __bSansException(F f) {
-  try {
-    f();
-    return true;
-  } catch (const CXError&) {
-    return false;
-  }
-}
-
-}  // namespace
-
-bool CDiskFile::bOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE create, eFLAG flag,
-                      signed char* created) {
-  return __bSansException([&] { xOpen(name, access, share, create, flag, created); });
-}
-bool CDiskFile::bReopen(eACCESS access, eSHARE share, eCREATE create, eFLAG flag) {
-  return __bSansException([&] { xReopen(access, share, create, flag); });
-}
-bool CDiskFile::bRead(void* buffer, u32 n, u32* got) {
-  return __bSansException([&] { xRead(buffer, n, got); });
-}
-bool CDiskFile::bRead(i64 offset, void* buffer, u32 n, u32* got) {
-  return __bSansException([&] { xRead(offset, buffer, n, got); });
-}
-bool CDiskFile::bWrite(const void* data, u32 n, u32* done) {
-  return __bSansException([&] { xWrite(data, n, done); });
-}
-bool CDiskFile::bWrite(i64 offset, const void* data, u32 n, u32* done) {
-  return __bSansException([&] { xWrite(offset, data, n, done); });
-}
-bool CDiskFile::bSeek(i64 offset, eSEEK origin) {
-  return __bSansException([&] { xSeek(offset, origin); });
-}
-bool CDiskFile::bFlush() {
-  return __bSansException([&] { xFlush(); });
-}
-bool CDiskFile::bSetSize(i64 size, eGROW grow) {
-  return __bSansException([&] { xSetSize(size, grow); });
-}
-bool CDiskFile::bIncreaseSize(i64 n) {
-  return __bSansException([&] { xIncreaseSize(n); });
-}
-bool CDiskFile::bExtendFile(i64 size) {
-  return __bSansException([&] { xExtendFile(size); });
-}
-bool CDiskFile::bLockFile(u64 offset, u64 length) const {
-  return __bSansException([&] { xLockFile(offset, length); });
-}
-bool CDiskFile::bUnlockFile(u64 offset, u64 length) const {
-  return __bSansException([&] { xUnlockFile(offset, length); });
-}
-bool CDiskFile::bLockFileEx(signed char lock, signed char exclusive) const {
-  return __bSansException([&] { xLockFileEx(lock, exclusive); });
-}
-bool CDiskFile::bExtract(IXStream* target, i64 count) {
-  return __bSansException([&] { xExtract(target, count); });
-}
 bool CDiskFile::bExtract(const wchar_t* name, i64 offset, i64 count) {
-  return __bSansException([&] { xExtract(name, offset, count); });
+  return bSansException(m_pclXError, [&] { xExtract(name, offset, count); });
 }
 bool CDiskFile::bExtractFromFile(const wchar_t* name, i64 offset, i64 count) {
-  return __bSansException([&] { xExtractFromFile(name, offset, count); });
+  return bSansException(m_pclXError, [&] { xExtractFromFile(name, offset, count); });
 }
 bool CDiskFile::bOpenExclusifReessais(const wchar_t* name, signed char byCount, unsigned n, eACCESS access,
                                       eCREATE create, eFLAG flag, signed char* created) {
-  return __bSansException([&] { xOpenExclusifReessais(name, byCount, n, access, create, flag, created); });
-}
-i64 CDiskFile::oGetSize() {
-  i64 n = -1;
-  __bSansException([&] { n = xoGetSize(); });
-  return n;
-}
-i64 CDiskFile::oGetSizeFast() {
-  i64 n = -1;
-  __bSansException([&] { n = xoGetSizeFast(); });
-  return n;
-}
-bool CDiskFile::vbSetNameForError(const wchar_t* name) {
-  return __bSansException([&] { vxSetNameForError(name); });
+  return bSansException(m_pclXError,
+                        [&] { xOpenExclusifReessais(name, byCount, n, access, create, flag, created); });
 }
 
 }  // namespace vj

@@ -146,29 +146,19 @@ class CDiskFile : public IXStream,
   const wchar_t* pszGetNomAffiche() const;
   int nGetDescripteur() const { return m_nDescripteur; }
 
-  // ---- the non-throwing forms: false with the stream's error filled
-  bool bOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE create, eFLAG flag, signed char* created);
-  bool bReopen(eACCESS access, eSHARE share, eCREATE create, eFLAG flag);
-  bool bRead(void* buffer, u32 n, u32* got);
-  bool bRead(i64 offset, void* buffer, u32 n, u32* got);
-  bool bWrite(const void* data, u32 n, u32* done);
-  bool bWrite(i64 offset, const void* data, u32 n, u32* done);
-  bool bSeek(i64 offset, eSEEK origin);
-  bool bFlush();
-  bool bSetSize(i64 size, eGROW grow);
-  bool bIncreaseSize(i64 n);
-  bool bExtendFile(i64 size);
-  bool bLockFile(u64 offset, u64 length) const;
-  bool bUnlockFile(u64 offset, u64 length) const;
-  bool bLockFileEx(signed char lock, signed char exclusive) const;
-  bool bExtract(IXStream* target, i64 count);
+  // ---- the forms without exceptions (the stream's own are IXStream's):
+  // false with the stream's error filled.
+  using IXStream::bExtract;
+  using CDiskFileNoms::bExtract;
   bool bExtract(const wchar_t* name, i64 offset, i64 count);
   bool bExtractFromFile(const wchar_t* name, i64 offset, i64 count);
   bool bOpenExclusifReessais(const wchar_t* name, signed char byCount, unsigned n, eACCESS access, eCREATE create,
                              eFLAG flag, signed char* created);
-  i64 oGetSize();      // -1 on failure
-  i64 oGetSizeFast();  // -1 on failure
-  bool vbSetNameForError(const wchar_t* name);
+  // The wide-name variants: names are always wide here; false, nothing done.
+  bool bOpenW(const wchar_t*, eACCESS, eSHARE, eCREATE, eFLAG, signed char*) { return false; }
+  bool bExtractW(const wchar_t*, i64, i64) { return false; }
+  bool bExtractFromFileW(const wchar_t*, i64, i64) { return false; }
+  bool vbSetNameForErrorW(const wchar_t*) { return false; }
 
  protected:
   CFSPath m_clChemin;                 // absolute, normalised; kept after Close

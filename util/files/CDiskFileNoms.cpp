@@ -16,6 +16,7 @@
 
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/CXError.h"
+#include "util/errors/SansException.h"
 #include "util/files/CDiskFile.h"
 #include "util/files/CheminsInternes.h"
 #include "util/files/ErreurFichier.h"
@@ -497,6 +498,42 @@ bool CDiskFileNoms::xChargeTexteBOMFromBuffer(CXYString<wchar_t>& text, unsigned
   return true;
 }
 
+// ---- the same without exceptions ---------------------------------------------------
+
+bool CDiskFileNoms::bChargeFichier(CKLBIN& buffer, const wchar_t* path, CXError* pclErreur) {
+  return bSansException(pclErreur, [&] { xChargeFichier(buffer, path); });
+}
+
+bool CDiskFileNoms::bSauveFichier(const CKLBIN& buffer, const wchar_t* path, CXError* pclErreur) {
+  return bSansException(pclErreur, [&] { xSauveFichier(buffer, path); });
+}
+
+bool CDiskFileNoms::bConcat(const wchar_t* target, const wchar_t* source) {
+  return bSansException(nullptr, [&] { xConcat(target, source); });
+}
+
+bool CDiskFileNoms::bExtract(const wchar_t* target, const wchar_t* source, i64 offset, i64 count) {
+  return bSansException(nullptr, [&] { xExtract(target, source, offset, count); });
+}
+
+bool CDiskFileNoms::_sbCopyUnix(const wchar_t* target, const wchar_t* source) {
+  return bSansException(nullptr, [&] { _xsCopyUnix(target, source); });
+}
+
+bool CDiskFileNoms::bChargeTexteBOM(CXYString<wchar_t>& text, const wchar_t* path, unsigned codePage, etxType* kind) {
+  return bSansException(nullptr, [&] { xChargeTexteBOM(text, path, codePage, kind); });
+}
+
+bool CDiskFileNoms::bChargeTexteBOMFromIXStream(CXYString<wchar_t>& text, IXStream* stream, unsigned codePage,
+                                                etxType* kind) {
+  return bSansException(nullptr, [&] { xChargeTexteBOMFromIXStream(text, stream, codePage, kind); });
+}
+
+bool CDiskFileNoms::bChargeTexteBOMFromBuffer(CXYString<wchar_t>& text, unsigned char* bytes, unsigned length,
+                                              unsigned codePage, etxType* kind) {
+  return bSansException(nullptr, [&] { xChargeTexteBOMFromBuffer(text, bytes, length, codePage, kind); });
+}
+
 // ---- disk space and error filling -----------------------------------------------------
 
 bool CDiskFileNoms::bGetDiskSpace(const wchar_t* path, u64* total, u64* free, CXError* pclErreur) {
@@ -526,12 +563,6 @@ bool CDiskFileNoms::_bOnError(signed char succeeded, CXError* pclErreur) {
   return true;
 }
 
-void CDiskFileNoms::_OnMemoryError(CXError* pclErreur) {
-  if (pclErreur == nullptr) return;
-  pclErreur->RAZ();
-  pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
-  pclErreur->InitModInfo(fichiers::pstModule(), false);
-  pclErreur->AddDebugMessageNoFormat(L"##MemoryException##");
-}
+void CDiskFileNoms::_OnMemoryError(CXError* pclErreur) { NoteErreurMemoire(pclErreur); }
 
 }  // namespace vj

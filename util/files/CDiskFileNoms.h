@@ -136,6 +136,20 @@ class CDiskFileNoms {
   static bool xChargeTexteBOMFromBuffer(CXYString<wchar_t>& text, unsigned char* bytes, unsigned length,
                                         unsigned codePage, etxType* kind);
 
+  // ---- the same without exceptions (false on failure). bChargeFichier and
+  // bSauveFichier move the failure into pclErreur when one is given; the
+  // others keep it to themselves.
+  static bool bChargeFichier(CKLBIN& buffer, const wchar_t* path, CXError* pclErreur);
+  static bool bSauveFichier(const CKLBIN& buffer, const wchar_t* path, CXError* pclErreur);
+  static bool bConcat(const wchar_t* target, const wchar_t* source);
+  static bool bExtract(const wchar_t* target, const wchar_t* source, i64 offset, i64 count);
+  static bool _sbCopyUnix(const wchar_t* target, const wchar_t* source);
+  static bool bChargeTexteBOM(CXYString<wchar_t>& text, const wchar_t* path, unsigned codePage, etxType* kind);
+  static bool bChargeTexteBOMFromIXStream(CXYString<wchar_t>& text, IXStream* stream, unsigned codePage,
+                                          etxType* kind);
+  static bool bChargeTexteBOMFromBuffer(CXYString<wchar_t>& text, unsigned char* bytes, unsigned length,
+                                        unsigned codePage, etxType* kind);
+
   // ---- disk space (null path: the current directory)
   static bool bGetDiskSpace(const wchar_t* path, u64* total, u64* free, CXError* pclErreur = nullptr);
   static bool bGetDiskFreeSpace(const wchar_t* path, u64* free, CXError* pclErreur = nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "util/errors/CXError.h"
+#include "util/errors/SansException.h"
 #include "util/files/ErreurFichier.h"
 #include "util/platform/XMalloc.h"
 
@@ -203,6 +204,19 @@ void CMemoryStream::__xResizeMemory(u32 n, eGROW grow) {
   m_nTaille = static_cast<u32>(nNouvelle);
   const u64 nCurseur = nPosition < nNouvelle ? nPosition : nNouvelle;
   m_pbyCurseur = nCurseur == 0 ? m_pbyBloc : m_pbyBloc + nCurseur;
+}
+
+bool CMemoryStream::bAssociate(u8* block, u32 size) {
+  return bSansException(m_pclXError, [&] { xAssociate(block, size); });
+}
+
+bool CMemoryStream::bSetAutoExpandMode(signed char on) {
+  return bSansException(m_pclXError, [&] { xSetAutoExpandMode(on); });
+}
+
+bool CMemoryStream::__bResizeMemory(u32 n, eGROW grow) {
+  if (grow != GROW_TAILLE && grow != GROW_AJOUT) return false;
+  return bSansException(m_pclXError, [&] { __xResizeMemory(n, grow); });
 }
 
 }  // namespace vj

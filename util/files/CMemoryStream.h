@@ -13,7 +13,12 @@
 // by xAssociate, by __DeleteMemory or by the destructor. Failures (wrong
 // state, missing right, unknown mode, an exact transfer past the end of a
 // lent block, a seek past the end without growth) throw the stream's error
-// as it stands; a block that cannot be allocated throws std::bad_alloc.
+// as it stands; a block that cannot be allocated throws std::bad_alloc and
+// leaves the stream with the block and size it had. The b forms answer false
+// instead.
+//
+// Growth on a seek makes the block exactly as large as the target: the
+// stream never holds bytes that nothing wrote or zeroed beyond the target.
 #pragma once
 
 #include "util/files/IXStream.h"
@@ -72,6 +77,12 @@ class CMemoryStream : public IXStream {
   // The block's size becomes n (grow 0) or size + n (grow 1); the cursor
   // keeps its offset, or stands at the new end when that is below it.
   void __xResizeMemory(u32 n, eGROW grow);
+
+  // The forms without exceptions (the stream operations' are IXStream's):
+  // false where the x twins throw, the stream's error telling why.
+  bool bAssociate(u8* block, u32 size);
+  bool bSetAutoExpandMode(signed char on);
+  bool __bResizeMemory(u32 n, eGROW grow);  // modes other than 0 and 1: false
 
   eETAT eGetEtat() const { return static_cast<eETAT>(m_eEtat); }
   u8 nGetFlags() const { return m_nFlags; }

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <new>
 
 #include "util/errors/CXError.h"
+#include "util/errors/SansException.h"
 #include "util/files/CDiskFile.h"
 #include "util/files/ErreurFichier.h"
 
@@ -374,6 +376,78 @@ u32 CVJFile::xdwIdFichierInconnu(const wchar_t* pszNom) {
     pcl->dwRelease();
     throw;
   }
+}
+
+u32 CVJFile::dwIdFichierInconnu(IXStream* piStream, const wchar_t* pszNom) {
+  if (pszNom != nullptr && !piStream->bOpen(pszNom, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+                                            IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr)) {
+    return 0xFFFFFFFFu;
+  }
+  u8 aby[kTAILLE_ENTETE];
+  const bool bLu = piStream->bRead(0, aby, kTAILLE_ENTETE, nullptr);
+  if (pszNom != nullptr) piStream->Close();
+  return bLu ? dwTypeEntete(aby, pszNom) : 0;
+}
+
+u32 CVJFile::dwIdFichierInconnu(const wchar_t* pszNom) {
+  CDiskFile* pcl = new (std::nothrow) CDiskFile();
+  if (pcl == nullptr) return 0xFFFFFFFFu;
+  pcl->dwAddRef();
+  const u32 n = dwIdFichierInconnu(pcl, pszNom);
+  pcl->dwRelease();
+  return n;
+}
+
+const wchar_t* CVJFile::s_pszGetExtensionObjet(u32 nType) {
+  static constexpr struct {
+    u32 nType;
+    const wchar_t* pszExtension;
+  } kEXTENSIONS[] = {
+      {1, L".vjp"},       {4097, L".vjp"},    {2, L".vjw"},      {8, L".vjw"},      {3, L".vje"},
+      {4, L".vjc"},       {5, L".vjr"},       {7, L".vjg"},      {17, L".vxt"},     {18, L".vjt"},
+      {21, L".vte"},      {22, L".vjsdl"},    {23, L".vpa"},     {24, L".vjxsd"},   {26, L".vjqtx"},
+      {27, L".vgsdl"},    {257, L".vpp"},     {258, L".vpw"},    {259, L".vpw"},    {260, L".vpt"},
+      {0x10001, L".vwp"}, {0x10002, L".vwh"}, {0x10006, L".vwh"}, {0x10005, L".vwt"},
+  };
+  for (const auto& st : kEXTENSIONS) {
+    if (st.nType == nType) return st.pszExtension;
+  }
+  return L"";
+}
+
+// ---------------------------------------------------------------------------
+// The forms without exceptions
+
+bool CVJFile::bOpen(const wchar_t* pszNom, eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                    IXStream::eCREATE eCreate, IXStream::eFLAG eFlag) {
+  return bOpenEx(pszNom, eFormat, eAccess, eShare, eCreate, eFlag, 0);
+}
+
+bool CVJFile::bOpenEx(const wchar_t* pszNom, eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+                      IXStream::eCREATE eCreate, IXStream::eFLAG eFlag, signed char bForce) {
+  if (pclGetXError() == nullptr && !bCreateStream()) return false;  // the disk file xOpenEx would make
+  return bSansException(pclGetXError(), [&] { xOpenEx(pszNom, eFormat, eAccess, eShare, eCreate, eFlag, bForce); });
+}
+
+bool CVJFile::bReopen(eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHARE eShare, IXStream::eCREATE eCreate,
+                      IXStream::eFLAG eFlag) {
+  if (pclGetXError() == nullptr) return false;  // no stream
+  return bSansException(pclGetXError(), [&] { xReopen(eFormat, eAccess, eShare, eCreate, eFlag); });
+}
+
+bool CVJFile::bReadHeader(i64* pnOffset) {
+  if (pclGetXError() == nullptr) return false;
+  return bSansException(pclGetXError(), [&] { xReadHeader(pnOffset); });
+}
+
+bool CVJFile::bWriteHeader(i64* pnOffset) {
+  if (pclGetXError() == nullptr) return false;
+  return bSansException(pclGetXError(), [&] { xWriteHeader(pnOffset); });
+}
+
+bool CVJFile::bWriteHeaderEx(i64* pnOffset, _stENTETE_FICHIER_VORNIX* pstEntete) {
+  if (pclGetXError() == nullptr) return false;
+  return bSansException(pclGetXError(), [&] { xWriteHeaderEx(pnOffset, pstEntete); });
 }
 
 }  // namespace vj

@@ -120,6 +120,29 @@ class CVJFile : public CXFile {
   static u32 xdwIdFichierInconnu(IXStream* piStream, const wchar_t* pszNom);
   static u32 xdwIdFichierInconnu(const wchar_t* pszNom);
 
+  // The type in the header of a file of unknown kind, without exceptions:
+  // 0xFFFFFFFF when the named file cannot be opened (for reading, no lock),
+  // 0 when its first 20 bytes cannot be read or lack the signature.
+  static u32 dwIdFichierInconnu(IXStream* piStream, const wchar_t* pszNom);
+  static u32 dwIdFichierInconnu(const wchar_t* pszNom);
+  // The file extension of a kind of project element (".vjp" ...); the empty
+  // text for any other type.
+  static const wchar_t* s_pszGetExtensionObjet(u32 nType);
+
+  // ---- The forms without exceptions: false when the x twin failed, the
+  // reason in the stream's error object.
+  using CXFile::bOpen;
+  using CXFile::bReopen;
+  bool bOpen(const wchar_t* pszNom, eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+             IXStream::eCREATE eCreate, IXStream::eFLAG eFlag);
+  bool bOpenEx(const wchar_t* pszNom, eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHARE eShare,
+               IXStream::eCREATE eCreate, IXStream::eFLAG eFlag, signed char bForce);
+  bool bReopen(eFORMAT eFormat, IXStream::eACCESS eAccess, IXStream::eSHARE eShare, IXStream::eCREATE eCreate,
+               IXStream::eFLAG eFlag);
+  bool bReadHeader(i64* pnOffset);
+  bool bWriteHeader(i64* pnOffset);
+  bool bWriteHeaderEx(i64* pnOffset, _stENTETE_FICHIER_VORNIX* pstEntete);
+
   // The product code written headers carry (0 unless set).
   static u8 ms_byCodeProduitCourant;
   static void s_SetCodeProduitCourant(u8 n) { ms_byCodeProduitCourant = n; }

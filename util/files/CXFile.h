@@ -8,8 +8,10 @@
 // gave stays usable by the caller after the facade lets it go; one the facade
 // made goes with the facade's last reference. Close leaves the stream
 // attached, so a later open reopens the same object. Failures are the
-// stream's, thrown as it throws them. The operations that need a stream
-// require one (open it or give one first). One thread at a time.
+// stream's, thrown as it throws them; each x operation has its twin without
+// the x that answers false instead. An x operation that needs a stream
+// fails as on a closed file (system error EBADF) when there is none (open
+// it or give one first). One thread at a time.
 #pragma once
 
 #include <cstdarg>
@@ -90,8 +92,46 @@ class CXFile {
   void xWriteLine(const wchar_t* text);
   void xWriteLine(const char* text);
 
+  // ---- The forms without exceptions (util/errors/SansException.h): each
+  // runs its x twin and answers false when it failed, the reason in the
+  // stream's error object; the sizes answer -1. Without a stream every one
+  // of them but bOpen, bCreateStream and bSetNameForError (which make the
+  // disk file) answers false.
+  bool bOpen(const wchar_t* name, IXStream::eACCESS access, IXStream::eSHARE share, IXStream::eCREATE create,
+             IXStream::eFLAG flag, signed char* created);
+  bool bReopen(IXStream::eACCESS access, IXStream::eSHARE share, IXStream::eCREATE create, IXStream::eFLAG flag);
+  bool bWrite(i64 offset, const void* data, u32 n, u32* done);
+  bool bRead(i64 offset, void* buffer, u32 n, u32* got);
+  bool bWrite(const void* data, u32 n, u32* done);
+  bool bRead(void* buffer, u32 n, u32* got);
+  bool bSeek(i64 offset, IXStream::eSEEK origin);
+  i64 oGetSize();
+  i64 oGetSizeFast();
+  bool bFlush();
+  bool bSetSize(i64 size, IXStream::eGROW grow);  // modes other than 0 and 1: false
+  bool bIncreaseSize(i64 n);
+  bool bWriteString(const char* format, ...);
+  bool bWriteStringList(const char* format, va_list args);
+  bool bWriteString(const wchar_t* format, ...);
+  bool bWriteStringList(const wchar_t* format, va_list args);
+  bool bReadLine(char* out, std::size_t capacity, signed char* cut, u32 flags);
+  bool bReadLine(wchar_t* out, std::size_t capacity, signed char* cut, u32 flags);
+  bool bReadLineUNICODE(wchar_t* out, std::size_t capacity, signed char* cut);
+  bool bExtract(CXFile* target, i64 count);
+  bool bLockFile(u64 offset, u64 length);
+  bool bUnlockFile(u64 offset, u64 length);
+  bool bCreateStream();
+  bool bSetNameForError(const wchar_t* name);
+  bool bWriteLine(const wchar_t* text);
+  bool bWriteLine(const char* text);
+
  private:
   void __xAssureStream();
+  // The stream; without one, throws a closed file's error (EBADF).
+  IXStream* __xpiStream() const;
+  // f through bSansException into the stream's error; false without a stream.
+  template <typename F>
+  bool __bAvecStream(F&& f);
 
   IXStream* m_piStream = nullptr;  // one reference held
   bool m_bPropre = false;          // the facade made it

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "util/errors/CXError.h"
+#include "util/errors/SansException.h"
 #include "util/files/ErreurFichier.h"
 #include "util/files/LecteurLigne.h"
 #include "util/platform/WinPrintf.h"
@@ -177,5 +178,93 @@ const wchar_t* IXStream::pszReadLine(wchar_t*, std::size_t, CTString*, const wch
 void IXStream::xExtendFile(i64) {}
 
 void IXStream::__xLanceErreur() const { fichiers::xLance(*m_pclXError); }
+
+// ---- the forms without exceptions -------------------------------------------------
+
+bool IXStream::bOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE create, eFLAG flag,
+                     signed char* created) {
+  return bSansException(m_pclXError, [&] { xOpen(name, access, share, create, flag, created); });
+}
+bool IXStream::bReopen(eACCESS access, eSHARE share, eCREATE create, eFLAG flag) {
+  return bSansException(m_pclXError, [&] { xReopen(access, share, create, flag); });
+}
+bool IXStream::bWrite(i64 offset, const void* data, u32 n, u32* done) {
+  return bSansException(m_pclXError, [&] { xWrite(offset, data, n, done); });
+}
+bool IXStream::bRead(i64 offset, void* buffer, u32 n, u32* got) {
+  return bSansException(m_pclXError, [&] { xRead(offset, buffer, n, got); });
+}
+bool IXStream::bWrite(const void* data, u32 n, u32* done) {
+  return bSansException(m_pclXError, [&] { xWrite(data, n, done); });
+}
+bool IXStream::bRead(void* buffer, u32 n, u32* got) {
+  return bSansException(m_pclXError, [&] { xRead(buffer, n, got); });
+}
+bool IXStream::bSeek(i64 offset, eSEEK origin) {
+  return bSansException(m_pclXError, [&] { xSeek(offset, origin); });
+}
+i64 IXStream::oGetSize() {
+  return ValeurSansException<i64>(m_pclXError, -1, [&] { return xoGetSize(); });
+}
+i64 IXStream::oGetSizeFast() {
+  return ValeurSansException<i64>(m_pclXError, -1, [&] { return xoGetSizeFast(); });
+}
+bool IXStream::bFlush() {
+  return bSansException(m_pclXError, [&] { xFlush(); });
+}
+bool IXStream::bSetSize(i64 size, eGROW grow) {
+  if (grow != GROW_TAILLE && grow != GROW_AJOUT) return false;
+  return bSansException(m_pclXError, [&] { xSetSize(size, grow); });
+}
+bool IXStream::bIncreaseSize(i64 n) {
+  return bSansException(m_pclXError, [&] { xIncreaseSize(n); });
+}
+bool IXStream::bExtendFile(i64 size) {
+  return bSansException(m_pclXError, [&] { xExtendFile(size); });
+}
+
+bool IXStream::bWriteString(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool b = bWriteStringList(format, args);
+  va_end(args);
+  return b;
+}
+bool IXStream::bWriteStringList(const char* format, va_list args) {
+  return bSansException(m_pclXError, [&] { xWriteStringList(format, args); });
+}
+bool IXStream::bWriteString(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool b = bWriteStringList(format, args);
+  va_end(args);
+  return b;
+}
+bool IXStream::bWriteStringList(const wchar_t* format, va_list args) {
+  return bSansException(m_pclXError, [&] { xWriteStringList(format, args); });
+}
+
+bool IXStream::bReadLine(char* out, std::size_t capacity, signed char* cut, u32 flags) {
+  return ValeurSansException<bool>(m_pclXError, false, [&] { return xbReadLine(out, capacity, cut, flags); });
+}
+bool IXStream::bReadLine(wchar_t* out, std::size_t capacity, signed char* cut, u32 flags) {
+  return ValeurSansException<bool>(m_pclXError, false, [&] { return xbReadLine(out, capacity, cut, flags); });
+}
+
+bool IXStream::bExtract(IXStream* target, i64 count) {
+  return bSansException(m_pclXError, [&] { xExtract(target, count); });
+}
+bool IXStream::bLockFile(u64 offset, u64 length) const {
+  return bSansException(m_pclXError, [&] { xLockFile(offset, length); });
+}
+bool IXStream::bUnlockFile(u64 offset, u64 length) const {
+  return bSansException(m_pclXError, [&] { xUnlockFile(offset, length); });
+}
+bool IXStream::bLockFileEx(signed char lock, signed char exclusive) const {
+  return bSansException(m_pclXError, [&] { xLockFileEx(lock, exclusive); });
+}
+bool IXStream::vbSetNameForError(const wchar_t* name) {
+  return bSansException(m_pclXError, [&] { vxSetNameForError(name); });
+}
 
 }  // namespace vj

@@ -12,8 +12,9 @@
 // plain transfer), the formatted writes and the line reader.
 //
 // Each stream owns an error object. An operation named with x records its
-// failure there and throws a copy as the library's error; pclGetXError gives
-// the stream's own, for callers that copy it. Offsets and sizes are signed
+// failure there and throws a copy as the library's error; its twin without
+// the x (the machine library's form) answers false instead. pclGetXError
+// gives the stream's own, for callers that copy it. Offsets and sizes are signed
 // 64-bit, transfer counts unsigned 32-bit, lock ranges unsigned 64-bit.
 //
 // Streams are reference counted (CVJUnknown: a new stream has the count 0,
@@ -128,6 +129,38 @@ class IXStream : public CVJUnknown {
   virtual void m578EmptyMethodXStream() {}
   virtual void m579EmptyMethodXStream() {}
   virtual void m580EmptyMethodXStream() {}
+
+  // ---- The forms without exceptions (util/errors/SansException.h): each
+  // runs its x twin above and answers false when the twin failed, the reason
+  // in the stream's error object; the sizes answer -1. Derived streams
+  // replace the x twins, never these. A size mode other than 0 and 1 is
+  // refused (false, error untouched).
+  bool bOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE create, eFLAG flag, signed char* created);
+  bool bReopen(eACCESS access, eSHARE share, eCREATE create, eFLAG flag);
+  bool bWrite(i64 offset, const void* data, u32 n, u32* done);
+  bool bRead(i64 offset, void* buffer, u32 n, u32* got);
+  bool bWrite(const void* data, u32 n, u32* done);
+  bool bRead(void* buffer, u32 n, u32* got);
+  bool bSeek(i64 offset, eSEEK origin);
+  i64 oGetSize();
+  i64 oGetSizeFast();
+  bool bFlush();
+  bool bSetSize(i64 size, eGROW grow);
+  bool bIncreaseSize(i64 n);
+  bool bExtendFile(i64 size);
+  // The whole text is written, however long (never cut at a buffer's size).
+  bool bWriteString(const char* format, ...);
+  bool bWriteStringList(const char* format, va_list args);
+  bool bWriteString(const wchar_t* format, ...);
+  bool bWriteStringList(const wchar_t* format, va_list args);
+  // False at the end of the data and when a read or a move back failed.
+  bool bReadLine(char* out, std::size_t capacity, signed char* cut, u32 flags);
+  bool bReadLine(wchar_t* out, std::size_t capacity, signed char* cut, u32 flags);
+  bool bExtract(IXStream* target, i64 count);
+  bool bLockFile(u64 offset, u64 length) const;
+  bool bUnlockFile(u64 offset, u64 length) const;
+  bool bLockFileEx(signed char lock, signed char exclusive) const;
+  bool vbSetNameForError(const wchar_t* name);
 
  protected:
   // Throws a copy of the stream's error as the library's error.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -30,29 +31,157 @@ std::wstring __swTexteSysteme(int code) {
 
 bool __bBlancOuTab(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-bool __bConversionFlottante(wchar_t c) { return c != L'\0' && std::wcschr(L"eEfFgGaA", c) != nullptr; }
-
-// One argument handed to printf: a 64-bit word, or a double for a
-// floating-point conversion (which the C calling convention passes apart).
-struct STArgument {
-  u64 nMot = 0;
-  bool bDouble = false;
+// How an argument lies in the caller's list: the type its conversion names,
+// as the C calling convention passed it (promoted), or a pointer-sized word
+// for an argument that no insert names.
+enum eTypeArgument : u8 {
+  TA_MOT,          // unknown: a pointer-sized word
+  TA_INT,          // int and what promotes to it (char, short, wide character)
+  TA_INT64,        // long, long long, size_t, ptrdiff_t, intmax_t
+  TA_POINTEUR,     // strings, %p, %n
+  TA_DOUBLE,
+  TA_LONGDOUBLE,
 };
 
-// Calls sznwprintfWin with one to three arguments, the last of which may be
-// a double; the others are the widths and precisions of the '*'.
-int __nFormateInsert(wchar_t* out, unsigned long n, const wchar_t* format, const STArgument* a, int nb) {
-  const bool bDouble = a[nb - 1].bDouble;
-  const double d = std::bit_cast<double>(a[nb - 1].nMot);
+// The type of the value a printf conversion reads ("-10s", ".2f", "lu" ...),
+// as the C library reads it once the format has been converted: the flags,
+// width and precision first, then the length modifiers, then the conversion.
+eTypeArgument __eTypeConversion(const std::wstring& sConversion) {
+  std::size_t i = 0;
+  while (i < sConversion.size() && std::wcschr(L"0123456789$-+ #'I*.", sConversion[i]) != nullptr) ++i;
+  bool bLong = false;
+  bool bLongDouble = false;
+  while (i < sConversion.size() && std::wcschr(L"hlLqjzZt", sConversion[i]) != nullptr) {
+    const wchar_t c = sConversion[i++];
+    if (c != L'h') bLong = true;
+    if (c == L'L') bLongDouble = true;
+  }
+  if (i >= sConversion.size()) return TA_MOT;
+  const wchar_t c = sConversion[i];
+  if (std::wcschr(L"diouxX", c) != nullptr) return bLong ? TA_INT64 : TA_INT;
+  if (c == L'c' || c == L'C') return TA_INT;
+  if (std::wcschr(L"sSpn", c) != nullptr) return TA_POINTEUR;
+  if (std::wcschr(L"eEfFgGaA", c) != nullptr) return bLongDouble ? TA_LONGDOUBLE : TA_DOUBLE;
+  return TA_MOT;
+}
+
+// An insert as the pattern writes it: %n or %n!conversion!.
+struct STInsert {
+  unsigned nNumero = 0;
+  bool bConversion = false;   // written between two '!'
+  std::wstring sConversion;   // "s" when not written
+  int nEtoiles = 0;           // its '*', each taking one more argument
+};
+
+// p at the insert's first digit (1 to 9): reads the insert and moves past
+// it. 0, or EINVAL for a third digit, a conversion without its closing '!',
+// longer than 30 characters or with more than two '*'.
+int __nLitInsert(const wchar_t*& p, STInsert& st) {
+  st.nNumero = static_cast<unsigned>(*p++ - L'0');
+  if (*p >= L'0' && *p <= L'9') {
+    st.nNumero = st.nNumero * 10 + static_cast<unsigned>(*p++ - L'0');
+    if (*p >= L'0' && *p <= L'9') return EINVAL;
+  }
+  st.bConversion = false;
+  st.sConversion = L"s";
+  st.nEtoiles = 0;
+  if (*p != L'!') return 0;
+  const wchar_t* debut = p + 1;
+  const wchar_t* fin = debut;
+  while (*fin != L'\0' && *fin != L'!' && static_cast<std::size_t>(fin - debut) <= kMaxConversion) ++fin;
+  if (*fin != L'!' || static_cast<std::size_t>(fin - debut) > kMaxConversion) return EINVAL;
+  st.sConversion.assign(debut, fin);
+  st.nEtoiles = static_cast<int>(std::count(st.sConversion.begin(), st.sConversion.end(), L'*'));
+  if (st.nEtoiles > kMaxEtoiles) return EINVAL;
+  st.bConversion = true;
+  p = fin + 1;
+  return 0;
+}
+
+// The arguments an insert hands printf, in its order: its own, then one per
+// '*' after the highest taken so far (*pnPris, updated). printf reads the
+// '*' values (ints) first and the value last: the insert's own argument is a
+// width when it has a '*'. False when an index passes the 200 arguments.
+bool __bArgumentsInsert(const STInsert& st, unsigned* pnPris, unsigned (&anIndex)[1 + kMaxEtoiles], int* pnb) {
+  *pnb = 1 + st.nEtoiles;
+  if (st.nNumero + static_cast<unsigned>(st.nEtoiles) > kMaxArgumentsMessage) return false;
+  for (int i = 0; i < *pnb; ++i) {
+    anIndex[i] = i == 0 ? st.nNumero : *pnPris + 1;
+    if (anIndex[i] > kMaxArgumentsMessage) return false;
+    if (anIndex[i] > *pnPris) *pnPris = anIndex[i];
+  }
+  return true;
+}
+
+// The type of every argument the pattern's inserts name, from the first
+// insert that names it: each is then read from the list with its own type,
+// whatever the order in which the inserts take them. Stops where the
+// formatter would stop (%0, a bad insert).
+void __TypeArguments(const wchar_t* pattern, eTypeArgument (&aeType)[kMaxArgumentsMessage]) {
+  unsigned nPris = 0;
+  const wchar_t* p = pattern;
+  while (*p != L'\0') {
+    if (*p++ != L'%') continue;
+    if (*p == L'\0' || *p == L'0') return;
+    if (*p < L'1' || *p > L'9') {
+      ++p;
+      continue;
+    }
+    STInsert st;
+    unsigned anIndex[1 + kMaxEtoiles];
+    int nb = 0;
+    if (__nLitInsert(p, st) != 0 || !__bArgumentsInsert(st, &nPris, anIndex, &nb)) return;
+    const eTypeArgument eValeur = __eTypeConversion(st.sConversion);
+    for (int i = 0; i < nb; ++i) {
+      eTypeArgument& e = aeType[anIndex[i] - 1];
+      if (e == TA_MOT) e = i == nb - 1 ? eValeur : TA_INT;
+    }
+  }
+}
+
+// One argument as read: an integer or a pointer in nMot, or a floating-point
+// value in ld.
+struct STArgument {
+  u64 nMot = 0;
+  long double ld = 0;
+  bool bFlottant = false;
+
+  u64 nEntier() const { return bFlottant ? std::bit_cast<u64>(static_cast<double>(ld)) : nMot; }
+  long double ldFlottant() const { return bFlottant ? ld : static_cast<long double>(std::bit_cast<double>(nMot)); }
+};
+
+// sznwprintfWin with the '*' values and the value, handed with the type the
+// conversion names.
+template <typename... Etoiles>
+int __nFormateValeur(wchar_t* out, unsigned long n, const wchar_t* format, eTypeArgument eType, const STArgument& v,
+                     Etoiles... etoiles) {
+  switch (eType) {
+    case TA_INT:
+      return sznwprintfWin(out, n, format, etoiles..., static_cast<int>(v.nEntier()));
+    case TA_INT64:
+      return sznwprintfWin(out, n, format, etoiles..., static_cast<long long>(v.nEntier()));
+    case TA_POINTEUR:
+      return sznwprintfWin(out, n, format, etoiles..., reinterpret_cast<const void*>(static_cast<std::uintptr_t>(v.nEntier())));
+    case TA_DOUBLE:
+      return sznwprintfWin(out, n, format, etoiles..., static_cast<double>(v.ldFlottant()));
+    case TA_LONGDOUBLE:
+      return sznwprintfWin(out, n, format, etoiles..., v.ldFlottant());
+    case TA_MOT:
+      break;
+  }
+  return sznwprintfWin(out, n, format, etoiles..., v.nEntier());
+}
+
+int __nFormateInsert(wchar_t* out, unsigned long n, const wchar_t* format, eTypeArgument eValeur,
+                     const STArgument* a, int nb) {
   switch (nb) {
     case 1:
-      return bDouble ? sznwprintfWin(out, n, format, d) : sznwprintfWin(out, n, format, a[0].nMot);
+      return __nFormateValeur(out, n, format, eValeur, a[0]);
     case 2:
-      return bDouble ? sznwprintfWin(out, n, format, a[0].nMot, d)
-                     : sznwprintfWin(out, n, format, a[0].nMot, a[1].nMot);
+      return __nFormateValeur(out, n, format, eValeur, a[1], static_cast<int>(a[0].nEntier()));
     default:
-      return bDouble ? sznwprintfWin(out, n, format, a[0].nMot, a[1].nMot, d)
-                     : sznwprintfWin(out, n, format, a[0].nMot, a[1].nMot, a[2].nMot);
+      return __nFormateValeur(out, n, format, eValeur, a[2], static_cast<int>(a[0].nEntier()),
+                              static_cast<int>(a[1].nEntier()));
   }
 }
 
@@ -68,6 +197,7 @@ class CFormateurMessage {
         m_nTaille(size) {}
 
   int nFormate(const wchar_t* pattern) {
+    if (!m_bIgnore && m_pArgs != nullptr && !m_bTableau) __TypeArguments(pattern, m_aeType);
     const wchar_t* p = pattern;
     while (*p != L'\0') {
       int code = 0;
@@ -122,24 +252,10 @@ class CFormateurMessage {
         break;
     }
     if (c >= L'1' && c <= L'9') {
-      unsigned numero = static_cast<unsigned>(c - L'0');
-      if (*p >= L'0' && *p <= L'9') {
-        numero = numero * 10 + static_cast<unsigned>(*p++ - L'0');
-        if (*p >= L'0' && *p <= L'9') return EINVAL;
-      }
-      std::wstring sConversion;
-      bool bConversion = false;
-      if (*p == L'!') {
-        const wchar_t* debut = p + 1;
-        const wchar_t* fin = debut;
-        while (*fin != L'\0' && *fin != L'!' && static_cast<std::size_t>(fin - debut) <= kMaxConversion) ++fin;
-        if (*fin != L'!' || static_cast<std::size_t>(fin - debut) > kMaxConversion) return EINVAL;
-        sConversion.assign(debut, fin);
-        if (std::count(sConversion.begin(), sConversion.end(), L'*') > kMaxEtoiles) return EINVAL;
-        bConversion = true;
-        p = fin + 1;
-      }
-      return m_bIgnore ? nCopieInsert(numero, bConversion, sConversion) : nInsert(numero, bConversion ? sConversion : std::wstring(L"s"));
+      --p;
+      STInsert st;
+      if (int code = __nLitInsert(p, st)) return code;
+      return m_bIgnore ? nCopieInsert(st) : nInsert(st);
     }
     if (m_bIgnore) {
       if (int code = nEcrit(L'%', false)) return code;
@@ -147,39 +263,32 @@ class CFormateurMessage {
     return nEcrit(c, false);
   }
 
-  int nCopieInsert(unsigned numero, bool bConversion, const std::wstring& sConversion) {
-    std::wstring texte = L"%" + std::to_wstring(numero);
-    if (bConversion) texte += L"!" + sConversion + L"!";
+  int nCopieInsert(const STInsert& st) {
+    std::wstring texte = L"%" + std::to_wstring(st.nNumero);
+    if (st.bConversion) texte += L"!" + st.sConversion + L"!";
     return nEcritTexte(texte.data(), texte.size());
   }
 
-  int nInsert(unsigned numero, const std::wstring& sConversion) {
+  int nInsert(const STInsert& st) {
     if (m_pArgs == nullptr) return EINVAL;
-    const int nEtoiles = static_cast<int>(std::count(sConversion.begin(), sConversion.end(), L'*'));
-    if (numero + static_cast<unsigned>(nEtoiles) > kMaxArgumentsMessage) return EINVAL;
-    // printf reads the insert's own argument first, then those of the '*';
-    // the value of a floating-point conversion is the last one.
-    const bool bFlottant = !sConversion.empty() && __bConversionFlottante(sConversion.back());
-    const int nb = 1 + nEtoiles;
+    unsigned anIndex[1 + kMaxEtoiles];
+    int nb = 0;
+    if (!__bArgumentsInsert(st, &m_nPris, anIndex, &nb)) return EINVAL;
     STArgument a[1 + kMaxEtoiles];
-    for (int i = 0; i < nb; ++i) {
-      const unsigned index = i == 0 ? numero : m_nLus + 1;
-      if (index > kMaxArgumentsMessage) return EINVAL;
-      a[i].bDouble = bFlottant && i == nb - 1;
-      a[i].nMot = nArgument(index, a[i].bDouble);
-    }
-    const std::wstring format = L"%" + sConversion;
+    for (int i = 0; i < nb; ++i) a[i] = stArgument(anIndex[i]);
+    const eTypeArgument eValeur = __eTypeConversion(st.sConversion);
+    const std::wstring format = L"%" + st.sConversion;
     const unsigned long place = m_nTaille - m_nPos - 1;  // room left before the terminator
     wchar_t court[256];
     std::vector<wchar_t> long_;
     wchar_t* tampon = court;
     unsigned long n = std::min<unsigned long>(place, std::size(court) - 1);
-    int resultat = __nFormateInsert(tampon, n, format.c_str(), a, nb);
+    int resultat = __nFormateInsert(tampon, n, format.c_str(), eValeur, a, nb);
     if (resultat < 0 && errno == 0 && n < place) {
       long_.resize(place + 1);
       tampon = long_.data();
       n = place;
-      resultat = __nFormateInsert(tampon, n, format.c_str(), a, nb);
+      resultat = __nFormateInsert(tampon, n, format.c_str(), eValeur, a, nb);
     }
     if (resultat < 0 && errno != 0) return EINVAL;  // a bad conversion or a character that cannot be encoded
     const std::size_t longueur = resultat < 0 ? n : static_cast<std::size_t>(resultat);
@@ -188,20 +297,41 @@ class CFormateurMessage {
   }
 
   // The argument of number `index` (1-based), reading those before it in
-  // order. An argument read once keeps its first reading.
-  u64 nArgument(unsigned index, bool bDouble) {
+  // order, each with the type the pattern gives it: from a list as the
+  // caller passed it, from an array as a pointer-sized word. An argument
+  // read once keeps its first reading.
+  const STArgument& stArgument(unsigned index) {
     while (m_nLus < index) {
-      const unsigned i = m_nLus;
+      STArgument& st = m_aArgs[m_nLus];
       if (m_bTableau) {
-        m_nArgs[i] = reinterpret_cast<const u64*>(m_pArgs)[i];
-      } else if (bDouble && i + 1 == index) {
-        m_nArgs[i] = std::bit_cast<u64>(va_arg(*m_pArgs, double));
+        st.nMot = reinterpret_cast<const u64*>(m_pArgs)[m_nLus];
       } else {
-        m_nArgs[i] = va_arg(*m_pArgs, u64);
+        switch (m_aeType[m_nLus]) {
+          case TA_INT:
+            st.nMot = static_cast<u64>(static_cast<i64>(va_arg(*m_pArgs, int)));
+            break;
+          case TA_INT64:
+            st.nMot = static_cast<u64>(va_arg(*m_pArgs, long long));
+            break;
+          case TA_POINTEUR:
+            st.nMot = static_cast<u64>(reinterpret_cast<std::uintptr_t>(va_arg(*m_pArgs, const void*)));
+            break;
+          case TA_DOUBLE:
+            st.ld = va_arg(*m_pArgs, double);
+            st.bFlottant = true;
+            break;
+          case TA_LONGDOUBLE:
+            st.ld = va_arg(*m_pArgs, long double);
+            st.bFlottant = true;
+            break;
+          case TA_MOT:
+            st.nMot = va_arg(*m_pArgs, u64);
+            break;
+        }
       }
       ++m_nLus;
     }
-    return m_nArgs[index - 1];
+    return m_aArgs[index - 1];
   }
 
   int nEcritTexte(const wchar_t* texte, std::size_t n) {
@@ -272,8 +402,10 @@ class CFormateurMessage {
   unsigned m_nColonne = 0;
   bool m_bCoupure = false;  // the line has a break point, at m_nCoupure
   unsigned m_nCoupure = 0;
-  unsigned m_nLus = 0;  // arguments read so far
-  u64 m_nArgs[kMaxArgumentsMessage] = {};
+  unsigned m_nLus = 0;   // arguments read so far
+  unsigned m_nPris = 0;  // the highest argument an insert has taken
+  eTypeArgument m_aeType[kMaxArgumentsMessage] = {};
+  STArgument m_aArgs[kMaxArgumentsMessage];
 };
 
 // The pattern as it stands when there are no arguments to format it with.

@@ -58,9 +58,13 @@ unsigned FormatMessageWin(unsigned flags, const void* source, unsigned id, unsig
                           unsigned size, va_list* args);
 
 // The formatter behind FormatMessageWin: `pattern` into `out` of `size`
-// characters, terminator included. Arguments are read in order as 64-bit
-// words from `args` (a va_list, or with `argumentArray` an array of u64),
-// those of a floating-point conversion as doubles. Returns 0 with *length = the
+// characters, terminator included. Arguments are read in order, each with
+// the type the conversion of the first insert that takes it names (int,
+// 64-bit integer, pointer, double or long double; the int of a '*'), as the
+// caller passed them in `args`; an argument that no insert takes but a later
+// one needs read past is taken as a pointer-sized word. With
+// `argumentArray`, `args` points at an array of pointer-sized words (u64):
+// an int is the low half of its word, a double the word's bits. Returns 0 with *length = the
 // text's length plus one, EINVAL (22) for a bad pattern, or EOVERFLOW (84)
 // when the text does not fit; `out` is always terminated when size > 0.
 int __FormatMessageWin(const wchar_t* pattern, unsigned maxWidth, signed char ignoreInserts, signed char argumentArray,

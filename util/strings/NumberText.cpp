@@ -149,12 +149,7 @@ wchar_t* my_strlwrW(wchar_t* psz) {
 }
 
 int vsznwprintf(wchar_t* psz, unsigned long n, const wchar_t* pszFormat, va_list args) {
-  // n + 1 must not wrap to an empty area.
-  if (psz == nullptr || pszFormat == nullptr || n == static_cast<unsigned long>(-1)) return -1;
-  const int nLong = vsnwprintfWin(psz, n + 1, pszFormat, args);
-  psz[n] = 0;
-  if (nLong < 0 || static_cast<unsigned long>(nLong) > n) return -1;
-  return nLong;
+  return vsznwprintfWin(psz, n, pszFormat, args);
 }
 
 int sznwprintf(wchar_t* psz, unsigned long n, const wchar_t* pszFormat, ...) {

@@ -1,18 +1,21 @@
 // The module information record of vj210vm (component 0).
+#include <iterator>
+
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/module/ModuleExports.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/module/ModuleBase0.h"
 #include "vm/module/Ressources0.h"
 
 namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0 = {
-    nullptr,            // error table: none yet
-    0,                  // rows
+    gstErrorDef0,
+    std::size(gstErrorDef0),
     0,  // component number
     L"vj210vm.dylib",
-    L"21.0.124.5",
+    L"21.0.330.0",
     &bGetResAnsi0,
     &exports::bInitLibrary,
     &exports::TermLibrary,

@@ -8,6 +8,9 @@
 #include "util/files/CMemoryStream.h"
 #include "util/files/CXFile.h"
 #include "util/files/tests/FichiersTest.h"
+#include "util/strings/CTString.h"
+#include "util/strings/CXYString.h"
+#include "tests/support/Octets.h"
 
 namespace vj {
 namespace {
@@ -131,6 +134,79 @@ TEST_F(VJBufferFichier, CodedBytesLoadedBehindAPlainHeader) {
   EXPECT_EQ(b, 0xBBBBBBBBu);
   EXPECT_EQ(c, 9);
   EXPECT_EQ(clLu.dwGetSize(), 108u);
+}
+
+// The machine's forms: false where the x twins throw, the file's error
+// telling why.
+TEST_F(VJBufferFichier, TransfersWithoutExceptions) {
+  m_clFichier.xWrite(0, "0123456789", 10, nullptr);
+  CVJBuffer cl;
+  cl << u32{7};
+  unsigned int nLu = 99;
+  EXPECT_TRUE(cl.bSetAllFromFile(&m_clFichier, 0, 0, &nLu));  // n = 0: empty, marked coded
+  EXPECT_EQ(cl.dwGetSize(), 0u);
+  EXPECT_TRUE(cl.bIsCoded());
+  EXPECT_EQ(nLu, 0u);
+
+  CVJBuffer clCourt;
+  clCourt << u8{'A'};
+  EXPECT_TRUE(clCourt.bSetFromFile(&m_clFichier, 8, 7, &nLu));  // 3 bytes there: the used size shrinks
+  EXPECT_EQ(nLu, 3u);
+  EXPECT_EQ(clCourt.dwGetSize(), 4u);
+  EXPECT_FALSE(clCourt.bSetFromFile(&m_clFichier, 8, 7, nullptr));  // exact: refused
+  EXPECT_TRUE(test::bAMessage(*m_clFichier.pclGetXError(), 28003));
+  EXPECT_EQ(clCourt.dwGetSize(), 4u);
+
+  CVJBuffer clPlain;
+  clPlain << u32{0x01020304};
+  EXPECT_FALSE(clPlain.bIsCoded());
+  unsigned int nEcrit = 0;
+  EXPECT_TRUE(clPlain.bToFile(&m_clFichier, 20, &nEcrit));
+  EXPECT_TRUE(clPlain.bIsCoded());  // written in its coded form, and left so
+  EXPECT_EQ(nEcrit, 4u);
+  EXPECT_EQ(Lit(A("b.bin")).substr(20), std::string("\x04\x03\x02\x01", 4));
+
+  CXFile clLecture;
+  ASSERT_TRUE(clLecture.bOpen(W(L"b.bin").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+                              IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr));
+  EXPECT_FALSE(clPlain.bToFile(&clLecture, nullptr));  // not open for writing
+  EXPECT_TRUE(test::bAMessage(*clLecture.pclGetXError(), 28008));
+  EXPECT_FALSE(clPlain.bToFile(static_cast<CXFile*>(nullptr), nullptr));
+  CXFile clSansFlux;
+  EXPECT_FALSE(cl.bSetAllFromFile(&clSansFlux, 4, nullptr));
+}
+
+TEST_F(VJBufferFichier, OwnedStringsInMode1) {
+  CVJBuffer cl;
+  cl.SetString(L"");
+  EXPECT_EQ(test::Hex(cl.pGetBuffer(), cl.dwGetSize()), "00");
+  cl << CTString(L"\u00e9");
+  EXPECT_EQ(test::Hex(cl.pGetBuffer() + 1, cl.dwGetSize() - 1), "FF CE 88 F1 0F 00 00 00 C3 A9 00 FE ED 98 E1");
+  cl.SetString(nullptr);
+  EXPECT_EQ(cl.dwGetSize(), 17u);
+
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  EXPECT_EQ(cl.eGetModeDeserialTString(), CVJBuffer::MTS_LECTURE);
+  cl.SetModeDeserialTString(CVJBuffer::MTS_UTF8_MARQUE);
+  CTString s(L"avant");
+  cl >> s;
+  EXPECT_STREQ(s.pszGet(), L"");
+  EXPECT_EQ(cl.dwGetOffset(), 1u);
+  CXYString<wchar_t> w;
+  cl >> w;
+  EXPECT_STREQ(w.pszGet(), L"\u00e9");
+  cl >> s;
+  EXPECT_STREQ(s.pszGet(), L"");
+  EXPECT_EQ(cl.dwGetOffset(), cl.dwGetSize());
+  cl >> w;  // nothing left: the target as the reader leaves it, the buffer returned
+  EXPECT_EQ(cl.dwGetOffset(), cl.dwGetSize());
+
+  // Mode 0 reads the old 8-bit form in Windows-1252.
+  CVJBuffer clAncien;
+  clAncien.SaveStringOldAnsi("caf\xE9");
+  clAncien.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  clAncien >> w;
+  EXPECT_STREQ(w.pszGet(), L"caf\u00e9");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -22,7 +23,19 @@ TEST_F(XFile, WithoutAStream) {
   EXPECT_FALSE(cl.bIsOpen());
   EXPECT_EQ(cl.pclGetXError(), nullptr);
   EXPECT_EQ(cl.veGetAccess(), IXStream::ACCESS_AUCUN);
+  EXPECT_EQ(cl.oGetOffset(), -1);
   cl.Close();  // nothing
+  // A transfer is refused as on a closed file.
+  char sz[4];
+  try {
+    cl.xRead(sz, 4, nullptr);
+    ADD_FAILURE() << "read without a stream";
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.dwGetSystemErrorCode(), static_cast<u32>(EBADF));
+    EXPECT_EQ(e.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  }
+  EXPECT_THROW(cl.xWriteLine("x"), CXError);
+  EXPECT_FALSE(cl.bLock(0, 1));
 }
 
 TEST_F(XFile, OwnDiskFileAndGivenStreams) {

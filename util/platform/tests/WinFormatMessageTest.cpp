@@ -67,6 +67,27 @@ TEST(FormatMessageWin, InsertsAndEscapes) {
   for (const Cas& c : cas) EXPECT_EQ(c.appel(), c.attendu);
 }
 
+// Each argument is read with the type its insert names, whatever the order
+// in which the inserts take them: a double before an int, a long double, a
+// 64-bit integer, the int of a '*'.
+TEST(FormatMessageWin, ArgumentsReadWithTheirTypes) {
+  struct Cas {
+    std::wstring attendu;
+    std::wstring (*appel)();
+  };
+  const Cas cas[] = {
+      {L"7 2.5", [] { return WinAlloue(kChaine, L"%2!d! %1!.1f!", 2.5, 7); }},
+      {L"x=-5 y=0.25 z=mot", [] { return WinAlloue(kChaine, L"x=%3!d! y=%2!.2f! z=%1", L"mot", 0.25, -5); }},
+      {L"1.25", [] { return WinAlloue(kChaine, L"%1!.2Lf!", 1.25L); }},
+      {L"1099511627776 3", [] { return WinAlloue(kChaine, L"%1!lld! %2!d!", 1LL << 40, 3); }},
+      {L"18446744073709551615", [] { return WinAlloue(kChaine, L"%1!lu!", ~0UL); }},
+      {L"[   42] 9", [] { return WinAlloue(kChaine, L"[%1!*d!] %3!d!", 5, 42, 9); }},
+      {L"\u00e9t\u00e9", [] { return WinAlloue(kChaine, L"%1!c!t%1!c!", L'\u00e9'); }},
+      {L"deux un", [] { return WinAlloue(kChaine, L"%2 %1", L"un", L"deux"); }},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(c.appel(), c.attendu);
+}
+
 TEST(FormatMessageWin, IgnoreInsertsCopiesThem) {
   const wchar_t* pattern = L"%1 et %2!d! puis %12!-10s! fin";
   EXPECT_EQ(WinAlloue(kChaine | FORMAT_MESSAGE_IGNORE_INSERTS, pattern), pattern);
@@ -107,6 +128,7 @@ TEST(FormatMessageWin, LinesBrokenAtTheMaximumWidth) {
       {L"aaa%nbbbbbbbbb ccc", L"aaa\r\nbbbbbbbbb\r\nccc"},
       {L"un\r\ndeux trois quatre", L"un deux\r\ntrois\r\nquatre"},
       {L"ab%tcd efgh", L"ab\r\ncd efgh"},  // %t moves to column 8, then counts itself
+      {L"abcd efgh ijkl", L"abcd efgh\r\nijkl"},
   };
   for (const Cas& c : cas) {
     wchar_t b[128];
