@@ -17,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "fuzz/FuzzBuffer.h"
 #include "include/IVMFactory.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
@@ -63,19 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   const bool bCode = (pData[0] & 2) != 0;
   const size_t n = nTaille - 1;
   CVJBuffer cl(CVJBuffer::BUFFER_PACK_2, 0, 64);
-  if (bCode) {
-    const size_t nPremier = static_cast<size_t>(pData[0] >> 2) < n ? static_cast<size_t>(pData[0] >> 2) : n;
-    if (n != 0) cl.Set(pData + 1, static_cast<unsigned long>(n));
-    if (nPremier < n) {
-      cl.DefineFirstCodedByte(static_cast<unsigned long>(nPremier));
-      cl.__CodeBuffer();
-    }
-    cl.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  } else {
-    void* pCopie = n != 0 ? std::malloc(n) : nullptr;
-    if (n != 0) std::memcpy(pCopie, pData + 1, n);
-    cl.GiveOwnershipMemory(pCopie, n);
-  }
+  fuzz::RemplitBuffer(cl, pData + 1, n, bCode, static_cast<size_t>(pData[0] >> 2));
 
   CAny v;
   for (int nTours = 0; nTours < 64 && cl.dwGetReste() > 0; ++nTours) {

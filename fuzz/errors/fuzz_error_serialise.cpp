@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ErreurSerialisee.h"
@@ -49,19 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   const bool bCode = (pData[0] & 1) != 0;
   const size_t n = nTaille - 1;
   CVJBufferMark cl(CVJBuffer::BUFFER_PACK_2, 0, 64);
-  if (bCode) {
-    const size_t nPremier = static_cast<size_t>(pData[0] >> 1) < n ? static_cast<size_t>(pData[0] >> 1) : n;
-    if (n != 0) cl.Set(pData + 1, static_cast<unsigned long>(n));
-    if (nPremier < n) {
-      cl.DefineFirstCodedByte(static_cast<unsigned long>(nPremier));
-      cl.__CodeBuffer();
-    }
-    cl.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  } else {
-    void* pCopie = n != 0 ? std::malloc(n) : nullptr;
-    if (n != 0) std::memcpy(pCopie, pData + 1, n);
-    cl.GiveOwnershipMemory(pCopie, n);
-  }
+  fuzz::RemplitBuffer(cl, pData + 1, n, bCode, static_cast<size_t>(pData[0] >> 1));
 
   CXError e(nullptr);
   const bool bLu = e.bDeserialise(cl);

@@ -9,6 +9,7 @@
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/compress/BlocCompresse.h"
+#include "util/crypto/tests/CryptoTestUtil.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
@@ -538,28 +539,14 @@ struct RC5Reference {
   }
 };
 
-Octets OctetsHex(const char* psz) {
-  Octets v;
-  for (; psz[0] != 0 && psz[1] != 0; psz += 2) v.push_back(u8(std::stoi(std::string(psz, 2), nullptr, 16)));
-  return v;
-}
-
 TEST(CVJBuffer, TheRC5ReferenceGivesThePublishedVectors) {
-  struct Cas { const char* pszCle; const char* pszClair; const char* pszChiffre; };
-  const Cas cas[] = {
-      {"00000000000000000000000000000000", "0000000000000000", "21a5dbee154b8f6d"},
-      {"915f4619be41b2516355a50110a9ce91", "21a5dbee154b8f6d", "f7c013ac5b2b8952"},
-      {"783348e75aeb0f2fd7b169bb8dc16787", "f7c013ac5b2b8952", "2f42b3b70369fc92"},
-      {"dc49db1375a5584f6485b413b5f12baf", "2f42b3b70369fc92", "65c178b284d197cc"},
-      {"5269f149d41ba0152497574d7f153125", "65c178b284d197cc", "eb44e415da319824"},
-  };
-  for (const Cas& c : cas) {
+  for (const test::STVecteurRC5& c : test::kVecteursRC5_32_12_16) {
     u8 cle[16];
-    const Octets v = OctetsHex(c.pszCle);
+    const Octets v = test::Octets(c.pszCle);
     std::memcpy(cle, v.data(), 16);
-    Octets bloc = OctetsHex(c.pszClair);
+    Octets bloc = test::Octets(c.pszClair);
     RC5Reference(cle, 12).Bloc(bloc.data());
-    EXPECT_EQ(bloc, OctetsHex(c.pszChiffre)) << c.pszCle;
+    EXPECT_EQ(bloc, test::Octets(c.pszChiffre)) << c.pszCle;
   }
 }
 
@@ -581,7 +568,7 @@ TEST(CVJBuffer, EncipheredBytesOfEachMethod) {
   EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_RC5_12), RC5Reference(cle, 12).Chaine(clair));
   EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_RC5_16), RC5Reference(cle, 16).Chaine(clair));
   EXPECT_NE(RC5Reference(cle, 12).Chaine(clair), RC5Reference(cle, 16).Chaine(clair));
-  EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_HOMEMADE), OctetsHex("52dd24d7f5d69236b59f155aca0a2dc97c0603c5a8d568cb"));
+  EXPECT_EQ(Code(CVJBuffer::BUFFER_CRYPT_HOMEMADE), test::Octets("52dd24d7f5d69236b59f155aca0a2dc97c0603c5a8d568cb"));
 }
 
 TEST(CVJBuffer, CipherKeysAndTheDefaultPassword) {

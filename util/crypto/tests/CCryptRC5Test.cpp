@@ -34,15 +34,7 @@ std::vector<unsigned char> Croise(const std::vector<unsigned char>& v) {
 }
 
 TEST(CCryptRC5, PublishedRc5_32_12_16VectorsWithHalvesSwapped) {
-  struct Cas { const char* pszCle; const char* pszClair; const char* pszChiffre; };
-  const Cas cas[] = {
-      {"00000000000000000000000000000000", "0000000000000000", "21a5dbee154b8f6d"},
-      {"915f4619be41b2516355a50110a9ce91", "21a5dbee154b8f6d", "f7c013ac5b2b8952"},
-      {"783348e75aeb0f2fd7b169bb8dc16787", "f7c013ac5b2b8952", "2f42b3b70369fc92"},
-      {"dc49db1375a5584f6485b413b5f12baf", "2f42b3b70369fc92", "65c178b284d197cc"},
-      {"5269f149d41ba0152497574d7f153125", "65c178b284d197cc", "eb44e415da319824"},
-  };
-  for (const Cas& c : cas) {
+  for (const test::STVecteurRC5& c : test::kVecteursRC5_32_12_16) {
     CCryptRC5 cl(12);
     const std::vector<unsigned char> vCle = Octets(c.pszCle);
     ASSERT_TRUE(cl.bSetCryptKey(vCle.data(), 16));

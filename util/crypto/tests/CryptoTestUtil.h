@@ -24,6 +24,21 @@ inline std::vector<unsigned char> Octets(const std::string& sHex) {
   return v;
 }
 
+// The published RC5-32/12/16 vectors: key, plain block, cipher block, in the
+// published byte order (A is bytes 0-3).
+struct STVecteurRC5 {
+  const char* pszCle;
+  const char* pszClair;
+  const char* pszChiffre;
+};
+inline constexpr STVecteurRC5 kVecteursRC5_32_12_16[] = {
+    {"00000000000000000000000000000000", "0000000000000000", "21a5dbee154b8f6d"},
+    {"915f4619be41b2516355a50110a9ce91", "21a5dbee154b8f6d", "f7c013ac5b2b8952"},
+    {"783348e75aeb0f2fd7b169bb8dc16787", "f7c013ac5b2b8952", "2f42b3b70369fc92"},
+    {"dc49db1375a5584f6485b413b5f12baf", "2f42b3b70369fc92", "65c178b284d197cc"},
+    {"5269f149d41ba0152497574d7f153125", "65c178b284d197cc", "eb44e415da319824"},
+};
+
 inline std::vector<unsigned char> Octets(const char* psz, size_t n) {
   return std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(psz), reinterpret_cast<const unsigned char*>(psz) + n);
 }
