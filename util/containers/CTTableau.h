@@ -9,6 +9,7 @@
 // CTTableauPtr_dwRelease<T> releases each item with its dwRelease().
 #pragma once
 
+#include <cstring>
 #include <type_traits>
 
 #include "util/containers/CTableauDeBuffer.h"
@@ -31,7 +32,15 @@ class CTTableau : public CTableauDeBuffer {
   T& operator[](int i) const { return pGetData()[i]; }
   T& GetAt(int i) const { return pGetData()[i]; }
 
-  void xAjoute(const T& item) { CTableauDeBuffer::xAjoute(&item); }
+  // Inline while there is room (nothing moves, so item may be one of ours).
+  void xAjoute(const T& item) {
+    if (m_nNbElement < m_nNbAlloue) {
+      std::memcpy(static_cast<void*>(pGetData() + m_nNbElement), &item, sizeof(T));
+      ++m_nNbElement;
+      return;
+    }
+    CTableauDeBuffer::xAjoute(&item);
+  }
   void xInsere(const T& item, int i) { CTableauDeBuffer::xInsere(&item, i); }
   void xEtend(int i, const T& item, const T& filler) { CTableauDeBuffer::xEtend(i, &item, &filler); }
   void SetAt(const T& item, int i) { CTableauDeBuffer::SetAt(&item, i); }

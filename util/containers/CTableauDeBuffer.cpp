@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "util/containers/Croissance.h"
 #include "util/platform/XMalloc.h"
 
 namespace vj {
@@ -59,11 +60,13 @@ void CTableauDeBuffer::__xRealloue(long nCapacite) {
   m_nNbAlloue = static_cast<i32>(nCapacite);
 }
 
+void CTableauDeBuffer::__xCroitVers(long nCapacite) { __xRealloue(nCapaciteCroissante(m_nNbAlloue, nCapacite)); }
+
 void CTableauDeBuffer::xAgrandir() {
   long nAjout = m_nPas;
   if (nAjout == 1 && m_nNbAlloue > 100 && m_nTailleElement <= 256) nAjout = 20;
   if (nAjout < 1) nAjout = 1;
-  __xRealloue(static_cast<long>(m_nNbAlloue) + nAjout);
+  __xCroitVers(static_cast<long>(m_nNbAlloue) + nAjout);
 }
 
 void CTableauDeBuffer::xInitialise(const void* item, int n) {
@@ -98,7 +101,7 @@ void CTableauDeBuffer::xAgranditMemoire(int n) {
   if (nBesoin <= m_nNbAlloue) return;
   const long nPas = m_nPas < 1 ? 1 : m_nPas;
   const long nManque = nBesoin - m_nNbAlloue;
-  __xRealloue(m_nNbAlloue + (nManque + nPas - 1) / nPas * nPas);
+  __xCroitVers(m_nNbAlloue + (nManque + nPas - 1) / nPas * nPas);
 }
 
 void CTableauDeBuffer::xAjoute(const void* item) {
@@ -131,7 +134,7 @@ void CTableauDeBuffer::xEtend(int i, const void* item, const void* filler) {
   const bool bDeplace = i >= m_nNbAlloue;
   CCopieItem copieItem(item, m_nTailleElement, bDeplace && __bDansTableau(item));
   CCopieItem copieRemplissage(filler, m_nTailleElement, bDeplace && __bDansTableau(filler));
-  if (bDeplace) __xRealloue(static_cast<long>(i) + (m_nPas < 1 ? 1 : m_nPas));
+  if (bDeplace) __xCroitVers(static_cast<long>(i) + (m_nPas < 1 ? 1 : m_nPas));
   for (int k = m_nNbElement; k < i; ++k) std::memcpy(pGetAt(k), copieRemplissage.p(), static_cast<size_t>(m_nTailleElement));
   std::memcpy(pGetAt(i), copieItem.p(), static_cast<size_t>(m_nTailleElement));
   m_nNbElement = i + 1;

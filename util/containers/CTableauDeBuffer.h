@@ -9,7 +9,10 @@
 // std::bad_alloc as well.
 //
 // Growth: xAgrandir adds `step` slots, except that a step of 1 adds 20 once
-// the capacity is above 100 and the items are at most 256 bytes.
+// the capacity is above 100 and the items are at most 256 bytes. From
+// kCroissanceGeometrique slots on, every growth (xAgrandir, xAgranditMemoire,
+// xEtend) adds at least half the capacity (Croissance.h), so that n appends
+// stay linear in time.
 //
 // An item passed by address to xAjoute, xInsere, xEtend or SetAt may lie in
 // the array itself: it is copied aside before the storage moves.
@@ -43,7 +46,7 @@ class CTableauDeBuffer {
   virtual int xCompacter();
 
   // When the capacity is below n, grows by exactly the missing slots (the
-  // step rule of xAgrandir applies to that number).
+  // rules of xAgrandir apply to that number).
   void xAlloueMemoire(int n);
   // When count + n exceeds the capacity, grows by the shortfall rounded up to
   // a multiple of the step; nothing for n < 1.
@@ -97,6 +100,8 @@ class CTableauDeBuffer {
   }
   // Reallocates to nCapacite slots (throws before any change).
   void __xRealloue(long nCapacite);
+  // Grows to nCapaciteCroissante(capacity, nCapacite) slots.
+  void __xCroitVers(long nCapacite);
   bool __bDansTableau(const void* p) const;
 
   i32 m_nTailleElement;
