@@ -80,30 +80,22 @@ int main() {
         for (long i = 0; i < n; i++) s.append("abcdefgh");
         Garde(s[0]);
       });
-  Serie(
-      "CTTableau<int>::xAjoute (step 1)",
-      [](long n) {
-        CTTableau<int> t(1, 0);
-        for (long i = 0; i < n; i++) t.xAjoute(static_cast<int>(i));
-        Garde(t[0]);
-      },
-      [](long n) {
-        std::vector<int> v;
-        for (long i = 0; i < n; i++) v.push_back(static_cast<int>(i));
-        Garde(v[0]);
-      });
-  Serie(
-      "CTTableau<int>::xAjoute (step 64)",
-      [](long n) {
-        CTTableau<int> t(64, 0);
-        for (long i = 0; i < n; i++) t.xAjoute(static_cast<int>(i));
-        Garde(t[0]);
-      },
-      [](long n) {
-        std::vector<int> v;
-        for (long i = 0; i < n; i++) v.push_back(static_cast<int>(i));
-        Garde(v[0]);
-      });
+  for (int nPas : {1, 64}) {
+    char szNom[64];
+    std::snprintf(szNom, sizeof szNom, "CTTableau<int>::xAjoute (step %d)", nPas);
+    Serie(
+        szNom,
+        [nPas](long n) {
+          CTTableau<int> t(nPas, 0);
+          for (long i = 0; i < n; i++) t.xAjoute(static_cast<int>(i));
+          Garde(t[0]);
+        },
+        [](long n) {
+          std::vector<int> v;
+          for (long i = 0; i < n; i++) v.push_back(static_cast<int>(i));
+          Garde(v[0]);
+        });
+  }
   // Two arrays growing in turns, as in a program that builds more than one:
   // neither block can then simply grow where it lies.
   Serie(

@@ -90,7 +90,9 @@ int main() {
 
   // The protocol digest beside the portable SHA-1.
   CSHA160 cl160;
+  CSHA::_ForcePortable(true);
   CSHA clSha1(SHA_METHOD_SHA1);
+  CSHA::_ForcePortable(false);
   const CDuel d = Duel(
       7, [&] { Digere(cl160, donnees.data(), kMorceau, kMorceaux, aby); },
       [&] { Digere(clSha1, donnees.data(), kMorceau, kMorceaux, abyAncre); });
