@@ -25,7 +25,7 @@ void Serie(const char* pszNom, FN fNous, FA fAncre) {
   double dPrecedent = 0;
   long nPrecedent = 0;
   for (long n : kTailles) {
-    char szCas[64];
+    char szCas[128];
     std::snprintf(szCas, sizeof szCas, "%s x %ld", pszNom, n);
     const double dRapport = double(n) / double(nPrecedent > 0 ? nPrecedent : n);
     if (nPrecedent > 0 && dPrecedent * dRapport * dRapport > kBudget) {
@@ -81,7 +81,7 @@ int main() {
         Garde(s[0]);
       });
   for (int nPas : {1, 64}) {
-    char szNom[64];
+    char szNom[48];
     std::snprintf(szNom, sizeof szNom, "CTTableau<int>::xAjoute (step %d)", nPas);
     Serie(
         szNom,

@@ -312,7 +312,7 @@ void CTString::Add(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3
   ps::AjouteEnFin(m_psz, m_fin, psz3, nLongueur(psz3));
 }
 
-void CTString::Add(wchar_t c) { ps::AjouteCar(m_psz, m_fin, c); }
+void CTString::__AjouteCar(wchar_t c) { ps::AjouteCar(m_psz, m_fin, c); }
 
 void CTString::AddI4(int n) {
   wchar_t sz[16];

@@ -107,7 +107,15 @@ class CTString {
   void Add(const CXYString<wchar_t>& cl);
   void Add(const CXYString<wchar_t>* pcl);
   void Add(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
-  void Add(wchar_t c);
+  // Inline while the appends know there is room.
+  void Add(wchar_t c) {
+    if (c != 0 && m_fin.bConnue() && m_fin.nLongueur < m_fin.nPlace) {
+      m_psz[m_fin.nLongueur] = c;
+      m_psz[++m_fin.nLongueur] = 0;
+      return;
+    }
+    __AjouteCar(c);
+  }
   void AddI4(int n);
   void AddI8(long long n);
   int AddPrintf(const wchar_t* pszFormat, ...);
@@ -257,6 +265,7 @@ class CTString {
   void __Realloue(unsigned long n);
   // Frees the buffer and takes p (a malloc buffer or null).
   void __Adopte(wchar_t* p) noexcept;
+  void __AjouteCar(wchar_t c);  // Add(wchar_t) past its inline case
   // The buffer, for a change that is no append: the appends forget what
   // they knew of it. Every such change goes through here.
   wchar_t*& __Tampon() noexcept {

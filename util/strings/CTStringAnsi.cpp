@@ -114,7 +114,7 @@ void CTStringAnsi::Add(const char* psz, int n) {
   ps::AjouteEnFin(m_psz, m_fin, psz, ::strnlen(psz, static_cast<std::size_t>(n)));
 }
 
-void CTStringAnsi::Add(char c) { ps::AjouteCar(m_psz, m_fin, c); }
+void CTStringAnsi::__AjouteCar(char c) { ps::AjouteCar(m_psz, m_fin, c); }
 
 void CTStringAnsi::Add(const wchar_t* psz, unsigned int nCodePage) {
   if (psz == nullptr || psz[0] == 0) return;

@@ -57,7 +57,15 @@ class CTStringAnsi {
   // ---- Appending and inserting.
   void Add(const char* psz);
   void Add(const char* psz, int n);   // n bytes, stopping at the terminator
-  void Add(char c);
+  // Inline while the appends know there is room.
+  void Add(char c) {
+    if (c != 0 && m_fin.bConnue() && m_fin.nLongueur < m_fin.nPlace) {
+      m_psz[m_fin.nLongueur] = c;
+      m_psz[++m_fin.nLongueur] = 0;
+      return;
+    }
+    __AjouteCar(c);
+  }
   // Wide text converted to a code page.
   void Add(const wchar_t* psz, unsigned int nCodePage);
   void Insert(char c);
@@ -133,6 +141,7 @@ class CTStringAnsi {
   bool __bInterne(const char* p) const noexcept;
   void __Realloue(unsigned long n);
   void __Adopte(char* p) noexcept;
+  void __AjouteCar(char c);  // Add(char) past its inline case
   // The buffer, for a change that is no append (see CTString::__Tampon).
   char*& __Tampon() noexcept {
     m_fin.Oublie();
