@@ -109,12 +109,7 @@ class CTString {
   void Add(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
   // Inline while the appends know there is room.
   void Add(wchar_t c) {
-    if (c != 0 && m_fin.bConnue() && m_fin.nLongueur < m_fin.nPlace) {
-      m_psz[m_fin.nLongueur] = c;
-      m_psz[++m_fin.nLongueur] = 0;
-      return;
-    }
-    __AjouteCar(c);
+    if (!plainstring::bAjouteCarSurPlace(m_psz, m_fin, c)) __AjouteCar(c);
   }
   void AddI4(int n);
   void AddI8(long long n);

@@ -59,12 +59,7 @@ class CTStringAnsi {
   void Add(const char* psz, int n);   // n bytes, stopping at the terminator
   // Inline while the appends know there is room.
   void Add(char c) {
-    if (c != 0 && m_fin.bConnue() && m_fin.nLongueur < m_fin.nPlace) {
-      m_psz[m_fin.nLongueur] = c;
-      m_psz[++m_fin.nLongueur] = 0;
-      return;
-    }
-    __AjouteCar(c);
+    if (!plainstring::bAjouteCarSurPlace(m_psz, m_fin, c)) __AjouteCar(c);
   }
   // Wide text converted to a code page.
   void Add(const wchar_t* psz, unsigned int nCodePage);

@@ -19,4 +19,14 @@ struct CFinConnue {
   void Oublie() noexcept { nPlace = 0; }
 };
 
+// Appends c where it lies when the appends know there is room for it; false
+// otherwise (nothing done: the caller takes the general path).
+template <typename T>
+inline bool bAjouteCarSurPlace(T* pBuf, CFinConnue& fin, T c) noexcept {
+  if (c == 0 || !fin.bConnue() || fin.nLongueur >= fin.nPlace) return false;
+  pBuf[fin.nLongueur] = c;
+  pBuf[++fin.nLongueur] = 0;
+  return true;
+}
+
 }  // namespace vj::plainstring
