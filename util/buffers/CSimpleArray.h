@@ -2,7 +2,8 @@
 // CTSimpleArray<T>.
 //
 // Fields {items, u32 count, u32 allocated}; after a resize the allocated
-// count equals the count. The item size is not stored: every operation takes
+// count equals the count (owners read both and size it themselves, with
+// their own margin, so it keeps the exact size). The item size is not stored: every operation takes
 // it as its first argument, and a caller always passes the same size for one
 // array. Items are moved as bytes and never constructed or destroyed: T is a
 // plain value type. Storage comes from the throwing allocator (std::bad_alloc)

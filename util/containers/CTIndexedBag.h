@@ -8,8 +8,9 @@
 // used (new slots are filled with 0xFF bytes). The most recently freed index
 // is reused first; occupied items never move between slots.
 //
-// T is a plain value of at most 64 bits. Growth uses the throwing allocator
-// (std::bad_alloc, the bag unchanged). Not thread-safe.
+// T is a plain value of at most 64 bits. Growth goes by the step, and by at
+// least half the capacity once the bag is large (Croissance.h); it uses the
+// throwing allocator (std::bad_alloc, the bag unchanged). Not thread-safe.
 #pragma once
 
 #include <climits>
@@ -17,6 +18,7 @@
 #include <new>
 #include <type_traits>
 
+#include "util/containers/Croissance.h"
 #include "util/platform/VJTypes.h"
 #include "util/platform/XMalloc.h"
 
@@ -103,7 +105,9 @@ class CTIndexedBag {
   int nGetTeteLibre() const { return m_nTeteLibre; }
 
  private:
+  // Grows to nCapaciteCroissante(capacity, nCapacite) slots.
   void __xAgrandit(long nCapacite) {
+    nCapacite = nCapaciteCroissante(m_nCapacite, nCapacite);
     if (nCapacite > INT_MAX) throw std::bad_alloc();
     const unsigned long nAvant = static_cast<unsigned long>(m_nCapacite) * sizeof(_stSLOT);
     const unsigned long nApres = static_cast<unsigned long>(nCapacite) * sizeof(_stSLOT);

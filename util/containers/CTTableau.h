@@ -26,6 +26,7 @@
 // other policies may hold one object several times, one reference each.
 #pragma once
 
+#include <cstring>
 #include <type_traits>
 
 #include "util/containers/CTableauDeBuffer.h"
@@ -50,10 +51,26 @@ class CTTableau : public CTableauDeBuffer {
   T& operator[](int i) const { return pGetData()[i]; }
   T& GetAt(int i) const { return pGetData()[i]; }
 
-  bool Ajoute(const T& item) { return CTableauDeBuffer::Ajoute(&item); }
+  // Appends inline while there is room (nothing moves, so item may be one of
+  // ours); the base grows the storage otherwise.
+  bool Ajoute(const T& item) {
+    if (m_nNbElement < m_nNbAlloue) {
+      std::memcpy(static_cast<void*>(pGetData() + m_nNbElement), &item, sizeof(T));
+      ++m_nNbElement;
+      return true;
+    }
+    return CTableauDeBuffer::Ajoute(&item);
+  }
   bool Insere(const T& item, int i) { return CTableauDeBuffer::Insere(&item, i); }
   bool Etend(int i, const T& item, const T& filler) { return CTableauDeBuffer::Etend(i, &item, &filler); }
-  void xAjoute(const T& item) { CTableauDeBuffer::xAjoute(&item); }
+  void xAjoute(const T& item) {
+    if (m_nNbElement < m_nNbAlloue) {
+      std::memcpy(static_cast<void*>(pGetData() + m_nNbElement), &item, sizeof(T));
+      ++m_nNbElement;
+      return;
+    }
+    CTableauDeBuffer::xAjoute(&item);
+  }
   void xInsere(const T& item, int i) { CTableauDeBuffer::xInsere(&item, i); }
   void xEtend(int i, const T& item, const T& filler) { CTableauDeBuffer::xEtend(i, &item, &filler); }
   void SetAt(const T& item, int i) { CTableauDeBuffer::SetAt(&item, i); }

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "util/containers/Croissance.h"
 #include "util/platform/XMalloc.h"
 
 namespace vj {
@@ -76,7 +77,9 @@ int CTableauDeBuffer::__nPasCroissance() const {
   return m_nPas < 1 ? 1 : m_nPas;
 }
 
-bool CTableauDeBuffer::Agrandir() { return __bRealloue(static_cast<long>(m_nNbAlloue) + __nPasCroissance()); }
+bool CTableauDeBuffer::Agrandir() {
+  return __bRealloue(nCapaciteCroissante(m_nNbAlloue, static_cast<long>(m_nNbAlloue) + __nPasCroissance()));
+}
 
 bool CTableauDeBuffer::__bAgranditDe(long nPas) {
   if (nPas > INT_MAX) return false;

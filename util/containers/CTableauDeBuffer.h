@@ -17,7 +17,9 @@
 // the capacity is above 100 and the items are at most 256 bytes (the stored
 // step does not change). Growth to a target (AlloueMemoire, AgranditMemoire,
 // Etend past the capacity) lowers or raises the step for one call of
-// Agrandir, so the same rule applies to it.
+// Agrandir, so the same rule applies to it. From kCroissanceGeometrique slots
+// on, every growth adds at least half the capacity (Croissance.h), so that n
+// appends stay linear in time.
 //
 // An item passed by address to Ajoute, Insere, Etend or SetAt may lie in
 // the array itself: it is copied aside before the storage moves.

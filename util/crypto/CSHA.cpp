@@ -1,9 +1,37 @@
 #include "util/crypto/CSHA.h"
 
+#include <openssl/evp.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace vj {
 namespace {
+
+std::atomic<bool> gbPortableForce{false};
+
+// libcrypto's digest for a known method, fetched once for the process (a
+// fetch per object or per message costs more than hashing a short one);
+// null when libcrypto cannot give it.
+const EVP_MD* pDigestLibcrypto(eSHA_METHOD eMethode) {
+  static const EVP_MD* const kDigests[4] = {
+      EVP_MD_fetch(nullptr, "SHA1", nullptr),
+      EVP_MD_fetch(nullptr, "SHA256", nullptr),
+      EVP_MD_fetch(nullptr, "SHA384", nullptr),
+      EVP_MD_fetch(nullptr, "SHA512", nullptr),
+  };
+  return kDigests[eMethode];
+}
+
+// libcrypto's SHA update and final cannot fail on a context it initialised:
+// a failure means a broken library, and a wrong digest must never be
+// returned as if it were right.
+[[noreturn]] void EchecLibcrypto(const char* pszOperation) {
+  std::fprintf(stderr, "libcrypto: %s of a SHA digest failed\n", pszOperation);
+  std::abort();
+}
 
 constexpr u32 gnK256[64] = {
     0x428a2f98u, 0x71374491u, 0xb5c0fbcfu, 0xe9b5dba5u,
@@ -96,7 +124,17 @@ inline void Ecrit64BE(u8* p, u64 v) { Ecrit32BE(p, u32(v >> 32)); Ecrit32BE(p + 
 
 }  // namespace
 
-CSHA::CSHA(eSHA_METHOD eMethode) : m_eMethode(eMethode) { Reset(); }
+CSHA::CSHA(eSHA_METHOD eMethode) : m_eMethode(eMethode) {
+  if (__bMethodeConnue() && !gbPortableForce.load(std::memory_order_relaxed) &&
+      pDigestLibcrypto(m_eMethode) != nullptr) {
+    m_pCtx = EVP_MD_CTX_new();  // null (no memory): the portable code
+  }
+  Reset();
+}
+
+CSHA::~CSHA() { EVP_MD_CTX_free(m_pCtx); }
+
+void CSHA::_ForcePortable(bool bPortable) { gbPortableForce.store(bPortable, std::memory_order_relaxed); }
 
 u32 CSHA::dwGetDigestSize() {
   switch (m_eMethode) {
@@ -110,6 +148,13 @@ u32 CSHA::dwGetDigestSize() {
 u32 CSHA::dwGetBlockSize() { return __bBloc128() ? 128 : 64; }
 
 void CSHA::Reset() {
+  m_bDonneesAjoutees = false;
+  if (m_pCtx != nullptr) {
+    if (EVP_DigestInit_ex2(m_pCtx, pDigestLibcrypto(m_eMethode), nullptr) == 1) return;
+    // Refused before any data: this object goes on with the portable code.
+    EVP_MD_CTX_free(m_pCtx);
+    m_pCtx = nullptr;
+  }
   std::memset(m_anEtat32, 0, sizeof(m_anEtat32));
   std::memset(m_anEtat64, 0, sizeof(m_anEtat64));
   std::memset(m_abyBloc, 0, sizeof(m_abyBloc));
@@ -123,12 +168,15 @@ void CSHA::Reset() {
   m_nOctetsBas = 0;
   m_nOctetsHaut = 0;
   m_nDansBloc = 0;
-  m_bDonneesAjoutees = false;
 }
 
 void CSHA::AddData(const unsigned char* pData, unsigned int nLength) {
   m_bDonneesAjoutees = true;
   if (!__bMethodeConnue() || nLength == 0) return;
+  if (m_pCtx != nullptr) {
+    if (EVP_DigestUpdate(m_pCtx, pData, nLength) != 1) EchecLibcrypto("update");
+    return;
+  }
   const u64 nAvant = m_nOctetsBas;
   m_nOctetsBas += nLength;
   if (m_nOctetsBas < nAvant) ++m_nOctetsHaut;
@@ -149,6 +197,12 @@ void CSHA::AddData(const unsigned char* pData, unsigned int nLength) {
 
 void CSHA::FinalDigest(unsigned char* pDigest) {
   if (!__bMethodeConnue()) {
+    Reset();
+    return;
+  }
+  if (m_pCtx != nullptr) {
+    unsigned int n = 0;
+    if (EVP_DigestFinal_ex(m_pCtx, pDigest, &n) != 1 || n != dwGetDigestSize()) EchecLibcrypto("final");
     Reset();
     return;
   }

@@ -6,10 +6,19 @@
 // (SHA-256) above all. A method number above 3 makes a digest that accepts
 // data and writes nothing (its size answers 64): callers that pass an
 // unknown number get no result rather than a wrong one.
+//
+// The compression is libcrypto's (its EVP interface, which picks the CPU's
+// SHA or vector instructions when it has them): a digest object holds its
+// own EVP context. The portable code below stays as the fall-back, used for
+// the whole life of an object whose context libcrypto cannot give (no
+// memory, or a configuration without these digests), and by the tests to
+// check both against the same known answers. Both give the same bytes.
 #pragma once
 
 #include "util/buffers/IMessageDigest.h"
 #include "util/platform/VJTypes.h"
+
+struct evp_md_ctx_st;  // libcrypto's EVP_MD_CTX
 
 namespace vj {
 
@@ -23,6 +32,9 @@ enum eSHA_METHOD : int {
 class CSHA : public CMessageDigestBase {
  public:
   explicit CSHA(eSHA_METHOD eMethode);
+  ~CSHA() override;
+  CSHA(const CSHA&) = delete;
+  CSHA& operator=(const CSHA&) = delete;
 
   void AddData(const unsigned char* pData, unsigned int nLength) override;
   // Writes 20, 32, 48 or 64 bytes (nothing for an unknown method), then
@@ -35,6 +47,12 @@ class CSHA : public CMessageDigestBase {
   u32 dwGetDigestSize() override;
 
   eSHA_METHOD eGetMethode() const { return m_eMethode; }
+  // True when libcrypto does the work for this object (false: the portable
+  // code, or an unknown method).
+  bool bParLibcrypto() const { return m_pCtx != nullptr; }
+  // For the tests and the benchmarks: objects created from now on use the
+  // portable code when bPortable is true. Process-wide.
+  static void _ForcePortable(bool bPortable);
 
  private:
   bool __bMethodeConnue() const { return m_eMethode >= SHA_METHOD_SHA1 && m_eMethode <= SHA_METHOD_SHA512; }
@@ -45,12 +63,13 @@ class CSHA : public CMessageDigestBase {
   void __Compresse512();
 
   eSHA_METHOD m_eMethode;
-  u32 m_anEtat32[8];       // SHA-1 (5 words) and SHA-256
-  u64 m_anEtat64[8];       // SHA-384 (6 words shown) and SHA-512
+  evp_md_ctx_st* m_pCtx = nullptr;  // libcrypto's state; null: the members below
+  u32 m_anEtat32[8] = {};  // SHA-1 (5 words) and SHA-256
+  u64 m_anEtat64[8] = {};  // SHA-384 (6 words shown) and SHA-512
   u64 m_nOctetsBas = 0;    // message length in bytes, low 64 bits
   u64 m_nOctetsHaut = 0;   // and the carry, for the 128-bit count of SHA-512
   u32 m_nDansBloc = 0;     // bytes waiting in m_abyBloc
-  u8 m_abyBloc[128];
+  u8 m_abyBloc[128] = {};
 };
 
 }  // namespace vj

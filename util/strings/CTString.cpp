@@ -104,17 +104,18 @@ CTString& CTString::operator=(CTString&& cl) noexcept {
 
 bool CTString::__bInterne(const wchar_t* p) const noexcept { return ps::bInterne<wchar_t>(m_psz, p); }
 
-void CTString::__Realloue(unsigned long n) { ps::Realloue(m_psz, n); }
+void CTString::__Realloue(unsigned long n) { ps::Realloue(__Tampon(), n); }
 
-void CTString::__Adopte(wchar_t* p) noexcept { ps::Adopte(m_psz, p); }
+void CTString::__Adopte(wchar_t* p) noexcept { ps::Adopte(__Tampon(), p); }
 
-void CTString::Set(const wchar_t* psz) { ps::Set<wchar_t>(m_psz, psz); }
+void CTString::Set(const wchar_t* psz) { ps::Set<wchar_t>(__Tampon(), psz); }
 
 void CTString::Set(const wchar_t* psz, unsigned long n) {
-  ps::SetN(m_psz, psz, psz != nullptr ? ::wcsnlen(psz, n) : 0);
+  ps::SetN(__Tampon(), psz, psz != nullptr ? ::wcsnlen(psz, n) : 0);
 }
 
 void CTString::Set(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) {
+  m_fin.Oublie();
   const std::size_t n1 = nLongueur(psz1), n2 = nLongueur(psz2), n3 = nLongueur(psz3);
   const std::size_t n = n1 + n2 + n3;
   if (n == 0) {
@@ -172,7 +173,7 @@ void CTString::Set(const CXYString<wchar_t>* pcl) {
   Set(*pcl);
 }
 
-void CTString::Set(wchar_t c) { ps::SetCar(m_psz, c); }
+void CTString::Set(wchar_t c) { ps::SetCar(__Tampon(), c); }
 
 void CTString::SetFromBinary(const wchar_t* p, unsigned long n) {
   if (p == nullptr || n == 0) {
@@ -260,33 +261,34 @@ bool CTString::FichierTemporaire(const wchar_t* pszPrefixe) {
 }
 
 void CTString::SetBuffer(wchar_t* p) noexcept {
+  m_fin.Oublie();
   if (p != m_psz) __Adopte(p);
 }
 
 void CTString::Transfert(CTString& cl) noexcept {
   if (&cl == this) return;
   __Adopte(cl.m_psz);
+  m_fin = cl.m_fin;
   cl.m_psz = nullptr;
+  cl.m_fin.Oublie();
 }
 
 void CTString::Vide() noexcept { __Adopte(nullptr); }
 
-void CTString::_SetBufferSize(unsigned long n) { ps::TailleTampon(m_psz, n); }
+void CTString::_SetBufferSize(unsigned long n) { ps::TailleTampon(__Tampon(), n); }
 
 // ---- Appending and inserting -----------------------------------------------------
 
-void CTString::__Ajoute(unsigned long nLongueur, const wchar_t* p, unsigned long n) {
-  ps::Ajoute(m_psz, nLongueur, p, n);
-}
-
+// The appends keep m_fin up to date: none of them measures the whole text
+// again while it is known.
 void CTString::Add(const wchar_t* psz, int n) {
   if (psz == nullptr || n < 1) return;
-  __Ajoute(static_cast<unsigned long>(nTaille()), psz, ::wcsnlen(psz, static_cast<std::size_t>(n)));
+  ps::AjouteEnFin(m_psz, m_fin, psz, ::wcsnlen(psz, static_cast<std::size_t>(n)));
 }
 
 void CTString::Add(const wchar_t* psz) {
   if (psz == nullptr) return;
-  __Ajoute(static_cast<unsigned long>(nTaille()), psz, std::wcslen(psz));
+  ps::AjouteEnFin(m_psz, m_fin, psz, std::wcslen(psz));
 }
 
 void CTString::Add(const CXYString<wchar_t>& cl) { Add(cl.pszGet(), cl.nGetLongueur()); }
@@ -300,21 +302,17 @@ void CTString::Add(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3
     Set(psz1, psz2, psz3);
     return;
   }
-  if (__bInterne(psz1) || __bInterne(psz2) || __bInterne(psz3)) {
+  if (ps::bInterne(m_psz, m_fin, psz1) || ps::bInterne(m_psz, m_fin, psz2) || ps::bInterne(m_psz, m_fin, psz3)) {
     const CTString cl(psz1, psz2, psz3);
     Add(cl.pszGet());
     return;
   }
-  const std::size_t n = std::wcslen(m_psz);
-  const std::size_t n1 = nLongueur(psz1), n2 = nLongueur(psz2), n3 = nLongueur(psz3);
-  __Realloue(n + n1 + n2 + n3);
-  if (n1 != 0) std::wmemcpy(m_psz + n, psz1, n1);
-  if (n2 != 0) std::wmemcpy(m_psz + n + n1, psz2, n2);
-  if (n3 != 0) std::wmemcpy(m_psz + n + n1 + n2, psz3, n3);
-  m_psz[n + n1 + n2 + n3] = 0;
+  ps::AjouteEnFin(m_psz, m_fin, psz1, nLongueur(psz1));
+  ps::AjouteEnFin(m_psz, m_fin, psz2, nLongueur(psz2));
+  ps::AjouteEnFin(m_psz, m_fin, psz3, nLongueur(psz3));
 }
 
-void CTString::Add(wchar_t c) { ps::PlaceCar(m_psz, c, false); }
+void CTString::__AjouteCar(wchar_t c) { ps::AjouteCar(m_psz, m_fin, c); }
 
 void CTString::AddI4(int n) {
   wchar_t sz[16];
@@ -336,16 +334,16 @@ int CTString::AddPrintf(const wchar_t* pszFormat, ...) {
   return nRes;
 }
 
-void CTString::Insert(wchar_t c) { ps::PlaceCar(m_psz, c, true); }
+void CTString::Insert(wchar_t c) { ps::InsereCar(__Tampon(), c); }
 
-void CTString::Insert(const wchar_t* psz, int n, int nPos) { ps::Insere(m_psz, psz, n, nPos); }
+void CTString::Insert(const wchar_t* psz, int n, int nPos) { ps::Insere(__Tampon(), psz, n, nPos); }
 
 CTString CTString::operator+(const wchar_t* psz) const { return CTString(pszGet(), psz, nullptr); }
 
 // ---- Formatting --------------------------------------------------------------------
 
 int CTString::FormatV(const wchar_t* pszFormat, va_list args) {
-  return ps::Formate(m_psz, pszFormat, args, STRG_nCalculeLongueurPrintf<wchar_t>, vsnwprintfWin);
+  return ps::Formate(__Tampon(), pszFormat, args, STRG_nCalculeLongueurPrintf<wchar_t>, vsnwprintfWin);
 }
 
 int CTString::printf(const wchar_t* pszFormat, ...) {
@@ -391,7 +389,10 @@ CTStringFormat::CTStringFormat(const wchar_t* pszFormat, ...) {
 
 // ---- Queries -------------------------------------------------------------------------
 
-long CTString::nTaille() const noexcept { return m_psz != nullptr ? static_cast<long>(std::wcslen(m_psz)) : 0; }
+long CTString::nTaille() const noexcept {
+  if (m_fin.bConnue()) return static_cast<long>(m_fin.nLongueur);
+  return m_psz != nullptr ? static_cast<long>(std::wcslen(m_psz)) : 0;
+}
 
 long CTString::nPos(wchar_t c, long nDebut) const noexcept { return ps::nPosCar(m_psz, c, nDebut); }
 
@@ -511,15 +512,16 @@ CTString CTString::clContientUniquement(const wchar_t* pszEnsemble) const {
 // ---- Changes in place ---------------------------------------------------------------------
 
 void CTString::Renverse() noexcept {
+  m_fin.Oublie();
   if (m_psz != nullptr) std::reverse(m_psz, m_psz + std::wcslen(m_psz));
 }
 
 void CTString::Remplace(wchar_t cAncien, wchar_t cNouveau, long nDebut) noexcept {
-  ps::RemplaceCar(m_psz, cAncien, cNouveau, nDebut);
+  ps::RemplaceCar(__Tampon(), cAncien, cNouveau, nDebut);
 }
 
 void CTString::Remplace(long nDebut, long n, const wchar_t* psz) {
-  ps::RemplacePlage<wchar_t>(m_psz, nDebut, n, psz);
+  ps::RemplacePlage<wchar_t>(__Tampon(), nDebut, n, psz);
 }
 
 void CTString::Remplace(const wchar_t* pszMotif, const wchar_t* pszPar, long nDebut) {
@@ -531,6 +533,7 @@ void CTString::RemplaceI(const wchar_t* pszMotif, const wchar_t* pszPar, long nD
 }
 
 void CTString::__Remplace(const wchar_t* pszMotif, const wchar_t* pszPar, signed char bIgnoreCasse, long nDebut) {
+  m_fin.Oublie();
   if (pszMotif == nullptr || pszMotif[0] == 0 || bEstVide()) return;
   const std::size_t nLong = std::wcslen(m_psz);
   if (nDebut < 0) nDebut = 0;
@@ -551,33 +554,35 @@ void CTString::__Remplace(const wchar_t* pszMotif, const wchar_t* pszPar, signed
 }
 
 void CTString::Insecable() noexcept {
+  m_fin.Oublie();
   if (m_psz == nullptr) return;
   for (wchar_t* p = m_psz; *p != 0; ++p) {
     if (*p == L' ') *p = 0xA0;
   }
 }
 
-void CTString::Tronque(long n) noexcept { ps::Tronque(m_psz, n); }
+void CTString::Tronque(long n) noexcept { ps::Tronque(__Tampon(), n); }
 
 void CTString::TronqueDebut(long n) noexcept {
+  m_fin.Oublie();
   const long nLong = nTaille();
   if (nLong == 0 || n <= 0 || n > nLong) return;
   std::wmemmove(m_psz, m_psz + n, static_cast<std::size_t>(nLong - n + 1));
 }
 
-void CTString::Coupe(long nDebut, long n) noexcept { ps::Coupe(m_psz, nDebut, n); }
+void CTString::Coupe(long nDebut, long n) noexcept { ps::Coupe(__Tampon(), nDebut, n); }
 
-void CTString::SansEspace() noexcept { ps::SansEspace(m_psz); }
+void CTString::SansEspace() noexcept { ps::SansEspace(__Tampon()); }
 
-void CTString::RTrim(wchar_t c) { STR_SuppressRightCar(m_psz, c); }
+void CTString::RTrim(wchar_t c) { STR_SuppressRightCar(__Tampon(), c); }
 
-void CTString::LTrim(wchar_t c) { STR_SuppressLeftCar(m_psz, c); }
+void CTString::LTrim(wchar_t c) { STR_SuppressLeftCar(__Tampon(), c); }
 
-void CTString::Trim(wchar_t c) { STR_SuppressSideCar(m_psz, c); }
+void CTString::Trim(wchar_t c) { STR_SuppressSideCar(__Tampon(), c); }
 
-void CTString::Trim() { STR_SuppressSideSpaces(m_psz); }
+void CTString::Trim() { STR_SuppressSideSpaces(__Tampon()); }
 
-void CTString::Complete(long n, wchar_t cRemplissage) { ps::Complete(m_psz, n, cRemplissage); }
+void CTString::Complete(long n, wchar_t cRemplissage) { ps::Complete(__Tampon(), n, cRemplissage); }
 
 void CTString::Ellipse(const wchar_t* psz, unsigned long n, eELLIPSISPOSITION ePosition) {
   const bool bPosition = ePosition == ELLIPSIS_FIN || ePosition == ELLIPSIS_MILIEU || ePosition == ELLIPSIS_DEBUT;
@@ -597,14 +602,17 @@ void CTString::Ellipse(const wchar_t* psz, unsigned long n, eELLIPSISPOSITION eP
 }
 
 void CTString::Minuscule() {
+  m_fin.Oublie();
   if (m_psz != nullptr) STR_ToLower(m_psz);
 }
 
 void CTString::Majuscule() {
+  m_fin.Oublie();
   if (m_psz != nullptr) STR_ToUpper(m_psz);
 }
 
 void CTString::MapStringEx(unsigned int nMode) {
+  m_fin.Oublie();
   if (bEstVide()) return;
   const int nBesoin = STR_nMapStringEx(nMode, static_cast<wchar_t*>(nullptr), 0, m_psz, -1);
   if (nBesoin <= 0) {
@@ -619,6 +627,7 @@ void CTString::MapStringEx(unsigned int nMode) {
 }
 
 void CTString::SansAccent() {
+  m_fin.Oublie();
   if (m_psz == nullptr) return;
   // A character left with nothing (a lone combining accent) is removed.
   wchar_t* q = m_psz;

@@ -1,19 +1,26 @@
 // CTString: the plain owned wide string of the common library.
 //
-// One field: a pointer to a zero-terminated buffer of wchar_t from the C
-// allocator (malloc/realloc, released with free), or none. No count, no
-// sharing, no stored length or capacity: copying always copies the
-// characters, and the length is always measured (wcslen). It is the string
-// used inside one library (loaded messages, file names, text being built);
-// CXYString is the one that crosses libraries.
+// A pointer to a zero-terminated buffer of wchar_t from the C allocator
+// (malloc/realloc, released with free), or none; no count, no sharing:
+// copying always copies the characters. Beside the pointer, what the appends
+// know of the buffer (its length and its room, plainstring::CFinConnue):
+// appends in a row neither measure the whole text again nor reallocate at
+// each step, so building a text of n pieces takes time linear in n. Every
+// other change forgets that knowledge, and the length is then measured
+// (wcslen) where it is needed. It is the string used inside one library
+// (loaded messages, file names, text being built); CXYString is the one that
+// crosses libraries.
 //
 // Rules every operation keeps:
 // - None and a buffer whose first character is zero are both the empty
 //   string. Assigning an absent or empty text frees the buffer (none);
 //   shortening in place (Tronque, Coupe, TronqueDebut, the trims) keeps it.
-// - After an assignment or an append the buffer holds exactly the text and
-//   its terminator (no spare capacity). Set(const wchar_t*) and the
-//   three-text Set reuse the buffer when the length does not change.
+// - After an assignment the buffer holds exactly the text and its
+//   terminator; Set(const wchar_t*) and the three-text Set reuse the buffer
+//   when the length does not change. An append that finds the buffer full
+//   grows it by half its room (at least to the new length), so the buffer
+//   may hold more than the text: whoever takes it over (SetBuffer,
+//   Transfert) frees it with free all the same.
 // - pszGet never returns null: with no buffer it gives a shared, read-only
 //   empty string.
 // - A text argument may be this string's own characters (or a part of them):
@@ -27,6 +34,8 @@
 
 #include <cstdarg>
 
+#include "util/strings/PlainStringFin.h"
+
 namespace vj {
 
 template <typename T>
@@ -39,7 +48,10 @@ class CTString {
   CTString() noexcept = default;
   CTString(const wchar_t* psz);   // implicit: a text converts wherever a string is expected
   CTString(const CTString& cl);
-  CTString(CTString&& cl) noexcept : m_psz(cl.m_psz) { cl.m_psz = nullptr; }
+  CTString(CTString&& cl) noexcept : m_psz(cl.m_psz), m_fin(cl.m_fin) {
+    cl.m_psz = nullptr;
+    cl.m_fin.Oublie();
+  }
   // The first n characters of the text (all of it when shorter; a negative
   // n sets no limit).
   CTString(const wchar_t* psz, long n);
@@ -95,7 +107,10 @@ class CTString {
   void Add(const CXYString<wchar_t>& cl);
   void Add(const CXYString<wchar_t>* pcl);
   void Add(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
-  void Add(wchar_t c);
+  // Inline while the appends know there is room.
+  void Add(wchar_t c) {
+    if (!plainstring::bAjouteCarSurPlace(m_psz, m_fin, c)) __AjouteCar(c);
+  }
   void AddI4(int n);
   void AddI8(long long n);
   int AddPrintf(const wchar_t* pszFormat, ...);
@@ -121,14 +136,19 @@ class CTString {
   // where the operation says so in its own words).
   const wchar_t* pszGet() const noexcept { return m_psz != nullptr ? m_psz : ms_szVide; }
   // REQUIRES a buffer (after _SetBufferSize or any non-empty assignment) to
-  // write through; the shared empty string must never be written.
-  wchar_t* pszGet() noexcept { return m_psz != nullptr ? m_psz : const_cast<wchar_t*>(ms_szVide); }
+  // write through; the shared empty string must never be written. The
+  // caller may write: the appends forget what they knew.
+  wchar_t* pszGet() noexcept {
+    m_fin.Oublie();
+    return m_psz != nullptr ? m_psz : const_cast<wchar_t*>(ms_szVide);
+  }
   bool bEstVide() const noexcept { return m_psz == nullptr || m_psz[0] == 0; }
   long nTaille() const noexcept;
   // REQUIRES: 0 <= i < length on a non-empty string.
   wchar_t cGetChar(long i) const noexcept { return m_psz != nullptr ? m_psz[i] : 0; }
   wchar_t operator[](long i) const noexcept { return cGetChar(i); }
   void SetChar(long i, wchar_t c) noexcept {
+    m_fin.Oublie();
     if (m_psz != nullptr) m_psz[i] = c;
   }
   // From nDebut on; the zero character is never found.
@@ -242,13 +262,19 @@ class CTString {
   void __Realloue(unsigned long n);
   // Frees the buffer and takes p (a malloc buffer or null).
   void __Adopte(wchar_t* p) noexcept;
-  // Appends n characters at the end of a length nLongueur.
-  void __Ajoute(unsigned long nLongueur, const wchar_t* p, unsigned long n);
+  void __AjouteCar(wchar_t c);  // Add(wchar_t) past its inline case
+  // The buffer, for a change that is no append: the appends forget what
+  // they knew of it. Every such change goes through here.
+  wchar_t*& __Tampon() noexcept {
+    m_fin.Oublie();
+    return m_psz;
+  }
   void __Remplace(const wchar_t* pszMotif, const wchar_t* pszPar, signed char bIgnoreCasse, long nDebut);
   // Sets from psz split at the first (bDernier false) or last separator.
   const wchar_t* __pszSetPartie(const wchar_t* psz, wchar_t cSep, bool bDernier, bool bFin, bool bExistant);
 
   wchar_t* m_psz = nullptr;
+  plainstring::CFinConnue m_fin;  // length and room, between appends
 };
 
 // A CTString built by formatting its arguments (CTString::FormatV).
@@ -256,7 +282,5 @@ class CTStringFormat : public CTString {
  public:
   explicit CTStringFormat(const wchar_t* pszFormat, ...);
 };
-
-static_assert(sizeof(CTString) == sizeof(void*), "a CTString is its buffer pointer");
 
 }  // namespace vj

@@ -47,24 +47,26 @@ CTStringAnsi& CTStringAnsi::operator=(const CTStringAnsi& cl) {
 CTStringAnsi& CTStringAnsi::operator=(CTStringAnsi&& cl) noexcept {
   if (this != &cl) {
     __Adopte(cl.m_psz);
+    m_fin = cl.m_fin;
     cl.m_psz = nullptr;
+    cl.m_fin.Oublie();
   }
   return *this;
 }
 
 bool CTStringAnsi::__bInterne(const char* p) const noexcept { return ps::bInterne<char>(m_psz, p); }
 
-void CTStringAnsi::__Realloue(unsigned long n) { ps::Realloue(m_psz, n); }
+void CTStringAnsi::__Realloue(unsigned long n) { ps::Realloue(__Tampon(), n); }
 
-void CTStringAnsi::__Adopte(char* p) noexcept { ps::Adopte(m_psz, p); }
+void CTStringAnsi::__Adopte(char* p) noexcept { ps::Adopte(__Tampon(), p); }
 
-void CTStringAnsi::Set(const char* psz) { ps::Set<char>(m_psz, psz); }
+void CTStringAnsi::Set(const char* psz) { ps::Set<char>(__Tampon(), psz); }
 
 void CTStringAnsi::Set(const char* psz, int n) {
-  ps::SetN(m_psz, psz, (psz != nullptr && n > 0) ? ::strnlen(psz, static_cast<std::size_t>(n)) : 0);
+  ps::SetN(__Tampon(), psz, (psz != nullptr && n > 0) ? ::strnlen(psz, static_cast<std::size_t>(n)) : 0);
 }
 
-void CTStringAnsi::Set(char c) { ps::SetCar(m_psz, c); }
+void CTStringAnsi::Set(char c) { ps::SetCar(__Tampon(), c); }
 
 void CTStringAnsi::_Set(const wchar_t* psz, int n, unsigned int nCodePage) {
   const std::size_t nCars = psz == nullptr ? 0 : (n < 0 ? std::wcslen(psz) : ::wcsnlen(psz, static_cast<std::size_t>(n)));
@@ -89,32 +91,30 @@ void CTStringAnsi::_Set(const wchar_t* psz, int n, unsigned int nCodePage) {
 }
 
 void CTStringAnsi::SetBuffer(char* p) noexcept {
+  m_fin.Oublie();
   if (p != m_psz) __Adopte(p);
 }
 
 void CTStringAnsi::Vide() noexcept { __Adopte(nullptr); }
 
 void CTStringAnsi::_SetBufferSize(int n) {
-  if (n >= 0) ps::TailleTampon(m_psz, static_cast<unsigned long>(n));
+  if (n >= 0) ps::TailleTampon(__Tampon(), static_cast<unsigned long>(n));
 }
 
 // ---- Appending and inserting ------------------------------------------------------------
 
-void CTStringAnsi::__Ajoute(unsigned long nLongueur, const char* p, unsigned long n) {
-  ps::Ajoute(m_psz, nLongueur, p, n);
-}
-
+// The appends keep m_fin up to date (see CTString).
 void CTStringAnsi::Add(const char* psz) {
   if (psz == nullptr) return;
-  __Ajoute(static_cast<unsigned long>(nTaille()), psz, std::strlen(psz));
+  ps::AjouteEnFin(m_psz, m_fin, psz, std::strlen(psz));
 }
 
 void CTStringAnsi::Add(const char* psz, int n) {
   if (psz == nullptr || n < 1) return;
-  __Ajoute(static_cast<unsigned long>(nTaille()), psz, ::strnlen(psz, static_cast<std::size_t>(n)));
+  ps::AjouteEnFin(m_psz, m_fin, psz, ::strnlen(psz, static_cast<std::size_t>(n)));
 }
 
-void CTStringAnsi::Add(char c) { ps::PlaceCar(m_psz, c, false); }
+void CTStringAnsi::__AjouteCar(char c) { ps::AjouteCar(m_psz, m_fin, c); }
 
 void CTStringAnsi::Add(const wchar_t* psz, unsigned int nCodePage) {
   if (psz == nullptr || psz[0] == 0) return;
@@ -128,9 +128,9 @@ void CTStringAnsi::Add(const wchar_t* psz, unsigned int nCodePage) {
   Add(cl.pszGet());
 }
 
-void CTStringAnsi::Insert(char c) { ps::PlaceCar(m_psz, c, true); }
+void CTStringAnsi::Insert(char c) { ps::InsereCar(__Tampon(), c); }
 
-void CTStringAnsi::Insert(const char* psz, int n, int nPos) { ps::Insere(m_psz, psz, n, nPos); }
+void CTStringAnsi::Insert(const char* psz, int n, int nPos) { ps::Insere(__Tampon(), psz, n, nPos); }
 
 CTStringAnsi CTStringAnsi::operator+(const char* psz) const {
   CTStringAnsi cl(*this);
@@ -141,7 +141,7 @@ CTStringAnsi CTStringAnsi::operator+(const char* psz) const {
 // ---- Formatting ----------------------------------------------------------------------------
 
 int CTStringAnsi::FormatV(const char* pszFormat, va_list args) {
-  return ps::Formate(m_psz, pszFormat, args, STRG_nCalculeLongueurPrintf<char>,
+  return ps::Formate(__Tampon(), pszFormat, args, STRG_nCalculeLongueurPrintf<char>,
                      [](char* p, std::size_t n, const char* pszF, va_list a) { return std::vsnprintf(p, n, pszF, a); });
 }
 
@@ -155,7 +155,10 @@ int CTStringAnsi::printf(const char* pszFormat, ...) {
 
 // ---- Queries ---------------------------------------------------------------------------------
 
-int CTStringAnsi::nTaille() const noexcept { return m_psz != nullptr ? static_cast<int>(std::strlen(m_psz)) : 0; }
+int CTStringAnsi::nTaille() const noexcept {
+  if (m_fin.bConnue()) return static_cast<int>(m_fin.nLongueur);
+  return m_psz != nullptr ? static_cast<int>(std::strlen(m_psz)) : 0;
+}
 
 int CTStringAnsi::nPos(char c, int nDebut) const noexcept {
   return static_cast<int>(ps::nPosCar(m_psz, c, nDebut));
@@ -250,43 +253,47 @@ CTStringAnsi CTStringAnsi::clContientUniquement(const char* pszEnsemble) const {
 // ---- Changes in place ----------------------------------------------------------------------------------
 
 void CTStringAnsi::Remplace(char cAncien, char cNouveau, int nDebut) noexcept {
-  ps::RemplaceCar(m_psz, cAncien, cNouveau, nDebut);
+  ps::RemplaceCar(__Tampon(), cAncien, cNouveau, nDebut);
 }
 
 void CTStringAnsi::Remplace(int nDebut, int n, const char* psz) {
-  ps::RemplacePlage<char>(m_psz, nDebut, n, psz);
+  ps::RemplacePlage<char>(__Tampon(), nDebut, n, psz);
 }
 
 void CTStringAnsi::Remplace(const char* pszMotif, const char* pszPar) {
+  m_fin.Oublie();
   if (pszMotif == nullptr || pszMotif[0] == 0 || bEstVide()) return;
   ps::RemplaceMotif<char>(m_psz, std::strlen(m_psz), 0, m_psz, pszMotif, std::strlen(pszMotif), pszPar);
 }
 
-void CTStringAnsi::Tronque(int n) noexcept { ps::Tronque(m_psz, n); }
+void CTStringAnsi::Tronque(int n) noexcept { ps::Tronque(__Tampon(), n); }
 
-void CTStringAnsi::Coupe(int nDebut, int n) noexcept { ps::Coupe(m_psz, nDebut, n); }
+void CTStringAnsi::Coupe(int nDebut, int n) noexcept { ps::Coupe(__Tampon(), nDebut, n); }
 
-void CTStringAnsi::SansEspace() noexcept { ps::SansEspace(m_psz); }
+void CTStringAnsi::SansEspace() noexcept { ps::SansEspace(__Tampon()); }
 
-void CTStringAnsi::RTrim(char c) { STR_SuppressRightCar(m_psz, c); }
+void CTStringAnsi::RTrim(char c) { STR_SuppressRightCar(__Tampon(), c); }
 
-void CTStringAnsi::LTrim(char c) { STR_SuppressLeftCar(m_psz, c); }
+void CTStringAnsi::LTrim(char c) { STR_SuppressLeftCar(__Tampon(), c); }
 
-void CTStringAnsi::Trim() { STR_SuppressSideSpaces(m_psz); }
+void CTStringAnsi::Trim() { STR_SuppressSideSpaces(__Tampon()); }
 
-void CTStringAnsi::Complete(int n, char cRemplissage) { ps::Complete(m_psz, n, cRemplissage); }
+void CTStringAnsi::Complete(int n, char cRemplissage) { ps::Complete(__Tampon(), n, cRemplissage); }
 
 void CTStringAnsi::Minuscule() noexcept {
+  m_fin.Oublie();
   if (m_psz == nullptr) return;
   for (char* p = m_psz; *p != 0; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
 }
 
 void CTStringAnsi::Majuscule() noexcept {
+  m_fin.Oublie();
   if (m_psz == nullptr) return;
   for (char* p = m_psz; *p != 0; ++p) *p = cMajuscule(*p);
 }
 
 void CTStringAnsi::MapStringEx(unsigned int nMode) {
+  m_fin.Oublie();
   if (bEstVide()) return;
   // The 8-bit mapping's measure counts the terminator.
   const int nBesoin = STR_nMapStringEx(nMode, static_cast<char*>(nullptr), 0, m_psz, -1);

@@ -1,11 +1,12 @@
 // CTStringAnsi: the 8-bit twin of CTString (CTString.h), with conversions
 // from and to wide text in a code page.
 //
-// Same design and rules as CTString: one pointer to a zero-terminated char
-// buffer from the C allocator, or none (the empty string); the length is
-// always measured; assignments and appends reallocate to the exact size;
-// pszGet never returns null; a text argument may be the string's own
-// characters. Differences: the case-insensitive comparisons ignore case only,
+// Same design and rules as CTString: a pointer to a zero-terminated char
+// buffer from the C allocator, or none (the empty string), and what the
+// appends know of it (so appends in a row take linear time; any other change
+// forgets it and the length is measured again); assignments reallocate to
+// the exact size, appends leave room; pszGet never returns null; a text
+// argument may be the string's own characters. Differences: the case-insensitive comparisons ignore case only,
 // with the C library's strcasecmp (no accents, no locale); Minuscule and
 // Majuscule map byte by byte with tolower and toupper; the formatter is the
 // C library's (C conventions).
@@ -16,6 +17,8 @@
 
 #include <cstdarg>
 
+#include "util/strings/PlainStringFin.h"
+
 namespace vj {
 
 class CTStringAnsi {
@@ -23,7 +26,10 @@ class CTStringAnsi {
   CTStringAnsi() noexcept = default;
   CTStringAnsi(const char* psz);      // implicit, as a C string converts everywhere
   CTStringAnsi(const CTStringAnsi& cl);
-  CTStringAnsi(CTStringAnsi&& cl) noexcept : m_psz(cl.m_psz) { cl.m_psz = nullptr; }
+  CTStringAnsi(CTStringAnsi&& cl) noexcept : m_psz(cl.m_psz), m_fin(cl.m_fin) {
+    cl.m_psz = nullptr;
+    cl.m_fin.Oublie();
+  }
   // Wide text converted to Windows-1252.
   explicit CTStringAnsi(const wchar_t* psz);
   ~CTStringAnsi();
@@ -51,7 +57,10 @@ class CTStringAnsi {
   // ---- Appending and inserting.
   void Add(const char* psz);
   void Add(const char* psz, int n);   // n bytes, stopping at the terminator
-  void Add(char c);
+  // Inline while the appends know there is room.
+  void Add(char c) {
+    if (!plainstring::bAjouteCarSurPlace(m_psz, m_fin, c)) __AjouteCar(c);
+  }
   // Wide text converted to a code page.
   void Add(const wchar_t* psz, unsigned int nCodePage);
   void Insert(char c);
@@ -66,11 +75,15 @@ class CTStringAnsi {
   // ---- Queries (positions from 0, -1 not found).
   const char* pszGet() const noexcept { return m_psz != nullptr ? m_psz : ms_szVide; }
   // REQUIRES a buffer to write through (see CTString::pszGet).
-  char* pszGet() noexcept { return m_psz != nullptr ? m_psz : const_cast<char*>(ms_szVide); }
+  char* pszGet() noexcept {
+    m_fin.Oublie();
+    return m_psz != nullptr ? m_psz : const_cast<char*>(ms_szVide);
+  }
   bool bEstVide() const noexcept { return m_psz == nullptr || m_psz[0] == 0; }
   int nTaille() const noexcept;
   char cGetChar(int i) const noexcept { return m_psz != nullptr ? m_psz[i] : 0; }
   void SetChar(int i, char c) noexcept {
+    m_fin.Oublie();
     if (m_psz != nullptr) m_psz[i] = c;
   }
   int nPos(char c, int nDebut = 0) const noexcept;
@@ -123,11 +136,15 @@ class CTStringAnsi {
   bool __bInterne(const char* p) const noexcept;
   void __Realloue(unsigned long n);
   void __Adopte(char* p) noexcept;
-  void __Ajoute(unsigned long nLongueur, const char* p, unsigned long n);
+  void __AjouteCar(char c);  // Add(char) past its inline case
+  // The buffer, for a change that is no append (see CTString::__Tampon).
+  char*& __Tampon() noexcept {
+    m_fin.Oublie();
+    return m_psz;
+  }
 
   char* m_psz = nullptr;
+  plainstring::CFinConnue m_fin;  // length and room, between appends
 };
-
-static_assert(sizeof(CTStringAnsi) == sizeof(void*), "a CTStringAnsi is its buffer pointer");
 
 }  // namespace vj

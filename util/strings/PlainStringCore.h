@@ -2,12 +2,13 @@
 // the character type for CTString (wchar_t) and CTStringAnsi (char).
 //
 // Private to those two classes (and to CTStringArray, which builds CTStrings
-// with the message formatter). Every function works on the string's one
-// field, a pointer to a zero-terminated malloc buffer or null (the empty
-// string), passed by reference; they keep the rules told in CTString.h:
-// assignments and appends leave the buffer at the exact size, a text argument
-// may be the buffer's own characters, allocation failures throw
-// std::bad_alloc and leave the buffer as it was.
+// with the message formatter). Every function works on the string's buffer,
+// a pointer to a zero-terminated malloc buffer or null (the empty string),
+// passed by reference; they keep the rules told in CTString.h: assignments
+// leave the buffer at the exact size, appends (AjouteEnFin) leave spare room
+// that the string's CFinConnue remembers, a text argument may be the
+// buffer's own characters, allocation failures throw std::bad_alloc and leave
+// the buffer as it was.
 #pragma once
 
 #include <climits>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "util/platform/XMalloc.h"
+#include "util/strings/PlainStringFin.h"
 
 namespace vj::plainstring {
 
@@ -155,25 +157,45 @@ void TailleTampon(T*& pBuf, unsigned long n) {
 
 // ---- Appending and inserting.
 
-// Appends n characters at the end of a length nLongueur.
+// True when p points into the buffer's characters or its room.
 template <typename T>
-void Ajoute(T*& pBuf, unsigned long nLongueur, const T* p, unsigned long n) {
-  if (n == 0) return;
-  if (bInterne(pBuf, p)) {
-    const std::ptrdiff_t nDecalage = p - pBuf;
-    Realloue(pBuf, nLongueur + n);
-    p = pBuf + nDecalage;
-  } else {
-    Realloue(pBuf, nLongueur + n);
-  }
-  std::char_traits<T>::copy(pBuf + nLongueur, p, n);
-  pBuf[nLongueur + n] = 0;
+bool bInterne(const T* pBuf, const CFinConnue& fin, const T* p) noexcept {
+  if (!fin.bConnue()) return bInterne(pBuf, p);
+  const std::less<const T*> avant;
+  return pBuf != nullptr && p != nullptr && !avant(p, pBuf) && avant(p, pBuf + fin.nPlace + 1);
 }
 
-// c at the end, or at the start (bDebut); the zero character adds nothing
-// (on an empty string: none).
+// Appends n characters of p (which may be the buffer's own) at the end.
 template <typename T>
-void PlaceCar(T*& pBuf, T c, bool bDebut) {
+void AjouteEnFin(T*& pBuf, CFinConnue& fin, const T* p, std::size_t n) {
+  if (n == 0) return;
+  std::size_t nLong = fin.nLongueur, nPlace = fin.nPlace;
+  if (!fin.bConnue()) {
+    nLong = nLongueur(pBuf);
+    nPlace = nLong;  // an exact buffer until this append grows it
+  }
+  if (n >= ULONG_MAX / sizeof(T) - 2 - nLong) throw std::bad_alloc();
+  const std::size_t nTotal = nLong + n;
+  if (nTotal > nPlace) {
+    std::size_t nNouvelle = nPlace + nPlace / 2;
+    if (nNouvelle < nTotal || nNouvelle >= ULONG_MAX / sizeof(T) - 1) nNouvelle = nTotal;
+    const bool bDedans = bInterne(pBuf, fin, p);
+    const std::ptrdiff_t nDecalage = bDedans ? p - pBuf : 0;
+    Realloue(pBuf, nNouvelle);
+    if (bDedans) p = pBuf + nDecalage;
+    nPlace = nNouvelle;
+  }
+  // A text of our own lies within [0, nLong): it never overlaps the end.
+  std::char_traits<T>::copy(pBuf + nLong, p, n);
+  pBuf[nTotal] = 0;
+  fin.nLongueur = nTotal;
+  fin.nPlace = nPlace;
+}
+
+// c at the start; the zero character adds nothing (on an empty string:
+// none).
+template <typename T>
+void InsereCar(T*& pBuf, T c) {
   if (bVide(pBuf)) {
     SetCar(pBuf, c);
     return;
@@ -181,13 +203,21 @@ void PlaceCar(T*& pBuf, T c, bool bDebut) {
   if (c == 0) return;
   const std::size_t n = std::char_traits<T>::length(pBuf);
   Realloue(pBuf, n + 1);
-  if (bDebut) {
-    std::char_traits<T>::move(pBuf + 1, pBuf, n + 1);
-    pBuf[0] = c;
-  } else {
-    pBuf[n] = c;
-    pBuf[n + 1] = 0;
+  std::char_traits<T>::move(pBuf + 1, pBuf, n + 1);
+  pBuf[0] = c;
+}
+
+// c at the end; the zero character adds nothing (on an empty string: none).
+template <typename T>
+void AjouteCar(T*& pBuf, CFinConnue& fin, T c) {
+  if (c == 0) {
+    if (bVide(pBuf)) {
+      fin.Oublie();
+      SetCar(pBuf, c);
+    }
+    return;
   }
+  AjouteEnFin(pBuf, fin, &c, 1);
 }
 
 // n characters (-1: the whole text) at a position; at or past the end
@@ -212,7 +242,8 @@ void Insere(T*& pBuf, const T* psz, int n, int nPos) {
   const std::size_t nLong = std::char_traits<T>::length(pBuf);
   if (nPos < 0) nPos = 0;
   if (static_cast<std::size_t>(nPos) >= nLong) {
-    Ajoute(pBuf, nLong, psz, nTexte);
+    CFinConnue fin;  // the caller forgets its own: this one ends here
+    AjouteEnFin(pBuf, fin, psz, nTexte);
     return;
   }
   Realloue(pBuf, nLong + nTexte);

@@ -1,6 +1,6 @@
 // The decimal's arithmetic. Mantissas are handled as 128-bit integers;
-// products, dividends and keys as fixed multiword integers (EntierLong.h),
-// all on the stack. Scale changes round toward minus infinity; reductions of
+// products and keys as fixed multiword integers, dividends as 64-bit limbs
+// (EntierLong.h), all on the stack. Scale changes round toward minus infinity; reductions of
 // products and quotients truncate their magnitudes.
 #include "util/values/CDecimal.h"
 
@@ -18,7 +18,6 @@ namespace {
 using T4 = TEntierLong<4>;
 using T5 = TEntierLong<5>;
 using T8 = TEntierLong<8>;
-using T12 = TEntierLong<12>;
 
 constexpr u128 kBitSigne128 = static_cast<u128>(1) << 127;
 
@@ -73,29 +72,35 @@ int __nConvertit(i128& v, int nDe, int nVers) {
   return 0;
 }
 
-// Brings a product or quotient of nScale digits back into 128 bits (the
-// reductions of 32- and 48-byte intermediates): drops the digits the table
-// names, keeping at most 38 decimals; truncates the magnitude. The table
-// gives an upper bound of the digits to drop: when there are not that many
-// decimals, all of them go and only a result still beyond 128 bits is an
-// overflow.
+// The digits to drop from a product or quotient of *pnScale decimals so that
+// it fits 128 bits, keeping at most 38 decimals; *pnScale becomes the scale
+// kept. n is the count of its significant bytes above the low 16, bBit127
+// its bit 127. The table gives an upper bound of the digits to drop: when
+// there are not that many decimals, all of them go (and only a result still
+// beyond 128 bits is an overflow).
+int __nChiffresARetirer(int n, bool bBit127, const unsigned char* pTable, int* pnScale) {
+  const int k = n > 0 ? pTable[n] + 1 : (bBit127 ? 1 : 0);
+  const int nScale = *pnScale;
+  if (nScale - k < 0) {
+    *pnScale = 0;
+    return nScale;
+  }
+  if (nScale - k > CDecimal::kPRECISION_MAX) {
+    *pnScale = CDecimal::kPRECISION_MAX;
+    return nScale - CDecimal::kPRECISION_MAX;
+  }
+  *pnScale = nScale - k;
+  return k;
+}
+
+// Brings a product of nScale digits back into 128 bits (the reduction of a
+// 32-byte intermediate; nDiv reduces its 48-byte quotient alike): truncates
+// the magnitude.
 template <int N>
 int __nReduit(TEntierLong<N>& x, int& nScale, const unsigned char* pTable) {
-  const int n = x.nOctetsSignificatifs(16);
-  const int k = n > 0 ? pTable[n] + 1 : (x.bBit(127) ? 1 : 0);
-  int nNouvelle = nScale - k;
-  int nFlags = 0;
-  if (nNouvelle < 0) {
-    if (x.bDiv10(nScale)) nFlags |= 1;
-    nNouvelle = 0;
-  } else if (nNouvelle > CDecimal::kPRECISION_MAX) {
-    if (x.bDiv10(nScale - CDecimal::kPRECISION_MAX)) nFlags |= 1;
-    nNouvelle = CDecimal::kPRECISION_MAX;
-  } else if (x.bDiv10(k)) {
-    nFlags |= 1;
-  }
+  const int nChiffres = __nChiffresARetirer(x.nOctetsSignificatifs(16), x.bBit(127), pTable, &nScale);
+  int nFlags = x.bDiv10(nChiffres) ? 1 : 0;
   if (x.nOctetsSignificatifs(16) != 0 || x.bBit(127)) nFlags |= 2;
-  nScale = nNouvelle;
   return nFlags;
 }
 
@@ -115,13 +120,81 @@ T8 __Cle(i128 v, int nScale, int* pnFlags) {
   return x;
 }
 
-const T8& __Puissance10_77() {
-  static const T8 k = [] {
-    T8 x = T8::DepuisU128(1);
-    x.bMul10(77);
-    return x;
-  }();
-  return k;
+// ---- Division ----------------------------------------------------------------------
+//
+// The quotient is |a| * 10^77 / |b| brought back to at most 38 digits by
+// dropping d digits (the reduction of a 48-byte quotient). Flooring twice is
+// flooring once: floor(floor(x / m) / n) = floor(x / (m * n)), and the two
+// remainders are both zero exactly when x is a multiple of m * n. So the
+// quotient is found in one long division, |a| * 10^(77 - d) / |b| on 64-bit
+// limbs, once d is known; d depends only on the size of the 48-byte
+// quotient, which a comparison gives without dividing.
+
+constexpr int kPuissanceDividende = 77;  // 10^77 / |b| keeps 35 to 38 digits
+
+// 10^0 to 10^77 as 256-bit integers (four 64-bit limbs).
+struct STPuissances10_256 {
+  u64 a[kPuissanceDividende + 1][4];
+};
+constexpr STPuissances10_256 Puissances10_256() {
+  STPuissances10_256 t{};
+  u64 x[4] = {1, 0, 0, 0};
+  for (int n = 0; n <= kPuissanceDividende; n++) {
+    for (int i = 0; i < 4; i++) t.a[n][i] = x[i];
+    u128 nRetenue = 0;
+    for (int i = 0; i < 4; i++) {
+      nRetenue += static_cast<u128>(x[i]) * 10;
+      x[i] = static_cast<u64>(nRetenue);
+      nRetenue >>= 64;
+    }
+  }
+  return t;
+}
+constexpr STPuissances10_256 kPuissances10_256 = Puissances10_256();
+
+// m * 10^n into six limbs. REQUIRES: 0 <= n <= 77 (the product fits: m <
+// 2^128, 10^77 < 2^256).
+void __MultiplieParPuissance10(u128 m, int n, u64 p[6]) {
+  const u64 mm[2] = {static_cast<u64>(m), static_cast<u64>(m >> 64)};
+  const u64* t = kPuissances10_256.a[n];
+  for (int i = 0; i < 6; i++) p[i] = 0;
+  for (int i = 0; i < 2; i++) {
+    u64 nRetenue = 0;
+    for (int j = 0; j < 4; j++) {
+      const u128 x = static_cast<u128>(mm[i]) * t[j] + p[i + j] + nRetenue;
+      p[i + j] = static_cast<u64>(x);
+      nRetenue = static_cast<u64>(x >> 64);
+    }
+    p[i + 4] = nRetenue;
+  }
+}
+
+int __nBits(const u64* x, int n) {
+  n = nLimbsSignificatifs(x, n);
+  return n == 0 ? 0 : 64 * n - __builtin_clzll(x[n - 1]);
+}
+
+// The bit length of floor(x / d) for x of six limbs and 0 < d <= x: with s
+// the difference of their bit lengths, the quotient has s + 1 bits when x >=
+// d * 2^s, else s.
+int __nBitsQuotient(const u64 x[6], u128 d) {
+  const u64 dd[2] = {static_cast<u64>(d), static_cast<u64>(d >> 64)};
+  const int s = __nBits(x, 6) - __nBits(dd, 2);
+  u64 y[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // d << s
+  const int nLimbs = s / 64, nDecalage = s % 64;
+  for (int i = 0; i < 2; i++) {
+    y[i + nLimbs] |= dd[i] << nDecalage;
+    if (nDecalage != 0) y[i + nLimbs + 1] |= dd[i] >> (64 - nDecalage);
+  }
+  bool bPlusGrand = true;  // x >= y
+  for (int i = 7; i >= 0; i--) {
+    const u64 xi = i < 6 ? x[i] : 0;
+    if (xi != y[i]) {
+      bPlusGrand = xi > y[i];
+      break;
+    }
+  }
+  return bPlusGrand ? s + 1 : s;
 }
 
 }  // namespace
@@ -695,13 +768,47 @@ int CDecimal::nDiv(const CDecimal* pclA, const CDecimal* pclB, CDecimal* pclResu
     pclResultat->__SetZeroSansPrecision();
     return 0;
   }
-  // |a| * 10^77 / |b| over 384 bits keeps 35 to 38 significant digits.
-  T12 x = Multiplie(T4::DepuisU128(__nMagnitude(a)), __Puissance10_77());
-  const T4 nReste = DiviseBinaire(x, T4::DepuisU128(__nMagnitude(b)));
-  int nFlags = nReste.bEstZero() ? 0 : 1;
-  int nScale = pclA->m_nScale + 77 - pclB->m_nScale;
-  nFlags |= __nReduit(x, nScale, mg_NToP_NonSigne_48);
-  const i128 v = __nSigne(x.Bas128(), (a < 0) != (b < 0));
+  const u128 nA = __nMagnitude(a), nB = __nMagnitude(b);
+  // The size of the 48-byte quotient |a| * 10^77 / |b| chooses the digits to
+  // drop, as the reduction of a product does (__nReduit): its significant
+  // bytes above the low 16, or its bit 127 when it fits them.
+  u64 x[6];
+  __MultiplieParPuissance10(nA, kPuissanceDividende, x);
+  const int nBits = __nBitsQuotient(x, nB);
+  const int nOctets = (nBits + 7) / 8;
+  int nScale = pclA->m_nScale + kPuissanceDividende - pclB->m_nScale;
+  const int nChiffres =
+      __nChiffresARetirer(nOctets > 16 ? nOctets - 16 : 0, nBits == 128, mg_NToP_NonSigne_48, &nScale);
+
+  // floor(|a| * 10^77 / (|b| * 10^nChiffres)) in one division; 1 when it
+  // leaves a remainder.
+  int nFlags = 0;
+  u64 q[6] = {0, 0, 0, 0, 0, 0};
+  if (nChiffres <= kPuissanceDividende) {
+    u64 y[6], r[2];
+    __MultiplieParPuissance10(nA, kPuissanceDividende - nChiffres, y);
+    const u64 d[2] = {static_cast<u64>(nB), static_cast<u64>(nB >> 64)};
+    const int nD = nLimbsSignificatifs(d, 2);
+    const int nY = nLimbsSignificatifs(y, 6);
+    if (nY >= nD) {
+      DiviseLimbs(y, nY, d, nD, q, r);
+      if (r[0] != 0 || (nD == 2 && r[1] != 0)) nFlags |= 1;
+    } else if (nY != 0) {
+      nFlags |= 1;  // below the divisor: quotient 0, remainder the dividend
+    }
+  } else {
+    // More than 77 digits to drop: |a| / 10^(nChiffres - 77), then / |b|.
+    const u128 nP = mg_Puiss10_128[nChiffres - kPuissanceDividende];
+    const u128 t = nA / nP;
+    if (nA % nP != 0 || t % nB != 0) nFlags |= 1;
+    const u128 nQ = t / nB;
+    q[0] = static_cast<u64>(nQ);
+    q[1] = static_cast<u64>(nQ >> 64);
+  }
+  // Still beyond 128 signed bits: overflow, the low bits kept.
+  if (q[2] != 0 || q[3] != 0 || q[4] != 0 || q[5] != 0 || (q[1] >> 63) != 0) nFlags |= 2;
+  const u128 nQ = (static_cast<u128>(q[1]) << 64) | q[0];
+  const i128 v = __nSigne(nQ, (a < 0) != (b < 0));
   pclResultat->SetUtileData(kPRECISION_MAX, nScale, &v);
   return nFlags;
 }
@@ -719,8 +826,9 @@ int CDecimal::nMod(const CDecimal* pclA, const CDecimal* pclB, CDecimal* pclResu
   if (nA.bDiv10(pclA->m_nScale)) nFlags |= 1;
   T4 nB = T4::DepuisU128(__nMagnitude(b));
   if (nB.bDiv10(pclB->m_nScale)) nFlags |= 1;
+  // Both integer parts fit 128 bits.
   u128 nReste = nA.Bas128();
-  if (!nB.bEstZero()) nReste = DiviseBinaire(nA, nB).Bas128();
+  if (!nB.bEstZero()) nReste %= nB.Bas128();
   const i128 v = __nSigne(nReste, a < 0);
   pclResultat->SetUtileData(kPRECISION_MAX, 0, &v);
   return nFlags;

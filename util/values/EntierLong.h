@@ -1,6 +1,7 @@
 // Fixed-width integers of N 32-bit words, least significant word first, for
 // the exact arithmetic of the decimal and currency values (products of 256
-// bits, dividends of 384 bits, sortable keys of 256 bits).
+// bits, sortable keys of 256 bits); and, at the end, the long division on
+// 64-bit limbs that gives the decimal's quotients.
 //
 // The words are unsigned; a value is read as two's complement only where a
 // member says so (bNegatif, Negate, SigneEtendu). Nothing allocates and
@@ -186,31 +187,110 @@ TEntierLong<A + B> Multiplie(const TEntierLong<A>& x, const TEntierLong<B>& y) {
   return p;
 }
 
-// Unsigned restoring binary division: x becomes x / d and the remainder is
-// returned. REQUIRES: d is not zero. Only the significant bits of x are
-// walked.
-template <int N, int M>
-TEntierLong<M> DiviseBinaire(TEntierLong<N>& x, const TEntierLong<M>& d) {
-  // The remainder gets one word more than the divisor so that the shift
-  // before each subtraction never loses its top bit.
-  TEntierLong<M + 1> nReste = TEntierLong<M + 1>::Zero();
-  TEntierLong<M + 1> nDiviseur = TEntierLong<M + 1>::Zero();
-  for (int i = 0; i < M; i++) nDiviseur.a[i] = d.a[i];
-  int nBit = 32 * N - 1;
-  while (nBit >= 0 && !x.bBit(nBit)) nBit--;
-  TEntierLong<N> q = TEntierLong<N>::Zero();
-  for (; nBit >= 0; nBit--) {
-    nReste.nDecaleGauche1();
-    nReste.a[0] |= x.bBit(nBit) ? 1u : 0u;
-    if (nReste.nCompare(nDiviseur) >= 0) {
-      nReste.nSoustrait(nDiviseur);
-      q.a[nBit / 32] |= 1u << (nBit % 32);
-    }
+// ---- Long division on 64-bit limbs -------------------------------------------
+//
+// Numbers as arrays of u64 limbs, least significant first, with their limb
+// count. The quotient digits are 64-bit limbs found one at a time (Knuth's
+// algorithm D): the divisor is normalised so that its top bit is set, each
+// quotient limb is estimated from the top two limbs of the running remainder
+// over the divisor's top limb, corrected with the divisor's second limb (at
+// most twice), then the divisor times that limb is subtracted, and added back
+// in the rare case the estimate was still one too large.
+
+inline constexpr int kLimbsMax = 8;  // the longest dividend divided here
+
+// (nHaut:nBas) / d and its remainder. REQUIRES: nHaut < d (the quotient
+// fits one limb).
+inline u64 nDivise2Par1(u64 nHaut, u64 nBas, u64 d, u64* pnReste) {
+#if defined(__x86_64__)
+  u64 q, r;
+  asm("divq %4" : "=a"(q), "=d"(r) : "a"(nBas), "d"(nHaut), "rm"(d) : "cc");
+  *pnReste = r;
+  return q;
+#else
+  const u128 n = (static_cast<u128>(nHaut) << 64) | nBas;
+  *pnReste = static_cast<u64>(n % d);
+  return static_cast<u64>(n / d);
+#endif
+}
+
+// The number of significant limbs of x[0..n) (0 for zero).
+inline int nLimbsSignificatifs(const u64* x, int n) {
+  while (n > 0 && x[n - 1] == 0) n--;
+  return n;
+}
+
+// q = u / v, r = u % v. u has nU limbs, v has nV significant limbs (its top
+// one nonzero); q receives nU - nV + 1 limbs and r nV limbs. REQUIRES: 1 <=
+// nV <= nU <= kLimbsMax.
+inline void DiviseLimbs(const u64* u, int nU, const u64* v, int nV, u64* q, u64* r) {
+  if (nV == 1) {
+    u64 nReste = 0;
+    for (int i = nU - 1; i >= 0; i--) q[i] = nDivise2Par1(nReste, u[i], v[0], &nReste);
+    r[0] = nReste;
+    return;
   }
-  x = q;
-  TEntierLong<M> r;
-  for (int i = 0; i < M; i++) r.a[i] = nReste.a[i];
-  return r;
+  // Normalised copies: the divisor's top bit set, the dividend shifted alike
+  // into one more limb.
+  const int s = __builtin_clzll(v[nV - 1]);
+  u64 vn[kLimbsMax], un[kLimbsMax + 1];
+  for (int i = nV - 1; i > 0; i--) vn[i] = (v[i] << s) | (s != 0 ? v[i - 1] >> (64 - s) : 0);
+  vn[0] = v[0] << s;
+  un[nU] = s != 0 ? u[nU - 1] >> (64 - s) : 0;
+  for (int i = nU - 1; i > 0; i--) un[i] = (u[i] << s) | (s != 0 ? u[i - 1] >> (64 - s) : 0);
+  un[0] = u[0] << s;
+
+  const u64 nHautV = vn[nV - 1], nSecondV = vn[nV - 2];
+  for (int j = nU - nV; j >= 0; j--) {
+    // The estimate: at most two too large once corrected by the second limb.
+    u64 qEst, rEst;
+    bool bResteLarge = false;  // rEst no longer fits a limb: the estimate stands
+    if (un[j + nV] >= nHautV) {
+      // Only equality is possible here; the quotient limb is then b - 1 or b - 2.
+      qEst = ~static_cast<u64>(0);
+      const u128 nR = static_cast<u128>(un[j + nV - 1]) + nHautV;
+      rEst = static_cast<u64>(nR);
+      bResteLarge = (nR >> 64) != 0;
+    } else {
+      qEst = nDivise2Par1(un[j + nV], un[j + nV - 1], nHautV, &rEst);
+    }
+    while (!bResteLarge &&
+           static_cast<u128>(qEst) * nSecondV > ((static_cast<u128>(rEst) << 64) | un[j + nV - 2])) {
+      qEst--;
+      const u64 nAvant = rEst;
+      rEst += nHautV;
+      bResteLarge = rEst < nAvant;
+    }
+    // un[j .. j + nV] -= qEst * vn.
+    u64 nRetenue = 0, nEmprunt = 0;
+    for (int i = 0; i < nV; i++) {
+      const u128 p = static_cast<u128>(qEst) * vn[i] + nRetenue;
+      nRetenue = static_cast<u64>(p >> 64);
+      const u64 x = un[i + j], nBas = static_cast<u64>(p);
+      const u64 d1 = x - nBas;
+      const u64 d2 = d1 - nEmprunt;
+      nEmprunt = (x < nBas ? 1 : 0) + (d1 < nEmprunt ? 1 : 0);
+      un[i + j] = d2;
+    }
+    const u64 x = un[j + nV];
+    const u64 d1 = x - nRetenue;
+    const u64 d2 = d1 - nEmprunt;
+    const bool bNegatif = x < nRetenue || d1 < nEmprunt;
+    un[j + nV] = d2;
+    if (bNegatif) {
+      // One too large: add the divisor back.
+      qEst--;
+      u64 c = 0;
+      for (int i = 0; i < nV; i++) {
+        const u128 t = static_cast<u128>(un[i + j]) + vn[i] + c;
+        un[i + j] = static_cast<u64>(t);
+        c = static_cast<u64>(t >> 64);
+      }
+      un[j + nV] += c;
+    }
+    q[j] = qEst;
+  }
+  for (int i = 0; i < nV; i++) r[i] = (un[i] >> s) | (s != 0 ? un[i + 1] << (64 - s) : 0);
 }
 
 }  // namespace vj

@@ -182,6 +182,20 @@ TEST(CTIndexedBag, ReusesLastFreedAndChainsHoles) {
   EXPECT_EQ(bag.nGetNbOccupes(), 7);
 }
 
+TEST(CTIndexedBag, ManyAddsGrowGeometrically) {
+  CTIndexedBag<int> bag(1);
+  int nCroissances = 0, nCapacite = 0;
+  for (int i = 0; i < 200000; ++i) {
+    ASSERT_EQ(bag.xnAdd(i), i);
+    if (bag.nGetCapacite() != nCapacite) {
+      ++nCroissances;
+      nCapacite = bag.nGetCapacite();
+    }
+  }
+  EXPECT_LE(nCroissances, 256 + 17);  // one by one up to 256 slots, then half again each time
+  EXPECT_EQ(*bag.pGet(199999), 199999);
+}
+
 TEST(CTIndexedBag, AddAtIndex) {
   CTIndexedBag<int> bag(4);
   bag.xAdd(1, 9);  // beyond the capacity: next multiple of the step above 9

@@ -1,4 +1,5 @@
 #include "util/containers/CTTableau.h"
+#include "util/containers/Croissance.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,48 @@ TEST(CTableauDeBuffer, StepOfOneBecomesTwentyPastHundredSlots) {
   attendu.push_back(141);
   EXPECT_EQ(capacites, attendu);
   for (u32 i = 0; i < 141; ++i) ASSERT_EQ(t[static_cast<int>(i)], i);
+}
+
+// A million appends: small arrays keep their steps, then every growth adds
+// at least half the capacity, so the array moves a few dozen times, not
+// fifty thousand (time linear in the count).
+TEST(CTableauDeBuffer, AppendsGrowGeometricallyPastTheThreshold) {
+  struct Cas { int nPas; int nTailleMax; };
+  // Step 1: 101 growths of one slot, 8 of 20, then about 21 of half again.
+  for (const Cas c : {Cas{1, 135}, Cas{64, 30}, Cas{100000, 10}}) {
+    CTTableau<int> t(c.nPas, 0);
+    int nCroissances = 0, nCapacite = 0;
+    for (int i = 0; i < 1000000; ++i) {
+      t.xAjoute(i);
+      if (t.nGetNbAlloue() != nCapacite) {
+        const int nAvant = nCapacite;
+        nCapacite = t.nGetNbAlloue();
+        ++nCroissances;
+        if (nAvant >= kCroissanceGeometrique) {
+          ASSERT_GE(nCapacite, nAvant + nAvant / 2) << c.nPas;
+        }
+      }
+    }
+    EXPECT_LE(nCroissances, c.nTailleMax) << c.nPas;
+    EXPECT_EQ(t[999999], 999999);
+    EXPECT_EQ(t[0], 0);
+  }
+}
+
+TEST(CTableauDeBuffer, ReserveAndExtendGrowGeometricallyWhenLarge) {
+  CTTableau<int> t(4, 0);
+  t.xAlloueMemoire(1000);
+  EXPECT_EQ(t.nGetNbAlloue(), 1000);  // from empty: exactly what was asked
+  for (int i = 0; i < 1000; ++i) t.xAjoute(i);
+  t.xAgranditMemoire(1);
+  EXPECT_EQ(t.nGetNbAlloue(), 1500);
+  t.xEtend(1600, 7, 0);
+  EXPECT_EQ(t.nGetNbAlloue(), 2250);
+  EXPECT_EQ(t.nGetNbElement(), 1601);
+  t.xAlloueMemoire(10000);  // more than half again: exactly
+  EXPECT_EQ(t.nGetNbAlloue(), 10000);
+  EXPECT_EQ(t[1600], 7);
+  EXPECT_EQ(t[999], 999);
 }
 
 TEST(CTableauDeBuffer, LargeItemsKeepTheirStep) {

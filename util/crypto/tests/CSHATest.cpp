@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,66 @@ TEST(CSHA, MillionA) {
     std::vector<unsigned char> v(cl.dwGetDigestSize());
     cl.FinalDigest(v.data());
     EXPECT_EQ(Hex(v), c.psz);
+  }
+}
+
+// Objects made while the switch is on run the portable code.
+class CPortable {
+ public:
+  CPortable() { CSHA::_ForcePortable(true); }
+  ~CPortable() { CSHA::_ForcePortable(false); }
+};
+
+TEST(CSHA, LibcryptoDoesTheWorkOfKnownMethods) {
+  for (int n = 0; n <= 3; ++n) EXPECT_TRUE(CSHA(static_cast<eSHA_METHOD>(n)).bParLibcrypto()) << n;
+  EXPECT_FALSE(CSHA(static_cast<eSHA_METHOD>(7)).bParLibcrypto());
+  CPortable portable;
+  EXPECT_FALSE(CSHA(SHA_METHOD_SHA256).bParLibcrypto());
+}
+
+// The fall-back gives the same known answers, whole and in chunks.
+TEST(CSHA, PortableCodeGivesTheSameAnswers) {
+  CPortable portable;
+  for (const CasSHA& c : kCas) {
+    CSHA cl(c.eMethode);
+    ASSERT_FALSE(cl.bParLibcrypto());
+    EXPECT_EQ(Digest(cl, c.sMessage), c.pszAttendu) << c.eMethode << " '" << c.sMessage << "'";
+    std::vector<unsigned char> v(cl.dwGetDigestSize());
+    for (char ch : c.sMessage) cl.AddData(reinterpret_cast<const unsigned char*>(&ch), 1);
+    cl.FinalDigest(v.data());
+    EXPECT_EQ(Hex(v), c.pszAttendu);
+  }
+  CSHA cl(SHA_METHOD_SHA256);
+  const std::string sBloc(1000, 'a');
+  for (int i = 0; i < 1000; ++i) cl.AddData(reinterpret_cast<const unsigned char*>(sBloc.data()), 1000);
+  std::vector<unsigned char> v(32);
+  cl.FinalDigest(v.data());
+  EXPECT_EQ(Hex(v), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+// Both paths agree on messages of every length around the block boundaries,
+// fed whole and in uneven chunks.
+TEST(CSHA, LibcryptoAndPortableAgree) {
+  std::string sMessage;
+  for (int i = 0; i < 300; ++i) sMessage += static_cast<char>(i * 37 + 11);
+  for (int n = 0; n <= 3; ++n) {
+    const eSHA_METHOD e = static_cast<eSHA_METHOD>(n);
+    CSHA clLib(e);
+    std::unique_ptr<CSHA> pclPortable;
+    {
+      CPortable portable;
+      pclPortable = std::make_unique<CSHA>(e);
+    }
+    for (size_t nLong = 0; nLong <= sMessage.size(); nLong += (nLong < 140 ? 1 : 13)) {
+      const std::string s = sMessage.substr(0, nLong);
+      const std::string sLib = Digest(clLib, s);
+      std::vector<unsigned char> v(pclPortable->dwGetDigestSize());
+      for (size_t k = 0; k < s.size(); k += 7) {
+        pclPortable->AddData(reinterpret_cast<const unsigned char*>(s.data() + k), static_cast<unsigned>(std::min<size_t>(7, s.size() - k)));
+      }
+      pclPortable->FinalDigest(v.data());
+      ASSERT_EQ(sLib, Hex(v)) << n << " " << nLong;
+    }
   }
 }
 

@@ -188,6 +188,57 @@ TEST(CTStringAnsi, Fields) {
   EXPECT_EQ(n, 1);
 }
 
+// As for CTString: the appends' knowledge of the end survives no other change.
+TEST(CTStringAnsi, AppendAfterEveryKindOfChange) {
+  struct Case {
+    const char* pszNom;
+    void (*fChange)(CTStringAnsi&);
+    const char* pszAttendu;  // after the change and Add("XY")
+  };
+  const Case cases[] = {
+      {"Tronque", [](CTStringAnsi& s) { s.Tronque(3); }, "  aXY"},
+      {"Coupe", [](CTStringAnsi& s) { s.Coupe(2, 4); }, "  def  XY"},
+      {"SansEspace", [](CTStringAnsi& s) { s.SansEspace(); }, "  abc defXY"},
+      {"Trim", [](CTStringAnsi& s) { s.Trim(); }, "abc defXY"},
+      {"RTrim", [](CTStringAnsi& s) { s.RTrim(' '); }, "  abc defXY"},
+      {"LTrim", [](CTStringAnsi& s) { s.LTrim(' '); }, "abc def  XY"},
+      {"SetChar 0", [](CTStringAnsi& s) { s.SetChar(3, 0); }, "  aXY"},
+      {"write through pszGet", [](CTStringAnsi& s) { s.pszGet()[4] = 0; }, "  abXY"},
+      {"Remplace(c, 0)", [](CTStringAnsi& s) { s.Remplace('c', 0); }, "  abXY"},
+      {"Remplace range", [](CTStringAnsi& s) { s.Remplace(0, 6, "Z"); }, "Zdef  XY"},
+      {"Remplace text", [](CTStringAnsi& s) { s.Remplace("abc", ""); }, "   def  XY"},
+      {"Complete", [](CTStringAnsi& s) { s.Complete(3, '*'); }, "  aXY"},
+      {"Insert(c)", [](CTStringAnsi& s) { s.Insert('>'); }, ">  abc def  XY"},
+      {"Insert text", [](CTStringAnsi& s) { s.Insert("<>", -1, 0); }, "<>  abc def  XY"},
+      {"Set", [](CTStringAnsi& s) { s.Set("q"); }, "qXY"},
+      {"Vide", [](CTStringAnsi& s) { s.Vide(); }, "XY"},
+      {"Majuscule", [](CTStringAnsi& s) { s.Majuscule(); }, "  ABC DEF  XY"},
+      {"_SetBufferSize", [](CTStringAnsi& s) { s._SetBufferSize(1); }, " XY"},
+      {"printf", [](CTStringAnsi& s) { s.printf("%d", 42); }, "42XY"},
+      {"move", [](CTStringAnsi& s) { s = CTStringAnsi("mv"); }, "mvXY"},
+  };
+  for (const Case& c : cases) {
+    CTStringAnsi s;
+    s.Add("  abc");
+    s.Add(" def  ");
+    c.fChange(s);
+    s.Add("XY");
+    EXPECT_EQ(A(s), c.pszAttendu) << c.pszNom;
+    EXPECT_EQ(s.nTaille(), static_cast<int>(std::strlen(c.pszAttendu))) << c.pszNom;
+  }
+  CTStringAnsi s;
+  const CTStringAnsi& cs = s;
+  for (int i = 0; i < 100000; ++i) {
+    if (i % 2 == 0) {
+      s.Add("abcd");
+    } else {
+      s.Add('e');
+    }
+  }
+  EXPECT_EQ(s.nTaille(), 250000);
+  EXPECT_EQ(std::strlen(cs.pszGet()), 250000u);
+}
+
 TEST(CTStringAnsi, BuffersAndOwnership) {
   CTStringAnsi s;
   s._SetBufferSize(3);

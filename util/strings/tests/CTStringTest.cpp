@@ -174,6 +174,109 @@ TEST(CTString, AppendCounts) {
   EXPECT_EQ(W(u + nullptr), L"pq");
 }
 
+// Appends remember the length and the room between them; every other
+// change must leave the next append at the true end of the text.
+TEST(CTString, AppendAfterEveryKindOfChange) {
+  struct Case {
+    const char* pszNom;
+    void (*fChange)(CTString&);
+    const wchar_t* pszAttendu;  // after the change and Add(L"XY")
+  };
+  const Case cases[] = {
+      {"Tronque", [](CTString& s) { s.Tronque(3); }, L"  aXY"},
+      {"TronqueDebut", [](CTString& s) { s.TronqueDebut(2); }, L"abc def  XY"},
+      {"Coupe", [](CTString& s) { s.Coupe(2, 4); }, L"  def  XY"},
+      {"SansEspace", [](CTString& s) { s.SansEspace(); }, L"  abc defXY"},
+      {"Trim", [](CTString& s) { s.Trim(); }, L"abc defXY"},
+      {"Trim(c)", [](CTString& s) { s.Trim(L' '); }, L"abc defXY"},
+      {"RTrim", [](CTString& s) { s.RTrim(L' '); }, L"  abc defXY"},
+      {"LTrim", [](CTString& s) { s.LTrim(L' '); }, L"abc def  XY"},
+      {"SetChar 0", [](CTString& s) { s.SetChar(3, 0); }, L"  aXY"},
+      {"write through pszGet", [](CTString& s) { s.pszGet()[4] = 0; }, L"  abXY"},
+      {"Remplace(c, 0)", [](CTString& s) { s.Remplace(L'c', 0); }, L"  abXY"},
+      {"Remplace range", [](CTString& s) { s.Remplace(0, 6, L"Z"); }, L"Zdef  XY"},
+      {"Remplace text", [](CTString& s) { s.Remplace(L"abc", L""); }, L"   def  XY"},
+      {"RemplaceI", [](CTString& s) { s.RemplaceI(L"ABC D", L"q"); }, L"  qef  XY"},
+      {"Complete shorter", [](CTString& s) { s.Complete(3, L'*'); }, L"  aXY"},
+      {"Complete longer", [](CTString& s) { s.Complete(13, L'*'); }, L"  abc def  **XY"},
+      {"Insert(c)", [](CTString& s) { s.Insert(L'>'); }, L">  abc def  XY"},
+      {"Insert text", [](CTString& s) { s.Insert(L"<>", -1, 0); }, L"<>  abc def  XY"},
+      {"Set", [](CTString& s) { s.Set(L"q"); }, L"qXY"},
+      {"Set(c)", [](CTString& s) { s.Set(L'q'); }, L"qXY"},
+      {"Set three", [](CTString& s) { s.Set(L"a", L"b", L"c"); }, L"abcXY"},
+      {"Vide", [](CTString& s) { s.Vide(); }, L"XY"},
+      {"Majuscule", [](CTString& s) { s.Majuscule(); }, L"  ABC DEF  XY"},
+      {"Renverse", [](CTString& s) { s.Renverse(); }, L"  fed cba  XY"},
+      {"_SetBufferSize", [](CTString& s) { s._SetBufferSize(1); }, L" XY"},
+      {"printf", [](CTString& s) { s.printf(L"%d", 42); }, L"42XY"},
+      {"SetI4", [](CTString& s) { s.SetI4(7); }, L"7XY"},
+      {"SetBuffer", [](CTString& s) {
+         wchar_t* p = static_cast<wchar_t*>(std::malloc(2 * sizeof(wchar_t)));
+         p[0] = L'm';
+         p[1] = 0;
+         s.SetBuffer(p);
+       }, L"mXY"},
+      {"Transfert", [](CTString& s) {
+         CTString t;
+         t.Add(L"tt");
+         t.Add(L"u");
+         s.Transfert(t);
+       }, L"ttuXY"},
+      {"move", [](CTString& s) { s = CTString(L"mv"); }, L"mvXY"},
+      {"copy", [](CTString& s) {
+         const CTString t(L"cp");
+         s = t;
+       }, L"cpXY"},
+      {"Ellipse", [](CTString& s) { s.Ellipse(L"abcdefgh", 6, ELLIPSIS_FIN); }, L"abc...XY"},
+  };
+  for (const Case& c : cases) {
+    CTString s;
+    s.Add(L"  abc");
+    s.Add(L" def  ");   // known length 11, room to spare
+    c.fChange(s);
+    s.Add(L"XY");
+    EXPECT_EQ(W(s), c.pszAttendu) << c.pszNom;
+    EXPECT_EQ(s.nTaille(), static_cast<long>(std::wcslen(c.pszAttendu))) << c.pszNom;
+  }
+}
+
+// A text built of a million pieces: the buffer moves a few dozen times, not
+// once per piece (the time of the whole is linear in the count).
+TEST(CTString, AMillionAppendsGrowTheBufferGeometrically) {
+  CTString s;
+  const CTString& cs = s;  // reading through the const face keeps what the appends know
+  const wchar_t* pAvant = cs.pszGet();
+  int nDeplacements = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    s.Add(i % 2 == 0 ? L"abcdefgh" : L"ijklmnop");
+    if (cs.pszGet() != pAvant) {
+      ++nDeplacements;
+      pAvant = cs.pszGet();
+    }
+  }
+  EXPECT_LT(nDeplacements, 60);
+  ASSERT_EQ(s.nTaille(), 8000000);
+  EXPECT_EQ(std::wcslen(cs.pszGet()), 8000000u);
+  EXPECT_EQ(std::wstring(cs.pszGet() + 7999992), L"ijklmnop");
+  for (int i = 0; i < 1000; ++i) s.Add(static_cast<wchar_t>(L'a' + i % 26));
+  EXPECT_EQ(s.nTaille(), 8001000);
+  EXPECT_EQ(cs.pszGet()[8000999], L'a' + 999 % 26);
+}
+
+// The appended text may lie in the buffer, also past the room it had.
+TEST(CTString, AppendOwnTextWhileGrowing) {
+  CTString s;
+  const CTString& cs = s;
+  s.Add(L"abc");
+  s.Add(L"def");
+  for (int i = 0; i < 6; ++i) s.Add(cs.pszGet() + 1);   // the buffer moves under its own text
+  std::wstring attendu = L"abcdef";
+  for (int i = 0; i < 6; ++i) attendu += attendu.substr(1);
+  EXPECT_EQ(W(s), attendu);
+  s.Add(cs.pszGet(), L"|", cs.pszGet() + 3);
+  EXPECT_EQ(W(s), attendu + attendu + L"|" + attendu.substr(3));
+}
+
 TEST(CTString, InsertCases) {
   struct Case {
     const wchar_t* pszDepart;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "util/values/EntierLong.h"
 
 namespace vj {
 namespace {
@@ -571,6 +574,150 @@ TEST(CDecimalCalcul, Division) {
   // A quotient beyond 128 bits.
   CDecimal grand = Dec(L"99999999999999999999999999999999999999"), petit = Dec(L"0.00000000000000000000000000000000000001");
   EXPECT_EQ(CDecimal::nDiv(&grand, &petit, &r) & 2, 2);
+}
+
+// Quotients as the bit-by-bit division over 384 bits gave them: mantissa
+// (hexadecimal, most significant first), scale, precision, result code.
+TEST(CDecimalCalcul, DivisionKnownAnswers) {
+  struct {
+    const char* pszA;
+    const char* pszB;
+    const char* pszMantisse;
+    int nScale;
+    int nPrecision;
+    int nResultat;
+  } const kCas[] = {
+      {"1", "3", "0281fa059c9e179daafc123555555555", 37, 38, 1},
+      {"10", "4", "003025f39ef241c56cd2e7c400000000", 35, 38, 0},
+      {"-2", "3", "fafc0bf4c6c3d0c4aa07db9555555556", 37, 38, 1},
+      {"2", "-3", "fafc0bf4c6c3d0c4aa07db9555555556", 37, 38, 1},
+      {"-2", "-3", "0503f40b393c2f3b55f8246aaaaaaaaa", 37, 38, 1},
+      {"7.5", "7.5", "0785ee10d5da46d900f436a000000000", 37, 38, 0},
+      {"1", "7", "0113220267b177d5db909a16db6db6db", 37, 38, 1},
+      {"22", "7", "003c877b68bb85e23faa0d6b6db6db6d", 35, 38, 1},
+      {"99999999999999999999999999999999999999", "0.00000000000000000000000000000000000001", "2c3a5949170e4b85f675ddc000000000", 0, 38, 2},
+      {"99999999999999999999999999999999999999", "1", "4b3b4ca85a86c47a098a223fffffffff", 0, 38, 0},
+      {"99999999999999999999999999999999999999", "3", "1913c4381e2cec28add8b61555555555", 0, 38, 0},
+      {"0.99999999999999999999999999999999999999", "1", "0785ee10d5da46d900f4369fffffffff", 37, 38, 1},
+      {"0.99999999999999999999999999999999999999", "3", "0281fa059c9e179daafc123555555555", 37, 38, 1},
+      {"0.00000000000000000000000000000000000001", "99999999999999999999999999999999999999", "00000000000000000000000000000000", 38, 38, 1},
+      {"0.00000000000000000000000000000000000001", "3", "00000000000000000000000000000000", 38, 38, 1},
+      {"1", "99999999999999999999999999999999999999", "00000000000000000000000000000001", 38, 38, 1},
+      {"123456789.123456789", "-0.000001", "ffe8391c3fcd076fbc0926e528cc0000", 21, 38, 0},
+      {"-170141183460469231731687303715884105727", "1", "80000000000000000000000000000001", 0, 38, 0},
+      {"170141183460469231731687303715884105727", "-0.1", "0000000000000000000000000000000a", 0, 38, 2},
+      {"1.5", "0.5", "0039c7245855e8868296afb800000000", 35, 38, 0},
+      {"-1.25", "0.25", "ff9fb418c21b7c75265a307800000000", 35, 38, 0},
+      {"100", "0.001", "0785ee10d5da46d900f436a000000000", 32, 38, 0},
+      {"12345678901234567890123456789012345678", "98765432109876543210987654321098765432", "00f0bdc1f5ed2e3095b56a881e73d4b6", 37, 38, 1},
+      {"98765432109876543210987654321098765432", "12345678901234567890123456789012345678", "009a130badc891a0d3d79faca3102215", 35, 38, 1},
+      {"3.14159265358979323846264338327950288", "2.71828182845904523536028747135266249", "08b1d993bc336b48a235e092c19bc740", 37, 38, 1},
+      {"1e-38", "1e-38", "0785ee10d5da46d900f436a000000000", 37, 38, 0},
+      {"5", "0.00000000000000000000000000000000000002", "bc143fa4e250eb3117d955a000000000", 0, 38, 2},
+      {"1", "1e-37", "0785ee10d5da46d900f436a000000000", 0, 38, 0},
+      {"18446744073709551616", "18446744073709551615", "0785ee10d5da46d9087a24b0d5da46d9", 37, 38, 1},
+      {"340282366920938463463374607431768211455", "2", "fc3d08f79512dc937f85e4b000000000", 37, 38, 0},
+      {"0.5", "2", "003025f39ef241c56cd2e7c400000000", 36, 38, 0},
+      {"-0.5", "-2", "003025f39ef241c56cd2e7c400000000", 36, 38, 0},
+      {"1", "8", "00f0bdc21abb48db201e86d400000000", 37, 38, 0},
+      {"1", "16", "00785ee10d5da46d900f436a00000000", 37, 38, 0},
+      {"1", "1024", "0012ced32a16a1b11e82628890000000", 38, 38, 0},
+      {"2", "1", "002684c2e58e9b04570f1fd000000000", 35, 38, 0},
+      {"0.01", "100000000000000000000", "0000000000000000002386f26fc10000", 38, 38, 0},
+      {"1234.5678", "0.0001", "0949b0eb8ff670067dcd3f9f80000000", 30, 38, 0},
+      {"-99.99", "33.33", "ffc638dba7aa17797d69504800000000", 35, 38, 0},
+      {"6", "0.0000000000000000000000000000000000003", "0f0bdc21abb48db201e86d4000000000", 0, 38, 0},
+  };
+  for (const auto& c : kCas) {
+    CDecimal a(38, 0), b(38, 0), r(10, 2);
+    a.nSetChaineDec(c.pszA);
+    b.nSetChaineDec(c.pszB);
+    EXPECT_EQ(CDecimal::nDiv(&a, &b, &r), c.nResultat) << c.pszA << " / " << c.pszB;
+    unsigned char m[16];
+    r.CopyFullData(m);
+    char szHex[33];
+    for (int i = 0; i < 16; i++) std::snprintf(szHex + 2 * i, 3, "%02x", m[15 - i]);
+    EXPECT_STREQ(szHex, c.pszMantisse) << c.pszA << " / " << c.pszB;
+    EXPECT_EQ(r.nScale(), c.nScale) << c.pszA << " / " << c.pszB;
+    EXPECT_EQ(r.nPrecision(), c.nPrecision) << c.pszA << " / " << c.pszB;
+  }
+}
+
+// The division as first written, kept as the model: |a| * 10^77 divided by
+// |b| one bit at a time over 384 bits, then the digits the size of the
+// quotient names dropped by truncation.
+int nDivisionModele(const CDecimal& a, const CDecimal& b, i128* pv, int* pnScale) {
+  CDecimal ca(a), cb(b);
+  const i128 ma = Mantisse(ca), mb = Mantisse(cb);
+  const u128 ua = ma < 0 ? -static_cast<u128>(ma) : static_cast<u128>(ma);
+  const u128 ub = mb < 0 ? -static_cast<u128>(mb) : static_cast<u128>(mb);
+  TEntierLong<12> x = TEntierLong<12>::DepuisU128(ua);
+  x.bMul10(77);
+  TEntierLong<5> nReste = TEntierLong<5>::Zero(), nDiviseur = TEntierLong<5>::DepuisU128(ub);
+  TEntierLong<12> q = TEntierLong<12>::Zero();
+  for (int nBit = 383; nBit >= 0; nBit--) {
+    nReste.nDecaleGauche1();
+    nReste.a[0] |= x.bBit(nBit) ? 1u : 0u;
+    if (nReste.nCompare(nDiviseur) >= 0) {
+      nReste.nSoustrait(nDiviseur);
+      q.a[nBit / 32] |= 1u << (nBit % 32);
+    }
+  }
+  int nFlags = nReste.bEstZero() ? 0 : 1;
+  int nScale = a.nScale() + 77 - b.nScale();
+  const int n = q.nOctetsSignificatifs(16);
+  const int k = n > 0 ? CDecimal::mg_NToP_NonSigne_48[n] + 1 : (q.bBit(127) ? 1 : 0);
+  int nChiffres = k;
+  if (nScale - k < 0) {
+    nChiffres = nScale;
+    nScale = 0;
+  } else if (nScale - k > 38) {
+    nChiffres = nScale - 38;
+    nScale = 38;
+  } else {
+    nScale -= k;
+  }
+  if (q.bDiv10(nChiffres)) nFlags |= 1;
+  if (q.nOctetsSignificatifs(16) != 0 || q.bBit(127)) nFlags |= 2;
+  const u128 nQ = q.Bas128();
+  *pv = static_cast<i128>(((ma < 0) != (mb < 0)) ? -nQ : nQ);
+  *pnScale = nScale;
+  return nFlags;
+}
+
+TEST(CDecimalCalcul, DivisionMatchesTheBitByBitModel) {
+  std::mt19937_64 gen(1337);
+  auto Tire = [&]() {
+    i128 m;
+    switch (gen() % 4) {
+      case 0:  // any digit count
+        m = static_cast<i128>((static_cast<u128>(gen()) << 64 | gen()) % static_cast<u128>(P10(static_cast<int>(1 + gen() % 38))));
+        break;
+      case 1:  // 38 digits
+        m = P10(37) + static_cast<i128>((static_cast<u128>(gen()) << 64 | gen()) % static_cast<u128>(9 * P10(37)));
+        break;
+      case 2:  // near the 128-bit limit
+        m = static_cast<i128>((static_cast<u128>(1) << 127) - 1 - gen() % 1000);
+        break;
+      default:  // small
+        m = static_cast<i128>(gen() % 1000);
+        break;
+    }
+    if (m == 0) m = 1;
+    return (gen() & 1) ? -m : m;
+  };
+  for (int i = 0; i < 20000; i++) {
+    const CDecimal a = DeMantisse(Tire(), static_cast<int>(gen() % 39));
+    const CDecimal b = DeMantisse(Tire(), static_cast<int>(gen() % 39));
+    i128 v;
+    int nScale;
+    const int nAttendu = nDivisionModele(a, b, &v, &nScale);
+    CDecimal r(5, 0);
+    ASSERT_EQ(CDecimal::nDiv(&a, &b, &r), nAttendu) << i;
+    ASSERT_TRUE(Mantisse(r) == v) << i;
+    ASSERT_EQ(r.nScale(), nScale) << i;
+    ASSERT_EQ(r.nPrecision(), 38) << i;
+  }
 }
 
 TEST(CDecimalCalcul, AdditionAndSubtraction) {

@@ -1,0 +1,59 @@
+// Timing shared by the benchmarks: our code and its anchor measured in one
+// process, in turns, the best round of each kept, and one line printed per
+// case with both times and their ratio (ours / anchor: below 1 is faster).
+//
+// Run a Release build pinned to one core (taskset -c N): the rounds
+// alternate so that both sides see the same machine state.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+namespace vj::bench {
+
+using CHorloge = std::chrono::steady_clock;
+
+// Keeps the compiler from dropping a computation whose result is unused.
+template <class T>
+inline void Garde(const T& v) {
+  asm volatile("" : : "r,m"(v) : "memory");
+}
+
+// Seconds taken by one call of f.
+template <class F>
+double dDuree(F&& f) {
+  const CHorloge::time_point t0 = CHorloge::now();
+  f();
+  return std::chrono::duration<double>(CHorloge::now() - t0).count();
+}
+
+struct CDuel {
+  double dNous = std::numeric_limits<double>::infinity();   // best round, seconds
+  double dAncre = std::numeric_limits<double>::infinity();
+  double dRapport() const { return dNous / dAncre; }
+};
+
+// nTours rounds, each timing ours then the anchor; the best of each side.
+template <class FN, class FA>
+CDuel Duel(int nTours, FN&& fNous, FA&& fAncre) {
+  CDuel d;
+  for (int i = 0; i < nTours; i++) {
+    const double n = dDuree(fNous);
+    const double a = dDuree(fAncre);
+    if (n < d.dNous) d.dNous = n;
+    if (a < d.dAncre) d.dAncre = a;
+  }
+  return d;
+}
+
+// One line: the case, both times per unit (nUnites units per round, named
+// pszUnite) in nanoseconds, and the ratio.
+inline void Affiche(const char* pszCas, const CDuel& d, double nUnites, const char* pszUnite) {
+  std::printf("%-44s ours %10.2f ns/%s   anchor %10.2f ns/%s   ratio %6.2f\n", pszCas, 1e9 * d.dNous / nUnites,
+              pszUnite, 1e9 * d.dAncre / nUnites, pszUnite, d.dRapport());
+  std::fflush(stdout);
+}
+
+}  // namespace vj::bench
