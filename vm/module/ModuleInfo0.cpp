@@ -2,14 +2,15 @@
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/module/ModuleExports.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/module/ModuleBase0.h"
 #include "vm/module/Ressources0.h"
 
 namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0 = {
-    nullptr,            // error table: none yet
-    0,                  // rows
+    gstErrorDef0,
+    kNB_ERRORDEF0,
     0,  // component number
     L"vj210vm.dylib",
     L"21.0.124.5",
