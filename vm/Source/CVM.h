@@ -63,6 +63,8 @@ class CVM : public IVMExterne {
   virtual const wchar_t* vpszGetHeureFixe();
   // The current date-time, or the context's fixed one in its test mode.
   virtual void vInitDateHeure(CDateTimeBase& clDateHeure);
+  // The local clock's date-time.
+  static void s_InitDateHeureHorloge(CDateTimeBase& clDateHeure);
 
  private:
   CXError m_clErreur;

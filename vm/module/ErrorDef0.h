@@ -8,17 +8,18 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 27;
+inline constexpr std::size_t kNB_ERRORDEF0 = 29;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model records.
 enum eERREUR_VM : unsigned int {
-  ERR_VM_INTERNE = 0,
+  ERR_INTERNE_VM = 0,
   ERR_VM_DECREMENTE = 1013,            // the object can be neither read nor written back (decrement)
   ERR_VM_INCREMENTE = 1014,            // the same for an increment
   ERR_VM_CONVERSION = 1019,            // invalid conversion (type names, place)
   ERR_VM_CONVERSION_1021 = 1021,
   ERR_VM_NON_CONVERTIBLE = 1053,
+  ERR_VM_MEMBRE = 1068,
   ERR_VM_PROPRIETE = 1056,
   ERR_VM_TEST_NULL = 1098,             // a type without a null test
   ERR_VM_DATE_INVALIDE = 1104,
@@ -29,6 +30,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_EMPILE = 1150,
   ERR_VM_SOUS_ELEMENT = 1151,
   ERR_VM_RAZ_MEMOIRE = 1162,
+  ERR_VM_PROPRIETE_NOMMEE = 1180,
   ERR_VM_CONVERSION_1184 = 1184,
   ERR_VM_SECTION_CRITIQUE = 1208,
   ERR_VM_INSTANCE = 2403,
