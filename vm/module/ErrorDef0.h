@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 29;
+inline constexpr std::size_t kNB_ERRORDEF0 = 41;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model records.
@@ -19,22 +19,37 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_INCREMENTE = 1014,            // the same for an increment
   ERR_VM_CONVERSION = 1019,            // invalid conversion (type names, place)
   ERR_VM_CONVERSION_1021 = 1021,
+  ERR_VM_AFFECTATION_IMPOSSIBLE = 1047,  // a structure cannot take that value
   ERR_VM_NON_CONVERTIBLE = 1053,
+  ERR_VM_PILE_PLEINE = 1058,           // the value stack is full
   ERR_VM_MEMBRE = 1068,
   ERR_VM_PROPRIETE = 1056,
+  ERR_VM_VARIABLE_INDISPONIBLE = 1081,  // the variable's name
+  ERR_VM_PROPRIETE_DEJA = 1096,         // a property is already selected
   ERR_VM_TEST_NULL = 1098,             // a type without a null test
   ERR_VM_DATE_INVALIDE = 1104,
   ERR_VM_CONVERSION_1127 = 1127,
+  ERR_VM_INDICE_TABLEAU = 1129,         // an index below 1 of a simple array
   ERR_VM_POUR_TOUT = 1132,
   ERR_VM_CONVERSION_1143 = 1143,
   ERR_VM_AFFECTATION = 1149,
   ERR_VM_EMPILE = 1150,
   ERR_VM_SOUS_ELEMENT = 1151,
   ERR_VM_RAZ_MEMOIRE = 1162,
+  ERR_VM_TRONCATURE = 1172,             // a text or buffer was cut to its field (a warning)
+  ERR_VM_TRAITEMENT_UNIQUE = 1177,      // a procedure value holds no single procedure
   ERR_VM_PROPRIETE_NOMMEE = 1180,
   ERR_VM_CONVERSION_1184 = 1184,
+  ERR_VM_TYPE_PARAMETRE = 1192,         // an untyped parameter cannot take a value of that type
   ERR_VM_SECTION_CRITIQUE = 1208,
+  ERR_VM_OBJET_NON_ALLOUE = 2401,       // the full name
+  ERR_VM_OBJET_LIBERE = 2402,           // the full name
   ERR_VM_INSTANCE = 2403,
+  ERR_VM_CLASSE_INCOMPATIBLE = 2406,    // the two class names
+  ERR_VM_INSTANCE_INEXISTANTE = 2414,   // the class name
+  ERR_VM_STRUCTURE_ABSENTE = 2420,      // no structure in the slot
+  ERR_VM_ELEMENT_IHM_AUTRE = 2432,      // already associated with another interface element
+  ERR_VM_ASSOCIATION = 2433,            // association with no element or no object
   ERR_VM_FORMAT = 2607,
   ERR_VM_BINAIRE = 2608,
 };

@@ -24,6 +24,12 @@ namespace vj {
 
 class CAny;
 class CBaseTypeStructure;
+class CGeneriqueObjet;
+class CManipuleInstance;
+class IObjetAPCode;
+class IObjetBase;
+template <typename T>
+class CXYString;
 class CListeAttributCommun;
 class CSLevel;
 class CTypeCommun;
@@ -152,6 +158,50 @@ class CServicesValeur {
   // array (kind 50), detaches and releases that array with the machine and
   // answers true.
   virtual bool vbLibereTableauPorteur(CAny& clValeur, CVM* pclVM);
+
+  // ---- Objects handed to dynamic values and stack slots.
+  // The object-base face of a value, one reference for the caller (null
+  // allowed): 37, 4133, 16421 a new class-instance object over the
+  // instance and its manipulator (pbyValeur: the words); 4130, 4132, 113,
+  // 62 the object whose pointer is at pbyValeur; 36 the reference object of
+  // the static structure at pbyValeur (its class in clType). False: that
+  // home is not there (nothing made).
+  virtual bool vbGetObjetBase(const unsigned char* pbyValeur, const CTypeCommun& clType, IObjetBase*& piObjet);
+  // A native object (111) into a dynamic value (143 for the variant class,
+  // else 111 holding its component object). False: no home.
+  virtual bool vbObjetDINOVersAny(void* pObjet, CAny& clValeur);
+  // The one procedure of a procedure value (61), one reference; null with
+  // user error 1177 when it holds none or several (or there is no home).
+  virtual IObjetBase* vpiGetTraitementUnique(void* pProcedure, CXError* pclErreur);
+  // The name of a connection description (70); false when none.
+  virtual bool vbNomDescriptionConnexion(void* pDescription, CXYString<wchar_t>& clNom);
+  // A control (138) pushes its value into the slot; false (error filled)
+  // when the control is not valid or its push fails.
+  virtual bool vbEmpileChamp(void* pChamp, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The interface of a control's object (138), one reference; null.
+  virtual IObjetAPCode* vpiGetObjetAPCodeChamp(void* pChamp);
+  // A new control-access object over a control interface (57), one count;
+  // null when none can be made.
+  virtual void* vpCreeAccesChamp(IObjetAPCode* piObjet);
+  // The array object behind an array interface (112), one count; null.
+  virtual void* vpGetObjetTableau(void* piTableau);
+  // The native object wrapping a component object interface, made when
+  // needed, one count; null.
+  virtual void* vpGetObjetDINO(void* piComposante);
+  // A native object of the variant class pushes its value into the slot: 0
+  // not such an object (the slot is left alone), 1 pushed, 2 failed.
+  virtual int veEmpileVariant(void* pObjetDINO, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // A new procedure value over the procedure an object stands for (its
+  // method-call interface), one count; null.
+  virtual void* vpCreeProcedureObjet(IObjetBase* piObjet);
+  // The collection interface of a native-object accessor (109); null.
+  virtual void* vpiGetIObjetCollection(void* pAccesseur);
+  // The component object / the value object over typed memory, one
+  // reference; null when that home is not there.
+  virtual IObjetBase* vpiGetObjetBaseMemoire(unsigned char* pby, const CTypeCommun& clType);
+  virtual CGeneriqueObjet* vpclCreeObjetMemoire(unsigned char* pby, const CTypeCommun& clType);
+  // The holder designates a native object (111); false with the error.
+  virtual bool vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM* pclVM, CXError* pclErreur);
 };
 
 // The services installed (never null: the base answers when nothing else is).

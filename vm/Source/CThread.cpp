@@ -1,0 +1,19 @@
+#include "vm/Source/CThread.h"
+
+namespace vj {
+
+namespace {
+thread_local CThread* gpclThreadCourant = nullptr;
+}  // namespace
+
+CThread::~CThread() {
+  if (gpclThreadCourant == this) gpclThreadCourant = nullptr;
+}
+
+CThread* CThread::s_pclGetThreadCourant() noexcept { return gpclThreadCourant; }
+
+void CThread::s_SetThreadCourant(CThread* pcl) noexcept { gpclThreadCourant = pcl; }
+
+void CThread::vArreteEtAttend() {}
+
+}  // namespace vj

@@ -1,0 +1,140 @@
+// CInstanceElement: a running element of the application (the project, a
+// secondary context, a collection of procedures, a window, a report or
+// another interface object, the code of an external or database-server
+// thread). The machine makes one when it creates the machine that runs the
+// element; the element gives the running element an identity for logs,
+// finds the machine that runs its code in a given thread, names it for
+// messages, and stands for its interface element in the associations of
+// class instances (through its creating machine).
+//
+// Family:
+//   CInstanceElement       kinds 3, 4, 6 (the autonomous form, elsewhere)
+//   CInstanceElementNom    named elements: log reason, message and flag, the
+//                          context-and-parent name (cached)
+//   CInstanceElementIHM    interface elements (kind 2): parent element,
+//                          project type, full name (cached)
+//
+// Log identifiers come from one process-wide counter (the first is 1). The
+// list of machines is searched under the machine-list section while several
+// threads run; the creating machine's own thread is answered without it.
+// The cached names are filled on first use without a lock.
+#pragma once
+
+#include <atomic>
+
+#include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
+#include "vm/Source/CVM.h"
+#include "vm/utilities/CZList.h"
+#include "vm/variables/ISourceAssociation.h"
+
+namespace vj {
+
+class CThread;
+
+class CInstanceElement : public ISourceAssociation {
+ public:
+  enum EType : int {
+    TYPE_NOMME = 0,            // project, secondary context, collection of procedures
+    TYPE_IHM = 2,              // interface element
+    TYPE_SERVEUR = 3,          // database-server thread
+    TYPE_THREAD_EXTERNE = 4,   // external thread
+    TYPE_CONTEXTE = 6,         // element of an execution context
+  };
+  // Answers of eGetVMThread.
+  enum EVMThread : int { VMT_TROUVEE = 0, VMT_AUCUNE = 1, VMT_DETRUITE = 2, VMT_SANS_THREAD = 4 };
+
+  CInstanceElement(CVM* pclVM, EType eType);
+  CInstanceElement(const CInstanceElement&) = delete;
+  CInstanceElement& operator=(const CInstanceElement&) = delete;
+  // Detaches both lists: their machines stay linked to one another.
+  virtual ~CInstanceElement();
+
+  u32 nGetLogID() const noexcept { return m_nLogID; }
+  EType eGetType() const noexcept { return m_eType; }
+  CVM* pclGetVM() const noexcept { return m_pclVM; }
+  // The machines that run the element's code, one per thread (their nodes).
+  CTZList<CNoeudVM>& clGetListeVM() noexcept { return m_clListeVM; }
+  CTZList<CNoeudVM>& clGetListe2() noexcept { return m_clListe2; }
+
+  // The machine of the element that runs in a thread (the calling one when
+  // none is given); the machine out-value is set even when it is no longer
+  // alive (2).
+  EVMThread eGetVMThread(CVM*& pclVM, CThread* pclThread);
+
+  // ---- The element's identity (virtual slots in order).
+  CVM* vpclGetElementIHM() override { return m_pclVM; }
+  CInstanceClasse* vpclGetObjet() override { return nullptr; }
+  virtual const wchar_t* vpszGetNomCourtElement();
+  virtual const wchar_t* vpszGetNomCompletElement();
+  virtual const wchar_t* vpszGetNomContexteEtParent();
+  virtual void vGetNomCompletElement(CTString* pclNom);
+  virtual u32 vdwGetTypeParentProjet();
+  virtual bool vbEstChamp();
+  virtual bool vbDecritLog();
+  virtual void vDecritLog();
+  virtual int vnGetRaisonLog();
+  virtual int vnGetMessageLog();
+  virtual u32 vdwGetLogIDParent();
+  virtual int vnGetLogInit();
+  virtual int vnGetLogDesc();
+
+  // The next identifier to be given (process-wide).
+  static std::atomic<u32> ms_nNextLogID;
+
+ private:
+  u32 m_nLogID;
+  CTZList<CNoeudVM> m_clListeVM;
+  CTZList<CNoeudVM> m_clListe2;
+  CVM* m_pclVM;
+  EType m_eType;
+};
+
+class CInstanceElementNom : public CInstanceElement {
+ public:
+  CInstanceElementNom(CVM* pclVM, EType eType);
+
+  // The context's full logical name, ":", then the element's full name up
+  // to its first dot (cached).
+  const wchar_t* vpszGetNomContexteEtParent() override;
+  bool vbDecritLog() override { return m_bDecritLog != 0; }
+  void vDecritLog() override { m_bDecritLog = 1; }
+  int vnGetRaisonLog() override { return m_nRaisonLog; }
+  int vnGetMessageLog() override { return m_nMessageLog; }
+  void SetLog(int nRaison, int nMessage) noexcept {
+    m_nRaisonLog = nRaison;
+    m_nMessageLog = nMessage;
+  }
+
+ private:
+  int m_nRaisonLog = 0;
+  int m_nMessageLog = 0;
+  u8 m_bDecritLog = 0;
+  CTString m_clNomContexteEtParent;
+};
+
+class CInstanceElementIHM : public CInstanceElementNom {
+ public:
+  // Kind 2; pclParent is set for a control (the element of its window).
+  CInstanceElementIHM(u32 dwTypeProjet, CVM* pclVM, CInstanceElement* pclParent);
+
+  // The short name of the machine's interface object, or empty.
+  const wchar_t* vpszGetNomCourtElement() override;
+  // The full name along the parents (cached; empty without an interface
+  // object).
+  const wchar_t* vpszGetNomCompletElement() override;
+  // Built afresh each time.
+  void vGetNomCompletElement(CTString* pclNom) override;
+  u32 vdwGetTypeParentProjet() override { return m_dwTypeProjet; }
+  bool vbEstChamp() override { return m_pclParent != nullptr; }
+  u32 vdwGetLogIDParent() override { return m_pclParent != nullptr ? m_pclParent->nGetLogID() : 0; }
+  int vnGetLogInit() override { return 11; }
+  int vnGetLogDesc() override { return 12; }
+
+ private:
+  CInstanceElement* m_pclParent;
+  u32 m_dwTypeProjet;
+  CTString m_clNomComplet;
+};
+
+}  // namespace vj
