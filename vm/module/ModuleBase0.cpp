@@ -1,6 +1,10 @@
 #include <iterator>
 
 #include "vm/module/ModuleBase0.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
@@ -17,12 +21,38 @@ const STDeclareProxy gstProxyImport0[] = {
     {7, 72, nVersionProxy(94, 118)},
 };
 
+// At most this many free blocks are kept per pool and thread.
+constexpr int kMAX_RECYCLAGE = 10;
+
+// The machine's own start: the value services of the homes built, and the
+// recycling pools of the loading thread (which serve the process while one
+// language thread runs).
+bool bInitLibrary0(HINSTANCE__*) {
+  gpclServicesValeur = &gclServicesValeurVM;
+  CRecyclageThread::s_InitThread();
+  const unsigned int nCle = CRecyclageThread::s_nGetCle();
+  CVariable::InitRecyclage(CVariable::kPOOL, nCle, kMAX_RECYCLAGE);
+  CVariableSpecial::InitRecyclage(CVariableSpecial::kPOOL, nCle, kMAX_RECYCLAGE);
+  CVariableSpecialConst::InitRecyclage(CVariableSpecialConst::kPOOL, nCle, kMAX_RECYCLAGE);
+  CVariableComposante::InitRecyclage(CVariableComposante::kPOOL, nCle, kMAX_RECYCLAGE);
+  return true;
+}
+
+void TermLibrary0() {
+  CVariable::TermRecyclage(0);
+  CVariableSpecial::TermRecyclage(0);
+  CVariableSpecialConst::TermRecyclage(0);
+  CVariableComposante::TermRecyclage(0);
+  CRecyclageThread::s_TermThread();
+  CObjetStructureDynamique::s_TermReferenceStructure();
+}
+
 }  // namespace
 
 extern const STModuleBase gstModuleBase0 = {
     nullptr,  // execution object: the module base's
-    nullptr,  // own start and end: none yet
-    nullptr,
+    &bInitLibrary0,
+    &TermLibrary0,
     gstProxyExport0,
     static_cast<u16>(std::size(gstProxyExport0)),
     gstProxyImport0,

@@ -115,6 +115,9 @@ void* CServicesValeur::vpCreeProcedureObjet(IObjetBase*) { return nullptr; }
 void* CServicesValeur::vpiGetIObjetCollection(void*) { return nullptr; }
 IObjetBase* CServicesValeur::vpiGetObjetBaseMemoire(unsigned char*, const CTypeCommun&) { return nullptr; }
 CGeneriqueObjet* CServicesValeur::vpclCreeObjetMemoire(unsigned char*, const CTypeCommun&) { return nullptr; }
+CBaseTypeStructure* CServicesValeur::vpclDupliqueTableau(void*, CVM*) { return nullptr; }
+bool CServicesValeur::vbEntreSectionConteneur(u16, void*) { return false; }
+bool CServicesValeur::vbSortSectionConteneur(u16, void*) { return false; }
 bool CServicesValeur::vbCreeInstanceDINO(CManipuleInstance&, void*, CVM*, CXError* pclErreur) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
   return false;

@@ -200,6 +200,14 @@ class CServicesValeur {
   // reference; null when that home is not there.
   virtual IObjetBase* vpiGetObjetBaseMemoire(unsigned char* pby, const CTypeCommun& clType);
   virtual CGeneriqueObjet* vpclCreeObjetMemoire(unsigned char* pby, const CTypeCommun& clType);
+  // A new array description (kind 2, no count taken) duplicating the array
+  // object's own; null when it cannot be reached or made.
+  virtual CBaseTypeStructure* vpclDupliqueTableau(void* pTableau, CVM* pclVM);
+  // The own section of an array (4130) or associative array (62), present
+  // only while several threads run: entered on behalf of the current thread
+  // (waiting without limit) / left. False when there is none.
+  virtual bool vbEntreSectionConteneur(u16 wType, void* pObjet);
+  virtual bool vbSortSectionConteneur(u16 wType, void* pObjet);
   // The holder designates a native object (111); false with the error.
   virtual bool vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM* pclVM, CXError* pclErreur);
 };
