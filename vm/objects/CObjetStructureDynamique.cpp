@@ -339,9 +339,10 @@ bool CObjetStructureDynamique::s_bAffecte(unsigned char* pbyMemoire, CKLClass* p
     return pclClasse->__bCopieMemoireInstance(pbyMemoire, const_cast<unsigned char*>(pbySource), nullptr, pclVM,
                                               pclErreur);
   }
-  // Another type, or structures of other classes: the object mapping, when
-  // asked, comes with the classes' mapping; until then it handles nothing.
-  (void)(nFlags & kAFFECTE_MAPPING);
+  // Another type, or structures of other classes: the object mapping (asked
+  // by kAFFECTE_MAPPING) comes with the classes' mapping of objects; until
+  // then it handles nothing, and nothing handled is 1047.
+  (void)nFlags;
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION_IMPOSSIBLE);
   return false;
 }
