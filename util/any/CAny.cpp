@@ -406,6 +406,11 @@ void CAny::__TransfertValeurInterne(unsigned short nType, unsigned char* pbyVale
   std::memcpy(pGetValeur(), pbyValeur, CAny_Intern::kTAILLE_VALEUR);
 }
 
+void CAny::__ExtraitValeurInterne(unsigned char* pbyValeur) noexcept {
+  std::memcpy(pbyValeur, pGetValeur(), CAny_Intern::kTAILLE_VALEUR);
+  ::new (static_cast<void*>(m_abyKind)) CAny_Intern();  // what it held is the caller's now
+}
+
 namespace {
 
 int __nCastFromBIN8(CAny& value, u16 nCible) {

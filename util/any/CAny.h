@@ -137,6 +137,9 @@ class CAny {
   // Takes over a raw 40-byte value of type nType (the machine's result),
   // owning what it refers to; what the value held is released first.
   void __TransfertValeurInterne(unsigned short nType, unsigned char* pbyValeur);
+  // The reverse: hands the raw 40-byte value over to pbyValeur, with what it
+  // refers to; the value becomes empty (type 0) without releasing anything.
+  void __ExtraitValeurInterne(unsigned char* pbyValeur) noexcept;
 
   // A type-28 value of exactly 8 bytes becomes a duration (27), resp. a
   // date-time (26), of those bytes, flags clear; otherwise 104, unchanged.

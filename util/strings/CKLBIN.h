@@ -200,14 +200,8 @@ class CKLBIN {
   int nAffecteANSIToANSI(const char* text, int n, int cp, int cp2);
 
  private:
-  static void __Partage(unsigned char* p) noexcept {
-    if (p != nullptr) strblock::Count(p).fetch_add(1, std::memory_order_relaxed);
-  }
-  static void __Libere(unsigned char* p) noexcept {
-    if (p != nullptr && strblock::Count(p).fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      if (IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc) alloc->vReleaseStrMem(p);
-    }
-  }
+  static void __Partage(unsigned char* p) noexcept { strblock::Partage(p); }
+  static void __Libere(unsigned char* p) noexcept { strblock::Libere(p); }
   bool __bPrive() const noexcept { return strblock::Count(m_pby).load(std::memory_order_acquire) < 2; }
   // A new private block of n bytes' capacity (length 0, flags 0) in *out.
   static int __nNouveauBloc(unsigned char** out, i64 n, unsigned int flags);

@@ -373,15 +373,9 @@ class CXYString {
   // end marker, flags word 1 (text[n - 1] is the source's marker).
   int __nConversionMarqueur(const TAutre* text, int n, int cp, int flags, const T* pszDefault);
 
-  static void __Partage(T* p) noexcept {
-    if (p != nullptr) strblock::Count(p).fetch_add(1, std::memory_order_relaxed);
-  }
+  static void __Partage(T* p) noexcept { strblock::Partage(p); }
   // Gives up one share; the holder that drops the count to 0 returns the block.
-  static void __Libere(T* p) noexcept {
-    if (p != nullptr && strblock::Count(p).fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      if (IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc) alloc->vReleaseStrMem(reinterpret_cast<unsigned char*>(p));
-    }
-  }
+  static void __Libere(T* p) noexcept { strblock::Libere(p); }
   bool __bPrive() const noexcept { return strblock::Count(m_psz).load(std::memory_order_acquire) < 2; }
   // A new private block for n characters (length 0, flags 0) in *out.
   static int __nNouveauBloc(T** out, i64 n, unsigned int flags);

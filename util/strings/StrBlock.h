@@ -8,10 +8,15 @@
 //   offset   0  characters, then a 32-bit zero after the last one
 //
 // Holders keep the address of the characters. Counts change atomically.
+// Partage and Libere are the one pair that adds and drops a holder's
+// reference; the shared strings, byte blocks and the machine's raw holders
+// (typed memory, stack slots, type names) all go through them.
 #pragma once
 
 #include <atomic>
 
+#include "include/IStrMemAlloc.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -44,6 +49,20 @@ inline const STStrBlockHeader* Header(const void* characters) {
   return reinterpret_cast<const STStrBlockHeader*>(static_cast<const unsigned char*>(characters) - kHeaderSize);
 }
 inline std::atomic_ref<i32> Count(void* characters) { return std::atomic_ref<i32>(Header(characters)->nCount); }
+
+// One holder more on a block (none: nothing).
+inline void Partage(void* characters) noexcept {
+  if (characters != nullptr) Count(characters).fetch_add(1, std::memory_order_relaxed);
+}
+// One holder less; the holder that drops the count to 0 gives the block back
+// to the module's string allocator (none: nothing).
+inline void Libere(void* characters) noexcept {
+  if (characters != nullptr && Count(characters).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc) {
+      alloc->vReleaseStrMem(static_cast<unsigned char*>(characters));
+    }
+  }
+}
 
 }  // namespace strblock
 }  // namespace vj

@@ -1,4 +1,6 @@
-// The machine's error table, reached through its module information.
+// The machine's user errors (gstErrorDef0): id, message number, detail,
+// level, reached through its module information. The texts are the messages
+// of vm/module/messages.txt.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +9,38 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 2;
+inline constexpr std::size_t kNB_ERRORDEF0 = 29;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
+
+// The numbers the value model records.
+enum eERREUR_VM : unsigned int {
+  ERR_INTERNE_VM = 0,
+  ERR_VM_DECREMENTE = 1013,            // the object can be neither read nor written back (decrement)
+  ERR_VM_INCREMENTE = 1014,            // the same for an increment
+  ERR_VM_CONVERSION = 1019,            // invalid conversion (type names, place)
+  ERR_VM_CONVERSION_1021 = 1021,
+  ERR_VM_NON_CONVERTIBLE = 1053,
+  ERR_VM_MEMBRE = 1068,
+  ERR_VM_PROPRIETE = 1056,
+  ERR_VM_TEST_NULL = 1098,             // a type without a null test
+  ERR_VM_DATE_INVALIDE = 1104,
+  ERR_VM_CONVERSION_1127 = 1127,
+  ERR_VM_POUR_TOUT = 1132,
+  ERR_VM_CONVERSION_1143 = 1143,
+  ERR_VM_AFFECTATION = 1149,
+  ERR_VM_EMPILE = 1150,
+  ERR_VM_SOUS_ELEMENT = 1151,
+  ERR_VM_RAZ_MEMOIRE = 1162,
+  ERR_VM_PROPRIETE_NOMMEE = 1180,
+  ERR_VM_CONVERSION_1184 = 1184,
+  ERR_VM_SECTION_CRITIQUE = 1208,
+  ERR_VM_INSTANCE = 2403,
+  ERR_VM_FORMAT = 2607,
+  ERR_VM_BINAIRE = 2608,
+};
+
+// The error codes set next to 2607 and 2608.
+inline constexpr unsigned int kCODE_FORMAT = 2603;
+inline constexpr unsigned int kCODE_BINAIRE = 2604;
 
 }  // namespace vj

@@ -1,0 +1,233 @@
+// Reads any bytes as serialised type elements, single or in the result form,
+// under any options, with a small type manager of its own. The buffer holds
+// exactly the input. Properties:
+// - a reader never leaves the cursor past the buffer's end, and a refused
+//   result form leaves it at most at its section's end;
+// - an accepted element, written again, reads back the same type, and writing
+//   that reads to the same bytes (the options that widen or narrow types,
+//   and those that drop names, are cleared for that round trip);
+// - every description linked is released when the descriptors are reset
+//   (the sanitizer's leak check and the live count below).
+//
+// Byte 0: bit 0 chooses the result form; bits 1-7 with byte 1 give the
+// options (0x01, 0x02, 0x04, 0x10, 0x80, 0x100, 0x200). The rest is the buffer.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/strings/CStrMemAlloc.h"
+#include "util/strings/CTString.h"
+#include "vm/classes/CKLCommunClass.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/types/IGestType.h"
+
+using namespace vj;
+
+namespace {
+
+int gnVivantes = 0;
+
+void Verifie(bool b) {
+  if (!b) std::abort();
+}
+
+// A description whose stored form is one u32; its low bit chooses the
+// extended form.
+class CDescription final : public CBaseTypeStructure {
+ public:
+  CDescription() { ++gnVivantes; }
+  ~CDescription() override { --gnVivantes; }
+  int vnGetSize() const override { return 4; }
+  int vnGetTailleType(eTYPEPLATEFORMEEXEC, signed char) const override { return 4; }
+  void vSave(CVJBufferMark& b, unsigned int, IGestType*) const override { b << m_n; }
+  bool vbLoad(CVJBufferMark& b, unsigned int, IGestType*) override { return b.Get(&m_n, sizeof m_n); }
+  // Only the words that have an extended form take it.
+  bool vbTypeEtendu(unsigned short w, unsigned int) const override { return (w == 0x1022 || w == 113) && (m_n & 1) != 0; }
+  void vSaveEtendu(unsigned short, CVJBufferMark& b, unsigned int, IGestType*) const override { b << m_n; }
+  bool vbLoadEtendu(unsigned short, CVJBufferMark& b, unsigned int, IGestType*, unsigned int nLongueur) override {
+    return nLongueur >= sizeof m_n && b.Get(&m_n, sizeof m_n) && (m_n & 1) != 0;
+  }
+  bool vbIdentique(const CBaseTypeStructure& autre) const override {
+    return m_n == static_cast<const CDescription&>(autre).m_n;
+  }
+  u32 m_n = 0;
+};
+
+// A class known by name; its stored form is its name.
+class CClasse final : public CKLCommunClass {
+ public:
+  explicit CClasse(const wchar_t* psz) {
+    SetNom(psz);
+    ++gnVivantes;
+  }
+  ~CClasse() override { --gnVivantes; }
+  int vnGetSize() const override { return 0; }
+  int vnGetTailleType(eTYPEPLATEFORMEEXEC, signed char) const override { return 0; }
+  void vSave(CVJBufferMark& b, unsigned int, IGestType*) const override {
+    b.SaveString(m_clNom.pszGet(), CVJBuffer::MTS_UTF8_MARQUE, 1252);
+  }
+  bool vbLoad(CVJBufferMark& b, unsigned int, IGestType*) override {
+    return b.bReadString(m_clNom, CVJBuffer::MTS_LECTURE, 1252);
+  }
+  bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
+  void Termine() override {}
+  const wchar_t* vpszGetTypeIDComplet() const override { return L"+:007:1:QB:Natif"; }
+  const wchar_t* vpszGetNomLangue(eLANGUE) const override { return L"Natif"; }
+  bool vbDescriptionIdentique(const CKLCommunClass& autre) const override { return m_clNom == autre.clGetNom(); }
+};
+
+CBaseTypeStructure* pclLitConteneur(CVJBufferMark& b, unsigned int, IGestType*) {
+  auto* pcl = new CDescription();
+  if (!b.Get(&pcl->m_n, sizeof pcl->m_n)) {
+    delete pcl;
+    return nullptr;
+  }
+  pcl->m_n |= 1;
+  return pcl;
+}
+
+int gnEnum[4];
+
+class CGest final : public IGestType {
+ public:
+  CGest() {
+    m_pclClasse->AddRef();
+    m_clNatif.SetType(111);
+    m_clNatif.SetTypeStructure(new CClasse(L"Natif"));
+  }
+  ~CGest() { m_pclClasse->Release(); }
+  CBaseTypeStructure* vpclCreeTableau(signed char) override { return new CDescription(); }
+  CKLCommunClass* vpclGetKLClass(const wchar_t* psz) override {
+    return m_pclClasse->clGetNom() == CTString(psz) ? m_pclClasse : nullptr;
+  }
+  CKLCommunClass* vpclCreeStructure() override { return new CClasse(L""); }
+  CKLCommunClass* vpclChercheClasseCompilationDynamique(const wchar_t*) override { return nullptr; }
+  CBaseTypeStructure* vpclGetNETClass(const wchar_t*) override { return nullptr; }
+  bool vbTypeInconnu(u16 w, const wchar_t*) override { return (w & 1) == 0; }
+  CBaseTypeStructure* vpclGetKLStructure(u16, CVJBufferMark& b, unsigned int, unsigned int) override {
+    auto* pcl = new CClasse(L"");
+    if (!pcl->vbLoad(b, 0, this)) {
+      delete pcl;
+      return nullptr;
+    }
+    return pcl;
+  }
+  CBaseTypeStructure* vpclGetTypeDebogage(u16 w, CVJBufferMark& b, unsigned int n) override {
+    return vpclGetKLStructure(w, b, n, 0);
+  }
+  CKLCommunClass* vpclNewKLStruct() override { return nullptr; }
+  CBaseTypeStructure* vpclCreeAssociatif() override { return new CDescription(); }
+  CKLCommunClass* vpclGetClasseDeserialisationComplet(const wchar_t*) override { return nullptr; }
+  const CTypeCommun* vpclGetTypeParIDComplet(const wchar_t* psz) override {
+    return CTString(psz) == CTString(L"+:007:1:QB:Natif") ? &m_clNatif : nullptr;
+  }
+  bool vbRemplitTypeComposanteRef(CTypeCommun&) override { return false; }
+  const wchar_t* vpszGetNomComplet(const CBaseTypeStructure* pcl) override {
+    return static_cast<const CKLCommunClass*>(pcl)->clGetNom().pszGet();
+  }
+  int veForcePlateforme() override { return 3; }
+  int vnGetNumeroType(const CEnumerationCombinaisonExec* pcl) override {
+    for (int i = 0; i < 4; ++i) {
+      if (pcl == reinterpret_cast<const CEnumerationCombinaisonExec*>(&gnEnum[i])) return i;
+    }
+    return -1;
+  }
+  int vnAdapteNumeroType(int n) override { return n; }
+  CEnumerationCombinaisonExec* vpclGetType(int n) override {
+    return n >= 0 && n < 4 ? reinterpret_cast<CEnumerationCombinaisonExec*>(&gnEnum[n]) : nullptr;
+  }
+  void vSauveTypeDump(const CEnumerationCombinaisonExec* pcl, CVJBufferMark& b) override {
+    b << static_cast<i32>(vnGetNumeroType(pcl));
+  }
+  CEnumerationCombinaisonExec* vpclGetTypeDump(u16, CVJBufferMark& b) override {
+    i32 n = 0;
+    return b.Get(&n, sizeof n) ? vpclGetType(n) : nullptr;
+  }
+  const wchar_t* vpszGetNomCompletNET(const CBaseTypeStructure*) override { return L""; }
+  CXError* vpclGetErreur() override { return nullptr; }
+
+  CClasse* m_pclClasse = new CClasse(L"Client");
+  CTypeCommun m_clNatif;
+};
+
+// The same type: identical, or (descriptions read twice are two objects)
+// the same description.
+bool bMemeType(const CTypeCommun& a, const CTypeCommun& b) {
+  return CTypeCommun::s_bIdentique(a, b) || CTypeCommun::s_bDescriptionIdentique(a, b);
+}
+bool bMemeType(const CTypeMultiple& a, const CTypeMultiple& b) {
+  if (a.nGetNbElement() != b.nGetNbElement()) return false;
+  for (int i = 0; i < a.nGetNbElement(); ++i) {
+    if (!bMemeType(a.clGetElement(i), b.clGetElement(i))) return false;
+  }
+  return true;
+}
+
+std::vector<u8> Octets(const CVJBufferMark& b) { return std::vector<u8>(b.pGetBuffer(), b.pGetBuffer() + b.dwGetSize()); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
+  static const bool bInit = [] {
+    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
+    CBaseTypeStructure::ms_pfnGetConteneur = &pclLitConteneur;
+    return true;
+  }();
+  (void)bInit;
+  if (nTaille < 2) return 0;
+  const bool bMultiple = (pData[0] & 1) != 0;
+  const unsigned int nOptions = ((pData[0] >> 1) & 0x17) | (pData[0] & 0x80) | (static_cast<unsigned>(pData[1] & 3) << 8);
+  const unsigned int nOptionsAllerRetour = nOptions & ~0x383u;
+  {
+    CGest gest;
+    auto* pclStructure = new CClasse(L"Noeud");
+    pclStructure->AddRef();
+    CVJBufferMark b;
+    b.SetAll(pData + 2, static_cast<unsigned long>(nTaille - 2));
+    if (!bMultiple) {
+      CTypeCommun cl;
+      const bool bOk = cl.bDeserialiseTypeElement(b, nOptions, &gest, pclStructure);
+      Verifie(b.dwGetOffset() <= b.dwGetSize());
+      if (bOk) {
+        CVJBufferMark w1;
+        cl.SerialiseTypeElement(w1, nOptionsAllerRetour, &gest, pclStructure);
+        w1.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+        CTypeCommun cl2;
+        Verifie(cl2.bDeserialiseTypeElement(w1, nOptionsAllerRetour, &gest, pclStructure));
+        Verifie(w1.dwGetOffset() == w1.dwGetSize());
+        Verifie(bMemeType(cl, cl2));
+        CVJBufferMark w2;
+        cl2.SerialiseTypeElement(w2, nOptionsAllerRetour, &gest, pclStructure);
+        Verifie(Octets(w1) == Octets(w2));
+      }
+    } else {
+      const u64 nDebut = b.dwGetOffset();
+      CTypeMultiple m;
+      const bool bOk = m.bDeserialiseMultiple(b, nOptions, &gest, pclStructure);
+      Verifie(b.dwGetOffset() <= b.dwGetSize());
+      if (b.dwGetSize() - nDebut >= 4) {
+        u32 nLongueur = 0;
+        std::memcpy(&nLongueur, pData + 2, 4);
+        Verifie(b.dwGetOffset() <= nDebut + (nLongueur >= 4 ? nLongueur : 4) || b.dwGetOffset() == b.dwGetSize());
+      }
+      if (bOk) {
+        CVJBufferMark w1;
+        m.SerialiseMultiple(w1, nOptionsAllerRetour, &gest, pclStructure);
+        w1.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+        CTypeMultiple m2;
+        Verifie(m2.bDeserialiseMultiple(w1, nOptionsAllerRetour, &gest, pclStructure));
+        Verifie(bMemeType(m, m2));
+        CVJBufferMark w2;
+        m2.SerialiseMultiple(w2, nOptionsAllerRetour, &gest, pclStructure);
+        Verifie(Octets(w1) == Octets(w2));
+      }
+    }
+    pclStructure->Release();
+  }
+  Verifie(gnVivantes == 0);
+  return 0;
+}

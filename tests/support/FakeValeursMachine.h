@@ -1,0 +1,192 @@
+// Fakes of what the machine's value model reaches above or beside it: the
+// value services (counted objects of every kind, with their validity and a
+// few answers), the value factory (decimals), a machine whose context has a
+// fixed date and time, and a value object whose push and assignment are
+// scripted. Header-only: only the machine's tests use them.
+//
+// Every fake object counts itself while alive, so tests show that
+// references balance.
+#pragma once
+
+#include <cmath>
+#include <map>
+#include <new>
+
+#include "include/IVMFactory.h"
+#include "util/values/CDecimal.h"
+#include "util/buffers/CVJUnknown.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/objects/CObjetBase.h"
+#include "vm/types/CServicesValeur.h"
+#include "vm/types/CTypeCommun.h"
+
+namespace vj::test {
+
+// An object of the kinds the value services serve.
+struct STObjetFaux {
+  static int& nVivants() {
+    static int n = 0;
+    return n;
+  }
+  STObjetFaux() { ++nVivants(); }
+  ~STObjetFaux() { --nVivants(); }
+  int nRef = 1;
+  bool bValide = true;
+  int nElements = 0;
+  int nGenre = 0;                  // container kind
+  CTypeCommun clTypeElement{8};    // array element type
+  int nEtat = 0;                   // instance state flags
+  int nCopies = 0;                 // copies received
+  int nAcces = 0;                  // sections entered and not left
+};
+
+class CFakeServicesValeur : public CServicesValeur {
+ public:
+  static STObjetFaux* pst(void* p) { return static_cast<STObjetFaux*>(p); }
+
+  void vAjouteReference(u16, void* p) override { ++pst(p)->nRef; }
+  void vLibereReference(u16, void* p, CVM*) override {
+    if (--pst(p)->nRef == 0) delete pst(p);
+  }
+  void vAjouteReferenceInstance(void* p) override { ++pst(p)->nRef; }
+  void vLibereReferenceInstance(void* p, ISourceAssociation*, CVM*) override {
+    if (--pst(p)->nRef == 0) delete pst(p);
+  }
+  int veGetEtatInstance(void* p) override { return pst(p)->nEtat; }
+  bool vbObjetDINOValide(void* p) override { return p != nullptr && pst(p)->bValide; }
+  bool vbValide(u16, void* p) override { return p != nullptr && pst(p)->bValide; }
+  int vnGetNbElementTableau(void* p) override { return pst(p)->nElements; }
+  bool vbCombinaisonAvecOption(void* p) override { return pst(p)->nElements != 0; }
+  int vnGetGenreConteneur(void* p) override { return pst(p)->nGenre; }
+  const CTypeCommun* vpclGetTypeElementTableau(void* p) override { return &pst(p)->clTypeElement; }
+  bool vbCopieSurAffectation(const CTypeCommun&) override { return m_bCopieSurAffectation; }
+  int veValideAcces(u16, void* p, unsigned int, CVM*, CXError*) override {
+    if (!pst(p)->bValide) return 1;
+    ++pst(p)->nAcces;
+    return 0;
+  }
+  void vFinAcces(u16, void* p) override { --pst(p)->nAcces; }
+  bool vbCopieTableau(void* pDestination, void*, const wchar_t*, CVM*, CXError*) override {
+    ++pst(pDestination)->nCopies;
+    return true;
+  }
+  bool vbRAZTableau(void* p, CVM*, CXError*) override {
+    pst(p)->nElements = 0;
+    return true;
+  }
+  void vSupprimeToutAssociatif(void* p, CVM*) override { pst(p)->nElements = 0; }
+  void* vpCreeProcedure(bool bThreadSafe) override {
+    m_bDerniereProcedureSure = bThreadSafe;
+    return new STObjetFaux();
+  }
+
+  bool m_bCopieSurAffectation = false;
+  bool m_bDerniereProcedureSure = false;
+};
+
+// Installs services for a scope.
+class CInstalleServicesValeur {
+ public:
+  explicit CInstalleServicesValeur(CServicesValeur* pcl) : m_pclAncien(gpclServicesValeur) {
+    gpclServicesValeur = pcl;
+  }
+  ~CInstalleServicesValeur() { gpclServicesValeur = m_pclAncien; }
+  CInstalleServicesValeur(const CInstalleServicesValeur&) = delete;
+  CInstalleServicesValeur& operator=(const CInstalleServicesValeur&) = delete;
+
+ private:
+  CServicesValeur* m_pclAncien;
+};
+
+// The value factory: decimals on the heap, counted.
+class CFakeVMFactory final : public IVMFactory {
+ public:
+  IDecimal* piCreeDecimal(const IDecimal* piModele) override {
+    auto* pcl = new CDecimal(CDecimal::kPRECISION_MAX, 0);
+    if (piModele != nullptr) pcl->Set(piModele);
+    ++m_nVivants;
+    return pcl;
+  }
+  void LibereDecimal(IDecimal* pi) override {
+    if (pi == nullptr) return;
+    --m_nVivants;
+    delete static_cast<CDecimal*>(pi);
+  }
+  int nGetVersion() override { return 1; }
+  int m_nVivants = 0;
+};
+
+class CInstalleVMFactory {
+ public:
+  explicit CInstalleVMFactory(IVMFactory* pi) : m_piAncien(gpiVMFactory) { gpiVMFactory = pi; }
+  ~CInstalleVMFactory() { gpiVMFactory = m_piAncien; }
+  CInstalleVMFactory(const CInstalleVMFactory&) = delete;
+  CInstalleVMFactory& operator=(const CInstalleVMFactory&) = delete;
+
+ private:
+  IVMFactory* m_piAncien;
+};
+
+// A machine whose context may fix the date and the time.
+class CFakeMachine : public CVM {
+ public:
+  const wchar_t* vpszGetDateFixe() override { return m_pszDate; }
+  const wchar_t* vpszGetHeureFixe() override { return m_pszHeure; }
+  const wchar_t* m_pszDate = nullptr;
+  const wchar_t* m_pszHeure = nullptr;
+};
+
+// A counted object of the image memo or font kind.
+class CCompteFaux final : public CVJUnknown {
+ public:
+  static int& nVivants() {
+    static int n = 0;
+    return n;
+  }
+  CCompteFaux() { ++nVivants(); }
+  ~CCompteFaux() override { --nVivants(); }
+};
+
+// A value object whose push gives a copy of m_clValeur (or fails with the
+// error given), and whose assignment keeps the slot's value (or fails).
+class CObjetTest : public CObjetBase {
+ public:
+  static int& nVivants() {
+    static int n = 0;
+    return n;
+  }
+  CObjetTest() { ++nVivants(); }
+  ~CObjetTest() override {
+    m_clValeur.PurgeEtVide(nullptr);
+    --nVivants();
+  }
+
+  int eGetType() override { return TYPE_VALEUR_ANY; }
+  unsigned short vwGetFullType(CVM*) override { return m_clValeur.wGetType(); }
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override {
+    if (!m_bEmpile) return CObjetBase::vbEmpile(pclNiveau, pclVM, pclErreur, nFlags);
+    pclNiveau->Copie(&m_clValeur);
+    return true;
+  }
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override {
+    if (m_nErreurAffecte != 0) {
+      if (pclErreur != nullptr && m_nErreurAffecte != ~0u) {
+        pclErreur->SetUserError(m_pstModule, m_nErreurAffecte);
+      }
+      return false;
+    }
+    if (!m_bAffecte) return CObjetBase::vbAffecte(pclNiveau, pclVM, pclErreur, nFlags);
+    m_clValeur.PurgeEtVide(pclVM);
+    m_clValeur.Copie(pclNiveau);
+    return true;
+  }
+
+  CSLevel m_clValeur;
+  bool m_bEmpile = true;
+  bool m_bAffecte = true;
+  unsigned int m_nErreurAffecte = 0;  // a user error the assignment records (~0u: fails silently)
+  const _stMyModuleInfo* m_pstModule = nullptr;
+};
+
+}  // namespace vj::test

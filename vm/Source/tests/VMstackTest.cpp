@@ -1,0 +1,263 @@
+// The stack slot: what copies and moves share, what ending releases, slots
+// of several values and the exchange with dynamic values. Run with a
+// counting string allocator, value services and value factory, so that
+// every reference is shown to balance.
+#include "vm/Source/VMstack.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeTypes.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/STTabAny.h"
+
+namespace vj {
+namespace {
+
+using test::CFakeServicesValeur;
+using test::CObjetTest;
+using test::STObjetFaux;
+
+class VMstackTest : public test::CTestAllocateurCompte {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(STObjetFaux::nVivants(), 0);
+    EXPECT_EQ(m_fabrique.m_nVivants, 0);
+    EXPECT_EQ(CObjetTest::nVivants(), 0);
+    EXPECT_EQ(test::nDescriptionsVivantes(), 0);
+    CTestAllocateurCompte::TearDown();
+  }
+  // A slot holding a new shared wide string.
+  static void Chaine(CSLevel& cl, const wchar_t* psz) {
+    CXYString<wchar_t> s(psz);
+    cl.SetTypeSimple(16, true);
+    cl.SetPointeur(s.pszGetBuffer());
+    strblock::Partage(s.pszGetBuffer());
+  }
+  static void Entier(CSLevel& cl, u16 w, i32 n) {
+    cl.SetTypeSimple(w, false);
+    cl.Ecrit<i32>(n);
+  }
+
+  CFakeServicesValeur m_services;
+  test::CInstalleServicesValeur m_installe{&m_services};
+  test::CFakeVMFactory m_fabrique;
+  test::CInstalleVMFactory m_installeFabrique{&m_fabrique};
+};
+
+TEST_F(VMstackTest, CopyOfASharedStringAddsOneReference) {
+  CSLevel a, b;
+  Chaine(a, L"abc");
+  b.Copie(&a);
+  EXPECT_EQ(b.pGetPointeur(), a.pGetPointeur());
+  EXPECT_EQ(strblock::Count(a.pGetPointeur()).load(), 2);
+  a.PurgeEtVide(nullptr);
+  EXPECT_EQ(m_alloc.nBlocsVivants(), 1);
+  b.PurgeEtVide(nullptr);
+  EXPECT_EQ(m_alloc.nBlocsVivants(), 0);
+}
+
+TEST_F(VMstackTest, TakeMovesAndPurgeOfTheSourceFreesNothing) {
+  CSLevel a, b;
+  Chaine(a, L"abc");
+  b.Take(&a);
+  EXPECT_EQ(a.wGetType(), 0);
+  EXPECT_FALSE(a.bProprietaire());
+  a.Purge(nullptr);
+  EXPECT_EQ(m_alloc.nBlocsVivants(), 1);
+  b.Take(&b);  // into itself: nothing
+  EXPECT_EQ(b.wGetType(), 16);
+  b.PurgeEtVide(nullptr);
+
+  // A 139 slot: the array moves, ending the source does nothing.
+  CSLevel m, n;
+  m.PrepareRetourMultiple(2);
+  Chaine(static_cast<CSLevel*>(m.pGetPointeur())[1], L"x");
+  n.Take(&m);
+  m.Purge(nullptr);
+  EXPECT_EQ(m_alloc.nBlocsVivants(), 1);
+  n.PurgeEtVide(nullptr);
+}
+
+TEST_F(VMstackTest, CopiesOfStructuresObjectsAndDecimals) {
+  // A type-36 slot shares its description.
+  CSLevel s, t;
+  s.SetTypeSimple(36, true);
+  s.clGetType().SetTypeStructure(new test::CFakeClasse(L"S"));
+  t.Copie(&s);
+  EXPECT_EQ(s.clGetType().pclGetTypeStructure()->nGetCompteur(), 2);
+  s.PurgeEtVide(nullptr);
+  t.PurgeEtVide(nullptr);
+
+  // A value object: one vAddRef per copy, one vRelease per end.
+  auto* pcl = new CObjetTest();
+  CSLevel o1, o2;
+  o1.SetTypeSimple(CSLevel::kTYPE_OBJET, true);
+  o1.SetPointeur(pcl);
+  o2.Copie(&o1);
+  EXPECT_EQ(pcl->nGetCompteur(), 2);
+  o1.PurgeEtVide(nullptr);
+  o2.PurgeEtVide(nullptr);
+
+  // A decimal: the copy is a new decimal of the factory.
+  CSLevel d1, d2;
+  d1.SetTypeSimple(13, true);
+  d1.SetPointeur(m_fabrique.piCreeDecimal(nullptr));
+  d2.Copie(&d1);
+  EXPECT_NE(d2.pGetPointeur(), d1.pGetPointeur());
+  EXPECT_EQ(m_fabrique.m_nVivants, 2);
+  d1.PurgeEtVide(nullptr);
+  d2.PurgeEtVide(nullptr);
+
+  // Objects of the value services, and a null array whose copy counts nothing.
+  auto* pst = new STObjetFaux();
+  CSLevel a1, a2, n1, n2;
+  a1.SetTypeSimple(0x1022, true);
+  a1.SetPointeur(pst);
+  a2.Copie(&a1);
+  EXPECT_EQ(pst->nRef, 2);
+  n1.SetTypeSimple(0x1022, true);
+  n2.Copie(&n1);
+  EXPECT_EQ(n2.pGetPointeur(), nullptr);
+  for (CSLevel* p : {&a1, &a2, &n1, &n2}) p->PurgeEtVide(nullptr);
+}
+
+TEST_F(VMstackTest, MultiTypeSlots) {
+  // A copy of a 140 slot is a copy of its first value.
+  CSLevel m, c;
+  m.PrepareRetourMultiType(2);
+  auto* tab = static_cast<CSLevel*>(m.pGetPointeur());
+  Chaine(tab[0], L"premier");
+  Entier(tab[1], 8, 5);
+  c.Copie(&m);
+  EXPECT_EQ(c.wGetType(), 16);
+  EXPECT_EQ(c.pGetPointeur(), tab[0].pGetPointeur());
+  c.PurgeEtVide(nullptr);
+  m.PurgeEtVide(nullptr);
+
+  // Asking for 24 picks the 128 when it is the only date.
+  CSLevel d;
+  d.PrepareRetourMultiType(3);
+  tab = static_cast<CSLevel*>(d.pGetPointeur());
+  Entier(tab[0], 8, 1);
+  tab[1].SetTypeSimple(128, false);
+  std::memcpy(tab[1].pbyGetValeur(), "20240229", 9);
+  Chaine(tab[2], L"z");
+  d.EmpileValeurMultiTypeParType(CTypeCommun(24), nullptr);
+  EXPECT_EQ(d.wGetType(), 128);
+  EXPECT_STREQ(reinterpret_cast<const char*>(d.pbyGetValeur()), "20240229");
+  d.PurgeEtVide(nullptr);
+
+  // Preparing for a date assignment keeps the time of (I4, 25).
+  CSLevel h;
+  h.PrepareRetourMultiType(2);
+  tab = static_cast<CSLevel*>(h.pGetPointeur());
+  Entier(tab[0], 8, 1);
+  tab[1].SetTypeSimple(25, false);
+  EXPECT_TRUE(h.bPrepareAffectationDateHeure(nullptr, nullptr));
+  EXPECT_EQ(h.wGetType(), 25);
+
+  // The first wanted type found wins; a later one is recorded.
+  CSLevel g;
+  g.PrepareRetourMultiType(2);
+  tab = static_cast<CSLevel*>(g.pGetPointeur());
+  Entier(tab[0], 8, 1);
+  Entier(tab[1], 12, 0);
+  STChercheMultiType cherche[] = {{26, nullptr}, {12, nullptr}};
+  EXPECT_EQ(g.GetValeurMultiType(cherche, 2), &tab[1]);
+  EXPECT_EQ(CSLevel::s_clGetValeurMultiTypeParType(g, 16).wGetType(), 8);
+  g.EmpileValeurMultiType(nullptr);
+  EXPECT_EQ(g.wGetType(), 8);
+
+  // Copies of 139 slots copy each value.
+  CSLevel r, r2;
+  r.PrepareRetourMultiple(2);
+  Chaine(static_cast<CSLevel*>(r.pGetPointeur())[0], L"a");
+  r2.Copie(&r);
+  EXPECT_EQ(strblock::Count(static_cast<CSLevel*>(r.pGetPointeur())[0].pGetPointeur()).load(), 2);
+  r.PurgeEtVide(nullptr);
+  r2.PurgeEtVide(nullptr);
+}
+
+TEST_F(VMstackTest, MultiTypeFromDynamicValuesCountsTheSlotsFilled) {
+  CAny valeurs[3];
+  valeurs[0].__SetType(8);
+  valeurs[1].__SetType(16);
+  CXYString<wchar_t> s(L"texte");
+  valeurs[1].pclGetKind()->SetValue(&s);
+  valeurs[2].__SetType(108);  // an object-base kind: not filled here
+  CSLevel m;
+  EXPECT_FALSE(m.EmpileMultiType(valeurs, 3, nullptr));
+  EXPECT_EQ(m.nGetCompte(), 2);
+  EXPECT_EQ(static_cast<CSLevel*>(m.pGetPointeur())[1].wGetType(), 16);
+  m.PurgeEtVide(nullptr);
+  valeurs[1].__SetType(0);
+  s.Vide();
+}
+
+TEST_F(VMstackTest, DynamicValuesInAndOut) {
+  CSLevel cl;
+  CAny vide;
+  ASSERT_TRUE(cl.bConvertTypeANY(&vide, nullptr));
+  EXPECT_EQ(cl.wGetType(), 0x0108);
+  ASSERT_TRUE(cl.bConvertTypeANY(nullptr, nullptr));
+  EXPECT_EQ(cl.wGetType(), 0);
+
+  CAny i2;
+  i2.__SetType(7);
+  const i16 n = -5;
+  i2.pclGetKind()->SetValue(&n);
+  ASSERT_TRUE(cl.bConvertTypeANY(&i2, nullptr));
+  EXPECT_EQ(cl.wGetType(), 8);
+  EXPECT_EQ(cl.Lit<i32>(), -5);
+
+  CAny texte;
+  texte.__SetType(16);
+  CXYString<wchar_t> s(L"abc");
+  texte.pclGetKind()->SetValue(&s);
+  texte.SetNull(true);
+  ASSERT_TRUE(cl.bConvertTypeANY(&texte, nullptr));
+  EXPECT_EQ(cl.wGetType(), 0x0110);
+  EXPECT_TRUE(cl.bProprietaire());
+  EXPECT_EQ(strblock::Count(s.pszGetBuffer()).load(), 3);
+  CAny retour;
+  ASSERT_TRUE(cl.bGetValeurAny(retour, nullptr, nullptr));
+  EXPECT_EQ(retour.nGetType(), 0x0110);
+  cl.PurgeEtVide(nullptr);
+  retour.__SetType(0);
+  texte.__SetType(0);
+  s.Vide();
+
+  // A table of dynamic values is copied deeply.
+  CAny tab[2];
+  tab[0].__SetType(8);
+  CSLevel t, t2;
+  t.CopieTableauValeur(STTabAny{tab, 2});
+  t2.Copie(&t);
+  EXPECT_NE(t2.pGetPointeur(), t.pGetPointeur());
+  EXPECT_EQ(t2.nGetCompte(), 2);
+  t.PurgeEtVide(nullptr);
+  t2.PurgeEtVide(nullptr);
+}
+
+TEST_F(VMstackTest, PopsEndOnlyOwnedSlots) {
+  CVM vm(4);
+  auto* pst = new STObjetFaux();
+  CSLevel* p = vm.pclEmpileNiveau();
+  p->SetTypeSimple(135, false);
+  p->SetPointeur(pst);
+  CSLevel* q = vm.pclEmpileNiveau();
+  Chaine(*q, L"x");
+  EXPECT_TRUE(vm.bDepileNiveau(2));
+  EXPECT_EQ(pst->nRef, 1);  // an enumeration value is not counted
+  EXPECT_EQ(m_alloc.nBlocsVivants(), 0);
+  EXPECT_TRUE(vm.bDepileNiveau(0));
+  delete pst;
+  for (int i = 0; i < 4; ++i) ASSERT_NE(vm.pclEmpileNiveau(), nullptr);
+  EXPECT_EQ(vm.pclEmpileNiveau(), nullptr);
+}
+
+}  // namespace
+}  // namespace vj

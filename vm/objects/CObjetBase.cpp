@@ -1,0 +1,74 @@
+#include "vm/objects/CObjetBase.h"
+
+#include <atomic>
+
+#include "vm/types/CompteMT.h"
+
+namespace vj {
+
+// ---- CObjetAddRefRelease ------------------------------------------------------------
+
+CObjetAddRefRelease::~CObjetAddRefRelease() = default;
+
+void CObjetAddRefRelease::vAddRef() { nAjouteCompteMT(m_nRef); }
+
+void CObjetAddRefRelease::vRelease() {
+  if (nRetireCompteMT(m_nRef) == 0) delete this;
+}
+
+i32 CObjetAddRefRelease::nGetCompteur() const noexcept {
+  return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_relaxed);
+}
+
+// ---- CKLVariable --------------------------------------------------------------------------
+
+void CKLVariable::vAddRef() noexcept { std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed); }
+
+void CKLVariable::vRelease() noexcept {
+  if (m_bProprietaire && m_pclObjet != nullptr) {
+    // The view's own reference on the object goes with its first release.
+    m_bProprietaire = false;
+    m_pclObjet->vRelease();
+  }
+  if (std::atomic_ref<i32>(m_nRef).fetch_sub(1, std::memory_order_acq_rel) <= 1) delete this;
+}
+
+i32 CKLVariable::nGetCompteur() const noexcept {
+  return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_relaxed);
+}
+
+// ---- CObjetBase -------------------------------------------------------------------------------
+
+CKLVariable* CObjetBase::vpclGetKLVariable(CVM* pclVM) {
+  if (m_pclKLVariable == nullptr) {
+    CVM* pclLie = vpclGetVM();
+    m_pclKLVariable = new CKLVariable(this, pclLie != nullptr ? pclLie : pclVM, 1);
+  }
+  vAddRef();
+  return m_pclKLVariable;
+}
+
+CKLVariable* CObjetBase::vpclGetKLVariableAutonome(CVM* pclVM) { return new CKLVariable(this, pclVM, 0); }
+
+void CObjetBase::_CoupeLien() {
+  CKLVariable* pcl = m_pclKLVariable;
+  if (pcl == nullptr) return;
+  m_pclKLVariable = nullptr;
+  const bool bRendObjet = pcl->bProprietaire() && pcl->pclGetObjet() == this;
+  pcl->_SetProprietaire(false);
+  pcl->_CoupeObjet();
+  pcl->vRelease();  // the object's reference on the view
+  if (bRendObjet) vRelease();
+}
+
+CObjetBase::~CObjetBase() {
+  // The object is going: its view must not give back a reference any more.
+  if (m_pclKLVariable != nullptr) {
+    m_pclKLVariable->_SetProprietaire(false);
+    m_pclKLVariable->_CoupeObjet();
+    m_pclKLVariable->vRelease();
+    m_pclKLVariable = nullptr;
+  }
+}
+
+}  // namespace vj

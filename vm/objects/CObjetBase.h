@@ -1,0 +1,51 @@
+// CObjetAddRefRelease: a value object with its own reference count (1 at
+// creation, held by the creator); the release that brings it to exactly 0
+// deletes the object, any other value (negative ones included) does
+// nothing more. Counts change atomically while several language threads
+// run (CompteMT.h).
+//
+// CObjetBase adds the view that components receive of the value
+// (CKLVariable): made on first request and kept; it holds one reference on
+// the object until it is cut off (_CoupeLien, or the object's end).
+#pragma once
+
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CKLVariable.h"
+
+namespace vj {
+
+class CObjetAddRefRelease : public CGeneriqueObjet {
+ public:
+  void vAddRef() override;
+  void vRelease() override;
+  i32 nGetCompteur() const noexcept;
+
+ protected:
+  CObjetAddRefRelease() = default;
+  CObjetAddRefRelease(const CObjetAddRefRelease&) : CGeneriqueObjet() {}
+  ~CObjetAddRefRelease() override;
+
+ private:
+  i32 m_nRef = 1;
+};
+
+class CObjetBase : public CObjetAddRefRelease {
+ public:
+  // The kept view, made on first request, bound to the object's machine (or
+  // the given one); each call adds one reference to the object.
+  CKLVariable* vpclGetKLVariable(CVM* pclVM) override;
+  // A view the object does not keep, count 0, bound to the given machine;
+  // the object's count does not change.
+  CKLVariable* vpclGetKLVariableAutonome(CVM* pclVM) override;
+  // Cuts the kept view off: it no longer reaches the object.
+  void _CoupeLien();
+
+ protected:
+  CObjetBase() = default;
+  ~CObjetBase() override;
+
+ private:
+  CKLVariable* m_pclKLVariable = nullptr;
+};
+
+}  // namespace vj

@@ -1,0 +1,90 @@
+// The answers of the services when no home is installed.
+#include "vm/types/CServicesValeur.h"
+
+namespace vj {
+
+namespace {
+CServicesValeur gclServicesAbsents;
+}  // namespace
+
+CServicesValeur* gpclServicesValeur = &gclServicesAbsents;
+
+CServicesValeur::~CServicesValeur() = default;
+
+void CServicesValeur::vAjouteReference(u16, void*) {}
+void CServicesValeur::vLibereReference(u16, void*, CVM*) {}
+void CServicesValeur::vAjouteReferenceInstance(void*) {}
+void CServicesValeur::vLibereReferenceInstance(void*, ISourceAssociation*, CVM*) {}
+int CServicesValeur::veGetEtatInstance(void*) { return 0x02; }
+
+void* CServicesValeur::vpCreeDescriptionQB(u16, CVM*, CXError*) { return nullptr; }
+void* CServicesValeur::vpCreeDescriptionConnexion(const wchar_t*, CVM*, CXError*) { return nullptr; }
+bool CServicesValeur::vbFermeSourceDeDonnees(const wchar_t*, CVM*) { return false; }
+bool CServicesValeur::vbAttributPresent(const CListeAttributCommun*, int) { return false; }
+void* CServicesValeur::vpCreeProcedure(bool) { return nullptr; }
+CVJUnknown* CServicesValeur::vpclCreePolice() { return nullptr; }
+void CServicesValeur::vCopiePolice(CVJUnknown*, const CVJUnknown*) {}
+void* CServicesValeur::vpCreeAssociatif(const CBaseTypeStructure*, CXError*) { return nullptr; }
+const CBaseTypeStructure* CServicesValeur::vpclGetDescriptionAssociatif(void*) { return nullptr; }
+void* CServicesValeur::vpCreeConteneur(const CTypeCommun&, CVM*, CXError*) { return nullptr; }
+void* CServicesValeur::vpCreeTableauAutomatique(const CTypeCommun&, const CListeAttributCommun*, CVM*, CXError*) {
+  return nullptr;
+}
+
+void* CServicesValeur::vpCreeObjetDINO(const CBaseTypeStructure*, const CListeAttributCommun*, CVM*, CXError*) {
+  return nullptr;
+}
+bool CServicesValeur::vbObjetDINOValide(void*) { return false; }
+const CBaseTypeStructure* CServicesValeur::vpclGetClasseDINO(void*) { return nullptr; }
+bool CServicesValeur::vbCopieObjetDINO(void*, void*, CVM*, CXError*) { return false; }
+bool CServicesValeur::vbRAZObjetDINO(void*, CVM*, CXError*) { return false; }
+
+bool CServicesValeur::vbInitTableauFixe(unsigned char*, const CTypeCommun&, const wchar_t*, CVM*, CXError*) {
+  return false;
+}
+void CServicesValeur::vTermTableauFixe(unsigned char*, const CTypeCommun&, CVM*) {}
+bool CServicesValeur::vbCopieTableauFixe(unsigned char*, unsigned char*, const CTypeCommun&, const wchar_t*, CVM*,
+                                         CXError*) {
+  return false;
+}
+bool CServicesValeur::vbInitStructure(unsigned char*, const CTypeCommun&, const wchar_t*, CVM*, CXError*) {
+  return false;
+}
+void CServicesValeur::vTermStructure(unsigned char*, const CTypeCommun&, bool, CVM*) {}
+bool CServicesValeur::vbCopieStructure(unsigned char*, unsigned char*, const CTypeCommun&, ISourceAssociation*, CVM*,
+                                       CXError*) {
+  return false;
+}
+
+bool CServicesValeur::vbInitInstance(unsigned char*, const CTypeCommun&, bool, const wchar_t*,
+                                     const CListeAttributCommun*, ISourceAssociation*, CVM*, CXError*) {
+  return false;
+}
+bool CServicesValeur::vbInitReferenceInstance(unsigned char*, const CTypeCommun&, const CListeAttributCommun*, CVM*,
+                                              CXError*) {
+  return true;  // a null reference
+}
+bool CServicesValeur::vbCopieInstance(unsigned char*, unsigned char*, CVM*, CXError*) { return false; }
+bool CServicesValeur::vbReferenceInstance(unsigned char*, const unsigned char*, const CTypeCommun&,
+                                          ISourceAssociation*, bool, CVM*, CXError*) {
+  return false;
+}
+
+int CServicesValeur::veValideAcces(u16, void*, unsigned int, CVM*, CXError*) { return 1; }
+void CServicesValeur::vFinAcces(u16, void*) {}
+bool CServicesValeur::vbCopieSurAffectation(const CTypeCommun&) { return false; }
+bool CServicesValeur::vbCopieTableau(void*, void*, const wchar_t*, CVM*, CXError*) { return false; }
+bool CServicesValeur::vbRAZTableau(void*, CVM*, CXError*) { return false; }
+int CServicesValeur::vnGetNbElementTableau(void*) { return 0; }
+bool CServicesValeur::vbCopieAssociatif(void*, void*, const wchar_t*, CVM*, CXError*) { return false; }
+void CServicesValeur::vSupprimeToutAssociatif(void*, CVM*) {}
+bool CServicesValeur::vbCopieConteneur(void*, void*, CVM*, CXError*) { return false; }
+int CServicesValeur::vnGetGenreConteneur(void*) { return 0; }
+const CTypeCommun* CServicesValeur::vpclGetTypeElementTableau(void*) { return nullptr; }
+
+bool CServicesValeur::vbValide(u16, void*) { return false; }
+bool CServicesValeur::vbCombinaisonAvecOption(void*) { return false; }
+void CServicesValeur::vAffecteValeurDefautEnumeration(const void*, unsigned char*) {}
+bool CServicesValeur::vbLibereTableauPorteur(CAny&, CVM*) { return false; }
+
+}  // namespace vj

@@ -1,0 +1,160 @@
+// CServicesValeur: what typed memory (CMemoireKL) and stack slots (CSLevel)
+// ask of the value kinds that live above them and that they hold by
+// pointer: arrays, associative arrays and containers, class instances and
+// structures, native (component) objects, dynamic structures, procedures,
+// fonts, combinations, controls, enumerations, and the database
+// descriptions and data sources of the machine's context.
+//
+// Those homes sit above the types' layer, so the calls go through this one
+// object: the machine installs the services of the homes that are built
+// (gpclServicesValeur) when it starts. Every answer of this base class is
+// the one for a home that is not there: references are left alone, nothing
+// is created (false / null), nothing is valid, copies fail. Objects are
+// passed as the pointers that memory and slots hold; the masked type word
+// of the value tells which home an object belongs to.
+//
+// Calls come from the thread that uses the value; the homes count their
+// references as their own rules say (atomically while several language
+// threads run).
+#pragma once
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CAny;
+class CBaseTypeStructure;
+class CListeAttributCommun;
+class CSLevel;
+class CTypeCommun;
+class CVJUnknown;
+class CVM;
+class CXError;
+class ISourceAssociation;
+
+class CServicesValeur {
+ public:
+  virtual ~CServicesValeur();
+
+  // ---- References on the objects held by pointer, by the value's masked
+  // type word (0x1022 / 4130 arrays, 0x1024 / 4132 dynamic structures, 53-55
+  // and 70 database descriptions, 57 control interfaces, 61 procedures, 62
+  // associative arrays, 89 owned objects, 109 native-object accessors, 111 /
+  // 4207 native objects, 113 containers, 125 tables of strings, 136
+  // combinations, 138 controls, 144 counted objects).
+  virtual void vAjouteReference(u16 wType, void* pObjet);
+  virtual void vLibereReference(u16 wType, void* pObjet, CVM* pclVM);
+  // Class instances: both counts of the instance; the release goes through
+  // the holder (none allowed).
+  virtual void vAjouteReferenceInstance(void* pInstance);
+  virtual void vLibereReferenceInstance(void* pInstance, ISourceAssociation* piSource, CVM* pclVM);
+  // The state flags of an instance (0x02 its destructor has finished, 0x04
+  // an error instance); 0x02 here.
+  virtual int veGetEtatInstance(void* pInstance);
+
+  // ---- Objects a declaration asks for (one reference held by the caller;
+  // null on failure with the error filled).
+  // A data-file (53), item (54) or link (55) description of the engine.
+  virtual void* vpCreeDescriptionQB(u16 wType, CVM* pclVM, CXError* pclErreur);
+  // The connection description the machine's database context makes for a
+  // name (70).
+  virtual void* vpCreeDescriptionConnexion(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // Closes the data source (query) of that name in the machine's database
+  // context; false when there is no context.
+  virtual bool vbFermeSourceDeDonnees(const wchar_t* pszNom, CVM* pclVM);
+  // Whether a declaration's attribute list holds an attribute (36: the
+  // variable or procedure has its own critical section).
+  virtual bool vbAttributPresent(const CListeAttributCommun* pclAttributs, int nAttribut);
+  // A procedure value (61), thread-safe when asked.
+  virtual void* vpCreeProcedure(bool bThreadSafe);
+  // A default font description (65), with count 0; the values of one font
+  // into another.
+  virtual CVJUnknown* vpclCreePolice();
+  virtual void vCopiePolice(CVJUnknown* pclDestination, const CVJUnknown* pclSource);
+  // An associative array of a description (62); the description of one.
+  virtual void* vpCreeAssociatif(const CBaseTypeStructure* pclDescription, CXError* pclErreur);
+  virtual const CBaseTypeStructure* vpclGetDescriptionAssociatif(void* pAssociatif);
+  // A queue, stack or list for the container type (113).
+  virtual void* vpCreeConteneur(const CTypeCommun& clType, CVM* pclVM, CXError* pclErreur);
+  // The automatic dynamic array of an array type (4130).
+  virtual void* vpCreeTableauAutomatique(const CTypeCommun& clType, const CListeAttributCommun* pclAttributs,
+                                         CVM* pclVM, CXError* pclErreur);
+
+  // ---- Native objects (111, 4207): the machine allocates, copies and resets
+  // them; the class of a valid one.
+  virtual void* vpCreeObjetDINO(const CBaseTypeStructure* pclClasse, const CListeAttributCommun* pclAttributs,
+                                CVM* pclVM, CXError* pclErreur);
+  virtual bool vbObjetDINOValide(void* pObjet);
+  virtual const CBaseTypeStructure* vpclGetClasseDINO(void* pObjet);
+  virtual bool vbCopieObjetDINO(void* pDestination, void* pSource, CVM* pclVM, CXError* pclErreur);
+  virtual bool vbRAZObjetDINO(void* pObjet, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Values held inline: fixed arrays (34) and structures (35, 36).
+  virtual bool vbInitTableauFixe(unsigned char* pby, const CTypeCommun& clType, const wchar_t* pszNom, CVM* pclVM,
+                                 CXError* pclErreur);
+  virtual void vTermTableauFixe(unsigned char* pby, const CTypeCommun& clType, CVM* pclVM);
+  virtual bool vbCopieTableauFixe(unsigned char* pbyDestination, unsigned char* pbySource, const CTypeCommun& clType,
+                                  const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  virtual bool vbInitStructure(unsigned char* pby, const CTypeCommun& clType, const wchar_t* pszNom, CVM* pclVM,
+                               CXError* pclErreur);
+  // 35: the members are ended; 36 (bStatique): the static structure is
+  // released (its shared entry removed, members ended).
+  virtual void vTermStructure(unsigned char* pby, const CTypeCommun& clType, bool bStatique, CVM* pclVM);
+  virtual bool vbCopieStructure(unsigned char* pbyDestination, unsigned char* pbySource, const CTypeCommun& clType,
+                                ISourceAssociation* piSource, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Class instances held in memory (37: the instance; 4133, 16421: a
+  // reference), three words: instance, class manipulator, flags.
+  virtual bool vbInitInstance(unsigned char* pby, const CTypeCommun& clType, bool bCree, const wchar_t* pszNom,
+                              const CListeAttributCommun* pclAttributs, ISourceAssociation* piSource, CVM* pclVM,
+                              CXError* pclErreur);
+  virtual bool vbInitReferenceInstance(unsigned char* pby, const CTypeCommun& clType,
+                                       const CListeAttributCommun* pclAttributs, CVM* pclVM, CXError* pclErreur);
+  virtual bool vbCopieInstance(unsigned char* pbyDestination, unsigned char* pbySource, CVM* pclVM,
+                               CXError* pclErreur);
+  // Stores the source's instance reference: with the declared class (and the
+  // holder, compatibility checked) or untyped; the previous one released.
+  virtual bool vbReferenceInstance(unsigned char* pbyDestination, const unsigned char* pbySource,
+                                   const CTypeCommun& clType, ISourceAssociation* piSource, bool bAvecType,
+                                   CVM* pclVM, CXError* pclErreur);
+
+  // ---- Arrays (4130), associative arrays (62), containers (113).
+  // Validates an object for use and enters its section (access bits: 0x01
+  // report errors, 0x02 write); 0 granted (leave with vFinAcces), otherwise
+  // refused with the error filled as asked.
+  virtual int veValideAcces(u16 wType, void* pObjet, unsigned int nAcces, CVM* pclVM, CXError* pclErreur);
+  virtual void vFinAcces(u16 wType, void* pObjet);
+  // The array's description asks for a copy on assignment (else arrays are
+  // shared).
+  virtual bool vbCopieSurAffectation(const CTypeCommun& clType);
+  virtual bool vbCopieTableau(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
+                              CXError* pclErreur);
+  virtual bool vbRAZTableau(void* pTableau, CVM* pclVM, CXError* pclErreur);
+  virtual int vnGetNbElementTableau(void* pTableau);
+  virtual bool vbCopieAssociatif(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
+                                 CXError* pclErreur);
+  virtual void vSupprimeToutAssociatif(void* pAssociatif, CVM* pclVM);
+  virtual bool vbCopieConteneur(void* pDestination, void* pSource, CVM* pclVM, CXError* pclErreur);
+  // The kind of a container object (0 unknown) / the element type of an
+  // array object (null unknown), for the names of types.
+  virtual int vnGetGenreConteneur(void* pConteneur);
+  virtual const CTypeCommun* vpclGetTypeElementTableau(void* pTableau);
+
+  // ---- Null tests and defaults.
+  // Whether a dynamic structure (4132), a procedure value (61) or a control
+  // (138) is usable.
+  virtual bool vbValide(u16 wType, void* pObjet);
+  // Whether a combination value has an option set.
+  virtual bool vbCombinaisonAvecOption(void* pCombinaison);
+  // An enumeration's default value into 8-byte memory (none: nothing).
+  virtual void vAffecteValeurDefautEnumeration(const void* pEnumeration, unsigned char* pby);
+  // For a dynamic value about to be emptied: when it carries a dynamic
+  // array (kind 50), detaches and releases that array with the machine and
+  // answers true.
+  virtual bool vbLibereTableauPorteur(CAny& clValeur, CVM* pclVM);
+};
+
+// The services installed (never null: the base answers when nothing else is).
+extern CServicesValeur* gpclServicesValeur;
+
+}  // namespace vj

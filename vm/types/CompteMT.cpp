@@ -1,0 +1,7 @@
+#include "vm/types/CompteMT.h"
+
+namespace vj {
+
+signed char gbMTEnCours = 0;
+
+}  // namespace vj

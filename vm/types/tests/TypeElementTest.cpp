@@ -1,0 +1,296 @@
+// Serialised type elements: the known bytes of each form, the round trips,
+// the options that widen or narrow types, and damaged input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeTypes.h"
+#include "tests/support/Octets.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/types/TypeElement.h"
+
+namespace vj {
+namespace {
+
+using test::CFakeClasse;
+using test::CFakeDescription;
+using test::CFakeGestType;
+using test::Hex;
+using test::nDescriptionsVivantes;
+
+class TypeElementTest : public test::CTestAllocateurCompte {
+ protected:
+  void TearDown() override {
+    m_gest.~CFakeGestType();
+    new (&m_gest) CFakeGestType();
+    EXPECT_EQ(nDescriptionsVivantes(), 0);
+    CTestAllocateurCompte::TearDown();
+  }
+
+  std::string Ecrit(const CTypeCommun& cl, unsigned int nOptions = 0, const CBaseTypeStructure* pclEcrite = nullptr) {
+    CVJBufferMark b;
+    cl.SerialiseTypeElement(b, nOptions, &m_gest, pclEcrite);
+    return Hex(b.pGetBuffer(), b.dwGetSize());
+  }
+  // Reads one element from the bytes; the cursor's final place in *pnFin.
+  bool bLit(const std::string& sOctets, CTypeCommun& cl, unsigned int nOptions = 0,
+            CBaseTypeStructure* pclLue = nullptr, u64* pnFin = nullptr) {
+    CVJBufferMark b;
+    b.SetAll(sOctets.data(), sOctets.size());
+    const bool bOk = cl.bDeserialiseTypeElement(b, nOptions, &m_gest, pclLue);
+    if (pnFin != nullptr) *pnFin = b.dwGetOffset();
+    return bOk;
+  }
+  static std::string Octets(std::initializer_list<int> l) {
+    std::string s;
+    for (int n : l) s += static_cast<char>(n);
+    return s;
+  }
+
+  CFakeGestType m_gest;
+};
+
+TEST_F(TypeElementTest, KnownBytesOfSimpleElements) {
+  struct {
+    CTypeCommun cl;
+    const char* pszOctets;
+  } cas[] = {
+      {CTypeCommun(16, 20), "4F 00 14 00 00 00"}, {CTypeCommun(16, 0), "10 00"},
+      {CTypeCommun(19, 7), "4E 00 07 00 00 00"},  {CTypeCommun(28, 3), "4D 00 03 00 00 00"},
+      {CTypeCommun(13, 0x2606), "0D 00 06 26 00 00"}, {CTypeCommun(22, 9), "16 00 09 00 00 00"},
+      {CTypeCommun(8), "08 00"},                  {CTypeCommun(0x0108), "08 01"},
+      {CTypeCommun(61), "3D 00 08 00 00 00 01 00 00 00"},
+      {CTypeCommun(37), "25 00 00"},              {CTypeCommun(135), "87 00 FF FF FF FF"},
+      // Complex types that link no description, and 133, write the placeholder word.
+      {CTypeCommun(34), "32 00"},  {CTypeCommun(36), "32 00"},   {CTypeCommun(62), "32 00"},
+      {CTypeCommun(113), "32 00"}, {CTypeCommun(0x1022), "32 00"}, {CTypeCommun(0x1024), "32 00"},
+      {CTypeCommun(35), "32 00"},  {CTypeCommun(111), "32 00"},  {CTypeCommun(133), "32 00"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(Ecrit(c.cl), c.pszOctets) << "type " << c.cl.wGetType();
+}
+
+TEST_F(TypeElementTest, FixedWideStringRoundTrip) {
+  CTypeCommun cl;
+  u64 nFin = 0;
+  ASSERT_TRUE(bLit(Octets({0x4F, 0, 0x14, 0, 0, 0}), cl, 0, nullptr, &nFin));
+  EXPECT_EQ(cl.wGetType(), 16);
+  EXPECT_EQ(cl.dwGetExtra(), 20u);
+  EXPECT_EQ(nFin, 6u);
+}
+
+TEST_F(TypeElementTest, OptionsWidenAndNarrow) {
+  struct {
+    std::string sOctets;
+    unsigned int nOptions;
+    int nPlateforme;
+    u16 wAttendu;
+    u32 dwExtra;
+  } cas[] = {
+      {Octets({19, 0}), 0x100, 0, 16, 0},          {Octets({19, 0}), 0, 0, 19, 0},
+      {Octets({19, 0}), 0x80, 3, 16, 0},           {Octets({19, 0}), 0x80, 2, 19, 0},
+      {Octets({78, 0, 5, 0, 0, 0}), 0x100, 0, 16, 5}, {Octets({78, 0, 5, 0, 0, 0}), 0, 0, 19, 5},
+      {Octets({78, 0, 5, 0, 0, 0}), 0x80, 1, 16, 5},  {Octets({77, 0, 9, 0, 0, 0}), 0, 0, 28, 9},
+      {Octets({17, 0}), 0x100, 0, 81, 0},          {Octets({128, 0}), 0x100, 0, 24, 0},
+      {Octets({129, 0}), 0x100, 0, 25, 0},         {Octets({134, 0}), 0x100, 0, 20, 0},
+      {Octets({24, 0}), 0x200, 0, 128, 0},         {Octets({25, 0}), 0x200, 0, 129, 0},
+      {Octets({20, 0}), 0x200, 0, 134, 0},         {Octets({20, 0}), 0x100, 0, 20, 0},
+  };
+  for (const auto& c : cas) {
+    m_gest.m_nPlateforme = c.nPlateforme;
+    CTypeCommun cl;
+    ASSERT_TRUE(bLit(c.sOctets, cl, c.nOptions)) << Hex(c.sOctets.data(), c.sOctets.size());
+    EXPECT_EQ(cl.wGetType(), c.wAttendu) << Hex(c.sOctets.data(), c.sOctets.size()) << " options " << c.nOptions;
+    EXPECT_EQ(cl.dwGetExtra(), c.dwExtra);
+  }
+}
+
+TEST_F(TypeElementTest, MemberOfItsOwnDynamicStructure) {
+  auto* pclStructure = new CFakeClasse(L"Noeud");
+  CTypeCommun clStructure(0x1024);
+  clStructure.SetTypeStructure(pclStructure);
+  EXPECT_EQ(Ecrit(clStructure, 0, pclStructure), "24 11");
+
+  CTypeCommun clMembre;
+  ASSERT_TRUE(bLit(Octets({0x24, 0x11}), clMembre, 0, pclStructure));
+  EXPECT_EQ(clMembre.wGetType(), 0x1024);
+  EXPECT_EQ(clMembre.pclGetTypeStructure(), pclStructure);
+  EXPECT_EQ(pclStructure->nGetCompteur(), 2);
+  CTypeCommun clSans;
+  EXPECT_FALSE(bLit(Octets({0x24, 0x11}), clSans));  // no structure being read
+}
+
+TEST_F(TypeElementTest, DescriptionsInSimpleAndExtendedForms) {
+  // A dynamic array in simple form: its word, then its description.
+  auto* pclTableau = new CFakeDescription(0x0A0B0C0D);
+  CTypeCommun clTableau(0x1022);
+  clTableau.SetTypeStructure(pclTableau);
+  EXPECT_EQ(Ecrit(clTableau), "22 10 0D 0C 0B 0A");
+  CTypeCommun clLu;
+  ASSERT_TRUE(bLit(Octets({0x22, 0x10, 0x0D, 0x0C, 0x0B, 0x0A}), clLu));
+  EXPECT_TRUE(CTypeCommun::s_bIdentique(clLu, clTableau));
+  EXPECT_EQ(m_gest.m_tabTableauxDynamiques.back(), 1);
+
+  // Extended form: 87, then a section {L, word, description}.
+  pclTableau->m_bEtendu = true;
+  EXPECT_EQ(Ecrit(clTableau), "57 00 0A 00 00 00 22 10 0D 0C 0B 0A");
+  CTypeCommun clEtendu;
+  u64 nFin = 0;
+  ASSERT_TRUE(bLit(Octets({0x57, 0, 0x0A, 0, 0, 0, 0x22, 0x10, 0x0D, 0x0C, 0x0B, 0x0A, 0x99}), clEtendu, 0, nullptr,
+                   &nFin));
+  EXPECT_EQ(clEtendu.wGetType(), 0x1022);
+  EXPECT_EQ(static_cast<CFakeDescription*>(clEtendu.pclGetTypeStructure())->m_nLongueurEtendue, 4u);
+  EXPECT_EQ(nFin, 12u);
+
+  // A structure, then a class by its name.
+  auto* pclClient = m_gest.pclAjouteClasse(L"Client");
+  CTypeCommun clInstance(37);
+  clInstance.SetTypeStructure(pclClient);
+  CVJBufferMark b;
+  clInstance.SerialiseTypeElement(b, 0, &m_gest, nullptr);
+  b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CTypeCommun clInstanceLue;
+  ASSERT_TRUE(clInstanceLue.bDeserialiseTypeElement(b, 0, &m_gest, nullptr));
+  EXPECT_EQ(clInstanceLue.pclGetTypeStructure(), pclClient);
+  EXPECT_EQ(pclClient->nGetCompteur(), 3);  // the manager, the written and the read descriptors
+
+  // A native class by its full type identifier.
+  auto* pclNatif = m_gest.pclAjouteNatif(L"+:007:3:QB:Fichier");
+  CTypeCommun clNatif(111);
+  clNatif.SetTypeStructure(pclNatif);
+  CVJBufferMark bn;
+  clNatif.SerialiseTypeElement(bn, 0, &m_gest, nullptr);
+  bn.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CTypeCommun clNatifLu;
+  ASSERT_TRUE(clNatifLu.bDeserialiseTypeElement(bn, 0, &m_gest, nullptr));
+  EXPECT_EQ(clNatifLu.pclGetTypeStructure(), pclNatif);
+}
+
+TEST_F(TypeElementTest, EnumerationsAndUnknownWords) {
+  CTypeCommun cl;
+  ASSERT_TRUE(bLit(Octets({135, 0, 0xFF, 0xFF, 0xFF, 0xFF}), cl));
+  EXPECT_EQ(cl.wGetType(), 135);
+  EXPECT_EQ(cl.pGetExtra(), nullptr);
+  CTypeCommun cl2;
+  EXPECT_FALSE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl2));  // number 4 unknown
+  static int nEnum = 0;
+  auto* pclEnum = reinterpret_cast<CEnumerationCombinaisonExec*>(&nEnum);
+  m_gest.m_tabEnumerations[4] = pclEnum;
+  CTypeCommun cl3;
+  ASSERT_TRUE(bLit(Octets({136, 0, 4, 0, 0, 0}), cl3));
+  EXPECT_EQ(cl3.pGetExtra(), pclEnum);
+  EXPECT_EQ(Ecrit(cl3), "88 00 04 00 00 00");
+  EXPECT_EQ(Ecrit(cl3, 0x10), "88 00 04 00 00 00");
+
+  // Words the reader does not know go to the type manager.
+  for (int w : {15, 29, 30, 33, 47, 200}) {
+    CTypeCommun clInconnu;
+    EXPECT_FALSE(bLit(Octets({w, 0}), clInconnu)) << w;
+    EXPECT_EQ(m_gest.m_tabInconnus.back(), w);
+  }
+  CTypeCommun cl47;
+  EXPECT_TRUE(bLit(Octets({47, 0}), cl47, 0x04));
+  m_gest.m_bAccepteInconnu = true;
+  CTypeCommun cl133;
+  EXPECT_TRUE(bLit(Octets({133, 0}), cl133));
+  // 72 without option 1: its name is skipped; with option 2 it has none.
+  CTypeCommun clNet;
+  u64 nFin = 0;
+  EXPECT_TRUE(bLit(Octets({72, 0, 0, 8, 0}), clNet, 0, nullptr, &nFin));
+  EXPECT_EQ(nFin, 3u);
+  EXPECT_TRUE(bLit(Octets({72, 0, 0, 8, 0}), clNet, 0x02, nullptr, &nFin));
+  EXPECT_EQ(nFin, 2u);
+}
+
+TEST_F(TypeElementTest, DamagedElements) {
+  const std::string cas[] = {
+      Octets({}),
+      Octets({8}),
+      Octets({0x4F, 0, 0x14, 0}),                     // count cut short
+      Octets({13, 0, 1}),
+      Octets({0x3D, 0, 3, 0, 0, 0}),                 // a section shorter than its own field
+      Octets({0x3D, 0, 0x20, 0, 0, 0, 1, 0, 0, 0}),  // a section past the buffer
+      Octets({0x57, 0, 5, 0, 0, 0, 0x22}),           // extended: no room for its word
+      Octets({0x57, 0, 6, 0, 0, 0, 8, 0}),           // extended: a word it does not take
+      Octets({0x25, 0}),                              // a class name cut short
+      Octets({0x25, 0, 0}),                           // an unknown class
+      Octets({111, 0, 0}),                            // an unknown native class
+      Octets({0x22, 0x10, 1, 2}),                     // a description cut short
+  };
+  for (const std::string& s : cas) {
+    CTypeCommun cl;
+    EXPECT_FALSE(bLit(s, cl)) << Hex(s.data(), s.size());
+    cl.Init();
+  }
+  m_gest.m_bEchecCreation = true;
+  CTypeCommun cl;
+  EXPECT_FALSE(bLit(Octets({0x22, 0x10, 1, 2, 3, 4}), cl));
+}
+
+TEST_F(TypeElementTest, ResultForm) {
+  CTypeMultiple m;
+  m.Prepare(2);
+  m.clGetElement(0) = CTypeCommun(8);
+  m.clGetElement(1) = CTypeCommun(16, 20);
+  CVJBufferMark b;
+  m.SerialiseMultiple(b, 0, &m_gest, nullptr);
+  EXPECT_EQ(Hex(b.pGetBuffer(), b.dwGetSize()),
+            "16 00 00 00 01 00 00 00 8B 00 02 00 00 00 08 00 4F 00 14 00 00 00");
+  b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CTypeMultiple lu;
+  ASSERT_TRUE(lu.bDeserialiseMultiple(b, 0, &m_gest, nullptr));
+  EXPECT_TRUE(CTypeMultiple::s_bIdentique(lu, m));
+
+  // A single head: trailing bytes of the section are skipped.
+  const std::string sUnique = Octets({0x0C, 0, 0, 0, 1, 0, 0, 0, 8, 0, 0xAA, 0xBB, 0x77});
+  CVJBufferMark bu;
+  bu.SetAll(sUnique.data(), sUnique.size());
+  CTypeMultiple u;
+  ASSERT_TRUE(u.bDeserialiseMultiple(bu, 0, &m_gest, nullptr));
+  EXPECT_EQ(u.clGetTete().wGetType(), 8);
+  EXPECT_EQ(bu.dwGetOffset(), 12u);
+
+  // A count larger than the section can hold is refused at the section's end.
+  const std::string sCompte = Octets({0x10, 0, 0, 0, 1, 0, 0, 0, 0x8B, 0, 0xFF, 0xFF, 0xFF, 0x7F, 8, 0, 0x55});
+  CVJBufferMark bc;
+  bc.SetAll(sCompte.data(), sCompte.size());
+  CTypeMultiple c;
+  EXPECT_FALSE(c.bDeserialiseMultiple(bc, 0, &m_gest, nullptr));
+  EXPECT_EQ(bc.dwGetOffset(), 16u);
+
+  // A 139 without a fixed count writes and reads 0 elements.
+  CTypeMultiple sans;
+  sans.clGetTete() = CTypeCommun(139);
+  CVJBufferMark bs;
+  sans.SerialiseMultiple(bs, 0, &m_gest, nullptr);
+  bs.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CTypeMultiple sansLu;
+  ASSERT_TRUE(sansLu.bDeserialiseMultiple(bs, 0, &m_gest, nullptr));
+  EXPECT_EQ(sansLu.nGetNbElement(), 0);
+  EXPECT_EQ(bs.dwGetOffset(), bs.dwGetSize());
+
+  // Unique form: one element.
+  CVJBufferMark b1;
+  CTypeCommun(12).SerialiseTypeElement(b1, 0, &m_gest, nullptr);
+  b1.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  ASSERT_TRUE(lu.bDeserialiseUnique(b1, 0, &m_gest, nullptr));
+  EXPECT_FALSE(lu.bAListe());
+  EXPECT_EQ(lu.clGetTete().wGetType(), 12);
+}
+
+TEST_F(TypeElementTest, DescriptionTypeWritesStructuresOnly) {
+  auto* pcl = new CFakeClasse(L"AB");
+  CTypeCommun cl(36);
+  cl.SetTypeStructure(pcl);
+  CVJBufferMark b;
+  cl.SerialiseDescriptionType(b, 0, &m_gest);
+  EXPECT_EQ(Hex(b.pGetBuffer(), 2), "24 00");
+  EXPECT_GT(b.dwGetSize(), 2u);
+  CVJBufferMark b2;
+  CTypeCommun(16, 20).SerialiseDescriptionType(b2, 0, &m_gest);
+  EXPECT_EQ(Hex(b2.pGetBuffer(), b2.dwGetSize()), "10 00");
+}
+
+}  // namespace
+}  // namespace vj
