@@ -1,6 +1,8 @@
 #include "vm/Source/CVM.h"
 
 #include "util/platform/WinTime.h"
+#include "util/strings/CListeLangue.h"
+#include "vm/types/CAlphabet.h"
 #include "util/values/CDateTimeBase.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
@@ -25,7 +27,20 @@ CVM::CVM(int nNiveaux)
       m_tabPile(new CSLevel[static_cast<std::size_t>(nNiveaux > 0 ? nNiveaux : 1)]),
       m_nNiveaux(nNiveaux > 0 ? nNiveaux : 1) {}
 
-CVM::~CVM() { bDepileNiveau(m_nSommet); }
+CVM::~CVM() {
+  bDepileNiveau(m_nSommet);
+  if (m_pclContexteAlphabet != nullptr) m_pclContexteAlphabet->vRelease();
+}
+
+void CVM::ChangeNationContexte(eLANGUE eLangue, const CAlphabet* pclAlphabet) {
+  if (m_pclContexteAlphabet != nullptr) m_pclContexteAlphabet->vRelease();
+  m_pclContexteAlphabet = new CContexteAlphabet(eLangue);
+  if (pclAlphabet != nullptr) {
+    m_pclContexteAlphabet->SetAlphabet(*pclAlphabet);
+  } else {
+    m_pclContexteAlphabet->SetAlphabet(CListeLangue::s_nLangueToCharSet(eLangue), CListeLangue::s_LCIDLangue(eLangue));
+  }
+}
 
 CSLevel* CVM::pclEmpileNiveau() {
   if (m_nSommet >= m_nNiveaux) return nullptr;

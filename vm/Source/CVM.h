@@ -11,12 +11,15 @@
 #include <memory>
 
 #include "include/IVMExterne.h"
+#include "include/eLANGUE.h"
 #include "include/IVMFactory.h"
 #include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CAlphabet;
+class CContexteAlphabet;
 class CDateTimeBase;
 class CSLevel;
 
@@ -66,11 +69,20 @@ class CVM : public IVMExterne {
   // The local clock's date-time.
   static void s_InitDateHeureHorloge(CDateTimeBase& clDateHeure);
 
+  // ---- The machine's alphabet: releases the current context, makes one for
+  // the language and gives it the alphabet given, or else the language's own
+  // character set and locale identifier. Kept until replaced or the
+  // machine's end.
+  void ChangeNationContexte(eLANGUE eLangue, const CAlphabet* pclAlphabet);
+  // The alphabet context; null until one is made.
+  CContexteAlphabet* pclGetContexteAlphabet() const { return m_pclContexteAlphabet; }
+
  private:
   CXError m_clErreur;
   std::unique_ptr<CSLevel[]> m_tabPile;
   int m_nNiveaux;
   int m_nSommet = 0;
+  CContexteAlphabet* m_pclContexteAlphabet = nullptr;  // one reference held
 };
 
 // Fills an internal error of the machine: user error 0 with the place of the
