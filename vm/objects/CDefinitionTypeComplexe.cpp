@@ -2,12 +2,6 @@
 
 namespace vj {
 
-i32 CObjetCollectionNom::nRelease() noexcept {
-  const i32 n = m_nRef.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (n == 0) delete this;
-  return n;
-}
-
 ICDefinitionType::ICDefinitionType() {
   for (CObjetCollectionNom*& pcl : m_apclCollection) pcl = new CObjetCollectionNom();
 }

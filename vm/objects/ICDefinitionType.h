@@ -4,18 +4,9 @@
 // named collections, one each for members, properties, methods and bases;
 // the operations that each kind of type gives are pure here, the others
 // answer null by default.
-//
-// CObjetCollectionNom: one such collection, a growable array of pointers to
-// the description objects of a type's members (growth step 20, shrink
-// threshold 30) with its own reference count: 1 at creation, the
-// definition's, given back when the definition goes; every holder that
-// receives it from a definition takes one more. Counts change atomically.
 #pragma once
 
-#include <atomic>
-
-#include "util/containers/CTTableau.h"
-#include "util/platform/VJTypes.h"
+#include "vm/objects/CObjetCollectionNom.h"
 
 namespace vj {
 
@@ -24,31 +15,6 @@ class CClasseDINOExec;
 class CEnumerationExec;
 class CCombinaisonExec;
 class IObjetBase;
-
-class CObjetCollectionNom {
- public:
-  static constexpr int kPAS = 20;
-  static constexpr int kSEUIL = 30;
-
-  CObjetCollectionNom() = default;
-  CObjetCollectionNom(const CObjetCollectionNom&) = delete;
-  CObjetCollectionNom& operator=(const CObjetCollectionNom&) = delete;
-
-  i32 nAddRef() noexcept { return m_nRef.fetch_add(1, std::memory_order_relaxed) + 1; }
-  // The release that reaches 0 deletes the collection.
-  i32 nRelease() noexcept;
-  i32 nGetCompteur() const noexcept { return m_nRef.load(std::memory_order_acquire); }
-
-  // The descriptions it lists (not owned here).
-  CTTableauPtr<IObjetBase>& clGetElements() noexcept { return m_tabElements; }
-  const CTTableauPtr<IObjetBase>& clGetElements() const noexcept { return m_tabElements; }
-
- private:
-  ~CObjetCollectionNom() = default;
-
-  std::atomic<i32> m_nRef{1};
-  CTTableauPtr<IObjetBase> m_tabElements{kPAS, kSEUIL};
-};
 
 class ICDefinitionType {
  public:
