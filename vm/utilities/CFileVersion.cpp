@@ -17,10 +17,14 @@ namespace vj {
 
 namespace {
 
-// The marks are put together when used, so that the only whole copy of them
-// in a library is its own block: the scan of a library never stops at the
-// text of its own search.
-std::string sMarque(const char* pszFin) { return std::string("VersionInfoMark") + pszFin; }
+// The marks are put together at run time, so that the only whole copy of
+// them in a library is its own block: the scan of a library never stops at
+// the text of its own search.
+const std::string& sMarque(bool bDebut) {
+  static const std::string sDebut = std::string("VersionInfoMark") + "Start";
+  static const std::string sFin = std::string("VersionInfoMark") + "End";
+  return bDebut ? sDebut : sFin;
+}
 
 // A read-only mapping of a whole file, released on every path.
 class CProjection {
@@ -68,33 +72,40 @@ const unsigned char* CFileVersion::_memstr(const unsigned char* pby, int n, cons
   return static_cast<const unsigned char*>(::memmem(pby, static_cast<std::size_t>(n), pszMotif, nMotif));
 }
 
-bool CFileVersion::bLoad(const wchar_t* pszChemin) {
-  return _bLoad(pszChemin, sMarque("Start").c_str(), sMarque("End").c_str());
-}
+const char* CFileVersion::s_pszMarqueDebut() { return sMarque(true).c_str(); }
+const char* CFileVersion::s_pszMarqueFin() { return sMarque(false).c_str(); }
+
+bool CFileVersion::bLoad(const wchar_t* pszChemin) { return _bLoad(pszChemin, s_pszMarqueDebut(), s_pszMarqueFin()); }
 
 bool CFileVersion::_bLoad(const wchar_t* pszChemin, const char* pszMarqueDebut, const char* pszMarqueFin) {
   __Libere();
-  if (pszMarqueDebut == nullptr || pszMarqueFin == nullptr) return false;
   const CProjection cl(pszChemin);
   if (cl.m_p == nullptr) return false;
-  const unsigned char* const pFin = cl.m_p + cl.m_n;
+  return _bLoadOctets(cl.m_p, cl.m_n, pszMarqueDebut, pszMarqueFin);
+}
+
+bool CFileVersion::_bLoadOctets(const unsigned char* pby, std::size_t n, const char* pszMarqueDebut,
+                                const char* pszMarqueFin) {
+  __Libere();
+  if (pby == nullptr || pszMarqueDebut == nullptr || pszMarqueFin == nullptr || n > 0x7FFFFFFFu) return false;
+  const unsigned char* const pFin = pby + n;
   const std::size_t nDebut = std::strlen(pszMarqueDebut) + 1;  // the mark and its zero byte
-  const unsigned char* pRecherche = cl.m_p;
+  const unsigned char* pRecherche = pby;
   for (;;) {
     const unsigned char* pMarque = _memstr(pRecherche, static_cast<int>(pFin - pRecherche), pszMarqueDebut);
     if (pMarque == nullptr || static_cast<std::size_t>(pFin - pMarque) < nDebut) return false;
     const unsigned char* pBloc = pMarque + nDebut;
     const unsigned char* pFinBloc = _memstr(pBloc, static_cast<int>(pFin - pBloc), pszMarqueFin);
     if (pFinBloc == nullptr) return false;
-    const std::size_t n = static_cast<std::size_t>(pFinBloc - pBloc);
-    if (n < kTAILLE_MINIMALE) {
+    const std::size_t nBloc = static_cast<std::size_t>(pFinBloc - pBloc);
+    if (nBloc < kTAILLE_MINIMALE) {
       pRecherche = pBloc;
       continue;
     }
-    m_pbyData = static_cast<unsigned char*>(std::malloc(n));
+    m_pbyData = static_cast<unsigned char*>(std::malloc(nBloc));
     if (m_pbyData == nullptr) return false;
-    std::memcpy(m_pbyData, pBloc, n);
-    m_nTaille = static_cast<u32>(n);
+    std::memcpy(m_pbyData, pBloc, nBloc);
+    m_nTaille = static_cast<u32>(nBloc);
     return true;
   }
 }

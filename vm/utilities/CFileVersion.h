@@ -21,6 +21,8 @@
 // not taken. No error object: every member answers false. One object per use.
 #pragma once
 
+#include <cstddef>
+
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
@@ -39,6 +41,12 @@ class CFileVersion {
   // true when a block was found and copied.
   bool bLoad(const wchar_t* pszChemin);
   bool _bLoad(const wchar_t* pszChemin, const char* pszMarqueDebut, const char* pszMarqueFin);
+  // The same search over bytes already in memory (a copy made earlier is
+  // released first).
+  bool _bLoadOctets(const unsigned char* pby, std::size_t n, const char* pszMarqueDebut, const char* pszMarqueFin);
+  // The marks of this system's blocks.
+  static const char* s_pszMarqueDebut();
+  static const char* s_pszMarqueFin();
 
   // The value of a key: its address inside the copy and its byte length
   // without the terminator. REQUIRES: a key is given.
