@@ -13,7 +13,7 @@
 // Locale objects: eight preset locales of LCID 1036, one per combination of
 // the three comparison options (index: 1 ignore case, 2 ignore accents, 4
 // ignore punctuation), made by InitInfoLocale and shared by every thread
-// (the Unicode library's collators compare from several threads at once);
+// without the mutex (a comparison only reads the ICU collator behind one);
 // and, for the current LCID, a pool of free objects and a table of the
 // objects lent out, so that each comparison of the current LCID has an
 // object of its own.
