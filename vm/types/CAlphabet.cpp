@@ -38,6 +38,12 @@ CContexteAlphabet::~CContexteAlphabet() {
 
 void CContexteAlphabet::SetAlphabet(const CAlphabet& cl) {
   m_clAlphabet = cl;
+  // The context's locale objects come from the Unicode library's manager,
+  // which the process-wide locale information received.
+  const CInfoLocale* pclProcessus = dynamic_cast<const CInfoLocale*>(CInformationDLL::ms_piInfoLocale);
+  if (pclProcessus != nullptr && pclProcessus != this && piGetUnicodeManager() == nullptr) {
+    SetUnicodeManager(pclProcessus->piGetUnicodeManager());
+  }
   vSetCurrentLocale(cl.nGetCharset(), cl.nGetLangID());
   InitInfoLocale();
 }
@@ -113,7 +119,7 @@ int CManagerAlphabet::vnMapString(unsigned int nFlags, wchar_t* pDest, unsigned 
   return __piGetLocale()->vnMapString(nFlags, pDest, nSize, pSrc, nSrc);
 }
 unsigned int CManagerAlphabet::vnGetSafeCurrentLCID() { return __piGetLocale()->vnGetSafeCurrentLCID(); }
-eLANGUE CManagerAlphabet::veGetLangueFromISO(const wchar_t* pszISO, eLANGUE (&tabLangue)[16], int& nCount) {
+IInfoLocale::eResultatISO CManagerAlphabet::veGetLangueFromISO(const wchar_t* pszISO, eLANGUE (&tabLangue)[16], int& nCount) {
   return __piGetLocale()->veGetLangueFromISO(pszISO, tabLangue, nCount);
 }
 const wchar_t* CManagerAlphabet::vpszGetLocaleSysteme(eLANGUE eLangue) {

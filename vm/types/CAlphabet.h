@@ -63,7 +63,8 @@ class CContexteAlphabet : public CInfoLocale, public IContexteAlphabet {
   explicit CContexteAlphabet(eLANGUE eLangue);
 
   // Stores the alphabet, selects it (vSetCurrentLocale) and rebuilds the
-  // locale tables.
+  // locale tables, with the Unicode manager of the process-wide locale
+  // information when it has one.
   void SetAlphabet(const CAlphabet& cl);
   // The same, a missing primary language derived as CAlphabet::Modifie does.
   void SetAlphabet(int nCharset, unsigned int nLangID);
@@ -115,7 +116,7 @@ class CManagerAlphabet final : public IInfoLocale {
   int vnMapString(unsigned int nFlags, wchar_t* pDest, unsigned long nSize, const wchar_t* pSrc,
                   long nSrc) override;
   unsigned int vnGetSafeCurrentLCID() override;
-  eLANGUE veGetLangueFromISO(const wchar_t* pszISO, eLANGUE (&tabLangue)[16], int& nCount) override;
+  eResultatISO veGetLangueFromISO(const wchar_t* pszISO, eLANGUE (&tabLangue)[16], int& nCount) override;
   const wchar_t* vpszGetLocaleSysteme(eLANGUE eLangue) override;
 };
 

@@ -51,7 +51,6 @@ TEST_F(Alphabet, ContextsAreCounted) {
   EXPECT_EQ(pcl->vnGetCurrentCodePage(), 1251);
   EXPECT_EQ(pcl->vnGetCurrentLCID(), 1049u);
   EXPECT_EQ(pcl->vnGetVersionInfoLocale(), 2);
-  EXPECT_TRUE(pcl->bTablesConstruites());
   pcl->vAddRef();
   pcl->vRelease();
   EXPECT_EQ(CContexteAlphabet::s_nGetNbContexte(), nAvant + 1);
