@@ -30,22 +30,6 @@ namespace {
 
 constexpr int kLIEU_OPERATEUR = 155;  // the operators are not there
 
-// The kinds that take no context element from the main machine's list.
-bool bSansContexteAReclamer(int eType) {
-  switch (eType) {
-    case TYPEVM_PROJET:
-    case TYPEVM_THREAD:
-    case TYPEVM_THREAD_EXTERNE:
-    case TYPEVM_CONTEXTE_SECONDAIRE:
-    case TYPEVM_THREAD_QB:
-    case 14:
-    case TYPEVM_TACHE_PARALLELE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The kinds that take the embedding host's pending callback.
 bool bPrendCallbackExterne(int eType) {
   return eType == 1 || eType == 2 || eType == 4 || eType == 8 || eType == 11;
@@ -120,13 +104,14 @@ CVM::CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThrea
     if (ms_pclPremier != nullptr) ms_pclPremier->m_pclVMPrecedente = this;
     ms_pclPremier = this;
   }
-  // 4. The global variables' names; the context element, claimed from the
-  // main machine's unclaimed ones for the kinds that take one there.
+  // 4. The global variables' names; the context element, taken out of the
+  // main machine's unclaimed ones. Every kind takes it out when it is there:
+  // the machine deletes its element, and one left in the list (a component's
+  // machine of kind 14 made on a new element of the project) would be
+  // deleted twice.
   m_clGestVar.InitHashTable();
   m_pclContexteElement = pclContexte;
-  if (pclContexte != nullptr && !bSansContexteAReclamer(eType) && gpclMainVM != nullptr) {
-    gpclMainVM->UtiliseContexte(pclContexte);
-  }
+  if (pclContexte != nullptr && gpclMainVM != nullptr) gpclMainVM->UtiliseContexte(pclContexte);
   // 5.
   m_nMarqueValide.store(kMARQUE_VALIDE, std::memory_order_release);
   m_pclGestVar = &m_clGestVar;

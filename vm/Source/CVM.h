@@ -493,6 +493,11 @@ class CVM : public IVM,
   void vSetContexteAlphabet(IContexteAlphabet* piContexte);
   IContexteAlphabet* vpiGetContexteAlphabet();
   void TermineKL(ETermineKL eMode);
+  // One more machine uses this machine's own global variables (a parallel
+  // task when it is prepared); each ends its use with TermineVariable.
+  void AjouteUtilisateurGestVar() { m_nNbUtilisateurGestVar.fetch_add(1, std::memory_order_relaxed); }
+  // One user less; the last one ends the class instances of the variables,
+  // then the manager.
   void TermineVariable(CVM* pclVM);
   bool bLibereVariable(CGestVar* pclGestVar);
   void FinInitialisation();
