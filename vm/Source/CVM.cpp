@@ -115,8 +115,6 @@ CVM::CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThrea
   // 5.
   m_nMarqueValide.store(kMARQUE_VALIDE, std::memory_order_release);
   m_pclGestVar = &m_clGestVar;
-  ms_nTailleContexteLocal = sizeof(STContexteLocalVM);
-  ms_nTailleContexte = sizeof(STContexteVM);
   // 6. The three machines, each held by a reference; kind 2 keeps no third.
   m_pclVMParent = pclParent;
   if (pclParent != nullptr) pclParent->AddRef();

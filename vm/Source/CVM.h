@@ -192,8 +192,11 @@ class CVM : public IVM,
 
   // ---- Process-wide state.
   static inline int ms_nNbNiveauPile = 1066;      // slots of a machine's stack
-  static inline std::size_t ms_nTailleContexteLocal = 0;  // bytes of the local context
-  static inline std::size_t ms_nTailleContexte = 0;       // bytes of the context
+  // Bytes of the local context and of the context (fixed for the process:
+  // constants rather than values every constructor writes, so that machines
+  // made at once on several threads do not race on them).
+  static constexpr std::size_t ms_nTailleContexteLocal = sizeof(STContexteLocalVM);
+  static constexpr std::size_t ms_nTailleContexte = sizeof(STContexteVM);
   static inline CVM* ms_pclPremier = nullptr;     // head of the process-wide list
   static inline std::recursive_mutex ms_stSectionCritique;  // guards that list
   static inline std::atomic<CThread*> ms_pclThreadEnSectionCritique{nullptr};

@@ -68,8 +68,6 @@ TEST_F(CVMTest, TheProjectsMachine) {
   EXPECT_TRUE(vm->clGetGestVarPropre().bHashTable());
   EXPECT_EQ(vm->nGetOptionVM(), CVM::kOPTIONVM_PROFILER);
   EXPECT_EQ(vm->pGetTabInst(), gpTabInst_17_N);
-  EXPECT_EQ(CVM::ms_nTailleContexteLocal, sizeof(STContexteLocalVM));
-  EXPECT_EQ(CVM::ms_nTailleContexte, sizeof(STContexteVM));
   EXPECT_TRUE(bDansListeProcessus(vm.pcl()));
   EXPECT_EQ(CVM::ms_pclPremier, vm.pcl());
 }
