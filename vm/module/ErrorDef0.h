@@ -9,17 +9,21 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 29;
+inline constexpr std::size_t kNB_ERRORDEF0 = 33;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
-// The numbers the value model records.
+// The numbers the value model and the machine record.
 enum eERREUR_VM : unsigned int {
   ERR_INTERNE_VM = 0,
+  ERR_VM_CODE_TROP_RECENT_NOMME = 1007,  // code newer than the machine, with the two library names
   ERR_VM_DECREMENTE = 1013,            // the object can be neither read nor written back (decrement)
   ERR_VM_INCREMENTE = 1014,            // the same for an increment
   ERR_VM_CONVERSION = 1019,            // invalid conversion (type names, place)
   ERR_VM_CONVERSION_1021 = 1021,
+  ERR_VM_CONTEXTE_QB = 1023,           // the machine cannot have a database context
+  ERR_VM_CODE_TROP_RECENT = 1050,      // code or data newer than the machine
   ERR_VM_NON_CONVERTIBLE = 1053,
+  ERR_VM_LIMITE_EXECUTION = 1058,      // too many nested runs, value or native stack exhausted
   ERR_VM_MEMBRE = 1068,
   ERR_VM_PROPRIETE = 1056,
   ERR_VM_TEST_NULL = 1098,             // a type without a null test

@@ -3,7 +3,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CodePages.h"
 #include "util/strings/InfoLocaleDefaut.h"
-#include "vm/Source/CThread.h"
+#include "vm/startup/CThread.h"
 #include "vm/Source/CVM.h"
 
 namespace vj {
@@ -64,8 +64,8 @@ void CContexteAlphabet::vRelease() {
 IInfoLocale* CManagerAlphabet::__piGetLocale() {
   if (CContexteAlphabet::s_nGetNbContexte() > 0) {
     if (const CThread* pclThread = CThread::s_pclGetThreadCourant()) {
-      if (const CVM* pclVM = pclThread->pclGetVM()) {
-        if (CContexteAlphabet* pcl = pclVM->pclGetContexteAlphabet()) return pcl;
+      if (const CVM* pclVM = pclThread->m_pclVMCourante) {
+        if (CContexteAlphabet* pcl = pclVM->pclGetContexteNation()) return pcl;
       }
     }
   }

@@ -13,6 +13,7 @@
 
 #include <atomic>
 
+#include "include/IContexteAlphabet.h"
 #include "include/IInfoLocale.h"
 #include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
@@ -41,16 +42,6 @@ class CAlphabet {
  private:
   i32 m_nCharset = kCHARSET_SANS;
   u32 m_nLangID = 0;
-};
-
-class IContexteAlphabet {
- public:
-  virtual int vnGetVersionIContexteAlphabet() = 0;
-  virtual void vAddRef() = 0;
-  virtual void vRelease() = 0;
-
- protected:
-  ~IContexteAlphabet() = default;
 };
 
 // The locale information of one machine's alphabet. Count 1 at creation;

@@ -8,9 +8,10 @@
 
 #include <thread>
 
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeInfoLocale.h"
-#include "vm/Source/CThread.h"
 #include "vm/Source/CVM.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 namespace {
@@ -73,34 +74,37 @@ TEST_F(Alphabet, WithoutAnyContextTheProcessLocaleAnswers) {
 
 TEST_F(Alphabet, EachThreadReachesItsMachinesContext) {
   m_clProcessus.vSetCurrentLocale(0, 1036);
-  CVM clRusse;
+  test::CEnvironnementVM env;
+  test::CVMTenue clRusse(env.pclCreeProjet());
   CAlphabet clAlphabet(204, 0x0419);
-  clRusse.ChangeNationContexte(LANGUE_RUSSE, &clAlphabet);
-  CVM clSansContexte;
-  CVM clGrec;
-  clGrec.ChangeNationContexte(LANGUE_GREC, nullptr);  // the language's own set and LCID
-  EXPECT_EQ(clGrec.pclGetContexteAlphabet()->vnGetCurrentCharset(), 161);
-  EXPECT_EQ(clGrec.pclGetContexteAlphabet()->vnGetCurrentLCID(), 0x0408u);
+  clRusse->ChangeNationContexte(LANGUE_RUSSE, &clAlphabet);
+  test::CVMTenue clSansContexte(env.pclCreeProjet());
+  test::CVMTenue clGrec(env.pclCreeProjet());
+  clGrec->ChangeNationContexte(LANGUE_GREC, nullptr);  // the language's own set and LCID
+  EXPECT_EQ(clGrec->pclGetContexteNation()->vnGetCurrentCharset(), 161);
+  EXPECT_EQ(clGrec->pclGetContexteNation()->vnGetCurrentLCID(), 0x0408u);
 
   struct Cas {
     CVM* pclVM;
     int nCharset;
   };
-  const Cas cas[] = {{&clRusse, 204}, {&clSansContexte, 0}, {&clGrec, 161}, {nullptr, 0}};
+  const Cas cas[] = {{clRusse.pcl(), 204}, {clSansContexte.pcl(), 0}, {clGrec.pcl(), 161}, {nullptr, 0}};
   for (const Cas& c : cas) {
     int nCharset = -1;
     std::thread([&] {
-      CThread clThread(c.pclVM);
+      CThread clThread;
+      clThread.m_pclVMCourante = c.pclVM;
       if (c.pclVM != nullptr) CThread::s_SetThreadCourant(&clThread);
       nCharset = m_clManager.vnGetCurrentCharset();
       CThread::s_SetThreadCourant(nullptr);
     }).join();
     EXPECT_EQ(nCharset, c.nCharset);
   }
-  EXPECT_EQ(m_clManager.vnGetCurrentCharset(), 0);  // this thread runs no machine
+  // This thread's machine (the environment's main thread runs none) has no context.
+  EXPECT_EQ(m_clManager.vnGetCurrentCharset(), 0);
 
   const int n = CContexteAlphabet::s_nGetNbContexte();
-  clRusse.ChangeNationContexte(LANGUE_RUSSE, nullptr);  // the previous context released
+  clRusse->ChangeNationContexte(LANGUE_RUSSE, nullptr);  // the previous context released
   EXPECT_EQ(CContexteAlphabet::s_nGetNbContexte(), n);
 }
 
