@@ -1,10 +1,10 @@
 // IInfoLocale: the locale information of the running application.
 //
-// Implemented by the virtual machine; every library reaches it through
-// CInformationDLL::ms_piInfoLocale, null until the machine starts the
-// library. The string library's comparisons, case mappings and sort keys and
-// the conversions of the current code page go through it. Slot order is the
-// machine's: keep it.
+// Implemented by the virtual machine (CInfoLocale, version 2); every library
+// reaches it through CInformationDLL::ms_piInfoLocale, null until the
+// machine starts the library. The string library's comparisons, case
+// mappings and sort keys and the conversions of the current code page go
+// through it. Slot order is the machine's: keep it.
 //
 // Comparison flags: 1 ignore case, 2 ignore accents, 4 ignore punctuation,
 // symbols and white space, 0x20000000 by the locale's sort weights,
@@ -21,6 +21,14 @@ namespace vj {
 
 class IInfoLocale {
  public:
+  // The answers of veGetLangueFromISO.
+  enum eResultatISO : int {
+    ISO_INCONNU = 0,          // not a known code, or not of the shape "xx" or "xx-yy"
+    ISO_CODE = 1,             // "xx" known; or "xx-yy" known while "xx" alone is not
+    ISO_CODE_ET_LANGUE = 2,   // "xx-yy" and its "xx" both known
+    ISO_LANGUE_SEULE = 3,     // "xx-yy" unknown, its "xx" known
+  };
+
   // Sets the current Windows character set and LCID; the code page follows
   // from the character set.
   virtual void vSetCurrentLocale(int nCharset, unsigned int nLCID) = 0;
@@ -46,7 +54,9 @@ class IInfoLocale {
   virtual int vnMapString(unsigned int nFlags, char* pDest, unsigned long nSize, const char* pSrc, long nSrc) = 0;
   virtual int vnMapString(unsigned int nFlags, wchar_t* pDest, unsigned long nSize, const wchar_t* pSrc, long nSrc) = 0;
   virtual unsigned int vnGetSafeCurrentLCID() = 0;
-  virtual eLANGUE veGetLangueFromISO(const wchar_t* pszISO, eLANGUE (&tabLangue)[16], int& nCount) = 0;
+  // The languages of an ISO code, "pt" or "fr-CA" (case ignored), added to
+  // tabLangue without repeats; nCount is their number.
+  virtual eResultatISO veGetLangueFromISO(const wchar_t* pszISO, eLANGUE (&tabLangue)[16], int& nCount) = 0;
   virtual const wchar_t* vpszGetLocaleSysteme(eLANGUE eLangue) = 0;
   virtual ~IInfoLocale() = default;
 };

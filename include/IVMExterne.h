@@ -10,7 +10,15 @@
 
 namespace vj {
 
+class CSLevel;
+
 class IVMExterne {
+ public:
+  // A slot of its own outside the machine's stack, empty; the caller gives
+  // it back with LibereNiveauPileTemporaire, which ends what it holds.
+  virtual CSLevel* pclCreeNiveauPileTemporaire() = 0;
+  virtual void LibereNiveauPileTemporaire(CSLevel* pclNiveau) = 0;
+
  protected:
   ~IVMExterne() = default;
 };

@@ -1,7 +1,9 @@
 // Reads any bytes as a project element file: the typed header, the save
 // counter, the version chain, a version header and its directory, then every
-// part whole and in each language, its sizes and positions and its language
-// directory. The file is a lent block of exactly the input's size, so a read
+// part whole and in each language (exact, negative, with the preferred-
+// language fallback), its sizes and positions and its language directory,
+// then the sub-elements: names bounded by their field, data read whole
+// inside the file, and each opened as an element file of its own. The file is a lent block of exactly the input's size, so a read
 // past its end is caught. Refusals are the library's errors, nothing else.
 //
 // Byte 0 chooses the version to open (low 2 bits) and whether the reader
@@ -10,10 +12,14 @@
 #include <cstdint>
 #include <vector>
 
+#include <cwchar>
+
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/files/CEltProjetFile.h"
 #include "util/files/CMemoryStream.h"
+#include "util/strings/CTString.h"
 
 using namespace vj;
 
@@ -79,6 +85,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
       delete[] pEntrees;
     }
     (void)cl.bPartieVJL(i);
+    // The machine's readers, with the fallback and the negative choices.
+    for (int nLangue : {6, 7, 35, -3, 99}) {
+      CSimpleBuffer clPartie;
+      i64 o = 0;
+      u32 n = 0;
+      const bool bLue = cl.bGetPartie(i, &clPartie, nLangue, nullptr, CEltProjetFile::LANGUE_PREFEREE_TABLE);
+      if (cl._bGetOffsetTailleMulti(i, nLangue, &o, &n, nullptr, CEltProjetFile::LANGUE_PREFEREE_TABLE) && bLue) {
+        if (n != clPartie.nGetSize() || o < 0 || static_cast<u64>(o) + n > bloc.size()) __builtin_trap();
+      }
+    }
+  }
+  // Sub-elements: a name never longer than its field, data read whole and
+  // inside the file.
+  const u32 nSousElts = cl.dwGetNbSousElt() < 16 ? cl.dwGetNbSousElt() : 16;
+  for (u32 i = 0; i < nSousElts; ++i) {
+    CTString clNom;
+    if (!cl.bGetNomSousElt(i, &clNom) || std::wcslen(clNom.pszGet()) > 260) __builtin_trap();
+    CVJBuffer clDonnees;
+    if (cl.bGetSousElt(i, &clDonnees)) {
+      const i64 o = cl._oGetOffsetSousElt(i);
+      if (o < 0 || static_cast<u64>(o) + clDonnees.dwGetSize() > bloc.size()) __builtin_trap();
+    }
+    CEltProjetFile* pclInterne = nullptr;
+    if (cl.bGetSousEltProjetFile(i, &pclInterne) && pclInterne != nullptr) {
+      CSimpleBuffer clPartie;
+      (void)pclInterne->bGetPartie(0, &clPartie, 1, nullptr, CEltProjetFile::LANGUE_PREFEREE_TABLE);
+      delete pclInterne;
+    }
   }
   (void)cl.nType2Partie(3);
   try {

@@ -3,9 +3,11 @@
 // whose members are a shared wide string (offset 0) and a 32-bit integer
 // (offset 8), a database context that copies itself, a serialiser that
 // keeps one holder per instance, a memory dump that records what is
-// declared, an interface object with a parent, an execution context with a
-// name, and a machine whose warnings, thread, context and interface object
-// are set by the test. Header-only: only the machine's tests use them.
+// declared, an interface object with a parent, and a machine whose warnings
+// and string mode are set by the test (its thread, execution context and
+// element object are the machine's own). The execution context with a name
+// is the scripted one of EnvironnementVM.h. Header-only: only the machine's
+// tests use them.
 //
 // Every fake object counts itself while alive, so tests show that
 // references balance.
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "include/IObjetAPCode.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/any/CAny.h"
@@ -23,11 +26,13 @@
 #include "util/strings/CXYString.h"
 #include "util/strings/STTabAny.h"
 #include "util/strings/StrBlock.h"
-#include "vm/Source/CContexteExecution.h"
-#include "vm/Source/CContexteQB.h"
 #include "vm/Source/CDumpMemoire.h"
+#include "vm/Source/CVM.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
 #include "vm/serialise/CSerialise.h"
 #include "vm/variables/CInstanceClasse.h"
 
@@ -227,31 +232,30 @@ class CFakeObjetAPCode : public IObjetAPCode {
   int m_nRef = 1;
 };
 
-class CFakeContexteExecution : public CContexteExecution {
+// A machine (a project's kind, with its own stack and context element)
+// whose warnings and string mode the test sets; the warnings it was given
+// are kept. Unlike the machines of the creation functions it lives in the
+// test's scope: it is not counted down to its end, and no other machine may
+// hold it.
+class CFakeMachineContexte : public CVM {
  public:
-  explicit CFakeContexteExecution(const wchar_t* pszNom) : m_sNom(pszNom) {}
-  virtual ~CFakeContexteExecution() = default;
-  const wchar_t* vpszGetNomLogiqueComplet() override { return m_sNom.c_str(); }
-  std::wstring m_sNom;
-};
+  CFakeMachineContexte() : CVM(nullptr, nullptr, nullptr, nullptr, TYPEVM_PROJET, new CContexteElement()) {
+    InitialisePileExecution();
+  }
+  ~CFakeMachineContexte() override = default;
 
-// A machine whose warnings, string mode, execution context and interface
-// object the test sets; the warnings it was given are kept.
-class CFakeMachineContexte : public CFakeMachine {
- public:
+  // The execution context the machine runs in (through its context element).
+  void SetContexteExecution(CContexteExecution* pcl) { pGetContexteVM()->m_pclContexteExecution = pcl; }
+
   bool AppelMacro_bWarningAnomalie() override { return m_bWarning; }
   void SignaleWarningExecutionCodeCourant(CXError* pclErreur) override {
     m_tabWarnings.push_back(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0);
   }
   int vnGetModeChaine() override { return m_nModeChaine; }
-  CContexteExecution* vpclGetContexteExecution() override { return m_pclContexte; }
-  IObjetAPCode* vpiGetObjetAPCode() override { return m_piObjet; }
 
   bool m_bWarning = false;
   std::vector<unsigned int> m_tabWarnings;
   int m_nModeChaine = 0;
-  CContexteExecution* m_pclContexte = nullptr;
-  IObjetAPCode* m_piObjet = nullptr;
 };
 
 }  // namespace vj::test

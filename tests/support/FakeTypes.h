@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/classes/CKLCommunClass.h"
+#include "vm/types/CAssociatifCommun.h"
+#include "vm/types/CKLCommunArray.h"
 #include "vm/types/CBaseTypeStructure.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/types/IGestType.h"
@@ -184,6 +187,24 @@ class CFakeGestType : public IGestType {
   bool m_bAccepteInconnu = false;
   bool m_bEchecCreation = false;
   int m_nPlateforme = 0;
+};
+
+// An array description as the run-time array would be, written in the
+// simple form.
+class CFakeTableau : public CKLCommunArray {
+ public:
+  bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
+};
+
+// A type manager that makes the machine's real array and associative array
+// descriptions, with an error object of its own.
+class CGestTypeDescriptions : public CFakeGestType {
+ public:
+  CBaseTypeStructure* vpclCreeTableau(signed char) override { return new CFakeTableau(); }
+  CBaseTypeStructure* vpclCreeAssociatif() override { return new CAssociatifCommun(); }
+  CXError* vpclGetErreur() override { return &m_clErreur; }
+
+  CXError m_clErreur{static_cast<const _stMyModuleInfo*>(nullptr)};
 };
 
 }  // namespace vj::test

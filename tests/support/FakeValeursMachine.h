@@ -1,8 +1,8 @@
 // Fakes of what the machine's value model reaches above or beside it: the
 // value services (counted objects of every kind, with their validity and a
-// few answers), the value factory (decimals), a machine whose context has a
-// fixed date and time, and a value object whose push and assignment are
-// scripted. Header-only: only the machine's tests use them.
+// few answers), the value factory (decimals), a machine whose execution
+// context has a fixed date and time, and a value object whose push and
+// assignment are scripted. Header-only: only the machine's tests use them.
 //
 // Every fake object counts itself while alive, so tests show that
 // references balance.
@@ -17,6 +17,8 @@
 #include "util/buffers/CVJUnknown.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/objects/CObjetBase.h"
 #include "vm/types/CServicesValeur.h"
 #include "vm/types/CTypeCommun.h"
@@ -128,13 +130,35 @@ class CInstalleVMFactory {
   IVMFactory* m_piAncien;
 };
 
-// A machine whose context may fix the date and the time.
-class CFakeMachine : public CVM {
+// A machine whose execution context may fix the date and the time.
+class CFakeMachine {
  public:
-  const wchar_t* vpszGetDateFixe() override { return m_pszDate; }
-  const wchar_t* vpszGetHeureFixe() override { return m_pszHeure; }
+  CFakeMachine() {
+    auto* pclElement = new CContexteElement();
+    pclElement->m_pclContexteExecution = &m_clContexte;
+    m_pclVM = CVM::s_pclCreeVM_Projet(pclElement);
+  }
+  ~CFakeMachine() { m_pclVM->Release(); }
+  CFakeMachine(const CFakeMachine&) = delete;
+  CFakeMachine& operator=(const CFakeMachine&) = delete;
+
+  CVM* pclVM() const { return m_pclVM; }
+
   const wchar_t* m_pszDate = nullptr;
   const wchar_t* m_pszHeure = nullptr;
+
+ private:
+  class CContexte : public CContexteExecution {
+   public:
+    explicit CContexte(CFakeMachine* pcl) : m_pclMachine(pcl) {}
+    const wchar_t* vpszGetDateFixe() override { return m_pclMachine->m_pszDate; }
+    const wchar_t* vpszGetHeureFixe() override { return m_pclMachine->m_pszHeure; }
+
+   private:
+    CFakeMachine* m_pclMachine;
+  };
+  CContexte m_clContexte{this};
+  CVM* m_pclVM;
 };
 
 // A counted object of the image memo or font kind.

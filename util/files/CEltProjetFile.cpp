@@ -12,10 +12,14 @@
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
+#include "util/errors/SansException.h"
 #include "util/files/CDiskFile.h"
+#include "util/files/CXStreamOffset.h"
 #include "util/files/ErreurFichier.h"
 #include "util/platform/WinUtf8.h"
 #include "util/strings/CTString.h"
+#include "util/strings/CTStringPL.h"
+#include "util/strings/StringCompare.h"
 #include "util/strings/Windows1252.h"
 
 namespace vj {
@@ -29,7 +33,7 @@ constexpr u32 kV_LIEN = 0;
 constexpr u32 kV_LONGUEUR = 8;
 constexpr u32 kV_FORMAT = 12;
 constexpr u32 kV_REPERTOIRE = 16;
-constexpr u32 kV_RESERVE = 24;
+constexpr u32 kV_SOUS_ELEMENT = CEltProjetFile::kPOSITION_SOUS_ELEMENT;
 constexpr u32 kV_LECTEUR = 32;
 constexpr u32 kV_ECRIVAIN = 36;
 constexpr u32 kV_TEXTE = 46;
@@ -38,6 +42,10 @@ constexpr u32 kTAILLE_ENTREE_ENCODAGE = 8;
 constexpr u32 kTAILLE_ENTREE_LANGUE = 6;
 constexpr u32 kTAILLE_TETE_LANGUES = 6;  // u32 0, u16 m
 constexpr u32 kTAILLE_COPIE = 65536;
+
+struct LibereC {
+  void operator()(void* p) const { std::free(p); }
+};
 
 u32 nMajeure(u32 nVersion) { return nVersion >> 16; }
 u32 nMineure(u32 nVersion) { return nVersion & 0xFFFF; }
@@ -121,6 +129,10 @@ void CEltProjetFile::__LibereTables() {
   m_tabEncodage.shrink_to_fit();
   m_tabLangue.clear();
   m_tabLangue.shrink_to_fit();
+  __LibereSousElements();
+}
+
+void CEltProjetFile::__LibereSousElements() {
   std::free(m_pSousElement);
   m_pSousElement = nullptr;
   m_nNbSousElement = 0;
@@ -247,6 +259,7 @@ void CEltProjetFile::xReadHeader(i64* pnOffset) {
   }
   const int nVersion = m_nVersionDemandee == 0 ? nNombre : m_nVersionDemandee;
   xReadHeaderVersion(tabVersions[static_cast<std::size_t>(nVersion - 1)]);
+  m_nVersionDemandee = nVersion;  // the version actually opened
   *pnOffset = m_oPremiereVersion;
 }
 
@@ -260,7 +273,9 @@ void CEltProjetFile::xLectureOffsetVersion(i64 oPremiere, std::vector<i64>* pTab
     const u32 nLu = __nLit(o + kV_LIEN, &nLien, sizeof(nLien));
     if (nLu < sizeof(nLien)) __xErreurCourt(sizeof(nLien), nLu, true, kMSG_CHAINE_VERSIONS, __pszNom());
     if (nLien == 0) break;
-    // A link leading outside the file ends a damaged chain.
+    // A link leading outside the file ends a damaged chain. Links only lead
+    // forward (a distance that wraps around is too large), so the walk never
+    // visits a header twice and ends within the file.
     if (nLien >= static_cast<u64>(nTaille) || static_cast<u64>(o) + nLien >= static_cast<u64>(nTaille)) {
       __xErreurCourt(sizeof(nLien), 0, true, kMSG_CHAINE_VERSIONS, __pszNom());
     }
@@ -285,13 +300,13 @@ void CEltProjetFile::xReadHeaderVersion(i64 oPosition) {
     __xErreurEnteteVersion(szDebug);
   }
   u64 nPositionRepertoire = 0;
-  u64 nReserve = 0;
+  u64 nDistanceSousElt = 0;
   nLu = __nLit(oPosition + kV_REPERTOIRE, &nPositionRepertoire, 8);
   if (nLu < 8) {
     std::swprintf(szDebug, 128, L"##(CEltProjetFile)-Octet attendu=<%u>, octet lu=<%u>##", 8u, nLu);
     __xErreurEnteteVersion(szDebug);
   }
-  nLu = __nLit(oPosition + kV_RESERVE, &nReserve, 8);
+  nLu = __nLit(oPosition + kV_SOUS_ELEMENT, &nDistanceSousElt, 8);
   if (nLu < 8) {
     std::swprintf(szDebug, 128, L"##(CEltProjetFile)-Octet attendu=<%u>, octet lu=<%u>##", 8u, nLu);
     __xErreurEnteteVersion(szDebug);
@@ -360,6 +375,46 @@ void CEltProjetFile::xReadHeaderVersion(i64 oPosition) {
                   static_cast<u32>(nTailleTables), nLu);
     __xErreurEnteteVersion(szDebug);
   }
+  // The sub-element table, its entries inside the file before room is taken.
+  i64 oSousElement = 0;
+  u32 nSousElements = 0;
+  std::unique_ptr<stSOUSELT, LibereC> pSousElements;
+  if (nDistanceSousElt != 0) {
+    if (nDistanceSousElt > static_cast<u64>(INT64_MAX - oPosition)) {
+      std::swprintf(szDebug, 128, L"##(CEltProjetFile)-Octet attendu=<%u>, octet lu=<%u>##", kTAILLE_TETE_SOUSELT, 0u);
+      __xErreurEnteteVersion(szDebug);
+    }
+    oSousElement = oPosition + static_cast<i64>(nDistanceSousElt);
+    u32 anTete[2] = {};
+    nLu = oSousElement < nTailleFichier ? __nLit(oSousElement, anTete, sizeof(anTete)) : 0;
+    if (nLu < sizeof(anTete)) {
+      std::swprintf(szDebug, 128, L"##(CEltProjetFile)-Octet attendu=<%u>, octet lu=<%u>##", kTAILLE_TETE_SOUSELT, nLu);
+      __xErreurEnteteVersion(szDebug);
+    }
+    nSousElements = anTete[1];
+    if (nSousElements > 0) {
+      const u32 nEntree = s_dwTailleSousElt(nFormat);
+      const u64 nOctets = static_cast<u64>(nSousElements) * nEntree;
+      const i64 nReste = nTailleFichier - oSousElement - kTAILLE_TETE_SOUSELT;
+      if (nReste < 0 || nOctets > static_cast<u64>(nReste)) {
+        std::swprintf(szDebug, 128, L"##(CEltProjetFile)-Octet attendu=<%u>, octet lu=<%u>##",
+                      static_cast<u32>(nOctets), static_cast<u32>(nReste > 0 ? nReste : 0));
+        __xErreurEnteteVersion(szDebug);
+      }
+      CVJBuffer clEntrees(static_cast<unsigned long>(nOctets), 4096);
+      clEntrees.SetSize(static_cast<unsigned long>(nOctets));
+      nLu = __nLit(oSousElement + kTAILLE_TETE_SOUSELT, clEntrees.pGetBuffer(), static_cast<u32>(nOctets));
+      if (nLu < nOctets) {
+        std::swprintf(szDebug, 128, L"##(CEltProjetFile)-Octet attendu=<%u>, octet lu=<%u>##",
+                      static_cast<u32>(nOctets), nLu);
+        __xErreurEnteteVersion(szDebug);
+      }
+      pSousElements.reset(static_cast<stSOUSELT*>(std::calloc(nSousElements, sizeof(stSOUSELT))));
+      if (pSousElements == nullptr) throw std::bad_alloc();
+      clEntrees.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+      for (u32 i = 0; i < nSousElements; ++i) pSousElements.get()[i].Deserialise(clEntrees, nFormat);
+    }
+  }
   std::vector<STPartie> tabPartie(nParties);
   std::vector<STEncodage> tabEncodage(bEncodage ? nParties : 0);
   for (u32 i = 0; i < nParties; ++i) {
@@ -376,7 +431,10 @@ void CEltProjetFile::xReadHeaderVersion(i64 oPosition) {
   m_nLongueurEntete = nLongueur;
   m_nVersionFormat = nFormat;
   m_oRepertoire = oRepertoire;
-  m_nReserve = 0;
+  __LibereSousElements();
+  m_oSousElement = oSousElement;
+  m_pSousElement = pSousElements.release();
+  m_nNbSousElement = nSousElements;
   std::memcpy(m_awVersionEcrivain, awEcrivain, sizeof(awEcrivain));
   std::wmemcpy(m_szVersionTexte, szTexte, kTAILLE_TEXTE_VERSION);
   m_nNbPartie = nParties;
@@ -410,7 +468,9 @@ void CEltProjetFile::xWriteHeaderVersion(i64 oPosition) {
   m_nLongueurEntete = 13 * n + 53;
   m_nVersionFormat = m_nVersionSupportee;
   m_oRepertoire = oPosition + kPOSITION_REPERTOIRE;
-  m_nReserve = 0;
+  // A version header is written without sub-elements.
+  __LibereSousElements();
+  m_oSousElement = 0;
   std::memcpy(m_awVersionEcrivain, kVERSION_ECRIVAIN, sizeof(m_awVersionEcrivain));
   // The version text: the 10 characters after the stamp's 11-character prefix.
   std::wmemset(m_szVersionTexte, 0, kTAILLE_TEXTE_VERSION);
@@ -740,16 +800,34 @@ bool CEltProjetFile::__bLitRepertoireLangue(i64 oPartie, std::vector<stPARTIEMUL
   return true;
 }
 
-int CEltProjetFile::__nEntreeLangue(const std::vector<stPARTIEMULTILANGUE>& tab, int nLangue, u32* pnDecalage) {
+int CEltProjetFile::__nEntreeLangue(const std::vector<stPARTIEMULTILANGUE>& tab, int nLangue, ELangePreferee e,
+                                    u32* pnDecalage) {
   if (tab.empty()) return -1;
-  std::size_t k = 0;
-  if (nLangue > 0) {
-    for (std::size_t j = 0; j < tab.size(); ++j) {
-      if (tab[j].wLangue == nLangue) {
-        k = j;
-        break;
+  const std::size_t m = tab.size();
+  std::size_t k = 0;  // entry 0 unless a rule finds another
+  const auto nCherche = [&](int n) -> int {
+    for (std::size_t j = 0; j < m; ++j) {
+      if (tab[j].wLangue == n) return static_cast<int>(j);
+    }
+    return -1;
+  };
+  if (nLangue < 0) {
+    // The last of the first |L| - 1 entries.
+    const u64 nScan = static_cast<u64>(-static_cast<i64>(nLangue)) - 1;
+    if (nScan > 0) k = static_cast<std::size_t>(nScan < m ? nScan : m) - 1;
+  } else if (nLangue == 0) {
+    for (std::size_t j = 0; j < m; ++j) {
+      if (tab[j].wLangue == 0) k = j;
+    }
+  } else {
+    int j = nCherche(nLangue);
+    if (j < 0 && e == LANGUE_PREFEREE_TABLE && nLangue < kNB_LANGUES_PREFEREES) {
+      for (u32 nPrefere : geTabLanguePreferee[nLangue]) {
+        if (nPrefere == 0) break;
+        if ((j = nCherche(static_cast<int>(nPrefere))) >= 0) break;
       }
     }
+    if (j >= 0) k = static_cast<std::size_t>(j);
   }
   u64 nDecalage = 0;
   for (std::size_t j = 0; j < k; ++j) nDecalage += tab[j].nTaille;
@@ -759,11 +837,12 @@ int CEltProjetFile::__nEntreeLangue(const std::vector<stPARTIEMULTILANGUE>& tab,
 }
 
 // Where a part, or one language of it, lies; throws message 28239.
-void CEltProjetFile::__xLitPartie(int nPartie, int nLangue, int* pnLangueTrouvee, i64* po, u32* pn) {
+void CEltProjetFile::__xLitPartie(int nPartie, int nLangue, int* pnLangueTrouvee, ELangePreferee e,
+                                  bool bPartieEntiere, i64* po, u32* pn) {
   i64 oPartie = 0;
   if (!__bPositionPartie(nPartie, &oPartie)) __xErreur(nullptr, true, kMSG_PARTIE, nPartie);
   const STPartie& st = m_tabPartie[static_cast<std::size_t>(nPartie)];
-  if (nLangue == 0 || (st.byType & kBIT_MULTILANGUE) == 0) {
+  if ((nLangue == 0 && bPartieEntiere) || (st.byType & kBIT_MULTILANGUE) == 0) {
     *po = oPartie;
     *pn = st.nTaille;
     return;
@@ -773,18 +852,27 @@ void CEltProjetFile::__xLitPartie(int nPartie, int nLangue, int* pnLangueTrouvee
   u32 nLu = 0;
   if (!__bLitRepertoireLangue(oPartie, &tab, &nAttendu, &nLu)) __xErreurCourt(nAttendu, nLu, true, kMSG_PARTIE, nPartie);
   u32 nDecalage = 0;
-  const int k = __nEntreeLangue(tab, nLangue, &nDecalage);
+  const int k = __nEntreeLangue(tab, nLangue, e, &nDecalage);
   if (k < 0) __xErreurCourt(kTAILLE_ENTREE_LANGUE, 0, true, kMSG_PARTIE, nPartie);
   *po = oPartie + kTAILLE_TETE_LANGUES + kTAILLE_ENTREE_LANGUE * static_cast<i64>(tab.size()) + nDecalage;
   *pn = tab[static_cast<std::size_t>(k)].nTaille;
   if (pnLangueTrouvee != nullptr) *pnLangueTrouvee = tab[static_cast<std::size_t>(k)].wLangue;
 }
 
-void CEltProjetFile::xGetPartie(int nPartie, CSimpleBuffer* pcl, int nLangue, int* pnLangueTrouvee,
-                                ELangePreferee /*e*/) {
+void CEltProjetFile::_xGetOffsetTailleMulti(int nPartie, int nLangue, i64* po, u32* pn, int* pnLangueTrouvee,
+                                           ELangePreferee e) {
   i64 o = 0;
   u32 n = 0;
-  __xLitPartie(nPartie, nLangue, pnLangueTrouvee, &o, &n);
+  __xLitPartie(nPartie, nLangue, pnLangueTrouvee, e, false, &o, &n);
+  if (po != nullptr) *po = o;
+  if (pn != nullptr) *pn = n;
+}
+
+void CEltProjetFile::xGetPartie(int nPartie, CSimpleBuffer* pcl, int nLangue, int* pnLangueTrouvee,
+                                ELangePreferee e) {
+  i64 o = 0;
+  u32 n = 0;
+  __xLitPartie(nPartie, nLangue, pnLangueTrouvee, e, true, &o, &n);
   // The bytes must be in the file before room is taken for them.
   const i64 nTaille = __oTailleFichier();
   if (o > nTaille || static_cast<u64>(n) > static_cast<u64>(nTaille - o)) {
@@ -795,10 +883,10 @@ void CEltProjetFile::xGetPartie(int nPartie, CSimpleBuffer* pcl, int nLangue, in
   if (nLu < n) __xErreurCourt(n, nLu, true, kMSG_PARTIE, nPartie);
 }
 
-void CEltProjetFile::xGetPartie(int nPartie, CVJBuffer* pcl, int nLangue, int* pnLangueTrouvee, ELangePreferee /*e*/) {
+void CEltProjetFile::xGetPartie(int nPartie, CVJBuffer* pcl, int nLangue, int* pnLangueTrouvee, ELangePreferee e) {
   i64 o = 0;
   u32 n = 0;
-  __xLitPartie(nPartie, nLangue, pnLangueTrouvee, &o, &n);
+  __xLitPartie(nPartie, nLangue, pnLangueTrouvee, e, true, &o, &n);
   const i64 nTaille = __oTailleFichier();
   if (o > nTaille || static_cast<u64>(n) > static_cast<u64>(nTaille - o)) {
     __xErreurCourt(n, static_cast<u32>(o < nTaille ? nTaille - o : 0), true, kMSG_PARTIE, nPartie);
@@ -816,7 +904,7 @@ u32 CEltProjetFile::dwGetTaillePartie(int nPartie, int nLangue) {
   try {
     i64 o = 0;
     u32 n = 0;
-    __xLitPartie(nPartie, nLangue, nullptr, &o, &n);
+    __xLitPartie(nPartie, nLangue, nullptr, LANGUE_PREFEREE_AUCUNE, true, &o, &n);
     return n;
   } catch (const CXError&) {
     return kTAILLE_INCONNUE;
@@ -833,7 +921,7 @@ i64 CEltProjetFile::oGetOffsetPartieMulti(int nPartie, int nLangue) {
   try {
     i64 o = 0;
     u32 n = 0;
-    __xLitPartie(nPartie, nLangue, nullptr, &o, &n);
+    __xLitPartie(nPartie, nLangue, nullptr, LANGUE_PREFEREE_AUCUNE, true, &o, &n);
     return o;
   } catch (const CXError&) {
     return kTAILLE_INCONNUE;
@@ -993,21 +1081,21 @@ void CEltProjetFile::xCreeVersion() {
   __xEcritU64(oDerniere + kV_LIEN, static_cast<u64>(oFin - oDerniere));
 }
 
-void CEltProjetFile::xSupprimeVersion(int nVersion) {
+bool CEltProjetFile::xSupprimeVersion(int nVersion) {
   std::vector<i64> tab;
   xLectureOffsetVersion(m_oPremiereVersion, &tab);
-  if (nVersion < 0 || static_cast<std::size_t>(nVersion) > tab.size()) return;
+  if (nVersion < 0 || static_cast<std::size_t>(nVersion) > tab.size()) return false;
   const std::size_t k = nVersion == 0 ? tab.size() - 1 : static_cast<std::size_t>(nVersion - 1);
   const i64 oVersion = tab[k];
   u64 nLien = 0;
-  if (__nLit(oVersion + kV_LIEN, &nLien, sizeof(nLien)) < sizeof(nLien)) return;
+  if (__nLit(oVersion + kV_LIEN, &nLien, sizeof(nLien)) < sizeof(nLien)) return false;
   const i64 nTaille = __oTailleFichier();
   if (nLien != 0) {
     // Everything after the version moves down over it, through one buffer.
     const i64 oSuite = oVersion + static_cast<i64>(nLien);
-    if (oSuite > nTaille) return;
+    if (oSuite > nTaille) return false;
     const u64 nDeplace = static_cast<u64>(nTaille - oSuite);
-    if (nDeplace > 0xFFFFFFFFull) return;
+    if (nDeplace > 0xFFFFFFFFull) return false;
     std::vector<u8> v(static_cast<std::size_t>(nDeplace));
     const u32 nLu = __nLit(oSuite, v.data(), static_cast<u32>(nDeplace));
     if (nLu < nDeplace) __xErreurCourt(static_cast<u32>(nDeplace), nLu, true, kMSG_CHAINE_VERSIONS, __pszNom());
@@ -1016,12 +1104,13 @@ void CEltProjetFile::xSupprimeVersion(int nVersion) {
     if (m_oVersionCourante > oVersion) {
       m_oVersionCourante -= static_cast<i64>(nLien);
       m_oRepertoire -= static_cast<i64>(nLien);
+      if (m_oSousElement != 0) m_oSousElement -= static_cast<i64>(nLien);
     } else if (m_oVersionCourante == oVersion) {
       xReadHeaderVersion(oVersion);  // the version that followed
     }
-    return;
+    return true;
   }
-  if (tab.size() < 2) return;
+  if (tab.size() < 2) return false;
   const i64 oPrecedente = tab[k - 1];
   __xEcritU64(oPrecedente + kV_LIEN, 0);
   xSetSize(oVersion, IXStream::GROW_TAILLE);
@@ -1029,6 +1118,7 @@ void CEltProjetFile::xSupprimeVersion(int nVersion) {
     if (m_nVersionDemandee > static_cast<int>(tab.size()) - 1) m_nVersionDemandee = 0;
     xReadHeaderVersion(oPrecedente);
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -85,6 +85,11 @@ bool CIXVJLElement::xbReadLine(wchar_t* out, std::size_t capacity, signed char* 
   return false;
 }
 
+void CIXVJLElement::xExtract(IXStream*, i64) {
+  __RAZ();
+  __xLanceErreur();
+}
+
 void CIXVJLElement::xWrite(i64, const void*, u32, u32*) { __xLectureSeule(); }
 void CIXVJLElement::xWrite(const void*, u32, u32*) { __xLectureSeule(); }
 void CIXVJLElement::xSetSize(i64, eGROW) { __xLectureSeule(); }

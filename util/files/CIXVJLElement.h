@@ -5,8 +5,10 @@
 // Reads, seeks, sizes and lines are the element's; opening asks the element
 // for read access with no share restriction whatever the caller's modes.
 // Every write and size change fails with message 28881, an open for writing
-// with 28996. The element fills the stream's error object, which a failure
-// then throws.
+// with 28996. A copy into another stream (xExtract) is refused with nothing
+// reported: the element gives its bytes only to reads. The element fills the
+// stream's error object, which a failure then throws; the machine's forms
+// without exceptions (bRead, bOpen ..., from IXStream) answer false instead.
 #pragma once
 
 #include "include/IXVJLElement.h"
@@ -40,7 +42,8 @@ class CIXVJLElement : public IXStream {
   void xWriteStringList(const wchar_t* format, va_list args) override;
   using IXStream::xbReadLine;
   bool xbReadLine(wchar_t* out, std::size_t capacity, signed char* cut, u32 flags) override;
-  void xExtract(IXStream*, i64) override {}
+  // Refused: throws the stream's error, reset and holding nothing.
+  void xExtract(IXStream*, i64) override;
   void xLockFile(u64, u64) const override {}
   void xUnlockFile(u64, u64) const override {}
   bool bLock(u64, u64) const override { return true; }

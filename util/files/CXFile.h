@@ -125,6 +125,10 @@ class CXFile {
   bool bWriteLine(const wchar_t* text);
   bool bWriteLine(const char* text);
 
+ protected:
+  // The stream, the facade's own included; null without one.
+  IXStream* _piGetStream() const { return m_piStream; }
+
  private:
   void __xAssureStream();
   // The stream; without one, throws a closed file's error (EBADF).

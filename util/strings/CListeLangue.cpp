@@ -1,7 +1,9 @@
 #include "util/strings/CListeLangue.h"
 
+#include <atomic>
 #include <cwchar>
 
+#include "util/buffers/CVJBuffer.h"
 #include "util/errors/MessageResources.h"
 #include "util/strings/CTString.h"
 
@@ -88,12 +90,36 @@ const STLangue* pstLangue(eLANGUE e) {
   return e >= LANGUE_PREMIERE && e <= LANGUE_DERNIERE ? &gstLangues[e - 1] : nullptr;
 }
 
+// The catalogue declared by the deliverable, null when none.
+std::atomic<const CListeLangue::STCatalogue*> gpstCatalogue{nullptr};
+
+const CListeLangue::STCatalogue* pstCatalogue() { return gpstCatalogue.load(std::memory_order_acquire); }
+
+// The first row of the catalogue that satisfies the test; null when none.
+template <class F>
+const CListeLangue::stIDLANGUE* pstRangee(F bConvient) {
+  const CListeLangue::STCatalogue* pst = pstCatalogue();
+  if (pst == nullptr || pst->pRangees == nullptr) return nullptr;
+  for (int i = 0; i < pst->nRangees; ++i) {
+    if (bConvient(pst->pRangees[i])) return &pst->pRangees[i];
+  }
+  return nullptr;
+}
+
+const CListeLangue::stIDLANGUE* pstRangeeLangue(eLANGUE e) {
+  return pstRangee([e](const CListeLangue::stIDLANGUE& st) { return st.eLangue == static_cast<u32>(e); });
+}
+
 }  // namespace
+
+void CListeLangue::s_DeclareCatalogue(const STCatalogue* pst) { gpstCatalogue.store(pst, std::memory_order_release); }
 
 CListeLangue::CListeLangue() : m_tabLangue(1, 30) {}
 
 CListeLangue& CListeLangue::operator=(const CListeLangue& cl) {
-  if (&cl != this) SupprimeTout();
+  if (&cl == this) return *this;
+  SupprimeTout();
+  for (int i = 0; i < cl.nGetNbLangue(); ++i) AjoutLangue(cl.eGetLangue(i));
   return *this;
 }
 
@@ -130,21 +156,83 @@ int CListeLangue::s_nGetIndiceTabInfoCoupleUnicode(eLANGUE e) {
 }
 
 // ---------------------------------------------------------------------------
-// Catalogue queries: the common library has no catalogue.
+// Catalogue queries
 
-eLANGUE CListeLangue::s_eGetLangueKL(int) { return LANGUE_AUCUNE; }
-eLANGUE CListeLangue::eGetLangueKL(int) const { return LANGUE_AUCUNE; }
-int CListeLangue::s_nGetLangue(eLANGUE) { return 0; }
-const wchar_t* CListeLangue::s_pszAbrevLangue(eLANGUE) { return nullptr; }
-const wchar_t* CListeLangue::pszAbrevLangue(eLANGUE) const { return nullptr; }
-const wchar_t* CListeLangue::s_pszSystemLocal(eLANGUE) { return nullptr; }
-int CListeLangue::s_nIndiceImage(eLANGUE) { return 0; }
-int CListeLangue::s_nGetNbLangueConnue() { return 0; }
-eLANGUE CListeLangue::s_eGetIndice2Langue(int) { return LANGUE_AUCUNE; }
-void CListeLangue::AjoutLangue(eLANGUE) {}
+eLANGUE CListeLangue::s_eGetLangueKL(int n) {
+  const stIDLANGUE* pst = pstRangee([n](const stIDLANGUE& st) { return st.nNumLangue == n; });
+  return pst != nullptr ? static_cast<eLANGUE>(pst->eLangue) : LANGUE_AUCUNE;
+}
 
-void CListeLangue::RemplitLibelleLangue(CTString* pcl, eLANGUE) {
-  if (pcl != nullptr) pcl->Vide();
+eLANGUE CListeLangue::eGetLangueKL(int n) const { return s_eGetLangueKL(n); }
+
+int CListeLangue::s_nGetLangue(eLANGUE e) {
+  const stIDLANGUE* pst = pstRangeeLangue(e);
+  return pst != nullptr ? pst->nNumLangue : 0;
+}
+
+const wchar_t* CListeLangue::s_pszAbrevLangue(eLANGUE e) {
+  const stIDLANGUE* pst = pstRangeeLangue(e);
+  return pst != nullptr ? pst->szAbrev : nullptr;
+}
+
+const wchar_t* CListeLangue::pszAbrevLangue(eLANGUE e) const { return s_pszAbrevLangue(e); }
+
+const wchar_t* CListeLangue::s_pszSystemLocal(eLANGUE e) {
+  const stIDLANGUE* pst = pstRangeeLangue(e);
+  return pst != nullptr ? pst->szSystemLocal : nullptr;
+}
+
+int CListeLangue::s_nIndiceImage(eLANGUE e) {
+  const stIDLANGUE* pst = pstRangeeLangue(e);
+  return pst != nullptr ? pst->nIndiceImage : 0;
+}
+
+int CListeLangue::s_nGetNbLangueConnue() {
+  const STCatalogue* pst = pstCatalogue();
+  return pst != nullptr ? pst->nRangees : 0;
+}
+
+eLANGUE CListeLangue::s_eGetIndice2Langue(int n) {
+  const STCatalogue* pst = pstCatalogue();
+  if (pst == nullptr || n < 0 || n >= pst->nRangees) return LANGUE_AUCUNE;
+  return static_cast<eLANGUE>(pst->pRangees[n].eLangue);
+}
+
+bool CListeLangue::s_bSystemLocal2Langue(const wchar_t* pszLocale, eLANGUE* pe) {
+  // The user languages have no locale name: an empty name names none.
+  if (pszLocale == nullptr || *pszLocale == 0) return false;
+  const stIDLANGUE* pst =
+      pstRangee([pszLocale](const stIDLANGUE& st) { return std::wcscmp(st.szSystemLocal, pszLocale) == 0; });
+  if (pst == nullptr) return false;
+  if (pe != nullptr) *pe = static_cast<eLANGUE>(pst->eLangue);
+  return true;
+}
+
+void CListeLangue::AjoutLangue(eLANGUE e) {
+  if (_nIndiceLangue(e) >= 0) return;
+  const stIDLANGUE* pst = pstRangeeLangue(e);
+  if (pst == nullptr) return;
+  stINFOLANGUE st{};
+  st.eLangue = pst->eLangue;
+  if (DLLRES_nLoadString(pstCatalogue()->pstModule, pst->nMessage, st.szLibelle, kTAILLE_LIBELLE) <= 0) {
+    st.szLibelle[0] = 0;
+  }
+  st.szLibelle[kTAILLE_LIBELLE - 1] = 0;
+  st.nIndiceImage = pst->nIndiceImage;
+  st.nNumLangue = pst->nNumLangue;
+  m_tabLangue.xAjoute(st);
+}
+
+void CListeLangue::RemplitLibelleLangue(CTString* pcl, eLANGUE e) {
+  if (pcl == nullptr) return;
+  pcl->Vide();
+  const stIDLANGUE* pst = pstRangeeLangue(e);
+  if (pst == nullptr) return;
+  wchar_t sz[kTAILLE_LIBELLE];
+  if (DLLRES_nLoadString(pstCatalogue()->pstModule, pst->nMessage, sz, kTAILLE_LIBELLE) > 0) {
+    sz[kTAILLE_LIBELLE - 1] = 0;
+    pcl->Set(sz);
+  }
 }
 
 void CListeLangue::TRACELANGUE(int, CListeLangue&) {}
@@ -203,6 +291,24 @@ CListeLangue& CListeLangue::operator+=(const CListeLangue& cl) {
     if (_nIndiceLangue(cl.eGetLangue(i)) < 0) AjoutLangue(cl.eGetLangue(i));
   }
   return *this;
+}
+
+void CListeLangue::Serialise(CVJBuffer& cl) const {
+  cl << static_cast<u32>(nGetNbLangue());
+  for (int i = 0; i < nGetNbLangue(); ++i) cl << m_tabLangue[i].eLangue;
+}
+
+void CListeLangue::Deserialise(CVJBuffer& cl) {
+  SupprimeTout();
+  i32 n = 0;
+  if (!cl.Get(&n, sizeof(n))) return;
+  // Each language read costs four bytes: a count larger than what remains
+  // ends with the buffer.
+  for (i32 i = 0; i < n; ++i) {
+    u32 e = 0;
+    if (!cl.Get(&e, sizeof(e))) return;
+    AjoutLangue(static_cast<eLANGUE>(e));
+  }
 }
 
 }  // namespace vj

@@ -1,7 +1,6 @@
 #include "util/strings/InfoLocaleDefaut.h"
 
-#include <initializer_list>
-
+#include "util/strings/TablesLatin1.h"
 #include "util/strings/Windows1252.h"
 
 namespace vj {
@@ -18,47 +17,16 @@ constexpr unsigned int kMapNoSymbol = 0x4;
 constexpr unsigned int kMapLower = 0x100;
 constexpr unsigned int kMapNoSpace = 0x800;
 
-struct STTables {
-  unsigned char byMaj[256];
-  unsigned char byMin[256];
-  unsigned char bySansAccent[256];
-  bool bAlnum[256];
+// The primary sort weights, over the shared Latin tables.
+struct STPoids {
   unsigned char byPoids[256];
 
-  constexpr STTables() : byMaj(), byMin(), bySansAccent(), bAlnum(), byPoids() {
-    for (int i = 0; i < 256; ++i) {
-      byMaj[i] = byMin[i] = bySansAccent[i] = static_cast<unsigned char>(i);
-    }
-    // Case pairs.
-    for (int i = 'a'; i <= 'z'; ++i) Paire(i - 0x20, i);
-    for (int i = 0xE0; i <= 0xFE; ++i) {
-      if (i != 0xF7) Paire(i - 0x20, i);  // 0xF7 is the division sign
-    }
-    Paire(0x8A, 0x9A);  // Š š
-    Paire(0x8C, 0x9C);  // Œ œ
-    Paire(0x8E, 0x9E);  // Ž ž
-    Paire(0x9F, 0xFF);  // Ÿ ÿ
-    // Letters with a diacritic, capitals and small letters alike.
-    const struct { int nDe, nA; char cBase; } accents[] = {
-        {0xC0, 0xC5, 'A'}, {0xC7, 0xC7, 'C'}, {0xC8, 0xCB, 'E'}, {0xCC, 0xCF, 'I'},
-        {0xD1, 0xD1, 'N'}, {0xD2, 0xD6, 'O'}, {0xD8, 0xD8, 'O'}, {0xD9, 0xDC, 'U'},
-        {0xDD, 0xDD, 'Y'}, {0x8A, 0x8A, 'S'}, {0x8E, 0x8E, 'Z'}, {0x9F, 0x9F, 'Y'},
-    };
-    for (const auto& a : accents) {
-      for (int i = a.nDe; i <= a.nA; ++i) {
-        bySansAccent[i] = static_cast<unsigned char>(a.cBase);
-        bySansAccent[byMin[i]] = static_cast<unsigned char>(a.cBase + 0x20);
-      }
-    }
-    // Alphanumerics of Windows-1252.
-    for (int i = '0'; i <= '9'; ++i) bAlnum[i] = true;
-    for (int i = 'A'; i <= 'Z'; ++i) bAlnum[i] = bAlnum[i + 0x20] = true;
-    for (int i : {0x83, 0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F, 0xB2, 0xB3, 0xB9}) bAlnum[i] = true;
-    for (int i = 0xC0; i <= 0xFF; ++i) bAlnum[i] = (i != 0xD7 && i != 0xF7);
-    // Primary weights: non-alphanumerics in byte order, digits, letters.
+  constexpr STPoids() : byPoids() {
+    const STTablesLatin1& t = gstTablesLatin1;
+    // Non-alphanumerics in byte order, digits, letters.
     int nPoids = 1;
     for (int i = 1; i < 256; ++i) {
-      if (!bAlnum[i]) byPoids[i] = static_cast<unsigned char>(nPoids++);
+      if (!t.bAlnum[i]) byPoids[i] = static_cast<unsigned char>(nPoids++);
     }
     const int nPremierChiffre = nPoids;
     nPoids += 10;
@@ -66,8 +34,8 @@ struct STTables {
                                      'L', 'M', 'N', 'O', 0x8C, 'P', 'Q', 'R', 'S', 0xDF, 'T', 0xDE, 'U', 'V',
                                      'W', 'X', 'Y', 'Z'};
     for (int i = 0; i < 256; ++i) {
-      if (!bAlnum[i]) continue;
-      int nBase = byMaj[bySansAccent[i]];
+      if (!t.bAlnum[i]) continue;
+      int nBase = t.byMaj[t.bySansAccent[i]];
       if (i == 0xB9) nBase = '1';
       if (i == 0xB2) nBase = '2';
       if (i == 0xB3) nBase = '3';
@@ -80,18 +48,13 @@ struct STTables {
       }
     }
   }
-
-  constexpr void Paire(int nMaj, int nMin) {
-    byMaj[nMin] = static_cast<unsigned char>(nMaj);
-    byMin[nMaj] = static_cast<unsigned char>(nMin);
-  }
 };
 
-constexpr STTables gstTables;
+constexpr STPoids gstPoids;
 
 constexpr bool bToutesLesLettresPesees() {
   for (int i = 1; i < 256; ++i) {
-    if (gstTables.byPoids[i] == 0) return false;
+    if (gstPoids.byPoids[i] == 0) return false;
   }
   return true;
 }
@@ -132,7 +95,7 @@ long nLongueur(const T* p, long n) {
 }
 
 bool bIgnore(const STCar& c, unsigned int nFlags) {
-  return (nFlags & kIgnoreSymbols) != 0 && c.bTable && !gstTables.bAlnum[c.by];
+  return (nFlags & kIgnoreSymbols) != 0 && c.bTable && !gstTablesLatin1.bAlnum[c.by];
 }
 
 // The value of a character at one level: 0 code order after folding, 1
@@ -143,18 +106,18 @@ long nValeur(const STCar& c, int nNiveau, unsigned int nFlags) {
   switch (nNiveau) {
     case 0: {
       unsigned char f = b;
-      if (nFlags & kIgnoreAccents) f = gstTables.bySansAccent[f];
-      if (nFlags & kIgnoreCase) f = gstTables.byMaj[f];
+      if (nFlags & kIgnoreAccents) f = gstTablesLatin1.bySansAccent[f];
+      if (nFlags & kIgnoreCase) f = gstTablesLatin1.byMaj[f];
       return c.bLarge ? static_cast<long>(STR_FromCP1252(static_cast<char>(f))) : static_cast<long>(f);
     }
     case 1:
-      return gstTables.byPoids[b];
+      return gstPoids.byPoids[b];
     case 2: {
       const bool bSuperscript = (b == 0xB2 || b == 0xB3 || b == 0xB9);
-      return (gstTables.bySansAccent[b] != b || bSuperscript) ? gstTables.byMin[b] : 0;
+      return (gstTablesLatin1.bySansAccent[b] != b || bSuperscript) ? gstTablesLatin1.byMin[b] : 0;
     }
     default:
-      return gstTables.byMin[b] != b ? 1 : 0;
+      return gstTablesLatin1.byMin[b] != b ? 1 : 0;
   }
 }
 
@@ -195,13 +158,13 @@ int nMap(unsigned int nFlags, T* pDest, unsigned long nSize, const T* pSrc, long
     T cSortie = pSrc[i];
     if (c.bTable) {
       unsigned char b = c.by;
-      if ((nFlags & kMapNoSymbol) && !gstTables.bAlnum[b]) continue;
+      if ((nFlags & kMapNoSymbol) && !gstTablesLatin1.bAlnum[b]) continue;
       if ((nFlags & kMapNoSpace) && bBlanc(b)) continue;
-      if (nFlags & kMapNoAccent) b = gstTables.bySansAccent[b];
+      if (nFlags & kMapNoAccent) b = gstTablesLatin1.bySansAccent[b];
       if (nFlags & kMapUpper) {
-        b = gstTables.byMaj[b];
+        b = gstTablesLatin1.byMaj[b];
       } else if (nFlags & kMapLower) {
-        b = gstTables.byMin[b];
+        b = gstTablesLatin1.byMin[b];
       }
       if (b != c.by) cSortie = Ecrit(T(), b);
     }
@@ -256,7 +219,7 @@ void CInfoLocaleDefaut::vCalcSortKey(unsigned int, char* pDest, unsigned long nS
   unsigned long i = 0;
   if (pSrc != nullptr) {
     for (; i < nSize && (nSrc < 0 || static_cast<long>(i) < nSrc) && pSrc[i] != 0; ++i) {
-      pDest[i] = static_cast<char>(gstTables.byPoids[static_cast<unsigned char>(pSrc[i])]);
+      pDest[i] = static_cast<char>(gstPoids.byPoids[static_cast<unsigned char>(pSrc[i])]);
     }
   }
   for (; i < nSize; ++i) pDest[i] = 0;
@@ -286,17 +249,17 @@ int CInfoLocaleDefaut::vnMapString(unsigned int nFlags, wchar_t* pDest, unsigned
   return vnMapString(vnGetCurrentLCID(), nFlags, pDest, nSize, pSrc, nSrc);
 }
 
-eLANGUE CInfoLocaleDefaut::veGetLangueFromISO(const wchar_t*, eLANGUE (&)[16], int& nCount) {
+IInfoLocale::eResultatISO CInfoLocaleDefaut::veGetLangueFromISO(const wchar_t*, eLANGUE (&)[16], int& nCount) {
   nCount = 0;
-  return LANGUE_AUCUNE;
+  return ISO_INCONNU;
 }
 
 const wchar_t* CInfoLocaleDefaut::vpszGetLocaleSysteme(eLANGUE) { return L""; }
 
-unsigned char CInfoLocaleDefaut::s_byMajuscule(unsigned char b) { return gstTables.byMaj[b]; }
-unsigned char CInfoLocaleDefaut::s_byMinuscule(unsigned char b) { return gstTables.byMin[b]; }
-unsigned char CInfoLocaleDefaut::s_bySansAccent(unsigned char b) { return gstTables.bySansAccent[b]; }
-bool CInfoLocaleDefaut::s_bAlphaNumerique(unsigned char b) { return gstTables.bAlnum[b]; }
-unsigned char CInfoLocaleDefaut::s_byPoids(unsigned char b) { return gstTables.byPoids[b]; }
+unsigned char CInfoLocaleDefaut::s_byMajuscule(unsigned char b) { return gstTablesLatin1.byMaj[b]; }
+unsigned char CInfoLocaleDefaut::s_byMinuscule(unsigned char b) { return gstTablesLatin1.byMin[b]; }
+unsigned char CInfoLocaleDefaut::s_bySansAccent(unsigned char b) { return gstTablesLatin1.bySansAccent[b]; }
+bool CInfoLocaleDefaut::s_bAlphaNumerique(unsigned char b) { return gstTablesLatin1.bAlnum[b]; }
+unsigned char CInfoLocaleDefaut::s_byPoids(unsigned char b) { return gstPoids.byPoids[b]; }
 
 }  // namespace vj

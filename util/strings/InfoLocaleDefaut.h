@@ -70,8 +70,8 @@ class CInfoLocaleDefaut : public IInfoLocale {
   int vnMapString(unsigned int nFlags, wchar_t* pDest, unsigned long nSize, const wchar_t* pSrc,
                   long nSrc) override;
   unsigned int vnGetSafeCurrentLCID() override;
-  // No ISO table here: LANGUE_AUCUNE and a count of 0.
-  eLANGUE veGetLangueFromISO(const wchar_t* pszISO, eLANGUE (&tabLangue)[16], int& nCount) override;
+  // No ISO table here: ISO_INCONNU and a count of 0.
+  eResultatISO veGetLangueFromISO(const wchar_t* pszISO, eLANGUE (&tabLangue)[16], int& nCount) override;
   // An empty name.
   const wchar_t* vpszGetLocaleSysteme(eLANGUE eLangue) override;
 

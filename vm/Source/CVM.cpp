@@ -1,7 +1,10 @@
+// The machine object: construction by kind, the creation functions, the
+// reference count, the process-wide list, destruction, and the accessors
+// that hand out what a machine is tied to.
 #include "vm/Source/CVM.h"
 
 #include <cstring>
-
+#include <utility>
 #include <vector>
 
 #include "include/IObjetAPCode.h"
@@ -9,14 +12,21 @@
 #include "util/any/LiaisonVM.h"
 #include "util/platform/WinTime.h"
 #include "util/strings/CTString.h"
-#include "util/strings/CXYString.h"
 #include "util/values/CDateTimeBase.h"
 #include "vm/Source/CConversionInvalide.h"
-#include "vm/Source/CThread.h"
+#include "vm/Source/CVisiteurOperationContexte.h"
+#include "vm/Source/STKLAppel.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
+#include "vm/types/CAlphabet.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CInstanceElementAutonome.h"
 
 namespace vj {
 
@@ -25,14 +35,11 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 IVMFactory* gpiVMFactory = nullptr;
 
 namespace {
+
 constexpr int kLIEU_OPERATEUR = 155;  // the operators are not there
 constexpr int kLIEU_CONVERSION = 0;   // the conversion itself
-constexpr int kLIEU_LECTURE_ENTIER = 60;
 constexpr int kLIEU_DINO = 111;       // native objects are not there
 constexpr int kECHEC_CONVERSION = 104;
-// Where a full stack is reported from (the debug line "%s, %d").
-constexpr const wchar_t* kSOURCE_PILE = L"Source/VMstack";
-constexpr int kLIGNE_PILE = 1850;
 // Parents followed at most when naming an interface object (a guard against a
 // chain that loops back).
 constexpr std::size_t kPROFONDEUR_PARENT_MAX = 64;
@@ -52,6 +59,28 @@ int nTailleResultat(const CTypeCommun& cl) {
   const int n = cl.nGetSize();
   return n < 0 ? 0 : (n > kTAILLE_RESULTAT_VM ? kTAILLE_RESULTAT_VM : n);
 }
+
+// The kinds that take the embedding host's pending callback.
+bool bPrendCallbackExterne(int eType) {
+  return eType == 1 || eType == 2 || eType == 4 || eType == 8 || eType == 11;
+}
+
+// The lock of the lists of machines (children, element instances), and
+// that of the process-wide list; each held only while several threads run.
+class CVerrouListeVM : public CSectionSiMT {
+ public:
+  CVerrouListeVM() : CSectionSiMT(CMainVM::ms_stSectionCritiqueListeVM) {}
+};
+class CVerrouListeProcessus : public CSectionSiMT {
+ public:
+  CVerrouListeProcessus() : CSectionSiMT(CVM::ms_stSectionCritique) {}
+};
+
+void ReleaseFrame(CCodeExec*& pclFrame) {
+  if (pclFrame != nullptr) pclFrame->Release();
+  pclFrame = nullptr;
+}
+
 }  // namespace
 
 void RemplitErreurInterne(CXError* pclErreur, int nLieu, int nDetail) {
@@ -59,128 +88,465 @@ void RemplitErreurInterne(CXError* pclErreur, int nLieu, int nDetail) {
   pclErreur->SetUserErrorIE(nLieu, nDetail, &gstMyModuleInfo0, ERR_INTERNE_VM);
 }
 
-CVM::CVM(int nNiveaux)
+// ---- Construction and destruction -------------------------------------------
+
+CVM::CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,
+         CContexteElement* pclContexte)
     : m_clErreur(&gstMyModuleInfo0),
-      m_tabPile(new CSLevel[static_cast<std::size_t>(nNiveaux > 0 ? nNiveaux : 1)]),
-      m_nNiveaux(nNiveaux > 0 ? nNiveaux : 1) {}
+      m_clErreurNonFatale(&gstMyModuleInfo0),
+      m_clErreurProprieteDINO(&gstMyModuleInfo0),
+      m_pclThread(pclThread),
+      m_bOptionGlobale(gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_bOptionGlobale : 0),
+      m_eTypeVM(eType) {
+  // 1. The parent's list of children (a parallel task's machine stays out).
+  // The parent's list is also walked and changed by other threads' machines:
+  // it is changed under the list mutex, as the unlinking is.
+  if (eType != TYPEVM_TACHE_PARALLELE && pclParent != nullptr) {
+    CVerrouListeVM verrou;
+    pclParent->m_listeVMFille.Ajoute(static_cast<CListeVMFille*>(this));
+  }
+  // 3. The head of the process-wide list.
+  {
+    CVerrouListeProcessus verrou;
+    m_pclVMSuivante = ms_pclPremier;
+    if (ms_pclPremier != nullptr) ms_pclPremier->m_pclVMPrecedente = this;
+    ms_pclPremier = this;
+  }
+  // 4. The global variables' names; the context element, taken out of the
+  // main machine's unclaimed ones. Every kind takes it out when it is there:
+  // the machine deletes its element, and one left in the list (a component's
+  // machine of kind 14 made on a new element of the project) would be
+  // deleted twice.
+  m_clGestVar.InitHashTable();
+  m_pclContexteElement = pclContexte;
+  if (pclContexte != nullptr && gpclMainVM != nullptr) gpclMainVM->UtiliseContexte(pclContexte);
+  // 5.
+  m_nMarqueValide.store(kMARQUE_VALIDE, std::memory_order_release);
+  m_pclGestVar = &m_clGestVar;
+  // 6. The three machines, each held by a reference; kind 2 keeps no third.
+  m_pclVMParent = pclParent;
+  if (pclParent != nullptr) pclParent->AddRef();
+  m_pclVMAppelante = pclAppelante;
+  if (pclAppelante != nullptr) pclAppelante->AddRef();
+  if (eType == 2) {
+    if (pclTroisieme != nullptr) m_bVMSpeciale = 1;
+  } else {
+    m_pclVMTroisieme = pclTroisieme;
+    if (pclTroisieme != nullptr) pclTroisieme->AddRef();
+  }
+  if (eType == 11 && pclParent != nullptr && pclTroisieme == nullptr) m_bVMSpeciale = 1;
+  // 7. The embedding host's pending callback, and the main machine's three
+  // pending values; when either of the first two is set, the third is the
+  // global default.
+  if (bPrendCallbackExterne(eType)) {
+    if (gpclGlobalInfo != nullptr && gpclGlobalInfo->m_bCallbackEnAttente) {
+      const STCallbackExterne& st = gpclGlobalInfo->m_stCallbackAttente;
+      for (int i = 0; i < 4; ++i) m_stCallbackExterne.tabMot[i] = st.tabMot[i];
+      if (m_stCallbackExterne.tabMot[3] == 0) m_stCallbackExterne.tabMot[3] = gpclGlobalInfo->m_nDefautGlobal;
+      m_stCallbackExterne.nFlags |= 0x1;
+      gpclGlobalInfo->m_bCallbackEnAttente = false;
+      gpclGlobalInfo->m_stCallbackAttente = STCallbackExterne();
+    } else if (pclParent != nullptr) {
+      for (int i = 0; i < 4; ++i) m_stCallbackExterne.tabMot[i] = pclParent->m_stCallbackExterne.tabMot[i];
+    }
+    if (gpclMainVM != nullptr) {
+      for (int i = 0; i < 3; ++i) {
+        m_stCallbackExterne.tabValeur[i] = std::exchange(gpclMainVM->m_tabValeurAttente[i], 0);
+      }
+      if ((m_stCallbackExterne.tabValeur[0] != 0 || m_stCallbackExterne.tabValeur[1] != 0) &&
+          gpclGlobalInfo != nullptr) {
+        m_stCallbackExterne.tabValeur[2] = gpclGlobalInfo->m_nDefautGlobal;
+      }
+    }
+  }
+  // 8. Kinds 4 and 11 inherit the parent element's name.
+  if ((eType == 4 || eType == 11) && pclContexte != nullptr && pclContexte->m_strNom.bEstVide() &&
+      pclParent != nullptr && pclParent->m_pclContexteElement != nullptr &&
+      !pclParent->m_pclContexteElement->m_strNom.bEstVide()) {
+    pclContexte->m_strNom = pclParent->m_pclContexteElement->m_strNom;
+    pclContexte->m_nCompagnonNom = pclParent->m_pclContexteElement->m_nCompagnonNom;
+  }
+  // 9. Kind 3 shares its parent's nation context.
+  if (eType == 3 && pclParent != nullptr && pclParent->m_pclContexteNation != nullptr) {
+    m_pclContexteNation = pclParent->m_pclContexteNation;
+    m_pclContexteNation->vAddRef();
+  }
+  // 10. The element words go to this machine only.
+  if (pclContexte != nullptr) {
+    m_nInfoElement = pclContexte->m_nInfoElement;
+    m_nInfoElement2 = reinterpret_cast<std::uintptr_t>(pclContexte->m_pclCompatObjet);
+    if (pclParent != nullptr) pclParent->m_nInfoElement = 0;
+    if (pclTroisieme != nullptr) pclTroisieme->m_nInfoElement = 0;
+  }
+}
 
 CVM::~CVM() {
-  std::atomic_ref<u32>(m_dwMarqueur).store(kMARQUEUR_DETRUIT, std::memory_order_seq_cst);
-  bDepileNiveau(m_nSommet);
-}
-
-CSLevel* CVM::pclEmpileNiveau() {
-  if (m_nSommet >= m_nNiveaux) return nullptr;
-  return &m_tabPile[static_cast<std::size_t>(m_nSommet++)];
-}
-
-bool CVM::bDepileNiveau(int n) {
-  for (int i = 0; i < n && m_nSommet > 0; ++i) {
-    CSLevel& cl = m_tabPile[static_cast<std::size_t>(--m_nSommet)];
-    if (cl.bProprietaire()) cl.Purge(this);
-    cl.__Vide();
+  // No longer alive for the element instances that find it in their list
+  // before step 2 takes it out.
+  m_nMarqueValide.store(kMARQUE_TERMINEE, std::memory_order_seq_cst);
+  // 1.
+  __CacheVideObjet();
+  // 2. Out of every list that another thread could walk.
+  {
+    CVerrouListeVM verrou;
+    static_cast<CListeVMElement*>(this)->Detache();
+    static_cast<CListeVMFille*>(this)->Detache();
   }
-  return true;
+  // 3.
+  m_clGestVar.Libere();
+  m_pclContexteQBElement = nullptr;
+  if (m_pclContexteNation != nullptr) m_pclContexteNation->vRelease();
+  m_pclContexteNation = nullptr;
+  // 4. An element instance that this machine made goes with it.
+  if (m_pclInstanceElement != nullptr && m_pclInstanceElement->pclGetVM() == this) delete m_pclInstanceElement;
+  m_pclInstanceElement = nullptr;
+  // 5.
+  m_clListeTimer.ArreteTout();
+  m_clStockage.Vide();
+  m_listeTraitementDiffere.DeleteAll();
+  m_listeObjet1.DeleteAll();
+  m_listeObjet2.DeleteAll();
+  // 6.
+  {
+    CVerrouListeProcessus verrou;
+    if (m_pclVMPrecedente != nullptr) m_pclVMPrecedente->m_pclVMSuivante = m_pclVMSuivante;
+    else if (ms_pclPremier == this) ms_pclPremier = m_pclVMSuivante;
+    if (m_pclVMSuivante != nullptr) m_pclVMSuivante->m_pclVMPrecedente = m_pclVMPrecedente;
+    m_pclVMSuivante = m_pclVMPrecedente = nullptr;
+  }
+  // 7.
+  delete m_pclContexteElement;
+  m_pclContexteElement = nullptr;
+  // 8.
+  ReleaseFrame(m_pclCodeExecErreur);
+  ReleaseFrame(m_pclCodeExecErreurEnAttente);
+  ReleaseFrame(m_pclCodeExecException);
+  ReleaseFrame(m_pclCodeExecExceptionEnAttente);
+  // 9. The slots still on the stack are ended with it.
+  TermineVM();
+  // 10.
+  if (m_pclVMTroisieme != nullptr) m_pclVMTroisieme->Release();
+  if (m_pclVMAppelante != nullptr) m_pclVMAppelante->Release();
+  if (m_pclVMParent != nullptr) m_pclVMParent->Release();
 }
 
-CSLevel* CVM::pclGetNiveau(int n) {
-  if (n < 1 || n > m_nSommet) return nullptr;
-  return &m_tabPile[static_cast<std::size_t>(m_nSommet - n)];
-}
+// ---- Creation ----------------------------------------------------------------
 
-void CVM::__RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource) {
-  pclCible->Purge(this);
-  pclCible->__Vide();
-  pclCible->Take(pclSource);
+CVM* CVM::__s_pclNouvelle(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,
+                          CContexteElement* pclContexte, bool bPile) {
+  CVM* pcl = new CVM(pclParent, pclAppelante, pclTroisieme, pclThread, eType, pclContexte);
+  if (bPile) {
+    try {
+      pcl->InitialisePileExecution();
+    } catch (...) {
+      pcl->Release();
+      throw;
+    }
+  }
+  return pcl;
 }
-
-// ---- Pushes and readers --------------------------------------------------------------------
 
 namespace {
+// Gives the new machine the element instance that f makes; the machine
+// goes when that fails.
+template <typename F>
+CVM* pclAvecInstance(CVM* pclVM, F f) {
+  try {
+    f(pclVM);
+  } catch (...) {
+    pclVM->Release();
+    throw;
+  }
+  return pclVM;
+}
+}  // namespace
 
-bool bPileFull(CXError& clErreur) {
-  clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PILE_PLEINE);
-  clErreur.AddDebugMessagePrintf(L"%s, %d", kSOURCE_PILE, kLIGNE_PILE);
+CVM* CVM::s_pclCreeVM_Projet(CContexteElement* pclContexte) {
+  CThread* pclThread = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclThreadPrincipal : nullptr;
+  CVM* pcl = __s_pclNouvelle(nullptr, nullptr, nullptr, pclThread, TYPEVM_PROJET, pclContexte, true);
+  return pclAvecInstance(pcl, [](CVM* p) { p->m_pclInstanceElement = new CInstanceProjet(p); });
+}
+
+CVM* CVM::s_pclCreeVM_ContexteSecondaire(CContexteElement* pclContexte) {
+  CThread* pclThread = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclThreadPrincipal : nullptr;
+  CVM* pcl = __s_pclNouvelle(nullptr, nullptr, nullptr, pclThread, TYPEVM_CONTEXTE_SECONDAIRE, pclContexte, true);
+  return pclAvecInstance(pcl, [](CVM* p) { p->m_pclInstanceElement = new CInstanceProjet(p); });
+}
+
+CVM* CVM::s_pclCreeVM_Element(CVM* pclAppelante, CVM* pclTroisieme, CContexteElement* pclContexte,
+                              CThread* pclThread, eTYPEVM eType) {
+  CVM* pclParent = pclAppelante;
+  CContexteExecution* pclContexteExecution = pclContexte != nullptr ? pclContexte->m_pclContexteExecution : nullptr;
+  if (pclAppelante != nullptr && pclContexteExecution != nullptr &&
+      pclContexteExecution != pclAppelante->pclGetContexteExecution()) {
+    pclParent = pclContexteExecution->pclGetVMProjet();
+  }
+  CVM* pcl = __s_pclNouvelle(pclParent, pclAppelante, pclTroisieme, pclThread, eType, pclContexte, true);
+  if (eType != TYPEVM_ELEMENT) return pcl;
+  return pclAvecInstance(pcl, [](CVM* p) {
+    p->m_pclInstanceElement = new CInstanceElementAutonome(p, CInstanceElement::TYPE_CONTEXTE);
+  });
+}
+
+void CVM::__RejointInstance(CInstanceElement* pclInstance) {
+  m_pclInstanceElement = pclInstance;
+  if (pclInstance == nullptr) return;
+  CVerrouListeVM verrou;
+  pclInstance->clGetListeVM().Ajoute(static_cast<CListeVMElement*>(this));
+}
+
+CVM* CVM::s_pclCreeVM_Thread(CVM* pclCreatrice, CThread* pclThread) {
+  CContexteElement* pclContexte = nullptr;
+  if (pclCreatrice != nullptr && pclCreatrice->m_pclContexteElement != nullptr) {
+    pclContexte = CContexteElement::s_pclCopieThread(*pclCreatrice->m_pclContexteElement);
+  }
+  CVM* pcl = __s_pclNouvelle(pclCreatrice, pclCreatrice, nullptr, pclThread, TYPEVM_THREAD, pclContexte, true);
+  if (pclCreatrice != nullptr) pcl->__RejointInstance(pclCreatrice->m_pclInstanceElement);
+  return pcl;
+}
+
+CVM* CVM::pclCreeVMThread(CThread* pclThread) {
+  CVM* pcl = s_pclCreeVM_Thread(this, pclThread);
+  pcl->m_pclGestVar = m_pclGestVar;
+  return pcl;
+}
+
+CVM* CVM::s_pclCreeVM_ThreadExterne(CVM* pclCreatrice, CThread* pclThread) {
+  if (pclCreatrice != nullptr) {
+    CContexteElement* pclContexte = nullptr;
+    if (pclCreatrice->m_pclContexteElement != nullptr) {
+      pclContexte = CContexteElement::s_pclCopieThread(*pclCreatrice->m_pclContexteElement);
+    }
+    CVM* pcl = __s_pclNouvelle(pclCreatrice, pclCreatrice, nullptr, pclThread, TYPEVM_THREAD_EXTERNE, pclContexte,
+                               true);
+    pcl->__RejointInstance(pclCreatrice->m_pclInstanceElement);
+    return pcl;
+  }
+  // Without a creator: under the project's machine, on a context element
+  // made from the global information.
+  CVM* pclProjet = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclVMProjet : nullptr;
+  CContexteElement* pclContexte = pclProjet != nullptr && pclProjet->m_pclContexteElement != nullptr
+                                      ? CContexteElement::s_pclCopieThread(*pclProjet->m_pclContexteElement)
+                                      : new CContexteElement();
+  CVM* pcl = __s_pclNouvelle(pclProjet, pclProjet, nullptr, pclThread, TYPEVM_THREAD_EXTERNE, pclContexte, true);
+  return pclAvecInstance(pcl, [](CVM* p) {
+    p->m_pclInstanceElement = new CInstanceElementAutonome(p, CInstanceElement::TYPE_THREAD_EXTERNE);
+  });
+}
+
+CVM* CVM::s_pclCreeVM_ThreadQB(CThread* pclThread) {
+  CVM* pcl = __s_pclNouvelle(nullptr, nullptr, nullptr, pclThread, TYPEVM_THREAD_QB, nullptr, true);
+  return pclAvecInstance(pcl, [](CVM* p) {
+    p->m_pclInstanceElement = new CInstanceElementAutonome(p, CInstanceElement::TYPE_THREAD_QB);
+  });
+}
+
+CVM* CVM::s_pclCreeVM_TacheParallele(CInstanceElement* pclInstance) {
+  if (pclInstance == nullptr || pclInstance->pclGetVM() == nullptr) return nullptr;
+  return new CVMTache(pclInstance->pclGetVM());
+}
+
+CVMTache::CVMTache(CVM* pclVMInstance)
+    : CVM(pclVMInstance, pclVMInstance, nullptr, nullptr, TYPEVM_TACHE_PARALLELE,
+          pclVMInstance->pGetContexteVM() != nullptr
+              ? CContexteElement::s_pclCopieThread(*pclVMInstance->pGetContexteVM())
+              : nullptr),
+      m_pclVMInstance(pclVMInstance) {
+  // The task runs with its instance machine's global variables (the task
+  // counts itself among their users when it is prepared).
+  SetGestVar(&pclVMInstance->clGetGestVarPropre());
+  __RejointInstance(pclVMInstance->pclGetInstanceElement());
+}
+
+CVMTache::~CVMTache() = default;
+
+CVM* CVMTache::vpclGetVMContexte() { return m_pclVMInstance; }
+
+CVM* CVM::__pclCreeNouvelleVM(CVM* pclTroisieme, eTYPEVM eType, CContexteElement* pclContexte, STKLAppel* pstAppel) {
+  if (pclContexte == nullptr) {
+    pclContexte = gpclMainVM != nullptr ? gpclMainVM->vpclCreeContexteElementProjet() : nullptr;
+    if (pclContexte == nullptr) return nullptr;
+  }
+  CThread* pclThread = pclTroisieme != nullptr ? pclTroisieme->m_pclThread : m_pclThread;
+  CVM* pcl = s_pclCreeVM_Element(this, pclTroisieme, pclContexte, pclThread, eType);
+  if (pclContexte->m_pclCompatObjet != nullptr) pcl->m_clCompatAnsiUnicodeAppelant = *pclContexte->m_pclCompatObjet;
+  if ((m_nOptionVM & kOPTIONVM_NOUVELLE_VM) == 0x10) {
+    pcl->m_nOptionVM = (pcl->m_nOptionVM & ~kOPTIONVM_NOUVELLE_VM) | 0x20;
+  }
+  m_nOptionVM &= ~kOPTIONVM_NOUVELLE_VM;
+  if (pstAppel != nullptr && (pstAppel->nFlags & 0x7) != 0) pcl->m_nOptionVM |= kOPTIONVM_APPEL;
+  return pcl;
+}
+
+CVM* CVM::piNewVMContexte(IVM* piTroisieme, eTYPEVM eType, void* pContexte) {
+  return vpiNewVMContexte(piTroisieme, eType, pContexte, nullptr);
+}
+
+CVM* CVM::vpiNewVMContexte(IVM* piTroisieme, eTYPEVM eType, void* pContexte, STKLAppel* pstAppel) {
+  return __pclCreeNouvelleVM(static_cast<CVM*>(piTroisieme), eType, static_cast<CContexteElement*>(pContexte),
+                             pstAppel);
+}
+
+CVM* CVM::piNouvelleVMContexteGlobal(IVM* piTroisieme, eTYPEVM eType) {
+  CContexteElement* pclContexte = gpclMainVM != nullptr ? gpclMainVM->vpclCreeContexteElementProjet() : nullptr;
+  if (pclContexte == nullptr) return nullptr;
+  return __pclCreeNouvelleVM(static_cast<CVM*>(piTroisieme), eType, pclContexte, nullptr);
+}
+
+// ---- Life ------------------------------------------------------------------------
+
+void CVM::AddRef() { m_nNbReference.fetch_add(1, std::memory_order_relaxed); }
+
+void CVM::Release() {
+  const i32 n = m_nNbReference.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (n == 0) {
+    delete this;
+    return;
+  }
+  if (n == m_nNbReferenceArretAuto) TermineThread();
+}
+
+bool CVM::bValide() const {
+  return m_nMarqueValide.load(std::memory_order_acquire) == kMARQUE_VALIDE &&
+         m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_EXECUTION;
+}
+
+CVM* CVM::vpclGetVMContexte() { return this; }
+
+void CVM::CopieContexte(const CVM* pclSource) {
+  m_piObjetAPCodeOrigine = pclSource->m_piObjetAPCodeOrigine;
+  m_piObjetElement = pclSource->m_piObjetElement;
+  m_pclFenetre = pclSource->m_pclFenetre;
+  m_pclObjetOBJ = pclSource->m_pclObjetOBJ;
+  m_pclEtat = pclSource->m_pclEtat;
+}
+
+CContexteElement* CVM::pGetCopieContexteVM() {
+  if (m_pclContexteElement == nullptr) return nullptr;
+  CContexteElement* pcl = CContexteElement::s_pclCopieThread(*m_pclContexteElement);
+  if (gpclMainVM != nullptr) gpclMainVM->EnregistreContexte(pcl);
+  return pcl;
+}
+
+void CVM::ExecuteOperation(CVisiteurOperationContexte* pclVisiteur) {
+  pclVisiteur->vOperationElement(m_pclContexteElement);
+  pclVisiteur->vOperationVM(this);
+  if (pclVisiteur->vbExecuteOperationTraitement() && m_pclCodeExec != nullptr) {
+    pclVisiteur->vOperationTraitement(m_pclCodeExec);
+    for (auto* p = static_cast<const STContexteLocalVM*>(m_pSauveContexteLocal); p != nullptr;
+         p = static_cast<const STContexteLocalVM*>(p->m_pSauveContexteLocal)) {
+      if (p->m_pclCodeExec != nullptr) pclVisiteur->vOperationTraitement(p->m_pclCodeExec);
+    }
+  }
+  CVerrouListeVM verrou;
+  for (CListeVMFille* p = m_listeVMFille.pPremier(); p != nullptr; p = m_listeVMFille.pSuivant(p)) {
+    static_cast<CVM*>(p)->ExecuteOperation(pclVisiteur);
+  }
+}
+
+// ---- Process start and end ------------------------------------------------
+
+void CVM::s_InitVM() {
+  ms_nNbNiveauPile = 1066;
+  ms_pclThreadEnSectionCritique.store(nullptr, std::memory_order_relaxed);
+  ms_nNbReentranceSectionCritique = 0;
+}
+
+void CVM::s_TermVM() {}
+
+void CVM::s_Init() {}
+
+void CVM::s_Term() {}
+
+// ---- Accessors ------------------------------------------------------------
+
+CContexteExecution* CVM::pclGetContexteExecution() const {
+  return m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteExecution : nullptr;
+}
+
+IComposant* CVM::piGetComposant() const {
+  return m_pclContexteElement != nullptr ? m_pclContexteElement->m_piComposant : nullptr;
+}
+
+IComposant* CVM::piGetComposantInterne() const {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return pcl != nullptr ? pcl->vpiGetComposantInterne() : nullptr;
+}
+
+bool CVM::bMemeComposant(IVM* piVM) const {
+  return piVM != nullptr && static_cast<CVM*>(piVM)->pclGetContexteExecution() == pclGetContexteExecution();
+}
+
+bool CVM::bAppartientComposant(IComposant* piComposant) const { return piGetComposant() == piComposant; }
+
+CMainVM* CVM::piGetMainVM() const { return gpclMainVM; }
+
+IVMFactory* CVM::piGetVMFactory() const { return gpiVMFactory; }
+
+IInfoProjet* CVM::piGetInfoProjet(unsigned int nInfo) const {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return nInfo == 0 && pcl != nullptr ? pcl->vpclGetInfoProjet() : nullptr;
+}
+
+STParamProjet* CVM::pstGetParamProjet(unsigned int nOption) const {
+  if ((nOption & 0x1) != 0) {
+    CContexteExecution* pcl = pclGetContexteExecution();
+    return pcl != nullptr ? pcl->vpstGetParamProjet() : nullptr;
+  }
+  return gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pstParamProjet : nullptr;
+}
+
+unsigned long CVM::dwGetInfoContexte(unsigned int nInfo, unsigned long nParam) const {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return pcl != nullptr ? pcl->vdwGetInfoContexte(nInfo, nParam) : 0;
+}
+
+CVJUnknown* CVM::pclGetInfoContexte(eINFOCONTEXTE eInfo, unsigned int nOption) const {
+  if ((nOption & 0x1) != 0) {
+    CContexteExecution* pcl = pclGetContexteExecution();
+    return pcl != nullptr ? pcl->clGetStockage().pclGet(eInfo) : nullptr;
+  }
+  return m_clStockage.pclGet(eInfo);
+}
+
+void CVM::SetInfoContexte(eINFOCONTEXTE eInfo, CVJUnknown* pclInfo, unsigned int nOption) {
+  if ((nOption & 0x1) != 0) {
+    CContexteExecution* pcl = pclGetContexteExecution();
+    if (pcl != nullptr) pcl->clGetStockage().Set(eInfo, pclInfo);
+    return;
+  }
+  m_clStockage.Set(eInfo, pclInfo);
+}
+
+unsigned int CVM::dwGetType(const wchar_t* pszNom) {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  unsigned int nType = 0;
+  if (pcl == nullptr || !pcl->bRechercheElement(pszNom, &nType, this, nullptr)) return 0;
+  return nType;
+}
+
+unsigned long CVM::dwCompile(STCompile* pstCompile, CXError* pclErreur) {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return pcl != nullptr ? pcl->dwCompileTraitement(pstCompile, pclErreur) : 0;
+}
+
+CExecContexteQB* CVM::pclCreeContexteQB(CXError* pclErreur) {
+  if (m_pclContexteQB == nullptr && m_pclThread != nullptr) {
+    m_pclContexteQB = m_pclThread->vpclGetContexteQB(this, pclErreur);
+  }
+  return m_pclContexteQB;
+}
+
+bool CVM::__bVerifieContexteQB(signed char bErreur) {
+  CXError clErreur(&gstMyModuleInfo0);
+  if (pclCreeContexteQB(&clErreur) != nullptr) return true;
+  if (bErreur) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CONTEXTE_QB);
   return false;
 }
 
-}  // namespace
+IKLTableau* CVM::piCreeTableau(EModeAgrandissement) { return nullptr; }
 
-bool CVM::bPush(const void* pValeur, unsigned short wType, CXError* pclErreur, const CTypeCommun* pclType) {
-  if (m_nSommet >= m_nNiveaux) return bPileFull(m_clErreur);
-  CSLevel& cl = m_tabPile[static_cast<std::size_t>(m_nSommet)];
-  if (!cl.bFill(pValeur, wType, pclType, pclErreur)) return false;
-  ++m_nSommet;
-  if (m_nSommet >= m_nNiveaux) return bPileFull(m_clErreur);
-  return true;
-}
-
-bool CVM::__bPushStr(const wchar_t* psz) {
-  // The top is checked as bPush checks it: a string pushed past the end
-  // would write outside the stack.
-  if (m_nSommet >= m_nNiveaux) return bPileFull(m_clErreur);
-  CSLevel& cl = m_tabPile[static_cast<std::size_t>(m_nSommet++)];
-  CXYString<wchar_t> clTexte;
-  if (psz != nullptr && psz[0] != 0) clTexte.nAffecteConversion(psz, -1);
-  cl.SetTypeSimple(16, true);
-  cl.SetPointeur(clTexte.pszGetBuffer());
-  strblock::Partage(clTexte.pszGetBuffer());
-  if (m_nSommet >= m_nNiveaux) return bPileFull(m_clErreur);
-  return true;
-}
-
-bool CVM::__bReadIntOnStack(int nProfondeur, int& nValeur) {
-  CSLevel* pcl = pclGetNiveau(nProfondeur);
-  if (pcl == nullptr) {
-    RemplitErreurInterne(&m_clErreur, kLIEU_LECTURE_ENTIER, nProfondeur);
-    return false;
-  }
-  if (pcl->wGetType() == 8) {
-    nValeur = pcl->Lit<i32>();
-    return true;
-  }
-  i32 n = 0;
-  if (s_nConvertirDepassement(pcl->pbyGetValeur(), pcl->clGetType(), &n, CTypeCommun::TypeI4, 0, nullptr, this,
-                              nullptr) >= 100) {
-    CConversionInvalide(pcl->clGetType(), CTypeCommun::TypeI4).RemplitErreur(&m_clErreur, kLIEU_LECTURE_ENTIER);
-    return false;
-  }
-  nValeur = n;
-  return true;
-}
-
-bool CVM::bPopStringConversion(CXYString<wchar_t>& clValeur, const STOCAW* pstOptions, CXError* pclErreur) {
-  CSLevel* pcl = pclGetNiveau(1);
-  if (pcl == nullptr) {
-    RemplitErreurInterne(pclErreur, kLIEU_LECTURE_ENTIER, -1);
-    return false;
-  }
-  const bool b = pcl->bGetStringConversion(clValeur, 0, pstOptions, pclErreur);
-  bDepileNiveau(1);
-  return b;
-}
-
-int CVM::ePopBool() {
-  CSLevel* pcl = pclGetNiveau(1);
-  if (pcl == nullptr) return 3;
-  int eResultat = 3;
-  const u16 w = pcl->wGetTypeMasque();
-  if (pcl->clGetType().bNull()) {
-    eResultat = 2;
-  } else if (w == 1 || w == 8) {
-    eResultat = pcl->Lit<i32>() != 0 ? 0 : 1;
-  } else {
-    i32 n = 0;
-    if (s_nConvertirDepassement(pcl->pbyGetValeur(), pcl->clGetType(), &n, CTypeCommun::TypeBOOL, 1, nullptr, this,
-                                nullptr) < 100) {
-      eResultat = n != 0 ? 0 : 1;
-    }
-  }
-  bDepileNiveau(1);
-  return eResultat;
-}
-
-// ---- Conversion -------------------------------------------------------------------------------
+// ---- What the values ask of their machine -------------------------------------
 
 int CVM::s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSource, void* pDestination,
                                  const CTypeCommun& clDestination, unsigned int nOptions, const STOCAW* pstOptions,
@@ -197,8 +563,6 @@ int CVM::s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSourc
   if (nCode >= 100) CConversionInvalide(clSource, clDestination).RemplitErreur(pclErreur, kLIEU_CONVERSION);
   return nCode;
 }
-
-// ---- Warnings, string mode, names -----------------------------------------------------------------
 
 bool CVM::AppelMacro_bWarningAnomalie() { return false; }
 
@@ -230,17 +594,9 @@ void CVM::s_CreeNomParent(CTString* pclNom, IObjetAPCode* piObjet, int) {
   }
 }
 
-void CVM::ArreteToutThread(CEnsembleThread* pclEnsemble) {
-  if (pclEnsemble == nullptr) return;
-  for (int i = 0; i < pclEnsemble->nGetNbElement(); ++i) {
-    if (CThread* pcl = (*pclEnsemble)[i]) pcl->vArreteEtAttend();
-  }
-  pclEnsemble->SupprimeDernier(pclEnsemble->nGetNbElement());
-}
-
 CInstanceClasse* CVM::pclAlloueInstanceClasse(CKLClass* pclClasse) {
   if (pclClasse == nullptr) {
-    RemplitErreurInterne(&m_clErreur, 155, 4);
+    RemplitErreurInterne(&m_clErreur, kLIEU_OPERATEUR, 4);
     return nullptr;
   }
   const int nTaille = pclClasse->vnGetSize();
@@ -253,10 +609,6 @@ CInstanceClasse* CVM::pclAlloueInstanceClasse(CKLClass* pclClasse) {
   return pcl;
 }
 
-CContexteExecution* CVM::vpclGetContexteExecution() { return nullptr; }
-
-IObjetAPCode* CVM::vpiGetObjetAPCode() { return nullptr; }
-
 bool CVM::__bAddition(CSLevel*, CSLevel*, CSLevel*, CXError* pclErreur) {
   RemplitErreurInterne(pclErreur, kLIEU_OPERATEUR, 1);
   return false;
@@ -267,9 +619,15 @@ bool CVM::__bSoustraction(CSLevel*, CSLevel*, CSLevel*, CXError* pclErreur) {
   return false;
 }
 
-const wchar_t* CVM::vpszGetDateFixe() { return nullptr; }
+const wchar_t* CVM::vpszGetDateFixe() {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return pcl != nullptr ? pcl->vpszGetDateFixe() : nullptr;
+}
 
-const wchar_t* CVM::vpszGetHeureFixe() { return nullptr; }
+const wchar_t* CVM::vpszGetHeureFixe() {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return pcl != nullptr ? pcl->vpszGetHeureFixe() : nullptr;
+}
 
 void CVM::vInitDateHeure(CDateTimeBase& clDateHeure) { s_InitDateHeureHorloge(clDateHeure); }
 

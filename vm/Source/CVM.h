@@ -1,91 +1,460 @@
-// CVM: the machine of one execution context, as far as the value model uses
-// it so far: its error object, its value stack with the pushes of typed
-// memory and strings, its conversion of typed values, its binary operators,
-// the fixed date and time of its execution context, its string mode, its
-// warnings, its thread and liveness, and the face that external code
-// receives (IVMExterne). The interpreter builds the rest of the machine on
-// this class; until then the operators, the conversion matrix and the
-// context answer as a machine without them (virtual, so that tests stand in
-// for them).
+// CVM: the machine, the object that runs language code for one execution
+// context. Every place where code runs has a machine of its own (the
+// project, an element opened in its own context, a language thread, a
+// parallel task, a secondary context, a thread started from outside, a
+// database-server thread): it owns a value stack, its current frame and
+// mode, its current error and its global variables, and it is the object
+// that components see as IVM. Machines form a tree (parent, children) and
+// are chained in one process-wide list. The single main machine (CMainVM)
+// is a different class, reached through gpclMainVM.
 //
-// One thread uses a machine at a time.
+// This header is shared by the machine's own files and by the instruction
+// files (every Inst_ handler is a member, Instructions.h):
+//   CVM.cpp           the object, its kinds, creation, counting, the list,
+//                     and what the values ask of their machine (conversion,
+//                     warnings, string mode, names, class instances)
+//   vmPile.cpp        the value stack, the pushes of values and the readers
+//   vmExecution.cpp   the run loop and the dispatch
+//   vmModes.cpp       modes, generic actions, nations, termination
+//   TabInst.cpp       the opcode tables (the encoding is TabInst.h)
+//   Instruction*.cpp  the handlers
+//
+// Life: a creation function (s_pclCreeVM_...) gives a new machine holding
+// one reference; AddRef / Release count (atomically), and the last Release
+// deletes it. Between construction and destruction the validity marker
+// holds kMARQUE_VALIDE; TermineKL writes kMARQUE_TERMINEE first, and so does
+// the destructor (the element instances read the marker as the machine's
+// liveness, bVivante).
+//
+// Threads: a machine is run by one thread at a time (m_pclThread). The
+// process-wide list is changed under ms_stSectionCritique and the lists of
+// children and of element instances under the main machine's list mutex,
+// both only while several threads run (gbMTEnCours). The reference count,
+// the validity marker, the count of users of the global variables, the mode
+// and the run flag are atomic: other threads' machines stop a machine by
+// writing its mode, which it reads at its next instruction. Everything else
+// belongs to the machine's thread.
+//
+// Neighbours not built yet (frames and treatments, contexts, threads, the
+// main machine) are reached through their classes as far as they exist;
+// what they add comes with them.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 
+#include "include/IVM.h"
 #include "include/IVMExterne.h"
 #include "include/IVMFactory.h"
+#include "include/eLANGUE.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
-#include "vm/utilities/CZList.h"
+#include "vm/Source/CInfoProchainAppel.h"
+#include "vm/Source/CListeTimer.h"
+#include "vm/Source/CListeVM.h"
+#include "vm/Source/CStockage.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/TabInst.h"
+#include "vm/code/CGestVar.h"
+#include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 
+class CAlphabet;
+class CAny;
+class CBlocMemoire;
+class CCodeExec;
+class CCodeTraitement;
+class CContexteAlphabet;
+class CContexteElement;
 class CContexteExecution;
 class CDateTimeBase;
-class CEnsembleThread;
-class CGeneriqueObjet;
+class CExecContexteQB;
+class CInfoAnalyseAppel;
+class CInfoTimer;
 class CInstanceClasse;
+class CInstanceElement;
 class CKLClass;
-class CVM;
+class CMainVM;
+class CManipuleInstance;
 class CObjetDINO;
 class CSLevel;
-class CThread;
 class CTString;
 class CTypeCommun;
+class CVisiteurOperationContexte;
+class IComposant;
+class IContexteAlphabet;
+class IElementMultiple;
+class IInfoProjet;
 class IObjetAPCode;
+struct STCompile;
+struct STKLAppel;
 struct STOCAW;
+struct STParamProjet;
 template <typename T>
 class CXYString;
 
-// The machine's value factory (object 102), set when the machine starts:
+// The machine's value factory (object 102), kept for the whole process:
 // decimals held by stack slots come from it and go back to it.
 extern IVMFactory* gpiVMFactory;
 
-// The node by which a machine stands in the list of machines of a running
-// element (CInstanceElement), one machine per thread.
-class CNoeudVM : public CZList {
- public:
-  explicit CNoeudVM(CVM* pclVM) noexcept : m_pclVM(pclVM) {}
-  CVM* pclGetVM() const noexcept { return m_pclVM; }
-
- private:
-  CVM* m_pclVM;
+// The modes of a machine. The run flag is set exactly when the mode is
+// below 11, except where an operation says otherwise.
+enum eMODEEXEC : int {
+  MODEEXEC_AUCUN = 0,          // nothing runs (context-wide mode changes may set it)
+  MODEEXEC_ERREUR = 1,         // an error was reported while nothing ran
+  MODEEXEC_EXECUTION = 10,     // running, or ready to run
+  MODEEXEC_QUITTE = 11,        // leave the current run (return instructions)
+  MODEEXEC_ABANDON = 12,       // the current code stops, the program goes on
+  MODEEXEC_ARRET_THREAD = 13,  // the machine's thread is being stopped by another machine
+  MODEEXEC_FIN = 14,           // stop every run: end of program, fatal error, thread stopped
+  MODEEXEC_UTILISE = 15,       // stop to use another program
+  MODEEXEC_FERME = 16,         // stop the runs below a window that closes
+  MODEEXEC_ERREUR_APPELANT = 20,  // stop to run an error handler of a caller
+  MODEEXEC_EXCEPTION = 21,     // stop to run an exception handler
 };
 
-class CVM : public IVMExterne {
+// The kinds of machines; 1 to 4, 8, 9, 11, 12 and 14 are chosen by
+// components (piNewVMContexte) and differ only as the construction says.
+enum eTYPEVM : int {
+  TYPEVM_PROJET = 0,
+  TYPEVM_THREAD = 5,
+  TYPEVM_THREAD_EXTERNE = 6,
+  TYPEVM_CONTEXTE_SECONDAIRE = 7,
+  TYPEVM_THREAD_QB = 10,
+  TYPEVM_ELEMENT = 13,
+  TYPEVM_TACHE_PARALLELE = 15,
+};
+
+// A node of m_pclListeAny: a dynamic value to free at the end of the call.
+struct STNoeudAny {
+  STNoeudAny* pSuivant;
+  CAny* pclValeur;
+};
+
+// Ends the n slots of a machine's stack array and frees it.
+struct STLiberePileVM {
+  int n = 0;
+  void operator()(CSLevel* p) const;
+};
+
+// The machine's execution registers, saved and restored as blocks. The
+// local context is saved around every run (__bBeforeRun / __AfterRun); the
+// context, which goes on with the stack top and the current database
+// context, around every entry from outside (__bSauveContexte). Each saved
+// block is a copy of the structure in the thread's block allocator, and
+// the block's own m_pSauveContexteLocal / m_pSauveContexte chain to the
+// blocks saved before it.
+struct STContexteLocalVM {
+  CCodeExec* m_pclCodeExec = nullptr;             // the current frame
+  CCodeExec* m_pclCodeExecProcedure = nullptr;    // the frame lent to a running procedure object
+  CCompatAnsiUnicode m_clCompatAnsiUnicode = CCompatAnsiUnicode::Invalide;  // text compatibility of the running code
+  u32 m_nVersionCode = 0;                         // code version of the running frame
+  EntreeInst* m_pTabInst = gpTabInst_17_N;        // its opcode table
+  CSLevel* m_pclValeurRetour = nullptr;           // the return slot of the current run
+  CAny* m_pclRetourAny = nullptr;                 // the return value of the current call
+  CVM* m_pclVMPrecedenteThread = nullptr;         // the thread's machine before this one saved its context
+  STNoeudAny* m_pclListeAny = nullptr;            // dynamic values to free at the end of the call
+  IObjetAPCode* m_piObjetAPCode = nullptr;        // the object whose code runs
+  IObjetAPCode* m_piObjetAPCodeOrigine = nullptr;  // the object at the origin of the run
+  void* m_pSauveContexteLocal = nullptr;          // the block of the previous local context
+};
+struct STContexteVM : STContexteLocalVM {
+  CSLevel* m_pclSommetPile = nullptr;             // top of the value stack: the first free slot
+  CInfoTimer* m_pclInfoTimer = nullptr;           // the timer whose code runs
+  CExecContexteQB* m_pclContexteQB = nullptr;     // the current database context
+  CContexteExecution* m_pclContexteComposant = nullptr;  // context of another component's code
+  void* m_pSauveContexte = nullptr;               // the block of the previous context
+};
+
+class CVM : public IVM,
+            public IVMExterne,
+            public CListeVMElement,
+            public CListeVMFille,
+            protected STContexteVM {
  public:
-  static constexpr int kNB_NIVEAUX_DEFAUT = 256;
+  static constexpr u32 kMARQUE_VALIDE = 0xFEDCBA98;
+  static constexpr u32 kMARQUE_TERMINEE = 0xBAADBAAD;
+  static constexpr int kNB_THREAD_EXTERNE = 19;      // external thread identifiers 0 to 18
+  static constexpr int kNB_NIVEAU_RESERVE = 50;      // slots beyond the stack limit
+  static constexpr int kNB_APPEL_IMBRIQUE_MAX = 600;  // a run is refused when more are nested
+  static constexpr std::uintptr_t kALLOCATION_PILE_UNIQUE = 16534;  // bytes the guard may drop once
+  static constexpr int kNB_SAUVE_CONTEXTE_MAX = 400;
+  static constexpr const wchar_t* kpszFICHIER_SOURCE = L"vm";  // named by the errors of a limit
+  static constexpr int kLIGNE_LIMITE_EXECUTION = 1170;
+  static constexpr int kLIGNE_AGRANDIT_PILE = 15911;
+  static constexpr u32 kOPTIONVM_PROFILER = 0x1;          // m_nOptionVM: the profiler may record
+  static constexpr u32 kOPTIONVM_NOUVELLE_VM = 0x30;      // bits 4-5
+  static constexpr u32 kOPTIONVM_APPEL = 0x40;            // bit 6
+  static constexpr u32 kAPPEL_EXTERNE_CALLER = 0x1;       // m_nOptionAppelExterne: an external caller
+  static constexpr u32 kAPPEL_EXTERNE_SANS_VALEUR = 0x2;  // a call without value is tolerated
+  static constexpr u32 kAPPEL_EXTERNE_AFFICHE = 0x4;      // errors still shown to that caller
+  static constexpr u16 kTYPE_INSTANCE_CLASSE = 37;        // a variable holding a class instance
 
-  explicit CVM(int nNiveaux = kNB_NIVEAUX_DEFAUT);
-  virtual ~CVM();
-  CVM(const CVM&) = delete;
-  CVM& operator=(const CVM&) = delete;
+  enum ETermineKL : int {
+    TERMINE_REATTACHE = 0,  // the machine is re-attached to another window, report or program
+    TERMINE_CONTEXTE = 1,   // the execution context ends
+  };
 
-  // The machine behind the face external code holds (none: none).
-  static CVM* s_pclGetVM(IVMExterne* pi) { return static_cast<CVM*>(pi); }
-  IVMExterne* piGetVMExterne() { return this; }
+  // ---- Process-wide state.
+  static inline int ms_nNbNiveauPile = 1066;      // slots of a machine's stack
+  // Bytes of the local context and of the context (fixed for the process:
+  // constants rather than values every constructor writes, so that machines
+  // made at once on several threads do not race on them).
+  static constexpr std::size_t ms_nTailleContexteLocal = sizeof(STContexteLocalVM);
+  static constexpr std::size_t ms_nTailleContexte = sizeof(STContexteVM);
+  static inline CVM* ms_pclPremier = nullptr;     // head of the process-wide list
+  static inline std::recursive_mutex ms_stSectionCritique;  // guards that list
+  static inline std::atomic<CThread*> ms_pclThreadEnSectionCritique{nullptr};
+  static inline int ms_nNbReentranceSectionCritique = 0;
+  static inline std::atomic<bool> ms_bTimerInactif{false};
+  static inline bool ms_bCacheChampOK = true;
+  static inline int ms_nFiltreAutomatisme = -1;
+  static inline bool ms_bCacheTraitementActif = false;
+  static inline bool ms_bTraiteExceptionLE = false;
+  static inline bool ms_bConserveValeurTableauAffectationMultiple = false;
+  static inline bool ms_bForceDestructeurObjetNonDynamique = false;
+  static inline EntreeInst* m_gpTabInstDBG = gpTabInstDBG;  // the debugger's instructions
+
+  // Process start and end: s_InitVM sets the statics (1066 slots a stack,
+  // no thread in the language section); s_TermVM ends what s_InitVM
+  // started. s_Init / s_Term start and end the list's mutex (it lives as
+  // long as the process here).
+  static void s_InitVM();
+  static void s_TermVM();
+  static void s_Init();
+  static void s_Term();
+
+  // ---- Creation: each gives a new machine holding one reference, with a
+  // value stack of ms_nNbNiveauPile slots (none for a parallel task until
+  // its task starts). A stack that cannot be allocated throws
+  // std::bad_alloc and no machine is made.
+  // Kind 0, no parent, on the main thread; a CInstanceProjet.
+  static CVM* s_pclCreeVM_Projet(CContexteElement* pclContexte);
+  // Kind 7, otherwise as the project.
+  static CVM* s_pclCreeVM_ContexteSecondaire(CContexteElement* pclContexte);
+  // An element's machine: when the context element belongs to another
+  // execution context than the caller's, the parent is that context's
+  // project machine and the caller the calling machine; otherwise the
+  // caller is both. Kind 13 gets an autonomous element instance (kind 6).
+  static CVM* s_pclCreeVM_Element(CVM* pclAppelante, CVM* pclTroisieme, CContexteElement* pclContexte,
+                                  CThread* pclThread, eTYPEVM eType);
+  // Kind 5: a copy of the creator's context element, the creator as parent
+  // and caller, the creator's element instance (the machine joins its list).
+  static CVM* s_pclCreeVM_Thread(CVM* pclCreatrice, CThread* pclThread);
+  // As s_pclCreeVM_Thread, and the new machine uses this machine's global
+  // variables.
+  CVM* pclCreeVMThread(CThread* pclThread);
+  // Kind 6: with a creator as a language thread; without, the project's
+  // machine as parent, a context element from the global information and
+  // an autonomous element instance (kind 4).
+  static CVM* s_pclCreeVM_ThreadExterne(CVM* pclCreatrice, CThread* pclThread);
+  // Kind 10: no parent, no context element, an autonomous instance (kind 3).
+  static CVM* s_pclCreeVM_ThreadQB(CThread* pclThread);
+  // Kind 15 (CVMTache) for a task of the instance's machine: no thread nor
+  // stack yet, a copy of that machine's context element, joined to the
+  // instance's list, not to the parent's children.
+  static CVM* s_pclCreeVM_TacheParallele(CInstanceElement* pclInstance);
+  // A machine for a component: without a context element, the main machine
+  // makes one for the current project (null when it cannot); made by
+  // s_pclCreeVM_Element on the given machine's thread (else this one's).
+  // Option bits 4-5 of this machine at 16 become 32 in the new machine; this
+  // machine's bits 4-5 end cleared; the call's three low flag bits give the
+  // new machine option bit 6.
+  CVM* __pclCreeNouvelleVM(CVM* pclTroisieme, eTYPEVM eType, CContexteElement* pclContexte, STKLAppel* pstAppel);
+  CVM* piNewVMContexte(IVM* piTroisieme, eTYPEVM eType, void* pContexte);
+  virtual CVM* vpiNewVMContexte(IVM* piTroisieme, eTYPEVM eType, void* pContexte, STKLAppel* pstAppel);
+  CVM* piNouvelleVMContexteGlobal(IVM* piTroisieme, eTYPEVM eType);
+
+  // ---- Life.
+  void AddRef();
+  // One reference less: the machine is deleted at 0; at a non-zero count
+  // equal to m_nNbReferenceArretAuto its thread ends.
+  void Release();
+  // True while the marker is valid and the mode is 10.
+  bool bValide() const;
+  // The machine that answers for this one's context (a task's machine
+  // answers its instance machine's).
+  virtual CVM* vpclGetVMContexte();
+
+  // Copies the origin object, the element object and the attached window,
+  // program and report of another machine (no references taken).
+  void CopieContexte(const CVM* pclSource);
+  // A new context element copied from this machine's (for a thread), put in
+  // the main machine's list of unclaimed elements.
+  CContexteElement* pGetCopieContexteVM();
+  // Visits the context element, the machine, the frames of its runs (when
+  // asked, innermost first) and then every child machine.
+  void ExecuteOperation(CVisiteurOperationContexte* pclVisiteur);
+
+  // ---- Accessors.
+  CContexteElement* pGetContexteVM() const { return m_pclContexteElement; }
+  CContexteExecution* pclGetContexteExecution() const;
+  IComposant* piGetComposant() const;
+  IComposant* piGetComposantInterne() const;
+  bool bMemeComposant(IVM* piVM) const;
+  bool bAppartientComposant(IComposant* piComposant) const;
+  CMainVM* piGetMainVM() const;
+  IVMFactory* piGetVMFactory() const;
+  // The execution context's project information, for argument 0 only.
+  IInfoProjet* piGetInfoProjet(unsigned int nInfo) const;
+  // The project parameters: the execution context's with bit 0, else the
+  // global information's.
+  STParamProjet* pstGetParamProjet(unsigned int nOption) const;
+  unsigned long dwGetInfoContexte(unsigned int nInfo, unsigned long nParam) const;
+  // An information slot: the execution context's with bit 0 of nOption,
+  // else the machine's own.
+  CVJUnknown* pclGetInfoContexte(eINFOCONTEXTE eInfo, unsigned int nOption) const;
+  void SetInfoContexte(eINFOCONTEXTE eInfo, CVJUnknown* pclInfo, unsigned int nOption);
+  // The type of an element named in the execution context; 0 when unknown.
+  unsigned int dwGetType(const wchar_t* pszNom);
+  unsigned long dwCompile(STCompile* pstCompile, CXError* pclErreur);
+  // The machine's database context, made first by the thread when there is
+  // none; null with the error filled when it cannot be made.
+  CExecContexteQB* pclCreeContexteQB(CXError* pclErreur);
+  // Whether the database context exists or can be made; otherwise false,
+  // with user error 1023 on m_clErreur when bErreur.
+  bool __bVerifieContexteQB(signed char bErreur);
+  // A new language array; null while arrays are not built.
+  IKLTableau* piCreeTableau(EModeAgrandissement eMode) override;
+
+  eTYPEVM eGetTypeVM() const { return m_eTypeVM; }
+  CVM* pclGetVMParent() const { return m_pclVMParent; }
+  CVM* pclGetVMAppelante() const { return m_pclVMAppelante; }
+  CVM* pclGetVMTroisieme() const { return m_pclVMTroisieme; }
+  CVM* pclGetVMSuivante() const { return m_pclVMSuivante; }
+  CThread* pclGetThread() const { return m_pclThread; }
+  void SetThread(CThread* pclThread) { m_pclThread = pclThread; }
+  CInstanceElement* pclGetInstanceElement() const { return m_pclInstanceElement; }
+  CGestVar* pclGetGestVar() const { return m_pclGestVar; }
+  CGestVar& clGetGestVarPropre() { return m_clGestVar; }
+  i32 nGetNbReference() const { return m_nNbReference.load(std::memory_order_relaxed); }
+  i32 nGetNbUtilisateurGestVar() const { return m_nNbUtilisateurGestVar.load(std::memory_order_relaxed); }
+  u32 nGetMarqueValide() const { return m_nMarqueValide.load(std::memory_order_acquire); }
+  // Whether the validity marker holds kMARQUE_VALIDE, read with a full
+  // barrier (the element instances ask it of a machine found in their list,
+  // which may be ending on another thread).
+  bool bVivante() const {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return m_nMarqueValide.load(std::memory_order_seq_cst) == kMARQUE_VALIDE;
+  }
+  int nGetNbAppelImbrique() const { return m_nNbAppelImbrique; }
+  u32 nGetOptionVM() const { return m_nOptionVM; }
+  void SetOptionVM(u32 n) { m_nOptionVM = n; }
+  u32 nGetOptionAppelExterne() const { return m_nOptionAppelExterne; }
+  void SetOptionAppelExterne(u32 n) { m_nOptionAppelExterne = n; }
+  u32 nGetOptionGenerique() const { return m_nOptionGenerique; }
+  u32 nGetEtatTraitement() const { return m_nEtatTraitement; }
+  void SetEtatTraitement(u32 n) { m_nEtatTraitement = n; }
+  bool bVMSpeciale() const { return m_bVMSpeciale != 0; }
+  bool bExecutionInterdite() const { return m_bExecutionInterdite != 0; }
+  u64 nGetInfoElement() const { return m_nInfoElement; }
+  u8 bGetOptionGlobale() const { return m_bOptionGlobale; }
+  const STCallbackExterne& stGetCallbackExterne() const { return m_stCallbackExterne; }
+  const CCompatAnsiUnicode& clGetCompatAppelant() const { return m_clCompatAnsiUnicodeAppelant; }
+  CInfoProchainAppel& clGetInfoProchainAppel() { return m_clInfoProchainAppel; }
+  CListeTimer& clGetListeTimer() { return m_clListeTimer; }
+  CEnsembleThread& tabGetThread() { return m_tabThread; }
+  CVM* pclGetVMThreadExterne(int i) const { return m_tabVMThreadExterne[i]; }
+  void SetVMThreadExterne(int i, CVM* pclVM) { m_tabVMThreadExterne[i] = pclVM; }
+  CContexteAlphabet* pclGetContexteNation() const { return m_pclContexteNation; }
+  IObjetAPCode* piGetObjetElement() const { return m_piObjetElement; }
+  void SetObjetElement(IObjetAPCode* pi) { m_piObjetElement = pi; }
+  IObjetAPCode* piGetObjetAPCode() const { return m_piObjetAPCode; }
+  IObjetAPCode* piGetObjetAPCodeOrigine() const { return m_piObjetAPCodeOrigine; }
+  CCodeExec* pclGetCodeExec() const { return m_pclCodeExec; }
+  u32 nGetVersionCode() const { return m_nVersionCode; }
+  EntreeInst* pGetTabInst() const { return m_pTabInst; }
+  CSLevel* pclGetValeurRetour() const { return m_pclValeurRetour; }
+  void SetValeurRetour(CSLevel* pcl) { m_pclValeurRetour = pcl; }
+  CExecContexteQB* pclGetContexteQB() const { return m_pclContexteQB; }
+  void SetContexteQB(CExecContexteQB* pcl) { m_pclContexteQB = pcl; }
+  int nGetNbSauveContexte() const { return m_nNbSauveContexte; }
+  CTZList<CZList>& clGetListeTraitementDiffere() { return m_listeTraitementDiffere; }
+  CTZList<CListeVMFille>& clGetListeVMFille() { return m_listeVMFille; }
 
   // The machine's current error object.
   CXError* pclGetErreur() { return &m_clErreur; }
+  CXError& clGetErreurNonFatale() { return m_clErreurNonFatale; }
+  bool bErreurNonFatale() const { return m_bErreurNonFatale != 0; }
 
-  // ---- Value stack: slots from the bottom to the top (the next free slot).
-  // The slot at the top, the top then moving one up; null when the stack is
+  // The machine behind the face that external code holds.
+  static CVM* s_pclGetVM(IVMExterne* pi) { return static_cast<CVM*>(pi); }
+  IVMExterne* piGetVMExterne() { return this; }
+
+  // ---- Value stack (vmPile.cpp). An array of ms_nNbNiveauPile slots: the
+  // base is its first slot, the top the first free slot (the stack grows
+  // upwards), the limit the slot kNB_NIVEAU_RESERVE before the end. A
+  // level is a count of slots from the base. Instructions push without a
+  // test: the run loop and the calls test the limit, and the reserve takes
+  // what a statement pushes beyond it. Pushes whose size the reserve does
+  // not bound (moves and copies of blocks) test the room themselves.
+  // Allocates the array and sets base, top and limit; throws std::bad_alloc.
+  // Does nothing when the machine has a stack.
+  void InitialisePileExecution();
+  // Frees the value stack (its slots must be empty).
+  void TermineVM();
+  CSLevel* pclGetDebutPile() const { return m_pclDebutPile; }
+  CSLevel* pclGetSommetPile() const { return m_pclSommetPile; }
+  CSLevel* pclGetLimitePile() const { return m_pclLimitePile; }
+  CSLevel* pclGetFinPile() const { return m_pclFinPile; }
+  // The level of the top (slots between the base and the top).
+  int nGetNbNiveaux() const;
+  // Whether n more slots may be pushed: false when they may (more than n
+  // whole slots between the top and the limit), true when they may not,
+  // with user error 1058 and the debug line "%s, %d" (vm, 15911).
+  bool __bAgranditPileNiveau(int n);
+  // The slot at the top, the top then moving one up; null when the array is
   // full. REQUIRES: the slot is empty (filled by the caller).
   CSLevel* pclEmpileNiveau();
-  // Pops n slots, ending those whose owner flag is set. n < 1 does nothing.
+  // Pops n slots, purging those whose owner flag is set. n < 1 does nothing.
   bool bDepileNiveau(int n);
-  // The slot n below the top (1: the last pushed); null past the bottom.
+  // Pops down to a level (no further than the base), purging owned slots.
+  void DepileVersNiveau(int nNiveau);
+  // The slot n below the top (1: the last pushed); null past the base.
   CSLevel* pclGetNiveau(int n);
-  int nGetNbNiveaux() const { return m_nSommet; }
   // Ends the target, then takes the source into it.
   void __RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource);
+  // Moves the top n slots of another machine's stack onto this one's
+  // (ownership goes with the bytes; nothing is copied or purged). The
+  // source must not be running. Throws the 1058 error (nothing moved) when
+  // this stack has no room for them.
+  void __DeplacePile(CVM* pclSource, int n);
+  // Copies n slots to the target, which moves up one slot per copy; a
+  // multi-value slot (139) is expanded into its values. Nothing when n < 1.
+  // REQUIRES: room for s_nNbNiveauCopiePile(pclSource, n) slots.
+  static void CopiePile(CSLevel*& pclCible, const CSLevel* pclSource, int n);
+  // The slots that CopiePile writes for those n slots.
+  static int s_nNbNiveauCopiePile(const CSLevel* pclSource, int n);
+  // CopiePile onto this machine's top; throws the 1058 error (nothing
+  // pushed) when the stack has no room for the expansion.
+  void CopiePileSommet(const CSLevel* pclSource, int n);
+  // Opens m empty slots below the top n slots and returns the distance in
+  // bytes the top moved (m slots). Throws the 1058 error (nothing moved)
+  // when the stack has no room for m more.
+  std::ptrdiff_t DecaleNiveau(int n, int m);
+  // A slot outside the stack for external code, and its end.
+  CSLevel* pclCreeNiveauPileTemporaire() override;
+  void LibereNiveauPileTemporaire(CSLevel* pclNiveau) override;
+  // Records a dynamic value to free at the end of the call / frees them
+  // all (one holder each: a value still held elsewhere stays).
+  void __AddAny(CAny* pclValeur);
+  void __FreeAny();
+  // Resets every local variable of the current frame but the parameters
+  // received from slots; false at the first failure (error on m_clErreur).
+  bool __bRAZVariableLocal();
 
-  // ---- Pushes. The top slot is filled, then the top moves up one slot;
-  // when it reaches the end of the stack the machine's error holds user
-  // error 1058 and the answer is false (the filled slot stays pushed). A
-  // push with no slot left at all fills nothing and fails the same way.
+  // ---- Pushes of values (vmPile.cpp). The top slot is filled, then the top
+  // moves up one slot; when it reaches the limit, the machine's error holds
+  // user error 1058 with the debug line "%s, %d" (Source/VMstack, 1850) and
+  // the answer is false (the filled slot stays pushed, in the reserve). A
+  // push with no slot left in the array fills nothing and fails the same
+  // way.
   // Typed memory of the type word (null flag kept), as CSLevel::bFill.
   bool bPush(const void* pValeur, unsigned short wType, CXError* pclErreur, const CTypeCommun* pclType);
   // A new shared copy of a wide text (none for an absent or empty one).
@@ -99,23 +468,114 @@ class CVM : public IVMExterne {
   // Pops the top slot: 0 true, 1 false, 2 null, 3 not a boolean.
   int ePopBool();
 
-  // ---- The machine's conversion of a typed value into typed memory of
-  // another type, with overflow detection: 0 exact, 1 to 5 success with a
-  // notice (2 truncation), 100 and above failure with the error filled and
-  // the destination unchanged. Pointer-held results (13, 16, 19, 28, 148,
-  // 149) hold one reference for the caller. Stand-in until the conversion
-  // matrix lands: the conversion routine bound for dynamic values
-  // (LiaisonVM.h); unbound, every conversion fails.
+  // ---- Run loop (vmExecution.cpp).
+  // Runs the current frame (prepared by __bBeforeRun) until the run flag
+  // drops; the outcome is in the mode, the run flag, the error and the
+  // stack. pclContexte only goes to the log hook.
+  void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte);
+  // Prepares a frame for __MainRun: saves the local context, makes the frame
+  // current (mode 10, run flag), declares its variables. False when the
+  // declaration fails (the frame is current all the same: __AfterRun).
+  bool __bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);
+  // The counterpart of __bBeforeRun, once the run is over.
+  void __AfterRun();
+  // Runs a prepared frame for the embedding interface and copies its result;
+  // true unless the run ended in mode 1 or 14.
+  bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);
+  // The handler of the opcodes that the newest table leaves unassigned.
+  void NouvelleInstruction();
+  // Switches the library-call entries of the tables to their traced forms
+  // (the audit or the execution log starts); process-wide, never undone.
+  static bool s_bActiveByteCodeEtendu();
+  // The error of an instruction: true when execution goes on with the next
+  // one, false when the mode and the run flag stop it. Until the execution
+  // errors are built: a non-fatal error (level 2) is kept in
+  // m_clErreurNonFatale and execution goes on; with nothing running (mode 0)
+  // the mode becomes 1; a fatal error in mode 10 stays in m_clErreur and
+  // stops every run of the machine (mode 14).
+  bool __bErreurExecution(CXError* pclErreur);
+  // Enters / leaves the critical section of a treatment that the code
+  // declares as such; false with the error set when it cannot be entered.
+  bool bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement);
+  void FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement);
+  // Saves / restores the context around an entry from outside; false (error
+  // set) past kNB_SAUVE_CONTEXTE_MAX saved contexts.
+  bool __bSauveContexte(int nMode, void* pParametre);
+  void __RestaureContexte();
+
+  // ---- Modes, nations and termination (vmModes.cpp).
+  eMODEEXEC eGetModeExecution() const { return static_cast<eMODEEXEC>(m_eModeExecution.load(std::memory_order_relaxed)); }
+  bool bExecution() const { return m_bExecution.load(std::memory_order_relaxed); }
+  // Sets the mode and the run flag as given (the run loop and the Parts that
+  // consume a mode).
+  void SetModeExecution(eMODEEXEC eMode, bool bExecution);
+  // Raises the mode: only when the current mode is lower, sets it with the
+  // run flag (mode below 11).
+  void ChangeMode(int nMode);
+  // Sets the mode of the descendants (children of pclThread only when one is
+  // given, every descendant of those); the machine keeps its own.
+  void ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread);
+  // Refuses execution, unless this is the project's machine.
+  void InterditExecution();
+  // Clears the pending call information and pops n slots.
+  void AnnuleExecution(int n);
+  // Pops every slot, then mode 10 with the run flag.
+  void RAZ();
+  unsigned long dwActionGenerique(unsigned int nAction, unsigned long nValeur) override;
+  eLANGUE eGetLangueCourante() const;
+  eLANGUE veGetNationContexte() const;
+  IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nOption) override;
+  IInfoLangue* vpiGetInfoLangueNationContexteOuNull();
+  IElementMultiple* piGetElementMultiple();
+  IElementMultiple* vpiGetElementMultipleNationContexte();
+  bool ChangeNationGlobale(eLANGUE eLangue, CXError* pclErreur);
+  void ChangeNationContexte(eLANGUE eLangue, CAlphabet* pclAlphabet);
+  void vSetContexteAlphabet(IContexteAlphabet* piContexte);
+  IContexteAlphabet* vpiGetContexteAlphabet();
+  void TermineKL(ETermineKL eMode);
+  // One more machine uses this machine's own global variables (a parallel
+  // task when it is prepared); each ends its use with TermineVariable.
+  void AjouteUtilisateurGestVar() { m_nNbUtilisateurGestVar.fetch_add(1, std::memory_order_relaxed); }
+  // One user less; the last one ends the class instances of the variables,
+  // then the manager.
+  void TermineVariable(CVM* pclVM);
+  bool bLibereVariable(CGestVar* pclGestVar);
+  void FinInitialisation();
+  // Runs the deferred treatments of a kind waiting on the machine; true.
+  // (The deferred treatments come with the timers.)
+  bool bExecuteTraitementDiffere(int nGenre);
+  // Empties the object cache.
+  void Termine();
+  // The machines of the external threads: each gets mode 14 (run flag
+  // clear), so do its descendants; each is released and its slot cleared.
+  void __ArreteVMExterne();
+  // Stops every thread that the machine started (ArreteToutThread over
+  // m_tabThread).
+  void ArreteToutThread();
+  // Stops every thread of a set, waits for them and empties the set.
+  static void ArreteToutThread(CEnsembleThread* pclEnsemble);
+  // Ends the machine's thread (its count reached m_nNbReferenceArretAuto).
+  void TermineThread();
+
+  // ---- What the values ask of their machine.
+  // The machine's conversion of a typed value into typed memory of another
+  // type, with overflow detection: 0 exact, 1 to 5 success with a notice (2
+  // truncation), 100 and above failure with the error filled and the
+  // destination unchanged. Pointer-held results (13, 16, 19, 28, 148, 149)
+  // hold one reference for the caller. Until the conversion matrix lands:
+  // the conversion routine bound for dynamic values (LiaisonVM.h); unbound,
+  // every conversion fails.
   static int s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSource, void* pDestination,
                                      const CTypeCommun& clDestination, unsigned int nOptions,
                                      const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur);
-
-  // ---- Warnings: whether anomalies are reported as warnings (none here),
-  // and the warning of the current code (nothing here).
+  // Warnings: whether anomalies are reported as warnings (none until the
+  // execution log is built), and the warning of the current code (nothing
+  // until then). Virtual, as operations of the machine interface.
   virtual bool AppelMacro_bWarningAnomalie();
   virtual void SignaleWarningExecutionCodeCourant(CXError* pclErreur);
   // The string mode of the code being run: the first word of the
-  // calculation options in force; 1 and 2 are the ANSI modes.
+  // calculation options in force (0 until they are built); 1 and 2 are the
+  // ANSI modes.
   virtual int vnGetModeChaine();
   static bool s_bModeAnsi(const CVM* pclVM) {
     if (pclVM == nullptr) return false;
@@ -132,36 +592,15 @@ class CVM : public IVMExterne {
   // The full name of an interface object: the names along its parents,
   // outermost first, joined with dots (empty without an object).
   static void s_CreeNomParent(CTString* pclNom, IObjetAPCode* piObjet, int nMode);
-  // Stops every thread of a set, waits for them and empties the set.
-  static void ArreteToutThread(CEnsembleThread* pclEnsemble);
   // A new instance of a class for the machine (one reference, members
   // initialised, in the global list); null with the machine's error filled.
   virtual CInstanceClasse* pclAlloueInstanceClasse(CKLClass* pclClasse);
-  // The execution context the machine runs in (none yet).
-  virtual CContexteExecution* vpclGetContexteExecution();
-
-  // ---- The thread the machine runs in, and its liveness marker (read with
-  // a full barrier by the element instances).
-  static constexpr u32 kMARQUEUR_VIVANT = 0x56495641;  // "AVIV"
-  static constexpr u32 kMARQUEUR_DETRUIT = 0x44454144;  // "DAED"
-  CThread* pclGetThread() const noexcept { return m_pclThread; }
-  void SetThread(CThread* pcl) noexcept { m_pclThread = pcl; }
-  bool bVivante() const noexcept {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    return std::atomic_ref<const u32>(m_dwMarqueur).load(std::memory_order_seq_cst) == kMARQUEUR_VIVANT;
-  }
-  // The interface object the machine runs for (none yet).
-  virtual IObjetAPCode* vpiGetObjetAPCode();
-  // The machine's node in the list of machines of its element.
-  CNoeudVM* pclGetNoeudElement() noexcept { return &m_clNoeudElement; }
-
-  // ---- The language's + and - on two slots into a result slot; false with
-  // the error recorded. Without the operators: an internal error.
+  // The language's + and - on two slots into a result slot; false with the
+  // error recorded. Without the operators: an internal error.
   virtual bool __bAddition(CSLevel* pclG, CSLevel* pclD, CSLevel* pclResultat, CXError* pclErreur);
   virtual bool __bSoustraction(CSLevel* pclG, CSLevel* pclD, CSLevel* pclResultat, CXError* pclErreur);
-
-  // ---- The execution context's fixed date (YYYYMMDD, up to 8 characters)
-  // and time (HHMMSSmmm, up to 9) for tests; null when none.
+  // The execution context's fixed date (YYYYMMDD) and time (HHMMSSmmm) of
+  // its test mode; null when the clock runs.
   virtual const wchar_t* vpszGetDateFixe();
   virtual const wchar_t* vpszGetHeureFixe();
   // The current date-time, or the context's fixed one in its test mode.
@@ -169,14 +608,129 @@ class CVM : public IVMExterne {
   // The local clock's date-time.
   static void s_InitDateHeureHorloge(CDateTimeBase& clDateHeure);
 
+  // ---- Instruction handlers (Instructions.h), and the report of those
+  // still to be built: the code-too-recent error with the opcode and the
+  // handler's name, raised to level 3 and reported.
+#define VJ_DECLARE_INSTRUCTION(nom, etat) void nom();
+  VJ_INSTRUCTIONS(VJ_DECLARE_INSTRUCTION)
+#undef VJ_DECLARE_INSTRUCTION
+  void __InstructionIndisponible(const char* pszNom);
+
+ protected:
+  CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,
+      CContexteElement* pclContexte);
+  ~CVM() override;
+  CVM(const CVM&) = delete;
+  CVM& operator=(const CVM&) = delete;
+
+  // Joins the element instance's list of machines.
+  void __RejointInstance(CInstanceElement* pclInstance);
+  // The global variables in use.
+  void SetGestVar(CGestVar* pclGestVar) { m_pclGestVar = pclGestVar; }
+
  private:
-  CXError m_clErreur;
-  std::unique_ptr<CSLevel[]> m_tabPile;
-  int m_nNiveaux;
-  int m_nSommet = 0;
-  CThread* m_pclThread = nullptr;
-  u32 m_dwMarqueur = kMARQUEUR_VIVANT;
-  CNoeudVM m_clNoeudElement{this};
+  class CEntreeRun;
+
+  // The creation steps that every form shares: the machine made, its stack
+  // allocated (the machine goes if that fails).
+  static CVM* __s_pclNouvelle(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread,
+                              eTYPEVM eType, CContexteElement* pclContexte, bool bPile);
+  // The block allocator of the saved contexts: the thread's, else the
+  // machine's own.
+  CBlocMemoire& __clGetBlocMemoire();
+  // The limit steps of a run that may not start.
+  void __EtapesLimite();
+  // Empties the object cache of members and properties.
+  void __CacheVideObjet();
+  // Ends the innermost open loop of the current frame.
+  bool __bTermineUneBoucle(bool bErreur);
+  // The execution log's hooks around a run whose record is active.
+  void __AvantExecutionTraitement(CInfoAnalyseAppel* pclInfo, CContexteExecution* pclContexte);
+  void __ApresExecutionTraitement(CInfoAnalyseAppel* pclInfo);
+  // The callback of the embedding host after a run for it.
+  void __KLECallbackExterne();
+
+  // Members, in the order of the machine's description (the execution
+  // registers are the STContexteVM base).
+  u64 m_nInfoElement = 0;                   // handed from the context element to the element instance
+  std::atomic<u32> m_nMarqueValide{0};      // kMARQUE_VALIDE once built
+  CCodeExec* m_pclCodeExecErreur = nullptr;            // error and exception frames (counted)
+  CCodeExec* m_pclCodeExecErreurEnAttente = nullptr;
+  CCodeExec* m_pclCodeExecException = nullptr;
+  CCodeExec* m_pclCodeExecExceptionEnAttente = nullptr;
+  CVM* m_pclVMTraitementErreur = nullptr;
+  CVM* m_pclVMTraitementException = nullptr;
+  CInfoProchainAppel m_clInfoProchainAppel;  // filled by components before a call
+  CSLevel* m_pclDebutPile = nullptr;        // base of the value stack
+  CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
+  CSLevel* m_pclFinPile = nullptr;          // one past its last slot
+  std::unique_ptr<CSLevel, STLiberePileVM> m_tabPile;
+  std::atomic<i32> m_nNbReference{1};
+  i32 m_nNbReferenceArretAuto = 0;          // the count at which the thread ends by itself
+  CVM* m_pclVMParent = nullptr;             // each of the three held by a reference
+  CVM* m_pclVMAppelante = nullptr;
+  CVM* m_pclVMTroisieme = nullptr;
+  CVM* m_tabVMThreadExterne[kNB_THREAD_EXTERNE] = {};  // machines of the external threads (counted)
+  CStockage m_clStockage;                   // per-machine information slots
+  CXError m_clErreur;                       // the current error
+  CXError m_clErreurNonFatale;              // the last non-fatal error
+  CXError m_clErreurProprieteDINO;          // the error of a component object's property
+  u8 m_bErreurNonFatale = 0;
+  u8 m_bErreurPropagee = 0;
+  u8 m_bExecutionInterdite = 0;
+  u8 m_bVMSpeciale = 0;                     // kind 2 with a third machine, kind 11 with a parent only
+  CTZList<CListeVMFille> m_listeVMFille;    // the child machines
+  int m_nNbSauveContexte = 0;               // saved contexts (at most 400)
+  u32 m_nEtatTraitement = 0;                // bit 0: read by generic action 7
+  int m_nNbAppelImbrique = 0;               // nested runs
+  CContexteAlphabet* m_pclContexteNation = nullptr;  // counted
+  CListeTimer m_clListeTimer;
+  CThread* m_pclThread = nullptr;           // the thread that runs the machine
+  CEnsembleThread m_tabThread;              // the threads the machine started
+  CExecContexteQB* m_pclContexteQBElement = nullptr;  // the associated database context
+  u32 m_nOptionDeclaration = 0;             // bit 1: option of variable declaration
+  CInstanceElement* m_pclInstanceElement = nullptr;
+  std::uintptr_t m_nInfoElement2 = 0;       // the context element's last word
+  CCompatAnsiUnicode m_clCompatAnsiUnicodeAppelant = CCompatAnsiUnicode::Invalide;  // of the calling component
+  IObjetAPCode* m_piObjetElement = nullptr;  // the machine's own element object
+  IObjetAPCode* m_pclFenetre = nullptr;     // the attached window, program and report
+  IObjetAPCode* m_pclObjetOBJ = nullptr;
+  IObjetAPCode* m_pclEtat = nullptr;
+  u8 m_bOptionGlobale = 0;                  // copied from the global information
+  CGestVar m_clGestVar;                     // the machine's own global variables
+  std::atomic<i32> m_nNbUtilisateurGestVar{1};  // machines using m_clGestVar
+  CGestVar* m_pclGestVar = &m_clGestVar;    // the global variables in use
+  u32 m_nOptionGenerique = 0;               // generic actions 16, 17, 19
+  u32 m_nOptionVM = kOPTIONVM_PROFILER;
+  STKLAppel* m_pclAppelCourant = nullptr;   // the call record of a native call
+  std::atomic<bool> m_bExecution{true};     // the run flag
+  std::atomic<int> m_eModeExecution{MODEEXEC_EXECUTION};
+  u32 m_nOptionAppelExterne = 0;
+  STCallbackExterne m_stCallbackExterne;    // the embedding host's pending callback
+  u8 m_bActionExterne = 0;                  // a host action is pending
+  u8 m_bRetourUtilisateur = 1;              // the user return is still allowed
+  unsigned long m_nValeurPilotage = 0;      // kept from the last piloting callback
+  CContexteElement* m_pclContexteElement = nullptr;  // owned (claimed from the main machine's list)
+  CTZListDelete<CZList> m_listeTraitementDiffere;  // deferred treatments (owned)
+  CTZListDelete<CZList> m_listeObjet1;      // owned objects, deleted with the machine
+  CTZListDelete<CZList> m_listeObjet2;
+  CVM* m_pclVMSuivante = nullptr;           // the process-wide list
+  CVM* m_pclVMPrecedente = nullptr;
+  std::unique_ptr<CBlocMemoire> m_pclBlocMemoirePropre;  // saved contexts without a thread
+  eTYPEVM m_eTypeVM;
+};
+
+// A machine of kind 15 for one parallel task: it answers its instance
+// machine's context, and its thread and stack are given when its task
+// starts (SetThread, InitialisePileExecution).
+class CVMTache final : public CVM {
+ public:
+  explicit CVMTache(CVM* pclVMInstance);
+  CVM* vpclGetVMContexte() override;
+
+ private:
+  ~CVMTache() override;
+  CVM* m_pclVMInstance;
 };
 
 // Fills an internal error of the machine: user error 0 with the place of the

@@ -9,19 +9,22 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 41;
+inline constexpr std::size_t kNB_ERRORDEF0 = 44;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
-// The numbers the value model records.
+// The numbers the value model and the machine record.
 enum eERREUR_VM : unsigned int {
   ERR_INTERNE_VM = 0,
+  ERR_VM_CODE_TROP_RECENT_NOMME = 1007,  // code newer than the machine, with the two library names
   ERR_VM_DECREMENTE = 1013,            // the object can be neither read nor written back (decrement)
   ERR_VM_INCREMENTE = 1014,            // the same for an increment
   ERR_VM_CONVERSION = 1019,            // invalid conversion (type names, place)
   ERR_VM_CONVERSION_1021 = 1021,
+  ERR_VM_CONTEXTE_QB = 1023,           // the machine cannot have a database context
   ERR_VM_AFFECTATION_IMPOSSIBLE = 1047,  // a structure cannot take that value
+  ERR_VM_CODE_TROP_RECENT = 1050,      // code or data newer than the machine
   ERR_VM_NON_CONVERTIBLE = 1053,
-  ERR_VM_PILE_PLEINE = 1058,           // the value stack is full
+  ERR_VM_LIMITE_EXECUTION = 1058,      // too many nested runs, value or native stack exhausted
   ERR_VM_MEMBRE = 1068,
   ERR_VM_PROPRIETE = 1056,
   ERR_VM_VARIABLE_INDISPONIBLE = 1081,  // the variable's name
@@ -42,6 +45,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_CONVERSION_1184 = 1184,
   ERR_VM_TYPE_PARAMETRE = 1192,         // an untyped parameter cannot take a value of that type
   ERR_VM_SECTION_CRITIQUE = 1208,
+  ERR_VM_DIMENSION_NEGATIVE = 2329,     // a stored array dimension below 0
   ERR_VM_OBJET_NON_ALLOUE = 2401,       // the full name
   ERR_VM_OBJET_LIBERE = 2402,           // the full name
   ERR_VM_INSTANCE = 2403,

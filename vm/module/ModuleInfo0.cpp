@@ -7,6 +7,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/module/ModuleBase0.h"
 #include "vm/module/Ressources0.h"
+#include "vm/utilities/TableLangues.h"
 
 namespace vj {
 
@@ -30,9 +31,9 @@ extern const _stMyModuleInfo gstMyModuleInfo0 = {
 namespace {
 
 // This library is the one whose code runs here; its module base answers the
-// entry points.
+// entry points, and its language table is the catalogue of its lists.
 [[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo0, L"VJVM"),
-                                               CModuleBase::Declare(&gstModuleBase0), true);
+                                               CModuleBase::Declare(&gstModuleBase0), DeclareTableLangues(), true);
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
 bool CObjetAvecProprieteStandard::vbSetProperty(int nPropriete, CXError* pclErreur) {
-  if (m_nPropriete != kAUCUNE_PROPRIETE) {
+  if (m_nPropriete != kPROPRIETE_AUCUNE) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_DEJA);
     return false;
   }

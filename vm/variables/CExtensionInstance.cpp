@@ -1,6 +1,6 @@
 #include "vm/variables/CExtensionInstance.h"
 
-#include "vm/Source/CMainVM.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/variables/CInstanceClasse.h"

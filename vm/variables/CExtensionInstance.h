@@ -19,8 +19,8 @@
 
 #include "util/containers/CTTableau.h"
 #include "util/errors/CXError.h"
-#include "vm/Source/CContexteQB.h"
-#include "vm/Source/CThread.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 

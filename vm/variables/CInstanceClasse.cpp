@@ -11,7 +11,7 @@
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CDumpMemoire.h"
-#include "vm/Source/CMainVM.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"

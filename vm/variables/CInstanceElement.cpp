@@ -3,9 +3,10 @@
 #include <cwchar>
 
 #include "include/IObjetAPCode.h"
-#include "vm/Source/CContexteExecution.h"
-#include "vm/Source/CMainVM.h"
-#include "vm/Source/CThread.h"
+#include "vm/Source/CVM.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 
@@ -14,7 +15,10 @@ std::atomic<u32> CInstanceElement::ms_nNextLogID{1};
 CInstanceElement::CInstanceElement(CVM* pclVM, EType eType)
     : m_nLogID(ms_nNextLogID.fetch_add(1, std::memory_order_relaxed)), m_pclVM(pclVM), m_eType(eType) {}
 
-CInstanceElement::~CInstanceElement() = default;
+CInstanceElement::~CInstanceElement() {
+  m_clListeVM.Detache();
+  m_clListeObjetAttache.Detache();
+}
 
 CInstanceElement::EVMThread CInstanceElement::eGetVMThread(CVM*& pclVM, CThread* pclThread) {
   pclVM = nullptr;
@@ -24,9 +28,10 @@ CInstanceElement::EVMThread CInstanceElement::eGetVMThread(CVM*& pclVM, CThread*
     pclVM = m_pclVM;
   } else {
     const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
-    for (CNoeudVM* p = m_clListeVM.pPremier(); p != nullptr; p = m_clListeVM.pSuivant(p)) {
-      if (p->pclGetVM() != nullptr && p->pclGetVM()->pclGetThread() == pclThread) {
-        pclVM = p->pclGetVM();
+    for (CListeVMElement* p = m_clListeVM.pPremier(); p != nullptr; p = m_clListeVM.pSuivant(p)) {
+      CVM* pclElement = static_cast<CVM*>(p);
+      if (pclElement->pclGetThread() == pclThread) {
+        pclVM = pclElement;
         break;
       }
     }
@@ -59,7 +64,7 @@ CInstanceElementNom::CInstanceElementNom(CVM* pclVM, EType eType) : CInstanceEle
 
 const wchar_t* CInstanceElementNom::vpszGetNomContexteEtParent() {
   if (m_clNomContexteEtParent.bEstVide()) {
-    CContexteExecution* pclContexte = pclGetVM() != nullptr ? pclGetVM()->vpclGetContexteExecution() : nullptr;
+    CContexteExecution* pclContexte = pclGetVM() != nullptr ? pclGetVM()->pclGetContexteExecution() : nullptr;
     CTString clNom;
     if (pclContexte != nullptr) clNom.Set(pclContexte->vpszGetNomLogiqueComplet());
     clNom.Add(L':');
@@ -79,14 +84,14 @@ CInstanceElementIHM::CInstanceElementIHM(u32 dwTypeProjet, CVM* pclVM, CInstance
     : CInstanceElementNom(pclVM, TYPE_IHM), m_pclParent(pclParent), m_dwTypeProjet(dwTypeProjet) {}
 
 const wchar_t* CInstanceElementIHM::vpszGetNomCourtElement() {
-  IObjetAPCode* pi = pclGetVM() != nullptr ? pclGetVM()->vpiGetObjetAPCode() : nullptr;
+  IObjetAPCode* pi = pclGetVM() != nullptr ? pclGetVM()->piGetObjetElement() : nullptr;
   const wchar_t* psz = pi != nullptr ? pi->vpszGetNom() : nullptr;
   return psz != nullptr ? psz : L"";
 }
 
 const wchar_t* CInstanceElementIHM::vpszGetNomCompletElement() {
   if (m_clNomComplet.bEstVide()) {
-    IObjetAPCode* pi = pclGetVM() != nullptr ? pclGetVM()->vpiGetObjetAPCode() : nullptr;
+    IObjetAPCode* pi = pclGetVM() != nullptr ? pclGetVM()->piGetObjetElement() : nullptr;
     if (pi != nullptr) CVM::s_CreeNomParent(&m_clNomComplet, pi, 2);
   }
   return m_clNomComplet.pszGet();
@@ -94,7 +99,7 @@ const wchar_t* CInstanceElementIHM::vpszGetNomCompletElement() {
 
 void CInstanceElementIHM::vGetNomCompletElement(CTString* pclNom) {
   if (pclNom == nullptr) return;
-  IObjetAPCode* pi = pclGetVM() != nullptr ? pclGetVM()->vpiGetObjetAPCode() : nullptr;
+  IObjetAPCode* pi = pclGetVM() != nullptr ? pclGetVM()->piGetObjetElement() : nullptr;
   if (pi == nullptr) {
     pclNom->Vide();
     return;

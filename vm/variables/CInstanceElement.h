@@ -14,8 +14,14 @@
 //   CInstanceElementIHM    interface elements (kind 2): parent element,
 //                          project type, full name (cached)
 //
+// An element keeps two lists: the machines that run its code, one per
+// thread (each machine is its own node, CListeVMElement), and the objects
+// attached to it (bindings, associations), which are told when one of its
+// machines ends.
+//
 // Log identifiers come from one process-wide counter (the first is 1). The
-// list of machines is searched under the machine-list section while several
+// lists are changed, and the list of machines is searched, under the
+// machine-list section (CMainVM::ms_stSectionCritiqueListeVM) while several
 // threads run; the creating machine's own thread is answered without it.
 // The cached names are filled on first use without a lock.
 #pragma once
@@ -24,20 +30,30 @@
 
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
-#include "vm/Source/CVM.h"
+#include "vm/Source/CListeVM.h"
 #include "vm/utilities/CZList.h"
 #include "vm/variables/ISourceAssociation.h"
 
 namespace vj {
 
 class CThread;
+class CVM;
+
+// An object attached to an element (a binding, an association): told when
+// a machine of the element ends. Reference counted by its own rules.
+class CObjetAttacheElement : public CZList {
+ public:
+  virtual void vAddRef() = 0;
+  virtual void vRelease() = 0;
+  virtual void vFinVM(CVM* pclVM) = 0;
+};
 
 class CInstanceElement : public ISourceAssociation {
  public:
   enum EType : int {
     TYPE_NOMME = 0,            // project, secondary context, collection of procedures
     TYPE_IHM = 2,              // interface element
-    TYPE_SERVEUR = 3,          // database-server thread
+    TYPE_THREAD_QB = 3,        // database-server thread
     TYPE_THREAD_EXTERNE = 4,   // external thread
     TYPE_CONTEXTE = 6,         // element of an execution context
   };
@@ -47,15 +63,15 @@ class CInstanceElement : public ISourceAssociation {
   CInstanceElement(CVM* pclVM, EType eType);
   CInstanceElement(const CInstanceElement&) = delete;
   CInstanceElement& operator=(const CInstanceElement&) = delete;
-  // Detaches both lists: their machines stay linked to one another.
+  // Detaches both lists: their members stay linked to one another.
   virtual ~CInstanceElement();
 
   u32 nGetLogID() const noexcept { return m_nLogID; }
   EType eGetType() const noexcept { return m_eType; }
   CVM* pclGetVM() const noexcept { return m_pclVM; }
-  // The machines that run the element's code, one per thread (their nodes).
-  CTZList<CNoeudVM>& clGetListeVM() noexcept { return m_clListeVM; }
-  CTZList<CNoeudVM>& clGetListe2() noexcept { return m_clListe2; }
+  // The machines that run the element's code, one per thread.
+  CTZList<CListeVMElement>& clGetListeVM() noexcept { return m_clListeVM; }
+  CTZList<CObjetAttacheElement>& clGetListeObjetAttache() noexcept { return m_clListeObjetAttache; }
 
   // The machine of the element that runs in a thread (the calling one when
   // none is given); the machine out-value is set even when it is no longer
@@ -84,8 +100,8 @@ class CInstanceElement : public ISourceAssociation {
 
  private:
   u32 m_nLogID;
-  CTZList<CNoeudVM> m_clListeVM;
-  CTZList<CNoeudVM> m_clListe2;
+  CTZList<CListeVMElement> m_clListeVM;
+  CTZList<CObjetAttacheElement> m_clListeObjetAttache;
   CVM* m_pclVM;
   EType m_eType;
 };

@@ -198,7 +198,7 @@ class CVariable : public CObjetAvecProprieteStandard {
 
  protected:
   // Whether no property is selected (most accessors answer only then).
-  bool __bSansPropriete() const noexcept { return m_nPropriete == kAUCUNE_PROPRIETE; }
+  bool __bSansPropriete() const noexcept { return m_nPropriete == kPROPRIETE_AUCUNE; }
 
   // The face given to components.
   class CFaceSource final : public CObjetSource {

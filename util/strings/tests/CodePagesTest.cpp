@@ -41,9 +41,9 @@ class CInfoLocaleCodePage final : public IInfoLocale {
   int vnMapString(unsigned int, char*, unsigned long, const char*, long) override { return 0; }
   int vnMapString(unsigned int, wchar_t*, unsigned long, const wchar_t*, long) override { return 0; }
   unsigned int vnGetSafeCurrentLCID() override { return 1036; }
-  eLANGUE veGetLangueFromISO(const wchar_t*, eLANGUE (&)[16], int& nCount) override {
+  eResultatISO veGetLangueFromISO(const wchar_t*, eLANGUE (&)[16], int& nCount) override {
     nCount = 0;
-    return eLANGUE{};
+    return ISO_INCONNU;
   }
   const wchar_t* vpszGetLocaleSysteme(eLANGUE) override { return L""; }
 

@@ -193,7 +193,7 @@ TEST_F(VMstackRemplitTest, DynamicValuesAndDecimals) {
 TEST_F(VMstackRemplitTest, InstancesStructuresAndObjects) {
   auto* pclClasse = new test::CFakeKLClass(L"Client");
   pclClasse->AddRef();
-  CVM vm;
+  test::CFakeMachineContexte vm;
   CInstanceClasse* pclInstance = vm.pclAlloueInstanceClasse(pclClasse);
 
   // An instance: both counts taken, the class's manipulator, its class.
@@ -300,28 +300,45 @@ TEST_F(VMstackRemplitTest, InstancesStructuresAndObjects) {
   pclClasse->Release();
 }
 
-TEST_F(VMstackRemplitTest, AFullStackRefusesPushes) {
-  CVM vm(3);
+TEST_F(VMstackRemplitTest, APushThatReachesTheStackLimitIsRefused) {
+  test::CFakeMachineContexte vm;
+  const int nLimite = static_cast<int>(vm.pclGetLimitePile() - vm.pclGetDebutPile());
+  const int nFin = static_cast<int>(vm.pclGetFinPile() - vm.pclGetDebutPile());
+  // Empty slots up to two before the limit.
+  while (vm.nGetNbNiveaux() < nLimite - 2) ASSERT_NE(vm.pclEmpileNiveau(), nullptr);
   const i32 n = 1;
   EXPECT_TRUE(vm.bPush(&n, 8, nullptr, nullptr));
-  EXPECT_TRUE(vm.bPush(&n, 8, nullptr, nullptr));
-  EXPECT_FALSE(vm.bPush(&n, 8, nullptr, nullptr));  // the last slot: filled, then refused
-  EXPECT_EQ(vm.nGetNbNiveaux(), 3);
+  EXPECT_EQ(vm.pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_FALSE(vm.bPush(&n, 8, nullptr, nullptr));  // the last slot before the limit: filled, then refused
+  EXPECT_EQ(vm.nGetNbNiveaux(), nLimite);
+  EXPECT_EQ(vm.pclGetNiveau(1)->Lit<i32>(), 1);
   EXPECT_EQ(vm.pclGetErreur()->nGetUserErrorCode(), 1058u);
   EXPECT_NE(std::wstring(vm.pclGetErreur()->pszGetDebugMessage()).find(L"Source/VMstack, 1850"), std::wstring::npos);
-  EXPECT_FALSE(vm.bPush(&n, 8, nullptr, nullptr));  // no slot left: nothing written
-  EXPECT_EQ(vm.nGetNbNiveaux(), 3);
+  // Beyond the limit a push goes into the reserve and is refused.
+  vm.pclGetErreur()->RAZ();
+  EXPECT_FALSE(vm.bPush(&n, 8, nullptr, nullptr));
+  EXPECT_EQ(vm.nGetNbNiveaux(), nLimite + 1);
+  EXPECT_EQ(vm.pclGetErreur()->nGetUserErrorCode(), 1058u);
+  // At the end of the array no slot is left: nothing written.
+  while (vm.nGetNbNiveaux() < nFin) ASSERT_NE(vm.pclEmpileNiveau(), nullptr);
+  vm.pclGetErreur()->RAZ();
+  EXPECT_FALSE(vm.bPush(&n, 8, nullptr, nullptr));
+  EXPECT_EQ(vm.nGetNbNiveaux(), nFin);
+  EXPECT_EQ(vm.pclGetErreur()->nGetUserErrorCode(), 1058u);
   // A string push is checked the same way.
   vm.pclGetErreur()->RAZ();
   EXPECT_FALSE(vm.__bPushStr(L"x"));
+  EXPECT_EQ(vm.nGetNbNiveaux(), nFin);
   EXPECT_EQ(vm.pclGetErreur()->nGetUserErrorCode(), 1058u);
-  vm.bDepileNiveau(2);
+  vm.DepileVersNiveau(nLimite - 2);
+  vm.pclGetErreur()->RAZ();
   EXPECT_TRUE(vm.__bPushStr(L"abc"));
   EXPECT_STREQ(static_cast<const wchar_t*>(vm.pclGetNiveau(1)->pGetPointeur()), L"abc");
-  EXPECT_FALSE(vm.__bPushStr(nullptr));  // fills the last slot, then refused
+  EXPECT_FALSE(vm.__bPushStr(nullptr));  // fills the last slot before the limit, then refused
+  EXPECT_EQ(vm.pclGetErreur()->nGetUserErrorCode(), 1058u);
   EXPECT_EQ(vm.pclGetNiveau(1)->wGetType(), 16);
   EXPECT_EQ(vm.pclGetNiveau(1)->pGetPointeur(), nullptr);
-  vm.bDepileNiveau(3);
+  vm.DepileVersNiveau(0);
 }
 
 TEST_F(VMstackRemplitTest, ReadingIntegersAndStrings) {
@@ -443,7 +460,7 @@ TEST_F(VMstackConversionTest, ConvertInPlaceAndPop) {
   cl.PurgeEtVide(nullptr);
   s.Vide();
 
-  CVM vm;
+  test::CFakeMachineContexte vm;
   const double d = 0;
   ASSERT_TRUE(vm.bPush(&d, 12, nullptr, nullptr));
   EXPECT_EQ(vm.ePopBool(), 1);

@@ -243,7 +243,8 @@ TEST_F(VMstackTest, DynamicValuesInAndOut) {
 }
 
 TEST_F(VMstackTest, PopsEndOnlyOwnedSlots) {
-  CVM vm(4);
+  test::CFakeMachine machine;
+  CVM& vm = *machine.pclVM();
   auto* pst = new STObjetFaux();
   CSLevel* p = vm.pclEmpileNiveau();
   p->SetTypeSimple(135, false);
@@ -255,8 +256,10 @@ TEST_F(VMstackTest, PopsEndOnlyOwnedSlots) {
   EXPECT_EQ(m_alloc.nBlocsVivants(), 0);
   EXPECT_TRUE(vm.bDepileNiveau(0));
   delete pst;
-  for (int i = 0; i < 4; ++i) ASSERT_NE(vm.pclEmpileNiveau(), nullptr);
+  // A push past the end of the stack array is refused.
+  for (int i = 0; i < CVM::ms_nNbNiveauPile; ++i) ASSERT_NE(vm.pclEmpileNiveau(), nullptr);
   EXPECT_EQ(vm.pclEmpileNiveau(), nullptr);
+  vm.bDepileNiveau(CVM::ms_nNbNiveauPile);
 }
 
 }  // namespace

@@ -363,7 +363,7 @@ TEST_F(CMemoireKLAffecteTest, ObjectsReadAsADynamicValueThroughTheirHome) {
   test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
   auto* pclClasse = new test::CFakeKLClass(L"C");
   pclClasse->AddRef();
-  CVM vm;
+  test::CFakeMachineContexte vm;
   CInstanceClasse* pclInstance = vm.pclAlloueInstanceClasse(pclClasse);
   unsigned char aby[24] = {};
   std::memcpy(aby, &pclInstance, sizeof pclInstance);

@@ -174,17 +174,17 @@ TEST_F(CMemoireKLTest, DatesAndTimesTakeTheContextsFixedTexts) {
   vm.m_pszHeure = L"1234";
   wchar_t szDate[9], szHeure[10];
   char szDateA[9], szHeureA[10];
-  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szDate), CTypeCommun(24), &vm, nullptr));
-  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szHeure), CTypeCommun(25), &vm, nullptr));
-  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szDateA), CTypeCommun(128), &vm, nullptr));
-  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szHeureA), CTypeCommun(129), &vm, nullptr));
+  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szDate), CTypeCommun(24), vm.pclVM(), nullptr));
+  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szHeure), CTypeCommun(25), vm.pclVM(), nullptr));
+  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szDateA), CTypeCommun(128), vm.pclVM(), nullptr));
+  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szHeureA), CTypeCommun(129), vm.pclVM(), nullptr));
   EXPECT_STREQ(szDate, L"20240229");
   EXPECT_STREQ(szHeure, L"123400000");
   EXPECT_STREQ(szDateA, "20240229");
   EXPECT_STREQ(szHeureA, "123400000");
   // Without a fixed text: today, as eight digits.
   vm.m_pszDate = nullptr;
-  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szDate), CTypeCommun(24), &vm, nullptr));
+  ASSERT_TRUE(CMemoireKL::bInitMemoire(reinterpret_cast<unsigned char*>(szDate), CTypeCommun(24), vm.pclVM(), nullptr));
   EXPECT_EQ(std::wcslen(szDate), 8u);
   signed char bNull = -1;
   EXPECT_TRUE(CMemoireKL::bOperateurIsNull(szDate, CTypeCommun(24), bNull, 0, nullptr, nullptr));

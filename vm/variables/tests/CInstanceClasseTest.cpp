@@ -16,7 +16,7 @@
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
-#include "vm/Source/CThread.h"
+#include "vm/startup/CThread.h"
 #include "vm/classes/CObjetClasse.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CompteMT.h"

@@ -4,17 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "vm/Source/CThread.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 namespace {
 
 class CInstanceElementTest : public test::CTestAllocateurCompte {};
 
+using test::CFakeMachineContexte;
+
 TEST_F(CInstanceElementTest, ConsecutiveLogIdentifiers) {
-  CVM vm;
+  CFakeMachineContexte vm;
   CInstanceElementNom a(&vm, CInstanceElement::TYPE_NOMME);
   CInstanceElementNom b(&vm, CInstanceElement::TYPE_NOMME);
   EXPECT_EQ(b.nGetLogID(), a.nGetLogID() + 1);
@@ -31,11 +34,11 @@ TEST_F(CInstanceElementTest, ConsecutiveLogIdentifiers) {
 
 TEST_F(CInstanceElementTest, TheMachineOfAThread) {
   CThread t1, t2, t3;
-  CVM vmCreatrice, vm2, vmMorte;
+  CFakeMachineContexte vmCreatrice, vm2, vmMorte;
   vmCreatrice.SetThread(&t1);
   vm2.SetThread(&t2);
   CInstanceElement clElement(&vmCreatrice, CInstanceElement::TYPE_CONTEXTE);
-  clElement.clGetListeVM().Ajoute(vm2.pclGetNoeudElement());
+  clElement.clGetListeVM().Ajoute(&vm2);
 
   struct {
     CThread* pclThread;
@@ -60,36 +63,42 @@ TEST_F(CInstanceElementTest, TheMachineOfAThread) {
   EXPECT_EQ(pcl, &vm2);
   CThread::s_SetThreadCourant(nullptr);
 
-  // A machine being destroyed is found but not alive.
+  // A machine whose language has ended is found but not alive; a machine
+  // destroyed has left the list.
   {
-    auto* pclMourante = new CVM();
+    auto* pclMourante = new CFakeMachineContexte();
     pclMourante->SetThread(&t3);
-    clElement.clGetListeVM().Ajoute(pclMourante->pclGetNoeudElement());
-    delete pclMourante;  // its node leaves the list with it
+    clElement.clGetListeVM().Ajoute(pclMourante);
+    pclMourante->TermineKL(CVM::TERMINE_CONTEXTE);
+    EXPECT_EQ(clElement.eGetVMThread(pcl, &t3), CInstanceElement::VMT_DETRUITE);
+    EXPECT_EQ(pcl, pclMourante);
+    pclMourante->Release();  // its node leaves the list with it
     EXPECT_EQ(clElement.eGetVMThread(pcl, &t3), CInstanceElement::VMT_AUCUNE);
   }
 }
 
 TEST_F(CInstanceElementTest, TheListsAreDetachedNotDestroyed) {
-  CVM vm, vm2, vm3;
+  CFakeMachineContexte vm, vm2, vm3;
   {
     CInstanceElement clElement(&vm, CInstanceElement::TYPE_THREAD_EXTERNE);
-    clElement.clGetListeVM().Ajoute(vm2.pclGetNoeudElement());
-    clElement.clGetListeVM().Ajoute(vm3.pclGetNoeudElement());
+    clElement.clGetListeVM().Ajoute(&vm2);
+    clElement.clGetListeVM().Ajoute(&vm3);
   }
   // The two machines stay linked to each other.
-  EXPECT_EQ(vm2.pclGetNoeudElement()->pSuivant(), vm3.pclGetNoeudElement());
-  EXPECT_EQ(vm3.pclGetNoeudElement()->pSuivant(), vm2.pclGetNoeudElement());
+  CListeVMElement* pcl2 = &vm2;
+  CListeVMElement* pcl3 = &vm3;
+  EXPECT_EQ(pcl2->pSuivant(), pcl3);
+  EXPECT_EQ(pcl3->pSuivant(), pcl2);
 }
 
 TEST_F(CInstanceElementTest, NamesOfInterfaceElementsAndControls) {
   test::CFakeObjetAPCode clFenetre(L"W", nullptr);
   test::CFakeObjetAPCode clChamp(L"C", &clFenetre);
   test::CFakeContexteExecution clContexte(L"Projet.Contexte");
-  test::CFakeMachineContexte vmFenetre, vmChamp, vmSans;
-  vmFenetre.m_piObjet = &clFenetre;
-  vmChamp.m_piObjet = &clChamp;
-  vmChamp.m_pclContexte = &clContexte;
+  CFakeMachineContexte vmFenetre, vmChamp, vmSans;
+  vmFenetre.SetObjetElement(&clFenetre);
+  vmChamp.SetObjetElement(&clChamp);
+  vmChamp.SetContexteExecution(&clContexte);
 
   CInstanceElementIHM clElementFenetre(2, &vmFenetre, nullptr);
   CInstanceElementIHM clElementChamp(7, &vmChamp, &clElementFenetre);

@@ -419,7 +419,7 @@ TEST_F(CVariableTest, FullNamesAndTheDeclaringElement) {
   EXPECT_EQ(pclTemp->vpszGetNomContexteEtParent(), nullptr);
   EXPECT_EQ(pclTemp->vdwGetTypeParent(), 0u);
   test::CFakeObjetAPCode clFenetre(L"Fenetre", nullptr);
-  m_vm.m_piObjet = &clFenetre;
+  m_vm.SetObjetElement(&clFenetre);
   CInstanceElementIHM clElement(2, &m_vm, nullptr);
   pclTemp->SetElement(&clElement);
   pclTemp->vGetNomComplet(&clNom);

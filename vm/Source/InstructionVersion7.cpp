@@ -1,0 +1,13 @@
+// Instruction handlers: the calls, exceptions, resources, objects and loops of code of
+// version 102 and below.
+// Each reads its operands at the current frame's code pointer and leaves
+// the pointer after them (TabInst.h). The list in Instructions.h says which
+// are built; those still to be built report the unavailable-instruction
+// error.
+#include "vm/Source/CVM.h"
+
+namespace vj {
+
+VJ_INSTRUCTIONS_VERSION7(VJ_INSTRUCTION_A_CONSTRUIRE)
+
+}  // namespace vj

@@ -1,0 +1,237 @@
+// The value stack of a machine: its area, the room test at the limit, the
+// moves and copies of blocks with their room checks, the slots outside the
+// stack, the dynamic values freed at the end of a call and the reset of
+// locals.
+#include <gtest/gtest.h>
+
+#include "tests/support/EchecAllocation.h"
+#include "tests/support/EnvironnementVM.h"
+#include "util/any/CAny.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+using test::CVMTenue;
+
+class vmPile : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(test::CVariableTest::nVivants(), 0);
+    EXPECT_EQ(test::CFrameTest::nVivants(), 0);
+  }
+  static void Entier(CSLevel* p, i32 n) {
+    p->SetTypeSimple(8, false);
+    p->Ecrit<i32>(n);
+  }
+  static void Empile(CVM* pclVM, i32 n) { Entier(pclVM->pclEmpileNiveau(), n); }
+  static i32 nValeur(const CSLevel* p) { return p->Lit<i32>(); }
+
+  test::CEnvironnementVM m_env;
+};
+
+TEST_F(vmPile, AFreshStackHasItsTopAtTheBaseAndFiftySlotsBeyondTheLimit) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  EXPECT_EQ(CVM::ms_nNbNiveauPile, 1066);
+  EXPECT_EQ(vm->pclGetSommetPile(), vm->pclGetDebutPile());
+  EXPECT_EQ(vm->pclGetLimitePile() - vm->pclGetDebutPile(), 1016);
+  EXPECT_EQ(vm->pclGetFinPile() - vm->pclGetDebutPile(), 1066);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(vmPile, TheRoomTestRefusesExactlyNFreeSlots) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  for (int nLibre : {1016, 10, 1}) {
+    vm->DepileVersNiveau(0);
+    while (vm->pclGetLimitePile() - vm->pclGetSommetPile() > nLibre) Empile(vm.pcl(), 0);
+    ASSERT_EQ(vm->pclGetLimitePile() - vm->pclGetSommetPile(), nLibre);
+    vm->pclGetErreur()->RAZ();
+    EXPECT_FALSE(vm->__bAgranditPileNiveau(nLibre - 1));
+    EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+    EXPECT_TRUE(vm->__bAgranditPileNiveau(nLibre));
+    EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_LIMITE_EXECUTION);
+    EXPECT_STREQ(vm->pclGetErreur()->pszGetDebugMessage(), L"vm, 15911");
+  }
+  vm->DepileVersNiveau(0);
+}
+
+TEST_F(vmPile, LevelsPopsAndSlotsBelowTheTop) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  for (i32 i = 1; i <= 5; ++i) Empile(vm.pcl(), i);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 5);
+  EXPECT_EQ(nValeur(vm->pclGetNiveau(1)), 5);
+  EXPECT_EQ(nValeur(vm->pclGetNiveau(5)), 1);
+  EXPECT_EQ(vm->pclGetNiveau(6), nullptr);
+  EXPECT_EQ(vm->pclGetNiveau(0), nullptr);
+  vm->DepileVersNiveau(2);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 2);
+  vm->DepileVersNiveau(7);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 2);
+  vm->bDepileNiveau(10);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(vmPile, CopyingAMultiValueSlotExpandsIt) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  CSLevel tabSource[2];
+  tabSource[0].PrepareRetourMultiple(3);
+  auto* tabValeurs = static_cast<CSLevel*>(tabSource[0].pGetPointeur());
+  for (int i = 0; i < 3; ++i) Entier(&tabValeurs[i], 10 + i);
+  Entier(&tabSource[1], 99);
+  EXPECT_EQ(CVM::s_nNbNiveauCopiePile(tabSource, 2), 4);
+
+  CSLevel tabCible[4];
+  CSLevel* pclCible = tabCible;
+  CVM::CopiePile(pclCible, tabSource, 1);
+  EXPECT_EQ(pclCible, tabCible + 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(nValeur(&tabCible[i]), 10 + i);
+  CVM::CopiePile(pclCible, tabSource, 0);
+  EXPECT_EQ(pclCible, tabCible + 3);
+
+  // Onto the machine's top.
+  vm->CopiePileSommet(tabSource, 2);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 4);
+  EXPECT_EQ(nValeur(vm->pclGetNiveau(1)), 99);
+  EXPECT_EQ(nValeur(vm->pclGetNiveau(4)), 10);
+  vm->DepileVersNiveau(0);
+  tabSource[0].PurgeEtVide(vm.pcl());
+}
+
+TEST_F(vmPile, BlockPushesCheckTheirRoom) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  while (vm->pclGetLimitePile() - vm->pclGetSommetPile() > 2) Empile(vm.pcl(), 1);
+  const int nNiveau = vm->nGetNbNiveaux();
+  CSLevel tabSource[1];
+  tabSource[0].PrepareRetourMultiple(2);
+  // Two values with two free slots: no room (more than n must be free).
+  try {
+    vm->CopiePileSommet(tabSource, 1);
+    ADD_FAILURE() << "no error";
+  } catch (CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), ERR_VM_LIMITE_EXECUTION);
+  }
+  EXPECT_THROW(vm->DecaleNiveau(1, 2), CXError);
+  CVMTenue vm2(m_env.pclCreeProjet());
+  for (int i = 0; i < 3; ++i) Empile(vm2.pcl(), i);
+  EXPECT_THROW(vm->__DeplacePile(vm2.pcl(), 3), CXError);
+  // Nothing moved.
+  EXPECT_EQ(vm->nGetNbNiveaux(), nNiveau);
+  EXPECT_EQ(vm2->nGetNbNiveaux(), 3);
+  tabSource[0].PurgeEtVide(vm.pcl());
+  vm->DepileVersNiveau(0);
+  vm2->DepileVersNiveau(0);
+}
+
+TEST_F(vmPile, OpeningSlotsBelowTheTop) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  // DecaleNiveau(0, m) pushes m empty slots.
+  EXPECT_EQ(vm->DecaleNiveau(0, 3), static_cast<std::ptrdiff_t>(3 * sizeof(CSLevel)));
+  EXPECT_EQ(vm->nGetNbNiveaux(), 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(vm->pclGetNiveau(i)->wGetType(), 0);
+    EXPECT_FALSE(vm->pclGetNiveau(i)->bProprietaire());
+  }
+  vm->DepileVersNiveau(0);
+  // Two slots open below the top three: 1 2 3 -> 1 _ _ 2 3 (here with an owned top).
+  Empile(vm.pcl(), 1);
+  Empile(vm.pcl(), 2);
+  vm->pclEmpileNiveau()->PrepareRetourMultiple(1);
+  EXPECT_EQ(vm->DecaleNiveau(2, 2), static_cast<std::ptrdiff_t>(2 * sizeof(CSLevel)));
+  ASSERT_EQ(vm->nGetNbNiveaux(), 5);
+  EXPECT_EQ(vm->pclGetNiveau(1)->wGetTypeMasque(), CSLevel::kTYPE_MULTI_VALEUR);
+  EXPECT_TRUE(vm->pclGetNiveau(1)->bProprietaire());
+  EXPECT_EQ(nValeur(vm->pclGetNiveau(2)), 2);
+  EXPECT_EQ(vm->pclGetNiveau(3)->wGetType(), 0);
+  EXPECT_EQ(vm->pclGetNiveau(4)->wGetType(), 0);
+  EXPECT_EQ(nValeur(vm->pclGetNiveau(5)), 1);
+  vm->DepileVersNiveau(0);
+}
+
+TEST_F(vmPile, MovingSlotsBetweenMachinesMovesOwnership) {
+  CVMTenue vmSource(m_env.pclCreeProjet());
+  CVMTenue vmCible(m_env.pclCreeProjet());
+  Empile(vmSource.pcl(), 7);
+  vmSource->pclEmpileNiveau()->PrepareRetourMultiple(2);
+  Empile(vmSource.pcl(), 8);
+  Empile(vmCible.pcl(), 1);
+  vmCible->__DeplacePile(vmSource.pcl(), 2);
+  EXPECT_EQ(vmSource->nGetNbNiveaux(), 1);
+  ASSERT_EQ(vmCible->nGetNbNiveaux(), 3);
+  EXPECT_EQ(nValeur(vmCible->pclGetNiveau(1)), 8);
+  EXPECT_TRUE(vmCible->pclGetNiveau(2)->bProprietaire());
+  EXPECT_EQ(vmCible->pclGetNiveau(2)->nGetCompte(), 2);
+  // The source's slots hold nothing: popping them releases nothing twice.
+  vmSource->DepileVersNiveau(0);
+  vmCible->DepileVersNiveau(0);
+}
+
+TEST_F(vmPile, TemporarySlotsLiveOutsideTheStack) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IVMExterne* pi = vm->piGetVMExterne();
+  CSLevel* p = pi->pclCreeNiveauPileTemporaire();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->wGetType(), 0);
+  EXPECT_TRUE(p < vm->pclGetDebutPile() || p >= vm->pclGetFinPile());
+  p->PrepareRetourMultiple(4);
+  pi->LibereNiveauPileTemporaire(p);  // its values go with it (the sanitizer sees no leak)
+  pi->LibereNiveauPileTemporaire(nullptr);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(vmPile, DynamicValuesOfTheCallAreFreedOnceEach) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  auto* pclSeul = new CAny();
+  pclSeul->dwAddRef();
+  auto* pclPartage = new CAny();
+  pclPartage->dwAddRef();
+  pclPartage->dwAddRef();  // also held elsewhere
+  vm->__AddAny(pclSeul);
+  vm->__AddAny(pclPartage);
+  vm->__FreeAny();
+  EXPECT_EQ(pclPartage->dwGetRefCount(), 1u);
+  vm->__FreeAny();  // the list is empty
+  pclPartage->dwRelease();
+}
+
+TEST_F(vmPile, ResettingLocalsSkipsParametersAndStopsAtAFailure) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  test::CTraitementTest clTraitement(600, {});
+  test::CFrameTest* pclFrame = clTraitement.pclFrame();
+  auto* pclA = new test::CVariableTest();
+  auto* pclParam = new test::CVariableTest();
+  auto* pclEchec = new test::CVariableTest();
+  auto* pclApres = new test::CVariableTest();
+  pclEchec->m_bEchecRAZ = true;
+  pclFrame->AjouteVariableLocale(pclA, false);
+  pclFrame->AjouteVariableLocale(pclParam, true);
+  pclFrame->AjouteVariableLocale(pclEchec, false);
+  pclFrame->AjouteVariableLocale(pclApres, false);
+  ASSERT_TRUE(vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+  EXPECT_FALSE(vm->__bRAZVariableLocal());
+  EXPECT_EQ(pclA->m_nRAZ, 1);
+  EXPECT_EQ(pclParam->m_nRAZ, 0);
+  EXPECT_EQ(pclEchec->m_nRAZ, 1);
+  EXPECT_EQ(pclApres->m_nRAZ, 0);
+  EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), 1162u);
+  pclEchec->m_bEchecRAZ = false;
+  EXPECT_TRUE(vm->__bRAZVariableLocal());
+  EXPECT_EQ(pclApres->m_nRAZ, 1);
+  vm->__AfterRun();
+  for (auto* p : {pclA, pclParam, pclEchec, pclApres}) p->vRelease();
+}
+
+TEST_F(vmPile, AStackThatCannotBeAllocatedMakesNoMachine) {
+  CVM* pclPremierAvant = CVM::ms_pclPremier;
+  CContexteElement* pclContexte = m_env.pclNouveauContexte();
+  {
+    test::CEchecAllocation echec(0);
+    EXPECT_THROW(CVM::s_pclCreeVM_Projet(pclContexte), std::bad_alloc);
+  }
+  // The machine that could not get its stack went, with its context element.
+  EXPECT_EQ(CVM::ms_pclPremier, pclPremierAvant);
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,271 @@
+// The value stack of a machine: its area and limit, the room test, pushes
+// and pops, the pushes of values and the readers of slots, the moves and
+// copies of blocks of slots, the slots outside the stack, the dynamic values
+// freed at the end of a call, and the reset of a frame's locals.
+#include <new>
+
+#include "include/STOCAW.h"
+#include "util/any/CAny.h"
+#include "util/platform/XMalloc.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+void STLiberePileVM::operator()(CSLevel* p) const {
+  for (int i = 0; i < n; ++i) p[i].~CSLevel();
+  XMALLOC_Del_(p);
+}
+
+void CVM::InitialisePileExecution() {
+  if (m_tabPile) return;
+  const int n = ms_nNbNiveauPile > 0 ? ms_nNbNiveauPile : 1;
+  void* pBloc = XMALLOC_pNew_(sizeof(CSLevel) * static_cast<unsigned long>(n));
+  if (pBloc == nullptr) throw std::bad_alloc();
+  auto* p = static_cast<CSLevel*>(pBloc);
+  for (int i = 0; i < n; ++i) ::new (static_cast<void*>(p + i)) CSLevel();
+  m_tabPile = std::unique_ptr<CSLevel, STLiberePileVM>(p, STLiberePileVM{n});
+  m_pclDebutPile = p;
+  m_pclSommetPile = p;
+  m_pclLimitePile = p + (n > kNB_NIVEAU_RESERVE ? n - kNB_NIVEAU_RESERVE : 0);
+  m_pclFinPile = p + n;
+}
+
+void CVM::TermineVM() {
+  DepileVersNiveau(0);
+  m_tabPile.reset();
+  m_pclDebutPile = m_pclSommetPile = m_pclLimitePile = m_pclFinPile = nullptr;
+}
+
+int CVM::nGetNbNiveaux() const { return static_cast<int>(m_pclSommetPile - m_pclDebutPile); }
+
+bool CVM::__bAgranditPileNiveau(int n) {
+  if (m_pclLimitePile - m_pclSommetPile > n) return false;
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+  m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_AGRANDIT_PILE);
+  return true;
+}
+
+namespace {
+// Where a push that reaches the limit is reported from (the debug line
+// "%s, %d").
+constexpr const wchar_t* kSOURCE_PUSH = L"Source/VMstack";
+constexpr int kLIGNE_PUSH = 1850;
+constexpr int kLIEU_LECTURE_ENTIER = 60;  // reading a slot as an integer
+
+// The failure of a push at the limit: user error 1058 on the machine.
+bool bLimiteAtteinte(CXError& clErreur) {
+  clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+  clErreur.AddDebugMessagePrintf(L"%s, %d", kSOURCE_PUSH, kLIGNE_PUSH);
+  return false;
+}
+
+// The room test of a block push: the machine's error, thrown.
+void xVerifiePlace(CVM* pclVM, int n) {
+  if (!pclVM->__bAgranditPileNiveau(n)) return;
+  _CXErrorModule0 clErreur;
+  clErreur.Copy(pclVM->pclGetErreur());
+  throw clErreur;
+}
+}  // namespace
+
+CSLevel* CVM::pclEmpileNiveau() {
+  if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return nullptr;
+  return m_pclSommetPile++;
+}
+
+bool CVM::bDepileNiveau(int n) {
+  for (int i = 0; i < n && m_pclSommetPile > m_pclDebutPile; ++i) {
+    CSLevel& cl = *--m_pclSommetPile;
+    if (cl.bProprietaire()) cl.Purge(this);
+    cl.__Vide();
+  }
+  return true;
+}
+
+void CVM::DepileVersNiveau(int nNiveau) {
+  const int n = nGetNbNiveaux() - (nNiveau > 0 ? nNiveau : 0);
+  if (n > 0) bDepileNiveau(n);
+}
+
+CSLevel* CVM::pclGetNiveau(int n) {
+  if (n < 1 || n > nGetNbNiveaux()) return nullptr;
+  return m_pclSommetPile - n;
+}
+
+// ---- Pushes of values and readers of slots -------------------------------------
+
+// A push fills the top slot as instructions do, without a room test first:
+// the slots beyond the limit are the reserve for what a statement pushes.
+// Only a top already at the end of the array is refused before anything is
+// written.
+bool CVM::bPush(const void* pValeur, unsigned short wType, CXError* pclErreur, const CTypeCommun* pclType) {
+  if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return bLimiteAtteinte(m_clErreur);
+  if (!m_pclSommetPile->bFill(pValeur, wType, pclType, pclErreur)) return false;
+  ++m_pclSommetPile;
+  if (m_pclSommetPile >= m_pclLimitePile) return bLimiteAtteinte(m_clErreur);
+  return true;
+}
+
+bool CVM::__bPushStr(const wchar_t* psz) {
+  // The top is checked as bPush checks it: a string pushed past the end
+  // would write outside the stack.
+  if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return bLimiteAtteinte(m_clErreur);
+  CSLevel& cl = *m_pclSommetPile++;
+  CXYString<wchar_t> clTexte;
+  if (psz != nullptr && psz[0] != 0) clTexte.nAffecteConversion(psz, -1);
+  cl.SetTypeSimple(16, true);
+  cl.SetPointeur(clTexte.pszGetBuffer());
+  strblock::Partage(clTexte.pszGetBuffer());
+  if (m_pclSommetPile >= m_pclLimitePile) return bLimiteAtteinte(m_clErreur);
+  return true;
+}
+
+bool CVM::__bReadIntOnStack(int nProfondeur, int& nValeur) {
+  CSLevel* pcl = pclGetNiveau(nProfondeur);
+  if (pcl == nullptr) {
+    RemplitErreurInterne(&m_clErreur, kLIEU_LECTURE_ENTIER, nProfondeur);
+    return false;
+  }
+  if (pcl->wGetType() == 8) {
+    nValeur = pcl->Lit<i32>();
+    return true;
+  }
+  i32 n = 0;
+  if (s_nConvertirDepassement(pcl->pbyGetValeur(), pcl->clGetType(), &n, CTypeCommun::TypeI4, 0, nullptr, this,
+                              nullptr) >= 100) {
+    CConversionInvalide(pcl->clGetType(), CTypeCommun::TypeI4).RemplitErreur(&m_clErreur, kLIEU_LECTURE_ENTIER);
+    return false;
+  }
+  nValeur = n;
+  return true;
+}
+
+bool CVM::bPopStringConversion(CXYString<wchar_t>& clValeur, const STOCAW* pstOptions, CXError* pclErreur) {
+  CSLevel* pcl = pclGetNiveau(1);
+  if (pcl == nullptr) {
+    RemplitErreurInterne(pclErreur, kLIEU_LECTURE_ENTIER, -1);
+    return false;
+  }
+  const bool b = pcl->bGetStringConversion(clValeur, 0, pstOptions, pclErreur);
+  bDepileNiveau(1);
+  return b;
+}
+
+int CVM::ePopBool() {
+  CSLevel* pcl = pclGetNiveau(1);
+  if (pcl == nullptr) return 3;
+  int eResultat = 3;
+  const u16 w = pcl->wGetTypeMasque();
+  if (pcl->clGetType().bNull()) {
+    eResultat = 2;
+  } else if (w == 1 || w == 8) {
+    eResultat = pcl->Lit<i32>() != 0 ? 0 : 1;
+  } else {
+    i32 n = 0;
+    if (s_nConvertirDepassement(pcl->pbyGetValeur(), pcl->clGetType(), &n, CTypeCommun::TypeBOOL, 1, nullptr, this,
+                                nullptr) < 100) {
+      eResultat = n != 0 ? 0 : 1;
+    }
+  }
+  bDepileNiveau(1);
+  return eResultat;
+}
+
+void CVM::__RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource) {
+  pclCible->Purge(this);
+  pclCible->__Vide();
+  pclCible->Take(pclSource);
+}
+
+void CVM::__DeplacePile(CVM* pclSource, int n) {
+  if (n > pclSource->nGetNbNiveaux()) n = pclSource->nGetNbNiveaux();
+  if (n < 1) return;
+  xVerifiePlace(this, n);
+  CSLevel* pclDepart = pclSource->m_pclSommetPile - n;
+  for (int i = 0; i < n; ++i) m_pclSommetPile[i].Take(pclDepart + i);
+  pclSource->m_pclSommetPile = pclDepart;
+  m_pclSommetPile += n;
+}
+
+void CVM::CopiePile(CSLevel*& pclCible, const CSLevel* pclSource, int n) {
+  for (int i = 0; i < n; ++i) {
+    const CSLevel& cl = pclSource[i];
+    if (cl.wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
+      const auto* tab = static_cast<const CSLevel*>(cl.pGetPointeur());
+      for (int j = 0; j < cl.nGetCompte(); ++j) (pclCible++)->Copie(&tab[j]);
+    } else {
+      (pclCible++)->Copie(&cl);
+    }
+  }
+}
+
+int CVM::s_nNbNiveauCopiePile(const CSLevel* pclSource, int n) {
+  int nTotal = 0;
+  for (int i = 0; i < n; ++i) {
+    const CSLevel& cl = pclSource[i];
+    nTotal += cl.wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR ? cl.nGetCompte() : 1;
+  }
+  return nTotal;
+}
+
+void CVM::CopiePileSommet(const CSLevel* pclSource, int n) {
+  xVerifiePlace(this, s_nNbNiveauCopiePile(pclSource, n));
+  CopiePile(m_pclSommetPile, pclSource, n);
+}
+
+std::ptrdiff_t CVM::DecaleNiveau(int n, int m) {
+  if (m < 1) return 0;
+  if (n > nGetNbNiveaux()) n = nGetNbNiveaux();
+  xVerifiePlace(this, m);
+  // From the highest slot down, so that the move may overlap; each source
+  // is left empty (type 0, no flags, not owned).
+  for (int i = n - 1; i >= 0; --i) {
+    CSLevel* pclSource = m_pclSommetPile - n + i;
+    (pclSource + m)->Take(pclSource);
+  }
+  m_pclSommetPile += m;
+  return static_cast<std::ptrdiff_t>(m) * static_cast<std::ptrdiff_t>(sizeof(CSLevel));
+}
+
+CSLevel* CVM::pclCreeNiveauPileTemporaire() { return new CSLevel(); }
+
+void CVM::LibereNiveauPileTemporaire(CSLevel* pclNiveau) {
+  if (pclNiveau == nullptr) return;
+  pclNiveau->Purge(this);
+  pclNiveau->clGetType().Init();
+  delete pclNiveau;
+}
+
+void CVM::__AddAny(CAny* pclValeur) { m_pclListeAny = new STNoeudAny{m_pclListeAny, pclValeur}; }
+
+void CVM::__FreeAny() {
+  STNoeudAny* p = m_pclListeAny;
+  m_pclListeAny = nullptr;
+  while (p != nullptr) {
+    STNoeudAny* pSuivant = p->pSuivant;
+    if (p->pclValeur != nullptr) p->pclValeur->dwRelease();
+    delete p;
+    p = pSuivant;
+  }
+}
+
+bool CVM::__bRAZVariableLocal() {
+  CCodeExec* pclFrame = m_pclCodeExec;
+  if (pclFrame == nullptr) return true;
+  for (int i = 0; i < pclFrame->nGetNbVariableLocale(); ++i) {
+    if (pclFrame->bVariableLocaleParametre(i)) continue;
+    if (!pclFrame->pclGetVariableLocale(i)->vbRAZMemoire(0, this, &m_clErreur)) return false;
+  }
+  return true;
+}
+
+}  // namespace vj

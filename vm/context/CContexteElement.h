@@ -1,0 +1,57 @@
+// CContexteElement: the context element of a machine: what ties the machine
+// to its element and its execution context. A machine reads its execution
+// context, its component and its global client context (the current
+// language) here, and copies the two element words (for the element
+// instance it attaches) and the last word at construction.
+//
+// A machine owns its context element once it has claimed it from the main
+// machine's list of unclaimed ones (CMainVM::UtiliseContexte) and deletes it
+// with itself. Plain data; one thread at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
+
+namespace vj {
+
+class CCompatAnsiUnicode;
+class CContexteExecution;
+class CContexteGlobalClient;
+class IComposant;
+
+class CContexteElement {
+ public:
+  CContexteElement() = default;
+  CContexteElement(const CContexteElement&) = delete;
+  CContexteElement& operator=(const CContexteElement&) = delete;
+
+  // The copy for a machine of a thread or of a parallel task: the execution
+  // context, the component, the global client context and the two other
+  // words; the name and the two element words empty.
+  static CContexteElement* s_pclCopieThread(const CContexteElement& clSource);
+
+  CTString m_strNom;                                        // the element's name
+  u32 m_nCompagnonNom = 0;                                  // the word that goes with the name
+  u64 m_nInfoElement = 0;                                   // the two words handed to the element instance
+  CContexteExecution* m_pclContexteExecution = nullptr;     // not owned
+  IComposant* m_piComposant = nullptr;                      // not owned
+  u32 m_nMot = 0;
+  CContexteGlobalClient* m_pclContexteGlobalClient = nullptr;  // not owned
+  // The object that carries the compatibility pair of the calling
+  // component (the last word); null when none.
+  const CCompatAnsiUnicode* m_pclCompatObjet = nullptr;
+};
+
+inline CContexteElement* CContexteElement::s_pclCopieThread(const CContexteElement& clSource) {
+  auto* pcl = new CContexteElement();
+  pcl->m_pclContexteExecution = clSource.m_pclContexteExecution;
+  pcl->m_piComposant = clSource.m_piComposant;
+  pcl->m_nMot = clSource.m_nMot;
+  pcl->m_pclContexteGlobalClient = clSource.m_pclContexteGlobalClient;
+  pcl->m_pclCompatObjet = clSource.m_pclCompatObjet;
+  return pcl;
+}
+
+}  // namespace vj

@@ -1,0 +1,67 @@
+// CContexteExecution: an execution context (the project's, a component's, a
+// secondary one), as far as the machines that run in it use it so far: its
+// project machine, its information slots, and the operations that machines
+// forward to it. Every operation answers here as a context without that
+// information: nothing found, nothing made. The execution context itself
+// (library files, elements, components, resources) comes with the compiled
+// code; these defaults are overridden by it.
+//
+// Shared by the machines of the context; its own Part says how they meet.
+#pragma once
+
+#include "include/eLANGUE.h"
+#include "vm/Source/CStockage.h"
+
+namespace vj {
+
+class CVM;
+class CXError;
+class IComposant;
+class IElementMultiple;
+class IInfoLangue;
+class IInfoProjet;
+struct STCompile;
+struct STParamProjet;
+
+class CContexteExecution {
+ public:
+  CContexteExecution() = default;
+  CContexteExecution(const CContexteExecution&) = delete;
+  CContexteExecution& operator=(const CContexteExecution&) = delete;
+  virtual ~CContexteExecution();
+
+  // The context's project machine (the machine of its project element).
+  CVM* pclGetVMProjet() const { return m_pclVMProjet; }
+  void SetVMProjet(CVM* pclVM) { m_pclVMProjet = pclVM; }
+  // The context's information slots.
+  CStockage& clGetStockage() { return m_clStockage; }
+
+  // The full logical name of the context; empty.
+  virtual const wchar_t* vpszGetNomLogiqueComplet();
+  // The fixed date (YYYYMMDD) and time (HHMMSSmmm) of the context's test
+  // mode; null when the clock runs.
+  virtual const wchar_t* vpszGetDateFixe();
+  virtual const wchar_t* vpszGetHeureFixe();
+  // The information on a language of the project, one reference for the
+  // caller; null.
+  virtual IInfoLangue* vpiGetInfoLangue(eLANGUE eLangue);
+  // A new multi-language element for a language; null.
+  virtual IElementMultiple* piCreeElementMultiple(eLANGUE eLangue);
+  // The type of an element named in the context; false when not found.
+  virtual bool bRechercheElement(const wchar_t* pszNom, unsigned int* pnType, CVM* pclVM, CXError* pclErreur);
+  // Compiles a treatment; 0.
+  virtual unsigned long dwCompileTraitement(STCompile* pstCompile, CXError* pclErreur);
+  // The context's internal component, its project information and project
+  // parameters; null.
+  virtual IComposant* vpiGetComposantInterne();
+  virtual IInfoProjet* vpclGetInfoProjet();
+  virtual STParamProjet* vpstGetParamProjet();
+  // An item of information of the context; 0.
+  virtual unsigned long vdwGetInfoContexte(unsigned int nInfo, unsigned long nParam);
+
+ private:
+  CVM* m_pclVMProjet = nullptr;
+  CStockage m_clStockage;
+};
+
+}  // namespace vj

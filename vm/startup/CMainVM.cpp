@@ -1,0 +1,119 @@
+#include "vm/startup/CMainVM.h"
+
+#include <algorithm>
+
+#include "vm/Source/CListeTimer.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CGlobalInfo.h"
+#include "vm/types/CompteMT.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+CMainVM* gpclMainVM = nullptr;
+CGlobalInfo* gpclGlobalInfo = nullptr;
+
+CMainVM::~CMainVM() {
+  for (CContexteElement* pcl : m_tabContexteAttente) delete pcl;
+}
+
+void CMainVM::EnregistreContexte(CContexteElement* pclContexte) {
+  std::lock_guard<std::mutex> verrou(m_clMutexContexte);
+  m_tabContexteAttente.push_back(pclContexte);
+}
+
+void CMainVM::UtiliseContexte(CContexteElement* pclContexte) {
+  std::lock_guard<std::mutex> verrou(m_clMutexContexte);
+  auto it = std::find(m_tabContexteAttente.begin(), m_tabContexteAttente.end(), pclContexte);
+  if (it != m_tabContexteAttente.end()) m_tabContexteAttente.erase(it);
+}
+
+bool CMainVM::bContexteEnAttente(const CContexteElement* pclContexte) const {
+  std::lock_guard<std::mutex> verrou(m_clMutexContexte);
+  return std::find(m_tabContexteAttente.begin(), m_tabContexteAttente.end(), pclContexte) !=
+         m_tabContexteAttente.end();
+}
+
+CContexteElement* CMainVM::vpclCreeContexteElementProjet() {
+  CVM* pclProjet = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclVMProjet : nullptr;
+  if (pclProjet == nullptr || pclProjet->pGetContexteVM() == nullptr) return nullptr;
+  CContexteElement* pcl = CContexteElement::s_pclCopieThread(*pclProjet->pGetContexteVM());
+  EnregistreContexte(pcl);
+  return pcl;
+}
+
+unsigned long CMainVM::dwActionGenerique(unsigned int, unsigned long) { return 0; }
+
+void CMainVM::ArreteListeTimer(CListeTimer* pclListe, CVM*) {
+  if (pclListe != nullptr) pclListe->ArreteTout();
+}
+
+unsigned long CMainVM::dwCallbackPilotage(CVM*, IObjetAPCode*, int, unsigned long nValeur) { return nValeur; }
+
+void CMainVM::vSetContexteQBObjetIHM(IQBContextExtended*) {}
+
+CContexteQB* CMainVM::pclCopieContexteQB(CContexteQB* pclContexte, CopieContexteQB::EMode eMode, CVM* pclVM,
+                                         CXError* pclErreur) {
+  if (pclContexte == nullptr) {
+    RemplitErreurInterne(pclErreur, 155, 3);
+    return nullptr;
+  }
+  return pclContexte->vpclCopie(eMode, pclVM, pclErreur);
+}
+
+CSectionSiMT::CSectionSiMT(std::recursive_mutex& clSection) : m_pclSection(bMTEnCours() ? &clSection : nullptr) {
+  if (m_pclSection != nullptr) m_pclSection->lock();
+}
+
+CSectionSiMT::~CSectionSiMT() {
+  if (m_pclSection != nullptr) m_pclSection->unlock();
+}
+
+void CMainVM::RemplitErreurCPLRecente(CXError* pclErreur, eRAISONCPL eRaison, int nValeur, int nNumero, int nINS,
+                                      int nCSI) {
+  if (pclErreur == nullptr) return;
+  if (gpclMainVM != nullptr && gpclMainVM->m_bNommeBibliotheques) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_RECENT_NOMME, gpclMainVM->m_strBibliotheque1.pszGet(),
+                            gpclMainVM->m_strBibliotheque2.pszGet());
+  } else {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_RECENT);
+  }
+  switch (eRaison) {
+    case CPL_CODE_TROP_RECENT:
+      pclErreur->AddDebugMessageNoFormat(L"Code trop recent");
+      break;
+    case CPL_NOUVELLE_FONCTIONNALITE:
+      pclErreur->AddDebugMessageNoFormat(L"Nouvelle fonctionnalite");
+      break;
+    case CPL_NOUVEAU_TYPE:
+      pclErreur->AddDebugMessagePrintf(L"Nouveau type : %x", nValeur);
+      break;
+    case CPL_NOUVEAU_MESSAGE_CS:
+      pclErreur->AddDebugMessagePrintf(L"Nouveau message C/S QB : %x", nValeur);
+      break;
+    case CPL_NOUVELLE_PROPRIETE:
+      pclErreur->AddDebugMessageNoFormat(L"Nouvelle propriete");
+      break;
+    case CPL_NOUVEL_ACCESSEUR:
+      pclErreur->AddDebugMessageNoFormat(L"Nouvel accesseur");
+      break;
+  }
+  if (eRaison <= CPL_NOUVELLE_FONCTIONNALITE) {
+    pclErreur->AddDebugMessagePrintf(L" - version du code compile a executer : %d", nValeur);
+  }
+  if (eRaison <= CPL_NOUVEAU_TYPE) {
+    pclErreur->AddDebugMessagePrintf(L" - version actuelle du moteur d'execution : %d",
+                                     static_cast<int>(kVERSION_CODE_MAX));
+    pclErreur->AddDebugMessagePrintf(L" - version compatible du moteur d'execution : %d",
+                                     static_cast<int>(kVERSION_CODE_COMPATIBLE));
+  }
+  pclErreur->AddDebugMessagePrintf(L"UEL = %d", nNumero);
+  if (nINS != -1) pclErreur->AddDebugMessagePrintf(L"INS = %d", nINS);
+  if (nCSI != -1) pclErreur->AddDebugMessagePrintf(L"CSI = %d", nCSI);
+}
+
+}  // namespace vj
