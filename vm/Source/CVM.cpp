@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "include/IKLLibrary.h"
 #include "include/IObjetAPCode.h"
 #include "include/STOCAW.h"
 #include "util/any/LiaisonVM.h"
@@ -15,7 +16,6 @@
 #include "util/values/CDateTimeBase.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVisiteurOperationContexte.h"
-#include "vm/Source/STKLAppel.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CCodeExec.h"
