@@ -428,16 +428,7 @@ TEST_F(VMstackRemplitTest, PreparingObjectAndMultiTypeSlots) {
 }
 
 // Conversions through the machine's conversion (the fake library bound).
-class VMstackConversionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_clMachine.bLiee());
-    m_nBlocs = m_clMachine.nBlocsVivants();
-  }
-  void TearDown() override { EXPECT_EQ(m_clMachine.nBlocsVivants(), m_nBlocs); }
-  test::CMachineCalculTest m_clMachine;
-  int m_nBlocs = 0;
-};
+class VMstackConversionTest : public test::CTestMachineCalcul {};
 
 TEST_F(VMstackConversionTest, ConvertInPlaceAndPop) {
   CSLevel cl;

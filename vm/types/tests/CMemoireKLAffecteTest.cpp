@@ -31,19 +31,8 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-using test::CMachineCalculTest;
-
-class CMemoireKLAffecteTest : public ::testing::Test {
+class CMemoireKLAffecteTest : public test::CTestMachineCalcul {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_clMachine.bLiee());
-    m_nBlocs = m_clMachine.nBlocsVivants();
-    m_nDecimaux = m_clMachine.nDecimauxVivants();
-  }
-  void TearDown() override {
-    EXPECT_EQ(m_clMachine.nBlocsVivants(), m_nBlocs);
-    EXPECT_EQ(m_clMachine.nDecimauxVivants(), m_nDecimaux);
-  }
   // Typed memory of a shared string (the value holds one reference).
   struct STChaineA {
     explicit STChaineA(const char* psz) : cl(psz) {}
@@ -60,10 +49,7 @@ class CMemoireKLAffecteTest : public ::testing::Test {
     return {pby, pby + n};
   }
 
-  CMachineCalculTest m_clMachine;
   test::CInstalleVMFactory m_installeFabrique{m_clMachine.piFactory()};
-  int m_nBlocs = 0;
-  int m_nDecimaux = 0;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
