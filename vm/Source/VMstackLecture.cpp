@@ -31,8 +31,6 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-constexpr u16 kTABLEAU_DYN = 0x1022;
-constexpr u16 kSTRUCTURE_DYN = 0x1024;
 constexpr int kLIEU_ENTIER = 62;
 constexpr int kLIEU_CHAINE_AU = 64;
 constexpr int kLIEU_CHAINE_STRUCT = 65;
@@ -312,7 +310,9 @@ STObjetDerriere<CObjetTableau> CSLevel::pclAsCObjetTableau(CVM* pclVM, CXError* 
     CObjetTableau* p = pcl != nullptr ? pcl->vpclGetTableau(pclVM, pclErreur).pclObjet : nullptr;
     return stObjet(p != nullptr ? 0 : 2, p);
   }
-  if (wGetTypeMasque() == kTABLEAU_DYN) return stObjet(0, static_cast<CObjetTableau*>(pGetPointeur()));
+  if (wGetTypeMasque() == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    return stObjet(0, static_cast<CObjetTableau*>(pGetPointeur()));
+  }
   return stObjet<CObjetTableau>(1, nullptr);
 }
 
@@ -421,7 +421,7 @@ bool CSLevel::bCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* 
     case 36:
       clInstance.SetInstanceStructureStatique(pGetPointeur(), m_clType.pclGetTypeStructure());
       return true;
-    case 37: case kSTRUCTURE_DYN: {
+    case 37: case CTypeCommun::kTYPE_STRUCTURE_DYN: {
       void* p = pGetPointeur();
       if (p == nullptr) {
         // Word 1 set: an object existed and was freed.

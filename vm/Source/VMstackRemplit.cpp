@@ -53,6 +53,7 @@
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/types/CServicesValeur.h"
 #include "vm/utilities/CKLArray.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -64,8 +65,6 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr u16 kNULL_ENTIER = 0x0108;
-constexpr u16 kTABLEAU_DYN = 0x1022;
-constexpr u16 kSTRUCTURE_DYN = 0x1024;
 constexpr u32 kLONGUEUR_JUSQUA_ZERO = 0xFFFFFFFFu;
 
 // Families of the objects of OBJET_BASE.
@@ -74,11 +73,6 @@ constexpr int kFAMILLE_ENUMERATION = 16;
 constexpr int kFAMILLE_COMBINAISON = 17;
 constexpr int kFAMILLE_PROCEDURE = 19;
 
-void* pLitPointeur(const void* p) {
-  void* q;
-  std::memcpy(&q, p, sizeof q);
-  return q;
-}
 
 }  // namespace
 
@@ -153,7 +147,7 @@ bool CSLevel::ConvertTypeKLT_CARW(const void* pSource, const CTypeCommun*, CXErr
 }
 
 bool CSLevel::ConvertTypeKLT_DECIMAL(const void* pSource, const CTypeCommun*, CXError* pclErreur) {
-  auto* pi = static_cast<const IDecimal*>(pLitPointeur(pSource));
+  auto* pi = static_cast<const IDecimal*>(CMemoireKL::s_pLitPointeur(pSource));
   IDecimal* piCopie = gpiVMFactory != nullptr ? gpiVMFactory->piCreeDecimal(pi) : nullptr;
   if (piCopie == nullptr) {
     RemplitErreurInterne(pclErreur, 155, 13);
@@ -181,7 +175,7 @@ bool CSLevel::ConvertTypeKLT_DSTRW(const void* pSource, const CTypeCommun* pclTy
     __SetChaineW(psz, static_cast<int>(wcsnlen(psz, pclType->dwGetExtra())));
     return true;
   }
-  void* p = pLitPointeur(pSource);
+  void* p = CMemoireKL::s_pLitPointeur(pSource);
   strblock::Partage(p);
   SetTypeSimple(16, true);
   SetPointeur(p);
@@ -194,7 +188,7 @@ bool CSLevel::ConvertTypeKLT_DSTRA(const void* pSource, const CTypeCommun* pclTy
     __SetChaineA(psz, static_cast<int>(strnlen(psz, pclType->dwGetExtra())));
     return true;
   }
-  void* p = pLitPointeur(pSource);
+  void* p = CMemoireKL::s_pLitPointeur(pSource);
   strblock::Partage(p);
   SetTypeSimple(19, true);
   SetPointeur(p);
@@ -202,7 +196,7 @@ bool CSLevel::ConvertTypeKLT_DSTRA(const void* pSource, const CTypeCommun* pclTy
 }
 
 bool CSLevel::ConvertTypeKLT_PSTRA(const void* pSource, const CTypeCommun*, CXError*) {
-  const auto* psz = static_cast<const char*>(pLitPointeur(pSource));
+  const auto* psz = static_cast<const char*>(CMemoireKL::s_pLitPointeur(pSource));
   __SetChaineA(psz, psz != nullptr ? static_cast<int>(std::strlen(psz)) : 0);
   return true;
 }
@@ -229,7 +223,7 @@ bool CSLevel::ConvertTypeKLT_PASCAL(const void* pSource, const CTypeCommun*, CXE
 }
 
 bool CSLevel::ConvertTypeKLT_SQLQUERYW(const void* pSource, const CTypeCommun*, CXError*) {
-  void* p = pLitPointeur(pSource);
+  void* p = CMemoireKL::s_pLitPointeur(pSource);
   strblock::Partage(p);
   SetTypeSimple(16, true);
   SetPointeur(p);
@@ -237,7 +231,7 @@ bool CSLevel::ConvertTypeKLT_SQLQUERYW(const void* pSource, const CTypeCommun*, 
 }
 
 bool CSLevel::ConvertTypeKLT_SQLQUERYA(const void* pSource, const CTypeCommun*, CXError*) {
-  const auto* psz = static_cast<const char*>(pLitPointeur(pSource));
+  const auto* psz = static_cast<const char*>(CMemoireKL::s_pLitPointeur(pSource));
   CXYString<wchar_t> cl;
   if (psz != nullptr) cl.__nConversion(psz, -1, 0, 1252, 0, nullptr);
   void* p = cl.pszGetBuffer();
@@ -283,7 +277,7 @@ bool CSLevel::ConvertTypeKLT_BIN(const void* pSource, const CTypeCommun* pclType
 }
 
 bool CSLevel::ConvertTypeKLT_MEMOIMG(const void* pSource, const CTypeCommun*, CXError*) {
-  auto* pcl = static_cast<CVJUnknown*>(pLitPointeur(pSource));
+  auto* pcl = static_cast<CVJUnknown*>(CMemoireKL::s_pLitPointeur(pSource));
   if (pcl == nullptr) pcl = new CKLMemoImage();
   pcl->dwAddRef();
   SetTypeSimple(30, true);
@@ -298,12 +292,12 @@ bool CSLevel::ConvertTypeKLT_ANY(const void* pSource, const CTypeCommun*, CXErro
 }
 
 bool CSLevel::ConvertTypeKLT_ANY_ARR(const void* pSource, const CTypeCommun*, CXError* pclErreur) {
-  auto* pcl = static_cast<CKLANYArray*>(pLitPointeur(pSource));
+  auto* pcl = static_cast<CKLANYArray*>(CMemoireKL::s_pLitPointeur(pSource));
   return bConvertTypeANY(pcl != nullptr ? pcl->pclAccesElement(0) : nullptr, pclErreur);
 }
 
 bool CSLevel::ConvertTypeKLT_INT_ARR(const void* pSource, const CTypeCommun*, CXError*) {
-  auto* pcl = static_cast<CKLINTArray*>(pLitPointeur(pSource));
+  auto* pcl = static_cast<CKLINTArray*>(CMemoireKL::s_pLitPointeur(pSource));
   const i32 n = pcl != nullptr ? *pcl->pclAccesElement(0) : 0;
   SetTypeSimple(8, false);
   Ecrit<u64>(0);
@@ -312,7 +306,7 @@ bool CSLevel::ConvertTypeKLT_INT_ARR(const void* pSource, const CTypeCommun*, CX
 }
 
 bool CSLevel::ConvertTypeKLT_DSTRX_ARR(const void* pSource, const CTypeCommun*, CXError*) {
-  auto* pcl = static_cast<CXYStringArray<wchar_t>*>(pLitPointeur(pSource));
+  auto* pcl = static_cast<CXYStringArray<wchar_t>*>(CMemoireKL::s_pLitPointeur(pSource));
   void* p = pcl != nullptr ? pcl->xAccesElement(0).pszGetBuffer() : nullptr;
   strblock::Partage(p);
   SetTypeSimple(16, true);
@@ -359,10 +353,10 @@ bool CSLevel::ConvertTypeKLT_ARR(const void* pSource, const CTypeCommun* pclType
     Ecrit<u64>(0);
     return true;
   }
-  if (pclType->wGetTypeMasque() == kTABLEAU_DYN) {
-    void* p = pLitPointeur(pSource);
-    if (p != nullptr) gpclServicesValeur->vAjouteReference(kTABLEAU_DYN, p);
-    SetTypeSimple(kTABLEAU_DYN, true);
+  if (pclType->wGetTypeMasque() == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    void* p = CMemoireKL::s_pLitPointeur(pSource);
+    if (p != nullptr) gpclServicesValeur->vAjouteReference(CTypeCommun::kTYPE_TABLEAU_DYN, p);
+    SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, true);
     SetPointeur(p);
     return true;
   }
@@ -370,9 +364,9 @@ bool CSLevel::ConvertTypeKLT_ARR(const void* pSource, const CTypeCommun* pclType
 }
 
 bool CSLevel::ConvertTypeKLT_TABLEAU(const void* pSource, const CTypeCommun*, CXError*) {
-  void* pi = pLitPointeur(pSource);
+  void* pi = CMemoireKL::s_pLitPointeur(pSource);
   void* p = pi != nullptr ? gpclServicesValeur->vpGetObjetTableau(pi) : nullptr;
-  SetTypeSimple(kTABLEAU_DYN, true);
+  SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, true);
   SetPointeur(p);
   return true;
 }
@@ -386,18 +380,18 @@ bool CSLevel::ConvertTypeKLT_STRUCT(const void* pSource, const CTypeCommun* pclT
     SetPointeur(pSource);
     return true;
   }
-  if (pclType->wGetTypeMasque() == kSTRUCTURE_DYN) {
-    void* p = pLitPointeur(pSource);
-    SetTypeSimple(kSTRUCTURE_DYN, true);
+  if (pclType->wGetTypeMasque() == CTypeCommun::kTYPE_STRUCTURE_DYN) {
+    void* p = CMemoireKL::s_pLitPointeur(pSource);
+    SetTypeSimple(CTypeCommun::kTYPE_STRUCTURE_DYN, true);
     Ecrit<u64>(0, kOFFSET_MOT1);
     if (p == nullptr) {
       SetPointeur(nullptr);
-    } else if (!gpclServicesValeur->vbValide(kSTRUCTURE_DYN, p)) {
+    } else if (!gpclServicesValeur->vbValide(CTypeCommun::kTYPE_STRUCTURE_DYN, p)) {
       // A structure that existed without data: null, word 1 says so.
       SetPointeur(nullptr);
       Ecrit<u32>(1, kOFFSET_MOT1);
     } else {
-      gpclServicesValeur->vAjouteReference(kSTRUCTURE_DYN, p);
+      gpclServicesValeur->vAjouteReference(CTypeCommun::kTYPE_STRUCTURE_DYN, p);
       SetPointeur(p);
     }
     return true;
@@ -423,9 +417,9 @@ bool CSLevel::ConvertTypeKLT_OBJ(const void* pSource, const CTypeCommun* pclType
     SetTypeSimple(0, false);
     return false;
   }
-  auto* pclInstance = static_cast<CInstanceClasse*>(pLitPointeur(pSource));
-  auto* pclManipulateur =
-      static_cast<CKLManipClass*>(pLitPointeur(static_cast<const unsigned char*>(pSource) + sizeof(void*)));
+  auto* pclInstance = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pSource));
+  const auto* pbySource = static_cast<const unsigned char*>(pSource);
+  auto* pclManipulateur = static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbySource + sizeof(void*)));
   EmpileObjetUtilisateur(pclInstance, pclManipulateur);
   return true;
 }
@@ -464,7 +458,7 @@ void CSLevel::EmpileObjetComposante(void* piComposante) {
 }
 
 bool CSLevel::ConvertTypeKLT_DINO(const void* pSource, const CTypeCommun*, CXError*) {
-  EmpileObjetComposante(pLitPointeur(pSource));
+  EmpileObjetComposante(CMemoireKL::s_pLitPointeur(pSource));
   return true;
 }
 
@@ -480,7 +474,7 @@ void CSLevel::EmpileChamp(IObjetAPCode* piObjet) {
 }
 
 bool CSLevel::ConvertTypeKLT_IOBJACODE(const void* pSource, const CTypeCommun*, CXError*) {
-  EmpileChamp(static_cast<IObjetAPCode*>(pLitPointeur(pSource)));
+  EmpileChamp(static_cast<IObjetAPCode*>(CMemoireKL::s_pLitPointeur(pSource)));
   return true;
 }
 
@@ -488,7 +482,7 @@ bool CSLevel::ConvertTypeKLT_IOBJACODE(const void* pSource, const CTypeCommun*, 
 
 template <u16 W, bool bNullAccepte>
 bool CSLevel::ConvertTypeKLT_Objet(const void* pSource, const CTypeCommun*, CXError*) {
-  void* p = pLitPointeur(pSource);
+  void* p = CMemoireKL::s_pLitPointeur(pSource);
   if (p != nullptr) gpclServicesValeur->vAjouteReference(W, p);
   SetTypeSimple(W, true);
   SetPointeur(p);
@@ -496,7 +490,7 @@ bool CSLevel::ConvertTypeKLT_Objet(const void* pSource, const CTypeCommun*, CXEr
 }
 
 bool CSLevel::ConvertTypeKLT_POLICE(const void* pSource, const CTypeCommun*, CXError*) {
-  auto* pcl = static_cast<CVJUnknown*>(pLitPointeur(pSource));
+  auto* pcl = static_cast<CVJUnknown*>(CMemoireKL::s_pLitPointeur(pSource));
   if (pcl != nullptr) pcl->dwAddRef();
   SetTypeSimple(65, true);
   SetPointeur(pcl);
@@ -505,13 +499,13 @@ bool CSLevel::ConvertTypeKLT_POLICE(const void* pSource, const CTypeCommun*, CXE
 
 bool CSLevel::ConvertTypeKLT_ENUMERATION(const void* pSource, const CTypeCommun*, CXError*) {
   SetTypeSimple(135, false);
-  SetPointeur(pLitPointeur(pSource));
+  SetPointeur(CMemoireKL::s_pLitPointeur(pSource));
   return true;
 }
 
 template <u16 W>
 bool CSLevel::ConvertTypeKLT_ChaineEnumeration(const void* pSource, const CTypeCommun*, CXError*) {
-  void* p = pLitPointeur(pSource);
+  void* p = CMemoireKL::s_pLitPointeur(pSource);
   strblock::Partage(p);
   SetTypeSimple(W, true);
   SetPointeur(p);
@@ -540,7 +534,7 @@ bool CSLevel::ConvertTypeKLT_INTERNE_2(const void*, const CTypeCommun*, CXError*
 }
 
 bool CSLevel::ConvertTypeKLT_OBJET_BASE(const void* pSource, const CTypeCommun*, CXError*) {
-  auto* pi = static_cast<IObjetBase*>(pLitPointeur(pSource));
+  auto* pi = static_cast<IObjetBase*>(CMemoireKL::s_pLitPointeur(pSource));
   if (pi == nullptr) {
     SetTypeSimple(kNULL_ENTIER, false);
     Ecrit<u64>(0);

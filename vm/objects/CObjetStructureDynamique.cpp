@@ -24,7 +24,6 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-constexpr u16 kTYPE_STRUCTURE_DYN = 0x1024;
 constexpr int kVE_ECHEC = static_cast<int>(0x80000001u);
 
 // The reference table of static structures: growth step 20, shrink
@@ -75,7 +74,7 @@ bool CObjetStructureDynamique::vbEmpile(CSLevel* pclNiveau, CVM*, CXError*, int)
 
 bool CObjetStructureDynamique::vbEmpileDirect(CSLevel* pclNiveau) {
   vAddRef();
-  pclNiveau->SetTypeSimple(kTYPE_STRUCTURE_DYN, true);
+  pclNiveau->SetTypeSimple(CTypeCommun::kTYPE_STRUCTURE_DYN, true);
   pclNiveau->SetPointeur(this);
   return true;
 }
@@ -308,7 +307,7 @@ bool CObjetStructureDynamique::s_bAffecte(unsigned char* pbyMemoire, CKLClass* p
   const unsigned char* pbySource = nullptr;
   const CKLCommunClass* pclClasseSource = nullptr;
   switch (w) {
-    case kTYPE_STRUCTURE_DYN: {
+    case CTypeCommun::kTYPE_STRUCTURE_DYN: {
       auto* pclSource = static_cast<CObjetStructureDynamique*>(pclNiveau->pGetPointeur());
       if (pclSource == nullptr) {
         if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_STRUCTURE_ABSENTE);

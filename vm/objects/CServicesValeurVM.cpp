@@ -6,6 +6,7 @@
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/classes/CObjetClasse.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CInstanceClasse.h"
 
@@ -15,20 +16,12 @@ CServicesValeurVM gclServicesValeurVM;
 
 namespace {
 
-constexpr u16 kSTRUCTURE_DYN = 0x1024;
-
-void* pLitPointeur(const void* p) {
-  void* q;
-  std::memcpy(&q, p, sizeof q);
-  return q;
-}
-
 CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(clType.pclGetTypeStructure()); }
 
 }  // namespace
 
 void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
-  if (wType == kSTRUCTURE_DYN) {
+  if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
     static_cast<CObjetStructureDynamique*>(pObjet)->vAddRef();
     return;
   }
@@ -36,7 +29,7 @@ void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
 }
 
 void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
-  if (wType == kSTRUCTURE_DYN) {
+  if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
     static_cast<CObjetStructureDynamique*>(pObjet)->LibereReferenceStructure(pclVM);
     return;
   }
@@ -78,7 +71,7 @@ bool CServicesValeurVM::vbCopieStructure(unsigned char* pbyDestination, unsigned
 }
 
 bool CServicesValeurVM::vbValide(u16 wType, void* pObjet) {
-  if (wType == kSTRUCTURE_DYN) {
+  if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
     return pObjet != nullptr && static_cast<CObjetStructureDynamique*>(pObjet)->pbyGetMemoire() != nullptr;
   }
   return CServicesValeur::vbValide(wType, pObjet);
@@ -91,13 +84,14 @@ bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTy
     case 37: case 0x1025: case 0x4025: {
       auto* pclObjet = new CObjetClasse();
       pclObjet->clGetInstance()._SetInstanceClasse(
-          static_cast<CInstanceClasse*>(pLitPointeur(pbyValeur)),
-          static_cast<CKLManipClass*>(pLitPointeur(pbyValeur + sizeof(void*))), CManipuleInstance::kREFERENCE_FORTE);
+          static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbyValeur)),
+          static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbyValeur + sizeof(void*))),
+          CManipuleInstance::kREFERENCE_FORTE);
       piObjet = pclObjet;
       return true;
     }
-    case kSTRUCTURE_DYN: {
-      auto* pcl = static_cast<CObjetStructureDynamique*>(pLitPointeur(pbyValeur));
+    case CTypeCommun::kTYPE_STRUCTURE_DYN: {
+      auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pbyValeur));
       piObjet = pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
       return true;
     }

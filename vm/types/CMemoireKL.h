@@ -31,6 +31,8 @@
 // function returns the code, a b... function whether it is below 100.
 #pragma once
 
+#include <cstring>
+
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -64,6 +66,15 @@ class CMemoireKL {
   static constexpr int kLIEU_INTERNE = 155;
 
   CMemoireKL() = delete;
+
+  // The pointer that a value held by pointer keeps at the start of its
+  // memory, read and written byte-wise (typed memory need not be aligned).
+  static void* s_pLitPointeur(const void* p) noexcept {
+    void* q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+  }
+  static void s_EcritPointeur(void* p, const void* q) noexcept { std::memcpy(p, &q, sizeof q); }
 
   static u8 s_nGetOperationType(u16 wType) noexcept;
 

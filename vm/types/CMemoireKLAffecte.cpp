@@ -44,17 +44,7 @@ namespace {
 
 constexpr int kCODE_TRONCATURE = 2;
 constexpr int kLIEU_INTERNE = CMemoireKL::kLIEU_INTERNE;
-constexpr u16 kTABLEAU_DYN = 0x1022;
-constexpr u16 kSTRUCTURE_DYN = 0x1024;
-constexpr u16 kINSTANCE_DYN = 0x1025;
-constexpr u16 kINSTANCE_PTR = 0x4025;
 
-void* pLitPointeur(const void* p) {
-  void* q;
-  std::memcpy(&q, p, sizeof q);
-  return q;
-}
-void EcritPointeur(void* p, const void* q) { std::memcpy(p, &q, sizeof q); }
 
 // A cut text or block: the machine may report it as a warning of the
 // current code.
@@ -88,7 +78,7 @@ int nVersBloc(const void* pSource, const CTypeCommun& clSource, const CTypeCommu
               const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur, void*& pBloc) {
   pBloc = nullptr;
   if (clSource.wGetTypeMasque() == clBloc.wGetTypeMasque() && clSource.dwGetExtra() == 0) {
-    pBloc = pLitPointeur(pSource);
+    pBloc = CMemoireKL::s_pLitPointeur(pSource);
     strblock::Partage(pBloc);
     return 0;
   }
@@ -100,7 +90,7 @@ int nTexteA(const void* pSource, const CTypeCommun& clSource, unsigned int nOpti
   const u16 w = clSource.wGetTypeMasque();
   const u32 nExtra = clSource.dwGetExtra();
   if (w == 19 && nExtra == 0) {
-    st.p = static_cast<const char*>(pLitPointeur(pSource));
+    st.p = static_cast<const char*>(CMemoireKL::s_pLitPointeur(pSource));
     st.n = nLongueurBloc(st.p, 1);
     return 0;
   }
@@ -123,7 +113,7 @@ int nTexteW(const void* pSource, const CTypeCommun& clSource, unsigned int nOpti
   const u16 w = clSource.wGetTypeMasque();
   const u32 nExtra = clSource.dwGetExtra();
   if (w == 16 && nExtra == 0) {
-    st.p = static_cast<const wchar_t*>(pLitPointeur(pSource));
+    st.p = static_cast<const wchar_t*>(CMemoireKL::s_pLitPointeur(pSource));
     st.n = nLongueurBloc(st.p, static_cast<int>(sizeof(wchar_t)));
     return 0;
   }
@@ -152,8 +142,8 @@ int nGarde(int n, int nCapacite, int& nCode, CVM* pclVM) {
 // Replaces the shared block a target holds by a new one (reference taken
 // over), releasing the old one after.
 void RemplaceBloc(void* pCible, void* pNouveau) {
-  void* pAncien = pLitPointeur(pCible);
-  EcritPointeur(pCible, pNouveau);
+  void* pAncien = CMemoireKL::s_pLitPointeur(pCible);
+  CMemoireKL::s_EcritPointeur(pCible, pNouveau);
   strblock::Libere(pAncien);
 }
 
@@ -416,7 +406,7 @@ CMemoireKL::EConvertibleChaine CMemoireKL::eTypeConvertibleChaine(const CTypeCom
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 14:
     case 15: case 17: case 24: case 25: case 26: case 27: case 81: case 128: case 129:
       return ECC_DIRECT;
-    case 36: case kSTRUCTURE_DYN:
+    case 36: case CTypeCommun::kTYPE_STRUCTURE_DYN:
       return ECC_STRUCTURE;
     default:
       return ECC_NON;
@@ -452,25 +442,27 @@ CMemoireKL::EConvToAny CMemoireKL::eConvToAny(const void* p, const CTypeCommun& 
   CServicesValeur& s = *gpclServicesValeur;
 
   switch (w) {
-    case 37: case kINSTANCE_DYN: case kINSTANCE_PTR: case kSTRUCTURE_DYN: case kTABLEAU_DYN: case 113: case 62:
+    case 37: case CTypeCommun::kTYPE_INSTANCE_DYN: case CTypeCommun::kTYPE_INSTANCE_PTR:
+    case CTypeCommun::kTYPE_STRUCTURE_DYN: case CTypeCommun::kTYPE_TABLEAU_DYN: case 113: case 62:
     case 36: {
-      if ((w == kTABLEAU_DYN || w == 113 || w == 62) && !bNiveau) return ECA_NON_CONVERTI;
+      if ((w == CTypeCommun::kTYPE_TABLEAU_DYN || w == 113 || w == 62) && !bNiveau) return ECA_NON_CONVERTI;
       // A static structure reached through a slot: the slot holds its address.
-      const unsigned char* pbyValeur = w == 36 && bNiveau ? static_cast<const unsigned char*>(pLitPointeur(p)) : pby;
+      const unsigned char* pbyValeur =
+          w == 36 && bNiveau ? static_cast<const unsigned char*>(CMemoireKL::s_pLitPointeur(p)) : pby;
       IObjetBase* pi = nullptr;
       if (!s.vbGetObjetBase(pbyValeur, clType, pi)) return ECA_NON_CONVERTI;
       AnyObjet(clValeur, 108, pi);
       break;
     }
     case 111: {
-      void* pObjet = pLitPointeur(p);
+      void* pObjet = CMemoireKL::s_pLitPointeur(p);
       if (pObjet == nullptr) return ECA_FAIT;
       if (!s.vbObjetDINOVersAny(pObjet, clValeur)) return ECA_NON_CONVERTI;
       break;
     }
     case 110: case 18: {
       if (!bNiveau) return ECA_NON_CONVERTI;
-      const void* psz = pLitPointeur(p);
+      const void* psz = CMemoireKL::s_pLitPointeur(p);
       clValeur.__SetType(w == 110 ? 16 : 19);
       if (psz != nullptr) {
         if (w == 110) {
@@ -488,11 +480,11 @@ CMemoireKL::EConvToAny CMemoireKL::eConvToAny(const void* p, const CTypeCommun& 
       int n = 0;
       std::memcpy(&n, pby + CSLevel::kOFFSET_MOT1, sizeof n);
       clValeur.__SetType(CSLevel::kTYPE_TABLEAU_ANY);
-      clValeur.pclGetKind()->SetValue(pLitPointeur(p), static_cast<unsigned long>(n > 0 ? n : 0));
+      clValeur.pclGetKind()->SetValue(CMemoireKL::s_pLitPointeur(p), static_cast<unsigned long>(n > 0 ? n : 0));
       break;
     }
     case CSLevel::kTYPE_MULTI_TYPE: {
-      auto* pclNiveau = static_cast<CSLevel*>(pLitPointeur(p));
+      auto* pclNiveau = static_cast<CSLevel*>(CMemoireKL::s_pLitPointeur(p));
       if (pclNiveau == nullptr) return ECA_NON_CONVERTI;
       if (pclNiveau->wGetTypeMasque() == 138) {
         CSLevel clTemp;
@@ -511,7 +503,7 @@ CMemoireKL::EConvToAny CMemoireKL::eConvToAny(const void* p, const CTypeCommun& 
       return ECA_NON_CONVERTI;
     case 61: {
       if (!bNiveau || (nOptions & kANY_PROCEDURE) == 0) return ECA_NON_CONVERTI;
-      IObjetBase* pi = s.vpiGetTraitementUnique(pLitPointeur(p), pclErreur);
+      IObjetBase* pi = s.vpiGetTraitementUnique(CMemoireKL::s_pLitPointeur(p), pclErreur);
       if (pi == nullptr) return ECA_ECHEC;
       AnyObjet(clValeur, 108, pi);
       break;
@@ -519,11 +511,11 @@ CMemoireKL::EConvToAny CMemoireKL::eConvToAny(const void* p, const CTypeCommun& 
     case 65: case 30:
       if (!bNiveau) return ECA_NON_CONVERTI;
       clValeur.__SetType(w);
-      clValeur.pclGetKind()->SetValue(pLitPointeur(p));
+      clValeur.pclGetKind()->SetValue(CMemoireKL::s_pLitPointeur(p));
       break;
     case 70: {
       if (!bNiveau) return ECA_NON_CONVERTI;
-      void* pDescription = pLitPointeur(p);
+      void* pDescription = CMemoireKL::s_pLitPointeur(p);
       if (pDescription == nullptr) return ECA_FAIT;
       CXYString<wchar_t> clNom;
       if (!s.vbNomDescriptionConnexion(pDescription, clNom)) return ECA_NON_CONVERTI;
@@ -548,7 +540,7 @@ CMemoireKL::EConvToAny CMemoireKL::eConvToAny(const void* p, const CTypeCommun& 
     }
     case 135: case 136:
       clValeur.__SetType(w);
-      clValeur.pclGetKind()->SetValue(pLitPointeur(p));
+      clValeur.pclGetKind()->SetValue(CMemoireKL::s_pLitPointeur(p));
       break;
     case 13: {
       if (clValeur.__SetType(13) != 0) {
@@ -556,7 +548,7 @@ CMemoireKL::EConvToAny CMemoireKL::eConvToAny(const void* p, const CTypeCommun& 
         return ECA_ECHEC;
       }
       if (bNiveau) {
-        if (const void* pi = pLitPointeur(p)) clValeur.pclGetKind()->SetValue(pi);
+        if (const void* pi = CMemoireKL::s_pLitPointeur(p)) clValeur.pclGetKind()->SetValue(pi);
       } else {
         const int nPrecision = static_cast<int>((nExtra >> 8) & 0xFF);
         CDecimal cl(nPrecision > 0 ? nPrecision : CDecimal::kPRECISION_MAX, static_cast<int>(nExtra & 0xFF));

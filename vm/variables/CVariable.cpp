@@ -23,9 +23,6 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-constexpr u16 kTABLEAU_DYN = 0x1022;
-constexpr u16 kINSTANCE_DYN = 0x1025;
-constexpr u16 kOBJET_PTR = 0x4025;
 constexpr u16 kTYPE_SANS_TYPE = 50;  // parameter without type
 constexpr u16 kTYPE_ANY = 31;
 
@@ -35,11 +32,6 @@ constexpr int kPROPRIETE_PARTIE_HEURE = 8;
 constexpr int kPROPRIETE_NOM = 9;
 constexpr int kPROPRIETE_CLASSE = 21;
 
-void* pLitPointeur(const void* p) {
-  void* q;
-  std::memcpy(&q, p, sizeof q);
-  return q;
-}
 
 CXError* pclErreurVM(CVM* pclVM) { return pclVM != nullptr ? pclVM->pclGetErreur() : nullptr; }
 
@@ -61,7 +53,7 @@ bool bTypeParametreAccepte(u16 w, bool bObjets) {
     case 1: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 16: case 17: case 19:
     case 24: case 25: case 26: case 27: case 28: case 36: case 37: case 61: case 62: case 65: case 72: case 81:
     case 111: case 113: case 128: case 129: case 133: case 135: case 136: case 137: case 140: case 4128:
-    case kTABLEAU_DYN:
+    case CTypeCommun::kTYPE_TABLEAU_DYN:
       return true;
     default:
       return false;
@@ -145,15 +137,15 @@ int CVariable::nInitVariable(unsigned int nOptions, CSLevel* pclNiveau, CVM* pcl
       // A reference to another slot: its type.
       const auto* pclDesigne = static_cast<const CSLevel*>(pclNiveau->pGetPointeur());
       m_clType.Copy(pclDesigne != nullptr ? pclDesigne->clGetType() : CTypeCommun::TypeANY);
-    } else if (wValeur == kTABLEAU_DYN) {
+    } else if (wValeur == CTypeCommun::kTYPE_TABLEAU_DYN) {
       m_clType.Copy(pclNiveau->clGetType());
       // The parameter gets its own copy of the array's description when the
       // array can be reached; otherwise it keeps the source's.
       void* pTableau = pclNiveau->pGetPointeur();
       CServicesValeur& s = *gpclServicesValeur;
-      if (pTableau != nullptr && s.veValideAcces(kTABLEAU_DYN, pTableau, 0x01, pclVM, nullptr) == 0) {
+      if (pTableau != nullptr && s.veValideAcces(CTypeCommun::kTYPE_TABLEAU_DYN, pTableau, 0x01, pclVM, nullptr) == 0) {
         CBaseTypeStructure* pclCopie = s.vpclDupliqueTableau(pTableau, pclVM);
-        s.vFinAcces(kTABLEAU_DYN, pTableau);
+        s.vFinAcces(CTypeCommun::kTYPE_TABLEAU_DYN, pTableau);
         if (pclCopie != nullptr) m_clType.SetTypeStructure(pclCopie);
       }
     } else if (pclNiveau->clGetType().bNull()) {
@@ -225,10 +217,10 @@ void CVariable::SetObjetDynamique(CBaseTypeStructure* pclClasse, void* pMemoire)
   m_pbyMemoire = static_cast<unsigned char*>(pMemoire);
   m_clType.Init();
   if (pclClasse != nullptr) {
-    m_clType.SetType(kINSTANCE_DYN);
+    m_clType.SetType(CTypeCommun::kTYPE_INSTANCE_DYN);
     m_clType.SetTypeStructure(pclClasse);
   } else {
-    m_clType.SetType(kOBJET_PTR);
+    m_clType.SetType(CTypeCommun::kTYPE_INSTANCE_PTR);
   }
 }
 
@@ -237,8 +229,8 @@ void CVariable::SetInstance(CInstanceClasse* pclInstance) { m_piSource = pclInst
 int CVariable::veOperationSectionCritique(EOperationSectionCritique eOperation, CVM* pclVM, CXError* pclErreur) {
   const u16 w = m_clType.wGetTypeMasque();
   CServicesValeur& s = *gpclServicesValeur;
-  if (w == 62 || w == kTABLEAU_DYN) {
-    void* pConteneur = m_pbyMemoire != nullptr ? pLitPointeur(m_pbyMemoire) : nullptr;
+  if (w == 62 || w == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    void* pConteneur = m_pbyMemoire != nullptr ? CMemoireKL::s_pLitPointeur(m_pbyMemoire) : nullptr;
     if (eOperation == EOperationSectionCritique::ENTRE) {
       if (m_pclInfoEx != nullptr) m_pclInfoEx->Entre();
       if (pConteneur == nullptr) return 0;  // only the own mutex is held
@@ -343,35 +335,37 @@ STObjetDerriere<CObjetTableau> CVariable::vpclGetTableau(CVM*, CXError*) {
   if (!__bSansPropriete()) return st;
   const u16 w = m_clType.wGetTypeMasque();
   if (w == 34) st.pclObjet = reinterpret_cast<CObjetTableau*>(m_clType.pclGetTypeStructure());
-  if (w == kTABLEAU_DYN && m_pbyMemoire != nullptr) st.pclObjet = static_cast<CObjetTableau*>(pLitPointeur(m_pbyMemoire));
+  if (w == CTypeCommun::kTYPE_TABLEAU_DYN && m_pbyMemoire != nullptr) {
+    st.pclObjet = static_cast<CObjetTableau*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire));
+  }
   return st;
 }
 
 STObjetDerriere<CObjetAssociatif> CVariable::vpclGetTableauAssoc(CVM*, CXError*) {
   STObjetDerriere<CObjetAssociatif> st;
   if (__bSansPropriete() && m_clType.nGetTypeBase() == 62 && m_pbyMemoire != nullptr) {
-    st.pclObjet = static_cast<CObjetAssociatif*>(pLitPointeur(m_pbyMemoire));
+    st.pclObjet = static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire));
   }
   return st;
 }
 
 CObjetConteneurBase* CVariable::vpclGetConteneurBase(CVM*, CXError*) {
   if (!__bSansPropriete() || m_clType.nGetTypeBase() != 113 || m_pbyMemoire == nullptr) return nullptr;
-  return static_cast<CObjetConteneurBase*>(pLitPointeur(m_pbyMemoire));
+  return static_cast<CObjetConteneurBase*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire));
 }
 
 unsigned char* CVariable::vpbyGetAdresseReelle(CVM*, CXError*) { return m_pbyMemoire; }
 
 IObjetAPCode* CVariable::vpiGetObjetAPCode(CVM*, CXError*) {
   if (!__bSansPropriete() || m_clType.nGetTypeBase() != 138 || m_pbyMemoire == nullptr) return nullptr;
-  void* pChamp = pLitPointeur(m_pbyMemoire);
+  void* pChamp = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
   if (!gpclServicesValeur->vbValide(138, pChamp)) return nullptr;
   return gpclServicesValeur->vpiGetObjetAPCodeChamp(pChamp);
 }
 
 int CVariable::veGetObjetAPCode(IObjetAPCode** ppi, CVM*, CXError*) {
   if (!__bSansPropriete() || m_clType.nGetTypeBase() != 138 || m_pbyMemoire == nullptr) return 0;
-  void* pChamp = pLitPointeur(m_pbyMemoire);
+  void* pChamp = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
   if (!gpclServicesValeur->vbValide(138, pChamp)) return 2;
   IObjetAPCode* pi = gpclServicesValeur->vpiGetObjetAPCodeChamp(pChamp);
   if (ppi != nullptr) *ppi = pi;
@@ -399,7 +393,7 @@ u32 CVariable::vdwGetTypeParent() { return m_pclElement != nullptr ? m_pclElemen
 int CVariable::veGetInstance(CInstanceClasse*& pclInstance, CVM*, CXError*) {
   pclInstance = nullptr;
   if (!__bSansPropriete() || m_clType.nGetTypeBase() != 37 || m_pbyMemoire == nullptr) return 0;
-  pclInstance = static_cast<CInstanceClasse*>(pLitPointeur(m_pbyMemoire));
+  pclInstance = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire));
   return CInstanceClasse::s_eGetEtat(pclInstance);
 }
 
@@ -407,14 +401,14 @@ CObjetDINO* CVariable::vpclAsCObjetDINO(CVM* pclVM, CXError* pclErreur) {
   if (!__bSansPropriete() || m_clType.nGetTypeBase() != 111) {
     return CObjetAvecProprieteStandard::vpclAsCObjetDINO(pclVM, pclErreur);
   }
-  return m_pbyMemoire != nullptr ? static_cast<CObjetDINO*>(pLitPointeur(m_pbyMemoire)) : nullptr;
+  return m_pbyMemoire != nullptr ? static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire)) : nullptr;
 }
 
 CObjetDINO* CVariable::vpclGetObjetDINO(CVM* pclVM, CXError* pclErreur) {
   if (!__bSansPropriete() || m_clType.nGetTypeBase() != 111) {
     return CObjetAvecProprieteStandard::vpclGetObjetDINO(pclVM, pclErreur);
   }
-  void* p = m_pbyMemoire != nullptr ? pLitPointeur(m_pbyMemoire) : nullptr;
+  void* p = m_pbyMemoire != nullptr ? CMemoireKL::s_pLitPointeur(m_pbyMemoire) : nullptr;
   if (p != nullptr) gpclServicesValeur->vAjouteReference(111, p);
   return static_cast<CObjetDINO*>(p);
 }
@@ -423,7 +417,7 @@ bool CVariable::vbGetInterfaceGenerique(unsigned int, IInterfaceObjetBase*& pi, 
   pi = nullptr;
   if (m_clType.nGetTypeBase() != 138) return true;
   // A control answers through its access object, which must still be valid.
-  void* pChamp = m_pbyMemoire != nullptr ? pLitPointeur(m_pbyMemoire) : nullptr;
+  void* pChamp = m_pbyMemoire != nullptr ? CMemoireKL::s_pLitPointeur(m_pbyMemoire) : nullptr;
   return gpclServicesValeur->vbValide(138, pChamp);
 }
 
