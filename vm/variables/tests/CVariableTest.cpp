@@ -341,9 +341,10 @@ TEST_F(CVariableTest, TheOwnSectionSerialisesResets) {
   unsigned char aby[8] = {};
   auto* pcl = new CVariable(0x80, CTypeCommun::TypeI4, aby, &clSection, nullptr);
   EXPECT_EQ(pcl->vpclGetInfoEx(), &clSection);
-  {
-    // Held through the value object: another thread's reset waits.
-    EXPECT_EQ(pcl->veOperationSectionCritique(EOperationSectionCritique::ENTRE, nullptr, nullptr), 0);
+  // While the section is held through pclTenue, a reset of pcl on another
+  // thread waits; it runs once the section is left.
+  auto AttendSortie = [pcl](CVariable* pclTenue) {
+    EXPECT_EQ(pclTenue->veOperationSectionCritique(EOperationSectionCritique::ENTRE, nullptr, nullptr), 0);
     std::atomic<bool> bFait{false};
     std::thread t([&] {
       pcl->vbRAZMemoire(0, nullptr, nullptr);
@@ -351,26 +352,18 @@ TEST_F(CVariableTest, TheOwnSectionSerialisesResets) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(bFait.load());
-    EXPECT_EQ(pcl->veOperationSectionCritique(EOperationSectionCritique::SORT, nullptr, nullptr), 0);
+    EXPECT_EQ(pclTenue->veOperationSectionCritique(EOperationSectionCritique::SORT, nullptr, nullptr), 0);
     t.join();
     EXPECT_TRUE(bFait.load());
-  }
+  };
+  // Held through the value object itself.
+  AttendSortie(pcl);
   {
     // An associative array with no object: only the own mutex is held, and
     // the leave releases it.
     unsigned char abyAssoc[8] = {};
     auto* pclAssoc = new CVariable(0x80, CTypeCommun(62), abyAssoc, &clSection, nullptr);
-    EXPECT_EQ(pclAssoc->veOperationSectionCritique(EOperationSectionCritique::ENTRE, nullptr, nullptr), 0);
-    std::atomic<bool> bFait{false};
-    std::thread t([&] {
-      pcl->vbRAZMemoire(0, nullptr, nullptr);
-      bFait = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(bFait.load());
-    EXPECT_EQ(pclAssoc->veOperationSectionCritique(EOperationSectionCritique::SORT, nullptr, nullptr), 0);
-    t.join();
-    EXPECT_TRUE(bFait.load());
+    AttendSortie(pclAssoc);
     pclAssoc->vRelease();
   }
   {
