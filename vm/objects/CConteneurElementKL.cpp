@@ -9,6 +9,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CEKLElement.h"
+#include "vm/objects/RecyclageParThread.h"
 
 namespace vj {
 
@@ -19,30 +20,6 @@ namespace {
 void Erreur(CXError* pclErreur, unsigned int n) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, n);
 }
-
-// The calling thread's free blocks of element objects; a thread that never
-// prepared its list allocates and frees as usual. Blocks left on a list are
-// freed when the thread ends.
-struct STListeRecyclage {
-  void* pTete = nullptr;
-  int nNombre = 0;
-  int nMaximum = 0;
-  bool bPrete = false;
-
-  void Vide() noexcept {
-    while (pTete != nullptr) {
-      void* p = pTete;
-      pTete = *static_cast<void**>(p);
-      ::operator delete(p);
-    }
-    nNombre = 0;
-  }
-  ~STListeRecyclage() { Vide(); }
-};
-
-thread_local STListeRecyclage gstRecyclage;
-std::atomic<unsigned int> gnPoolRecyclage{0};
-std::atomic<unsigned int> gnCleRecyclage{0};
 
 }  // namespace
 
@@ -138,37 +115,17 @@ bool CConteneurElementKL::vbAffecte(CSLevel* pclNiveau, CVM*, CXError* pclErreur
 // Recycling
 
 void CConteneurElementKL::InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
-  gnPoolRecyclage.store(nPool, std::memory_order_relaxed);
-  gnCleRecyclage.store(nCleThread, std::memory_order_relaxed);
-  gstRecyclage.nMaximum = nMaximum > 0 ? nMaximum : 0;
-  gstRecyclage.bPrete = true;
+  CRecyclageParThread<CConteneurElementKL>::Init(nPool, nCleThread, nMaximum);
 }
 
-void CConteneurElementKL::TermRecyclage(signed char) { gstRecyclage.Vide(); }
+void CConteneurElementKL::TermRecyclage(signed char) { CRecyclageParThread<CConteneurElementKL>::Term(); }
 
-int CConteneurElementKL::s_nGetNbRecycle() noexcept { return gstRecyclage.nNombre; }
+int CConteneurElementKL::s_nGetNbRecycle() noexcept { return CRecyclageParThread<CConteneurElementKL>::nGetNbRecycle(); }
 
-void* CConteneurElementKL::operator new(std::size_t n) {
-  STListeRecyclage& st = gstRecyclage;
-  if (n == sizeof(CConteneurElementKL) && st.pTete != nullptr) {
-    void* p = st.pTete;
-    st.pTete = *static_cast<void**>(p);
-    --st.nNombre;
-    return p;
-  }
-  return ::operator new(n);
-}
+void* CConteneurElementKL::operator new(std::size_t n) { return CRecyclageParThread<CConteneurElementKL>::pAlloue(n); }
 
 void CConteneurElementKL::operator delete(void* p, std::size_t n) noexcept {
-  if (p == nullptr) return;
-  STListeRecyclage& st = gstRecyclage;
-  if (n == sizeof(CConteneurElementKL) && st.bPrete && st.nNombre < st.nMaximum) {
-    *static_cast<void**>(p) = st.pTete;
-    st.pTete = p;
-    ++st.nNombre;
-    return;
-  }
-  ::operator delete(p);
+  CRecyclageParThread<CConteneurElementKL>::Libere(p, n);
 }
 
 // ---------------------------------------------------------------------------

@@ -80,6 +80,12 @@ class CBaseTypeStructure {
                                                       IGestType* piGestType);
   static PFN_pclGetConteneur ms_pfnGetConteneur;
 
+ protected:
+  // One reference less without deleting: the new count. For the families
+  // whose last release does more than delete (external types leave their
+  // shared table first); the caller deletes at 0.
+  i32 _nRetireReference() noexcept;
+
  private:
   i32 m_nRef = 0;
 };
