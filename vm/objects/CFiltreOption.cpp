@@ -45,21 +45,18 @@ bool CModifieCombinaison::bPrepareCombinaison(CSLevel* pclNiveau, CXError* pclEr
 }
 
 bool CModifieCombinaison::bPrepareModification(CSLevel* pclNiveau, CXError* pclErreur) {
-  bool b = false;
-  if (pclNiveau->wGetTypeMasque() == kTYPE_BOOLEEN) {
-    b = pclNiveau->Lit<i32>() != 0;
-  } else {
-    CAny clValeur;
-    int nBooleen = 0;
-    if (!pclNiveau->bGetValeurAny(clValeur, nullptr, nullptr) || clValeur.__nCastTo(kTYPE_BOOLEEN, nullptr, 0) > 99 ||
-        clValeur.nGetINT(&nBooleen) > 99) {
-      clValeur.__SetType(0);
-      CConversionInvalide(pclNiveau->clGetType(), CTypeCommun::TypeBOOL).RemplitErreur(pclErreur, kLIEU_BOOLEEN);
-      return false;
-    }
-    b = nBooleen != 0;
+  // Booleans and integers are read as they are; any other value goes
+  // through the machine's conversion.
+  CAny clValeur;
+  long long n = 0;
+  const bool bLu = pclNiveau->bGetValeurAny(clValeur, nullptr, nullptr) &&
+                   (clValeur.nGetINT_64(&n) < 100 ||
+                    (clValeur.__nCastTo(kTYPE_BOOLEEN, nullptr, 0) < 100 && clValeur.nGetINT_64(&n) < 100));
+  if (!bLu) {
+    CConversionInvalide(pclNiveau->clGetType(), CTypeCommun::TypeBOOL).RemplitErreur(pclErreur, kLIEU_BOOLEEN);
+    return false;
   }
-  m_eMode = b ? MODE_AJOUTE : MODE_SUPPRIME;
+  m_eMode = n != 0 ? MODE_AJOUTE : MODE_SUPPRIME;
   return true;
 }
 

@@ -21,7 +21,9 @@
 // the first request, kept with one reference): a direct option stands for a
 // value holding itself, a composite option for the union of the values of
 // the options it includes, reached through the links of the declaring
-// element.
+// element. A value kept holds a reference on the option's own type, like
+// every value holding its options: the end of the context (vTermine) drops
+// the kept values, and with them that reference.
 //
 // COptionCombinaisonExecInconnue: an option named by compiled code that the
 // combination does not have: reported (1189) when used.
@@ -154,6 +156,7 @@ class CCombinaisonExecCommun : public CEnumerationCombinaisonExec, public CCombi
   // inherited options are skipped.
   COptionCombinaisonExec* pclGetOption(const wchar_t* pszNom, signed char bDeclareSeulement) const;
   // Whether this type's exclusions forbid a and b together; then 1191.
+  using CCombinaisonCommun::bExclusif;
   bool bExclusif(const COptionCombinaisonExec* a, const COptionCombinaisonExec* b, CXError* pclErreur) const;
   bool bAExclusions() const noexcept { return m_tabExclusion.nGetNbElement() > 0; }
 

@@ -144,8 +144,8 @@ void CCombinaisonExecCommun::__s_ConstruitChaine(const CObjetCombinaison* pclVal
   });
   clTexte.Vide();
   for (std::size_t i = 0; i < tab.size(); ++i) {
-    if (i != 0 && pszSeparateur != nullptr) clTexte.nConcat(pszSeparateur, -1);
-    clTexte.nConcat(tab[i]->pszGetNom(), -1);
+    if (i != 0 && pszSeparateur != nullptr) clTexte.nConcat(pszSeparateur, static_cast<int>(std::wcslen(pszSeparateur)));
+    clTexte.nConcat(tab[i]->pszGetNom(), static_cast<int>(std::wcslen(tab[i]->pszGetNom())));
   }
 }
 
