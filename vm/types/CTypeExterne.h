@@ -121,6 +121,7 @@ class CCombinaisonExterne final : public CTTypeExterne<CCombinaisonExecCommun, I
   bool vbValeurQBVersAny(const void* pItem, unsigned int nTaille, CAny& clValeur, CXError* pclErreur) override;
   bool vbAnyVersValeurQB(const CAny& clValeur, void* pItem, unsigned int nTaille, CXError* pclErreur) override;
   bool vbChaineVersAny(const wchar_t* pszTexte, CAny& clValeur, const wchar_t*, CXError* pclErreur) override;
+  using CBaseTypeStructure::vbIdentique;
   bool vbIdentique(ICombinaisonVM* piAutre) override;
   bool vbCompatible(ICombinaisonVM* piAutre) override;
   int veComparePourModifAuto(ICombinaisonVM* piAutre, CXError* pclErreur) override;
@@ -151,6 +152,7 @@ class CEnumerationExterne final : public CTTypeExterne<CEnumerationExecCommun, I
   bool vbValeurQBVersAny(const unsigned int* pnValeur, CAny& clValeur, CXError* pclErreur) override;
   bool vbAnyVersValeurQB(const CAny& clValeur, unsigned int* pnValeur, CXError* pclErreur) override;
   bool vbChaineVersAny(const wchar_t* pszTexte, CAny& clValeur, CXError* pclErreur) override;
+  using CBaseTypeStructure::vbIdentique;
   bool vbIdentique(IEnumerationVM* piAutre) override;
   bool vbCompatible(IEnumerationVM* piAutre) override;
   int veComparePourModifAuto(IEnumerationVM* piAutre, CXError* pclErreur) override;
