@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "include/IKLObjetComposante.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"

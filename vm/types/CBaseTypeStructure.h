@@ -85,6 +85,10 @@ class CBaseTypeStructure {
   // whose last release does more than delete (external types leave their
   // shared table first); the caller deletes at 0.
   i32 _nRetireReference() noexcept;
+  // The same two, always atomic: for descriptions other libraries' threads
+  // share whatever the machine runs (external types).
+  i32 _nAjouteReferencePartagee() noexcept;
+  i32 _nRetireReferencePartagee() noexcept;
 
  private:
   i32 m_nRef = 0;

@@ -3,8 +3,6 @@
 // header).
 #include "vm/types/CEnumerationCombinaisonCommun.h"
 
-#include <typeinfo>
-
 #include "include/CNomStandard.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/strings/StringCompare.h"

@@ -67,13 +67,12 @@ bool CTypeExterne::s_bCalculeHash(const CVJBuffer& buffer, u32 nDebut, CHash256&
 
 template <class T, class I>
 int CTTypeExterne<T, I>::vAddRef() {
-  this->AddRef();
-  return this->nGetCompteur();
+  return this->_nAjouteReferencePartagee();
 }
 
 template <class T, class I>
 int CTTypeExterne<T, I>::vRelease() {
-  const i32 n = this->_nRetireReference();
+  const i32 n = this->_nRetireReferencePartagee();
   if (n == 0) {
     CManagerTypeExterne::s_SupprimeType(this);
     delete this;

@@ -28,9 +28,11 @@
 //                 composite options take no bit; an item smaller than that
 //                 is refused (internal error, place 149, detail the size)
 //
-// Counting: the type's own count (its description's), atomic while several
-// language threads run; the last release takes the type out of the
-// manager's table (CManagerTypeExterne::s_SupprimeType), then deletes it.
+// Counting: the type's own count (its description's), always atomic: other
+// libraries' threads (the engine's workers among them) hold external types
+// whatever the number of language threads. The last release takes the type
+// out of the manager's table (CManagerTypeExterne::s_SupprimeType), then
+// deletes it.
 #pragma once
 
 #include <atomic>

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -145,6 +147,33 @@ TEST_F(LienTest, CompositeOptionsThatIncludeEachOther) {
   ASSERT_NE(pclLien, nullptr);
   EXPECT_EQ(pclLien->pclGetObjetCombinaison(0, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1004u);
+}
+
+TEST_F(LienTest, ThreadsResolveAndBuildOnce) {
+  const int nLien = m_pclElement->nAjouteLienCombinaison(L"Style", {L"A", L"B", L"AB"});
+  CCombinaisonExec* c = m_pclGest->pclAjoute(new CCombinaisonExec(L"Style", m_pclElement->clElement()));
+  c->DeclareMembre(Option(L"A", STRef{nLien, 0}));
+  c->DeclareMembre(Option(L"B", STRef{nLien, 1}));
+  c->DeclareMembre(Option(L"AB", STRef{nLien, 2}, CAny(), {STRef{nLien, 0}, STRef{nLien, 1}}));
+  ASSERT_TRUE(c->bConstruitOptionReelle());  // the class loader builds before handing out
+  constexpr int kTHREADS = 8;
+  CObjetCombinaison* tab[kTHREADS] = {};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kTHREADS; ++i) {
+    threads.emplace_back([&, i] {
+      auto* pclLien = dynamic_cast<CLinkType*>(m_pclElement->clLinker().__pclGetLink(nLien, nullptr));
+      tab[i] = pclLien != nullptr ? pclLien->vpclGetCLinkCombinaison()->pclGetObjetCombinaison(2, nullptr) : nullptr;
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (CObjetCombinaison* p : tab) {
+    // Every thread got the one value the option keeps.
+    EXPECT_EQ(p, tab[0]);
+    if (p != nullptr) p->vRelease();
+  }
+  ASSERT_NE(tab[0], nullptr);
+  EXPECT_EQ(Texte(tab[0]), L"A+B");
+  c->vTermine();
 }
 
 TEST_F(LienTest, DamagedLinkData) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "include/IVisiteurEnumerationCombinaisonVM.h"
@@ -324,6 +325,16 @@ TEST_F(TypeExterneTest, IdentityHash) {
   EXPECT_FALSE(CTypeExterne::s_bCalculeHash(buffer, 4, st));
   buffer.SetSize(10);
   EXPECT_FALSE(CTypeExterne::s_bCalculeHash(buffer, 0, st));
+
+  // Threads asking for the hash of a type that has none yet agree.
+  CTient<CCombinaisonExterne> d(pclCombinaison(L"Style", {L"Gras", L"Fin"}));
+  std::vector<std::thread> threads;
+  bool abCorrespond[6] = {};
+  for (bool& b : abCorrespond) {
+    threads.emplace_back([&] { b = d->vbCorrespond(stA, L"Style", CBaseTypeUtilisateur::TYPE_COMBINAISON); });
+  }
+  for (std::thread& t : threads) t.join();
+  for (bool b : abCorrespond) EXPECT_TRUE(b);
 
   CTient<CEnumerationExterne> e(pclEnumeration(L"Sens", {L"Haut"}));
   CTient<CEnumerationExterne> f(pclEnumeration(L"Sens", {L"Haut"}));
