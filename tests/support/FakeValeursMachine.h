@@ -47,8 +47,13 @@ class CFakeServicesValeur : public CServicesValeur {
  public:
   static STObjetFaux* pst(void* p) { return static_cast<STObjetFaux*>(p); }
 
-  void vAjouteReference(u16, void* p) override { ++pst(p)->nRef; }
-  void vLibereReference(u16, void* p, CVM*) override {
+  // Combinations (136) are the machine's own: the base counts them.
+  void vAjouteReference(u16 w, void* p) override {
+    if (w == 136) return CServicesValeur::vAjouteReference(w, p);
+    ++pst(p)->nRef;
+  }
+  void vLibereReference(u16 w, void* p, CVM* pclVM) override {
+    if (w == 136) return CServicesValeur::vLibereReference(w, p, pclVM);
     if (--pst(p)->nRef == 0) delete pst(p);
   }
   void vAjouteReferenceInstance(void* p) override { ++pst(p)->nRef; }
@@ -59,7 +64,6 @@ class CFakeServicesValeur : public CServicesValeur {
   bool vbObjetDINOValide(void* p) override { return p != nullptr && pst(p)->bValide; }
   bool vbValide(u16, void* p) override { return p != nullptr && pst(p)->bValide; }
   int vnGetNbElementTableau(void* p) override { return pst(p)->nElements; }
-  bool vbCombinaisonAvecOption(void* p) override { return pst(p)->nElements != 0; }
   int vnGetGenreConteneur(void* p) override { return pst(p)->nGenre; }
   const CTypeCommun* vpclGetTypeElementTableau(void* p) override { return &pst(p)->clTypeElement; }
   bool vbCopieSurAffectation(const CTypeCommun&) override { return m_bCopieSurAffectation; }

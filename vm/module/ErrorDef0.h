@@ -9,13 +9,14 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 44;
+inline constexpr std::size_t kNB_ERRORDEF0 = 52;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
 enum eERREUR_VM : unsigned int {
   ERR_INTERNE_VM = 0,
   ERR_VM_CODE_TROP_RECENT_NOMME = 1007,  // code newer than the machine, with the two library names
+  ERR_VM_POSITION_MEMBRE = 1004,       // a position outside a link's member list
   ERR_VM_DECREMENTE = 1013,            // the object can be neither read nor written back (decrement)
   ERR_VM_INCREMENTE = 1014,            // the same for an increment
   ERR_VM_CONVERSION = 1019,            // invalid conversion (type names, place)
@@ -44,6 +45,13 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_PROPRIETE_NOMMEE = 1180,
   ERR_VM_CONVERSION_1184 = 1184,
   ERR_VM_TYPE_PARAMETRE = 1192,         // an untyped parameter cannot take a value of that type
+  ERR_VM_ENUMERATION_INTROUVABLE = 1186,  // (the link's name)
+  ERR_VM_VALEUR_ENUMERATION = 1187,       // (name, enumeration)
+  ERR_VM_COMBINAISON_INTROUVABLE = 1188,  // (the link's name)
+  ERR_VM_OPTION_COMBINAISON = 1189,       // (name, combination)
+  ERR_VM_VALEUR_ASSOCIEE = 1190,          // (value, enumeration)
+  ERR_VM_OPTIONS_EXCLUSIVES = 1191,       // (option, its combination, option, its combination)
+  ERR_VM_VALEUR_QB_ENUMERATION = 1207,    // (enumeration)
   ERR_VM_SECTION_CRITIQUE = 1208,
   ERR_VM_DIMENSION_NEGATIVE = 2329,     // a stored array dimension below 0
   ERR_VM_OBJET_NON_ALLOUE = 2401,       // the full name

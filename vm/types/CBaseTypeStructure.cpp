@@ -14,6 +14,16 @@ void CBaseTypeStructure::Release() noexcept {
   if (nRetireCompteMT(m_nRef) == 0) delete this;
 }
 
+i32 CBaseTypeStructure::_nRetireReference() noexcept { return nRetireCompteMT(m_nRef); }
+
+i32 CBaseTypeStructure::_nAjouteReferencePartagee() noexcept {
+  return std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+i32 CBaseTypeStructure::_nRetireReferencePartagee() noexcept {
+  return std::atomic_ref<i32>(m_nRef).fetch_sub(1, std::memory_order_acq_rel) - 1;
+}
+
 i32 CBaseTypeStructure::nGetCompteur() const noexcept {
   return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_relaxed);
 }

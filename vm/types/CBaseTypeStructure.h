@@ -80,6 +80,16 @@ class CBaseTypeStructure {
                                                       IGestType* piGestType);
   static PFN_pclGetConteneur ms_pfnGetConteneur;
 
+ protected:
+  // One reference less without deleting: the new count. For the families
+  // whose last release does more than delete (external types leave their
+  // shared table first); the caller deletes at 0.
+  i32 _nRetireReference() noexcept;
+  // The same two, always atomic: for descriptions other libraries' threads
+  // share whatever the machine runs (external types).
+  i32 _nAjouteReferencePartagee() noexcept;
+  i32 _nRetireReferencePartagee() noexcept;
+
  private:
   i32 m_nRef = 0;
 };

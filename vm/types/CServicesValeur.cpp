@@ -1,8 +1,11 @@
-// The answers of the services when no home is installed.
+// The answers of the services when no home is installed; combinations and
+// enumerations, which live in this layer, answer for themselves.
 #include "vm/types/CServicesValeur.h"
 
 #include "util/errors/CXError.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/types/CObjetCombinaison.h"
 
 namespace vj {
 
@@ -16,8 +19,12 @@ CServicesValeur* gpclServicesValeur = &gclServicesAbsents;
 
 CServicesValeur::~CServicesValeur() = default;
 
-void CServicesValeur::vAjouteReference(u16, void*) {}
-void CServicesValeur::vLibereReference(u16, void*, CVM*) {}
+void CServicesValeur::vAjouteReference(u16 wType, void* pObjet) {
+  if (wType == CObjetCombinaison::kTYPE && pObjet != nullptr) static_cast<CObjetCombinaison*>(pObjet)->vAddRef();
+}
+void CServicesValeur::vLibereReference(u16 wType, void* pObjet, CVM*) {
+  if (wType == CObjetCombinaison::kTYPE && pObjet != nullptr) static_cast<CObjetCombinaison*>(pObjet)->vRelease();
+}
 void CServicesValeur::vAjouteReferenceInstance(void*) {}
 void CServicesValeur::vLibereReferenceInstance(void*, ISourceAssociation*, CVM*) {}
 int CServicesValeur::veGetEtatInstance(void*) { return 0x02; }
@@ -88,8 +95,15 @@ int CServicesValeur::vnGetGenreConteneur(void*) { return 0; }
 const CTypeCommun* CServicesValeur::vpclGetTypeElementTableau(void*) { return nullptr; }
 
 bool CServicesValeur::vbValide(u16, void*) { return false; }
-bool CServicesValeur::vbCombinaisonAvecOption(void*) { return false; }
-void CServicesValeur::vAffecteValeurDefautEnumeration(const void*, unsigned char*) {}
+bool CServicesValeur::vbCombinaisonAvecOption(void* pCombinaison) {
+  return pCombinaison != nullptr && static_cast<CObjetCombinaison*>(pCombinaison)->nGetNbOption() > 0;
+}
+void CServicesValeur::vAffecteValeurDefautEnumeration(const void* pEnumeration, unsigned char* pby) {
+  // The descriptor of a 135 links the type the type manager gave for its
+  // number, which damaged code may make a combination.
+  const auto* pcl = dynamic_cast<const CEnumerationExecCommun*>(static_cast<const CEnumerationCombinaisonExec*>(pEnumeration));
+  if (pcl != nullptr) pcl->AffecteValeurDefaut(pby);
+}
 bool CServicesValeur::vbLibereTableauPorteur(CAny&, CVM*) { return false; }
 
 bool CServicesValeur::vbGetObjetBase(const unsigned char*, const CTypeCommun&, IObjetBase*& piObjet) {

@@ -9,7 +9,10 @@
 // object: the machine installs the services of the homes that are built
 // (gpclServicesValeur) when it starts. Every answer of this base class is
 // the one for a home that is not there: references are left alone, nothing
-// is created (false / null), nothing is valid, copies fail. Objects are
+// is created (false / null), nothing is valid, copies fail. Combinations
+// (136) and enumerations (135) live in this layer: the base answers for
+// them itself (CObjetCombinaison.h, CEnumerationExec.h), and services
+// installed later leave those answers to it. Objects are
 // passed as the pointers that memory and slots hold; the masked type word
 // of the value tells which home an object belongs to.
 //
@@ -150,9 +153,11 @@ class CServicesValeur {
   // Whether a dynamic structure (4132), a procedure value (61) or a control
   // (138) is usable.
   virtual bool vbValide(u16 wType, void* pObjet);
-  // Whether a combination value has an option set.
+  // Whether a combination value (a CObjetCombinaison) holds an option.
   virtual bool vbCombinaisonAvecOption(void* pCombinaison);
-  // An enumeration's default value into 8-byte memory (none: nothing).
+  // An enumeration's default value into 8-byte memory (pEnumeration: the
+  // CEnumerationCombinaisonExec a 135 descriptor links; another kind of
+  // type: nothing).
   virtual void vAffecteValeurDefautEnumeration(const void* pEnumeration, unsigned char* pby);
   // For a dynamic value about to be emptied: when it carries a dynamic
   // array (kind 50), detaches and releases that array with the machine and

@@ -7,6 +7,7 @@
 #include "vm/classes/CKLCommunClass.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/types/IGestType.h"
+#include "vm/types/LectureSection.h"
 #include "vm/types/TypeElement.h"
 
 namespace vj {
@@ -28,24 +29,6 @@ bool bLitMot(CVJBuffer& buffer, u16& w) { return buffer.Get(&w, sizeof w); }
 bool bLitNombre(CVJBuffer& buffer, u32& n) { return buffer.Get(&n, sizeof n); }
 bool bLitChaine(CVJBuffer& buffer, CTString& cl) {
   return buffer.bReadString(cl, CVJBuffer::MTS_LECTURE, kCODE_PAGE_ANCIEN);
-}
-
-// A section at the cursor: its end, or false when its length field is cut
-// short, shorter than itself plus nMin bytes, or reaches past the buffer.
-// The cursor is after the length field on success, at the end of what can
-// be read otherwise.
-bool bOuvreSection(CVJBuffer& buffer, u32 nMin, u32& nFin, u32& nLongueur) {
-  const u64 nDebut = buffer.dwGetOffset();
-  if (buffer.dwGetReste() < kTAILLE_NOMBRE) {
-    buffer.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_FIN);
-    return false;
-  }
-  nFin = CVJBufferMark::s_dwReadBeginMark(&buffer, &nLongueur);
-  if (nLongueur < kTAILLE_NOMBRE + nMin || nDebut + nLongueur > buffer.dwGetSize()) {
-    CVJBufferMark::s_ReadEndMark(&buffer, nFin);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace

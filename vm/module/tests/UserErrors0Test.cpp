@@ -1,6 +1,9 @@
 // The machine's module information, its user errors and their error object.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
@@ -46,6 +49,29 @@ TEST(MachineErrors, UserErrorsFromTheTable) {
   EXPECT_EQ(e.eGetErrorLevel(), CXError::ERRORLEVEL_3);
   EXPECT_NE(std::wstring(e.pszGetDebugMessage()).find(L"<4>"), std::wstring::npos);
   EXPECT_NE(std::wstring(e.pszGetDebugMessage()).find(L"##ici##"), std::wstring::npos);
+}
+
+TEST(MachineErrors, RowsOfEnumerationsAndCombinations) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  // Id, and the arguments each message shows.
+  const struct {
+    u32 nId;
+    int nArguments;
+  } cas[] = {{1004, 0}, {1186, 1}, {1187, 2}, {1188, 1}, {1189, 2}, {1190, 2}, {1191, 4}, {1207, 1}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(CXError::nGetRessourceIdFromUserErrorCode(M, c.nId), 40000 + c.nId);
+    CTString s;
+    ASSERT_TRUE(DLLRES_bLoadString(M, 40000 + c.nId, &s)) << c.nId;
+    int n = 0;
+    for (const wchar_t* p = s.pszGet(); (p = std::wcsstr(p, L"%s")) != nullptr; p += 2) ++n;
+    EXPECT_EQ(n, c.nArguments) << c.nId;
+  }
+  CXError e(M);
+  e.SetUserError(M, 1191, L"Gras", L"Style", L"Fin", L"Style");
+  EXPECT_EQ(e.nGetUserErrorCode(), 1191u);
+  EXPECT_EQ(e.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  EXPECT_NE(std::wstring(e.pszGetUserMessage()).find(L"Fin"), std::wstring::npos);
 }
 
 }  // namespace

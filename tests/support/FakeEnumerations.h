@@ -1,0 +1,287 @@
+// Fakes of what enumerations and combinations reach beside them until their
+// owners land: the class loader (CGestPOO), the external type manager's
+// services, the reflection object's factory; an element of compiled code
+// with its dynamic linker, whose links are written as the link block
+// reader would leave them; and builders of members. Header-only: only the
+// machine's tests use them.
+#pragma once
+
+#include <cwchar>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "util/any/CAny.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
+#include "util/module/CObjetComposanteBase.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
+#include "vm/classes/CGestPOO.h"
+#include "vm/classes/CManagerTypeExterne.h"
+#include "vm/context/CDynamicLinker.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetDefinitionType.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/types/CLinkEnumerationCombinaison.h"
+#include "vm/types/CTypeExterne.h"
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
+}  // namespace vj
+
+namespace vj::test {
+
+using STRef = CMembreEnumerationCombinaisonBase::STRef;
+
+// ---- Members -------------------------------------------------------------------------
+
+inline CValeurEnumerationUnique* Valeur(const wchar_t* pszNom, STRef stRef, STRef stAlias = {},
+                                        const CAny& clValeur = CAny()) {
+  auto* p = new CValeurEnumerationUnique(pszNom, clValeur, stRef);
+  p->SetAlias(stAlias);
+  return p;
+}
+
+inline COptionCombinaisonUnique* Option(const wchar_t* pszNom, STRef stRef, const CAny& clValeur = CAny(),
+                                        std::initializer_list<STRef> inclus = {}) {
+  auto* p = new COptionCombinaisonUnique(pszNom, clValeur, stRef);
+  for (const STRef& st : inclus) p->AjouteInclus(st);
+  return p;
+}
+
+// ---- The class loader ------------------------------------------------------------------
+
+// Types by name, each held with one reference; a type is found only once
+// it is "loaded", and its values or options are built when it is asked for.
+class CFakeGestPOO : public CGestPOO {
+ public:
+  ~CFakeGestPOO() {
+    for (auto& [s, p] : m_tabEnumeration) {
+      p->vTermine();
+      p->vRelease();
+    }
+    for (auto& [s, p] : m_tabCombinaison) {
+      p->vTermine();
+      p->vRelease();
+    }
+  }
+  CEnumerationExec* pclGetEnumeration(const wchar_t* pszNom, const wchar_t*) override {
+    ++m_nDemandes;
+    auto it = m_tabEnumeration.find(pszNom);
+    if (it == m_tabEnumeration.end() || !m_tabCharge[pszNom]) return nullptr;
+    return it->second->bConstruitValeurReelle() ? it->second : nullptr;
+  }
+  CCombinaisonExec* pclGetCombinaison(const wchar_t* pszNom, const wchar_t*) override {
+    ++m_nDemandes;
+    auto it = m_tabCombinaison.find(pszNom);
+    if (it == m_tabCombinaison.end() || !m_tabCharge[pszNom]) return nullptr;
+    return it->second->bConstruitOptionReelle() ? it->second : nullptr;
+  }
+  CEnumerationExec* pclAjoute(CEnumerationExec* p, bool bCharge = true) {
+    p->vAddRef();
+    m_tabEnumeration[p->vpszGetNom()] = p;
+    m_tabCharge[p->vpszGetNom()] = bCharge;
+    return p;
+  }
+  CCombinaisonExec* pclAjoute(CCombinaisonExec* p, bool bCharge = true) {
+    p->vAddRef();
+    m_tabCombinaison[p->vpszGetNom()] = p;
+    m_tabCharge[p->vpszGetNom()] = bCharge;
+    return p;
+  }
+  void Charge(const wchar_t* pszNom) { m_tabCharge[pszNom] = true; }
+
+  std::map<std::wstring, CEnumerationExec*> m_tabEnumeration;
+  std::map<std::wstring, CCombinaisonExec*> m_tabCombinaison;
+  std::map<std::wstring, bool> m_tabCharge;
+  int m_nDemandes = 0;
+};
+
+// ---- An element of compiled code ---------------------------------------------------------
+
+// Its linker (over the class loader given) and the element; links are
+// appended with their data at the end of the linker's buffer.
+class CElementTest {
+ public:
+  explicit CElementTest(CGestPOO* pclGestPOO) : m_clLinker(pclGestPOO), m_clElement(&m_clLinker) {}
+
+  CDynamicLinker& clLinker() { return m_clLinker; }
+  CElementExecution& clElement() { return m_clElement; }
+
+  // The link data for a list of names, at the buffer's end.
+  u32 nEcritNoms(std::initializer_list<const wchar_t*> noms) {
+    CVJBufferMark& b = m_clLinker.clGetBuffer();
+    b.Seek(0, CVJBuffer::BUFFER_SEEK_FIN);
+    const u32 nPosition = static_cast<u32>(b.dwGetOffset());
+    const unsigned int nDebut = CVJBufferMark::s_dwWriteBeginMark(&b);
+    b << static_cast<u32>(noms.size());
+    for (const wchar_t* psz : noms) CValeurEnumerationUnique(psz, STRef{}).vbSerialiseLinkMembre(b);
+    CVJBufferMark::s_WriteEndMark(&b, nDebut);
+    return nPosition;
+  }
+  // Appends a link; its number.
+  int nAjouteLienEnumeration(const wchar_t* pszNom, std::initializer_list<const wchar_t*> noms) {
+    CTString clNom(pszNom), clComposante;
+    auto* p = new CLinkEnumeration(clNom, clComposante);
+    p->SetPosition(nEcritNoms(noms));
+    m_clLinker.AjouteLink(p);
+    return m_clLinker.nGetNbLink() - 1;
+  }
+  int nAjouteLienCombinaison(const wchar_t* pszNom, std::initializer_list<const wchar_t*> noms) {
+    CTString clNom(pszNom), clComposante;
+    auto* p = new CLinkCombinaison(m_clLinker, clNom, clComposante);
+    p->SetPosition(nEcritNoms(noms));
+    m_clLinker.AjouteLink(p);
+    return m_clLinker.nGetNbLink() - 1;
+  }
+  CLinkEnumeration* pclLienEnumeration(int n) {
+    auto* p = dynamic_cast<CLinkType*>(m_clLinker.__pclGetLink(n, nullptr));
+    return p != nullptr ? p->vpclGetCLinkEnumeration() : nullptr;
+  }
+  CLinkCombinaison* pclLienCombinaison(int n) {
+    auto* p = dynamic_cast<CLinkType*>(m_clLinker.__pclGetLink(n, nullptr));
+    return p != nullptr ? p->vpclGetCLinkCombinaison() : nullptr;
+  }
+
+ private:
+  CDynamicLinker m_clLinker;
+  CElementExecution m_clElement;
+};
+
+// ---- The external type manager -------------------------------------------------------------
+
+// Installs itself for its scope. Relations are built once per pair of types
+// and kept (both orders served by one record) until one of the types ends;
+// external forms are made once per compiled type.
+class CFakeManagerTypeExterne final : public CManagerTypeExterne::IServices {
+ public:
+  CFakeManagerTypeExterne() : m_piAncien(CManagerTypeExterne::ms_piServices) {
+    CManagerTypeExterne::ms_piServices = this;
+  }
+  ~CFakeManagerTypeExterne() { CManagerTypeExterne::ms_piServices = m_piAncien; }
+  CFakeManagerTypeExterne(const CFakeManagerTypeExterne&) = delete;
+  CFakeManagerTypeExterne& operator=(const CFakeManagerTypeExterne&) = delete;
+
+  static const wchar_t* s_pszNomCourt(const wchar_t* psz) {
+    const wchar_t* p = std::wcsrchr(psz, L'.');
+    return p != nullptr ? p + 1 : psz;
+  }
+
+  int veGetOperation(CEnumerationCombinaisonExec& a, CEnumerationCombinaisonExec& b, CTypeOperation& op,
+                     unsigned int nOptions, CXError* pclErreur) override {
+    ++m_nOperations;
+    op = CTypeOperation{};
+    if ((nOptions & CManagerTypeExterne::kOPT_SANS_NOM) == 0 &&
+        STR_nCompareW(s_pszNomCourt(a.vpszGetNom()), s_pszNomCourt(b.vpszGetNom()), STRCMP_STANDARD) != 0) {
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CONVERSION_1021, a.vpszGetNom(), b.vpszGetNom(), 138);
+      }
+      return CManagerTypeExterne::kOPERATION_AUCUNE;
+    }
+    CMappingEnumerationCombinaison* pst = nullptr;
+    for (auto& p : m_tabMapping) {
+      if ((p->pclSource == &a && p->pclCible == &b) || (p->pclSource == &b && p->pclCible == &a)) pst = p.get();
+    }
+    if (pst == nullptr) {
+      m_tabMapping.emplace_back(a.pclConstruitMapping(b));
+      pst = m_tabMapping.back().get();
+    }
+    const bool bDroit = pst->pclSource == &a;
+    const auto& tabA = bDroit ? pst->tabSourceVersCible : pst->tabCibleVersSource;
+    const auto& tabB = bDroit ? pst->tabCibleVersSource : pst->tabSourceVersCible;
+    op = CTypeOperation{&a, &b, tabA.data(), tabB.data(), static_cast<int>(tabA.size()), static_cast<int>(tabB.size())};
+    return pst->bConflit ? CManagerTypeExterne::kOPERATION_CONFLIT : CManagerTypeExterne::kOPERATION_EXACTE;
+  }
+
+  CCombinaisonExterne* vpclGetCombinaisonExterne(CCombinaisonExecCommun* pcl) override {
+    auto*& p = m_tabCombinaison[pcl];
+    if (p == nullptr) {
+      p = new CCombinaisonExterne(s_pszNomCourt(pcl->vpszGetNom()));
+      pcl->DupliqueDescriptionExterne(*p);
+    }
+    p->vAddRef();
+    return p;
+  }
+  CEnumerationExterne* vpclGetEnumerationExterne(CEnumerationExecCommun* pcl) override {
+    auto*& p = m_tabEnumeration[pcl];
+    if (p == nullptr) {
+      p = new CEnumerationExterne(s_pszNomCourt(pcl->vpszGetNom()));
+      pcl->DupliqueDescriptionExterne(*p);
+    }
+    p->vAddRef();
+    return p;
+  }
+  void vSupprimeType(CTypeExterne* pcl) override {
+    ++m_nSupprimes;
+    auto* pclType = dynamic_cast<CEnumerationCombinaisonExec*>(pcl);
+    std::erase_if(m_tabMapping, [&](const std::unique_ptr<CMappingEnumerationCombinaison>& p) {
+      return p->pclSource == pclType || p->pclCible == pclType;
+    });
+    std::erase_if(m_tabCombinaison, [&](const auto& e) { return static_cast<CTypeExterne*>(e.second) == pcl; });
+    std::erase_if(m_tabEnumeration, [&](const auto& e) { return static_cast<CTypeExterne*>(e.second) == pcl; });
+  }
+
+  std::vector<std::unique_ptr<CMappingEnumerationCombinaison>> m_tabMapping;
+  std::map<CCombinaisonExecCommun*, CCombinaisonExterne*> m_tabCombinaison;
+  std::map<CEnumerationExecCommun*, CEnumerationExterne*> m_tabEnumeration;
+  int m_nOperations = 0;
+  int m_nSupprimes = 0;
+
+ private:
+  CManagerTypeExterne::IServices* m_piAncien;
+};
+
+// ---- The reflection object -------------------------------------------------------------------
+
+class CFakeObjetDefinitionType final : public CObjetDefinitionType, public CObjetComposanteBase {
+ public:
+  static int& nVivants() {
+    static int n = 0;
+    return n;
+  }
+  explicit CFakeObjetDefinitionType(ICDefinitionType* pcl) : m_pclDefinition(pcl) { ++nVivants(); }
+  ~CFakeObjetDefinitionType() override { --nVivants(); }
+
+  // Every face counts on the one object.
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override {
+    const int n = --m_nRef;
+    if (n == 0) delete this;
+    return n;
+  }
+  IObjetBase* vpiGetObjetBase() override { return static_cast<IObjetBase*>(this); }
+  IObjetComposante* vpiGetObjetComposante() override { return static_cast<IObjetComposante*>(this); }
+  void vDetache() override { m_pclDefinition = nullptr; }
+
+  IObjetComposante* vpiGetIObjetComposante() override { return static_cast<IObjetComposante*>(this); }
+  void* vpGetObjetC() override { return this; }
+  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
+  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
+  unsigned long __vnGetTailleTotale() override { return sizeof *this; }
+
+  ICDefinitionType* m_pclDefinition;
+  int m_nRef = 1;
+};
+
+// Installs the fake's factory for a scope.
+class CInstalleDefinitionType {
+ public:
+  CInstalleDefinitionType() : m_pfnAncien(CObjetDefinitionType::ms_pfnCree) {
+    CObjetDefinitionType::ms_pfnCree = [](ICDefinitionType* pcl) -> CObjetDefinitionType* {
+      return new CFakeObjetDefinitionType(pcl);
+    };
+  }
+  ~CInstalleDefinitionType() { CObjetDefinitionType::ms_pfnCree = m_pfnAncien; }
+  CInstalleDefinitionType(const CInstalleDefinitionType&) = delete;
+  CInstalleDefinitionType& operator=(const CInstalleDefinitionType&) = delete;
+
+ private:
+  CObjetDefinitionType::PFN_pclCree m_pfnAncien;
+};
+
+}  // namespace vj::test

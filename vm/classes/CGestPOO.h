@@ -1,0 +1,29 @@
+// CGestPOO: the class loader of an execution context, as the links of
+// compiled code to enumerations and combinations need it: the user type of
+// a qualified name, in the class loader of the named component when one is
+// given, with its real values or options built on the first request. The
+// class loader's own home builds it on this base (its descriptions, the
+// reading of declared types and the registry by name); until then the
+// lookups are all there is.
+//
+// Types handed out are not counted for the caller: the class loader keeps
+// them alive as long as the context.
+#pragma once
+
+namespace vj {
+
+class CCombinaisonExec;
+class CEnumerationExec;
+
+class CGestPOO {
+ public:
+  // Null when there is no such type, or when its values or options could
+  // not be built.
+  virtual CEnumerationExec* pclGetEnumeration(const wchar_t* pszNom, const wchar_t* pszComposante) = 0;
+  virtual CCombinaisonExec* pclGetCombinaison(const wchar_t* pszNom, const wchar_t* pszComposante) = 0;
+
+ protected:
+  ~CGestPOO() = default;
+};
+
+}  // namespace vj
