@@ -17,6 +17,7 @@
 #include "vm/types/CAlphabet.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/startup/CVMFactory.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CInstanceElementAutonome.h"
 
@@ -24,7 +25,7 @@ namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
-IVMFactory* gpiVMFactory = nullptr;
+IVMFactory* gpiVMFactory = &gclVMFactory;
 
 namespace {
 
