@@ -1,10 +1,25 @@
 #include <iterator>
 
+#include "util/errors/ModuleInfo.h"
+#include "util/strings/CStrMemAlloc.h"
 #include "vm/module/ModuleBase0.h"
 
 namespace vj {
 
+CStrMemAlloc gclStrMemAllocVM;
+
+std::intptr_t nInformationVM(std::intptr_t nSousCode) {
+  if (nSousCode == INFOVM_STR_MEM_ALLOC) return reinterpret_cast<std::intptr_t>(static_cast<IStrMemAlloc*>(&gclStrMemAllocVM));
+  return 0;
+}
+
 namespace {
+
+// The machine's own start: its string allocator becomes the library's.
+bool __bInitLibrary0(HINSTANCE__*) {
+  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = &gclStrMemAllocVM;
+  return true;
+}
 
 // Objects the machine serves: {object, version, compatible since}: 1 the
 // machine data, 2 the component object.
@@ -21,8 +36,8 @@ const STDeclareProxy gstProxyImport0[] = {
 
 extern const STModuleBase gstModuleBase0 = {
     nullptr,  // execution object: the module base's
-    nullptr,  // own start and end: none yet
-    nullptr,
+    __bInitLibrary0,  // own start: the string allocator
+    nullptr,          // own end: none yet
     gstProxyExport0,
     static_cast<u16>(std::size(gstProxyExport0)),
     gstProxyImport0,
