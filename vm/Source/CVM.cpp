@@ -17,7 +17,7 @@
 #include "vm/types/CAlphabet.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
-#include "vm/startup/CVMFactory.h"
+#include "util/values/CVMFactory.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CInstanceElementAutonome.h"
 
@@ -25,6 +25,7 @@ namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
+constinit CVMFactory gclVMFactory;
 IVMFactory* gpiVMFactory = &gclVMFactory;
 
 namespace {

@@ -78,6 +78,7 @@ class CMainVM;
 class CManipuleInstance;
 class CSLevel;
 class CThread;
+class CVMFactory;
 class CVisiteurOperationContexte;
 class IComposant;
 class IContexteAlphabet;
@@ -91,6 +92,9 @@ struct STParamProjet;
 // The machine's value factory (object 102), kept for the whole process:
 // decimals held by stack slots come from it and go back to it.
 extern IVMFactory* gpiVMFactory;
+// The process's factory, which gpiVMFactory designates unless a test
+// installs another.
+extern CVMFactory gclVMFactory;
 
 // The modes of a machine. The run flag is set exactly when the mode is
 // below 11, except where an operation says otherwise.

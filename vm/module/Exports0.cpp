@@ -7,8 +7,9 @@
 #include "util/errors/MessageResources.h"
 #include "util/module/CBaseExecutionDLL.h"
 #include "util/module/ModuleExports.h"
+#include "util/values/CVMFactory.h"
+#include "vm/Source/CVM.h"
 #include "vm/module/ModuleBase0.h"
-#include "vm/startup/CVMFactory.h"
 
 namespace vj::exports {
 

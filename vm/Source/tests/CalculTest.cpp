@@ -16,7 +16,8 @@
 #include "util/values/CMoney.h"
 #include "vm/Source/Conversion.h"
 #include "vm/Source/TabCalcul.h"
-#include "vm/startup/CVMFactory.h"
+#include "util/values/CVMFactory.h"
+#include "vm/Source/CVM.h"
 
 namespace vj {
 namespace {

@@ -11,8 +11,10 @@
 // back. The first block lives in the object; a block whose cells are all
 // free again is returned, never the first.
 //
-// Threads: one mutex guards the blocks. The process-wide factory is made at
-// load time (constant initialisation) and published as gpiVMFactory.
+// Threads: one mutex guards the blocks. The machine library makes the
+// process's factory at load time (constant initialisation, gclVMFactory) and
+// publishes it as gpiVMFactory and object 102; every library that holds
+// decimals binds that one.
 #pragma once
 
 #include <mutex>
@@ -38,7 +40,10 @@ class CVMFactory final : public IVMFactory {
   int nGetVersion() override { return 1; }
 
   // Decimals handed out and not given back (for memory dumps and tests).
-  int nNbDecimauxUtilises() const;
+  int nNbDecimauxUtilises() const {
+    const std::lock_guard<std::mutex> verrou(m_mutex);
+    return m_nUtilises;
+  }
 
  private:
   struct STBloc {
@@ -57,8 +62,5 @@ class CVMFactory final : public IVMFactory {
   STBloc m_stPremier;
   int m_nUtilises = 0;
 };
-
-// The process's factory.
-extern CVMFactory gclVMFactory;
 
 }  // namespace vj

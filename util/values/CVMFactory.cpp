@@ -1,10 +1,8 @@
-#include "vm/startup/CVMFactory.h"
+#include "util/values/CVMFactory.h"
 
 #include <new>
 
 namespace vj {
-
-constinit CVMFactory gclVMFactory;
 
 CVMFactory::~CVMFactory() {
   for (STBloc* p = m_stPremier.pSuivant; p != nullptr;) {
@@ -66,11 +64,6 @@ void CVMFactory::LibereDecimal(IDecimal* pi) {
     }
     return;
   }
-}
-
-int CVMFactory::nNbDecimauxUtilises() const {
-  const std::lock_guard<std::mutex> verrou(m_mutex);
-  return m_nUtilises;
 }
 
 }  // namespace vj
