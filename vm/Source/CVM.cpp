@@ -30,7 +30,6 @@ IVMFactory* gpiVMFactory = &gclVMFactory;
 
 namespace {
 
-constexpr int kLIEU_OPERATEUR = 155;  // the operators are not there
 
 // The kinds that take the embedding host's pending callback.
 bool bPrendCallbackExterne(int eType) {
@@ -538,16 +537,6 @@ bool CVM::__bVerifieContexteQB(signed char bErreur) {
 IKLTableau* CVM::piCreeTableau(EModeAgrandissement) { return nullptr; }
 
 // ---- What the values ask of their machine -------------------------------------
-
-bool CVM::__bAddition(CSLevel*, CSLevel*, CSLevel*, CXError* pclErreur) {
-  RemplitErreurInterne(pclErreur, kLIEU_OPERATEUR, 1);
-  return false;
-}
-
-bool CVM::__bSoustraction(CSLevel*, CSLevel*, CSLevel*, CXError* pclErreur) {
-  RemplitErreurInterne(pclErreur, kLIEU_OPERATEUR, 2);
-  return false;
-}
 
 const wchar_t* CVM::vpszGetDateFixe() {
   CContexteExecution* pcl = pclGetContexteExecution();

@@ -93,6 +93,7 @@ const wchar_t* CServicesValeur::vpszTexteObjet(u16, void*) { return nullptr; }
 bool CServicesValeur::vbEgaliteEnumeration(const void*, const void*, bool&) { return false; }
 bool CServicesValeur::vbCompareEnumeration(const void*, const void*, int&) { return false; }
 bool CServicesValeur::vbEgaliteCombinaison(const void* p1, const void* p2) { return p1 == p2; }
+bool CServicesValeur::vbAjouteCombinaison(void*&, const void*) { return false; }
 bool CServicesValeur::vbEnumerationAccepteNull(const void*) { return false; }
 bool CServicesValeur::vbEgaliteObjet(u16, void* p1, void* p2) { return p1 != nullptr && p1 == p2; }
 bool CServicesValeur::vbLitMemoEnregistrement(void*, const wchar_t*, const wchar_t*, long long, CAny*) {

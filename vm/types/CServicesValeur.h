@@ -170,6 +170,9 @@ class CServicesValeur {
   virtual bool vbEgaliteEnumeration(const void* pValeur1, const void* pValeur2, bool& bDifferent);
   virtual bool vbCompareEnumeration(const void* pValeur1, const void* pValeur2, int& nOrdre);
   virtual bool vbEgaliteCombinaison(const void* pCombinaison1, const void* pCombinaison2);
+  // Adds the options of the right combination to the left one (136), the
+  // left made when it is absent; false when it cannot be done.
+  virtual bool vbAjouteCombinaison(void*& pGauche, const void* pDroite);
   // Whether the type of an enumeration value accepts the null value.
   virtual bool vbEnumerationAccepteNull(const void* pValeur);
   // Equality of two objects of components (108 OBJET_BASE; 111 native
