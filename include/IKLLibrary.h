@@ -8,9 +8,11 @@
 // place for older callers. The object is destroyed by Release; it has no
 // destructor in the interface.
 //
-// STKLAppel is the language call being served: the machine that calls
-// first; the variable hooks also read a variable number and a second number.
-// Only those fields are read by the libraries so far.
+// STKLAppel is the language call being served (the call record given to
+// every native function of a component): the machine that calls first; the
+// variable hooks also read a variable number and a second number; the
+// machine reads the call's flag word. Only those fields are read by the
+// libraries so far.
 #pragma once
 
 #include "include/IStdVersion.h"
@@ -24,9 +26,10 @@ class IDumpMemoire;
 class IVM;
 
 struct STKLAppel {
-  IVM* piVM;       // the calling machine
-  i32 nVariable;   // the component variable concerned (variable hooks)
-  i32 nSecond;     // a second number handed to EcritVariable
+  IVM* piVM = nullptr;  // the calling machine
+  i32 nVariable = 0;    // the component variable concerned (variable hooks)
+  i32 nSecond = 0;      // a second number handed to EcritVariable
+  u32 nFlags = 0;       // bits 0-2: a machine made during the call gets option bit 6
 };
 
 class IKLLibrary : public IStdVersion {

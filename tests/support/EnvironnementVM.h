@@ -11,6 +11,7 @@
 
 #include <cwchar>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,10 +62,13 @@ class CFakeMainVM : public CMainVM {
   IQBContextExtended* m_piContexteQBIHM = reinterpret_cast<IQBContextExtended*>(1);
 };
 
-// An execution context whose languages, fixed date and time, element types
-// and information are scripted.
+// An execution context whose name, languages, fixed date and time, element
+// types and information are scripted.
 class CFakeContexteExecution : public CContexteExecution {
  public:
+  CFakeContexteExecution() = default;
+  explicit CFakeContexteExecution(const wchar_t* pszNom) : m_sNom(pszNom) {}
+  const wchar_t* vpszGetNomLogiqueComplet() override { return m_sNom.c_str(); }
   const wchar_t* vpszGetDateFixe() override { return m_pszDate; }
   const wchar_t* vpszGetHeureFixe() override { return m_pszHeure; }
   IInfoLangue* vpiGetInfoLangue(eLANGUE eLangue) override {
@@ -86,6 +90,7 @@ class CFakeContexteExecution : public CContexteExecution {
   IInfoProjet* vpclGetInfoProjet() override { return reinterpret_cast<IInfoProjet*>(&m_nInfoProjet); }
   STParamProjet* vpstGetParamProjet() override { return reinterpret_cast<STParamProjet*>(&m_nParamProjet); }
 
+  std::wstring m_sNom;
   const wchar_t* m_pszDate = nullptr;
   const wchar_t* m_pszHeure = nullptr;
   std::map<int, CFakeInfoLangue> m_tabLangues;

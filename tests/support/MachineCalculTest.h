@@ -13,7 +13,12 @@
 // values.
 // REQUIRES: nothing made through the library (strings, decimals, values that
 // hold them) outlives the object.
+//
+// CTestMachineCalcul: the fixture of tests over the bound library; each test
+// gives back every block and decimal it made through it.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -55,6 +60,23 @@ class CMachineCalculTest {
   bool m_bConversion = false;
   bool m_bCalcul = false;
   bool m_bDemarree = false;
+};
+
+class CTestMachineCalcul : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clMachine.bLiee());
+    m_nBlocs = m_clMachine.nBlocsVivants();
+    m_nDecimaux = m_clMachine.nDecimauxVivants();
+  }
+  void TearDown() override {
+    EXPECT_EQ(m_clMachine.nBlocsVivants(), m_nBlocs);
+    EXPECT_EQ(m_clMachine.nDecimauxVivants(), m_nDecimaux);
+  }
+
+  CMachineCalculTest m_clMachine;
+  int m_nBlocs = 0;
+  int m_nDecimaux = 0;
 };
 
 }  // namespace vj::test

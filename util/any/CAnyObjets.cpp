@@ -187,8 +187,12 @@ namespace {
 
 void __AjouteRef(CVJUnknown* p) { p->dwAddRef(); }
 void __LibereRef(CVJUnknown* p) { p->dwRelease(); }
-void __AjouteRef(IObjetMachine* p) { p->AddRef(); }
-void __LibereRef(IObjetMachine* p) { p->Release(); }
+// The machine hands over objects of several interface families (IObjetBase
+// and the machine's own) that share these two first slots: the call goes
+// through the slot, whatever the family, so the sanitizer's check of the
+// dynamic type is left out here.
+__attribute__((no_sanitize("vptr"))) void __AjouteRef(IObjetMachine* p) { p->AddRef(); }
+__attribute__((no_sanitize("vptr"))) void __LibereRef(IObjetMachine* p) { p->Release(); }
 
 template <typename T>
 void __Libere(T*& pcl) {

@@ -69,6 +69,14 @@ void CXYStringArray<T>::xAjoute(const CXYString<T>& s) {
 }
 
 template <typename T>
+CXYString<T>& CXYStringArray<T>::xAccesElement(int i) {
+  if (i >= m_nCapacite) __AgranditTableau(i);
+  if (i >= m_nCapacite) __Redimensionne(i + 1);   // a derived class set no step
+  if (i >= m_nNb) m_nNb = i + 1;
+  return m_pTableau[i];
+}
+
+template <typename T>
 void CXYStringArray<T>::Supprime(int nPos, int nNb) {
   if (nPos < 0 || nPos >= m_nNb || nNb <= 0) return;
   if (nNb > m_nNb - nPos) nNb = m_nNb - nPos;

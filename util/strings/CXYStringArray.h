@@ -38,6 +38,10 @@ class CXYStringArray {
 
   // Stores a share of `s` in the next slot, growing by the step when full.
   void xAjoute(const CXYString<T>& s);
+  // The string of index i (0 or more): the storage grows to i + step when i
+  // is beyond it, and the count rises to i + 1 when needed (the slots
+  // between hold empty strings). Throws std::bad_alloc.
+  CXYString<T>& xAccesElement(int i);
   // Releases the nNb strings from nPos (clipped to the count; nothing for a
   // position outside it), moves the following ones down and leaves the freed
   // slots at the end empty.

@@ -3,22 +3,31 @@
 // that hand out what a machine is tied to.
 #include "vm/Source/CVM.h"
 
+#include <cstring>
 #include <utility>
+#include <vector>
 
+#include "include/IKLLibrary.h"
+#include "include/IObjetAPCode.h"
+#include "include/STOCAW.h"
+#include "util/any/LiaisonVM.h"
 #include "util/platform/WinTime.h"
+#include "util/strings/CTString.h"
 #include "util/values/CDateTimeBase.h"
+#include "util/values/CVMFactory.h"
+#include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/Conversion.h"
 #include "vm/Source/CVisiteurOperationContexte.h"
-#include "vm/Source/STKLAppel.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CKLClass.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
-#include "vm/types/CAlphabet.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
-#include "util/values/CVMFactory.h"
-#include "vm/types/CompteMT.h"
+#include "vm/types/CAlphabet.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CInstanceElementAutonome.h"
 
 namespace vj {
@@ -30,43 +39,44 @@ IVMFactory* gpiVMFactory = &gclVMFactory;
 
 namespace {
 
+constexpr int kLIEU_OPERATEUR = 155;  // the operators are not there
+constexpr int kLIEU_CONVERSION = 0;   // the conversion itself
+constexpr int kLIEU_DINO = 111;       // native objects are not there
+constexpr int kECHEC_CONVERSION = 104;
+// Parents followed at most when naming an interface object (a guard against a
+// chain that loops back).
+constexpr std::size_t kPROFONDEUR_PARENT_MAX = 64;
+
+// Bytes of a conversion result in typed memory: a pointer for the values
+// held by pointer, else the type's own size (at most one slot's value).
+int nTailleResultat(const CTypeCommun& cl) {
+  switch (cl.wGetTypeMasque()) {
+    case 13: case 18: case 110: case 148: case 149:
+      return static_cast<int>(sizeof(void*));
+    case 16: case 19: case 28:
+      if (cl.dwGetExtra() == 0) return static_cast<int>(sizeof(void*));
+      break;
+    default:
+      break;
+  }
+  const int n = cl.nGetSize();
+  return n < 0 ? 0 : (n > kTAILLE_RESULTAT_VM ? kTAILLE_RESULTAT_VM : n);
+}
 
 // The kinds that take the embedding host's pending callback.
 bool bPrendCallbackExterne(int eType) {
   return eType == 1 || eType == 2 || eType == 4 || eType == 8 || eType == 11;
 }
 
-// The lock of the lists of machines (children, element instances), held
-// only while several threads run.
-class CVerrouListeVM {
+// The lock of the lists of machines (children, element instances), and
+// that of the process-wide list; each held only while several threads run.
+class CVerrouListeVM : public CSectionSiMT {
  public:
-  CVerrouListeVM() : m_bVerrou(bMTEnCours()) {
-    if (m_bVerrou) CMainVM::ms_stSectionCritiqueListeVM.lock();
-  }
-  ~CVerrouListeVM() {
-    if (m_bVerrou) CMainVM::ms_stSectionCritiqueListeVM.unlock();
-  }
-  CVerrouListeVM(const CVerrouListeVM&) = delete;
-  CVerrouListeVM& operator=(const CVerrouListeVM&) = delete;
-
- private:
-  bool m_bVerrou;
+  CVerrouListeVM() : CSectionSiMT(CMainVM::ms_stSectionCritiqueListeVM) {}
 };
-
-// The lock of the process-wide list, held only while several threads run.
-class CVerrouListeProcessus {
+class CVerrouListeProcessus : public CSectionSiMT {
  public:
-  CVerrouListeProcessus() : m_bVerrou(bMTEnCours()) {
-    if (m_bVerrou) CVM::ms_stSectionCritique.lock();
-  }
-  ~CVerrouListeProcessus() {
-    if (m_bVerrou) CVM::ms_stSectionCritique.unlock();
-  }
-  CVerrouListeProcessus(const CVerrouListeProcessus&) = delete;
-  CVerrouListeProcessus& operator=(const CVerrouListeProcessus&) = delete;
-
- private:
-  bool m_bVerrou;
+  CVerrouListeProcessus() : CSectionSiMT(CVM::ms_stSectionCritique) {}
 };
 
 void ReleaseFrame(CCodeExec*& pclFrame) {
@@ -174,6 +184,9 @@ CVM::CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThrea
 }
 
 CVM::~CVM() {
+  // No longer alive for the element instances that find it in their list
+  // before step 2 takes it out.
+  m_nMarqueValide.store(kMARQUE_TERMINEE, std::memory_order_seq_cst);
   // 1.
   __CacheVideObjet();
   // 2. Out of every list that another thread could walk.
@@ -537,6 +550,67 @@ bool CVM::__bVerifieContexteQB(signed char bErreur) {
 IKLTableau* CVM::piCreeTableau(EModeAgrandissement) { return nullptr; }
 
 // ---- What the values ask of their machine -------------------------------------
+
+int CVM::s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSource, void* pDestination,
+                                 const CTypeCommun& clDestination, unsigned int nOptions, const STOCAW* pstOptions,
+                                 CVM*, CXError* pclErreur) {
+  int nCode = kECHEC_CONVERSION;
+  if (pSource != nullptr && pDestination != nullptr) {
+    alignas(8) unsigned char abyResultat[kTAILLE_RESULTAT_VM] = {};
+    nCode = nConversionDepassementInterne(pSource, clSource.wGetTypeMasque(), abyResultat,
+                                          clDestination.wGetTypeMasque(), nOptions, pstOptions);
+    if (nCode < 100) {
+      std::memcpy(pDestination, abyResultat, static_cast<std::size_t>(nTailleResultat(clDestination)));
+    }
+  }
+  if (nCode >= 100) CConversionInvalide(clSource, clDestination).RemplitErreur(pclErreur, kLIEU_CONVERSION);
+  return nCode;
+}
+
+bool CVM::AppelMacro_bWarningAnomalie() { return false; }
+
+void CVM::SignaleWarningExecutionCodeCourant(CXError*) {}
+
+int CVM::vnGetModeChaine() { return 0; }
+
+void CVM::s_RemplitErreurObjetDynamique(CXError* pclErreur, int nErreur, const wchar_t* pszTexte) {
+  if (pclErreur == nullptr) return;
+  pclErreur->SetUserError(&gstMyModuleInfo0, static_cast<unsigned int>(nErreur), pszTexte != nullptr ? pszTexte : L"");
+}
+
+bool CVM::bEmpileProprieteDefautDINO(CObjetDINO*, CSLevel*, const CTypeCommun*, CXError* pclErreur) {
+  RemplitErreurInterne(pclErreur, kLIEU_DINO, 1);
+  return false;
+}
+
+void CVM::s_CreeNomParent(CTString* pclNom, IObjetAPCode* piObjet, int) {
+  if (pclNom == nullptr) return;
+  pclNom->Vide();
+  // The names from the object up to its top parent, then joined from the top.
+  std::vector<const wchar_t*> tabNoms;
+  for (IObjetAPCode* pi = piObjet; pi != nullptr && tabNoms.size() < kPROFONDEUR_PARENT_MAX; pi = pi->vpiGetParent()) {
+    tabNoms.push_back(pi->vpszGetNom());
+  }
+  for (auto it = tabNoms.rbegin(); it != tabNoms.rend(); ++it) {
+    if (it != tabNoms.rbegin()) pclNom->Add(L'.');
+    pclNom->Add(*it != nullptr ? *it : L"");
+  }
+}
+
+CInstanceClasse* CVM::pclAlloueInstanceClasse(CKLClass* pclClasse) {
+  if (pclClasse == nullptr) {
+    RemplitErreurInterne(&m_clErreur, kLIEU_OPERATEUR, 4);
+    return nullptr;
+  }
+  const int nTaille = pclClasse->vnGetSize();
+  auto* pcl = new (static_cast<std::size_t>(nTaille > 0 ? nTaille : 0)) CInstanceClasse(pclClasse, 1);
+  if (!pclClasse->bInitStructure(pcl->pbyGetMembres(), L"", this, &m_clErreur)) {
+    delete pcl;
+    return nullptr;
+  }
+  CInstanceClasse::s_AddInstanceClasse(pcl);
+  return pcl;
+}
 
 const wchar_t* CVM::vpszGetDateFixe() {
   CContexteExecution* pcl = pclGetContexteExecution();

@@ -10,8 +10,10 @@
 //
 // This header is shared by the machine's own files and by the instruction
 // files (every Inst_ handler is a member, Instructions.h):
-//   CVM.cpp           the object, its kinds, creation, counting, the list
-//   vmPile.cpp        the value stack
+//   CVM.cpp           the object, its kinds, creation, counting, the list,
+//                     and what the values ask of their machine (conversion,
+//                     warnings, string mode, names, class instances)
+//   vmPile.cpp        the value stack, the pushes of values and the readers
 //   vmExecution.cpp   the run loop and the dispatch
 //   vmModes.cpp       modes, generic actions, nations, termination
 //   TabInst.cpp       the opcode tables (the encoding is TabInst.h)
@@ -20,7 +22,9 @@
 // Life: a creation function (s_pclCreeVM_...) gives a new machine holding
 // one reference; AddRef / Release count (atomically), and the last Release
 // deletes it. Between construction and destruction the validity marker
-// holds kMARQUE_VALIDE; TermineKL writes kMARQUE_TERMINEE first.
+// holds kMARQUE_VALIDE; TermineKL writes kMARQUE_TERMINEE first, and so does
+// the destructor (the element instances read the marker as the machine's
+// liveness, bVivante).
 //
 // Threads: a machine is run by one thread at a time (m_pclThread). The
 // process-wide list is changed under ms_stSectionCritique and the lists of
@@ -32,8 +36,8 @@
 // belongs to the machine's thread.
 //
 // Neighbours not built yet (frames and treatments, contexts, threads, the
-// main machine, element instances, variables) are reached through their
-// classes as far as they exist; what a Part of theirs adds comes with it.
+// main machine) are reached through their classes as far as they exist;
+// what they add comes with them.
 #pragma once
 
 #include <atomic>
@@ -41,7 +45,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "include/IVM.h"
 #include "include/IVMExterne.h"
@@ -58,6 +61,7 @@
 #include "vm/Source/TabInst.h"
 #include "vm/code/CGestVar.h"
 #include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 
@@ -73,10 +77,14 @@ class CDateTimeBase;
 class CExecContexteQB;
 class CInfoAnalyseAppel;
 class CInfoTimer;
+class CInstanceClasse;
 class CInstanceElement;
+class CKLClass;
 class CMainVM;
 class CManipuleInstance;
+class CObjetDINO;
 class CSLevel;
+class CTString;
 class CThread;
 class CTypeCommun;
 class CVMFactory;
@@ -88,7 +96,10 @@ class IInfoProjet;
 class IObjetAPCode;
 struct STCompile;
 struct STKLAppel;
+struct STOCAW;
 struct STParamProjet;
+template <typename T>
+class CXYString;
 
 // The machine's value factory (object 102), kept for the whole process:
 // decimals held by stack slots come from it and go back to it.
@@ -330,6 +341,13 @@ class CVM : public IVM,
   i32 nGetNbReference() const { return m_nNbReference.load(std::memory_order_relaxed); }
   i32 nGetNbUtilisateurGestVar() const { return m_nNbUtilisateurGestVar.load(std::memory_order_relaxed); }
   u32 nGetMarqueValide() const { return m_nMarqueValide.load(std::memory_order_acquire); }
+  // Whether the validity marker holds kMARQUE_VALIDE, read with a full
+  // barrier (the element instances ask it of a machine found in their list,
+  // which may be ending on another thread).
+  bool bVivante() const {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return m_nMarqueValide.load(std::memory_order_seq_cst) == kMARQUE_VALIDE;
+  }
   int nGetNbAppelImbrique() const { return m_nNbAppelImbrique; }
   u32 nGetOptionVM() const { return m_nOptionVM; }
   void SetOptionVM(u32 n) { m_nOptionVM = n; }
@@ -346,7 +364,7 @@ class CVM : public IVM,
   const CCompatAnsiUnicode& clGetCompatAppelant() const { return m_clCompatAnsiUnicodeAppelant; }
   CInfoProchainAppel& clGetInfoProchainAppel() { return m_clInfoProchainAppel; }
   CListeTimer& clGetListeTimer() { return m_clListeTimer; }
-  std::vector<CThread*>& tabGetThread() { return m_tabThread; }
+  CEnsembleThread& tabGetThread() { return m_tabThread; }
   CVM* pclGetVMThreadExterne(int i) const { return m_tabVMThreadExterne[i]; }
   void SetVMThreadExterne(int i, CVM* pclVM) { m_tabVMThreadExterne[i] = pclVM; }
   CContexteAlphabet* pclGetContexteNation() const { return m_pclContexteNation; }
@@ -436,6 +454,25 @@ class CVM : public IVM,
   // received from slots; false at the first failure (error on m_clErreur).
   bool __bRAZVariableLocal();
 
+  // ---- Pushes of values (vmPile.cpp). The top slot is filled, then the top
+  // moves up one slot; when it reaches the limit, the machine's error holds
+  // user error 1058 with the debug line "%s, %d" (Source/VMstack, 1850) and
+  // the answer is false (the filled slot stays pushed, in the reserve). A
+  // push with no slot left in the array fills nothing and fails the same
+  // way.
+  // Typed memory of the type word (null flag kept), as CSLevel::bFill.
+  bool bPush(const void* pValeur, unsigned short wType, CXError* pclErreur, const CTypeCommun* pclType);
+  // A new shared copy of a wide text (none for an absent or empty one).
+  bool __bPushStr(const wchar_t* psz);
+  // ---- Readers of the stack (calculation options in force: none yet).
+  // The slot nProfondeur below the top (1: the last pushed) as an integer;
+  // false with the invalid conversion (place 60) in the machine's error.
+  bool __bReadIntOnStack(int nProfondeur, int& nValeur);
+  // The top slot as a wide string, then popped.
+  bool bPopStringConversion(CXYString<wchar_t>& clValeur, const STOCAW* pstOptions, CXError* pclErreur);
+  // Pops the top slot: 0 true, 1 false, 2 null, 3 not a boolean.
+  int ePopBool();
+
   // ---- Run loop (vmExecution.cpp).
   // Runs the current frame (prepared by __bBeforeRun) until the run flag
   // drops; the outcome is in the mode, the run flag, the error and the
@@ -517,12 +554,52 @@ class CVM : public IVM,
   // The machines of the external threads: each gets mode 14 (run flag
   // clear), so do its descendants; each is released and its slot cleared.
   void __ArreteVMExterne();
-  // Stops every thread that the machine started.
+  // Stops every thread that the machine started (ArreteToutThread over
+  // m_tabThread).
   void ArreteToutThread();
+  // Stops every thread of a set, waits for them and empties the set.
+  static void ArreteToutThread(CEnsembleThread* pclEnsemble);
   // Ends the machine's thread (its count reached m_nNbReferenceArretAuto).
   void TermineThread();
 
   // ---- What the values ask of their machine.
+  // The machine's conversion of a typed value into typed memory of another
+  // type, with overflow detection: 0 exact, 1 to 5 success with a notice (2
+  // truncation), 100 and above failure with the error filled and the
+  // destination unchanged. Pointer-held results (13, 16, 19, 28, 148, 149)
+  // hold one reference for the caller. Until the conversion matrix lands:
+  // the conversion routine bound for dynamic values (LiaisonVM.h); unbound,
+  // every conversion fails.
+  static int s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSource, void* pDestination,
+                                     const CTypeCommun& clDestination, unsigned int nOptions,
+                                     const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur);
+  // Warnings: whether anomalies are reported as warnings (none until the
+  // execution log is built), and the warning of the current code (nothing
+  // until then). Virtual, as operations of the machine interface.
+  virtual bool AppelMacro_bWarningAnomalie();
+  virtual void SignaleWarningExecutionCodeCourant(CXError* pclErreur);
+  // The string mode of the code being run: the first word of the
+  // calculation options in force (0 until they are built); 1 and 2 are the
+  // ANSI modes.
+  virtual int vnGetModeChaine();
+  static bool s_bModeAnsi(const CVM* pclVM) {
+    if (pclVM == nullptr) return false;
+    const int n = const_cast<CVM*>(pclVM)->vnGetModeChaine();
+    return n == 1 || n == 2;
+  }
+  // Records a user error with a text (a variable's full name; empty when
+  // none), when an error object is given.
+  static void s_RemplitErreurObjetDynamique(CXError* pclErreur, int nErreur, const wchar_t* pszTexte);
+  // Pushes the default property of a native object into the slot (no native
+  // objects yet: false with an internal error).
+  virtual bool bEmpileProprieteDefautDINO(CObjetDINO* pclObjet, CSLevel* pclNiveau, const CTypeCommun* pclType,
+                                          CXError* pclErreur);
+  // The full name of an interface object: the names along its parents,
+  // outermost first, joined with dots (empty without an object).
+  static void s_CreeNomParent(CTString* pclNom, IObjetAPCode* piObjet, int nMode);
+  // A new instance of a class for the machine (one reference, members
+  // initialised, in the global list); null with the machine's error filled.
+  virtual CInstanceClasse* pclAlloueInstanceClasse(CKLClass* pclClasse);
   // The language's + and - on two slots into a result slot; false with the
   // error recorded (vmOperateur.cpp, with the other operators below).
   virtual bool __bAddition(CSLevel* pclG, CSLevel* pclD, CSLevel* pclResultat, CXError* pclErreur);
@@ -672,7 +749,7 @@ class CVM : public IVM,
   CContexteAlphabet* m_pclContexteNation = nullptr;  // counted
   CListeTimer m_clListeTimer;
   CThread* m_pclThread = nullptr;           // the thread that runs the machine
-  std::vector<CThread*> m_tabThread;        // the threads the machine started
+  CEnsembleThread m_tabThread;              // the threads the machine started
   CExecContexteQB* m_pclContexteQBElement = nullptr;  // the associated database context
   u32 m_nOptionDeclaration = 0;             // bit 1: option of variable declaration
   CInstanceElement* m_pclInstanceElement = nullptr;

@@ -254,9 +254,10 @@ int nTexteSource(const void* p, u16 n, STTexte& st, int nTailleDuree) {
       return CONV_OK;
     }
     case KLT_OBJET_69: case KLT_DESCCONNEXION: {
-      const wchar_t* pszObjet = gpclServicesValeur->vpszTexteObjet(n, Lit<void*>(p));
-      st.v = {pszObjet != nullptr ? pszObjet : L"", nullptr, 0};
-      st.v.n = static_cast<int>(std::wcslen(st.v.pszW));
+      // The object's text: none gives the empty text.
+      void* pObjet = Lit<void*>(p);
+      if (pObjet == nullptr || !gpclServicesValeur->vbNomDescriptionConnexion(pObjet, st.clTexte)) st.clTexte.Vide();
+      st.v = {st.clTexte.pszGet(), nullptr, st.clTexte.nGetLongueur()};
       return CONV_OK;
     }
     default:

@@ -54,18 +54,6 @@ bool bTypeCorrespond(const CSLevel& cl, u16 wType) {
   return CTypeCommun::s_bIdentique(cl.clGetType(), CTypeCommun(wType));
 }
 
-// Kinds of a dynamic value whose 40-byte native form is the slot's own.
-bool bFormeNativeCommune(u16 w) {
-  switch (w) {
-    case 1: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
-    case 19: case 24: case 25: case 26: case 27: case 28: case 81: case 128: case 129: case 148: case 149:
-    case 150: case 151:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 // ---- Ending, copying, moving --------------------------------------------------------
@@ -329,86 +317,6 @@ bool CSLevel::bPrepareAffectationDateHeure(CVM* pclVM, CXError* pclErreur) {
   return true;
 }
 
-// ---- Dynamic values ----------------------------------------------------------------------
-
-bool CSLevel::bConvertTypeANY(const CAny* pclValeur, CXError*) {
-  if (pclValeur == nullptr) {
-    SetTypeSimple(0, false);
-    return true;
-  }
-  const u16 w = pclValeur->nGetTypeCode();
-  if (w == kTYPE_TABLEAU_ANY) {
-    STTabAny tab;
-    std::memcpy(&tab, pclValeur->pGetValeur(), sizeof tab);
-    CopieTableauValeur(tab);
-    return true;
-  }
-  if (w == 0) {
-    SetTypeSimple(0x0108, false);
-    Ecrit<u64>(0, 0);
-    return true;
-  }
-  const bool bNull = pclValeur->bEstNull();
-  if (w == 2 || w == 3 || w == 6 || w == 7) {
-    // Small integers are kept as I4.
-    const unsigned char* p = static_cast<const unsigned char*>(pclValeur->pGetValeur());
-    i32 n = 0;
-    if (w == 2) n = p[0];
-    if (w == 6) n = static_cast<i8>(p[0]);
-    if (w == 3 || w == 7) {
-      u16 v;
-      std::memcpy(&v, p, sizeof v);
-      n = w == 3 ? static_cast<i32>(v) : static_cast<i32>(static_cast<i16>(v));
-    }
-    SetTypeSimple(bNull ? 0x0108 : 8, false);
-    std::memset(m_abyValeur, 0, sizeof m_abyValeur);
-    Ecrit<i32>(n, 0);
-    return true;
-  }
-  if (!bFormeNativeCommune(w)) {
-    SetTypeSimple(0, false);
-    return false;
-  }
-  CAny clCopie(*pclValeur);  // shares the strings, copies the decimal
-  if (clCopie.nGetTypeCode() != w) {
-    SetTypeSimple(0, false);
-    return false;
-  }
-  clCopie.__ExtraitValeurInterne(m_abyValeur);
-  const u16 wSlot = w == 15 ? u16{9} : w;
-  SetTypeSimple(static_cast<u16>(wSlot | (bNull ? CTypeCommun::kFLAG_NULL : 0)),
-                CTypeCommun::s_nGetProprietaireDefaut(wSlot) != 0);
-  return true;
-}
-
-bool CSLevel::bGetValeurAny(CAny& clValeur, CVM* pclVM, CXError* pclErreur) const {
-  CSLevel clTemp;
-  if (wGetType() == kTYPE_OBJET) {
-    auto* pcl = static_cast<CGeneriqueObjet*>(pGetPointeur());
-    if (pcl == nullptr || !pcl->vbEmpile(&clTemp, pclVM, pclErreur, 0)) return false;
-  } else if (wGetTypeMasque() == kTYPE_MULTI_TYPE || wGetTypeMasque() == kTYPE_MULTI_VALEUR) {
-    const CSLevel* tab = __pclTableau();
-    if (tab == nullptr || nGetCompte() < 1) return false;
-    clTemp.Copie(&tab[0]);
-  } else {
-    clTemp.Copie(this);
-  }
-  const u16 w = clTemp.wGetTypeMasque();
-  bool bOk = true;
-  if (w == 0) {
-    clValeur.__SetType(0);
-  } else if (w == kTYPE_TABLEAU_ANY || !bFormeNativeCommune(w)) {
-    bOk = false;
-  } else {
-    // The copy's references pass to the dynamic value.
-    clValeur.__TransfertValeurInterne(w, clTemp.pbyGetValeur());
-    clValeur.SetNull(clTemp.clGetType().bNull());
-    clTemp.__Vide();
-  }
-  clTemp.PurgeEtVide(pclVM);
-  return bOk;
-}
-
 // ---- The multiple-value object -----------------------------------------------------------
 
 CObjetMultiValeur::~CObjetMultiValeur() {
@@ -418,10 +326,14 @@ CObjetMultiValeur::~CObjetMultiValeur() {
   }
 }
 
-void CObjetMultiValeur::vAddRef() noexcept { std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed); }
+int CObjetMultiValeur::vAddRef() {
+  return std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
-void CObjetMultiValeur::vRelease() noexcept {
-  if (std::atomic_ref<i32>(m_nRef).fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+int CObjetMultiValeur::vRelease() {
+  const i32 n = std::atomic_ref<i32>(m_nRef).fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (n == 0) delete this;
+  return n;
 }
 
 void CObjetMultiValeur::RecupereValeur(CSLevel* tabNiveaux, int n) {

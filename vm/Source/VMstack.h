@@ -16,23 +16,48 @@
 // the table of VMstack.cpp. Objects held elsewhere than in this layer are
 // reached through the value services (CServicesValeur.h).
 //
+// Filling (VMstackRemplit.cpp) turns typed memory, dynamic values and
+// objects into the slot form through one table of per-type entries
+// (m_gpTabType); reading (VMstackLecture.cpp) prepares a slot that holds an
+// object so that it holds a plain value, reads integers, strings and
+// dynamic values out of it, converts it in place, and hands out the object
+// it holds.
+//
 // A slot belongs to one machine and one thread. Moves (Take) change no
 // count; copies add what the copy shares.
 #pragma once
 
+#include <array>
 #include <cstring>
 
+#include "include/IObjetBase.h"
 #include "util/platform/VJTypes.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
 
+class CAccesObjetIHM;
 class CAny;
+class CBaseTypeStructure;
+class CInstanceClasse;
+class CKLManipClass;
+class CManipuleInstance;
+class CObjetConteneurBase;
+class CObjetDINO;
 class CObjetMultiValeur;
+class CObjetProcedure;
+class CObjetTableau;
 class CSLevel;
 class CVM;
 class CXError;
+class IObjetAPCode;
+class IObjetBase;
+struct STOCAW;
 struct STTabAny;
+template <typename T>
+class CXYString;
+template <typename T>
+struct STObjetDerriere;
 
 // A wanted type of a multi-type slot and the slot found for it.
 struct STChercheMultiType {
@@ -150,18 +175,162 @@ class CSLevel {
   // time (25, 129), else its first value.
   bool bPrepareAffectationDateHeure(CVM* pclVM, CXError* pclErreur);
 
-  // ---- Dynamic values.
-  // Fills the slot from a dynamic value: none gives EMPTY; a table (83) a
-  // deep copy; an empty value a null integer (0x0108); a value whose kind
-  // keeps the slot's native form gives that value (the null flag kept).
-  // Other kinds are filled by the slot-filling table that completes this
-  // one; here they fail with the slot left empty.
+  // ---- Filling (VMstackRemplit.cpp). REQUIRES for each: the slot holds
+  // nothing to release (it is overwritten).
+  // An entry of the fill table: (source memory, source descriptor or null,
+  // error); false when the value cannot be put in a slot.
+  using PFN_Remplit = bool (CSLevel::*)(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  static const std::array<PFN_Remplit, CTypeCommun::kNB_TYPES> m_gpTabType;
+  // Runs the entry of the word's low byte (an empty entry: false); the null
+  // flag of the word passes to the slot.
+  bool bFill(const void* pSource, u16 wType, const CTypeCommun* pclType, CXError* pclErreur);
+  // Type 13, a new decimal from the value factory set from packed bytes of
+  // the descriptor's precision (bits 8-15 of its extra) and scale (0-7).
+  void FillDecimal(const void* pbyDecimal, const CTypeCommun& clType);
+  // From a dynamic value: none gives EMPTY; a table (83) a deep copy; an
+  // empty value a null integer (0x0108); any other value the fill entry of
+  // its kind over its storage (the null flag kept). A failure leaves the
+  // slot empty and answers false.
   bool bConvertTypeANY(const CAny* pclValeur, CXError* pclErreur);
-  // The slot's value as a dynamic value (an object pushes its value first),
-  // for the types whose native form a dynamic value keeps; false otherwise.
-  bool bGetValeurAny(CAny& clValeur, CVM* pclVM, CXError* pclErreur) const;
+  // A native object (type 111, its class description as extra when there is
+  // an object); the caller's reference passes to the slot.
+  void EmpileObjetDINO(CObjetDINO* pclObjet);
+  // The native object wrapping a component object interface (made when
+  // needed), as EmpileObjetDINO.
+  void EmpileObjetComposante(void* piComposante);
+  // A static structure: type 36 with its class (one reference), its memory.
+  void EmpileObjetStructure(void* pMemoire, CBaseTypeStructure* pclClasse);
+  // A class instance: type 37 (the manipulator's class as extra), the
+  // instance and its manipulator (the class's own when none), both counts
+  // of the instance taken; without an instance or class, a null 37 that
+  // owns nothing.
+  void EmpileObjetUtilisateur(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur);
+  void EmpileObjetUtilisateur(const CManipuleInstance& clInstance);
+  // A control: type 138 holding a new control-access object; none gives a
+  // null integer (0x0108).
+  void EmpileChamp(IObjetAPCode* piObjet);
+
+  // ---- Preparing and reading (VMstackLecture.cpp).
+  // Option of ePrepareValeur: a multi-type slot is left as it is.
+  static constexpr int kPREPARE_GARDE_MULTI_TYPE = 0x1;
+  // Makes the slot hold a plain value: an object pushes its value, a native
+  // object its default property, a control its value, a multi-type slot
+  // keeps its first value. 0 failure, 1 already a value, 2 changed.
+  int ePrepareValeur(int nOptions, CVM* pclVM, CXError* pclErreur);
+  // A multi-type slot keeps its value of the wanted type (its first without
+  // one); an object reference pushes its value (options handed on). False
+  // only when that push fails.
+  bool bPrepareObjetOuValeur(CVM* pclVM, CXError* pclErreur, int nOptions, const CTypeCommun* pclType);
+  // A native object of the variant class is replaced by the variant's value.
+  bool bPrepareObjetAny(CVM* pclVM, CXError* pclErreur);
+  // Options of bGetIntDirect.
+  static constexpr int kENTIER_VIDE_ACCEPTE = 0x1;  // an EMPTY slot answers kENTIER_ABSENT
+  static constexpr int kENTIER_UIX_DIRECT = 0x2;    // 14 is read directly
+  static constexpr u32 kENTIER_ABSENT = 0x87654321u;
+  // The value as an integer (8 directly, else converted); false with the
+  // invalid conversion to I4 (place 62).
+  bool bGetIntDirect(int& nValeur, int nOptions, CXError* pclErreur);
+  // 16 shares its string (0); 19 is converted from Windows-1252 (0, or 1
+  // when the conversion fails); any other type gives 2 and the invalid
+  // conversion to DSTRW (place 64).
+  int eGetStringAU(CXYString<wchar_t>& clValeur, CXError* pclErreur);
+  // For 16 and 19: the slot itself read as a string record (the string
+  // pointer, then a descriptor of the slot's type written after it in the
+  // value area); null with the invalid conversion to DSTRA (place 65).
+  struct STChaineAU {
+    void* pChaine;
+    CTypeCommun clType;
+  };
+  STChaineAU* pstGetStringAU(CXError* pclErreur);
+  // The value as a wide string: 16 shared, others converted with the
+  // options; false with the invalid conversion to DSTRW (place 66).
+  bool bGetStringConversion(CXYString<wchar_t>& clValeur, int nOptions, const STOCAW* pstOptions, CXError* pclErreur);
+  // The value as a dynamic value: the slot is prepared, a control gives its
+  // value, any other slot is converted (CMemoireKL::eConvToAny, options with
+  // kANY_NIVEAU); a slot that cannot be converted gives user error 1053.
+  bool bGetValeurAny(CAny& clValeur, int nOptions, CVM* pclVM, CXError* pclErreur);
+  // A control's value (CMemoireKL::EConvToAny answers; not convertible
+  // without a machine).
+  int __eGetValeurChamp(CAny& clValeur, int nOptions, CVM* pclVM, CXError* pclErreur);
+  // Converts the slot in place to type wType (owner flag by the type's
+  // default, null flag kept); false with the slot unchanged.
+  bool bConvertit(u16 wType, CVM* pclVM, CXError* pclErreur);
+  // An 8-bit string slot becomes a wide one (the locale's current code
+  // page) / a wide one an 8-bit one (the code page given).
+  void ConversionUnicode();
+  void ConversionAnsi(const STOCAW* pstOptions);
+
+  // ---- The objects a slot holds (an object reference answers through the
+  // object). Status 0 found, 1 the slot holds another kind of value, 2 the
+  // object reference has none.
+  STObjetDerriere<CObjetDINO> pclAsCObjetDINO(CVM* pclVM, CXError* pclErreur);
+  STObjetDerriere<CObjetConteneurBase> pclAsCConteneurBase(CVM* pclVM, CXError* pclErreur);
+  STObjetDerriere<CObjetTableau> pclAsCObjetTableau(CVM* pclVM, CXError* pclErreur);
+  // With one count more; null for other values.
+  CObjetDINO* pclGetObjetDINO(CVM* pclVM, CXError* pclErreur);
+  // The control's interface into the holder (one reference; what it held
+  // released); a null slot empties it (1); other types 0.
+  int eGetObjetAPCode(IObjetAPCode** ppiObjet, CVM* pclVM, CXError* pclErreur);
+  // The control with one count more; a null slot: null and true.
+  bool bGetObjetIHM(CAccesObjetIHM*& pclObjet);
+  CObjetProcedure* pclCreeProcedure(CVM* pclVM, CXError* pclErreur);
+  void* piGetIObjetCollection();
+  IObjetBase* piGetIObjetBase(CVM* pclVM, CXError* pclErreur);
+  CGeneriqueObjet* pclCreeObjet();
+  // The class instance and its state (CInstanceClasse::s_eGetEtat); other
+  // types 1 when null, else 0.
+  int eGetInstance(CInstanceClasse*& pclInstance, CVM* pclVM, CXError* pclErreur);
+  // Makes the holder designate the value; 2401 / 2402 for a missing object,
+  // 2403 for a value that designates no instance.
+  bool bCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur, const wchar_t* pszNom);
 
  private:
+  // ---- The fill entries (VMstackRemplit.cpp), one per type or family.
+  bool ConvertTypeKLT_EMPTY(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_BOOL(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  template <typename T>
+  bool ConvertTypeKLT_Entier(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  template <u16 W, int N>
+  bool ConvertTypeKLT_EnPlace(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_CARA(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_CARW(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_DECIMAL(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_DSTRW(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_DSTRA(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_PSTRA(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_ASCIIZ(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_FIXE(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_PASCAL(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_SQLQUERYW(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_SQLQUERYA(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  template <typename T, u16 W, int N>
+  bool ConvertTypeKLT_DateHeure(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_BIN(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_MEMOIMG(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_ANY(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_ANY_ARR(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_INT_ARR(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_DSTRX_ARR(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_ARR(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_TABLEAU(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_STRUCT(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_OBJ(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_DINO(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_IOBJACODE(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  // Counted objects of the value services (138, 61, 53-55, 70, 136).
+  template <u16 W, bool bNullAccepte>
+  bool ConvertTypeKLT_Objet(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_POLICE(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_ENUMERATION(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  template <u16 W>
+  bool ConvertTypeKLT_ChaineEnumeration(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_INTERNE_1(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_INTERNE_2(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_OBJET_BASE(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  // A new shared string of n characters (null for none), owned.
+  void __SetChaineW(const wchar_t* psz, int n);
+  void __SetChaineA(const char* psz, int n);
+
   // The array of slots of word 0 (count in word 1).
   CSLevel* __pclTableau() const noexcept { return static_cast<CSLevel*>(pGetPointeur()); }
   void __PrepareTableau(u16 wType, int n);
@@ -172,16 +341,20 @@ class CSLevel {
 };
 
 // CObjetMultiValeur: a counted object holding several values (the values of
-// a multiple return handed out as one object).
-class CObjetMultiValeur {
+// a multiple return handed out as one object, family 20). Its count always
+// changes atomically.
+class CObjetMultiValeur final : public IObjetBase {
  public:
+  static constexpr int kFAMILLE = 20;
+
   CObjetMultiValeur() = default;
   CObjetMultiValeur(const CObjetMultiValeur&) = delete;
   CObjetMultiValeur& operator=(const CObjetMultiValeur&) = delete;
   ~CObjetMultiValeur();
 
-  void vAddRef() noexcept;
-  void vRelease() noexcept;
+  int vAddRef() override;
+  int vRelease() override;
+  int veGetFamille() override { return kFAMILLE; }
   // A new array of n slots taken from the given slots (left empty).
   void RecupereValeur(CSLevel* tabNiveaux, int n);
   CSLevel* pclGetNiveaux() noexcept { return m_tabNiveaux; }

@@ -46,15 +46,13 @@ void CVM::ChangeMode(int nMode) {
 }
 
 void CVM::ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread) {
-  const bool bVerrou = bMTEnCours();
-  if (bVerrou) CMainVM::ms_stSectionCritiqueListeVM.lock();
+  const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
   for (CListeVMFille* p = m_listeVMFille.pPremier(); p != nullptr; p = m_listeVMFille.pSuivant(p)) {
     CVM* pclFille = static_cast<CVM*>(p);
     if (pclThread != nullptr && pclFille->m_pclThread != pclThread) continue;
     pclFille->SetModeExecution(eMode, eMode < MODEEXEC_QUITTE);
     pclFille->ChangeModeTouteFille(eMode, nullptr);
   }
-  if (bVerrou) CMainVM::ms_stSectionCritiqueListeVM.unlock();
 }
 
 void CVM::InterditExecution() {
@@ -208,14 +206,12 @@ void CVM::TermineKL(ETermineKL eMode) {
   if (m_pclInstanceElement != nullptr) {
     std::vector<CObjetAttacheElement*> tabObjet;
     {
-      const bool bVerrou = bMTEnCours();
-      if (bVerrou) CMainVM::ms_stSectionCritiqueListeVM.lock();
+      const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
       CTZList<CObjetAttacheElement>& clListe = m_pclInstanceElement->clGetListeObjetAttache();
       for (CObjetAttacheElement* p = clListe.pPremier(); p != nullptr; p = clListe.pSuivant(p)) {
         p->vAddRef();
         tabObjet.push_back(p);
       }
-      if (bVerrou) CMainVM::ms_stSectionCritiqueListeVM.unlock();
     }
     for (CObjetAttacheElement* p : tabObjet) {
       p->vFinVM(this);
@@ -293,8 +289,14 @@ void CVM::__ArreteVMExterne() {
   }
 }
 
-void CVM::ArreteToutThread() {
-  for (CThread* pclThread : m_tabThread) pclThread->m_bArret.store(true, std::memory_order_relaxed);
+void CVM::ArreteToutThread() { ArreteToutThread(&m_tabThread); }
+
+void CVM::ArreteToutThread(CEnsembleThread* pclEnsemble) {
+  if (pclEnsemble == nullptr) return;
+  for (int i = 0; i < pclEnsemble->nGetNbElement(); ++i) {
+    if (CThread* pcl = (*pclEnsemble)[i]) pcl->vArreteEtAttend();
+  }
+  pclEnsemble->SupprimeDernier(pclEnsemble->nGetNbElement());
 }
 
 void CVM::TermineThread() {

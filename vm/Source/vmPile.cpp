@@ -1,11 +1,14 @@
 // The value stack of a machine: its area and limit, the room test, pushes
-// and pops, the moves and copies of blocks of slots, the slots outside the
-// stack, the dynamic values freed at the end of a call, and the reset of a
-// frame's locals.
+// and pops, the pushes of values and the readers of slots, the moves and
+// copies of blocks of slots, the slots outside the stack, the dynamic values
+// freed at the end of a call, and the reset of a frame's locals.
 #include <new>
 
+#include "include/STOCAW.h"
 #include "util/any/CAny.h"
 #include "util/platform/XMalloc.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExec.h"
@@ -52,6 +55,19 @@ bool CVM::__bAgranditPileNiveau(int n) {
 }
 
 namespace {
+// Where a push that reaches the limit is reported from (the debug line
+// "%s, %d").
+constexpr const wchar_t* kSOURCE_PUSH = L"Source/VMstack";
+constexpr int kLIGNE_PUSH = 1850;
+constexpr int kLIEU_LECTURE_ENTIER = 60;  // reading a slot as an integer
+
+// The failure of a push at the limit: user error 1058 on the machine.
+bool bLimiteAtteinte(CXError& clErreur) {
+  clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+  clErreur.AddDebugMessagePrintf(L"%s, %d", kSOURCE_PUSH, kLIGNE_PUSH);
+  return false;
+}
+
 // The room test of a block push: the machine's error, thrown.
 void xVerifiePlace(CVM* pclVM, int n) {
   if (!pclVM->__bAgranditPileNiveau(n)) return;
@@ -83,6 +99,85 @@ void CVM::DepileVersNiveau(int nNiveau) {
 CSLevel* CVM::pclGetNiveau(int n) {
   if (n < 1 || n > nGetNbNiveaux()) return nullptr;
   return m_pclSommetPile - n;
+}
+
+// ---- Pushes of values and readers of slots -------------------------------------
+
+// A push fills the top slot as instructions do, without a room test first:
+// the slots beyond the limit are the reserve for what a statement pushes.
+// Only a top already at the end of the array is refused before anything is
+// written.
+bool CVM::bPush(const void* pValeur, unsigned short wType, CXError* pclErreur, const CTypeCommun* pclType) {
+  if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return bLimiteAtteinte(m_clErreur);
+  if (!m_pclSommetPile->bFill(pValeur, wType, pclType, pclErreur)) return false;
+  ++m_pclSommetPile;
+  if (m_pclSommetPile >= m_pclLimitePile) return bLimiteAtteinte(m_clErreur);
+  return true;
+}
+
+bool CVM::__bPushStr(const wchar_t* psz) {
+  // The top is checked as bPush checks it: a string pushed past the end
+  // would write outside the stack.
+  if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return bLimiteAtteinte(m_clErreur);
+  CSLevel& cl = *m_pclSommetPile++;
+  CXYString<wchar_t> clTexte;
+  if (psz != nullptr && psz[0] != 0) clTexte.nAffecteConversion(psz, -1);
+  cl.SetTypeSimple(16, true);
+  cl.SetPointeur(clTexte.pszGetBuffer());
+  strblock::Partage(clTexte.pszGetBuffer());
+  if (m_pclSommetPile >= m_pclLimitePile) return bLimiteAtteinte(m_clErreur);
+  return true;
+}
+
+bool CVM::__bReadIntOnStack(int nProfondeur, int& nValeur) {
+  CSLevel* pcl = pclGetNiveau(nProfondeur);
+  if (pcl == nullptr) {
+    RemplitErreurInterne(&m_clErreur, kLIEU_LECTURE_ENTIER, nProfondeur);
+    return false;
+  }
+  if (pcl->wGetType() == 8) {
+    nValeur = pcl->Lit<i32>();
+    return true;
+  }
+  i32 n = 0;
+  if (s_nConvertirDepassement(pcl->pbyGetValeur(), pcl->clGetType(), &n, CTypeCommun::TypeI4, 0, nullptr, this,
+                              nullptr) >= 100) {
+    CConversionInvalide(pcl->clGetType(), CTypeCommun::TypeI4).RemplitErreur(&m_clErreur, kLIEU_LECTURE_ENTIER);
+    return false;
+  }
+  nValeur = n;
+  return true;
+}
+
+bool CVM::bPopStringConversion(CXYString<wchar_t>& clValeur, const STOCAW* pstOptions, CXError* pclErreur) {
+  CSLevel* pcl = pclGetNiveau(1);
+  if (pcl == nullptr) {
+    RemplitErreurInterne(pclErreur, kLIEU_LECTURE_ENTIER, -1);
+    return false;
+  }
+  const bool b = pcl->bGetStringConversion(clValeur, 0, pstOptions, pclErreur);
+  bDepileNiveau(1);
+  return b;
+}
+
+int CVM::ePopBool() {
+  CSLevel* pcl = pclGetNiveau(1);
+  if (pcl == nullptr) return 3;
+  int eResultat = 3;
+  const u16 w = pcl->wGetTypeMasque();
+  if (pcl->clGetType().bNull()) {
+    eResultat = 2;
+  } else if (w == 1 || w == 8) {
+    eResultat = pcl->Lit<i32>() != 0 ? 0 : 1;
+  } else {
+    i32 n = 0;
+    if (s_nConvertirDepassement(pcl->pbyGetValeur(), pcl->clGetType(), &n, CTypeCommun::TypeBOOL, 1, nullptr, this,
+                                nullptr) < 100) {
+      eResultat = n != 0 ? 0 : 1;
+    }
+  }
+  bDepileNiveau(1);
+  return eResultat;
 }
 
 void CVM::__RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource) {

@@ -4,6 +4,7 @@ namespace vj {
 
 CContexteExecution::~CContexteExecution() = default;
 
+const wchar_t* CContexteExecution::vpszGetNomLogiqueComplet() { return L""; }
 const wchar_t* CContexteExecution::vpszGetDateFixe() { return nullptr; }
 const wchar_t* CContexteExecution::vpszGetHeureFixe() { return nullptr; }
 IInfoLangue* CContexteExecution::vpiGetInfoLangue(eLANGUE) { return nullptr; }

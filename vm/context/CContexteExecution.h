@@ -36,6 +36,8 @@ class CContexteExecution {
   // The context's information slots.
   CStockage& clGetStockage() { return m_clStockage; }
 
+  // The full logical name of the context; empty.
+  virtual const wchar_t* vpszGetNomLogiqueComplet();
   // The fixed date (YYYYMMDD) and time (HHMMSSmmm) of the context's test
   // mode; null when the clock runs.
   virtual const wchar_t* vpszGetDateFixe();

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 40;
+inline constexpr std::size_t kNB_ERRORDEF0 = 51;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -28,25 +28,39 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_DUREE_INVALIDE = 1105,
   ERR_VM_OPERATION_UNAIRE = 1163,      // an operator refused for its operand (operator, type name)
   ERR_VM_CONTEXTE_QB = 1023,           // the machine cannot have a database context
+  ERR_VM_AFFECTATION_IMPOSSIBLE = 1047,  // a structure cannot take that value
   ERR_VM_CODE_TROP_RECENT = 1050,      // code or data newer than the machine
   ERR_VM_NON_CONVERTIBLE = 1053,
   ERR_VM_LIMITE_EXECUTION = 1058,      // too many nested runs, value or native stack exhausted
   ERR_VM_MEMBRE = 1068,
   ERR_VM_PROPRIETE = 1056,
+  ERR_VM_VARIABLE_INDISPONIBLE = 1081,  // the variable's name
+  ERR_VM_PROPRIETE_DEJA = 1096,         // a property is already selected
   ERR_VM_TEST_NULL = 1098,             // a type without a null test
   ERR_VM_DATE_INVALIDE = 1104,
   ERR_VM_CONVERSION_1127 = 1127,
+  ERR_VM_INDICE_TABLEAU = 1129,         // an index below 1 of a simple array
   ERR_VM_POUR_TOUT = 1132,
   ERR_VM_CONVERSION_1143 = 1143,
   ERR_VM_AFFECTATION = 1149,
   ERR_VM_EMPILE = 1150,
   ERR_VM_SOUS_ELEMENT = 1151,
   ERR_VM_RAZ_MEMOIRE = 1162,
+  ERR_VM_TRONCATURE = 1172,             // a text or buffer was cut to its field (a warning)
+  ERR_VM_TRAITEMENT_UNIQUE = 1177,      // a procedure value holds no single procedure
   ERR_VM_PROPRIETE_NOMMEE = 1180,
   ERR_VM_CONVERSION_1184 = 1184,
-  ERR_VM_DIMENSION_NEGATIVE = 2329,    // a stored array dimension below 0
+  ERR_VM_TYPE_PARAMETRE = 1192,         // an untyped parameter cannot take a value of that type
   ERR_VM_SECTION_CRITIQUE = 1208,
+  ERR_VM_DIMENSION_NEGATIVE = 2329,     // a stored array dimension below 0
+  ERR_VM_OBJET_NON_ALLOUE = 2401,       // the full name
+  ERR_VM_OBJET_LIBERE = 2402,           // the full name
   ERR_VM_INSTANCE = 2403,
+  ERR_VM_CLASSE_INCOMPATIBLE = 2406,    // the two class names
+  ERR_VM_INSTANCE_INEXISTANTE = 2414,   // the class name
+  ERR_VM_STRUCTURE_ABSENTE = 2420,      // no structure in the slot
+  ERR_VM_ELEMENT_IHM_AUTRE = 2432,      // already associated with another interface element
+  ERR_VM_ASSOCIATION = 2433,            // association with no element or no object
   ERR_VM_FORMAT = 2607,
   ERR_VM_BINAIRE = 2608,
 };

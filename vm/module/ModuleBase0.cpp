@@ -3,23 +3,23 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
 #include "vm/module/ModuleBase0.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
 CStrMemAlloc gclStrMemAllocVM;
 
 std::intptr_t nInformationVM(std::intptr_t nSousCode) {
-  if (nSousCode == INFOVM_STR_MEM_ALLOC) return reinterpret_cast<std::intptr_t>(static_cast<IStrMemAlloc*>(&gclStrMemAllocVM));
+  if (nSousCode == INFOVM_STR_MEM_ALLOC) {
+    return reinterpret_cast<std::intptr_t>(static_cast<IStrMemAlloc*>(&gclStrMemAllocVM));
+  }
   return 0;
 }
 
 namespace {
-
-// The machine's own start: its string allocator becomes the library's.
-bool __bInitLibrary0(HINSTANCE__*) {
-  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = &gclStrMemAllocVM;
-  return true;
-}
 
 // Objects the machine serves: {object, version, compatible since}: 1 the
 // machine data, 2 the component object.
@@ -32,12 +32,40 @@ const STDeclareProxy gstProxyImport0[] = {
     {7, 72, nVersionProxy(94, 118)},
 };
 
+// At most this many free blocks are kept per pool and thread.
+constexpr int kMAX_RECYCLAGE = 10;
+
+// The machine's own start: its string allocator becomes the library's (when
+// none is installed yet), the value services of the homes built, and the
+// recycling pools of the loading thread (which serve the process while one
+// language thread runs).
+bool bInitLibrary0(HINSTANCE__*) {
+  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = &gclStrMemAllocVM;
+  gpclServicesValeur = &gclServicesValeurVM;
+  CRecyclageThread::s_InitThread();
+  const unsigned int nCle = CRecyclageThread::s_nGetCle();
+  CVariable::InitRecyclage(CVariable::kPOOL, nCle, kMAX_RECYCLAGE);
+  CVariableSpecial::InitRecyclage(CVariableSpecial::kPOOL, nCle, kMAX_RECYCLAGE);
+  CVariableSpecialConst::InitRecyclage(CVariableSpecialConst::kPOOL, nCle, kMAX_RECYCLAGE);
+  CVariableComposante::InitRecyclage(CVariableComposante::kPOOL, nCle, kMAX_RECYCLAGE);
+  return true;
+}
+
+void TermLibrary0() {
+  CVariable::TermRecyclage(0);
+  CVariableSpecial::TermRecyclage(0);
+  CVariableSpecialConst::TermRecyclage(0);
+  CVariableComposante::TermRecyclage(0);
+  CRecyclageThread::s_TermThread();
+  CObjetStructureDynamique::s_TermReferenceStructure();
+}
+
 }  // namespace
 
 extern const STModuleBase gstModuleBase0 = {
     nullptr,  // execution object: the module base's
-    __bInitLibrary0,  // own start: the string allocator
-    nullptr,          // own end: none yet
+    &bInitLibrary0,
+    &TermLibrary0,
     gstProxyExport0,
     static_cast<u16>(std::size(gstProxyExport0)),
     gstProxyImport0,

@@ -1,8 +1,5 @@
 #include "vm/objects/CConteneurElementKL.h"
 
-#include <atomic>
-#include <new>
-
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CINiveauPileCommun.h"
@@ -19,30 +16,6 @@ namespace {
 void Erreur(CXError* pclErreur, unsigned int n) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, n);
 }
-
-// The calling thread's free blocks of element objects; a thread that never
-// prepared its list allocates and frees as usual. Blocks left on a list are
-// freed when the thread ends.
-struct STListeRecyclage {
-  void* pTete = nullptr;
-  int nNombre = 0;
-  int nMaximum = 0;
-  bool bPrete = false;
-
-  void Vide() noexcept {
-    while (pTete != nullptr) {
-      void* p = pTete;
-      pTete = *static_cast<void**>(p);
-      ::operator delete(p);
-    }
-    nNombre = 0;
-  }
-  ~STListeRecyclage() { Vide(); }
-};
-
-thread_local STListeRecyclage gstRecyclage;
-std::atomic<unsigned int> gnPoolRecyclage{0};
-std::atomic<unsigned int> gnCleRecyclage{0};
 
 }  // namespace
 
@@ -137,38 +110,9 @@ bool CConteneurElementKL::vbAffecte(CSLevel* pclNiveau, CVM*, CXError* pclErreur
 // ---------------------------------------------------------------------------
 // Recycling
 
-void CConteneurElementKL::InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
-  gnPoolRecyclage.store(nPool, std::memory_order_relaxed);
-  gnCleRecyclage.store(nCleThread, std::memory_order_relaxed);
-  gstRecyclage.nMaximum = nMaximum > 0 ? nMaximum : 0;
-  gstRecyclage.bPrete = true;
-}
-
-void CConteneurElementKL::TermRecyclage(signed char) { gstRecyclage.Vide(); }
-
-int CConteneurElementKL::s_nGetNbRecycle() noexcept { return gstRecyclage.nNombre; }
-
-void* CConteneurElementKL::operator new(std::size_t n) {
-  STListeRecyclage& st = gstRecyclage;
-  if (n == sizeof(CConteneurElementKL) && st.pTete != nullptr) {
-    void* p = st.pTete;
-    st.pTete = *static_cast<void**>(p);
-    --st.nNombre;
-    return p;
-  }
-  return ::operator new(n);
-}
-
-void CConteneurElementKL::operator delete(void* p, std::size_t n) noexcept {
-  if (p == nullptr) return;
-  STListeRecyclage& st = gstRecyclage;
-  if (n == sizeof(CConteneurElementKL) && st.bPrete && st.nNombre < st.nMaximum) {
-    *static_cast<void**>(p) = st.pTete;
-    st.pTete = p;
-    ++st.nNombre;
-    return;
-  }
-  ::operator delete(p);
+int CConteneurElementKL::s_nGetNbRecycle() noexcept {
+  const STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(TRecyclage<CConteneurElementKL>::nGetPool());
+  return pst != nullptr ? static_cast<int>(pst->nNb) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -205,7 +149,7 @@ bool CObjetAccesseurValeur::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* p
   if (r == IObjetValeur::kPAR_VALEUR_DYNAMIQUE) {
     // The component takes the slot's value as a dynamic value.
     CAny clValeur;
-    if (!pclNiveau->bGetValeurAny(clValeur, pclVM, pclErreur)) return false;
+    if (!pclNiveau->bGetValeurAny(clValeur, 0, pclVM, pclErreur)) return false;
     const unsigned int r2 = m_piValeur->vnEcritMembreAny(m_clNom.pszGet(), clValeur);
     if (r2 == IObjetValeur::kFAIT) return true;
     if (r2 == IObjetValeur::kERREUR_SIGNALEE) return false;

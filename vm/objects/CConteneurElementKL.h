@@ -7,7 +7,8 @@
 // standard properties. Reads and writes go to the container's element object
 // (CEKLElement) by the table of the .cpp; results 0 true, 0x20001 false
 // (reported), otherwise user error 1149 (0x20004, and every failed write) or
-// 1150. Elements come from per-thread recycling lists (InitRecyclage).
+// 1150. Elements come from the machine's per-thread recycling pools
+// (CRecyclageThread.h).
 //
 // CObjetAccesseurValeur: a named member of an object that a component
 // implements; reads and writes go to the component's value interface
@@ -22,6 +23,7 @@
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "vm/objects/CObjetAvecProprieteStandard.h"
+#include "vm/utilities/CRecyclageThread.h"
 
 namespace vj {
 
@@ -65,15 +67,17 @@ class CConteneurElementKL : public CObjetAvecProprieteStandard, public IKLSousEl
   // 1149; any other, user error nErreur.
   static bool __s_bTraiteResultatKL(unsigned int nErreur, int nResultat, CXError* pclErreur);
 
-  // ---- Per-thread recycling of the objects' memory.
-  // Records the class's pool and thread key and prepares the calling
-  // thread's list (empty, at most nMaximum free blocks).
-  static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum);
-  // Frees every block of the calling thread's list.
-  static void TermRecyclage(signed char bFinProcessus);
-  static void* operator new(std::size_t n);
-  static void operator delete(void* p, std::size_t n) noexcept;
-  // The blocks waiting on the calling thread's list.
+  // ---- Per-thread recycling of the objects' memory (the pool functions of
+  // TRecyclage): InitRecyclage records the class's pool and thread key and
+  // prepares the pool of the table in use (empty, at most nMaximum free
+  // blocks); TermRecyclage frees the pool's blocks.
+  static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
+    TRecyclage<CConteneurElementKL>::InitRecyclage(nPool, nCleThread, nMaximum);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CConteneurElementKL>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CConteneurElementKL>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CConteneurElementKL>::Libere(p, n); }
+  // The blocks waiting in the class's pool of the table in use.
   static int s_nGetNbRecycle() noexcept;
 
  protected:

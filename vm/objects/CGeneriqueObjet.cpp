@@ -147,10 +147,7 @@ bool CGeneriqueObjet::vbEmpileAny(CAny& clValeur, int nMode, CVM* pclVM, CXError
   return EmpileEtDelegue<bool>(
       this, pclVM, pclErreur, false,
       [&](CGeneriqueObjet* pcl) { return pcl->vbEmpileAny(clValeur, nMode, pclVM, pclErreur); },
-      [&](CSLevel& cl) {
-        if (cl.bGetValeurAny(clValeur, pclVM, pclErreur)) return true;
-        return bErreur(pclErreur, ERR_VM_NON_CONVERTIBLE);
-      });
+      [&](CSLevel& cl) { return cl.bGetValeurAny(clValeur, 0, pclVM, pclErreur); });
 }
 
 bool CGeneriqueObjet::vbRecupereValeurAny(CAny& clValeur, STAccesIndice*, CVM* pclVM, CXError* pclErreur) {
@@ -361,7 +358,7 @@ bool CGeneriqueObjet::vbConversionBinaire(CKLBIN* pclBinaire, CVM* pclVM, CXErro
   CAny clValeur;
   {
     STNiveauTemporaire t(pclVM);
-    if (!vbEmpile(&t.cl, pclVM, pclErreur, 0) || !t.cl.bGetValeurAny(clValeur, pclVM, pclErreur)) return false;
+    if (!vbEmpile(&t.cl, pclVM, pclErreur, 0) || !t.cl.bGetValeurAny(clValeur, 0, pclVM, pclErreur)) return false;
   }
   const u16 wBase = clValeur.nGetTypeCode();
   if (clValeur.__nCastTo(28, nullptr, 0) >= 100) {

@@ -16,6 +16,8 @@ void CObjetAddRefRelease::vRelease() {
   if (nRetireCompteMT(m_nRef) == 0) delete this;
 }
 
+i32 CObjetAddRefRelease::_nRetireReference() noexcept { return nRetireCompteMT(m_nRef); }
+
 i32 CObjetAddRefRelease::nGetCompteur() const noexcept {
   return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_relaxed);
 }

@@ -24,6 +24,9 @@ class CObjetAddRefRelease : public CGeneriqueObjet {
   CObjetAddRefRelease() = default;
   CObjetAddRefRelease(const CObjetAddRefRelease&) : CGeneriqueObjet() {}
   ~CObjetAddRefRelease() override;
+  // One reference less without deleting: the new count (for the classes
+  // whose last release does more than delete).
+  i32 _nRetireReference() noexcept;
 
  private:
   i32 m_nRef = 1;

@@ -8,6 +8,7 @@
 #include "vm/context/CContexteElement.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CGlobalInfo.h"
+#include "vm/types/CompteMT.h"
 
 namespace vj {
 
@@ -54,6 +55,23 @@ void CMainVM::ArreteListeTimer(CListeTimer* pclListe, CVM*) {
 unsigned long CMainVM::dwCallbackPilotage(CVM*, IObjetAPCode*, int, unsigned long nValeur) { return nValeur; }
 
 void CMainVM::vSetContexteQBObjetIHM(IQBContextExtended*) {}
+
+CContexteQB* CMainVM::pclCopieContexteQB(CContexteQB* pclContexte, CopieContexteQB::EMode eMode, CVM* pclVM,
+                                         CXError* pclErreur) {
+  if (pclContexte == nullptr) {
+    RemplitErreurInterne(pclErreur, 155, 3);
+    return nullptr;
+  }
+  return pclContexte->vpclCopie(eMode, pclVM, pclErreur);
+}
+
+CSectionSiMT::CSectionSiMT(std::recursive_mutex& clSection) : m_pclSection(bMTEnCours() ? &clSection : nullptr) {
+  if (m_pclSection != nullptr) m_pclSection->lock();
+}
+
+CSectionSiMT::~CSectionSiMT() {
+  if (m_pclSection != nullptr) m_pclSection->unlock();
+}
 
 void CMainVM::RemplitErreurCPLRecente(CXError* pclErreur, eRAISONCPL eRaison, int nValeur, int nNumero, int nINS,
                                       int nCSI) {

@@ -1,16 +1,21 @@
-// CMainVM: the main machine of the process, as far as the machines use it
-// so far. It owns the context elements that no machine has claimed yet,
-// keeps the three values it hands to the next machine made for a component,
-// answers the generic actions that a machine does not answer itself, stops
-// the timers of a machine, calls the piloting callback of the host, and
-// fills the error of code newer than the machine. The main machine itself
+// CMainVM: the main machine of the process, as far as the machines and the
+// value model use it so far. It owns the context elements that no machine
+// has claimed yet, keeps the three values it hands to the next machine made
+// for a component, answers the generic actions that a machine does not
+// answer itself, stops the timers of a machine, calls the piloting callback
+// of the host, fills the error of code newer than the machine, and copies a
+// database context for a class instance. The main machine itself
 // (execution contexts, start-up, the user-interface component, the error
 // display) comes with the machine's start-up; until then every operation
 // answers as a main machine with nothing to do.
 //
 // One main machine per process (gpclMainVM). Its list of unclaimed context
-// elements is guarded by its own mutex; ms_stSectionCritiqueListeVM guards
-// the element instances' lists of machines when several threads run.
+// elements is guarded by its own mutex. Two process-wide recursive
+// sections, each held only while several threads run (CSectionSiMT):
+// ms_stSectionCritiqueListeVM guards the element instances' lists of
+// machines and the machines' lists of children; ms_stSectionCritiqueGenerale
+// guards the global list of class instances and the classes' instance
+// counts.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +24,7 @@
 
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/context/CContexteQB.h"
 
 namespace vj {
 
@@ -41,8 +47,12 @@ class CMainVM {
     CPL_NOUVEL_ACCESSEUR = 5,
   };
 
-  // The mutex of the element instances' lists of machines.
+  // The section of the lists of machines (element instances' lists and
+  // machines' children).
   static inline std::recursive_mutex ms_stSectionCritiqueListeVM;
+  // The general section: the global list of class instances and the
+  // classes' instance counts.
+  static inline std::recursive_mutex ms_stSectionCritiqueGenerale;
   // The host's piloting callback; installed when either word is set.
   static inline std::uintptr_t ms_clCallbackPilotage[2] = {0, 0};
 
@@ -76,6 +86,10 @@ class CMainVM {
   virtual unsigned long dwCallbackPilotage(CVM* pclVM, IObjetAPCode* piObjet, int nCode, unsigned long nValeur);
   // Gives the user-interface object an engine context (null: none).
   virtual void vSetContexteQBObjetIHM(IQBContextExtended* piContexte);
+  // A copy of a database context in a mode (the context's own copy), one
+  // reference for the caller; null on failure with the error filled.
+  static CContexteQB* pclCopieContexteQB(CContexteQB* pclContexte, CopieContexteQB::EMode eMode, CVM* pclVM,
+                                         CXError* pclErreur);
 
   // Fills the error of code or data newer than the machine: user error 1050
   // (1007 with the two library names when gpclMainVM->m_bNommeBibliotheques), the
@@ -93,5 +107,19 @@ class CMainVM {
 };
 
 extern CMainVM* gpclMainVM;
+
+// Holds a process-wide section while several language threads run, and
+// nothing otherwise (one thread needs no lock). Whether it locks is decided
+// once, when it is made.
+class CSectionSiMT {
+ public:
+  explicit CSectionSiMT(std::recursive_mutex& clSection);
+  ~CSectionSiMT();
+  CSectionSiMT(const CSectionSiMT&) = delete;
+  CSectionSiMT& operator=(const CSectionSiMT&) = delete;
+
+ private:
+  std::recursive_mutex* m_pclSection;
+};
 
 }  // namespace vj

@@ -36,4 +36,6 @@ bool CThread::bThreadPrincipal() const {
 
 CExecContexteQB* CThread::vpclGetContexteQB(CVM*, CXError*) { return nullptr; }
 
+void CThread::vArreteEtAttend() { m_bArret.store(true, std::memory_order_relaxed); }
+
 }  // namespace vj

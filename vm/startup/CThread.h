@@ -1,10 +1,13 @@
-// CThread: the thread object of a machine, as far as the interpreter uses
-// it so far: the native identity of the thread, its native stack guard and
-// the allowances given when the object is made, its exception state, its
-// current machine, its error, the block allocator in which its machines
-// save their contexts, its stop flag, and the database context it makes
-// for a machine. Starting and ending threads, the components of the thread
-// and its recycling pools come with the machine's start-up and threads.
+// CThread: the thread object of a machine, as far as the interpreter and
+// the value model use it so far: the native identity of the thread, its
+// native stack guard and the allowances given when the object is made, its
+// exception state, its current machine, its error, the block allocator in
+// which its machines save their contexts, its stop flag and the stop that
+// waits for it, and the database context it makes for a machine; and the
+// set of threads that a machine or a class instance started
+// (CEnsembleThread). Starting and ending threads, the components of the
+// thread and its recycling pools come with the machine's start-up and
+// threads.
 //
 // Two allowances, both given when the object is made (neither in a parallel
 // task):
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "util/containers/CTTableau.h"
 #include "util/errors/CXError.h"
 #include "vm/utilities/CBlocMemoire.h"
 
@@ -57,6 +61,9 @@ class CThread {
   // The database context of a machine of the thread, made on demand; null
   // with the error filled when it cannot be made. Here: null.
   virtual CExecContexteQB* vpclGetContexteQB(CVM* pclVM, CXError* pclErreur);
+  // Asks the thread to stop and waits for it to end. Here: the stop flag is
+  // set (the wait comes with the threads themselves).
+  virtual void vArreteEtAttend();
 
   std::thread::id m_idThread;                 // the native thread
   std::uintptr_t m_nGardePile = 0;            // native stack guard; 0: none
@@ -68,6 +75,12 @@ class CThread {
   CXError m_clErreur;                         // the error the thread ended on
   CBlocMemoire m_clBlocMemoire;               // saved contexts of its machines
   std::atomic<bool> m_bArret{false};          // asked to stop (any thread may set it)
+};
+
+// The threads that a machine or a class instance started (not owned).
+class CEnsembleThread : public CTTableau<CThread*> {
+ public:
+  CEnsembleThread() : CTTableau<CThread*>(4, 8) {}
 };
 
 }  // namespace vj

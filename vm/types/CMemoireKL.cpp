@@ -44,13 +44,9 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-constexpr u16 kTABLEAU_DYN = 0x1022;     // 4130
-constexpr u16 kSTRUCTURE_DYN = 0x1024;   // 4132
-constexpr u16 kINSTANCE_DYN = 0x1025;    // 4133
 constexpr u16 kDINO_DYN = 0x106F;        // 4207
 constexpr u16 kNET_DYN = 0x1048;         // 4168
 constexpr u16 kWINRT_DYN = 0x1089;       // 4233
-constexpr u16 kINSTANCE_PTR = 0x4025;    // 16421
 constexpr int kATTRIBUT_SECTION = 36;    // the declaration has its own critical section
 constexpr int kTAILLE_DATE = 8;
 constexpr int kTAILLE_HEURE = 9;
@@ -75,12 +71,6 @@ constexpr u8 nOperationType(int n) {
   }
 }
 
-void* pLitPointeur(const void* p) {
-  void* q;
-  std::memcpy(&q, p, sizeof q);
-  return q;
-}
-void EcritPointeur(void* p, const void* q) { std::memcpy(p, &q, sizeof q); }
 
 CAny& clAny(unsigned char* pby) { return *std::launder(reinterpret_cast<CAny*>(pby)); }
 const CAny& clAny(const void* p) { return *std::launder(reinterpret_cast<const CAny*>(p)); }
@@ -221,13 +211,13 @@ bool CMemoireKL::bInitMemoire(unsigned char* pby, const CTypeCommun& clType, CVM
   switch (w) {
     case 53: case 54: case 55: {
       void* p = gpclServicesValeur->vpCreeDescriptionQB(w, pclVM, pclErreur);
-      EcritPointeur(pby, p);
+      CMemoireKL::s_EcritPointeur(pby, p);
       return p != nullptr;
     }
     case 65: {
       CVJUnknown* pcl = gpclServicesValeur->vpclCreePolice();
       if (pcl != nullptr) pcl->dwAddRef();
-      EcritPointeur(pby, pcl);
+      CMemoireKL::s_EcritPointeur(pby, pcl);
       return pcl != nullptr;
     }
     case 24: case 128:
@@ -243,7 +233,7 @@ bool CMemoireKL::bInitMemoire(unsigned char* pby, const CTypeCommun& clType, CVM
       ::new (static_cast<void*>(pby)) CAny();
       return true;
     case 135:
-      EcritPointeur(pby, nullptr);
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
       if (const void* pEnumeration = clType.pGetExtra()) {
         gpclServicesValeur->vAffecteValeurDefautEnumeration(pEnumeration, pby);
       }
@@ -263,19 +253,19 @@ bool CMemoireKL::bInitElement(unsigned char* pby, const CTypeCommun& clType, con
   const u16 w = clType.wGetTypeMasque();
   switch (w) {
     case 20: case 134: {
-      void* pBloc = pLitPointeur(pby);
+      void* pBloc = CMemoireKL::s_pLitPointeur(pby);
       strblock::Libere(pBloc);
-      EcritPointeur(pby, nullptr);
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
       if (pszNom == nullptr || pszNom[0] == 0) return true;
       if (w == 20) {
         CXYString<wchar_t> cl(pszNom);
         strblock::Partage(cl.pszGetBuffer());
-        EcritPointeur(pby, cl.pszGetBuffer());
+        CMemoireKL::s_EcritPointeur(pby, cl.pszGetBuffer());
       } else {
         CXYString<char> cl;
         cl.__nConversion(pszNom, -1, 0, 1252, 0, nullptr);
         strblock::Partage(cl.pszGetBuffer());
-        EcritPointeur(pby, cl.pszGetBuffer());
+        CMemoireKL::s_EcritPointeur(pby, cl.pszGetBuffer());
       }
       return true;
     }
@@ -289,11 +279,11 @@ bool CMemoireKL::bInitElement(unsigned char* pby, const CTypeCommun& clType, con
     case 37:
       return s.vbInitInstance(pby, clType, (nOptions & kELT_CREE) != 0, pszNom, pclAttributs, piSource, pclVM,
                               pclErreur);
-    case kINSTANCE_DYN: case kINSTANCE_PTR:
+    case CTypeCommun::kTYPE_INSTANCE_DYN: case CTypeCommun::kTYPE_INSTANCE_PTR:
       return s.vbInitReferenceInstance(pby, clType, pclAttributs, pclVM, pclErreur);
     case 61: {
       void* p = s.vpCreeProcedure(s.vbAttributPresent(pclAttributs, kATTRIBUT_SECTION));
-      EcritPointeur(pby, p);
+      CMemoireKL::s_EcritPointeur(pby, p);
       return p != nullptr;
     }
     case 62: {
@@ -305,20 +295,20 @@ bool CMemoireKL::bInitElement(unsigned char* pby, const CTypeCommun& clType, con
       } else if ((nOptions & kELT_TABLEAU_AUTO) != 0) {
         pclDescription = clType.pclGetTypeStructure();
       } else {
-        EcritPointeur(pby, nullptr);
+        CMemoireKL::s_EcritPointeur(pby, nullptr);
         return true;
       }
       void* p = pclDescription != nullptr ? s.vpCreeAssociatif(pclDescription, pclErreur) : nullptr;
-      EcritPointeur(pby, p);
+      CMemoireKL::s_EcritPointeur(pby, p);
       return p != nullptr;
     }
     case 65:
-      if (pLitPointeur(pby) == nullptr) return bInitMemoire(pby, clType, pclVM, pclErreur);
+      if (CMemoireKL::s_pLitPointeur(pby) == nullptr) return bInitMemoire(pby, clType, pclVM, pclErreur);
       return true;
     case 70: {
       if (pclVM == nullptr) return false;
       void* p = s.vpCreeDescriptionConnexion(pszNom, pclVM, pclErreur);
-      EcritPointeur(pby, p);
+      CMemoireKL::s_EcritPointeur(pby, p);
       return p != nullptr;
     }
     case 111: {
@@ -344,18 +334,18 @@ bool CMemoireKL::bInitElement(unsigned char* pby, const CTypeCommun& clType, con
         if (pclErreur != nullptr && pclErreur != pclVM->pclGetErreur()) pclErreur->Copy(pclVM->pclGetErreur());
         return false;
       }
-      EcritPointeur(pby, p);
+      CMemoireKL::s_EcritPointeur(pby, p);
       return true;
     }
     case 113: {
       void* p = s.vpCreeConteneur(clType, pclVM, pclErreur);
-      EcritPointeur(pby, p);
+      CMemoireKL::s_EcritPointeur(pby, p);
       return p != nullptr;
     }
-    case kTABLEAU_DYN: {
+    case CTypeCommun::kTYPE_TABLEAU_DYN: {
       if ((nOptions & kELT_TABLEAU_AUTO) == 0) return true;
       void* p = s.vpCreeTableauAutomatique(clType, pclAttributs, pclVM, pclErreur);
-      EcritPointeur(pby, p);
+      CMemoireKL::s_EcritPointeur(pby, p);
       return p != nullptr;
     }
     default:
@@ -386,20 +376,21 @@ bool CMemoireKL::bInitMemoireTableau(unsigned char* pby, const CTypeCommun& clTy
 
 void CMemoireKL::AvantCopieMemoire(unsigned char* pby, const CTypeCommun& clType, CVM* pclVM) {
   const u16 w = clType.wGetTypeMasque();
-  void* p = pLitPointeur(pby);
+  void* p = CMemoireKL::s_pLitPointeur(pby);
   if (bBlocPartage(w, clType.dwGetExtra())) {
     strblock::Libere(p);
-    EcritPointeur(pby, nullptr);
+    CMemoireKL::s_EcritPointeur(pby, nullptr);
     return;
   }
   switch (w) {
     case 30: case 65:
       if (p != nullptr) static_cast<CVJUnknown*>(p)->dwRelease();
-      EcritPointeur(pby, nullptr);
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
       break;
-    case kTABLEAU_DYN: case kSTRUCTURE_DYN: case 53: case 54: case 55: case 61: case 70: case 136: case 138:
+    case CTypeCommun::kTYPE_TABLEAU_DYN: case CTypeCommun::kTYPE_STRUCTURE_DYN:
+    case 53: case 54: case 55: case 61: case 70: case 136: case 138:
       if (p != nullptr) gpclServicesValeur->vLibereReference(w, p, pclVM);
-      EcritPointeur(pby, nullptr);
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
       break;
     default:
       break;
@@ -408,7 +399,7 @@ void CMemoireKL::AvantCopieMemoire(unsigned char* pby, const CTypeCommun& clType
 
 void CMemoireKL::ApresCopieMemoire(unsigned char* pby, const CTypeCommun& clType) {
   const u16 w = clType.wGetTypeMasque();
-  void* p = pLitPointeur(pby);
+  void* p = CMemoireKL::s_pLitPointeur(pby);
   if (bBlocPartage(w, clType.dwGetExtra())) {
     strblock::Partage(p);
     return;
@@ -418,7 +409,8 @@ void CMemoireKL::ApresCopieMemoire(unsigned char* pby, const CTypeCommun& clType
     case 30: case 65:
       static_cast<CVJUnknown*>(p)->dwAddRef();
       break;
-    case kTABLEAU_DYN: case kSTRUCTURE_DYN: case 53: case 54: case 55: case 61: case 70: case 136: case 138:
+    case CTypeCommun::kTYPE_TABLEAU_DYN: case CTypeCommun::kTYPE_STRUCTURE_DYN:
+    case 53: case 54: case 55: case 61: case 70: case 136: case 138:
       gpclServicesValeur->vAjouteReference(w, p);
       break;
     default:
@@ -463,9 +455,9 @@ bool CMemoireKL::bCopieMemoire(unsigned char* pbyDestination, unsigned char* pby
   CServicesValeur& s = *gpclServicesValeur;
   const u16 w = clType.wGetTypeMasque();
   switch (w) {
-    case kINSTANCE_PTR:
+    case CTypeCommun::kTYPE_INSTANCE_PTR:
       return s.vbReferenceInstance(pbyDestination, pbySource, clType, piSource, false, pclVM, pclErreur);
-    case kINSTANCE_DYN:
+    case CTypeCommun::kTYPE_INSTANCE_DYN:
       return s.vbReferenceInstance(pbyDestination, pbySource, clType, piSource, true, pclVM, pclErreur);
     case 37:
       return pbyDestination == pbySource || s.vbCopieInstance(pbyDestination, pbySource, pclVM, pclErreur);
@@ -476,29 +468,30 @@ bool CMemoireKL::bCopieMemoire(unsigned char* pbyDestination, unsigned char* pby
       return pbyDestination == pbySource ||
              s.vbCopieTableauFixe(pbyDestination, pbySource, clType, pszNom, pclVM, pclErreur);
     case 111:
-      return s.vbCopieObjetDINO(pLitPointeur(pbyDestination), pLitPointeur(pbySource), pclVM, pclErreur);
+      return s.vbCopieObjetDINO(CMemoireKL::s_pLitPointeur(pbyDestination), CMemoireKL::s_pLitPointeur(pbySource),
+                                pclVM, pclErreur);
     case kDINO_DYN: {
-      void* pSource = pLitPointeur(pbySource);
-      void* pAncien = pLitPointeur(pbyDestination);
+      void* pSource = CMemoireKL::s_pLitPointeur(pbySource);
+      void* pAncien = CMemoireKL::s_pLitPointeur(pbyDestination);
       if (pSource == pAncien) return true;
       if (pSource != nullptr) s.vAjouteReference(111, pSource);
-      EcritPointeur(pbyDestination, pSource);
+      CMemoireKL::s_EcritPointeur(pbyDestination, pSource);
       if (pAncien != nullptr) s.vLibereReference(111, pAncien, pclVM);
       return true;
     }
-    case kTABLEAU_DYN: {
-      void* pDestination = pLitPointeur(pbyDestination);
-      void* pSource = pLitPointeur(pbySource);
+    case CTypeCommun::kTYPE_TABLEAU_DYN: {
+      void* pDestination = CMemoireKL::s_pLitPointeur(pbyDestination);
+      void* pSource = CMemoireKL::s_pLitPointeur(pbySource);
       if (!s.vbCopieSurAffectation(clType)) {
         if (pDestination == pSource) return true;
         if (pSource != nullptr) s.vAjouteReference(w, pSource);
-        EcritPointeur(pbyDestination, pSource);
+        CMemoireKL::s_EcritPointeur(pbyDestination, pSource);
         if (pDestination != nullptr) s.vLibereReference(w, pDestination, pclVM);
         return true;
       }
       if (pDestination == nullptr) return true;
       if (pSource == nullptr) {
-        EcritPointeur(pbyDestination, nullptr);
+        CMemoireKL::s_EcritPointeur(pbyDestination, nullptr);
         s.vLibereReference(w, pDestination, pclVM);
         return true;
       }
@@ -507,21 +500,21 @@ bool CMemoireKL::bCopieMemoire(unsigned char* pbyDestination, unsigned char* pby
       return acces.bOk() && s.vbCopieTableau(pDestination, pSource, pszNom, pclVM, pclErreur);
     }
     case 62: {
-      void* pDestination = pLitPointeur(pbyDestination);
-      void* pSource = pLitPointeur(pbySource);
+      void* pDestination = CMemoireKL::s_pLitPointeur(pbyDestination);
+      void* pSource = CMemoireKL::s_pLitPointeur(pbySource);
       if (pDestination == pSource) return true;
       const CAccesDeux acces(w, pDestination, pSource, pclVM, pclErreur);
       return acces.bOk() && s.vbCopieAssociatif(pDestination, pSource, pszNom, pclVM, pclErreur);
     }
     case 113: {
-      void* pDestination = pLitPointeur(pbyDestination);
-      void* pSource = pLitPointeur(pbySource);
+      void* pDestination = CMemoireKL::s_pLitPointeur(pbyDestination);
+      void* pSource = CMemoireKL::s_pLitPointeur(pbySource);
       return pDestination == pSource || (pDestination != nullptr && s.vbCopieConteneur(pDestination, pSource, pclVM,
                                                                                       pclErreur));
     }
     case 65: {
-      auto* pclDestination = static_cast<CVJUnknown*>(pLitPointeur(pbyDestination));
-      auto* pclSource = static_cast<const CVJUnknown*>(pLitPointeur(pbySource));
+      auto* pclDestination = static_cast<CVJUnknown*>(CMemoireKL::s_pLitPointeur(pbyDestination));
+      auto* pclSource = static_cast<const CVJUnknown*>(CMemoireKL::s_pLitPointeur(pbySource));
       if (pclDestination != nullptr && pclSource != nullptr && pclDestination != pclSource) {
         s.vCopiePolice(pclDestination, pclSource);
       }
@@ -558,7 +551,8 @@ bool CMemoireKL::bCopieMemoireVierge(unsigned char* pbyDestination, unsigned cha
       return false;
     case kNET_DYN: case kWINRT_DYN:
       return true;
-    case 31: case 36: case 37: case 65: case 111: case kTABLEAU_DYN: case kINSTANCE_DYN: case kINSTANCE_PTR:
+    case 31: case 36: case 37: case 65: case 111:
+    case CTypeCommun::kTYPE_TABLEAU_DYN: case CTypeCommun::kTYPE_INSTANCE_DYN: case CTypeCommun::kTYPE_INSTANCE_PTR:
       for (int i = 0; i < nNombre; ++i) {
         const std::size_t nDecalage = static_cast<std::size_t>(i) * static_cast<std::size_t>(nTaille);
         unsigned char* pd = pbyDestination + nDecalage;
@@ -566,10 +560,10 @@ bool CMemoireKL::bCopieMemoireVierge(unsigned char* pbyDestination, unsigned cha
         if (w == 111) {
           // Only a valid source object is copied; otherwise the element stays null.
           if (!bInitMemoire(pd, clType, pclVM, pclErreur)) return false;
-          void* pSource = pLitPointeur(ps);
+          void* pSource = CMemoireKL::s_pLitPointeur(ps);
           if (!s.vbObjetDINOValide(pSource)) continue;
           if (!bInitElement(pd, clType, pszNom, pclAttributs, nullptr, nullptr, kELT_CREE, pclVM, pclErreur) ||
-              !s.vbCopieObjetDINO(pLitPointeur(pd), pSource, pclVM, pclErreur)) {
+              !s.vbCopieObjetDINO(CMemoireKL::s_pLitPointeur(pd), pSource, pclVM, pclErreur)) {
             return false;
           }
           continue;
@@ -591,19 +585,20 @@ bool CMemoireKL::bCopieMemoireVierge(unsigned char* pbyDestination, unsigned cha
             bOk = s.vbCopieInstance(pd, ps, pclVM, pclErreur);
             break;
           case 65:
-            if (pLitPointeur(pd) != nullptr && pLitPointeur(ps) != nullptr) {
-              s.vCopiePolice(static_cast<CVJUnknown*>(pLitPointeur(pd)),
-                             static_cast<const CVJUnknown*>(pLitPointeur(ps)));
+            if (CMemoireKL::s_pLitPointeur(pd) != nullptr && CMemoireKL::s_pLitPointeur(ps) != nullptr) {
+              s.vCopiePolice(static_cast<CVJUnknown*>(CMemoireKL::s_pLitPointeur(pd)),
+                             static_cast<const CVJUnknown*>(CMemoireKL::s_pLitPointeur(ps)));
             }
             break;
-          case kTABLEAU_DYN: {
-            void* pSource = pLitPointeur(ps);
+          case CTypeCommun::kTYPE_TABLEAU_DYN: {
+            void* pSource = CMemoireKL::s_pLitPointeur(ps);
             if (pSource != nullptr) s.vAjouteReference(w, pSource);
-            EcritPointeur(pd, pSource);
+            CMemoireKL::s_EcritPointeur(pd, pSource);
             break;
           }
           default:  // 4133, 16421
-            bOk = s.vbReferenceInstance(pd, ps, clType, nullptr, w == kINSTANCE_DYN, pclVM, pclErreur);
+            bOk = s.vbReferenceInstance(pd, ps, clType, nullptr, w == CTypeCommun::kTYPE_INSTANCE_DYN, pclVM,
+                                        pclErreur);
             break;
         }
         if (!bOk) return false;
@@ -629,29 +624,29 @@ void CMemoireKL::TermMemoire(unsigned char* pby, const CTypeCommun& clType, ISou
   if (pby == nullptr) return;
   CServicesValeur& s = *gpclServicesValeur;
   const u16 w = clType.wGetTypeMasque();
-  void* p = pLitPointeur(pby);
+  void* p = CMemoireKL::s_pLitPointeur(pby);
   switch (w) {
-    case 37: case kINSTANCE_DYN: case kINSTANCE_PTR:
-      EcritPointeur(pby, nullptr);
-      EcritPointeur(pby + sizeof(void*), nullptr);
+    case 37: case CTypeCommun::kTYPE_INSTANCE_DYN: case CTypeCommun::kTYPE_INSTANCE_PTR:
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
+      CMemoireKL::s_EcritPointeur(pby + sizeof(void*), nullptr);
       if (p != nullptr) s.vLibereReferenceInstance(p, piSource, pclVM);
       return;
     case 111: case kDINO_DYN:
-      EcritPointeur(pby, nullptr);
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
       if (p != nullptr) s.vLibereReference(111, p, pclVM);
       return;
-    case kTABLEAU_DYN: case kSTRUCTURE_DYN: case 61: case 62: case 113: case 53: case 54: case 55: case 70:
-    case 136: case 138:
-      EcritPointeur(pby, nullptr);
+    case CTypeCommun::kTYPE_TABLEAU_DYN: case CTypeCommun::kTYPE_STRUCTURE_DYN:
+    case 61: case 62: case 113: case 53: case 54: case 55: case 70: case 136: case 138:
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
       if (p != nullptr) s.vLibereReference(w, p, pclVM);
       return;
     case 30: case 65:
-      EcritPointeur(pby, nullptr);
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
       if (p != nullptr) static_cast<CVJUnknown*>(p)->dwRelease();
       return;
     case 16: case 19: case 28:
       if (clType.dwGetExtra() == 0) {
-        EcritPointeur(pby, nullptr);
+        CMemoireKL::s_EcritPointeur(pby, nullptr);
         strblock::Libere(p);
       }
       return;
@@ -665,7 +660,7 @@ void CMemoireKL::TermMemoire(unsigned char* pby, const CTypeCommun& clType, ISou
         }
         if (clNom.nGetLongueur() >= 1) s.vbFermeSourceDeDonnees(clNom.pszGet(), pclVM);
       }
-      EcritPointeur(pby, nullptr);
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
       strblock::Libere(p);
       return;
     case 31: {
@@ -710,14 +705,14 @@ bool CMemoireKL::bRAZMemoire(unsigned char* pby, const CTypeCommun& clType, cons
                              CXError* pclErreur) {
   CServicesValeur& s = *gpclServicesValeur;
   const u16 w = clType.wGetTypeMasque();
-  void* p = pLitPointeur(pby);
+  void* p = CMemoireKL::s_pLitPointeur(pby);
   if (w == 62) {
     if (p == nullptr || s.veValideAcces(w, p, 0x02, pclVM, nullptr) != 0) return false;
     s.vSupprimeToutAssociatif(p, pclVM);
     s.vFinAcces(w, p);
     return true;
   }
-  if (w == kTABLEAU_DYN) {
+  if (w == CTypeCommun::kTYPE_TABLEAU_DYN) {
     if (p == nullptr || s.veValideAcces(w, p, 0x02, pclVM, nullptr) != 0) return true;
     const bool b = s.vbRAZTableau(p, pclVM, pclErreur);
     s.vFinAcces(w, p);
@@ -746,7 +741,7 @@ bool CMemoireKL::bOperateurIsNull(const void* p, const CTypeCommun& clType, sign
   }
   const u16 w = clType.wGetType();
   if (w == CTypeCommun::kTYPE_OBJET) {
-    auto* pcl = static_cast<CGeneriqueObjet*>(pLitPointeur(pby));
+    auto* pcl = static_cast<CGeneriqueObjet*>(CMemoireKL::s_pLitPointeur(pby));
     if (pcl == nullptr) {
       bNull = 1;
       return true;
@@ -798,7 +793,7 @@ bool CMemoireKL::bOperateurIsNull(const void* p, const CTypeCommun& clType, sign
         cl.FromMemory(pby, nPrecision, nScale);
         bNull = CDecimal::__bIsZero(cl.pGetUtileData());
       } else {
-        auto* pi = static_cast<IDecimal*>(pLitPointeur(pby));
+        auto* pi = static_cast<IDecimal*>(CMemoireKL::s_pLitPointeur(pby));
         bNull = pi == nullptr || CDecimal::__bIsZero(pi->pGetUtileData());
       }
       return true;
@@ -813,27 +808,27 @@ bool CMemoireKL::bOperateurIsNull(const void* p, const CTypeCommun& clType, sign
     case 129:
       bNull = bHeureNulle(reinterpret_cast<const char*>(pby));
       return true;
-    case 37: case kINSTANCE_DYN: case kINSTANCE_PTR: {
-      void* pInstance = pLitPointeur(pby);
+    case 37: case CTypeCommun::kTYPE_INSTANCE_DYN: case CTypeCommun::kTYPE_INSTANCE_PTR: {
+      void* pInstance = CMemoireKL::s_pLitPointeur(pby);
       bNull = pInstance == nullptr || (s.veGetEtatInstance(pInstance) & 0x06) != 0;
       return true;
     }
     case 111: case kDINO_DYN:
-      bNull = !s.vbObjetDINOValide(pLitPointeur(pby));
+      bNull = !s.vbObjetDINOValide(CMemoireKL::s_pLitPointeur(pby));
       return true;
-    case kSTRUCTURE_DYN: case 61: case 138:
-      bNull = !s.vbValide(w, pLitPointeur(pby));
+    case CTypeCommun::kTYPE_STRUCTURE_DYN: case 61: case 138:
+      bNull = !s.vbValide(w, CMemoireKL::s_pLitPointeur(pby));
       return true;
-    case kTABLEAU_DYN: {
-      void* pTableau = pLitPointeur(pby);
+    case CTypeCommun::kTYPE_TABLEAU_DYN: {
+      void* pTableau = CMemoireKL::s_pLitPointeur(pby);
       bNull = pTableau == nullptr || s.vnGetNbElementTableau(pTableau) == 0;
       return true;
     }
     case 135:
-      bNull = pLitPointeur(pby) == nullptr;
+      bNull = CMemoireKL::s_pLitPointeur(pby) == nullptr;
       return true;
     case 136: {
-      void* pCombinaison = pLitPointeur(pby);
+      void* pCombinaison = CMemoireKL::s_pLitPointeur(pby);
       bNull = pCombinaison == nullptr || !s.vbCombinaisonAvecOption(pCombinaison);
       return true;
     }

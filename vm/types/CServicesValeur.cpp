@@ -1,7 +1,12 @@
 // The answers of the services when no home is installed.
 #include "vm/types/CServicesValeur.h"
 
+#include "util/errors/CXError.h"
+#include "vm/module/ErrorDef0.h"
+
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 CServicesValeur gclServicesAbsents;
@@ -87,9 +92,39 @@ bool CServicesValeur::vbCombinaisonAvecOption(void*) { return false; }
 void CServicesValeur::vAffecteValeurDefautEnumeration(const void*, unsigned char*) {}
 bool CServicesValeur::vbLibereTableauPorteur(CAny&, CVM*) { return false; }
 
+bool CServicesValeur::vbGetObjetBase(const unsigned char*, const CTypeCommun&, IObjetBase*& piObjet) {
+  piObjet = nullptr;
+  return false;
+}
+bool CServicesValeur::vbObjetDINOVersAny(void*, CAny&) { return false; }
+IObjetBase* CServicesValeur::vpiGetTraitementUnique(void*, CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_UNIQUE);
+  return nullptr;
+}
+bool CServicesValeur::vbNomDescriptionConnexion(void*, CXYString<wchar_t>&) { return false; }
+bool CServicesValeur::vbEmpileChamp(void*, CSLevel*, CVM*, CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_EMPILE);
+  return false;
+}
+IObjetAPCode* CServicesValeur::vpiGetObjetAPCodeChamp(void*) { return nullptr; }
+void* CServicesValeur::vpCreeAccesChamp(IObjetAPCode*) { return nullptr; }
+void* CServicesValeur::vpGetObjetTableau(void*) { return nullptr; }
+void* CServicesValeur::vpGetObjetDINO(void*) { return nullptr; }
+int CServicesValeur::veEmpileVariant(void*, CSLevel*, CVM*, CXError*) { return 0; }
+void* CServicesValeur::vpCreeProcedureObjet(IObjetBase*) { return nullptr; }
+void* CServicesValeur::vpiGetIObjetCollection(void*) { return nullptr; }
+IObjetBase* CServicesValeur::vpiGetObjetBaseMemoire(unsigned char*, const CTypeCommun&) { return nullptr; }
+CGeneriqueObjet* CServicesValeur::vpclCreeObjetMemoire(unsigned char*, const CTypeCommun&) { return nullptr; }
+CBaseTypeStructure* CServicesValeur::vpclDupliqueTableau(void*, CVM*) { return nullptr; }
+bool CServicesValeur::vbEntreSectionConteneur(u16, void*) { return false; }
+bool CServicesValeur::vbSortSectionConteneur(u16, void*) { return false; }
+bool CServicesValeur::vbCreeInstanceDINO(CManipuleInstance&, void*, CVM*, CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
+  return false;
+}
+
 int CServicesValeur::vnTexteEnumeration(const void*, CXYString<wchar_t>*) { return 105; }
 int CServicesValeur::vnTexteCombinaison(const void*, CXYString<wchar_t>*) { return 0; }
-const wchar_t* CServicesValeur::vpszTexteObjet(u16, void*) { return nullptr; }
 bool CServicesValeur::vbEgaliteEnumeration(const void*, const void*, bool&) { return false; }
 bool CServicesValeur::vbCompareEnumeration(const void*, const void*, int&) { return false; }
 bool CServicesValeur::vbEgaliteCombinaison(const void* p1, const void* p2) { return p1 == p2; }

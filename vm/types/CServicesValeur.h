@@ -24,6 +24,12 @@ namespace vj {
 
 class CAny;
 class CBaseTypeStructure;
+class CGeneriqueObjet;
+class CManipuleInstance;
+class IObjetAPCode;
+class IObjetBase;
+template <typename T>
+class CXYString;
 class CListeAttributCommun;
 class CSLevel;
 class CTypeCommun;
@@ -155,6 +161,58 @@ class CServicesValeur {
   // answers true.
   virtual bool vbLibereTableauPorteur(CAny& clValeur, CVM* pclVM);
 
+  // ---- Objects handed to dynamic values and stack slots.
+  // The object-base face of a value, one reference for the caller (null
+  // allowed): 37, 4133, 16421 a new class-instance object over the
+  // instance and its manipulator (pbyValeur: the words); 4130, 4132, 113,
+  // 62 the object whose pointer is at pbyValeur; 36 the reference object of
+  // the static structure at pbyValeur (its class in clType). False: that
+  // home is not there (nothing made).
+  virtual bool vbGetObjetBase(const unsigned char* pbyValeur, const CTypeCommun& clType, IObjetBase*& piObjet);
+  // A native object (111) into a dynamic value (143 for the variant class,
+  // else 111 holding its component object). False: no home.
+  virtual bool vbObjetDINOVersAny(void* pObjet, CAny& clValeur);
+  // The one procedure of a procedure value (61), one reference; null with
+  // user error 1177 when it holds none or several (or there is no home).
+  virtual IObjetBase* vpiGetTraitementUnique(void* pProcedure, CXError* pclErreur);
+  // The name of a connection description (70); false when none.
+  virtual bool vbNomDescriptionConnexion(void* pDescription, CXYString<wchar_t>& clNom);
+  // A control (138) pushes its value into the slot; false (error filled)
+  // when the control is not valid or its push fails.
+  virtual bool vbEmpileChamp(void* pChamp, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The interface of a control's object (138), one reference; null.
+  virtual IObjetAPCode* vpiGetObjetAPCodeChamp(void* pChamp);
+  // A new control-access object over a control interface (57), one count;
+  // null when none can be made.
+  virtual void* vpCreeAccesChamp(IObjetAPCode* piObjet);
+  // The array object behind an array interface (112), one count; null.
+  virtual void* vpGetObjetTableau(void* piTableau);
+  // The native object wrapping a component object interface, made when
+  // needed, one count; null.
+  virtual void* vpGetObjetDINO(void* piComposante);
+  // A native object of the variant class pushes its value into the slot: 0
+  // not such an object (the slot is left alone), 1 pushed, 2 failed.
+  virtual int veEmpileVariant(void* pObjetDINO, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // A new procedure value over the procedure an object stands for (its
+  // method-call interface), one count; null.
+  virtual void* vpCreeProcedureObjet(IObjetBase* piObjet);
+  // The collection interface of a native-object accessor (109); null.
+  virtual void* vpiGetIObjetCollection(void* pAccesseur);
+  // The component object / the value object over typed memory, one
+  // reference; null when that home is not there.
+  virtual IObjetBase* vpiGetObjetBaseMemoire(unsigned char* pby, const CTypeCommun& clType);
+  virtual CGeneriqueObjet* vpclCreeObjetMemoire(unsigned char* pby, const CTypeCommun& clType);
+  // A new array description (kind 2, no count taken) duplicating the array
+  // object's own; null when it cannot be reached or made.
+  virtual CBaseTypeStructure* vpclDupliqueTableau(void* pTableau, CVM* pclVM);
+  // The own section of an array (4130) or associative array (62), present
+  // only while several threads run: entered on behalf of the current thread
+  // (waiting without limit) / left. False when there is none.
+  virtual bool vbEntreSectionConteneur(u16 wType, void* pObjet);
+  virtual bool vbSortSectionConteneur(u16 wType, void* pObjet);
+  // The holder designates a native object (111); false with the error.
+  virtual bool vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM* pclVM, CXError* pclErreur);
+
   // ---- Texts and comparisons of values, for the conversions and operators.
   // The name of an enumeration value (135) into a shared string: 0, 105 for
   // an absent value or one whose name cannot be read, or the string's code.
@@ -162,9 +220,6 @@ class CServicesValeur {
   // The names of a combination's active options joined by "+" (136); 0 or
   // the string's code. An absent combination gives the empty text.
   virtual int vnTexteCombinaison(const void* pCombinaison, CXYString<wchar_t>* pclTexte);
-  // The text an object of type 69 or 70 (connection description) gives;
-  // null for none.
-  virtual const wchar_t* vpszTexteObjet(u16 wType, void* pObjet);
   // Equality of two enumeration values (false: they cannot be compared) /
   // order (false: they cannot be ordered); of two combination values.
   virtual bool vbEgaliteEnumeration(const void* pValeur1, const void* pValeur2, bool& bDifferent);

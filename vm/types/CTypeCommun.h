@@ -51,6 +51,11 @@ class CTypeCommun {
   static constexpr u16 kFLAG_POINTEUR = 0x4000;
   static constexpr u16 kMASQUE_NULL = 0xFEFF;      // type word AND this: the type without the null flag
   static constexpr u16 kTYPE_OBJET = 0xFE00;       // stack slot only: object reference
+  // Whole words of the values held through a counted object or a pointer.
+  static constexpr u16 kTYPE_TABLEAU_DYN = 0x1022;    // dynamic array (4130)
+  static constexpr u16 kTYPE_STRUCTURE_DYN = 0x1024;  // dynamic structure (4132)
+  static constexpr u16 kTYPE_INSTANCE_DYN = 0x1025;   // dynamic class instance (4133)
+  static constexpr u16 kTYPE_INSTANCE_PTR = 0x4025;   // class instance by pointer (16421)
   static constexpr int kNB_TYPES = 153;            // base types 0 to 152
 
   constexpr CTypeCommun() noexcept = default;

@@ -1,23 +1,42 @@
-// CInstanceElement: the running element that a machine's code belongs to,
-// as far as the machine uses it so far: its log identifier, its kind, the
-// machine that created it, the list of the machines that run its code (one
-// per thread; each machine is its own node, CListeVMElement), and the list
-// of objects attached to it, which are told when one of its machines ends.
-// The named and interface forms, names for messages and the search of the
-// machine of a thread come with the variables' element instances.
+// CInstanceElement: a running element of the application (the project, a
+// secondary context, a collection of procedures, a window, a report or
+// another interface object, the code of an external or database-server
+// thread). The machine makes one when it creates the machine that runs the
+// element; the element gives the running element an identity for logs,
+// finds the machine that runs its code in a given thread, names it for
+// messages, and stands for its interface element in the associations of
+// class instances (through its creating machine).
 //
-// The lists are changed under CMainVM::ms_stSectionCritiqueListeVM when
-// several threads run. Destroying an instance detaches both lists: their
-// members stay linked to one another.
+// Family:
+//   CInstanceElement       kinds 3, 4, 6 (the autonomous form, elsewhere)
+//   CInstanceElementNom    named elements: log reason, message and flag, the
+//                          context-and-parent name (cached)
+//   CInstanceElementIHM    interface elements (kind 2): parent element,
+//                          project type, full name (cached)
+//
+// An element keeps two lists: the machines that run its code, one per
+// thread (each machine is its own node, CListeVMElement), and the objects
+// attached to it (bindings, associations), which are told when one of its
+// machines ends.
+//
+// Log identifiers come from one process-wide counter (the first is 1). The
+// lists are changed, and the list of machines is searched, under the
+// machine-list section (CMainVM::ms_stSectionCritiqueListeVM) while several
+// threads run; the creating machine's own thread is answered without it.
+// The cached names are filled on first use without a lock.
 #pragma once
 
 #include <atomic>
 
 #include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
 #include "vm/Source/CListeVM.h"
+#include "vm/utilities/CZList.h"
+#include "vm/variables/ISourceAssociation.h"
 
 namespace vj {
 
+class CThread;
 class CVM;
 
 // An object attached to an element (a binding, an association): told when
@@ -29,41 +48,109 @@ class CObjetAttacheElement : public CZList {
   virtual void vFinVM(CVM* pclVM) = 0;
 };
 
-class CInstanceElement {
+class CInstanceElement : public ISourceAssociation {
  public:
   enum EType : int {
-    TYPE_NOMME = 0,           // project, secondary context, collection of procedures
-    TYPE_IHM = 2,             // interface element
-    TYPE_THREAD_QB = 3,       // database-server thread
-    TYPE_THREAD_EXTERNE = 4,  // external thread
-    TYPE_CONTEXTE = 6,        // element of an execution context
+    TYPE_NOMME = 0,            // project, secondary context, collection of procedures
+    TYPE_IHM = 2,              // interface element
+    TYPE_THREAD_QB = 3,        // database-server thread
+    TYPE_THREAD_EXTERNE = 4,   // external thread
+    TYPE_CONTEXTE = 6,         // element of an execution context
   };
+  // Answers of eGetVMThread.
+  enum EVMThread : int { VMT_TROUVEE = 0, VMT_AUCUNE = 1, VMT_DETRUITE = 2, VMT_SANS_THREAD = 4 };
 
-  // The next log identifier (the first instance gets 1).
-  static inline std::atomic<u32> ms_nNextLogID{0};
-
-  CInstanceElement(CVM* pclVM, EType eType)
-      : m_nLogID(ms_nNextLogID.fetch_add(1, std::memory_order_relaxed) + 1), m_pclVM(pclVM), m_eType(eType) {}
+  CInstanceElement(CVM* pclVM, EType eType);
   CInstanceElement(const CInstanceElement&) = delete;
   CInstanceElement& operator=(const CInstanceElement&) = delete;
-  virtual ~CInstanceElement() {
-    m_listeVM.Detache();
-    m_listeObjetAttache.Detache();
-  }
+  // Detaches both lists: their members stay linked to one another.
+  virtual ~CInstanceElement();
 
-  u32 nGetLogID() const { return m_nLogID; }
-  EType eGetType() const { return m_eType; }
-  // The machine that created the element.
-  CVM* pclGetVM() const { return m_pclVM; }
-  CTZList<CListeVMElement>& clGetListeVM() { return m_listeVM; }
-  CTZList<CObjetAttacheElement>& clGetListeObjetAttache() { return m_listeObjetAttache; }
+  u32 nGetLogID() const noexcept { return m_nLogID; }
+  EType eGetType() const noexcept { return m_eType; }
+  CVM* pclGetVM() const noexcept { return m_pclVM; }
+  // The machines that run the element's code, one per thread.
+  CTZList<CListeVMElement>& clGetListeVM() noexcept { return m_clListeVM; }
+  CTZList<CObjetAttacheElement>& clGetListeObjetAttache() noexcept { return m_clListeObjetAttache; }
+
+  // The machine of the element that runs in a thread (the calling one when
+  // none is given); the machine out-value is set even when it is no longer
+  // alive (2).
+  EVMThread eGetVMThread(CVM*& pclVM, CThread* pclThread);
+
+  // ---- The element's identity (virtual slots in order).
+  CVM* vpclGetElementIHM() override { return m_pclVM; }
+  CInstanceClasse* vpclGetObjet() override { return nullptr; }
+  virtual const wchar_t* vpszGetNomCourtElement();
+  virtual const wchar_t* vpszGetNomCompletElement();
+  virtual const wchar_t* vpszGetNomContexteEtParent();
+  virtual void vGetNomCompletElement(CTString* pclNom);
+  virtual u32 vdwGetTypeParentProjet();
+  virtual bool vbEstChamp();
+  virtual bool vbDecritLog();
+  virtual void vDecritLog();
+  virtual int vnGetRaisonLog();
+  virtual int vnGetMessageLog();
+  virtual u32 vdwGetLogIDParent();
+  virtual int vnGetLogInit();
+  virtual int vnGetLogDesc();
+
+  // The next identifier to be given (process-wide).
+  static std::atomic<u32> ms_nNextLogID;
 
  private:
   u32 m_nLogID;
-  CTZList<CListeVMElement> m_listeVM;
-  CTZList<CObjetAttacheElement> m_listeObjetAttache;
+  CTZList<CListeVMElement> m_clListeVM;
+  CTZList<CObjetAttacheElement> m_clListeObjetAttache;
   CVM* m_pclVM;
   EType m_eType;
+};
+
+class CInstanceElementNom : public CInstanceElement {
+ public:
+  CInstanceElementNom(CVM* pclVM, EType eType);
+
+  // The context's full logical name, ":", then the element's full name up
+  // to its first dot (cached).
+  const wchar_t* vpszGetNomContexteEtParent() override;
+  bool vbDecritLog() override { return m_bDecritLog != 0; }
+  void vDecritLog() override { m_bDecritLog = 1; }
+  int vnGetRaisonLog() override { return m_nRaisonLog; }
+  int vnGetMessageLog() override { return m_nMessageLog; }
+  void SetLog(int nRaison, int nMessage) noexcept {
+    m_nRaisonLog = nRaison;
+    m_nMessageLog = nMessage;
+  }
+
+ private:
+  int m_nRaisonLog = 0;
+  int m_nMessageLog = 0;
+  u8 m_bDecritLog = 0;
+  CTString m_clNomContexteEtParent;
+};
+
+class CInstanceElementIHM : public CInstanceElementNom {
+ public:
+  // Kind 2; pclParent is set for a control (the element of its window).
+  CInstanceElementIHM(u32 dwTypeProjet, CVM* pclVM, CInstanceElement* pclParent);
+
+  // The short name of the machine's interface object, or empty.
+  const wchar_t* vpszGetNomCourtElement() override;
+  // The full name along the parents (cached; empty without an interface
+  // object).
+  const wchar_t* vpszGetNomCompletElement() override;
+  // Built afresh each time.
+  void vGetNomCompletElement(CTString* pclNom) override;
+  u32 vdwGetTypeParentProjet() override { return m_dwTypeProjet; }
+  bool vbEstChamp() override { return m_pclParent != nullptr; }
+  u32 vdwGetLogIDParent() override { return m_pclParent != nullptr ? m_pclParent->nGetLogID() : 0; }
+  int vnGetLogInit() override { return 11; }
+  int vnGetLogDesc() override { return 12; }
+
+ private:
+  CInstanceElement* m_pclParent;
+  u32 m_dwTypeProjet;
+  CTString m_clNomComplet;
 };
 
 }  // namespace vj

@@ -1,5 +1,5 @@
 // The element instances of machines that have no element of their own: the
-// project's (CInstanceProjet, named kind) and the autonomous ones of
+// project's (CInstanceProjet, the named form) and the autonomous ones of
 // database-server threads (kind 3), external threads (kind 4) and elements
 // run in an execution context (kind 6). The machine that creates one owns
 // it and deletes it with itself.
@@ -9,9 +9,9 @@
 
 namespace vj {
 
-class CInstanceProjet final : public CInstanceElement {
+class CInstanceProjet final : public CInstanceElementNom {
  public:
-  explicit CInstanceProjet(CVM* pclVM) : CInstanceElement(pclVM, TYPE_NOMME) {}
+  explicit CInstanceProjet(CVM* pclVM) : CInstanceElementNom(pclVM, TYPE_NOMME) {}
 };
 
 class CInstanceElementAutonome final : public CInstanceElement {

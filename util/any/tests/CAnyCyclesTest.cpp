@@ -22,7 +22,6 @@ namespace {
 
 using test::AnyEntier;
 using test::AnyNatif;
-using test::CMachineCalculTest;
 
 class CObjetCycle : public CVJUnknown {};
 
@@ -33,18 +32,15 @@ class CObjetMachineCycle : public IObjetMachine {
   unsigned int nRef = 1;
 };
 
-class AnyCycles : public ::testing::Test {
+class AnyCycles : public test::CTestMachineCalcul {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_clMachine.bLiee());
-    m_nBlocs = m_clMachine.nBlocsVivants();
-    m_nDecimaux = m_clMachine.nDecimauxVivants();
+    CTestMachineCalcul::SetUp();
     m_pclObjet = new CObjetCycle;
     m_pclObjet->dwAddRef();
   }
   void TearDown() override {
-    EXPECT_EQ(m_clMachine.nBlocsVivants(), m_nBlocs);
-    EXPECT_EQ(m_clMachine.nDecimauxVivants(), m_nDecimaux);
+    CTestMachineCalcul::TearDown();
     EXPECT_EQ(m_pclObjet->dwGetRefCount(), 1u);
     EXPECT_EQ(m_clObjetMachine.nRef, 1u);
     m_pclObjet->dwRelease();
@@ -94,9 +90,6 @@ class AnyCycles : public ::testing::Test {
     return v;
   }
 
-  CMachineCalculTest m_clMachine;
-  int m_nBlocs = 0;
-  int m_nDecimaux = 0;
   CObjetCycle* m_pclObjet = nullptr;
   CObjetMachineCycle m_clObjetMachine;
   unsigned char m_abyAppelant[5] = {5, 4, 3, 2, 1};

@@ -20,25 +20,9 @@ using test::AnyEntier;
 using test::AnyNatif;
 using test::ChaineA;
 using test::ChaineW;
-using test::CMachineCalculTest;
 using test::Lit;
 
-class AnyMachine : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_clMachine.bLiee());
-    m_nBlocs = m_clMachine.nBlocsVivants();
-    m_nDecimaux = m_clMachine.nDecimauxVivants();
-  }
-  void TearDown() override {
-    EXPECT_EQ(m_clMachine.nBlocsVivants(), m_nBlocs);
-    EXPECT_EQ(m_clMachine.nDecimauxVivants(), m_nDecimaux);
-  }
-
-  CMachineCalculTest m_clMachine;
-  int m_nBlocs = 0;
-  int m_nDecimaux = 0;
-};
+class AnyMachine : public test::CTestMachineCalcul {};
 
 TEST_F(AnyMachine, CastKeepsTheFlags) {
   struct Case {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "include/IKLLibrary.h"
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CVersionCLR.h"
 #include "vm/Source/CVisiteurOperationContexte.h"
-#include "vm/Source/STKLAppel.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CAlphabet.h"

@@ -187,7 +187,7 @@ TEST_F(VMstackTest, MultiTypeFromDynamicValuesCountsTheSlotsFilled) {
   valeurs[1].__SetType(16);
   CXYString<wchar_t> s(L"texte");
   valeurs[1].pclGetKind()->SetValue(&s);
-  valeurs[2].__SetType(108);  // an object-base kind: not filled here
+  valeurs[2].__SetType(29);  // a caller's buffer: no slot form
   CSLevel m;
   EXPECT_FALSE(m.EmpileMultiType(valeurs, 3, nullptr));
   EXPECT_EQ(m.nGetCompte(), 2);
@@ -223,7 +223,7 @@ TEST_F(VMstackTest, DynamicValuesInAndOut) {
   EXPECT_TRUE(cl.bProprietaire());
   EXPECT_EQ(strblock::Count(s.pszGetBuffer()).load(), 3);
   CAny retour;
-  ASSERT_TRUE(cl.bGetValeurAny(retour, nullptr, nullptr));
+  ASSERT_TRUE(cl.bGetValeurAny(retour, 0, nullptr, nullptr));
   EXPECT_EQ(retour.nGetType(), 0x0110);
   cl.PurgeEtVide(nullptr);
   retour.__SetType(0);

@@ -14,6 +14,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CEKLElement.h"
+#include "vm/utilities/CRecyclageThread.h"
 
 namespace vj {
 
@@ -156,8 +157,9 @@ TEST_F(SousElement, OnlyOneNarrowingAndCopies) {
 
 TEST(ConteneurElementKL, PerThreadRecycling) {
   std::thread([] {
+    CRecyclageThread::s_InitThread();  // the thread's table of pools
     CFakeElement element;
-    CConteneurElementKL::InitRecyclage(3, 7, 1);
+    CConteneurElementKL::InitRecyclage(3, CRecyclageThread::s_nGetCle(), 1);
     auto* a = new CConteneurElementKL(&element);
     auto* b = new CConteneurElementKL(&element);
     a->vRelease();
@@ -170,6 +172,7 @@ TEST(ConteneurElementKL, PerThreadRecycling) {
     c->vRelease();
     CConteneurElementKL::TermRecyclage(0);
     EXPECT_EQ(CConteneurElementKL::s_nGetNbRecycle(), 0);
+    CRecyclageThread::s_TermThread();
   }).join();
   // A thread that prepared nothing allocates and frees as usual.
   CFakeElement element;

@@ -1,0 +1,97 @@
+// CKLClass: a class or structure of the language, as the value model uses it
+// until the classes' own home lands: its size, its instance count, its own
+// class manipulator, and the member operations that instances and
+// structures delegate to it (initialise, end, copy member by member, fill
+// from a list of values, the access to a property or member, the copy of a
+// whole instance, the end of an instance for the language and the
+// declaration of its members to a memory dump).
+//
+// The member operations are the classes' own: they stay abstract here, and
+// the tests give a class with members of their own. What follows only from
+// the instance header (the release of an instance's references) is written
+// here once.
+//
+// CKLManipClass: the handle through which an instance is used as an
+// instance of one class; every class has its own (pclGetManipulateur).
+#pragma once
+
+#include "vm/classes/CKLCommunClass.h"
+#include "vm/objects/CGeneriqueObjet.h"
+
+namespace vj {
+
+class CDumpMemoire;
+class CInstanceClasse;
+class CKLClass;
+class CNomStandard;
+class CVM;
+class CXError;
+class ISourceAssociation;
+struct STTabAny;
+
+class CKLManipClass {
+ public:
+  explicit CKLManipClass(CKLClass* pclClasse) noexcept : m_pclClasse(pclClasse) {}
+  CKLManipClass(const CKLManipClass&) = delete;
+  CKLManipClass& operator=(const CKLManipClass&) = delete;
+  CKLClass* pclGetClasse() const noexcept { return m_pclClasse; }
+
+ private:
+  CKLClass* m_pclClasse;
+};
+
+class CKLClass : public CKLCommunClass {
+ public:
+  // Release flags of s_bLibereInstance.
+  static constexpr int kLIBERE_TOTAL_SEUL = 1;  // only the total count
+
+  CKLClass() : m_clManipulateur(this) {}
+
+  CKLManipClass* pclGetManipulateur() noexcept { return &m_clManipulateur; }
+  // The instances of the class in the global list (changed with it, under
+  // its lock when several threads run).
+  i32 nGetNbInstance() const noexcept { return m_nNbInstance; }
+  i32& _nNbInstance() noexcept { return m_nNbInstance; }
+
+  // ---- Members of an inline structure or of an instance's member area.
+  // Default values by type / the end of what the members hold.
+  virtual bool bInitStructure(void* pMemoire, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) = 0;
+  virtual void TermStructure(void* pMemoire, CVM* pclVM) = 0;
+  // Member-by-member copy (references taken as each member's type says).
+  virtual bool __bCopieMemoireInstance(unsigned char* pbyDestination, unsigned char* pbySource,
+                                       ISourceAssociation* piSource, CVM* pclVM, CXError* pclErreur) = 0;
+  // A list of values into the members in declaration order.
+  virtual bool __bCopieValeur(unsigned char* pbyMemoire, const STTabAny& tabValeurs, CInstanceClasse* pclInstance,
+                              CVM* pclVM, CXError* pclErreur) = 0;
+  // The access to a named property or member (one reference for the caller).
+  virtual CGeneriqueObjet* pclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
+                                                 CVM* pclVM, CXError* pclErreur) = 0;
+  // The value object of a named member of the members at pbyMembres (one
+  // reference for the caller); null with the error of an unknown member.
+  virtual CGeneriqueObjet* pclGetMembre(unsigned char* pbyMembres, const wchar_t* pszNom, CVM* pclVM,
+                                        CXError* pclErreur) = 0;
+  // Copies one instance into another: members, then extensions.
+  virtual bool bCopieInstanceClasse(CInstanceClasse* pclDestination, CKLManipClass* pclManipDestination,
+                                    CInstanceClasse* pclSource, CKLManipClass* pclManipSource, CVM* pclVM,
+                                    CXError* pclErreur) = 0;
+  // The language's end of an instance whose language count reached 0: its
+  // destructor and the end of its members (between AvantDestructeur and
+  // ApresDestructeur, which s_bLibereInstance runs).
+  virtual void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) = 0;
+  // Declares the members of an instance to a memory dump (after the
+  // instance's own block).
+  virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres) = 0;
+
+  // Releases one reference of an instance: with kLIBERE_TOTAL_SEUL only the
+  // total count (a weak reference); otherwise both, and when the language
+  // count reaches 0 the instance is ended for the language (flag 1, threads
+  // and associated objects released, vTermineInstance, flag 2). The block
+  // goes with the last total reference. False for a null instance.
+  static bool s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM);
+
+ private:
+  CKLManipClass m_clManipulateur;
+  i32 m_nNbInstance = 0;
+};
+
+}  // namespace vj

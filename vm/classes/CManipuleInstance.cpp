@@ -1,0 +1,63 @@
+#include "vm/classes/CManipuleInstance.h"
+
+#include "vm/classes/CKLClass.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+
+CManipuleInstance::~CManipuleInstance() { bLibereReferenceInstance(nullptr); }
+
+bool CManipuleInstance::bLibereReferenceInstance(CVM* pclVM) {
+  CInstanceClasse* pclInstance = m_pclInstance;
+  CObjetStructureDynamique* pclStructure = m_pclStructure;
+  const int nReference = m_nReference;
+  m_eGenre = GENRE_AUCUN;
+  m_nReference = kREFERENCE_AUCUNE;
+  m_pclInstance = nullptr;
+  m_pclManipulateur = nullptr;
+  m_pclStructure = nullptr;
+  m_pMemoire = nullptr;
+  m_pclClasse = nullptr;
+  if (pclInstance != nullptr && nReference == kREFERENCE_FORTE) CKLClass::s_bLibereInstance(pclInstance, 0, pclVM);
+  if (pclStructure != nullptr) pclStructure->LibereReferenceStructure(pclVM);
+  return true;
+}
+
+void CManipuleInstance::_SetInstanceClasse(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur,
+                                           int nReference) {
+  // The new reference is taken before the old one goes: they may be the same.
+  if (pclInstance != nullptr && nReference == kREFERENCE_FORTE) pclInstance->AjouteReference();
+  bLibereReferenceInstance(nullptr);
+  m_eGenre = GENRE_INSTANCE;
+  m_pclInstance = pclInstance;
+  m_pclManipulateur = pclManipulateur;
+  m_nReference = pclInstance != nullptr ? nReference : kREFERENCE_AUCUNE;
+  m_pclClasse = pclInstance != nullptr ? pclInstance->pclGetClasse() : nullptr;
+}
+
+void CManipuleInstance::SetInstanceStructureStatique(void* pMemoire, CBaseTypeStructure* pclClasse) {
+  bLibereReferenceInstance(nullptr);
+  m_eGenre = GENRE_STRUCTURE_STATIQUE;
+  m_pMemoire = pMemoire;
+  m_pclClasse = pclClasse;
+}
+
+void CManipuleInstance::SetObjetStructureDynamique(CObjetStructureDynamique* pclStructure) {
+  if (pclStructure != nullptr) pclStructure->vAddRef();
+  bLibereReferenceInstance(nullptr);
+  m_eGenre = GENRE_STRUCTURE_DYNAMIQUE;
+  m_pclStructure = pclStructure;
+  m_pMemoire = pclStructure != nullptr ? pclStructure->pbyGetMemoire() : nullptr;
+  m_pclClasse = pclStructure != nullptr ? pclStructure->pclGetClasse() : nullptr;
+}
+
+CGeneriqueObjet* CManipuleInstance::pclGetMembre(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
+  auto* pclClasse = dynamic_cast<CKLClass*>(m_pclClasse);
+  unsigned char* pbyMembres = m_eGenre == GENRE_INSTANCE ? CInstanceClasse::s_byOperateurAdresse(m_pclInstance)
+                                                         : static_cast<unsigned char*>(m_pMemoire);
+  if (pclClasse == nullptr || pbyMembres == nullptr) return nullptr;
+  return pclClasse->pclGetMembre(pbyMembres, pszNom, pclVM, pclErreur);
+}
+
+}  // namespace vj

@@ -1,0 +1,63 @@
+// CManipuleInstance: the holder of an instance, as the value model fills and
+// reads it: a class instance (with its class manipulator), a static
+// structure (its memory and class), or a dynamic structure. What it holds by
+// reference (a class instance held strongly, a dynamic structure) is given
+// back when it designates something else or is destroyed. The classes' own
+// home adds the rest (native objects, composed variables, member lookups by
+// category).
+#pragma once
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CBaseTypeStructure;
+class CGeneriqueObjet;
+class CInstanceClasse;
+class CKLManipClass;
+class CObjetStructureDynamique;
+class CVM;
+class CXError;
+
+class CManipuleInstance {
+ public:
+  enum EGenre : int { GENRE_AUCUN = 0, GENRE_INSTANCE = 1, GENRE_STRUCTURE_STATIQUE = 2, GENRE_STRUCTURE_DYNAMIQUE = 3 };
+  // Reference kinds of _SetInstanceClasse.
+  static constexpr int kREFERENCE_AUCUNE = 0;
+  static constexpr int kREFERENCE_FORTE = 1;  // one reference taken, given back by the holder
+
+  CManipuleInstance() = default;
+  CManipuleInstance(const CManipuleInstance&) = delete;
+  CManipuleInstance& operator=(const CManipuleInstance&) = delete;
+  ~CManipuleInstance();
+
+  void _SetInstanceClasse(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, int nReference);
+  void SetInstanceStructureStatique(void* pMemoire, CBaseTypeStructure* pclClasse);
+  // One reference taken on the structure.
+  void SetObjetStructureDynamique(CObjetStructureDynamique* pclStructure);
+  // Gives back what the holder holds; it designates nothing afterwards.
+  bool bLibereReferenceInstance(CVM* pclVM);
+
+  bool bDesigne() const noexcept { return m_eGenre != GENRE_AUCUN; }
+  EGenre eGetGenre() const noexcept { return m_eGenre; }
+  CInstanceClasse* pclGetInstance() const noexcept { return m_pclInstance; }
+  CKLManipClass* pclGetManipulateur() const noexcept { return m_pclManipulateur; }
+  CObjetStructureDynamique* pclGetStructure() const noexcept { return m_pclStructure; }
+  void* pGetMemoire() const noexcept { return m_pMemoire; }
+  CBaseTypeStructure* pclGetClasse() const noexcept { return m_pclClasse; }
+
+  // The value object of a member of the designated structure or instance,
+  // by name (through its class); null with the error of an unknown member.
+  CGeneriqueObjet* pclGetMembre(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+
+ private:
+  EGenre m_eGenre = GENRE_AUCUN;
+  int m_nReference = kREFERENCE_AUCUNE;
+  CInstanceClasse* m_pclInstance = nullptr;
+  CKLManipClass* m_pclManipulateur = nullptr;
+  CObjetStructureDynamique* m_pclStructure = nullptr;
+  void* m_pMemoire = nullptr;
+  CBaseTypeStructure* m_pclClasse = nullptr;
+};
+
+}  // namespace vj

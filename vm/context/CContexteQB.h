@@ -1,0 +1,32 @@
+// CContexteQB: the database context of an execution context as the machine
+// sees it. What the value model asks of it so far: a copy in a mode (for a
+// class instance that runs with a context of its own) and the release of
+// the reference such a copy holds (with the machine, or none when the
+// holder is being destroyed). The context itself comes with the database
+// engine's binding.
+#pragma once
+
+namespace vj {
+
+class CVM;
+class CXError;
+
+namespace CopieContexteQB {
+// How an instance's context is copied from the machine's (the value of the
+// class's attribute 4).
+enum EMode : int { MODE_0 = 0, MODE_1 = 1, MODE_2 = 2 };
+}  // namespace CopieContexteQB
+
+class CContexteQB {
+ public:
+  // A new context copied from this one, one reference for the caller; null
+  // with the error filled.
+  virtual CContexteQB* vpclCopie(CopieContexteQB::EMode eMode, CVM* pclVM, CXError* pclErreur) = 0;
+  // Gives back a reference taken by a copy.
+  virtual void vLibere(CVM* pclVM) = 0;
+
+ protected:
+  ~CContexteQB() = default;
+};
+
+}  // namespace vj

@@ -1,0 +1,34 @@
+#include "vm/module/CComposanteVM.h"
+
+#include <array>
+
+namespace vj {
+
+namespace {
+
+// Declared types by property number.
+constexpr u32 kTypes[CComposanteVM::kNB_PROPRIETES] = {
+    8,  8,  8,  8,  8,  8,  8,  24, 25, 121, 8,  8,  1,  1,  1,  1,  8, 1, 1, 1, 8, 121,
+    8,  8,  1,  1,  8,  1,  13, 13, 13, 13,  9,  8,  1,  31, 61, 61, 31, 8, 8, 8, 8, 1,
+};
+
+constexpr std::array<STKLProprieteVM, CComposanteVM::kNB_PROPRIETES> kTable = [] {
+  std::array<STKLProprieteVM, CComposanteVM::kNB_PROPRIETES> t{};
+  for (u32 n = 0; n < CComposanteVM::kNB_PROPRIETES; ++n) {
+    const bool bPolice = (n >= 10 && n <= 19) || n == 22;
+    t[n] = {1042 + n, 0, 0, n == 9 ? 0u : (bPolice ? 0x00200000u : 0x01000000u), bPolice ? 0x80u : 0u, kTypes[n], n};
+  }
+  return t;
+}();
+
+}  // namespace
+
+const STKLProprieteVM CComposanteVM::ms_pstTabPropriete[kNB_PROPRIETES] = {
+    kTable[0],  kTable[1],  kTable[2],  kTable[3],  kTable[4],  kTable[5],  kTable[6],  kTable[7],  kTable[8],
+    kTable[9],  kTable[10], kTable[11], kTable[12], kTable[13], kTable[14], kTable[15], kTable[16], kTable[17],
+    kTable[18], kTable[19], kTable[20], kTable[21], kTable[22], kTable[23], kTable[24], kTable[25], kTable[26],
+    kTable[27], kTable[28], kTable[29], kTable[30], kTable[31], kTable[32], kTable[33], kTable[34], kTable[35],
+    kTable[36], kTable[37], kTable[38], kTable[39], kTable[40], kTable[41], kTable[42], kTable[43],
+};
+
+}  // namespace vj

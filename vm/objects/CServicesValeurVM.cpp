@@ -1,0 +1,112 @@
+#include "vm/objects/CServicesValeurVM.h"
+
+#include <cstring>
+
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/classes/CObjetClasse.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+
+CServicesValeurVM gclServicesValeurVM;
+
+namespace {
+
+CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(clType.pclGetTypeStructure()); }
+
+}  // namespace
+
+void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
+  if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
+    static_cast<CObjetStructureDynamique*>(pObjet)->vAddRef();
+    return;
+  }
+  CServicesValeur::vAjouteReference(wType, pObjet);
+}
+
+void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
+  if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
+    static_cast<CObjetStructureDynamique*>(pObjet)->LibereReferenceStructure(pclVM);
+    return;
+  }
+  CServicesValeur::vLibereReference(wType, pObjet, pclVM);
+}
+
+void CServicesValeurVM::vAjouteReferenceInstance(void* pInstance) {
+  static_cast<CInstanceClasse*>(pInstance)->AjouteReference();
+}
+
+void CServicesValeurVM::vLibereReferenceInstance(void* pInstance, ISourceAssociation*, CVM* pclVM) {
+  CKLClass::s_bLibereInstance(static_cast<CInstanceClasse*>(pInstance), 0, pclVM);
+}
+
+int CServicesValeurVM::veGetEtatInstance(void* pInstance) {
+  return static_cast<int>(static_cast<CInstanceClasse*>(pInstance)->dwGetEtat());
+}
+
+bool CServicesValeurVM::vbInitStructure(unsigned char* pby, const CTypeCommun& clType, const wchar_t* pszNom,
+                                        CVM* pclVM, CXError* pclErreur) {
+  CKLClass* pcl = pclClasse(clType);
+  return pcl != nullptr && pcl->bInitStructure(pby, pszNom, pclVM, pclErreur);
+}
+
+void CServicesValeurVM::vTermStructure(unsigned char* pby, const CTypeCommun& clType, bool bStatique, CVM* pclVM) {
+  CKLClass* pcl = pclClasse(clType);
+  if (bStatique) {
+    CObjetStructureDynamique::s_LibereStructureStatique(pcl, pby, pclVM);
+  } else if (pcl != nullptr) {
+    pcl->TermStructure(pby, pclVM);
+  }
+}
+
+bool CServicesValeurVM::vbCopieStructure(unsigned char* pbyDestination, unsigned char* pbySource,
+                                         const CTypeCommun& clType, ISourceAssociation* piSource, CVM* pclVM,
+                                         CXError* pclErreur) {
+  CKLClass* pcl = pclClasse(clType);
+  return pcl != nullptr && pcl->__bCopieMemoireInstance(pbyDestination, pbySource, piSource, pclVM, pclErreur);
+}
+
+bool CServicesValeurVM::vbValide(u16 wType, void* pObjet) {
+  if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
+    return pObjet != nullptr && static_cast<CObjetStructureDynamique*>(pObjet)->pbyGetMemoire() != nullptr;
+  }
+  return CServicesValeur::vbValide(wType, pObjet);
+}
+
+bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTypeCommun& clType,
+                                       IObjetBase*& piObjet) {
+  piObjet = nullptr;
+  switch (clType.wGetTypeMasque()) {
+    case 37: case 0x1025: case 0x4025: {
+      auto* pclObjet = new CObjetClasse();
+      pclObjet->clGetInstance()._SetInstanceClasse(
+          static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbyValeur)),
+          static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbyValeur + sizeof(void*))),
+          CManipuleInstance::kREFERENCE_FORTE);
+      piObjet = pclObjet;
+      return true;
+    }
+    case CTypeCommun::kTYPE_STRUCTURE_DYN: {
+      auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pbyValeur));
+      piObjet = pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
+      return true;
+    }
+    case 36: {
+      CKLClass* pcl = pclClasse(clType);
+      if (pcl == nullptr || pbyValeur == nullptr) return false;
+      CObjetStructureDynamique* pclReference =
+          CObjetStructureDynamique::s_pclReferenceStructureStatique(const_cast<unsigned char*>(pbyValeur), pcl);
+      piObjet = pclReference->vpiGetObjetBase();
+      pclReference->vRelease();
+      return true;
+    }
+    default:
+      return CServicesValeur::vbGetObjetBase(pbyValeur, clType, piObjet);
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,32 @@
+// CServicesValeurVM: the value services (CServicesValeur.h) of the homes
+// built in the machine so far: class instances (their counts and state, the
+// class-instance object handed to dynamic values) and structures (inline
+// ones through their class, dynamic structures and the references of static
+// ones). Every other kind keeps the answer of a home that is not there. The
+// machine installs one at library start (gpclServicesValeur).
+#pragma once
+
+#include "vm/types/CServicesValeur.h"
+
+namespace vj {
+
+class CServicesValeurVM : public CServicesValeur {
+ public:
+  void vAjouteReference(u16 wType, void* pObjet) override;
+  void vLibereReference(u16 wType, void* pObjet, CVM* pclVM) override;
+  void vAjouteReferenceInstance(void* pInstance) override;
+  void vLibereReferenceInstance(void* pInstance, ISourceAssociation* piSource, CVM* pclVM) override;
+  int veGetEtatInstance(void* pInstance) override;
+  bool vbInitStructure(unsigned char* pby, const CTypeCommun& clType, const wchar_t* pszNom, CVM* pclVM,
+                       CXError* pclErreur) override;
+  void vTermStructure(unsigned char* pby, const CTypeCommun& clType, bool bStatique, CVM* pclVM) override;
+  bool vbCopieStructure(unsigned char* pbyDestination, unsigned char* pbySource, const CTypeCommun& clType,
+                        ISourceAssociation* piSource, CVM* pclVM, CXError* pclErreur) override;
+  bool vbValide(u16 wType, void* pObjet) override;
+  bool vbGetObjetBase(const unsigned char* pbyValeur, const CTypeCommun& clType, IObjetBase*& piObjet) override;
+};
+
+// The machine's services (installed by the library's start).
+extern CServicesValeurVM gclServicesValeurVM;
+
+}  // namespace vj

@@ -1,0 +1,301 @@
+// CVariable: the machine's handle on one variable of the language (a local
+// or global of a frame, a parameter, a member of an instance, an array
+// element seen as a variable, a temporary over a value that lives
+// elsewhere). It joins a type descriptor to the address of the typed memory
+// of the value, with the declaration's name, attributes, owner and state. It
+// is a value object (CGeneriqueObjet), reached by the interpreter through
+// the same virtual operations as every other value.
+//
+// The variable never owns its memory: the frame's variable manager, an
+// instance, an array or a slot does. The variable initialises the value
+// (nInitVariable), resets it (vbRAZMemoire) and ends it (TermVar); its own
+// destruction leaves the memory alone.
+//
+// The family (kind number of veGetTypeObjetVariable, recycling pool):
+//   CVariable              1, pool 1   types not marked special
+//   CVariableSpecial       2, pool 2   types marked special (gbTabTypeSpecial)
+//   CVariableMem           3, none     plain variables built in a manager's table
+//   CVariableSpecialMem    4, none     special ones built in a manager's table
+//   CVariableSpecialConst  5, pool 3   read-only temporaries
+//   CVariableComposante    2, pool 4   variables declared by a component
+// Assignment, push, properties, increments, sub-elements and the variants'
+// exchanges are added to this class by their own homes.
+//
+// State flags:
+//   0x1    memory initialised (nInitVariable, the copy)
+//   0x2    the memory is not the variable's to end: TermVar leaves it
+//   0x4    answered by vbGlobaleAppel
+//   0x8    a parameter received from a slot (passed on to the end of memory)
+//   0x10   answered by vbValeurDefaut
+//   0x40   the type was taken from the initial value (untyped parameter)
+//   0x80   available; cleared by TermVar
+//   0x100  the value was ended; cleared by nInitVariable
+//
+// Threads: a variable declared with the critical-section attribute holds
+// its own recursive mutex (CInfoEx) for its resets and section operations
+// (and for assignment and push, in their homes); it never waits on a
+// container's section while holding it. Counts change atomically while
+// several language threads run.
+#pragma once
+
+#include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
+#include "vm/objects/CObjetAvecProprieteStandard.h"
+#include "vm/objects/CObjetSource.h"
+#include "vm/objects/FaceObjetBase.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/utilities/CRecyclageThread.h"
+
+namespace vj {
+
+class CBaseTypeStructure;
+class CInfoEx;
+class CInstanceClasse;
+class CInstanceElement;
+class CListeAttributCommun;
+class ISourceAssociation;
+
+class CVariable : public CObjetAvecProprieteStandard {
+ public:
+  static constexpr int kFAMILLE = 6;
+  static constexpr int kPOOL = 1;
+
+  // State flags.
+  static constexpr u32 kETAT_INITIALISE = 0x1;
+  static constexpr u32 kETAT_MEMOIRE_EXTERNE = 0x2;
+  static constexpr u32 kETAT_GLOBALE_APPEL = 0x4;
+  static constexpr u32 kETAT_PARAMETRE = 0x8;
+  static constexpr u32 kETAT_VALEUR_DEFAUT = 0x10;
+  static constexpr u32 kETAT_TYPE_INITIAL = 0x40;
+  static constexpr u32 kETAT_DISPONIBLE = 0x80;
+  static constexpr u32 kETAT_TERMINE = 0x100;
+  // Flags words of temporaries, and of those built over an element.
+  static constexpr u32 kFLAGS_TEMPORAIRE = 0x80;
+  static constexpr u32 kFLAGS_TEMPORAIRE_ELEMENT = 0x82;
+
+  // Options of nInitVariable (the others are CMemoireKL::bInitElement's).
+  static constexpr unsigned int kINIT_RAZ = 0x2;         // an initialised variable is reset
+  static constexpr unsigned int kINIT_SANS_ELEMENT = 0x4;  // the element is not initialised
+  static constexpr unsigned int kINIT_OBJETS = 0x4 | 0x8 | 0x20;  // an untyped parameter takes only objects
+  // Answers of nInitVariable.
+  enum EInit : int { INIT_ECHEC = 0, INIT_FAIT = 1, INIT_DEJA = 2 };
+  // Option of s_pclCreeVarTemp.
+  static constexpr unsigned int kTEMP_CONSTANTE = 0x1;
+
+  // Kind numbers (veGetTypeObjetVariable).
+  enum EGenre : int { GENRE_VARIABLE = 1, GENRE_SPECIAL = 2, GENRE_MEM = 3, GENRE_SPECIAL_MEM = 4, GENRE_CONST = 5 };
+
+  // Count 1, no component view, no property, no binding link, element
+  // index -1, name empty, no declaring element, association source or
+  // write-back slot.
+  CVariable(unsigned int nFlags, const CTypeCommun& clType, void* pMemoire, CInfoEx* pclInfoEx,
+            const CListeAttributCommun* pclAttributs);
+  explicit CVariable(unsigned int nFlags);
+  // A second handle on the same value (flag 0x1 added; count 1; neither the
+  // component view nor the binding link is copied).
+  explicit CVariable(const CVariable* pclSource);
+
+  // ---- Pool 1.
+  static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
+    TRecyclage<CVariable>::InitRecyclage(nPool, nCle, nMax);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CVariable>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CVariable>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CVariable>::Libere(p, n); }
+
+  // A temporary over existing memory (flags 0x80): a CVariableSpecialConst
+  // with kTEMP_CONSTANTE, else a CVariableSpecial for a special base type,
+  // else a CVariable. The caller owns the one reference.
+  static CVariable* s_pclCreeVarTemp(const CTypeCommun& clType, void* pMemoire, CInfoEx* pclInfoEx,
+                                     const CListeAttributCommun* pclAttributs, unsigned int nOptions);
+  // Whether a base type is marked special.
+  static bool s_bTypeSpecial(u16 wType) noexcept;
+
+  // ---- Lifecycle of the value.
+  // 1 initialised, 2 already initialised and nothing asked, 0 failure (the
+  // machine's error filled). An untyped parameter (type 50) takes its type
+  // from the initial slot; a type it cannot take is user error 1192.
+  int nInitVariable(unsigned int nOptions, CSLevel* pclNiveau, CVM* pclVM);
+  // The memory set to its type's default value.
+  bool bInitMemoire(CVM* pclVM);
+  // Reset to the declared initial value, under the variable's own mutex.
+  bool vbRAZMemoire(int nOptions, CVM* pclVM, CXError* pclErreur) override;
+  // Ends the variable: bindings removed, the write-back slot filled, the
+  // component view cut, the value ended once, flags 0x1 and 0x80 cleared.
+  void TermVar(CVM* pclVM);
+  // The slot (prepared as object or value) becomes the variable's memory.
+  bool bManipulePile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // Memory and type 37 with a class / 4133 with one, or 16421 without.
+  void SetObjet(CBaseTypeStructure* pclClasse, void* pMemoire);
+  void SetObjetDynamique(CBaseTypeStructure* pclClasse, void* pMemoire);
+  // The association source becomes the instance's (null for null).
+  void SetInstance(CInstanceClasse* pclInstance);
+
+  // ---- Set by the creators.
+  void SetNom(const wchar_t* psz) { m_clNom.Set(psz); }
+  void SetElement(CInstanceElement* pcl) noexcept;
+  void SetSourceAssociation(ISourceAssociation* pi) noexcept { m_piSource = pi; }
+  // The caller's slot of a parameter passed by reference: filled with the
+  // value when the variable ends.
+  void SetNiveauRetour(CSLevel* pcl) noexcept { m_pclNiveauRetour = pcl; }
+  void AjouteFlags(u32 dw) noexcept { m_dwFlags |= dw; }
+  u32 dwGetFlags() const noexcept { return m_dwFlags; }
+  const CTypeCommun& clGetType() const noexcept { return m_clType; }
+  unsigned char* pbyGetMemoire() const noexcept { return m_pbyMemoire; }
+  int nGetIndiceElement() const noexcept { return m_nIndiceElement; }
+  void SetIndiceElement(int n) noexcept { m_nIndiceElement = n; }
+  const CListeAttributCommun* pclGetAttributs() const noexcept { return m_pclAttributs; }
+  CInstanceElement* pclGetElement() const noexcept { return m_pclElement; }
+  ISourceAssociation* piGetSourceAssociation() const noexcept { return m_piSource; }
+  CSLevel* pclGetNiveauRetour() const noexcept { return m_pclNiveauRetour; }
+
+  // ---- Faces.
+  // The IObjetBase face (family 6) / the binding-source face, one
+  // reference more.
+  IObjetBase* vpiGetObjetBase();
+  CObjetSource* pclGetObjetSource() noexcept { return &m_clSource; }
+  int veGetFamille() const noexcept { return kFAMILLE; }
+  CGeneriqueObjet* vpclGetCGeneriqueObjet();
+  virtual int veGetTypeObjetVariable() { return GENRE_VARIABLE; }
+
+  // ---- Value object.
+  int eGetType() override { return TYPE_VARIABLE; }
+  const CTypeCommun* vpclGetTypeVariable() override { return &m_clType; }
+  int veVerifieDisponibilite(CVM* pclVM, CXError* pclErreur) override;
+  void vRemplitType(CTypeCommun& clType, CVM* pclVM) override;
+  unsigned short vwGetFullType(CVM* pclVM) override;
+  void* vpclGetInfoEx() override;
+  void vRemplitNomType(CTString& clNom, CVM* pclVM, CXError* pclErreur) override;
+  int vnGetID() override;
+  int veGetPropType() override { return 2; }
+  int veGetTypeObjetIHM() override;
+  STObjetDerriere<CObjetTableau> vpclGetTableau(CVM* pclVM, CXError* pclErreur) override;
+  STObjetDerriere<CObjetAssociatif> vpclGetTableauAssoc(CVM* pclVM, CXError* pclErreur) override;
+  CObjetConteneurBase* vpclGetConteneurBase(CVM* pclVM, CXError* pclErreur) override;
+  int veOperationSectionCritique(EOperationSectionCritique eOperation, CVM* pclVM, CXError* pclErreur) override;
+  unsigned char* vpbyGetAdresseReelle(CVM* pclVM, CXError* pclErreur) override;
+  const wchar_t* vpszGetName() override { return m_clNom.pszGet(); }
+  IObjetAPCode* vpiGetObjetAPCode(CVM* pclVM, CXError* pclErreur) override;
+  int veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* vpiCopie() override;
+  bool vbGlobaleAppel() override { return (m_dwFlags & kETAT_GLOBALE_APPEL) != 0; }
+  CVM* vpclGetVM() override;
+  bool bAccessible() override { return m_pbyMemoire != nullptr; }
+  void vSetValeurDefaut() override { m_dwFlags |= kETAT_VALEUR_DEFAUT; }
+  bool vbValeurDefaut() override { return (m_dwFlags & kETAT_VALEUR_DEFAUT) != 0; }
+  void vGetNomComplet(CTString* pclNom) override;
+  const wchar_t* vpszGetNomContexteEtParent() override;
+  u32 vdwGetTypeParent() override;
+  int veGetInstance(CInstanceClasse*& pclInstance, CVM* pclVM, CXError* pclErreur) override;
+  CObjetDINO* vpclAsCObjetDINO(CVM* pclVM, CXError* pclErreur) override;
+  CObjetDINO* vpclGetObjetDINO(CVM* pclVM, CXError* pclErreur) override;
+  using CGeneriqueObjet::vpclGetObjetDINO;
+  bool vbGetInterfaceGenerique(unsigned int nInterface, IInterfaceObjetBase*& pi, CVM* pclVM,
+                               CXError* pclErreur) override;
+  IObjetBase* vpiGetIObjetBase(CVM* pclVM, CXError* pclErreur) override;
+  CLiaisonSource* vpclGetLiaisonSource(CVM* pclVM, CXError* pclErreur) override;
+  ~CVariable() override;
+
+ protected:
+  // Whether no property is selected (most accessors answer only then).
+  bool __bSansPropriete() const noexcept { return m_nPropriete == kPROPRIETE_AUCUNE; }
+
+  // The face given to components.
+  class CFaceSource final : public CObjetSource {
+   public:
+    explicit CFaceSource(CVariable* pcl) noexcept : m_pclVariable(pcl) {}
+    int vAddRef() override;
+    int vRelease() override;
+    IObjetBase* vpiGetObjetBase() override { return m_pclVariable->vpiGetObjetBase(); }
+
+   private:
+    CVariable* m_pclVariable;
+  };
+
+  i32 m_nIndiceElement = -1;
+  CInfoEx* m_pclInfoEx = nullptr;
+  CTString m_clNom;
+  CTypeCommun m_clType;
+  unsigned char* m_pbyMemoire = nullptr;
+  const CListeAttributCommun* m_pclAttributs = nullptr;
+  u32 m_dwFlags = 0;
+  CInstanceElement* m_pclElement = nullptr;
+  ISourceAssociation* m_piSource = nullptr;
+  CSLevel* m_pclNiveauRetour = nullptr;
+  CFaceSource m_clSource{this};
+  TFaceObjetBase<CVariable> m_clFace{this};
+};
+
+class CVariableSpecial : public CVariable {
+ public:
+  static constexpr int kPOOL = 2;
+  using CVariable::CVariable;
+
+  static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
+    TRecyclage<CVariableSpecial>::InitRecyclage(nPool, nCle, nMax);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CVariableSpecial>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CVariableSpecial>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CVariableSpecial>::Libere(p, n); }
+
+  int veGetTypeObjetVariable() override { return GENRE_SPECIAL; }
+  // 1 for the database and query descriptions (20, 53, 54, 55, 70, 134)
+  // with no property selected, else 2.
+  int veGetPropType() override;
+  CGeneriqueObjet* vpiCopie() override;
+};
+
+// A plain variable built in place in a variable manager's table: its
+// storage is the manager's, so its last release frees nothing.
+class CVariableMem : public CVariable {
+ public:
+  using CVariable::CVariable;
+  static void* operator new(std::size_t, void* pPlace) noexcept { return pPlace; }
+  static void operator delete(void*, std::size_t) noexcept {}
+  static void operator delete(void*, void*) noexcept {}
+  int veGetTypeObjetVariable() override { return GENRE_MEM; }
+};
+
+class CVariableSpecialMem : public CVariableSpecial {
+ public:
+  using CVariableSpecial::CVariableSpecial;
+  static void* operator new(std::size_t, void* pPlace) noexcept { return pPlace; }
+  static void operator delete(void*, std::size_t) noexcept {}
+  static void operator delete(void*, void*) noexcept {}
+  int veGetTypeObjetVariable() override { return GENRE_SPECIAL_MEM; }
+};
+
+// A read-only temporary (its refusal of every write comes with the special
+// variable kinds).
+class CVariableSpecialConst : public CVariableSpecial {
+ public:
+  static constexpr int kPOOL = 3;
+  using CVariableSpecial::CVariableSpecial;
+
+  static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
+    TRecyclage<CVariableSpecialConst>::InitRecyclage(nPool, nCle, nMax);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CVariableSpecialConst>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CVariableSpecialConst>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CVariableSpecialConst>::Libere(p, n); }
+
+  int veGetTypeObjetVariable() override { return GENRE_CONST; }
+  CGeneriqueObjet* vpiCopie() override;
+};
+
+// A variable declared by a loaded component (its reaching through the
+// component comes with the component variables).
+class CVariableComposante : public CVariableSpecial {
+ public:
+  static constexpr int kPOOL = 4;
+  using CVariableSpecial::CVariableSpecial;
+
+  static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
+    TRecyclage<CVariableComposante>::InitRecyclage(nPool, nCle, nMax);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CVariableComposante>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CVariableComposante>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CVariableComposante>::Libere(p, n); }
+};
+
+}  // namespace vj
