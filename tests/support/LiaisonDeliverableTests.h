@@ -9,12 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/BibliothequesTest.h"
+#include "tests/support/MachineCalculTest.h"
 
 namespace {
 
 TEST(DeliverableLiaison, TheMachineBindsThroughTheExportedEntries) {
   // The machine libraries outlive the deliverable that keeps their handle.
-  const vj::test::CBibliothequeTest clMachine("calcul");
+  void* const hMachine = vj::test::CMachineCalculTest::s_hMachine();
   const vj::test::CBibliothequeTest clPartiel("calculpartiel");
   const vj::test::CBibliothequeTest clNu("nu");
   void* h = dlopen(VJ_DELIVERABLE_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -24,13 +25,13 @@ TEST(DeliverableLiaison, TheMachineBindsThroughTheExportedEntries) {
   const auto pfnCalcul = reinterpret_cast<PFN>(dlsym(h, "bInitKLCalcFromVM"));
   ASSERT_NE(pfnConversion, nullptr);
   ASSERT_NE(pfnCalcul, nullptr);
-  EXPECT_FALSE(pfnConversion(clMachine.h(), 1, 1));
-  EXPECT_FALSE(pfnCalcul(clMachine.h(), 2, 3));
+  EXPECT_FALSE(pfnConversion(hMachine, 1, 1));
+  EXPECT_FALSE(pfnCalcul(hMachine, 2, 3));
   EXPECT_FALSE(pfnConversion(clNu.h(), 2, 1));
   EXPECT_FALSE(pfnConversion(clPartiel.h(), 2, 1));
   EXPECT_FALSE(pfnCalcul(clPartiel.h(), 2, 1));
-  EXPECT_TRUE(pfnConversion(clMachine.h(), 2, 1));
-  EXPECT_TRUE(pfnCalcul(clMachine.h(), 2, 1));
+  EXPECT_TRUE(pfnConversion(hMachine, 2, 1));
+  EXPECT_TRUE(pfnCalcul(hMachine, 2, 1));
   dlclose(h);
 }
 

@@ -5,30 +5,24 @@
 
 #include <cstdint>
 
-#include "tests/support/BibliothequesTest.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/strings/CStrMemAlloc.h"
+#include "util/values/CVMFactory.h"
 
 namespace vj::test {
 
-namespace {
-
-int nCompteur(void* h, const char* pszNom) {
-  const auto pfn = h != nullptr ? reinterpret_cast<int (*)()>(dlsym(h, pszNom)) : nullptr;
-  return pfn != nullptr ? pfn() : -1;
-}
-
-}  // namespace
-
-CMachineCalculTest::CMachineCalculTest(const char* pszForme)
-    : m_stConversionAvant(gstLiaisonConversion), m_stCalculAvant(gstLiaisonCalcul) {
-  const std::string sChemin = sCheminBibliotheque(pszForme);
+void* CMachineCalculTest::s_hMachine() {
   // Never unloaded: its copy of the utility library keeps process-long
   // caches (iconv descriptors) that would otherwise be lost with it.
-  m_h = dlopen(sChemin.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (m_h == nullptr) {
-    ADD_FAILURE() << "cannot open " << sChemin << ": " << dlerror();
-    return;
-  }
+  static void* const h = dlopen(VJ_MACHINE_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (h == nullptr) ADD_FAILURE() << "cannot open " << VJ_MACHINE_PATH << ": " << dlerror();
+  return h;
+}
+
+CMachineCalculTest::CMachineCalculTest()
+    : m_h(s_hMachine()), m_stConversionAvant(gstLiaisonConversion), m_stCalculAvant(gstLiaisonCalcul) {
+  if (m_h == nullptr) return;
+  if (const auto pfnInit = reinterpret_cast<bool (*)(void*)>(dlsym(m_h, "bInitLibrary"))) m_bDemarree = pfnInit(m_h);
   if (const auto pfnExecution = reinterpret_cast<PFN_Execution>(dlsym(m_h, "Execution"))) {
     m_piStrMemAlloc = reinterpret_cast<IStrMemAlloc*>(
         pfnExecution(3053, reinterpret_cast<void*>(static_cast<std::intptr_t>(INFOVM_STR_MEM_ALLOC))));
@@ -42,11 +36,21 @@ CMachineCalculTest::~CMachineCalculTest() {
   gstLiaisonConversion = m_stConversionAvant;
   gstLiaisonCalcul = m_stCalculAvant;
   m_pclAllocateur.reset();
-  if (m_h != nullptr) dlclose(m_h);
+  if (m_bDemarree) {
+    if (const auto pfnTerm = reinterpret_cast<void (*)()>(dlsym(m_h, "TermLibrary"))) pfnTerm();
+  }
 }
 
-int CMachineCalculTest::nBlocsVivants() const { return nCompteur(m_h, "TEST_nBlocsVivants"); }
+// The machine's allocator and factory are the machine library's own
+// classes, the same code as this process's copy: their counters are read
+// directly.
+int CMachineCalculTest::nBlocsVivants() const {
+  return m_piStrMemAlloc != nullptr ? static_cast<CStrMemAlloc*>(m_piStrMemAlloc)->nNbBlocsUtilises() : -1;
+}
 
-int CMachineCalculTest::nDecimauxVivants() const { return nCompteur(m_h, "TEST_nDecimauxVivants"); }
+int CMachineCalculTest::nDecimauxVivants() const {
+  IVMFactory* pi = piFactory();
+  return pi != nullptr ? static_cast<CVMFactory*>(pi)->nNbDecimauxUtilises() : -1;
+}
 
 }  // namespace vj::test

@@ -1,14 +1,14 @@
-// CMachineCalculTest: the fake machine library (bibliotheques/MachineCalcul.cpp,
-// vjtestcalcul.dylib) bound for a test's scope, as the machine would bind a
-// library holding dynamic values.
+// CMachineCalculTest: the machine library (vj210vm, VJ_MACHINE_PATH) bound
+// for a test's scope, as the machine binds a library holding dynamic values.
 //
-// The constructor opens the library, installs its string allocator as this
-// process's CInformationModule::ms_piStrMemAlloc (so that strings made by
-// its conversions are grown and released here) and binds the conversion
-// routine, value factory and calculation functions (version 2, compatibility
-// 1). The destructor puts back the binding and the allocator that were there
-// before, then closes the library's handle; the library itself stays loaded
-// until the process ends (its utility copy keeps process-long caches), so its
+// The constructor opens the library, starts it (bInitLibrary: the machine's
+// string allocator becomes its own), installs that allocator as this
+// process's CInformationModule::ms_piStrMemAlloc (so that strings made by its
+// conversions are grown and released here) and binds the conversion routine,
+// value factory and calculation functions (version 2, compatibility 1). The
+// destructor puts back the binding and the allocator that were there before
+// and ends its start (TermLibrary); the library itself stays loaded until
+// the process ends (its utility copy keeps process-long caches), so its
 // counts below run on from one test to the next: compare them, not their
 // values.
 // REQUIRES: nothing made through the library (strings, decimals, values that
@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
 #include "include/IStrMemAlloc.h"
 #include "include/IVMFactory.h"
@@ -32,20 +31,23 @@ namespace vj::test {
 
 class CMachineCalculTest {
  public:
-  // pszForme: "calcul" (the whole fake) or "calculpartiel" (names missing).
-  explicit CMachineCalculTest(const char* pszForme = "calcul");
+  CMachineCalculTest();
   ~CMachineCalculTest();
   CMachineCalculTest(const CMachineCalculTest&) = delete;
   CMachineCalculTest& operator=(const CMachineCalculTest&) = delete;
 
+  // The machine library's handle, opened once for the process (never
+  // closed); null, with a test failure, when it cannot be opened.
+  static void* s_hMachine();
+
   void* h() const { return m_h; }
-  // Both bindings made (false for the partial form).
+  // Both bindings made.
   bool bLiee() const { return m_bConversion && m_bCalcul; }
   IStrMemAlloc* piStrMemAlloc() const { return m_piStrMemAlloc; }
   IVMFactory* piFactory() const { return gstLiaisonConversion.piFactory; }
 
-  // Blocks of the library's allocator not yet released, decimals of its
-  // factory not yet given back.
+  // Blocks of the machine's string allocator not yet released, decimals of
+  // its value factory not yet given back.
   int nBlocsVivants() const;
   int nDecimauxVivants() const;
 
@@ -57,6 +59,7 @@ class CMachineCalculTest {
   STLiaisonCalcul m_stCalculAvant;
   bool m_bConversion = false;
   bool m_bCalcul = false;
+  bool m_bDemarree = false;
 };
 
 class CTestMachineCalcul : public ::testing::Test {

@@ -89,6 +89,7 @@ int CStrMemAlloc::vnAllocStrMemEx(unsigned char** pointer, unsigned long bytes, 
   std::memset(characters, 0, capacity < 4 ? capacity : 4);
   std::memset(characters + capacity, 0, strblock::kTerminatorSize);
   *pointer = characters;
+  m_nUtilises.fetch_add(1, std::memory_order_relaxed);
   return kOk;
 }
 
@@ -117,6 +118,7 @@ int CStrMemAlloc::vnReallocStrMemEx(unsigned char** pointer, unsigned long bytes
 
 void CStrMemAlloc::vReleaseStrMem(unsigned char* characters) {
   if (characters == nullptr) return;
+  m_nUtilises.fetch_sub(1, std::memory_order_relaxed);
   __LibereBloc(reinterpret_cast<unsigned char*>(strblock::Header(characters)));
 }
 

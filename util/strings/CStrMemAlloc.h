@@ -16,6 +16,7 @@
 // only the caller's private block.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 #include "include/IStrMemAlloc.h"
@@ -49,6 +50,8 @@ class CStrMemAlloc final : public IStrMemAlloc {
 
   // Blocks waiting in the free lists (for tests and memory dumps).
   int nNbLibres(u32 capacity) const;
+  // Blocks handed out and not released (for tests and memory dumps).
+  int nNbBlocsUtilises() const noexcept { return m_nUtilises.load(std::memory_order_relaxed); }
 
  private:
   unsigned char* __pAlloueBloc(u64 capacity);   // header address, or null
@@ -59,6 +62,7 @@ class CStrMemAlloc final : public IStrMemAlloc {
   unsigned char* m_tabMoyens[kMaxLibres] = {};
   int m_nPetits = 0;
   int m_nMoyens = 0;
+  std::atomic<int> m_nUtilises{0};
 };
 
 }  // namespace vj

@@ -2,9 +2,10 @@
 // to a target type, and the user error that reports it with the names of
 // both types (as the messages show them) and the place of the failure.
 // Which of the machine's conversion errors (1019, 1021, 1127, 1143, 1184) a
-// pair of types deserves is the conversion matrix's choice; until it lands,
-// a failure reports 1019 unless the caller names the error. Nothing is done
-// without an error object.
+// failed conversion of the matrix (Conversion.h) deserves is chosen where
+// the interpreter turns the matrix's codes into errors; here a failure
+// reports 1019 unless the caller names the error. Nothing is done without
+// an error object.
 #pragma once
 
 #include "vm/module/ErrorDef0.h"

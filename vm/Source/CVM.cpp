@@ -14,7 +14,9 @@
 #include "util/platform/WinTime.h"
 #include "util/strings/CTString.h"
 #include "util/values/CDateTimeBase.h"
+#include "util/values/CVMFactory.h"
 #include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/Conversion.h"
 #include "vm/Source/CVisiteurOperationContexte.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
@@ -32,7 +34,8 @@ namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
-IVMFactory* gpiVMFactory = nullptr;
+constinit CVMFactory gclVMFactory;
+IVMFactory* gpiVMFactory = &gclVMFactory;
 
 namespace {
 
@@ -552,10 +555,10 @@ int CVM::s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSourc
                                  const CTypeCommun& clDestination, unsigned int nOptions, const STOCAW* pstOptions,
                                  CVM*, CXError* pclErreur) {
   int nCode = kECHEC_CONVERSION;
-  if (gstLiaisonConversion.pfnConversion != nullptr && pSource != nullptr && pDestination != nullptr) {
+  if (pSource != nullptr && pDestination != nullptr) {
     alignas(8) unsigned char abyResultat[kTAILLE_RESULTAT_VM] = {};
-    nCode = gstLiaisonConversion.pfnConversion(pSource, clSource.wGetTypeMasque(), abyResultat,
-                                               clDestination.wGetTypeMasque(), nOptions, pstOptions);
+    nCode = nConversionDepassementInterne(pSource, clSource.wGetTypeMasque(), abyResultat,
+                                          clDestination.wGetTypeMasque(), nOptions, pstOptions);
     if (nCode < 100) {
       std::memcpy(pDestination, abyResultat, static_cast<std::size_t>(nTailleResultat(clDestination)));
     }
@@ -607,16 +610,6 @@ CInstanceClasse* CVM::pclAlloueInstanceClasse(CKLClass* pclClasse) {
   }
   CInstanceClasse::s_AddInstanceClasse(pcl);
   return pcl;
-}
-
-bool CVM::__bAddition(CSLevel*, CSLevel*, CSLevel*, CXError* pclErreur) {
-  RemplitErreurInterne(pclErreur, kLIEU_OPERATEUR, 1);
-  return false;
-}
-
-bool CVM::__bSoustraction(CSLevel*, CSLevel*, CSLevel*, CXError* pclErreur) {
-  RemplitErreurInterne(pclErreur, kLIEU_OPERATEUR, 2);
-  return false;
 }
 
 const wchar_t* CVM::vpszGetDateFixe() {

@@ -85,7 +85,9 @@ class CManipuleInstance;
 class CObjetDINO;
 class CSLevel;
 class CTString;
+class CThread;
 class CTypeCommun;
+class CVMFactory;
 class CVisiteurOperationContexte;
 class IComposant;
 class IContexteAlphabet;
@@ -102,6 +104,9 @@ class CXYString;
 // The machine's value factory (object 102), kept for the whole process:
 // decimals held by stack slots come from it and go back to it.
 extern IVMFactory* gpiVMFactory;
+// The process's factory, which gpiVMFactory designates unless a test
+// installs another.
+extern CVMFactory gclVMFactory;
 
 // The modes of a machine. The run flag is set exactly when the mode is
 // below 11, except where an operation says otherwise.
@@ -596,9 +601,67 @@ class CVM : public IVM,
   // initialised, in the global list); null with the machine's error filled.
   virtual CInstanceClasse* pclAlloueInstanceClasse(CKLClass* pclClasse);
   // The language's + and - on two slots into a result slot; false with the
-  // error recorded. Without the operators: an internal error.
+  // error recorded (vmOperateur.cpp, with the other operators below).
   virtual bool __bAddition(CSLevel* pclG, CSLevel* pclD, CSLevel* pclResultat, CXError* pclErreur);
   virtual bool __bSoustraction(CSLevel* pclG, CSLevel* pclD, CSLevel* pclResultat, CXError* pclErreur);
+
+  // ---- Operators on stack slots (vmOperateur.cpp). Each hands the slots'
+  // values and type words (null flag masked) to the calculation interface
+  // (Calcul.h) with the machine's options word, writes the result, and when
+  // the calculation refuses the operands turns them into plain values (an
+  // object gives its value, a multi-type slot its first) and tries again;
+  // when nothing changes it fills the operation error naming the operator.
+  // True on success (notices included), false with the error filled. The
+  // null-flag outputs are 1 when either operand carries the null flag.
+  // The options word of the calculations: the second word of the machine's
+  // compatibility descriptor, else of the caller's, else of the context
+  // element's.
+  u32 __nGetOptionsCalcul() const;
+  bool __bMultiplication(CSLevel* pclG, CSLevel* pclD, CSLevel* pclResultat, CXError* pclErreur);
+  bool __bDivision(CSLevel* pclG, CSLevel* pclD, CSLevel* pclResultat, CXError* pclErreur);
+  bool __bModulo(CSLevel* pclG, CSLevel* pclD, CSLevel* pclResultat, CXError* pclErreur);
+  bool __bNegation(CSLevel* pclOperande, CSLevel* pclResultat, CXError* pclErreur);
+  bool __bNONLogique(CSLevel* pclOperande, signed char* pbResultat, CXError* pclErreur);
+  bool __bOULogique(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, CXError* pclErreur);
+  bool __bETLogique(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, CXError* pclErreur);
+  bool __bEgalite(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                  signed char* pbNull, CXError* pclErreur);
+  bool __bInferieur(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                    signed char* pbNull, CXError* pclErreur);
+  bool __bSuperieur(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                    signed char* pbNull, CXError* pclErreur);
+  bool bCompare(CSLevel* pclG, CSLevel* pclD, int* pnOrdre, signed char* pbNull, u32 nOptionsEnPlus,
+                CXError* pclErreur);
+  // String matching: the left starts with, contains or ends with the right,
+  // exactly, flexibly or very flexibly; flexible and nearly-equal equality.
+  bool __bCommencePar(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                      CXError* pclErreur);
+  bool __bCommenceParSouple(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                            CXError* pclErreur);
+  bool __bCommenceParTresSouple(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                                CXError* pclErreur);
+  bool __bContient(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                   CXError* pclErreur);
+  bool __bContientSouple(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                         CXError* pclErreur);
+  bool __bContientTresSouple(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                             CXError* pclErreur);
+  bool __bTerminePar(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                     CXError* pclErreur);
+  bool __bTermineParSouple(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                           CXError* pclErreur);
+  bool __bTermineParTresSouple(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                               CXError* pclErreur);
+  bool __bSoupleEgal(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                     CXError* pclErreur);
+  bool __bPresqueEgal(CSLevel* pclG, CSLevel* pclD, signed char* pbResultat, const wchar_t* pszOperateur,
+                      CXError* pclErreur);
+  // The error of an operator refused for its operands, by status: notices
+  // (1 to 99, 5 a warning) answer true; failures fill the error (1085 a
+  // division by zero, 1063, 1103, 1104, 1105 conversions, 1036 naming the
+  // operator and both types, 1163 for one operand) and answer false.
+  bool __bRemplitErreurOperation(const wchar_t* pszOperateur, int nStatut, const CTypeCommun& clTypeG,
+                                 const CTypeCommun* pclTypeD, CXError* pclErreur);
   // The execution context's fixed date (YYYYMMDD) and time (HHMMSSmmm) of
   // its test mode; null when the clock runs.
   virtual const wchar_t* vpszGetDateFixe();

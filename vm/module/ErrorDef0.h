@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 52;
+inline constexpr std::size_t kNB_ERRORDEF0 = 59;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -21,6 +21,13 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_INCREMENTE = 1014,            // the same for an increment
   ERR_VM_CONVERSION = 1019,            // invalid conversion (type names, place)
   ERR_VM_CONVERSION_1021 = 1021,
+  ERR_VM_OPERATION = 1035,             // an operation refused for its operands, without an operator
+  ERR_VM_OPERATION_INTERDITE = 1036,   // an operator refused for its two operands (operator, two type names)
+  ERR_VM_MEMOIRE_OPERATION = 1063,     // memory or a code-page conversion failed in an operation
+  ERR_VM_DIVISION_ZERO = 1085,
+  ERR_VM_HEURE_INVALIDE = 1103,
+  ERR_VM_DUREE_INVALIDE = 1105,
+  ERR_VM_OPERATION_UNAIRE = 1163,      // an operator refused for its operand (operator, type name)
   ERR_VM_CONTEXTE_QB = 1023,           // the machine cannot have a database context
   ERR_VM_AFFECTATION_IMPOSSIBLE = 1047,  // a structure cannot take that value
   ERR_VM_CODE_TROP_RECENT = 1050,      // code or data newer than the machine

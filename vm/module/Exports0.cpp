@@ -1,14 +1,38 @@
 // The C entry points that vj210vm exports: the module protocol of the
-// machine's library shop, answered by the module base.
+// machine's library shop, answered by the module base, with the machine's
+// own objects and information. The calculation and conversion entries are
+// in ExportsCalcul0.cpp.
+#include <cstdint>
+
 #include "util/errors/MessageResources.h"
+#include "util/module/CBaseExecutionDLL.h"
 #include "util/module/ModuleExports.h"
+#include "util/values/CVMFactory.h"
+#include "vm/Source/CVM.h"
+#include "vm/module/ModuleBase0.h"
 
 namespace vj::exports {
 
-VJ_EXPORTS_MODULE_BASE()
+bool bInitLibrary(HINSTANCE__* hInstance) { return vj::bInitLibrary(hInstance); }
+void TermLibrary() { vj::TermLibrary(); }
+// Execution 3053 is the other libraries asking the machine for its global
+// information by sub-code; every other code goes to the module base.
+std::intptr_t Execution(int nCode, void* pParametre) {
+  if (nCode == vj::EXEC_VM_INFO) return vj::nInformationVM(reinterpret_cast<std::intptr_t>(pParametre));
+  return vj::Execution(nCode, pParametre);
+}
+long CommandeComposante(long nCommande, long nParametre) { return vj::CommandeComposante(nCommande, nParametre); }
+void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int n, const wchar_t* pszNom,
+                                 unsigned int* pnTaille) {
+  return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);
+}
 
-// The library's objects come with its subsystems: none is served yet.
-void* pQueryProxy(int /*nObjet*/) { return nullptr; }
+// The machine's objects by number: 102 the value factory; the others come
+// with their subsystems.
+void* pQueryProxy(int nObjet) {
+  if (nObjet == vj::IVMFactory::kOBJET_FACTORY) return static_cast<vj::IVMFactory*>(&vj::gclVMFactory);
+  return nullptr;
+}
 
 VJ_EXPORT_DECLARE_PROXY()
 

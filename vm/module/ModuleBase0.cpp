@@ -1,5 +1,7 @@
 #include <iterator>
 
+#include "util/errors/ModuleInfo.h"
+#include "util/strings/CStrMemAlloc.h"
 #include "vm/module/ModuleBase0.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
@@ -7,6 +9,15 @@
 #include "vm/variables/CVariable.h"
 
 namespace vj {
+
+CStrMemAlloc gclStrMemAllocVM;
+
+std::intptr_t nInformationVM(std::intptr_t nSousCode) {
+  if (nSousCode == INFOVM_STR_MEM_ALLOC) {
+    return reinterpret_cast<std::intptr_t>(static_cast<IStrMemAlloc*>(&gclStrMemAllocVM));
+  }
+  return 0;
+}
 
 namespace {
 
@@ -24,10 +35,12 @@ const STDeclareProxy gstProxyImport0[] = {
 // At most this many free blocks are kept per pool and thread.
 constexpr int kMAX_RECYCLAGE = 10;
 
-// The machine's own start: the value services of the homes built, and the
+// The machine's own start: its string allocator becomes the library's (when
+// none is installed yet), the value services of the homes built, and the
 // recycling pools of the loading thread (which serve the process while one
 // language thread runs).
 bool bInitLibrary0(HINSTANCE__*) {
+  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = &gclStrMemAllocVM;
   gpclServicesValeur = &gclServicesValeurVM;
   CRecyclageThread::s_InitThread();
   const unsigned int nCle = CRecyclageThread::s_nGetCle();

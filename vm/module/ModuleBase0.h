@@ -1,12 +1,26 @@
-// The vj210vm part of the module base: what the library gives the
-// common entry points (util/module/ModuleBase.h). The machine's own answers (its Execution codes for
-// the other libraries, its objects) come with the machine.
+// The vj210vm part of the module base: what the library gives the common
+// entry points (util/module/ModuleBase.h), and the machine's answers to the
+// other libraries' requests for its global information.
 #pragma once
+
+#include <cstdint>
 
 #include "util/module/ModuleBase.h"
 
 namespace vj {
 
+class CStrMemAlloc;
+
 extern const STModuleBase gstModuleBase0;
+
+// The machine's string allocator, the one every library's shared strings
+// and byte blocks come from; installed as this library's own by its first
+// bInitLibrary (when none is installed yet) and handed to the others.
+extern CStrMemAlloc gclStrMemAllocVM;
+
+// The answer to Execution 3053 for a sub-code (ModuleInfo.h): the string
+// allocator for INFOVM_STR_MEM_ALLOC; 0 for the sub-codes whose owners are
+// not built yet.
+std::intptr_t nInformationVM(std::intptr_t nSousCode);
 
 }  // namespace vj

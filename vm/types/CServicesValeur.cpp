@@ -137,4 +137,16 @@ bool CServicesValeur::vbCreeInstanceDINO(CManipuleInstance&, void*, CVM*, CXErro
   return false;
 }
 
+int CServicesValeur::vnTexteEnumeration(const void*, CXYString<wchar_t>*) { return 105; }
+int CServicesValeur::vnTexteCombinaison(const void*, CXYString<wchar_t>*) { return 0; }
+bool CServicesValeur::vbEgaliteEnumeration(const void*, const void*, bool&) { return false; }
+bool CServicesValeur::vbCompareEnumeration(const void*, const void*, int&) { return false; }
+bool CServicesValeur::vbEgaliteCombinaison(const void* p1, const void* p2) { return p1 == p2; }
+bool CServicesValeur::vbAjouteCombinaison(void*&, const void*) { return false; }
+bool CServicesValeur::vbEnumerationAccepteNull(const void*) { return false; }
+bool CServicesValeur::vbEgaliteObjet(u16, void* p1, void* p2) { return p1 != nullptr && p1 == p2; }
+bool CServicesValeur::vbLitMemoEnregistrement(void*, const wchar_t*, const wchar_t*, long long, CAny*) {
+  return false;
+}
+
 }  // namespace vj

@@ -40,6 +40,8 @@ class CVJUnknown;
 class CVM;
 class CXError;
 class ISourceAssociation;
+template <typename T>
+class CXYString;
 
 class CServicesValeur {
  public:
@@ -215,6 +217,34 @@ class CServicesValeur {
   virtual bool vbSortSectionConteneur(u16 wType, void* pObjet);
   // The holder designates a native object (111); false with the error.
   virtual bool vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Texts and comparisons of values, for the conversions and operators.
+  // The name of an enumeration value (135) into a shared string: 0, 105 for
+  // an absent value or one whose name cannot be read, or the string's code.
+  virtual int vnTexteEnumeration(const void* pValeur, CXYString<wchar_t>* pclTexte);
+  // The names of a combination's active options joined by "+" (136); 0 or
+  // the string's code. An absent combination gives the empty text.
+  virtual int vnTexteCombinaison(const void* pCombinaison, CXYString<wchar_t>* pclTexte);
+  // Equality of two enumeration values (false: they cannot be compared) /
+  // order (false: they cannot be ordered); of two combination values.
+  virtual bool vbEgaliteEnumeration(const void* pValeur1, const void* pValeur2, bool& bDifferent);
+  virtual bool vbCompareEnumeration(const void* pValeur1, const void* pValeur2, int& nOrdre);
+  virtual bool vbEgaliteCombinaison(const void* pCombinaison1, const void* pCombinaison2);
+  // Adds the options of the right combination to the left one (136), the
+  // left made when it is absent; false when it cannot be done.
+  virtual bool vbAjouteCombinaison(void*& pGauche, const void* pDroite);
+  // Whether the type of an enumeration value accepts the null value.
+  virtual bool vbEnumerationAccepteNull(const void* pValeur);
+  // Equality of two objects of components (108 OBJET_BASE; 111 native
+  // objects, which answer only from their interface version 4): false when
+  // the first is absent.
+  virtual bool vbEgaliteObjet(u16 wType, void* pObjet1, void* pObjet2);
+
+  // ---- Image memos tied to a record: the data source (the engine context
+  // the memo keeps) reads the memo item of the record into a dynamic value;
+  // false leaves the error in the data source.
+  virtual bool vbLitMemoEnregistrement(void* pSource, const wchar_t* pszTable, const wchar_t* pszRubrique,
+                                       long long llNumEnr, CAny* pclValeur);
 };
 
 // The services installed (never null: the base answers when nothing else is).

@@ -1,4 +1,4 @@
-// Life cycles of the dynamic value across all its kinds, with the (fake)
+// Life cycles of the dynamic value across all its kinds, with the
 // machine bound so that decimals come from its factory: every change of
 // kind, copy and hand-over gives back what the value held, and every fill
 // writes no more than the size its kind announces.

@@ -1,4 +1,4 @@
-// The dynamic value with the (fake) machine bound: casts, text filling and
+// The dynamic value with the machine bound: casts, text filling and
 // decimals go through the machine's conversion routine and value factory.
 #include <gtest/gtest.h>
 
@@ -77,9 +77,9 @@ TEST_F(AnyMachine, FillingAStringLeavesTheValue) {
   EXPECT_EQ(std::string(s.pszGet()), "-2");
   EXPECT_EQ(a.nGetType(), 7);
 
-  // A failed conversion leaves the target.
+  // A failed conversion (a point has no text) leaves the target.
   CAny d;
-  d.__SetType(26);
+  d.__SetType(150);
   EXPECT_EQ(d.__nFillString(&w, nullptr), 104);
   EXPECT_EQ(std::wstring(w.pszGet()), L"-2");
 }
@@ -167,9 +167,9 @@ TEST_F(AnyMachine, CastToStringGivesAPointerIntoTheValue) {
   EXPECT_EQ(std::string(psza), "-1");
 
   CAny c;
-  c.__SetType(27);
+  c.__SetType(151);   // a rectangle has no text
   EXPECT_EQ(c.__nCastToString(&psz, nullptr), 104);
-  EXPECT_EQ(c.nGetType(), 27);
+  EXPECT_EQ(c.nGetType(), 151);
 }
 
 TEST_F(AnyMachine, TextKindsFillAStringWithoutTheMachine) {
@@ -193,6 +193,8 @@ TEST_F(AnyMachine, PrintableForm) {
   CAny vide;
   CAny dateHeure;
   dateHeure.__SetType(26);
+  CAny point;
+  point.__SetType(150);
   const unsigned char aby[2] = {0xAB, 0x01};
   struct Case {
     const CAny* valeur;
@@ -209,8 +211,9 @@ TEST_F(AnyMachine, PrintableForm) {
       {&cinq, nullptr, 0, 0, L"5"},
       {&cinq, L"", 1, 0, L"Type=8, Len=4, Value=5, Value(binary)=05000000"},
       {&nul, L"n=", 1, 0, L"n=Type=8, Len=4, Value=<NULL>"},
-      {&dateHeure, nullptr, 0, 104, L"<ERROR>"},
-      {&bin, nullptr, 0, 104, L"<ERROR>"},   // the fake machine has no text of a buffer
+      {&dateHeure, nullptr, 0, 0, L"00000000000000000"},
+      {&point, nullptr, 0, 104, L"<ERROR>"},   // a point has no text
+      {&bin, nullptr, 0, 0, L""},              // two bytes are no wide character
       {&texte, nullptr, 1, 0,
        L"Type=16, Len=604, Value=" + sLong + L", Value(binary)=(first 500 bytes only) " + sOctets},
       {nullptr, L"p ", 1, 0, L"p <NULL>"},

@@ -1,7 +1,7 @@
 // Which machine function each operator calls, and with what: a recording
 // binding stands for the machine, one function per name of the calculation
-// table, so that an operator wired to the wrong name (the fake machine
-// answers most comparison modes alike) is caught.
+// table, so that an operator wired to the wrong name (several comparison
+// modes answer alike on most values) is caught.
 #include <gtest/gtest.h>
 
 #include <cstring>

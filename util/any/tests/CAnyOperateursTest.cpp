@@ -40,6 +40,14 @@ CAny clTexte(const wchar_t* psz) {
   return v;
 }
 
+// A point: the machine neither compares it with a number nor computes with
+// one (106).
+CAny clPoint() {
+  CAny v;
+  v.__SetType(150, 0);
+  return v;
+}
+
 double dDecimal(const CAny& v) {
   IDecimal* pi = Lit<IDecimal*>(v);
   double d = 0;
@@ -107,7 +115,7 @@ TEST_F(OperateursAny, ComparisonsAndTheirNegatedForms) {
 }
 
 TEST_F(OperateursAny, TheMachineSeesTheWholeTypeWords) {
-  // The 0x400 flag travels with the type word: the fake reads the low byte.
+  // The 0x400 flag travels with the type word: the machine reads the low byte.
   CAny clG = clEntier(3);
   clG.SetFlags(CAny::kFLAG_FORME_SIMPLE);
   signed char b = 0;
@@ -120,19 +128,22 @@ TEST_F(OperateursAny, AComparisonIntoAValueAlwaysLeavesABoolean) {
   EXPECT_EQ(nEgalite(clEntier(3), clEntier(3), &clResultat, 0), 0);
   EXPECT_EQ(clResultat.nGetType(), 1);
   EXPECT_EQ(Lit<i32>(clResultat), 1);
-  // The fake compares no text with a number (105): still a boolean, false,
-  // and its negation for the negated form.
-  const CAny clTxt = clTexte(L"3");
+  // A text and a number compare by the number's text form.
+  EXPECT_EQ(nEgalite(clTexte(L"3"), clEntier(3), &clResultat, 0), 0);
+  EXPECT_EQ(Lit<i32>(clResultat), 1);
+  // The machine compares no point with a number (106): still a boolean,
+  // false, and its negation for the negated form.
+  const CAny clPt = clPoint();
   clResultat = clEntier(7);
-  EXPECT_EQ(nEgalite(clTxt, clEntier(3), &clResultat, 0), 105);
+  EXPECT_EQ(nEgalite(clPt, clEntier(3), &clResultat, 0), 106);
   EXPECT_EQ(clResultat.nGetType(), 1);
   EXPECT_EQ(Lit<i32>(clResultat), 0);
-  EXPECT_EQ(nDifferent(clTxt, clEntier(3), &clResultat, 0), 105);
+  EXPECT_EQ(nDifferent(clPt, clEntier(3), &clResultat, 0), 106);
   EXPECT_EQ(clResultat.nGetType(), 1);
   EXPECT_EQ(Lit<i32>(clResultat), 1);
   // The flag form of a negated test negates whatever the status.
   signed char b = 42;
-  EXPECT_EQ(nSupEgal(clTxt, clEntier(3), &b, 0), 105);
+  EXPECT_EQ(nSupEgal(clPt, clEntier(3), &b, 0), 106);
   EXPECT_EQ(b, 1);
 
   EXPECT_EQ(nCompare(clEntier(5), clEntier(2), &clResultat), 0);
@@ -156,7 +167,7 @@ TEST_F(OperateursAny, ArithmeticWithANullOperandGivesANullResult) {
   EXPECT_EQ(Lit<i32>(clResultat), 20);
   EXPECT_EQ(nSoustrait(clEntier(4), clEntier(5), &clResultat, 0), 0);
   EXPECT_EQ(Lit<i32>(clResultat), -1);
-  // The fake divides integers into a real.
+  // Integers divide into a real.
   EXPECT_EQ(nDivise(clEntier(7), clEntier(2), &clResultat, 0), 0);
   EXPECT_EQ(clResultat.nGetType(), 12);
   EXPECT_EQ(Lit<double>(clResultat), 3.5);
@@ -166,10 +177,10 @@ TEST_F(OperateursAny, ArithmeticWithANullOperandGivesANullResult) {
 
 TEST_F(OperateursAny, AFailedOperationLeavesTheResult) {
   CAny clResultat = clEntier(9);
-  EXPECT_EQ(nModulo(clEntier(7), clEntier(0), &clResultat, 0), 104);
+  EXPECT_EQ(nModulo(clEntier(7), clEntier(0), &clResultat, 0), 101);
   EXPECT_EQ(clResultat.nGetType(), 8);
   EXPECT_EQ(Lit<i32>(clResultat), 9);
-  EXPECT_EQ(nAjoute(clTexte(L"a"), clEntier(1), &clResultat, 0), 105);
+  EXPECT_EQ(nAjoute(clPoint(), clEntier(1), &clResultat, 0), 106);
   EXPECT_EQ(Lit<i32>(clResultat), 9);
 }
 
@@ -200,7 +211,7 @@ TEST_F(OperateursAny, IncrementFollowsTheNullRules) {
     EXPECT_EQ(clValeur.bEstNull(), c.bValeurNulle || c.bPasNul);
   }
   CAny clValeur = clEntier(5);
-  EXPECT_EQ(nIncrementeNumerique(&clValeur, clTexte(L"x")), 105);
+  EXPECT_EQ(nIncrementeNumerique(&clValeur, clPoint()), 106);
   EXPECT_EQ(clValeur.nGetType(), 8);
   EXPECT_EQ(Lit<i32>(clValeur), 5);
 }
@@ -226,7 +237,7 @@ TEST_F(OperateursAny, NegationAndPlus) {
   EXPECT_EQ(nNegatif(clEntier(5, true), &clResultat, 0), 0);
   EXPECT_TRUE(clResultat.bEstNull());
   EXPECT_EQ(Lit<i32>(clResultat), -5);
-  // The fake negates no point: the result keeps the operand's type, with
+  // The machine negates no point: the result keeps the operand's type, with
   // its initial value.
   EXPECT_EQ(nNegatif(clPoint(3, 4), &clResultat, 0), 105);
   EXPECT_EQ(clResultat.nGetType(), 150);

@@ -60,16 +60,16 @@ struct STNumeros {
 };
 
 TEST_F(LiaisonVM, VersionAndCompatibilityAreCheckedBeforeAnyLookup) {
-  const CBibliothequeTest clMachine("calcul");
-  ASSERT_NE(clMachine.h(), nullptr);
+  void* const hMachine = CMachineCalculTest::s_hMachine();
+  ASSERT_NE(hMachine, nullptr);
   const STNumeros tab[] = {{1, 1, false}, {1, 2, false}, {0, 0, false}, {2, 3, false}, {7, 3, false},
                            {2, 1, true},  {2, 2, true},  {3, 0, true},  {2, -1, true}};
   for (const STNumeros& st : tab) {
     SCOPED_TRACE(testing::Message() << st.nVersion << "/" << st.nCompatibilite);
     gstLiaisonConversion = {};
     gstLiaisonCalcul = {};
-    EXPECT_EQ(bInitKLConvFromVM(clMachine.h(), st.nVersion, st.nCompatibilite), st.bAccepte);
-    EXPECT_EQ(bInitKLCalcFromVM(clMachine.h(), st.nVersion, st.nCompatibilite), st.bAccepte);
+    EXPECT_EQ(bInitKLConvFromVM(hMachine, st.nVersion, st.nCompatibilite), st.bAccepte);
+    EXPECT_EQ(bInitKLCalcFromVM(hMachine, st.nVersion, st.nCompatibilite), st.bAccepte);
     // A library that has every name: a refusal stored nothing, so nothing
     // was looked up.
     EXPECT_EQ(bConversionVide(), !st.bAccepte);
@@ -89,27 +89,27 @@ TEST_F(LiaisonVM, VersionOneIsRefusedAlsoByALibraryWithoutTheNames) {
 }
 
 TEST_F(LiaisonVM, BindsEveryNameOfTheMachineInOrder) {
-  const CBibliothequeTest clMachine("calcul");
-  ASSERT_NE(clMachine.h(), nullptr);
-  ASSERT_TRUE(bInitKLConvFromVM(clMachine.h(), 2, 1));
-  EXPECT_EQ(gstLiaisonConversion.hVM, clMachine.h());
+  void* const hMachine = CMachineCalculTest::s_hMachine();
+  ASSERT_NE(hMachine, nullptr);
+  ASSERT_TRUE(bInitKLConvFromVM(hMachine, 2, 1));
+  EXPECT_EQ(gstLiaisonConversion.hVM, hMachine);
   EXPECT_EQ(gstLiaisonConversion.nVersion, 2);
   EXPECT_EQ(gstLiaisonConversion.nCompatibilite, 1);
   EXPECT_EQ(reinterpret_cast<void*>(gstLiaisonConversion.pfnConversion),
-            dlsym(clMachine.h(), "nConversionDepassementExt"));
-  EXPECT_EQ(reinterpret_cast<void*>(gstLiaisonConversion.pfnFinConversion), dlsym(clMachine.h(), "FinConversion"));
+            dlsym(hMachine, "nConversionDepassementExt"));
+  EXPECT_EQ(reinterpret_cast<void*>(gstLiaisonConversion.pfnFinConversion), dlsym(hMachine, "FinConversion"));
   ASSERT_NE(gstLiaisonConversion.piFactory, nullptr);
   EXPECT_EQ(gstLiaisonConversion.piFactory->nGetVersion(), 1);
 
-  ASSERT_TRUE(bInitKLCalcFromVM(clMachine.h(), 2, 2));
-  EXPECT_EQ(gstLiaisonCalcul.hVM, clMachine.h());
+  ASSERT_TRUE(bInitKLCalcFromVM(hMachine, 2, 2));
+  EXPECT_EQ(gstLiaisonCalcul.hVM, hMachine);
   EXPECT_EQ(gstLiaisonCalcul.nVersion, 2);
   EXPECT_EQ(gstLiaisonCalcul.nCompatibilite, 2);
   void* tab[30];
   LitPointeurs(tab);
   for (int i = 0; i < 30; ++i) {
     EXPECT_NE(tab[i], nullptr) << kNomsCalcul[i];
-    EXPECT_EQ(tab[i], dlsym(clMachine.h(), kNomsCalcul[i])) << kNomsCalcul[i];
+    EXPECT_EQ(tab[i], dlsym(hMachine, kNomsCalcul[i])) << kNomsCalcul[i];
   }
 }
 
@@ -142,12 +142,12 @@ TEST_F(LiaisonVM, AMissingConversionNameKeepsNothing) {
 TEST_F(LiaisonVM, TheFactoryIsObject102OfTheMachine) {
   const CBibliothequeTest clNu("nu");   // no pQueryProxy
   const CBibliothequeTest clVM("vm");   // a pQueryProxy that knows no object
-  const CBibliothequeTest clMachine("calcul");
+  void* const hMachine = CMachineCalculTest::s_hMachine();
   EXPECT_FALSE(bInitFactory(clNu.h()));
   EXPECT_FALSE(bInitFactory(clVM.h()));
   EXPECT_EQ(gstLiaisonConversion.piFactory, nullptr);
-  EXPECT_TRUE(bInitFactory(clMachine.h()));
-  const auto pfnQueryProxy = reinterpret_cast<void* (*)(int)>(dlsym(clMachine.h(), "pQueryProxy"));
+  EXPECT_TRUE(bInitFactory(hMachine));
+  const auto pfnQueryProxy = reinterpret_cast<void* (*)(int)>(dlsym(hMachine, "pQueryProxy"));
   ASSERT_NE(pfnQueryProxy, nullptr);
   EXPECT_EQ(gstLiaisonConversion.piFactory, pfnQueryProxy(102));
 }
@@ -178,22 +178,23 @@ const STAppelInit& stAppel(void* h, const char* pszNom) {
 TEST_F(LiaisonVM, TheBindingIsHandedOnWithTheKeptHandleAndNumbers) {
   const CMachineCalculTest clMachine;
   ASSERT_TRUE(clMachine.bLiee());
-  // The fake also stands for a library holding values: it has both entries.
-  const CBibliothequeTest clAutre("calcul");
+  void* const hMachine = clMachine.h();
+  // A library holding values: it has both entries.
+  const CBibliothequeTest clAutre("liaison");
   const int nConversion = stAppel(clAutre.h(), "TEST_pstAppelConversion").nAppels;
   const int nCalcul = stAppel(clAutre.h(), "TEST_pstAppelCalcul").nAppels;
 
   EXPECT_TRUE(bInitKLConvFromServeur_OBSOLETE(clAutre.h()));
   const STAppelInit& stConversion = stAppel(clAutre.h(), "TEST_pstAppelConversion");
   EXPECT_EQ(stConversion.nAppels, nConversion + 1);
-  EXPECT_EQ(stConversion.h, clMachine.h());
+  EXPECT_EQ(stConversion.h, hMachine);
   EXPECT_EQ(stConversion.nVersion, 2);
   EXPECT_EQ(stConversion.nCompatibilite, 1);
 
   EXPECT_TRUE(bInitKLCalcFromServeur(clAutre.h()));
   const STAppelInit& stCalcul = stAppel(clAutre.h(), "TEST_pstAppelCalcul");
   EXPECT_EQ(stCalcul.nAppels, nCalcul + 1);
-  EXPECT_EQ(stCalcul.h, clMachine.h());
+  EXPECT_EQ(stCalcul.h, hMachine);
   EXPECT_EQ(stCalcul.nVersion, 2);
   EXPECT_EQ(stCalcul.nCompatibilite, 1);
 }
@@ -201,7 +202,7 @@ TEST_F(LiaisonVM, TheBindingIsHandedOnWithTheKeptHandleAndNumbers) {
 TEST_F(LiaisonVM, HandingOnGivesTheOtherLibrarysAnswer) {
   // Nothing bound yet: the other library is handed no handle and version 0,
   // which it refuses.
-  const CBibliothequeTest clAutre("calcul");
+  const CBibliothequeTest clAutre("liaison");
   EXPECT_FALSE(bInitKLConvFromServeur_OBSOLETE(clAutre.h()));
   EXPECT_FALSE(bInitKLCalcFromServeur(clAutre.h()));
   EXPECT_EQ(stAppel(clAutre.h(), "TEST_pstAppelConversion").nVersion, 0);

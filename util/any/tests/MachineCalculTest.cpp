@@ -1,8 +1,8 @@
 // What crosses between libraries through the machine's binding: strings and
-// decimals made by the fake machine library's own copy of the utility library
+// decimals made by the machine library's own copy of the utility library
 // are grown and released through this executable's copy (and back), with the
-// machine's allocator and factory balanced; and the fake's few conversion
-// rules that the value tests rely on.
+// machine's allocator and factory balanced; and the machine's conversion and
+// arithmetic rules as another library sees them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -119,7 +119,7 @@ TEST(MachineCalcul, EightBitTextFollowsTheCodePageOfTheOptions) {
   EXPECT_EQ(clMachine.nBlocsVivants(), nBlocs);
 }
 
-// The fake's rules that the value tests rely on.
+// The machine's rules, seen from another library.
 struct STCasEntier {
   unsigned short nSource;
   long long nValeur;     // read as the source type's native form
@@ -128,13 +128,13 @@ struct STCasEntier {
   long long nAttendu;    // the destination's native form, sign-extended
 };
 
-TEST(MachineCalcul, IntegerConversionsOfTheFake) {
+TEST(MachineCalcul, IntegerConversionsOfTheMachine) {
   const CMachineCalculTest clMachine;
   ASSERT_TRUE(clMachine.bLiee());
   const STCasEntier tab[] = {
-      {8, 42, 9, 0, 42},     {8, -1, 6, 0, -1},   {8, 300, 2, 104, 0}, {8, -1, 4, 104, 0},
-      {2, 255, 8, 0, 255},   {8, 7, 1, 0, 1},     {1, 1, 8, 0, 1},     {9, 1ll << 40, 8, 104, 0},
-      {9, -5, 7, 0, -5},     {4, 70000, 3, 104, 0},
+      {8, 42, 9, 0, 42},     {8, -1, 6, 0, -1},   {8, 300, 2, 1, 44}, {8, -1, 4, 1, 0xFFFFFFFF},
+      {2, 255, 8, 0, 255},   {8, 7, 1, 0, 1},     {1, 1, 8, 0, 1},    {9, 1ll << 40, 8, 1, 0},
+      {9, -5, 7, 0, -5},     {4, 70000, 3, 0, 4464},
   };
   for (const STCasEntier& c : tab) {
     SCOPED_TRACE(testing::Message() << c.nSource << " -> " << c.nDest << " " << c.nValeur);
@@ -153,7 +153,7 @@ TEST(MachineCalcul, IntegerConversionsOfTheFake) {
   }
 }
 
-TEST(MachineCalcul, TextAndRealConversionsOfTheFake) {
+TEST(MachineCalcul, TextAndRealConversionsOfTheMachine) {
   const CMachineCalculTest clMachine;
   ASSERT_TRUE(clMachine.bLiee());
   STTampon st;
@@ -162,10 +162,12 @@ TEST(MachineCalcul, TextAndRealConversionsOfTheFake) {
   int n = 0;
   std::memcpy(&n, st.ab, 4);
   EXPECT_EQ(n, 17);
-  const CWString sAbc(L"abc");
-  EXPECT_EQ(nConvertit(&sAbc, 16, st, 8), 104);
+  const CWString sAbc(L"abc");   // no digits: 0
+  EXPECT_EQ(nConvertit(&sAbc, 16, st, 8), 0);
+  std::memcpy(&n, st.ab, 4);
+  EXPECT_EQ(n, 0);
   const double d = 2.75;
-  ASSERT_EQ(nConvertit(&d, 12, st, 8), 1);   // digits dropped: a notice
+  ASSERT_EQ(nConvertit(&d, 12, st, 8), 0);   // truncated toward zero
   std::memcpy(&n, st.ab, 4);
   EXPECT_EQ(n, 2);
   ASSERT_EQ(nConvertit(&d, 12, st, 16), 0);
@@ -183,30 +185,32 @@ TEST(MachineCalcul, TextAndRealConversionsOfTheFake) {
 namespace vj {
 namespace {
 
-// The fake computes integers in 128 bits: a product of two 64-bit
-// magnitudes past that range is the fake's failure, not a wrapped value.
-TEST(MachineCalcul, AnIntegerProductPastTheFakesRangeFails) {
+// Integer products wrap in 64 bits; an unsigned operand past the signed
+// range converts with a notice.
+TEST(MachineCalcul, AnIntegerProductWrapsInSixtyFourBits) {
   const test::CMachineCalculTest clMachine;
   ASSERT_TRUE(clMachine.bLiee());
   struct {
     unsigned long long nG;
     unsigned long long nD;
     int nStatut;
+    unsigned short nType;
+    long long nAttendu;
   } const aCas[] = {
-      {~0ull, ~0ull, 104},      // about 2^128
-      {1ull << 63, 4, 104},     // 2^65: past the 64-bit result
-      {1ull << 31, 1ull << 31, 0},
+      {~0ull, ~0ull, 1, 8, 1},        // (-1) x (-1)
+      {1ull << 63, 4, 1, 8, 0},       // -2^63 x 4 wraps to 0
+      {1ull << 31, 1ull << 31, 0, 9, 1ll << 62},
   };
   for (const auto& c : aCas) {
     SCOPED_TRACE(testing::Message() << c.nG << " * " << c.nD);
     alignas(8) unsigned char ab[kTAILLE_RESULTAT_VM] = {};
     unsigned short nType = 0;
     EXPECT_EQ(gstLiaisonCalcul.pfnMultiplication(&c.nG, 5, &c.nD, 5, ab, &nType, 0, nullptr), c.nStatut);
-    if (c.nStatut != 0) continue;
-    EXPECT_EQ(nType, 9);
+    EXPECT_EQ(nType, c.nType);
     long long n = 0;
-    std::memcpy(&n, ab, sizeof n);
-    EXPECT_EQ(n, 1ll << 62);
+    std::memcpy(&n, ab, nType == 8 ? 4 : 8);
+    if (nType == 8) n = static_cast<int>(n);
+    EXPECT_EQ(n, c.nAttendu);
   }
 }
 

@@ -62,6 +62,23 @@ TEST(CStrMemAlloc, ReallocKeepsFlagsLengthAndCharacters) {
   alloc.vReleaseStrMem(p);
 }
 
+// Blocks in use: counted when handed out and when released, not when they
+// move by a reallocation.
+TEST(CStrMemAlloc, BlocksInUseAreCounted) {
+  CStrMemAlloc alloc;
+  unsigned char* p = nullptr;
+  unsigned char* q = nullptr;
+  ASSERT_EQ(alloc.vnAllocStrMemEx(&p, 10, 0), 0);
+  ASSERT_EQ(alloc.vnAllocStrMemEx(&q, 2000, 0), 0);
+  EXPECT_EQ(alloc.nNbBlocsUtilises(), 2);
+  ASSERT_EQ(alloc.vnReallocStrMemEx(&p, 5000, 0), 0);
+  EXPECT_EQ(alloc.nNbBlocsUtilises(), 2);
+  alloc.vReleaseStrMem(p);
+  alloc.vReleaseStrMem(q);
+  alloc.vReleaseStrMem(nullptr);
+  EXPECT_EQ(alloc.nNbBlocsUtilises(), 0);
+}
+
 TEST(CStrMemAlloc, FreeListsKeepAtMostTwentyBlocks) {
   CStrMemAlloc alloc;
   std::vector<unsigned char*> blocks(25);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/PlusieursThreads.h"
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
@@ -315,9 +316,10 @@ TEST_F(vmExecution, ATreatmentsCriticalSectionIsHeldForTheRunWhenSeveralThreadsR
   clCode(n)->SetSectionCritique(true);
   EXPECT_TRUE(bExecute(vm.pcl(), n));
   EXPECT_FALSE(m_stEtat.bSectionTenue);  // one thread: no section
-  gbMTEnCours = 1;
-  EXPECT_TRUE(bExecute(vm.pcl(), n));
-  gbMTEnCours = 0;
+  {
+    const test::CPlusieursThreads clMT;
+    EXPECT_TRUE(bExecute(vm.pcl(), n));
+  }
   EXPECT_TRUE(m_stEtat.bSectionTenue);
   bool bLibre = false;
   std::thread([&] {

@@ -7,9 +7,32 @@ namespace {
 
 const char* const kNOM_FICHIER = "/vj210vm.dylib";
 
-// The entry points vj210vm exports: the module protocol, and the process's
-// one exchange-rate table, which every library reaches through the machine.
-const std::set<std::string> kEXPORTS = {
+// The calculation interface: the operators on raw values.
+const std::set<std::string> kCALCUL = {
+    "bIsBoolean", "bNegatif", "bIsStringAW", "bIsString", "bCanCompareEx", "bCanCompare", "wAjouteEx", "wAjoute",
+    "wSoustraitEx", "wSoustrait", "wMultiplieEx", "wMultiplie", "wDiviseEx", "wDivise", "wModuloEx", "wModulo",
+    "nComparaisonEx", "nComparaison", "nEgaliteEx", "nEgalite", "nInferieurEx", "nInferieur", "nSuperieurEx",
+    "nSuperieur", "nOULogiqueEx", "nOULogique", "nETLogiqueEx", "nETLogique", "nCommenceParEx", "nCommencePar",
+    "nCommenceParSoupleEx", "nCommenceParSouple", "nCommenceParTresSoupleEx", "nCommenceParTresSouple",
+    "nContientEx", "nContientSoupleEx", "nContientTresSoupleEx", "nTermineParEx", "nTermineParSoupleEx",
+    "nTermineParTresSoupleEx", "nSoupleEgalEx", "nSoupleEgal", "nPresqueEgalEx", "nPresqueEgal", "nNONLogiqueEx",
+    "nNONLogique", "nAdditionEx", "nAddition", "nSoustractionEx", "nSoustraction", "nMultiplicationEx",
+    "nMultiplication", "nDivisionEx", "nDivision", "nModuloEx", "nModulo", "nNegationEx", "nNegation",
+    "nConversion", "InitKLCalc", "bInitKLCalcFromLoader",
+};
+// The conversion matrix's entries.
+const std::set<std::string> kCONVERSION = {
+    "nConversionDepassementExt", "nConversionDepassementEx", "nConversionDepassement", "FinConversion",
+    "bInitKLConvFromLoader",
+};
+
+// The entry points vj210vm exports: the module protocol, the process's one
+// exchange-rate table, which every library reaches through the machine, and
+// the calculation and conversion entries.
+const std::set<std::string> kEXPORTS = [] {
+  std::set<std::string> ens = kCALCUL;
+  ens.insert(kCONVERSION.begin(), kCONVERSION.end());
+  ens.insert({
     "OBJ_pclGetTauxDeChange",
     "bInitLibrary",
     "TermLibrary",
@@ -19,8 +42,39 @@ const std::set<std::string> kEXPORTS = {
     "DLLRES_pLoadResourceModule",
     "DeclareProxy",
     "InfoComposante",
-};
+  });
+  return ens;
+}();
 
 }  // namespace
 
 #include "tests/support/DeliverableTests.h"
+
+#include <dlfcn.h>
+
+#include "util/any/LiaisonVM.h"
+
+namespace {
+
+// Exactly the calculation interface and the conversion entries, each found
+// by name in the built library; the 30 names other libraries bind and the
+// two conversion names bind from it.
+TEST(DeliverableCalcul, ExportsTheCalculationAndConversionEntries) {
+  EXPECT_EQ(kCALCUL.size(), 61u);
+  EXPECT_EQ(kCONVERSION.size(), 5u);
+  void* h = dlopen(VJ_DELIVERABLE_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(h, nullptr) << dlerror();
+  for (const std::string& s : kCALCUL) EXPECT_NE(dlsym(h, s.c_str()), nullptr) << s;
+  for (const std::string& s : kCONVERSION) EXPECT_NE(dlsym(h, s.c_str()), nullptr) << s;
+  for (const char* psz : vj::kNomsCalcul) EXPECT_EQ(kCALCUL.count(psz), 1u) << psz;
+  const vj::STLiaisonConversion stConversion = vj::gstLiaisonConversion;
+  const vj::STLiaisonCalcul stCalcul = vj::gstLiaisonCalcul;
+  EXPECT_TRUE(vj::bInitKLConvFromVM(h, 2, 1));
+  EXPECT_TRUE(vj::bInitKLCalcFromVM(h, 2, 1));
+  EXPECT_EQ(vj::gstLiaisonConversion.piFactory->nGetVersion(), 1);
+  vj::gstLiaisonConversion = stConversion;
+  vj::gstLiaisonCalcul = stCalcul;
+  dlclose(h);
+}
+
+}  // namespace

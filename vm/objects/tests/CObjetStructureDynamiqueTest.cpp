@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/PlusieursThreads.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
@@ -287,20 +288,21 @@ TEST_F(CObjetStructureDynamiqueTest, MembersByNameAndSerialisation) {
 // References to static blocks made and released from several threads: a
 // search never meets a reference whose last release is under way.
 TEST_F(CObjetStructureDynamiqueTest, StaticReferencesFromSeveralThreads) {
-  gbMTEnCours = 1;
   STBloc b;
-  std::vector<std::thread> tab;
-  for (int t = 0; t < 4; ++t) {
-    tab.emplace_back([&] {
-      for (int i = 0; i < 5000; ++i) {
-        CObjetStructureDynamique* r = CObjetStructureDynamique::s_pclReferenceStructureStatique(b.aby, m_pclClasse);
-        EXPECT_EQ(r->pbyGetMemoire(), b.aby);
-        r->vRelease();
-      }
-    });
+  {
+    const test::CPlusieursThreads clMT;
+    std::vector<std::thread> tab;
+    for (int t = 0; t < 4; ++t) {
+      tab.emplace_back([&] {
+        for (int i = 0; i < 5000; ++i) {
+          CObjetStructureDynamique* r = CObjetStructureDynamique::s_pclReferenceStructureStatique(b.aby, m_pclClasse);
+          EXPECT_EQ(r->pbyGetMemoire(), b.aby);
+          r->vRelease();
+        }
+      });
+    }
+    for (auto& t : tab) t.join();
   }
-  for (auto& t : tab) t.join();
-  gbMTEnCours = 0;
   EXPECT_EQ(CObjetStructureDynamique::s_nGetNbReference(), 0);
   EXPECT_EQ(m_pclClasse->nGetCompteur(), 1);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/PlusieursThreads.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/CXYString.h"
@@ -158,6 +159,7 @@ TEST_F(LienTest, ThreadsResolveAndBuildOnce) {
   ASSERT_TRUE(c->bConstruitOptionReelle());  // the class loader builds before handing out
   constexpr int kTHREADS = 8;
   CObjetCombinaison* tab[kTHREADS] = {};
+  const test::CPlusieursThreads clMT;  // the counts change atomically
   std::vector<std::thread> threads;
   for (int i = 0; i < kTHREADS; ++i) {
     threads.emplace_back([&, i] {

@@ -92,10 +92,9 @@ TEST_F(CMemoireKLAffecteTest, FixedFieldsArePaddedOrCut) {
 
 TEST_F(CMemoireKLAffecteTest, AFailedConversionLeavesTheFieldAsItWas) {
   unsigned char aby[5] = {9, 8, 7, 6, 5};
-  const u64 dt = 0;  // a date-time: the machine cannot make text of it here
-  EXPECT_GE(CMemoireKL::nAffecteFIXE(&dt, CTypeCommun::TypeDATETIME, aby, CTypeCommun(22, 5), 0, nullptr, nullptr,
-                                     &m_clErreur),
-            100);
+  const i32 aPoint[2] = {};  // a point: the matrix makes no text of it
+  const CTypeCommun clPoint(150);
+  EXPECT_GE(CMemoireKL::nAffecteFIXE(aPoint, clPoint, aby, CTypeCommun(22, 5), 0, nullptr, nullptr, &m_clErreur), 100);
   EXPECT_EQ(Octets(aby, 5), (std::vector<unsigned char>{9, 8, 7, 6, 5}));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1019u);
   void* pAvant = nullptr;
@@ -103,8 +102,7 @@ TEST_F(CMemoireKLAffecteTest, AFailedConversionLeavesTheFieldAsItWas) {
   std::memcpy(&pAvant, &clAvant, sizeof pAvant);
   unsigned char abyChaine[8];
   std::memcpy(abyChaine, &pAvant, sizeof pAvant);
-  EXPECT_GE(CMemoireKL::nAffecteDSTRA(&dt, CTypeCommun::TypeDATETIME, abyChaine, CTypeCommun::TypeDSTRA, 0, nullptr,
-                                      nullptr, nullptr),
+  EXPECT_GE(CMemoireKL::nAffecteDSTRA(aPoint, clPoint, abyChaine, CTypeCommun::TypeDSTRA, 0, nullptr, nullptr, nullptr),
             100);
   EXPECT_EQ(std::memcmp(abyChaine, &pAvant, sizeof pAvant), 0);  // the string it held stays
 }
@@ -201,9 +199,9 @@ TEST_F(CMemoireKLAffecteTest, DecimalsAreStoredPackedAndReadAsText) {
   wchar_t sz[CMemoireKL::kTAILLE_TEXTE_DECIMAL];
   ASSERT_TRUE(CMemoireKL::bConv_DECIMAL_Memoire_PCXSTR(aby, clDecimal, sz));
   EXPECT_STREQ(sz, L"42");
-  const STChaineW s(L"pas un nombre");
-  EXPECT_FALSE(CMemoireKL::bAffecteDECIMAL(s.p(), CTypeCommun::TypeDSTRW, aby, clDecimal, 0, nullptr, nullptr,
-                                           nullptr));
+  // A point is no number: the decimal stays.
+  const i32 aPoint[2] = {};
+  EXPECT_FALSE(CMemoireKL::bAffecteDECIMAL(aPoint, CTypeCommun(150), aby, clDecimal, 0, nullptr, nullptr, nullptr));
   ASSERT_TRUE(CMemoireKL::bConv_DECIMAL_Memoire_PCXSTR(aby, clDecimal, sz));
   EXPECT_STREQ(sz, L"42");  // unchanged
   // Read back as a dynamic value.

@@ -1,0 +1,22 @@
+// While it lives, the machine counts several language threads running
+// (gbMTEnCours): reference counts and shared lists then change atomically or
+// under their locks, as they do when the application starts threads. Tests
+// that run code from several threads at once hold one.
+#pragma once
+
+#include "vm/types/CompteMT.h"
+
+namespace vj::test {
+
+class CPlusieursThreads {
+ public:
+  CPlusieursThreads() : m_bAvant(gbMTEnCours) { gbMTEnCours = 1; }
+  ~CPlusieursThreads() { gbMTEnCours = m_bAvant; }
+  CPlusieursThreads(const CPlusieursThreads&) = delete;
+  CPlusieursThreads& operator=(const CPlusieursThreads&) = delete;
+
+ private:
+  signed char m_bAvant;
+};
+
+}  // namespace vj::test

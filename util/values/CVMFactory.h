@@ -1,0 +1,66 @@
+// CVMFactory: the machine's value factory, object 102 of the machine
+// library (include/IVMFactory.h). Every decimal that crosses libraries comes
+// from it and goes back to it, so that a decimal made in one library can be
+// given back by any other.
+//
+// Decimals live in cells of fixed size cut from blocks of kNB_CELLULES
+// cells; a free cell keeps the link to the next free cell in its last
+// pointer-size word, which a decimal never reaches (a cell is the decimal
+// rounded up, plus that word). A decimal is a copy of its model (or 0,
+// precision 38, scale 0) built in place; no destructor runs when it goes
+// back. The first block lives in the object; a block whose cells are all
+// free again is returned, never the first.
+//
+// Threads: one mutex guards the blocks. The machine library makes the
+// process's factory at load time (constant initialisation, gclVMFactory) and
+// publishes it as gpiVMFactory and object 102; every library that holds
+// decimals binds that one.
+#pragma once
+
+#include <mutex>
+
+#include "include/IVMFactory.h"
+#include "util/values/CDecimal.h"
+
+namespace vj {
+
+class CVMFactory final : public IVMFactory {
+ public:
+  static constexpr int kNB_CELLULES = 128;
+  static constexpr std::size_t kTAILLE_CELLULE = (sizeof(CDecimal) + 7) / 8 * 8 + sizeof(void*);
+
+  constexpr CVMFactory() = default;
+  CVMFactory(const CVMFactory&) = delete;
+  CVMFactory& operator=(const CVMFactory&) = delete;
+  // Frees every block after the first (decimals still out die with them).
+  ~CVMFactory();
+
+  IDecimal* piCreeDecimal(const IDecimal* piModele) override;
+  void LibereDecimal(IDecimal* pi) override;
+  int nGetVersion() override { return 1; }
+
+  // Decimals handed out and not given back (for memory dumps and tests).
+  int nNbDecimauxUtilises() const {
+    const std::lock_guard<std::mutex> verrou(m_mutex);
+    return m_nUtilises;
+  }
+
+ private:
+  struct STBloc {
+    alignas(16) unsigned char abyCellules[kNB_CELLULES * kTAILLE_CELLULE] = {};
+    unsigned char* pLibre = nullptr;   // first free cell
+    STBloc* pSuivant = nullptr;
+    u32 nLibres = 0;
+    bool bPrepare = false;
+  };
+  static void __Prepare(STBloc& st);
+  static unsigned char*& __Lien(unsigned char* pCellule) {
+    return *reinterpret_cast<unsigned char**>(pCellule + kTAILLE_CELLULE - sizeof(void*));
+  }
+
+  mutable std::mutex m_mutex;
+  STBloc m_stPremier;
+  int m_nUtilises = 0;
+};
+
+}  // namespace vj

@@ -1,0 +1,124 @@
+// Conversions into item zones: the bytes each zone receives, the cut and
+// check notices, and the pairs a zone refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
+#include "util/strings/CXYString.h"
+#include "util/values/CDecimal.h"
+#include "util/values/CMoney.h"
+#include "vm/Source/Conversion.h"
+#include "vm/Source/TabCalcul.h"
+
+namespace vj {
+namespace {
+
+using ConversionQB = test::CTestAllocateurCompte;
+
+TEST_F(ConversionQB, OneByteBooleans) {
+  CMoney cyDemi{}, cyDeux{};
+  pstChaineVersMonetaire(&cyDemi, L"0.5");
+  pstChaineVersMonetaire(&cyDeux, L"2");
+  const u64 nHaut = u64{1} << 40;
+  const CWString s0(L"0"), s7(L"7");
+  const struct {
+    const void* p;
+    u16 nSource;
+    int nCode;
+    unsigned char nAttendu;
+  } aCas[] = {
+      {&cyDemi, KLT_CY, 0, 0}, {&cyDeux, KLT_CY, 0, 1}, {&nHaut, KLT_I8, 0, 1},
+      {&s0, KLT_DSTRW, 0, 0},  {&s7, KLT_DSTRW, 0, 1},  {&nHaut, KLT_DATETIME, 104, 0xCC},
+  };
+  for (const auto& c : aCas) {
+    unsigned char by = 0xCC;
+    EXPECT_EQ(nConversionDepassementQB(c.p, c.nSource, &by, KLT_BOOL, 0, 1, nullptr, 0), c.nCode) << c.nSource;
+    EXPECT_EQ(by, c.nAttendu) << c.nSource;
+  }
+}
+
+TEST_F(ConversionQB, EightBitTextZones) {
+  const CAString sDouze("abcdefghijkl");
+  char sz[10];
+  std::memset(sz, 'X', sizeof sz);
+  EXPECT_EQ(nConversionDepassementQB(&sDouze, KLT_DSTRA, sz, KLT_PSTRA, 0, 10, nullptr, 0), 2);
+  EXPECT_EQ(test::Hex(sz, 10), "61 62 63 64 65 66 67 68 69 00");
+  EXPECT_EQ(nConversionDepassementQB(&sDouze, KLT_DSTRA, sz, KLT_PSTRA, kCONVQB_HEURE, 10, nullptr, 0), 0);
+  // Integers: a negative I8 keeps its sign, a large UI4 its value.
+  const i64 nMoins = -5;
+  const u32 nGrand = 4000000000u;
+  char szN[16];
+  ASSERT_EQ(nConversionDepassementQB(&nMoins, KLT_I8, szN, KLT_PSTRA, 0, 16, nullptr, 0), 0);
+  EXPECT_STREQ(szN, "-5");
+  ASSERT_EQ(nConversionDepassementQB(&nGrand, KLT_UI4, szN, KLT_PSTRA, 0, 16, nullptr, 0), 0);
+  EXPECT_STREQ(szN, "4000000000");
+  // Checks of the written text.
+  const CWString sFevrier(L"20230230"), sDate(L"20230228");
+  EXPECT_EQ(nConversionDepassementQB(&sFevrier, KLT_DSTRW, szN, KLT_PSTRA, kCONVQB_VERIFIE_DATE, 16, nullptr, 1), 3);
+  EXPECT_STREQ(szN, "20230230");
+  EXPECT_EQ(nConversionDepassementQB(&sDate, KLT_DSTRW, szN, KLT_PSTRA, kCONVQB_VERIFIE_DATE, 16, nullptr, 1), 0);
+  EXPECT_EQ(nConversionDepassementQB(&sFevrier, KLT_DSTRW, szN, KLT_PSTRA, kCONVQB_VERIFIE_DATE, 16, nullptr, 0), 0);
+  const CWString sTreize(L"1230000000000"), sMauvaise(L"2561");
+  EXPECT_EQ(nConversionDepassementQB(&sTreize, KLT_DSTRW, szN, KLT_PSTRA, kCONVQB_HEURE, 16, nullptr, 1), 0);
+  EXPECT_EQ(nConversionDepassementQB(&sMauvaise, KLT_DSTRW, szN, KLT_PSTRA, kCONVQB_HEURE, 16, nullptr, 1), 4);
+  // One character.
+  char c = 0;
+  ASSERT_EQ(nConversionDepassementQB(&nMoins, KLT_I8, &c, KLT_CARA, 0, 1, nullptr, 0), 0);
+  EXPECT_EQ(c, '-');
+}
+
+TEST_F(ConversionQB, WideTextZones) {
+  unsigned short aZone[5];
+  const CWString sQuatre(L"abcd"), sCinq(L"abcde"), sVide;
+  std::memset(aZone, 0xFF, sizeof aZone);
+  ASSERT_EQ(nConversionDepassementQB(&sQuatre, KLT_DSTRW, aZone, KLT_PSTRW, 0, 10, nullptr, 0), 0);
+  EXPECT_EQ(test::Hex(aZone, 10), "61 00 62 00 63 00 64 00 00 00");
+  EXPECT_EQ(nConversionDepassementQB(&sCinq, KLT_DSTRW, aZone, KLT_PSTRW, 0, 10, nullptr, 0), 2);
+  EXPECT_EQ(test::Hex(aZone, 10), "61 00 62 00 63 00 64 00 00 00");
+  EXPECT_EQ(nConversionDepassementQB(&sCinq, KLT_DSTRW, aZone, KLT_PSTRW, kCONVQB_HEURE, 10, nullptr, 0), 0);
+  // An empty text fits: the zone zeroed.
+  EXPECT_EQ(nConversionDepassementQB(&sVide, KLT_DSTRW, aZone, KLT_PSTRW, 0, 10, nullptr, 0), 0);
+  EXPECT_EQ(test::Hex(aZone, 10), "00 00 00 00 00 00 00 00 00 00");
+  const u32 bVrai = 1;
+  ASSERT_EQ(nConversionDepassementQB(&bVrai, KLT_BOOL, aZone, KLT_PSTRW, 0, 10, nullptr, 0), 0);
+  EXPECT_EQ(test::Hex(aZone, 4), "31 00 00 00");
+  // A character beyond U+FFFF is a surrogate pair, never cut in half.
+  const CWString sPaire(L"abc\U0001F600");
+  EXPECT_EQ(nConversionDepassementQB(&sPaire, KLT_DSTRW, aZone, KLT_PSTRW, 0, 10, nullptr, 0), 2);
+  EXPECT_EQ(test::Hex(aZone, 10), "61 00 62 00 63 00 00 00 00 00");
+}
+
+TEST_F(ConversionQB, DateAndTimeZones) {
+  const wchar_t szHeure[10] = L"123456789";
+  const char szUn[10] = "1";
+  const i32 n15h05 = 5430025, nMoins = -1;
+  char sz[9];
+  ASSERT_EQ(nConversionDepassementQB(szHeure, KLT_TIMEW, sz, KLT_TIMEA, 0, 5, nullptr, 0), 0);
+  EXPECT_EQ(test::Hex(sz, 5), "31 32 33 34 00");
+  ASSERT_EQ(nConversionDepassementQB(szUn, KLT_TIMEA, sz, KLT_TIMEA, 0, 5, nullptr, 0), 0);
+  EXPECT_STREQ(sz, "1000");
+  ASSERT_EQ(nConversionDepassementQB(&n15h05, KLT_I4, sz, KLT_TIMEA, 0, 5, nullptr, 0), 0);
+  EXPECT_STREQ(sz, "1505");
+  EXPECT_EQ(nConversionDepassementQB(&nMoins, KLT_I4, sz, KLT_TIMEA, 0, 5, nullptr, 0), 111);
+  const CWString sDix(L"2024010199");
+  char szDate[9];
+  ASSERT_EQ(nConversionDepassementQB(&sDix, KLT_DSTRW, szDate, KLT_DATEA, 0, 9, nullptr, 0), 0);
+  EXPECT_STREQ(szDate, "20240101");
+}
+
+TEST_F(ConversionQB, DecimalZonesTakeTheirPrecisionAndScale) {
+  const CWString s(L"12.5");
+  unsigned char ab[16] = {};
+  // Precision 5, scale 2: 1250 in the 3 bytes of precision 5.
+  ASSERT_EQ(nConversionDepassementQB(&s, KLT_DSTRW, ab, KLT_DECIMAL, 0, (5 << 8) | 2, nullptr, 0), 0);
+  EXPECT_EQ(test::Hex(ab, 3), "E2 04 00");
+  const i32 aPoint[2] = {};
+  EXPECT_EQ(nConversionDepassementQB(aPoint, KLT_POINT, ab, KLT_DECIMAL, 0, (5 << 8) | 2, nullptr, 0), 104);
+  EXPECT_EQ(nConversionDepassementQB(aPoint, KLT_POINT, ab, KLT_POINT, 0, 8, nullptr, 0), 104);
+}
+
+}  // namespace
+}  // namespace vj
