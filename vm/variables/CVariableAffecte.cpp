@@ -482,6 +482,7 @@ bool CVariableSpecial::__bAffecteStructureDynamique(CSLevel* pclNiveau, CVM* pcl
   auto* pclAncien = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire));
   CMemoireKL::s_EcritPointeur(m_pbyMemoire, nullptr);
   if (pclAncien != nullptr) pclAncien->LibereReferenceStructure(pclVM);
+  if (pclNiveau->clGetType().bNull()) return true;
   const auto* pclClasse = dynamic_cast<const CKLCommunClass*>(m_clType.pclGetTypeStructure());
   switch (pclNiveau->wGetTypeMasque()) {
     case CTypeCommun::kTYPE_STRUCTURE_DYN: {
@@ -501,7 +502,6 @@ bool CVariableSpecial::__bAffecteStructureDynamique(CSLevel* pclNiveau, CVM* pcl
       return true;
     }
     default:
-      if (pclNiveau->clGetType().bNull()) return true;
       break;
   }
   return bErreur(pclErreur, ERR_VM_AFFECTATION_IMPOSSIBLE);

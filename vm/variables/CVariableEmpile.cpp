@@ -155,7 +155,9 @@ bool CVariableSpecial::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
     return bErreurEmpile(pclErreur);
   }
   CServicesValeur& s = *gpclServicesValeur;
-  void* pObjet = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
+  // The object of the types held by pointer (read only for them: the
+  // memory of other types may be shorter than a pointer).
+  const auto Objet = [this] { return CMemoireKL::s_pLitPointeur(m_pbyMemoire); };
   switch (w) {
     case 13:
       return __bEmpileDECIMAL(pclNiveau);
@@ -198,22 +200,23 @@ bool CVariableSpecial::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
       pclNiveau->EmpileObjetStructure(m_pbyMemoire, m_clType.pclGetTypeStructure());
       return true;
     case 37: case CTypeCommun::kTYPE_INSTANCE_DYN: case CTypeCommun::kTYPE_INSTANCE_PTR: {
-      auto* pclInstance = static_cast<CInstanceClasse*>(pObjet);
+      auto* pclInstance = static_cast<CInstanceClasse*>(Objet());
       CKLManipClass* pclManipulateur = nullptr;
       std::memcpy(&pclManipulateur, m_pbyMemoire + sizeof(void*), sizeof pclManipulateur);
       pclNiveau->EmpileObjetUtilisateur(pclInstance, pclManipulateur);
       return true;
     }
     case 58:
-      return CMemoireKL::bEmpileDSTRX_ARR(pclNiveau, pObjet, m_nIndiceElement, pclErreur);
+      return CMemoireKL::bEmpileDSTRX_ARR(pclNiveau, Objet(), m_nIndiceElement, pclErreur);
     case 64:
-      return CMemoireKL::bEmpileINT_ARR(pclNiveau, pObjet, m_nIndiceElement, pclErreur);
+      return CMemoireKL::bEmpileINT_ARR(pclNiveau, Objet(), m_nIndiceElement, pclErreur);
     case 82:
-      return CMemoireKL::bEmpileANY_ARR(pclNiveau, pObjet, m_nIndiceElement, pclErreur);
+      return CMemoireKL::bEmpileANY_ARR(pclNiveau, Objet(), m_nIndiceElement, pclErreur);
     case 62:
-      EmpileReference(pclNiveau, 62, pObjet);
+      EmpileReference(pclNiveau, 62, Objet());
       return true;
-    case 111: case 0x106F:
+    case 111: case 0x106F: {
+      void* pObjet = Objet();
       if (pObjet == nullptr) {
         pclNiveau->EmpileObjetDINO(nullptr);
         return true;
@@ -225,7 +228,9 @@ bool CVariableSpecial::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
       s.vAjouteReference(111, pObjet);
       pclNiveau->EmpileObjetDINO(static_cast<CObjetDINO*>(pObjet));
       return true;
-    case 113:
+    }
+    case 113: {
+      void* pObjet = Objet();
       if (pObjet == nullptr) {
         if (pclErreur != nullptr) {
           pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, m_clNom.pszGet());
@@ -234,20 +239,21 @@ bool CVariableSpecial::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
       }
       EmpileReference(pclNiveau, 113, pObjet);
       return true;
+    }
     case 138:
       if ((nFlags & (kEMPILE_CHAMP | kEMPILE_SANS_VERROU)) != 0 ||
           (nFlags & (kEMPILE_OBJET | kEMPILE_VALEUR)) == kEMPILE_OBJET) {
-        auto* pcl = static_cast<CAccesObjetIHM*>(pObjet);
+        auto* pcl = static_cast<CAccesObjetIHM*>(Objet());
         const CInfoVariable clInfo(m_clNom.pszGet());
         if (CAccesObjetIHM::s_eVerifieValidite(pcl, &clInfo, pclErreur) != CAccesObjetIHM::VALIDITE_OK) return false;
         return pcl->vbEmpile(pclNiveau, pclVM, pclErreur, static_cast<int>(nFlags));
       }
       break;
     case CTypeCommun::kTYPE_TABLEAU_DYN:
-      EmpileReference(pclNiveau, CTypeCommun::kTYPE_TABLEAU_DYN, pObjet);
+      EmpileReference(pclNiveau, CTypeCommun::kTYPE_TABLEAU_DYN, Objet());
       return true;
     case CTypeCommun::kTYPE_STRUCTURE_DYN: {
-      auto* pcl = static_cast<CObjetStructureDynamique*>(pObjet);
+      auto* pcl = static_cast<CObjetStructureDynamique*>(Objet());
       if (pcl == nullptr || pcl->pbyGetMemoire() == nullptr) {
         // No structure, or one without data: words {0, 0} / {0, 1}.
         pclNiveau->SetTypeSimple(CTypeCommun::kTYPE_STRUCTURE_DYN, false);
