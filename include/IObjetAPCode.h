@@ -21,6 +21,7 @@ class CAny;
 class IInterfaceObjetBase;
 class IObjetAPCodeETA;
 class IObjetAPCodeOBJ;
+class IObjetAPCodePage;
 class IObjetBase;
 class IVisiteurObjetAPcode;
 class IVM;
@@ -56,6 +57,8 @@ class IObjetAPCode {
   // not one.
   virtual IObjetAPCodeOBJ* vpiGetObjetOBJ() { return nullptr; }
   virtual IObjetAPCodeETA* vpiGetObjetETA() { return nullptr; }
+  // Its page form (borrowed); null when it is no page.
+  virtual IObjetAPCodePage* vpiGetObjetPage() { return nullptr; }
   virtual EFamilleObjAPCode veGetFamille() { return FAMILLE_FENETRE; }
   virtual int vnGetTypeChamp() { return 0; }
   // The object a debugger dump associates with it (its identity only);

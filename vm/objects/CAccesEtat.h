@@ -46,6 +46,8 @@ class CAccesEtat : public CAccesCommunEtat {
   static CAccesEtat* s_pclCreeObjet(IObjetAPCodeETA* piEtat);
   CAccesEtat(const CAccesEtat&) = default;
   CGeneriqueObjet* vpiCopie() override { return new CAccesEtat(*this); }
+  // Tag 4, then the report and its controls.
+  int veSauveDumpDebogage(CDumpBuffer& clBuffer) override { return _eSauveDumpConteneur(clBuffer, 4); }
 
  private:
   explicit CAccesEtat(IObjetAPCode* piObjet) : CAccesCommunEtat(piObjet) {}
@@ -56,6 +58,7 @@ class CAccesChampEtat : public CAccesCommunEtat {
   explicit CAccesChampEtat(IObjetAPCode* piObjet) : CAccesCommunEtat(piObjet) {}
   CAccesChampEtat(const CAccesChampEtat&) = default;
   CGeneriqueObjet* vpiCopie() override { return new CAccesChampEtat(*this); }
+  int veSauveDumpDebogage(CDumpBuffer& clBuffer) override { return _eSauveDumpChamp(clBuffer); }
 };
 
 class CAccesChampEtatValeurDINO : public CAccesChampEtat {

@@ -56,6 +56,7 @@ class CAccesChampFenetre : public CAccesCommunFenetre {
   explicit CAccesChampFenetre(IObjetAPCode* piObjet) : CAccesCommunFenetre(piObjet) {}
   CAccesChampFenetre(const CAccesChampFenetre&) = default;
   CGeneriqueObjet* vpiCopie() override { return new CAccesChampFenetre(*this); }
+  int veSauveDumpDebogage(CDumpBuffer& clBuffer) override { return _eSauveDumpChamp(clBuffer); }
 };
 
 class CAccesChampFenetreValeurDINO : public CAccesChampFenetre {
@@ -104,6 +105,8 @@ class CAccesFenetre : public CAccesCommunFenetre {
 
   CAccesFenetre(const CAccesFenetre&) = default;
   CGeneriqueObjet* vpiCopie() override { return new CAccesFenetre(*this); }
+  // Tag 1, then the window and its controls.
+  int veSauveDumpDebogage(CDumpBuffer& clBuffer) override { return _eSauveDumpConteneur(clBuffer, 1); }
   IFenPrincipale* piGetFenetre() const noexcept { return m_piFenetre; }
 
  private:

@@ -32,6 +32,7 @@
 namespace vj {
 
 class CAny;
+class CDumpBuffer;
 class CCommonProperty;
 class CIndiceSubElem;
 class CInfoVariable;
@@ -86,6 +87,10 @@ class CAccesObjetIHM : public CObjetAvecProprieteStandard {
   int vnGetSize(CVM*, CXError*) override { return 4; }
   int veGetPropType() override { return m_eFamillePropriete; }
   const wchar_t* vpszGetName() override { return m_clNom.pszGet(); }
+
+  // The base part of the object's dump: a section holding a section with
+  // the interface object's name.
+  int veSauveDumpDebogage(CDumpBuffer& clBuffer) override;
 
   // ---- The object.
   IObjetAPCode* piGetObjet() const noexcept { return m_piObjet; }
@@ -143,6 +148,7 @@ class CAccesObjetIHM : public CObjetAvecProprieteStandard {
   // The selected property, else the family's default.
   int _nGetProprieteValeur() const noexcept;
   CCommonProperty* _pclGetDescription(int nPropriete) const;
+  friend class CVisiteurDumpProprieteIHM;
   // Property calls through the machine's extensions (bMachineSeule: its own
   // last link only). False with the error when the call does not succeed.
   bool _bLitPropriete(int nPropriete, CAny& clValeur, CVM* pclVM, CXError* pclErreur, bool bMachineSeule = false);
@@ -151,6 +157,16 @@ class CAccesObjetIHM : public CObjetAvecProprieteStandard {
   virtual bool __vbEmpile(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   // The type a value assigned to the property takes.
   virtual u16 _vnGetTypeProprieteAffectation(const CCommonProperty* pclDescription, u16 wTypeValeur);
+  // The dump of a window or report: the tag, then a section holding an
+  // empty section, the base part, an empty section, the dumps of the
+  // children (tag 2, a section with the declaration of the visited object
+  // and the use of its associated object, then the dump of its access
+  // object) and a u32 0. Reports visit the children of a non-zero kind,
+  // windows skip kind 1; pages are not visited.
+  int _eSauveDumpConteneur(CDumpBuffer& clBuffer, u32 nTag);
+  // The dump of a control: a section holding an empty section, the base
+  // part, an empty section and the properties of the control's kind.
+  int _eSauveDumpChamp(CDumpBuffer& clBuffer);
   // The sub-element by index of an unselected control.
   virtual CGeneriqueObjet* _vpiGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
   // The general rule, by how the interface object indexes its elements.

@@ -511,6 +511,7 @@ int CGeneriqueObjet::vnGetTypeChamp() { return -1; }
 CKLVariable* CGeneriqueObjet::vpclGetKLVariable(CVM*) { return nullptr; }
 CKLVariable* CGeneriqueObjet::vpclGetKLVariableAutonome(CVM*) { return nullptr; }
 void CGeneriqueObjet::vOperationReflexion(COperationReflexion&) {}
+int CGeneriqueObjet::veSauveDumpDebogage(CDumpBuffer&) { return 0; }
 
 // ---- Non-virtual forms ------------------------------------------------------------------------------------------
 

@@ -34,6 +34,7 @@ class CAccesObjetIHM;
 class CAny;
 class CClasseDINO;
 class CConstructeurGenerique;
+class CDumpBuffer;
 class CGeneriqueAccesPropriete;
 class CGeneriquePourTout;
 class CIndiceSubElem;
@@ -247,6 +248,9 @@ class CGeneriqueObjet : public IVariableExterne {
   virtual CKLVariable* vpclGetKLVariable(CVM* pclVM);               // null
   virtual CKLVariable* vpclGetKLVariableAutonome(CVM* pclVM);       // null
   virtual void vOperationReflexion(COperationReflexion& clOperation);
+  // Writes the value's record into a debugger dump; 0 done (here: nothing
+  // written, the kinds of values that have a record write it).
+  virtual int veSauveDumpDebogage(CDumpBuffer& clBuffer);
 
   virtual ~CGeneriqueObjet();
 

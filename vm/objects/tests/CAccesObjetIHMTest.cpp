@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/FakeClasses.h"
 #include "tests/support/IHMSansFenetre.h"
@@ -26,6 +27,8 @@
 #include "vm/objects/CGeneriqueAccesPropriete.h"
 #include "vm/objects/CObjetSurchargeTraitementChamp.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/startup/CDumpBuffer.h"
+#include "util/strings/CTString.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInfoVariable.h"
@@ -570,6 +573,85 @@ TEST_F(CAccesObjetIHMTest, TheObjectItselfOnlyWithoutASelectedProperty) {
   EXPECT_EQ(pclPropriete->veGetObjetAPCode(&pi, &m_vm, nullptr), 0);
   pclPropriete->vRelease();
   pcl->vRelease();
+  EXPECT_EQ(pclChamp->nGetRef(), 1);
+}
+
+
+TEST_F(CAccesObjetIHMTest, DebuggerDumpsOfAWindowAndItsControls) {
+  // A property that controls of kind 8 read (bit 2 of their byte).
+  u8 tabElements[9] = {};
+  tabElements[8] = 0x04;
+  const wchar_t* tabNom[] = {L"LibelleDump", nullptr, nullptr};
+  CGestComposante::s_clGet().pclAjoutePropriete(1, 0, 70, CTypeCommun(121), tabElements, 9, tabNom);
+  CFenetreIHM* pclFenetre = m_ihm.pclNouvelleFenetre(L"FEN_Saisie");
+  CChampIHM* pclChamp = pclFenetre->pclAjouteChamp(L"SAI_Nom", 8);
+  pclChamp->SetPropriete(70, Texte(L"Nom"));
+  pclChamp->SetPropriete(kLARGEUR, Entier(3));   // not a property of kind 8: left out
+  CChampIHM* pclAutre = pclFenetre->pclAjouteChamp(L"SAI_Refus", 8);
+  pclAutre->Refuse(70);                           // its read fails: left out silently
+  CAccesFenetre* pcl = CAccesFenetre::s_pclCreeObjet(pclFenetre);
+  CDumpBuffer clBuffer(&m_vm);
+  ASSERT_EQ(pcl->veSauveDumpDebogage(clBuffer), 0);
+  pcl->vRelease();
+
+  clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  const auto u32Lu = [&clBuffer] {
+    u32 n = 0;
+    clBuffer >> n;
+    return n;
+  };
+  const auto Nom = [&](const wchar_t* psz) {
+    const unsigned int nFinBase = CVJBufferMark::s_dwReadBeginMark(&clBuffer, nullptr);
+    CVJBufferMark::s_dwReadBeginMark(&clBuffer, nullptr);
+    CTString clNom;
+    ASSERT_TRUE(clBuffer.bReadString(clNom, CVJBuffer::MTS_UTF8_MARQUE, 0));
+    EXPECT_STREQ(clNom.pszGet(), psz);
+    CVJBufferMark::s_ReadEndMark(&clBuffer, nFinBase);
+  };
+  const auto Vide = [&] { EXPECT_EQ(u32Lu(), 4u); };
+  EXPECT_EQ(u32Lu(), 1u);  // a window
+  const unsigned int nFin = CVJBufferMark::s_dwReadBeginMark(&clBuffer, nullptr);
+  Vide();
+  Nom(L"FEN_Saisie");
+  Vide();
+  for (const CChampIHM* pclFils : {pclChamp, pclAutre}) {
+    EXPECT_EQ(u32Lu(), 2u);
+    const unsigned int nFinFils = CVJBufferMark::s_dwReadBeginMark(&clBuffer, nullptr);
+    u64 nObjet = 0;
+    u64 nAssocie = 0;
+    clBuffer >> nObjet >> nAssocie;
+    EXPECT_EQ(nObjet, reinterpret_cast<std::uintptr_t>(static_cast<const IObjetAPCode*>(pclFils)));
+    EXPECT_EQ(nAssocie, nObjet);  // the component's objects are their own associated objects
+    CVJBufferMark::s_dwReadBeginMark(&clBuffer, nullptr);
+    Vide();
+    Nom(pclFils->m_sNom.c_str());
+    Vide();
+    // The properties: their count, the highest number, each value.
+    CVJBufferMark::s_dwReadBeginMark(&clBuffer, nullptr);
+    const u32 nNombre = u32Lu();
+    const u32 nMax = u32Lu();
+    if (pclFils == pclChamp) {
+      EXPECT_EQ(nNombre, 1u);
+      EXPECT_EQ(nMax, 70u);
+      CVJBufferMark::s_dwReadBeginMark(&clBuffer, nullptr);
+      u16 nPropriete = 0;
+      clBuffer >> nPropriete;
+      EXPECT_EQ(nPropriete, 70);
+      CAny clValeur;
+      ASSERT_TRUE(clValeur.Deserialise(clBuffer));
+      CXYString<wchar_t> s;
+      EXPECT_EQ(clValeur.__nFillString(&s, nullptr), 0);
+      EXPECT_STREQ(s.pszGet(), L"Nom");
+    } else {
+      EXPECT_EQ(nNombre, 0u);
+      EXPECT_EQ(nMax, 0xFFFFFFFFu);
+    }
+    CVJBufferMark::s_ReadEndMark(&clBuffer, nFinFils);
+  }
+  EXPECT_EQ(u32Lu(), 0u);
+  EXPECT_EQ(clBuffer.dwGetOffset(), nFin);
+  EXPECT_EQ(nFin, clBuffer.dwGetSize());
+  EXPECT_EQ(pclFenetre->nGetRef(), 1);
   EXPECT_EQ(pclChamp->nGetRef(), 1);
 }
 
