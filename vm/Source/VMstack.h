@@ -21,7 +21,9 @@
 // (m_gpTabType); reading (VMstackLecture.cpp) prepares a slot that holds an
 // object so that it holds a plain value, reads integers, strings and
 // dynamic values out of it, converts it in place, and hands out the object
-// it holds.
+// it holds; the slot services (VMstackServices.cpp) read and write the
+// values of properties and take the object or value of a slot as a dynamic
+// value.
 //
 // A slot belongs to one machine and one thread. Moves (Take) change no
 // count; copies add what the copy shares.

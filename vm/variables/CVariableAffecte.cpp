@@ -69,6 +69,21 @@ bool bErreurNonConvertible(CXError* pclErreur, const CSLevel* pclNiveau) {
   return false;
 }
 
+// The kinds of variables whose assignment takes the slot's object itself
+// (objects, containers, structures, controls, descriptions, procedures,
+// fonts, enumerations and dynamic values).
+bool bPrendObjet(u16 w) {
+  switch (w) {
+    case 31: case 34: case 35: case 36: case 37: case 53: case 54: case 55: case 61: case 62: case 65: case 70:
+    case 111: case 113: case 135: case 136: case 138: case CTypeCommun::kTYPE_TABLEAU_DYN:
+    case CTypeCommun::kTYPE_STRUCTURE_DYN: case CTypeCommun::kTYPE_INSTANCE_DYN: case 0x106F:
+    case CTypeCommun::kTYPE_INSTANCE_PTR:
+      return true;
+    default:
+      return false;
+  }
+}
+
 const wchar_t* pszNomClasse(const CBaseTypeStructure* pcl) {
   const auto* pclClasse = dynamic_cast<const CKLCommunClass*>(pcl);
   return pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"";
@@ -205,6 +220,12 @@ bool CVariableSpecial::bAffecteDirect(CSLevel* pclNiveau, CVM* pclVM, CXError* p
                                       unsigned int nOptionsChaine, const STOCAW* pstOptions) {
   if (m_pbyMemoire == nullptr) return bErreur(pclErreur, ERR_VM_AFFECTATION);
   const u16 w = m_clType.wGetTypeMasque();
+  // The kinds that take a value, not an object: an object reference gives
+  // its value first.
+  if (pclNiveau->wGetType() == CTypeCommun::kTYPE_OBJET && !bPrendObjet(w) &&
+      pclNiveau->ePrepareValeur(0, pclVM, pclErreur) == 0) {
+    return false;
+  }
   const void* pSource = pclNiveau->pbyGetValeur();
   const CTypeCommun& clSource = pclNiveau->clGetType();
   unsigned char* pby = m_pbyMemoire;
@@ -301,9 +322,6 @@ bool CVariableSpecial::bAffecteDirect(CSLevel* pclNiveau, CVM* pclVM, CXError* p
     case CTypeCommun::kTYPE_INSTANCE_PTR:
       return __bAffecteObjetDynamique(pclNiveau, pclVM, pclErreur);
     default:
-      if (pclNiveau->wGetType() == CTypeCommun::kTYPE_OBJET && pclNiveau->ePrepareValeur(0, pclVM, pclErreur) == 0) {
-        return false;
-      }
       return CVM::s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), pby, m_clType, 1,
                                           pstOptions, pclVM, pclErreur) < 100;
   }

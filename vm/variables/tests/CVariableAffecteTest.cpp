@@ -456,5 +456,22 @@ TEST_F(CVariableAffecteTest, ClassInstancesAndReferences) {
   pclClasse->Release();
 }
 
+
+TEST_F(CVariableAffecteTest, AnObjectReferenceGivesItsValueToAValueKind) {
+  auto* pclObjet = new test::CObjetTest();
+  CXYString<wchar_t> sTexte(L"valeur");
+  ASSERT_TRUE(pclObjet->m_clValeur.bFill(&sTexte, 16, nullptr, nullptr));
+  CXYString<wchar_t> s;
+  CVariableSpecial* pcl = pclSpeciale(CTypeCommun::TypeDSTRW, &s);
+  CSLevel cl;
+  cl.SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+  cl.SetPointeur(static_cast<CGeneriqueObjet*>(pclObjet));
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_STREQ(s.pszGet(), L"valeur");
+  cl.PurgeEtVide(nullptr);  // the object went with the preparation
+  EXPECT_EQ(test::CObjetTest::nVivants(), 0);
+  pcl->vRelease();
+}
+
 }  // namespace
 }  // namespace vj
