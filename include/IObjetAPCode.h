@@ -1,12 +1,46 @@
 // IObjetAPCode: an object of the user-interface component (a window, a
-// page, a report, a control), as the machine names it. The component is
-// outside the system; these are the operations the machine relies on so far.
+// page, a report, a control, a graph), as the machine reaches it. The
+// component is outside the system: the machine relies only on what is
+// declared here, and the component answers the rest as it chooses. The
+// operations after the first four have default answers (none, false), so
+// that a component implements what its objects support.
+//
+// Families: 0 window objects, 2 report objects, 3 graphs. Control kinds the
+// machine knows: 1 window, 11 spin, 12 and 13 potentiometers, 16 tab, 19
+// tree, 26 and 92 controls whose value is a native object, 47 calendar, 55
+// menu, 56 column, 74 tree map, 86 organigram; for reports 0 the report
+// itself, 5 and 24 controls whose value is a native object.
+//
+// Objects returned "with a reference" are the caller's to release; the
+// others are borrowed.
 #pragma once
 
 namespace vj {
 
+class CAny;
+class IInterfaceObjetBase;
+class IObjetAPCodeETA;
+class IObjetAPCodeOBJ;
+class IObjetAPCodePage;
+class IObjetBase;
+class IVisiteurObjetAPcode;
+class IVM;
+
 class IObjetAPCode {
  public:
+  enum EFamilleObjAPCode : int { FAMILLE_FENETRE = 0, FAMILLE_ETAT = 2, FAMILLE_GRAPHE = 3 };
+  // How the object's sub-elements are indexed.
+  enum EIndexation : int {
+    INDEXATION_AUCUNE = 0,
+    INDEXATION_OBJET = 1,       // an interface object by integer (vpiGetSousObjet)
+    INDEXATION_ENTIER = 2,      // a component object by integer (vpiGetSousElement)
+    INDEXATION_VALEUR = 3,      // a component object by any value (vpiGetSousElementValeur)
+  };
+  // Search options of vpiGetFils.
+  static constexpr int kCHERCHE_NOM = 0;
+  static constexpr int kCHERCHE_TOUT = 2;
+  static constexpr int kCHERCHE_ETENDU = 4;
+
   virtual int vAddRef() = 0;
   virtual int vRelease() = 0;
   // The object's own (short) name.
@@ -15,8 +49,58 @@ class IObjetAPCode {
   // null for a top object.
   virtual IObjetAPCode* vpiGetParent() = 0;
 
+  // The machine the object's code runs on (borrowed); null when none.
+  virtual IVM* vpiGetVM() { return nullptr; }
+  // Its child of that name, with a reference; null when none.
+  virtual IObjetAPCode* vpiGetFils(const wchar_t* /*pszNom*/, int /*nOption*/) { return nullptr; }
+  // Its window-control and report forms, with a reference; null when it is
+  // not one.
+  virtual IObjetAPCodeOBJ* vpiGetObjetOBJ() { return nullptr; }
+  virtual IObjetAPCodeETA* vpiGetObjetETA() { return nullptr; }
+  // Its page form (borrowed); null when it is no page.
+  virtual IObjetAPCodePage* vpiGetObjetPage() { return nullptr; }
+  virtual EFamilleObjAPCode veGetFamille() { return FAMILLE_FENETRE; }
+  virtual int vnGetTypeChamp() { return 0; }
+  // The object a debugger dump associates with it (its identity only);
+  // null when none.
+  virtual const void* vpGetObjetAssocie() { return nullptr; }
+  // Its component object, with a reference; null when none.
+  virtual IObjetBase* vpiGetObjetBase() { return nullptr; }
+  // A generic interface by number, with a reference; null when none.
+  virtual IInterfaceObjetBase* vpiGetInterfaceGenerique(unsigned int /*nInterface*/) { return nullptr; }
+  // Whether the object still exists in the component.
+  virtual bool vbVivant() { return true; }
+  // The real type of a property whose declared type is a dynamic value; 0
+  // when it does not know.
+  virtual unsigned short vwGetTypeReelPropriete(int /*nPropriete*/) { return 0; }
+  virtual EIndexation veGetIndexation() { return INDEXATION_AUCUNE; }
+  // The sub-element lookups (indices from 1), with a reference; null when
+  // there is none.
+  virtual IObjetAPCode* vpiGetSousObjet(int /*nIndice*/) { return nullptr; }
+  virtual IObjetBase* vpiGetSousElement(int /*nIndice*/) { return nullptr; }
+  virtual IObjetBase* vpiGetSousElementValeur(const CAny& /*clIndice*/) { return nullptr; }
+  // A tree's branch by path text or by position (from 1), with a reference.
+  virtual IObjetAPCode* vpiGetBranche(const wchar_t* /*pszChemin*/) { return nullptr; }
+  virtual IObjetAPCode* vpiGetBranche(int /*nPosition*/) { return nullptr; }
+  // Visits the object's children, in order.
+  virtual void vVisiteFils(IVisiteurObjetAPcode* /*piVisiteur*/) {}
+  // Report objects: a property read / written by number through a dynamic
+  // value; false when the object refuses.
+  virtual bool vbGetPropriete(int /*nPropriete*/, CAny& /*clValeur*/) { return false; }
+  virtual bool vbSetPropriete(int /*nPropriete*/, const CAny& /*clValeur*/) { return false; }
+
  protected:
   ~IObjetAPCode() = default;
+};
+
+// A visitor of the children of an interface object: an answer of false
+// stops the visit.
+class IVisiteurObjetAPcode {
+ public:
+  virtual bool vbVisite(IObjetAPCode* piObjet) = 0;
+
+ protected:
+  ~IVisiteurObjetAPcode() = default;
 };
 
 }  // namespace vj

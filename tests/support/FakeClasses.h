@@ -116,7 +116,7 @@ class CFakeKLClass : public CKLClass {
     }
     return false;
   }
-  CGeneriqueObjet* pclConstruitPropriete(const CNomStandard&, EOperateurPropriete, CVM*, CXError*) override {
+  CGeneriqueAccesPropriete* pclConstruitPropriete(const CNomStandard&, EOperateurPropriete, CVM*, CXError*) override {
     return nullptr;
   }
   // Member "N": an object holding the integer's value.
@@ -142,6 +142,11 @@ class CFakeKLClass : public CKLClass {
     TermStructure(pclInstance->pbyGetMembres(), pclVM);
   }
   void DumpMemoireMembre(CDumpMemoire&, const unsigned char*) override { ++m_nDumpMembres; }
+  bool bVariableComposeeTypeSimple() const override { return m_bMembresSimples; }
+  CCodeTraitement* vpclGetTraitement(u32 nId, u32 nGenre) override {
+    auto it = m_tabTraitements.find(nId | nGenre);
+    return it != m_tabTraitements.end() ? it->second : nullptr;
+  }
 
   const _stMyModuleInfo* m_pstModule = nullptr;
   int m_nInit = 0;
@@ -151,6 +156,8 @@ class CFakeKLClass : public CKLClass {
   int m_nDumpMembres = 0;
   bool m_bEchecInit = false;
   bool m_bEchecCopie = false;
+  bool m_bMembresSimples = true;
+  std::map<u32, CCodeTraitement*> m_tabTraitements;  // by identifier | kind
 };
 
 // A database context: a copy is a new context (or fails on demand); each

@@ -86,9 +86,28 @@ class CFakeServicesValeur : public CServicesValeur {
     m_bDerniereProcedureSure = bThreadSafe;
     return new STObjetFaux();
   }
+  int vnGetNbReference(u16, void* p) override { return pst(p)->nRef; }
+  void* vpCreeTableauAutomatique(const CTypeCommun&, const CListeAttributCommun*, CVM*, CXError*) override {
+    ++m_nTableauxCrees;
+    return new STObjetFaux();
+  }
+  // A value list into an array: its count becomes the list's.
+  bool vbCopieValeurTableau(u16, void* p, const CTypeCommun&, CSLevel* pclListe, bool, const wchar_t*, CVM*,
+                            CXError*) override {
+    m_pListeCopiee = p;
+    m_nListe = pclListe->nGetCompte();
+    return true;
+  }
+  bool vbCopieTableauHeterogene(void* pDestination, void*, const wchar_t*, CVM*, CXError*) override {
+    ++pst(pDestination)->nCopies;
+    return true;
+  }
 
   bool m_bCopieSurAffectation = false;
   bool m_bDerniereProcedureSure = false;
+  int m_nTableauxCrees = 0;
+  void* m_pListeCopiee = nullptr;  // the array the last value list went into
+  int m_nListe = 0;
 };
 
 // Installs services for a scope.

@@ -710,6 +710,108 @@ CVJBuffer& operator>>(CVJBuffer& cl, CDateTime& dt) {
   return cl;
 }
 
+// ---- Shifts of texts.
+
+namespace {
+
+// The first min(nLongueur, nMax) characters of a text (stopping at its
+// terminator) as digits, padded with 0 to nMax; a non-digit reads as 0 and
+// makes the answer false.
+template <typename T>
+bool bLitChiffres(const T* psz, int nLongueur, int nMax, int* pnChiffres) {
+  const int n = nLongueur < nMax ? (nLongueur < 0 ? 0 : nLongueur) : nMax;
+  bool bFin = false;
+  bool bChiffres = true;
+  for (int i = 0; i < nMax; ++i) {
+    int c = '0';
+    if (i < n && !bFin) {
+      if (psz[i] == 0) {
+        bFin = true;
+      } else {
+        c = static_cast<int>(psz[i]);
+      }
+    }
+    const bool bChiffre = c >= '0' && c <= '9';
+    bChiffres = bChiffres && bChiffre;
+    pnChiffres[i] = bChiffre ? c - '0' : 0;
+  }
+  return bChiffres;
+}
+
+int nNombre(const int* pnChiffres, int nOffset, int nLargeur) {
+  int n = 0;
+  for (int i = 0; i < nLargeur; ++i) n = n * 10 + pnChiffres[nOffset + i];
+  return n;
+}
+
+void EcritNombre(char* psz, int nOffset, int nLargeur, int n) {
+  for (int i = nLargeur - 1; i >= 0; --i) {
+    psz[nOffset + i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+}
+
+using PFN_DecaleDate = bool (*)(int, int*, int*, int*);
+
+template <typename T>
+bool bDecaleDateTexte(T* psz, int n, int nLongueur, PFN_DecaleDate pfn) {
+  int tab[kLongueurDate];
+  // The 8 digits are read whatever the length kept; a non-digit reads as
+  // 0: the part it spoils is invalid for the shift.
+  bLitChiffres(psz, kLongueurDate, kLongueurDate, tab);
+  int nAnnee = nNombre(tab, 0, 4);
+  int nMois = nNombre(tab, 4, 2);
+  int nJour = nNombre(tab, 6, 2);
+  const bool b = pfn(n, &nJour, &nMois, &nAnnee);
+  char sz[kLongueurDate];
+  EcritNombre(sz, 0, 4, nAnnee);
+  EcritNombre(sz, 4, 2, nMois);
+  EcritNombre(sz, 6, 2, nJour);
+  const int nEcrits = nLongueur < kLongueurDate ? (nLongueur < 0 ? 0 : nLongueur) : kLongueurDate;
+  for (int i = 0; i < nEcrits; ++i) psz[i] = static_cast<T>(sz[i]);
+  psz[nEcrits] = 0;
+  return b;
+}
+
+}  // namespace
+
+template <typename T>
+bool CDateTimeBase::bDecaleAnnee(T* psz, int n, int nLongueur) {
+  return bDecaleDateTexte(psz, n, nLongueur, &CDateTimeBase::__bDecaleAnnee);
+}
+
+template <typename T>
+bool CDateTimeBase::bDecaleMois(T* psz, int n, int nLongueur) {
+  return bDecaleDateTexte(psz, n, nLongueur, &CDateTimeBase::__bDecaleMois);
+}
+
+template <typename T>
+bool CDateTimeBase::bDecaleJour(T* psz, int n, int nLongueur) {
+  return bDecaleDateTexte(psz, n, nLongueur, &CDateTimeBase::__bDecaleJour);
+}
+
+template <typename T>
+bool CDateTimeBase::bDecaleMilli(T* psz, long long n, int nLongueur) {
+  int tab[kLongueurHeure];
+  if (!bLitChiffres(psz, nLongueur, kLongueurHeure, tab)) return false;
+  const int nHeure = nNombre(tab, 0, 2);
+  const int nMinute = nNombre(tab, 2, 2);
+  const int nSeconde = nNombre(tab, 4, 2);
+  const int nMilli = nNombre(tab, 6, 3);
+  if (nHeure > 23 || nMinute > 59 || nSeconde > 59) return false;
+  const i64 t0 = nHeure * kMilliParHeure + nMinute * kMilliParMinute + nSeconde * kMilliParSeconde + nMilli;
+  // The shift's whole days change nothing: only its remainder moves the time.
+  const i64 t = __nModBas(t0 + n % kMilliParJour, kMilliParJour);
+  char sz[kLongueurHeure];
+  EcritNombre(sz, 0, 2, static_cast<int>(t / kMilliParHeure));
+  EcritNombre(sz, 2, 2, static_cast<int>(t % kMilliParHeure / kMilliParMinute));
+  EcritNombre(sz, 4, 2, static_cast<int>(t % kMilliParMinute / kMilliParSeconde));
+  EcritNombre(sz, 6, 3, static_cast<int>(t % kMilliParSeconde));
+  const int nEcrits = nLongueur < kLongueurHeure ? (nLongueur < 0 ? 0 : nLongueur) : kLongueurHeure;
+  for (int i = 0; i < nEcrits; ++i) psz[i] = static_cast<T>(sz[i]);
+  return true;
+}
+
 template void CDateTimeBase::__VersChaine<char>(char*, int) const;
 template void CDateTimeBase::__VersChaine<wchar_t>(wchar_t*, int) const;
 template void CDateTimeBase::s_ConstruitDateTime<char>(char*, int, int, int, int, u32);
@@ -724,5 +826,14 @@ template int CDateTimeBase::nGetPropDateTime<char>(const char*, int, int, bool);
 template int CDateTimeBase::nGetPropDateTime<wchar_t>(const wchar_t*, int, int, bool);
 template void CDateTimeBase::SetPropDateTime<char>(char*, int, int, int, int);
 template void CDateTimeBase::SetPropDateTime<wchar_t>(wchar_t*, int, int, int, int);
+template bool CDateTimeBase::bDecaleAnnee<char>(char*, int, int);
+template bool CDateTimeBase::bDecaleAnnee<wchar_t>(wchar_t*, int, int);
+template bool CDateTimeBase::bDecaleMois<char>(char*, int, int);
+template bool CDateTimeBase::bDecaleMois<wchar_t>(wchar_t*, int, int);
+template bool CDateTimeBase::bDecaleJour<char>(char*, int, int);
+template bool CDateTimeBase::bDecaleJour<wchar_t>(wchar_t*, int, int);
+template bool CDateTimeBase::bDecaleMilli<char>(char*, long long, int);
+template bool CDateTimeBase::bDecaleMilli<wchar_t>(wchar_t*, long long, int);
+
 
 }  // namespace vj

@@ -148,6 +148,28 @@ class CDateTimeBase {
   static bool __bDecaleMois(int n, int* pnJour, int* pnMois, int* pnAnnee);
   static bool __bDecaleAnnee(int n, int* pnJour, int* pnMois, int* pnAnnee);
 
+  // ---- Shifts of texts: a date text YYYYMMDD, a time text HHMMSSmmm, of
+  // nLongueur characters; char and wchar_t texts alike.
+  // The date read from its 8 digits (missing digits, after the text's end,
+  // read as 0; an empty date stays empty), shifted as
+  // the shifts on three integers above, and written back as 4 + 2 + 2
+  // digits cut to min(nLongueur, 8) characters and a terminating zero, also
+  // when the shift fails (the text as the shift left the parts). The
+  // shift's answer. REQUIRES: room for min(nLongueur, 8) + 1 characters.
+  template <typename T>
+  static bool bDecaleAnnee(T* psz, int n, int nLongueur);
+  template <typename T>
+  static bool bDecaleMois(T* psz, int n, int nLongueur);
+  template <typename T>
+  static bool bDecaleJour(T* psz, int n, int nLongueur);
+  // The time moved by n milliseconds, wrapping around midnight (no date
+  // changes), its four fields written back within the first
+  // min(nLongueur, 9) characters (no terminator added). False, the text
+  // unchanged, when it holds a non-digit, an hour above 23, minutes or
+  // seconds above 59 or milliseconds above 999 (missing digits read as 0).
+  template <typename T>
+  static bool bDecaleMilli(T* psz, long long n, int nLongueur);
+
   // ---- Day numbers and calendar queries.
   int nVersEntier(int* pnOut) const;  // 0, or 110 for an invalid date
   // out = a - b in milliseconds; 0, or 110 (out untouched).

@@ -70,6 +70,10 @@ class CAny;
 class CBlocMemoire;
 class CCodeExec;
 class CCodeTraitement;
+class CGeneriqueObjet;
+class CProprieteChamp;
+class CProprieteChampDirect;
+class IObjetBase;
 class CContexteAlphabet;
 class CContexteElement;
 class CContexteExecution;
@@ -670,6 +674,45 @@ class CVM : public IVM,
   virtual void vInitDateHeure(CDateTimeBase& clDateHeure);
   // The local clock's date-time.
   static void s_InitDateHeureHorloge(CDateTimeBase& clDateHeure);
+
+  // ---- What property objects and interface objects ask of their machine
+  // (vmProprietes.cpp).
+  // The ANSI/Unicode compatibility of the code being run: 1 and 2 the ANSI
+  // modes, 3 Unicode, 0 unknown.
+  virtual int veGetCompatAnsiUnicode();
+  // True (error filled) when the running code may not change the interface
+  // dynamically; false here.
+  virtual bool vbInterditModificationDynamiqueIHM(CXError* pclErreur);
+  // Calls a class property's getter (the result then on top of the stack) /
+  // its setter (with the value on top of the stack as its argument); false
+  // with the machine's error filled. Until the calls of procedures are
+  // built: an internal error.
+  virtual bool bAppelGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
+                            int nOption);
+  virtual bool bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
+                            int nOption);
+  // Assigns the slot to the default property of a native object (no native
+  // objects yet: false with an internal error).
+  virtual bool bAffecteProprieteDefautDINO(CObjetDINO* pclObjet, CSLevel* pclNiveau, CXError* pclErreur);
+  // The property calls to interface objects: the machine's own link, last
+  // of its language extensions; a status of CProprieteChamp.h. Report
+  // objects read and write through the report object, window objects
+  // through the main machine's object interface of the component (a direct
+  // read through the control); other families answer kSTATUT_FAMILLE. The
+  // static forms serve callers without a machine.
+  virtual int veAppelleGetterProprieteChamp(CProprieteChamp& clAppel);
+  virtual int veAppelleSetterProprieteChamp(CProprieteChamp& clAppel);
+  virtual int veAppelleGetterProprieteChampDirect(CProprieteChampDirect& clAppel);
+  static int s_eAppelleGetterProprieteChamp(CProprieteChamp& clAppel);
+  static int s_eAppelleSetterProprieteChamp(CProprieteChamp& clAppel);
+  static int s_eAppelleGetterProprieteChampDirect(CProprieteChampDirect& clAppel);
+  // The value object (one reference) of an interface object: a window or a
+  // report object by its family; null for another family (graphs have
+  // their own values). The caller keeps its reference on the object.
+  CGeneriqueObjet* pclCreeObjetGeneriqueFromObjetAPCode(IObjetAPCode* piObjet, CXError* pclErreur);
+  // The value object (one reference) behind a component object: a window
+  // control's access or a report object's; null for other kinds.
+  static CGeneriqueObjet* s_pclGetCGeneriqueObjetPourIObjetBase(IObjetBase* piObjet);
 
   // ---- Instruction handlers (Instructions.h), and the report of those
   // still to be built: the code-too-recent error with the opcode and the

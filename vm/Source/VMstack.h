@@ -21,7 +21,9 @@
 // (m_gpTabType); reading (VMstackLecture.cpp) prepares a slot that holds an
 // object so that it holds a plain value, reads integers, strings and
 // dynamic values out of it, converts it in place, and hands out the object
-// it holds.
+// it holds; the slot services (VMstackServices.cpp) read and write the
+// values of properties and take the object or value of a slot as a dynamic
+// value.
 //
 // A slot belongs to one machine and one thread. Moves (Take) change no
 // count; copies add what the copy shares.
@@ -249,9 +251,35 @@ class CSLevel {
   // value, any other slot is converted (CMemoireKL::eConvToAny, options with
   // kANY_NIVEAU); a slot that cannot be converted gives user error 1053.
   bool bGetValeurAny(CAny& clValeur, int nOptions, CVM* pclVM, CXError* pclErreur);
+  // ---- Values of properties and dynamic values (VMstackServices.cpp).
+  // The slot read as the value of a property of declared type wType: 73,
+  // 111 and 133 as objects or values; other types as a dynamic value cast
+  // to the type (the string types 121, 126, 130 and 122, 127, 131 to the
+  // text of the code's string mode), 31 as it stands; false with the
+  // invalid conversion (place 59). The slot may be prepared in place.
+  bool bGetValeurProprieteAny(CAny& clValeur, u16 wType, CVM* pclVM, CXError* pclErreur);
+  // The slot takes a dynamic value as a property value of declared type
+  // wType: the string types as text of the code's string mode (8-bit text
+  // converted with Windows-1252 for 121 and 122, the current ANSI code page
+  // for 126 and 127, the locale's for 130 and 131); any other type as the
+  // dynamic value fills it. REQUIRES: the slot holds nothing to release.
+  bool bSetValeurProprieteAny(const CAny& clValeur, u16 wType, CVM* pclVM, CXError* pclErreur);
+  // The object or value of the slot into a dynamic value (an object
+  // reference gives its value, a control its value); user error 1053 when
+  // it does not convert. bCopie: the structures and class instances the
+  // slot holds are copied into the dynamic value rather than shared.
+  bool bGetObjetOuValeurAny(CAny& clValeur, int nOptions, CVM* pclVM, CXError* pclErreur);
+  bool bCopieObjetOuValeurAny(CAny& clValeur, int nOptions, CVM* pclVM, CXError* pclErreur);
+
   // A control's value (CMemoireKL::EConvToAny answers; not convertible
   // without a machine).
   int __eGetValeurChamp(CAny& clValeur, int nOptions, CVM* pclVM, CXError* pclErreur);
+  // The value as an integer or a text, for a key: 0 an integer (32-bit
+  // integers as they are, in n), 1 a text (wide text as it is, 8-bit text
+  // from Windows-1252, any other value as text when it converts, in s),
+  // else as an integer when it converts (0); -1 with the error filled. The
+  // slot is left as it is.
+  int eGetIntString(int& n, CXYString<wchar_t>& s, CVM* pclVM, CXError* pclErreur) const;
   // Converts the slot in place to type wType (owner flag by the type's
   // default, null flag kept); false with the slot unchanged.
   bool bConvertit(u16 wType, CVM* pclVM, CXError* pclErreur);

@@ -253,6 +253,27 @@ void CSLevel::ConversionUnicode() {
   SetPointeur(p);
 }
 
+int CSLevel::eGetIntString(int& n, CXYString<wchar_t>& s, CVM* pclVM, CXError* pclErreur) const {
+  CSLevel cl;
+  cl.Copie(this);
+  int e = -1;
+  if (cl.ePrepareValeur(0, pclVM, pclErreur) != 0) {
+    const u16 w = cl.wGetTypeMasque();
+    if (w == 8) {
+      n = cl.Lit<i32>();
+      e = 0;
+    } else if (w == 16 || w == 19) {
+      e = cl.eGetStringAU(s, pclErreur) == 0 ? 1 : -1;
+    } else if (cl.bGetStringConversion(s, 0, nullptr, nullptr)) {
+      e = 1;
+    } else if (cl.bGetIntDirect(n, 0, pclErreur)) {
+      e = 0;
+    }
+  }
+  cl.PurgeEtVide(pclVM);
+  return e;
+}
+
 void CSLevel::ConversionAnsi(const STOCAW* pstOptions) {
   if (wGetTypeMasque() != 16) return;
   const auto* psz = static_cast<const wchar_t*>(pGetPointeur());

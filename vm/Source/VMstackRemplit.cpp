@@ -38,6 +38,7 @@
 
 #include "include/IDecimal.h"
 #include "include/IObjetAPCode.h"
+#include "include/IObjetAPCodeOBJ.h"
 #include "include/IObjetBase.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -542,9 +543,9 @@ bool CSLevel::ConvertTypeKLT_OBJET_BASE(const void* pSource, const CTypeCommun*,
   }
   switch (pi->veGetFamille()) {
     case kFAMILLE_CHAMP: {
-      // The control's interface is the object's window-control form; the
-      // user-interface component gives it as an interface object.
-      auto* piObjet = reinterpret_cast<IObjetAPCode*>(pi->vpiGetIObjetAPCodeOBJ());
+      // The control's interface is the object's window-control form, an
+      // interface object of the user-interface component.
+      IObjetAPCode* piObjet = pi->vpiGetIObjetAPCodeOBJ();
       EmpileChamp(piObjet);
       if (piObjet != nullptr) piObjet->vRelease();
       return true;

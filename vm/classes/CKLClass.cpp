@@ -1,8 +1,20 @@
 #include "vm/classes/CKLClass.h"
 
+#include "vm/classes/CInfoPropriete.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
+
+CCodeTraitement* CKLClass::vpclGetTraitement(u32, u32) { return nullptr; }
+
+CCodeTraitement* CAccesPropriete::pclGetTraitement(u32 nGenre) {
+  CCodeTraitement*& pcl = nGenre == kGENRE_TRAITEMENT_GETTER ? m_pclGetter : m_pclSetter;
+  if (pcl == nullptr && m_pclClasse != nullptr && m_pclDescription != nullptr) {
+    const u32 nId = m_pclDescription->nGetIdTraitement(nGenre);
+    if (nId != 0) pcl = m_pclClasse->vpclGetTraitement(nId, nGenre);
+  }
+  return pcl;
+}
 
 bool CKLClass::s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM) {
   if (pclInstance == nullptr) return false;

@@ -20,7 +20,9 @@
 
 namespace vj {
 
+class CCodeTraitement;
 class CDumpMemoire;
+class CGeneriqueAccesPropriete;
 class CInstanceClasse;
 class CKLClass;
 class CNomStandard;
@@ -63,9 +65,10 @@ class CKLClass : public CKLCommunClass {
   // A list of values into the members in declaration order.
   virtual bool __bCopieValeur(unsigned char* pbyMemoire, const STTabAny& tabValeurs, CInstanceClasse* pclInstance,
                               CVM* pclVM, CXError* pclErreur) = 0;
-  // The access to a named property or member (one reference for the caller).
-  virtual CGeneriqueObjet* pclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
-                                                 CVM* pclVM, CXError* pclErreur) = 0;
+  // The first step of a property path for a named property or member of
+  // the class (count 1 for the caller); null with the error filled.
+  virtual CGeneriqueAccesPropriete* pclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
+                                                          CVM* pclVM, CXError* pclErreur) = 0;
   // The value object of a named member of the members at pbyMembres (one
   // reference for the caller); null with the error of an unknown member.
   virtual CGeneriqueObjet* pclGetMembre(unsigned char* pbyMembres, const wchar_t* pszNom, CVM* pclVM,
@@ -81,6 +84,13 @@ class CKLClass : public CKLCommunClass {
   // Declares the members of an instance to a memory dump (after the
   // instance's own block).
   virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres) = 0;
+
+  // A treatment of the class's code by its identifier and kind (a
+  // property's getter or setter); null when the class has none.
+  virtual CCodeTraitement* vpclGetTraitement(u32 nIdTraitement, u32 nGenre);
+  // Whether every member of the class is of a simple type (a composite
+  // variable of the class can then be assigned as bytes).
+  virtual bool bVariableComposeeTypeSimple() const = 0;
 
   // Releases one reference of an instance: with kLIBERE_TOTAL_SEUL only the
   // total count (a weak reference); otherwise both, and when the language

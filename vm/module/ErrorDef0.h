@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 59;
+inline constexpr std::size_t kNB_ERRORDEF0 = 65;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -71,6 +71,12 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_ASSOCIATION = 2433,            // association with no element or no object
   ERR_VM_FORMAT = 2607,
   ERR_VM_BINAIRE = 2608,
+  ERR_VM_ELEMENT_ABSENT = 1069,  // no element of that name in an interface object (the name, the object's name)
+  ERR_VM_OBJET_DYNAMIQUE_ABSENT = 1197,  // no object behind a control or native object (the full name)
+  ERR_VM_OBJET_DYNAMIQUE_INVALIDE = 1198,  // the object is no longer valid (the full name)
+  ERR_VM_PAS_UNE_INSTANCE = 2407,  // an instance or object reference given a value that is no instance
+  ERR_VM_COMPOSEE_NON_SIMPLE = 2421,  // a composite variable whose class has members that are not simple
+  ERR_VM_CLASSE_DINO = 3303,  // a native object of another class (the class name)
 };
 
 // The error codes set next to 2607 and 2608.

@@ -3,6 +3,8 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
 #include "vm/module/ModuleBase0.h"
+#include "vm/objects/CAccesEtat.h"
+#include "vm/objects/CAccesFenetre.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/utilities/CRecyclageThread.h"
@@ -48,6 +50,9 @@ bool bInitLibrary0(HINSTANCE__*) {
   CVariableSpecial::InitRecyclage(CVariableSpecial::kPOOL, nCle, kMAX_RECYCLAGE);
   CVariableSpecialConst::InitRecyclage(CVariableSpecialConst::kPOOL, nCle, kMAX_RECYCLAGE);
   CVariableComposante::InitRecyclage(CVariableComposante::kPOOL, nCle, kMAX_RECYCLAGE);
+  CAccesCommunFenetre::InitRecyclage(CAccesCommunFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
+  CAccesFenetre::InitRecyclage(CAccesFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
+  CAccesCommunEtat::InitRecyclage(CAccesCommunEtat::kPOOL, nCle, kMAX_RECYCLAGE);
   return true;
 }
 
@@ -56,6 +61,9 @@ void TermLibrary0() {
   CVariableSpecial::TermRecyclage(0);
   CVariableSpecialConst::TermRecyclage(0);
   CVariableComposante::TermRecyclage(0);
+  CAccesCommunFenetre::TermRecyclage(0);
+  CAccesFenetre::TermRecyclage(0);
+  CAccesCommunEtat::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
 }

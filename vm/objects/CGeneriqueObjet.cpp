@@ -56,6 +56,8 @@ R EmpileEtDelegue(CGeneriqueObjet* pcl, CVM* pclVM, CXError* pclErreur, R rEchec
 
 }  // namespace
 
+const wchar_t* STProprieteGenerique::pszGetNom() const { return pclNom != nullptr ? pclNom->pszGetNom() : L""; }
+
 CGeneriqueObjet::~CGeneriqueObjet() = default;
 
 // ---- The face of components ----------------------------------------------------------------
@@ -253,10 +255,10 @@ CGeneriqueObjet* CGeneriqueObjet::vpclCreeProprieteGenerique(STProprieteGeneriqu
       [&](CSLevel&) -> CGeneriqueObjet* {
         // The standard property objects come with the properties of values.
         if (pclErreur != nullptr) {
-          if (stPropriete.pszNom == nullptr || stPropriete.pszNom[0] == 0) {
+          if (stPropriete.pszGetNom()[0] == 0) {
             pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE);
           } else {
-            pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_NOMMEE, stPropriete.pszNom);
+            pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_NOMMEE, stPropriete.pszGetNom());
           }
         }
         return nullptr;
@@ -276,7 +278,7 @@ CGeneriqueObjet* CGeneriqueObjet::vpclGetSousElementGenerique(const CNomStandard
       return nullptr;
     case EOperateurPropriete::PROPRIETE_GENERIQUE: {
       STProprieteGenerique st;
-      st.pszNom = clNom.pszGetNom();
+      st.pclNom = &clNom;
       return vpclCreeProprieteGenerique(st, pclVM, pclErreur);
     }
     default:
@@ -449,11 +451,11 @@ bool CGeneriqueObjet::vbGetInterfaceGenerique(unsigned int, IInterfaceObjetBase*
 
 // ---- Iteration, construction and reflection ------------------------------------------------------------------
 
-CGeneriqueObjet* CGeneriqueObjet::vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) {
-  return EmpileEtDelegue<CGeneriqueObjet*>(
+CGeneriquePourTout* CGeneriqueObjet::vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) {
+  return EmpileEtDelegue<CGeneriquePourTout*>(
       this, pclVM, pclErreur, nullptr,
       [&](CGeneriqueObjet* pcl) { return pcl->vpclCreePourTout(stInfo, pclVM, pclErreur); },
-      [&](CSLevel&) -> CGeneriqueObjet* {
+      [&](CSLevel&) -> CGeneriquePourTout* {
         bErreur(pclErreur, ERR_VM_POUR_TOUT);
         return nullptr;
       });
@@ -501,13 +503,15 @@ IObjetBase* CGeneriqueObjet::vpiGetIObjetBase(CVM* pclVM, CXError* pclErreur) {
 
 CLiaisonSource* CGeneriqueObjet::vpclGetLiaisonSource(CVM*, CXError*) { return nullptr; }
 CLiaisonCible* CGeneriqueObjet::vpclGetLiaisonCible(CVM*, CXError*) { return nullptr; }
-CGeneriqueObjet* CGeneriqueObjet::vpclConstruitPropriete(const CNomStandard&, EOperateurPropriete, CVM*, CXError*) {
+CGeneriqueAccesPropriete* CGeneriqueObjet::vpclConstruitPropriete(const CNomStandard&, EOperateurPropriete, CVM*,
+                                                                  CXError*) {
   return nullptr;
 }
 int CGeneriqueObjet::vnGetTypeChamp() { return -1; }
 CKLVariable* CGeneriqueObjet::vpclGetKLVariable(CVM*) { return nullptr; }
 CKLVariable* CGeneriqueObjet::vpclGetKLVariableAutonome(CVM*) { return nullptr; }
 void CGeneriqueObjet::vOperationReflexion(COperationReflexion&) {}
+int CGeneriqueObjet::veSauveDumpDebogage(CDumpBuffer&) { return 0; }
 
 // ---- Non-virtual forms ------------------------------------------------------------------------------------------
 

@@ -34,6 +34,9 @@ class CAccesObjetIHM;
 class CAny;
 class CClasseDINO;
 class CConstructeurGenerique;
+class CDumpBuffer;
+class CGeneriqueAccesPropriete;
+class CGeneriquePourTout;
 class CIndiceSubElem;
 class CInstanceClasse;
 class CKLBIN;
@@ -60,14 +63,18 @@ struct STInfoInitParcours;
 struct STTabAny;
 
 // How a property or sub-element is reached by name (generic property
-// access): 2 a generic property, 4 a name that carries indices.
-enum class EOperateurPropriete : int { AUTRE = 0, PROPRIETE_GENERIQUE = 2, INDICES = 4 };
+// access): 1 a property of a value of a known type, 2 a generic property, 4
+// a name that carries indices; the others are the class builders'.
+enum class EOperateurPropriete : int { AUTRE = 0, PROPRIETE = 1, PROPRIETE_GENERIQUE = 2, INDICES = 4 };
 
-// A generic property request: the property's name and its standard
-// property number (-1 when it is not a standard one).
+// A generic property request: the property's name and, optionally, its
+// number in each property family (a table indexed by family, with its
+// length; -1 where the family has no such property).
 struct STProprieteGenerique {
-  const wchar_t* pszNom = nullptr;
-  int nPropriete = -1;
+  const CNomStandard* pclNom = nullptr;
+  const int* pnTabPropriete = nullptr;
+  int nNbPropriete = 0;
+  const wchar_t* pszGetNom() const;  // the name's written form ("" without one)
 };
 
 // Operations on the critical section of a value.
@@ -225,7 +232,7 @@ class CGeneriqueObjet : public IVariableExterne {
                                        CXError* pclErreur);  // null, true
 
   // ---- Iteration, construction and reflection.
-  virtual CGeneriqueObjet* vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
+  virtual CGeneriquePourTout* vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
   virtual CObjetProcedure* vpclCreeProcedure(CVM* pclVM, CXError* pclErreur);
   virtual int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur);
   virtual bool vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur);
@@ -234,12 +241,16 @@ class CGeneriqueObjet : public IVariableExterne {
   virtual IObjetBase* vpiGetIObjetBase(CVM* pclVM, CXError* pclErreur);
   virtual CLiaisonSource* vpclGetLiaisonSource(CVM* pclVM, CXError* pclErreur);  // null
   virtual CLiaisonCible* vpclGetLiaisonCible(CVM* pclVM, CXError* pclErreur);    // null
-  virtual CGeneriqueObjet* vpclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
-                                                  CVM* pclVM, CXError* pclErreur);  // null
+  // The first step of a property path for a name (CGeneriqueAccesPropriete.h).
+  virtual CGeneriqueAccesPropriete* vpclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
+                                                           CVM* pclVM, CXError* pclErreur);  // null
   virtual int vnGetTypeChamp();                                     // -1
   virtual CKLVariable* vpclGetKLVariable(CVM* pclVM);               // null
   virtual CKLVariable* vpclGetKLVariableAutonome(CVM* pclVM);       // null
   virtual void vOperationReflexion(COperationReflexion& clOperation);
+  // Writes the value's record into a debugger dump; 0 done (here: nothing
+  // written, the kinds of values that have a record write it).
+  virtual int veSauveDumpDebogage(CDumpBuffer& clBuffer);
 
   virtual ~CGeneriqueObjet();
 

@@ -105,9 +105,9 @@ CObjetStructureDynamique* CObjetStructureDynamique::vpclGetCObjetStructureDynami
   return this;
 }
 
-CGeneriqueObjet* CObjetStructureDynamique::vpclConstruitPropriete(const CNomStandard& clNom,
-                                                                  EOperateurPropriete eOperateur, CVM* pclVM,
-                                                                  CXError* pclErreur) {
+CGeneriqueAccesPropriete* CObjetStructureDynamique::vpclConstruitPropriete(const CNomStandard& clNom,
+                                                                           EOperateurPropriete eOperateur, CVM* pclVM,
+                                                                           CXError* pclErreur) {
   if (m_pclClasse == nullptr) return nullptr;
   return m_pclClasse->pclConstruitPropriete(clNom, eOperateur, pclVM, pclErreur);
 }

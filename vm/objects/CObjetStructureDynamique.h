@@ -71,8 +71,8 @@ class CObjetStructureDynamique final : public CObjetAddRefRelease, public CGener
   const wchar_t* vpszGetNomClasse() override;
   bool vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) override;
   IObjetBase* vpiGetIObjetBase(CVM* pclVM, CXError* pclErreur) override;
-  CGeneriqueObjet* vpclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur, CVM* pclVM,
-                                          CXError* pclErreur) override;
+  CGeneriqueAccesPropriete* vpclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
+                                                   CVM* pclVM, CXError* pclErreur) override;
   // The IObjetBase face (family 8), one reference more.
   IObjetBase* vpiGetObjetBase();
   // The object itself, one reference more.

@@ -4,7 +4,9 @@
 
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "include/IObjetAPCode.h"
 #include "vm/classes/CObjetClasse.h"
+#include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeCommun.h"
@@ -21,6 +23,10 @@ CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(
 }  // namespace
 
 void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
+  if (wType == 138) {
+    static_cast<CAccesObjetIHM*>(pObjet)->vAddRef();
+    return;
+  }
   if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
     static_cast<CObjetStructureDynamique*>(pObjet)->vAddRef();
     return;
@@ -29,6 +35,10 @@ void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
 }
 
 void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
+  if (wType == 138) {
+    static_cast<CAccesObjetIHM*>(pObjet)->vRelease();
+    return;
+  }
   if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
     static_cast<CObjetStructureDynamique*>(pObjet)->LibereReferenceStructure(pclVM);
     return;
@@ -70,7 +80,24 @@ bool CServicesValeurVM::vbCopieStructure(unsigned char* pbyDestination, unsigned
   return pcl != nullptr && pcl->__bCopieMemoireInstance(pbyDestination, pbySource, piSource, pclVM, pclErreur);
 }
 
+bool CServicesValeurVM::vbEmpileChamp(void* pChamp, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  auto* pcl = static_cast<CAccesObjetIHM*>(pChamp);
+  return CAccesObjetIHM::s_eVerifieValidite(pcl, nullptr, pclErreur) == CAccesObjetIHM::VALIDITE_OK &&
+         pcl->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
+}
+
+IObjetAPCode* CServicesValeurVM::vpiGetObjetAPCodeChamp(void* pChamp) {
+  return pChamp != nullptr ? static_cast<CAccesObjetIHM*>(pChamp)->vpiGetObjetAPCode(nullptr, nullptr) : nullptr;
+}
+
+void* CServicesValeurVM::vpCreeAccesChamp(IObjetAPCode* piObjet) {
+  if (piObjet == nullptr) return nullptr;
+  piObjet->vAddRef();
+  return CAccesObjetIHM::s_pclCreeObjetSansAddRef(piObjet);
+}
+
 bool CServicesValeurVM::vbValide(u16 wType, void* pObjet) {
+  if (wType == 138) return pObjet != nullptr && static_cast<CAccesObjetIHM*>(pObjet)->bValide();
   if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
     return pObjet != nullptr && static_cast<CObjetStructureDynamique*>(pObjet)->pbyGetMemoire() != nullptr;
   }

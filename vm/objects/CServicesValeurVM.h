@@ -2,7 +2,8 @@
 // built in the machine so far: class instances (their counts and state, the
 // class-instance object handed to dynamic values) and structures (inline
 // ones through their class, dynamic structures and the references of static
-// ones). Every other kind keeps the answer of a home that is not there. The
+// ones) and controls (the access objects of interface objects). Every other
+// kind keeps the answer of a home that is not there. The
 // machine installs one at library start (gpclServicesValeur).
 #pragma once
 
@@ -23,6 +24,9 @@ class CServicesValeurVM : public CServicesValeur {
   bool vbCopieStructure(unsigned char* pbyDestination, unsigned char* pbySource, const CTypeCommun& clType,
                         ISourceAssociation* piSource, CVM* pclVM, CXError* pclErreur) override;
   bool vbValide(u16 wType, void* pObjet) override;
+  bool vbEmpileChamp(void* pChamp, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  IObjetAPCode* vpiGetObjetAPCodeChamp(void* pChamp) override;
+  void* vpCreeAccesChamp(IObjetAPCode* piObjet) override;
   bool vbGetObjetBase(const unsigned char* pbyValeur, const CTypeCommun& clType, IObjetBase*& piObjet) override;
 };
 

@@ -32,6 +32,7 @@ class CContexteElement;
 class CListeTimer;
 class CVM;
 class CXError;
+class IInterfaceObjetIHM;
 class IObjetAPCode;
 class IQBContextExtended;
 
@@ -84,6 +85,9 @@ class CMainVM {
   // The piloting callback (code 1 an element's initialisation ended, 2 it is
   // detached); returns the value to keep for the next call. Here: the value.
   virtual unsigned long dwCallbackPilotage(CVM* pclVM, IObjetAPCode* piObjet, int nCode, unsigned long nValeur);
+  // The object interface of the user-interface component, set when the
+  // component is initialised (null: none; not owned).
+  IInterfaceObjetIHM* m_piObjetIHM = nullptr;
   // Gives the user-interface object an engine context (null: none).
   virtual void vSetContexteQBObjetIHM(IQBContextExtended* piContexte);
   // A copy of a database context in a mode (the context's own copy), one

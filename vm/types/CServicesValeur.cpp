@@ -12,7 +12,17 @@ namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
+
 CServicesValeur gclServicesAbsents;
+
+// Where the error of a home that is not there is placed.
+constexpr int kLIEU_SERVICES = 157;
+
+bool bHomeAbsent(CXError* pclErreur, int nDetail) {
+  if (pclErreur != nullptr) pclErreur->SetUserErrorIE(kLIEU_SERVICES, nDetail, &gstMyModuleInfo0, ERR_INTERNE_VM);
+  return false;
+}
+
 }  // namespace
 
 CServicesValeur* gpclServicesValeur = &gclServicesAbsents;
@@ -148,5 +158,38 @@ bool CServicesValeur::vbEgaliteObjet(u16, void* p1, void* p2) { return p1 != nul
 bool CServicesValeur::vbLitMemoEnregistrement(void*, const wchar_t*, const wchar_t*, long long, CAny*) {
   return false;
 }
+int CServicesValeur::vnGetNbReference(u16, void*) { return 0; }
+bool CServicesValeur::vbCopieValeurTableau(u16, void*, const CTypeCommun&, CSLevel*, bool, const wchar_t*, CVM*,
+                                           CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 1);
+}
+bool CServicesValeur::vbCopieTableauHeterogene(void*, void*, const wchar_t*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 2);
+}
+bool CServicesValeur::vbAffecteAssociatif(void*, CSLevel*, const wchar_t*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 3);
+}
+bool CServicesValeur::vbAffecteListeConteneur(void*, CSLevel*, bool, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 4);
+}
+bool CServicesValeur::vbAffecteProcedure(void*, CSLevel*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 5);
+}
+bool CServicesValeur::vbAffecteEnumeration(unsigned char*, const CTypeCommun&, CSLevel*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 6);
+}
+bool CServicesValeur::vbAffecteObjetDINO(void*, unsigned char*, const CListeAttributCommun*, CSLevel*, int, CVM*,
+                                         CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 7);
+}
+int CServicesValeur::veObjetDINOVersFichier(void*, const wchar_t*, CVM*, CXError*) { return 0; }
+bool CServicesValeur::vbAffecteFichier(const wchar_t*, CSLevel*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 8);
+}
+CGeneriqueObjet* CServicesValeur::vpclCreeElementQB(const wchar_t*, CVM*, CXError* pclErreur) {
+  bHomeAbsent(pclErreur, 9);
+  return nullptr;
+}
+void* CServicesValeur::vpGetTableauPorteur(const CAny&) { return nullptr; }
 
 }  // namespace vj

@@ -245,6 +245,47 @@ class CServicesValeur {
   // false leaves the error in the data source.
   virtual bool vbLitMemoEnregistrement(void* pSource, const wchar_t* pszTable, const wchar_t* pszRubrique,
                                        long long llNumEnr, CAny* pclValeur);
+  // ---- What the assignment and push of variables ask of those homes. A
+  // home that is not there fails with an internal error (place 157).
+  // The reference count of an array (4130) or associative array (62); 0.
+  virtual int vnGetNbReference(u16 wType, void* pObjet);
+  // A value list (83) into an array: a dynamic one (4130, the array object)
+  // or a fixed one (34, its memory, the description in the type); bConserve
+  // keeps the elements the list does not cover.
+  virtual bool vbCopieValeurTableau(u16 wType, void* pTableau, const CTypeCommun& clType, CSLevel* pclListe,
+                                    bool bConserve, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // One array into another of another description with the same number of
+  // dimensions, element by element.
+  virtual bool vbCopieTableauHeterogene(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
+                                        CXError* pclErreur);
+  // The associative array's own assignment from a slot (its section held).
+  virtual bool vbAffecteAssociatif(void* pAssociatif, CSLevel* pclNiveau, const wchar_t* pszNom, CVM* pclVM,
+                                   CXError* pclErreur);
+  // A value list (83) into a container.
+  virtual bool vbAffecteListeConteneur(void* pConteneur, CSLevel* pclListe, bool bConserve, CVM* pclVM,
+                                       CXError* pclErreur);
+  // A procedure value (61) takes the slot's procedures.
+  virtual bool vbAffecteProcedure(void* pProcedure, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // An enumeration (135) or combination (136) value in memory takes the
+  // slot's value.
+  virtual bool vbAffecteEnumeration(unsigned char* pby, const CTypeCommun& clType, CSLevel* pclNiveau, CVM* pclVM,
+                                    CXError* pclErreur);
+  // A valid native object (111) takes the slot's value (flags of the
+  // assignment).
+  virtual bool vbAffecteObjetDINO(void* pObjet, unsigned char* pby, const CListeAttributCommun* pclAttributs,
+                                  CSLevel* pclNiveau, int nFlags, CVM* pclVM, CXError* pclErreur);
+  // A native object of the database component written into the data file
+  // or query of that name: 0 the object is not the database component's
+  // (nothing done), 1 written, 2 failed with the error.
+  virtual int veObjetDINOVersFichier(void* pObjet, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // The slot's record copied into the data file or query of that name.
+  virtual bool vbAffecteFichier(const wchar_t* pszNom, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // A new database element (kind 0) over the name, one reference; null
+  // with the error.
+  virtual CGeneriqueObjet* vpclCreeElementQB(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // The array a dynamic value carries (kind 50 holding an array), without a
+  // reference; null when it carries none.
+  virtual void* vpGetTableauPorteur(const CAny& clValeur);
 };
 
 // The services installed (never null: the base answers when nothing else is).

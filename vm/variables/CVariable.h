@@ -18,8 +18,9 @@
 //   CVariableSpecialMem    4, none     special ones built in a manager's table
 //   CVariableSpecialConst  5, pool 3   read-only temporaries
 //   CVariableComposante    2, pool 4   variables declared by a component
-// Assignment, push, properties, increments, sub-elements and the variants'
-// exchanges are added to this class by their own homes.
+// Assignment (CVariableAffecte.cpp), push (CVariableEmpile.cpp), the
+// standard properties (CVariablePropriete.cpp), increments, sub-elements and
+// the variants' exchanges are added to this class by their own homes.
 //
 // State flags:
 //   0x1    memory initialised (nInitVariable, the copy)
@@ -48,6 +49,9 @@
 
 namespace vj {
 
+struct STOCAW;
+template <typename T>
+class CXYString;
 class CBaseTypeStructure;
 class CInfoEx;
 class CInstanceClasse;
@@ -196,6 +200,27 @@ class CVariable : public CObjetAvecProprieteStandard {
   CLiaisonSource* vpclGetLiaisonSource(CVM* pclVM, CXError* pclErreur) override;
   ~CVariable() override;
 
+  // ---- Assignment and push. Both hold the variable's own mutex (when it
+  // has one) for the whole operation and read or write a selected standard
+  // property instead of the value. A plain variable is assigned by
+  // converting the slot's value into its type (with overflow checks) and
+  // pushed by value through the slot's fill table; the flags are not used.
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  // The decimal held in memory into the slot; true.
+  bool __bEmpileDECIMAL(CSLevel* pclNiveau);
+  // Appends the slot's value to the variable's 8-bit (T = char, type 19) or
+  // wide (wchar_t, type 16) string: a shared string grows; an inline text
+  // of N characters keeps at most N. 0, or the conversion's code (100 and
+  // above) with the error filled.
+  template <typename T>
+  int __nConcateneChaine(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+
+  // ---- The selected standard property read into / written from the slot
+  // (the slot may be converted in place). Called with the own mutex held.
+  bool __bGetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+
  protected:
   // Whether no property is selected (most accessors answer only then).
   bool __bSansPropriete() const noexcept { return m_nPropriete == kPROPRIETE_AUCUNE; }
@@ -243,6 +268,62 @@ class CVariableSpecial : public CVariable {
   // with no property selected, else 2.
   int veGetPropType() override;
   CGeneriqueObjet* vpiCopie() override;
+
+  // Flags of the assignment.
+  static constexpr unsigned int kAFFECTE_CONSTRUCTION = 0x1;    // class instances may be built generically
+  static constexpr unsigned int kAFFECTE_MAPPING_OPTION = 0x2;  // handed to that construction
+  static constexpr unsigned int kAFFECTE_REFERENCE = 0x4;       // a control takes a reference
+  // Flags of the push.
+  static constexpr unsigned int kEMPILE_ELEMENT_QB = 0x1;   // a query name as a database element
+  static constexpr unsigned int kEMPILE_OBJET = 0x2;        // with 0x10: a control as the object
+  static constexpr unsigned int kEMPILE_CHAMP = 0x4;        // a control pushes itself
+  static constexpr unsigned int kEMPILE_SANS_VERROU = 0x8;  // the own mutex is not taken
+  static constexpr unsigned int kEMPILE_VALEUR = 0x10;
+
+  // ---- Assignment by kind of type (CVariableAffecte.cpp).
+  // Under the own mutex: the property first, then bAffecteDirect.
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  // The assignment of the slot to the value by the variable's base type;
+  // no lock taken. nOptionsChaine is or-ed with 1 and given to the string
+  // and BIN assignments; pstOptions (the code page first) to every
+  // assignment of typed memory.
+  bool bAffecteDirect(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, unsigned int nFlags,
+                      unsigned int nOptionsChaine, const STOCAW* pstOptions);
+  // The forced copy: containers, objects and structures are copied instead
+  // of shared. Under the own mutex.
+  bool vbForceCopie(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+
+  // ---- Push by kind of type (CVariableEmpile.cpp): containers and objects
+  // by reference, everything else by value. The own mutex unless flag 0x8.
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+
+ private:
+  bool __bAffecteQuery(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, const STOCAW* pstOptions);
+  bool __bAffecteDescription(u16 wType, CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bAffecteVariant(CSLevel* pclNiveau, bool bCopie, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteObjet(CSLevel* pclNiveau, unsigned int nFlags, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteObjetTypeDynamique(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteObjetDynamique(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteDINO(CSLevel* pclNiveau, unsigned int nFlags, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteDINODynamique(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteStructureDynamique(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteAssociatif(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bReferenceTableauAssociatif(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteTableauFixe(CSLevel* pclNiveau, bool bConserve, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteTableauDynamique(CSLevel* pclNiveau, bool bCopie, bool bConserve, CVM* pclVM, CXError* pclErreur);
+  bool __bForceCopieTableauDynamique(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteConteneur(CSLevel* pclNiveau, bool bConserve, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteComposee(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bAffectePoint(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bAffecteRectangle(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bAffectePolice(CSLevel* pclNiveau, CXError* pclErreur);
+  // The push of a composite (35) and of a query name as database element.
+  bool __bEmpileComposee(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The value object that a query name held in memory stands for.
+  void __GetNomRequete(CXYString<wchar_t>& clNom) const;
+  // The array the memory holds, created from the type's description when
+  // absent and bCree; null (error filled when creating failed) otherwise.
+  void* __pTableau(bool bCree, CVM* pclVM, CXError* pclErreur);
 };
 
 // A plain variable built in place in a variable manager's table: its
@@ -281,6 +362,9 @@ class CVariableSpecialConst : public CVariableSpecial {
 
   int veGetTypeObjetVariable() override { return GENRE_CONST; }
   CGeneriqueObjet* vpiCopie() override;
+  // Every write is refused with user error 1149.
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbForceCopie(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
 };
 
 // A variable declared by a loaded component (its reaching through the

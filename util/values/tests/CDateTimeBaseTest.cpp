@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "tests/support/FakeStrMemAlloc.h"
@@ -544,6 +545,78 @@ TEST(CDateTimeBase, ShortSerialisedFormThrowsAndKeepsTheValue) {
   EXPECT_THROW(cl >> dt, CXError);
   EXPECT_EQ(dt.nGetAnnee(), 2000);
   EXPECT_EQ(dt.nGetJour(), 29);
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST(CDateTimeBase, ShiftsOfDateTexts) {
+  struct Cas {
+    const char* avant;
+    int nPartie;  // 0 years, 1 months, 2 days
+    int n;
+    int nLongueur;
+    bool bOk;
+    const char* apres;
+  };
+  const Cas cas[] = {
+      {"20240131", 1, 1, 8, true, "20240229"},   // the day clamped to the month
+      {"20231231", 2, 1, 8, true, "20240101"},
+      {"20240229", 0, -4, 8, true, "20200229"},
+      {"20240115", 2, -15, 8, true, "20231231"},
+      {"20240115", 2, 1, 6, true, "202401"},     // cut to the length, then a zero
+      {"00000000", 2, 1, 8, true, "00000000"},   // the empty date stays empty
+      {"20241300", 2, 1, 8, false, "20241300"},  // an invalid date: the shift fails, the text rewritten
+      {"2024", 1, 1, 8, false, "20240000"},      // missing digits read as 0: no month
+      {"99991231", 2, 1, 8, false, "99991231"},
+  };
+  for (const Cas& c : cas) {
+    char sz[16] = {};
+    wchar_t wsz[16] = {};
+    for (int i = 0; c.avant[i] != 0; ++i) wsz[i] = sz[i] = c.avant[i];
+    const auto Decale = [&](auto* psz) {
+      return c.nPartie == 0   ? CDateTimeBase::bDecaleAnnee(psz, c.n, c.nLongueur)
+             : c.nPartie == 1 ? CDateTimeBase::bDecaleMois(psz, c.n, c.nLongueur)
+                              : CDateTimeBase::bDecaleJour(psz, c.n, c.nLongueur);
+    };
+    EXPECT_EQ(Decale(sz), c.bOk) << c.avant;
+    EXPECT_STREQ(sz, c.apres) << c.avant;
+    EXPECT_EQ(Decale(wsz), c.bOk) << c.avant;
+    EXPECT_EQ(std::string(wsz, wsz + std::wcslen(wsz)), c.apres);
+  }
+}
+
+TEST(CDateTimeBase, ShiftsOfTimeTextsWrapAroundMidnight) {
+  struct Cas {
+    const char* avant;
+    long long n;
+    int nLongueur;
+    bool bOk;
+    const char* apres;
+  };
+  const Cas cas[] = {
+      {"230000000", 2 * kMilliParHeure, 9, true, "010000000"},
+      {"235959999", 1, 9, true, "000000000"},
+      {"000000000", -1, 9, true, "235959999"},
+      {"120000000", 5 * kMilliParJour + 1000, 9, true, "120001000"},  // whole days change nothing
+      {"120000000", -kMilliParMinute, 9, true, "115900000"},
+      {"1200", kMilliParHeure, 4, true, "1300"},                     // only the first 4 characters written
+      {"240000000", 1, 9, false, "240000000"},
+      {"126000000", 1, 9, false, "126000000"},
+      {"12x000000", 1, 9, false, "12x000000"},
+  };
+  for (const Cas& c : cas) {
+    char sz[16] = {};
+    wchar_t wsz[16] = {};
+    for (int i = 0; c.avant[i] != 0; ++i) wsz[i] = sz[i] = c.avant[i];
+    EXPECT_EQ(CDateTimeBase::bDecaleMilli(sz, c.n, c.nLongueur), c.bOk) << c.avant << " " << c.n;
+    EXPECT_STREQ(sz, c.apres) << c.avant << " " << c.n;
+    EXPECT_EQ(CDateTimeBase::bDecaleMilli(wsz, c.n, c.nLongueur), c.bOk);
+    EXPECT_EQ(std::string(wsz, wsz + std::wcslen(wsz)), c.apres);
+  }
 }
 
 }  // namespace

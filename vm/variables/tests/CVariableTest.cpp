@@ -484,6 +484,8 @@ TEST_F(CVariableTest, ObjectsArraysAndControlsBehindTheValue) {
   pcl->vRelease();
   CKLClass::s_bLibereInstance(pclInstance, 0, &m_vm);
 
+  // A control cell that holds no access object.
+  std::memset(aby, 0, sizeof aby);
   auto* pclControle = new CVariable(0x80, CTypeCommun::TypeTYPE_CHAMP, aby, nullptr, nullptr);
   EXPECT_EQ(pclControle->veGetTypeObjetIHM(), 1);
   IObjetAPCode* pi = nullptr;

@@ -1,0 +1,128 @@
+// What property objects and interface objects ask of their machine: the
+// code's text compatibility, the calls of class property accessors, and the
+// machine's own link of the property calls to interface objects of the
+// user-interface component, with the value objects that stand for those
+// objects.
+#include "include/IObjetAPCode.h"
+#include "include/IObjetAPCodeETA.h"
+#include "include/IObjetAPCodeOBJ.h"
+#include "include/IObjetBase.h"
+#include "include/IInterfaceObjetIHM.h"
+#include "util/any/CAny.h"
+#include "vm/Source/CVM.h"
+#include "vm/objects/CAccesEtat.h"
+#include "vm/objects/CAccesFenetre.h"
+#include "vm/objects/CProprieteChamp.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+namespace {
+
+constexpr int kLIEU_APPEL = 156;       // the calls of procedures are not there
+constexpr int kLIEU_DINO = 111;        // native objects are not there
+
+}  // namespace
+
+int CVM::veGetCompatAnsiUnicode() { return static_cast<int>(m_clCompatAnsiUnicode.nGetType()); }
+
+bool CVM::vbInterditModificationDynamiqueIHM(CXError*) { return false; }
+
+bool CVM::bAppelGetter(const wchar_t*, CManipuleInstance*, CCodeTraitement*, int) {
+  RemplitErreurInterne(&m_clErreur, kLIEU_APPEL, 1);
+  return false;
+}
+
+bool CVM::bAppelSetter(const wchar_t*, CManipuleInstance*, CCodeTraitement*, int) {
+  RemplitErreurInterne(&m_clErreur, kLIEU_APPEL, 2);
+  return false;
+}
+
+bool CVM::bAffecteProprieteDefautDINO(CObjetDINO*, CSLevel*, CXError* pclErreur) {
+  RemplitErreurInterne(pclErreur, kLIEU_DINO, 2);
+  return false;
+}
+
+// ---- Property calls ---------------------------------------------------------------------------------
+
+namespace {
+
+// The handle of a window object for the component's object interface.
+void* pGetHandle(IObjetAPCode* piObjet) {
+  IObjetAPCodeOBJ* pi = piObjet->vpiGetObjetOBJ();
+  if (pi == nullptr) return nullptr;
+  void* h = pi->vpGetHandle();
+  pi->vRelease();
+  return h;
+}
+
+int nStatut(bool b) { return b ? CProprieteChampCommun::kSTATUT_OK : CProprieteChampCommun::kSTATUT_REFUS; }
+
+}  // namespace
+
+int CVM::s_eAppelleGetterProprieteChamp(CProprieteChamp& clAppel) {
+  if (clAppel.m_piObjet == nullptr || clAppel.m_pclValeur == nullptr) return CProprieteChampCommun::kSTATUT_REFUS;
+  switch (clAppel.m_eFamille) {
+    case IObjetAPCode::FAMILLE_ETAT:
+      return nStatut(clAppel.m_piObjet->vbGetPropriete(clAppel.m_nPropriete, *clAppel.m_pclValeur));
+    case IObjetAPCode::FAMILLE_FENETRE: {
+      IInterfaceObjetIHM* pi = gpclMainVM != nullptr ? gpclMainVM->m_piObjetIHM : nullptr;
+      void* h = pGetHandle(clAppel.m_piObjet);
+      return nStatut(pi != nullptr && h != nullptr &&
+                     pi->vbGetProprieteChamp(h, clAppel.m_nPropriete, *clAppel.m_pclValeur));
+    }
+    default:
+      return CProprieteChampCommun::kSTATUT_FAMILLE;
+  }
+}
+
+int CVM::s_eAppelleSetterProprieteChamp(CProprieteChamp& clAppel) {
+  if (clAppel.m_piObjet == nullptr || clAppel.m_pclValeur == nullptr) return CProprieteChampCommun::kSTATUT_REFUS;
+  switch (clAppel.m_eFamille) {
+    case IObjetAPCode::FAMILLE_ETAT:
+      return nStatut(clAppel.m_piObjet->vbSetPropriete(clAppel.m_nPropriete, *clAppel.m_pclValeur));
+    case IObjetAPCode::FAMILLE_FENETRE: {
+      IInterfaceObjetIHM* pi = gpclMainVM != nullptr ? gpclMainVM->m_piObjetIHM : nullptr;
+      void* h = pGetHandle(clAppel.m_piObjet);
+      return nStatut(pi != nullptr && h != nullptr &&
+                     pi->vbSetProprieteChamp(h, clAppel.m_nPropriete, *clAppel.m_pclValeur));
+    }
+    default:
+      return CProprieteChampCommun::kSTATUT_FAMILLE;
+  }
+}
+
+int CVM::s_eAppelleGetterProprieteChampDirect(CProprieteChampDirect& clAppel) {
+  if (clAppel.m_piObjet == nullptr || clAppel.m_eFamille != IObjetAPCode::FAMILLE_FENETRE) {
+    return CProprieteChampCommun::kSTATUT_FAMILLE;
+  }
+  IObjetAPCodeOBJ* pi = clAppel.m_piObjet->vpiGetObjetOBJ();
+  if (pi == nullptr) return CProprieteChampCommun::kSTATUT_REFUS;
+  const bool b = pi->vbGetProprieteDirect(clAppel.m_nPropriete, clAppel.m_pclAcces);
+  pi->vRelease();
+  return nStatut(b);
+}
+
+int CVM::veAppelleGetterProprieteChamp(CProprieteChamp& clAppel) { return s_eAppelleGetterProprieteChamp(clAppel); }
+int CVM::veAppelleSetterProprieteChamp(CProprieteChamp& clAppel) { return s_eAppelleSetterProprieteChamp(clAppel); }
+int CVM::veAppelleGetterProprieteChampDirect(CProprieteChampDirect& clAppel) {
+  return s_eAppelleGetterProprieteChampDirect(clAppel);
+}
+
+// ---- Value objects of interface objects ------------------------------------------------------------------
+
+CGeneriqueObjet* CVM::pclCreeObjetGeneriqueFromObjetAPCode(IObjetAPCode* piObjet, CXError*) {
+  if (piObjet == nullptr) return nullptr;
+  piObjet->vAddRef();
+  return CAccesObjetIHM::s_pclCreeObjetSansAddRef(piObjet);
+}
+
+CGeneriqueObjet* CVM::s_pclGetCGeneriqueObjetPourIObjetBase(IObjetBase* piObjet) {
+  if (piObjet == nullptr) return nullptr;
+  if (CGeneriqueObjet* pcl = piObjet->vpclGetCGeneriqueObjet()) return pcl;
+  if (IObjetAPCodeOBJ* pi = piObjet->vpiGetIObjetAPCodeOBJ()) return CAccesCommunFenetre::s_pclCreeObjetFenetreSansAddRef(pi);
+  if (IObjetAPCodeETA* pi = piObjet->vpiGetIObjetAPCodeETA()) return CAccesCommunEtat::s_pclCreeObjetEtatSansAddRef(pi);
+  return nullptr;
+}
+
+}  // namespace vj

@@ -1,0 +1,53 @@
+// CInfoPropriete: the description of a property of a class of the language,
+// as the class gives it: its name, its type and the identifiers of its
+// getter and setter treatments (0: none).
+//
+// CAccesPropriete: a property of one class as an instance reaches it: the
+// description, and the getter and setter treatments once found (the
+// class's own code gives them by identifier).
+#pragma once
+
+#include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
+#include "vm/types/CTypeCommun.h"
+
+namespace vj {
+
+class CCodeTraitement;
+class CKLClass;
+
+// The treatment kinds of a property's accessors.
+inline constexpr u32 kGENRE_TRAITEMENT_GETTER = 0x1E0000;
+inline constexpr u32 kGENRE_TRAITEMENT_SETTER = 0x1F0000;
+
+struct CInfoPropriete {
+  CTString clNom;
+  CTypeCommun clType;
+  u32 nIdGetter = 0;
+  u32 nIdSetter = 0;
+  // The identifier of the accessor of a kind (0 for another kind).
+  u32 nGetIdTraitement(u32 nGenre) const noexcept {
+    return nGenre == kGENRE_TRAITEMENT_GETTER ? nIdGetter : nGenre == kGENRE_TRAITEMENT_SETTER ? nIdSetter : 0;
+  }
+};
+
+class CAccesPropriete {
+ public:
+  // REQUIRES: the description and the class outlive the access.
+  CAccesPropriete(const CInfoPropriete* pclDescription, CKLClass* pclClasse) noexcept
+      : m_pclDescription(pclDescription), m_pclClasse(pclClasse) {}
+
+  const CInfoPropriete* pclGetDescription() const noexcept { return m_pclDescription; }
+  CKLClass* pclGetClasse() const noexcept { return m_pclClasse; }
+  // The getter (kGENRE_TRAITEMENT_GETTER) or setter of the property, looked
+  // up in the class's code on first use and kept; null when it has none.
+  CCodeTraitement* pclGetTraitement(u32 nGenre);
+
+ private:
+  const CInfoPropriete* m_pclDescription;
+  CKLClass* m_pclClasse;
+  CCodeTraitement* m_pclGetter = nullptr;
+  CCodeTraitement* m_pclSetter = nullptr;
+};
+
+}  // namespace vj

@@ -1,0 +1,147 @@
+#include "vm/components/CGestComposante.h"
+
+#include "include/CNomStandard.h"
+#include "util/errors/MessageResources.h"
+#include "util/strings/CTString.h"
+#include "vm/module/CComposanteVM.h"
+#include "vm/utilities/CNomStandardPile.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+// The first message of the names of the machine's properties.
+constexpr unsigned int kMESSAGE_NOM_PROPRIETE_VM = 1042;
+
+}  // namespace
+
+CGestComposante::CGestComposante() {
+  // The machine's own properties, family 2; their names come on demand.
+  for (int n = 0; n < CComposanteVM::kNB_PROPRIETES; ++n) {
+    const STKLProprieteVM& st = CComposanteVM::ms_pstTabPropriete[n];
+    const u64 nOptions = u64{st.dwFlags} | u64{st.dwFlags2} << 32;
+    __pclAjoute(0, FAMILLEPROP_VM, nOptions, static_cast<u16>(st.nPropriete),
+                CTypeCommun(static_cast<u16>(st.nTypeDeclare)), nullptr, 0, nullptr, 0);
+  }
+  m_tabFamille[FAMILLEPROP_VM].bNomsACharger = true;
+}
+
+CGestComposante::~CGestComposante() = default;
+
+CGestComposante& CGestComposante::s_clGet() {
+  static CGestComposante s_cl;
+  return s_cl;
+}
+
+int CGestComposante::s_nFamilleComposante(int nComposante) noexcept {
+  switch (nComposante) {
+    case 0: return FAMILLEPROP_VM;
+    case 7: return FAMILLEPROP_QB;
+    case 1: return FAMILLEPROP_FENETRE;
+    case 21: return FAMILLEPROP_ETAT;
+    case 31: return FAMILLEPROP_5;
+    case 36: return FAMILLEPROP_6;
+    case 43: return FAMILLEPROP_7;
+    case 6: return FAMILLEPROP_8;
+    default: return -1;
+  }
+}
+
+CCommonProperty* CGestComposante::pclAjoutePropriete(int nComposante, u64 nOptions, u16 nPropriete,
+                                                     const CTypeCommun& clType, const u8* pbyElements,
+                                                     int nElements, const wchar_t* const* ppszNoms, int nAssistance) {
+  const int nFamille = s_nFamilleComposante(nComposante);
+  if (nFamille < 0) return nullptr;
+  const std::lock_guard<std::mutex> verrou(m_clMutex);
+  return __pclAjoute(nComposante, static_cast<eFAMILLEPROP>(nFamille), nOptions, nPropriete, clType, pbyElements,
+                     nElements, ppszNoms, nAssistance);
+}
+
+CCommonProperty* CGestComposante::__pclAjoute(int nComposante, eFAMILLEPROP eFamille, u64 nOptions, u16 nPropriete,
+                                              const CTypeCommun& clType, const u8* pbyElements, int nElements,
+                                              const wchar_t* const* ppszNoms, int nAssistance) {
+  m_tabProprietes.push_back(std::make_unique<CCommonProperty>(nOptions, nPropriete, nComposante, eFamille, clType,
+                                                              pbyElements, nElements, nAssistance));
+  CCommonProperty* pcl = m_tabProprietes.back().get();
+  std::vector<CCommonProperty*>& tab = m_tabFamille[eFamille].tabParNumero;
+  if (tab.size() <= nPropriete) tab.resize(std::size_t{nPropriete} + 1, nullptr);
+  tab[nPropriete] = pcl;
+  if (ppszNoms != nullptr) __FileNom(pcl, ppszNoms);
+  return pcl;
+}
+
+void CGestComposante::__FileNom(CCommonProperty* pclPropriete, const wchar_t* const* ppszNoms) {
+  const wchar_t* pszPremier = nullptr;
+  for (int i = 0; i < kNB_LANGUE_PROPRIETE && pszPremier == nullptr; ++i) {
+    if (ppszNoms[i] != nullptr && ppszNoms[i][0] != 0) pszPremier = ppszNoms[i];
+  }
+  if (pszPremier == nullptr) return;
+  const CNomStandardPile clNom(ppszNoms[0] != nullptr && ppszNoms[0][0] != 0 ? ppszNoms[0] : pszPremier);
+  const wchar_t* pszStandard = clNom.pszGetNomStandard();
+  if (pszStandard == nullptr) return;
+  std::unique_ptr<CGenericProperty>& pcl = m_tabGenerique[pszStandard];
+  if (pcl == nullptr) pcl = std::make_unique<CGenericProperty>(ppszNoms);
+  pcl->AjoutePropriete(pclPropriete);
+}
+
+void CGestComposante::__ChargeNoms(eFAMILLEPROP eFamille) {
+  STFamille& st = m_tabFamille[eFamille];
+  if (!st.bNomsACharger) return;
+  st.bNomsACharger = false;
+  for (CCommonProperty* pcl : st.tabParNumero) {
+    if (pcl == nullptr) continue;
+    CTString clNom;
+    if (!DLLRES_bLoadString(&gstMyModuleInfo0, kMESSAGE_NOM_PROPRIETE_VM + pcl->nGetPropriete(), &clNom)) continue;
+    const wchar_t* tab[kNB_LANGUE_PROPRIETE] = {clNom.pszGet(), clNom.pszGet(), clNom.pszGet()};
+    __FileNom(pcl, tab);
+  }
+}
+
+CGenericProperty* CGestComposante::__pclGetGenerique(const CNomStandard& clNom) {
+  if (clNom.bEstVide()) return nullptr;
+  const wchar_t* pszStandard = clNom.pszGetNomStandard();
+  if (pszStandard == nullptr) return nullptr;
+  auto it = m_tabGenerique.find(pszStandard);
+  return it != m_tabGenerique.end() ? it->second.get() : nullptr;
+}
+
+CCommonProperty* CGestComposante::pclGetCommonPropertyFamille(eFAMILLEPROP eFamille, const CNomStandard& clNom) {
+  if (!__s_bFamilleValide(eFamille)) return nullptr;
+  const std::lock_guard<std::mutex> verrou(m_clMutex);
+  __ChargeNoms(eFamille);
+  CGenericProperty* pcl = __pclGetGenerique(clNom);
+  return pcl != nullptr ? pcl->pclGetPropriete(eFamille) : nullptr;
+}
+
+CGenericProperty* CGestComposante::pclGetGenericProperty(const CNomStandard& clNom) {
+  const std::lock_guard<std::mutex> verrou(m_clMutex);
+  for (int e = 0; e < kNB_FAMILLEPROP; ++e) __ChargeNoms(static_cast<eFAMILLEPROP>(e));
+  return __pclGetGenerique(clNom);
+}
+
+CCommonProperty* CGestComposante::pclGetPropriete(eFAMILLEPROP eFamille, int nPropriete) {
+  if (!__s_bFamilleValide(eFamille) || nPropriete < 0) return nullptr;
+  const std::lock_guard<std::mutex> verrou(m_clMutex);
+  const std::vector<CCommonProperty*>& tab = m_tabFamille[eFamille].tabParNumero;
+  return static_cast<std::size_t>(nPropriete) < tab.size() ? tab[static_cast<std::size_t>(nPropriete)] : nullptr;
+}
+
+int CGestComposante::veVisiteProprieteFamille(eFAMILLEPROP eFamille, CVisiteurProprieteKL* pclVisiteur) {
+  if (!__s_bFamilleValide(eFamille) || pclVisiteur == nullptr) return 0;
+  std::vector<CCommonProperty*> tab;
+  {
+    // The visit runs without the lock: a visitor may look properties up.
+    const std::lock_guard<std::mutex> verrou(m_clMutex);
+    tab = m_tabFamille[eFamille].tabParNumero;
+  }
+  for (CCommonProperty* pcl : tab) {
+    if (pcl == nullptr) continue;
+    const int e = pclVisiteur->veVisitePropriete(pcl);
+    if (e == 1) return 1;
+  }
+  return 0;
+}
+
+}  // namespace vj

@@ -1,0 +1,45 @@
+// CDumpBuffer: the buffer of a debugger dump of a running program: a marked
+// serialisation buffer (sections opened and closed by the writers), the
+// machine whose values are dumped (it validates the accesses), and an error
+// object the walks use for what they read. What the dump file around it
+// holds (header, cipher) comes with the dump itself.
+//
+// Objects are written by identity: their address as a u64, once where they
+// are declared and wherever they are used, so that the reader links them.
+#pragma once
+
+#include <cstdint>
+
+#include "util/any/CAny.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+class CVM;
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+class CDumpBuffer : public CVJBufferMark {
+ public:
+  explicit CDumpBuffer(CVM* pclVM) : m_pclVM(pclVM), m_clErreur(&gstMyModuleInfo0) {}
+
+  CVM* pclGetVM() const noexcept { return m_pclVM; }
+  CXError& clGetErreur() noexcept { return m_clErreur; }
+
+  // A dynamic value in its serialised form.
+  void SauveCAny(const CAny& clValeur) { clValeur.Serialise(*this); }
+  // An object's declaration / use: its identity as a u64.
+  void SauveDeclarationObjet(const void* p) { *this << static_cast<u64>(reinterpret_cast<std::uintptr_t>(p)); }
+  void SauveUtilisationObjet(const void* p) { *this << static_cast<u64>(reinterpret_cast<std::uintptr_t>(p)); }
+  // A section: opened (its start returned), closed.
+  unsigned int nDebutSection() { return s_dwWriteBeginMark(this); }
+  void FinSection(unsigned int nDebut) { s_WriteEndMark(this, nDebut); }
+  // An empty section.
+  void SectionVide() { FinSection(nDebutSection()); }
+
+ private:
+  CVM* m_pclVM;
+  CXError m_clErreur;
+};
+
+}  // namespace vj

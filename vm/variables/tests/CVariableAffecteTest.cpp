@@ -1,0 +1,479 @@
+// The assignment of a slot to a variable: plain conversion, the refusal of
+// constant variables, points and rectangles from value lists, dynamic
+// arrays shared or copied, composites as bytes, database descriptions,
+// query names, dynamic values, dynamic structures, class instances and
+// controls, and the forced copy. Counted fakes show that references balance.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeClasses.h"
+#include "tests/support/MachineCalculTest.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/any/LiaisonVM.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/STTabAny.h"
+#include "util/strings/StrBlock.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+using test::STObjetFaux;
+
+struct STPoint {
+  i32 x, y;
+};
+
+class CVariableAffecteTest : public test::CTestMachineCalcul {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(STObjetFaux::nVivants(), 0);
+    EXPECT_EQ(test::nDescriptionsVivantes(), 0);
+    CTestMachineCalcul::TearDown();
+  }
+  // A variable over memory of a type (a special one for the special types).
+  CVariable* pclVariable(const CTypeCommun& clType, void* pMemoire, const wchar_t* pszNom = L"V") {
+    CVariable* pcl = CVariable::s_pclCreeVarTemp(clType, pMemoire, nullptr, nullptr, 0);
+    pcl->SetNom(pszNom);
+    return pcl;
+  }
+  CVariableSpecial* pclSpeciale(const CTypeCommun& clType, void* pMemoire, const wchar_t* pszNom = L"V") {
+    auto* pcl = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, nullptr, nullptr);
+    pcl->SetNom(pszNom);
+    return pcl;
+  }
+  // A value list slot (83) of dynamic values.
+  static void Liste(CSLevel& cl, std::vector<CAny> tab) {
+    cl.PurgeEtVide(nullptr);
+    STTabAny st;
+    st.pclTab = tab.data();
+    st.nNb = static_cast<int>(tab.size());
+    cl.CopieTableauValeur(st);
+  }
+  static CAny Entier(i32 n) { return test::AnyEntier(8, static_cast<u32>(n)); }
+  static CAny Point(i32 x, i32 y) {
+    const STPoint st{x, y};
+    return test::AnyNatif(150, &st);
+  }
+  static CAny ListeAny(std::vector<CAny> tab) {
+    CAny cl;
+    cl.__SetType(83);
+    cl.pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(tab.size()));
+    cl.SetFlags(0);
+    return cl;
+  }
+  // The slot refers to an object without owning it (what it owned goes).
+  static void Objet(CSLevel& cl, u16 wType, void* p) {
+    if (cl.bProprietaire()) {
+      cl.PurgeEtVide(nullptr);
+    } else {
+      cl.__Vide();
+    }
+    cl.SetTypeSimple(wType, false);
+    cl.SetPointeur(p);
+  }
+
+  test::CFakeServicesValeur m_services;
+  test::CInstalleServicesValeur m_installe{&m_services};
+  test::CFakeMachineContexte m_vm;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CVariableAffecteTest, APlainVariableConvertsTheValue) {
+  i32 n = 0;
+  CVariable* pcl = pclVariable(CTypeCommun::TypeI4, &n);
+  CSLevel cl;
+  cl.SetTypeSimple(12, false);
+  cl.Ecrit<double>(41.0);
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(n, 41);
+  // A point does not convert into an integer: refused, the variable kept.
+  cl.PurgeEtVide(nullptr);
+  cl.SetTypeSimple(150, false);
+  cl.Ecrit<i32>(1, 0);
+  cl.Ecrit<i32>(2, 4);
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(n, 41);
+  cl.PurgeEtVide(nullptr);
+  pcl->vRelease();
+}
+
+TEST_F(CVariableAffecteTest, AConstantVariableRefusesEveryWrite) {
+  i32 n = 3;
+  CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun::TypeI4, &n, nullptr, nullptr, CVariable::kTEMP_CONSTANTE);
+  CSLevel cl;
+  cl.SetTypeSimple(8, false);
+  cl.Ecrit<i32>(4);
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1149u);
+  m_clErreur.SetUserErrorCode(0);
+  EXPECT_FALSE(pcl->vbForceCopie(&cl, &m_vm, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1149u);
+  m_clErreur.SetUserErrorCode(0);
+  EXPECT_FALSE(pcl->vbAffecteAny(Entier(5), &m_vm, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1149u);
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, nullptr, 0));
+  EXPECT_EQ(n, 3);
+  pcl->vRelease();
+}
+
+TEST_F(CVariableAffecteTest, PointsAndRectanglesFromValueLists) {
+  STPoint stPoint{0, 0};
+  CVariableSpecial* pclPoint = pclSpeciale(CTypeCommun(150), &stPoint);
+  CSLevel cl;
+  Liste(cl, {Entier(3), Entier(4)});
+  ASSERT_TRUE(pclPoint->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(stPoint.x, 3);
+  EXPECT_EQ(stPoint.y, 4);
+  // Three values: the invalid conversion at place 168, the point unchanged.
+  Liste(cl, {Entier(7), Entier(8), Entier(9)});
+  EXPECT_FALSE(pclPoint->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1019u);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"168"), std::wstring::npos);
+  EXPECT_EQ(stPoint.x, 3);
+  // A point slot copies both words.
+  cl.PurgeEtVide(nullptr);
+  cl.SetTypeSimple(150, false);
+  cl.Ecrit<i32>(-1);
+  cl.Ecrit<i32>(-2, 4);
+  ASSERT_TRUE(pclPoint->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(stPoint.y, -2);
+  pclPoint->vRelease();
+
+  i32 tab[4] = {};
+  CVariableSpecial* pclRectangle = pclSpeciale(CTypeCommun(151), tab);
+  struct {
+    std::vector<CAny> tabListe;
+    bool bOk;
+    std::vector<i32> attendu;
+  } cas[] = {
+      {{Entier(1), Entier(2), Entier(30), Entier(40)}, true, {1, 2, 30, 40}},
+      // Two points give x, y, x2 - x1 and y2 - y1.
+      {{Point(10, 20), Point(110, 70)}, true, {10, 20, 100, 50}},
+      {{ListeAny({Entier(5), Entier(6)}), ListeAny({Entier(8), Entier(16)})}, true, {5, 6, 3, 10}},
+      {{Entier(1), Entier(2)}, false, {5, 6, 3, 10}},
+      {{Entier(1), Entier(2), Entier(3)}, false, {5, 6, 3, 10}},
+  };
+  for (auto& c : cas) {
+    Liste(cl, c.tabListe);
+    EXPECT_EQ(pclRectangle->vbAffecte(&cl, &m_vm, &m_clErreur, 0), c.bOk);
+    EXPECT_EQ(std::vector<i32>(tab, tab + 4), c.attendu);
+    if (!c.bOk) {
+      EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"167"), std::wstring::npos);
+    }
+  }
+  cl.PurgeEtVide(nullptr);
+  pclRectangle->vRelease();
+}
+
+TEST_F(CVariableAffecteTest, DynamicArraysAreSharedOrCopied) {
+  constexpr u16 kTABLEAU = CTypeCommun::kTYPE_TABLEAU_DYN;
+  const CTypeCommun clType(kTABLEAU);
+  m_services.m_bCopieSurAffectation = true;
+  struct {
+    int nAutresDestination;  // holders besides the variable
+    int nAutresSource;       // holders besides the slot
+    bool bPartage;
+  } cas[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+  for (const auto& c : cas) {
+    auto* pDestination = new STObjetFaux();
+    auto* pSource = new STObjetFaux();
+    pDestination->nRef += c.nAutresDestination;
+    pSource->nRef += c.nAutresSource;
+    void* pMemoire = pDestination;
+    CVariableSpecial* pcl = pclSpeciale(clType, &pMemoire);
+    CSLevel cl;
+    Objet(cl, kTABLEAU, pSource);
+    cl.SetProprietaire(true);
+    const int nVivants = STObjetFaux::nVivants();
+    ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+    if (c.bPartage) {
+      EXPECT_EQ(pMemoire, pSource);
+      EXPECT_EQ(pSource->nRef, 2);
+      EXPECT_EQ(STObjetFaux::nVivants(), nVivants - 1);  // the variable's array went
+    } else {
+      EXPECT_EQ(pMemoire, pDestination);
+      EXPECT_EQ(pDestination->nCopies, 1);
+      EXPECT_EQ(pDestination->nAcces, 0);
+      EXPECT_EQ(pSource->nAcces, 0);
+    }
+    m_services.vLibereReference(kTABLEAU, pSource, nullptr);  // the slot's
+    if (!c.bPartage) {
+      for (int i = 0; i < c.nAutresSource; ++i) m_services.vLibereReference(kTABLEAU, pSource, nullptr);
+      for (int i = 0; i < c.nAutresDestination; ++i) m_services.vLibereReference(kTABLEAU, pDestination, nullptr);
+    }
+    m_services.vLibereReference(kTABLEAU, pMemoire, nullptr);
+    pcl->vRelease();
+  }
+
+  // Without the copy on assignment arrays are shared; a null value clears;
+  // any other value is refused (1053) and the memory kept.
+  m_services.m_bCopieSurAffectation = false;
+  auto* pDestination = new STObjetFaux();
+  auto* pSource = new STObjetFaux();
+  pSource->nRef = 3;
+  void* pMemoire = pDestination;
+  CVariableSpecial* pcl = pclSpeciale(clType, &pMemoire);
+  CSLevel cl;
+  Objet(cl, kTABLEAU, pSource);
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(pMemoire, pSource);
+  EXPECT_EQ(pSource->nRef, 4);
+  cl.SetTypeSimple(8, false);
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1053u);
+  EXPECT_EQ(pMemoire, pSource);
+  cl.SetTypeSimple(8 | CTypeCommun::kFLAG_NULL, false);
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(pMemoire, nullptr);
+  EXPECT_EQ(pSource->nRef, 3);
+  // A value list goes into the array, made when there is none.
+  Liste(cl, {Entier(1), Entier(2)});
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(m_services.m_nTableauxCrees, 1);
+  EXPECT_EQ(m_services.m_pListeCopiee, pMemoire);
+  EXPECT_EQ(m_services.m_nListe, 2);
+  EXPECT_EQ(static_cast<STObjetFaux*>(pMemoire)->nAcces, 0);
+  cl.PurgeEtVide(nullptr);
+  // The forced copy copies into the variable's array.
+  Objet(cl, kTABLEAU, pSource);
+  ASSERT_TRUE(pcl->vbForceCopie(&cl, &m_vm, &m_clErreur));
+  EXPECT_EQ(static_cast<STObjetFaux*>(pMemoire)->nCopies, 1);
+  m_services.vLibereReference(kTABLEAU, pMemoire, nullptr);
+  pSource->nRef = 1;
+  m_services.vLibereReference(kTABLEAU, pSource, nullptr);
+  pcl->vRelease();
+}
+
+TEST_F(CVariableAffecteTest, DatabaseDescriptionsTakeOnlyTheirOwnKind) {
+  auto* pAncien = new STObjetFaux();
+  void* pMemoire = pAncien;
+  CVariableSpecial* pcl = pclSpeciale(CTypeCommun(53), &pMemoire);
+  auto* pNouveau = new STObjetFaux();
+  CSLevel cl;
+  Objet(cl, 53, pNouveau);
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(pMemoire, pNouveau);
+  EXPECT_EQ(pNouveau->nRef, 2);
+  // Another kind of description: the variable ends up empty.
+  Objet(cl, 54, pNouveau);
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1053u);
+  EXPECT_EQ(pMemoire, nullptr);
+  EXPECT_EQ(pNouveau->nRef, 1);
+  m_services.vLibereReference(53, pNouveau, nullptr);
+  pcl->vRelease();
+}
+
+TEST_F(CVariableAffecteTest, AQueryNameCountsItsNewNames) {
+  void* pNom = nullptr;
+  CVariableSpecial* pcl = pclSpeciale(CTypeCommun(20), &pNom);
+  EXPECT_EQ(pcl->nGetIndiceElement(), -1);
+  CSLevel cl;
+  CXYString<wchar_t> s(L"REQ_Clients");
+  ASSERT_TRUE(cl.bFill(&s, 16, nullptr, nullptr));
+  pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0);
+  EXPECT_EQ(pcl->nGetIndiceElement(), 0);
+  pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0);
+  EXPECT_EQ(pcl->nGetIndiceElement(), 1);
+  strblock::Libere(pNom);
+  cl.PurgeEtVide(nullptr);
+  pcl->vRelease();
+}
+
+TEST_F(CVariableAffecteTest, DynamicValuesTakeACopyOrNothingForNull) {
+  CAny clValeur = Entier(9);
+  CVariableSpecial* pcl = pclSpeciale(CTypeCommun::TypeANY, &clValeur);
+  CSLevel cl;
+  CXYString<wchar_t> s(L"texte");
+  ASSERT_TRUE(cl.bFill(&s, 16, nullptr, nullptr));
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(clValeur.nGetType(), 16);
+  cl.PurgeEtVide(nullptr);
+  cl.SetTypeSimple(8 | CTypeCommun::kFLAG_NULL, false);
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(clValeur.nGetType(), 0);
+  pcl->vRelease();
+}
+
+// A conversion that also shares byte blocks into BIN, over the bound one.
+struct CConversionBIN {
+  CConversionBIN() : m_pfnAvant(gstLiaisonConversion.pfnConversion) {
+    ms_pfnSuivante = m_pfnAvant;
+    gstLiaisonConversion.pfnConversion = &s_nConvertit;
+  }
+  ~CConversionBIN() { gstLiaisonConversion.pfnConversion = m_pfnAvant; }
+  static int s_nConvertit(const void* pSource, unsigned short nTypeSource, void* pDestination,
+                          unsigned short nTypeDestination, unsigned int nOptions, const STOCAW* pstOptions) {
+    if ((nTypeSource & 0xFF) == 28 && (nTypeDestination & 0xFF) == 28) {
+      void* p = CMemoireKL::s_pLitPointeur(pSource);
+      strblock::Partage(p);
+      CMemoireKL::s_EcritPointeur(pDestination, p);
+      return 0;
+    }
+    return ms_pfnSuivante(pSource, nTypeSource, pDestination, nTypeDestination, nOptions, pstOptions);
+  }
+  static inline PFN_nConversionDepassementExt ms_pfnSuivante = nullptr;
+  PFN_nConversionDepassementExt m_pfnAvant;
+};
+
+// A class of open size.
+class CClasseOuverte : public test::CFakeKLClass {
+ public:
+  using CFakeKLClass::CFakeKLClass;
+  int vnGetSize() const override { return -1; }
+};
+
+TEST_F(CVariableAffecteTest, CompositesTakeTheBytesOfTheValue) {
+  CConversionBIN clConversion;
+  auto* pclClasse = new test::CFakeKLClass(L"Compo");
+  CTypeCommun clType(35);
+  clType.SetTypeStructure(pclClasse);
+  unsigned char aby[test::CFakeKLClass::kTAILLE + 4];
+  std::memset(aby, 0xEE, sizeof aby);
+  CVariableSpecial* pcl = pclSpeciale(clType, aby);
+  CSLevel cl;
+  // Longer than the type: its first bytes.
+  std::vector<unsigned char> tabLong(20);
+  for (int i = 0; i < 20; ++i) tabLong[i] = static_cast<unsigned char>(i + 1);
+  CKLBIN clLong(tabLong.data(), 20);
+  ASSERT_TRUE(cl.bFill(&clLong, 28, nullptr, nullptr));
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(std::vector<unsigned char>(aby, aby + 16), std::vector<unsigned char>(tabLong.begin(), tabLong.begin() + 16));
+  EXPECT_EQ(aby[16], 0xEE);  // nothing beyond the type
+  cl.PurgeEtVide(nullptr);
+  // Shorter: the rest is zero-filled.
+  const unsigned char tabCourt[] = {9, 8, 7};
+  CKLBIN clCourt(tabCourt, 3);
+  ASSERT_TRUE(cl.bFill(&clCourt, 28, nullptr, nullptr));
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  const std::vector<unsigned char> attendu = {9, 8, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<unsigned char>(aby, aby + 16), attendu);
+  // A class whose members are not all simple.
+  pclClasse->m_bMembresSimples = false;
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2421u);
+  pclClasse->m_bMembresSimples = true;
+  // A value that is no block: the conversion towards BIN at place 81.
+  cl.PurgeEtVide(nullptr);
+  cl.SetTypeSimple(150, false);
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"81"), std::wstring::npos);
+  pcl->vRelease();
+
+  // An open size has no room to write into: refused, nothing written.
+  auto* pclOuverte = new CClasseOuverte(L"Ouverte");
+  CTypeCommun clTypeOuvert(35);
+  clTypeOuvert.SetTypeStructure(pclOuverte);
+  std::memset(aby, 0xEE, sizeof aby);
+  pcl = pclSpeciale(clTypeOuvert, aby);
+  cl.PurgeEtVide(nullptr);
+  ASSERT_TRUE(cl.bFill(&clCourt, 28, nullptr, nullptr));
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(aby[0], 0xEE);
+  cl.PurgeEtVide(nullptr);
+  pcl->vRelease();
+}
+
+TEST_F(CVariableAffecteTest, DynamicStructuresShareOrRefuse) {
+  auto* pclClasse = new test::CFakeKLClass(L"S");
+  pclClasse->AddRef();
+  CTypeCommun clType(CTypeCommun::kTYPE_STRUCTURE_DYN);
+  clType.SetTypeStructure(pclClasse);
+  void* pMemoire = nullptr;
+  CVariableSpecial* pcl = pclSpeciale(clType, &pMemoire);
+  CObjetStructureDynamique* pclStructure = CObjetStructureDynamique::s_pclAlloueStructureDynamique(pclClasse, &m_vm, nullptr);
+  ASSERT_NE(pclStructure, nullptr);
+  CSLevel cl;
+  Objet(cl, CTypeCommun::kTYPE_STRUCTURE_DYN, pclStructure);
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(pMemoire, pclStructure);
+  EXPECT_EQ(pclStructure->nGetCompteur(), 2);
+  // Another class: 1047, and the variable left empty.
+  auto* pclAutre = new test::CFakeKLClass(L"T");
+  pclAutre->AddRef();
+  CObjetStructureDynamique* pclStructureAutre =
+      CObjetStructureDynamique::s_pclAlloueStructureDynamique(pclAutre, &m_vm, nullptr);
+  Objet(cl, CTypeCommun::kTYPE_STRUCTURE_DYN, pclStructureAutre);
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1047u);
+  EXPECT_EQ(pMemoire, nullptr);
+  EXPECT_EQ(pclStructure->nGetCompteur(), 1);
+  // A null value leaves it empty.
+  cl.SetTypeSimple(CTypeCommun::kTYPE_STRUCTURE_DYN | CTypeCommun::kFLAG_NULL, false);
+  EXPECT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  pclStructure->vRelease();
+  pclStructureAutre->vRelease();
+  pcl->vRelease();
+  clType.Init();
+  pclAutre->Release();
+  pclClasse->Release();
+}
+
+TEST_F(CVariableAffecteTest, ClassInstancesAndReferences) {
+  auto* pclClasse = new test::CFakeKLClass(L"K");
+  pclClasse->AddRef();
+  test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
+  CInstanceClasse* pclDestination = m_vm.pclAlloueInstanceClasse(pclClasse);
+  CInstanceClasse* pclSource = m_vm.pclAlloueInstanceClasse(pclClasse);
+  test::CFakeKLClass::SetMembres(pclSource->pbyGetMembres(), CXYString<wchar_t>(L"nom"), 12);
+  unsigned char aby[24] = {};
+  std::memcpy(aby, &pclDestination, sizeof pclDestination);
+  CTypeCommun clType(37);
+  clType.SetTypeStructure(pclClasse);
+  CVariableSpecial* pcl = pclSpeciale(clType, aby);
+  CSLevel cl;
+  cl.EmpileObjetUtilisateur(pclSource, pclClasse->pclGetManipulateur());
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(test::CFakeKLClass::nEntier(pclDestination->pbyGetMembres()), 12);
+  cl.PurgeEtVide(&m_vm);
+  // A value list fills the members in order.
+  Liste(cl, {Entier(0), Entier(44)});
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(test::CFakeKLClass::nEntier(pclDestination->pbyGetMembres()), 44);
+  // Anything else is no instance (2407).
+  cl.PurgeEtVide(nullptr);
+  cl.SetTypeSimple(8, false);
+  EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2407u);
+  pcl->vRelease();
+  CKLClass::s_bLibereInstance(pclDestination, 0, &m_vm);
+  CKLClass::s_bLibereInstance(pclSource, 0, &m_vm);
+  clType.Init();
+  pclClasse->Release();
+}
+
+
+TEST_F(CVariableAffecteTest, AnObjectReferenceGivesItsValueToAValueKind) {
+  auto* pclObjet = new test::CObjetTest();
+  CXYString<wchar_t> sTexte(L"valeur");
+  ASSERT_TRUE(pclObjet->m_clValeur.bFill(&sTexte, 16, nullptr, nullptr));
+  CXYString<wchar_t> s;
+  CVariableSpecial* pcl = pclSpeciale(CTypeCommun::TypeDSTRW, &s);
+  CSLevel cl;
+  cl.SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+  cl.SetPointeur(static_cast<CGeneriqueObjet*>(pclObjet));
+  ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+  EXPECT_STREQ(s.pszGet(), L"valeur");
+  cl.PurgeEtVide(nullptr);  // the object went with the preparation
+  EXPECT_EQ(test::CObjetTest::nVivants(), 0);
+  pcl->vRelease();
+}
+
+}  // namespace
+}  // namespace vj
