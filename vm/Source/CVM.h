@@ -65,6 +65,7 @@
 
 namespace vj {
 
+class CActionErreur;
 class CAlphabet;
 class CAny;
 class CBlocMemoire;
@@ -99,7 +100,9 @@ class IElementMultiple;
 class IInfoProjet;
 class IObjetAPCode;
 struct STCompile;
+struct STGetActionErreur;
 struct STKLAppel;
+struct STKLFonction;
 struct STOCAW;
 struct STParamProjet;
 template <typename T>
@@ -496,13 +499,6 @@ class CVM : public IVM,
   // Switches the library-call entries of the tables to their traced forms
   // (the audit or the execution log starts); process-wide, never undone.
   static bool s_bActiveByteCodeEtendu();
-  // The error of an instruction: true when execution goes on with the next
-  // one, false when the mode and the run flag stop it. Until the execution
-  // errors are built: a non-fatal error (level 2) is kept in
-  // m_clErreurNonFatale and execution goes on; with nothing running (mode 0)
-  // the mode becomes 1; a fatal error in mode 10 stays in m_clErreur and
-  // stops every run of the machine (mode 14).
-  bool __bErreurExecution(CXError* pclErreur);
   // Enters / leaves the critical section of a treatment that the code
   // declares as such; false with the error set when it cannot be entered.
   bool bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement);
@@ -511,6 +507,91 @@ class CVM : public IVM,
   // set) past kNB_SAUVE_CONTEXTE_MAX saved contexts.
   bool __bSauveContexte(int nMode, void* pParametre);
   void __RestaureContexte();
+
+  // ---- Execution errors (vmErreur.cpp). The levels of the error object
+  // as the machine reads them.
+  static constexpr int kNIVEAU_REESSAIE = 0x40000001;       // call the function again
+  static constexpr int kNIVEAU_ABANDON = 0x40000003;        // the machine changes to mode 12
+  static constexpr int kNIVEAU_FIN = 0x40000004;            // end the program after the error
+  static constexpr int kNIVEAU_FIN_RELANCE = 0x40000008;    // the same, and restart it
+  static constexpr int kNIVEAU_SANS_RESULTAT = 0x40000010;  // drop the function's result, go on
+  static bool s_bNiveauWarning(int nNiveau) { return (nNiveau >= 0x10001 && nNiveau <= 0x10006) || nNiveau == 0x20001; }
+  // Results of __nTraiteErreurFonctionKL.
+  enum ETraiteErreurFonction : int {
+    ERREURFONCTION_DECLENCHE = 0,   // raise it: the error is in m_clErreur
+    ERREURFONCTION_CONTINUE = 1,
+    ERREURFONCTION_ARRET = 2,       // an end of program or a mode change is under way
+    ERREURFONCTION_REESSAIE = 3,    // call the function again (its result slot emptied)
+    ERREURFONCTION_SANS_RESULTAT = 4,
+  };
+  // The error of an instruction (as a rule m_clErreur, or an error a
+  // handler threw): true when execution goes on with the next instruction,
+  // false when the mode and the run flag tell the loop to stop. A
+  // non-fatal error is kept, completed, in m_clErreurNonFatale and sets
+  // m_bErreurNonFatale (the flag the language reads as "an error
+  // occurred"); a fatal one that nobody takes is displayed (when allowed)
+  // and ends the program, only the current run for treatments 23 to 26, or
+  // goes back to an external caller.
+  bool __bErreurExecution(CXError* pclErreur);
+  // The error of a built-in or component function: pclErreur is the called
+  // library's error object (never m_clErreur); nNbParametre the call's
+  // parameter count (its result slot lies just below them). A result of
+  // ETraiteErreurFonction; the given error is reset except at level 1.
+  int __nTraiteErreurFonctionKL(CXError* pclErreur, int nComposante, const STKLFonction* pstFonction, int nSyntaxe,
+                                int nNbParametre, unsigned int nOption);
+  // The error of code started outside the instruction loop.
+  void __ErreurHorsExecution(CXError* pclErreur);
+  // Acknowledges a database error (70000 to 79999) of m_clErreurNonFatale.
+  void ValideErreurCouranteQB();
+
+  // ---- Error information and the language's error functions.
+  // Adds the call stack, the context's logical name and the date and time.
+  void CompleteInfoErreur(CXError* pclErreur);
+  // Adds the position of the current frame (an error that already carries
+  // a treatment caption keeps its position) and completes the error.
+  void __RemplitInformationErreur(CXError* pclErreur, signed char bLigneCourante);
+  // ErreurDeclenche: a number from 1 to 1000 becomes the non-fatal error
+  // (true); any other is user error 1128 in pclErreur (false).
+  bool bErreurDeclenche(int nErreur, const wchar_t* pszMessage, CXError* pclErreur);
+  // ErreurPropage: the message goes in front of the non-fatal error's.
+  void ErreurPropage(const wchar_t* pszMessage);
+  virtual void vSetErreurNonFatale(const CXError& clErreur);
+  virtual void vPrepareErreurNonFatale(CXError& clErreur);
+  void __TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurNonFatale);
+  // Shows an error through the main machine's display; its result.
+  int __nAfficheErreur(CXError* pclErreur, signed char bOption1, signed char bOption2, signed char bOption3);
+  // Standard errors for components (each only when an error is given).
+  virtual void vRemplitErreurElementIntrouvable(CXError* pclErreur, const CAny& clElement);
+  virtual void vRemplitErreurElementInconnu(CXError* pclErreur, const wchar_t* pszNom);
+  virtual void vRemplitErreurIndiceInvalide(CXError* pclErreur, int nIndice, int nMax);
+  // Error 3005 of a function of component 1 becomes 5002, of 31 5009.
+  void __AdapteErreurFonctionKL(int nComposante);
+  // The error of a property of a component object (m_clErreurProprieteDINO)
+  // by its level: false with the fatal error copied into pclErreur.
+  bool __bTraiteErreurProprieteDINO(CXError* pclErreur);
+  CXError& clGetErreurProprieteDINO() { return m_clErreurProprieteDINO; }
+  bool bErreurPropagee() const { return m_bErreurPropagee != 0; }
+  void SetErreurNonFatale(bool b) { m_bErreurNonFatale = b ? 1 : 0; }
+
+  // ---- Error-handling choices.
+  // Applies the choice of the running code to m_clErreurNonFatale; true
+  // when the failed call is to be made again.
+  bool __bTraiteErreur();
+  // The searches for the choice that applies.
+  void __GetActionErreur(STGetActionErreur* pstAction);
+  void __GetActionErreurPile(STGetActionErreur* pstAction);
+  void __GetActionErreurContexte(STGetActionErreur* pstAction);
+  // Applies a choice found (the loop on its action code); true for retry.
+  bool __bAppliqueActionErreur(STGetActionErreur& stAction);
+  // Calls the error procedure of a choice with the constant of *pnAction
+  // and maps its result back into *pnAction; false when it cannot run.
+  bool __bExecuteProcedureErreur(CActionErreur* pclAction, u32* pnAction);
+  // Shows the error window; the resulting action word.
+  int __nAfficheErreurNonFatale(int nMode, const CXError* pclErreur);
+  // Registers the current frame as the machine's error frame.
+  void __EnregistreTraitementErreur();
+  CCodeExec* pclGetCodeExecErreur() const { return m_pclCodeExecErreur; }
+  CVM* pclGetVMTraitementErreur() const { return m_pclVMTraitementErreur; }
 
   // ---- Modes, nations and termination (vmModes.cpp).
   eMODEEXEC eGetModeExecution() const { return static_cast<eMODEEXEC>(m_eModeExecution.load(std::memory_order_relaxed)); }
@@ -746,6 +827,9 @@ class CVM : public IVM,
   CBlocMemoire& __clGetBlocMemoire();
   // The limit steps of a run that may not start.
   void __EtapesLimite();
+  // The top error choice of a frame (none: no choice, action 2). The
+  // frames do not carry their choices yet: none.
+  CActionErreur* __pclGetActionErreurFrame(CCodeExec* pclFrame);
   // Empties the object cache of members and properties.
   void __CacheVideObjet();
   // Ends the innermost open loop of the current frame.
@@ -784,6 +868,8 @@ class CVM : public IVM,
   u8 m_bErreurNonFatale = 0;
   u8 m_bErreurPropagee = 0;
   u8 m_bExecutionInterdite = 0;
+  u8 m_bTraitementErreurEnCours = 0;        // a CASE ERROR block is running
+  u8 m_bRechercheActionEnCours = 0;         // guards the nested search in caller machines
   u8 m_bVMSpeciale = 0;                     // kind 2 with a third machine, kind 11 with a parent only
   CTZList<CListeVMFille> m_listeVMFille;    // the child machines
   int m_nNbSauveContexte = 0;               // saved contexts (at most 400)

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 65;
+inline constexpr std::size_t kNB_ERRORDEF0 = 79;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -77,7 +77,24 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_PAS_UNE_INSTANCE = 2407,  // an instance or object reference given a value that is no instance
   ERR_VM_COMPOSEE_NON_SIMPLE = 2421,  // a composite variable whose class has members that are not simple
   ERR_VM_CLASSE_DINO = 3303,  // a native object of another class (the class name)
+  ERR_VM_PROCEDURE_SANS_VALEUR = 1005,  // (the procedure's name)
+  ERR_VM_NB_VALEUR_RETOUR = 1009,       // (values given, values expected)
+  ERR_VM_ELEMENT_INCONNU = 1059,        // (the name)
+  ERR_VM_ERREUR_DECLENCHE = 1128,       // ErreurDeclenche outside 1 to 1000
+  ERR_VM_ACTION_PRODUIT = 1130,         // a display or end action the product does not allow
+  ERR_VM_PARAMETRE_INEXISTANT = 1144,   // (number, effective count)
+  ERR_VM_BORNE_PARAMETRE = 1145,        // (the bound)
+  ERR_VM_NB_PARAMETRE_NEGATIF = 1146,   // (the count)
+  ERR_VM_FIN_AVANT_DEBUT = 1147,        // (end, start)
+  ERR_VM_INDICE_INVALIDE = 1153,        // (index, maximum)
+  ERR_VM_IHM_DYNAMIQUE = 1201,
+  ERR_VM_FONCTION_IHM = 5002,
+  ERR_VM_FONCTION_INDISPONIBLE = 5005,  // (function, application)
+  ERR_VM_FONCTION_COMPOSANTE = 5009,
 };
+
+// The machine's message put in front of the errors of treatments 23 to 26.
+inline constexpr unsigned int kMESSAGE_ERREUR_TRAITEMENT_DIFFERE = 4201;
 
 // The error codes set next to 2607 and 2608.
 inline constexpr unsigned int kCODE_FORMAT = 2603;
