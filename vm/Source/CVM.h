@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "include/IVM.h"
 #include "include/IVMExterne.h"
@@ -56,6 +57,7 @@
 #include "vm/Source/CInfoProchainAppel.h"
 #include "vm/Source/CListeTimer.h"
 #include "vm/Source/CListeVM.h"
+#include "vm/Source/CParametrePile.h"
 #include "vm/Source/CStockage.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/TabInst.h"
@@ -92,6 +94,7 @@ class CSLevel;
 class CTString;
 class CThread;
 class CTypeCommun;
+class CTypeMultiple;
 class CVMFactory;
 class CVisiteurOperationContexte;
 class IComposant;
@@ -508,6 +511,57 @@ class CVM : public IVM,
   bool __bSauveContexte(int nMode, void* pParametre);
   void __RestaureContexte();
 
+  // ---- Parameters of calls (vmParametre.cpp). The call block: see
+  // CParametrePile.h.
+  // The forms on the running procedure's parameters. k >= 0: the call
+  // variant (k arguments already pushed for the call being built; the
+  // parameters are pushed as object references, then a count slot of k +
+  // their number); k < 0: the value variant (one multi-value slot). The
+  // operands (To, From: N; FromTo: B on top, then A; On: C on top, then S)
+  // are popped. Failures (1145 a bound below 1, 1146 a negative count, 1147
+  // an end below its start) go through the execution error handling, whose
+  // result is the answer.
+  enum EFormeParametre : int { FORME_SUP, FORME_TOUT, FORME_TO, FORME_FROM, FORME_FROMTO, FORME_ON };
+  bool __EmpileParametreSup(int k) { return __bEmpileParametreForme(FORME_SUP, k, __stGetParametresFrame()); }
+  bool __EmpileParametreTout(int k) { return __bEmpileParametreForme(FORME_TOUT, k, __stGetParametresFrame()); }
+  bool __EmpileParametreTo(int k) { return __bEmpileParametreForme(FORME_TO, k, __stGetParametresFrame()); }
+  bool __EmpileParametreFrom(int k) { return __bEmpileParametreForme(FORME_FROM, k, __stGetParametresFrame()); }
+  bool __EmpileParametreFromTo(int k) { return __bEmpileParametreForme(FORME_FROMTO, k, __stGetParametresFrame()); }
+  bool __EmpileParametreOn(int k) { return __bEmpileParametreForme(FORME_ON, k, __stGetParametresFrame()); }
+  // A form over a given view of the parameter frame.
+  bool __bEmpileParametreForme(EFormeParametre eForme, int k, const STParametresFrame& stFrame);
+  // The common core: parameters first .. end - 1 (end bounded by the
+  // effective count). False with the machine's error filled.
+  bool __bReempileParametre(const STParametresFrame& stFrame, int nPremier, int nFin, int k);
+  // The parameters of the current frame as the forms see them.
+  STParametresFrame __stGetParametresFrame();
+  // Pushes an empty return slot, n slots of type 74 designating the given
+  // slots, then a count slot of n.
+  void __EmpileParametreExterne(CSLevel* tabNiveau, int n);
+  // Expands the multi-value slots among the n parameters whose last one is
+  // pclDernier (the block shifted up in place); true when it changed
+  // anything (n then counts the expanded parameters).
+  bool __bPreparePile(CSLevel* pclDernier, int& n);
+  // Copies the slot at depth i + 1 below this machine's top onto the
+  // target's stack; true.
+  bool __bRepushArg(int i, CVM* pclCible);
+
+  // ---- Return values (vmRetour.cpp).
+  // The RETURN of a procedure: the top value goes into the return slot,
+  // converted to the declared return type pclType (none: as it is); a
+  // multi-value is checked against a declared multi-value's count (user
+  // error 1009: values given, values expected).
+  bool __bSetRetVal();
+  bool __bSetRetValType(const CTypeMultiple* pclType);
+  // Moves or converts one value into its target.
+  bool __bTraiteRetVal(CSLevel* pclSource, CSLevel* pclCible, const CTypeCommun* pclType);
+  // The return receiver: the slot's value or object copied into it and the
+  // receiver cleared; 0 without one.
+  int __RecupereValeurRetour(CSLevel* pclNiveau);
+  // With a receiver: the top popped into it; without: popped and purged.
+  bool __bRecupereValeurRetour(const CTypeCommun* pclType);
+  void SetRetourAny(CAny* pclRetour) { m_pclRetourAny = pclRetour; }
+
   // ---- Execution errors (vmErreur.cpp). The levels of the error object
   // as the machine reads them.
   static constexpr int kNIVEAU_REESSAIE = 0x40000001;       // call the function again
@@ -909,6 +963,7 @@ class CVM : public IVM,
   CVM* m_pclVMSuivante = nullptr;           // the process-wide list
   CVM* m_pclVMPrecedente = nullptr;
   std::unique_ptr<CBlocMemoire> m_pclBlocMemoirePropre;  // saved contexts without a thread
+  std::vector<CGeneriqueObjet*> m_tabParametreFrame;   // the parameter objects the forms last read
   eTYPEVM m_eTypeVM;
 };
 

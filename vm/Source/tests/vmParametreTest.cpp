@@ -1,0 +1,213 @@
+// Parameters of calls and return values: the forms on the running
+// procedure's parameters, the call block from slots, the expansion of
+// multi-values, and the RETURN of one or several values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "vm/Source/CParametrePile.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+namespace {
+
+using test::CVMTenue;
+
+class vmParametre : public ::testing::Test {
+ protected:
+  vmParametre() : m_vm(m_env.pclCreeProjet()) {
+    for (int i = 0; i < 4; ++i) {
+      m_tabValeur[i] = 10 * (i + 1);
+      m_tabVariable.push_back(CVariable::s_pclCreeVarTemp(CTypeCommun(8), &m_tabValeur[i], nullptr, nullptr, 0));
+    }
+  }
+  ~vmParametre() override {
+    m_vm->RAZ();
+    for (CVariable* pcl : m_tabVariable) pcl->vRelease();
+  }
+  // A procedure declaring 2 parameters called with 4.
+  STParametresFrame stFrame() {
+    STParametresFrame st;
+    st.nPasse = 4;
+    st.nDeclare = 2;
+    st.tabParametre = reinterpret_cast<CGeneriqueObjet* const*>(m_tabVariable.data());
+    st.nParametre = 4;
+    return st;
+  }
+  void Empile(i32 n) {
+    CSLevel* p = m_vm->pclEmpileNiveau();
+    p->SetTypeSimple(8, false);
+    p->Ecrit<i32>(n);
+  }
+  // The values of the multi-value on top.
+  std::vector<i32> tabMulti() {
+    std::vector<i32> tab;
+    CSLevel* pcl = m_vm->pclGetNiveau(1);
+    EXPECT_EQ(pcl->wGetType(), CSLevel::kTYPE_MULTI_VALEUR);
+    auto* tabNiveau = static_cast<CSLevel*>(pcl->pGetPointeur());
+    for (int i = 0; i < pcl->nGetCompte(); ++i) tab.push_back(tabNiveau[i].Lit<i32>());
+    return tab;
+  }
+
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm;
+  i32 m_tabValeur[4];
+  std::vector<CVariable*> m_tabVariable;
+};
+
+TEST_F(vmParametre, ToutGivesEveryParameterPassedAndSupThoseBeyondTheDeclared) {
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_TOUT, -1, stFrame()));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{10, 20, 30, 40}));
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_SUP, -1, stFrame()));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{30, 40}));
+  // FromTo 2..3 and To 3.
+  Empile(2);
+  Empile(3);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_FROMTO, -1, stFrame()));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{20, 30}));
+  Empile(3);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_TO, -1, stFrame()));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{10, 20, 30}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 4);
+}
+
+TEST_F(vmParametre, TheCallVariantPushesReferencesAndACount) {
+  Empile(99);  // an argument already pushed for the call
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_SUP, 1, stFrame()));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 4);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 3);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), CTypeCommun::kTYPE_OBJET);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->pGetPointeur(), m_tabVariable[3]);
+  EXPECT_EQ(m_vm->pclGetNiveau(3)->pGetPointeur(), m_tabVariable[2]);
+  m_vm->bDepileNiveau(4);
+  // On with start 2 and count 0: no parameter, the count k alone.
+  Empile(2);
+  Empile(0);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_ON, 5, stFrame()));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 5);
+  m_vm->bDepileNiveau(1);
+  // From 5 of 4: the count alone; the value variant an empty multi-value.
+  Empile(5);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_FROM, 2, stFrame()));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 2);
+  m_vm->bDepileNiveau(1);
+  Empile(5);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_FROM, -1, stFrame()));
+  EXPECT_TRUE(tabMulti().empty());
+}
+
+TEST_F(vmParametre, BoundsBelow1AndEndsBeforeTheirStartFail) {
+  struct STCas {
+    CVM::EFormeParametre eForme;
+    std::vector<i32> tabOperande;  // pushed in order (the last on top)
+    unsigned int nErreur;
+    const wchar_t* pszArguments;
+  };
+  const STCas tabCas[] = {
+      {CVM::FORME_TO, {0}, ERR_VM_BORNE_PARAMETRE, L"0"},
+      {CVM::FORME_FROM, {-1}, ERR_VM_BORNE_PARAMETRE, L"-1"},
+      {CVM::FORME_FROMTO, {3, 2}, ERR_VM_FIN_AVANT_DEBUT, L"2 comes before the first 3"},
+      {CVM::FORME_FROMTO, {0, 2}, ERR_VM_BORNE_PARAMETRE, L"0"},
+      {CVM::FORME_ON, {2, -1}, ERR_VM_NB_PARAMETRE_NEGATIF, L"-1"},
+  };
+  for (const STCas& st : tabCas) {
+    m_vm->SetModeExecution(MODEEXEC_AUCUN, false);  // the error stays in the machine
+    for (i32 n : st.tabOperande) Empile(n);
+    EXPECT_FALSE(m_vm->__bEmpileParametreForme(st.eForme, -1, stFrame()));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), st.nErreur);
+    EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(st.pszArguments), std::wstring::npos)
+        << m_vm->pclGetErreur()->pszGetUserMessage();
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_ERREUR);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);  // the operands were popped
+  }
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+}
+
+TEST_F(vmParametre, ACallBlockFromSlotsExpandsAMultiValue) {
+  CSLevel tab[2];
+  tab[0].SetTypeSimple(8, false);
+  tab[0].Ecrit<i32>(1);
+  tab[1].PrepareRetourMultiple(3);
+  auto* tabElement = static_cast<CSLevel*>(tab[1].pGetPointeur());
+  for (int i = 0; i < 3; ++i) {
+    tabElement[i].SetTypeSimple(8, false);
+    tabElement[i].Ecrit<i32>(i + 2);
+  }
+  CParametrePile cl(tab, 2);
+  EXPECT_EQ(cl.nGetNbNiveauBloc(), 6);
+  CSLevel* pclSommet = m_vm->pclGetSommetPile();
+  CSLevel* pclAvant = pclSommet;
+  EXPECT_EQ(cl.vnEmpileParametreAppel(pclSommet), 4);
+  EXPECT_EQ(pclSommet - pclAvant, 6);
+  EXPECT_EQ(pclAvant[0].wGetType(), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pclAvant[1 + i].Lit<i32>(), i + 1);
+  EXPECT_EQ(pclAvant[5].Lit<i32>(), 4);
+  for (CSLevel* p = pclAvant; p < pclSommet; ++p) p->PurgeEtVide(m_vm.pcl());
+  tab[1].Purge(m_vm.pcl());
+}
+
+TEST_F(vmParametre, PreparingTheStackExpandsMultiValuesInPlace) {
+  Empile(1);
+  CSLevel* pcl = m_vm->pclEmpileNiveau();
+  pcl->PrepareRetourMultiple(2);
+  auto* tab = static_cast<CSLevel*>(pcl->pGetPointeur());
+  tab[0].SetTypeSimple(8, false);
+  tab[0].Ecrit<i32>(2);
+  ASSERT_TRUE(m_vm->__bPushStr(L"trois"));
+  tab[1].Take(m_vm->pclGetNiveau(1));
+  m_vm->bDepileNiveau(1);
+  CSLevel* pclVide = m_vm->pclEmpileNiveau();
+  pclVide->PrepareRetourMultiple(0);
+  Empile(4);
+  int n = 4;
+  EXPECT_TRUE(m_vm->__bPreparePile(m_vm->pclGetNiveau(1), n));
+  EXPECT_EQ(n, 4);
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 4);
+  EXPECT_EQ(m_vm->pclGetNiveau(4)->Lit<i32>(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(3)->Lit<i32>(), 2);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 16);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 4);
+  // Nothing to expand: false, nothing changed.
+  EXPECT_FALSE(m_vm->__bPreparePile(m_vm->pclGetNiveau(1), n));
+}
+
+TEST_F(vmParametre, AReturnOfThreeValuesDeclaredWithTwoFails) {
+  CSLevel clRetour;
+  m_vm->SetValeurRetour(&clRetour);
+  CTypeMultiple clType;
+  clType.clGetTete() = CTypeCommun(CTypeMultiple::kTYPE_MULTI, 2);
+  CSLevel* pcl = m_vm->pclEmpileNiveau();
+  pcl->PrepareRetourMultiple(3);
+  EXPECT_FALSE(m_vm->__bSetRetValType(&clType));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_NB_VALEUR_RETOUR);
+  EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(L"3 values are returned but 2"),
+            std::wstring::npos);
+  m_vm->bDepileNiveau(1);
+  // Without a declared type the whole multi-value goes to the caller.
+  pcl = m_vm->pclEmpileNiveau();
+  pcl->PrepareRetourMultiple(3);
+  EXPECT_TRUE(m_vm->__bSetRetVal());
+  EXPECT_EQ(clRetour.wGetType(), CSLevel::kTYPE_MULTI_VALEUR);
+  EXPECT_EQ(clRetour.nGetCompte(), 3);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // A single value converted to the declared type.
+  Empile(7);
+  CTypeMultiple clReel;
+  clReel.clGetTete() = CTypeCommun(12);
+  EXPECT_TRUE(m_vm->__bSetRetValType(&clReel));
+  EXPECT_EQ(clRetour.wGetType(), 12);
+  EXPECT_EQ(clRetour.Lit<double>(), 7.0);
+  clRetour.PurgeEtVide(m_vm.pcl());
+  m_vm->SetValeurRetour(nullptr);
+}
+
+}  // namespace
+}  // namespace vj
