@@ -533,6 +533,24 @@ class CVM : public IVM,
   // The common core: parameters first .. end - 1 (end bounded by the
   // effective count). False with the machine's error filled.
   bool __bReempileParametre(const STParametresFrame& stFrame, int nPremier, int nFin, int k);
+  // One parameter N of the running procedure (N, from 1, popped from the
+  // stack): its value pushed, a reference on it pushed, or the value below
+  // N assigned to it; a parameter beyond the frame's is user error 1144 (N,
+  // effective count). Property 26 pushes the passed count, 23 the
+  // effective count; another number is code newer than the machine. Errors
+  // go through the execution error handling.
+  enum EUnParametre : int { UNPARAMETRE_VALEUR, UNPARAMETRE_ADRESSE, UNPARAMETRE_AFFECTE };
+  bool __EmpileUnParametreValeur() { return __bUnParametre(UNPARAMETRE_VALEUR, __stGetParametresFrame()); }
+  bool __EmpileUnParametreAdresse() { return __bUnParametre(UNPARAMETRE_ADRESSE, __stGetParametresFrame()); }
+  bool __AffecteUnParametre() { return __bUnParametre(UNPARAMETRE_AFFECTE, __stGetParametresFrame()); }
+  bool __ProprieteParametre(int nPropriete) { return __bProprieteParametre(nPropriete, __stGetParametresFrame()); }
+  bool __bUnParametre(EUnParametre eOperation, const STParametresFrame& stFrame);
+  bool __bProprieteParametre(int nPropriete, const STParametresFrame& stFrame);
+  // Copies parameters first .. last (from 1, last being the call's count,
+  // the last parameter on top) onto the target's stack; how many.
+  int nEmpileParametre(int nPremier, int nDernier, CVM* pclCible, CXError* pclErreur);
+  // Copies parameter i of n onto the target's stack; false when i > n.
+  bool bParametreEmpile(int i, int n, CVM* pclCible);
   // The parameters of the current frame as the forms see them.
   STParametresFrame __stGetParametresFrame();
   // Pushes an empty return slot, n slots of type 74 designating the given
@@ -561,6 +579,29 @@ class CVM : public IVM,
   // With a receiver: the top popped into it; without: popped and purged.
   bool __bRecupereValeurRetour(const CTypeCommun* pclType);
   void SetRetourAny(CAny* pclRetour) { m_pclRetourAny = pclRetour; }
+  // Results of component functions. The native result (its type word,
+  // the bits above the low 16 significant for 0x40084 and 0x50084 only)
+  // converted into the slot, which is written without being purged (the
+  // caller pushed it empty).
+  static constexpr unsigned int kRETOUR_ENUMERATION = 0x40084;
+  static constexpr unsigned int kRETOUR_COMBINAISON = 0x50084;
+  void RetourComposante(CSLevel* pclNiveau, void* pValeur, unsigned int nType);
+  // The result of a function with n parameters: into the slot at depth n + 1.
+  void RetourFonctionComposante(int n, void* pValeur, unsigned int nType);
+  // The slot at depth n + 1 made a multi-value (139) / multi-type (140) of
+  // nCompte empty elements; its address.
+  CSLevel* vPrepareRetourMultiple(int n, int nCompte);
+  CSLevel* vPrepareRetourMultiType(int n, int nCompte);
+  // Element i of a multi-value slot.
+  void vSetValeurRetourMultiType(CSLevel* pclMulti, int i, void* pValeur, unsigned int nType);
+  // The dynamic value becomes the receiver of the next call, emptied.
+  void SetCAnyForReturnValue(CAny* pclValeur);
+  // No effect.
+  void SetVariantForReturnValue(void*) {}
+  // Takes the receiver of the call's information as the return receiver.
+  void __PrepareValeurRetour(CInfoProchainAppel& clInfo);
+  // The next call's parameters are optional ones (a flag of its information).
+  void ParamOptionnel();
 
   // ---- Execution errors (vmErreur.cpp). The levels of the error object
   // as the machine reads them.

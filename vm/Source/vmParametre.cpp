@@ -10,8 +10,10 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 
@@ -239,6 +241,89 @@ bool CVM::__bEmpileParametreForme(EFormeParametre eForme, int k, const STParamet
   }
   if (!__bReempileParametre(stFrame, nPremier, nFin, k)) return bEchec();
   return true;
+}
+
+// ---- One parameter of the running procedure -----------------------------------------------------
+
+bool CVM::__bUnParametre(EUnParametre eOperation, const STParametresFrame& stFrame) {
+  auto bEchec = [this]() {
+    if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+    return __bErreurExecution(&m_clErreur);
+  };
+  CSLevel* pclNumero = pclGetNiveau(1);
+  int nNumero = 0;
+  bool bLu = true;
+  if (pclNumero->wGetTypeMasque() == 8) {
+    nNumero = pclNumero->Lit<i32>();
+  } else {
+    bLu = pclNumero->ePrepareValeur(0, this, &m_clErreur) != 0 && pclNumero->bGetIntDirect(nNumero, 0, &m_clErreur);
+  }
+  bDepileNiveau(1);
+  if (!bLu) return bEchec();
+  CGeneriqueObjet* pcl = stFrame.pclGet(nNumero - 1);
+  if (pcl == nullptr || nNumero < 1) {
+    if (eOperation == UNPARAMETRE_AFFECTE) bDepileNiveau(1);
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_INEXISTANT, nNumero, stFrame.nEffectif());
+    return bEchec();
+  }
+  switch (eOperation) {
+    case UNPARAMETRE_VALEUR: {
+      CSLevel* pclSommet = pclEmpileNiveau();
+      pclSommet->SetTypeSimple(0, false);
+      if (!pcl->vbEmpile(pclSommet, this, &m_clErreur, 0)) {
+        bDepileNiveau(1);
+        return bEchec();
+      }
+      return true;
+    }
+    case UNPARAMETRE_ADRESSE: {
+      pcl->vAddRef();
+      CSLevel* pclSommet = pclEmpileNiveau();
+      pclSommet->SetTypeSimple(CSLevel::kTYPE_OBJET, true);
+      pclSommet->SetPointeur(pcl);
+      return true;
+    }
+    case UNPARAMETRE_AFFECTE: {
+      CSLevel* pclValeur = pclGetNiveau(1);
+      const bool b = pcl->vbAffecte(pclValeur, this, &m_clErreur, 0);
+      bDepileNiveau(1);  // purged when it owns its value, whatever the assignment gave
+      return b ? true : bEchec();
+    }
+  }
+  return true;
+}
+
+bool CVM::__bProprieteParametre(int nPropriete, const STParametresFrame& stFrame) {
+  int n = 0;
+  if (nPropriete == 26) {
+    n = stFrame.nPasse;
+  } else if (nPropriete == 23) {
+    n = stFrame.nEffectif();
+  } else {
+    const u32 nIdCode = (m_pclCodeExec != nullptr && m_pclCodeExec->m_pclTraitement != nullptr)
+                            ? m_pclCodeExec->m_pclTraitement->dwGetIdCode()
+                            : 0;
+    CMainVM::RemplitErreurCPLRecente(&m_clErreur, CMainVM::CPL_NOUVELLE_FONCTIONNALITE, static_cast<int>(nIdCode), 35);
+    if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+    return __bErreurExecution(&m_clErreur);
+  }
+  CSLevel* pcl = pclEmpileNiveau();
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(n);
+  return true;
+}
+
+// ---- Copies between machines ------------------------------------------------------------------
+
+int CVM::nEmpileParametre(int nPremier, int nDernier, CVM* pclCible, CXError*) {
+  if (nPremier > nDernier) return 0;
+  for (int i = nPremier; i <= nDernier; ++i) __bRepushArg(nDernier - i, pclCible);
+  return nDernier - nPremier + 1;
+}
+
+bool CVM::bParametreEmpile(int i, int n, CVM* pclCible) {
+  if (i > n) return false;
+  return __bRepushArg(n - i, pclCible);
 }
 
 }  // namespace vj

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "vm/Source/CParametrePile.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CVariable.h"
 
@@ -55,6 +58,8 @@ class vmParametre : public ::testing::Test {
     return tab;
   }
 
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm;
   i32 m_tabValeur[4];
@@ -207,6 +212,116 @@ TEST_F(vmParametre, AReturnOfThreeValuesDeclaredWithTwoFails) {
   EXPECT_EQ(clRetour.Lit<double>(), 7.0);
   clRetour.PurgeEtVide(m_vm.pcl());
   m_vm->SetValeurRetour(nullptr);
+}
+
+TEST_F(vmParametre, OneParameterByNumber) {
+  Empile(3);
+  EXPECT_TRUE(m_vm->__bUnParametre(CVM::UNPARAMETRE_VALEUR, stFrame()));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 30);
+  m_vm->bDepileNiveau(1);
+  Empile(2);
+  EXPECT_TRUE(m_vm->__bUnParametre(CVM::UNPARAMETRE_ADRESSE, stFrame()));
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->pGetPointeur(), m_tabVariable[1]);
+  m_vm->bDepileNiveau(1);
+  Empile(55);  // the value
+  Empile(4);   // the parameter
+  EXPECT_TRUE(m_vm->__bUnParametre(CVM::UNPARAMETRE_AFFECTE, stFrame()));
+  EXPECT_EQ(m_tabValeur[3], 55);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // Parameter 5 of 4: 1144 (5, 4).
+  m_vm->SetModeExecution(MODEEXEC_AUCUN, false);
+  Empile(5);
+  EXPECT_FALSE(m_vm->__bUnParametre(CVM::UNPARAMETRE_VALEUR, stFrame()));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_PARAMETRE_INEXISTANT);
+  EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(L"Parameter 5 does not exist (the procedure has 4"),
+            std::wstring::npos);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  // The counts: 26 passed, 23 effective.
+  STParametresFrame st = stFrame();
+  st.nPasse = 1;
+  EXPECT_TRUE(m_vm->__bProprieteParametre(26, st));
+  EXPECT_TRUE(m_vm->__bProprieteParametre(23, st));
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 2);
+  m_vm->bDepileNiveau(2);
+  m_vm->SetModeExecution(MODEEXEC_AUCUN, false);
+  EXPECT_FALSE(m_vm->__bProprieteParametre(24, st));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_CODE_TROP_RECENT);
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+}
+
+TEST_F(vmParametre, ParametersCopiedToAnotherMachine) {
+  CVMTenue autre(CVM::s_pclCreeVM_ContexteSecondaire(m_env.pclNouveauContexte()));
+  for (i32 n : {1, 2, 3}) Empile(n);
+  EXPECT_EQ(m_vm->nEmpileParametre(2, 3, autre.pcl(), nullptr), 2);
+  ASSERT_EQ(autre->nGetNbNiveaux(), 2);
+  EXPECT_EQ(autre->pclGetNiveau(2)->Lit<i32>(), 2);
+  EXPECT_EQ(autre->pclGetNiveau(1)->Lit<i32>(), 3);
+  EXPECT_EQ(m_vm->nEmpileParametre(3, 2, autre.pcl(), nullptr), 0);
+  EXPECT_TRUE(m_vm->bParametreEmpile(1, 3, autre.pcl()));
+  EXPECT_EQ(autre->pclGetNiveau(1)->Lit<i32>(), 1);
+  EXPECT_FALSE(m_vm->bParametreEmpile(4, 3, autre.pcl()));
+  autre->RAZ();
+}
+
+TEST_F(vmParametre, ResultsOfComponentFunctions) {
+  Empile(0);  // the result slot, then one parameter
+  m_vm->pclGetNiveau(1)->SetTypeSimple(0, false);
+  Empile(9);
+  // An empty ANSI C string: an empty ANSI string, owned.
+  char szVide[1] = {0};
+  m_vm->RetourFonctionComposante(1, szVide, 18);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 19);
+  EXPECT_TRUE(m_vm->pclGetNiveau(2)->bProprietaire());
+  m_vm->pclGetNiveau(2)->PurgeEtVide(m_vm.pcl());
+  // A Unicode C string: a wide copy.
+  wchar_t szTexte[] = L"abc";
+  m_vm->RetourFonctionComposante(1, szTexte, 110);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 16);
+  CXYString<wchar_t> clTexte;
+  ASSERT_EQ(m_vm->pclGetNiveau(2)->eGetStringAU(clTexte, nullptr), 0);
+  EXPECT_STREQ(clTexte.pszGetBuffer(), L"abc");
+  m_vm->pclGetNiveau(2)->PurgeEtVide(m_vm.pcl());
+  // Enumerations and combinations by the whole type word.
+  u32 nValeur = 5;
+  m_vm->RetourFonctionComposante(1, &nValeur, CVM::kRETOUR_ENUMERATION);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 135);
+  EXPECT_FALSE(m_vm->pclGetNiveau(2)->bProprietaire());
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<u32>(), 5u);
+  m_vm->pclGetNiveau(2)->SetTypeSimple(0, false);
+  // 74, 139 and 140 write nothing; an integer fills by its type.
+  m_vm->RetourFonctionComposante(1, &nValeur, 139);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 0);
+  i32 n = -4;
+  m_vm->RetourFonctionComposante(1, &n, 8);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 8);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), -4);
+  // A multi-type result, element by element.
+  CSLevel* pclMulti = m_vm->vPrepareRetourMultiType(1, 2);
+  m_vm->vSetValeurRetourMultiType(pclMulti, 1, &n, 8);
+  EXPECT_EQ(static_cast<CSLevel*>(pclMulti->pGetPointeur())[1].Lit<i32>(), -4);
+  m_vm->bDepileNiveau(2);
+}
+
+TEST_F(vmParametre, AReturnWithoutSlotGoesToTheReceiverOfTheCall) {
+  CAny clRecepteur;
+  m_vm->SetCAnyForReturnValue(&clRecepteur);
+  m_vm->__PrepareValeurRetour(m_vm->clGetInfoProchainAppel());
+  Empile(12);
+  EXPECT_TRUE(m_vm->__bSetRetVal());
+  int n = 0;
+  EXPECT_EQ(clRecepteur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 12);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // Without a receiver the value goes.
+  Empile(13);
+  EXPECT_TRUE(m_vm->__bSetRetVal());
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  m_vm->ParamOptionnel();
+  EXPECT_EQ(m_vm->clGetInfoProchainAppel().nGetMot(CInfoProchainAppel::kMOT_FLAGS) & 0x2, 0x2u);
+  m_vm->clGetInfoProchainAppel().Vide();
 }
 
 }  // namespace
