@@ -168,7 +168,8 @@ int CVM::__nTraiteErreurFonctionKL(CXError* pclErreur, int nComposante, const ST
       // The function's name comes from the component registry, with the
       // calls of component functions; the syntax goes with it.
       if (!(nComposante == 0 && pstFonction->nFonction == 12)) {
-        pclErreur->SetFunctionName(pclErreur->pszGetFunctionName(), static_cast<unsigned char>(nSyntaxe));
+        const CTString strNom(pclErreur->pszGetFunctionName());
+        pclErreur->SetFunctionName(strNom.pszGet(), static_cast<unsigned char>(nSyntaxe));
       }
     }
     if (nNiveau == CXError::ERRORLEVEL_2) {
