@@ -659,6 +659,12 @@ class CVM : public IVM,
   virtual void vRemplitErreurElementIntrouvable(CXError* pclErreur, const CAny& clElement);
   virtual void vRemplitErreurElementInconnu(CXError* pclErreur, const wchar_t* pszNom);
   virtual void vRemplitErreurIndiceInvalide(CXError* pclErreur, int nIndice, int nMax);
+  // The error of a function the running product does not allow: 5005 with
+  // its language name and the application's name; a function whose name is
+  // unknown gives 5009 for component 31 and 5002 for component 1. The
+  // names of component functions come with the component registry: until
+  // then they are unknown.
+  void __RemplitErreurFonctionInterdite(int nComposante, int nFonction);
   // Error 3005 of a function of component 1 becomes 5002, of 31 5009.
   void __AdapteErreurFonctionKL(int nComposante);
   // The error of a property of a component object (m_clErreurProprieteDINO)

@@ -358,6 +358,23 @@ void CVM::vRemplitErreurIndiceInvalide(CXError* pclErreur, int nIndice, int nMax
   else pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INDICE_TABLEAU);
 }
 
+void CVM::__RemplitErreurFonctionInterdite(int nComposante, int) {
+  const wchar_t* pszNom = nullptr;  // the registry's name of the function
+  if (pszNom == nullptr) {
+    if (nComposante == kCOMPOSANTE_31) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_COMPOSANTE);
+      return;
+    }
+    if (nComposante == kCOMPOSANTE_IHM) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_IHM);
+      return;
+    }
+    pszNom = L"";
+  }
+  const wchar_t* pszApplication = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_strNomApplication.pszGet() : L"";
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_INDISPONIBLE, pszNom, pszApplication);
+}
+
 void CVM::__AdapteErreurFonctionKL(int nComposante) {
   if (m_clErreur.nGetUserErrorCode() != kERREUR_FONCTION_INDISPONIBLE) return;
   if (nComposante == kCOMPOSANTE_IHM) m_clErreur.ChangeUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_IHM);

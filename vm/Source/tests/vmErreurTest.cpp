@@ -328,5 +328,22 @@ TEST_F(vmErreur, TheChoicesAppliedWithoutAWindow) {
   Sort();
 }
 
+TEST_F(vmErreur, AFunctionTheProductDoesNotAllow) {
+  m_env.m_clInfo.m_strNomApplication = L"APPLI";
+  const std::pair<int, unsigned int> tabCas[] = {{31, 5009u}, {1, 5002u}, {7, 5005u}};
+  for (const auto& [nComposante, nErreur] : tabCas) {
+    m_vm->__RemplitErreurFonctionInterdite(nComposante, 3);
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), nErreur);
+  }
+  EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(L"APPLI"), std::wstring::npos);
+  // Error 3005 of a function adapted by component.
+  for (const auto& [nComposante, nErreur] : {std::pair{1, 5002u}, std::pair{31, 5009u}, std::pair{7, 3005u}}) {
+    m_vm->pclGetErreur()->SetUserErrorCode(3005);
+    m_vm->__AdapteErreurFonctionKL(nComposante);
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), nErreur);
+  }
+  m_vm->pclGetErreur()->RAZ();
+}
+
 }  // namespace
 }  // namespace vj

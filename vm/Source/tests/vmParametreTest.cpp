@@ -8,7 +8,9 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "vm/Source/CAppelProcedure.h"
 #include "vm/Source/CParametrePile.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
@@ -322,6 +324,38 @@ TEST_F(vmParametre, AReturnWithoutSlotGoesToTheReceiverOfTheCall) {
   m_vm->ParamOptionnel();
   EXPECT_EQ(m_vm->clGetInfoProchainAppel().nGetMot(CInfoProchainAppel::kMOT_FLAGS) & 0x2, 0x2u);
   m_vm->clGetInfoProchainAppel().Vide();
+}
+
+TEST_F(vmParametre, ANativeProcedureSeesTheParametersOfTheCall) {
+  Empile(0);
+  m_vm->pclGetNiveau(1)->SetTypeSimple(0, false);  // the return slot
+  Empile(5);
+  Empile(6);
+  CAppelProcedure cl(m_vm.pcl(), 2);
+  EXPECT_EQ(cl.vnGetVersionIAppelProcedure(), 2);
+  EXPECT_EQ(cl.vpiGetVM(), static_cast<IVM*>(m_vm.pcl()));
+  EXPECT_EQ(cl.vnGetNbParametre(), 2);
+  CAny clValeur;
+  _CXErrorModule0 clErreur(1151u);
+  int n = 0;
+  ASSERT_TRUE(cl.vbGetParametre_CAny(0, clValeur, &clErreur));
+  EXPECT_EQ(clValeur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 5);
+  ASSERT_TRUE(cl.vbGetValeurParametre_CAny(1, clValeur, &clErreur));
+  EXPECT_EQ(clValeur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 6);
+  // Outside the call: false, and an error that was held is reset.
+  for (int i : {-1, 2}) {
+    clErreur.SetUserError(&gstMyModuleInfo0, 1151);
+    EXPECT_FALSE(cl.vbGetParametre_CAny(i, clValeur, &clErreur));
+    EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  }
+  // The return value into the slot below the parameters.
+  CAny clRetour;
+  clRetour = clValeur;
+  EXPECT_TRUE(cl.vbSetRetour_CAny(clRetour, &clErreur));
+  EXPECT_EQ(m_vm->pclGetNiveau(3)->Lit<i32>(), 6);
+  m_vm->bDepileNiveau(3);
 }
 
 }  // namespace
