@@ -519,7 +519,7 @@ bool CLecteur::bInstruction(const std::vector<STJeton>& v) {
   const eGENERATION eGen = eGenerationCode(p->nVersionCode);
   std::string sNom = jNom.sTete;
   int nOpcode = nChercheOpcode(eGen, sNom.c_str());
-  if (nOpcode < 0 && sNom.rfind("Inst", 0) != 0) {
+  if (nOpcode < 0) {
     sNom = "Inst_" + sNom;
     nOpcode = nChercheOpcode(eGen, sNom.c_str());
   }
