@@ -72,7 +72,28 @@ TEST(AssembleurErreurs, CommentsBlankLinesAndTextsWithSeparators) {
   EXPECT_FALSE(bAssembleTraitement("", v, &err));
 }
 
-#ifdef VJASM_PATH
+std::string Lit(const std::string& sFichier);
+
+#ifdef VJ_ASSEMBLEUR_README
+TEST(AssembleurErreurs, TheExampleOfTheReadmeAssembles) {
+  const std::string sDoc = Lit(VJ_ASSEMBLEUR_README);
+  const std::size_t nDebut = sDoc.find("```\n");
+  ASSERT_NE(nDebut, std::string::npos);
+  const std::size_t nFin = sDoc.find("```", nDebut + 4);
+  ASSERT_NE(nFin, std::string::npos);
+  STBlocAsm st;
+  STErreurAsm err;
+  ASSERT_TRUE(bLitTexteAsm(sDoc.substr(nDebut + 4, nFin - nDebut - 4), st, &err)) << err.nLigne << ": " << err.sMessage;
+  ASSERT_EQ(st.vTraitements.size(), 2u);
+  EXPECT_EQ(st.vTraitements[0].vLocales.size(), 3u);
+  std::vector<u8> v;
+  EXPECT_TRUE(bEcritBloc(st, v, &err)) << err.nLigne << ": " << err.sMessage;
+  // The special instruction of the kinds table.
+  EXPECT_TRUE(bAssembleBloc(".traitement P\n  InstructionSpecial b:0x58 b:0 a:\"NOM\" a:\"Nom\"\n", v, &err))
+      << err.sMessage;
+}
+#endif
+
 std::string Lit(const std::string& sFichier) {
   std::ifstream f(sFichier, std::ios::binary);
   std::ostringstream ss;
@@ -80,6 +101,7 @@ std::string Lit(const std::string& sFichier) {
   return ss.str();
 }
 
+#ifdef VJASM_PATH
 TEST(AssembleurErreurs, CommandLineWritesTheBlockOrOneTreatment) {
   const std::string sDossier = ::testing::TempDir();
   const std::string sTexte = sDossier + "vjasm_prog.txt";
