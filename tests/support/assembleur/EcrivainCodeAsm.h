@@ -86,8 +86,8 @@ inline constexpr u32 kVERSION_BLOC_MAX = 20;
 int nTailleEnteteTraitement(u32 nVersionCode);
 
 // The treatment's bytes. False with the error (and its line) for an
-// undefined label, a jump out of range, or a text that its string form
-// cannot hold.
+// undefined label, or a text that its string form cannot hold (not
+// Windows-1252 before code version 510, too long).
 bool bEcritTraitement(const STTraitementAsm& st, std::vector<u8>& vOctets, STErreurAsm* pErreur);
 
 // The code block of every treatment. False as bEcritTraitement, or for a
