@@ -211,7 +211,7 @@ enum class eChoix { BASE, LANGUE, RESSOURCE };
 class CGetIndex {
  public:
   CGetIndex(CVJLFile* pclLecteur, CVJLIndex* p, u32 nLangue, u32 nOptions, eChoix e)
-      : m_pclDemande(p), m_nLangue(nLangue), m_nOptions(nOptions), m_eChoix(e), m_pclDetenteur(pclLecteur) {}
+      : m_pclDemande(p), m_nLangue(nLangue), m_nOptions(nOptions), m_eChoix(e), m_pclDetenteur(p != nullptr ? p->m_pclVJL : pclLecteur) {}
   ~CGetIndex() {
     if (m_pclDetenteur != nullptr) m_pclDetenteur->__DecisionFermeture(m_nOptions);
   }

@@ -116,7 +116,6 @@ bool CXVJLElement::bReadLine(CXError* pclErreur, wchar_t* pszSortie, std::size_t
         bEchec = true;
         return 0;
       }
-      p->m_piStream->bSeek(static_cast<i64>(p->m_oElement) + p->oGetOffset() + nLu, IXStream::SEEK_DEBUT);
       return nLu;
     }
     void Recule(u32 n) { p->m_piStream->bSeek(-static_cast<i64>(n), IXStream::SEEK_COURANT); }
