@@ -72,6 +72,14 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2407, 42407, 2407, 3},
     {2421, 42421, 2421, 3},
     {3303, 43303, 3303, 3},
+    // Library files.
+    {1029, 990, 1029, 3},   // a library file cannot be reopened (its name)
+    {1107, 3033, 1107, 3},  // a library file built by a newer version (its name)
+    {1108, 3032, 1108, 3},  // a library file of a format too old (its name)
+    {1109, 3341, 1109, 3},  // an element of a library file that is not available (its name)
+    {1111, 3448, 1111, 3},  // a library file of a format too recent (its name)
+    {1158, 5824, 1158, 3},  // an integrated library opened on its own (its name)
+    {2502, 1343, 2502, 3},  // a resource of a library file cannot be read (the element's name)
 };
 
 }  // namespace vj
