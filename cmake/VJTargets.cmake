@@ -11,12 +11,20 @@ function(vj_collect_sources out folder)
   set(${out} ${_all} PARENT_SCOPE)
 endfunction()
 
-# vj_collect_tests(<out-var> <folder>): the test sources under <folder>.
+# vj_collect_tests(<out-var> <folder>): the test sources under <folder>: those
+# under a tests/ folder, except the shared test support (a tests/support/
+# folder below <folder>). Paths are taken relative to <folder>, so that a
+# folder inside the test support (the fixture assembler) has tests of its own.
 function(vj_collect_tests out folder)
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS "${folder}/*.cpp")
-  list(FILTER _all INCLUDE REGEX "/tests/")
-  list(FILTER _all EXCLUDE REGEX "/tests/support/")
-  set(${out} ${_all} PARENT_SCOPE)
+  set(_tests)
+  foreach(_f ${_all})
+    file(RELATIVE_PATH _rel ${folder} ${_f})
+    if(_rel MATCHES "(^|/)tests/" AND NOT _rel MATCHES "(^|/)tests/support/")
+      list(APPEND _tests ${_f})
+    endif()
+  endforeach()
+  set(${out} ${_tests} PARENT_SCOPE)
 endfunction()
 
 # vj_add_test_executable(<name> <folder> [DELIVERABLE <target>] LIBS <libs...>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "include/IAppelProcedure.h"
+#include "vm/module/ErrorDef0.h"
 
 namespace vj {
 
@@ -15,7 +16,7 @@ class CAppelProcedure final : public IAppelProcedure {
  public:
   static constexpr int kVERSION = 2;
   // The module message put in front of a parameter that does not convert.
-  static constexpr unsigned int kMESSAGE_PARAMETRE = 1190;
+  static constexpr unsigned int kMESSAGE_PARAMETRE = kMSG_PARAMETRE_DECLARATION;
 
   CAppelProcedure(CVM* pclVM, int nNbParametre) : m_pclVM(pclVM), m_nNbParametre(nNbParametre) {}
 

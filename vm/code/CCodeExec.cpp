@@ -1,17 +1,42 @@
 #include "vm/code/CCodeExec.h"
 
+#include "util/errors/CXError.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/FormatCode.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
 
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr u16 kTYPE_PARAM = 50;
+constexpr u32 kFLAGS_PARAMETRE_SUPPLEMENTAIRE = 0x80000002;
+constexpr unsigned int kOPTION_PLUS_AUTORISE = 0x2;
+
+}  // namespace
+
 CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
-    : m_pbyCode(pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr), m_pclTraitement(pclTraitement) {}
+    : m_pbyCode(pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr), m_pclTraitement(pclTraitement) {
+  if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
+    // A treatment from a code block: the frame holds a reference on it.
+    pclTraitement->AddRef();
+    pclTraitement->m_pclDerniereFrame = this;
+  }
+}
 
 CCodeExec::~CCodeExec() {
   LibereVariableLocale(nullptr);
   m_listeTraitementDiffere.DeleteAll();
+  if (m_pclTraitement != nullptr && m_pclTraitement->pclGetDescription() != nullptr) {
+    if (m_pclTraitement->m_pclDerniereFrame == this) m_pclTraitement->m_pclDerniereFrame = nullptr;
+    m_pclTraitement->Release();
+  }
 }
 
 void CCodeExec::AddRef() { nAjouteCompteMT(m_nRef); }
@@ -21,17 +46,122 @@ void CCodeExec::Release() {
 }
 
 void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre) {
-  m_tabLocale.push_back({pclVariable, bParametre});
-  pclVariable->vAddRef();
+  AjouteVariable(pclVariable);
+  m_tabRecuParametre.resize(static_cast<std::size_t>(nGetNbVariable()), false);
+  m_tabRecuParametre.back() = bParametre;
 }
 
-void CCodeExec::LibereVariableLocale(CVM*) {
-  std::vector<STLocale> tab;
-  tab.swap(m_tabLocale);
-  for (const STLocale& st : tab) st.pcl->vRelease();
+void CCodeExec::LibereVariableLocale(CVM* pclVM) {
+  if (nGetEtat() != ETAT_TERMINE && nGetEtat() != ETAT_CONSTRUIT) Termine(pclVM);
+  Libere();
+  m_tabRecuParametre.clear();
+  m_tabParametre.clear();
 }
 
-bool CCodeExec::bDeclarationVariable(int, unsigned int, signed char, CContexteElement*) { return true; }
+CGeneriqueObjet* CCodeExec::piGetParametre(int n) const {
+  if (n < 0 || static_cast<std::size_t>(n) >= m_tabParametre.size()) return nullptr;
+  return m_tabParametre[static_cast<std::size_t>(n)];
+}
+
+bool CCodeExec::bParAdresse(int n) const {
+  if (n < 0 || n >= m_nNbParametrePasse || m_pclBaseParametre == nullptr) return false;
+  const CSLevel* pcl = m_pclBaseParametre - (m_nNbParametrePasse - n);
+  return pcl->wGetType() == CSLevel::kTYPE_OBJET;
+}
+
+bool CCodeExec::bSkipNextDefault() {
+  const auto n = static_cast<std::size_t>(m_nOptionnelSuivant++);
+  return n < m_tabOptionnel.size() && m_tabOptionnel[n] == 0;
+}
+
+bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
+                                     CContexteElement*) {
+  CCodeTraitement* pclTraitement = m_pclTraitement;
+  // A treatment without descriptions (its variables given to the frame).
+  if (pclTraitement == nullptr || pclTraitement->pclGetDescription() == nullptr || m_pclVM == nullptr) return true;
+  m_nNbParametrePasse = nNbParam;
+  m_pclBaseParametre = m_pclVM->pclGetSommetPile() - 1;
+  if (pclTraitement->byGetFlagsTraitement() == formatcode::kFLAGS_SANS_DECLARATION) return true;
+  if (pclTraitement->bProblemeParametre(nNbParam, (nOption & kOPTION_PLUS_AUTORISE) != 0, bOptionDeclaration != 0,
+                                        m_pclVM->pclGetErreur())) {
+    return false;
+  }
+  if (pclTraitement->bParametreOptionnel()) {
+    m_tabOptionnel.assign(static_cast<std::size_t>(pclTraitement->nGetNbParamOptionnel()), 1);
+    m_nOptionnelSuivant = 0;
+  }
+  if (nGetEtat() == ETAT_DECLARE) return true;
+  if (pclTraitement->bBesoinVariable() && !__bDeclareLocal(nNbParam, nOption)) return false;
+  SetEtat(ETAT_DECLARE);
+  return true;
+}
+
+bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
+  CCodeTraitement* pclTraitement = m_pclTraitement;
+  CXError* pclErreur = m_pclVM->pclGetErreur();
+  const int L = pclTraitement->nGetNbLocale();
+  const int P = pclTraitement->nGetNbParamMax();
+  const int M = pclTraitement->nGetNbParamMin();
+  const int nSupplementaire = n > P ? n - P : 0;
+  const int nNbParametre = n > P ? n : P;
+  if (!bStartDeclare(L + nSupplementaire, pclTraitement->nGetNbLocaleSection(), pclTraitement->nGetTailleLocale(),
+                     pclTraitement->nGetTailleCompacteLocale(), nNbParametre, m_pclVM)) {
+    return false;
+  }
+  m_tabParametre.assign(static_cast<std::size_t>(nNbParametre), nullptr);
+  m_tabRecuParametre.assign(static_cast<std::size_t>(L + nSupplementaire), false);
+  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
+  auto slot = [&](int p) { return pclSommet - (n - p + 1); };
+  for (int i = 0; i < L; ++i) {
+    const CDescVariable& clDesc = pclTraitement->clGetLocale(i);
+    if (clDesc.m_pszNom == nullptr) {
+      // An undescribed local is the parent frame's.
+      if (m_pclParent != nullptr && i < m_pclParent->nGetNbVariable()) SetVariable(i, m_pclParent->pclGetVariable(i), true);
+      continue;
+    }
+    CSLevel* pclNiveau = nullptr;
+    const int p = clDesc.bParametre() ? clDesc.m_wParametre : -1;
+    if (p >= 0 && p < n) {
+      CSLevel* pcl = slot(p);
+      if ((pcl->wGetType() & 0xFEFF) != 0) {
+        pclNiveau = pcl;
+        if (p >= M && static_cast<std::size_t>(p - M) < m_tabOptionnel.size()) m_tabOptionnel[static_cast<std::size_t>(p - M)] = 0;
+      } else if (p < M) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_ABSENT, p + 1);
+        return false;
+      }
+    }
+    CGeneriqueObjet* pclVariable = nullptr;
+    if (!bDeclareVarNouveau(&clDesc, i, pclNiveau, m_pclVM, nOption, &pclVariable)) {
+      if (pclNiveau != nullptr) pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
+      return false;
+    }
+    m_tabRecuParametre[static_cast<std::size_t>(i)] = pclNiveau != nullptr;
+    if (p >= 0) m_tabParametre[static_cast<std::size_t>(p)] = pclVariable;
+  }
+  // Parameters beyond the declared ones: untyped variables numbered after
+  // the locals.
+  for (int k = P; k < n; ++k) {
+    CSLevel* pclNiveau = slot(k);
+    if ((pclNiveau->wGetType() & 0xFEFF) == 0) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_ABSENT, k + 1);
+      return false;
+    }
+    CDescVariable clDesc;
+    clDesc.m_clType.SetType(kTYPE_PARAM);
+    clDesc.m_wType = kTYPE_PARAM;
+    clDesc.m_dwFlags = kFLAGS_PARAMETRE_SUPPLEMENTAIRE;
+    clDesc.m_wParametre = static_cast<u16>(k);
+    CGeneriqueObjet* pclVariable = nullptr;
+    if (!bDeclareVarNouveau(&clDesc, L + (k - P), pclNiveau, m_pclVM, nOption, &pclVariable)) {
+      pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, k + 1);
+      return false;
+    }
+    m_tabRecuParametre[static_cast<std::size_t>(L + (k - P))] = true;
+    m_tabParametre[static_cast<std::size_t>(k)] = pclVariable;
+  }
+  return true;
+}
 
 bool CCodeExec::bInitCacheDirect() { return true; }
 

@@ -1,12 +1,14 @@
-// CCodeExec: one running call of a treatment (its execution frame), as far
-// as the machine uses it so far. The run loop reads the frame's code pointer
-// (its instruction pointer), its treatment, its object, the loops still
-// open, its exception choice and its local variables; the end of a run
-// frees the locals, hands the deferred treatments on to the machine and
-// releases the frame. The frame's declaration of variables, its error and
-// exception state and the rest come with the compiled code; until then
-// the operations that declare variables answer success, and a frame's local
-// variables are value objects given to it (AjouteVariableLocale).
+// CCodeExec: one running call of a treatment (its execution frame). The run
+// loop reads the frame's code pointer (its instruction pointer), its
+// treatment, its object, the loops still open, its exception choice and its
+// local variables; the end of a run frees the locals, hands the deferred
+// treatments on to the machine and releases the frame.
+//
+// The frame is the variable manager of its call (CGestVar): it declares the
+// treatment's locals and parameters from the caller's stack slots
+// (bDeclarationVariable) and keeps the cache of treatment searches made from
+// it (CCacheTraitement). Local variables may also be given to it
+// (AjouteVariableLocale).
 //
 // Reference counted: made with one reference, deleted at the last Release
 // (atomic counts while several threads run). A frame belongs to the thread
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "util/platform/VJTypes.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CGestVar.h"
 #include "vm/utilities/CZList.h"
 
 namespace vj {
@@ -25,10 +29,11 @@ class CCodeTraitement;
 class CContexteElement;
 class CExecContexteQB;
 class CGeneriqueObjet;
+class CSLevel;
 class CVM;
 class IObjetAPCode;
 
-class CCodeExec {
+class CCodeExec : public CGestVar, public CCacheTraitement {
  public:
   // The code pointer at the start of the treatment's code.
   explicit CCodeExec(CCodeTraitement* pclTraitement);
@@ -54,16 +59,30 @@ class CCodeExec {
   // Adds a local (flag bParametre: received from a slot, kept by the reset
   // of locals).
   void AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre);
-  int nGetNbVariableLocale() const { return static_cast<int>(m_tabLocale.size()); }
-  CGeneriqueObjet* pclGetVariableLocale(int i) const { return m_tabLocale[static_cast<std::size_t>(i)].pcl; }
-  bool bVariableLocaleParametre(int i) const { return m_tabLocale[static_cast<std::size_t>(i)].bParametre; }
+  int nGetNbVariableLocale() const { return nGetNbVariable(); }
+  CGeneriqueObjet* pclGetVariableLocale(int i) const { return pclGetVariable(i); }
+  bool bVariableLocaleParametre(int i) const {
+    return static_cast<std::size_t>(i) < m_tabRecuParametre.size() && m_tabRecuParametre[static_cast<std::size_t>(i)];
+  }
   // Frees the local variables.
   virtual void LibereVariableLocale(CVM* pclVM);
 
-  // Declares the locals and takes the parameters from the stack; false
-  // with the machine's error filled. Here: true.
+  // Declares the locals and takes the nNbParam parameters from the
+  // machine's stack (the count slot just below the top, the parameters
+  // under it, the first lowest); false with the machine's error filled
+  // (1083 and its 1-based number for a mandatory parameter left out).
+  // REQUIRES: m_pclVM set. Option bit 1: more parameters than declared are
+  // accepted.
   virtual bool bDeclarationVariable(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
                                     CContexteElement* pclContexteElement);
+  // What stands for parameter n, null when none.
+  CGeneriqueObjet* piGetParametre(int n) const;
+  // Whether parameter n was passed by reference (its slot an object reference).
+  bool bParAdresse(int n) const;
+  // Takes the next optional parameter: true when it was given.
+  bool bSkipNextDefault();
+  int nGetNbParametrePasse() const { return m_nNbParametrePasse; }
+  CCodeExec* m_pclParent = nullptr;  // the frame whose variables this one sees
   // Gives the frame its cache of direct references; true.
   virtual bool bInitCacheDirect();
   // An item of generic information about the frame; 0 here.
@@ -73,12 +92,14 @@ class CCodeExec {
   virtual ~CCodeExec();
 
  private:
-  struct STLocale {
-    CGeneriqueObjet* pcl;
-    bool bParametre;
-  };
+  bool __bDeclareLocal(int n, unsigned int nOption);
   i32 m_nRef = 1;
-  std::vector<STLocale> m_tabLocale;
+  std::vector<bool> m_tabRecuParametre;           // by local: received from a slot
+  std::vector<CGeneriqueObjet*> m_tabParametre;   // by parameter number (not owned)
+  std::vector<u8> m_tabOptionnel;                 // by optional parameter: 1 not given
+  int m_nOptionnelSuivant = 0;
+  int m_nNbParametrePasse = 0;
+  CSLevel* m_pclBaseParametre = nullptr;          // the slot above the last parameter
 };
 
 }  // namespace vj

@@ -1,39 +1,122 @@
-// CCodeTraitement: the loaded code of one treatment, as far as the machine
-// uses it so far: its code version (which opcode table runs it), its code
-// area, its code identifier (the treatment number in the high 16 bits), its
-// flag word, and the critical section of a treatment that the code declares
-// as such. The treatment's loading and the rest of its description come
-// with the compiled code.
+// CCodeTraitement: one loaded treatment (a procedure, a method, the code of
+// an event, an internal procedure, a dynamically compiled module). It owns
+// the prepared form of its code: the sections located, the string constants
+// resolved into the cells of the code that use them, the descriptions of its
+// parameters, locals and globals (CDescVariable), its debug information and
+// its internal procedures. Frames (CCodeExec) run it; handlers read the
+// prepared code through the first instruction (pbyGetCode).
 //
-// The code area belongs to the treatment and is rewritten in place by some
-// handlers; every frame of the treatment shares it.
+// The code is untrusted: bInit checks every section offset, string chain
+// cell, description and count against the code's size, and refuses the
+// treatment with user error 1004 "Le module n'a pas le bon format" when one
+// does not fit. What is read lazily (debug information, internal
+// procedures, call-table entries) is checked when it is read.
+//
+// Layout of the code: vm/code/FormatCode.h.
+//
+// Reference counted (Release deletes at 0; atomic while several threads
+// run). Created by the code block store with 0 references: the creator adds
+// the first. The code is rewritten in place (strings, then handlers) and
+// shared by every frame of the treatment.
 #pragma once
 
+#include <memory>
 #include <mutex>
+#include <vector>
 
+#include "util/buffers/CVJBufferMark.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
+#include "vm/types/CAttributCommun.h"
+#include "vm/types/CTypeCommun.h"
 
 namespace vj {
+
+class CCodeInfo;
+class CElementExecution;
+class CListeAttributCommun;
+class CXError;
+
+// One variable of a treatment: a local, a parameter or a global.
+struct CDescVariable {
+  static constexpr u32 kFLAG_PARAMETRE = 0x1;
+  static constexpr u32 kFLAG_REFERENCE = 0x2;
+  static constexpr u32 kFLAG_SPECIAL = 0x40000000;
+  static constexpr u32 kFLAG_INIT_MEMOIRE = 0x80000000;
+
+  CDescVariable() = default;
+  CDescVariable(const CDescVariable&) = delete;
+  CDescVariable& operator=(const CDescVariable&) = delete;
+  CDescVariable(CDescVariable&&) = default;
+  CDescVariable& operator=(CDescVariable&&) = default;
+
+  const wchar_t* m_pszNom = nullptr;          // inside the resolved strings; null: undescribed
+  const wchar_t* m_pszNomStandard = nullptr;  // the standard form (owned below 521)
+  std::unique_ptr<wchar_t, void (*)(void*)> m_pszNomStandardPropre{nullptr, nullptr};
+  u32 m_nIndice = 0;                   // the local's rank or the global's identifier
+  u16 m_wParametre = 0xFFFF;           // parameter number, 0xFFFF none
+  u16 m_wType = 0;                     // type word without the null flag
+  u32 m_nTaille = 0;                   // size rounded up to 4
+  CTypeCommun m_clType;
+  u32 m_dwFlags = 0;
+  u32 m_nOffsetCompact = 0;            // place in the packed data area
+  std::unique_ptr<CListeAttributCommun> m_pclAttributs;
+
+  bool bParametre() const { return m_wParametre != 0xFFFF; }
+  // Whether the variable has a slot in the packed area (flag bits 0, 1 clear).
+  bool bCompacte() const { return (m_dwFlags & 0x3) == 0; }
+};
 
 class CCodeTraitement {
  public:
   static constexpr u32 kFLAG_COMPILE_EXECUTION = 0x2;  // compiled at run time
 
+  // Initialisation modes.
+  enum EInitCode : int { INIT_PREMIERE = 0, INIT_NOUVELLE = 1, INIT_SECTIONS = 2 };
+
+  // A treatment over code already prepared (tests of the instruction loop).
   // REQUIRES: pbyCode holds nTailleCode bytes and outlives the treatment.
   CCodeTraitement(u32 nVersionCode, u8* pbyCode, u32 nTailleCode)
       : m_nVersionCode(nVersionCode), m_pbyCode(pbyCode), m_nTailleCode(nTailleCode) {}
+  // A treatment to initialise from its code (bInit); -1, -1 for internal
+  // procedures.
+  CCodeTraitement(u64 qwIdObjet, u32 dwIdCode);
   CCodeTraitement(const CCodeTraitement&) = delete;
   CCodeTraitement& operator=(const CCodeTraitement&) = delete;
 
+  void AddRef();
+  void Release();
+  i32 nGetRef() const { return m_nRef; }
+
+  // Prepares the treatment from the nTaille bytes of its code at pbyEntete.
+  // False with the error filled (1004) when the code is refused. Modes 1
+  // and 2 mark the code as owned (freed with the treatment, malloc'ed).
+  bool bInit(u8* pbyEntete, u32 nTaille, EInitCode eMode, const CCompatAnsiUnicode& clCompat, CXError* pclErreur);
+  // A copy of the module's bytes, initialised (mode 0) with one reference;
+  // null with the error filled.
+  static CCodeTraitement* s_pclConstruitEtInit(u64 qwIdObjet, u32 dwIdCode, const u8* pbyModule, u32 nTaille,
+                                               const CCompatAnsiUnicode& clCompat, CXError* pclErreur);
+
+  // ---- What the run loop and the handlers read.
   u32 nGetVersionCode() const { return m_nVersionCode; }
-  u8* pbyGetCode() const { return m_pbyCode; }
-  u32 nGetTailleCode() const { return m_nTailleCode; }
+  u8* pbyGetCode() const { return m_pbyCode; }      // the first instruction
+  u32 nGetTailleCode() const { return m_nTailleCode; }  // bytes up to the descriptors
+  u8* pbyGetEntete() const { return m_pbyEntete; }
+  u32 nGetTailleTotale() const { return m_nTaille; }
   u32 dwGetIdCode() const { return m_dwIdCode; }
   void SetIdCode(u32 dw) { m_dwIdCode = dw; }
+  u64 qwGetIdObjet() const { return m_qwIdObjet; }
   // The treatment number: the high 16 bits of the code identifier.
   u32 nGetNumeroTraitement() const { return m_dwIdCode >> 16; }
   u32 nGetFlags() const { return m_nFlags; }
   void SetFlags(u32 n) { m_nFlags = n; }
+  bool bAncienFormat() const { return m_bAncienFormat; }
+  const CCompatAnsiUnicode& clGetCompat() const { return m_clCompat; }
+  // The address an address cell of the code designates (the new layout's
+  // 8-byte cell, or the old layout's index into the address table); null
+  // when the cell is outside the code or designates nothing.
+  const void* pvGetCellule(const u8* pbyCellule) const;
+  u32 nTailleCellule() const { return m_bAncienFormat ? 4 : 8; }
 
   // Whether the code declares the treatment a critical section: then each
   // run holds the section for its whole length.
@@ -41,13 +124,167 @@ class CCodeTraitement {
   void SetSectionCritique(bool b) { m_bSectionCritique = b; }
   std::recursive_mutex& clGetSectionCritique() { return m_clSection; }
 
+  // ---- Description.
+  CCodeInfo* pclGetDescription() const { return m_pclDescription; }
+  void SetDescription(CCodeInfo* pcl) { m_pclDescription = pcl; }
+  CElementExecution* pclGetElementExecution() const;
+  u32 dwGetTypeCode() const;
+  const wchar_t* pszGetNom() const { return m_clNom.pszGet(); }
+  const wchar_t* pszGetNomParent() const { return m_clNomParent.pszGet(); }
+
+  // ---- Variables and parameters.
+  int nGetNbLocale() const { return static_cast<int>(m_tabLocale.size()); }
+  const CDescVariable& clGetLocale(int i) const { return m_tabLocale[static_cast<std::size_t>(i)]; }
+  int nGetNbGlobale() const { return static_cast<int>(m_tabGlobale.size()); }
+  const CDescVariable& clGetGlobale(int i) const { return m_tabGlobale[static_cast<std::size_t>(i)]; }
+  // The local describing parameter n, null when none. REQUIRES: n < max.
+  const CDescVariable* pclGetDescParametre(int n) const { return m_tabParametre[static_cast<std::size_t>(n)]; }
+  int nGetNbParamMin() const { return m_nNbParamMin; }
+  int nGetNbParamMax() const { return m_nNbParamMax; }
+  int nGetNbParamOptionnel() const { return m_nNbParamMax - m_nNbParamMin; }
+  u8 byGetFlagsTraitement() const { return m_byFlagsTraitement; }
+  u32 nGetTailleLocale() const { return m_nTailleLocale; }
+  u32 nGetTailleGlobale() const { return m_nTailleGlobale; }
+  u32 nGetTailleCompacteLocale() const { return m_nTailleCompacteLocale; }
+  u32 nGetTailleCompacteGlobale() const { return m_nTailleCompacteGlobale; }
+  int nGetNbLocaleSection() const { return m_nNbLocaleSection; }
+  int nGetNbGlobaleSection() const { return m_nNbGlobaleSection; }
+  bool bParametreOptionnel() const { return m_bParametreOptionnel; }
+  bool bBesoinVariable() const { return m_bBesoinVariable; }
+  bool bGlobale() const { return m_bGlobale; }
+  u32 nGetNbParamNomme() const { return m_nNbParamNomme; }
+  u32 nGetOffsetFin() const { return m_nOffsetFin; }
+  u32 nGetOffsetErreur() const { return m_nOffsetErreur; }
+  u32 nGetOffsetException() const { return m_nOffsetException; }
+  u64 qwGetIdRessource() const { return m_qwIdRessource; }
+  const CTypeMultiple& clGetRetour() const { return m_clRetour; }
+  int nGetNbCacheDirect() const { return m_nNbCacheDirect; }
+  u32 nGetNbProcedureInterne() const { return m_nNbProcedureInterne; }
+
+  // Entry k of the procedure-call table, whose entries are nLargeur bytes
+  // wide; null (error 1004 filled) when the table has no such entry.
+  u8* pbyGetEntreeProcedure(u32 k, u32 nLargeur, CXError* pclErreur) const;
+
+  // False with user error 1002, 1003, 1064, 1077, 1078 or 1079 when n
+  // parameters do not suit the treatment ("true" when there is a problem,
+  // as the callers read it).
+  bool bProblemeParametre(int n, bool bPlusAutorise, bool bMessageSupplementaire, CXError* pclErreur);
+  // The parameter whose standard name is pszNomStandard, -1 when none.
+  int nGetDescParametre(const wchar_t* pszNomStandard) const;
+
+  // ---- Debug information (loaded once).
+  void LoadDebugInfo();
+  bool bDebugCharge() const { return (m_dwEtat & kETAT_DEBUG) != 0; }
+  int nGetLineFromOffset(u32 nOffset) const;
+  int nGetLigneCourante(u32 nOffset) const;
+  const wchar_t* pszGetLibelle() const { return m_pszLibelle != nullptr ? m_pszLibelle : L""; }
+  const wchar_t* pszGetNomInterne() const { return m_pszNomInterne != nullptr ? m_pszNomInterne : L""; }
+  const wchar_t* pszGetNomAffiche() const { return m_clNomAffiche.pszGet() != nullptr ? m_clNomAffiche.pszGet() : L""; }
+  u64 qwGetIdObjetDebug() const { return m_qwIdObjetDebug; }
+  const u64* pqwGetIdObjetDebug() const { return &m_qwIdObjetDebug; }
+  u32 dwGetIdCodeDebug() const { return m_dwIdCodeDebug; }
+  u32 dwGetTypeFichier() const { return m_dwTypeFichier; }
+
+  // The description of internal procedure n, built on first use; null with
+  // the error filled (1004 for a number out of range or a bad record).
+  CCodeInfo* pclGetProcedureInterne(u32 n, CXError* pclErreur);
+
+  // State bit 1: built to run code at once.
+  static constexpr u32 kETAT_DEBUG = 0x1;
+  static constexpr u32 kETAT_CODE_IMMEDIAT = 0x2;
+  u32 m_dwEtat = 0;
+  u32 m_dwFlagsLog = 0;
+  int m_nNumTimer = -1;
+  void* m_pclDerniereFrame = nullptr;  // the frame most recently built (CCodeExec)
+  int m_nLigneDefaut = 0xFFFF;
+
+  ~CCodeTraitement();
+
  private:
-  u32 m_nVersionCode;
-  u8* m_pbyCode;
-  u32 m_nTailleCode;
+  struct STLigne {
+    u32 nLigne;
+    u32 nOffset;
+  };
+  struct STChaineResolue {
+    u32 nOffsetCellule;
+    const void* pv;
+    bool bLarge;  // a wide string (else raw bytes of the code)
+  };
+
+  bool __bInit(EInitCode eMode, CXError* pclErreur);
+  bool __bRefuse(CXError* pclErreur);
+  // The header field's u32 / the section it designates (marker checked).
+  bool __bLitU32(u32 nOffset, u32& n) const;
+  bool __bLitU16(u32 nOffset, u16& n) const;
+  bool __bLitU64(u32 nOffset, u64& n) const;
+  u8* __pbySection(u32 nOffsetChamp, u16 wMarque, bool& bErreur) const;
+  u32 __nOffsetChamp(u32 nOffsetAncien) const { return m_bAncienFormat ? nOffsetAncien : nOffsetAncien + 4; }
+  bool __bResoutChaines();
+  bool __bResoutChaine(u32 nLien, const void* pv, bool bLarge);
+  void __EcritCellule(u8* pby, const void* pv);
+  // The string a name cell at offset designates: none for a 0 cell; false
+  // when the cell is not a resolved wide string.
+  bool __bLitNom(u32 nOffset, const wchar_t*& psz) const;
+  int __nSetCode(CXError* pclErreur);
+  bool __bLitVariable(u32& nCurseur, u32 nFin, bool bGlobale, CDescVariable& cl, bool& bFin, CXError* pclErreur);
+  bool __bLitDescriptionSerialisee(const u8* pby, u32 n, CDescVariable& cl);
+  bool __bLitRetour(u32 nOffset);
+  void __LibereDescriptions();
+
+  i32 m_nRef = 0;
+  u64 m_qwIdObjet = 0;
+  u32 m_nVersionCode = 0;
+  CCompatAnsiUnicode m_clCompat = CCompatAnsiUnicode::Unicode;
+  CCodeInfo* m_pclDescription = nullptr;
+  u8* m_pbyEntete = nullptr;
+  u32 m_nTaille = 0;
+  bool m_bCodeProprietaire = false;
+  u8* m_pbyCode = nullptr;  // first instruction
+  u32 m_nTailleCode = 0;
   u32 m_dwIdCode = 0;
   u32 m_nFlags = 0;
   bool m_bSectionCritique = false;
+  bool m_bAncienFormat = false;
+
+  // Sections: offsets from the header, 0 when absent.
+  u32 m_nOffsetChaine = 0, m_nOffsetFinChaine = 0, m_nOffsetDebug = 0, m_nOffsetType = 0;
+  u32 m_nOffsetCache = 0, m_nOffsetProcedure = 0, m_nOffsetProcedureInterne = 0, m_nOffsetDescripteur = 0;
+  int m_nNbCacheDirect = 0;
+  u32 m_nNbEntreeProcedure = 0;
+  u32 m_nOffsetFin = 0, m_nOffsetErreur = 0, m_nOffsetException = 0;
+  u32 m_nNbParamNomme = 0;
+  u64 m_qwIdRessource = 0;
+
+  // Variables.
+  std::vector<CDescVariable> m_tabLocale, m_tabGlobale;
+  std::vector<const CDescVariable*> m_tabParametre;
+  u32 m_nTailleLocale = 0, m_nTailleGlobale = 0, m_nTailleCompacteLocale = 0, m_nTailleCompacteGlobale = 0;
+  int m_nNbLocaleSection = 0, m_nNbGlobaleSection = 0, m_nNbGlobaleDeclaree = 0;
+  int m_nNbParamMin = 0, m_nNbParamMax = 0;
+  u8 m_byFlagsTraitement = 0;
+  bool m_bParametreOptionnel = false, m_bBesoinVariable = false, m_bGlobale = false;
+  CTypeMultiple m_clRetour;
+  std::unique_ptr<CListeAttributCommun> m_pclAttributsRetour;
+
+  // Names.
+  CTString m_clNom, m_clNomParent, m_clNomAffiche;
+  const wchar_t* m_pszLibelle = nullptr;
+  const wchar_t* m_pszNomInterne = nullptr;
+  u64 m_qwIdObjetDebug = 0;
+  u32 m_dwIdCodeDebug = 0;
+  u32 m_dwTypeFichier = 0;
+  std::vector<STLigne> m_tabLigne;
+
+  // Resolved strings: their wide forms, the cells that received them, and
+  // the old layout's address table (a cell holds index + 1).
+  std::vector<std::unique_ptr<wchar_t[]>> m_tabChaineLarge;
+  std::vector<STChaineResolue> m_tabCellule;  // sorted by cell offset
+  std::vector<const void*> m_tabAdresse;
+
+  // Internal procedures (descriptions built on demand).
+  u32 m_nNbProcedureInterne = 0;
+  std::vector<CCodeInfo*> m_tabProcedureInterne;
+
   std::recursive_mutex m_clSection;
 };
 

@@ -1,23 +1,35 @@
-// CGestVar: a variable manager (the global variables of a machine, the
-// variables of a collection of procedures), as far as the machine uses it
-// so far: its table of variables (one value object standing for each, held
-// by one reference), its name table, its end and its release. Declaring
-// variables from a treatment's descriptions comes with the compiled code;
-// until then variables are given to it (AjouteVariable).
+// CGestVar: a variable manager: the variables of a running treatment (a
+// frame is one), of a collection of procedures, or the global variables of
+// a machine. Its table holds one value object standing for each variable:
+// its own variables (declared from a treatment's descriptions, each over
+// memory the manager owns, or given to it with AjouteVariable) hold a
+// reference; a caller's variable received by reference is held without one.
+//
+// Declaration: bStartDeclare lays out the table and the packed value zone,
+// then bDeclareVarNouveau declares each variable from its description and,
+// for a passed parameter, the caller's stack slot.
+// States: 0 built, 2 declaring, 4 declared, 1 ended.
 //
 // One thread at a time; a manager shared by several machines (a language
 // thread uses its creator's) is ended by the last of them.
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CGeneriqueObjet;
+class CSLevel;
 class CVM;
+struct CDescVariable;
 
 class CGestVar {
  public:
+  enum EEtat : int { ETAT_CONSTRUIT = 0, ETAT_TERMINE = 1, ETAT_DECLARATION = 2, ETAT_DECLARE = 4 };
+
   CGestVar() = default;
   CGestVar(const CGestVar&) = delete;
   CGestVar& operator=(const CGestVar&) = delete;
@@ -32,7 +44,24 @@ class CGestVar {
   void InitHashTable() { m_bHashTable = true; }
   bool bHashTable() const { return m_bHashTable; }
 
-  // Ends the manager: it is marked ended (its variables stay until Libere).
+  // ---- Declaration.
+  // Room for nNbVariable variables and a zeroed zone of nTailleZone bytes
+  // whose first nDebutZone hold the packed variables. True.
+  bool bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre, CVM* pclVM);
+  // Declares variable nIndice from its description; pParam is the passed
+  // parameter's slot (null for a local or a parameter not passed). False
+  // with the machine's error filled. On success *ppclVariable (when given)
+  // receives what stands for the variable (null: an untyped parameter not
+  // passed, which waits for its default).
+  bool bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
+                          CGeneriqueObjet** ppclVariable = nullptr);
+  int nGetEtat() const { return m_nEtat; }
+  void SetEtat(int n) { m_nEtat = n; }
+  // Sets variable i (a reference is taken when bReference).
+  void SetVariable(int i, CGeneriqueObjet* pcl, bool bReference);
+
+  // Ends the manager: the variables it declared end their values; it is
+  // marked ended (its variables stay until Libere).
   void Termine(CVM* pclVM);
   bool bTermine() const { return m_bTermine; }
   // Frees the variables.
@@ -45,6 +74,10 @@ class CGestVar {
 
  private:
   std::vector<CGeneriqueObjet*> m_tabVariable;
+  std::vector<u8> m_tabPropre;   // 1: a reference held; 2: declared here (ended by Termine)
+  std::vector<u8> m_tabZone;     // the packed variables' values
+  std::vector<std::unique_ptr<u8[]>> m_tabMemoire;  // the other declared variables' values
+  int m_nEtat = ETAT_CONSTRUIT;
   bool m_bHashTable = false;
   bool m_bTermine = false;
 };

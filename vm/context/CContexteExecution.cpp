@@ -16,4 +16,8 @@ IInfoProjet* CContexteExecution::vpclGetInfoProjet() { return nullptr; }
 STParamProjet* CContexteExecution::vpstGetParamProjet() { return nullptr; }
 unsigned long CContexteExecution::vdwGetInfoContexte(unsigned int, unsigned long) { return 0; }
 
+bool CContexteExecution::bDeserialiseInformationCode(CVJBufferMark&, u32, CElementExecution*, CXError*) {
+  return true;
+}
+
 }  // namespace vj

@@ -10,10 +10,13 @@
 #pragma once
 
 #include "include/eLANGUE.h"
+#include "util/platform/VJTypes.h"
 #include "vm/Source/CStockage.h"
 
 namespace vj {
 
+class CElementExecution;
+class CVJBufferMark;
 class CVM;
 class CXError;
 class IComposant;
@@ -58,6 +61,11 @@ class CContexteExecution {
   virtual STParamProjet* vpstGetParamProjet();
   // An item of information of the context; 0.
   virtual unsigned long vdwGetInfoContexte(unsigned int nInfo, unsigned long nParam);
+  // Reads the code information block (nLongueur bytes at the buffer's
+  // cursor) of an element's code block; false refuses the block. Here: the
+  // block is accepted unread.
+  virtual bool bDeserialiseInformationCode(CVJBufferMark& clBuffer, u32 nLongueur, CElementExecution* pclElement,
+                                           CXError* pclErreur);
 
  private:
   CVM* m_pclVMProjet = nullptr;

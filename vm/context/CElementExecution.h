@@ -3,9 +3,20 @@
 // type that link number n of its dynamic linker gives (an extended type, the
 // type of an alias, the type of an included option). The element's own home
 // builds the rest (its type management, resources, identity) on this class.
+//
+// What the code block store keeps in it: its names (set by the execution
+// context that loads it), its code kind (the element kind that treatments
+// answer), the number of its code block (-1 until loaded), the element word
+// of that block, its execution context and its string compatibility setting.
 #pragma once
 
+#include "util/buffers/CVJBufferMark.h"
+#include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
+
 namespace vj {
+
+class CContexteExecution;
 
 class CCombinaisonExec;
 class CDynamicLinker;
@@ -20,6 +31,15 @@ class CElementExecution {
   CEnumerationExec* pclGetEnumeration(int n) const;
   CCombinaisonExec* pclGetCombinaison(int n) const;
   CDynamicLinker* pclGetDynamicLinker() const noexcept { return m_pclLinker; }
+
+  CTString m_clNomLogique;          // logical name
+  CTString m_clNomLogiqueStandard;  // the same in standard form
+  CTString m_clNomPhysique;         // physical name
+  u32 m_dwTypeCode = 0;             // the element kind (0, 4, 7 ...)
+  int m_nBlocCode = -1;             // its code block number, -1 until loaded
+  CContexteExecution* m_pclContexte = nullptr;  // not owned
+  u32 m_dwMotElement = 0;           // the element word of its block
+  CCompatAnsiUnicode m_clCompat = CCompatAnsiUnicode::Unicode;  // its string setting
 
  private:
   CDynamicLinker* m_pclLinker;  // not owned

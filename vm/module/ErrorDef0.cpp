@@ -86,6 +86,26 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {5002, 45002, 5002, 3},
     {5005, 45005, 5005, 3},
     {5009, 45009, 5009, 3},
+    // Library files.
+    {1029, 990, 1029, 3},   // a library file cannot be reopened (its name)
+    {1107, 3033, 1107, 3},  // a library file built by a newer version (its name)
+    {1108, 3032, 1108, 3},  // a library file of a format too old (its name)
+    {1109, 3341, 1109, 3},  // an element of a library file that is not available (its name)
+    {1111, 3448, 1111, 3},  // a library file of a format too recent (its name)
+    {1158, 5824, 1158, 3},  // an integrated library opened on its own (its name)
+    {2502, 1343, 2502, 3},  // a resource of a library file cannot be read (the element's name)
+    // Compiled code.
+    {1002, 41002, 1002, 3},
+    {1003, 41003, 1003, 3},
+    {1006, 41006, 1006, 3},
+    {1027, 41027, 1027, 3},
+    {1051, 41051, 1051, 3},
+    {1064, 41064, 1064, 3},
+    {1077, 41077, 1077, 3},
+    {1078, 41078, 1078, 3},
+    {1079, 41079, 1079, 3},
+    {1083, 41083, 1083, 3},
+    {1193, 41193, 1193, 3},
 };
 
 }  // namespace vj

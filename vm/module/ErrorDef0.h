@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 79;
+inline constexpr std::size_t kNB_ERRORDEF0 = 97;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -91,10 +91,28 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_FONCTION_IHM = 5002,
   ERR_VM_FONCTION_INDISPONIBLE = 5005,  // (function, application)
   ERR_VM_FONCTION_COMPOSANTE = 5009,
+  // Compiled code: refused treatments, versions and parameters.
+  ERR_VM_MODULE_INVALIDE = 1004,        // the compiled code is damaged (same row as ERR_VM_POSITION_MEMBRE)
+  ERR_VM_CODE_TROP_ANCIEN_NOMME = 1006,  // code older than the machine accepts, with the two library names
+  ERR_VM_CODE_TROP_ANCIEN = 1051,       // code older than the machine accepts
+  ERR_VM_PARAMETRE_1002 = 1002,         // (name, count expected, count given)
+  ERR_VM_PARAMETRE_1003 = 1003,         // (label, count expected, count given)
+  ERR_VM_PARAMETRE_1064 = 1064,         // (name, count expected, count given)
+  ERR_VM_PARAMETRE_1077 = 1077,         // (name, minimum, maximum, count given)
+  ERR_VM_PARAMETRE_1078 = 1078,         // (name, minimum, maximum, count given)
+  ERR_VM_PARAMETRE_1079 = 1079,         // (label, minimum, maximum, count given)
+  ERR_VM_PARAMETRE_ABSENT = 1083,       // a mandatory parameter left out (its 1-based number)
+  ERR_VM_TRAITEMENT_INTROUVABLE = 1027,  // no treatment of that name (the name)
+  ERR_VM_COLLECTION_ABSENTE = 1193,     // no procedure collection of that name (the name)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
 inline constexpr unsigned int kMESSAGE_ERREUR_TRAITEMENT_DIFFERE = 4201;
+
+// User messages added to the errors of compiled code.
+inline constexpr unsigned int kMSG_PARAMETRE_DECLARATION = 1190;  // (the 1-based parameter number)
+inline constexpr unsigned int kMSG_PARAMETRE_SUPPLEMENTAIRE = 5389;
+inline constexpr unsigned int kMSG_VARIABLE = 7041;  // (the variable's name)
 
 // The error codes set next to 2607 and 2608.
 inline constexpr unsigned int kCODE_FORMAT = 2603;

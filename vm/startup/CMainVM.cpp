@@ -73,6 +73,21 @@ CSectionSiMT::~CSectionSiMT() {
   if (m_pclSection != nullptr) m_pclSection->unlock();
 }
 
+void CMainVM::RemplitErreurVMRecente(CXError* pclErreur, int nVersionCode) {
+  if (pclErreur == nullptr) return;
+  if (gpclMainVM != nullptr && gpclMainVM->m_bNommeBibliotheques) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_ANCIEN_NOMME, gpclMainVM->m_strBibliotheque1.pszGet(),
+                            gpclMainVM->m_strBibliotheque2.pszGet());
+  } else {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_ANCIEN);
+  }
+  pclErreur->AddDebugMessageNoFormat(L"Code trop ancien");
+  pclErreur->AddDebugMessagePrintf(L" - version du code compile a executer : %d", nVersionCode);
+  pclErreur->AddDebugMessagePrintf(L" - version actuelle du moteur d'execution : %d", static_cast<int>(kVERSION_CODE_MAX));
+  pclErreur->AddDebugMessagePrintf(L" - version compatible du moteur d'execution : %d",
+                                   static_cast<int>(kVERSION_CODE_COMPATIBLE));
+}
+
 void CMainVM::RemplitErreurCPLRecente(CXError* pclErreur, eRAISONCPL eRaison, int nValeur, int nNumero, int nINS,
                                       int nCSI) {
   if (pclErreur == nullptr) return;

@@ -102,6 +102,10 @@ class CMainVM {
   // Static: without a main machine, the error does not name the libraries.
   static void RemplitErreurCPLRecente(CXError* pclErreur, eRAISONCPL eRaison, int nValeur, int nNumero,
                                       int nINS = -1, int nCSI = -1);
+  // Fills the error of code older than the machine accepts: user error 1051
+  // (1006 with the two library names when gpclMainVM->m_bNommeBibliotheques),
+  // "Code trop ancien" and the three version lines.
+  static void RemplitErreurVMRecente(CXError* pclErreur, int nVersionCode);
   bool m_bNommeBibliotheques = false;
 
   // ---- End of program and error display, as the execution errors call

@@ -1,0 +1,71 @@
+// Reads any bytes as the compiled code of one treatment (first initialisation,
+// then, when accepted, the lazily read parts: debug information, internal
+// procedures, call-table entries). The code lies in a block of exactly the
+// input's size. Properties:
+// - an accepted treatment's first instruction and code length lie inside the
+//   block, and so do its descriptor section and the handler offsets;
+// - every lazily read part stays inside the block or is refused (1004);
+// - a refused treatment fills user error 1004 (or the description error).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/strings/CStrMemAlloc.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0 = {gstErrorDef0, kNB_ERRORDEF0, 0, L"vj210vm.dylib", L"21.0.330.0",
+                                                 nullptr, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr,
+                                                 {nullptr, nullptr, nullptr}};
+}  // namespace vj
+
+using namespace vj;
+
+namespace {
+
+void Verifie(bool b) {
+  if (!b) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
+  static const bool bInit = [] {
+    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
+    return true;
+  }();
+  (void)bInit;
+  auto* pby = static_cast<u8*>(std::malloc(nTaille == 0 ? 1 : nTaille));
+  if (nTaille != 0) std::memcpy(pby, pData, nTaille);
+  CCodeInfo clInfo(nullptr);
+  auto* pcl = new CCodeTraitement(1, 1);
+  pcl->SetDescription(&clInfo);
+  CXError clErreur(&gstMyModuleInfo0);
+  if (pcl->bInit(pby, static_cast<u32>(nTaille), CCodeTraitement::INIT_PREMIERE, CCompatAnsiUnicode::Unicode,
+                 &clErreur)) {
+    const u8* pbyCode = pcl->pbyGetCode();
+    Verifie(pbyCode >= pby && pbyCode <= pby + nTaille);
+    Verifie(pcl->nGetTailleCode() <= static_cast<u32>(pby + nTaille - pbyCode));
+    Verifie(pcl->nGetOffsetErreur() == 0 || pcl->nGetOffsetErreur() < pcl->nGetTailleCode());
+    pcl->LoadDebugInfo();
+    (void)pcl->nGetLigneCourante(0);
+    (void)pcl->pszGetNomAffiche();
+    for (u32 n = 0; n < pcl->nGetNbProcedureInterne() && n < 4; ++n) (void)pcl->pclGetProcedureInterne(n, &clErreur);
+    for (u32 k = 0; k < 4; ++k) {
+      if (u8* pbyEntree = pcl->pbyGetEntreeProcedure(k, 40, &clErreur)) {
+        Verifie(pbyEntree >= pby && pbyEntree + 40 <= pby + nTaille);
+      }
+    }
+    for (int i = 0; i < pcl->nGetNbParamMax(); ++i) (void)pcl->pclGetDescParametre(i);
+  } else {
+    Verifie(clErreur.nGetUserErrorCode() == ERR_VM_MODULE_INVALIDE);
+  }
+  delete pcl;
+  std::free(pby);
+  return 0;
+}

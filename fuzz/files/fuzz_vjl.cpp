@@ -1,0 +1,64 @@
+// Library files read from memory: the header area, the version block, the
+// index, every entry's parts in two languages, every entry's element stream
+// read whole, and the used-component table. Whatever the bytes, the reader
+// answers (true or false) and every part it gives lies inside the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/files/CMemoryStream.h"
+#include "vm/library/CTableauDescComposant.h"
+#include "vm/library/CVJLFile.h"
+#include "vm/library/CXVJLElement.h"
+#include "vm/module/ErrorDef0.h"
+#include "util/errors/ModuleInfo.h"
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0 = {gstErrorDef0, kNB_ERRORDEF0, 0, L"vj210vm.dylib", L"21.0.330.0",
+                                                 nullptr, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr,
+                                                 {nullptr, nullptr, nullptr}};
+}  // namespace vj
+
+using namespace vj;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
+  std::vector<u8> tab(pData, pData + n);
+  auto* pcl = new CMemoryStream();
+  pcl->dwAddRef();
+  if (!pcl->bAssociate(tab.data(), static_cast<u32>(tab.size()))) {
+    pcl->dwRelease();
+    return 0;
+  }
+  {
+    CVJLFile cl;
+    const bool bOuvert = cl.vbOuvreStream(pcl);
+    if (bOuvert) {
+      for (int i = 0; i < cl.nGetNbElement() && i < 64; ++i) {
+        CVJLIndex* p = cl.pclGetIndexFile(i);
+        for (u32 nLangue : {1u, 6u}) {
+          CSimpleBuffer b;
+          if (cl.bGetSimpleBuffer(p, &b, nLangue) && b.nGetSize() > n) __builtin_trap();
+        }
+        CSimpleBuffer b;
+        if (cl.bGetBufferCode(p, &b) && b.nGetSize() > n) __builtin_trap();
+        CXVJLElement* pclElement = cl.pclGetElementVJL(p, nullptr);
+        if (pclElement->bOpen(nullptr, L"", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                              IXStream::FLAG_AUCUN, nullptr)) {
+          u8 ab[64];
+          u32 nLu = 0;
+          u64 nTotal = 0;
+          while (pclElement->bRead(nullptr, ab, sizeof(ab), &nLu) && nLu != 0 && nTotal <= n) nTotal += nLu;
+          if (nTotal > n) __builtin_trap();
+        }
+      }
+      cl.pclGetIndex(L"A", nullptr, nullptr);
+      cl.pclGetIndex(nullptr, L"x/y.vjw", nullptr);
+      CTableauDescComposant t;
+      t.bInitialise(cl.clGetBufferComposant(), nullptr);
+    }
+  }
+  pcl->dwRelease();
+  return 0;
+}

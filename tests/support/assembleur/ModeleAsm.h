@@ -1,0 +1,89 @@
+// What the fixture assembler reads from its text (LecteurTexteAsm) and
+// writes as compiled code (EcrivainCodeAsm): a code block holding treatments,
+// each with its variables and its instructions. Plain data; every field has
+// the default that the text form documents (README.md).
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj::assembleur {
+
+// An error of the text, with the line it comes from (1-based; 0 when it has
+// none).
+struct STErreurAsm {
+  int nLigne = 0;
+  std::string sMessage;
+};
+
+// One inline operand. Kinds as in SignaturesAsm.h.
+struct STOperandeAsm {
+  char cGenre = 'd';
+  i64 nValeur = 0;           // b w d q j (raw offset); t: the type word
+  u32 nExtra = 0;            // t: the extra word
+  std::wstring sTexte;       // a c: the text; empty writes an empty cell (0)
+  std::string sEtiquette;    // j: the target label; empty when nValeur is the offset
+};
+
+// One instruction, or raw bytes (.octets) when bBrut.
+struct STInstructionAsm {
+  int nLigne = 0;
+  bool bBrut = false;
+  u8 nOpcode = 0;
+  std::vector<STOperandeAsm> vOperandes;
+  std::vector<u8> vOctets;   // bBrut: the bytes
+};
+
+// A local or global variable of the descriptor section.
+struct STVariableAsm {
+  int nLigne = 0;
+  bool bDecrite = true;       // false: an empty name cell only (an undescribed local)
+  std::wstring sNom;
+  std::wstring sNomStandard;  // the standard form (upper case without accents)
+  u16 nIdentifiant = 0;       // globals: the identifier
+  u16 nParametre = 0xFFFF;    // parameter number, 0xFFFF when none
+  u8 nDrapeaux = 0;           // the flags byte of the description
+  u16 wType = 0;
+  u32 nExtra = 0;
+};
+
+// A label used as a treatment's end, error or exception handler.
+struct STEtiquetteAsm {
+  int nLigne = 0;
+  std::string sNom;
+};
+
+struct STTraitementAsm {
+  int nLigne = 0;
+  // Description in the code block.
+  std::wstring sNom;
+  std::wstring sParent;
+  u64 nObjet = 1;
+  u32 nCode = 0;
+  u32 nDrapeaux = 0;               // the description's flags
+  std::optional<u32> nTailleCode;  // replaces the code size written in the description
+  // Treatment code.
+  u32 nVersionCode = 600;
+  std::optional<u8> nMin, nMax;    // parameter counts; default: the parameters declared
+  u8 nOptions = 0;                 // treatment flags (bit 0 is set when globals are declared)
+  u32 nEmplacementsNommes = 0;     // named-parameter slot count (600 and later)
+  u64 nRessource = 0;
+  STEtiquetteAsm stFin, stErreur, stException;  // handler offsets (300 and later)
+  std::vector<STVariableAsm> vLocales;
+  std::vector<STVariableAsm> vGlobales;
+  std::vector<STInstructionAsm> vInstructions;
+  std::map<std::string, std::size_t> mapEtiquettes;  // label -> index of the instruction it precedes
+};
+
+struct STBlocAsm {
+  u16 nVersion = 8;
+  u32 nMotElement = 0;
+  std::vector<STTraitementAsm> vTraitements;
+};
+
+}  // namespace vj::assembleur

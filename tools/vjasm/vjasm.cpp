@@ -1,0 +1,72 @@
+// vjasm: assembles a program in the fixture assembler's text form
+// (tests/support/assembleur/README.md) into a file.
+//
+//   vjasm PROGRAM.txt -o OUT.bin              the code block of every treatment
+//   vjasm --traitement N PROGRAM.txt -o OUT   the code of treatment N (0 the first) alone
+//
+// A refused text is reported as "PROGRAM.txt:LINE: message" and the exit
+// status is 1; nothing is written then.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/assembleur/Assembleur.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: vjasm [--traitement N] PROGRAM.txt -o OUT.bin\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string sEntree, sSortie;
+  int nTraitement = -1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string s = argv[i];
+    if (s == "-o" && i + 1 < argc) {
+      sSortie = argv[++i];
+    } else if (s == "--traitement" && i + 1 < argc) {
+      char* pszFin = nullptr;
+      nTraitement = static_cast<int>(std::strtol(argv[++i], &pszFin, 10));
+      if (*pszFin != '\0' || nTraitement < 0) return Usage();
+    } else if (!s.empty() && s[0] != '-' && sEntree.empty()) {
+      sEntree = s;
+    } else {
+      return Usage();
+    }
+  }
+  if (sEntree.empty() || sSortie.empty()) return Usage();
+
+  std::ifstream fEntree(sEntree, std::ios::binary);
+  if (!fEntree) {
+    std::fprintf(stderr, "vjasm: cannot read %s\n", sEntree.c_str());
+    return 1;
+  }
+  std::ostringstream ss;
+  ss << fEntree.rdbuf();
+  const std::string sTexte = ss.str();
+
+  std::vector<vj::u8> vOctets;
+  vj::assembleur::STErreurAsm stErreur;
+  const bool bOk = nTraitement < 0 ? vj::assembleur::bAssembleBloc(sTexte, vOctets, &stErreur)
+                                   : vj::assembleur::bAssembleTraitement(sTexte, vOctets, &stErreur, nTraitement);
+  if (!bOk) {
+    std::fprintf(stderr, "%s:%d: %s\n", sEntree.c_str(), stErreur.nLigne, stErreur.sMessage.c_str());
+    return 1;
+  }
+  std::ofstream fSortie(sSortie, std::ios::binary | std::ios::trunc);
+  fSortie.write(reinterpret_cast<const char*>(vOctets.data()), static_cast<std::streamsize>(vOctets.size()));
+  fSortie.close();
+  if (!fSortie) {
+    std::fprintf(stderr, "vjasm: cannot write %s\n", sSortie.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,70 @@
+// Calls by name are resolved from a search record (CChercheTraitementInterne:
+// the name split into element and treatment parts); every frame and every
+// machine keep the last ten searches found (CCacheTraitement), most recently
+// used first. An entry matches a search of the same kind whose name and
+// element name are equal to its own without regard to case.
+//
+// One thread at a time (a frame's cache belongs to its machine's thread).
+#pragma once
+
+#include <string>
+
+#include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
+
+namespace vj {
+
+class CCodeInfo;
+class CContexteExecution;
+class CVM;
+struct STChercheTraitement;
+
+class CChercheTraitementInterne {
+ public:
+  // Splits the full name at its last point: the name after it, the element
+  // name before it when that holds a character (else none). Kind 1.
+  CChercheTraitementInterne(CVM* pclVM, const wchar_t* pszNomComplet);
+  CChercheTraitementInterne(const CChercheTraitementInterne&) = delete;
+  CChercheTraitementInterne& operator=(const CChercheTraitementInterne&) = delete;
+
+  const wchar_t* m_pszNom = nullptr;         // points into the full name
+  const wchar_t* m_pszNomElement = nullptr;  // the element part, or none
+  int m_nTypeRecherche = 1;
+  bool m_bComposante = false;                // found in a component of the context
+  u32 m_dwMot1 = 0;
+  CCodeInfo* m_pclResultat = nullptr;                  // the description found
+  CContexteExecution* m_pclContexteResultat = nullptr;  // the context searched
+  u32 m_dwMot2 = 0;
+  CVM* m_pclVM;
+  const wchar_t* m_pszNomComplet;
+
+ private:
+  CTString m_clPartieElement;  // the text before the last point
+};
+
+class CCacheTraitement {
+ public:
+  static constexpr int kNB_ENTREE = 10;
+
+  bool bCacheInitialise() const { return m_bInitialise; }
+  void _InitCacheTraitement();
+  void _PurgeCacheTraitement();
+  // Moves a matching entry to the front and copies its results into the
+  // search; false when none matches.
+  bool bChercheTraitementCache(CChercheTraitementInterne& clRecherche);
+  // Records the search as the first entry (the tenth is dropped).
+  void AjouteTraitementCache(const CChercheTraitementInterne& clRecherche);
+
+ private:
+  struct STEntree {
+    std::wstring sNom, sNomElement;
+    int nTypeRecherche = 0;
+    CCodeInfo* pclResultat = nullptr;  // null: the entry is free and ends the list
+    CContexteExecution* pclContexte = nullptr;
+    bool bComposante = false;
+  };
+  bool m_bInitialise = false;
+  STEntree m_tabEntree[kNB_ENTREE];
+};
+
+}  // namespace vj

@@ -1,0 +1,488 @@
+// Compiled code: treatment headers and versions, code blocks (their
+// headers, the roll-back of a refused block, untrusted offsets), the
+// indexes, empty treatments, the search cache and the frame's declaration
+// of parameters. The treatments are small byte arrays laid out by hand.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/context/CElementExecution.h"
+#include "util/errors/ModuleInfo.h"
+#include "vm/variables/CVariable.h"
+
+using namespace vj;
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
+}
+
+namespace {
+
+using Octets = std::vector<u8>;
+
+void Ecrit16(Octets& o, std::size_t n, u16 w) { std::memcpy(o.data() + n, &w, 2); }
+void Ecrit32(Octets& o, std::size_t n, u32 w) { std::memcpy(o.data() + n, &w, 4); }
+void Ajoute16(Octets& o, u16 w) { o.push_back(static_cast<u8>(w)), o.push_back(static_cast<u8>(w >> 8)); }
+void Ajoute32(Octets& o, u32 w) { Ajoute16(o, static_cast<u16>(w)), Ajoute16(o, static_cast<u16>(w >> 16)); }
+void Ajoute64(Octets& o, u64 w) { Ajoute32(o, static_cast<u32>(w)), Ajoute32(o, static_cast<u32>(w >> 32)); }
+
+// One local of a version-600 treatment: a name (one UTF-16 unit, also its
+// standard form), a parameter number, the by-reference flag, a type word.
+struct STLocale {
+  wchar_t cNom;
+  u16 wParametre;
+  u8 byFlags;
+  u16 wType;
+};
+
+// A treatment of version wVersion: the header (84 bytes from 400, 72
+// below), the instruction section {C0 DE, X, instructions}, the descriptor
+// section, the strings of the locals' names (512 and later), the
+// string-end marker.
+Octets Traitement(u16 wVersion, const Octets& instructions, u8 nMin = 0, u8 nMax = 0, u8 byFlags = 0,
+                  const std::vector<STLocale>& locales = {}) {
+  const bool bAncien = wVersion < 400;
+  const std::size_t nEntete = bAncien ? 72 : 84;
+  Octets o(nEntete, 0);
+  Ecrit16(o, 0, 0x0CB1);
+  Ecrit16(o, 2, wVersion);
+  Ecrit32(o, 4, static_cast<u32>(nEntete));
+  Ajoute16(o, 0xDEC0);
+  Ajoute32(o, static_cast<u32>(6 + instructions.size()));
+  o.insert(o.end(), instructions.begin(), instructions.end());
+  // Descriptors.
+  Ajoute16(o, 0xFAFA);
+  Ajoute16(o, static_cast<u16>(locales.size()));
+  Ajoute32(o, 0);
+  Ajoute16(o, 0);
+  Ajoute32(o, 0);
+  o.push_back(nMin), o.push_back(nMax), o.push_back(byFlags);
+  Ajoute16(o, 0xAEAE);
+  std::vector<std::size_t> tabCellule;
+  for (const STLocale& st : locales) {
+    tabCellule.push_back(o.size());
+    Ajoute64(o, 0);  // name cell
+    Ajoute64(o, 0);  // standard name cell
+    Ajoute32(o, 0);
+    Ajoute16(o, st.wParametre);
+    Ajoute32(o, 23);
+    Ajoute32(o, 0);
+    o.push_back(st.byFlags);
+    Ajoute16(o, st.wType);
+    const u8 abyListeVide[] = {16, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0};
+    o.insert(o.end(), std::begin(abyListeVide), std::end(abyListeVide));
+  }
+  Ajoute16(o, 0xADAD);
+  if (!locales.empty()) {
+    Ecrit32(o, 12, static_cast<u32>(o.size()));
+    Ajoute16(o, 0xDADA);
+    for (std::size_t i = 0; i < locales.size(); ++i) {
+      // The name's cell chains to the standard name's cell.
+      const std::size_t nCellule = tabCellule[i];
+      Ecrit32(o, nCellule, static_cast<u32>(nCellule + 8));
+      Ajoute32(o, 0x20000000u | 2u);
+      Ajoute32(o, static_cast<u32>(nCellule));
+      Ajoute16(o, static_cast<u16>(locales[i].cNom));
+      Ajoute16(o, 0);
+    }
+    Ajoute32(o, 0xFF000000u);
+  }
+  Ecrit32(o, 24, static_cast<u32>(o.size()));
+  Ajoute16(o, 0x1BC0);
+  return o;
+}
+
+// A code block of version V whose descriptions (object id, code id, name)
+// each lie over the whole code area, which holds the treatment given.
+struct STDescription {
+  u64 qwIdObjet;
+  u32 dwIdCode;
+  const wchar_t* pszNom;
+  u32 nOffset = 0;
+  u32 nTaille = 0xFFFFFFFF;  // the code's size
+};
+
+Octets Bloc(u16 V, const std::vector<STDescription>& tab, const Octets& code, u16 wLongueurEntete = 18) {
+  CVJBufferMark b;
+  b << u16{0xDEC0} << V;
+  if (V >= 11) b << wLongueurEntete;
+  if (V >= 7) b << u32{0x1234};
+  b << static_cast<u32>(tab.size());
+  const unsigned long nD = b.dwReserveNombreElement();
+  const u64 nDebut = b.dwGetOffset();
+  for (const STDescription& st : tab) {
+    unsigned int nMarque = 0;
+    if (V >= 8) nMarque = CVJBufferMark::s_dwWriteBeginMark(&b);
+    b << st.qwIdObjet << st.dwIdCode;
+    b.SaveString(st.pszNom, CVJBuffer::MTS_UTF8_MARQUE, 1252);
+    b.SaveString(L"", CVJBuffer::MTS_UTF8_MARQUE, 1252);
+    b << st.nOffset << (st.nTaille == 0xFFFFFFFF ? static_cast<u32>(code.size()) : st.nTaille);
+    if (V >= 8) {
+      b << u32{0} << u32{100} << u32{100} << u32{1} << u32{0} << u32{0};  // settings, flags
+      if (V >= 11) b << u32{0} << u32{0};
+      if (V >= 12) b << u16{0};
+      CVJBufferMark::s_WriteEndMark(&b, nMarque);
+    }
+  }
+  b.SetNombreElement(nD, static_cast<unsigned long>(b.dwGetOffset() - nDebut));
+  if (V >= 9) b << u32{0};
+  b.Set(code.data(), static_cast<unsigned long>(code.size()));
+  return Octets(b.pGetBuffer(), b.pGetBuffer() + b.dwGetSize());
+}
+
+bool bCharge(CCodeBlocExec& cl, const Octets& o, CElementExecution* pclElement, bool bFusion = false) {
+  CVJBufferMark b;
+  b.Set(o.data(), static_cast<unsigned long>(o.size()));
+  return cl.bChargeElement(b, pclElement, bFusion);
+}
+
+const Octets kRETOUR = {0x01, 0x02};  // an instruction that is not Inst_Leave
+
+std::wstring sDebug(const CXError& cl) { return cl.pszGetDebugMessage() != nullptr ? cl.pszGetDebugMessage() : L""; }
+
+}  // namespace
+
+// ---- Treatment header and code version.
+
+TEST(CodeTraitement, CodeVersionsOutsideOneHundredToSixHundredAreRefusedWithTheirReports) {
+  struct {
+    u16 wMagic, wVersion;
+    bool bAccepte;
+    unsigned int nErreur;
+  } tab[] = {{0x0CB1, 99, false, 1051}, {0x0CB1, 601, false, 1050}, {0x0CB1, 100, true, 0},
+             {0x0CB1, 600, true, 0},    {0x0CB2, 500, false, 1004}};
+  for (const auto& st : tab) {
+    u8 aby[4];
+    std::memcpy(aby, &st.wMagic, 2);
+    std::memcpy(aby + 2, &st.wVersion, 2);
+    CXError clErreur{&gstMyModuleInfo0};
+    EXPECT_EQ(CCodeBlocExec::__bVerifieVersion(aby, 4, 0x100000002ull, 7, &clErreur), st.bAccepte) << st.wVersion;
+    if (st.bAccepte) continue;
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nErreur) << st.wVersion;
+    EXPECT_NE(sDebug(clErreur).find(L"Identifiant objet : 0000000100000002"), std::wstring::npos);
+    EXPECT_NE(sDebug(clErreur).find(L"Identifiant code : 00000007"), std::wstring::npos);
+    if (st.nErreur == 1004) {
+      EXPECT_NE(sDebug(clErreur).find(L"En-tete invalide"), std::wstring::npos);
+    }
+    if (st.nErreur == 1051) {
+      EXPECT_NE(sDebug(clErreur).find(L"Code trop ancien"), std::wstring::npos);
+    }
+  }
+}
+
+TEST(CodeTraitement, ABuiltTreatmentLocatesItsInstructionsAndOldLayoutsReadTheirFieldsFourBytesEarlier) {
+  for (u16 wVersion : {u16{399}, u16{400}, u16{600}}) {
+    Octets o = Traitement(wVersion, kRETOUR);
+    auto* pcl = new CCodeTraitement(1, 1);
+    CXError clErreur{&gstMyModuleInfo0};
+    ASSERT_TRUE(pcl->bInit(o.data(), static_cast<u32>(o.size()), CCodeTraitement::INIT_PREMIERE,
+                           CCompatAnsiUnicode::Unicode, &clErreur))
+        << wVersion;
+    EXPECT_EQ(pcl->bAncienFormat(), wVersion < 400);
+    EXPECT_EQ(pcl->pbyGetCode(), o.data() + (wVersion < 400 ? 72 : 84) + 6);
+    EXPECT_EQ(pcl->nGetTailleCode(), 2u);
+    delete pcl;
+  }
+}
+
+TEST(CodeTraitement, OffsetsAndStringChainsOutsideTheCodeRefuseTheTreatment) {
+  struct {
+    const char* psz;
+    std::size_t nOffset;
+    u32 nValeur;
+  } tab[] = {{"instructions past the end", 4, 0xFFFFFF00u},
+             {"string-end marker past the end", 24, 0x7FFFFFF0u},
+             {"string-end marker on no marker", 24, 0},
+             {"descriptor place past the end", 86, 0xFFFFFFF0u}};
+  for (const auto& st : tab) {
+    Octets o = Traitement(600, kRETOUR);
+    Ecrit32(o, st.nOffset, st.nValeur);
+    auto* pcl = new CCodeTraitement(1, 1);
+    CXError clErreur{&gstMyModuleInfo0};
+    EXPECT_FALSE(pcl->bInit(o.data(), static_cast<u32>(o.size()), CCodeTraitement::INIT_PREMIERE,
+                            CCompatAnsiUnicode::Unicode, &clErreur))
+        << st.psz;
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 1004u) << st.psz;
+    EXPECT_NE(sDebug(clErreur).find(L"Le module n'a pas le bon format"), std::wstring::npos);
+    delete pcl;
+  }
+  // A string whose chain leads outside the code.
+  Octets o = Traitement(600, kRETOUR, 1, 1, 0, {{L'A', 0, 0, 8}});
+  u32 nChaine = 0;
+  std::memcpy(&nChaine, o.data() + 12, 4);
+  Ecrit32(o, nChaine + 6, 0x00FFFFF0u);  // the entry's link
+  auto* pcl = new CCodeTraitement(1, 1);
+  CXError clErreur{&gstMyModuleInfo0};
+  EXPECT_FALSE(pcl->bInit(o.data(), static_cast<u32>(o.size()), CCodeTraitement::INIT_PREMIERE,
+                          CCompatAnsiUnicode::Unicode, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1004u);
+  delete pcl;
+}
+
+TEST(CodeTraitement, TheCallTableIsReadOnlyWithinItsEntries) {
+  Octets o = Traitement(600, kRETOUR);
+  auto* pcl = new CCodeTraitement(1, 1);
+  ASSERT_TRUE(pcl->bInit(o.data(), static_cast<u32>(o.size()), CCodeTraitement::INIT_PREMIERE,
+                         CCompatAnsiUnicode::Unicode, nullptr));
+  CXError clErreur{&gstMyModuleInfo0};
+  EXPECT_EQ(pcl->pbyGetEntreeProcedure(0, 40, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1004u);
+  delete pcl;
+}
+
+// ---- Code blocks.
+
+TEST(CodeBloc, HeadersOfVersionsSixEightAndElevenLoadAndALongHeaderIsRefused) {
+  const Octets code = Traitement(600, kRETOUR);
+  const Octets bloc6 = Bloc(6, {{1, 1, L"P"}}, code);
+  const Octets bloc8 = Bloc(8, {{1, 1, L"P"}}, code);
+  // Version 6: no element word, a 12-byte header; the count at 4.
+  u32 n = 0;
+  std::memcpy(&n, bloc6.data() + 4, 4);
+  EXPECT_EQ(n, 1u);
+  for (const Octets* p : {&bloc6, &bloc8}) {
+    CCodeBlocExec cl;
+    CElementExecution clElement;
+    ASSERT_TRUE(bCharge(cl, *p, &clElement));
+    EXPECT_EQ(clElement.m_nBlocCode, 0);
+    EXPECT_EQ(clElement.m_dwMotElement, p == &bloc6 ? 0u : 0x1234u);
+    ASSERT_EQ(cl.nGetNbTraitement(), 1);
+    EXPECT_EQ(cl.nGetTailleBloc(0), code.size());
+    EXPECT_EQ(std::memcmp(cl.pbyGetBloc(0), code.data(), code.size()), 0);
+  }
+  CCodeBlocExec cl;
+  CElementExecution clElement;
+  EXPECT_TRUE(bCharge(cl, Bloc(11, {{1, 1, L"P"}}, code, 18), &clElement));
+  EXPECT_FALSE(bCharge(cl, Bloc(11, {{1, 1, L"P"}}, code, 19), &clElement));
+  EXPECT_EQ(cl.nGetNbBloc(), 1);
+}
+
+TEST(CodeBloc, ARefusedBlockLeavesNoDescriptionIndexedAndNoSlotTaken) {
+  const Octets code = Traitement(600, kRETOUR);
+  CCodeBlocExec cl;
+  CElementExecution clPremier, clSecond;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, code), &clPremier));
+  // Second block: a good description, then one whose code lies outside the
+  // code area.
+  Octets bloc = Bloc(8, {{2, 1, L"Q"}, {3, 1, L"R", 4, 0x7FFFFFFF}}, code);
+  EXPECT_FALSE(bCharge(cl, bloc, &clSecond));
+  EXPECT_EQ(cl.nGetNbTraitement(), 1);
+  EXPECT_EQ(cl.__pclGetTraitementRapide(2, 1), nullptr);
+  EXPECT_EQ(cl.nGetNbBloc(), 1);
+  EXPECT_EQ(clSecond.m_nBlocCode, -1);
+  // A block cut short inside its descriptions is refused the same way.
+  Octets court = Bloc(8, {{2, 1, L"Q"}, {3, 1, L"R"}}, Octets{});
+  court.resize(30);
+  EXPECT_FALSE(bCharge(cl, court, &clSecond));
+  EXPECT_EQ(cl.nGetNbTraitement(), 1);
+}
+
+TEST(CodeBloc, AFreeSlotAtTheEndIsReusedAndAnUnloadedBlockLeavesTheIndex) {
+  const Octets code = Traitement(600, kRETOUR);
+  CCodeBlocExec cl;
+  CElementExecution a, b;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, code), &a));
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{2, 1, L"Q"}}, code), &b));
+  EXPECT_TRUE(cl.bDechargeCode(1));
+  EXPECT_EQ(cl.pbyGetBloc(1), nullptr);
+  EXPECT_EQ(cl.__pclGetTraitementRapide(2, 1), nullptr);
+  CElementExecution c;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{3, 1, L"R"}}, code), &c));
+  EXPECT_EQ(c.m_nBlocCode, 1);
+}
+
+TEST(CodeBloc, TwoSyntaxesUnderOneObjectAreFoundFirstAndLinked) {
+  const Octets code = Traitement(600, kRETOUR);
+  CCodeBlocExec cl;
+  CElementExecution clElement;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{5, 2, L"P"}, {9, 1, L"Z"}, {5, 1, L"P"}}, code), &clElement));
+  CCodeInfo* pcl = cl.pclGetInfoTraitementMulti(5, 0xFFFFFFFF);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->m_dwIdCode, 1u);
+  ASSERT_NE(pcl->m_pclSyntaxeSuivante, nullptr);
+  EXPECT_EQ(pcl->m_pclSyntaxeSuivante->m_dwIdCode, 2u);
+  EXPECT_EQ(pcl->m_pclSyntaxeSuivante->m_pclSyntaxeSuivante, nullptr);
+  EXPECT_EQ(cl.pclGetInfoTraitementMulti(L"p", L"")->m_dwIdCode, 1u);
+}
+
+TEST(CodeBloc, ATreatmentThatOnlyLeavesAndHasNoGlobalsHasNoCode) {
+  const Octets vide = Traitement(600, {0x00});
+  CCodeBlocExec cl;
+  CElementExecution clElement;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, vide), &clElement));
+  CCodeInfo* pclInfo = cl.__pclGetTraitementRapide(1, 1);
+  CCodeTraitement* pcl = nullptr;
+  CXError clErreur{&gstMyModuleInfo0};
+  EXPECT_EQ(cl.eGetCodeTraitement(pclInfo, pcl, false, &clErreur), CCodeBlocExec::CODE_AUCUN);
+  EXPECT_EQ(pclInfo->m_dwTailleCode, 0u);
+  EXPECT_EQ(cl.eGetCodeTraitement(pclInfo, pcl, false, &clErreur), CCodeBlocExec::CODE_AUCUN);
+  EXPECT_EQ(cl.eGetCodeTraitement(pclInfo, pcl, true, &clErreur), CCodeBlocExec::CODE_OK);
+  EXPECT_NE(pcl, nullptr);
+  EXPECT_EQ(cl.eGetCodeTraitement(nullptr, pcl, false, &clErreur), CCodeBlocExec::CODE_AUCUN);
+}
+
+TEST(CodeBloc, AVersionRefusedAtLoadAnswersTwo) {
+  Octets code = Traitement(600, kRETOUR);
+  Ecrit16(code, 2, 601);
+  CCodeBlocExec cl;
+  CElementExecution clElement;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, code), &clElement));
+  CCodeTraitement* pcl = nullptr;
+  CXError clErreur{&gstMyModuleInfo0};
+  EXPECT_EQ(cl.eGetCodeTraitement(cl.__pclGetTraitementRapide(1, 1), pcl, false, &clErreur),
+            CCodeBlocExec::CODE_REFUSE);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1050u);
+}
+
+// ---- Search cache.
+
+namespace {
+
+void Ajoute(CCacheTraitement& cl, const wchar_t* pszNom, CCodeInfo* pclResultat) {
+  CChercheTraitementInterne clRecherche(nullptr, pszNom);
+  clRecherche.m_pclResultat = pclResultat;
+  cl.AjouteTraitementCache(clRecherche);
+}
+
+}  // namespace
+
+TEST(CacheTraitement, ANameWithoutPointHasNoElementAndCaseIsIgnored) {
+  CChercheTraitementInterne clSansPoint(nullptr, L"Proc");
+  EXPECT_STREQ(clSansPoint.m_pszNom, L"Proc");
+  EXPECT_EQ(clSansPoint.m_pszNomElement, nullptr);
+  CCodeInfo clInfo(nullptr);
+  CCacheTraitement cl;
+  Ajoute(cl, L"Fen.Proc", &clInfo);
+  CChercheTraitementInterne clRecherche(nullptr, L"FEN.PROC");
+  ASSERT_TRUE(cl.bChercheTraitementCache(clRecherche));
+  EXPECT_EQ(clRecherche.m_pclResultat, &clInfo);
+  CChercheTraitementInterne clAutreGenre(nullptr, L"FEN.PROC");
+  clAutreGenre.m_nTypeRecherche = 2;
+  EXPECT_FALSE(cl.bChercheTraitementCache(clAutreGenre));
+}
+
+TEST(CacheTraitement, TheEleventhSearchEvictsTheLeastRecentlyUsed) {
+  std::vector<std::unique_ptr<CCodeInfo>> tab;
+  CCacheTraitement cl;
+  for (int i = 0; i < 10; ++i) {
+    tab.push_back(std::make_unique<CCodeInfo>(nullptr));
+    Ajoute(cl, (L"E.P" + std::to_wstring(i)).c_str(), tab.back().get());
+  }
+  // P0 used again: P1 is now the least recently used.
+  CChercheTraitementInterne clP0(nullptr, L"E.P0");
+  ASSERT_TRUE(cl.bChercheTraitementCache(clP0));
+  tab.push_back(std::make_unique<CCodeInfo>(nullptr));
+  Ajoute(cl, L"E.P10", tab.back().get());
+  CChercheTraitementInterne clP1(nullptr, L"E.P1");
+  EXPECT_FALSE(cl.bChercheTraitementCache(clP1));
+  for (int i : {0, 2, 9, 10}) {
+    const std::wstring sNom = L"E.P" + std::to_wstring(i);
+    CChercheTraitementInterne cl2(nullptr, sNom.c_str());
+    EXPECT_TRUE(cl.bChercheTraitementCache(cl2)) << i;
+  }
+}
+
+// ---- Frames: parameters.
+
+class CodeFrame : public ::testing::Test {
+ protected:
+  test::CEnvironnementVM m_env;
+};
+
+TEST_F(CodeFrame, AMandatoryParameterLeftOutIsReportedWithItsNumberFromOne) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  const Octets code = Traitement(600, kRETOUR, 2, 2, 0, {{L'A', 0, 0, 8}, {L'B', 1, 0, 8}});
+  CCodeBlocExec cl;
+  CElementExecution clElement;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, code), &clElement));
+  CCodeExec* pclFrame = nullptr;
+  ASSERT_EQ(cl.eGetExecTraitement(cl.__pclGetTraitementRapide(1, 1), pclFrame, vm->pclGetErreur()), 0);
+  pclFrame->m_pclVM = &*vm.operator->();
+  // Result slot, parameter 1 given, parameter 2 left out (empty), count.
+  CSLevel* pclResultat = vm->pclEmpileNiveau();
+  (void)pclResultat;
+  CSLevel* p1 = vm->pclEmpileNiveau();
+  p1->SetTypeSimple(8, false);
+  p1->Ecrit<i32>(5);
+  vm->pclEmpileNiveau();
+  CSLevel* pclCompte = vm->pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(2);
+  EXPECT_FALSE(pclFrame->bDeclarationVariable(2, 0, 0, nullptr));
+  EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), 1083u);
+  EXPECT_NE(std::wstring(vm->pclGetErreur()->pszGetUserMessage()).find(L"2"), std::wstring::npos);
+  pclFrame->LibereVariableLocale(&*vm.operator->());
+  pclFrame->Release();
+  vm->bDepileNiveau(4);
+}
+
+TEST_F(CodeFrame, AByReferenceIntegerParameterIsTheCallersVariableItselfAndAByValueOneACopy) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  const Octets code = Traitement(600, kRETOUR, 2, 2, 0, {{L'A', 0, 0x2, 8}, {L'B', 1, 0, 8}});
+  CCodeBlocExec cl;
+  CElementExecution clElement;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, code), &clElement));
+  CCodeExec* pclFrame = nullptr;
+  ASSERT_EQ(cl.eGetExecTraitement(cl.__pclGetTraitementRapide(1, 1), pclFrame, vm->pclGetErreur()), 0);
+  CVM* pclVM = &*vm.operator->();
+  pclFrame->m_pclVM = pclVM;
+  i32 nAppelant = 41;
+  CVariable* pclAppelant = CVariable::s_pclCreeVarTemp(CTypeCommun::TypeI4, &nAppelant, nullptr, nullptr, 0);
+  vm->pclEmpileNiveau();  // result
+  CSLevel* p1 = vm->pclEmpileNiveau();
+  p1->SetTypeSimple(CSLevel::kTYPE_OBJET, false);
+  p1->SetPointeur(static_cast<CGeneriqueObjet*>(pclAppelant));
+  CSLevel* p2 = vm->pclEmpileNiveau();
+  p2->SetTypeSimple(8, false);
+  p2->Ecrit<i32>(7);
+  CSLevel* pclCompte = vm->pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(2);
+  ASSERT_TRUE(pclFrame->bDeclarationVariable(2, 0, 0, nullptr)) << vm->pclGetErreur()->nGetUserErrorCode();
+  EXPECT_EQ(pclFrame->piGetParametre(0), static_cast<CGeneriqueObjet*>(pclAppelant));
+  EXPECT_TRUE(pclFrame->bParAdresse(0));
+  EXPECT_FALSE(pclFrame->bParAdresse(1));
+  auto* pclB = static_cast<CVariable*>(pclFrame->piGetParametre(1));
+  ASSERT_NE(pclB, nullptr);
+  EXPECT_NE(static_cast<CGeneriqueObjet*>(pclB), static_cast<CGeneriqueObjet*>(pclAppelant));
+  i32 nB = 0;
+  std::memcpy(&nB, pclB->pbyGetMemoire(), 4);
+  EXPECT_EQ(nB, 7);
+  pclFrame->LibereVariableLocale(pclVM);
+  pclFrame->Release();
+  vm->bDepileNiveau(4);
+  pclAppelant->vRelease();
+}
+
+// ---- Invalid conversions.
+
+TEST(ConversionInvalide, TheErrorIsChosenFromTheSourceAndTargetTypes) {
+  struct {
+    u16 s, t;
+    bool bFlag;
+    unsigned int n;
+  } tab[] = {{28, 80, false, 1184}, {28, 80, true, 1184}, {30, 28, false, 1127}, {8, 119, false, 1019},
+             {8, 16, false, 1021}, {8, 16, true, 1143},  {0x11C, 80, false, 1184}};
+  for (const auto& st : tab) {
+    CConversionInvalide cl(st.s, st.t);
+    cl.m_bFlag = st.bFlag ? 1 : 0;
+    CXError clErreur{&gstMyModuleInfo0};
+    cl.RemplitErreur(&clErreur, static_cast<EUEL>(69));
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), st.n) << st.s << "->" << st.t;
+    EXPECT_NE(sDebug(clErreur).find(L"UEL = 69"), std::wstring::npos);
+  }
+  CConversionInvalide(8, 16).RemplitErreur(nullptr, static_cast<EUEL>(1));  // nothing without an error
+}

@@ -1,0 +1,73 @@
+#include "vm/library/CTableauDescComposant.h"
+
+#include <cstring>
+
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+#include "util/errors/SansException.h"
+#include "util/strings/StringCompare.h"
+#include "vm/module/CXErrorModule0.h"
+
+namespace vj {
+
+CTableauDescComposant& CTableauDescComposant::operator=(const CTableauDescComposant& cl) {
+  if (&cl != this) m_tab.insert(m_tab.end(), cl.m_tab.begin(), cl.m_tab.end());
+  return *this;
+}
+
+const CDescComposant* CTableauDescComposant::pstGetDescComposant(const wchar_t* pszNom, const CVJGUID& clGUID) const {
+  for (const CDescComposant& st : m_tab) {
+    if (STR_nCompareW(st.m_sNom.pszGet(), pszNom != nullptr ? pszNom : L"", 3) == 0 &&
+        std::memcmp(&st.m_clGUID.m_stGUID, &clGUID.m_stGUID, sizeof(clGUID.m_stGUID)) == 0) {
+      return &st;
+    }
+  }
+  return nullptr;
+}
+
+bool CTableauDescComposant::bInitialise(CVJBuffer& clBloc, const CTableauDescComposant* pclPrecedent,
+                                        CXError* pclErreur) {
+  _CXErrorModule0 clLocal;
+  return bSansException(pclErreur != nullptr ? pclErreur : &clLocal, [&] {
+    if (clBloc.bIsCoded()) clBloc.__UncodeBuffer();
+    clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    if (clBloc.dwGetSize() == 0) return;
+    u32 nVersion = 0;
+    u32 nNb = 0;
+    clBloc >> nVersion >> nNb;
+    // Each record holds at least its length field.
+    if (static_cast<u64>(nNb) * 4 > clBloc.dwGetReste()) clBloc.xpbyLit(clBloc.dwGetReste() + 1);
+    m_tab.reserve(m_tab.size() + nNb);
+    for (u32 i = 0; i < nNb; ++i) {
+      const u64 oDebut = clBloc.dwGetOffset();
+      u32 nLongueur = 0;
+      clBloc >> nLongueur;
+      if (nLongueur < 4 || nLongueur - 4 > clBloc.dwGetReste()) clBloc.xpbyLit(clBloc.dwGetReste() + 1);
+      // The record's fields are read from its own bytes only: a record
+      // shorter than its fields fails here instead of eating the next one.
+      CVJBuffer clRecord;
+      clRecord.SetAll(clBloc.pGetBuffer() + oDebut + 4, nLongueur - 4);
+      clRecord.SetModeDeserialTString(clBloc.eGetModeDeserialTString());
+      CDescComposant st;
+      clRecord >> st.m_sNom >> st.m_sChemin >> st.m_sVersion >> st.m_nValeur;
+      if (nVersion >= 2) {
+        u32 nReserve1 = 0;
+        u32 nReserve2 = 0;
+        clRecord >> st.m_nFlags >> nReserve1 >> nReserve2;
+      }
+      if (nVersion >= 3) {
+        CTString sGUID;
+        if (!clRecord.bReadString(sGUID, CVJBuffer::MTS_LECTURE, 1252)) clRecord.xpbyLit(clRecord.dwGetReste() + 1);
+        st.m_clGUID.ChaineVersGUID(sGUID.pszGet());
+      }
+      if (pclPrecedent != nullptr) {
+        const CDescComposant* p = pclPrecedent->pstGetDescComposant(st.m_sNom.pszGet(), st.m_clGUID);
+        if (p != nullptr && (p->m_nFlags & CDescComposant::kFLAG_INTEGRE) == 0) st.m_sChemin = p->m_sChemin;
+      }
+      m_tab.push_back(st);
+      clBloc.Seek(static_cast<long>(oDebut + nLongueur), CVJBuffer::BUFFER_SEEK_DEBUT);
+    }
+  });
+}
+
+}  // namespace vj

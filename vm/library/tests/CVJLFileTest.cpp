@@ -1,0 +1,332 @@
+// The library file reader over files written by the test writer: header
+// known answers, plain and coded index blocks, hidden entries, patches,
+// element streams, visitors, used components, and damaged input.
+#include "vm/library/CVJLFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/support/assembleur/FichierBibliotheque.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/files/CMemoryStream.h"
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/platform/WinUtf8.h"
+#include "vm/library/CTableauDescComposant.h"
+#include "vm/library/CXVJLElement.h"
+#include "vm/library/VisiteVJL.h"
+#include "vm/module/CXErrorModule0.h"
+
+namespace vj {
+namespace {
+
+bool bAMessage(const CXError& cl, unsigned n) {
+  for (unsigned i = 0; i < cl.nNumErrorId(); ++i) {
+    if (cl.nGetErrorId(i) == n) return true;
+  }
+  return false;
+}
+
+// A fresh folder of the test's own, removed after.
+class CDossierTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char sz[] = "/tmp/vj_vjl_XXXXXX";
+    ASSERT_NE(::mkdtemp(sz), nullptr);
+    m_sDossier = sz;
+    m_wDossier = plateforme::swUTF8VersWide(sz);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(m_sDossier, ec);
+  }
+  std::wstring W(const std::wstring& sNom) const { return m_wDossier + L"/" + sNom; }
+  std::string A(const std::string& sNom) const { return m_sDossier + "/" + sNom; }
+  static void Ecrit(const std::string& sChemin, const std::string& sContenu) {
+    std::FILE* f = std::fopen(sChemin.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(sContenu.data(), 1, sContenu.size(), f);
+    std::fclose(f);
+  }
+  std::string m_sDossier;
+  std::wstring m_wDossier;
+  test::CFakeStrMemAlloc m_alloc;
+  test::CInstalleStrMemAlloc m_installe{&m_alloc};
+};
+using test::CFichierBibliotheque;
+using test::STElementBibliotheque;
+
+constexpr const wchar_t* kGUID = L"0123456789ABCDEF0123456789ABCDEF";
+
+class Bibliotheque : public CDossierTest {
+ protected:
+  // Writes the file and opens a reader on it.
+  bool bOuvre(CVJLFile& cl, const CFichierBibliotheque& f, const std::string& sNom = "LIB.VJL") {
+    EXPECT_TRUE(f.bEcrit(A(sNom)));
+    return cl.bOpen(W(std::wstring(sNom.begin(), sNom.end())).c_str(), 0);
+  }
+  static std::string sPartie(CVJLFile& cl, CVJLIndex* p, u32 nLangue) {
+    CSimpleBuffer b;
+    if (!cl.bGetSimpleBuffer(p, &b, nLangue)) return "<echec>";
+    return std::string(static_cast<const char*>(b.pGetData()), static_cast<std::size_t>(b.nGetSize()));
+  }
+};
+
+TEST_F(Bibliotheque, HeaderKnownAnswers) {
+  const struct {
+    u32 nFormat;
+    bool bBloc;
+    u32 nBuild;
+    unsigned int nErreur;
+  } cas[] = {{1, false, 0, 1108}, {0, false, 0, 1108}, {1000000, false, 0, 1111},
+             {10, true, 2104, 1107}, {10, true, 2103, 0}, {6, false, 0, 0}};
+  for (const auto& c : cas) {
+    CFichierBibliotheque f;
+    f.nFormat = c.nFormat;
+    f.bBlocVersion = c.bBloc;
+    f.nBuild = c.nBuild;
+    CVJLFile cl;
+    const bool b = bOuvre(cl, f);
+    EXPECT_EQ(b, c.nErreur == 0) << c.nFormat;
+    if (c.nErreur != 0) {
+      ASSERT_NE(cl.pclGetXError(), nullptr);
+      EXPECT_EQ(cl.pclGetXError()->nGetUserErrorCode(), c.nErreur) << c.nFormat;
+      EXPECT_NE(std::wstring(cl.pclGetXError()->pszGetUserMessage()).find(L"LIB.VJL"), std::wstring::npos);
+    }
+  }
+}
+
+TEST_F(Bibliotheque, EmptyVersionBlockKeepsEveryDefault) {
+  CFichierBibliotheque f;
+  f.nFormat = 6;
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  EXPECT_EQ(cl.dwGetBuild(), 2103u);
+  EXPECT_EQ(cl.dwGetFormat(), 6u);
+  EXPECT_STREQ(cl.pszGetNomComposant(), L"");
+  EXPECT_EQ(cl.dwGetNumeroPatch(), 0u);
+  EXPECT_EQ(cl.veGetLanguePrincipale(), -1);
+  EXPECT_EQ(cl.nGetNbLangue(), 0);
+  EXPECT_EQ(cl.qwGetIdBuild(), 0u);
+  // Below format 302 the data start 14 bytes after the header area:
+  // 20 + format, flags, L1, code offset, L2 (4 bytes: no entry).
+  EXPECT_EQ(cl.oGetBaseDonnees(), 20 + 4 + 4 + 4 + 8 + 4 + 4 + 14);
+}
+
+TEST_F(Bibliotheque, PlainIndexAtFormat6CodedFrom7) {
+  for (u32 nFormat : {6u, 7u}) {
+    CFichierBibliotheque f;
+    f.nFormat = nFormat;
+    f.Ajoute({.sNomLogique = L"FENETRE_A", .sNomPhysique = L"C:\\P\\FENETRE_A.vjw", .nType = 2,
+              .tabLangues = {{1, "francais"}, {2, "english"}}});
+    f.Ajoute({.sNomLogique = L"CACHEE", .nType = 2, .nFlags = 1u << 13, .tabLangues = {{1, "x"}}});
+    const std::string s = f.sOctets();
+    // The names are in clear in a plain index only.
+    EXPECT_EQ(s.find("FENETRE_A") != std::string::npos, nFormat == 6) << nFormat;
+    CVJLFile cl;
+    ASSERT_TRUE(bOuvre(cl, f)) << nFormat;
+    ASSERT_EQ(cl.nGetNbElement(), 2);
+    CVJLIndex* p = cl.pclGetIndex(L"fenetre_a", nullptr, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(sPartie(cl, p, 2), "english");
+    EXPECT_EQ(sPartie(cl, p, 6), "francais");  // 6 falls back on 1
+    EXPECT_EQ(sPartie(cl, p, 3), "english");   // 3 falls back on 2
+    // A hidden entry is listed but not found by name.
+    EXPECT_STREQ(cl.pclGetIndexFile(1)->pszGetNomLogique(), L"CACHEE");
+    EXPECT_EQ(cl.pclGetIndex(L"CACHEE", nullptr, nullptr), nullptr);
+    // By physical path written with slashes, then from the cache.
+    EXPECT_EQ(cl.pclGetIndex(nullptr, L"p/fenetre_a.vjw", nullptr), p);
+    EXPECT_EQ(cl.pclGetIndex(nullptr, L"p/fenetre_a.vjw", nullptr), p);
+  }
+}
+
+TEST_F(Bibliotheque, PackedAndEncipheredParts) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"CODE", .nType = 2, .nFlags = (1u << 6) | (1u << 7),
+            .tabLangues = {{1, CFichierBibliotheque::sPartieCodee("contenu du code")}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  EXPECT_EQ(sPartie(cl, cl.pclGetIndex(L"CODE", nullptr, nullptr), 1), "contenu du code");
+}
+
+TEST_F(Bibliotheque, PatchesOfTheSameGuidHighestNumberWins) {
+  auto fBib = [&](u32 nFlags, u32 nPatch, const wchar_t* pszGUID, const std::string& sProjet) {
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.bBlocVersion = true;
+    f.nFlags = nFlags;
+    f.nNumeroPatch = nPatch;
+    f.sGUID = pszGUID;
+    f.Ajoute({.sNomLogique = L"PROJET", .nType = 1, .tabLangues = {{1, sProjet}}});
+    return f;
+  };
+  constexpr u32 kPATCH = 1u << 14;
+  ASSERT_TRUE(fBib(kPATCH, 3, kGUID, "patch 3").bEcrit(A("LIB.VJL.3")));
+  ASSERT_TRUE(fBib(kPATCH, 5, kGUID, "patch 5").bEcrit(A("LIB.VJL.5")));
+  ASSERT_TRUE(fBib(kPATCH, 7, L"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "autre").bEcrit(A("LIB.VJL.7")));
+  Ecrit(A("LIB.VJL.bak"), "not a library");
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, fBib(1u << 11, 0, kGUID, "base")));
+  ASSERT_EQ(cl.nGetNbPatch(), 2);
+  EXPECT_EQ(cl.pclGetPatch(0)->dwGetNumeroPatch(), 5u);
+  EXPECT_EQ(cl.pclGetPatch(1)->dwGetNumeroPatch(), 3u);
+  EXPECT_EQ(sPartie(cl, cl.pclGetIndexProjet(), 1), "patch 5");
+  // The candidate that is no library is skipped and reported.
+  ASSERT_EQ(cl.tabGetIgnores().size(), 1u);
+  EXPECT_NE(std::wstring(cl.tabGetIgnores()[0].sChemin.pszGet()).find(L"LIB.VJL.bak"), std::wstring::npos);
+}
+
+TEST_F(Bibliotheque, ElementStreamsStopAtTheirEnd) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"TEXTE", .nType = 2, .tabLangues = {{1, "ligne 1\r\nligne 2"}}});
+  f.Ajoute({.sNomLogique = L"SUITE", .nType = 2, .tabLangues = {{1, "SUITE"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  CXVJLElement* p = cl.pclGetElementVJL(cl.pclGetIndex(L"TEXTE", nullptr, nullptr), nullptr);
+  CXError* pclErreur = cl.pclGetXError();
+  ASSERT_TRUE(p->bOpen(pclErreur, L"TEXTE", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                       IXStream::FLAG_AUCUN, nullptr));
+  EXPECT_EQ(p->oGetSize(pclErreur), 16);
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(p->bSeek(&clErreur, 16, IXStream::SEEK_DEBUT));  // exactly the size
+  EXPECT_TRUE(bAMessage(clErreur, 28005));
+  char ab[8];
+  u32 nLu = 99;
+  EXPECT_TRUE(p->bRead(&clErreur, 16, ab, 4, &nLu));
+  EXPECT_EQ(nLu, 0u);
+  _CXErrorModule0 clErreur2;
+  EXPECT_FALSE(p->bRead(&clErreur2, 14, ab, 4, nullptr));
+  EXPECT_TRUE(bAMessage(clErreur2, 28003));
+  // A line never runs into the next element: the 8-bit bytes read as wide
+  // characters end at the element's end.
+  ASSERT_TRUE(p->bSeek(&clErreur, 0, IXStream::SEEK_DEBUT));
+  wchar_t sz[64];
+  signed char bCoupe = 0;
+  ASSERT_TRUE(p->bReadLine(&clErreur, sz, 64, &bCoupe, 0));
+  EXPECT_EQ(p->oGetOffset(), 16);
+  EXPECT_FALSE(p->bReadLine(&clErreur, sz, 64, &bCoupe, 0));
+  // After the library closes, the element is gone.
+  p->AddRef();
+  cl.Close();
+  _CXErrorModule0 clErreur3;
+  EXPECT_EQ(p->oGetSize(&clErreur3), -1);
+  EXPECT_EQ(clErreur3.nGetUserErrorCode(), 1109u);
+  p->Release();
+}
+
+class CVisiteur : public IVisiteurVJL {
+ public:
+  u32 vdwGetVersion() override { return 1; }
+  u32 vnGetOptionVisite() override { return m_nOptions; }
+  int veVisiteVJL(CVisiteVJL*) override { return ++m_nBibliotheques, 1; }
+  int veVisiteVJLType2(CVisiteVJL*) override { return ++m_nBibliotheques, 1; }
+  int veVisiteComposantIntegre(CVisiteVJL*) override { return 1; }
+  int veVisiteComposantUtilise(CVisiteVJL* p) override {
+    m_sUtilises += p->vpszGetNomLogiqueComplet();
+    return 1;
+  }
+  int veVisiteElement(CVisiteVJL*, CVisiteElementVJL* p) override {
+    m_sElements += p->vpszGetNomLogique();
+    return m_sElements.size() >= m_nArret ? 2 : 0;
+  }
+  u32 m_nOptions = 0;
+  std::size_t m_nArret = 1000;
+  int m_nBibliotheques = 0;
+  std::wstring m_sElements;
+  std::wstring m_sUtilises;
+};
+
+TEST_F(Bibliotheque, VisitorStopsTheWalkWith2) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  for (const wchar_t* psz : {L"A", L"B", L"C"}) f.Ajoute({.sNomLogique = psz, .nType = 2, .tabLangues = {{1, "x"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  CVisiteur v;
+  EXPECT_EQ(cl.vnParcourtElement(&v), 0);
+  EXPECT_EQ(v.m_sElements, L"ABC");
+  CVisiteur v2;
+  v2.m_nArret = 2;
+  EXPECT_EQ(cl.vnParcourtElement(&v2), 2);
+  EXPECT_EQ(v2.m_sElements, L"AB");
+}
+
+TEST_F(Bibliotheque, UsedComponentsWalkedOnce) {
+  CFichierBibliotheque c;
+  c.nFormat = 320;
+  c.Ajoute({.sNomLogique = L"E", .nType = 2, .tabLangues = {{1, "x"}}});
+  ASSERT_TRUE(c.bEcrit(A("COMP.VJL")));
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.bBlocVersion = true;
+  f.sBlocComposants = test::sBlocComposants(3, {{.sNom = L"Comp", .sChemin = L"X:\\ailleurs\\COMP.VJL"},
+                                                {.sNom = L"Comp2", .sChemin = L"COMP.VJL"}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  CVisiteur v;
+  v.m_nOptions = IVisiteurVJL::kCOMPOSANTS_UTILISES;
+  EXPECT_EQ(cl.vnParcourtElement(&v), 0);
+  EXPECT_EQ(v.m_sUtilises, L"Comp");
+  EXPECT_EQ(v.m_sElements, L"E");
+}
+
+TEST_F(Bibliotheque, ComponentRecordShorterThanItsFields) {
+  using test::STDescEcrite;
+  // The first record says 8 bytes: its fields are not there. The second is
+  // whole and must be read as it stands, not from the first one's bytes.
+  std::string s = test::sBlocComposants(3, {{.sNom = L"Long", .nLongueurForcee = 8}});
+  CVJBuffer clBloc;
+  clBloc.SetAll(s.data(), static_cast<unsigned long>(s.size()));
+  CTableauDescComposant t;
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(t.bInitialise(clBloc, nullptr, &clErreur));
+  EXPECT_EQ(t.nGetNb(), 0);
+  // Extra bytes of a later writer are skipped.
+  s = test::sBlocComposants(3, {{.sNom = L"A", .sGUID = kGUID, .sSurplus = "plus"}, {.sNom = L"B"}});
+  clBloc.SetAll(s.data(), static_cast<unsigned long>(s.size()));
+  ASSERT_TRUE(t.bInitialise(clBloc, nullptr));
+  ASSERT_EQ(t.nGetNb(), 2);
+  EXPECT_STREQ(t[1].m_sNom.pszGet(), L"B");
+}
+
+TEST_F(Bibliotheque, CountsBeyondTheBytesLeftAreRefused) {
+  CFichierBibliotheque f;
+  f.nFormat = 6;
+  f.bCompteForce = true;
+  f.nCompteForce = 0x7FFFFFFF;
+  CVJLFile cl;
+  EXPECT_FALSE(bOuvre(cl, f));
+  // A block length past the end of the file.
+  std::string s = CFichierBibliotheque().sOctets();
+  const u32 nL2 = 0x7FFFFFF0;
+  std::memcpy(&s[20 + 12 + 8], &nL2, 4);
+  Ecrit(A("L2.VJL"), s);
+  CVJLFile cl2;
+  EXPECT_FALSE(cl2.bOpen(W(L"L2.VJL").c_str(), 0));
+  EXPECT_TRUE(bAMessage(*cl2.pclGetXError(), 28003));
+}
+
+TEST_F(Bibliotheque, OpenedOnAStream) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"A", .nType = 2, .tabLangues = {{1, "donnees"}}});
+  std::string s = f.sOctets();
+  auto* pcl = new CMemoryStream();
+  pcl->dwAddRef();
+  ASSERT_TRUE(pcl->bAssociate(reinterpret_cast<u8*>(s.data()), static_cast<u32>(s.size())));
+  CVJLFile cl;
+  ASSERT_TRUE(cl.vbOuvreStream(pcl));
+  pcl->dwRelease();
+  EXPECT_EQ(sPartie(cl, cl.pclGetIndex(L"A", nullptr, nullptr), 1), "donnees");
+}
+
+}  // namespace
+}  // namespace vj
