@@ -54,7 +54,9 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
+#include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CInfoProchainAppel.h"
+#include "vm/code/CCacheTraitement.h"
 #include "vm/Source/CListeTimer.h"
 #include "vm/Source/CListeVM.h"
 #include "vm/Source/CParametrePile.h"
@@ -71,7 +73,10 @@ class CActionErreur;
 class CAlphabet;
 class CAny;
 class CBlocMemoire;
+class CCacheTraitement;
+class CChercheTraitementInterne;
 class CCodeExec;
+class CCodeInfo;
 class CCodeTraitement;
 class CGeneriqueObjet;
 class CProprieteChamp;
@@ -603,6 +608,54 @@ class CVM : public IVM,
   // The next call's parameters are optional ones (a flag of its information).
   void ParamOptionnel();
 
+  // ---- Lookup of code and calls of procedures (vmAppel.cpp).
+  // One lookup of name and element part in the context of the lookup's
+  // scope, through the current frame's cache and, when the process-wide
+  // switch is on, the machine's; a result found there is added to them.
+  // Not found: user error 1027 with the name.
+  bool __bChercheTraitementInterne(CChercheTraitementInterne* pclRecherche, CXError* pclErreur);
+  // A treatment by the forms of its name: "Proc", "Element.Proc",
+  // ":Methode" and "::Methode" (the current object's; 2413 outside a class
+  // instance), "Classe::Methode", and "Classe:Methode" (refused, 2412).
+  // A plain name is tried with the machine's element as prefix first.
+  bool __bChercheTraitement(CChercheTraitementInterne* pclRecherche, CXError* pclErreur);
+  CCacheTraitement& clGetCacheTraitement() { return m_clCacheTraitement; }
+  // The context a lookup of scope nPortee asks: another component's when
+  // one is set; 3 (and 2 without a parent context) the project's; 1 the
+  // machine's own.
+  CContexteExecution* __pclGetContexteRecherche(int nPortee) const;
+  // A new frame for a treatment (its description, else its identifier and
+  // number looked up in the code blocks of the context); a result of
+  // EResultatCode.
+  int __eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame, CXError* pclErreur);
+  // Runs an element's treatment, its n parameters already on the stack
+  // (popped in every case); true for results 0 and 1 (*pbExecute false for
+  // 1). Nothing runs while execution is refused or the mode is above 10.
+  bool vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbParam, signed char* pbExecute);
+  int __eExecuteCode(const CCodeAExecuter& clCode, int nNbParam);
+  // The procedure call of compiled code: the call block (return slot, n
+  // parameters, count slot) on the stack. Results of EResultatCode (0, 1
+  // or 2). After the call the parameters and the count slot are gone, and
+  // the return slot too unless the call is an expression; a call that
+  // fails leaves none of the block.
+  static constexpr unsigned int kAPPEL_EXPRESSION = 0x2;
+  static constexpr unsigned int kAPPEL_ERREUR_NON_TRAITEE = 0x4;
+  static constexpr unsigned int kAPPEL_RETOUR_ANY = 0x10;
+  static constexpr unsigned int kAPPEL_SANS_CODE_TOLERE = 0x40000000;
+  int __eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
+                                   signed char bExpression, unsigned int nOption);
+  int __eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
+                                           int nNbParam, signed char bExpression, unsigned int nOption);
+  int __eAppelEffectifProcedureCommun(int eResultat, const CManipuleInstance* pclInstance, CCodeExec* pclFrame,
+                                      const CCodeInfo* pclInfo, int nNbParam, signed char bExpression,
+                                      unsigned int nOption);
+  // By name (scope 1); false with the lookup's error when absent.
+  bool __bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, signed char bExpression,
+                                       unsigned int nOption);
+  // The value of a procedure that ended: a value is required and the
+  // return slot (on top) still empty is user error 1005 with its name.
+  bool __bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom);
+
   // ---- Execution errors (vmErreur.cpp). The levels of the error object
   // as the machine reads them.
   static constexpr int kNIVEAU_REESSAIE = 0x40000001;       // call the function again
@@ -1010,7 +1063,8 @@ class CVM : public IVM,
   CVM* m_pclVMSuivante = nullptr;           // the process-wide list
   CVM* m_pclVMPrecedente = nullptr;
   std::unique_ptr<CBlocMemoire> m_pclBlocMemoirePropre;  // saved contexts without a thread
-  std::vector<CGeneriqueObjet*> m_tabParametreFrame;   // the parameter objects the forms last read
+  std::vector<CGeneriqueObjet*> m_tabParametreFrame;
+  CCacheTraitement m_clCacheTraitement;                 // the machine's last lookups by name   // the parameter objects the forms last read
   eTYPEVM m_eTypeVM;
 };
 

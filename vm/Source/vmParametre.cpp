@@ -113,17 +113,16 @@ bool CVM::__bPreparePile(CSLevel* pclDernier, int& n) {
 // ---- The forms on the running procedure's parameters --------------------------------------
 
 STParametresFrame CVM::__stGetParametresFrame() {
-  // The frames give their passed and declared counts with the compiled
-  // code; until then the parameters are the frame's locals received from
-  // slots.
+  // The current frame: the count its caller passed, the count its
+  // treatment declares, and its parameter objects.
   STParametresFrame st;
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame == nullptr) return st;
+  st.nPasse = pclFrame->nGetNbParametrePasse();
+  st.nDeclare = pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->nGetNbParamMax() : 0;
   m_tabParametreFrame.clear();
-  for (int i = 0; i < pclFrame->nGetNbVariableLocale(); ++i) {
-    if (pclFrame->bVariableLocaleParametre(i)) m_tabParametreFrame.push_back(pclFrame->pclGetVariableLocale(i));
-  }
-  st.nPasse = st.nDeclare = st.nParametre = static_cast<int>(m_tabParametreFrame.size());
+  for (int i = 0; i < st.nEffectif(); ++i) m_tabParametreFrame.push_back(pclFrame->piGetParametre(i));
+  st.nParametre = static_cast<int>(m_tabParametreFrame.size());
   st.tabParametre = m_tabParametreFrame.data();
   return st;
 }

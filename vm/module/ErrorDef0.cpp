@@ -86,6 +86,9 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {5002, 45002, 5002, 3},
     {5005, 45005, 5005, 3},
     {5009, 45009, 5009, 3},
+    {1185, 41185, 1185, 3},
+    {2412, 42412, 2412, 3},
+    {2413, 42413, 2413, 3},
     // Library files.
     {1029, 990, 1029, 3},   // a library file cannot be reopened (its name)
     {1107, 3033, 1107, 3},  // a library file built by a newer version (its name)

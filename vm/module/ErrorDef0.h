@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 97;
+inline constexpr std::size_t kNB_ERRORDEF0 = 100;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -91,6 +91,9 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_FONCTION_IHM = 5002,
   ERR_VM_FONCTION_INDISPONIBLE = 5005,  // (function, application)
   ERR_VM_FONCTION_COMPOSANTE = 5009,
+  ERR_VM_CODE_INDISPONIBLE = 1185,      // the treatment's code is not available
+  ERR_VM_METHODE_FORME = 2412,          // (method, class): "Cls:m", or a method not global called with "::"
+  ERR_VM_METHODE_SANS_INSTANCE = 2413,  // (method): ":m" outside a class instance
   // Compiled code: refused treatments, versions and parameters.
   ERR_VM_MODULE_INVALIDE = 1004,        // the compiled code is damaged (same row as ERR_VM_POSITION_MEMBRE)
   ERR_VM_CODE_TROP_ANCIEN_NOMME = 1006,  // code older than the machine accepts, with the two library names
