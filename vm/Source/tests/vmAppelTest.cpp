@@ -6,6 +6,9 @@
 #include <string>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -161,6 +164,49 @@ TEST_F(vmAppel, ATreatmentWithoutCodeRunByIdentifierRunsNothingAndTakesItsParame
   EXPECT_TRUE(m_vm->vbExecuteCode(42, 0x180003, &clErreur, 1, &bExecute));
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
   m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+}
+
+TEST_F(vmAppel, TheFormsOnParametersReadTheRunningFrame) {
+  // A procedure declaring 2 parameters, called with 4.
+  std::vector<u8> v;
+  assembleur::STErreurAsm err;
+  ASSERT_TRUE(assembleur::bAssembleBloc(".traitement P objet=0x100 code=0x10000\n"
+                                        ".parametre a I4\n"
+                                        ".parametre b I4\n"
+                                        "    PushInt 0\n"
+                                        "    Leave\n",
+                                        v, &err))
+      << err.nLigne << ": " << err.sMessage;
+  CElementExecution clElement;
+  CVJBufferMark b;
+  b.Set(v.data(), static_cast<unsigned long>(v.size()));
+  ASSERT_TRUE(m_clBloc.bChargeElement(b, &clElement, false));
+  CCodeAExecuter clCode;
+  clCode.nIdElement = 0x100;
+  clCode.nTraitement = 0x10000;
+  CCodeExec* pclFrame = nullptr;
+  ASSERT_EQ(m_vm->__eGetExecTraitement(clCode, pclFrame, m_vm->pclGetErreur()), RESULTATCODE_EXECUTE);
+  for (i32 n : {10, 20, 30, 40}) Empile(n);
+  Empile(4);
+  ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclFrame, 4, 0x2)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  m_vm->bDepileNiveau(5);
+  auto tabMulti = [&]() {
+    std::vector<i32> tab;
+    CSLevel* pcl = m_vm->pclGetNiveau(1);
+    EXPECT_EQ(pcl->wGetType(), CSLevel::kTYPE_MULTI_VALEUR);
+    auto* tabNiveau = static_cast<CSLevel*>(pcl->pGetPointeur());
+    for (int i = 0; i < pcl->nGetCompte(); ++i) tab.push_back(tabNiveau[i].Lit<i32>());
+    m_vm->bDepileNiveau(1);
+    return tab;
+  };
+  EXPECT_TRUE(m_vm->__EmpileParametreTout(-1));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{10, 20, 30, 40}));
+  EXPECT_TRUE(m_vm->__EmpileParametreSup(-1));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{30, 40}));
+  EXPECT_TRUE(m_vm->__ProprieteParametre(26));
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 4);
+  m_vm->bDepileNiveau(1);
+  m_vm->__AfterRun();
 }
 
 }  // namespace
