@@ -34,9 +34,12 @@ void CVM::RetourComposante(CSLevel* pclNiveau, void* pValeur, unsigned int nType
   // value), converted to 8 bits in ANSI mode for the string results.
   auto Texte = [&](const wchar_t* psz, bool bConvertit) {
     const std::size_t n = psz != nullptr ? std::wcslen(psz) : 0;
-    if (!__bPushStr(n < static_cast<std::size_t>(kLONGUEUR_MAX) ? psz : nullptr)) {
-      // The stack's reserve takes the slot; its limit is the caller's.
-    }
+    const int nNiveau = nGetNbNiveaux();
+    // Past the limit the reserve takes the slot (the caller's limit test
+    // reports it); with no slot left nothing is pushed and the result stays
+    // empty.
+    __bPushStr(n < static_cast<std::size_t>(kLONGUEUR_MAX) ? psz : nullptr);
+    if (nGetNbNiveaux() == nNiveau) return;
     CSLevel* pclSommet = pclGetNiveau(1);
     pclNiveau->Take(pclSommet);
     bDepileNiveau(1);
