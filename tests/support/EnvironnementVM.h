@@ -48,6 +48,18 @@ class CFakeMainVM : public CMainVM {
     ++m_nContexteQBIHM;
     m_piContexteQBIHM = pi;
   }
+  void FinProgramme(const wchar_t*, signed char, signed char, signed char bRelance) override {
+    m_tabFinProgramme.push_back(bRelance != 0);
+  }
+  void FinProgrammeErreur(CXError* pclErreur, signed char bRelance) override {
+    m_tabFinProgrammeErreur.push_back({pclErreur->nGetUserErrorCode(), bRelance != 0});
+  }
+  void KLERemplitErreur(const CXError& clErreur) override { m_tabErreurExterne.push_back(clErreur.nGetUserErrorCode()); }
+  int nAfficheErreur(CVM*, const CXError* pclErreur, signed char b1, signed char b2, signed char b3, int,
+                     const wchar_t*) override {
+    m_tabAffichage.push_back({pclErreur->nGetUserErrorCode(), pclErreur->pszGetUserMessage(), b1, b2, b3});
+    return 0;
+  }
 
   struct STPilotage {
     CVM* pclVM;
@@ -59,6 +71,18 @@ class CFakeMainVM : public CMainVM {
   unsigned long m_nReponseAction = 0;
   std::vector<STPilotage> m_tabPilotage;
   int m_nContexteQBIHM = 0;
+  // The ends of program (restart or not), the ends after an error (user
+  // error, restart), the errors handed to an embedding caller and the
+  // errors displayed (user error, user message, the three flags).
+  std::vector<bool> m_tabFinProgramme;
+  std::vector<std::pair<unsigned int, bool>> m_tabFinProgrammeErreur;
+  std::vector<unsigned int> m_tabErreurExterne;
+  struct STAffichage {
+    unsigned int nErreur;
+    std::wstring strMessage;
+    signed char b1, b2, b3;
+  };
+  std::vector<STAffichage> m_tabAffichage;
   IQBContextExtended* m_piContexteQBIHM = reinterpret_cast<IQBContextExtended*>(1);
 };
 

@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "include/IVM.h"
 #include "include/IVMExterne.h"
@@ -53,9 +54,12 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
+#include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CInfoProchainAppel.h"
+#include "vm/code/CCacheTraitement.h"
 #include "vm/Source/CListeTimer.h"
 #include "vm/Source/CListeVM.h"
+#include "vm/Source/CParametrePile.h"
 #include "vm/Source/CStockage.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/TabInst.h"
@@ -65,10 +69,14 @@
 
 namespace vj {
 
+class CActionErreur;
 class CAlphabet;
 class CAny;
 class CBlocMemoire;
+class CCacheTraitement;
+class CChercheTraitementInterne;
 class CCodeExec;
+class CCodeInfo;
 class CCodeTraitement;
 class CGeneriqueObjet;
 class CProprieteChamp;
@@ -91,6 +99,7 @@ class CSLevel;
 class CTString;
 class CThread;
 class CTypeCommun;
+class CTypeMultiple;
 class CVMFactory;
 class CVisiteurOperationContexte;
 class IComposant;
@@ -99,7 +108,9 @@ class IElementMultiple;
 class IInfoProjet;
 class IObjetAPCode;
 struct STCompile;
+struct STGetActionErreur;
 struct STKLAppel;
+struct STKLFonction;
 struct STOCAW;
 struct STParamProjet;
 template <typename T>
@@ -496,13 +507,6 @@ class CVM : public IVM,
   // Switches the library-call entries of the tables to their traced forms
   // (the audit or the execution log starts); process-wide, never undone.
   static bool s_bActiveByteCodeEtendu();
-  // The error of an instruction: true when execution goes on with the next
-  // one, false when the mode and the run flag stop it. Until the execution
-  // errors are built: a non-fatal error (level 2) is kept in
-  // m_clErreurNonFatale and execution goes on; with nothing running (mode 0)
-  // the mode becomes 1; a fatal error in mode 10 stays in m_clErreur and
-  // stops every run of the machine (mode 14).
-  bool __bErreurExecution(CXError* pclErreur);
   // Enters / leaves the critical section of a treatment that the code
   // declares as such; false with the error set when it cannot be entered.
   bool bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement);
@@ -511,6 +515,237 @@ class CVM : public IVM,
   // set) past kNB_SAUVE_CONTEXTE_MAX saved contexts.
   bool __bSauveContexte(int nMode, void* pParametre);
   void __RestaureContexte();
+
+  // ---- Parameters of calls (vmParametre.cpp). The call block: see
+  // CParametrePile.h.
+  // The forms on the running procedure's parameters. k >= 0: the call
+  // variant (k arguments already pushed for the call being built; the
+  // parameters are pushed as object references, then a count slot of k +
+  // their number); k < 0: the value variant (one multi-value slot). The
+  // operands (To, From: N; FromTo: B on top, then A; On: C on top, then S)
+  // are popped. Failures (1145 a bound below 1, 1146 a negative count, 1147
+  // an end below its start) go through the execution error handling, whose
+  // result is the answer.
+  enum EFormeParametre : int { FORME_SUP, FORME_TOUT, FORME_TO, FORME_FROM, FORME_FROMTO, FORME_ON };
+  bool __EmpileParametreSup(int k) { return __bEmpileParametreForme(FORME_SUP, k, __stGetParametresFrame()); }
+  bool __EmpileParametreTout(int k) { return __bEmpileParametreForme(FORME_TOUT, k, __stGetParametresFrame()); }
+  bool __EmpileParametreTo(int k) { return __bEmpileParametreForme(FORME_TO, k, __stGetParametresFrame()); }
+  bool __EmpileParametreFrom(int k) { return __bEmpileParametreForme(FORME_FROM, k, __stGetParametresFrame()); }
+  bool __EmpileParametreFromTo(int k) { return __bEmpileParametreForme(FORME_FROMTO, k, __stGetParametresFrame()); }
+  bool __EmpileParametreOn(int k) { return __bEmpileParametreForme(FORME_ON, k, __stGetParametresFrame()); }
+  // A form over a given view of the parameter frame.
+  bool __bEmpileParametreForme(EFormeParametre eForme, int k, const STParametresFrame& stFrame);
+  // The common core: parameters first .. end - 1 (end bounded by the
+  // effective count). False with the machine's error filled.
+  bool __bReempileParametre(const STParametresFrame& stFrame, int nPremier, int nFin, int k);
+  // One parameter N of the running procedure (N, from 1, popped from the
+  // stack): its value pushed, a reference on it pushed, or the value below
+  // N assigned to it; a parameter beyond the frame's is user error 1144 (N,
+  // effective count). Property 26 pushes the passed count, 23 the
+  // effective count; another number is code newer than the machine. Errors
+  // go through the execution error handling.
+  enum EUnParametre : int { UNPARAMETRE_VALEUR, UNPARAMETRE_ADRESSE, UNPARAMETRE_AFFECTE };
+  bool __EmpileUnParametreValeur() { return __bUnParametre(UNPARAMETRE_VALEUR, __stGetParametresFrame()); }
+  bool __EmpileUnParametreAdresse() { return __bUnParametre(UNPARAMETRE_ADRESSE, __stGetParametresFrame()); }
+  bool __AffecteUnParametre() { return __bUnParametre(UNPARAMETRE_AFFECTE, __stGetParametresFrame()); }
+  bool __ProprieteParametre(int nPropriete) { return __bProprieteParametre(nPropriete, __stGetParametresFrame()); }
+  bool __bUnParametre(EUnParametre eOperation, const STParametresFrame& stFrame);
+  bool __bProprieteParametre(int nPropriete, const STParametresFrame& stFrame);
+  // Copies parameters first .. last (from 1, last being the call's count,
+  // the last parameter on top) onto the target's stack; how many.
+  int nEmpileParametre(int nPremier, int nDernier, CVM* pclCible, CXError* pclErreur);
+  // Copies parameter i of n onto the target's stack; false when i > n.
+  bool bParametreEmpile(int i, int n, CVM* pclCible);
+  // The parameters of the current frame as the forms see them.
+  STParametresFrame __stGetParametresFrame();
+  // Pushes an empty return slot, n slots of type 74 designating the given
+  // slots, then a count slot of n.
+  void __EmpileParametreExterne(CSLevel* tabNiveau, int n);
+  // Expands the multi-value slots among the n parameters whose last one is
+  // pclDernier (the block shifted up in place); true when it changed
+  // anything (n then counts the expanded parameters).
+  bool __bPreparePile(CSLevel* pclDernier, int& n);
+  // Copies the slot at depth i + 1 below this machine's top onto the
+  // target's stack; true.
+  bool __bRepushArg(int i, CVM* pclCible);
+
+  // ---- Return values (vmRetour.cpp).
+  // The RETURN of a procedure: the top value goes into the return slot,
+  // converted to the declared return type pclType (none: as it is); a
+  // multi-value is checked against a declared multi-value's count (user
+  // error 1009: values given, values expected).
+  bool __bSetRetVal();
+  bool __bSetRetValType(const CTypeMultiple* pclType);
+  // Moves or converts one value into its target.
+  bool __bTraiteRetVal(CSLevel* pclSource, CSLevel* pclCible, const CTypeCommun* pclType);
+  // The return receiver: the slot's value or object copied into it and the
+  // receiver cleared; 0 without one.
+  int __RecupereValeurRetour(CSLevel* pclNiveau);
+  // With a receiver: the top popped into it; without: popped and purged.
+  bool __bRecupereValeurRetour(const CTypeCommun* pclType);
+  void SetRetourAny(CAny* pclRetour) { m_pclRetourAny = pclRetour; }
+  // Results of component functions. The native result (its type word,
+  // the bits above the low 16 significant for 0x40084 and 0x50084 only)
+  // converted into the slot, which is written without being purged (the
+  // caller pushed it empty).
+  static constexpr unsigned int kRETOUR_ENUMERATION = 0x40084;
+  static constexpr unsigned int kRETOUR_COMBINAISON = 0x50084;
+  void RetourComposante(CSLevel* pclNiveau, void* pValeur, unsigned int nType);
+  // The result of a function with n parameters: into the slot at depth n + 1.
+  void RetourFonctionComposante(int n, void* pValeur, unsigned int nType);
+  // The slot at depth n + 1 made a multi-value (139) / multi-type (140) of
+  // nCompte empty elements; its address.
+  CSLevel* vPrepareRetourMultiple(int n, int nCompte);
+  CSLevel* vPrepareRetourMultiType(int n, int nCompte);
+  // Element i of a multi-value slot.
+  void vSetValeurRetourMultiType(CSLevel* pclMulti, int i, void* pValeur, unsigned int nType);
+  // The dynamic value becomes the receiver of the next call, emptied.
+  void SetCAnyForReturnValue(CAny* pclValeur);
+  // No effect.
+  void SetVariantForReturnValue(void*) {}
+  // Takes the receiver of the call's information as the return receiver.
+  void __PrepareValeurRetour(CInfoProchainAppel& clInfo);
+  // The next call's parameters are optional ones (a flag of its information).
+  void ParamOptionnel();
+
+  // ---- Lookup of code and calls of procedures (vmAppel.cpp).
+  // One lookup of name and element part in the context of the lookup's
+  // scope, through the current frame's cache and, when the process-wide
+  // switch is on, the machine's; a result found there is added to them.
+  // Not found: user error 1027 with the name.
+  bool __bChercheTraitementInterne(CChercheTraitementInterne* pclRecherche, CXError* pclErreur);
+  // A treatment by the forms of its name: "Proc", "Element.Proc",
+  // ":Methode" and "::Methode" (the current object's; 2413 outside a class
+  // instance), "Classe::Methode", and "Classe:Methode" (refused, 2412).
+  // A plain name is tried with the machine's element as prefix first.
+  bool __bChercheTraitement(CChercheTraitementInterne* pclRecherche, CXError* pclErreur);
+  CCacheTraitement& clGetCacheTraitement() { return m_clCacheTraitement; }
+  // The context a lookup of scope nPortee asks: another component's when
+  // one is set; 3 (and 2 without a parent context) the project's; 1 the
+  // machine's own.
+  CContexteExecution* __pclGetContexteRecherche(int nPortee) const;
+  // A new frame for a treatment (its description, else its identifier and
+  // number looked up in the code blocks of the context); a result of
+  // EResultatCode.
+  int __eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame, CXError* pclErreur);
+  // Runs an element's treatment, its n parameters already on the stack
+  // (popped in every case); true for results 0 and 1 (*pbExecute false for
+  // 1). Nothing runs while execution is refused or the mode is above 10.
+  bool vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbParam, signed char* pbExecute);
+  int __eExecuteCode(const CCodeAExecuter& clCode, int nNbParam);
+  // The procedure call of compiled code: the call block (return slot, n
+  // parameters, count slot) on the stack. Results of EResultatCode (0, 1
+  // or 2). After the call the parameters and the count slot are gone, and
+  // the return slot too unless the call is an expression; a call that
+  // fails leaves none of the block.
+  static constexpr unsigned int kAPPEL_EXPRESSION = 0x2;
+  static constexpr unsigned int kAPPEL_ERREUR_NON_TRAITEE = 0x4;
+  static constexpr unsigned int kAPPEL_RETOUR_ANY = 0x10;
+  static constexpr unsigned int kAPPEL_SANS_CODE_TOLERE = 0x40000000;
+  int __eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
+                                   signed char bExpression, unsigned int nOption);
+  int __eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
+                                           int nNbParam, signed char bExpression, unsigned int nOption);
+  int __eAppelEffectifProcedureCommun(int eResultat, const CManipuleInstance* pclInstance, CCodeExec* pclFrame,
+                                      const CCodeInfo* pclInfo, int nNbParam, signed char bExpression,
+                                      unsigned int nOption);
+  // By name (scope 1); false with the lookup's error when absent.
+  bool __bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, signed char bExpression,
+                                       unsigned int nOption);
+  // The value of a procedure that ended: a value is required and the
+  // return slot (on top) still empty is user error 1005 with its name.
+  bool __bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom);
+
+  // ---- Execution errors (vmErreur.cpp). The levels of the error object
+  // as the machine reads them.
+  static constexpr int kNIVEAU_REESSAIE = 0x40000001;       // call the function again
+  static constexpr int kNIVEAU_ABANDON = 0x40000003;        // the machine changes to mode 12
+  static constexpr int kNIVEAU_FIN = 0x40000004;            // end the program after the error
+  static constexpr int kNIVEAU_FIN_RELANCE = 0x40000008;    // the same, and restart it
+  static constexpr int kNIVEAU_SANS_RESULTAT = 0x40000010;  // drop the function's result, go on
+  static bool s_bNiveauWarning(int nNiveau) { return (nNiveau >= 0x10001 && nNiveau <= 0x10006) || nNiveau == 0x20001; }
+  // Results of __nTraiteErreurFonctionKL.
+  enum ETraiteErreurFonction : int {
+    ERREURFONCTION_DECLENCHE = 0,   // raise it: the error is in m_clErreur
+    ERREURFONCTION_CONTINUE = 1,
+    ERREURFONCTION_ARRET = 2,       // an end of program or a mode change is under way
+    ERREURFONCTION_REESSAIE = 3,    // call the function again (its result slot emptied)
+    ERREURFONCTION_SANS_RESULTAT = 4,
+  };
+  // The error of an instruction (as a rule m_clErreur, or an error a
+  // handler threw): true when execution goes on with the next instruction,
+  // false when the mode and the run flag tell the loop to stop. A
+  // non-fatal error is kept, completed, in m_clErreurNonFatale and sets
+  // m_bErreurNonFatale (the flag the language reads as "an error
+  // occurred"); a fatal one that nobody takes is displayed (when allowed)
+  // and ends the program, only the current run for treatments 23 to 26, or
+  // goes back to an external caller.
+  bool __bErreurExecution(CXError* pclErreur);
+  // The error of a built-in or component function: pclErreur is the called
+  // library's error object (never m_clErreur); nNbParametre the call's
+  // parameter count (its result slot lies just below them). A result of
+  // ETraiteErreurFonction; the given error is reset except at level 1.
+  int __nTraiteErreurFonctionKL(CXError* pclErreur, int nComposante, const STKLFonction* pstFonction, int nSyntaxe,
+                                int nNbParametre, unsigned int nOption);
+  // The error of code started outside the instruction loop.
+  void __ErreurHorsExecution(CXError* pclErreur);
+  // Acknowledges a database error (70000 to 79999) of m_clErreurNonFatale.
+  void ValideErreurCouranteQB();
+
+  // ---- Error information and the language's error functions.
+  // Adds the call stack, the context's logical name and the date and time.
+  void CompleteInfoErreur(CXError* pclErreur);
+  // Adds the position of the current frame (an error that already carries
+  // a treatment caption keeps its position) and completes the error.
+  void __RemplitInformationErreur(CXError* pclErreur, signed char bLigneCourante);
+  // ErreurDeclenche: a number from 1 to 1000 becomes the non-fatal error
+  // (true); any other is user error 1128 in pclErreur (false).
+  bool bErreurDeclenche(int nErreur, const wchar_t* pszMessage, CXError* pclErreur);
+  // ErreurPropage: the message goes in front of the non-fatal error's.
+  void ErreurPropage(const wchar_t* pszMessage);
+  virtual void vSetErreurNonFatale(const CXError& clErreur);
+  virtual void vPrepareErreurNonFatale(CXError& clErreur);
+  void __TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurNonFatale);
+  // Shows an error through the main machine's display; its result.
+  int __nAfficheErreur(CXError* pclErreur, signed char bOption1, signed char bOption2, signed char bOption3);
+  // Standard errors for components (each only when an error is given).
+  virtual void vRemplitErreurElementIntrouvable(CXError* pclErreur, const CAny& clElement);
+  virtual void vRemplitErreurElementInconnu(CXError* pclErreur, const wchar_t* pszNom);
+  virtual void vRemplitErreurIndiceInvalide(CXError* pclErreur, int nIndice, int nMax);
+  // The error of a function the running product does not allow: 5005 with
+  // its language name and the application's name; a function whose name is
+  // unknown gives 5009 for component 31 and 5002 for component 1. The
+  // names of component functions come with the component registry: until
+  // then they are unknown.
+  void __RemplitErreurFonctionInterdite(int nComposante, int nFonction);
+  // Error 3005 of a function of component 1 becomes 5002, of 31 5009.
+  void __AdapteErreurFonctionKL(int nComposante);
+  // The error of a property of a component object (m_clErreurProprieteDINO)
+  // by its level: false with the fatal error copied into pclErreur.
+  bool __bTraiteErreurProprieteDINO(CXError* pclErreur);
+  CXError& clGetErreurProprieteDINO() { return m_clErreurProprieteDINO; }
+  bool bErreurPropagee() const { return m_bErreurPropagee != 0; }
+  void SetErreurNonFatale(bool b) { m_bErreurNonFatale = b ? 1 : 0; }
+
+  // ---- Error-handling choices.
+  // Applies the choice of the running code to m_clErreurNonFatale; true
+  // when the failed call is to be made again.
+  bool __bTraiteErreur();
+  // The searches for the choice that applies.
+  void __GetActionErreur(STGetActionErreur* pstAction);
+  void __GetActionErreurPile(STGetActionErreur* pstAction);
+  void __GetActionErreurContexte(STGetActionErreur* pstAction);
+  // Applies a choice found (the loop on its action code); true for retry.
+  bool __bAppliqueActionErreur(STGetActionErreur& stAction);
+  // Calls the error procedure of a choice with the constant of *pnAction
+  // and maps its result back into *pnAction; false when it cannot run.
+  bool __bExecuteProcedureErreur(CActionErreur* pclAction, u32* pnAction);
+  // Shows the error window; the resulting action word.
+  int __nAfficheErreurNonFatale(int nMode, const CXError* pclErreur);
+  // Registers the current frame as the machine's error frame.
+  void __EnregistreTraitementErreur();
+  CCodeExec* pclGetCodeExecErreur() const { return m_pclCodeExecErreur; }
+  CVM* pclGetVMTraitementErreur() const { return m_pclVMTraitementErreur; }
 
   // ---- Modes, nations and termination (vmModes.cpp).
   eMODEEXEC eGetModeExecution() const { return static_cast<eMODEEXEC>(m_eModeExecution.load(std::memory_order_relaxed)); }
@@ -746,6 +981,9 @@ class CVM : public IVM,
   CBlocMemoire& __clGetBlocMemoire();
   // The limit steps of a run that may not start.
   void __EtapesLimite();
+  // The top error choice of a frame (none: no choice, action 2). The
+  // frames do not carry their choices yet: none.
+  CActionErreur* __pclGetActionErreurFrame(CCodeExec* pclFrame);
   // Empties the object cache of members and properties.
   void __CacheVideObjet();
   // Ends the innermost open loop of the current frame.
@@ -784,6 +1022,8 @@ class CVM : public IVM,
   u8 m_bErreurNonFatale = 0;
   u8 m_bErreurPropagee = 0;
   u8 m_bExecutionInterdite = 0;
+  u8 m_bTraitementErreurEnCours = 0;        // a CASE ERROR block is running
+  u8 m_bRechercheActionEnCours = 0;         // guards the nested search in caller machines
   u8 m_bVMSpeciale = 0;                     // kind 2 with a third machine, kind 11 with a parent only
   CTZList<CListeVMFille> m_listeVMFille;    // the child machines
   int m_nNbSauveContexte = 0;               // saved contexts (at most 400)
@@ -823,6 +1063,8 @@ class CVM : public IVM,
   CVM* m_pclVMSuivante = nullptr;           // the process-wide list
   CVM* m_pclVMPrecedente = nullptr;
   std::unique_ptr<CBlocMemoire> m_pclBlocMemoirePropre;  // saved contexts without a thread
+  std::vector<CGeneriqueObjet*> m_tabParametreFrame;
+  CCacheTraitement m_clCacheTraitement;                 // the machine's last lookups by name   // the parameter objects the forms last read
   eTYPEVM m_eTypeVM;
 };
 

@@ -368,25 +368,6 @@ bool CVM::s_bActiveByteCodeEtendu() {
 
 // ---- Neighbours' operations that the loop calls -------------------------------
 
-bool CVM::__bErreurExecution(CXError* pclErreur) {
-  const eMODEEXEC eMode = eGetModeExecution();
-  if (pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_2) {
-    if (eMode != MODEEXEC_AUCUN) {
-      m_clErreurNonFatale.Copy(pclErreur);
-      m_bErreurNonFatale = 0;
-    }
-    return true;
-  }
-  if (eMode == MODEEXEC_AUCUN) {
-    SetModeExecution(MODEEXEC_ERREUR, true);
-    return false;
-  }
-  if (eMode != MODEEXEC_EXECUTION) return false;
-  if (pclErreur != &m_clErreur) m_clErreur.Copy(pclErreur);
-  SetModeExecution(MODEEXEC_FIN, false);
-  return false;
-}
-
 bool CVM::bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
   if (pclTraitement != nullptr && pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().lock();
   return true;

@@ -1,5 +1,8 @@
 #include "vm/context/CContexteExecution.h"
 
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CCodeBlocExec.h"
+
 namespace vj {
 
 CContexteExecution::~CContexteExecution() = default;
@@ -17,6 +20,15 @@ STParamProjet* CContexteExecution::vpstGetParamProjet() { return nullptr; }
 unsigned long CContexteExecution::vdwGetInfoContexte(unsigned int, unsigned long) { return 0; }
 
 bool CContexteExecution::bDeserialiseInformationCode(CVJBufferMark&, u32, CElementExecution*, CXError*) {
+  return true;
+}
+
+bool CContexteExecution::bGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche) {
+  if (m_pclCodeBloc == nullptr) return false;
+  CCodeInfo* pclInfo = m_pclCodeBloc->pclGetInfoTraitementMulti(pclRecherche->m_pszNom, pclRecherche->m_pszNomElement);
+  if (pclInfo == nullptr) return false;
+  pclRecherche->m_pclResultat = pclInfo;
+  pclRecherche->m_pclContexteResultat = this;
   return true;
 }
 

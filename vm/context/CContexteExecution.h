@@ -15,6 +15,8 @@
 
 namespace vj {
 
+class CChercheTraitementInterne;
+class CCodeBlocExec;
 class CElementExecution;
 class CVJBufferMark;
 class CVM;
@@ -38,6 +40,14 @@ class CContexteExecution {
   void SetVMProjet(CVM* pclVM) { m_pclVMProjet = pclVM; }
   // The context's information slots.
   CStockage& clGetStockage() { return m_clStockage; }
+  // The store of the code blocks the context has loaded (not owned; set by
+  // whoever loads them), null before.
+  CCodeBlocExec* pclGetCodeBloc() const { return m_pclCodeBloc; }
+  void SetCodeBloc(CCodeBlocExec* pclCodeBloc) { m_pclCodeBloc = pclCodeBloc; }
+  // Finds a treatment by the lookup's name and element part in the
+  // context's code blocks and fills its description and context; false when
+  // absent (or without code blocks).
+  virtual bool bGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche);
 
   // The full logical name of the context; empty.
   virtual const wchar_t* vpszGetNomLogiqueComplet();
@@ -69,6 +79,7 @@ class CContexteExecution {
 
  private:
   CVM* m_pclVMProjet = nullptr;
+  CCodeBlocExec* m_pclCodeBloc = nullptr;
   CStockage m_clStockage;
 };
 

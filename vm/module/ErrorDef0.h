@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 83;
+inline constexpr std::size_t kNB_ERRORDEF0 = 100;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -77,6 +77,23 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_PAS_UNE_INSTANCE = 2407,  // an instance or object reference given a value that is no instance
   ERR_VM_COMPOSEE_NON_SIMPLE = 2421,  // a composite variable whose class has members that are not simple
   ERR_VM_CLASSE_DINO = 3303,  // a native object of another class (the class name)
+  ERR_VM_PROCEDURE_SANS_VALEUR = 1005,  // (the procedure's name)
+  ERR_VM_NB_VALEUR_RETOUR = 1009,       // (values given, values expected)
+  ERR_VM_ELEMENT_INCONNU = 1059,        // (the name)
+  ERR_VM_ERREUR_DECLENCHE = 1128,       // ErreurDeclenche outside 1 to 1000
+  ERR_VM_ACTION_PRODUIT = 1130,         // a display or end action the product does not allow
+  ERR_VM_PARAMETRE_INEXISTANT = 1144,   // (number, effective count)
+  ERR_VM_BORNE_PARAMETRE = 1145,        // (the bound)
+  ERR_VM_NB_PARAMETRE_NEGATIF = 1146,   // (the count)
+  ERR_VM_FIN_AVANT_DEBUT = 1147,        // (end, start)
+  ERR_VM_INDICE_INVALIDE = 1153,        // (index, maximum)
+  ERR_VM_IHM_DYNAMIQUE = 1201,
+  ERR_VM_FONCTION_IHM = 5002,
+  ERR_VM_FONCTION_INDISPONIBLE = 5005,  // (function, application)
+  ERR_VM_FONCTION_COMPOSANTE = 5009,
+  ERR_VM_CODE_INDISPONIBLE = 1185,      // the treatment's code is not available
+  ERR_VM_METHODE_FORME = 2412,          // (method, class): "Cls:m", or a method not global called with "::"
+  ERR_VM_METHODE_SANS_INSTANCE = 2413,  // (method): ":m" outside a class instance
   // Compiled code: refused treatments, versions and parameters.
   ERR_VM_MODULE_INVALIDE = 1004,        // the compiled code is damaged (same row as ERR_VM_POSITION_MEMBRE)
   ERR_VM_CODE_TROP_ANCIEN_NOMME = 1006,  // code older than the machine accepts, with the two library names
@@ -91,6 +108,9 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TRAITEMENT_INTROUVABLE = 1027,  // no treatment of that name (the name)
   ERR_VM_COLLECTION_ABSENTE = 1193,     // no procedure collection of that name (the name)
 };
+
+// The machine's message put in front of the errors of treatments 23 to 26.
+inline constexpr unsigned int kMESSAGE_ERREUR_TRAITEMENT_DIFFERE = 4201;
 
 // User messages added to the errors of compiled code.
 inline constexpr unsigned int kMSG_PARAMETRE_DECLARATION = 1190;  // (the 1-based parameter number)

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
 
 namespace vj {
 
@@ -34,6 +35,7 @@ class CGlobalInfo {
   std::uintptr_t m_nDefautGlobal = 0;       // the global default of the callback words
   u8 m_bOptionGlobale = 0;                  // copied by every machine
   STParamProjet* m_pstParamProjet = nullptr;
+  CTString m_strNomApplication;             // the application's name, for messages
 };
 
 extern CGlobalInfo* gpclGlobalInfo;

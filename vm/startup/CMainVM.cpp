@@ -131,4 +131,14 @@ void CMainVM::RemplitErreurCPLRecente(CXError* pclErreur, eRAISONCPL eRaison, in
   if (nCSI != -1) pclErreur->AddDebugMessagePrintf(L"CSI = %d", nCSI);
 }
 
+void CMainVM::FinProgramme(const wchar_t*, signed char, signed char, signed char) {}
+
+void CMainVM::FinProgrammeErreur(CXError*, signed char) {}
+
+void CMainVM::KLERemplitErreur(const CXError&) {}
+
+int CMainVM::nAfficheErreur(CVM*, const CXError*, signed char, signed char, signed char, int, const wchar_t*) {
+  return 0;
+}
+
 }  // namespace vj

@@ -107,6 +107,24 @@ class CMainVM {
   // "Code trop ancien" and the three version lines.
   static void RemplitErreurVMRecente(CXError* pclErreur, int nVersionCode);
   bool m_bNommeBibliotheques = false;
+
+  // ---- End of program and error display, as the execution errors call
+  // them. The application's end and the error window come with start-up;
+  // here each answers as a main machine with no application to end and no
+  // window to show (the display answers 0).
+  // Serialises the display of unhandled fatal errors (held only while
+  // several threads run).
+  static inline std::recursive_mutex ms_stSectionCritiqueErreur;
+  // Ends the application (restarting it when bRelance).
+  virtual void FinProgramme(const wchar_t* pszMessage, signed char bOption1, signed char bOption2, signed char bRelance);
+  // The same after an error.
+  virtual void FinProgrammeErreur(CXError* pclErreur, signed char bRelance);
+  // Hands an error to the caller of the embedding interface.
+  virtual void KLERemplitErreur(const CXError& clErreur);
+  // Shows an error (bRelance: restart offered; bMessage4202: that message in
+  // front) in the language given with the title given; the window's result.
+  virtual int nAfficheErreur(CVM* pclVM, const CXError* pclErreur, signed char bOption, signed char bRelance,
+                             signed char bMessage4202, int eLangue, const wchar_t* pszTitre);
   CTString m_strBibliotheque1, m_strBibliotheque2;
 
  private:

@@ -71,6 +71,7 @@ class CThread {
   bool m_bAutoriseIHM;                        // the interface allowance
   int m_nEtatException = 0;                   // 0 none; 2 to 6 while an exception is handled or pending
   u32 m_nEtatExceptionMot = 0;                // the word that goes with it
+  CVM* m_pclVMException = nullptr;            // the machine that handles that exception
   CVM* m_pclVMCourante = nullptr;             // the thread's current machine
   CXError m_clErreur;                         // the error the thread ended on
   CBlocMemoire m_clBlocMemoire;               // saved contexts of its machines

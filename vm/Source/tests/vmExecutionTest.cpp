@@ -127,6 +127,15 @@ class vmExecution : public ::testing::Test {
   }
   test::CTraitementTest& clCode(int n) { return *m_stEtat.tabCodes[static_cast<std::size_t>(n)]; }
   bool bExecute(CVM* pclVM, int n) { return test::bExecuteFrame(pclVM, clCode(n).pclFrame()); }
+  // A fatal error that nobody takes ends the program: it is kept as the
+  // thread's error, and the thread is marked as ended by it.
+  CXError& clErreurFatale() { return m_env.m_clThread.m_clErreur; }
+  // The machine and its thread ready for another run.
+  void Reprend(CVM* pclVM) {
+    pclVM->RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+    m_env.m_clThread.m_clErreur.RAZ();
+  }
 
   test::CEnvironnementVM m_env;
   STEtat m_stEtat;
@@ -140,14 +149,14 @@ TEST_F(vmExecution, SelfRecursionStopsAtThe602ndNestedRun) {
   ASSERT_EQ(n, 0);
   EXPECT_TRUE(bExecute(vm.pcl(), n));
   EXPECT_EQ(m_stEtat.nAppels, 601);
-  EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_LIMITE_EXECUTION);
-  EXPECT_STREQ(vm->pclGetErreur()->pszGetDebugMessage(), L"vm, 1170\r\nLIMITE_NB_MAX_APPEL_PROCEDURE");
+  EXPECT_EQ(clErreurFatale().nGetUserErrorCode(), ERR_VM_LIMITE_EXECUTION);
+  EXPECT_STREQ(clErreurFatale().pszGetDebugMessage(), L"vm, 1170\r\nLIMITE_NB_MAX_APPEL_PROCEDURE");
   EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_FIN);
   EXPECT_FALSE(vm->bExecution());
   EXPECT_EQ(vm->nGetNbAppelImbrique(), 0);
   EXPECT_EQ(vm->nGetNbNiveaux(), 3);
   EXPECT_EQ(vm->pclGetCodeExec(), nullptr);
-  vm->RAZ();
+  Reprend(vm.pcl());
 }
 
 TEST_F(vmExecution, AReturnEndsOnlyTheRunThatExecutedIt) {
@@ -179,7 +188,7 @@ TEST_F(vmExecution, AStoppingModeDeepInsideEndsEveryRunFreeingLocalsAndSlots) {
   EXPECT_EQ(vm->nGetNbAppelImbrique(), 0);
   EXPECT_EQ(pclVariable->nGetCompteur(), 1);  // the frame's locals were freed
   pclVariable->vRelease();
-  vm->RAZ();
+  Reprend(vm.pcl());
   EXPECT_EQ(vm->nGetNbNiveaux(), 0);
   EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_EXECUTION);
 }
@@ -203,8 +212,8 @@ TEST_F(vmExecution, Opcode0xE2IsNewerThanTheMachineOnlyInTheNewestCode) {
   CVMTenue vm(m_env.pclCreeProjet());
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE, 0xE2, OP_MARQUE}, 510)));
   EXPECT_EQ(m_stEtat.nMarques, 1);
-  EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_CODE_TROP_RECENT);
-  EXPECT_STREQ(vm->pclGetErreur()->pszGetDebugMessage(),
+  EXPECT_EQ(clErreurFatale().nGetUserErrorCode(), ERR_VM_CODE_TROP_RECENT);
+  EXPECT_STREQ(clErreurFatale().pszGetDebugMessage(),
                L"Nouvelle fonctionnalite\r\n"
                L" - version du code compile a executer : 510\r\n"
                L" - version actuelle du moteur d'execution : 600\r\n"
@@ -213,20 +222,20 @@ TEST_F(vmExecution, Opcode0xE2IsNewerThanTheMachineOnlyInTheNewestCode) {
                L"Instruction : 0xE2");
   EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_FIN);
   // In code of version 509 the byte is an instruction, not built here.
-  vm->RAZ();
+  Reprend(vm.pcl());
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({0xE2, OP_MARQUE}, 509)));
   EXPECT_EQ(m_stEtat.nMarques, 1);
-  const std::wstring strDebug = vm->pclGetErreur()->pszGetDebugMessage();
+  const std::wstring strDebug = clErreurFatale().pszGetDebugMessage();
   EXPECT_NE(strDebug.find(L"Instruction : 0xE2"), std::wstring::npos);
   EXPECT_NE(strDebug.find(L"Instruction indisponible : Inst_C10_FirstCallMethInstance32"), std::wstring::npos);
   // With the libraries named by the main machine: 1007.
-  vm->RAZ();
+  Reprend(vm.pcl());
   m_env.m_clMain.m_bNommeBibliotheques = true;
   m_env.m_clMain.m_strBibliotheque1 = L"vj210vm";
   m_env.m_clMain.m_strBibliotheque2 = L"vj210qb";
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({0xFF}, 600)));
-  EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_CODE_TROP_RECENT_NOMME);
-  vm->RAZ();
+  EXPECT_EQ(clErreurFatale().nGetUserErrorCode(), ERR_VM_CODE_TROP_RECENT_NOMME);
+  Reprend(vm.pcl());
 }
 
 TEST_F(vmExecution, TheValueStackLimitStopsARunBeforeItStarts) {
@@ -235,11 +244,11 @@ TEST_F(vmExecution, TheValueStackLimitStopsARunBeforeItStarts) {
   const int nNiveau = vm->nGetNbNiveaux();
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE})));
   EXPECT_EQ(m_stEtat.nMarques, 0);
-  EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_LIMITE_EXECUTION);
-  EXPECT_STREQ(vm->pclGetErreur()->pszGetDebugMessage(), L"vm, 1170");  // not the nesting limit
+  EXPECT_EQ(clErreurFatale().nGetUserErrorCode(), ERR_VM_LIMITE_EXECUTION);
+  EXPECT_STREQ(clErreurFatale().pszGetDebugMessage(), L"vm, 1170");  // not the nesting limit
   EXPECT_EQ(vm->nGetNbAppelImbrique(), 0);
   EXPECT_EQ(vm->nGetNbNiveaux(), nNiveau);
-  vm->RAZ();
+  Reprend(vm.pcl());
 }
 
 TEST_F(vmExecution, TheNativeStackGuardUsesTheOneTimeAllowanceOnlyAndLeavesTheInterfaceAllowance) {
@@ -252,19 +261,19 @@ TEST_F(vmExecution, TheNativeStackGuardUsesTheOneTimeAllowanceOnlyAndLeavesTheIn
   clThread.m_nGardePile = nGarde;
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE})));
   EXPECT_EQ(m_stEtat.nMarques, 0);
-  EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_LIMITE_EXECUTION);
+  EXPECT_EQ(clErreurFatale().nGetUserErrorCode(), ERR_VM_LIMITE_EXECUTION);
   EXPECT_EQ(clThread.m_nGardePile, nGarde - 16534);
   EXPECT_FALSE(clThread.m_bAllocationPileUnique);
   EXPECT_TRUE(clThread.m_bAutoriseIHM);  // the interface stays reachable after a limit error
   EXPECT_EQ(vm->nGetNbAppelImbrique(), 0);
   // A second limit error does not lower the guard again.
-  vm->RAZ();
+  Reprend(vm.pcl());
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE})));
   EXPECT_EQ(clThread.m_nGardePile, nGarde - 16534);
   EXPECT_TRUE(clThread.m_bAutoriseIHM);
   // Below the guard's reach, code runs.
   clThread.m_nGardePile = 0x1000;
-  vm->RAZ();
+  Reprend(vm.pcl());
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE, OP_RETOUR})));
   EXPECT_EQ(m_stEtat.nMarques, 1);
   clThread.m_nGardePile = 0;
@@ -280,9 +289,9 @@ TEST_F(vmExecution, ThrownErrorsGoToTheErrorHandlingAndTheLoopGoesOnAsItSays) {
   // A fatal one stops the run.
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_ERREUR3, OP_MARQUE})));
   EXPECT_EQ(m_stEtat.nMarques, 1);
-  EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), 1151u);
+  EXPECT_EQ(clErreurFatale().nGetUserErrorCode(), 1151u);
   EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_FIN);
-  vm->RAZ();
+  Reprend(vm.pcl());
 }
 
 TEST_F(vmExecution, AnotherExceptionLeavesTheRunWithItsEntryUndone) {
@@ -300,6 +309,35 @@ TEST_F(vmExecution, AnotherExceptionLeavesTheRunWithItsEntryUndone) {
   vm->__AfterRun();
   vm->__AfterRun();
   EXPECT_EQ(vm->pclGetCodeExec(), nullptr);
+}
+
+TEST_F(vmExecution, AnExceptionLeavingNestedRunsGivesBackTheirSectionsNestingAndStack) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  const int nInterieur = nCode({OP_VALEUR, OP_EXCEPTION});
+  const int nExterieur = nCode({OP_VALEUR, OP_APPEL, static_cast<u8>(nInterieur)});
+  clCode(nInterieur)->SetSectionCritique(true);
+  clCode(nExterieur)->SetSectionCritique(true);
+  {
+    const test::CPlusieursThreads clMT;
+    test::CFrameTest* pclFrame = clCode(nExterieur).pclFrame();
+    ASSERT_TRUE(vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+    EXPECT_THROW(vm->__MainRun(nullptr, nullptr, nullptr), std::runtime_error);
+    vm->__AfterRun();
+    vm->__AfterRun();
+  }
+  EXPECT_EQ(vm->nGetNbAppelImbrique(), 0);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 0);
+  for (int n : {nInterieur, nExterieur}) {
+    bool bLibre = false;
+    std::thread([&] {
+      bLibre = clCode(n)->clGetSectionCritique().try_lock();
+      if (bLibre) clCode(n)->clGetSectionCritique().unlock();
+    }).join();
+    EXPECT_TRUE(bLibre) << n;
+  }
+  // The machine runs again.
+  EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE, OP_RETOUR})));
+  EXPECT_EQ(m_stEtat.nMarques, 1);
 }
 
 TEST_F(vmExecution, TheExternalCallBitIsClearedForTheRunAndPutBack) {

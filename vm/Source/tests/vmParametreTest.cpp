@@ -1,0 +1,362 @@
+// Parameters of calls and return values: the forms on the running
+// procedure's parameters, the call block from slots, the expansion of
+// multi-values, and the RETURN of one or several values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "vm/Source/CAppelProcedure.h"
+#include "vm/Source/CParametrePile.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+namespace {
+
+using test::CVMTenue;
+
+class vmParametre : public ::testing::Test {
+ protected:
+  vmParametre() : m_vm(m_env.pclCreeProjet()) {
+    for (int i = 0; i < 4; ++i) {
+      m_tabValeur[i] = 10 * (i + 1);
+      m_tabVariable.push_back(CVariable::s_pclCreeVarTemp(CTypeCommun(8), &m_tabValeur[i], nullptr, nullptr, 0));
+    }
+  }
+  ~vmParametre() override {
+    m_vm->RAZ();
+    for (CVariable* pcl : m_tabVariable) pcl->vRelease();
+  }
+  // A procedure declaring 2 parameters called with 4.
+  STParametresFrame stFrame() {
+    STParametresFrame st;
+    st.nPasse = 4;
+    st.nDeclare = 2;
+    st.tabParametre = reinterpret_cast<CGeneriqueObjet* const*>(m_tabVariable.data());
+    st.nParametre = 4;
+    return st;
+  }
+  void Empile(i32 n) {
+    CSLevel* p = m_vm->pclEmpileNiveau();
+    p->SetTypeSimple(8, false);
+    p->Ecrit<i32>(n);
+  }
+  // The values of the multi-value on top.
+  std::vector<i32> tabMulti() {
+    std::vector<i32> tab;
+    CSLevel* pcl = m_vm->pclGetNiveau(1);
+    EXPECT_EQ(pcl->wGetType(), CSLevel::kTYPE_MULTI_VALEUR);
+    auto* tabNiveau = static_cast<CSLevel*>(pcl->pGetPointeur());
+    for (int i = 0; i < pcl->nGetCompte(); ++i) tab.push_back(tabNiveau[i].Lit<i32>());
+    return tab;
+  }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm;
+  i32 m_tabValeur[4];
+  std::vector<CVariable*> m_tabVariable;
+};
+
+TEST_F(vmParametre, ToutGivesEveryParameterPassedAndSupThoseBeyondTheDeclared) {
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_TOUT, -1, stFrame()));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{10, 20, 30, 40}));
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_SUP, -1, stFrame()));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{30, 40}));
+  // FromTo 2..3 and To 3.
+  Empile(2);
+  Empile(3);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_FROMTO, -1, stFrame()));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{20, 30}));
+  Empile(3);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_TO, -1, stFrame()));
+  EXPECT_EQ(tabMulti(), (std::vector<i32>{10, 20, 30}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 4);
+}
+
+TEST_F(vmParametre, TheCallVariantPushesReferencesAndACount) {
+  Empile(99);  // an argument already pushed for the call
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_SUP, 1, stFrame()));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 4);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 3);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), CTypeCommun::kTYPE_OBJET);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->pGetPointeur(), m_tabVariable[3]);
+  EXPECT_EQ(m_vm->pclGetNiveau(3)->pGetPointeur(), m_tabVariable[2]);
+  m_vm->bDepileNiveau(4);
+  // On with start 2 and count 0: no parameter, the count k alone.
+  Empile(2);
+  Empile(0);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_ON, 5, stFrame()));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 5);
+  m_vm->bDepileNiveau(1);
+  // From 5 of 4: the count alone; the value variant an empty multi-value.
+  Empile(5);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_FROM, 2, stFrame()));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 2);
+  m_vm->bDepileNiveau(1);
+  Empile(5);
+  EXPECT_TRUE(m_vm->__bEmpileParametreForme(CVM::FORME_FROM, -1, stFrame()));
+  EXPECT_TRUE(tabMulti().empty());
+}
+
+TEST_F(vmParametre, BoundsBelow1AndEndsBeforeTheirStartFail) {
+  struct STCas {
+    CVM::EFormeParametre eForme;
+    std::vector<i32> tabOperande;  // pushed in order (the last on top)
+    unsigned int nErreur;
+    const wchar_t* pszArguments;
+  };
+  const STCas tabCas[] = {
+      {CVM::FORME_TO, {0}, ERR_VM_BORNE_PARAMETRE, L"0"},
+      {CVM::FORME_FROM, {-1}, ERR_VM_BORNE_PARAMETRE, L"-1"},
+      {CVM::FORME_FROMTO, {3, 2}, ERR_VM_FIN_AVANT_DEBUT, L"2 comes before the first 3"},
+      {CVM::FORME_FROMTO, {0, 2}, ERR_VM_BORNE_PARAMETRE, L"0"},
+      {CVM::FORME_ON, {2, -1}, ERR_VM_NB_PARAMETRE_NEGATIF, L"-1"},
+  };
+  for (const STCas& st : tabCas) {
+    m_vm->SetModeExecution(MODEEXEC_AUCUN, false);  // the error stays in the machine
+    for (i32 n : st.tabOperande) Empile(n);
+    EXPECT_FALSE(m_vm->__bEmpileParametreForme(st.eForme, -1, stFrame()));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), st.nErreur);
+    EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(st.pszArguments), std::wstring::npos)
+        << m_vm->pclGetErreur()->pszGetUserMessage();
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_ERREUR);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);  // the operands were popped
+  }
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+}
+
+TEST_F(vmParametre, ACallBlockFromSlotsExpandsAMultiValue) {
+  CSLevel tab[2];
+  tab[0].SetTypeSimple(8, false);
+  tab[0].Ecrit<i32>(1);
+  tab[1].PrepareRetourMultiple(3);
+  auto* tabElement = static_cast<CSLevel*>(tab[1].pGetPointeur());
+  for (int i = 0; i < 3; ++i) {
+    tabElement[i].SetTypeSimple(8, false);
+    tabElement[i].Ecrit<i32>(i + 2);
+  }
+  CParametrePile cl(tab, 2);
+  EXPECT_EQ(cl.nGetNbNiveauBloc(), 6);
+  CSLevel* pclSommet = m_vm->pclGetSommetPile();
+  CSLevel* pclAvant = pclSommet;
+  EXPECT_EQ(cl.vnEmpileParametreAppel(pclSommet), 4);
+  EXPECT_EQ(pclSommet - pclAvant, 6);
+  EXPECT_EQ(pclAvant[0].wGetType(), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pclAvant[1 + i].Lit<i32>(), i + 1);
+  EXPECT_EQ(pclAvant[5].Lit<i32>(), 4);
+  for (CSLevel* p = pclAvant; p < pclSommet; ++p) p->PurgeEtVide(m_vm.pcl());
+  tab[1].Purge(m_vm.pcl());
+}
+
+TEST_F(vmParametre, PreparingTheStackExpandsMultiValuesInPlace) {
+  Empile(1);
+  CSLevel* pcl = m_vm->pclEmpileNiveau();
+  pcl->PrepareRetourMultiple(2);
+  auto* tab = static_cast<CSLevel*>(pcl->pGetPointeur());
+  tab[0].SetTypeSimple(8, false);
+  tab[0].Ecrit<i32>(2);
+  ASSERT_TRUE(m_vm->__bPushStr(L"trois"));
+  tab[1].Take(m_vm->pclGetNiveau(1));
+  m_vm->bDepileNiveau(1);
+  CSLevel* pclVide = m_vm->pclEmpileNiveau();
+  pclVide->PrepareRetourMultiple(0);
+  Empile(4);
+  int n = 4;
+  EXPECT_TRUE(m_vm->__bPreparePile(m_vm->pclGetNiveau(1), n));
+  EXPECT_EQ(n, 4);
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 4);
+  EXPECT_EQ(m_vm->pclGetNiveau(4)->Lit<i32>(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(3)->Lit<i32>(), 2);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 16);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 4);
+  // Nothing to expand: false, nothing changed.
+  EXPECT_FALSE(m_vm->__bPreparePile(m_vm->pclGetNiveau(1), n));
+}
+
+TEST_F(vmParametre, AReturnOfThreeValuesDeclaredWithTwoFails) {
+  CSLevel clRetour;
+  m_vm->SetValeurRetour(&clRetour);
+  CTypeMultiple clType;
+  clType.clGetTete() = CTypeCommun(CTypeMultiple::kTYPE_MULTI, 2);
+  CSLevel* pcl = m_vm->pclEmpileNiveau();
+  pcl->PrepareRetourMultiple(3);
+  EXPECT_FALSE(m_vm->__bSetRetValType(&clType));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_NB_VALEUR_RETOUR);
+  EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(L"3 values are returned but 2"),
+            std::wstring::npos);
+  m_vm->bDepileNiveau(1);
+  // Without a declared type the whole multi-value goes to the caller.
+  pcl = m_vm->pclEmpileNiveau();
+  pcl->PrepareRetourMultiple(3);
+  EXPECT_TRUE(m_vm->__bSetRetVal());
+  EXPECT_EQ(clRetour.wGetType(), CSLevel::kTYPE_MULTI_VALEUR);
+  EXPECT_EQ(clRetour.nGetCompte(), 3);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // A single value converted to the declared type.
+  Empile(7);
+  CTypeMultiple clReel;
+  clReel.clGetTete() = CTypeCommun(12);
+  EXPECT_TRUE(m_vm->__bSetRetValType(&clReel));
+  EXPECT_EQ(clRetour.wGetType(), 12);
+  EXPECT_EQ(clRetour.Lit<double>(), 7.0);
+  clRetour.PurgeEtVide(m_vm.pcl());
+  m_vm->SetValeurRetour(nullptr);
+}
+
+TEST_F(vmParametre, OneParameterByNumber) {
+  Empile(3);
+  EXPECT_TRUE(m_vm->__bUnParametre(CVM::UNPARAMETRE_VALEUR, stFrame()));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 30);
+  m_vm->bDepileNiveau(1);
+  Empile(2);
+  EXPECT_TRUE(m_vm->__bUnParametre(CVM::UNPARAMETRE_ADRESSE, stFrame()));
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->pGetPointeur(), m_tabVariable[1]);
+  m_vm->bDepileNiveau(1);
+  Empile(55);  // the value
+  Empile(4);   // the parameter
+  EXPECT_TRUE(m_vm->__bUnParametre(CVM::UNPARAMETRE_AFFECTE, stFrame()));
+  EXPECT_EQ(m_tabValeur[3], 55);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // Parameter 5 of 4: 1144 (5, 4).
+  m_vm->SetModeExecution(MODEEXEC_AUCUN, false);
+  Empile(5);
+  EXPECT_FALSE(m_vm->__bUnParametre(CVM::UNPARAMETRE_VALEUR, stFrame()));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_PARAMETRE_INEXISTANT);
+  EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(L"Parameter 5 does not exist (the procedure has 4"),
+            std::wstring::npos);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  // The counts: 26 passed, 23 effective.
+  STParametresFrame st = stFrame();
+  st.nPasse = 1;
+  EXPECT_TRUE(m_vm->__bProprieteParametre(26, st));
+  EXPECT_TRUE(m_vm->__bProprieteParametre(23, st));
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 2);
+  m_vm->bDepileNiveau(2);
+  m_vm->SetModeExecution(MODEEXEC_AUCUN, false);
+  EXPECT_FALSE(m_vm->__bProprieteParametre(24, st));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_CODE_TROP_RECENT);
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+}
+
+TEST_F(vmParametre, ParametersCopiedToAnotherMachine) {
+  CVMTenue autre(CVM::s_pclCreeVM_ContexteSecondaire(m_env.pclNouveauContexte()));
+  for (i32 n : {1, 2, 3}) Empile(n);
+  EXPECT_EQ(m_vm->nEmpileParametre(2, 3, autre.pcl(), nullptr), 2);
+  ASSERT_EQ(autre->nGetNbNiveaux(), 2);
+  EXPECT_EQ(autre->pclGetNiveau(2)->Lit<i32>(), 2);
+  EXPECT_EQ(autre->pclGetNiveau(1)->Lit<i32>(), 3);
+  EXPECT_EQ(m_vm->nEmpileParametre(3, 2, autre.pcl(), nullptr), 0);
+  EXPECT_TRUE(m_vm->bParametreEmpile(1, 3, autre.pcl()));
+  EXPECT_EQ(autre->pclGetNiveau(1)->Lit<i32>(), 1);
+  EXPECT_FALSE(m_vm->bParametreEmpile(4, 3, autre.pcl()));
+  autre->RAZ();
+}
+
+TEST_F(vmParametre, ResultsOfComponentFunctions) {
+  Empile(0);  // the result slot, then one parameter
+  m_vm->pclGetNiveau(1)->SetTypeSimple(0, false);
+  Empile(9);
+  // An empty ANSI C string: an empty ANSI string, owned.
+  char szVide[1] = {0};
+  m_vm->RetourFonctionComposante(1, szVide, 18);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 19);
+  EXPECT_TRUE(m_vm->pclGetNiveau(2)->bProprietaire());
+  m_vm->pclGetNiveau(2)->PurgeEtVide(m_vm.pcl());
+  // A Unicode C string: a wide copy.
+  wchar_t szTexte[] = L"abc";
+  m_vm->RetourFonctionComposante(1, szTexte, 110);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 16);
+  CXYString<wchar_t> clTexte;
+  ASSERT_EQ(m_vm->pclGetNiveau(2)->eGetStringAU(clTexte, nullptr), 0);
+  EXPECT_STREQ(clTexte.pszGetBuffer(), L"abc");
+  m_vm->pclGetNiveau(2)->PurgeEtVide(m_vm.pcl());
+  // Enumerations and combinations by the whole type word.
+  u32 nValeur = 5;
+  m_vm->RetourFonctionComposante(1, &nValeur, CVM::kRETOUR_ENUMERATION);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 135);
+  EXPECT_FALSE(m_vm->pclGetNiveau(2)->bProprietaire());
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<u32>(), 5u);
+  m_vm->pclGetNiveau(2)->SetTypeSimple(0, false);
+  // 74, 139 and 140 write nothing; an integer fills by its type.
+  m_vm->RetourFonctionComposante(1, &nValeur, 139);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 0);
+  i32 n = -4;
+  m_vm->RetourFonctionComposante(1, &n, 8);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 8);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), -4);
+  // A multi-type result, element by element.
+  CSLevel* pclMulti = m_vm->vPrepareRetourMultiType(1, 2);
+  m_vm->vSetValeurRetourMultiType(pclMulti, 1, &n, 8);
+  EXPECT_EQ(static_cast<CSLevel*>(pclMulti->pGetPointeur())[1].Lit<i32>(), -4);
+  m_vm->bDepileNiveau(2);
+}
+
+TEST_F(vmParametre, AReturnWithoutSlotGoesToTheReceiverOfTheCall) {
+  CAny clRecepteur;
+  m_vm->SetCAnyForReturnValue(&clRecepteur);
+  m_vm->__PrepareValeurRetour(m_vm->clGetInfoProchainAppel());
+  Empile(12);
+  EXPECT_TRUE(m_vm->__bSetRetVal());
+  int n = 0;
+  EXPECT_EQ(clRecepteur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 12);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // Without a receiver the value goes.
+  Empile(13);
+  EXPECT_TRUE(m_vm->__bSetRetVal());
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  m_vm->ParamOptionnel();
+  EXPECT_EQ(m_vm->clGetInfoProchainAppel().nGetMot(CInfoProchainAppel::kMOT_FLAGS) & 0x2, 0x2u);
+  m_vm->clGetInfoProchainAppel().Vide();
+}
+
+TEST_F(vmParametre, ANativeProcedureSeesTheParametersOfTheCall) {
+  Empile(0);
+  m_vm->pclGetNiveau(1)->SetTypeSimple(0, false);  // the return slot
+  Empile(5);
+  Empile(6);
+  CAppelProcedure cl(m_vm.pcl(), 2);
+  EXPECT_EQ(cl.vnGetVersionIAppelProcedure(), 2);
+  EXPECT_EQ(cl.vpiGetVM(), static_cast<IVM*>(m_vm.pcl()));
+  EXPECT_EQ(cl.vnGetNbParametre(), 2);
+  CAny clValeur;
+  _CXErrorModule0 clErreur(1151u);
+  int n = 0;
+  ASSERT_TRUE(cl.vbGetParametre_CAny(0, clValeur, &clErreur));
+  EXPECT_EQ(clValeur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 5);
+  ASSERT_TRUE(cl.vbGetValeurParametre_CAny(1, clValeur, &clErreur));
+  EXPECT_EQ(clValeur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 6);
+  // Outside the call: false, and an error that was held is reset.
+  for (int i : {-1, 2}) {
+    clErreur.SetUserError(&gstMyModuleInfo0, 1151);
+    EXPECT_FALSE(cl.vbGetParametre_CAny(i, clValeur, &clErreur));
+    EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  }
+  // The return value into the slot below the parameters.
+  CAny clRetour;
+  clRetour = clValeur;
+  EXPECT_TRUE(cl.vbSetRetour_CAny(clRetour, &clErreur));
+  EXPECT_EQ(m_vm->pclGetNiveau(3)->Lit<i32>(), 6);
+  m_vm->bDepileNiveau(3);
+}
+
+}  // namespace
+}  // namespace vj

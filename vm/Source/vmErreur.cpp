@@ -1,0 +1,559 @@
+// Execution errors: the three doors through which failures of running code
+// reach the machine (an instruction fails, a function returns an error, code
+// started outside the instruction loop fails), the error information that
+// completes them, the language's small error operations, and the
+// error-handling choices of the running code (search and application).
+//
+// Levels of the error object as read here: 1 none, 2 non-fatal (execution
+// goes on, the error kept as m_clErreurNonFatale), 3 fatal, 0x10001 to
+// 0x10006 and 0x20001 warnings, and the special levels of CVM.h (retry,
+// abandon, end of program with or without restart, drop the result).
+#include <cstdio>
+#include <mutex>
+
+#include "include/STKLFonction.h"
+#include "util/platform/WinTime.h"
+#include "util/strings/CTString.h"
+#include "vm/Source/CActionErreur.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
+#include "vm/types/CompteMT.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+// The thread's exception states read here.
+constexpr int kEXCEPTION_EN_COURS = 2;        // an exception is being unwound
+constexpr int kEXCEPTION_FIN_THREAD = 3;      // the thread ended on an error
+constexpr int kEXCEPTION_ERREUR_FATALE = 5;   // ended by an unhandled error
+constexpr int kEXCEPTION_AFFICHAGE = 6;       // an error is being shown
+
+// The treatments whose errors stop only the current run (timers, deferred
+// procedures and the like).
+bool bTraitementDiffere(u32 nTraitement) { return nTraitement >= 23 && nTraitement <= 26; }
+
+// The global option that suppresses error displays.
+constexpr u8 kOPTION_GLOBALE_SANS_AFFICHAGE = 0x4;
+
+// The debug texts of this file.
+constexpr const wchar_t* kpszFONCTION = L"Fonction (%d,%d)";
+constexpr const wchar_t* kpszHORS_EXECUTION = L"Erreur hors execution";
+
+// The function and component whose functions turn error 3005 into their own.
+constexpr int kCOMPOSANTE_IHM = 1;
+constexpr int kCOMPOSANTE_31 = 31;
+constexpr unsigned int kERREUR_FONCTION_INDISPONIBLE = 3005;
+
+bool bErreurQB(unsigned int n) { return n >= 70000 && n <= 79999; }
+
+// The error procedure's extended information that the handling must leave.
+constexpr int kXINFO_SANS_TRAITEMENT = 2;
+
+}  // namespace
+
+// ---- Raising from an instruction ------------------------------------------------------
+
+bool CVM::__bErreurExecution(CXError* pclErreur) {
+  const int nNiveau = pclErreur->eGetErrorLevel();
+  // 1. The end of program that the error asks for.
+  if (nNiveau == kNIVEAU_FIN_RELANCE || nNiveau == kNIVEAU_FIN) {
+    if (gpclMainVM != nullptr) gpclMainVM->FinProgrammeErreur(pclErreur, nNiveau == kNIVEAU_FIN_RELANCE ? 1 : 0);
+    return true;
+  }
+  const eMODEEXEC eMode = eGetModeExecution();
+  // 2. A non-fatal error: kept with its position, and the language's error
+  // flag set (as a function's non-fatal error sets it: the failure must
+  // not read as a success).
+  if (nNiveau == CXError::ERRORLEVEL_2) {
+    if (eMode != MODEEXEC_AUCUN) {
+      if (pclErreur != &m_clErreurNonFatale) m_clErreurNonFatale.Copy(pclErreur);
+      __RemplitInformationErreur(&m_clErreurNonFatale, 1);
+      m_bErreurNonFatale = 1;
+    }
+    return true;
+  }
+  // 3.
+  if (eMode == MODEEXEC_AUCUN) {
+    SetModeExecution(MODEEXEC_ERREUR, true);
+    return false;
+  }
+  // 4. An exception is unwound or the thread is ending on an error.
+  if (m_pclThread != nullptr) {
+    const int nEtat = m_pclThread->m_nEtatException;
+    if (nEtat == kEXCEPTION_EN_COURS || nEtat == kEXCEPTION_FIN_THREAD || nEtat == kEXCEPTION_ERREUR_FATALE ||
+        nEtat == kEXCEPTION_AFFICHAGE) {
+      if ((nEtat == kEXCEPTION_EN_COURS || nEtat == kEXCEPTION_AFFICHAGE) && eMode == MODEEXEC_EXECUTION &&
+          m_pclThread->m_pclVMException != this) {
+        SetModeExecution(MODEEXEC_ARRET_THREAD, false);
+      }
+      return false;
+    }
+  }
+  // 5.
+  if (eMode != MODEEXEC_EXECUTION) return false;
+  // 6. The position; then the exception handling, which takes no error
+  // while exceptions are not handled by this machine.
+  __RemplitInformationErreur(pclErreur, 1);
+  // 7.
+  if (eGetModeExecution() == MODEEXEC_FIN) return false;
+  // 8. The execution context's hook: every context of this system answers
+  // that it does not take the error.
+  // 9. Nobody takes the error.
+  const u32 nTraitement = (m_pclCodeExec != nullptr && m_pclCodeExec->m_pclTraitement != nullptr)
+                              ? m_pclCodeExec->m_pclTraitement->nGetNumeroTraitement()
+                              : 0;
+  const bool bDiffere = bTraitementDiffere(nTraitement);
+  if (bDiffere) pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMESSAGE_ERREUR_TRAITEMENT_DIFFERE);
+  std::unique_lock<std::recursive_mutex> clVerrou(CMainVM::ms_stSectionCritiqueErreur, std::defer_lock);
+  if (bMTEnCours()) clVerrou.lock();
+  const bool bAppelant = (m_nOptionAppelExterne & kAPPEL_EXTERNE_CALLER) != 0;
+  const bool bSansAffichage = (m_bOptionGlobale & kOPTION_GLOBALE_SANS_AFFICHAGE) != 0 ||
+                              (bAppelant && (m_nOptionAppelExterne & kAPPEL_EXTERNE_AFFICHE) == 0);
+  if (!bSansAffichage) __nAfficheErreur(pclErreur, bDiffere ? 0 : 1, bDiffere ? 0 : 1, bDiffere ? 1 : 0);
+  if (bDiffere) {
+    SetModeExecution(MODEEXEC_ABANDON, false);
+    pclErreur->RAZ();
+  } else if (bAppelant) {
+    if (gpclMainVM != nullptr) gpclMainVM->KLERemplitErreur(*pclErreur);
+    pclErreur->RAZ();
+    SetModeExecution(MODEEXEC_FIN, false);
+  } else {
+    if (m_pclThread != nullptr) {
+      m_pclThread->m_clErreur.Copy(pclErreur);
+      m_pclThread->m_nEtatException = kEXCEPTION_ERREUR_FATALE;
+      m_pclThread->m_pclVMException = nullptr;
+    }
+    pclErreur->RAZ();
+    SetModeExecution(MODEEXEC_FIN, false);
+    if (gpclMainVM != nullptr) gpclMainVM->FinProgramme(nullptr, 0, 0, 0);
+  }
+  return false;
+}
+
+// ---- Errors of functions ------------------------------------------------------------------
+
+int CVM::__nTraiteErreurFonctionKL(CXError* pclErreur, int nComposante, const STKLFonction* pstFonction,
+                                   int nSyntaxe, int nNbParametre, unsigned int nOption) {
+  if (m_pclThread != nullptr) {
+    const int nEtat = m_pclThread->m_nEtatException;
+    if (nEtat == kEXCEPTION_EN_COURS || nEtat == kEXCEPTION_FIN_THREAD || nEtat == kEXCEPTION_ERREUR_FATALE) {
+      pclErreur->RAZ();
+      return ERREURFONCTION_CONTINUE;
+    }
+  }
+  // The result slot of the call: just below its parameters.
+  auto VideResultat = [&]() {
+    if (CSLevel* pcl = pclGetNiveau(nNbParametre + 1)) {
+      if (pcl->bProprietaire()) pcl->Purge(this);
+      pcl->SetTypeSimple(0, false);
+    }
+  };
+  const int nNiveau = pclErreur->eGetErrorLevel();
+  int nResultat = ERREURFONCTION_CONTINUE;
+  if (nNiveau == CXError::ERRORLEVEL_NONE) return ERREURFONCTION_CONTINUE;
+  if (nNiveau == CXError::ERRORLEVEL_2 || nNiveau == CXError::ERRORLEVEL_3) {
+    if (pstFonction != nullptr) {
+      pclErreur->AddDebugMessagePrintf(kpszFONCTION, nComposante, static_cast<int>(pstFonction->nFonction));
+      // The function's name comes from the component registry, with the
+      // calls of component functions; the syntax goes with it.
+      if (!(nComposante == 0 && pstFonction->nFonction == 12)) {
+        const CTString strNom(pclErreur->pszGetFunctionName());
+        pclErreur->SetFunctionName(strNom.pszGet(), static_cast<unsigned char>(nSyntaxe));
+      }
+    }
+    if (nNiveau == CXError::ERRORLEVEL_2) {
+      if ((nOption & 0x80000000u) != 0) {
+        m_clErreur.Copy(pclErreur);
+        nResultat = ERREURFONCTION_DECLENCHE;
+      } else if (m_pclCodeExec == nullptr) {
+        nResultat = ERREURFONCTION_CONTINUE;
+      } else {
+        if (eGetModeExecution() != MODEEXEC_AUCUN) {
+          m_clErreurNonFatale.Copy(pclErreur);
+          __RemplitInformationErreur(&m_clErreurNonFatale, 1);
+          m_bErreurNonFatale = 1;
+        }
+        if ((nOption & 0x4u) != 0) {
+          nResultat = ERREURFONCTION_CONTINUE;
+        } else if (__bTraiteErreur()) {
+          VideResultat();
+          nResultat = ERREURFONCTION_REESSAIE;
+        } else {
+          nResultat = ERREURFONCTION_CONTINUE;
+        }
+      }
+    } else {
+      const unsigned int nUser = pclErreur->nGetUserErrorCode();
+      if (nUser == 5000 || nUser == 5001 || nUser == 5003 || nUser == 5004) {
+        const CTString strNom(pclErreur->pszGetFunctionName());
+        const wchar_t* pszApplication =
+            (gpclGlobalInfo != nullptr) ? gpclGlobalInfo->m_strNomApplication.pszGet() : L"";
+        pclErreur->ChangeUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_INDISPONIBLE, strNom.pszGet(), pszApplication);
+      } else if (nUser == kERREUR_FONCTION_INDISPONIBLE && nComposante == kCOMPOSANTE_IHM) {
+        pclErreur->ChangeUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_IHM);
+      } else if (nUser == kERREUR_FONCTION_INDISPONIBLE && nComposante == kCOMPOSANTE_31) {
+        pclErreur->ChangeUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_COMPOSANTE);
+      }
+      m_clErreur.Copy(pclErreur);
+      nResultat = ERREURFONCTION_DECLENCHE;
+    }
+  } else if (s_bNiveauWarning(nNiveau)) {
+    SignaleWarningExecutionCodeCourant(pclErreur);
+  } else if (nNiveau == kNIVEAU_REESSAIE) {
+    VideResultat();
+    nResultat = ERREURFONCTION_REESSAIE;
+  } else if (nNiveau == kNIVEAU_ABANDON) {
+    ChangeMode(MODEEXEC_ABANDON);
+    nResultat = ERREURFONCTION_ARRET;
+  } else if (nNiveau == kNIVEAU_FIN || nNiveau == kNIVEAU_FIN_RELANCE) {
+    if (gpclMainVM != nullptr) gpclMainVM->FinProgrammeErreur(pclErreur, nNiveau == kNIVEAU_FIN_RELANCE ? 1 : 0);
+    nResultat = ERREURFONCTION_ARRET;
+  } else if (nNiveau == kNIVEAU_SANS_RESULTAT) {
+    VideResultat();
+    nResultat = ERREURFONCTION_SANS_RESULTAT;
+  }
+  pclErreur->RAZ();
+  return nResultat;
+}
+
+// ---- Errors outside execution -------------------------------------------------------------
+
+void CVM::__ErreurHorsExecution(CXError* pclErreur) {
+  // 1. (The native call stack comes with the library loader's services.)
+  // 2.
+  if (eGetModeExecution() != MODEEXEC_EXECUTION) return;
+  if (m_pclThread != nullptr) {
+    const int nEtat = m_pclThread->m_nEtatException;
+    if (nEtat == kEXCEPTION_EN_COURS || nEtat == kEXCEPTION_FIN_THREAD || nEtat == kEXCEPTION_ERREUR_FATALE) return;
+  }
+  // 3.
+  pclErreur->AddDebugMessageNoFormat(kpszHORS_EXECUTION);
+  // 4. Nobody takes it.
+  const bool bAppelant = (m_nOptionAppelExterne & kAPPEL_EXTERNE_CALLER) != 0;
+  const bool bSansAffichage = (m_bOptionGlobale & kOPTION_GLOBALE_SANS_AFFICHAGE) != 0 ||
+                              (bAppelant && (m_nOptionAppelExterne & kAPPEL_EXTERNE_AFFICHE) == 0);
+  {
+    std::unique_lock<std::recursive_mutex> clVerrou(CMainVM::ms_stSectionCritiqueErreur, std::defer_lock);
+    if (bMTEnCours()) clVerrou.lock();
+    if (!bSansAffichage) __nAfficheErreur(pclErreur, 0, 1, 0);
+  }
+  if (bAppelant) {
+    if (gpclMainVM != nullptr) gpclMainVM->KLERemplitErreur(*pclErreur);
+    pclErreur->RAZ();
+    SetModeExecution(MODEEXEC_FIN, false);
+  } else {
+    if (m_pclThread != nullptr) {
+      m_pclThread->m_clErreur.Copy(pclErreur);
+      m_pclThread->m_nEtatException = kEXCEPTION_ERREUR_FATALE;
+      m_pclThread->m_pclVMException = nullptr;
+    }
+    pclErreur->RAZ();
+    if (gpclMainVM != nullptr) gpclMainVM->FinProgramme(nullptr, 0, 0, 0);
+  }
+}
+
+void CVM::ValideErreurCouranteQB() {
+  // The database context acknowledges its errors with the engine's context
+  // operations; until they are bound, there is nothing to acknowledge.
+}
+
+// ---- Error information ---------------------------------------------------------------------
+
+void CVM::CompleteInfoErreur(CXError* pclErreur) {
+  // The call stack (kind 24) comes with the debug information of frames.
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  if (pclContexte != nullptr) {
+    const wchar_t* pszNom = pclContexte->vpszGetNomLogiqueComplet();
+    if (pszNom != nullptr) pclErreur->AddInfo(CXError::EIT_COMPOSANT, pszNom);
+  }
+  _SYSTEMTIME st{};
+  GetLocalTime(&st);
+  wchar_t szDate[64];
+  std::swprintf(szDate, sizeof szDate / sizeof szDate[0], L"%02d/%02d/%02d %02d:%02d:%02d", st.wDay, st.wMonth,
+                st.wYear, st.wHour, st.wMinute, st.wSecond);
+  pclErreur->AddInfo(CXError::EIT_DATEHEURE, szDate);
+}
+
+void CVM::__RemplitInformationErreur(CXError* pclErreur, signed char) {
+  CompleteInfoErreur(pclErreur);
+  // 3. The position: the frame's caption, object, file type, code
+  // identifier and line. An error that already carries a caption keeps its
+  // position.
+  if (m_pclCodeExec != nullptr && m_pclCodeExec->m_pclTraitement != nullptr &&
+      pclErreur->pszGetTraitmentCaption()[0] == L'\0') {
+    // The frames give their caption and line with their debug information;
+    // the code identifier is known already.
+    const u32 nIdCode = m_pclCodeExec->m_pclTraitement->dwGetIdCode();
+    if (nIdCode != 0) pclErreur->AddInfo(CXError::EIT_IDCODE, &nIdCode);
+  }
+}
+
+bool CVM::bErreurDeclenche(int nErreur, const wchar_t* pszMessage, CXError* pclErreur) {
+  if (nErreur < 1 || nErreur > 1000) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ERREUR_DECLENCHE);
+    return false;
+  }
+  m_clErreurNonFatale.RAZ();
+  m_clErreurNonFatale.SetErrorLevel(CXError::ERRORLEVEL_2);
+  m_clErreurNonFatale.SetUserErrorCode(static_cast<unsigned int>(nErreur));
+  if (pszMessage != nullptr) m_clErreurNonFatale.AddUserMessage(pszMessage);
+  m_bErreurNonFatale = 1;
+  m_bErreurPropagee = 1;
+  CompleteInfoErreur(&m_clErreurNonFatale);
+  return true;
+}
+
+void CVM::ErreurPropage(const wchar_t* pszMessage) {
+  if (pszMessage != nullptr) m_clErreurNonFatale.AddUserMessageFirst(pszMessage);
+  m_bErreurNonFatale = 1;
+  m_bErreurPropagee = 1;
+}
+
+void CVM::vSetErreurNonFatale(const CXError& clErreur) {
+  m_clErreurNonFatale.Copy(clErreur);
+  m_bErreurNonFatale = 1;
+}
+
+void CVM::vPrepareErreurNonFatale(CXError& clErreur) { __RemplitInformationErreur(&clErreur, 1); }
+
+void CVM::__TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurNonFatale) {
+  if (eGetModeExecution() == MODEEXEC_AUCUN) return;
+  m_clErreurNonFatale.Copy(pclErreur);
+  __RemplitInformationErreur(&m_clErreurNonFatale, 1);
+  m_bErreurNonFatale = bErreurNonFatale ? 1 : 0;
+}
+
+int CVM::__nAfficheErreur(CXError* pclErreur, signed char bOption1, signed char bOption2, signed char bOption3) {
+  int n = 0;
+  if (gpclMainVM != nullptr) {
+    n = gpclMainVM->nAfficheErreur(this, pclErreur, bOption1, bOption2, bOption3, static_cast<int>(eGetLangueCourante()),
+                                   nullptr);
+  }
+  m_bExecutionInterdite = 0;
+  return n;
+}
+
+void CVM::vRemplitErreurElementIntrouvable(CXError* pclErreur, const CAny&) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOUS_ELEMENT);
+}
+
+void CVM::vRemplitErreurElementInconnu(CXError* pclErreur, const wchar_t* pszNom) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ELEMENT_INCONNU, pszNom != nullptr ? pszNom : L"");
+}
+
+void CVM::vRemplitErreurIndiceInvalide(CXError* pclErreur, int nIndice, int nMax) {
+  if (pclErreur == nullptr) return;
+  if (nIndice > 0) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INDICE_INVALIDE, nIndice, nMax);
+  else pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INDICE_TABLEAU);
+}
+
+void CVM::__RemplitErreurFonctionInterdite(int nComposante, int) {
+  const wchar_t* pszNom = nullptr;  // the registry's name of the function
+  if (pszNom == nullptr) {
+    if (nComposante == kCOMPOSANTE_31) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_COMPOSANTE);
+      return;
+    }
+    if (nComposante == kCOMPOSANTE_IHM) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_IHM);
+      return;
+    }
+    pszNom = L"";
+  }
+  const wchar_t* pszApplication = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_strNomApplication.pszGet() : L"";
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_INDISPONIBLE, pszNom, pszApplication);
+}
+
+void CVM::__AdapteErreurFonctionKL(int nComposante) {
+  if (m_clErreur.nGetUserErrorCode() != kERREUR_FONCTION_INDISPONIBLE) return;
+  if (nComposante == kCOMPOSANTE_IHM) m_clErreur.ChangeUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_IHM);
+  else if (nComposante == kCOMPOSANTE_31) m_clErreur.ChangeUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_COMPOSANTE);
+}
+
+bool CVM::__bTraiteErreurProprieteDINO(CXError* pclErreur) {
+  const int nNiveau = m_clErreurProprieteDINO.eGetErrorLevel();
+  if (nNiveau == CXError::ERRORLEVEL_NONE) return true;
+  if (nNiveau == CXError::ERRORLEVEL_2 || nNiveau == CXError::ERRORLEVEL_3) {
+    m_clErreurProprieteDINO.SetErrorLevel(CXError::ERRORLEVEL_3);
+    if (pclErreur != nullptr) pclErreur->Copy(m_clErreurProprieteDINO);
+    m_clErreurProprieteDINO.RAZ();
+    return false;
+  }
+  if (s_bNiveauWarning(nNiveau)) SignaleWarningExecutionCodeCourant(&m_clErreurProprieteDINO);
+  m_clErreurProprieteDINO.RAZ();
+  return true;
+}
+
+// ---- Error-handling choices -----------------------------------------------------------------
+
+u32 CActionErreur::s_nConstantePourAction(u32 nAction) {
+  switch (nAction & kMASQUE_CODE) {
+    case kACTION_DEFAUT: return 0x80000001u;
+    case kACTION_ABANDON: return 0x80000003u;
+    case kACTION_FIN_RELANCE: return 0x80000008u;
+    case kACTION_REESSAIE: return 0x80000000u;
+    default: return 0x80000004u;
+  }
+}
+
+u32 CActionErreur::s_nActionPourConstante(u32 nConstante, u32 nAction) {
+  switch (nConstante) {
+    case 0x80000000u: return kACTION_REESSAIE;
+    case 0x80000001u: return kACTION_DEFAUT;
+    case 0x80000003u: return kACTION_ABANDON;
+    case 0x80000004u: return kACTION_FIN_PROGRAMME;
+    case 0x80000008u: return kACTION_FIN_RELANCE;
+    default: return nAction;
+  }
+}
+
+CActionErreur* CVM::__pclGetActionErreurFrame(CCodeExec*) { return nullptr; }
+
+void CVM::__GetActionErreurPile(STGetActionErreur* pstAction) {
+  // The current frame: its top choice decides (2 without one). The frames
+  // of the saved local contexts and of caller machines are visited with the
+  // frames' own error state.
+  CActionErreur* pclAction = m_pclCodeExec != nullptr ? __pclGetActionErreurFrame(m_pclCodeExec) : nullptr;
+  pstAction->pclAction = pclAction;
+  pstAction->nAction = pclAction != nullptr ? pclAction->nGetAction() : CActionErreur::kACTION_DEFAUT;
+}
+
+void CVM::__GetActionErreurContexte(STGetActionErreur* pstAction) {
+  for (CVM* pcl = this; pcl != nullptr; pcl = pcl->m_pclVMParent) {
+    if (pcl->m_pclCodeExecErreur == nullptr) continue;
+    CActionErreur* pclAction = __pclGetActionErreurFrame(pcl->m_pclCodeExecErreur);
+    const u32 nAction = pclAction != nullptr ? pclAction->nGetAction() : CActionErreur::kACTION_DEFAUT;
+    if ((nAction & CActionErreur::kMASQUE_CODE) == CActionErreur::kACTION_APPELANT) continue;
+    pstAction->nAction = nAction;
+    pstAction->pclAction = pclAction;
+    if ((nAction & CActionErreur::kMASQUE_CODE) > 512) break;
+  }
+}
+
+void CVM::__GetActionErreur(STGetActionErreur* pstAction) {
+  __GetActionErreurPile(pstAction);
+  if ((pstAction->nAction & CActionErreur::kMASQUE_CODE) == CActionErreur::kACTION_APPELANT) {
+    __GetActionErreurContexte(pstAction);
+  }
+  if ((pstAction->nAction & CActionErreur::kMASQUE_CODE) != CActionErreur::kACTION_APPELANT &&
+      pstAction->pclVMTraitement != nullptr && pstAction->pclVMTraitement != this) {
+    SetModeExecution(MODEEXEC_ERREUR_APPELANT, false);
+    m_pclVMTraitementErreur = pstAction->pclVMTraitement;
+  }
+}
+
+bool CVM::__bTraiteErreur() {
+  // 1. No new error while the frame runs its error procedure, nor for an
+  // error marked as not to be handled.
+  if (m_clErreurNonFatale.__bGetXInfo(kXINFO_SANS_TRAITEMENT)) return false;
+  // 2.
+  STGetActionErreur stAction;
+  stAction.pclErreur = &m_clErreurNonFatale;
+  stAction.pclVMOrigine = this;
+  stAction.pclVMTraitement = this;
+  __GetActionErreur(&stAction);
+  if ((stAction.nAction & CActionErreur::kMASQUE_CODE) != CActionErreur::kACTION_DEFAUT &&
+      bErreurQB(m_clErreurNonFatale.nGetUserErrorCode())) {
+    ValideErreurCouranteQB();
+  }
+  // 3.
+  return __bAppliqueActionErreur(stAction);
+}
+
+bool CVM::__bAppliqueActionErreur(STGetActionErreur& stAction) {
+  u32 nAction = stAction.nAction;
+  bool bPremier = true;
+  for (;;) {
+    const u32 nCode = nAction & CActionErreur::kMASQUE_CODE;
+    const bool bFenetre = (nAction & CActionErreur::kBIT_FENETRE) != 0;
+    if (nCode > 0x8000) return nCode == CActionErreur::kACTION_REESSAIE;
+    switch (nCode) {
+      case CActionErreur::kACTION_PROCEDURE: {
+        if (bFenetre) __nAfficheErreurNonFatale(1, &m_clErreurNonFatale);
+        u32 nNouvelle = CActionErreur::kACTION_DEFAUT;
+        if (!__bExecuteProcedureErreur(stAction.pclAction, &nNouvelle)) return false;
+        nAction = nNouvelle;
+        bPremier = false;
+        continue;
+      }
+      case CActionErreur::kACTION_ABANDON:
+        if (bPremier) {
+          nAction = static_cast<u32>(__nAfficheErreurNonFatale(3, &m_clErreurNonFatale));
+          bPremier = false;
+          continue;
+        }
+        ChangeMode(MODEEXEC_ABANDON);
+        return false;
+      case CActionErreur::kACTION_FIN_PROGRAMME:
+      case CActionErreur::kACTION_FIN_RELANCE:
+        if (bPremier) {
+          nAction = static_cast<u32>(
+              __nAfficheErreurNonFatale(nCode == CActionErreur::kACTION_FIN_PROGRAMME ? 4 : 5, &m_clErreurNonFatale));
+          bPremier = false;
+          continue;
+        }
+        if (gpclMainVM != nullptr) {
+          gpclMainVM->FinProgramme(nullptr, 0, 0, nCode == CActionErreur::kACTION_FIN_RELANCE ? 1 : 0);
+        }
+        return false;
+      case CActionErreur::kACTION_FENETRE:
+        nAction = static_cast<u32>(__nAfficheErreurNonFatale(2, &m_clErreurNonFatale));
+        continue;
+      case CActionErreur::kACTION_DEFAUT:
+        // The error goes to the log with the current treatment's location
+        // (the execution log comes with its writer); then as 83.
+        [[fallthrough]];
+      case CActionErreur::kACTION_APPELANT:
+      case CActionErreur::kACTION_CAS_ERREUR:
+      case CActionErreur::kACTION_QUITTE:
+      case CActionErreur::kACTION_QUITTE_VALEUR:
+        if (bFenetre) __nAfficheErreurNonFatale(1, &m_clErreurNonFatale);
+        return false;
+      case CActionErreur::kACTION_QUITTE_PROPAGE:
+      case CActionErreur::kACTION_QUITTE_VALEUR_PROPAGE:
+        if (stAction.pclAction != nullptr && !stAction.pclAction->clGetTexte().bEstVide()) {
+          m_clErreurNonFatale.AddUserMessageFirst(stAction.pclAction->clGetTexte().pszGet());
+        }
+        if (bFenetre) {
+          __nAfficheErreurNonFatale(1, &m_clErreurNonFatale);
+          m_bErreurNonFatale = 1;
+        }
+        m_bErreurPropagee = 1;
+        return false;
+      default:
+        return false;
+    }
+  }
+}
+
+bool CVM::__bExecuteProcedureErreur(CActionErreur*, u32*) {
+  // The error procedure runs through the machine's treatment call, which
+  // comes with the calls of procedures: until then it cannot run.
+  return false;
+}
+
+int CVM::__nAfficheErreurNonFatale(int, const CXError*) {
+  // The modal error window comes with the user-interface component; a
+  // window that cannot open gives the default action.
+  return static_cast<int>(CActionErreur::kACTION_DEFAUT);
+}
+
+void CVM::__EnregistreTraitementErreur() {
+  if (m_pclCodeExecErreur != nullptr) m_pclCodeExecErreur->Release();
+  m_pclCodeExecErreur = m_pclCodeExec;
+  if (m_pclCodeExecErreur != nullptr) m_pclCodeExecErreur->AddRef();
+  m_pclVMTraitementErreur = nullptr;
+}
+
+}  // namespace vj

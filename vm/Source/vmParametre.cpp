@@ -1,0 +1,328 @@
+// Parameters of calls: the call block pushed from existing slots, the
+// parameters handed on by address from a native caller, the expansion of
+// multi-value arguments, and the forms that hand on all or part of the
+// running procedure's own parameters (Sup, Tout, To, From, FromTo, On).
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "vm/Source/CParametrePile.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr u16 kTYPE_REFERENCE_NIVEAU = 74;  // a slot designating a slot held elsewhere
+
+void EmpileVide(CSLevel*& pcl) {
+  pcl->SetTypeSimple(0, false);
+  ++pcl;
+}
+
+void EmpileCompte(CSLevel*& pcl, int n) {
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(n);
+  ++pcl;
+}
+
+}  // namespace
+
+// ---- The call block from slots --------------------------------------------------------
+
+int CParametrePile::nGetNbNiveauBloc() const { return CVM::s_nNbNiveauCopiePile(m_tabNiveau, m_nNiveau) + 2; }
+
+int CParametrePile::vnEmpileParametreAppel(CSLevel*& pclSommet) {
+  EmpileVide(pclSommet);
+  CSLevel* pclDebut = pclSommet;
+  CVM::CopiePile(pclSommet, m_tabNiveau, m_nNiveau);
+  const int n = static_cast<int>(pclSommet - pclDebut);
+  EmpileCompte(pclSommet, n);
+  return n;
+}
+
+void CVM::__EmpileParametreExterne(CSLevel* tabNiveau, int n) {
+  CSLevel* pcl = m_pclSommetPile;
+  EmpileVide(pcl);
+  for (int i = 0; i < n; ++i) {
+    pcl->SetTypeSimple(kTYPE_REFERENCE_NIVEAU, false);
+    pcl->SetPointeur(&tabNiveau[i]);
+    ++pcl;
+  }
+  EmpileCompte(pcl, n);
+  m_pclSommetPile = pcl;
+}
+
+bool CVM::__bRepushArg(int i, CVM* pclCible) {
+  CSLevel* pcl = pclCible->pclEmpileNiveau();
+  pcl->SetTypeSimple(0, false);
+  pcl->Copie(pclGetNiveau(i + 1));
+  return true;
+}
+
+// ---- Expansion of multi-values --------------------------------------------------------------
+
+bool CVM::__bPreparePile(CSLevel* pclDernier, int& n) {
+  CSLevel* pclPremier = pclDernier - (n - 1);
+  int nEnPlus = 0;
+  bool bMulti = false;
+  for (CSLevel* p = pclPremier; p <= pclDernier; ++p) {
+    if (p->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
+      bMulti = true;
+      nEnPlus += p->nGetCompte() - 1;
+    }
+  }
+  if (!bMulti) return false;
+  if (nEnPlus > 0 && __bAgranditPileNiveau(nEnPlus)) throw m_clErreur;
+  // The block rebuilt through a buffer: the 48-byte slots are moved as raw
+  // bytes (what they own goes with them), a multi-value giving its
+  // elements in order and its array freed alone.
+  const int nTotal = n + nEnPlus;
+  std::unique_ptr<unsigned char[]> pbyBloc(new unsigned char[static_cast<std::size_t>(nTotal > 0 ? nTotal : 1) *
+                                                             sizeof(CSLevel)]);
+  unsigned char* pbyCible = pbyBloc.get();
+  for (CSLevel* p = pclPremier; p <= pclDernier; ++p) {
+    if (p->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
+      auto* tab = static_cast<CSLevel*>(p->pGetPointeur());
+      const int nElement = p->nGetCompte();
+      if (nElement > 0) std::memcpy(pbyCible, static_cast<void*>(tab), static_cast<std::size_t>(nElement) * sizeof(CSLevel));
+      pbyCible += static_cast<std::size_t>(nElement) * sizeof(CSLevel);
+      for (int j = 0; j < nElement; ++j) tab[j].__Vide();
+      delete[] tab;
+    } else {
+      std::memcpy(pbyCible, static_cast<void*>(p), sizeof(CSLevel));
+      pbyCible += sizeof(CSLevel);
+    }
+  }
+  if (nTotal > 0) std::memcpy(static_cast<void*>(pclPremier), pbyBloc.get(), static_cast<std::size_t>(nTotal) * sizeof(CSLevel));
+  // The slots the block left when it shrank are empty.
+  for (CSLevel* p = pclPremier + nTotal; p <= pclDernier; ++p) ::new (static_cast<void*>(p)) CSLevel();
+  m_pclSommetPile += nEnPlus;
+  n += nEnPlus;
+  return true;
+}
+
+// ---- The forms on the running procedure's parameters --------------------------------------
+
+STParametresFrame CVM::__stGetParametresFrame() {
+  // The current frame: the count its caller passed, the count its
+  // treatment declares, and its parameter objects.
+  STParametresFrame st;
+  CCodeExec* pclFrame = m_pclCodeExec;
+  if (pclFrame == nullptr) return st;
+  st.nPasse = pclFrame->nGetNbParametrePasse();
+  st.nDeclare = pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->nGetNbParamMax() : 0;
+  m_tabParametreFrame.clear();
+  for (int i = 0; i < st.nEffectif(); ++i) m_tabParametreFrame.push_back(pclFrame->piGetParametre(i));
+  st.nParametre = static_cast<int>(m_tabParametreFrame.size());
+  st.tabParametre = m_tabParametreFrame.data();
+  return st;
+}
+
+bool CVM::__bReempileParametre(const STParametresFrame& stFrame, int nPremier, int nFin, int k) {
+  const int nE = stFrame.nEffectif();
+  const int nFinReelle = nFin < nE ? nFin : nE;
+  const int nNombre = nFinReelle > nPremier ? nFinReelle - nPremier : 0;
+  if (k < 0) {
+    // The value variant: one multi-value slot.
+    CSLevel clMulti;
+    clMulti.PrepareRetourMultiple(nNombre);
+    auto* tab = static_cast<CSLevel*>(clMulti.pGetPointeur());
+    for (int i = 0; i < nNombre; ++i) {
+      CGeneriqueObjet* pcl = stFrame.pclGet(nPremier + i);
+      if (pcl == nullptr || !pcl->vbEmpile(&tab[i], this, &m_clErreur, 0)) {
+        if (pcl == nullptr) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_INEXISTANT, nPremier + i + 1, nE);
+        clMulti.Purge(this);
+        return false;
+      }
+    }
+    CSLevel* pclSommet = pclEmpileNiveau();
+    pclSommet->Take(&clMulti);
+    return true;
+  }
+  // The call variant: object references, then the count.
+  for (int i = 0; i < nNombre; ++i) {
+    CGeneriqueObjet* pcl = stFrame.pclGet(nPremier + i);
+    if (pcl == nullptr) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_INEXISTANT, nPremier + i + 1, nE);
+      return false;
+    }
+    pcl->vAddRef();
+    CSLevel* pclNiveau = pclEmpileNiveau();
+    pclNiveau->SetTypeSimple(CSLevel::kTYPE_OBJET, true);
+    pclNiveau->SetPointeur(pcl);
+  }
+  CSLevel* pclCompte = pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(k + nNombre);
+  return true;
+}
+
+bool CVM::__bEmpileParametreForme(EFormeParametre eForme, int k, const STParametresFrame& stFrame) {
+  // An operand popped from the stack as an integer.
+  auto bDepileEntier = [this](int& n) {
+    CSLevel* pcl = pclGetNiveau(1);
+    bool b = true;
+    if (pcl->wGetTypeMasque() == 8) {
+      n = pcl->Lit<i32>();
+    } else {
+      b = pcl->ePrepareValeur(0, this, &m_clErreur) != 0 && pcl->bGetIntDirect(n, 0, &m_clErreur);
+    }
+    bDepileNiveau(1);
+    return b;
+  };
+  auto bEchec = [this]() {
+    if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+    return __bErreurExecution(&m_clErreur);
+  };
+  const int nE = stFrame.nEffectif();
+  int nPremier = 0;
+  int nFin = nE;
+  switch (eForme) {
+    case FORME_SUP:
+      nPremier = stFrame.nDeclare;
+      break;
+    case FORME_TOUT:
+      break;
+    case FORME_TO:
+    case FORME_FROM: {
+      int n = 0;
+      if (!bDepileEntier(n)) return bEchec();
+      if (n < 1) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_BORNE_PARAMETRE, n);
+        return bEchec();
+      }
+      if (eForme == FORME_TO) nFin = n < nE ? n : nE;
+      else nPremier = n - 1;
+      break;
+    }
+    case FORME_FROMTO: {
+      int nB = 0;
+      int nA = 0;
+      if (!bDepileEntier(nB) || !bDepileEntier(nA)) return bEchec();
+      if (nA < 1) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_BORNE_PARAMETRE, nA);
+        return bEchec();
+      }
+      if (nB < nA) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FIN_AVANT_DEBUT, nB, nA);
+        return bEchec();
+      }
+      nPremier = nA - 1;
+      nFin = nB < nE ? nB : nE;
+      break;
+    }
+    case FORME_ON: {
+      int nC = 0;
+      int nS = 0;
+      if (!bDepileEntier(nC) || !bDepileEntier(nS)) return bEchec();
+      if (nS < 1) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_BORNE_PARAMETRE, nS);
+        return bEchec();
+      }
+      if (nC < 0) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NB_PARAMETRE_NEGATIF, nC);
+        return bEchec();
+      }
+      nPremier = nS - 1;
+      const int n = nS + nC - 1;
+      nFin = n < nE ? n : nE;
+      break;
+    }
+  }
+  if (!__bReempileParametre(stFrame, nPremier, nFin, k)) return bEchec();
+  return true;
+}
+
+// ---- One parameter of the running procedure -----------------------------------------------------
+
+bool CVM::__bUnParametre(EUnParametre eOperation, const STParametresFrame& stFrame) {
+  auto bEchec = [this]() {
+    if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+    return __bErreurExecution(&m_clErreur);
+  };
+  CSLevel* pclNumero = pclGetNiveau(1);
+  int nNumero = 0;
+  bool bLu = true;
+  if (pclNumero->wGetTypeMasque() == 8) {
+    nNumero = pclNumero->Lit<i32>();
+  } else {
+    bLu = pclNumero->ePrepareValeur(0, this, &m_clErreur) != 0 && pclNumero->bGetIntDirect(nNumero, 0, &m_clErreur);
+  }
+  bDepileNiveau(1);
+  if (!bLu) return bEchec();
+  CGeneriqueObjet* pcl = stFrame.pclGet(nNumero - 1);
+  if (pcl == nullptr || nNumero < 1) {
+    if (eOperation == UNPARAMETRE_AFFECTE) bDepileNiveau(1);
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_INEXISTANT, nNumero, stFrame.nEffectif());
+    return bEchec();
+  }
+  switch (eOperation) {
+    case UNPARAMETRE_VALEUR: {
+      CSLevel* pclSommet = pclEmpileNiveau();
+      pclSommet->SetTypeSimple(0, false);
+      if (!pcl->vbEmpile(pclSommet, this, &m_clErreur, 0)) {
+        bDepileNiveau(1);
+        return bEchec();
+      }
+      return true;
+    }
+    case UNPARAMETRE_ADRESSE: {
+      pcl->vAddRef();
+      CSLevel* pclSommet = pclEmpileNiveau();
+      pclSommet->SetTypeSimple(CSLevel::kTYPE_OBJET, true);
+      pclSommet->SetPointeur(pcl);
+      return true;
+    }
+    case UNPARAMETRE_AFFECTE: {
+      CSLevel* pclValeur = pclGetNiveau(1);
+      const bool b = pcl->vbAffecte(pclValeur, this, &m_clErreur, 0);
+      bDepileNiveau(1);  // purged when it owns its value, whatever the assignment gave
+      return b ? true : bEchec();
+    }
+  }
+  return true;
+}
+
+bool CVM::__bProprieteParametre(int nPropriete, const STParametresFrame& stFrame) {
+  int n = 0;
+  if (nPropriete == 26) {
+    n = stFrame.nPasse;
+  } else if (nPropriete == 23) {
+    n = stFrame.nEffectif();
+  } else {
+    const u32 nIdCode = (m_pclCodeExec != nullptr && m_pclCodeExec->m_pclTraitement != nullptr)
+                            ? m_pclCodeExec->m_pclTraitement->dwGetIdCode()
+                            : 0;
+    CMainVM::RemplitErreurCPLRecente(&m_clErreur, CMainVM::CPL_NOUVELLE_FONCTIONNALITE, static_cast<int>(nIdCode), 35);
+    if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+    return __bErreurExecution(&m_clErreur);
+  }
+  CSLevel* pcl = pclEmpileNiveau();
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(n);
+  return true;
+}
+
+// ---- Copies between machines ------------------------------------------------------------------
+
+int CVM::nEmpileParametre(int nPremier, int nDernier, CVM* pclCible, CXError*) {
+  if (nPremier > nDernier) return 0;
+  for (int i = nPremier; i <= nDernier; ++i) __bRepushArg(nDernier - i, pclCible);
+  return nDernier - nPremier + 1;
+}
+
+bool CVM::bParametreEmpile(int i, int n, CVM* pclCible) {
+  if (i > n) return false;
+  return __bRepushArg(n - i, pclCible);
+}
+
+}  // namespace vj
