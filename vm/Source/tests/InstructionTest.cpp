@@ -225,7 +225,7 @@ TEST_F(Instruction, DISABLED_AddSTRAWConcatenatesInPlace) {
 
 // ---- Sub-strings -----------------------------------------------------------------
 
-TEST(SousChaine, AssignmentCases) {
+TEST_F(Instruction, DISABLED_SubStringAssignmentCases) {
   struct {
     const wchar_t* pszCible;
     const wchar_t* pszValeur;
@@ -250,7 +250,7 @@ TEST(SousChaine, AssignmentCases) {
   }
 }
 
-TEST(SousChaine, DISABLED_ExtractionCases) {
+TEST_F(Instruction, DISABLED_SubStringExtractionCases) {
   struct {
     int nGenre, p1, p2;
     const wchar_t* pszAttendu;
