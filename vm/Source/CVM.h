@@ -63,6 +63,7 @@
 #include "vm/Source/CStockage.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/TabInst.h"
+#include "vm/code/CContexteBoucle.h"
 #include "vm/code/CGestVar.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
@@ -83,6 +84,7 @@ class CProprieteChamp;
 class CProprieteChampDirect;
 class IObjetBase;
 class CContexteAlphabet;
+class CPourToutChaineBaseCommun;
 class CContexteElement;
 class CContexteExecution;
 class CDateTimeBase;
@@ -957,6 +959,46 @@ class CVM : public IVM,
 #undef VJ_DECLARE_INSTRUCTION
   void __InstructionIndisponible(const char* pszNom);
 
+  // ---- What the instructions share (Instruction*.cpp).
+  // The code-too-recent report of an instruction (new feature, the running
+  // code's version, the place), raised to level 3 and reported; the
+  // answer of the execution-error routine.
+  bool __bSignaleCodeTropRecent(int nLieu);
+  // Reports the machine's error after raising a level-2 error to level 3.
+  bool __bSignaleErreurNiveau3();
+  // Local variable i of the current frame; null (the damaged-code error
+  // reported) when the frame has no such local.
+  CGeneriqueObjet* __pclGetVariableLocale(unsigned int i);
+  // The current loop context.
+  CContexteBoucle& clGetContexteBoucle() { return m_clContexteBoucle; }
+  // Starts a counted loop (kind, limit kind and step kind, their operands
+  // read at the code pointer); false when the loop must not run (the saved
+  // context is then restored).
+  bool __bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas);
+  // Ends WITH blocks (high 16 bits of the count) and loops (low 16 bits).
+  bool __bTerminePlusieursBoucles(u32 nCompte);
+  // Closes the innermost WITH block.
+  void __TermineBlocAvec();
+  // Gathers the n top slots into one slot of type wType (139 or 146).
+  void __CompacteMultiple(int n, u16 wType);
+  // Takes the three top slots (first operand lowest, then the second, then
+  // the option) into a string iterator; false with the machine's error.
+  bool __bInitialisePourToutChaine(CPourToutChaineBaseCommun* pclIterateur);
+  // The comparisons: value form and compare-and-branch form of a relation
+  // over the machine's operations, the relation of two string slots.
+  void __CompareValeur(int nRelation);
+  void __CompareSaut(int nRelation);
+  bool __bRelationChaine(int nRelation);
+  // The general binary arithmetic forms over an operation.
+  void __OperationBinaire(bool (CVM::*pfnOperation)(CSLevel*, CSLevel*, CSLevel*, CXError*));
+  // OR / AND of the two top slots, as a value or a compare-and-branch form.
+  void __OperationLogique(bool bOU, bool bSaut);
+  // The null tests: 0 IS NULL, 1 IS NOT NULL, 2 and 3 their branch forms.
+  void __TestNull(int nForme);
+  // The positions of a sub-string kind popped from the stack (-1 when
+  // absent); false when a failed read stops the statement.
+  bool __bLitPositions(u8 nGenre, int& p1, int& p2);
+
  protected:
   CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,
       CContexteElement* pclContexte);
@@ -1005,6 +1047,7 @@ class CVM : public IVM,
   CVM* m_pclVMTraitementErreur = nullptr;
   CVM* m_pclVMTraitementException = nullptr;
   CInfoProchainAppel m_clInfoProchainAppel;  // filled by components before a call
+  CContexteBoucle m_clContexteBoucle;       // the current loop (Instruction*.cpp)
   CSLevel* m_pclDebutPile = nullptr;        // base of the value stack
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot

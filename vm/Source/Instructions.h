@@ -22,93 +22,93 @@
 // comparisons, arithmetic, string and bitwise operators, sub-strings, and
 // the debugger's instructions.
 #define VJ_INSTRUCTIONS_INSTRUCTION(X) \
-  X(Inst_Leave, A) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, A) \
-  X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, A) X(Inst_SkipDefault, A) \
-  X(Inst_Return, A) X(Inst_VReturn, A) X(Inst_InstructionSpecial, A) \
-  X(Inst_NOP, A) X(Inst_PushStrW, A) X(Inst_C09_PushVal, A) \
-  X(Inst_PushVarLocSTRA, A) X(Inst_C10_PushStr32, A) X(Inst_PushVoid, A) \
+  X(Inst_Leave, A) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
+  X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, A) X(Inst_SkipDefault, C) \
+  X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, A) \
+  X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, A) \
+  X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, A) X(Inst_PushVoid, C) \
   X(Inst_IncVarVal, A) X(Inst_DecVarVal, A) X(Inst_C17_FindMembre_ParNom, A) \
   X(Inst_C17_FindSubElemByName, A) X(Inst_C17_FindVarFenInt, A) X(Inst_C17_PushMembreGeneriqueInstance, A) \
-  X(Inst_GenericCallMeth, A) X(Inst_C17_FindMembreStatique_ParNom, A) X(Inst_Jump, A) \
-  X(Inst_If, A) X(Inst_IsNull, A) X(Inst_IsNull_If, A) \
-  X(Inst_FindIndirection, A) X(Inst_C16_FindVarLoc, A) X(Inst_FindVarFen, A) \
-  X(Inst_FindCtrl, A) X(Inst_FindVarCol, A) X(Inst_PushStrX, A) \
+  X(Inst_GenericCallMeth, A) X(Inst_C17_FindMembreStatique_ParNom, A) X(Inst_Jump, C) \
+  X(Inst_If, C) X(Inst_IsNull, C) X(Inst_IsNull_If, C) \
+  X(Inst_FindIndirection, A) X(Inst_C16_FindVarLoc, C) X(Inst_FindVarFen, A) \
+  X(Inst_FindCtrl, A) X(Inst_FindVarCol, A) X(Inst_PushStrX, C) \
   X(Inst_FindProp, A) X(Inst_FindSubElem, A) X(Inst_FindSubString, A) \
-  X(Inst_PushVar, A) X(Inst_StoVar, A) X(Inst_IncVar, A) \
-  X(Inst_DecVar, A) X(Inst_AddVarI4, A) X(Inst_AddVarR8, A) \
-  X(Inst_And, A) X(Inst_Or, A) X(Inst_Neg, A) \
-  X(Inst_Add, A) X(Inst_Sub, A) X(Inst_Mul, A) \
-  X(Inst_Div, A) X(Inst_Nequ, A) X(Inst_Below, A) \
-  X(Inst_Bequ, A) X(Inst_Equ, A) X(Inst_Aequ, A) \
-  X(Inst_Above, A) X(Inst_Modulo, A) X(Inst_NearlyEqu, A) \
-  X(Inst_Not, A) X(Inst_POOPushVar, A) X(Inst_POOPushThis, A) \
-  X(Inst_BeforeCompoCall, A) X(Inst_FreeObj, A) X(Inst_FindVarLoc, A) \
-  X(Inst_C10_FindMembre32, A) X(Inst_IsNotNull, A) X(Inst_IsNotNull_If, A) \
+  X(Inst_PushVar, C) X(Inst_StoVar, C) X(Inst_IncVar, C) \
+  X(Inst_DecVar, C) X(Inst_AddVarI4, A) X(Inst_AddVarR8, A) \
+  X(Inst_And, C) X(Inst_Or, C) X(Inst_Neg, C) \
+  X(Inst_Add, C) X(Inst_Sub, C) X(Inst_Mul, C) \
+  X(Inst_Div, C) X(Inst_Nequ, C) X(Inst_Below, C) \
+  X(Inst_Bequ, C) X(Inst_Equ, C) X(Inst_Aequ, C) \
+  X(Inst_Above, C) X(Inst_Modulo, C) X(Inst_NearlyEqu, C) \
+  X(Inst_Not, C) X(Inst_POOPushVar, A) X(Inst_POOPushThis, A) \
+  X(Inst_BeforeCompoCall, A) X(Inst_FreeObj, A) X(Inst_FindVarLoc, C) \
+  X(Inst_C10_FindMembre32, A) X(Inst_IsNotNull, C) X(Inst_IsNotNull_If, C) \
   X(Inst_Constructor, A) X(Inst_BeforeCompoCallElem, A) X(Inst_POOPushBaseClass, A) \
-  X(Inst_Pop, A) X(Inst_EnumCombi, A) X(Inst_GetAdr, A) \
-  X(Inst_ModuloI4, A) X(Inst_FindSubElemByNameStd, A) X(Inst_C12_FindGenericProp, A) \
+  X(Inst_Pop, C) X(Inst_EnumCombi, A) X(Inst_GetAdr, A) \
+  X(Inst_ModuloI4, C) X(Inst_FindSubElemByNameStd, A) X(Inst_C12_FindGenericProp, A) \
   X(Inst_PushValEx, A) X(Inst_INT3, A) X(Inst_FindCtrlUnique, A) \
   X(Inst_TermVar, A) X(Inst_C11_FirstCallMethInstance_MP, A) X(Inst_FastCallMethInstance, A) \
-  X(Inst_FindDirect, A) X(Inst_ExtraitMultiValeur, A) X(Inst_PushMembreGeneriqueInstanceStd, A) \
-  X(Inst_C15_ConvSL1, A) X(Inst_BinOp, A) X(Inst_InitVar, A) \
-  X(Inst_StoReturn, A) X(Inst_ReservePile, A) X(Inst_C11_PushMembreInstance_TD_MP, A) \
-  X(Inst_DepileVersNiveau, A) X(Inst_C11_StoMembreInstance_TD_MP, A) X(Inst_PushCptLoc, A) \
-  X(Inst_InitBoucle, A) X(Inst_C18_FirstCallMethInstance_MP, A) X(Inst_FindVarLib, A) \
+  X(Inst_FindDirect, A) X(Inst_ExtraitMultiValeur, C) X(Inst_PushMembreGeneriqueInstanceStd, A) \
+  X(Inst_C15_ConvSL1, A) X(Inst_BinOp, C) X(Inst_InitVar, A) \
+  X(Inst_StoReturn, C) X(Inst_ReservePile, C) X(Inst_C11_PushMembreInstance_TD_MP, A) \
+  X(Inst_DepileVersNiveau, C) X(Inst_C11_StoMembreInstance_TD_MP, A) X(Inst_PushCptLoc, C) \
+  X(Inst_InitBoucle, C) X(Inst_C18_FirstCallMethInstance_MP, A) X(Inst_FindVarLib, A) \
   X(Inst_C20_PushMembreInstance_TD_MP, A) X(Inst_C20_StoMembreInstance_TD_MP, A) X(Inst_FindWinVarFen, A) \
-  X(Inst_PushSubString, A) X(Inst_StoSubString, A) X(Inst_ConvSL0, A) \
+  X(Inst_PushSubString, C) X(Inst_StoSubString, A) X(Inst_ConvSL0, C) \
   X(Inst_FindMembre_ParNomStd, A) X(Inst_C14_InitVarFen, A) X(Inst_FindVarFenIntStd, A) \
-  X(Inst_C14_InitVarLoc, A) X(Inst_CompacteMultiValeur, A) X(Inst_C14_ConstrVarFen, A) \
-  X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, A) X(Inst_InitWith, A) \
-  X(Inst_C14_TabVarFen, A) X(Inst_PushWith, A) X(Inst_C14_TabVarLoc, A) \
+  X(Inst_C14_InitVarLoc, A) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, A) \
+  X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, A) X(Inst_InitWith, C) \
+  X(Inst_C14_TabVarFen, A) X(Inst_PushWith, C) X(Inst_C14_TabVarLoc, A) \
   X(Inst_FirstCallMethVirtuelle, A) X(Inst_FindGenericProp, A) X(Inst_POOOperateurIsStd, A) \
-  X(Inst_C16_POOPushBaseClassThis, A) X(Inst_TermWith, A) X(Inst_C10_ForLocalRealInit, A) \
-  X(Inst_C18_POOOperateurIs, A) X(Inst_ForLocalIntNext, A) X(Inst_C10_FindDirect32, A) \
-  X(Inst_CompacteMultiParam, A) X(Inst_C10_PushValDirect, A) X(Inst_PushMembreInstance_TD_MP, A) \
+  X(Inst_C16_POOPushBaseClassThis, A) X(Inst_TermWith, C) X(Inst_C10_ForLocalRealInit, A) \
+  X(Inst_C18_POOOperateurIs, A) X(Inst_ForLocalIntNext, C) X(Inst_C10_FindDirect32, A) \
+  X(Inst_CompacteMultiParam, C) X(Inst_C10_PushValDirect, A) X(Inst_PushMembreInstance_TD_MP, A) \
   X(Inst_C10_FindSubElemByName32, A) X(Inst_StoMembreInstance_TD_MP, A) X(Inst_C10_FindCtrlByName32_9, A) \
-  X(Inst_POOEmpileObjet, A) X(Inst_ForOut, A) X(Inst_ForLocalRealNext, A) \
-  X(Inst_JumpTo, A) X(Inst_JumpOut, A) X(Inst_PushElementPourTout, A) \
+  X(Inst_POOEmpileObjet, A) X(Inst_ForOut, C) X(Inst_ForLocalRealNext, C) \
+  X(Inst_JumpTo, C) X(Inst_JumpOut, C) X(Inst_PushElementPourTout, A) \
   X(Inst_StoElementPourTout, A) X(Inst_FindElementPourTout, A) X(Inst_PushClePourTout, A) \
-  X(Inst_PushCptPourTout, A) X(Inst_Commence, A) X(Inst_ParcoursCondition, A) \
+  X(Inst_PushCptPourTout, A) X(Inst_Commence, C) X(Inst_ParcoursCondition, A) \
   X(Inst_C15_POOPushClassAlone, A) X(Inst_ParcoursPremier, A) X(Inst_ParcoursSuivant, A) \
-  X(Inst_InstructionBlocSur, A) X(Inst_AutreCas, A) X(Inst_SoupleEqu, A) \
-  X(Inst_AddI4, A) X(Inst_SubI4, A) X(Inst_MulI4, A) \
-  X(Inst_DivI4, A) X(Inst_AddR8, A) X(Inst_SubR8, A) \
-  X(Inst_MulR8, A) X(Inst_DivR8, A) X(Inst_NequI4, A) \
-  X(Inst_BelowI4, A) X(Inst_BequI4, A) X(Inst_EquI4, A) \
-  X(Inst_AequI4, A) X(Inst_AboveI4, A) X(Inst_NequR8, A) \
-  X(Inst_BelowR8, A) X(Inst_BequR8, A) X(Inst_EquR8, A) \
-  X(Inst_AequR8, A) X(Inst_AboveR8, A) X(Inst_MoveVarLoc, A) \
-  X(Inst_Power, A) X(Inst_IfBool, A) X(Inst_PushVarLoc, A) \
-  X(Inst_StoVarLoc, A) X(Inst_IncVarLoc, A) X(Inst_DecVarLoc, A) \
-  X(Inst_IfNotBool, A) X(Inst_PushVarLocI4, A) X(Inst_PushInt, A) \
-  X(Inst_AndBOOL, A) X(Inst_OrBOOL, A) X(Inst_NotBOOL, A) \
-  X(Inst_NequSTRAW, A) X(Inst_BelowSTRAW, A) X(Inst_BequSTRAW, A) \
-  X(Inst_EquSTRAW, A) X(Inst_AequSTRAW, A) X(Inst_AboveSTRAW, A) \
-  X(Inst_AddSTRAW, A) X(Inst_NearlyEquSTRAW, A) X(Inst_SoupleEquSTRAW, A) \
-  X(Inst_And_If, A) X(Inst_Or_If, A) X(Inst_Not_If, A) \
-  X(Inst_AndBOOL_If, A) X(Inst_OrBOOL_If, A) X(Inst_NotBOOL_If, A) \
-  X(Inst_NequSTRAW_If, A) X(Inst_BelowSTRAW_If, A) X(Inst_BequSTRAW_If, A) \
-  X(Inst_EquSTRAW_If, A) X(Inst_AequSTRAW_If, A) X(Inst_AboveSTRAW_If, A) \
-  X(Inst_NearlyEquSTRAW_If, A) X(Inst_SoupleEquSTRAW_If, A) X(Inst_NequI4_If, A) \
-  X(Inst_BelowI4_If, A) X(Inst_BequI4_If, A) X(Inst_EquI4_If, A) \
-  X(Inst_AequI4_If, A) X(Inst_AboveI4_If, A) X(Inst_NequR8_If, A) \
-  X(Inst_BelowR8_If, A) X(Inst_BequR8_If, A) X(Inst_EquR8_If, A) \
-  X(Inst_AequR8_If, A) X(Inst_AboveR8_If, A) X(Inst_CommenceSTRAW, A) \
-  X(Inst_CommenceSTRAW_If, A) X(Inst_Nequ_If, A) X(Inst_Below_If, A) \
-  X(Inst_Bequ_If, A) X(Inst_Equ_If, A) X(Inst_Aequ_If, A) \
-  X(Inst_Above_If, A) X(Inst_NearlyEqu_If, A) X(Inst_SoupleEqu_If, A) \
-  X(Inst_Commence_If, A) X(Inst_PushVarLocR8, A) X(Inst_PushVarLocCY, A) \
-  X(Inst_PushVarLocSTRX, A) X(Inst_IncVarLocI4, A) X(Inst_IncVarLocR8, A) \
-  X(Inst_IncVarLocCY, A) X(Inst_DecVarLocI4, A) X(Inst_DecVarLocR8, A) \
+  X(Inst_InstructionBlocSur, C) X(Inst_AutreCas, A) X(Inst_SoupleEqu, C) \
+  X(Inst_AddI4, C) X(Inst_SubI4, C) X(Inst_MulI4, C) \
+  X(Inst_DivI4, C) X(Inst_AddR8, C) X(Inst_SubR8, C) \
+  X(Inst_MulR8, C) X(Inst_DivR8, C) X(Inst_NequI4, C) \
+  X(Inst_BelowI4, C) X(Inst_BequI4, C) X(Inst_EquI4, C) \
+  X(Inst_AequI4, C) X(Inst_AboveI4, C) X(Inst_NequR8, C) \
+  X(Inst_BelowR8, C) X(Inst_BequR8, C) X(Inst_EquR8, C) \
+  X(Inst_AequR8, C) X(Inst_AboveR8, C) X(Inst_MoveVarLoc, C) \
+  X(Inst_Power, C) X(Inst_IfBool, C) X(Inst_PushVarLoc, C) \
+  X(Inst_StoVarLoc, C) X(Inst_IncVarLoc, C) X(Inst_DecVarLoc, C) \
+  X(Inst_IfNotBool, C) X(Inst_PushVarLocI4, C) X(Inst_PushInt, C) \
+  X(Inst_AndBOOL, C) X(Inst_OrBOOL, C) X(Inst_NotBOOL, C) \
+  X(Inst_NequSTRAW, C) X(Inst_BelowSTRAW, C) X(Inst_BequSTRAW, C) \
+  X(Inst_EquSTRAW, C) X(Inst_AequSTRAW, C) X(Inst_AboveSTRAW, C) \
+  X(Inst_AddSTRAW, C) X(Inst_NearlyEquSTRAW, C) X(Inst_SoupleEquSTRAW, C) \
+  X(Inst_And_If, C) X(Inst_Or_If, C) X(Inst_Not_If, C) \
+  X(Inst_AndBOOL_If, C) X(Inst_OrBOOL_If, C) X(Inst_NotBOOL_If, C) \
+  X(Inst_NequSTRAW_If, C) X(Inst_BelowSTRAW_If, C) X(Inst_BequSTRAW_If, C) \
+  X(Inst_EquSTRAW_If, C) X(Inst_AequSTRAW_If, C) X(Inst_AboveSTRAW_If, C) \
+  X(Inst_NearlyEquSTRAW_If, C) X(Inst_SoupleEquSTRAW_If, C) X(Inst_NequI4_If, C) \
+  X(Inst_BelowI4_If, C) X(Inst_BequI4_If, C) X(Inst_EquI4_If, C) \
+  X(Inst_AequI4_If, C) X(Inst_AboveI4_If, C) X(Inst_NequR8_If, C) \
+  X(Inst_BelowR8_If, C) X(Inst_BequR8_If, C) X(Inst_EquR8_If, C) \
+  X(Inst_AequR8_If, C) X(Inst_AboveR8_If, C) X(Inst_CommenceSTRAW, C) \
+  X(Inst_CommenceSTRAW_If, C) X(Inst_Nequ_If, C) X(Inst_Below_If, C) \
+  X(Inst_Bequ_If, C) X(Inst_Equ_If, C) X(Inst_Aequ_If, C) \
+  X(Inst_Above_If, C) X(Inst_NearlyEqu_If, C) X(Inst_SoupleEqu_If, C) \
+  X(Inst_Commence_If, C) X(Inst_PushVarLocR8, C) X(Inst_PushVarLocCY, C) \
+  X(Inst_PushVarLocSTRX, C) X(Inst_IncVarLocI4, C) X(Inst_IncVarLocR8, C) \
+  X(Inst_IncVarLocCY, A) X(Inst_DecVarLocI4, C) X(Inst_DecVarLocR8, C) \
   X(Inst_DecVarLocCY, A) X(Inst_C10_FindVarFenInt32, A) X(Inst_POOPushVarLoc, A) \
-  X(Inst_PushStrA, A) X(Inst_C16_PushStr, A) X(Inst_C10_FirstCallMethInstance32, A) \
+  X(Inst_PushStrA, C) X(Inst_C16_PushStr, C) X(Inst_C10_FirstCallMethInstance32, A) \
   X(Inst_C10_FastCallMethInstance32, A) X(Inst_C10_PushMembreGeneriqueInstance32, A) X(Inst_C10_GenericCallMeth32, A) \
   X(Inst_FastCallMethStatique, A) X(Inst_FirstCallMethStatique, A) X(Inst_C10_FindMembreStatique32, A) \
   X(Inst_StrOp, A) X(Inst_PushSubElem, A) X(Inst_StoSubElem, A) \
   X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, A) X(Inst_C10_StoMembreInstance_TD, A) \
-  X(Inst_DBGInst, A) X(Inst_StopInst, A) X(Inst_PrepareMulti, A) \
+  X(Inst_DBGInst, A) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
   X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, A) \
-  X(Inst_C10_ForLocalIntInit, A) X(Inst_Duplique, A) X(Inst_Dans, A) \
+  X(Inst_C10_ForLocalIntInit, A) X(Inst_Duplique, C) X(Inst_Dans, C) \
   X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, A) X(Inst_C10_FirstCallMethInstance_MP_32, A) \
   X(Inst_C10_PushMembreInstance_TD_MP_32, A) X(Inst_C10_StoMembreInstance_TD_MP_32, A) X(Inst_C10_BeforeCompoCallElem32, A) \
   X(InstDBGPOOFindStaMember, A) X(InstDBGPOOEmpileObjet, A) X(InstDBGPOOPushThis, A) \

@@ -377,11 +377,6 @@ void CVM::FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
   if (pclTraitement != nullptr && pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().unlock();
 }
 
-bool CVM::__bTermineUneBoucle(bool) {
-  if (m_pclCodeExec != nullptr && m_pclCodeExec->m_nNbBoucle > 0) --m_pclCodeExec->m_nNbBoucle;
-  return true;
-}
-
 void CVM::__AvantExecutionTraitement(CInfoAnalyseAppel*, CContexteExecution*) {}
 
 void CVM::__ApresExecutionTraitement(CInfoAnalyseAppel*) {}

@@ -19,6 +19,7 @@
 
 #include "util/platform/VJTypes.h"
 #include "vm/code/CCacheTraitement.h"
+#include "vm/code/CContexteBoucle.h"
 #include "vm/code/CGestVar.h"
 #include "vm/utilities/CZList.h"
 
@@ -54,6 +55,28 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CActionErreur* m_pclActionException = nullptr;  // the exception choice in force (not owned)
   CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
+
+  // ---- Loops and WITH blocks of the running code.
+  CSLevel* m_pclAvec = nullptr;                  // the slot of the innermost WITH object, or none
+  u8 m_bExceptionEnAttente = 0;                  // set while an error or exception handler runs
+  // Saves the machine's current loop context (most recent last); the count
+  // of open loops follows.
+  void EmpileBoucle(const CContexteBoucle& clBoucle) {
+    m_tabBoucle.push_back(clBoucle);
+    m_nNbBoucle = static_cast<int>(m_tabBoucle.size());
+  }
+  // Gives back the loop context saved last; false when none is saved.
+  bool bDepileBoucle(CContexteBoucle& clBoucle) {
+    if (m_tabBoucle.empty()) return false;
+    clBoucle = m_tabBoucle.back();
+    m_tabBoucle.pop_back();
+    m_nNbBoucle = static_cast<int>(m_tabBoucle.size());
+    return true;
+  }
+  // Saved context k (0 the one saved last); null when there is none.
+  CContexteBoucle* pclGetBoucleSauvee(u32 k) {
+    return k < m_tabBoucle.size() ? &m_tabBoucle[m_tabBoucle.size() - 1 - k] : nullptr;
+  }
 
   // ---- Local variables: value objects, each held by one reference.
   // Adds a local (flag bParametre: received from a slot, kept by the reset
@@ -100,6 +123,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   int m_nOptionnelSuivant = 0;
   int m_nNbParametrePasse = 0;
   CSLevel* m_pclBaseParametre = nullptr;          // the slot above the last parameter
+  std::vector<CContexteBoucle> m_tabBoucle;       // saved loop contexts, most recent last
 };
 
 }  // namespace vj

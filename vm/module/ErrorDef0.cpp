@@ -109,6 +109,10 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1079, 41079, 1079, 3},
     {1083, 41083, 1083, 3},
     {1193, 41193, 1193, 3},
+    // Instructions.
+    {1199, 41199, 1199, 3},  // a multiple value has no such index (index, count)
+    {1202, 41202, 1202, 3},  // a named parameter the treatment lacks (name, treatment)
+    {1203, 41203, 1203, 3},  // a parameter given twice (name, treatment)
 };
 
 }  // namespace vj

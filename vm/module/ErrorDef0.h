@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 100;
+inline constexpr std::size_t kNB_ERRORDEF0 = 103;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -25,6 +25,9 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_OPERATION_INTERDITE = 1036,   // an operator refused for its two operands (operator, two type names)
   ERR_VM_MEMOIRE_OPERATION = 1063,     // memory or a code-page conversion failed in an operation
   ERR_VM_DIVISION_ZERO = 1085,
+  ERR_VM_INDICE_MULTIPLE = 1199,       // index (1-based) and count of a multiple value
+  ERR_VM_PARAMETRE_NOMME_INCONNU = 1202,  // the name as written, the treatment's name
+  ERR_VM_PARAMETRE_NOMME_DOUBLE = 1203,   // the parameter's name, the treatment's name
   ERR_VM_HEURE_INVALIDE = 1103,
   ERR_VM_DUREE_INVALIDE = 1105,
   ERR_VM_OPERATION_UNAIRE = 1163,      // an operator refused for its operand (operator, type name)

@@ -1,0 +1,309 @@
+// Instruction handlers of the comparisons: the general forms over the
+// machine's comparison operations, their integer, real and string fast
+// forms, each in value form (a boolean replaces the two operands) and in
+// compare-and-branch form (the operands go, the code jumps when the
+// relation does not hold).
+//
+// L is the slot below the top slot, R the top slot. A fast form whose
+// operands are outside its class runs the general form in its place before
+// reading or moving anything.
+#include <cstring>
+
+#include "util/strings/CXYString.h"
+#include "util/strings/StringCompare.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/VMstack.h"
+
+namespace vj {
+
+using namespace instruction;
+
+namespace {
+
+constexpr u16 kTYPE_BOOL = 1;
+constexpr u16 kMASQUE = CTypeCommun::kMASQUE_NULL;
+
+// The relations. For the operation answers: L op R holds when the answer
+// equals bVrai.
+enum eRELATION : int { EGAL, DIFFERENT, INFERIEUR, SUPERIEUR_EGAL, SUPERIEUR, INFERIEUR_EGAL, COMMENCE, PRESQUE, SOUPLE };
+
+struct STRelation {
+  const wchar_t* pszOperateur;
+  bool bVrai;
+  bool bNullOperation;  // the null flag comes from the operation (else from the operands)
+};
+constexpr STRelation gtabRelation[] = {
+    {L"=", true, true},   {L"<>", false, true}, {L"<", true, true},  {L">=", false, true}, {L">", true, true},
+    {L"<=", false, true}, {L"[=", true, false}, {L"~=", true, false}, {L"~~", true, false},
+};
+
+void EcritBooleen(CSLevel* pcl, bool b, bool bNull = false) {
+  pcl->SetTypeSimple(bNull ? static_cast<u16>(kTYPE_BOOL | CTypeCommun::kFLAG_NULL) : kTYPE_BOOL, false);
+  pcl->Ecrit<i32>(b ? 1 : 0);
+}
+
+bool bClasseI4(const CSLevel* pcl) {
+  const u16 w = pcl->wGetTypeMasque();
+  return w == 8 || w == 14;
+}
+bool bClasseChaine(const CSLevel* pcl) {
+  const u16 w = pcl->wGetTypeMasque();
+  return w == 16 || w == 19;
+}
+
+template <typename T>
+bool bRelationOrdre(eRELATION e, T n) {
+  switch (e) {
+    case EGAL: return n == 0;
+    case DIFFERENT: return n != 0;
+    case INFERIEUR: return n < 0;
+    case SUPERIEUR_EGAL: return n >= 0;
+    case SUPERIEUR: return n > 0;
+    case INFERIEUR_EGAL: return n <= 0;
+    default: return false;
+  }
+}
+
+bool bRelationI4(eRELATION e, i32 l, i32 r) { return bRelationOrdre(e, l < r ? -1 : (l > r ? 1 : 0)); }
+
+bool bRelationR8(eRELATION e, double l, double r) {
+  switch (e) {
+    case EGAL: { const double d = l - r; return -0.000001 < d && d < 0.000001; }
+    case DIFFERENT: { const double d = l - r; return !(-0.000001 < d && d < 0.000001); }
+    case INFERIEUR: return l < r;
+    case SUPERIEUR_EGAL: return l >= r;
+    case SUPERIEUR: return l > r;
+    case INFERIEUR_EGAL: return l <= r;
+    default: return false;
+  }
+}
+
+// The strings of two string slots, compared by the relation.
+template <typename T>
+const CXYString<T>& clChaine(const CSLevel* pcl) {
+  return *reinterpret_cast<const CXYString<T>*>(pcl->pbyGetValeur());
+}
+
+int nCompareBinaireA(const CXYString<char>& a, const CXYString<char>& b) {
+  const int na = a.nGetLongueur(), nb = b.nGetLongueur();
+  const int n = std::memcmp(a.pszGet(), b.pszGet(), static_cast<std::size_t>(na < nb ? na : nb));
+  if (n != 0) return n;
+  return na < nb ? -1 : (na > nb ? 1 : 0);
+}
+int nCompareCellulesW(const CXYString<wchar_t>& a, const CXYString<wchar_t>& b) {
+  const int na = a.nGetLongueur(), nb = b.nGetLongueur();
+  const int n = std::memcmp(a.pszGet(), b.pszGet(), static_cast<std::size_t>(na < nb ? na : nb) * sizeof(wchar_t));
+  if (n != 0) return n;
+  return na < nb ? -1 : (na > nb ? 1 : 0);
+}
+
+template <typename T>
+bool bRelationChaine(eRELATION e, const CXYString<T>& l, const CXYString<T>& r, bool bOrdreBinaire) {
+  const int nl = l.nGetLongueur(), nr = r.nGetLongueur();
+  switch (e) {
+    case COMMENCE:
+      if (nr == 0) return true;
+      if (nl < nr) return false;
+      return std::memcmp(l.pszGet(), r.pszGet(), static_cast<std::size_t>(nr) * sizeof(T)) == 0;
+    case PRESQUE:
+      return CXYString<T>::__s_nCompareSouple(l.pszGet(), nl, r.pszGet(), nr, CXYString<T>::COMPARAISON_EGAL) == 0;
+    case SOUPLE:
+      return CXYString<T>::__s_nCompareTresSouple(l.pszGet(), nl, r.pszGet(), nr, CXYString<T>::COMPARAISON_EGAL) == 0;
+    case EGAL:
+    case DIFFERENT: {
+      bool bEgal;
+      if constexpr (std::is_same_v<T, char>) bEgal = nCompareBinaireA(l, r) == 0;
+      else bEgal = CXYString<wchar_t>::s_nCompareBinaire(l, r, -1) == 0;
+      return e == EGAL ? bEgal : !bEgal;
+    }
+    default:
+      if constexpr (std::is_same_v<T, char>) {
+        return bRelationOrdre(e, nCompareBinaireA(l, r));
+      } else {
+        if (bOrdreBinaire) return bRelationOrdre(e, nCompareCellulesW(l, r));
+        return bRelationOrdre(e, STR_nCompareStringLexicoW(l.pszGet(), nl, r.pszGet(), nr, 0x10000000));
+      }
+  }
+}
+
+}  // namespace
+
+// The general comparison: calls the machine's operation for the relation.
+// Answers the operation's success; *pbRelation whether L op R holds.
+static bool bOperationComparaison(CVM* pclVM, eRELATION e, CSLevel* pclG, CSLevel* pclD, bool* pbRelation,
+                                  signed char* pbNull) {
+  signed char bResultat = 0;
+  const wchar_t* psz = gtabRelation[e].pszOperateur;
+  CXError* pclErreur = pclVM->pclGetErreur();
+  bool b;
+  switch (e) {
+    case EGAL: case DIFFERENT: b = pclVM->__bEgalite(pclG, pclD, &bResultat, psz, pbNull, pclErreur); break;
+    case INFERIEUR: case SUPERIEUR_EGAL: b = pclVM->__bInferieur(pclG, pclD, &bResultat, psz, pbNull, pclErreur); break;
+    case SUPERIEUR: case INFERIEUR_EGAL: b = pclVM->__bSuperieur(pclG, pclD, &bResultat, psz, pbNull, pclErreur); break;
+    case COMMENCE: b = pclVM->__bCommencePar(pclG, pclD, &bResultat, psz, pclErreur); break;
+    case PRESQUE: b = pclVM->__bPresqueEgal(pclG, pclD, &bResultat, psz, pclErreur); break;
+    default: b = pclVM->__bSoupleEgal(pclG, pclD, &bResultat, psz, pclErreur); break;
+  }
+  *pbRelation = (bResultat != 0) == gtabRelation[e].bVrai;
+  return b;
+}
+
+// ---- The general forms ----------------------------------------------------
+
+void CVM::__CompareValeur(int nRelation) {
+  const auto e = static_cast<eRELATION>(nRelation);
+  CSLevel* pclD = m_pclSommetPile - 1;
+  CSLevel* pclG = pclD - 1;
+  signed char bNull = 0;
+  if (!gtabRelation[e].bNullOperation) bNull = (pclG->clGetType().bNull() || pclD->clGetType().bNull()) ? 1 : 0;
+  --m_pclSommetPile;
+  bool bRelation = false;
+  const bool b = bOperationComparaison(this, e, pclG, pclD, &bRelation, &bNull);
+  if (pclD->bProprietaire()) pclD->Purge(this);
+  pclD->__Vide();
+  if (!b && !__bErreurExecution(&m_clErreur)) return;
+  if (pclG->bProprietaire()) pclG->Purge(this);
+  pclG->clGetType().Init();
+  EcritBooleen(pclG, bRelation, bNull != 0);
+}
+
+void CVM::__CompareSaut(int nRelation) {
+  const auto e = static_cast<eRELATION>(nRelation);
+  CSLevel* pclD = m_pclSommetPile - 1;
+  CSLevel* pclG = pclD - 1;
+  m_pclSommetPile -= 2;
+  i32 nSaut = 0;
+  if (gtabRelation[e].bNullOperation) {
+    nSaut = nLitSaut(m_pclCodeExec);
+  } else if (pclG->clGetType().bNull()) {
+    if (pclG->bProprietaire()) pclG->Purge(this);
+    if (pclD->bProprietaire()) pclD->Purge(this);
+    pclG->__Vide();
+    pclD->__Vide();
+    PasseSaut(m_pclCodeExec);
+    return;
+  }
+  signed char bNull = 0;
+  bool bRelation = false;
+  const bool b = bOperationComparaison(this, e, pclG, pclD, &bRelation, &bNull);
+  if (!gtabRelation[e].bNullOperation) nSaut = nLitSaut(m_pclCodeExec);
+  if (pclG->bProprietaire()) pclG->Purge(this);
+  if (pclD->bProprietaire()) pclD->Purge(this);
+  pclG->__Vide();
+  pclD->__Vide();
+  if (!b && !__bErreurExecution(&m_clErreur)) return;
+  if (!bRelation && bNull == 0) m_pclCodeExec->m_pbyCode += nSaut;
+}
+
+#define VJ_COMPARAISON(Nom, e)                                                      \
+  void CVM::Inst_##Nom() { __CompareValeur(e); }                                    \
+  void CVM::Inst_##Nom##_If() { __CompareSaut(e); }                                 \
+  void CVM::Inst_##Nom##I4() {                                                      \
+    CSLevel* pclD = m_pclSommetPile - 1;                                            \
+    CSLevel* pclG = pclD - 1;                                                       \
+    if (!bClasseI4(pclG) || !bClasseI4(pclD)) return Inst_##Nom();                  \
+    EcritBooleen(pclG, bRelationI4(e, pclG->Lit<i32>(), pclD->Lit<i32>()));         \
+    --m_pclSommetPile;                                                              \
+  }                                                                                 \
+  void CVM::Inst_##Nom##I4_If() {                                                   \
+    CSLevel* pclD = m_pclSommetPile - 1;                                            \
+    CSLevel* pclG = pclD - 1;                                                       \
+    if (!bClasseI4(pclG) || !bClasseI4(pclD)) return Inst_##Nom##_If();             \
+    const i32 nSaut = nLitSaut(m_pclCodeExec);                                      \
+    m_pclSommetPile -= 2;                                                           \
+    if (!bRelationI4(e, pclG->Lit<i32>(), pclD->Lit<i32>())) m_pclCodeExec->m_pbyCode += nSaut; \
+  }                                                                                 \
+  void CVM::Inst_##Nom##R8() {                                                      \
+    CSLevel* pclD = m_pclSommetPile - 1;                                            \
+    CSLevel* pclG = pclD - 1;                                                       \
+    if (pclG->wGetTypeMasque() != 12 || pclD->wGetTypeMasque() != 12) return Inst_##Nom(); \
+    EcritBooleen(pclG, bRelationR8(e, pclG->Lit<double>(), pclD->Lit<double>()));   \
+    --m_pclSommetPile;                                                              \
+  }                                                                                 \
+  void CVM::Inst_##Nom##R8_If() {                                                   \
+    CSLevel* pclD = m_pclSommetPile - 1;                                            \
+    CSLevel* pclG = pclD - 1;                                                       \
+    if (pclG->wGetTypeMasque() != 12 || pclD->wGetTypeMasque() != 12) return Inst_##Nom##_If(); \
+    const i32 nSaut = nLitSaut(m_pclCodeExec);                                      \
+    m_pclSommetPile -= 2;                                                           \
+    if (!bRelationR8(e, pclG->Lit<double>(), pclD->Lit<double>())) m_pclCodeExec->m_pbyCode += nSaut; \
+  }
+
+VJ_COMPARAISON(Equ, EGAL)
+VJ_COMPARAISON(Nequ, DIFFERENT)
+VJ_COMPARAISON(Below, INFERIEUR)
+VJ_COMPARAISON(Aequ, SUPERIEUR_EGAL)
+VJ_COMPARAISON(Above, SUPERIEUR)
+VJ_COMPARAISON(Bequ, INFERIEUR_EGAL)
+#undef VJ_COMPARAISON
+
+void CVM::Inst_Commence() { __CompareValeur(COMMENCE); }
+void CVM::Inst_Commence_If() { __CompareSaut(COMMENCE); }
+void CVM::Inst_NearlyEqu() { __CompareValeur(PRESQUE); }
+void CVM::Inst_NearlyEqu_If() { __CompareSaut(PRESQUE); }
+void CVM::Inst_SoupleEqu() { __CompareValeur(SOUPLE); }
+void CVM::Inst_SoupleEqu_If() { __CompareSaut(SOUPLE); }
+
+// ---- String fast forms ------------------------------------------------------
+
+bool CVM::__bRelationChaine(int nRelation) {
+  const auto e = static_cast<eRELATION>(nRelation);
+  CSLevel* pclD = m_pclSommetPile - 1;
+  CSLevel* pclG = pclD - 1;
+  const int nMode = veGetCompatAnsiUnicode();
+  const bool bOrdreBinaire = nMode == 1 || nMode == 2;
+  if (pclG->wGetTypeMasque() == 19 && pclD->wGetTypeMasque() == 19) {
+    return bRelationChaine<char>(e, clChaine<char>(pclG), clChaine<char>(pclD), true);
+  }
+  if (pclG->wGetTypeMasque() == 19) pclG->ConversionUnicode();
+  if (pclD->wGetTypeMasque() == 19) pclD->ConversionUnicode();
+  return bRelationChaine<wchar_t>(e, clChaine<wchar_t>(pclG), clChaine<wchar_t>(pclD), bOrdreBinaire);
+}
+
+namespace {
+void LibereChaine(CSLevel* pcl) {
+  strblock::Libere(pcl->pGetPointeur());
+  pcl->SetPointeur(nullptr);
+}
+}  // namespace
+
+#define VJ_COMPARAISON_CHAINE(Nom, NomGeneral, e)                              \
+  void CVM::Inst_##Nom() {                                                     \
+    CSLevel* pclD = m_pclSommetPile - 1;                                       \
+    CSLevel* pclG = pclD - 1;                                                  \
+    if (!bClasseChaine(pclG) || !bClasseChaine(pclD)) return Inst_##NomGeneral(); \
+    const bool b = __bRelationChaine(e);                                       \
+    --m_pclSommetPile;                                                         \
+    LibereChaine(pclG);                                                        \
+    LibereChaine(pclD);                                                        \
+    pclD->__Vide();                                                            \
+    pclG->clGetType().Init();                                                  \
+    EcritBooleen(pclG, b);                                                     \
+  }                                                                            \
+  void CVM::Inst_##Nom##_If() {                                                \
+    CSLevel* pclD = m_pclSommetPile - 1;                                       \
+    CSLevel* pclG = pclD - 1;                                                  \
+    if (!bClasseChaine(pclG) || !bClasseChaine(pclD)) return Inst_##NomGeneral##_If(); \
+    m_pclSommetPile -= 2;                                                      \
+    const i32 nSaut = nLitSaut(m_pclCodeExec);                                 \
+    const bool b = __bRelationChaine(e);                                       \
+    if (!b) m_pclCodeExec->m_pbyCode += nSaut;                                 \
+    LibereChaine(pclG);                                                        \
+    LibereChaine(pclD);                                                        \
+    pclG->__Vide();                                                            \
+    pclD->__Vide();                                                            \
+  }
+
+VJ_COMPARAISON_CHAINE(EquSTRAW, Equ, EGAL)
+VJ_COMPARAISON_CHAINE(NequSTRAW, Nequ, DIFFERENT)
+VJ_COMPARAISON_CHAINE(BelowSTRAW, Below, INFERIEUR)
+VJ_COMPARAISON_CHAINE(BequSTRAW, Bequ, INFERIEUR_EGAL)
+VJ_COMPARAISON_CHAINE(AboveSTRAW, Above, SUPERIEUR)
+VJ_COMPARAISON_CHAINE(AequSTRAW, Aequ, SUPERIEUR_EGAL)
+VJ_COMPARAISON_CHAINE(CommenceSTRAW, Commence, COMMENCE)
+VJ_COMPARAISON_CHAINE(NearlyEquSTRAW, NearlyEqu, PRESQUE)
+VJ_COMPARAISON_CHAINE(SoupleEquSTRAW, SoupleEqu, SOUPLE)
+#undef VJ_COMPARAISON_CHAINE
+
+}  // namespace vj

@@ -1,0 +1,89 @@
+// Instruction handlers of parameters, returns and multiple values.
+#include <cstdlib>
+#include <new>
+
+#include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+using namespace instruction;
+
+namespace {
+// An array value's element comes with the arrays: until then such a slot
+// gets the code-too-recent report.
+constexpr int kLIEU_EXTRAIT_TABLEAU = 53;
+}  // namespace
+
+void CVM::Inst_Return() {
+  if (!__bSetRetVal()) __bErreurExecution(&m_clErreur);
+  SetModeExecution(MODEEXEC_QUITTE, false);
+}
+
+void CVM::Inst_StoReturn() {
+  if (!__bSetRetVal()) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_SkipDefault() {
+  const i32 nSaut = nLitSaut(m_pclCodeExec);
+  if (m_pclCodeExec->bSkipNextDefault()) m_pclCodeExec->m_pbyCode += nSaut;
+}
+
+// ---- Multiple values -----------------------------------------------------------
+
+void CVM::__CompacteMultiple(int n, u16 wType) {
+  CSLevel* pclPremier = m_pclSommetPile - n;
+  int nTotal = 0;
+  for (int i = 0; i < n; ++i) {
+    nTotal += pclPremier[i].wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR ? pclPremier[i].nGetCompte() : 1;
+  }
+  CSLevel* tab = nullptr;
+  if (nTotal > 0) {
+    void* p = std::calloc(static_cast<std::size_t>(nTotal), sizeof(CSLevel));
+    if (p == nullptr) throw std::bad_alloc();
+    tab = static_cast<CSLevel*>(p);
+    for (int i = 0; i < nTotal; ++i) new (&tab[i]) CSLevel();
+  }
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    CSLevel& cl = pclPremier[i];
+    if (cl.wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
+      auto* pclTab = static_cast<CSLevel*>(cl.pGetPointeur());
+      for (int j = 0; j < cl.nGetCompte(); ++j) tab[k++].Take(&pclTab[j]);
+      std::free(pclTab);
+      cl.__Vide();
+    } else {
+      tab[k++].Take(&cl);
+    }
+  }
+  m_pclSommetPile = pclPremier + 1;
+  pclPremier->SetTypeSimple(wType, true);
+  pclPremier->SetPointeur(tab);
+  pclPremier->Ecrit<int>(nTotal, CSLevel::kOFFSET_MOT1);
+}
+
+void CVM::Inst_CompacteMultiValeur() { __CompacteMultiple(nLitOctet(m_pclCodeExec), CSLevel::kTYPE_MULTI_VALEUR); }
+void CVM::Inst_CompacteMultiParam() { __CompacteMultiple(nLitOctet(m_pclCodeExec), CSLevel::kTYPE_PARAMETRES); }
+
+void CVM::Inst_ExtraitMultiValeur() {
+  const u8 i = nLitOctet(m_pclCodeExec);
+  CSLevel* pcl = m_pclSommetPile - 1;
+  if (pcl->wGetTypeMasque() != CSLevel::kTYPE_MULTI_VALEUR) {
+    __bSignaleCodeTropRecent(kLIEU_EXTRAIT_TABLEAU);
+    return;
+  }
+  if (i >= pcl->nGetCompte()) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INDICE_MULTIPLE, i + 1, pcl->nGetCompte());
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  CSLevel* pclNouveau = m_pclSommetPile++;
+  pclNouveau->__Vide();
+  pclNouveau->Take(static_cast<CSLevel*>(pcl->pGetPointeur()) + i);
+}
+
+}  // namespace vj

@@ -1,0 +1,311 @@
+// Instruction handlers of the value stack and of variables: locals by
+// index (general and typed forms), variables through a reference slot,
+// constants, and the moves of slots. Also what every instruction file
+// shares: the reports of an instruction and the access to a local.
+#include "util/strings/CXYString.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+using namespace instruction;
+
+namespace {
+constexpr int kLIEU_LOCALE_ABSENTE = 0x1A01;  // internal place: a local index outside the frame
+constexpr u16 kTYPE_REFERENCE = CTypeCommun::kTYPE_OBJET;
+
+CGeneriqueObjet* pclObjetReference(CSLevel* pcl) { return static_cast<CGeneriqueObjet*>(pcl->pGetPointeur()); }
+}  // namespace
+
+// ---- Shared by the instruction files ---------------------------------------
+
+bool CVM::__bSignaleCodeTropRecent(int nLieu) {
+  const int nVersion = m_pclCodeExec != nullptr ? static_cast<int>(m_pclCodeExec->m_pclTraitement->nGetVersionCode()) : 0;
+  CMainVM::RemplitErreurCPLRecente(&m_clErreur, CMainVM::CPL_NOUVELLE_FONCTIONNALITE, nVersion, nLieu);
+  return __bSignaleErreurNiveau3();
+}
+
+bool CVM::__bSignaleErreurNiveau3() {
+  if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+  return __bErreurExecution(&m_clErreur);
+}
+
+CGeneriqueObjet* CVM::__pclGetVariableLocale(unsigned int i) {
+  // The index comes from the code: a local the frame does not have is a
+  // damaged code, never a read outside the table.
+  if (m_pclCodeExec == nullptr || i >= static_cast<unsigned int>(m_pclCodeExec->nGetNbVariableLocale()) ||
+      m_pclCodeExec->pclGetVariableLocale(static_cast<int>(i)) == nullptr) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_LOCALE_ABSENTE);
+    m_clErreur.AddDebugMessagePrintf(L"%u", i);
+    __bSignaleErreurNiveau3();
+    return nullptr;
+  }
+  return m_pclCodeExec->pclGetVariableLocale(static_cast<int>(i));
+}
+
+namespace {
+// The value memory of a typed local (the fast forms work on it in place).
+unsigned char* pbyMemoire(CGeneriqueObjet* pcl) { return static_cast<CVariable*>(pcl)->pbyGetMemoire(); }
+}  // namespace
+
+// ---- Locals by index ----------------------------------------------------------
+
+void CVM::Inst_PushVarLoc() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  CSLevel* pclNiveau = m_pclSommetPile;
+  pclNiveau->SetTypeSimple(0, false);
+  const bool b = pcl->vbEmpile(pclNiveau, this, &m_clErreur, 0);
+  ++m_pclSommetPile;
+  if (!b) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_StoVarLoc() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (!pcl->vbAffecte(m_pclSommetPile - 1, this, &m_clErreur, 0) && !__bErreurExecution(&m_clErreur)) return;
+  bDepileNiveau(1);
+}
+
+void CVM::Inst_MoveVarLoc() {
+  const u16 s = nLitMot(m_pclCodeExec);
+  const u16 d = nLitMot(m_pclCodeExec);
+  CGeneriqueObjet* pclSource = __pclGetVariableLocale(s);
+  if (pclSource == nullptr) return;
+  CGeneriqueObjet* pclCible = __pclGetVariableLocale(d);
+  if (pclCible == nullptr) return;
+  CSLevel* pclNiveau = m_pclSommetPile;
+  pclNiveau->SetTypeSimple(0, false);
+  const bool b = pclSource->vbEmpile(pclNiveau, this, &m_clErreur, 0);
+  ++m_pclSommetPile;
+  if (!b && !__bErreurExecution(&m_clErreur)) return;
+  if (!pclCible->vbAffecte(m_pclSommetPile - 1, this, &m_clErreur, 0) && !__bErreurExecution(&m_clErreur)) return;
+  bDepileNiveau(1);
+}
+
+void CVM::Inst_IncVarLoc() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl != nullptr && !pcl->vbIncremente(this, &m_clErreur)) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_DecVarLoc() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl != nullptr && !pcl->vbDecremente(this, &m_clErreur)) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_C16_FindVarLoc() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  pcl->vAddRef();
+  CSLevel* pclNiveau = m_pclSommetPile++;
+  pclNiveau->SetTypeSimple(kTYPE_REFERENCE, true);
+  pclNiveau->SetPointeur(pcl);
+}
+
+void CVM::Inst_FindVarLoc() {
+  nLitDMot(m_pclCodeExec);
+  Inst_C16_FindVarLoc();
+}
+
+void CVM::Inst_PushVarLocI4() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  i32 n;
+  std::memcpy(&n, pbyMemoire(pcl), sizeof n);
+  CSLevel* pclNiveau = m_pclSommetPile++;
+  pclNiveau->SetTypeSimple(8, false);
+  pclNiveau->Ecrit<i32>(n);
+}
+
+void CVM::Inst_PushVarLocR8() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  double r;
+  std::memcpy(&r, pbyMemoire(pcl), sizeof r);
+  CSLevel* pclNiveau = m_pclSommetPile++;
+  pclNiveau->SetTypeSimple(12, false);
+  pclNiveau->Ecrit<double>(r);
+}
+
+void CVM::Inst_PushVarLocCY() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  CSLevel* pclNiveau = m_pclSommetPile++;
+  pclNiveau->SetTypeSimple(10, false);
+  std::memcpy(pclNiveau->pbyGetValeur(), pbyMemoire(pcl), 10);
+}
+
+namespace {
+template <typename T>
+void AjouteEnPlace(unsigned char* pby, T nDelta) {
+  T v;
+  std::memcpy(&v, pby, sizeof v);
+  if constexpr (std::is_integral_v<T>) {
+    // Wraps on 32 bits, as the language's integer locals do.
+    v = static_cast<T>(static_cast<u32>(v) + static_cast<u32>(nDelta));
+  } else {
+    v += nDelta;
+  }
+  std::memcpy(pby, &v, sizeof v);
+}
+}  // namespace
+
+void CVM::Inst_IncVarLocI4() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<i32>(pbyMemoire(pcl), 1);
+}
+void CVM::Inst_DecVarLocI4() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<i32>(pbyMemoire(pcl), -1);
+}
+void CVM::Inst_IncVarLocR8() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<double>(pbyMemoire(pcl), 1.0);
+}
+void CVM::Inst_DecVarLocR8() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<double>(pbyMemoire(pcl), -1.0);
+}
+
+namespace {
+// Pushes the string of a string local: the fixed-length characters up to
+// their zero as a new string, else the shared string with one reference
+// more (an empty slot value when it has none).
+template <typename T>
+void EmpileChaineLocale(CSLevel* pclNiveau, CGeneriqueObjet* pcl, u16 wType) {
+  CVariable* pclVariable = static_cast<CVariable*>(pcl);
+  const u32 nFixe = pclVariable->clGetType().dwGetExtra();
+  void* p = nullptr;
+  if (nFixe != 0) {
+    const T* psz = reinterpret_cast<const T*>(pclVariable->pbyGetMemoire());
+    u32 n = 0;
+    while (n < nFixe && psz[n] != 0) ++n;
+    CXYString<T> cl;
+    if (n > 0) cl.nAffecteConversion(psz, static_cast<int>(n));
+    p = cl.pszGetBuffer();
+    strblock::Partage(p);
+  } else {
+    std::memcpy(&p, pclVariable->pbyGetMemoire(), sizeof p);
+    strblock::Partage(p);
+  }
+  pclNiveau->SetTypeSimple(wType, true);
+  pclNiveau->SetPointeur(p);
+}
+}  // namespace
+
+void CVM::Inst_PushVarLocSTRW() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
+    EmpileChaineLocale<wchar_t>(m_pclSommetPile++, pcl, 16);
+  }
+}
+void CVM::Inst_PushVarLocSTRA() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
+    EmpileChaineLocale<char>(m_pclSommetPile++, pcl, 19);
+  }
+}
+void CVM::Inst_PushVarLocSTRX() { Inst_PushVarLocSTRA(); }
+
+// ---- Variables through a reference slot ------------------------------------
+
+void CVM::Inst_PushVar() {
+  CSLevel* pclNiveau = m_pclSommetPile - 1;
+  CGeneriqueObjet* pcl = pclObjetReference(pclNiveau);
+  pclNiveau->__Vide();
+  const bool b = pcl->vbEmpile(pclNiveau, this, &m_clErreur, 0);
+  pcl->vRelease();
+  if (!b) {
+    pclNiveau->SetTypeSimple(0, false);
+    __bSignaleErreurNiveau3();
+  }
+}
+
+void CVM::Inst_StoVar() {
+  CSLevel* pclReference = --m_pclSommetPile;
+  CGeneriqueObjet* pcl = pclObjetReference(pclReference);
+  pclReference->__Vide();
+  const bool b = pcl->vbAffecte(m_pclSommetPile - 1, this, &m_clErreur, 0);
+  pcl->vRelease();
+  if (!b && !__bErreurExecution(&m_clErreur)) return;
+  bDepileNiveau(1);
+}
+
+void CVM::Inst_IncVar() {
+  CSLevel* pclReference = --m_pclSommetPile;
+  CGeneriqueObjet* pcl = pclObjetReference(pclReference);
+  pclReference->__Vide();
+  const bool b = pcl->vbIncremente(this, &m_clErreur);
+  pcl->vRelease();
+  if (!b) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_DecVar() {
+  CSLevel* pclReference = --m_pclSommetPile;
+  CGeneriqueObjet* pcl = pclObjetReference(pclReference);
+  pclReference->__Vide();
+  const bool b = pcl->vbDecremente(this, &m_clErreur);
+  pcl->vRelease();
+  if (!b) __bErreurExecution(&m_clErreur);
+}
+
+// ---- Constants and moves of slots ----------------------------------------
+
+void CVM::Inst_PushVoid() {
+  CSLevel* pcl = m_pclSommetPile++;
+  pcl->clGetType().__Oublie();
+  pcl->SetProprietaire(false);
+}
+
+void CVM::Inst_PushInt() {
+  const u32 n = nLitDMot(m_pclCodeExec);
+  CSLevel* pcl = m_pclSommetPile++;
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<u32>(n);
+}
+
+void CVM::Inst_Pop() { bDepileNiveau(1); }
+
+void CVM::Inst_Duplique() {
+  const u8 n = nLitOctet(m_pclCodeExec);
+  CSLevel* pclSource = m_pclSommetPile - 1 - n;
+  CSLevel* pcl = m_pclSommetPile++;
+  pcl->clGetType().__Oublie();
+  pcl->Copie(pclSource);
+}
+
+void CVM::Inst_ReservePile() { m_pclSommetPile += nLitOctet(m_pclCodeExec); }
+
+void CVM::Inst_DepileVersNiveau() {
+  const u8 n = nLitOctet(m_pclCodeExec);
+  CSLevel* pclSommet = m_pclSommetPile - 1;
+  if (n != 0) {
+    CSLevel* pclCible = pclSommet - n;
+    pclCible->__Vide();
+    pclCible->Take(pclSommet);
+  }
+  --m_pclSommetPile;
+}
+
+void CVM::Inst_StopInst() {
+  const u8 k = nLitOctet(m_pclCodeExec);
+  if (k == 2) {
+    bDepileNiveau(1);
+  } else if (k == 1) {
+    m_pclCodeExec->m_pbyCode += 4;
+  }
+}
+
+void CVM::Inst_ConvSL0() {
+  const u16 wType = nLitMot(m_pclCodeExec);
+  const u8 nBase = static_cast<u8>(wType & 0xFF);
+  if (nBase == 31 || nBase == 73) return;
+  CSLevel* pclNiveau = m_pclSommetPile - 1;
+  if (!pclNiveau->bConvertit(wType, this, &m_clErreur)) {
+    __bSignaleErreurNiveau3();
+  }
+}
+
+}  // namespace vj

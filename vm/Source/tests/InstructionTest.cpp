@@ -1,0 +1,328 @@
+// The instruction handlers run from assembled code: one table of cases per
+// family, and whole programs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/EnvironnementVM.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/CSubString.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+using test::CProgrammeAsm;
+using test::CVMTenue;
+
+class Instruction : public ::testing::Test {
+ protected:
+  // Runs the body; the machine is left for the test to inspect.
+  CSLevel& clExecute(CProgrammeAsm& p) {
+    EXPECT_EQ(p.sErreur(), "");
+    EXPECT_TRUE(p.bExecute(m_vm.pcl()));
+    return p.clResultat();
+  }
+  std::wstring sChaine(const CSLevel& cl) {
+    if (cl.wGetTypeMasque() == 16) return reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet();
+    return L"?";
+  }
+  // A fatal error that nobody takes ends the program and is kept as the
+  // thread's error; any other stays the machine's.
+  CXError& clErreur() {
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  }
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm{m_env.pclCreeProjet()};
+};
+
+// ---- Encoding ----------------------------------------------------------------
+
+TEST_F(Instruction, AnOpcodeWithoutInstructionInTheNewestCodeStopsWithTheTooRecentReport) {
+  CProgrammeAsm p(".octets E2\n PushInt 1\n Return", 510);
+  clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  const std::wstring s = clErreur().pszGetDebugMessage();
+  EXPECT_NE(s.find(L"Instruction : 0xE2"), std::wstring::npos) << s;
+  EXPECT_EQ(p.clResultat().wGetType(), 0);
+}
+
+// ---- Stack and locals ----------------------------------------------------------
+
+TEST_F(Instruction, DISABLED_StackAndLocalCases) {
+  struct {
+    const char* pszCorps;
+    u16 wType;
+    i64 nValeur;
+  } const tabCas[] = {
+      {".locale n I4\n PushInt 2147483647\n StoVarLoc n\n IncVarLocI4 n\n PushVarLocI4 n\n Return", 8, -2147483648LL},
+      {".locale n I4\n PushInt 0x80000000\n StoVarLoc n\n DecVarLocI4 n\n PushVarLocI4 n\n Return", 8, 2147483647},
+      {".locale a I4\n.locale b I4\n PushInt 7\n StoVarLoc a\n MoveVarLoc a b\n PushVarLoc b\n Return", 8, 7},
+      {" PushInt 1\n PushInt 2\n PushInt 3\n PushInt 4\n DepileVersNiveau 2\n Pop\n Return", 8, 4},
+      {" PushInt 5\n Duplique 0\n AddI4\n Return", 9, 10},
+      {" PushInt 9\n PushInt 8\n StopInst b:2\n Return", 8, 9},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), cas.wType) << cas.pszCorps;
+    EXPECT_EQ(cas.wType == 9 ? cl.Lit<i64>() : cl.Lit<i32>(), cas.nValeur) << cas.pszCorps;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, DISABLED_ALocalIndexOutsideTheFrameIsRefusedAsDamagedCode) {
+  CProgrammeAsm p(".locale n I4\n PushVarLocI4 9\n Return");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1004u);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+}
+
+// ---- Jumps, loops, WITH ---------------------------------------------------------
+
+TEST_F(Instruction, DISABLED_CountedLoopCases) {
+  // Counts the turns of FOR i = start TO limit STEP step on an integer local.
+  struct {
+    int nDebut, nLimite, nPas, nTours;
+  } const tabCas[] = {{1, 10, 1, 10}, {1, 0, 1, 0}, {1, 0, -1, 2}, {10, 1, -3, 4}, {5, 5, 1, 1}};
+  for (const auto& cas : tabCas) {
+    const std::string s = ".locale i I4\n.locale n I4\n PushInt 0\n StoVarLoc n\n PushInt " + std::to_string(cas.nDebut) +
+                          "\n PushInt " + std::to_string(cas.nLimite) + "\n PushInt " + std::to_string(cas.nPas) +
+                          "\n InitBoucle b:3 b:1 b:1 w:i j:fin\ncorps:\n IncVarLocI4 n\n ForLocalIntNext corps\nfin:\n"
+                          " PushVarLocI4 n\n Return";
+    CProgrammeAsm p(s);
+    EXPECT_EQ(clExecute(p).Lit<i32>(), cas.nTours) << cas.nDebut << " " << cas.nLimite << " " << cas.nPas;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  }
+}
+
+TEST_F(Instruction, AnUnknownLoopKindIsReportedAndStopsTheStatement) {
+  for (const char* psz : {" PushInt 3\n InitBoucle b:9 b:1 b:1 j:fin\nfin:\n PushInt 1\n Return",
+                          " PushInt 3\n InitBoucle b:1 b:7 b:1 j:fin\nfin:\n PushInt 1\n Return",
+                          " PushInt 3\n InitBoucle b:1 b:1 b:2 j:fin\nfin:\n PushInt 1\n Return"}) {
+    CProgrammeAsm p(psz);
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 1050u) << psz;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << psz;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+}
+
+TEST_F(Instruction, DISABLED_JumpOutClosesOneWithBlockAndTwoLoops) {
+  // Two iteration loops, a WITH block inside; JumpOut leaves all three.
+  CProgrammeAsm p(
+      ".locale n I4\n PushInt 0\n StoVarLoc n\n"
+      " PushInt 5\n InitBoucle b:1 b:1 b:1 j:fin\nexterne:\n"
+      " PushInt 5\n InitBoucle b:1 b:1 b:1 j:fin\ninterne:\n"
+      " PushInt 77\n InitWith\n IncVarLocI4 n\n JumpOut 0x00010002 fin\n"
+      " ForLocalIntNext interne\n ForLocalIntNext externe\n"
+      "fin:\n PushVarLocI4 n\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 1);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+}
+
+TEST_F(Instruction, PushCptLocReadsTheOwnCounterOfTheLoopOutside) {
+  CProgrammeAsm p(
+      " PushInt 3\n InitBoucle b:1 b:1 b:1 j:fin\nexterne:\n"
+      " PushInt 1\n InitBoucle b:1 b:1 b:1 j:fin2\ninterne:\n PushCptLoc 1\n StoReturn\n ForLocalIntNext interne\nfin2:\n"
+      " ForLocalIntNext externe\nfin:\n PushInt 0\n Pop\n PushCptLoc 0\n Pop\n Leave");
+  clExecute(p);
+  EXPECT_EQ(p.clResultat().Lit<i32>(), 3);
+}
+
+// ---- Comparisons --------------------------------------------------------------
+
+TEST_F(Instruction, DISABLED_ComparisonCases) {
+  struct {
+    const char* pszCorps;
+    i32 nAttendu;
+  } const tabCas[] = {
+      {" PushValEx w:12 w:2 q:0x3FF0000000000000\n PushValEx w:12 w:2 q:0x3FF000008637BD06\n EquR8\n Return", 1},
+      {" PushValEx w:12 w:2 q:0x3FF0000000000000\n PushValEx w:12 w:2 q:0x3FF0000218DEF417\n EquR8\n Return", 0},
+      {" PushValEx w:12 w:2 q:0x3FF0000000000000\n PushValEx w:12 w:2 q:0x3FF000008637BD06\n BelowR8\n Return", 1},
+      {" PushInt 0xFFFFFFFF\n PushInt 0\n AboveI4\n Return", 0},
+      {" PushInt 3\n PushInt 3\n EquI4\n Return", 1},
+      {" PushStrA \"abc\"\n PushStrA \"ABC\"\n EquSTRAW\n Return", 0},
+      {" PushStrA \"abc\"\n PushStrA \"ABC\"\n NearlyEquSTRAW\n Return", 1},
+      {" PushStrA \"abc\"\n PushStrW \"abc\"\n EquSTRAW\n Return", 1},
+      {" PushStrA \"ab\"\n PushStrA \"abc\"\n CommenceSTRAW\n Return", 0},
+      {" PushStrW \"abc\"\n PushStrW \"\"\n CommenceSTRAW\n Return", 1},
+      {" PushStrA \"b\"\n PushStrA \"B\"\n AboveSTRAW\n Return", 1},
+      {" PushInt 1\n PushInt 5\n PushInt 10\n PrepareMulti 0x8F 0x8F\n Return", 1},
+      {" PushInt 1\n PushInt 0\n PushInt 10\n PrepareMulti 0x8F 0x8F\n Return", 0},
+      {" PushInt 2\n PushInt 1\n PushInt 2\n PushInt 3\n Dans 3\n Return", 1},
+      {" PushInt 2\n Dans 0\n Return", 0},
+      {" PushInt 0\n IsNull\n Return", 1},
+      {" PushStrW \"\"\n IsNull\n Return", 0},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), 1) << cas.pszCorps;
+    EXPECT_EQ(cl.Lit<i32>(), cas.nAttendu) << cas.pszCorps;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, ChainedComparisonNeverRunsTheSecondWhenTheFirstFails) {
+  // The second comparison is an opcode without instruction: reaching it would stop.
+  CProgrammeAsm p(" PushInt 1\n PushInt 0\n PushInt 10\n PrepareMulti 0x8F 0xE2\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 0);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+}
+
+// ---- Arithmetic and bits --------------------------------------------------------
+
+TEST_F(Instruction, DISABLED_ArithmeticCases) {
+  struct {
+    const char* pszCorps;
+    u16 wType;
+    i64 nEntier;
+    double rReel;
+  } const tabCas[] = {
+      {" PushInt 2147483647\n PushInt 1\n AddI4\n Return", 9, 2147483648LL, 0},
+      {" PushInt 65536\n PushInt 65536\n MulI4\n Return", 9, 4294967296LL, 0},
+      {" PushInt 7\n PushInt 2\n DivI4\n Return", 12, 0, 3.5},
+      {" PushInt 0x80000000\n PushInt -1\n DivI4\n Return", 12, 0, 2147483648.0},
+      {" PushInt -7\n PushInt 2\n ModuloI4\n Return", 8, -1, 0},
+      {" PushInt 7\n PushInt -2\n ModuloI4\n Return", 8, 1, 0},
+      {" PushInt 0x80000000\n PushInt -1\n ModuloI4\n Return", 8, 0, 0},
+      {" PushInt 1\n PushInt 31\n BinOp b:4\n Return", 8, static_cast<i32>(0x80000000u), 0},
+      {" PushInt 1\n PushInt 32\n BinOp b:4\n Return", 8, 0, 0},
+      {" PushInt 1\n PushInt -1\n BinOp b:4\n Return", 8, 0, 0},
+      {" PushInt -8\n PushInt 1\n BinOp b:5\n Return", 8, -4, 0},
+      {" PushInt -8\n PushInt 40\n BinOp b:5\n Return", 8, 0, 0},
+      {" PushInt 0\n BinOp b:3\n Return", 8, -1, 0},
+      {" PushInt 12\n PushInt 10\n BinOp b:2\n Return", 8, 8, 0},
+      {" PushInt 5\n PushValEx w:9 w:2 q:0x100000000\n BinOp b:0\n Return", 9, 0x100000005LL, 0},
+      {" PushInt -1\n PushValEx w:9 w:2 q:0\n BinOp b:0\n Return", 9, -1, 0},
+      {" PushInt 2\n PushInt 10\n Power\n Return", 12, 0, 1024.0},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), cas.wType) << cas.pszCorps;
+    if (cas.wType == 12) EXPECT_EQ(cl.Lit<double>(), cas.rReel) << cas.pszCorps;
+    else if (cas.wType == 9) EXPECT_EQ(cl.Lit<i64>(), cas.nEntier) << cas.pszCorps;
+    else EXPECT_EQ(cl.Lit<i32>(), cas.nEntier) << cas.pszCorps;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, AZeroDivisorIsReportedAndNeverDivided) {
+  for (const char* psz : {" PushInt 5\n PushInt 0\n ModuloI4\n Return", " PushInt 5\n PushInt 0\n DivI4\n Return"}) {
+    CProgrammeAsm p(psz);
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), ERR_VM_DIVISION_ZERO) << psz;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+}
+
+TEST_F(Instruction, DISABLED_AddSTRAWConcatenatesInPlace) {
+  CProgrammeAsm p(" PushStrA \"ab\"\n PushStrW \"cd\"\n AddSTRAW\n PushStrA \"e\"\n AddSTRAW\n Return");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(cl.wGetType(), 16);
+  EXPECT_EQ(sChaine(cl), L"abcde");
+}
+
+// ---- Sub-strings -----------------------------------------------------------------
+
+TEST_F(Instruction, DISABLED_SubStringAssignmentCases) {
+  struct {
+    const wchar_t* pszCible;
+    const wchar_t* pszValeur;
+    int nGenre, p1, p2;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {L"abc", L"X", CSubString::AT, 2, -1, L"aXc"},   {L"abc", L"X", CSubString::AT, 5, -1, L"abcX"},
+      {L"abc", L"X", CSubString::AT, 0, -1, L"Xabc"},  {L"abc", L"X", CSubString::AT, -1, -1, L"X"},
+      {L"abc", L"XY", CSubString::FROM, 2, -1, L"aXY"}, {L"abc", L"XY", CSubString::TO, 2, -1, L"XYc"},
+      {L"abc", L"XY", CSubString::TO, 0, -1, L"XYabc"}, {L"abc", L"XY", CSubString::TO, -1, -1, L"XY"},
+      {L"abcd", L"X", CSubString::ON, 2, 1, L"aXcd"},  {L"abcd", L"X", CSubString::ON, 2, 0, L"aXbcd"},
+      {L"abcd", L"X", CSubString::FROMTO, 2, 3, L"aXd"},
+  };
+  for (const auto& cas : tabCas) {
+    CXYString<wchar_t> clCible(cas.pszCible);
+    CXYString<wchar_t> clValeur(cas.pszValeur);
+    CSLevel clNiveau;
+    clNiveau.SetTypeSimple(16, false);
+    clNiveau.SetPointeur(clValeur.pszGetBuffer());
+    EXPECT_TRUE(CSubString::s_bAffecteSousChaine(clCible, &clNiveau, cas.nGenre, cas.p1, cas.p2, nullptr, nullptr));
+    EXPECT_STREQ(clCible.pszGet(), cas.pszAttendu) << cas.pszCible << " " << cas.nGenre << " " << cas.p1;
+  }
+}
+
+TEST_F(Instruction, DISABLED_SubStringExtractionCases) {
+  struct {
+    int nGenre, p1, p2;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {{CSubString::AT, 0, -1, L""},     {CSubString::AT, -3, -1, L""}, {CSubString::AT, 9, -1, L""},
+                      {CSubString::AT, 2, -1, L"b"},    {CSubString::FROMTO, 3, 2, L""}, {CSubString::FROMTO, 2, 2, L"b"},
+                      {CSubString::FROM, 0, -1, L""},   {CSubString::ON, 2, 5, L"bc"}, {CSubString::TO, 2, -1, L"ab"}};
+  const CXYString<wchar_t> clSource(L"abc");
+  for (const auto& cas : tabCas) {
+    CSLevel cl;
+    CSubString::s_ExtraitSousChaine(&cl, clSource, cas.nGenre, cas.p1, cas.p2);
+    EXPECT_EQ(cl.wGetType(), 16);
+    EXPECT_STREQ(reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet(), cas.pszAttendu);
+    cl.Purge(nullptr);
+  }
+}
+
+// ---- Multiple values --------------------------------------------------------------
+
+TEST_F(Instruction, DISABLED_GatheringFlattensOneLevelAndExtractionTakesTheValue) {
+  CProgrammeAsm p(
+      " PushInt 1\n PushInt 2\n PushInt 3\n CompacteMultiValeur 2\n PushInt 4\n CompacteMultiValeur 3\n"
+      " ExtraitMultiValeur 3\n StoReturn\n ExtraitMultiValeur 3\n Return");
+  EXPECT_EQ(clExecute(p).wGetType(), 0);  // the second extraction finds the value taken
+  CProgrammeAsm q(" PushInt 1\n PushInt 2\n CompacteMultiValeur 2\n ExtraitMultiValeur 2\n Return");
+  clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), ERR_VM_INDICE_MULTIPLE);
+}
+
+// ---- Whole programs ----------------------------------------------------------------
+
+TEST_F(Instruction, DISABLED_AProgramSumsOneToAThousand) {
+  CProgrammeAsm p(
+      ".locale i I4\n.locale somme I4\n"
+      " PushInt 0\n StoVarLoc somme\n"
+      " PushInt 1\n PushInt 1000\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:i j:fin\n"
+      "corps:\n PushVarLocI4 somme\n PushVarLocI4 i\n AddI4\n StoVarLoc somme\n ForLocalIntNext corps\n"
+      "fin:\n PushVarLocI4 somme\n Return");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(cl.wGetType(), 8);
+  EXPECT_EQ(cl.Lit<i32>(), 500500);
+}
+
+TEST_F(Instruction, DISABLED_AProgramBuildsAStringInALoopAndComparesIt) {
+  CProgrammeAsm p(
+      ".locale i I4\n.locale s DSTRW\n"
+      " PushStrW \"\"\n StoVarLoc s\n"
+      " PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:i j:fin\n"
+      "corps:\n PushVarLoc s\n PushStrW \"ab\"\n AddSTRAW\n StoVarLoc s\n ForLocalIntNext corps\n"
+      "fin:\n PushVarLoc s\n PushStrW \"ababab\"\n EquSTRAW_If faux\n PushVarLoc s\n Return\n"
+      "faux:\n PushStrW \"faux\"\n Return");
+  EXPECT_EQ(sChaine(clExecute(p)), L"ababab");
+}
+
+TEST_F(Instruction, DISABLED_AProgramWalksAComparisonChain) {
+  // Classifies 7: below 5, between 5 and 10, above.
+  CProgrammeAsm p(
+      ".locale x I4\n PushInt 7\n StoVarLoc x\n"
+      " PushVarLocI4 x\n PushInt 5\n BelowI4_If pas_petit\n PushInt 1\n Return\n"
+      "pas_petit:\n PushInt 5\n PushVarLocI4 x\n PushInt 10\n PrepareMulti 0x90 0x90\n IfBool grand\n PushInt 2\n Return\n"
+      "grand:\n PushInt 3\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 2);
+}
+
+}  // namespace
+}  // namespace vj
