@@ -6,6 +6,7 @@
 
 #include "tests/support/assembleur/SignaturesAsm.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/strings/Windows1252.h"
 #include "vm/Source/TabInst.h"
 #include "vm/context/CParametrageProcedure.h"
 #include "vm/types/CAttributCommun.h"
@@ -181,11 +182,11 @@ bool CEcrivainTraitement::bChaines() {
     bool bUtf16 = false;
     if (n < kVERSION_CODE_CHAINE_UTF16 || st.bHuitBits) {
       for (wchar_t c : st.sTexte) {
-        const u32 nCar = static_cast<u32>(c);
-        if (nCar > 0xFF || (nCar >= 0x80 && nCar < 0xA0)) {
+        unsigned char by = 0;
+        if (!STR_bIsCp1252(c, by)) {
           return bEchec(m_pErreur, m_st.nLigne, "a text of the treatment cannot be written in Windows-1252");
         }
-        vData.push_back(static_cast<u8>(nCar));
+        vData.push_back(by);
       }
       if (n >= kVERSION_CODE_CHAINE_UTF16) vData.push_back(0);  // raw 8-bit text ends with its zero
     } else {
