@@ -6,7 +6,9 @@
 // handler offsets, both address-cell widths.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +20,13 @@
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CVariable.h"
 
 using namespace vj;
@@ -296,4 +300,113 @@ TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFr
   pclFrame->LibereVariableLocale(pclVM);
   pclFrame->Release();
   vm->bDepileNiveau(3);
+}
+
+TEST_F(CodeAssembleurFrame, CapturedVariablesOutliveTheRunUntilTheLastCaptureIsGivenBack) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(".traitement P objet=1 code=1\n.locale n I4\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeExec* pclParent = nullptr;
+  CCodeExec* pclEnfant = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclParent, nullptr), 0);
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclEnfant, nullptr), 0);
+  pclParent->m_pclVM = pclVM;
+  vm->pclEmpileNiveau();
+  CSLevel* pclCompte = vm->pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(0);
+  ASSERT_TRUE(pclParent->bDeclarationVariable(0, 0, 0, nullptr));
+  ASSERT_EQ(pclParent->nGetNbVariable(), 1);
+  pclEnfant->SetParent(pclParent);
+  EXPECT_EQ(pclParent->nGetRef(), 2);
+  EXPECT_EQ(pclParent->nGetNbVariableCapture(), 2);
+  // The end of the parent's run: its variables stay for the child.
+  pclParent->LibereVariableLocale(pclVM);
+  pclParent->Release();
+  EXPECT_EQ(pclParent->nGetNbVariable(), 1);
+  EXPECT_EQ(pclParent->nGetRef(), 1);
+  // The child goes: the capture is given back, and the parent with it.
+  pclEnfant->Release();
+  vm->bDepileNiveau(2);
+}
+
+TEST_F(CodeAssembleurFrame, EveryLiveFrameIsListedAndItsSearchCacheIsPurgedWhenCodeIsUnloaded) {
+  CChargement cl(".traitement P objet=1 code=1\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeExec* tab[3] = {};
+  for (CCodeExec*& pcl : tab) ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
+  auto bListe = [](const CCodeExec* pcl) {
+    std::lock_guard<std::recursive_mutex> clVerrou(CCodeExec::ms_stSectionCritique);
+    for (CCodeExec* p = CCodeExec::ms_pclPremier; p != nullptr; p = p->pclGetSuivant()) {
+      if (p == pcl) return true;
+    }
+    return false;
+  };
+  for (CCodeExec* pcl : tab) {
+    EXPECT_TRUE(bListe(pcl));
+    CChercheTraitementInterne clRecherche(nullptr, L"ELT.Proc");
+    clRecherche.m_pclResultat = cl.pclInfo(1, 1);
+    pcl->AjouteTraitementCache(clRecherche);
+    EXPECT_TRUE(pcl->bCacheInitialise());
+  }
+  // The middle one goes: the list closes over it.
+  CCodeExec* pclMilieu = tab[1];
+  pclMilieu->Release();
+  EXPECT_TRUE(bListe(tab[0]));
+  EXPECT_TRUE(bListe(tab[2]));
+  CCodeExec::s_VideCacheTraitement();
+  for (CCodeExec* pcl : {tab[0], tab[2]}) {
+    EXPECT_FALSE(pcl->bCacheInitialise());
+    CChercheTraitementInterne clRecherche(nullptr, L"ELT.Proc");
+    EXPECT_FALSE(pcl->bChercheTraitementCache(clRecherche));
+    pcl->Release();
+  }
+}
+
+TEST_F(CodeAssembleurFrame, FramesComeFromTheThreadsPoolAndAFullPoolFreesToTheHeap) {
+  CChargement cl(".traitement P objet=1 code=1\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CRecyclageThread::s_InitThread();
+  CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 1);
+  STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(CCodeExec::kPOOL);
+  ASSERT_NE(pst, nullptr);
+  CCodeExec* pclA = nullptr;
+  CCodeExec* pclB = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclA, nullptr), 0);
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclB, nullptr), 0);
+  void* pvA = pclA;
+  pclA->Release();
+  EXPECT_EQ(pst->nNb, 1u);
+  EXPECT_EQ(pst->pTete, pvA);
+  pclB->Release();  // the pool is full: to the heap
+  EXPECT_EQ(pst->nNb, 1u);
+  CCodeExec* pclC = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclC, nullptr), 0);
+  EXPECT_EQ(static_cast<void*>(pclC), pvA);
+  EXPECT_EQ(pst->nNb, 0u);
+  CCodeExec* pclD = nullptr;  // an empty pool: from the heap
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclD, nullptr), 0);
+  pclC->Release();
+  pclD->Release();
+  CCodeExec::TermRecyclage(0);
+  EXPECT_EQ(pst->nNb, 0u);
+  CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 0);  // nothing kept after this test
+}
+
+TEST_F(CodeAssembleurFrame, GenericInformationComesFromTheTreatmentsDebugInformation) {
+  for (unsigned int nVersion : {599u, 600u}) {
+    CChargement cl(".traitement Maths.P objet=9 code=3 version=" + std::to_string(nVersion) + "\n  Return\n");
+    ASSERT_TRUE(cl.bCharge());
+    CCodeExec* pcl = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(9, 3), pcl, nullptr), 0);
+    EXPECT_EQ(pcl->vqwGetIdObjet(), 9u);
+    EXPECT_EQ(pcl->dwGetInfoGenerique(6), 3u);
+    EXPECT_EQ(pcl->dwGetInfoGenerique(7), reinterpret_cast<std::uintptr_t>(pcl->vpqwGetIdObjet()));
+    EXPECT_EQ(pcl->dwGetInfoGenerique(8), nVersion < 600 ? 1u : 0u);
+    EXPECT_EQ(pcl->dwGetInfoGenerique(99), 0u);
+    EXPECT_STREQ(pcl->vpszGetNomParent(), L"Maths");
+    EXPECT_EQ(pcl->vpclGetCCodeExec(), pcl);
+    pcl->Release();
+  }
 }
