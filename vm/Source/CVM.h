@@ -903,8 +903,40 @@ class CVM : public IVM,
   // operator and both types, 1163 for one operand) and answer false.
   bool __bRemplitErreurOperation(const wchar_t* pszOperateur, int nStatut, const CTypeCommun& clTypeG,
                                  const CTypeCommun* pclTypeD, CXError* pclErreur);
-  // The execution context's fixed date (YYYYMMDD) and time (HHMMSSmmm) of
-  // its test mode; null when the clock runs.
+  // ---- Error builders (vmErreurConstruction.cpp): the fixed shapes in which
+  // the machine fills its errors, so that one failure always gives the same
+  // user error and arguments. Each does nothing with a null error object
+  // (the translators still answer their codes); none raises the error.
+  // A result of the conversion matrix: 0 to 99 succeed (1 to 5 post warning
+  // 1026, 1172, 1173, 1174 or 1181 of the running code when the machine
+  // wants anomaly warnings; the error object is untouched); 100 1063, 110
+  // 1104, 111 1103, 115 1105, 114 the error of the memo (none yet: nothing);
+  // any other failure the invalid conversion of the two types (place 69),
+  // answered as 104. Answers the code.
+  static int s_nTraiteErreurConversion(int nResultat, const void* pValeur, const CTypeCommun& clSource,
+                                       const CTypeCommun& clCible, CVM* pclVM, CXError* pclErreur);
+  // A result of an operator or a conversion: true for success (1 sets
+  // 1026, 2 1172 as notices), false for failure: 100 1063; 101 1085 with
+  // the operand types; 104 without operation but with both types the
+  // invalid conversion (place 154); 110 1104, 111 1103, 115 1105; any other
+  // failure OperationInterdite (one or two operands) or, without operation
+  // name or first type, 1035; the debug messages give the result and types.
+  bool bRemplitErreur(CXError* pclErreur, const wchar_t* pszOperation, int nResultat, const CTypeCommun* pclType1,
+                      void* pValeur1, const CTypeCommun* pclType2, void* pValeur2);
+  // 1163 (operation, type name); with two operands 1036 (operation, both).
+  void OperationInterdite(CXError* pclErreur, const wchar_t* pszOperation, const CTypeCommun& clType,
+                          const void* pValeur);
+  void OperationInterdite(CXError* pclErreur, const wchar_t* pszOperation, const CTypeCommun& clType1,
+                          const void* pValeur1, const CTypeCommun& clType2, const void* pValeur2);
+  // 1102 (property name, type name).
+  void ProprieteInterdite(CXError* pclErreur, int nPropriete, const CTypeCommun& clType);
+  void ProprieteInterdite(CXError* pclErreur, int nPropriete, u16 wType);
+  // 1095 (property name, the three values).
+  void ValeurPropriete(CXError* pclErreur, int nPropriete, int nValeur1, int nValeur2, int nValeur3);
+  // 1094 (name, type name) for a named variable with a type; else 1151.
+  void DimensionInterditeVariable(CXError* pclErreur, const wchar_t* pszNom, const CTypeCommun* pclType);
+
+
   virtual const wchar_t* vpszGetDateFixe();
   virtual const wchar_t* vpszGetHeureFixe();
   // The current date-time, or the context's fixed one in its test mode.

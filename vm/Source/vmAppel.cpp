@@ -154,7 +154,7 @@ int CVM::__eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame
     if (e == CCodeBlocExec::CODE_SANS_CODE) e = RESULTATCODE_INDISPONIBLE;
     else if (e == CCodeBlocExec::CODE_ALLOCATION) e = RESULTATCODE_ECHEC;
   }
-  if (pclFrame != nullptr && clCode.pclParent != nullptr) pclFrame->m_pclParent = clCode.pclParent;
+  if (pclFrame != nullptr && clCode.pclParent != nullptr) pclFrame->SetParent(clCode.pclParent);
   return e;
 }
 

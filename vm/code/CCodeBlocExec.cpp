@@ -75,12 +75,12 @@ bool CCodeBlocExec::bChargeElement(CVJBufferMark& clBuffer, CElementExecution* p
     clBuffer >> wMagic >> wVersion;
     if (wMagic != kMAGIC_BLOC || wVersion < kVERSION_BLOC_MIN) return false;
     const u32 V = wVersion;
-    if (V >= 11) {
+    if (V >= kVERSION_BLOC_LONGUEUR) {
       u16 wLongueur = 0;
       clBuffer >> wLongueur;
       if (wLongueur > kLONGUEUR_ENTETE_MAX) return false;
     }
-    if (V >= 7) clBuffer >> dwMotElement;
+    if (V >= kVERSION_BLOC_MOT_ELEMENT) clBuffer >> dwMotElement;
     u32 N = 0, D = 0;
     clBuffer >> N >> D;
     const u64 H = nTailleEnteteBloc(V);
@@ -89,7 +89,7 @@ bool CCodeBlocExec::bChargeElement(CVJBufferMark& clBuffer, CElementExecution* p
     u64 nFinDescriptions = H + D;
     u32 L = 0;
     u64 nTailleCode = nTotal - D - H;
-    if (V >= 9) {
+    if (V >= kVERSION_BLOC_INFORMATION) {
       if (nFinDescriptions + 4 > nTotal) return false;
       std::memcpy(&L, clBuffer.pGetBuffer() + nFinDescriptions, 4);
       if (nFinDescriptions + 4 + L > nTotal) return false;
@@ -109,7 +109,7 @@ bool CCodeBlocExec::bChargeElement(CVJBufferMark& clBuffer, CElementExecution* p
       tabNouveau.push_back(std::move(pcl));
     }
     // 7. Code information and code area.
-    if (V >= 9) {
+    if (V >= kVERSION_BLOC_INFORMATION) {
       clBuffer.Seek(static_cast<long>(nFinDescriptions + 4), CVJBuffer::BUFFER_SEEK_DEBUT);
       CContexteExecution* pclContexte = pclElement != nullptr ? pclElement->m_pclContexte : nullptr;
       if (pclContexte != nullptr && !pclContexte->bDeserialiseInformationCode(clBuffer, L, pclElement, nullptr)) {

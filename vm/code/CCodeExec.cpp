@@ -1,5 +1,7 @@
 #include "vm/code/CCodeExec.h"
 
+#include <cstdint>
+
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -23,6 +25,12 @@ constexpr unsigned int kOPTION_PLUS_AUTORISE = 0x2;
 
 CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
     : m_pbyCode(pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr), m_pclTraitement(pclTraitement) {
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+    m_pclSuivant = ms_pclPremier;
+    if (ms_pclPremier != nullptr) ms_pclPremier->m_pclPrecedent = this;
+    ms_pclPremier = this;
+  }
   if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
     // A treatment from a code block: the frame holds a reference on it.
     pclTraitement->AddRef();
@@ -31,7 +39,23 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
 }
 
 CCodeExec::~CCodeExec() {
-  LibereVariableLocale(nullptr);
+  if (m_pclParent != nullptr) {
+    CCodeExec* pclParent = m_pclParent;
+    m_pclParent = nullptr;
+    pclParent->LibereVariableLocale(m_pclVM);
+    pclParent->Release();
+  }
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+    if (m_pclPrecedent != nullptr) {
+      m_pclPrecedent->m_pclSuivant = m_pclSuivant;
+    } else if (ms_pclPremier == this) {
+      ms_pclPremier = m_pclSuivant;
+    }
+    if (m_pclSuivant != nullptr) m_pclSuivant->m_pclPrecedent = m_pclPrecedent;
+    m_pclSuivant = m_pclPrecedent = nullptr;
+  }
+  __LibereVariables(nullptr);
   m_listeTraitementDiffere.DeleteAll();
   if (m_pclTraitement != nullptr && m_pclTraitement->pclGetDescription() != nullptr) {
     if (m_pclTraitement->m_pclDerniereFrame == this) m_pclTraitement->m_pclDerniereFrame = nullptr;
@@ -45,6 +69,21 @@ void CCodeExec::Release() {
   if (nRetireCompteMT(m_nRef) == 0) delete this;
 }
 
+void CCodeExec::Capture() {
+  AddRef();
+  m_nNbVariableCapture.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CCodeExec::SetParent(CCodeExec* pclParent) {
+  m_pclParent = pclParent;
+  if (pclParent != nullptr) pclParent->Capture();
+}
+
+void CCodeExec::s_VideCacheTraitement() {
+  std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+  for (CCodeExec* pcl = ms_pclPremier; pcl != nullptr; pcl = pcl->m_pclSuivant) pcl->_PurgeCacheTraitement();
+}
+
 void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre) {
   AjouteVariable(pclVariable);
   m_tabRecuParametre.resize(static_cast<std::size_t>(nGetNbVariable()), false);
@@ -52,6 +91,11 @@ void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParamet
 }
 
 void CCodeExec::LibereVariableLocale(CVM* pclVM) {
+  if (m_nNbVariableCapture.fetch_sub(1, std::memory_order_acq_rel) - 1 > 0) return;
+  __LibereVariables(pclVM);
+}
+
+void CCodeExec::__LibereVariables(CVM* pclVM) {
   if (nGetEtat() != ETAT_TERMINE && nGetEtat() != ETAT_CONSTRUIT) Termine(pclVM);
   Libere();
   m_tabRecuParametre.clear();
@@ -61,6 +105,14 @@ void CCodeExec::LibereVariableLocale(CVM* pclVM) {
 CGeneriqueObjet* CCodeExec::piGetParametre(int n) const {
   if (n < 0 || static_cast<std::size_t>(n) >= m_tabParametre.size()) return nullptr;
   return m_tabParametre[static_cast<std::size_t>(n)];
+}
+
+bool CCodeExec::bParametre(const CGeneriqueObjet* pcl) const {
+  if (pcl == nullptr) return false;
+  for (const CGeneriqueObjet* p : m_tabParametre) {
+    if (p == pcl) return true;
+  }
+  return false;
 }
 
 bool CCodeExec::bParAdresse(int n) const {
@@ -165,6 +217,52 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
 
 bool CCodeExec::bInitCacheDirect() { return true; }
 
-unsigned long CCodeExec::dwGetInfoGenerique(unsigned long) { return 0; }
+u64 CCodeExec::vqwGetIdObjet() { return m_pclTraitement != nullptr ? m_pclTraitement->qwGetIdObjetDebug() : ~u64{0}; }
+
+const u64* CCodeExec::vpqwGetIdObjet() {
+  return m_pclTraitement != nullptr ? m_pclTraitement->pqwGetIdObjetDebug() : nullptr;
+}
+
+u32 CCodeExec::vdwGetIdCode() { return m_pclTraitement != nullptr ? m_pclTraitement->dwGetIdCodeDebug() : 0; }
+
+u32 CCodeExec::vdwGetTypeFichier() { return m_pclTraitement != nullptr ? m_pclTraitement->dwGetTypeFichier() : 0; }
+
+const wchar_t* CCodeExec::vpszGetLibelle() { return m_pclTraitement != nullptr ? m_pclTraitement->pszGetLibelle() : L""; }
+
+const wchar_t* CCodeExec::vpszGetNomInterneCode() {
+  return m_pclTraitement != nullptr ? m_pclTraitement->pszGetNomInterne() : L"";
+}
+
+const wchar_t* CCodeExec::vpszGetNomParent() {
+  const wchar_t* psz = m_pclTraitement != nullptr ? m_pclTraitement->pszGetNomParent() : nullptr;
+  return psz != nullptr ? psz : L"";
+}
+
+void CCodeExec::vLoadDebugInfo() {
+  if (m_pclTraitement != nullptr) m_pclTraitement->LoadDebugInfo();
+}
+
+int CCodeExec::vnGetLigneCourante(bool bAvant) {
+  if (m_pclTraitement == nullptr || m_pbyCode == nullptr || m_pclTraitement->pbyGetCode() == nullptr) return 0;
+  const std::ptrdiff_t n = (m_pbyCode - m_pclTraitement->pbyGetCode()) - (bAvant ? 1 : 0);
+  return m_pclTraitement->nGetLigneCourante(n < 0 ? 0u : static_cast<u32>(n));
+}
+
+unsigned long CCodeExec::dwGetInfoGenerique(unsigned long nInfo) {
+  if (m_pclTraitement == nullptr) return 0;
+  vLoadDebugInfo();
+  CCodeTraitement* pcl = m_pclTraitement;
+  switch (nInfo) {
+    case 1: return reinterpret_cast<std::uintptr_t>(pcl->pszGetLibelle());
+    case 2: return reinterpret_cast<std::uintptr_t>(pcl->pszGetNomAffiche());
+    case 3: return static_cast<unsigned long>(vnGetLigneCourante(true));
+    case 4: return reinterpret_cast<std::uintptr_t>(pcl->pszGetNomInterne());
+    case 5: return pcl->dwGetTypeFichier();
+    case 6: return pcl->dwGetIdCodeDebug();
+    case 7: return reinterpret_cast<std::uintptr_t>(pcl->pqwGetIdObjetDebug());
+    case 8: return pcl->nGetVersionCode() < formatcode::kVERSION_CODE_PROCEDURE_INTERNE ? 1 : 0;
+    default: return 0;
+  }
+}
 
 }  // namespace vj

@@ -12,15 +12,29 @@
 //
 // Reference counted: made with one reference, deleted at the last Release
 // (atomic counts while several threads run). A frame belongs to the thread
-// of the machine that runs it.
+// of the machine that runs it. A second count governs its variables: the
+// end of the run gives back one (LibereVariableLocale); a child frame or an
+// internal-procedure delegate that must keep seeing them captures the frame
+// (Capture: one reference and one variable count more), and the variables
+// go when the last of them gives its count back.
+//
+// Every live frame is in one process-wide list (under ms_stSectionCritique),
+// so that s_VideCacheTraitement can purge every frame's treatment search
+// cache when code is unloaded. The memory of frames comes from the calling
+// thread's recycling pool (CRecyclageThread.h) once InitRecyclage has given
+// the class its pool.
 #pragma once
 
+#include <atomic>
+#include <mutex>
+#include <new>
 #include <vector>
 
 #include "util/platform/VJTypes.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CContexteBoucle.h"
 #include "vm/code/CGestVar.h"
+#include "vm/utilities/CRecyclageThread.h"
 #include "vm/utilities/CZList.h"
 
 namespace vj {
@@ -45,6 +59,44 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // One reference less; deletes the frame at 0.
   void Release();
   i32 nGetRef() const { return m_nRef; }
+  // One reference and one variable count more (the variables outlive the
+  // run until every capture is given back).
+  void Capture();
+  // The frame whose variables this one sees; a given parent is captured,
+  // and given back (variable count, then reference) when this frame goes.
+  void SetParent(CCodeExec* pclParent);
+  CCodeExec* pclGetParent() const { return m_pclParent; }
+  i32 nGetNbVariableCapture() const { return m_nNbVariableCapture.load(std::memory_order_relaxed); }
+
+  // ---- The process-wide list of live frames.
+  static inline CCodeExec* ms_pclPremier = nullptr;
+  static inline std::recursive_mutex ms_stSectionCritique;
+  static void s_Init() {}
+  static void s_Term() {}
+  // Purges the treatment search cache of every live frame (code of a set
+  // of procedures or of a component was unloaded). Frames come and go under
+  // the same lock, so the walk never meets one being unlinked.
+  static void s_VideCacheTraitement();
+  CCodeExec* pclGetSuivant() const { return m_pclSuivant; }
+
+  // ---- Memory: the class's pool of the per-thread recycling tables.
+  static constexpr int kPOOL = 23;
+  static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
+    TRecyclage<CCodeExec>::InitRecyclage(nPool, nCle, nMax);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CCodeExec>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CCodeExec>::pAlloue(n); }
+  static void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+      return TRecyclage<CCodeExec>::pAlloue(n);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CCodeExec>::Libere(p, n); }
+  static void operator delete(void* p, const std::nothrow_t&) noexcept {
+    TRecyclage<CCodeExec>::Libere(p, sizeof(CCodeExec));
+  }
 
   // ---- What the run loop reads and writes.
   u8* m_pbyCode;                                 // the instruction pointer
@@ -87,7 +139,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   bool bVariableLocaleParametre(int i) const {
     return static_cast<std::size_t>(i) < m_tabRecuParametre.size() && m_tabRecuParametre[static_cast<std::size_t>(i)];
   }
-  // Frees the local variables.
+  // Gives back one variable count; the last one frees the local variables.
   virtual void LibereVariableLocale(CVM* pclVM);
 
   // Declares the locals and takes the nNbParam parameters from the
@@ -100,15 +152,35 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
                                     CContexteElement* pclContexteElement);
   // What stands for parameter n, null when none.
   CGeneriqueObjet* piGetParametre(int n) const;
+  // Whether the object stands for one of the parameters.
+  bool bParametre(const CGeneriqueObjet* pcl) const;
   // Whether parameter n was passed by reference (its slot an object reference).
   bool bParAdresse(int n) const;
   // Takes the next optional parameter: true when it was given.
   bool bSkipNextDefault();
   int nGetNbParametrePasse() const { return m_nNbParametrePasse; }
-  CCodeExec* m_pclParent = nullptr;  // the frame whose variables this one sees
   // Gives the frame its cache of direct references; true.
   virtual bool bInitCacheDirect();
-  // An item of generic information about the frame; 0 here.
+
+  // ---- Identity, for the debugger, the logs and ITraitementTestVM users.
+  // The treatment's debug identifiers (-1 / 0 without treatment).
+  virtual u64 vqwGetIdObjet();
+  virtual const u64* vpqwGetIdObjet();
+  virtual u32 vdwGetIdCode();
+  virtual u32 vdwGetTypeFichier();
+  virtual const wchar_t* vpszGetLibelle();
+  virtual const wchar_t* vpszGetNomInterneCode();
+  virtual const wchar_t* vpszGetNomParent();  // empty when none
+  virtual void vLoadDebugInfo();
+  // The line of the instruction pointer (minus one byte when bAvant).
+  virtual int vnGetLigneCourante(bool bAvant);
+  virtual CCodeExec* vpclGetCCodeExec() { return this; }
+  virtual void vForceByteCodeFromNatif() {}
+  virtual int vnGetVersionITraitementTestVM() { return 1; }
+  // After loading the debug information: 1 label, 2 display name, 3 current
+  // line (the byte before the pointer), 4 internal name, 5 file kind, 6 code
+  // identifier, 7 address of the object identifier, 8 1 for code older than
+  // 600; texts and addresses as integers; 0 for any other item.
   virtual unsigned long dwGetInfoGenerique(unsigned long nInfo);
 
  protected:
@@ -116,7 +188,12 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
 
  private:
   bool __bDeclareLocal(int n, unsigned int nOption);
+  void __LibereVariables(CVM* pclVM);
   i32 m_nRef = 1;
+  std::atomic<i32> m_nNbVariableCapture{1};       // the variable count
+  CCodeExec* m_pclParent = nullptr;               // captured
+  CCodeExec* m_pclSuivant = nullptr;              // the process-wide list
+  CCodeExec* m_pclPrecedent = nullptr;
   std::vector<bool> m_tabRecuParametre;           // by local: received from a slot
   std::vector<CGeneriqueObjet*> m_tabParametre;   // by parameter number (not owned)
   std::vector<u8> m_tabOptionnel;                 // by optional parameter: 1 not given

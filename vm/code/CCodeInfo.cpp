@@ -33,7 +33,7 @@ void CCodeInfo::Delie() {
 bool CCodeInfo::bDeserialise(CVJBufferMark& clBuffer, u32 nVersionBloc) {
   try {
     unsigned int nFin = 0;
-    if (nVersionBloc >= 8) {
+    if (nVersionBloc >= kVERSION_BLOC_SECTION) {
       unsigned int nLongueur = 0;
       const u64 nDebut = clBuffer.dwGetOffset();
       nFin = CVJBufferMark::s_dwReadBeginMark(&clBuffer, &nLongueur);
@@ -44,29 +44,29 @@ bool CCodeInfo::bDeserialise(CVJBufferMark& clBuffer, u32 nVersionBloc) {
     if (!clBuffer.bReadString(m_clNom, CVJBuffer::MTS_LECTURE, 1252)) return false;
     if (!clBuffer.bReadString(m_clNomParent, CVJBuffer::MTS_LECTURE, 1252)) return false;
     clBuffer >> m_dwOffsetCode >> m_dwTailleCode;
-    if (nVersionBloc >= 8) {
+    if (nVersionBloc >= kVERSION_BLOC_SECTION) {
       DeserialiseExecution(clBuffer, nVersionBloc);
       if (clBuffer.dwGetOffset() > nFin) return false;
       if (nFin - clBuffer.dwGetOffset() >= 4) clBuffer >> m_dwFlagsInfo;
     }
-    if (nVersionBloc >= 11) {
+    if (nVersionBloc >= kVERSION_BLOC_LONGUEUR) {
       u32 n = 0, dwReserve = 0;
       clBuffer >> n >> dwReserve;
       const u8* pby = clBuffer.xpbyLit(n);
       m_tabOctetsSupplementaires.assign(pby, pby + n);
     }
-    if (nVersionBloc >= 12) clBuffer >> m_wMotFinal;
-    if (nVersionBloc >= 13) {
+    if (nVersionBloc >= kVERSION_BLOC_MOT_FINAL) clBuffer >> m_wMotFinal;
+    if (nVersionBloc >= kVERSION_BLOC_RESERVE) {
       u32 dwReserve = 0;
       clBuffer >> dwReserve;
     }
-    if (nVersionBloc >= 14) clBuffer >> m_qwIdSurcharge >> m_dwMot;
-    if (nVersionBloc >= 15) {
+    if (nVersionBloc >= kVERSION_BLOC_SURCHARGE) clBuffer >> m_qwIdSurcharge >> m_dwMot;
+    if (nVersionBloc >= kVERSION_BLOC_ATTRIBUTS) {
       auto pcl = std::make_unique<CListeAttributCommun>();
       if (!pcl->bDeserialise(clBuffer)) return false;
       m_pclAttributs = std::move(pcl);
     }
-    if (nVersionBloc >= 8) {
+    if (nVersionBloc >= kVERSION_BLOC_SECTION) {
       if (clBuffer.dwGetOffset() > nFin) return false;
       CVJBufferMark::s_ReadEndMark(&clBuffer, nFin);
     }

@@ -28,14 +28,6 @@ using namespace formatcode;
 namespace {
 
 constexpr unsigned int kATTRIBUT_SECTION = 36;
-constexpr u32 kVERSION_NOM_STANDARD = 521;
-constexpr u32 kVERSION_ATTRIBUTS = 402;
-constexpr u32 kVERSION_PROCEDURE = 102;
-constexpr u32 kVERSION_GESTION_ERREUR = 300;
-constexpr u32 kVERSION_PROCEDURE_INTERNE = 600;
-constexpr u32 kVERSION_CHAINE_UTF16 = 510;
-constexpr u32 kVERSION_CHAINE_32 = 512;
-constexpr u32 kFLAG_CHAINE_UTF16 = 0x20000000;
 constexpr u32 kTAILLE_ENTREE_PROCEDURE_MIN = 24;
 constexpr u32 kTAILLE_RECORD_INTERNE = 12;
 constexpr u16 kTYPE_PARAM = 50;
@@ -185,14 +177,14 @@ bool CCodeTraitement::__bResoutChaines() {
   u32 nCurseur = m_nOffsetChaine + 2;
   const u32 nFin = m_nOffsetFinChaine;
   while (true) {
-    if (m_nVersionCode < kVERSION_CHAINE_32) {
+    if (m_nVersionCode < kVERSION_CODE_CHAINE_32) {
       if (!bDansCode(nCurseur, 2, nFin)) return false;
       const u16 n = wLit16(m_pbyEntete + nCurseur);
       if (n == kFIN_CHAINES_16) return true;
       if (!bDansCode(nCurseur, 6ull + n, nFin)) return false;
       const u32 nLien = nLit32(m_pbyEntete + nCurseur + 2);
       const u8* pbyTexte = m_pbyEntete + nCurseur + 6;
-      if (m_nVersionCode < kVERSION_CHAINE_UTF16) {
+      if (m_nVersionCode < kVERSION_CODE_CHAINE_UTF16) {
         auto psz = std::make_unique<wchar_t[]>(n + 1u);
         for (u32 i = 0; i < n; ++i) {
           wchar_t c = 0;
@@ -217,12 +209,12 @@ bool CCodeTraitement::__bResoutChaines() {
       if (!bDansCode(nCurseur, 4, nFin)) return false;
       const u32 h = nLit32(m_pbyEntete + nCurseur);
       if (h == kFIN_CHAINES_32) return true;
-      const u32 nLongueur = h & 0xFFFFFF;
+      const u32 nLongueur = h & kMASQUE_LONGUEUR_CHAINE;
       const u64 nPas = 8ull + ((nLongueur + 3ull) & ~3ull);
       if (!bDansCode(nCurseur, 8ull + nLongueur, nFin)) return false;
       const u32 nLien = nLit32(m_pbyEntete + nCurseur + 4);
       const u8* pbyTexte = m_pbyEntete + nCurseur + 8;
-      if ((h & kFLAG_CHAINE_UTF16) != 0) {
+      if ((h & kCHAINE_UTF16) != 0) {
         const u32 nUnites = (h >> 1) & 0x7FFFFF;
         if (2ull * nUnites > nLongueur) return false;
         auto psz = std::make_unique<wchar_t[]>(nUnites + 1u);
@@ -334,7 +326,7 @@ bool CCodeTraitement::__bInit(EInitCode eMode, CXError* pclErreur) {
     m_nNbCacheDirect = n == kCACHE_AUCUN ? 0 : n;
   }
   if (bErreur) return __bRefuse(pclErreur);
-  if (!m_bAncienFormat && m_nVersionCode >= kVERSION_PROCEDURE_INTERNE) {
+  if (!m_bAncienFormat && m_nVersionCode >= kVERSION_CODE_PROCEDURE_INTERNE) {
     if (u8* pby = __pbySection(kOFS_PROCEDURE_INTERNE, kMARQUE_PROCEDURE_INTERNE, bErreur)) {
       const u32 nOffset = static_cast<u32>(pby - m_pbyEntete);
       u32 n = 0;
@@ -358,7 +350,7 @@ bool CCodeTraitement::__bInit(EInitCode eMode, CXError* pclErreur) {
     }
   }
   // 7. Call table, handlers, named parameters, return description.
-  if (m_nVersionCode < kVERSION_PROCEDURE) return true;
+  if (m_nVersionCode < kVERSION_CODE_PROCEDURE) return true;
   if (u8* pby = __pbySection(__nOffsetChamp(kOFS_PROCEDURE), kMARQUE_PROCEDURE, bErreur)) {
     const u32 nOffset = static_cast<u32>(pby - m_pbyEntete);
     u16 n = 0;
@@ -370,14 +362,14 @@ bool CCodeTraitement::__bInit(EInitCode eMode, CXError* pclErreur) {
     }
   }
   if (bErreur) return __bRefuse(pclErreur);
-  if (m_nVersionCode < kVERSION_GESTION_ERREUR) return true;
+  if (m_nVersionCode < kVERSION_CODE_GESTION_ERREUR) return true;
   __bLitU32(__nOffsetChamp(kOFS_FIN), m_nOffsetFin);
   __bLitU32(__nOffsetChamp(kOFS_ERREUR), m_nOffsetErreur);
   __bLitU32(__nOffsetChamp(kOFS_EXCEPTION), m_nOffsetException);
   // Handler offsets lead into the instructions.
   if (m_nOffsetErreur >= m_nTailleCode && m_nOffsetErreur != 0) return __bRefuse(pclErreur);
   if (m_nOffsetException >= m_nTailleCode && m_nOffsetException != 0) return __bRefuse(pclErreur);
-  if (!m_bAncienFormat && m_nVersionCode >= kVERSION_PROCEDURE_INTERNE) {
+  if (!m_bAncienFormat && m_nVersionCode >= kVERSION_CODE_PROCEDURE_INTERNE) {
     __bLitU32(kOFS_NB_PARAM_NOMME, m_nNbParamNomme);
     if (m_nNbParamNomme > 0xFFFF) return __bRefuse(pclErreur);
   }
@@ -436,7 +428,7 @@ bool CCodeTraitement::__bLitDescriptionSerialisee(const u8* pby, u32 n, CDescVar
     clBuffer >> dwIgnore >> byFlags;
     cl.m_dwFlags = byFlags;
     if (!cl.m_clType.bDeserialiseTypeElement(clBuffer, nOptionsType(m_nVersionCode), nullptr, nullptr)) return false;
-    if (m_nVersionCode >= kVERSION_ATTRIBUTS) {
+    if (m_nVersionCode >= kVERSION_CODE_ATTRIBUTS) {
       auto pcl = std::make_unique<CListeAttributCommun>();
       if (!pcl->bDeserialise(clBuffer)) return false;
       cl.m_pclAttributs = std::move(pcl);
@@ -467,7 +459,7 @@ bool CCodeTraitement::__bLitVariable(u32& nCurseur, u32 nFin, bool bGlobale, CDe
   nCurseur += nCellule;
   if (!bGlobale && (pszNom == nullptr || pszNom[0] == L'\0')) return true;  // an undescribed local
   cl.m_pszNom = pszNom != nullptr ? pszNom : L"";
-  if (m_nVersionCode >= kVERSION_NOM_STANDARD) {
+  if (m_nVersionCode >= kVERSION_CODE_NOM_STANDARD) {
     const wchar_t* pszStandard = nullptr;
     if (!bDansCode(nCurseur, nCellule, nFin) || !__bLitNom(nCurseur, pszStandard)) return false;
     cl.m_pszNomStandard = pszStandard != nullptr ? pszStandard : L"";
@@ -476,9 +468,9 @@ bool CCodeTraitement::__bLitVariable(u32& nCurseur, u32 nFin, bool bGlobale, CDe
     cl.m_pszNomStandardPropre = {STR_xpszCreateStandard(cl.m_pszNom), std::free};
     cl.m_pszNomStandard = cl.m_pszNomStandardPropre.get();
   }
-  if (!bGlobale) {
-    if (!bDansCode(nCurseur, 4, nFin)) return false;
-    nCurseur += 4;
+  if (!bGlobale && m_nVersionCode >= kVERSION_CODE_INTRO_VARIABLE) {
+    if (!bDansCode(nCurseur, kTAILLE_INTRO_VARIABLE, nFin)) return false;
+    nCurseur += kTAILLE_INTRO_VARIABLE;
   }
   if (!bDansCode(nCurseur, 6, nFin)) return false;
   cl.m_wParametre = wLit16(m_pbyEntete + nCurseur);

@@ -27,6 +27,7 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/code/FormatCode.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -218,7 +219,7 @@ class CCodeTraitement {
   bool __bLitU16(u32 nOffset, u16& n) const;
   bool __bLitU64(u32 nOffset, u64& n) const;
   u8* __pbySection(u32 nOffsetChamp, u16 wMarque, bool& bErreur) const;
-  u32 __nOffsetChamp(u32 nOffsetAncien) const { return m_bAncienFormat ? nOffsetAncien : nOffsetAncien + 4; }
+  u32 __nOffsetChamp(u32 nOffsetAncien) const { return formatcode::nOffsetEntete(nOffsetAncien, m_bAncienFormat); }
   bool __bResoutChaines();
   bool __bResoutChaine(u32 nLien, const void* pv, bool bLarge);
   void __EcritCellule(u8* pby, const void* pv);

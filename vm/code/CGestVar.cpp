@@ -45,7 +45,10 @@ bool CGestVar::bStartDeclare(int nNbVariable, int, u32 nTailleZone, u32, int, CV
   if (nNbVariable <= 0 && nTailleZone == 0) return true;
   m_tabVariable.assign(static_cast<std::size_t>(nNbVariable), nullptr);
   m_tabPropre.assign(static_cast<std::size_t>(nNbVariable), 0);
-  m_tabZone.assign((nTailleZone + 3u) & ~3u, 0);
+  // A pointer's width more than the variables take: the end of a value
+  // (CMemoireKL::TermMemoire) reads a pointer-sized word whatever the type,
+  // also from the last packed variable.
+  m_tabZone.assign(((nTailleZone + 3u) & ~3u) + sizeof(void*), 0);
   return true;
 }
 
@@ -75,7 +78,10 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
   clType.Copy(pclDesc->m_clType);
   unsigned char* pbyMemoire = nullptr;
   if (pParam == nullptr && pclDesc->bCompacte()) {
-    if (u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_tabZone.size()) return false;
+    if (m_tabZone.size() < sizeof(void*) ||
+        u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_tabZone.size() - sizeof(void*)) {
+      return false;
+    }
     pbyMemoire = m_tabZone.data() + pclDesc->m_nOffsetCompact;
   } else {
     if (wDeclare == kTYPE_PARAM && pParam != nullptr && pParam->wGetType() != CSLevel::kTYPE_OBJET) {

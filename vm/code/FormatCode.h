@@ -63,6 +63,15 @@ namespace vj::formatcode {
 inline constexpr u16 kMAGIC_BLOC = 0xDEC0;
 inline constexpr u16 kVERSION_BLOC_MIN = 6;
 inline constexpr u16 kLONGUEUR_ENTETE_MAX = 18;
+// The block versions from which a field is present.
+inline constexpr u32 kVERSION_BLOC_MOT_ELEMENT = 7;    // the element word
+inline constexpr u32 kVERSION_BLOC_SECTION = 8;        // descriptions in marked sections, execution settings, flags
+inline constexpr u32 kVERSION_BLOC_INFORMATION = 9;    // the code information block
+inline constexpr u32 kVERSION_BLOC_LONGUEUR = 11;      // the header length; a description's extra bytes
+inline constexpr u32 kVERSION_BLOC_MOT_FINAL = 12;     // a description's final word
+inline constexpr u32 kVERSION_BLOC_RESERVE = 13;       // a description's second reserved word
+inline constexpr u32 kVERSION_BLOC_SURCHARGE = 14;     // overridden identifier and word
+inline constexpr u32 kVERSION_BLOC_ATTRIBUTS = 15;     // a description's attribute list
 
 // The size of a block's header for version V (V >= 6).
 constexpr u32 nTailleEnteteBloc(u32 nVersion) { return nVersion == 6 ? 12 : (nVersion <= 10 ? 16 : 18); }
@@ -99,6 +108,20 @@ inline constexpr u32 kOFS_PROCEDURE_INTERNE = 76;  // new layout only
 inline constexpr u32 kOFS_NB_PARAM_NOMME = 80;     // new layout only
 inline constexpr u32 kTAILLE_ENTETE_ANCIEN = 72;   // old layout header read
 inline constexpr u32 kTAILLE_ENTETE_NOUVEAU = 84;  // new layout header read
+// A header field after the name cell, in the layout of the old-layout flag.
+constexpr u32 nOffsetEntete(u32 nOffsetAncien, bool bAncienFormat) {
+  return bAncienFormat ? nOffsetAncien : nOffsetAncien + 4;
+}
+
+// The code versions from which a field or a form is present.
+inline constexpr u32 kVERSION_CODE_INTRO_VARIABLE = 83;   // the 4 bytes before a local's parameter number
+inline constexpr u32 kVERSION_CODE_PROCEDURE = 102;         // the procedure-call table
+inline constexpr u32 kVERSION_CODE_GESTION_ERREUR = 300;    // end, error and exception handlers, return description
+inline constexpr u32 kVERSION_CODE_ATTRIBUTS = 402;         // a variable description's attribute list
+inline constexpr u32 kVERSION_CODE_CHAINE_UTF16 = 510;      // the 16-bit string entries with UTF-16 texts
+inline constexpr u32 kVERSION_CODE_CHAINE_32 = 512;         // the 32-bit string entries
+inline constexpr u32 kVERSION_CODE_NOM_STANDARD = 521;      // the standard-name cell of a variable
+inline constexpr u32 kVERSION_CODE_PROCEDURE_INTERNE = 600; // internal procedures and named-parameter slots (new layout)
 
 // Section markers.
 inline constexpr u16 kMARQUE_INSTRUCTION = 0xDEC0;
@@ -121,6 +144,10 @@ inline constexpr u16 kCACHE_AUCUN = 0xAC1D;
 inline constexpr u16 kPROCEDURE_AUCUNE = 0xFF1D;
 inline constexpr u32 kFIN_LIGNES = 0xFFFFFFFFu;
 inline constexpr u16 kPARAMETRE_AUCUN = 0xFFFF;
+inline constexpr u32 kCHAINE_UTF16 = 0x20000000;       // 512 and later: the entry's data is UTF-16 text
+inline constexpr u32 kMASQUE_LONGUEUR_CHAINE = 0xFFFFFF;  // 512 and later: the entry's data length
+inline constexpr u32 kTAILLE_INTRO_INSTRUCTION = 6;    // the instruction section's marker and X
+inline constexpr u32 kTAILLE_INTRO_VARIABLE = 4;       // bytes skipped before a local's parameter number
 
 // Descriptor section.
 inline constexpr u32 kTAILLE_DESCRIPTEUR = 19;  // up to the locals

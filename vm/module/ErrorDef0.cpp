@@ -113,6 +113,17 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1199, 41199, 1199, 3},  // a multiple value has no such index (index, count)
     {1202, 41202, 1202, 3},  // a named parameter the treatment lacks (name, treatment)
     {1203, 41203, 1203, 3},  // a parameter given twice (name, treatment)
+    // The fixed shapes of the machine's errors.
+    {1017, 41017, 1017, 3},
+    {1026, 41026, 1026, 3},
+    {1094, 41094, 1094, 3},
+    {1095, 41095, 1095, 3},
+    {1102, 41102, 1102, 3},
+    {1173, 41173, 1173, 3},
+    {1174, 41174, 1174, 3},
+    {1181, 41181, 1181, 3},
+    {2942, 42942, 2942, 3},
+    {3016, 43016, 3016, 3},
 };
 
 }  // namespace vj

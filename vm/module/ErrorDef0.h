@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 103;
+inline constexpr std::size_t kNB_ERRORDEF0 = 113;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -110,6 +110,17 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_PARAMETRE_ABSENT = 1083,       // a mandatory parameter left out (its 1-based number)
   ERR_VM_TRAITEMENT_INTROUVABLE = 1027,  // no treatment of that name (the name)
   ERR_VM_COLLECTION_ABSENTE = 1193,     // no procedure collection of that name (the name)
+  // The fixed shapes of the machine's errors (vmErreurConstruction.cpp).
+  ERR_VM_ANOMALIE_CONVERSION = 1026,    // a conversion lost something (a notice or warning)
+  ERR_VM_ANOMALIE_1173 = 1173,          // conversion notice 3 (a warning)
+  ERR_VM_ANOMALIE_1174 = 1174,          // conversion notice 4 (a warning)
+  ERR_VM_ANOMALIE_OPERATION = 1181,     // an operation or conversion with notice 5 (a warning)
+  ERR_VM_DIMENSION_INTERDITE = 1094,    // (variable name, type name)
+  ERR_VM_VALEUR_PROPRIETE = 1095,       // (property name, three values)
+  ERR_VM_PROPRIETE_INTERDITE = 1102,    // (property name, type name)
+  ERR_VM_MEMBRE_INCONNU = 1017,         // (the name)
+  ERR_VM_MEMBRE_INACCESSIBLE = 2942,
+  ERR_VM_INTERNE = 3016,
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
@@ -119,6 +130,8 @@ inline constexpr unsigned int kMESSAGE_ERREUR_TRAITEMENT_DIFFERE = 4201;
 inline constexpr unsigned int kMSG_PARAMETRE_DECLARATION = 1190;  // (the 1-based parameter number)
 inline constexpr unsigned int kMSG_PARAMETRE_SUPPLEMENTAIRE = 5389;
 inline constexpr unsigned int kMSG_VARIABLE = 7041;  // (the variable's name)
+// Added to the error of a member that exists but cannot be reached.
+inline constexpr unsigned int kMSG_MEMBRE_INACCESSIBLE = 8211;
 
 // The error codes set next to 2607 and 2608.
 inline constexpr unsigned int kCODE_FORMAT = 2603;

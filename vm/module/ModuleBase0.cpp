@@ -2,6 +2,7 @@
 
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
+#include "vm/code/CCodeExec.h"
 #include "vm/module/ModuleBase0.h"
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
@@ -53,6 +54,7 @@ bool bInitLibrary0(HINSTANCE__*) {
   CAccesCommunFenetre::InitRecyclage(CAccesCommunFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
   CAccesFenetre::InitRecyclage(CAccesFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
   CAccesCommunEtat::InitRecyclage(CAccesCommunEtat::kPOOL, nCle, kMAX_RECYCLAGE);
+  CCodeExec::InitRecyclage(CCodeExec::kPOOL, nCle, kMAX_RECYCLAGE);
   return true;
 }
 
@@ -64,6 +66,7 @@ void TermLibrary0() {
   CAccesCommunFenetre::TermRecyclage(0);
   CAccesFenetre::TermRecyclage(0);
   CAccesCommunEtat::TermRecyclage(0);
+  CCodeExec::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
 }

@@ -6,38 +6,16 @@
 
 #include "tests/support/assembleur/SignaturesAsm.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/strings/Windows1252.h"
 #include "vm/Source/TabInst.h"
+#include "vm/context/CParametrageProcedure.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj::assembleur {
 namespace {
 
-// Treatment header fields (offsets from the header).
-constexpr int kOFF_VERSION = 2;
-constexpr int kOFF_INSTRUCTIONS = 4;
-constexpr int kOFF_CHAINES = 12;
-constexpr int kOFF_FIN_CHAINES = 24;
-constexpr int kOFF_NOM = 28;
-// The fields after the name cell, 8-byte-cell layout; the 4-byte one is 4 less.
-constexpr int kOFF_RESSOURCE = 48;
-constexpr int kOFF_FIN = 60;
-constexpr int kOFF_ERREUR = 64;
-constexpr int kOFF_EXCEPTION = 68;
-constexpr int kOFF_EMPLACEMENTS_NOMMES = 80;
-constexpr int kTAILLE_ENTETE_64 = 84;
-constexpr int kTAILLE_ENTETE_32 = 72;
-constexpr u32 kVERSION_HANDLERS = 300;
-constexpr u32 kVERSION_EMPLACEMENTS_NOMMES = 600;
-constexpr u32 kVERSION_NOM_STANDARD = 521;
-constexpr u32 kVERSION_OCTETS_SAUTES = 83;
-constexpr u32 kVERSION_ATTRIBUTS = 402;
-constexpr u32 kVERSION_CHAINES_32 = 512;   // the 32-bit string entries
-constexpr int kTAILLE_INTRO_INSTRUCTIONS = 6;  // marker and X
-
-// Execution settings of a description at their defaults.
-constexpr u32 kPARAMETRAGE_DEFAUT[] = {0, 100, 100, 1, 0};
-constexpr u32 kPARAMETRAGE_SIXIEME = 720000;
+using namespace formatcode;
 
 bool bEchec(STErreurAsm* pErreur, int nLigne, std::string s) {
   if (pErreur != nullptr) {
@@ -100,7 +78,7 @@ void CEcrivainTraitement::Cellule(const std::wstring& s, bool bHuitBits) {
   m_sortie.Ecrit(0, m_nCellule);
   if (s.empty()) return;
   // Before 510 every text is one wide form.
-  if (m_st.nVersionCode < kVERSION_CODE_PREMIERE_17) bHuitBits = false;
+  if (m_st.nVersionCode < kVERSION_CODE_CHAINE_UTF16) bHuitBits = false;
   for (STChaine& st : m_vChaines) {
     if (st.bHuitBits == bHuitBits && st.sTexte == s) {
       st.vPlaces.push_back(nPlace);
@@ -182,35 +160,35 @@ void CEcrivainTraitement::Variable(const STVariableAsm& stVar, bool bGlobale) {
     return;
   }
   Cellule(stVar.sNom, false);
-  if (m_st.nVersionCode >= kVERSION_NOM_STANDARD) Cellule(stVar.sNomStandard, false);
-  if (!bGlobale && m_st.nVersionCode >= kVERSION_OCTETS_SAUTES) m_sortie.Ecrit(0, 4);
+  if (m_st.nVersionCode >= kVERSION_CODE_NOM_STANDARD) Cellule(stVar.sNomStandard, false);
+  if (!bGlobale && m_st.nVersionCode >= kVERSION_CODE_INTRO_VARIABLE) m_sortie.Ecrit(0, kTAILLE_INTRO_VARIABLE);
   m_sortie.Ecrit(stVar.nParametre, 2);
   // The description: a serialisation buffer of its own.
   CVJBufferMark b;
   b << u32{0} << stVar.nDrapeaux;
   const CTypeCommun clType(stVar.wType, stVar.nExtra);
   clType.SerialiseTypeElement(b, 0, nullptr, nullptr);
-  if (m_st.nVersionCode >= kVERSION_ATTRIBUTS) CListeAttributCommun().Serialise(b);
+  if (m_st.nVersionCode >= kVERSION_CODE_ATTRIBUTS) CListeAttributCommun().Serialise(b);
   m_sortie.Ecrit(b.dwGetSize(), 4);
   m_sortie.Ajoute(b);
 }
 
 bool CEcrivainTraitement::bChaines() {
   const u32 n = m_st.nVersionCode;
-  m_sortie.Ecrit(kMARQUE_CHAINES, 2);
+  m_sortie.Ecrit(kMARQUE_CHAINE, 2);
   for (const STChaine& st : m_vChaines) {
     // The data of the entry.
     std::vector<u8> vData;
     bool bUtf16 = false;
-    if (n < kVERSION_CODE_PREMIERE_17 || st.bHuitBits) {
+    if (n < kVERSION_CODE_CHAINE_UTF16 || st.bHuitBits) {
       for (wchar_t c : st.sTexte) {
-        const u32 nCar = static_cast<u32>(c);
-        if (nCar > 0xFF || (nCar >= 0x80 && nCar < 0xA0)) {
+        unsigned char by = 0;
+        if (!STR_bIsCp1252(c, by)) {
           return bEchec(m_pErreur, m_st.nLigne, "a text of the treatment cannot be written in Windows-1252");
         }
-        vData.push_back(static_cast<u8>(nCar));
+        vData.push_back(by);
       }
-      if (n >= kVERSION_CODE_PREMIERE_17) vData.push_back(0);  // raw 8-bit text ends with its zero
+      if (n >= kVERSION_CODE_CHAINE_UTF16) vData.push_back(0);  // raw 8-bit text ends with its zero
     } else {
       bUtf16 = true;
       auto Unite = [&vData](u32 u) {
@@ -226,19 +204,19 @@ bool CEcrivainTraitement::bChaines() {
           Unite(nCar);
         }
       }
-      if (n < kVERSION_CHAINES_32) Unite(0);  // 510, 511: the zero unit marks a text
+      if (n < kVERSION_CODE_CHAINE_32) Unite(0);  // 510, 511: the zero unit marks a text
     }
     const std::size_t nLien = st.vPlaces.front();
-    if (n < kVERSION_CHAINES_32) {
+    if (n < kVERSION_CODE_CHAINE_32) {
       if (vData.size() > 0xFFFF) return bEchec(m_pErreur, m_st.nLigne, "a text of the treatment is too long");
       m_sortie.Ecrit(vData.size(), 2);
     } else {
-      if (vData.size() > 0xFFFFFF) return bEchec(m_pErreur, m_st.nLigne, "a text of the treatment is too long");
+      if (vData.size() > kMASQUE_LONGUEUR_CHAINE) return bEchec(m_pErreur, m_st.nLigne, "a text of the treatment is too long");
       m_sortie.Ecrit(vData.size() | (bUtf16 ? kCHAINE_UTF16 : 0), 4);
     }
     m_sortie.Ecrit(nLien, 4);
     m_sortie.v.insert(m_sortie.v.end(), vData.begin(), vData.end());
-    if (n >= kVERSION_CHAINES_32) {
+    if (n >= kVERSION_CODE_CHAINE_32) {
       for (std::size_t i = vData.size(); i % 4 != 0; ++i) m_sortie.Ecrit(0, 1);
     }
     // The chain: each place holds the next place's offset, the last 0.
@@ -246,10 +224,10 @@ bool CEcrivainTraitement::bChaines() {
       m_sortie.EcritA(st.vPlaces[i], st.vPlaces[i + 1], m_nCellule);
     }
   }
-  if (n < kVERSION_CHAINES_32) {
-    m_sortie.Ecrit(kFIN_LISTE_CHAINES_16, 2);
+  if (n < kVERSION_CODE_CHAINE_32) {
+    m_sortie.Ecrit(kFIN_CHAINES_16, 2);
   } else {
-    m_sortie.Ecrit(kFIN_LISTE_CHAINES_32, 4);
+    m_sortie.Ecrit(kFIN_CHAINES_32, 4);
   }
   return true;
 }
@@ -257,46 +235,45 @@ bool CEcrivainTraitement::bChaines() {
 bool CEcrivainTraitement::bEcrit() {
   const u32 nVersion = m_st.nVersionCode;
   const bool b64 = nVersion >= kVERSION_CODE_ADRESSE_64;
-  const int nDecale = b64 ? 0 : -4;  // the fields after the name cell
   // The header up to the name cell, the cell (the first place of the
   // treatment's chains), then the rest of the header.
-  m_sortie.v.assign(kOFF_NOM, 0);
-  m_sortie.EcritA(0, kMAGIC_TRAITEMENT, 2);
-  m_sortie.EcritA(kOFF_VERSION, nVersion, 2);
+  m_sortie.v.assign(kOFS_NOM, 0);
+  m_sortie.EcritA(kOFS_MAGIC, kMAGIC_TRAITEMENT, 2);
+  m_sortie.EcritA(kOFS_VERSION, nVersion, 2);
   Cellule(m_st.sNom, false);
   m_sortie.v.resize(static_cast<std::size_t>(nTailleEnteteTraitement(nVersion)), 0);
-  m_sortie.EcritA(static_cast<std::size_t>(kOFF_RESSOURCE + nDecale), m_st.nRessource, 8);
-  if (nVersion >= kVERSION_EMPLACEMENTS_NOMMES && b64) {
-    m_sortie.EcritA(kOFF_EMPLACEMENTS_NOMMES, m_st.nEmplacementsNommes, 4);
+  m_sortie.EcritA(nOffsetEntete(kOFS_RESSOURCE, !b64), m_st.nRessource, 8);
+  if (nVersion >= kVERSION_CODE_PROCEDURE_INTERNE && b64) {
+    m_sortie.EcritA(kOFS_NB_PARAM_NOMME, m_st.nEmplacementsNommes, 4);
   }
 
   // Instructions.
   const std::size_t nSection = m_sortie.nPos();
-  m_sortie.EcritA(kOFF_INSTRUCTIONS, nSection, 4);
-  m_sortie.Ecrit(kMARQUE_INSTRUCTIONS, 2);
+  m_sortie.EcritA(kOFS_INSTRUCTION, nSection, 4);
+  m_sortie.Ecrit(kMARQUE_INSTRUCTION, 2);
   const std::size_t nPlaceX = m_sortie.nPos();
   m_sortie.Ecrit(0, 4);
   const std::size_t nDebutCode = m_sortie.nPos();
   if (!bInstructions(nDebutCode)) return false;
   m_sortie.EcritA(nPlaceX, m_sortie.nPos() - nSection, 4);
 
-  if (nVersion >= kVERSION_HANDLERS) {
+  if (nVersion >= kVERSION_CODE_GESTION_ERREUR) {
     u32 nFin = 0, nErreur = 0, nException = 0;
     if (!bOffsetEtiquette(m_st.stFin, &nFin) || !bOffsetEtiquette(m_st.stErreur, &nErreur) ||
         !bOffsetEtiquette(m_st.stException, &nException)) {
       return false;
     }
-    m_sortie.EcritA(static_cast<std::size_t>(kOFF_FIN + nDecale), nFin, 4);
-    m_sortie.EcritA(static_cast<std::size_t>(kOFF_ERREUR + nDecale), nErreur, 4);
-    m_sortie.EcritA(static_cast<std::size_t>(kOFF_EXCEPTION + nDecale), nException, 4);
+    m_sortie.EcritA(nOffsetEntete(kOFS_FIN, !b64), nFin, 4);
+    m_sortie.EcritA(nOffsetEntete(kOFS_ERREUR, !b64), nErreur, 4);
+    m_sortie.EcritA(nOffsetEntete(kOFS_EXCEPTION, !b64), nException, 4);
   }
 
   // Descriptors.
   int nParametres = 0;
-  for (const STVariableAsm& st : m_st.vLocales) nParametres += st.nParametre != 0xFFFF ? 1 : 0;
-  for (const STVariableAsm& st : m_st.vGlobales) nParametres += st.nParametre != 0xFFFF ? 1 : 0;
+  for (const STVariableAsm& st : m_st.vLocales) nParametres += st.nParametre != kPARAMETRE_AUCUN ? 1 : 0;
+  for (const STVariableAsm& st : m_st.vGlobales) nParametres += st.nParametre != kPARAMETRE_AUCUN ? 1 : 0;
   const u8 nOptions = static_cast<u8>(m_st.nOptions | (m_st.vGlobales.empty() ? 0 : 1));
-  m_sortie.Ecrit(kMARQUE_DESCRIPTEURS, 2);
+  m_sortie.Ecrit(kMARQUE_DESCRIPTEUR, 2);
   m_sortie.Ecrit(m_st.vLocales.size(), 2);
   m_sortie.Ecrit(0, 4);
   m_sortie.Ecrit(m_st.vGlobales.size(), 2);
@@ -310,25 +287,31 @@ bool CEcrivainTraitement::bEcrit() {
   for (const STVariableAsm& st : m_st.vGlobales) Variable(st, true);
 
   // Strings, then the string-end marker.
-  m_sortie.EcritA(kOFF_CHAINES, m_sortie.nPos(), 4);
+  m_sortie.EcritA(kOFS_CHAINE, m_sortie.nPos(), 4);
   if (!bChaines()) return false;
-  m_sortie.EcritA(kOFF_FIN_CHAINES, m_sortie.nPos(), 4);
-  m_sortie.Ecrit(kMARQUE_FIN_CHAINES, 2);
+  m_sortie.EcritA(kOFS_FIN_CHAINE, m_sortie.nPos(), 4);
+  m_sortie.Ecrit(kMARQUE_FIN_CHAINE, 2);
   return true;
 }
 
+// The execution settings at the machine's defaults, in the stored form its
+// reader takes (CParametrageProcedure): above 17 one marked section of the
+// flags and the first four settings; otherwise those five words, and for 16
+// the fifth setting as a sixth.
 void EcritParametrage(CVJBufferMark& b, u32 nVersion) {
+  const CParametrageProcedure cl;
   const bool bSection = nVersion > 17;
   const unsigned int nDebut = bSection ? CVJBufferMark::s_dwWriteBeginMark(&b) : 0;
-  for (u32 n : kPARAMETRAGE_DEFAUT) b << n;
-  if (nVersion == 16) b << kPARAMETRAGE_SIXIEME;
+  b << cl.m_dwFlags;
+  for (u32 i = 0; i < 4; ++i) b << cl.m_tabReglage[i];
+  if (nVersion == 16) b << cl.m_tabReglage[4];
   if (bSection) CVJBufferMark::s_WriteEndMark(&b, nDebut);
 }
 
 }  // namespace
 
 int nTailleEnteteTraitement(u32 nVersionCode) {
-  return nVersionCode >= kVERSION_CODE_ADRESSE_64 ? kTAILLE_ENTETE_64 : kTAILLE_ENTETE_32;
+  return nVersionCode >= kVERSION_CODE_ADRESSE_64 ? kTAILLE_ENTETE_NOUVEAU : kTAILLE_ENTETE_ANCIEN;
 }
 
 bool bEcritTraitement(const STTraitementAsm& st, std::vector<u8>& vOctets, STErreurAsm* pErreur) {
@@ -352,33 +335,33 @@ bool bEcritBloc(const STBlocAsm& st, std::vector<u8>& vOctets, STErreurAsm* pErr
     vZone.insert(vZone.end(), vCode.begin(), vCode.end());
 
     CVJBufferMark& b = bDescriptions;
-    const unsigned int nDebut = nVersion >= 8 ? CVJBufferMark::s_dwWriteBeginMark(&b) : 0;
+    const unsigned int nDebut = nVersion >= kVERSION_BLOC_SECTION ? CVJBufferMark::s_dwWriteBeginMark(&b) : 0;
     b << stT.nObjet << stT.nCode;
     b.SetString(stT.sNom.c_str());
     b.SetString(stT.sParent.c_str());
     b << nOffset << stT.nTailleCode.value_or(static_cast<u32>(vCode.size()));
-    if (nVersion >= 8) {
+    if (nVersion >= kVERSION_BLOC_SECTION) {
       EcritParametrage(b, nVersion);
       b << stT.nDrapeaux;
     }
-    if (nVersion >= 11) b << u32{0} << u32{0};
-    if (nVersion >= 12) b << u16{0};
-    if (nVersion >= 13) b << u32{0};
-    if (nVersion >= 14) b << u64{0} << u32{0};
-    if (nVersion >= 15) CListeAttributCommun().Serialise(b);
-    if (nVersion >= 8) CVJBufferMark::s_WriteEndMark(&b, nDebut);
+    if (nVersion >= kVERSION_BLOC_LONGUEUR) b << u32{0} << u32{0};
+    if (nVersion >= kVERSION_BLOC_MOT_FINAL) b << u16{0};
+    if (nVersion >= kVERSION_BLOC_RESERVE) b << u32{0};
+    if (nVersion >= kVERSION_BLOC_SURCHARGE) b << u64{0} << u32{0};
+    if (nVersion >= kVERSION_BLOC_ATTRIBUTS) CListeAttributCommun().Serialise(b);
+    if (nVersion >= kVERSION_BLOC_SECTION) CVJBufferMark::s_WriteEndMark(&b, nDebut);
   }
 
   vOctets.clear();
   CSortie sortie(vOctets);
   sortie.Ecrit(kMAGIC_BLOC, 2);
   sortie.Ecrit(nVersion, 2);
-  if (nVersion >= 11) sortie.Ecrit(kLONGUEUR_ENTETE_BLOC, 2);
-  if (nVersion >= 7) sortie.Ecrit(st.nMotElement, 4);
+  if (nVersion >= kVERSION_BLOC_LONGUEUR) sortie.Ecrit(kLONGUEUR_ENTETE_MAX, 2);
+  if (nVersion >= kVERSION_BLOC_MOT_ELEMENT) sortie.Ecrit(st.nMotElement, 4);
   sortie.Ecrit(st.vTraitements.size(), 4);
   sortie.Ecrit(bDescriptions.dwGetSize(), 4);
   sortie.Ajoute(bDescriptions);
-  if (nVersion >= 9) sortie.Ecrit(0, 4);
+  if (nVersion >= kVERSION_BLOC_INFORMATION) sortie.Ecrit(0, 4);
   vOctets.insert(vOctets.end(), vZone.begin(), vZone.end());
   return true;
 }

@@ -1,6 +1,7 @@
 // The writer of the fixture assembler: turns a treatment or a code block of
 // the model (ModeleAsm.h) into the bytes the machine loads. Little-endian,
-// packed; offsets are from the treatment header.
+// packed; offsets are from the treatment header. What it chooses among the
+// layouts of vm/code/FormatCode.h:
 //
 // Treatment (code version 400 and later: 8-byte address cells; below: 4):
 //   0     u16 0x0CB1               magic (bytes B1 0C)
@@ -62,24 +63,14 @@
 #include <vector>
 
 #include "tests/support/assembleur/ModeleAsm.h"
+#include "vm/code/FormatCode.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj::assembleur {
 
-inline constexpr u16 kMAGIC_TRAITEMENT = 0x0CB1;
-inline constexpr u16 kMARQUE_INSTRUCTIONS = 0xDEC0;
-inline constexpr u16 kMARQUE_DESCRIPTEURS = 0xFAFA;
-inline constexpr u16 kMARQUE_LOCALES = 0xAEAE;
-inline constexpr u16 kMARQUE_GLOBALES = 0xADAD;
-inline constexpr u16 kMARQUE_CHAINES = 0xDADA;
-inline constexpr u16 kMARQUE_FIN_CHAINES = 0x1BC0;
-inline constexpr u16 kFIN_LISTE_CHAINES_16 = 0xADAD;        // code versions up to 511
-inline constexpr u32 kFIN_LISTE_CHAINES_32 = 0xFF000000;    // 512 and later
-inline constexpr u32 kCHAINE_UTF16 = 1u << 29;              // 512 and later: the data is UTF-16 text
-inline constexpr u16 kMAGIC_BLOC = 0xDEC0;
-inline constexpr u16 kLONGUEUR_ENTETE_BLOC = 18;            // written from block version 11
-
-inline constexpr u32 kVERSION_BLOC_MIN = 6;
+// The layouts' magic numbers, markers, offsets and version thresholds are
+// the machine's (vm/code/FormatCode.h); the writer only adds the block
+// versions it knows how to write.
 inline constexpr u32 kVERSION_BLOC_MAX = 20;
 
 // Header size of a treatment of a code version.

@@ -48,7 +48,7 @@ TEST(AssembleurErreurs, BadTextGivesItsLine) {
       // An opcode that the newest generation leaves without instruction.
       {".traitement P\n  C10_FirstCallMethInstance32 d:1\n", 2, "unknown instruction"},
       // 8-bit text of old code that Windows-1252 cannot hold.
-      {".traitement P version=400\n  C16_PushStr \"\\u20AC\"\n", 1, "Windows-1252"},
+      {".traitement P version=400\n  C16_PushStr \"\\u0100\"\n", 1, "Windows-1252"},
   };
   for (const auto& cas : tabCas) {
     std::vector<u8> v;

@@ -1,0 +1,412 @@
+// Round trips through the fixture assembler: programs in its text form,
+// loaded by the machine's readers (code block, descriptions, treatment code,
+// the frame's declaration of parameters and locals), and what the readers
+// give back: names, identifiers, parameter counts, the locals' and globals'
+// types, the string constants of the three string-section forms, the
+// handler offsets, both address-cell widths.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/variables/CVariable.h"
+
+using namespace vj;
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
+}
+
+namespace {
+
+// A code block store holding one element's block assembled from a text.
+class CChargement {
+ public:
+  explicit CChargement(const std::string& sTexte) {
+    std::vector<u8> v;
+    assembleur::STErreurAsm err;
+    m_bAssemble = assembleur::bAssembleBloc(sTexte, v, &err);
+    EXPECT_TRUE(m_bAssemble) << err.nLigne << ": " << err.sMessage;
+    if (!m_bAssemble) return;
+    CVJBufferMark b;
+    b.Set(v.data(), static_cast<unsigned long>(v.size()));
+    m_bCharge = m_cl.bChargeElement(b, &m_clElement, false);
+  }
+  bool bCharge() const { return m_bAssemble && m_bCharge; }
+  CCodeInfo* pclInfo(u64 qwObjet, u32 dwCode) { return m_cl.__pclGetTraitementRapide(qwObjet, dwCode); }
+  // The loaded treatment, or null with the failure reported.
+  CCodeTraitement* pclTraitement(u64 qwObjet, u32 dwCode) {
+    CCodeTraitement* pcl = nullptr;
+    CXError clErreur{&gstMyModuleInfo0};
+    const int e = m_cl.eGetCodeTraitement(pclInfo(qwObjet, dwCode), pcl, true, &clErreur);
+    EXPECT_EQ(e, 0) << clErreur.nGetUserErrorCode();
+    return e == 0 ? pcl : nullptr;
+  }
+  CCodeBlocExec m_cl;
+  CElementExecution m_clElement;
+
+ private:
+  bool m_bAssemble = false;
+  bool m_bCharge = false;
+};
+
+std::wstring sLarge(const void* pv) { return pv != nullptr ? static_cast<const wchar_t*>(pv) : L"(none)"; }
+std::string sEtroit(const void* pv) { return pv != nullptr ? static_cast<const char*>(pv) : "(none)"; }
+
+}  // namespace
+
+// ---- Code blocks and descriptions.
+
+TEST(CodeAssembleur, TheDescriptionsOfEveryBlockVersionComeBackAsWritten) {
+  for (int V : {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20}) {
+    SCOPED_TRACE(V);
+    CChargement cl(".bloc version=" + std::to_string(V) +
+                   " element=0x1234\n"
+                   ".traitement Somme parent=Maths objet=0x100000002 code=0x10001\n"
+                   "  Leave\n"
+                   ".traitement \"Déjà vu\" objet=0x100000002 code=0x10002 drapeaux=0x40000000\n"
+                   "  Return\n");
+    ASSERT_TRUE(cl.bCharge());
+    EXPECT_EQ(cl.m_clElement.m_dwMotElement, V >= 7 ? 0x1234u : 0u);
+    CCodeInfo* pcl1 = cl.pclInfo(0x100000002, 0x10001);
+    CCodeInfo* pcl2 = cl.pclInfo(0x100000002, 0x10002);
+    ASSERT_NE(pcl1, nullptr);
+    ASSERT_NE(pcl2, nullptr);
+    EXPECT_STREQ(pcl1->m_clNom.pszGet(), L"Somme");
+    EXPECT_STREQ(pcl1->m_clNomParent.pszGet(), L"Maths");
+    EXPECT_STREQ(pcl2->m_clNom.pszGet(), L"Déjà vu");
+    // Flags are stored from version 8 on.
+    EXPECT_EQ(pcl2->m_dwFlagsInfo, V >= 8 ? 0x40000000u : 0u);
+    // Each description's code lies in the code area and starts with the
+    // treatment header.
+    ASSERT_EQ(pcl1->m_dwOffsetCode, 0u);
+    EXPECT_EQ(pcl2->m_dwOffsetCode, pcl1->m_dwTailleCode);
+    const u8* pbyZone = cl.m_cl.pbyGetBloc(cl.m_clElement.m_nBlocCode);
+    ASSERT_NE(pbyZone, nullptr);
+    EXPECT_EQ(cl.m_cl.nGetTailleBloc(cl.m_clElement.m_nBlocCode), pcl1->m_dwTailleCode + pcl2->m_dwTailleCode);
+    EXPECT_EQ(pbyZone[pcl2->m_dwOffsetCode], 0xB1);
+    EXPECT_EQ(pbyZone[pcl2->m_dwOffsetCode + 1], 0x0C);
+    // Both syntaxes of the object, the first linked to the second.
+    CCodeInfo* pclPremier = cl.m_cl.pclGetInfoTraitementMulti(0x100000002, 0xFFFFFFFF);
+    ASSERT_EQ(pclPremier, pcl1);
+    EXPECT_EQ(pclPremier->m_pclSyntaxeSuivante, pcl2);
+    // The treatment's own header names it.
+    CCodeTraitement* pclT = cl.pclTraitement(0x100000002, 0x10001);
+    ASSERT_NE(pclT, nullptr);
+    EXPECT_EQ(pclT->nGetVersionCode(), 600u);
+    EXPECT_STREQ(pclT->pszGetNom(), L"Somme");
+  }
+}
+
+TEST(CodeAssembleur, TheSizeAndNoCodeFlagOfADescriptionDecideWhatTheStoreAnswers) {
+  CChargement cl(
+      ".traitement Vide objet=1 code=1 taille=0\n  Return\n"
+      ".traitement SansCode objet=1 code=2 drapeaux=0x80000\n  Return\n"
+      ".traitement Quitte objet=1 code=3\n  Leave\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeTraitement* pcl = nullptr;
+  EXPECT_EQ(cl.m_cl.eGetCodeTraitement(cl.pclInfo(1, 1), pcl, false, nullptr), CCodeBlocExec::CODE_AUCUN);
+  EXPECT_EQ(cl.m_cl.eGetCodeTraitement(cl.pclInfo(1, 2), pcl, false, nullptr), CCodeBlocExec::CODE_SANS_CODE);
+  EXPECT_EQ(cl.m_cl.eGetCodeTraitement(cl.pclInfo(1, 3), pcl, false, nullptr), CCodeBlocExec::CODE_AUCUN);
+  EXPECT_EQ(cl.m_cl.eGetCodeTraitement(cl.pclInfo(1, 3), pcl, true, nullptr), CCodeBlocExec::CODE_OK);
+}
+
+// ---- Treatment code.
+
+TEST(CodeAssembleur, ParametersLocalsAndGlobalsComeBackInBothCellWidths) {
+  for (unsigned int nVersion : {399u, 400u, 520u, 521u, 600u}) {
+    SCOPED_TRACE(nVersion);
+    CChargement cl(".traitement Maths.Somme objet=7 code=1 version=" + std::to_string(nVersion) +
+                   " min=1 max=2\n"
+                   ".parametre a I4\n"
+                   ".parametre b I8 drapeaux=2\n"
+                   ".locale texte DSTRW\n"
+                   ".locale -\n"
+                   ".locale \"été\" DSTRW/20\n"
+                   ".globale 0x2A Compteur UI4 param=2\n"
+                   "  Leave\n");
+    ASSERT_TRUE(cl.bCharge());
+    CCodeTraitement* pcl = cl.pclTraitement(7, 1);
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->bAncienFormat(), nVersion < 400);
+    EXPECT_EQ(pcl->nTailleCellule(), nVersion < 400 ? 4u : 8u);
+    EXPECT_STREQ(pcl->pszGetNom(), L"Maths.Somme");
+    EXPECT_STREQ(pcl->pszGetNomParent(), L"Maths");
+    EXPECT_EQ(pcl->nGetNbParamMin(), 1);
+    EXPECT_EQ(pcl->nGetNbParamMax(), 2);
+    EXPECT_TRUE(pcl->bParametreOptionnel());
+    ASSERT_EQ(pcl->nGetNbLocale(), 5);
+    struct {
+      const wchar_t* pszNom;
+      const wchar_t* pszStandard;
+      u16 wParametre;
+      u16 wType;
+      u32 nFlags;
+    } const tab[] = {{L"a", L"A", 0, 8, 0},         {L"b", L"B", 1, 9, 2}, {L"texte", L"TEXTE", 0xFFFF, 16, 0},
+                     {nullptr, nullptr, 0xFFFF, 0, 0}, {L"été", L"ETE", 0xFFFF, 16, 0}};
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      const CDescVariable& d = pcl->clGetLocale(i);
+      if (tab[i].pszNom == nullptr) {
+        EXPECT_EQ(d.m_pszNom, nullptr);
+        continue;
+      }
+      ASSERT_NE(d.m_pszNom, nullptr);
+      EXPECT_STREQ(d.m_pszNom, tab[i].pszNom);
+      EXPECT_STREQ(d.m_pszNomStandard, tab[i].pszStandard);
+      EXPECT_EQ(d.m_wParametre, tab[i].wParametre);
+      EXPECT_EQ(d.m_wType, tab[i].wType);
+      EXPECT_EQ(d.m_dwFlags & 0xFF, tab[i].nFlags);
+    }
+    EXPECT_EQ(pcl->clGetLocale(4).m_clType.dwGetExtra(), 20u);
+    EXPECT_EQ(pcl->pclGetDescParametre(1), &pcl->clGetLocale(1));
+    EXPECT_EQ(pcl->nGetDescParametre(L"B"), 1);
+    ASSERT_EQ(pcl->nGetNbGlobale(), 1);
+    EXPECT_TRUE(pcl->bGlobale());
+    EXPECT_STREQ(pcl->clGetGlobale(0).m_pszNom, L"Compteur");
+    EXPECT_EQ(pcl->clGetGlobale(0).m_nIndice, 0x2Au);
+    EXPECT_EQ(pcl->clGetGlobale(0).m_wParametre, 2);
+    EXPECT_EQ(pcl->clGetGlobale(0).m_wType, 4);
+  }
+}
+
+TEST(CodeAssembleur, HandlerOffsetsCountFromTheFirstInstruction) {
+  for (unsigned int nVersion : {300u, 399u, 600u}) {
+    SCOPED_TRACE(nVersion);
+    CChargement cl(".traitement P objet=1 version=" + std::to_string(nVersion) +
+                   " fin=f erreur=e exception=x nommes=3 ressource=0x1122334455667788\n"
+                   "  .octets 01 02 03\n"
+                   "e: .octets 04 05\n"
+                   "x: .octets 06\n"
+                   "f: .octets 00\n");
+    ASSERT_TRUE(cl.bCharge());
+    CCodeTraitement* pcl = cl.pclTraitement(1, 0);
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->nGetOffsetErreur(), 3u);
+    EXPECT_EQ(pcl->nGetOffsetException(), 5u);
+    EXPECT_EQ(pcl->nGetOffsetFin(), 6u);
+    EXPECT_EQ(pcl->nGetTailleCode(), 7u);
+    EXPECT_EQ(pcl->pbyGetCode()[5], 0x06);
+    EXPECT_EQ(pcl->qwGetIdRessource(), 0x1122334455667788u);
+    EXPECT_EQ(pcl->nGetNbParamNomme(), nVersion >= 600 ? 3u : 0u);
+  }
+  // Before 300 the header carries no handlers.
+  CChargement cl(".traitement P objet=1 version=299 fin=f\n  .octets 01\nf: .octets 00\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeTraitement* pcl = cl.pclTraitement(1, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->nGetOffsetFin(), 0u);
+}
+
+// The string constants of every form: the cells of the instructions that use
+// them receive the text's wide form, or for the 8-bit texts of 510 and later
+// the address of their bytes in the code; a text used twice is one entry
+// whose chain reaches both cells.
+TEST(CodeAssembleur, StringConstantsOfTheThreeFormsReachEveryCellThatUsesThem) {
+  struct Cas {
+    unsigned int nVersion;
+    const char* pszLarge;  // the wide-text instruction of the generation
+    const char* pszEtroit;
+  } const tab[] = {
+      {150, "C16_PushStr a:", "C16_PushStr c:"}, {399, "C16_PushStr a:", "C16_PushStr c:"},
+      {509, "C16_PushStr a:", "C16_PushStr c:"}, {510, "PushStrW ", "PushStrA "},
+      {511, "PushStrW ", "PushStrA "},           {512, "PushStrW ", "PushStrA "},
+      {600, "PushStrW ", "PushStrA "},
+  };
+  for (const Cas& c : tab) {
+    SCOPED_TRACE(c.nVersion);
+    const std::string sL = c.pszLarge, sE = c.pszEtroit;
+    CChargement cl(".traitement P objet=1 version=" + std::to_string(c.nVersion) + "\n" + sL +
+                   "\"Été \\u20AC\"\n" + sL + "\"x\"\n" + sE + "\"cinq.\"\n" + sL + "\"Été \\u20AC\"\n" + sL +
+                   "\"\"\n  Leave\n");
+    ASSERT_TRUE(cl.bCharge());
+    CCodeTraitement* pcl = cl.pclTraitement(1, 0);
+    ASSERT_NE(pcl, nullptr);
+    const u32 nPas = 1 + pcl->nTailleCellule();
+    const u8* pby = pcl->pbyGetCode();
+    const void* pv0 = pcl->pvGetCellule(pby + 1);
+    const void* pv3 = pcl->pvGetCellule(pby + 3 * nPas + 1);
+    if (c.nVersion < 510) {
+      // One wide form, from Windows-1252 (the euro sign is byte 0x80).
+      EXPECT_EQ(sLarge(pv0), L"Été €");
+      EXPECT_EQ(sLarge(pcl->pvGetCellule(pby + 2 * nPas + 1)), L"cinq.");
+    } else {
+      EXPECT_EQ(sLarge(pv0), L"Été €");
+      EXPECT_EQ(sEtroit(pcl->pvGetCellule(pby + 2 * nPas + 1)), "cinq.");
+    }
+    EXPECT_EQ(sLarge(pcl->pvGetCellule(pby + nPas + 1)), L"x");
+    EXPECT_EQ(pv3, pv0);
+    EXPECT_EQ(pcl->pvGetCellule(pby + 4 * nPas + 1), nullptr);
+  }
+}
+
+// ---- The frame's declaration.
+
+class CodeAssembleurFrame : public ::testing::Test {
+ protected:
+  test::CEnvironnementVM m_env;
+};
+
+TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFromTheStack) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(
+      ".traitement P objet=1 code=1 min=1 max=2\n"
+      ".parametre a I4\n"
+      ".parametre b I4\n"
+      ".locale total I8\n"
+      "  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeExec* pclFrame = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+  pclFrame->m_pclVM = pclVM;
+  vm->pclEmpileNiveau();  // result
+  CSLevel* p1 = vm->pclEmpileNiveau();
+  p1->SetTypeSimple(8, false);
+  p1->Ecrit<i32>(12);
+  CSLevel* pclCompte = vm->pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(1);
+  ASSERT_TRUE(pclFrame->bDeclarationVariable(1, 0, 0, nullptr)) << vm->pclGetErreur()->nGetUserErrorCode();
+  auto* pclA = static_cast<CVariable*>(pclFrame->piGetParametre(0));
+  ASSERT_NE(pclA, nullptr);
+  i32 nA = 0;
+  std::memcpy(&nA, pclA->pbyGetMemoire(), 4);
+  EXPECT_EQ(nA, 12);
+  // b was left out: its default is computed; a was given.
+  EXPECT_FALSE(pclFrame->bSkipNextDefault());
+  ASSERT_EQ(pclFrame->nGetNbVariable(), 3);
+  auto* pclTotal = static_cast<CVariable*>(pclFrame->pclGetVariable(2));
+  ASSERT_NE(pclTotal, nullptr);
+  EXPECT_EQ(pclTotal->clGetType().wGetType() & 0xFEFF, 9);
+  pclFrame->LibereVariableLocale(pclVM);
+  pclFrame->Release();
+  vm->bDepileNiveau(3);
+}
+
+TEST_F(CodeAssembleurFrame, CapturedVariablesOutliveTheRunUntilTheLastCaptureIsGivenBack) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(".traitement P objet=1 code=1\n.locale n I4\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeExec* pclParent = nullptr;
+  CCodeExec* pclEnfant = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclParent, nullptr), 0);
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclEnfant, nullptr), 0);
+  pclParent->m_pclVM = pclVM;
+  vm->pclEmpileNiveau();
+  CSLevel* pclCompte = vm->pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(0);
+  ASSERT_TRUE(pclParent->bDeclarationVariable(0, 0, 0, nullptr));
+  ASSERT_EQ(pclParent->nGetNbVariable(), 1);
+  pclEnfant->SetParent(pclParent);
+  EXPECT_EQ(pclParent->nGetRef(), 2);
+  EXPECT_EQ(pclParent->nGetNbVariableCapture(), 2);
+  // The end of the parent's run: its variables stay for the child.
+  pclParent->LibereVariableLocale(pclVM);
+  pclParent->Release();
+  EXPECT_EQ(pclParent->nGetNbVariable(), 1);
+  EXPECT_EQ(pclParent->nGetRef(), 1);
+  // The child goes: the capture is given back, and the parent with it.
+  pclEnfant->Release();
+  vm->bDepileNiveau(2);
+}
+
+TEST_F(CodeAssembleurFrame, EveryLiveFrameIsListedAndItsSearchCacheIsPurgedWhenCodeIsUnloaded) {
+  CChargement cl(".traitement P objet=1 code=1\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeExec* tab[3] = {};
+  for (CCodeExec*& pcl : tab) ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
+  auto bListe = [](const CCodeExec* pcl) {
+    std::lock_guard<std::recursive_mutex> clVerrou(CCodeExec::ms_stSectionCritique);
+    for (CCodeExec* p = CCodeExec::ms_pclPremier; p != nullptr; p = p->pclGetSuivant()) {
+      if (p == pcl) return true;
+    }
+    return false;
+  };
+  for (CCodeExec* pcl : tab) {
+    EXPECT_TRUE(bListe(pcl));
+    CChercheTraitementInterne clRecherche(nullptr, L"ELT.Proc");
+    clRecherche.m_pclResultat = cl.pclInfo(1, 1);
+    pcl->AjouteTraitementCache(clRecherche);
+    EXPECT_TRUE(pcl->bCacheInitialise());
+  }
+  // The middle one goes: the list closes over it.
+  CCodeExec* pclMilieu = tab[1];
+  pclMilieu->Release();
+  EXPECT_TRUE(bListe(tab[0]));
+  EXPECT_TRUE(bListe(tab[2]));
+  CCodeExec::s_VideCacheTraitement();
+  for (CCodeExec* pcl : {tab[0], tab[2]}) {
+    EXPECT_FALSE(pcl->bCacheInitialise());
+    CChercheTraitementInterne clRecherche(nullptr, L"ELT.Proc");
+    EXPECT_FALSE(pcl->bChercheTraitementCache(clRecherche));
+    pcl->Release();
+  }
+}
+
+TEST_F(CodeAssembleurFrame, FramesComeFromTheThreadsPoolAndAFullPoolFreesToTheHeap) {
+  CChargement cl(".traitement P objet=1 code=1\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CRecyclageThread::s_InitThread();
+  CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 1);
+  STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(CCodeExec::kPOOL);
+  ASSERT_NE(pst, nullptr);
+  CCodeExec* pclA = nullptr;
+  CCodeExec* pclB = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclA, nullptr), 0);
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclB, nullptr), 0);
+  void* pvA = pclA;
+  pclA->Release();
+  EXPECT_EQ(pst->nNb, 1u);
+  EXPECT_EQ(pst->pTete, pvA);
+  pclB->Release();  // the pool is full: to the heap
+  EXPECT_EQ(pst->nNb, 1u);
+  CCodeExec* pclC = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclC, nullptr), 0);
+  EXPECT_EQ(static_cast<void*>(pclC), pvA);
+  EXPECT_EQ(pst->nNb, 0u);
+  CCodeExec* pclD = nullptr;  // an empty pool: from the heap
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclD, nullptr), 0);
+  pclC->Release();
+  pclD->Release();
+  CCodeExec::TermRecyclage(0);
+  EXPECT_EQ(pst->nNb, 0u);
+  CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 0);  // nothing kept after this test
+}
+
+TEST_F(CodeAssembleurFrame, GenericInformationComesFromTheTreatmentsDebugInformation) {
+  for (unsigned int nVersion : {599u, 600u}) {
+    CChargement cl(".traitement Maths.P objet=9 code=3 version=" + std::to_string(nVersion) + "\n  Return\n");
+    ASSERT_TRUE(cl.bCharge());
+    CCodeExec* pcl = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(9, 3), pcl, nullptr), 0);
+    EXPECT_EQ(pcl->vqwGetIdObjet(), 9u);
+    EXPECT_EQ(pcl->dwGetInfoGenerique(6), 3u);
+    EXPECT_EQ(pcl->dwGetInfoGenerique(7), reinterpret_cast<std::uintptr_t>(pcl->vpqwGetIdObjet()));
+    EXPECT_EQ(pcl->dwGetInfoGenerique(8), nVersion < 600 ? 1u : 0u);
+    EXPECT_EQ(pcl->dwGetInfoGenerique(99), 0u);
+    EXPECT_STREQ(pcl->vpszGetNomParent(), L"Maths");
+    EXPECT_EQ(pcl->vpclGetCCodeExec(), pcl);
+    pcl->Release();
+  }
+}
