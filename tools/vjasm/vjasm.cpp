@@ -3,6 +3,8 @@
 //
 //   vjasm PROGRAM.txt -o OUT.bin              the code block of every treatment
 //   vjasm --traitement N PROGRAM.txt -o OUT   the code of treatment N (0 the first) alone
+//   vjasm --vjl NAME PROGRAM.txt -o OUT.VJL   a library file holding the code block
+//                                             as the code part of element NAME
 //
 // A refused text is reported as "PROGRAM.txt:LINE: message" and the exit
 // status is 1; nothing is written then.
@@ -15,11 +17,12 @@
 #include <vector>
 
 #include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/FichierBibliotheque.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vjasm [--traitement N] PROGRAM.txt -o OUT.bin\n");
+  std::fprintf(stderr, "usage: vjasm [--traitement N | --vjl ELEMENT] PROGRAM.txt -o OUT\n");
   return 2;
 }
 
@@ -28,6 +31,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string sEntree, sSortie;
   int nTraitement = -1;
+  std::string sElement;  // with --vjl: the element that holds the code block
   for (int i = 1; i < argc; ++i) {
     const std::string s = argv[i];
     if (s == "-o" && i + 1 < argc) {
@@ -36,13 +40,16 @@ int main(int argc, char** argv) {
       char* pszFin = nullptr;
       nTraitement = static_cast<int>(std::strtol(argv[++i], &pszFin, 10));
       if (*pszFin != '\0' || nTraitement < 0) return Usage();
+    } else if (s == "--vjl" && i + 1 < argc) {
+      sElement = argv[++i];
+      if (sElement.empty()) return Usage();
     } else if (!s.empty() && s[0] != '-' && sEntree.empty()) {
       sEntree = s;
     } else {
       return Usage();
     }
   }
-  if (sEntree.empty() || sSortie.empty()) return Usage();
+  if (sEntree.empty() || sSortie.empty() || (nTraitement >= 0 && !sElement.empty())) return Usage();
 
   std::ifstream fEntree(sEntree, std::ios::binary);
   if (!fEntree) {
@@ -61,8 +68,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s:%d: %s\n", sEntree.c_str(), stErreur.nLigne, stErreur.sMessage.c_str());
     return 1;
   }
+  std::string sFichier(vOctets.begin(), vOctets.end());
+  if (!sElement.empty()) {
+    // A library file of the current format, nothing coded but the index:
+    // one element whose code part is the block.
+    vj::test::CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.Ajoute({.sNomLogique = std::wstring(sElement.begin(), sElement.end()),
+              .nType = 2,
+              .sCode = sFichier});
+    sFichier = f.sOctets();
+  }
   std::ofstream fSortie(sSortie, std::ios::binary | std::ios::trunc);
-  fSortie.write(reinterpret_cast<const char*>(vOctets.data()), static_cast<std::streamsize>(vOctets.size()));
+  fSortie.write(sFichier.data(), static_cast<std::streamsize>(sFichier.size()));
   fSortie.close();
   if (!fSortie) {
     std::fprintf(stderr, "vjasm: cannot write %s\n", sSortie.c_str());

@@ -139,7 +139,7 @@ bool CVM::__bChercheTraitement(CChercheTraitementInterne* pclRecherche, CXError*
 int CVM::__eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame, CXError* pclErreur) {
   pclFrame = nullptr;
   CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
-  CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetCodeBloc() : nullptr;
+  CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr;
   CCodeInfo* pclInfo = clCode.pclInfo;
   if (pclInfo == nullptr && pclBloc != nullptr) pclInfo = pclBloc->pclGetInfoTraitementMulti(clCode.nIdElement, clCode.nTraitement);
   if (pclInfo == nullptr) return RESULTATCODE_SANS_CODE;

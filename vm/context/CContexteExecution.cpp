@@ -1,11 +1,47 @@
 #include "vm/context/CContexteExecution.h"
 
+#include <cwchar>
+#include <mutex>
+
+#include "util/errors/CXError.h"
+#include "util/files/CDiskFile.h"
+#include "util/strings/StringCompare.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CChargeurFichierVJL.h"
+#include "vm/library/FormatVJL.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 
-CContexteExecution::~CContexteExecution() = default;
+namespace {
+
+constexpr std::size_t kMAX_CHEMIN = 260;
+
+CTString sJoint(const wchar_t* pszRepertoire, const wchar_t* pszNom) {
+  const std::size_t n = std::wcslen(pszRepertoire);
+  if (n == 0) return CTString(pszNom);
+  if (pszRepertoire[n - 1] == L'/') return CTString(pszRepertoire, pszNom, nullptr);
+  return CTString(pszRepertoire, L"/", pszNom);
+}
+
+}  // namespace
+
+CContexteExecution::CContexteExecution() = default;
+
+CContexteExecution::~CContexteExecution() {
+  // The library files go back to the loader; their code goes with the
+  // code block.
+  for (auto& p : m_tabVJL) {
+    if (p != nullptr && CChargeurFichierVJL::ms_pclChargeur != nullptr) {
+      CChargeurFichierVJL::ms_pclChargeur->DechargeVJL(p->pclGetFichier());
+    }
+  }
+  m_tabVJL.clear();
+}
 
 const wchar_t* CContexteExecution::vpszGetNomLogiqueComplet() { return L""; }
 const wchar_t* CContexteExecution::vpszGetDateFixe() { return nullptr; }
@@ -24,12 +60,235 @@ bool CContexteExecution::bDeserialiseInformationCode(CVJBufferMark&, u32, CEleme
 }
 
 bool CContexteExecution::bGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche) {
-  if (m_pclCodeBloc == nullptr) return false;
-  CCodeInfo* pclInfo = m_pclCodeBloc->pclGetInfoTraitementMulti(pclRecherche->m_pszNom, pclRecherche->m_pszNomElement);
+  if (m_pclBlocCode == nullptr) return false;
+  CCodeInfo* pclInfo = m_pclBlocCode->pclGetInfoTraitementMulti(pclRecherche->m_pszNom, pclRecherche->m_pszNomElement);
   if (pclInfo == nullptr) return false;
   pclRecherche->m_pclResultat = pclInfo;
   pclRecherche->m_pclContexteResultat = this;
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Library files
+
+const wchar_t* CContexteExecution::vpszGetRepertoireExecution() {
+  return m_pclParent != nullptr ? m_pclParent->vpszGetRepertoireExecution() : L"";
+}
+
+void CContexteExecution::__ConstruitNomCompletVJL(const wchar_t* pszNom, CTString& sSortie) {
+  const wchar_t* pszRepertoire = vpszGetRepertoireExecution();
+  if (pszNom[0] == L'.') {
+    CTString s = sJoint(pszRepertoire, pszNom);
+    if (std::wcslen(s.pszGet()) <= kMAX_CHEMIN && CDiskFile::bExist(s.pszGet())) {
+      sSortie = s;
+      return;
+    }
+  } else if (CDiskFile::pszGetPtrToFileName(pszNom) == pszNom) {
+    CTString s = sJoint(pszRepertoire, pszNom);
+    if (std::wcslen(s.pszGet()) <= kMAX_CHEMIN) {
+      sSortie = s;
+      return;
+    }
+  }
+  sSortie = pszNom;
+}
+
+bool CContexteExecution::__bRelativiseRepertoireComposant(CTString& sSortie, const wchar_t* pszRepertoire) const {
+  const wchar_t* psz = pszRepertoire != nullptr ? pszRepertoire : L"";
+  if (std::wcsncmp(psz, L"./", 2) == 0) psz += 2;
+  sSortie = sJoint(m_sRepertoireComposant.pszGet(), psz);
+  return std::wcslen(sSortie.pszGet()) <= kMAX_CHEMIN;
+}
+
+CFichierVJLContexte* CContexteExecution::pclGetVJL(int nSlot) const {
+  if (nSlot < 0 || nSlot >= nGetNbVJL()) return nullptr;
+  return m_tabVJL[static_cast<std::size_t>(nSlot)].get();
+}
+
+int CContexteExecution::__nChercheVJL(const CFichierVJLPhysique* pclFichier) const {
+  for (int i = 0; i < nGetNbVJL(); ++i) {
+    const CFichierVJLContexte* p = m_tabVJL[static_cast<std::size_t>(i)].get();
+    if (p != nullptr && p->pclGetFichier() == pclFichier) return i;
+  }
+  return -1;
+}
+
+CFichierVJLContexte* CContexteExecution::pclGetVJLContexte(CFichierVJLContexte* pclFichier) const {
+  const int i = pclFichier != nullptr ? __nChercheVJL(pclFichier->pclGetFichier()) : -1;
+  return i >= 0 ? pclGetVJL(i) : pclFichier;
+}
+
+int CContexteExecution::__nChercheVJLRessource(const _stMyModuleInfo* pstModule, HINSTANCE__* hModule,
+                                               const wchar_t* pszNom, unsigned int nId) const {
+  for (int i = 0; i < nGetNbVJL(); ++i) {
+    const CFichierVJLContexte* p = m_tabVJL[static_cast<std::size_t>(i)].get();
+    if (p != nullptr && p->pclGetFichier()->bCorrespond(pstModule, hModule, pszNom, nId)) return i;
+  }
+  return -1;
+}
+
+int CContexteExecution::__nAjouteVJL(CFichierVJLContexte* pclFichier) {
+  std::unique_ptr<CFichierVJLContexte> p(pclFichier);
+  m_clStockage.Vide();
+  for (int i = 1; i < nGetNbVJL(); ++i) {
+    if (m_tabVJL[static_cast<std::size_t>(i)] == nullptr) {
+      m_tabVJL[static_cast<std::size_t>(i)] = std::move(p);
+      return i;
+    }
+  }
+  if (m_tabVJL.empty()) m_tabVJL.emplace_back();  // slot 0 stays the main library's
+  m_tabVJL.push_back(std::move(p));
+  return nGetNbVJL() - 1;
+}
+
+int CContexteExecution::__nAjouteNouvelleVJL(CFichierVJLPhysique* pclFichier, CEnsembleBase* pclEnsemble,
+                                             CFichierVJLContexte::ETypeVJL eType) {
+  auto* p = new CFichierVJLContexte(pclFichier, eType, pclEnsemble);
+  p->InitDynamicLinker(nullptr);  // the class manager comes with the classes of the context
+  if (eType == CFichierVJLContexte::VJL_PRINCIPALE) {
+    m_clStockage.Vide();
+    if (m_tabVJL.empty()) m_tabVJL.emplace_back();
+    m_tabVJL[0].reset(p);
+    return 0;
+  }
+  return __nAjouteVJL(p);
+}
+
+void CContexteExecution::__AjouteVJLFictive() { m_tabVJL.emplace_back(); }
+
+CFichierVJLPhysique* CContexteExecution::pclChargeVJL(const wchar_t* pszNom, IInfoCtxCollecteur* pclCollecteur,
+                                                      CXError* pclErreur, u32 nMot) {
+  if (CChargeurFichierVJL::ms_pclChargeur == nullptr || pszNom == nullptr) return nullptr;
+  CTString sComplet;
+  __ConstruitNomCompletVJL(pszNom, sComplet);
+  vj::STOuvreVJL st;
+  st.pszNom = sComplet.pszGet();
+  return CChargeurFichierVJL::ms_pclChargeur->pclChargeVJL(st, pclCollecteur, this, pclErreur, nMot);
+}
+
+CFichierVJLContexte* CContexteExecution::__pclChargeVJL(STOuvreVJL& st, IInfoCtxCollecteur* pclCollecteur,
+                                                        CXError* pclErreur) {
+  CChargeurFichierVJL* pclChargeur = CChargeurFichierVJL::ms_pclChargeur;
+  if (pclChargeur == nullptr) return nullptr;
+  const bool bNomme = st.pszNom != nullptr;
+  CFichierVJLPhysique* pclFichier = nullptr;
+  if (bNomme) {
+    CTString sComplet;
+    __ConstruitNomCompletVJL(st.pszNom, sComplet);
+    for (int i = 0; i < nGetNbVJL(); ++i) {
+      CFichierVJLContexte* p = pclGetVJL(i);
+      if (p != nullptr && STR_nCompareW(p->pclGetFichier()->pszGetNomFichier(), sComplet.pszGet(), 1) == 0) {
+        st.nSlot = i;
+        return p;
+      }
+    }
+    vj::STOuvreVJL stFichier;
+    stFichier.pszNom = sComplet.pszGet();
+    pclFichier = pclChargeur->pclChargeVJL(stFichier, pclCollecteur, this, pclErreur, 0);
+  } else {
+    pclFichier = pclChargeur->pclChargeVJLRessource(st.pstModule, st.hModule, st.pszTypeRessource, st.nIdRessource,
+                                                    this, pclErreur);
+  }
+  if (pclFichier == nullptr) return nullptr;
+  if ((pclFichier->dwGetFlags() & formatvjl::kFLAG_TYPE2) != 0) {
+    // A component file is not a library of a context.
+    pclChargeur->DechargeVJL(pclFichier);
+    return nullptr;
+  }
+  const int nExistant = __nChercheVJL(pclFichier);
+  if (nExistant >= 0) {
+    // Already listed: the loader's count of this load goes back.
+    pclChargeur->DechargeVJL(pclFichier);
+    st.nSlot = nExistant;
+    return pclGetVJL(nExistant);
+  }
+  if (!m_tabDescComposant.bInitialise(pclFichier->clGetBufferComposant(), &m_tabDescComposant, pclErreur)) {
+    pclChargeur->DechargeVJL(pclFichier);
+    return nullptr;
+  }
+  st.nSlot = __nAjouteNouvelleVJL(pclFichier, m_pclEnsemble,
+                                  bNomme ? CFichierVJLContexte::VJL_NOMMEE : CFichierVJLContexte::VJL_RESSOURCE);
+  return pclGetVJL(st.nSlot);
+}
+
+bool CContexteExecution::_vbInitialiseVJL(CFichierVJLContexte*, CEnsembleBase*, CVM*, CXError*) { return true; }
+
+CFichierVJLContexte* CContexteExecution::pclChargeInitialiseVJL(STOuvreVJL& st, CVM* pclVM,
+                                                                IInfoCtxCollecteur* pclCollecteur,
+                                                                CXError* pclErreur) {
+  CFichierVJLContexte* p = __pclChargeVJL(st, pclCollecteur, pclErreur);
+  if (p == nullptr) return nullptr;
+  if (!_vbInitialiseVJL(p, m_pclEnsemble, pclVM, pclErreur)) {
+    bDechargeVJL(st.nSlot, pclVM, nullptr);
+    st.nSlot = -1;
+    return nullptr;
+  }
+  return p;
+}
+
+bool CContexteExecution::__bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* /*pclVM*/, CXError* pclErreur) {
+  // The termination code of the library's collections and classes runs
+  // with them; what is left here is its code in the code block.
+  if (m_pclBlocCode == nullptr) return true;
+  CFichierVJLPhysique* pclPhysique = pclFichier->pclGetFichier();
+  for (int i = 0; i < pclPhysique->nGetNbElement(); ++i) {
+    CVJLIndex* p = pclPhysique->pclGetIndexFile(i);
+    for (int nBloc = p->nDechargeCode(m_pclBlocCode.get()); nBloc >= 0;
+         nBloc = p->nDechargeCode(m_pclBlocCode.get())) {
+      if (!m_pclBlocCode->bDechargeCode(nBloc)) {
+        if (pclErreur != nullptr) {
+          pclErreur->SetUserError(&gstMyModuleInfo0, formatvjl::kERR_DECHARGE_CODE, pclPhysique->pszGetNomFichier());
+        }
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool CContexteExecution::bDechargeVJL(int nSlot, CVM* pclVM, CXError* pclErreur) {
+  CFichierVJLContexte* p = nSlot >= 1 ? pclGetVJL(nSlot) : nullptr;
+  if (p == nullptr) return true;
+  {
+    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+    if (!__bDechargeVJL(p, pclVM, pclErreur)) return false;
+  }
+  if (CChargeurFichierVJL::ms_pclChargeur != nullptr) {
+    CChargeurFichierVJL::ms_pclChargeur->DechargeVJL(p->pclGetFichier());
+  }
+  m_tabVJL[static_cast<std::size_t>(nSlot)].reset();
+  m_clStockage.Vide();
+  return true;
+}
+
+bool CContexteExecution::bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclVM, CXError* pclErreur) {
+  for (int i = nGetNbVJL() - 1; i >= 0; --i) {
+    if (m_tabVJL[static_cast<std::size_t>(i)].get() == pclFichier) return bDechargeVJL(i, pclVM, pclErreur);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Treatments
+
+CCodeBlocExec* CContexteExecution::pclGetBlocCode() {
+  if (m_pclBlocCode == nullptr) m_pclBlocCode = std::make_unique<CCodeBlocExec>();
+  return m_pclBlocCode.get();
+}
+
+CCodeInfo* CContexteExecution::vpclGetInfoTraitementMono(u64 qwIdObjet, u32 dwIdCode) {
+  return m_pclBlocCode != nullptr ? m_pclBlocCode->__pclGetTraitementRapide(qwIdObjet, dwIdCode) : nullptr;
+}
+
+CCodeInfo* CContexteExecution::vpclGetInfoTraitementMulti(u64 qwIdObjet, u32 dwIdCode) {
+  return m_pclBlocCode != nullptr ? m_pclBlocCode->pclGetInfoTraitementMulti(qwIdObjet, dwIdCode) : nullptr;
+}
+
+int CContexteExecution::veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u32 dwIdCode, CCodeExec*& pclFrame,
+                                            CXError* pclErreur) {
+  CCodeInfo* p = pclInfo != nullptr ? pclInfo : vpclGetInfoTraitementMulti(qwIdObjet, dwIdCode);
+  if (p == nullptr) return 1;
+  return pclGetBlocCode()->eGetExecTraitement(p, pclFrame, pclErreur);
 }
 
 }  // namespace vj

@@ -1,23 +1,42 @@
 // CContexteExecution: an execution context (the project's, a component's, a
-// secondary one), as far as the machines that run in it use it so far: its
-// project machine, its information slots, and the operations that machines
-// forward to it. Every operation answers here as a context without that
-// information: nothing found, nothing made. The execution context itself
-// (library files, elements, components, resources) comes with the compiled
-// code; these defaults are overridden by it.
+// secondary one): its project machine, its information slots, the library
+// files opened for its set and the code block into which their code is
+// loaded, and the operations that machines forward to it. The operations
+// not built yet answer as a context without that information: nothing
+// found, nothing made; the derived kinds override them.
 //
-// Shared by the machines of the context; its own Part says how they meet.
+// Library files: slot 0 is the main library file (or an empty slot); each
+// other file added takes the first empty slot from 1 on, else a new one at
+// the end; unloading empties a slot. Every file is opened through the
+// process-wide loader (CChargeurFichierVJL), so the same file is shared by
+// every context that uses it. A library file whose header flags have bit 6
+// set (a component file) is refused. Every change of the list empties the
+// stored objects.
+//
+// Threads: unloading a library takes the general critical section when
+// several threads run; the list itself is used by the threads that own the
+// context.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
 #include "vm/Source/CStockage.h"
+#include "vm/context/CFichierVJLPhysique.h"
+#include "vm/library/CTableauDescComposant.h"
 
 namespace vj {
 
 class CChercheTraitementInterne;
 class CCodeBlocExec;
+class CCodeExec;
+class CCodeInfo;
 class CElementExecution;
+class CEnsembleBase;
+class IInfoCtxCollecteur;
 class CVJBufferMark;
 class CVM;
 class CXError;
@@ -30,7 +49,20 @@ struct STParamProjet;
 
 class CContexteExecution {
  public:
-  CContexteExecution() = default;
+  // The open record of a library file of the context: a file name, or none
+  // for a library kept as a module resource (then the module, its handle,
+  // the resource's type name and identifier).
+  struct STOuvreVJL {
+    const wchar_t* pszNom = nullptr;
+    const _stMyModuleInfo* pstModule = nullptr;
+    HINSTANCE__* hModule = nullptr;
+    const wchar_t* pszTypeRessource = nullptr;
+    unsigned int nIdRessource = 0;
+    u32 nReserve = 0;
+    int nSlot = -1;  // out: the slot of the library, -1 until it has one
+  };
+
+  CContexteExecution();
   CContexteExecution(const CContexteExecution&) = delete;
   CContexteExecution& operator=(const CContexteExecution&) = delete;
   virtual ~CContexteExecution();
@@ -40,13 +72,9 @@ class CContexteExecution {
   void SetVMProjet(CVM* pclVM) { m_pclVMProjet = pclVM; }
   // The context's information slots.
   CStockage& clGetStockage() { return m_clStockage; }
-  // The store of the code blocks the context has loaded (not owned; set by
-  // whoever loads them), null before.
-  CCodeBlocExec* pclGetCodeBloc() const { return m_pclCodeBloc; }
-  void SetCodeBloc(CCodeBlocExec* pclCodeBloc) { m_pclCodeBloc = pclCodeBloc; }
   // Finds a treatment by the lookup's name and element part in the
-  // context's code blocks and fills its description and context; false when
-  // absent (or without code blocks).
+  // context's code block and fills its description and context; false when
+  // absent (or before any code was loaded).
   virtual bool bGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche);
 
   // The full logical name of the context; empty.
@@ -77,10 +105,84 @@ class CContexteExecution {
   virtual bool bDeserialiseInformationCode(CVJBufferMark& clBuffer, u32 nLongueur, CElementExecution* pclElement,
                                            CXError* pclErreur);
 
+  // ---- Library files.
+  // The directory of the running code: the parent's, empty here (the main
+  // machine gives the project's).
+  virtual const wchar_t* vpszGetRepertoireExecution();
+  // Loads a library file into the list (an existing record of the same full
+  // path, or of the same physical file, is answered with its slot); none,
+  // with the reason in the error given, when it cannot be opened, is a
+  // component file (header flag bit 6) or its used-component descriptions
+  // cannot be read. st.nSlot receives the slot.
+  CFichierVJLContexte* __pclChargeVJL(STOuvreVJL& st, IInfoCtxCollecteur* pclCollecteur, CXError* pclErreur);
+  // The same, then the library's initialisation; a library whose
+  // initialisation fails is unloaded again (none).
+  CFichierVJLContexte* pclChargeInitialiseVJL(STOuvreVJL& st, CVM* pclVM, IInfoCtxCollecteur* pclCollecteur,
+                                              CXError* pclErreur);
+  // Opens a library file through the loader under its full name, without
+  // adding it to the list. The caller unloads it through the loader.
+  CFichierVJLPhysique* pclChargeVJL(const wchar_t* pszNom, IInfoCtxCollecteur* pclCollecteur, CXError* pclErreur,
+                                    u32 nMot);
+  int __nAjouteNouvelleVJL(CFichierVJLPhysique* pclFichier, CEnsembleBase* pclEnsemble,
+                           CFichierVJLContexte::ETypeVJL eType);
+  // Takes a record made elsewhere (owned from then on).
+  int __nAjouteVJL(CFichierVJLContexte* pclFichier);
+  // An empty slot at the end (slot 0 of a project without main library).
+  void __AjouteVJLFictive();
+  // Slots below 1, beyond the list or empty answer true. False (the library
+  // stays) when its code cannot be unloaded: user error 1139.
+  bool bDechargeVJL(int nSlot, CVM* pclVM, CXError* pclErreur);
+  // The record's slot, from the last to the first; a record not in the
+  // list answers true.
+  bool bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclVM, CXError* pclErreur);
+  int __nChercheVJL(const CFichierVJLPhysique* pclFichier) const;
+  // This context's record for the same physical file, else the record given.
+  CFichierVJLContexte* pclGetVJLContexte(CFichierVJLContexte* pclFichier) const;
+  int __nChercheVJLRessource(const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, const wchar_t* pszNom,
+                             unsigned int nId) const;
+  int nGetNbVJL() const { return static_cast<int>(m_tabVJL.size()); }
+  // The record of a slot; null for an empty or absent slot.
+  CFichierVJLContexte* pclGetVJL(int nSlot) const;
+  virtual CFichierVJLContexte* vpclGetVJLPrincipale() { return pclGetVJL(0); }
+
+  // A name beginning with "." made absolute against the execution
+  // directory (kept when that file exists); a name without directory looked
+  // up in the execution directory; otherwise the name as given.
+  void __ConstruitNomCompletVJL(const wchar_t* pszNom, CTString& sSortie);
+  // "./" and "../" resolve against the component directory; any other
+  // directory is appended to it with a "/" between.
+  bool __bRelativiseRepertoireComposant(CTString& sSortie, const wchar_t* pszRepertoire) const;
+
+  // ---- Treatments of the context (its code block).
+  // The code block into which the context's elements are loaded (made on
+  // first use, owned).
+  CCodeBlocExec* pclGetBlocCode();
+  virtual CCodeInfo* vpclGetInfoTraitementMono(u64 qwIdObjet, u32 dwIdCode);
+  virtual CCodeInfo* vpclGetInfoTraitementMulti(u64 qwIdObjet, u32 dwIdCode);
+  // A frame of the treatment (the code information given, or found by
+  // identifier and kind): 1 when absent, else the code block's answer.
+  virtual int veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u32 dwIdCode, CCodeExec*& pclFrame,
+                                  CXError* pclErreur);
+
+  CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
+  CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned
+  CContexteExecution* m_pclParent = nullptr;        // the context that loaded this one
+  CTString m_sRepertoireComposant;                  // base of relative component directories
+
+ protected:
+  // The initialisation of a library just added (its set's initialisation
+  // code); true here, where no initialisation code runs.
+  virtual bool _vbInitialiseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CVM* pclVM,
+                                CXError* pclErreur);
+
  private:
+  bool __bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclVM, CXError* pclErreur);
+
   CVM* m_pclVMProjet = nullptr;
-  CCodeBlocExec* m_pclCodeBloc = nullptr;
   CStockage m_clStockage;
+  CTableauDescComposant m_tabDescComposant;
+  std::unique_ptr<CCodeBlocExec> m_pclBlocCode;
+  std::vector<std::unique_ptr<CFichierVJLContexte>> m_tabVJL;  // empty slots are null
 };
 
 }  // namespace vj

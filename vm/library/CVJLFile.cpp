@@ -7,10 +7,13 @@
 #include <memory>
 #include <new>
 
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
+#include "util/errors/MessageResources.h"
 #include "util/errors/SansException.h"
 #include "util/files/CDiskFile.h"
 #include "util/files/CMemoryStream.h"
+#include "util/strings/CXYString.h"
 #include "vm/library/CXVJLElement.h"
 #include "vm/module/CXErrorModule0.h"
 
@@ -81,6 +84,46 @@ bool CVJLFile::bOuvreVJL(CVJLFile* pclParent, u64 nOffset) {
 bool CVJLFile::vbOuvreStream(IXStream* piStream) {
   SetStream(piStream);
   return bOpenEx(L"", 0, kOUVRE_STREAM);
+}
+
+bool CVJLFile::bOpenModule(const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, const wchar_t* pszNomRessource,
+                           unsigned int nNumero) {
+  auto* pcl = new CMemoryStream();
+  pcl->dwAddRef();
+  SetStream(pcl);
+  pcl->dwRelease();
+  unsigned int nTaille = 0;
+  void* p = DLLRES_pLoadResource(pstModule, hModule, nNumero, pszNomRessource, &nTaille);
+  if (p == nullptr || nTaille == 0 || !pcl->bAssociate(static_cast<u8*>(p), nTaille)) {
+    CXError* pclErreur = pclGetXError();
+    if (pclErreur != nullptr) {
+      pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+      pclErreur->AddUserMessage(&gstMyModuleInfo0, kMSG_LECTURE,
+                                pszNomRessource != nullptr ? pszNomRessource : L"");
+      pclErreur->AddDebugMessagePrintf(L"VJL : ressource %u absente du module", nNumero);
+    }
+    return false;
+  }
+  return bOpenEx(L"", 0, kOUVRE_UNE_TENTATIVE);
+}
+
+void CVJLFile::s_RemplitTexte(CAny* pclValeur, const wchar_t* psz, bool bAnsi) {
+  if (bAnsi) {
+    STOCAW st;
+    st.nCodePage = kCP_1252;
+    pclValeur->__nSetString(psz, static_cast<int>(std::wcslen(psz)), &st);
+    return;
+  }
+  CXYString<wchar_t> s(psz);
+  pclValeur->__SetType(16);
+  pclValeur->pclGetKind()->SetValue(&s);
+  pclValeur->SetFlags(0);
+}
+
+void CVJLFile::RemplitGUID(CAny* pclValeur, bool bAnsi) const {
+  CTString s;
+  m_clGUID.GUIDVersChaine(&s);
+  s_RemplitTexte(pclValeur, s.pszGet(), bAnsi);
 }
 
 bool CVJLFile::__bOuvreInterne(const wchar_t* pszNom, u32 nOptions) {
@@ -536,6 +579,7 @@ void CVJLFile::__Close() {
   for (CVJLFile* p : m_tabTraduction) p->__Close();
   m_nTailleEditeur = 0;
   m_oEditeur = 0;
+  m_clInformationEditeur.ClearAll();
   CVJFile::Close();
 }
 

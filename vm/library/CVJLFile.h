@@ -46,6 +46,9 @@ class IVisiteurVJL;
 class CVisiteVJL;
 class CTableauDescComposant;
 class CEltProjetFile;
+class CAny;
+struct _stMyModuleInfo;
+struct HINSTANCE__;
 
 // The open request of bOuvreExecution.
 struct STOuvreVJL {
@@ -98,7 +101,13 @@ class CVJLFile : public CVJFile {
   // On a stream (its reference taken): the reader then shares it with its
   // element streams.
   bool vbOuvreStream(IXStream* piStream);
-  bool bOuvreEXE() { return false; }
+  // A library kept as a resource of a module, read through the module's
+  // resource lookup (on a memory stream the reader owns). False, with the
+  // reason in the file's error, when the module has no such resource.
+  bool bOpenModule(const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, const wchar_t* pszNomRessource,
+                   unsigned int nNumero);
+  // Libraries stored inside an executable are not read on this platform.
+  bool bOuvreEXE(const wchar_t* /*pszNom*/ = nullptr) { return false; }
 
   // ---- Closing and reopening.
   bool bReouvre(u32 nOptions, CXError* pclErreur);
@@ -152,6 +161,12 @@ class CVJLFile : public CVJFile {
   u32 dwGetVersionDeploiementMinimale() const { return m_nVersionDeploiementMinimale; }
   u32 dwGetNumeroPatch() const { return m_nNumeroPatch; }
   const CVJGUID& vclGetGUID() const { return m_clGUID; }
+  // The GUID as 32 hexadecimal digits: an 8-bit string in code page 1252
+  // with bAnsi, else a wide string.
+  void RemplitGUID(CAny* pclValeur, bool bAnsi) const;
+  // A text as a dynamic value: an 8-bit string (code page 1252) with bAnsi,
+  // else a wide string.
+  static void s_RemplitTexte(CAny* pclValeur, const wchar_t* psz, bool bAnsi);
   u32 dwGetCodeProduit() const { return m_nCodeProduit; }
   bool bMCU() const { return (m_nFlagsMCU & 1) != 0; }
   bool bMCUSuggestion() const { return (m_nFlagsMCU & 2) != 0; }
@@ -272,6 +287,13 @@ class CVJLFile : public CVJFile {
   CVJLFile* pclGetTraduction(int i) const { return m_tabTraduction[static_cast<std::size_t>(i)]; }
   const std::vector<STIgnore>& tabGetIgnores() const { return m_tabIgnores; }
   bool bGetFermeApresUsage() const { return m_bFermeApresUsage; }
+  // The word the library-file loader stores in a reader it opens.
+  u32 dwGetMotChargeur() const { return m_nMotChargeur; }
+  void SetMotChargeur(u32 n) { m_nMotChargeur = n; }
+  // The editor information (offset and size from the version block, and
+  // the buffer that receives it); every close clears them.
+  u32 dwGetTailleInformationEditeur() const { return m_nTailleEditeur; }
+  CVJBuffer& clGetInformationEditeur() { return m_clInformationEditeur; }
 
   // ---- The entries' allocator.
   void* pAlloue(unsigned long n);
@@ -330,6 +352,7 @@ class CVJLFile : public CVJFile {
   u16 m_awValeurs52[3] = {};
   u32 m_nTailleEditeur = 0;
   u64 m_oEditeur = 0;
+  CVJBuffer m_clInformationEditeur;
   u64 m_oProjet = 0;
   u32 m_nTailleProjet = 0;
   CTString m_sAdresseMail, m_sSiteInternet, m_sCheminCC, m_sInfoNET1, m_sInfoNET2, m_sNomProjet;
@@ -375,6 +398,7 @@ class CVJLFile : public CVJFile {
   bool m_bSurStream = false;
   bool m_bOptionExtra = false;
   u64 m_nIdBuildGarde = formatvjl::kID_BUILD_AUCUN;
+  u32 m_nMotChargeur = 0;
   std::recursive_mutex m_clMutex;
 
   static PFN_pclChargeVJL ms_pfnChargeVJL;

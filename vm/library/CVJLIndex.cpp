@@ -9,6 +9,7 @@
 #include "util/files/CDiskFile.h"
 #include "util/files/CEltProjetFile.h"
 #include "util/strings/StringCompare.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/library/CVJLFile.h"
 #include "vm/library/LangueFallback.h"
 
@@ -269,6 +270,18 @@ CElementExecution* CVJLIndex::pclGetElementExecution(CCodeBlocExec* pclBloc) con
     if (p->pclBloc == pclBloc) return p->pclElement;
   }
   return nullptr;
+}
+
+int CVJLIndex::nDechargeCode(CCodeBlocExec* pclBloc) {
+  for (STElementExec** pp = &m_pElementsExec; *pp != nullptr; pp = &(*pp)->pSuivant) {
+    STElementExec* p = *pp;
+    if (p->pclBloc != pclBloc) continue;
+    *pp = p->pSuivant;
+    const int n = p->pclElement != nullptr ? p->pclElement->m_nBlocCode : -1;
+    delete p;
+    return n;
+  }
+  return -1;
 }
 
 void CVJLIndex::__DechargeToutCode() {

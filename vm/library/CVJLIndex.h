@@ -102,6 +102,9 @@ class CVJLIndex {
   // Execution elements attached by code blocks (owned by them), newest first.
   void SetElementExecution(CCodeBlocExec* pclBloc, CElementExecution* pclElement);
   CElementExecution* pclGetElementExecution(CCodeBlocExec* pclBloc) const;
+  // Detaches the newest element of that code block; the number of its
+  // loaded code block, -1 when there is none (or it was never loaded).
+  int nDechargeCode(CCodeBlocExec* pclBloc);
   void __DechargeToutCode();
 
   void SetIndexSousVJL(CSousVJL* pclSousVJL, CVJLIndex* pclIndex);

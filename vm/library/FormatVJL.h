@@ -154,6 +154,7 @@ inline constexpr unsigned int kERR_FORMAT_ANCIEN = 1108;
 inline constexpr unsigned int kERR_ELEMENT_ABSENT = 1109;
 inline constexpr unsigned int kERR_FORMAT_RECENT = 1111;
 inline constexpr unsigned int kERR_INTEGRE = 1158;
+inline constexpr unsigned int kERR_DECHARGE_CODE = 1139;  // the code of a library cannot be unloaded
 inline constexpr unsigned int kERR_RESSOURCE = 2502;
 // Messages of element streams.
 inline constexpr unsigned int kMSG_LECTURE = 28003;

@@ -96,6 +96,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1109, 3341, 1109, 3},  // an element of a library file that is not available (its name)
     {1111, 3448, 1111, 3},  // a library file of a format too recent (its name)
     {1158, 5824, 1158, 3},  // an integrated library opened on its own (its name)
+    {1139, 41139, 1139, 3}, // the code of a library file cannot be unloaded (its name)
     {2502, 1343, 2502, 3},  // a resource of a library file cannot be read (the element's name)
     // Compiled code.
     {1002, 41002, 1002, 3},

@@ -1,19 +1,16 @@
-// The stream base (positioned transfers, formatted writes, line reader), the
-// memory stream and the stream over an element of a library file.
+// The stream base (positioned transfers, formatted writes, line reader) and
+// the memory stream. The stream over an element of a library file is tested
+// over real library files with the machine's library reader.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "tests/support/FakeVJLElement.h"
-#include "util/files/CIXVJLElement.h"
 #include "util/files/CMemoryStream.h"
 #include "util/files/tests/FichiersTest.h"
 
 namespace vj {
 namespace {
-
-using test::bAMessage;
 
 class Streams : public test::CFichiersTest {};
 
@@ -175,81 +172,6 @@ TEST_F(Streams, LineReaderOverAStream) {
   ASSERT_TRUE(clLong.xbReadLine(sz, 256, &bCoupe, 0));
   EXPECT_EQ(std::strlen(sz), 45u);
   EXPECT_EQ(bCoupe, 0);
-}
-
-TEST_F(Streams, ElementOfALibraryFileIsReadOnly) {
-  test::CFakeVJLElement element(L"DONNEES.FIC", "ligne 1\r\nligne 2");
-  {
-    CIXVJLElement* p = new CIXVJLElement(&element);
-    p->dwAddRef();
-    EXPECT_EQ(element.m_nReferences, 1);
-    try {
-      p->xOpen(L"DONNEES.FIC", IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,
-               IXStream::FLAG_AUCUN, nullptr);
-      ADD_FAILURE() << "opened for writing";
-    } catch (const CXError& cl) {
-      EXPECT_TRUE(bAMessage(cl, 28996));
-      EXPECT_NE(std::wstring(cl.pszGetUserMessage()).find(L"DONNEES.FIC"), std::wstring::npos);
-    }
-    EXPECT_EQ(element.m_nOuvertures, 0);
-    signed char bCree = 1;
-    p->xOpen(L"DONNEES.FIC", IXStream::ACCESS_LECTURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
-             IXStream::FLAG_AUCUN, &bCree);
-    EXPECT_EQ(bCree, 0);
-    // Read access, no share restriction, plain open, whatever was asked.
-    EXPECT_EQ(element.m_eDernierAccess, IXStream::ACCESS_LECTURE);
-    EXPECT_EQ(element.m_eDernierShare, IXStream::SHARE_AUCUN);
-    EXPECT_EQ(element.m_eDernierCreate, IXStream::CREATE_OUVRE);
-    EXPECT_EQ(p->xoGetSize(), 16);
-    EXPECT_EQ(p->veGetAccess(), IXStream::ACCESS_LECTURE);
-    wchar_t sz[64];
-    signed char bCoupe = 0;
-    ASSERT_TRUE(p->xbReadLine(sz, 64, &bCoupe, 0));  // the element's own reader (wide)
-    EXPECT_EQ(p->oGetOffset(), 16);  // four wide characters: the whole content
-    p->xSeek(0, IXStream::SEEK_DEBUT);
-    char sz8[64];
-    ASSERT_TRUE(p->xbReadLine(sz8, 64, &bCoupe, 0));  // the base's, through the element's reads
-    EXPECT_STREQ(sz8, "ligne 1");
-    ASSERT_TRUE(p->xbReadLine(sz8, 64, &bCoupe, 0));
-    EXPECT_STREQ(sz8, "ligne 2");
-    EXPECT_FALSE(p->xbReadLine(sz8, 64, &bCoupe, 0));
-    char abuf[4];
-    p->xSeek(14, IXStream::SEEK_DEBUT);
-    EXPECT_THROW(p->xRead(abuf, 4, nullptr), CXError);  // exact read past the end
-    u32 nLu = 0;
-    p->xRead(abuf, 4, &nLu);
-    EXPECT_EQ(nLu, 2u);
-    for (int nEcriture = 0; nEcriture < 4; ++nEcriture) {
-      try {
-        switch (nEcriture) {
-          case 0: p->xWrite("x", 1, nullptr); break;
-          case 1: p->xSetSize(3, IXStream::GROW_TAILLE); break;
-          case 2: p->xIncreaseSize(3); break;
-          case 3: p->xWriteString(L"%d", 3); break;
-        }
-        ADD_FAILURE() << "written " << nEcriture;
-      } catch (const CXError& cl) {
-        EXPECT_TRUE(bAMessage(cl, 28881)) << nEcriture;
-      }
-    }
-    EXPECT_TRUE(p->bLock(0, 10));
-    p->Close();
-    EXPECT_FALSE(p->bIsOpen());
-    EXPECT_EQ(p->dwRelease(), 0u);
-  }
-  EXPECT_EQ(element.m_nReferences, 0);
-}
-
-TEST_F(Streams, ElementWithoutContent) {
-  test::CFakeVJLElement element(L"VIDE", "", false);
-  CIXVJLElement* p = new CIXVJLElement(&element);
-  p->dwAddRef();
-  EXPECT_THROW(p->xOpen(L"VIDE", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
-                        IXStream::FLAG_AUCUN, nullptr),
-               CXError);
-  EXPECT_EQ(p->pclGetXError()->nGetUserErrorCode(), 1109u);
-  EXPECT_THROW(p->xoGetSize(), CXError);
-  p->dwRelease();
 }
 
 }  // namespace

@@ -25,11 +25,8 @@ using test::CVMTenue;
 
 class vmAppel : public ::testing::Test {
  protected:
-  vmAppel() : m_vm(m_env.pclCreeProjet()) { m_env.m_clContexte.SetCodeBloc(&m_clBloc); }
-  ~vmAppel() override {
-    m_vm->RAZ();
-    m_env.m_clContexte.SetCodeBloc(nullptr);
-  }
+  vmAppel() : m_vm(m_env.pclCreeProjet()) {}
+  ~vmAppel() override { m_vm->RAZ(); }
   void TearDown() override { EXPECT_EQ(test::CFrameTest::nVivants(), 0); }
   // A global procedure without code.
   CCodeInfo* pclProcedure(const wchar_t* pszNom, u64 nId) { return m_clBloc.pclCreeTraitement(nId, 0x10000, pszNom, L"", nullptr); }
@@ -46,7 +43,8 @@ class vmAppel : public ::testing::Test {
   }
 
   test::CEnvironnementVM m_env;
-  CCodeBlocExec m_clBloc;
+  // The code block of the project's context, where the tests load code.
+  CCodeBlocExec& m_clBloc = *m_env.m_clContexte.pclGetBlocCode();
   CVMTenue m_vm;
 };
 

@@ -328,5 +328,101 @@ TEST_F(Bibliotheque, OpenedOnAStream) {
   EXPECT_EQ(sPartie(cl, cl.pclGetIndex(L"A", nullptr, nullptr), 1), "donnees");
 }
 
+TEST_F(Bibliotheque, IntegratedLibraryOpensOnlyInsideAnotherFileOrOnAStream) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.nFlags = 1u << 23;
+  f.Ajoute({.sNomLogique = L"A", .nType = 2, .tabLangues = {{1, "integre"}}});
+  CVJLFile cl;
+  EXPECT_FALSE(bOuvre(cl, f));
+  EXPECT_EQ(cl.pclGetXError()->nGetUserErrorCode(), 1158u);
+  EXPECT_NE(std::wstring(cl.pclGetXError()->pszGetDebugMessage()).find(L"VJL_ERR=1"), std::wstring::npos);
+  // At an offset of a file, and on a stream, it opens.
+  const std::string s = f.sOctets();
+  Ecrit(A("CONTENEUR.VJL"), std::string(64, 'x') + s);
+  CVJLFile cl2;
+  ASSERT_TRUE(cl2.bOpen(W(L"CONTENEUR.VJL").c_str(), 64));
+  EXPECT_EQ(sPartie(cl2, cl2.pclGetIndex(L"A", nullptr, nullptr), 1), "integre");
+  std::string s3 = s;
+  auto* pcl = new CMemoryStream();
+  pcl->dwAddRef();
+  ASSERT_TRUE(pcl->bAssociate(reinterpret_cast<u8*>(s3.data()), static_cast<u32>(s3.size())));
+  CVJLFile cl3;
+  EXPECT_TRUE(cl3.vbOuvreStream(pcl));
+  pcl->dwRelease();
+}
+
+TEST_F(Bibliotheque, TranslationOfTheSameBuildServesItsLanguages) {
+  auto fBib = [&](u64 nIdBuild, const std::string& sTexte, u32 nLangue) {
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.bBlocVersion = true;
+    f.nFlags = 1u << 21;
+    f.sGUID = kGUID;
+    f.nIdBuild = nIdBuild;
+    f.Ajoute({.sNomLogique = L"FEN", .nType = 2, .tabLangues = {{nLangue, sTexte}}});
+    return f;
+  };
+  ASSERT_TRUE(fBib(7, "english", 4).bEcrit(A("LIB.vjkt")));
+  {
+    CVJLFile cl;
+    ASSERT_TRUE(bOuvre(cl, fBib(7, "francais", 1)));
+    ASSERT_EQ(cl.nGetNbTraduction(), 1);
+    EXPECT_EQ(cl.eGetEtatTraduction(), 4);
+    CVJLIndex* p = cl.pclGetIndex(L"FEN", nullptr, nullptr);
+    EXPECT_EQ(sPartie(cl, p, 4), "english");
+    // Language 2 has no part anywhere; its first fallback (4) is in the
+    // translation, found before the library's own language 1.
+    EXPECT_EQ(sPartie(cl, p, 2), "english");
+    EXPECT_EQ(sPartie(cl, p, 1), "francais");
+  }
+  // A translation of another build is opened, refused and left aside.
+  ASSERT_TRUE(fBib(8, "english", 4).bEcrit(A("LIB.vjkt")));
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, fBib(7, "francais", 1)));
+  EXPECT_EQ(cl.nGetNbTraduction(), 0);
+  EXPECT_EQ(cl.eGetEtatTraduction(), 3);
+  // Without the translation flag none is looked for.
+  CFichierBibliotheque fSans = fBib(8, "francais", 1);
+  fSans.nFlags = 0;
+  CVJLFile cl2;
+  ASSERT_TRUE(bOuvre(cl2, fSans, "LIB.VJL"));
+  EXPECT_EQ(cl2.nGetNbTraduction(), 0);
+}
+
+TEST_F(Bibliotheque, ReopeningTheSameBuildKeepsTheIndex) {
+  auto fBib = [&](u64 nIdBuild, const wchar_t* pszNom) {
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.bBlocVersion = true;
+    f.nIdBuild = nIdBuild;
+    f.Ajoute({.sNomLogique = pszNom, .nType = 2, .tabLangues = {{1, "x"}}});
+    return f;
+  };
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, fBib(5, L"AVANT")));
+  CVJLIndex* p = cl.pclGetIndex(L"AVANT", nullptr, nullptr);
+  ASSERT_NE(p, nullptr);
+  cl.FermeVolee();
+  // The file is replaced by the same build (other names): the index in
+  // memory stays.
+  ASSERT_TRUE(fBib(5, L"APRES").bEcrit(A("LIB.VJL")));
+  ASSERT_TRUE(cl.bReouvre(0, nullptr));
+  EXPECT_EQ(cl.pclGetIndex(L"AVANT", nullptr, nullptr), p);
+  EXPECT_EQ(cl.pclGetIndex(L"APRES", nullptr, nullptr), nullptr);
+  // A new build reads the index again.
+  cl.FermeVolee();
+  ASSERT_TRUE(fBib(6, L"APRES").bEcrit(A("LIB.VJL")));
+  ASSERT_TRUE(cl.bReouvre(0, nullptr));
+  EXPECT_EQ(cl.pclGetIndex(L"AVANT", nullptr, nullptr), nullptr);
+  EXPECT_NE(cl.pclGetIndex(L"APRES", nullptr, nullptr), nullptr);
+  // A reopening that fails says 1029 with the name.
+  cl.FermeVolee();
+  std::filesystem::remove(A("LIB.VJL"));
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(cl.bReouvre(0, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1029u);
+}
+
 }  // namespace
 }  // namespace vj

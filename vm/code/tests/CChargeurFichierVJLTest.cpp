@@ -1,0 +1,345 @@
+// The process-wide loader of library files and an execution context's list
+// of library files, over files written by the test writer: one physical
+// file per library shared and counted, component files refused, slots taken
+// and given back, elements found and their code unloaded with their library,
+// page libraries loaded for the reader.
+#include "vm/code/CChargeurFichierVJL.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/FichierBibliotheque.h"
+#include "util/any/CAny.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
+#include "util/files/CMemoryStream.h"
+#include "util/platform/WinUtf8.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/module/CXErrorModule0.h"
+
+namespace vj {
+namespace {
+
+using test::CFichierBibliotheque;
+
+class Chargeur : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char sz[] = "/tmp/vj_chargeur_XXXXXX";
+    ASSERT_NE(::mkdtemp(sz), nullptr);
+    m_sDossier = sz;
+    CChargeurFichierVJL::s_Init();
+  }
+  void TearDown() override {
+    CChargeurFichierVJL::s_Term();
+    std::error_code ec;
+    std::filesystem::remove_all(m_sDossier, ec);
+  }
+  std::wstring W(const std::string& sNom) const {
+    return plateforme::swUTF8VersWide((m_sDossier + "/" + sNom).c_str());
+  }
+  void Ecrit(const CFichierBibliotheque& f, const std::string& sNom) { ASSERT_TRUE(f.bEcrit(m_sDossier + "/" + sNom)); }
+  static CFichierBibliotheque Simple(const std::string& sContenu = "contenu") {
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.Ajoute({.sNomLogique = L"FEN", .nType = 2, .tabLangues = {{1, sContenu}}});
+    return f;
+  }
+  static CChargeurFichierVJL& Ch() { return *CChargeurFichierVJL::ms_pclChargeur; }
+  CFichierVJLPhysique* pclCharge(const std::wstring& sNom, u64 nOffset = 0, CXError* pclErreur = nullptr) {
+    STOuvreVJL st;
+    st.pszNom = sNom.c_str();
+    st.nOffset = nOffset;
+    return Ch().pclChargeVJL(st, nullptr, nullptr, pclErreur, 0);
+  }
+
+  std::string m_sDossier;
+  test::CFakeStrMemAlloc m_alloc;
+  test::CInstalleStrMemAlloc m_installe{&m_alloc};
+};
+
+TEST_F(Chargeur, SameFileTwiceIsOneFileUsedTwice) {
+  Ecrit(Simple(), "LIB.VJL");
+  CFichierVJLPhysique* p1 = pclCharge(W("LIB.VJL"));
+  ASSERT_NE(p1, nullptr);
+  // The same path in another case finds the file already open.
+  CFichierVJLPhysique* p2 = pclCharge(W("lib.vjl"));
+  EXPECT_EQ(p2, p1);
+  EXPECT_EQ(p1->m_nUtilisation, 2u);
+  EXPECT_EQ(Ch().nGetNbVJL(), 1);
+  Ch().DechargeVJL(p1);  // one unload leaves it open
+  EXPECT_EQ(Ch().nGetNbVJL(), 1);
+  EXPECT_EQ(p1->m_nUtilisation, 1u);
+  EXPECT_NE(p1->pclGetIndex(L"FEN", nullptr, nullptr), nullptr);
+  Ch().DechargeVJL(p1);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+}
+
+TEST_F(Chargeur, OtherOffsetsAndStreamsAreOtherFiles) {
+  // Two libraries in one file: the second at the end of the first.
+  const std::string s1 = Simple("premiere").sOctets();
+  const std::string s2 = Simple("seconde").sOctets();
+  {
+    std::FILE* f = std::fopen((m_sDossier + "/DEUX.VJL").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(s1.data(), 1, s1.size(), f);
+    std::fwrite(s2.data(), 1, s2.size(), f);
+    std::fclose(f);
+  }
+  CFichierVJLPhysique* p1 = pclCharge(W("DEUX.VJL"));
+  CFichierVJLPhysique* p2 = pclCharge(W("DEUX.VJL"), s1.size());
+  ASSERT_NE(p1, nullptr);
+  ASSERT_NE(p2, nullptr);
+  EXPECT_NE(p1, p2);
+  CSimpleBuffer b;
+  ASSERT_TRUE(p2->bGetSimpleBuffer(p2->pclGetIndex(L"FEN", nullptr, nullptr), &b, 1));
+  EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()), "seconde");
+
+  // A stream open never reuses a file, even over the same bytes.
+  std::string s = s1;
+  CFichierVJLPhysique* apF[2] = {};
+  for (CFichierVJLPhysique*& pF : apF) {
+    auto* pcl = new CMemoryStream();
+    pcl->dwAddRef();
+    ASSERT_TRUE(pcl->bAssociate(reinterpret_cast<u8*>(s.data()), static_cast<u32>(s.size())));
+    pF = Ch().pclChargeVJLFlux(pcl, nullptr, nullptr);
+    pcl->dwRelease();
+    ASSERT_NE(pF, nullptr);
+  }
+  CFichierVJLPhysique* pF1 = apF[0];
+  EXPECT_NE(apF[0], apF[1]);
+  EXPECT_EQ(Ch().nGetNbVJL(), 4);
+  // An embedded library is not the file that contains it, even at offset 0.
+  EXPECT_FALSE(pF1->bCorrespond(p1, 0));
+}
+
+TEST_F(Chargeur, FailuresSay1029WithTheName) {
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(pclCharge(W("ABSENTE.VJL"), 0, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1029u);
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"ABSENTE.VJL"), std::wstring::npos);
+  EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"Chargement de la VJL"), std::wstring::npos);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+
+  // A stream that holds no library.
+  std::string s = "pas une bibliotheque";
+  auto* pcl = new CMemoryStream();
+  pcl->dwAddRef();
+  ASSERT_TRUE(pcl->bAssociate(reinterpret_cast<u8*>(s.data()), static_cast<u32>(s.size())));
+  _CXErrorModule0 clErreur2;
+  EXPECT_EQ(Ch().pclChargeVJLFlux(pcl, nullptr, &clErreur2), nullptr);
+  EXPECT_EQ(pcl->dwRelease(), 0u);  // the file gave its reference back
+  EXPECT_EQ(clErreur2.nGetUserErrorCode(), 1029u);
+
+  // A module without such a resource.
+  _CXErrorModule0 clErreur3;
+  EXPECT_EQ(Ch().pclChargeVJLRessource(&gstMyModuleInfo0, nullptr, L"VJL", 7, nullptr, &clErreur3), nullptr);
+  EXPECT_NE(std::wstring(clErreur3.pszGetDebugMessage()).find(L"Chargement de la VJL dans les ressources"),
+            std::wstring::npos);
+}
+
+TEST_F(Chargeur, InformationValues) {
+  CFichierBibliotheque f = Simple();
+  f.bBlocVersion = true;
+  f.sVersion = L"1.2";
+  f.sSociete = L"Societe";
+  f.sGUID = L"0123456789ABCDEF0123456789ABCDEF";
+  f.nFlags = 1u << 24;
+  Ecrit(f, "LIB.VJL");
+  CFichierVJLPhysique* p = pclCharge(W("LIB.VJL"));
+  ASSERT_NE(p, nullptr);
+  CAny a;
+  p->RemplitInformation(2, &a, false);
+  EXPECT_EQ(a.nGetType(), 16);
+  p->RemplitInformation(7, &a, true);
+  EXPECT_EQ(a.nGetType(), 19);
+  const struct {
+    int nInfo;
+    u16 nType;
+    int nValeur;
+  } cas[] = {{10, 8, 5}, {12, 1, 0}, {13, 8, 0}, {14, 1, 1}};
+  for (const auto& c : cas) {
+    CAny v;
+    p->RemplitInformation(c.nInfo, &v, false);
+    EXPECT_EQ(v.nGetType(), c.nType) << c.nInfo;
+    int n = -1;
+    std::memcpy(&n, v.pGetValeur(), sizeof(n));
+    EXPECT_EQ(n, c.nValeur) << c.nInfo;
+  }
+  CAny v;
+  p->RemplitInformation(15, &v, false);  // unknown: unchanged
+  EXPECT_EQ(v.nGetType(), 0);
+  p->RemplitGUID(&v, true);
+  ASSERT_EQ(v.nGetType(), 19);
+  const char* psz = nullptr;
+  v.pclGetKind()->nGetPCASTR(&psz);
+  EXPECT_STREQ(psz, "0123456789ABCDEF0123456789ABCDEF");
+}
+
+// ---- The page library of a sub-library entry comes through the loader.
+
+TEST_F(Chargeur, PageLibraryLoadedThroughTheLoader) {
+  CFichierBibliotheque fPage;
+  fPage.nFormat = 320;
+  fPage.Ajoute({.sNomLogique = L"PAGE", .nType = 0x10002, .tabLangues = {{1, "page"}}});
+  Ecrit(fPage, "PAGE.akl");
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"PAGE", .nType = 0x10002, .nFlags = 1u << 9, .tabLangues = {{1, "ici"}}});
+  Ecrit(f, "LIB.VJL");
+  CFichierVJLPhysique* p = pclCharge(W("LIB.VJL"));
+  ASSERT_NE(p, nullptr);
+  CSimpleBuffer b;
+  ASSERT_TRUE(p->bGetSimpleBuffer(p->pclGetIndex(L"PAGE", nullptr, nullptr), &b, 1));
+  EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()), "page");
+  EXPECT_EQ(Ch().nGetNbVJL(), 2);  // the page library is the loader's too
+  // Without the loader's hook the entry is not resolved.
+  CVJLFile::s_SetChargeurSousVJL(nullptr);
+  CFichierBibliotheque f2 = f;
+  Ecrit(f2, "LIB2.VJL");
+  CFichierVJLPhysique* p2 = pclCharge(W("LIB2.VJL"));
+  ASSERT_NE(p2, nullptr);
+  EXPECT_FALSE(p2->bGetSimpleBuffer(p2->pclGetIndex(L"PAGE", nullptr, nullptr), &b, 1));
+}
+
+// ---- An execution context's library files.
+
+class Contexte : public Chargeur {
+ protected:
+  CContexteExecution m_ctx;
+  CFichierVJLContexte* pclAjoute(const std::string& sNom, int* pnSlot = nullptr, CXError* pclErreur = nullptr) {
+    const std::wstring s = W(sNom);
+    CContexteExecution::STOuvreVJL st;
+    st.pszNom = s.c_str();
+    CFichierVJLContexte* p = m_ctx.__pclChargeVJL(st, nullptr, pclErreur);
+    if (pnSlot != nullptr) *pnSlot = st.nSlot;
+    return p;
+  }
+  void TearDown() override {
+    for (int i = 1; i < m_ctx.nGetNbVJL(); ++i) m_ctx.bDechargeVJL(i, nullptr, nullptr);
+    Chargeur::TearDown();
+  }
+};
+
+TEST_F(Contexte, ComponentFilesAreRefused) {
+  CFichierBibliotheque f = Simple();
+  f.nFlags = 1u << 6;
+  Ecrit(f, "COMP.VJL");
+  EXPECT_EQ(pclAjoute("COMP.VJL"), nullptr);
+  EXPECT_EQ(m_ctx.nGetNbVJL(), 0);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);  // handed back to the loader
+}
+
+TEST_F(Contexte, SlotsAreSharedTakenAndGivenBack) {
+  Ecrit(Simple(), "A.VJL");
+  Ecrit(Simple(), "B.VJL");
+  int nA = -1, nA2 = -1, nB = -1;
+  CFichierVJLContexte* pA = pclAjoute("A.VJL", &nA);
+  ASSERT_NE(pA, nullptr);
+  EXPECT_EQ(nA, 1);  // slot 0 is the main library's
+  EXPECT_EQ(m_ctx.pclGetVJL(0), nullptr);
+  EXPECT_EQ(pA->eGetType(), CFichierVJLContexte::VJL_NOMMEE);
+  EXPECT_EQ(pclAjoute("A.VJL", &nA2), pA);  // the same full path: the same slot
+  EXPECT_EQ(nA2, 1);
+  EXPECT_EQ(pA->pclGetFichier()->m_nUtilisation, 1u);
+  // Another context shares the physical file.
+  CContexteExecution autre;
+  const std::wstring sA = W("A.VJL");
+  CContexteExecution::STOuvreVJL st;
+  st.pszNom = sA.c_str();
+  CFichierVJLContexte* pAutre = autre.__pclChargeVJL(st, nullptr, nullptr);
+  ASSERT_NE(pAutre, nullptr);
+  EXPECT_EQ(pAutre->pclGetFichier(), pA->pclGetFichier());
+  EXPECT_EQ(pA->pclGetFichier()->m_nUtilisation, 2u);
+  EXPECT_EQ(m_ctx.pclGetVJLContexte(pAutre), pA);
+  EXPECT_TRUE(autre.bDechargeVJL(pAutre, nullptr, nullptr));
+  EXPECT_EQ(pA->pclGetFichier()->m_nUtilisation, 1u);
+
+  ASSERT_NE(pclAjoute("B.VJL", &nB), nullptr);
+  EXPECT_EQ(nB, 2);
+  // Slot 0, an empty slot and a slot beyond the list unload without effect.
+  EXPECT_TRUE(m_ctx.bDechargeVJL(0, nullptr, nullptr));
+  EXPECT_TRUE(m_ctx.bDechargeVJL(9, nullptr, nullptr));
+  EXPECT_TRUE(m_ctx.bDechargeVJL(1, nullptr, nullptr));
+  EXPECT_EQ(m_ctx.pclGetVJL(1), nullptr);
+  EXPECT_TRUE(m_ctx.bDechargeVJL(1, nullptr, nullptr));
+  EXPECT_EQ(Ch().nGetNbVJL(), 1);  // A left the loader with its last user
+  // The next library takes the emptied slot.
+  int nA3 = -1;
+  ASSERT_NE(pclAjoute("A.VJL", &nA3), nullptr);
+  EXPECT_EQ(nA3, 1);
+}
+
+TEST_F(Contexte, AFailedLoadLeavesTheListAsItWas) {
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(pclAjoute("ABSENTE.VJL", nullptr, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1029u);
+  EXPECT_EQ(m_ctx.nGetNbVJL(), 0);
+}
+
+TEST_F(Contexte, FindsElementsAndUnloadsTheirCodeWithTheLibrary) {
+  std::vector<u8> vBloc;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(".bloc version=8\n.traitement Somme objet=0x100 code=1\n    Leave\n", vBloc,
+                                        &stErreur))
+      << stErreur.sMessage;
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"COLLECTION", .nType = 2, .tabLangues = {{1, "x"}},
+            .sCode = std::string(vBloc.begin(), vBloc.end())});
+  Ecrit(f, "CODE.VJL");
+  int nSlot = -1;
+  CFichierVJLContexte* pcl = pclAjoute("CODE.VJL", &nSlot);
+  ASSERT_NE(pcl, nullptr);
+  CFichierVJLPhysique* pclFichier = pcl->pclGetFichier();
+  CVJLIndex* p = pclFichier->pclGetIndex(L"collection", nullptr, nullptr);
+  ASSERT_NE(p, nullptr);
+
+  // The element's code block goes into the context's code block.
+  CSimpleBuffer b;
+  ASSERT_TRUE(pclFichier->bGetBufferCode(p, &b));
+  CVJBufferMark clBloc;
+  clBloc.Set(b.pGetData(), static_cast<unsigned long>(b.nGetSize()));
+  clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CElementExecution clElement;
+  clElement.m_pclContexte = &m_ctx;
+  ASSERT_TRUE(m_ctx.pclGetBlocCode()->bChargeElement(clBloc, &clElement, false, pcl));
+  p->SetElementExecution(m_ctx.pclGetBlocCode(), &clElement);
+  EXPECT_EQ(p->pclGetElementExecution(m_ctx.pclGetBlocCode()), &clElement);
+  EXPECT_NE(m_ctx.vpclGetInfoTraitementMono(0x100, 1), nullptr);
+
+  // Unloading the library unloads its code.
+  ASSERT_TRUE(m_ctx.bDechargeVJL(nSlot, nullptr, nullptr));
+  EXPECT_EQ(m_ctx.vpclGetInfoTraitementMono(0x100, 1), nullptr);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+}
+
+TEST(ElementsAttaches, UnloadingGivesTheCodeNumberOfThatCodeBlock) {
+  CVJLFile cl;
+  CVJLIndex index(&cl, L"E", L"", L"", 2, 0);
+  CCodeBlocExec *pA = reinterpret_cast<CCodeBlocExec*>(0x10), *pB = reinterpret_cast<CCodeBlocExec*>(0x20);
+  CElementExecution e1, e2;
+  e1.m_nBlocCode = 3;
+  e2.m_nBlocCode = 7;
+  index.SetElementExecution(pA, &e1);
+  index.SetElementExecution(pB, &e2);
+  EXPECT_EQ(index.nDechargeCode(pA), 3);
+  EXPECT_EQ(index.pclGetElementExecution(pA), nullptr);
+  EXPECT_EQ(index.pclGetElementExecution(pB), &e2);
+  EXPECT_EQ(index.nDechargeCode(pA), -1);
+  EXPECT_EQ(index.nDechargeCode(pB), 7);
+  index.Libere();
+}
+
+}  // namespace
+}  // namespace vj
