@@ -35,7 +35,7 @@ void Verifie(bool b) {
 void Ensemble(const uint8_t* p, size_t n) {
   auto* pcl = new CInfoEnsemble(nullptr, nullptr);
   pcl->dwAddRef();
-  CXError err;
+  CXError err(&gstMyModuleInfo0);
   bool bOk = false;
   try {
     bOk = pcl->bCharge(p, static_cast<u32>(n), &err);
