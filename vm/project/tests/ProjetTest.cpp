@@ -1,0 +1,310 @@
+// The project description's records through the test writer: set records
+// (versions, element types, coded part), searches and their lock order,
+// language masks, target platforms and their scaling.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/support/assembleur/DescriptionProjet.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/project/CInfoEnsemble.h"
+#include "vm/project/CInfoLangue.h"
+#include "vm/project/CPlateforme.h"
+#include "vm/project/FormatProjet.h"
+
+namespace vj {
+namespace {
+
+bool bAMessage(const CXError& cl, unsigned n) {
+  for (unsigned i = 0; i < cl.nNumErrorId(); ++i) {
+    if (cl.nGetErrorId(i) == n) return true;
+  }
+  return false;
+}
+
+struct Ensemble {
+  CInfoEnsemble* p = new CInfoEnsemble(nullptr, nullptr);
+  Ensemble() { p->dwAddRef(); }
+  ~Ensemble() { p->dwRelease(); }
+};
+
+bool bCharge(CInfoEnsemble* p, const std::string& s, CXError* pErr, u16* pnVersion = nullptr) {
+  CVJBuffer cl;
+  if (!s.empty()) cl.SetAll(s.data(), static_cast<unsigned long>(s.size()));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  return p->vbCharge(cl, pnVersion, pErr, L"PROJET", 0);
+}
+
+TEST(EnsembleTest, VersionsRefuseesDonnentLeMessage25573Niveau3) {
+  for (u32 v : {4u, 512u, 0u, 0x300u}) {
+    Ensemble e;
+    _CXErrorModule0 err;
+    test::STEnsembleEcrit st;
+    st.nVersion = v;
+    EXPECT_FALSE(bCharge(e.p, test::sEnsemble(st), &err)) << v;
+    EXPECT_TRUE(bAMessage(err, kMSG_VERSION_ENSEMBLE)) << v;
+    EXPECT_EQ(err.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  }
+}
+
+TEST(EnsembleTest, VersionsAnciennesChargentUnEnsembleVide) {
+  for (u32 v : {5u, 100u, 316u}) {
+    Ensemble e;
+    _CXErrorModule0 err;
+    test::STEnsembleEcrit st;
+    st.nVersion = v;
+    u16 nLu = 0;
+    EXPECT_TRUE(bCharge(e.p, test::sEnsemble(st), &err, &nLu)) << v;
+    EXPECT_EQ(nLu, v);
+    EXPECT_EQ(e.p->nNbElementEx(0, nullptr), 0);
+  }
+}
+
+TEST(EnsembleTest, TypesAnciensMigrentEtLeRecordCodeRevient) {
+  test::STEnsembleEcrit st;
+  st.nVersion = 318;
+  st.nVersionInterne = 330;
+  const std::pair<u32, u32> tab[] = {{258, 2}, {259, 8}, {260, 18}, {261, 20}, {262, 262}, {7, 7}};
+  int i = 0;
+  for (auto [stocke, attendu] : tab) {
+    (void)attendu;
+    st.tabElements.push_back({.sNomLogique = L"E" + std::to_wstring(i++), .sNomPhysique = L"/p/f" + std::to_wstring(i),
+                              .nType = stocke, .qwIdent = static_cast<u64>(100 + i)});
+  }
+  st.dwMot = 77;
+  const std::string s = test::sEnsemble(st);
+  // The first two bytes stay in clear; the rest is coded.
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_EQ(static_cast<u8>(s[0]), 318 & 0xFF);
+  EXPECT_EQ(static_cast<u8>(s[1]), 318 >> 8);
+  EXPECT_EQ(s.find("E0"), std::string::npos);
+  Ensemble e;
+  _CXErrorModule0 err;
+  u16 nLu = 0;
+  ASSERT_TRUE(bCharge(e.p, s, &err, &nLu));
+  EXPECT_EQ(nLu, 330);
+  EXPECT_EQ(e.p->m_dwMotStocke, 77u);
+  i = 0;
+  for (auto [stocke, attendu] : tab) {
+    (void)stocke;
+    EXPECT_EQ(e.p->dwRechercheElementEx((L"e" + std::to_wstring(i++)).c_str(), 0), attendu);
+  }
+  EXPECT_EQ(e.p->nNbElementEx(0, nullptr), 6);
+  EXPECT_STREQ(e.p->pszRechercheNomLogiqueEx(u64{103}, 0), L"E2");
+}
+
+TEST(EnsembleTest, UnRecordCoupeEstRefuseParLErreurDeLecture) {
+  test::STEnsembleEcrit st;
+  st.tabElements.push_back({.sNomLogique = L"FEN"});
+  std::string s = test::sEnsemble(st);
+  // A coded part cut short cannot be decoded.
+  s.resize(s.size() - 3);
+  Ensemble e;
+  EXPECT_THROW(bCharge(e.p, s, nullptr), CXError);
+}
+
+// Upward and downward walks on two threads: neither holds a set's lock while
+// it is in another set, so they never wait on each other.
+TEST(EnsembleTest, MarchesMontantesEtDescendantesSansInterblocage) {
+  Ensemble racine;
+  auto* fils = new CInfoEnsemble(nullptr, racine.p);
+  racine.p->AjouteInfoEnsemble(fils);
+  for (int i = 0; i < 50; ++i) {
+    auto* a = new CInfoElementPrj();
+    a->vInit((L"R" + std::to_wstring(i)).c_str(), L"/r", 2);
+    racine.p->clTable().Ajoute(a);
+    auto* b = new CInfoElementPrj();
+    b->vInit((L"F" + std::to_wstring(i)).c_str(), L"/f", 2);
+    fils->clTable().Ajoute(b);
+  }
+  // While a downward walk visits a child's element, the root's lock is free.
+  struct Visiteur : IVisiteurElementEnsemble {
+    CInfoEnsemble* pRacine;
+    bool bLibre = true;
+    bool vbVisite(CInfoElementEnsemble* pcl) override {
+      if (pcl->vpszGetNomLogique()[0] == L'F') {
+        bool b = false;
+        std::thread t([&] {
+          b = pRacine->clTable().clMutex().try_lock();
+          if (b) pRacine->clTable().clMutex().unlock();
+        });
+        t.join();
+        bLibre = bLibre && b;
+      }
+      return true;
+    }
+  } v;
+  v.pRacine = racine.p;
+  EXPECT_TRUE(racine.p->bParcourtElementEnsemble(&v, 1, nullptr));
+  EXPECT_TRUE(v.bLibre);
+  std::atomic<bool> bFin{false};
+  std::thread haut([&] {
+    while (!bFin) fils->nNbElementEx(9, nullptr);
+  });
+  for (int i = 0; i < 2000; ++i) racine.p->nNbElementEx(1, nullptr);
+  bFin = true;
+  haut.join();
+  EXPECT_EQ(fils->nNbElementEx(9, nullptr), 50);  // the child, then the root's other children (none)
+}
+
+TEST(LangueTest, MasquesNumeriques) {
+  STFormatNombre st;
+  st.nNegatif = 1;
+  EXPECT_EQ(CInfoLangue::s_FormatNumeriqueVersMasqueVJ(st), L"+99 999 999 999 999 999");
+  st.nDecimales = 2;
+  EXPECT_EQ(CInfoLangue::s_FormatNumeriqueVersMasqueVJ(st), L"+99 999 999 999 999 999,99");
+  st.nNegatif = 0;
+  EXPECT_EQ(CInfoLangue::s_FormatNumeriqueVersMasqueVJ(st), L"(99 999 999 999 999 999,99)");
+  st.nNegatif = 4;
+  EXPECT_EQ(CInfoLangue::s_FormatNumeriqueVersMasqueVJ(st), L"99 999 999 999 999 999,99 +");
+}
+
+TEST(LangueTest, MasquesMonetaires) {
+  STFormatMonetaire st;
+  st.nDecimales = 2;
+  st.nPositif = 0;
+  st.nNegatif = 1;
+  EXPECT_EQ(CInfoLangue::s_FormatMonetaireVersMasqueVJ(st), L"+$99 999 999 999 999 999,99");
+  st.nNegatif = 8;
+  EXPECT_EQ(CInfoLangue::s_FormatMonetaireVersMasqueVJ(st),
+            L"$99 999 999 999 999 999,99;-99 999 999 999 999 999,99 $");
+}
+
+TEST(LangueTest, RecordLuEtLibelles) {
+  test::STLangueEcrite st;
+  st.tabLibelles = {{3, L"court"}, {7, L""}};
+  const std::string s = test::sLangue(st);
+  CVJBuffer cl;
+  cl.SetAll(s.data(), static_cast<unsigned long>(s.size()));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  auto* p = new CInfoLangue();
+  p->Charge(cl, false);
+  EXPECT_EQ(cl.dwGetOffset(), s.size());
+  EXPECT_EQ(p->eGetLangue(), LANGUE_FRANCAIS);
+  EXPECT_STREQ(p->vpszGetLibelleMasqueDateHeure(3), L"court");
+  EXPECT_STREQ(p->vpszGetLibelleMasqueDateHeure(7), L"");
+  EXPECT_EQ(p->vpszGetLibelleMasqueDateHeure(5), nullptr);
+  CTString sMasque;
+  p->GetMasqueNumeriqueVJEx(&sMasque);
+  EXPECT_STREQ(sMasque.pszGet(), L"+99 999 999 999 999 999");
+  p->Release();
+}
+
+TEST(LangueTest, AnciensRecordsFrancais) {
+  test::STLangueEcrite st;
+  st.nVersion = 1;
+  st.bDateWindows = 1;
+  const std::string s = test::sLangue(st);
+  CVJBuffer cl;
+  cl.SetAll(s.data(), static_cast<unsigned long>(s.size()));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  auto* p = new CInfoLangue();
+  p->Charge(cl, false);
+  EXPECT_STREQ(p->pszGetUniteTailleFic(), L"o;Ko;Mo;Go;To");
+  EXPECT_EQ(p->pstGetFormatDate()->nMotDate, 1u);
+  EXPECT_EQ(p->pstGetFormatDate()->sMasque, L"JJ/MM/AAAA");
+  EXPECT_FALSE(p->bFormatWindowsDate());
+  EXPECT_EQ(p->vdwGetLCIDLangue(), 1036u);
+  p->Release();
+}
+
+CPlateforme* pclPlateforme(const test::STPlateformeEcrite& st) {
+  const std::string s = test::sPlateforme(st);
+  return CPlateforme::s_pclCreateFromBuffer(s.data(), static_cast<u32>(s.size()), nullptr);
+}
+
+TEST(PlateformeTest, AndroidMiseALEchelle) {
+  CPlateforme* p = CPlateforme::s_pclCreateFromType(2, nullptr);
+  ASSERT_NE(p, nullptr);
+  p->vSetTailleEcran(1080, 1920);
+  p->vSetDPI(480);
+  const STTaillePlateforme t = p->vstGetTailleEcran();
+  EXPECT_EQ(t.cx, 360);
+  EXPECT_EQ(t.cy, 640);
+  EXPECT_EQ(p->veGetTypeMateriel(), 0);
+  p->vSetTailleEcran(1536, 2048);
+  p->vSetDPI(160);
+  EXPECT_EQ(p->vstGetTailleEcran().cx, 1536);
+  EXPECT_EQ(p->veGetTypeMateriel(), 1);
+  EXPECT_EQ(p->dwRelease(), 0u);
+}
+
+// Resolution 0: the stored size, not -1 x -1.
+TEST(PlateformeTest, ResolutionNulleGardeLaTailleStockee) {
+  for (u32 nType : {2u, 4u, 7u}) {
+    CPlateforme* p = pclPlateforme({.nType = nType, .nLargeur = 320, .nHauteur = 480, .nDPI = 0, .nVersionGenre = 12});
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->vstGetTailleEcran().cx, 320) << nType;
+    EXPECT_EQ(p->vstGetTailleEcran().cy, 480) << nType;
+    p->dwRelease();
+  }
+}
+
+TEST(PlateformeTest, BlocsLusParGenre) {
+  CPlateforme* p = pclPlateforme({.nType = 2, .sNom = L"Phone", .nId = 12, .nLargeur = 1080, .nHauteur = 1920,
+                                  .qwId = 99, .nDPI = 480, .nVersionGenre = 7});
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->vnGetIdPlateforme(), 2000);
+  EXPECT_EQ(p->vqwGetId(), 99u);
+  EXPECT_STREQ(p->vpszGetNom(), L"Phone");
+  EXPECT_STREQ(p->vpszGetImageCoque(), L"coque.png");
+  EXPECT_EQ(p->vstGetTailleEcran().cx, 360);
+  p->dwRelease();
+  p = pclPlateforme({.nType = 1, .nId = 4, .nLargeur = 320, .nVersionGenre = 6});
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->vnGetIdPlateforme(), 1002);
+  EXPECT_STREQ(p->vpszGetSplash(), L"240X320_SP_Defaut.gif");
+  p->dwRelease();
+  EXPECT_EQ(pclPlateforme({.nType = 3}), nullptr);
+  EXPECT_EQ(pclPlateforme({.nType = 9}), nullptr);
+}
+
+TEST(PlateformeTest, BlocCoupeEstRefuse) {
+  std::string s = test::sPlateforme({.nType = 2, .sNom = L"Phone"});
+  s.resize(s.size() - 6);
+  EXPECT_THROW(CPlateforme::s_pclCreateFromBuffer(s.data(), static_cast<u32>(s.size()), nullptr), CXError);
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// Writes the fuzz target's seeds into $VJ_GRAINES (run by hand when the
+// writer changes): the first byte chooses the reader.
+TEST(GrainesTest, DISABLED_EcritLesGraines) {
+  const char* pszDossier = std::getenv("VJ_GRAINES");
+  ASSERT_NE(pszDossier, nullptr);
+  auto ecrit = [&](const std::string& sNom, char c, const std::string& s) {
+    FILE* f = std::fopen((std::string(pszDossier) + "/" + sNom).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputc(c, f);
+    std::fwrite(s.data(), 1, s.size(), f);
+    std::fclose(f);
+  };
+  test::STEnsembleEcrit st;
+  st.tabElements.push_back({.sNomLogique = L"FEN_A", .sNomPhysique = L"/p/a.wdw", .nType = 258, .bProjet = true});
+  st.tabElements.push_back({.sNomLogique = L"PAGE_B", .nType = 7, .nExtension = 1, .bProjet = true});
+  st.tabAutres = {{L"x.txt", 1}};
+  ecrit("ensemble_318", 0, test::sEnsemble(st));
+  st.nVersion = 317;
+  ecrit("ensemble_317", 0, test::sEnsemble(st));
+  st.nVersion = 200;
+  ecrit("ensemble_200", 0, test::sEnsemble(st));
+  ecrit("android", 1, test::sPlateforme({.nType = 2, .sNom = L"P", .nLargeur = 1080, .nHauteur = 1920, .nDPI = 480}));
+  ecrit("mobile", 1, test::sPlateforme({.nType = 1, .nId = 4, .nLargeur = 320, .nVersionGenre = 6}));
+  ecrit("winrt", 1, test::sPlateforme({.nType = 5, .nLargeur = 800, .nHauteur = 600}));
+  ecrit("langue_10", 2, test::sLangue({.tabLibelles = {{3, L"court"}}}));
+  ecrit("langue_1", 2, test::sLangue({.nVersion = 1, .bDateWindows = 1}));
+}
+
+}  // namespace
+}  // namespace vj
