@@ -1,6 +1,7 @@
 #include "vm/code/CCodeExec.h"
 
 #include "util/errors/CXError.h"
+#include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
@@ -31,6 +32,7 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
 }
 
 CCodeExec::~CCodeExec() {
+  while (m_pclActionErreur != nullptr) RestaureActionErreur();
   LibereVariableLocale(nullptr);
   m_listeTraitementDiffere.DeleteAll();
   if (m_pclTraitement != nullptr && m_pclTraitement->pclGetDescription() != nullptr) {
@@ -43,6 +45,18 @@ void CCodeExec::AddRef() { nAjouteCompteMT(m_nRef); }
 
 void CCodeExec::Release() {
   if (nRetireCompteMT(m_nRef) == 0) delete this;
+}
+
+void CCodeExec::SetActionErreur(CActionErreur* pclAction) {
+  pclAction->SetPrecedent(m_pclActionErreur);
+  m_pclActionErreur = pclAction;
+}
+
+void CCodeExec::RestaureActionErreur() {
+  CActionErreur* pcl = m_pclActionErreur;
+  if (pcl == nullptr) return;
+  m_pclActionErreur = pcl->pclGetPrecedent();
+  delete pcl;
 }
 
 void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre) {

@@ -54,6 +54,15 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CActionErreur* m_pclActionException = nullptr;  // the exception choice in force (not owned)
   CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
+  u8 m_bProcedureErreur = 0;                      // the frame runs its error procedure
+
+  // ---- The error choices of the running treatment: a chain of records,
+  // innermost first, owned by the frame (destroyed with it).
+  // Pushes the record (it keeps the previous head).
+  void SetActionErreur(CActionErreur* pclAction);
+  // Pops and destroys the innermost record, when there is one.
+  void RestaureActionErreur();
+  CActionErreur* pclGetActionErreur() const { return m_pclActionErreur; }
 
   // ---- Local variables: value objects, each held by one reference.
   // Adds a local (flag bParametre: received from a slot, kept by the reset
@@ -94,6 +103,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
  private:
   bool __bDeclareLocal(int n, unsigned int nOption);
   i32 m_nRef = 1;
+  CActionErreur* m_pclActionErreur = nullptr;
   std::vector<bool> m_tabRecuParametre;           // by local: received from a slot
   std::vector<CGeneriqueObjet*> m_tabParametre;   // by parameter number (not owned)
   std::vector<u8> m_tabOptionnel;                 // by optional parameter: 1 not given

@@ -2,8 +2,12 @@
 
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
+#include "vm/module/ErrorDef0.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 CContexteExecution::~CContexteExecution() = default;
 
@@ -31,5 +35,24 @@ bool CContexteExecution::bGetInfoTraitementNom(CChercheTraitementInterne* pclRec
   pclRecherche->m_pclContexteResultat = this;
   return true;
 }
+
+CCodeInfo* CContexteExecution::vpclGetInfoTraitementMulti(u64 nId, u32 nTraitement, CInfoProchainAppel&, CVM*,
+                                                          CXError*) {
+  return m_pclCodeBloc != nullptr ? m_pclCodeBloc->pclGetInfoTraitementMulti(nId, nTraitement) : nullptr;
+}
+
+CCodeInfo* CContexteExecution::vpclGetInfoTraitementMono(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo,
+                                                         CVM* pclVM, CXError* pclErreur) {
+  return vpclGetInfoTraitementMulti(nId, nTraitement, clInfo, pclVM, pclErreur);
+}
+
+CContexteExecution* CContexteExecution::pclChargeComposant(const wchar_t* pszNom, CVM*, CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
+  return nullptr;
+}
+
+CKLCommunClass* CContexteExecution::pclGetClasse(const wchar_t*, CVM*, CXError*) { return nullptr; }
+
+CVM* CContexteExecution::pclGetMainVMThread(CThread*) { return m_pclVMProjet; }
 
 }  // namespace vj

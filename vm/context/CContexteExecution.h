@@ -17,6 +17,10 @@ namespace vj {
 
 class CChercheTraitementInterne;
 class CCodeBlocExec;
+class CCodeInfo;
+class CInfoProchainAppel;
+class CKLCommunClass;
+class CThread;
 class CElementExecution;
 class CVJBufferMark;
 class CVM;
@@ -76,6 +80,26 @@ class CContexteExecution {
   // block is accepted unread.
   virtual bool bDeserialiseInformationCode(CVJBufferMark& clBuffer, u32 nLongueur, CElementExecution* pclElement,
                                            CXError* pclErreur);
+
+  // ---- What the machine's lookups and calls of code ask of the context.
+  // The description of an element's treatment by identifier and number: the
+  // first form knows several codes per event (overloads), the second one
+  // code. Here both ask the code blocks; null when absent.
+  virtual CCodeInfo* vpclGetInfoTraitementMulti(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CVM* pclVM,
+                                                CXError* pclErreur);
+  virtual CCodeInfo* vpclGetInfoTraitementMono(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CVM* pclVM,
+                                               CXError* pclErreur);
+  // The execution context of the component of that name, loaded when
+  // needed; null with user error 3103 (the name) when there is none. Here:
+  // a context without components.
+  virtual CContexteExecution* pclChargeComposant(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // The class of that name (a component name, a dot and a class name: the
+  // class of that component); null, with the error filled when an error
+  // object is given. Here: a context without classes (null, no error).
+  virtual CKLCommunClass* pclGetClasse(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // The context's machine for a thread (made on first request by the
+  // contexts that run on several threads). Here: the project machine.
+  virtual CVM* pclGetMainVMThread(CThread* pclThread);
 
  private:
   CVM* m_pclVMProjet = nullptr;
