@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "util/errors/CXError.h"
+#include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
@@ -39,6 +40,7 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
 }
 
 CCodeExec::~CCodeExec() {
+  while (m_pclActionErreur != nullptr) RestaureActionErreur();
   if (m_pclParent != nullptr) {
     CCodeExec* pclParent = m_pclParent;
     m_pclParent = nullptr;
@@ -82,6 +84,18 @@ void CCodeExec::SetParent(CCodeExec* pclParent) {
 void CCodeExec::s_VideCacheTraitement() {
   std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
   for (CCodeExec* pcl = ms_pclPremier; pcl != nullptr; pcl = pcl->m_pclSuivant) pcl->_PurgeCacheTraitement();
+}
+
+void CCodeExec::SetActionErreur(CActionErreur* pclAction) {
+  pclAction->SetPrecedent(m_pclActionErreur);
+  m_pclActionErreur = pclAction;
+}
+
+void CCodeExec::RestaureActionErreur() {
+  CActionErreur* pcl = m_pclActionErreur;
+  if (pcl == nullptr) return;
+  m_pclActionErreur = pcl->pclGetPrecedent();
+  delete pcl;
 }
 
 void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre) {

@@ -107,6 +107,15 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CActionErreur* m_pclActionException = nullptr;  // the exception choice in force (not owned)
   CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
+  u8 m_bProcedureErreur = 0;                      // the frame runs its error procedure
+
+  // ---- The error choices of the running treatment: a chain of records,
+  // innermost first, owned by the frame (destroyed with it).
+  // Pushes the record (it keeps the previous head).
+  void SetActionErreur(CActionErreur* pclAction);
+  // Pops and destroys the innermost record, when there is one.
+  void RestaureActionErreur();
+  CActionErreur* pclGetActionErreur() const { return m_pclActionErreur; }
 
   // ---- Loops and WITH blocks of the running code.
   CSLevel* m_pclAvec = nullptr;                  // the slot of the innermost WITH object, or none
@@ -194,6 +203,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CCodeExec* m_pclParent = nullptr;               // captured
   CCodeExec* m_pclSuivant = nullptr;              // the process-wide list
   CCodeExec* m_pclPrecedent = nullptr;
+  CActionErreur* m_pclActionErreur = nullptr;
   std::vector<bool> m_tabRecuParametre;           // by local: received from a slot
   std::vector<CGeneriqueObjet*> m_tabParametre;   // by parameter number (not owned)
   std::vector<u8> m_tabOptionnel;                 // by optional parameter: 1 not given
