@@ -57,6 +57,7 @@ CCodeExec::~CCodeExec() {
     if (m_pclSuivant != nullptr) m_pclSuivant->m_pclPrecedent = m_pclPrecedent;
     m_pclSuivant = m_pclPrecedent = nullptr;
   }
+  TermineCacheDirect();
   __LibereVariables(nullptr);
   m_listeTraitementDiffere.DeleteAll();
   if (m_pclTraitement != nullptr && m_pclTraitement->pclGetDescription() != nullptr) {
@@ -229,7 +230,34 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
   return true;
 }
 
-bool CCodeExec::bInitCacheDirect() { return true; }
+bool CCodeExec::bValeurDefaut(int n) const {
+  if (n < 0 || m_pclTraitement == nullptr || n >= m_pclTraitement->nGetNbParamMax()) return false;
+  CGeneriqueObjet* pcl = piGetParametre(n);
+  return pcl != nullptr && pcl->vbValeurDefaut();
+}
+
+bool CCodeExec::bInitCacheDirect() {
+  const int n = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbCacheDirect() : 0;
+  m_tabCacheDirect.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
+  return true;
+}
+
+bool CCodeExec::bSetCacheDirect(int i, CGeneriqueObjet* pcl) {
+  if (static_cast<std::size_t>(i) >= m_tabCacheDirect.size()) return false;
+  CGeneriqueObjet*& pclEntree = m_tabCacheDirect[static_cast<std::size_t>(i)];
+  if (pclEntree != nullptr) pclEntree->vRelease();
+  pclEntree = pcl;
+  return true;
+}
+
+void CCodeExec::TermineCacheDirect() {
+  _PurgeCacheTraitement();
+  for (CGeneriqueObjet* pcl : m_tabCacheDirect) {
+    if (pcl != nullptr) pcl->vRelease();
+  }
+  m_tabCacheDirect.clear();
+  m_tabCacheDirect.shrink_to_fit();
+}
 
 u64 CCodeExec::vqwGetIdObjet() { return m_pclTraitement != nullptr ? m_pclTraitement->qwGetIdObjetDebug() : ~u64{0}; }
 
