@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 114;
+inline constexpr std::size_t kNB_ERRORDEF0 = 124;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -121,6 +121,17 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_MEMBRE_INCONNU = 1017,         // (the name)
   ERR_VM_MEMBRE_INACCESSIBLE = 2942,
   ERR_VM_INTERNE = 3016,
+  // The library shop.
+  ERR_VM_COMPOSANTE_INCONNUE = 3005,     // (the number)
+  ERR_VM_NUMERO_PRIS = 3006,             // (name registered, new name, number)
+  ERR_VM_LISTE_DLL_ENTETE = 3007,
+  ERR_VM_LISTE_DLL_VERSION = 3008,
+  ERR_VM_LIAISON_CALCUL = 3009,          // (the file name)
+  ERR_VM_VERSION_DLL = 3010,             // (the file name)
+  ERR_VM_COMPOSANTE_100 = 3011,          // (the number)
+  ERR_VM_COMPOSANTE_101 = 3012,          // (the number)
+  ERR_VM_COMPOSANTE_ABSENTE = 3014,      // (file name, product and platform)
+  ERR_VM_TYPES_DINO = 3017,              // (the library number)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
