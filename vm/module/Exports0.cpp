@@ -10,6 +10,7 @@
 #include "util/values/CVMFactory.h"
 #include "vm/Source/CVM.h"
 #include "vm/components/CChargeurDLL.h"
+#include "vm/components/InfoComposanteVM.h"
 #include "vm/module/ModuleBase0.h"
 
 namespace vj::exports {
@@ -34,8 +35,7 @@ void* pQueryProxy(int nObjet) {
 
 VJ_EXPORT_DECLARE_PROXY()
 
-// The library's declarations to the language come with its language
-// binding: until then it answers no request.
-void* InfoComposante(unsigned int /*nCode*/, int /*nIndice*/) { return nullptr; }
+// The machine's declarations as language component 0.
+void* InfoComposante(unsigned int nCode, int nIndice) { return vj::InfoComposanteVM(nCode, nIndice); }
 
 }  // namespace vj::exports
