@@ -19,9 +19,7 @@
 #include "vm/project/CPlateforme.h"
 
 namespace vj {
-extern const _stMyModuleInfo gstMyModuleInfo0 = {gstErrorDef0, kNB_ERRORDEF0, 0, L"vj210vm.dylib", L"21.0.330.0",
-                                                 nullptr, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr,
-                                                 {nullptr, nullptr, nullptr}};
+extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
 }  // namespace vj
 
 using namespace vj;
