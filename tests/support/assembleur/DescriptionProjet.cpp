@@ -2,6 +2,7 @@
 
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/strings/CTStringPL.h"
 #include "vm/project/FormatProjet.h"
 
 namespace vj::test {
@@ -173,6 +174,244 @@ std::string sLangue(const STLangueEcrite& st) {
   }
   CVJBufferMark::s_WriteEndMark(&cl, n);
   return sContenu(cl);
+}
+
+std::string sProjet(const STProjetEcrit& st) {
+  const u32 v = st.nVersion;
+  CVJBuffer cl;
+  auto chaine = [&cl](const std::wstring& s) { Chaine(cl, s); };
+  auto u = [&cl](u32 n) { cl << n; };
+  auto section = [&cl](auto&& f) {
+    const unsigned int n = CVJBufferMark::s_dwWriteBeginMark(&cl);
+    f();
+    CVJBufferMark::s_WriteEndMark(&cl, n);
+  };
+  auto bloc = [&cl](const std::string& s) {
+    cl << static_cast<u32>(s.size());
+    if (!s.empty()) cl.Set(s.data(), static_cast<unsigned long>(s.size()));
+  };
+  // The common part's extension.
+  if (v >= 336) {
+    section([&] {
+      chaine(L"");
+      chaine(L"");
+      chaine(L"");
+      if (v > 338) u(0);
+      if (v >= 343) cl << u64{0};
+    });
+  }
+  if (v <= 360) u(0);                                   // other files
+  if (v <= 335) chaine(L"");                            // analysis
+  chaine(st.sPremiereFenetre);
+  chaine(L"PROJET");
+  chaine(L"");
+  chaine(L"");
+  CTStringPL().bSerialise(cl, CVJBuffer::MTS_UTF8_MARQUE);  // multilingual text
+  if (v <= 335) chaine(L"");
+  chaine(L"");                                          // text D
+  u(1);                                                 // analysis option
+  if (v <= 335) chaine(L"");
+  u(st.nLangue);
+  u(st.nModeTessaro);
+  chaine(L"");
+  chaine(L"");
+  u(0);                                                 // text list F
+  chaine(L"MBLHQN4862");
+  u(0);                                                 // message files
+  u(static_cast<u32>(st.tabComposants.size()));
+  for (const STComposantEcrit& c : st.tabComposants) {
+    auto entree = [&] {
+      chaine(c.sVJI);
+      if (v >= 260) chaine(c.sNom);
+      if (v >= 261) {
+        chaine(c.sVJI);
+        u(c.nMode);
+      }
+      if (v >= 262) u(0);
+      if (v >= 263) chaine(c.sVJK);
+      if (v >= 273) cl << c.qwId;
+      if (v >= 292) u(c.bActif);
+      if (v >= 311) chaine(L"");
+      if (v >= 318) u(0);
+      if (v >= 329) u(1);
+      if (v >= 344) chaine(L"");
+      if (v >= 356) u(0);
+    };
+    if (v >= 261) section(entree);
+    else entree();
+  }
+  chaine(st.sComposantPremiereFenetre);
+  u(1);
+  u(0);
+  chaine(L"");                                          // text B
+  u(1);
+  u(1);
+  chaine(L"");                                          // home page 18
+  u(static_cast<u32>(st.tabLangues.size()));
+  for (u32 n : st.tabLangues) u(n);
+  u(st.dwMotOptions);
+  u(0);                                                 // first module table
+  for (u32 n : {1u, 100000u, 1u, 0u, 0u}) u(n);
+  chaine(L"");
+  u(0);
+  chaine(L"");
+  chaine(L"");
+  u(1);
+  chaine(L"");
+  u(4900);
+  for (int i = 0; i < 5; ++i) chaine(L"");
+  u(static_cast<u32>(st.tabInfoLangues.size()));
+  for (const std::string& s : st.tabInfoLangues) cl.Set(s.data(), static_cast<unsigned long>(s.size()));
+  u(static_cast<u32>(-1));                              // configuration
+  section([&] {
+    for (int k = 0; k < 2; ++k) {
+      section([&] {
+        for (int i = 0; i < 4; ++i) u(0);
+        if (v >= 320) {
+          u(1);
+          u(1);
+        }
+      });
+    }
+    u(0);
+    u(100);
+    if (v >= 304) {
+      u(2);
+      u(1);
+      u(static_cast<u32>(-1));
+    }
+  });
+  u(0);
+  u(1);
+  u(st.nOptionC);
+  u(1);
+  u(0);                                                 // help option
+  u(static_cast<u32>(st.tabAides.size()));
+  for (const auto& [s, n] : st.tabAides) {
+    chaine(s);
+    u(n);
+  }
+  auto fin = [&] {
+    if (!st.sApres.empty()) cl.Set(st.sApres.data(), static_cast<unsigned long>(st.sApres.size()));
+    return sContenu(cl);
+  };
+  if (v < 319) return fin();
+  u(st.bAssistanceAutoQB);
+  if (v < 321) return fin();
+  u(0);
+  if (v < 322) return fin();
+  chaine(L"");
+  chaine(L"");
+  if (v < 323) return fin();
+  chaine(L"");
+  if (v < 324) return fin();
+  u(0);
+  chaine(L"ldap");
+  u(389);
+  u(3);
+  if (v == 345) chaine(L"texte345");
+  if (v < 325) return fin();
+  u(1);
+  if (v < 326) return fin();
+  u(0);
+  if (v < 327) return fin();
+  u(st.bCreationAuto);
+  if (v < 328) return fin();
+  chaine(L"");
+  chaine(L"");
+  if (v < 337) return fin();
+  u(st.nOptionK);
+  if (v < 338) return fin();
+  section([&] {
+    u(static_cast<u32>(st.tabComposantsInternes.size()));
+    for (const auto& [sNom, sFichier] : st.tabComposantsInternes) {
+      chaine(sNom);
+      chaine(sFichier);
+      u(1);
+      if (v >= 342) u(1);
+    }
+  });
+  if (v < 340) return fin();
+  u(0);                                                 // field animation 0
+  if (v < 341) return fin();
+  for (int i = 0; i < 3; ++i) u(0);                     // menu blocks
+  if (v < 352) return fin();
+  chaine(L"texte352");
+  if (v < 353) return fin();
+  if (v >= 359) u(static_cast<u32>(st.tabPlateformes.size()));
+  for (const STEntreePlateformeEcrite& e : st.tabPlateformes) {
+    if (v >= 359) {
+      section([&] {
+        bloc(e.sBloc);
+        chaine(e.sFenetre);
+        chaine(e.sComposant);
+      });
+    } else {
+      bloc(e.sBloc);
+      break;
+    }
+  }
+  if (v < 359 && st.tabPlateformes.empty()) u(0);
+  if (v < 354) return fin();
+  section([&] {
+    u(2);
+    u(0);
+    chaine(L"");
+  });
+  if (v < 355) return fin();
+  u(0);
+  if (v < 358) return fin();
+  cl.SetTableau(st.tabJeuOptions.data(), static_cast<unsigned long>(st.tabJeuOptions.size()), 4);
+  if (v < 360) return fin();
+  chaine(L"palette");
+  if (v < 362) return fin();
+  u(0);
+  if (v < 364) return fin();
+  u(0);
+  u(st.nModeCompatible);
+  if (v < 365) return fin();
+  u(1);
+  if (v < 366) return fin();
+  u(1);
+  if (v < 367) return fin();
+  section([&] {
+    u(1);
+    u(0);
+    CTStringPL().bSerialise(cl, CVJBuffer::MTS_UTF8_MARQUE);
+    chaine(L"");
+  });
+  if (v < 368) return fin();
+  u(0);                                                 // second module table
+  if (v < 369) return fin();
+  u(1);
+  if (v < 370) return fin();
+  u(1);
+  if (v < 372) return fin();
+  u(0);
+  if (v < 373) return fin();
+  u(0);
+  if (v < 374) return fin();
+  u(0);
+  u(st.eExtensionPages);
+  if (v < 375) return fin();
+  u(1);
+  if (v < 376) return fin();
+  chaine(L"maps");
+  if (v < 377) return fin();
+  u(0);
+  if (v < 378) return fin();
+  section([&] { u(7); });
+  if (v < 379) return fin();
+  u(st.nValeur5);
+  if (v < 380) return fin();
+  section([&] { u(2); });
+  if (v < 381) return fin();
+  u(st.bNationAutomatique);
+  if (v < 383) return fin();
+  u(st.eEditionAExec);
+  if (v < 384) return fin();
+  u(st.bUniteMultiplateforme);
+  return fin();
 }
 
 }  // namespace vj::test
