@@ -176,6 +176,34 @@ std::string sLangue(const STLangueEcrite& st) {
   return sContenu(cl);
 }
 
+std::string sComposantEmbarque(const STComposantEmbarque& st) {
+  const u32 v = st.nVersionInterne;
+  CVJBuffer cl;
+  cl << u16{318} << static_cast<u16>(v) << static_cast<u32>(st.tabElements.size());
+  for (const STElementEcrit& e : st.tabElements) Element(cl, e);
+  Chaine(cl, st.sRepertoire);
+  cl << u32{0};
+  unsigned int n = CVJBufferMark::s_dwWriteBeginMark(&cl);
+  cl << u32{0};
+  CVJBufferMark::s_WriteEndMark(&cl, n);
+  if (v >= 336) {
+    n = CVJBufferMark::s_dwWriteBeginMark(&cl);
+    Chaine(cl, st.sAnalyse);
+    Chaine(cl, L"");
+    Chaine(cl, L"");
+    if (v > 338) cl << u32{0};
+    if (v >= 343) cl << u64{0};
+    CVJBufferMark::s_WriteEndMark(&cl, n);
+  }
+  if (v > 337) {
+    n = CVJBufferMark::s_dwWriteBeginMark(&cl);
+    Chaine(cl, st.sNom);
+    if (v >= 339) cl << st.bContexteIndependant;
+    CVJBufferMark::s_WriteEndMark(&cl, n);
+  }
+  return sContenu(cl);
+}
+
 std::string sProjet(const STProjetEcrit& st) {
   const u32 v = st.nVersion;
   CVJBuffer cl;
@@ -193,11 +221,17 @@ std::string sProjet(const STProjetEcrit& st) {
   // The common part's extension.
   if (v >= 336) {
     section([&] {
+      chaine(st.sAnalyse);
       chaine(L"");
       chaine(L"");
-      chaine(L"");
-      if (v > 338) u(0);
-      if (v >= 343) cl << u64{0};
+      if (v > 338) {
+        u(static_cast<u32>(st.tabComposantsEmbarques.size()));
+        for (const STComposantEmbarque& c : st.tabComposantsEmbarques) {
+          const std::string s = sComposantEmbarque(c);
+          cl.Set(s.data(), static_cast<unsigned long>(s.size()));
+        }
+      }
+      if (v >= 343) cl << u64{0x1122334455667788};
     });
   }
   if (v <= 360) u(0);                                   // other files
@@ -411,6 +445,175 @@ std::string sProjet(const STProjetEcrit& st) {
   u(st.eEditionAExec);
   if (v < 384) return fin();
   u(st.bUniteMultiplateforme);
+  return fin();
+}
+
+std::string sProjetAncien(const STProjetAncienEcrit& st) {
+  const u32 v = st.nVersion;
+  const bool bCode = v >= 15;
+  CVJBuffer cl(bCode ? CVJBuffer::BUFFER_CRYPT_HOMEMADE : CVJBuffer::BUFFER_CRYPT_AUCUN,
+               bCode ? CVJBuffer::BUFFER_PACK_1 : CVJBuffer::BUFFER_PACK_AUCUN, 0, 4096, kMOT_DE_PASSE_PARTIE_EXEC);
+  cl << static_cast<u16>(v);
+  if (bCode) cl.DefineFirstCodedByte(kPREMIER_OCTET_CODE);
+  auto chaine = [&cl](const std::wstring& s) { Chaine(cl, s); };
+  auto u = [&cl](u32 n) { cl << n; };
+  auto fin = [&] {
+    if (bCode) cl.__CodeBuffer();
+    return sContenu(cl);
+  };
+  u(static_cast<u32>(st.tabElements.size()));
+  for (const STElementEcrit& e : st.tabElements) {
+    chaine(e.sNomLogique);
+    chaine(e.sNomPhysique);
+    u(e.nType);
+    u(0);
+    if (v != 5) u(e.bRaye);
+    if (v >= 11) cl << e.qwIdent;
+    if (v >= 13) u(0);
+  }
+  u(static_cast<u32>(st.tabAutres.size()));
+  for (const auto& [sChemin, n] : st.tabAutres) {
+    chaine(sChemin);
+    if (v == 275) u(n);
+  }
+  chaine(L"/projet");
+  chaine(L"");
+  chaine(st.sPremiereFenetre);
+  chaine(L"PROJET");
+  if (v >= 7) {
+    chaine(L"");
+    chaine(L"");
+  }
+  if (v >= 257) {
+    CTStringPL cl2;
+    cl2.SetLibelleDeLangue(st.sTexte.c_str(), static_cast<eLANGUE>(1));
+    cl2.bSerialise(cl, CVJBuffer::MTS_UTF8_MARQUE);
+  } else if (v >= 7) {
+    chaine(st.sTexte);
+  }
+  if (v >= 8) {
+    chaine(L"");
+    chaine(L"");
+  }
+  if (v >= 9) u(1);
+  if (v >= 10) chaine(L"");
+  if (v >= 12) u(st.nLangue);
+  if (v >= 16) {
+    u(st.nModeTessaro);
+    chaine(L"");
+    chaine(L"");
+  }
+  if (v < 17) return fin();
+  u(0);
+  if (v >= 19) chaine(st.sMotDePasse);
+  if (v < 257) return fin();
+  u(0);
+  if (v < 258) return fin();
+  u(0);
+  if (v < 259) return fin();
+  u(0);                                                 // external components
+  if (v >= 264) chaine(L"");
+  if (v >= 265) {
+    u(1);
+    u(0);
+  }
+  if (v < 272) return fin();
+  for (const STElementEcrit& e : st.tabElements) {
+    const unsigned int n = CVJBufferMark::s_dwWriteBeginMark(&cl);
+    chaine(e.sNomLogique);
+    chaine(L"");
+    cl << e.qwIdCompilation;
+    if (v >= 275) u(7);
+    if (v >= 278) u(0);
+    if (v >= 287) u(0);
+    if (v >= 292) u(0);
+    if (v >= 297) u(0);
+    if (v >= 305) {
+      u(1);
+      chaine(L"WEB\\page.htm");
+    }
+    if (v >= 306) chaine(L"gabarit");
+    if (v >= 313) chaine(L"");
+    if (v >= 316) chaine(L"");
+    CVJBufferMark::s_WriteEndMark(&cl, n);
+  }
+  if (v < 274) return fin();
+  chaine(L"");
+  if (v < 275) return fin();
+  u(1);
+  u(1);
+  if (v < 276) return fin();
+  for (const auto& a : st.tabAutres) u(a.second);
+  if (v < 277) return fin();
+  chaine(L"");
+  if (v < 280) return fin();
+  u(0);
+  if (v < 282) return fin();
+  u(st.dwMotOptions);
+  if (v < 283) return fin();
+  u(0);
+  if (v < 285) return fin();
+  u(0);
+  if (v < 286) return fin();
+  u(1);
+  u(100000);
+  u(1);
+  if (v < 288) return fin();
+  u(0);
+  u(0);
+  chaine(L"");
+  if (v < 289) return fin();
+  u(0);
+  chaine(L"");
+  chaine(L"");
+  if (v < 290) return fin();
+  u(1);
+  chaine(L"");
+  u(4900);
+  for (int i = 0; i < 5; ++i) chaine(L"");
+  if (v < 291) return fin();
+  u(0);                                                 // languages
+  if (v < 293) return fin();
+  u(0);
+  if (v < 294) return fin();
+  u(3);
+  cl << u8{1} << u8{2} << u8{3};
+  if (v < 295) return fin();
+  {
+    const unsigned int n = CVJBufferMark::s_dwWriteBeginMark(&cl);
+    for (int k = 0; k < 2; ++k) {
+      const unsigned int m = CVJBufferMark::s_dwWriteBeginMark(&cl);
+      for (int i = 0; i < 4; ++i) u(0);
+      CVJBufferMark::s_WriteEndMark(&cl, m);
+    }
+    u(0);
+    u(100);
+    if (v >= 304) {
+      u(2);
+      u(1);
+      u(5);
+    }
+    CVJBufferMark::s_WriteEndMark(&cl, n);
+  }
+  if (v < 296) return fin();
+  u(0);
+  if (v < 304) return fin();
+  u(1);
+  if (v < 307) return fin();
+  u(st.nOptionC);
+  if (v < 308) return fin();
+  u(1);
+  if (v < 310) return fin();
+  u(0x55);
+  if (v < 314) return fin();
+  chaine(L"");
+  u(0);
+  if (v < 315) return fin();
+  u(static_cast<u32>(st.tabAides.size()));
+  for (const auto& [sNom, n] : st.tabAides) {
+    chaine(sNom);
+    u(n);
+  }
   return fin();
 }
 

@@ -82,8 +82,23 @@ struct STEntreePlateformeEcrite {
   std::wstring sFenetre{};
   std::wstring sComposant{};
 };
+// An internal component embedded in the project's record: a whole set
+// record (not coded: it lies in the project's decoded bytes) with its
+// common extension and its name.
+struct STComposantEmbarque {
+  u32 nVersionInterne = 384;
+  std::vector<STElementEcrit> tabElements{};
+  std::wstring sRepertoire{};   // relative to the project's directory
+  std::wstring sAnalyse{};
+  std::wstring sNom{};
+  u32 bContexteIndependant = 0;
+};
+std::string sComposantEmbarque(const STComposantEmbarque& st);
+
 struct STProjetEcrit {
   u32 nVersion = 384;
+  std::wstring sAnalyse{};                        // of the common extension (from 336)
+  std::vector<STComposantEmbarque> tabComposantsEmbarques{};  // from 339
   std::vector<STElementEcrit> tabElements{};
   std::wstring sPremiereFenetre{};
   std::wstring sComposantPremiereFenetre{};
@@ -110,5 +125,25 @@ struct STProjetEcrit {
   std::string sApres{};                       // bytes after the record
 };
 std::string sProjet(const STProjetEcrit& st);
+
+// A project description below version 317: the version word, then (coded
+// from byte 2 from version 15 on) the old layout of
+// vm/project/CInfoProjetAncien.cpp. Elements carry their logical name,
+// physical name, type, struck-out flag and id; from 272 each gets a
+// supplement with its first word and execution flag.
+struct STProjetAncienEcrit {
+  u32 nVersion = 316;
+  std::vector<STElementEcrit> tabElements{};
+  std::vector<std::pair<std::wstring, u32>> tabAutres{};  // path, in-library flag
+  std::wstring sPremiereFenetre{};
+  std::wstring sTexte{};        // the multilingual text's French text
+  u32 nLangue = 1;
+  u32 nModeTessaro = 0;
+  std::wstring sMotDePasse = L"secret";
+  u32 dwMotOptions = 0;
+  u32 nOptionC = 0;
+  std::vector<std::pair<std::wstring, u32>> tabAides{};
+};
+std::string sProjetAncien(const STProjetAncienEcrit& st);
 
 }  // namespace vj::test
