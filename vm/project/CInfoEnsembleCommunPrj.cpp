@@ -1,7 +1,7 @@
 #include "vm/project/CInfoEnsembleCommunPrj.h"
 
-#include <cstdio>
 
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFile.h"
@@ -214,12 +214,12 @@ bool CInfoComposantInterne::ChargePartieExec(CXError* pclErreur) {
     if (pclErreur != nullptr && clFichier.pclGetXError() != nullptr) *pclErreur = *clFichier.pclGetXError();
     return false;
   }
-  CVJBuffer clBuffer(CVJBuffer::BUFFER_CRYPT_AUCUN, CVJBuffer::BUFFER_PACK_AUCUN, 0, 4096, _pszGetMdpExec());
-  bool bOk = clFichier.bGetPartie(0, &clBuffer, 0, nullptr, CEltProjetFile::LANGUE_PREFEREE_AUCUNE);
+  // Part 0 as its stored bytes; the set record sets up its own coded part.
+  CSimpleBuffer clPartie;
+  bool bOk = clFichier.bGetPartie(0, &clPartie, 0, nullptr, CEltProjetFile::LANGUE_PREFEREE_AUCUNE);
   if (bOk) {
-    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     try {
-      bOk = vbCharge(clBuffer, nullptr, nullptr, nullptr, 0);
+      bOk = bCharge(&clPartie, nullptr);
     } catch (const CXError&) {
       bOk = false;
     }

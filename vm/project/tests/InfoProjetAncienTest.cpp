@@ -3,10 +3,14 @@
 // components, indexed access and the analysis path.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 
 #include "tests/support/assembleur/DescriptionProjet.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/files/CEltProjetFile.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/project/CInfoProjet.h"
 #include "vm/project/FormatProjet.h"
@@ -223,6 +227,46 @@ TEST(EnsembleCommunTest, ListeDesElementsDExecutionParType) {
   pr.p->GetListeNomLogiqueExecution(true, &l, 2, 0);
   ASSERT_EQ(l.tab.size(), 1u);
   EXPECT_EQ(l.tab[0], L"A");
+}
+
+// The execution part: a project element file of type 0xE0002 with 5 parts
+// whose part 0 holds a set record; its elements move into the file's folder.
+TEST(EnsembleCommunTest, PartieDExecution) {
+  char sz[] = "/tmp/vj_partie_exec_XXXXXX";
+  ASSERT_NE(::mkdtemp(sz), nullptr);
+  const std::wstring sDossier(sz, sz + std::char_traits<char>::length(sz));
+  test::STEnsembleEcrit e;
+  e.nVersionInterne = 330;  // no common extension
+  e.tabElements = {{.sNomLogique = L"FEN_X", .sNomPhysique = L"/ailleurs/x.wdw", .bProjet = true}};
+  const std::string sEnsemble = test::sEnsemble(e);
+  {
+    CEltProjetFile cl(0xE0002);
+    cl.SetNbPartie(5);
+    cl.xOpen((sDossier + L"/ci.vjci").c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
+             IXStream::SHARE_AUCUN, IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+    for (int i = 0; i < 5; ++i) {
+      CVJBuffer clBuffer;
+      if (i == 0) clBuffer.SetAll(sEnsemble.data(), static_cast<unsigned long>(sEnsemble.size()));
+      cl.xAddPartie(i, &clBuffer, 0);
+    }
+    cl.Close();
+  }
+  Projet pr;
+  test::STProjetEcrit st;
+  st.tabComposantsInternes = {{L"CI", L"./ci.vjci"}, {L"Absent", L"./absent.vjci"}};
+  ASSERT_TRUE(pr.bCharge(st, sDossier));
+  CInfoComposantInterne* pcl = pr.p->__pclGetInfoComposantInterne(L"CI");
+  ASSERT_NE(pcl, nullptr);
+  _CXErrorModule0 err;
+  ASSERT_TRUE(pcl->ChargePartieExec(&err));
+  EXPECT_EQ(std::wstring(pcl->pszRechercheElementEx(L"FEN_X", 0)), sDossier + L"\\x.wdw");
+  CInfoComposantInterne* pclAbsent = pr.p->__pclGetInfoComposantInterne(L"Absent");
+  ASSERT_NE(pclAbsent, nullptr);
+  _CXErrorModule0 err2;
+  EXPECT_FALSE(pclAbsent->ChargePartieExec(&err2));
+  EXPECT_GT(err2.nNumErrorId(), 0u);
+  std::error_code ec;
+  std::filesystem::remove_all(sz, ec);
 }
 
 }  // namespace
