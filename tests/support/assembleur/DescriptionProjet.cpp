@@ -176,6 +176,27 @@ std::string sLangue(const STLangueEcrite& st) {
   return sContenu(cl);
 }
 
+// One entry of the external component table of a record of version v.
+static void ComposantExterne(CVJBuffer& cl, const STComposantEcrit& c, u32 v) {
+  const unsigned int n = v >= 261 ? CVJBufferMark::s_dwWriteBeginMark(&cl) : 0;
+  Chaine(cl, c.sVJI);
+  if (v >= 260) Chaine(cl, c.sNom);
+  if (v >= 261) {
+    Chaine(cl, c.sVJI);
+    cl << c.nMode;
+  }
+  if (v >= 262) cl << u32{0};
+  if (v >= 263) Chaine(cl, c.sVJK);
+  if (v >= 273) cl << c.qwId;
+  if (v >= 292) cl << c.bActif;
+  if (v >= 311) Chaine(cl, L"");
+  if (v >= 318) cl << u32{0};
+  if (v >= 329) cl << u32{1};
+  if (v >= 344) Chaine(cl, L"");
+  if (v >= 356) cl << u32{0};
+  if (v >= 261) CVJBufferMark::s_WriteEndMark(&cl, n);
+}
+
 std::string sComposantEmbarque(const STComposantEmbarque& st) {
   const u32 v = st.nVersionInterne;
   CVJBuffer cl;
@@ -253,27 +274,7 @@ std::string sProjet(const STProjetEcrit& st) {
   chaine(L"MBLHQN4862");
   u(0);                                                 // message files
   u(static_cast<u32>(st.tabComposants.size()));
-  for (const STComposantEcrit& c : st.tabComposants) {
-    auto entree = [&] {
-      chaine(c.sVJI);
-      if (v >= 260) chaine(c.sNom);
-      if (v >= 261) {
-        chaine(c.sVJI);
-        u(c.nMode);
-      }
-      if (v >= 262) u(0);
-      if (v >= 263) chaine(c.sVJK);
-      if (v >= 273) cl << c.qwId;
-      if (v >= 292) u(c.bActif);
-      if (v >= 311) chaine(L"");
-      if (v >= 318) u(0);
-      if (v >= 329) u(1);
-      if (v >= 344) chaine(L"");
-      if (v >= 356) u(0);
-    };
-    if (v >= 261) section(entree);
-    else entree();
-  }
+  for (const STComposantEcrit& c : st.tabComposants) ComposantExterne(cl, c, v);
   chaine(st.sComposantPremiereFenetre);
   u(1);
   u(0);
@@ -511,7 +512,8 @@ std::string sProjetAncien(const STProjetAncienEcrit& st) {
   if (v < 258) return fin();
   u(0);
   if (v < 259) return fin();
-  u(0);                                                 // external components
+  u(static_cast<u32>(st.tabComposants.size()));
+  for (const STComposantEcrit& c : st.tabComposants) ComposantExterne(cl, c, v);
   if (v >= 264) chaine(L"");
   if (v >= 265) {
     u(1);

@@ -143,6 +143,7 @@ struct STProjetAncienEcrit {
   u32 dwMotOptions = 0;
   u32 nOptionC = 0;
   std::vector<std::pair<std::wstring, u32>> tabAides{};
+  std::vector<STComposantEcrit> tabComposants{};
 };
 std::string sProjetAncien(const STProjetAncienEcrit& st);
 

@@ -117,6 +117,24 @@ TEST(InfoProjetAncienTest, SupplementsDesElements) {
   EXPECT_TRUE(pr.p->bElementDansBibli(L"PAGE_A"));
 }
 
+// A table of version 259: the logical name comes from the interface file,
+// which is also the third path and the component file; launch mode 0.
+TEST(InfoProjetAncienTest, ComposantsDeVersion259) {
+  Projet pr;
+  test::STProjetAncienEcrit st;
+  st.nVersion = 259;
+  st.tabComposants = {{.sVJI = L"/c/mon compo.vji", .sNom = L"ignore", .sVJK = L"/c/k.vjk", .nMode = 3}};
+  ASSERT_TRUE(pr.bChargeOctets(test::sProjetAncien(st)));
+  ASSERT_EQ(pr.p->tabComposants().size(), 1u);
+  const CInfoComposant* p = pr.p->tabComposants()[0];
+  EXPECT_STREQ(p->vpszGetNomLogique(), L"mon_compo");
+  EXPECT_STREQ(p->vpszGetNomPhysiqueVJK(), L"/c/mon compo.vji");
+  EXPECT_STREQ(p->m_sTroisieme.pszGet(), L"/c/mon compo.vji");
+  EXPECT_EQ(p->vnGetModeLancement(), 0);
+  EXPECT_EQ(p->m_bDrapeau2, 1);
+  EXPECT_EQ(p->m_bDrapeau1, 0);
+}
+
 TEST(InfoProjetAncienTest, MotDOptionsDe300) {
   for (u32 dw : {0x04000000u, 0u}) {
     Projet pr;

@@ -431,5 +431,29 @@ TEST(ParametrageProcedureTest, FormeCommuneEcriteEtRelue) {
   EXPECT_EQ(q.m_dwFlags, 0u);
 }
 
+TEST(ParametrageProcedureTest, FormeCompileeSelonLaVersionDuCode) {
+  struct Cas {
+    u32 c;
+    u32 n6;
+  };
+  for (const Cas& k : {Cas{16, 66}, Cas{17, 11}, Cas{18, 11}}) {
+    CVJBufferMark cl;
+    const unsigned int nSection = k.c >= 18 ? CVJBufferMark::s_dwWriteBeginMark(&cl) : 0;
+    cl << u32{0x2} << u32{11} << u32{22} << u32{33} << u32{44};
+    if (k.c == 16) cl << u32{66};
+    if (k.c >= 18) CVJBufferMark::s_WriteEndMark(&cl, nSection);
+    cl << u32{0xABCD};  // what follows the settings
+    cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CParametrageProcedure p;
+    p.DeserialiseExecution(cl, k.c);
+    EXPECT_EQ(p.m_dwFlags, 2u);
+    EXPECT_EQ(p.m_tabReglage[3], 44u);
+    EXPECT_EQ(p.m_tabReglage[4], k.n6) << k.c;
+    u32 n = 0;
+    cl >> n;
+    EXPECT_EQ(n, 0xABCDu) << k.c;
+  }
+}
+
 }  // namespace
 }  // namespace vj
