@@ -54,19 +54,20 @@ std::wstring sNomFichier(const wchar_t* psz, bool bExtension) {
   return s;
 }
 
-// The position of the trailing decimal digits of a name and their value;
-// -1 when it ends with none.
-int nDecoupeNomLogique(const std::wstring& s, long long* pnNombre) {
+// A name split into its base and its trailing decimal number, and written
+// again with the number raised by one ("A" gives "A1", "A9" "A10", "A007"
+// "A8"). The number is kept as text, so that no length of digits wraps.
+std::wstring sNomSuivant(const std::wstring& s) {
   std::size_t n = s.size();
   while (n > 0 && s[n - 1] >= L'0' && s[n - 1] <= L'9') --n;
-  if (n == s.size()) {
-    *pnNombre = 0;
-    return -1;
-  }
-  long long v = 0;
-  for (std::size_t i = n; i < s.size() && v < 1000000000LL; ++i) v = v * 10 + (s[i] - L'0');
-  *pnNombre = v;
-  return static_cast<int>(n);
+  std::wstring sNombre = s.substr(n);
+  const std::size_t p = sNombre.find_first_not_of(L'0');
+  sNombre = p == std::wstring::npos ? L"0" : sNombre.substr(p);
+  int i = static_cast<int>(sNombre.size()) - 1;
+  for (; i >= 0 && sNombre[static_cast<std::size_t>(i)] == L'9'; --i) sNombre[static_cast<std::size_t>(i)] = L'0';
+  if (i < 0) sNombre.insert(sNombre.begin(), L'1');
+  else ++sNombre[static_cast<std::size_t>(i)];
+  return s.substr(0, n) + sNombre;
 }
 
 // A file name made into a logical name: letters, digits and "_" kept, any
@@ -142,20 +143,27 @@ bool CInfoProjet::bAjouteComposant(const wchar_t* pszNom, const wchar_t* pszVJI,
     if (bEgalI(p->m_sNomVJI.pszGet(), pszVJI)) return false;
     if (bEgalNom(p->m_sNomLogique.pszGet(), pszNom)) bConflit = true;
   }
-  // 3.
-  if (bConflit) {
-    const std::wstring s = pszNom != nullptr ? pszNom : L"";
-    long long n = 0;
-    const int nPos = nDecoupeNomLogique(s, &n);
-    const std::wstring sBase = nPos < 0 ? s : s.substr(0, static_cast<std::size_t>(nPos));
-    const std::wstring sNouveau = sBase + std::to_wstring(n + 1);
-    return bAjouteComposant(sNouveau.c_str(), pszVJI, pszTroisieme, pszVJK, nModeLancement, nValeur2, pszTexteE,
-                            pszTexteF, qwId, -1, false, true);
+  // 3. The name with its trailing number raised by one until it clashes
+  // with no component (what adding it again under the new name would do,
+  // without a call level per clash).
+  std::wstring sNom = pszNom != nullptr ? pszNom : L"";
+  while (bConflit) {
+    sNom = sNomSuivant(sNom);
+    bConflit = false;
+    for (const CInfoComposant* p : m_tabComposants) {
+      if (bEgalNom(p->m_sNomLogique.pszGet(), sNom.c_str())) {
+        bConflit = true;
+        break;
+      }
+    }
+    nIndice = -1;
+    bDrapeau1 = false;
+    bDrapeau2 = true;
   }
   // 2.
   auto* pcl = new CInfoComposant(m_pclOwner);
   pcl->dwAddRef();
-  pcl->m_sNomLogique = pszNom;
+  pcl->m_sNomLogique = sNom.c_str();
   pcl->m_sNomVJI = pszVJI;
   pcl->m_sTroisieme = pszTroisieme;
   pcl->m_sNomVJK = pszVJK;

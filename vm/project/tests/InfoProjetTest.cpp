@@ -199,6 +199,16 @@ TEST(InfoProjetTest, ComposantsExternes) {
   EXPECT_EQ(p->nRechercheComposant(nullptr, L"/ailleurs/B.vji"), 1);
   EXPECT_EQ(p->vpiGetInfoComposant(L"Inactif"), nullptr);
   EXPECT_FALSE(p->bAjouteComposant(L"Neuf", L"/c/a.vji", L"", L"", 0, 0, L"", L"", 0, -1, false, true));
+  // Each clash raises the trailing number once more; digits never wrap.
+  const std::pair<const wchar_t*, const wchar_t*> tab[] = {
+      {L"Compo", L"Compo2"}, {L"X007", L"X007"}, {L"X007", L"X8"}, {L"Z99999999999999999999", L"Z99999999999999999999"},
+      {L"Z99999999999999999999", L"Z100000000000000000000"}};
+  int i = 0;
+  for (auto [pszNom, pszAttendu] : tab) {
+    const std::wstring sVJI = L"/n/" + std::to_wstring(i++) + L".vji";
+    ASSERT_TRUE(p->bAjouteComposant(pszNom, sVJI.c_str(), L"", L"", 0, 0, L"", L"", 0, -1, false, true));
+    EXPECT_STREQ(p->tabComposants().back()->vpszGetNomLogique(), pszAttendu);
+  }
 }
 
 TEST(InfoProjetTest, ComposantsInternesFusionnesParNom) {
