@@ -120,6 +120,15 @@ class CInfoLangue final : public IInfoLangue {
   static std::wstring __s_GetMasqueMonetaireStandardSansSigne(u32 nDecimales);
   // A system date or time mask in the machine's letters.
   static std::wstring __ConvertMasqueX2VJ(const std::wstring& sMasque, bool bDate);
+  // The same in place in a buffer of nTaille characters (the result cut to
+  // fit); an empty result clears the buffer.
+  static void __ConvertMasque2VJ(wchar_t* pszMasque, int nTaille, bool bDate);
+  // A new copy of the text (the caller frees it with delete[]); a null or
+  // empty text gives " " with bBlanc, else "".
+  static wchar_t* __pszCreateStr(const wchar_t* psz, bool bBlanc);
+  // Keeps the text in ms_clInfoCalendar and stops the enumeration (0).
+  static int __s_EnumCalendarInfoProc(const wchar_t* psz);
+  static std::wstring ms_clInfoCalendar;
 
   // Reads the record at the cursor (the project passes false). Throws the
   // machine's error on a damaged record; fields read before stay.

@@ -378,6 +378,23 @@ TEST(InfoProjetTest, NomsDeFenetresIntegrees) {
   EXPECT_EQ(n, -1);
 }
 
+TEST(InfoProjetTest, ConversionDeMasqueEnPlaceEtCopies) {
+  wchar_t sz[8] = L"dd/yyyy";
+  CInfoLangue::__ConvertMasque2VJ(sz, 8, true);
+  EXPECT_STREQ(sz, L"JJ/AAAA");
+  wchar_t szCourt[4] = L"hh:";
+  CInfoLangue::__ConvertMasque2VJ(szCourt, 4, false);
+  EXPECT_STREQ(szCourt, L"HH:");
+  wchar_t* p = CInfoLangue::__pszCreateStr(nullptr, true);
+  EXPECT_STREQ(p, L" ");
+  delete[] p;
+  p = CInfoLangue::__pszCreateStr(L"", false);
+  EXPECT_STREQ(p, L"");
+  delete[] p;
+  EXPECT_EQ(CInfoLangue::__s_EnumCalendarInfoProc(L"gregorien"), 0);
+  EXPECT_EQ(CInfoLangue::ms_clInfoCalendar, L"gregorien");
+}
+
 // ---- Procedure settings
 
 std::string sCommun(u32 nVersion, u32 dwMode, bool bSection6, u32 n6) {
