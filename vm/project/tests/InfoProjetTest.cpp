@@ -98,6 +98,7 @@ TEST(InfoProjetTest, Bit7SuitLOptionKPuisLeJeuStocke) {
   const Cas tab[] = {
       {357, 0, {}, 0, false, 19},
       {357, 1, {}, 0, true, 147},
+      {357, 1, {}, 1u << 26, true, 132},
       {358, 0, {}, 0, true, 128},
       {358, 0, {0x05}, 0, true, 0x85},
   };
