@@ -216,10 +216,18 @@ class CInfoProjet final : public CInfoEnsembleCommunPrj, public IInfoProjet {
 
   // ---- Setters (the loader fills the fields in place)
   void SetPremiereFenetre(const wchar_t* pszFenetre, const wchar_t* pszComposant);
+  // Directories are kept without their final separator; an empty or
+  // absent text empties them.
   void SetRepDonnee(const wchar_t* pszExe, const wchar_t* pszTest) {
     __SetRep(pszExe, m_sRepDonneeExe);
     __SetRep(pszTest, m_sRepDonneeTest);
   }
+  void SetRepDonneeExe(const wchar_t* psz) { __SetRep(psz, m_sRepDonneeExe); }
+  void SetRepDonneeTest(const wchar_t* psz) { __SetRep(psz, m_sRepDonneeTest); }
+  void SetRepTessaroExe(const wchar_t* psz) { __SetRep(psz, m_stTessaro.sRepExe); }
+  void SetRepTessaroTest(const wchar_t* psz) { __SetRep(psz, m_stTessaro.sRepTest); }
+  void SetRepDroitTessaroExe(const wchar_t* psz) { __SetRep(psz, m_stTessaro.sRepDroitExe); }
+  void SetRepDroitTessaroTest(const wchar_t* psz) { __SetRep(psz, m_stTessaro.sRepDroitTest); }
   void SetTKXParamLDAP(const wchar_t* pszServeur, u32 nPort, const wchar_t* pszTexte, u32 nValeur, signed char b);
   void SansTessaro();
 

@@ -165,6 +165,19 @@ TEST(InfoProjetTest, ModeCompatibleDesDroits) {
   }
 }
 
+TEST(InfoProjetTest, RepertoiresSansSeparateurFinal) {
+  Projet pr;
+  pr.p->SetRepDonneeExe(L"/donnees/exe/");
+  pr.p->SetRepTessaroTest(L"/droits/test/");
+  pr.p->SetRepDroitTessaroExe(L"");
+  EXPECT_STREQ(pr.p->pszRepDonneeExe(), L"/donnees/exe");
+  EXPECT_STREQ(pr.p->vrstGetTessaroUtilisateurConst().sRepTest.pszGet(), L"/droits/test");
+  EXPECT_STREQ(pr.p->pszRepTessaroTest(), L"/droits/test");
+  EXPECT_STREQ(pr.p->vrstGetTessaroUtilisateurConst().sRepDroitExe.pszGet(), L"");
+  pr.p->SetPremiereFenetre(nullptr, L"C");
+  EXPECT_STREQ(pr.p->pszNomComposantPremiereFenetre(), L"");
+}
+
 TEST(InfoProjetTest, BlocsParProduit) {
   Projet pr;
   EXPECT_EQ(pr.p->vpclGetBufferMenuFAA(7), &pr.p->m_tabMenuFAA[0]);
