@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "util/buffers/CVJBufferMark.h"
-#include "vm/project/SectionProjet.h"
 
 namespace vj {
 
@@ -44,11 +43,10 @@ void CParametrageProcedure::_SerialiseCommun(CVJBuffer& cl) const {
 }
 
 u32 CParametrageProcedure::_DeserialiseCommun(CVJBuffer& cl) {
-  using namespace projet;
   // 1.
-  const u32 n = xLitU32(cl);
-  m_dwFlags = xLitU32(cl);
-  for (u32 i = 0; i < 4; ++i) m_tabReglage[i] = xLitU32(cl);
+  u32 n = 0;
+  cl >> n >> m_dwFlags;
+  for (u32 i = 0; i < 4; ++i) cl >> m_tabReglage[i];
   // 2.
   if (n == 1) {
     if ((m_dwFlags & 0x40) != 0) {
@@ -61,9 +59,10 @@ u32 CParametrageProcedure::_DeserialiseCommun(CVJBuffer& cl) {
   if (n < 3) m_dwFlags &= ~0x40000u;
   // 4.
   if (n >= 4) {
-    const unsigned int nFin = xDebutSection(cl);
-    if (n >= 5) m_tabReglage[4] = xLitU32(cl);
-    FinSection(cl, nFin);
+    unsigned int nLongueur = 0;
+    const unsigned int nFin = CVJBufferMark::s_dwReadBeginMark(&cl, &nLongueur);
+    if (n >= 5) cl >> m_tabReglage[4];
+    CVJBufferMark::s_ReadEndMark(&cl, nFin);
   }
   return n;
 }
@@ -75,9 +74,10 @@ void CParametrageProcedure::SerialiseBRW(CVJBuffer& cl) const {
 }
 
 void CParametrageProcedure::DeserialiseBRW(CVJBuffer& cl) {
-  const unsigned int nFin = projet::xDebutSection(cl);
+  unsigned int nLongueur = 0;
+  const unsigned int nFin = CVJBufferMark::s_dwReadBeginMark(&cl, &nLongueur);
   _DeserialiseCommun(cl);
-  projet::FinSection(cl, nFin);
+  CVJBufferMark::s_ReadEndMark(&cl, nFin);
 }
 
 void CParametrageProcedure::DeserialiseExecution(CVJBufferMark& clBuffer, u32 nVersionBloc) {

@@ -43,7 +43,8 @@ class CParametrageProcedure {
   bool bCopie(const CParametrageProcedure* pclSource);
 
   void SerialiseBRW(CVJBuffer& cl) const;
-  // Throws the machine's error on a damaged form; what was read stays.
+  // Throws the library's error when the buffer is cut short; what was read
+  // stays.
   void DeserialiseBRW(CVJBuffer& cl);
   void _SerialiseCommun(CVJBuffer& cl) const;
   // The version read.
