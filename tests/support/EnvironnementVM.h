@@ -113,6 +113,20 @@ class CFakeContexteExecution : public CContexteExecution {
   }
   IInfoProjet* vpclGetInfoProjet() override { return reinterpret_cast<IInfoProjet*>(&m_nInfoProjet); }
   STParamProjet* vpstGetParamProjet() override { return reinterpret_cast<STParamProjet*>(&m_nParamProjet); }
+  // The components and classes a test declares, and the machine that runs
+  // the context's code (the project machine when none is set).
+  CContexteExecution* pclChargeComposant(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) override {
+    auto it = m_tabComposants.find(pszNom != nullptr ? pszNom : L"");
+    if (it == m_tabComposants.end()) return CContexteExecution::pclChargeComposant(pszNom, pclVM, pclErreur);
+    return it->second;
+  }
+  CKLCommunClass* pclGetClasse(const wchar_t* pszNom, CVM*, CXError*) override {
+    auto it = m_tabClasses.find(pszNom != nullptr ? pszNom : L"");
+    return it != m_tabClasses.end() ? it->second : nullptr;
+  }
+  CVM* pclGetMainVMThread(CThread* pclThread) override {
+    return m_pclVMThread != nullptr ? m_pclVMThread : CContexteExecution::pclGetMainVMThread(pclThread);
+  }
 
   std::wstring m_sNom;
   const wchar_t* m_pszDate = nullptr;
@@ -122,6 +136,9 @@ class CFakeContexteExecution : public CContexteExecution {
   std::vector<eLANGUE> m_tabElementsMultiples;
   int m_nInfoProjet = 0;
   int m_nParamProjet = 0;
+  std::map<std::wstring, CContexteExecution*> m_tabComposants;
+  std::map<std::wstring, CKLCommunClass*> m_tabClasses;
+  CVM* m_pclVMThread = nullptr;
 };
 
 // A variable: a value object of a type word, whose reset succeeds or fails

@@ -143,6 +143,12 @@ class CFakeKLClass : public CKLClass {
   }
   void DumpMemoireMembre(CDumpMemoire&, const unsigned char*) override { ++m_nDumpMembres; }
   bool bVariableComposeeTypeSimple() const override { return m_bMembresSimples; }
+  // Methods a test declares by name.
+  const STInfoMethode* _pclGetInfoMethode(const wchar_t* pszNom) const override {
+    auto it = m_tabMethodes.find(pszNom);
+    return it != m_tabMethodes.end() ? &it->second : nullptr;
+  }
+  std::map<std::wstring, STInfoMethode> m_tabMethodes;
   CCodeTraitement* vpclGetTraitement(u32 nId, u32 nGenre) override {
     auto it = m_tabTraitements.find(nId | nGenre);
     return it != m_tabTraitements.end() ? it->second : nullptr;

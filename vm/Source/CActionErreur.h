@@ -22,6 +22,7 @@
 
 namespace vj {
 
+class CDelegue;
 class CVM;
 class CXError;
 
@@ -55,6 +56,8 @@ class CActionErreur {
   explicit CActionErreur(u32 nAction = kACTION_DEFAUT) : m_nAction(nAction) {}
   CActionErreur(const CActionErreur&) = delete;
   CActionErreur& operator=(const CActionErreur&) = delete;
+  // Gives back the procedure's reference.
+  ~CActionErreur();
 
   u32 nGetAction() const { return m_nAction; }
   u32 nGetCode() const { return m_nAction & kMASQUE_CODE; }
@@ -68,6 +71,12 @@ class CActionErreur {
   bool bAvecValeur() const { return m_clValeur.nGetType() != 0; }
   CTString& clGetTexte() { return m_strTexte; }
   const CTString& clGetTexte() const { return m_strTexte; }
+
+  // The error procedure of code 513 (one reference held), or none.
+  CDelegue* pclGetProcedure() const { return m_pclProcedure; }
+  // Takes the caller's reference on the delegate; the previous one is given
+  // back.
+  void SetProcedure(CDelegue* pclProcedure);
 
   // The record this one replaced (not owned here: the frame's stack owns
   // its records).
@@ -85,6 +94,7 @@ class CActionErreur {
   CAny m_clValeur;
   CTString m_strTexte;
   CActionErreur* m_pclPrecedent = nullptr;
+  CDelegue* m_pclProcedure = nullptr;
 };
 
 // The state of one search for the error-handling choice.

@@ -16,6 +16,8 @@
 //   vmPile.cpp        the value stack, the pushes of values and the readers
 //   vmExecution.cpp   the run loop and the dispatch
 //   vmModes.cpp       modes, generic actions, nations, termination
+//   vmAppel.cpp       lookup of code by name, procedure calls
+//   vmExecuteCode.cpp code run from outside the loop, delegates
 //   TabInst.cpp       the opcode tables (the encoding is TabInst.h)
 //   Instruction*.cpp  the handlers
 //
@@ -72,6 +74,9 @@ namespace vj {
 
 class CActionErreur;
 class CAlphabet;
+class CDelegue;
+class CGeneriqueProcedure;
+class IEmpileParametreAppel;
 class CAny;
 class CBlocMemoire;
 class CCacheTraitement;
@@ -109,6 +114,7 @@ class IContexteAlphabet;
 class IElementMultiple;
 class IInfoProjet;
 class IObjetAPCode;
+struct STChercheTraitement;
 struct STCompile;
 struct STGetActionErreur;
 struct STKLAppel;
@@ -634,7 +640,6 @@ class CVM : public IVM,
   // (popped in every case); true for results 0 and 1 (*pbExecute false for
   // 1). Nothing runs while execution is refused or the mode is above 10.
   bool vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbParam, signed char* pbExecute);
-  int __eExecuteCode(const CCodeAExecuter& clCode, int nNbParam);
   // The procedure call of compiled code: the call block (return slot, n
   // parameters, count slot) on the stack. Results of EResultatCode (0, 1
   // or 2). After the call the parameters and the count slot are gone, and
@@ -657,6 +662,124 @@ class CVM : public IVM,
   // The value of a procedure that ended: a value is required and the
   // return slot (on top) still empty is user error 1005 with its name.
   bool __bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom);
+
+  // ---- Code run from outside the instruction loop, delegates, and the
+  // calls that cross machines (vmExecuteCode.cpp, vmAppel.cpp).
+  // The core of a run by identifier or description: n parameters on top of
+  // the stack (popped in every case), the registers saved and restored, the
+  // frame run (or the procedure value executed), the deferred treatments
+  // run, a pending error or exception treatment run. A result of
+  // EResultatCode; nothing runs (1) while execution is refused, the thread
+  // is stopping or the mode is above 10. (Timers come with their own home:
+  // pclTimer is not read yet.)
+  int __eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
+                                   CGeneriqueProcedure* pclProcedure, CInstanceClasse* pclInstance,
+                                   CInfoTimer* pclTimer, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
+                                   IObjetAPCode* piTroisieme, int nNbParam, int);
+  // The boolean wrappers: 0 and 1 succeed (*pbExecute false for 1); 2 copies
+  // m_clErreur into the caller's error (reported outside execution without
+  // one); 4 is user error 1185.
+  bool bExecuteCodeInterne_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
+                                         CGeneriqueProcedure* pclProcedure, CXError* pclErreur, int nNbParam,
+                                         signed char* pbExecute);
+  bool bExecuteCodeTraitement_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
+                                            CInstanceClasse* pclInstance, IObjetAPCode* piObjet,
+                                            IObjetAPCode* piOrigine, int nNbParam, int nOption, CXError* pclErreur,
+                                            signed char* pbExecute);
+  // One run: the count slot pushed, the frame prepared, run and ended (or
+  // the procedure value executed with the frame lent to it), the count
+  // slot popped. True when the preparation (or the value) succeeded.
+  bool __bExecuteCodeTraitement(CCodeExec* pclFrame, CGeneriqueProcedure* pclProcedure, CSLevel* pclParam,
+                                int nNbParam, CSLevel* pclRetour, CManipuleInstance* pclInstance,
+                                IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption);
+  // Takes the pending call information (the machine's is emptied).
+  void __PrendInfoProchainAppel(CInfoProchainAppel& clInfo);
+  // Runs a delegate with n parameters on the stack; the delegate's
+  // treatment runs on this machine (kind 1 of its number: through the
+  // element's call by identifier). Option bit 2: the caller's error object
+  // receives an exception of the callee.
+  bool bExecuteTraitement(CDelegue* pclDelegue, int nNbParam, CXError* pclErreur, int nOption);
+  bool __bExecuteDelegue_AddRefRelease(CDelegue* pclDelegue, int nNbParam, int nOption, signed char* pbExecute,
+                                       CXError* pclErreur);
+  // A resolved treatment run with the parameters a pusher gives: the
+  // registers saved, the block pushed, the treatment run and its block
+  // popped. 0 run, 1 the run ended in mode 12, 2 failure (m_clErreur, and
+  // the caller's error object when given).
+  int __eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
+                             CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
+                             CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante,
+                             CGeneriqueProcedure* pclProcedure, CXError* pclErreur);
+  int eExecuteProcedure(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
+                        CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
+                        CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante, CXError* pclErreur);
+  // The call block (n parameters) on top of the stack; the description run
+  // and the whole block popped (not with a procedure value, which pops it).
+  // Option bit 2 lets through a treatment that may not be called directly.
+  bool __bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProcedure* pclProcedure, int nNbParam,
+                                   CSLevel* pclRetour, CManipuleInstance* pclInstance, IObjetAPCode* piObjet,
+                                   IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption);
+  // A procedure named by a string, with n given slots as parameters: 3 when
+  // the name is unknown, else a result of __eFonctionExecuteCode. Scope 1
+  // own context, 2 the parent one, 3 the project.
+  int __eExecuteProcedure(const wchar_t* pszNom, int nPortee, CSLevel* pclParam, int nNbParam, CSLevel* pclRetour,
+                          unsigned int nOption);
+  // The execute-treatment function by name: 0 refused (1061); 8, 9 and 10 a
+  // procedure of scope 3, 2 and 1. (Events of controls come with the
+  // controls' lookup: other numbers are not found, 1027.)
+  bool __bFonctionExecute(const wchar_t* pszNom, unsigned int nTraitement, CSLevel* pclParam, int nNbParam,
+                          CSLevel* pclRetour, unsigned int nOption);
+  // The description of (identifier, treatment) in the component context or
+  // the own one, with several codes per event (Multi) or one (Mono).
+  CCodeInfo* __pclGetInfoTraitementMulti(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CXError* pclErreur);
+  CCodeInfo* __pclGetInfoTraitementMono(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CXError* pclErreur);
+  // Whether an element's treatment has code that loads.
+  bool vbPossedeCode(u64 nId, u32 nTraitement);
+  // The frame that was current before the running treatment started, else
+  // the calling machine's current frame, else none.
+  CCodeExec* __pclGetTraitementAppelant();
+
+  // Lookups that choose the machine. A method of a class (the forms of
+  // __bChercheTraitement); the procedure and its machine (0 found, 3 not
+  // found, 4 found without its machine); the machine that runs an
+  // element's code.
+  bool __bChercheMethode(CChercheTraitementInterne* pclRecherche, CXError* pclErreur);
+  // The lookup in the component of that name (loaded in the context of the
+  // lookup's scope, which becomes m_pclContexteComposant), with the element
+  // part [pszElement, pszFinElement) and the name after pszFinElement;
+  // false with the loader's error, or not found (no error).
+  bool __bChercheDansComposant(CChercheTraitementInterne* pclRecherche, const wchar_t* pszComposant,
+                               const wchar_t* pszElement, const wchar_t* pszFinElement, CXError* pclErreur);
+  int __eChercheProcedure(CChercheTraitementInterne& clRecherche, CXError* pclErreur);
+  CVM* __pclGetVMTraitement(const CCodeInfo* pclInfo);
+  // A delegate (one reference) on a finished lookup: flag 0 when the
+  // treatment has code or its own data, flag 1 for a treatment of the
+  // global context; the object is this machine's origin when the lookup's
+  // machine is this one. Deferred kinds come with the deferred treatments:
+  // every kind gives a plain delegate.
+  CDelegue* pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int eType);
+  // A delegate for a request by name; null when not found (the error
+  // filled) or when the treatment's kind is never turned into a delegate.
+  CDelegue* pclChercheDelegue(STChercheTraitement* pstRecherche, int eType, CXError* pclErreur);
+
+  // Procedure calls that cross machines: from the caller's side, then on
+  // the target (the parameters copied into its stack, the value handed to
+  // the caller's return slot, its error copied back).
+  int __eAppelProcedureComposant(CVM* pclVMCible, CManipuleInstance* pclInstance, const CCodeInfo* pclInfo,
+                                 int nNbParam, IObjetAPCode* piObjet, signed char bExpression, unsigned int nOption);
+  int __eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMAppelante, const CCodeInfo* pclInfo,
+                                int nNbParam, IObjetAPCode* piObjet, signed char bExpression, unsigned int nOption,
+                                CSLevel* pclSommetAppelant, CContexteExecution* pclContexte);
+  // A procedure of an execution context by name (the count slot pushed
+  // here over the caller's return slot and parameters).
+  bool bAppelleProcedureContexte(CContexteExecution* pclContexte, const wchar_t* pszNom, int nNbParam,
+                                 signed char bExpression);
+  // An internal procedure of the current treatment (-1: the treatment
+  // itself), a new frame whose parent is the current one.
+  bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
+  // A procedure value: the call block (n in the count slot) on top.
+  bool __bAppelleFoncteur(CGeneriqueProcedure* pclProcedure, signed char bExpression);
+  void SetContexteComposant(CContexteExecution* pcl) { m_pclContexteComposant = pcl; }
+  CContexteExecution* pclGetContexteComposant() const { return m_pclContexteComposant; }
 
   // ---- Execution errors (vmErreur.cpp). The levels of the error object
   // as the machine reads them.
@@ -744,6 +867,13 @@ class CVM : public IVM,
   bool __bExecuteProcedureErreur(CActionErreur* pclAction, u32* pnAction);
   // Shows the error window; the resulting action word.
   int __nAfficheErreurNonFatale(int nMode, const CXError* pclErreur);
+  // ErreurChangeParametre: a new choice (code 513: the procedure named by
+  // the value; 274 and 278: the value to return; a value convertible to a
+  // string takes the place of the message otherwise) pushed on the current
+  // frame's error choices; false (error filled) when it cannot be made.
+  // ErreurRestaureParametre pops it.
+  bool bErreurChangeParametre(int nAction, const CAny* pclValeur, const wchar_t* pszMessage, CXError* pclErreur);
+  void ErreurRestaureParametre();
   // Registers the current frame as the machine's error frame.
   void __EnregistreTraitementErreur();
   CCodeExec* pclGetCodeExecErreur() const { return m_pclCodeExecErreur; }

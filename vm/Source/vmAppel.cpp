@@ -15,6 +15,9 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CDelegue.h"
+#include "vm/code/CGeneriqueProcedure.h"
+#include "vm/classes/CKLCommunClass.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
@@ -33,6 +36,11 @@ constexpr int kPORTEE_PROJET = 3;
 // The description's flags of a treatment that may not be called this way.
 constexpr u32 kFLAGS_APPEL_INTERDIT = 0x6;
 constexpr int kUEL_APPEL_INTERDIT = 132;
+// The kind of treatment (high half of its number) never turned into a
+// delegate by a lookup.
+constexpr u32 kGENRE_SANS_DELEGUE = 0x10;
+// The place of the internal error of a procedure value's call block.
+constexpr int kLIEU_FONCTEUR = 118;
 
 }  // namespace
 
@@ -92,7 +100,7 @@ bool CVM::__bChercheTraitement(CChercheTraitementInterne* pclRecherche, CXError*
     const wchar_t* pszMethode = pszDeuxPoints + (bDouble ? 2 : 1);
     if (pszDeuxPoints == pszComplet) {
       // The current object's method: the running code must belong to a class
-      // instance. Frames run for class instances with the classes' calls;
+      // instance. The frames carry their instance with the calls of methods:
       // the code running here is a global procedure's.
       if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_INSTANCE, pszMethode);
       return false;
@@ -104,34 +112,201 @@ bool CVM::__bChercheTraitement(CChercheTraitementInterne* pclRecherche, CXError*
       }
       return false;
     }
-    // "Classe::Methode": the classes of the context answer with the calls of
-    // methods; until then the method is looked up as a treatment of the
-    // element that the class is.
-    CChercheTraitementInterne clMethode(this, pszMethode);
-    clMethode.m_pszNomElement = strClasse.pszGet();
-    clMethode.m_nTypeRecherche = pclRecherche->m_nTypeRecherche;
-    if (!__bChercheTraitementInterne(&clMethode, nullptr)) return bIntrouvable();
-    pclRecherche->m_pclResultat = clMethode.m_pclResultat;
-    pclRecherche->m_pclContexteResultat = clMethode.m_pclContexteResultat;
-    return true;
+    const wchar_t* const pszNomAvant = pclRecherche->m_pszNom;
+    const wchar_t* const pszElementAvant = pclRecherche->m_pszNomElement;
+    const int nFormeAvant = pclRecherche->m_nFormeMethode;
+    pclRecherche->m_pszNom = pszMethode;
+    pclRecherche->m_pszNomElement = strClasse.pszGet();
+    pclRecherche->m_nFormeMethode = 2;
+    const bool b = __bChercheMethode(pclRecherche, pclErreur);
+    pclRecherche->m_pszNom = pszNomAvant;
+    pclRecherche->m_pszNomElement = pszElementAvant;
+    pclRecherche->m_nFormeMethode = nFormeAvant;
+    return b;
   }
-  // 4. A plain name: the machine's own element object as prefix first (its
-  // full parent name), then the project level.
+  // 2. Two dots: a component, an element of it and a procedure.
+  if (const wchar_t* pszPoint = std::wcschr(pszComplet, L'.')) {
+    if (const wchar_t* pszPoint2 = std::wcschr(pszPoint + 1, L'.')) {
+      const CTString strComposant(pszComplet, static_cast<long>(pszPoint - pszComplet));
+      return __bChercheDansComposant(pclRecherche, strComposant.pszGet(), pszPoint + 1, pszPoint2, pclErreur) ||
+             (pclErreur != nullptr && pclErreur->nGetUserErrorCode() != 0 ? false : bIntrouvable());
+    }
+  }
+  // 4. A plain name: the running treatment's element, the machine's own
+  // element object (its full parent name), then the project level.
   const wchar_t* pszElementDonne = pclRecherche->m_pszNomElement;
-  if (pszElementDonne == nullptr && m_piObjetElement != nullptr) {
-    CTString strElement;
-    s_CreeNomParent(&strElement, m_piObjetElement, 0);
-    if (!strElement.bEstVide()) {
-      pclRecherche->m_pszNomElement = strElement.pszGet();
+  if (pszElementDonne == nullptr) {
+    auto bEssaie = [&](const wchar_t* pszElement) {
+      if (pszElement == nullptr || pszElement[0] == L'\0') return false;
+      pclRecherche->m_pszNomElement = pszElement;
       const bool b = __bChercheTraitementInterne(pclRecherche, nullptr);
       pclRecherche->m_pszNomElement = pszElementDonne;
-      if (b) return true;
+      return b;
+    };
+    if (m_pclCodeExec != nullptr && m_pclCodeExec->m_pclTraitement != nullptr) {
+      const CCodeInfo* pclCourant = m_pclCodeExec->m_pclTraitement->pclGetDescription();
+      if (pclCourant != nullptr && bEssaie(pclCourant->m_clNomParent.pszGet())) return true;
+    }
+    if (m_piObjetElement != nullptr) {
+      CTString strElement;
+      s_CreeNomParent(&strElement, m_piObjetElement, 0);
+      if (bEssaie(strElement.pszGet())) return true;
     }
   }
   // 5.
   if (__bChercheTraitementInterne(pclRecherche, nullptr)) return true;
+  if (pszElementDonne != nullptr) {
+    if (const wchar_t* pszPoint = std::wcschr(pszElementDonne, L'.')) {
+      // The prefix names a component first.
+      const CTString strComposant(pszElementDonne, static_cast<long>(pszPoint - pszElementDonne));
+      const CTString strElement(pszPoint + 1);
+      const wchar_t* pszNom = pclRecherche->m_pszNom;
+      CTString strReste(strElement.pszGet());
+      strReste.Add(L".");
+      strReste.Add(pszNom);
+      const wchar_t* pszReste = strReste.pszGet();
+      const wchar_t* pszFin = pszReste + std::wcslen(strElement.pszGet());
+      if (__bChercheDansComposant(pclRecherche, strComposant.pszGet(), pszReste, pszFin, pclErreur)) return true;
+      if (pclErreur != nullptr && pclErreur->nGetUserErrorCode() != 0) return false;
+    }
+  }
   // 6.
   return bIntrouvable();
+}
+
+bool CVM::__bChercheDansComposant(CChercheTraitementInterne* pclRecherche, const wchar_t* pszComposant,
+                                  const wchar_t* pszElement, const wchar_t* pszFinElement, CXError* pclErreur) {
+  CContexteExecution* pclContexte = __pclGetContexteRecherche(pclRecherche->m_nTypeRecherche);
+  CContexteExecution* pclComposant =
+      pclContexte != nullptr ? pclContexte->pclChargeComposant(pszComposant, this, pclErreur) : nullptr;
+  if (pclComposant == nullptr) return false;
+  m_pclContexteComposant = pclComposant;
+  const CTString strElement(pszElement, static_cast<long>(pszFinElement - pszElement));
+  const wchar_t* const pszNomAvant = pclRecherche->m_pszNom;
+  const wchar_t* const pszElementAvant = pclRecherche->m_pszNomElement;
+  const int nPorteeAvant = pclRecherche->m_nTypeRecherche;
+  pclRecherche->m_pszNom = pszFinElement + 1;
+  pclRecherche->m_pszNomElement = strElement.bEstVide() ? nullptr : strElement.pszGet();
+  pclRecherche->m_nTypeRecherche = kPORTEE_PROPRE;
+  const bool b = __bChercheTraitementInterne(pclRecherche, nullptr);
+  pclRecherche->m_pszNom = pszNomAvant;
+  pclRecherche->m_pszNomElement = pszElementAvant;
+  pclRecherche->m_nTypeRecherche = nPorteeAvant;
+  return b;
+}
+
+bool CVM::__bChercheMethode(CChercheTraitementInterne* pclRecherche, CXError* pclErreur) {
+  const wchar_t* pszMethode = pclRecherche->m_pszNom != nullptr ? pclRecherche->m_pszNom : L"";
+  const wchar_t* pszClasse = pclRecherche->m_pszNomElement != nullptr ? pclRecherche->m_pszNomElement : L"";
+  // 1. (A call on a class instance dispatches through the instance's class,
+  // with the frames' instance handle.)
+  // 2. The class named by the prefix, and the method in it.
+  CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+  CKLCommunClass* pclClasse = pclContexte != nullptr ? pclContexte->pclGetClasse(pszClasse, this, pclErreur) : nullptr;
+  if (pclClasse == nullptr) {
+    if (pclErreur != nullptr && pclErreur->nGetUserErrorCode() == 0) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE,
+                              pclRecherche->m_pszNomComplet != nullptr ? pclRecherche->m_pszNomComplet : L"");
+    }
+    return false;
+  }
+  const CKLCommunClass::STInfoMethode* pstMethode = pclClasse->_pclGetInfoMethode(pszMethode);
+  if (pstMethode == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_INCONNUE, pszMethode, pszClasse);
+    return false;
+  }
+  // 3. The rules of the forms.
+  if (pclRecherche->m_nFormeMethode == 1 && pstMethode->bGlobale) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_GLOBALE, pszMethode, pszClasse);
+    return false;
+  }
+  if (pclRecherche->m_nFormeMethode == 2 && !pstMethode->bGlobale) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_FORME, pszMethode, pszClasse);
+    return false;
+  }
+  if (!pstMethode->bGlobale) {
+    // A method that is not global needs a live instance, which the lookup
+    // does not carry here.
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE_REQUISE, pszMethode);
+    return false;
+  }
+  // 4. The method's treatment.
+  CInfoProchainAppel clInfo;
+  CCodeInfo* pclInfo = pclContexte->vpclGetInfoTraitementMono(pstMethode->nIdElement, pstMethode->nTraitement, clInfo,
+                                                              this, pclErreur);
+  if (pclInfo == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_CODE, pszClasse);
+    return false;
+  }
+  pclRecherche->m_pclResultat = pclInfo;
+  pclRecherche->m_pclContexteResultat = pclContexte;
+  return true;
+}
+
+int CVM::__eChercheProcedure(CChercheTraitementInterne& clRecherche, CXError* pclErreur) {
+  if (!__bChercheTraitement(&clRecherche, pclErreur)) return RESULTATCODE_INTROUVABLE;
+  CContexteExecution* pclContexte = clRecherche.m_pclContexteResultat;
+  CContexteExecution* pclPropre = pclGetContexteExecution();
+  const bool bPrefixe = clRecherche.m_pszNomElement != nullptr && clRecherche.m_pszNomElement[0] != L'\0';
+  // The machines of elements by name and the sets of procedures come with
+  // the lookups of elements: a procedure of another context runs on that
+  // context's machine for the thread, one of the own context on the machine
+  // of its element.
+  if ((pclContexte != nullptr && pclContexte != pclPropre) || clRecherche.m_nTypeRecherche != kPORTEE_PROPRE ||
+      clRecherche.m_dwMot1 != 0) {
+    clRecherche.m_pclVMResultat = pclContexte != nullptr ? pclContexte->pclGetMainVMThread(m_pclThread) : this;
+    if (clRecherche.m_pclVMResultat == nullptr) {
+      if (!bPrefixe) {
+        clRecherche.m_pclVMResultat = this;
+        return RESULTATCODE_EXECUTE;
+      }
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE,
+                                clRecherche.m_pszNomComplet != nullptr ? clRecherche.m_pszNomComplet : L"");
+        pclErreur->AddDebugMessagePrintf(L"Impossible de retrouver le contexte VM de l'objet parent : %s",
+                                         clRecherche.m_pszNomElement);
+      }
+      return RESULTATCODE_INDISPONIBLE;
+    }
+    return RESULTATCODE_EXECUTE;
+  }
+  clRecherche.m_pclVMResultat = __pclGetVMTraitement(clRecherche.m_pclResultat);
+  return RESULTATCODE_EXECUTE;
+}
+
+CVM* CVM::__pclGetVMTraitement(const CCodeInfo*) {
+  // (The walk up the parent machines by element name comes with the
+  // machines of elements.)
+  return vpclGetVMContexte();
+}
+
+CDelegue* CVM::pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int) {
+  CCodeInfo* pclInfo = clRecherche.m_pclResultat;
+  if (pclInfo == nullptr) return nullptr;
+  u32 nFlags = 0;
+  if (pclInfo->m_dwTailleCode != 0 || pclInfo->pclGetTraitement() != nullptr) nFlags |= CDelegue::kFLAG_CODE;
+  if (pclInfo->bContexteGlobal(true)) nFlags |= CDelegue::kFLAG_CONTEXTE_GLOBAL;
+  CVM* pclVM = clRecherche.m_pclVMResultat != nullptr ? clRecherche.m_pclVMResultat : this;
+  auto* pclDelegue = new CDelegue(pclVM->pclGetInstanceElement(), nFlags);
+  pclDelegue->m_nIdElement = pclInfo->m_qwIdObjet;
+  pclDelegue->m_nTraitement = pclInfo->m_dwIdCode;
+  pclDelegue->m_pclInfo = pclInfo;
+  if (pclVM == this) pclDelegue->m_piObjet = m_piObjetAPCodeOrigine;
+  return pclDelegue;
+}
+
+CDelegue* CVM::pclChercheDelegue(STChercheTraitement* pstRecherche, int eType, CXError* pclErreur) {
+  // (A name that is already a procedure value comes with the procedure
+  // values.)
+  CChercheTraitementInterne clRecherche(this, pstRecherche->pszNom);
+  if (clRecherche.m_pszNomElement == nullptr) clRecherche.m_pszNomElement = pstRecherche->pszNomElement;
+  clRecherche.m_nTypeRecherche = pstRecherche->nPortee;
+  CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+  const int e = __eChercheProcedure(clRecherche, pclErreur);
+  m_pclContexteComposant = pclComposantAvant;
+  if (e != RESULTATCODE_EXECUTE || (clRecherche.m_pclResultat->m_dwIdCode >> 16) == kGENRE_SANS_DELEGUE) return nullptr;
+  if (pclErreur != nullptr) pclErreur->RAZ();
+  return pclConstruitDelegue(clRecherche, eType);
 }
 
 // ---- Running a treatment by identifier --------------------------------------------------------
@@ -156,68 +331,6 @@ int CVM::__eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame
   }
   if (pclFrame != nullptr && clCode.pclParent != nullptr) pclFrame->SetParent(clCode.pclParent);
   return e;
-}
-
-int CVM::__eExecuteCode(const CCodeAExecuter& clCode, int nNbParam) {
-  // 1. Nothing runs on a machine that refuses execution or has stopped.
-  if (m_bExecutionInterdite || eGetModeExecution() > MODEEXEC_EXECUTION) {
-    bDepileNiveau(nNbParam);
-    return RESULTATCODE_SANS_CODE;
-  }
-  // 2.
-  CCodeExec* pclFrame = nullptr;
-  int e = __eGetExecTraitement(clCode, pclFrame, &m_clErreur);
-  if (e != RESULTATCODE_EXECUTE) {
-    if (e == RESULTATCODE_INDISPONIBLE) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
-    bDepileNiveau(nNbParam);
-    return e;
-  }
-  // 4. The registers.
-  if (!__bSauveContexte(4, pclFrame)) {
-    pclFrame->Release();
-    bDepileNiveau(nNbParam);
-    return RESULTATCODE_ECHEC;
-  }
-  // 7.
-  const u32 nEtatAvant = m_nEtatTraitement;
-  const u32 nGenre = clCode.nTraitement >> 16;
-  if (clCode.nTraitement != CCodeAExecuter::kTRAITEMENT_DIRECT && nGenre >= 0x17 && nGenre <= 0x1A) {
-    m_nEtatTraitement |= 0x1;
-  }
-  const u32 nOptionAvant = m_nOptionVM & 0x4;
-  m_nOptionVM |= 0x4;
-  // 9. One run: the count slot, the frame prepared, run and closed.
-  CSLevel* pclCompte = pclEmpileNiveau();
-  pclCompte->SetTypeSimple(8, false);
-  pclCompte->Ecrit<i32>(nNbParam);
-  const bool bPrepare = __bBeforeRun(nullptr, pclFrame, nNbParam, 0);
-  if (bPrepare) __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr);
-  __AfterRun();
-  bDepileNiveau(1);
-  e = bPrepare ? RESULTATCODE_EXECUTE : RESULTATCODE_ECHEC;
-  // 10.
-  if (e <= RESULTATCODE_SANS_CODE && !bExecuteTraitementDiffere(1)) e = RESULTATCODE_ECHEC;
-  // 11., 12.
-  m_nEtatTraitement = nEtatAvant;
-  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
-  // 13., 14.
-  __RestaureContexte();
-  bDepileNiveau(nNbParam);
-  // 16.
-  m_nOptionVM = (m_nOptionVM & ~0x4u) | nOptionAvant;
-  return e;
-}
-
-bool CVM::vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbParam, signed char* pbExecute) {
-  CCodeAExecuter clCode;
-  clCode.nIdElement = nId;
-  clCode.nTraitement = nTraitement;
-  AddRef();
-  const int e = __eExecuteCode(clCode, nNbParam);
-  if (pbExecute != nullptr) *pbExecute = e == RESULTATCODE_EXECUTE ? 1 : 0;
-  if (e > RESULTATCODE_SANS_CODE && pclErreur != nullptr) pclErreur->Copy(m_clErreur);
-  Release();
-  return e <= RESULTATCODE_SANS_CODE;
 }
 
 // ---- Procedure calls -------------------------------------------------------------------------
@@ -255,11 +368,22 @@ int CVM::__eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, co
     bDepileNiveau(nNbParam + 2);
     return RESULTATCODE_ECHEC;
   }
-  // 2., 3. (Procedures of another component or of an instance run by
-  // another machine go to that machine with the calls between machines.)
-  // 5. The frame.
+  // 2. A procedure of another component runs on that context's machine for
+  // the thread.
+  if (m_pclContexteComposant != nullptr) {
+    CVM* pclCible = m_pclContexteComposant->pclGetMainVMThread(m_pclThread);
+    if (pclCible != nullptr && pclCible != this) {
+      m_pclContexteComposant = nullptr;
+      return __eAppelProcedureComposant(pclCible, pclInstance, pclInfo, nNbParam, m_piObjetAPCodeOrigine, bExpression,
+                                        nOption);
+    }
+  }
+  // 3. (An instance owned by an interface element run by another machine
+  // goes to that machine with the interface elements of instances.)
+  // 5. The frame, from the code of the component's context or the own one.
   CCodeExec* pclFrame = nullptr;
   const int e = __eGetExecTraitement(clCode, pclFrame, &m_clErreur);
+  m_pclContexteComposant = nullptr;
   // 6.
   return __eAppelEffectifProcedureCommun(e, pclInstance, pclFrame, pclInfo, nNbParam, bExpression, nOption);
 }
@@ -330,10 +454,187 @@ bool CVM::__bTraiteValeurRetourProcedure(CCodeExec*, bool bRequis, const wchar_t
 bool CVM::__bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, signed char bExpression,
                                           unsigned int nOption) {
   CChercheTraitementInterne clRecherche(this, pszNom);
-  if (!__bChercheTraitement(&clRecherche, &m_clErreur)) return false;
+  CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+  if (!__bChercheTraitement(&clRecherche, &m_clErreur)) {
+    m_pclContexteComposant = pclComposantAvant;
+    return false;
+  }
   CCodeAExecuter clCode;
   clCode.pclInfo = clRecherche.m_pclResultat;
   return __eAppelProcedureUtilisateur(nullptr, clCode, nNbParam, bExpression, nOption) < RESULTATCODE_ECHEC;
+}
+
+// ---- Calls that cross machines ------------------------------------------------------------
+
+int CVM::__eAppelProcedureComposant(CVM* pclVMCible, CManipuleInstance* pclInstance, const CCodeInfo* pclInfo,
+                                    int nNbParam, IObjetAPCode* piObjet, signed char bExpression, unsigned int nOption) {
+  // 1. The parameters end just below the count slot.
+  const u8 bPropageCible = pclVMCible->m_bErreurPropagee;
+  pclVMCible->m_bErreurPropagee = 0;
+  CSLevel* const pclFinParametre = m_pclSommetPile - 1;
+  int e = pclVMCible->__eAppelProcedureContexte(pclInstance, this, pclInfo, nNbParam, piObjet, bExpression, nOption,
+                                                pclFinParametre, pclVMCible->pclGetContexteExecution());
+  // 10.
+  const u8 bPropage = pclVMCible->m_bErreurPropagee;
+  m_bErreurPropagee = bPropage;
+  pclVMCible->m_bErreurPropagee = bPropageCible;
+  if (e > RESULTATCODE_SANS_CODE) {
+    m_clErreur.Copy(pclVMCible->m_clErreur);
+    bDepileNiveau(nNbParam + 2);
+    return RESULTATCODE_ECHEC;
+  }
+  bDepileNiveau(nNbParam + 1);
+  if (!bExpression) bDepileNiveau(1);
+  if (bPropage) {
+    m_clErreurNonFatale.Copy(pclVMCible->m_clErreurNonFatale);
+    m_bErreurNonFatale = 1;
+  }
+  return e;
+}
+
+int CVM::__eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMAppelante, const CCodeInfo* pclInfo,
+                                   int nNbParam, IObjetAPCode* piObjet, signed char bExpression, unsigned int nOption,
+                                   CSLevel* pclSommetAppelant, CContexteExecution* pclContexte) {
+  // 2.
+  AddRef();
+  struct STReference {
+    CVM* p;
+    ~STReference() { p->Release(); }
+  } stReference{this};
+  if (!__bSauveContexte(10, const_cast<CCodeInfo*>(pclInfo))) return RESULTATCODE_ECHEC;
+  // 3.
+  if (pclVMAppelante != this) m_pclCodeExec = nullptr;
+  m_pclValeurRetour = nullptr;
+  m_pclRetourAny = nullptr;
+  m_pSauveContexteLocal = nullptr;
+  m_pclContexteComposant = nullptr;
+  const u32 nOptionAvant = m_nOptionAppelExterne;
+  CContexteAlphabet* const pclNationAvant = m_pclContexteNation;
+  m_nOptionAppelExterne = pclVMAppelante->m_nOptionAppelExterne;
+  m_pclContexteNation = pclVMAppelante->m_pclContexteNation;
+  // 4. (The instance's database context comes with the class instances.)
+  int e;
+  if (m_pclLimitePile - m_pclSommetPile <= nNbParam) {
+    // 5.
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+    m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_AGRANDIT_PILE);
+    e = RESULTATCODE_ECHEC;
+  } else {
+    // 6. Each parameter an independent copy; then the count.
+    const CSLevel* pclParam = pclSommetAppelant - nNbParam;
+    for (int i = 0; i < nNbParam; ++i) {
+      CSLevel* pcl = pclEmpileNiveau();
+      pcl->SetTypeSimple(0, false);
+      pcl->Copie(&pclParam[i]);
+    }
+    CSLevel* pclCompte = pclEmpileNiveau();
+    pclCompte->SetTypeSimple(8, false);
+    pclCompte->Ecrit<i32>(nNbParam);
+    // 7. The frame from the code of this machine's context.
+    CCodeAExecuter clCode;
+    clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+    CCodeExec* pclFrame = nullptr;
+    e = __eGetExecTraitement(clCode, pclFrame, &m_clErreur);
+    if (e == RESULTATCODE_INDISPONIBLE) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
+      e = RESULTATCODE_ECHEC;
+    }
+    if (pclFrame != nullptr) {
+      CSLevel* const pclRetour = pclSommetAppelant - nNbParam - 1;
+      if (__bBeforeRun(pclInstance, pclFrame, nNbParam, 0)) {
+        m_pclValeurRetour = pclRetour;
+        CVM* const pclAppelanteAvant = m_pclVMAppelante;
+        pclVMAppelante->AddRef();
+        m_pclVMAppelante = pclVMAppelante;
+        __MainRun(piObjet, piObjet, pclContexte);
+        m_pclVMAppelante = pclAppelanteAvant;
+        pclVMAppelante->Release();
+      } else {
+        e = RESULTATCODE_ECHEC;
+      }
+      bDepileNiveau(nNbParam + 1);
+      if (e <= RESULTATCODE_SANS_CODE && bExpression && eGetModeExecution() == MODEEXEC_EXECUTION &&
+          (nOption & kAPPEL_RETOUR_ANY) == 0 && (m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR) == 0 &&
+          pclRetour->wGetType() == 0) {
+        // The value the caller needs (its return slot is on its stack).
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, pclInfo->m_clNom.pszGet());
+        e = RESULTATCODE_ECHEC;
+      }
+      __AfterRun();
+    } else {
+      // 8.
+      bDepileNiveau(nNbParam + 1);
+    }
+  }
+  // 9.
+  m_nOptionAppelExterne = nOptionAvant;
+  m_pclContexteNation = pclNationAvant;
+  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  __RestaureContexte();
+  return e;
+}
+
+bool CVM::bAppelleProcedureContexte(CContexteExecution* pclContexte, const wchar_t* pszNom, int nNbParam,
+                                    signed char bExpression) {
+  m_pclContexteComposant = pclContexte;
+  CSLevel* pcl = pclEmpileNiveau();
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(nNbParam);
+  const bool b = __bAppelProcedureUtilisateurNom(pszNom, nNbParam, bExpression, 0);
+  m_pclContexteComposant = nullptr;
+  return b;
+}
+
+// ---- Internal procedures and procedure values ----------------------------------------------
+
+bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
+  CCodeExec* pclCourante = m_pclCodeExec;
+  CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclTraitement == nullptr) {
+    bDepileNiveau(nNbParam + 2);
+    return false;
+  }
+  CCodeExec* pclFrame = nullptr;
+  int e = RESULTATCODE_EXECUTE;
+  if (nIndice == -1) {
+    pclFrame = new CCodeExec(pclTraitement);
+  } else {
+    const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterne(static_cast<u32>(nIndice), &m_clErreur);
+    CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
+    if (pclInterne == nullptr) e = RESULTATCODE_ECHEC;
+    else if (pclCode == nullptr || pclCode->nGetTailleCode() == 0) e = RESULTATCODE_SANS_CODE;
+    else pclFrame = new CCodeExec(pclCode);
+  }
+  if (pclFrame != nullptr) pclFrame->SetParent(pclCourante);
+  const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
+  return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclTraitement->pclGetDescription(), nNbParam,
+                                         bExpression ? 1 : 0, nOption) < RESULTATCODE_ECHEC;
+}
+
+bool CVM::__bAppelleFoncteur(CGeneriqueProcedure* pclProcedure, signed char bExpression) {
+  const CSLevel* pclCompte = pclGetNiveau(1);
+  const int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : -1;
+  if (n < 0 || nGetNbNiveaux() < n + 2) {
+    RemplitErreurInterne(&m_clErreur, kLIEU_FONCTEUR, n);
+    return false;
+  }
+  CSLevel* pclRetour = pclGetNiveau(n + 2);
+  CSLevel* pclParam = m_pclSommetPile - n - 1;
+  // 1.
+  if (pclProcedure->veExecuteInterne(pclParam, n, pclRetour, m_piObjetAPCode, m_piObjetAPCodeOrigine, 0, this) >=
+      RESULTATCODE_ECHEC) {
+    bDepileNiveau(n + 2);
+    return false;
+  }
+  // 2.
+  if (bExpression && pclRetour->wGetType() == 0) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, L"");
+    bDepileNiveau(n + 2);
+    return false;
+  }
+  // 3.
+  bDepileNiveau(bExpression ? n + 1 : n + 2);
+  return true;
 }
 
 }  // namespace vj

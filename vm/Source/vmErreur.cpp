@@ -9,18 +9,23 @@
 // 0x10006 and 0x20001 warnings, and the special levels of CVM.h (retry,
 // abandon, end of program with or without restart, drop the result).
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 #include "include/STKLFonction.h"
 #include "util/platform/WinTime.h"
 #include "util/strings/CTString.h"
+#include "util/strings/CXYString.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CDelegue.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
@@ -59,6 +64,9 @@ bool bErreurQB(unsigned int n) { return n >= 70000 && n <= 79999; }
 
 // The error procedure's extended information that the handling must leave.
 constexpr int kXINFO_SANS_TRAITEMENT = 2;
+
+// The place of the internal error of a change of choice without a frame.
+constexpr int kLIEU_CHANGE_PARAMETRE = 153;
 
 }  // namespace
 
@@ -418,15 +426,48 @@ u32 CActionErreur::s_nActionPourConstante(u32 nConstante, u32 nAction) {
   }
 }
 
-CActionErreur* CVM::__pclGetActionErreurFrame(CCodeExec*) { return nullptr; }
+CActionErreur::~CActionErreur() {
+  if (m_pclProcedure != nullptr) m_pclProcedure->Release();
+}
+
+void CActionErreur::SetProcedure(CDelegue* pclProcedure) {
+  if (m_pclProcedure != nullptr) m_pclProcedure->Release();
+  m_pclProcedure = pclProcedure;
+}
+
+CActionErreur* CVM::__pclGetActionErreurFrame(CCodeExec* pclFrame) { return pclFrame->pclGetActionErreur(); }
 
 void CVM::__GetActionErreurPile(STGetActionErreur* pstAction) {
-  // The current frame: its top choice decides (2 without one). The frames
-  // of the saved local contexts and of caller machines are visited with the
-  // frames' own error state.
-  CActionErreur* pclAction = m_pclCodeExec != nullptr ? __pclGetActionErreurFrame(m_pclCodeExec) : nullptr;
-  pstAction->pclAction = pclAction;
-  pstAction->nAction = pclAction != nullptr ? pclAction->nGetAction() : CActionErreur::kACTION_DEFAUT;
+  // The frames of the machine, the current one first, then the frame of
+  // each saved local context, newest first: the top choice of each (2
+  // without one) decides, 83 passing to the next. (Moving a frame to its
+  // CASE ERROR block or to its end, and ending the frames inside the one
+  // that takes the error, come with the frames' error state: the search
+  // stops at the frame whose choice applies.)
+  CCodeExec* pclFrame = m_pclCodeExec;
+  const void* pBloc = m_pSauveContexteLocal;
+  for (;;) {
+    if (pclFrame != nullptr) {
+      CActionErreur* pclAction = __pclGetActionErreurFrame(pclFrame);
+      pstAction->pclAction = pclAction;
+      pstAction->nAction = pclAction != nullptr ? pclAction->nGetAction() : CActionErreur::kACTION_DEFAUT;
+      if ((pstAction->nAction & CActionErreur::kMASQUE_CODE) != CActionErreur::kACTION_APPELANT) {
+        pstAction->pclVMTraitement = this;
+        return;
+      }
+    }
+    if (pBloc == nullptr) break;
+    const auto* pstBloc = static_cast<const STContexteLocalVM*>(pBloc);
+    pclFrame = pstBloc->m_pclCodeExec;
+    pBloc = pstBloc->m_pSauveContexteLocal;
+  }
+  // The frames ran out: the machine that called this one goes on.
+  CVM* pclAppelante = m_pclVMAppelante;
+  if (pclAppelante != nullptr && pclAppelante != this && !m_bRechercheActionEnCours) {
+    m_bRechercheActionEnCours = 1;
+    pclAppelante->__GetActionErreurPile(pstAction);
+    m_bRechercheActionEnCours = 0;
+  }
 }
 
 void CVM::__GetActionErreurContexte(STGetActionErreur* pstAction) {
@@ -456,6 +497,7 @@ void CVM::__GetActionErreur(STGetActionErreur* pstAction) {
 bool CVM::__bTraiteErreur() {
   // 1. No new error while the frame runs its error procedure, nor for an
   // error marked as not to be handled.
+  if (m_pclCodeExec != nullptr && m_pclCodeExec->m_bProcedureErreur) return false;
   if (m_clErreurNonFatale.__bGetXInfo(kXINFO_SANS_TRAITEMENT)) return false;
   // 2.
   STGetActionErreur stAction;
@@ -482,7 +524,11 @@ bool CVM::__bAppliqueActionErreur(STGetActionErreur& stAction) {
       case CActionErreur::kACTION_PROCEDURE: {
         if (bFenetre) __nAfficheErreurNonFatale(1, &m_clErreurNonFatale);
         u32 nNouvelle = CActionErreur::kACTION_DEFAUT;
-        if (!__bExecuteProcedureErreur(stAction.pclAction, &nNouvelle)) return false;
+        CCodeExec* pclFrame = m_pclCodeExec;
+        if (pclFrame != nullptr) pclFrame->m_bProcedureErreur = 1;
+        const bool bExecute = __bExecuteProcedureErreur(stAction.pclAction, &nNouvelle);
+        if (pclFrame != nullptr) pclFrame->m_bProcedureErreur = 0;
+        if (!bExecute) return false;
         nAction = nNouvelle;
         bPremier = false;
         continue;
@@ -537,10 +583,73 @@ bool CVM::__bAppliqueActionErreur(STGetActionErreur& stAction) {
   }
 }
 
-bool CVM::__bExecuteProcedureErreur(CActionErreur*, u32*) {
-  // The error procedure runs through the machine's treatment call, which
-  // comes with the calls of procedures: until then it cannot run.
-  return false;
+bool CVM::__bExecuteProcedureErreur(CActionErreur* pclAction, u32* pnAction) {
+  CDelegue* pclProcedure = pclAction != nullptr ? pclAction->pclGetProcedure() : nullptr;
+  if (pclProcedure == nullptr) return false;
+  // The procedure's value comes back in a slot below its one parameter, the
+  // constant of the current action.
+  CSLevel* pclRetour = pclEmpileNiveau();
+  pclRetour->SetTypeSimple(0, false);
+  CSLevel* pclParam = pclEmpileNiveau();
+  pclParam->SetTypeSimple(8, false);
+  pclParam->Ecrit<i32>(static_cast<i32>(CActionErreur::s_nConstantePourAction(*pnAction)));
+  m_clInfoProchainAppel.SetMot(CInfoProchainAppel::kMOT_VALEUR_RETOUR, reinterpret_cast<std::uintptr_t>(pclRetour));
+  _CXErrorModule0 clErreur;
+  if (!bExecuteTraitement(pclProcedure, 1, &clErreur, 0)) {
+    m_clErreur.Copy(clErreur);
+    bDepileNiveau(1);
+    return false;
+  }
+  // The value as a 4-byte integer; another value, or one that does not
+  // convert, leaves the action as it was.
+  i32 n = 0;
+  bool bConverti = pclRetour->wGetType() == 8;
+  if (bConverti) {
+    n = pclRetour->Lit<i32>();
+  } else if (pclRetour->wGetType() != 0) {
+    bConverti = s_nConvertirDepassement(pclRetour->pbyGetValeur(), pclRetour->clGetType(), &n, CTypeCommun::TypeI4, 0,
+                                        nullptr, this, nullptr) < 100;
+  }
+  if (bConverti) *pnAction = CActionErreur::s_nActionPourConstante(static_cast<u32>(n), *pnAction);
+  bDepileNiveau(1);
+  return true;
+}
+
+bool CVM::bErreurChangeParametre(int nAction, const CAny* pclValeur, const wchar_t* pszMessage, CXError* pclErreur) {
+  if (m_pclCodeExec == nullptr) {
+    RemplitErreurInterne(pclErreur, kLIEU_CHANGE_PARAMETRE, nAction);
+    return false;
+  }
+  auto pclRecord = std::make_unique<CActionErreur>(static_cast<u32>(nAction));
+  const u32 nCode = static_cast<u32>(nAction) & CActionErreur::kMASQUE_CODE;
+  CTString strTexte(pszMessage != nullptr ? pszMessage : L"");
+  CXYString<wchar_t> strValeur;
+  const bool bTexteValeur =
+      pclValeur != nullptr && pclValeur->nGetType() != 0 && pclValeur->__nFillString(&strValeur, nullptr) < 100;
+  if (nCode == CActionErreur::kACTION_PROCEDURE) {
+    if (!bTexteValeur) {
+      pclRecord->SetAction(CActionErreur::kACTION_DEFAUT);
+    } else {
+      // The procedure named by the value.
+      CChercheTraitementInterne clRecherche(this, strValeur.bEstVide() ? L"" : strValeur.pszGet());
+      CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+      const int e = __eChercheProcedure(clRecherche, pclErreur);
+      m_pclContexteComposant = pclComposantAvant;
+      if (e != 0) return false;
+      pclRecord->SetProcedure(pclConstruitDelegue(clRecherche, 1));
+    }
+  } else if (nCode == CActionErreur::kACTION_QUITTE_VALEUR || nCode == CActionErreur::kACTION_QUITTE_VALEUR_PROPAGE) {
+    if (pclValeur != nullptr) pclRecord->clGetValeur() = *pclValeur;
+  } else if (bTexteValeur) {
+    strTexte.Set(strValeur.bEstVide() ? L"" : strValeur.pszGet());
+  }
+  pclRecord->clGetTexte() = strTexte.pszGet();
+  m_pclCodeExec->SetActionErreur(pclRecord.release());
+  return true;
+}
+
+void CVM::ErreurRestaureParametre() {
+  if (m_pclCodeExec != nullptr) m_pclCodeExec->RestaureActionErreur();
 }
 
 int CVM::__nAfficheErreurNonFatale(int, const CXError*) {

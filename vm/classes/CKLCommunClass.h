@@ -9,6 +9,7 @@
 #pragma once
 
 #include "include/eLANGUE.h"
+#include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
 #include "vm/types/CBaseTypeStructure.h"
 
@@ -29,6 +30,16 @@ class CKLCommunClass : public CBaseTypeStructure {
   virtual const wchar_t* vpszGetNomLangue(eLANGUE eLangue) const = 0;
   // Whether another class description describes the same class.
   virtual bool vbDescriptionIdentique(const CKLCommunClass& autre) const = 0;
+
+  // A method of the class by name: whether it is global (static), the
+  // element identifier and treatment number of its code. Null when the
+  // class has none of that name (classes without methods here).
+  struct STInfoMethode {
+    bool bGlobale = false;
+    u64 nIdElement = 0;
+    u32 nTraitement = 0;
+  };
+  virtual const STInfoMethode* _pclGetInfoMethode(const wchar_t* pszNom) const;
 
   // Null only equals null; the same object is identical to itself.
   static bool s_bDescriptionIdentique(const CKLCommunClass* a, const CKLCommunClass* b);

@@ -17,7 +17,15 @@ namespace vj {
 class CCodeInfo;
 class CContexteExecution;
 class CVM;
-struct STChercheTraitement;
+
+// A lookup by name as callers give it through the machine's interface.
+struct STChercheTraitement {
+  u32 nTaille = 20;                        // the record's size
+  const wchar_t* pszNom = nullptr;
+  const wchar_t* pszNomElement = nullptr;  // element name or prefix, may be null
+  int nPortee = 1;                         // 1 own context, 2 the parent one, 3 the project
+  u32 nMot = 0;                            // carried unchanged
+};
 
 class CChercheTraitementInterne {
  public:
@@ -30,11 +38,13 @@ class CChercheTraitementInterne {
   const wchar_t* m_pszNom = nullptr;         // points into the full name
   const wchar_t* m_pszNomElement = nullptr;  // the element part, or none
   int m_nTypeRecherche = 1;
+  int m_nFormeMethode = 0;                   // 0 plain, 1 ":", 2 "::"
   bool m_bComposante = false;                // found in a component of the context
   u32 m_dwMot1 = 0;
   CCodeInfo* m_pclResultat = nullptr;                  // the description found
   CContexteExecution* m_pclContexteResultat = nullptr;  // the context searched
   u32 m_dwMot2 = 0;
+  CVM* m_pclVMResultat = nullptr;            // the machine that must run it
   CVM* m_pclVM;
   const wchar_t* m_pszNomComplet;
 

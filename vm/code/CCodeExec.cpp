@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "util/errors/CXError.h"
+#include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
@@ -39,6 +40,7 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
 }
 
 CCodeExec::~CCodeExec() {
+  while (m_pclActionErreur != nullptr) RestaureActionErreur();
   if (m_pclParent != nullptr) {
     CCodeExec* pclParent = m_pclParent;
     m_pclParent = nullptr;
@@ -55,6 +57,7 @@ CCodeExec::~CCodeExec() {
     if (m_pclSuivant != nullptr) m_pclSuivant->m_pclPrecedent = m_pclPrecedent;
     m_pclSuivant = m_pclPrecedent = nullptr;
   }
+  TermineCacheDirect();
   __LibereVariables(nullptr);
   m_listeTraitementDiffere.DeleteAll();
   if (m_pclTraitement != nullptr && m_pclTraitement->pclGetDescription() != nullptr) {
@@ -82,6 +85,18 @@ void CCodeExec::SetParent(CCodeExec* pclParent) {
 void CCodeExec::s_VideCacheTraitement() {
   std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
   for (CCodeExec* pcl = ms_pclPremier; pcl != nullptr; pcl = pcl->m_pclSuivant) pcl->_PurgeCacheTraitement();
+}
+
+void CCodeExec::SetActionErreur(CActionErreur* pclAction) {
+  pclAction->SetPrecedent(m_pclActionErreur);
+  m_pclActionErreur = pclAction;
+}
+
+void CCodeExec::RestaureActionErreur() {
+  CActionErreur* pcl = m_pclActionErreur;
+  if (pcl == nullptr) return;
+  m_pclActionErreur = pcl->pclGetPrecedent();
+  delete pcl;
 }
 
 void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre) {
@@ -215,7 +230,34 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
   return true;
 }
 
-bool CCodeExec::bInitCacheDirect() { return true; }
+bool CCodeExec::bValeurDefaut(int n) const {
+  if (n < 0 || m_pclTraitement == nullptr || n >= m_pclTraitement->nGetNbParamMax()) return false;
+  CGeneriqueObjet* pcl = piGetParametre(n);
+  return pcl != nullptr && pcl->vbValeurDefaut();
+}
+
+bool CCodeExec::bInitCacheDirect() {
+  const int n = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbCacheDirect() : 0;
+  m_tabCacheDirect.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
+  return true;
+}
+
+bool CCodeExec::bSetCacheDirect(int i, CGeneriqueObjet* pcl) {
+  if (static_cast<std::size_t>(i) >= m_tabCacheDirect.size()) return false;
+  CGeneriqueObjet*& pclEntree = m_tabCacheDirect[static_cast<std::size_t>(i)];
+  if (pclEntree != nullptr) pclEntree->vRelease();
+  pclEntree = pcl;
+  return true;
+}
+
+void CCodeExec::TermineCacheDirect() {
+  _PurgeCacheTraitement();
+  for (CGeneriqueObjet* pcl : m_tabCacheDirect) {
+    if (pcl != nullptr) pcl->vRelease();
+  }
+  m_tabCacheDirect.clear();
+  m_tabCacheDirect.shrink_to_fit();
+}
 
 u64 CCodeExec::vqwGetIdObjet() { return m_pclTraitement != nullptr ? m_pclTraitement->qwGetIdObjetDebug() : ~u64{0}; }
 

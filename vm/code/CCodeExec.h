@@ -107,6 +107,15 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CActionErreur* m_pclActionException = nullptr;  // the exception choice in force (not owned)
   CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
+  u8 m_bProcedureErreur = 0;                      // the frame runs its error procedure
+
+  // ---- The error choices of the running treatment: a chain of records,
+  // innermost first, owned by the frame (destroyed with it).
+  // Pushes the record (it keeps the previous head).
+  void SetActionErreur(CActionErreur* pclAction);
+  // Pops and destroys the innermost record, when there is one.
+  void RestaureActionErreur();
+  CActionErreur* pclGetActionErreur() const { return m_pclActionErreur; }
 
   // ---- Loops and WITH blocks of the running code.
   CSLevel* m_pclAvec = nullptr;                  // the slot of the innermost WITH object, or none
@@ -159,8 +168,22 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // Takes the next optional parameter: true when it was given.
   bool bSkipNextDefault();
   int nGetNbParametrePasse() const { return m_nNbParametrePasse; }
-  // Gives the frame its cache of direct references; true.
+  // Whether parameter n (below the treatment's maximum) holds its default
+  // value; false otherwise.
+  bool bValeurDefaut(int n) const;
+  // Gives the frame its cache of direct references: one empty entry per
+  // direct-cache entry of the treatment; true.
   virtual bool bInitCacheDirect();
+  // Purges the treatment search cache, releases every object the direct
+  // cache holds (one reference each) and frees it.
+  void TermineCacheDirect();
+  // Direct-cache entry i, null when empty or out of range; the setter takes
+  // the reference the caller gives (released by TermineCacheDirect).
+  CGeneriqueObjet* pclGetCacheDirect(int i) const {
+    return static_cast<std::size_t>(i) < m_tabCacheDirect.size() ? m_tabCacheDirect[static_cast<std::size_t>(i)] : nullptr;
+  }
+  bool bSetCacheDirect(int i, CGeneriqueObjet* pcl);
+  int nGetNbCacheDirect() const { return static_cast<int>(m_tabCacheDirect.size()); }
 
   // ---- Identity, for the debugger, the logs and ITraitementTestVM users.
   // The treatment's debug identifiers (-1 / 0 without treatment).
@@ -194,6 +217,8 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CCodeExec* m_pclParent = nullptr;               // captured
   CCodeExec* m_pclSuivant = nullptr;              // the process-wide list
   CCodeExec* m_pclPrecedent = nullptr;
+  CActionErreur* m_pclActionErreur = nullptr;
+  std::vector<CGeneriqueObjet*> m_tabCacheDirect;  // one reference per entry held
   std::vector<bool> m_tabRecuParametre;           // by local: received from a slot
   std::vector<CGeneriqueObjet*> m_tabParametre;   // by parameter number (not owned)
   std::vector<u8> m_tabOptionnel;                 // by optional parameter: 1 not given

@@ -1,5 +1,7 @@
 #include "vm/components/CGestComposante.h"
 
+#include "vm/components/CLibShop.h"
+
 #include "include/CNomStandard.h"
 #include "util/errors/MessageResources.h"
 #include "util/strings/CTString.h"
@@ -142,6 +144,31 @@ int CGestComposante::veVisiteProprieteFamille(eFAMILLEPROP eFamille, CVisiteurPr
     if (e == 1) return 1;
   }
   return 0;
+}
+
+// ---- readers of the components' declarations
+
+bool CGestComposante::vbChargeComposante(CDllDesc* pclDesc, bool /*bNomsMaintenant*/, CXError* /*pclErreur*/) {
+  if (pclDesc == nullptr) return false;
+  const int n = pclDesc->vnGetNumero();
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  if (n < 0 || n >= kNB_LECTEURS) return false;
+  if (m_tabLecteur[n] != nullptr) return true;
+  if (pclDesc->vpfnGetInfoComposante() == nullptr) return false;
+  auto pcl = std::make_unique<CInfoComposante>(n, pclDesc->vpfnGetInfoComposante());
+  if (!pcl->bImporteFonction() || !pcl->bImporteConstante() || !pcl->bImporteVariable()) return false;
+  m_tabLecteur[n] = std::move(pcl);
+  return true;
+}
+
+CInfoComposante* CGestComposante::pclGetInfoComposante(int nComposante) {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  return nComposante >= 0 && nComposante < kNB_LECTEURS ? m_tabLecteur[nComposante].get() : nullptr;
+}
+
+void CGestComposante::SupprimeLecteurs() {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  for (auto& pcl : m_tabLecteur) pcl.reset();
 }
 
 }  // namespace vj

@@ -17,6 +17,10 @@
 // the start; their names are loaded from the machine's messages (1042 + n)
 // the first time a name of that family is looked up.
 //
+// It is also the type manager of the library shop: each language component
+// the shop loads gets a reader of its declarations (CInfoComposante), one
+// per component number below 256, made once and kept until the end.
+//
 // Threads: registration and lookups are serialised by the registry's mutex;
 // the property objects it hands out live as long as the registry and are
 // read without a lock.
@@ -29,13 +33,17 @@
 #include <vector>
 
 #include "vm/components/CCommonProperty.h"
+#include "vm/components/CInfoComposante.h"
+#include "vm/components/ITypeManager.h"
 
 namespace vj {
 
 class CNomStandard;
 
-class CGestComposante {
+class CGestComposante : public ITypeManager {
  public:
+  static constexpr int kNB_LECTEURS = 256;
+
   CGestComposante();
   CGestComposante(const CGestComposante&) = delete;
   CGestComposante& operator=(const CGestComposante&) = delete;
@@ -68,6 +76,16 @@ class CGestComposante {
   // otherwise 0.
   int veVisiteProprieteFamille(eFAMILLEPROP eFamille, CVisiteurProprieteKL* pclVisiteur);
 
+  // ---- readers of the components' declarations
+  // Registers what the component of the description declares, once: its
+  // reader is made and its functions, constants and variables read. False
+  // for a number above 255 or a library without InfoComposante.
+  bool vbChargeComposante(CDllDesc* pclDesc, bool bNomsMaintenant, CXError* pclErreur) override;
+  // The reader of a component number; null when none was made.
+  CInfoComposante* pclGetInfoComposante(int nComposante);
+  // Deletes every reader.
+  void SupprimeLecteurs();
+
  private:
   struct STFamille {
     std::vector<CCommonProperty*> tabParNumero;
@@ -82,6 +100,8 @@ class CGestComposante {
   void __ChargeNoms(eFAMILLEPROP eFamille);
   CGenericProperty* __pclGetGenerique(const CNomStandard& clNom);
 
+  std::recursive_mutex m_clMutexLecteurs;  // the reader slots
+  std::unique_ptr<CInfoComposante> m_tabLecteur[kNB_LECTEURS];
   std::mutex m_clMutex;
   STFamille m_tabFamille[kNB_FAMILLEPROP];
   std::vector<std::unique_ptr<CCommonProperty>> m_tabProprietes;

@@ -13,9 +13,12 @@
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
@@ -276,19 +279,31 @@ CCodeBlocExec* CContexteExecution::pclGetBlocCode() {
   return m_pclBlocCode.get();
 }
 
-CCodeInfo* CContexteExecution::vpclGetInfoTraitementMono(u64 qwIdObjet, u32 dwIdCode) {
-  return m_pclBlocCode != nullptr ? m_pclBlocCode->__pclGetTraitementRapide(qwIdObjet, dwIdCode) : nullptr;
+CCodeInfo* CContexteExecution::vpclGetInfoTraitementMulti(u64 nId, u32 nTraitement, CInfoProchainAppel&, CVM*,
+                                                          CXError*) {
+  return m_pclBlocCode != nullptr ? m_pclBlocCode->pclGetInfoTraitementMulti(nId, nTraitement) : nullptr;
 }
 
-CCodeInfo* CContexteExecution::vpclGetInfoTraitementMulti(u64 qwIdObjet, u32 dwIdCode) {
-  return m_pclBlocCode != nullptr ? m_pclBlocCode->pclGetInfoTraitementMulti(qwIdObjet, dwIdCode) : nullptr;
+CCodeInfo* CContexteExecution::vpclGetInfoTraitementMono(u64 nId, u32 nTraitement, CInfoProchainAppel&, CVM*,
+                                                         CXError*) {
+  return m_pclBlocCode != nullptr ? m_pclBlocCode->__pclGetTraitementRapide(nId, nTraitement) : nullptr;
 }
 
 int CContexteExecution::veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u32 dwIdCode, CCodeExec*& pclFrame,
                                             CXError* pclErreur) {
-  CCodeInfo* p = pclInfo != nullptr ? pclInfo : vpclGetInfoTraitementMulti(qwIdObjet, dwIdCode);
+  CCodeInfo* p = pclInfo;
+  if (p == nullptr && m_pclBlocCode != nullptr) p = m_pclBlocCode->pclGetInfoTraitementMulti(qwIdObjet, dwIdCode);
   if (p == nullptr) return 1;
   return pclGetBlocCode()->eGetExecTraitement(p, pclFrame, pclErreur);
 }
+
+CContexteExecution* CContexteExecution::pclChargeComposant(const wchar_t* pszNom, CVM*, CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
+  return nullptr;
+}
+
+CKLCommunClass* CContexteExecution::pclGetClasse(const wchar_t*, CVM*, CXError*) { return nullptr; }
+
+CVM* CContexteExecution::pclGetMainVMThread(CThread*) { return m_pclVMProjet; }
 
 }  // namespace vj

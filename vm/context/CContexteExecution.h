@@ -34,6 +34,9 @@ class CChercheTraitementInterne;
 class CCodeBlocExec;
 class CCodeExec;
 class CCodeInfo;
+class CInfoProchainAppel;
+class CKLCommunClass;
+class CThread;
 class CElementExecution;
 class CEnsembleBase;
 class IInfoCtxCollecteur;
@@ -105,6 +108,19 @@ class CContexteExecution {
   virtual bool bDeserialiseInformationCode(CVJBufferMark& clBuffer, u32 nLongueur, CElementExecution* pclElement,
                                            CXError* pclErreur);
 
+  // ---- What the machine's lookups and calls of code ask of the context.
+  // The execution context of the component of that name, loaded when
+  // needed; null with user error 3103 (the name) when there is none. Here:
+  // a context without components.
+  virtual CContexteExecution* pclChargeComposant(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // The class of that name (a component name, a dot and a class name: the
+  // class of that component); null, with the error filled when an error
+  // object is given. Here: a context without classes (null, no error).
+  virtual CKLCommunClass* pclGetClasse(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // The context's machine for a thread (made on first request by the
+  // contexts that run on several threads). Here: the project machine.
+  virtual CVM* pclGetMainVMThread(CThread* pclThread);
+
   // ---- Library files.
   // The directory of the running code: the parent's, empty here (the main
   // machine gives the project's).
@@ -157,8 +173,13 @@ class CContexteExecution {
   // The code block into which the context's elements are loaded (made on
   // first use, owned).
   CCodeBlocExec* pclGetBlocCode();
-  virtual CCodeInfo* vpclGetInfoTraitementMono(u64 qwIdObjet, u32 dwIdCode);
-  virtual CCodeInfo* vpclGetInfoTraitementMulti(u64 qwIdObjet, u32 dwIdCode);
+  // The description of an element's treatment by identifier and number: the
+  // first form knows several codes per event (overloads), the second one
+  // code; both ask the context's code block. Null when absent.
+  virtual CCodeInfo* vpclGetInfoTraitementMulti(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CVM* pclVM,
+                                                CXError* pclErreur);
+  virtual CCodeInfo* vpclGetInfoTraitementMono(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CVM* pclVM,
+                                               CXError* pclErreur);
   // A frame of the treatment (the code information given, or found by
   // identifier and kind): 1 when absent, else the code block's answer.
   virtual int veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u32 dwIdCode, CCodeExec*& pclFrame,

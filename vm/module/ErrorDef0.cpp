@@ -125,6 +125,25 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1181, 41181, 1181, 3},
     {2942, 42942, 2942, 3},
     {3016, 43016, 3016, 3},
+    // Lookup of code and calls of procedures.
+    {3103, 43103, 3103, 3},
+    {2404, 42404, 2404, 3},
+    {2408, 42408, 2408, 3},
+    {2415, 42415, 2415, 3},
+    {2416, 42416, 2416, 3},
+    {1141, 41141, 1141, 3},
+    {1061, 41061, 1061, 3},
+    // The library shop.
+    {3005, 28315, 3005, 3},  // an unknown component number (the number)
+    {3006, 28401, 3006, 3},  // a number already taken (name registered, new name, number)
+    {3007, 28402, 3007, 3},  // a library list with a bad header
+    {3008, 28403, 3008, 3},  // a library list of a version out of range
+    {3009, 28415, 3009, 3},  // calculation or conversion binding failed (the file name)
+    {3010, 28416, 3010, 3},  // a library of the wrong version (the file name)
+    {3011, 28873, 3011, 3},  // number 100 unknown (the number)
+    {3012, 28874, 3012, 3},  // number 101 unknown (the number)
+    {3014, 25447, 3014, 3},  // no file for this platform (file name, product and platform)
+    {3017, 7472, 3017, 3},   // a component refused its native types (the library number)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 114;
+inline constexpr std::size_t kNB_ERRORDEF0 = 131;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -121,6 +121,25 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_MEMBRE_INCONNU = 1017,         // (the name)
   ERR_VM_MEMBRE_INACCESSIBLE = 2942,
   ERR_VM_INTERNE = 3016,
+  // Lookup of code and calls of procedures.
+  ERR_VM_COMPOSANT_INTROUVABLE = 3103,  // no component of that name (the name)
+  ERR_VM_METHODE_INCONNUE = 2404,  // (method, class): the class has no such method
+  ERR_VM_METHODE_SANS_CODE = 2408,  // (class): the method's treatment cannot be found
+  ERR_VM_METHODE_GLOBALE = 2415,  // (method, class): a global method called with ":"
+  ERR_VM_INSTANCE_REQUISE = 2416,  // (method, or class): the method needs a live instance
+  ERR_VM_AUTRE_THREAD = 1141,  // a procedure of another thread's machine in another execution context
+  ERR_VM_TRAITEMENT_ZERO = 1061,  // treatment 0 given to the execute-treatment function
+  // The library shop.
+  ERR_VM_COMPOSANTE_INCONNUE = 3005,     // (the number)
+  ERR_VM_NUMERO_PRIS = 3006,             // (name registered, new name, number)
+  ERR_VM_LISTE_DLL_ENTETE = 3007,
+  ERR_VM_LISTE_DLL_VERSION = 3008,
+  ERR_VM_LIAISON_CALCUL = 3009,          // (the file name)
+  ERR_VM_VERSION_DLL = 3010,             // (the file name)
+  ERR_VM_COMPOSANTE_100 = 3011,          // (the number)
+  ERR_VM_COMPOSANTE_101 = 3012,          // (the number)
+  ERR_VM_COMPOSANTE_ABSENTE = 3014,      // (file name, product and platform)
+  ERR_VM_TYPES_DINO = 3017,              // (the library number)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

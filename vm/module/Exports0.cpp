@@ -9,18 +9,17 @@
 #include "util/module/ModuleExports.h"
 #include "util/values/CVMFactory.h"
 #include "vm/Source/CVM.h"
+#include "vm/components/CChargeurDLL.h"
+#include "vm/components/InfoComposanteVM.h"
 #include "vm/module/ModuleBase0.h"
 
 namespace vj::exports {
 
 bool bInitLibrary(HINSTANCE__* hInstance) { return vj::bInitLibrary(hInstance); }
 void TermLibrary() { vj::TermLibrary(); }
-// Execution 3053 is the other libraries asking the machine for its global
-// information by sub-code; every other code goes to the module base.
-std::intptr_t Execution(int nCode, void* pParametre) {
-  if (nCode == vj::EXEC_VM_INFO) return vj::nInformationVM(reinterpret_cast<std::intptr_t>(pParametre));
-  return vj::Execution(nCode, pParametre);
-}
+// The other libraries' requests to the machine (global information, early
+// end, their threads); the machine itself takes no notification.
+std::intptr_t Execution(int nCode, void* pParametre) { return vj::CChargeurDLL::s_nExecution(nCode, pParametre); }
 long CommandeComposante(long nCommande, long nParametre) { return vj::CommandeComposante(nCommande, nParametre); }
 void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int n, const wchar_t* pszNom,
                                  unsigned int* pnTaille) {
@@ -36,8 +35,7 @@ void* pQueryProxy(int nObjet) {
 
 VJ_EXPORT_DECLARE_PROXY()
 
-// The library's declarations to the language come with its language
-// binding: until then it answers no request.
-void* InfoComposante(unsigned int /*nCode*/, int /*nIndice*/) { return nullptr; }
+// The machine's declarations as language component 0.
+void* InfoComposante(unsigned int nCode, int nIndice) { return vj::InfoComposanteVM(nCode, nIndice); }
 
 }  // namespace vj::exports

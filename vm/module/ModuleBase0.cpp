@@ -3,6 +3,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/components/CChargeurDLL.h"
 #include "vm/module/ModuleBase0.h"
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
@@ -42,7 +43,8 @@ constexpr int kMAX_RECYCLAGE = 10;
 // none is installed yet), the value services of the homes built, and the
 // recycling pools of the loading thread (which serve the process while one
 // language thread runs).
-bool bInitLibrary0(HINSTANCE__*) {
+bool bInitLibrary0(HINSTANCE__* hInstance) {
+  CChargeurDLL::s_Init(hInstance);
   if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = &gclStrMemAllocVM;
   gpclServicesValeur = &gclServicesValeurVM;
   CRecyclageThread::s_InitThread();
@@ -59,6 +61,7 @@ bool bInitLibrary0(HINSTANCE__*) {
 }
 
 void TermLibrary0() {
+  CChargeurDLL::s_Term();
   CVariable::TermRecyclage(0);
   CVariableSpecial::TermRecyclage(0);
   CVariableSpecialConst::TermRecyclage(0);

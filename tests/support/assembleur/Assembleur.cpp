@@ -377,6 +377,9 @@ bool CLecteur::bTraitement(const std::vector<STJeton>& v) {
     } else if (sCle == "nommes") {
       if (!bEntier(sValeur, 0, UINT32_MAX, &n, "named-parameter slot count")) return false;
       st.nEmplacementsNommes = static_cast<u32>(n);
+    } else if (sCle == "cache") {
+      if (!bEntier(sValeur, 0, 0xFFFF, &n, "direct-cache entry count")) return false;
+      st.nCacheDirect = static_cast<u16>(n);
     } else if (sCle == "ressource") {
       if (!bEntier(sValeur, 0, -1, &n, "resource identifier")) return false;
       st.nRessource = static_cast<u64>(n);

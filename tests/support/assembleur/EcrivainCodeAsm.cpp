@@ -291,6 +291,12 @@ bool CEcrivainTraitement::bEcrit() {
   if (!bChaines()) return false;
   m_sortie.EcritA(kOFS_FIN_CHAINE, m_sortie.nPos(), 4);
   m_sortie.Ecrit(kMARQUE_FIN_CHAINE, 2);
+  // The direct cache: its marker and entry count.
+  if (m_st.nCacheDirect) {
+    m_sortie.EcritA(kOFS_CACHE, m_sortie.nPos(), 4);
+    m_sortie.Ecrit(kMARQUE_CACHE, 2);
+    m_sortie.Ecrit(*m_st.nCacheDirect, 2);
+  }
   return true;
 }
 

@@ -72,6 +72,7 @@ struct STTraitementAsm {
   std::optional<u8> nMin, nMax;    // parameter counts; default: the parameters declared
   u8 nOptions = 0;                 // treatment flags (bit 0 is set when globals are declared)
   u32 nEmplacementsNommes = 0;     // named-parameter slot count (600 and later)
+  std::optional<u16> nCacheDirect;  // direct-cache entry count; no section when absent
   u64 nRessource = 0;
   STEtiquetteAsm stFin, stErreur, stException;  // handler offsets (300 and later)
   std::vector<STVariableAsm> vLocales;

@@ -22,6 +22,7 @@
 #include "util/errors/CXError.h"
 #include "util/files/CMemoryStream.h"
 #include "util/platform/WinUtf8.h"
+#include "vm/Source/CInfoProchainAppel.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
@@ -316,11 +317,12 @@ TEST_F(Contexte, FindsElementsAndUnloadsTheirCodeWithTheLibrary) {
   ASSERT_TRUE(m_ctx.pclGetBlocCode()->bChargeElement(clBloc, &clElement, false, pcl));
   p->SetElementExecution(m_ctx.pclGetBlocCode(), &clElement);
   EXPECT_EQ(p->pclGetElementExecution(m_ctx.pclGetBlocCode()), &clElement);
-  EXPECT_NE(m_ctx.vpclGetInfoTraitementMono(0x100, 1), nullptr);
+  CInfoProchainAppel clInfo;
+  EXPECT_NE(m_ctx.vpclGetInfoTraitementMono(0x100, 1, clInfo, nullptr, nullptr), nullptr);
 
   // Unloading the library unloads its code.
   ASSERT_TRUE(m_ctx.bDechargeVJL(nSlot, nullptr, nullptr));
-  EXPECT_EQ(m_ctx.vpclGetInfoTraitementMono(0x100, 1), nullptr);
+  EXPECT_EQ(m_ctx.vpclGetInfoTraitementMono(0x100, 1, clInfo, nullptr, nullptr), nullptr);
   EXPECT_EQ(Ch().nGetNbVJL(), 0);
 }
 

@@ -302,6 +302,51 @@ TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFr
   vm->bDepileNiveau(3);
 }
 
+TEST_F(CodeAssembleurFrame, ALeftOutParameterHoldsItsDefaultAndTheDirectCacheIsSizedByTheTreatment) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(
+      ".traitement P objet=1 code=1 min=1 max=2 cache=3\n"
+      ".parametre a I4\n"
+      ".parametre b I4\n"
+      "  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeExec* pclFrame = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+  pclFrame->m_pclVM = pclVM;
+  // a given; b given as its default value (the type's 0x100 bit).
+  vm->pclEmpileNiveau();  // result
+  CSLevel* p1 = vm->pclEmpileNiveau();
+  p1->SetTypeSimple(8, false);
+  p1->Ecrit<i32>(5);
+  CSLevel* p2 = vm->pclEmpileNiveau();
+  p2->SetTypeSimple(0x108, false);
+  p2->Ecrit<i32>(0);
+  CSLevel* pclCompte = vm->pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(2);
+  ASSERT_TRUE(pclFrame->bDeclarationVariable(2, 0, 0, nullptr)) << vm->pclGetErreur()->nGetUserErrorCode();
+  EXPECT_FALSE(pclFrame->bValeurDefaut(0));
+  EXPECT_TRUE(pclFrame->bValeurDefaut(1));
+  EXPECT_FALSE(pclFrame->bValeurDefaut(2));
+  EXPECT_FALSE(pclFrame->bValeurDefaut(-1));
+
+  // One empty entry per direct-cache entry; an object put there is given
+  // back when the frame goes (a leak or a double release shows under the
+  // sanitizers).
+  ASSERT_TRUE(pclFrame->bInitCacheDirect());
+  ASSERT_EQ(pclFrame->nGetNbCacheDirect(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pclFrame->pclGetCacheDirect(i), nullptr);
+  unsigned char aby[8] = {};
+  auto* pclObjet = new CVariable(0x80, CTypeCommun::TypeI4, aby, nullptr, nullptr);
+  EXPECT_TRUE(pclFrame->bSetCacheDirect(1, pclObjet));
+  EXPECT_FALSE(pclFrame->bSetCacheDirect(3, nullptr));
+  EXPECT_EQ(pclFrame->pclGetCacheDirect(1), pclObjet);
+  pclFrame->LibereVariableLocale(pclVM);
+  pclFrame->Release();
+  vm->bDepileNiveau(4);
+}
+
 TEST_F(CodeAssembleurFrame, CapturedVariablesOutliveTheRunUntilTheLastCaptureIsGivenBack) {
   test::CVMTenue vm(m_env.pclCreeProjet());
   CVM* pclVM = &*vm.operator->();

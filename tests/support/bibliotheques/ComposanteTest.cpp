@@ -1,0 +1,244 @@
+// A fake language component for the tests of the library shop, the
+// component registry and calls of component functions. Built in two copies,
+// vjtestcompoa.dylib and vjtestcompob.dylib (VJ_TEST_COMPOSANTE 'A' or 'B'),
+// so that a test can load two components and see the order between them.
+//
+// It exports the whole module protocol of a language component (bInitLibrary,
+// TermLibrary, Execution, CommandeComposante, pQueryProxy with the component
+// object 60, DeclareProxy, InfoComposante, bInitKLConvFromVM,
+// bInitKLCalcFromVM) and tells every call it receives to the journal function
+// the test registers (TEST_FixeJournal), as (library letter, what, first
+// number, second number). Its answers follow the settings of
+// TablesComposanteTest.h (TEST_Regle); TEST_Reinitialise puts them back.
+#include <cstdint>
+
+#include "include/IKLLibrary.h"
+#include "include/STKLFonction.h"
+#include "tests/support/bibliotheques/TablesComposanteTest.h"
+
+#define VJ_TEST_EXPORT extern "C" __attribute__((visibility("default")))
+
+#ifndef VJ_TEST_COMPOSANTE
+#define VJ_TEST_COMPOSANTE 'A'
+#endif
+
+using namespace vj;
+using namespace vj::test_composante;
+
+namespace {
+
+using PFN_Journal = void (*)(char, const char*, std::intptr_t, std::intptr_t);
+using PFN_ExecutionVM = std::intptr_t (*)(int, void*);
+PFN_Journal gpfnJournal = nullptr;
+PFN_ExecutionVM gpfnExecutionVM = nullptr;  // the machine's Execution, for REGLE_APPEL_3052
+std::intptr_t gtabRegle[kNB_REGLES] = {};
+bool gbReglesInitialisees = false;
+
+void Note(const char* psz, std::intptr_t n1 = 0, std::intptr_t n2 = 0) {
+  if (gpfnJournal != nullptr) gpfnJournal(VJ_TEST_COMPOSANTE, psz, n1, n2);
+}
+
+std::intptr_t nRegle(eReglage e) {
+  if (!gbReglesInitialisees) {
+    for (int i = 0; i < kNB_REGLES; ++i) gtabRegle[i] = kREGLES_DEFAUT[i];
+    gbReglesInitialisees = true;
+  }
+  return gtabRegle[e];
+}
+
+// ---- declarations
+
+// Stubs: (call record, component object, parameters); each tells its
+// function position and syntax.
+template <int nFonction, int nSyntaxe>
+int Stub(void* /*pAppel*/, void* /*pObjet*/, void* /*ppParametre*/) {
+  Note("stub", nFonction, nSyntaxe);
+  return 0;
+}
+
+// Signatures: result, then one code per declared parameter.
+const std::uint32_t gtabSignatureVide[] = {0};
+const std::uint32_t gtabSignatureEntier[] = {8, 8};
+
+const STKLSyntaxe gtabSyntaxe0[] = {
+    {reinterpret_cast<void*>(&Stub<0, 0>), 0, 0, gtabSignatureVide, 0, 0, 0},
+    {reinterpret_cast<void*>(&Stub<0, 1>), 0, 0, gtabSignatureEntier, 1, 0, 0},
+};
+const STKLSyntaxe gtabSyntaxe1[] = {
+    {reinterpret_cast<void*>(&Stub<1, 0>), 0, 0, gtabSignatureEntier, 1 | STKLSyntaxe::kPARAMETRES_PLUS, 0, 0},
+};
+const STKLSyntaxe gtabSyntaxe2[] = {
+    {nullptr, 0, 0, gtabSignatureVide, 0, 0, 0},  // no body
+};
+
+const STKLFonction gtabFonction[kNB_FONCTIONS] = {
+    {kNOM_DECLARE, kNOM_DECLARE_ANG, nullptr, STKLFonction::kFLAG_SANS_SECTION, 0, 3, 2, gtabSyntaxe0},
+    {"Groupe.Somme", "Group.Sum", nullptr, 0, 1, 3, 1, gtabSyntaxe1},
+    {"SansCorps", "sanscorps", nullptr, 0, 2, 3, 1, gtabSyntaxe2},
+};
+
+const wchar_t kTEXTE_CONSTANTE[] = L"texte";
+const STKLConstante gtabConstante[kNB_CONSTANTES] = {
+    {{"ctEntier", "ctInteger", nullptr}, 0, 42, 8 << 8},
+    {{"ctTexte", "ctText", nullptr}, 0, reinterpret_cast<std::intptr_t>(kTEXTE_CONSTANTE), 122 << 8},
+};
+
+const STKLVariable gtabVariable[kNB_VARIABLES] = {
+    {{"gVariable", "gVariable", nullptr}, 0, 0, 3, 0},
+};
+
+const STKLPropriete gtabPropriete[kNB_PROPRIETES] = {
+    {{"Lisible", "Readable", nullptr}, 0, 8, 0, 3, 0},
+    {{"Cachee", "Hidden", nullptr}, 0, 8, 1, 3, 0},
+};
+// One row per property: the first may be read in column 1; the second
+// grants nothing.
+const std::uint8_t gtabAcces[kNB_PROPRIETES * kNB_COLONNES] = {0, 8, 0, 0};
+
+const char* const gtabTypeRef[] = {"+:003:2:TEST:Objet", nullptr};
+const char kAIDE[] = "";
+const char* const gtabAide[] = {kAIDE, kAIDE, kAIDE, nullptr};
+
+// ---- the component object (object 60)
+
+class CObjetComposanteTest final : public IKLLibrary {
+ public:
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  int nGetDllNum() override { return 0; }
+  int Release() override {
+    Note("Release");
+    delete this;
+    return 0;
+  }
+  void* pQueryProxy(int) override { return nullptr; }
+  void AssertValid_INTERNE_OBSOLETE() override {}
+  int nGetLibraryId_OBSOLETE() override { return 0; }
+  int nGetVersionKL_OBSOLETE() override { return 0; }
+  int nGetVersionKLCompat_OBSOLETE() override { return 0; }
+  void GetResume_DEPRECATED(wchar_t*, unsigned long) override {}
+  void GetDescription_DEPRECATED(wchar_t*, unsigned long) override {}
+  const wchar_t* pzGetHelpFile_DEPRECATED() override { return L""; }
+  CXError* pclGetError() override { return nullptr; }
+  void SetLibShop_OBSOLETE(ILibShop* pi) override { Note("SetLibShop", reinterpret_cast<std::intptr_t>(pi)); }
+  bool bFinInitKLL() override {
+    Note("bFinInitKLL");
+    return nRegle(REGLE_FIN_INIT_KLL) != 0;
+  }
+  void TermKLL() override { Note("TermKLL"); }
+  unsigned long dwActionGenerique(unsigned int, unsigned long) override { return 0; }
+  void* InfoComposante_OBSOLETE(unsigned int, unsigned long) override { return nullptr; }
+  STKLAppel* ChangeContexteAppel(STKLAppel* pst) override { return pst; }
+  void* pRecupereAdresseVariable(STKLAppel*) override { return nullptr; }
+  bool bSignaleEcritureVariable(STKLAppel*) override { return false; }
+  void DumpMemoireInstance(IDumpMemoire*) override {}
+};
+
+struct STInit {
+  std::size_t nTaille;
+  void* hVM;
+  std::uint32_t nUtilisation1;
+  std::uint32_t nUtilisation2;
+  void* piLibShop;
+};
+
+__attribute__((destructor)) void Fini() { Note("fini"); }
+
+}  // namespace
+
+VJ_TEST_EXPORT void TEST_FixeJournal(PFN_Journal pfn) { gpfnJournal = pfn; }
+
+VJ_TEST_EXPORT void TEST_FixeExecutionVM(PFN_ExecutionVM pfn) { gpfnExecutionVM = pfn; }
+
+VJ_TEST_EXPORT void TEST_Regle(int nCle, std::intptr_t nValeur) {
+  nRegle(REGLE_FORMAT);
+  if (nCle >= 0 && nCle < kNB_REGLES) gtabRegle[nCle] = nValeur;
+}
+
+VJ_TEST_EXPORT void TEST_Reinitialise() { gbReglesInitialisees = false; }
+
+VJ_TEST_EXPORT bool bInitLibrary(void* hInstance) {
+  Note("bInitLibrary", hInstance != nullptr ? 1 : 0);
+  return nRegle(REGLE_INIT_LIBRARY) != 0;
+}
+
+VJ_TEST_EXPORT void TermLibrary() { Note("TermLibrary"); }
+
+VJ_TEST_EXPORT std::intptr_t Execution(int nCode, void* pParametre) {
+  switch (nCode) {
+    case 3985: {
+      const auto* pst = static_cast<const STInit*>(pParametre);
+      Note("3985", static_cast<std::intptr_t>(pst->nTaille), static_cast<std::intptr_t>(pst->nUtilisation1));
+      Note("3985+", static_cast<std::intptr_t>(pst->nUtilisation2), pst->piLibShop != nullptr ? 1 : 0);
+      Note("3985++", pst->hVM != nullptr ? 1 : 0);
+      if (nRegle(REGLE_APPEL_3052) != 0 && gpfnExecutionVM != nullptr) {
+        // The library asks the machine to end the application from inside
+        // its own start-up: the machine must not unload it under our feet.
+        Note("3052", gpfnExecutionVM(3052, nullptr));
+      }
+      return nRegle(REGLE_REPONSE_3985);
+    }
+    case 3984:
+      Note("3984", pParametre != nullptr ? 1 : 0);
+      return nRegle(REGLE_REPONSE_3984);
+    case 4963:
+      Note("4963");
+      return nRegle(REGLE_REPONSE_4963);
+    default:
+      Note("Execution", nCode, reinterpret_cast<std::intptr_t>(pParametre));
+      return 1;
+  }
+}
+
+VJ_TEST_EXPORT long CommandeComposante(long nCommande, long nParametre) {
+  Note("CommandeComposante", nCommande, nParametre != 0 ? 1 : 0);
+  return 0;
+}
+
+VJ_TEST_EXPORT void* pQueryProxy(int nObjet) {
+  Note("pQueryProxy", nObjet);
+  if (nObjet == 60 && nRegle(REGLE_OBJET_60) != 0) return static_cast<IKLLibrary*>(new CObjetComposanteTest);
+  return nullptr;
+}
+
+VJ_TEST_EXPORT void DeclareProxy(const void** ppExports, std::uint16_t* pnExports, const void** ppImports,
+                                 std::uint16_t* pnImports) {
+  Note("DeclareProxy");
+  if (ppExports != nullptr) *ppExports = nullptr;
+  if (pnExports != nullptr) *pnExports = 0;
+  if (ppImports != nullptr) *ppImports = nullptr;
+  if (pnImports != nullptr) *pnImports = 0;
+}
+
+VJ_TEST_EXPORT void* InfoComposante(unsigned int nCode, int nIndice) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(nRegle(REGLE_FORMAT));
+    case 1: return nullptr;
+    case 4: case 39: return nIndice >= 0 && nIndice < 4 ? const_cast<char*>(gtabAide[nIndice]) : nullptr;
+    case 13: return const_cast<std::uint8_t*>(gtabAcces);
+    case 14: return reinterpret_cast<void*>(std::intptr_t{kNB_COLONNES});
+    case 23: return const_cast<STKLConstante*>(gtabConstante);
+    case 24: return reinterpret_cast<void*>(std::intptr_t{kNB_CONSTANTES});
+    case 25: return const_cast<STKLVariable*>(gtabVariable);
+    case 26: return reinterpret_cast<void*>(std::intptr_t{kNB_VARIABLES});
+    case 31: return const_cast<const char**>(gtabTypeRef);
+    case 32: return reinterpret_cast<void*>(std::intptr_t{1});
+    case 33: return const_cast<STKLFonction*>(gtabFonction);
+    case 34: return reinterpret_cast<void*>(std::intptr_t{kNB_FONCTIONS});
+    case 35: return const_cast<STKLPropriete*>(gtabPropriete);
+    case 36: return reinterpret_cast<void*>(std::intptr_t{kNB_PROPRIETES});
+    default: return nullptr;  // 40: no name block, names are in the entries
+  }
+}
+
+VJ_TEST_EXPORT bool bInitKLConvFromVM(void* hVM, int nVersion, int nCompatibilite) {
+  Note("bInitKLConvFromVM", nVersion, nCompatibilite);
+  (void)hVM;
+  return nRegle(REGLE_CONVERSION) != 0;
+}
+
+VJ_TEST_EXPORT bool bInitKLCalcFromVM(void* hVM, int nVersion, int nCompatibilite) {
+  Note("bInitKLCalcFromVM", nVersion, nCompatibilite);
+  (void)hVM;
+  return nRegle(REGLE_CALCUL) != 0;
+}

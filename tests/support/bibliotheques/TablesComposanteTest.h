@@ -1,0 +1,45 @@
+// The declarations of the fake language component (ComposanteTest.cpp), in
+// one place: the library answers InfoComposante from these tables, and the
+// tests include them to know what the machine must read.
+//
+// Names are UTF-8 (format version 10 by default); a test that sets format
+// 9 reads the same bytes as Windows-1252. Each syntax's stub records its
+// call (function position, syntax) in the journal.
+#pragma once
+
+#include <cstdint>
+
+#include "include/STKLFonction.h"
+
+namespace vj::test_composante {
+
+// Settings a test changes through TEST_Regle(key, value) before the load.
+enum eReglage : int {
+  REGLE_REPONSE_3985 = 0,    // answer to Execution 3985 (default 1)
+  REGLE_REPONSE_3984,        // answer to Execution 3984 (default 1)
+  REGLE_FORMAT,              // InfoComposante 0: format version (default 10)
+  REGLE_CONVERSION,          // answer of bInitKLConvFromVM (default 1)
+  REGLE_CALCUL,              // answer of bInitKLCalcFromVM (default 1)
+  REGLE_INIT_LIBRARY,        // answer of bInitLibrary (default 1)
+  REGLE_OBJET_60,            // 1: pQueryProxy(60) gives the component object (default 1)
+  REGLE_FIN_INIT_KLL,        // answer of the component object's bFinInitKLL (default 1)
+  REGLE_REPONSE_4963,        // answer to Execution 4963 (default 1)
+  REGLE_APPEL_3052,          // 1: Execution 3985 calls the machine's Execution 3052 (TEST_FixeExecutionVM) (default 0)
+  kNB_REGLES
+};
+
+inline constexpr std::intptr_t kREGLES_DEFAUT[kNB_REGLES] = {1, 1, 10, 1, 1, 1, 1, 1, 1, 0};
+
+// "Déclare" and "Déclarée" in UTF-8, and a name whose English form differs
+// from the French one only by case.
+inline constexpr const char kNOM_DECLARE[] = "D\xC3\xA9" "clare";
+inline constexpr const char kNOM_DECLARE_ANG[] = "Declare";
+
+inline constexpr int kNB_FONCTIONS = 3;
+inline constexpr int kNB_CONSTANTES = 2;
+inline constexpr int kNB_VARIABLES = 1;
+inline constexpr int kNB_PROPRIETES = 2;
+inline constexpr int kNB_CLASSES = 1;
+inline constexpr int kNB_COLONNES = 2;  // columns of the property access matrix
+
+}  // namespace vj::test_composante

@@ -1,0 +1,371 @@
+// Code run from outside the loop and the calls that cross machines: the
+// error procedure that asks for a retry, a procedure of another component
+// run on that component's machine, the forms "Composant.Element.Proc" and
+// "Classe::Methode", recursion through internal procedures, procedure
+// values, delegates and procedures run by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasses.h"
+#include "tests/support/FakeProcedure.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/any/CAny.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/Source/CActionErreur.h"
+#include "vm/Source/CCodeAExecuter.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CDelegue.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+using test::CVMTenue;
+
+// The opcode the assembled procedures run: a handler the test installs.
+constexpr u8 kOP_TEST = 0xFE;
+
+// What the test's instruction does and saw.
+struct STTrace {
+  i32 nValeur = 0;              // written into the return slot
+  bool bValeur = true;
+  std::vector<CVM*> tabVM;      // the machine of each run
+  std::vector<int> tabNiveaux;  // its stack level at the instruction
+  std::vector<CCodeExec*> tabFrame;
+  std::vector<CCodeExec*> tabParent;
+  int nRecursion = 0;           // internal calls still to make
+};
+STTrace* g_pstTrace = nullptr;
+
+void InstTest(CVM* pclVM) {
+  STTrace& st = *g_pstTrace;
+  st.tabVM.push_back(pclVM);
+  st.tabNiveaux.push_back(pclVM->nGetNbNiveaux());
+  st.tabFrame.push_back(pclVM->pclGetCodeExec());
+  st.tabParent.push_back(pclVM->pclGetCodeExec()->pclGetParent());
+  if (st.nRecursion > 0) {
+    --st.nRecursion;
+    pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);
+    CSLevel* p = pclVM->pclEmpileNiveau();
+    p->SetTypeSimple(8, false);
+    p->Ecrit<i32>(0);
+    EXPECT_TRUE(pclVM->__bExecuteProcedureInterne(-1, 0, 0));
+  }
+  if (st.bValeur && pclVM->pclGetValeurRetour() != nullptr) {
+    pclVM->pclGetValeurRetour()->SetTypeSimple(8, false);
+    pclVM->pclGetValeurRetour()->Ecrit<i32>(st.nValeur);
+  }
+  pclVM->SetModeExecution(MODEEXEC_QUITTE, false);
+}
+
+// A code block loaded into a store from the assembler's text.
+void Charge(CCodeBlocExec& clBloc, CElementExecution& clElement, const char* pszTexte) {
+  std::vector<u8> v;
+  assembleur::STErreurAsm err;
+  ASSERT_TRUE(assembleur::bAssembleBloc(pszTexte, v, &err)) << err.nLigne << ": " << err.sMessage;
+  CVJBufferMark b;
+  b.Set(v.data(), static_cast<unsigned long>(v.size()));
+  ASSERT_TRUE(clBloc.bChargeElement(b, &clElement, false));
+}
+
+class vmExecuteCode : public test::CTestAllocateurCompte {
+ protected:
+  vmExecuteCode()
+      : m_clRemplacee(gpGetTabInst(600), kOP_TEST, &InstTest), m_clCode(600, {0x0B}), m_vm(m_env.pclCreeProjet()) {
+    g_pstTrace = &m_stTrace;
+  }
+  ~vmExecuteCode() override {
+    m_vm->RAZ();
+    g_pstTrace = nullptr;
+  }
+  void TearDown() override {
+    test::CTestAllocateurCompte::TearDown();
+    EXPECT_EQ(test::CFrameTest::nVivants(), 0);
+    EXPECT_EQ(test::CFakeProcedure::nVivants(), 0);
+  }
+  void Empile(CVM* pclVM, i32 n) {
+    CSLevel* p = pclVM->pclEmpileNiveau();
+    p->SetTypeSimple(8, false);
+    p->Ecrit<i32>(n);
+  }
+  void EmpileAppel(CVM* pclVM, std::initializer_list<i32> tab) {
+    pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);
+    for (i32 n : tab) Empile(pclVM, n);
+    Empile(pclVM, static_cast<i32>(tab.size()));
+  }
+  // Makes a frame current, as a run does.
+  void Entre() { ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, m_clCode.pclFrame(), 0, 0)); }
+
+  STTrace m_stTrace;
+  test::CEntreeRemplacee m_clRemplacee;
+  test::CEnvironnementVM m_env;
+  // The code block of the project's context, where the tests load code.
+  CCodeBlocExec& m_clBloc = *m_env.m_clContexte.pclGetBlocCode();
+  CElementExecution m_clElement;
+  test::CTraitementTest m_clCode;
+  CVMTenue m_vm;
+};
+
+TEST_F(vmExecuteCode, AnErrorProcedureReturning0x80000000AsksForTheFailedFunctionAgain) {
+  Charge(m_clBloc, m_clElement,
+         ".traitement PROC_ERREUR objet=0x300 code=0x10000\n"
+         ".parametre constante I4\n"
+         "    .octets FE\n");
+  Entre();
+  const CAny clNom = test::AnyTexte(CXYString<wchar_t>(L"PROC_ERREUR"));
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_vm->bErreurChangeParametre(static_cast<int>(CActionErreur::kACTION_PROCEDURE), &clNom, nullptr,
+                                           &clErreur))
+      << clErreur.pszGetUserMessage();
+  ASSERT_NE(m_vm->pclGetCodeExec()->pclGetActionErreur()->pclGetProcedure(), nullptr);
+  struct STCas {
+    i32 nValeur;
+    int nResultat;
+  };
+  // 0x80000000 retries; 0x80000001 (the default handling) and a value that
+  // is none of the constants go on.
+  for (const STCas& st : {STCas{static_cast<i32>(0x80000000u), CVM::ERREURFONCTION_REESSAIE},
+                          STCas{static_cast<i32>(0x80000001u), CVM::ERREURFONCTION_CONTINUE},
+                          STCas{5, CVM::ERREURFONCTION_CONTINUE}}) {
+    m_stTrace = STTrace{};
+    m_stTrace.nValeur = st.nValeur;
+    ASSERT_TRUE(m_vm->__bPushStr(L"ancien"));  // the function's result slot, then its parameter
+    Empile(m_vm.pcl(), 1);
+    _CXErrorModule0 clFonction(1150);
+    clFonction.SetErrorLevel(CXError::ERRORLEVEL_2);
+    EXPECT_EQ(m_vm->__nTraiteErreurFonctionKL(&clFonction, 7, nullptr, 0, 1, 0), st.nResultat) << st.nValeur;
+    // The procedure ran once on this machine, with its parameter and count
+    // above the return slot and the function's call.
+    ASSERT_EQ(m_stTrace.tabVM.size(), 1u);
+    EXPECT_EQ(m_stTrace.tabVM[0], m_vm.pcl());
+    EXPECT_EQ(m_stTrace.tabNiveaux[0], 5);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 2);
+    EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), st.nResultat == CVM::ERREURFONCTION_REESSAIE ? 0 : 16);
+    m_vm->bDepileNiveau(2);
+  }
+  // Restored, the frame has no choice left: no retry, nothing runs.
+  m_vm->ErreurRestaureParametre();
+  EXPECT_EQ(m_vm->pclGetCodeExec()->pclGetActionErreur(), nullptr);
+  m_vm->__AfterRun();
+}
+
+TEST_F(vmExecuteCode, AnErrorProcedureThatIsNotFoundIsRefused) {
+  Entre();
+  const CAny clNom = test::AnyTexte(CXYString<wchar_t>(L"ABSENTE"));
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(m_vm->bErreurChangeParametre(static_cast<int>(CActionErreur::kACTION_PROCEDURE), &clNom, nullptr,
+                                            &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TRAITEMENT_INTROUVABLE);
+  EXPECT_EQ(m_vm->pclGetCodeExec()->pclGetActionErreur(), nullptr);
+  // A display choice with a value: the value's text stands for the message.
+  const CAny clTexte = test::AnyTexte(CXYString<wchar_t>(L"autre texte"));
+  ASSERT_TRUE(m_vm->bErreurChangeParametre(static_cast<int>(CActionErreur::kACTION_FENETRE), &clTexte, L"message",
+                                           &clErreur));
+  EXPECT_EQ(std::wstring(m_vm->pclGetCodeExec()->pclGetActionErreur()->clGetTexte().pszGet()), L"autre texte");
+  m_vm->__AfterRun();  // the frame's choices go with it
+}
+
+TEST_F(vmExecuteCode, AProcedureOfAnotherComponentRunsOnThatComponentsMachine) {
+  test::CFakeContexteExecution clComposant(L"COMPO");
+  CCodeBlocExec& clBlocComposant = *clComposant.pclGetBlocCode();
+  CElementExecution clElementComposant;
+  Charge(clBlocComposant, clElementComposant,
+         ".traitement PROC parent=ELEM objet=0x400 code=0x20001\n"
+         ".parametre a I4\n"
+         ".parametre b I4\n"
+         "    .octets FE\n");
+  auto* pclContexte = new CContexteElement();
+  pclContexte->m_pclContexteExecution = &clComposant;
+  pclContexte->m_pclContexteGlobalClient = &m_env.m_clGlobal;
+  CVMTenue vmComposant(CVM::s_pclCreeVM_ContexteSecondaire(pclContexte));
+  clComposant.m_pclVMThread = vmComposant.pcl();
+  m_env.m_clContexte.m_tabComposants[L"COMPO"] = &clComposant;
+
+  Empile(m_vm.pcl(), 99);  // the caller's own slot
+  m_stTrace.nValeur = 7;
+  EmpileAppel(m_vm.pcl(), {10, 20});
+  EXPECT_TRUE(m_vm->__bAppelProcedureUtilisateurNom(L"COMPO.ELEM.PROC", 2, 1, CVM::kAPPEL_EXPRESSION))
+      << m_vm->pclGetErreur()->pszGetUserMessage();
+  // It ran on the component's machine, the parameters copied there with
+  // their count; the value landed in the caller's return slot.
+  ASSERT_EQ(m_stTrace.tabVM.size(), 1u);
+  EXPECT_EQ(m_stTrace.tabVM[0], vmComposant.pcl());
+  EXPECT_EQ(m_stTrace.tabNiveaux[0], 3);
+  EXPECT_EQ(vmComposant->nGetNbNiveaux(), 0);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 2);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 7);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), 99);
+  EXPECT_EQ(m_vm->pclGetContexteComposant(), nullptr);
+  m_vm->bDepileNiveau(1);
+  // As a statement the return slot goes too.
+  EmpileAppel(m_vm.pcl(), {1, 2});
+  EXPECT_TRUE(m_vm->__bAppelProcedureUtilisateurNom(L"COMPO.ELEM.PROC", 2, 0, 0));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  // A component that cannot be loaded ends the lookup with its error.
+  EmpileAppel(m_vm.pcl(), {});
+  EXPECT_FALSE(m_vm->__bAppelProcedureUtilisateurNom(L"AUTRE.ELEM.PROC", 0, 0, 0));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_COMPOSANT_INTROUVABLE);
+  EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(L"AUTRE"), std::wstring::npos);
+  m_vm->pclGetErreur()->RAZ();
+  m_vm->RAZ();
+  // A procedure of the component that the element does not have.
+  CChercheTraitementInterne cl(m_vm.pcl(), L"COMPO.ELEM.ABSENTE");
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(m_vm->__bChercheTraitement(&cl, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TRAITEMENT_INTROUVABLE);
+  m_vm->SetContexteComposant(nullptr);
+}
+
+TEST_F(vmExecuteCode, AClassNameTwoColonsAndAMethod) {
+  Charge(m_clBloc, m_clElement,
+         ".traitement Globale parent=Cls objet=0x500 code=0x30001\n"
+         "    .octets FE\n");
+  test::CFakeKLClass clClasse(L"Cls");
+  clClasse.m_tabMethodes[L"Globale"] = {true, 0x500, 0x30001};
+  clClasse.m_tabMethodes[L"DeLInstance"] = {false, 0x500, 0x30002};
+  clClasse.m_tabMethodes[L"SansCode"] = {true, 0x501, 0x30003};
+  m_env.m_clContexte.m_tabClasses[L"Cls"] = &clClasse;
+  CChercheTraitementInterne clTrouve(m_vm.pcl(), L"Cls::Globale");
+  ASSERT_TRUE(m_vm->__bChercheTraitement(&clTrouve, nullptr));
+  ASSERT_NE(clTrouve.m_pclResultat, nullptr);
+  EXPECT_EQ(clTrouve.m_pclResultat->m_qwIdObjet, 0x500u);
+  EXPECT_EQ(clTrouve.m_pclResultat->m_dwIdCode, 0x30001u);
+  struct STCas {
+    const wchar_t* pszNom;
+    unsigned int nErreur;
+  };
+  for (const STCas& st : {STCas{L"Cls::DeLInstance", ERR_VM_METHODE_FORME}, STCas{L"Cls::Absente", ERR_VM_METHODE_INCONNUE},
+                          STCas{L"Cls::SansCode", ERR_VM_METHODE_SANS_CODE},
+                          STCas{L"Inconnue::Globale", ERR_VM_TRAITEMENT_INTROUVABLE}}) {
+    CChercheTraitementInterne cl(m_vm.pcl(), st.pszNom);
+    _CXErrorModule0 clErreur;
+    EXPECT_FALSE(m_vm->__bChercheTraitement(&cl, &clErreur)) << st.pszNom;
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nErreur) << st.pszNom;
+  }
+  // Called by name, the method runs.
+  m_stTrace.nValeur = 3;
+  EmpileAppel(m_vm.pcl(), {});
+  EXPECT_TRUE(m_vm->__bAppelProcedureUtilisateurNom(L"Cls::Globale", 0, 1, CVM::kAPPEL_EXPRESSION));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 3);
+  m_vm->bDepileNiveau(1);
+}
+
+TEST_F(vmExecuteCode, RecursionThroughTheTreatmentItselfGivesEachLevelAFrameWhoseParentIsThePrevious) {
+  Charge(m_clBloc, m_clElement,
+         ".traitement REC objet=0x600 code=0x10000\n"
+         "    .octets FE\n");
+  m_stTrace.nRecursion = 3;
+  m_stTrace.bValeur = false;
+  EmpileAppel(m_vm.pcl(), {});
+  EXPECT_TRUE(m_vm->__bAppelProcedureUtilisateurNom(L"REC", 0, 0, 0));
+  ASSERT_EQ(m_stTrace.tabFrame.size(), 4u);
+  EXPECT_EQ(m_stTrace.tabParent[0], nullptr);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_NE(m_stTrace.tabFrame[i], m_stTrace.tabFrame[i - 1]);
+    EXPECT_EQ(m_stTrace.tabParent[i], m_stTrace.tabFrame[i - 1]) << i;
+  }
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(vmExecuteCode, AProcedureValueCalledAsAnExpression) {
+  auto* pclProcedure = new test::CFakeProcedure();
+  pclProcedure->m_bValeur = true;
+  pclProcedure->m_nValeur = 42;
+  Empile(m_vm.pcl(), 5);
+  EmpileAppel(m_vm.pcl(), {1, 2, 3});
+  EXPECT_TRUE(m_vm->__bAppelleFoncteur(pclProcedure, 1));
+  EXPECT_EQ(pclProcedure->m_tabParametres, (std::vector<i32>{1, 2, 3}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 2);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 42);
+  m_vm->bDepileNiveau(1);
+  // Returning nothing where a value is needed: 1005 with an empty name, the
+  // whole block gone.
+  pclProcedure->m_bValeur = false;
+  EmpileAppel(m_vm.pcl(), {1});
+  EXPECT_FALSE(m_vm->__bAppelleFoncteur(pclProcedure, 1));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_PROCEDURE_SANS_VALEUR);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  // As a statement: the whole block goes.
+  EmpileAppel(m_vm.pcl(), {1, 2});
+  EXPECT_TRUE(m_vm->__bAppelleFoncteur(pclProcedure, 0));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 5);
+  m_vm->pclGetErreur()->RAZ();
+  m_vm->bDepileNiveau(1);
+  pclProcedure->Release();
+}
+
+TEST_F(vmExecuteCode, ADelegateFoundByNameRunsItsProcedureWithTheReturnSlotOfTheCall) {
+  Charge(m_clBloc, m_clElement,
+         ".traitement CIBLE objet=0x700 code=0x20005\n"
+         ".parametre a I4\n"
+         "    .octets FE\n"
+         ".traitement PAS_DELEGUE objet=0x701 code=0x100001\n"
+         "    .octets FE\n");
+  STChercheTraitement st;
+  st.pszNom = L"CIBLE";
+  _CXErrorModule0 clErreur;
+  CDelegue* pclDelegue = m_vm->pclChercheDelegue(&st, 1, &clErreur);
+  ASSERT_NE(pclDelegue, nullptr) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(pclDelegue->m_nIdElement, 0x700u);
+  EXPECT_EQ(pclDelegue->m_nTraitement, 0x20005u);
+  EXPECT_TRUE(pclDelegue->vbPossedeCode());
+  m_stTrace.nValeur = 11;
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+  CSLevel* pclRetour = m_vm->pclGetNiveau(1);
+  Empile(m_vm.pcl(), 4);
+  m_vm->clGetInfoProchainAppel().SetMot(CInfoProchainAppel::kMOT_VALEUR_RETOUR,
+                                        reinterpret_cast<std::uintptr_t>(pclRetour));
+  EXPECT_TRUE(m_vm->bExecuteTraitement(pclDelegue, 1, &clErreur, 0));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);  // the parameter popped, the return slot left
+  EXPECT_EQ(pclRetour->Lit<i32>(), 11);
+  EXPECT_EQ(m_vm->clGetInfoProchainAppel().nGetMot(CInfoProchainAppel::kMOT_VALEUR_RETOUR), 0u);
+  m_vm->bDepileNiveau(1);
+  pclDelegue->Release();
+  // A treatment of kind 0x10 is never turned into a delegate.
+  st.pszNom = L"PAS_DELEGUE";
+  EXPECT_EQ(m_vm->pclChercheDelegue(&st, 1, &clErreur), nullptr);
+  st.pszNom = L"INCONNUE";
+  EXPECT_EQ(m_vm->pclChercheDelegue(&st, 1, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TRAITEMENT_INTROUVABLE);
+}
+
+TEST_F(vmExecuteCode, TheExecuteFunctionRunsAProcedureByNameWithGivenSlots) {
+  Charge(m_clBloc, m_clElement,
+         ".traitement PAR_NOM objet=0x800 code=0x20001\n"
+         ".parametre a I4\n"
+         "    .octets FE\n");
+  CSLevel tabParam[1];
+  tabParam[0].SetTypeSimple(8, false);
+  tabParam[0].Ecrit<i32>(9);
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+  CSLevel* pclRetour = m_vm->pclGetNiveau(1);
+  m_stTrace.nValeur = 21;
+  EXPECT_TRUE(m_vm->__bFonctionExecute(L"PAR_NOM", 10, tabParam, 1, pclRetour, 0));
+  EXPECT_EQ(pclRetour->Lit<i32>(), 21);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  ASSERT_EQ(m_stTrace.tabNiveaux.size(), 1u);
+  EXPECT_EQ(m_stTrace.tabNiveaux[0], 4);  // the caller's slot, then the block: return, parameter, count
+  EXPECT_FALSE(m_vm->__bFonctionExecute(L"PAR_NOM", 0, tabParam, 1, pclRetour, 0));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_TRAITEMENT_ZERO);
+  EXPECT_EQ(m_vm->__eExecuteProcedure(L"INCONNUE", 1, tabParam, 1, pclRetour, 0), RESULTATCODE_INTROUVABLE);
+  m_vm->pclGetErreur()->RAZ();
+  m_vm->bDepileNiveau(1);
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,516 @@
+// Code run on a machine from outside the instruction loop: a treatment
+// named by an element identifier and a treatment number (or given by its
+// description), a delegate, a procedure named by a string, a resolved
+// treatment with the parameters a pusher gives. Every entry saves the
+// machine's registers before it changes them and restores them on every
+// path that saved them; the parameters always leave the stack, also when
+// nothing ran.
+//
+// Stack of a run: the n parameters topped by one count slot (an integer, n)
+// that __bExecuteCodeTraitement pushes and pops; the entry point pops the
+// parameters. A pusher (IEmpileParametreAppel) pushes a whole call block
+// instead: an empty return slot, the parameters, the count slot.
+#include "include/IObjetAPCode.h"
+#include "util/strings/CTString.h"
+#include "vm/Source/CParametrePile.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/code/CDelegue.h"
+#include "vm/code/CGeneriqueProcedure.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CThread.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+// The description's flags of a treatment that may not be called directly.
+constexpr u32 kFLAGS_APPEL_INTERDIT = 0x6;
+constexpr int kUEL_APPEL_DIRECT_INTERDIT = 131;
+// The option of a procedure value run from a frame lent to it.
+constexpr unsigned int kOPTION_PROCEDURE_FRAME = 18;
+// The options of the calls made here.
+constexpr unsigned int kOPTION_APPEL_DIRECT = 0x4;      // may run a treatment not callable directly
+constexpr int kOPTION_DELEGUE_EXCEPTION = 0x4;          // the caller's error receives an exception
+// m_nOptionVM: a treatment entered through this file runs.
+constexpr u32 kOPTIONVM_ENTREE = 0x4;
+// The machine's external-call bits cleared for a delegate's run.
+constexpr u32 kAPPEL_EXTERNE_DELEGUE = 0x3;
+// The thread's exception states that end a run by identifier.
+bool bEtatExceptionFin(const CThread* pclThread) {
+  if (pclThread == nullptr) return false;
+  const int n = pclThread->m_nEtatException;
+  return n == 2 || n == 3 || n == 5;
+}
+
+// The count slot of a run.
+void EmpileCompte(CVM* pclVM, int n) {
+  CSLevel* pcl = pclVM->pclEmpileNiveau();
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(n);
+}
+
+}  // namespace
+
+// ---- The pending call information -----------------------------------------------------------
+
+void CVM::__PrendInfoProchainAppel(CInfoProchainAppel& clInfo) {
+  clInfo = m_clInfoProchainAppel;
+  m_clInfoProchainAppel.Vide();
+}
+
+// ---- The core of a run by identifier -------------------------------------------------------
+
+int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
+                                      CGeneriqueProcedure* pclProcedure, CInstanceClasse* pclInstance, CInfoTimer*,
+                                      IObjetAPCode* piObjet, IObjetAPCode* piOrigine, IObjetAPCode* piTroisieme,
+                                      int nNbParam, int) {
+  // 1. Nothing runs on a machine that refuses execution or has stopped.
+  if (m_bExecutionInterdite || eGetModeExecution() > MODEEXEC_EXECUTION) {
+    bDepileNiveau(nNbParam);
+    return RESULTATCODE_SANS_CODE;
+  }
+  // 2. The frame; a procedure value runs without one.
+  CCodeExec* pclFrame = nullptr;
+  const int eFrame = __eGetExecTraitement(clCode, pclFrame, &m_clErreur);
+  if (eFrame != RESULTATCODE_EXECUTE && !(eFrame == RESULTATCODE_SANS_CODE && pclProcedure != nullptr)) {
+    bDepileNiveau(nNbParam);
+    return eFrame;
+  }
+  // 3. An instance being destroyed runs nothing. (The frame takes the
+  // instance with the frames' instance handle.)
+  if (pclFrame != nullptr && pclInstance != nullptr) {
+    if ((pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT)) != 0) {
+      const CKLClass* pclClasse = pclInstance->pclGetClasse();
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE_REQUISE,
+                              pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+      pclFrame->Release();
+      bDepileNiveau(nNbParam);
+      return RESULTATCODE_ECHEC;
+    }
+  }
+  // 4. The registers.
+  if (!__bSauveContexte(4, pclFrame)) {
+    if (pclFrame != nullptr) pclFrame->Release();
+    bDepileNiveau(nNbParam);
+    return RESULTATCODE_ECHEC;
+  }
+  m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
+  // 5. (the timer and its repetition count come with the timers) The third
+  // object of the run is the window the call information names.
+  (void)piTroisieme;
+  // 6. The call's database context.
+  if (auto* pclQB = reinterpret_cast<CExecContexteQB*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_CONTEXTE_QB))) {
+    m_pclContexteQB = pclQB;
+  }
+  // 7.
+  const u32 nEtatAvant = m_nEtatTraitement;
+  const u32 nGenre = clCode.nTraitement >> 16;
+  if (clCode.nTraitement != CCodeAExecuter::kTRAITEMENT_DIRECT && nGenre >= 0x17 && nGenre <= 0x1A) {
+    m_nEtatTraitement |= 0x1;
+  }
+  const u32 nOptionAvant = m_nOptionVM & kOPTIONVM_ENTREE;
+  m_nOptionVM |= kOPTIONVM_ENTREE;
+  // 8.
+  unsigned int nDeclaration = static_cast<unsigned int>(clInfo.nGetMot(CInfoProchainAppel::kMOT_FLAGS));
+  if (m_bVMSpeciale && (clCode.nTraitement == 0 || clCode.nTraitement == 0xD0000 || clCode.nTraitement == 0x140000)) {
+    nDeclaration |= 0x1;
+  }
+  // 9.
+  CSLevel* pclParam = m_pclSommetPile - nNbParam;
+  auto* pclRetour = reinterpret_cast<CSLevel*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_VALEUR_RETOUR));
+  int e = __bExecuteCodeTraitement(pclFrame, pclProcedure, pclParam, nNbParam, pclRetour,
+                                   nullptr, piObjet, piOrigine, nDeclaration)
+              ? eFrame
+              : RESULTATCODE_ECHEC;
+  // 10.
+  if (e <= RESULTATCODE_SANS_CODE && !bExecuteTraitementDiffere(1)) e = RESULTATCODE_ECHEC;
+  // 11., 12.
+  m_nEtatTraitement = nEtatAvant;
+  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  // 13., 14.
+  __RestaureContexte();
+  bDepileNiveau(nNbParam);
+  // 15. (A pending CASE ERROR or exception handler of a caller runs with
+  // the frames' error and exception state.)
+  // 16.
+  m_nOptionVM = (m_nOptionVM & ~kOPTIONVM_ENTREE) | nOptionAvant;
+  return e;
+}
+
+bool CVM::__bExecuteCodeTraitement(CCodeExec* pclFrame, CGeneriqueProcedure* pclProcedure, CSLevel* pclParam,
+                                   int nNbParam, CSLevel* pclRetour, CManipuleInstance* pclInstance,
+                                   IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption) {
+  // 1.
+  EmpileCompte(this, nNbParam);
+  bool b;
+  if (pclProcedure != nullptr) {
+    // 2. The value runs with the frame lent to it.
+    m_pclCodeExecProcedure = pclFrame;
+    b = pclProcedure->veExecuteInterne(pclParam, nNbParam, pclRetour, piObjet, piOrigine, kOPTION_PROCEDURE_FRAME,
+                                       this) < RESULTATCODE_ECHEC;
+    __KLECallbackExterne();
+    if (pclFrame != nullptr) pclFrame->Release();
+    m_pclCodeExecProcedure = nullptr;
+  } else {
+    // 3.
+    b = __bBeforeRun(pclInstance, pclFrame, nNbParam, nOption);
+    if (b) {
+      m_pclValeurRetour = pclRetour;
+      __MainRun(piObjet, piOrigine, nullptr);
+      __KLECallbackExterne();
+    }
+    __AfterRun();
+  }
+  // 4. (The run's nation context is released with the nations of runs.)
+  bDepileNiveau(1);
+  return b;
+}
+
+bool CVM::bExecuteCodeInterne_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
+                                            CGeneriqueProcedure* pclProcedure, CXError* pclErreur, int nNbParam,
+                                            signed char* pbExecute) {
+  auto* piAppelant = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_OBJET_APPELANT));
+  if (piAppelant == nullptr) piAppelant = m_piObjetAPCode;
+  auto* piFille = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_FENETRE_FILLE));
+  const int e = __eExecuteCode_AddRefRelease(clInfo, clCode, pclProcedure, nullptr, nullptr, piAppelant, piAppelant,
+                                             piFille, nNbParam, 0);
+  if (pbExecute != nullptr) *pbExecute = e == RESULTATCODE_EXECUTE ? 1 : 0;
+  switch (e) {
+    case RESULTATCODE_EXECUTE:
+    case RESULTATCODE_SANS_CODE:
+      return true;
+    case RESULTATCODE_ECHEC:
+      if (pclErreur != nullptr) pclErreur->Copy(m_clErreur);
+      else __ErreurHorsExecution(&m_clErreur);
+      return false;
+    case RESULTATCODE_INDISPONIBLE:
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool CVM::bExecuteCodeTraitement_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
+                                               CInstanceClasse* pclInstance, IObjetAPCode* piObjet,
+                                               IObjetAPCode* piOrigine, int nNbParam, int, CXError* pclErreur,
+                                               signed char* pbExecute) {
+  auto* piFille = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_FENETRE_FILLE));
+  const int e = __eExecuteCode_AddRefRelease(clInfo, clCode, nullptr, pclInstance, nullptr, piObjet, piOrigine,
+                                             piFille, nNbParam, 0);
+  if (pbExecute != nullptr) *pbExecute = e == RESULTATCODE_EXECUTE ? 1 : 0;
+  switch (e) {
+    case RESULTATCODE_EXECUTE:
+      if (bEtatExceptionFin(m_pclThread)) {
+        if (pclErreur != nullptr) pclErreur->Copy(m_pclThread->m_clErreur);
+        return false;
+      }
+      return true;
+    case RESULTATCODE_SANS_CODE:
+      return true;
+    case RESULTATCODE_ECHEC:
+      if (pclErreur != nullptr) pclErreur->Copy(m_clErreur);
+      else __ErreurHorsExecution(&m_clErreur);
+      return false;
+    case RESULTATCODE_INDISPONIBLE:
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool CVM::vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbParam, signed char* pbExecute) {
+  // 1.
+  CInfoProchainAppel clInfo;
+  __PrendInfoProchainAppel(clInfo);
+  std::uintptr_t nFlags = clInfo.nGetMot(CInfoProchainAppel::kMOT_FLAGS);
+  if (nTraitement == 0 && (m_nOptionVM & kOPTIONVM_NOUVELLE_VM) == 0x20) nFlags |= 0x2;
+  m_nOptionVM &= ~kOPTIONVM_NOUVELLE_VM;
+  if ((nTraitement & 0xFFFF) == 0 && (m_nOptionVM & kOPTIONVM_APPEL) != 0) nFlags |= 0x4;
+  clInfo.SetMot(CInfoProchainAppel::kMOT_FLAGS, nFlags);
+  // 2. (Redefinitions of treatments, 3., come with the interface objects.)
+  struct STReference {
+    CVM* p;
+    ~STReference() { p->Release(); }
+  } stReference{this};
+  AddRef();
+  // 4.
+  CCodeAExecuter clCode;
+  clCode.nIdElement = nId;
+  clCode.nTraitement = nTraitement;
+  return bExecuteCodeInterne_AddRefRelease(clInfo, clCode, nullptr, pclErreur, nNbParam, pbExecute);
+}
+
+// ---- Delegates ----------------------------------------------------------------------------
+
+bool CVM::bExecuteTraitement(CDelegue* pclDelegue, int nNbParam, CXError* pclErreur, int nOption) {
+  AddRef();
+  struct STReference {
+    CVM* p;
+    ~STReference() { p->Release(); }
+  } stReference{this};
+  return __bExecuteDelegue_AddRefRelease(pclDelegue, nNbParam, nOption, nullptr, pclErreur);
+}
+
+bool CVM::__bExecuteDelegue_AddRefRelease(CDelegue* pclDelegue, int nNbParam, int nOption, signed char* pbExecute,
+                                          CXError* pclErreur) {
+  if (pclDelegue == nullptr) {
+    bDepileNiveau(nNbParam);
+    return false;
+  }
+  // 1. A delegate of kind 1 runs through the element's call by identifier.
+  if ((pclDelegue->m_nTraitement >> 16) == CDelegue::kGENRE_PAR_IDENTIFIANT) {
+    return vbExecuteCode(pclDelegue->m_nIdElement, pclDelegue->m_nTraitement, pclErreur, nNbParam, pbExecute);
+  }
+  // 2.
+  CInfoProchainAppel clInfo;
+  __PrendInfoProchainAppel(clInfo);
+  if ((nOption & kOPTION_DELEGUE_EXCEPTION) != 0) {
+    clInfo.SetMot(CInfoProchainAppel::kMOT_EXCEPTION, reinterpret_cast<std::uintptr_t>(pclErreur));
+  }
+  CVM* const pclAppelanteAvant = m_pclVMAppelante;
+  CVM* pclCourante = m_pclThread != nullptr ? m_pclThread->m_pclVMCourante : nullptr;
+  if (pclCourante != nullptr) pclCourante->AddRef();
+  m_pclVMAppelante = pclCourante;
+  const u32 nAppelExterneAvant = m_nOptionAppelExterne & kAPPEL_EXTERNE_DELEGUE;
+  m_nOptionAppelExterne &= ~kAPPEL_EXTERNE_DELEGUE;
+  // 3.
+  IObjetAPCode* piObjet = m_piObjetAPCode;
+  IObjetAPCode* piOrigine = m_piObjetAPCodeOrigine;
+  if (auto* pi = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_OBJET_APPELANT))) {
+    piObjet = piOrigine = pi;
+  } else if (pclDelegue->m_piObjet != nullptr) {
+    piObjet = nullptr;
+    piOrigine = pclDelegue->m_piObjet;
+  }
+  // 4.
+  CCodeAExecuter clCode;
+  clCode.nIdElement = pclDelegue->m_nIdElement;
+  clCode.nTraitement = pclDelegue->m_nTraitement;
+  clCode.pclInfo = pclDelegue->m_pclInfo;
+  clCode.pclParent = pclDelegue->vpclGetTraitementParent();
+  const bool b = bExecuteCodeTraitement_AddRefRelease(clInfo, clCode, pclDelegue->pclGetInstance(), piObjet, piOrigine,
+                                                      nNbParam, nOption, pclErreur, pbExecute);
+  m_nOptionAppelExterne |= nAppelExterneAvant;
+  if (m_pclVMAppelante != nullptr) m_pclVMAppelante->Release();
+  m_pclVMAppelante = pclAppelanteAvant;
+  return b;
+}
+
+// ---- Resolved treatments with a parameter pusher ------------------------------------------
+
+int CVM::__eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
+                                CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
+                                CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante,
+                                CGeneriqueProcedure* pclProcedure, CXError* pclErreur) {
+  // 1.
+  if (!__bSauveContexte(9, clCode.pclInfo)) {
+    if (pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(m_clErreur);
+    return RESULTATCODE_ECHEC;
+  }
+  // 2.
+  AddRef();
+  CSLevel* pclSommet = m_pclSommetPile;
+  const int n = clEmpile.vnEmpileParametreAppel(pclSommet);
+  m_pclSommetPile = pclSommet;
+  // 3. (The choice among overloads comes with the calls of methods: the
+  // description given runs.)
+  // 4.
+  CVM* const pclAppelanteAvant = m_pclVMAppelante;
+  const bool bAutre = pclVMAppelante != nullptr && pclVMAppelante != this;
+  if (bAutre) {
+    pclVMAppelante->AddRef();
+    m_pclVMAppelante = pclVMAppelante;
+  }
+  // 5.
+  const bool b = __bExecuteTraitementInterne(clCode.pclInfo, pclProcedure, n, pclRetour, pclInstance, piObjet,
+                                             piOrigine, pclContexteQB, nOption);
+  int e = !b ? RESULTATCODE_ECHEC : eGetModeExecution() == MODEEXEC_ABANDON ? 1 : 0;
+  // 6.
+  if (bAutre) {
+    pclVMAppelante->Release();
+    m_pclVMAppelante = pclAppelanteAvant;
+  }
+  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  __RestaureContexte();
+  Release();
+  if (e == RESULTATCODE_ECHEC && pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(m_clErreur);
+  return e;
+}
+
+int CVM::eExecuteProcedure(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
+                           CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
+                           CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante,
+                           CXError* pclErreur) {
+  // (Automatic procedures are handed to the deferred calls, which come with
+  // the timers.)
+  return __eFonctionExecuteCode(clCode, clEmpile, pclRetour, pclInstance, piObjet, piOrigine, pclContexteQB, nOption,
+                                pclVMAppelante, nullptr, pclErreur);
+}
+
+bool CVM::__bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProcedure* pclProcedure, int nNbParam,
+                                      CSLevel* pclRetour, CManipuleInstance* pclInstance, IObjetAPCode* piObjet,
+                                      IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption) {
+  // 1.
+  if (pclInfo != nullptr && (pclInfo->m_dwFlagsInfo & kFLAGS_APPEL_INTERDIT) != 0 &&
+      (nOption & kOPTION_APPEL_DIRECT) == 0) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pclInfo->m_clNom.pszGet());
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kUEL_APPEL_DIRECT_INTERDIT);
+    bDepileNiveau(nNbParam + 2);
+    return false;
+  }
+  // 2.
+  CCodeExec* pclFrame = nullptr;
+  int e = RESULTATCODE_SANS_CODE;
+  if (pclInfo != nullptr) {
+    CCodeAExecuter clCode;
+    clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+    e = __eGetExecTraitement(clCode, pclFrame, &m_clErreur);
+  }
+  if (e == RESULTATCODE_INDISPONIBLE) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
+    bDepileNiveau(nNbParam + 2);
+    return false;
+  }
+  if (e == RESULTATCODE_ECHEC || e == RESULTATCODE_INTROUVABLE) {
+    bDepileNiveau(nNbParam + 2);
+    return false;
+  }
+  CSLevel* pclParam = m_pclSommetPile - nNbParam - 1;
+  if (pclProcedure != nullptr) {
+    // 4., 5. The value pops the block itself.
+    m_pclCodeExecProcedure = pclFrame;
+    const bool b = pclProcedure->veExecuteInterne(pclParam, nNbParam, pclRetour, piObjet, piOrigine,
+                                                  nOption | CGeneriqueProcedure::kOPTION_BLOC_CONSERVE,
+                                                  this) < RESULTATCODE_ECHEC;
+    m_pclCodeExecProcedure = nullptr;
+    if (pclFrame != nullptr) pclFrame->Release();
+    if (e == RESULTATCODE_SANS_CODE) bDepileNiveau(nNbParam + 2);
+    return b;
+  }
+  if (e == RESULTATCODE_SANS_CODE) {
+    bDepileNiveau(nNbParam + 2);
+    return true;
+  }
+  // 3.
+  if (pclContexteQB != nullptr) m_pclContexteQB = pclContexteQB;
+  const bool b = __bBeforeRun(pclInstance, pclFrame, nNbParam, nOption);
+  if (b) {
+    m_pclValeurRetour = pclRetour;
+    __MainRun(piObjet, piOrigine, nullptr);
+  }
+  __AfterRun();
+  bDepileNiveau(nNbParam + 2);
+  return b;
+}
+
+// ---- By name ------------------------------------------------------------------------------
+
+int CVM::__eExecuteProcedure(const wchar_t* pszNom, int nPortee, CSLevel* pclParam, int nNbParam, CSLevel* pclRetour,
+                             unsigned int nOption) {
+  // 1.
+  CChercheTraitementInterne clRecherche(this, pszNom);
+  clRecherche.m_nTypeRecherche = nPortee;
+  CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+  const int eRecherche = __eChercheProcedure(clRecherche, &m_clErreur);
+  m_pclContexteComposant = pclComposantAvant;
+  if (eRecherche != 0) return eRecherche;
+  // 2.
+  CVM* pclVM = clRecherche.m_pclVMResultat != nullptr ? clRecherche.m_pclVMResultat : this;
+  IObjetAPCode* piObjet = m_piObjetAPCode;
+  IObjetAPCode* piOrigine = m_piObjetAPCodeOrigine;
+  if (pclVM != this) piObjet = piOrigine = pclVM->piGetObjetElement();
+  // 3. A machine of another thread never runs here: its procedure runs on
+  // this machine when both share the execution context, with its global
+  // variables borrowed.
+  CGestVar* const pclGestVarAvant = m_pclGestVar;
+  if (pclVM != this && pclVM->pclGetThread() != m_pclThread) {
+    if (pclVM->pclGetContexteExecution() != pclGetContexteExecution()) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_AUTRE_THREAD);
+      return RESULTATCODE_ECHEC;
+    }
+    m_pclGestVar = pclVM->pclGetGestVar();
+    pclVM = this;
+  }
+  // 4., 5.
+  CCodeAExecuter clCode;
+  clCode.pclInfo = clRecherche.m_pclResultat;
+  CParametrePile clEmpile(pclParam, nNbParam);
+  const int e = pclVM->__eFonctionExecuteCode(clCode, clEmpile, pclRetour, nullptr, piObjet, piOrigine,
+                                              pclVM->m_pclContexteQBElement, nOption, this, nullptr, &m_clErreur);
+  // 6.
+  m_pclGestVar = pclGestVarAvant;
+  return e;
+}
+
+bool CVM::__bFonctionExecute(const wchar_t* pszNom, unsigned int nTraitement, CSLevel* pclParam, int nNbParam,
+                             CSLevel* pclRetour, unsigned int nOption) {
+  if (nTraitement == 0) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_ZERO);
+    return false;
+  }
+  int nPortee = 0;
+  if (nTraitement == 8) nPortee = 3;
+  else if (nTraitement == 9) nPortee = 2;
+  else if (nTraitement == 10) nPortee = 1;
+  if (nPortee == 0) {
+    // The events of controls are found through the controls by name.
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
+    return false;
+  }
+  const int e = __eExecuteProcedure(pszNom, nPortee, pclParam, nNbParam, pclRetour, nOption);
+  return e < RESULTATCODE_ECHEC;
+}
+
+// ---- By identifier ------------------------------------------------------------------------
+
+CCodeInfo* CVM::__pclGetInfoTraitementMulti(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CXError* pclErreur) {
+  CContexteExecution* pcl = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+  return pcl != nullptr ? pcl->vpclGetInfoTraitementMulti(nId, nTraitement, clInfo, this, pclErreur) : nullptr;
+}
+
+CCodeInfo* CVM::__pclGetInfoTraitementMono(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CXError* pclErreur) {
+  CContexteExecution* pcl = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+  return pcl != nullptr ? pcl->vpclGetInfoTraitementMono(nId, nTraitement, clInfo, this, pclErreur) : nullptr;
+}
+
+bool CVM::vbPossedeCode(u64 nId, u32 nTraitement) {
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  if (pclContexte == nullptr) return false;
+  CInfoProchainAppel clInfo;
+  CCodeInfo* pclInfo = pclContexte->vpclGetInfoTraitementMono(nId, nTraitement, clInfo, this, nullptr);
+  if (pclInfo == nullptr || pclInfo->m_dwTailleCode == 0) return false;
+  // A description that names another element's treatment answers for it.
+  if (pclInfo->bRemplace() && pclInfo->m_qwIdSurcharge != 0 && pclInfo->m_qwIdSurcharge != nId) {
+    return vbPossedeCode(pclInfo->m_qwIdSurcharge, nTraitement);
+  }
+  CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCode();
+  if (pclBloc == nullptr) return pclInfo->pclGetTraitement() != nullptr;
+  CCodeTraitement* pclTraitement = nullptr;
+  _CXErrorModule0 clErreur;
+  return pclBloc->eGetCodeTraitement(pclInfo, pclTraitement, false, &clErreur) == CCodeBlocExec::CODE_OK;
+}
+
+CCodeExec* CVM::__pclGetTraitementAppelant() {
+  if (m_pSauveContexteLocal != nullptr) {
+    return static_cast<const STContexteLocalVM*>(m_pSauveContexteLocal)->m_pclCodeExec;
+  }
+  if (m_pclVMAppelante != nullptr && m_pclVMAppelante != this) return m_pclVMAppelante->m_pclCodeExec;
+  return nullptr;
+}
+
+}  // namespace vj

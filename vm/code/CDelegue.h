@@ -1,0 +1,88 @@
+// CDelegue: the machine's reference to a treatment that runs later, from
+// another place or another thread: a procedure value, the procedure of an
+// error choice, a timer's procedure, a deferred treatment, an internal
+// procedure that keeps its parent frame alive. It holds the treatment (its
+// element identifier, treatment number and description), the element
+// instance in which it runs, the object whose code runs, and optionally a
+// class instance (one reference held).
+//
+// What the machine's calls use of it is here: the identity of the treatment,
+// its parent frame (internal procedures), its repetition count (timers), the
+// parameters it saved (deferred runs) and the machine on which it must run
+// (eGetVMExecution). The lists of an element's delegates, the deferred and
+// timer delegates and the interface faces come with the delegates' own home
+// and extend this class.
+//
+// Reference counted (atomic): made with one reference, deleted at the last
+// Release.
+#pragma once
+
+#include <atomic>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CCodeExec;
+class CCodeInfo;
+class CInstanceClasse;
+class CInstanceElement;
+class CSLevel;
+class CThread;
+class CVM;
+class IObjetAPCode;
+
+class CDelegue {
+ public:
+  static constexpr u32 kFLAG_CODE = 0x1;              // the treatment has code or its own data
+  static constexpr u32 kFLAG_CONTEXTE_GLOBAL = 0x2;   // may run on the calling machine of the same project
+  static constexpr u32 kGENRE_PAR_IDENTIFIANT = 0x1;  // high half of a number run through the element's call
+
+  // Answers of eGetVMExecution.
+  enum EVMExecution : int { VME_TROUVEE = 0, VME_AUTRE_THREAD = 1, VME_AUCUNE = 2 };
+
+  // One reference, no treatment (identifiers all ones), no instance.
+  CDelegue(CInstanceElement* pclElement, u32 nFlags);
+  CDelegue(const CDelegue&) = delete;
+  CDelegue& operator=(const CDelegue&) = delete;
+
+  void AddRef() { m_nRef.fetch_add(1, std::memory_order_relaxed); }
+  void Release();
+  i32 nGetRef() const { return m_nRef.load(std::memory_order_relaxed); }
+
+  // Holds the class instance with one reference (the previous one given back).
+  void SetInstance(CInstanceClasse* pclInstance);
+  CInstanceClasse* pclGetInstance() const { return m_pclInstance; }
+  CInstanceElement* pclGetElement() const { return m_pclElement; }
+  u32 nGetFlags() const { return m_nFlags; }
+  bool vbPossedeCode() const { return (m_nFlags & kFLAG_CODE) != 0; }
+
+  // The frame whose variables the treatment sees (internal procedures); none.
+  virtual CCodeExec* vpclGetTraitementParent() { return nullptr; }
+  // The repetition count of a timer's treatment; 0.
+  virtual u32 vdwGetNbRepetition() { return 0; }
+  // Pushes the saved parameters at pclDestination; how many (none here).
+  virtual int vnPreparePile(CSLevel* pclDestination);
+  // The machine that runs the delegate for a caller: none without element
+  // instance (2); a treatment of the global context whose project is the
+  // caller's runs on the caller (0), refused when the caller belongs to
+  // another thread than the calling one (1); otherwise the element's
+  // machine for the thread (0), or the element's own answer.
+  virtual int eGetVMExecution(CVM*& pclVM, CVM* pclAppelante, CThread* pclThread) const;
+
+  u64 m_nIdElement = ~u64{0};
+  u32 m_nTraitement = ~u32{0};
+  CCodeInfo* m_pclInfo = nullptr;        // the description (not owned)
+  IObjetAPCode* m_piObjet = nullptr;     // the object whose code runs (not counted)
+
+ protected:
+  virtual ~CDelegue();
+
+ private:
+  std::atomic<i32> m_nRef{1};
+  CInstanceElement* m_pclElement;
+  u32 m_nFlags;
+  CInstanceClasse* m_pclInstance = nullptr;
+};
+
+}  // namespace vj
