@@ -1,11 +1,16 @@
 // Reads any bytes as a record of the project description. The first byte
 // chooses the reader: 0 a set record, 1 a stored platform block, 2 a
-// language record. Properties:
+// language record, 3 a project description (the second byte chooses the
+// product), 4 the common form of procedure settings. Properties:
 // - a set record refused for its version leaves the set empty;
 // - a set that loads holds as many elements as its logical table counts,
 //   and every one is found again by its own name;
 // - a platform or language record that reads leaves the cursor inside the
-//   input; a failure is the machine's error, never a read outside it.
+//   input; a failure is the machine's error, never a read outside it;
+// - a project description refused for its version is empty; one that loads
+//   (or fails half-way) keeps only entries that hold a platform, and the
+//   choice of the current platform names one of them;
+// - procedure settings read inside the input and keep their size word.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +19,10 @@
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/context/CParametrageProcedure.h"
 #include "vm/project/CInfoEnsemble.h"
 #include "vm/project/CInfoLangue.h"
+#include "vm/project/CInfoProjet.h"
 #include "vm/project/CPlateforme.h"
 
 namespace vj {
@@ -77,14 +84,53 @@ void Langue(const uint8_t* p, size_t n) {
   pcl->Release();
 }
 
+void Projet(const uint8_t* p, size_t n) {
+  if (n < 1) return;
+  static const int kProduits[] = {0, 6, 30};
+  auto* pcl = new CInfoProjet(kProduits[p[0] % 3], nullptr);
+  pcl->CInfoEnsembleCommunPrj::dwAddRef();
+  CXError err(&gstMyModuleInfo0);
+  bool bOk = false;
+  try {
+    bOk = pcl->bCharge(p + 1, static_cast<u32>(n - 1), &err);
+    if (!bOk) Verifie(pcl->nNbElementEx(0, nullptr) == 0 && pcl->tabPlateformes().empty());
+  } catch (const CXError&) {
+  }
+  for (const auto& pclEntree : pcl->tabPlateformes()) Verifie(pclEntree->m_pclPlateforme != nullptr);
+  if (IPlateforme* pi = pcl->vpiGetPlateformeCourante()) pi->dwRelease();
+  pcl->DeterminePlateformeCourante(800, 1280);
+  const int nIndice = pcl->nGetIndicePlateformeCourante();
+  Verifie(nIndice == 0 || (nIndice > 0 && static_cast<size_t>(nIndice) < pcl->tabPlateformes().size()));
+  pcl->pszPremiereFenetre();
+  pcl->pszNomComposantPremiereFenetre();
+  if (CInfoLangue* piLangue = pcl->piGetInfoLangueOuDefaut(static_cast<eLANGUE>(1))) piLangue->Release();
+  pcl->vpszGetPageIndexVersion18();
+  pcl->CInfoEnsembleCommunPrj::dwRelease();
+}
+
+void Parametrage(const uint8_t* p, size_t n) {
+  CVJBuffer cl;
+  if (n != 0) cl.SetAll(p, static_cast<unsigned long>(n));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CParametrageProcedure clParam;
+  try {
+    clParam.DeserialiseBRW(cl);
+    Verifie(cl.dwGetOffset() <= n);
+  } catch (const CXError&) {
+  }
+  Verifie(clParam.m_dwTaille == CParametrageProcedure::kTAILLE);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   if (nTaille < 1) return 0;
-  switch (pData[0] % 3) {
+  switch (pData[0] % 5) {
     case 0: Ensemble(pData + 1, nTaille - 1); break;
     case 1: Plateforme(pData + 1, nTaille - 1); break;
-    default: Langue(pData + 1, nTaille - 1); break;
+    case 2: Langue(pData + 1, nTaille - 1); break;
+    case 3: Projet(pData + 1, nTaille - 1); break;
+    default: Parametrage(pData + 1, nTaille - 1); break;
   }
   return 0;
 }

@@ -32,16 +32,85 @@ class CFakeKLTableau final : public IKLTableau {
 };
 
 // A language of the fake project: its alphabet, and the references given
-// out and back.
+// out and back. The other operations answer the start values of a
+// language description.
 class CFakeInfoLangue final : public IInfoLangue {
  public:
   explicit CFakeInfoLangue(int nAlphabet) : m_nAlphabet(nAlphabet) {}
-  int nGetAlphabet() const override { return m_nAlphabet; }
+  int nGetVersion() const override { return 9; }
+  void AddRef() override { ++m_nDonnees; }
   void Release() override { ++m_nReleases; }
+  int nGetVersionCompat() const override { return 2; }
+  eLANGUE eGetLangue() const override { return static_cast<eLANGUE>(0); }
+  int nGetAlphabet() const override { return m_nAlphabet; }
+  bool bDroiteAGauche() const override { return false; }
+  const STFormatNombre* stGetFormatNombre() const override { return &m_stNombre; }
+  const STFormatNombre* pstGetFormatNombre() const override { return &m_stNombre; }
+  const STFormatMonetaire* stGetFormatMonetaire() const override { return &m_stMonetaire; }
+  const STFormatMonetaire* pstGetFormatMonetaire() const override { return &m_stMonetaire; }
+  const STFormatHeure* stGetFormatHeure() const override { return &m_stHeure; }
+  const STFormatHeure* pstGetFormatHeure() const override { return &m_stHeure; }
+  const STFormatDate* stGetFormatDate() const override { return &m_stDate; }
+  const STFormatDate* pstGetFormatDate() const override { return &m_stDate; }
+  bool bFormatWindowsNombre() const override { return false; }
+  bool bFormatWindowsMonetaire() const override { return false; }
+  bool bFormatWindowsHeure() const override { return false; }
+  bool bFormatWindowsDate() const override { return false; }
+  bool bFormatWindowsDivers() const override { return false; }
+  const wchar_t* pszGetUniteTailleFic() const override { return nullptr; }
+  void GetMasqueNumeriqueVJ(wchar_t* psz, int nTaille) const override {
+    if (psz != nullptr && nTaille > 0) psz[0] = 0;
+  }
+  void GetMasqueMonetaireVJ(wchar_t* psz, int nTaille) const override {
+    if (psz != nullptr && nTaille > 0) psz[0] = 0;
+  }
+  const STFormatDuree* stGetFormatDuree() const override { return &m_stDuree; }
+  const STFormatDuree* pstGetFormatDuree() const override { return &m_stDuree; }
+  void SetAlphabet(int n) override { m_nAlphabet = n; }
+  void SetUniteTailleFic(const wchar_t*) override {}
+  void SetDroiteAGauche(bool) override {}
+  STFormatNombre* pstGetFormatNombreEx() override { return &m_stNombre; }
+  STFormatMonetaire* pstGetFormatMonetaire() override { return &m_stMonetaire; }
+  STFormatHeure* pstGetFormatHeureEx() override { return &m_stHeure; }
+  STFormatDuree* pstGetFormatDureeEx() override { return &m_stDuree; }
+  STFormatDate* pstGetFormatDateEx() override { return &m_stDate; }
+  std::wstring sFormatNombre(const wchar_t*) const override { return {}; }
+  std::wstring sFormatMonetaire(const wchar_t*) const override { return {}; }
+  void SetWindowsNombre(bool) override {}
+  void SetWindowsMonetaire(bool) override {}
+  void SetWindowsHeure(bool) override {}
+  void SetWindowsDate(bool) override {}
+  void SetWindowsDivers(bool) override {}
+  void AffecteMembre(std::wstring& s, const wchar_t* psz) override { s = psz != nullptr ? psz : L""; }
+  void GetMasqueNumeriqueVJEx(CTString*) const override {}
+  void Sauve_OBSOLETE(CVJBuffer*) override {}
+  void GetMasqueMonetaireVJEx(CTString*) const override {}
+  void InitInfoLangue(eCATEGORIE) override {}
+  void* vpiGetDiffObjetProjet() override { return nullptr; }
+  void vSetNomVJM(const wchar_t*) override {}
+  const wchar_t* vpszGetNomVJM() const override { return nullptr; }
+  std::uint32_t vdwGetLCIDLangue() const override { return 0; }
+  void vSetLCIDLangue(std::uint32_t) override {}
+  const wchar_t* vpszGetVariante() const override { return L""; }
+  void vSetVariante(const wchar_t*) override {}
+  std::uint32_t vdwGetLCIDLanguePourExec() const override { return 0; }
+  void Sauve(CVJBuffer*) override {}
+  const wchar_t* vpszGetLibelleMasqueDateHeure(int) const override { return nullptr; }
+  void* vpclGetTabMasqueDateHeure() override { return nullptr; }
+  bool vbSetLibellePerso(int, const wchar_t*) override { return false; }
+  const wchar_t* vpszGetLibellePerso(int) const override { return nullptr; }
+  void SauveEdition(CVJBuffer*) override {}
+  void ChargeEdition(CVJBuffer*) override {}
+  void* vpclCastToPropBase() override { return nullptr; }
 
   int m_nAlphabet;
   int m_nDonnees = 0;   // references given out
   int m_nReleases = 0;  // references given back
+  STFormatNombre m_stNombre;
+  STFormatMonetaire m_stMonetaire;
+  STFormatHeure m_stHeure;
+  STFormatDate m_stDate;
+  STFormatDuree m_stDuree;
 };
 
 class CFakeVM final : public IVM {

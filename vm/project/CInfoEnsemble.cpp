@@ -81,6 +81,7 @@ bool CInfoEnsemble::bCharge(const void* p, u32 n, CXError* pclErreur) {
 }
 
 bool CInfoEnsemble::vbCharge(CVJBuffer& cl, u16* pnVersion, CXError* pclErreur, const wchar_t* pszNom, int) {
+  const u64 nDebut = cl.dwGetOffset();
   u16 nV = 0;
   cl >> nV;
   if ((nV >> 8) > 1 || nV < kVERSION_ENSEMBLE_MIN) {
@@ -95,10 +96,15 @@ bool CInfoEnsemble::vbCharge(CVJBuffer& cl, u16* pnVersion, CXError* pclErreur, 
     if (pnVersion != nullptr) *pnVersion = nV;
     return true;
   }
-  cl.DefineFirstCodedByte(kPREMIER_OCTET_CODE);
-  cl.ChangeCryptMethod(CVJBuffer::BUFFER_CRYPT_HOMEMADE, true);
-  cl.ChangePassword(_pszGetMdpExec());
-  cl.ChangePackMethod(CVJBuffer::BUFFER_PACK_1, true);
+  // A record at the buffer's start carries the coded part; one nested in
+  // another (an internal component in the project's record) sits in bytes
+  // already decoded, where these settings change nothing.
+  if (nDebut == 0) {
+    cl.DefineFirstCodedByte(kPREMIER_OCTET_CODE);
+    cl.ChangeCryptMethod(CVJBuffer::BUFFER_CRYPT_HOMEMADE, true);
+    cl.ChangePassword(_pszGetMdpExec());
+    cl.ChangePackMethod(CVJBuffer::BUFFER_PACK_1, true);
+  }
   u16 nV2 = 0;
   cl >> nV2;
   if (pnVersion != nullptr) *pnVersion = nV2;

@@ -146,6 +146,29 @@ std::wstring CInfoLangue::__ConvertMasqueX2VJ(const std::wstring& sMasque, bool 
   return s;
 }
 
+void CInfoLangue::__ConvertMasque2VJ(wchar_t* pszMasque, int nTaille, bool bDate) {
+  if (pszMasque == nullptr || nTaille <= 0) return;
+  const std::wstring s = __ConvertMasqueX2VJ(pszMasque, bDate);
+  const std::size_t n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(nTaille) - 1);
+  std::wmemcpy(pszMasque, s.c_str(), n);
+  pszMasque[n] = 0;
+}
+
+wchar_t* CInfoLangue::__pszCreateStr(const wchar_t* psz, bool bBlanc) {
+  const wchar_t* pszSource = (psz == nullptr || psz[0] == 0) ? (bBlanc ? L" " : L"") : psz;
+  const std::size_t n = std::wcslen(pszSource);
+  auto* p = new wchar_t[n + 1];
+  std::wmemcpy(p, pszSource, n + 1);
+  return p;
+}
+
+std::wstring CInfoLangue::ms_clInfoCalendar;
+
+int CInfoLangue::__s_EnumCalendarInfoProc(const wchar_t* psz) {
+  ms_clInfoCalendar = psz != nullptr ? psz : L"";
+  return 0;
+}
+
 void CInfoLangue::__InitStruct(eCATEGORIE e) {
   if (e == TOUT || e == NOMBRE) {
     m_stNombre = {};

@@ -35,109 +35,108 @@ namespace vj {
 class CVJBuffer;
 class IEnsemble;
 
-struct STFormatNombre {
-  u32 nDecimales = 0;
-  u32 nMot2 = 0;
-  u32 nMot3 = 0;
-  std::wstring s1, s2, s3;
-  u32 nNegatif = 0;
-};
-struct STFormatMonetaire {
-  u32 nDecimales = 0;
-  u32 nMot2 = 0;
-  u32 nMot3 = 0;
-  std::wstring s1, s2;
-  u32 nPositif = 0;
-  u32 nNegatif = 0;
-  std::wstring s3;
-  u32 nDernierMot = 0;
-};
-struct STFormatHeure {
-  std::wstring s1, s2;
-  std::vector<std::wstring> tab;
-  std::wstring sDerniere;
-};
-struct STFormatDate {
-  std::vector<std::wstring> tab1;
-  std::wstring sMasque;
-  std::vector<std::wstring> tab2;
-  std::wstring s4;
-  u32 nMotDate = 1;
-  std::wstring sJours, sMois;
-};
-struct STFormatDuree {
-  std::vector<std::wstring> tab;
-  std::wstring s;
-};
-
 class CInfoLangue final : public IInfoLangue {
  public:
-  enum eCATEGORIE : int { TOUT = 0, NOMBRE = 1, MONETAIRE = 2, HEURE = 3, DATE = 4, DIVERS = 5, DUREE = 6 };
-
   explicit CInfoLangue(IEnsemble* = nullptr) {}
   CInfoLangue(eLANGUE e, IEnsemble*) : m_eLangue(static_cast<u32>(e)), m_bCharge(true) {}
 
-  int nGetVersion() const { return 9; }
-  int nGetVersionCompat() const { return 2; }
-  void AddRef() { m_nRef.fetch_add(1, std::memory_order_relaxed); }
+  // ---- IInfoLangue
+  int nGetVersion() const override { return 9; }
+  void AddRef() override { m_nRef.fetch_add(1, std::memory_order_relaxed); }
   void Release() override {
     if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
-  eLANGUE eGetLangue() const { return static_cast<eLANGUE>(m_eLangue); }
+  int nGetVersionCompat() const override { return 2; }
+  eLANGUE eGetLangue() const override { return static_cast<eLANGUE>(m_eLangue); }
   int nGetAlphabet() const override { return static_cast<int>(m_nAlphabet); }
-  bool bDroiteAGauche() const { return m_bDroiteAGauche != 0; }
-  const STFormatNombre* pstGetFormatNombre() const { return &m_stNombre; }
-  const STFormatMonetaire* pstGetFormatMonetaire() const { return &m_stMonetaire; }
-  const STFormatHeure* pstGetFormatHeure() const { return &m_stHeure; }
-  const STFormatDate* pstGetFormatDate() const { return &m_stDate; }
-  const STFormatDuree* pstGetFormatDuree() const { return &m_stDuree; }
-  STFormatNombre* pstGetFormatNombreEx() { return &m_stNombre; }
-  STFormatMonetaire* pstGetFormatMonetaireEx() { return &m_stMonetaire; }
-  bool bFormatWindowsNombre() const { return m_tabWindows[0] != 0; }
-  bool bFormatWindowsMonetaire() const { return m_tabWindows[1] != 0; }
-  bool bFormatWindowsHeure() const { return m_tabWindows[2] != 0; }
-  bool bFormatWindowsDate() const { return m_tabWindows[3] != 0; }
-  bool bFormatWindowsDivers() const { return m_tabWindows[4] != 0; }
-  const wchar_t* pszGetUniteTailleFic() const { return m_bUnites ? m_sUnites.c_str() : nullptr; }
-  void SetAlphabet(int n) { m_nAlphabet = static_cast<u32>(n); }
-  void SetUniteTailleFic(const wchar_t* psz) {
+  bool bDroiteAGauche() const override { return m_bDroiteAGauche != 0; }
+  const STFormatNombre* stGetFormatNombre() const override { return &m_stNombre; }
+  const STFormatNombre* pstGetFormatNombre() const override { return &m_stNombre; }
+  const STFormatMonetaire* stGetFormatMonetaire() const override { return &m_stMonetaire; }
+  const STFormatMonetaire* pstGetFormatMonetaire() const override { return &m_stMonetaire; }
+  const STFormatHeure* stGetFormatHeure() const override { return &m_stHeure; }
+  const STFormatHeure* pstGetFormatHeure() const override { return &m_stHeure; }
+  const STFormatDate* stGetFormatDate() const override { return &m_stDate; }
+  const STFormatDate* pstGetFormatDate() const override { return &m_stDate; }
+  bool bFormatWindowsNombre() const override { return m_tabWindows[0] != 0; }
+  bool bFormatWindowsMonetaire() const override { return m_tabWindows[1] != 0; }
+  bool bFormatWindowsHeure() const override { return m_tabWindows[2] != 0; }
+  bool bFormatWindowsDate() const override { return m_tabWindows[3] != 0; }
+  bool bFormatWindowsDivers() const override { return m_tabWindows[4] != 0; }
+  const wchar_t* pszGetUniteTailleFic() const override { return m_bUnites ? m_sUnites.c_str() : nullptr; }
+  void GetMasqueNumeriqueVJ(wchar_t* psz, int nTaille) const override;
+  void GetMasqueMonetaireVJ(wchar_t* psz, int nTaille) const override;
+  const STFormatDuree* stGetFormatDuree() const override { return &m_stDuree; }
+  const STFormatDuree* pstGetFormatDuree() const override { return &m_stDuree; }
+  void SetAlphabet(int n) override { m_nAlphabet = static_cast<u32>(n); }
+  void SetUniteTailleFic(const wchar_t* psz) override {
     m_bUnites = psz != nullptr;
-    m_sUnites = psz != nullptr ? psz : L"";
+    AffecteMembre(m_sUnites, psz);
   }
-  void SetDroiteAGauche(bool b) { m_bDroiteAGauche = b ? 1 : 0; }
-  u32 vdwGetLCIDLangue() const { return m_dwLCID; }
-  void vSetLCIDLangue(u32 n) { m_dwLCID = n; }
-  const wchar_t* vpszGetVariante() const { return m_sVariante.c_str(); }
-  void vSetVariante(const wchar_t* psz) { m_sVariante = psz != nullptr ? psz : L""; }
-  u32 vdwGetLCIDLanguePourExec() const { return m_dwLCIDExec; }
-  // The label of a date-time mask; "" for an entry without text, null when
-  // the number is absent.
-  const wchar_t* vpszGetLibelleMasqueDateHeure(int nMasque) const;
+  void SetDroiteAGauche(bool b) override { m_bDroiteAGauche = b ? 1 : 0; }
+  STFormatNombre* pstGetFormatNombreEx() override { return &m_stNombre; }
+  STFormatMonetaire* pstGetFormatMonetaire() override { return &m_stMonetaire; }
+  STFormatHeure* pstGetFormatHeureEx() override { return &m_stHeure; }
+  STFormatDuree* pstGetFormatDureeEx() override { return &m_stDuree; }
+  STFormatDate* pstGetFormatDateEx() override { return &m_stDate; }
+  std::wstring sFormatNombre(const wchar_t*) const override { return {}; }
+  std::wstring sFormatMonetaire(const wchar_t*) const override { return {}; }
+  void SetWindowsNombre(bool b) override { m_tabWindows[0] = b ? 1 : 0; }
+  void SetWindowsMonetaire(bool b) override { m_tabWindows[1] = b ? 1 : 0; }
+  void SetWindowsHeure(bool b) override { m_tabWindows[2] = b ? 1 : 0; }
+  void SetWindowsDate(bool b) override { m_tabWindows[3] = b ? 1 : 0; }
+  void SetWindowsDivers(bool b) override { m_tabWindows[4] = b ? 1 : 0; }
+  void AffecteMembre(std::wstring& sChamp, const wchar_t* psz) override { sChamp = psz != nullptr ? psz : L""; }
+  void GetMasqueNumeriqueVJEx(CTString* ps) const override;
+  void Sauve_OBSOLETE(CVJBuffer*) override {}
+  void GetMasqueMonetaireVJEx(CTString* ps) const override;
+  void InitInfoLangue(eCATEGORIE e) override {
+    Reset(e);
+    m_bCharge = true;
+  }
+  void* vpiGetDiffObjetProjet() override { return nullptr; }
+  void vSetNomVJM(const wchar_t*) override {}
+  const wchar_t* vpszGetNomVJM() const override { return nullptr; }
+  u32 vdwGetLCIDLangue() const override { return m_dwLCID; }
+  void vSetLCIDLangue(u32 n) override { m_dwLCID = n; }
+  const wchar_t* vpszGetVariante() const override { return m_sVariante.c_str(); }
+  void vSetVariante(const wchar_t* psz) override { m_sVariante = psz != nullptr ? psz : L""; }
+  u32 vdwGetLCIDLanguePourExec() const override { return m_dwLCIDExec; }
+  void Sauve(CVJBuffer*) override {}
+  const wchar_t* vpszGetLibelleMasqueDateHeure(int nMasque) const override;
+  void* vpclGetTabMasqueDateHeure() override { return nullptr; }
+  bool vbSetLibellePerso(int, const wchar_t*) override { return false; }
+  const wchar_t* vpszGetLibellePerso(int) const override { return nullptr; }
+  void SauveEdition(CVJBuffer*) override {}
+  void ChargeEdition(CVJBuffer*) override {}
+  void* vpclCastToPropBase() override { return nullptr; }
+
   bool bCharge() const { return m_bCharge; }
   u64 qwGetValeurStockee() const { return m_qwValeur; }
 
   // The display masks of the number and currency formats.
-  void GetMasqueNumeriqueVJ(wchar_t* psz, int nTaille) const;
-  void GetMasqueNumeriqueVJEx(CTString* ps) const;
-  void GetMasqueMonetaireVJ(wchar_t* psz, int nTaille) const;
-  void GetMasqueMonetaireVJEx(CTString* ps) const;
   static std::wstring s_FormatNumeriqueVersMasqueVJ(const STFormatNombre& st);
   static std::wstring s_FormatMonetaireVersMasqueVJ(const STFormatMonetaire& st);
   static std::wstring __s_GetMasqueMonetaireStandardSansSigne(u32 nDecimales);
   // A system date or time mask in the machine's letters.
   static std::wstring __ConvertMasqueX2VJ(const std::wstring& sMasque, bool bDate);
+  // The same in place in a buffer of nTaille characters (the result cut to
+  // fit); an empty result clears the buffer.
+  static void __ConvertMasque2VJ(wchar_t* pszMasque, int nTaille, bool bDate);
+  // A new copy of the text (the caller frees it with delete[]); a null or
+  // empty text gives " " with bBlanc, else "".
+  static wchar_t* __pszCreateStr(const wchar_t* psz, bool bBlanc);
+  // Keeps the text in ms_clInfoCalendar and stops the enumeration (0).
+  static int __s_EnumCalendarInfoProc(const wchar_t* psz);
+  static std::wstring ms_clInfoCalendar;
 
   // Reads the record at the cursor (the project passes false). Throws the
   // machine's error on a damaged record; fields read before stay.
   void Charge(CVJBuffer& cl, bool bOption);
   void Reset(eCATEGORIE e);
-  void InitInfoLangue(eCATEGORIE e) {
-    Reset(e);
-    m_bCharge = true;
-  }
 
  private:
-  ~CInfoLangue() = default;
+  ~CInfoLangue() override = default;
   void __InitStruct(eCATEGORIE e);
 
   std::atomic<int> m_nRef{1};

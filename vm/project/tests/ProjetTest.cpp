@@ -12,6 +12,7 @@
 
 #include "tests/support/assembleur/DescriptionProjet.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/project/CInfoEnsemble.h"
@@ -304,6 +305,45 @@ TEST(GrainesTest, DISABLED_EcritLesGraines) {
   ecrit("winrt", 1, test::sPlateforme({.nType = 5, .nLargeur = 800, .nHauteur = 600}));
   ecrit("langue_10", 2, test::sLangue({.tabLibelles = {{3, L"court"}}}));
   ecrit("langue_1", 2, test::sLangue({.nVersion = 1, .bDateWindows = 1}));
+  // Project descriptions: the byte after the first chooses the product.
+  auto projet = [&](const std::string& sNom, char cProduit, const test::STProjetEcrit& p) {
+    test::STEnsembleEcrit e;
+    e.nVersionInterne = p.nVersion;
+    e.tabElements = p.tabElements;
+    e.sSuite = test::sProjet(p);
+    ecrit(sNom, 3, std::string(1, cProduit) + test::sEnsemble(e));
+  };
+  test::STProjetEcrit p;
+  p.tabElements.push_back({.sNomLogique = L"FEN_A", .nType = 2, .bProjet = true});
+  p.sPremiereFenetre = L"FEN_A";
+  p.tabComposants = {{.sVJI = L"a.vji", .sNom = L"A", .sVJK = L"a.vjk"}, {.sVJI = L"b.vji", .sNom = L"a"}};
+  p.tabInfoLangues = {test::sLangue({})};
+  p.tabAides = {{L"n.chm", 1}};
+  p.tabComposantsInternes = {{L"CI", L"ci.vjci"}};
+  p.tabPlateformes = {{test::sPlateforme({.nType = 6, .nLargeur = 320, .nHauteur = 480, .qwId = 1}), L"FEN_A", L""},
+                      {"", L"", L""},
+                      {test::sPlateforme({.nType = 3, .nLargeur = 768, .nHauteur = 1024}), L"", L""},
+                      {test::sPlateforme({.nType = 2, .nLargeur = 1080, .nHauteur = 1920, .qwId = 2, .nDPI = 480}),
+                       L"FEN_B", L"C"}};
+  projet("projet_384", 0, p);
+  p.nVersion = 358;
+  p.tabJeuOptions = {5};
+  projet("projet_358", 1, p);
+  p.nVersion = 345;
+  projet("projet_345", 1, p);
+  p.nVersion = 318;
+  projet("projet_318", 2, p);
+  for (u32 v : {1u, 5u}) {
+    CVJBuffer cl;
+    const unsigned int n = CVJBufferMark::s_dwWriteBeginMark(&cl);
+    cl << v << u32{0x41} << u32{100} << u32{100} << u32{1} << u32{0};
+    const unsigned int m = CVJBufferMark::s_dwWriteBeginMark(&cl);
+    cl << u32{9};
+    CVJBufferMark::s_WriteEndMark(&cl, m);
+    CVJBufferMark::s_WriteEndMark(&cl, n);
+    ecrit("parametrage_" + std::to_string(v), 4,
+          std::string(reinterpret_cast<const char*>(cl.pGetBuffer()), cl.dwGetSize()));
+  }
 }
 
 }  // namespace
