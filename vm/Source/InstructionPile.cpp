@@ -2,6 +2,9 @@
 // index (general and typed forms), variables through a reference slot,
 // constants, and the moves of slots. Also what every instruction file
 // shares: the reports of an instruction and the access to a local.
+#include "include/IDecimal.h"
+#include "include/IVMFactory.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
@@ -264,6 +267,86 @@ void CVM::Inst_PushInt() {
   CSLevel* pcl = m_pclSommetPile++;
   pcl->SetTypeSimple(8, false);
   pcl->Ecrit<u32>(n);
+}
+
+namespace {
+constexpr int kLIEU_PUSHVALEX = 42;  // a form of constant the machine does not know
+constexpr int kTAILLE_DECIMAL_PSB = 18;
+}  // namespace
+
+void CVM::Inst_PushValEx() {
+  const u16 wType = nLitMot(m_pclCodeExec);
+  const u16 nForme = nLitMot(m_pclCodeExec);
+  switch (nForme) {
+    case 1: {
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(wType, false);
+      std::memcpy(pcl->pbyGetValeur(), m_pclCodeExec->m_pbyCode, 10);
+      m_pclCodeExec->m_pbyCode += 10;
+      return;
+    }
+    case 2: {
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(wType, false);
+      std::memcpy(pcl->pbyGetValeur(), m_pclCodeExec->m_pbyCode, 8);
+      m_pclCodeExec->m_pbyCode += 8;
+      return;
+    }
+    case 0:
+      break;
+    default:
+      __bSignaleCodeTropRecent(kLIEU_PUSHVALEX);
+      return;
+  }
+  switch (wType) {
+    case 13: {
+      const u8* pby = m_pclCodeExec->m_pbyCode;
+      m_pclCodeExec->m_pbyCode += kTAILLE_DECIMAL_PSB;
+      IDecimal* pi = gpiVMFactory != nullptr ? gpiVMFactory->piCreeDecimal(nullptr) : nullptr;
+      if (pi == nullptr) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+        __bSignaleErreurNiveau3();
+        return;
+      }
+      pi->SetPSB(pby);
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(13, true);
+      pcl->SetPointeur(pi);
+      return;
+    }
+    case 28: {
+      const u32 n = nLitDMot(m_pclCodeExec);
+      const u8* pby = m_pclCodeExec->m_pbyCode;
+      m_pclCodeExec->m_pbyCode += n;
+      CKLBIN cl(pby, static_cast<int>(n));
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(28, true);
+      strblock::Partage(const_cast<unsigned char*>(cl.pbyGet()));
+      pcl->SetPointeur(cl.pbyGet());
+      return;
+    }
+    case 51:
+    case 52: {
+      // One byte: 255 with the block's flags word at 1, or 0.
+      CXYString<char> cl;
+      const char c = wType == 51 ? static_cast<char>(0xFF) : '\0';
+      if (cl.nAffecteConversion(&c, 1) != 0) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+        __bSignaleErreurNiveau3();
+        return;
+      }
+      void* p = cl.pszGetBuffer();
+      if (wType == 51 && p != nullptr) strblock::Header(p)->dwFlags = 1;
+      strblock::Partage(p);
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(19, true);
+      pcl->SetPointeur(p);
+      return;
+    }
+    default:
+      __bSignaleCodeTropRecent(kLIEU_PUSHVALEX);
+      return;
+  }
 }
 
 void CVM::Inst_Pop() { bDepileNiveau(1); }

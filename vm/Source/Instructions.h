@@ -47,7 +47,7 @@
   X(Inst_Constructor, A) X(Inst_BeforeCompoCallElem, A) X(Inst_POOPushBaseClass, A) \
   X(Inst_Pop, C) X(Inst_EnumCombi, A) X(Inst_GetAdr, A) \
   X(Inst_ModuloI4, C) X(Inst_FindSubElemByNameStd, A) X(Inst_C12_FindGenericProp, A) \
-  X(Inst_PushValEx, A) X(Inst_INT3, A) X(Inst_FindCtrlUnique, A) \
+  X(Inst_PushValEx, C) X(Inst_INT3, A) X(Inst_FindCtrlUnique, A) \
   X(Inst_TermVar, A) X(Inst_C11_FirstCallMethInstance_MP, A) X(Inst_FastCallMethInstance, A) \
   X(Inst_FindDirect, A) X(Inst_ExtraitMultiValeur, C) X(Inst_PushMembreGeneriqueInstanceStd, A) \
   X(Inst_C15_ConvSL1, A) X(Inst_BinOp, C) X(Inst_InitVar, A) \

@@ -45,10 +45,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int, u32 nTailleZone, u32, int, CV
   if (nNbVariable <= 0 && nTailleZone == 0) return true;
   m_tabVariable.assign(static_cast<std::size_t>(nNbVariable), nullptr);
   m_tabPropre.assign(static_cast<std::size_t>(nNbVariable), 0);
-  // A pointer's width more than the variables take: the end of a value
-  // (CMemoireKL::TermMemoire) reads a pointer-sized word whatever the type,
-  // also from the last packed variable.
-  m_tabZone.assign(((nTailleZone + 3u) & ~3u) + sizeof(void*), 0);
+  m_tabZone.assign(nTailleZone, 0);
   return true;
 }
 
@@ -78,8 +75,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
   clType.Copy(pclDesc->m_clType);
   unsigned char* pbyMemoire = nullptr;
   if (pParam == nullptr && pclDesc->bCompacte()) {
-    if (m_tabZone.size() < sizeof(void*) ||
-        u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_tabZone.size() - sizeof(void*)) {
+    if (u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_tabZone.size()) {
       return false;
     }
     pbyMemoire = m_tabZone.data() + pclDesc->m_nOffsetCompact;
@@ -89,7 +85,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       clType.SetType(static_cast<u16>(clType.wGetType() & 0xFEFF));
     }
     const int nTaille = clType.nGetSize();
-    m_tabMemoire.push_back(std::make_unique<u8[]>(nTaille > 0 ? static_cast<std::size_t>(nTaille) + 8 : 48));
+    m_tabMemoire.push_back(std::make_unique<u8[]>(nTaille > 0 ? static_cast<std::size_t>(nTaille) : 48));
     pbyMemoire = m_tabMemoire.back().get();
   }
   CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pbyMemoire, nullptr, pclDesc->m_pclAttributs.get(), 0);

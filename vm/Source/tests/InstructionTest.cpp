@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CSubString.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -35,6 +36,10 @@ class Instruction : public ::testing::Test {
     CXError& clThread = m_env.m_clThread.m_clErreur;
     return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
   }
+  // Strings are served by a real allocator, installed before the machine
+  // and removed after it.
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
 };
@@ -52,7 +57,7 @@ TEST_F(Instruction, AnOpcodeWithoutInstructionInTheNewestCodeStopsWithTheTooRece
 
 // ---- Stack and locals ----------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_StackAndLocalCases) {
+TEST_F(Instruction, StackAndLocalCases) {
   struct {
     const char* pszCorps;
     u16 wType;
@@ -74,7 +79,7 @@ TEST_F(Instruction, DISABLED_StackAndLocalCases) {
   }
 }
 
-TEST_F(Instruction, DISABLED_ALocalIndexOutsideTheFrameIsRefusedAsDamagedCode) {
+TEST_F(Instruction, ALocalIndexOutsideTheFrameIsRefusedAsDamagedCode) {
   CProgrammeAsm p(".locale n I4\n PushVarLocI4 9\n Return");
   clExecute(p);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 1004u);
@@ -83,7 +88,7 @@ TEST_F(Instruction, DISABLED_ALocalIndexOutsideTheFrameIsRefusedAsDamagedCode) {
 
 // ---- Jumps, loops, WITH ---------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_CountedLoopCases) {
+TEST_F(Instruction, CountedLoopCases) {
   // Counts the turns of FOR i = start TO limit STEP step on an integer local.
   struct {
     int nDebut, nLimite, nPas, nTours;
@@ -113,7 +118,7 @@ TEST_F(Instruction, AnUnknownLoopKindIsReportedAndStopsTheStatement) {
   }
 }
 
-TEST_F(Instruction, DISABLED_JumpOutClosesOneWithBlockAndTwoLoops) {
+TEST_F(Instruction, JumpOutClosesOneWithBlockAndTwoLoops) {
   // Two iteration loops, a WITH block inside; JumpOut leaves all three.
   CProgrammeAsm p(
       ".locale n I4\n PushInt 0\n StoVarLoc n\n"
@@ -137,7 +142,7 @@ TEST_F(Instruction, PushCptLocReadsTheOwnCounterOfTheLoopOutside) {
 
 // ---- Comparisons --------------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_ComparisonCases) {
+TEST_F(Instruction, ComparisonCases) {
   struct {
     const char* pszCorps;
     i32 nAttendu;
@@ -178,7 +183,7 @@ TEST_F(Instruction, ChainedComparisonNeverRunsTheSecondWhenTheFirstFails) {
 
 // ---- Arithmetic and bits --------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_ArithmeticCases) {
+TEST_F(Instruction, ArithmeticCases) {
   struct {
     const char* pszCorps;
     u16 wType;
@@ -226,7 +231,7 @@ TEST_F(Instruction, AZeroDivisorIsReportedAndNeverDivided) {
   }
 }
 
-TEST_F(Instruction, DISABLED_AddSTRAWConcatenatesInPlace) {
+TEST_F(Instruction, AddSTRAWConcatenatesInPlace) {
   CProgrammeAsm p(" PushStrA \"ab\"\n PushStrW \"cd\"\n AddSTRAW\n PushStrA \"e\"\n AddSTRAW\n Return");
   CSLevel& cl = clExecute(p);
   EXPECT_EQ(cl.wGetType(), 16);
@@ -235,7 +240,7 @@ TEST_F(Instruction, DISABLED_AddSTRAWConcatenatesInPlace) {
 
 // ---- Sub-strings -----------------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_SubStringAssignmentCases) {
+TEST_F(Instruction, SubStringAssignmentCases) {
   struct {
     const wchar_t* pszCible;
     const wchar_t* pszValeur;
@@ -260,7 +265,7 @@ TEST_F(Instruction, DISABLED_SubStringAssignmentCases) {
   }
 }
 
-TEST_F(Instruction, DISABLED_SubStringExtractionCases) {
+TEST_F(Instruction, SubStringExtractionCases) {
   struct {
     int nGenre, p1, p2;
     const wchar_t* pszAttendu;
@@ -279,19 +284,19 @@ TEST_F(Instruction, DISABLED_SubStringExtractionCases) {
 
 // ---- Multiple values --------------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_GatheringFlattensOneLevelAndExtractionTakesTheValue) {
+TEST_F(Instruction, GatheringFlattensOneLevelAndExtractionTakesTheValue) {
   CProgrammeAsm p(
-      " PushInt 1\n PushInt 2\n PushInt 3\n CompacteMultiValeur 2\n PushInt 4\n CompacteMultiValeur 3\n"
-      " ExtraitMultiValeur 3\n StoReturn\n ExtraitMultiValeur 3\n Return");
+      " PushInt 1\n PushInt 2\n PushInt 3\n CompacteMultiValeur b:2\n PushInt 4\n CompacteMultiValeur b:3\n"
+      " ExtraitMultiValeur b:3\n StoReturn\n ExtraitMultiValeur b:3\n Return");
   EXPECT_EQ(clExecute(p).wGetType(), 0);  // the second extraction finds the value taken
-  CProgrammeAsm q(" PushInt 1\n PushInt 2\n CompacteMultiValeur 2\n ExtraitMultiValeur 2\n Return");
+  CProgrammeAsm q(" PushInt 1\n PushInt 2\n CompacteMultiValeur b:2\n ExtraitMultiValeur b:2\n Return");
   clExecute(q);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), ERR_VM_INDICE_MULTIPLE);
 }
 
 // ---- Whole programs ----------------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_AProgramSumsOneToAThousand) {
+TEST_F(Instruction, AProgramSumsOneToAThousand) {
   CProgrammeAsm p(
       ".locale i I4\n.locale somme I4\n"
       " PushInt 0\n StoVarLoc somme\n"
@@ -303,7 +308,7 @@ TEST_F(Instruction, DISABLED_AProgramSumsOneToAThousand) {
   EXPECT_EQ(cl.Lit<i32>(), 500500);
 }
 
-TEST_F(Instruction, DISABLED_AProgramBuildsAStringInALoopAndComparesIt) {
+TEST_F(Instruction, AProgramBuildsAStringInALoopAndComparesIt) {
   CProgrammeAsm p(
       ".locale i I4\n.locale s DSTRW\n"
       " PushStrW \"\"\n StoVarLoc s\n"
@@ -314,7 +319,7 @@ TEST_F(Instruction, DISABLED_AProgramBuildsAStringInALoopAndComparesIt) {
   EXPECT_EQ(sChaine(clExecute(p)), L"ababab");
 }
 
-TEST_F(Instruction, DISABLED_AProgramWalksAComparisonChain) {
+TEST_F(Instruction, AProgramWalksAComparisonChain) {
   // Classifies 7: below 5, between 5 and 10, above.
   CProgrammeAsm p(
       ".locale x I4\n PushInt 7\n StoVarLoc x\n"
