@@ -998,6 +998,9 @@ class CVM : public IVM,
   bool __bSignaleCodeTropRecent(int nLieu);
   // Reports the machine's error after raising a level-2 error to level 3.
   bool __bSignaleErreurNiveau3();
+  // Fills the error of an operand that should be a reference and is not
+  // (user error 1053 with the slot's type name); not reported.
+  void __RemplitErreurPasReference(const CSLevel* pclNiveau);
   // Local variable i of the current frame; null (the damaged-code error
   // reported) when the frame has no such local.
   CGeneriqueObjet* __pclGetVariableLocale(unsigned int i);

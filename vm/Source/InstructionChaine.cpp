@@ -4,9 +4,12 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 using namespace instruction;
 
@@ -51,29 +54,73 @@ bool CVM::__bLitPositions(u8 nGenre, int& p1, int& p2) {
     bDepileNiveau(1);
     return b || __bErreurExecution(&m_clErreur);
   };
+  // The start is on top; the count or the end of ON and FROMTO below it.
   if (nGenre >= 1 && nGenre <= 3) return bLit(p1);
-  if (nGenre == 4 || nGenre == 5) return bLit(p2) && bLit(p1);
+  if (nGenre == 4 || nGenre == 5) return bLit(p1) && bLit(p2);
   return true;
 }
+
+namespace {
+CGeneriqueObjet* pclObjetReference(CSLevel* pcl) { return static_cast<CGeneriqueObjet*>(pcl->pGetPointeur()); }
+}  // namespace
 
 void CVM::Inst_PushSubString() {
   const u8 nGenre = nLitOctet(m_pclCodeExec);
   int p1, p2;
   if (!__bLitPositions(nGenre, p1, p2)) return;
   CSLevel* pcl = m_pclSommetPile - 1;
-  if (pcl->wGetType() == CTypeCommun::kTYPE_OBJET) {
-    // A variable's part: its value first.
-    auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
-    pcl->__Vide();
-    const bool b = pclObjet->vbEmpile(pcl, this, &m_clErreur, 0);
-    pclObjet->vRelease();
-    if (!b) {
-      pcl->SetTypeSimple(0, false);
-      __bSignaleErreurNiveau3();
-      return;
-    }
+  if (pcl->wGetType() != CTypeCommun::kTYPE_OBJET) {
+    if (!CSubString::s_bExtraitSousChaine(pcl, nGenre, p1, p2, this, &m_clErreur)) __bErreurExecution(&m_clErreur);
+    return;
   }
-  CSubString::s_ExtraitSousChaineNiveau(pcl, nGenre, p1, p2);
+  // A variable's part, read through a view of it.
+  CGeneriqueObjet* pclObjet = pclObjetReference(pcl);
+  auto* pclVue = new CSubString(pclObjet, nGenre, p1, p2);
+  pcl->__Vide();
+  const bool b = pclVue->vbEmpile(pcl, this, &m_clErreur, 0);
+  pclVue->vRelease();
+  pclObjet->vRelease();
+  if (!b) {
+    pcl->SetTypeSimple(0, false);
+    __bSignaleErreurNiveau3();
+  }
+}
+
+void CVM::Inst_FindSubString() {
+  const u8 nGenre = nLitOctet(m_pclCodeExec);
+  int p1, p2;
+  if (!__bLitPositions(nGenre, p1, p2)) return;
+  CSLevel* pcl = m_pclSommetPile - 1;
+  if (pcl->wGetType() != CTypeCommun::kTYPE_OBJET) {
+    if (!CSubString::s_bExtraitSousChaine(pcl, nGenre, p1, p2, this, &m_clErreur)) __bErreurExecution(&m_clErreur);
+    return;
+  }
+  // The slot now refers to the view, which holds the object.
+  CGeneriqueObjet* pclObjet = pclObjetReference(pcl);
+  auto* pclVue = new CSubString(pclObjet, nGenre, p1, p2);
+  pclObjet->vRelease();
+  pcl->SetPointeur(static_cast<CGeneriqueObjet*>(pclVue));
+}
+
+void CVM::Inst_StoSubString() {
+  const u8 nGenre = nLitOctet(m_pclCodeExec);
+  int p1, p2;
+  if (!__bLitPositions(nGenre, p1, p2)) return;
+  CSLevel* pcl = m_pclSommetPile - 1;
+  if (pcl->wGetType() != CTypeCommun::kTYPE_OBJET) {
+    __RemplitErreurPasReference(pcl);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  CGeneriqueObjet* pclObjet = pclObjetReference(pcl);
+  pcl->__Vide();
+  --m_pclSommetPile;
+  auto* pclVue = new CSubString(pclObjet, nGenre, p1, p2);
+  const bool b = pclVue->vbAffecte(m_pclSommetPile - 1, this, &m_clErreur, 0);
+  pclVue->vRelease();
+  pclObjet->vRelease();
+  if (!b && !__bSignaleErreurNiveau3()) return;
+  bDepileNiveau(1);
 }
 
 }  // namespace vj

@@ -12,6 +12,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/types/NomType.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -38,6 +39,12 @@ bool CVM::__bSignaleCodeTropRecent(int nLieu) {
 bool CVM::__bSignaleErreurNiveau3() {
   if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
   return __bErreurExecution(&m_clErreur);
+}
+
+void CVM::__RemplitErreurPasReference(const CSLevel* pclNiveau) {
+  CTString clNom;
+  RemplitNomTypeKL(&clNom, pclNiveau->clGetType(), pclNiveau->pbyGetValeur(), LANGUE_AUCUNE, NCAU_AUCUN);
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, clNom.pszGet());
 }
 
 CGeneriqueObjet* CVM::__pclGetVariableLocale(unsigned int i) {

@@ -33,7 +33,7 @@
   X(Inst_If, C) X(Inst_IsNull, C) X(Inst_IsNull_If, C) \
   X(Inst_FindIndirection, A) X(Inst_C16_FindVarLoc, C) X(Inst_FindVarFen, A) \
   X(Inst_FindCtrl, A) X(Inst_FindVarCol, A) X(Inst_PushStrX, C) \
-  X(Inst_FindProp, A) X(Inst_FindSubElem, A) X(Inst_FindSubString, A) \
+  X(Inst_FindProp, A) X(Inst_FindSubElem, A) X(Inst_FindSubString, C) \
   X(Inst_PushVar, C) X(Inst_StoVar, C) X(Inst_IncVar, C) \
   X(Inst_DecVar, C) X(Inst_AddVarI4, A) X(Inst_AddVarR8, A) \
   X(Inst_And, C) X(Inst_Or, C) X(Inst_Neg, C) \
@@ -55,7 +55,7 @@
   X(Inst_DepileVersNiveau, C) X(Inst_C11_StoMembreInstance_TD_MP, A) X(Inst_PushCptLoc, C) \
   X(Inst_InitBoucle, C) X(Inst_C18_FirstCallMethInstance_MP, A) X(Inst_FindVarLib, A) \
   X(Inst_C20_PushMembreInstance_TD_MP, A) X(Inst_C20_StoMembreInstance_TD_MP, A) X(Inst_FindWinVarFen, A) \
-  X(Inst_PushSubString, C) X(Inst_StoSubString, A) X(Inst_ConvSL0, C) \
+  X(Inst_PushSubString, C) X(Inst_StoSubString, C) X(Inst_ConvSL0, C) \
   X(Inst_FindMembre_ParNomStd, A) X(Inst_C14_InitVarFen, A) X(Inst_FindVarFenIntStd, A) \
   X(Inst_C14_InitVarLoc, A) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, A) \
   X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, A) X(Inst_InitWith, C) \

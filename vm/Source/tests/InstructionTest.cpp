@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CSubString.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -280,6 +282,90 @@ TEST_F(Instruction, SubStringExtractionCases) {
     EXPECT_STREQ(reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet(), cas.pszAttendu);
     cl.Purge(nullptr);
   }
+}
+
+TEST_F(Instruction, ALenientStartTakesPositionsBelowOneAsOneForFromOnAndFromTo) {
+  struct {
+    int nGenre, p1, p2;
+    const wchar_t* pszStrict;
+    const wchar_t* pszSouple;
+  } const tabCas[] = {{CSubString::FROM, 0, -1, L"", L"abc"},  {CSubString::ON, 0, 2, L"", L"a"},
+                      {CSubString::FROMTO, -1, 2, L"", L"ab"}, {CSubString::AT, 0, -1, L"", L""},
+                      {CSubString::TO, 0, -1, L"", L""},       {CSubString::ON, -2, 2, L"", L""}};
+  const CXYString<wchar_t> clSource(L"abc");
+  for (const u32 nMode : {0u, 1u}) {
+    m_env.m_clMain.SetModeExecution(nMode);
+    for (const auto& cas : tabCas) {
+      CSLevel cl;
+      CSubString::s_ExtraitSousChaine(&cl, clSource, cas.nGenre, cas.p1, cas.p2);
+      EXPECT_STREQ(reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet(),
+                   nMode != 0 ? cas.pszSouple : cas.pszStrict)
+          << nMode << " " << cas.nGenre << " " << cas.p1;
+      cl.Purge(nullptr);
+    }
+  }
+  m_env.m_clMain.SetModeExecution(0);
+}
+
+TEST_F(Instruction, ByteBlocksFollowTheSameRulesByteByByte) {
+  const unsigned char abyABC[] = {'a', 'b', 'c', 'd'};
+  const CKLBIN clSource(abyABC, 3);
+  CSLevel cl;
+  CSubString::s_ExtraitSousChaine_ON(&cl, clSource, 2, 5);
+  EXPECT_EQ(cl.wGetType(), 28);
+  const auto& clPart = *reinterpret_cast<const CKLBIN*>(cl.pbyGetValeur());
+  ASSERT_EQ(clPart.nGetTaille(), 2);
+  EXPECT_EQ(std::memcmp(clPart.pbyGet(), "bc", 2), 0);
+  cl.Purge(nullptr);
+  // X put AT 2 of abc, and ON(2, 0) of abcd.
+  const unsigned char byX = 'X';
+  CKLBIN clX(&byX, 1);
+  CSLevel clValeur;
+  clValeur.SetTypeSimple(28, false);
+  clValeur.SetPointeur(clX.pbyGet());
+  CKLBIN clCible(abyABC, 3);
+  ASSERT_TRUE(CSubString::s_bAffecteSousChaine_AT(clCible, &clValeur, 2, nullptr, nullptr));
+  ASSERT_EQ(clCible.nGetTaille(), 3);
+  EXPECT_EQ(std::memcmp(clCible.pbyGet(), "aXc", 3), 0);
+  CKLBIN clCible4(abyABC, 4);
+  ASSERT_TRUE(CSubString::s_bAffecteSousChaine_ON(clCible4, &clValeur, 2, 0, nullptr, nullptr));
+  ASSERT_EQ(clCible4.nGetTaille(), 5);
+  EXPECT_EQ(std::memcmp(clCible4.pbyGet(), "aXbcd", 5), 0);
+}
+
+TEST_F(Instruction, SubStringInstructionCases) {
+  // The start on top, the count or the end below it; the reference below the positions.
+  struct {
+    const char* pszCorps;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {" PushStrW \"abc\"\n PushInt 2\n PushSubString b:1\n Return", L"b"},
+      {" PushStrW \"abcd\"\n StoVarLoc s\n C16_FindVarLoc s\n PushInt 2\n PushInt 2\n PushSubString b:4\n Return",
+       L"bc"},
+      {" PushStrW \"abc\"\n StoVarLoc s\n PushStrW \"X\"\n C16_FindVarLoc s\n PushInt 2\n StoSubString b:1\n"
+       " PushVarLoc s\n Return",
+       L"aXc"},
+      {" PushStrW \"abcd\"\n StoVarLoc s\n PushStrW \"X\"\n C16_FindVarLoc s\n PushInt 0\n PushInt 2\n"
+       " StoSubString b:4\n PushVarLoc s\n Return",
+       L"aXbcd"},
+      {" PushStrW \"abcd\"\n StoVarLoc s\n PushStrW \"X\"\n C16_FindVarLoc s\n PushInt 3\n PushInt 2\n"
+       " FindSubString b:5\n StoVar\n PushVarLoc s\n Return",
+       L"aXd"},
+      {" PushStrW \"abcd\"\n StoVarLoc s\n C16_FindVarLoc s\n PushInt 3\n FindSubString b:2\n PushVar\n Return", L"cd"},
+      {" PushInt 1234\n PushInt 3\n PushSubString b:3\n Return", L"123"},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(".locale s DSTRW\n") + cas.pszCorps);
+    EXPECT_EQ(sChaine(clExecute(p)), cas.pszAttendu) << cas.pszCorps;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, StoSubStringOnAValueThatIsNotAReferenceIsRefused) {
+  CProgrammeAsm p(" PushStrW \"X\"\n PushStrW \"abc\"\n PushInt 2\n StoSubString b:1\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1053u);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
 }
 
 // ---- Multiple values --------------------------------------------------------------
