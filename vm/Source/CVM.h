@@ -1033,6 +1033,15 @@ class CVM : public IVM,
   // The positions of a sub-string kind popped from the stack (-1 when
   // absent); false when a failed read stops the statement.
   bool __bLitPositions(u8 nGenre, int& p1, int& p2);
+  // The string operator instruction: the operators by sub-code, the fast
+  // relation of two string slots from an operator's base, the parts of a
+  // string or byte-block local.
+  void __OperateurChaine(int nSousCode);
+  bool __bRelationChaineRapide(int nBase);
+  void __SousChaineLocale(int nSousCode);
+  // The top slot's value as a 32-bit integer (converted when it is not
+  // one); false when a failed conversion stops the statement.
+  bool __bEntierNiveauSommet(int& n);
 
  protected:
   CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,

@@ -1,4 +1,8 @@
-// Instruction handlers of string constants and sub-strings.
+// Instruction handlers of string constants, sub-strings and the string
+// operator instruction.
+#include <cstring>
+
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CSubString.h"
 #include "vm/Source/CVM.h"
@@ -6,6 +10,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
@@ -121,6 +126,244 @@ void CVM::Inst_StoSubString() {
   pclObjet->vRelease();
   if (!b && !__bSignaleErreurNiveau3()) return;
   bDepileNiveau(1);
+}
+
+}  // namespace vj
+
+// ---- The string operator instruction -------------------------------------------------
+//
+// Inst_StrOp: byte c, then by c. The operators come by five from their base
+// b: b value form, b+1 its string fast form, b+2 compare-and-branch jumping
+// when the relation does not hold, b+3 its fast form, b+4 jumping when it
+// holds. L is the slot below the top slot, R the top slot. Sub-codes 15 to
+// 34 extract a part of a string or byte-block local, 35 to 54 assign one.
+
+namespace vj {
+
+namespace {
+
+constexpr int kLIEU_STROP = 24;  // a sub-code the machine does not know
+constexpr u16 kTYPE_BOOL = 1;
+
+using PFNOPCHAINE = bool (CVM::*)(CSLevel*, CSLevel*, signed char*, const wchar_t*, CXError*);
+struct STOperateurChaine {
+  int nBase;
+  const wchar_t* pszOperateur;
+  PFNOPCHAINE pfnOperation;
+};
+const STOperateurChaine gtabOperateurChaine[] = {
+    {5, L"[~", &CVM::__bCommenceParSouple},     {10, L"[~~", &CVM::__bCommenceParTresSouple},
+    {55, L"[=]", &CVM::__bContient},            {60, L"[~]", &CVM::__bContientSouple},
+    {65, L"[~~]", &CVM::__bContientTresSouple}, {70, L"=]", &CVM::__bTerminePar},
+    {75, L"~]", &CVM::__bTermineParSouple},     {80, L"~~]", &CVM::__bTermineParTresSouple},
+};
+
+const STOperateurChaine* pstOperateurChaine(int c) {
+  for (const STOperateurChaine& st : gtabOperateurChaine) {
+    if (c >= st.nBase && c < st.nBase + 5) return &st;
+  }
+  return nullptr;
+}
+
+bool bChaineDynamique(const CSLevel* pcl) {
+  const u16 w = pcl->wGetTypeMasque();
+  return w == 16 || w == 19;
+}
+
+template <typename T>
+const CXYString<T>& clChaineNiveau(const CSLevel* pcl) {
+  return *reinterpret_cast<const CXYString<T>*>(pcl->pbyGetValeur());
+}
+
+// The relation of the fast forms on two texts of the same width.
+template <typename T>
+bool bRelationRapide(int nBase, const CXYString<T>& clG, const CXYString<T>& clD) {
+  using S = CXYString<T>;
+  const T* l = clG.pszGet();
+  const T* r = clD.pszGet();
+  const int nl = l != nullptr ? clG.nGetLongueur() : 0;
+  const int nr = r != nullptr ? clD.nGetLongueur() : 0;
+  static const T kVIDE[1] = {0};
+  if (l == nullptr) l = kVIDE;
+  if (r == nullptr) r = kVIDE;
+  switch (nBase) {
+    case 5: return S::__s_nCompareSouple(l, nl, r, nr, S::COMPARAISON_COMMENCE) == 0;
+    case 10: return S::__s_nCompareTresSouple(l, nl, r, nr, S::COMPARAISON_COMMENCE) == 0;
+    case 55: {
+      if (nr == 0) return true;
+      for (int i = 0; i + nr <= nl; ++i) {
+        if (l[i] == r[0] && std::memcmp(l + i, r, static_cast<std::size_t>(nr) * sizeof(T)) == 0) return true;
+      }
+      return false;
+    }
+    case 60: return S::__s_bContientSouple(l, nl, r, nr);
+    case 65: return S::__s_nCompareTresSouple(l, nl, r, nr, S::COMPARAISON_CONTIENT) == 0;
+    case 70:
+      if (nl < nr) return false;
+      return nr == 0 || std::memcmp(l + (nl - nr), r, static_cast<std::size_t>(nr) * sizeof(T)) == 0;
+    case 75: return S::__s_bTermineParSouple(l, nl, r, nr);
+    default: return S::__s_nCompareTresSouple(l, nl, r, nr, S::COMPARAISON_TERMINE) == 0;
+  }
+}
+
+void LibereChaineNiveau(CSLevel* pcl) {
+  strblock::Libere(pcl->pGetPointeur());
+  pcl->SetPointeur(nullptr);
+  pcl->__Vide();
+}
+
+}  // namespace
+
+bool CVM::__bRelationChaineRapide(int nBase) {
+  CSLevel* pclD = m_pclSommetPile - 1;
+  CSLevel* pclG = pclD - 1;
+  if (pclG->wGetTypeMasque() == 19 && pclD->wGetTypeMasque() == 19) {
+    return bRelationRapide<char>(nBase, clChaineNiveau<char>(pclG), clChaineNiveau<char>(pclD));
+  }
+  if (pclG->wGetTypeMasque() == 19) pclG->ConversionUnicode();
+  if (pclD->wGetTypeMasque() == 19) pclD->ConversionUnicode();
+  return bRelationRapide<wchar_t>(nBase, clChaineNiveau<wchar_t>(pclG), clChaineNiveau<wchar_t>(pclD));
+}
+
+bool CVM::__bEntierNiveauSommet(int& n) {
+  CSLevel* pcl = m_pclSommetPile - 1;
+  bool b = true;
+  if (pcl->wGetType() == 8) n = pcl->Lit<i32>();
+  else b = pcl->ePrepareValeur(0, this, &m_clErreur) != 0 && pcl->bGetIntDirect(n, 2, &m_clErreur);
+  return b || __bErreurExecution(&m_clErreur);
+}
+
+void CVM::__OperateurChaine(int c) {
+  const STOperateurChaine& st = *pstOperateurChaine(c);
+  const int nForme = c - st.nBase;
+  CSLevel* pclD = m_pclSommetPile - 1;
+  CSLevel* pclG = pclD - 1;
+  if ((nForme == 1 || nForme == 3) && !(bChaineDynamique(pclG) && bChaineDynamique(pclD))) {
+    return __OperateurChaine(c - 1);  // the general form, nothing read yet
+  }
+  switch (nForme) {
+    case 1: {
+      const bool b = __bRelationChaineRapide(st.nBase);
+      --m_pclSommetPile;
+      LibereChaineNiveau(pclD);
+      LibereChaineNiveau(pclG);
+      pclG->SetTypeSimple(kTYPE_BOOL, false);
+      pclG->Ecrit<i32>(b ? 1 : 0);
+      return;
+    }
+    case 3: {
+      const bool b = __bRelationChaineRapide(st.nBase);
+      m_pclSommetPile -= 2;
+      const i32 nSaut = nLitSaut(m_pclCodeExec);
+      if (!b) m_pclCodeExec->m_pbyCode += nSaut;
+      LibereChaineNiveau(pclD);
+      LibereChaineNiveau(pclG);
+      return;
+    }
+    case 0: {
+      const bool bNull = pclG->clGetType().bNull() || pclD->clGetType().bNull();
+      --m_pclSommetPile;
+      signed char bResultat = 0;
+      const bool b = (this->*st.pfnOperation)(pclG, pclD, &bResultat, st.pszOperateur, &m_clErreur);
+      if (pclD->bProprietaire()) pclD->Purge(this);
+      pclD->__Vide();
+      if (!b && !__bErreurExecution(&m_clErreur)) return;
+      if (pclG->bProprietaire()) pclG->Purge(this);
+      pclG->SetTypeSimple(bNull ? static_cast<u16>(kTYPE_BOOL | CTypeCommun::kFLAG_NULL) : kTYPE_BOOL, false);
+      pclG->Ecrit<i32>(bResultat != 0 ? 1 : 0);
+      return;
+    }
+    default: {  // 2 and 4
+      m_pclSommetPile -= 2;
+      const i32 nSaut = nLitSaut(m_pclCodeExec);
+      auto Libere = [&] {
+        if (pclG->bProprietaire()) pclG->Purge(this);
+        if (pclD->bProprietaire()) pclD->Purge(this);
+        pclG->__Vide();
+        pclD->__Vide();
+      };
+      if (pclG->clGetType().bNull()) {
+        Libere();
+        return;
+      }
+      signed char bResultat = 0;
+      const bool b = (this->*st.pfnOperation)(pclG, pclD, &bResultat, st.pszOperateur, &m_clErreur);
+      Libere();
+      if (!b && !__bErreurExecution(&m_clErreur)) return;
+      if ((bResultat != 0) == (nForme == 4)) m_pclCodeExec->m_pbyCode += nSaut;
+      return;
+    }
+  }
+}
+
+namespace {
+// The shared sequence a dynamic local holds.
+template <typename S>
+S& clSequenceLocale(CGeneriqueObjet* pcl) {
+  return *reinterpret_cast<S*>(static_cast<CVariable*>(pcl)->pbyGetMemoire());
+}
+}  // namespace
+
+void CVM::__SousChaineLocale(int c) {
+  const bool bAffecte = c >= 35;
+  const int k = c - (bAffecte ? 35 : 15);
+  const int nGenre = k / 4 + 1;  // AT, FROM, TO, ON, FROMTO
+  const int nSequence = k % 4;   // 8-bit, wide, 8-bit, byte block
+  const bool bDeux = nGenre == CSubString::ON || nGenre == CSubString::FROMTO;
+  const u16 nLocale = nLitMot(m_pclCodeExec);
+  int p1 = -1, p2 = -1;
+  // The start on top, the count or the end of ON and FROMTO below it.
+  auto bPrend = [&](int& n) {
+    if (!__bEntierNiveauSommet(n)) return false;
+    bDepileNiveau(1);
+    return true;
+  };
+  CGeneriqueObjet* pclLocale = nullptr;
+  if (!bAffecte) {
+    if (bDeux && !bPrend(p1)) return;
+    int& nEnPlace = bDeux ? p2 : p1;
+    if (!__bEntierNiveauSommet(nEnPlace)) return;
+    CSLevel* pcl = m_pclSommetPile - 1;
+    if (pcl->bProprietaire()) pcl->Purge(this);
+    pcl->__Vide();
+    pclLocale = __pclGetVariableLocale(nLocale);
+    if (pclLocale == nullptr) return;
+    switch (nSequence) {
+      case 1: CSubString::s_ExtraitSousChaine(pcl, clSequenceLocale<CXYString<wchar_t>>(pclLocale), nGenre, p1, p2); break;
+      case 3: CSubString::s_ExtraitSousChaine(pcl, clSequenceLocale<CKLBIN>(pclLocale), nGenre, p1, p2); break;
+      default: CSubString::s_ExtraitSousChaine(pcl, clSequenceLocale<CXYString<char>>(pclLocale), nGenre, p1, p2); break;
+    }
+    return;
+  }
+  if (!bPrend(p1)) return;
+  if (bDeux && !bPrend(p2)) return;
+  pclLocale = __pclGetVariableLocale(nLocale);
+  if (pclLocale == nullptr) return;
+  CSLevel* pclValeur = m_pclSommetPile - 1;
+  bool b;
+  switch (nSequence) {
+    case 1:
+      b = CSubString::s_bAffecteSousChaine(clSequenceLocale<CXYString<wchar_t>>(pclLocale), pclValeur, nGenre, p1, p2,
+                                           this, &m_clErreur);
+      break;
+    case 3:
+      b = CSubString::s_bAffecteSousChaine(clSequenceLocale<CKLBIN>(pclLocale), pclValeur, nGenre, p1, p2, this,
+                                           &m_clErreur);
+      break;
+    default:
+      b = CSubString::s_bAffecteSousChaine(clSequenceLocale<CXYString<char>>(pclLocale), pclValeur, nGenre, p1, p2,
+                                           this, &m_clErreur);
+      break;
+  }
+  if (!b && !__bErreurExecution(&m_clErreur)) return;
+  bDepileNiveau(1);
+}
+
+void CVM::Inst_StrOp() {
+  const u8 c = nLitOctet(m_pclCodeExec);
+  if (c >= 15 && c <= 54) return __SousChaineLocale(c);
+  if (pstOperateurChaine(c) != nullptr) return __OperateurChaine(c);
+  __bSignaleCodeTropRecent(kLIEU_STROP);
 }
 
 }  // namespace vj

@@ -104,7 +104,7 @@
   X(Inst_PushStrA, C) X(Inst_C16_PushStr, C) X(Inst_C10_FirstCallMethInstance32, A) \
   X(Inst_C10_FastCallMethInstance32, A) X(Inst_C10_PushMembreGeneriqueInstance32, A) X(Inst_C10_GenericCallMeth32, A) \
   X(Inst_FastCallMethStatique, A) X(Inst_FirstCallMethStatique, A) X(Inst_C10_FindMembreStatique32, A) \
-  X(Inst_StrOp, A) X(Inst_PushSubElem, A) X(Inst_StoSubElem, A) \
+  X(Inst_StrOp, C) X(Inst_PushSubElem, A) X(Inst_StoSubElem, A) \
   X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, A) X(Inst_C10_StoMembreInstance_TD, A) \
   X(Inst_DBGInst, A) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
   X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, A) \

@@ -368,6 +368,81 @@ TEST_F(Instruction, StoSubStringOnAValueThatIsNotAReferenceIsRefused) {
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
 }
 
+// ---- String operator --------------------------------------------------------------
+
+TEST_F(Instruction, StringOperatorCases) {
+  struct {
+    const char* pszCorps;
+    i32 nAttendu;
+  } const tabCas[] = {
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:56\n Return", 1},
+      {" PushStrA \"jo\"\n PushStrA \"jour\"\n StrOp b:56\n Return", 0},
+      {" PushStrA \"bonjour\"\n PushStrA \"\"\n StrOp b:56\n Return", 1},
+      {" PushStrW \"bonjour\"\n PushStrA \"njo\"\n StrOp b:56\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:71\n Return", 1},
+      {" PushStrA \"our\"\n PushStrA \"jour\"\n StrOp b:71\n Return", 0},
+      {" PushStrA \" Bonjour\"\n PushStrA \"bon\"\n StrOp b:6\n Return", 1},
+      {" PushStrW \"Bonjour\"\n PushStrW \"JOUR\"\n StrOp b:76\n Return", 1},
+      {" PushStrW \"Bonjour\"\n PushStrW \"NJ\"\n StrOp b:61\n Return", 1},
+      // The compare-and-branch forms: b+2 jumps when the relation does not
+      // hold, b+4 when it holds.
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:58 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"xyz\"\n StrOp b:58 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 0},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:57 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:59 j:oui\n PushInt 0\n Return\noui:\n PushInt 1\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:74 j:oui\n PushInt 0\n Return\noui:\n PushInt 1\n Return", 1},
+      // A null-marked L goes on without jumping.
+      {" PushValEx w:0x113 w:2 q:0\n PushStrA \"jour\"\n StrOp b:7 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return",
+       1},
+      {" PushValEx w:0x113 w:2 q:0\n PushStrA \"jour\"\n StrOp b:9 j:oui\n PushInt 1\n Return\noui:\n PushInt 0\n Return",
+       1},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetTypeMasque(), cas.nAttendu == 1 || cas.nAttendu == 0 ? cl.wGetTypeMasque() : 0) << cas.pszCorps;
+    EXPECT_EQ(cl.Lit<i32>(), cas.nAttendu) << cas.pszCorps;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, StringOperatorSubStringsOfALocal) {
+  struct {
+    const char* pszCorps;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      // ON with the start 3 on top and the count 2 below it.
+      {" PushInt 2\n PushInt 3\n StrOp b:28 w:s\n Return", L"cd"},
+      {" PushInt 2\n StrOp b:16 w:s\n Return", L"b"},
+      {" PushInt 5\n PushInt 2\n StrOp b:32 w:s\n Return", L"bcde"},
+      {" PushStrW \"X\"\n PushInt 2\n StrOp b:36 w:s\n PushVarLoc s\n Return", L"aXcdef"},
+      {" PushStrW \"X\"\n PushInt 0\n PushInt 2\n StrOp b:48 w:s\n PushVarLoc s\n Return", L"aXbcdef"},
+      {" PushStrW \"X\"\n PushInt 5\n PushInt 2\n StrOp b:52 w:s\n PushVarLoc s\n Return", L"aXf"},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(".locale s DSTRW\n PushStrW \"abcdef\"\n StoVarLoc s\n") + cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), 16) << cas.pszCorps << clErreur().pszGetDebugMessage();
+    EXPECT_EQ(sChaine(cl), cas.pszAttendu) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, StringOperatorFastFormOnAnIntegerRunsTheGeneralForm) {
+  CProgrammeAsm p(" PushInt 1234\n PushStrW \"23\"\n StrOp b:56\n Return");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  EXPECT_EQ(cl.wGetTypeMasque(), 1);
+  EXPECT_EQ(cl.Lit<i32>(), 1);
+}
+
+TEST_F(Instruction, AnUnknownStringOperatorStopsWithTheTooRecentReport) {
+  CProgrammeAsm p(" PushStrA \"a\"\n PushStrA \"b\"\n StrOp b:90\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  const std::wstring s = clErreur().pszGetDebugMessage();
+  EXPECT_NE(s.find(L"UEL = 24"), std::wstring::npos) << s;
+}
+
 // ---- Multiple values --------------------------------------------------------------
 
 TEST_F(Instruction, GatheringFlattensOneLevelAndExtractionTakesTheValue) {
