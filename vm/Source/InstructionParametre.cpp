@@ -28,6 +28,12 @@ void CVM::Inst_StoReturn() {
   if (!__bSetRetVal()) __bErreurExecution(&m_clErreur);
 }
 
+void CVM::Inst_DeclParam() {
+  const u16 i = nLitMot(m_pclCodeExec);
+  if (!m_pclCodeExec->bValeurParamDefaut(i, m_pclSommetPile - 1) && !__bErreurExecution(&m_clErreur)) return;
+  bDepileNiveau(1);
+}
+
 void CVM::Inst_SkipDefault() {
   const i32 nSaut = nLitSaut(m_pclCodeExec);
   if (m_pclCodeExec->bSkipNextDefault()) m_pclCodeExec->m_pbyCode += nSaut;

@@ -23,7 +23,7 @@
 // the debugger's instructions.
 #define VJ_INSTRUCTIONS_INSTRUCTION(X) \
   X(Inst_Leave, A) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
-  X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, A) X(Inst_SkipDefault, C) \
+  X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
   X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, A) \
   X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, A) \
   X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, A) X(Inst_PushVoid, C) \

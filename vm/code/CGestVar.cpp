@@ -113,6 +113,49 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
   return true;
 }
 
+bool CGestVar::bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM) {
+  if (nIndice < 0) return false;
+  CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  const auto n = static_cast<std::size_t>(nIndice);
+  if (n >= m_tabVariable.size()) {
+    m_tabVariable.resize(n + 1, nullptr);
+    m_tabPropre.resize(n + 1, 0);
+  }
+  if (m_tabVariable[n] == nullptr) {
+    // An untyped parameter not passed: a variable of the value's type.
+    CTypeCommun clType;
+    if (pValeur == nullptr) {
+      clType.SetType(31);
+    } else {
+      clType.Copy(pValeur->clGetType());
+      clType.SetType(static_cast<u16>(clType.wGetType() & 0xFEFF));
+    }
+    const int nTaille = clType.nGetSize();
+    m_tabMemoire.push_back(std::make_unique<u8[]>(nTaille > 0 ? static_cast<std::size_t>(nTaille) : 48));
+    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, m_tabMemoire.back().get(), nullptr, nullptr, 0);
+    if (!pclVariable->bInitMemoire(pclVM) ||
+        pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) {
+      pclVariable->vRelease();
+      return false;
+    }
+    m_tabVariable[n] = pclVariable;
+    m_tabPropre[n] = kPROPRE_REFERENCE | kPROPRE_DECLARE;
+  }
+  CGeneriqueObjet* pcl = m_tabVariable[n];
+  if ((m_tabPropre[n] & kPROPRE_DECLARE) != 0) {
+    auto* pclVariable = static_cast<CVariable*>(pcl);
+    pclVariable->vSetValeurDefaut();
+    if (pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) return false;
+  }
+  if (pValeur == nullptr) {
+    const u16 w = static_cast<u16>(pcl->vwGetFullType(pclVM) & 0xFEFF);
+    if (w == 36 || w == 138) return true;
+    CSLevel clVide;
+    return pcl->vbAffecte(&clVide, pclVM, pclErreur, 0);
+  }
+  return pcl->vbAffecte(pValeur, pclVM, pclErreur, 0);
+}
+
 void CGestVar::Termine(CVM* pclVM) {
   for (std::size_t i = 0; i < m_tabVariable.size(); ++i) {
     if ((m_tabPropre[i] & kPROPRE_DECLARE) != 0 && m_tabVariable[i] != nullptr) {

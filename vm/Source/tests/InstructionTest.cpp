@@ -10,6 +10,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
+#include "vm/Source/CParamNomPile.h"
 #include "vm/Source/CSubString.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
@@ -441,6 +442,99 @@ TEST_F(Instruction, AnUnknownStringOperatorStopsWithTheTooRecentReport) {
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
   const std::wstring s = clErreur().pszGetDebugMessage();
   EXPECT_NE(s.find(L"UEL = 24"), std::wstring::npos) << s;
+}
+
+// ---- Parameters by name and defaults ----------------------------------------------
+
+class ParametreNomme : public Instruction {
+ protected:
+  // f(a, b, c), three integers.
+  ParametreNomme() : m_f(".parametre a I4\n.parametre b I4\n.parametre c I4\n Leave") {}
+  static void Entier(CSLevel& cl, i32 n) {
+    cl.SetTypeSimple(8, false);
+    cl.Ecrit<i32>(n);
+  }
+  // A pack of one positional 1 and the named values given.
+  CParamNomPile* pclPack(std::initializer_list<std::pair<const wchar_t*, i32>> tabNomme) {
+    CSLevel clUn;
+    Entier(clUn, 1);
+    auto* pcl = new CParamNomPile(&clUn, 1, static_cast<int>(tabNomme.size()));
+    int j = 0;
+    for (const auto& [psz, n] : tabNomme) {
+      STParamNom& st = pcl->stGetNomme(j++);
+      st.pszNom = psz;
+      st.pszNomStandard = psz;
+      Entier(st.clNiveau, n);
+    }
+    return pcl;
+  }
+  CXError m_clErreurPack{&gstMyModuleInfo0};
+  CProgrammeAsm m_f;
+};
+
+TEST_F(ParametreNomme, ANamedParameterTakesItsDeclaredPlaceAndTheOthersStayEmpty) {
+  ASSERT_NE(m_f.pclTraitement(), nullptr);
+  CParamNomPile* pcl = pclPack({{L"B", 5}});
+  CSLevel tab[3];
+  Entier(tab[2], 99);
+  EXPECT_EQ(pcl->nConstruitPile(tab, m_f.pclTraitement(), &m_clErreurPack), 3);
+  EXPECT_EQ(tab[0].wGetType(), 8);
+  EXPECT_EQ(tab[0].Lit<i32>(), 1);
+  EXPECT_EQ(tab[1].Lit<i32>(), 5);
+  EXPECT_EQ(tab[2].wGetType(), 0);
+  pcl->Release(nullptr);
+}
+
+TEST_F(ParametreNomme, WithPointersTheCountStopsAtTheLastGiven) {
+  CParamNomPile* pcl = pclPack({{L"B", 5}});
+  CSLevel* tab[3] = {nullptr, nullptr, nullptr};
+  EXPECT_EQ(pcl->nConstruitParametre(tab, m_f.pclTraitement(), &m_clErreurPack), 2);
+  EXPECT_EQ(tab[0]->Lit<i32>(), 1);
+  EXPECT_EQ(tab[1]->Lit<i32>(), 5);
+  EXPECT_EQ(tab[1], &pcl->stGetNomme(0).clNiveau);
+  pcl->Release(nullptr);
+}
+
+TEST_F(ParametreNomme, AParameterGivenTwiceOrUnknownIsRefused) {
+  CSLevel tab[3];
+  CParamNomPile* pcl = pclPack({{L"A", 2}});
+  EXPECT_EQ(pcl->nConstruitPile(tab, m_f.pclTraitement(), &m_clErreurPack), -1);
+  EXPECT_EQ(m_clErreurPack.nGetUserErrorCode(), 1203u);
+  pcl->Release(nullptr);
+  for (CSLevel& cl : tab) cl.__Vide();
+  CSLevel* tabP[3] = {nullptr, nullptr, nullptr};
+  pcl = pclPack({{L"Z", 2}});
+  EXPECT_EQ(pcl->nConstruitParametre(tabP, m_f.pclTraitement(), &m_clErreurPack), -1);
+  EXPECT_EQ(m_clErreurPack.nGetUserErrorCode(), 1202u);
+  EXPECT_NE(std::wstring(m_clErreurPack.pszGetUserMessage()).find(L"Z"), std::wstring::npos);
+  pcl->Release(nullptr);
+}
+
+TEST_F(ParametreNomme, AnAbandonedPackReleasesTheValuesItHolds) {
+  // A string left in the pack is released with it (the allocator counts).
+  const int nAvant = m_clAllocateur.nBlocsVivants();
+  CXYString<wchar_t> clTexte(L"valeur");
+  CSLevel clNiveau;
+  clNiveau.SetTypeSimple(16, true);
+  clNiveau.SetPointeur(clTexte.pszGetBuffer());
+  strblock::Partage(clTexte.pszGetBuffer());
+  clTexte.Vide();
+  auto* pclPack2 = new CParamNomPile(&clNiveau, 1, 0);
+  EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nAvant + 1);
+  pclPack2->Release(nullptr);
+  EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nAvant);
+}
+
+TEST_F(Instruction, AParameterLeftOutTakesTheDefaultItsCodeComputes) {
+  const char* pszCorps =
+      ".parametre a I4\n"
+      " SkipDefault donne\n PushInt 7\n DeclParam a\n"
+      "donne:\n PushVarLocI4 a\n Return";
+  CProgrammeAsm p(pszCorps, 600, "min=0");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << clErreur().pszGetDebugMessage();
+  EXPECT_EQ(cl.Lit<i32>(), 7);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
 // ---- Multiple values --------------------------------------------------------------
