@@ -98,6 +98,7 @@ class CMainVM;
 class CManipuleInstance;
 class CObjetDINO;
 class CSLevel;
+class CSubInt;
 class CTString;
 class CThread;
 class CTypeCommun;
@@ -1042,6 +1043,15 @@ class CVM : public IVM,
   // The top slot's value as a 32-bit integer (converted when it is not
   // one); false when a failed conversion stops the statement.
   bool __bEntierNiveauSommet(int& n);
+  // The sub-integer of kind nGenre, its positions popped (counted from 1;
+  // for two, the second on top): 1 bit i, 2 bits i to 63, 3 bits up to j,
+  // 4 n bits from i, 5 bits i to j, 7 unit i of the size the top slot gives
+  // (6 bytes, 7 16-bit words, 8 32-bit words). Null with the machine's
+  // error filled (an unknown kind or size: the code-too-recent report).
+  CSubInt* __pclCreeSubInt(int nGenre);
+  // Sub-codes 6 (extract), 7 (assign) and 8 (reference) of the bitwise
+  // operator instruction on the sub-integer of kind nGenre.
+  void __BinOpSousEntier(u8 nCode, u8 nGenre);
 
  protected:
   CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,

@@ -222,6 +222,53 @@ TEST_F(Instruction, ArithmeticCases) {
   }
 }
 
+TEST_F(Instruction, SubIntegerCases) {
+  struct {
+    const char* pszCorps;
+    i32 nAttendu;
+  } const tabCas[] = {
+      // Bits 4 to 7 (from 5, 4 bits; the count on top), bit 8, the second 16-bit unit.
+      {" PushInt 0xF0\n PushInt 5\n PushInt 4\n BinOp b:6 b:4\n Return", 15},
+      {" PushInt 0x80\n PushInt 8\n BinOp b:6 b:1\n Return", 1},
+      {" PushInt 0x12345678\n PushInt 2\n PushInt 7\n BinOp b:6 b:7\n Return", 0x1234},
+      {" PushInt 0x12345678\n PushInt 5\n PushInt 12\n BinOp b:6 b:5\n Return", 0x67},
+      // 3 into bits 4 and 5 of a variable; bits 0 to 3 read through a reference.
+      {" PushInt 0x100\n StoVarLoc n\n PushInt 3\n C16_FindVarLoc n\n PushInt 5\n PushInt 2\n BinOp b:7 b:4\n"
+       " PushVarLocI4 n\n Return",
+       0x130},
+      {" PushInt 0xFF\n StoVarLoc n\n C16_FindVarLoc n\n PushInt 4\n BinOp b:8 b:3\n PushVar\n Return", 15},
+      {" PushInt 0xFF\n StoVarLoc n\n PushInt 0\n C16_FindVarLoc n\n PushInt 4\n BinOp b:8 b:3\n StoVar\n"
+       " PushVarLocI4 n\n Return",
+       0xF0},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(".locale n I4\n") + cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps << clErreur().pszGetDebugMessage();
+    EXPECT_EQ(cl.Lit<i32>(), cas.nAttendu) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, SubIntegerErrorsStopTheStatement) {
+  CProgrammeAsm p(" PushInt 3\n PushInt 7\n PushInt 1\n BinOp b:7 b:1\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1053u);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  m_vm->RAZ();
+  m_env.m_clThread.m_clErreur.RAZ();
+  m_env.m_clThread.m_nEtatException = 0;
+  for (const char* psz : {" PushInt 3\n PushInt 1\n BinOp b:6 b:9\n Return", " PushInt 3\n PushInt 1\n PushInt 9\n BinOp b:6 b:7\n Return"}) {
+    CProgrammeAsm q(psz);
+    clExecute(q);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << psz;
+    const std::wstring s = clErreur().pszGetDebugMessage();
+    EXPECT_TRUE(s.find(L"UEL = 46") != std::wstring::npos || s.find(L"UEL = 47") != std::wstring::npos) << s;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+}
+
 TEST_F(Instruction, AZeroDivisorIsReportedAndNeverDivided) {
   for (const char* psz : {" PushInt 5\n PushInt 0\n ModuloI4\n Return", " PushInt 5\n PushInt 0\n DivI4\n Return"}) {
     CProgrammeAsm p(psz);
