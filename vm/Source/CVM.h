@@ -947,9 +947,25 @@ class CVM : public IVM,
 
   // ---- What property objects and interface objects ask of their machine
   // (vmProprietes.cpp).
-  // The ANSI/Unicode compatibility of the code being run: 1 and 2 the ANSI
-  // modes, 3 Unicode, 0 unknown.
+  // ---- The string compatibility setting (ANSI or Unicode strings and an
+  // option word). The setting in force is, in this order: the machine's
+  // forced setting (mode not 0); the setting of the current frame's
+  // treatment, when the machine's thread is the calling thread; the
+  // machine's default setting (mode not 0); the execution context's.
+  // Modes 1 and 2 are ANSI, any other Unicode.
+  // The mode in force.
   virtual int veGetCompatAnsiUnicode();
+  // Stores the default setting (third place).
+  virtual void vSetCompatAnsiUnicode(const CCompatAnsiUnicode& clCompat);
+  // Copies the setting in force.
+  virtual void vGetCompatAnsiUnicode(CCompatAnsiUnicode& clCompat);
+  // The option word in force.
+  virtual int vnGetOptionCompatible();
+  // Whether the mode in force is 1 or 2.
+  virtual bool vbCompatibleAnsi16();
+  virtual bool vbCompatibleAlgo16();
+  // Sets the forced setting (first place; Invalide: none).
+  void SetCompatAnsiUnicodeForce(const CCompatAnsiUnicode& clCompat) { m_clCompatAnsiUnicodeForce = clCompat; }
   // True (error filled) when the running code may not change the interface
   // dynamically; false here.
   virtual bool vbInterditModificationDynamiqueIHM(CXError* pclErreur);
@@ -1135,6 +1151,8 @@ class CVM : public IVM,
   CInstanceElement* m_pclInstanceElement = nullptr;
   std::uintptr_t m_nInfoElement2 = 0;       // the context element's last word
   CCompatAnsiUnicode m_clCompatAnsiUnicodeAppelant = CCompatAnsiUnicode::Invalide;  // of the calling component
+  CCompatAnsiUnicode m_clCompatAnsiUnicodeForce = CCompatAnsiUnicode::Invalide;   // first place of the setting
+  CCompatAnsiUnicode m_clCompatAnsiUnicodeDefaut = CCompatAnsiUnicode::Invalide;  // third place
   IObjetAPCode* m_piObjetElement = nullptr;  // the machine's own element object
   IObjetAPCode* m_pclFenetre = nullptr;     // the attached window, program and report
   IObjetAPCode* m_pclObjetOBJ = nullptr;

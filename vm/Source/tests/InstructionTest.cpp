@@ -584,6 +584,30 @@ TEST_F(Instruction, AParameterLeftOutTakesTheDefaultItsCodeComputes) {
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
+// ---- String compatibility setting ---------------------------------------------------
+
+TEST_F(Instruction, TheStringSettingInForceIsTheForcedThenTheDefaultThenTheContexts) {
+  CVM* pcl = m_vm.pcl();
+  CCompatAnsiUnicode cl;
+  pcl->vGetCompatAnsiUnicode(cl);
+  EXPECT_EQ(cl, CCompatAnsiUnicode::Unicode);  // nothing set: the context gives Unicode
+  pcl->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Version16);
+  EXPECT_EQ(pcl->veGetCompatAnsiUnicode(), 1);
+  EXPECT_EQ(pcl->vnGetOptionCompatible(), 16);
+  EXPECT_TRUE(pcl->vbCompatibleAnsi16());
+  EXPECT_TRUE(pcl->vbCompatibleAlgo16());
+  pcl->SetCompatAnsiUnicodeForce(CCompatAnsiUnicode::Unicode);
+  EXPECT_EQ(pcl->veGetCompatAnsiUnicode(), 3);
+  EXPECT_FALSE(pcl->vbCompatibleAnsi16());
+  pcl->SetCompatAnsiUnicodeForce(CCompatAnsiUnicode::Invalide);
+  EXPECT_EQ(pcl->veGetCompatAnsiUnicode(), 1);
+  // While a frame runs on the machine's own thread, its treatment's setting
+  // comes before the default: the pushed constant reads it.
+  CProgrammeAsm p(" PushInt 12\n PushInt 1\n PushSubString b:1\n Return");
+  EXPECT_EQ(sChaine(clExecute(p)), L"1");  // a wide string: the treatment is Unicode
+  pcl->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Invalide);
+}
+
 // ---- Multiple values --------------------------------------------------------------
 
 TEST_F(Instruction, GatheringFlattensOneLevelAndExtractionTakesTheValue) {
