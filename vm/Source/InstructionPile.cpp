@@ -2,6 +2,9 @@
 // index (general and typed forms), variables through a reference slot,
 // constants, and the moves of slots. Also what every instruction file
 // shares: the reports of an instruction and the access to a local.
+#include <cstring>
+#include <vector>
+
 #include "include/IDecimal.h"
 #include "include/IVMFactory.h"
 #include "util/strings/CKLBIN.h"
@@ -13,6 +16,7 @@
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/types/NomType.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -259,6 +263,121 @@ void CVM::Inst_DecVar() {
   const bool b = pcl->vbDecremente(this, &m_clErreur);
   pcl->vRelease();
   if (!b) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_Swap() {
+  CSLevel* pclB = m_pclSommetPile - 1;
+  CSLevel* pclA = pclB - 1;
+  if (pclA->wGetType() != kTYPE_REFERENCE || pclB->wGetType() != kTYPE_REFERENCE) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  auto* pclObjetA = pclObjetReference(pclA);
+  auto* pclObjetB = pclObjetReference(pclB);
+  // Procedures and class instances held by plain variables exchange their
+  // memory directly; the references stay on the stack as they came.
+  if (pclObjetA->eGetType() == CGeneriqueObjet::TYPE_VARIABLE && pclObjetB->eGetType() == CGeneriqueObjet::TYPE_VARIABLE) {
+    auto* pclVarA = static_cast<CVariable*>(pclObjetA);
+    auto* pclVarB = static_cast<CVariable*>(pclObjetB);
+    const u16 wA = static_cast<u16>(pclObjetA->vwGetFullType(this) & 0xFEFF);
+    const u16 wB = static_cast<u16>(pclObjetB->vwGetFullType(this) & 0xFEFF);
+    int nTaille = 0;
+    if (wA == 61 && wB == 61 && pclVarA->clGetType().nGetSize() == pclVarB->clGetType().nGetSize()) {
+      nTaille = pclVarA->clGetType().nGetSize();
+    } else if (wA == 37 && wB == 37 && pclVarA->clGetType().dwGetExtra() == pclVarB->clGetType().dwGetExtra()) {
+      nTaille = 12;  // the three 32-bit words of an instance value
+    }
+    if (nTaille > 0) {
+      unsigned char* pbyA = pclVarA->vpbyGetAdresseReelle(this, &m_clErreur);
+      unsigned char* pbyB = pclVarB->vpbyGetAdresseReelle(this, &m_clErreur);
+      if ((pbyA == nullptr || pbyB == nullptr) && !__bErreurExecution(&m_clErreur)) return;
+      if (pbyA != nullptr && pbyB != nullptr) {
+        std::vector<unsigned char> tab(static_cast<std::size_t>(nTaille));
+        std::memcpy(tab.data(), pbyA, tab.size());
+        std::memcpy(pbyA, pbyB, tab.size());
+        std::memcpy(pbyB, tab.data(), tab.size());
+      }
+      return;
+    }
+  }
+  // Through the values: B's into A's slot, A's into B's, then each assigned
+  // from the other's.
+  pclA->__Vide();
+  pclB->__Vide();
+  bool b = pclObjetB->vbEmpile(pclA, this, &m_clErreur, 4);
+  b = pclObjetA->vbEmpile(pclB, this, &m_clErreur, 4) && b;
+  b = b && pclObjetB->vbAffecte(pclB, this, &m_clErreur, 0);
+  b = b && pclObjetA->vbAffecte(pclA, this, &m_clErreur, 0);
+  bDepileNiveau(2);
+  pclObjetA->vRelease();
+  pclObjetB->vRelease();
+  if (!b) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_GetAdr() {
+  CSLevel* pcl = m_pclSommetPile - 1;
+  unsigned char* pby = nullptr;
+  bool b = false;
+  if (pcl->wGetTypeMasque() == 37) {
+    pby = CInstanceClasse::s_byOperateurAdresse(static_cast<CInstanceClasse*>(pcl->pGetPointeur()));
+    b = true;
+  } else if (pcl->wGetType() == kTYPE_REFERENCE) {
+    CGeneriqueObjet* pclObjet = pclObjetReference(pcl);
+    b = pclObjet->vbGetAdresse(pby, this, &m_clErreur);
+    pcl->__Vide();
+    pclObjet->vRelease();
+    // An object without an address that says nothing: never an empty report.
+    if (!b && m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  } else {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  }
+  if (!b) {
+    bDepileNiveau(1);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  if (pcl->bProprietaire()) pcl->Purge(this);
+  pcl->SetTypeSimple(14, false);
+  pcl->SetPointeur(pby);
+}
+
+// ---- Declarations --------------------------------------------------------------
+
+namespace {
+constexpr int kLIEU_INITVAR = 44;  // a declaration code the machine does not know
+}  // namespace
+
+void CVM::Inst_InitVar() {
+  const u8 c = nLitOctet(m_pclCodeExec);
+  // Codes 129 and above address a window's variable by number, 2, 3 and 34
+  // build an instance or an array: those come with windows, classes and
+  // arrays.
+  if (c == 2 || c == 3 || c == 34 || (c >= 129 && c <= 134) || c == 162) {
+    __InstructionIndisponible("Inst_InitVar");
+    return;
+  }
+  if (c < 1 || c > 6) {
+    __bSignaleCodeTropRecent(kLIEU_INITVAR);
+    return;
+  }
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  auto* pclVariable = static_cast<CVariable*>(pcl);
+  const bool bNiveau = c == 4 || c == 5;
+  static constexpr unsigned int kFLAGS[] = {0, 0, 2, 32, 24, 44, 4};
+  CSLevel* pclNiveau = bNiveau ? m_pclSommetPile - 1 : nullptr;
+  bool b = pcl->eGetType() == CGeneriqueObjet::TYPE_VARIABLE;
+  if (!b) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);  // a local that is not a variable
+  b = b && pclVariable->nInitVariable(kFLAGS[c], pclNiveau, this) != CVariable::INIT_ECHEC;
+  if (b && c == 4) b = pcl->vbAffecte(pclNiveau, this, &m_clErreur, 0);
+  if (b && c == 5) b = pcl->vbReferenceElement(pclNiveau, this, &m_clErreur);
+  if (bNiveau) bDepileNiveau(1);
+  if (!b) __bSignaleErreurNiveau3();
+}
+
+void CVM::Inst_TermVar() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) CGestVar::s_TermVar(pcl, this);
 }
 
 // ---- Constants and moves of slots ----------------------------------------

@@ -45,12 +45,12 @@
   X(Inst_BeforeCompoCall, A) X(Inst_FreeObj, A) X(Inst_FindVarLoc, C) \
   X(Inst_C10_FindMembre32, A) X(Inst_IsNotNull, C) X(Inst_IsNotNull_If, C) \
   X(Inst_Constructor, A) X(Inst_BeforeCompoCallElem, A) X(Inst_POOPushBaseClass, A) \
-  X(Inst_Pop, C) X(Inst_EnumCombi, A) X(Inst_GetAdr, A) \
+  X(Inst_Pop, C) X(Inst_EnumCombi, A) X(Inst_GetAdr, C) \
   X(Inst_ModuloI4, C) X(Inst_FindSubElemByNameStd, A) X(Inst_C12_FindGenericProp, A) \
   X(Inst_PushValEx, C) X(Inst_INT3, A) X(Inst_FindCtrlUnique, A) \
-  X(Inst_TermVar, A) X(Inst_C11_FirstCallMethInstance_MP, A) X(Inst_FastCallMethInstance, A) \
+  X(Inst_TermVar, C) X(Inst_C11_FirstCallMethInstance_MP, A) X(Inst_FastCallMethInstance, A) \
   X(Inst_FindDirect, A) X(Inst_ExtraitMultiValeur, C) X(Inst_PushMembreGeneriqueInstanceStd, A) \
-  X(Inst_C15_ConvSL1, A) X(Inst_BinOp, C) X(Inst_InitVar, A) \
+  X(Inst_C15_ConvSL1, A) X(Inst_BinOp, C) X(Inst_InitVar, C) \
   X(Inst_StoReturn, C) X(Inst_ReservePile, C) X(Inst_C11_PushMembreInstance_TD_MP, A) \
   X(Inst_DepileVersNiveau, C) X(Inst_C11_StoMembreInstance_TD_MP, A) X(Inst_PushCptLoc, C) \
   X(Inst_InitBoucle, C) X(Inst_C18_FirstCallMethInstance_MP, A) X(Inst_FindVarLib, A) \
@@ -109,7 +109,7 @@
   X(Inst_DBGInst, A) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
   X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, A) \
   X(Inst_C10_ForLocalIntInit, A) X(Inst_Duplique, C) X(Inst_Dans, C) \
-  X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, A) X(Inst_C10_FirstCallMethInstance_MP_32, A) \
+  X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, C) X(Inst_C10_FirstCallMethInstance_MP_32, A) \
   X(Inst_C10_PushMembreInstance_TD_MP_32, A) X(Inst_C10_StoMembreInstance_TD_MP_32, A) X(Inst_C10_BeforeCompoCallElem32, A) \
   X(InstDBGPOOFindStaMember, A) X(InstDBGPOOEmpileObjet, A) X(InstDBGPOOPushThis, A) \
   X(InstDBGPushWith, A)

@@ -82,6 +82,76 @@ TEST_F(Instruction, StackAndLocalCases) {
   }
 }
 
+TEST_F(Instruction, DeclarationSwapAndAddressCases) {
+  struct {
+    const char* pszCorps;
+    i32 nAttendu;
+  } const tabCas[] = {
+      {" PushInt 5\n InitVar b:4 w:a\n PushVarLocI4 a\n Return", 5},
+      {" PushInt 5\n StoVarLoc a\n InitVar b:1 w:a\n PushVarLocI4 a\n Return", 5},
+      {" PushInt 5\n StoVarLoc a\n InitVar b:6 w:a\n TermVar w:a\n PushInt 1\n Return", 1},
+      {" PushInt 1\n StoVarLoc a\n PushInt 2\n StoVarLoc b\n C16_FindVarLoc a\n C16_FindVarLoc b\n Swap\n"
+       " PushVarLocI4 a\n PushInt 10\n MulI4\n PushVarLocI4 b\n AddI4\n Return",
+       21},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(".locale a I4\n.locale b I4\n") + cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps << clErreur().pszGetDebugMessage();
+    EXPECT_EQ(cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>(), cas.nAttendu) << cas.pszCorps;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << cas.pszCorps;
+  }
+  // Two strings exchange through their values.
+  CProgrammeAsm p(".locale s DSTRW\n.locale t DSTRW\n PushStrW \"un\"\n StoVarLoc s\n PushStrW \"deux\"\n StoVarLoc t\n"
+                  " C16_FindVarLoc s\n C16_FindVarLoc t\n Swap\n PushVarLoc s\n PushVarLoc t\n AddSTRAW\n Return");
+  EXPECT_EQ(sChaine(clExecute(p)), L"deuxun");
+}
+
+TEST_F(Instruction, GetAdrRefusesAPlainValueAndAnObjectWithoutAddress) {
+  for (const char* psz : {" PushInt 3\n GetAdr\n PushInt 1\n Return",
+                          ".locale a I4\n C16_FindVarLoc a\n GetAdr\n PushInt 1\n Return"}) {
+    CProgrammeAsm p(psz);
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 1004u) << psz;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << psz;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+}
+
+TEST_F(Instruction, AnUnknownDeclarationCodeStopsWithPlace44) {
+  CProgrammeAsm p(".locale a I4\n InitVar b:7 w:a\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  const std::wstring s = clErreur().pszGetDebugMessage();
+  EXPECT_NE(s.find(L"UEL = 44"), std::wstring::npos) << s;
+}
+
+TEST_F(Instruction, AnUnknownConstantFormStopsWithPlace42) {
+  CProgrammeAsm p(" PushValEx w:8 w:3\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  const std::wstring s = clErreur().pszGetDebugMessage();
+  EXPECT_NE(s.find(L"UEL = 42"), std::wstring::npos) << s;
+}
+
+TEST_F(Instruction, ConstantsOfBytesAndOfOneByte) {
+  CProgrammeAsm p(" PushValEx w:28 w:0 d:3 b:1 b:2 b:3\n Return");
+  CSLevel& cl = clExecute(p);
+  ASSERT_EQ(cl.wGetType(), 28);
+  const auto& clBin = *reinterpret_cast<const CKLBIN*>(cl.pbyGetValeur());
+  ASSERT_EQ(clBin.nGetTaille(), 3);
+  EXPECT_EQ(clBin.pbyGet()[2], 3);
+  CProgrammeAsm q(" PushValEx w:51 w:0\n Return");
+  CSLevel& clA = clExecute(q);
+  ASSERT_EQ(clA.wGetType(), 19);
+  const auto& clTexte = *reinterpret_cast<const CXYString<char>*>(clA.pbyGetValeur());
+  ASSERT_EQ(clTexte.nGetLongueur(), 1);
+  EXPECT_EQ(static_cast<u8>(clTexte.pszGet()[0]), 255);
+  EXPECT_EQ(strblock::Header(clTexte.pszGet())->dwFlags, 1u);
+}
+
 TEST_F(Instruction, ALocalIndexOutsideTheFrameIsRefusedAsDamagedCode) {
   CProgrammeAsm p(".locale n I4\n PushVarLocI4 9\n Return");
   clExecute(p);
