@@ -11,6 +11,7 @@
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CParamNomPile.h"
+#include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/CSubString.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
@@ -676,6 +677,89 @@ TEST_F(Instruction, TheStringSettingInForceIsTheForcedThenTheDefaultThenTheConte
   CProgrammeAsm p(" PushInt 12\n PushInt 1\n PushSubString b:1\n Return");
   EXPECT_EQ(sChaine(clExecute(p)), L"1");  // a wide string: the treatment is Unicode
   pcl->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Invalide);
+}
+
+// ---- FOR EACH over strings ------------------------------------------------------------
+
+class PourToutChaine : public Instruction {
+ protected:
+  // Pushes the operands onto the machine's stack and fills the iterator;
+  // then walks it: each value (and key) as text.
+  template <typename It>
+  std::wstring sParcours(It& clIt, const wchar_t* psz1, const wchar_t* psz2, int nOption = -1000) {
+    CVM* pcl = m_vm.pcl();
+    auto Empile = [&](const wchar_t* psz) {
+      CXYString<wchar_t> cl(psz);
+      CSLevel* pclNiveau = pcl->pclEmpileNiveau();
+      pclNiveau->SetTypeSimple(16, true);
+      pclNiveau->SetPointeur(cl.pszGetBuffer());
+      strblock::Partage(cl.pszGetBuffer());
+    };
+    Empile(psz1);
+    Empile(psz2);
+    CSLevel* pclOption = pcl->pclEmpileNiveau();
+    if (nOption == -1000) {
+      pclOption->SetTypeSimple(0, false);
+    } else {
+      pclOption->SetTypeSimple(8, false);
+      pclOption->Ecrit<i32>(nOption);
+    }
+    if (!pcl->__bInitialisePourToutChaine(&clIt)) return L"!";
+    EXPECT_EQ(pcl->nGetNbNiveaux(), 0);
+    std::wstring s;
+    for (int e = clIt.vePremier(pcl, nullptr); e == CGeneriquePourTout::PARCOURS_ELEMENT; e = clIt.veSuivant(pcl, nullptr)) {
+      CSLevel cl;
+      clIt.vbEmpileValeurCourant(&cl, pcl, nullptr);
+      if (cl.wGetType() == 8) {
+        s += std::to_wstring(cl.Lit<i32>());
+      } else {
+        const wchar_t* p = reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet();
+        s += p != nullptr ? p : L"";
+        cl.Purge(pcl);
+        CSLevel clCle;
+        clIt.vbEmpileCleCourant(0, &clCle, pcl, nullptr);
+        s += L"@" + std::to_wstring(clCle.Lit<i32>());
+      }
+      s += L";";
+    }
+    return s;
+  }
+  STInfoInitParcours m_stInfo;
+};
+
+TEST_F(PourToutChaine, PositionsOfASubstringOverlap) {
+  struct {
+    const wchar_t* pszCherche;
+    const wchar_t* pszChaine;
+    u32 nFlags;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {{L"aa", L"aaaa", 1, L"1;2;3;"}, {L"aa", L"aaaa", 0, L"3;2;1;"}, {L"b", L"abcb", 1, L"2;4;"},
+                      {L"x", L"", 1, L""},          {L"x", L"abc", 1, L""}};
+  for (const auto& cas : tabCas) {
+    CPourToutPositionOccurrenceMono<CXYString<wchar_t>> cl(m_vm.pcl(), m_stInfo, cas.nFlags);
+    EXPECT_EQ(sParcours(cl, cas.pszCherche, cas.pszChaine), cas.pszAttendu) << cas.pszChaine << " " << cas.nFlags;
+  }
+}
+
+TEST_F(PourToutChaine, PiecesCutByASeparator) {
+  struct {
+    const wchar_t* pszChaine;
+    const wchar_t* pszSeparateur;
+    u32 nFlags;
+    int nOption;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {L"a,b", L",", 1, -1000, L"a@1;b@3;"}, {L"a,b", L",", 0, -1000, L"b@3;a@1;"},
+      {L"a,", L",", 1, -1000, L"a@1;@3;"},   {L",a", L",", 1, -1000, L"@1;a@2;"},
+      {L",a", L",", 0, -1000, L"a@2;@1;"},   {L"a,,b", L",", 1, -1000, L"a@1;@3;b@4;"},
+      {L"a,b", L"", 1, -1000, L"a,b@1;"},    {L"", L",", 1, -1000, L""},
+      {L"a,b", L",", 1, 1, L"b@3;a@1;"},     {L"ab--cd", L"--", 0, 2, L"ab@1;cd@5;"},
+  };
+  for (const auto& cas : tabCas) {
+    CPourToutExtraitChaineMono<CXYString<wchar_t>> cl(m_vm.pcl(), m_stInfo, cas.nFlags);
+    EXPECT_EQ(sParcours(cl, cas.pszChaine, cas.pszSeparateur, cas.nOption), cas.pszAttendu)
+        << cas.pszChaine << " " << cas.nFlags << " " << cas.nOption;
+  }
 }
 
 // ---- Multiple values --------------------------------------------------------------
