@@ -1068,6 +1068,9 @@ class CVM : public IVM,
   // Sub-codes 6 (extract), 7 (assign) and 8 (reference) of the bitwise
   // operator instruction on the sub-integer of kind nGenre.
   void __BinOpSousEntier(u8 nCode, u8 nGenre);
+  // Converts the slot to the type word read at the code pointer (a
+  // dynamic value or a multi-type word leaves it as it is).
+  void __ConvertitNiveau(CSLevel* pclNiveau);
 
  protected:
   CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,

@@ -36,6 +36,16 @@ void CVM::Inst_PushStrW() {
 void CVM::Inst_PushStrA() { EmpileTexte(m_pclSommetPile++, static_cast<const char*>(pLitCellule(m_pclCodeExec)), 19); }
 void CVM::Inst_PushStrX() { Inst_PushStrA(); }
 
+void CVM::Inst_C10_PushStr32() {
+  // A 4-byte cell: only treatments whose cells are 4 bytes wide hold one.
+  if (m_pclCodeExec->m_pclTraitement->nTailleCellule() != 4) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  Inst_C16_PushStr();
+}
+
 void CVM::Inst_C16_PushStr() {
   const auto* psz = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
   CXYString<wchar_t> clW;

@@ -507,11 +507,25 @@ void CVM::Inst_StopInst() {
   }
 }
 
-void CVM::Inst_ConvSL0() {
+void CVM::Inst_ConvSL0() { __ConvertitNiveau(m_pclSommetPile - 1); }
+
+void CVM::Inst_C15_ConvSL1() { __ConvertitNiveau(m_pclSommetPile - 2); }
+
+void CVM::Inst_C14_InitVarLoc() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (pcl->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  if (static_cast<CVariable*>(pcl)->nInitVariable(0, nullptr, this) == CVariable::INIT_ECHEC) __bSignaleErreurNiveau3();
+}
+
+void CVM::__ConvertitNiveau(CSLevel* pclNiveau) {
   const u16 wType = nLitMot(m_pclCodeExec);
   const u8 nBase = static_cast<u8>(wType & 0xFF);
   if (nBase == 31 || nBase == 73) return;
-  CSLevel* pclNiveau = m_pclSommetPile - 1;
   if (!pclNiveau->bConvertit(wType, this, &m_clErreur)) {
     __bSignaleErreurNiveau3();
   }

@@ -26,7 +26,7 @@
   X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
   X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, A) \
   X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, A) \
-  X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, A) X(Inst_PushVoid, C) \
+  X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, C) X(Inst_PushVoid, C) \
   X(Inst_IncVarVal, A) X(Inst_DecVarVal, A) X(Inst_C17_FindMembre_ParNom, A) \
   X(Inst_C17_FindSubElemByName, A) X(Inst_C17_FindVarFenInt, A) X(Inst_C17_PushMembreGeneriqueInstance, A) \
   X(Inst_GenericCallMeth, A) X(Inst_C17_FindMembreStatique_ParNom, A) X(Inst_Jump, C) \
@@ -50,14 +50,14 @@
   X(Inst_PushValEx, C) X(Inst_INT3, A) X(Inst_FindCtrlUnique, A) \
   X(Inst_TermVar, C) X(Inst_C11_FirstCallMethInstance_MP, A) X(Inst_FastCallMethInstance, A) \
   X(Inst_FindDirect, A) X(Inst_ExtraitMultiValeur, C) X(Inst_PushMembreGeneriqueInstanceStd, A) \
-  X(Inst_C15_ConvSL1, A) X(Inst_BinOp, C) X(Inst_InitVar, C) \
+  X(Inst_C15_ConvSL1, C) X(Inst_BinOp, C) X(Inst_InitVar, C) \
   X(Inst_StoReturn, C) X(Inst_ReservePile, C) X(Inst_C11_PushMembreInstance_TD_MP, A) \
   X(Inst_DepileVersNiveau, C) X(Inst_C11_StoMembreInstance_TD_MP, A) X(Inst_PushCptLoc, C) \
   X(Inst_InitBoucle, C) X(Inst_C18_FirstCallMethInstance_MP, A) X(Inst_FindVarLib, A) \
   X(Inst_C20_PushMembreInstance_TD_MP, A) X(Inst_C20_StoMembreInstance_TD_MP, A) X(Inst_FindWinVarFen, A) \
   X(Inst_PushSubString, C) X(Inst_StoSubString, C) X(Inst_ConvSL0, C) \
   X(Inst_FindMembre_ParNomStd, A) X(Inst_C14_InitVarFen, A) X(Inst_FindVarFenIntStd, A) \
-  X(Inst_C14_InitVarLoc, A) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, A) \
+  X(Inst_C14_InitVarLoc, C) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, A) \
   X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, A) X(Inst_InitWith, C) \
   X(Inst_C14_TabVarFen, A) X(Inst_PushWith, C) X(Inst_C14_TabVarLoc, A) \
   X(Inst_FirstCallMethVirtuelle, A) X(Inst_FindGenericProp, A) X(Inst_POOOperateurIsStd, A) \

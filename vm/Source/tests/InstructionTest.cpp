@@ -762,6 +762,22 @@ TEST_F(PourToutChaine, PiecesCutByASeparator) {
   }
 }
 
+// ---- Older code ---------------------------------------------------------------------------
+
+TEST_F(Instruction, OlderCodeConvertsTheSlotBelowAndPushesEightBitConstants) {
+  CProgrammeAsm p(" C16_PushStr \"12\"\n PushInt 1\n C15_ConvSL1 8\n Pop\n Return", 300);
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(cl.wGetType(), 8);
+  EXPECT_EQ(cl.Lit<i32>(), 12);
+  // A 4-byte cell (code below 400): the wide constant in 8-bit text.
+  CProgrammeAsm q(" C10_PushStr32 a:\"\u00e9t\u00e9\"\n Return", 300);
+  CSLevel& clA = clExecute(q);
+  ASSERT_EQ(clA.wGetType(), 19);
+  EXPECT_STREQ(reinterpret_cast<const CXYString<char>*>(clA.pbyGetValeur())->pszGet(), "\xE9t\xE9");
+  CProgrammeAsm r(".locale n I4\n PushInt 4\n StoVarLoc n\n C14_InitVarLoc n\n PushVarLocI4 n\n Return", 300);
+  EXPECT_EQ(clExecute(r).Lit<i32>(), 4);
+}
+
 // ---- Multiple values --------------------------------------------------------------
 
 TEST_F(Instruction, GatheringFlattensOneLevelAndExtractionTakesTheValue) {
