@@ -1,52 +1,106 @@
 #include "vm/Source/CSubString.h"
 
 #include <cstring>
+#include <type_traits>
 
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 
 namespace {
 
+// What the sub-string forms need of each kind of sequence.
 template <typename S>
 struct STGenreSequence;
 template <>
 struct STGenreSequence<CXYString<char>> {
   using T = char;
   static constexpr u16 kTYPE = 19;
+  static int nLongueur(const CXYString<char>& cl) { return cl.nGetLongueur(); }
+  static const T* p(const CXYString<char>& cl) { return cl.pszGet(); }
+  static void* pBloc(CXYString<char>& cl) { return cl.pszGetBuffer(); }
+  static void Ajoute(CXYString<char>& cl, const CXYString<char>& clAutre) { cl.nConcat(clAutre); }
 };
 template <>
 struct STGenreSequence<CXYString<wchar_t>> {
   using T = wchar_t;
   static constexpr u16 kTYPE = 16;
+  static int nLongueur(const CXYString<wchar_t>& cl) { return cl.nGetLongueur(); }
+  static const T* p(const CXYString<wchar_t>& cl) { return cl.pszGet(); }
+  static void* pBloc(CXYString<wchar_t>& cl) { return cl.pszGetBuffer(); }
+  static void Ajoute(CXYString<wchar_t>& cl, const CXYString<wchar_t>& clAutre) { cl.nConcat(clAutre); }
+};
+template <>
+struct STGenreSequence<CKLBIN> {
+  using T = unsigned char;
+  static constexpr u16 kTYPE = 28;
+  static int nLongueur(const CKLBIN& cl) { return cl.nGetTaille(); }
+  static const T* p(const CKLBIN& cl) { return cl.pbyGet(); }
+  static void* pBloc(CKLBIN& cl) { return cl.pbyGetBuffer(); }
+  static void Ajoute(CKLBIN& cl, const CKLBIN& clAutre) {
+    if (cl.bEstVide()) cl = clAutre;
+    else cl.nConcat(clAutre.pbyGet(), clAutre.nGetTaille());
+  }
 };
 
 // middle(start, count) of the sequence: from the 0-based start for count
 // units (-1: to the end); a start outside or a count of 0 gives nothing.
 template <typename S>
 S clMilieu(const S& cl, int nDebut, int nCompte) {
-  const int L = cl.nGetLongueur();
+  using G = STGenreSequence<S>;
+  const int L = G::nLongueur(cl);
   if (nDebut < 0 || nDebut >= L || nCompte == 0) return S();
+  if (nDebut == 0 && (nCompte < 0 || nCompte >= L)) return cl;  // the whole: shared
   const int nReste = L - nDebut;
   const int n = (nCompte < 0 || nCompte > nReste) ? nReste : nCompte;
-  return S(cl.pszGet() + nDebut, n);
+  return S(G::p(cl) + nDebut, n);
 }
 
 template <typename S>
-void EcritResultat(CSLevel* pcl, S&& cl) {
-  void* p = cl.pszGetBuffer();
+void EcritResultat(CSLevel* pcl, S& cl) {
+  void* p = STGenreSequence<S>::pBloc(cl);
   strblock::Partage(p);
-  pcl->SetTypeSimple(STGenreSequence<std::decay_t<S>>::kTYPE, true);
+  pcl->SetTypeSimple(STGenreSequence<S>::kTYPE, true);
   pcl->SetPointeur(p);
+}
+
+// Bit 0 of the main machine's execution mode: a start below 1 counts as 1.
+bool bDebutSouple() { return gpclMainVM != nullptr && (gpclMainVM->nGetModeExecution() & 1u) != 0; }
+
+// The string type a value that is not a sequence is read as: 8-bit under
+// an ANSI setting, else wide.
+u16 wTypeChaine(CVM* pclVM) {
+  if (pclVM == nullptr) return 16;
+  const int e = pclVM->veGetCompatAnsiUnicode();
+  return (e == 1 || e == 2) ? 19 : 16;
+}
+
+// Makes the slot a sequence (19, 16 or 28); false with the error filled.
+bool bRendSequence(CSLevel* pcl, CVM* pclVM, CXError* pclErreur) {
+  const u16 w = pcl->wGetTypeMasque();
+  if (w == 19 || w == 16 || w == 28) return true;
+  return pcl->bConvertit(wTypeChaine(pclVM), pclVM, pclErreur);
 }
 
 }  // namespace
 
+// ---- Extraction and assignment by kind of sequence --------------------------------
+
 template <typename S>
 void CSubString::s_ExtraitSousChaine(CSLevel* pclResultat, const S& clSource, int nGenre, int p1, int p2) {
   S cl;
+  if ((nGenre == FROM || nGenre == ON || nGenre == FROMTO) && p1 < 1 && bDebutSouple()) {
+    // The units before position 1 are not there: ON counts them off.
+    if (nGenre == ON) {
+      const i64 n = static_cast<i64>(p1) + p2 - 1;
+      p2 = n < 0 ? 0 : (n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n));
+    }
+    p1 = 1;
+  }
   switch (nGenre) {
     case AT: if (p1 >= 1) cl = clMilieu(clSource, p1 - 1, 1); break;
     case FROM: if (p1 >= 1) cl = clMilieu(clSource, p1 - 1, -1); break;
@@ -59,32 +113,31 @@ void CSubString::s_ExtraitSousChaine(CSLevel* pclResultat, const S& clSource, in
     }
     default: break;
   }
-  EcritResultat(pclResultat, std::move(cl));
+  EcritResultat(pclResultat, cl);
 }
 
 template <typename S>
 bool CSubString::s_bAffecteSousChaine(S& clCible, CSLevel* pclValeur, int nGenre, int p1, int p2, CVM* pclVM,
                                       CXError* pclErreur) {
-  using T = typename STGenreSequence<S>::T;
-  constexpr u16 kTYPE = STGenreSequence<S>::kTYPE;
+  using G = STGenreSequence<S>;
   S clV;
-  if (pclValeur->wGetTypeMasque() == kTYPE) {
+  if (pclValeur->wGetTypeMasque() == G::kTYPE) {
     clV = *reinterpret_cast<const S*>(pclValeur->pbyGetValeur());
   } else {
     void* p = nullptr;
-    if (CVM::s_nConvertirDepassement(pclValeur->pbyGetValeur(), pclValeur->clGetType(), &p, CTypeCommun(kTYPE), 1,
+    if (CVM::s_nConvertirDepassement(pclValeur->pbyGetValeur(), pclValeur->clGetType(), &p, CTypeCommun(G::kTYPE), 1,
                                      nullptr, pclVM, pclErreur) >= 100) {
       return false;
     }
     // The conversion's reference passes to clV.
     std::memcpy(static_cast<void*>(&clV), &p, sizeof p);
   }
-  const S clO = clCible;
-  const int L = clO.nGetLongueur();
+  const S clO = clCible;  // the old content, kept by reference
+  const int L = G::nLongueur(clO);
   auto Tete = [&](int p) -> S {
     if (p < 1) return S();
     const int n = p - 1 < L ? p - 1 : L;
-    return n > 0 ? S(clO.pszGet(), n) : S();
+    return n > 0 ? clMilieu(clO, 0, n) : S();
   };
   auto Queue = [&](i64 q) -> S {
     if (q < 0 || q > 0x7FFFFFFF) return S();
@@ -92,37 +145,90 @@ bool CSubString::s_bAffecteSousChaine(S& clCible, CSLevel* pclValeur, int nGenre
   };
   S clNouveau;
   switch (nGenre) {
-    case AT: clNouveau = Tete(p1); clNouveau.nConcat(clV); clNouveau.nConcat(Queue(p1)); break;
-    case FROM: clNouveau = Tete(p1); clNouveau.nConcat(clV); break;
-    case TO: clNouveau = clV; clNouveau.nConcat(Queue(p1)); break;
-    case ON: clNouveau = Tete(p1); clNouveau.nConcat(clV); clNouveau.nConcat(Queue(static_cast<i64>(p1) + p2 - 1)); break;
-    case FROMTO: clNouveau = Tete(p1); clNouveau.nConcat(clV); clNouveau.nConcat(Queue(p2)); break;
+    case AT: clNouveau = Tete(p1); G::Ajoute(clNouveau, clV); G::Ajoute(clNouveau, Queue(p1)); break;
+    case FROM: clNouveau = Tete(p1); G::Ajoute(clNouveau, clV); break;
+    case TO: clNouveau = clV; G::Ajoute(clNouveau, Queue(p1)); break;
+    case ON:
+      clNouveau = Tete(p1);
+      G::Ajoute(clNouveau, clV);
+      G::Ajoute(clNouveau, Queue(static_cast<i64>(p1) + p2 - 1));
+      break;
+    case FROMTO: clNouveau = Tete(p1); G::Ajoute(clNouveau, clV); G::Ajoute(clNouveau, Queue(p2)); break;
     default: return true;
   }
-  static_assert(sizeof(T) > 0);
   clCible = std::move(clNouveau);
   return true;
 }
 
-void CSubString::s_ExtraitSousChaineNiveau(CSLevel* pclNiveau, int nGenre, int p1, int p2) {
-  CSLevel clResultat;
-  const u16 w = pclNiveau->wGetTypeMasque();
-  if (w == 19) {
-    s_ExtraitSousChaine(&clResultat, *reinterpret_cast<const CXYString<char>*>(pclNiveau->pbyGetValeur()), nGenre, p1, p2);
-  } else if (w == 16) {
-    s_ExtraitSousChaine(&clResultat, *reinterpret_cast<const CXYString<wchar_t>*>(pclNiveau->pbyGetValeur()), nGenre,
-                        p1, p2);
-  } else {
-    return;
-  }
-  if (pclNiveau->bProprietaire()) pclNiveau->Purge(nullptr);
-  pclNiveau->__Vide();
-  pclNiveau->Take(&clResultat);
-}
-
 template void CSubString::s_ExtraitSousChaine(CSLevel*, const CXYString<char>&, int, int, int);
 template void CSubString::s_ExtraitSousChaine(CSLevel*, const CXYString<wchar_t>&, int, int, int);
+template void CSubString::s_ExtraitSousChaine(CSLevel*, const CKLBIN&, int, int, int);
 template bool CSubString::s_bAffecteSousChaine(CXYString<char>&, CSLevel*, int, int, int, CVM*, CXError*);
 template bool CSubString::s_bAffecteSousChaine(CXYString<wchar_t>&, CSLevel*, int, int, int, CVM*, CXError*);
+template bool CSubString::s_bAffecteSousChaine(CKLBIN&, CSLevel*, int, int, int, CVM*, CXError*);
+
+// ---- On slots ----------------------------------------------------------------------
+
+bool CSubString::s_bExtraitSousChaine(CSLevel* pclNiveau, int nGenre, int p1, int p2, CVM* pclVM,
+                                      CXError* pclErreur) {
+  if (!bRendSequence(pclNiveau, pclVM, pclErreur)) return false;
+  CSLevel clResultat;
+  const unsigned char* pby = pclNiveau->pbyGetValeur();
+  switch (pclNiveau->wGetTypeMasque()) {
+    case 19: s_ExtraitSousChaine(&clResultat, *reinterpret_cast<const CXYString<char>*>(pby), nGenre, p1, p2); break;
+    case 16: s_ExtraitSousChaine(&clResultat, *reinterpret_cast<const CXYString<wchar_t>*>(pby), nGenre, p1, p2); break;
+    default: s_ExtraitSousChaine(&clResultat, *reinterpret_cast<const CKLBIN*>(pby), nGenre, p1, p2); break;
+  }
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(pclVM);
+  pclNiveau->__Vide();
+  pclNiveau->Take(&clResultat);
+  return true;
+}
+
+bool CSubString::s_bAffecteSousChaineNiveau(CSLevel* pclCible, CSLevel* pclValeur, int nGenre, int p1, int p2,
+                                            CVM* pclVM, CXError* pclErreur) {
+  if (!bRendSequence(pclCible, pclVM, pclErreur)) return false;
+  unsigned char* pby = pclCible->pbyGetValeur();
+  switch (pclCible->wGetTypeMasque()) {
+    case 19:
+      return s_bAffecteSousChaine(*reinterpret_cast<CXYString<char>*>(pby), pclValeur, nGenre, p1, p2, pclVM, pclErreur);
+    case 16:
+      return s_bAffecteSousChaine(*reinterpret_cast<CXYString<wchar_t>*>(pby), pclValeur, nGenre, p1, p2, pclVM,
+                                  pclErreur);
+    default:
+      return s_bAffecteSousChaine(*reinterpret_cast<CKLBIN*>(pby), pclValeur, nGenre, p1, p2, pclVM, pclErreur);
+  }
+}
+
+// ---- The view ------------------------------------------------------------------------
+
+CSubString::CSubString(CGeneriqueObjet* pclObjet, int nGenre, int p1, int p2)
+    : m_pclObjet(pclObjet), m_nGenre(nGenre), m_p1(p1), m_p2(p2) {
+  m_pclObjet->vAddRef();
+}
+
+CSubString::~CSubString() { m_pclObjet->vRelease(); }
+
+unsigned short CSubString::vwGetFullType(CVM* pclVM) { return m_pclObjet->vwGetFullType(pclVM); }
+
+bool CSubString::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
+  CSLevel clValeur;
+  if (!m_pclObjet->vbEmpile(&clValeur, pclVM, pclErreur, 0)) return false;
+  if (!s_bExtraitSousChaine(&clValeur, m_nGenre, m_p1, m_p2, pclVM, pclErreur)) {
+    if (clValeur.bProprietaire()) clValeur.Purge(pclVM);
+    return false;
+  }
+  pclNiveau->Take(&clValeur);
+  return true;
+}
+
+bool CSubString::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
+  CSLevel clValeur;
+  if (!m_pclObjet->vbEmpile(&clValeur, pclVM, pclErreur, 0)) return false;
+  bool b = s_bAffecteSousChaineNiveau(&clValeur, pclNiveau, m_nGenre, m_p1, m_p2, pclVM, pclErreur) &&
+           m_pclObjet->vbAffecte(&clValeur, pclVM, pclErreur, 0);
+  if (clValeur.bProprietaire()) clValeur.Purge(pclVM);
+  return b;
+}
 
 }  // namespace vj

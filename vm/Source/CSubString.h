@@ -5,12 +5,21 @@
 //
 // Extraction writes the part into a slot (the sequence's type, owner 1; an
 // empty part is an empty sequence) and cannot fail: bad positions give an
-// empty part. Assignment rebuilds the target with the value put in place of
-// the part: head + value + tail, never padded; it fails only when the value
-// does not convert to the target's kind, the target then left as it was.
+// empty part. When bit 0 of the main machine's execution mode is set, FROM,
+// ON and FROMTO extractions take a start below 1 as 1 (ON losing the units
+// before position 1); AT, TO and assignments never adjust.
+//
+// Assignment rebuilds the target with the value put in place of the part:
+// head + value + tail, never padded; it fails only when the value does not
+// convert to the target's kind, the target then left as it was.
+//
+// A CSubString object is also the view of such a part of a value object's
+// value (a variable's): reading it gives the part, assigning it writes the
+// part back into the object. The view holds one reference on the object.
 #pragma once
 
 #include "util/platform/VJTypes.h"
+#include "vm/objects/CObjetBase.h"
 
 namespace vj {
 
@@ -18,9 +27,20 @@ class CSLevel;
 class CVM;
 class CXError;
 
-class CSubString {
+class CSubString final : public CObjetAddRefRelease {
  public:
   enum eGENRE : int { AT = 1, FROM = 2, TO = 3, ON = 4, FROMTO = 5 };
+
+  // The view of part nGenre (p1, p2; -1 when absent) of the object's value.
+  // REQUIRES: pclObjet not null; the view takes one reference of its own.
+  CSubString(CGeneriqueObjet* pclObjet, int nGenre, int p1, int p2);
+
+  int eGetType() override { return TYPE_SOUS_CHAINE; }
+  unsigned short vwGetFullType(CVM* pclVM) override;
+  // The part of the object's value.
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  // Writes the slot's value into the part, then the whole back into the object.
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
 
   // S is CXYString<char> (type 19), CXYString<wchar_t> (16) or CKLBIN (28).
   template <typename S>
@@ -28,8 +48,57 @@ class CSubString {
   template <typename S>
   static bool s_bAffecteSousChaine(S& clCible, CSLevel* pclValeur, int nGenre, int p1, int p2, CVM* pclVM,
                                    CXError* pclErreur);
-  // The part of the slot's string or byte block replaces the slot.
-  static void s_ExtraitSousChaineNiveau(CSLevel* pclNiveau, int nGenre, int p1, int p2);
+  // The forms by name.
+  template <typename S>
+  static void s_ExtraitSousChaine_AT(CSLevel* r, const S& s, int p) { s_ExtraitSousChaine(r, s, AT, p, -1); }
+  template <typename S>
+  static void s_ExtraitSousChaine_FROM(CSLevel* r, const S& s, int p) { s_ExtraitSousChaine(r, s, FROM, p, -1); }
+  template <typename S>
+  static void s_ExtraitSousChaine_TO(CSLevel* r, const S& s, int p) { s_ExtraitSousChaine(r, s, TO, p, -1); }
+  template <typename S>
+  static void s_ExtraitSousChaine_ON(CSLevel* r, const S& s, int p, int n) { s_ExtraitSousChaine(r, s, ON, p, n); }
+  template <typename S>
+  static void s_ExtraitSousChaine_FROMTO(CSLevel* r, const S& s, int p1, int p2) {
+    s_ExtraitSousChaine(r, s, FROMTO, p1, p2);
+  }
+  template <typename S>
+  static bool s_bAffecteSousChaine_AT(S& s, CSLevel* v, int p, CVM* vm, CXError* e) {
+    return s_bAffecteSousChaine(s, v, AT, p, -1, vm, e);
+  }
+  template <typename S>
+  static bool s_bAffecteSousChaine_FROM(S& s, CSLevel* v, int p, CVM* vm, CXError* e) {
+    return s_bAffecteSousChaine(s, v, FROM, p, -1, vm, e);
+  }
+  template <typename S>
+  static bool s_bAffecteSousChaine_TO(S& s, CSLevel* v, int p, CVM* vm, CXError* e) {
+    return s_bAffecteSousChaine(s, v, TO, p, -1, vm, e);
+  }
+  template <typename S>
+  static bool s_bAffecteSousChaine_ON(S& s, CSLevel* v, int p, int n, CVM* vm, CXError* e) {
+    return s_bAffecteSousChaine(s, v, ON, p, n, vm, e);
+  }
+  template <typename S>
+  static bool s_bAffecteSousChaine_FROMTO(S& s, CSLevel* v, int p1, int p2, CVM* vm, CXError* e) {
+    return s_bAffecteSousChaine(s, v, FROMTO, p1, p2, vm, e);
+  }
+
+  // The part of the slot's value replaces the slot: a string or byte block
+  // directly, any other value once converted to a string (wide, or 8-bit
+  // under an ANSI setting). False with the error filled when it does not
+  // convert; the slot is then left as it was.
+  static bool s_bExtraitSousChaine(CSLevel* pclNiveau, int nGenre, int p1, int p2, CVM* pclVM, CXError* pclErreur);
+  // The slot (a string or byte block, or a value converted to a string as
+  // above) gets the value put in place of its part.
+  static bool s_bAffecteSousChaineNiveau(CSLevel* pclCible, CSLevel* pclValeur, int nGenre, int p1, int p2,
+                                         CVM* pclVM, CXError* pclErreur);
+
+ private:
+  ~CSubString() override;
+
+  CGeneriqueObjet* m_pclObjet;
+  int m_nGenre;
+  int m_p1;
+  int m_p2;
 };
 
 }  // namespace vj

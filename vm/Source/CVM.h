@@ -103,6 +103,7 @@ class CMainVM;
 class CManipuleInstance;
 class CObjetDINO;
 class CSLevel;
+class CSubInt;
 class CTString;
 class CThread;
 class CTypeCommun;
@@ -1076,9 +1077,25 @@ class CVM : public IVM,
 
   // ---- What property objects and interface objects ask of their machine
   // (vmProprietes.cpp).
-  // The ANSI/Unicode compatibility of the code being run: 1 and 2 the ANSI
-  // modes, 3 Unicode, 0 unknown.
+  // ---- The string compatibility setting (ANSI or Unicode strings and an
+  // option word). The setting in force is, in this order: the machine's
+  // forced setting (mode not 0); the setting of the current frame's
+  // treatment, when the machine's thread is the calling thread; the
+  // machine's default setting (mode not 0); the execution context's.
+  // Modes 1 and 2 are ANSI, any other Unicode.
+  // The mode in force.
   virtual int veGetCompatAnsiUnicode();
+  // Stores the default setting (third place).
+  virtual void vSetCompatAnsiUnicode(const CCompatAnsiUnicode& clCompat);
+  // Copies the setting in force.
+  virtual void vGetCompatAnsiUnicode(CCompatAnsiUnicode& clCompat);
+  // The option word in force.
+  virtual int vnGetOptionCompatible();
+  // Whether the mode in force is 1 or 2.
+  virtual bool vbCompatibleAnsi16();
+  virtual bool vbCompatibleAlgo16();
+  // Sets the forced setting (first place; Invalide: none).
+  void SetCompatAnsiUnicodeForce(const CCompatAnsiUnicode& clCompat) { m_clCompatAnsiUnicodeForce = clCompat; }
   // True (error filled) when the running code may not change the interface
   // dynamically; false here.
   virtual bool vbInterditModificationDynamiqueIHM(CXError* pclErreur);
@@ -1128,6 +1145,9 @@ class CVM : public IVM,
   bool __bSignaleCodeTropRecent(int nLieu);
   // Reports the machine's error after raising a level-2 error to level 3.
   bool __bSignaleErreurNiveau3();
+  // Fills the error of an operand that should be a reference and is not
+  // (user error 1053 with the slot's type name); not reported.
+  void __RemplitErreurPasReference(const CSLevel* pclNiveau);
   // Local variable i of the current frame; null (the damaged-code error
   // reported) when the frame has no such local.
   CGeneriqueObjet* __pclGetVariableLocale(unsigned int i);
@@ -1160,6 +1180,27 @@ class CVM : public IVM,
   // The positions of a sub-string kind popped from the stack (-1 when
   // absent); false when a failed read stops the statement.
   bool __bLitPositions(u8 nGenre, int& p1, int& p2);
+  // The string operator instruction: the operators by sub-code, the fast
+  // relation of two string slots from an operator's base, the parts of a
+  // string or byte-block local.
+  void __OperateurChaine(int nSousCode);
+  bool __bRelationChaineRapide(int nBase);
+  void __SousChaineLocale(int nSousCode);
+  // The top slot's value as a 32-bit integer (converted when it is not
+  // one); false when a failed conversion stops the statement.
+  bool __bEntierNiveauSommet(int& n);
+  // The sub-integer of kind nGenre, its positions popped (counted from 1;
+  // for two, the second on top): 1 bit i, 2 bits i to 63, 3 bits up to j,
+  // 4 n bits from i, 5 bits i to j, 7 unit i of the size the top slot gives
+  // (6 bytes, 7 16-bit words, 8 32-bit words). Null with the machine's
+  // error filled (an unknown kind or size: the code-too-recent report).
+  CSubInt* __pclCreeSubInt(int nGenre);
+  // Sub-codes 6 (extract), 7 (assign) and 8 (reference) of the bitwise
+  // operator instruction on the sub-integer of kind nGenre.
+  void __BinOpSousEntier(u8 nCode, u8 nGenre);
+  // Converts the slot to the type word read at the code pointer (a
+  // dynamic value or a multi-type word leaves it as it is).
+  void __ConvertitNiveau(CSLevel* pclNiveau);
 
  protected:
   CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,
@@ -1243,6 +1284,8 @@ class CVM : public IVM,
   CInstanceElement* m_pclInstanceElement = nullptr;
   std::uintptr_t m_nInfoElement2 = 0;       // the context element's last word
   CCompatAnsiUnicode m_clCompatAnsiUnicodeAppelant = CCompatAnsiUnicode::Invalide;  // of the calling component
+  CCompatAnsiUnicode m_clCompatAnsiUnicodeForce = CCompatAnsiUnicode::Invalide;   // first place of the setting
+  CCompatAnsiUnicode m_clCompatAnsiUnicodeDefaut = CCompatAnsiUnicode::Invalide;  // third place
   IObjetAPCode* m_piObjetElement = nullptr;  // the machine's own element object
   IObjetAPCode* m_pclFenetre = nullptr;     // the attached window, program and report
   IObjetAPCode* m_pclObjetOBJ = nullptr;

@@ -1,12 +1,20 @@
-// Instruction handlers of string constants and sub-strings.
+// Instruction handlers of string constants, sub-strings and the string
+// operator instruction.
+#include <cstring>
+
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CSubString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 using namespace instruction;
 
@@ -27,6 +35,16 @@ void CVM::Inst_PushStrW() {
 }
 void CVM::Inst_PushStrA() { EmpileTexte(m_pclSommetPile++, static_cast<const char*>(pLitCellule(m_pclCodeExec)), 19); }
 void CVM::Inst_PushStrX() { Inst_PushStrA(); }
+
+void CVM::Inst_C10_PushStr32() {
+  // A 4-byte cell: only treatments whose cells are 4 bytes wide hold one.
+  if (m_pclCodeExec->m_pclTraitement->nTailleCellule() != 4) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  Inst_C16_PushStr();
+}
 
 void CVM::Inst_C16_PushStr() {
   const auto* psz = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
@@ -51,29 +69,311 @@ bool CVM::__bLitPositions(u8 nGenre, int& p1, int& p2) {
     bDepileNiveau(1);
     return b || __bErreurExecution(&m_clErreur);
   };
+  // The start is on top; the count or the end of ON and FROMTO below it.
   if (nGenre >= 1 && nGenre <= 3) return bLit(p1);
-  if (nGenre == 4 || nGenre == 5) return bLit(p2) && bLit(p1);
+  if (nGenre == 4 || nGenre == 5) return bLit(p1) && bLit(p2);
   return true;
 }
+
+namespace {
+CGeneriqueObjet* pclObjetReference(CSLevel* pcl) { return static_cast<CGeneriqueObjet*>(pcl->pGetPointeur()); }
+}  // namespace
 
 void CVM::Inst_PushSubString() {
   const u8 nGenre = nLitOctet(m_pclCodeExec);
   int p1, p2;
   if (!__bLitPositions(nGenre, p1, p2)) return;
   CSLevel* pcl = m_pclSommetPile - 1;
-  if (pcl->wGetType() == CTypeCommun::kTYPE_OBJET) {
-    // A variable's part: its value first.
-    auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
-    pcl->__Vide();
-    const bool b = pclObjet->vbEmpile(pcl, this, &m_clErreur, 0);
-    pclObjet->vRelease();
-    if (!b) {
-      pcl->SetTypeSimple(0, false);
-      __bSignaleErreurNiveau3();
+  if (pcl->wGetType() != CTypeCommun::kTYPE_OBJET) {
+    if (!CSubString::s_bExtraitSousChaine(pcl, nGenre, p1, p2, this, &m_clErreur)) __bErreurExecution(&m_clErreur);
+    return;
+  }
+  // A variable's part, read through a view of it.
+  CGeneriqueObjet* pclObjet = pclObjetReference(pcl);
+  auto* pclVue = new CSubString(pclObjet, nGenre, p1, p2);
+  pcl->__Vide();
+  const bool b = pclVue->vbEmpile(pcl, this, &m_clErreur, 0);
+  pclVue->vRelease();
+  pclObjet->vRelease();
+  if (!b) {
+    pcl->SetTypeSimple(0, false);
+    __bSignaleErreurNiveau3();
+  }
+}
+
+void CVM::Inst_FindSubString() {
+  const u8 nGenre = nLitOctet(m_pclCodeExec);
+  int p1, p2;
+  if (!__bLitPositions(nGenre, p1, p2)) return;
+  CSLevel* pcl = m_pclSommetPile - 1;
+  if (pcl->wGetType() != CTypeCommun::kTYPE_OBJET) {
+    if (!CSubString::s_bExtraitSousChaine(pcl, nGenre, p1, p2, this, &m_clErreur)) __bErreurExecution(&m_clErreur);
+    return;
+  }
+  // The slot now refers to the view, which holds the object.
+  CGeneriqueObjet* pclObjet = pclObjetReference(pcl);
+  auto* pclVue = new CSubString(pclObjet, nGenre, p1, p2);
+  pclObjet->vRelease();
+  pcl->SetPointeur(static_cast<CGeneriqueObjet*>(pclVue));
+}
+
+void CVM::Inst_StoSubString() {
+  const u8 nGenre = nLitOctet(m_pclCodeExec);
+  int p1, p2;
+  if (!__bLitPositions(nGenre, p1, p2)) return;
+  CSLevel* pcl = m_pclSommetPile - 1;
+  if (pcl->wGetType() != CTypeCommun::kTYPE_OBJET) {
+    __RemplitErreurPasReference(pcl);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  CGeneriqueObjet* pclObjet = pclObjetReference(pcl);
+  pcl->__Vide();
+  --m_pclSommetPile;
+  auto* pclVue = new CSubString(pclObjet, nGenre, p1, p2);
+  const bool b = pclVue->vbAffecte(m_pclSommetPile - 1, this, &m_clErreur, 0);
+  pclVue->vRelease();
+  pclObjet->vRelease();
+  if (!b && !__bSignaleErreurNiveau3()) return;
+  bDepileNiveau(1);
+}
+
+}  // namespace vj
+
+// ---- The string operator instruction -------------------------------------------------
+//
+// Inst_StrOp: byte c, then by c. The operators come by five from their base
+// b: b value form, b+1 its string fast form, b+2 compare-and-branch jumping
+// when the relation does not hold, b+3 its fast form, b+4 jumping when it
+// holds. L is the slot below the top slot, R the top slot. Sub-codes 15 to
+// 34 extract a part of a string or byte-block local, 35 to 54 assign one.
+
+namespace vj {
+
+namespace {
+
+constexpr int kLIEU_STROP = 24;  // a sub-code the machine does not know
+constexpr u16 kTYPE_BOOL = 1;
+
+using PFNOPCHAINE = bool (CVM::*)(CSLevel*, CSLevel*, signed char*, const wchar_t*, CXError*);
+struct STOperateurChaine {
+  int nBase;
+  const wchar_t* pszOperateur;
+  PFNOPCHAINE pfnOperation;
+};
+const STOperateurChaine gtabOperateurChaine[] = {
+    {5, L"[~", &CVM::__bCommenceParSouple},     {10, L"[~~", &CVM::__bCommenceParTresSouple},
+    {55, L"[=]", &CVM::__bContient},            {60, L"[~]", &CVM::__bContientSouple},
+    {65, L"[~~]", &CVM::__bContientTresSouple}, {70, L"=]", &CVM::__bTerminePar},
+    {75, L"~]", &CVM::__bTermineParSouple},     {80, L"~~]", &CVM::__bTermineParTresSouple},
+};
+
+const STOperateurChaine* pstOperateurChaine(int c) {
+  for (const STOperateurChaine& st : gtabOperateurChaine) {
+    if (c >= st.nBase && c < st.nBase + 5) return &st;
+  }
+  return nullptr;
+}
+
+bool bChaineDynamique(const CSLevel* pcl) {
+  const u16 w = pcl->wGetTypeMasque();
+  return w == 16 || w == 19;
+}
+
+template <typename T>
+const CXYString<T>& clChaineNiveau(const CSLevel* pcl) {
+  return *reinterpret_cast<const CXYString<T>*>(pcl->pbyGetValeur());
+}
+
+// The relation of the fast forms on two texts of the same width.
+template <typename T>
+bool bRelationRapide(int nBase, const CXYString<T>& clG, const CXYString<T>& clD) {
+  using S = CXYString<T>;
+  const T* l = clG.pszGet();
+  const T* r = clD.pszGet();
+  const int nl = l != nullptr ? clG.nGetLongueur() : 0;
+  const int nr = r != nullptr ? clD.nGetLongueur() : 0;
+  static const T kVIDE[1] = {0};
+  if (l == nullptr) l = kVIDE;
+  if (r == nullptr) r = kVIDE;
+  switch (nBase) {
+    case 5: return S::__s_nCompareSouple(l, nl, r, nr, S::COMPARAISON_COMMENCE) == 0;
+    case 10: return S::__s_nCompareTresSouple(l, nl, r, nr, S::COMPARAISON_COMMENCE) == 0;
+    case 55: {
+      if (nr == 0) return true;
+      for (int i = 0; i + nr <= nl; ++i) {
+        if (l[i] == r[0] && std::memcmp(l + i, r, static_cast<std::size_t>(nr) * sizeof(T)) == 0) return true;
+      }
+      return false;
+    }
+    case 60: return S::__s_bContientSouple(l, nl, r, nr);
+    case 65: return S::__s_nCompareTresSouple(l, nl, r, nr, S::COMPARAISON_CONTIENT) == 0;
+    case 70:
+      if (nl < nr) return false;
+      return nr == 0 || std::memcmp(l + (nl - nr), r, static_cast<std::size_t>(nr) * sizeof(T)) == 0;
+    case 75: return S::__s_bTermineParSouple(l, nl, r, nr);
+    default: return S::__s_nCompareTresSouple(l, nl, r, nr, S::COMPARAISON_TERMINE) == 0;
+  }
+}
+
+void LibereChaineNiveau(CSLevel* pcl) {
+  strblock::Libere(pcl->pGetPointeur());
+  pcl->SetPointeur(nullptr);
+  pcl->__Vide();
+}
+
+}  // namespace
+
+bool CVM::__bRelationChaineRapide(int nBase) {
+  CSLevel* pclD = m_pclSommetPile - 1;
+  CSLevel* pclG = pclD - 1;
+  if (pclG->wGetTypeMasque() == 19 && pclD->wGetTypeMasque() == 19) {
+    return bRelationRapide<char>(nBase, clChaineNiveau<char>(pclG), clChaineNiveau<char>(pclD));
+  }
+  if (pclG->wGetTypeMasque() == 19) pclG->ConversionUnicode();
+  if (pclD->wGetTypeMasque() == 19) pclD->ConversionUnicode();
+  return bRelationRapide<wchar_t>(nBase, clChaineNiveau<wchar_t>(pclG), clChaineNiveau<wchar_t>(pclD));
+}
+
+bool CVM::__bEntierNiveauSommet(int& n) {
+  CSLevel* pcl = m_pclSommetPile - 1;
+  bool b = true;
+  if (pcl->wGetType() == 8) n = pcl->Lit<i32>();
+  else b = pcl->ePrepareValeur(0, this, &m_clErreur) != 0 && pcl->bGetIntDirect(n, 2, &m_clErreur);
+  return b || __bErreurExecution(&m_clErreur);
+}
+
+void CVM::__OperateurChaine(int c) {
+  const STOperateurChaine& st = *pstOperateurChaine(c);
+  const int nForme = c - st.nBase;
+  CSLevel* pclD = m_pclSommetPile - 1;
+  CSLevel* pclG = pclD - 1;
+  if ((nForme == 1 || nForme == 3) && !(bChaineDynamique(pclG) && bChaineDynamique(pclD))) {
+    return __OperateurChaine(c - 1);  // the general form, nothing read yet
+  }
+  switch (nForme) {
+    case 1: {
+      const bool b = __bRelationChaineRapide(st.nBase);
+      --m_pclSommetPile;
+      LibereChaineNiveau(pclD);
+      LibereChaineNiveau(pclG);
+      pclG->SetTypeSimple(kTYPE_BOOL, false);
+      pclG->Ecrit<i32>(b ? 1 : 0);
+      return;
+    }
+    case 3: {
+      const bool b = __bRelationChaineRapide(st.nBase);
+      m_pclSommetPile -= 2;
+      const i32 nSaut = nLitSaut(m_pclCodeExec);
+      if (!b) m_pclCodeExec->m_pbyCode += nSaut;
+      LibereChaineNiveau(pclD);
+      LibereChaineNiveau(pclG);
+      return;
+    }
+    case 0: {
+      const bool bNull = pclG->clGetType().bNull() || pclD->clGetType().bNull();
+      --m_pclSommetPile;
+      signed char bResultat = 0;
+      const bool b = (this->*st.pfnOperation)(pclG, pclD, &bResultat, st.pszOperateur, &m_clErreur);
+      if (pclD->bProprietaire()) pclD->Purge(this);
+      pclD->__Vide();
+      if (!b && !__bErreurExecution(&m_clErreur)) return;
+      if (pclG->bProprietaire()) pclG->Purge(this);
+      pclG->SetTypeSimple(bNull ? static_cast<u16>(kTYPE_BOOL | CTypeCommun::kFLAG_NULL) : kTYPE_BOOL, false);
+      pclG->Ecrit<i32>(bResultat != 0 ? 1 : 0);
+      return;
+    }
+    default: {  // 2 and 4
+      m_pclSommetPile -= 2;
+      const i32 nSaut = nLitSaut(m_pclCodeExec);
+      auto Libere = [&] {
+        if (pclG->bProprietaire()) pclG->Purge(this);
+        if (pclD->bProprietaire()) pclD->Purge(this);
+        pclG->__Vide();
+        pclD->__Vide();
+      };
+      if (pclG->clGetType().bNull()) {
+        Libere();
+        return;
+      }
+      signed char bResultat = 0;
+      const bool b = (this->*st.pfnOperation)(pclG, pclD, &bResultat, st.pszOperateur, &m_clErreur);
+      Libere();
+      if (!b && !__bErreurExecution(&m_clErreur)) return;
+      if ((bResultat != 0) == (nForme == 4)) m_pclCodeExec->m_pbyCode += nSaut;
       return;
     }
   }
-  CSubString::s_ExtraitSousChaineNiveau(pcl, nGenre, p1, p2);
+}
+
+namespace {
+// The shared sequence a dynamic local holds.
+template <typename S>
+S& clSequenceLocale(CGeneriqueObjet* pcl) {
+  return *reinterpret_cast<S*>(static_cast<CVariable*>(pcl)->pbyGetMemoire());
+}
+}  // namespace
+
+void CVM::__SousChaineLocale(int c) {
+  const bool bAffecte = c >= 35;
+  const int k = c - (bAffecte ? 35 : 15);
+  const int nGenre = k / 4 + 1;  // AT, FROM, TO, ON, FROMTO
+  const int nSequence = k % 4;   // 8-bit, wide, 8-bit, byte block
+  const bool bDeux = nGenre == CSubString::ON || nGenre == CSubString::FROMTO;
+  const u16 nLocale = nLitMot(m_pclCodeExec);
+  int p1 = -1, p2 = -1;
+  // The start on top, the count or the end of ON and FROMTO below it.
+  auto bPrend = [&](int& n) {
+    if (!__bEntierNiveauSommet(n)) return false;
+    bDepileNiveau(1);
+    return true;
+  };
+  CGeneriqueObjet* pclLocale = nullptr;
+  if (!bAffecte) {
+    if (bDeux && !bPrend(p1)) return;
+    int& nEnPlace = bDeux ? p2 : p1;
+    if (!__bEntierNiveauSommet(nEnPlace)) return;
+    CSLevel* pcl = m_pclSommetPile - 1;
+    if (pcl->bProprietaire()) pcl->Purge(this);
+    pcl->__Vide();
+    pclLocale = __pclGetVariableLocale(nLocale);
+    if (pclLocale == nullptr) return;
+    switch (nSequence) {
+      case 1: CSubString::s_ExtraitSousChaine(pcl, clSequenceLocale<CXYString<wchar_t>>(pclLocale), nGenre, p1, p2); break;
+      case 3: CSubString::s_ExtraitSousChaine(pcl, clSequenceLocale<CKLBIN>(pclLocale), nGenre, p1, p2); break;
+      default: CSubString::s_ExtraitSousChaine(pcl, clSequenceLocale<CXYString<char>>(pclLocale), nGenre, p1, p2); break;
+    }
+    return;
+  }
+  if (!bPrend(p1)) return;
+  if (bDeux && !bPrend(p2)) return;
+  pclLocale = __pclGetVariableLocale(nLocale);
+  if (pclLocale == nullptr) return;
+  CSLevel* pclValeur = m_pclSommetPile - 1;
+  bool b;
+  switch (nSequence) {
+    case 1:
+      b = CSubString::s_bAffecteSousChaine(clSequenceLocale<CXYString<wchar_t>>(pclLocale), pclValeur, nGenre, p1, p2,
+                                           this, &m_clErreur);
+      break;
+    case 3:
+      b = CSubString::s_bAffecteSousChaine(clSequenceLocale<CKLBIN>(pclLocale), pclValeur, nGenre, p1, p2, this,
+                                           &m_clErreur);
+      break;
+    default:
+      b = CSubString::s_bAffecteSousChaine(clSequenceLocale<CXYString<char>>(pclLocale), pclValeur, nGenre, p1, p2,
+                                           this, &m_clErreur);
+      break;
+  }
+  if (!b && !__bErreurExecution(&m_clErreur)) return;
+  bDepileNiveau(1);
+}
+
+void CVM::Inst_StrOp() {
+  const u8 c = nLitOctet(m_pclCodeExec);
+  if (c >= 15 && c <= 54) return __SousChaineLocale(c);
+  if (pstOperateurChaine(c) != nullptr) return __OperateurChaine(c);
+  __bSignaleCodeTropRecent(kLIEU_STROP);
 }
 
 }  // namespace vj

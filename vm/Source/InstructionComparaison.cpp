@@ -285,9 +285,9 @@ void LibereChaine(CSLevel* pcl) {
     CSLevel* pclD = m_pclSommetPile - 1;                                       \
     CSLevel* pclG = pclD - 1;                                                  \
     if (!bClasseChaine(pclG) || !bClasseChaine(pclD)) return Inst_##NomGeneral##_If(); \
+    const bool b = __bRelationChaine(e); /* reads the two top slots */         \
     m_pclSommetPile -= 2;                                                      \
     const i32 nSaut = nLitSaut(m_pclCodeExec);                                 \
-    const bool b = __bRelationChaine(e);                                       \
     if (!b) m_pclCodeExec->m_pbyCode += nSaut;                                 \
     LibereChaine(pclG);                                                        \
     LibereChaine(pclD);                                                        \

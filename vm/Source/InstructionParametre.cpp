@@ -28,6 +28,12 @@ void CVM::Inst_StoReturn() {
   if (!__bSetRetVal()) __bErreurExecution(&m_clErreur);
 }
 
+void CVM::Inst_DeclParam() {
+  const u16 i = nLitMot(m_pclCodeExec);
+  if (!m_pclCodeExec->bValeurParamDefaut(i, m_pclSommetPile - 1) && !__bErreurExecution(&m_clErreur)) return;
+  bDepileNiveau(1);
+}
+
 void CVM::Inst_SkipDefault() {
   const i32 nSaut = nLitSaut(m_pclCodeExec);
   if (m_pclCodeExec->bSkipNextDefault()) m_pclCodeExec->m_pbyCode += nSaut;
@@ -41,20 +47,15 @@ void CVM::__CompacteMultiple(int n, u16 wType) {
   for (int i = 0; i < n; ++i) {
     nTotal += pclPremier[i].wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR ? pclPremier[i].nGetCompte() : 1;
   }
-  CSLevel* tab = nullptr;
-  if (nTotal > 0) {
-    void* p = std::calloc(static_cast<std::size_t>(nTotal), sizeof(CSLevel));
-    if (p == nullptr) throw std::bad_alloc();
-    tab = static_cast<CSLevel*>(p);
-    for (int i = 0; i < nTotal; ++i) new (&tab[i]) CSLevel();
-  }
+  // The array is released with delete[] (CSLevel::PurgeValeurMultiple).
+  CSLevel* tab = nTotal > 0 ? new CSLevel[static_cast<std::size_t>(nTotal)] : nullptr;
   int k = 0;
   for (int i = 0; i < n; ++i) {
     CSLevel& cl = pclPremier[i];
     if (cl.wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
       auto* pclTab = static_cast<CSLevel*>(cl.pGetPointeur());
       for (int j = 0; j < cl.nGetCompte(); ++j) tab[k++].Take(&pclTab[j]);
-      std::free(pclTab);
+      delete[] pclTab;
       cl.__Vide();
     } else {
       tab[k++].Take(&cl);

@@ -2,6 +2,12 @@
 // index (general and typed forms), variables through a reference slot,
 // constants, and the moves of slots. Also what every instruction file
 // shares: the reports of an instruction and the access to a local.
+#include <cstring>
+#include <vector>
+
+#include "include/IDecimal.h"
+#include "include/IVMFactory.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
@@ -9,6 +15,8 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/types/NomType.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -35,6 +43,12 @@ bool CVM::__bSignaleCodeTropRecent(int nLieu) {
 bool CVM::__bSignaleErreurNiveau3() {
   if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
   return __bErreurExecution(&m_clErreur);
+}
+
+void CVM::__RemplitErreurPasReference(const CSLevel* pclNiveau) {
+  CTString clNom;
+  RemplitNomTypeKL(&clNom, pclNiveau->clGetType(), pclNiveau->pbyGetValeur(), LANGUE_AUCUNE, NCAU_AUCUN);
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, clNom.pszGet());
 }
 
 CGeneriqueObjet* CVM::__pclGetVariableLocale(unsigned int i) {
@@ -251,6 +265,121 @@ void CVM::Inst_DecVar() {
   if (!b) __bErreurExecution(&m_clErreur);
 }
 
+void CVM::Inst_Swap() {
+  CSLevel* pclB = m_pclSommetPile - 1;
+  CSLevel* pclA = pclB - 1;
+  if (pclA->wGetType() != kTYPE_REFERENCE || pclB->wGetType() != kTYPE_REFERENCE) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  auto* pclObjetA = pclObjetReference(pclA);
+  auto* pclObjetB = pclObjetReference(pclB);
+  // Procedures and class instances held by plain variables exchange their
+  // memory directly; the references stay on the stack as they came.
+  if (pclObjetA->eGetType() == CGeneriqueObjet::TYPE_VARIABLE && pclObjetB->eGetType() == CGeneriqueObjet::TYPE_VARIABLE) {
+    auto* pclVarA = static_cast<CVariable*>(pclObjetA);
+    auto* pclVarB = static_cast<CVariable*>(pclObjetB);
+    const u16 wA = static_cast<u16>(pclObjetA->vwGetFullType(this) & 0xFEFF);
+    const u16 wB = static_cast<u16>(pclObjetB->vwGetFullType(this) & 0xFEFF);
+    int nTaille = 0;
+    if (wA == 61 && wB == 61 && pclVarA->clGetType().nGetSize() == pclVarB->clGetType().nGetSize()) {
+      nTaille = pclVarA->clGetType().nGetSize();
+    } else if (wA == 37 && wB == 37 && pclVarA->clGetType().dwGetExtra() == pclVarB->clGetType().dwGetExtra()) {
+      nTaille = 12;  // the three 32-bit words of an instance value
+    }
+    if (nTaille > 0) {
+      unsigned char* pbyA = pclVarA->vpbyGetAdresseReelle(this, &m_clErreur);
+      unsigned char* pbyB = pclVarB->vpbyGetAdresseReelle(this, &m_clErreur);
+      if ((pbyA == nullptr || pbyB == nullptr) && !__bErreurExecution(&m_clErreur)) return;
+      if (pbyA != nullptr && pbyB != nullptr) {
+        std::vector<unsigned char> tab(static_cast<std::size_t>(nTaille));
+        std::memcpy(tab.data(), pbyA, tab.size());
+        std::memcpy(pbyA, pbyB, tab.size());
+        std::memcpy(pbyB, tab.data(), tab.size());
+      }
+      return;
+    }
+  }
+  // Through the values: B's into A's slot, A's into B's, then each assigned
+  // from the other's.
+  pclA->__Vide();
+  pclB->__Vide();
+  bool b = pclObjetB->vbEmpile(pclA, this, &m_clErreur, 4);
+  b = pclObjetA->vbEmpile(pclB, this, &m_clErreur, 4) && b;
+  b = b && pclObjetB->vbAffecte(pclB, this, &m_clErreur, 0);
+  b = b && pclObjetA->vbAffecte(pclA, this, &m_clErreur, 0);
+  bDepileNiveau(2);
+  pclObjetA->vRelease();
+  pclObjetB->vRelease();
+  if (!b) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_GetAdr() {
+  CSLevel* pcl = m_pclSommetPile - 1;
+  unsigned char* pby = nullptr;
+  bool b = false;
+  if (pcl->wGetTypeMasque() == 37) {
+    pby = CInstanceClasse::s_byOperateurAdresse(static_cast<CInstanceClasse*>(pcl->pGetPointeur()));
+    b = true;
+  } else if (pcl->wGetType() == kTYPE_REFERENCE) {
+    CGeneriqueObjet* pclObjet = pclObjetReference(pcl);
+    b = pclObjet->vbGetAdresse(pby, this, &m_clErreur);
+    pcl->__Vide();
+    pclObjet->vRelease();
+    // An object without an address that says nothing: never an empty report.
+    if (!b && m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  } else {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  }
+  if (!b) {
+    bDepileNiveau(1);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  if (pcl->bProprietaire()) pcl->Purge(this);
+  pcl->SetTypeSimple(14, false);
+  pcl->SetPointeur(pby);
+}
+
+// ---- Declarations --------------------------------------------------------------
+
+namespace {
+constexpr int kLIEU_INITVAR = 44;  // a declaration code the machine does not know
+}  // namespace
+
+void CVM::Inst_InitVar() {
+  const u8 c = nLitOctet(m_pclCodeExec);
+  // Codes 129 and above address a window's variable by number, 2, 3 and 34
+  // build an instance or an array: those come with windows, classes and
+  // arrays.
+  if (c == 2 || c == 3 || c == 34 || (c >= 129 && c <= 134) || c == 162) {
+    __InstructionIndisponible("Inst_InitVar");
+    return;
+  }
+  if (c < 1 || c > 6) {
+    __bSignaleCodeTropRecent(kLIEU_INITVAR);
+    return;
+  }
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  auto* pclVariable = static_cast<CVariable*>(pcl);
+  const bool bNiveau = c == 4 || c == 5;
+  static constexpr unsigned int kFLAGS[] = {0, 0, 2, 32, 24, 44, 4};
+  CSLevel* pclNiveau = bNiveau ? m_pclSommetPile - 1 : nullptr;
+  bool b = pcl->eGetType() == CGeneriqueObjet::TYPE_VARIABLE;
+  if (!b) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);  // a local that is not a variable
+  b = b && pclVariable->nInitVariable(kFLAGS[c], pclNiveau, this) != CVariable::INIT_ECHEC;
+  if (b && c == 4) b = pcl->vbAffecte(pclNiveau, this, &m_clErreur, 0);
+  if (b && c == 5) b = pcl->vbReferenceElement(pclNiveau, this, &m_clErreur);
+  if (bNiveau) bDepileNiveau(1);
+  if (!b) __bSignaleErreurNiveau3();
+}
+
+void CVM::Inst_TermVar() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) CGestVar::s_TermVar(pcl, this);
+}
+
 // ---- Constants and moves of slots ----------------------------------------
 
 void CVM::Inst_PushVoid() {
@@ -264,6 +393,86 @@ void CVM::Inst_PushInt() {
   CSLevel* pcl = m_pclSommetPile++;
   pcl->SetTypeSimple(8, false);
   pcl->Ecrit<u32>(n);
+}
+
+namespace {
+constexpr int kLIEU_PUSHVALEX = 42;  // a form of constant the machine does not know
+constexpr int kTAILLE_DECIMAL_PSB = 18;
+}  // namespace
+
+void CVM::Inst_PushValEx() {
+  const u16 wType = nLitMot(m_pclCodeExec);
+  const u16 nForme = nLitMot(m_pclCodeExec);
+  switch (nForme) {
+    case 1: {
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(wType, false);
+      std::memcpy(pcl->pbyGetValeur(), m_pclCodeExec->m_pbyCode, 10);
+      m_pclCodeExec->m_pbyCode += 10;
+      return;
+    }
+    case 2: {
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(wType, false);
+      std::memcpy(pcl->pbyGetValeur(), m_pclCodeExec->m_pbyCode, 8);
+      m_pclCodeExec->m_pbyCode += 8;
+      return;
+    }
+    case 0:
+      break;
+    default:
+      __bSignaleCodeTropRecent(kLIEU_PUSHVALEX);
+      return;
+  }
+  switch (wType) {
+    case 13: {
+      const u8* pby = m_pclCodeExec->m_pbyCode;
+      m_pclCodeExec->m_pbyCode += kTAILLE_DECIMAL_PSB;
+      IDecimal* pi = gpiVMFactory != nullptr ? gpiVMFactory->piCreeDecimal(nullptr) : nullptr;
+      if (pi == nullptr) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+        __bSignaleErreurNiveau3();
+        return;
+      }
+      pi->SetPSB(pby);
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(13, true);
+      pcl->SetPointeur(pi);
+      return;
+    }
+    case 28: {
+      const u32 n = nLitDMot(m_pclCodeExec);
+      const u8* pby = m_pclCodeExec->m_pbyCode;
+      m_pclCodeExec->m_pbyCode += n;
+      CKLBIN cl(pby, static_cast<int>(n));
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(28, true);
+      strblock::Partage(const_cast<unsigned char*>(cl.pbyGet()));
+      pcl->SetPointeur(cl.pbyGet());
+      return;
+    }
+    case 51:
+    case 52: {
+      // One byte: 255 with the block's flags word at 1, or 0.
+      CXYString<char> cl;
+      const char c = wType == 51 ? static_cast<char>(0xFF) : '\0';
+      if (cl.nAffecteConversion(&c, 1) != 0) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+        __bSignaleErreurNiveau3();
+        return;
+      }
+      void* p = cl.pszGetBuffer();
+      if (wType == 51 && p != nullptr) strblock::Header(p)->dwFlags = 1;
+      strblock::Partage(p);
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->SetTypeSimple(19, true);
+      pcl->SetPointeur(p);
+      return;
+    }
+    default:
+      __bSignaleCodeTropRecent(kLIEU_PUSHVALEX);
+      return;
+  }
 }
 
 void CVM::Inst_Pop() { bDepileNiveau(1); }
@@ -298,11 +507,25 @@ void CVM::Inst_StopInst() {
   }
 }
 
-void CVM::Inst_ConvSL0() {
+void CVM::Inst_ConvSL0() { __ConvertitNiveau(m_pclSommetPile - 1); }
+
+void CVM::Inst_C15_ConvSL1() { __ConvertitNiveau(m_pclSommetPile - 2); }
+
+void CVM::Inst_C14_InitVarLoc() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (pcl->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  if (static_cast<CVariable*>(pcl)->nInitVariable(0, nullptr, this) == CVariable::INIT_ECHEC) __bSignaleErreurNiveau3();
+}
+
+void CVM::__ConvertitNiveau(CSLevel* pclNiveau) {
   const u16 wType = nLitMot(m_pclCodeExec);
   const u8 nBase = static_cast<u8>(wType & 0xFF);
   if (nBase == 31 || nBase == 73) return;
-  CSLevel* pclNiveau = m_pclSommetPile - 1;
   if (!pclNiveau->bConvertit(wType, this, &m_clErreur)) {
     __bSignaleErreurNiveau3();
   }

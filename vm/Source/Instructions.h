@@ -23,17 +23,17 @@
 // the debugger's instructions.
 #define VJ_INSTRUCTIONS_INSTRUCTION(X) \
   X(Inst_Leave, A) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
-  X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, A) X(Inst_SkipDefault, C) \
+  X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
   X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, A) \
   X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, A) \
-  X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, A) X(Inst_PushVoid, C) \
+  X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, C) X(Inst_PushVoid, C) \
   X(Inst_IncVarVal, A) X(Inst_DecVarVal, A) X(Inst_C17_FindMembre_ParNom, A) \
   X(Inst_C17_FindSubElemByName, A) X(Inst_C17_FindVarFenInt, A) X(Inst_C17_PushMembreGeneriqueInstance, A) \
   X(Inst_GenericCallMeth, A) X(Inst_C17_FindMembreStatique_ParNom, A) X(Inst_Jump, C) \
   X(Inst_If, C) X(Inst_IsNull, C) X(Inst_IsNull_If, C) \
   X(Inst_FindIndirection, A) X(Inst_C16_FindVarLoc, C) X(Inst_FindVarFen, A) \
   X(Inst_FindCtrl, A) X(Inst_FindVarCol, A) X(Inst_PushStrX, C) \
-  X(Inst_FindProp, A) X(Inst_FindSubElem, A) X(Inst_FindSubString, A) \
+  X(Inst_FindProp, A) X(Inst_FindSubElem, A) X(Inst_FindSubString, C) \
   X(Inst_PushVar, C) X(Inst_StoVar, C) X(Inst_IncVar, C) \
   X(Inst_DecVar, C) X(Inst_AddVarI4, A) X(Inst_AddVarR8, A) \
   X(Inst_And, C) X(Inst_Or, C) X(Inst_Neg, C) \
@@ -45,19 +45,19 @@
   X(Inst_BeforeCompoCall, A) X(Inst_FreeObj, A) X(Inst_FindVarLoc, C) \
   X(Inst_C10_FindMembre32, A) X(Inst_IsNotNull, C) X(Inst_IsNotNull_If, C) \
   X(Inst_Constructor, A) X(Inst_BeforeCompoCallElem, A) X(Inst_POOPushBaseClass, A) \
-  X(Inst_Pop, C) X(Inst_EnumCombi, A) X(Inst_GetAdr, A) \
+  X(Inst_Pop, C) X(Inst_EnumCombi, A) X(Inst_GetAdr, C) \
   X(Inst_ModuloI4, C) X(Inst_FindSubElemByNameStd, A) X(Inst_C12_FindGenericProp, A) \
-  X(Inst_PushValEx, A) X(Inst_INT3, A) X(Inst_FindCtrlUnique, A) \
-  X(Inst_TermVar, A) X(Inst_C11_FirstCallMethInstance_MP, A) X(Inst_FastCallMethInstance, A) \
+  X(Inst_PushValEx, C) X(Inst_INT3, A) X(Inst_FindCtrlUnique, A) \
+  X(Inst_TermVar, C) X(Inst_C11_FirstCallMethInstance_MP, A) X(Inst_FastCallMethInstance, A) \
   X(Inst_FindDirect, A) X(Inst_ExtraitMultiValeur, C) X(Inst_PushMembreGeneriqueInstanceStd, A) \
-  X(Inst_C15_ConvSL1, A) X(Inst_BinOp, C) X(Inst_InitVar, A) \
+  X(Inst_C15_ConvSL1, C) X(Inst_BinOp, C) X(Inst_InitVar, C) \
   X(Inst_StoReturn, C) X(Inst_ReservePile, C) X(Inst_C11_PushMembreInstance_TD_MP, A) \
   X(Inst_DepileVersNiveau, C) X(Inst_C11_StoMembreInstance_TD_MP, A) X(Inst_PushCptLoc, C) \
   X(Inst_InitBoucle, C) X(Inst_C18_FirstCallMethInstance_MP, A) X(Inst_FindVarLib, A) \
   X(Inst_C20_PushMembreInstance_TD_MP, A) X(Inst_C20_StoMembreInstance_TD_MP, A) X(Inst_FindWinVarFen, A) \
-  X(Inst_PushSubString, C) X(Inst_StoSubString, A) X(Inst_ConvSL0, C) \
+  X(Inst_PushSubString, C) X(Inst_StoSubString, C) X(Inst_ConvSL0, C) \
   X(Inst_FindMembre_ParNomStd, A) X(Inst_C14_InitVarFen, A) X(Inst_FindVarFenIntStd, A) \
-  X(Inst_C14_InitVarLoc, A) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, A) \
+  X(Inst_C14_InitVarLoc, C) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, A) \
   X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, A) X(Inst_InitWith, C) \
   X(Inst_C14_TabVarFen, A) X(Inst_PushWith, C) X(Inst_C14_TabVarLoc, A) \
   X(Inst_FirstCallMethVirtuelle, A) X(Inst_FindGenericProp, A) X(Inst_POOOperateurIsStd, A) \
@@ -104,12 +104,12 @@
   X(Inst_PushStrA, C) X(Inst_C16_PushStr, C) X(Inst_C10_FirstCallMethInstance32, A) \
   X(Inst_C10_FastCallMethInstance32, A) X(Inst_C10_PushMembreGeneriqueInstance32, A) X(Inst_C10_GenericCallMeth32, A) \
   X(Inst_FastCallMethStatique, A) X(Inst_FirstCallMethStatique, A) X(Inst_C10_FindMembreStatique32, A) \
-  X(Inst_StrOp, A) X(Inst_PushSubElem, A) X(Inst_StoSubElem, A) \
+  X(Inst_StrOp, C) X(Inst_PushSubElem, A) X(Inst_StoSubElem, A) \
   X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, A) X(Inst_C10_StoMembreInstance_TD, A) \
   X(Inst_DBGInst, A) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
   X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, A) \
   X(Inst_C10_ForLocalIntInit, A) X(Inst_Duplique, C) X(Inst_Dans, C) \
-  X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, A) X(Inst_C10_FirstCallMethInstance_MP_32, A) \
+  X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, C) X(Inst_C10_FirstCallMethInstance_MP_32, A) \
   X(Inst_C10_PushMembreInstance_TD_MP_32, A) X(Inst_C10_StoMembreInstance_TD_MP_32, A) X(Inst_C10_BeforeCompoCallElem32, A) \
   X(InstDBGPOOFindStaMember, A) X(InstDBGPOOEmpileObjet, A) X(InstDBGPOOPushThis, A) \
   X(InstDBGPushWith, A)

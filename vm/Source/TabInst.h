@@ -110,6 +110,29 @@ const char* pszNomInstruction(eGENERATION eGeneration, u8 nOpcode);
 // (and for NouvelleInstruction, which stands for no instruction).
 int nChercheOpcode(eGENERATION eGeneration, const char* pszNom);
 
+// ---- Operand layouts of the basic instructions, for the fixture assembler
+// and for messages: for each handler name, the kinds of its inline operands
+// in the order the handler reads them. Instructions whose operands depend
+// on a sub-code or a kind byte (InitVar, InitBoucle, PushValEx, StopInst,
+// StrOp, BinOp, InstructionSpecial ...) are not there.
+// Kinds, one letter each:
+//   b  byte (1)          w  word (2)          d  dword (4)
+//   q  8 bytes           j  jump offset (4, signed, from the end of the field)
+//   a  address cell of a wide text constant (8 bytes from code version 400, else 4)
+//   c  address cell of an 8-bit text constant (Windows-1252, zero-terminated)
+//   t  type block (10: u16 type word, u32 extra word, 4 bytes 0)
+struct STOperandesInstruction {
+  const char* pszNom;     // the handler's name ("Inst_PushVarLoc")
+  const char* pszGenres;  // the kinds ("w", "dj", "" for none)
+};
+// The kinds of a handler's operands; null when the table does not know it.
+const char* pszOperandesInstruction(const char* pszNom);
+// The whole table.
+const STOperandesInstruction* pGetOperandesInstructions(int* pnNombre);
+// Bytes taken by one operand of a kind in code of a version; 0 for a letter
+// that is no kind.
+int nTailleOperande(char cGenre, unsigned int nVersionCode);
+
 // The opcodes, one row each: X(opcode, handler of 510 and above, handler of
 // 103 to 509, handler of 102 and below).
 #define VJ_TABLE_OPCODES(X) \

@@ -10,10 +10,14 @@
 #include "include/IInterfaceObjetIHM.h"
 #include "util/any/CAny.h"
 #include "vm/Source/CVM.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/context/CContexteElement.h"
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
 #include "vm/objects/CProprieteChamp.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 
@@ -24,7 +28,41 @@ constexpr int kLIEU_DINO = 111;        // native objects are not there
 
 }  // namespace
 
-int CVM::veGetCompatAnsiUnicode() { return static_cast<int>(m_clCompatAnsiUnicode.nGetType()); }
+void CVM::vGetCompatAnsiUnicode(CCompatAnsiUnicode& clCompat) {
+  if (m_clCompatAnsiUnicodeForce.nGetType() != 0) {
+    clCompat = m_clCompatAnsiUnicodeForce;
+  } else if (m_pclThread == CThread::s_pclGetThreadCourant() && m_pclCodeExec != nullptr &&
+             m_pclCodeExec->m_pclTraitement != nullptr) {
+    clCompat = m_pclCodeExec->m_pclTraitement->clGetCompat();
+  } else if (m_clCompatAnsiUnicodeDefaut.nGetType() != 0) {
+    clCompat = m_clCompatAnsiUnicodeDefaut;
+  } else if (m_pclContexteElement != nullptr && m_pclContexteElement->m_pclCompatObjet != nullptr) {
+    clCompat = *m_pclContexteElement->m_pclCompatObjet;
+  } else {
+    clCompat = CCompatAnsiUnicode::Unicode;
+  }
+}
+
+int CVM::veGetCompatAnsiUnicode() {
+  CCompatAnsiUnicode cl;
+  vGetCompatAnsiUnicode(cl);
+  return static_cast<int>(cl.nGetType());
+}
+
+void CVM::vSetCompatAnsiUnicode(const CCompatAnsiUnicode& clCompat) { m_clCompatAnsiUnicodeDefaut = clCompat; }
+
+int CVM::vnGetOptionCompatible() {
+  CCompatAnsiUnicode cl;
+  vGetCompatAnsiUnicode(cl);
+  return static_cast<int>(cl.nGetVersion());
+}
+
+bool CVM::vbCompatibleAnsi16() {
+  const int e = veGetCompatAnsiUnicode();
+  return e == 1 || e == 2;
+}
+
+bool CVM::vbCompatibleAlgo16() { return vbCompatibleAnsi16(); }
 
 bool CVM::vbInterditModificationDynamiqueIHM(CXError*) { return false; }
 

@@ -4,6 +4,7 @@
 
 #include "util/errors/CXError.h"
 #include "vm/Source/CActionErreur.h"
+#include "vm/Source/CParamNomPile.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
@@ -11,6 +12,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CompteMT.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
@@ -115,6 +117,7 @@ void CCodeExec::__LibereVariables(CVM* pclVM) {
   Libere();
   m_tabRecuParametre.clear();
   m_tabParametre.clear();
+  m_tabParamNomDynamique.clear();
 }
 
 CGeneriqueObjet* CCodeExec::piGetParametre(int n) const {
@@ -139,6 +142,43 @@ bool CCodeExec::bParAdresse(int n) const {
 bool CCodeExec::bSkipNextDefault() {
   const auto n = static_cast<std::size_t>(m_nOptionnelSuivant++);
   return n < m_tabOptionnel.size() && m_tabOptionnel[n] == 0;
+}
+
+bool CCodeExec::bValeurParamDefaut(int n, CSLevel* pclValeur) {
+  if (pclValeur != nullptr && pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) {
+    pclValeur->EmpileValeurMultiType(m_pclVM);
+  }
+  if (!CGestVar::bValeurParamDefaut(n, pclValeur, m_pclVM)) return false;
+  if (m_pclTraitement != nullptr && n >= 0 && n < m_pclTraitement->nGetNbLocale()) {
+    const CDescVariable& clDesc = m_pclTraitement->clGetLocale(n);
+    CGeneriqueObjet* pcl = pclGetVariable(n);
+    if (pcl->eGetType() == CGeneriqueObjet::TYPE_VARIABLE && clDesc.m_pszNom != nullptr) {
+      static_cast<CVariable*>(pcl)->SetNom(clDesc.m_pszNom);
+    }
+    const int p = clDesc.bParametre() ? clDesc.m_wParametre : -1;
+    if (p >= 0) {
+      if (static_cast<std::size_t>(p) >= m_tabParametre.size()) m_tabParametre.resize(static_cast<std::size_t>(p) + 1, nullptr);
+      m_tabParametre[static_cast<std::size_t>(p)] = pcl;
+    }
+  }
+  return true;
+}
+
+CParamNomDynamique* CCodeExec::pclGetParamNomDynamiqueAjout(int n) {
+  if (n < 0) return nullptr;
+  if (m_tabParamNomDynamique.empty()) {
+    const u32 nNb = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbParamNomme() : 0;
+    m_tabParamNomDynamique.resize(nNb);
+  }
+  if (static_cast<std::size_t>(n) >= m_tabParamNomDynamique.size()) return nullptr;
+  auto& p = m_tabParamNomDynamique[static_cast<std::size_t>(n)];
+  if (p == nullptr) p = std::make_unique<CParamNomDynamique>();
+  return p.get();
+}
+
+std::unique_ptr<CParamNomDynamique> CCodeExec::pclGetParamNomDynamiqueUtilisation(int n) {
+  if (n < 0 || static_cast<std::size_t>(n) >= m_tabParamNomDynamique.size()) return nullptr;
+  return std::move(m_tabParamNomDynamique[static_cast<std::size_t>(n)]);
 }
 
 bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,

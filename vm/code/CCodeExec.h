@@ -26,6 +26,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -44,6 +45,7 @@ class CCodeTraitement;
 class CContexteElement;
 class CExecContexteQB;
 class CGeneriqueObjet;
+class CParamNomDynamique;
 class CSLevel;
 class CVM;
 class IObjetAPCode;
@@ -167,6 +169,16 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   bool bParAdresse(int n) const;
   // Takes the next optional parameter: true when it was given.
   bool bSkipNextDefault();
+  // Gives local n (a parameter not passed) the default value in the slot
+  // (a multi-type slot gives its first value); the parameter now stands for
+  // that local. False with the machine's error filled.
+  bool bValeurParamDefaut(int n, CSLevel* pclValeur);
+  // The named-parameter collection n built at run time: for adding
+  // (created on first use; null for an n beyond the treatment's count), or
+  // taken out of the frame for use (null when there is none; the caller
+  // then owns it).
+  CParamNomDynamique* pclGetParamNomDynamiqueAjout(int n);
+  std::unique_ptr<CParamNomDynamique> pclGetParamNomDynamiqueUtilisation(int n);
   int nGetNbParametrePasse() const { return m_nNbParametrePasse; }
   // Whether parameter n (below the treatment's maximum) holds its default
   // value; false otherwise.
@@ -222,6 +234,9 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   std::vector<bool> m_tabRecuParametre;           // by local: received from a slot
   std::vector<CGeneriqueObjet*> m_tabParametre;   // by parameter number (not owned)
   std::vector<u8> m_tabOptionnel;                 // by optional parameter: 1 not given
+  // The named-parameter collections built at run time, by slot (the
+  // treatment's count; made on first use).
+  std::vector<std::unique_ptr<CParamNomDynamique>> m_tabParamNomDynamique;
   int m_nOptionnelSuivant = 0;
   int m_nNbParametrePasse = 0;
   CSLevel* m_pclBaseParametre = nullptr;          // the slot above the last parameter

@@ -45,10 +45,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int, u32 nTailleZone, u32, int, CV
   if (nNbVariable <= 0 && nTailleZone == 0) return true;
   m_tabVariable.assign(static_cast<std::size_t>(nNbVariable), nullptr);
   m_tabPropre.assign(static_cast<std::size_t>(nNbVariable), 0);
-  // A pointer's width more than the variables take: the end of a value
-  // (CMemoireKL::TermMemoire) reads a pointer-sized word whatever the type,
-  // also from the last packed variable.
-  m_tabZone.assign(((nTailleZone + 3u) & ~3u) + sizeof(void*), 0);
+  m_tabZone.assign(nTailleZone, 0);
   return true;
 }
 
@@ -78,8 +75,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
   clType.Copy(pclDesc->m_clType);
   unsigned char* pbyMemoire = nullptr;
   if (pParam == nullptr && pclDesc->bCompacte()) {
-    if (m_tabZone.size() < sizeof(void*) ||
-        u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_tabZone.size() - sizeof(void*)) {
+    if (u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_tabZone.size()) {
       return false;
     }
     pbyMemoire = m_tabZone.data() + pclDesc->m_nOffsetCompact;
@@ -89,7 +85,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       clType.SetType(static_cast<u16>(clType.wGetType() & 0xFEFF));
     }
     const int nTaille = clType.nGetSize();
-    m_tabMemoire.push_back(std::make_unique<u8[]>(nTaille > 0 ? static_cast<std::size_t>(nTaille) + 8 : 48));
+    m_tabMemoire.push_back(std::make_unique<u8[]>(nTaille > 0 ? static_cast<std::size_t>(nTaille) : 48));
     pbyMemoire = m_tabMemoire.back().get();
   }
   CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pbyMemoire, nullptr, pclDesc->m_pclAttributs.get(), 0);
@@ -115,6 +111,49 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
   }
   if (ppclVariable != nullptr) *ppclVariable = pclVariable;
   return true;
+}
+
+bool CGestVar::bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM) {
+  if (nIndice < 0) return false;
+  CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  const auto n = static_cast<std::size_t>(nIndice);
+  if (n >= m_tabVariable.size()) {
+    m_tabVariable.resize(n + 1, nullptr);
+    m_tabPropre.resize(n + 1, 0);
+  }
+  if (m_tabVariable[n] == nullptr) {
+    // An untyped parameter not passed: a variable of the value's type.
+    CTypeCommun clType;
+    if (pValeur == nullptr) {
+      clType.SetType(31);
+    } else {
+      clType.Copy(pValeur->clGetType());
+      clType.SetType(static_cast<u16>(clType.wGetType() & 0xFEFF));
+    }
+    const int nTaille = clType.nGetSize();
+    m_tabMemoire.push_back(std::make_unique<u8[]>(nTaille > 0 ? static_cast<std::size_t>(nTaille) : 48));
+    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, m_tabMemoire.back().get(), nullptr, nullptr, 0);
+    if (!pclVariable->bInitMemoire(pclVM) ||
+        pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) {
+      pclVariable->vRelease();
+      return false;
+    }
+    m_tabVariable[n] = pclVariable;
+    m_tabPropre[n] = kPROPRE_REFERENCE | kPROPRE_DECLARE;
+  }
+  CGeneriqueObjet* pcl = m_tabVariable[n];
+  if ((m_tabPropre[n] & kPROPRE_DECLARE) != 0) {
+    auto* pclVariable = static_cast<CVariable*>(pcl);
+    pclVariable->vSetValeurDefaut();
+    if (pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) return false;
+  }
+  if (pValeur == nullptr) {
+    const u16 w = static_cast<u16>(pcl->vwGetFullType(pclVM) & 0xFEFF);
+    if (w == 36 || w == 138) return true;
+    CSLevel clVide;
+    return pcl->vbAffecte(&clVide, pclVM, pclErreur, 0);
+  }
+  return pcl->vbAffecte(pValeur, pclVM, pclErreur, 0);
 }
 
 void CGestVar::Termine(CVM* pclVM) {

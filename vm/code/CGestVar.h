@@ -55,6 +55,12 @@ class CGestVar {
   // passed, which waits for its default).
   bool bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
                           CGeneriqueObjet** ppclVariable = nullptr);
+  // Gives variable nIndice (a parameter that was not passed) the default
+  // value the treatment computed into pValeur: an untyped parameter gets a
+  // variable of the value's type (a dynamic value's for no value); the
+  // variable is reset to its default, initialised and assigned. False with
+  // the error filled.
+  bool bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM);
   int nGetEtat() const { return m_nEtat; }
   void SetEtat(int n) { m_nEtat = n; }
   // Sets variable i (a reference is taken when bReference).

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "vm/Source/CParamNomPile.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "include/IObjetAPCode.h"
@@ -31,6 +32,10 @@ void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
     static_cast<CObjetStructureDynamique*>(pObjet)->vAddRef();
     return;
   }
+  if (wType == CParamNomPile::kTYPE_NIVEAU) {
+    static_cast<CParamNomPile*>(pObjet)->AddRef();
+    return;
+  }
   CServicesValeur::vAjouteReference(wType, pObjet);
 }
 
@@ -41,6 +46,10 @@ void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
   }
   if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
     static_cast<CObjetStructureDynamique*>(pObjet)->LibereReferenceStructure(pclVM);
+    return;
+  }
+  if (wType == CParamNomPile::kTYPE_NIVEAU) {
+    static_cast<CParamNomPile*>(pObjet)->Release(pclVM);
     return;
   }
   CServicesValeur::vLibereReference(wType, pObjet, pclVM);

@@ -108,6 +108,11 @@ class CMainVM {
   static void RemplitErreurVMRecente(CXError* pclErreur, int nVersionCode);
   bool m_bNommeBibliotheques = false;
 
+  // The execution mode bits: bit 0 makes sub-string extractions take a
+  // start position below 1 as 1.
+  u32 nGetModeExecution() const noexcept { return m_nModeExecution; }
+  void SetModeExecution(u32 n) noexcept { m_nModeExecution = n; }
+
   // ---- End of program and error display, as the execution errors call
   // them. The application's end and the error window come with start-up;
   // here each answers as a main machine with no application to end and no
@@ -128,6 +133,7 @@ class CMainVM {
   CTString m_strBibliotheque1, m_strBibliotheque2;
 
  private:
+  u32 m_nModeExecution = 0;
   mutable std::mutex m_clMutexContexte;
   std::vector<CContexteElement*> m_tabContexteAttente;
 };

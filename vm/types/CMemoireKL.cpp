@@ -624,33 +624,45 @@ void CMemoireKL::TermMemoire(unsigned char* pby, const CTypeCommun& clType, ISou
   if (pby == nullptr) return;
   CServicesValeur& s = *gpclServicesValeur;
   const u16 w = clType.wGetTypeMasque();
-  void* p = CMemoireKL::s_pLitPointeur(pby);
+  // The first word is a pointer only for the types held by pointer: it is
+  // read in their cases alone, since a smaller value may end its block.
+  const auto pLit = [pby]() { return CMemoireKL::s_pLitPointeur(pby); };
   switch (w) {
-    case 37: case CTypeCommun::kTYPE_INSTANCE_DYN: case CTypeCommun::kTYPE_INSTANCE_PTR:
+    case 37: case CTypeCommun::kTYPE_INSTANCE_DYN: case CTypeCommun::kTYPE_INSTANCE_PTR: {
+      void* p = pLit();
       CMemoireKL::s_EcritPointeur(pby, nullptr);
       CMemoireKL::s_EcritPointeur(pby + sizeof(void*), nullptr);
       if (p != nullptr) s.vLibereReferenceInstance(p, piSource, pclVM);
       return;
-    case 111: case kDINO_DYN:
+    }
+    case 111: case kDINO_DYN: {
+      void* p = pLit();
       CMemoireKL::s_EcritPointeur(pby, nullptr);
       if (p != nullptr) s.vLibereReference(111, p, pclVM);
       return;
+    }
     case CTypeCommun::kTYPE_TABLEAU_DYN: case CTypeCommun::kTYPE_STRUCTURE_DYN:
-    case 61: case 62: case 113: case 53: case 54: case 55: case 70: case 136: case 138:
+    case 61: case 62: case 113: case 53: case 54: case 55: case 70: case 136: case 138: {
+      void* p = pLit();
       CMemoireKL::s_EcritPointeur(pby, nullptr);
       if (p != nullptr) s.vLibereReference(w, p, pclVM);
       return;
-    case 30: case 65:
+    }
+    case 30: case 65: {
+      void* p = pLit();
       CMemoireKL::s_EcritPointeur(pby, nullptr);
       if (p != nullptr) static_cast<CVJUnknown*>(p)->dwRelease();
       return;
+    }
     case 16: case 19: case 28:
       if (clType.dwGetExtra() == 0) {
+        void* p = pLit();
         CMemoireKL::s_EcritPointeur(pby, nullptr);
         strblock::Libere(p);
       }
       return;
-    case 20: case 134:
+    case 20: case 134: {
+      void* p = pLit();
       if (!bGardeRequete && pclVM != nullptr && p != nullptr) {
         CXYString<wchar_t> clNom;
         if (w == 20) {
@@ -663,6 +675,7 @@ void CMemoireKL::TermMemoire(unsigned char* pby, const CTypeCommun& clType, ISou
       CMemoireKL::s_EcritPointeur(pby, nullptr);
       strblock::Libere(p);
       return;
+    }
     case 31: {
       CAny& cl = clAny(pby);
       if (!s.vbLibereTableauPorteur(cl, pclVM)) {

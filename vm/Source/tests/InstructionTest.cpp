@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
+#include "vm/Source/CParamNomPile.h"
+#include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/CSubString.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
@@ -35,6 +40,10 @@ class Instruction : public ::testing::Test {
     CXError& clThread = m_env.m_clThread.m_clErreur;
     return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
   }
+  // Strings are served by a real allocator, installed before the machine
+  // and removed after it.
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
 };
@@ -52,7 +61,7 @@ TEST_F(Instruction, AnOpcodeWithoutInstructionInTheNewestCodeStopsWithTheTooRece
 
 // ---- Stack and locals ----------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_StackAndLocalCases) {
+TEST_F(Instruction, StackAndLocalCases) {
   struct {
     const char* pszCorps;
     u16 wType;
@@ -74,7 +83,77 @@ TEST_F(Instruction, DISABLED_StackAndLocalCases) {
   }
 }
 
-TEST_F(Instruction, DISABLED_ALocalIndexOutsideTheFrameIsRefusedAsDamagedCode) {
+TEST_F(Instruction, DeclarationSwapAndAddressCases) {
+  struct {
+    const char* pszCorps;
+    i32 nAttendu;
+  } const tabCas[] = {
+      {" PushInt 5\n InitVar b:4 w:a\n PushVarLocI4 a\n Return", 5},
+      {" PushInt 5\n StoVarLoc a\n InitVar b:1 w:a\n PushVarLocI4 a\n Return", 5},
+      {" PushInt 5\n StoVarLoc a\n InitVar b:6 w:a\n TermVar w:a\n PushInt 1\n Return", 1},
+      {" PushInt 1\n StoVarLoc a\n PushInt 2\n StoVarLoc b\n C16_FindVarLoc a\n C16_FindVarLoc b\n Swap\n"
+       " PushVarLocI4 a\n PushInt 10\n MulI4\n PushVarLocI4 b\n AddI4\n Return",
+       21},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(".locale a I4\n.locale b I4\n") + cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps << clErreur().pszGetDebugMessage();
+    EXPECT_EQ(cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>(), cas.nAttendu) << cas.pszCorps;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << cas.pszCorps;
+  }
+  // Two strings exchange through their values.
+  CProgrammeAsm p(".locale s DSTRW\n.locale t DSTRW\n PushStrW \"un\"\n StoVarLoc s\n PushStrW \"deux\"\n StoVarLoc t\n"
+                  " C16_FindVarLoc s\n C16_FindVarLoc t\n Swap\n PushVarLoc s\n PushVarLoc t\n AddSTRAW\n Return");
+  EXPECT_EQ(sChaine(clExecute(p)), L"deuxun");
+}
+
+TEST_F(Instruction, GetAdrRefusesAPlainValueAndAnObjectWithoutAddress) {
+  for (const char* psz : {" PushInt 3\n GetAdr\n PushInt 1\n Return",
+                          ".locale a I4\n C16_FindVarLoc a\n GetAdr\n PushInt 1\n Return"}) {
+    CProgrammeAsm p(psz);
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 1004u) << psz;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << psz;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+}
+
+TEST_F(Instruction, AnUnknownDeclarationCodeStopsWithPlace44) {
+  CProgrammeAsm p(".locale a I4\n InitVar b:7 w:a\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  const std::wstring s = clErreur().pszGetDebugMessage();
+  EXPECT_NE(s.find(L"UEL = 44"), std::wstring::npos) << s;
+}
+
+TEST_F(Instruction, AnUnknownConstantFormStopsWithPlace42) {
+  CProgrammeAsm p(" PushValEx w:8 w:3\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  const std::wstring s = clErreur().pszGetDebugMessage();
+  EXPECT_NE(s.find(L"UEL = 42"), std::wstring::npos) << s;
+}
+
+TEST_F(Instruction, ConstantsOfBytesAndOfOneByte) {
+  CProgrammeAsm p(" PushValEx w:28 w:0 d:3 b:1 b:2 b:3\n Return");
+  CSLevel& cl = clExecute(p);
+  ASSERT_EQ(cl.wGetType(), 28);
+  const auto& clBin = *reinterpret_cast<const CKLBIN*>(cl.pbyGetValeur());
+  ASSERT_EQ(clBin.nGetTaille(), 3);
+  EXPECT_EQ(clBin.pbyGet()[2], 3);
+  CProgrammeAsm q(" PushValEx w:51 w:0\n Return");
+  CSLevel& clA = clExecute(q);
+  ASSERT_EQ(clA.wGetType(), 19);
+  const auto& clTexte = *reinterpret_cast<const CXYString<char>*>(clA.pbyGetValeur());
+  ASSERT_EQ(clTexte.nGetLongueur(), 1);
+  EXPECT_EQ(static_cast<u8>(clTexte.pszGet()[0]), 255);
+  EXPECT_EQ(strblock::Header(clTexte.pszGet())->dwFlags, 1u);
+}
+
+TEST_F(Instruction, ALocalIndexOutsideTheFrameIsRefusedAsDamagedCode) {
   CProgrammeAsm p(".locale n I4\n PushVarLocI4 9\n Return");
   clExecute(p);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 1004u);
@@ -83,7 +162,7 @@ TEST_F(Instruction, DISABLED_ALocalIndexOutsideTheFrameIsRefusedAsDamagedCode) {
 
 // ---- Jumps, loops, WITH ---------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_CountedLoopCases) {
+TEST_F(Instruction, CountedLoopCases) {
   // Counts the turns of FOR i = start TO limit STEP step on an integer local.
   struct {
     int nDebut, nLimite, nPas, nTours;
@@ -113,7 +192,7 @@ TEST_F(Instruction, AnUnknownLoopKindIsReportedAndStopsTheStatement) {
   }
 }
 
-TEST_F(Instruction, DISABLED_JumpOutClosesOneWithBlockAndTwoLoops) {
+TEST_F(Instruction, JumpOutClosesOneWithBlockAndTwoLoops) {
   // Two iteration loops, a WITH block inside; JumpOut leaves all three.
   CProgrammeAsm p(
       ".locale n I4\n PushInt 0\n StoVarLoc n\n"
@@ -137,7 +216,7 @@ TEST_F(Instruction, PushCptLocReadsTheOwnCounterOfTheLoopOutside) {
 
 // ---- Comparisons --------------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_ComparisonCases) {
+TEST_F(Instruction, ComparisonCases) {
   struct {
     const char* pszCorps;
     i32 nAttendu;
@@ -178,7 +257,7 @@ TEST_F(Instruction, ChainedComparisonNeverRunsTheSecondWhenTheFirstFails) {
 
 // ---- Arithmetic and bits --------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_ArithmeticCases) {
+TEST_F(Instruction, ArithmeticCases) {
   struct {
     const char* pszCorps;
     u16 wType;
@@ -214,6 +293,53 @@ TEST_F(Instruction, DISABLED_ArithmeticCases) {
   }
 }
 
+TEST_F(Instruction, SubIntegerCases) {
+  struct {
+    const char* pszCorps;
+    i32 nAttendu;
+  } const tabCas[] = {
+      // Bits 4 to 7 (from 5, 4 bits; the count on top), bit 8, the second 16-bit unit.
+      {" PushInt 0xF0\n PushInt 5\n PushInt 4\n BinOp b:6 b:4\n Return", 15},
+      {" PushInt 0x80\n PushInt 8\n BinOp b:6 b:1\n Return", 1},
+      {" PushInt 0x12345678\n PushInt 2\n PushInt 7\n BinOp b:6 b:7\n Return", 0x1234},
+      {" PushInt 0x12345678\n PushInt 5\n PushInt 12\n BinOp b:6 b:5\n Return", 0x67},
+      // 3 into bits 4 and 5 of a variable; bits 0 to 3 read through a reference.
+      {" PushInt 0x100\n StoVarLoc n\n PushInt 3\n C16_FindVarLoc n\n PushInt 5\n PushInt 2\n BinOp b:7 b:4\n"
+       " PushVarLocI4 n\n Return",
+       0x130},
+      {" PushInt 0xFF\n StoVarLoc n\n C16_FindVarLoc n\n PushInt 4\n BinOp b:8 b:3\n PushVar\n Return", 15},
+      {" PushInt 0xFF\n StoVarLoc n\n PushInt 0\n C16_FindVarLoc n\n PushInt 4\n BinOp b:8 b:3\n StoVar\n"
+       " PushVarLocI4 n\n Return",
+       0xF0},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(".locale n I4\n") + cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps << clErreur().pszGetDebugMessage();
+    EXPECT_EQ(cl.Lit<i32>(), cas.nAttendu) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, SubIntegerErrorsStopTheStatement) {
+  CProgrammeAsm p(" PushInt 3\n PushInt 7\n PushInt 1\n BinOp b:7 b:1\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1053u);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  m_vm->RAZ();
+  m_env.m_clThread.m_clErreur.RAZ();
+  m_env.m_clThread.m_nEtatException = 0;
+  for (const char* psz : {" PushInt 3\n PushInt 1\n BinOp b:6 b:9\n Return", " PushInt 3\n PushInt 1\n PushInt 9\n BinOp b:6 b:7\n Return"}) {
+    CProgrammeAsm q(psz);
+    clExecute(q);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << psz;
+    const std::wstring s = clErreur().pszGetDebugMessage();
+    EXPECT_TRUE(s.find(L"UEL = 46") != std::wstring::npos || s.find(L"UEL = 47") != std::wstring::npos) << s;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+}
+
 TEST_F(Instruction, AZeroDivisorIsReportedAndNeverDivided) {
   for (const char* psz : {" PushInt 5\n PushInt 0\n ModuloI4\n Return", " PushInt 5\n PushInt 0\n DivI4\n Return"}) {
     CProgrammeAsm p(psz);
@@ -226,7 +352,7 @@ TEST_F(Instruction, AZeroDivisorIsReportedAndNeverDivided) {
   }
 }
 
-TEST_F(Instruction, DISABLED_AddSTRAWConcatenatesInPlace) {
+TEST_F(Instruction, AddSTRAWConcatenatesInPlace) {
   CProgrammeAsm p(" PushStrA \"ab\"\n PushStrW \"cd\"\n AddSTRAW\n PushStrA \"e\"\n AddSTRAW\n Return");
   CSLevel& cl = clExecute(p);
   EXPECT_EQ(cl.wGetType(), 16);
@@ -235,7 +361,7 @@ TEST_F(Instruction, DISABLED_AddSTRAWConcatenatesInPlace) {
 
 // ---- Sub-strings -----------------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_SubStringAssignmentCases) {
+TEST_F(Instruction, SubStringAssignmentCases) {
   struct {
     const wchar_t* pszCible;
     const wchar_t* pszValeur;
@@ -260,7 +386,7 @@ TEST_F(Instruction, DISABLED_SubStringAssignmentCases) {
   }
 }
 
-TEST_F(Instruction, DISABLED_SubStringExtractionCases) {
+TEST_F(Instruction, SubStringExtractionCases) {
   struct {
     int nGenre, p1, p2;
     const wchar_t* pszAttendu;
@@ -277,21 +403,396 @@ TEST_F(Instruction, DISABLED_SubStringExtractionCases) {
   }
 }
 
+TEST_F(Instruction, ALenientStartTakesPositionsBelowOneAsOneForFromOnAndFromTo) {
+  struct {
+    int nGenre, p1, p2;
+    const wchar_t* pszStrict;
+    const wchar_t* pszSouple;
+  } const tabCas[] = {{CSubString::FROM, 0, -1, L"", L"abc"},  {CSubString::ON, 0, 2, L"", L"a"},
+                      {CSubString::FROMTO, -1, 2, L"", L"ab"}, {CSubString::AT, 0, -1, L"", L""},
+                      {CSubString::TO, 0, -1, L"", L""},       {CSubString::ON, -2, 2, L"", L""}};
+  const CXYString<wchar_t> clSource(L"abc");
+  for (const u32 nMode : {0u, 1u}) {
+    m_env.m_clMain.SetModeExecution(nMode);
+    for (const auto& cas : tabCas) {
+      CSLevel cl;
+      CSubString::s_ExtraitSousChaine(&cl, clSource, cas.nGenre, cas.p1, cas.p2);
+      EXPECT_STREQ(reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet(),
+                   nMode != 0 ? cas.pszSouple : cas.pszStrict)
+          << nMode << " " << cas.nGenre << " " << cas.p1;
+      cl.Purge(nullptr);
+    }
+  }
+  m_env.m_clMain.SetModeExecution(0);
+}
+
+TEST_F(Instruction, ByteBlocksFollowTheSameRulesByteByByte) {
+  const unsigned char abyABC[] = {'a', 'b', 'c', 'd'};
+  const CKLBIN clSource(abyABC, 3);
+  CSLevel cl;
+  CSubString::s_ExtraitSousChaine_ON(&cl, clSource, 2, 5);
+  EXPECT_EQ(cl.wGetType(), 28);
+  const auto& clPart = *reinterpret_cast<const CKLBIN*>(cl.pbyGetValeur());
+  ASSERT_EQ(clPart.nGetTaille(), 2);
+  EXPECT_EQ(std::memcmp(clPart.pbyGet(), "bc", 2), 0);
+  cl.Purge(nullptr);
+  // X put AT 2 of abc, and ON(2, 0) of abcd.
+  const unsigned char byX = 'X';
+  CKLBIN clX(&byX, 1);
+  CSLevel clValeur;
+  clValeur.SetTypeSimple(28, false);
+  clValeur.SetPointeur(clX.pbyGet());
+  CKLBIN clCible(abyABC, 3);
+  ASSERT_TRUE(CSubString::s_bAffecteSousChaine_AT(clCible, &clValeur, 2, nullptr, nullptr));
+  ASSERT_EQ(clCible.nGetTaille(), 3);
+  EXPECT_EQ(std::memcmp(clCible.pbyGet(), "aXc", 3), 0);
+  CKLBIN clCible4(abyABC, 4);
+  ASSERT_TRUE(CSubString::s_bAffecteSousChaine_ON(clCible4, &clValeur, 2, 0, nullptr, nullptr));
+  ASSERT_EQ(clCible4.nGetTaille(), 5);
+  EXPECT_EQ(std::memcmp(clCible4.pbyGet(), "aXbcd", 5), 0);
+}
+
+TEST_F(Instruction, SubStringInstructionCases) {
+  // The start on top, the count or the end below it; the reference below the positions.
+  struct {
+    const char* pszCorps;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {" PushStrW \"abc\"\n PushInt 2\n PushSubString b:1\n Return", L"b"},
+      {" PushStrW \"abcd\"\n StoVarLoc s\n C16_FindVarLoc s\n PushInt 2\n PushInt 2\n PushSubString b:4\n Return",
+       L"bc"},
+      {" PushStrW \"abc\"\n StoVarLoc s\n PushStrW \"X\"\n C16_FindVarLoc s\n PushInt 2\n StoSubString b:1\n"
+       " PushVarLoc s\n Return",
+       L"aXc"},
+      {" PushStrW \"abcd\"\n StoVarLoc s\n PushStrW \"X\"\n C16_FindVarLoc s\n PushInt 0\n PushInt 2\n"
+       " StoSubString b:4\n PushVarLoc s\n Return",
+       L"aXbcd"},
+      {" PushStrW \"abcd\"\n StoVarLoc s\n PushStrW \"X\"\n C16_FindVarLoc s\n PushInt 3\n PushInt 2\n"
+       " FindSubString b:5\n StoVar\n PushVarLoc s\n Return",
+       L"aXd"},
+      {" PushStrW \"abcd\"\n StoVarLoc s\n C16_FindVarLoc s\n PushInt 3\n FindSubString b:2\n PushVar\n Return", L"cd"},
+      {" PushInt 1234\n PushInt 3\n PushSubString b:3\n Return", L"123"},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(".locale s DSTRW\n") + cas.pszCorps);
+    EXPECT_EQ(sChaine(clExecute(p)), cas.pszAttendu) << cas.pszCorps;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, StoSubStringOnAValueThatIsNotAReferenceIsRefused) {
+  CProgrammeAsm p(" PushStrW \"X\"\n PushStrW \"abc\"\n PushInt 2\n StoSubString b:1\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1053u);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+}
+
+// ---- String operator --------------------------------------------------------------
+
+TEST_F(Instruction, StringOperatorCases) {
+  struct {
+    const char* pszCorps;
+    i32 nAttendu;
+  } const tabCas[] = {
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:56\n Return", 1},
+      {" PushStrA \"jo\"\n PushStrA \"jour\"\n StrOp b:56\n Return", 0},
+      {" PushStrA \"bonjour\"\n PushStrA \"\"\n StrOp b:56\n Return", 1},
+      {" PushStrW \"bonjour\"\n PushStrA \"njo\"\n StrOp b:56\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:71\n Return", 1},
+      {" PushStrA \"our\"\n PushStrA \"jour\"\n StrOp b:71\n Return", 0},
+      {" PushStrA \" Bonjour\"\n PushStrA \"bon\"\n StrOp b:6\n Return", 1},
+      {" PushStrW \"Bonjour\"\n PushStrW \"JOUR\"\n StrOp b:76\n Return", 1},
+      {" PushStrW \"Bonjour\"\n PushStrW \"NJ\"\n StrOp b:61\n Return", 1},
+      // The compare-and-branch forms: b+2 jumps when the relation does not
+      // hold, b+4 when it holds.
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:58 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"xyz\"\n StrOp b:58 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 0},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:57 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:59 j:oui\n PushInt 0\n Return\noui:\n PushInt 1\n Return", 1},
+      {" PushStrA \"bonjour\"\n PushStrA \"jour\"\n StrOp b:74 j:oui\n PushInt 0\n Return\noui:\n PushInt 1\n Return", 1},
+      // A null-marked L goes on without jumping.
+      {" PushValEx w:0x113 w:2 q:0\n PushStrA \"jour\"\n StrOp b:7 j:non\n PushInt 1\n Return\nnon:\n PushInt 0\n Return",
+       1},
+      {" PushValEx w:0x113 w:2 q:0\n PushStrA \"jour\"\n StrOp b:9 j:oui\n PushInt 1\n Return\noui:\n PushInt 0\n Return",
+       1},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetTypeMasque(), cas.nAttendu == 1 || cas.nAttendu == 0 ? cl.wGetTypeMasque() : 0) << cas.pszCorps;
+    EXPECT_EQ(cl.Lit<i32>(), cas.nAttendu) << cas.pszCorps;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, StringOperatorSubStringsOfALocal) {
+  struct {
+    const char* pszCorps;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      // ON with the start 3 on top and the count 2 below it.
+      {" PushInt 2\n PushInt 3\n StrOp b:28 w:s\n Return", L"cd"},
+      {" PushInt 2\n StrOp b:16 w:s\n Return", L"b"},
+      {" PushInt 5\n PushInt 2\n StrOp b:32 w:s\n Return", L"bcde"},
+      {" PushStrW \"X\"\n PushInt 2\n StrOp b:36 w:s\n PushVarLoc s\n Return", L"aXcdef"},
+      {" PushStrW \"X\"\n PushInt 0\n PushInt 2\n StrOp b:48 w:s\n PushVarLoc s\n Return", L"aXbcdef"},
+      {" PushStrW \"X\"\n PushInt 5\n PushInt 2\n StrOp b:52 w:s\n PushVarLoc s\n Return", L"aXf"},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(".locale s DSTRW\n PushStrW \"abcdef\"\n StoVarLoc s\n") + cas.pszCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), 16) << cas.pszCorps << clErreur().pszGetDebugMessage();
+    EXPECT_EQ(sChaine(cl), cas.pszAttendu) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, StringOperatorFastFormOnAnIntegerRunsTheGeneralForm) {
+  CProgrammeAsm p(" PushInt 1234\n PushStrW \"23\"\n StrOp b:56\n Return");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  EXPECT_EQ(cl.wGetTypeMasque(), 1);
+  EXPECT_EQ(cl.Lit<i32>(), 1);
+}
+
+TEST_F(Instruction, AnUnknownStringOperatorStopsWithTheTooRecentReport) {
+  CProgrammeAsm p(" PushStrA \"a\"\n PushStrA \"b\"\n StrOp b:90\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  const std::wstring s = clErreur().pszGetDebugMessage();
+  EXPECT_NE(s.find(L"UEL = 24"), std::wstring::npos) << s;
+}
+
+// ---- Parameters by name and defaults ----------------------------------------------
+
+class ParametreNomme : public Instruction {
+ protected:
+  // f(a, b, c), three integers.
+  ParametreNomme() : m_f(".parametre a I4\n.parametre b I4\n.parametre c I4\n Leave") {}
+  static void Entier(CSLevel& cl, i32 n) {
+    cl.SetTypeSimple(8, false);
+    cl.Ecrit<i32>(n);
+  }
+  // A pack of one positional 1 and the named values given.
+  CParamNomPile* pclPack(std::initializer_list<std::pair<const wchar_t*, i32>> tabNomme) {
+    CSLevel clUn;
+    Entier(clUn, 1);
+    auto* pcl = new CParamNomPile(&clUn, 1, static_cast<int>(tabNomme.size()));
+    int j = 0;
+    for (const auto& [psz, n] : tabNomme) {
+      STParamNom& st = pcl->stGetNomme(j++);
+      st.pszNom = psz;
+      st.pszNomStandard = psz;
+      Entier(st.clNiveau, n);
+    }
+    return pcl;
+  }
+  CXError m_clErreurPack{&gstMyModuleInfo0};
+  CProgrammeAsm m_f;
+};
+
+TEST_F(ParametreNomme, ANamedParameterTakesItsDeclaredPlaceAndTheOthersStayEmpty) {
+  ASSERT_NE(m_f.pclTraitement(), nullptr);
+  CParamNomPile* pcl = pclPack({{L"B", 5}});
+  CSLevel tab[3];
+  Entier(tab[2], 99);
+  EXPECT_EQ(pcl->nConstruitPile(tab, m_f.pclTraitement(), &m_clErreurPack), 3);
+  EXPECT_EQ(tab[0].wGetType(), 8);
+  EXPECT_EQ(tab[0].Lit<i32>(), 1);
+  EXPECT_EQ(tab[1].Lit<i32>(), 5);
+  EXPECT_EQ(tab[2].wGetType(), 0);
+  pcl->Release(nullptr);
+}
+
+TEST_F(ParametreNomme, WithPointersTheCountStopsAtTheLastGiven) {
+  CParamNomPile* pcl = pclPack({{L"B", 5}});
+  CSLevel* tab[3] = {nullptr, nullptr, nullptr};
+  EXPECT_EQ(pcl->nConstruitParametre(tab, m_f.pclTraitement(), &m_clErreurPack), 2);
+  EXPECT_EQ(tab[0]->Lit<i32>(), 1);
+  EXPECT_EQ(tab[1]->Lit<i32>(), 5);
+  EXPECT_EQ(tab[1], &pcl->stGetNomme(0).clNiveau);
+  pcl->Release(nullptr);
+}
+
+TEST_F(ParametreNomme, AParameterGivenTwiceOrUnknownIsRefused) {
+  CSLevel tab[3];
+  CParamNomPile* pcl = pclPack({{L"A", 2}});
+  EXPECT_EQ(pcl->nConstruitPile(tab, m_f.pclTraitement(), &m_clErreurPack), -1);
+  EXPECT_EQ(m_clErreurPack.nGetUserErrorCode(), 1203u);
+  pcl->Release(nullptr);
+  for (CSLevel& cl : tab) cl.__Vide();
+  CSLevel* tabP[3] = {nullptr, nullptr, nullptr};
+  pcl = pclPack({{L"Z", 2}});
+  EXPECT_EQ(pcl->nConstruitParametre(tabP, m_f.pclTraitement(), &m_clErreurPack), -1);
+  EXPECT_EQ(m_clErreurPack.nGetUserErrorCode(), 1202u);
+  EXPECT_NE(std::wstring(m_clErreurPack.pszGetUserMessage()).find(L"Z"), std::wstring::npos);
+  pcl->Release(nullptr);
+}
+
+TEST_F(ParametreNomme, AnAbandonedPackReleasesTheValuesItHolds) {
+  // A string left in the pack is released with it (the allocator counts).
+  const int nAvant = m_clAllocateur.nBlocsVivants();
+  CXYString<wchar_t> clTexte(L"valeur");
+  CSLevel clNiveau;
+  clNiveau.SetTypeSimple(16, true);
+  clNiveau.SetPointeur(clTexte.pszGetBuffer());
+  strblock::Partage(clTexte.pszGetBuffer());
+  clTexte.Vide();
+  auto* pclPack2 = new CParamNomPile(&clNiveau, 1, 0);
+  EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nAvant + 1);
+  pclPack2->Release(nullptr);
+  EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nAvant);
+}
+
+TEST_F(Instruction, AParameterLeftOutTakesTheDefaultItsCodeComputes) {
+  const char* pszCorps =
+      ".parametre a I4\n"
+      " SkipDefault donne\n PushInt 7\n DeclParam a\n"
+      "donne:\n PushVarLocI4 a\n Return";
+  CProgrammeAsm p(pszCorps, 600, "min=0");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << clErreur().pszGetDebugMessage();
+  EXPECT_EQ(cl.Lit<i32>(), 7);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+// ---- String compatibility setting ---------------------------------------------------
+
+TEST_F(Instruction, TheStringSettingInForceIsTheForcedThenTheDefaultThenTheContexts) {
+  CVM* pcl = m_vm.pcl();
+  CCompatAnsiUnicode cl;
+  pcl->vGetCompatAnsiUnicode(cl);
+  EXPECT_EQ(cl, CCompatAnsiUnicode::Unicode);  // nothing set: the context gives Unicode
+  pcl->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Version16);
+  EXPECT_EQ(pcl->veGetCompatAnsiUnicode(), 1);
+  EXPECT_EQ(pcl->vnGetOptionCompatible(), 16);
+  EXPECT_TRUE(pcl->vbCompatibleAnsi16());
+  EXPECT_TRUE(pcl->vbCompatibleAlgo16());
+  pcl->SetCompatAnsiUnicodeForce(CCompatAnsiUnicode::Unicode);
+  EXPECT_EQ(pcl->veGetCompatAnsiUnicode(), 3);
+  EXPECT_FALSE(pcl->vbCompatibleAnsi16());
+  pcl->SetCompatAnsiUnicodeForce(CCompatAnsiUnicode::Invalide);
+  EXPECT_EQ(pcl->veGetCompatAnsiUnicode(), 1);
+  // While a frame runs on the machine's own thread, its treatment's setting
+  // comes before the default: the pushed constant reads it.
+  CProgrammeAsm p(" PushInt 12\n PushInt 1\n PushSubString b:1\n Return");
+  EXPECT_EQ(sChaine(clExecute(p)), L"1");  // a wide string: the treatment is Unicode
+  pcl->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Invalide);
+}
+
+// ---- FOR EACH over strings ------------------------------------------------------------
+
+class PourToutChaine : public Instruction {
+ protected:
+  // Pushes the operands onto the machine's stack and fills the iterator;
+  // then walks it: each value (and key) as text.
+  template <typename It>
+  std::wstring sParcours(It& clIt, const wchar_t* psz1, const wchar_t* psz2, int nOption = -1000) {
+    CVM* pcl = m_vm.pcl();
+    auto Empile = [&](const wchar_t* psz) {
+      CXYString<wchar_t> cl(psz);
+      CSLevel* pclNiveau = pcl->pclEmpileNiveau();
+      pclNiveau->SetTypeSimple(16, true);
+      pclNiveau->SetPointeur(cl.pszGetBuffer());
+      strblock::Partage(cl.pszGetBuffer());
+    };
+    Empile(psz1);
+    Empile(psz2);
+    CSLevel* pclOption = pcl->pclEmpileNiveau();
+    if (nOption == -1000) {
+      pclOption->SetTypeSimple(0, false);
+    } else {
+      pclOption->SetTypeSimple(8, false);
+      pclOption->Ecrit<i32>(nOption);
+    }
+    if (!pcl->__bInitialisePourToutChaine(&clIt)) return L"!";
+    EXPECT_EQ(pcl->nGetNbNiveaux(), 0);
+    std::wstring s;
+    for (int e = clIt.vePremier(pcl, nullptr); e == CGeneriquePourTout::PARCOURS_ELEMENT; e = clIt.veSuivant(pcl, nullptr)) {
+      CSLevel cl;
+      clIt.vbEmpileValeurCourant(&cl, pcl, nullptr);
+      if (cl.wGetType() == 8) {
+        s += std::to_wstring(cl.Lit<i32>());
+      } else {
+        const wchar_t* p = reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet();
+        s += p != nullptr ? p : L"";
+        cl.Purge(pcl);
+        CSLevel clCle;
+        clIt.vbEmpileCleCourant(0, &clCle, pcl, nullptr);
+        s += L"@" + std::to_wstring(clCle.Lit<i32>());
+      }
+      s += L";";
+    }
+    return s;
+  }
+  STInfoInitParcours m_stInfo;
+};
+
+TEST_F(PourToutChaine, PositionsOfASubstringOverlap) {
+  struct {
+    const wchar_t* pszCherche;
+    const wchar_t* pszChaine;
+    u32 nFlags;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {{L"aa", L"aaaa", 1, L"1;2;3;"}, {L"aa", L"aaaa", 0, L"3;2;1;"}, {L"b", L"abcb", 1, L"2;4;"},
+                      {L"x", L"", 1, L""},          {L"x", L"abc", 1, L""}};
+  for (const auto& cas : tabCas) {
+    CPourToutPositionOccurrenceMono<CXYString<wchar_t>> cl(m_vm.pcl(), m_stInfo, cas.nFlags);
+    EXPECT_EQ(sParcours(cl, cas.pszCherche, cas.pszChaine), cas.pszAttendu) << cas.pszChaine << " " << cas.nFlags;
+  }
+}
+
+TEST_F(PourToutChaine, PiecesCutByASeparator) {
+  struct {
+    const wchar_t* pszChaine;
+    const wchar_t* pszSeparateur;
+    u32 nFlags;
+    int nOption;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {L"a,b", L",", 1, -1000, L"a@1;b@3;"}, {L"a,b", L",", 0, -1000, L"b@3;a@1;"},
+      {L"a,", L",", 1, -1000, L"a@1;@3;"},   {L",a", L",", 1, -1000, L"@1;a@2;"},
+      {L",a", L",", 0, -1000, L"a@2;@1;"},   {L"a,,b", L",", 1, -1000, L"a@1;@3;b@4;"},
+      {L"a,b", L"", 1, -1000, L"a,b@1;"},    {L"", L",", 1, -1000, L""},
+      {L"a,b", L",", 1, 1, L"b@3;a@1;"},     {L"ab--cd", L"--", 0, 2, L"ab@1;cd@5;"},
+  };
+  for (const auto& cas : tabCas) {
+    CPourToutExtraitChaineMono<CXYString<wchar_t>> cl(m_vm.pcl(), m_stInfo, cas.nFlags);
+    EXPECT_EQ(sParcours(cl, cas.pszChaine, cas.pszSeparateur, cas.nOption), cas.pszAttendu)
+        << cas.pszChaine << " " << cas.nFlags << " " << cas.nOption;
+  }
+}
+
+// ---- Older code ---------------------------------------------------------------------------
+
+TEST_F(Instruction, OlderCodeConvertsTheSlotBelowAndPushesEightBitConstants) {
+  CProgrammeAsm p(" C16_PushStr \"12\"\n PushInt 1\n C15_ConvSL1 8\n Pop\n Return", 300);
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(cl.wGetType(), 8);
+  EXPECT_EQ(cl.Lit<i32>(), 12);
+  // A 4-byte cell (code below 400): the wide constant in 8-bit text.
+  CProgrammeAsm q(" C10_PushStr32 a:\"\u00e9t\u00e9\"\n Return", 300);
+  CSLevel& clA = clExecute(q);
+  ASSERT_EQ(clA.wGetType(), 19);
+  EXPECT_STREQ(reinterpret_cast<const CXYString<char>*>(clA.pbyGetValeur())->pszGet(), "\xE9t\xE9");
+  CProgrammeAsm r(".locale n I4\n PushInt 4\n StoVarLoc n\n C14_InitVarLoc n\n PushVarLocI4 n\n Return", 300);
+  EXPECT_EQ(clExecute(r).Lit<i32>(), 4);
+}
+
 // ---- Multiple values --------------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_GatheringFlattensOneLevelAndExtractionTakesTheValue) {
+TEST_F(Instruction, GatheringFlattensOneLevelAndExtractionTakesTheValue) {
   CProgrammeAsm p(
-      " PushInt 1\n PushInt 2\n PushInt 3\n CompacteMultiValeur 2\n PushInt 4\n CompacteMultiValeur 3\n"
-      " ExtraitMultiValeur 3\n StoReturn\n ExtraitMultiValeur 3\n Return");
+      " PushInt 1\n PushInt 2\n PushInt 3\n CompacteMultiValeur b:2\n PushInt 4\n CompacteMultiValeur b:3\n"
+      " ExtraitMultiValeur b:3\n StoReturn\n ExtraitMultiValeur b:3\n Return");
   EXPECT_EQ(clExecute(p).wGetType(), 0);  // the second extraction finds the value taken
-  CProgrammeAsm q(" PushInt 1\n PushInt 2\n CompacteMultiValeur 2\n ExtraitMultiValeur 2\n Return");
+  CProgrammeAsm q(" PushInt 1\n PushInt 2\n CompacteMultiValeur b:2\n ExtraitMultiValeur b:2\n Return");
   clExecute(q);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), ERR_VM_INDICE_MULTIPLE);
 }
 
 // ---- Whole programs ----------------------------------------------------------------
 
-TEST_F(Instruction, DISABLED_AProgramSumsOneToAThousand) {
+TEST_F(Instruction, AProgramSumsOneToAThousand) {
   CProgrammeAsm p(
       ".locale i I4\n.locale somme I4\n"
       " PushInt 0\n StoVarLoc somme\n"
@@ -303,7 +804,7 @@ TEST_F(Instruction, DISABLED_AProgramSumsOneToAThousand) {
   EXPECT_EQ(cl.Lit<i32>(), 500500);
 }
 
-TEST_F(Instruction, DISABLED_AProgramBuildsAStringInALoopAndComparesIt) {
+TEST_F(Instruction, AProgramBuildsAStringInALoopAndComparesIt) {
   CProgrammeAsm p(
       ".locale i I4\n.locale s DSTRW\n"
       " PushStrW \"\"\n StoVarLoc s\n"
@@ -314,7 +815,7 @@ TEST_F(Instruction, DISABLED_AProgramBuildsAStringInALoopAndComparesIt) {
   EXPECT_EQ(sChaine(clExecute(p)), L"ababab");
 }
 
-TEST_F(Instruction, DISABLED_AProgramWalksAComparisonChain) {
+TEST_F(Instruction, AProgramWalksAComparisonChain) {
   // Classifies 7: below 5, between 5 and 10, above.
   CProgrammeAsm p(
       ".locale x I4\n PushInt 7\n StoVarLoc x\n"

@@ -28,10 +28,11 @@ namespace vj::test {
 
 class CProgrammeAsm {
  public:
-  // sCorps: the lines after ".traitement" (locals and instructions).
-  explicit CProgrammeAsm(const std::string& sCorps, unsigned int nVersion = 600) {
+  // sCorps: the lines after ".traitement" (locals and instructions);
+  // sCles: more keys of ".traitement" ("min=0 nommes=2").
+  explicit CProgrammeAsm(const std::string& sCorps, unsigned int nVersion = 600, const std::string& sCles = "") {
     const std::string sTexte =
-        ".traitement P objet=1 code=1 version=" + std::to_string(nVersion) + "\n" + sCorps + "\n";
+        ".traitement P objet=1 code=1 version=" + std::to_string(nVersion) + " " + sCles + "\n" + sCorps + "\n";
     assembleur::STErreurAsm stErreur;
     if (!assembleur::bAssembleBloc(sTexte, m_tabOctets, &stErreur)) {
       m_sErreur = std::to_string(stErreur.nLigne) + ": " + stErreur.sMessage;

@@ -437,6 +437,7 @@ TEST_F(CodeAssembleurFrame, FramesComeFromTheThreadsPoolAndAFullPoolFreesToTheHe
   CCodeExec::TermRecyclage(0);
   EXPECT_EQ(pst->nNb, 0u);
   CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 0);  // nothing kept after this test
+  CRecyclageThread::s_TermThread();  // the thread's pools go with the test
 }
 
 TEST_F(CodeAssembleurFrame, GenericInformationComesFromTheTreatmentsDebugInformation) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -112,6 +113,26 @@ TEST_F(CMemoireKLTest, DynamicStringsAreSharedAndEndedApart) {
   CMemoireKL::TermMemoire(b, clType, nullptr, 0, 0, nullptr);
   CMemoireKL::TermMemoire(b, clType, nullptr, 0, 0, nullptr);  // a second end does nothing
   EXPECT_EQ(m_alloc.nBlocsVivants(), 0);
+}
+
+TEST_F(CMemoireKLTest, SmallValuesEndingTheirBlockAreEndedWithoutReadingPastIt) {
+  // Each value alone in a heap block of exactly its size: ending it reads
+  // nothing beyond (the sanitizer stops on any over-read).
+  for (const u16 w : {u16{8}, u16{1}, u16{4}, u16{16}, u16{12}}) {
+    const CTypeCommun clType(w);
+    const int nTaille = clType.nGetSize();
+    ASSERT_GT(nTaille, 0) << w;
+    auto pby = std::make_unique<unsigned char[]>(static_cast<std::size_t>(nTaille));
+    ASSERT_TRUE(CMemoireKL::bInitMemoire(pby.get(), clType, nullptr, nullptr)) << w;
+    CMemoireKL::TermMemoire(pby.get(), clType, nullptr, 1, 0, nullptr);
+    CMemoireKL::TermMemoireTableau(pby.get(), clType, nullptr, 1, nullptr);
+  }
+  // An I4 at the very end of a block of three.
+  const CTypeCommun clI4(8);
+  auto pby = std::make_unique<unsigned char[]>(12);
+  std::memset(pby.get(), 0x7F, 12);
+  CMemoireKL::TermMemoire(pby.get() + 8, clI4, nullptr, 1, 0, nullptr);
+  EXPECT_EQ(pby[8], 0x7F);  // an integer is left as it stands
 }
 
 TEST_F(CMemoireKLTest, ImageMemoCopiesTakeTheirReference) {

@@ -1,0 +1,106 @@
+// FOR EACH over a string: the positions of the occurrences of a substring,
+// or the pieces of a string cut by a separator, forwards or from the end.
+// The machine fills an iterator from three stack slots (the first operand
+// lowest, then the second, then the option; CVM::__bInitialisePourToutChaine)
+// and the FOR EACH instructions walk it through CGeneriquePourTout.
+//
+// Flags bit 0: set forwards, clear from the end. An option operand, when
+// given, decides instead: even forwards, odd from the end; its other bits
+// reach the position search.
+//
+// Positions are 1-based and overlap (aa in aaaa: 1, 2, 3). Pieces never
+// hold the separator: a string ending with it gives an empty last piece, two
+// adjacent separators an empty piece, an empty separator the whole string.
+// The key of a piece is its 1-based position.
+//
+// S is CXYString<char> (8-bit, type 19) or CXYString<wchar_t> (wide, 16).
+#pragma once
+
+#include "util/strings/CXYString.h"
+#include "vm/objects/CGeneriquePourTout.h"
+
+namespace vj {
+
+struct STManipAUB;
+
+class CPourToutChaineBaseCommun : public CGeneriquePourTout {
+ public:
+  static constexpr u32 kFLAG_AVANT = 0x1;
+  // The walk's record: a word and the current position (0-based; -1 a
+  // forward walk ended, -2 a backward one).
+  struct STParcoursChaine {
+    i32 nMot = -1;
+    i32 nPosition = 0;
+  };
+
+  CPourToutChaineBaseCommun(CVM* pclVM, const STInfoInitParcours& stInfo, u32 nFlags)
+      : CGeneriquePourTout(pclVM, stInfo), m_nFlags(nFlags) {}
+
+  // The string type of the operands (19 or 16).
+  virtual u16 vwGetTypeChaine() const = 0;
+  // The member string that takes operand 1 / 2 (as the sequence's one
+  // pointer), or null when the class takes an array.
+  virtual void* vpcsGetChaineParametre1() = 0;
+  virtual void vSetTableauParametre1(STManipAUB*) {}
+  virtual void* vpcsGetChaineParametre2() = 0;
+  virtual void vSetTableauParametre2(STManipAUB*) {}
+
+  bool bAvant() const { return (m_nFlags & kFLAG_AVANT) != 0; }
+  // After the operands: the direction and the option.
+  void SetOption(i32 nOption) {
+    m_nFlags = (nOption % 2 == 0) ? (m_nFlags | kFLAG_AVANT) : (m_nFlags & ~kFLAG_AVANT);
+    m_stParcours.nMot = -1;
+    m_nOption = nOption;
+  }
+
+ protected:
+  u32 m_nFlags;
+  STParcoursChaine m_stParcours;
+  i32 m_nOption = 0;
+  i32 m_nResultat = 0;  // positions: the 1-based position; pieces: the piece's 0-based start
+};
+
+// The positions of a substring (operand 1) in a string (operand 2).
+template <typename S>
+class CPourToutPositionOccurrenceMono final : public CPourToutChaineBaseCommun {
+ public:
+  using CPourToutChaineBaseCommun::CPourToutChaineBaseCommun;
+  u16 vwGetTypeChaine() const override;
+  void* vpcsGetChaineParametre1() override { return &m_clCherche; }
+  void* vpcsGetChaineParametre2() override { return &m_clChaine; }
+  int vePremier(CVM* pclVM, CXError* pclErreur) override;
+  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
+  bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  int vnGetIterateur(int) override { return m_nResultat; }
+
+ private:
+  S m_clCherche;
+  S m_clChaine;
+};
+
+// The pieces of a string (operand 1) cut by one separator (operand 2).
+template <typename S>
+class CPourToutExtraitChaineMono final : public CPourToutChaineBaseCommun {
+ public:
+  using CPourToutChaineBaseCommun::CPourToutChaineBaseCommun;
+  u16 vwGetTypeChaine() const override;
+  void* vpcsGetChaineParametre1() override { return &m_clChaine; }
+  void* vpcsGetChaineParametre2() override { return &m_clSeparateur; }
+  int vePremier(CVM* pclVM, CXError* pclErreur) override;
+  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
+  bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+
+ private:
+  S m_clChaine;
+  S m_clSeparateur;
+  S m_clMorceau;
+};
+
+// The 1-based position of the substring in the string from 1-based nDebut
+// (below 1: from the start); bit 0 of the options searches backwards, for
+// an occurrence that begins at or before nDebut. 0 when none.
+template <typename T>
+int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherche, int nDebut, u32 nOptions);
+
+}  // namespace vj

@@ -1,0 +1,46 @@
+// CSubInt: the view of a range of bits of an integer (bits numbered from 0,
+// the least significant, to 63). Reading it gives the designated bits
+// shifted down (the top designated bit carried as a sign); assigning it
+// writes a value into those bits of the target's integer and the whole
+// back into the target. The target (a variable, or none until the
+// interpreter attaches one) is held by one reference.
+#pragma once
+
+#include "util/platform/VJTypes.h"
+#include "vm/objects/CObjetBase.h"
+
+namespace vj {
+
+class CSLevel;
+class CVM;
+class CXError;
+
+class CSubInt final : public CObjetAddRefRelease {
+ public:
+  // Bits nDebut to nFin (nFin < nDebut designates nothing).
+  CSubInt(int nDebut, int nFin);
+
+  int eGetType() override { return TYPE_SOUS_ENTIER; }
+  unsigned short vwGetFullType(CVM*) override { return 8; }
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+
+  // Attaches the target (one reference taken; a previous one released).
+  void Attache(CGeneriqueObjet* pclObjet);
+  // The designated bits of the whole's value into the result: an I4 whole
+  // gives an I4, any other is read as an I8 and gives an I8. False when the
+  // whole does not convert. The result may be the whole's own slot.
+  bool bCalcule(CSLevel* pclEntier, CSLevel* pclResultat, CVM* pclVM, CXError* pclErreur);
+
+  u64 qwGetMasque() const { return m_qwMasque; }
+  i64 nGetDebut() const { return m_nDebut; }
+
+ private:
+  ~CSubInt() override;
+
+  CGeneriqueObjet* m_pclObjet = nullptr;
+  u64 m_qwMasque = 0;
+  i64 m_nDebut = 0;
+};
+
+}  // namespace vj
