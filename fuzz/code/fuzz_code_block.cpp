@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
@@ -26,21 +27,10 @@ extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
 }  // namespace vj
 
 using namespace vj;
-
-namespace {
-
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
-
-}  // namespace
+using fuzz::Verifie;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static const bool bInit = [] {
-    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-    return true;
-  }();
-  (void)bInit;
+  fuzz::InstalleAllocateurChaines();
   CCodeBlocExec clStore;
   CElementExecution clPremier, clElement;
   {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
@@ -23,21 +24,10 @@ extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
 }  // namespace vj
 
 using namespace vj;
-
-namespace {
-
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
-
-}  // namespace
+using fuzz::Verifie;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static const bool bInit = [] {
-    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-    return true;
-  }();
-  (void)bInit;
+  fuzz::InstalleAllocateurChaines();
   auto* pby = static_cast<u8*>(std::malloc(nTaille == 0 ? 1 : nTaille));
   if (nTaille != 0) std::memcpy(pby, pData, nTaille);
   CCodeInfo clInfo(nullptr);

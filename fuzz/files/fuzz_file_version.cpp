@@ -10,17 +10,16 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
 #include "vm/utilities/CFileVersion.h"
 
 using namespace vj;
+using fuzz::Verifie;
 
 namespace {
 
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
 
 void VerifieValeur(const CFileVersion& cl, const wchar_t* pszCle) {
   void* p = nullptr;
@@ -36,11 +35,7 @@ void VerifieValeur(const CFileVersion& cl, const wchar_t* pszCle) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static const bool bInit = [] {
-    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-    return true;
-  }();
-  (void)bInit;
+  fuzz::InstalleAllocateurChaines();
   std::vector<unsigned char> octets(pData, pData + nTaille);  // exactly the input
   CFileVersion cl;
   if (!cl._bLoadOctets(octets.data(), octets.size(), CFileVersion::s_pszMarqueDebut(), CFileVersion::s_pszMarqueFin())) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
@@ -30,12 +31,10 @@ extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
 }  // namespace vj
 
 using namespace vj;
+using fuzz::Verifie;
 
 namespace {
 
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
 
 void Ensemble(const uint8_t* p, size_t n) {
   auto* pcl = new CInfoEnsemble(nullptr, nullptr);

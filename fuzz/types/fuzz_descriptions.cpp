@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
@@ -34,12 +35,10 @@ extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
 }  // namespace vj
 
 using namespace vj;
+using fuzz::Verifie;
 
 namespace {
 
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
 
 class CTableau final : public CKLCommunArray {
  public:
@@ -95,11 +94,7 @@ void AllerRetour(W w, F f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static const bool bInit = [] {
-    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-    return true;
-  }();
-  (void)bInit;
+  fuzz::InstalleAllocateurChaines();
   if (nTaille < 1) return 0;
   const unsigned int nLecteur = pData[0] & 3;
   const unsigned int nOptions = (pData[0] & 4) != 0 ? CKLCommunArray::kOPT_DIM_NEGATIVE : 0;

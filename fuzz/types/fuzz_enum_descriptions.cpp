@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "tests/support/FakeEnumerations.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/ModuleInfo.h"
@@ -32,12 +33,10 @@ extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
 }  // namespace vj
 
 using namespace vj;
+using fuzz::Verifie;
 
 namespace {
 
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
 
 std::vector<u8> Octets(const CVJBufferMark& b) { return std::vector<u8>(b.pGetBuffer(), b.pGetBuffer() + b.dwGetSize()); }
 
@@ -135,11 +134,7 @@ void TypeExterne(CVJBufferMark& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static const bool bInit = [] {
-    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-    return true;
-  }();
-  (void)bInit;
+  fuzz::InstalleAllocateurChaines();
   if (nTaille < 1) return 0;
   CVJBufferMark b;
   b.SetAll(pData + 1, static_cast<unsigned long>(nTaille - 1));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "tests/support/FakeEnumerations.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
@@ -29,24 +30,13 @@ extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
 }  // namespace vj
 
 using namespace vj;
+using fuzz::Verifie;
 using test::Option;
 using test::STRef;
 using test::Valeur;
 
-namespace {
-
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static const bool bInit = [] {
-    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-    return true;
-  }();
-  (void)bInit;
+  fuzz::InstalleAllocateurChaines();
   if (nTaille < 2) return 0;
   const int nOptions = pData[0] & 0x1F;
   const bool bExclusion = (pData[0] & 0x20) != 0;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fuzz/FuzzVerifie.h"
 #include "tests/support/FakeEnumerations.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
@@ -28,15 +29,13 @@ extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
 }  // namespace vj
 
 using namespace vj;
+using fuzz::Verifie;
 using test::Option;
 using test::STRef;
 using test::Valeur;
 
 namespace {
 
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
 
 void VerifieLien(CDynamicLinker& clLinker, int i) {
   CXError clErreur(&gstMyModuleInfo0);
@@ -70,11 +69,7 @@ void VerifieLien(CDynamicLinker& clLinker, int i) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static const bool bInit = [] {
-    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-    return true;
-  }();
-  (void)bInit;
+  fuzz::InstalleAllocateurChaines();
   if (nTaille < 1) return 0;
   const int nLiens = (pData[0] & 3) + 1;
   if (nTaille < static_cast<size_t>(1 + nLiens)) return 0;

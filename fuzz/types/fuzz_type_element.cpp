@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
@@ -26,14 +27,12 @@
 #include "vm/types/IGestType.h"
 
 using namespace vj;
+using fuzz::Verifie;
 
 namespace {
 
 int gnVivantes = 0;
 
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
 
 // A description whose stored form is one u32; its low bit chooses the
 // extended form.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/CStrMemAlloc.h"
 #include "util/errors/ModuleInfo.h"
@@ -21,6 +22,7 @@
 #include "vm/utilities/DateHeureTexte.h"
 
 using namespace vj;
+using fuzz::Verifie;
 
 namespace vj {
 // The machine library's module record, without its messages: the duration
@@ -30,9 +32,6 @@ extern const _stMyModuleInfo gstMyModuleInfo0 = {};
 
 namespace {
 
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
 
 void DureesTexte(const std::wstring& w) {
   CDureeBase cl;
