@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleCourant.h"
@@ -26,14 +27,11 @@ class CFichiersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CModuleCourant::Declare(&gstMyModuleInfoTest, L"VJTE");
-    char sz[] = "/tmp/vj_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(sz), nullptr);
-    m_sDossier = sz;
-    m_wDossier = plateforme::swUTF8VersWide(sz);
+    ASSERT_TRUE(m_clDossier.bCree());
+    m_sDossier = m_clDossier.sChemin();
+    m_wDossier = m_clDossier.wChemin();
   }
   void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_sDossier, ec);
     CModuleCourant::Declare(nullptr, nullptr);
   }
 
@@ -75,18 +73,11 @@ class CFichiersTest : public ::testing::Test {
     return WIFEXITED(nStatut) ? WEXITSTATUS(nStatut) : -2;
   }
 
+  CDossierTemporaire m_clDossier;
   std::string m_sDossier;
   std::wstring m_wDossier;
   CFakeStrMemAlloc m_alloc;
   CInstalleStrMemAlloc m_installe{&m_alloc};
 };
-
-// The user message and the message numbers of an error, for assertions.
-inline bool bAMessage(const CXError& cl, unsigned n) {
-  for (unsigned i = 0; i < cl.nNumErrorId(); ++i) {
-    if (cl.nGetErrorId(i) == n) return true;
-  }
-  return false;
-}
 
 }  // namespace vj::test

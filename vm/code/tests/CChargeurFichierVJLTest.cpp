@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
@@ -36,16 +37,11 @@ using test::CFichierBibliotheque;
 class Chargeur : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sz[] = "/tmp/vj_chargeur_XXXXXX";
-    ASSERT_NE(::mkdtemp(sz), nullptr);
-    m_sDossier = sz;
+    ASSERT_TRUE(m_clDossier.bCree());
+    m_sDossier = m_clDossier.sChemin();
     CChargeurFichierVJL::s_Init();
   }
-  void TearDown() override {
-    CChargeurFichierVJL::s_Term();
-    std::error_code ec;
-    std::filesystem::remove_all(m_sDossier, ec);
-  }
+  void TearDown() override { CChargeurFichierVJL::s_Term(); }
   std::wstring W(const std::string& sNom) const {
     return plateforme::swUTF8VersWide((m_sDossier + "/" + sNom).c_str());
   }
@@ -64,6 +60,7 @@ class Chargeur : public ::testing::Test {
     return Ch().pclChargeVJL(st, nullptr, nullptr, pclErreur, 0);
   }
 
+  test::CDossierTemporaire m_clDossier;
   std::string m_sDossier;
   test::CFakeStrMemAlloc m_alloc;
   test::CInstalleStrMemAlloc m_installe{&m_alloc};

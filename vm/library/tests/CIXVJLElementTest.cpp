@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/errors/CXError.h"
@@ -23,12 +24,7 @@
 namespace vj {
 namespace {
 
-bool bAMessage(const CXError& cl, unsigned n) {
-  for (unsigned i = 0; i < cl.nNumErrorId(); ++i) {
-    if (cl.nGetErrorId(i) == n) return true;
-  }
-  return false;
-}
+using test::bAMessage;
 
 // A library LIB.VJL in a folder of the test's own with two elements side by
 // side: DONNEES ("0123456789") and TEXTE ("ligne 1\r\nligne 2"), and a
@@ -36,9 +32,8 @@ bool bAMessage(const CXError& cl, unsigned n) {
 class ElementVJL : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sz[] = "/tmp/vj_elt_XXXXXX";
-    ASSERT_NE(::mkdtemp(sz), nullptr);
-    m_sDossier = sz;
+    ASSERT_TRUE(m_clDossier.bCree());
+    m_sDossier = m_clDossier.sChemin();
     test::CFichierBibliotheque f;
     f.nFormat = 320;
     f.Ajoute({.sNomLogique = L"DONNEES", .nType = 2, .tabLangues = {{1, "0123456789"}}});
@@ -50,8 +45,6 @@ class ElementVJL : public ::testing::Test {
   void TearDown() override {
     if (m_p != nullptr) m_p->dwRelease();
     m_clVJL.Close();
-    std::error_code ec;
-    std::filesystem::remove_all(m_sDossier, ec);
   }
   CIXVJLElement* pclAdaptateur(const wchar_t* pszNom) {
     CXVJLElement* pcl = m_clVJL.pclGetElementVJL(m_clVJL.pclGetIndex(pszNom, nullptr, nullptr), nullptr);
@@ -60,6 +53,7 @@ class ElementVJL : public ::testing::Test {
     return m_p;
   }
 
+  test::CDossierTemporaire m_clDossier;
   std::string m_sDossier;
   test::CFakeStrMemAlloc m_alloc;
   test::CInstalleStrMemAlloc m_installe{&m_alloc};

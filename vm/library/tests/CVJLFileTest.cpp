@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/platform/WinUtf8.h"
 #include "vm/library/CTableauDescComposant.h"
@@ -26,25 +27,15 @@
 namespace vj {
 namespace {
 
-bool bAMessage(const CXError& cl, unsigned n) {
-  for (unsigned i = 0; i < cl.nNumErrorId(); ++i) {
-    if (cl.nGetErrorId(i) == n) return true;
-  }
-  return false;
-}
+using test::bAMessage;
 
 // A fresh folder of the test's own, removed after.
 class CDossierTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char sz[] = "/tmp/vj_vjl_XXXXXX";
-    ASSERT_NE(::mkdtemp(sz), nullptr);
-    m_sDossier = sz;
-    m_wDossier = plateforme::swUTF8VersWide(sz);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_sDossier, ec);
+    ASSERT_TRUE(m_clDossier.bCree());
+    m_sDossier = m_clDossier.sChemin();
+    m_wDossier = m_clDossier.wChemin();
   }
   std::wstring W(const std::wstring& sNom) const { return m_wDossier + L"/" + sNom; }
   std::string A(const std::string& sNom) const { return m_sDossier + "/" + sNom; }
@@ -54,6 +45,7 @@ class CDossierTest : public ::testing::Test {
     std::fwrite(sContenu.data(), 1, sContenu.size(), f);
     std::fclose(f);
   }
+  test::CDossierTemporaire m_clDossier;
   std::string m_sDossier;
   std::wstring m_wDossier;
   test::CFakeStrMemAlloc m_alloc;

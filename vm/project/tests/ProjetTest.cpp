@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/DescriptionProjet.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -23,12 +24,7 @@
 namespace vj {
 namespace {
 
-bool bAMessage(const CXError& cl, unsigned n) {
-  for (unsigned i = 0; i < cl.nNumErrorId(); ++i) {
-    if (cl.nGetErrorId(i) == n) return true;
-  }
-  return false;
-}
+using test::bAMessage;
 
 struct Ensemble {
   CInfoEnsemble* p = new CInfoEnsemble(nullptr, nullptr);
