@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <memory>
 #include <string>
@@ -262,6 +263,23 @@ TEST(CodeAssembleur, StringConstantsOfTheThreeFormsReachEveryCellThatUsesThem) {
 
 class CodeAssembleurFrame : public ::testing::Test {
  protected:
+  // Pushes a call of the given parameter slots (type, 4-byte value) on the
+  // machine, as a call instruction lays it out, and has treatment (1, 1)'s
+  // frame declare its variables from it.
+  static void Declare(CVM* pclVM, CCodeExec* pclFrame, std::initializer_list<std::pair<u16, i32>> tabParam) {
+    pclFrame->m_pclVM = pclVM;
+    pclVM->pclEmpileNiveau();  // result
+    for (const auto& [wType, n] : tabParam) {
+      CSLevel* p = pclVM->pclEmpileNiveau();
+      p->SetTypeSimple(wType, false);
+      p->Ecrit<i32>(n);
+    }
+    CSLevel* pclCompte = pclVM->pclEmpileNiveau();
+    pclCompte->SetTypeSimple(8, false);
+    pclCompte->Ecrit<i32>(static_cast<i32>(tabParam.size()));
+    ASSERT_TRUE(pclFrame->bDeclarationVariable(static_cast<int>(tabParam.size()), 0, 0, nullptr))
+        << pclVM->pclGetErreur()->nGetUserErrorCode();
+  }
   test::CEnvironnementVM m_env;
 };
 
@@ -277,15 +295,7 @@ TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFr
   ASSERT_TRUE(cl.bCharge());
   CCodeExec* pclFrame = nullptr;
   ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
-  pclFrame->m_pclVM = pclVM;
-  vm->pclEmpileNiveau();  // result
-  CSLevel* p1 = vm->pclEmpileNiveau();
-  p1->SetTypeSimple(8, false);
-  p1->Ecrit<i32>(12);
-  CSLevel* pclCompte = vm->pclEmpileNiveau();
-  pclCompte->SetTypeSimple(8, false);
-  pclCompte->Ecrit<i32>(1);
-  ASSERT_TRUE(pclFrame->bDeclarationVariable(1, 0, 0, nullptr)) << vm->pclGetErreur()->nGetUserErrorCode();
+  Declare(pclVM, pclFrame, {{8, 12}});
   auto* pclA = static_cast<CVariable*>(pclFrame->piGetParametre(0));
   ASSERT_NE(pclA, nullptr);
   i32 nA = 0;
@@ -313,19 +323,8 @@ TEST_F(CodeAssembleurFrame, ALeftOutParameterHoldsItsDefaultAndTheDirectCacheIsS
   ASSERT_TRUE(cl.bCharge());
   CCodeExec* pclFrame = nullptr;
   ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
-  pclFrame->m_pclVM = pclVM;
   // a given; b given as its default value (the type's 0x100 bit).
-  vm->pclEmpileNiveau();  // result
-  CSLevel* p1 = vm->pclEmpileNiveau();
-  p1->SetTypeSimple(8, false);
-  p1->Ecrit<i32>(5);
-  CSLevel* p2 = vm->pclEmpileNiveau();
-  p2->SetTypeSimple(0x108, false);
-  p2->Ecrit<i32>(0);
-  CSLevel* pclCompte = vm->pclEmpileNiveau();
-  pclCompte->SetTypeSimple(8, false);
-  pclCompte->Ecrit<i32>(2);
-  ASSERT_TRUE(pclFrame->bDeclarationVariable(2, 0, 0, nullptr)) << vm->pclGetErreur()->nGetUserErrorCode();
+  Declare(pclVM, pclFrame, {{8, 5}, {0x108, 0}});
   EXPECT_FALSE(pclFrame->bValeurDefaut(0));
   EXPECT_TRUE(pclFrame->bValeurDefaut(1));
   EXPECT_FALSE(pclFrame->bValeurDefaut(2));
