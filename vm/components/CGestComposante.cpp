@@ -19,7 +19,9 @@ constexpr unsigned int kMESSAGE_NOM_PROPRIETE_VM = 1042;
 
 }  // namespace
 
-CGestComposante::CGestComposante() {
+CGestComposante::CGestComposante(u32 nMasquePlateforme, bool bChargeTout)
+    : m_nMasquePlateforme(nMasquePlateforme), m_bChargeTout(bChargeTout) {
+  CClasseDINOExec::s_SetRegistre(this);
   // The machine's own properties, family 2; their names come on demand.
   for (int n = 0; n < CComposanteVM::kNB_PROPRIETES; ++n) {
     const STKLProprieteVM& st = CComposanteVM::ms_pstTabPropriete[n];
@@ -30,7 +32,10 @@ CGestComposante::CGestComposante() {
   m_tabFamille[FAMILLEPROP_VM].bNomsACharger = true;
 }
 
-CGestComposante::~CGestComposante() = default;
+CGestComposante::~CGestComposante() {
+  CClasseDINOExec::s_SetRegistre(nullptr);
+  SupprimeLecteurs();
+}
 
 CGestComposante& CGestComposante::s_clGet() {
   static CGestComposante s_cl;
@@ -148,19 +153,6 @@ int CGestComposante::veVisiteProprieteFamille(eFAMILLEPROP eFamille, CVisiteurPr
 
 // ---- readers of the components' declarations
 
-bool CGestComposante::vbChargeComposante(CDllDesc* pclDesc, bool /*bNomsMaintenant*/, CXError* /*pclErreur*/) {
-  if (pclDesc == nullptr) return false;
-  const int n = pclDesc->vnGetNumero();
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  if (n < 0 || n >= kNB_LECTEURS) return false;
-  if (m_tabLecteur[n] != nullptr) return true;
-  if (pclDesc->vpfnGetInfoComposante() == nullptr) return false;
-  auto pcl = std::make_unique<CInfoComposante>(n, pclDesc->vpfnGetInfoComposante());
-  if (!pcl->bImporteFonction() || !pcl->bImporteConstante() || !pcl->bImporteVariable()) return false;
-  m_tabLecteur[n] = std::move(pcl);
-  return true;
-}
-
 CInfoComposante* CGestComposante::pclGetInfoComposante(int nComposante) {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   return nComposante >= 0 && nComposante < kNB_LECTEURS ? m_tabLecteur[nComposante].get() : nullptr;
@@ -169,6 +161,25 @@ CInfoComposante* CGestComposante::pclGetInfoComposante(int nComposante) {
 void CGestComposante::SupprimeLecteurs() {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   for (auto& pcl : m_tabLecteur) pcl.reset();
+  for (CInfoComposante*& pcl : m_tabLecteurFamille) pcl = nullptr;
+  m_tabTypeParID.clear();
+  m_tabTypeParNom.clear();
+  m_tabType.clear();
+}
+
+void CGestComposante::NommePropriete(CCommonProperty* pclPropriete, const CNomElementComposante& tabNom) {
+  if (pclPropriete == nullptr) return;
+  const std::lock_guard<std::mutex> verrou(m_clMutex);
+  for (const STNomElement& st : tabNom) {
+    if (st.nLangue != st.nLangueStandard || st.nLangue < 0 || st.nLangue >= kNB_LANGUE_KL) continue;
+    const wchar_t* tab[kNB_LANGUE_PROPRIETE] = {st.tabNom[0].c_str(), st.tabNom[1].c_str(), st.tabNom[2].c_str()};
+    const CNomStandardPile clNom(tab[st.nLangue]);
+    const wchar_t* pszStandard = clNom.pszGetNomStandard();
+    if (pszStandard == nullptr || pszStandard[0] == 0) continue;
+    std::unique_ptr<CGenericProperty>& pcl = m_tabGenerique[pszStandard];
+    if (pcl == nullptr) pcl = std::make_unique<CGenericProperty>(tab);
+    if (pcl->pclGetPropriete(pclPropriete->veGetFamille()) != pclPropriete) pcl->AjoutePropriete(pclPropriete);
+  }
 }
 
 }  // namespace vj
