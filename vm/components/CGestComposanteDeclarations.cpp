@@ -123,7 +123,11 @@ CInfoComposante* CGestComposante::__pclImporteComposante(int n, PFN_InfoComposan
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   if (m_tabLecteur[n] == nullptr) {
     if (pfnInfo == nullptr) return nullptr;
-    m_tabLecteur[n] = std::make_unique<CInfoComposante>(n, pfnInfo);
+    if (pfnInfo(INFOCOMPO_BLOC_NOM, 0) != nullptr) {
+      m_tabLecteur[n] = std::make_unique<CInfoComposanteBloc>(n, pfnInfo);
+    } else {
+      m_tabLecteur[n] = std::make_unique<CInfoComposante>(n, pfnInfo);
+    }
   }
   return m_tabLecteur[n].get();
 }

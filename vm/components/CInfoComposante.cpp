@@ -6,6 +6,7 @@
 #include "include/STKLFonction.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringConvert.h"
+#include "vm/components/BlocNomComposante.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/ITypeManager.h"
@@ -56,12 +57,12 @@ std::intptr_t CInfoComposante::nInfo(unsigned int nCode, int nIndice) const {
   return m_pfnInfo != nullptr ? reinterpret_cast<std::intptr_t>(m_pfnInfo(nCode, nIndice)) : 0;
 }
 
-std::wstring CInfoComposante::sConvertit(const char* psz) const {
+std::wstring CInfoComposante::sConvertit(const char* psz, int nCodePage) const {
   if (psz == nullptr || psz[0] == '\0') return {};
   const std::size_t n = strnlen(psz, kNOM_MAX);
   wchar_t* pszW = nullptr;
   int nLongueur = 0;
-  if (!STR_CharToWChar_AnyCodepage(psz, static_cast<int>(n), 0, &pszW, &nLongueur, m_nCodePage)) return {};
+  if (!STR_CharToWChar_AnyCodepage(psz, static_cast<int>(n), 0, &pszW, &nLongueur, nCodePage)) return {};
   std::wstring s(pszW, nLongueur);
   std::free(pszW);
   return s;
@@ -70,9 +71,14 @@ std::wstring CInfoComposante::sConvertit(const char* psz) const {
 // ---- names
 
 void CInfoComposante::GetNom(CNomElementComposante& tabNom, const char* const* ppszNom, std::uint32_t nFlags) const {
+  GetNom(tabNom, ppszNom, nFlags, m_nCodePage);
+}
+
+void CInfoComposante::GetNom(CNomElementComposante& tabNom, const char* const* ppszNom, std::uint32_t nFlags,
+                             int nCodePage) const {
   tabNom.clear();
   STNomElement st;
-  for (int i = 0; i < 3; ++i) st.tabNom[i] = sConvertit(ppszNom[i]);
+  for (int i = 0; i < 3; ++i) st.tabNom[i] = sConvertit(ppszNom[i], nCodePage);
   if (st.tabNom[0].empty() && st.tabNom[1].empty() && st.tabNom[2].empty()) return;
   if ((nFlags & STKLFonction::kFLAG_FRANCAIS) != 0 || (nFlags & STKLFonction::kFLAG_ANGLAIS) != 0) {
     st.nLangue = st.nLangueExacte = st.nLangueStandard = (nFlags & STKLFonction::kFLAG_FRANCAIS) != 0 ? 0 : 1;
@@ -333,6 +339,54 @@ CCommonProperty* CInfoComposante::pclGetProprieteParNumero(int nPropriete) const
   return static_cast<std::size_t>(nPropriete) < m_tabPropriete.size()
              ? m_tabPropriete[static_cast<std::size_t>(nPropriete)].pcl
              : nullptr;
+}
+
+// ---- CInfoComposanteBloc
+
+CInfoComposanteBloc::CInfoComposanteBloc(int nComposante, PFN_InfoComposante pfnInfo)
+    : CInfoComposante(nComposante, pfnInfo), m_pclBloc(std::make_unique<CBlocNomComposante>()) {
+  const void* p = reinterpret_cast<const void*>(nInfo(INFOCOMPO_BLOC_NOM));
+  const std::size_t nTaille = CBlocNomComposante::s_nTailleBloc(p);
+  if (nTaille != 0) m_pclBloc->bPrepare(p, nTaille);
+}
+
+CInfoComposanteBloc::~CInfoComposanteBloc() = default;
+
+std::uint32_t CInfoComposanteBloc::nGetNbNom() const { return m_pclBloc->nGetNbElement(); }
+
+void CInfoComposanteBloc::__GetNom(CNomElementComposante& tabNom, const char* const* ppszNom,
+                                   std::uint32_t nFlags) const {
+  tabNom.clear();
+  const auto nNumero = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ppszNom[0]));
+  CBlocNomComposante::Noms tab;
+  if (!m_pclBloc->bGetNoms(nNumero, tab)) return;
+  const char* tabPsz[3] = {tab[0].c_str(), tab[1].c_str(), tab[2].c_str()};
+  GetNom(tabNom, tabPsz, nFlags, 65001);
+}
+
+void CInfoComposanteBloc::vGetNomFonction(CNomElementComposante& tabNom, const STKLFonction& st) const {
+  __GetNom(tabNom, st.pszNom, static_cast<std::uint32_t>(st.nFlags));
+}
+void CInfoComposanteBloc::vGetNomConstante(CNomElementComposante& tabNom, const STKLConstante& st) const {
+  __GetNom(tabNom, st.pszNom, static_cast<std::uint32_t>(st.nFlags));
+}
+void CInfoComposanteBloc::vGetNomVariable(CNomElementComposante& tabNom, const STKLVariable& st) const {
+  __GetNom(tabNom, st.pszNom, static_cast<std::uint32_t>(st.nFlags));
+}
+void CInfoComposanteBloc::vGetNomPropriete(CNomElementComposante& tabNom, const STKLPropriete& st) const {
+  __GetNom(tabNom, st.pszNom, static_cast<std::uint32_t>(st.nFlags));
+}
+void CInfoComposanteBloc::vGetNomClasse(CNomElementComposante& tabNom, const void* pEntree) const {
+  const auto& st = *static_cast<const STKLOClasse*>(pEntree);
+  __GetNom(tabNom, st.pszNom, st.nFlags1);
+}
+void CInfoComposanteBloc::vGetNomProprieteObjet(CNomElementComposante& tabNom, const void* pEntree) const {
+  const auto& st = *static_cast<const STKLOPropriete*>(pEntree);
+  __GetNom(tabNom, st.pszNom, st.nFlags1);
+}
+void CInfoComposanteBloc::vGetNomAccesseurObjet(CNomElementComposante& tabNom, const void* pEntree) const {
+  const auto& st = *static_cast<const STKLOAccesseur*>(pEntree);
+  __GetNom(tabNom, st.pszNom, st.nFlags1);
 }
 
 }  // namespace vj

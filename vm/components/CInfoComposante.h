@@ -148,6 +148,8 @@ class CInfoComposante {
   // The names of an entry (any of the declaration entries: the names are
   // its first three words); nFlags is the entry's low flag word.
   void GetNom(CNomElementComposante& tabNom, const char* const* ppszNom, std::uint32_t nFlags) const;
+  // The same for names in a given code page.
+  void GetNom(CNomElementComposante& tabNom, const char* const* ppszNom, std::uint32_t nFlags, int nCodePage) const;
   virtual void vGetNomFonction(CNomElementComposante& tabNom, const STKLFonction& st) const;
   virtual void vGetNomConstante(CNomElementComposante& tabNom, const STKLConstante& st) const;
   virtual void vGetNomVariable(CNomElementComposante& tabNom, const STKLVariable& st) const;
@@ -158,7 +160,8 @@ class CInfoComposante {
   virtual void vGetNomAccesseurObjet(CNomElementComposante& tabNom, const void* pEntree) const;
   // An 8-bit text of the component, in its code page, as wide text (at most
   // 256 characters); empty for null.
-  std::wstring sConvertit(const char* psz) const;
+  std::wstring sConvertit(const char* psz) const { return sConvertit(psz, m_nCodePage); }
+  std::wstring sConvertit(const char* psz, int nCodePage) const;
 
   // ---- native classes
   // The number of native classes and a cleared array of their classes.
@@ -217,6 +220,29 @@ class CInfoComposante {
     const STKLPropriete* pst = nullptr;
   };
   std::vector<STPropriete> m_tabPropriete;  // by property number
+};
+
+// The reader of a component that hands over a name block (InfoComposante
+// 40, BlocNomComposante.h): an entry's first word is its name number. A
+// damaged block gives no names.
+class CInfoComposanteBloc final : public CInfoComposante {
+ public:
+  CInfoComposanteBloc(int nComposante, PFN_InfoComposante pfnInfo);
+  ~CInfoComposanteBloc() override;
+
+  void vGetNomFonction(CNomElementComposante& tabNom, const STKLFonction& st) const override;
+  void vGetNomConstante(CNomElementComposante& tabNom, const STKLConstante& st) const override;
+  void vGetNomVariable(CNomElementComposante& tabNom, const STKLVariable& st) const override;
+  void vGetNomPropriete(CNomElementComposante& tabNom, const STKLPropriete& st) const override;
+  void vGetNomClasse(CNomElementComposante& tabNom, const void* pEntree) const override;
+  void vGetNomProprieteObjet(CNomElementComposante& tabNom, const void* pEntree) const override;
+  void vGetNomAccesseurObjet(CNomElementComposante& tabNom, const void* pEntree) const override;
+  std::uint32_t nGetNbNom() const;
+
+ private:
+  void __GetNom(CNomElementComposante& tabNom, const char* const* ppszNom, std::uint32_t nFlags) const;
+
+  std::unique_ptr<class CBlocNomComposante> m_pclBloc;
 };
 
 }  // namespace vj
