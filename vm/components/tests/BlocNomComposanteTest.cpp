@@ -54,7 +54,7 @@ TEST(BlocNomComposante, DamagedBlocksGiveNoNames) {
       {"first marker", 0, 0x41},
       {"second marker", 6, 0x02},
       {"length past the end", 10, 0x10},
-      {"end marker", tabBon.size() - 1, 0x00},
+      {"end marker", tabBon.size() - 1, 0x01},
   };
   for (const STCas& st : tabCas) {
     std::vector<std::uint8_t> tab = tabBon;
