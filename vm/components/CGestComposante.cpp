@@ -116,6 +116,11 @@ CGenericProperty* CGestComposante::__pclGetGenerique(const CNomStandard& clNom) 
 
 CCommonProperty* CGestComposante::pclGetCommonPropertyFamille(eFAMILLEPROP eFamille, const CNomStandard& clNom) {
   if (!__s_bFamilleValide(eFamille)) return nullptr;
+  // A component named on demand names its properties now.
+  if (CInfoComposante* pclLecteur = pclGetLecteurFamille(eFamille)) {
+    std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+    if (s_bNommeALaDemande(pclLecteur->nGetComposante())) pclLecteur->ChargeNomPropriete(*this);
+  }
   const std::lock_guard<std::mutex> verrou(m_clMutex);
   __ChargeNoms(eFamille);
   CGenericProperty* pcl = __pclGetGenerique(clNom);

@@ -140,6 +140,20 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   // generic property of that name.
   void NommePropriete(CCommonProperty* pclPropriete, const CNomElementComposante& tabNom);
 
+  // ---- names of common properties
+  // A common property's name in a language (see s_nLangue) by family or by
+  // component and number, or by its entry (component and number in it).
+  // The names of a component named on demand (0, 1, 6, 7, 21, and 31
+  // unless the real product code is 20) are loaded first; empty when
+  // anything is missing, or for another component whose names were not
+  // loaded with its properties.
+  std::wstring pszGetNomProprieteFamille(int eFamille, int nPropriete, int nLangue);
+  std::wstring pszGetNomProprieteDLL(int nComposante, int nPropriete, int nLangue);
+  std::wstring vpszGetNomPropriete(const STKLPropriete* pst, int nLangue);
+  // Once: the property names of every component named on demand.
+  void ChargeNomPropriete();
+  static bool s_bNommeALaDemande(int nComposante);
+
   // ---- declarations for the dynamic compiler
   // Reserves the tables and takes the shop's number of component numbers.
   void InitTableauComposante(CLibShop& clShop);

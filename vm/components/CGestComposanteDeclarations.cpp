@@ -9,9 +9,11 @@
 #include "util/strings/StringMap.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
-#include "vm/module/CXErrorModule0.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
@@ -38,13 +40,7 @@ bool bProprietesComposante(int nComposante) {
     default: return false;
   }
 }
-bool bNommeALaDemande(int nComposante) {
-  switch (nComposante) {
-    case 0: case 1: case 6: case 7: case 21: return true;
-    case 31: return CInformationDLL::ms_nCodeProduitReel != kCODE_PRODUIT_SANS_31;
-    default: return false;
-  }
-}
+bool bNommeALaDemande(int nComposante) { return CGestComposante::s_bNommeALaDemande(nComposante); }
 
 // The component rules on a description's flags: for a new description
 // (bFusion false) or a merge; nEntree is the entry's own low flag word.
@@ -96,6 +92,46 @@ const STDescElement* pstA(const std::vector<STDescElement*>& tab, int n) {
 }
 
 }  // namespace
+
+bool CGestComposante::s_bNommeALaDemande(int nComposante) {
+  switch (nComposante) {
+    case 0: case 1: case 6: case 7: case 21: return true;
+    case 31: return CInformationDLL::ms_nCodeProduitReel != kCODE_PRODUIT_SANS_31;
+    default: return false;
+  }
+}
+
+// ---- names of common properties
+
+std::wstring CGestComposante::pszGetNomProprieteDLL(int nComposante, int nPropriete, int nLangue) {
+  const int l = s_nLangue(nLangue);
+  if (l < 0) return {};
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  CInfoComposante* pcl = __pclLecteur(nComposante);
+  if (pcl == nullptr) return {};
+  if (s_bNommeALaDemande(nComposante)) pcl->ChargeNomPropriete(*this);
+  const CCommonProperty* pclPropriete = pcl->pclGetProprieteParNumero(nPropriete);
+  return pclPropriete != nullptr ? std::wstring(pclPropriete->pszGetNom(static_cast<ELangueKL>(l))) : std::wstring();
+}
+
+std::wstring CGestComposante::pszGetNomProprieteFamille(int eFamille, int nPropriete, int nLangue) {
+  CInfoComposante* pcl = pclGetLecteurFamille(eFamille);
+  return pcl != nullptr ? pszGetNomProprieteDLL(pcl->nGetComposante(), nPropriete, nLangue) : std::wstring();
+}
+
+std::wstring CGestComposante::vpszGetNomPropriete(const STKLPropriete* pst, int nLangue) {
+  if (pst == nullptr) return {};
+  return pszGetNomProprieteDLL(pst->nComposante, pst->nPropriete, nLangue);
+}
+
+void CGestComposante::ChargeNomPropriete() {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  if (m_bNomsCharges) return;
+  m_bNomsCharges = true;
+  for (int n = 0; n < kNB_LECTEURS; ++n) {
+    if (m_tabLecteur[n] != nullptr && s_bNommeALaDemande(n)) m_tabLecteur[n]->ChargeNomPropriete(*this);
+  }
+}
 
 int CGestComposante::s_nLangue(int nLangue) noexcept {
   if (nLangue >= 0 && nLangue < kNB_LANGUE_KL) return nLangue;
@@ -231,7 +267,7 @@ bool CGestComposante::bChargeInformationCompilation(CLibShop& clShop) {
     if (n == 1 && CInformationDLL::ms_nCodeProduitExecution == kCODE_PRODUIT_AVEC_1) continue;
     if (n == 31 && CInformationDLL::ms_nCodeProduitExecution != kCODE_PRODUIT_AVEC_1) continue;
     PFN_InfoComposante pfn = nullptr;
-    _CXErrorModule0 clErreur;
+    CXError clErreur(&gstMyModuleInfo0);
     if (!clShop.bGetInfoComposante(n, ILibShop::RECHERCHE_SILENCIEUSE, pfn, &clErreur) || pfn == nullptr) continue;
     _AjouteComposante(n, 0, false, 0, 0);
     CInfoComposante* pcl = __pclLecteur(n);

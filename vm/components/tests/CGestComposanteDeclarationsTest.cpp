@@ -240,5 +240,28 @@ TEST(CGestComposanteLecteurs, CommonPropertiesOfAComponentOnceWithTheirNames) {
   EXPECT_EQ(CInfoComposante::s_nGetComposante(12), -1);
 }
 
+TEST(CGestComposanteLecteurs, PropertyNamesOnDemandOnlyForTheirComponents) {
+  // Component 7 is named on demand: its names come with the first query.
+  CGestComposante cl;
+  ASSERT_TRUE(cl.bChargeComposante(7, &InfoQB, false));
+  EXPECT_FALSE(cl.pclGetInfoComposante(7)->bNomsProprieteCharges());
+  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 0), L"Somme");
+  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 1), L"somme");
+  EXPECT_EQ(cl.vpszGetNomPropriete(&gtabProprieteQB[0], 0), L"Somme");
+  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 41, 0), L"");
+  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_ETAT, 40, 0), L"");  // no reader
+  // Component 36 is not: without names at load its property has none.
+  CGestComposante cl36;
+  ASSERT_TRUE(cl36.bChargeComposante(36, &InfoQB, false));
+  EXPECT_EQ(cl36.pszGetNomProprieteDLL(36, 40, 0), L"");
+  EXPECT_NE(cl36.pclGetPropriete(FAMILLEPROP_6, 40), nullptr);
+  cl36.ChargeNomPropriete();
+  EXPECT_EQ(cl36.pszGetNomProprieteDLL(36, 40, 0), L"");
+  // With names at load it has them.
+  CGestComposante cl36Noms;
+  ASSERT_TRUE(cl36Noms.bChargeComposante(36, &InfoQB, true));
+  EXPECT_EQ(cl36Noms.pszGetNomProprieteDLL(36, 40, 0), L"Somme");
+}
+
 }  // namespace
 }  // namespace vj
