@@ -303,3 +303,39 @@ TEST(ClasseDINO, AComponentThatRefusesTheTypesFailsWith3017) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST(ClasseDINO, CompilationInformationFromTheShopsComponents) {
+  using test::CComposanteTest;
+  CComposanteTest clFake;
+  CChargeurDLL::s_Init(nullptr);
+  CGestComposanteExecution clRegistre;
+  {
+    CLibShop clShop(3, 17, &clRegistre);
+    clShop.SetCheminDLL(CComposanteTest::sRepertoire().c_str());
+    _CXErrorModule0 clErreur;
+    ASSERT_TRUE(clShop.bAdd(CComposanteTest::kFICHIER_A, 3, kDLL_LANGAGE, false, false, &clErreur));
+    clRegistre.InitTableauComposante(clShop);
+    EXPECT_EQ(clRegistre.vnGetNbComposante(), clShop.nGetNbComposante());
+    ASSERT_TRUE(clRegistre.bChargeInformationCompilation(clShop));
+    clRegistre.Tri();
+    // The fake's three functions, two constants and one variable.
+    EXPECT_EQ(clRegistre.nGetNb(DECL_FONCTION, 0), test_composante::kNB_FONCTIONS);
+    EXPECT_EQ(clRegistre.nGetNb(DECL_CONSTANTE, 1), test_composante::kNB_CONSTANTES);
+    const STKLFonction* pst = nullptr;
+    int nIdentifiant = -1;
+    ASSERT_TRUE(clRegistre.bChercheFonction(L"declare", pst, nIdentifiant));
+    EXPECT_EQ(nIdentifiant, 0);
+    EXPECT_EQ(pst->nComposante, 3);
+    EXPECT_TRUE(clRegistre.bGroupeExiste(DECL_FONCTION, L"Groupe"));
+    // No component object was asked for.
+    EXPECT_TRUE(clFake.tabFiltre({"pQueryProxy"}).empty());
+    clShop.TermineDLL();
+  }
+  CChargeurDLL::s_Term();
+}
+
+}  // namespace
+}  // namespace vj
