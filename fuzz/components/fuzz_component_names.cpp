@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
 
   // Through the registry, when the header states the input's own size (a
   // component's block is its own memory, sized by its header).
-  if (CBlocNomComposante::s_nTailleBloc(pby) == nTaille && nTaille != 0) {
+  if (nTaille >= CBlocNomComposante::kTAILLE_ENTETE && CBlocNomComposante::s_nTailleBloc(pby) == nTaille) {
     gpbyBloc = pby;
     {
       CGestComposante clRegistre;

@@ -9,6 +9,7 @@
 #include "util/strings/StringCompare.h"
 #include "vm/components/CInfoComposante.h"
 #include "vm/components/ITypeManager.h"
+#include "vm/components/IVisiteurElementKL.h"
 
 namespace vj {
 
@@ -373,6 +374,29 @@ int CClasseDINOExec::nGetAttributAssociation() const {
 int CClasseDINOExec::nGetInformationAssociation() const {
   if (m_nComposante == 7 && m_nClasse == 7) return 2;
   if (m_nComposante == 70 && m_nClasse == 8) return 98;
+  return 0;
+}
+
+int CClasseDINOExec::eVisiteElementKL(IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nOptions) {
+  if (nLangue < 0 || nLangue > 2 || m_pstClasse == nullptr) return IVisiteurElementKL::kARRET;
+  const int e = clVisiteur.veVisiteClasse(*this);
+  if (e == IVisiteurElementKL::kARRET) return e;
+  if (e != IVisiteurElementKL::kELEMENTS) return 0;
+  ConstruitDescription();
+  if ((nOptions & 0x200) != 0) {
+    for (const STElementDINO* pcl : m_tabPropriete[nLangue]) {
+      if (pcl != nullptr && clVisiteur.veVisiteProprieteDINO(*pcl) == IVisiteurElementKL::kARRET) {
+        return IVisiteurElementKL::kARRET;
+      }
+    }
+  }
+  if ((nOptions & 0x400) != 0) {
+    for (const STElementDINO* pcl : m_tabAccesseur[nLangue]) {
+      if (pcl != nullptr && clVisiteur.veVisiteAccesseurDINO(*pcl) == IVisiteurElementKL::kARRET) {
+        return IVisiteurElementKL::kARRET;
+      }
+    }
+  }
   return 0;
 }
 

@@ -179,6 +179,10 @@ class CClasseDINOExec final : public CClasseDINO {
   // Fixed association numbers of two outside classes.
   int nGetAttributAssociation() const;
   int nGetInformationAssociation() const;
+  // Visits the class and, when its visit answers 1, with option 0x200 the
+  // properties and with 0x400 the accessors of a language's tables; 2 for a
+  // language above 2 or a class without record, or when a visit stops.
+  int eVisiteElementKL(class IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nOptions);
   // True when the text is the class name of set 0, 1 or 2 (case and
   // accents ignored).
   bool vbCompareNom(const wchar_t* pszNom) const;

@@ -219,6 +219,13 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   // language (0 French, 1 English, 2 Chinese; any other: the name).
   static std::wstring s_ConstruitNomDescription(int nLangue, const std::wstring& sNom, int nForme);
 
+  // Visits, in a language (0 to 2; -1 the internal one), with filter bit 0
+  // the functions, 1 the constants, 2 the variables, 3 the generic
+  // properties and 0x100 the native classes (their visit with the filter as
+  // options); 2 when a visit stops or for another language, else 0.
+  int veVisiteElementFiltre(class IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre);
+  int veVisiteElementKL(IVisiteurElementKL& clVisiteur, int nLangue) { return veVisiteElementFiltre(clVisiteur, nLangue, ~0u); }
+
   // Readers' descriptions by position, imported with names; null outside.
   const STDescElement* pstGetFonction(int nComposante, int nPosition);
   int vnGetNbComposante() const { return m_nNbComposante; }

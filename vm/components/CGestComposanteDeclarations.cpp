@@ -9,11 +9,8 @@
 #include "util/strings/StringMap.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
-#include "util/errors/CXError.h"
 
 namespace vj {
-
-extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
@@ -21,11 +18,7 @@ constexpr unsigned int kCOMPARE = 3;  // case and accents ignored
 constexpr int kLANGUE_INTERNE_FRANCAIS = 12;
 constexpr int kLANGUE_INTERNE_CHINOIS = 4;
 constexpr int kCODE_PRODUIT_SANS_31 = 20;
-constexpr int kCODE_PRODUIT_AVEC_1 = 30;
 
-// The reserve of each language table, by kind, and of the group tables.
-constexpr std::size_t kRESERVE[kNB_GENRES_DECL] = {3800, 4900, 480};
-constexpr std::size_t kRESERVE_GROUPE[kNB_GENRES_DECL] = {10, 400, 100};
 constexpr unsigned int kBIT_GROUPE[kNB_GENRES_DECL] = {STElementKL::kGROUPE_FONCTION, STElementKL::kGROUPE_CONSTANTE,
                                                        STElementKL::kGROUPE_VARIABLE};
 
@@ -40,7 +33,6 @@ bool bProprietesComposante(int nComposante) {
     default: return false;
   }
 }
-bool bNommeALaDemande(int nComposante) { return CGestComposante::s_bNommeALaDemande(nComposante); }
 
 // The component rules on a description's flags: for a new description
 // (bFusion false) or a merge; nEntree is the entry's own low flag word.
@@ -250,32 +242,6 @@ std::wstring CGestComposante::vpszGetNomVariable(const STKLVariable* pstEntree, 
 }
 
 // ---- compilation information
-
-void CGestComposante::InitTableauComposante(CLibShop& clShop) {
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  for (int g = 0; g < kNB_GENRES_DECL; ++g) {
-    for (auto& tab : m_tabDesc[g]) tab.reserve(kRESERVE[g]);
-    m_tabGroupe[g].reserve(kRESERVE_GROUPE[g]);
-  }
-  m_nNbComposante = clShop.nGetNbComposante();
-}
-
-bool CGestComposante::bChargeInformationCompilation(CLibShop& clShop) {
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  for (int n = 0; n < m_nNbComposante; ++n) {
-    if (clShop.bDLLFictive(n)) continue;
-    if (n == 1 && CInformationDLL::ms_nCodeProduitExecution == kCODE_PRODUIT_AVEC_1) continue;
-    if (n == 31 && CInformationDLL::ms_nCodeProduitExecution != kCODE_PRODUIT_AVEC_1) continue;
-    PFN_InfoComposante pfn = nullptr;
-    CXError clErreur(&gstMyModuleInfo0);
-    if (!clShop.bGetInfoComposante(n, ILibShop::RECHERCHE_SILENCIEUSE, pfn, &clErreur) || pfn == nullptr) continue;
-    _AjouteComposante(n, 0, false, 0, 0);
-    CInfoComposante* pcl = __pclLecteur(n);
-    if (pcl != nullptr && bNommeALaDemande(n)) pcl->ChargeNomPropriete(*this);
-  }
-  __ChargeDescriptionType();
-  return true;
-}
 
 void CGestComposante::Tri() {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);

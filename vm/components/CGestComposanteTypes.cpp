@@ -4,6 +4,7 @@
 #include "include/STKLFonction.h"
 #include "util/strings/StringCompare.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/components/IVisiteurElementKL.h"
 #include "vm/utilities/CNomStandardPile.h"
 
 namespace vj {
@@ -271,6 +272,44 @@ void CGestComposante::__EnregistreNomClasseDINO(const CNomElementComposante& tab
   if (pclClasse->clGetNom().bEstVide()) pclClasse->SetNom(sP1Premier.c_str());
   pclClasse->SetNomClasse(tabJeu[0], tabJeu[1], tabJeu[2], tabJeu[3]);
   if (nGenre >= 1) pclClasse->nMotRegistre(0) |= 1;
+}
+
+int CGestComposante::veVisiteElementFiltre(IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre) {
+  const int l = s_nLangue(nLangue);
+  if (l < 0) return IVisiteurElementKL::kARRET;
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  for (int g = 0; g < kNB_GENRES_DECL; ++g) {
+    if ((nFiltre & (1u << g)) == 0) continue;
+    for (const STDescElement* pst : m_tabDesc[g][l]) {
+      const int e = g == DECL_FONCTION    ? clVisiteur.veVisiteFonction(*pst)
+                    : g == DECL_CONSTANTE ? clVisiteur.veVisiteConstante(*pst)
+                                          : clVisiteur.veVisiteVariable(*pst);
+      if (e == IVisiteurElementKL::kARRET) return e;
+    }
+  }
+  if ((nFiltre & 0x8) != 0) {
+    std::vector<CGenericProperty*> tab;
+    {
+      const std::lock_guard<std::mutex> verrou(m_clMutex);
+      for (auto& it : m_tabGenerique) tab.push_back(it.second.get());
+    }
+    for (CGenericProperty* pcl : tab) {
+      if (clVisiteur.veVisitePropriete(*pcl) == IVisiteurElementKL::kARRET) return IVisiteurElementKL::kARRET;
+    }
+  }
+  if ((nFiltre & 0x100) != 0) {
+    for (const auto& pst : m_tabType) {
+      const u16 w = pst->clType.wGetType() & kMASQUE_NULL;
+      if (w != kTYPE_OBJET && w != kTYPE_OBJET_2) continue;
+      // A class only referred to, never declared, has nothing to visit and
+      // does not end the walk.
+      CClasseDINOExec* pcl = __s_pclClasse(*pst);
+      if (pcl != nullptr && pcl->pstGetClasse() != nullptr && pcl->eVisiteElementKL(clVisiteur, l, nFiltre) == IVisiteurElementKL::kARRET) {
+        return IVisiteurElementKL::kARRET;
+      }
+    }
+  }
+  return 0;
 }
 
 void CGestComposante::__ChargeDescriptionType() {

@@ -10,6 +10,7 @@
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/ITypeManager.h"
+#include "vm/components/IVisiteurElementKL.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -118,6 +119,8 @@ void CInfoComposante::vGetNomAccesseurObjet(CNomElementComposante& tabNom, const
   const auto& st = *static_cast<const STKLOAccesseur*>(pEntree);
   GetNom(tabNom, st.pszNom, st.nFlags1);
 }
+
+void CInfoComposante::vInformationDebogage(int, IEcrivainDebogage&) const {}
 
 // ---- descriptions
 
@@ -353,6 +356,24 @@ CInfoComposanteBloc::CInfoComposanteBloc(int nComposante, PFN_InfoComposante pfn
 CInfoComposanteBloc::~CInfoComposanteBloc() = default;
 
 std::uint32_t CInfoComposanteBloc::nGetNbNom() const { return m_pclBloc->nGetNbElement(); }
+
+void CInfoComposanteBloc::vInformationDebogage(int nCode, IEcrivainDebogage& clEcrivain) const {
+  if (nCode != 1) return;
+  clEcrivain.vLigne((L"Composante " + std::to_wstring(m_nComposante)).c_str());
+  CNomElementComposante tabNom;
+  for (std::uint32_t n = 1; n <= m_pclBloc->nGetNbElement(); ++n) {
+    clEcrivain.vLigne((L"Element " + std::to_wstring(n)).c_str());
+    const char* tabPsz[3] = {reinterpret_cast<const char*>(std::uintptr_t{n}), nullptr, nullptr};
+    __GetNom(tabNom, tabPsz, 0);
+    clEcrivain.vLigneIndentee((std::to_wstring(tabNom.size()) + L" noms").c_str());
+    for (const STNomElement& st : tabNom) {
+      const std::wstring s = std::to_wstring(st.nLangue) + L" " + std::to_wstring(st.nLangueExacte) + L" " +
+                             std::to_wstring(st.nLangueStandard) + L" : " + st.tabNom[0] + L" " + st.tabNom[1] +
+                             L" " + st.tabNom[2];
+      clEcrivain.vLigneIndentee(s.c_str());
+    }
+  }
+}
 
 void CInfoComposanteBloc::__GetNom(CNomElementComposante& tabNom, const char* const* ppszNom,
                                    std::uint32_t nFlags) const {

@@ -158,6 +158,8 @@ class CInfoComposante {
   virtual void vGetNomClasse(CNomElementComposante& tabNom, const void* pEntree) const;
   virtual void vGetNomProprieteObjet(CNomElementComposante& tabNom, const void* pEntree) const;
   virtual void vGetNomAccesseurObjet(CNomElementComposante& tabNom, const void* pEntree) const;
+  // A debug dump of the component's names to the writer; nothing here.
+  virtual void vInformationDebogage(int nCode, class IEcrivainDebogage& clEcrivain) const;
   // An 8-bit text of the component, in its code page, as wide text (at most
   // 256 characters); empty for null.
   std::wstring sConvertit(const char* psz) const { return sConvertit(psz, m_nCodePage); }
@@ -238,6 +240,9 @@ class CInfoComposanteBloc final : public CInfoComposante {
   void vGetNomProprieteObjet(CNomElementComposante& tabNom, const void* pEntree) const override;
   void vGetNomAccesseurObjet(CNomElementComposante& tabNom, const void* pEntree) const override;
   std::uint32_t nGetNbNom() const;
+  // Code 1: "Composante n", then per element "Element k", "  c noms" and one
+  // "  l e s : fr en zh" line per name entry (entries as for flags 0).
+  void vInformationDebogage(int nCode, IEcrivainDebogage& clEcrivain) const override;
 
  private:
   void __GetNom(CNomElementComposante& tabNom, const char* const* ppszNom, std::uint32_t nFlags) const;

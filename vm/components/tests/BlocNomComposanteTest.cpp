@@ -8,6 +8,7 @@
 
 #include "include/STKLFonction.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/components/IVisiteurElementKL.h"
 
 namespace vj {
 namespace {
@@ -111,6 +112,34 @@ TEST(BlocNomComposante, TheRegistryReadsNamesFromTheBlock) {
   EXPECT_EQ(pst, &gtabFonction[0]);
   EXPECT_TRUE(cl.bChercheFonction(L"Sum", pst, nIdentifiant));
   EXPECT_FALSE(cl.bChercheFonction(L"Somme", pst, nIdentifiant));  // English only
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST(BlocNomComposante, DebugDumpOfTheNames) {
+  struct CEcrivain final : IEcrivainDebogage {
+    void vLigne(const wchar_t* psz) override { s += std::wstring(psz) + L"\n"; }
+    void vLigneIndentee(const wchar_t* psz) override { s += L"  " + std::wstring(psz) + L"\n"; }
+    std::wstring s;
+  } clEcrivain;
+  CInfoComposanteBloc cl(12, &InfoBloc);
+  cl.vInformationDebogage(2, clEcrivain);
+  EXPECT_EQ(clEcrivain.s, L"");
+  cl.vInformationDebogage(1, clEcrivain);
+  EXPECT_EQ(clEcrivain.s,
+            L"Composante 12\n"
+            L"Element 1\n  2 noms\n  0 0 0 : D\u00E9clare Declare \n  1 1 0 : D\u00E9clare Declare \n"
+            L"Element 2\n  2 noms\n  0 0 0 : Somme Sum \u6C42\u548C\n  1 1 1 : Somme Sum \u6C42\u548C\n"
+            L"Element 3\n  2 noms\n  0 0 0 : Cadre Frame \n  1 1 1 : Cadre Frame \n");
+  // The table reader writes nothing.
+  CInfoComposante clTable(3, nullptr);
+  clEcrivain.s.clear();
+  clTable.vInformationDebogage(1, clEcrivain);
+  EXPECT_EQ(clEcrivain.s, L"");
 }
 
 }  // namespace
