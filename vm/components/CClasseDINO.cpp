@@ -10,6 +10,7 @@
 #include "vm/components/CInfoComposante.h"
 #include "vm/components/ITypeManager.h"
 #include "vm/components/IVisiteurElementKL.h"
+#include "vm/types/CompteMT.h"
 
 namespace vj {
 
@@ -161,9 +162,8 @@ void CClasseDINOExec::ConstruitDescription(const STKLOClasse* pst, ITypeManager*
 }
 
 void CClasseDINOExec::ConstruitDescription() {
-  const bool bThreads = CInformationDLL::ms_pbMultithread != nullptr && *CInformationDLL::ms_pbMultithread != 0;
   std::unique_lock<std::recursive_mutex> cl(m_clMutex, std::defer_lock);
-  if (bThreads) cl.lock();
+  if (bMTEnCours()) cl.lock();
   if (m_pstClasse == nullptr || m_bConstruit) return;
   IRegistre* pi = gpiRegistre.load();
   if (pi == nullptr) return;

@@ -339,3 +339,34 @@ TEST(ClasseDINO, CompilationInformationFromTheShopsComponents) {
 
 }  // namespace
 }  // namespace vj
+
+#include <thread>
+
+#include "tests/support/PlusieursThreads.h"
+
+namespace vj {
+namespace {
+
+TEST(ClasseDINO, ElementsOfADeferredClassAreBuiltOnceWhileThreadsRun) {
+  CGestComposante cl;
+  // Names later: nothing is built at declaration.
+  ASSERT_TRUE(cl.bChargeComposante(9, &Info9, false));
+  CClasseDINOExec* pcl = cl.pclGetInfoComposante(9)->pclGetClasse(0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_FALSE(pcl->bElementsConstruits());
+  test::CPlusieursThreads clThreads;
+  std::vector<const STElementDINO*> tabTrouve(8, nullptr);
+  std::vector<std::thread> tab;
+  for (std::size_t i = 0; i < tabTrouve.size(); ++i) {
+    tab.emplace_back([&, i] { tabTrouve[i] = pcl->pclGetPropriete(L"Couleur"); });
+  }
+  for (std::thread& t : tab) t.join();
+  ASSERT_NE(tabTrouve[0], nullptr);
+  for (const STElementDINO* p : tabTrouve) EXPECT_EQ(p, tabTrouve[0]);
+  EXPECT_TRUE(pcl->bElementsConstruits());
+  // The class names came with the build.
+  EXPECT_STREQ(pcl->vpszGetNomLangue(static_cast<eLANGUE>(0)), L"Cadre");
+}
+
+}  // namespace
+}  // namespace vj
