@@ -226,6 +226,10 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   int veVisiteElementFiltre(class IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre);
   int veVisiteElementKL(IVisiteurElementKL& clVisiteur, int nLangue) { return veVisiteElementFiltre(clVisiteur, nLangue, ~0u); }
 
+  // The help text of the component that declares the function of that name
+  // (its InfoComposante 4), or an empty text.
+  std::wstring pszGetFichierAide(const wchar_t* pszNom);
+
   // Readers' descriptions by position, imported with names; null outside.
   const STDescElement* pstGetFonction(int nComposante, int nPosition);
   int vnGetNbComposante() const { return m_nNbComposante; }

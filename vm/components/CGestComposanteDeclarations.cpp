@@ -259,6 +259,7 @@ void CGestComposante::_AjouteComposante(int nComposante, int nCible, bool bSansN
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   CInfoComposante* pcl = __pclLecteur(nComposante);
   if (pcl == nullptr) return;
+  pcl->SetAide(pcl->sConvertit(reinterpret_cast<const char*>(pcl->nInfo(INFOCOMPO_AIDE, 0))));
   __Ajoute<STKLFonction>(DECL_FONCTION, *pcl, nCible, bSansNom, nFlagsBas, nFlagsHaut);
   __Ajoute<STKLConstante>(DECL_CONSTANTE, *pcl, nCible, bSansNom, nFlagsBas, nFlagsHaut);
   __Ajoute<STKLVariable>(DECL_VARIABLE, *pcl, nCible, bSansNom, nFlagsBas, nFlagsHaut);
@@ -369,6 +370,14 @@ void CGestComposante::__Ajoute(eGenreDeclaration eGenre, CInfoComposante& clLect
     }
     if (!m_bChargeTout) pst->nFlags = nReplie(pst->nFlags);
   }
+}
+
+std::wstring CGestComposante::pszGetFichierAide(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  const STDescElement* pst = pstChercheDesc(DECL_FONCTION, pszNom);
+  if (pst == nullptr || pst->tabCible[0] == nullptr) return {};
+  const CInfoComposante* pcl = __pclLecteur(static_cast<const STKLFonction*>(pst->tabCible[0])->nComposante);
+  return pcl != nullptr ? pcl->sGetAide() : std::wstring();
 }
 
 // ---- elements and groups

@@ -113,6 +113,9 @@ class CInfoComposante {
   int nGetCodePage() const { return m_nCodePage; }
   PFN_InfoComposante pfnGetInfo() const { return m_pfnInfo; }
   std::intptr_t nInfo(unsigned int nCode, int nIndice = 0) const;
+  // The component's help text (InfoComposante 4), kept by the registry.
+  const std::wstring& sGetAide() const { return m_sAide; }
+  void SetAide(std::wstring s) { m_sAide = std::move(s); }
   // Marks of the registry: the declarations were registered once.
   bool bCharge() const { return m_bCharge; }
   void SetCharge() { m_bCharge = true; }
@@ -206,6 +209,7 @@ class CInfoComposante {
   int m_nCodePage = 1252;
   int m_eFamille = 0;
   bool m_bCharge = false;
+  std::wstring m_sAide;
   bool m_bFonction = false, m_bConstante = false, m_bVariable = false;
   std::vector<STDescElement*> m_tabFonction;
   std::vector<STDescElement*> m_tabConstante;

@@ -31,6 +31,7 @@ const STKLVariable gtabVariableA[] = {
 void* InfoA(unsigned int nCode, int) {
   switch (nCode) {
     case 0: return reinterpret_cast<void*>(std::intptr_t{10});
+    case 4: return const_cast<char*>("aide-a.chm");
     case 23: return const_cast<STKLConstante*>(gtabConstanteA);
     case 24: return reinterpret_cast<void*>(std::intptr_t{2});
     case 25: return const_cast<STKLVariable*>(gtabVariableA);
@@ -179,6 +180,9 @@ TEST_F(Registre, ConstantsByIdentifierAndNamesInTheInternalLanguage) {
   EXPECT_EQ(m_cl.vpszGetNomVariable(&gtabVariableA[1], 1), L"gMissing");
   EXPECT_EQ(m_cl.nGetNbFonctionComposante(6), 2);
   EXPECT_EQ(m_cl.nGetNbFonctionComposante(300), 0);
+  // The help text of the declaring component.
+  EXPECT_EQ(m_cl.pszGetFichierAide(L"Alpha"), L"aide-a.chm");
+  EXPECT_EQ(m_cl.pszGetFichierAide(L"Inconnue"), L"");
 }
 
 TEST(CGestComposanteLecteurs, NumbersAbove255AndEntriesMissingHaveNoReader) {
