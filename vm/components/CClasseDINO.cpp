@@ -149,6 +149,22 @@ CClasseDINOExec::~CClasseDINOExec() = default;
 
 void CClasseDINOExec::s_SetRegistre(IRegistre* pi) { gpiRegistre.store(pi); }
 
+void CClasseDINOExec::Termine() {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+  m_bConstruit = true;
+  m_pclDefaut = nullptr;
+  for (int l = 0; l < 3; ++l) {
+    m_tabPropriete[l].clear();
+    m_tabAccesseur[l].clear();
+  }
+  // Moved out first: an element's type may hold the last reference to
+  // this class.
+  std::vector<std::unique_ptr<STElementDINO>> tab = std::move(m_tabElement);
+  m_tabElement.clear();
+  m_pstClasse = nullptr;
+  tab.clear();
+}
+
 void CClasseDINOExec::ConstruitDescription(const STKLOClasse* pst, ITypeManager* piTypeManager, int nFormat,
                                            bool bChargeTout, bool bConstruitElement, CInfoComposante* pclInfo) {
   if (pst == nullptr) return;

@@ -141,6 +141,9 @@ class CClasseDINOExec final : public CClasseDINO {
   // REQUIRES: s_SetRegistre was given the registry's faces.
   void ConstruitDescription();
   bool bElementsConstruits() const { return m_bConstruit; }
+  // Ends the class when its type description ends: its elements go (an
+  // element's type may hold this very class), it is never built again.
+  void Termine() override;
 
   // The registry that lazy builds use: its type manager, its load-all flag,
   // and the reader of a component number and the loading of class names.

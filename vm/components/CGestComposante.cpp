@@ -167,6 +167,9 @@ void CGestComposante::SupprimeLecteurs() {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   for (auto& pcl : m_tabLecteur) pcl.reset();
   for (CInfoComposante*& pcl : m_tabLecteurFamille) pcl = nullptr;
+  for (const auto& pst : m_tabType) {
+    if (CClasseDINOExec* pcl = __s_pclClasse(*pst)) pcl->Termine();
+  }
   m_tabTypeParID.clear();
   m_tabTypeParNom.clear();
   m_tabType.clear();

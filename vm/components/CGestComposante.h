@@ -281,7 +281,7 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   std::unordered_map<std::wstring, STTypeDescription*> m_tabTypeParID;   // by short identifier
   std::unordered_map<std::wstring, STTypeDescription*> m_tabTypeParNom;  // by mapped name
   bool m_bChargeTout;
-  std::recursive_mutex m_clMutexLecteurs;  // the registry's mutex
+  mutable std::recursive_mutex m_clMutexLecteurs;  // the registry's mutex
   std::unique_ptr<CInfoComposante> m_tabLecteur[kNB_LECTEURS];
   CInfoComposante* m_tabLecteurFamille[kNB_FAMILLEPROP] = {};
   int m_nNbComposante = 0;

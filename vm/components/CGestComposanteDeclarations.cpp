@@ -391,7 +391,7 @@ STElementKL* CGestComposante::__pclGetElementKL(const wchar_t* pszNom, bool bCre
 }
 
 const STElementKL* CGestComposante::pclGetElementKL(const wchar_t* pszNom) const {
-  std::lock_guard<std::recursive_mutex> cl(const_cast<std::recursive_mutex&>(m_clMutexLecteurs));
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   const std::wstring s = s_sMappe(pszNom);
   auto it = m_tabElementKL.find(s);
   return it != m_tabElementKL.end() ? &it->second : nullptr;

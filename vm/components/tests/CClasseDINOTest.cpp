@@ -24,8 +24,9 @@ const STKLOPropriete gtabProprieteCadre[] = {
     // readable and writable through its functions, default
     {{"Couleur", "Color", nullptr}, 0x111, 0, 0, 8, reinterpret_cast<void*>(&Get), nullptr,
      reinterpret_cast<void*>(&Get), 2, STKLOPropriete::kDEFAUT, {}},
-    // object-typed: only a getter, the options say readable and writable
-    {{"Trait", "Line", nullptr}, 0x222, 0, 0, 111, nullptr, reinterpret_cast<void*>(&Get), nullptr, 2, 0x0E, {}},
+    // object-typed (the frame itself, by the first type reference): only a
+    // getter, the options say readable and writable
+    {{"Trait", "Line", nullptr}, 0x222, 0, 0, 0x10000 | 111, nullptr, reinterpret_cast<void*>(&Get), nullptr, 2, 0x0E, {}},
     // a second default property
     {{"Largeur", "Width", nullptr}, 0x333, 0, 0, 8, reinterpret_cast<void*>(&Get), nullptr, nullptr, 2,
      STKLOPropriete::kDEFAUT, {}},
@@ -195,6 +196,8 @@ TEST(ClasseDINO, ElementsAccessDefaultsAndImplicitAccessors) {
   ASSERT_NE(pclTrait, nullptr);
   EXPECT_EQ(pclTrait->nDisponible, 3u);
   EXPECT_EQ(pclTrait->nAccesLecture, 2);
+  // Its type is the frame class (released when the registry ends).
+  EXPECT_EQ(pclTrait->clType.pclGetTypeStructure(), pcl);
   // A getter only: read 2, write 8, access the smaller.
   const STElementDINO* pclLargeur = pcl->pclGetPropriete(L"Largeur");
   ASSERT_NE(pclLargeur, nullptr);
