@@ -190,4 +190,36 @@ void CGestComposante::NommePropriete(CCommonProperty* pclPropriete, const CNomEl
   }
 }
 
+u16 CGestComposante::wGetTypePropriete(eFAMILLEPROP eFamille, int nPropriete) {
+  CCommonProperty* pcl = pclGetPropriete(eFamille, nPropriete);
+  return pcl != nullptr ? static_cast<u16>(pcl->clGetType().wGetType() & ~0x100u) : u16{0};
+}
+
+CGenericProperty* CGestComposante::pclGetFirstPropertyFamille(eFAMILLEPROP eFamille) {
+  {
+    const std::lock_guard<std::mutex> verrou(m_clMutex);
+    m_bCurseurFamille = false;
+    m_sCurseurFamille.clear();
+  }
+  return pclGetNextPropertyFamille(eFamille);
+}
+
+CGenericProperty* CGestComposante::pclGetNextPropertyFamille(eFAMILLEPROP eFamille) {
+  if (!__s_bFamilleValide(eFamille)) return nullptr;
+  const std::lock_guard<std::mutex> verrou(m_clMutex);
+  // The cursor is the last name given: properties added meanwhile keep
+  // their place in the order of names.
+  auto it = m_bCurseurFamille ? m_tabGenerique.upper_bound(m_sCurseurFamille) : m_tabGenerique.begin();
+  for (; it != m_tabGenerique.end(); ++it) {
+    if (!it->second->bVerifieTypeFamille(eFamille)) continue;
+    m_sCurseurFamille = it->first;
+    m_bCurseurFamille = true;
+    return it->second.get();
+  }
+  m_sCurseurFamille.clear();
+  m_bCurseurFamille = true;
+  m_sCurseurFamille.assign(1, static_cast<wchar_t>(0x10FFFF));  // past every name: the walk stays ended
+  return nullptr;
+}
+
 }  // namespace vj

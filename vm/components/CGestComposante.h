@@ -140,6 +140,14 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   // generic property of that name.
   void NommePropriete(CCommonProperty* pclPropriete, const CNomElementComposante& tabNom);
 
+  // The type word (without bit 8) of the family's property of a number; 0
+  // when there is none.
+  u16 wGetTypePropriete(eFAMILLEPROP eFamille, int nPropriete);
+  // The walk over the generic properties that have a property of the family
+  // (family 0: every one): the first restarts it; null at the end.
+  CGenericProperty* pclGetFirstPropertyFamille(eFAMILLEPROP eFamille);
+  CGenericProperty* pclGetNextPropertyFamille(eFAMILLEPROP eFamille);
+
   // ---- names of common properties
   // A common property's name in a language (see s_nLangue) by family or by
   // component and number, or by its entry (component and number in it).
@@ -292,6 +300,8 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   STFamille m_tabFamille[kNB_FAMILLEPROP];
   std::vector<std::unique_ptr<CCommonProperty>> m_tabProprietes;
   std::map<std::wstring, std::unique_ptr<CGenericProperty>> m_tabGenerique;  // by standard name
+  std::wstring m_sCurseurFamille;  // the walk's last standard name
+  bool m_bCurseurFamille = false;
 };
 
 }  // namespace vj
