@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cwchar>
 
 #include "include/STKLFonction.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringConvert.h"
+#include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
 #include "vm/components/CInfoComposante.h"
 #include "vm/components/ITypeManager.h"
 #include "vm/components/IVisiteurElementKL.h"
@@ -105,6 +109,22 @@ int CClasseDINO::s_nGetNumeroClasse(const STKLOClasse* pst, int nCodePage) {
   return nClasse;
 }
 
+std::string CClasseDINO::s_sUTF8SansAccent(const std::wstring& s) {
+  if (s.empty()) return {};
+  std::wstring sSans(s.size() * 2 + 4, L'\0');
+  const int n = STR_nMapStringEx(STRMAP_SANS_ACCENT, sSans.data(), static_cast<unsigned long>(sSans.size()), s.c_str(),
+                                 static_cast<long>(s.size()));
+  sSans.resize(static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sSans.size()) - 1)));
+  char* psz = nullptr;
+  int nLongueur = 0;
+  if (sSans.empty() || !__STR_WCharToChar(sSans.c_str(), static_cast<int>(sSans.size()), &psz, &nLongueur, 65001)) {
+    return {};
+  }
+  std::string sUTF8(psz, static_cast<std::size_t>(nLongueur));
+  std::free(psz);
+  return sUTF8;
+}
+
 void CClasseDINO::s_TraduitFlags(std::uint32_t& nFlags1, std::uint32_t& nFlags2, bool bChargeTout) {
   if (bChargeTout) return;
   const std::uint32_t n2 = nFlags2;
@@ -132,12 +152,15 @@ void CClasseDINO::SetNomClasse(const std::wstring* ptabNom, const std::wstring* 
   for (int j = 0; j < 4; ++j) {
     for (int l = 0; l < 3; ++l) m_tabNom[j][l] = tab[j] != nullptr ? tab[j][l] : std::wstring();
   }
+  for (int l = 0; l < 3; ++l) m_tabNomXML[l] = s_sUTF8SansAccent(m_tabNom[2][l]);
   if (m_clNom.bEstVide()) SetNom(m_tabNom[0][0].c_str());
 }
 
 const std::wstring& CClasseDINO::sGetNom(int nJeu, int nLangue) const {
   return m_tabNom[nJeu & 3][nSelectionLangue(nLangue)];
 }
+
+const std::string& CClasseDINO::sGetNomXML(int nLangue) const { return m_tabNomXML[nSelectionLangue(nLangue)]; }
 
 const wchar_t* CClasseDINO::vpszGetNomLangue(eLANGUE eLangue) const {
   return m_tabNom[0][nSelectionLangue(static_cast<int>(eLangue))].c_str();
@@ -275,6 +298,7 @@ void CClasseDINOExec::__Ajoute(bool bAccesseur, const void* pEntree, int nIndice
       pcl->nAccesLecture = nAccesLecture;
       pcl->nAccesEcriture = nAccesEcriture;
       pcl->sNom = st.tabNom[bToutes ? 0 : std::clamp(st.nLangue, 0, 2)];
+      pcl->sBaliseXML = s_sUTF8SansAccent(pcl->sNom);
       pcl->clType = clType;
       m_tabElement.push_back(std::move(pclNouveau));
       if (!bToutes && bNomme && piTypeManager != nullptr) {

@@ -68,6 +68,7 @@ struct STElementDINO {
   std::uint8_t nAccesLecture = 0;   // properties: 2 readable, else 8
   std::uint8_t nAccesEcriture = 0;  // properties: 2 writable, else 8
   std::wstring sNom;
+  std::string sBaliseXML;  // the name without accents, UTF-8
   CTypeCommun clType;
 
   // Visible: flags 1 bit 0 clear (and for an accessor a kind other than 6,
@@ -83,6 +84,9 @@ class CClasseDINO : public CKLCommunClass {
   ~CClasseDINO() override;
 
   static void s_MakeTypeIDCourt(const wchar_t* pszTypeID, std::wstring& sCourt, int& nComposante, int& nClasse);
+  // A text without accents (mapping mode 2), as UTF-8: the names of XML
+  // tags.
+  static std::string s_sUTF8SansAccent(const std::wstring& s);
   // The class number of a record's type identifier (-1 when absent).
   static int s_nGetNumeroClasse(const STKLOClasse* pst, int nCodePage);
   // The translation of a record's flags (unless bChargeTout).
@@ -100,7 +104,9 @@ class CClasseDINO : public CKLCommunClass {
   // The four name sets (French, English, Chinese each).
   void SetNomClasse(const std::wstring* ptabNom, const std::wstring* ptabNom2, const std::wstring* ptabNomXML,
                     const std::wstring* ptabNom4);
+  // Sets 0, 1 and 3 (the name for XML: sGetNomXML).
   const std::wstring& sGetNom(int nJeu, int nLangue) const;
+  const std::string& sGetNomXML(int nLangue) const;
   // The two words the registry sets.
   std::uintptr_t& nMotRegistre(int n) { return m_tabMotRegistre[n & 1]; }
 
@@ -119,6 +125,7 @@ class CClasseDINO : public CKLCommunClass {
   int m_nComposante = -1;
   int m_nClasse = -1;
   std::wstring m_tabNom[4][3];
+  std::string m_tabNomXML[3];  // set 2 without accents, UTF-8
   const STKLOClasse* m_pstClasse = nullptr;
   std::wstring m_sTypeID;
   std::wstring m_sTypeIDCourt;

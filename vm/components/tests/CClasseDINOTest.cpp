@@ -165,6 +165,7 @@ TEST(ClasseDINO, NamesAndVersionFieldsOfAClass) {
   EXPECT_STREQ(pcl->vpszGetNomLangue(static_cast<eLANGUE>(7)), L"Cadre");
   EXPECT_EQ(pcl->sGetNom(1, 0), L"Cadre");  // plural without a comma: the name
   EXPECT_TRUE(pcl->vbCompareNom(L"FRAME"));
+  EXPECT_EQ(pcl->sGetNomXML(1), "Frame");
   EXPECT_FALSE(pcl->vbCompareNom(L"Signal"));
   EXPECT_NE(pcl->pfnRAZ(), nullptr);
   EXPECT_NE(pcl->pfnClone(), nullptr);
@@ -258,6 +259,7 @@ TEST(ClasseDINO, LanguageTablesTakeTheNearestHigherLanguage) {
   const STElementDINO* pclFr = pclClasse->pclGetProprieteLangue(0, 0);
   ASSERT_NE(pclFr, nullptr);
   EXPECT_EQ(pclFr->sNom, L"Couleur");
+  EXPECT_EQ(CClasseDINO::s_sUTF8SansAccent(L"D\u00E9cor\u00E9e"), "Decoree");
   // English has no name of its own: it holds the Chinese element.
   const STElementDINO* pclAng = pclClasse->pclGetProprieteLangue(0, 1);
   ASSERT_NE(pclAng, nullptr);
