@@ -34,7 +34,7 @@ CGestComposante::CGestComposante(u32 nMasquePlateforme, bool bChargeTout)
 
 CGestComposante::~CGestComposante() {
   CClasseDINOExec::s_SetRegistre(nullptr);
-  SupprimeLecteurs();
+  SupprimeTout();
 }
 
 CGestComposante& CGestComposante::s_clGet() {
@@ -163,7 +163,7 @@ CInfoComposante* CGestComposante::pclGetInfoComposante(int nComposante) {
   return nComposante >= 0 && nComposante < kNB_LECTEURS ? m_tabLecteur[nComposante].get() : nullptr;
 }
 
-void CGestComposante::SupprimeLecteurs() {
+void CGestComposante::SupprimeTout() {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   for (auto& pcl : m_tabLecteur) pcl.reset();
   for (CInfoComposante*& pcl : m_tabLecteurFamille) pcl = nullptr;

@@ -129,8 +129,9 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   bool bChargeComposante(int nComposante, PFN_InfoComposante pfnInfo, bool bNomsMaintenant);
   // The reader of a component number; null when none was made.
   CInfoComposante* pclGetInfoComposante(int nComposante);
-  // Deletes every reader.
-  void SupprimeLecteurs();
+  // Deletes every reader, ends every native class type and forgets the
+  // types.
+  void SupprimeTout();
   bool bChargeTout() const { return m_bChargeTout; }
   // The reader of the component of a family (0 none).
   CInfoComposante* pclGetLecteurFamille(int eFamille);
