@@ -352,6 +352,37 @@ TEST(ClasseDINO, CompilationInformationFromTheShopsComponents) {
 namespace vj {
 namespace {
 
+const CTypeCommun* gpclTypeRecu = nullptr;
+void RecoitType(const CTypeCommun* pcl) { gpclTypeRecu = pcl; }
+STKLOClasse ClasseAvecType() {
+  STKLOClasse st{};
+  st.pszNom[0] = "Typee";
+  st.pszTypeID = "+:010:0:TST:Typee";
+  st.pfnType = reinterpret_cast<void*>(&RecoitType);
+  return st;
+}
+const STKLOClasse gstTypee = ClasseAvecType();
+const STKLOClasse* const gtabClasseTypee[] = {&gstTypee};
+void* Info10(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{13});
+    case 29: return const_cast<const STKLOClasse**>(gtabClasseTypee);
+    case 30: return reinterpret_cast<void*>(std::intptr_t{1});
+    default: return nullptr;
+  }
+}
+
+TEST(ClasseDINO, TheRunTimeRegistryHandsAClassItsType) {
+  gpclTypeRecu = nullptr;
+  CGestComposante cl;
+  ASSERT_TRUE(cl.bChargeComposante(10, &Info10, true));
+  EXPECT_EQ(gpclTypeRecu, nullptr);  // the plain registry does not
+  CGestComposanteExecution clExecution;
+  ASSERT_TRUE(clExecution.bChargeComposante(10, &Info10, true));
+  ASSERT_NE(gpclTypeRecu, nullptr);
+  EXPECT_EQ(gpclTypeRecu->pclGetTypeStructure(), clExecution.pclGetInfoComposante(10)->pclGetClasse(0));
+}
+
 TEST(ClasseDINO, ElementsOfADeferredClassAreBuiltOnceWhileThreadsRun) {
   CGestComposante cl;
   // Names later: nothing is built at declaration.
