@@ -348,6 +348,7 @@ TEST(ClasseDINO, CompilationInformationFromTheShopsComponents) {
 #include <thread>
 
 #include "tests/support/PlusieursThreads.h"
+#include "vm/components/IVisiteurElementKL.h"
 
 namespace vj {
 namespace {
@@ -402,6 +403,46 @@ TEST(ClasseDINO, ElementsOfADeferredClassAreBuiltOnceWhileThreadsRun) {
   EXPECT_TRUE(pcl->bElementsConstruits());
   // The class names came with the build.
   EXPECT_STREQ(pcl->vpszGetNomLangue(static_cast<eLANGUE>(0)), L"Cadre");
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+struct CVisiteur final : IVisiteurElementKL {
+  int veVisiteFonction(const STDescElement& st) override { return Note(L"F " + st.tabNom[0]); }
+  int veVisiteConstante(const STDescElement& st) override { return Note(L"C " + st.tabNom[0]); }
+  int veVisiteVariable(const STDescElement& st) override { return Note(L"V " + st.tabNom[0]); }
+  int veVisitePropriete(CGenericProperty& cl) override { return Note(std::wstring(L"P ") + cl.vpszGetNom()); }
+  int veVisiteClasse(CClasseDINOExec& cl) override { return Note(L"K " + cl.sGetNom(0, 0)) == kARRET ? kARRET : kELEMENTS; }
+  int veVisiteProprieteDINO(const STElementDINO& st) override { return Note(L"p " + st.sNom); }
+  int veVisiteAccesseurDINO(const STElementDINO& st) override { return Note(L"a " + st.sNom); }
+  int Note(std::wstring s) {
+    const bool bArret = s == sArret;
+    tab.push_back(std::move(s));
+    return bArret ? kARRET : kCONTINUE;
+  }
+  std::vector<std::wstring> tab;
+  std::wstring sArret;
+};
+
+TEST(ClasseDINO, VisitsOfClassesAndTheirElementsByFilter) {
+  CGestComposante cl;
+  ASSERT_TRUE(cl.bChargeComposante(9, &Info9, true));
+  cl.vpclGetTypeParIDComplet(L"+:044:3:X:SansRecord");  // referred to, never declared: nothing to visit
+  CVisiteur clVisiteur;
+  EXPECT_EQ(cl.veVisiteElementFiltre(clVisiteur, 0, 0x100 | 0x200), 0);
+  // The frame with its French properties (the one left out has no slot),
+  // then the deferred class, built for the visit, without properties.
+  EXPECT_EQ(clVisiteur.tab, (std::vector<std::wstring>{L"K Cadre", L"p Couleur", L"p Trait", L"p Largeur",
+                                                        L"K Signal"}));
+  clVisiteur.tab.clear();
+  clVisiteur.sArret = L"p Line";
+  EXPECT_EQ(cl.veVisiteElementFiltre(clVisiteur, 1, 0x100 | 0x200 | 0x400), 2);
+  EXPECT_EQ(clVisiteur.tab, (std::vector<std::wstring>{L"K Cadre", L"p Color", L"p Line"}));
+  EXPECT_EQ(cl.veVisiteElementFiltre(clVisiteur, 3, ~0u), 2);
 }
 
 }  // namespace
