@@ -235,6 +235,11 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   int veVisiteElementFiltre(class IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre);
   int veVisiteElementKL(IVisiteurElementKL& clVisiteur, int nLangue) { return veVisiteElementFiltre(clVisiteur, nLangue, ~0u); }
 
+  // A native class's name, and the name of its property by index, in a
+  // language; empty when anything is missing.
+  std::wstring vpszGetNomDINO(int nComposante, int nClasse, int nLangue);
+  std::wstring vpszGetNomProprieteDINO(int nComposante, int nClasse, int nPropriete, int nLangue);
+
   // The help text of the component that declares the function of that name
   // (its InfoComposante 4), or an empty text.
   std::wstring pszGetFichierAide(const wchar_t* pszNom);

@@ -274,6 +274,26 @@ void CGestComposante::__EnregistreNomClasseDINO(const CNomElementComposante& tab
   if (nGenre >= 1) pclClasse->nMotRegistre(0) |= 1;
 }
 
+std::wstring CGestComposante::vpszGetNomDINO(int nComposante, int nClasse, int nLangue) {
+  const int l = s_nLangue(nLangue);
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  CInfoComposante* pclLecteur = __pclLecteur(nComposante);
+  CClasseDINOExec* pcl = pclLecteur != nullptr ? pclLecteur->pclGetClasse(nClasse) : nullptr;
+  if (pcl == nullptr || l < 0) return {};
+  ChargeNomClasse(*pcl);
+  return pcl->sGetNom(0, l);
+}
+
+std::wstring CGestComposante::vpszGetNomProprieteDINO(int nComposante, int nClasse, int nPropriete, int nLangue) {
+  const int l = s_nLangue(nLangue);
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  CInfoComposante* pclLecteur = __pclLecteur(nComposante);
+  CClasseDINOExec* pcl = pclLecteur != nullptr ? pclLecteur->pclGetClasse(nClasse) : nullptr;
+  if (pcl == nullptr || l < 0) return {};
+  const STElementDINO* pclElement = pcl->pclGetProprieteLangue(nPropriete, l);
+  return pclElement != nullptr ? pclElement->sNom : std::wstring();
+}
+
 int CGestComposante::veVisiteElementFiltre(IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre) {
   const int l = s_nLangue(nLangue);
   if (l < 0) return IVisiteurElementKL::kARRET;

@@ -443,6 +443,13 @@ TEST(ClasseDINO, VisitsOfClassesAndTheirElementsByFilter) {
   EXPECT_EQ(cl.veVisiteElementFiltre(clVisiteur, 1, 0x100 | 0x200 | 0x400), 2);
   EXPECT_EQ(clVisiteur.tab, (std::vector<std::wstring>{L"K Cadre", L"p Color", L"p Line"}));
   EXPECT_EQ(cl.veVisiteElementFiltre(clVisiteur, 3, ~0u), 2);
+
+  // Names of classes and of their properties by index.
+  EXPECT_EQ(cl.vpszGetNomDINO(9, 0, 1), L"Frame");
+  EXPECT_EQ(cl.vpszGetNomDINO(9, 1, 1), L"");  // the alias's number holds no class
+  EXPECT_EQ(cl.vpszGetNomProprieteDINO(9, 0, 1, 0), L"Trait");
+  EXPECT_EQ(cl.vpszGetNomProprieteDINO(9, 0, 3, 0), L"");  // left out
+  EXPECT_EQ(cl.vpszGetNomProprieteDINO(9, 0, 0, 5), L"");
 }
 
 }  // namespace
