@@ -7,6 +7,7 @@
 #include "include/STKLFonction.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/components/IVisiteurElementKL.h"
 #include "vm/utilities/CNomStandardPile.h"
 
 namespace vj {
@@ -183,6 +184,34 @@ TEST_F(Registre, ConstantsByIdentifierAndNamesInTheInternalLanguage) {
   // The help text of the declaring component.
   EXPECT_EQ(m_cl.pszGetFichierAide(L"Alpha"), L"aide-a.chm");
   EXPECT_EQ(m_cl.pszGetFichierAide(L"Inconnue"), L"");
+}
+
+TEST_F(Registre, VisitsOfTheDeclaredElementsByFilter) {
+  m_cl._AjouteComposante(5, 0, false, 0, 0);
+  m_cl.Tri();
+  struct CVisiteur final : IVisiteurElementKL {
+    int veVisiteFonction(const STDescElement& st) override { return Note(L"F " + st.tabNom[1]); }
+    int veVisiteConstante(const STDescElement& st) override { return Note(L"C " + st.tabNom[1]); }
+    int veVisiteVariable(const STDescElement& st) override { return Note(L"V " + st.tabNom[1]); }
+    int veVisitePropriete(CGenericProperty&) override { return Note(L"P"); }
+    int veVisiteClasse(CClasseDINOExec&) override { return Note(L"K"); }
+    int veVisiteProprieteDINO(const STElementDINO&) override { return Note(L"p"); }
+    int veVisiteAccesseurDINO(const STElementDINO&) override { return Note(L"a"); }
+    int Note(std::wstring s) {
+      const bool bArret = s == sArret;
+      tab.push_back(std::move(s));
+      return bArret ? kARRET : kCONTINUE;
+    }
+    std::vector<std::wstring> tab;
+    std::wstring sArret;
+  } clVisiteur;
+  // English: constants then variables, sorted.
+  EXPECT_EQ(m_cl.veVisiteElementFiltre(clVisiteur, 1, 0x2 | 0x4), 0);
+  EXPECT_EQ(clVisiteur.tab, (std::vector<std::wstring>{L"C ctOne", L"C ctTwo", L"V gMissing", L"V gVisible"}));
+  clVisiteur.tab.clear();
+  clVisiteur.sArret = L"F Declare";
+  EXPECT_EQ(m_cl.veVisiteElementKL(clVisiteur, 1), 2);
+  EXPECT_EQ(clVisiteur.tab, (std::vector<std::wstring>{L"F Alpha", L"F Declare"}));
 }
 
 TEST(CGestComposanteLecteurs, NumbersAbove255AndEntriesMissingHaveNoReader) {
