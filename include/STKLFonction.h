@@ -81,7 +81,11 @@ struct STKLConstante {
   const char* pszNom[3];
   std::uint64_t nFlags;
   std::intptr_t nValeur;  // the integer, or a const wchar_t* text
-  std::uint32_t nType;    // the type code in bits 8-15
+  std::uint32_t nType;    // the component in bits 0-7, the type code in bits 8-15
+
+  // The constant's identifier: its entry's second word.
+  std::uintptr_t nIdentifiant() const { return reinterpret_cast<std::uintptr_t>(pszNom[1]); }
+  int nComposante() const { return static_cast<int>(nType & 0xFF); }
 };
 
 struct STKLVariable {
@@ -103,6 +107,116 @@ struct STKLPropriete {
   std::uint8_t nReserve;
 };
 
+// Native classes (64-bit layouts; every pointer 8 bytes). A class record's
+// names are its first three words like every entry's; the type identifier
+// ("+:000:0:VM:Cadre") is 8-bit text in the component's code page.
+//
+//   STKLOClasse (216)     24 type identifier; 32 u32 flags 1; 36 u32 flags
+//                         2; 40 u32 2; 48 copy function; 56 type-description
+//                         function; 72 constructor syntaxes; 80 u32 their
+//                         count; 84 u32 interface count; 88 interfaces (16
+//                         bytes, the first u32 the interface number); 112 u32
+//                         property count; 120 properties; 144 u32 accessor
+//                         count; 152 accessors; 160 global-object function;
+//                         168 functor record (24 bytes: 8 syntaxes, 16 u32
+//                         their count, read from format 8); 192 reset
+//                         function (from 9); 200 clone function (from 13).
+//   STKLOPropriete (72)   24 u32 name hash; 28 u32 flags 1; 32 u32 flags 2;
+//                         36 u32 type (upper 16 bits a type reference);
+//                         40 getter; 48 getter of an object-valued property;
+//                         56 setter; 64 u8 2; 65 u8 bit 0 default property,
+//                         bit 1 serialised, bit 2 readable and bit 3 writable
+//                         (object-typed properties).
+//   STKLOAccesseur (56)   24 u32 name hash; 28 u32 flags 1; 32 u32 flags 2;
+//                         36 u32 element type; 40 accessor function; 48 u8
+//                         kind; 49 u8 access (bit 0 -> 64, bit 1 -> 2, bit 2
+//                         -> 4); 50 u8 bit 1 serialised, bit 2 preferred
+//                         writable one-dimension accessor.
+struct STKLOInterface {
+  std::uint32_t nInterface;
+  std::uint32_t nReserve[3];
+};
+
+struct STKLOFoncteur {
+  std::uint64_t nReserve;
+  const void* ptabSyntaxe;
+  std::uint32_t nNbSyntaxe;
+};
+
+struct STKLOPropriete {
+  static constexpr std::uint8_t kDEFAUT = 0x1;
+  static constexpr std::uint8_t kSERIALISE = 0x2;
+  static constexpr std::uint8_t kLECTURE = 0x4;
+  static constexpr std::uint8_t kECRITURE = 0x8;
+
+  const char* pszNom[3];
+  std::uint32_t nHash;
+  std::uint32_t nFlags1;
+  std::uint32_t nFlags2;
+  std::uint32_t nType;
+  void* pfnGet;
+  void* pfnGetObjet;
+  void* pfnSet;
+  std::uint8_t nDeux;
+  std::uint8_t nOptions;
+  std::uint8_t nReserve[6];
+};
+
+struct STKLOAccesseur {
+  static constexpr std::uint8_t kSERIALISE = 0x2;
+  static constexpr std::uint8_t kECRITURE_PREFEREE = 0x4;
+
+  const char* pszNom[3];
+  std::uint32_t nHash;
+  std::uint32_t nFlags1;
+  std::uint32_t nFlags2;
+  std::uint32_t nType;
+  void* pfnAccesseur;
+  std::uint8_t nGenre;
+  std::uint8_t nAcces;
+  std::uint8_t nOptions;
+  std::uint8_t nReserve[5];
+};
+
+struct STKLOClasse {
+  static constexpr std::uint32_t kFLAG_DESCRIPTION_DIFFEREE = 0x20;  // elements not built at declaration
+
+  const char* pszNom[3];
+  const char* pszTypeID;
+  std::uint32_t nFlags1;
+  std::uint32_t nFlags2;
+  std::uint32_t nDeux;
+  void* pfnCopie;
+  void* pfnType;
+  std::uint32_t nReserve1[2];
+  const void* ptabConstructeur;
+  std::uint32_t nNbConstructeur;
+  std::uint32_t nNbInterface;
+  const STKLOInterface* ptabInterface;
+  std::uint32_t nReserve2[4];
+  std::uint32_t nNbPropriete;
+  const STKLOPropriete* ptabPropriete;
+  std::uint32_t nReserve3[4];
+  std::uint32_t nNbAccesseur;
+  const STKLOAccesseur* ptabAccesseur;
+  void* pfnObjetGlobal;
+  STKLOFoncteur stFoncteur;
+  void* pfnRAZ;
+  void* pfnClone;
+  std::uint32_t nReserve4[2];
+};
+
+static_assert(sizeof(STKLOPropriete) == 72 && offsetof(STKLOPropriete, nHash) == 24 &&
+              offsetof(STKLOPropriete, nType) == 36 && offsetof(STKLOPropriete, pfnGet) == 40 &&
+              offsetof(STKLOPropriete, nOptions) == 65);
+static_assert(sizeof(STKLOAccesseur) == 56 && offsetof(STKLOAccesseur, pfnAccesseur) == 40 &&
+              offsetof(STKLOAccesseur, nGenre) == 48 && offsetof(STKLOAccesseur, nOptions) == 50);
+static_assert(sizeof(STKLOClasse) == 216 && offsetof(STKLOClasse, pszTypeID) == 24 &&
+              offsetof(STKLOClasse, nFlags1) == 32 && offsetof(STKLOClasse, pfnCopie) == 48 &&
+              offsetof(STKLOClasse, ptabConstructeur) == 72 && offsetof(STKLOClasse, nNbPropriete) == 112 &&
+              offsetof(STKLOClasse, ptabPropriete) == 120 && offsetof(STKLOClasse, nNbAccesseur) == 144 &&
+              offsetof(STKLOClasse, ptabAccesseur) == 152 && offsetof(STKLOClasse, stFoncteur) == 168 &&
+              offsetof(STKLOClasse, pfnRAZ) == 192 && offsetof(STKLOClasse, pfnClone) == 200);
 static_assert(sizeof(STKLSyntaxe) == 32 && offsetof(STKLSyntaxe, ptabType) == 16 &&
               offsetof(STKLSyntaxe, nNbParametre) == 24);
 static_assert(sizeof(STKLFonction) == 48 && offsetof(STKLFonction, nFlags) == 24 &&

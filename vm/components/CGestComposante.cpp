@@ -19,7 +19,9 @@ constexpr unsigned int kMESSAGE_NOM_PROPRIETE_VM = 1042;
 
 }  // namespace
 
-CGestComposante::CGestComposante() {
+CGestComposante::CGestComposante(u32 nMasquePlateforme, bool bChargeTout)
+    : m_nMasquePlateforme(nMasquePlateforme), m_bChargeTout(bChargeTout) {
+  CClasseDINOExec::s_SetRegistre(this);
   // The machine's own properties, family 2; their names come on demand.
   for (int n = 0; n < CComposanteVM::kNB_PROPRIETES; ++n) {
     const STKLProprieteVM& st = CComposanteVM::ms_pstTabPropriete[n];
@@ -30,7 +32,10 @@ CGestComposante::CGestComposante() {
   m_tabFamille[FAMILLEPROP_VM].bNomsACharger = true;
 }
 
-CGestComposante::~CGestComposante() = default;
+CGestComposante::~CGestComposante() {
+  CClasseDINOExec::s_SetRegistre(nullptr);
+  SupprimeTout();
+}
 
 CGestComposante& CGestComposante::s_clGet() {
   static CGestComposante s_cl;
@@ -111,6 +116,11 @@ CGenericProperty* CGestComposante::__pclGetGenerique(const CNomStandard& clNom) 
 
 CCommonProperty* CGestComposante::pclGetCommonPropertyFamille(eFAMILLEPROP eFamille, const CNomStandard& clNom) {
   if (!__s_bFamilleValide(eFamille)) return nullptr;
+  // A component named on demand names its properties now.
+  if (CInfoComposante* pclLecteur = pclGetLecteurFamille(eFamille)) {
+    std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+    if (s_bNommeALaDemande(pclLecteur->nGetComposante())) pclLecteur->ChargeNomPropriete(*this);
+  }
   const std::lock_guard<std::mutex> verrou(m_clMutex);
   __ChargeNoms(eFamille);
   CGenericProperty* pcl = __pclGetGenerique(clNom);
@@ -148,27 +158,68 @@ int CGestComposante::veVisiteProprieteFamille(eFAMILLEPROP eFamille, CVisiteurPr
 
 // ---- readers of the components' declarations
 
-bool CGestComposante::vbChargeComposante(CDllDesc* pclDesc, bool /*bNomsMaintenant*/, CXError* /*pclErreur*/) {
-  if (pclDesc == nullptr) return false;
-  const int n = pclDesc->vnGetNumero();
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  if (n < 0 || n >= kNB_LECTEURS) return false;
-  if (m_tabLecteur[n] != nullptr) return true;
-  if (pclDesc->vpfnGetInfoComposante() == nullptr) return false;
-  auto pcl = std::make_unique<CInfoComposante>(n, pclDesc->vpfnGetInfoComposante());
-  if (!pcl->bImporteFonction() || !pcl->bImporteConstante() || !pcl->bImporteVariable()) return false;
-  m_tabLecteur[n] = std::move(pcl);
-  return true;
-}
-
 CInfoComposante* CGestComposante::pclGetInfoComposante(int nComposante) {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   return nComposante >= 0 && nComposante < kNB_LECTEURS ? m_tabLecteur[nComposante].get() : nullptr;
 }
 
-void CGestComposante::SupprimeLecteurs() {
+void CGestComposante::SupprimeTout() {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   for (auto& pcl : m_tabLecteur) pcl.reset();
+  for (CInfoComposante*& pcl : m_tabLecteurFamille) pcl = nullptr;
+  for (const auto& pst : m_tabType) {
+    if (CClasseDINOExec* pcl = __s_pclClasse(*pst)) pcl->Termine();
+  }
+  m_tabTypeParID.clear();
+  m_tabTypeParNom.clear();
+  m_tabType.clear();
+}
+
+void CGestComposante::NommePropriete(CCommonProperty* pclPropriete, const CNomElementComposante& tabNom) {
+  if (pclPropriete == nullptr) return;
+  const std::lock_guard<std::mutex> verrou(m_clMutex);
+  for (const STNomElement& st : tabNom) {
+    if (st.nLangue != st.nLangueStandard || st.nLangue < 0 || st.nLangue >= kNB_LANGUE_KL) continue;
+    const wchar_t* tab[kNB_LANGUE_PROPRIETE] = {st.tabNom[0].c_str(), st.tabNom[1].c_str(), st.tabNom[2].c_str()};
+    const CNomStandardPile clNom(tab[st.nLangue]);
+    const wchar_t* pszStandard = clNom.pszGetNomStandard();
+    if (pszStandard == nullptr || pszStandard[0] == 0) continue;
+    std::unique_ptr<CGenericProperty>& pcl = m_tabGenerique[pszStandard];
+    if (pcl == nullptr) pcl = std::make_unique<CGenericProperty>(tab);
+    if (pcl->pclGetPropriete(pclPropriete->veGetFamille()) != pclPropriete) pcl->AjoutePropriete(pclPropriete);
+  }
+}
+
+u16 CGestComposante::wGetTypePropriete(eFAMILLEPROP eFamille, int nPropriete) {
+  CCommonProperty* pcl = pclGetPropriete(eFamille, nPropriete);
+  return pcl != nullptr ? static_cast<u16>(pcl->clGetType().wGetType() & ~0x100u) : u16{0};
+}
+
+CGenericProperty* CGestComposante::pclGetFirstPropertyFamille(eFAMILLEPROP eFamille) {
+  {
+    const std::lock_guard<std::mutex> verrou(m_clMutex);
+    m_bCurseurFamille = false;
+    m_sCurseurFamille.clear();
+  }
+  return pclGetNextPropertyFamille(eFamille);
+}
+
+CGenericProperty* CGestComposante::pclGetNextPropertyFamille(eFAMILLEPROP eFamille) {
+  if (!__s_bFamilleValide(eFamille)) return nullptr;
+  const std::lock_guard<std::mutex> verrou(m_clMutex);
+  // The cursor is the last name given: properties added meanwhile keep
+  // their place in the order of names.
+  auto it = m_bCurseurFamille ? m_tabGenerique.upper_bound(m_sCurseurFamille) : m_tabGenerique.begin();
+  for (; it != m_tabGenerique.end(); ++it) {
+    if (!it->second->bVerifieTypeFamille(eFamille)) continue;
+    m_sCurseurFamille = it->first;
+    m_bCurseurFamille = true;
+    return it->second.get();
+  }
+  m_sCurseurFamille.clear();
+  m_bCurseurFamille = true;
+  m_sCurseurFamille.assign(1, static_cast<wchar_t>(0x10FFFF));  // past every name: the walk stays ended
+  return nullptr;
 }
 
 }  // namespace vj

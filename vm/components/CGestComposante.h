@@ -21,6 +21,17 @@
 // the shop loads gets a reader of its declarations (CInfoComposante), one
 // per component number below 256, made once and kept until the end.
 //
+// For the dynamic compiler it also keeps sorted tables of every function,
+// constant and variable that the components declare, one per language
+// (French, English, Chinese), their groups (the text before a name's last
+// "."), and the language elements (one per mapped name: upper case without
+// accents) with the first description of each kind registered under it.
+// A description holds one entry per target (0 the main one); its flags are
+// the entry's, ORed with the target's default row (kTAB_VALIDITE_DEFAUT)
+// when new, ANDed with the target's validity row (kTAB_VALIDITE) when a
+// second component declares the same name, and adjusted by the component
+// rules of the declaring component.
+//
 // Threads: registration and lookups are serialised by the registry's mutex;
 // the property objects it hands out live as long as the registry and are
 // read without a lock.
@@ -30,21 +41,51 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "vm/components/CClasseDINO.h"
 #include "vm/components/CCommonProperty.h"
 #include "vm/components/CInfoComposante.h"
 #include "vm/components/ITypeManager.h"
+#include "include/STKLFonction.h"
 
 namespace vj {
 
 class CNomStandard;
+class CLibShop;
 
-class CGestComposante : public ITypeManager {
+// The kinds of declared elements.
+enum eGenreDeclaration : int { DECL_FONCTION = 0, DECL_CONSTANTE = 1, DECL_VARIABLE = 2, kNB_GENRES_DECL = 3 };
+
+// A language element: the first description of each kind registered under
+// one mapped name, and the kinds of which the name is a group prefix.
+struct STElementKL {
+  static constexpr unsigned int kGROUPE_FONCTION = 1;
+  static constexpr unsigned int kGROUPE_CONSTANTE = 2;
+  static constexpr unsigned int kGROUPE_VARIABLE = 4;
+
+  const STDescElement* tabPremier[kNB_GENRES_DECL] = {};
+  unsigned int nGroupe = 0;
+};
+
+class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
  public:
   static constexpr int kNB_LECTEURS = 256;
 
-  CGestComposante();
+  static constexpr int kNB_CIBLES = 8;
+  // Per target: the AND mask of a merge and the OR mask of a new description.
+  static constexpr u64 kTAB_VALIDITE[kNB_CIBLES] = {
+      0x00000000FFFFFFFFull, 0xFFFFFFFFFFFFFFFBull, 0xFFFFFFFE3FFFFFFFull, 0xFFFFFFFFFFFFFDFFull,
+      0xFFFFFFFFFFFFFFF7ull, 0xFFFFFFFFDFFFFFFFull, 0xFFFFFFFFEFFFFFEFull, 0xFFFFFFFFF3FFFFFFull};
+  static constexpr u64 kTAB_VALIDITE_DEFAUT[kNB_CIBLES] = {
+      0x00000001FC000000ull, 0x00000001FC000200ull, 0x000000003C00021Cull, 0x00000001FC00001Cull,
+      0x00000001FC000214ull, 0x00000001DC000214ull, 0x00000001EC00020Cull, 0x00000001F000021Cull};
+
+  // nMasquePlateforme: entries whose low flag word shares a bit with it are
+  // left out; bChargeTout: every entry is registered and flags are taken as
+  // they stand.
+  explicit CGestComposante(u32 nMasquePlateforme = 0, bool bChargeTout = false);
   CGestComposante(const CGestComposante&) = delete;
   CGestComposante& operator=(const CGestComposante&) = delete;
   ~CGestComposante();
@@ -81,10 +122,137 @@ class CGestComposante : public ITypeManager {
   // reader is made and its functions, constants and variables read. False
   // for a number above 255 or a library without InfoComposante.
   bool vbChargeComposante(CDllDesc* pclDesc, bool bNomsMaintenant, CXError* pclErreur) override;
+  // The same for a component number and its InfoComposante: the reader is
+  // made (false for a number above 255 or no entry); once per reader, the
+  // family slot, the type references and native classes (format 3 on), and
+  // the common properties of the components that declare some.
+  bool bChargeComposante(int nComposante, PFN_InfoComposante pfnInfo, bool bNomsMaintenant);
   // The reader of a component number; null when none was made.
   CInfoComposante* pclGetInfoComposante(int nComposante);
-  // Deletes every reader.
-  void SupprimeLecteurs();
+  // Deletes every reader, ends every native class type and forgets the
+  // types.
+  void SupprimeTout();
+  bool bChargeTout() const { return m_bChargeTout; }
+  // The reader of the component of a family (0 none).
+  CInfoComposante* pclGetLecteurFamille(int eFamille);
+
+  // Files the names of a name record for a common property: each entry
+  // whose language is its own first one (word 2) adds the property to the
+  // generic property of that name.
+  void NommePropriete(CCommonProperty* pclPropriete, const CNomElementComposante& tabNom);
+
+  // The type word (without bit 8) of the family's property of a number; 0
+  // when there is none.
+  u16 wGetTypePropriete(eFAMILLEPROP eFamille, int nPropriete);
+  // The walk over the generic properties that have a property of the family
+  // (family 0: every one): the first restarts it; null at the end.
+  CGenericProperty* pclGetFirstPropertyFamille(eFAMILLEPROP eFamille);
+  CGenericProperty* pclGetNextPropertyFamille(eFAMILLEPROP eFamille);
+
+  // ---- names of common properties
+  // A common property's name in a language (see s_nLangue) by family or by
+  // component and number, or by its entry (component and number in it).
+  // The names of a component named on demand (0, 1, 6, 7, 21, and 31
+  // unless the real product code is 20) are loaded first; empty when
+  // anything is missing, or for another component whose names were not
+  // loaded with its properties.
+  std::wstring pszGetNomProprieteFamille(int eFamille, int nPropriete, int nLangue);
+  std::wstring pszGetNomProprieteDLL(int nComposante, int nPropriete, int nLangue);
+  std::wstring vpszGetNomPropriete(const STKLPropriete* pst, int nLangue);
+  // Once: the property names of every component named on demand.
+  void ChargeNomPropriete();
+  static bool s_bNommeALaDemande(int nComposante);
+
+  // ---- declarations for the dynamic compiler
+  // Reserves the tables and takes the shop's number of component numbers.
+  void InitTableauComposante(CLibShop& clShop);
+  // Registers every component the shop can load quietly (fictive ones,
+  // component 1 when the product code is 30 and 31 when it is not, left
+  // out), with their names.
+  bool bChargeInformationCompilation(CLibShop& clShop);
+  // Sorts the nine tables by their language's names (case and accents
+  // ignored).
+  void Tri();
+  // Registers one component's functions, constants and variables for a
+  // target; bSansNom: merged by name with what other components declared.
+  void _AjouteComposante(int nComposante, int nCible, bool bSansNom, u32 nFlagsBas, u32 nFlagsHaut);
+
+  // A language: 0 French, 1 English, 2 Chinese; -1 the machine's internal
+  // language (12 French, 4 Chinese, any other English). Other values: -1.
+  static int s_nLangue(int nLangue) noexcept;
+  int nGetNb(eGenreDeclaration eGenre, int nLangue) const;
+  const STDescElement* pstGetDesc(eGenreDeclaration eGenre, int nIndice, int nLangue) const;
+  // Binary search of the sorted table of the language; null when none.
+  const STDescElement* pstCherche(eGenreDeclaration eGenre, const wchar_t* pszNom, int nLangue) const;
+  // French, then English, then Chinese.
+  const STDescElement* pstChercheDesc(eGenreDeclaration eGenre, const wchar_t* pszNom) const;
+  // The entry of a target of the first description found (target 0 when
+  // that slot is empty).
+  const void* pChercheDescCible(eGenreDeclaration eGenre, const wchar_t* pszNom, int nCible) const;
+  // The first description whose target-0 entry exists: the entry and the
+  // function's identifier. False when none.
+  bool bChercheFonction(const wchar_t* pszNom, const STKLFonction*& pstEntree, int& nIdentifiant) const;
+  bool bChercheConstante(const wchar_t* pszNom, const STKLConstante*& pstEntree) const;
+  // A variable that is not available (state 255) is found but given null.
+  bool bChercheVariable(const wchar_t* pszNom, const STKLVariable*& pstEntree) const;
+  // The constant of an identifier (French table); null when none.
+  const STDescElement* vpstGetConstante(std::uintptr_t nIdentifiant) const;
+  // The range of the names of the language that begin with the prefix
+  // (case and accents ignored); false when none.
+  bool bFourchette(eGenreDeclaration eGenre, const wchar_t* pszPrefixe, int& nPremier, int& nDernier,
+                   int nLangue) const;
+  // The element of a name (mapped), never made here; null when none.
+  const STElementKL* pclGetElementKL(const wchar_t* pszNom) const;
+  bool bGroupeExiste(eGenreDeclaration eGenre, const wchar_t* pszNom) const;
+  const std::vector<std::wstring>& tabGroupe(eGenreDeclaration eGenre) const { return m_tabGroupe[eGenre]; }
+
+  // ---- types of native classes
+  bool vbRemplitTypeComposanteRef(CTypeCommun& clType, int nComposante, std::uint32_t nType) override;
+  const CTypeCommun* vpclGetTypeParNom(const wchar_t* pszNom) override;
+  const CTypeCommun* vpclGetTypeParIDComplet(const wchar_t* pszTypeID) override;
+  void vDeclareProprieteComposante(const wchar_t* const* ppszNoms, int nLangue, int nComposante,
+                                   std::uint64_t nFlags) override;
+  bool vbRemplitTypeComposanteNum(CTypeCommun& clType, int nComposante, int nClasse) override;
+  // Registers a class record of a component (its names now or later): the
+  // type description; null for a record naming another name of an existing
+  // class (">"), or without names when they were asked.
+  virtual const CTypeCommun* vpclAjouteClasseComposante(const STKLOClasse* pst, CInfoComposante& clLecteur,
+                                                        bool bNomsMaintenant);
+  // A class's names, given to the class and filed by name.
+  void ChargeNomClasse(CClasseDINOExec& cl) override;
+  ITypeManager* piTypeManager() override { return this; }
+  bool bChargeToutRegistre() override { return m_bChargeTout; }
+  CInfoComposante* pclInfoComposante(int nComposante) override;
+  int nGetNbType() const { return static_cast<int>(m_tabType.size()); }
+  // "Description de Nom", "Nom Description"... (form 0, 1 or 2) in a
+  // language (0 French, 1 English, 2 Chinese; any other: the name).
+  static std::wstring s_ConstruitNomDescription(int nLangue, const std::wstring& sNom, int nForme);
+
+  // Visits, in a language (0 to 2; -1 the internal one), with filter bit 0
+  // the functions, 1 the constants, 2 the variables, 3 the generic
+  // properties and 0x100 the native classes (their visit with the filter as
+  // options); 2 when a visit stops or for another language, else 0.
+  int veVisiteElementFiltre(class IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre);
+  int veVisiteElementKL(IVisiteurElementKL& clVisiteur, int nLangue) { return veVisiteElementFiltre(clVisiteur, nLangue, ~0u); }
+
+  // A native class's name, and the name of its property by index, in a
+  // language; empty when anything is missing.
+  std::wstring vpszGetNomDINO(int nComposante, int nClasse, int nLangue);
+  std::wstring vpszGetNomProprieteDINO(int nComposante, int nClasse, int nPropriete, int nLangue);
+
+  // The help text of the component that declares the function of that name
+  // (its InfoComposante 4), or an empty text.
+  std::wstring pszGetFichierAide(const wchar_t* pszNom);
+
+  // Readers' descriptions by position, imported with names; null outside.
+  const STDescElement* pstGetFonction(int nComposante, int nPosition);
+  int vnGetNbComposante() const { return m_nNbComposante; }
+  int nGetNbFonctionComposante(int nComposante);
+  // Names of entries in a language (empty when anything is missing).
+  std::wstring vpszGetNomFonction(const STKLFonction* pstEntree, int nLangue);
+  std::wstring vpszGetNomFonction(int nComposante, int nPosition, int nLangue);
+  std::wstring vpszGetNomConstante(const STKLConstante* pstEntree, int nLangue);
+  std::wstring vpszGetNomVariable(const STKLVariable* pstEntree, int nLangue);
 
  private:
   struct STFamille {
@@ -100,12 +268,46 @@ class CGestComposante : public ITypeManager {
   void __ChargeNoms(eFAMILLEPROP eFamille);
   CGenericProperty* __pclGetGenerique(const CNomStandard& clNom);
 
-  std::recursive_mutex m_clMutexLecteurs;  // the reader slots
+  CInfoComposante* __pclImporteComposante(int nComposante, PFN_InfoComposante pfnInfo);
+  CInfoComposante* __pclLecteur(int nComposante);
+  template <typename TEntree>
+  void __Ajoute(eGenreDeclaration eGenre, CInfoComposante& clLecteur, int nCible, bool bSansNom, u32 nFlagsBas,
+                u32 nFlagsHaut);
+  STElementKL* __pclGetElementKL(const wchar_t* pszNom, bool bCree);
+  void __AjouteUnGroupe(const std::wstring& sNom, eGenreDeclaration eGenre);
+  static std::wstring s_sMappe(const wchar_t* psz);
+
+  struct STTypeDescription {
+    CTypeCommun clType;  // 111 and its class
+  };
+  void __ChargeClasses(CInfoComposante& clLecteur, bool bNomsMaintenant);
+  void __ChargeDescriptionType();
+  STTypeDescription* __pclCreeType(const wchar_t* pszTypeID);
+  STTypeDescription* __pclGetType(const wchar_t* pszTypeID, bool bCree);
+  void __ChargeNomType(STTypeDescription& st);
+  void __EnregistreNomClasseDINO(const CNomElementComposante& tabNom, int nComposante, int nClasse,
+                                 CClasseDINOExec* pclClasse, STTypeDescription* pstType);
+  static CClasseDINOExec* __s_pclClasse(const STTypeDescription& st);
+
+  u32 m_nMasquePlateforme;
+  bool m_bNomsCharges = false;  // every component's property names are loaded
+  std::vector<std::unique_ptr<STTypeDescription>> m_tabType;
+  std::unordered_map<std::wstring, STTypeDescription*> m_tabTypeParID;   // by short identifier
+  std::unordered_map<std::wstring, STTypeDescription*> m_tabTypeParNom;  // by mapped name
+  bool m_bChargeTout;
+  mutable std::recursive_mutex m_clMutexLecteurs;  // the registry's mutex
   std::unique_ptr<CInfoComposante> m_tabLecteur[kNB_LECTEURS];
+  CInfoComposante* m_tabLecteurFamille[kNB_FAMILLEPROP] = {};
+  int m_nNbComposante = 0;
+  std::vector<STDescElement*> m_tabDesc[kNB_GENRES_DECL][3];  // by kind and language
+  std::vector<std::wstring> m_tabGroupe[kNB_GENRES_DECL];
+  std::unordered_map<std::wstring, STElementKL> m_tabElementKL;  // by mapped name
   std::mutex m_clMutex;
   STFamille m_tabFamille[kNB_FAMILLEPROP];
   std::vector<std::unique_ptr<CCommonProperty>> m_tabProprietes;
   std::map<std::wstring, std::unique_ptr<CGenericProperty>> m_tabGenerique;  // by standard name
+  std::wstring m_sCurseurFamille;  // the walk's last standard name
+  bool m_bCurseurFamille = false;
 };
 
 }  // namespace vj

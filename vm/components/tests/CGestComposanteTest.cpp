@@ -153,5 +153,25 @@ TEST(CGestComposante, TheWalkOfAFamilyStopsWhenTheVisitorAsks) {
   EXPECT_EQ(cl.veVisiteProprieteFamille(FAMILLEPROP_8, &clVisiteur), 0);
 }
 
+TEST(CGestComposante, TheWalkOfGenericPropertiesOfAFamilyAndTheirTypes) {
+  CGestComposante cl;
+  const wchar_t* tabA[] = {L"Alpha", nullptr, nullptr};
+  const wchar_t* tabB[] = {L"Beta", nullptr, nullptr};
+  const wchar_t* tabC[] = {L"Gamma", nullptr, nullptr};
+  cl.pclAjoutePropriete(21, 0, 1, CTypeCommun(0x108), nullptr, 0, tabB);
+  cl.pclAjoutePropriete(21, 0, 2, CTypeCommun(8), nullptr, 0, tabA);
+  cl.pclAjoutePropriete(31, 0, 3, CTypeCommun(8), nullptr, 0, tabC);
+  std::vector<std::wstring> tab;
+  for (CGenericProperty* pcl = cl.pclGetFirstPropertyFamille(FAMILLEPROP_ETAT); pcl != nullptr;
+       pcl = cl.pclGetNextPropertyFamille(FAMILLEPROP_ETAT)) {
+    tab.emplace_back(pcl->vpszGetNom());
+  }
+  EXPECT_EQ(tab, (std::vector<std::wstring>{L"Alpha", L"Beta"}));
+  EXPECT_EQ(cl.pclGetNextPropertyFamille(FAMILLEPROP_ETAT), nullptr);  // ended
+  EXPECT_NE(cl.pclGetFirstPropertyFamille(FAMILLEPROP_5), nullptr);
+  EXPECT_EQ(cl.wGetTypePropriete(FAMILLEPROP_ETAT, 1), 8);  // bit 8 aside
+  EXPECT_EQ(cl.wGetTypePropriete(FAMILLEPROP_ETAT, 9), 0);
+}
+
 }  // namespace
 }  // namespace vj

@@ -37,6 +37,7 @@ TEST(InfoComposante, NamesDecodeByTheFormatVersion) {
       CInfoComposante* pcl = clRegistre.pclGetInfoComposante(3);
       ASSERT_NE(pcl, nullptr);
       EXPECT_EQ(pcl->nGetCodePage(), st.nFormat >= 10 ? 65001 : 1252);
+      ASSERT_TRUE(pcl->bImporteFonction() && pcl->bImporteConstante() && pcl->bImporteVariable());
       ASSERT_EQ(pcl->nGetNbFonction(), kNB_FONCTIONS);
       EXPECT_EQ(pcl->pstGetFonction(0)->tabNom[0], st.pszFrancais) << st.nFormat;
       EXPECT_EQ(pcl->pstGetFonction(1)->tabNom[1], L"Group.Sum");

@@ -1,0 +1,29 @@
+// CGestComposanteExecution: the registry of component declarations of the
+// running application (the main machine holds one). After the registry has
+// read what a component declares, the component is told by Execution 4963
+// (with the error object) that the machine's dynamic types are ready; an
+// answer of 2 means it refused them: the load fails with user error 3017
+// (the library number). A class record's type-description function, when
+// it has one, receives the type of its class once registered.
+#pragma once
+
+#include "vm/components/CGestComposante.h"
+
+namespace vj {
+
+class CGestComposanteExecution final : public CGestComposante {
+ public:
+  static constexpr int kEXECUTION_TYPES = 4963;
+  static constexpr std::intptr_t kREPONSE_REFUS = 2;
+
+  CGestComposanteExecution() : CGestComposante(0, false) {}
+
+  // The type-description function of a record: (type of the class).
+  using PFN_TypeClasse = void (*)(const CTypeCommun* pclType);
+
+  bool vbChargeComposante(CDllDesc* pclDesc, bool bNomsMaintenant, CXError* pclErreur) override;
+  const CTypeCommun* vpclAjouteClasseComposante(const STKLOClasse* pst, CInfoComposante& clLecteur,
+                                                bool bNomsMaintenant) override;
+};
+
+}  // namespace vj

@@ -1,0 +1,300 @@
+// The registry's tables of declared functions, constants and variables:
+// names by language, sorted lookups, prefix ranges, groups, elements, flags
+// of targets and components, merges, and the common properties that a
+// component's access matrix lets through.
+#include <gtest/gtest.h>
+
+#include "include/STKLFonction.h"
+#include "util/errors/ModuleInfo.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/IVisiteurElementKL.h"
+#include "vm/utilities/CNomStandardPile.h"
+
+namespace vj {
+namespace {
+
+// Component 5: four functions, two constants, two variables.
+const STKLFonction gtabFonctionA[] = {
+    {"Groupe.Somme", "Group.Sum", "\xE6\xB1\x82\xE5\x92\x8C", 0x400, 0, 5, 0, nullptr},
+    {"D\xC3\xA9" "clare", "Declare", nullptr, 0x200, 1, 5, 0, nullptr},
+    {"Alpha", "Alpha", nullptr, 0, 2, 5, 0, nullptr},
+    {"SeulFr", "OnlyFr", nullptr, STKLFonction::kFLAG_FRANCAIS, 3, 5, 0, nullptr},
+};
+const STKLConstante gtabConstanteA[] = {
+    {{"ctUn", "ctOne", nullptr}, 0, 1, 5},
+    {{"ctDeux", "ctTwo", nullptr}, 0, 2, 5},
+};
+const STKLVariable gtabVariableA[] = {
+    {{"gVisible", "gVisible", nullptr}, 0, 0, 5, 0},
+    {{"gAbsente", "gMissing", nullptr}, 0, 0, 5, STKLVariable::kINDISPONIBLE},
+};
+
+void* InfoA(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{10});
+    case 4: return const_cast<char*>("aide-a.chm");
+    case 23: return const_cast<STKLConstante*>(gtabConstanteA);
+    case 24: return reinterpret_cast<void*>(std::intptr_t{2});
+    case 25: return const_cast<STKLVariable*>(gtabVariableA);
+    case 26: return reinterpret_cast<void*>(std::intptr_t{2});
+    case 33: return const_cast<STKLFonction*>(gtabFonctionA);
+    case 34: return reinterpret_cast<void*>(std::intptr_t{4});
+    default: return nullptr;
+  }
+}
+
+// Component 6: "Alpha" again, and one of its own.
+const STKLFonction gtabFonctionB[] = {
+    {"alpha", "alpha", nullptr, 0x10, 0, 6, 0, nullptr},
+    {"Beta", "Beta", nullptr, 0, 1, 6, 0, nullptr},
+};
+void* InfoB(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{10});
+    case 33: return const_cast<STKLFonction*>(gtabFonctionB);
+    case 34: return reinterpret_cast<void*>(std::intptr_t{2});
+    default: return nullptr;
+  }
+}
+
+class Registre : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_cl.bChargeComposante(5, &InfoA, false));
+    ASSERT_TRUE(m_cl.bChargeComposante(6, &InfoB, false));
+  }
+  CGestComposante m_cl;
+};
+
+TEST_F(Registre, NamesStandInTheTablesOfTheirLanguagesSortedIgnoringCaseAndAccents) {
+  m_cl._AjouteComposante(5, 0, false, 0, 0);
+  m_cl.Tri();
+  // French: four functions; English: three (one is French only); Chinese: one.
+  EXPECT_EQ(m_cl.nGetNb(DECL_FONCTION, 0), 4);
+  EXPECT_EQ(m_cl.nGetNb(DECL_FONCTION, 1), 3);
+  EXPECT_EQ(m_cl.nGetNb(DECL_FONCTION, 2), 0);
+  EXPECT_EQ(m_cl.pstGetDesc(DECL_FONCTION, 0, 0)->tabNom[0], L"Alpha");
+  EXPECT_EQ(m_cl.pstGetDesc(DECL_FONCTION, 1, 0)->tabNom[0], L"D\u00E9clare");
+  EXPECT_EQ(m_cl.pstGetDesc(DECL_FONCTION, 2, 0)->tabNom[0], L"Groupe.Somme");
+
+  const STKLFonction* pst = nullptr;
+  int nIdentifiant = -1;
+  ASSERT_TRUE(m_cl.bChercheFonction(L"DECLARE", pst, nIdentifiant));
+  EXPECT_EQ(pst, &gtabFonctionA[1]);
+  EXPECT_EQ(nIdentifiant, 1);
+  ASSERT_TRUE(m_cl.bChercheFonction(L"group.sum", pst, nIdentifiant));  // found in English
+  EXPECT_EQ(pst, &gtabFonctionA[0]);
+  EXPECT_FALSE(m_cl.bChercheFonction(L"OnlyFr", pst, nIdentifiant));
+  EXPECT_FALSE(m_cl.bChercheFonction(L"Inconnue", pst, nIdentifiant));
+
+  // A variable that is not available is found but not given.
+  const STKLVariable* pstVariable = &gtabVariableA[0];
+  EXPECT_TRUE(m_cl.bChercheVariable(L"gAbsente", pstVariable));
+  EXPECT_EQ(pstVariable, nullptr);
+  EXPECT_TRUE(m_cl.bChercheVariable(L"gvisible", pstVariable));
+  EXPECT_EQ(pstVariable, &gtabVariableA[0]);
+  const STKLConstante* pstConstante = nullptr;
+  EXPECT_TRUE(m_cl.bChercheConstante(L"ctTwo", pstConstante));
+  EXPECT_EQ(pstConstante, &gtabConstanteA[1]);
+}
+
+TEST_F(Registre, PrefixRangesGroupsAndElements) {
+  m_cl._AjouteComposante(5, 0, false, 0, 0);
+  m_cl.Tri();
+  int nPremier = -1;
+  int nDernier = -1;
+  ASSERT_TRUE(m_cl.bFourchette(DECL_FONCTION, L"al", nPremier, nDernier, 0));
+  EXPECT_EQ(nPremier, 0);
+  EXPECT_EQ(nDernier, 0);
+  ASSERT_TRUE(m_cl.bFourchette(DECL_CONSTANTE, L"CT", nPremier, nDernier, 1));
+  EXPECT_EQ(nPremier, 0);
+  EXPECT_EQ(nDernier, 1);
+  EXPECT_FALSE(m_cl.bFourchette(DECL_FONCTION, L"Zz", nPremier, nDernier, 0));
+  EXPECT_FALSE(m_cl.bFourchette(DECL_FONCTION, L"A", nPremier, nDernier, 2));  // empty table
+
+  // Groups: once per kind, in each language that names one.
+  EXPECT_EQ(m_cl.tabGroupe(DECL_FONCTION), (std::vector<std::wstring>{L"Groupe", L"Group"}));
+  EXPECT_TRUE(m_cl.bGroupeExiste(DECL_FONCTION, L"GROUPE"));
+  EXPECT_FALSE(m_cl.bGroupeExiste(DECL_CONSTANTE, L"Groupe"));
+  // Elements: one per mapped name, holding the first description of the kind.
+  const STElementKL* pcl = m_cl.pclGetElementKL(L"declare");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->tabPremier[DECL_FONCTION]->tabCible[0], &gtabFonctionA[1]);
+  EXPECT_EQ(pcl->tabPremier[DECL_CONSTANTE], nullptr);
+  EXPECT_EQ(m_cl.pclGetElementKL(L"Inconnu"), nullptr);
+}
+
+TEST_F(Registre, FlagsOfANewDescriptionAndOfAMerge) {
+  m_cl._AjouteComposante(5, 0, true, 0, 0);
+  // Entry 0x400: the default row of target 0, bit 10 sets bit 13 (any
+  // component but the listed ones); bit 9 clear: target 3 takes the entry;
+  // high bit 0 is there.
+  const STDescElement* pst = m_cl.pstGetDesc(DECL_FONCTION, 0, 0);
+  ASSERT_NE(pst, nullptr);
+  EXPECT_EQ(pst->nFlags, 0x1FC002400ull);
+  EXPECT_EQ(pst->tabCible[3], &gtabFonctionA[0]);
+  EXPECT_EQ(pst->tabCible[7], &gtabFonctionA[0]);
+  // Entry 0x200: bit 9 stays, target 3 is the entry as for every target.
+  EXPECT_EQ(m_cl.pstGetDesc(DECL_FONCTION, 1, 0)->nFlags, 0x1FC000200ull);
+
+  // Component 6 for target 2: "alpha" merges with "Alpha" (the table keeps
+  // one description), "Beta" is new.
+  const int nAvant = m_cl.nGetNb(DECL_FONCTION, 0);
+  m_cl._AjouteComposante(6, 2, true, 0x1000, 0);
+  EXPECT_EQ(m_cl.nGetNb(DECL_FONCTION, 0), nAvant + 1);
+  m_cl.Tri();
+  const STDescElement* pstAlpha = m_cl.pstChercheDesc(DECL_FONCTION, L"Alpha");
+  ASSERT_NE(pstAlpha, nullptr);
+  EXPECT_EQ(pstAlpha->tabCible[0], &gtabFonctionA[2]);
+  EXPECT_EQ(pstAlpha->tabCible[2], &gtabFonctionB[0]);
+  EXPECT_EQ(m_cl.pChercheDescCible(DECL_FONCTION, L"Alpha", 2), &gtabFonctionB[0]);
+  // The entry of component 6 without bit 9 also gives target 3.
+  EXPECT_EQ(pstAlpha->tabCible[3], &gtabFonctionB[0]);
+  // 0x1FC000000 ANDed with target 2's row (0xFFFFFFFE3FFFFFFF), then the
+  // extra flags.
+  EXPECT_EQ(pstAlpha->nFlags, 0x3C000000ull | 0x1000);
+  // Beta: new for target 2: its default row, with every target.
+  const STDescElement* pstBeta = m_cl.pstChercheDesc(DECL_FONCTION, L"beta");
+  ASSERT_NE(pstBeta, nullptr);
+  EXPECT_EQ(pstBeta->nFlags, 0x3C00001Cull | 0x1000);  // bit 9 cleared by target 3
+  EXPECT_EQ(pstBeta->tabCible[0], &gtabFonctionB[1]);
+}
+
+TEST_F(Registre, ConstantsByIdentifierAndNamesInTheInternalLanguage) {
+  m_cl._AjouteComposante(5, 0, false, 0, 0);
+  m_cl.Tri();
+  const STDescElement* pst = m_cl.vpstGetConstante(gtabConstanteA[1].nIdentifiant());
+  ASSERT_NE(pst, nullptr);
+  EXPECT_EQ(pst->tabNom[0], L"ctDeux");
+  EXPECT_EQ(m_cl.vpstGetConstante(12345), nullptr);
+
+  const int nAvant = CInformationDLL::ms_nLangueInterne;
+  CInformationDLL::ms_nLangueInterne = 4;
+  EXPECT_EQ(m_cl.vpszGetNomFonction(&gtabFonctionA[0], -1), L"\u6C42\u548C");
+  CInformationDLL::ms_nLangueInterne = 9;
+  EXPECT_EQ(m_cl.vpszGetNomFonction(&gtabFonctionA[0], -1), L"Group.Sum");
+  CInformationDLL::ms_nLangueInterne = nAvant;
+  EXPECT_EQ(m_cl.vpszGetNomFonction(5, 1, 0), L"D\u00E9clare");
+  EXPECT_EQ(m_cl.vpszGetNomFonction(5, 9, 0), L"");
+  EXPECT_EQ(m_cl.vpszGetNomFonction(5, 1, 3), L"");
+  EXPECT_EQ(m_cl.vpszGetNomConstante(&gtabConstanteA[0], 1), L"ctOne");
+  EXPECT_EQ(m_cl.vpszGetNomVariable(&gtabVariableA[1], 1), L"gMissing");
+  EXPECT_EQ(m_cl.nGetNbFonctionComposante(6), 2);
+  EXPECT_EQ(m_cl.nGetNbFonctionComposante(300), 0);
+  // The help text of the declaring component.
+  EXPECT_EQ(m_cl.pszGetFichierAide(L"Alpha"), L"aide-a.chm");
+  EXPECT_EQ(m_cl.pszGetFichierAide(L"Inconnue"), L"");
+}
+
+TEST_F(Registre, VisitsOfTheDeclaredElementsByFilter) {
+  m_cl._AjouteComposante(5, 0, false, 0, 0);
+  m_cl.Tri();
+  struct CVisiteur final : IVisiteurElementKL {
+    int veVisiteFonction(const STDescElement& st) override { return Note(L"F " + st.tabNom[1]); }
+    int veVisiteConstante(const STDescElement& st) override { return Note(L"C " + st.tabNom[1]); }
+    int veVisiteVariable(const STDescElement& st) override { return Note(L"V " + st.tabNom[1]); }
+    int veVisitePropriete(CGenericProperty&) override { return Note(L"P"); }
+    int veVisiteClasse(CClasseDINOExec&) override { return Note(L"K"); }
+    int veVisiteProprieteDINO(const STElementDINO&) override { return Note(L"p"); }
+    int veVisiteAccesseurDINO(const STElementDINO&) override { return Note(L"a"); }
+    int Note(std::wstring s) {
+      const bool bArret = s == sArret;
+      tab.push_back(std::move(s));
+      return bArret ? kARRET : kCONTINUE;
+    }
+    std::vector<std::wstring> tab;
+    std::wstring sArret;
+  } clVisiteur;
+  // English: constants then variables, sorted.
+  EXPECT_EQ(m_cl.veVisiteElementFiltre(clVisiteur, 1, 0x2 | 0x4), 0);
+  EXPECT_EQ(clVisiteur.tab, (std::vector<std::wstring>{L"C ctOne", L"C ctTwo", L"V gMissing", L"V gVisible"}));
+  clVisiteur.tab.clear();
+  clVisiteur.sArret = L"F Declare";
+  EXPECT_EQ(m_cl.veVisiteElementKL(clVisiteur, 1), 2);
+  EXPECT_EQ(clVisiteur.tab, (std::vector<std::wstring>{L"F Alpha", L"F Declare"}));
+}
+
+TEST(CGestComposanteLecteurs, NumbersAbove255AndEntriesMissingHaveNoReader) {
+  CGestComposante cl;
+  EXPECT_FALSE(cl.bChargeComposante(256, &InfoA, false));
+  EXPECT_FALSE(cl.bChargeComposante(9, nullptr, false));
+  EXPECT_EQ(cl.pclGetInfoComposante(9), nullptr);
+}
+
+// Component 7 (family 1): three properties; the access matrix lets the
+// first be read, grants nothing to the second, and the third is left out
+// unless everything is loaded.
+const STKLPropriete gtabProprieteQB[] = {
+    {{"Somme", "somme", nullptr}, 0, 8, 40, 7, 0},
+    {{"Rien", "Nothing", nullptr}, 0, 8, 41, 7, 0},
+    {{"Cachee", "Hidden", nullptr}, 0x800, 8, 42, 7, 0},
+};
+const std::uint8_t gtabAccesQB[] = {0, 8, 0, 0, 4, 8};
+int gnAppelsProprietes = 0;
+void* InfoQB(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{10});
+    case 13: return const_cast<std::uint8_t*>(gtabAccesQB);
+    case 14: return reinterpret_cast<void*>(std::intptr_t{2});
+    case 35: ++gnAppelsProprietes; return const_cast<STKLPropriete*>(gtabProprieteQB);
+    case 36: return reinterpret_cast<void*>(std::intptr_t{3});
+    default: return nullptr;
+  }
+}
+
+TEST(CGestComposanteLecteurs, CommonPropertiesOfAComponentOnceWithTheirNames) {
+  gnAppelsProprietes = 0;
+  CGestComposante cl;
+  ASSERT_TRUE(cl.bChargeComposante(7, &InfoQB, true));
+  ASSERT_TRUE(cl.bChargeComposante(7, &InfoQB, true));  // once
+  EXPECT_EQ(gnAppelsProprietes, 1);
+  CInfoComposante* pclLecteur = cl.pclGetLecteurFamille(FAMILLEPROP_QB);
+  ASSERT_NE(pclLecteur, nullptr);
+  EXPECT_EQ(pclLecteur, cl.pclGetInfoComposante(7));
+  EXPECT_NE(cl.pclGetPropriete(FAMILLEPROP_QB, 40), nullptr);
+  EXPECT_EQ(cl.pclGetPropriete(FAMILLEPROP_QB, 41), nullptr);  // no right in any column
+  EXPECT_EQ(cl.pclGetPropriete(FAMILLEPROP_QB, 42), nullptr);  // 0x800 without load-all
+  EXPECT_EQ(pclLecteur->nGetMaxPropriete(), 40);
+  EXPECT_EQ(pclLecteur->pclGetProprieteParNumero(40), cl.pclGetPropriete(FAMILLEPROP_QB, 40));
+  EXPECT_EQ(pclLecteur->pclGetProprieteParNumero(41), nullptr);
+  // "somme" is "Somme" again ignoring case: only the French name files it.
+  CCommonProperty* pcl = cl.pclGetCommonPropertyFamille(FAMILLEPROP_QB, CNomStandardPile(L"SOMME"));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->nGetPropriete(), 40);
+
+  // Loading everything keeps the flagged one.
+  CGestComposante clTout(0, true);
+  ASSERT_TRUE(clTout.bChargeComposante(7, &InfoQB, false));
+  EXPECT_NE(clTout.pclGetPropriete(FAMILLEPROP_QB, 42), nullptr);
+  EXPECT_EQ(CInfoComposante::s_eGetFamille(7), 1);
+  EXPECT_EQ(CInfoComposante::s_eGetFamille(2), 0);
+  EXPECT_EQ(CInfoComposante::s_nGetComposante(8), 6);
+  EXPECT_EQ(CInfoComposante::s_nGetComposante(0), -1);
+  EXPECT_EQ(CInfoComposante::s_nGetComposante(12), -1);
+}
+
+TEST(CGestComposanteLecteurs, PropertyNamesOnDemandOnlyForTheirComponents) {
+  // Component 7 is named on demand: its names come with the first query.
+  CGestComposante cl;
+  ASSERT_TRUE(cl.bChargeComposante(7, &InfoQB, false));
+  EXPECT_FALSE(cl.pclGetInfoComposante(7)->bNomsProprieteCharges());
+  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 0), L"Somme");
+  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 1), L"somme");
+  EXPECT_EQ(cl.vpszGetNomPropriete(&gtabProprieteQB[0], 0), L"Somme");
+  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 41, 0), L"");
+  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_ETAT, 40, 0), L"");  // no reader
+  // Component 36 is not: without names at load its property has none.
+  CGestComposante cl36;
+  ASSERT_TRUE(cl36.bChargeComposante(36, &InfoQB, false));
+  EXPECT_EQ(cl36.pszGetNomProprieteDLL(36, 40, 0), L"");
+  EXPECT_NE(cl36.pclGetPropriete(FAMILLEPROP_6, 40), nullptr);
+  cl36.ChargeNomPropriete();
+  EXPECT_EQ(cl36.pszGetNomProprieteDLL(36, 40, 0), L"");
+  // With names at load it has them.
+  CGestComposante cl36Noms;
+  ASSERT_TRUE(cl36Noms.bChargeComposante(36, &InfoQB, true));
+  EXPECT_EQ(cl36Noms.pszGetNomProprieteDLL(36, 40, 0), L"Somme");
+}
+
+}  // namespace
+}  // namespace vj
