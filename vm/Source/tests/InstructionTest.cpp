@@ -741,6 +741,39 @@ TEST_F(PourToutChaine, PositionsOfASubstringOverlap) {
   }
 }
 
+TEST_F(PourToutChaine, TheOptionAsksForWholeWordsAndForASearchIgnoringCaseAndAccents) {
+  // Option bit 0: from the end; bit 1: whole words (bounded by white space,
+  // punctuation or the ends); bit 2: case and accents ignored; other bits
+  // ignored.
+  struct {
+    const wchar_t* pszCherche;
+    const wchar_t* pszChaine;
+    int nOption;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {L"in", L"in tin in,", 0, L"1;5;8;"},
+      {L"in", L"in tin in,", 2, L"1;8;"},
+      {L"in", L"in tin in,", 3, L"8;1;"},
+      {L"a", L"banana", 2, L""},
+      {L"a", L"a", 2, L"1;"},
+      {L"\u00c9T\u00c9", L"\u00e9t\u00e9 Ete", 0, L""},
+      {L"\u00c9T\u00c9", L"\u00e9t\u00e9 Ete", 4, L"1;5;"},
+      {L"\u00c9T\u00c9", L"\u00e9t\u00e9 Ete", 5, L"5;1;"},
+      {L"e", L"\u00e9,E e3", 4, L"1;3;5;"},
+      {L"e", L"\u00e9,E e3", 6, L"1;3;"},
+      {L"aa", L"aaaa", 8, L"1;2;3;"},
+  };
+  for (const auto& cas : tabCas) {
+    CPourToutPositionOccurrenceMono<CXYString<wchar_t>> clW(m_vm.pcl(), m_stInfo, 1);
+    EXPECT_EQ(sParcours(clW, cas.pszCherche, cas.pszChaine, cas.nOption), cas.pszAttendu)
+        << cas.pszChaine << " " << cas.nOption;
+    // The 8-bit form takes the same operands converted to Windows-1252.
+    CPourToutPositionOccurrenceMono<CXYString<char>> clA(m_vm.pcl(), m_stInfo, 1);
+    EXPECT_EQ(sParcours(clA, cas.pszCherche, cas.pszChaine, cas.nOption), cas.pszAttendu)
+        << cas.pszChaine << " " << cas.nOption << " (8-bit)";
+  }
+}
+
 TEST_F(PourToutChaine, PiecesCutByASeparator) {
   struct {
     const wchar_t* pszChaine;
