@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "util/strings/StringChar.h"
+#include "util/strings/StringCompare.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -32,9 +34,27 @@ int nLongueur(const S& cl) {
   return cl.pszGet() != nullptr ? cl.nGetLongueur() : 0;
 }
 
+bool bSepareMot(char c) { return STR_bWhiteCharOrPunctA(c); }
+bool bSepareMot(wchar_t c) { return STR_bWhiteCharOrPunctW(c); }
+bool bEgalSouple(char a, char b) { return a == b || STR_nCompareCharSoupleA(a, b) == 0; }
+bool bEgalSouple(wchar_t a, wchar_t b) { return a == b || STR_nCompareCharSoupleW(a, b) == 0; }
+
+// Whether the substring occurs at index i under the options (whole word,
+// soft comparison).
 template <typename T>
-bool bEgalEn(const T* psz, int i, const T* pszCherche, int n) {
-  return std::memcmp(psz + i, pszCherche, static_cast<std::size_t>(n) * sizeof(T)) == 0;
+bool bOccurrenceEn(const T* psz, int nLg, int i, const T* pszCherche, int n, u32 nOptions) {
+  if ((nOptions & kPOSITION_SOUPLE) != 0) {
+    for (int k = 0; k < n; ++k) {
+      if (!bEgalSouple(psz[i + k], pszCherche[k])) return false;
+    }
+  } else if (std::memcmp(psz + i, pszCherche, static_cast<std::size_t>(n) * sizeof(T)) != 0) {
+    return false;
+  }
+  if ((nOptions & kPOSITION_MOT_ENTIER) != 0) {
+    if (i > 0 && !bSepareMot(psz[i - 1])) return false;
+    if (i + n < nLg && !bSepareMot(psz[i + n])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -42,16 +62,16 @@ bool bEgalEn(const T* psz, int i, const T* pszCherche, int n) {
 template <typename T>
 int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherche, int nDebut, u32 nOptions) {
   if (nLgCherche <= 0 || nLg < nLgCherche) return 0;
-  if ((nOptions & 1u) == 0) {
+  if ((nOptions & kPOSITION_ARRIERE) == 0) {
     for (int i = nDebut < 1 ? 0 : nDebut - 1; i + nLgCherche <= nLg; ++i) {
-      if (bEgalEn(psz, i, pszCherche, nLgCherche)) return i + 1;
+      if (bOccurrenceEn(psz, nLg, i, pszCherche, nLgCherche, nOptions)) return i + 1;
     }
     return 0;
   }
   int i = nDebut - 1;
   if (i > nLg - nLgCherche) i = nLg - nLgCherche;
   for (; i >= 0; --i) {
-    if (bEgalEn(psz, i, pszCherche, nLgCherche)) return i + 1;
+    if (bOccurrenceEn(psz, nLg, i, pszCherche, nLgCherche, nOptions)) return i + 1;
   }
   return 0;
 }

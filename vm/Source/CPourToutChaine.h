@@ -97,9 +97,15 @@ class CPourToutExtraitChaineMono final : public CPourToutChaineBaseCommun {
   S m_clMorceau;
 };
 
+// Options of the position search.
+inline constexpr u32 kPOSITION_ARRIERE = 0x1;    // backwards, for an occurrence that begins at or before the start
+inline constexpr u32 kPOSITION_MOT_ENTIER = 0x2;  // the characters just before and after the occurrence are white
+                                                  // space or punctuation, or lie outside the string
+inline constexpr u32 kPOSITION_SOUPLE = 0x4;      // characters compared one by one ignoring case and accents
+
 // The 1-based position of the substring in the string from 1-based nDebut
-// (below 1: from the start); bit 0 of the options searches backwards, for
-// an occurrence that begins at or before nDebut. 0 when none.
+// (below 1: from the start) under the options above; other bits are
+// ignored. 0 when none.
 template <typename T>
 int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherche, int nDebut, u32 nOptions);
 

@@ -475,6 +475,72 @@ void CVM::Inst_PushValEx() {
   }
 }
 
+namespace {
+// Where a failed push of an older constant is reported from (the debug
+// line "%s, %d").
+constexpr const wchar_t* kSOURCE_C09_PUSHVAL = L"Instruction";
+constexpr int kLIGNE_C09_PUSHVAL = 3067;
+// A constant of older code whose type cannot be taken from code bytes.
+constexpr int kLIEU_CONSTANTE_ANCIENNE = 0x1A02;
+
+// The 20-byte operand of C10_PushValDirect: a stack slot of older code.
+//   offset  size  field
+//   0       10    value, first part (the value area's bytes 0-9)
+//   10      2     type word (the slot's type)
+//   12      6     value, second part (the value area's bytes 10-15)
+//   18      2     not read (the older slot's owner flag)
+constexpr int kTAILLE_NIVEAU_ANCIEN = 20;
+constexpr int kOFFSET_NIVEAU_ANCIEN_TYPE = 10;
+constexpr int kOFFSET_NIVEAU_ANCIEN_SUITE = 12;
+constexpr int kTAILLE_NIVEAU_ANCIEN_DEBUT = 10;
+constexpr int kTAILLE_NIVEAU_ANCIEN_SUITE = 6;
+constexpr int kTAILLE_NIVEAU_ANCIEN_VALEUR = kTAILLE_NIVEAU_ANCIEN_DEBUT + kTAILLE_NIVEAU_ANCIEN_SUITE;
+}  // namespace
+
+// Word T, then the value in the size the type table gives for the low byte
+// of T. Only values held in place are taken from the code: a type whose
+// value would be a pointer or an object is refused as damaged code.
+void CVM::Inst_C09_PushVal() {
+  const u16 wType = nLitMot(m_pclCodeExec);
+  const u8* pbyValeur = m_pclCodeExec->m_pbyCode;
+  m_pclCodeExec->m_pbyCode += CTypeCommun::s_nGetTailleTable(wType);
+  if ((wType & 0xFF) != 0 && !CTypeCommun::s_bValeurEnPlace(wType)) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_CONSTANTE_ANCIENNE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  if (!bPush(pbyValeur, wType, &m_clErreur, nullptr)) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+    m_clErreur.AddDebugMessagePrintf(L"%s, %d", kSOURCE_C09_PUSHVAL, kLIGNE_C09_PUSHVAL);
+    __bSignaleErreurNiveau3();
+  }
+}
+
+// The two value parts go to the value area of a new top slot as they stand,
+// owner flag clear. The slot's type is the older slot's type word; only the
+// types whose value is held in place within the 16 bytes are taken (anything
+// else would give a slot whose type does not match its value).
+void CVM::Inst_C10_PushValDirect() {
+  const u8* pby = m_pclCodeExec->m_pbyCode;
+  m_pclCodeExec->m_pbyCode += kTAILLE_NIVEAU_ANCIEN;
+  u16 wType = 0;
+  std::memcpy(&wType, pby + kOFFSET_NIVEAU_ANCIEN_TYPE, sizeof wType);
+  const u16 wBase = static_cast<u16>(wType & CTypeCommun::kMASQUE_NULL);  // the null flag may stay
+  if (wBase != 0 && (wBase > 0xFF || !CTypeCommun::s_bValeurEnPlace(wBase) ||
+                     CTypeCommun::s_nGetTailleTable(wBase) > kTAILLE_NIVEAU_ANCIEN_VALEUR)) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_CONSTANTE_ANCIENNE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  CSLevel* pcl = m_pclSommetPile++;
+  pcl->SetTypeSimple(wType, false);
+  std::memcpy(pcl->pbyGetValeur(), pby, kTAILLE_NIVEAU_ANCIEN_DEBUT);
+  std::memcpy(pcl->pbyGetValeur() + kTAILLE_NIVEAU_ANCIEN_DEBUT, pby + kOFFSET_NIVEAU_ANCIEN_SUITE,
+              kTAILLE_NIVEAU_ANCIEN_SUITE);
+}
+
 void CVM::Inst_Pop() { bDepileNiveau(1); }
 
 void CVM::Inst_Duplique() {

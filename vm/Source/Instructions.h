@@ -25,7 +25,7 @@
   X(Inst_Leave, A) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
   X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
   X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, A) \
-  X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, A) \
+  X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, C) \
   X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, C) X(Inst_PushVoid, C) \
   X(Inst_IncVarVal, A) X(Inst_DecVarVal, A) X(Inst_C17_FindMembre_ParNom, A) \
   X(Inst_C17_FindSubElemByName, A) X(Inst_C17_FindVarFenInt, A) X(Inst_C17_PushMembreGeneriqueInstance, A) \
@@ -63,7 +63,7 @@
   X(Inst_FirstCallMethVirtuelle, A) X(Inst_FindGenericProp, A) X(Inst_POOOperateurIsStd, A) \
   X(Inst_C16_POOPushBaseClassThis, A) X(Inst_TermWith, C) X(Inst_C10_ForLocalRealInit, A) \
   X(Inst_C18_POOOperateurIs, A) X(Inst_ForLocalIntNext, C) X(Inst_C10_FindDirect32, A) \
-  X(Inst_CompacteMultiParam, C) X(Inst_C10_PushValDirect, A) X(Inst_PushMembreInstance_TD_MP, A) \
+  X(Inst_CompacteMultiParam, C) X(Inst_C10_PushValDirect, C) X(Inst_PushMembreInstance_TD_MP, A) \
   X(Inst_C10_FindSubElemByName32, A) X(Inst_StoMembreInstance_TD_MP, A) X(Inst_C10_FindCtrlByName32_9, A) \
   X(Inst_POOEmpileObjet, A) X(Inst_ForOut, C) X(Inst_ForLocalRealNext, C) \
   X(Inst_JumpTo, C) X(Inst_JumpOut, C) X(Inst_PushElementPourTout, A) \

@@ -164,6 +164,21 @@ u8 CTypeCommun::s_nGetProprietaireDefaut(u16 wType) noexcept {
   return n < kTabProprietaire.size() ? kTabProprietaire[n] : 0;
 }
 
+int CTypeCommun::s_nGetTailleTable(u16 wType) noexcept {
+  const unsigned n = wType & 0xFFu;
+  return n < kTabSizeType.size() ? kTabSizeType[n] : 0;
+}
+
+bool CTypeCommun::s_bValeurEnPlace(u16 wType) noexcept {
+  switch (wType & 0xFFu) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+    case 15: case 17: case 24: case 25: case 26: case 27: case 81: case 128: case 129: case 150: case 151:
+      return true;
+    default:
+      return false;
+  }
+}
+
 const wchar_t* CTypeCommun::pszGetNom() const noexcept {
   if (s_bExtraNom(m_wType) && m_nExtra != 0) return static_cast<const wchar_t*>(pGetExtra());
   return L"";

@@ -155,6 +155,13 @@ class CTypeCommun {
   // Tables by base type (the low byte; out of range: 0).
   // The owner-flag default of a stack slot of the type.
   static u8 s_nGetProprietaireDefaut(u16 wType) noexcept;
+  // The size of a value in the 32-bit layout of older compiled code (the
+  // table's size column; 0 for the types whose size is computed).
+  static int s_nGetTailleTable(u16 wType) noexcept;
+  // Whether a value of the type is plain bytes held in place (booleans,
+  // integers, reals, currency, characters, dates and times, rectangles): it
+  // may be taken from compiled code as it stands, holding no pointer.
+  static bool s_bValeurEnPlace(u16 wType) noexcept;
   // Whether the whole word links a counted description / a name.
   static bool s_bExtraDescription(u16 wType) noexcept;
   static bool s_bExtraNom(u16 wType) noexcept { return wType == 107 || wType == 0x106B; }

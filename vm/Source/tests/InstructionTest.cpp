@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -741,6 +742,39 @@ TEST_F(PourToutChaine, PositionsOfASubstringOverlap) {
   }
 }
 
+TEST_F(PourToutChaine, TheOptionAsksForWholeWordsAndForASearchIgnoringCaseAndAccents) {
+  // Option bit 0: from the end; bit 1: whole words (bounded by white space,
+  // punctuation or the ends); bit 2: case and accents ignored; other bits
+  // ignored.
+  struct {
+    const wchar_t* pszCherche;
+    const wchar_t* pszChaine;
+    int nOption;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {L"in", L"in tin in,", 0, L"1;5;8;"},
+      {L"in", L"in tin in,", 2, L"1;8;"},
+      {L"in", L"in tin in,", 3, L"8;1;"},
+      {L"a", L"banana", 2, L""},
+      {L"a", L"a", 2, L"1;"},
+      {L"\u00c9T\u00c9", L"\u00e9t\u00e9 Ete", 0, L""},
+      {L"\u00c9T\u00c9", L"\u00e9t\u00e9 Ete", 4, L"1;5;"},
+      {L"\u00c9T\u00c9", L"\u00e9t\u00e9 Ete", 5, L"5;1;"},
+      {L"e", L"\u00e9,E e3", 4, L"1;3;5;"},
+      {L"e", L"\u00e9,E e3", 6, L"1;3;"},
+      {L"aa", L"aaaa", 8, L"1;2;3;"},
+  };
+  for (const auto& cas : tabCas) {
+    CPourToutPositionOccurrenceMono<CXYString<wchar_t>> clW(m_vm.pcl(), m_stInfo, 1);
+    EXPECT_EQ(sParcours(clW, cas.pszCherche, cas.pszChaine, cas.nOption), cas.pszAttendu)
+        << cas.pszChaine << " " << cas.nOption;
+    // The 8-bit form takes the same operands converted to Windows-1252.
+    CPourToutPositionOccurrenceMono<CXYString<char>> clA(m_vm.pcl(), m_stInfo, 1);
+    EXPECT_EQ(sParcours(clA, cas.pszCherche, cas.pszChaine, cas.nOption), cas.pszAttendu)
+        << cas.pszChaine << " " << cas.nOption << " (8-bit)";
+  }
+}
+
 TEST_F(PourToutChaine, PiecesCutByASeparator) {
   struct {
     const wchar_t* pszChaine;
@@ -777,6 +811,73 @@ TEST_F(Instruction, OlderCodeConvertsTheSlotBelowAndPushesEightBitConstants) {
   CProgrammeAsm r(".locale n I4\n PushInt 4\n StoVarLoc n\n C14_InitVarLoc n\n PushVarLocI4 n\n Return", 300);
   EXPECT_EQ(clExecute(r).Lit<i32>(), 4);
 }
+
+// Older code pushes constants sized by the type table (C09_PushVal) and
+// older 20-byte slots (C10_PushValDirect: value bytes 0-9, the type word,
+// value bytes 10-15, 2 bytes not read). A wrongly sized operand would
+// misread the Return that follows.
+TEST_F(Instruction, OlderCodePushesConstantsSizedByTheTypeTableAndOlderSlots) {
+  struct {
+    const char* pszCorps;
+    u16 wType;
+    std::vector<u8> tabValeur;  // the first bytes of the value area
+  } const tabCas[] = {
+      {" C09_PushVal w:8 d:-5", 8, {0xFB, 0xFF, 0xFF, 0xFF}},
+      {" C09_PushVal w:2 b:200", 8, {200, 0, 0, 0}},  // 1 byte, widened to I4
+      {" C09_PushVal w:7 w:-2", 8, {0xFE, 0xFF, 0xFF, 0xFF}},
+      {" C09_PushVal w:1 d:7", 1, {1, 0, 0, 0}},
+      {" C09_PushVal w:12 q:0x3FF8000000000000", 12, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}},
+      {" C09_PushVal w:10 q:2500000 w:0", 10, {0xA0, 0x25, 0x26, 0, 0, 0, 0, 0, 0, 0}},
+      {" C09_PushVal w:17 b:0x41", 17, {0x41, 0}},
+      {" C09_PushVal w:0x0108 d:3", 0x0108, {3, 0, 0, 0}},  // the null flag stays
+      {" C09_PushVal w:0", 0, {}},
+      {" C10_PushValDirect q:0x3FF8000000000000 w:0 w:12 w:0 d:0 w:0xFFFF", 12, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}},
+      {" C10_PushValDirect q:0x0000000200000001 w:3 w:151 w:0 d:4 w:0", 151,
+       {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}},
+      {" C10_PushValDirect q:2500000 w:0 w:10 w:0 d:0 w:0", 10, {0xA0, 0x25, 0x26, 0, 0, 0, 0, 0, 0, 0}},
+      {" C10_PushValDirect q:9 w:0 w:0x0108 w:0 d:0 w:0", 0x0108, {9, 0, 0, 0}},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(cas.pszCorps) + "\n Return", 300);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), cas.wType) << cas.pszCorps;
+    EXPECT_FALSE(cl.bProprietaire()) << cas.pszCorps;
+    EXPECT_EQ(std::vector<u8>(cl.pbyGetValeur(), cl.pbyGetValeur() + cas.tabValeur.size()), cas.tabValeur)
+        << cas.pszCorps;
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << cas.pszCorps;
+  }
+}
+
+TEST_F(Instruction, AnOlderConstantPushedAtTheStackLimitIsReportedFromTheInstruction) {
+  CVM* pcl = m_vm.pcl();
+  const int nLimite = static_cast<int>(pcl->pclGetLimitePile() - pcl->pclGetDebutPile());
+  while (pcl->nGetNbNiveaux() < nLimite - 1) ASSERT_NE(pcl->pclEmpileNiveau(), nullptr);
+  CProgrammeAsm p(" C09_PushVal w:8 d:1\n Return", 300);
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_LIMITE_EXECUTION));
+  const std::wstring s = clErreur().pszGetDebugMessage();
+  EXPECT_NE(s.find(L"Instruction, 3067"), std::wstring::npos) << s;
+  pcl->DepileVersNiveau(0);
+}
+
+// A type whose value would be a pointer or an object cannot come from code
+// bytes; an older slot holds 16 bytes of value at most. One machine each.
+class ConstanteAncienneRefusee : public Instruction, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ConstanteAncienneRefusee, IsReportedAsDamagedCode) {
+  CProgrammeAsm p(std::string(GetParam()) + "\n PushInt 1\n Return", 300);
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  EXPECT_EQ(p.clResultat().wGetType(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Instruction, ConstanteAncienneRefusee,
+                         ::testing::Values(" C09_PushVal w:111 d:0x1234",                        // a component object
+                                           " C09_PushVal w:31 q:0 q:0 q:0 q:0 q:0 q:0 d:0",      // a dynamic value
+                                           " C10_PushValDirect q:0x1234 w:0 w:19 w:0 d:0 w:0",  // an 8-bit string
+                                           " C10_PushValDirect q:0 w:0 w:24 w:0 d:0 w:0",       // a 36-byte date
+                                           " C10_PushValDirect q:0 w:0 w:0x1022 w:0 d:0 w:0"));  // an array
 
 // ---- Multiple values --------------------------------------------------------------
 

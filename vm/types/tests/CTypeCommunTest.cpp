@@ -73,6 +73,21 @@ TEST(CTypeCommunTest, SizesPerPlatform) {
   EXPECT_EQ(CTypeCommun(8).nGetTailleType(static_cast<eTYPEPLATEFORMEEXEC>(9), 0), 0);
 }
 
+TEST(CTypeCommunTest, TheTableSizeOfOlderCodeAndTheValuesHeldInPlace) {
+  struct {
+    u16 wType;
+    int nTaille;
+    bool bEnPlace;
+  } const tabCas[] = {{0, 0, false},     {1, 4, true},     {2, 1, true},    {8, 4, true},   {0x0108, 4, true},
+                      {10, 10, true},    {12, 8, true},    {24, 36, true},  {151, 16, true}, {14, 4, false},
+                      {16, 0, false},    {19, 0, false},   {31, 52, false}, {37, 12, false}, {111, 4, false},
+                      {0x1022, 0, false}, {200, 0, false}};
+  for (const auto& c : tabCas) {
+    EXPECT_EQ(CTypeCommun::s_nGetTailleTable(c.wType), c.nTaille) << c.wType;
+    EXPECT_EQ(CTypeCommun::s_bValeurEnPlace(c.wType), c.bEnPlace) << c.wType;
+  }
+}
+
 TEST(CTypeCommunTest, AdaptedAndExecutionWords) {
   struct {
     u16 w;
