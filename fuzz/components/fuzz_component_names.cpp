@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "include/STKLFonction.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
@@ -22,18 +23,13 @@
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
-extern const _stMyModuleInfo gstMyModuleInfo0 = {gstErrorDef0, kNB_ERRORDEF0, 0, L"vj210vm.dylib", L"21.0.330.0",
-                                                 nullptr, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr,
-                                                 {nullptr, nullptr, nullptr}};
+extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
 }  // namespace vj
 
 using namespace vj;
+using fuzz::Verifie;
 
 namespace {
-
-void Verifie(bool b) {
-  if (!b) std::abort();
-}
 
 constexpr int kNB_FONCTIONS = 4;
 const std::uint8_t* gpbyBloc = nullptr;
@@ -61,11 +57,7 @@ void* Info(unsigned int nCode, int) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static const bool bInit = [] {
-    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-    return true;
-  }();
-  (void)bInit;
+  fuzz::InstalleAllocateurChaines();
   auto* pby = static_cast<std::uint8_t*>(std::malloc(nTaille == 0 ? 1 : nTaille));
   if (nTaille != 0) std::memcpy(pby, pData, nTaille);
 
