@@ -687,6 +687,9 @@ class CVM : public IVM,
                                             CInstanceClasse* pclInstance, IObjetAPCode* piObjet,
                                             IObjetAPCode* piOrigine, int nNbParam, int nOption, CXError* pclErreur,
                                             signed char* pbExecute);
+  // What both wrappers make of a result e (bExceptionFin: a run that ended
+  // the thread by an exception fails with the thread's error).
+  bool __bRenduExecuteCode(int e, bool bExceptionFin, CXError* pclErreur, signed char* pbExecute);
   // One run: the count slot pushed, the frame prepared, run and ended (or
   // the procedure value executed with the frame lent to it), the count
   // slot popped. True when the preparation (or the value) succeeded.

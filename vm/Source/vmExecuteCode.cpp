@@ -187,21 +187,7 @@ bool CVM::bExecuteCodeInterne_AddRefRelease(CInfoProchainAppel& clInfo, const CC
   auto* piFille = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_FENETRE_FILLE));
   const int e = __eExecuteCode_AddRefRelease(clInfo, clCode, pclProcedure, nullptr, nullptr, piAppelant, piAppelant,
                                              piFille, nNbParam, 0);
-  if (pbExecute != nullptr) *pbExecute = e == RESULTATCODE_EXECUTE ? 1 : 0;
-  switch (e) {
-    case RESULTATCODE_EXECUTE:
-    case RESULTATCODE_SANS_CODE:
-      return true;
-    case RESULTATCODE_ECHEC:
-      if (pclErreur != nullptr) pclErreur->Copy(m_clErreur);
-      else __ErreurHorsExecution(&m_clErreur);
-      return false;
-    case RESULTATCODE_INDISPONIBLE:
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
-      return false;
-    default:
-      return false;
-  }
+  return __bRenduExecuteCode(e, false, pclErreur, pbExecute);
 }
 
 bool CVM::bExecuteCodeTraitement_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
@@ -211,10 +197,14 @@ bool CVM::bExecuteCodeTraitement_AddRefRelease(CInfoProchainAppel& clInfo, const
   auto* piFille = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_FENETRE_FILLE));
   const int e = __eExecuteCode_AddRefRelease(clInfo, clCode, nullptr, pclInstance, nullptr, piObjet, piOrigine,
                                              piFille, nNbParam, 0);
+  return __bRenduExecuteCode(e, true, pclErreur, pbExecute);
+}
+
+bool CVM::__bRenduExecuteCode(int e, bool bExceptionFin, CXError* pclErreur, signed char* pbExecute) {
   if (pbExecute != nullptr) *pbExecute = e == RESULTATCODE_EXECUTE ? 1 : 0;
   switch (e) {
     case RESULTATCODE_EXECUTE:
-      if (bEtatExceptionFin(m_pclThread)) {
+      if (bExceptionFin && bEtatExceptionFin(m_pclThread)) {
         if (pclErreur != nullptr) pclErreur->Copy(m_pclThread->m_clErreur);
         return false;
       }
