@@ -178,6 +178,34 @@ TEST_F(CollectionNomTest, IntegerKeysAreOneBased) {
   EXPECT_EQ(clErreur0.nGetUserErrorCode(), 1129u);  // the machine's answer to (0, 3)
 }
 
+// The collection hands the machine the key and its count.
+class CCollectionTemoin final : public CObjetCollectionNom {
+ public:
+  void _vRemplitErreurIndiceInvalide(int nIndice, int nNombre, CCtxInfo*, CXError*) override {
+    m_tabIndices.push_back({nIndice, nNombre});
+  }
+  void _vRemplitErreurElementIntrouvable(const CAny&, CCtxInfo*, CXError*) override { ++m_nIntrouvables; }
+  std::vector<std::pair<int, int>> m_tabIndices;
+  int m_nIntrouvables = 0;
+};
+
+TEST_F(CollectionNomTest, InvalidIndexCarriesTheKeyAndTheCount) {
+  auto* pcl = new CCollectionTemoin();
+  CNomTest a{L"A"}, b{L"B"}, c{L"C"};
+  for (CNomTest* p : {&a, &b, &c}) {
+    p->vAddRef();
+    pcl->clGetElements().xAjoute(p);
+  }
+  IObjetCollectionCle* pi = pcl->piGetCollectionCle();
+  EXPECT_EQ(pi->vpiGetElementCollectionCle(test::AnyEntier(8, 0), &m_ctx, nullptr), nullptr);
+  EXPECT_EQ(pi->vpiGetElementCollectionCle(test::AnyEntier(8, 4), &m_ctx, nullptr), nullptr);
+  EXPECT_EQ(pcl->m_tabIndices, (std::vector<std::pair<int, int>>{{0, 3}, {4, 3}}));
+  EXPECT_EQ(pi->vpiGetElementCollectionCle(CAny(), &m_ctx, nullptr), nullptr);  // an empty key has no text
+  EXPECT_EQ(pcl->m_nIntrouvables, 1);
+  pcl->nRelease();
+  EXPECT_EQ(a.m_nRef, 1);
+}
+
 TEST_F(CollectionNomTest, NamesInStandardForm) {
   _CXErrorModule0 clErreur;
   EXPECT_EQ(cle()->vpiGetElementCollectionCle(test::AnyTexte(CXYString<wchar_t>(L"PRENOM")), &m_ctx, &clErreur), &m_b);

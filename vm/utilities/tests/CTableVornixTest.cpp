@@ -410,6 +410,20 @@ TEST_F(TableVornixTest, LimitsAndForcedRows) {
   EXPECT_EQ(cl.dwGetCodePage(), 1252u);
 }
 
+TEST_F(TableVornixTest, VisibilityOfTheWalkedRow) {
+  test::CTableIHM* pclTable = Table(9);
+  CTableVornix cl(pclTable, CTableVornix::kOPT_SANS_TITRE);
+  ASSERT_TRUE(cl.bInit(&m_shop, &m_err));
+  ASSERT_TRUE(cl.bInitParcours(false));
+  ASSERT_TRUE(cl.bParcoursLigneSuivante());  // row 2
+  EXPECT_TRUE(cl.bIsLigneCouranteVisible(&m_err));
+  IObjetAPCode* piLigne = pclTable->vpiGetObjetLigne(2, nullptr);
+  static_cast<test::CChampIHM*>(piLigne)->SetPropriete(73, test::AnyEntier(1, 0));
+  piLigne->vRelease();
+  EXPECT_FALSE(cl.bIsLigneCouranteVisible(&m_err));
+  EXPECT_EQ(pclTable->nGetRef(), 1);
+}
+
 TEST_F(TableVornixTest, RepeatedZoneAttributes) {
   test::CTableIHM* pclZone = Table(30);
   pclZone->m_tabColonnes[2]->m_sChampAssocie = L"CLIENT.VILLE";

@@ -33,6 +33,12 @@ std::wstring NomUnique(const wchar_t* pszBase) {
 
 bool bSetExiste(int nCle) { return semget(nCle, 0, 0) != -1; }
 
+union semun_test {
+  int val;
+  semid_ds* buf;
+  unsigned short* array;
+};
+
 TEST(VJIPC, KeySumsTheWholeName) {
   EXPECT_EQ(nCleSemaphoreNommee(L""), 1);
   EXPECT_EQ(nCleSemaphoreNommee(nullptr), 1);
@@ -60,6 +66,12 @@ TEST(VJIPC, SemaphorePostBeyondTheMaximumKeepsTheValue) {
   }
   const int nCle = nCleSemaphoreNommee(sNom.c_str());
   EXPECT_TRUE(bSetExiste(nCle));  // still held by cl
+  semid_ds st{};
+  semun_test u{};
+  u.buf = &st;
+  ASSERT_EQ(semctl(semget(nCle, 0, 0), 0, IPC_STAT, u), 0);
+  EXPECT_EQ(st.sem_perm.mode & 0777, 0600u);  // owner only
+  EXPECT_EQ(st.sem_nsems, 2u);
   cl.Close();
   EXPECT_FALSE(bSetExiste(nCle));
   CVJSemProccess clAbsent;
