@@ -3,10 +3,16 @@
 // run-time. Slot order is the machine's.
 #pragma once
 
+#include "util/strings/CXYString.h"
+
 namespace vj {
 
 class CXError;
+class ILiaisonCible;
+class ILiaisonSource;
+class IObjetCible;
 class IObjetComposante;
+class IObjetSource;
 class IKLObjetComposante;
 
 class IGlobalFactory {
@@ -16,6 +22,18 @@ class IGlobalFactory {
   // The language-side wrapper of a component object, created on demand;
   // null when none can be made.
   virtual IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante* piObjet) = 0;
+  // The link of a binding source / target, holding one reference for the
+  // caller; null on failure. A factory that makes no bindings answers null.
+  virtual ILiaisonSource* vpiCreeLiaisonSource(IObjetSource* /*piSource*/) { return nullptr; }
+  virtual ILiaisonCible* vpiCreeLiaisonCible(IObjetCible* /*piCible*/) { return nullptr; }
+  // (The type lookup comes here, beside the renaming, with its home.)
+  // Offered above version 2: the binding source name with its prefix
+  // pszAncien replaced by pszNouveau.
+  virtual CXYString<wchar_t> vcsRenommeLiaisonSource(const wchar_t* pszSource, const wchar_t* /*pszAncien*/,
+                                                     const wchar_t* /*pszNouveau*/) {
+    return CXYString<wchar_t>(pszSource);
+  }
+  // (The enumeration and combination manager's allocation comes here.)
   // Fills an error with a machine error; (100, 0, 0) is out of memory.
   virtual bool vbRemplitErreur(CXError* pclErreur, int n1, int n2, int n3) = 0;
 

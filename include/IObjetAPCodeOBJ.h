@@ -10,6 +10,9 @@
 namespace vj {
 
 class CINiveauPileBase;
+class CXError;
+class IColonneDeTable;
+class IFenCommun;
 
 class IObjetAPCodeOBJ : public IObjetAPCode {
  public:
@@ -20,6 +23,12 @@ class IObjetAPCodeOBJ : public IObjetAPCode {
   // Writes property n into the slot that the accessor designates; false
   // when the control refuses.
   virtual bool vbGetProprieteDirect(int /*nPropriete*/, CINiveauPileBase* /*pclAcces*/) { return false; }
+  // Its common window interface, with a reference; null.
+  virtual IFenCommun* vpiGetFenCommun() { return nullptr; }
+  // The control taken as a table column (borrowed); null when it is none.
+  virtual IColonneDeTable* vpiGetColonneDeTable() { return nullptr; }
+  // The object of a row counted from 1, with a reference; null.
+  virtual IObjetAPCode* vpiGetObjetLigne(int /*nLigne*/, CXError* /*pclErreur*/) { return nullptr; }
 
  protected:
   ~IObjetAPCodeOBJ() = default;

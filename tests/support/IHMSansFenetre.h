@@ -15,6 +15,19 @@
 // component its windows and reports). Counts are kept but never destroy an
 // object, so tests can show that references balance (nGetRef() back to 1).
 // A property can be made to refuse (Refuse) and an object to die (Meurt).
+//
+// Table controls (CTableIHM: kinds 9, 19, 35, 102, and repeated zones whose
+// columns stand for attributes) hold columns (CColonneIHM) with their cells
+// by row, a row count (property 26), a row cursor (0 first, 1 next, 2
+// previous, 3 end, 4 next total row), rows known only by walking them or
+// not, a selection, total rows with their labels and calculation types. The
+// object gateway (CPasserelleIHM, object 18 "ObjGate" of component 1)
+// reads and writes the properties of every control by handle and answers
+// the code of objects by identifier; serve it through a test shop.
+//
+//   test::CTableIHM* pclTable = fenetre->pclAjouteTable(L"TABLE_Client", 9);
+//   pclTable->pclAjouteColonne(L"COL_Nom", L"Nom")->pclCellule(1)->SetPropriete(1, valeur);
+//   pclTable->SetNbLignes(3);
 #pragma once
 
 #include <cwctype>
@@ -26,7 +39,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "include/IChampTable.h"
+#include "include/IColonneDeTable.h"
+#include "include/IFenCommun.h"
 #include "include/IFenPrincipale.h"
+#include "include/IOBJGate.h"
 #include "include/IInterfaceObjetIHM.h"
 #include "include/IObjetAPCode.h"
 #include "include/IObjetAPCodeETA.h"
@@ -212,6 +229,8 @@ class CChampIHM : public TObjetIHM<IObjetAPCodeOBJ> {
   CChampIHM* pclAjouteChamp(const wchar_t* pszNom, int nGenre) { return pclAjoute<CChampIHM>(pszNom, nGenre); }
 };
 
+class CTableIHM;
+
 // A main window (control kind 1).
 class CFenetreIHM : public TObjetIHM<IFenPrincipale> {
  public:
@@ -221,6 +240,247 @@ class CFenetreIHM : public TObjetIHM<IFenPrincipale> {
     return pclAcces != nullptr && bLit(nPropriete, cl) && pclAcces->vbSetAny(cl);
   }
   CChampIHM* pclAjouteChamp(const wchar_t* pszNom, int nGenre) { return pclAjoute<CChampIHM>(pszNom, nGenre); }
+  inline CTableIHM* pclAjouteTable(const wchar_t* pszNom, int nGenre);
+};
+
+// A column of a table (or an attribute of a repeated zone): its title, its
+// automatic operations, its cells by row counted from 1 (made on demand).
+class CColonneIHM : public CChampIHM, public IColonneDeTable {
+ public:
+  using CChampIHM::CChampIHM;
+  IColonneDeTable* vpiGetColonneDeTable() override { return this; }
+  const wchar_t* vpszGetTitre() override { return m_sTitre.c_str(); }
+  const wchar_t* vpszGetNom() override { return m_sNom.c_str(); }
+  bool vbOperationAutomatique(int nOperation) override { return m_tabOperations.count(nOperation) != 0; }
+  IObjetAPCode* vpiGetCellule(int nLigne, CXError*) override {
+    if (nLigne < 1) return nullptr;
+    return s_piTenu(pclCellule(nLigne));
+  }
+  // The cell of a row, made when missing.
+  CChampIHM* pclCellule(int nLigne) {
+    auto it = m_tabCellules.find(nLigne);
+    if (it != m_tabCellules.end()) return it->second;
+    CChampIHM* pcl = pclAjoute<CChampIHM>((m_sNom + L"[" + std::to_wstring(nLigne) + L"]").c_str(), 0);
+    m_tabCellules[nLigne] = pcl;
+    return pcl;
+  }
+
+  std::wstring m_sTitre;
+  std::set<int> m_tabOperations;
+  std::map<int, CChampIHM*> m_tabCellules;
+  std::wstring m_sChampAssocie;  // attributes of a repeated zone: the field fed
+  int m_nProprieteAssociee = 0;
+};
+
+// A table control, or a repeated zone (its columns are then its attributes).
+class CTableIHM : public CChampIHM, public IFenCommun, public IChampTable {
+ public:
+  using CChampIHM::CChampIHM;
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+
+  CColonneIHM* pclAjouteColonne(const wchar_t* pszNom, const wchar_t* pszTitre) {
+    CColonneIHM* pcl = pclAjoute<CColonneIHM>(pszNom, 56);
+    pcl->m_sTitre = pszTitre != nullptr ? pszTitre : L"";
+    m_tabColonnes.push_back(pcl);
+    return pcl;
+  }
+  // The data rows; property 26 follows.
+  void SetNbLignes(int n) {
+    m_nNbLignes = n;
+    CAny cl;
+    cl.__SetType(8);
+    const i32 n32 = n;
+    cl.pclGetKind()->SetValue(&n32);
+    cl.SetFlags(0);
+    SetPropriete(26, cl);
+  }
+
+  // ---- IObjetAPCodeOBJ
+  IFenCommun* vpiGetFenCommun() override {
+    vAddRef();
+    return this;
+  }
+  IObjetAPCode* vpiGetObjetLigne(int nLigne, CXError*) override {
+    if (nLigne < 1 || nLigne > m_nNbLignes) return nullptr;
+    auto it = m_tabLignes.find(nLigne);
+    CChampIHM* pcl = it != m_tabLignes.end() ? it->second : nullptr;
+    if (pcl == nullptr) {
+      pcl = pclAjoute<CChampIHM>((L"ligne" + std::to_wstring(nLigne)).c_str(), 0);
+      m_tabLignes[nLigne] = pcl;
+    }
+    return s_piTenu(pcl);
+  }
+
+  // ---- IFenCommun
+  int vnGetNbColonne() override { return static_cast<int>(m_tabColonnes.size()); }
+  IObjetAPCode* vpiGetColonne(int n) override {
+    return n >= 0 && n < vnGetNbColonne() ? s_piTenu(m_tabColonnes[static_cast<std::size_t>(n)]) : nullptr;
+  }
+  int vnGetColonneAffichage(int nPosition) override {
+    if (nPosition >= 0 && nPosition < static_cast<int>(m_tabOrdreAffichage.size()))
+      return m_tabOrdreAffichage[static_cast<std::size_t>(nPosition)];
+    return nPosition;
+  }
+  int vnGetNbAttribut() override { return vnGetNbColonne(); }
+  IObjetAPCode* vpiGetAttribut(int n) override { return vpiGetColonne(n); }
+  const wchar_t* vpszGetChampAssocie(int n, int& nPropriete) override {
+    if (n < 0 || n >= vnGetNbColonne()) return nullptr;
+    nPropriete = m_tabColonnes[static_cast<std::size_t>(n)]->m_nProprieteAssociee;
+    return m_tabColonnes[static_cast<std::size_t>(n)]->m_sChampAssocie.c_str();
+  }
+  bool vbGetProprieteAttribut(int n, const wchar_t* pszNom, int nPropriete, CAny* pclValeur, CXError*) override {
+    ++m_nLecturesAttribut;
+    CColonneIHM* pcl = nullptr;
+    if (n >= 0 && n < vnGetNbColonne()) pcl = m_tabColonnes[static_cast<std::size_t>(n)];
+    for (CColonneIHM* p : m_tabColonnes) {
+      if (pcl == nullptr && pszNom != nullptr && bMemeNom(p->m_sNom, pszNom)) pcl = p;
+    }
+    if (pcl == nullptr || pclValeur == nullptr) return false;
+    // The attribute of the row forced, else of the first row.
+    return pcl->pclCellule(m_nLigneForcee >= 0 ? m_nLigneForcee + 1 : 1)->bLit(nPropriete, *pclValeur);
+  }
+  void vForceLigneCourante(int nLigne) override {
+    m_nLigneForcee = nLigne;
+    m_tabForcees.push_back(nLigne);
+  }
+  unsigned int vdwGetCodePage() override { return m_nCodePage; }
+  int vnGetNumColonne(const wchar_t* pszNom) override {
+    for (std::size_t i = 0; i < m_tabColonnes.size(); ++i) {
+      if (pszNom != nullptr && bMemeNom(m_tabColonnes[i]->m_sNom, pszNom)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  IChampTable* vpiGetChampTable() override {
+    if (m_nGenre == 11 || m_nGenre == 30 || m_nGenre == 77) return nullptr;
+    vAddRef();
+    return this;
+  }
+
+  // ---- IChampTable
+  bool vbCurseurLigne(int nOperation) override {
+    m_tabCurseur.push_back(nOperation);
+    switch (nOperation) {
+      case CURSEUR_PREMIER:
+        m_nCurseur = m_nNbLignes > 0 ? 1 : -1;
+        m_nTotalCourant = -1;
+        return m_nCurseur == 1;
+      case CURSEUR_SUIVANT:
+        if (m_nCurseur < 1 || m_nCurseur >= m_nNbLignes) return false;
+        ++m_nCurseur;
+        return true;
+      case CURSEUR_PRECEDENT:
+        if (m_nCurseur <= 1) return false;
+        --m_nCurseur;
+        return true;
+      case CURSEUR_FIN:
+        m_nCurseur = -1;
+        m_nTotalCourant = -1;
+        return true;
+      case CURSEUR_TOTAL_SUIVANT:
+        if (m_nTotalCourant + 1 >= static_cast<int>(m_tabTotaux.size())) return false;
+        ++m_nTotalCourant;
+        return true;
+      default:
+        return false;
+    }
+  }
+  int vnConnaissanceLignes() override { return m_bParcoursSeul ? 1 : 0; }
+  int vnGetLigneSelectionnee(int k) override {
+    return k >= 0 && k < static_cast<int>(m_tabSelection.size()) ? m_tabSelection[static_cast<std::size_t>(k)] : -1;
+  }
+  int vnGetNbLigneTotal() override { return static_cast<int>(m_tabTotaux.size()); }
+  int vnGetProfondeur(int nLigne) override {
+    auto it = m_tabProfondeurs.find(nLigne);
+    return it != m_tabProfondeurs.end() ? it->second : 0;
+  }
+  int vnGetNumColonneHierarchique() override { return m_nColonneHierarchique; }
+  int vnGetLigneCalculCourante() override { return m_nNbLignes + 1 + m_nTotalCourant; }
+  const wchar_t* vpszGetLibelleCalculCourant() override {
+    return m_nTotalCourant >= 0 && m_nTotalCourant < static_cast<int>(m_tabTotaux.size())
+               ? m_tabTotaux[static_cast<std::size_t>(m_nTotalCourant)].first.c_str()
+               : L"";
+  }
+  unsigned int vnGetTypeCalculCourant() override {
+    return m_nTotalCourant >= 0 && m_nTotalCourant < static_cast<int>(m_tabTotaux.size())
+               ? m_tabTotaux[static_cast<std::size_t>(m_nTotalCourant)].second
+               : 0;
+  }
+
+  std::vector<CColonneIHM*> m_tabColonnes;
+  std::vector<int> m_tabOrdreAffichage;              // column number by display position (empty: in order)
+  int m_nNbLignes = 0;
+  bool m_bParcoursSeul = false;                      // rows known only by walking them
+  std::vector<int> m_tabSelection;                   // selected rows, in the order given
+  std::vector<std::pair<std::wstring, unsigned>> m_tabTotaux;  // label and calculation type by total row
+  std::map<int, int> m_tabProfondeurs;
+  int m_nColonneHierarchique = 0;
+  unsigned m_nCodePage = 1252;
+  int m_nCurseur = -1;
+  int m_nTotalCourant = -1;
+  int m_nLigneForcee = -1;
+  std::vector<int> m_tabForcees;                     // every row forced (-1: forcing stopped)
+  std::vector<int> m_tabCurseur;                     // every cursor operation
+  int m_nLecturesAttribut = 0;
+  std::map<int, CChampIHM*> m_tabLignes;
+};
+
+inline CTableIHM* CFenetreIHM::pclAjouteTable(const wchar_t* pszNom, int nGenre) {
+  return pclAjoute<CTableIHM>(pszNom, nGenre);
+}
+
+// The node behind a control's handle (its IObjetAPCodeOBJ).
+inline CNoeudIHM* pclNoeudDeHandle(void* h) {
+  auto* pi = static_cast<IObjetAPCodeOBJ*>(h);
+  if (auto* pcl = dynamic_cast<CChampIHM*>(pi)) return pcl;
+  return dynamic_cast<CFenetreIHM*>(pi);
+}
+
+// The object gateway of the component (object 18 "ObjGate" of component 1):
+// it accepts this module or not, has a version, reads and writes the
+// properties of controls by handle and answers the code of objects by
+// identifier.
+class CPasserelleIHM final : public IOBJGate {
+ public:
+  class CObjet final : public IObjetGate {
+   public:
+    bool vbPCodeDisponible(eID_FEN_TRAITEMENT e) override { return m_tabEvenements.count(static_cast<int>(e)) != 0; }
+    std::set<int> m_tabEvenements;
+  };
+
+  void vRelease() override { ++m_nReleases; }
+  bool vbAccepteModule(const wchar_t* pszModule, const wchar_t* pszVersion) override {
+    m_sModule = pszModule != nullptr ? pszModule : L"";
+    m_sVersionModule = pszVersion != nullptr ? pszVersion : L"";
+    return m_bAccepte;
+  }
+  const wchar_t* vpszGetInfoModule(const wchar_t*) override { return L"module inconnu"; }
+  const wchar_t* vpszGetVersion() override { return m_sVersion.c_str(); }
+  void vSetLibShop(ILibShop* pi) override { m_piShop = pi; }
+  IObjetGate* vpiGetObjet(ID_OBJET nId) override {
+    auto it = m_tabObjets.find(nId);
+    if (it == m_tabObjets.end()) return nullptr;
+    ++m_nObjetsTenus;
+    return &it->second;
+  }
+  void vLibereObjet(IObjetGate*) override { --m_nObjetsTenus; }
+  bool vbGetPropriete(void* h, int nPropriete, CAny* pcl, CXError*) override {
+    ++m_nAppels;
+    return h != nullptr && pcl != nullptr && pclNoeudDeHandle(h)->bLit(nPropriete, *pcl);
+  }
+  bool vbSetPropriete(void* h, int nPropriete, const CAny* pcl, CXError*) override {
+    ++m_nAppels;
+    return h != nullptr && pcl != nullptr && pclNoeudDeHandle(h)->bEcrit(nPropriete, *pcl);
+  }
+
+  bool m_bAccepte = true;
+  std::wstring m_sVersion = L"21.00A";
+  std::wstring m_sModule, m_sVersionModule;
+  ILibShop* m_piShop = nullptr;
+  std::map<ID_OBJET, CObjet> m_tabObjets;
+  int m_nObjetsTenus = 0;
+  int m_nReleases = 0;
+  int m_nAppels = 0;
 };
 
 // A report (kind 0) or a report control.

@@ -33,6 +33,8 @@
 namespace vj {
 
 class CAny;
+class CObjetPoint;
+class CObjetRectangle;
 class ITraitement;
 
 // The objects of the machine held by the kinds 108, 111 and 135 to 143. The
@@ -461,13 +463,17 @@ class CAny_KLDINO : public CAny_Intern {
 
 // 150: point, x then y (signed 32-bit). 151: rectangle, four signed 32-bit
 // numbers. Always positive; no increment.
+// The machine library reads them into its point and rectangle objects
+// (s_bGetDirect: false for a value of another type); only it defines them.
 class CAny_KLPOINT : public CAny_Intern {
  public:
   VJ_ANY_KIND_FIXE;
+  static bool s_bGetDirect(CObjetPoint& cl, const CAny& value);
 };
 class CAny_KLRECTANGLE : public CAny_Intern {
  public:
   VJ_ANY_KIND_FIXE;
+  static bool s_bGetDirect(CObjetRectangle& cl, const CAny& value);
 };
 
 #undef VJ_ANY_KIND_FIXE

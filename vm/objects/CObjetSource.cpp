@@ -1,26 +1,35 @@
 #include "vm/objects/CObjetSource.h"
 
+#include "include/IGlobalFactory.h"
+#include "util/errors/ModuleInfo.h"
+
 namespace vj {
 
-CObjetSource::PFN_CreeLiaisonSource CObjetSource::ms_pfnCreeLiaisonSource = nullptr;
-
 CObjetSource::~CObjetSource() {
-  CLiaisonSource* pcl = m_pclLiaison;
-  m_pclLiaison = nullptr;
-  if (pcl != nullptr) pcl->vRelease();
+  ILiaisonSource* pi = m_piLiaison;
+  m_piLiaison = nullptr;
+  if (pi != nullptr) pi->vRelease();
 }
 
-CLiaisonSource* CObjetSource::_piCreeLiaisonSource() {
-  if (m_pclLiaison == nullptr && ms_pfnCreeLiaisonSource != nullptr) m_pclLiaison = ms_pfnCreeLiaisonSource(this);
-  return m_pclLiaison;
+ILiaisonSource* CObjetSource::_piCreeLiaisonSource() {
+  if (m_piLiaison == nullptr) {
+    if (IGlobalFactory* pi = CInformationDLL::ms_piGlobalFactory) m_piLiaison = pi->vpiCreeLiaisonSource(this);
+  }
+  return m_piLiaison;
+}
+
+ILiaisonSource* CObjetSource::vpiGetILiaisonSource() {
+  ILiaisonSource* pi = _piCreeLiaisonSource();
+  if (pi != nullptr) pi->vAddRef();
+  return pi;
 }
 
 void CObjetSource::SupprimeLiaison() {
-  CLiaisonSource* pcl = m_pclLiaison;
-  if (pcl == nullptr) return;
-  m_pclLiaison = nullptr;
-  pcl->vSupprimeLiaison();
-  pcl->vRelease();
+  ILiaisonSource* pi = m_piLiaison;
+  if (pi == nullptr) return;
+  m_piLiaison = nullptr;
+  pi->vSupprimeLiaison();
+  pi->vRelease();
 }
 
 }  // namespace vj

@@ -320,6 +320,12 @@ bool CMemoireKL::bAffecteCARA(const void* pSource, const CTypeCommun& clSource, 
 
 // ---- Simple arrays ------------------------------------------------------------------------------------
 
+// An array of values or integers that could not grow to the index.
+static bool bErreurMemoireTableau(CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+  return false;
+}
+
 int CMemoireKL::nVerifieIndiceTableauSimple(int nIndice, CXError* pclErreur) {
   if (nIndice == -1) return 0;
   if (nIndice < 1) {
@@ -344,6 +350,7 @@ bool CMemoireKL::bEmpileINT_ARR(CSLevel* pclNiveau, void* pTableau, int nIndice,
   const int i = nVerifieIndiceTableauSimple(nIndice, pclErreur);
   if (i < 0 || pTableau == nullptr) return false;
   const i32* pn = static_cast<CKLINTArray*>(pTableau)->pclAccesElement(i);
+  if (pn == nullptr) return bErreurMemoireTableau(pclErreur);
   pclNiveau->SetTypeSimple(8, false);
   pclNiveau->Ecrit<u64>(0);
   pclNiveau->Ecrit<i32>(*pn);
@@ -353,7 +360,9 @@ bool CMemoireKL::bEmpileINT_ARR(CSLevel* pclNiveau, void* pTableau, int nIndice,
 bool CMemoireKL::bEmpileANY_ARR(CSLevel* pclNiveau, void* pTableau, int nIndice, CXError* pclErreur) {
   const int i = nVerifieIndiceTableauSimple(nIndice, pclErreur);
   if (i < 0 || pTableau == nullptr) return false;
-  return pclNiveau->bConvertTypeANY(static_cast<CKLANYArray*>(pTableau)->pclAccesElement(i), pclErreur);
+  CAny* pcl = static_cast<CKLANYArray*>(pTableau)->pclAccesElement(i);
+  if (pcl == nullptr) return bErreurMemoireTableau(pclErreur);
+  return pclNiveau->bConvertTypeANY(pcl, pclErreur);
 }
 
 bool CMemoireKL::bAffecteDSTRX_ARR(CSLevel* pclNiveau, void* pTableau, int nIndice, const STOCAW* pstOptions,
@@ -381,7 +390,9 @@ bool CMemoireKL::bAffecteINT_ARR(CSLevel* pclNiveau, void* pTableau, int nIndice
                                           CTypeCommun::TypeI4, 1, pstOptions, pclVM, pclErreur) >= 100) {
     return false;
   }
-  *static_cast<CKLINTArray*>(pTableau)->pclAccesElement(i) = n;
+  i32* pn = static_cast<CKLINTArray*>(pTableau)->pclAccesElement(i);
+  if (pn == nullptr) return bErreurMemoireTableau(pclErreur);
+  *pn = n;
   return true;
 }
 
@@ -390,7 +401,9 @@ bool CMemoireKL::bAffecteANY_ARR(CSLevel* pclNiveau, void* pTableau, int nIndice
   if (i < 0 || pTableau == nullptr) return false;
   CAny clValeur;
   if (!pclNiveau->bGetValeurAny(clValeur, 0, pclVM, pclErreur)) return false;
-  *static_cast<CKLANYArray*>(pTableau)->pclAccesElement(i) = clValeur;
+  CAny* pcl = static_cast<CKLANYArray*>(pTableau)->pclAccesElement(i);
+  if (pcl == nullptr) return bErreurMemoireTableau(pclErreur);
+  *pcl = clValeur;
   return true;
 }
 

@@ -8,11 +8,13 @@
 // index reached or added) and the growth step. Reaching an element at or
 // beyond the capacity grows the capacity to that index plus the step; new
 // elements are empty (dynamic values) with their flags clear. Storage comes
-// from the throwing allocator (std::bad_alloc; the array is left as it was).
+// from the non-throwing allocator: a growth that cannot get memory leaves the
+// array as it was, and the access answers null (the append false).
 //
 // One owner uses an array at a time.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 
 #include "util/any/CAny.h"
@@ -29,18 +31,20 @@ class CKLTableauSimple {
   CKLTableauSimple& operator=(const CKLTableauSimple&) = delete;
   virtual ~CKLTableauSimple() = default;
 
-  // Takes new storage of n empty elements with cleared flags (count 0).
-  virtual void __AlloueTableau(int n);
-  // Grows by one step / so that the capacity becomes nIndice + the step.
-  virtual void __AgranditTableau();
-  virtual void __AgranditTableau(int nIndice);
+  // Takes new storage of n empty elements with cleared flags (count 0);
+  // false (and no storage) when memory runs out.
+  virtual bool __AlloueTableau(int n);
+  // Grows by one step / so that the capacity becomes nIndice + the step;
+  // false, the storage kept, when memory runs out.
+  virtual bool __AgranditTableau();
+  virtual bool __AgranditTableau(int nIndice);
   // Empties and frees the storage.
   virtual void __LibereTableau();
 
   // The address of element nIndice, growing when needed, its flag set and
-  // the count raised; null for a negative index.
+  // the count raised; null for a negative index or when growing fails.
   T* pclAccesElement(int nIndice);
-  // Appends a copy; true.
+  // Appends a copy; false when growing fails.
   bool bAjoute(const T& valeur);
   // Empties (count 0) and keeps the storage.
   void Vide();
@@ -53,10 +57,13 @@ class CKLTableauSimple {
   T& operator[](int i) noexcept { return m_pElements[i]; }
 
  private:
-  void __Redimensionne(int nCapacite);
+  bool __bRedimensionne(int nCapacite);
 
   std::unique_ptr<T[]> m_pElements;
-  std::unique_ptr<u8[]> m_pbyUtilise;
+  struct LibereFlags {
+    void operator()(u8* p) const noexcept { std::free(p); }
+  };
+  std::unique_ptr<u8[], LibereFlags> m_pbyUtilise;  // from the allocation wrappers
   i32 m_nCapacite = 0;
   i32 m_nNb = 0;
   i32 m_nPas;

@@ -428,7 +428,8 @@ IObjetBase* CVariable::vpiGetIObjetBase(CVM*, CXError*) {
 }
 
 CLiaisonSource* CVariable::vpclGetLiaisonSource(CVM*, CXError*) {
-  return __bSansPropriete() ? m_clSource._piCreeLiaisonSource() : nullptr;
+  // The machine's factory makes the object model's links.
+  return __bSansPropriete() ? dynamic_cast<CLiaisonSource*>(m_clSource._piCreeLiaisonSource()) : nullptr;
 }
 
 }  // namespace vj

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/support/FakeClasses.h"
+#include "tests/support/FakeGlobalFactory.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -318,22 +319,16 @@ TEST_F(CVariableTest, TheEndEndsTheValueOnceAndMakesTheVariableUnavailable) {
 }
 
 TEST_F(CVariableTest, TheEndRemovesTheBindings) {
-  struct CLiaison : CLiaisonSource {
-    void vSupprimeLiaison() override { ++nSupprimees; }
-    void vRelease() override { ++nRelachees; }
-    int nSupprimees = 0;
-    int nRelachees = 0;
-  };
-  static CLiaison clLiaison;
-  CObjetSource::ms_pfnCreeLiaisonSource = [](CObjetSource*) -> CLiaisonSource* { return &clLiaison; };
+  test::CFakeGlobalFactory fabrique;
   unsigned char aby[8] = {};
   auto* pcl = new CVariable(0x80, CTypeCommun::TypeI4, aby, nullptr, nullptr);
-  EXPECT_EQ(pcl->vpclGetLiaisonSource(nullptr, nullptr), &clLiaison);
+  CLiaisonSource* pclLiaison = pcl->vpclGetLiaisonSource(nullptr, nullptr);
+  ASSERT_EQ(fabrique.m_tabSources.size(), 1u);
+  EXPECT_EQ(pclLiaison, fabrique.m_tabSources[0].get());
   pcl->TermVar(nullptr);
-  EXPECT_EQ(clLiaison.nSupprimees, 1);
-  EXPECT_EQ(clLiaison.nRelachees, 1);
+  EXPECT_EQ(fabrique.m_tabSources[0]->m_nSupprimees, 1);
+  EXPECT_EQ(fabrique.m_tabSources[0]->m_nRef, 0);
   pcl->vRelease();
-  CObjetSource::ms_pfnCreeLiaisonSource = nullptr;
 }
 
 TEST_F(CVariableTest, TheOwnSectionSerialisesResets) {

@@ -1,0 +1,71 @@
+// A library shop that serves the objects a test registers by (object,
+// component), with a module handle and a library path per component, and
+// counts what it is asked. Nothing is loaded.
+//
+//   test::CFakeLibShop shop;
+//   shop.Sert(18, 1, &passerelle);        // object 18 of component 1
+//   OBJ_bInit(&shop, &err);
+#pragma once
+
+#include <cstdint>
+#include <cwchar>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "include/ILibShop.h"
+
+namespace vj::test {
+
+class CFakeLibShop final : public ILibShop {
+ public:
+  void Sert(int nObjet, int nComposante, void* p) { m_tabObjets[{nObjet, nComposante}] = p; }
+  void Retire(int nObjet, int nComposante) { m_tabObjets.erase({nObjet, nComposante}); }
+  void SetChemin(int nComposante, const std::wstring& s) { m_tabChemins[nComposante] = s; }
+
+  int nGetVersion() override { return 12; }
+  int nGetCompatSince() override { return 3; }
+  int nGetDllNum() override { return 0; }
+  void Release_DEPRECATED() override {}
+  void* pGetInterface1(int nObjet, int nLibrairie, const wchar_t* pszNom, CXError*) override {
+    ++m_nDemandes;
+    m_sDernierNom = pszNom != nullptr ? pszNom : L"";
+    auto it = m_tabObjets.find({nObjet, nLibrairie});
+    return it != m_tabObjets.end() ? it->second : nullptr;
+  }
+  void* pGetInterface2(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, CXError* e) override {
+    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
+  }
+  void* pGetInterface3(void* p, int, int, bool, const wchar_t*, CXError*) override { return p; }
+  bool bAddDllListFromReg_1_OBSOLETE() override { return false; }
+  HINSTANCE__* hGetDllInstance(int nLibrairie, CXError*) override { return hModule(nLibrairie); }
+  bool bGetNomDLL(int nLibrairie, wchar_t* psz, CXError* e) override { return bGetEmplacementDLL(nLibrairie, psz, e); }
+  void* pGetInterface4(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, int, CXError* e) override {
+    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
+  }
+  IKLLibrary* piGetLib(int, bool, int, CXError*) override { return nullptr; }
+  bool bDLLDisponible(int nLibrairie, unsigned int) override { return m_tabChemins.count(nLibrairie) != 0; }
+  bool bAddDllListFromReg_2_OBSOLETE() override { return false; }
+  HINSTANCE__* hGetDllInstanceSansChargement(int nLibrairie) override { return hModule(nLibrairie); }
+  bool bGetEmplacementDLL(int nLibrairie, wchar_t* psz, CXError*) override {
+    auto it = m_tabChemins.find(nLibrairie);
+    const std::wstring s = it != m_tabChemins.end() ? it->second : L"";
+    if (psz != nullptr) std::wcsncpy(psz, s.substr(0, 260).c_str(), 261);
+    return true;
+  }
+  int veGetProduitVersionSpeciale() override { return 0; }
+
+  // A handle of its own per component (never dereferenced).
+  static HINSTANCE__* hModule(int nComposante) {
+    return reinterpret_cast<HINSTANCE__*>(static_cast<std::uintptr_t>(0x1000 + nComposante));
+  }
+
+  int m_nDemandes = 0;
+  std::wstring m_sDernierNom;
+
+ private:
+  std::map<std::pair<int, int>, void*> m_tabObjets;
+  std::map<int, std::wstring> m_tabChemins;
+};
+
+}  // namespace vj::test

@@ -1,0 +1,179 @@
+// Regular expressions: matching at a position, whole-text tests, the
+// replacement and its escapes, and the stored form (pattern and case flag,
+// compiled again on reading).
+#include "vm/utilities/CRegExp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/Octets.h"
+#include "util/buffers/CVJBufferMark.h"
+
+namespace vj {
+namespace {
+
+std::wstring Remplace(const wchar_t* pszMotif, const wchar_t* pszTexte, const wchar_t* pszRemplacement) {
+  CRegExp cl;
+  if (cl.nCompile(pszMotif) != 0) return L"<pas compile>";
+  wchar_t* psz = cl.pszRemplace(pszTexte, pszRemplacement);
+  std::wstring s = psz != nullptr ? psz : L"<null>";
+  std::free(psz);
+  return s;
+}
+
+TEST(RegExp, MatchBeginsExactlyAtTheStart) {
+  CRegExp cl;
+  ASSERT_EQ(cl.nCompile("a+"), 0);
+  EXPECT_EQ(cl.nMatch("caaat", 0, 0), -1);
+  EXPECT_EQ(cl.nMatch("caaat", 1, 0), 3);
+  EXPECT_EQ(cl.nMatch(L"caaat", 1, 0), 3);
+  EXPECT_EQ(cl.nMatch("caaat", 1, 3), 2);  // the length bounds the text
+  EXPECT_FALSE(cl.bMatch("caaat"));
+  ASSERT_EQ(cl.nCompile(L"c.*t"), 0);
+  EXPECT_TRUE(cl.bMatch(L"caaat"));
+  EXPECT_TRUE(cl.bMatch("c\nt"));  // the dot takes a newline
+}
+
+TEST(RegExp, NothingCompiledAnswersMinusTwo) {
+  CRegExp cl;
+  EXPECT_EQ(cl.nMatch("abc", 0, 0), -2);
+  EXPECT_FALSE(cl.bMatch("abc"));
+  EXPECT_EQ(cl.nCompile("(a"), -1);
+  EXPECT_FALSE(cl.bCompile());
+  EXPECT_EQ(cl.nMatch(L"abc", 0, 0), -2);
+}
+
+TEST(RegExp, Syntax) {
+  struct Cas {
+    const char* pszMotif;
+    const char* pszTexte;
+    bool bAttendu;
+  } tab[] = {
+      {"a)", "a)", true},            // unmatched closing parenthesis is ordinary
+      {"(ab|cd){2}", "abcd", true},  // groups, bar and intervals without backslashes
+      {"[[:digit:]]+", "123", true},
+      {"[[:digit:]]+", "12a", false},
+      {"a\\{2\\}", "aa", false},     // backslashed braces are not intervals here
+  };
+  for (const Cas& c : tab) {
+    CRegExp cl;
+    ASSERT_EQ(cl.nCompile(c.pszMotif), 0) << c.pszMotif;
+    EXPECT_EQ(cl.bMatch(c.pszTexte), c.bAttendu) << c.pszMotif << " / " << c.pszTexte;
+  }
+}
+
+TEST(RegExp, CaseInsensitiveCompiling) {
+  CRegExpBase clBase;
+  EXPECT_TRUE(clBase._bCompile("ABC", false));
+  CRegExp cl;
+  CVJBufferMark clBuffer;
+  clBase.Serialise(clBuffer);
+  clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  ASSERT_TRUE(cl.bDeserialise(clBuffer));
+  EXPECT_TRUE(cl.bMatch("abc"));
+  EXPECT_TRUE(cl.bMatch("AbC"));
+}
+
+TEST(RegExp, Replacement) {
+  struct Cas {
+    const wchar_t* pszMotif;
+    const wchar_t* pszTexte;
+    const wchar_t* pszRemplacement;
+    const wchar_t* pszAttendu;
+  } tab[] = {
+      {L"(b+)", L"abbc", L"[%1]", L"a[bb]c"},
+      {L"(b)", L"xbx", L"%A1", L"xBx"},
+      {L"(B)", L"xBx", L"%a1", L"xbx"},
+      {L"b", L"abc", L"%%", L"a%c"},
+      {L"b", L"abc", L"<%A0>", L"a<B>c"},
+      {L"(b)", L"abc", L"%2%q%", L"ac"},        // group beyond the registers, unknown escape, final %
+      {L"(x)?b", L"ab", L"[%1]", L"a[]"},       // a group that took no part
+      {L"x*", L"abc", L"-", L"abc"},            // empty matches never stall
+      {L"(é+)", L"aééb", L"<%A1>", L"a<ÉÉ>b"},  // offsets are character offsets
+  };
+  for (const Cas& c : tab) EXPECT_EQ(Remplace(c.pszMotif, c.pszTexte, c.pszRemplacement), c.pszAttendu) << c.pszMotif;
+}
+
+TEST(RegExp, WidePatternOutsideTheCodePageFails) {
+  CRegExp cl;
+  EXPECT_EQ(cl.nCompile(L"a\x4E2D"), -1);   // would become "a?", a quantifier
+  EXPECT_FALSE(cl.bCompile());
+  EXPECT_EQ(cl.nCompile(L"caf\u00E9"), 0);  // é is in the code page
+  EXPECT_TRUE(cl.bMatch(L"caf\u00E9"));
+}
+
+TEST(RegExp, OneCallMatch) {
+  EXPECT_TRUE(bRegExpMatch(L"c.*t", L"caaat"));
+  EXPECT_FALSE(bRegExpMatch(L"a+", L"caaat"));
+  EXPECT_FALSE(bRegExpMatch(L"(", L"("));
+}
+
+TEST(RegExp, StoredFormBytes) {
+  CRegExpBase cl;
+  ASSERT_TRUE(cl._bCompile("a+", true));
+  CVJBufferMark clBuffer;
+  cl.Serialise(clBuffer);
+  EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()),
+            "0C 00 00 00 01 00 00 00 01 00 00 00 26 00 00 00 "
+            "0C 00 00 00 02 00 00 00 02 00 00 00 16 00 00 00 "
+            "01 00 00 00 01 00 00 00 01 00 00 00 02 00 00 00 61 2B");
+  CRegExp clLu;
+  clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  ASSERT_TRUE(clLu.bDeserialise(clBuffer));
+  EXPECT_EQ(clBuffer.dwGetOffset(), clBuffer.dwGetSize());
+  EXPECT_EQ(clLu.nMatch("caaat", 1, 0), 3);
+}
+
+TEST(RegExp, StoredFormNotCompiled) {
+  CRegExpBase cl;
+  CVJBufferMark clBuffer;
+  cl.Serialise(clBuffer);
+  EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()),
+            "0C 00 00 00 01 00 00 00 01 00 00 00 18 00 00 00 "
+            "0C 00 00 00 02 00 00 00 02 00 00 00 08 00 00 00 00 00 00 00");
+  CRegExp clLu;
+  ASSERT_EQ(clLu.nCompile("x"), 0);
+  clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  EXPECT_TRUE(clLu.bDeserialise(clBuffer));
+  EXPECT_FALSE(clLu.bCompile());
+}
+
+// Damaged forms: a bad outer header is refused; anything wrong inside reads
+// as not compiled, the cursor at the outer section's end.
+TEST(RegExp, DamagedStoredForms) {
+  auto Lit = [](const std::string& sOctets, bool& bCompile, u64& nCurseur) {
+    CVJBufferMark cl;
+    cl.SetAll(sOctets.data(), sOctets.size());
+    CRegExp clLu;
+    clLu.nCompile("x");
+    const bool b = clLu.bDeserialise(cl);
+    bCompile = clLu.bCompile();
+    nCurseur = cl.dwGetOffset();
+    return b;
+  };
+  auto U32 = [](u32 n) { return std::string(reinterpret_cast<const char*>(&n), 4); };
+  const std::string sEntete1 = U32(12) + U32(1) + U32(1);
+  const std::string sEntete2 = U32(12) + U32(2) + U32(2);
+  bool bCompile = true;
+  u64 nCurseur = 0;
+  EXPECT_FALSE(Lit(U32(12) + U32(2) + U32(2) + U32(4), bCompile, nCurseur));  // newer outer version
+  EXPECT_FALSE(Lit(sEntete1 + U32(100), bCompile, nCurseur));                 // section past the end
+  EXPECT_FALSE(Lit(sEntete1.substr(0, 7), bCompile, nCurseur));
+  // The older inner form (version 1, compiled program) reads as not compiled.
+  const std::string sAncien = U32(12) + U32(1) + U32(1) + U32(12) + U32(1) + U32(16) + U32(1234);
+  EXPECT_TRUE(Lit(sEntete1 + U32(4 + sAncien.size()) + sAncien, bCompile, nCurseur));
+  EXPECT_FALSE(bCompile);
+  EXPECT_EQ(nCurseur, 12 + 4 + sAncien.size());
+  // A pattern length beyond its section, and a pattern that does not compile.
+  for (const std::string& sCorps : {U32(1) + U32(1) + U32(1) + U32(50) + "a+", U32(1) + U32(1) + U32(1) + U32(2) + "(a"}) {
+    const std::string sInterne = sEntete2 + U32(4 + sCorps.size()) + sCorps;
+    EXPECT_TRUE(Lit(sEntete1 + U32(4 + sInterne.size()) + sInterne, bCompile, nCurseur));
+    EXPECT_FALSE(bCompile);
+    EXPECT_EQ(nCurseur, 16 + sInterne.size());
+  }
+}
+
+}  // namespace
+}  // namespace vj
