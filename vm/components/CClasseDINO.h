@@ -49,6 +49,9 @@ struct STKLOClasse;
 struct STKLOPropriete;
 struct STKLOAccesseur;
 class CInfoComposante;
+class CSerialise;
+class CXError;
+class IObjetDINO;
 class ITypeManager;
 
 // One element of a native class: a property or an accessor under one name.
@@ -134,6 +137,8 @@ class CClasseDINO : public CKLCommunClass {
   std::uintptr_t m_tabMotRegistre[2] = {};
 };
 
+class IObjetComposante;
+
 class CClasseDINOExec final : public CClasseDINO {
  public:
   explicit CClasseDINOExec(const wchar_t* pszTypeID) : CClasseDINO(pszTypeID) {}
@@ -197,11 +202,34 @@ class CClasseDINOExec final : public CClasseDINO {
   // accents ignored).
   bool vbCompareNom(const wchar_t* pszNom) const;
 
+  // ---- objects
+  // The record's global-object function: (call context, error) -> the
+  // component object with a reference for the caller, or null.
+  using PFN_ObjetGlobal = IObjetComposante* (*)(void* pContexte, CXError* pclErreur);
+  // The class's global object as a language value: the record's function
+  // is called, its object wrapped (IObjetDINO::s_pclGetKLObjetDINO) and
+  // the returned reference released. Null when the record has no such
+  // function or the object gives none or cannot be wrapped.
+  IObjetDINO* pclGetObjetGlobal(void* pContexte, CXError* pclErreur);
+  // Generic serialisation of an object member by member: an object that
+  // serialises itself in the serialiser's format does so (its answer: 2
+  // failed, 0 done, 1 go on here); then the class, each property whose
+  // record is serialised (byte 41 bit 1), whose French element exists and
+  // whose access lacks 64, then each such accessor (byte 34 bit 1). The
+  // JSON serialiser takes no native member. False as soon as the serialiser
+  // refuses; what was written stays.
+  bool bFonctionSerialise(CSerialise& clSerialise, IObjetDINO* pObjet, int nMode);
+  // The same members read back.
+  bool bFonctionDeserialise(CSerialise& clSerialise, IObjetDINO* pObjet, int nMode);
+
  private:
   void __ConstruitElements(ITypeManager* piTypeManager, bool bChargeTout, CInfoComposante* pclInfo);
   void __Ajoute(bool bAccesseur, const void* pEntree, int nIndice, ITypeManager* piTypeManager, bool bChargeTout,
                 CInfoComposante* pclInfo);
   const STElementDINO* __pclPremierAccesseur(std::initializer_list<int> tabGenre, bool bEcriturePreferee);
+  // The French element of a record that the serialiser's format writes;
+  // null otherwise.
+  const STElementDINO* __pclMembreSerialise(bool bAccesseur, std::size_t i, int eFormat) const;
 
   std::recursive_mutex m_clMutex;
   bool m_bConstruit = false;  // the language tables exist

@@ -254,6 +254,12 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   std::wstring vpszGetNomConstante(const STKLConstante* pstEntree, int nLangue);
   std::wstring vpszGetNomVariable(const STKLVariable* pstEntree, int nLangue);
 
+ protected:
+  // The last step of a component's load, once its common properties are
+  // read: its answer is the load's. Nothing more is read from a component
+  // here: true.
+  virtual bool __vbChargeChampComposante(int nComposante, int nFamille, PFN_InfoComposante pfnInfo);
+
  private:
   struct STFamille {
     std::vector<CCommonProperty*> tabParNumero;

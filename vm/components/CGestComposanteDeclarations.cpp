@@ -187,6 +187,10 @@ bool CGestComposante::bChargeComposante(int nComposante, PFN_InfoComposante pfnI
   }
   if (!bProprietesComposante(nComposante)) return true;
   pcl->ChargePropriete(*this, this, m_bChargeTout, bNomsMaintenant || m_bNomsCharges);
+  return __vbChargeChampComposante(nComposante, pcl->nGetFamille(), pfnInfo);
+}
+
+bool CGestComposante::__vbChargeChampComposante(int /*nComposante*/, int /*nFamille*/, PFN_InfoComposante /*pfnInfo*/) {
   return true;
 }
 

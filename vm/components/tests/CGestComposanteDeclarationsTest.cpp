@@ -266,6 +266,21 @@ TEST(CGestComposanteLecteurs, CommonPropertiesOfAComponentOnceWithTheirNames) {
   CGestComposante clTout(0, true);
   ASSERT_TRUE(clTout.bChargeComposante(7, &InfoQB, false));
   EXPECT_NE(clTout.pclGetPropriete(FAMILLEPROP_QB, 42), nullptr);
+  // One meaning of a matrix cell for the reader and the property: 8
+  // readable, 4 writable. Row {0, 8}: read-only, readable in column 1 only.
+  CCommonProperty* pcl40 = cl.pclGetPropriete(FAMILLEPROP_QB, 40);
+  EXPECT_TRUE(pcl40->vbLectureSeulementTout());
+  EXPECT_FALSE(pcl40->vbEcritureSeulementTout());
+  EXPECT_FALSE(pcl40->vbExisteElement(0));
+  EXPECT_TRUE(pcl40->vbCanReadElement(1));
+  EXPECT_FALSE(pcl40->vbCanWriteElement(1));
+  // Row {4, 8}: writable in column 0, readable in column 1.
+  CCommonProperty* pcl42 = clTout.pclGetPropriete(FAMILLEPROP_QB, 42);
+  EXPECT_TRUE(pcl42->vbCanWriteElement(0));
+  EXPECT_FALSE(pcl42->vbCanReadElement(0));
+  EXPECT_TRUE(pcl42->vbCanReadElement(1));
+  EXPECT_FALSE(pcl42->vbLectureSeulementTout());
+  EXPECT_FALSE(pcl42->vbEcritureSeulementTout());
   EXPECT_EQ(CInfoComposante::s_eGetFamille(7), 1);
   EXPECT_EQ(CInfoComposante::s_eGetFamille(2), 0);
   EXPECT_EQ(CInfoComposante::s_nGetComposante(8), 6);
