@@ -613,14 +613,7 @@ void* CLibShop::piGetInterface(int nObjet, int nLibrairie, const wchar_t* /*pszN
   CAppel clAppel(this);
   CDllDesc* pcl = __pclGetDLL(nLibrairie, pclErreur);
   if (pcl == nullptr || !_vbCharge(nLibrairie, pcl, RECHERCHE_NORMALE, true, pclErreur)) return nullptr;
-  const CProxyDll* pclProxy = pcl->m_pclProxy.get();
-  if (pclProxy->pfnGetQueryProxyEx() != nullptr) {
-    if (void* p = pclProxy->pfnGetQueryProxyEx()(nObjet, static_cast<unsigned int>(m_nTypeDemarrage),
-                                                 static_cast<unsigned int>(m_nCodeProduit), 0)) {
-      return p;
-    }
-  }
-  return pclProxy->pfnGetQueryProxy() != nullptr ? pclProxy->pfnGetQueryProxy()(nObjet) : nullptr;
+  return __pGetInterface(pcl->m_pclProxy.get(), nObjet);
 }
 
 void* CLibShop::pGetInterface1(int nObjet, int nLibrairie, const wchar_t* pszNom, CXError* pclErreur) {
@@ -690,6 +683,46 @@ bool CLibShop::bGetNomDLL(int nLibrairie, wchar_t* pszBuffer, CXError* pclErreur
   if (pcl == nullptr || pszBuffer == nullptr) return false;
   CProxyDll::s_bConstruitCheminDLL(pszBuffer, pcl->m_sNom.c_str(), m_sCheminEXE.c_str(), m_sCheminDLL.c_str());
   return true;
+}
+
+void CLibShop::ChangeNom(int nLibrairie, const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+  if (CDllDesc* pcl = pclGetDLLDirect(nLibrairie)) pcl->m_sNom.assign(pszNom != nullptr ? pszNom : L"");
+}
+
+bool CLibShop::ForceCheminDLL(int nLibrairie, const wchar_t* pszRepertoire, CXError* pclErreur) {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+  CDllDesc* pcl = __pclGetDLL(nLibrairie, pclErreur);
+  if (pcl == nullptr) return false;
+  pcl->m_sRepertoireForce.assign(pszRepertoire != nullptr ? pszRepertoire : L"");
+  if (pcl->m_sRepertoireForce.size() > kTAILLE_CHEMIN_DLL) pcl->m_sRepertoireForce.resize(kTAILLE_CHEMIN_DLL);
+  pcl->m_eDisponible = CDllDesc::DISPONIBLE_INCONNU;
+  return true;
+}
+
+void CLibShop::__ConstruitNomCompletDLL(wchar_t* pszBuffer, const wchar_t* pszNom) {
+  if (pszBuffer == nullptr) return;
+  std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+  CProxyDll::s_bConstruitCheminDLL(pszBuffer, pszNom != nullptr ? pszNom : L"", m_sCheminEXE.c_str(),
+                                   m_sCheminDLL.c_str());
+}
+
+CProxyDll* CLibShop::__pclGetProxyDll(int nLibrairie, CXError* pclErreur) {
+  CAppel clAppel(this);
+  CDllDesc* pcl = __pclGetDLL(nLibrairie, pclErreur);
+  if (pcl == nullptr || !_vbCharge(nLibrairie, pcl, RECHERCHE_NORMALE, true, pclErreur)) return nullptr;
+  return pcl->m_pclProxy.get();
+}
+
+void* CLibShop::__pGetInterface(const CProxyDll* pclProxy, int nObjet) {
+  if (pclProxy == nullptr) return nullptr;
+  if (pclProxy->pfnGetQueryProxyEx() != nullptr) {
+    if (void* p = pclProxy->pfnGetQueryProxyEx()(nObjet, static_cast<unsigned int>(m_nTypeDemarrage),
+                                                 static_cast<unsigned int>(m_nCodeProduit), 0)) {
+      return p;
+    }
+  }
+  return pclProxy->pfnGetQueryProxy() != nullptr ? pclProxy->pfnGetQueryProxy()(nObjet) : nullptr;
 }
 
 bool CLibShop::bGetEmplacementDLL(int nLibrairie, wchar_t* pszBuffer, CXError* pclErreur) {

@@ -160,6 +160,18 @@ class CLibShop final : public ILibShop {
   using PFN_VerifieFichierVJM = bool (*)(const wchar_t* pszChemin);
   static void s_SetVerificationVJM(PFN_VerifieFichierVJM pfn) { ms_pfnVerifieFichierVJM = pfn; }
   void SetChargeurChaine(void* pChargeur) { m_pChargeurChaine = pChargeur; }
+  // The product name ("Vornix" until set) and its version text ("21.0").
+  void SetNomProduit(const wchar_t* pszNom) { m_sNomProduit = pszNom != nullptr ? pszNom : L""; }
+  void SetVersion(const wchar_t* pszVersion) { m_sVersion = pszVersion != nullptr ? pszVersion : L""; }
+  const std::wstring& sGetNomProduit() const { return m_sNomProduit; }
+  const std::wstring& sGetVersion() const { return m_sVersion; }
+  // The .NET runtime version of the project (filled by the main machine,
+  // not read here).
+  struct CVersionCLR {
+    int nMajeur = 0;
+    int nMineur = 0;
+  };
+  CVersionCLR& clGetVersionCLR() { return m_clVersionCLR; }
   void PrepareCompilationDynamique();
 
   // ---- registration (no file is loaded)
@@ -197,6 +209,20 @@ class CLibShop final : public ILibShop {
   static const STDescDllStd* s_pstGetStdDesc(int nComposante, int nCodeProduit);
   unsigned int nGetFlagDll(int nLibrairie);
   void GetNomDLL(int nLibrairie, std::wstring& s);
+  // Replaces the file name of a registered library (nothing for a number
+  // without description).
+  void ChangeNom(int nLibrairie, const wchar_t* pszNom);
+  // The directory where this library only is looked for (__pclGetDLL
+  // first: registers a row's library; false with its error otherwise).
+  bool ForceCheminDLL(int nLibrairie, const wchar_t* pszRepertoire, CXError* pclErreur);
+  // The full path that the shop builds for a file name (pszBuffer: room for
+  // 261 characters): in the library directory when the file is there, else
+  // in the executable's directory.
+  void __ConstruitNomCompletDLL(wchar_t* pszBuffer, const wchar_t* pszNom);
+  // The loader object of a library, loaded when needed; null on failure.
+  CProxyDll* __pclGetProxyDll(int nLibrairie, CXError* pclErreur);
+  // Object nObjet of a loader object, without any loading.
+  void* __pGetInterface(const CProxyDll* pclProxy, int nObjet);
   static void s_RemplitNomStd(int nComposante, std::wstring& s);
   void ListeDLL(std::wstring& s, bool bTout);
   void ErreurVersion(int nLibrairie, CXError* pclErreur);
@@ -264,6 +290,7 @@ class CLibShop final : public ILibShop {
 
   static PFN_VerifieFichierVJM ms_pfnVerifieFichierVJM;
 
+  CVersionCLR m_clVersionCLR;
   std::recursive_mutex m_clMutex;
   int m_nProfondeurAppel = 0;  // nested calls into libraries
   ITypeManager* m_piTypeManager;

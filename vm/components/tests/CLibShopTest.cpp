@@ -392,6 +392,29 @@ TEST_F(LibShop, ALibraryLoadedBySomeoneElseIsStartedAndEndedThroughTheExports) {
   dlclose(h);
 }
 
+TEST_F(LibShop, ADirectoryForcedForOneLibraryAndANameChanged) {
+  m_pclShop->SetCheminDLL(L"/nulle/part");
+  ASSERT_TRUE(m_pclShop->bAdd(L"ancien.dylib", 3, kDLL_LANGAGE, false, false, &m_clErreur));
+  m_pclShop->ChangeNom(3, CComposanteTest::kFICHIER_A);
+  std::wstring s;
+  m_pclShop->GetNomDLL(3, s);
+  EXPECT_EQ(s, CComposanteTest::kFICHIER_A);
+  EXPECT_TRUE(m_pclShop->ForceCheminDLL(3, CComposanteTest::sRepertoire().c_str(), &m_clErreur));
+  CProxyDll* pclProxy = m_pclShop->__pclGetProxyDll(3, &m_clErreur);
+  ASSERT_NE(pclProxy, nullptr);
+  wchar_t szChemin[kTAILLE_CHEMIN_DLL + 1] = {};
+  ASSERT_TRUE(m_pclShop->bGetEmplacementDLL(3, szChemin, &m_clErreur));
+  EXPECT_EQ(std::wstring(szChemin), CComposanteTest::sRepertoire() + L"/" + CComposanteTest::kFICHIER_A);
+  // An object asked of the loader object itself, nothing loaded again.
+  m_clFake.Vide();
+  EXPECT_EQ(m_pclShop->__pGetInterface(pclProxy, 7), nullptr);
+  EXPECT_EQ(m_clFake.tabJournal(), (Lignes{"A pQueryProxy 7"}));
+  // A number without row has no directory to force.
+  _CXErrorModule0 cl;
+  EXPECT_FALSE(m_pclShop->ForceCheminDLL(23, L"/tmp", &cl));
+  EXPECT_EQ(cl.nGetUserErrorCode(), 3005u);
+}
+
 TEST(ChargeurDLL, TheMachinesExecutionAnswers) {
   EXPECT_EQ(CChargeurDLL::s_nExecution(3053, reinterpret_cast<void*>(11)), 0);
   EXPECT_EQ(CChargeurDLL::s_nExecution(3053, reinterpret_cast<void*>(16)), 0);
