@@ -174,6 +174,12 @@ const wchar_t* CClasseDINO::vpszGetNomLangue(eLANGUE eLangue) const {
 
 CClasseDINOExec::~CClasseDINOExec() = default;
 
+const wchar_t* CClasseDINOExec::vpszGetNom() const {
+  // The names come with the lazy build.
+  const_cast<CClasseDINOExec*>(this)->ConstruitDescription();
+  return vpszGetNomLangue(static_cast<eLANGUE>(-1));
+}
+
 void CClasseDINOExec::s_SetRegistre(IRegistre* pi) { gpiRegistre.store(pi); }
 
 void CClasseDINOExec::Termine() {

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "vm/classes/CKLCommunClass.h"
+#include "vm/objects/CDefinitionTypeComplexe.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -139,10 +140,22 @@ class CClasseDINO : public CKLCommunClass {
 
 class IObjetComposante;
 
-class CClasseDINOExec final : public CClasseDINO {
+// Its reflection face (CDefinitionTypeComplexe): its name in the internal
+// language, kind 2, type word 111, size of a component object reference;
+// its member, property, method and base collections stay empty.
+class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe {
  public:
   explicit CClasseDINOExec(const wchar_t* pszTypeID) : CClasseDINO(pszTypeID) {}
   ~CClasseDINOExec() override;
+
+  // ---- reflection
+  const wchar_t* vpszGetNom() const override;
+  int veGetType() const override { return 2; }
+  int vnGetTypeKelvish(signed char /*bUnicode*/) const override { return 111; }
+  int vnGetTaille() const { return static_cast<int>(sizeof(void*)); }
+  CClasseDINOExec* vpclGetCClasseDINOExec() override { return this; }
+  IObjetBase* vpiGetObjetDefinition() override { return nullptr; }
+  void _vRemplitCollection() override {}
 
   // Takes the fields of the record that the format version carries and,
   // with bConstruitElement, builds the elements now.
@@ -200,7 +213,7 @@ class CClasseDINOExec final : public CClasseDINO {
   int eVisiteElementKL(class IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nOptions);
   // True when the text is the class name of set 0, 1 or 2 (case and
   // accents ignored).
-  bool vbCompareNom(const wchar_t* pszNom) const;
+  bool vbCompareNom(const wchar_t* pszNom) const override;
 
   // ---- objects
   // The record's global-object function: (call context, error) -> the

@@ -119,6 +119,14 @@ TEST(TablesComposanteVM, TheRegistryReadsTheMachineLikeAnyComponent) {
   EXPECT_EQ(pclSignal->nGetComposante(), 0);
   EXPECT_EQ(pclSignal->nGetClasse(), 11);
   EXPECT_EQ(pcl->pclGetClasse(1), nullptr);  // the COM object is not declared
+  // Its reflection face.
+  ICDefinitionType* piDefinition = pclSignal;
+  EXPECT_EQ(piDefinition->veGetType(), 2);
+  EXPECT_EQ(piDefinition->vnGetTypeKelvish(1), 111);
+  EXPECT_EQ(piDefinition->vpclGetCClasseDINOExec(), pclSignal);
+  EXPECT_STREQ(piDefinition->vpszGetNom(), L"SignalAutomatique");
+  EXPECT_TRUE(piDefinition->vbCompareNom(L"signalautomatique"));
+  EXPECT_EQ(pclSignal->vnGetTaille(), static_cast<int>(sizeof(void*)));
   CClasseDINOExec* pclAny = pcl->pclGetClasse(9);
   ASSERT_NE(pclAny, nullptr);
   EXPECT_NE(pclAny->pclGetProprieteDefaut(), nullptr);
