@@ -296,6 +296,11 @@ TEST(CGestComposanteLecteurs, PropertyNamesOnDemandOnlyForTheirComponents) {
   EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 0), L"Somme");
   EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 1), L"somme");
   EXPECT_EQ(cl.vpszGetNomPropriete(&gtabProprieteQB[0], 0), L"Somme");
+  // The same names for the other libraries, as texts the registry keeps.
+  IInformationComposante& clInfo = cl;
+  EXPECT_STREQ(clInfo.vpszGetNomPropriete(&gtabProprieteQB[0], static_cast<ELangueKL>(1)), L"somme");
+  EXPECT_EQ(clInfo.vpszGetNomPropriete(&gtabProprieteQB[1], static_cast<ELangueKL>(0)), nullptr);
+  EXPECT_EQ(clInfo.vpszGetNomPropriete(nullptr, ELANGUEKL_DEFAUT), nullptr);
   EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 41, 0), L"");
   EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_ETAT, 40, 0), L"");  // no reader
   // Component 36 is not: without names at load its property has none.

@@ -15,6 +15,7 @@
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CGestComposanteExecution.h"
 #include "vm/components/CInfoComposante.h"
+#include "vm/components/CLibShop.h"
 #include "vm/components/InfoComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
 
@@ -109,6 +110,13 @@ TEST(TablesComposanteVM, TheRegistryReadsTheMachineLikeAnyComponent) {
   EXPECT_EQ(cl.vpszGetNomFonction(0, 357, 0), L"NationVersSousLangue");
   // A further English name stands in English only.
   EXPECT_EQ(cl.vpszGetNomFonction(0, 157, 1), L"InTabulexMode");
+  // The names of the entries for the other libraries.
+  IInformationComposante& clInfo = cl;
+  const auto* ptabFonction = static_cast<const STKLFonction*>(InfoComposanteVM(33, 0));
+  EXPECT_STREQ(clInfo.vpszGetNomFonction(&ptabFonction[36], static_cast<ELangueKL>(0)), L"Position");
+  // Constants have no names yet.
+  const auto* ptabConstante = static_cast<const STKLConstante*>(InfoComposanteVM(23, 0));
+  EXPECT_EQ(clInfo.vpszGetNomConstante(&ptabConstante[0], static_cast<ELangueKL>(0)), nullptr);
   // The twelve classes, and the two border classes of component 61 that
   // the border's members name; their short identifiers.
   EXPECT_EQ(cl.nGetNbType(), 14);
@@ -169,6 +177,33 @@ TEST(TablesComposanteVM, StubsOfFunctionsNotHeldHereReportThemUnavailable) {
   EXPECT_EQ(pclResultat->wGetType(), 1);
   EXPECT_EQ(clVM->pclGetErreur()->nGetUserErrorCode(), 0u);
   clVM->bDepileNiveau(1);
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+void* QueryProxyVM(int) { return nullptr; }
+
+TEST(TablesComposanteVM, TheShopRegistersTheMachineFromItsOwnTables) {
+  CGestComposanteExecution clRegistre;
+  CLibShop clShop(3, 17, &clRegistre);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(clShop.bAddMyself(L"vj210vm.dylib", 0, nullptr, &QueryProxyVM, &InfoComposanteVM, &clErreur));
+  // Registered under 0 twice is refused.
+  EXPECT_FALSE(clShop.bAddMyself(L"vj210vm.dylib", 0, nullptr, &QueryProxyVM, &InfoComposanteVM, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 3006u);
+  clErreur.RAZ();
+  // The machine gives no component object yet: its declarations are
+  // registered all the same.
+  EXPECT_FALSE(clShop.bLoadMyself(0, &clErreur));
+  CInfoComposante* pcl = clRegistre.pclGetInfoComposante(0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(clRegistre.nGetNbFonctionComposante(0), 358);
+  EXPECT_EQ(clRegistre.vpszGetNomFonction(0, 1, 0), L"Timer");
+  EXPECT_EQ(clShop.pclGetDLLDirect(0)->vpfnGetInfoComposante(), &InfoComposanteVM);
 }
 
 }  // namespace
