@@ -33,6 +33,7 @@
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/components/CClasseDINO.h"
 #include "vm/serialise/CSerialise.h"
 #include "vm/variables/CInstanceClasse.h"
 
@@ -214,6 +215,46 @@ class CFakeSerialise : public CSerialise {
   CManipuleInstance m_clLu;
   bool m_bEchec = false;
   int m_nDernierGenre = 0;
+
+  // Native component objects: every operation is journaled ("classe",
+  // "membres", "p Nom", "fin p", "a Nom", "fin membres 7", "fin classe";
+  // reading: "lit classe", "lit membres", "lit p Nom", "lit a Nom", "lit
+  // fin"); the member named m_sRefus is refused.
+  int veFormat() const override { return m_eFormat; }
+  int veSerialiseSpecifique(IObjetDINO*, int) override {
+    m_tabJournal.push_back(L"specifique");
+    return m_nReponseSpecifique;
+  }
+  bool vbDebutClasseDINO(CClasseDINOExec&, IObjetDINO*) override { return Note(L"classe"); }
+  bool vbDebutMembresDINO(void*& pCookie) override {
+    pCookie = &m_nReponseSpecifique;
+    return Note(L"membres");
+  }
+  bool vbEcritProprieteDINO(const STElementDINO& cl, IObjetDINO*) override { return Note(L"p " + cl.sNom); }
+  void vFinProprietesDINO() override { Note(L"fin p"); }
+  bool vbEcritAccesseurDINO(const STElementDINO& cl, IObjetDINO*) override { return Note(L"a " + cl.sNom); }
+  void vFinMembresDINO(void* pCookie, int nMode) override {
+    Note(pCookie == &m_nReponseSpecifique ? L"fin membres " + std::to_wstring(nMode) : L"fin membres ?");
+  }
+  void vFinClasseDINO() override { Note(L"fin classe"); }
+  bool vbDebutLectureClasseDINO(CClasseDINOExec&, IObjetDINO*, void*& pCookie) override {
+    pCookie = &m_nReponseSpecifique;
+    return Note(L"lit classe");
+  }
+  bool vbDebutLectureMembresDINO() override { return Note(L"lit membres"); }
+  bool vbLitProprieteDINO(const STElementDINO& cl, IObjetDINO*) override { return Note(L"lit p " + cl.sNom); }
+  bool vbLitAccesseurDINO(const STElementDINO& cl, IObjetDINO*) override { return Note(L"lit a " + cl.sNom); }
+  void vFinLectureClasseDINO(void* pCookie) override {
+    Note(pCookie == &m_nReponseSpecifique ? L"lit fin" : L"lit fin ?");
+  }
+  bool Note(const std::wstring& s) {
+    m_tabJournal.push_back(s);
+    return s != m_sRefus;
+  }
+  int m_eFormat = FORMAT_BINAIRE;
+  int m_nReponseSpecifique = 1;
+  std::wstring m_sRefus;
+  std::vector<std::wstring> m_tabJournal;
 };
 
 class CFakeDumpMemoire : public CDumpMemoire {

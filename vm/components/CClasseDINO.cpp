@@ -11,9 +11,12 @@
 #include "util/strings/StringConvert.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
+#include "include/IObjetComposante.h"
 #include "vm/components/CInfoComposante.h"
+#include "vm/components/IObjetDINO.h"
 #include "vm/components/ITypeManager.h"
 #include "vm/components/IVisiteurElementKL.h"
+#include "vm/serialise/CSerialise.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -27,6 +30,7 @@ constexpr int kTYPE_OBJET = 111;
 constexpr int kTYPE_OBJET_2 = 133;
 constexpr std::uint8_t kACCES_OUI = 2;
 constexpr std::uint8_t kACCES_NON = 8;
+constexpr std::uint8_t kACCES_64 = 64;  // an element that generic serialisation leaves out
 
 std::atomic<CClasseDINOExec::IRegistre*> gpiRegistre{nullptr};
 
@@ -170,6 +174,12 @@ const wchar_t* CClasseDINO::vpszGetNomLangue(eLANGUE eLangue) const {
 
 CClasseDINOExec::~CClasseDINOExec() = default;
 
+const wchar_t* CClasseDINOExec::vpszGetNom() const {
+  // The names come with the lazy build.
+  const_cast<CClasseDINOExec*>(this)->ConstruitDescription();
+  return vpszGetNomLangue(static_cast<eLANGUE>(-1));
+}
+
 void CClasseDINOExec::s_SetRegistre(IRegistre* pi) { gpiRegistre.store(pi); }
 
 void CClasseDINOExec::Termine() {
@@ -270,7 +280,7 @@ void CClasseDINOExec::__Ajoute(bool bAccesseur, const void* pEntree, int nIndice
                                        ((nAccesLecture | nAccesEcriture) & 0xC0));
   } else {
     nAcces = static_cast<std::uint8_t>(((pstA->nAcces & 2) != 0 ? 2 : 0) | ((pstA->nAcces & 4) != 0 ? 4 : 0) |
-                                       ((pstA->nAcces & 1) != 0 ? 64 : 0));
+                                       ((pstA->nAcces & 1) != 0 ? kACCES_64 : 0));
   }
   s_TraduitFlags(nFlags1, nFlags2, bChargeTout);
   if (!bAccesseur && m_nComposante == 60) {
@@ -446,6 +456,77 @@ bool CClasseDINOExec::vbCompareNom(const wchar_t* pszNom) const {
     if (!m_tabNom[0][l].empty() && STR_nCompareW(m_tabNom[0][l].c_str(), pszNom, 3) == 0) return true;
   }
   return false;
+}
+
+// ---- objects
+
+IObjetDINO* CClasseDINOExec::pclGetObjetGlobal(void* pContexte, CXError* pclErreur) {
+  if (m_pstClasse == nullptr || m_pstClasse->pfnObjetGlobal == nullptr) return nullptr;
+  IObjetComposante* piObjet = reinterpret_cast<PFN_ObjetGlobal>(m_pstClasse->pfnObjetGlobal)(pContexte, pclErreur);
+  if (piObjet == nullptr) return nullptr;
+  IObjetDINO* pclObjet = IObjetDINO::s_pclGetKLObjetDINO(piObjet, 1);
+  piObjet->vRelease();
+  return pclObjet;
+}
+
+const STElementDINO* CClasseDINOExec::__pclMembreSerialise(bool bAccesseur, std::size_t i, int eFormat) const {
+  if (eFormat == CSerialise::FORMAT_JSON) return nullptr;
+  const bool bSerialise = bAccesseur ? (m_pstClasse->ptabAccesseur[i].nOptions & STKLOAccesseur::kSERIALISE) != 0
+                                     : (m_pstClasse->ptabPropriete[i].nOptions & STKLOPropriete::kSERIALISE) != 0;
+  if (!bSerialise) return nullptr;
+  const std::vector<STElementDINO*>& tab = bAccesseur ? m_tabAccesseur[0] : m_tabPropriete[0];
+  const STElementDINO* pcl = i < tab.size() ? tab[i] : nullptr;
+  if (pcl == nullptr || (pcl->nAcces & kACCES_64) != 0) return nullptr;
+  return pcl;
+}
+
+bool CClasseDINOExec::bFonctionSerialise(CSerialise& clSerialise, IObjetDINO* pObjet, int nMode) {
+  const int eFormat = clSerialise.veFormat();
+  if (pObjet != nullptr && pObjet->vbSerialisationSpecifique(eFormat)) {
+    switch (clSerialise.veSerialiseSpecifique(pObjet, nMode)) {
+      case 2: return false;
+      case 0: return true;
+      default: break;
+    }
+  }
+  ConstruitDescription();
+  if (!clSerialise.vbDebutClasseDINO(*this, pObjet)) return false;
+  void* pCookie = nullptr;
+  if (!clSerialise.vbDebutMembresDINO(pCookie)) return false;
+  const std::size_t nProprietes = m_pstClasse != nullptr ? m_tabPropriete[0].size() : 0;
+  const std::size_t nAccesseurs = m_pstClasse != nullptr ? m_tabAccesseur[0].size() : 0;
+  for (std::size_t i = 0; i < nProprietes; ++i) {
+    const STElementDINO* pcl = __pclMembreSerialise(false, i, eFormat);
+    if (pcl != nullptr && !clSerialise.vbEcritProprieteDINO(*pcl, pObjet)) return false;
+  }
+  clSerialise.vFinProprietesDINO();
+  for (std::size_t i = 0; i < nAccesseurs; ++i) {
+    const STElementDINO* pcl = __pclMembreSerialise(true, i, eFormat);
+    if (pcl != nullptr && !clSerialise.vbEcritAccesseurDINO(*pcl, pObjet)) return false;
+  }
+  clSerialise.vFinMembresDINO(pCookie, nMode);
+  clSerialise.vFinClasseDINO();
+  return true;
+}
+
+bool CClasseDINOExec::bFonctionDeserialise(CSerialise& clSerialise, IObjetDINO* pObjet, int /*nMode*/) {
+  ConstruitDescription();
+  void* pCookie = nullptr;
+  if (!clSerialise.vbDebutLectureClasseDINO(*this, pObjet, pCookie)) return false;
+  if (!clSerialise.vbDebutLectureMembresDINO()) return false;
+  const int eFormat = clSerialise.veFormat();
+  const std::size_t nProprietes = m_pstClasse != nullptr ? m_tabPropriete[0].size() : 0;
+  const std::size_t nAccesseurs = m_pstClasse != nullptr ? m_tabAccesseur[0].size() : 0;
+  for (std::size_t i = 0; i < nProprietes; ++i) {
+    const STElementDINO* pcl = __pclMembreSerialise(false, i, eFormat);
+    if (pcl != nullptr && !clSerialise.vbLitProprieteDINO(*pcl, pObjet)) return false;
+  }
+  for (std::size_t i = 0; i < nAccesseurs; ++i) {
+    const STElementDINO* pcl = __pclMembreSerialise(true, i, eFormat);
+    if (pcl != nullptr && !clSerialise.vbLitAccesseurDINO(*pcl, pObjet)) return false;
+  }
+  clSerialise.vFinLectureClasseDINO(pCookie);
+  return true;
 }
 
 }  // namespace vj

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "vm/classes/CKLCommunClass.h"
+#include "vm/objects/CDefinitionTypeComplexe.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -49,6 +50,9 @@ struct STKLOClasse;
 struct STKLOPropriete;
 struct STKLOAccesseur;
 class CInfoComposante;
+class CSerialise;
+class CXError;
+class IObjetDINO;
 class ITypeManager;
 
 // One element of a native class: a property or an accessor under one name.
@@ -134,10 +138,24 @@ class CClasseDINO : public CKLCommunClass {
   std::uintptr_t m_tabMotRegistre[2] = {};
 };
 
-class CClasseDINOExec final : public CClasseDINO {
+class IObjetComposante;
+
+// Its reflection face (CDefinitionTypeComplexe): its name in the internal
+// language, kind 2, type word 111, size of a component object reference;
+// its member, property, method and base collections stay empty.
+class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe {
  public:
   explicit CClasseDINOExec(const wchar_t* pszTypeID) : CClasseDINO(pszTypeID) {}
   ~CClasseDINOExec() override;
+
+  // ---- reflection
+  const wchar_t* vpszGetNom() const override;
+  int veGetType() const override { return 2; }
+  int vnGetTypeKelvish(signed char /*bUnicode*/) const override { return 111; }
+  int vnGetTaille() const { return static_cast<int>(sizeof(void*)); }
+  CClasseDINOExec* vpclGetCClasseDINOExec() override { return this; }
+  IObjetBase* vpiGetObjetDefinition() override { return nullptr; }
+  void _vRemplitCollection() override {}
 
   // Takes the fields of the record that the format version carries and,
   // with bConstruitElement, builds the elements now.
@@ -195,13 +213,36 @@ class CClasseDINOExec final : public CClasseDINO {
   int eVisiteElementKL(class IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nOptions);
   // True when the text is the class name of set 0, 1 or 2 (case and
   // accents ignored).
-  bool vbCompareNom(const wchar_t* pszNom) const;
+  bool vbCompareNom(const wchar_t* pszNom) const override;
+
+  // ---- objects
+  // The record's global-object function: (call context, error) -> the
+  // component object with a reference for the caller, or null.
+  using PFN_ObjetGlobal = IObjetComposante* (*)(void* pContexte, CXError* pclErreur);
+  // The class's global object as a language value: the record's function
+  // is called, its object wrapped (IObjetDINO::s_pclGetKLObjetDINO) and
+  // the returned reference released. Null when the record has no such
+  // function or the object gives none or cannot be wrapped.
+  IObjetDINO* pclGetObjetGlobal(void* pContexte, CXError* pclErreur);
+  // Generic serialisation of an object member by member: an object that
+  // serialises itself in the serialiser's format does so (its answer: 2
+  // failed, 0 done, 1 go on here); then the class, each property whose
+  // record is serialised (byte 41 bit 1), whose French element exists and
+  // whose access lacks 64, then each such accessor (byte 34 bit 1). The
+  // JSON serialiser takes no native member. False as soon as the serialiser
+  // refuses; what was written stays.
+  bool bFonctionSerialise(CSerialise& clSerialise, IObjetDINO* pObjet, int nMode);
+  // The same members read back.
+  bool bFonctionDeserialise(CSerialise& clSerialise, IObjetDINO* pObjet, int nMode);
 
  private:
   void __ConstruitElements(ITypeManager* piTypeManager, bool bChargeTout, CInfoComposante* pclInfo);
   void __Ajoute(bool bAccesseur, const void* pEntree, int nIndice, ITypeManager* piTypeManager, bool bChargeTout,
                 CInfoComposante* pclInfo);
   const STElementDINO* __pclPremierAccesseur(std::initializer_list<int> tabGenre, bool bEcriturePreferee);
+  // The French element of a record that the serialiser's format writes;
+  // null otherwise.
+  const STElementDINO* __pclMembreSerialise(bool bAccesseur, std::size_t i, int eFormat) const;
 
   std::recursive_mutex m_clMutex;
   bool m_bConstruit = false;  // the language tables exist

@@ -1,9 +1,11 @@
 // CCommonProperty: one property that a component declares, in one property
 // family, as the component registry keeps it: the declaration's 64-bit
 // options, property number and component number, the per-element
-// capability table (one byte per element number: bit 2 (0x04) readable,
-// bit 3 (0x08) writable), the family, the property kind, whole-property
-// flags (bit 0 read-only, bit 1 write-only), the help index and the type.
+// capability table (one byte per element number: the property's row of the
+// component's access matrix, bit 3 (0x08) readable, bit 2 (0x04) writable,
+// as every component lays its matrix out), the family, the property kind,
+// whole-property flags (bit 0 read-only, bit 1 write-only), the help index
+// and the type.
 //
 // CGenericProperty: the properties of every family that share one name:
 // the three names (one per language), a fourth name (vpszGetNom), one slot
@@ -26,8 +28,10 @@ class CGenericProperty;
 
 class CCommonProperty : public ILangagePropriete {
  public:
-  static constexpr u8 kELEMENT_LECTURE = 0x04;
-  static constexpr u8 kELEMENT_ECRITURE = 0x08;
+  // The cell of an access matrix: one meaning for the reader of the matrix
+  // (CInfoComposante) and for the per-element queries here.
+  static constexpr u8 kELEMENT_LECTURE = 0x08;
+  static constexpr u8 kELEMENT_ECRITURE = 0x04;
   static constexpr u32 kFLAG_LECTURE_SEULE = 0x1;
   static constexpr u32 kFLAG_ECRITURE_SEULE = 0x2;
 

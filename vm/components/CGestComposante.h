@@ -48,6 +48,7 @@
 #include "vm/components/CCommonProperty.h"
 #include "vm/components/CInfoComposante.h"
 #include "vm/components/ITypeManager.h"
+#include "include/IInformationComposante.h"
 #include "include/STKLFonction.h"
 
 namespace vj {
@@ -69,7 +70,7 @@ struct STElementKL {
   unsigned int nGroupe = 0;
 };
 
-class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
+class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre, public IInformationComposante {
  public:
   static constexpr int kNB_LECTEURS = 256;
 
@@ -253,6 +254,19 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre {
   std::wstring vpszGetNomFonction(int nComposante, int nPosition, int nLangue);
   std::wstring vpszGetNomConstante(const STKLConstante* pstEntree, int nLangue);
   std::wstring vpszGetNomVariable(const STKLVariable* pstEntree, int nLangue);
+
+  // ---- IInformationComposante: the same names for the other libraries,
+  // as texts that live as long as the registry; null when the entry has
+  // none.
+  const wchar_t* vpszGetNomFonction(const STKLFonction* pstFonction, ELangueKL eLangue) override;
+  const wchar_t* vpszGetNomConstante(const STKLConstante* pstConstante, ELangueKL eLangue) override;
+  const wchar_t* vpszGetNomPropriete(const STKLPropriete* pstPropriete, ELangueKL eLangue) override;
+
+ protected:
+  // The last step of a component's load, once its common properties are
+  // read: its answer is the load's. Nothing more is read from a component
+  // here: true.
+  virtual bool __vbChargeChampComposante(int nComposante, int nFamille, PFN_InfoComposante pfnInfo);
 
  private:
   struct STFamille {

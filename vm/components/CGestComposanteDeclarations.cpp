@@ -187,6 +187,10 @@ bool CGestComposante::bChargeComposante(int nComposante, PFN_InfoComposante pfnI
   }
   if (!bProprietesComposante(nComposante)) return true;
   pcl->ChargePropriete(*this, this, m_bChargeTout, bNomsMaintenant || m_bNomsCharges);
+  return __vbChargeChampComposante(nComposante, pcl->nGetFamille(), pfnInfo);
+}
+
+bool CGestComposante::__vbChargeChampComposante(int /*nComposante*/, int /*nFamille*/, PFN_InfoComposante /*pfnInfo*/) {
   return true;
 }
 
@@ -239,6 +243,39 @@ std::wstring CGestComposante::vpszGetNomVariable(const STKLVariable* pstEntree, 
   if (pcl == nullptr || !pcl->bImporteVariable()) return {};
   const STDescElement* pst = pcl->pstGetVariableDirect(pstEntree);
   return pst != nullptr ? pst->tabNom[l] : std::wstring();
+}
+
+// ---- names for the other libraries
+
+const wchar_t* CGestComposante::vpszGetNomFonction(const STKLFonction* pstFonction, ELangueKL eLangue) {
+  const int l = s_nLangue(static_cast<int>(eLangue));
+  if (pstFonction == nullptr || l < 0) return nullptr;
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  const STDescElement* pst = pstGetFonction(pstFonction->nComposante, pstFonction->nFonction);
+  return pst != nullptr && !pst->tabNom[l].empty() ? pst->tabNom[l].c_str() : nullptr;
+}
+
+const wchar_t* CGestComposante::vpszGetNomConstante(const STKLConstante* pstConstante, ELangueKL eLangue) {
+  const int l = s_nLangue(static_cast<int>(eLangue));
+  if (pstConstante == nullptr || l < 0) return nullptr;
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  CInfoComposante* pcl = __pclLecteur(pstConstante->nComposante());
+  if (pcl == nullptr || !pcl->bImporteConstante()) return nullptr;
+  const STDescElement* pst = pcl->pstGetConstanteDirect(pstConstante);
+  return pst != nullptr && !pst->tabNom[l].empty() ? pst->tabNom[l].c_str() : nullptr;
+}
+
+const wchar_t* CGestComposante::vpszGetNomPropriete(const STKLPropriete* pstPropriete, ELangueKL eLangue) {
+  const int l = s_nLangue(static_cast<int>(eLangue));
+  if (pstPropriete == nullptr || l < 0) return nullptr;
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  CInfoComposante* pcl = __pclLecteur(pstPropriete->nComposante);
+  if (pcl == nullptr) return nullptr;
+  if (s_bNommeALaDemande(pstPropriete->nComposante)) pcl->ChargeNomPropriete(*this);
+  const CCommonProperty* pclPropriete = pcl->pclGetProprieteParNumero(pstPropriete->nPropriete);
+  if (pclPropriete == nullptr) return nullptr;
+  const wchar_t* psz = pclPropriete->pszGetNom(static_cast<ELangueKL>(l));
+  return psz != nullptr && psz[0] != L'\0' ? psz : nullptr;
 }
 
 // ---- compilation information

@@ -21,8 +21,8 @@ constexpr int kFORMAT_UTF8 = 10;
 constexpr std::size_t kNOM_MAX = 256;
 constexpr unsigned int kCOMPARE_SANS_CASSE_NI_ACCENT = 3;
 constexpr std::uint64_t kFLAG_SAUF_TOUT = 0x800;  // a property left out unless everything is loaded
-constexpr std::uint8_t kACCES_LECTURE = 0x08;     // access matrix: readable in that column
-constexpr std::uint8_t kACCES_ECRITURE = 0x04;    // writable in that column
+constexpr std::uint8_t kACCES_LECTURE = CCommonProperty::kELEMENT_LECTURE;    // access matrix: readable in that column
+constexpr std::uint8_t kACCES_ECRITURE = CCommonProperty::kELEMENT_ECRITURE;  // writable in that column
 
 struct STFamille {
   int nComposante;

@@ -19,6 +19,7 @@
 namespace vj {
 
 CLibShop* CLibShop::ms_pclLibShopExecution = nullptr;
+CLibShop::PFN_VerifieFichierVJM CLibShop::ms_pfnVerifieFichierVJM = nullptr;
 
 // File names of the components outside this system are ours; 57 and 67
 // share one file.
@@ -108,6 +109,11 @@ constexpr long kCOMMANDE_CHARGEUR_CHAINE = 2;
 constexpr int kOBJET_COMPOSANTE = 60;
 constexpr int kMARGE_TABLE = 100;
 constexpr wchar_t kNOM_INCONNU[] = L"<inconnue>";
+constexpr unsigned int kERREUR_SYSTEME_INIT_DLL = 1114;  // a library's start-up routine failed
+// Messages put before a loader's failure (the file name).
+constexpr unsigned int MSG_VM_ECHEC_INIT_DLL = 25456;
+constexpr unsigned int MSG_VM_ECHEC_DOTNET = 25535;
+constexpr unsigned int MSG_VM_ECHEC_INTERFACE = 25771;
 
 template <typename PFN>
 PFN Entree(HINSTANCE__* h, const char* pszNom) {
@@ -151,6 +157,33 @@ void CDllDesc::__Decharge() {
   m_pfnInfoComposante = nullptr;
 }
 
+void CDllDesc::__AjouteMessagesEchec(CXError& clErreur) const {
+  // The libraries that run .NET assemblies and those that draw the
+  // interface explain what they most often lack.
+  if (clErreur.nGetUserErrorCode() == ERR_VM_CHARGEMENT_DLL &&
+      (m_nNumero == 20 || m_nNumero == 56 || m_nNumero == 64)) {
+    if (clErreur.dwGetSystemErrorCode() == kERREUR_SYSTEME_INIT_DLL) {
+      clErreur.AddUserMessageFirst(&gstMyModuleInfo0, MSG_VM_ECHEC_INIT_DLL, m_sNom.c_str());
+    }
+    clErreur.AddUserMessageFirst(&gstMyModuleInfo0, MSG_VM_ECHEC_DOTNET, m_sNom.c_str());
+  }
+  if (m_nNumero == 1 || m_nNumero == 61) {
+    clErreur.AddUserMessageFirst(&gstMyModuleInfo0, MSG_VM_ECHEC_INTERFACE, m_sNom.c_str());
+  }
+}
+
+bool CDllDesc::bDLLDisponible(const wchar_t* pszRepertoireDLL, const wchar_t* pszRepertoireEXE) {
+  if (bCharge()) return true;
+  if (m_bEchec) return false;
+  if (m_eDisponible == DISPONIBLE_INCONNU) {
+    const std::wstring& sRepertoire = !m_sRepertoireForce.empty() ? m_sRepertoireForce : std::wstring();
+    const bool b = CProxyDll::bDLLDisponible(
+        m_sNom.c_str(), sRepertoire.empty() ? pszRepertoireDLL : sRepertoire.c_str(), pszRepertoireEXE);
+    m_eDisponible = b ? DISPONIBLE_OUI : DISPONIBLE_NON;
+  }
+  return m_eDisponible == DISPONIBLE_OUI;
+}
+
 void CDllDesc::__Echec(CXError* pclErreur, int eOption) {
   // The library's code must not stay half-started: it is unloaded, and the
   // failure is remembered so that a later request reports it again instead
@@ -184,7 +217,11 @@ bool CDllDesc::bLoad(const wchar_t* pszRepertoire, int eOption, bool bCreeLib, C
                                                                : std::wstring();
   wchar_t szChemin[kTAILLE_CHEMIN_DLL + 1] = {};
   if (!m_pclProxy->bLoad(m_sNom.c_str(), pclErreur, sRepertoire.empty() ? nullptr : sRepertoire.c_str(), szChemin)) {
-    if (pclErreur != nullptr && eOption != ILibShop::RECHERCHE_NORMALE) pclErreur->RAZ();
+    if (pclErreur != nullptr && eOption != ILibShop::RECHERCHE_NORMALE) {
+      pclErreur->RAZ();
+    } else if (pclErreur != nullptr) {
+      __AjouteMessagesEchec(*pclErreur);
+    }
     // The file may be put in place later: nothing is remembered.
     __Decharge();
     return false;
@@ -344,6 +381,7 @@ int CLibShop::nSetFichierVJM(const wchar_t* pszChemin) {
   m_sFichierVJM.clear();
   if (pszChemin != nullptr && pszChemin[0] != L'\0') {
     if (!CDiskFileNoms::bIsAFile(pszChemin)) return 1;
+    if (ms_pfnVerifieFichierVJM != nullptr && !ms_pfnVerifieFichierVJM(pszChemin)) return 2;
     m_sFichierVJM = pszChemin;
   }
   for (auto& pcl : m_tabDll) {
@@ -442,6 +480,22 @@ bool CLibShop::bAddExterne(const wchar_t* pszNom, int nNumero, bool bLangage, HI
   pcl->bLink(hDll);
   if (nNumero > 255 || m_piTypeManager == nullptr) return true;
   return m_piTypeManager->vbChargeComposante(pcl, false, pclErreur);
+}
+
+void CLibShop::DeclareOBJSimulateur() { __bAddDll(kNOM_SIMULATEUR, kDLL_LANGAGE, 1, 1, false, false, nullptr); }
+
+bool CLibShop::bInitDLLExterne(HINSTANCE__* hDll, unsigned int nOptions, const void* /*pReserve*/) {
+  CAppel clAppel(this);
+  if ((nOptions & kINITDLL_SANS_EXECUTION) == 0) {
+    PFN_Execution pfnExecution = nullptr;
+    if (!CChargeurDLL::s_bInitDLLExecution(hDll, pfnExecution, this)) return false;
+  }
+  if (const auto pfn = Entree<PFN_CommandeComposante>(hDll, "CommandeComposante")) {
+    pfn(kCOMMANDE_FICHIER_VJM, reinterpret_cast<long>(m_sFichierVJM.empty() ? nullptr : m_sFichierVJM.c_str()));
+    pfn(kCOMMANDE_CHARGEUR_CHAINE, reinterpret_cast<long>(m_pChargeurChaine));
+  }
+  void* const hVM = CChargeurDLL::s_hGetInstance();
+  return bInitKLConvFromLoader(hVM, hDll) && bInitKLCalcFromLoader(hVM, hDll);
 }
 
 // ---- lookup
@@ -559,14 +613,7 @@ void* CLibShop::piGetInterface(int nObjet, int nLibrairie, const wchar_t* /*pszN
   CAppel clAppel(this);
   CDllDesc* pcl = __pclGetDLL(nLibrairie, pclErreur);
   if (pcl == nullptr || !_vbCharge(nLibrairie, pcl, RECHERCHE_NORMALE, true, pclErreur)) return nullptr;
-  const CProxyDll* pclProxy = pcl->m_pclProxy.get();
-  if (pclProxy->pfnGetQueryProxyEx() != nullptr) {
-    if (void* p = pclProxy->pfnGetQueryProxyEx()(nObjet, static_cast<unsigned int>(m_nTypeDemarrage),
-                                                 static_cast<unsigned int>(m_nCodeProduit), 0)) {
-      return p;
-    }
-  }
-  return pclProxy->pfnGetQueryProxy() != nullptr ? pclProxy->pfnGetQueryProxy()(nObjet) : nullptr;
+  return __pGetInterface(pcl->m_pclProxy.get(), nObjet);
 }
 
 void* CLibShop::pGetInterface1(int nObjet, int nLibrairie, const wchar_t* pszNom, CXError* pclErreur) {
@@ -605,9 +652,7 @@ bool CLibShop::bComposanteCharge(int nComposante) {
 bool CLibShop::bDLLDisponible(int nLibrairie, unsigned int /*nFlags*/) {
   std::lock_guard<std::recursive_mutex> cl(m_clMutex);
   CDllDesc* pcl = __pclGetDLL(nLibrairie, nullptr);
-  if (pcl == nullptr) return false;
-  if (pcl->bCharge()) return true;
-  return !pcl->m_bEchec && CProxyDll::bDLLDisponible(pcl->m_sNom.c_str(), m_sCheminDLL.c_str(), m_sCheminEXE.c_str());
+  return pcl != nullptr && pcl->bDLLDisponible(m_sCheminDLL.c_str(), m_sCheminEXE.c_str());
 }
 
 unsigned int CLibShop::nGetFlagDll(int nLibrairie) {
@@ -638,6 +683,46 @@ bool CLibShop::bGetNomDLL(int nLibrairie, wchar_t* pszBuffer, CXError* pclErreur
   if (pcl == nullptr || pszBuffer == nullptr) return false;
   CProxyDll::s_bConstruitCheminDLL(pszBuffer, pcl->m_sNom.c_str(), m_sCheminEXE.c_str(), m_sCheminDLL.c_str());
   return true;
+}
+
+void CLibShop::ChangeNom(int nLibrairie, const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+  if (CDllDesc* pcl = pclGetDLLDirect(nLibrairie)) pcl->m_sNom.assign(pszNom != nullptr ? pszNom : L"");
+}
+
+bool CLibShop::ForceCheminDLL(int nLibrairie, const wchar_t* pszRepertoire, CXError* pclErreur) {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+  CDllDesc* pcl = __pclGetDLL(nLibrairie, pclErreur);
+  if (pcl == nullptr) return false;
+  pcl->m_sRepertoireForce.assign(pszRepertoire != nullptr ? pszRepertoire : L"");
+  if (pcl->m_sRepertoireForce.size() > kTAILLE_CHEMIN_DLL) pcl->m_sRepertoireForce.resize(kTAILLE_CHEMIN_DLL);
+  pcl->m_eDisponible = CDllDesc::DISPONIBLE_INCONNU;
+  return true;
+}
+
+void CLibShop::__ConstruitNomCompletDLL(wchar_t* pszBuffer, const wchar_t* pszNom) {
+  if (pszBuffer == nullptr) return;
+  std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+  CProxyDll::s_bConstruitCheminDLL(pszBuffer, pszNom != nullptr ? pszNom : L"", m_sCheminEXE.c_str(),
+                                   m_sCheminDLL.c_str());
+}
+
+CProxyDll* CLibShop::__pclGetProxyDll(int nLibrairie, CXError* pclErreur) {
+  CAppel clAppel(this);
+  CDllDesc* pcl = __pclGetDLL(nLibrairie, pclErreur);
+  if (pcl == nullptr || !_vbCharge(nLibrairie, pcl, RECHERCHE_NORMALE, true, pclErreur)) return nullptr;
+  return pcl->m_pclProxy.get();
+}
+
+void* CLibShop::__pGetInterface(const CProxyDll* pclProxy, int nObjet) {
+  if (pclProxy == nullptr) return nullptr;
+  if (pclProxy->pfnGetQueryProxyEx() != nullptr) {
+    if (void* p = pclProxy->pfnGetQueryProxyEx()(nObjet, static_cast<unsigned int>(m_nTypeDemarrage),
+                                                 static_cast<unsigned int>(m_nCodeProduit), 0)) {
+      return p;
+    }
+  }
+  return pclProxy->pfnGetQueryProxy() != nullptr ? pclProxy->pfnGetQueryProxy()(nObjet) : nullptr;
 }
 
 bool CLibShop::bGetEmplacementDLL(int nLibrairie, wchar_t* pszBuffer, CXError* pclErreur) {

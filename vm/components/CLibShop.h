@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "include/IDllDesc.h"
 #include "include/ILibShop.h"
 #include "util/errors/CXError.h"
 #include "util/module/CProxyDll.h"
@@ -53,19 +54,30 @@ struct STDescDllStd {
   unsigned int nFlags;
 };
 
-class CDllDesc {
+class CDllDesc final : public IDllDesc {
  public:
+  // Availability of the file (cache of bDLLDisponible).
+  enum eDISPONIBLE : int { DISPONIBLE_INCONNU = 0, DISPONIBLE_OUI = 1, DISPONIBLE_NON = 2 };
+
   CDllDesc(const wchar_t* pszNom, bool bAttache, int nNumero, CLibShop* pclLibShop, unsigned int nFlags);
   ~CDllDesc();
   CDllDesc(const CDllDesc&) = delete;
   CDllDesc& operator=(const CDllDesc&) = delete;
 
-  int vnGetNumero() const { return m_nNumero; }
+  int vnGetVersionIDllDesc() const override { return 1; }
+  int vnGetNumero() const override { return m_nNumero; }
   // The loader's handle; null when not loaded.
-  HINSTANCE__* vhGetInstance() const { return m_pclProxy != nullptr ? m_pclProxy->hGetHandle() : nullptr; }
-  PFN_InfoComposante vpfnGetInfoComposante() const { return m_pfnInfoComposante; }
-  PFN_Execution vpfnGetExecution() const { return m_pfnExecution; }
-  unsigned int vnGetOption() const { return m_nFlags; }
+  HINSTANCE__* vhGetInstance() const override {
+    return m_pclProxy != nullptr ? m_pclProxy->hGetHandle() : nullptr;
+  }
+  PFN_InfoComposante vpfnGetInfoComposante() const override { return m_pfnInfoComposante; }
+  PFN_Execution vpfnGetExecution() const override { return m_pfnExecution; }
+  unsigned int vnGetOption() const override { return m_nFlags; }
+  // True when loaded; else the cached answer; else the loader's test of the
+  // file in the library directory and the executable's, whose answer is
+  // kept. A load that failed for good answers false.
+  bool bDLLDisponible(const wchar_t* pszRepertoireDLL, const wchar_t* pszRepertoireEXE);
+  eDISPONIBLE eGetDisponible() const { return m_eDisponible; }
   bool bLangage() const { return (m_nFlags & kDLL_LANGAGE) != 0; }
   bool bCharge() const { return m_pclProxy != nullptr; }
   // A failed load is remembered here: its error is given again.
@@ -89,6 +101,9 @@ class CDllDesc {
   void ReleaseLib(IKLLibrary* piLib);
   bool bInfoInterface(unsigned int nIdentifiant, unsigned int& nValeur1, unsigned int& nValeur2) const;
 
+  // The explanations put before a loader's failure for the libraries
+  // that most often lack something (20, 56, 64; 1, 61).
+  void __AjouteMessagesEchec(CXError& clErreur) const;
  private:
   friend class CLibShop;
   // Ends what bLoad started and records the failure.
@@ -98,6 +113,7 @@ class CDllDesc {
   std::wstring m_sNom;
   std::wstring m_sRepertoireForce;
   std::wstring m_sCheminCharge;
+  eDISPONIBLE m_eDisponible = DISPONIBLE_INCONNU;
   bool m_bAttache = false;  // opened by someone else, or the machine itself: never closed here
   bool m_bEchec = false;
   CXError m_clErreurEchec;  // the error of the failed load
@@ -136,8 +152,26 @@ class CLibShop final : public ILibShop {
   int nGetCodeProduit() const { return m_nCodeProduit; }
   // 0, or 1 for a path that is no file; the path is handed to every loaded
   // library by CommandeComposante 1.
+  // 2 for a file that the message file check refuses (s_SetVerificationVJM).
   int nSetFichierVJM(const wchar_t* pszChemin);
+  // The check of a message file (opened read-only, its header and index
+  // loaded); the machine's message file reader sets it. Without one, any
+  // existing file is taken.
+  using PFN_VerifieFichierVJM = bool (*)(const wchar_t* pszChemin);
+  static void s_SetVerificationVJM(PFN_VerifieFichierVJM pfn) { ms_pfnVerifieFichierVJM = pfn; }
   void SetChargeurChaine(void* pChargeur) { m_pChargeurChaine = pChargeur; }
+  // The product name ("Vornix" until set) and its version text ("21.0").
+  void SetNomProduit(const wchar_t* pszNom) { m_sNomProduit = pszNom != nullptr ? pszNom : L""; }
+  void SetVersion(const wchar_t* pszVersion) { m_sVersion = pszVersion != nullptr ? pszVersion : L""; }
+  const std::wstring& sGetNomProduit() const { return m_sNomProduit; }
+  const std::wstring& sGetVersion() const { return m_sVersion; }
+  // The .NET runtime version of the project (filled by the main machine,
+  // not read here).
+  struct CVersionCLR {
+    int nMajeur = 0;
+    int nMineur = 0;
+  };
+  CVersionCLR& clGetVersionCLR() { return m_clVersionCLR; }
   void PrepareCompilationDynamique();
 
   // ---- registration (no file is loaded)
@@ -151,6 +185,16 @@ class CLibShop final : public ILibShop {
                   PFN_InfoComposante pfnInfoComposante, CXError* pclErreur);
   bool bLoadMyself(int nNumero, CXError* pclErreur);
   bool bAddExterne(const wchar_t* pszNom, int nNumero, bool bLangage, HINSTANCE__* hDll, CXError* pclErreur);
+  // Component 1 served by the simulator's object library (no error object).
+  static constexpr const wchar_t* kNOM_SIMULATEUR = L"vj210simobj.dylib";
+  void DeclareOBJSimulateur();
+  // The start of a library that someone else loaded (InitDLLEx): unless
+  // option bit 2 (4), the Execution start-up; CommandeComposante 1 and 2
+  // when it has the entry; the conversion and calculation binding. The
+  // library is not registered; no error object. The reserved argument is
+  // not read.
+  static constexpr unsigned int kINITDLL_SANS_EXECUTION = 0x4;
+  bool bInitDLLExterne(HINSTANCE__* hDll, unsigned int nOptions, const void* pReserve);
 
   // ---- lookup and loading
   CDllDesc* __pclGetDLL(int nLibrairie, CXError* pclErreur);
@@ -165,6 +209,20 @@ class CLibShop final : public ILibShop {
   static const STDescDllStd* s_pstGetStdDesc(int nComposante, int nCodeProduit);
   unsigned int nGetFlagDll(int nLibrairie);
   void GetNomDLL(int nLibrairie, std::wstring& s);
+  // Replaces the file name of a registered library (nothing for a number
+  // without description).
+  void ChangeNom(int nLibrairie, const wchar_t* pszNom);
+  // The directory where this library only is looked for (__pclGetDLL
+  // first: registers a row's library; false with its error otherwise).
+  bool ForceCheminDLL(int nLibrairie, const wchar_t* pszRepertoire, CXError* pclErreur);
+  // The full path that the shop builds for a file name (pszBuffer: room for
+  // 261 characters): in the library directory when the file is there, else
+  // in the executable's directory.
+  void __ConstruitNomCompletDLL(wchar_t* pszBuffer, const wchar_t* pszNom);
+  // The loader object of a library, loaded when needed; null on failure.
+  CProxyDll* __pclGetProxyDll(int nLibrairie, CXError* pclErreur);
+  // Object nObjet of a loader object, without any loading.
+  void* __pGetInterface(const CProxyDll* pclProxy, int nObjet);
   static void s_RemplitNomStd(int nComposante, std::wstring& s);
   void ListeDLL(std::wstring& s, bool bTout);
   void ErreurVersion(int nLibrairie, CXError* pclErreur);
@@ -230,6 +288,9 @@ class CLibShop final : public ILibShop {
   void __PourChaqueChargee(F&& f);
   void __Detruit();
 
+  static PFN_VerifieFichierVJM ms_pfnVerifieFichierVJM;
+
+  CVersionCLR m_clVersionCLR;
   std::recursive_mutex m_clMutex;
   int m_nProfondeurAppel = 0;  // nested calls into libraries
   ITypeManager* m_piTypeManager;

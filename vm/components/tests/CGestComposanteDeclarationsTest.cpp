@@ -266,6 +266,21 @@ TEST(CGestComposanteLecteurs, CommonPropertiesOfAComponentOnceWithTheirNames) {
   CGestComposante clTout(0, true);
   ASSERT_TRUE(clTout.bChargeComposante(7, &InfoQB, false));
   EXPECT_NE(clTout.pclGetPropriete(FAMILLEPROP_QB, 42), nullptr);
+  // One meaning of a matrix cell for the reader and the property: 8
+  // readable, 4 writable. Row {0, 8}: read-only, readable in column 1 only.
+  CCommonProperty* pcl40 = cl.pclGetPropriete(FAMILLEPROP_QB, 40);
+  EXPECT_TRUE(pcl40->vbLectureSeulementTout());
+  EXPECT_FALSE(pcl40->vbEcritureSeulementTout());
+  EXPECT_FALSE(pcl40->vbExisteElement(0));
+  EXPECT_TRUE(pcl40->vbCanReadElement(1));
+  EXPECT_FALSE(pcl40->vbCanWriteElement(1));
+  // Row {4, 8}: writable in column 0, readable in column 1.
+  CCommonProperty* pcl42 = clTout.pclGetPropriete(FAMILLEPROP_QB, 42);
+  EXPECT_TRUE(pcl42->vbCanWriteElement(0));
+  EXPECT_FALSE(pcl42->vbCanReadElement(0));
+  EXPECT_TRUE(pcl42->vbCanReadElement(1));
+  EXPECT_FALSE(pcl42->vbLectureSeulementTout());
+  EXPECT_FALSE(pcl42->vbEcritureSeulementTout());
   EXPECT_EQ(CInfoComposante::s_eGetFamille(7), 1);
   EXPECT_EQ(CInfoComposante::s_eGetFamille(2), 0);
   EXPECT_EQ(CInfoComposante::s_nGetComposante(8), 6);
@@ -281,6 +296,11 @@ TEST(CGestComposanteLecteurs, PropertyNamesOnDemandOnlyForTheirComponents) {
   EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 0), L"Somme");
   EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 1), L"somme");
   EXPECT_EQ(cl.vpszGetNomPropriete(&gtabProprieteQB[0], 0), L"Somme");
+  // The same names for the other libraries, as texts the registry keeps.
+  IInformationComposante& clInfo = cl;
+  EXPECT_STREQ(clInfo.vpszGetNomPropriete(&gtabProprieteQB[0], static_cast<ELangueKL>(1)), L"somme");
+  EXPECT_EQ(clInfo.vpszGetNomPropriete(&gtabProprieteQB[1], static_cast<ELangueKL>(0)), nullptr);
+  EXPECT_EQ(clInfo.vpszGetNomPropriete(nullptr, ELANGUEKL_DEFAUT), nullptr);
   EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 41, 0), L"");
   EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_ETAT, 40, 0), L"");  // no reader
   // Component 36 is not: without names at load its property has none.

@@ -55,7 +55,7 @@ TEST(CGestComposante, TheMachinesOwnPropertiesByNumberAndByName) {
 
 TEST(CGestComposante, CapabilitiesKindsAndNamesOfAComponentsProperty) {
   CGestComposante cl;
-  const u8 tabElements[] = {0x04, 0x00, 0x0C, 0x08};
+  const u8 tabElements[] = {0x08, 0x00, 0x0C, 0x04};  // matrix cells: 8 readable, 4 writable
   CCommonProperty* pcl = cl.pclAjoutePropriete(1, 0x1234, 254, CTypeCommun(61), tabElements, 4, kNomsLargeur, 17);
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(pcl->veGetFamille(), FAMILLEPROP_FENETRE);
@@ -85,9 +85,9 @@ TEST(CGestComposante, CapabilitiesKindsAndNamesOfAComponentsProperty) {
   EXPECT_EQ(CCommonProperty::s_eGenre(FAMILLEPROP_ETAT, 93), 5);
   EXPECT_EQ(CCommonProperty::s_eGenre(FAMILLEPROP_ETAT, 254), 0);
   // Read-only and write-only as a whole.
-  const u8 tabLecture[] = {0x04};
+  const u8 tabLecture[] = {0x08};
   EXPECT_TRUE(cl.pclAjoutePropriete(21, 0, 3, CTypeCommun(8), tabLecture, 1, nullptr)->vbLectureSeulementTout());
-  const u8 tabEcriture[] = {0x08};
+  const u8 tabEcriture[] = {0x04};
   EXPECT_TRUE(cl.pclAjoutePropriete(21, 0, 4, CTypeCommun(8), tabEcriture, 1, nullptr)->vbEcritureSeulementTout());
   // A property without a name is found by number only.
   EXPECT_NE(cl.pclGetPropriete(FAMILLEPROP_ETAT, 3), nullptr);

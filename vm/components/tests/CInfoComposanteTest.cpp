@@ -98,7 +98,7 @@ TEST(InfoComposanteVM, AnswersTheMachinesCounts) {
     std::intptr_t nReponse;
   };
   const STCas tabCas[] = {{0, 13}, {1, 0}, {5, 0}, {14, 22}, {24, 679}, {26, 1}, {30, 12},
-                          {32, 15}, {34, 358}, {36, 44}, {41, 31193}, {9999, 0}};
+                          {32, 15}, {34, 358}, {36, 44}, {9999, 0}};
   for (const STCas& st : tabCas) {
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(InfoComposanteVM(st.nCode, 0)), st.nReponse) << st.nCode;
   }

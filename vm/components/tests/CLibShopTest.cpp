@@ -3,6 +3,7 @@
 // machine's Execution entry.
 #include "vm/components/CLibShop.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 
 #include "tests/support/ComposanteTest.h"
 #include "vm/components/CChargeurDLL.h"
+#include "vm/components/ExportsLibShop0.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 
 namespace vj {
 namespace {
@@ -254,6 +257,162 @@ TEST_F(LibShop, SearchesOnlyTheConfiguredDirectoryNeverTheCurrentOne) {
   // A file missing is not remembered: it may be put in place later.
   m_pclShop->SetCheminDLL(sRep.c_str());
   EXPECT_NE(m_pclShop->piGetLib(3, false, 0, &m_clErreur), nullptr);
+}
+
+TEST_F(LibShop, LoaderFailuresOfSomeLibrariesCarryTheirExplanationsFirst) {
+  struct STCas {
+    int nNumero;
+    const wchar_t* pszDebut;  // expected start of the user message; null: the loader's own
+  };
+  const STCas tabCas[] = {{56, L"The library <absent.dylib>, needed to run .NET"},
+                          {61, L"The user-interface library <absent.dylib>"},
+                          {62, nullptr}};
+  for (const STCas& st : tabCas) {
+    ASSERT_TRUE(m_pclShop->bAdd(L"absent.dylib", st.nNumero, 0, false, false, &m_clErreur));
+    _CXErrorModule0 cl;
+    EXPECT_EQ(m_pclShop->hGetDllInstance(st.nNumero, &cl), nullptr);
+    EXPECT_EQ(cl.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_CHARGEMENT_DLL));
+    const std::wstring sMessage = cl.pszGetUserMessage();
+    if (st.pszDebut != nullptr) {
+      EXPECT_EQ(sMessage.rfind(st.pszDebut, 0), 0u) << st.nNumero;
+    } else {
+      EXPECT_EQ(sMessage.find(L"The library <absent.dylib>,"), std::wstring::npos);
+    }
+    // Quietly: nothing is left.
+    _CXErrorModule0 clSilence;
+    CDllDesc* pcl = m_pclShop->pclGetDLLDirect(st.nNumero);
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_FALSE(m_pclShop->_vbCharge(st.nNumero, pcl, ILibShop::RECHERCHE_SILENCIEUSE, false, &clSilence));
+    EXPECT_EQ(clSilence.nGetUserErrorCode(), 0u);
+    EXPECT_STREQ(clSilence.pszGetUserMessage(), L"");
+  }
+  // A start-up routine that failed (system code 1114) is told first, the
+  // library's kind next, then the loader's message.
+  CDllDesc clDesc(L"vj210c56.dylib", false, 56, m_pclShop.get(), 0);
+  _CXErrorModule0 cl;
+  cl.SetUserError(&gstMyModuleInfo0, ERR_VM_CHARGEMENT_DLL, L"/x/vj210c56.dylib");
+  cl.SetSystemError(1114, L"init");
+  const std::wstring sLoader = cl.pszGetUserMessage();
+  clDesc.__AjouteMessagesEchec(cl);
+  const std::wstring sMessage = cl.pszGetUserMessage();
+  const std::size_t n535 = sMessage.find(L"needed to run .NET");
+  const std::size_t n456 = sMessage.find(L"system error 1114");
+  const std::size_t nLoader = sMessage.find(sLoader);
+  EXPECT_LT(n535, n456);
+  EXPECT_LT(n456, nLoader);
+  EXPECT_NE(nLoader, std::wstring::npos);
+}
+
+TEST_F(LibShop, DescriptionsAnswerThroughTheirInterfaceAndCacheTheirAvailability) {
+  Ajoute('A', 3);
+  const IDllDesc* pi = m_pclShop->pclGetDLLDirect(3);
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(pi->vnGetVersionIDllDesc(), 1);
+  EXPECT_EQ(pi->vnGetNumero(), 3);
+  EXPECT_EQ(pi->vnGetOption(), kDLL_LANGAGE);
+  EXPECT_EQ(pi->vhGetInstance(), nullptr);
+  EXPECT_EQ(pi->vpfnGetExecution(), nullptr);
+  // Not loaded: the loader's answer, asked once and kept.
+  EXPECT_EQ(m_pclShop->pclGetDLLDirect(3)->eGetDisponible(), CDllDesc::DISPONIBLE_INCONNU);
+  EXPECT_TRUE(m_pclShop->bDLLDisponible(3, 0));
+  EXPECT_EQ(m_pclShop->pclGetDLLDirect(3)->eGetDisponible(), CDllDesc::DISPONIBLE_OUI);
+  EXPECT_TRUE(m_clFake.tabFiltre({"bInitLibrary"}).empty());  // never loaded to answer
+  ASSERT_NE(m_pclShop->piGetLib(3, false, 0, &m_clErreur), nullptr);
+  EXPECT_NE(pi->vhGetInstance(), nullptr);
+  EXPECT_NE(pi->vpfnGetExecution(), nullptr);
+  EXPECT_NE(pi->vpfnGetInfoComposante(), nullptr);
+  EXPECT_TRUE(m_pclShop->bDLLDisponible(3, 0));
+  // Numbers without file are not available.
+  EXPECT_FALSE(m_pclShop->bDLLDisponible(5, 0));
+  EXPECT_FALSE(m_pclShop->bDLLDisponible(23, 0));
+}
+
+TEST_F(LibShop, TheSimulatorServesComponent1) {
+  m_pclShop->DeclareOBJSimulateur();
+  std::wstring s;
+  m_pclShop->GetNomDLL(1, s);
+  EXPECT_EQ(s, CLibShop::kNOM_SIMULATEUR);
+  EXPECT_EQ(m_pclShop->nGetFlagDll(1), kDLL_LANGAGE);
+  EXPECT_EQ(m_pclShop->__pclGetLib(1, ILibShop::RECHERCHE_ENREGISTREE, nullptr), m_pclShop->pclGetDLLDirect(1));
+}
+
+bool gbVerificationVJM = true;
+bool VerifieVJM(const wchar_t*) { return gbVerificationVJM; }
+
+TEST_F(LibShop, MessageFilesAreCheckedBeforeTheLibrariesGetThem) {
+  Ajoute('A', 3);
+  ASSERT_NE(m_pclShop->piGetLib(3, false, 0, &m_clErreur), nullptr);
+  const std::wstring sFichier = CComposanteTest::sRepertoire() + L"/" + CComposanteTest::kFICHIER_A;
+  CLibShop::s_SetVerificationVJM(&VerifieVJM);
+  m_clFake.Vide();
+  gbVerificationVJM = false;
+  EXPECT_EQ(m_pclShop->nSetFichierVJM(sFichier.c_str()), 2);
+  EXPECT_TRUE(m_clFake.tabJournal().empty());
+  EXPECT_EQ(m_pclShop->nSetFichierVJM(L"/nulle/part.vjm"), 1);
+  gbVerificationVJM = true;
+  EXPECT_EQ(m_pclShop->nSetFichierVJM(sFichier.c_str()), 0);
+  EXPECT_EQ(m_clFake.tabJournal(), (Lignes{"A CommandeComposante 1 1"}));
+  EXPECT_EQ(m_pclShop->sGetFichierVJM(), sFichier);
+  CLibShop::s_SetVerificationVJM(nullptr);
+}
+
+TEST_F(LibShop, ALibraryLoadedBySomeoneElseIsStartedAndEndedThroughTheExports) {
+  const std::wstring sChemin = CComposanteTest::sRepertoire() + L"/" + CComposanteTest::kFICHIER_B;
+  void* h = dlopen(std::string(sChemin.begin(), sChemin.end()).c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(h, nullptr);
+  // No shop of execution yet: nothing happens.
+  EXPECT_FALSE(exports::InitDLL(h));
+  EXPECT_TRUE(m_clFake.tabJournal().empty());
+  CLibShop::ms_pclLibShopExecution = m_pclShop.get();
+  EXPECT_TRUE(exports::InitDLL(h));
+  const Lignes tabAttendu = {"B 3985",
+                             "B CommandeComposante 1",
+                             "B CommandeComposante 2",
+                             "B bInitKLConvFromVM 2 1",
+                             "B bInitKLCalcFromVM 2 1"};
+  Lignes tab;
+  for (const std::string& sLigne : tabSansPointeurs()) {
+    if (sLigne.rfind("B 3985", 0) == 0 && sLigne.rfind("B 3985 ", 0) != 0) continue;  // the record's other lines
+    tab.push_back(sLigne.rfind("B 3985 ", 0) == 0 ? "B 3985" : sLigne);
+  }
+  EXPECT_EQ(tab, tabAttendu);
+  // Not registered in the shop.
+  EXPECT_EQ(m_pclShop->nGetFlagDll(3), 0u);
+  // Option 4: no start-up notification.
+  m_clFake.Vide();
+  EXPECT_TRUE(exports::InitDLLEx(h, CLibShop::kINITDLL_SANS_EXECUTION, 0));
+  EXPECT_TRUE(m_clFake.tabFiltre({"3985"}).empty());
+  // A refused binding fails.
+  m_clFake.Regle('B', REGLE_CONVERSION, 0);
+  EXPECT_FALSE(exports::InitDLLEx(h, 0, 0));
+  m_clFake.Vide();
+  EXPECT_EQ(exports::TermDLL(h), 1);
+  EXPECT_EQ(m_clFake.tabJournal(), (Lignes{"B Execution 4875"}));
+  CLibShop::ms_pclLibShopExecution = nullptr;
+  dlclose(h);
+}
+
+TEST_F(LibShop, ADirectoryForcedForOneLibraryAndANameChanged) {
+  m_pclShop->SetCheminDLL(L"/nulle/part");
+  ASSERT_TRUE(m_pclShop->bAdd(L"ancien.dylib", 3, kDLL_LANGAGE, false, false, &m_clErreur));
+  m_pclShop->ChangeNom(3, CComposanteTest::kFICHIER_A);
+  std::wstring s;
+  m_pclShop->GetNomDLL(3, s);
+  EXPECT_EQ(s, CComposanteTest::kFICHIER_A);
+  EXPECT_TRUE(m_pclShop->ForceCheminDLL(3, CComposanteTest::sRepertoire().c_str(), &m_clErreur));
+  CProxyDll* pclProxy = m_pclShop->__pclGetProxyDll(3, &m_clErreur);
+  ASSERT_NE(pclProxy, nullptr);
+  wchar_t szChemin[kTAILLE_CHEMIN_DLL + 1] = {};
+  ASSERT_TRUE(m_pclShop->bGetEmplacementDLL(3, szChemin, &m_clErreur));
+  EXPECT_EQ(std::wstring(szChemin), CComposanteTest::sRepertoire() + L"/" + CComposanteTest::kFICHIER_A);
+  // An object asked of the loader object itself, nothing loaded again.
+  m_clFake.Vide();
+  EXPECT_EQ(m_pclShop->__pGetInterface(pclProxy, 7), nullptr);
+  EXPECT_EQ(m_clFake.tabJournal(), (Lignes{"A pQueryProxy 7"}));
+  // A number without row has no directory to force.
+  _CXErrorModule0 cl;
+  EXPECT_FALSE(m_pclShop->ForceCheminDLL(23, L"/tmp", &cl));
+  EXPECT_EQ(cl.nGetUserErrorCode(), 3005u);
 }
 
 TEST(ChargeurDLL, TheMachinesExecutionAnswers) {

@@ -26,7 +26,8 @@ const std::set<std::string> kCONVERSION = {
     "bInitKLConvFromLoader",
 };
 
-// The entry points vj210vm exports: the module protocol, the process's one
+// The entry points vj210vm exports: the module protocol and the start and
+// end of libraries loaded by others, the process's one
 // exchange-rate table, which every library reaches through the machine, and
 // the calculation and conversion entries.
 const std::set<std::string> kEXPORTS = [] {
@@ -42,6 +43,10 @@ const std::set<std::string> kEXPORTS = [] {
     "DLLRES_pLoadResourceModule",
     "DeclareProxy",
     "InfoComposante",
+    // the start and end of a library that another one loaded
+    "InitDLL",
+    "InitDLLEx",
+    "TermDLL",
   });
   return ens;
 }();

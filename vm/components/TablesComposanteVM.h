@@ -1,0 +1,98 @@
+// The machine's own declarations as language component 0, in the layouts
+// every language component uses (include/STKLFonction.h): the function
+// table with its syntaxes and signatures, the constants, the one variable,
+// the global properties with their access matrix, the native classes, the
+// type references, the help table and the name block. InfoComposanteVM
+// hands out their addresses and counts.
+//
+// Name numbers run through the tables in one sequence: functions 1 to 361
+// (336, 337 and 341 unused), constants 362 to 1040, the variable 1041, the
+// global properties 1042 to 1085, then each class followed by its
+// properties and accessors (classes at 1086, 1108, 1117, 1119, 1126, 1134,
+// 1142, 1152, 1160, 1167, 1168, 1169; 1100 to 1107 unused; the last
+// element is 1172).
+//
+// Compiled code names a function by its position (0 to 357): the order is
+// part of the calling interface. An entry that carries a further name of a
+// function (French-only or English-only) has the identifier and the
+// syntaxes of the function's first entry; an entry marked as sharing
+// another's syntaxes points to that entry's array.
+//
+// Stubs: a syntax without a body on this platform has none (the call fails
+// with 5005). Every other syntax has a stub; the stub of a function whose
+// built-in implementation the machine does not hold yet reports 5005 on
+// the calling machine. The free slot returns at once; EnModeJava,
+// EnModeEmulateurAndroid and EnModeEmulateurWindowsPhone hand false.
+//
+// The tables are built once, on first use, and are read-only afterwards.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "include/STKLFonction.h"
+
+namespace vj {
+
+class CTablesComposanteVM {
+ public:
+  static constexpr int kNB_FONCTIONS = 358;
+  static constexpr int kNB_SYNTAXES = 644;  // counted per entry, shared arrays included
+  static constexpr int kNB_CONSTANTES = 679;
+  static constexpr int kNB_VARIABLES = 1;
+  static constexpr int kNB_PROPRIETES = 44;
+  static constexpr int kNB_COLONNES_ACCES = 22;
+  static constexpr int kNB_CLASSES = 12;
+  static constexpr int kNB_TYPEREF = 15;
+  static constexpr int kNB_NOMS = 1172;
+  static constexpr std::uint32_t kPREMIER_NOM_CONSTANTE = 362;
+  static constexpr std::uint32_t kNOM_VARIABLE = 1041;
+  static constexpr std::uint32_t kPREMIER_NOM_PROPRIETE = 1042;
+
+  // Kinds of function entries.
+  enum eGENRE : std::uint8_t { GENRE_NORMAL = 0, GENRE_FRANCAIS = 1, GENRE_ANGLAIS = 2 };
+
+  static const CTablesComposanteVM& s_clGet();
+
+  const STKLFonction* ptabFonction() const { return m_tabFonction.data(); }
+  const STKLConstante* ptabConstante() const { return m_tabConstante.data(); }
+  const STKLVariable* ptabVariable() const { return &m_stVariable; }
+  const STKLPropriete* ptabPropriete() const { return m_tabPropriete.data(); }
+  const std::uint8_t* ptabAccesPropriete() const { return m_tabAcces.data(); }
+  const STKLOClasse* const* ptabClasse() const { return m_tabPtrClasse.data(); }
+  const char* const* ptabTypeRef() const { return m_tabTypeRef; }
+  const std::uint8_t* pBlocNom() const { return m_tabBlocNom.data(); }
+  std::size_t nTailleBlocNom() const { return m_tabBlocNom.size(); }
+  // The name number of a function position.
+  static std::uint32_t s_nNumeroNomFonction(int nPosition);
+  // The implementation name of a function position (null outside).
+  static const char* s_pszNomFonction(int nPosition);
+  // The type description that the registry handed to a class's
+  // registration stub (class table position); null before.
+  static const void* s_pGetTypeClasse(int nClasse);
+
+ private:
+  CTablesComposanteVM();
+  void __ConstruitFonctions(std::vector<std::array<std::string, 3>>& tabNom);
+  void __ConstruitClasses(std::vector<std::array<std::string, 3>>& tabNom);
+
+  std::vector<STKLFonction> m_tabFonction;
+  std::vector<std::vector<STKLSyntaxe>> m_tabSyntaxe;  // one array per entry that owns its syntaxes
+  std::vector<STKLConstante> m_tabConstante;
+  STKLVariable m_stVariable{};
+  std::vector<STKLPropriete> m_tabPropriete;
+  std::vector<std::uint8_t> m_tabAcces;
+  std::vector<STKLOClasse> m_tabClasse;
+  std::vector<const STKLOClasse*> m_tabPtrClasse;
+  std::vector<std::vector<STKLOPropriete>> m_tabProprieteClasse;
+  std::vector<std::vector<STKLOAccesseur>> m_tabAccesseurClasse;
+  std::vector<std::vector<STKLSyntaxe>> m_tabConstructeur;
+  STKLSyntaxe m_stFoncteurAPI{};
+  const char* m_tabTypeRef[kNB_TYPEREF + 1] = {};
+  std::vector<std::uint8_t> m_tabBlocNom;
+};
+
+}  // namespace vj

@@ -1,0 +1,197 @@
+// Objects of native classes: the global object of a class, wrapped as a
+// language value, and the generic serialisation of an object member by
+// member.
+#include <gtest/gtest.h>
+
+#include "include/IObjetComposante.h"
+#include "include/STKLFonction.h"
+#include "tests/support/FakeClasses.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/IObjetDINO.h"
+
+namespace vj {
+namespace {
+
+int Get(void*, void*, void*) { return 0; }
+void* const kGET = reinterpret_cast<void*>(&Get);
+
+// Serialised: Nom and Taille; not: Cache; Couleur left out by the
+// serialised bit of its record.
+const STKLOPropriete gtabPropriete[] = {
+    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, kGET, nullptr, kGET, 2, STKLOPropriete::kSERIALISE, {}},
+    {{"Couleur", "Color", nullptr}, 2, 0, 0, 8, kGET, nullptr, nullptr, 2, 0, {}},
+    {{"Taille", "Size", nullptr}, 3, 0, 0, 8, kGET, nullptr, nullptr, 2, STKLOPropriete::kSERIALISE, {}},
+};
+// Liste is serialised; Interne too, but its access carries 64 (byte 33 bit
+// 0); Vue is not serialised.
+const STKLOAccesseur gtabAccesseur[] = {
+    {{"Liste", "List", nullptr}, 4, 0, 0, 8, kGET, 4, 2, STKLOAccesseur::kSERIALISE, {}},
+    {{"Interne", "Internal", nullptr}, 5, 0, 0, 8, kGET, 4, 1, STKLOAccesseur::kSERIALISE, {}},
+    {{"Vue", "View", nullptr}, 6, 0, 0, 8, kGET, 8, 2, 0, {}},
+};
+
+// The component object that the global-object function gives.
+class CObjetGlobal final : public IObjetComposante {
+ public:
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  void* vpGetObjetC() override { return this; }
+  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
+  IKLObjetComposante* vpiGetKLObjetComposante() override { return nullptr; }
+  void vSetKLObjetComposante(IKLObjetComposante*) override {}
+  IObjetComposante* vpiGetObjetSynchronisation() override { return this; }
+  void vNotifieLiberationExplicite() override {}
+  bool vbGetObjetC(void*& p, ITypeDescription*, int, CXError*) override {
+    p = this;
+    return true;
+  }
+  void* vpGetSafeObjetC(ITypeDescription*) override { return this; }
+  bool vbEgaliteObjet(IObjetComposante* pi) override { return pi == this; }
+  int veDumpMemoire(const wchar_t*, IDumpMemoire*, void*&) override { return 0; }
+  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
+  void vNotifieErreurInstance(IVM*, CXError*, int) override {}
+  void vNotifieInstanceOrpheline() override {}
+  int m_nRef = 0;
+};
+CObjetGlobal gclObjetGlobal;
+bool gbObjetGlobal = true;
+IObjetComposante* ObjetGlobal(void*, CXError*) {
+  if (!gbObjetGlobal) return nullptr;
+  gclObjetGlobal.vAddRef();
+  return &gclObjetGlobal;
+}
+
+// The language face of an object: one per test, taking its own reference.
+class CObjetDINOTest final : public IObjetDINO {
+ public:
+  bool vbSerialisationSpecifique(int eFormat) override { return eFormat == m_eFormatPropre; }
+  IObjetComposante* m_piObjet = nullptr;
+  int m_eFormatPropre = -1;
+};
+CObjetDINOTest gclEnveloppe;
+IObjetDINO* Enveloppe(IObjetComposante* pi, int nFlag) {
+  if (nFlag != 1) return nullptr;
+  pi->vAddRef();
+  gclEnveloppe.m_piObjet = pi;
+  return &gclEnveloppe;
+}
+
+STKLOClasse Classe() {
+  STKLOClasse st{};
+  st.pszNom[0] = "Boite";
+  st.pszNom[1] = "Box";
+  st.pszTypeID = "+:012:0:TST:Boite";
+  st.nNbPropriete = 3;
+  st.ptabPropriete = gtabPropriete;
+  st.nNbAccesseur = 3;
+  st.ptabAccesseur = gtabAccesseur;
+  st.pfnObjetGlobal = reinterpret_cast<void*>(&ObjetGlobal);
+  return st;
+}
+STKLOClasse ClasseSansObjet() {
+  STKLOClasse st{};
+  st.pszNom[0] = "Vide";
+  st.pszNom[1] = "Empty";
+  st.pszTypeID = "+:012:1:TST:Vide";
+  return st;
+}
+const STKLOClasse gstClasse = Classe();
+const STKLOClasse gstSansObjet = ClasseSansObjet();
+const STKLOClasse* const gtabClasse[] = {&gstClasse, &gstSansObjet};
+
+void* Info12(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{13});
+    case 29: return const_cast<const STKLOClasse**>(gtabClasse);
+    case 30: return reinterpret_cast<void*>(std::intptr_t{2});
+    default: return nullptr;
+  }
+}
+
+class ObjetsDINO : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clRegistre.bChargeComposante(12, &Info12, true));
+    m_pclClasse = m_clRegistre.pclGetInfoComposante(12)->pclGetClasse(0);
+    ASSERT_NE(m_pclClasse, nullptr);
+  }
+  CGestComposante m_clRegistre;
+  CClasseDINOExec* m_pclClasse = nullptr;
+};
+
+TEST_F(ObjetsDINO, TheGlobalObjectIsWrappedAndItsReferenceReleased) {
+  // No wrapper known yet: null, the object's reference given back.
+  EXPECT_EQ(m_pclClasse->pclGetObjetGlobal(nullptr, nullptr), nullptr);
+  EXPECT_EQ(gclObjetGlobal.m_nRef, 0);
+  IObjetDINO::s_SetEnveloppe(&Enveloppe);
+  EXPECT_EQ(m_pclClasse->pclGetObjetGlobal(nullptr, nullptr), &gclEnveloppe);
+  EXPECT_EQ(gclEnveloppe.m_piObjet, &gclObjetGlobal);
+  EXPECT_EQ(gclObjetGlobal.m_nRef, 1);  // the wrapper's own
+  gbObjetGlobal = false;
+  EXPECT_EQ(m_pclClasse->pclGetObjetGlobal(nullptr, nullptr), nullptr);
+  gbObjetGlobal = true;
+  // A record without the function.
+  EXPECT_EQ(m_clRegistre.pclGetInfoComposante(12)->pclGetClasse(1)->pclGetObjetGlobal(nullptr, nullptr), nullptr);
+  IObjetDINO::s_SetEnveloppe(nullptr);
+  gclObjetGlobal.m_nRef = 0;
+}
+
+using Journal = std::vector<std::wstring>;
+using test::CFakeSerialise;
+
+TEST_F(ObjetsDINO, ObjectsAreWrittenMemberByMemberByTheirSerialisedRecords) {
+  CObjetDINOTest clObjet;
+  for (int eFormat : {CSerialise::FORMAT_BINAIRE, CSerialise::FORMAT_XML, CSerialise::FORMAT_DUMP}) {
+    CFakeSerialise cl;
+    cl.m_eFormat = eFormat;
+    EXPECT_TRUE(m_pclClasse->bFonctionSerialise(cl, &clObjet, 7));
+    const Journal tabAttendu = {L"classe", L"membres", L"p Nom", L"p Taille", L"fin p",
+                                L"a Liste", L"fin membres 7", L"fin classe"};
+    EXPECT_EQ(cl.m_tabJournal, tabAttendu) << eFormat;
+  }
+  // JSON writes no native member.
+  CFakeSerialise clJSON;
+  clJSON.m_eFormat = CSerialise::FORMAT_JSON;
+  EXPECT_TRUE(m_pclClasse->bFonctionSerialise(clJSON, &clObjet, 0));
+  EXPECT_EQ(clJSON.m_tabJournal, (Journal{L"classe", L"membres", L"fin p", L"fin membres 0", L"fin classe"}));
+  // A refusal stops at once; what was written stays.
+  CFakeSerialise clRefus;
+  clRefus.m_sRefus = L"p Taille";
+  EXPECT_FALSE(m_pclClasse->bFonctionSerialise(clRefus, &clObjet, 0));
+  EXPECT_EQ(clRefus.m_tabJournal, (Journal{L"classe", L"membres", L"p Nom", L"p Taille"}));
+  // An object that writes itself in the format: its answer decides.
+  clObjet.m_eFormatPropre = CSerialise::FORMAT_XML;
+  struct STCas {
+    int nReponse;
+    bool bResultat;
+    std::size_t nLignes;
+  };
+  for (const STCas& st : {STCas{0, true, 1}, STCas{2, false, 1}, STCas{1, true, 9}}) {
+    CFakeSerialise cl;
+    cl.m_eFormat = CSerialise::FORMAT_XML;
+    cl.m_nReponseSpecifique = st.nReponse;
+    EXPECT_EQ(m_pclClasse->bFonctionSerialise(cl, &clObjet, 0), st.bResultat) << st.nReponse;
+    ASSERT_EQ(cl.m_tabJournal.size(), st.nLignes) << st.nReponse;
+    EXPECT_EQ(cl.m_tabJournal[0], L"specifique");
+  }
+  // In another format it does not.
+  CFakeSerialise clBinaire;
+  EXPECT_TRUE(m_pclClasse->bFonctionSerialise(clBinaire, &clObjet, 0));
+  EXPECT_EQ(clBinaire.m_tabJournal.front(), L"classe");
+}
+
+TEST_F(ObjetsDINO, ObjectsAreReadBackByTheSameMembers) {
+  CObjetDINOTest clObjet;
+  CFakeSerialise cl;
+  EXPECT_TRUE(m_pclClasse->bFonctionDeserialise(cl, &clObjet, 0));
+  EXPECT_EQ(cl.m_tabJournal,
+            (Journal{L"lit classe", L"lit membres", L"lit p Nom", L"lit p Taille", L"lit a Liste", L"lit fin"}));
+  CFakeSerialise clRefus;
+  clRefus.m_sRefus = L"lit membres";
+  EXPECT_FALSE(m_pclClasse->bFonctionDeserialise(clRefus, &clObjet, 0));
+  EXPECT_EQ(clRefus.m_tabJournal, (Journal{L"lit classe", L"lit membres"}));
+}
+
+}  // namespace
+}  // namespace vj
