@@ -101,6 +101,7 @@ class CInstanceElement;
 class CKLClass;
 class CMainVM;
 class CManipuleInstance;
+class CVariable;
 class CObjetDINO;
 class CSLevel;
 class CSubInt;
@@ -1140,6 +1141,37 @@ class CVM : public IVM,
   VJ_INSTRUCTIONS(VJ_DECLARE_INSTRUCTION)
 #undef VJ_DECLARE_INSTRUCTION
   void __InstructionIndisponible(const char* pszNom);
+  // The frame's code pointer is outside its treatment's code: user error
+  // 1004 reported; the run stops unless the report moved it back inside.
+  void __CodeHorsLimite(CCodeExec* pclFrame);
+  // The named-parameter sub-operations 0x57 to 0x5C of the special
+  // instruction (InstructionSpecial.cpp); a pack or collection operand the
+  // stack does not hold is damaged code (1004).
+  void __SpecialParamNom(u8 s);
+  bool __bSignaleParamNomInvalide();
+  // Variable n of the running element (the project's when the running
+  // treatment has no description, else the machine's manager) initialised
+  // with the options and the slot (none allowed); null on failure, the
+  // machine's error filled (1004 for a number the element lacks).
+  CVariable* __pclInitialiseVariable(int nIndice, unsigned int nOption, CSLevel* pclValeur);
+  // Runs a constructor of the instance the handle designates (the class
+  // home does it, CServicesValeur::vbAppelConstructeur); false with the
+  // machine's error filled.
+  bool __bAppelConstructeur(CManipuleInstance* pclInstance, int nClasseBase, unsigned int nSyntaxe);
+  // The instance a variable holds constructed with the syntax (all bits
+  // set: chosen from the stack); reports its failure (none: the lookup's).
+  void __ConstruitInstance(CVariable* pclVariable, unsigned int nSyntaxe);
+  // Reads a byte k, sizes the declared array from the k slots on top and
+  // pops them; reports its failure (none: the lookup's).
+  void __AlloueTableau(CVariable* pclVariable);
+  // Exchanges the values of two native objects (111) of one class through
+  // a clone; true when both copies succeed.
+  bool bEchangeObjetDINO(void* pObjetA, void* pObjetB, CXError* pclErreur);
+  // The older declaration forms: reads a word, initialises that local /
+  // that variable of the element (flags 0); the variable, or null (reported
+  // at level 3 when bSignale).
+  CVariable* __pclInitVarLocC14(bool bSignale, bool* pbAbsente = nullptr);
+  CVariable* __pclInitVarFenC14(bool bSignale);
 
   // ---- What the instructions share (Instruction*.cpp).
   // The code-too-recent report of an instruction (new feature, the running

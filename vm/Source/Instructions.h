@@ -24,7 +24,7 @@
 #define VJ_INSTRUCTIONS_INSTRUCTION(X) \
   X(Inst_Leave, A) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
   X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
-  X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, A) \
+  X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, C) \
   X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, C) \
   X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, C) X(Inst_PushVoid, C) \
   X(Inst_IncVarVal, A) X(Inst_DecVarVal, A) X(Inst_C17_FindMembre_ParNom, A) \
@@ -56,10 +56,10 @@
   X(Inst_InitBoucle, C) X(Inst_C18_FirstCallMethInstance_MP, A) X(Inst_FindVarLib, A) \
   X(Inst_C20_PushMembreInstance_TD_MP, A) X(Inst_C20_StoMembreInstance_TD_MP, A) X(Inst_FindWinVarFen, A) \
   X(Inst_PushSubString, C) X(Inst_StoSubString, C) X(Inst_ConvSL0, C) \
-  X(Inst_FindMembre_ParNomStd, A) X(Inst_C14_InitVarFen, A) X(Inst_FindVarFenIntStd, A) \
-  X(Inst_C14_InitVarLoc, C) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, A) \
-  X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, A) X(Inst_InitWith, C) \
-  X(Inst_C14_TabVarFen, A) X(Inst_PushWith, C) X(Inst_C14_TabVarLoc, A) \
+  X(Inst_FindMembre_ParNomStd, A) X(Inst_C14_InitVarFen, C) X(Inst_FindVarFenIntStd, A) \
+  X(Inst_C14_InitVarLoc, C) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, C) \
+  X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, C) X(Inst_InitWith, C) \
+  X(Inst_C14_TabVarFen, C) X(Inst_PushWith, C) X(Inst_C14_TabVarLoc, C) \
   X(Inst_FirstCallMethVirtuelle, A) X(Inst_FindGenericProp, A) X(Inst_POOOperateurIsStd, A) \
   X(Inst_C16_POOPushBaseClassThis, A) X(Inst_TermWith, C) X(Inst_C10_ForLocalRealInit, A) \
   X(Inst_C18_POOOperateurIs, A) X(Inst_ForLocalIntNext, C) X(Inst_C10_FindDirect32, A) \
