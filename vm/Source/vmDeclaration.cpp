@@ -55,10 +55,16 @@ void CVM::__ConstruitInstance(CVariable* pclVariable, unsigned int nSyntaxe) {
     return;
   }
   CManipuleInstance clInstance;
-  if (!pclVariable->vbCreeInstance(clInstance, this, &m_clErreur) ||
-      !__bAppelConstructeur(&clInstance, -1, nSyntaxe)) {
+  if (!pclVariable->vbCreeInstance(clInstance, this, &m_clErreur)) {
+    // A variable that holds no instance and says nothing: never an empty
+    // report.
+    if (m_clErreur.nGetUserErrorCode() == 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, pclVariable->vpszGetName());
+    }
     __bErreurExecution(&m_clErreur);
+    return;
   }
+  if (!__bAppelConstructeur(&clInstance, -1, nSyntaxe)) __bErreurExecution(&m_clErreur);
 }
 
 void CVM::__AlloueTableau(CVariable* pclVariable) {

@@ -1,0 +1,326 @@
+// Instructions run from assembled code: operands bounded by their
+// treatment's code, the named-parameter packs of the special instruction,
+// the declarations that construct instances and size arrays, and the
+// exchange of native objects.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "vm/Source/CParamNomPile.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/code/CGestVar.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+namespace {
+
+using test::CProgrammeAsm;
+using test::CVMTenue;
+
+class InstructionCode : public ::testing::Test {
+ protected:
+  CSLevel& clExecute(CProgrammeAsm& p) {
+    EXPECT_EQ(p.sErreur(), "");
+    EXPECT_TRUE(p.bExecute(m_vm.pcl()));
+    return p.clResultat();
+  }
+  CXError& clErreur() {
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  }
+  std::wstring sDebug() { return clErreur().pszGetDebugMessage(); }
+  void RAZ() {
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+  static std::wstring sLieu(int n) { return L"UEL = " + std::to_wstring(n); }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  // The memory of variables the machine's manager holds: they outlive it.
+  i32 m_nGlobale = 0;
+  test::STObjetFaux m_stObjet;
+  void* m_pObjet = &m_stObjet;
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm{m_env.pclCreeProjet()};
+};
+
+// ---- Operands inside the code ----------------------------------------------------
+
+TEST_F(InstructionCode, AnInstructionCutByTheEndOfItsCodeIsDamagedCode) {
+  struct {
+    const char* pszCorps;
+    unsigned int nVersion;
+  } const tabCas[] = {
+      {" PushInt 1\n .octets A3 01", 600},           // the last operand cut
+      {" PushInt 1\n .octets 4B 08 00 01", 600},     // PushValEx: its form word cut
+      {" PushInt 1\n .octets 4B 08 00 01 00 05", 600},  // its 10 bytes of value cut
+      {" PushInt 1\n .octets 09 00 00 00", 600},     // a cell cut
+      {" PushInt 1\n .octets 07 58 00", 600},        // a special sub-operation's cells cut
+      {" PushInt 1\n .octets 54 22 00 00 07", 600},  // InitVar 34: its syntax cut
+      {" PushInt 1", 600},                           // runs off the end
+      {" Jump j:1000", 600},                         // jumps past the end
+      {" Jump j:-100", 600},                         // jumps before the start
+      {" PushInt 1\n .octets 09 01", 300},           // older code: a constant's value cut
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(cas.pszCorps, cas.nVersion);
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE)) << cas.pszCorps;
+    EXPECT_NE(sDebug().find(sLieu(XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE)), std::wstring::npos)
+        << cas.pszCorps << " " << sDebug();
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << cas.pszCorps;
+    EXPECT_EQ(p.clResultat().wGetType(), 0) << cas.pszCorps;
+    RAZ();
+  }
+}
+
+TEST_F(InstructionCode, AWholeLastInstructionStillRuns) {
+  CProgrammeAsm p(" PushInt 7\n Return");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << sDebug();
+  EXPECT_EQ(cl.Lit<i32>(), 7);
+}
+
+// ---- Named-parameter packs ---------------------------------------------------------
+
+class ParametreNommeCode : public InstructionCode {
+ protected:
+  // The packs' slots are released by the machine's value services.
+  test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
+  ParametreNommeCode() : m_f(".parametre a I4\n.parametre b I4\n.parametre c I4\n Leave") {}
+  // The pack the program returns.
+  CParamNomPile* pclPack(CSLevel& cl) {
+    EXPECT_EQ(cl.wGetTypeMasque(), CParamNomPile::kTYPE_NIVEAU);
+    return cl.wGetTypeMasque() == CParamNomPile::kTYPE_NIVEAU ? static_cast<CParamNomPile*>(cl.pGetPointeur())
+                                                               : nullptr;
+  }
+  CProgrammeAsm m_f;
+};
+
+TEST_F(ParametreNommeCode, APackOfOnePositionalAndOneNamedLaysOutAsTheCallee) {
+  // f(1, b = 5)
+  CProgrammeAsm p(
+      " PushInt 1\n InstructionSpecial b:0x57 b:1 b:1\n PushInt 5\n"
+      " InstructionSpecial b:0x58 b:0 a:\"B\" a:\"b\"\n Return");
+  CParamNomPile* pcl = pclPack(clExecute(p));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  ASSERT_EQ(pcl->nGetNbPositionnel(), 1);
+  ASSERT_EQ(pcl->nGetNbNomme(), 1);
+  EXPECT_STREQ(pcl->stGetNomme(0).pszNom, L"b");
+  EXPECT_STREQ(pcl->stGetNomme(0).pszNomStandard, L"B");
+  CSLevel tab[3];
+  CXError clErreurPack{&gstMyModuleInfo0};
+  ASSERT_EQ(pcl->nConstruitPile(tab, m_f.pclTraitement(), &clErreurPack), 3);
+  EXPECT_EQ(tab[0].Lit<i32>(), 1);
+  EXPECT_EQ(tab[1].Lit<i32>(), 5);
+  EXPECT_EQ(tab[2].wGetType(), 0);
+}
+
+TEST_F(ParametreNommeCode, APackWithoutPositionalAndAMultipleValueSpreads) {
+  CProgrammeAsm p(" InstructionSpecial b:0x57 b:0 b:0\n Return");
+  CParamNomPile* pcl = pclPack(clExecute(p));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->nGetNbPositionnel(), 0);
+  // Two values packed as one multiple value give two positional slots.
+  CProgrammeAsm q(" PushInt 1\n PushInt 2\n CompacteMultiValeur b:2\n InstructionSpecial b:0x57 b:1 b:0\n Return");
+  pcl = pclPack(clExecute(q));
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->nGetNbPositionnel(), 2);
+  EXPECT_EQ(pcl->clGetPositionnel(1).Lit<i32>(), 2);
+}
+
+TEST_F(ParametreNommeCode, ADynamicCollectionBecomesThePackAndACountOfOne) {
+  // c = 7 gathered at run time, then f(1, <collection>).
+  CProgrammeAsm p(
+      " PushInt 7\n InstructionSpecial b:0x5A d:0 a:\"C\" a:\"c\"\n"
+      " PushInt 9\n InstructionSpecial b:0x5B d:0 a:\"B\" a:\"b\"\n"
+      " PushInt 1\n PushInt 1\n InstructionSpecial b:0x59 d:0\n"
+      " PushInt 1\n EquI4_If faux\n Return\n"
+      "faux:\n PushVoid\n Return",
+      600, "nommes=1");
+  CParamNomPile* pcl = pclPack(clExecute(p));
+  ASSERT_NE(pcl, nullptr) << sDebug();
+  EXPECT_EQ(pcl->nGetNbPositionnel(), 1);
+  ASSERT_EQ(pcl->nGetNbNomme(), 2);
+  CSLevel tab[3];
+  CXError clErreurPack{&gstMyModuleInfo0};
+  ASSERT_EQ(pcl->nConstruitPile(tab, m_f.pclTraitement(), &clErreurPack), 3);
+  EXPECT_EQ(tab[0].Lit<i32>(), 1);
+  EXPECT_EQ(tab[1].Lit<i32>(), 9);
+  EXPECT_EQ(tab[2].Lit<i32>(), 7);
+}
+
+TEST_F(ParametreNommeCode, WithoutTheCollectionTheDynamicPackLeavesTheStack) {
+  CProgrammeAsm p(" PushInt 5\n PushInt 0\n InstructionSpecial b:0x59 d:0\n AddI4\n Return", 600, "nommes=1");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 5);
+}
+
+TEST_F(ParametreNommeCode, AParameterOfACollectionAsAnObject) {
+  CProgrammeAsm p(
+      " PushInt 4\n InstructionSpecial b:0x5B d:0 a:\"A\" a:\"a\"\n"
+      " InstructionSpecial b:0x5C d:0 a:\"A\" a:\"a\"\n PushVar\n"
+      " PushInt 10\n InstructionSpecial b:0x5C d:0 a:\"Z\" a:\"z\"\n StoVar\n"
+      " InstructionSpecial b:0x5C d:0 a:\"Z\" a:\"z\"\n PushVar\n AddI4\n Return",
+      600, "nommes=1");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 14) << sDebug();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(ParametreNommeCode, PackOperandsTheStackDoesNotHoldAreDamagedCode) {
+  for (const char* psz : {" PushInt 5\n InstructionSpecial b:0x58 b:0 a:\"B\" a:\"b\"\n Return",
+                          " InstructionSpecial b:0x57 b:0 b:1\n PushInt 5\n"
+                          " InstructionSpecial b:0x58 b:1 a:\"B\" a:\"b\"\n Return",
+                          " InstructionSpecial b:0x57 b:3 b:0\n Return",
+                          " PushInt 1\n InstructionSpecial b:0x5A d:4 a:\"B\" a:\"b\"\n Return"}) {
+    CProgrammeAsm p(psz, 600, "nommes=1");
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE)) << psz;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << psz;
+    RAZ();
+  }
+}
+
+TEST_F(InstructionCode, SpecialSubOperationsOutsideThePacks) {
+  CProgrammeAsm p(" InstructionSpecial b:0x68\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_NE(sDebug().find(sLieu(45)), std::wstring::npos) << sDebug();
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  RAZ();
+  CProgrammeAsm q(" InstructionSpecial b:0x1E\n PushInt 1\n Return");
+  clExecute(q);
+  EXPECT_NE(sDebug().find(L"Inst_InstructionSpecial 0x1E"), std::wstring::npos) << sDebug();
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+}
+
+// ---- Declarations that construct and size --------------------------------------------
+
+class DeclarationCode : public InstructionCode {
+ protected:
+  // A variable of the machine's manager over m_pObjet (a native object or
+  // an array, as the value services see them); its number.
+  std::string sVariable(const CTypeCommun& clType) {
+    m_stObjet.nRef = 1000;  // never freed by a release: a member
+    CVariable* pcl = CVariable::s_pclCreeVarTemp(clType, &m_pObjet, nullptr, nullptr, 0);
+    pcl->AjouteFlags(0x1);  // initialised: a declaration resets it, keeping the object
+    m_vm->pclGetGestVar()->AjouteVariable(pcl);
+    pcl->vRelease();
+    return std::to_string(m_vm->pclGetGestVar()->nGetNbVariable() - 1);
+  }
+  test::CFakeServicesValeur m_clServices;
+  test::CInstalleServicesValeur m_clInstalleServices{&m_clServices};
+};
+
+TEST_F(DeclarationCode, ConstructorsAreCalledWithTheSyntaxOfTheCode) {
+  const std::string sN = sVariable(CTypeCommun(111));
+  struct {
+    std::string sCorps;
+    unsigned int nVersion;
+    unsigned int nSyntaxe;
+  } const tabCas[] = {
+      {" InitVar b:130 w:" + sN + "\n PushInt 1\n Return", 600, 0xFFFFFFFFu},
+      {" InitVar b:162 w:" + sN + " d:5\n PushInt 1\n Return", 600, 5},
+      {" C14_ConstrVarFen " + sN + "\n PushInt 1\n Return", 509, 0xFFFFFFFFu},
+  };
+  for (const auto& cas : tabCas) {
+    m_clServices.m_tabConstructeur.clear();
+    CProgrammeAsm p(cas.sCorps, cas.nVersion);
+    EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << cas.sCorps << sDebug();
+    ASSERT_EQ(m_clServices.m_tabConstructeur.size(), 1u) << cas.sCorps;
+    EXPECT_EQ(m_clServices.m_tabConstructeur[0].first, -1) << cas.sCorps;
+    EXPECT_EQ(m_clServices.m_tabConstructeur[0].second, cas.nSyntaxe) << cas.sCorps;
+  }
+}
+
+TEST_F(DeclarationCode, ADeclaredArrayTakesItsDimensionsFromTheStack) {
+  const std::string sN = sVariable(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN));
+  for (const auto& [sCorps, nVersion] :
+       {std::pair{" PushInt 3\n PushInt 4\n InitVar b:131 w:" + sN + " b:2\n PushInt 1\n Return", 600u},
+        std::pair{" PushInt 3\n PushInt 4\n C14_TabVarFen " + sN + " 2\n PushInt 1\n Return", 509u}}) {
+    m_clServices.m_tabDimension.clear();
+    CProgrammeAsm p(sCorps, nVersion);
+    EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sCorps << sDebug();
+    EXPECT_EQ(m_clServices.m_wTypeTableau, CTypeCommun::kTYPE_TABLEAU_DYN) << sCorps;
+    EXPECT_EQ(m_clServices.m_tabDimension, (std::vector<i32>{3, 4})) << sCorps;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << sCorps;
+  }
+}
+
+TEST_F(InstructionCode, ALocalThatHoldsNoInstanceIsReported) {
+  for (const auto& [psz, nVersion] : {std::pair{".locale a I4\n InitVar b:2 w:a\n PushInt 1\n Return", 600u},
+                                      std::pair{".locale a I4\n C14_ConstrVarLoc a\n PushInt 1\n Return", 509u}}) {
+    CProgrammeAsm p(psz, nVersion);
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_INSTANCE)) << psz << sDebug();
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << psz;
+    RAZ();
+  }
+}
+
+TEST_F(InstructionCode, AnArrayDeclarationOnAVariableThatIsNoArrayIsCodeTooRecent) {
+  CProgrammeAsm p(".locale t I4\n PushInt 3\n InitVar b:3 w:t b:1\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_NE(sDebug().find(sLieu(145)), std::wstring::npos) << sDebug();
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+}
+
+TEST_F(InstructionCode, AVariableOfTheElementByNumber) {
+  CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun::TypeI4, &m_nGlobale, nullptr, nullptr, 0);
+  m_vm->pclGetGestVar()->AjouteVariable(pcl);
+  pcl->vRelease();
+  const int n = m_vm->pclGetGestVar()->nGetNbVariable() - 1;
+  const std::string sN = std::to_string(n);
+  // 132: initialised from the top slot; the older form initialises only.
+  CProgrammeAsm p(" PushInt 42\n InitVar b:132 w:" + sN + "\n PushInt 1\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
+  EXPECT_EQ(m_nGlobale, 42);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  CProgrammeAsm q(" C14_InitVarFen " + sN + "\n PushInt 1\n Return", 509);
+  EXPECT_EQ(clExecute(q).Lit<i32>(), 1) << sDebug();
+  // A number the element lacks is damaged code; the slot still goes.
+  CProgrammeAsm r(" PushInt 42\n InitVar b:132 w:" + std::to_string(n + 1) + "\n PushInt 1\n Return");
+  clExecute(r);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+}
+
+// ---- Exchange of native objects --------------------------------------------------------
+
+TEST_F(DeclarationCode, TwoNativeObjectsOfOneClassExchangeTheirValues) {
+  auto* pstA = new test::STObjetFaux();
+  auto* pstB = new test::STObjetFaux();
+  pstA->nElements = 1;
+  pstB->nElements = 2;
+  void* pA = pstA;
+  void* pB = pstB;
+  CVariable* pclA = CVariable::s_pclCreeVarTemp(CTypeCommun(111), &pA, nullptr, nullptr, 0);
+  CVariable* pclB = CVariable::s_pclCreeVarTemp(CTypeCommun(111), &pB, nullptr, nullptr, 0);
+  CSLevel* pcl = m_vm->pclEmpileNiveau();
+  pcl->SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+  pcl->SetPointeur(static_cast<CGeneriqueObjet*>(pclA));
+  pcl = m_vm->pclEmpileNiveau();
+  pcl->SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+  pcl->SetPointeur(static_cast<CGeneriqueObjet*>(pclB));
+  m_vm->Inst_Swap();
+  EXPECT_EQ(pstA->nElements, 2);
+  EXPECT_EQ(pstB->nElements, 1);
+  EXPECT_EQ(pA, pstA);  // the objects stay, their values move
+  EXPECT_EQ(m_clServices.m_nObjetsDINOCrees, 1);  // the clone, released
+  // The references stay on the stack.
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 2);
+  m_vm->bDepileNiveau(2);
+  delete pstA;
+  delete pstB;
+}
+
+}  // namespace
+}  // namespace vj
