@@ -102,6 +102,9 @@ class CKLClass;
 class CMainVM;
 class CManipuleInstance;
 class CVariable;
+class CGeneriquePourTout;
+struct STInfoInitParcours;
+struct STManipAUB;
 class CObjetDINO;
 class CSLevel;
 class CSubInt;
@@ -1167,6 +1170,14 @@ class CVM : public IVM,
   // Exchanges the values of two native objects (111) of one class through
   // a clone; true when both copies succeed.
   bool bEchangeObjetDINO(void* pObjetA, void* pObjetB, CXError* pclErreur);
+  // A list of values (a TABANY slot, 83) as an array of strings (type 125
+  // layout: one view per element holding one reference, then an end entry
+  // of kind 0): strings and buffers kept, other values as text of the
+  // string type given (19 or 16); null when the slot is not a list or a
+  // value has no text.
+  STManipAUB* __pstConstruitTableauChaine(CSLevel* pclNiveau, const CTypeCommun& clTypeChaine);
+  // Releases each entry's string or buffer, then the array (null allowed).
+  static void s_LibereTableauChaine(STManipAUB* tab);
   // The older declaration forms: reads a word, initialises that local /
   // that variable of the element (flags 0); the variable, or null (reported
   // at level 3 when bSignale).
@@ -1201,6 +1212,15 @@ class CVM : public IVM,
   // Takes the three top slots (first operand lowest, then the second, then
   // the option) into a string iterator; false with the machine's error.
   bool __bInitialisePourToutChaine(CPourToutChaineBaseCommun* pclIterateur);
+  // The iterators of FOR EACH over strings, from the three top slots (the
+  // string lowest, then the separator(s) or the text sought, then the
+  // option), which they take: the pieces of a string (8-bit for an 8-bit
+  // string, wide for a wide one, else by the string setting in force;
+  // several separators for a list of values) / the positions of a text
+  // (8-bit when the text sought is 8-bit). The walk's options give the
+  // flags. Null with the machine's error filled.
+  CGeneriquePourTout* __pclCreePourToutExtraitChaine(STInfoInitParcours& stInfo);
+  CGeneriquePourTout* __pclCreePourToutPositionOccurrence(STInfoInitParcours& stInfo);
   // The comparisons: value form and compare-and-branch form of a relation
   // over the machine's operations, the relation of two string slots.
   void __CompareValeur(int nRelation);

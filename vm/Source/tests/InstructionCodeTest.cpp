@@ -4,12 +4,19 @@
 // exchange of native objects.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "util/any/CAny.h"
+#include "util/any/CAnyKinds.h"
+#include "util/strings/StrBlock.h"
 #include "vm/Source/CParamNomPile.h"
+#include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CGestVar.h"
@@ -320,6 +327,183 @@ TEST_F(DeclarationCode, TwoNativeObjectsOfOneClassExchangeTheirValues) {
   m_vm->bDepileNiveau(2);
   delete pstA;
   delete pstB;
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// ---- FOR EACH piece cut by several separators -------------------------------------------
+
+class PourToutMulti : public InstructionCode {
+ protected:
+  // Walks the pieces of psz cut by the separators (a list of values: texts,
+  // or an integer for n >= 0); each piece and its key as text; "!" when the
+  // initialisation fails.
+  template <typename S>
+  std::wstring sParcours(u32 nFlags, const wchar_t* psz, std::initializer_list<const wchar_t*> tabSeparateur,
+                         int nEntier = -1, bool bListe = true) {
+    CVM* pcl = m_vm.pcl();
+    STInfoInitParcours stInfo;
+    CPourToutExtraitChaineMulti<S> clIt(pcl, stInfo, nFlags);
+    CXYString<wchar_t> clTexte(psz);
+    CSLevel* pclNiveau = pcl->pclEmpileNiveau();
+    pclNiveau->SetTypeSimple(16, true);
+    pclNiveau->SetPointeur(clTexte.pszGetBuffer());
+    strblock::Partage(clTexte.pszGetBuffer());
+    pclNiveau = pcl->pclEmpileNiveau();
+    if (bListe) {
+      const int n = static_cast<int>(tabSeparateur.size()) + (nEntier >= 0 ? 1 : 0);
+      CAny* tab = CAny_KLTABANY::s_pclAlloueTableau(n);
+      int i = 0;
+      for (const wchar_t* pszSep : tabSeparateur) tab[i++].__nSetString(pszSep, -1, nullptr);
+      if (nEntier >= 0) {
+        tab[i].__SetType(8);
+        *static_cast<i32*>(tab[i].pGetValeur()) = nEntier;
+      }
+      pclNiveau->SetTypeSimple(CSLevel::kTYPE_TABLEAU_ANY, true);
+      pclNiveau->SetPointeur(tab);
+      pclNiveau->Ecrit<int>(n, CSLevel::kOFFSET_MOT1);
+    } else {
+      pclNiveau->SetTypeSimple(8, false);
+      pclNiveau->Ecrit<i32>(1);
+    }
+    pcl->pclEmpileNiveau()->SetTypeSimple(0, false);
+    if (!pcl->__bInitialisePourToutChaine(&clIt)) {
+      pcl->DepileVersNiveau(0);
+      return L"!";
+    }
+    EXPECT_EQ(pcl->nGetNbNiveaux(), 0);
+    std::wstring s;
+    for (int e = clIt.vePremier(pcl, nullptr); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+         e = clIt.veSuivant(pcl, nullptr)) {
+      CSLevel cl;
+      clIt.vbEmpileValeurCourant(&cl, pcl, nullptr);
+      EXPECT_EQ(cl.wGetType(), (std::is_same_v<S, CXYString<char>> ? 19 : 16));
+      if constexpr (std::is_same_v<S, CXYString<char>>) {
+        const char* p = reinterpret_cast<const CXYString<char>*>(cl.pbyGetValeur())->pszGet();
+        for (const char* q = p != nullptr ? p : ""; *q != 0; ++q) s += static_cast<wchar_t>(*q);
+      } else {
+        const wchar_t* p = reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet();
+        s += p != nullptr ? p : L"";
+      }
+      cl.Purge(pcl);
+      CSLevel clCle;
+      clIt.vbEmpileCleCourant(0, &clCle, pcl, nullptr);
+      s += L"@" + std::to_wstring(clCle.Lit<i32>()) + L";";
+    }
+    return s;
+  }
+};
+
+TEST_F(PourToutMulti, PiecesCutByAnyOfSeveralSeparators) {
+  struct {
+    const wchar_t* pszChaine;
+    std::initializer_list<const wchar_t*> tabSep;
+    u32 nFlags;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {L"a;b,c", {L",", L";"}, 1, L"a@1;b@3;c@5;"},
+      {L"a;b,c", {L",", L";"}, 0, L"c@5;b@3;a@1;"},
+      {L"a,,b", {L",", L",,"}, 1, L"a@1;b@4;"},   // the longer wins where both begin
+      {L"a,,b", {L",,", L","}, 1, L"a@1;b@4;"},
+      {L"a,,b", {L",", L",,"}, 0, L"b@4;a@1;"},   // and where both end
+      {L"a,b;", {L",", L";"}, 1, L"a@1;b@3;@5;"},
+      {L";a", {L",", L";"}, 0, L"a@2;@1;"},
+      {L"a,b", {L"", L"-"}, 1, L"a,b@1;"},        // empty separators never cut
+      {L"", {L","}, 1, L""},
+  };
+  for (const auto& cas : tabCas) {
+    EXPECT_EQ(sParcours<CXYString<wchar_t>>(cas.nFlags, cas.pszChaine, cas.tabSep), cas.pszAttendu)
+        << cas.pszChaine << " " << cas.nFlags;
+    EXPECT_EQ(sParcours<CXYString<char>>(cas.nFlags, cas.pszChaine, cas.tabSep), cas.pszAttendu)
+        << cas.pszChaine << " " << cas.nFlags;
+  }
+}
+
+TEST_F(PourToutMulti, AValueOfTheListThatIsNoTextCutsAsItsText) {
+  EXPECT_EQ(sParcours<CXYString<wchar_t>>(1, L"a5b,c", {L","}, 5), L"a@1;b@3;c@5;");
+}
+
+TEST_F(PourToutMulti, SeparatorsThatAreNoListFailTheLoop) {
+  EXPECT_EQ(sParcours<CXYString<wchar_t>>(1, L"a,b", {}, -1, false), L"!");
+  EXPECT_NE(sDebug().find(sLieu(106)), std::wstring::npos) << sDebug();
+}
+
+TEST(PositionTabOptimise, TheFirstOrLastOccurrenceOfAnyText) {
+  const wchar_t* tab[] = {L"b", L"bc", L"x"};
+  const int tabLg[] = {1, 2, 1};
+  int k = 0;
+  EXPECT_EQ(nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 1, 0, k), 2);
+  EXPECT_EQ(k, 1);
+  EXPECT_EQ(nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 3, 0, k), 5);
+  // Backwards from 5: "b" at 5 ends there; "bc" at 2 ends at 3.
+  EXPECT_EQ(nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 5, kPOSITION_ARRIERE, k), 5);
+  EXPECT_EQ(k, 0);
+  EXPECT_EQ(nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 6, kPOSITION_ARRIERE, k), 5);
+  EXPECT_EQ(k, 1);
+  EXPECT_EQ(nPositionTabOptimise(L"aaa", 3, tab, tabLg, 3, 1, 0, k), 0);
+  EXPECT_EQ(k, -1);
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST_F(InstructionCode, TheMachineChoosesTheStringIteratorByItsOperands) {
+  CVM* pcl = m_vm.pcl();
+  auto Empile = [&](bool bAnsi, bool bListe) {
+    CSLevel* pclNiveau = pcl->pclEmpileNiveau();
+    if (bAnsi) {
+      CXYString<char> cl("a;b");
+      pclNiveau->SetTypeSimple(19, true);
+      pclNiveau->SetPointeur(cl.pszGetBuffer());
+      strblock::Partage(cl.pszGetBuffer());
+    } else {
+      CXYString<wchar_t> cl(L"a;b");
+      pclNiveau->SetTypeSimple(16, true);
+      pclNiveau->SetPointeur(cl.pszGetBuffer());
+      strblock::Partage(cl.pszGetBuffer());
+    }
+    pclNiveau = pcl->pclEmpileNiveau();
+    if (bListe) {
+      CAny* tab = CAny_KLTABANY::s_pclAlloueTableau(1);
+      tab[0].__nSetString(L";", -1, nullptr);
+      pclNiveau->SetTypeSimple(CSLevel::kTYPE_TABLEAU_ANY, true);
+      pclNiveau->SetPointeur(tab);
+      pclNiveau->Ecrit<int>(1, CSLevel::kOFFSET_MOT1);
+    } else {
+      CXYString<wchar_t> cl(L";");
+      pclNiveau->SetTypeSimple(16, true);
+      pclNiveau->SetPointeur(cl.pszGetBuffer());
+      strblock::Partage(cl.pszGetBuffer());
+    }
+    pcl->pclEmpileNiveau()->SetTypeSimple(0, false);
+  };
+  STInfoInitParcours stInfo;
+  stInfo.nOptions = 0x41;
+  for (const bool bAnsi : {false, true}) {
+    for (const bool bListe : {false, true}) {
+      Empile(bAnsi, bListe);
+      std::unique_ptr<CGeneriquePourTout> pclIt(pcl->__pclCreePourToutExtraitChaine(stInfo));
+      ASSERT_NE(pclIt, nullptr) << sDebug();
+      EXPECT_EQ(pcl->nGetNbNiveaux(), 0);
+      CGeneriquePourTout* p = pclIt.get();
+      const bool bMulti = dynamic_cast<CPourToutExtraitChaineMulti<CXYString<char>>*>(p) != nullptr ||
+                          dynamic_cast<CPourToutExtraitChaineMulti<CXYString<wchar_t>>*>(p) != nullptr;
+      EXPECT_EQ(bMulti, bListe);
+      EXPECT_EQ(static_cast<CPourToutChaineBaseCommun*>(p)->vwGetTypeChaine(), bAnsi ? 19 : 16);
+      ASSERT_EQ(p->vePremier(pcl, nullptr), CGeneriquePourTout::PARCOURS_ELEMENT);
+      ASSERT_EQ(p->veSuivant(pcl, nullptr), CGeneriquePourTout::PARCOURS_ELEMENT);
+      EXPECT_EQ(p->veSuivant(pcl, nullptr), CGeneriquePourTout::PARCOURS_FIN);
+    }
+  }
+  EXPECT_EQ(pcl->__pclCreePourToutPositionOccurrence(stInfo), nullptr);
+  EXPECT_EQ(pcl->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
 }
 
 }  // namespace
