@@ -1183,6 +1183,12 @@ class CVM : public IVM,
   // at level 3 when bSignale).
   CVariable* __pclInitVarLocC14(bool bSignale, bool* pbAbsente = nullptr);
   CVariable* __pclInitVarFenC14(bool bSignale);
+  // The value-to-variable operations through a reference slot.
+  enum EModifieVarVal : int { MODIFIE_INCREMENTE, MODIFIE_DECREMENTE, MODIFIE_AJOUTE_I4, MODIFIE_AJOUTE_R8 };
+  void __ModifieVarVal(int eOperation);
+  // The older starts of counted loops (word i, then the name of a counter
+  // by name, then the offset); bound kinds from the slots' types.
+  void __InitBoucleC10(bool bReel);
 
   // ---- What the instructions share (Instruction*.cpp).
   // The code-too-recent report of an instruction (new feature, the running

@@ -9,6 +9,7 @@
 #include "include/IVMFactory.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
+#include "util/values/CMoney.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
@@ -185,6 +186,17 @@ void CVM::Inst_IncVarLocR8() {
 void CVM::Inst_DecVarLocR8() {
   if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<double>(pbyMemoire(pcl), -1.0);
 }
+// One unit of currency; the result (an overflow) is not looked at.
+void CVM::Inst_IncVarLocCY() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
+    (void)bIncrementeMonetaire(reinterpret_cast<CMoney*>(pbyMemoire(pcl)));
+  }
+}
+void CVM::Inst_DecVarLocCY() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
+    (void)bDecrementeMonetaire(reinterpret_cast<CMoney*>(pbyMemoire(pcl)));
+  }
+}
 
 namespace {
 // Pushes the string of a string local: the fixed-length characters up to
@@ -265,6 +277,44 @@ void CVM::Inst_DecVar() {
   pcl->vRelease();
   if (!b) __bErreurExecution(&m_clErreur);
 }
+
+// value, reference: the reference is popped; the object takes the value
+// (vbIncrementeValeur / vbDecrementeValeur, or, for the typed additions,
+// the value converted to I4 or R8 and added); the value goes only when the
+// error routine lets execution go on.
+void CVM::__ModifieVarVal(int eOperation) {
+  CSLevel* pclReference = m_pclSommetPile - 1;
+  if (nGetNbNiveaux() < 2 || pclReference->wGetType() != kTYPE_REFERENCE || pclReference->pGetPointeur() == nullptr) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  --m_pclSommetPile;
+  CGeneriqueObjet* pcl = pclObjetReference(pclReference);
+  pclReference->__Vide();
+  CSLevel* pclValeur = m_pclSommetPile - 1;
+  bool b = true;
+  switch (eOperation) {
+    case MODIFIE_AJOUTE_I4:
+    case MODIFIE_AJOUTE_R8:
+      b = pclValeur->bConvertit(eOperation == MODIFIE_AJOUTE_I4 ? 8 : 12, this, &m_clErreur) &&
+          pcl->vbIncrementeValeur(pclValeur, this, &m_clErreur);
+      break;
+    default:
+      if (pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pclValeur->EmpileValeurMultiType(this);
+      b = eOperation == MODIFIE_INCREMENTE ? pcl->vbIncrementeValeur(pclValeur, this, &m_clErreur)
+                                           : pcl->vbDecrementeValeur(pclValeur, this, &m_clErreur);
+      break;
+  }
+  pcl->vRelease();
+  if (!b && !__bErreurExecution(&m_clErreur)) return;
+  bDepileNiveau(1);
+}
+
+void CVM::Inst_IncVarVal() { __ModifieVarVal(MODIFIE_INCREMENTE); }
+void CVM::Inst_DecVarVal() { __ModifieVarVal(MODIFIE_DECREMENTE); }
+void CVM::Inst_AddVarI4() { __ModifieVarVal(MODIFIE_AJOUTE_I4); }
+void CVM::Inst_AddVarR8() { __ModifieVarVal(MODIFIE_AJOUTE_R8); }
 
 void CVM::Inst_Swap() {
   CSLevel* pclB = m_pclSommetPile - 1;

@@ -144,6 +144,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3012, 28874, 3012, 3},  // number 101 unknown (the number)
     {3014, 25447, 3014, 3},  // no file for this platform (file name, product and platform)
     {3017, 7472, 3017, 3},   // a component refused its native types (the library number)
+    {6001, 46001, 6001, 2},  // warning: no case of a SWITCH took the value
 };
 
 }  // namespace vj

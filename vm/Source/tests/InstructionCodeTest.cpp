@@ -508,3 +508,68 @@ TEST_F(InstructionCode, TheMachineChoosesTheStringIteratorByItsOperands) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// ---- Values into variables, currency locals, older loop starts, OTHER CASE -----------
+
+TEST_F(InstructionCode, ValueToVariableAndOlderLoopCases) {
+  struct {
+    const char* pszCorps;
+    unsigned int nVersion;
+    double dAttendu;
+  } const tabCas[] = {
+      {".locale n I4\n PushInt 5\n StoVarLoc n\n PushInt 3\n C16_FindVarLoc n\n IncVarVal\n PushVarLocI4 n\n Return",
+       600, 8},
+      {".locale n I4\n PushInt 5\n StoVarLoc n\n PushInt 3\n C16_FindVarLoc n\n DecVarVal\n PushVarLocI4 n\n Return",
+       600, 2},
+      {".locale n I4\n PushInt 5\n StoVarLoc n\n PushStrW \"3\"\n C16_FindVarLoc n\n AddVarI4\n PushVarLocI4 n\n Return",
+       600, 8},
+      {".locale r R8\n PushInt 2\n StoVarLoc r\n PushInt 3\n C16_FindVarLoc r\n AddVarR8\n PushVarLocR8 r\n Return", 600,
+       5},
+      {".locale c CY\n PushInt 1\n StoVarLoc c\n IncVarLocCY c\n IncVarLocCY c\n DecVarLocCY c\n PushVarLoc c\n"
+       " ConvSL0 w:8\n Return",
+       600, 2},
+      // FOR i = 1 TO 5, older form: five turns.
+      {".locale i I4\n.locale n I4\n PushInt 0\n StoVarLoc n\n PushInt 1\n PushInt 5\n PushInt 1\n"
+       " C10_ForLocalIntInit w:i j:fin\ncorps:\n IncVarLocI4 n\n ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return",
+       509, 5},
+      // FOR i = 1 TO 0 STEP -1: twice.
+      {".locale i I4\n.locale n I4\n PushInt 0\n StoVarLoc n\n PushInt 1\n PushInt 0\n PushInt -1\n"
+       " C10_ForLocalIntInit w:i j:fin\ncorps:\n IncVarLocI4 n\n ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return",
+       509, 2},
+      // Four iterations without a counter.
+      {".locale n I4\n PushInt 0\n StoVarLoc n\n PushInt 4\n C10_ForLocalIntInit w:0xFFFF j:fin\ncorps:\n"
+       " IncVarLocI4 n\n ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return",
+       509, 4},
+      // A counter by name from 1 to 3: the counters pushed add up to 6.
+      {".locale n I4\n PushInt 0\n StoVarLoc n\n PushInt 1\n PushInt 3\n PushInt 1\n"
+       " C10_ForLocalIntInit w:0xFFFE a:\"cpt\" j:fin\ncorps:\n PushVarLocI4 n\n PushCptLoc 0\n AddI4\n StoVarLoc n\n"
+       " ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return",
+       509, 6},
+      // A real loop from 1 to 3: three turns.
+      {".locale r R8\n.locale n I4\n PushInt 0\n StoVarLoc n\n PushInt 1\n PushInt 3\n PushInt 1\n"
+       " C10_ForLocalRealInit w:r j:fin\ncorps:\n IncVarLocI4 n\n ForLocalRealNext corps\nfin:\n PushVarLocI4 n\n Return",
+       509, 3},
+      {" PushInt 3\n AutreCas\n PushInt 1\n Return", 600, 1},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(cas.pszCorps, cas.nVersion);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << cas.pszCorps << sDebug();
+    const double d = cl.wGetTypeMasque() == 12 ? cl.Lit<double>() : cl.Lit<i32>();
+    EXPECT_EQ(d, cas.dAttendu) << cas.pszCorps;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << cas.pszCorps;
+  }
+}
+
+TEST_F(InstructionCode, AValueToVariableWithoutReferenceIsDamagedCode) {
+  CProgrammeAsm p(" PushInt 3\n PushInt 4\n IncVarVal\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+}
+
+}  // namespace
+}  // namespace vj
