@@ -16,13 +16,13 @@
 #include "vm/Source/TabInst.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
-#include "vm/module/CXErrorModule0.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
 // An operand past the end of its treatment's code: user error 1004 with
 // "UEL = %d" (kLIEU_CODE_HORS_LIMITE) and the offset of the operand.
-class XCodeHorsLimite : public _CXErrorModule0 {
+class XCodeHorsLimite : public CXError {
  public:
   static constexpr int kLIEU_CODE_HORS_LIMITE = 0x1A03;
   explicit XCodeHorsLimite(std::ptrdiff_t nOffset);

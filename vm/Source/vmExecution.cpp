@@ -363,7 +363,8 @@ void CVM::NouvelleInstruction() {
   __bErreurExecution(&m_clErreur);
 }
 
-XCodeHorsLimite::XCodeHorsLimite(std::ptrdiff_t nOffset) : _CXErrorModule0(ERR_VM_MODULE_INVALIDE) {
+XCodeHorsLimite::XCodeHorsLimite(std::ptrdiff_t nOffset) : CXError(&gstMyModuleInfo0) {
+  SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
   AddDebugMessagePrintf(L"UEL = %d", kLIEU_CODE_HORS_LIMITE);
   AddDebugMessagePrintf(L"Offset : %td", nOffset);
   SetErrorLevel(ERRORLEVEL_3);

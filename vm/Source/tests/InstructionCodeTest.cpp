@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/any/CAny.h"
@@ -22,6 +23,7 @@
 #include "vm/code/CGestVar.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/variables/CVariable.h"
 
@@ -569,6 +571,44 @@ TEST_F(InstructionCode, AValueToVariableWithoutReferenceIsDamagedCode) {
   clExecute(p);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST_F(InstructionCode, AMultipleParameterCarriesAStaticStructureAsItsDynamicReference) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  pclClasse->m_pstModule = &gstMyModuleInfo0;
+  pclClasse->AddRef();
+  alignas(8) unsigned char aby[test::CFakeKLClass::kTAILLE] = {};
+  {
+    CVM* pcl = m_vm.pcl();
+    CSLevel* pclNiveau = pcl->pclEmpileNiveau();
+    pclNiveau->SetTypeSimple(8, false);
+    pclNiveau->Ecrit<i32>(1);
+    pclNiveau = pcl->pclEmpileNiveau();
+    pclNiveau->SetTypeSimple(36, false);
+    pclNiveau->clGetType().SetTypeStructure(pclClasse);
+    pclNiveau->SetPointeur(aby);
+    pcl->__CompacteMultiple(2, CSLevel::kTYPE_PARAMETRES);
+    ASSERT_EQ(pcl->nGetNbNiveaux(), 1);
+    CSLevel* pclMulti = pcl->pclGetNiveau(1);
+    ASSERT_EQ(pclMulti->wGetTypeMasque(), CSLevel::kTYPE_PARAMETRES);
+    ASSERT_EQ(pclMulti->nGetCompte(), 2);
+    const CSLevel* tab = static_cast<const CSLevel*>(pclMulti->pGetPointeur());
+    EXPECT_EQ(tab[0].Lit<i32>(), 1);
+    ASSERT_EQ(tab[1].wGetTypeMasque(), CTypeCommun::kTYPE_STRUCTURE_DYN);
+    EXPECT_EQ(tab[1].pGetPointeur(),
+              static_cast<void*>(CObjetStructureDynamique::s_pclReferenceStructureStatique(aby, pclClasse)));
+    static_cast<CObjetStructureDynamique*>(tab[1].pGetPointeur())->LibereReferenceStructure(pcl);
+    pcl->bDepileNiveau(1);
+  }
+  EXPECT_EQ(CObjetStructureDynamique::s_nGetNbReference(), 0);
+  pclClasse->Release();
 }
 
 }  // namespace
