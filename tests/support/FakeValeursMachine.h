@@ -11,6 +11,8 @@
 #include <cmath>
 #include <map>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "include/IVMFactory.h"
 #include "util/values/CDecimal.h"
@@ -103,6 +105,38 @@ class CFakeServicesValeur : public CServicesValeur {
     return true;
   }
 
+  // Native objects: made empty, copied by their element count (the value
+  // a test gives them); any handle designates them.
+  void* vpCreeObjetDINO(const CBaseTypeStructure*, const CListeAttributCommun*, CVM*, CXError*) override {
+    ++m_nObjetsDINOCrees;
+    return new STObjetFaux();
+  }
+  const CBaseTypeStructure* vpclGetClasseDINO(void*) override { return nullptr; }
+  bool vbCopieObjetDINO(void* pDestination, void* pSource, CVM*, CXError*) override {
+    pst(pDestination)->nElements = pst(pSource)->nElements;
+    ++pst(pDestination)->nCopies;
+    return true;
+  }
+  bool vbCreeInstanceDINO(CManipuleInstance&, void*, CVM*, CXError*) override { return true; }
+  bool vbRAZObjetDINO(void*, CVM*, CXError*) override { return true; }
+  // Constructors and declared arrays: the syntax asked, the dimensions
+  // given (integers), kept for the test.
+  bool vbAppelConstructeur(CManipuleInstance&, int nClasseBase, unsigned int nSyntaxe, CVM*, CXError*) override {
+    m_tabConstructeur.push_back({nClasseBase, nSyntaxe});
+    return true;
+  }
+  bool vbAlloueTableauVariable(unsigned char*, CTypeCommun& clType, const CListeAttributCommun*, CSLevel* tabDimension,
+                               int n, const wchar_t*, CVM*, CXError*) override {
+    m_wTypeTableau = clType.wGetType();
+    m_tabDimension.clear();
+    for (int i = 0; i < n; ++i) m_tabDimension.push_back(tabDimension[i].Lit<i32>());
+    return true;
+  }
+
+  std::vector<std::pair<int, unsigned int>> m_tabConstructeur;  // base class, syntax
+  std::vector<i32> m_tabDimension;
+  u16 m_wTypeTableau = 0;
+  int m_nObjetsDINOCrees = 0;
   bool m_bCopieSurAffectation = false;
   bool m_bDerniereProcedureSure = false;
   int m_nTableauxCrees = 0;

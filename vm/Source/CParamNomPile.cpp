@@ -4,6 +4,7 @@
 
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
+#include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CompteMT.h"
@@ -183,6 +184,45 @@ int CParamNomPile::nConstruitPile(CSLevel* pclPremier, CCodeTraitement* pclTrait
 int CParamNomPile::nConstruitParametre(CSLevel** tabParametre, CCodeTraitement* pclTraitement, CXError* pclErreur) {
   CConstruitParametre cl(*this, tabParametre);
   return __nParcourtParametre(cl, pclTraitement, pclErreur);
+}
+
+// ---- A parameter of a collection as a value object --------------------------------
+
+CObjetParamNom::CObjetParamNom(CCodeExec* pclFrame, int nCollection, const wchar_t* pszNom,
+                               const wchar_t* pszNomStandard)
+    : m_pclFrame(pclFrame), m_nCollection(nCollection), m_pszNom(pszNom), m_pszNomStandard(pszNomStandard) {
+  m_pclFrame->AddRef();
+}
+
+CObjetParamNom::~CObjetParamNom() { m_pclFrame->Release(); }
+
+STParamNom* CObjetParamNom::__pstEntree() {
+  CParamNomDynamique* pcl = m_pclFrame->pclGetParamNomDynamiqueAjout(m_nCollection);
+  return pcl != nullptr ? pcl->pstCherche(m_pszNomStandard) : nullptr;
+}
+
+unsigned short CObjetParamNom::vwGetFullType(CVM*) {
+  const STParamNom* pst = __pstEntree();
+  return pst != nullptr ? pst->clNiveau.wGetType() : 0;
+}
+
+bool CObjetParamNom::vbEmpile(CSLevel* pclNiveau, CVM*, CXError*, int) {
+  const STParamNom* pst = __pstEntree();
+  if (pst != nullptr) {
+    pclNiveau->Copie(&pst->clNiveau);
+  } else {
+    pclNiveau->__Vide();
+  }
+  return true;
+}
+
+bool CObjetParamNom::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
+  CParamNomDynamique* pcl = m_pclFrame->pclGetParamNomDynamiqueAjout(m_nCollection);
+  if (pcl == nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    return false;
+  }
+  return pcl->bEmpileParametre(m_pszNom, m_pszNomStandard, pclNiveau, pclVM);
 }
 
 }  // namespace vj

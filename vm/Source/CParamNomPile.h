@@ -22,9 +22,11 @@
 
 #include "util/platform/VJTypes.h"
 #include "vm/Source/VMstack.h"
+#include "vm/objects/CObjetBase.h"
 
 namespace vj {
 
+class CCodeExec;
 class CCodeTraitement;
 class CVM;
 class CXError;
@@ -119,6 +121,32 @@ class CParamNomPile {
   std::unique_ptr<CSLevel[]> m_tabPositionnel;
   std::vector<STParamNom*> m_tabNomme;
   CVM* m_pclVMPurge = nullptr;  // the machine the last release purges with
+};
+
+// The value object that a reference slot holds for a parameter of a
+// frame's named-parameter collection (kind 38): pushing it pushes a copy of
+// the parameter's value (empty while the name has none), assigning it gives
+// the parameter a copy of the slot. It keeps the frame alive (one
+// reference) and finds the collection again at every use, so that a
+// collection taken out for a call is never reached through it.
+class CObjetParamNom final : public CObjetAddRefRelease {
+ public:
+  CObjetParamNom(CCodeExec* pclFrame, int nCollection, const wchar_t* pszNom, const wchar_t* pszNomStandard);
+  int eGetType() override { return TYPE_PARAM_NOM; }
+  unsigned short vwGetFullType(CVM* pclVM) override;
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  const wchar_t* vpszGetName() override { return m_pszNom != nullptr ? m_pszNom : L""; }
+
+ private:
+  ~CObjetParamNom() override;
+  // The entry of the name in the collection, null when none.
+  STParamNom* __pstEntree();
+
+  CCodeExec* m_pclFrame;
+  int m_nCollection;
+  const wchar_t* m_pszNom;
+  const wchar_t* m_pszNomStandard;
 };
 
 }  // namespace vj

@@ -1,14 +1,22 @@
 #include "vm/Source/CPourToutChaine.h"
 
 #include <cstring>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
+#include "util/any/CAny.h"
+#include "util/strings/StrBlock.h"
 #include "util/strings/StringChar.h"
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
@@ -77,6 +85,39 @@ int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherc
 }
 template int nPositionSousChaine(const char*, int, const char*, int, int, u32);
 template int nPositionSousChaine(const wchar_t*, int, const wchar_t*, int, int, u32);
+
+template <typename T>
+int nPositionTabOptimise(const T* psz, int nLg, const T* const* tabTexte, const int* tabLg, int n, int nDebut,
+                         u32 nOptions, int& nTrouve) {
+  nTrouve = -1;
+  int nPosition = 0;  // 1-based start of the best occurrence
+  int nLgTrouve = 0;
+  const bool bArriere = (nOptions & kPOSITION_ARRIERE) != 0;
+  const u32 nOptionsTexte = nOptions & ~kPOSITION_ARRIERE;
+  for (int k = 0; k < n; ++k) {
+    const int l = tabLg[k];
+    if (l <= 0 || l > nLg) continue;
+    // Forwards: the first start from nDebut; backwards: the last start
+    // whose end is at or before nDebut.
+    const int r = bArriere ? nPositionSousChaine(psz, nLg, tabTexte[k], l, nDebut - l + 1, nOptionsTexte | kPOSITION_ARRIERE)
+                           : nPositionSousChaine(psz, nLg, tabTexte[k], l, nDebut, nOptionsTexte);
+    if (r == 0) continue;
+    bool bMeilleur = nTrouve < 0;
+    if (!bMeilleur) {
+      const int nCle = bArriere ? r + l : -r;  // backwards the later end, forwards the earlier start
+      const int nCleTrouve = bArriere ? nPosition + nLgTrouve : -nPosition;
+      bMeilleur = nCle > nCleTrouve || (nCle == nCleTrouve && l >= nLgTrouve);
+    }
+    if (bMeilleur) {
+      nTrouve = k;
+      nPosition = r;
+      nLgTrouve = l;
+    }
+  }
+  return nPosition;
+}
+template int nPositionTabOptimise(const char*, int, const char* const*, const int*, int, int, u32, int&);
+template int nPositionTabOptimise(const wchar_t*, int, const wchar_t* const*, const int*, int, int, u32, int&);
 
 // ---- Positions -------------------------------------------------------------------------
 
@@ -192,10 +233,195 @@ bool CPourToutExtraitChaineMono<S>::vbEmpileCleCourant(int, CSLevel* pclNiveau, 
   return true;
 }
 
+// ---- Pieces cut by several separators ----------------------------------------------------
+
+template <typename S>
+CPourToutExtraitChaineMulti<S>::~CPourToutExtraitChaineMulti() {
+  CVM::s_LibereTableauChaine(m_tabSeparateur);
+}
+
+template <typename S>
+u16 CPourToutExtraitChaineMulti<S>::vwGetTypeChaine() const {
+  return STChaine<S>::kTYPE;
+}
+
+template <typename S>
+void CPourToutExtraitChaineMulti<S>::vSetTableauParametre2(STManipAUB* tabSeparateur) {
+  using T = typename STChaine<S>::T;
+  CVM::s_LibereTableauChaine(m_tabSeparateur);
+  m_tabSeparateur = tabSeparateur;
+  m_tabTexte.clear();
+  for (const STManipAUB* pst = tabSeparateur; pst != nullptr && pst->nType != 0; ++pst) {
+    S cl;
+    // A separator of the other form (or bytes) in the string's form.
+    if (pst->nType == STChaine<S>::kTYPE) {
+      cl = S(static_cast<const T*>(pst->pValeur), pst->nGetLongueur());
+    } else if constexpr (std::is_same_v<T, wchar_t>) {
+      cl.__nConversion(pst->pszGetStringA(), pst->nType == STManipAUB::kBinaire ? pst->nGetTailleUtile() : -1, 0, 1252,
+                       0, nullptr);
+    } else {
+      cl.__nConversion(pst->pszGetStringW(), pst->nType == STManipAUB::kUnicode ? pst->nGetLongueur() : -1, 0, 1252, 0,
+                       nullptr);
+    }
+    m_tabTexte.push_back(cl);
+  }
+}
+
+template <typename S>
+int CPourToutExtraitChaineMulti<S>::vePremier(CVM* pclVM, CXError* pclErreur) {
+  const int L = nLongueur(m_clChaine);
+  if (L == 0) return PARCOURS_FIN;
+  m_stParcours.nPosition = bAvant() ? 0 : L - 1;
+  return veSuivant(pclVM, pclErreur);
+}
+
+template <typename S>
+int CPourToutExtraitChaineMulti<S>::veSuivant(CVM*, CXError*) {
+  using T = typename STChaine<S>::T;
+  const T* psz = m_clChaine.pszGet();
+  const int L = nLongueur(m_clChaine);
+  std::vector<const T*> tabTexte;
+  std::vector<int> tabLg;
+  for (const S& cl : m_tabTexte) {
+    tabTexte.push_back(cl.pszGet());
+    tabLg.push_back(nLongueur(cl));
+  }
+  const int n = static_cast<int>(m_tabTexte.size());
+  int& p = m_stParcours.nPosition;
+  int k = -1;
+  if (bAvant()) {
+    if (p == -1) return PARCOURS_FIN;
+    const int f = nPositionTabOptimise(psz, L, tabTexte.data(), tabLg.data(), n, p + 1, 0, k) - 1;
+    m_nResultat = p;
+    if (f >= 0) {
+      m_clMorceau = f > p ? S(psz + p, f - p) : S();
+      p = f + tabLg[static_cast<std::size_t>(k)];
+    } else {
+      m_clMorceau = L > p ? S(psz + p, L - p) : S();
+      p = -1;
+    }
+    return PARCOURS_ELEMENT;
+  }
+  if (p == -2) return PARCOURS_FIN;
+  // The separator that ends last at or before the position.
+  const int f = p >= 0 ? nPositionTabOptimise(psz, L, tabTexte.data(), tabLg.data(), n, p + 1, kPOSITION_ARRIERE, k) - 1
+                       : -1;
+  if (f >= 0) {
+    const int d = f + tabLg[static_cast<std::size_t>(k)];
+    m_clMorceau = p >= d ? S(psz + d, p - d + 1) : S();
+    m_nResultat = d;
+    p = f - 1;
+  } else {
+    m_clMorceau = p >= 0 ? S(psz, p + 1) : S();
+    m_nResultat = 0;
+    p = -2;
+  }
+  return PARCOURS_ELEMENT;
+}
+
+template <typename S>
+bool CPourToutExtraitChaineMulti<S>::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM*, CXError*) {
+  void* pv = m_clMorceau.pszGetBuffer();
+  strblock::Partage(pv);
+  pclNiveau->SetTypeSimple(STChaine<S>::kTYPE, true);
+  pclNiveau->SetPointeur(pv);
+  return true;
+}
+
+template <typename S>
+bool CPourToutExtraitChaineMulti<S>::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
+  pclNiveau->SetTypeSimple(8, false);
+  pclNiveau->Ecrit<i32>(m_nResultat + 1);
+  return true;
+}
+
 template class CPourToutPositionOccurrenceMono<CXYString<char>>;
 template class CPourToutPositionOccurrenceMono<CXYString<wchar_t>>;
 template class CPourToutExtraitChaineMono<CXYString<char>>;
 template class CPourToutExtraitChaineMono<CXYString<wchar_t>>;
+template class CPourToutExtraitChaineMulti<CXYString<char>>;
+template class CPourToutExtraitChaineMulti<CXYString<wchar_t>>;
+
+// ---- The machine's iterators over strings -----------------------------------------------
+
+namespace {
+constexpr int kLIEU_POUR_TOUT_CHAINE = 0x1A06;  // fewer than three operand slots: damaged code
+}  // namespace
+
+CGeneriquePourTout* CVM::__pclCreePourToutExtraitChaine(STInfoInitParcours& stInfo) {
+  if (nGetNbNiveaux() < 3) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_POUR_TOUT_CHAINE);
+    return nullptr;
+  }
+  const u16 wChaine = (m_pclSommetPile - 3)->wGetTypeMasque();
+  const bool bAnsi = wChaine == 19 || (wChaine != 16 && vbCompatibleAnsi16());
+  const bool bMulti = (m_pclSommetPile - 2)->wGetTypeMasque() == CSLevel::kTYPE_TABLEAU_ANY;
+  std::unique_ptr<CPourToutChaineBaseCommun> pcl;
+  if (bMulti) {
+    if (bAnsi) pcl = std::make_unique<CPourToutExtraitChaineMulti<CXYString<char>>>(this, stInfo, stInfo.nOptions);
+    else pcl = std::make_unique<CPourToutExtraitChaineMulti<CXYString<wchar_t>>>(this, stInfo, stInfo.nOptions);
+  } else if (bAnsi) {
+    pcl = std::make_unique<CPourToutExtraitChaineMono<CXYString<char>>>(this, stInfo, stInfo.nOptions);
+  } else {
+    pcl = std::make_unique<CPourToutExtraitChaineMono<CXYString<wchar_t>>>(this, stInfo, stInfo.nOptions);
+  }
+  if (!__bInitialisePourToutChaine(pcl.get())) return nullptr;
+  return pcl.release();
+}
+
+CGeneriquePourTout* CVM::__pclCreePourToutPositionOccurrence(STInfoInitParcours& stInfo) {
+  if (nGetNbNiveaux() < 3) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_POUR_TOUT_CHAINE);
+    return nullptr;
+  }
+  std::unique_ptr<CPourToutChaineBaseCommun> pcl;
+  if ((m_pclSommetPile - 3)->wGetTypeMasque() == 19) {
+    pcl = std::make_unique<CPourToutPositionOccurrenceMono<CXYString<char>>>(this, stInfo, stInfo.nOptions);
+  } else {
+    pcl = std::make_unique<CPourToutPositionOccurrenceMono<CXYString<wchar_t>>>(this, stInfo, stInfo.nOptions);
+  }
+  if (!__bInitialisePourToutChaine(pcl.get())) return nullptr;
+  return pcl.release();
+}
+
+// ---- Arrays of strings -------------------------------------------------------------------
+
+STManipAUB* CVM::__pstConstruitTableauChaine(CSLevel* pclNiveau, const CTypeCommun& clTypeChaine) {
+  if (pclNiveau->wGetTypeMasque() != CSLevel::kTYPE_TABLEAU_ANY) return nullptr;
+  const auto* tabValeur = static_cast<const CAny*>(pclNiveau->pGetPointeur());
+  const int n = tabValeur != nullptr ? pclNiveau->Lit<int>(CSLevel::kOFFSET_MOT1) : 0;
+  auto* tab = new STManipAUB[static_cast<std::size_t>(n > 0 ? n : 0) + 1]();
+  for (int i = 0; i < n; ++i) {
+    const CAny& clValeur = tabValeur[i];
+    STManipAUB& st = tab[i];
+    const u16 w = clValeur.nGetType();
+    if (w == 16 || w == 19 || w == 28) {
+      clValeur.nGetManipAUB(&st);
+      strblock::Partage(const_cast<void*>(st.pValeur));
+      continue;
+    }
+    // Any other value converted into a string of the array's form.
+    void* pv = nullptr;
+    const int nCode =
+        s_nConvertirDepassement(clValeur.pGetValeur(), CTypeCommun(static_cast<u16>(w & ~CAny::kFLAGS)), &pv,
+                                clTypeChaine, 1, nullptr, this, &m_clErreur);
+    st.pValeur = pv;
+    st.nType = clTypeChaine.wGetType();
+    if (nCode >= 100) {
+      s_LibereTableauChaine(tab);
+      return nullptr;
+    }
+  }
+  return tab;
+}
+
+void CVM::s_LibereTableauChaine(STManipAUB* tab) {
+  if (tab == nullptr) return;
+  for (STManipAUB* pst = tab; pst->nType != 0; ++pst) strblock::Libere(const_cast<void*>(pst->pValeur));
+  delete[] tab;
+}
 
 // ---- The machine's initialisation ------------------------------------------------------
 
@@ -212,9 +438,22 @@ bool CVM::__bInitialisePourToutChaine(CPourToutChaineBaseCommun* pclIterateur) {
     }
   }
   const CTypeCommun clTypeChaine(pclIterateur->vwGetTypeChaine());
-  // Converts a slot into a member string (its one pointer).
+  // Converts a slot into a member string (its one pointer), or, when the
+  // iterator takes an array (no member), into an array of strings.
   auto bConvertit = [&](CSLevel* pclNiveau, void* pMembre, int nLieu) {
-    if (pMembre == nullptr) return true;  // the arrays of the several-separator form come with arrays
+    if (pMembre == nullptr) {
+      STManipAUB* tab = __pstConstruitTableauChaine(pclNiveau, clTypeChaine);
+      if (tab == nullptr) {
+        CConversionInvalide(pclNiveau, clTypeChaine).RemplitErreur(&m_clErreur, static_cast<EUEL>(nLieu));
+        return false;
+      }
+      if (nLieu == kLIEU_PARAMETRE1) {
+        pclIterateur->vSetTableauParametre1(tab);
+      } else {
+        pclIterateur->vSetTableauParametre2(tab);
+      }
+      return true;
+    }
     void* p = nullptr;
     if (s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), &p, clTypeChaine, 1, nullptr, this,
                                 &m_clErreur) >= 100) {

@@ -16,12 +16,13 @@
 // S is CXYString<char> (8-bit, type 19) or CXYString<wchar_t> (wide, 16).
 #pragma once
 
+#include <vector>
+
+#include "include/STManipAUB.h"
 #include "util/strings/CXYString.h"
 #include "vm/objects/CGeneriquePourTout.h"
 
 namespace vj {
-
-struct STManipAUB;
 
 class CPourToutChaineBaseCommun : public CGeneriquePourTout {
  public:
@@ -97,6 +98,33 @@ class CPourToutExtraitChaineMono final : public CPourToutChaineBaseCommun {
   S m_clMorceau;
 };
 
+// The pieces of a string (operand 1) cut by any of several separators
+// (operand 2, a list of values made an array of strings, which the iterator
+// owns). Where several separators begin at one place (forwards) or end at
+// one place (from the end), the longest cuts, and of equally long ones the
+// later in the list; empty separators never cut.
+template <typename S>
+class CPourToutExtraitChaineMulti final : public CPourToutChaineBaseCommun {
+ public:
+  using CPourToutChaineBaseCommun::CPourToutChaineBaseCommun;
+  ~CPourToutExtraitChaineMulti() override;
+  u16 vwGetTypeChaine() const override;
+  void* vpcsGetChaineParametre1() override { return &m_clChaine; }
+  void* vpcsGetChaineParametre2() override { return nullptr; }
+  // Takes the array over (freed with CVM::s_LibereTableauChaine).
+  void vSetTableauParametre2(STManipAUB* tabSeparateur) override;
+  int vePremier(CVM* pclVM, CXError* pclErreur) override;
+  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
+  bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+
+ private:
+  S m_clChaine;
+  S m_clMorceau;
+  STManipAUB* m_tabSeparateur = nullptr;
+  std::vector<S> m_tabTexte;  // the separators in the string's form
+};
+
 // Options of the position search.
 inline constexpr u32 kPOSITION_ARRIERE = 0x1;    // backwards, for an occurrence that begins at or before the start
 inline constexpr u32 kPOSITION_MOT_ENTIER = 0x2;  // the characters just before and after the occurrence are white
@@ -108,5 +136,16 @@ inline constexpr u32 kPOSITION_SOUPLE = 0x4;      // characters compared one by 
 // ignored. 0 when none.
 template <typename T>
 int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherche, int nDebut, u32 nOptions);
+
+// The 1-based position of the first occurrence of any of the n texts from
+// 1-based nDebut (below 1: from the start); with kPOSITION_ARRIERE, of the
+// occurrence that ends last at or before 1-based nDebut. Among texts found
+// at one place (the same start forwards, the same end backwards) the
+// longest wins, then the later; nTrouve receives its index. Empty texts are
+// never found. 0 when none (nTrouve -1). Option kPOSITION_MOT_ENTIER asks
+// for whole words.
+template <typename T>
+int nPositionTabOptimise(const T* psz, int nLg, const T* const* tabTexte, const int* tabLg, int n, int nDebut,
+                         u32 nOptions, int& nTrouve);
 
 }  // namespace vj

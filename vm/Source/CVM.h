@@ -101,6 +101,10 @@ class CInstanceElement;
 class CKLClass;
 class CMainVM;
 class CManipuleInstance;
+class CVariable;
+class CGeneriquePourTout;
+struct STInfoInitParcours;
+struct STManipAUB;
 class CObjetDINO;
 class CSLevel;
 class CSubInt;
@@ -1140,6 +1144,51 @@ class CVM : public IVM,
   VJ_INSTRUCTIONS(VJ_DECLARE_INSTRUCTION)
 #undef VJ_DECLARE_INSTRUCTION
   void __InstructionIndisponible(const char* pszNom);
+  // The frame's code pointer is outside its treatment's code: user error
+  // 1004 reported; the run stops unless the report moved it back inside.
+  void __CodeHorsLimite(CCodeExec* pclFrame);
+  // The named-parameter sub-operations 0x57 to 0x5C of the special
+  // instruction (InstructionSpecial.cpp); a pack or collection operand the
+  // stack does not hold is damaged code (1004).
+  void __SpecialParamNom(u8 s);
+  bool __bSignaleParamNomInvalide();
+  // Variable n of the running element (the project's when the running
+  // treatment has no description, else the machine's manager) initialised
+  // with the options and the slot (none allowed); null on failure, the
+  // machine's error filled (1004 for a number the element lacks).
+  CVariable* __pclInitialiseVariable(int nIndice, unsigned int nOption, CSLevel* pclValeur);
+  // Runs a constructor of the instance the handle designates (the class
+  // home does it, CServicesValeur::vbAppelConstructeur); false with the
+  // machine's error filled.
+  bool __bAppelConstructeur(CManipuleInstance* pclInstance, int nClasseBase, unsigned int nSyntaxe);
+  // The instance a variable holds constructed with the syntax (all bits
+  // set: chosen from the stack); reports its failure (none: the lookup's).
+  void __ConstruitInstance(CVariable* pclVariable, unsigned int nSyntaxe);
+  // Reads a byte k, sizes the declared array from the k slots on top and
+  // pops them; reports its failure (none: the lookup's).
+  void __AlloueTableau(CVariable* pclVariable);
+  // Exchanges the values of two native objects (111) of one class through
+  // a clone; true when both copies succeed.
+  bool bEchangeObjetDINO(void* pObjetA, void* pObjetB, CXError* pclErreur);
+  // A list of values (a TABANY slot, 83) as an array of strings (type 125
+  // layout: one view per element holding one reference, then an end entry
+  // of kind 0): strings and buffers kept, other values as text of the
+  // string type given (19 or 16); null when the slot is not a list or a
+  // value has no text.
+  STManipAUB* __pstConstruitTableauChaine(CSLevel* pclNiveau, const CTypeCommun& clTypeChaine);
+  // Releases each entry's string or buffer, then the array (null allowed).
+  static void s_LibereTableauChaine(STManipAUB* tab);
+  // The older declaration forms: reads a word, initialises that local /
+  // that variable of the element (flags 0); the variable, or null (reported
+  // at level 3 when bSignale).
+  CVariable* __pclInitVarLocC14(bool bSignale, bool* pbAbsente = nullptr);
+  CVariable* __pclInitVarFenC14(bool bSignale);
+  // The value-to-variable operations through a reference slot.
+  enum EModifieVarVal : int { MODIFIE_INCREMENTE, MODIFIE_DECREMENTE, MODIFIE_AJOUTE_I4, MODIFIE_AJOUTE_R8 };
+  void __ModifieVarVal(int eOperation);
+  // The older starts of counted loops (word i, then the name of a counter
+  // by name, then the offset); bound kinds from the slots' types.
+  void __InitBoucleC10(bool bReel);
 
   // ---- What the instructions share (Instruction*.cpp).
   // The code-too-recent report of an instruction (new feature, the running
@@ -1169,6 +1218,15 @@ class CVM : public IVM,
   // Takes the three top slots (first operand lowest, then the second, then
   // the option) into a string iterator; false with the machine's error.
   bool __bInitialisePourToutChaine(CPourToutChaineBaseCommun* pclIterateur);
+  // The iterators of FOR EACH over strings, from the three top slots (the
+  // string lowest, then the separator(s) or the text sought, then the
+  // option), which they take: the pieces of a string (8-bit for an 8-bit
+  // string, wide for a wide one, else by the string setting in force;
+  // several separators for a list of values) / the positions of a text
+  // (8-bit when the text sought is 8-bit). The walk's options give the
+  // flags. Null with the machine's error filled.
+  CGeneriquePourTout* __pclCreePourToutExtraitChaine(STInfoInitParcours& stInfo);
+  CGeneriquePourTout* __pclCreePourToutPositionOccurrence(STInfoInitParcours& stInfo);
   // The comparisons: value form and compare-and-branch form of a relation
   // over the machine's operations, the relation of two string slots.
   void __CompareValeur(int nRelation);

@@ -2,41 +2,72 @@
 // its operand at the frame's code pointer and moves the pointer past it, in
 // the widths of TabInst.h; a jump moves it by its offset from the end of
 // the offset field.
+//
+// Compiled code is untrusted: a reader whose operand would run past the end
+// of the treatment's code (CCodeExec::m_pbyFinCode) reads nothing and
+// throws XCodeHorsLimite (user error 1004, the damaged code); the run loop
+// catches it and reports it, so the handler never goes on with an operand
+// it did not read. The run loop checks the opcode byte itself.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 
 #include "vm/Source/TabInst.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
+#include "util/errors/CXError.h"
 
-namespace vj::instruction {
+namespace vj {
+
+// An operand past the end of its treatment's code: user error 1004 with
+// "UEL = %d" (kLIEU_CODE_HORS_LIMITE) and the offset of the operand.
+class XCodeHorsLimite : public CXError {
+ public:
+  static constexpr int kLIEU_CODE_HORS_LIMITE = 0x1A03;
+  explicit XCodeHorsLimite(std::ptrdiff_t nOffset);
+};
+
+namespace instruction {
+
+// Throws XCodeHorsLimite for the operand at the frame's code pointer.
+[[noreturn]] void xOperandeHorsCode(const CCodeExec* pclFrame);
+
+// The address of the n bytes of operand at the code pointer, which moves
+// past them; throws when they do not fit before the end of the code.
+inline const u8* pbyLitOctets(CCodeExec* pclFrame, std::size_t n) {
+  const u8* pby = pclFrame->m_pbyCode;
+  // Signed: a pointer already past the end fails as well.
+  if (static_cast<std::ptrdiff_t>(n) > pclFrame->m_pbyFinCode - pby) [[unlikely]] xOperandeHorsCode(pclFrame);
+  pclFrame->m_pbyCode += n;
+  return pby;
+}
 
 template <typename T>
-inline T Lit(CCodeExec* pclFrame) noexcept {
+inline T Lit(CCodeExec* pclFrame) {
   T v;
-  std::memcpy(&v, pclFrame->m_pbyCode, sizeof v);
-  pclFrame->m_pbyCode += sizeof v;
+  std::memcpy(&v, pbyLitOctets(pclFrame, sizeof v), sizeof v);
   return v;
 }
-inline u8 nLitOctet(CCodeExec* pclFrame) noexcept { return Lit<u8>(pclFrame); }
-inline u16 nLitMot(CCodeExec* pclFrame) noexcept { return Lit<u16>(pclFrame); }
-inline u32 nLitDMot(CCodeExec* pclFrame) noexcept { return Lit<u32>(pclFrame); }
+inline u8 nLitOctet(CCodeExec* pclFrame) { return Lit<u8>(pclFrame); }
+inline u16 nLitMot(CCodeExec* pclFrame) { return Lit<u16>(pclFrame); }
+inline u32 nLitDMot(CCodeExec* pclFrame) { return Lit<u32>(pclFrame); }
 // The jump offset; the pointer is left after it.
-inline i32 nLitSaut(CCodeExec* pclFrame) noexcept { return Lit<i32>(pclFrame); }
-// Reads the offset and jumps by it.
-inline void Saute(CCodeExec* pclFrame) noexcept {
+inline i32 nLitSaut(CCodeExec* pclFrame) { return Lit<i32>(pclFrame); }
+// Reads the offset and jumps by it (the run loop checks the target before
+// it reads an opcode there).
+inline void Saute(CCodeExec* pclFrame) {
   const i32 n = nLitSaut(pclFrame);
   pclFrame->m_pbyCode += n;
 }
 // Skips the offset without jumping.
-inline void PasseSaut(CCodeExec* pclFrame) noexcept { pclFrame->m_pbyCode += kTAILLE_SAUT; }
+inline void PasseSaut(CCodeExec* pclFrame) { pbyLitOctets(pclFrame, kTAILLE_SAUT); }
 // The address an address cell designates (null for none); the pointer is
 // left after the cell (4 or 8 bytes by the treatment's layout).
-inline const void* pLitCellule(CCodeExec* pclFrame) noexcept {
-  const u8* pby = pclFrame->m_pbyCode;
-  pclFrame->m_pbyCode += pclFrame->m_pclTraitement->nTailleCellule();
+inline const void* pLitCellule(CCodeExec* pclFrame) {
+  const u8* pby = pbyLitOctets(pclFrame, pclFrame->m_pclTraitement->nTailleCellule());
   return pclFrame->m_pclTraitement->pvGetCellule(pby);
 }
 
-}  // namespace vj::instruction
+}  // namespace instruction
+}  // namespace vj

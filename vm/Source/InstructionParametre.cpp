@@ -5,6 +5,8 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
@@ -17,6 +19,7 @@ namespace {
 // An array value's element comes with the arrays: until then such a slot
 // gets the code-too-recent report.
 constexpr int kLIEU_EXTRAIT_TABLEAU = 53;
+constexpr u16 kTYPE_STRUCTURE_STATIQUE = 36;
 }  // namespace
 
 void CVM::Inst_Return() {
@@ -57,6 +60,17 @@ void CVM::__CompacteMultiple(int n, u16 wType) {
       for (int j = 0; j < cl.nGetCompte(); ++j) tab[k++].Take(&pclTab[j]);
       delete[] pclTab;
       cl.__Vide();
+    } else if (wType == CSLevel::kTYPE_PARAMETRES && cl.wGetTypeMasque() == kTYPE_STRUCTURE_STATIQUE) {
+      // A static structure travels as the dynamic structure that stands
+      // for its block.
+      auto* pclClasse = dynamic_cast<CKLClass*>(cl.clGetType().pclGetTypeStructure());
+      CObjetStructureDynamique* pclReference = CObjetStructureDynamique::s_pclReferenceStructureStatique(
+          static_cast<unsigned char*>(cl.pGetPointeur()), pclClasse);
+      cl.clGetType().Init();
+      cl.__Vide();
+      CSLevel& clCible = tab[k++];
+      clCible.SetTypeSimple(CTypeCommun::kTYPE_STRUCTURE_DYN, true);
+      clCible.SetPointeur(pclReference);
     } else {
       tab[k++].Take(&cl);
     }

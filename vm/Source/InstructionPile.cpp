@@ -9,12 +9,14 @@
 #include "include/IVMFactory.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
+#include "util/values/CMoney.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/types/NomType.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
@@ -184,6 +186,17 @@ void CVM::Inst_IncVarLocR8() {
 void CVM::Inst_DecVarLocR8() {
   if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) AjouteEnPlace<double>(pbyMemoire(pcl), -1.0);
 }
+// One unit of currency; the result (an overflow) is not looked at.
+void CVM::Inst_IncVarLocCY() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
+    (void)bIncrementeMonetaire(reinterpret_cast<CMoney*>(pbyMemoire(pcl)));
+  }
+}
+void CVM::Inst_DecVarLocCY() {
+  if (CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec))) {
+    (void)bDecrementeMonetaire(reinterpret_cast<CMoney*>(pbyMemoire(pcl)));
+  }
+}
 
 namespace {
 // Pushes the string of a string local: the fixed-length characters up to
@@ -265,6 +278,44 @@ void CVM::Inst_DecVar() {
   if (!b) __bErreurExecution(&m_clErreur);
 }
 
+// value, reference: the reference is popped; the object takes the value
+// (vbIncrementeValeur / vbDecrementeValeur, or, for the typed additions,
+// the value converted to I4 or R8 and added); the value goes only when the
+// error routine lets execution go on.
+void CVM::__ModifieVarVal(int eOperation) {
+  CSLevel* pclReference = m_pclSommetPile - 1;
+  if (nGetNbNiveaux() < 2 || pclReference->wGetType() != kTYPE_REFERENCE || pclReference->pGetPointeur() == nullptr) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  --m_pclSommetPile;
+  CGeneriqueObjet* pcl = pclObjetReference(pclReference);
+  pclReference->__Vide();
+  CSLevel* pclValeur = m_pclSommetPile - 1;
+  bool b = true;
+  switch (eOperation) {
+    case MODIFIE_AJOUTE_I4:
+    case MODIFIE_AJOUTE_R8:
+      b = pclValeur->bConvertit(eOperation == MODIFIE_AJOUTE_I4 ? 8 : 12, this, &m_clErreur) &&
+          pcl->vbIncrementeValeur(pclValeur, this, &m_clErreur);
+      break;
+    default:
+      if (pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pclValeur->EmpileValeurMultiType(this);
+      b = eOperation == MODIFIE_INCREMENTE ? pcl->vbIncrementeValeur(pclValeur, this, &m_clErreur)
+                                           : pcl->vbDecrementeValeur(pclValeur, this, &m_clErreur);
+      break;
+  }
+  pcl->vRelease();
+  if (!b && !__bErreurExecution(&m_clErreur)) return;
+  bDepileNiveau(1);
+}
+
+void CVM::Inst_IncVarVal() { __ModifieVarVal(MODIFIE_INCREMENTE); }
+void CVM::Inst_DecVarVal() { __ModifieVarVal(MODIFIE_DECREMENTE); }
+void CVM::Inst_AddVarI4() { __ModifieVarVal(MODIFIE_AJOUTE_I4); }
+void CVM::Inst_AddVarR8() { __ModifieVarVal(MODIFIE_AJOUTE_R8); }
+
 void CVM::Inst_Swap() {
   CSLevel* pclB = m_pclSommetPile - 1;
   CSLevel* pclA = pclB - 1;
@@ -275,13 +326,24 @@ void CVM::Inst_Swap() {
   }
   auto* pclObjetA = pclObjetReference(pclA);
   auto* pclObjetB = pclObjetReference(pclB);
-  // Procedures and class instances held by plain variables exchange their
-  // memory directly; the references stay on the stack as they came.
+  // Native objects, procedures and class instances held by plain variables
+  // are exchanged directly; the references stay on the stack as they came.
   if (pclObjetA->eGetType() == CGeneriqueObjet::TYPE_VARIABLE && pclObjetB->eGetType() == CGeneriqueObjet::TYPE_VARIABLE) {
     auto* pclVarA = static_cast<CVariable*>(pclObjetA);
     auto* pclVarB = static_cast<CVariable*>(pclObjetB);
     const u16 wA = static_cast<u16>(pclObjetA->vwGetFullType(this) & 0xFEFF);
     const u16 wB = static_cast<u16>(pclObjetB->vwGetFullType(this) & 0xFEFF);
+    if (wA == 111 && wB == 111 && pclVarA->clGetType().dwGetExtra() == pclVarB->clGetType().dwGetExtra()) {
+      unsigned char* pbyA = pclVarA->vpbyGetAdresseReelle(this, &m_clErreur);
+      if (pbyA == nullptr && !__bErreurExecution(&m_clErreur)) return;
+      unsigned char* pbyB = pclVarB->vpbyGetAdresseReelle(this, &m_clErreur);
+      if (pbyB == nullptr && !__bErreurExecution(&m_clErreur)) return;
+      if (pbyA != nullptr && pbyB != nullptr &&
+          !bEchangeObjetDINO(CMemoireKL::s_pLitPointeur(pbyA), CMemoireKL::s_pLitPointeur(pbyB), &m_clErreur)) {
+        __bErreurExecution(&m_clErreur);
+      }
+      return;
+    }
     int nTaille = 0;
     if (wA == 61 && wB == 61 && pclVarA->clGetType().nGetSize() == pclVarB->clGetType().nGetSize()) {
       nTaille = pclVarA->clGetType().nGetSize();
@@ -350,30 +412,63 @@ constexpr int kLIEU_INITVAR = 44;  // a declaration code the machine does not kn
 
 void CVM::Inst_InitVar() {
   const u8 c = nLitOctet(m_pclCodeExec);
-  // Codes 129 and above address a window's variable by number, 2, 3 and 34
-  // build an instance or an array: those come with windows, classes and
-  // arrays.
-  if (c == 2 || c == 3 || c == 34 || (c >= 129 && c <= 134) || c == 162) {
-    __InstructionIndisponible("Inst_InitVar");
-    return;
-  }
-  if (c < 1 || c > 6) {
+  // Codes 129 and above address a variable of the running element by
+  // number, the others a local; the low seven bits say what is done.
+  const u8 nCode = static_cast<u8>(c & 0x7F);
+  static constexpr unsigned int kFLAGS[] = {0, 0, 2, 32, 24, 44, 4};
+  unsigned int nFlags = 0;
+  if (nCode >= 1 && nCode <= 6) {
+    nFlags = kFLAGS[nCode];
+  } else if (nCode == 34) {
+    nFlags = 2;
+  } else {
     __bSignaleCodeTropRecent(kLIEU_INITVAR);
     return;
   }
-  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
-  if (pcl == nullptr) return;
-  auto* pclVariable = static_cast<CVariable*>(pcl);
-  const bool bNiveau = c == 4 || c == 5;
-  static constexpr unsigned int kFLAGS[] = {0, 0, 2, 32, 24, 44, 4};
+  const u16 n = nLitMot(m_pclCodeExec);
+  const u32 nSyntaxe = nCode == 34 ? nLitDMot(m_pclCodeExec) : 0xFFFFFFFFu;
+  const bool bNiveau = nCode == 4 || nCode == 5;
   CSLevel* pclNiveau = bNiveau ? m_pclSommetPile - 1 : nullptr;
-  bool b = pcl->eGetType() == CGeneriqueObjet::TYPE_VARIABLE;
-  if (!b) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);  // a local that is not a variable
-  b = b && pclVariable->nInitVariable(kFLAGS[c], pclNiveau, this) != CVariable::INIT_ECHEC;
-  if (b && c == 4) b = pcl->vbAffecte(pclNiveau, this, &m_clErreur, 0);
-  if (b && c == 5) b = pcl->vbReferenceElement(pclNiveau, this, &m_clErreur);
-  if (bNiveau) bDepileNiveau(1);
-  if (!b) __bSignaleErreurNiveau3();
+  CVariable* pclVariable = nullptr;
+  if ((c & 0x80) != 0) {
+    pclVariable = __pclInitialiseVariable(n, nFlags, pclNiveau);
+  } else if (CGeneriqueObjet* pcl = __pclGetVariableLocale(n)) {
+    if (pcl->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);  // a local that is not a variable
+    } else if (static_cast<CVariable*>(pcl)->nInitVariable(nFlags, pclNiveau, this) != CVariable::INIT_ECHEC) {
+      pclVariable = static_cast<CVariable*>(pcl);
+    }
+  } else {
+    // The missing local is reported; the operands of the code are read.
+    if (nCode == 3) nLitOctet(m_pclCodeExec);
+    if (bNiveau) bDepileNiveau(1);
+    return;
+  }
+  // A failed initialisation stops the statement (level 2 raised to 3).
+  if (pclVariable == nullptr && m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) {
+    m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+  }
+  switch (nCode) {
+    case 2:
+    case 34:
+      __ConstruitInstance(pclVariable, nSyntaxe);
+      return;
+    case 3:
+      __AlloueTableau(pclVariable);
+      return;
+    case 4:
+    case 5: {
+      bool b = pclVariable != nullptr;
+      if (b && nCode == 4) b = pclVariable->vbAffecte(pclNiveau, this, &m_clErreur, 0);
+      if (b && nCode == 5) b = pclVariable->vbReferenceElement(pclNiveau, this, &m_clErreur);
+      bDepileNiveau(1);
+      if (!b) __bSignaleErreurNiveau3();
+      return;
+    }
+    default:
+      if (pclVariable == nullptr) __bSignaleErreurNiveau3();
+      return;
+  }
 }
 
 void CVM::Inst_TermVar() {
@@ -405,17 +500,17 @@ void CVM::Inst_PushValEx() {
   const u16 nForme = nLitMot(m_pclCodeExec);
   switch (nForme) {
     case 1: {
+      const u8* pby = pbyLitOctets(m_pclCodeExec, 10);
       CSLevel* pcl = m_pclSommetPile++;
       pcl->SetTypeSimple(wType, false);
-      std::memcpy(pcl->pbyGetValeur(), m_pclCodeExec->m_pbyCode, 10);
-      m_pclCodeExec->m_pbyCode += 10;
+      std::memcpy(pcl->pbyGetValeur(), pby, 10);
       return;
     }
     case 2: {
+      const u8* pby = pbyLitOctets(m_pclCodeExec, 8);
       CSLevel* pcl = m_pclSommetPile++;
       pcl->SetTypeSimple(wType, false);
-      std::memcpy(pcl->pbyGetValeur(), m_pclCodeExec->m_pbyCode, 8);
-      m_pclCodeExec->m_pbyCode += 8;
+      std::memcpy(pcl->pbyGetValeur(), pby, 8);
       return;
     }
     case 0:
@@ -426,8 +521,7 @@ void CVM::Inst_PushValEx() {
   }
   switch (wType) {
     case 13: {
-      const u8* pby = m_pclCodeExec->m_pbyCode;
-      m_pclCodeExec->m_pbyCode += kTAILLE_DECIMAL_PSB;
+      const u8* pby = pbyLitOctets(m_pclCodeExec, kTAILLE_DECIMAL_PSB);
       IDecimal* pi = gpiVMFactory != nullptr ? gpiVMFactory->piCreeDecimal(nullptr) : nullptr;
       if (pi == nullptr) {
         m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
@@ -442,8 +536,7 @@ void CVM::Inst_PushValEx() {
     }
     case 28: {
       const u32 n = nLitDMot(m_pclCodeExec);
-      const u8* pby = m_pclCodeExec->m_pbyCode;
-      m_pclCodeExec->m_pbyCode += n;
+      const u8* pby = pbyLitOctets(m_pclCodeExec, n);
       CKLBIN cl(pby, static_cast<int>(n));
       CSLevel* pcl = m_pclSommetPile++;
       pcl->SetTypeSimple(28, true);
@@ -502,8 +595,8 @@ constexpr int kTAILLE_NIVEAU_ANCIEN_VALEUR = kTAILLE_NIVEAU_ANCIEN_DEBUT + kTAIL
 // value would be a pointer or an object is refused as damaged code.
 void CVM::Inst_C09_PushVal() {
   const u16 wType = nLitMot(m_pclCodeExec);
-  const u8* pbyValeur = m_pclCodeExec->m_pbyCode;
-  m_pclCodeExec->m_pbyCode += CTypeCommun::s_nGetTailleTable(wType);
+  const u8* pbyValeur =
+      pbyLitOctets(m_pclCodeExec, static_cast<std::size_t>(CTypeCommun::s_nGetTailleTable(wType)));
   if ((wType & 0xFF) != 0 && !CTypeCommun::s_bValeurEnPlace(wType)) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
     m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_CONSTANTE_ANCIENNE);
@@ -522,8 +615,7 @@ void CVM::Inst_C09_PushVal() {
 // types whose value is held in place within the 16 bytes are taken (anything
 // else would give a slot whose type does not match its value).
 void CVM::Inst_C10_PushValDirect() {
-  const u8* pby = m_pclCodeExec->m_pbyCode;
-  m_pclCodeExec->m_pbyCode += kTAILLE_NIVEAU_ANCIEN;
+  const u8* pby = pbyLitOctets(m_pclCodeExec, kTAILLE_NIVEAU_ANCIEN);
   u16 wType = 0;
   std::memcpy(&wType, pby + kOFFSET_NIVEAU_ANCIEN_TYPE, sizeof wType);
   const u16 wBase = static_cast<u16>(wType & CTypeCommun::kMASQUE_NULL);  // the null flag may stay
@@ -569,7 +661,7 @@ void CVM::Inst_StopInst() {
   if (k == 2) {
     bDepileNiveau(1);
   } else if (k == 1) {
-    m_pclCodeExec->m_pbyCode += 4;
+    pbyLitOctets(m_pclCodeExec, 4);
   }
 }
 
@@ -577,16 +669,48 @@ void CVM::Inst_ConvSL0() { __ConvertitNiveau(m_pclSommetPile - 1); }
 
 void CVM::Inst_C15_ConvSL1() { __ConvertitNiveau(m_pclSommetPile - 2); }
 
-void CVM::Inst_C14_InitVarLoc() {
+CVariable* CVM::__pclInitVarLocC14(bool bSignale, bool* pbAbsente) {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
-  if (pcl == nullptr) return;
+  if (pbAbsente != nullptr) *pbAbsente = pcl == nullptr;
+  if (pcl == nullptr) return nullptr;  // reported
+  CVariable* pclVariable = nullptr;
   if (pcl->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-    __bSignaleErreurNiveau3();
+  } else if (static_cast<CVariable*>(pcl)->nInitVariable(0, nullptr, this) != CVariable::INIT_ECHEC) {
+    pclVariable = static_cast<CVariable*>(pcl);
+  }
+  if (pclVariable == nullptr && bSignale) __bSignaleErreurNiveau3();
+  return pclVariable;
+}
+
+CVariable* CVM::__pclInitVarFenC14(bool bSignale) {
+  CVariable* pclVariable = __pclInitialiseVariable(nLitMot(m_pclCodeExec), 0, nullptr);
+  if (pclVariable == nullptr && bSignale) __bSignaleErreurNiveau3();
+  return pclVariable;
+}
+
+void CVM::Inst_C14_InitVarLoc() { __pclInitVarLocC14(true); }
+void CVM::Inst_C14_InitVarFen() { __pclInitVarFenC14(true); }
+
+// The constructor and array forms report through their routine, which
+// reports the initialisation's error when it gave no variable (a missing
+// local has been reported already).
+void CVM::Inst_C14_ConstrVarLoc() {
+  bool bAbsente = false;
+  CVariable* pclVariable = __pclInitVarLocC14(false, &bAbsente);
+  if (!bAbsente) __ConstruitInstance(pclVariable, 0xFFFFFFFFu);
+}
+void CVM::Inst_C14_ConstrVarFen() { __ConstruitInstance(__pclInitVarFenC14(false), 0xFFFFFFFFu); }
+void CVM::Inst_C14_TabVarLoc() {
+  bool bAbsente = false;
+  CVariable* pclVariable = __pclInitVarLocC14(false, &bAbsente);
+  if (bAbsente) {
+    nLitOctet(m_pclCodeExec);  // the dimension count, still read
     return;
   }
-  if (static_cast<CVariable*>(pcl)->nInitVariable(0, nullptr, this) == CVariable::INIT_ECHEC) __bSignaleErreurNiveau3();
+  __AlloueTableau(pclVariable);
 }
+void CVM::Inst_C14_TabVarFen() { __AlloueTableau(__pclInitVarFenC14(false)); }
 
 void CVM::__ConvertitNiveau(CSLevel* pclNiveau) {
   const u16 wType = nLitMot(m_pclCodeExec);

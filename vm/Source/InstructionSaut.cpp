@@ -216,6 +216,55 @@ void CVM::Inst_InitBoucle() {
   if (!bTourne) m_pclCodeExec->m_pbyCode += nSaut;
 }
 
+// The older starts: every operand is read first (word i, the 8 bytes of a
+// counter's name for i = 0xFFFE, the offset); the bound kinds come from
+// the slots (3 for a reference, else 1: the limit below the top, the step
+// on top; an iteration loop has its limit alone). The start itself reads
+// the local's word or the name's cell again where they stand.
+void CVM::__InitBoucleC10(bool bReel) {
+  CCodeExec* pclFrame = m_pclCodeExec;
+  const u8* pbyOperande = pclFrame->m_pbyCode;
+  const u16 i = nLitMot(pclFrame);
+  constexpr u16 kCOMPTEUR_NOMME = 0xFFFE;
+  constexpr u16 kITERATION = 0xFFFF;
+  constexpr int kTAILLE_NOM = 8;
+  const bool bNomme = !bReel && i == kCOMPTEUR_NOMME;
+  if (bNomme) pbyLitOctets(pclFrame, kTAILLE_NOM);
+  const i32 nSaut = nLitSaut(pclFrame);
+  u8* const pbyFin = pclFrame->m_pbyCode;
+  auto nGenreBorne = [&](int n) -> u8 {
+    const CSLevel* pcl = nGetNbNiveaux() >= n ? pclGetNiveau(n) : nullptr;
+    return pcl != nullptr && (pcl->wGetType() & CTypeCommun::kMASQUE_NULL) == CTypeCommun::kTYPE_OBJET ? 3 : 1;
+  };
+  bool bTourne = false;
+  if (!bReel && i == kITERATION) {
+    bTourne = __bInitialiseBoucle(1, nGenreBorne(1), 1);
+  } else {
+    const u8 nGenrePas = nGenreBorne(1);
+    const u8 nGenreLimite = nGenreBorne(2);
+    // The word or the name's cell, read again by the start.
+    pclFrame->m_pbyCode = const_cast<u8*>(bNomme ? pbyOperande + sizeof(u16) : pbyOperande);
+    bTourne = __bInitialiseBoucle(bNomme ? 2 : (bReel ? 4 : 3), nGenreLimite, nGenrePas);
+  }
+  pclFrame->m_pbyCode = pbyFin;
+  if (!bExecution()) return;
+  if (!bTourne) pclFrame->m_pbyCode += nSaut;
+}
+
+void CVM::Inst_C10_ForLocalIntInit() { __InitBoucleC10(false); }
+void CVM::Inst_C10_ForLocalRealInit() { __InitBoucleC10(true); }
+
+// The SWITCH value goes; the OTHER CASE that runs is an anomaly the
+// warnings may report.
+void CVM::Inst_AutreCas() {
+  bDepileNiveau(1);
+  if (AppelMacro_bWarningAnomalie()) {
+    CXError clAvertissement(&gstMyModuleInfo0);
+    clAvertissement.SetUserError(&gstMyModuleInfo0, ERR_VM_ANOMALIE_AUTRE_CAS);
+    SignaleWarningExecutionCodeCourant(&clAvertissement);
+  }
+}
+
 void CVM::Inst_ForLocalIntNext() {
   const i32 nSaut = nLitSaut(m_pclCodeExec);
   CContexteBoucle& cl = m_clContexteBoucle;

@@ -24,10 +24,10 @@
 #define VJ_INSTRUCTIONS_INSTRUCTION(X) \
   X(Inst_Leave, A) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
   X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
-  X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, A) \
+  X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, C) \
   X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, C) \
   X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, C) X(Inst_PushVoid, C) \
-  X(Inst_IncVarVal, A) X(Inst_DecVarVal, A) X(Inst_C17_FindMembre_ParNom, A) \
+  X(Inst_IncVarVal, C) X(Inst_DecVarVal, C) X(Inst_C17_FindMembre_ParNom, A) \
   X(Inst_C17_FindSubElemByName, A) X(Inst_C17_FindVarFenInt, A) X(Inst_C17_PushMembreGeneriqueInstance, A) \
   X(Inst_GenericCallMeth, A) X(Inst_C17_FindMembreStatique_ParNom, A) X(Inst_Jump, C) \
   X(Inst_If, C) X(Inst_IsNull, C) X(Inst_IsNull_If, C) \
@@ -35,7 +35,7 @@
   X(Inst_FindCtrl, A) X(Inst_FindVarCol, A) X(Inst_PushStrX, C) \
   X(Inst_FindProp, A) X(Inst_FindSubElem, A) X(Inst_FindSubString, C) \
   X(Inst_PushVar, C) X(Inst_StoVar, C) X(Inst_IncVar, C) \
-  X(Inst_DecVar, C) X(Inst_AddVarI4, A) X(Inst_AddVarR8, A) \
+  X(Inst_DecVar, C) X(Inst_AddVarI4, C) X(Inst_AddVarR8, C) \
   X(Inst_And, C) X(Inst_Or, C) X(Inst_Neg, C) \
   X(Inst_Add, C) X(Inst_Sub, C) X(Inst_Mul, C) \
   X(Inst_Div, C) X(Inst_Nequ, C) X(Inst_Below, C) \
@@ -56,12 +56,12 @@
   X(Inst_InitBoucle, C) X(Inst_C18_FirstCallMethInstance_MP, A) X(Inst_FindVarLib, A) \
   X(Inst_C20_PushMembreInstance_TD_MP, A) X(Inst_C20_StoMembreInstance_TD_MP, A) X(Inst_FindWinVarFen, A) \
   X(Inst_PushSubString, C) X(Inst_StoSubString, C) X(Inst_ConvSL0, C) \
-  X(Inst_FindMembre_ParNomStd, A) X(Inst_C14_InitVarFen, A) X(Inst_FindVarFenIntStd, A) \
-  X(Inst_C14_InitVarLoc, C) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, A) \
-  X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, A) X(Inst_InitWith, C) \
-  X(Inst_C14_TabVarFen, A) X(Inst_PushWith, C) X(Inst_C14_TabVarLoc, A) \
+  X(Inst_FindMembre_ParNomStd, A) X(Inst_C14_InitVarFen, C) X(Inst_FindVarFenIntStd, A) \
+  X(Inst_C14_InitVarLoc, C) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, C) \
+  X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, C) X(Inst_InitWith, C) \
+  X(Inst_C14_TabVarFen, C) X(Inst_PushWith, C) X(Inst_C14_TabVarLoc, C) \
   X(Inst_FirstCallMethVirtuelle, A) X(Inst_FindGenericProp, A) X(Inst_POOOperateurIsStd, A) \
-  X(Inst_C16_POOPushBaseClassThis, A) X(Inst_TermWith, C) X(Inst_C10_ForLocalRealInit, A) \
+  X(Inst_C16_POOPushBaseClassThis, A) X(Inst_TermWith, C) X(Inst_C10_ForLocalRealInit, C) \
   X(Inst_C18_POOOperateurIs, A) X(Inst_ForLocalIntNext, C) X(Inst_C10_FindDirect32, A) \
   X(Inst_CompacteMultiParam, C) X(Inst_C10_PushValDirect, C) X(Inst_PushMembreInstance_TD_MP, A) \
   X(Inst_C10_FindSubElemByName32, A) X(Inst_StoMembreInstance_TD_MP, A) X(Inst_C10_FindCtrlByName32_9, A) \
@@ -70,7 +70,7 @@
   X(Inst_StoElementPourTout, A) X(Inst_FindElementPourTout, A) X(Inst_PushClePourTout, A) \
   X(Inst_PushCptPourTout, A) X(Inst_Commence, C) X(Inst_ParcoursCondition, A) \
   X(Inst_C15_POOPushClassAlone, A) X(Inst_ParcoursPremier, A) X(Inst_ParcoursSuivant, A) \
-  X(Inst_InstructionBlocSur, C) X(Inst_AutreCas, A) X(Inst_SoupleEqu, C) \
+  X(Inst_InstructionBlocSur, C) X(Inst_AutreCas, C) X(Inst_SoupleEqu, C) \
   X(Inst_AddI4, C) X(Inst_SubI4, C) X(Inst_MulI4, C) \
   X(Inst_DivI4, C) X(Inst_AddR8, C) X(Inst_SubR8, C) \
   X(Inst_MulR8, C) X(Inst_DivR8, C) X(Inst_NequI4, C) \
@@ -99,8 +99,8 @@
   X(Inst_Above_If, C) X(Inst_NearlyEqu_If, C) X(Inst_SoupleEqu_If, C) \
   X(Inst_Commence_If, C) X(Inst_PushVarLocR8, C) X(Inst_PushVarLocCY, C) \
   X(Inst_PushVarLocSTRX, C) X(Inst_IncVarLocI4, C) X(Inst_IncVarLocR8, C) \
-  X(Inst_IncVarLocCY, A) X(Inst_DecVarLocI4, C) X(Inst_DecVarLocR8, C) \
-  X(Inst_DecVarLocCY, A) X(Inst_C10_FindVarFenInt32, A) X(Inst_POOPushVarLoc, A) \
+  X(Inst_IncVarLocCY, C) X(Inst_DecVarLocI4, C) X(Inst_DecVarLocR8, C) \
+  X(Inst_DecVarLocCY, C) X(Inst_C10_FindVarFenInt32, A) X(Inst_POOPushVarLoc, A) \
   X(Inst_PushStrA, C) X(Inst_C16_PushStr, C) X(Inst_C10_FirstCallMethInstance32, A) \
   X(Inst_C10_FastCallMethInstance32, A) X(Inst_C10_PushMembreGeneriqueInstance32, A) X(Inst_C10_GenericCallMeth32, A) \
   X(Inst_FastCallMethStatique, A) X(Inst_FirstCallMethStatique, A) X(Inst_C10_FindMembreStatique32, A) \
@@ -108,7 +108,7 @@
   X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, A) X(Inst_C10_StoMembreInstance_TD, A) \
   X(Inst_DBGInst, A) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
   X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, A) \
-  X(Inst_C10_ForLocalIntInit, A) X(Inst_Duplique, C) X(Inst_Dans, C) \
+  X(Inst_C10_ForLocalIntInit, C) X(Inst_Duplique, C) X(Inst_Dans, C) \
   X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, C) X(Inst_C10_FirstCallMethInstance_MP_32, A) \
   X(Inst_C10_PushMembreInstance_TD_MP_32, A) X(Inst_C10_StoMembreInstance_TD_MP_32, A) X(Inst_C10_BeforeCompoCallElem32, A) \
   X(InstDBGPOOFindStaMember, A) X(InstDBGPOOEmpileObjet, A) X(InstDBGPOOPushThis, A) \

@@ -71,7 +71,7 @@ constexpr const STOperandesInstruction gtabOperandes[] = {
     {"Inst_ReservePile", "b"}, {"Inst_DepileVersNiveau", "b"}, {"Inst_ConvSL0", "w"},
     {"Inst_C15_ConvSL1", "w"}, {"Inst_TermVar", "w"}, {"Inst_C14_InitVarLoc", "w"},
     {"Inst_C14_InitVarFen", "w"}, {"Inst_C14_ConstrVarLoc", "w"}, {"Inst_C14_ConstrVarFen", "w"},
-    {"Inst_C14_TabVarLoc", "w"}, {"Inst_C14_TabVarFen", "w"},
+    {"Inst_C14_TabVarLoc", "wb"}, {"Inst_C14_TabVarFen", "wb"},
     // Jumps, loops, WITH blocks.
     {"Inst_Jump", "j"}, {"Inst_JumpTo", "dj"}, {"Inst_If", "j"},
     {"Inst_IfBool", "j"}, {"Inst_IfNotBool", "j"}, {"Inst_InstructionBlocSur", "bj"},

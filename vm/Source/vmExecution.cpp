@@ -7,6 +7,7 @@
 #include "util/strings/CTString.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
@@ -110,10 +111,19 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
     // 7. The table of the frame's code version.
     m_nVersionCode = pclTraitement->nGetVersionCode();
     m_pTabInst = gpGetTabInst(m_nVersionCode);
+    // The code is untrusted: an opcode outside the treatment's code (code
+    // that runs off its end, a jump out of it) is damaged code, and so is an
+    // operand past its end (the readers throw XCodeHorsLimite).
+    const u8* const pbyDebut = pclTraitement->pbyGetCode();
+    const std::size_t nTaille = pclTraitement->nGetTailleCode();
     // The loop: one byte, one entry, one call, while the run flag is set. The
     // entry is read afresh at every step (a switch of the tables applies at
     // once).
     while (m_bExecution.load(std::memory_order_relaxed)) {
+      if (static_cast<std::size_t>(pclFrame->m_pbyCode - pbyDebut) >= nTaille) [[unlikely]] {
+        __CodeHorsLimite(pclFrame);
+        continue;
+      }
       const u8 nOpcode = *pclFrame->m_pbyCode++;
       try {
         m_pTabInst[nOpcode].load(std::memory_order_relaxed)(this);
@@ -310,8 +320,19 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
       // no limit, no catch.
       while (m_eModeExecution.load(std::memory_order_relaxed) < MODEEXEC_QUITTE) {
         CCodeExec* pclCourant = m_pclCodeExec;
+        if (pclCourant->m_pbyCode < pclCourant->m_pclTraitement->pbyGetCode() ||
+            pclCourant->m_pbyCode >= pclCourant->m_pbyFinCode) {
+          __CodeHorsLimite(pclCourant);
+          continue;
+        }
         const u8 nOpcode = *pclCourant->m_pbyCode++;
-        m_pTabInst[nOpcode].load(std::memory_order_relaxed)(this);
+        // Only the damaged code's report is taken here; other errors go on
+        // to the caller.
+        try {
+          m_pTabInst[nOpcode].load(std::memory_order_relaxed)(this);
+        } catch (XCodeHorsLimite& clErreur) {
+          __bErreurExecution(&clErreur);
+        }
       }
       // 6.
       const eMODEEXEC eMode = eGetModeExecution();
@@ -340,6 +361,29 @@ void CVM::NouvelleInstruction() {
                                    kNUMERO_NOUVELLE_INSTRUCTION);
   m_clErreur.AddDebugMessagePrintf(L"Instruction : 0x%02X", static_cast<unsigned int>(nOpcode));
   __bErreurExecution(&m_clErreur);
+}
+
+XCodeHorsLimite::XCodeHorsLimite(std::ptrdiff_t nOffset) : CXError(&gstMyModuleInfo0) {
+  SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  AddDebugMessagePrintf(L"UEL = %d", kLIEU_CODE_HORS_LIMITE);
+  AddDebugMessagePrintf(L"Offset : %td", nOffset);
+  SetErrorLevel(ERRORLEVEL_3);
+}
+
+void instruction::xOperandeHorsCode(const CCodeExec* pclFrame) {
+  throw XCodeHorsLimite(pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode());
+}
+
+void CVM::__CodeHorsLimite(CCodeExec* pclFrame) {
+  const XCodeHorsLimite clErreur(pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode());
+  m_clErreur.Copy(&clErreur);
+  __bErreurExecution(&m_clErreur);
+  // Whoever took the error must have moved the run into the code; never
+  // read outside it.
+  const u8* pby = pclFrame->m_pbyCode;
+  if (pby < pclFrame->m_pclTraitement->pbyGetCode() || pby >= pclFrame->m_pbyFinCode) {
+    SetModeExecution(eGetModeExecution() >= MODEEXEC_QUITTE ? eGetModeExecution() : MODEEXEC_FIN, false);
+  }
 }
 
 void CVM::__InstructionIndisponible(const char* pszNom) {

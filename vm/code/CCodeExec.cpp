@@ -27,7 +27,10 @@ constexpr unsigned int kOPTION_PLUS_AUTORISE = 0x2;
 }  // namespace
 
 CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
-    : m_pbyCode(pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr), m_pclTraitement(pclTraitement) {
+    : m_pbyCode(pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr),
+      m_pbyFinCode(pclTraitement != nullptr && m_pbyCode != nullptr ? m_pbyCode + pclTraitement->nGetTailleCode()
+                                                                    : nullptr),
+      m_pclTraitement(pclTraitement) {
   {
     std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
     m_pclSuivant = ms_pclPremier;

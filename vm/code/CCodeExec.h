@@ -102,6 +102,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
 
   // ---- What the run loop reads and writes.
   u8* m_pbyCode;                                 // the instruction pointer
+  const u8* m_pbyFinCode;                        // the end of the treatment's code (operands are read before it)
   CCodeTraitement* m_pclTraitement;              // the treatment (not owned)
   IObjetAPCode* m_piObjetAPCode = nullptr;       // the object whose code runs
   CVM* m_pclVM = nullptr;                        // the machine that runs the frame

@@ -145,6 +145,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3014, 25447, 3014, 3},  // no file for this platform (file name, product and platform)
     {3017, 7472, 3017, 3},   // a component refused its native types (the library number)
     {72701, 429, 72701, 3},  // the loader could not load a library (the path)
+    {6001, 46001, 6001, 2},  // warning: no case of a SWITCH took the value
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 132;
+inline constexpr std::size_t kNB_ERRORDEF0 = 133;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -141,6 +141,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_COMPOSANTE_ABSENTE = 3014,      // (file name, product and platform)
   ERR_VM_TYPES_DINO = 3017,              // (the library number)
   ERR_VM_CHARGEMENT_DLL = 72701,         // the loader's failure (the path)
+  ERR_VM_ANOMALIE_AUTRE_CAS = 6001,      // warning: no case of a SWITCH took the value
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -479,10 +479,9 @@ bool CGeneriqueObjet::vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, 
   return EmpileEtDelegue<bool>(
       this, pclVM, pclErreur, false,
       [&](CGeneriqueObjet* pcl) { return pcl->vbCreeInstance(clInstance, pclVM, pclErreur); },
-      [&](CSLevel&) {
-        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, vpszGetName());
-        return false;
-      });
+      // The value's own instance (structures, class instances, native
+      // objects); any other value is error 2403.
+      [&](CSLevel& cl) { return cl.bCreeInstance(clInstance, pclVM, pclErreur, vpszGetName()); });
 }
 
 bool CGeneriqueObjet::vbCreeInstanceSousElement(CManipuleInstance& clInstance, CIndiceSubElem& clIndices,

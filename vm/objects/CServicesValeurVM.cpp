@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vm/Source/CParamNomPile.h"
+#include "vm/Source/CVM.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "include/IObjetAPCode.h"
@@ -18,6 +19,8 @@ namespace vj {
 CServicesValeurVM gclServicesValeurVM;
 
 namespace {
+
+constexpr u16 kTYPE_TABLEAU_CHAINE = 125;  // an array of strings, owned by one slot
 
 CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(clType.pclGetTypeStructure()); }
 
@@ -50,6 +53,10 @@ void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
   }
   if (wType == CParamNomPile::kTYPE_NIVEAU) {
     static_cast<CParamNomPile*>(pObjet)->Release(pclVM);
+    return;
+  }
+  if (wType == kTYPE_TABLEAU_CHAINE) {
+    CVM::s_LibereTableauChaine(static_cast<STManipAUB*>(pObjet));
     return;
   }
   CServicesValeur::vLibereReference(wType, pObjet, pclVM);

@@ -191,5 +191,12 @@ CGeneriqueObjet* CServicesValeur::vpclCreeElementQB(const wchar_t*, CVM*, CXErro
   return nullptr;
 }
 void* CServicesValeur::vpGetTableauPorteur(const CAny&) { return nullptr; }
+bool CServicesValeur::vbAlloueTableauVariable(unsigned char*, CTypeCommun&, const CListeAttributCommun*, CSLevel*, int,
+                                              const wchar_t*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 10);
+}
+bool CServicesValeur::vbAppelConstructeur(CManipuleInstance&, int, unsigned int, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 11);
+}
 
 }  // namespace vj

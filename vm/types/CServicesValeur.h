@@ -286,6 +286,23 @@ class CServicesValeur {
   // The array a dynamic value carries (kind 50 holding an array), without a
   // reference; null when it carries none.
   virtual void* vpGetTableauPorteur(const CAny& clValeur);
+
+  // ---- What the declarations of running code ask of the array and class
+  // homes. A home that is not there fails with the internal error of place
+  // 157 (details 10 and 11).
+  // A declared array variable given its dimensions at run time: 4130 (a
+  // new dynamic array), 62 (a new associative array) or 34 (the inline
+  // array rebuilt from its description) from the n slots (first dimension
+  // lowest); the memory takes the new array, the one it held is released.
+  virtual bool vbAlloueTableauVariable(unsigned char* pbyMemoire, CTypeCommun& clType,
+                                       const CListeAttributCommun* pclAttributs, CSLevel* tabDimension, int n,
+                                       const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // Runs a constructor of the instance the handle designates, with the
+  // call block (result slot, parameters, count) on the stack: of the base
+  // class nClasseBase (-1 the instance's own class), of syntax nSyntaxe
+  // (all bits set: chosen from the stacked parameters).
+  virtual bool vbAppelConstructeur(CManipuleInstance& clInstance, int nClasseBase, unsigned int nSyntaxe,
+                                   CVM* pclVM, CXError* pclErreur);
 };
 
 // The services installed (never null: the base answers when nothing else is).

@@ -9,7 +9,10 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/CComposanteVM.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CServicesValeur.h"
 #include "vm/types/NomType.h"
@@ -425,6 +428,26 @@ IObjetBase* CVariable::vpiGetIObjetBase(CVM*, CXError*) {
   if (!__bSansPropriete()) return nullptr;
   IObjetBase* pi = m_pbyMemoire != nullptr ? gpclServicesValeur->vpiGetObjetBaseMemoire(m_pbyMemoire, m_clType) : nullptr;
   return pi != nullptr ? pi : vpiGetObjetBase();
+}
+
+bool CVariable::bAlloueTableau(CSLevel* pclTailles, int nNbTaille, CVM* pclVM, CXError* pclErreur) {
+  switch (m_clType.wGetType() & 0xFEFF) {
+    case CTypeCommun::kTYPE_TABLEAU_DYN:
+    case 62:
+    case 34:
+      return gpclServicesValeur->vbAlloueTableauVariable(m_pbyMemoire, m_clType, m_pclAttributs, pclTailles, nNbTaille,
+                                                         m_clNom.pszGet(), pclVM, pclErreur);
+    default: {
+      constexpr int kFONCTIONNALITE_TABLEAU = 145;
+      const CCodeExec* pclFrame = pclVM != nullptr ? pclVM->pclGetCodeExec() : nullptr;
+      const int nVersion = pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr
+                               ? static_cast<int>(pclFrame->m_pclTraitement->nGetVersionCode())
+                               : 0;
+      CMainVM::RemplitErreurCPLRecente(pclErreur, CMainVM::CPL_NOUVELLE_FONCTIONNALITE, nVersion,
+                                       kFONCTIONNALITE_TABLEAU);
+      return false;
+    }
+  }
 }
 
 CLiaisonSource* CVariable::vpclGetLiaisonSource(CVM*, CXError*) {

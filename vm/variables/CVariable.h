@@ -127,6 +127,11 @@ class CVariable : public CObjetAvecProprieteStandard {
   // Ends the variable: bindings removed, the write-back slot filled, the
   // component view cut, the value ended once, flags 0x1 and 0x80 cleared.
   void TermVar(CVM* pclVM);
+  // A declared array variable (4130, 62, 34) allocated from the n
+  // dimension slots (the array home does it, CServicesValeur); any other
+  // type is code newer than the machine (feature 145). False with the
+  // error filled.
+  bool bAlloueTableau(CSLevel* pclTailles, int nNbTaille, CVM* pclVM, CXError* pclErreur);
   // The slot (prepared as object or value) becomes the variable's memory.
   bool bManipulePile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   // Memory and type 37 with a class / 4133 with one, or 16421 without.
