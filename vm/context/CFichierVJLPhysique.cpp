@@ -140,4 +140,9 @@ CFichierVJLContexte::CFichierVJLContexte(const CFichierVJLContexte* pclAutre, CE
       m_eType(pclAutre->m_eType),
       m_pclEnsemble(pclEnsemble) {}
 
+bool CFichierVJLContexte::InitDynamicLinker(CGestPOO* pclGestPOO, CXError* pclErreur) {
+  if (pclGestPOO != nullptr) m_pclGestPOO = pclGestPOO;
+  return m_clLinker.Deserialise(*m_pclFichier, pclGestPOO, pclErreur);
+}
+
 }  // namespace vj

@@ -142,6 +142,9 @@ inline constexpr u32 kTAILLE_ENTREE_MIN = 14;  // two empty strings, type, flags
 // (every library file was written with it) and anyone holding a build can
 // read it. It lives here only, for the reader and the test writer.
 inline constexpr const wchar_t* kMOT_DE_PASSE_BLOCS = L"Wq7-Tz!m3=Rb8^Lx";
+// The password of the link block (CDynamicLinker.h), the same kind of
+// obfuscation fixed by the format.
+inline constexpr const wchar_t* kMOT_DE_PASSE_LINK = L"TelQuod&^]";
 
 // This runtime's deployment versions.
 inline constexpr u32 kVERSION_DEPLOIEMENT = 21;

@@ -163,7 +163,11 @@ class CInfoProjet final : public CInfoEnsembleCommunPrj, public IInfoProjet {
   CInfoComposantInterne* pclRechercheComposantInterneParNomPhysique(const wchar_t* pszChemin) const;
   CInfoComposantInterne* __pclGetInfoComposantInterne(const wchar_t* pszNom) const;
   void SupprimeComposant(int nIndice);
+  // The interface file, third path and component file of every component
+  // made absolute against the set's directory; the flag, when given, false.
   void DeRelativiseFichierComposant(bool* pbDrapeau);
+  // One component path made absolute against the set's directory.
+  void _DerelativiseFichierComposant(const wchar_t* pszChemin, CTString& sSortie) const;
   const std::vector<CInfoComposant*>& tabComposants() const { return m_tabComposants; }
 
   // ---- Languages and messages

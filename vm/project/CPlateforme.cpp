@@ -223,6 +223,24 @@ void CPltAndroid::vSetDPI(int n) {
   _CalculeTypeMateriel();
 }
 
+void CPltWindowsPhone::_vCharge(CVJBuffer& cl, u32) {
+  const unsigned int nFin = xDebutSection(cl);
+  const u32 w = xLitU32(cl);
+  if (w >= 4) m_nDPI = static_cast<int>(xLitU32(cl));
+  if (w >= 5) {
+    m_nHauteurSIP = static_cast<int>(xLitU32(cl));
+    m_dwCouleurSIP = xLitU32(cl);
+  }
+  if (w < 6) m_nHauteurBarreSysteme = 22;
+  if (w < 8 && m_nIdPlateforme <= 999) m_nIdPlateforme = 3000;
+  FinSection(cl, nFin);
+}
+
+void CPltWindowsPhone::vSetDPI(int n) {
+  m_nDPI = n;
+  _SetTailleEcranDPIBase(m_nLargeur, m_nHauteur);
+}
+
 void CPltAppleiOS::_vCharge(CVJBuffer& cl, u32) {
   const unsigned int nFin = xDebutSection(cl);
   const u32 w = xLitU32(cl);

@@ -6,6 +6,7 @@
 #include "vm/code/CChargeurFichierVJL.h"
 
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BibliothequesTest.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -28,6 +30,7 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/ModuleBase0.h"
 
 namespace vj {
 namespace {
@@ -211,6 +214,57 @@ TEST_F(Chargeur, PageLibraryLoadedThroughTheLoader) {
 }
 
 // ---- An execution context's library files.
+
+// A library file kept as a resource of a module opens from the module's
+// resource bytes, is shared by a second load without being reopened, and
+// gives its elements; a resource the module does not have fails with the
+// loader's debug text.
+TEST_F(Chargeur, LibraryKeptAsAModuleResourceOpensAndIsShared) {
+  test::CBibliothequeTest clModule("ressource");
+  ASSERT_NE(clModule.h(), nullptr);
+  auto pfnFixe = reinterpret_cast<void (*)(unsigned int, const wchar_t*, const void*, unsigned int)>(
+      dlsym(clModule.h(), "TEST_FixeRessource"));
+  ASSERT_NE(pfnFixe, nullptr);
+  const std::string sOctets = Simple("dans le module").sOctets();
+  pfnFixe(7, L"VJL", sOctets.data(), static_cast<unsigned int>(sOctets.size()));
+
+  CFichierVJLPhysique* p = Ch().pclChargeVJLRessource(&gstMyModuleInfo0, clModule.hInstance(), L"VJL", 7, nullptr,
+                                                      nullptr);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->m_nUtilisation, 1u);
+  EXPECT_TRUE(p->bCorrespond(&gstMyModuleInfo0, clModule.hInstance(), L"vjl", 7));
+  CVJLIndex* pIndex = p->pclGetIndex(L"FEN", nullptr, nullptr);
+  ASSERT_NE(pIndex, nullptr);
+  CSimpleBuffer b;
+  ASSERT_TRUE(p->bGetExecutionElement(pIndex, &b, 0, 1, nullptr));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.pGetData()), b.nGetSize()), "dans le module");
+  EXPECT_EQ(Ch().pclChargeVJLRessource(&gstMyModuleInfo0, clModule.hInstance(), L"VJL", 7, nullptr, nullptr), p);
+  EXPECT_EQ(p->m_nUtilisation, 2u);
+  EXPECT_EQ(Ch().nGetNbVJL(), 1);
+
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(Ch().pclChargeVJLRessource(&gstMyModuleInfo0, clModule.hInstance(), L"VJL", 8, nullptr, &clErreur),
+            nullptr);
+  EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"Chargement de la VJL dans les ressources"),
+            std::wstring::npos);
+  EXPECT_EQ(Ch().nGetNbVJL(), 1);
+  Ch().DechargeVJL(p);
+  Ch().DechargeVJL(p);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+}
+
+// The machine library's own start makes the process-wide loader and its end
+// closes the files still open and destroys it.
+TEST(DebutFinMachine, TheLoaderLivesFromLibraryStartToLibraryEnd) {
+  CChargeurFichierVJL::s_Term();
+  ASSERT_EQ(CChargeurFichierVJL::ms_pclChargeur, nullptr);
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe{&alloc};
+  ASSERT_TRUE(gstModuleBase0.pfnInitLibrary(nullptr));
+  EXPECT_NE(CChargeurFichierVJL::ms_pclChargeur, nullptr);
+  gstModuleBase0.pfnTermLibrary();
+  EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur, nullptr);
+}
 
 class Contexte : public Chargeur {
  protected:
