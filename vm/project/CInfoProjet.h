@@ -28,6 +28,8 @@
 
 namespace vj {
 
+struct STKLAppel;
+
 struct STParamAnimFen {
   u32 n[6] = {0, 0, 0, 0, 1, 1};
 };
@@ -324,5 +326,11 @@ class CInfoProjet final : public CInfoEnsembleCommunPrj, public IInfoProjet {
   static void __DeserialiseBuffer(CVJBuffer& cl, CSimpleBuffer& clBloc);
   bool __bLitProjet(CVJBuffer& cl, u32 v);
 };
+
+// A native object of a component class made from its full type identifier
+// through the calling machine of the call record (its default constructor);
+// the object's C interface, the object keeping the reference it was made
+// with. Null when the record, its machine or the object is missing.
+void* pCreeProprieteDino(STKLAppel* pstContexte, CXError* pclErreur, const wchar_t* pszIdType);
 
 }  // namespace vj
