@@ -195,6 +195,32 @@ class CVJLFile : public CVJFile {
   void SetContexteIndependant(bool b) { __Flag(formatvjl::kFLAG_CONTEXTE_INDEPENDANT, b); }
   void ExporteElement(bool b) { __Flag(formatvjl::kFLAG_EXPORTE, b); }
   void vDesactiveSILO() { __Flag(formatvjl::kFLAG_SILO_INACTIF, true); }
+  void AccepteGabarit(bool b) { __Flag(formatvjl::kFLAG_GABARIT, b); }
+  void AutoriseTraduction(bool b) { __Flag(formatvjl::kFLAG_TRADUCTION, b); }
+  void SetVJLIntegre(bool b) { __Flag(formatvjl::kFLAG_INTEGRE, b); }
+  void vDependanceInitialisationClasse() { __Flag(formatvjl::kFLAG_DEPENDANCE_CLASSE_INACTIVE, true); }
+  // The dynamic page mode: true sets bit 17 and clears bit 18, false sets
+  // both; bit 18 clear is an autonomous page.
+  void SetPageAKP_OBSOLETE(bool b) {
+    __Flag(formatvjl::kFLAG_PAGE_AKP, true);
+    __Flag(formatvjl::kFLAG_PAGE_AKP_LIEE, !b);
+  }
+  bool bPageAKPAutonome() const { return (m_nFlags & formatvjl::kFLAG_PAGE_AKP_LIEE) == 0; }
+  bool vbPageAKPAccueil() const { return (m_nFlags & formatvjl::kFLAG_PAGE_AKP_ACCUEIL) != 0; }
+  bool AccepteDebogage_INUTILISE() const { return (m_nFlags & formatvjl::kFLAG_DEBOGAGE) != 0; }
+  void SetVersion(const wchar_t* psz) { m_sVersion = psz; }
+  void SetAdresseMail(const wchar_t* psz) { m_sAdresseMail = psz; }
+  void SetNomProjet(const wchar_t* psz) { m_sNomProjet = psz; }
+  void SetInfoNET(const wchar_t* psz1, const wchar_t* psz2) {
+    m_sInfoNET1 = psz1;
+    m_sInfoNET2 = psz2;
+  }
+  void SetLanguePrincipale(int nLangue) { m_nLanguePrincipale = nLangue; }
+  void vSetCompatAnsiUnicode(const CCompatAnsiUnicode& cl) { m_clCompat = cl; }
+  static int nGetCompatSince() { return 4; }
+  // This runtime's version-information text (the value part of a marker
+  // that the build fills in).
+  static const wchar_t* pszGetVersionVICourant();
 
   // ---- Entries (accessors of an entry as the reader sees it).
   int nGetNbElement() const { return static_cast<int>(m_tabIndex.size()); }
@@ -213,6 +239,22 @@ class CVJLFile : public CVJFile {
   u32 dwGetTailleDesc(const CVJLIndex* p) const { return p->m_nTailleDesc; }
   i64 oGetOffsetDesc(const CVJLIndex* p) const { return m_oBaseDonnees + static_cast<i64>(p->m_oDesc); }
   int vnGetNbPartieRessource(const CVJLIndex* p) const { return static_cast<int>(p->m_nNbRessource); }
+  u32 dwGetVersionElement(const CVJLIndex* p) const { return p->m_nVersionElement; }
+  u32 vdwGetTailleTotal(const CVJLIndex* p) const { return p->dwGetTailleTotal(); }
+  u32 vdwGetTailleRessourceTotal(const CVJLIndex* p) const { return p->dwGetTailleRessourceTotal(); }
+  // From the entry's external information; 0 or the empty text without.
+  u32 veGetTypeNomPhysiqueExecution(const CVJLIndex* p) const {
+    return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_eTypeNomPhysiqueExecution : 0;
+  }
+  const wchar_t* vpszGetNomPhysiqueExecution(const CVJLIndex* p) const {
+    return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_sNomPhysiqueExecution.pszGet() : L"";
+  }
+  u32 veGetTypeNomPhysiqueExtraction(const CVJLIndex* p) const {
+    return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_eTypeNomPhysiqueExtraction : 0;
+  }
+  const wchar_t* vpszGetNomPhysiqueExtraction(const CVJLIndex* p) const {
+    return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_sNomPhysiqueExtraction.pszGet() : L"";
+  }
 
   // ---- Lookups (patches first, then this library).
   CVJLIndex* pclGetIndex(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszEnsemble);
@@ -277,6 +319,17 @@ class CVJLFile : public CVJFile {
 
   // ---- Visitors: 2 when the visitor stopped the walk, else 0.
   int vnParcourtElement(IVisiteurVJL* piVisiteur);
+  // The component libraries a walk went through already.
+  class CParcoursVJL {
+   public:
+    CParcoursVJL() { m_tabChemins.reserve(10); }
+    // False when the path is listed already (compared ignoring case and
+    // accents, newest first); else it is listed and the answer is true.
+    bool bTraiteComposant(const wchar_t* pszChemin);
+
+   private:
+    std::vector<CTString> m_tabChemins;
+  };
 
   // ---- Sub-libraries and translations.
   CVJLIndex* pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL);
@@ -327,7 +380,7 @@ class CVJLFile : public CVJFile {
   void __Flag(u32 n, bool b) { m_nFlags = b ? (m_nFlags | n) : (m_nFlags & ~n); }
   void __ViderCache();
   void __VideSousVJL();
-  int __nParcourtElement(std::vector<CTString>& tabFaits, IVisiteurVJL* pi, int nType, const wchar_t* pszNom,
+  int __nParcourtElement(CParcoursVJL& clParcours, IVisiteurVJL* pi, int nType, const wchar_t* pszNom,
                          CVisiteVJL* pclParent);
   int __nParcourtSousElement(IVisiteurVJL* pi, CVisiteVJL* pclVisite, u32 nOptions);
 

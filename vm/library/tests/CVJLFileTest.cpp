@@ -111,6 +111,46 @@ TEST_F(Bibliotheque, EmptyVersionBlockKeepsEveryDefault) {
   EXPECT_EQ(cl.oGetBaseDonnees(), 20 + 4 + 4 + 4 + 8 + 4 + 4 + 14);
 }
 
+// The flags' accessors and setters (the reader's copy only), a version
+// block written up to the newest format, and an entry without external
+// information.
+TEST_F(Bibliotheque, FlagsAndTheNewestVersionBlock) {
+  CFichierBibliotheque f;
+  f.nFormat = 2103;
+  f.bBlocVersion = true;
+  f.nFlags = (1u << 16) | (1u << 17) | (1u << 20);
+  f.Ajoute({.sNomLogique = L"FEN", .nType = 2, .tabLangues = {{1, "abc"}, {2, "de"}}, .tabRessources = {{1, "r"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  EXPECT_EQ(cl.dwGetFormat(), 2103u);
+  EXPECT_TRUE(cl.AccepteDebogage_INUTILISE());
+  EXPECT_TRUE(cl.bPageAKPAutonome());
+  EXPECT_TRUE(cl.vbPageAKPAccueil());
+  cl.SetPageAKP_OBSOLETE(false);
+  EXPECT_FALSE(cl.bPageAKPAutonome());
+  cl.SetPageAKP_OBSOLETE(true);
+  EXPECT_TRUE(cl.bPageAKPAutonome());
+  EXPECT_EQ(cl.dwGetFlags() & (3u << 17), 1u << 17);
+  EXPECT_TRUE(cl.vbDependanceInitialisationClasseActif());
+  cl.vDependanceInitialisationClasse();
+  EXPECT_FALSE(cl.vbDependanceInitialisationClasseActif());
+  cl.AccepteGabarit(true);
+  cl.AutoriseTraduction(true);
+  EXPECT_TRUE(cl.bAccepteGabarit());
+  EXPECT_TRUE(cl.vbTraduction());
+  EXPECT_EQ(CVJLFile::nGetCompatSince(), 4);
+  EXPECT_STREQ(CVJLFile::pszGetVersionVICourant(), L"21.0.0.0");
+  CVJLIndex* p = cl.pclGetIndexFile(0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(cl.vdwGetTailleTotal(p), 5u);
+  EXPECT_EQ(cl.vdwGetTailleRessourceTotal(p), 1u);
+  EXPECT_EQ(cl.dwGetVersionElement(p), 1u);
+  EXPECT_EQ(cl.veGetTypeNomPhysiqueExecution(p), 0u);
+  EXPECT_STREQ(cl.vpszGetNomPhysiqueExecution(p), L"");
+  EXPECT_EQ(cl.veGetTypeNomPhysiqueExtraction(p), 0u);
+  EXPECT_STREQ(cl.vpszGetNomPhysiqueExtraction(p), L"");
+}
+
 TEST_F(Bibliotheque, PlainIndexAtFormat6CodedFrom7) {
   for (u32 nFormat : {6u, 7u}) {
     CFichierBibliotheque f;
