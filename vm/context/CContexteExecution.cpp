@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <mutex>
 
+#include "include/IInfoProjet.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFile.h"
 #include "util/strings/StringCompare.h"
@@ -26,6 +27,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr std::size_t kMAX_CHEMIN = 260;
+constexpr unsigned int kINFO_CREATION_AUTO_FICHIER = 1;
 
 CTString sJoint(const wchar_t* pszRepertoire, const wchar_t* pszNom) {
   const std::size_t n = std::wcslen(pszRepertoire);
@@ -59,7 +61,13 @@ unsigned long CContexteExecution::dwCompileTraitement(STCompile*, CXError*) { re
 IComposant* CContexteExecution::vpiGetComposantInterne() { return nullptr; }
 IInfoProjet* CContexteExecution::vpclGetInfoProjet() { return nullptr; }
 STParamProjet* CContexteExecution::vpstGetParamProjet() { return nullptr; }
-unsigned long CContexteExecution::vdwGetInfoContexte(unsigned int, unsigned long) { return 0; }
+unsigned long CContexteExecution::vdwGetInfoContexte(unsigned int nInfo, unsigned long nParam) {
+  if (nInfo == kINFO_CREATION_AUTO_FICHIER) {
+    if (ms_bForceCreationAutoFichierQB) return 1;
+    if (IInfoProjet* pi = vpclGetInfoProjet(); pi != nullptr) return pi->vbGetHCreationAutoActive() ? 1 : 0;
+  }
+  return m_pclParent != nullptr ? m_pclParent->vdwGetInfoContexte(nInfo, nParam) : 0;
+}
 
 bool CContexteExecution::bDeserialiseInformationCode(CVJBufferMark&, u32, CElementExecution*, CXError*) {
   return true;

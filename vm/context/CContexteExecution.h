@@ -26,6 +26,7 @@
 // context.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -111,8 +112,15 @@ class CContexteExecution : public CContexteClient {
   virtual IComposant* vpiGetComposantInterne();
   virtual IInfoProjet* vpclGetInfoProjet();
   virtual STParamProjet* vpstGetParamProjet();
-  // An item of information of the context; 0.
+  // An item of information of the context: item 1 (the automatic creation
+  // of data files) is 1 when forced for every context, else the project
+  // information's setting when the context has one; any other answer is
+  // the parent's (0 without parent).
   virtual unsigned long vdwGetInfoContexte(unsigned int nInfo, unsigned long nParam);
+  static inline bool ms_bForceCreationAutoFichierQB = false;
+  // The context's number in the execution log records (taken at
+  // construction from a process-wide counter).
+  virtual u16 vwGetLogID() const { return m_wLogID; }
   // Reads the code information block (nLongueur bytes at the buffer's
   // cursor) of an element's code block; false refuses the block. Here: the
   // block is accepted unread.
@@ -246,6 +254,8 @@ class CContexteExecution : public CContexteClient {
  private:
   bool __bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclVM, CXError* pclErreur);
 
+  static inline std::atomic<u16> ms_nNextLogID{0};
+  u16 m_wLogID = ms_nNextLogID.fetch_add(1, std::memory_order_relaxed);
   CVM* m_pclVMProjet = nullptr;
   CStockage m_clStockage;
   CTableauDescComposant m_tabDescComposant;

@@ -21,6 +21,7 @@
 namespace vj {
 
 class CAny;
+class CDumpBuffer;
 class CEnsembleBase;
 class CFichierVJLPhysique;
 class CGestPOO;
@@ -104,6 +105,9 @@ class CFichierVJLContexte {
   bool InitDynamicLinker(CGestPOO* pclGestPOO, CXError* pclErreur = nullptr);
   // The library's initialisation in its context has been done.
   bool bInitialise() const { return m_bInitialise; }
+  // Its record in a debug dump: a marked section holding a marked section
+  // with the use of the set object; 0.
+  int eSauveDumpDebogageTrame(CDumpBuffer& clDump) const;
   void SetInitialise() { m_bInitialise = true; }
 
   CFichierVJLPhysique* pclGetFichier() const { return m_pclFichier; }

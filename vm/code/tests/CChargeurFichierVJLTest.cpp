@@ -33,6 +33,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ModuleBase0.h"
+#include "vm/startup/CDumpBuffer.h"
 
 namespace vj {
 namespace {
@@ -529,6 +530,30 @@ TEST_F(Contexte, UnloadingRunsTheTerminationOfItsCollectionsThenClasses) {
   EXPECT_EQ(m_ctx.nGetNbCollection(), 0);
   EXPECT_EQ(clGest.m_tabFins, (std::vector<std::pair<std::string, CFichierVJLContexte*>>{{"fin", pB}}));
   EXPECT_EQ(m_ctx.nGetNbDescriptionCollection(), 0);
+}
+
+// Each context takes the next log number; item 1 of a context's
+// information is forced for every context, else its parent's.
+TEST(ContexteInformation, LogNumbersAndAutomaticFileCreation) {
+  CContexteExecution a, b;
+  EXPECT_EQ(static_cast<u16>(b.vwGetLogID() - a.vwGetLogID()), 1);
+  b.m_pclParent = &a;
+  EXPECT_EQ(b.vdwGetInfoContexte(1, 0), 0u);
+  CContexteExecution::ms_bForceCreationAutoFichierQB = true;
+  EXPECT_EQ(b.vdwGetInfoContexte(1, 0), 1u);
+  EXPECT_EQ(b.vdwGetInfoContexte(2, 0), 0u);
+  CContexteExecution::ms_bForceCreationAutoFichierQB = false;
+}
+
+// A library file context's record in a debug dump: a section holding a
+// section with the use of its set.
+TEST(ContexteInformation, DebugDumpRecordOfALibraryFileContext) {
+  auto* pclEnsemble = reinterpret_cast<CEnsembleBase*>(static_cast<std::uintptr_t>(0x1122334455667788ull));
+  CFichierVJLContexte cl(nullptr, CFichierVJLContexte::VJL_NOMMEE, pclEnsemble);
+  CDumpBuffer clDump(nullptr);
+  EXPECT_EQ(cl.eSauveDumpDebogageTrame(clDump), 0);
+  const std::string s(reinterpret_cast<const char*>(clDump.pGetBuffer()), static_cast<std::size_t>(clDump.dwGetSize()));
+  EXPECT_EQ(s, std::string("\x10\0\0\0\x0c\0\0\0\x88\x77\x66\x55\x44\x33\x22\x11", 16));
 }
 
 TEST(ElementsAttaches, UnloadingGivesTheCodeNumberOfThatCodeBlock) {
