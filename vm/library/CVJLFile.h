@@ -47,6 +47,8 @@ class CVisiteVJL;
 class CTableauDescComposant;
 class CEltProjetFile;
 class CAny;
+class CContexteExecution;
+struct STRechercheElementMultiple;
 struct _stMyModuleInfo;
 struct HINSTANCE__;
 
@@ -274,6 +276,10 @@ class CVJLFile : public CVJFile {
   CVJLIndex* __pclGetIndexCode(const wchar_t* pszNom, u32 nType) const;
   CVJLIndex* pclGetIndexRes(u64 nIdentifiant);
   CVJLIndex* pclGetIndexRes(const wchar_t* pszNom, const wchar_t* pszFichier);
+  // For a request of a kind with one element per library (9, 10, 0xD0003
+  // to 0xD0006): this library's element of that kind, when it has one, is
+  // added to the request's collection. Other kinds add nothing.
+  void RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheElementMultiple* pstRecherche);
   // The enumerator receives (logical name, type, 1) for each entry.
   template <class F>
   void ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32 nType, u32 nOptions);

@@ -11,6 +11,7 @@
 #include "util/files/CDiskFile.h"
 #include "util/files/CEltProjetFile.h"
 #include "util/files/CIXVJLElement.h"
+#include "vm/context/CTabElementMultiple.h"
 #include "vm/library/CVJLFile.h"
 #include "vm/library/CXVJLElement.h"
 #include "vm/module/CXErrorModule0.h"
@@ -401,6 +402,12 @@ bool CVJLFile::bGetBufferTelemetrie(CVJBufferMark* pclBuffer) {
 void CVJLFile::GetBufferDLL(CVJBuffer* pclBuffer) {
   if (m_clBufferDLL.bIsCoded()) m_clBufferDLL.__UncodeBuffer();
   pclBuffer->SetAll(m_clBufferDLL.pGetBuffer(), static_cast<unsigned long>(m_clBufferDLL.dwGetSize()));
+}
+
+void CVJLFile::RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheElementMultiple* pst) {
+  if (pst == nullptr || pst->pclTab == nullptr || nSlotType(pst->nType) < 0) return;
+  CVJLIndex* p = pclGetSlotType(pst->nType);
+  if (p != nullptr) pst->pclTab->AjouteElement(pclContexte, this, p);
 }
 
 void CVJLFile::GetBufferLink(CVJBuffer* pclBuffer) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeElementMultiple.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/platform/WinUtf8.h"
 #include "vm/library/CTableauDescComposant.h"
@@ -149,6 +150,27 @@ TEST_F(Bibliotheque, FlagsAndTheNewestVersionBlock) {
   EXPECT_STREQ(cl.vpszGetNomPhysiqueExecution(p), L"");
   EXPECT_EQ(cl.veGetTypeNomPhysiqueExtraction(p), 0u);
   EXPECT_STREQ(cl.vpszGetNomPhysiqueExtraction(p), L"");
+}
+
+// A multiple search gets the library's element of a kind with one element
+// per library; other kinds add nothing.
+TEST_F(Bibliotheque, MultipleSearchGetsTheElementOfItsKind) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"DIALOGUE", .nType = 9, .tabLangues = {{1, "d"}}});
+  f.Ajoute({.sNomLogique = L"FEN", .nType = 2, .tabLangues = {{1, "f"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  test::CFakeTabElementMultiple clTab;
+  auto* pclContexte = reinterpret_cast<CContexteExecution*>(&clTab);  // only passed along
+  for (u32 nType : {9u, 2u, 10u, 0xD0003u}) {
+    STRechercheElementMultiple st{nType, &clTab};
+    cl.RechercheElementMultiple(pclContexte, &st);
+  }
+  ASSERT_EQ(clTab.m_tabAjouts.size(), 1u);
+  EXPECT_EQ(clTab.m_tabAjouts[0].pclVJL, &cl);
+  EXPECT_EQ(clTab.m_tabAjouts[0].pclContexte, pclContexte);
+  EXPECT_STREQ(clTab.m_tabAjouts[0].pclIndex->pszGetNomLogique(), L"DIALOGUE");
 }
 
 TEST_F(Bibliotheque, PlainIndexAtFormat6CodedFrom7) {
