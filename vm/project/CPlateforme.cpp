@@ -199,8 +199,16 @@ void CPltAndroid::_vCharge(CVJBuffer& cl, u32) {
   const u32 w = xLitU32(cl);
   if (w >= 3) m_nDPI = static_cast<int>(xLitU32(cl));
   if (w < 8 && m_nIdPlateforme <= 999) m_nIdPlateforme = 2000;
-  if (w >= 9) m_nHauteurBarreBas = static_cast<int>(xLitU32(cl));
-  if (w >= 10) m_nHauteurActionBar = static_cast<int>(xLitU32(cl));
+  if (w >= 9) {
+    m_nHauteurBarreBas = static_cast<int>(xLitU32(cl));
+  } else {
+    _vInitHauteurActionBarSystemeBasDefaut();
+  }
+  if (w >= 10) {
+    m_nHauteurActionBar = static_cast<int>(xLitU32(cl));
+  } else {
+    _vInitHauteurActionBarDefaut();
+  }
   FinSection(cl, nFin);
 }
 
@@ -210,6 +218,11 @@ void CPltAndroid::_CalculeTypeMateriel() {
   const double h = static_cast<double>(m_nHauteur) / m_nDPI;
   const double d = CXMath::dRound(std::sqrt(w * w + h * h), 1);
   m_eTypeMateriel = d >= 7.0 ? 1 : 0;
+}
+
+void CPltAndroid::_vSetTypeMateriel(int eType) {
+  if (m_eTypeMateriel == -1) _CalculeTypeMateriel();
+  if (m_eTypeMateriel == -1) m_eTypeMateriel = eType;
 }
 
 void CPltAndroid::vSetTailleEcran(int w, int h) {

@@ -41,6 +41,9 @@ class CPlateforme : public IPlateformeModifiable, public CVJUnknown {
     WINDOWS_MOBILE = 1, ANDROID = 2, WINDOWS_PHONE = 3, APPLE_IOS = 4, WINRT = 5, WINDOWS_DESKTOP = 6,
     APPLE_WATCH = 7,
   };
+  // Hardware types: 1 a tablet; 3 the value the Windows desktop kind starts
+  // with; other values are carried as stored.
+  enum ETypeMateriel : int { MATERIEL_TABLETTE = 1, MATERIEL_BUREAU = 3 };
   static constexpr int kDPI_BASE = 160;
 
   // The platform of the kind with one reference; null for 3 and unknown codes.
@@ -132,6 +135,14 @@ class CPlateforme : public IPlateformeModifiable, public CVJUnknown {
   void vSetDPI(int n) override { m_nDPI = n; }
   void vSetHauteurBarreSystemeBas(int) override {}
   void vSetHauteurActionBar(int) override {}
+  // What the base keeps of the described platform; the save operations
+  // write nothing (no platform is written back by this library).
+  virtual void _vSetTypeMateriel(int eType) { m_eTypeMateriel = eType; }
+  virtual void _vSauve(CVJBuffer&) const {}
+  void Sauve(CVJBuffer&) const {}
+  void __ForceCoqueDefautSiVide() {}
+  bool _bSetPropriete(int, const void*) { return false; }
+  bool _bGetPropriete(int, void*) const { return false; }
 
  protected:
   explicit CPlateforme(int eType) : m_eType(eType) {}
@@ -217,6 +228,13 @@ class CPltAndroid final : public CPlateforme {
   void vSetDPI(int n) override;
   void vSetHauteurBarreSystemeBas(int n) override { m_nHauteurBarreBas = n; }
   void vSetHauteurActionBar(int n) override { m_nHauteurActionBar = n; }
+  // A type still unknown (-1) is computed first; t is kept only when it
+  // stays unknown.
+  void _vSetTypeMateriel(int eType) override;
+  // The default heights of the action bar and of the bottom system bar of
+  // older blocks: nothing to change.
+  virtual void _vInitHauteurActionBarDefaut() {}
+  virtual void _vInitHauteurActionBarSystemeBasDefaut() {}
   // The hardware type from the diagonal: 1 (tablet) from 7.0 inches.
   void _CalculeTypeMateriel();
 
@@ -307,7 +325,7 @@ class CPltWinRT final : public CPlateforme {
 
 class CPltWindowsDesktop final : public CPlateforme {
  public:
-  CPltWindowsDesktop() : CPlateforme(WINDOWS_DESKTOP) { m_eTypeMateriel = 3; }
+  CPltWindowsDesktop() : CPlateforme(WINDOWS_DESKTOP) { m_eTypeMateriel = MATERIEL_BUREAU; }
   const wchar_t* vpszGetTypePlateformeTexte() const override { return L"Windows (Desktop)"; }
   int vnGetNumImageTypePlatforme() const override { return 1; }
   bool vbVGA() const override { return false; }

@@ -356,6 +356,30 @@ TEST(PlateformeTest, SettersParGenre) {
   for (CPlateforme* p : {pMobile, pAndroid, pBureau, pRT}) EXPECT_EQ(p->dwRelease(), 0u);
 }
 
+// The hardware type given to a platform: kept by the base; Android keeps
+// its own, computes an unknown one first, and takes the given one only
+// when it stays unknown.
+TEST(PlateformeTest, TypeDeMaterielDonne) {
+  CPlateforme* pBureau = CPlateforme::s_pclCreateFromType(6, nullptr);
+  EXPECT_EQ(pBureau->veGetTypeMateriel(), CPlateforme::MATERIEL_BUREAU);
+  pBureau->_vSetTypeMateriel(5);
+  EXPECT_EQ(pBureau->veGetTypeMateriel(), 5);
+  pBureau->dwRelease();
+  auto* pAndroid = static_cast<CPltAndroid*>(CPlateforme::s_pclCreateFromType(2, nullptr));
+  pAndroid->_vSetTypeMateriel(7);
+  EXPECT_EQ(pAndroid->veGetTypeMateriel(), 0);  // known: kept
+  pAndroid->m_eTypeMateriel = -1;
+  pAndroid->_vSetTypeMateriel(7);
+  EXPECT_EQ(pAndroid->veGetTypeMateriel(), 7);  // no resolution: still unknown, the given one
+  pAndroid->m_eTypeMateriel = -1;
+  pAndroid->vSetTailleEcran(1536, 2048);
+  pAndroid->m_eTypeMateriel = -1;
+  pAndroid->m_nDPI = 160;
+  pAndroid->_vSetTypeMateriel(7);
+  EXPECT_EQ(pAndroid->veGetTypeMateriel(), 1);  // computed: a tablet
+  pAndroid->dwRelease();
+}
+
 TEST(PlateformeTest, BlocCoupeEstRefuse) {
   std::string s = test::sPlateforme({.nType = 2, .sNom = L"Phone"});
   s.resize(s.size() - 6);
