@@ -312,6 +312,21 @@ class CVJLFile : public CVJFile {
   // ---- Blocks of the version block.
   bool bGetBufferProjet(CSimpleBuffer* pclBuffer);
   bool bGetBufferTelemetrie(CVJBufferMark* pclBuffer);
+  // Sets the two telemetry texts and flags, and writes the buffer (coded
+  // first when it is not) to the writer's file at its append position: the
+  // telemetry block then lies there and the position moves past it. False,
+  // the writer file's error (none when it has no stream) in the file's
+  // error, when it cannot be written.
+  bool vbActiveTelemetrie(const wchar_t* psz1, const wchar_t* psz2, u32 nFlags, CVJBufferMark& clBuffer);
+  // The second file object, used only for the telemetry block, and its
+  // append position.
+  CXFile& clGetFichierEcriture() { return m_clFichierEcriture; }
+  u64 oGetPositionAjout() const { return m_oAjout; }
+  void SetPositionAjout(u64 o) { m_oAjout = o; }
+  u64 oGetTelemetrie() const { return m_oTelemetrie; }
+  u32 dwGetTailleTelemetrie() const { return m_nTailleTelemetrie; }
+  const wchar_t* pszGetTelemetrie1() const { return m_sTelemetrie1.pszGet(); }
+  const wchar_t* pszGetTelemetrie2() const { return m_sTelemetrie2.pszGet(); }
   void GetBufferDLL(CVJBuffer* pclBuffer);
   void GetBufferLink(CVJBuffer* pclBuffer);
   // The used-component description block, as stored.
@@ -425,6 +440,8 @@ class CVJLFile : public CVJFile {
   u32 m_nFlagsTelemetrie = 0;
   u64 m_oTelemetrie = 0;
   u32 m_nTailleTelemetrie = 0;
+  CXFile m_clFichierEcriture;  // no stream unless a writer gives one
+  u64 m_oAjout = 0;            // the writer's append position
   u64 m_oBlocCode = 0;
 
   // Positions.

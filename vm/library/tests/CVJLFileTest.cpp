@@ -173,6 +173,42 @@ TEST_F(Bibliotheque, MultipleSearchGetsTheElementOfItsKind) {
   EXPECT_STREQ(clTab.m_tabAjouts[0].pclIndex->pszGetNomLogique(), L"DIALOGUE");
 }
 
+// The telemetry block written to the writer's file at its append position;
+// without a file, or past what the file can hold, it fails.
+TEST_F(Bibliotheque, TelemetryBlockWrittenAtTheAppendPosition) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  CVJBufferMark clBloc(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 64, L"cle");
+  clBloc << static_cast<u32>(0x11223344);
+  EXPECT_FALSE(cl.vbActiveTelemetrie(L"a", L"b", 3, clBloc));  // no writer file
+  EXPECT_STREQ(cl.pszGetTelemetrie1(), L"a");
+  EXPECT_EQ(cl.dwGetFlagsTelemetrie(), 3u);
+
+  auto* pclFlux = new CMemoryStream();
+  pclFlux->dwAddRef();
+  ASSERT_TRUE(pclFlux->bOpen(L"ecriture", IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                             IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr));
+  const std::vector<u8> vZeros(64, 0);
+  ASSERT_TRUE(pclFlux->bWrite(vZeros.data(), 64, nullptr));
+  cl.clGetFichierEcriture().SetStream(pclFlux);
+  cl.SetPositionAjout(8);
+  ASSERT_TRUE(cl.vbActiveTelemetrie(L"x", L"y", 1, clBloc));
+  EXPECT_TRUE(clBloc.bIsCoded());
+  EXPECT_EQ(cl.oGetTelemetrie(), 8u);
+  EXPECT_EQ(cl.dwGetTailleTelemetrie(), static_cast<u32>(clBloc.dwGetSize()));
+  EXPECT_EQ(cl.oGetPositionAjout(), 8u + clBloc.dwGetSize());
+  EXPECT_EQ(std::memcmp(pclFlux->pGetAddress() + 8, clBloc.pGetBuffer(), clBloc.dwGetSize()), 0);
+  // A position the file cannot reach: refused, the position stays.
+  cl.SetPositionAjout(1000);
+  EXPECT_FALSE(cl.vbActiveTelemetrie(L"x", L"y", 1, clBloc));
+  EXPECT_EQ(cl.oGetPositionAjout(), 1000u);
+  EXPECT_EQ(cl.oGetTelemetrie(), 8u);
+  cl.clGetFichierEcriture().SetStream(nullptr);
+  pclFlux->dwRelease();
+}
+
 TEST_F(Bibliotheque, PlainIndexAtFormat6CodedFrom7) {
   for (u32 nFormat : {6u, 7u}) {
     CFichierBibliotheque f;
