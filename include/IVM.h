@@ -13,6 +13,9 @@
 
 namespace vj {
 
+class CXError;
+class IObjetComposante;
+
 class IVM {
  public:
   // Growth mode of a dynamic language array (0, 1 or 2; stored in bits 1 and
@@ -33,6 +36,13 @@ class IVM {
   // treatment that is running: item 1 its caption, 2 its name (wide texts),
   // 3 its line; null or 0 when none.
   virtual unsigned long dwActionGenerique(unsigned int nAction, unsigned long nItem) = 0;
+
+  // A new native object of the component class whose full type identifier
+  // is given, made with its default constructor (its component loaded when
+  // needed); its component object with one reference for the caller. Null
+  // when the type is unknown or not such a class (the reason in the error
+  // object, when one is given).
+  virtual IObjetComposante* vpiCreeObjetComposanteParID(const wchar_t* pszIdType, CXError* pclErreur) = 0;
 
  protected:
   ~IVM() = default;

@@ -1,5 +1,7 @@
 #include "tests/support/CFakeVM.h"
 
+#include "include/IObjetComposante.h"
+
 #include <cstddef>
 
 namespace vj {
@@ -42,6 +44,12 @@ IInfoLangue* CFakeVM::vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nRese
   if (it == m_tabLangues.end()) return nullptr;
   ++it->second.m_nDonnees;
   return &it->second;
+}
+
+IObjetComposante* CFakeVM::vpiCreeObjetComposanteParID(const wchar_t* pszIdType, CXError*) {
+  m_tabIdCrees.emplace_back(pszIdType != nullptr ? pszIdType : L"");
+  if (m_piObjetCree != nullptr) m_piObjetCree->vAddRef();
+  return m_piObjetCree;
 }
 
 unsigned long CFakeVM::dwActionGenerique(unsigned int nAction, unsigned long nItem) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "include/IKLTableau.h"
@@ -122,6 +123,9 @@ class CFakeVM final : public IVM {
   // Action 13 answers the running treatment's caption, name and line below
   // (items 1, 2, 3); every other request 0. Counts the requests.
   unsigned long dwActionGenerique(unsigned int nAction, unsigned long nItem) override;
+  // Records the identifier asked; answers m_piObjetCree with one more
+  // reference (null when it is null).
+  IObjetComposante* vpiCreeObjetComposanteParID(const wchar_t* pszIdType, CXError* pclErreur) override;
 
   bool m_bEchec = false;              // piCreeTableau answers null when set
   bool m_bEchecAlloueSuivant = false; // the next array's vbAlloue fails
@@ -132,6 +136,8 @@ class CFakeVM final : public IVM {
   const wchar_t* m_pszNomTraitement = nullptr;
   int m_nLigneTraitement = 0;
   int m_nNbActions = 0;
+  IObjetComposante* m_piObjetCree = nullptr;  // what vpiCreeObjetComposanteParID gives
+  std::vector<std::wstring> m_tabIdCrees;    // the identifiers it was asked
 };
 
 }  // namespace vj

@@ -95,6 +95,16 @@ class CFakeGestPOO : public CGestPOO {
     return p;
   }
   void Charge(const wchar_t* pszNom) { m_tabCharge[pszNom] = true; }
+  // The ends of classes asked, in order: "terminaison" or "fin", and the
+  // library (null: every class). The termination answers m_bEchecTerminaison.
+  bool bExecuteTerminaisonClasse(CFichierVJLContexte* pclVJL, CVM*, CXError*) override {
+    m_tabFins.emplace_back("terminaison", pclVJL);
+    return !m_bEchecTerminaison;
+  }
+  void TermineClasse(CFichierVJLContexte* pclVJL) override { m_tabFins.emplace_back("fin", pclVJL); }
+
+  std::vector<std::pair<std::string, CFichierVJLContexte*>> m_tabFins;
+  bool m_bEchecTerminaison = false;
 
   std::map<std::wstring, CEnumerationExec*> m_tabEnumeration;
   std::map<std::wstring, CCombinaisonExec*> m_tabCombinaison;

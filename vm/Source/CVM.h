@@ -906,6 +906,9 @@ class CVM : public IVM,
   // Pops every slot, then mode 10 with the run flag.
   void RAZ();
   unsigned long dwActionGenerique(unsigned int nAction, unsigned long nValeur) override;
+  // The making of native objects of component classes comes with the
+  // native classes of components; until then no type makes one: null.
+  IObjetComposante* vpiCreeObjetComposanteParID(const wchar_t* pszIdType, CXError* pclErreur) override;
   eLANGUE eGetLangueCourante() const;
   eLANGUE veGetNationContexte() const;
   IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nOption) override;

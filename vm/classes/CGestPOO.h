@@ -1,10 +1,11 @@
 // CGestPOO: the class loader of an execution context, as the links of
 // compiled code to enumerations and combinations need it: the user type of
 // a qualified name, in the class loader of the named component when one is
-// given, with its real values or options built on the first request. The
-// class loader's own home builds it on this base (its descriptions, the
-// reading of declared types and the registry by name); until then the
-// lookups are all there is.
+// given, with its real values or options built on the first request; and,
+// as the context needs it when a library goes or the context ends, the
+// termination code and the end of the classes of a library. The class
+// loader's own home builds it on this base (its descriptions, the reading
+// of declared types and the registry by name).
 //
 // Types handed out are not counted for the caller: the class loader keeps
 // them alive as long as the context.
@@ -14,6 +15,9 @@ namespace vj {
 
 class CCombinaisonExec;
 class CEnumerationExec;
+class CFichierVJLContexte;
+class CVM;
+class CXError;
 
 class CGestPOO {
  public:
@@ -21,6 +25,13 @@ class CGestPOO {
   // not be built.
   virtual CEnumerationExec* pclGetEnumeration(const wchar_t* pszNom, const wchar_t* pszComposante) = 0;
   virtual CCombinaisonExec* pclGetCombinaison(const wchar_t* pszNom, const wchar_t* pszComposante) = 0;
+  // Runs the termination code of the classes declared from that library
+  // (of every class without one) on the machine; false at the first
+  // failure, the reason in the error given.
+  virtual bool bExecuteTerminaisonClasse(CFichierVJLContexte* pclVJL, CVM* pclVM, CXError* pclErreur) = 0;
+  // Ends the classes of that library (every class without one); no code of
+  // the application runs.
+  virtual void TermineClasse(CFichierVJLContexte* pclVJL) = 0;
 
  protected:
   ~CGestPOO() = default;

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <mutex>
 
+#include "include/IInfoProjet.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFile.h"
 #include "util/strings/StringCompare.h"
@@ -11,6 +12,9 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CChargeurFichierVJL.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "vm/classes/CGestPOO.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -23,6 +27,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr std::size_t kMAX_CHEMIN = 260;
+constexpr unsigned int kINFO_CREATION_AUTO_FICHIER = 1;
 
 CTString sJoint(const wchar_t* pszRepertoire, const wchar_t* pszNom) {
   const std::size_t n = std::wcslen(pszRepertoire);
@@ -56,7 +61,13 @@ unsigned long CContexteExecution::dwCompileTraitement(STCompile*, CXError*) { re
 IComposant* CContexteExecution::vpiGetComposantInterne() { return nullptr; }
 IInfoProjet* CContexteExecution::vpclGetInfoProjet() { return nullptr; }
 STParamProjet* CContexteExecution::vpstGetParamProjet() { return nullptr; }
-unsigned long CContexteExecution::vdwGetInfoContexte(unsigned int, unsigned long) { return 0; }
+unsigned long CContexteExecution::vdwGetInfoContexte(unsigned int nInfo, unsigned long nParam) {
+  if (nInfo == kINFO_CREATION_AUTO_FICHIER) {
+    if (ms_bForceCreationAutoFichierQB) return 1;
+    if (IInfoProjet* pi = vpclGetInfoProjet(); pi != nullptr) return pi->vbGetHCreationAutoActive() ? 1 : 0;
+  }
+  return m_pclParent != nullptr ? m_pclParent->vdwGetInfoContexte(nInfo, nParam) : 0;
+}
 
 bool CContexteExecution::bDeserialiseInformationCode(CVJBufferMark&, u32, CElementExecution*, CXError*) {
   return true;
@@ -214,14 +225,86 @@ CFichierVJLContexte* CContexteExecution::__pclChargeVJL(STOuvreVJL& st, IInfoCtx
   return pclGetVJL(st.nSlot);
 }
 
-bool CContexteExecution::_vbInitialiseVJL(CFichierVJLContexte*, CEnsembleBase*, CVM*, CXError*) { return true; }
+bool CContexteExecution::_vbDeclareClasseCollectionVJL(CFichierVJLContexte*, CEnsembleBase*, CVM*, CXError*) {
+  return true;
+}
+
+bool CContexteExecution::_bInitialiseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
+                                         CDynamicLinker* pclLinker, CVM* pclVM, CXError* pclErreur) {
+  if (pclFichier == nullptr) return false;
+  if (pclFichier->bInitialise()) return true;
+  if (!pclFichier->InitDynamicLinker(m_pclGestPOO, pclErreur)) return false;
+  if (pclLinker != nullptr && !pclLinker->Deserialise(pclFichier->clGetDynamicLinker(), m_pclGestPOO, pclErreur)) {
+    return false;
+  }
+  if (!__bChargeProjetVJL(pclFichier, pclErreur)) return false;
+  if (!_vbDeclareClasseCollectionVJL(pclFichier, pclEnsemble, pclVM, pclErreur)) return false;
+  pclFichier->SetInitialise();
+  return true;
+}
+
+bool CContexteExecution::__bChargeProjetVJL(CFichierVJLContexte* pclFichier, CXError* pclErreur) {
+  if (m_bCodeProjetCharge) return true;
+  m_bCodeProjetCharge = true;
+  CFichierVJLPhysique* pclPhysique = pclFichier->pclGetFichier();
+  CCodeBlocExec* pclBloc = pclGetBlocCode();
+  for (int i = 0; i < pclPhysique->nGetNbElement(); ++i) {
+    CVJLIndex* p = pclPhysique->pclGetIndexFile(i);
+    if (p->eGetType() != formatvjl::kTYPE_ELEMENT_PROJET || pclPhysique->dwGetTailleCode(p) == 0) continue;
+    if (p->pclGetElementExecution(pclBloc) != nullptr) continue;
+    CSimpleBuffer b;
+    if (!pclPhysique->bGetCodeElement(p, &b, 0)) continue;  // an entry without readable code
+    CVJBufferMark clCode;
+    if (b.nGetSize() != 0) clCode.Set(b.pGetData(), static_cast<unsigned long>(b.nGetSize()));
+    clCode.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    auto pclElement = std::make_unique<CElementExecution>(&pclFichier->clGetDynamicLinker());
+    pclElement->m_pclContexte = this;
+    pclElement->m_pclFichierVJL = pclFichier;
+    pclElement->m_clNomLogique = p->pszGetNomLogique() != nullptr ? p->pszGetNomLogique() : L"";
+    pclElement->m_clNomPhysique = p->pszGetNomPhysique() != nullptr ? p->pszGetNomPhysique() : L"";
+    pclElement->m_dwTypeCode = p->eGetType();
+    if (!pclBloc->bChargeElement(clCode, pclElement.get(), false, pclFichier)) {
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, formatvjl::kERR_ELEMENT_ABSENT, pclElement->m_clNomLogique.pszGet());
+        pclErreur->AddDebugMessageNoFormat(L"Chargement du code du projet d'une VJL");
+      }
+      return false;
+    }
+    p->SetElementExecution(pclBloc, pclElement.get());
+    m_tabElementExecution.push_back(std::move(pclElement));
+  }
+  return true;
+}
+
+CDescriptionCollectionProcedure* CContexteExecution::_pclCreeDescriptionCollection(CElementExecution* pclElement) {
+  m_tabDescCollection.push_back(std::make_unique<CDescriptionCollectionProcedure>());
+  m_tabDescCollection.back()->pclElement = pclElement;
+  return m_tabDescCollection.back().get();
+}
+
+CDescriptionCollectionProcedure* CContexteExecution::_pclGetDescriptionCollection(
+    const CFichierVJLContexte* pclVJL) const {
+  for (const auto& p : m_tabDescCollection) {
+    if (p->pclElement != nullptr && p->pclElement->m_pclFichierVJL == pclVJL) return p.get();
+  }
+  return nullptr;
+}
+
+void CContexteExecution::_SupprimeDescriptionCollection(const CFichierVJLContexte* pclVJL) {
+  for (int i = static_cast<int>(m_tabDescCollection.size()) - 1; i >= 0; --i) {
+    const CDescriptionCollectionProcedure* p = m_tabDescCollection[static_cast<std::size_t>(i)].get();
+    if (p->pclElement != nullptr && p->pclElement->m_pclFichierVJL == pclVJL) {
+      m_tabDescCollection.erase(m_tabDescCollection.begin() + i);
+    }
+  }
+}
 
 CFichierVJLContexte* CContexteExecution::pclChargeInitialiseVJL(STOuvreVJL& st, CVM* pclVM,
                                                                 IInfoCtxCollecteur* pclCollecteur,
                                                                 CXError* pclErreur) {
   CFichierVJLContexte* p = __pclChargeVJL(st, pclCollecteur, pclErreur);
   if (p == nullptr) return nullptr;
-  if (!_vbInitialiseVJL(p, m_pclEnsemble, pclVM, pclErreur)) {
+  if (!_bInitialiseVJL(p, m_pclEnsemble, nullptr, pclVM, pclErreur)) {
     bDechargeVJL(st.nSlot, pclVM, nullptr);
     st.nSlot = -1;
     return nullptr;
@@ -229,9 +312,19 @@ CFichierVJLContexte* CContexteExecution::pclChargeInitialiseVJL(STOuvreVJL& st, 
   return p;
 }
 
-bool CContexteExecution::__bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* /*pclVM*/, CXError* pclErreur) {
-  // The termination code of the library's collections and classes runs
-  // with them; what is left here is its code in the code block.
+bool CContexteExecution::__bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclVM, CXError* pclErreur) {
+  if (pclVM != nullptr) {
+    // The application's termination code: collections, then classes.
+    if (!bExecuteTerminaisonCollection(pclFichier, pclVM, pclErreur)) return false;
+    if (m_pclGestPOO != nullptr && !m_pclGestPOO->bExecuteTerminaisonClasse(pclFichier, pclVM, pclErreur)) {
+      return false;
+    }
+  }
+  // The collections of the library end with it, also when no machine ran
+  // their termination code: none keeps a library that is gone.
+  TermineCollection(pclFichier, pclVM);
+  if (m_pclGestPOO != nullptr) m_pclGestPOO->TermineClasse(pclFichier);
+  _SupprimeDescriptionCollection(pclFichier);
   if (m_pclBlocCode == nullptr) return true;
   CFichierVJLPhysique* pclPhysique = pclFichier->pclGetFichier();
   for (int i = 0; i < pclPhysique->nGetNbElement(); ++i) {
@@ -255,6 +348,10 @@ bool CContexteExecution::bDechargeVJL(int nSlot, CVM* pclVM, CXError* pclErreur)
   {
     CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
     if (!__bDechargeVJL(p, pclVM, pclErreur)) return false;
+  }
+  // The elements loaded from the library go with it.
+  for (int i = nGetNbElementExecution() - 1; i >= 0; --i) {
+    if (pclGetElementExecution(i)->m_pclFichierVJL == p) m_tabElementExecution.erase(m_tabElementExecution.begin() + i);
   }
   if (CChargeurFichierVJL::ms_pclChargeur != nullptr) {
     CChargeurFichierVJL::ms_pclChargeur->DechargeVJL(p->pclGetFichier());

@@ -13,11 +13,20 @@
 // set (a component file) is refused. Every change of the list empties the
 // stored objects.
 //
+// Initialising a library (once per library of the context): its links
+// are read for the context's class manager, the project elements of the
+// context are loaded (once per context), and the classes and collections
+// of the library are declared. Unloading it runs, with a machine, the
+// termination code of its collections then of its classes; then its
+// collections and classes end, its collection descriptions go, and its
+// code leaves the code block.
+//
 // Threads: unloading a library takes the general critical section when
 // several threads run; the list itself is used by the threads that own the
 // context.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -25,6 +34,8 @@
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/CStockage.h"
+#include "vm/context/CContexteClient.h"
+#include "vm/context/CDynamicLinker.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/library/CTableauDescComposant.h"
 
@@ -39,6 +50,7 @@ class CKLCommunClass;
 class CThread;
 class CElementExecution;
 class CEnsembleBase;
+class CGestPOO;
 class IInfoCtxCollecteur;
 class CVJBufferMark;
 class CVM;
@@ -50,7 +62,7 @@ class IInfoProjet;
 struct STCompile;
 struct STParamProjet;
 
-class CContexteExecution {
+class CContexteExecution : public CContexteClient {
  public:
   // The open record of a library file of the context: a file name, or none
   // for a library kept as a module resource (then the module, its handle,
@@ -100,8 +112,15 @@ class CContexteExecution {
   virtual IComposant* vpiGetComposantInterne();
   virtual IInfoProjet* vpclGetInfoProjet();
   virtual STParamProjet* vpstGetParamProjet();
-  // An item of information of the context; 0.
+  // An item of information of the context: item 1 (the automatic creation
+  // of data files) is 1 when forced for every context, else the project
+  // information's setting when the context has one; any other answer is
+  // the parent's (0 without parent).
   virtual unsigned long vdwGetInfoContexte(unsigned int nInfo, unsigned long nParam);
+  static inline bool ms_bForceCreationAutoFichierQB = false;
+  // The context's number in the execution log records (taken at
+  // construction from a process-wide counter).
+  virtual u16 vwGetLogID() const { return m_wLogID; }
   // Reads the code information block (nLongueur bytes at the buffer's
   // cursor) of an element's code block; false refuses the block. Here: the
   // block is accepted unread.
@@ -185,25 +204,68 @@ class CContexteExecution {
   virtual int veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u32 dwIdCode, CCodeExec*& pclFrame,
                                   CXError* pclErreur);
 
+  // ---- Classes and collections of the context.
+  // The context's class manager (not owned here; its owner sets it).
+  CGestPOO* pclGetGestPOO() const { return m_pclGestPOO; }
+  void SetGestPOO(CGestPOO* pclGestPOO) { m_pclGestPOO = pclGestPOO; }
+  // The link table of code that comes from no library file.
+  CDynamicLinker& clGetDynamicLinker() { return m_clLinker; }
+  // Collection descriptions: made for an element (owned by the context),
+  // the first of a library's elements, and those of a library deleted
+  // (last first); null when absent.
+  CDescriptionCollectionProcedure* _pclCreeDescriptionCollection(CElementExecution* pclElement);
+  CDescriptionCollectionProcedure* _pclGetDescriptionCollection(const CFichierVJLContexte* pclVJL) const;
+  void _SupprimeDescriptionCollection(const CFichierVJLContexte* pclVJL);
+  void __PurgeDescriptionCollection() { m_tabDescCollection.clear(); }
+  int nGetNbDescriptionCollection() const { return static_cast<int>(m_tabDescCollection.size()); }
+
+  // Initialises a library of the context (a library already initialised
+  // answers true): its links read for the class manager (a link table
+  // given reads them too), the project elements loaded, the classes and
+  // collections declared; then it counts as initialised. False with the
+  // reason in the error given.
+  bool _bInitialiseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CDynamicLinker* pclLinker,
+                       CVM* pclVM, CXError* pclErreur);
+  // Loads the code of the project elements (kind 4097) of a library that
+  // have code and no element in the context's code block yet; once per
+  // context. An entry whose code cannot be read is skipped; a code block
+  // refused answers false.
+  bool __bChargeProjetVJL(CFichierVJLContexte* pclFichier, CXError* pclErreur);
+  bool bProjetVJLCharge() const { return m_bCodeProjetCharge; }
+  // The elements loaded by the context (owned).
+  int nGetNbElementExecution() const { return static_cast<int>(m_tabElementExecution.size()); }
+  CElementExecution* pclGetElementExecution(int i) const {
+    return m_tabElementExecution[static_cast<std::size_t>(i)].get();
+  }
+
   CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
   CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned
   CContexteExecution* m_pclParent = nullptr;        // the context that loaded this one
   CTString m_sRepertoireComposant;                  // base of relative component directories
 
  protected:
-  // The initialisation of a library just added (its set's initialisation
-  // code); true here, where no initialisation code runs.
-  virtual bool _vbInitialiseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CVM* pclVM,
-                                CXError* pclErreur);
+  // Declares the classes and collections of a library for the context's
+  // sets and the set given. The declaration of classes and collections is
+  // the class manager's and the sets' work: a context without them (here)
+  // declares nothing and answers true.
+  virtual bool _vbDeclareClasseCollectionVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CVM* pclVM,
+                                             CXError* pclErreur);
 
  private:
   bool __bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclVM, CXError* pclErreur);
 
+  static inline std::atomic<u16> ms_nNextLogID{0};
+  u16 m_wLogID = ms_nNextLogID.fetch_add(1, std::memory_order_relaxed);
   CVM* m_pclVMProjet = nullptr;
   CStockage m_clStockage;
   CTableauDescComposant m_tabDescComposant;
   std::unique_ptr<CCodeBlocExec> m_pclBlocCode;
   std::vector<std::unique_ptr<CFichierVJLContexte>> m_tabVJL;  // empty slots are null
+  CGestPOO* m_pclGestPOO = nullptr;
+  CDynamicLinker m_clLinker;
+  std::vector<std::unique_ptr<CElementExecution>> m_tabElementExecution;
+  std::vector<std::unique_ptr<CDescriptionCollectionProcedure>> m_tabDescCollection;
+  bool m_bCodeProjetCharge = false;  // the project elements were loaded
 };
 
 }  // namespace vj

@@ -17,6 +17,7 @@
 namespace vj {
 
 class CContexteExecution;
+class CFichierVJLContexte;
 
 class CCombinaisonExec;
 class CDynamicLinker;
@@ -38,6 +39,7 @@ class CElementExecution {
   u32 m_dwTypeCode = 0;             // the element kind (0, 4, 7 ...)
   int m_nBlocCode = -1;             // its code block number, -1 until loaded
   CContexteExecution* m_pclContexte = nullptr;  // not owned
+  CFichierVJLContexte* m_pclFichierVJL = nullptr;  // its library file, or none; not owned
   u32 m_dwMotElement = 0;           // the element word of its block
   CCompatAnsiUnicode m_clCompat = CCompatAnsiUnicode::Unicode;  // its string setting
 

@@ -9,6 +9,7 @@
 #include "util/files/CEltProjetFile.h"
 #include "util/strings/StringCompare.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CDumpBuffer.h"
 
 namespace vj {
 
@@ -139,5 +140,19 @@ CFichierVJLContexte::CFichierVJLContexte(const CFichierVJLContexte* pclAutre, CE
       m_pclFichier(pclAutre->m_pclFichier),
       m_eType(pclAutre->m_eType),
       m_pclEnsemble(pclEnsemble) {}
+
+bool CFichierVJLContexte::InitDynamicLinker(CGestPOO* pclGestPOO, CXError* pclErreur) {
+  if (pclGestPOO != nullptr) m_pclGestPOO = pclGestPOO;
+  return m_clLinker.Deserialise(*m_pclFichier, pclGestPOO, pclErreur);
+}
+
+int CFichierVJLContexte::eSauveDumpDebogageTrame(CDumpBuffer& clDump) const {
+  const unsigned int nExterne = CVJBufferMark::s_dwWriteBeginMark(&clDump);
+  const unsigned int nInterne = CVJBufferMark::s_dwWriteBeginMark(&clDump);
+  clDump.SauveUtilisationObjet(m_pclEnsemble);
+  CVJBufferMark::s_WriteEndMark(&clDump, nInterne);
+  CVJBufferMark::s_WriteEndMark(&clDump, nExterne);
+  return 0;
+}
 
 }  // namespace vj

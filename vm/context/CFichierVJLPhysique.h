@@ -21,6 +21,7 @@
 namespace vj {
 
 class CAny;
+class CDumpBuffer;
 class CEnsembleBase;
 class CFichierVJLPhysique;
 class CGestPOO;
@@ -98,9 +99,16 @@ class CFichierVJLContexte {
   CFichierVJLContexte& operator=(const CFichierVJLContexte&) = delete;
 
   // Records the class manager through which the file's links find their
-  // types. Reading the file's link block into the linker belongs to the
-  // linker's reader, which is not part of this class.
-  void InitDynamicLinker(CGestPOO* pclGestPOO) { m_pclGestPOO = pclGestPOO; }
+  // types and reads the file's link block into the linker (once; nothing
+  // is read without a class manager). False for a damaged link block, the
+  // reason in the error given.
+  bool InitDynamicLinker(CGestPOO* pclGestPOO, CXError* pclErreur = nullptr);
+  // The library's initialisation in its context has been done.
+  bool bInitialise() const { return m_bInitialise; }
+  // Its record in a debug dump: a marked section holding a marked section
+  // with the use of the set object; 0.
+  int eSauveDumpDebogageTrame(CDumpBuffer& clDump) const;
+  void SetInitialise() { m_bInitialise = true; }
 
   CFichierVJLPhysique* pclGetFichier() const { return m_pclFichier; }
   ETypeVJL eGetType() const { return m_eType; }
@@ -116,6 +124,7 @@ class CFichierVJLContexte {
   CEnsembleBase* m_pclEnsemble;
   CGestPOO* m_pclGestPOO = nullptr;
   CDynamicLinker m_clLinker;
+  bool m_bInitialise = false;
 };
 
 }  // namespace vj

@@ -107,6 +107,8 @@ bool CVJLFile::bOpenModule(const _stMyModuleInfo* pstModule, HINSTANCE__* hModul
   return bOpenEx(L"", 0, kOUVRE_UNE_TENTATIVE);
 }
 
+const wchar_t* CVJLFile::pszGetVersionVICourant() { return kMARQUEUR_VERSION_VI + 11; }
+
 void CVJLFile::s_RemplitTexte(CAny* pclValeur, const wchar_t* psz, bool bAnsi) {
   if (bAnsi) {
     STOCAW st;

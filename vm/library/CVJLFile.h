@@ -47,6 +47,8 @@ class CVisiteVJL;
 class CTableauDescComposant;
 class CEltProjetFile;
 class CAny;
+class CContexteExecution;
+struct STRechercheElementMultiple;
 struct _stMyModuleInfo;
 struct HINSTANCE__;
 
@@ -195,6 +197,32 @@ class CVJLFile : public CVJFile {
   void SetContexteIndependant(bool b) { __Flag(formatvjl::kFLAG_CONTEXTE_INDEPENDANT, b); }
   void ExporteElement(bool b) { __Flag(formatvjl::kFLAG_EXPORTE, b); }
   void vDesactiveSILO() { __Flag(formatvjl::kFLAG_SILO_INACTIF, true); }
+  void AccepteGabarit(bool b) { __Flag(formatvjl::kFLAG_GABARIT, b); }
+  void AutoriseTraduction(bool b) { __Flag(formatvjl::kFLAG_TRADUCTION, b); }
+  void SetVJLIntegre(bool b) { __Flag(formatvjl::kFLAG_INTEGRE, b); }
+  void vDependanceInitialisationClasse() { __Flag(formatvjl::kFLAG_DEPENDANCE_CLASSE_INACTIVE, true); }
+  // The dynamic page mode: true sets bit 17 and clears bit 18, false sets
+  // both; bit 18 clear is an autonomous page.
+  void SetPageAKP_OBSOLETE(bool b) {
+    __Flag(formatvjl::kFLAG_PAGE_AKP, true);
+    __Flag(formatvjl::kFLAG_PAGE_AKP_LIEE, !b);
+  }
+  bool bPageAKPAutonome() const { return (m_nFlags & formatvjl::kFLAG_PAGE_AKP_LIEE) == 0; }
+  bool vbPageAKPAccueil() const { return (m_nFlags & formatvjl::kFLAG_PAGE_AKP_ACCUEIL) != 0; }
+  bool AccepteDebogage_INUTILISE() const { return (m_nFlags & formatvjl::kFLAG_DEBOGAGE) != 0; }
+  void SetVersion(const wchar_t* psz) { m_sVersion = psz; }
+  void SetAdresseMail(const wchar_t* psz) { m_sAdresseMail = psz; }
+  void SetNomProjet(const wchar_t* psz) { m_sNomProjet = psz; }
+  void SetInfoNET(const wchar_t* psz1, const wchar_t* psz2) {
+    m_sInfoNET1 = psz1;
+    m_sInfoNET2 = psz2;
+  }
+  void SetLanguePrincipale(int nLangue) { m_nLanguePrincipale = nLangue; }
+  void vSetCompatAnsiUnicode(const CCompatAnsiUnicode& cl) { m_clCompat = cl; }
+  static int nGetCompatSince() { return 4; }
+  // This runtime's version-information text (the value part of a marker
+  // that the build fills in).
+  static const wchar_t* pszGetVersionVICourant();
 
   // ---- Entries (accessors of an entry as the reader sees it).
   int nGetNbElement() const { return static_cast<int>(m_tabIndex.size()); }
@@ -213,6 +241,22 @@ class CVJLFile : public CVJFile {
   u32 dwGetTailleDesc(const CVJLIndex* p) const { return p->m_nTailleDesc; }
   i64 oGetOffsetDesc(const CVJLIndex* p) const { return m_oBaseDonnees + static_cast<i64>(p->m_oDesc); }
   int vnGetNbPartieRessource(const CVJLIndex* p) const { return static_cast<int>(p->m_nNbRessource); }
+  u32 dwGetVersionElement(const CVJLIndex* p) const { return p->m_nVersionElement; }
+  u32 vdwGetTailleTotal(const CVJLIndex* p) const { return p->dwGetTailleTotal(); }
+  u32 vdwGetTailleRessourceTotal(const CVJLIndex* p) const { return p->dwGetTailleRessourceTotal(); }
+  // From the entry's external information; 0 or the empty text without.
+  u32 veGetTypeNomPhysiqueExecution(const CVJLIndex* p) const {
+    return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_eTypeNomPhysiqueExecution : 0;
+  }
+  const wchar_t* vpszGetNomPhysiqueExecution(const CVJLIndex* p) const {
+    return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_sNomPhysiqueExecution.pszGet() : L"";
+  }
+  u32 veGetTypeNomPhysiqueExtraction(const CVJLIndex* p) const {
+    return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_eTypeNomPhysiqueExtraction : 0;
+  }
+  const wchar_t* vpszGetNomPhysiqueExtraction(const CVJLIndex* p) const {
+    return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_sNomPhysiqueExtraction.pszGet() : L"";
+  }
 
   // ---- Lookups (patches first, then this library).
   CVJLIndex* pclGetIndex(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszEnsemble);
@@ -232,6 +276,10 @@ class CVJLFile : public CVJFile {
   CVJLIndex* __pclGetIndexCode(const wchar_t* pszNom, u32 nType) const;
   CVJLIndex* pclGetIndexRes(u64 nIdentifiant);
   CVJLIndex* pclGetIndexRes(const wchar_t* pszNom, const wchar_t* pszFichier);
+  // For a request of a kind with one element per library (9, 10, 0xD0003
+  // to 0xD0006): this library's element of that kind, when it has one, is
+  // added to the request's collection. Other kinds add nothing.
+  void RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheElementMultiple* pstRecherche);
   // The enumerator receives (logical name, type, 1) for each entry.
   template <class F>
   void ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32 nType, u32 nOptions);
@@ -264,6 +312,21 @@ class CVJLFile : public CVJFile {
   // ---- Blocks of the version block.
   bool bGetBufferProjet(CSimpleBuffer* pclBuffer);
   bool bGetBufferTelemetrie(CVJBufferMark* pclBuffer);
+  // Sets the two telemetry texts and flags, and writes the buffer (coded
+  // first when it is not) to the writer's file at its append position: the
+  // telemetry block then lies there and the position moves past it. False,
+  // the writer file's error (none when it has no stream) in the file's
+  // error, when it cannot be written.
+  bool vbActiveTelemetrie(const wchar_t* psz1, const wchar_t* psz2, u32 nFlags, CVJBufferMark& clBuffer);
+  // The second file object, used only for the telemetry block, and its
+  // append position.
+  CXFile& clGetFichierEcriture() { return m_clFichierEcriture; }
+  u64 oGetPositionAjout() const { return m_oAjout; }
+  void SetPositionAjout(u64 o) { m_oAjout = o; }
+  u64 oGetTelemetrie() const { return m_oTelemetrie; }
+  u32 dwGetTailleTelemetrie() const { return m_nTailleTelemetrie; }
+  const wchar_t* pszGetTelemetrie1() const { return m_sTelemetrie1.pszGet(); }
+  const wchar_t* pszGetTelemetrie2() const { return m_sTelemetrie2.pszGet(); }
   void GetBufferDLL(CVJBuffer* pclBuffer);
   void GetBufferLink(CVJBuffer* pclBuffer);
   // The used-component description block, as stored.
@@ -277,6 +340,17 @@ class CVJLFile : public CVJFile {
 
   // ---- Visitors: 2 when the visitor stopped the walk, else 0.
   int vnParcourtElement(IVisiteurVJL* piVisiteur);
+  // The component libraries a walk went through already.
+  class CParcoursVJL {
+   public:
+    CParcoursVJL() { m_tabChemins.reserve(10); }
+    // False when the path is listed already (compared ignoring case and
+    // accents, newest first); else it is listed and the answer is true.
+    bool bTraiteComposant(const wchar_t* pszChemin);
+
+   private:
+    std::vector<CTString> m_tabChemins;
+  };
 
   // ---- Sub-libraries and translations.
   CVJLIndex* pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL);
@@ -327,7 +401,7 @@ class CVJLFile : public CVJFile {
   void __Flag(u32 n, bool b) { m_nFlags = b ? (m_nFlags | n) : (m_nFlags & ~n); }
   void __ViderCache();
   void __VideSousVJL();
-  int __nParcourtElement(std::vector<CTString>& tabFaits, IVisiteurVJL* pi, int nType, const wchar_t* pszNom,
+  int __nParcourtElement(CParcoursVJL& clParcours, IVisiteurVJL* pi, int nType, const wchar_t* pszNom,
                          CVisiteVJL* pclParent);
   int __nParcourtSousElement(IVisiteurVJL* pi, CVisiteVJL* pclVisite, u32 nOptions);
 
@@ -366,6 +440,8 @@ class CVJLFile : public CVJFile {
   u32 m_nFlagsTelemetrie = 0;
   u64 m_oTelemetrie = 0;
   u32 m_nTailleTelemetrie = 0;
+  CXFile m_clFichierEcriture;  // no stream unless a writer gives one
+  u64 m_oAjout = 0;            // the writer's append position
   u64 m_oBlocCode = 0;
 
   // Positions.

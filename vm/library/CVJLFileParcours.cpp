@@ -77,10 +77,18 @@ bool bPasse(const CVJLIndex* p, u32 nOptions) {
 
 }  // namespace
 
+bool CVJLFile::CParcoursVJL::bTraiteComposant(const wchar_t* pszChemin) {
+  for (auto it = m_tabChemins.rbegin(); it != m_tabChemins.rend(); ++it) {
+    if (STR_nCompareW(it->pszGet(), pszChemin, 3) == 0) return false;
+  }
+  m_tabChemins.emplace_back(pszChemin);
+  return true;
+}
+
 int CVJLFile::vnParcourtElement(IVisiteurVJL* piVisiteur) {
-  std::vector<CTString> tabFaits;
+  CParcoursVJL clParcours;
   const int nType = (m_nFlags & kFLAG_TYPE2) != 0 ? 1 : 0;
-  return __nParcourtElement(tabFaits, piVisiteur, nType, L"", nullptr) == 2 ? 2 : 0;
+  return __nParcourtElement(clParcours, piVisiteur, nType, L"", nullptr) == 2 ? 2 : 0;
 }
 
 int CVJLFile::__nParcourtSousElement(IVisiteurVJL* pi, CVisiteVJL* pclVisite, u32 nOptions) {
@@ -92,7 +100,7 @@ int CVJLFile::__nParcourtSousElement(IVisiteurVJL* pi, CVisiteVJL* pclVisite, u3
   return 0;
 }
 
-int CVJLFile::__nParcourtElement(std::vector<CTString>& tabFaits, IVisiteurVJL* pi, int nType, const wchar_t* pszNom,
+int CVJLFile::__nParcourtElement(CParcoursVJL& clParcours, IVisiteurVJL* pi, int nType, const wchar_t* pszNom,
                                  CVisiteVJL* pclParent) {
   const u32 nOptions = pi->vnGetOptionVisite();
   if ((nOptions & IVisiteurVJL::kTRADUCTION) != 0 && !vbTraduction()) return 0;
@@ -117,7 +125,7 @@ int CVJLFile::__nParcourtElement(std::vector<CTString>& tabFaits, IVisiteurVJL* 
       auto pcl = std::make_unique<CVJLFile>();
       pcl->m_bSurStream = false;
       if (!pcl->bOpenEx(m_sNomFichier.pszGet(), static_cast<u64>(oGetOffset(p)), 0)) continue;
-      if (pcl->__nParcourtElement(tabFaits, pi, 2, p->m_pszNomLogique, &clVisite) == 2) return 2;
+      if (pcl->__nParcourtElement(clParcours, pi, 2, p->m_pszNomLogique, &clVisite) == 2) return 2;
     }
   }
   if ((nOptions & IVisiteurVJL::kCOMPOSANTS_UTILISES) != 0) {
@@ -129,15 +137,10 @@ int CVJLFile::__nParcourtElement(std::vector<CTString>& tabFaits, IVisiteurVJL* 
       const CDescComposant& st = clTable[i];
       if ((st.m_nFlags & CDescComposant::kFLAG_INTEGRE) != 0) continue;
       const CTString sChemin(sRepertoire.pszGet(), CDiskFile::pszGetPtrToFileName(st.m_sChemin.pszGet()), nullptr);
-      bool bDejaFait = false;
-      for (auto it = tabFaits.rbegin(); it != tabFaits.rend() && !bDejaFait; ++it) {
-        bDejaFait = STR_nCompareW(it->pszGet(), sChemin.pszGet(), 3) == 0;
-      }
-      if (bDejaFait) continue;
-      tabFaits.push_back(sChemin);
+      if (!clParcours.bTraiteComposant(sChemin.pszGet())) continue;
       auto pcl = std::make_unique<CVJLFile>();
       if (!pcl->bOpenEx(sChemin.pszGet(), 0, 0)) continue;
-      if (pcl->__nParcourtElement(tabFaits, pi, 3, st.m_sNom.pszGet(), nullptr) == 2) return 2;
+      if (pcl->__nParcourtElement(clParcours, pi, 3, st.m_sNom.pszGet(), nullptr) == 2) return 2;
     }
   }
   return 0;

@@ -11,6 +11,7 @@
 #include "util/files/CDiskFile.h"
 #include "util/files/CEltProjetFile.h"
 #include "util/files/CIXVJLElement.h"
+#include "vm/context/CTabElementMultiple.h"
 #include "vm/library/CVJLFile.h"
 #include "vm/library/CXVJLElement.h"
 #include "vm/module/CXErrorModule0.h"
@@ -398,9 +399,40 @@ bool CVJLFile::bGetBufferTelemetrie(CVJBufferMark* pclBuffer) {
   return true;
 }
 
+bool CVJLFile::vbActiveTelemetrie(const wchar_t* psz1, const wchar_t* psz2, u32 nFlags, CVJBufferMark& clBuffer) {
+  m_sTelemetrie1 = psz1 != nullptr ? psz1 : L"";
+  m_sTelemetrie2 = psz2 != nullptr ? psz2 : L"";
+  m_nFlagsTelemetrie = nFlags;
+  CXError* pclErreur = pclGetXError();
+  try {
+    if (!clBuffer.bIsCoded()) clBuffer.__CodeBuffer();
+    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    if (m_clFichierEcriture.piGetStream() == nullptr) {
+      if (pclErreur != nullptr) pclErreur->RAZ();
+      return false;
+    }
+    const u32 nTaille = static_cast<u32>(clBuffer.dwGetSize());
+    m_clFichierEcriture.xWrite(static_cast<i64>(m_oAjout), clBuffer.pGetBuffer(), nTaille, nullptr);
+    m_oTelemetrie = m_oAjout;
+    m_nTailleTelemetrie = nTaille;
+    m_oAjout += nTaille;
+    return true;
+  } catch (const CXError& cl) {
+    const CXError* pclCause = m_clFichierEcriture.pclGetXError();
+    if (pclErreur != nullptr) pclErreur->Copy(pclCause != nullptr ? pclCause : &cl);
+    return false;
+  }
+}
+
 void CVJLFile::GetBufferDLL(CVJBuffer* pclBuffer) {
   if (m_clBufferDLL.bIsCoded()) m_clBufferDLL.__UncodeBuffer();
   pclBuffer->SetAll(m_clBufferDLL.pGetBuffer(), static_cast<unsigned long>(m_clBufferDLL.dwGetSize()));
+}
+
+void CVJLFile::RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheElementMultiple* pst) {
+  if (pst == nullptr || pst->pclTab == nullptr || nSlotType(pst->nType) < 0) return;
+  CVJLIndex* p = pclGetSlotType(pst->nType);
+  if (p != nullptr) pst->pclTab->AjouteElement(pclContexte, this, p);
 }
 
 void CVJLFile::GetBufferLink(CVJBuffer* pclBuffer) {

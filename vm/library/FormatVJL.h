@@ -88,6 +88,10 @@ inline constexpr u32 kFLAG_PROCEDURE_STOCKEE = 1u << 12;
 inline constexpr u32 kFLAG_ANALYSE = 1u << 13;
 inline constexpr u32 kFLAG_PATCH = 1u << 14;
 inline constexpr u32 kFLAG_COMPATIBLE64 = 1u << 15;
+inline constexpr u32 kFLAG_DEBOGAGE = 1u << 16;
+inline constexpr u32 kFLAG_PAGE_AKP = 1u << 17;
+inline constexpr u32 kFLAG_PAGE_AKP_LIEE = 1u << 18;    // clear: an autonomous page
+inline constexpr u32 kFLAG_PAGE_AKP_ACCUEIL = 1u << 20;
 inline constexpr u32 kFLAG_TRADUCTION = 1u << 21;
 inline constexpr u32 kFLAG_INTEGRE = 1u << 23;
 inline constexpr u32 kFLAG_COMPOSANT_GLOBAL = 1u << 24;
@@ -105,6 +109,7 @@ inline constexpr u32 kENTREE_ENUMEREE = 1u << 15;
 
 // Element types read apart.
 inline constexpr u32 kTYPE_NON_INDEXE = 0;
+inline constexpr u32 kTYPE_ELEMENT_PROJET = 4097;  // the project element whose code a context loads
 inline constexpr u32 kTYPE_DIALOGUE = 9;
 inline constexpr u32 kTYPE_10 = 10;
 inline constexpr u32 kTYPE_COMPOSANT_INTEGRE = 0xD0001;
@@ -142,6 +147,15 @@ inline constexpr u32 kTAILLE_ENTREE_MIN = 14;  // two empty strings, type, flags
 // (every library file was written with it) and anyone holding a build can
 // read it. It lives here only, for the reader and the test writer.
 inline constexpr const wchar_t* kMOT_DE_PASSE_BLOCS = L"Wq7-Tz!m3=Rb8^Lx";
+// The password of the link block (CDynamicLinker.h), the same kind of
+// obfuscation fixed by the format.
+inline constexpr const wchar_t* kMOT_DE_PASSE_LINK = L"TelQuod&^]";
+
+// This runtime's version-information text: the value part (after the
+// "VersionVI: " marker, kTAILLE_VALEUR_VI characters) is filled in at
+// build time.
+inline constexpr int kTAILLE_VALEUR_VI = 14;
+inline constexpr wchar_t kMARQUEUR_VERSION_VI[11 + kTAILLE_VALEUR_VI + 1] = L"VersionVI: 21.0.0.0";
 
 // This runtime's deployment versions.
 inline constexpr u32 kVERSION_DEPLOIEMENT = 21;

@@ -2,6 +2,7 @@
 
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
+#include "vm/code/CChargeurFichierVJL.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/module/ModuleBase0.h"
@@ -42,9 +43,10 @@ constexpr int kMAX_RECYCLAGE = 10;
 // The machine's own start: its string allocator becomes the library's (when
 // none is installed yet), the value services of the homes built, and the
 // recycling pools of the loading thread (which serve the process while one
-// language thread runs).
+// language thread runs), and the process-wide loader of library files.
 bool bInitLibrary0(HINSTANCE__* hInstance) {
   CChargeurDLL::s_Init(hInstance);
+  CChargeurFichierVJL::s_Init();
   if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = &gclStrMemAllocVM;
   gpclServicesValeur = &gclServicesValeurVM;
   CRecyclageThread::s_InitThread();
@@ -62,6 +64,7 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
 
 void TermLibrary0() {
   CChargeurDLL::s_Term();
+  CChargeurFichierVJL::s_Term();  // the library files still open are closed
   CVariable::TermRecyclage(0);
   CVariableSpecial::TermRecyclage(0);
   CVariableSpecialConst::TermRecyclage(0);

@@ -16,8 +16,6 @@ namespace vj {
 
 namespace {
 
-constexpr int kTAILLE_CHEMIN = 261;
-
 std::atomic<eLANGUE (*)(const wchar_t*)> g_pfnLangueRepertoire{nullptr};
 
 void SansBlancsFinaux(CTString& s) {
@@ -265,6 +263,42 @@ void CInfoEnsemble::DerelativiseFichierEnsemble(CTString& s) const {
   SansBlancsFinaux(s);
   wchar_t sz[kTAILLE_CHEMIN] = {};
   if (CDiskFile::bRelativeToFullPath(sz, s.pszGet(), m_sRepertoire.pszGet(), 0)) s = sz;
+}
+
+void CInfoEnsemble::RelativiseFichierEnsemble(CXYString<wchar_t>& s) const {
+  CTString cl(s.pszGet() != nullptr ? s.pszGet() : L"");
+  RelativiseFichierEnsemble(cl);
+  s = CXYString<wchar_t>(cl.pszGet());
+}
+
+void CInfoEnsemble::DerelativiseFichierEnsemble(CXYString<wchar_t>& s) const {
+  CTString cl(s.pszGet() != nullptr ? s.pszGet() : L"");
+  DerelativiseFichierEnsemble(cl);
+  s = CXYString<wchar_t>(cl.pszGet());
+}
+
+namespace {
+
+// The converted path back into a caller's buffer of kTAILLE_CHEMIN characters.
+void CopieChemin(wchar_t* psz, const CTString& s) {
+  std::wcsncpy(psz, s.pszGet(), CInfoEnsemble::kTAILLE_CHEMIN - 1);
+  psz[CInfoEnsemble::kTAILLE_CHEMIN - 1] = 0;
+}
+
+}  // namespace
+
+void CInfoEnsemble::RelativiseFichierEnsemble(wchar_t* psz) const {
+  if (psz == nullptr) return;
+  CTString s(psz);
+  RelativiseFichierEnsemble(s);
+  CopieChemin(psz, s);
+}
+
+void CInfoEnsemble::DerelativiseFichierEnsemble(wchar_t* psz) const {
+  if (psz == nullptr) return;
+  CTString s(psz);
+  DerelativiseFichierEnsemble(s);
+  CopieChemin(psz, s);
 }
 
 bool CInfoEnsemble::__bAdapteNomPhysique(CTString& s) const {

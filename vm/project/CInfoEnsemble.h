@@ -25,6 +25,7 @@
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "util/strings/CXYString.h"
 #include "vm/project/CHashTableElementEnsemble.h"
 #include "vm/project/CInfoElementEnsemble.h"
 
@@ -110,8 +111,16 @@ class CInfoEnsemble : public CVJUnknown {
   int nNbAutre(int nFlags) const;
 
   // ---- Paths and directory.
+  // A path (trailing blanks stripped) made relative to the set's directory,
+  // or absolute against it; kept as it is when that cannot be done. The
+  // buffer forms hold at most kTAILLE_CHEMIN characters with the zero.
+  static constexpr int kTAILLE_CHEMIN = 261;
   void RelativiseFichierEnsemble(CTString& s) const;
   void DerelativiseFichierEnsemble(CTString& s) const;
+  void RelativiseFichierEnsemble(CXYString<wchar_t>& s) const;
+  void DerelativiseFichierEnsemble(CXYString<wchar_t>& s) const;
+  void RelativiseFichierEnsemble(wchar_t* psz) const;
+  void DerelativiseFichierEnsemble(wchar_t* psz) const;
   void SetRepertoireEnsemble(const wchar_t* pszRepertoire, bool bAdapte);
   const wchar_t* pszGetRepertoire() const { return m_sRepertoire.pszGet(); }
   void Vide();

@@ -32,6 +32,9 @@
 //   end<381 u32 nation; end<383 u32 editing; end<384 u32 multiplatform.
 #include "vm/project/CInfoProjet.h"
 
+#include "include/IKLLibrary.h"
+#include "include/IObjetComposante.h"
+#include "include/IVM.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFile.h"
@@ -503,6 +506,12 @@ bool CInfoProjet::__bLitProjet(CVJBuffer& cl, u32 v) {
   if (v < 384) return true;                                  // 4.78
   m_bUniteMultiplateforme = nU32(cl);
   return true;
+}
+
+void* pCreeProprieteDino(STKLAppel* pstContexte, CXError* pclErreur, const wchar_t* pszIdType) {
+  if (pstContexte == nullptr || pstContexte->piVM == nullptr) return nullptr;
+  IObjetComposante* pi = pstContexte->piVM->vpiCreeObjetComposanteParID(pszIdType, pclErreur);
+  return pi != nullptr ? pi->vpGetInterfaceC() : nullptr;
 }
 
 }  // namespace vj

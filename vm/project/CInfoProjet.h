@@ -28,6 +28,8 @@
 
 namespace vj {
 
+struct STKLAppel;
+
 struct STParamAnimFen {
   u32 n[6] = {0, 0, 0, 0, 1, 1};
 };
@@ -163,7 +165,11 @@ class CInfoProjet final : public CInfoEnsembleCommunPrj, public IInfoProjet {
   CInfoComposantInterne* pclRechercheComposantInterneParNomPhysique(const wchar_t* pszChemin) const;
   CInfoComposantInterne* __pclGetInfoComposantInterne(const wchar_t* pszNom) const;
   void SupprimeComposant(int nIndice);
+  // The interface file, third path and component file of every component
+  // made absolute against the set's directory; the flag, when given, false.
   void DeRelativiseFichierComposant(bool* pbDrapeau);
+  // One component path made absolute against the set's directory.
+  void _DerelativiseFichierComposant(const wchar_t* pszChemin, CTString& sSortie) const;
   const std::vector<CInfoComposant*>& tabComposants() const { return m_tabComposants; }
 
   // ---- Languages and messages
@@ -320,5 +326,11 @@ class CInfoProjet final : public CInfoEnsembleCommunPrj, public IInfoProjet {
   static void __DeserialiseBuffer(CVJBuffer& cl, CSimpleBuffer& clBloc);
   bool __bLitProjet(CVJBuffer& cl, u32 v);
 };
+
+// A native object of a component class made from its full type identifier
+// through the calling machine of the call record (its default constructor);
+// the object's C interface, the object keeping the reference it was made
+// with. Null when the record, its machine or the object is missing.
+void* pCreeProprieteDino(STKLAppel* pstContexte, CXError* pclErreur, const wchar_t* pszIdType);
 
 }  // namespace vj

@@ -260,11 +260,18 @@ void CInfoProjet::SupprimeComposant(int nIndice) {
   m_tabComposants.erase(m_tabComposants.begin() + nIndice);
 }
 
+void CInfoProjet::_DerelativiseFichierComposant(const wchar_t* pszChemin, CTString& sSortie) const {
+  sSortie = pszChemin != nullptr ? pszChemin : L"";
+  DerelativiseFichierEnsemble(sSortie);
+}
+
 void CInfoProjet::DeRelativiseFichierComposant(bool* pbDrapeau) {
   for (CInfoComposant* p : m_tabComposants) {
-    DerelativiseFichierEnsemble(p->m_sNomVJI);
-    DerelativiseFichierEnsemble(p->m_sTroisieme);
-    DerelativiseFichierEnsemble(p->m_sNomVJK);
+    for (CTString* ps : {&p->m_sNomVJI, &p->m_sTroisieme, &p->m_sNomVJK}) {
+      CTString s;
+      _DerelativiseFichierComposant(ps->pszGet(), s);
+      *ps = s;
+    }
   }
   if (pbDrapeau != nullptr) *pbDrapeau = false;
 }

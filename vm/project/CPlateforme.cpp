@@ -199,8 +199,16 @@ void CPltAndroid::_vCharge(CVJBuffer& cl, u32) {
   const u32 w = xLitU32(cl);
   if (w >= 3) m_nDPI = static_cast<int>(xLitU32(cl));
   if (w < 8 && m_nIdPlateforme <= 999) m_nIdPlateforme = 2000;
-  if (w >= 9) m_nHauteurBarreBas = static_cast<int>(xLitU32(cl));
-  if (w >= 10) m_nHauteurActionBar = static_cast<int>(xLitU32(cl));
+  if (w >= 9) {
+    m_nHauteurBarreBas = static_cast<int>(xLitU32(cl));
+  } else {
+    _vInitHauteurActionBarSystemeBasDefaut();
+  }
+  if (w >= 10) {
+    m_nHauteurActionBar = static_cast<int>(xLitU32(cl));
+  } else {
+    _vInitHauteurActionBarDefaut();
+  }
   FinSection(cl, nFin);
 }
 
@@ -212,6 +220,11 @@ void CPltAndroid::_CalculeTypeMateriel() {
   m_eTypeMateriel = d >= 7.0 ? 1 : 0;
 }
 
+void CPltAndroid::_vSetTypeMateriel(int eType) {
+  if (m_eTypeMateriel == -1) _CalculeTypeMateriel();
+  if (m_eTypeMateriel == -1) m_eTypeMateriel = eType;
+}
+
 void CPltAndroid::vSetTailleEcran(int w, int h) {
   _SetTailleEcranDPIBase(w, h);
   _CalculeTypeMateriel();
@@ -221,6 +234,24 @@ void CPltAndroid::vSetDPI(int n) {
   m_nDPI = n;
   _SetTailleEcranDPIBase(m_nLargeur, m_nHauteur);
   _CalculeTypeMateriel();
+}
+
+void CPltWindowsPhone::_vCharge(CVJBuffer& cl, u32) {
+  const unsigned int nFin = xDebutSection(cl);
+  const u32 w = xLitU32(cl);
+  if (w >= 4) m_nDPI = static_cast<int>(xLitU32(cl));
+  if (w >= 5) {
+    m_nHauteurSIP = static_cast<int>(xLitU32(cl));
+    m_dwCouleurSIP = xLitU32(cl);
+  }
+  if (w < 6) m_nHauteurBarreSysteme = 22;
+  if (w < 8 && m_nIdPlateforme <= 999) m_nIdPlateforme = 3000;
+  FinSection(cl, nFin);
+}
+
+void CPltWindowsPhone::vSetDPI(int n) {
+  m_nDPI = n;
+  _SetTailleEcranDPIBase(m_nLargeur, m_nHauteur);
 }
 
 void CPltAppleiOS::_vCharge(CVJBuffer& cl, u32) {

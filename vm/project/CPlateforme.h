@@ -26,6 +26,7 @@
 #include <string>
 
 #include "include/IPlateforme.h"
+#include "vm/project/IPlateformeModifiable.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 
@@ -34,12 +35,15 @@ namespace vj {
 class CVJBuffer;
 class IEnsemble;
 
-class CPlateforme : public IPlateforme, public CVJUnknown {
+class CPlateforme : public IPlateformeModifiable, public CVJUnknown {
  public:
   enum ETypePlateforme : int {
     WINDOWS_MOBILE = 1, ANDROID = 2, WINDOWS_PHONE = 3, APPLE_IOS = 4, WINRT = 5, WINDOWS_DESKTOP = 6,
     APPLE_WATCH = 7,
   };
+  // Hardware types: 1 a tablet; 3 the value the Windows desktop kind starts
+  // with; other values are carried as stored.
+  enum ETypeMateriel : int { MATERIEL_TABLETTE = 1, MATERIEL_BUREAU = 3 };
   static constexpr int kDPI_BASE = 160;
 
   // The platform of the kind with one reference; null for 3 and unknown codes.
@@ -58,53 +62,34 @@ class CPlateforme : public IPlateforme, public CVJUnknown {
   void vToBuffer(void*) const override {}
   int veGetTypePlateforme() const override { return m_eType; }
   bool vbVGA() const override { return true; }
-  void vSetVGA_OBSOLETE(bool b) override { vSetVGA(b); }
   int vnGetHauteurBarreTitre() const override { return m_nHauteurBarreTitre; }
-  void vSetHauteurBarreTitre_OBSOLETE(int n) override { m_nHauteurBarreTitre = n; }
   STTaillePlateforme vstGetTailleEcran() override;
-  void vSetTailleEcran_OBSOLETE(int w, int h) override { vSetTailleEcran(w, h); }
   const wchar_t* vpszGetImageCoque() const override { return m_sImageCoque.c_str(); }
-  void vSetImageCoque_OBSOLETE(const wchar_t* psz) override { vSetImageCoque(psz); }
   int vnGetIdPlateforme() const override { return m_nIdPlateforme; }
   void vSetIdPlateforme(int) override {}
   int veGetProcesseur() const override { return -1; }
-  void vSetProcesseur_OBSOLETE(int) override {}
   bool vbMenuDemarrerHaut() const override { return true; }
-  void vSetPositionMenuDemarrer_OBSOLETE(bool) override {}
   bool vbMenuHaut() const override { return true; }
-  void vSetPositionMenu_OBSOLETE(bool) override {}
   int vnGetHauteurZoneSIP() const override { return 0; }
-  void vSetHauteurZoneSIP_OBSOLETE(int) override {}
   int vnGetLargeurAscenseur() const override { return 0; }
-  void vSetLargeurAscenseur_OBSOLETE(int) override {}
   int vnGetNbOptionMax() const override { return 0; }
-  void vSetNbOptionMax_OBSOLETE(int) override {}
   bool vbGetRepSDKAndroid_OBSOLETE() const override { return false; }
   const wchar_t* vpszGetSplash() const override { return nullptr; }
   const wchar_t* vpszGetNom() override { return vpszGetNomEx(false); }
-  void vSetNom_OBSOLETE(const wchar_t* psz) override { m_sNom = psz != nullptr ? psz : L""; }
   void vPlateforme2PlateformeCE_OBSOLETE() override {}
-  void vSetImageCoqueDefaut_OBSOLETE() override {}
-  int vnGetHauteurBarreSysteme() const override { return m_nHauteurBarreSysteme; }
-  void vSetHauteurBarreSysteme_OBSOLETE(int n) override { m_nHauteurBarreSysteme = n; }
-  u32 vdwGetCouleurBarreSysteme() const override { return m_dwCouleurBarreSysteme; }
-  void vSetCouleurBarreSysteme_OBSOLETE(u32 n) override { m_dwCouleurBarreSysteme = n; }
-  u32 vdwGetCouleurBarreTitre() const override { return m_dwCouleurBarreTitre; }
-  void vSetCouleurBarreTitre_OBSOLETE(u32 n) override { m_dwCouleurBarreTitre = n; }
-  u32 vdwGetCouleurZoneSIP() const override { return 0; }
-  void vSetCouleurZoneSIP_OBSOLETE(u32) override {}
-  void* piGetDiffObjetProjet() const override { return nullptr; }
   void vSetRepSDKAndroid_OBSOLETE(const wchar_t*) override {}
-  void vSetDPI_OBSOLETE(int n) override { vSetDPI(n); }
+  int vnGetHauteurBarreSysteme() const override { return m_nHauteurBarreSysteme; }
+  u32 vdwGetCouleurBarreSysteme() const override { return m_dwCouleurBarreSysteme; }
+  u32 vdwGetCouleurBarreTitre() const override { return m_dwCouleurBarreTitre; }
+  u32 vdwGetCouleurZoneSIP() const override { return 0; }
+  void* piGetDiffObjetProjet() const override { return nullptr; }
   int vnGetDPI() const override { return m_nDPI; }
   STTaillePlateforme vstGetTailleEcran_Reelle() const override { return {m_nLargeur, m_nHauteur}; }
   u64 vqwGetId() const override { return m_qwId; }
   bool vbCompare(IPlateforme* pi) override;
   int vnGetHauteurBarreSystemeBas() const override { return 0; }
-  void vSetHauteurBarreSystemeBas_OBSOLETE(int) override {}
   int vnGetIDCBtnGo() const override { return 0; }
   int vnGetHauteurActionBar() const override { return 0; }
-  void vSetHauteurActionBar_OBSOLETE(int) override {}
   void vSetOrientation(int n) override { m_nOrientation = n; }
   int vnGetOrientation() override { return veGetTypeMateriel() == 1 ? 2 : 1; }
   int vnGetDPIBase() const override { return kDPI_BASE; }
@@ -124,14 +109,40 @@ class CPlateforme : public IPlateforme, public CVJUnknown {
     return this;
   }
 
-  // Setters (what IPlateformeModifiable offers).
-  virtual void vSetVGA(bool) {}
-  virtual void vSetTailleEcran(int w, int h) {
+  // IPlateformeModifiable: the base stores the name, the title and system
+  // bars' heights and colours, the size, the shell image and the
+  // resolution; the other values belong to the kinds that have them.
+  void vSetVGA(bool) override {}
+  void vSetHauteurBarreTitre(int n) override { m_nHauteurBarreTitre = n; }
+  void vSetTailleEcran(int w, int h) override {
     m_nLargeur = w;
     m_nHauteur = h;
   }
-  virtual void vSetDPI(int n) { m_nDPI = n; }
-  void vSetImageCoque(const wchar_t* psz);
+  // Keeps the file-name part of the text when it has a directory part.
+  void vSetImageCoque(const wchar_t* psz) override;
+  void vSetProcesseur(int) override {}
+  void vSetPositionMenuDemarrer(bool) override {}
+  void vSetPositionMenu(bool) override {}
+  void vSetHauteurZoneSIP(int) override {}
+  void vSetLargeurAscenseur(int) override {}
+  void vSetNbOptionMax(int) override {}
+  void vSetNom(const wchar_t* psz) override { m_sNom = psz != nullptr ? psz : L""; }
+  void vSetImageCoqueDefaut() override {}
+  void vSetHauteurBarreSysteme(int n) override { m_nHauteurBarreSysteme = n; }
+  void vSetCouleurBarreSysteme(u32 n) override { m_dwCouleurBarreSysteme = n; }
+  void vSetCouleurBarreTitre(u32 n) override { m_dwCouleurBarreTitre = n; }
+  void vSetCouleurZoneSIP(u32) override {}
+  void vSetDPI(int n) override { m_nDPI = n; }
+  void vSetHauteurBarreSystemeBas(int) override {}
+  void vSetHauteurActionBar(int) override {}
+  // What the base keeps of the described platform; the save operations
+  // write nothing (no platform is written back by this library).
+  virtual void _vSetTypeMateriel(int eType) { m_eTypeMateriel = eType; }
+  virtual void _vSauve(CVJBuffer&) const {}
+  void Sauve(CVJBuffer&) const {}
+  void __ForceCoqueDefautSiVide() {}
+  bool _bSetPropriete(int, const void*) { return false; }
+  bool _bGetPropriete(int, void*) const { return false; }
 
  protected:
   explicit CPlateforme(int eType) : m_eType(eType) {}
@@ -184,6 +195,13 @@ class CPltWindowsMobile final : public CPlateforme {
   }
   const wchar_t* vpszGetSplash() const override;
   void vSetVGA(bool b) override { m_bVGA = b ? 1 : 0; }
+  void vSetProcesseur(int n) override { m_nProcesseur = n; }
+  void vSetPositionMenuDemarrer(bool bHaut) override { m_bMenuDemarrerHaut = bHaut ? 1 : 0; }
+  void vSetPositionMenu(bool bHaut) override { m_bMenuHaut = bHaut ? 1 : 0; }
+  void vSetHauteurZoneSIP(int n) override { m_nHauteurSIP = n; }
+  void vSetCouleurZoneSIP(u32 n) override { m_dwCouleurSIP = n; }
+  void vSetLargeurAscenseur(int n) override { m_nLargeurAscenseur = n; }
+  void vSetNbOptionMax(int n) override { m_nNbOptionMax = n; }
 
   int m_nProcesseur = 0;
   u32 m_bMenuDemarrerHaut = 1;
@@ -208,11 +226,43 @@ class CPltAndroid final : public CPlateforme {
   int vnGetHauteurActionBar() const override { return m_nHauteurActionBar; }
   void vSetTailleEcran(int w, int h) override;
   void vSetDPI(int n) override;
+  void vSetHauteurBarreSystemeBas(int n) override { m_nHauteurBarreBas = n; }
+  void vSetHauteurActionBar(int n) override { m_nHauteurActionBar = n; }
+  // A type still unknown (-1) is computed first; t is kept only when it
+  // stays unknown.
+  void _vSetTypeMateriel(int eType) override;
+  // The default heights of the action bar and of the bottom system bar of
+  // older blocks: nothing to change.
+  virtual void _vInitHauteurActionBarDefaut() {}
+  virtual void _vInitHauteurActionBarSystemeBasDefaut() {}
   // The hardware type from the diagonal: 1 (tablet) from 7.0 inches.
   void _CalculeTypeMateriel();
 
   int m_nHauteurBarreBas = 0;
   int m_nHauteurActionBar = 0;
+
+ protected:
+  bool _vbEchelle() const override { return true; }
+  void _vCharge(CVJBuffer& cl, u32 nVersion) override;
+};
+
+// Windows Phone: described and read here, but the factory makes none
+// (stored blocks of kind 3 give no platform).
+class CPltWindowsPhone final : public CPlateforme {
+ public:
+  CPltWindowsPhone() : CPlateforme(WINDOWS_PHONE) {}
+  const wchar_t* vpszGetTypePlateformeTexte() const override { return L"Windows Phone"; }
+  int vnGetNumImageTypePlatforme() const override { return 3; }
+  int vnGetLargeurAscenseur() const override { return 5; }
+  int vnGetHauteurZoneSIP() const override { return m_nHauteurSIP; }
+  u32 vdwGetCouleurZoneSIP() const override { return m_dwCouleurSIP; }
+  void vSetTailleEcran(int w, int h) override { _SetTailleEcranDPIBase(w, h); }
+  void vSetDPI(int n) override;
+  void vSetHauteurZoneSIP(int n) override { m_nHauteurSIP = n; }
+  void vSetCouleurZoneSIP(u32 n) override { m_dwCouleurSIP = n; }
+
+  int m_nHauteurSIP = 0;
+  u32 m_dwCouleurSIP = 0;
 
  protected:
   bool _vbEchelle() const override { return true; }
@@ -230,6 +280,8 @@ class CPltAppleiOS : public CPlateforme {
   bool vbGereFlagTablette() const override { return false; }
   void vSetTailleEcran(int w, int h) override { _SetTailleEcranDPIBase(w, h); }
   void vSetDPI(int n) override;
+  void vSetHauteurZoneSIP(int n) override { m_nHauteurSIP = n; }
+  void vSetHauteurActionBar(int n) override { m_nHauteurActionBar = n; }
 
   int m_nHauteurSIP = 0;
   int m_nHauteurActionBar = 40;
@@ -259,6 +311,8 @@ class CPltWinRT final : public CPlateforme {
   u32 vdwGetCouleurZoneSIP() const override { return m_dwCouleurSIP; }
   void vSetTailleEcran(int w, int h) override { _SetTailleEcranDPIBase(w, h); }
   void vSetDPI(int n) override;
+  void vSetHauteurZoneSIP(int n) override { m_nHauteurSIP = n; }
+  void vSetCouleurZoneSIP(u32 n) override { m_dwCouleurSIP = n; }
 
   u32 m_nValeurGardee = 5;
   int m_nHauteurSIP = 56;
@@ -271,7 +325,7 @@ class CPltWinRT final : public CPlateforme {
 
 class CPltWindowsDesktop final : public CPlateforme {
  public:
-  CPltWindowsDesktop() : CPlateforme(WINDOWS_DESKTOP) { m_eTypeMateriel = 3; }
+  CPltWindowsDesktop() : CPlateforme(WINDOWS_DESKTOP) { m_eTypeMateriel = MATERIEL_BUREAU; }
   const wchar_t* vpszGetTypePlateformeTexte() const override { return L"Windows (Desktop)"; }
   int vnGetNumImageTypePlatforme() const override { return 1; }
   bool vbVGA() const override { return false; }

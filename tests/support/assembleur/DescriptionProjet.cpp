@@ -103,6 +103,14 @@ std::string sPlateforme(const STPlateformeEcrite& st) {
       CVJBufferMark::s_WriteEndMark(&cl, m);
       break;
     }
+    case 3: {
+      const unsigned int m = CVJBufferMark::s_dwWriteBeginMark(&cl);
+      cl << w;
+      if (w >= 4) cl << st.nDPI;
+      if (w >= 5) cl << u32{40} << u32{0x102030};
+      CVJBufferMark::s_WriteEndMark(&cl, m);
+      break;
+    }
     case 4:
     case 7: {
       const unsigned int m = CVJBufferMark::s_dwWriteBeginMark(&cl);

@@ -30,6 +30,14 @@ std::string sCode(const std::string& s) {
 
 void Chaine(CVJBuffer& cl, const std::wstring& s) { cl.SetString(s.c_str()); }
 
+// The coded form of a link block under the link password.
+std::string sCodeLink(const std::string& s) {
+  CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 4096, kMOT_DE_PASSE_LINK);
+  cl.Set(s.data(), static_cast<unsigned long>(s.size()));
+  cl.__CodeBuffer();
+  return sContenu(cl);
+}
+
 void Parties(CVJBuffer& cl, const std::vector<std::pair<u32, std::string>>& tab, std::string& sDonnees) {
   cl << static_cast<u32>(tab.size());
   for (const auto& p : tab) {
@@ -124,6 +132,20 @@ std::string CFichierBibliotheque::sOctets() const {
       cl << static_cast<u32>(tabLangues.size());
       for (u32 n : tabLangues) cl << n;
     }
+    if (f >= 501) Chaine(cl, L"");
+    if (f >= 601) cl << static_cast<u32>(0);
+    if (f >= 701) CCompatAnsiUnicode::Unicode.Serialise(cl);
+    if (f >= 801) {
+      const std::string sLink = sBlocLink.empty() ? std::string() : sCodeLink(sBlocLink);
+      cl << static_cast<u32>(sLink.size());
+      if (!sLink.empty()) cl.Set(sLink.data(), static_cast<unsigned long>(sLink.size()));
+    }
+    if (f >= 2101) {
+      Chaine(cl, L"");
+      Chaine(cl, L"");
+    }
+    if (f >= 2102) cl << static_cast<u32>(0);
+    if (f >= 2103) cl << static_cast<u64>(0) << static_cast<u32>(0);
     sVersionBloc = sCode(sContenu(cl));
   }
 
@@ -171,6 +193,40 @@ std::string sBlocComposants(u32 nVersion, const std::vector<STDescEcrite>& tab) 
                                                   : static_cast<u32>(cl.dwGetOffset() - nDebut);
     cl.SetNombreElement(nDebut, nLongueur);
   }
+  return sContenu(cl);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+std::string sBlocLink(u32 nVersion, u32 nEntete, const std::vector<STLinkEcrit>& tab, int nCompteForce) {
+  CVJBufferMark cl;
+  const unsigned int nBloc = CVJBufferMark::s_dwWriteBeginMark(&cl);
+  cl << nVersion;
+  const unsigned int nInterne = CVJBufferMark::s_dwWriteBeginMark(&cl);
+  if (nVersion > 1) cl << nEntete;
+  const unsigned int nListe = CVJBufferMark::s_dwWriteBeginMark(&cl);
+  cl << (nCompteForce >= 0 ? static_cast<u32>(nCompteForce) : static_cast<u32>(tab.size()));
+  for (const STLinkEcrit& st : tab) {
+    const unsigned int nLink = CVJBufferMark::s_dwWriteBeginMark(&cl);
+    cl << st.nType;
+    Chaine(cl, st.sNom);
+    Chaine(cl, st.sComposante);
+    const unsigned int nNoms = CVJBufferMark::s_dwWriteBeginMark(&cl);
+    cl << static_cast<u32>(st.tabMembres.size());
+    for (const std::wstring& sMembre : st.tabMembres) {
+      const unsigned int nMembre = CVJBufferMark::s_dwWriteBeginMark(&cl);
+      cl << CTString(sMembre.c_str());
+      CVJBufferMark::s_WriteEndMark(&cl, nMembre);
+    }
+    CVJBufferMark::s_WriteEndMark(&cl, nNoms);
+    if (!st.sSurplus.empty()) cl.Set(st.sSurplus.data(), static_cast<unsigned long>(st.sSurplus.size()));
+    CVJBufferMark::s_WriteEndMark(&cl, nLink);
+  }
+  CVJBufferMark::s_WriteEndMark(&cl, nListe);
+  CVJBufferMark::s_WriteEndMark(&cl, nInterne);
+  CVJBufferMark::s_WriteEndMark(&cl, nBloc);
   return sContenu(cl);
 }
 

@@ -46,6 +46,9 @@ class CFichierBibliotheque {
   u32 nLanguePrincipale = 1;
   std::vector<u32> tabLangues{};
   std::vector<STElementBibliotheque> tabElements{};
+  // The link block (from format 801), plain: written packed and enciphered
+  // under the link password (sBlocLink below makes one).
+  std::string sBlocLink{};
   // Bytes written as they are in place of the index count (tests of damage).
   bool bCompteForce = false;
   u32 nCompteForce = 0;
@@ -70,5 +73,19 @@ struct STDescEcrite {
   int nLongueurForcee = -1;  // a record length written as given
 };
 std::string sBlocComposants(u32 nVersion, const std::vector<STDescEcrite>& tab);
+
+// A link of a link block: its kind (1 enumeration, 2 combination), the
+// type's name and component, the member names of its data, and bytes a
+// newer writer would add at the end of its section.
+struct STLinkEcrit {
+  u32 nType = 1;
+  std::wstring sNom{};
+  std::wstring sComposante{};
+  std::vector<std::wstring> tabMembres{};
+  std::string sSurplus{};
+};
+// A link block, plain (the layout of vm/context/CDynamicLinker.h); a link
+// count written as given when nCompteForce is not -1.
+std::string sBlocLink(u32 nVersion, u32 nEntete, const std::vector<STLinkEcrit>& tab, int nCompteForce = -1);
 
 }  // namespace vj::test

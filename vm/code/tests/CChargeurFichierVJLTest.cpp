@@ -6,6 +6,7 @@
 #include "vm/code/CChargeurFichierVJL.h"
 
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BibliothequesTest.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
@@ -28,6 +32,8 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/ModuleBase0.h"
+#include "vm/startup/CDumpBuffer.h"
 
 namespace vj {
 namespace {
@@ -212,8 +218,60 @@ TEST_F(Chargeur, PageLibraryLoadedThroughTheLoader) {
 
 // ---- An execution context's library files.
 
+// A library file kept as a resource of a module opens from the module's
+// resource bytes, is shared by a second load without being reopened, and
+// gives its elements; a resource the module does not have fails with the
+// loader's debug text.
+TEST_F(Chargeur, LibraryKeptAsAModuleResourceOpensAndIsShared) {
+  test::CBibliothequeTest clModule("ressource");
+  ASSERT_NE(clModule.h(), nullptr);
+  auto pfnFixe = reinterpret_cast<void (*)(unsigned int, const wchar_t*, const void*, unsigned int)>(
+      dlsym(clModule.h(), "TEST_FixeRessource"));
+  ASSERT_NE(pfnFixe, nullptr);
+  const std::string sOctets = Simple("dans le module").sOctets();
+  pfnFixe(7, L"VJL", sOctets.data(), static_cast<unsigned int>(sOctets.size()));
+
+  CFichierVJLPhysique* p = Ch().pclChargeVJLRessource(&gstMyModuleInfo0, clModule.hInstance(), L"VJL", 7, nullptr,
+                                                      nullptr);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->m_nUtilisation, 1u);
+  EXPECT_TRUE(p->bCorrespond(&gstMyModuleInfo0, clModule.hInstance(), L"vjl", 7));
+  CVJLIndex* pIndex = p->pclGetIndex(L"FEN", nullptr, nullptr);
+  ASSERT_NE(pIndex, nullptr);
+  CSimpleBuffer b;
+  ASSERT_TRUE(p->bGetExecutionElement(pIndex, &b, 0, 1, nullptr));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.pGetData()), b.nGetSize()), "dans le module");
+  EXPECT_EQ(Ch().pclChargeVJLRessource(&gstMyModuleInfo0, clModule.hInstance(), L"VJL", 7, nullptr, nullptr), p);
+  EXPECT_EQ(p->m_nUtilisation, 2u);
+  EXPECT_EQ(Ch().nGetNbVJL(), 1);
+
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(Ch().pclChargeVJLRessource(&gstMyModuleInfo0, clModule.hInstance(), L"VJL", 8, nullptr, &clErreur),
+            nullptr);
+  EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"Chargement de la VJL dans les ressources"),
+            std::wstring::npos);
+  EXPECT_EQ(Ch().nGetNbVJL(), 1);
+  Ch().DechargeVJL(p);
+  Ch().DechargeVJL(p);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+}
+
+// The machine library's own start makes the process-wide loader and its end
+// closes the files still open and destroys it.
+TEST(DebutFinMachine, TheLoaderLivesFromLibraryStartToLibraryEnd) {
+  CChargeurFichierVJL::s_Term();
+  ASSERT_EQ(CChargeurFichierVJL::ms_pclChargeur, nullptr);
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe{&alloc};
+  ASSERT_TRUE(gstModuleBase0.pfnInitLibrary(nullptr));
+  EXPECT_NE(CChargeurFichierVJL::ms_pclChargeur, nullptr);
+  gstModuleBase0.pfnTermLibrary();
+  EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur, nullptr);
+}
+
 class Contexte : public Chargeur {
  protected:
+  test::CFakeGestPOO m_clGest;  // lives as long as the context
   CContexteExecution m_ctx;
   CFichierVJLContexte* pclAjoute(const std::string& sNom, int* pnSlot = nullptr, CXError* pclErreur = nullptr) {
     const std::wstring s = W(sNom);
@@ -321,6 +379,181 @@ TEST_F(Contexte, FindsElementsAndUnloadsTheirCodeWithTheLibrary) {
   ASSERT_TRUE(m_ctx.bDechargeVJL(nSlot, nullptr, nullptr));
   EXPECT_EQ(m_ctx.vpclGetInfoTraitementMono(0x100, 1, clInfo, nullptr, nullptr), nullptr);
   EXPECT_EQ(Ch().nGetNbVJL(), 0);
+}
+
+// A collection declared in a context, recording its termination and its
+// end in a journal shared by the test.
+class CCollectionTest final : public CContexteCollectionProcedure {
+ public:
+  CCollectionTest(std::string sNom, CFichierVJLContexte* pclVJL, std::vector<std::string>& tabJournal,
+                  bool bEchec = false)
+      : m_sNom(std::move(sNom)), m_pclVJL(pclVJL), m_tabJournal(tabJournal), m_bEchec(bEchec) {}
+  ~CCollectionTest() override { m_tabJournal.push_back("detruite " + m_sNom); }
+  CFichierVJLContexte* vpclGetFichierVJL() const override { return m_pclVJL; }
+  bool vbExecuteTerminaison(CVM* pclVM, CXError*) override {
+    m_tabJournal.push_back("terminaison " + m_sNom + (pclVM != nullptr ? "" : " sans machine"));
+    return !m_bEchec;
+  }
+  void vTermine(CVM*) override { m_tabJournal.push_back("fin " + m_sNom); }
+
+ private:
+  std::string m_sNom;
+  CFichierVJLContexte* m_pclVJL;
+  std::vector<std::string>& m_tabJournal;
+  bool m_bEchec;
+};
+
+// A library with a project element whose code holds one treatment, and a
+// link block.
+CFichierBibliotheque BibliothequeProjet(u64 nObjet) {
+  std::vector<u8> vBloc;
+  assembleur::STErreurAsm stErreur;
+  const std::string sSource =
+      ".bloc version=8\n.traitement Init objet=" + std::to_string(nObjet) + " code=1\n    Leave\n";
+  EXPECT_TRUE(assembleur::bAssembleBloc(sSource.c_str(), vBloc, &stErreur)) << stErreur.sMessage;
+  CFichierBibliotheque f;
+  f.nFormat = 801;
+  f.bBlocVersion = true;
+  f.sBlocLink = test::sBlocLink(2, 0, {{.nType = 1, .sNom = L"Jour", .tabMembres = {L"Lundi"}}});
+  f.Ajoute({.sNomLogique = L"PROJET", .nType = 4097, .tabLangues = {{1, "x"}},
+            .sCode = std::string(vBloc.begin(), vBloc.end())});
+  return f;
+}
+
+TEST_F(Contexte, InitialisingALibraryReadsItsLinksAndLoadsTheProjectCodeOnce) {
+  Ecrit(BibliothequeProjet(0x100), "P1.VJL");
+  Ecrit(BibliothequeProjet(0x200), "P2.VJL");
+  test::CFakeGestPOO& clGest = m_clGest;
+  m_ctx.SetGestPOO(&clGest);
+  const std::wstring s1 = W("P1.VJL"), s2 = W("P2.VJL");
+  CContexteExecution::STOuvreVJL st;
+  st.pszNom = s1.c_str();
+  _CXErrorModule0 clErreur;
+  CFichierVJLContexte* p1 = m_ctx.pclChargeInitialiseVJL(st, nullptr, nullptr, &clErreur);
+  ASSERT_NE(p1, nullptr) << clErreur.pszGetDebugMessage();
+  EXPECT_TRUE(p1->bInitialise());
+  EXPECT_TRUE(p1->clGetDynamicLinker().bLu());
+  EXPECT_EQ(p1->clGetDynamicLinker().nGetNbLink(), 1);
+  EXPECT_EQ(p1->pclGetGestPOO(), &clGest);
+  ASSERT_EQ(m_ctx.nGetNbElementExecution(), 1);
+  CElementExecution* pclElement = m_ctx.pclGetElementExecution(0);
+  EXPECT_EQ(pclElement->m_pclFichierVJL, p1);
+  EXPECT_EQ(pclElement->m_clNomLogique, CTString(L"PROJET"));
+  CInfoProchainAppel clInfo;
+  EXPECT_NE(m_ctx.vpclGetInfoTraitementMono(0x100, 1, clInfo, nullptr, nullptr), nullptr);
+  // Again: already initialised, nothing more.
+  EXPECT_TRUE(m_ctx._bInitialiseVJL(p1, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(m_ctx.nGetNbElementExecution(), 1);
+  // A second library is initialised, its links read, but the project code
+  // of the context was loaded already; a link table given takes its links.
+  st.pszNom = s2.c_str();
+  CFichierVJLContexte* p2 = m_ctx.__pclChargeVJL(st, nullptr, nullptr);
+  ASSERT_NE(p2, nullptr);
+  CDynamicLinker clLinker;
+  ASSERT_TRUE(m_ctx._bInitialiseVJL(p2, nullptr, &clLinker, nullptr, nullptr));
+  EXPECT_TRUE(p2->clGetDynamicLinker().bLu());
+  EXPECT_EQ(clLinker.nGetNbLink(), 1);
+  EXPECT_EQ(m_ctx.nGetNbElementExecution(), 1);
+  EXPECT_EQ(m_ctx.vpclGetInfoTraitementMono(0x200, 1, clInfo, nullptr, nullptr), nullptr);
+  // Unloading the first library takes its element and its code with it.
+  EXPECT_TRUE(m_ctx.bDechargeVJL(p1, nullptr, nullptr));
+  EXPECT_EQ(m_ctx.nGetNbElementExecution(), 0);
+  EXPECT_EQ(m_ctx.vpclGetInfoTraitementMono(0x100, 1, clInfo, nullptr, nullptr), nullptr);
+}
+
+TEST_F(Contexte, AnInitialisationThatFailsUnloadsTheLibraryAgain) {
+  CFichierBibliotheque f = BibliothequeProjet(0x100);
+  f.sBlocLink = test::sBlocLink(2, 0, {{.nType = 1, .sNom = L"E"}}, 100000);  // damaged
+  Ecrit(f, "ABIME.VJL");
+  test::CFakeGestPOO& clGest = m_clGest;
+  m_ctx.SetGestPOO(&clGest);
+  const std::wstring s = W("ABIME.VJL");
+  CContexteExecution::STOuvreVJL st;
+  st.pszNom = s.c_str();
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(m_ctx.pclChargeInitialiseVJL(st, nullptr, nullptr, &clErreur), nullptr);
+  EXPECT_TRUE(test::bAMessage(clErreur, 28003));
+  EXPECT_EQ(st.nSlot, -1);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+}
+
+// Unloading a library with a machine: the termination code of its
+// collections (last declared first), then of its classes; then its
+// collections and classes end and its collection descriptions go. The
+// collections of other libraries stay. A termination that fails keeps the
+// library in its slot.
+TEST_F(Contexte, UnloadingRunsTheTerminationOfItsCollectionsThenClasses) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  Ecrit(Simple(), "A.VJL");
+  Ecrit(Simple(), "B.VJL");
+  int nA = -1;
+  CFichierVJLContexte* pA = pclAjoute("A.VJL", &nA);
+  CFichierVJLContexte* pB = pclAjoute("B.VJL");
+  ASSERT_TRUE(pA != nullptr && pB != nullptr);
+  test::CFakeGestPOO& clGest = m_clGest;
+  m_ctx.SetGestPOO(&clGest);
+  std::vector<std::string> tab;
+  m_ctx.AjouteCollection(new CCollectionTest("A1", pA, tab));
+  m_ctx.AjouteCollection(new CCollectionTest("B1", pB, tab));
+  m_ctx.AjouteCollection(new CCollectionTest("A2", pA, tab));
+  CElementExecution clElementA, clElementB;
+  clElementA.m_pclFichierVJL = pA;
+  clElementB.m_pclFichierVJL = pB;
+  m_ctx._pclCreeDescriptionCollection(&clElementA);
+  m_ctx._pclCreeDescriptionCollection(&clElementB);
+  m_ctx._pclCreeDescriptionCollection(&clElementA);
+
+  ASSERT_TRUE(m_ctx.bDechargeVJL(nA, vm.pcl(), nullptr));
+  EXPECT_EQ(tab, (std::vector<std::string>{"terminaison A2", "terminaison A1", "fin A2", "detruite A2", "fin A1",
+                                           "detruite A1"}));
+  ASSERT_EQ(clGest.m_tabFins.size(), 2u);
+  EXPECT_EQ(clGest.m_tabFins[0], std::make_pair(std::string("terminaison"), pA));
+  EXPECT_EQ(clGest.m_tabFins[1], std::make_pair(std::string("fin"), pA));
+  EXPECT_EQ(m_ctx.nGetNbCollection(), 1);
+  EXPECT_EQ(m_ctx.nGetNbDescriptionCollection(), 1);
+  EXPECT_EQ(m_ctx._pclGetDescriptionCollection(pB)->pclElement, &clElementB);
+  EXPECT_EQ(m_ctx._pclGetDescriptionCollection(pA), nullptr);
+
+  // B's classes refuse to end: B stays, its collection too.
+  tab.clear();
+  clGest.m_bEchecTerminaison = true;
+  EXPECT_FALSE(m_ctx.bDechargeVJL(pB, vm.pcl(), nullptr));
+  EXPECT_EQ(tab, (std::vector<std::string>{"terminaison B1"}));
+  EXPECT_EQ(m_ctx.pclGetVJL(2), pB);
+  EXPECT_EQ(m_ctx.nGetNbCollection(), 1);
+  // Without a machine no application code runs; the ends still happen.
+  tab.clear();
+  clGest.m_tabFins.clear();
+  EXPECT_TRUE(m_ctx.bDechargeVJL(pB, nullptr, nullptr));
+  EXPECT_EQ(tab, (std::vector<std::string>{"fin B1", "detruite B1"}));
+  EXPECT_EQ(m_ctx.nGetNbCollection(), 0);
+  EXPECT_EQ(clGest.m_tabFins, (std::vector<std::pair<std::string, CFichierVJLContexte*>>{{"fin", pB}}));
+  EXPECT_EQ(m_ctx.nGetNbDescriptionCollection(), 0);
+}
+
+// Each context takes the next log number; item 1 of a context's
+// information is forced for every context, else its parent's.
+TEST(ContexteInformation, LogNumbersAndAutomaticFileCreation) {
+  CContexteExecution a, b;
+  EXPECT_EQ(static_cast<u16>(b.vwGetLogID() - a.vwGetLogID()), 1);
+  b.m_pclParent = &a;
+  EXPECT_EQ(b.vdwGetInfoContexte(1, 0), 0u);
+  CContexteExecution::ms_bForceCreationAutoFichierQB = true;
+  EXPECT_EQ(b.vdwGetInfoContexte(1, 0), 1u);
+  EXPECT_EQ(b.vdwGetInfoContexte(2, 0), 0u);
+  CContexteExecution::ms_bForceCreationAutoFichierQB = false;
+}
+
+// A library file context's record in a debug dump: a section holding a
+// section with the use of its set.
+TEST(ContexteInformation, DebugDumpRecordOfALibraryFileContext) {
+  auto* pclEnsemble = reinterpret_cast<CEnsembleBase*>(static_cast<std::uintptr_t>(0x1122334455667788ull));
+  CFichierVJLContexte cl(nullptr, CFichierVJLContexte::VJL_NOMMEE, pclEnsemble);
+  CDumpBuffer clDump(nullptr);
+  EXPECT_EQ(cl.eSauveDumpDebogageTrame(clDump), 0);
+  const std::string s(reinterpret_cast<const char*>(clDump.pGetBuffer()), static_cast<std::size_t>(clDump.dwGetSize()));
+  EXPECT_EQ(s, std::string("\x10\0\0\0\x0c\0\0\0\x88\x77\x66\x55\x44\x33\x22\x11", 16));
 }
 
 TEST(ElementsAttaches, UnloadingGivesTheCodeNumberOfThatCodeBlock) {

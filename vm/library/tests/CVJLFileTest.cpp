@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeElementMultiple.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/platform/WinUtf8.h"
 #include "vm/library/CTableauDescComposant.h"
@@ -109,6 +110,103 @@ TEST_F(Bibliotheque, EmptyVersionBlockKeepsEveryDefault) {
   // Below format 302 the data start 14 bytes after the header area:
   // 20 + format, flags, L1, code offset, L2 (4 bytes: no entry).
   EXPECT_EQ(cl.oGetBaseDonnees(), 20 + 4 + 4 + 4 + 8 + 4 + 4 + 14);
+}
+
+// The flags' accessors and setters (the reader's copy only), a version
+// block written up to the newest format, and an entry without external
+// information.
+TEST_F(Bibliotheque, FlagsAndTheNewestVersionBlock) {
+  CFichierBibliotheque f;
+  f.nFormat = 2103;
+  f.bBlocVersion = true;
+  f.nFlags = (1u << 16) | (1u << 17) | (1u << 20);
+  f.Ajoute({.sNomLogique = L"FEN", .nType = 2, .tabLangues = {{1, "abc"}, {2, "de"}}, .tabRessources = {{1, "r"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  EXPECT_EQ(cl.dwGetFormat(), 2103u);
+  EXPECT_TRUE(cl.AccepteDebogage_INUTILISE());
+  EXPECT_TRUE(cl.bPageAKPAutonome());
+  EXPECT_TRUE(cl.vbPageAKPAccueil());
+  cl.SetPageAKP_OBSOLETE(false);
+  EXPECT_FALSE(cl.bPageAKPAutonome());
+  cl.SetPageAKP_OBSOLETE(true);
+  EXPECT_TRUE(cl.bPageAKPAutonome());
+  EXPECT_EQ(cl.dwGetFlags() & (3u << 17), 1u << 17);
+  EXPECT_TRUE(cl.vbDependanceInitialisationClasseActif());
+  cl.vDependanceInitialisationClasse();
+  EXPECT_FALSE(cl.vbDependanceInitialisationClasseActif());
+  cl.AccepteGabarit(true);
+  cl.AutoriseTraduction(true);
+  EXPECT_TRUE(cl.bAccepteGabarit());
+  EXPECT_TRUE(cl.vbTraduction());
+  EXPECT_EQ(CVJLFile::nGetCompatSince(), 4);
+  EXPECT_STREQ(CVJLFile::pszGetVersionVICourant(), L"21.0.0.0");
+  CVJLIndex* p = cl.pclGetIndexFile(0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(cl.vdwGetTailleTotal(p), 5u);
+  EXPECT_EQ(cl.vdwGetTailleRessourceTotal(p), 1u);
+  EXPECT_EQ(cl.dwGetVersionElement(p), 1u);
+  EXPECT_EQ(cl.veGetTypeNomPhysiqueExecution(p), 0u);
+  EXPECT_STREQ(cl.vpszGetNomPhysiqueExecution(p), L"");
+  EXPECT_EQ(cl.veGetTypeNomPhysiqueExtraction(p), 0u);
+  EXPECT_STREQ(cl.vpszGetNomPhysiqueExtraction(p), L"");
+}
+
+// A multiple search gets the library's element of a kind with one element
+// per library; other kinds add nothing.
+TEST_F(Bibliotheque, MultipleSearchGetsTheElementOfItsKind) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"DIALOGUE", .nType = 9, .tabLangues = {{1, "d"}}});
+  f.Ajoute({.sNomLogique = L"FEN", .nType = 2, .tabLangues = {{1, "f"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  test::CFakeTabElementMultiple clTab;
+  auto* pclContexte = reinterpret_cast<CContexteExecution*>(&clTab);  // only passed along
+  for (u32 nType : {9u, 2u, 10u, 0xD0003u}) {
+    STRechercheElementMultiple st{nType, &clTab};
+    cl.RechercheElementMultiple(pclContexte, &st);
+  }
+  ASSERT_EQ(clTab.m_tabAjouts.size(), 1u);
+  EXPECT_EQ(clTab.m_tabAjouts[0].pclVJL, &cl);
+  EXPECT_EQ(clTab.m_tabAjouts[0].pclContexte, pclContexte);
+  EXPECT_STREQ(clTab.m_tabAjouts[0].pclIndex->pszGetNomLogique(), L"DIALOGUE");
+}
+
+// The telemetry block written to the writer's file at its append position;
+// without a file, or past what the file can hold, it fails.
+TEST_F(Bibliotheque, TelemetryBlockWrittenAtTheAppendPosition) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  CVJBufferMark clBloc(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 64, L"cle");
+  clBloc << static_cast<u32>(0x11223344);
+  EXPECT_FALSE(cl.vbActiveTelemetrie(L"a", L"b", 3, clBloc));  // no writer file
+  EXPECT_STREQ(cl.pszGetTelemetrie1(), L"a");
+  EXPECT_EQ(cl.dwGetFlagsTelemetrie(), 3u);
+
+  auto* pclFlux = new CMemoryStream();
+  pclFlux->dwAddRef();
+  ASSERT_TRUE(pclFlux->bOpen(L"ecriture", IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                             IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr));
+  const std::vector<u8> vZeros(64, 0);
+  ASSERT_TRUE(pclFlux->bWrite(vZeros.data(), 64, nullptr));
+  cl.clGetFichierEcriture().SetStream(pclFlux);
+  cl.SetPositionAjout(8);
+  ASSERT_TRUE(cl.vbActiveTelemetrie(L"x", L"y", 1, clBloc));
+  EXPECT_TRUE(clBloc.bIsCoded());
+  EXPECT_EQ(cl.oGetTelemetrie(), 8u);
+  EXPECT_EQ(cl.dwGetTailleTelemetrie(), static_cast<u32>(clBloc.dwGetSize()));
+  EXPECT_EQ(cl.oGetPositionAjout(), 8u + clBloc.dwGetSize());
+  EXPECT_EQ(std::memcmp(pclFlux->pGetAddress() + 8, clBloc.pGetBuffer(), clBloc.dwGetSize()), 0);
+  // A position the file cannot reach: refused, the position stays.
+  cl.SetPositionAjout(1000);
+  EXPECT_FALSE(cl.vbActiveTelemetrie(L"x", L"y", 1, clBloc));
+  EXPECT_EQ(cl.oGetPositionAjout(), 1000u);
+  EXPECT_EQ(cl.oGetTelemetrie(), 8u);
+  cl.clGetFichierEcriture().SetStream(nullptr);
+  pclFlux->dwRelease();
 }
 
 TEST_F(Bibliotheque, PlainIndexAtFormat6CodedFrom7) {

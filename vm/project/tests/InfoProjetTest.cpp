@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "include/IKLLibrary.h"
+#include "tests/support/CFakeVM.h"
+#include "tests/support/FakeObjetComposante.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "tests/support/assembleur/DescriptionProjet.h"
 #include "util/buffers/CVJBuffer.h"
@@ -223,6 +227,61 @@ TEST(InfoProjetTest, ComposantsExternes) {
     ASSERT_TRUE(p->bAjouteComposant(pszNom, sVJI.c_str(), L"", L"", 0, 0, L"", L"", 0, -1, false, true));
     EXPECT_STREQ(p->tabComposants().back()->vpszGetNomLogique(), pszAttendu);
   }
+}
+
+// The component files of a description made absolute against the set's
+// directory (trailing blanks stripped); an absolute path stays; the flag is
+// cleared; and each of the set's forms of the conversion agrees.
+TEST(InfoProjetTest, FichiersDesComposantsRendusAbsolus) {
+  Projet pr;
+  test::STProjetEcrit st;
+  st.tabComposants = {{.sVJI = L"./compo/a.vji  ", .sNom = L"A", .sVJK = L"../lib/a.vjk"},
+                      {.sVJI = L"/abs/b.vji", .sNom = L"B", .sVJK = L"./b.vjk"}};
+  ASSERT_TRUE(pr.bCharge(st));
+  CInfoProjet* p = pr.p;
+  p->SetRepertoireEnsemble(L"/projets/app", false);
+  bool bDrapeau = true;
+  p->DeRelativiseFichierComposant(&bDrapeau);
+  EXPECT_FALSE(bDrapeau);
+  ASSERT_EQ(p->tabComposants().size(), 2u);
+  EXPECT_STREQ(p->tabComposants()[0]->vpszGetNomPhysiqueVJI(), L"/projets/app/compo/a.vji");
+  EXPECT_STREQ(p->tabComposants()[0]->vpszGetNomPhysiqueVJK(), L"/projets/lib/a.vjk");
+  EXPECT_STREQ(p->tabComposants()[1]->vpszGetNomPhysiqueVJI(), L"/abs/b.vji");
+  EXPECT_STREQ(p->tabComposants()[1]->vpszGetNomPhysiqueVJK(), L"/projets/app/b.vjk");
+
+  CTString s;
+  p->_DerelativiseFichierComposant(L"./x/y.vjk", s);
+  EXPECT_STREQ(s.pszGet(), L"/projets/app/x/y.vjk");
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe{&alloc};
+  CXYString<wchar_t> xy(L"./x/y.vjk");
+  p->DerelativiseFichierEnsemble(xy);
+  EXPECT_STREQ(xy.pszGet(), L"/projets/app/x/y.vjk");
+  wchar_t sz[CInfoEnsemble::kTAILLE_CHEMIN] = L"./x/y.vjk";
+  p->DerelativiseFichierEnsemble(sz);
+  EXPECT_STREQ(sz, L"/projets/app/x/y.vjk");
+  p->RelativiseFichierEnsemble(sz);
+  EXPECT_STREQ(sz, L"./x/y.vjk");
+}
+
+// A native object made by type identifier through the call record's machine
+// gives its C interface; without record, machine or object, none.
+TEST(InfoProjetTest, ObjetNatifParIdentifiantDeType) {
+  int nInterface = 0;
+  test::CFakeObjetComposante clObjet(&nInterface);
+  CFakeVM vm;
+  STKLAppel st;
+  st.piVM = &vm;
+  EXPECT_EQ(pCreeProprieteDino(&st, nullptr, L"COMPO.Classe"), nullptr);  // no object made
+  vm.m_piObjetCree = &clObjet;
+  EXPECT_EQ(pCreeProprieteDino(&st, nullptr, L"COMPO.Classe"), &nInterface);
+  EXPECT_EQ(clObjet.m_nReferences, 1);  // the reference it was made with
+  ASSERT_EQ(vm.m_tabIdCrees.size(), 2u);
+  EXPECT_EQ(vm.m_tabIdCrees[1], L"COMPO.Classe");
+  STKLAppel stSansMachine;
+  EXPECT_EQ(pCreeProprieteDino(&stSansMachine, nullptr, L"X"), nullptr);
+  EXPECT_EQ(pCreeProprieteDino(nullptr, nullptr, L"X"), nullptr);
+  EXPECT_EQ(vm.m_tabIdCrees.size(), 2u);
 }
 
 TEST(InfoProjetTest, ComposantsInternesFusionnesParNom) {

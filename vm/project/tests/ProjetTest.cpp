@@ -263,6 +263,123 @@ TEST(PlateformeTest, BlocsLusParGenre) {
   EXPECT_EQ(pclPlateforme({.nType = 9}), nullptr);
 }
 
+// Windows Phone: read by its own kind (the factory makes none), scaled to
+// the base resolution, with its kind part's renumbering and defaults.
+TEST(PlateformeTest, WindowsPhoneLuParSonGenre) {
+  const struct {
+    u32 w;
+    u32 nId;
+    int nIdAttendu, nBarreSysteme, nSIP;
+    u32 dwCouleurSIP;
+    int cx;
+  } tabCas[] = {
+      {8, 12, 12, 0, 40, 0x102030, 360},  // every field, no renumbering
+      {7, 12, 3000, 0, 40, 0x102030, 360},
+      {7, 1500, 1500, 0, 40, 0x102030, 360},
+      {5, 12, 3000, 22, 40, 0x102030, 360},
+      {4, 12, 3000, 22, 0, 0, 360},      // no soft-input panel values
+      {3, 12, 3000, 22, 0, 0, 360},      // the base part's resolution stays
+  };
+  for (const auto& cas : tabCas) {
+    const std::string s = test::sPlateforme(
+        {.nType = 3, .nId = cas.nId, .nLargeur = 1080, .nHauteur = 1920, .nDPI = 480, .nVersionGenre = cas.w});
+    CVJBuffer cl;
+    cl.SetAll(s.data() + 4, static_cast<unsigned long>(s.size() - 4));  // after the kind code
+    cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CPltWindowsPhone* p = new CPltWindowsPhone();
+    p->dwAddRef();
+    p->Charge(cl, nullptr);
+    EXPECT_EQ(p->vnGetIdPlateforme(), cas.nIdAttendu) << cas.w;
+    EXPECT_EQ(p->vnGetHauteurBarreSysteme(), cas.nBarreSysteme) << cas.w;
+    EXPECT_EQ(p->vnGetHauteurZoneSIP(), cas.nSIP) << cas.w;
+    EXPECT_EQ(p->vdwGetCouleurZoneSIP(), cas.dwCouleurSIP) << cas.w;
+    EXPECT_EQ(p->vstGetTailleEcran().cx, cas.cx) << cas.w;
+    EXPECT_EQ(cl.dwGetReste(), 0u) << cas.w;
+    EXPECT_EQ(p->veGetTypePlateforme(), 3);
+    EXPECT_STREQ(p->vpszGetTypePlateformeTexte(), L"Windows Phone");
+    EXPECT_EQ(p->vnGetNumImageTypePlatforme(), 3);
+    EXPECT_EQ(p->vnGetLargeurAscenseur(), 5);
+    EXPECT_EQ(p->dwRelease(), 0u);
+  }
+}
+
+// The setters: each kind keeps the values it has, the others do nothing,
+// and every older twin reaches the current setter.
+TEST(PlateformeTest, SettersParGenre) {
+  CPlateforme* pMobile = CPlateforme::s_pclCreateFromType(1, nullptr);
+  CPlateforme* pAndroid = CPlateforme::s_pclCreateFromType(2, nullptr);
+  CPlateforme* pBureau = CPlateforme::s_pclCreateFromType(6, nullptr);
+  CPlateforme* pRT = CPlateforme::s_pclCreateFromType(5, nullptr);
+  for (CPlateforme* p : {pMobile, pAndroid, pBureau, pRT}) {
+    ASSERT_NE(p, nullptr);
+    IPlateformeModifiable* pi = p;
+    EXPECT_EQ(pi->vnGetVersionIPlateformePerso(), 1);
+    IPlateforme* piAncien = p;
+    piAncien->vSetNom_OBSOLETE(L"Nom");
+    piAncien->vSetHauteurBarreTitre_OBSOLETE(11);
+    piAncien->vSetHauteurBarreSysteme_OBSOLETE(12);
+    piAncien->vSetCouleurBarreSysteme_OBSOLETE(13);
+    piAncien->vSetCouleurBarreTitre_OBSOLETE(14);
+    piAncien->vSetImageCoque_OBSOLETE(L"dir/image.png");
+    piAncien->vSetProcesseur_OBSOLETE(7);
+    piAncien->vSetHauteurZoneSIP_OBSOLETE(15);
+    piAncien->vSetCouleurZoneSIP_OBSOLETE(16);
+    piAncien->vSetHauteurActionBar_OBSOLETE(17);
+    piAncien->vSetHauteurBarreSystemeBas_OBSOLETE(18);
+    piAncien->vSetVGA_OBSOLETE(true);
+    piAncien->vSetNbOptionMax_OBSOLETE(5);
+    EXPECT_STREQ(p->vpszGetNomEx(true), L"Nom");
+    EXPECT_EQ(p->vnGetHauteurBarreSysteme(), 12);
+    EXPECT_EQ(p->vdwGetCouleurBarreSysteme(), 13u);
+    EXPECT_EQ(p->vdwGetCouleurBarreTitre(), 14u);
+    EXPECT_STREQ(p->vpszGetImageCoque(), L"image.png");
+  }
+  // Windows Mobile: its own values (its title bar height answers 0).
+  EXPECT_EQ(pMobile->vnGetHauteurBarreTitre(), 0);
+  EXPECT_EQ(pMobile->veGetProcesseur(), 7);
+  EXPECT_EQ(pMobile->vnGetHauteurZoneSIP(), 15);
+  EXPECT_EQ(pMobile->vdwGetCouleurZoneSIP(), 16u);
+  EXPECT_TRUE(pMobile->vbVGA());
+  EXPECT_EQ(pMobile->vnGetNbOptionMax(), 5);
+  // Android: the bars; no processor, no soft-input panel.
+  EXPECT_EQ(pAndroid->vnGetHauteurBarreTitre(), 11);
+  EXPECT_EQ(pAndroid->vnGetHauteurActionBar(), 17);
+  EXPECT_EQ(pAndroid->vnGetHauteurBarreSystemeBas(), 18);
+  EXPECT_EQ(pAndroid->veGetProcesseur(), -1);
+  EXPECT_EQ(pAndroid->vnGetHauteurZoneSIP(), 0);
+  // WinRT: its soft-input panel; the desktop: nothing of the kinds.
+  EXPECT_EQ(pRT->vnGetHauteurZoneSIP(), 15);
+  EXPECT_EQ(pRT->vdwGetCouleurZoneSIP(), 16u);
+  EXPECT_EQ(pBureau->vnGetHauteurZoneSIP(), 0);
+  EXPECT_FALSE(pBureau->vbVGA());
+  EXPECT_EQ(pBureau->vnGetHauteurActionBar(), 0);
+  for (CPlateforme* p : {pMobile, pAndroid, pBureau, pRT}) EXPECT_EQ(p->dwRelease(), 0u);
+}
+
+// The hardware type given to a platform: kept by the base; Android keeps
+// its own, computes an unknown one first, and takes the given one only
+// when it stays unknown.
+TEST(PlateformeTest, TypeDeMaterielDonne) {
+  CPlateforme* pBureau = CPlateforme::s_pclCreateFromType(6, nullptr);
+  EXPECT_EQ(pBureau->veGetTypeMateriel(), CPlateforme::MATERIEL_BUREAU);
+  pBureau->_vSetTypeMateriel(5);
+  EXPECT_EQ(pBureau->veGetTypeMateriel(), 5);
+  pBureau->dwRelease();
+  auto* pAndroid = static_cast<CPltAndroid*>(CPlateforme::s_pclCreateFromType(2, nullptr));
+  pAndroid->_vSetTypeMateriel(7);
+  EXPECT_EQ(pAndroid->veGetTypeMateriel(), 0);  // known: kept
+  pAndroid->m_eTypeMateriel = -1;
+  pAndroid->_vSetTypeMateriel(7);
+  EXPECT_EQ(pAndroid->veGetTypeMateriel(), 7);  // no resolution: still unknown, the given one
+  pAndroid->m_eTypeMateriel = -1;
+  pAndroid->vSetTailleEcran(1536, 2048);
+  pAndroid->m_eTypeMateriel = -1;
+  pAndroid->m_nDPI = 160;
+  pAndroid->_vSetTypeMateriel(7);
+  EXPECT_EQ(pAndroid->veGetTypeMateriel(), 1);  // computed: a tablet
+  pAndroid->dwRelease();
+}
+
 TEST(PlateformeTest, BlocCoupeEstRefuse) {
   std::string s = test::sPlateforme({.nType = 2, .sNom = L"Phone"});
   s.resize(s.size() - 6);
