@@ -144,6 +144,10 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3012, 28874, 3012, 3},  // number 101 unknown (the number)
     {3014, 25447, 3014, 3},  // no file for this platform (file name, product and platform)
     {3017, 7472, 3017, 3},   // a component refused its native types (the library number)
+    // The main machine.
+    {2901, 42901, 2901, 3},  // the writer thread of a log or audit could not start
+    {2003, 42003, 2003, 3},  // no user-interface object from the gate (the library file name)
+    {3309, 43309, 3309, 3},  // a native type without class after its component loaded (the type name)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 131;
+inline constexpr std::size_t kNB_ERRORDEF0 = 134;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -140,6 +140,10 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_COMPOSANTE_101 = 3012,          // (the number)
   ERR_VM_COMPOSANTE_ABSENTE = 3014,      // (file name, product and platform)
   ERR_VM_TYPES_DINO = 3017,              // (the library number)
+  // The main machine.
+  ERR_VM_THREAD_LOG = 2901,              // the writer thread of a log or audit could not start
+  ERR_VM_OBJET_IHM = 2003,               // (the library file name of the user-interface component)
+  ERR_VM_TYPE_SANS_CLASSE = 3309,        // (the type's name)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
