@@ -1,5 +1,7 @@
 #include "vm/startup/CLogAudit.h"
 
+#include <sys/time.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +9,7 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CTStringAnsi.h"
 #include "vm/Source/CVM.h"
+#include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/startup/CLocalisation.h"
 #include "vm/startup/FormatLog.h"
 
@@ -160,36 +163,41 @@ void CLogAudit::EcritLogAudit(const CKLBIN& clRecord, int nGenres, const CLocali
   }
 }
 
-void CLogAudit::EcritDebutFonction(STAppel& stAppel, u16 nLID, u16 nThread, u16 nLigne, const CKLBIN& clParametres,
-                                   CCryptHomeMade* pclCleContexte) {
+void CLogAudit::EcritDebutFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, u16 nLigne,
+                                   const CKLBIN& clParametres, CCryptHomeMade* pclCleContexte) {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
-  m_setAppels.insert(&stAppel);
-  stAppel.nNumero = nNouvelAppel();
-  stAppel.qwDebut = formatlog::qwMaintenant();
-  stAppel.qwDuree = 0;
+  m_setAppels.insert(&clAppel);
+  clAppel.m_nNumeroAppel = nNouvelAppel();
+  timeval tv{};
+  gettimeofday(&tv, nullptr);
+  clAppel.m_nDebutSecondes = tv.tv_sec;
+  clAppel.m_nDebutMicrosecondes = tv.tv_usec;
+  clAppel.m_qwDuree = 0;
   if (m_pclLog) {
     CKLBIN clRecord;
-    formatlog::AppelFonction(clRecord, pclCleContexte, nLID, nThread, stAppel.nNumero, stAppel.qwDebut,
-                             stAppel.nComposante, stAppel.nFonction, stAppel.nSyntaxe, nLigne, clParametres);
+    formatlog::AppelFonction(clRecord, pclCleContexte, nLID, nThread, clAppel.m_nNumeroAppel,
+                             clAppel.qwDebutMillisecondes(), clAppel.m_nComposante, clAppel.m_nFonction,
+                             clAppel.m_nSyntaxe, nLigne, clParametres);
     m_pclLog->Ecrit(clRecord);
   }
-  m_setAppels.erase(&stAppel);
+  m_setAppels.erase(&clAppel);
 }
 
-void CLogAudit::EcritFinFonction(STAppel& stAppel, u16 nLID, u16 nThread, const CKLBIN& clRetour,
+void CLogAudit::EcritFinFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, const CKLBIN& clRetour,
                                  CCryptHomeMade* pclCleContexte) {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
-  if (!m_pclLog || (stAppel.nFlags & 1u) == 0) return;
-  if (stAppel.qwDuree == 0) stAppel.qwDuree = formatlog::qwMaintenant() - stAppel.qwDebut;
+  if (!m_pclLog || (clAppel.m_nFlagsAppel & 1u) == 0) return;
+  if (clAppel.m_qwDuree == 0) clAppel.m_qwDuree = formatlog::qwMaintenant() - clAppel.qwDebutMillisecondes();
   CKLBIN clRecord;
-  formatlog::RetourFonction(clRecord, pclCleContexte, nLID, nThread, stAppel.nNumero, stAppel.qwDuree, clRetour);
+  formatlog::RetourFonction(clRecord, pclCleContexte, nLID, nThread, clAppel.m_nNumeroAppel, clAppel.m_qwDuree,
+                            clRetour);
   m_pclLog->Ecrit(clRecord);
 }
 
 void CLogAudit::Termine() {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   if (!m_pclLog && !m_pclAudit) return;
-  for (STAppel* p : m_setAppels) p->nFlags &= ~1u;
+  for (CAppelComposante* p : m_setAppels) p->m_nFlagsAppel &= ~1u;
   CKLBIN clFin;
   formatlog::Fin(clFin, this, formatlog::qwMaintenant());
   EcritLogAudit(clFin, -1);

@@ -38,6 +38,7 @@
 
 namespace vj {
 
+class CAppelComposante;
 class CLocalisation;
 class CXError;
 
@@ -74,18 +75,6 @@ class CLogAudit : public CCryptHomeMade {
   // options.
   static inline std::atomic<bool> ms_bAssertActifInterne{false};
 
-  // A logged component call: its flags (bit 0 logged, 16 parameters, 17
-  // functions), its number, start and duration.
-  struct STAppel {
-    u32 nFlags = 0;
-    u32 nNumero = 0;
-    u8 nComposante = 0;
-    u16 nFonction = 0;
-    u8 nSyntaxe = 0;
-    u64 qwDebut = 0;  // TIME of the start
-    u64 qwDuree = 0;  // milliseconds, computed once
-  };
-
   CLogAudit();
   CLogAudit(const CLogAudit&) = delete;
   CLogAudit& operator=(const CLogAudit&) = delete;
@@ -110,9 +99,10 @@ class CLogAudit : public CCryptHomeMade {
                      const CKLBIN* pclExtra = nullptr, u16 nLID = 0);
   // Call records of sub-kinds 1 and 2, enciphered with the context's key,
   // into the execution log. The call's number comes from the counter.
-  void EcritDebutFonction(STAppel& stAppel, u16 nLID, u16 nThread, u16 nLigne, const CKLBIN& clParametres,
+  void EcritDebutFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, u16 nLigne, const CKLBIN& clParametres,
                           CCryptHomeMade* pclCleContexte);
-  void EcritFinFonction(STAppel& stAppel, u16 nLID, u16 nThread, const CKLBIN& clRetour,
+  // Nothing without a log writer or for a call no longer logged (bit 0).
+  void EcritFinFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, const CKLBIN& clRetour,
                         CCryptHomeMade* pclCleContexte);
   // The end of both files: running calls unmarked, the end record to both,
   // both writers stopped (each writes what is pending first) and destroyed.
@@ -136,7 +126,7 @@ class CLogAudit : public CCryptHomeMade {
 
   std::atomic<u32> m_nCompteurAppel{0};
   mutable std::recursive_mutex m_clMutex;
-  std::set<STAppel*> m_setAppels;  // calls whose start record is being built
+  std::set<CAppelComposante*> m_setAppels;  // calls whose start record is being built
   std::atomic<u32> m_nOptions{0};
   std::unique_ptr<CLogExecution> m_pclLog;
   std::unique_ptr<CLogExecution> m_pclAudit;
