@@ -118,13 +118,6 @@ class CSlot {
 
 }  // namespace
 
-struct CCollecteurTopo::STCorps {
-  bool bErreur = false;
-  std::string sRessource, sContexte;  // resource record
-  const CXError* pclErreur = nullptr;  // error record
-  bool bTraite = false;
-};
-
 CCollecteurTopo::CCollecteurTopo(const wchar_t* pszZone, const wchar_t* pszSignal)
     : m_sNomZone(pszZone != nullptr ? pszZone : L""), m_sNomSignal(pszSignal != nullptr ? pszSignal : L"") {}
 
@@ -185,8 +178,9 @@ void CCollecteurTopo::Init(const wchar_t* pszNom1, const wchar_t* pszNom2, const
   const passwd* pst = ::getpwuid(::geteuid());
   m_sLogin = pst != nullptr && pst->pw_name != nullptr ? pst->pw_name : "";
   m_bInitialise = true;
-  STCorps stCorps;
-  __EcritRecord(kTYPE_DEMARRAGE, stCorps);
+  STRecord st;
+  st.nType = kTYPE_DEMARRAGE;
+  __EcritRecord(st);
 }
 
 void CCollecteurTopo::InitAKP(const wchar_t* pszNom2, const wchar_t* pszNom3) {
@@ -238,49 +232,35 @@ void CCollecteurTopo::__RendVerrou() {
   ::fcntl(m_fdZone, F_OFD_SETLK, &st);
 }
 
-void CCollecteurTopo::__EcritRecord(int nType, const STCorps& stCorps) {
-  std::lock_guard<std::mutex> verrou(m_clMutexLocal);
-  if (!m_bInitialise || m_pbyZone == nullptr) return;
-  if (!__bPrendVerrou()) return;
-  struct Rend {
-    CCollecteurTopo* p;
-    ~Rend() { p->__RendVerrou(); }
-  } rend{this};
-
-  u8* pZone = m_pbyZone;
-  if (nLit(pZone + kOFFSET_VERSION) > kVERSION_MAX || nLit(pZone + kOFFSET_ACTIF) == 0) return;
+int CCollecteurTopo::s_nEcritRecord(u8* pZone, std::size_t nTailleZone, const STRecord& st) {
+  if (pZone == nullptr || nTailleZone < kTAILLE_ENTETE) return 0;
+  if (nLit(pZone + kOFFSET_VERSION) > kVERSION_MAX || nLit(pZone + kOFFSET_ACTIF) == 0) return 0;
   const u32 nUtilises = nLit(pZone + kOFFSET_UTILISES);
   const u32 nCapacite = nLit(pZone + kOFFSET_CAPACITE);
   if (nUtilises >= nCapacite) {
     Ecrit(pZone + kOFFSET_PERDUS, nLit(pZone + kOFFSET_PERDUS) + 1);
-    return;
+    return 2;
   }
-  // The slot must lie wholly inside the zone: the offsets come from another
-  // process and are not trusted.
+  // The slot must lie wholly inside the zone, after its header: the offsets
+  // come from another process and are not trusted.
   const u64 nTailleSlot = nLit(pZone + kOFFSET_TAILLE_SLOT);
   const u64 nDebut = static_cast<u64>(nLit(pZone + kOFFSET_SLOTS)) + static_cast<u64>(nUtilises) * nTailleSlot;
-  if (nTailleSlot == 0 || nDebut < kTAILLE_ENTETE || nDebut > m_nTailleZone || nTailleSlot > m_nTailleZone - nDebut) {
-    return;
+  if (nTailleSlot == 0 || nDebut < kTAILLE_ENTETE || nDebut > nTailleZone || nTailleSlot > nTailleZone - nDebut) {
+    return 0;
   }
   u8* pSlot = pZone + nDebut;
   std::memset(pSlot, 0, nTailleSlot);
   CSlot cl(pSlot, static_cast<u32>(nTailleSlot));
 
-  CDateTimeBase clDate;
-  clDate.InitDateCouranteUTC();
-  char szDate[18];
-  clDate.VersChaine(szDate, 17);
-
-  bool bOk = cl.bLigne("4", 4) && cl.bLigne(m_sApplication, m_sApplication.size() + 3) &&
-             cl.bLigne(m_sLogin, m_sLogin.size() + 3) && cl.bLigne(szDate, 20) &&
-             cl.bLigne(std::to_string(nType), 6);
-  if (bOk && !stCorps.bErreur) {
-    bOk = cl.bLigne(stCorps.sRessource, stCorps.sRessource.size() + 3) &&
-          cl.bLigne(stCorps.sContexte, stCorps.sContexte.size() + 1);
-  } else if (bOk) {
-    const CXError& e = *stCorps.pclErreur;
+  bool bOk = cl.bLigne("4", 4) && cl.bLigne(st.sApplication, st.sApplication.size() + 3) &&
+             cl.bLigne(st.sLogin, st.sLogin.size() + 3) && cl.bLigne(st.sDate, 20) &&
+             cl.bLigne(std::to_string(st.nType), 6);
+  if (bOk && !st.bErreur) {
+    bOk = cl.bLigne(st.sRessource, st.sRessource.size() + 3) && cl.bLigne(st.sContexte, st.sContexte.size() + 1);
+  } else if (bOk && st.pclErreur != nullptr) {
+    const CXError& e = *st.pclErreur;
     const u32 nLongueur = cl.nUtilise();
-    bOk = cl.bU32(0) && cl.bU8(static_cast<u8>(e.eGetErrorLevel())) && cl.bU8(stCorps.bTraite ? 1 : 0) &&
+    bOk = cl.bU32(0) && cl.bU8(static_cast<u8>(e.eGetErrorLevel())) && cl.bU8(st.bTraite ? 1 : 0) &&
           cl.bU32(e.nGetUserErrorCode()) && cl.bTexteZ(sUTF8(e.pszGetTraitmentCaption())) &&
           cl.bU16(e.wGetTraitmentLine()) && cl.bTexteZ(sUTF8(e.pszGetObjectName())) &&
           cl.bTexteZ(sSansCRLF(sUTF8(e.pszGetUserMessage()))) && cl.bTexteZ(sUTF8(e.pszGetFunctionName())) &&
@@ -289,13 +269,36 @@ void CCollecteurTopo::__EcritRecord(int nType, const STCorps& stCorps) {
           cl.bTexteZ(sSansCRLF(sUTF8(e.pszGetDebugMessage())));
     if (bOk) Ecrit(cl.pAdresse(nLongueur), cl.nUtilise() - nLongueur - 4);
   }
-  bOk = bOk && cl.bOctets(m_sVersion.c_str(), static_cast<u32>(m_sVersion.size()) + 1, 0);
+  bOk = bOk && cl.bOctets(st.sVersion.c_str(), static_cast<u32>(st.sVersion.size()) + 1, 0);
   if (!bOk) {
     std::memset(pSlot, 0, nTailleSlot);  // abandoned: the slot stays zero
-    return;
+    return 0;
   }
   Ecrit(pZone + kOFFSET_UTILISES, nUtilises + 1);
-  ::sem_post(static_cast<sem_t*>(m_pSignal));
+  return 1;
+}
+
+void CCollecteurTopo::__EcritRecord(STRecord& st) {
+  std::lock_guard<std::mutex> verrou(m_clMutexLocal);
+  if (!m_bInitialise || m_pbyZone == nullptr) return;
+  st.sApplication = m_sApplication;
+  st.sLogin = m_sLogin;
+  st.sVersion = m_sVersion;
+  CDateTimeBase clDate;
+  clDate.InitDateCouranteUTC();
+  char szDate[18];
+  clDate.VersChaine(szDate, 17);
+  st.sDate = szDate;
+  if (!__bPrendVerrou()) return;
+  int n;
+  try {
+    n = s_nEcritRecord(m_pbyZone, m_nTailleZone, st);
+  } catch (...) {
+    __RendVerrou();
+    throw;
+  }
+  __RendVerrou();
+  if (n == 1) ::sem_post(static_cast<sem_t*>(m_pSignal));
 }
 
 void CCollecteurTopo::vAjouteRessource(IInfoCtxCollecteur* piContexte, int nType, const wchar_t* pszTexte) {
@@ -314,14 +317,15 @@ bool bTypeAccepte(int nType) { return nType >= 0 && nType < 32 && ((kMASQUE_TYPE
 
 void CCollecteurTopo::vAjouteRessourceW(IInfoCtxCollecteur* piContexte, int nType, const wchar_t* pszTexte) {
   if (!m_bInitialise || pszTexte == nullptr || pszTexte[0] == 0 || !bTypeAccepte(nType)) return;
-  STCorps st;
+  STRecord st;
+  st.nType = nType;
   st.sRessource = sUTF8(pszTexte);
   if (piContexte != nullptr) {
     CXYString<wchar_t> str;
     piContexte->vRemplitContexte(str);
     st.sContexte = sUTF8(str.pszGet());
   }
-  __EcritRecord(nType, st);
+  __EcritRecord(st);
 }
 
 void CCollecteurTopo::vAjouteRessourceA(IInfoCtxCollecteur* piContexte, int nType, const char* pszTexte) {
@@ -344,11 +348,12 @@ void CCollecteurTopo::vAjouteErreur(const CXError* pclErreur, bool bTraite) {
   if (!m_bInitialise || pclErreur == nullptr) return;
   const int nNiveau = static_cast<int>(pclErreur->eGetErrorLevel());
   if (nNiveau < kNIVEAU_ERREUR_MIN || nNiveau > kNIVEAU_ERREUR_MAX) return;
-  STCorps st;
+  STRecord st;
+  st.nType = kTYPE_ERREUR;
   st.bErreur = true;
   st.pclErreur = pclErreur;
   st.bTraite = bTraite;
-  __EcritRecord(kTYPE_ERREUR, st);
+  __EcritRecord(st);
 }
 
 void CCollecteurTopo::vAjouteUtiliseComposant(IInfoCtxCollecteur* piContexte, const wchar_t* pszNom,

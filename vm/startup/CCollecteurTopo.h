@@ -99,18 +99,32 @@ class CCollecteurTopo final : public ICollecteurTopo {
   void InitVersion(const wchar_t* pszVersion);
   void Term();
 
+  // One record and what it carries (texts in UTF-8).
+  struct STRecord {
+    int nType = 0;
+    std::string sApplication, sLogin, sDate, sVersion;
+    bool bErreur = false;
+    std::string sRessource, sContexte;   // resource record
+    const CXError* pclErreur = nullptr;  // error record
+    bool bTraite = false;
+  };
+  // The writing of one record into a zone of nTaille bytes, its header read
+  // there (the caller holds the zone lock): 1 written, 2 counted as dropped
+  // (every slot used), 0 nothing changed (a zone too small, newer or
+  // inactive, a slot outside the zone, a record that does not fit).
+  static int s_nEcritRecord(u8* pZone, std::size_t nTaille, const STRecord& st);
+
   bool bInitialise() const { return m_bInitialise; }
   void SetActif(bool b) { m_bActif = b; }
   static bool __bURIVersFichier() { return false; }
   static bool __bURIVersRepertoire() { return false; }
 
  private:
-  struct STCorps;
   bool __bOuvre();
   void __Ferme();
   void __SetNomApplication(const wchar_t* pszNom1, const wchar_t* pszNom2, const wchar_t* pszNom3);
   // Writes one record with its body (resource texts or error fields).
-  void __EcritRecord(int nType, const STCorps& stCorps);
+  void __EcritRecord(STRecord& st);
   bool __bPrendVerrou();
   void __RendVerrou();
 
