@@ -167,3 +167,63 @@ TEST(LogExecCommun, KeysAndPasswords) {
 
 }  // namespace
 }  // namespace vj
+
+#include "vm/startup/CELLogExec.h"
+
+namespace vj {
+namespace {
+
+// The machine's end of the chain for the log hook's test.
+class CFinAppel final : public IExtensionLangage {
+ public:
+  int nAppels = 0;
+  EPosition veGetPosition() override { return POSITION_MACHINE; }
+  u32 vnAdapteOption(u32 n) override { return n; }
+  CExtensionLangage* vpclGetCExtensionLangage() override { return nullptr; }
+  void vLibere() override {}
+  eRES veAppelleFonction(CVM*, CAppelComposante&) override { return ++nAppels; }
+  eRES veAppelleMethodeDINO(CVM*, CAppelComposante&) override { return ++nAppels; }
+  eRES veAppelleGetterProprieteDINO(CVM*, CProprieteComposante&) override { return 0; }
+  eRES veAppelleSetterProprieteDINO(CVM*, CProprieteComposante&) override { return 0; }
+  eRES veAppelleGetterProprieteChamp(CVM*, CProprieteChamp&) override { return 0; }
+  eRES veAppelleGetterProprieteChampDirect(CVM*, CProprieteChampDirect&) override { return 0; }
+  eRES veAppelleSetterProprieteChamp(CVM*, CProprieteChamp&) override { return 0; }
+  eRES veHSauvePosition_POUR_TOUT(CVM*, CPositionPourTout&) override { return 0; }
+  eRES veHFiltre_POUR_TOUT(CVM*, CFiltrePourTout&) override { return 0; }
+  eRES veHLitPremier_POUR_TOUT(CVM*, CLecturePourTout&) override { return 0; }
+  eRES veHLitRecherche_POUR_TOUT(CVM*, CRechercheLecturePourTout&) override { return 0; }
+  eRES veHLitSuivant_POUR_TOUT(CVM*, CLecturePourTout&) override { return 0; }
+  eRES veHRetourPosition_POUR_TOUT(CVM*, CInfoAnalyseAppel&) override { return 0; }
+};
+
+TEST_F(LogAudit, HookWritesTheCallsItsFlagsAskFor) {
+  CLogAudit cl;
+  ASSERT_EQ(1, cl.eActiveLog(W(L"h.vlog").c_str(), 0x30000, nullptr));
+  CFinAppel fin;
+  auto* pHook = new CELLogExec(&cl, 4, 1, nullptr);
+  IExtensionLangage* piTete = pHook->piAjouteExtensionLangage(&fin);
+  ASSERT_EQ(pHook, piTete);
+  const u8 tabP[2] = {0, 0};
+  pHook->m_clParametres = CKLBIN(tabP, 2);
+  CAppelComposante clSans(7, 1, 0, 0x1);         // logged, but not asked by +F
+  CAppelComposante clFonction(7, 2, 0, 0x20001);  // +F: no blocks
+  CAppelComposante clMethode(7, 3, 1, 0x30001);   // +F +P: the parameter block
+  EXPECT_EQ(1, piTete->veAppelleFonction(nullptr, clSans));
+  EXPECT_EQ(2, piTete->veAppelleFonction(nullptr, clFonction));
+  EXPECT_EQ(3, piTete->veAppelleMethodeDINO(nullptr, clMethode));
+  piTete->vLibere();
+  cl.Termine();
+  const auto tab = Records(m_dossier.A("h.vlog"));
+  ASSERT_EQ(5u, tab.size());
+  EXPECT_EQ(1, tab[0][6]);
+  EXPECT_EQ(2, tab[0][20]);  // function 2
+  EXPECT_EQ(0, tab[0][tab[0].size() - 2]);  // no block
+  EXPECT_EQ(2, tab[1][6]);
+  EXPECT_EQ(3, tab[2][20]);
+  EXPECT_EQ(2u, tab[2][tab[2].size() - 4]);  // the block of two bytes
+  EXPECT_EQ(2, tab[3][6]);
+  EXPECT_EQ(formatlog::kFIN, tab[4][0]);
+}
+
+}  // namespace
+}  // namespace vj
