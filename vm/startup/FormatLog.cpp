@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "util/buffers/CVJBufferMark.h"
 #include "util/crypto/CCryptHomeMade.h"
+#include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CTStringAnsi.h"
 #include "vm/startup/CLocalisation.h"
@@ -183,9 +185,39 @@ void RetourFonction(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThr
   Termine(cl, nCorps, pclCle, clRecord);
 }
 
-void EvenementTexte(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
-                    const CLocalisation* pclLocalisation, const wchar_t* pszTexte) {
+void Element(CKLBIN& clRecord, CCryptHomeMade* pclCle, u8 nGenre, u16 nLID, u16 nThread, u32 nInstance,
+             const wchar_t* pszNom, u32 nTypeParent, u64 qwTemps, u8 nRaison, u32 nMessage, u32 nLIDParent) {
   CGenBuffer cl(128, 1);
+  Entete(cl, nGenre, kVERSION_ELEMENT);
+  cl.AddWORD(nLID);
+  cl.AddWORD(nThread);
+  const u32 nCorps = cl.nGetUtilise();
+  cl.AddDWORD(nInstance);
+  AjoutePX(cl, pszNom, nPlace(cl, 4 + 8 + 1 + 4 + 4));
+  cl.AddDWORD(nTypeParent);
+  cl.AddQWORD(qwTemps);
+  cl.AddBYTE(nRaison);
+  cl.AddDWORD(nMessage);
+  cl.AddDWORD(nLIDParent);
+  Termine(cl, nCorps, pclCle, clRecord);
+}
+
+void FinElement(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nInstance, u64 qwTemps) {
+  CGenBuffer cl(32, 1);
+  Entete(cl, kFIN_ELEMENT, kVERSION_ELEMENT);
+  cl.AddWORD(nLID);
+  cl.AddWORD(nThread);
+  const u32 nCorps = cl.nGetUtilise();
+  cl.AddDWORD(nInstance);
+  cl.AddQWORD(qwTemps);
+  Termine(cl, nCorps, pclCle, clRecord);
+}
+
+namespace {
+
+// The sub-kind and the event block; the offset of the body.
+u32 DebutEvenement(CGenBuffer& cl, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
+                   const CLocalisation* pclLocalisation) {
   Entete(cl, kEVENEMENT, kVERSION_EVENEMENT);
   cl.AddWORD(nLID);
   cl.AddWORD(nThread);
@@ -201,6 +233,44 @@ void EvenementTexte(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThr
     CLocalisationTraitement(nullptr, nullptr).vEcrit(cl);
   }
   cl.bRewriteDWORD(nLongueur, cl.nGetUtilise() - nBloc);
+  return nCorps;
+}
+
+}  // namespace
+
+void EvenementErreur(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
+                     const CLocalisation* pclLocalisation, const CXError& clErreur, u32 nCode) {
+  CGenBuffer cl(256, 1);
+  const u32 nCorps = DebutEvenement(cl, nLID, nThread, nSousType, qwTemps, pclLocalisation);
+  CVJBufferMark clBuffer;
+  clErreur.Serialise(clBuffer);
+  clBuffer.ForceCode();
+  u64 n = clBuffer.dwGetSize();
+  const u32 nFin = nSousType == kEVT_WARNING ? 0 : 4;
+  // An error that would not fit the record is written empty.
+  if (n + 12 + nFin > nPlace(cl, 0)) n = 0;
+  cl.AddDWORD(static_cast<u32>(12 + n));
+  cl.AddDWORD(kBLOC_ERREUR);
+  cl.AddDWORD(static_cast<u32>(n));
+  if (n != 0) cl.AddBUFFER(clBuffer.pGetBuffer(), static_cast<unsigned long>(n));
+  if (nSousType == kEVT_ERREUR) cl.AddDWORD(1);
+  if (nSousType == kEVT_EXCEPTION) cl.AddDWORD(nCode);
+  Termine(cl, nCorps, pclCle, clRecord);
+}
+
+void EvenementDump(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
+                   const CLocalisation* pclLocalisation, u32 nLongueur, u64 qwOctetsDeclares) {
+  CGenBuffer cl(128, 1);
+  const u32 nCorps = DebutEvenement(cl, nLID, nThread, nSousType, qwTemps, pclLocalisation);
+  cl.AddDWORD(nLongueur);
+  if (nSousType != kEVT_DUMP) cl.AddQWORD(qwOctetsDeclares);
+  Termine(cl, nCorps, pclCle, clRecord);
+}
+
+void EvenementTexte(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
+                    const CLocalisation* pclLocalisation, const wchar_t* pszTexte) {
+  CGenBuffer cl(128, 1);
+  const u32 nCorps = DebutEvenement(cl, nLID, nThread, nSousType, qwTemps, pclLocalisation);
   AjoutePX(cl, pszTexte, nPlace(cl, 0));
   Termine(cl, nCorps, pclCle, clRecord);
 }

@@ -36,10 +36,22 @@
 //                     returned value
 //                   (a block that would not fit the record is cut to fit)
 //   5  thread end   2; THR; TIME
+//   7, 10, 11, 12 element  4; LID, THR; u32 instance, PX full name, u32
+//                   parent project type, TIME, u8 reason, u32 message, u32
+//                   parent's log identifier
+//   8  element end  4; LID, THR; u32 instance, TIME
 //   9  end of run   0; -; TIME
 //   13 event        4; LID, THR; u8 sub-kind, event block (u32 length of the
 //                   block, u32 1, TIME, LOC), then: 1 comment PX, 2
-//                   assertion PX
+//                   assertion PX, 3 warning: error block, 4 error: error
+//                   block and u32 1, 5 exception: error block and u32 code,
+//                   10 debug dump: u32 extra length, 11 memory dump and 12
+//                   end of a memory difference: u32 coded length C (the
+//                   extra is 7 + C bytes) and u64 bytes declared
+//   error block     u32 length (whole block), u32 2, u32 N, N bytes of the
+//                   error serialised and coded by a serialisation buffer; a
+//                   block that would not fit the record is written with
+//                   N = 0
 //   15 treatment    2; LID; u64 identifier, u32 number, PX element, PX
 //                   treatment, u32 debug value, u32 type, u32 element value
 // Both files are plain data to anyone holding a build (the scrambler is not
@@ -59,6 +71,7 @@ class CCryptHomeMade;
 class CGenBuffer;
 class CKLBIN;
 class CLocalisation;
+class CXError;
 
 namespace formatlog {
 
@@ -119,6 +132,22 @@ void RetourFonction(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThr
 // An event of sub-kind 1 (comment) or 2 (assertion) with its text.
 void EvenementTexte(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
                     const CLocalisation* pclLocalisation, const wchar_t* pszTexte);
+
+// Element records (kinds 7, 10, 11, 12) and the element end.
+constexpr u8 kELEMENT = 7, kFIN_ELEMENT = 8, kVERSION_ELEMENT = 4;
+void Element(CKLBIN& clRecord, CCryptHomeMade* pclCle, u8 nGenre, u16 nLID, u16 nThread, u32 nInstance,
+             const wchar_t* pszNom, u32 nTypeParent, u64 qwTemps, u8 nRaison, u32 nMessage, u32 nLIDParent);
+void FinElement(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nInstance, u64 qwTemps);
+// Events carrying an error (sub-kinds 3 warning, 4 error, 5 exception; the
+// code is written for 5 only, 1 for 4).
+constexpr u8 kEVT_WARNING = 3, kEVT_ERREUR = 4, kEVT_EXCEPTION = 5;
+constexpr u32 kBLOC_ERREUR = 2;
+void EvenementErreur(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
+                     const CLocalisation* pclLocalisation, const CXError& clErreur, u32 nCode);
+// Dump events (sub-kinds 10, 11, 12); the extra follows the record.
+constexpr u8 kEVT_DUMP = 10, kEVT_MEMOIRE = 11, kEVT_DIFFERENCE_MEMOIRE = 12;
+void EvenementDump(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
+                   const CLocalisation* pclLocalisation, u32 nLongueur, u64 qwOctetsDeclares);
 
 // One frame read back from a file's bytes after the header; false when the
 // bytes left do not hold a whole frame (the frame's extra is not split

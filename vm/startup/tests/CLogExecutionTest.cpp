@@ -198,3 +198,70 @@ TEST_F(LogExecution, RecordsBodiesAreEncipheredAndPXIsCut) {
 
 }  // namespace
 }  // namespace vj
+
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/startup/CLocalisation.h"
+
+namespace vj {
+namespace {
+
+TEST_F(LogExecution, EventRecordsCarryTheirBlocks) {
+  CCryptHomeMade clCle;
+  clCle.bSetPassword(L"contexte");
+  // A comment at an element location.
+  CLocalisationElement clLoc(L"FEN", 1, 2, 3);
+  CKLBIN clRecord;
+  formatlog::EvenementTexte(clRecord, &clCle, 9, 1, formatlog::kEVT_COMMENTAIRE, 5, &clLoc, L"hello");
+  std::vector<u8> tab(clRecord.pbyGet(), clRecord.pbyGet() + clRecord.nGetTaille());
+  EXPECT_EQ(std::vector<u8>({13, 4, 9, 0, 1, 0}), std::vector<u8>(tab.begin(), tab.begin() + 6));
+  clCle.Uncrypt(tab.data() + 6, static_cast<unsigned long>(tab.size() - 6));
+  EXPECT_EQ(1, tab[6]);
+  const u32 nBloc = Valeur(std::vector<u8>(tab.begin() + 7, tab.begin() + 11));
+  EXPECT_EQ(4u + 4 + 8 + 33, nBloc);  // length, kind, TIME, the element location
+  EXPECT_EQ(std::vector<u8>({5, 0, 'h', 'e', 'l', 'l', 'o'}), std::vector<u8>(tab.begin() + 7 + nBloc, tab.end()));
+
+  // An error: its block holds the error as a serialisation buffer codes it.
+  _CXErrorModule0 clErreur(1029, L"F");
+  formatlog::EvenementErreur(clRecord, nullptr, 9, 1, formatlog::kEVT_ERREUR, 5, nullptr, clErreur, 0);
+  tab.assign(clRecord.pbyGet(), clRecord.pbyGet() + clRecord.nGetTaille());
+  const std::size_t nErreur = 7 + 4 + 4 + 8 + 28;
+  const u32 nLongueur = Valeur(std::vector<u8>(tab.begin() + nErreur, tab.begin() + nErreur + 4));
+  EXPECT_EQ(2u, Valeur(std::vector<u8>(tab.begin() + nErreur + 4, tab.begin() + nErreur + 8)));
+  const u32 n = Valeur(std::vector<u8>(tab.begin() + nErreur + 8, tab.begin() + nErreur + 12));
+  EXPECT_EQ(12u + n, nLongueur);
+  ASSERT_EQ(nErreur + nLongueur + 4, tab.size());
+  EXPECT_EQ(1u, Valeur(std::vector<u8>(tab.end() - 4, tab.end())));
+  CVJBufferMark clBuffer;
+  clBuffer.SetCodedData(tab.data() + nErreur + 12, n);
+  clBuffer.SeekNoResize(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  _CXErrorModule0 clLue;
+  ASSERT_TRUE(clLue.bDeserialise(clBuffer));
+  EXPECT_EQ(1029u, clLue.nGetUserErrorCode());
+}
+
+TEST_F(LogExecution, DumpEventIsFollowedByItsExtra) {
+  ASSERT_TRUE(m_dossier.bCree());
+  CLogExecution cl(nullptr, 2, formatlog::kTYPE_FICHIER_AUDIT);
+  ASSERT_TRUE(cl.bInit(m_dossier.W(L"f.vaudit").c_str(), nullptr));
+  CKLBIN clRecord;
+  formatlog::EvenementDump(clRecord, nullptr, 1, 1, formatlog::kEVT_MEMOIRE, 5, nullptr, 3, 100);
+  const u8 tabExtra[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const CKLBIN clExtra(tabExtra, 10);
+  ASSERT_TRUE(cl.Ecrit(clRecord, &clExtra));
+  ASSERT_TRUE(cl.Ecrit(Record(77)));
+  cl.Termine();
+  const std::vector<u8> tab = LitFichier(m_dossier.A("f.vaudit"));
+  const std::size_t nRecord = static_cast<std::size_t>(clRecord.nGetTaille());
+  ASSERT_EQ(20u + 2 + nRecord + 10 + 2 + 4, tab.size());
+  EXPECT_EQ(3u, Valeur(std::vector<u8>(tab.begin() + 22 + nRecord - 12, tab.begin() + 22 + nRecord - 8)));
+  EXPECT_EQ(1, tab[22 + nRecord]);
+  EXPECT_EQ(77u, Valeur(std::vector<u8>(tab.end() - 4, tab.end())));
+
+  formatlog::Element(clRecord, nullptr, formatlog::kELEMENT, 1, 2, 42, L"FEN_A", 0x10001, 5, 1, 0, 0);
+  EXPECT_EQ(2u + 4 + 4 + 2 + 5 + 4 + 8 + 1 + 4 + 4, static_cast<std::size_t>(clRecord.nGetTaille()));
+  formatlog::FinElement(clRecord, nullptr, 1, 2, 42, 5);
+  EXPECT_EQ(18, clRecord.nGetTaille());
+}
+
+}  // namespace
+}  // namespace vj
