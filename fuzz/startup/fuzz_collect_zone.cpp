@@ -6,7 +6,8 @@
 //   the used and dropped counters;
 // - a record written (1) lies wholly inside the zone after its header and
 //   increases the used count by one; a dropped one (2) changes only the
-//   dropped count; 0 leaves the zone as it was;
+//   dropped count; 0 leaves the zone as it was, but for an abandoned record
+//   whose slot (inside the zone) is left all zero;
 // - a written record starts with "4" CR LF and ends with the version text
 //   and its zero inside the slot.
 #include <cstddef>
@@ -45,12 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nTa
   // The vector's own storage: a write past its end is caught.
   vj::u8* pZone = tabZone.empty() ? nullptr : tabZone.data();
   const int n = CCollecteurTopo::s_nEcritRecord(pZone, tabZone.size(), st);
+  using namespace zonecollecte;
   if (n == 0) {
-    Verifie(tabZone == tabAvant);
+    if (tabZone == tabAvant) return 0;
+    // An abandoned record: only its slot changed, to zeros.
+    Verifie(tabZone.size() >= kTAILLE_ENTETE);
+    const std::uint64_t nTailleSlot = Lit(tabAvant, kOFFSET_TAILLE_SLOT);
+    const std::uint64_t nDebut =
+        Lit(tabAvant, kOFFSET_SLOTS) + static_cast<std::uint64_t>(Lit(tabAvant, kOFFSET_UTILISES)) * nTailleSlot;
+    Verifie(nDebut >= kTAILLE_ENTETE && nDebut + nTailleSlot <= tabZone.size());
+    for (std::size_t i = 0; i < tabZone.size(); ++i) {
+      const bool bSlot = i >= nDebut && i < nDebut + nTailleSlot;
+      Verifie(bSlot ? tabZone[i] == 0 : tabZone[i] == tabAvant[i]);
+    }
     return 0;
   }
-  Verifie(tabZone.size() >= zonecollecte::kTAILLE_ENTETE);
-  using namespace zonecollecte;
+  Verifie(tabZone.size() >= kTAILLE_ENTETE);
   if (n == 2) {
     Verifie(Lit(tabZone, kOFFSET_PERDUS) == Lit(tabAvant, kOFFSET_PERDUS) + 1);
     for (std::size_t i = 0; i < tabZone.size(); ++i) {
