@@ -1,6 +1,7 @@
 #include "vm/startup/CMainVM.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "vm/Source/CListeTimer.h"
 #include "vm/Source/CVM.h"
@@ -23,6 +24,8 @@ CGlobalInfo* gpclGlobalInfo = nullptr;
 CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) {
   CInformationDLL::ms_piCollecteurTopo = &m_clCollecteurTopo;
   CInformationDLL::ms_nLangueInterne = s_nLangueInterneTampon(ms_pszTamponVersion);
+  // A peer that goes away must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 CMainVM::~CMainVM() {

@@ -205,7 +205,7 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   CLibShop* m_pclLibShop = nullptr;  // not owned here
   // Loads a component through the shop (under the thread section while
   // several threads run); null with the main error filled.
-  virtual IKLLibrary* piChargeComposante(int nComposante, bool bFlag);
+  IKLLibrary* piChargeComposante(int nComposante, bool bFlag);
   // Makes room for the number (number + 50 entries) and loads the entry.
   bool bMAJTableauComposante(STInfoComposante*& pstTable, int& nNbEntree, int nComposante, bool bFlag,
                              CXError* pclErreur);
