@@ -152,6 +152,10 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   void* m_pclFenetreException = nullptr;  // the window of an uncaught error, when one is shown
   CInfoProjet* m_pclInfoProjet = nullptr;  // the project description of the run (not owned here)
 
+  // The text form of the main library file's GUID (the first library-file
+  // context's); empty before any library file is loaded.
+  void vGetGUID(CTString& strOut);
+
   // ---- Warnings shown once per place of the code: true when no code (or a
   // code without identity) is given, or when the warning was not shown at
   // the code's current line (remembered when bMemorise).
@@ -195,7 +199,6 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   CTString m_strRepertoireUtilisateur;  // the user's data directory from the directory list
   u32 m_nModeLancement = 0;         // launch mode word
   u16 m_nIdLog = 0;                 // the project context's log identifier
-  CTString m_strGUID;               // text of the main library's identifier
   CTString m_strNomProjet;          // the project's name (empty without a project description)
 
   // ---- The topology collector, published to the other libraries.

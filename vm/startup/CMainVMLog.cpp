@@ -157,7 +157,9 @@ void CMainVM::__LogLancement() {
 void CMainVM::__LogLancement(CLogExecution* pclLog) {
   if (pclLog == nullptr || (pclLog->m_nEtat & CLogExecution::kETAT_ACTIF) == 0) return;
   char szCle[33];
-  CLogExecCommun::s_ConstruitCleContexte(szCle, m_strGUID.pszGet(), m_nIdLog, m_strNomProjet.pszGet());
+  CTString strGUID;
+  vGetGUID(strGUID);
+  CLogExecCommun::s_ConstruitCleContexte(szCle, strGUID.pszGet(), m_nIdLog, m_strNomProjet.pszGet());
   CDateTimeBase clDate;
   clDate.InitDateCourante();
   const u64 qwDate = static_cast<u64>(clDate.dwGetDate()) | static_cast<u64>(clDate.dwGetMilli()) << 32;

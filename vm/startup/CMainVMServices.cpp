@@ -7,6 +7,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinTime.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/context/CFichierVJLPhysique.h"
 #include "vm/project/CInfoProjet.h"
 #include "vm/startup/CLigneCommande.h"
 #include "vm/startup/CMainVM.h"
@@ -88,6 +89,13 @@ unsigned long CMainVM::dwActionGenerique(unsigned int nAction, unsigned long nVa
       return m_pclInfoProjet == nullptr || m_pclInfoProjet->vbGetAssistanceAutoQBActive() ? 1 : 0;
     default: return 0;
   }
+}
+
+void CMainVM::vGetGUID(CTString& strOut) {
+  strOut.Vide();
+  CFichierVJLContexte* pcl = nGetNbVJL() > 0 ? pclGetVJL(0) : nullptr;
+  if (pcl == nullptr || pcl->pclGetFichier() == nullptr) return;
+  pcl->pclGetFichier()->vclGetGUID().GUIDVersChaine(&strOut);
 }
 
 bool CMainVM::bAutoriseWarninExecution(CCodeExec* pclCode, u32 nWarning, bool bMemorise) {

@@ -66,6 +66,13 @@ TEST(MainVM, GenericActions) {
   EXPECT_EQ(0ul, cl.dwActionGenerique(2, 0));
 }
 
+TEST(MainVM, GUIDBeforeAnyLibraryIsEmpty) {
+  CMainVM cl;
+  CTString str(L"old");
+  cl.vGetGUID(str);
+  EXPECT_STREQ(L"", str.pszGet());
+}
+
 TEST(MainVM, VersionStampAndInternalLanguage) {
   const char* psz = reinterpret_cast<const char*>(CMainVM::s_dwGetInformation(50));
   ASSERT_NE(nullptr, psz);
