@@ -1,6 +1,8 @@
 #include "vm/code/CChargeurFichierVJL.h"
 
+#include "include/ICollecteurTopo.h"
 #include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/files/IXStream.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
@@ -91,7 +93,7 @@ CFichierVJLPhysique* CChargeurFichierVJL::__pclAjoute(CFichierVJLPhysique* pclFi
   return pclFichier;
 }
 
-CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJL(const STOuvreVJL& st, IInfoCtxCollecteur* /*pclCollecteur*/,
+CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJL(const STOuvreVJL& st, IInfoCtxCollecteur* pclCollecteur,
                                                        CContexteExecution* /*pclContexte*/, CXError* pclErreur,
                                                        u32 nMot) {
   const wchar_t* pszNom = st.pszNom != nullptr ? st.pszNom : L"";
@@ -108,10 +110,11 @@ CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJL(const STOuvreVJL& st, IIn
     delete p;
     return nullptr;
   }
-  // The topology collector, when the process has one, would be told of the
-  // load here (event 9); the collector's interface is not part of this
-  // library yet.
-  return __pclAjoute(p);
+  __pclAjoute(p);
+  if (CInformationDLL::ms_piCollecteurTopo != nullptr) {
+    CInformationDLL::ms_piCollecteurTopo->vAjouteRessource(pclCollecteur, ICollecteurTopo::kTYPE_VJL, pszNom);
+  }
+  return p;
 }
 
 CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJLIntegre(const STOuvreVJL& st, CContexteExecution* pclContexte,

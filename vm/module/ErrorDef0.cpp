@@ -146,6 +146,10 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3017, 7472, 3017, 3},   // a component refused its native types (the library number)
     {72701, 429, 72701, 3},  // the loader could not load a library (the path)
     {6001, 46001, 6001, 2},  // warning: no case of a SWITCH took the value
+    // The main machine.
+    {2901, 42901, 2901, 3},  // the writer thread of a log or audit could not start
+    {2003, 42003, 2003, 3},  // no user-interface object from the gate (the library file name)
+    {3309, 43309, 3309, 3},  // a native type without class after its component loaded (the type name)
 };
 
 }  // namespace vj

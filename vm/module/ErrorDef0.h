@@ -9,7 +9,8 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 133;
+inline constexpr std::size_t kNB_ERRORDEF0 = 136;
+inline constexpr std::size_t kNB_ERRORDEF0 = 136;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -142,6 +143,10 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TYPES_DINO = 3017,              // (the library number)
   ERR_VM_CHARGEMENT_DLL = 72701,         // the loader's failure (the path)
   ERR_VM_ANOMALIE_AUTRE_CAS = 6001,      // warning: no case of a SWITCH took the value
+  // The main machine.
+  ERR_VM_THREAD_LOG = 2901,              // the writer thread of a log or audit could not start
+  ERR_VM_OBJET_IHM = 2003,               // (the library file name of the user-interface component)
+  ERR_VM_TYPE_SANS_CLASSE = 3309,        // (the type's name)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

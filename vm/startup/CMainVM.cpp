@@ -1,12 +1,16 @@
 #include "vm/startup/CMainVM.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "vm/Source/CListeTimer.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CLigneCommande.h"
+#include "vm/startup/CLogAudit.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/types/CompteMT.h"
 
@@ -17,7 +21,18 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 CMainVM* gpclMainVM = nullptr;
 CGlobalInfo* gpclGlobalInfo = nullptr;
 
+CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) {
+  CInformationDLL::ms_piCollecteurTopo = &m_clCollecteurTopo;
+  CInformationDLL::ms_nLangueInterne = s_nLangueInterneTampon(ms_pszTamponVersion);
+  // A peer that goes away must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
 CMainVM::~CMainVM() {
+  if (m_pclLogAudit) m_pclLogAudit->Termine();
+  if (CInformationDLL::ms_piCollecteurTopo == &m_clCollecteurTopo) CInformationDLL::ms_piCollecteurTopo = nullptr;
+  m_clCollecteurTopo.Term();
+  if (m_pclLigneCommande != nullptr) m_pclLigneCommande->Release();
   for (CContexteElement* pcl : m_tabContexteAttente) delete pcl;
 }
 
@@ -46,7 +61,6 @@ CContexteElement* CMainVM::vpclCreeContexteElementProjet() {
   return pcl;
 }
 
-unsigned long CMainVM::dwActionGenerique(unsigned int, unsigned long) { return 0; }
 
 void CMainVM::ArreteListeTimer(CListeTimer* pclListe, CVM*) {
   if (pclListe != nullptr) pclListe->ArreteTout();

@@ -1,5 +1,9 @@
-// CMainVM: the main machine of the process, as far as the machines and the
-// value model use it so far. It owns the context elements that no machine
+// CMainVM: the main machine of the process. It is at once the project's
+// execution context (CContexteExecution) and the global client context
+// (CContexteGlobalClient); it carries the product codes and information,
+// the command line of the run, the execution log and audit holder and the
+// topology collector, the warnings already shown, the machine's tables of
+// loaded components, and the services the machines use. It owns the context elements that no machine
 // has claimed yet, keeps the three values it hands to the next machine made
 // for a component, answers the generic actions that a machine does not
 // answer itself, stops the timers of a machine, calls the piloting callback
@@ -22,21 +26,53 @@
 #include <mutex>
 #include <vector>
 
+#include <unordered_set>
+
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteGlobalClient.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/startup/CCollecteurTopo.h"
 
 namespace vj {
 
+class CCodeExec;
 class CContexteElement;
+class CInfoProjet;
+class CLibShop;
+class CLigneCommande;
+class CLogAudit;
+class CLogExecution;
 class CListeTimer;
+class CThread;
+class IKLLibrary;
 class CVM;
 class CXError;
 class IInterfaceObjetIHM;
 class IObjetAPCode;
 class IQBContextExtended;
 
-class CMainVM {
+// The machine's table entry of a loaded component: its library and its
+// function and variable tables (InfoComposante 34, 33, 26, 25). A null
+// library marks an empty entry.
+struct STInfoComposante {
+  IKLLibrary* piLibrairie = nullptr;
+  i32 nNbFonction = 0;
+  void* pTabFonction = nullptr;
+  i32 nNbVariable = 0;
+  void* pTabVariable = nullptr;
+};
+
+// A warning already shown at one place of the code.
+struct STWarningIgnore {
+  u32 nWarning;
+  u32 nIdCode;   // identity of the code block
+  u32 nLigne;    // current line of the code block
+  bool operator==(const STWarningIgnore&) const = default;
+};
+
+class CMainVM : public CContexteExecution, public CContexteGlobalClient {
  public:
   // Reasons of RemplitErreurCPLRecente.
   enum eRAISONCPL : int {
@@ -57,11 +93,23 @@ class CMainVM {
   // The host's piloting callback; installed when either word is set.
   static inline std::uintptr_t ms_clCallbackPilotage[2] = {0, 0};
 
-  CMainVM() = default;
+  // The product name and the full name made from it ("%s MacOS 32 bits").
+  class CInformationProduit {
+   public:
+    CInformationProduit() { SetNom(L"Vornix"); }
+    void SetNom(const wchar_t* pszNom);
+    CTString m_strNom, m_strNomComplet;
+  };
+
+  CMainVM();
   CMainVM(const CMainVM&) = delete;
   CMainVM& operator=(const CMainVM&) = delete;
   // Deletes the context elements that no machine claimed.
   virtual ~CMainVM();
+
+  // ---- Process-wide: the thread section (component loading) while several
+  // threads run.
+  static inline std::recursive_mutex ms_stSectionCritiqueThread;
 
   // ---- Unclaimed context elements (owned by the main machine until a
   // machine claims one).
@@ -77,9 +125,98 @@ class CMainVM {
   // ---- The three values for the next machine of a component.
   std::uintptr_t m_tabValeurAttente[3] = {0, 0, 0};
 
+  // ---- Product and version.
+  // Only the first call counts; publishes the real and execution codes.
+  void SetCodeProduit(int nReel, int nFenetre, int nExecution);
+  int nGetCodeProduitReel() const { return m_nCodeProduitReel; }
+  int nGetCodeProduitFenetre() const { return m_nCodeProduitFenetre; }
+  int nGetCodeProduitExecution() const { return m_nCodeProduitExecution; }
+  static void ModifieVersionActive(u32 nVersion);
+  // Code 50: the machine's version stamp (12 characters and two blanks),
+  // as an address; any other code 0.
+  static std::uintptr_t s_dwGetInformation(int nCode);
+  // The internal language from the third character of the stamp: "C" 4,
+  // "A" 9, anything else 12.
+  static int s_nLangueInterneTampon(const char* pszTampon);
+  static void ChangeLangueInterne(int nLangue);
+  static const char* const ms_pszTamponVersion;
+  CInformationProduit m_clInformationProduit;
+
   // ---- Services.
-  // The main machine's generic actions; 0.
+  // The main machine's generic actions (1 analysis path, 2 product 20, 3
+  // real product code, 4 alphabet, 6 no directory management, 8 exception
+  // window, 9 local time into a _SYSTEMTIME, 10 start the user-interface
+  // object, 15 automatic database error assistance); others 0.
   virtual unsigned long dwActionGenerique(unsigned int nAction, unsigned long nValeur);
+  bool m_bSansGestionRepertoire = false;  // set by action 6
+  void* m_pclFenetreException = nullptr;  // the window of an uncaught error, when one is shown
+  CInfoProjet* m_pclInfoProjet = nullptr;  // the project description of the run (not owned here)
+
+  // The text form of the main library file's GUID (the first library-file
+  // context's); empty before any library file is loaded.
+  void vGetGUID(CTString& strOut);
+
+  // ---- Warnings shown once per place of the code: true when no code (or a
+  // code without identity) is given, or when the warning was not shown at
+  // the code's current line (remembered when bMemorise).
+  bool bAutoriseWarninExecution(CCodeExec* pclCode, u32 nWarning, bool bMemorise);
+
+  // ---- Command line of the run (shared; one reference held).
+  void SetLigneCommande(CLigneCommande* pclLigne);
+  // The command line; an empty one made and kept when none was given.
+  CLigneCommande* pclGetLigneCommande();
+  // The location-list file: as a string and as a copy of at most 260
+  // characters.
+  void SetRepFichier(const wchar_t* pszChemin);
+  CTString m_strRepFichier;
+  wchar_t m_szRepFichier[261] = {};
+
+  // ---- Execution log and audit (Termine ends both when the machine goes).
+  CLogAudit& clGetLogAudit();
+  // The file of a log or audit made from the pattern (naming below) with
+  // the extension "vlog" or "vaudit"; true unless the activation gives 0.
+  bool __bInitLogExecution(const wchar_t* pszMotif, int nOptions, CXError* pclErreur);
+  bool __bInitAuditExecution(const wchar_t* pszMotif, int nOptions, CXError* pclErreur);
+  // The same while the application runs: a new file receives its opening
+  // records (launch, then a thread start per thread).
+  bool vbActiveLogFonction(const wchar_t* pszMotif, int nOptions, CXError* pclErreur);
+  bool vbActiveAuditFonction(const wchar_t* pszMotif, int nOptions, CVM* pclVM, CXError* pclErreur);
+  // The launch record into both files (or into one writer).
+  void __LogLancement();
+  void __LogLancement(CLogExecution* pclLog);
+  // Thread records into both files when one is active.
+  void __LogDebutThread(u16 nParent, u16 nThread, const wchar_t* pszNom, const wchar_t* pszNomInterne,
+                        const wchar_t* pszLibelle);
+  void __LogFinThread(u16 nThread);
+  // File naming for logs, audits and dumps: an empty pattern is
+  // "[%RepDonneesUtilisateur%][%NomExe%]_[%Date%]_[%Heure%]"; markers
+  // (French then English spelling, any case) are replaced; the result is
+  // cut to 260 characters.
+  void __FormateNomFichier(wchar_t (&szOut)[261], const wchar_t* pszMotif);
+  void FormateNomFichierExtension(wchar_t (&szOut)[261], const wchar_t* pszMotif, const wchar_t* pszExtension);
+  CTString m_strCheminExe;          // full path of the executable
+  CTString m_strRepertoireDonnees;  // the project's data directory (empty: the execution directory)
+  CTString m_strRepertoireUtilisateur;  // the user's data directory from the directory list
+  u32 m_nModeLancement = 0;         // launch mode word
+  u16 m_nIdLog = 0;                 // the project context's log identifier
+  CTString m_strNomProjet;          // the project's name (empty without a project description)
+
+  // ---- The topology collector, published to the other libraries.
+  CCollecteurTopo m_clCollecteurTopo;
+
+  // ---- Components (the machine's tables used by the function-call road).
+  CLibShop* m_pclLibShop = nullptr;  // not owned here
+  // Loads a component through the shop (under the thread section while
+  // several threads run); null with the main error filled.
+  IKLLibrary* piChargeComposante(int nComposante, bool bFlag);
+  // Makes room for the number (number + 50 entries) and loads the entry.
+  bool bMAJTableauComposante(STInfoComposante*& pstTable, int& nNbEntree, int nComposante, bool bFlag,
+                             CXError* pclErreur);
+  void LibereComposante(STInfoComposante*& pstTable, int& nNbEntree);
+  // The component number of a type identifier: the three digits after its
+  // first two characters; the component loaded; -1 with the error filled.
+  int __nChargeComposanteType(const wchar_t* pszIdentifiant, CXError* pclErreur);
+  CXError* pclGetErreurPrincipale() { return m_pclErreurPrincipale.get(); }
   // Ends every timer of the list and empties it.
   virtual void ArreteListeTimer(CListeTimer* pclListe, CVM* pclVM);
   // The piloting callback (code 1 an element's initialisation ended, 2 it is
@@ -136,6 +273,24 @@ class CMainVM {
   u32 m_nModeExecution = 0;
   mutable std::mutex m_clMutexContexte;
   std::vector<CContexteElement*> m_tabContexteAttente;
+
+  bool m_bCodesProduitFixes = false;
+  int m_nCodeProduitReel = 0;
+  int m_nCodeProduitFenetre = 0;
+  int m_nCodeProduitExecution = 0;
+
+  struct HashWarning {
+    std::size_t operator()(const STWarningIgnore& st) const noexcept {
+      return static_cast<std::size_t>(((st.nWarning + 2u) * (st.nLigne + 2u)) ^ st.nIdCode);
+    }
+  };
+  std::recursive_mutex m_clMutexWarning;
+  std::unordered_set<STWarningIgnore, HashWarning> m_setWarning;
+
+  CLigneCommande* m_pclLigneCommande = nullptr;
+  std::unique_ptr<CLogAudit> m_pclLogAudit;
+  std::unique_ptr<CXError> m_pclErreurPrincipale;
+  CTString m_strAnalyse;  // the text behind action 1
 };
 
 extern CMainVM* gpclMainVM;

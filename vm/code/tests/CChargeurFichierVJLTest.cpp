@@ -18,6 +18,7 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeEnumerations.h"
+#include "tests/support/FakeCollecteurTopo.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
@@ -87,6 +88,30 @@ TEST_F(Chargeur, SameFileTwiceIsOneFileUsedTwice) {
   EXPECT_NE(p1->pclGetIndex(L"FEN", nullptr, nullptr), nullptr);
   Ch().DechargeVJL(p1);
   EXPECT_EQ(Ch().nGetNbVJL(), 0);
+}
+
+// A new file opened by path is reported to the collector (event 9) with
+// the caller's context; a file shared again is not.
+TEST_F(Chargeur, NewFilesAreReportedToTheCollector) {
+  test::CFakeCollecteurTopo clCollecteur;
+  test::CInstalleCollecteurTopo installe(&clCollecteur);
+  Ecrit(Simple(), "LIB.VJL");
+  auto* piContexte = reinterpret_cast<IInfoCtxCollecteur*>(&m_sDossier);
+  STOuvreVJL st;
+  const std::wstring w = W("LIB.VJL");
+  st.pszNom = w.c_str();
+  CFichierVJLPhysique* p1 = Ch().pclChargeVJL(st, piContexte, nullptr, nullptr, 0);
+  ASSERT_NE(p1, nullptr);
+  ASSERT_EQ(1u, clCollecteur.tabRessources.size());
+  EXPECT_EQ(9, clCollecteur.tabRessources[0].nType);
+  EXPECT_EQ(w, clCollecteur.tabRessources[0].sTexte);
+  EXPECT_EQ(piContexte, clCollecteur.tabRessources[0].piContexte);
+  EXPECT_EQ(p1, Ch().pclChargeVJL(st, piContexte, nullptr, nullptr, 0));
+  EXPECT_EQ(1u, clCollecteur.tabRessources.size());
+  EXPECT_EQ(nullptr, pclCharge(W("ABSENTE.VJL")));
+  EXPECT_EQ(1u, clCollecteur.tabRessources.size());
+  Ch().DechargeVJL(p1);
+  Ch().DechargeVJL(p1);
 }
 
 TEST_F(Chargeur, OtherOffsetsAndStreamsAreOtherFiles) {

@@ -1,0 +1,58 @@
+// A topology collector that records what it is told: the type, text and
+// context of each resource, the errors with their handled flag. Installed
+// as the process's collector for a scope (CInstalleCollecteurTopo).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "include/ICollecteurTopo.h"
+#include "util/errors/ModuleInfo.h"
+
+namespace vj::test {
+
+class CFakeCollecteurTopo final : public ICollecteurTopo {
+ public:
+  struct STRessource {
+    IInfoCtxCollecteur* piContexte;
+    int nType;
+    std::wstring sTexte;
+  };
+  std::vector<STRessource> tabRessources;
+  std::vector<std::pair<unsigned int, bool>> tabErreurs;  // user error, handled
+
+  void vAjouteRessource(IInfoCtxCollecteur* pi, int nType, const wchar_t* psz) override {
+    tabRessources.push_back({pi, nType, psz != nullptr ? psz : L""});
+  }
+  void vAjouteRessourceExecParam(IInfoCtxCollecteur*, int, const STGetExecParam&) override {}
+  void vAjouteRessourceW(IInfoCtxCollecteur* pi, int nType, const wchar_t* psz) override {
+    vAjouteRessource(pi, nType, psz);
+  }
+  void vAjouteRessourceAU(IInfoCtxCollecteur*, int, const STManipAUB*) override {}
+  u32 vdwVersion() override { return 2; }
+  void vAjouteErreur(const CXError* pclErreur, bool bTraite) override;
+  bool bGetServerURL(CXYString<wchar_t>*) override { return false; }
+  void vAjouteUtiliseComposant(IInfoCtxCollecteur*, const wchar_t*, const wchar_t*) override {}
+  void vAjouteRessourceA(IInfoCtxCollecteur*, int, const char*) override {}
+};
+
+class CInstalleCollecteurTopo {
+ public:
+  explicit CInstalleCollecteurTopo(ICollecteurTopo* pi) : m_piAncien(CInformationDLL::ms_piCollecteurTopo) {
+    CInformationDLL::ms_piCollecteurTopo = pi;
+  }
+  ~CInstalleCollecteurTopo() { CInformationDLL::ms_piCollecteurTopo = m_piAncien; }
+  CInstalleCollecteurTopo(const CInstalleCollecteurTopo&) = delete;
+  CInstalleCollecteurTopo& operator=(const CInstalleCollecteurTopo&) = delete;
+
+ private:
+  ICollecteurTopo* m_piAncien;
+};
+
+}  // namespace vj::test
+
+#include "util/errors/CXError.h"
+
+inline void vj::test::CFakeCollecteurTopo::vAjouteErreur(const CXError* pclErreur, bool bTraite) {
+  tabErreurs.emplace_back(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0u, bTraite);
+}

@@ -1,0 +1,211 @@
+#include "vm/startup/CLogAudit.h"
+
+#include <sys/time.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "util/crypto/CMD5.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CTStringAnsi.h"
+#include "vm/Source/CVM.h"
+#include "vm/components/CInfoAnalyseAppel.h"
+#include "vm/startup/CLocalisation.h"
+#include "vm/startup/FormatLog.h"
+
+namespace vj {
+
+// ---- Context keys and passwords.
+
+void CLogExecCommun::s_ConstruitMotDePasse(CTString& strOut, const wchar_t* pszGUID, u32 nLID, const wchar_t* pszNom) {
+  strOut.Vide();
+  strOut.printf(L"VJ<%ls>%02X-%ls#L", pszGUID != nullptr ? pszGUID : L"", nLID, pszNom != nullptr ? pszNom : L"");
+}
+
+int CLogExecCommun::HashStringToString(const wchar_t* pszTexte, char* pszOut, int nTaille) {
+  if (pszOut == nullptr || nTaille < 0) return 0;
+  const CTStringAnsi str(pszTexte != nullptr ? pszTexte : L"");
+  CMD5 clMD5;
+  clMD5.AddData(reinterpret_cast<const unsigned char*>(str.pszGet()), static_cast<unsigned int>(std::strlen(str.pszGet())));
+  unsigned char tab[16];
+  clMD5.FinalDigest(tab);
+  int nOctets = nTaille / 2;
+  if (nOctets > 16) nOctets = 16;
+  static constexpr char kHEX[] = "0123456789ABCDEF";
+  for (int i = 0; i < nOctets; ++i) {
+    pszOut[2 * i] = kHEX[tab[i] >> 4];
+    pszOut[2 * i + 1] = kHEX[tab[i] & 0xF];
+  }
+  pszOut[2 * nOctets] = 0;
+  return 2 * nOctets;
+}
+
+void CLogExecCommun::s_ConstruitCleContexte(char (&szOut)[33], const wchar_t* pszGUID, u32 nLID,
+                                            const wchar_t* pszNom) {
+  CTString str;
+  str.printf(L"%02X:%ls:%ls", nLID, pszGUID != nullptr ? pszGUID : L"", pszNom != nullptr ? pszNom : L"");
+  HashStringToString(str.pszGet(), szOut, 32);
+}
+
+// ---- Holder.
+
+CLogAudit::CLogAudit() { bSetPassword(kMOT_DE_PASSE); }
+
+CLogAudit::~CLogAudit() {
+  m_pclLog.reset();
+  m_pclAudit.reset();
+}
+
+CLogExecution* CLogAudit::_vpclCreeWriter(int nGenre, u32 nTypeFichier) {
+  return new CLogExecution(this, nGenre, nTypeFichier);
+}
+
+int CLogAudit::__eActive(std::unique_ptr<CLogExecution>& pcl, int nGenre, u32 nType, u32 nDefaut,
+                         const wchar_t* pszChemin, int nOptions, CXError* pclErreur) {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  if (pcl) return 2;
+  pcl.reset(_vpclCreeWriter(nGenre, nType));
+  if (!pcl->bInit(pszChemin, pclErreur)) {
+    pcl->m_nEtat = 0;  // stays attached, stopped: later activations answer 2
+    return 0;
+  }
+  const u32 n = static_cast<u32>(nOptions);
+  pcl->m_nEtat = (n & kOPTION_SUSPENDU) != 0 ? CLogExecution::kETAT_SUSPENDU : CLogExecution::kETAT_ACTIF;
+  u32 nStocke;
+  if ((n & kMASQUE_OPTIONS) == 0) {
+    nStocke = nDefaut;
+  } else {
+    nStocke = n;
+    if ((n & kOPTION_APPELS) != 0) nStocke |= kOPTION_PARAMETRES | kOPTION_FONCTIONS;
+    if ((n & kOPTION_EVENEMENTS) != 0) nStocke |= 0x03FC0000u;
+    nStocke &= kMASQUE_OPTIONS;
+  }
+  pcl->m_nOptions = static_cast<int>(nStocke);
+  __RecalculeOptions();
+  CVM::s_bActiveByteCodeEtendu();
+  return 1;
+}
+
+int CLogAudit::eActiveLog(const wchar_t* pszChemin, int nOptions, CXError* pclErreur) {
+  return __eActive(m_pclLog, formatlog::kGENRE_LOG, formatlog::kTYPE_FICHIER_LOG, kDEFAUT_LOG, pszChemin, nOptions,
+                   pclErreur);
+}
+
+int CLogAudit::eActiveAudit(const wchar_t* pszChemin, int nOptions, CXError* pclErreur) {
+  return __eActive(m_pclAudit, formatlog::kGENRE_AUDIT, formatlog::kTYPE_FICHIER_AUDIT, kDEFAUT_AUDIT, pszChemin,
+                   nOptions, pclErreur);
+}
+
+void CLogAudit::__RecalculeOptions() {
+  u32 n = 0;
+  if (m_pclLog) n |= static_cast<u32>(m_pclLog->m_nOptions);
+  if (m_pclAudit) n |= static_cast<u32>(m_pclAudit->m_nOptions);
+  m_nOptions = n;
+  ms_bAssertActifInterne = (n & kOPTION_ASSERTION) != 0;
+}
+
+int CLogAudit::nSetOptionLog(int nOptions) {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  if (!m_pclLog) return 0;
+  const int nAncien = m_pclLog->m_nOptions;
+  m_pclLog->m_nOptions = static_cast<int>(static_cast<u32>(nOptions) & kMASQUE_OPTIONS);
+  __RecalculeOptions();
+  return nAncien;
+}
+
+int CLogAudit::nSetOptionAudit(int nOptions) {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  if (!m_pclAudit) return 0;
+  const int nAncien = m_pclAudit->m_nOptions;
+  m_pclAudit->m_nOptions = static_cast<int>(static_cast<u32>(nOptions) & kMASQUE_OPTIONS);
+  __RecalculeOptions();
+  return nAncien;
+}
+
+int CLogAudit::__nSetEtat(std::unique_ptr<CLogExecution>& pcl, int nEtat) {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  if (!pcl) return 0;
+  const int nAncien = pcl->m_nEtat;
+  if ((nEtat & 3) == 0) {
+    // The writer's treatment marks go with it: a later file writes every
+    // treatment again.
+    pcl->Termine();
+    pcl.reset();
+    __RecalculeOptions();
+  } else {
+    pcl->m_nEtat = nEtat;
+  }
+  return nAncien;
+}
+
+int CLogAudit::nSetEtatLog(int nEtat) { return __nSetEtat(m_pclLog, nEtat); }
+int CLogAudit::nSetEtatAudit(int nEtat) { return __nSetEtat(m_pclAudit, nEtat); }
+
+bool CLogAudit::__bSelectionne(const CLogExecution* pcl, int nGenres) {
+  if (pcl == nullptr || (pcl->m_nEtat & CLogExecution::kETAT_ACTIF) == 0) return false;
+  return nGenres == 0 || nGenres == -1 || (pcl->m_nOptions & nGenres) != 0;
+}
+
+bool CLogAudit::bActifLogAudit(int nGenres) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  return __bSelectionne(m_pclLog.get(), nGenres) || __bSelectionne(m_pclAudit.get(), nGenres);
+}
+
+void CLogAudit::EcritLogAudit(const CKLBIN& clRecord, int nGenres, const CLocalisation* pclLocalisation,
+                              const CKLBIN* pclExtra, u16 nLID) {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  if (__bSelectionne(m_pclLog.get(), nGenres)) {
+    if (pclLocalisation != nullptr) m_pclLog->AjouteTraitement(pclLocalisation, nLID, this);
+    m_pclLog->Ecrit(clRecord, pclExtra);
+  }
+  if (m_pclAudit && m_pclAudit.get() != m_pclLog.get() && __bSelectionne(m_pclAudit.get(), nGenres)) {
+    m_pclAudit->Ecrit(clRecord, pclExtra);
+  }
+}
+
+void CLogAudit::EcritDebutFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, u16 nLigne,
+                                   const CKLBIN& clParametres, CCryptHomeMade* pclCleContexte) {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  m_setAppels.insert(&clAppel);
+  clAppel.m_nNumeroAppel = nNouvelAppel();
+  timeval tv{};
+  gettimeofday(&tv, nullptr);
+  clAppel.m_nDebutSecondes = tv.tv_sec;
+  clAppel.m_nDebutMicrosecondes = tv.tv_usec;
+  clAppel.m_qwDuree = 0;
+  if (m_pclLog) {
+    CKLBIN clRecord;
+    formatlog::AppelFonction(clRecord, pclCleContexte, nLID, nThread, clAppel.m_nNumeroAppel,
+                             clAppel.qwDebutMillisecondes(), clAppel.m_nComposante, clAppel.m_nFonction,
+                             clAppel.m_nSyntaxe, nLigne, clParametres);
+    m_pclLog->Ecrit(clRecord);
+  }
+  m_setAppels.erase(&clAppel);
+}
+
+void CLogAudit::EcritFinFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, const CKLBIN& clRetour,
+                                 CCryptHomeMade* pclCleContexte) {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  if (!m_pclLog || (clAppel.m_nFlagsAppel & 1u) == 0) return;
+  if (clAppel.m_qwDuree == 0) clAppel.m_qwDuree = formatlog::qwMaintenant() - clAppel.qwDebutMillisecondes();
+  CKLBIN clRecord;
+  formatlog::RetourFonction(clRecord, pclCleContexte, nLID, nThread, clAppel.m_nNumeroAppel, clAppel.m_qwDuree,
+                            clRetour);
+  m_pclLog->Ecrit(clRecord);
+}
+
+void CLogAudit::Termine() {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  if (!m_pclLog && !m_pclAudit) return;
+  for (CAppelComposante* p : m_setAppels) p->m_nFlagsAppel &= ~1u;
+  CKLBIN clFin;
+  formatlog::Fin(clFin, this, formatlog::qwMaintenant());
+  EcritLogAudit(clFin, -1);
+  if (m_pclLog) m_pclLog->Termine();
+  m_pclLog.reset();
+  if (m_pclAudit) m_pclAudit->Termine();
+  m_pclAudit.reset();
+  __RecalculeOptions();
+}
+
+}  // namespace vj

@@ -1,0 +1,135 @@
+// CLogAudit: the holder of the application's execution log and audit (one
+// per application, held by the main machine's global client context). It
+// switches each writer on and off, keeps their options, routes records to
+// the files whose options select them, numbers the logged calls, enciphers
+// the global records with its own key, and ends both files at the end of
+// the run.
+//
+// Options (a writer's word; the holder's combined word is their OR):
+//   bit 1   activation only: open suspended (state 2); never stored
+//   bit 4   warnings of level 0x20001, like bit 24
+//   16 "+P" parameters and results in call records
+//   17 "+F" component function and native method calls
+//   18 "+CA" comments, 19 "+WA", 20 "+WP", 21 "+WU", 22 "+UAC" warnings
+//   23 "+EA" failed assertions (ms_bAssertActifInterne follows it)
+//   24 "+ER" errors, 25 "+EX" exceptions
+//   29 activation: adds 18 to 25; 31 activation: adds 16 and 17
+// Stored options keep bit 4 and bits 16 to 31 (kMASQUE_OPTIONS).
+//
+// Both files are plain data to anyone holding a build (the scrambler's key
+// "QVX" is fixed) and carry the command line and, with "+P", arguments and
+// results: their files are created owner-only (mode 0600, CLogExecution).
+//
+// Threads: records come from every thread. The holder's recursive mutex
+// guards the list of calls in progress and the writers' presence; the call
+// counter is atomic; each writer's ring has its own mutex.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "util/crypto/CCryptHomeMade.h"
+#include "util/platform/VJTypes.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/CTString.h"
+#include "vm/startup/CLogExecution.h"
+
+namespace vj {
+
+class CAppelComposante;
+class CLocalisation;
+class CXError;
+
+// Context keys and passwords of the logs, shared with their readers.
+class CLogExecCommun {
+ public:
+  // The password of a context's scrambler: a fixed pattern around the
+  // context's GUID text, its log identifier (at least two upper-case hex
+  // digits) and the project's name.
+  static void s_ConstruitMotDePasse(CTString& strOut, const wchar_t* pszGUID, u32 nLID, const wchar_t* pszNom);
+  // The context key: MD5 of the Windows-1252 bytes of another fixed pattern
+  // (log identifier, GUID, name) as 32 upper-case hex characters and a zero.
+  static void s_ConstruitCleContexte(char (&szOut)[33], const wchar_t* pszGUID, u32 nLID, const wchar_t* pszNom);
+  // MD5 of the Windows-1252 bytes of the text, upper-case hex pairs, at most
+  // nTaille / 2 digest bytes, then a zero; the characters written.
+  // REQUIRES: pszOut holds nTaille + 1 characters.
+  static int HashStringToString(const wchar_t* pszTexte, char* pszOut, int nTaille);
+};
+
+class CLogAudit : public CCryptHomeMade {
+ public:
+  static constexpr const wchar_t* kMOT_DE_PASSE = L"QVX";
+  static constexpr u32 kMASQUE_OPTIONS = 0xFFFF0010u;
+  static constexpr u32 kOPTION_SUSPENDU = 0x2;
+  static constexpr u32 kOPTION_PARAMETRES = 1u << 16;
+  static constexpr u32 kOPTION_FONCTIONS = 1u << 17;
+  static constexpr u32 kOPTION_ASSERTION = 1u << 23;
+  static constexpr u32 kOPTION_EVENEMENTS = 1u << 29;  // adds 18 to 25
+  static constexpr u32 kOPTION_APPELS = 1u << 31;      // adds 16 and 17
+  static constexpr u32 kDEFAUT_LOG = 0x20000;
+  static constexpr u32 kDEFAUT_AUDIT = 0x3FC0000;
+
+  // The process-wide assertion flag, following bit 23 of the combined
+  // options.
+  static inline std::atomic<bool> ms_bAssertActifInterne{false};
+
+  CLogAudit();
+  CLogAudit(const CLogAudit&) = delete;
+  CLogAudit& operator=(const CLogAudit&) = delete;
+  ~CLogAudit() override;
+
+  // 2 when that writer exists already; 0 with the file's error when the file
+  // cannot be opened (the writer stays, stopped); 1 when switched on.
+  int eActiveLog(const wchar_t* pszChemin, int nOptions, CXError* pclErreur);
+  int eActiveAudit(const wchar_t* pszChemin, int nOptions, CXError* pclErreur);
+  // The options masked, no defaults; the previous ones (0 without writer).
+  int nSetOptionLog(int nOptions);
+  int nSetOptionAudit(int nOptions);
+  // The previous state (0 without writer). A state without bits 0 and 1
+  // stops and destroys the writer (a later file writes treatments again).
+  int nSetEtatLog(int nEtat);
+  int nSetEtatAudit(int nEtat);
+  bool bActifLogAudit(int nGenres) const;
+  // Routes a record (kinds 0: any active file; -1: every writer; else the
+  // files whose options share a bit). A treatment location makes the log
+  // writer write its treatment record first.
+  void EcritLogAudit(const CKLBIN& clRecord, int nGenres, const CLocalisation* pclLocalisation = nullptr,
+                     const CKLBIN* pclExtra = nullptr, u16 nLID = 0);
+  // Call records of sub-kinds 1 and 2, enciphered with the context's key,
+  // into the execution log. The call's number comes from the counter.
+  void EcritDebutFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, u16 nLigne, const CKLBIN& clParametres,
+                          CCryptHomeMade* pclCleContexte);
+  // Nothing without a log writer or for a call no longer logged (bit 0).
+  void EcritFinFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, const CKLBIN& clRetour,
+                        CCryptHomeMade* pclCleContexte);
+  // The end of both files: running calls unmarked, the end record to both,
+  // both writers stopped (each writes what is pending first) and destroyed.
+  void Termine();
+
+  u32 nGetOptions() const { return m_nOptions.load(); }
+  CLogExecution* pclGetLog() const { return m_pclLog.get(); }
+  CLogExecution* pclGetAudit() const { return m_pclAudit.get(); }
+  u32 nNouvelAppel() { return m_nCompteurAppel.fetch_add(1) + 1; }
+
+ protected:
+  // The writer of a new file (tests put their own).
+  virtual CLogExecution* _vpclCreeWriter(int nGenre, u32 nTypeFichier);
+
+ private:
+  int __eActive(std::unique_ptr<CLogExecution>& pcl, int nGenre, u32 nType, u32 nDefaut, const wchar_t* pszChemin,
+                int nOptions, CXError* pclErreur);
+  int __nSetEtat(std::unique_ptr<CLogExecution>& pcl, int nEtat);
+  void __RecalculeOptions();
+  static bool __bSelectionne(const CLogExecution* pcl, int nGenres);
+
+  std::atomic<u32> m_nCompteurAppel{0};
+  mutable std::recursive_mutex m_clMutex;
+  std::set<CAppelComposante*> m_setAppels;  // calls whose start record is being built
+  std::atomic<u32> m_nOptions{0};
+  std::unique_ptr<CLogExecution> m_pclLog;
+  std::unique_ptr<CLogExecution> m_pclAudit;
+};
+
+}  // namespace vj

@@ -1,0 +1,261 @@
+// The main machine's own services: product codes, generic actions,
+// warnings once per place, the command line it keeps, the naming and
+// switching on of logs and audits, the collector it publishes, and its
+// tables of loaded components (against the fake language component).
+#include "vm/startup/CMainVM.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/ComposanteTest.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/platform/WinTime.h"
+#include "util/platform/WinUtf8.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/components/CChargeurDLL.h"
+#include "vm/components/CLibShop.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CLigneCommande.h"
+#include "vm/startup/CLogAudit.h"
+#include "vm/startup/FormatLog.h"
+
+namespace vj {
+namespace {
+
+TEST(MainVM, ProductCodesAreFixedOnce) {
+  CMainVM cl;
+  cl.SetCodeProduit(20, 30, 5);
+  cl.SetCodeProduit(1, 2, 3);
+  EXPECT_EQ(20, cl.nGetCodeProduitReel());
+  EXPECT_EQ(30, cl.nGetCodeProduitFenetre());
+  EXPECT_EQ(5, cl.nGetCodeProduitExecution());
+  EXPECT_EQ(20, CInformationDLL::ms_nCodeProduitReel);
+  EXPECT_EQ(5, CInformationDLL::ms_nCodeProduitExecution);
+  EXPECT_STREQ(L"Vornix MacOS 32 bits", cl.m_clInformationProduit.m_strNomComplet.pszGet());
+  cl.m_clInformationProduit.SetNom(L"X");
+  EXPECT_STREQ(L"X MacOS 32 bits", cl.m_clInformationProduit.m_strNomComplet.pszGet());
+  EXPECT_EQ(1ul, cl.dwActionGenerique(2, 0));
+  EXPECT_EQ(20ul, cl.dwActionGenerique(3, 0));
+  CInformationDLL::ResetAll();
+}
+
+TEST(MainVM, GenericActions) {
+  CMainVM cl;
+  for (unsigned int n : {0u, 5u, 7u, 11u, 14u, 16u}) EXPECT_EQ(0ul, cl.dwActionGenerique(n, 0)) << n;
+  cl.SetAlphabet(127);
+  EXPECT_EQ(0ul, cl.dwActionGenerique(4, 0));
+  cl.SetAlphabet(3);
+  EXPECT_EQ(3ul, cl.dwActionGenerique(4, 0));
+  EXPECT_EQ(1ul, cl.dwActionGenerique(6, 0));
+  EXPECT_TRUE(cl.m_bSansGestionRepertoire);
+  EXPECT_EQ(0ul, cl.dwActionGenerique(8, 0));
+  _SYSTEMTIME st{};
+  EXPECT_EQ(1ul, cl.dwActionGenerique(9, reinterpret_cast<unsigned long>(&st)));
+  EXPECT_GE(st.wYear, 2024);
+  EXPECT_EQ(0ul, cl.dwActionGenerique(1, 0));   // no project description
+  EXPECT_EQ(1ul, cl.dwActionGenerique(15, 1));  // assistance on without a project description
+  EXPECT_EQ(0ul, cl.dwActionGenerique(15, 0));
+  EXPECT_EQ(0ul, cl.dwActionGenerique(2, 0));
+}
+
+TEST(MainVM, GUIDBeforeAnyLibraryIsEmpty) {
+  CMainVM cl;
+  CTString str(L"old");
+  cl.vGetGUID(str);
+  EXPECT_STREQ(L"", str.pszGet());
+}
+
+TEST(MainVM, VersionStampAndInternalLanguage) {
+  const char* psz = reinterpret_cast<const char*>(CMainVM::s_dwGetInformation(50));
+  ASSERT_NE(nullptr, psz);
+  EXPECT_EQ(14u, std::strlen(psz));
+  EXPECT_EQ(0u, CMainVM::s_dwGetInformation(49));
+  EXPECT_EQ(4, CMainVM::s_nLangueInterneTampon("21C"));
+  EXPECT_EQ(9, CMainVM::s_nLangueInterneTampon("21A"));
+  EXPECT_EQ(12, CMainVM::s_nLangueInterneTampon("21B"));
+}
+
+TEST(MainVM, CommandLineIsKeptAndAnEmptyOneMadeOnDemand) {
+  CMainVM cl;
+  CLigneCommande* pcl = cl.pclGetLigneCommande();
+  ASSERT_NE(nullptr, pcl);
+  EXPECT_STREQ(L"", pcl->vpszGetLigneCommande());
+  EXPECT_EQ(pcl, cl.pclGetLigneCommande());
+  CLigneCommande* pclLigne = CLigneCommande::s_pclCreeLigneCommande(L"prog /A");
+  cl.SetLigneCommande(pclLigne);
+  pclLigne->Release();
+  EXPECT_TRUE(cl.pclGetLigneCommande()->vbOption(L"a"));
+  const std::wstring sLong(300, L'r');
+  cl.SetRepFichier(sLong.c_str());
+  EXPECT_EQ(300, cl.m_strRepFichier.nTaille());
+  EXPECT_EQ(260u, std::wcslen(cl.m_szRepFichier));
+}
+
+// A code frame of a given identity and line.
+class CCodeLigne final : public CCodeExec {
+ public:
+  CCodeLigne(u32 nId, int nLigne) : CCodeExec(nullptr), m_nId(nId), m_nLigne(nLigne) {}
+  u32 vdwGetIdCode() override { return m_nId; }
+  int vnGetLigneCourante(bool) override { return m_nLigne; }
+  u32 m_nId;
+  int m_nLigne;
+};
+
+TEST(MainVM, WarningsOncePerPlaceWhenRemembered) {
+  CMainVM cl;
+  EXPECT_TRUE(cl.bAutoriseWarninExecution(nullptr, 5, true));
+  EXPECT_TRUE(cl.bAutoriseWarninExecution(nullptr, 5, true));
+  CCodeLigne clSansIdentite(0, 3);
+  EXPECT_TRUE(cl.bAutoriseWarninExecution(&clSansIdentite, 5, true));
+  EXPECT_TRUE(cl.bAutoriseWarninExecution(&clSansIdentite, 5, true));
+  CCodeLigne clCode(77, 3);
+  EXPECT_TRUE(cl.bAutoriseWarninExecution(&clCode, 5, false));
+  EXPECT_TRUE(cl.bAutoriseWarninExecution(&clCode, 5, false));  // not remembered: allowed every time
+  EXPECT_TRUE(cl.bAutoriseWarninExecution(&clCode, 5, true));
+  EXPECT_FALSE(cl.bAutoriseWarninExecution(&clCode, 5, true));
+  EXPECT_TRUE(cl.bAutoriseWarninExecution(&clCode, 6, true));   // another warning
+  clCode.m_nLigne = 4;
+  EXPECT_TRUE(cl.bAutoriseWarninExecution(&clCode, 5, true));   // another line
+}
+
+TEST(MainVM, CollectorIsPublishedWhileTheMachineLives) {
+  {
+    CMainVM cl;
+    EXPECT_EQ(static_cast<ICollecteurTopo*>(&cl.m_clCollecteurTopo), CInformationDLL::ms_piCollecteurTopo);
+    EXPECT_EQ(2u, CInformationDLL::ms_piCollecteurTopo->vdwVersion());
+  }
+  EXPECT_EQ(nullptr, CInformationDLL::ms_piCollecteurTopo);
+}
+
+class MainVMLog : public test::CTestAllocateurCompte {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.bCree());
+    m_cl.m_strCheminExe = (m_dossier.wChemin() + L"/bin/App.exe").c_str();
+    m_cl.m_strRepertoireDonnees = m_dossier.wChemin().c_str();
+  }
+  test::CDossierTemporaire m_dossier;
+  CMainVM m_cl;
+};
+
+TEST_F(MainVMLog, FileNaming) {
+  wchar_t sz[261];
+  m_cl.FormateNomFichierExtension(sz, L"/tmp/x_[%date%]_[%ExeName%].txt", L"vlog");
+  EXPECT_TRUE(std::regex_match(std::wstring(sz), std::wregex(L"/tmp/x_[0-9]{8}_App\\.exe\\.vlog"))) << sz;
+  m_cl.__FormateNomFichier(sz, nullptr);
+  const std::wstring sDossier = m_dossier.wChemin();
+  EXPECT_TRUE(std::regex_match(std::wstring(sz), std::wregex(L".*/App\\.exe_[0-9]{8}_[0-9]{9}"))) << sz;
+  EXPECT_EQ(0, std::wstring(sz).compare(0, sDossier.size() + 1, sDossier + L"/"));
+  m_cl.__FormateNomFichier(sz, L"[%RepExe%][%NomUtilisateur%][%ComputerName%]a");
+  EXPECT_EQ(sDossier + L"/bin/a", std::wstring(sz));
+  m_cl.m_nModeLancement = 16;
+  m_cl.m_strNomProjet = L"Projet";
+  m_cl.__FormateNomFichier(sz, L"[%NOMEXE%]");
+  EXPECT_STREQ(L"Projet", sz);
+  const std::wstring sLong(400, L'z');
+  m_cl.__FormateNomFichier(sz, sLong.c_str());
+  EXPECT_EQ(260u, std::wcslen(sz));
+}
+
+TEST_F(MainVMLog, LogSwitchedOnWhileRunningGetsTheLaunchRecord) {
+  CLigneCommande* pclLigne = CLigneCommande::s_pclCreeLigneCommande(L"App.exe /SECRET=1");
+  m_cl.SetLigneCommande(pclLigne);
+  pclLigne->Release();
+  const std::wstring sMotif = m_dossier.wChemin() + L"/run";
+  ASSERT_TRUE(m_cl.vbActiveLogFonction(sMotif.c_str(), 0, nullptr));
+  EXPECT_TRUE(m_cl.vbActiveLogFonction(sMotif.c_str(), 0, nullptr));  // already on
+  m_cl.__LogDebutThread(0, 2, L"T", L"", L"");
+  m_cl.__LogFinThread(2);
+  EXPECT_TRUE(m_cl.vbActiveAuditFonction(L"?", 0, nullptr, nullptr));
+  EXPECT_EQ(nullptr, m_cl.clGetLogAudit().pclGetAudit());
+  m_cl.clGetLogAudit().Termine();
+  std::ifstream f(m_dossier.A("run.vlog"), std::ios::binary);
+  const std::vector<u8> tab((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::size_t n = 20;
+  std::vector<u8> r;
+  std::vector<u8> tabGenres;
+  std::vector<u8> tabLancement;
+  while (formatlog::bLitTrame(tab, n, r)) {
+    tabGenres.push_back(r[0]);
+    if (r[0] == formatlog::kLANCEMENT) tabLancement = r;
+  }
+  EXPECT_EQ(std::vector<u8>({1, 4, 5, 9}), tabGenres);
+  ASSERT_FALSE(tabLancement.empty());
+  CLogAudit clCle;  // the holder's fixed key deciphers the global records
+  clCle.Uncrypt(tabLancement.data() + 6, static_cast<unsigned long>(tabLancement.size() - 6));
+  const std::string s(tabLancement.begin(), tabLancement.end());
+  EXPECT_NE(std::string::npos, s.find("App.exe /SECRET=1"));
+  EXPECT_NE(std::string::npos, s.find("App.exe"));
+}
+
+TEST_F(MainVMLog, StartUpActivationOfAnAudit) {
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(m_cl.__bInitAuditExecution((m_dossier.wChemin() + L"/none/a").c_str(), 0, &clErreur));
+  CMainVM cl2;
+  EXPECT_TRUE(cl2.__bInitAuditExecution((m_dossier.wChemin() + L"/b").c_str(), 0, nullptr));
+  EXPECT_EQ(formatlog::kTYPE_FICHIER_AUDIT, formatlog::kTYPE_FICHIER_AUDIT);
+  EXPECT_STREQ((m_dossier.wChemin() + L"/b.vaudit").c_str(), cl2.clGetLogAudit().pclGetAudit()->pszGetNom());
+}
+
+using test::CComposanteTest;
+
+class MainVMComposantes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CChargeurDLL::s_Init(reinterpret_cast<HINSTANCE__*>(0x1000));
+    m_pclShop = std::make_unique<CLibShop>(3, 17, nullptr);
+    m_pclShop->SetCheminDLL(CComposanteTest::sRepertoire().c_str());
+    _CXErrorModule0 e;
+    ASSERT_TRUE(m_pclShop->bAdd(CComposanteTest::kFICHIER_A, 3, kDLL_LANGAGE, false, false, &e));
+    ASSERT_TRUE(m_pclShop->bAdd(CComposanteTest::kFICHIER_B, 120, kDLL_LANGAGE, false, false, &e));
+    m_cl.m_pclLibShop = m_pclShop.get();
+  }
+  void TearDown() override {
+    m_cl.LibereComposante(m_pstTable, m_nNb);
+    m_pclShop.reset();
+    CChargeurDLL::s_Term();
+  }
+  CComposanteTest m_clFake;
+  std::unique_ptr<CLibShop> m_pclShop;
+  CMainVM m_cl;
+  STInfoComposante* m_pstTable = nullptr;
+  int m_nNb = 0;
+};
+
+TEST_F(MainVMComposantes, TablesGrowByFiftyPastTheNumber) {
+  _CXErrorModule0 e;
+  ASSERT_TRUE(m_cl.bMAJTableauComposante(m_pstTable, m_nNb, 3, false, &e));
+  EXPECT_EQ(53, m_nNb);
+  EXPECT_NE(nullptr, m_pstTable[3].piLibrairie);
+  EXPECT_NE(nullptr, m_pstTable[3].pTabFonction);
+  EXPECT_GT(m_pstTable[3].nNbFonction, 0);
+  EXPECT_EQ(nullptr, m_pstTable[2].piLibrairie);
+  ASSERT_TRUE(m_cl.bMAJTableauComposante(m_pstTable, m_nNb, 120, false, &e));
+  EXPECT_EQ(170, m_nNb);
+  EXPECT_NE(nullptr, m_pstTable[3].piLibrairie);  // kept through the growth
+  EXPECT_FALSE(m_cl.bMAJTableauComposante(m_pstTable, m_nNb, 140, false, &e));
+  EXPECT_NE(0u, e.nGetUserErrorCode());
+  EXPECT_EQ(nullptr, m_pstTable[140].piLibrairie);
+  m_cl.LibereComposante(m_pstTable, m_nNb);
+  EXPECT_EQ(nullptr, m_pstTable);
+  EXPECT_EQ(0, m_nNb);
+}
+
+TEST_F(MainVMComposantes, ComponentOfATypeIdentifier) {
+  _CXErrorModule0 e;
+  EXPECT_EQ(3, m_cl.__nChargeComposanteType(L"XY003ABC", &e));
+  EXPECT_EQ(-1, m_cl.__nChargeComposanteType(L"XY141ABC", &e));
+  EXPECT_NE(0u, e.nGetUserErrorCode());
+  EXPECT_EQ(-1, m_cl.__nChargeComposanteType(L"XY1", &e));
+}
+
+}  // namespace
+}  // namespace vj
