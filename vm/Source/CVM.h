@@ -75,8 +75,11 @@ namespace vj {
 class CActionErreur;
 class CAlphabet;
 class CDelegue;
+class CObjetProcedure;
 class CGeneriqueProcedure;
 class IEmpileParametreAppel;
+class IAppelant;
+class ISurchargeTraitement;
 class CAny;
 class CBlocMemoire;
 class CCacheTraitement;
@@ -641,6 +644,15 @@ class CVM : public IVM,
   // (popped in every case); true for results 0 and 1 (*pbExecute false for
   // 1). Nothing runs while execution is refused or the mode is above 10.
   bool vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbParam, signed char* pbExecute);
+  // The same, the treatment redefined by the procedure value that the
+  // redefinitions give for its number (which runs even without code).
+  bool vbExecuteCode(u64 nId, u32 nTraitement, ISurchargeTraitement* piSurcharge, CXError* pclErreur, int nNbParam,
+                     signed char* pbExecute);
+  // The language's ExecuteMethod: the method named on the class instance of
+  // the object slot (1027 with the name when it holds none), chosen by the
+  // instance's own class, run with the n parameters on top of the stack
+  // (left there) and its value in the slot three below them.
+  bool bFonctionExecuteMethode(CSLevel* pclObjet, const wchar_t* pszMethode, int nNbParam, CXError* pclErreur);
   // The procedure call of compiled code: the call block (return slot, n
   // parameters, count slot) on the stack. Results of EResultatCode (0, 1
   // or 2). After the call the parameters and the count slot are gone, and
@@ -650,6 +662,32 @@ class CVM : public IVM,
   static constexpr unsigned int kAPPEL_ERREUR_NON_TRAITEE = 0x4;
   static constexpr unsigned int kAPPEL_RETOUR_ANY = 0x10;
   static constexpr unsigned int kAPPEL_SANS_CODE_TOLERE = 0x40000000;
+  static constexpr unsigned int kAPPEL_INIT_INSTANCE = 0x4000000;  // the instance's database context first
+  // The automatic-procedure bits of a description (its settings' mode
+  // word) that defer a call: 0, 1, 2, 3 and 5.
+  static constexpr u32 kMASQUE_AUTOMATISME = 0x2F;
+  // Whether a description is automatic under the process-wide filter.
+  static bool s_bAutomatique(const CCodeInfo* pclInfo);
+  // Called instead of a call of an automatic procedure (its call block on
+  // the stack): 0 failure, 1 done elsewhere (queued, started, run by another
+  // thread), 2 run the call now.
+  virtual int __nAppelProcedureDifferee(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
+                                        signed char bExpression, CVM* pclVMCible);
+  // Creates the database context of a class instance whose class carries
+  // the database-context attribute (kind 4); true when there is nothing to
+  // do. False with m_clErreur filled.
+  bool __bInitInstance(CManipuleInstance* pclInstance);
+  // The name by which an element object is known to the code (its own).
+  static const wchar_t* s_cszGetNomOrigine(IObjetAPCode* piObjet);
+  // A local procedure of a window, page or other interface object, its
+  // call block on the stack: run on the object's machine (or on this one,
+  // with the object's global variables, when that machine belongs to
+  // another thread of the same execution context).
+  bool __bAppelProcedureObjetIHM(IObjetAPCode* piObjet, const CCodeInfo* pclInfo, signed char bPrepare,
+                                 signed char bExpression, unsigned int nOption);
+  // The procedure named after an interface object and a dot.
+  bool __bAppelProcedureObjetGenerique(CGeneriqueObjet* pclObjet, const wchar_t* pszNom, signed char bExpression,
+                                       unsigned int nOption);
   int __eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
                                    signed char bExpression, unsigned int nOption);
   int __eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
@@ -695,7 +733,8 @@ class CVM : public IVM,
   // slot popped. True when the preparation (or the value) succeeded.
   bool __bExecuteCodeTraitement(CCodeExec* pclFrame, CGeneriqueProcedure* pclProcedure, CSLevel* pclParam,
                                 int nNbParam, CSLevel* pclRetour, CManipuleInstance* pclInstance,
-                                IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption);
+                                IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption,
+                                IAppelant* piAppelant = nullptr);
   // Takes the pending call information (the machine's is emptied).
   void __PrendInfoProchainAppel(CInfoProchainAppel& clInfo);
   // Runs a delegate with n parameters on the stack; the delegate's
@@ -712,7 +751,7 @@ class CVM : public IVM,
   int __eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
                              CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
                              CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante,
-                             CGeneriqueProcedure* pclProcedure, CXError* pclErreur);
+                             CGeneriqueProcedure* pclProcedure, CXError* pclErreur, IAppelant* piAppelant = nullptr);
   int eExecuteProcedure(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
                         CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
                         CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante, CXError* pclErreur);
@@ -721,7 +760,8 @@ class CVM : public IVM,
   // Option bit 2 lets through a treatment that may not be called directly.
   bool __bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProcedure* pclProcedure, int nNbParam,
                                    CSLevel* pclRetour, CManipuleInstance* pclInstance, IObjetAPCode* piObjet,
-                                   IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption);
+                                   IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption,
+                                   IAppelant* piAppelant = nullptr, CCodeExec* pclParent = nullptr);
   // A procedure named by a string, with n given slots as parameters: 3 when
   // the name is unknown, else a result of __eFonctionExecuteCode. Scope 1
   // own context, 2 the parent one, 3 the project.
@@ -780,6 +820,22 @@ class CVM : public IVM,
   // An internal procedure of the current treatment (-1: the treatment
   // itself), a new frame whose parent is the current one.
   bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
+  // Pushes a procedure value (type 61, owned) on the internal procedure
+  // nIndice of the current treatment, which keeps the current frame's
+  // variables alive; false (m_clErreur) when there is no such procedure.
+  static constexpr u16 kTYPE_PROCEDURE = 61;
+  bool __bConstruitProcedureInterne(int nIndice);
+  // A procedure value for a name (scope as the execute-treatment function
+  // numbers it: 8 the project, 9 the parent context, any other the own
+  // one), one reference. Not found: null with bNullSiAbsent, else an empty
+  // value and the error lowered to a warning (level 2).
+  CObjetProcedure* pclChercheProcedure(const wchar_t* pszNom, int nPortee, signed char bNullSiAbsent,
+                                       CXError* pclErreur);
+  // Whether a name handed to a call is in fact a procedure value on this
+  // machine's stack (the text pointer inside a slot's value area): 0 it is
+  // not; 1 it is, and pclDelegue holds its single procedure (one reference,
+  // the previous one released); 2 it holds none or several (1177).
+  int __eGetAppelMethodeUniqueParametre(const wchar_t* pszNom, CDelegue*& pclDelegue, CXError* pclErreur);
   // A procedure value: the call block (n in the count slot) on top.
   bool __bAppelleFoncteur(CGeneriqueProcedure* pclProcedure, signed char bExpression);
   void SetContexteComposant(CContexteExecution* pcl) { m_pclContexteComposant = pcl; }

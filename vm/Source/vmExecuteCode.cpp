@@ -28,6 +28,11 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CThread.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/code/IAppelant.h"
+#include "vm/code/ISurchargeTraitement.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/types/CAttributCommun.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
@@ -39,6 +44,8 @@ namespace {
 // The description's flags of a treatment that may not be called directly.
 constexpr u32 kFLAGS_APPEL_INTERDIT = 0x6;
 constexpr int kUEL_APPEL_DIRECT_INTERDIT = 131;
+// The attribute of a class whose instances have a database context.
+constexpr int kATTRIBUT_CONTEXTE_QB = 4;
 // The option of a procedure value run from a frame lent to it.
 constexpr unsigned int kOPTION_PROCEDURE_FRAME = 18;
 // The options of the calls made here.
@@ -48,6 +55,8 @@ constexpr int kOPTION_DELEGUE_EXCEPTION = 0x4;          // the caller's error re
 constexpr u32 kOPTIONVM_ENTREE = 0x4;
 // The machine's external-call bits cleared for a delegate's run.
 constexpr u32 kAPPEL_EXTERNE_DELEGUE = 0x3;
+// The run status of a thread being stopped: no call by identifier runs.
+constexpr int kETAT_THREAD_ARRET = 2;
 // The thread's exception states that end a run by identifier.
 bool bEtatExceptionFin(const CThread* pclThread) {
   if (pclThread == nullptr) return false;
@@ -77,8 +86,10 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
                                       CGeneriqueProcedure* pclProcedure, CInstanceClasse* pclInstance, CInfoTimer*,
                                       IObjetAPCode* piObjet, IObjetAPCode* piOrigine, IObjetAPCode* piTroisieme,
                                       int nNbParam, int) {
-  // 1. Nothing runs on a machine that refuses execution or has stopped.
-  if (m_bExecutionInterdite || eGetModeExecution() > MODEEXEC_EXECUTION) {
+  // 1. Nothing runs on a machine that refuses execution, whose thread is
+  // being stopped, or that has stopped.
+  if (m_bExecutionInterdite || eGetModeExecution() > MODEEXEC_EXECUTION ||
+      (m_pclThread != nullptr && m_pclThread->m_nEtatExecution.load(std::memory_order_relaxed) == kETAT_THREAD_ARRET)) {
     bDepileNiveau(nNbParam);
     return RESULTATCODE_SANS_CODE;
   }
@@ -89,8 +100,9 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
     bDepileNiveau(nNbParam);
     return eFrame;
   }
-  // 3. An instance being destroyed runs nothing. (The frame takes the
-  // instance with the frames' instance handle.)
+  // 3. An instance being destroyed runs nothing; a live one is handed to
+  // the frame.
+  CManipuleInstance clInstance;
   if (pclFrame != nullptr && pclInstance != nullptr) {
     if ((pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT)) != 0) {
       const CKLClass* pclClasse = pclInstance->pclGetClasse();
@@ -100,6 +112,10 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
       bDepileNiveau(nNbParam);
       return RESULTATCODE_ECHEC;
     }
+    clInstance._SetInstanceClasse(pclInstance, pclInstance->pclGetClasse() != nullptr
+                                                   ? pclInstance->pclGetClasse()->pclGetManipulateur()
+                                                   : nullptr,
+                                  CManipuleInstance::kREFERENCE_FORTE);
   }
   // 4. The registers.
   if (!__bSauveContexte(4, pclFrame)) {
@@ -132,7 +148,7 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
   CSLevel* pclParam = m_pclSommetPile - nNbParam;
   auto* pclRetour = reinterpret_cast<CSLevel*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_VALEUR_RETOUR));
   int e = __bExecuteCodeTraitement(pclFrame, pclProcedure, pclParam, nNbParam, pclRetour,
-                                   nullptr, piObjet, piOrigine, nDeclaration)
+                                   clInstance.bDesigne() ? &clInstance : nullptr, piObjet, piOrigine, nDeclaration)
               ? eFrame
               : RESULTATCODE_ECHEC;
   // 10.
@@ -152,7 +168,8 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
 
 bool CVM::__bExecuteCodeTraitement(CCodeExec* pclFrame, CGeneriqueProcedure* pclProcedure, CSLevel* pclParam,
                                    int nNbParam, CSLevel* pclRetour, CManipuleInstance* pclInstance,
-                                   IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption) {
+                                   IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption,
+                                   IAppelant* piAppelant) {
   // 1.
   EmpileCompte(this, nNbParam);
   bool b;
@@ -166,12 +183,14 @@ bool CVM::__bExecuteCodeTraitement(CCodeExec* pclFrame, CGeneriqueProcedure* pcl
     m_pclCodeExecProcedure = nullptr;
   } else {
     // 3.
+    pclFrame->m_piAppelant = piAppelant;
     b = __bBeforeRun(pclInstance, pclFrame, nNbParam, nOption);
     if (b) {
       m_pclValeurRetour = pclRetour;
       __MainRun(piObjet, piOrigine, nullptr);
       __KLECallbackExterne();
     }
+    pclFrame->m_piAppelant = nullptr;
     __AfterRun();
   }
   // 4. (The run's nation context is released with the nations of runs.)
@@ -224,6 +243,11 @@ bool CVM::__bRenduExecuteCode(int e, bool bExceptionFin, CXError* pclErreur, sig
 }
 
 bool CVM::vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbParam, signed char* pbExecute) {
+  return vbExecuteCode(nId, nTraitement, nullptr, pclErreur, nNbParam, pbExecute);
+}
+
+bool CVM::vbExecuteCode(u64 nId, u32 nTraitement, ISurchargeTraitement* piSurcharge, CXError* pclErreur, int nNbParam,
+                        signed char* pbExecute) {
   // 1.
   CInfoProchainAppel clInfo;
   __PrendInfoProchainAppel(clInfo);
@@ -232,17 +256,88 @@ bool CVM::vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbPar
   m_nOptionVM &= ~kOPTIONVM_NOUVELLE_VM;
   if ((nTraitement & 0xFFFF) == 0 && (m_nOptionVM & kOPTIONVM_APPEL) != 0) nFlags |= 0x4;
   clInfo.SetMot(CInfoProchainAppel::kMOT_FLAGS, nFlags);
-  // 2. (Redefinitions of treatments, 3., come with the interface objects.)
+  // 2.
   struct STReference {
     CVM* p;
     ~STReference() { p->Release(); }
   } stReference{this};
   AddRef();
+  // 3. A redefinition runs in the treatment's place.
+  CGeneriqueProcedure* pclProcedure = piSurcharge != nullptr ? piSurcharge->vpclGetTraitement(nTraitement, 0) : nullptr;
   // 4.
   CCodeAExecuter clCode;
   clCode.nIdElement = nId;
   clCode.nTraitement = nTraitement;
-  return bExecuteCodeInterne_AddRefRelease(clInfo, clCode, nullptr, pclErreur, nNbParam, pbExecute);
+  return bExecuteCodeInterne_AddRefRelease(clInfo, clCode, pclProcedure, pclErreur, nNbParam, pbExecute);
+}
+
+// ---- Class instances ------------------------------------------------------------------------
+
+bool CVM::__bInitInstance(CManipuleInstance* pclInstance) {
+  if (pclInstance == nullptr || pclInstance->eGetGenre() != CManipuleInstance::GENRE_INSTANCE ||
+      pclInstance->pclGetInstance() == nullptr) {
+    return true;
+  }
+  CInstanceClasse* pclObjet = pclInstance->pclGetInstance();
+  const CKLClass* pclClasse = pclObjet->pclGetClasse();
+  const CListeAttributCommun* pclAttributs = pclClasse != nullptr ? pclClasse->vpclGetAttributs() : nullptr;
+  if (pclAttributs == nullptr) return true;
+  CChercheAttributCommun clCherche(static_cast<IAttributExtension::ETypeAttribut>(kATTRIBUT_CONTEXTE_QB));
+  pclAttributs->bParcours(clCherche);
+  if (clCherche.m_pclTrouve == nullptr) return true;
+  // The machine must be allowed a database context of its own.
+  if (!__bVerifieContexteQB(1)) return false;
+  CContexteQB* pclCourant = m_pclContexteQB != nullptr ? m_pclContexteQB->vpclGetContexteQB() : nullptr;
+  return pclObjet->bCreeContexteQB(pclCourant, static_cast<CopieContexteQB::EMode>(clCherche.m_pclTrouve->vnGetValeur()),
+                                   this, &m_clErreur);
+}
+
+bool CVM::bFonctionExecuteMethode(CSLevel* pclObjet, const wchar_t* pszMethode, int nNbParam, CXError* pclErreur) {
+  CXError* pclRapport = pclErreur != nullptr ? pclErreur : &m_clErreur;
+  const wchar_t* pszNom = pszMethode != nullptr ? pszMethode : L"";
+  // The object must be a class instance.
+  CManipuleInstance clInstance;
+  {
+    _CXErrorModule0 clErreurInstance;
+    if (pclObjet == nullptr || !pclObjet->bCreeInstance(clInstance, this, &clErreurInstance, pszNom) ||
+        clInstance.eGetGenre() != CManipuleInstance::GENRE_INSTANCE || clInstance.pclGetInstance() == nullptr) {
+      pclRapport->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom);
+      return false;
+    }
+  }
+  // The method of the instance's own class.
+  const CKLCommunClass::STInfoMethode* pstMethode = clInstance.pclPrepareAppelMethodeGenerique(pszNom, pclRapport);
+  if (pstMethode == nullptr) return false;
+  CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+  CInfoProchainAppel clInfoAppel;
+  CCodeInfo* pclInfo = pclContexte != nullptr ? pclContexte->vpclGetInfoTraitementMono(
+                                                    pstMethode->nIdElement, pstMethode->nTraitement, clInfoAppel, this,
+                                                    nullptr)
+                                              : nullptr;
+  if (pclInfo == nullptr) {
+    const CKLClass* pclClasse = clInstance.pclGetInstance()->pclGetClasse();
+    pclRapport->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_CODE,
+                             pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+    return false;
+  }
+  CCodeAExecuter clCode;
+  clCode.pclInfo = pclInfo;
+  CParametrePile clEmpile(m_pclSommetPile - nNbParam, nNbParam);
+  if (s_bAutomatique(pclInfo)) {
+    // Deferred: its call block is pushed here and handed over.
+    CSLevel* pclSommet = m_pclSommetPile;
+    const int n = clEmpile.vnEmpileParametreAppel(pclSommet);
+    m_pclSommetPile = pclSommet;
+    const int eDiffere = __nAppelProcedureDifferee(&clInstance, pclInfo, n, 0, this);
+    if (eDiffere != 2) {
+      if (eDiffere == 0 && pclRapport != &m_clErreur) pclRapport->Copy(m_clErreur);
+      return eDiffere == 1;
+    }
+    bDepileNiveau(n + 2);
+  }
+  const int e = __eFonctionExecuteCode(clCode, clEmpile, pclGetNiveau(nNbParam + 3), &clInstance, m_piObjetAPCode,
+                                       m_piObjetAPCodeOrigine, m_pclContexteQBElement, 0, this, nullptr, pclRapport);
+  return e < RESULTATCODE_ECHEC;
 }
 
 // ---- Delegates ----------------------------------------------------------------------------
@@ -306,7 +401,7 @@ bool CVM::__bExecuteDelegue_AddRefRelease(CDelegue* pclDelegue, int nNbParam, in
 int CVM::__eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
                                 CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
                                 CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante,
-                                CGeneriqueProcedure* pclProcedure, CXError* pclErreur) {
+                                CGeneriqueProcedure* pclProcedure, CXError* pclErreur, IAppelant* piAppelant) {
   // 1.
   if (!__bSauveContexte(9, clCode.pclInfo)) {
     if (pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(m_clErreur);
@@ -328,7 +423,7 @@ int CVM::__eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAp
   }
   // 5.
   const bool b = __bExecuteTraitementInterne(clCode.pclInfo, pclProcedure, n, pclRetour, pclInstance, piObjet,
-                                             piOrigine, pclContexteQB, nOption);
+                                             piOrigine, pclContexteQB, nOption, piAppelant, clCode.pclParent);
   int e = !b ? RESULTATCODE_ECHEC : eGetModeExecution() == MODEEXEC_ABANDON ? 1 : 0;
   // 6.
   if (bAutre) {
@@ -354,7 +449,8 @@ int CVM::eExecuteProcedure(const CCodeAExecuter& clCode, IEmpileParametreAppel& 
 
 bool CVM::__bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProcedure* pclProcedure, int nNbParam,
                                       CSLevel* pclRetour, CManipuleInstance* pclInstance, IObjetAPCode* piObjet,
-                                      IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption) {
+                                      IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption,
+                                      IAppelant* piAppelant, CCodeExec* pclParent) {
   // 1.
   if (pclInfo != nullptr && (pclInfo->m_dwFlagsInfo & kFLAGS_APPEL_INTERDIT) != 0 &&
       (nOption & kOPTION_APPEL_DIRECT) == 0) {
@@ -369,6 +465,7 @@ bool CVM::__bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProced
   if (pclInfo != nullptr) {
     CCodeAExecuter clCode;
     clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+    clCode.pclParent = pclParent;
     e = __eGetExecTraitement(clCode, pclFrame, &m_clErreur);
   }
   if (e == RESULTATCODE_INDISPONIBLE) {
@@ -398,11 +495,13 @@ bool CVM::__bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProced
   }
   // 3.
   if (pclContexteQB != nullptr) m_pclContexteQB = pclContexteQB;
+  pclFrame->m_piAppelant = piAppelant;
   const bool b = __bBeforeRun(pclInstance, pclFrame, nNbParam, nOption);
   if (b) {
     m_pclValeurRetour = pclRetour;
     __MainRun(piObjet, piOrigine, nullptr);
   }
+  pclFrame->m_piAppelant = nullptr;
   __AfterRun();
   bDepileNiveau(nNbParam + 2);
   return b;

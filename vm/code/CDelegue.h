@@ -85,4 +85,18 @@ class CDelegue {
   CInstanceClasse* m_pclInstance = nullptr;
 };
 
+// The delegate of an internal procedure: it keeps the frame of the treatment
+// that declares the procedure (its variables, which the procedure sees)
+// alive as long as it lives.
+class CDelegueProcedureInterne final : public CDelegue {
+ public:
+  // Captures the parent frame (one reference and one variable count).
+  CDelegueProcedureInterne(CInstanceElement* pclElement, u32 nFlags, CCodeInfo* pclInfo, CCodeExec* pclParent);
+  CCodeExec* vpclGetTraitementParent() override { return m_pclParent; }
+
+ private:
+  ~CDelegueProcedureInterne() override;
+  CCodeExec* m_pclParent;
+};
+
 }  // namespace vj
