@@ -54,6 +54,7 @@
 #include "include/IVMFactory.h"
 #include "include/eLANGUE.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/containers/CTTableau.h"
 #include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
 #include "vm/Source/CCodeAExecuter.h"
@@ -376,6 +377,8 @@ class CVM : public IVM,
     return m_nMarqueValide.load(std::memory_order_seq_cst) == kMARQUE_VALIDE;
   }
   int nGetNbAppelImbrique() const { return m_nNbAppelImbrique; }
+  u32 nGetOptionDeclaration() const { return m_nOptionDeclaration; }
+  void SetOptionDeclaration(u32 n) { m_nOptionDeclaration = n; }
   u32 nGetOptionVM() const { return m_nOptionVM; }
   void SetOptionVM(u32 n) { m_nOptionVM = n; }
   u32 nGetOptionAppelExterne() const { return m_nOptionAppelExterne; }
@@ -880,6 +883,17 @@ class CVM : public IVM,
   // ---- Error information and the language's error functions.
   // Adds the call stack, the context's logical name and the date and time.
   void CompleteInfoErreur(CXError* pclErreur);
+  // The frames of the calls, innermost first: the current frame, those of
+  // the runs it is nested in (the saved local contexts), then the calling
+  // machine's own list (a machine met twice is listed once).
+  void RemplitPileAppel(CTTableauPtr<CCodeExec>& tabFrame);
+  void __RemplitAppelLocaux(void* pSauve, CTTableauPtr<CCodeExec>& tabFrame);
+  // The call stack as text, one line a frame ("caption (object), line n"),
+  // each after the prefix; past 40 frames the 20 innermost, "...", and the
+  // 20 outermost. Empty without a frame.
+  static constexpr int kNB_LIGNE_PILE_ENTIERE = 40;
+  static constexpr int kNB_LIGNE_PILE_BOUT = 20;
+  void __RemplitPileAppel(CTString* pclPile, const wchar_t* pszPrefixe);
   // Adds the position of the current frame (an error that already carries
   // a treatment caption keeps its position) and completes the error.
   void __RemplitInformationErreur(CXError* pclErreur, signed char bLigneCourante);
@@ -1330,6 +1344,7 @@ class CVM : public IVM,
   u8 m_bTraitementErreurEnCours = 0;        // a CASE ERROR block is running
   u8 m_bRechercheActionEnCours = 0;         // guards the nested search in caller machines
   u8 m_bVMSpeciale = 0;                     // kind 2 with a third machine, kind 11 with a parent only
+  u8 m_bRemplitPileEnCours = 0;             // the machine's frames are being listed
   CTZList<CListeVMFille> m_listeVMFille;    // the child machines
   int m_nNbSauveContexte = 0;               // saved contexts (at most 400)
   u32 m_nEtatTraitement = 0;                // bit 0: read by generic action 7

@@ -455,8 +455,13 @@ int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCod
                                       signed char bExpression, unsigned int nOption) {
   // 1. An automatic procedure does not run where it is called.
   if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
+    const int nNiveauBloc = nGetNbNiveaux() - (nNbParam + 2);
     const int n = __nAppelProcedureDifferee(pclInstance, clCode.pclInfo, nNbParam, bExpression, this);
-    if (n == 0) return RESULTATCODE_ECHEC;
+    if (n == 0) {
+      // A call that fails leaves none of its block.
+      if (nGetNbNiveaux() > nNiveauBloc) DepileVersNiveau(nNiveauBloc);
+      return RESULTATCODE_ECHEC;
+    }
     if (n == 1) return RESULTATCODE_EXECUTE;
   }
   // 2. The callee's propagated error, read around the call.
