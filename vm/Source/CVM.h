@@ -76,6 +76,7 @@ namespace vj {
 class CActionErreur;
 class CAlphabet;
 class CDelegue;
+class CExecuteCrossThread;
 class CObjetProcedure;
 class CGeneriqueProcedure;
 class IEmpileParametreAppel;
@@ -779,6 +780,18 @@ class CVM : public IVM,
   // the own one, with several codes per event (Multi) or one (Mono).
   CCodeInfo* __pclGetInfoTraitementMulti(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CXError* pclErreur);
   CCodeInfo* __pclGetInfoTraitementMono(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CXError* pclErreur);
+  // Runs a procedure on the main thread: the name (or a procedure value on
+  // the stack) with the n parameters on top of the stack, its value into
+  // the slot below the name's. On the main thread the call is made here;
+  // from another thread it is handed to the main thread (action 3) and
+  // waited for, in steps of 100 ms: a project that ends meanwhile fails
+  // it with 2943.
+  bool bExecuteThreadPrincipal(const wchar_t* pszNom, int nNbParam, CXError* pclErreur);
+  // The main thread's run of a request of another thread, on this machine.
+  void __ExecuteCrossThread(CExecuteCrossThread* pclRequete);
+  // A main-thread action as the main thread handles it (3: a cross-thread
+  // request, run when its machine is still valid, then signalled).
+  static void s_ActionThreadPrincipal(int nAction, void* pParametre);
   // Whether an element's treatment has code that loads.
   bool vbPossedeCode(u64 nId, u32 nTraitement);
   // The frame that was current before the running treatment started, else

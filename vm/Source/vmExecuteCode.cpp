@@ -26,9 +26,13 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/Source/CExecuteCrossThread.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/variables/CInstanceElement.h"
 #include "vm/code/IAppelant.h"
 #include "vm/code/ISurchargeTraitement.h"
 #include "vm/context/CContexteQB.h"
@@ -44,6 +48,8 @@ namespace {
 // The description's flags of a treatment that may not be called directly.
 constexpr u32 kFLAGS_APPEL_INTERDIT = 0x6;
 constexpr int kUEL_APPEL_DIRECT_INTERDIT = 131;
+// The project's initialisation code.
+constexpr u32 kTRAITEMENT_INIT_PROJET = 34;
 // The attribute of a class whose instances have a database context.
 constexpr int kATTRIBUT_CONTEXTE_QB = 4;
 // The option of a procedure value run from a frame lent to it.
@@ -206,7 +212,12 @@ bool CVM::bExecuteCodeInterne_AddRefRelease(CInfoProchainAppel& clInfo, const CC
   auto* piFille = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_FENETRE_FILLE));
   const int e = __eExecuteCode_AddRefRelease(clInfo, clCode, pclProcedure, nullptr, nullptr, piAppelant, piAppelant,
                                              piFille, nNbParam, 0);
-  return __bRenduExecuteCode(e, false, pclErreur, pbExecute);
+  const bool b = __bRenduExecuteCode(e, false, pclErreur, pbExecute);
+  // The project's initialisation code has run.
+  if (b && clCode.nTraitement == kTRAITEMENT_INIT_PROJET && gpclMainVM != nullptr) {
+    gpclMainVM->m_nEtatProjet.store(CMainVM::kPROJET_INITIALISE);
+  }
+  return b;
 }
 
 bool CVM::bExecuteCodeTraitement_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
@@ -563,6 +574,175 @@ bool CVM::__bFonctionExecute(const wchar_t* pszNom, unsigned int nTraitement, CS
   }
   const int e = __eExecuteProcedure(pszNom, nPortee, pclParam, nNbParam, pclRetour, nOption);
   return e < RESULTATCODE_ECHEC;
+}
+
+// ---- The main thread ----------------------------------------------------------------------
+
+namespace {
+
+// The places of the internal errors of a delegate's machine.
+constexpr int kLIEU_VME_PRINCIPAL = 156;
+constexpr int kLIEU_VME_AUTRE_THREAD = 157;
+
+// The machine that runs a delegate for a caller: 0 found, 2 nothing to
+// run, another value refused (its answer).
+int eVMDelegue(CDelegue* pclDelegue, CVM* pclAppelante, CVM*& pclVM) {
+  const int e = pclDelegue->eGetVMExecution(pclVM, pclAppelante, CThread::s_pclGetThreadCourant());
+  if (e == CDelegue::VME_AUTRE_THREAD) {
+    // The machine of the delegate's element.
+    CInstanceElement* pclElement = pclDelegue->pclGetElement();
+    pclVM = pclElement != nullptr ? pclElement->pclGetVM() : nullptr;
+    return pclVM != nullptr ? CDelegue::VME_TROUVEE : e;
+  }
+  return e;
+}
+
+}  // namespace
+
+bool CVM::bExecuteThreadPrincipal(const wchar_t* pszNom, int nNbParam, CXError* pclErreur) {
+  CXError* pclRapport = pclErreur != nullptr ? pclErreur : &m_clErreur;
+  CSLevel* pclParam = m_pclSommetPile - nNbParam;
+  CSLevel* pclRetour = pclGetNiveau(nNbParam + 2);
+  // 1. A name, or a procedure value.
+  CDelegue* pclDelegue = nullptr;
+  const int eValeur = __eGetAppelMethodeUniqueParametre(pszNom, pclDelegue, pclRapport);
+  if (eValeur == 2) return false;
+  struct STDelegue {
+    CDelegue*& p;
+    ~STDelegue() {
+      if (p != nullptr) p->Release();
+    }
+  } stDelegue{pclDelegue};
+  CThread* pclCourant = CThread::s_pclGetThreadCourant();
+  const bool bPrincipal = pclCourant != nullptr && pclCourant->bThreadPrincipal();
+  // 2. On the main thread the call is made here.
+  if (bPrincipal) {
+    if (pclDelegue == nullptr) {
+      if (__bFonctionExecute(pszNom, 10, pclParam, nNbParam, pclRetour, 0)) return true;
+      if (pclRapport != &m_clErreur) pclRapport->Copy(m_clErreur);
+      return false;
+    }
+    CVM* pclVM = nullptr;
+    const int e = eVMDelegue(pclDelegue, this, pclVM);
+    if (e == CDelegue::VME_AUCUNE) return true;
+    if (e != CDelegue::VME_TROUVEE) {
+      RemplitErreurInterne(pclRapport, kLIEU_VME_PRINCIPAL, e);
+      pclRapport->AddDebugMessagePrintf(L"RVME = %d", e);
+      return false;
+    }
+    CGestVar* const pclGestVarAvant = m_pclGestVar;
+    if (pclVM != this && pclVM->m_pclThread != m_pclThread) {
+      if (pclVM->pclGetContexteExecution() != pclGetContexteExecution()) {
+        pclRapport->SetUserError(&gstMyModuleInfo0, ERR_VM_AUTRE_THREAD);
+        return false;
+      }
+      m_pclGestVar = pclVM->m_pclGestVar;
+      pclVM = this;
+    }
+    CCodeAExecuter clCode;
+    clCode.nIdElement = pclDelegue->m_nIdElement;
+    clCode.nTraitement = pclDelegue->m_nTraitement;
+    clCode.pclInfo = pclDelegue->m_pclInfo;
+    clCode.pclParent = pclDelegue->vpclGetTraitementParent();
+    CManipuleInstance clInstance;
+    if (CInstanceClasse* pclInstance = pclDelegue->pclGetInstance()) {
+      clInstance._SetInstanceClasse(pclInstance,
+                                    pclInstance->pclGetClasse() != nullptr ? pclInstance->pclGetClasse()->pclGetManipulateur()
+                                                                           : nullptr,
+                                    CManipuleInstance::kREFERENCE_FORTE);
+    }
+    CParametrePile clEmpile(pclParam, nNbParam);
+    bool b;
+    if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
+      CSLevel* pclSommet = m_pclSommetPile;
+      const int n = clEmpile.vnEmpileParametreAppel(pclSommet);
+      m_pclSommetPile = pclSommet;
+      const int eDiffere = __nAppelProcedureDifferee(&clInstance, clCode.pclInfo, n, 0, pclVM);
+      if (eDiffere == 2) bDepileNiveau(n + 2);
+      b = eDiffere == 1 || (eDiffere == 2 && pclVM->__eFonctionExecuteCode(
+                                                 clCode, clEmpile, pclRetour, clInstance.bDesigne() ? &clInstance : nullptr,
+                                                 pclVM->m_piObjetAPCode, pclVM->m_piObjetAPCodeOrigine,
+                                                 pclVM->m_pclContexteQBElement, 0, this, nullptr, pclRapport) < 2);
+    } else {
+      b = pclVM->__eFonctionExecuteCode(clCode, clEmpile, pclRetour, clInstance.bDesigne() ? &clInstance : nullptr,
+                                        pclVM->m_piObjetAPCode, pclVM->m_piObjetAPCodeOrigine,
+                                        pclVM->m_pclContexteQBElement, 0, this, nullptr, pclRapport) < 2;
+    }
+    m_pclGestVar = pclGestVarAvant;
+    return b;
+  }
+  // 3. From another thread: a request to the main thread.
+  CExecuteCrossThread clRequete(pclParam, nNbParam, pclRetour, pclRapport);
+  CVM* pclCible = nullptr;
+  if (pclDelegue == nullptr) {
+    CChercheTraitementInterne clRecherche(this, pszNom);
+    CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+    const int e = __eChercheProcedure(clRecherche, pclRapport);
+    m_pclContexteComposant = pclComposantAvant;
+    if (e != RESULTATCODE_EXECUTE) return false;
+    clRequete.m_pclInfo = clRecherche.m_pclResultat;
+    clRequete.m_clInstance.Copie(clRecherche.m_clInstance);
+    pclCible = clRecherche.m_pclVMResultat != nullptr ? clRecherche.m_pclVMResultat : this;
+  } else {
+    clRequete.m_pclInfo = pclDelegue->m_pclInfo;
+    clRequete.m_pclParent = pclDelegue->vpclGetTraitementParent();
+    if (CInstanceClasse* pclInstance = pclDelegue->pclGetInstance()) {
+      clRequete.m_clInstance._SetInstanceClasse(
+          pclInstance, pclInstance->pclGetClasse() != nullptr ? pclInstance->pclGetClasse()->pclGetManipulateur() : nullptr,
+          CManipuleInstance::kREFERENCE_FORTE);
+    }
+    const int e = eVMDelegue(pclDelegue, this, pclCible);
+    if (e == CDelegue::VME_AUCUNE) return true;
+    if (e != CDelegue::VME_TROUVEE) {
+      RemplitErreurInterne(pclRapport, kLIEU_VME_AUTRE_THREAD, e);
+      pclRapport->AddDebugMessagePrintf(L"RVME = %d", e);
+      return false;
+    }
+  }
+  // A target that the main thread does not run gives way to the machine of
+  // its calling object, of its element, or to its context's main machine.
+  if (pclCible->m_pclThread == nullptr || !pclCible->m_pclThread->bThreadPrincipal()) {
+    CVM* pclAutre = nullptr;
+    if (pclCible->m_piObjetAPCodeOrigine != nullptr) pclAutre = static_cast<CVM*>(pclCible->m_piObjetAPCodeOrigine->vpiGetVM());
+    if (pclAutre == nullptr && pclCible->m_piObjetElement != nullptr) {
+      pclAutre = static_cast<CVM*>(pclCible->m_piObjetElement->vpiGetVM());
+    }
+    if (pclAutre == nullptr && pclCible->pclGetContexteExecution() != nullptr && gpclGlobalInfo != nullptr) {
+      pclAutre = pclCible->pclGetContexteExecution()->pclGetMainVMThread(gpclGlobalInfo->m_pclThreadPrincipal);
+    }
+    if (pclAutre != nullptr) pclCible = pclAutre;
+  }
+  clRequete.SetVMCible(pclCible);
+  if (gpclMainVM != nullptr) gpclMainVM->DeclencheActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, &clRequete);
+  // 4.
+  clRequete.AttendFinExecution();
+  return clRequete.bExecutionOK();
+}
+
+void CVM::__ExecuteCrossThread(CExecuteCrossThread* pclRequete) {
+  // 1.
+  const u8 bPropageAvant = m_bErreurPropagee;
+  m_bErreurPropagee = 0;
+  // 2.
+  CCodeAExecuter clCode;
+  clCode.pclInfo = pclRequete->m_pclInfo;
+  clCode.pclParent = pclRequete->m_pclParent;
+  CParametrePile clEmpile(pclRequete->m_pclParam, pclRequete->m_nNbParam);
+  __eFonctionExecuteCode(clCode, clEmpile, pclRequete->m_pclRetour,
+                         pclRequete->m_clInstance.bDesigne() ? &pclRequete->m_clInstance : nullptr, nullptr,
+                         m_piObjetElement, m_pclContexteQBElement, 0, this, nullptr, &m_clErreur, pclRequete);
+  // 3.
+  if (m_bErreurPropagee) pclRequete->SignaleErreurNonFatale(&m_clErreurNonFatale);
+  // 4.
+  m_bErreurPropagee = bPropageAvant;
+}
+
+void CVM::s_ActionThreadPrincipal(int nAction, void* pParametre) {
+  if (nAction != CMainVM::kACTION_CROSS_THREAD || pParametre == nullptr) return;
+  auto* pclRequete = static_cast<CExecuteCrossThread*>(pParametre);
+  CVM* pclVM = pclRequete->pclGetVMCible();
+  if (pclVM != nullptr && pclVM->bValide()) pclVM->__ExecuteCrossThread(pclRequete);
+  pclRequete->FinExecution();
 }
 
 // ---- By identifier ------------------------------------------------------------------------

@@ -17,6 +17,8 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 CMainVM* gpclMainVM = nullptr;
 CGlobalInfo* gpclGlobalInfo = nullptr;
 
+void CMainVM::DeclencheActionThreadPrincipal(int, void*) {}
+
 CMainVM::~CMainVM() {
   for (CContexteElement* pcl : m_tabContexteAttente) delete pcl;
 }

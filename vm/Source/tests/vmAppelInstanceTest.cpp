@@ -486,5 +486,47 @@ TEST_F(vmAppelInstance, ExecuteMethodNeedsAClassInstance) {
   m_vm->bDepileNiveau(4);
 }
 
+TEST_F(vmAppelInstance, AProcedureRunOnTheMainThread) {
+  m_clBloc.pclCreeTraitement(0xE00, 0x10000, L"PRINCIPALE", L"", nullptr);
+  // On the main thread: run here.
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);  // the return slot
+  m_vm->__bPushStr(L"PRINCIPALE");
+  Empile(1);
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(m_vm->bExecuteThreadPrincipal(L"PRINCIPALE", 1, &clErreur)) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 3);
+  // From a worker: handed to the main thread, which runs it and wakes it.
+  bool bResultat = false;
+  std::thread clWorker([&]() {
+    _CXErrorModule0 clErreurWorker;
+    bResultat = m_vm->bExecuteThreadPrincipal(L"PRINCIPALE", 1, &clErreurWorker);
+  });
+  void* pAction = nullptr;
+  while ((pAction = m_env.m_clMain.m_pActionEnAttente.exchange(nullptr)) == nullptr) std::this_thread::yield();
+  EXPECT_EQ(m_env.m_clMain.m_nActionEnAttente.load(), CMainVM::kACTION_CROSS_THREAD);
+  CVM::s_ActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, pAction);
+  clWorker.join();
+  EXPECT_TRUE(bResultat);
+  m_vm->bDepileNiveau(3);
+}
+
+TEST_F(vmAppelInstance, AWorkerWaitingForTheMainThreadIsFreedWhenTheProjectEnds) {
+  m_clBloc.pclCreeTraitement(0xE00, 0x10000, L"PRINCIPALE", L"", nullptr);
+  m_env.m_clMain.m_nEtatProjet = CMainVM::kPROJET_FIN;
+  bool bResultat = true;
+  unsigned int nErreurWorker = 0;
+  std::thread clWorker([&]() {
+    _CXErrorModule0 clErreurWorker;
+    bResultat = m_vm->bExecuteThreadPrincipal(L"PRINCIPALE", 0, &clErreurWorker);
+    nErreurWorker = clErreurWorker.nGetUserErrorCode();
+  });
+  clWorker.join();  // never run by the main thread: the wait ends by itself
+  EXPECT_FALSE(bResultat);
+  EXPECT_EQ(nErreurWorker, ERR_VM_FIN_PROJET_ATTENTE);
+  EXPECT_NE(m_env.m_clMain.m_pActionEnAttente.load(), nullptr);
+  m_env.m_clMain.m_pActionEnAttente = nullptr;
+  m_env.m_clMain.m_nEtatProjet = CMainVM::kPROJET_DEMARRE;
+}
+
 }  // namespace
 }  // namespace vj
