@@ -772,10 +772,24 @@ class CVM : public IVM,
   int __eExecuteProcedure(const wchar_t* pszNom, int nPortee, CSLevel* pclParam, int nNbParam, CSLevel* pclRetour,
                           unsigned int nOption);
   // The execute-treatment function by name: 0 refused (1061); 8, 9 and 10 a
-  // procedure of scope 3, 2 and 1. (Events of controls come with the
-  // controls' lookup: other numbers are not found, 1027.)
+  // procedure of scope 3, 2 and 1; any other number an event of the
+  // control of that name (a child of the running object, else of the
+  // machine's element; unknown: the unknown-control error).
   bool __bFonctionExecute(const wchar_t* pszNom, unsigned int nTraitement, CSLevel* pclParam, int nNbParam,
                           CSLevel* pclRetour, unsigned int nOption);
+  // The same on an interface object: its treatment of that (generic)
+  // number, or the procedure value that redefines it, run with the object
+  // as both objects; nothing to run is a success. Option bit 3: the host's
+  // callback after the run.
+  bool __bFonctionExecute(IObjetAPCode* piObjet, unsigned int nTraitement, CSLevel* pclParam, int nNbParam,
+                          CSLevel* pclRetour, unsigned int nOption);
+  // A control's treatment by its name (1076 when the control has none),
+  // the n parameters on top of the stack, its value two slots below them.
+  bool __bExecuteTraitementChamp(IObjetAPCode* piObjet, const wchar_t* pszTraitement, int nNbParam);
+  // The older form: "Element..Procedure", or "Element.Treatment" (a
+  // treatment name starting with "PRO" runs the procedure named like the
+  // element), the whole name first tried as a procedure.
+  bool bFonctionExecute55(const wchar_t* pszNom, int nNbParam);
   // The description of (identifier, treatment) in the component context or
   // the own one, with several codes per event (Multi) or one (Mono).
   CCodeInfo* __pclGetInfoTraitementMulti(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CXError* pclErreur);

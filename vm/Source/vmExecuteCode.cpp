@@ -12,7 +12,11 @@
 // instead: an empty return slot, the parameters, the count slot.
 #include "include/IObjetAPCode.h"
 #include "util/strings/CTString.h"
+#include <cwchar>
+
 #include "vm/Source/CParametrePile.h"
+#include "vm/Source/ConstruitErreur.h"
+#include "vm/objects/CAccesObjetIHM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
@@ -34,7 +38,7 @@
 #include "vm/startup/CMainVM.h"
 #include "vm/variables/CInstanceElement.h"
 #include "vm/code/IAppelant.h"
-#include "vm/code/ISurchargeTraitement.h"
+#include "include/ISurchargeTraitement.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -48,6 +52,8 @@ namespace {
 // The description's flags of a treatment that may not be called directly.
 constexpr u32 kFLAGS_APPEL_INTERDIT = 0x6;
 constexpr int kUEL_APPEL_DIRECT_INTERDIT = 131;
+// Option of the execute functions: the host's callback after the run.
+constexpr unsigned int kOPTION_CALLBACK_EXTERNE = 0x8;
 // The project's initialisation code.
 constexpr u32 kTRAITEMENT_INIT_PROJET = 34;
 // The attribute of a class whose instances have a database context.
@@ -568,12 +574,107 @@ bool CVM::__bFonctionExecute(const wchar_t* pszNom, unsigned int nTraitement, CS
   else if (nTraitement == 9) nPortee = 2;
   else if (nTraitement == 10) nPortee = 1;
   if (nPortee == 0) {
-    // The events of controls are found through the controls by name.
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
-    return false;
+    // An event of a control.
+    IObjetAPCode* piChamp = nullptr;
+    for (IObjetAPCode* piParent : {m_piObjetAPCode, m_piObjetElement}) {
+      if (piChamp == nullptr && piParent != nullptr) piChamp = CAccesObjetIHM::s_piGetChamp(piParent, pszNom, 1);
+    }
+    if (piChamp == nullptr) {
+      ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, 0, pszNom);
+      return false;
+    }
+    const bool b = __bFonctionExecute(piChamp, nTraitement, pclParam, nNbParam, pclRetour, nOption);
+    piChamp->vRelease();
+    return b;
   }
   const int e = __eExecuteProcedure(pszNom, nPortee, pclParam, nNbParam, pclRetour, nOption);
   return e < RESULTATCODE_ECHEC;
+}
+
+bool CVM::__bFonctionExecute(IObjetAPCode* piObjet, unsigned int nTraitement, CSLevel* pclParam, int nNbParam,
+                             CSLevel* pclRetour, unsigned int nOption) {
+  if (piObjet == nullptr) return true;
+  const u32 nNumero = CAccesObjetIHM::s_dwAjusteIdTraitement(piObjet, nTraitement);
+  CVM* pclVM = static_cast<CVM*>(piObjet->vpiGetVM());
+  if (pclVM == nullptr) pclVM = this;
+  CContexteExecution* pclContexte = pclVM->pclGetContexteExecution();
+  CInfoProchainAppel clInfo;
+  const u64 nIdElement = piObjet->vqwGetIdCode();
+  CCodeInfo* pclInfo =
+      pclContexte != nullptr ? pclContexte->vpclGetInfoTraitementMono(nIdElement, nNumero, clInfo, pclVM, nullptr) : nullptr;
+  ISurchargeTraitement* piSurcharge = piObjet->vpiGetSurchargeTraitement();
+  CGeneriqueProcedure* pclProcedure = piSurcharge != nullptr ? piSurcharge->vpclGetTraitement(nNumero, 0) : nullptr;
+  if (pclInfo == nullptr && pclProcedure == nullptr) return true;
+  // A machine of another thread never runs here.
+  CGestVar* const pclGestVarAvant = m_pclGestVar;
+  if (pclVM != this && pclVM->m_pclThread != m_pclThread) {
+    if (pclVM->pclGetContexteExecution() != pclGetContexteExecution()) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_AUTRE_THREAD);
+      return false;
+    }
+    m_pclGestVar = pclVM->m_pclGestVar;
+    pclVM = this;
+  }
+  CCodeAExecuter clCode;
+  clCode.nIdElement = nIdElement;
+  clCode.nTraitement = nNumero;
+  clCode.pclInfo = pclInfo;
+  CParametrePile clEmpile(pclParam, nNbParam);
+  const int e = pclVM->__eFonctionExecuteCode(clCode, clEmpile, pclRetour, nullptr, piObjet, piObjet,
+                                              pclVM->m_pclContexteQBElement, nOption, this, pclProcedure, &m_clErreur);
+  m_pclGestVar = pclGestVarAvant;
+  if (e >= RESULTATCODE_ECHEC) return false;
+  if ((nOption & kOPTION_CALLBACK_EXTERNE) != 0) __KLECallbackExterne();
+  return true;
+}
+
+bool CVM::__bExecuteTraitementChamp(IObjetAPCode* piObjet, const wchar_t* pszTraitement, int nNbParam) {
+  const u32 nNumero = CAccesObjetIHM::s_dwChercheIdTraitement(piObjet, pszTraitement);
+  if (nNumero == static_cast<u32>(-1)) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_CHAMP_INCONNU,
+                            pszTraitement != nullptr ? pszTraitement : L"");
+    return false;
+  }
+  return __bFonctionExecute(piObjet, nNumero, m_pclSommetPile - nNbParam, nNbParam, pclGetNiveau(nNbParam + 2), 0);
+}
+
+bool CVM::bFonctionExecute55(const wchar_t* pszNom, int nNbParam) {
+  const CTString strNom(pszNom != nullptr ? pszNom : L"");
+  CSLevel* pclParam = m_pclSommetPile - nNbParam;
+  CSLevel* pclRetour = pclGetNiveau(nNbParam + 2);
+  CTString strElement;
+  CTString strPartie;
+  if (const wchar_t* pszDouble = std::wcsstr(strNom.pszGet(), L"..")) {
+    // "Element..Procedure": the procedure of that element.
+    CTString strProcedure(strNom.pszGet(), static_cast<long>(pszDouble - strNom.pszGet()));
+    strProcedure.Add(L".");
+    strProcedure.Add(pszDouble + 2);
+    return __eExecuteProcedure(strProcedure.pszGet(), 1, pclParam, nNbParam, pclRetour, 0) < RESULTATCODE_ECHEC;
+  }
+  // The whole name as a procedure first.
+  const int e = __eExecuteProcedure(strNom.pszGet(), 1, pclParam, nNbParam, pclRetour, 0);
+  if (e != RESULTATCODE_INTROUVABLE) return e < RESULTATCODE_ECHEC;
+  const wchar_t* pszPoint = std::wcsrchr(strNom.pszGet(), L'.');
+  if (pszPoint == nullptr) return false;
+  m_clErreur.RAZ();
+  strElement.Set(strNom.pszGet(), static_cast<long>(pszPoint - strNom.pszGet()));
+  strPartie.Set(pszPoint + 1);
+  if (strPartie.bCommenceParI(L"PRO")) {
+    // A procedure named like the element.
+    return __eExecuteProcedure(strElement.pszGet(), 1, pclParam, nNbParam, pclRetour, 0) < RESULTATCODE_ECHEC;
+  }
+  // The named treatment of the control.
+  IObjetAPCode* piChamp = nullptr;
+  for (IObjetAPCode* piParent : {m_piObjetAPCode, m_piObjetElement}) {
+    if (piChamp == nullptr && piParent != nullptr) piChamp = CAccesObjetIHM::s_piGetChamp(piParent, strElement.pszGet(), 1);
+  }
+  if (piChamp == nullptr) {
+    ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, 0, strElement.pszGet());
+    return false;
+  }
+  const bool b = __bExecuteTraitementChamp(piChamp, strPartie.pszGet(), nNbParam);
+  piChamp->vRelease();
+  return b;
 }
 
 // ---- The main thread ----------------------------------------------------------------------

@@ -137,6 +137,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1060, 41060, 1060, 3},
     {1131, 41131, 1131, 3},
     {2943, 42943, 2943, 3},
+    {1076, 41076, 1076, 3},
     // The library shop.
     {3005, 28315, 3005, 3},  // an unknown component number (the number)
     {3006, 28401, 3006, 3},  // a number already taken (name registered, new name, number)

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 135;
+inline constexpr std::size_t kNB_ERRORDEF0 = 136;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -132,6 +132,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_CONTEXTE_QB_INSTANCE = 2425,  // an instance's database context belongs to another thread
   ERR_VM_FENETRE_SANS_VM = 1060,  // (object name): the machine of a window cannot be found
   ERR_VM_OBJET_SANS_VM = 1131,    // (parent name, procedure): an interface object without machine
+  ERR_VM_TRAITEMENT_CHAMP_INCONNU = 1076,  // (name): a control has no treatment of that name
   ERR_VM_FIN_PROJET_ATTENTE = 2943,  // the project ended while a thread waited for the main thread
   // The library shop.
   ERR_VM_COMPOSANTE_INCONNUE = 3005,     // (the number)

@@ -21,7 +21,7 @@
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CDelegue.h"
 #include "vm/code/CObjetProcedure.h"
-#include "vm/code/ISurchargeTraitement.h"
+#include "include/ISurchargeTraitement.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -526,6 +526,59 @@ TEST_F(vmAppelInstance, AWorkerWaitingForTheMainThreadIsFreedWhenTheProjectEnds)
   EXPECT_NE(m_env.m_clMain.m_pActionEnAttente.load(), nullptr);
   m_env.m_clMain.m_pActionEnAttente = nullptr;
   m_env.m_clMain.m_nEtatProjet = CMainVM::kPROJET_DEMARRE;
+}
+
+// A control whose treatments are compiled under an identifier and may be
+// redefined.
+class CChampTest final : public test::CFakeObjetAPCode {
+ public:
+  CChampTest(const wchar_t* pszNom, CVM* pclVM) : CFakeObjetAPCode(pszNom, nullptr), m_pclVM(pclVM) {}
+  IVM* vpiGetVM() override { return m_pclVM; }
+  unsigned long long vqwGetIdCode() override { return 0xF00; }
+  ISurchargeTraitement* vpiGetSurchargeTraitement() override { return &m_clSurcharge; }
+  CVM* m_pclVM;
+  CSurchargeTest m_clSurcharge;
+};
+
+TEST_F(vmAppelInstance, EventsOfControls) {
+  CChampTest clChamp(L"BTN", m_vm.pcl());
+  // Neither code nor redefinition: nothing runs, a success.
+  EXPECT_TRUE(m_vm->__bFonctionExecute(&clChamp, 0x10002, nullptr, 0, nullptr, 0));
+  // A redefinition runs with the parameters given.
+  auto* pclProcedure = new test::CFakeProcedure();
+  clChamp.m_clSurcharge.m_pclProcedure = pclProcedure;
+  Empile(41);
+  EXPECT_TRUE(m_vm->__bFonctionExecute(&clChamp, 0x10002, m_vm->pclGetNiveau(1), 1, nullptr, 0))
+      << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_EQ(pclProcedure->m_nAppels, 1);
+  EXPECT_EQ(pclProcedure->m_tabParametres, (std::vector<i32>{41}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  m_vm->bDepileNiveau(1);
+  pclProcedure->Release();
+  clChamp.m_clSurcharge.m_pclProcedure = nullptr;
+  // A treatment name the control does not know.
+  EXPECT_FALSE(m_vm->__bExecuteTraitementChamp(&clChamp, L"XYZ", 0));
+  EXPECT_EQ(nErreur(), ERR_VM_TRAITEMENT_CHAMP_INCONNU);
+  EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(L"<XYZ>"), std::wstring::npos);
+  m_vm->pclGetErreur()->RAZ();
+  // A control that cannot be found by name.
+  EXPECT_FALSE(m_vm->__bFonctionExecute(L"INCONNU", 0x10002, nullptr, 0, nullptr, 0));
+  EXPECT_NE(nErreur(), 0u);
+  m_vm->pclGetErreur()->RAZ();
+}
+
+TEST_F(vmAppelInstance, TheOlderExecuteFormOfElementsAndProcedures) {
+  m_clBloc.pclCreeTraitement(0x1100, 0x10000, L"LOCALE", L"FEN", nullptr);
+  m_clBloc.pclCreeTraitement(0x1200, 0x10000, L"FEN_P", L"", nullptr);
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);  // the return slot
+  m_vm->__bPushStr(L"name");
+  EXPECT_TRUE(m_vm->bFonctionExecute55(L"FEN..LOCALE", 0)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_TRUE(m_vm->bFonctionExecute55(L"FEN_P", 0));
+  EXPECT_TRUE(m_vm->bFonctionExecute55(L"FEN_P.Procedure", 0)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_FALSE(m_vm->bFonctionExecute55(L"INCONNUE", 0));
+  m_vm->pclGetErreur()->RAZ();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 2);
+  m_vm->bDepileNiveau(2);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // interface object carries (a control whose event runs a procedure value
 // instead of the element's own code). The machine asks it, when it runs a
 // treatment by identifier, for the procedure value that replaces that
-// treatment number.
+// treatment number. Components hand it to the machine (a control's
+// redefinitions), so that it crosses libraries.
 #pragma once
 
 namespace vj {
