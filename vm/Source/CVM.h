@@ -713,8 +713,9 @@ class CVM : public IVM,
   // frame run (or the procedure value executed), the deferred treatments
   // run, a pending error or exception treatment run. A result of
   // EResultatCode; nothing runs (1) while execution is refused, the thread
-  // is stopping or the mode is above 10. (Timers come with their own home:
-  // pclTimer is not read yet.)
+  // is stopping or the mode is above 10. A timer's run takes the timer's
+  // repetition count into the frame and, without a context of the call,
+  // the timer's database context.
   int __eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
                                    CGeneriqueProcedure* pclProcedure, CInstanceClasse* pclInstance,
                                    CInfoTimer* pclTimer, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
@@ -828,8 +829,8 @@ class CVM : public IVM,
   // A delegate (one reference) on a finished lookup: flag 0 when the
   // treatment has code or its own data, flag 1 for a treatment of the
   // global context; the object is this machine's origin when the lookup's
-  // machine is this one. Deferred kinds come with the deferred treatments:
-  // every kind gives a plain delegate.
+  // machine is this one. Kind 2 gives a deferred treatment's delegate,
+  // every other kind a plain one.
   CDelegue* pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int eType);
   // A delegate for a request by name; null when not found (the error
   // filled) or when the treatment's kind is never turned into a delegate.

@@ -48,6 +48,8 @@ constexpr int kUEL_APPEL_INTERDIT = 132;
 constexpr u32 kGENRE_SANS_DELEGUE = 0x10;
 // The place of the internal error of a procedure value's call block.
 constexpr int kLIEU_FONCTEUR = 118;
+// The kind of delegate a lookup builds for a deferred treatment.
+constexpr int kDELEGUE_DIFFERE = 2;
 // m_nOptionDeclaration: an element's code runs on the nearest parent
 // machine of that element.
 constexpr u32 kOPTION_DECLARATION_PARENT = 0x1;
@@ -343,14 +345,15 @@ CVM* CVM::__pclGetVMTraitement(const CCodeInfo* pclInfo) {
   return vpclGetVMContexte();
 }
 
-CDelegue* CVM::pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int) {
+CDelegue* CVM::pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int eType) {
   CCodeInfo* pclInfo = clRecherche.m_pclResultat;
   if (pclInfo == nullptr) return nullptr;
   u32 nFlags = 0;
   if (pclInfo->m_dwTailleCode != 0 || pclInfo->pclGetTraitement() != nullptr) nFlags |= CDelegue::kFLAG_CODE;
   if (pclInfo->bContexteGlobal(true)) nFlags |= CDelegue::kFLAG_CONTEXTE_GLOBAL;
   CVM* pclVM = clRecherche.m_pclVMResultat != nullptr ? clRecherche.m_pclVMResultat : this;
-  auto* pclDelegue = new CDelegue(pclVM->pclGetInstanceElement(), nFlags);
+  CDelegue* pclDelegue = eType == kDELEGUE_DIFFERE ? new CDelegueTraitementDiffere(pclVM->pclGetInstanceElement(), nFlags)
+                                                  : new CDelegue(pclVM->pclGetInstanceElement(), nFlags);
   pclDelegue->m_nIdElement = pclInfo->m_qwIdObjet;
   pclDelegue->m_nTraitement = pclInfo->m_dwIdCode;
   pclDelegue->m_pclInfo = pclInfo;

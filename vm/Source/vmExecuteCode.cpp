@@ -37,6 +37,7 @@
 #include "vm/Source/CExecuteCrossThread.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/variables/CInstanceElement.h"
+#include "vm/code/CInfoTimer.h"
 #include "vm/code/IAppelant.h"
 #include "include/ISurchargeTraitement.h"
 #include "vm/context/CContexteQB.h"
@@ -95,7 +96,7 @@ void CVM::__PrendInfoProchainAppel(CInfoProchainAppel& clInfo) {
 // ---- The core of a run by identifier -------------------------------------------------------
 
 int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
-                                      CGeneriqueProcedure* pclProcedure, CInstanceClasse* pclInstance, CInfoTimer*,
+                                      CGeneriqueProcedure* pclProcedure, CInstanceClasse* pclInstance, CInfoTimer* pclTimer,
                                       IObjetAPCode* piObjet, IObjetAPCode* piOrigine, IObjetAPCode* piTroisieme,
                                       int nNbParam, int) {
   // 1. Nothing runs on a machine that refuses execution, whose thread is
@@ -136,12 +137,23 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
     return RESULTATCODE_ECHEC;
   }
   m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
-  // 5. (the timer and its repetition count come with the timers) The third
-  // object of the run is the window the call information names.
+  // 5. The timer whose delegate runs; its repetition count goes to the
+  // frame. (The third object of the run, the window the call information
+  // names, is not one of the registers kept here.)
   (void)piTroisieme;
-  // 6. The call's database context.
+  m_pclInfoTimer = pclTimer;
+  if (pclTimer != nullptr && pclFrame != nullptr && pclFrame->m_nNbRepetition == 0 &&
+      pclTimer->pclGetDelegue() != nullptr) {
+    pclFrame->m_nNbRepetition = pclTimer->pclGetDelegue()->vdwGetNbRepetition();
+  }
+  // 6. The call's database context, else the timer's (held for the run).
+  CExecContexteQB* pclQBTimer = nullptr;
   if (auto* pclQB = reinterpret_cast<CExecContexteQB*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_CONTEXTE_QB))) {
     m_pclContexteQB = pclQB;
+  } else if (pclTimer != nullptr && pclTimer->m_pclContexteQB != nullptr) {
+    pclQBTimer = pclTimer->m_pclContexteQB;
+    pclQBTimer->vAddRef();
+    m_pclContexteQB = pclQBTimer;
   }
   // 7.
   const u32 nEtatAvant = m_nEtatTraitement;
@@ -167,6 +179,7 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
   if (e <= RESULTATCODE_SANS_CODE && !bExecuteTraitementDiffere(1)) e = RESULTATCODE_ECHEC;
   // 11., 12.
   m_nEtatTraitement = nEtatAvant;
+  if (pclQBTimer != nullptr) pclQBTimer->vRelease();
   if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
   // 13., 14.
   __RestaureContexte();

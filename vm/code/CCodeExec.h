@@ -117,6 +117,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // holds by reference goes with the frame.
   CManipuleInstance m_clInstance;
   IAppelant* m_piAppelant = nullptr;              // who asked for the run from outside (not counted)
+  u32 m_nNbRepetition = 0;                        // the runs asked of a timer's treatment (0: not set)
 
   // ---- The error choices of the running treatment: a chain of records,
   // innermost first, owned by the frame (destroyed with it).

@@ -43,6 +43,10 @@ class CContexteQB {
 class CExecContexteQB {
  public:
   virtual CContexteQB* vpclGetContexteQB() = 0;
+  // A reference taken and given back by a holder other than the machine (a
+  // timer's context lent to a run).
+  virtual void vAddRef() {}
+  virtual void vRelease() {}
 
  protected:
   ~CExecContexteQB() = default;

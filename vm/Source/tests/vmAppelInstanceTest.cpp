@@ -20,7 +20,9 @@
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CDelegue.h"
+#include "vm/code/CInfoTimer.h"
 #include "vm/code/CObjetProcedure.h"
+#include "vm/context/CContexteQB.h"
 #include "include/ISurchargeTraitement.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
@@ -526,6 +528,52 @@ TEST_F(vmAppelInstance, AWorkerWaitingForTheMainThreadIsFreedWhenTheProjectEnds)
   EXPECT_NE(m_env.m_clMain.m_pActionEnAttente.load(), nullptr);
   m_env.m_clMain.m_pActionEnAttente = nullptr;
   m_env.m_clMain.m_nEtatProjet = CMainVM::kPROJET_DEMARRE;
+}
+
+// A database context a timer lends to its runs: its references counted.
+class CContexteTimerTest final : public CExecContexteQB {
+ public:
+  CContexteQB* vpclGetContexteQB() override { return nullptr; }
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  int m_nRef = 0;
+};
+
+// A procedure value that records the machine's current database context.
+class CProcedureContexte final : public CGeneriqueProcedure {
+ public:
+  void AddRef() override {}
+  void Release() override {}
+  int veExecuteInterne(CSLevel*, int, CSLevel*, IObjetAPCode*, IObjetAPCode*, unsigned int, CVM* pclVM) override {
+    m_pclContexte = pclVM->pclGetContexteQB();
+    return RESULTATCODE_EXECUTE;
+  }
+  CExecContexteQB* m_pclContexte = nullptr;
+};
+
+TEST_F(vmAppelInstance, ATimersRunTakesItsRepetitionsAndItsDatabaseContext) {
+  CContexteTimerTest clContexte;
+  CInfoTimer clTimer(0);
+  CChercheTraitementInterne clRecherche(m_vm.pcl(), L"T");
+  m_clBloc.pclCreeTraitement(0x1300, 0x10000, L"T", L"", nullptr);
+  ASSERT_TRUE(m_vm->__bChercheTraitement(&clRecherche, nullptr));
+  CDelegue* pclDelegue = m_vm->pclConstruitDelegue(clRecherche, 2);
+  ASSERT_NE(dynamic_cast<CDelegueTraitementDiffere*>(pclDelegue), nullptr);
+  static_cast<CDelegueTraitementDiffere*>(pclDelegue)->m_nNbRepetition = 3;
+  clTimer.SetInfo(pclDelegue, 7, nullptr, nullptr);
+  pclDelegue->Release();
+  clTimer.m_pclContexteQB = &clContexte;
+  CProcedureContexte clProcedure;
+  CInfoProchainAppel clInfo;
+  CCodeAExecuter clCode;
+  clCode.nIdElement = 0x1300;
+  clCode.nTraitement = 0x10000;
+  EXPECT_EQ(m_vm->__eExecuteCode_AddRefRelease(clInfo, clCode, &clProcedure, nullptr, &clTimer, nullptr, nullptr,
+                                               nullptr, 0, 0),
+            RESULTATCODE_SANS_CODE);
+  EXPECT_EQ(clProcedure.m_pclContexte, &clContexte);  // the timer's context during the run
+  EXPECT_EQ(clContexte.m_nRef, 0);                    // held for the run only
+  EXPECT_EQ(m_vm->pclGetContexteQB(), nullptr);       // the machine's own afterwards
 }
 
 // A control whose treatments are compiled under an identifier and may be
