@@ -581,6 +581,14 @@ class CVM : public IVM,
   // pclDernier (the block shifted up in place); true when it changed
   // anything (n then counts the expanded parameters).
   bool __bPreparePile(CSLevel* pclDernier, int& n);
+  // Prepares the call block on the stack (its count slot on top) for a
+  // procedure call: multi-value parameters expanded (the count rewritten),
+  // or the parameters of a single named-parameter list laid out in the
+  // treatment's declared order. n receives the count; bModifie is set when
+  // the block changed. False with m_clErreur filled. (The choice among the
+  // syntaxes of the description is the overload chooser's.) When a
+  // layout fails only the return slot is left, and n is -1.
+  bool __bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n);
   // Copies the slot at depth i + 1 below this machine's top onto the
   // target's stack; true.
   bool __bRepushArg(int i, CVM* pclCible);
@@ -699,6 +707,10 @@ class CVM : public IVM,
   int __eAppelEffectifProcedureCommun(int eResultat, const CManipuleInstance* pclInstance, CCodeExec* pclFrame,
                                       const CCodeInfo* pclInfo, int nNbParam, signed char bExpression,
                                       unsigned int nOption);
+  // A described procedure, its call block prepared first (no description:
+  // false); success is a result below 2.
+  bool __bAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, signed char bPrepare,
+                                    signed char bExpression, unsigned int nOption);
   // By name (scope 1); false with the lookup's error when absent.
   bool __bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, signed char bExpression,
                                        unsigned int nOption);

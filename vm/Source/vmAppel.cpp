@@ -594,6 +594,20 @@ bool CVM::__bTraiteValeurRetourProcedure(CCodeExec*, bool bRequis, const wchar_t
   return true;
 }
 
+bool CVM::__bAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, signed char,
+                                       signed char bExpression, unsigned int nOption) {
+  const CSLevel* pclCompte = pclGetNiveau(1);
+  int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
+  bool bModifie = false;
+  if (pclInfo == nullptr || !__bPrepareParametreProcedure(pclInfo, bModifie, n)) {
+    bDepileNiveau(n + 2);
+    return false;
+  }
+  CCodeAExecuter clCode;
+  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption) < RESULTATCODE_ECHEC;
+}
+
 bool CVM::__bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, signed char bExpression,
                                           unsigned int nOption) {
   CChercheTraitementInterne clRecherche(this, pszNom);
@@ -732,10 +746,10 @@ bool CVM::bAppelleProcedureContexte(CContexteExecution* pclContexte, const wchar
 
 // ---- Procedures of interface objects ---------------------------------------------------------
 
-bool CVM::__bAppelProcedureObjetIHM(IObjetAPCode* piObjet, const CCodeInfo* pclInfo, signed char,
+bool CVM::__bAppelProcedureObjetIHM(IObjetAPCode* piObjet, const CCodeInfo* pclInfo, signed char bPrepare,
                                     signed char bExpression, unsigned int nOption) {
   const CSLevel* pclCompte = pclGetNiveau(1);
-  const int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
+  int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
   // 1. The object's machine.
   CVM* pclVMObjet = piObjet != nullptr ? static_cast<CVM*>(piObjet->vpiGetVM()) : nullptr;
   if (pclVMObjet == nullptr) {
@@ -746,6 +760,13 @@ bool CVM::__bAppelProcedureObjetIHM(IObjetAPCode* piObjet, const CCodeInfo* pclI
     return false;
   }
   // 2.
+  if (bPrepare) {
+    bool bModifie = false;
+    if (!__bPrepareParametreProcedure(pclInfo, bModifie, n)) {
+      bDepileNiveau(n + 2);
+      return false;
+    }
+  }
   m_pclContexteComposant = nullptr;
   pclVMObjet->AddRef();
   struct STReference {

@@ -629,5 +629,28 @@ TEST_F(vmAppelInstance, TheOlderExecuteFormOfElementsAndProcedures) {
   m_vm->bDepileNiveau(2);
 }
 
+TEST_F(vmAppelInstance, APreparedCallBlockHasItsMultipleValuesExpanded) {
+  CCodeInfo* pclInfo = m_clBloc.pclCreeTraitement(0x1400, 0x10000, L"MULTI", L"", nullptr);
+  Empile(99);                                          // the caller's own slot
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);    // the return slot
+  for (i32 n : {1, 2, 3}) Empile(n);
+  m_vm->__CompacteMultiple(3, CSLevel::kTYPE_MULTI_VALEUR);  // one parameter holding three values
+  Empile(4);
+  Empile(2);  // the count
+  const CCodeInfo* pcl = pclInfo;
+  bool bModifie = false;
+  int n = 0;
+  ASSERT_TRUE(m_vm->__bPrepareParametreProcedure(pcl, bModifie, n));
+  EXPECT_TRUE(bModifie);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(m_vm->pclGetNiveau(5 - i)->Lit<i32>(), i + 1);
+  // Called as a statement, the procedure without code takes the whole block.
+  EXPECT_TRUE(m_vm->__bAppelProcedureUtilisateur(nullptr, pclInfo, 1, 0, 0));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 99);
+  m_vm->bDepileNiveau(1);
+}
+
 }  // namespace
 }  // namespace vj
