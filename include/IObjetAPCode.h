@@ -23,6 +23,7 @@ class IObjetAPCodeETA;
 class IObjetAPCodeOBJ;
 class IObjetAPCodePage;
 class IObjetBase;
+class ISurchargeTraitement;
 class IVisiteurObjetAPcode;
 class IVM;
 
@@ -88,6 +89,11 @@ class IObjetAPCode {
   // value; false when the object refuses.
   virtual bool vbGetPropriete(int /*nPropriete*/, CAny& /*clValeur*/) { return false; }
   virtual bool vbSetPropriete(int /*nPropriete*/, const CAny& /*clValeur*/) { return false; }
+  // The element identifier under which the object's treatments are
+  // compiled (0: none), and the redefinitions of its treatments (borrowed;
+  // null when none).
+  virtual unsigned long long vqwGetIdCode() { return 0; }
+  virtual ISurchargeTraitement* vpiGetSurchargeTraitement() { return nullptr; }
 
  protected:
   ~IObjetAPCode() = default;

@@ -9,6 +9,7 @@
 //   test::CVMTenue vm(env.pclCreeProjet());  // the project's machine, released at the end
 #pragma once
 
+#include <atomic>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -55,6 +56,13 @@ class CFakeMainVM : public CMainVM {
     m_tabFinProgrammeErreur.push_back({pclErreur->nGetUserErrorCode(), bRelance != 0});
   }
   void KLERemplitErreur(const CXError& clErreur) override { m_tabErreurExterne.push_back(clErreur.nGetUserErrorCode()); }
+  // Main-thread actions are kept for the test's main thread to run.
+  void DeclencheActionThreadPrincipal(int nAction, void* pParametre) override {
+    m_nActionEnAttente.store(nAction);
+    m_pActionEnAttente.store(pParametre);
+  }
+  std::atomic<int> m_nActionEnAttente{0};
+  std::atomic<void*> m_pActionEnAttente{nullptr};
   int nAfficheErreur(CVM*, const CXError* pclErreur, signed char b1, signed char b2, signed char b3, int,
                      const wchar_t*) override {
     m_tabAffichage.push_back({pclErreur->nGetUserErrorCode(), pclErreur->pszGetUserMessage(), b1, b2, b3});

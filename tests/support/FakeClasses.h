@@ -14,6 +14,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "vm/context/CContexteQB.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/serialise/CSerialise.h"
+#include "vm/types/CAttributCommun.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj::test {
@@ -150,6 +152,9 @@ class CFakeKLClass : public CKLClass {
     return it != m_tabMethodes.end() ? &it->second : nullptr;
   }
   std::map<std::wstring, STInfoMethode> m_tabMethodes;
+  // The attributes a test declares on the class.
+  const CListeAttributCommun* vpclGetAttributs() const override { return m_pclAttributs.get(); }
+  std::unique_ptr<CListeAttributCommun> m_pclAttributs;
   CCodeTraitement* vpclGetTraitement(u32 nId, u32 nGenre) override {
     auto it = m_tabTraitements.find(nId | nGenre);
     return it != m_tabTraitements.end() ? it->second : nullptr;
@@ -183,7 +188,9 @@ class CFakeContexteQB : public CContexteQB {
       if (pclErreur != nullptr) pclErreur->SetUserError(m_pstModule, 1149);
       return nullptr;
     }
-    return new CFakeContexteQB();
+    auto* pcl = new CFakeContexteQB();
+    pcl->m_pclThread = m_pclThread;
+    return pcl;
   }
   void vLibere(CVM* pclVM) override {
     if (pclVM != nullptr) ++nLiberesAvecMachine();
@@ -194,9 +201,13 @@ class CFakeContexteQB : public CContexteQB {
     return n;
   }
 
+  // The thread that owns the context, as a test sets it (copies keep it).
+  CThread* vpclGetThread() const override { return m_pclThread; }
+
   const _stMyModuleInfo* m_pstModule = nullptr;
   bool m_bEchecCopie = false;
   CopieContexteQB::EMode m_eDernierMode = CopieContexteQB::MODE_0;
+  CThread* m_pclThread = nullptr;
 };
 
 // A serialiser: one holder per instance address.
@@ -306,7 +317,21 @@ class CFakeMachineContexte : public CVM {
     m_tabWarnings.push_back(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0);
   }
   int vnGetModeChaine() override { return m_nModeChaine; }
+  // Calls of automatic procedures: each recorded (its description and
+  // count), answered as the test sets (2: the call runs now).
+  int __nAppelProcedureDifferee(CManipuleInstance*, const CCodeInfo* pclInfo, int nNbParam, signed char,
+                                CVM*) override {
+    m_tabDifferes.push_back({pclInfo, nNbParam});
+    if (m_nReponseDiffere == 1) bDepileNiveau(nNbParam + 2);  // done elsewhere: the block is taken
+    return m_nReponseDiffere;
+  }
 
+  struct STDiffere {
+    const CCodeInfo* pclInfo;
+    int nNbParam;
+  };
+  std::vector<STDiffere> m_tabDifferes;
+  int m_nReponseDiffere = 2;
   bool m_bWarning = false;
   std::vector<unsigned int> m_tabWarnings;
   int m_nModeChaine = 0;

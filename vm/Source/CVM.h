@@ -54,6 +54,7 @@
 #include "include/IVMFactory.h"
 #include "include/eLANGUE.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/containers/CTTableau.h"
 #include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
 #include "vm/Source/CCodeAExecuter.h"
@@ -75,8 +76,12 @@ namespace vj {
 class CActionErreur;
 class CAlphabet;
 class CDelegue;
+class CExecuteCrossThread;
+class CObjetProcedure;
 class CGeneriqueProcedure;
 class IEmpileParametreAppel;
+class IAppelant;
+class ISurchargeTraitement;
 class CAny;
 class CBlocMemoire;
 class CCacheTraitement;
@@ -377,6 +382,8 @@ class CVM : public IVM,
     return m_nMarqueValide.load(std::memory_order_seq_cst) == kMARQUE_VALIDE;
   }
   int nGetNbAppelImbrique() const { return m_nNbAppelImbrique; }
+  u32 nGetOptionDeclaration() const { return m_nOptionDeclaration; }
+  void SetOptionDeclaration(u32 n) { m_nOptionDeclaration = n; }
   u32 nGetOptionVM() const { return m_nOptionVM; }
   void SetOptionVM(u32 n) { m_nOptionVM = n; }
   u32 nGetOptionAppelExterne() const { return m_nOptionAppelExterne; }
@@ -578,6 +585,14 @@ class CVM : public IVM,
   // pclDernier (the block shifted up in place); true when it changed
   // anything (n then counts the expanded parameters).
   bool __bPreparePile(CSLevel* pclDernier, int& n);
+  // Prepares the call block on the stack (its count slot on top) for a
+  // procedure call: multi-value parameters expanded (the count rewritten),
+  // or the parameters of a single named-parameter list laid out in the
+  // treatment's declared order. n receives the count; bModifie is set when
+  // the block changed. False with m_clErreur filled. (The choice among the
+  // syntaxes of the description is the overload chooser's.) When a
+  // layout fails only the return slot is left, and n is -1.
+  bool __bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n);
   // Copies the slot at depth i + 1 below this machine's top onto the
   // target's stack; true.
   bool __bRepushArg(int i, CVM* pclCible);
@@ -645,6 +660,15 @@ class CVM : public IVM,
   // (popped in every case); true for results 0 and 1 (*pbExecute false for
   // 1). Nothing runs while execution is refused or the mode is above 10.
   bool vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbParam, signed char* pbExecute);
+  // The same, the treatment redefined by the procedure value that the
+  // redefinitions give for its number (which runs even without code).
+  bool vbExecuteCode(u64 nId, u32 nTraitement, ISurchargeTraitement* piSurcharge, CXError* pclErreur, int nNbParam,
+                     signed char* pbExecute);
+  // The language's ExecuteMethod: the method named on the class instance of
+  // the object slot (1027 with the name when it holds none), chosen by the
+  // instance's own class, run with the n parameters on top of the stack
+  // (left there) and its value in the slot three below them.
+  bool bFonctionExecuteMethode(CSLevel* pclObjet, const wchar_t* pszMethode, int nNbParam, CXError* pclErreur);
   // The procedure call of compiled code: the call block (return slot, n
   // parameters, count slot) on the stack. Results of EResultatCode (0, 1
   // or 2). After the call the parameters and the count slot are gone, and
@@ -654,6 +678,32 @@ class CVM : public IVM,
   static constexpr unsigned int kAPPEL_ERREUR_NON_TRAITEE = 0x4;
   static constexpr unsigned int kAPPEL_RETOUR_ANY = 0x10;
   static constexpr unsigned int kAPPEL_SANS_CODE_TOLERE = 0x40000000;
+  static constexpr unsigned int kAPPEL_INIT_INSTANCE = 0x4000000;  // the instance's database context first
+  // The automatic-procedure bits of a description (its settings' mode
+  // word) that defer a call: 0, 1, 2, 3 and 5.
+  static constexpr u32 kMASQUE_AUTOMATISME = 0x2F;
+  // Whether a description is automatic under the process-wide filter.
+  static bool s_bAutomatique(const CCodeInfo* pclInfo);
+  // Called instead of a call of an automatic procedure (its call block on
+  // the stack): 0 failure, 1 done elsewhere (queued, started, run by another
+  // thread), 2 run the call now.
+  virtual int __nAppelProcedureDifferee(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
+                                        signed char bExpression, CVM* pclVMCible);
+  // Creates the database context of a class instance whose class carries
+  // the database-context attribute (kind 4); true when there is nothing to
+  // do. False with m_clErreur filled.
+  bool __bInitInstance(CManipuleInstance* pclInstance);
+  // The name by which an element object is known to the code (its own).
+  static const wchar_t* s_cszGetNomOrigine(IObjetAPCode* piObjet);
+  // A local procedure of a window, page or other interface object, its
+  // call block on the stack: run on the object's machine (or on this one,
+  // with the object's global variables, when that machine belongs to
+  // another thread of the same execution context).
+  bool __bAppelProcedureObjetIHM(IObjetAPCode* piObjet, const CCodeInfo* pclInfo, signed char bPrepare,
+                                 signed char bExpression, unsigned int nOption);
+  // The procedure named after an interface object and a dot.
+  bool __bAppelProcedureObjetGenerique(CGeneriqueObjet* pclObjet, const wchar_t* pszNom, signed char bExpression,
+                                       unsigned int nOption);
   int __eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
                                    signed char bExpression, unsigned int nOption);
   int __eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
@@ -661,6 +711,10 @@ class CVM : public IVM,
   int __eAppelEffectifProcedureCommun(int eResultat, const CManipuleInstance* pclInstance, CCodeExec* pclFrame,
                                       const CCodeInfo* pclInfo, int nNbParam, signed char bExpression,
                                       unsigned int nOption);
+  // A described procedure, its call block prepared first (no description:
+  // false); success is a result below 2.
+  bool __bAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, signed char bPrepare,
+                                    signed char bExpression, unsigned int nOption);
   // By name (scope 1); false with the lookup's error when absent.
   bool __bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, signed char bExpression,
                                        unsigned int nOption);
@@ -675,8 +729,9 @@ class CVM : public IVM,
   // frame run (or the procedure value executed), the deferred treatments
   // run, a pending error or exception treatment run. A result of
   // EResultatCode; nothing runs (1) while execution is refused, the thread
-  // is stopping or the mode is above 10. (Timers come with their own home:
-  // pclTimer is not read yet.)
+  // is stopping or the mode is above 10. A timer's run takes the timer's
+  // repetition count into the frame and, without a context of the call,
+  // the timer's database context.
   int __eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
                                    CGeneriqueProcedure* pclProcedure, CInstanceClasse* pclInstance,
                                    CInfoTimer* pclTimer, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
@@ -699,7 +754,8 @@ class CVM : public IVM,
   // slot popped. True when the preparation (or the value) succeeded.
   bool __bExecuteCodeTraitement(CCodeExec* pclFrame, CGeneriqueProcedure* pclProcedure, CSLevel* pclParam,
                                 int nNbParam, CSLevel* pclRetour, CManipuleInstance* pclInstance,
-                                IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption);
+                                IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption,
+                                IAppelant* piAppelant = nullptr);
   // Takes the pending call information (the machine's is emptied).
   void __PrendInfoProchainAppel(CInfoProchainAppel& clInfo);
   // Runs a delegate with n parameters on the stack; the delegate's
@@ -716,7 +772,7 @@ class CVM : public IVM,
   int __eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
                              CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
                              CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante,
-                             CGeneriqueProcedure* pclProcedure, CXError* pclErreur);
+                             CGeneriqueProcedure* pclProcedure, CXError* pclErreur, IAppelant* piAppelant = nullptr);
   int eExecuteProcedure(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
                         CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
                         CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante, CXError* pclErreur);
@@ -725,21 +781,48 @@ class CVM : public IVM,
   // Option bit 2 lets through a treatment that may not be called directly.
   bool __bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProcedure* pclProcedure, int nNbParam,
                                    CSLevel* pclRetour, CManipuleInstance* pclInstance, IObjetAPCode* piObjet,
-                                   IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption);
+                                   IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption,
+                                   IAppelant* piAppelant = nullptr, CCodeExec* pclParent = nullptr);
   // A procedure named by a string, with n given slots as parameters: 3 when
   // the name is unknown, else a result of __eFonctionExecuteCode. Scope 1
   // own context, 2 the parent one, 3 the project.
   int __eExecuteProcedure(const wchar_t* pszNom, int nPortee, CSLevel* pclParam, int nNbParam, CSLevel* pclRetour,
                           unsigned int nOption);
   // The execute-treatment function by name: 0 refused (1061); 8, 9 and 10 a
-  // procedure of scope 3, 2 and 1. (Events of controls come with the
-  // controls' lookup: other numbers are not found, 1027.)
+  // procedure of scope 3, 2 and 1; any other number an event of the
+  // control of that name (a child of the running object, else of the
+  // machine's element; unknown: the unknown-control error).
   bool __bFonctionExecute(const wchar_t* pszNom, unsigned int nTraitement, CSLevel* pclParam, int nNbParam,
                           CSLevel* pclRetour, unsigned int nOption);
+  // The same on an interface object: its treatment of that (generic)
+  // number, or the procedure value that redefines it, run with the object
+  // as both objects; nothing to run is a success. Option bit 3: the host's
+  // callback after the run.
+  bool __bFonctionExecute(IObjetAPCode* piObjet, unsigned int nTraitement, CSLevel* pclParam, int nNbParam,
+                          CSLevel* pclRetour, unsigned int nOption);
+  // A control's treatment by its name (1076 when the control has none),
+  // the n parameters on top of the stack, its value two slots below them.
+  bool __bExecuteTraitementChamp(IObjetAPCode* piObjet, const wchar_t* pszTraitement, int nNbParam);
+  // The older form: "Element..Procedure", or "Element.Treatment" (a
+  // treatment name starting with "PRO" runs the procedure named like the
+  // element), the whole name first tried as a procedure.
+  bool bFonctionExecute55(const wchar_t* pszNom, int nNbParam);
   // The description of (identifier, treatment) in the component context or
   // the own one, with several codes per event (Multi) or one (Mono).
   CCodeInfo* __pclGetInfoTraitementMulti(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CXError* pclErreur);
   CCodeInfo* __pclGetInfoTraitementMono(u64 nId, u32 nTraitement, CInfoProchainAppel& clInfo, CXError* pclErreur);
+  // Runs a procedure on the main thread: the name (or a procedure value on
+  // the stack) with the n parameters on top of the stack, its value into
+  // the slot below the name's. On the main thread the call is made here;
+  // from another thread it is handed to the main thread (action 3) and
+  // waited for, in steps of 100 ms: a project that ends meanwhile fails
+  // it with 2943.
+  bool bExecuteThreadPrincipal(const wchar_t* pszNom, int nNbParam, CXError* pclErreur);
+  // The main thread's run of a request of another thread, on this machine.
+  void __ExecuteCrossThread(CExecuteCrossThread* pclRequete);
+  // A main-thread action as the main thread handles it (3: a cross-thread
+  // request, run when its machine is still valid, then signalled).
+  static void s_ActionThreadPrincipal(int nAction, void* pParametre);
   // Whether an element's treatment has code that loads.
   bool vbPossedeCode(u64 nId, u32 nTraitement);
   // The frame that was current before the running treatment started, else
@@ -762,8 +845,8 @@ class CVM : public IVM,
   // A delegate (one reference) on a finished lookup: flag 0 when the
   // treatment has code or its own data, flag 1 for a treatment of the
   // global context; the object is this machine's origin when the lookup's
-  // machine is this one. Deferred kinds come with the deferred treatments:
-  // every kind gives a plain delegate.
+  // machine is this one. Kind 2 gives a deferred treatment's delegate,
+  // every other kind a plain one.
   CDelegue* pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int eType);
   // A delegate for a request by name; null when not found (the error
   // filled) or when the treatment's kind is never turned into a delegate.
@@ -784,6 +867,22 @@ class CVM : public IVM,
   // An internal procedure of the current treatment (-1: the treatment
   // itself), a new frame whose parent is the current one.
   bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
+  // Pushes a procedure value (type 61, owned) on the internal procedure
+  // nIndice of the current treatment, which keeps the current frame's
+  // variables alive; false (m_clErreur) when there is no such procedure.
+  static constexpr u16 kTYPE_PROCEDURE = 61;
+  bool __bConstruitProcedureInterne(int nIndice);
+  // A procedure value for a name (scope as the execute-treatment function
+  // numbers it: 8 the project, 9 the parent context, any other the own
+  // one), one reference. Not found: null with bNullSiAbsent, else an empty
+  // value and the error lowered to a warning (level 2).
+  CObjetProcedure* pclChercheProcedure(const wchar_t* pszNom, int nPortee, signed char bNullSiAbsent,
+                                       CXError* pclErreur);
+  // Whether a name handed to a call is in fact a procedure value on this
+  // machine's stack (the text pointer inside a slot's value area): 0 it is
+  // not; 1 it is, and pclDelegue holds its single procedure (one reference,
+  // the previous one released); 2 it holds none or several (1177).
+  int __eGetAppelMethodeUniqueParametre(const wchar_t* pszNom, CDelegue*& pclDelegue, CXError* pclErreur);
   // A procedure value: the call block (n in the count slot) on top.
   bool __bAppelleFoncteur(CGeneriqueProcedure* pclProcedure, signed char bExpression);
   void SetContexteComposant(CContexteExecution* pcl) { m_pclContexteComposant = pcl; }
@@ -828,6 +927,17 @@ class CVM : public IVM,
   // ---- Error information and the language's error functions.
   // Adds the call stack, the context's logical name and the date and time.
   void CompleteInfoErreur(CXError* pclErreur);
+  // The frames of the calls, innermost first: the current frame, those of
+  // the runs it is nested in (the saved local contexts), then the calling
+  // machine's own list (a machine met twice is listed once).
+  void RemplitPileAppel(CTTableauPtr<CCodeExec>& tabFrame);
+  void __RemplitAppelLocaux(void* pSauve, CTTableauPtr<CCodeExec>& tabFrame);
+  // The call stack as text, one line a frame ("caption (object), line n"),
+  // each after the prefix; past 40 frames the 20 innermost, "...", and the
+  // 20 outermost. Empty without a frame.
+  static constexpr int kNB_LIGNE_PILE_ENTIERE = 40;
+  static constexpr int kNB_LIGNE_PILE_BOUT = 20;
+  void __RemplitPileAppel(CTString* pclPile, const wchar_t* pszPrefixe);
   // Adds the position of the current frame (an error that already carries
   // a treatment caption keeps its position) and completes the error.
   void __RemplitInformationErreur(CXError* pclErreur, signed char bLigneCourante);
@@ -1335,6 +1445,7 @@ class CVM : public IVM,
   u8 m_bTraitementErreurEnCours = 0;        // a CASE ERROR block is running
   u8 m_bRechercheActionEnCours = 0;         // guards the nested search in caller machines
   u8 m_bVMSpeciale = 0;                     // kind 2 with a third machine, kind 11 with a parent only
+  u8 m_bRemplitPileEnCours = 0;             // the machine's frames are being listed
   CTZList<CListeVMFille> m_listeVMFille;    // the child machines
   int m_nNbSauveContexte = 0;               // saved contexts (at most 400)
   u32 m_nEtatTraitement = 0;                // bit 0: read by generic action 7

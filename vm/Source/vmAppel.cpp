@@ -17,10 +17,17 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CDelegue.h"
 #include "vm/code/CGeneriqueProcedure.h"
+#include "vm/code/CObjetProcedure.h"
+#include "include/IObjetAPCode.h"
+#include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
 
@@ -41,8 +48,25 @@ constexpr int kUEL_APPEL_INTERDIT = 132;
 constexpr u32 kGENRE_SANS_DELEGUE = 0x10;
 // The place of the internal error of a procedure value's call block.
 constexpr int kLIEU_FONCTEUR = 118;
+// The kind of delegate a lookup builds for a deferred treatment.
+constexpr int kDELEGUE_DIFFERE = 2;
+// m_nOptionDeclaration: an element's code runs on the nearest parent
+// machine of that element.
+constexpr u32 kOPTION_DECLARATION_PARENT = 0x1;
+// The description's flag of a treatment whose element name is not used.
+constexpr u32 kFLAG_INFO_SANS_ELEMENT = 0x4000;
 
 }  // namespace
+
+bool CVM::s_bAutomatique(const CCodeInfo* pclInfo) {
+  return (pclInfo->m_dwFlags & kMASQUE_AUTOMATISME & static_cast<u32>(ms_nFiltreAutomatisme)) != 0;
+}
+
+int CVM::__nAppelProcedureDifferee(CManipuleInstance*, const CCodeInfo*, int, signed char, CVM*) {
+  // The deferred lists, the timers and the threads of automatic procedures
+  // are the deferred treatments' own; without them the call runs now.
+  return 2;
+}
 
 // ---- Lookup by name ------------------------------------------------------------------------
 
@@ -98,15 +122,23 @@ bool CVM::__bChercheTraitement(CChercheTraitementInterne* pclRecherche, CXError*
   if (const wchar_t* pszDeuxPoints = std::wcschr(pszComplet, L':')) {
     const bool bDouble = pszDeuxPoints[1] == L':';
     const wchar_t* pszMethode = pszDeuxPoints + (bDouble ? 2 : 1);
+    CTString strClasse(pszComplet, static_cast<long>(pszDeuxPoints - pszComplet));
+    int nForme = 2;
     if (pszDeuxPoints == pszComplet) {
       // The current object's method: the running code must belong to a class
-      // instance. The frames carry their instance with the calls of methods:
-      // the code running here is a global procedure's.
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_INSTANCE, pszMethode);
-      return false;
-    }
-    const CTString strClasse(pszComplet, static_cast<long>(pszDeuxPoints - pszComplet));
-    if (!bDouble) {
+      // instance, whose class is the prefix; ":" calls it on that instance.
+      const CManipuleInstance* pclCourante = m_pclCodeExec != nullptr ? &m_pclCodeExec->m_clInstance : nullptr;
+      if (pclCourante == nullptr || pclCourante->eGetGenre() != CManipuleInstance::GENRE_INSTANCE ||
+          pclCourante->pclGetInstance() == nullptr || pclCourante->pclGetInstance()->pclGetClasse() == nullptr) {
+        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_INSTANCE, pszMethode);
+        return false;
+      }
+      strClasse.Set(pclCourante->pclGetInstance()->pclGetClasse()->clGetNom().pszGet());
+      if (!bDouble) {
+        nForme = 1;
+        pclRecherche->m_clInstance.Copie(*pclCourante);
+      }
+    } else if (!bDouble) {
       if (pclErreur != nullptr) {
         pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_FORME, pszMethode, strClasse.pszGet());
       }
@@ -117,7 +149,7 @@ bool CVM::__bChercheTraitement(CChercheTraitementInterne* pclRecherche, CXError*
     const int nFormeAvant = pclRecherche->m_nFormeMethode;
     pclRecherche->m_pszNom = pszMethode;
     pclRecherche->m_pszNomElement = strClasse.pszGet();
-    pclRecherche->m_nFormeMethode = 2;
+    pclRecherche->m_nFormeMethode = nForme;
     const bool b = __bChercheMethode(pclRecherche, pclErreur);
     pclRecherche->m_pszNom = pszNomAvant;
     pclRecherche->m_pszNomElement = pszElementAvant;
@@ -198,46 +230,67 @@ bool CVM::__bChercheDansComposant(CChercheTraitementInterne* pclRecherche, const
 bool CVM::__bChercheMethode(CChercheTraitementInterne* pclRecherche, CXError* pclErreur) {
   const wchar_t* pszMethode = pclRecherche->m_pszNom != nullptr ? pclRecherche->m_pszNom : L"";
   const wchar_t* pszClasse = pclRecherche->m_pszNomElement != nullptr ? pclRecherche->m_pszNomElement : L"";
-  // 1. (A call on a class instance dispatches through the instance's class,
-  // with the frames' instance handle.)
-  // 2. The class named by the prefix, and the method in it.
+  CManipuleInstance& clInstance = pclRecherche->m_clInstance;
+  const bool bInstance =
+      clInstance.eGetGenre() == CManipuleInstance::GENRE_INSTANCE && clInstance.pclGetInstance() != nullptr;
   CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
-  CKLCommunClass* pclClasse = pclContexte != nullptr ? pclContexte->pclGetClasse(pszClasse, this, pclErreur) : nullptr;
-  if (pclClasse == nullptr) {
-    if (pclErreur != nullptr && pclErreur->nGetUserErrorCode() == 0) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE,
-                              pclRecherche->m_pszNomComplet != nullptr ? pclRecherche->m_pszNomComplet : L"");
-    }
-    return false;
+  const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
+  CTString strClasse(pszClasse);
+  // 1. On a class instance, the instance's own class chooses: the most
+  // derived redefinition wins. A failure of this attempt is forgotten.
+  if (bInstance && pclRecherche->m_nFormeMethode != 2) {
+    pstMethode = clInstance.pclPrepareAppelMethodeGenerique(pszMethode, nullptr);
+    if (pstMethode != nullptr) strClasse.Set(clInstance.pclGetInstance()->pclGetClasse()->clGetNom().pszGet());
   }
-  const CKLCommunClass::STInfoMethode* pstMethode = pclClasse->_pclGetInfoMethode(pszMethode);
+  // 2. The class named by the prefix, and the method in it.
   if (pstMethode == nullptr) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_INCONNUE, pszMethode, pszClasse);
-    return false;
+    CKLCommunClass* pclClasse =
+        pclContexte != nullptr ? pclContexte->pclGetClasse(pszClasse, this, pclErreur) : nullptr;
+    if (pclClasse == nullptr) {
+      if (pclErreur != nullptr && pclErreur->nGetUserErrorCode() == 0) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE,
+                                pclRecherche->m_pszNomComplet != nullptr ? pclRecherche->m_pszNomComplet : L"");
+      }
+      return false;
+    }
+    pstMethode = pclClasse->_pclGetInfoMethode(pszMethode);
+    if (pstMethode == nullptr) {
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_INCONNUE, pszMethode, pszClasse);
+      }
+      return false;
+    }
   }
   // 3. The rules of the forms.
   if (pclRecherche->m_nFormeMethode == 1 && pstMethode->bGlobale) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_GLOBALE, pszMethode, pszClasse);
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_GLOBALE, pszMethode, strClasse.pszGet());
+    }
     return false;
   }
   if (pclRecherche->m_nFormeMethode == 2 && !pstMethode->bGlobale) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_FORME, pszMethode, pszClasse);
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_FORME, pszMethode, strClasse.pszGet());
+    }
     return false;
   }
-  if (!pstMethode->bGlobale) {
-    // A method that is not global needs a live instance, which the lookup
-    // does not carry here.
+  if (pstMethode->bGlobale) {
+    // A global method runs without instance.
+    clInstance.bLibereReferenceInstance(this);
+  } else if (!clInstance.bInstanceVivante()) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE_REQUISE, pszMethode);
     return false;
   }
   // 4. The method's treatment.
   CInfoProchainAppel clInfo;
-  CCodeInfo* pclInfo = pclContexte->vpclGetInfoTraitementMono(pstMethode->nIdElement, pstMethode->nTraitement, clInfo,
-                                                              this, pclErreur);
+  CCodeInfo* pclInfo = pclContexte != nullptr ? pclContexte->vpclGetInfoTraitementMono(
+                                                    pstMethode->nIdElement, pstMethode->nTraitement, clInfo, this, nullptr)
+                                              : nullptr;
   if (pclInfo == nullptr) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_CODE, pszClasse);
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_CODE, strClasse.pszGet());
     return false;
   }
+  if (pclErreur != nullptr) pclErreur->RAZ();
   pclRecherche->m_pclResultat = pclInfo;
   pclRecherche->m_pclContexteResultat = pclContexte;
   return true;
@@ -274,30 +327,54 @@ int CVM::__eChercheProcedure(CChercheTraitementInterne& clRecherche, CXError* pc
   return RESULTATCODE_EXECUTE;
 }
 
-CVM* CVM::__pclGetVMTraitement(const CCodeInfo*) {
-  // (The walk up the parent machines by element name comes with the
-  // machines of elements.)
+const wchar_t* CVM::s_cszGetNomOrigine(IObjetAPCode* piObjet) {
+  const wchar_t* psz = piObjet != nullptr ? piObjet->vpszGetNom() : nullptr;
+  return psz != nullptr ? psz : L"";
+}
+
+CVM* CVM::__pclGetVMTraitement(const CCodeInfo* pclInfo) {
+  if ((m_nOptionDeclaration & kOPTION_DECLARATION_PARENT) != 0 && pclInfo != nullptr) {
+    // The code of an element runs on the nearest machine, up the parents,
+    // that runs that element.
+    const CTString strElement((pclInfo->m_dwFlagsInfo & kFLAG_INFO_SANS_ELEMENT) != 0 ? L""
+                                                                                      : pclInfo->m_clNomParent.pszGet());
+    for (CVM* pclVM = this; pclVM != nullptr && pclVM->m_piObjetElement != nullptr; pclVM = pclVM->m_pclVMParent) {
+      if (strElement.bEstEgalI(s_cszGetNomOrigine(pclVM->m_piObjetElement))) return pclVM;
+    }
+  }
   return vpclGetVMContexte();
 }
 
-CDelegue* CVM::pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int) {
+CDelegue* CVM::pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int eType) {
   CCodeInfo* pclInfo = clRecherche.m_pclResultat;
   if (pclInfo == nullptr) return nullptr;
   u32 nFlags = 0;
   if (pclInfo->m_dwTailleCode != 0 || pclInfo->pclGetTraitement() != nullptr) nFlags |= CDelegue::kFLAG_CODE;
   if (pclInfo->bContexteGlobal(true)) nFlags |= CDelegue::kFLAG_CONTEXTE_GLOBAL;
   CVM* pclVM = clRecherche.m_pclVMResultat != nullptr ? clRecherche.m_pclVMResultat : this;
-  auto* pclDelegue = new CDelegue(pclVM->pclGetInstanceElement(), nFlags);
+  CDelegue* pclDelegue = eType == kDELEGUE_DIFFERE ? new CDelegueTraitementDiffere(pclVM->pclGetInstanceElement(), nFlags)
+                                                  : new CDelegue(pclVM->pclGetInstanceElement(), nFlags);
   pclDelegue->m_nIdElement = pclInfo->m_qwIdObjet;
   pclDelegue->m_nTraitement = pclInfo->m_dwIdCode;
   pclDelegue->m_pclInfo = pclInfo;
   if (pclVM == this) pclDelegue->m_piObjet = m_piObjetAPCodeOrigine;
+  if (clRecherche.m_clInstance.eGetGenre() == CManipuleInstance::GENRE_INSTANCE) {
+    pclDelegue->SetInstance(clRecherche.m_clInstance.pclGetInstance());
+  }
   return pclDelegue;
 }
 
 CDelegue* CVM::pclChercheDelegue(STChercheTraitement* pstRecherche, int eType, CXError* pclErreur) {
-  // (A name that is already a procedure value comes with the procedure
-  // values.)
+  // A name that is a procedure value on the stack gives its procedure.
+  CDelegue* pclValeur = nullptr;
+  switch (__eGetAppelMethodeUniqueParametre(pstRecherche->pszNom, pclValeur, pclErreur)) {
+    case 1:
+      return pclValeur;
+    case 2:
+      return nullptr;
+    default:
+      break;
+  }
   CChercheTraitementInterne clRecherche(this, pstRecherche->pszNom);
   if (clRecherche.m_pszNomElement == nullptr) clRecherche.m_pszNomElement = pstRecherche->pszNomElement;
   clRecherche.m_nTypeRecherche = pstRecherche->nPortee;
@@ -307,6 +384,48 @@ CDelegue* CVM::pclChercheDelegue(STChercheTraitement* pstRecherche, int eType, C
   if (e != RESULTATCODE_EXECUTE || (clRecherche.m_pclResultat->m_dwIdCode >> 16) == kGENRE_SANS_DELEGUE) return nullptr;
   if (pclErreur != nullptr) pclErreur->RAZ();
   return pclConstruitDelegue(clRecherche, eType);
+}
+
+CObjetProcedure* CVM::pclChercheProcedure(const wchar_t* pszNom, int nPortee, signed char bNullSiAbsent,
+                                          CXError* pclErreur) {
+  CChercheTraitementInterne clRecherche(this, pszNom != nullptr ? pszNom : L"");
+  clRecherche.m_nTypeRecherche = nPortee == 8 ? kPORTEE_PROJET : nPortee == 9 ? kPORTEE_PARENT : kPORTEE_PROPRE;
+  CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+  const int e = __eChercheProcedure(clRecherche, pclErreur);
+  m_pclContexteComposant = pclComposantAvant;
+  if (e != RESULTATCODE_EXECUTE) {
+    if (bNullSiAbsent) return nullptr;
+    // A warning: the value is empty and the code goes on.
+    if (pclErreur != nullptr) pclErreur->SetErrorLevel(CXError::ERRORLEVEL_2);
+    return new CObjetProcedure(0);
+  }
+  if (pclErreur != nullptr) pclErreur->RAZ();
+  auto* pclProcedure = new CObjetProcedure(0);
+  CDelegue* pclDelegue = pclConstruitDelegue(clRecherche, 1);
+  pclProcedure->SetTraitement(pclDelegue, this);
+  if (pclDelegue != nullptr) pclDelegue->Release();
+  return pclProcedure;
+}
+
+int CVM::__eGetAppelMethodeUniqueParametre(const wchar_t* pszNom, CDelegue*& pclDelegue, CXError* pclErreur) {
+  const auto* pby = reinterpret_cast<const unsigned char*>(pszNom);
+  const auto* pbyBase = reinterpret_cast<const unsigned char*>(m_pclDebutPile);
+  const auto* pbySommet = reinterpret_cast<const unsigned char*>(m_pclSommetPile);
+  if (pby == nullptr || pby <= pbyBase || pby >= pbySommet) return 0;
+  // The text designates the value area of a slot holding a procedure value.
+  const CSLevel* pclNiveau = m_pclDebutPile + (pby - pbyBase) / static_cast<std::ptrdiff_t>(sizeof(CSLevel));
+  auto* pclProcedure = static_cast<CObjetProcedure*>(pclNiveau->pGetPointeur());
+  CDelegue* pclUnique = pclProcedure != nullptr ? pclProcedure->pclGetTraitementUnique(pclErreur) : nullptr;
+  if (pclUnique == nullptr) {
+    if (pclProcedure == nullptr && pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_UNIQUE);
+    }
+    return 2;
+  }
+  if (pclDelegue != nullptr) pclDelegue->Release();
+  pclUnique->AddRef();
+  pclDelegue = pclUnique;
+  return 1;
 }
 
 // ---- Running a treatment by identifier --------------------------------------------------------
@@ -337,8 +456,17 @@ int CVM::__eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame
 
 int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
                                       signed char bExpression, unsigned int nOption) {
-  // 1. (Automatic procedures are deferred with the timers and deferred
-  // calls.)
+  // 1. An automatic procedure does not run where it is called.
+  if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
+    const int nNiveauBloc = nGetNbNiveaux() - (nNbParam + 2);
+    const int n = __nAppelProcedureDifferee(pclInstance, clCode.pclInfo, nNbParam, bExpression, this);
+    if (n == 0) {
+      // A call that fails leaves none of its block.
+      if (nGetNbNiveaux() > nNiveauBloc) DepileVersNiveau(nNiveauBloc);
+      return RESULTATCODE_ECHEC;
+    }
+    if (n == 1) return RESULTATCODE_EXECUTE;
+  }
   // 2. The callee's propagated error, read around the call.
   const u8 bPropageAvant = m_bErreurPropagee;
   m_bErreurPropagee = 0;
@@ -378,8 +506,23 @@ int CVM::__eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, co
                                         nOption);
     }
   }
-  // 3. (An instance owned by an interface element run by another machine
-  // goes to that machine with the interface elements of instances.)
+  // 3. An instance that belongs to an interface element run by another
+  // machine has its methods run there.
+  if (pclInstance != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
+      pclInstance->pclGetInstance() != nullptr) {
+    CVM* pclCible = pclInstance->pclGetInstance()->pclGetElementIHM();
+    if (pclCible != nullptr && pclCible != this) {
+      m_pclContexteComposant = nullptr;
+      return __eAppelProcedureComposant(pclCible, pclInstance, pclInfo, nNbParam, pclCible->m_piObjetElement,
+                                        bExpression, nOption);
+    }
+  }
+  // 4.
+  if ((nOption & kAPPEL_INIT_INSTANCE) != 0 && !__bInitInstance(pclInstance)) {
+    bDepileNiveau(nNbParam + 2);
+    m_pclContexteComposant = nullptr;
+    return RESULTATCODE_ECHEC;
+  }
   // 5. The frame, from the code of the component's context or the own one.
   CCodeExec* pclFrame = nullptr;
   const int e = __eGetExecTraitement(clCode, pclFrame, &m_clErreur);
@@ -451,6 +594,20 @@ bool CVM::__bTraiteValeurRetourProcedure(CCodeExec*, bool bRequis, const wchar_t
   return true;
 }
 
+bool CVM::__bAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, signed char,
+                                       signed char bExpression, unsigned int nOption) {
+  const CSLevel* pclCompte = pclGetNiveau(1);
+  int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
+  bool bModifie = false;
+  if (pclInfo == nullptr || !__bPrepareParametreProcedure(pclInfo, bModifie, n)) {
+    bDepileNiveau(n + 2);
+    return false;
+  }
+  CCodeAExecuter clCode;
+  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption) < RESULTATCODE_ECHEC;
+}
+
 bool CVM::__bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, signed char bExpression,
                                           unsigned int nOption) {
   CChercheTraitementInterne clRecherche(this, pszNom);
@@ -512,9 +669,11 @@ int CVM::__eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMApp
   CContexteAlphabet* const pclNationAvant = m_pclContexteNation;
   m_nOptionAppelExterne = pclVMAppelante->m_nOptionAppelExterne;
   m_pclContexteNation = pclVMAppelante->m_pclContexteNation;
-  // 4. (The instance's database context comes with the class instances.)
   int e;
-  if (m_pclLimitePile - m_pclSommetPile <= nNbParam) {
+  if ((nOption & kAPPEL_INIT_INSTANCE) != 0 && !__bInitInstance(pclInstance)) {
+    // 4.
+    e = RESULTATCODE_ECHEC;
+  } else if (m_pclLimitePile - m_pclSommetPile <= nNbParam) {
     // 5.
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
     m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_AGRANDIT_PILE);
@@ -585,6 +744,128 @@ bool CVM::bAppelleProcedureContexte(CContexteExecution* pclContexte, const wchar
   return b;
 }
 
+// ---- Procedures of interface objects ---------------------------------------------------------
+
+bool CVM::__bAppelProcedureObjetIHM(IObjetAPCode* piObjet, const CCodeInfo* pclInfo, signed char bPrepare,
+                                    signed char bExpression, unsigned int nOption) {
+  const CSLevel* pclCompte = pclGetNiveau(1);
+  int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
+  // 1. The object's machine.
+  CVM* pclVMObjet = piObjet != nullptr ? static_cast<CVM*>(piObjet->vpiGetVM()) : nullptr;
+  if (pclVMObjet == nullptr) {
+    const wchar_t* pszNom = piObjet != nullptr ? piObjet->vpszGetNom() : nullptr;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FENETRE_SANS_VM, pszNom != nullptr ? pszNom : L"");
+    m_clErreur.AddDebugMessageNoFormat(L"Impossible de retrouver le contexte VM de la fenetre");
+    bDepileNiveau(n + 2);
+    return false;
+  }
+  // 2.
+  if (bPrepare) {
+    bool bModifie = false;
+    if (!__bPrepareParametreProcedure(pclInfo, bModifie, n)) {
+      bDepileNiveau(n + 2);
+      return false;
+    }
+  }
+  m_pclContexteComposant = nullptr;
+  pclVMObjet->AddRef();
+  struct STReference {
+    CVM* p;
+    ~STReference() { p->Release(); }
+  } stReference{pclVMObjet};
+  // 3. A machine of another thread never runs here: its procedure runs on
+  // this machine, with its global variables, when both share the context.
+  CVM* pclExecutante = pclVMObjet;
+  CGestVar* const pclGestVarAvant = m_pclGestVar;
+  if (pclVMObjet != this && pclVMObjet->m_pclThread != m_pclThread) {
+    if (pclVMObjet->pclGetContexteExecution() != pclGetContexteExecution()) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_AUTRE_THREAD);
+      bDepileNiveau(n + 2);
+      return false;
+    }
+    m_pclGestVar = pclVMObjet->m_pclGestVar;
+    pclExecutante = this;
+  }
+  // 4.
+  const u8 bPropageAvant = pclExecutante->m_bErreurPropagee;
+  pclExecutante->m_bErreurPropagee = 0;
+  const int e = pclExecutante->__eAppelProcedureContexte(nullptr, this, pclInfo, n, piObjet, bExpression, nOption,
+                                                         m_pclSommetPile - 1, pclExecutante->pclGetContexteExecution());
+  const bool bPropage = pclExecutante->m_bErreurPropagee != 0;
+  pclExecutante->m_bErreurPropagee = bPropageAvant;
+  m_bErreurPropagee = 0;
+  // 5.
+  bool b = true;
+  if (e > RESULTATCODE_SANS_CODE) {
+    bDepileNiveau(n + 2);
+    if (pclExecutante != this) m_clErreur.Copy(pclExecutante->m_clErreur);
+    b = false;
+  } else {
+    bDepileNiveau(n + 1);
+    if (!bExpression) bDepileNiveau(1);
+    if (bPropage) {
+      if (pclExecutante != this) m_clErreurNonFatale.Copy(pclExecutante->m_clErreurNonFatale);
+      m_bErreurNonFatale = 1;
+      if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0) __bTraiteErreur();
+    }
+  }
+  // 6.
+  m_pclGestVar = pclGestVarAvant;
+  return b;
+}
+
+bool CVM::__bAppelProcedureObjetGenerique(CGeneriqueObjet* pclObjet, const wchar_t* pszNom, signed char bExpression,
+                                          unsigned int nOption) {
+  IObjetAPCode* piObjet = nullptr;
+  {
+    _CXErrorModule0 clErreur;
+    if (pclObjet != nullptr) pclObjet->veGetObjetAPCode(&piObjet, this, &clErreur);
+  }
+  if (piObjet == nullptr) {
+    // The calls of methods after a value come with the methods of classes.
+    const CSLevel* pclCompte = pclGetNiveau(1);
+    bDepileNiveau((pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0) + 2);
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
+    return false;
+  }
+  struct STObjet {
+    IObjetAPCode* p;
+    ~STObjet() { p->vRelease(); }
+  } stObjet{piObjet};
+  // 1. The procedure of the object's element, looked up in the context of
+  // its machine under its full name, then under its short one.
+  CTString strParent;
+  s_CreeNomParent(&strParent, piObjet, 0);
+  CVM* pclVMObjet = static_cast<CVM*>(piObjet->vpiGetVM());
+  if (pclVMObjet == nullptr) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_OBJET_SANS_VM, strParent.pszGet(), pszNom != nullptr ? pszNom : L"");
+    const CSLevel* pclCompte = pclGetNiveau(1);
+    bDepileNiveau((pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0) + 2);
+    return false;
+  }
+  CCodeInfo* pclInfo = nullptr;
+  for (int nForme : {0, 1}) {
+    CTString strElement;
+    s_CreeNomParent(&strElement, piObjet, nForme);
+    CChercheTraitementInterne clRecherche(this, pszNom);
+    clRecherche.m_pszNomElement = strElement.pszGet();
+    m_pclContexteComposant = pclVMObjet->pclGetContexteExecution();
+    const bool b = __bChercheTraitement(&clRecherche, &m_clErreur);
+    m_pclContexteComposant = nullptr;
+    if (b) {
+      pclInfo = clRecherche.m_pclResultat;
+      break;
+    }
+  }
+  if (pclInfo == nullptr) {
+    const CSLevel* pclCompte = pclGetNiveau(1);
+    bDepileNiveau((pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0) + 2);
+    return false;
+  }
+  m_clErreur.RAZ();
+  return __bAppelProcedureObjetIHM(piObjet, pclInfo, 1, bExpression, nOption);
+}
+
 // ---- Internal procedures and procedure values ----------------------------------------------
 
 bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
@@ -609,6 +890,26 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
   return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclTraitement->pclGetDescription(), nNbParam,
                                          bExpression ? 1 : 0, nOption) < RESULTATCODE_ECHEC;
+}
+
+bool CVM::__bConstruitProcedureInterne(int nIndice) {
+  CCodeExec* pclCourante = m_pclCodeExec;
+  CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  CCodeInfo* pclInterne =
+      pclTraitement != nullptr ? pclTraitement->pclGetProcedureInterne(static_cast<u32>(nIndice), &m_clErreur) : nullptr;
+  if (pclInterne == nullptr) return false;
+  auto* pclDelegue = new CDelegueProcedureInterne(m_pclInstanceElement, 0, pclInterne, pclCourante);
+  if (pclCourante->m_clInstance.eGetGenre() == CManipuleInstance::GENRE_INSTANCE) {
+    pclDelegue->SetInstance(pclCourante->m_clInstance.pclGetInstance());
+  }
+  pclDelegue->m_piObjet = m_piObjetAPCodeOrigine;
+  auto* pclProcedure = new CObjetProcedure(0);
+  pclProcedure->SetTraitement(pclDelegue, this);
+  pclDelegue->Release();
+  CSLevel* pcl = pclEmpileNiveau();
+  pcl->SetTypeSimple(kTYPE_PROCEDURE, true);
+  pcl->SetPointeur(pclProcedure);
+  return true;
 }
 
 bool CVM::__bAppelleFoncteur(CGeneriqueProcedure* pclProcedure, signed char bExpression) {

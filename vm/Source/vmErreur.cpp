@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "include/STKLFonction.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/platform/WinTime.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
@@ -38,6 +39,10 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
+// The product whose error choices may not show the error or end the program.
+constexpr int kPRODUIT_SANS_AFFICHAGE = 30;
+// The line a frame gives when it does not know it.
+constexpr int kLIGNE_INCONNUE = 65535;
 // The thread's exception states read here.
 constexpr int kEXCEPTION_EN_COURS = 2;        // an exception is being unwound
 constexpr int kEXCEPTION_FIN_THREAD = 3;      // the thread ended on an error
@@ -278,8 +283,70 @@ void CVM::ValideErreurCouranteQB() {
 
 // ---- Error information ---------------------------------------------------------------------
 
+void CVM::RemplitPileAppel(CTTableauPtr<CCodeExec>& tabFrame) {
+  if (m_bRemplitPileEnCours) return;
+  m_bRemplitPileEnCours = 1;
+  if (m_pclCodeExec != nullptr) tabFrame.Ajoute(m_pclCodeExec);
+  __RemplitAppelLocaux(m_pSauveContexteLocal, tabFrame);
+  if (m_pclVMAppelante != nullptr && m_pclVMAppelante != this) m_pclVMAppelante->RemplitPileAppel(tabFrame);
+  m_bRemplitPileEnCours = 0;
+}
+
+void CVM::__RemplitAppelLocaux(void* pSauve, CTTableauPtr<CCodeExec>& tabFrame) {
+  // Each saved local context holds the frame that was current when a nested
+  // run began, and the context saved before it.
+  for (auto* pst = static_cast<const STContexteLocalVM*>(pSauve); pst != nullptr;
+       pst = static_cast<const STContexteLocalVM*>(pst->m_pSauveContexteLocal)) {
+    if (pst->m_pclCodeExec != nullptr) tabFrame.Ajoute(pst->m_pclCodeExec);
+  }
+}
+
+void CVM::__RemplitPileAppel(CTString* pclPile, const wchar_t* pszPrefixe) {
+  pclPile->Vide();
+  // 1. The word before line numbers.
+  CXError clMot(&gstMyModuleInfo0);
+  clMot.AddUserMessage(&gstMyModuleInfo0, kMESSAGE_MOT_LIGNE);
+  const wchar_t* pszLigne = clMot.pszGetUserMessage();
+  const wchar_t* pszAvant = pszPrefixe != nullptr ? pszPrefixe : L"";
+  // 2.
+  CTTableauPtr<CCodeExec> tabFrame(16, 16);
+  RemplitPileAppel(tabFrame);
+  const int n = tabFrame.nGetNbElement();
+  if (n == 0) return;
+  // 3.
+  CTString strTexte;
+  auto Ligne = [&](int i) {
+    CCodeExec* pclFrame = tabFrame[i];
+    pclFrame->vLoadDebugInfo();
+    const int nLigne = pclFrame->vnGetLigneCourante(true);
+    CTString strUne;
+    if (nLigne == kLIGNE_INCONNUE) {
+      strUne.printf(L"\r\n%ls%ls (%ls)", pszAvant, pclFrame->vpszGetLibelle(), pclFrame->vpszGetNomParent());
+    } else {
+      strUne.printf(L"\r\n%ls%ls (%ls), %ls %d", pszAvant, pclFrame->vpszGetLibelle(), pclFrame->vpszGetNomParent(),
+                    pszLigne, nLigne);
+    }
+    strTexte.Add(strUne.pszGet());
+  };
+  // 4.
+  if (n <= kNB_LIGNE_PILE_ENTIERE) {
+    for (int i = 0; i < n; ++i) Ligne(i);
+  } else {
+    for (int i = 0; i < kNB_LIGNE_PILE_BOUT; ++i) Ligne(i);
+    strTexte.Add(L"\r\n");
+    strTexte.Add(pszAvant);
+    strTexte.Add(L"...");
+    for (int i = n - kNB_LIGNE_PILE_BOUT; i < n; ++i) Ligne(i);
+  }
+  // 5. Without the leading line break.
+  pclPile->Set(strTexte.pszGet() + 2);
+}
+
 void CVM::CompleteInfoErreur(CXError* pclErreur) {
-  // The call stack (kind 24) comes with the debug information of frames.
+  // The call stack.
+  CTString strPile;
+  __RemplitPileAppel(&strPile, L"");
+  pclErreur->AddInfo(CXError::EIT_PILEKL, strPile.pszGet());
   CContexteExecution* pclContexte = pclGetContexteExecution();
   if (pclContexte != nullptr) {
     const wchar_t* pszNom = pclContexte->vpszGetNomLogiqueComplet();
@@ -622,6 +689,12 @@ bool CVM::bErreurChangeParametre(int nAction, const CAny* pclValeur, const wchar
   }
   auto pclRecord = std::make_unique<CActionErreur>(static_cast<u32>(nAction));
   const u32 nCode = static_cast<u32>(nAction) & CActionErreur::kMASQUE_CODE;
+  // The display and end-of-program choices are refused to that product.
+  if (nCode >= CActionErreur::kACTION_ABANDON && nCode <= CActionErreur::kACTION_FENETRE &&
+      CInformationDLL::ms_nCodeProduitExecution == kPRODUIT_SANS_AFFICHAGE) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ACTION_PRODUIT);
+    return false;
+  }
   CTString strTexte(pszMessage != nullptr ? pszMessage : L"");
   CXYString<wchar_t> strValeur;
   const bool bTexteValeur =

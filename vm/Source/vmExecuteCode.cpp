@@ -12,7 +12,11 @@
 // instead: an empty return slot, the parameters, the count slot.
 #include "include/IObjetAPCode.h"
 #include "util/strings/CTString.h"
+#include <cwchar>
+
 #include "vm/Source/CParametrePile.h"
+#include "vm/Source/ConstruitErreur.h"
+#include "vm/objects/CAccesObjetIHM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
@@ -26,8 +30,18 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/Source/CExecuteCrossThread.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/variables/CInstanceElement.h"
+#include "vm/code/CInfoTimer.h"
+#include "vm/code/IAppelant.h"
+#include "include/ISurchargeTraitement.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/types/CAttributCommun.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
@@ -39,6 +53,12 @@ namespace {
 // The description's flags of a treatment that may not be called directly.
 constexpr u32 kFLAGS_APPEL_INTERDIT = 0x6;
 constexpr int kUEL_APPEL_DIRECT_INTERDIT = 131;
+// Option of the execute functions: the host's callback after the run.
+constexpr unsigned int kOPTION_CALLBACK_EXTERNE = 0x8;
+// The project's initialisation code.
+constexpr u32 kTRAITEMENT_INIT_PROJET = 34;
+// The attribute of a class whose instances have a database context.
+constexpr int kATTRIBUT_CONTEXTE_QB = 4;
 // The option of a procedure value run from a frame lent to it.
 constexpr unsigned int kOPTION_PROCEDURE_FRAME = 18;
 // The options of the calls made here.
@@ -48,6 +68,8 @@ constexpr int kOPTION_DELEGUE_EXCEPTION = 0x4;          // the caller's error re
 constexpr u32 kOPTIONVM_ENTREE = 0x4;
 // The machine's external-call bits cleared for a delegate's run.
 constexpr u32 kAPPEL_EXTERNE_DELEGUE = 0x3;
+// The run status of a thread being stopped: no call by identifier runs.
+constexpr int kETAT_THREAD_ARRET = 2;
 // The thread's exception states that end a run by identifier.
 bool bEtatExceptionFin(const CThread* pclThread) {
   if (pclThread == nullptr) return false;
@@ -74,11 +96,13 @@ void CVM::__PrendInfoProchainAppel(CInfoProchainAppel& clInfo) {
 // ---- The core of a run by identifier -------------------------------------------------------
 
 int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
-                                      CGeneriqueProcedure* pclProcedure, CInstanceClasse* pclInstance, CInfoTimer*,
+                                      CGeneriqueProcedure* pclProcedure, CInstanceClasse* pclInstance, CInfoTimer* pclTimer,
                                       IObjetAPCode* piObjet, IObjetAPCode* piOrigine, IObjetAPCode* piTroisieme,
                                       int nNbParam, int) {
-  // 1. Nothing runs on a machine that refuses execution or has stopped.
-  if (m_bExecutionInterdite || eGetModeExecution() > MODEEXEC_EXECUTION) {
+  // 1. Nothing runs on a machine that refuses execution, whose thread is
+  // being stopped, or that has stopped.
+  if (m_bExecutionInterdite || eGetModeExecution() > MODEEXEC_EXECUTION ||
+      (m_pclThread != nullptr && m_pclThread->m_nEtatExecution.load(std::memory_order_relaxed) == kETAT_THREAD_ARRET)) {
     bDepileNiveau(nNbParam);
     return RESULTATCODE_SANS_CODE;
   }
@@ -89,8 +113,9 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
     bDepileNiveau(nNbParam);
     return eFrame;
   }
-  // 3. An instance being destroyed runs nothing. (The frame takes the
-  // instance with the frames' instance handle.)
+  // 3. An instance being destroyed runs nothing; a live one is handed to
+  // the frame.
+  CManipuleInstance clInstance;
   if (pclFrame != nullptr && pclInstance != nullptr) {
     if ((pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT)) != 0) {
       const CKLClass* pclClasse = pclInstance->pclGetClasse();
@@ -100,6 +125,10 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
       bDepileNiveau(nNbParam);
       return RESULTATCODE_ECHEC;
     }
+    clInstance._SetInstanceClasse(pclInstance, pclInstance->pclGetClasse() != nullptr
+                                                   ? pclInstance->pclGetClasse()->pclGetManipulateur()
+                                                   : nullptr,
+                                  CManipuleInstance::kREFERENCE_FORTE);
   }
   // 4. The registers.
   if (!__bSauveContexte(4, pclFrame)) {
@@ -108,12 +137,23 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
     return RESULTATCODE_ECHEC;
   }
   m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
-  // 5. (the timer and its repetition count come with the timers) The third
-  // object of the run is the window the call information names.
+  // 5. The timer whose delegate runs; its repetition count goes to the
+  // frame. (The third object of the run, the window the call information
+  // names, is not one of the registers kept here.)
   (void)piTroisieme;
-  // 6. The call's database context.
+  m_pclInfoTimer = pclTimer;
+  if (pclTimer != nullptr && pclFrame != nullptr && pclFrame->m_nNbRepetition == 0 &&
+      pclTimer->pclGetDelegue() != nullptr) {
+    pclFrame->m_nNbRepetition = pclTimer->pclGetDelegue()->vdwGetNbRepetition();
+  }
+  // 6. The call's database context, else the timer's (held for the run).
+  CExecContexteQB* pclQBTimer = nullptr;
   if (auto* pclQB = reinterpret_cast<CExecContexteQB*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_CONTEXTE_QB))) {
     m_pclContexteQB = pclQB;
+  } else if (pclTimer != nullptr && pclTimer->m_pclContexteQB != nullptr) {
+    pclQBTimer = pclTimer->m_pclContexteQB;
+    pclQBTimer->vAddRef();
+    m_pclContexteQB = pclQBTimer;
   }
   // 7.
   const u32 nEtatAvant = m_nEtatTraitement;
@@ -132,13 +172,14 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
   CSLevel* pclParam = m_pclSommetPile - nNbParam;
   auto* pclRetour = reinterpret_cast<CSLevel*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_VALEUR_RETOUR));
   int e = __bExecuteCodeTraitement(pclFrame, pclProcedure, pclParam, nNbParam, pclRetour,
-                                   nullptr, piObjet, piOrigine, nDeclaration)
+                                   clInstance.bDesigne() ? &clInstance : nullptr, piObjet, piOrigine, nDeclaration)
               ? eFrame
               : RESULTATCODE_ECHEC;
   // 10.
   if (e <= RESULTATCODE_SANS_CODE && !bExecuteTraitementDiffere(1)) e = RESULTATCODE_ECHEC;
   // 11., 12.
   m_nEtatTraitement = nEtatAvant;
+  if (pclQBTimer != nullptr) pclQBTimer->vRelease();
   if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
   // 13., 14.
   __RestaureContexte();
@@ -152,7 +193,8 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
 
 bool CVM::__bExecuteCodeTraitement(CCodeExec* pclFrame, CGeneriqueProcedure* pclProcedure, CSLevel* pclParam,
                                    int nNbParam, CSLevel* pclRetour, CManipuleInstance* pclInstance,
-                                   IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption) {
+                                   IObjetAPCode* piObjet, IObjetAPCode* piOrigine, unsigned int nOption,
+                                   IAppelant* piAppelant) {
   // 1.
   EmpileCompte(this, nNbParam);
   bool b;
@@ -166,12 +208,14 @@ bool CVM::__bExecuteCodeTraitement(CCodeExec* pclFrame, CGeneriqueProcedure* pcl
     m_pclCodeExecProcedure = nullptr;
   } else {
     // 3.
+    pclFrame->m_piAppelant = piAppelant;
     b = __bBeforeRun(pclInstance, pclFrame, nNbParam, nOption);
     if (b) {
       m_pclValeurRetour = pclRetour;
       __MainRun(piObjet, piOrigine, nullptr);
       __KLECallbackExterne();
     }
+    pclFrame->m_piAppelant = nullptr;
     __AfterRun();
   }
   // 4. (The run's nation context is released with the nations of runs.)
@@ -187,7 +231,12 @@ bool CVM::bExecuteCodeInterne_AddRefRelease(CInfoProchainAppel& clInfo, const CC
   auto* piFille = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_FENETRE_FILLE));
   const int e = __eExecuteCode_AddRefRelease(clInfo, clCode, pclProcedure, nullptr, nullptr, piAppelant, piAppelant,
                                              piFille, nNbParam, 0);
-  return __bRenduExecuteCode(e, false, pclErreur, pbExecute);
+  const bool b = __bRenduExecuteCode(e, false, pclErreur, pbExecute);
+  // The project's initialisation code has run.
+  if (b && clCode.nTraitement == kTRAITEMENT_INIT_PROJET && gpclMainVM != nullptr) {
+    gpclMainVM->m_nEtatProjet.store(CMainVM::kPROJET_INITIALISE);
+  }
+  return b;
 }
 
 bool CVM::bExecuteCodeTraitement_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
@@ -224,6 +273,11 @@ bool CVM::__bRenduExecuteCode(int e, bool bExceptionFin, CXError* pclErreur, sig
 }
 
 bool CVM::vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbParam, signed char* pbExecute) {
+  return vbExecuteCode(nId, nTraitement, nullptr, pclErreur, nNbParam, pbExecute);
+}
+
+bool CVM::vbExecuteCode(u64 nId, u32 nTraitement, ISurchargeTraitement* piSurcharge, CXError* pclErreur, int nNbParam,
+                        signed char* pbExecute) {
   // 1.
   CInfoProchainAppel clInfo;
   __PrendInfoProchainAppel(clInfo);
@@ -232,17 +286,88 @@ bool CVM::vbExecuteCode(u64 nId, u32 nTraitement, CXError* pclErreur, int nNbPar
   m_nOptionVM &= ~kOPTIONVM_NOUVELLE_VM;
   if ((nTraitement & 0xFFFF) == 0 && (m_nOptionVM & kOPTIONVM_APPEL) != 0) nFlags |= 0x4;
   clInfo.SetMot(CInfoProchainAppel::kMOT_FLAGS, nFlags);
-  // 2. (Redefinitions of treatments, 3., come with the interface objects.)
+  // 2.
   struct STReference {
     CVM* p;
     ~STReference() { p->Release(); }
   } stReference{this};
   AddRef();
+  // 3. A redefinition runs in the treatment's place.
+  CGeneriqueProcedure* pclProcedure = piSurcharge != nullptr ? piSurcharge->vpclGetTraitement(nTraitement, 0) : nullptr;
   // 4.
   CCodeAExecuter clCode;
   clCode.nIdElement = nId;
   clCode.nTraitement = nTraitement;
-  return bExecuteCodeInterne_AddRefRelease(clInfo, clCode, nullptr, pclErreur, nNbParam, pbExecute);
+  return bExecuteCodeInterne_AddRefRelease(clInfo, clCode, pclProcedure, pclErreur, nNbParam, pbExecute);
+}
+
+// ---- Class instances ------------------------------------------------------------------------
+
+bool CVM::__bInitInstance(CManipuleInstance* pclInstance) {
+  if (pclInstance == nullptr || pclInstance->eGetGenre() != CManipuleInstance::GENRE_INSTANCE ||
+      pclInstance->pclGetInstance() == nullptr) {
+    return true;
+  }
+  CInstanceClasse* pclObjet = pclInstance->pclGetInstance();
+  const CKLClass* pclClasse = pclObjet->pclGetClasse();
+  const CListeAttributCommun* pclAttributs = pclClasse != nullptr ? pclClasse->vpclGetAttributs() : nullptr;
+  if (pclAttributs == nullptr) return true;
+  CChercheAttributCommun clCherche(static_cast<IAttributExtension::ETypeAttribut>(kATTRIBUT_CONTEXTE_QB));
+  pclAttributs->bParcours(clCherche);
+  if (clCherche.m_pclTrouve == nullptr) return true;
+  // The machine must be allowed a database context of its own.
+  if (!__bVerifieContexteQB(1)) return false;
+  CContexteQB* pclCourant = m_pclContexteQB != nullptr ? m_pclContexteQB->vpclGetContexteQB() : nullptr;
+  return pclObjet->bCreeContexteQB(pclCourant, static_cast<CopieContexteQB::EMode>(clCherche.m_pclTrouve->vnGetValeur()),
+                                   this, &m_clErreur);
+}
+
+bool CVM::bFonctionExecuteMethode(CSLevel* pclObjet, const wchar_t* pszMethode, int nNbParam, CXError* pclErreur) {
+  CXError* pclRapport = pclErreur != nullptr ? pclErreur : &m_clErreur;
+  const wchar_t* pszNom = pszMethode != nullptr ? pszMethode : L"";
+  // The object must be a class instance.
+  CManipuleInstance clInstance;
+  {
+    _CXErrorModule0 clErreurInstance;
+    if (pclObjet == nullptr || !pclObjet->bCreeInstance(clInstance, this, &clErreurInstance, pszNom) ||
+        clInstance.eGetGenre() != CManipuleInstance::GENRE_INSTANCE || clInstance.pclGetInstance() == nullptr) {
+      pclRapport->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom);
+      return false;
+    }
+  }
+  // The method of the instance's own class.
+  const CKLCommunClass::STInfoMethode* pstMethode = clInstance.pclPrepareAppelMethodeGenerique(pszNom, pclRapport);
+  if (pstMethode == nullptr) return false;
+  CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+  CInfoProchainAppel clInfoAppel;
+  CCodeInfo* pclInfo = pclContexte != nullptr ? pclContexte->vpclGetInfoTraitementMono(
+                                                    pstMethode->nIdElement, pstMethode->nTraitement, clInfoAppel, this,
+                                                    nullptr)
+                                              : nullptr;
+  if (pclInfo == nullptr) {
+    const CKLClass* pclClasse = clInstance.pclGetInstance()->pclGetClasse();
+    pclRapport->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_CODE,
+                             pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+    return false;
+  }
+  CCodeAExecuter clCode;
+  clCode.pclInfo = pclInfo;
+  CParametrePile clEmpile(m_pclSommetPile - nNbParam, nNbParam);
+  if (s_bAutomatique(pclInfo)) {
+    // Deferred: its call block is pushed here and handed over.
+    CSLevel* pclSommet = m_pclSommetPile;
+    const int n = clEmpile.vnEmpileParametreAppel(pclSommet);
+    m_pclSommetPile = pclSommet;
+    const int eDiffere = __nAppelProcedureDifferee(&clInstance, pclInfo, n, 0, this);
+    if (eDiffere != 2) {
+      if (eDiffere == 0 && pclRapport != &m_clErreur) pclRapport->Copy(m_clErreur);
+      return eDiffere == 1;
+    }
+    bDepileNiveau(n + 2);
+  }
+  const int e = __eFonctionExecuteCode(clCode, clEmpile, pclGetNiveau(nNbParam + 3), &clInstance, m_piObjetAPCode,
+                                       m_piObjetAPCodeOrigine, m_pclContexteQBElement, 0, this, nullptr, pclRapport);
+  return e < RESULTATCODE_ECHEC;
 }
 
 // ---- Delegates ----------------------------------------------------------------------------
@@ -306,7 +431,7 @@ bool CVM::__bExecuteDelegue_AddRefRelease(CDelegue* pclDelegue, int nNbParam, in
 int CVM::__eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAppel& clEmpile, CSLevel* pclRetour,
                                 CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
                                 CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante,
-                                CGeneriqueProcedure* pclProcedure, CXError* pclErreur) {
+                                CGeneriqueProcedure* pclProcedure, CXError* pclErreur, IAppelant* piAppelant) {
   // 1.
   if (!__bSauveContexte(9, clCode.pclInfo)) {
     if (pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(m_clErreur);
@@ -328,7 +453,7 @@ int CVM::__eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAp
   }
   // 5.
   const bool b = __bExecuteTraitementInterne(clCode.pclInfo, pclProcedure, n, pclRetour, pclInstance, piObjet,
-                                             piOrigine, pclContexteQB, nOption);
+                                             piOrigine, pclContexteQB, nOption, piAppelant, clCode.pclParent);
   int e = !b ? RESULTATCODE_ECHEC : eGetModeExecution() == MODEEXEC_ABANDON ? 1 : 0;
   // 6.
   if (bAutre) {
@@ -354,7 +479,8 @@ int CVM::eExecuteProcedure(const CCodeAExecuter& clCode, IEmpileParametreAppel& 
 
 bool CVM::__bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProcedure* pclProcedure, int nNbParam,
                                       CSLevel* pclRetour, CManipuleInstance* pclInstance, IObjetAPCode* piObjet,
-                                      IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption) {
+                                      IObjetAPCode* piOrigine, CExecContexteQB* pclContexteQB, unsigned int nOption,
+                                      IAppelant* piAppelant, CCodeExec* pclParent) {
   // 1.
   if (pclInfo != nullptr && (pclInfo->m_dwFlagsInfo & kFLAGS_APPEL_INTERDIT) != 0 &&
       (nOption & kOPTION_APPEL_DIRECT) == 0) {
@@ -369,6 +495,7 @@ bool CVM::__bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProced
   if (pclInfo != nullptr) {
     CCodeAExecuter clCode;
     clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+    clCode.pclParent = pclParent;
     e = __eGetExecTraitement(clCode, pclFrame, &m_clErreur);
   }
   if (e == RESULTATCODE_INDISPONIBLE) {
@@ -398,11 +525,13 @@ bool CVM::__bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProced
   }
   // 3.
   if (pclContexteQB != nullptr) m_pclContexteQB = pclContexteQB;
+  pclFrame->m_piAppelant = piAppelant;
   const bool b = __bBeforeRun(pclInstance, pclFrame, nNbParam, nOption);
   if (b) {
     m_pclValeurRetour = pclRetour;
     __MainRun(piObjet, piOrigine, nullptr);
   }
+  pclFrame->m_piAppelant = nullptr;
   __AfterRun();
   bDepileNiveau(nNbParam + 2);
   return b;
@@ -458,12 +587,276 @@ bool CVM::__bFonctionExecute(const wchar_t* pszNom, unsigned int nTraitement, CS
   else if (nTraitement == 9) nPortee = 2;
   else if (nTraitement == 10) nPortee = 1;
   if (nPortee == 0) {
-    // The events of controls are found through the controls by name.
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
-    return false;
+    // An event of a control.
+    IObjetAPCode* piChamp = nullptr;
+    for (IObjetAPCode* piParent : {m_piObjetAPCode, m_piObjetElement}) {
+      if (piChamp == nullptr && piParent != nullptr) piChamp = CAccesObjetIHM::s_piGetChamp(piParent, pszNom, 1);
+    }
+    if (piChamp == nullptr) {
+      ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, 0, pszNom);
+      return false;
+    }
+    const bool b = __bFonctionExecute(piChamp, nTraitement, pclParam, nNbParam, pclRetour, nOption);
+    piChamp->vRelease();
+    return b;
   }
   const int e = __eExecuteProcedure(pszNom, nPortee, pclParam, nNbParam, pclRetour, nOption);
   return e < RESULTATCODE_ECHEC;
+}
+
+bool CVM::__bFonctionExecute(IObjetAPCode* piObjet, unsigned int nTraitement, CSLevel* pclParam, int nNbParam,
+                             CSLevel* pclRetour, unsigned int nOption) {
+  if (piObjet == nullptr) return true;
+  const u32 nNumero = CAccesObjetIHM::s_dwAjusteIdTraitement(piObjet, nTraitement);
+  CVM* pclVM = static_cast<CVM*>(piObjet->vpiGetVM());
+  if (pclVM == nullptr) pclVM = this;
+  CContexteExecution* pclContexte = pclVM->pclGetContexteExecution();
+  CInfoProchainAppel clInfo;
+  const u64 nIdElement = piObjet->vqwGetIdCode();
+  CCodeInfo* pclInfo =
+      pclContexte != nullptr ? pclContexte->vpclGetInfoTraitementMono(nIdElement, nNumero, clInfo, pclVM, nullptr) : nullptr;
+  ISurchargeTraitement* piSurcharge = piObjet->vpiGetSurchargeTraitement();
+  CGeneriqueProcedure* pclProcedure = piSurcharge != nullptr ? piSurcharge->vpclGetTraitement(nNumero, 0) : nullptr;
+  if (pclInfo == nullptr && pclProcedure == nullptr) return true;
+  // A machine of another thread never runs here.
+  CGestVar* const pclGestVarAvant = m_pclGestVar;
+  if (pclVM != this && pclVM->m_pclThread != m_pclThread) {
+    if (pclVM->pclGetContexteExecution() != pclGetContexteExecution()) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_AUTRE_THREAD);
+      return false;
+    }
+    m_pclGestVar = pclVM->m_pclGestVar;
+    pclVM = this;
+  }
+  CCodeAExecuter clCode;
+  clCode.nIdElement = nIdElement;
+  clCode.nTraitement = nNumero;
+  clCode.pclInfo = pclInfo;
+  CParametrePile clEmpile(pclParam, nNbParam);
+  const int e = pclVM->__eFonctionExecuteCode(clCode, clEmpile, pclRetour, nullptr, piObjet, piObjet,
+                                              pclVM->m_pclContexteQBElement, nOption, this, pclProcedure, &m_clErreur);
+  m_pclGestVar = pclGestVarAvant;
+  if (e >= RESULTATCODE_ECHEC) return false;
+  if ((nOption & kOPTION_CALLBACK_EXTERNE) != 0) __KLECallbackExterne();
+  return true;
+}
+
+bool CVM::__bExecuteTraitementChamp(IObjetAPCode* piObjet, const wchar_t* pszTraitement, int nNbParam) {
+  const u32 nNumero = CAccesObjetIHM::s_dwChercheIdTraitement(piObjet, pszTraitement);
+  if (nNumero == static_cast<u32>(-1)) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_CHAMP_INCONNU,
+                            pszTraitement != nullptr ? pszTraitement : L"");
+    return false;
+  }
+  return __bFonctionExecute(piObjet, nNumero, m_pclSommetPile - nNbParam, nNbParam, pclGetNiveau(nNbParam + 2), 0);
+}
+
+bool CVM::bFonctionExecute55(const wchar_t* pszNom, int nNbParam) {
+  const CTString strNom(pszNom != nullptr ? pszNom : L"");
+  CSLevel* pclParam = m_pclSommetPile - nNbParam;
+  CSLevel* pclRetour = pclGetNiveau(nNbParam + 2);
+  CTString strElement;
+  CTString strPartie;
+  if (const wchar_t* pszDouble = std::wcsstr(strNom.pszGet(), L"..")) {
+    // "Element..Procedure": the procedure of that element.
+    CTString strProcedure(strNom.pszGet(), static_cast<long>(pszDouble - strNom.pszGet()));
+    strProcedure.Add(L".");
+    strProcedure.Add(pszDouble + 2);
+    return __eExecuteProcedure(strProcedure.pszGet(), 1, pclParam, nNbParam, pclRetour, 0) < RESULTATCODE_ECHEC;
+  }
+  // The whole name as a procedure first.
+  const int e = __eExecuteProcedure(strNom.pszGet(), 1, pclParam, nNbParam, pclRetour, 0);
+  if (e != RESULTATCODE_INTROUVABLE) return e < RESULTATCODE_ECHEC;
+  const wchar_t* pszPoint = std::wcsrchr(strNom.pszGet(), L'.');
+  if (pszPoint == nullptr) return false;
+  m_clErreur.RAZ();
+  strElement.Set(strNom.pszGet(), static_cast<long>(pszPoint - strNom.pszGet()));
+  strPartie.Set(pszPoint + 1);
+  if (strPartie.bCommenceParI(L"PRO")) {
+    // A procedure named like the element.
+    return __eExecuteProcedure(strElement.pszGet(), 1, pclParam, nNbParam, pclRetour, 0) < RESULTATCODE_ECHEC;
+  }
+  // The named treatment of the control.
+  IObjetAPCode* piChamp = nullptr;
+  for (IObjetAPCode* piParent : {m_piObjetAPCode, m_piObjetElement}) {
+    if (piChamp == nullptr && piParent != nullptr) piChamp = CAccesObjetIHM::s_piGetChamp(piParent, strElement.pszGet(), 1);
+  }
+  if (piChamp == nullptr) {
+    ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, 0, strElement.pszGet());
+    return false;
+  }
+  const bool b = __bExecuteTraitementChamp(piChamp, strPartie.pszGet(), nNbParam);
+  piChamp->vRelease();
+  return b;
+}
+
+// ---- The main thread ----------------------------------------------------------------------
+
+namespace {
+
+// The places of the internal errors of a delegate's machine.
+constexpr int kLIEU_VME_PRINCIPAL = 156;
+constexpr int kLIEU_VME_AUTRE_THREAD = 157;
+
+// The machine that runs a delegate for a caller: 0 found, 2 nothing to
+// run, another value refused (its answer).
+int eVMDelegue(CDelegue* pclDelegue, CVM* pclAppelante, CVM*& pclVM) {
+  const int e = pclDelegue->eGetVMExecution(pclVM, pclAppelante, CThread::s_pclGetThreadCourant());
+  if (e == CDelegue::VME_AUTRE_THREAD) {
+    // The machine of the delegate's element.
+    CInstanceElement* pclElement = pclDelegue->pclGetElement();
+    pclVM = pclElement != nullptr ? pclElement->pclGetVM() : nullptr;
+    return pclVM != nullptr ? CDelegue::VME_TROUVEE : e;
+  }
+  return e;
+}
+
+}  // namespace
+
+bool CVM::bExecuteThreadPrincipal(const wchar_t* pszNom, int nNbParam, CXError* pclErreur) {
+  CXError* pclRapport = pclErreur != nullptr ? pclErreur : &m_clErreur;
+  CSLevel* pclParam = m_pclSommetPile - nNbParam;
+  CSLevel* pclRetour = pclGetNiveau(nNbParam + 2);
+  // 1. A name, or a procedure value.
+  CDelegue* pclDelegue = nullptr;
+  const int eValeur = __eGetAppelMethodeUniqueParametre(pszNom, pclDelegue, pclRapport);
+  if (eValeur == 2) return false;
+  struct STDelegue {
+    CDelegue*& p;
+    ~STDelegue() {
+      if (p != nullptr) p->Release();
+    }
+  } stDelegue{pclDelegue};
+  CThread* pclCourant = CThread::s_pclGetThreadCourant();
+  const bool bPrincipal = pclCourant != nullptr && pclCourant->bThreadPrincipal();
+  // 2. On the main thread the call is made here.
+  if (bPrincipal) {
+    if (pclDelegue == nullptr) {
+      if (__bFonctionExecute(pszNom, 10, pclParam, nNbParam, pclRetour, 0)) return true;
+      if (pclRapport != &m_clErreur) pclRapport->Copy(m_clErreur);
+      return false;
+    }
+    CVM* pclVM = nullptr;
+    const int e = eVMDelegue(pclDelegue, this, pclVM);
+    if (e == CDelegue::VME_AUCUNE) return true;
+    if (e != CDelegue::VME_TROUVEE) {
+      RemplitErreurInterne(pclRapport, kLIEU_VME_PRINCIPAL, e);
+      pclRapport->AddDebugMessagePrintf(L"RVME = %d", e);
+      return false;
+    }
+    CGestVar* const pclGestVarAvant = m_pclGestVar;
+    if (pclVM != this && pclVM->m_pclThread != m_pclThread) {
+      if (pclVM->pclGetContexteExecution() != pclGetContexteExecution()) {
+        pclRapport->SetUserError(&gstMyModuleInfo0, ERR_VM_AUTRE_THREAD);
+        return false;
+      }
+      m_pclGestVar = pclVM->m_pclGestVar;
+      pclVM = this;
+    }
+    CCodeAExecuter clCode;
+    clCode.nIdElement = pclDelegue->m_nIdElement;
+    clCode.nTraitement = pclDelegue->m_nTraitement;
+    clCode.pclInfo = pclDelegue->m_pclInfo;
+    clCode.pclParent = pclDelegue->vpclGetTraitementParent();
+    CManipuleInstance clInstance;
+    if (CInstanceClasse* pclInstance = pclDelegue->pclGetInstance()) {
+      clInstance._SetInstanceClasse(pclInstance,
+                                    pclInstance->pclGetClasse() != nullptr ? pclInstance->pclGetClasse()->pclGetManipulateur()
+                                                                           : nullptr,
+                                    CManipuleInstance::kREFERENCE_FORTE);
+    }
+    CParametrePile clEmpile(pclParam, nNbParam);
+    bool b;
+    if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
+      CSLevel* pclSommet = m_pclSommetPile;
+      const int n = clEmpile.vnEmpileParametreAppel(pclSommet);
+      m_pclSommetPile = pclSommet;
+      const int eDiffere = __nAppelProcedureDifferee(&clInstance, clCode.pclInfo, n, 0, pclVM);
+      if (eDiffere == 2) bDepileNiveau(n + 2);
+      b = eDiffere == 1 || (eDiffere == 2 && pclVM->__eFonctionExecuteCode(
+                                                 clCode, clEmpile, pclRetour, clInstance.bDesigne() ? &clInstance : nullptr,
+                                                 pclVM->m_piObjetAPCode, pclVM->m_piObjetAPCodeOrigine,
+                                                 pclVM->m_pclContexteQBElement, 0, this, nullptr, pclRapport) < 2);
+    } else {
+      b = pclVM->__eFonctionExecuteCode(clCode, clEmpile, pclRetour, clInstance.bDesigne() ? &clInstance : nullptr,
+                                        pclVM->m_piObjetAPCode, pclVM->m_piObjetAPCodeOrigine,
+                                        pclVM->m_pclContexteQBElement, 0, this, nullptr, pclRapport) < 2;
+    }
+    m_pclGestVar = pclGestVarAvant;
+    return b;
+  }
+  // 3. From another thread: a request to the main thread.
+  CExecuteCrossThread clRequete(pclParam, nNbParam, pclRetour, pclRapport);
+  CVM* pclCible = nullptr;
+  if (pclDelegue == nullptr) {
+    CChercheTraitementInterne clRecherche(this, pszNom);
+    CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+    const int e = __eChercheProcedure(clRecherche, pclRapport);
+    m_pclContexteComposant = pclComposantAvant;
+    if (e != RESULTATCODE_EXECUTE) return false;
+    clRequete.m_pclInfo = clRecherche.m_pclResultat;
+    clRequete.m_clInstance.Copie(clRecherche.m_clInstance);
+    pclCible = clRecherche.m_pclVMResultat != nullptr ? clRecherche.m_pclVMResultat : this;
+  } else {
+    clRequete.m_pclInfo = pclDelegue->m_pclInfo;
+    clRequete.m_pclParent = pclDelegue->vpclGetTraitementParent();
+    if (CInstanceClasse* pclInstance = pclDelegue->pclGetInstance()) {
+      clRequete.m_clInstance._SetInstanceClasse(
+          pclInstance, pclInstance->pclGetClasse() != nullptr ? pclInstance->pclGetClasse()->pclGetManipulateur() : nullptr,
+          CManipuleInstance::kREFERENCE_FORTE);
+    }
+    const int e = eVMDelegue(pclDelegue, this, pclCible);
+    if (e == CDelegue::VME_AUCUNE) return true;
+    if (e != CDelegue::VME_TROUVEE) {
+      RemplitErreurInterne(pclRapport, kLIEU_VME_AUTRE_THREAD, e);
+      pclRapport->AddDebugMessagePrintf(L"RVME = %d", e);
+      return false;
+    }
+  }
+  // A target that the main thread does not run gives way to the machine of
+  // its calling object, of its element, or to its context's main machine.
+  if (pclCible->m_pclThread == nullptr || !pclCible->m_pclThread->bThreadPrincipal()) {
+    CVM* pclAutre = nullptr;
+    if (pclCible->m_piObjetAPCodeOrigine != nullptr) pclAutre = static_cast<CVM*>(pclCible->m_piObjetAPCodeOrigine->vpiGetVM());
+    if (pclAutre == nullptr && pclCible->m_piObjetElement != nullptr) {
+      pclAutre = static_cast<CVM*>(pclCible->m_piObjetElement->vpiGetVM());
+    }
+    if (pclAutre == nullptr && pclCible->pclGetContexteExecution() != nullptr && gpclGlobalInfo != nullptr) {
+      pclAutre = pclCible->pclGetContexteExecution()->pclGetMainVMThread(gpclGlobalInfo->m_pclThreadPrincipal);
+    }
+    if (pclAutre != nullptr) pclCible = pclAutre;
+  }
+  clRequete.SetVMCible(pclCible);
+  if (gpclMainVM != nullptr) gpclMainVM->DeclencheActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, &clRequete);
+  // 4.
+  clRequete.AttendFinExecution();
+  return clRequete.bExecutionOK();
+}
+
+void CVM::__ExecuteCrossThread(CExecuteCrossThread* pclRequete) {
+  // 1.
+  const u8 bPropageAvant = m_bErreurPropagee;
+  m_bErreurPropagee = 0;
+  // 2.
+  CCodeAExecuter clCode;
+  clCode.pclInfo = pclRequete->m_pclInfo;
+  clCode.pclParent = pclRequete->m_pclParent;
+  CParametrePile clEmpile(pclRequete->m_pclParam, pclRequete->m_nNbParam);
+  __eFonctionExecuteCode(clCode, clEmpile, pclRequete->m_pclRetour,
+                         pclRequete->m_clInstance.bDesigne() ? &pclRequete->m_clInstance : nullptr, nullptr,
+                         m_piObjetElement, m_pclContexteQBElement, 0, this, nullptr, &m_clErreur, pclRequete);
+  // 3.
+  if (m_bErreurPropagee) pclRequete->SignaleErreurNonFatale(&m_clErreurNonFatale);
+  // 4.
+  m_bErreurPropagee = bPropageAvant;
+}
+
+void CVM::s_ActionThreadPrincipal(int nAction, void* pParametre) {
+  if (nAction != CMainVM::kACTION_CROSS_THREAD || pParametre == nullptr) return;
+  auto* pclRequete = static_cast<CExecuteCrossThread*>(pParametre);
+  CVM* pclVM = pclRequete->pclGetVMCible();
+  if (pclVM != nullptr && pclVM->bValide()) pclVM->__ExecuteCrossThread(pclRequete);
+  pclRequete->FinExecution();
 }
 
 // ---- By identifier ------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
@@ -175,7 +177,8 @@ void CVM::__EtapesLimite() {
 
 // ---- Preparation and end of a run ------------------------------------------------
 
-bool CVM::__bBeforeRun(const CManipuleInstance*, CCodeExec* pclFrame, int nNbParam, unsigned int nOption) {
+bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
+                       unsigned int nOption) {
   // 1. The local context, saved in the thread's block allocator.
   void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
   if (pBloc == nullptr) throw std::bad_alloc();
@@ -184,7 +187,21 @@ bool CVM::__bBeforeRun(const CManipuleInstance*, CCodeExec* pclFrame, int nNbPar
   m_pclCodeExecProcedure = nullptr;
   m_pclListeAny = nullptr;
   m_pclCodeExec = pclFrame;
-  // 2. (An instance's database context comes with the class instances.)
+  // 2. The instance whose method runs; a class instance with a database
+  // context of its own runs with it (the machine's comes back after).
+  if (pclInstance != nullptr && pclInstance->bDesigne()) {
+    pclFrame->m_clInstance.Copie(*pclInstance);
+    CContexteQB* pclQB = pclInstance->bInstanceVivante() ? pclInstance->pclGetInstance()->pclGetContexteQB() : nullptr;
+    if (pclQB != nullptr) {
+      CThread* pclProprietaire = pclQB->vpclGetThread();
+      if (pclProprietaire != nullptr && !pclProprietaire->bThreadAppelant()) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CONTEXTE_QB_INSTANCE);
+        return false;
+      }
+      pclFrame->m_pclContexteQBSauve = m_pclContexteQB;
+      m_pclContexteQB = pclQB->vpclGetContexteExec();
+    }
+  }
   // 3.
   SetModeExecution(MODEEXEC_EXECUTION, true);
   pclFrame->m_pclVM = this;

@@ -9,7 +9,11 @@
 #include "vm/Source/CParametrePile.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/Source/CParamNomPile.h"
+#include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
@@ -107,6 +111,63 @@ bool CVM::__bPreparePile(CSLevel* pclDernier, int& n) {
   for (CSLevel* p = pclPremier + nTotal; p <= pclDernier; ++p) ::new (static_cast<void*>(p)) CSLevel();
   m_pclSommetPile += nEnPlus;
   n += nEnPlus;
+  return true;
+}
+
+bool CVM::__bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n) {
+  // 1.
+  const CSLevel* pclCompte = pclGetNiveau(1);
+  n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
+  CParamNomPile* pclListe = nullptr;
+  if (n == 1 && pclGetNiveau(2) != nullptr && pclGetNiveau(2)->wGetTypeMasque() == CParamNomPile::kTYPE_NIVEAU) {
+    // 2. One named-parameter list.
+    pclListe = static_cast<CParamNomPile*>(pclGetNiveau(2)->pGetPointeur());
+    bModifie = true;
+  } else {
+    // 3. The count slot (a plain integer) set aside while the block is
+    // expanded, then written again.
+    m_pclSommetPile -= 1;
+    const bool bChange = n > 0 && __bPreparePile(m_pclSommetPile - 1, n);
+    CSLevel* pcl = pclEmpileNiveau();
+    pcl->SetTypeSimple(8, false);
+    pcl->Ecrit<i32>(n);
+    if (bChange) bModifie = true;
+    else if (!bModifie) return true;
+  }
+  // 4. (The choice of the syntax that fits is the overload chooser's: the
+  // description given is kept.)
+  if (pclListe == nullptr) return true;
+  // 5. The named parameters in declared order, over the list's slot.
+  CContexteExecution* pclContexte =
+      m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+  CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr;
+  CCodeTraitement* pclTraitement = pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
+  if (pclTraitement == nullptr && pclBloc != nullptr && pclInfo != nullptr) {
+    const int e = pclBloc->eGetCodeTraitement(const_cast<CCodeInfo*>(pclInfo), pclTraitement, false, &m_clErreur);
+    if (e == CCodeBlocExec::CODE_AUCUN) return true;
+    if (e != CCodeBlocExec::CODE_OK) return false;
+  }
+  if (pclTraitement == nullptr) return true;
+  const int nPlace = pclListe->nGetNbPositionnel() + pclListe->nGetNbNomme();
+  const int nPlaceMax = nPlace > pclTraitement->nGetNbParamMax() ? nPlace : pclTraitement->nGetNbParamMax();
+  if (__bAgranditPileNiveau(nPlaceMax)) return false;
+  CSLevel* pclPremier = pclGetNiveau(2);
+  // The list leaves its slot (and the count slot goes) before the layout.
+  pclPremier->SetTypeSimple(0, false);
+  bDepileNiveau(2);
+  const int nPose = pclListe->nConstruitPile(pclPremier, pclTraitement, &m_clErreur);
+  if (nPose < 0) {
+    // Only the return slot is left of the block.
+    pclListe->Release(this);
+    n = -1;
+    return false;
+  }
+  m_pclSommetPile = pclPremier + nPose;
+  CSLevel* pcl = pclEmpileNiveau();
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(nPose);
+  n = nPose;
+  pclListe->Release(this);
   return true;
 }
 

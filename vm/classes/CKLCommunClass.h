@@ -15,6 +15,8 @@
 
 namespace vj {
 
+class CListeAttributCommun;
+
 class CKLCommunClass : public CBaseTypeStructure {
  public:
   // The class name (case kept; compared as it stands).
@@ -40,6 +42,10 @@ class CKLCommunClass : public CBaseTypeStructure {
     u32 nTraitement = 0;
   };
   virtual const STInfoMethode* _pclGetInfoMethode(const wchar_t* pszNom) const;
+  // The attributes declared on the class (kind 4: its instances run with a
+  // database context of their own, copied in the attribute's mode); null
+  // when it declares none.
+  virtual const CListeAttributCommun* vpclGetAttributs() const { return nullptr; }
 
   // Null only equals null; the same object is identical to itself.
   static bool s_bDescriptionIdentique(const CKLCommunClass* a, const CKLCommunClass* b);

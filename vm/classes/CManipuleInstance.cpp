@@ -1,10 +1,14 @@
 #include "vm/classes/CManipuleInstance.h"
 
 #include "vm/classes/CKLClass.h"
+#include "vm/module/ErrorDef0.h"
+#include "util/errors/CXError.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 CManipuleInstance::~CManipuleInstance() { bLibereReferenceInstance(nullptr); }
 
@@ -50,6 +54,41 @@ void CManipuleInstance::SetObjetStructureDynamique(CObjetStructureDynamique* pcl
   m_pclStructure = pclStructure;
   m_pMemoire = pclStructure != nullptr ? pclStructure->pbyGetMemoire() : nullptr;
   m_pclClasse = pclStructure != nullptr ? pclStructure->pclGetClasse() : nullptr;
+}
+
+void CManipuleInstance::Copie(const CManipuleInstance& clSource) {
+  if (&clSource == this) return;
+  switch (clSource.m_eGenre) {
+    case GENRE_INSTANCE:
+      _SetInstanceClasse(clSource.m_pclInstance, clSource.m_pclManipulateur, kREFERENCE_FORTE);
+      break;
+    case GENRE_STRUCTURE_STATIQUE:
+      SetInstanceStructureStatique(clSource.m_pMemoire, clSource.m_pclClasse);
+      break;
+    case GENRE_STRUCTURE_DYNAMIQUE:
+      SetObjetStructureDynamique(clSource.m_pclStructure);
+      break;
+    default:
+      bLibereReferenceInstance(nullptr);
+      break;
+  }
+}
+
+bool CManipuleInstance::bInstanceVivante() const noexcept {
+  return m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr &&
+         (m_pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT)) == 0;
+}
+
+const CKLCommunClass::STInfoMethode* CManipuleInstance::pclPrepareAppelMethodeGenerique(const wchar_t* pszNom,
+                                                                                        CXError* pclErreur) {
+  const CKLClass* pclClasse =
+      m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr ? m_pclInstance->pclGetClasse() : nullptr;
+  const CKLCommunClass::STInfoMethode* pst = pclClasse != nullptr ? pclClasse->_pclGetInfoMethode(pszNom) : nullptr;
+  if (pst == nullptr && pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_INCONNUE, pszNom != nullptr ? pszNom : L"",
+                            pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+  }
+  return pst;
 }
 
 CGeneriqueObjet* CManipuleInstance::pclGetMembre(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "util/platform/VJTypes.h"
+#include "vm/classes/CKLCommunClass.h"
 
 namespace vj {
 
@@ -37,6 +38,19 @@ class CManipuleInstance {
   void SetObjetStructureDynamique(CObjetStructureDynamique* pclStructure);
   // Gives back what the holder holds; it designates nothing afterwards.
   bool bLibereReferenceInstance(CVM* pclVM);
+  // Designates what the source designates, holding a class instance or a
+  // dynamic structure by a reference of its own.
+  void Copie(const CManipuleInstance& clSource);
+  // A class instance that is alive: designated and its destructor not
+  // started.
+  bool bInstanceVivante() const noexcept;
+
+  // The method of that name for a call on the designated class instance,
+  // chosen by the instance's own (most derived) class, whose description
+  // answers for what it inherits. Null with user error 2404 (method,
+  // class) when the class has none, or when the holder designates no class
+  // instance.
+  const CKLCommunClass::STInfoMethode* pclPrepareAppelMethodeGenerique(const wchar_t* pszNom, CXError* pclErreur);
 
   bool bDesigne() const noexcept { return m_eGenre != GENRE_AUCUN; }
   EGenre eGetGenre() const noexcept { return m_eGenre; }

@@ -11,6 +11,7 @@
 
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/classes/CManipuleInstance.h"
 
 namespace vj {
 
@@ -45,6 +46,7 @@ class CChercheTraitementInterne {
   CContexteExecution* m_pclContexteResultat = nullptr;  // the context searched
   u32 m_dwMot2 = 0;
   CVM* m_pclVMResultat = nullptr;            // the machine that must run it
+  CManipuleInstance m_clInstance;            // the class instance of a method call, or none
   CVM* m_pclVM;
   const wchar_t* m_pszNomComplet;
 

@@ -35,6 +35,7 @@
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CContexteBoucle.h"
 #include "vm/code/CGestVar.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/utilities/CZList.h"
 
@@ -45,6 +46,7 @@ class CCodeTraitement;
 class CContexteElement;
 class CExecContexteQB;
 class CGeneriqueObjet;
+class IAppelant;
 class CParamNomDynamique;
 class CSLevel;
 class CVM;
@@ -111,6 +113,12 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
   u8 m_bProcedureErreur = 0;                      // the frame runs its error procedure
+  // The instance whose method the frame runs (none for a procedure): the
+  // machine copies the caller's holder into it before the run; what it
+  // holds by reference goes with the frame.
+  CManipuleInstance m_clInstance;
+  IAppelant* m_piAppelant = nullptr;              // who asked for the run from outside (not counted)
+  u32 m_nNbRepetition = 0;                        // the runs asked of a timer's treatment (0: not set)
 
   // ---- The error choices of the running treatment: a chain of records,
   // innermost first, owned by the frame (destroyed with it).

@@ -2,6 +2,7 @@
 
 #include "vm/Source/CVM.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/startup/CThread.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -26,6 +27,24 @@ void CDelegue::SetInstance(CInstanceClasse* pclInstance) {
 }
 
 int CDelegue::vnPreparePile(CSLevel*) { return 0; }
+
+CDelegueProcedureInterne::CDelegueProcedureInterne(CInstanceElement* pclElement, u32 nFlags, CCodeInfo* pclInfo,
+                                                   CCodeExec* pclParent)
+    : CDelegue(pclElement, nFlags), m_pclParent(pclParent) {
+  m_pclInfo = pclInfo;
+  if (pclInfo != nullptr) {
+    m_nIdElement = pclInfo->m_qwIdObjet;
+    m_nTraitement = pclInfo->m_dwIdCode;
+  }
+  if (m_pclParent != nullptr) m_pclParent->Capture();
+}
+
+CDelegueProcedureInterne::~CDelegueProcedureInterne() {
+  if (m_pclParent != nullptr) {
+    m_pclParent->LibereVariableLocale(m_pclParent->m_pclVM);
+    m_pclParent->Release();
+  }
+}
 
 int CDelegue::eGetVMExecution(CVM*& pclVM, CVM* pclAppelante, CThread* pclThread) const {
   pclVM = nullptr;

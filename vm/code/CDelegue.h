@@ -85,4 +85,30 @@ class CDelegue {
   CInstanceClasse* m_pclInstance = nullptr;
 };
 
+// A deferred treatment's delegate (built for a lookup of the deferred
+// kind): the number of times its treatment is to run.
+class CDelegueTraitementDiffere final : public CDelegue {
+ public:
+  CDelegueTraitementDiffere(CInstanceElement* pclElement, u32 nFlags) : CDelegue(pclElement, nFlags) {}
+  u32 vdwGetNbRepetition() override { return m_nNbRepetition; }
+  u32 m_nNbRepetition = 0;
+
+ private:
+  ~CDelegueTraitementDiffere() override = default;
+};
+
+// The delegate of an internal procedure: it keeps the frame of the treatment
+// that declares the procedure (its variables, which the procedure sees)
+// alive as long as it lives.
+class CDelegueProcedureInterne final : public CDelegue {
+ public:
+  // Captures the parent frame (one reference and one variable count).
+  CDelegueProcedureInterne(CInstanceElement* pclElement, u32 nFlags, CCodeInfo* pclInfo, CCodeExec* pclParent);
+  CCodeExec* vpclGetTraitementParent() override { return m_pclParent; }
+
+ private:
+  ~CDelegueProcedureInterne() override;
+  CCodeExec* m_pclParent;
+};
+
 }  // namespace vj

@@ -8,6 +8,8 @@
 
 namespace vj {
 
+class CExecContexteQB;
+class CThread;
 class CVM;
 class CXError;
 
@@ -24,9 +26,30 @@ class CContexteQB {
   virtual CContexteQB* vpclCopie(CopieContexteQB::EMode eMode, CVM* pclVM, CXError* pclErreur) = 0;
   // Gives back a reference taken by a copy.
   virtual void vLibere(CVM* pclVM) = 0;
+  // The thread that owns the context (a context serves one thread); null
+  // when any thread may use it.
+  virtual CThread* vpclGetThread() const { return nullptr; }
+  // The context as a machine's current database context; null when it
+  // has no such face.
+  virtual CExecContexteQB* vpclGetContexteExec() { return nullptr; }
 
  protected:
   ~CContexteQB() = default;
+};
+
+// CExecContexteQB: the database context a machine runs with (its current
+// context, which the engine's binding gives); its copyable face is a
+// CContexteQB, from which the contexts of class instances are copied.
+class CExecContexteQB {
+ public:
+  virtual CContexteQB* vpclGetContexteQB() = 0;
+  // A reference taken and given back by a holder other than the machine (a
+  // timer's context lent to a run).
+  virtual void vAddRef() {}
+  virtual void vRelease() {}
+
+ protected:
+  ~CExecContexteQB() = default;
 };
 
 }  // namespace vj

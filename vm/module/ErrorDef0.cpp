@@ -133,6 +133,11 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2416, 42416, 2416, 3},
     {1141, 41141, 1141, 3},
     {1061, 41061, 1061, 3},
+    {2425, 42425, 2425, 3},
+    {1060, 41060, 1060, 3},
+    {1131, 41131, 1131, 3},
+    {2943, 42943, 2943, 3},
+    {1076, 41076, 1076, 3},
     // The library shop.
     {3005, 28315, 3005, 3},  // an unknown component number (the number)
     {3006, 28401, 3006, 3},  // a number already taken (name registered, new name, number)

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 136;
+inline constexpr std::size_t kNB_ERRORDEF0 = 141;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -129,6 +129,11 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_INSTANCE_REQUISE = 2416,  // (method, or class): the method needs a live instance
   ERR_VM_AUTRE_THREAD = 1141,  // a procedure of another thread's machine in another execution context
   ERR_VM_TRAITEMENT_ZERO = 1061,  // treatment 0 given to the execute-treatment function
+  ERR_VM_CONTEXTE_QB_INSTANCE = 2425,  // an instance's database context belongs to another thread
+  ERR_VM_FENETRE_SANS_VM = 1060,  // (object name): the machine of a window cannot be found
+  ERR_VM_OBJET_SANS_VM = 1131,    // (parent name, procedure): an interface object without machine
+  ERR_VM_TRAITEMENT_CHAMP_INCONNU = 1076,  // (name): a control has no treatment of that name
+  ERR_VM_FIN_PROJET_ATTENTE = 2943,  // the project ended while a thread waited for the main thread
   // The library shop.
   ERR_VM_COMPOSANTE_INCONNUE = 3005,     // (the number)
   ERR_VM_NUMERO_PRIS = 3006,             // (name registered, new name, number)
@@ -150,6 +155,8 @@ enum eERREUR_VM : unsigned int {
 
 // The machine's message put in front of the errors of treatments 23 to 26.
 inline constexpr unsigned int kMESSAGE_ERREUR_TRAITEMENT_DIFFERE = 4201;
+// The word before the line numbers of a call stack.
+inline constexpr unsigned int kMESSAGE_MOT_LIGNE = 6142;
 
 // User messages added to the errors of compiled code.
 inline constexpr unsigned int kMSG_PARAMETRE_DECLARATION = 1190;  // (the 1-based parameter number)

@@ -8,6 +8,7 @@
 #include "vm/classes/CManipuleInstance.h"
 #include "include/IObjetAPCode.h"
 #include "vm/classes/CObjetClasse.h"
+#include "vm/code/CObjetProcedure.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/types/CMemoireKL.h"
@@ -21,6 +22,7 @@ CServicesValeurVM gclServicesValeurVM;
 namespace {
 
 constexpr u16 kTYPE_TABLEAU_CHAINE = 125;  // an array of strings, owned by one slot
+constexpr u16 kTYPE_PROCEDURE = 61;
 
 CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(clType.pclGetTypeStructure()); }
 
@@ -37,6 +39,10 @@ void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
   }
   if (wType == CParamNomPile::kTYPE_NIVEAU) {
     static_cast<CParamNomPile*>(pObjet)->AddRef();
+    return;
+  }
+  if (wType == kTYPE_PROCEDURE) {
+    static_cast<CObjetProcedure*>(pObjet)->AddRef();
     return;
   }
   CServicesValeur::vAjouteReference(wType, pObjet);
@@ -57,6 +63,10 @@ void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
   }
   if (wType == kTYPE_TABLEAU_CHAINE) {
     CVM::s_LibereTableauChaine(static_cast<STManipAUB*>(pObjet));
+    return;
+  }
+  if (wType == kTYPE_PROCEDURE) {
+    static_cast<CObjetProcedure*>(pObjet)->LibereReference(pclVM);
     return;
   }
   CServicesValeur::vLibereReference(wType, pObjet, pclVM);
@@ -117,8 +127,11 @@ bool CServicesValeurVM::vbValide(u16 wType, void* pObjet) {
   if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
     return pObjet != nullptr && static_cast<CObjetStructureDynamique*>(pObjet)->pbyGetMemoire() != nullptr;
   }
+  if (wType == kTYPE_PROCEDURE) return pObjet != nullptr && static_cast<CObjetProcedure*>(pObjet)->bEstValide();
   return CServicesValeur::vbValide(wType, pObjet);
 }
+
+void* CServicesValeurVM::vpCreeProcedure(bool bThreadSafe) { return new CObjetProcedure(bThreadSafe ? 1 : 0); }
 
 bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTypeCommun& clType,
                                        IObjetBase*& piObjet) {

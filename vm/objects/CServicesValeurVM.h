@@ -2,7 +2,8 @@
 // built in the machine so far: class instances (their counts and state, the
 // class-instance object handed to dynamic values) and structures (inline
 // ones through their class, dynamic structures and the references of static
-// ones) and controls (the access objects of interface objects). Every other
+// ones), controls (the access objects of interface objects) and procedure
+// values (61). Every other
 // kind keeps the answer of a home that is not there. The
 // machine installs one at library start (gpclServicesValeur).
 #pragma once
@@ -24,6 +25,7 @@ class CServicesValeurVM : public CServicesValeur {
   bool vbCopieStructure(unsigned char* pbyDestination, unsigned char* pbySource, const CTypeCommun& clType,
                         ISourceAssociation* piSource, CVM* pclVM, CXError* pclErreur) override;
   bool vbValide(u16 wType, void* pObjet) override;
+  void* vpCreeProcedure(bool bThreadSafe) override;
   bool vbEmpileChamp(void* pChamp, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   IObjetAPCode* vpiGetObjetAPCodeChamp(void* pChamp) override;
   void* vpCreeAccesChamp(IObjetAPCode* piObjet) override;

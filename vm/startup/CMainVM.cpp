@@ -28,6 +28,8 @@ CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) 
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+void CMainVM::DeclencheActionThreadPrincipal(int, void*) {}
+
 CMainVM::~CMainVM() {
   if (m_pclLogAudit) m_pclLogAudit->Termine();
   if (CInformationDLL::ms_piCollecteurTopo == &m_clCollecteurTopo) CInformationDLL::ms_piCollecteurTopo = nullptr;

@@ -22,6 +22,7 @@
 // counts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -121,6 +122,19 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   // unclaimed; null when none can be made (here: a copy of the project
   // machine's element, registered; null without a project machine).
   virtual CContexteElement* vpclCreeContexteElementProjet();
+
+  // ---- The project's state: 0 at start, 1 once its initialisation code
+  // ran, 2 once it is ending (threads waiting for the main thread read it).
+  static constexpr int kPROJET_DEMARRE = 0;
+  static constexpr int kPROJET_INITIALISE = 1;
+  static constexpr int kPROJET_FIN = 2;
+  std::atomic<int> m_nEtatProjet{kPROJET_DEMARRE};
+  // ---- Main-thread actions: work that another thread hands to the main
+  // thread (3: run a cross-thread request, then post its signal). The
+  // user-interface component runs them from its event loop; without it
+  // nothing is posted.
+  static constexpr int kACTION_CROSS_THREAD = 3;
+  virtual void DeclencheActionThreadPrincipal(int nAction, void* pParametre);
 
   // ---- The three values for the next machine of a component.
   std::uintptr_t m_tabValeurAttente[3] = {0, 0, 0};

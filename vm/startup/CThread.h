@@ -76,6 +76,9 @@ class CThread {
   CXError m_clErreur;                         // the error the thread ended on
   CBlocMemoire m_clBlocMemoire;               // saved contexts of its machines
   std::atomic<bool> m_bArret{false};          // asked to stop (any thread may set it)
+  // The run status: 2 and 3 while the thread is being stopped (no call by
+  // identifier runs at 2, no timer at 2 or 3), 4 once its run is over.
+  std::atomic<int> m_nEtatExecution{0};
 };
 
 // The threads that a machine or a class instance started (not owned).

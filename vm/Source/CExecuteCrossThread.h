@@ -1,0 +1,68 @@
+// CExecuteCrossThread: a procedure call that a worker thread hands to the
+// main thread (main-thread action 3) and waits for. The worker fills it
+// (what to run, on which machine, its parameters and return slot on the
+// worker's stack, its error object), posts it and waits; the main thread
+// runs it on the target machine and posts its signal. As the caller of the
+// run it receives the exceptions of the called code: they make the result
+// false with the error copied for the worker.
+//
+// The worker owns the request; the main thread touches it only between the
+// start of the action and the post of the signal.
+#pragma once
+
+#include "util/platform/CVJSemNoInit.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/code/IAppelant.h"
+
+namespace vj {
+
+class CCodeExec;
+class CCodeInfo;
+class CSLevel;
+class CVM;
+class CXError;
+
+class CExecuteCrossThread final : public IAppelant {
+ public:
+  // The worker's wait step, in milliseconds.
+  static constexpr unsigned int kPAS_ATTENTE_MS = 100;
+
+  CExecuteCrossThread(CSLevel* pclParam, int nNbParam, CSLevel* pclRetour, CXError* pclErreur);
+  // Releases the target machine.
+  ~CExecuteCrossThread();
+  CExecuteCrossThread(const CExecuteCrossThread&) = delete;
+  CExecuteCrossThread& operator=(const CExecuteCrossThread&) = delete;
+
+  // The machine that runs the call (one reference taken).
+  void SetVMCible(CVM* pclVM);
+  CVM* pclGetVMCible() const { return m_pclVMCible; }
+
+  // The main thread's end of the run: posts the signal.
+  void FinExecution();
+  // The worker's wait in steps of 100 ms; a project that ends meanwhile
+  // (main machine's state 2) ends it with user error 2943 and a false
+  // result.
+  void AttendFinExecution();
+  bool bExecutionOK() const { return m_bResultat; }
+  // A non-fatal error of the run (light copy), the result false.
+  void SignaleErreurNonFatale(const CXError* pclErreur);
+
+  // IAppelant: the request takes the exceptions of the run.
+  bool vbTraiteException() override { return true; }
+  void vSignaleException(CXError* pclErreur) override;
+
+  CCodeInfo* m_pclInfo = nullptr;      // the treatment to run
+  CCodeExec* m_pclParent = nullptr;    // its parent frame
+  CManipuleInstance m_clInstance;      // the instance of a method call
+  CSLevel* m_pclParam;                 // the worker's first parameter slot
+  int m_nNbParam;
+  CSLevel* m_pclRetour;                // the worker's return slot
+  CXError* m_pclErreur;                // the worker's error object (may be null)
+
+ private:
+  CVM* m_pclVMCible = nullptr;
+  bool m_bResultat = true;
+  CVJSemNoInit m_clSignal;  // count 0, maximum 1
+};
+
+}  // namespace vj
