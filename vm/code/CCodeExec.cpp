@@ -43,6 +43,12 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
 
 CCodeExec::~CCodeExec() {
   while (m_pclActionErreur != nullptr) RestaureActionErreur();
+  while (m_pclActionException != nullptr) {
+    CActionErreur* pcl = m_pclActionException;
+    m_pclActionException = pcl->pclGetPrecedent();
+    delete pcl;
+  }
+  __PurgeDerniereIndirection();
   if (m_pclParent != nullptr) {
     CCodeExec* pclParent = m_pclParent;
     m_pclParent = nullptr;
@@ -292,6 +298,7 @@ bool CCodeExec::bSetCacheDirect(int i, CGeneriqueObjet* pcl) {
 
 void CCodeExec::TermineCacheDirect() {
   _PurgeCacheTraitement();
+  __PurgeDerniereIndirection();
   for (CGeneriqueObjet* pcl : m_tabCacheDirect) {
     if (pcl != nullptr) pcl->vRelease();
   }

@@ -31,6 +31,7 @@
 #include <new>
 #include <vector>
 
+#include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CContexteBoucle.h"
@@ -45,9 +46,11 @@ class CCodeTraitement;
 class CContexteElement;
 class CExecContexteQB;
 class CGeneriqueObjet;
+class CGetRessource;
 class CParamNomDynamique;
 class CSLevel;
 class CVM;
+class CXError;
 class IObjetAPCode;
 
 class CCodeExec : public CGestVar, public CCacheTraitement {
@@ -106,7 +109,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   IObjetAPCode* m_piObjetAPCode = nullptr;       // the object whose code runs
   CVM* m_pclVM = nullptr;                        // the machine that runs the frame
   int m_nNbBoucle = 0;                           // loops still open
-  CActionErreur* m_pclActionException = nullptr;  // the exception choice in force (not owned)
+  CActionErreur* m_pclActionException = nullptr;  // head of the exception choices (owned, innermost first)
   CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
   u8 m_bProcedureErreur = 0;                      // the frame runs its error procedure
@@ -118,6 +121,89 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // Pops and destroys the innermost record, when there is one.
   void RestaureActionErreur();
   CActionErreur* pclGetActionErreur() const { return m_pclActionErreur; }
+  // The same for the exception choices, except that the outermost one is
+  // never popped by RestaureActionException.
+  void SetActionException(CActionErreur* pclAction);
+  void RestaureActionException();
+  CActionErreur* pclGetActionException() const { return m_pclActionException; }
+
+  // ---- Handlers of errors and exceptions (all addresses inside the
+  // treatment's code; 0 when not armed). Each jump answers whether it moved
+  // the instruction pointer.
+  // To code start + the treatment's error (exception) handler offset, when
+  // the offset is not 0.
+  bool bGotoErreur();
+  bool bGotoException();
+  // To the global exception handler when it is armed; disarms it.
+  bool bGotoTraitementExceptionGlobal();
+  // The instruction pointer goes to the treatment's end (its end offset, or
+  // its last code byte without one) and the pending end action is set:
+  // code 3 (4 for exceptions) stays only when the innermost error
+  // (exception) choice carries a value, else 0; other codes as given.
+  void TermineTraitementErreur(u32 nCode);
+  void TermineTraitementException(u32 nCode);
+  u32 nGetActionFin() const { return m_nActionFin; }
+  void SetActionFin(u32 n) { m_nActionFin = n; }
+
+  // Local exception blocks: the handler at code start + nOffset is armed,
+  // the current record saved and replaced by {0, depth, WITH link}.
+  // REQUIRES: nOffset inside the code (the instruction checks it).
+  void DebutTraitementExceptionLocal(u32 nOffset, u32 nProfondeur, bool bDump);
+  // Disarms the local handler, answers the current record's depth and
+  // restores the enclosing record (whose handler stays disarmed).
+  u32 uFinTraitementExceptionLocal();
+  struct STExceptionLocale {
+    u32 nMot = 0;                 // set to 0 when the block begins
+    u32 nProfondeur = 0;          // value-stack slots in use when it began
+    CSLevel* pclAvec = nullptr;   // the WITH link then
+  };
+  const STExceptionLocale& stGetExceptionLocale() const { return m_stExceptionLocale; }
+  std::size_t nGetNbExceptionLocaleSauvee() const { return m_tabExceptionLocale.size(); }
+
+  // Arming from the exception instruction (address inside the code).
+  void ArmeTraitementException(u8* pbyAdresse, bool bDump) {
+    m_pbyTraitementException = pbyAdresse;
+    m_bDumpTraitementException = bDump;
+  }
+  void ArmeTraitementExceptionGlobal(u8* pbyAdresse, bool bDump) {
+    m_pbyTraitementExceptionGlobal = pbyAdresse;
+    m_bDumpTraitementExceptionGlobal = bDump;
+  }
+  u8* pbyGetTraitementExceptionLocal() const { return m_pbyTraitementExceptionLocal; }
+  u8* pbyGetTraitementException() const { return m_pbyTraitementException; }
+  u8* pbyGetTraitementExceptionGlobal() const { return m_pbyTraitementExceptionGlobal; }
+
+  // Exception dispatch: the local block's handler, else the treatment
+  // exception handler, each used once (0x8102, 0x8103), else 0. A dump is
+  // prepared for the machine when the handler's dump byte asks.
+  u32 nGotoTraitementExceptionLocal(CVM* pclVM, CVM* pclVMAppelante, const CXError* pclErreur);
+  // Whether the global handler is armed (a dump prepared when asked); the
+  // pointer does not move.
+  bool bTraitementExceptionGlobal(CVM* pclVM, CVM* pclVMAppelante, const CXError* pclErreur);
+  // Who receives the exceptions of code run on behalf of another thread or
+  // component (not owned), or none.
+  class IRecepteurException {
+   public:
+    virtual bool vbTraiteException() = 0;
+    virtual void vSignaleException(CXError* pclErreur) = 0;
+
+   protected:
+    ~IRecepteurException() = default;
+  };
+  IRecepteurException* m_piRecepteurException = nullptr;
+
+  // The treatment's resource (CCodeTraitement::bGetRessource).
+  bool bGetRessource(CGetRessource& clRecepteur, int nNumero, bool bThreadSafe, eLANGUE eLangue, CXError* pclErreur);
+
+  // ---- Resolution of names computed at run time.
+  // The cache of the last ten indirections resolved in the frame, most
+  // recent first. Takes the name; objects of kinds 2 and 7 are not kept.
+  void AjouteDerniereIndirection(wchar_t* pszNom, int nNumero, CGeneriqueObjet* pclObjet);
+  // The entry of that name (case-blind) and number, moved to the front,
+  // with one more reference; null when none.
+  CGeneriqueObjet* piChercheDerniereIndirection(const wchar_t* pszNom, int nNumero);
+  void __InitDerniereIndirection();
+  void __PurgeDerniereIndirection();
 
   // ---- Loops and WITH blocks of the running code.
   CSLevel* m_pclAvec = nullptr;                  // the slot of the innermost WITH object, or none
@@ -230,6 +316,25 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CCodeExec* m_pclSuivant = nullptr;              // the process-wide list
   CCodeExec* m_pclPrecedent = nullptr;
   CActionErreur* m_pclActionErreur = nullptr;
+  void __PrepareDumpException(CVM* pclVM, const CXError* pclErreur);
+  u8* __pbyFin() const;
+  u8* m_pbyTraitementExceptionGlobal = nullptr;
+  u8* m_pbyTraitementException = nullptr;
+  u8* m_pbyTraitementExceptionLocal = nullptr;
+  bool m_bDumpTraitementExceptionGlobal = false;
+  bool m_bDumpTraitementException = false;
+  bool m_bDumpTraitementExceptionLocal = false;
+  u32 m_nActionFin = 0;                           // the pending end action
+  STExceptionLocale m_stExceptionLocale;
+  std::vector<STExceptionLocale> m_tabExceptionLocale;  // the enclosing records, innermost last
+  struct STIndirection {
+    wchar_t* pszNom = nullptr;                     // owned (malloc)
+    int nNumero = 0;
+    CGeneriqueObjet* pclObjet = nullptr;           // one reference held
+  };
+  static constexpr int kNB_INDIRECTION = 10;
+  STIndirection m_tabIndirection[kNB_INDIRECTION];
+  bool m_bIndirectionInit = false;
   std::vector<CGeneriqueObjet*> m_tabCacheDirect;  // one reference per entry held
   std::vector<bool> m_tabRecuParametre;           // by local: received from a slot
   std::vector<CGeneriqueObjet*> m_tabParametre;   // by parameter number (not owned)

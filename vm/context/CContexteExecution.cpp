@@ -11,6 +11,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CChargeurFichierVJL.h"
+#include "vm/context/CGestRessourceML.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"

@@ -39,6 +39,9 @@ class CKLCommunClass;
 class CThread;
 class CElementExecution;
 class CEnsembleBase;
+class CGestRessourceML;
+class CGetRessource;
+class CSimpleBuffer;
 class IInfoCtxCollecteur;
 class CVJBufferMark;
 class CVM;
@@ -185,6 +188,28 @@ class CContexteExecution {
   virtual int veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u32 dwIdCode, CCodeExec*& pclFrame,
                                   CXError* pclErreur);
 
+  // ---- Multilingual resources of the context's elements: one manager per
+  // element (by identifier and physical file; identifier 0 the project) or
+  // per element file (by name), made on first use and owned.
+  CGestRessourceML* pclGetGestRessourceML(u64 nIdElement, CFichierVJLContexte* pclFichier);
+  CGestRessourceML* pclGetGestRessourceMLByName(const wchar_t* pszNom, signed char bParNom);
+  // Hands a block read elsewhere (an element file) to the manager of that
+  // name, unless it has a block of that language already.
+  bool _bCreeGestionnaireRessource(const wchar_t* pszNom, const CSimpleBuffer* pclBloc, eLANGUE eLangue);
+  // Requests: an element file's resource and the project's (numbers counted
+  // from the block's first), an element's (absolute number).
+  bool bGetRessourceMT(CGetRessource& clRecepteur, const wchar_t* pszNom, int nRessource, eLANGUE eLangue,
+                       CXError* pclErreur);
+  bool bGetRessourceProjetMT(CGetRessource& clRecepteur, int nRessource, eLANGUE eLangue, CXError* pclErreur);
+  bool bEmpileRessourceGlobale(CGetRessource& clRecepteur, u64 nIdElement, int nRessource, eLANGUE eLangue,
+                               CXError* pclErreur);
+  // A resource block searched through the library slots in order: 0 found,
+  // 1 not found, 2 error.
+  virtual int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur);
+  int __eGetResVJL(STRechercheBlocRessource* pst, CXError* pclErreur);
+  void RemplitRepertoireRessource(CTString& sSortie) { sSortie = vpszGetRepertoireExecution(); }
+  int nGetNbGestRessourceML() const { return static_cast<int>(m_tabGestRessource.size()); }
+
   CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
   CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned
   CContexteExecution* m_pclParent = nullptr;        // the context that loaded this one
@@ -204,6 +229,7 @@ class CContexteExecution {
   CTableauDescComposant m_tabDescComposant;
   std::unique_ptr<CCodeBlocExec> m_pclBlocCode;
   std::vector<std::unique_ptr<CFichierVJLContexte>> m_tabVJL;  // empty slots are null
+  std::vector<std::unique_ptr<CGestRessourceML>> m_tabGestRessource;
 };
 
 }  // namespace vj

@@ -39,6 +39,7 @@ class CElementExecution {
   int m_nBlocCode = -1;             // its code block number, -1 until loaded
   CContexteExecution* m_pclContexte = nullptr;  // not owned
   u32 m_dwMotElement = 0;           // the element word of its block
+  u32 m_nNumeroLocalisation = 0;    // its location number (code locations)
   CCompatAnsiUnicode m_clCompat = CCompatAnsiUnicode::Unicode;  // its string setting
 
  private:

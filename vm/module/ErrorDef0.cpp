@@ -144,6 +144,13 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3012, 28874, 3012, 3},  // number 101 unknown (the number)
     {3014, 25447, 3014, 3},  // no file for this platform (file name, product and platform)
     {3017, 7472, 3017, 3},   // a component refused its native types (the library number)
+    {1179, 41179, 1179, 3},  // ExceptionActive with no exception handler to arm again (a warning)
+    {2337, 42337, 2337, 3},  // array parameter: element types differ
+    {2338, 42338, 2338, 3},  // array parameter: dimension counts differ (declared, given)
+    {2339, 42339, 2339, 3},  // array parameter: a dimension size differs (dimension, declared, given)
+    {2501, 42501, 2501, 3},  // the resources of a language could not be loaded
+    {2504, 42504, 2504, 3},  // no resource of that number (number, element)
+    {3211, 43211, 3211, 3},  // associative array parameter: descriptions differ
 };
 
 }  // namespace vj

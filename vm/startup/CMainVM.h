@@ -28,7 +28,9 @@
 
 namespace vj {
 
+class CCodeExec;
 class CContexteElement;
+class CDebogageErreur;
 class CListeTimer;
 class CVM;
 class CXError;
@@ -131,6 +133,18 @@ class CMainVM {
   virtual int nAfficheErreur(CVM* pclVM, const CXError* pclErreur, signed char bOption, signed char bRelance,
                              signed char bMessage4202, int eLangue, const wchar_t* pszTitre);
   CTString m_strBibliotheque1, m_strBibliotheque2;
+
+  // ---- Exceptions and warnings.
+  // The dump object made from an exception's debug record, one reference
+  // for the caller (here: the record itself), or null.
+  virtual CDebogageErreur* pclPrepareDump(CDebogageErreur* pclDebogage);
+  // Set when the error display asked to stop (ExceptionAffiche answers 2).
+  bool m_bExceptionArret = false;
+  // The character set of the machine (old 8-bit resource texts).
+  int m_nJeuCaracteres = 0;
+  // Whether warning nCode may be reported at a frame (bUtilisateur: the
+  // user's own code of a level-0x10005 warning). Here: every code.
+  virtual bool bAutoriseWarninExecution(CCodeExec* pclFrame, unsigned int nCode, signed char bUtilisateur);
 
  private:
   u32 m_nModeExecution = 0;
