@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/CFakeVM.h"
+#include "tests/support/JournalEnregistreur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/CCodeExec.h"
@@ -60,6 +61,17 @@ class CFakeMainVM : public CMainVM {
     m_tabAffichage.push_back({pclErreur->nGetUserErrorCode(), pclErreur->pszGetUserMessage(), b1, b2, b3});
     return 0;
   }
+
+  // The warning codes refused (none by default), and the calls.
+  bool bAutoriseWarninExecution(CCodeExec*, unsigned int nCode, signed char bUtilisateur) override {
+    m_tabAutoriseWarning.emplace_back(nCode, bUtilisateur != 0);
+    for (unsigned int n : m_tabWarningRefuse) {
+      if (n == nCode) return false;
+    }
+    return true;
+  }
+  std::vector<unsigned int> m_tabWarningRefuse;
+  std::vector<std::pair<unsigned int, bool>> m_tabAutoriseWarning;
 
   struct STPilotage {
     CVM* pclVM;
@@ -291,7 +303,7 @@ class CEnvironnementVM {
   CFakeMainVM m_clMain;
   CGlobalInfo m_clInfo;
   CThread m_clThread;
-  CContexteGlobalClient m_clGlobal;
+  CJournalEnregistreur m_clGlobal;
   CFakeContexteExecution m_clContexte;
 
  private:

@@ -1243,6 +1243,9 @@ class CVM : public IVM,
   bool __bSignaleCodeTropRecent(int nLieu);
   // Reports the machine's error after raising a level-2 error to level 3.
   bool __bSignaleErreurNiveau3();
+  // A resource instruction that could not push its resource: the error as
+  // the resource service filled it (2504 when it filled none).
+  bool __bSignaleRessourceAbsente(int nRessource);
   // Fills the error of an operand that should be a reference and is not
   // (user error 1053 with the slot's type name); not reported.
   void __RemplitErreurPasReference(const CSLevel* pclNiveau);

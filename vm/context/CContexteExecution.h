@@ -209,6 +209,9 @@ class CContexteExecution {
   int __eGetResVJL(STRechercheBlocRessource* pst, CXError* pclErreur);
   void RemplitRepertoireRessource(CTString& sSortie) { sSortie = vpszGetRepertoireExecution(); }
   int nGetNbGestRessourceML() const { return static_cast<int>(m_tabGestRessource.size()); }
+  // Whether the context is that of an internal component (its component
+  // object comes with the components of a project; none here).
+  virtual bool vbComposantInterne() { return false; }
 
   CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
   CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned
