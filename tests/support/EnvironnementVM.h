@@ -9,6 +9,7 @@
 //   test::CVMTenue vm(env.pclCreeProjet());  // the project's machine, released at the end
 #pragma once
 
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/CFakeVM.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "tests/support/JournalEnregistreur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
@@ -104,6 +106,25 @@ class CFakeContexteExecution : public CContexteExecution {
  public:
   CFakeContexteExecution() = default;
   explicit CFakeContexteExecution(const wchar_t* pszNom) : m_sNom(pszNom) {}
+  // The resource blocks: the answer given (0 found: the block's bytes, 1
+  // not found, 2 error) and the requests (name or identifier, language).
+  int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError*) override {
+    m_tabDemandesRessource.push_back({pst->pszNom != nullptr ? pst->pszNom : L"", pst->nIdentifiant, pst->eLangue});
+    if (m_eBlocRessource != 0) return m_eBlocRessource;
+    if (pst->pclBufferSortie != nullptr) {
+      pst->pclBufferSortie->SetSize(static_cast<unsigned long>(m_sBlocRessource.size()));
+      if (!m_sBlocRessource.empty()) std::memcpy(pst->pclBufferSortie->pGetData(), m_sBlocRessource.data(), m_sBlocRessource.size());
+    }
+    return 0;
+  }
+  struct STDemandeRessource {
+    std::wstring sNom;
+    u64 nIdentifiant;
+    eLANGUE eLangue;
+  };
+  int m_eBlocRessource = 1;
+  std::string m_sBlocRessource;
+  std::vector<STDemandeRessource> m_tabDemandesRessource;
   const wchar_t* vpszGetNomLogiqueComplet() override { return m_sNom.c_str(); }
   const wchar_t* vpszGetDateFixe() override { return m_pszDate; }
   const wchar_t* vpszGetHeureFixe() override { return m_pszHeure; }

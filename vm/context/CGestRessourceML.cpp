@@ -269,7 +269,9 @@ bool CGestRessourceML::__bGetRessource(CGetRessource& clRecepteur, int nNumero, 
     }
   }
   if (m_eLangueCourante == static_cast<eLANGUE>(0)) return clRecepteur.vbRecoitRessource(nullptr, 0);
-  const i64 n = bRelatif ? i64{nNumero} - m_nPremierNumero : i64{nNumero};
+  // A relative number counts from the block's first resource (relative 0
+  // is the first one).
+  const i64 n = bRelatif && m_nPremierNumero > 0 ? i64{nNumero} + m_nPremierNumero : i64{nNumero};
   if (n >= 0 && n <= 0x7FFFFFFF && m_pclBlocCourant->bGetRessource(clRecepteur, static_cast<int>(n))) return true;
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_RESSOURCE_ABSENTE, nNumero, m_strNom.pszGet());
   return false;

@@ -79,7 +79,7 @@ class CGestRessourceML {
   ~CGestRessourceML();
 
   // The text of resource nNumero (counted from the block's first number
-  // when bRelatif) in language eLangue, given to the receiver. False with
+  // when bRelatif: relative 0 is the first resource) in language eLangue, given to the receiver. False with
   // the error filled: 2501 when the block cannot be loaded, 2504 (number,
   // element name) when it has no such text. Without a language the
   // receiver gets no text.
