@@ -47,6 +47,7 @@ class CContexteElement;
 class CExecContexteQB;
 class CGeneriqueObjet;
 class CGetRessource;
+class CNomStandard;
 class CParamNomDynamique;
 class CSLevel;
 class CVM;
@@ -195,6 +196,19 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // The treatment's resource (CCodeTraitement::bGetRessource).
   bool bGetRessource(CGetRessource& clRecepteur, int nNumero, bool bThreadSafe, eLANGUE eLangue, CXError* pclErreur);
 
+  // The user procedure collection of the treatment (its variables): found
+  // by the treatment's parent name in the client context of the machine's
+  // element context, then kept; null when none (user error 1193 with the
+  // parent name when an error object is given).
+  virtual CGestVar* vpclGetGestVarCol(CXError* pclErreur);
+  // A variable by name: the frame and its parents (__pclGetVariable), then
+  // the treatment's procedure collection. One reference for the caller, or
+  // null.
+  CGeneriqueObjet* pclGetVariableTraitement(const CNomStandard& clNom, bool bMembre);
+  // The open loops' variables, then the frame's own variables, then the
+  // parent frame's (members and static members come with the classes).
+  CGeneriqueObjet* __pclGetVariable(const CNomStandard& clNom, bool bMembre);
+
   // ---- Resolution of names computed at run time.
   // The cache of the last ten indirections resolved in the frame, most
   // recent first. Takes the name; objects of kinds 2 and 7 are not kept.
@@ -309,6 +323,10 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
 
  private:
   bool __bDeclareLocal(int n, unsigned int nOption);
+  // Declares the treatment's globals into their manager (the procedure
+  // collection for its declaration code, else the machine's globals).
+  bool __bDeclareGlobal(int n, CContexteElement* pclContexteElement, unsigned int nOption);
+  CGestVar* m_pclGestVarCol = nullptr;  // the procedure collection, once found
   void __LibereVariables(CVM* pclVM);
   i32 m_nRef = 1;
   std::atomic<i32> m_nNbVariableCapture{1};       // the variable count
