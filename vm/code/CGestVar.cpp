@@ -7,6 +7,8 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/types/CAssociatifCommun.h"
+#include "vm/types/CKLCommunArray.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/variables/CVariable.h"
 
@@ -21,6 +23,10 @@ constexpr u16 kTYPE_I4 = 8;
 constexpr u16 kTYPE_UIX = 14;
 constexpr u8 kPROPRE_REFERENCE = 1;
 constexpr u8 kPROPRE_DECLARE = 2;
+constexpr u16 kTYPE_TABLEAU_DYNAMIQUE = 0x1022;
+constexpr u16 kTYPE_ASSOCIATIF = 62;
+// Call option bit 8: descriptions that differ are copied.
+constexpr unsigned int kOPTION_COPIE_FORCEE = 0x100;
 constexpr u16 kTYPE_DATEW = 24;
 constexpr u16 kTYPE_TIMEW = 25;
 constexpr u16 kTYPE_DATEA = 128;
@@ -192,7 +198,7 @@ void CGestDynVar::Termine(CVM* pclVM) {
 }
 
 bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
-                                  unsigned int, CGeneriqueObjet** ppclVariable) {
+                                  unsigned int nOption, CGeneriqueObjet** ppclVariable) {
   if (ppclVariable != nullptr) *ppclVariable = nullptr;
   CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
   const u16 wDeclare = pclDesc->m_wType;
@@ -218,6 +224,12 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
         return true;
       }
     }
+  }
+  // Arrays and associative arrays passed by value are checked against the
+  // declared description.
+  if (pParam != nullptr && pParam->wGetType() != CSLevel::kTYPE_OBJET &&
+      !__bDescriptionCompatible(pclDesc->m_clType, pParam, nOption, pclErreur)) {
+    return false;
   }
   // An untyped parameter not passed waits for its default value.
   if (pParam == nullptr && !pclDesc->bCompacte() && wDeclare == kTYPE_PARAM) return true;
@@ -267,6 +279,50 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
   }
   __SetNom(nIndice, pclDesc);
   if (ppclVariable != nullptr) *ppclVariable = pclVariable;
+  return true;
+}
+
+bool CGestVar::__bDescriptionCompatible(const CTypeCommun& clDeclare, const CSLevel* pParam, unsigned int nOption,
+                                        CXError* pclErreur) {
+  const u16 d = static_cast<u16>(clDeclare.wGetType() & 0xFEFF);
+  const u16 s = static_cast<u16>(pParam->wGetType() & 0xFEFF);
+  if (d == kTYPE_TABLEAU_DYNAMIQUE && s == kTYPE_TABLEAU_DYNAMIQUE) {
+    const auto* pclD = static_cast<const CKLCommunArray*>(clDeclare.pclGetTypeStructure());
+    const auto* pclS = static_cast<const CKLCommunArray*>(pParam->clGetType().pclGetTypeStructure());
+    if (pclD == nullptr || pclS == nullptr || pclD->nGetNbDim() == 0) return true;
+    if (!CTypeCommun::s_bIdentique(pclD->clGetTypeElement(), pclS->clGetTypeElement()) &&
+        (nOption & kOPTION_COPIE_FORCEE) == 0) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_TYPE_ELEMENT);
+      return false;
+    }
+    if (pclD->nGetNbDim() != pclS->nGetNbDim()) {
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_NB_DIMENSION, pclS->nGetNbDim(), pclD->nGetNbDim());
+      }
+      return false;
+    }
+    for (int i = 0; i < pclD->nGetNbDim(); ++i) {
+      if (pclD->nGetDim(i) != CKLCommunArray::kDIM_OUVERTE && pclD->nGetDim(i) != pclS->nGetDim(i)) {
+        if (pclErreur != nullptr) {
+          pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_DIMENSION, i + 1, pclS->nGetDim(i), pclD->nGetDim(i));
+        }
+        return false;
+      }
+    }
+    return true;
+  }
+  if (d == kTYPE_ASSOCIATIF) {
+    if (s == kTYPE_ASSOCIATIF) {
+      const auto* pclD = static_cast<const CAssociatifCommun*>(clDeclare.pclGetTypeStructure());
+      const auto* pclS = static_cast<const CAssociatifCommun*>(pParam->clGetType().pclGetTypeStructure());
+      if (pclS == nullptr || pclD == nullptr || CAssociatifCommun::s_bIdentique(pclD, pclS) ||
+          (nOption & kOPTION_COPIE_FORCEE) != 0) {
+        return true;
+      }
+    }
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_DESCRIPTION);
+    return false;
+  }
   return true;
 }
 

@@ -31,6 +31,7 @@ namespace vj {
 class CGeneriqueObjet;
 class CNomStandard;
 class CSLevel;
+class CTypeCommun;
 class CVM;
 class CXError;
 struct CDescVariable;
@@ -138,6 +139,10 @@ class CGestVar {
 
  private:
   void __SetNom(int i, const CDescVariable* pclDesc);
+  // The declared array or associative array description against the
+  // slot's: false with 2337, 2338, 2339 or 3211.
+  static bool __bDescriptionCompatible(const CTypeCommun& clDeclare, const CSLevel* pParam, unsigned int nOption,
+                                       CXError* pclErreur);
   std::vector<CGeneriqueObjet*> m_tabVariable;
   std::vector<std::wstring> m_tabNom;   // the names as declared
   std::vector<std::wstring> m_tabCle;   // their standard forms

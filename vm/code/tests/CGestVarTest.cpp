@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeTypes.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
@@ -11,6 +12,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CGestVar.h"
+#include "vm/types/CKLCommunArray.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CObjetBase.h"
 #include "vm/utilities/CNomStandardPile.h"
@@ -151,6 +153,55 @@ TEST_F(CGestVarTest, AWideDateGivenToAn8BitDateByReferenceIsConvertedInPlace) {
   cl.Termine(m_vm.pcl());
   cl.Libere();
   O->vRelease();
+}
+
+// An array description of the given sizes (no reference yet).
+CKLCommunArray* pclTableau(std::initializer_list<int> tabDim) {
+  auto* pcl = new test::CFakeTableau();
+  pcl->SetTypeElement(CTypeCommun(8));
+  for (int n : tabDim) pcl->AddDim(n);
+  return pcl;
+}
+
+TEST_F(CGestVarTest, ArrayAndAssociativeArrayDescriptionsAreChecked) {
+  const struct {
+    u16 wType;
+    std::initializer_list<int> tabDeclare, tabDonne;
+    unsigned int nErreur;
+  } tabCas[] = {
+      {0x1022, {3, 4}, {3}, ERR_VM_TABLEAU_NB_DIMENSION},
+      {0x1022, {3, 4}, {3, 5}, ERR_VM_TABLEAU_DIMENSION},
+      {0x1022, {-1, 4}, {7, 4}, 0},
+      {62, {}, {}, ERR_VM_ASSOCIATIF_DESCRIPTION},
+  };
+  for (const auto& cas : tabCas) {
+    CDescVariable d;
+    Desc(d, L"T", cas.wType, 16, 0);
+    d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE;
+    d.m_wParametre = 0;
+    CSLevel clSlot;
+    if (cas.wType == 0x1022) {
+      CKLCommunArray* pclD = pclTableau(cas.tabDeclare);
+      d.m_clType.SetTypeStructure(pclD);
+      CKLCommunArray* pclS = pclTableau(cas.tabDonne);
+      clSlot.clGetType().SetType(0x1022);
+      clSlot.clGetType().SetTypeStructure(pclS);
+    } else {
+      clSlot.clGetType().SetType(8);  // not an associative array
+    }
+    CGestVar cl;
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 0, 0, 1, m_vm.pcl()));
+    const bool b = cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0);
+    if (cas.nErreur != 0) {
+      EXPECT_FALSE(b);
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), cas.nErreur);
+    } else {
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+    }
+    m_vm->pclGetErreur()->RAZ();
+    clSlot.clGetType().Init();
+    cl.Termine(m_vm.pcl());
+  }
 }
 
 }  // namespace
