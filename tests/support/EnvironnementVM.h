@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "tests/support/CFakeVM.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "tests/support/JournalEnregistreur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/CCodeExec.h"
@@ -69,6 +72,17 @@ class CFakeMainVM : public CMainVM {
     return 0;
   }
 
+  // The warning codes refused (none by default), and the calls.
+  bool bAutoriseWarninExecution(CCodeExec*, unsigned int nCode, signed char bUtilisateur) override {
+    m_tabAutoriseWarning.emplace_back(nCode, bUtilisateur != 0);
+    for (unsigned int n : m_tabWarningRefuse) {
+      if (n == nCode) return false;
+    }
+    return true;
+  }
+  std::vector<unsigned int> m_tabWarningRefuse;
+  std::vector<std::pair<unsigned int, bool>> m_tabAutoriseWarning;
+
   struct STPilotage {
     CVM* pclVM;
     IObjetAPCode* piObjet;
@@ -100,6 +114,25 @@ class CFakeContexteExecution : public CContexteExecution {
  public:
   CFakeContexteExecution() = default;
   explicit CFakeContexteExecution(const wchar_t* pszNom) : m_sNom(pszNom) {}
+  // The resource blocks: the answer given (0 found: the block's bytes, 1
+  // not found, 2 error) and the requests (name or identifier, language).
+  int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError*) override {
+    m_tabDemandesRessource.push_back({pst->pszNom != nullptr ? pst->pszNom : L"", pst->nIdentifiant, pst->eLangue});
+    if (m_eBlocRessource != 0) return m_eBlocRessource;
+    if (pst->pclBufferSortie != nullptr) {
+      pst->pclBufferSortie->SetSize(static_cast<unsigned long>(m_sBlocRessource.size()));
+      if (!m_sBlocRessource.empty()) std::memcpy(pst->pclBufferSortie->pGetData(), m_sBlocRessource.data(), m_sBlocRessource.size());
+    }
+    return 0;
+  }
+  struct STDemandeRessource {
+    std::wstring sNom;
+    u64 nIdentifiant;
+    eLANGUE eLangue;
+  };
+  int m_eBlocRessource = 1;
+  std::string m_sBlocRessource;
+  std::vector<STDemandeRessource> m_tabDemandesRessource;
   const wchar_t* vpszGetNomLogiqueComplet() override { return m_sNom.c_str(); }
   const wchar_t* vpszGetDateFixe() override { return m_pszDate; }
   const wchar_t* vpszGetHeureFixe() override { return m_pszHeure; }
@@ -299,7 +332,7 @@ class CEnvironnementVM {
   CFakeMainVM m_clMain;
   CGlobalInfo m_clInfo;
   CThread m_clThread;
-  CContexteGlobalClient m_clGlobal;
+  CJournalEnregistreur m_clGlobal;
   CFakeContexteExecution m_clContexte;
 
  private:

@@ -43,6 +43,10 @@ class CActionErreur {
   static constexpr u32 kACTION_FENETRE = 0x205;        // show the error window in mode 2
   static constexpr u32 kACTION_REESSAIE = 0x8001;      // retry the failed call
   static constexpr u32 kACTION_ARRET = 0x8200;         // stop handling (window cancelled in mode 1)
+  // What took an exception.
+  static constexpr u32 kACTION_EXCEPTION_LOCALE = 0x8102;      // a local exception block of the frame
+  static constexpr u32 kACTION_EXCEPTION_TRAITEMENT = 0x8103;  // the treatment's or a global handler
+  static constexpr u32 kACTION_EXCEPTION_RECEPTEUR = 0x8106;   // the caller that receives the frame's exceptions
   // Bits of the word.
   static constexpr u32 kMASQUE_CODE = 0xFFFF;
   static constexpr u32 kBIT_FENETRE = 0x80000000;      // show the window in mode 1 first

@@ -225,6 +225,7 @@ CVM::~CVM() {
   ReleaseFrame(m_pclCodeExecErreurEnAttente);
   ReleaseFrame(m_pclCodeExecException);
   ReleaseFrame(m_pclCodeExecExceptionEnAttente);
+  SetDumpException(nullptr);
   // 9. The slots still on the stack are ended with it.
   TermineVM();
   // 10.
@@ -567,9 +568,7 @@ int CVM::s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSourc
   return nCode;
 }
 
-bool CVM::AppelMacro_bWarningAnomalie() { return false; }
 
-void CVM::SignaleWarningExecutionCodeCourant(CXError*) {}
 
 int CVM::vnGetModeChaine() { return 0; }
 

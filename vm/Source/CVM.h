@@ -68,6 +68,7 @@
 #include "vm/Source/TabInst.h"
 #include "vm/code/CContexteBoucle.h"
 #include "vm/code/CGestVar.h"
+#include "vm/context/CGetRessource.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
 
@@ -75,6 +76,10 @@ namespace vj {
 
 class CActionErreur;
 class CAlphabet;
+class CDebogageErreur;
+class CElementExecution;
+class CContexteGlobalClient;
+class ILocalisation;
 class CDelegue;
 class CExecuteCrossThread;
 class CObjetProcedure;
@@ -214,6 +219,7 @@ class CVM : public IVM,
             public IVMExterne,
             public CListeVMElement,
             public CListeVMFille,
+            public CGetRessource,
             protected STContexteVM {
  public:
   static constexpr u32 kMARQUE_VALIDE = 0xFEDCBA98;
@@ -994,6 +1000,54 @@ class CVM : public IVM,
   void ErreurRestaureParametre();
   // Registers the current frame as the machine's error frame.
   void __EnregistreTraitementErreur();
+  // The choice record of ErreurChangeParametre and ExceptionChangeParametre
+  // (procedure named by the value for 513; value kept for 274 and 278; the
+  // value's text, else the message, as text otherwise); null with the error
+  // filled (also without a current frame).
+  // Writes an exception record (kind 0 handled, 1 not) into the context's
+  // log writer, at the current treatment (bCodeCourant) or at the element.
+  void __LogEcritException(CXError* pclErreur, int nType, bool bCodeCourant);
+  std::unique_ptr<CActionErreur> __pclCreeActionErreur(int nAction, const CAny* pclValeur, const wchar_t* pszMessage,
+                                                       CXError* pclErreur);
+
+  // ---- Exceptions (vmException.cpp).
+  // Finds and applies the exception choice for a fatal error; true when
+  // something took it. bDejaStockee: the error already is the thread's
+  // exception. The handling machine is given back when asked.
+  bool __bTraiteException(CXError* pclErreur, signed char bDejaStockee, CVM** ppclVMTraitement);
+  // The searches: the frames (then the caller machines), the registered
+  // global handlers of this machine and its parents, those of the callers.
+  void __GetActionException(STGetActionErreur* pstAction, signed char bPile);
+  void __GetActionExceptionPile(STGetActionErreur* pstAction);
+  void __GetActionExceptionContexte(STGetActionErreur* pstAction);
+  void __GetActionExceptionContextePile(STGetActionErreur* pstAction);
+  // Registers the machine's exception frame (one reference; the previous
+  // one given back).
+  void EnregistreTraitementException(CCodeExec* pclFrame);
+  CCodeExec* pclGetCodeExecException() const { return m_pclCodeExecException; }
+  CCodeExec* pclGetCodeExecExceptionEnAttente() const { return m_pclCodeExecExceptionEnAttente; }
+  // Pushes / pops the current frame's exception choice.
+  bool bExceptionChangeParametre(int nAction, const CAny* pclValeur, CXError* pclErreur);
+  void ExceptionRestaureParametre();
+  // Runs the pending exception handlers (this machine, then the machines
+  // that handlers hand the exception to); false when a context could not be
+  // saved.
+  bool bExecuteTraitementException();
+  bool __bExecuteTraitementException(CCodeExec* pclFrame);
+  // ExceptionPropage: 1 when a handler took the thread's exception, else the
+  // exception is shown, the program ends and 0 is returned.
+  int ExceptionPropage(const wchar_t* pszMessage);
+  // ExceptionAffiche: 2 when the main machine asks to stop, else 1.
+  int nExceptionAffiche();
+  virtual void AcquitteException();
+  // Keeps the dump prepared for an exception (one more reference),
+  // releasing the previous one; the dump kept, or null.
+  void SetDumpException(CDebogageErreur* pclDump);
+  CDebogageErreur* pclGetDumpException() const { return m_pclDumpException; }
+  // Fills a debug record from an exception's error.
+  static void s_RemplitException(CDebogageErreur* pclDebogage, const CXError* pclErreur);
+  u8 m_bTraitementExceptionEnCours = 0;     // an exception handler runs
+  CElementExecution* m_pclElementExecution = nullptr;  // the machine's element description (not owned), or none
   CCodeExec* pclGetCodeExecErreur() const { return m_pclCodeExecErreur; }
   CVM* pclGetVMTraitementErreur() const { return m_pclVMTraitementErreur; }
 
@@ -1065,11 +1119,52 @@ class CVM : public IVM,
   static int s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSource, void* pDestination,
                                      const CTypeCommun& clDestination, unsigned int nOptions,
                                      const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur);
-  // Warnings: whether anomalies are reported as warnings (none until the
-  // execution log is built), and the warning of the current code (nothing
-  // until then). Virtual, as operations of the machine interface.
+  // ---- Warnings and assertions (vmWarning.cpp). Whether a kind of
+  // warning is wanted now: the execution log or, without it, the audit of
+  // the context's log writer is running and its option word selects the
+  // kind (none running: false). Virtual, as operations of the machine
+  // interface.
   virtual bool AppelMacro_bWarningAnomalie();
+  virtual bool AppelMacro_bWarningPerformance();
+  virtual bool AppelMacro_bWarningUAC();
+  virtual bool AppelMacro_bWarningInterne();
+  // The same for one code at the current frame (the main machine decides).
+  virtual bool AppelMacro_bWarningAnomalieUniqueCode(unsigned int nCode);
+  virtual bool AppelMacro_bWarningPerformanceUniqueCode(unsigned int nCode);
+  // Posts a warning at the current treatment / at a location (a level
+  // 0x10005 warning only when the main machine allows its code).
   virtual void SignaleWarningExecutionCodeCourant(CXError* pclErreur);
+  virtual void SignaleWarningExecutionLocalisation(CXError* pclErreur, ILocalisation* piLocalisation);
+  // Records a failed assertion (no message: an empty text).
+  virtual void TraiteAssert(const wchar_t* pszMessage);
+  // The context's log writer, or null.
+  CContexteGlobalClient* pclGetEcrivainJournal() const;
+  static constexpr int kNIVEAU_WARNING_ANOMALIE = 0x10001;
+  static constexpr int kNIVEAU_WARNING_UTILISATEUR = 0x10005;
+
+  // ---- Code locations and resources (vmRessource.cpp). The caller owns
+  // the location it receives.
+  ILocalisation* piGetLocalisationCodeCourant();
+  ILocalisation* piGetLocalisationCourante();
+  ILocalisation* piGetLocalisationProjet();
+  virtual ILocalisation* vpiGetLocalisationElement(const wchar_t* pszNom, u64 nIdElement);
+  // The machine as a resource receiver: pushes the text (8-bit in the code
+  // page in the ANSI modes, else wide).
+  bool vbEmpileRessource(const wchar_t* pszTexte, int nCodePage);
+  bool vbRecoitRessource(const wchar_t* pszTexte, u32 nLocale) override {
+    return vbEmpileRessource(pszTexte, static_cast<int>(nLocale));
+  }
+  // Pushes resource n of the current treatment; false with m_clErreur.
+  bool __bEmpileRessourceLocale(int nRessource);
+  // The local lookup: the current treatment, then the frames of the saved
+  // local contexts; false only without a current frame.
+  bool bGetRessourceLocaleMT(CGetRessource& clRecepteur, int nRessource, CXError* pclErreur);
+  bool __bGetRessourceLocaleMT(CGetRessource& clRecepteur, void* pSauve, int nRessource, CXError* pclErreur);
+  // MessTraduit: numbers 1 to 500 are the project's; a name starting with
+  // "." asks the project for the number, another name the element's
+  // resources, an empty one the local lookup.
+  bool bMessTraduit(CGetRessource& clRecepteur, int nRessource, CXError* pclErreur);
+  bool bMessTraduit(CGetRessource& clRecepteur, const wchar_t* pszNom, int nRessource, CXError* pclErreur);
   // The string mode of the code being run: the first word of the
   // calculation options in force (0 until they are built); 1 and 2 are the
   // ANSI modes.
@@ -1310,6 +1405,9 @@ class CVM : public IVM,
   bool __bSignaleCodeTropRecent(int nLieu);
   // Reports the machine's error after raising a level-2 error to level 3.
   bool __bSignaleErreurNiveau3();
+  // A resource instruction that could not push its resource: the error as
+  // the resource service filled it (2504 when it filled none).
+  bool __bSignaleRessourceAbsente(int nRessource);
   // Fills the error of an operand that should be a reference and is not
   // (user error 1053 with the slot's type name); not reported.
   void __RemplitErreurPasReference(const CSLevel* pclNiveau);
@@ -1407,6 +1505,9 @@ class CVM : public IVM,
   void __CacheVideObjet();
   // Ends the innermost open loop of the current frame.
   bool __bTermineUneBoucle(bool bErreur);
+  // Ends the loops still open in a frame (the current one through the
+  // machine's loop context).
+  void __TermineBouclesFrame(CCodeExec* pclFrame);
   // The execution log's hooks around a run whose record is active.
   void __AvantExecutionTraitement(CInfoAnalyseAppel* pclInfo, CContexteExecution* pclContexte);
   void __ApresExecutionTraitement(CInfoAnalyseAppel* pclInfo);
@@ -1423,6 +1524,7 @@ class CVM : public IVM,
   CCodeExec* m_pclCodeExecExceptionEnAttente = nullptr;
   CVM* m_pclVMTraitementErreur = nullptr;
   CVM* m_pclVMTraitementException = nullptr;
+  CDebogageErreur* m_pclDumpException = nullptr;  // the dump prepared for the exception being handled (counted)
   CInfoProchainAppel m_clInfoProchainAppel;  // filled by components before a call
   CContexteBoucle m_clContexteBoucle;       // the current loop (Instruction*.cpp)
   CSLevel* m_pclDebutPile = nullptr;        // base of the value stack

@@ -136,8 +136,8 @@
 // forms InstEx_...), component objects, dynamic instances, exceptions and
 // resources, target tests and unavailable features.
 #define VJ_INSTRUCTIONS_VERSION8(X) \
-  X(Inst_InstructionAutomation, A) X(Inst_InstructionException, A) X(Inst_C10_InstanceDynamique32, A) \
-  X(Inst_LibCall, A) X(Inst_InstructionRessource, A) X(Inst_InstructionTest, A) \
+  X(Inst_InstructionAutomation, A) X(Inst_InstructionException, C) X(Inst_C10_InstanceDynamique32, A) \
+  X(Inst_LibCall, A) X(Inst_InstructionRessource, C) X(Inst_InstructionTest, A) \
   X(Inst_C10_AppelProcDirect32, A) X(Inst_C14_AppelProcDirect, A) X(Inst_AppelProcDirect, A) \
   X(Inst_PooComposante, A) X(Inst_LibCall_MultiProduit, A) X(Inst_AppelProcInterne, A) \
   X(Inst_InstanceDynamiqueStd, A) X(Inst_C18_InstanceDynamique, A) X(Inst_OperationExterne, A) \

@@ -138,7 +138,7 @@ int nTailleOperande(char cGenre, unsigned int nVersionCode) {
   switch (cGenre) {
     case 'b': return kTAILLE_OCTET;
     case 'w': return kTAILLE_MOT;
-    case 'd': return kTAILLE_DMOT;
+    case 'd': case 'o': return kTAILLE_DMOT;
     case 'q': return 8;
     case 'j': return kTAILLE_SAUT;
     case 'a': case 'c': return nTailleCelluleAdresse(nVersionCode);

@@ -118,6 +118,7 @@ int nChercheOpcode(eGENERATION eGeneration, const char* pszNom);
 // Kinds, one letter each:
 //   b  byte (1)          w  word (2)          d  dword (4)
 //   q  8 bytes           j  jump offset (4, signed, from the end of the field)
+//   o  code offset (4, from the treatment's first instruction)
 //   a  address cell of a wide text constant (8 bytes from code version 400, else 4)
 //   c  address cell of an 8-bit text constant (Windows-1252, zero-terminated)
 //   t  type block (10: u16 type word, u32 extra word, 4 bytes 0)

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "include/STKLFonction.h"
 #include "util/errors/ModuleInfo.h"
@@ -60,6 +61,10 @@ constexpr u8 kOPTION_GLOBALE_SANS_AFFICHAGE = 0x4;
 constexpr const wchar_t* kpszFONCTION = L"Fonction (%d,%d)";
 constexpr const wchar_t* kpszHORS_EXECUTION = L"Erreur hors execution";
 
+// The kinds of the exception records of the execution log.
+constexpr int kEXCEPTION_TRAITEE = 0;
+constexpr int kEXCEPTION_NON_TRAITEE = 1;
+
 // The function and component whose functions turn error 3005 into their own.
 constexpr int kCOMPOSANTE_IHM = 1;
 constexpr int kCOMPOSANTE_31 = 31;
@@ -72,6 +77,12 @@ constexpr int kXINFO_SANS_TRAITEMENT = 2;
 
 // The place of the internal error of a change of choice without a frame.
 constexpr int kLIEU_CHANGE_PARAMETRE = 153;
+
+// How the search ends a frame: leave, leave with the choice's value, or a
+// frame inside the one that took the error.
+constexpr u32 kFIN_TRAITEMENT = 0;
+constexpr u32 kFIN_TRAITEMENT_INTERIEUR = 1;
+constexpr u32 kFIN_TRAITEMENT_VALEUR_ERREUR = 3;
 
 }  // namespace
 
@@ -115,18 +126,24 @@ bool CVM::__bErreurExecution(CXError* pclErreur) {
   }
   // 5.
   if (eMode != MODEEXEC_EXECUTION) return false;
-  // 6. The position; then the exception handling, which takes no error
-  // while exceptions are not handled by this machine.
+  // 6. The position; then the exception handling (not for the deferred
+  // treatments, nor for an external caller unless asked).
   __RemplitInformationErreur(pclErreur, 1);
+  const u32 nTraitement = (m_pclCodeExec != nullptr && m_pclCodeExec->m_pclTraitement != nullptr)
+                              ? m_pclCodeExec->m_pclTraitement->nGetNumeroTraitement()
+                              : 0;
+  const bool bDiffere = bTraitementDiffere(nTraitement);
+  if (!bDiffere && ((m_nOptionAppelExterne & kAPPEL_EXTERNE_CALLER) == 0 || ms_bTraiteExceptionLE) &&
+      __bTraiteException(pclErreur, 0, nullptr)) {
+    __LogEcritException(pclErreur, kEXCEPTION_TRAITEE, true);
+    return false;
+  }
   // 7.
   if (eGetModeExecution() == MODEEXEC_FIN) return false;
   // 8. The execution context's hook: every context of this system answers
   // that it does not take the error.
   // 9. Nobody takes the error.
-  const u32 nTraitement = (m_pclCodeExec != nullptr && m_pclCodeExec->m_pclTraitement != nullptr)
-                              ? m_pclCodeExec->m_pclTraitement->nGetNumeroTraitement()
-                              : 0;
-  const bool bDiffere = bTraitementDiffere(nTraitement);
+  __LogEcritException(pclErreur, kEXCEPTION_NON_TRAITEE, true);
   if (bDiffere) pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMESSAGE_ERREUR_TRAITEMENT_DIFFERE);
   std::unique_lock<std::recursive_mutex> clVerrou(CMainVM::ms_stSectionCritiqueErreur, std::defer_lock);
   if (bMTEnCours()) clVerrou.lock();
@@ -252,7 +269,13 @@ void CVM::__ErreurHorsExecution(CXError* pclErreur) {
   }
   // 3.
   pclErreur->AddDebugMessageNoFormat(kpszHORS_EXECUTION);
+  if (((m_nOptionAppelExterne & kAPPEL_EXTERNE_CALLER) == 0 || ms_bTraiteExceptionLE) &&
+      __bTraiteException(pclErreur, 0, nullptr)) {
+    __LogEcritException(pclErreur, kEXCEPTION_TRAITEE, false);
+    return;
+  }
   // 4. Nobody takes it.
+  __LogEcritException(pclErreur, kEXCEPTION_NON_TRAITEE, false);
   const bool bAppelant = (m_nOptionAppelExterne & kAPPEL_EXTERNE_CALLER) != 0;
   const bool bSansAffichage = (m_bOptionGlobale & kOPTION_GLOBALE_SANS_AFFICHAGE) != 0 ||
                               (bAppelant && (m_nOptionAppelExterne & kAPPEL_EXTERNE_AFFICHE) == 0);
@@ -504,13 +527,25 @@ void CActionErreur::SetProcedure(CDelegue* pclProcedure) {
 
 CActionErreur* CVM::__pclGetActionErreurFrame(CCodeExec* pclFrame) { return pclFrame->pclGetActionErreur(); }
 
+void CVM::__TermineBouclesFrame(CCodeExec* pclFrame) {
+  if (pclFrame == m_pclCodeExec) {
+    while (pclFrame->m_nNbBoucle > 0) {
+      const int n = pclFrame->m_nNbBoucle;
+      __bTermineUneBoucle(false);
+      if (pclFrame->m_nNbBoucle >= n) break;
+    }
+    return;
+  }
+  CContexteBoucle clBoucle;
+  while (pclFrame->bDepileBoucle(clBoucle)) {
+  }
+}
+
 void CVM::__GetActionErreurPile(STGetActionErreur* pstAction) {
   // The frames of the machine, the current one first, then the frame of
   // each saved local context, newest first: the top choice of each (2
-  // without one) decides, 83 passing to the next. (Moving a frame to its
-  // CASE ERROR block or to its end, and ending the frames inside the one
-  // that takes the error, come with the frames' error state: the search
-  // stops at the frame whose choice applies.)
+  // without one) decides.
+  std::vector<CCodeExec*> tabInterieur;  // the frames passed, innermost first
   CCodeExec* pclFrame = m_pclCodeExec;
   const void* pBloc = m_pSauveContexteLocal;
   for (;;) {
@@ -518,10 +553,41 @@ void CVM::__GetActionErreurPile(STGetActionErreur* pstAction) {
       CActionErreur* pclAction = __pclGetActionErreurFrame(pclFrame);
       pstAction->pclAction = pclAction;
       pstAction->nAction = pclAction != nullptr ? pclAction->nGetAction() : CActionErreur::kACTION_DEFAUT;
-      if ((pstAction->nAction & CActionErreur::kMASQUE_CODE) != CActionErreur::kACTION_APPELANT) {
+      bool bTrouve = false;
+      switch (pstAction->nAction & CActionErreur::kMASQUE_CODE) {
+        case CActionErreur::kACTION_APPELANT:
+          break;
+        case CActionErreur::kACTION_CAS_ERREUR:
+          if (pclFrame->bGotoErreur()) {
+            bTrouve = true;
+          } else {
+            pstAction->nAction = CActionErreur::kACTION_DEFAUT;
+          }
+          break;
+        case CActionErreur::kACTION_QUITTE:
+        case CActionErreur::kACTION_QUITTE_PROPAGE:
+          pclFrame->TermineTraitementErreur(kFIN_TRAITEMENT);
+          bTrouve = true;
+          break;
+        case CActionErreur::kACTION_QUITTE_VALEUR:
+        case CActionErreur::kACTION_QUITTE_VALEUR_PROPAGE:
+          pclFrame->TermineTraitementErreur(kFIN_TRAITEMENT_VALEUR_ERREUR);
+          bTrouve = true;
+          break;
+        default:
+          // The search stops here; no frame is ended.
+          pstAction->pclVMTraitement = this;
+          return;
+      }
+      if (bTrouve) {
+        __TermineBouclesFrame(pclFrame);
+        for (auto it = tabInterieur.rbegin(); it != tabInterieur.rend(); ++it) {
+          (*it)->TermineTraitementErreur(kFIN_TRAITEMENT_INTERIEUR);
+        }
         pstAction->pclVMTraitement = this;
         return;
       }
+      tabInterieur.push_back(pclFrame);
     }
     if (pBloc == nullptr) break;
     const auto* pstBloc = static_cast<const STContexteLocalVM*>(pBloc);
@@ -682,10 +748,11 @@ bool CVM::__bExecuteProcedureErreur(CActionErreur* pclAction, u32* pnAction) {
   return true;
 }
 
-bool CVM::bErreurChangeParametre(int nAction, const CAny* pclValeur, const wchar_t* pszMessage, CXError* pclErreur) {
+std::unique_ptr<CActionErreur> CVM::__pclCreeActionErreur(int nAction, const CAny* pclValeur, const wchar_t* pszMessage,
+                                                          CXError* pclErreur) {
   if (m_pclCodeExec == nullptr) {
     RemplitErreurInterne(pclErreur, kLIEU_CHANGE_PARAMETRE, nAction);
-    return false;
+    return nullptr;
   }
   auto pclRecord = std::make_unique<CActionErreur>(static_cast<u32>(nAction));
   const u32 nCode = static_cast<u32>(nAction) & CActionErreur::kMASQUE_CODE;
@@ -708,7 +775,7 @@ bool CVM::bErreurChangeParametre(int nAction, const CAny* pclValeur, const wchar
       CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
       const int e = __eChercheProcedure(clRecherche, pclErreur);
       m_pclContexteComposant = pclComposantAvant;
-      if (e != 0) return false;
+      if (e != 0) return nullptr;
       pclRecord->SetProcedure(pclConstruitDelegue(clRecherche, 1));
     }
   } else if (nCode == CActionErreur::kACTION_QUITTE_VALEUR || nCode == CActionErreur::kACTION_QUITTE_VALEUR_PROPAGE) {
@@ -717,6 +784,12 @@ bool CVM::bErreurChangeParametre(int nAction, const CAny* pclValeur, const wchar
     strTexte.Set(strValeur.bEstVide() ? L"" : strValeur.pszGet());
   }
   pclRecord->clGetTexte() = strTexte.pszGet();
+  return pclRecord;
+}
+
+bool CVM::bErreurChangeParametre(int nAction, const CAny* pclValeur, const wchar_t* pszMessage, CXError* pclErreur) {
+  std::unique_ptr<CActionErreur> pclRecord = __pclCreeActionErreur(nAction, pclValeur, pszMessage, pclErreur);
+  if (pclRecord == nullptr) return false;
   m_pclCodeExec->SetActionErreur(pclRecord.release());
   return true;
 }

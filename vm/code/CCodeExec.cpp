@@ -9,6 +9,8 @@
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/FormatCode.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/context/IContexteClient.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CompteMT.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr u16 kTYPE_PARAM = 50;
 constexpr u32 kFLAGS_PARAMETRE_SUPPLEMENTAIRE = 0x80000002;
 constexpr unsigned int kOPTION_PLUS_AUTORISE = 0x2;
+constexpr unsigned int kOPTION_GLOBALE = 128;               // a global is declared
+constexpr u32 kCODE_DECLARATION_COLLECTION = 0xB0000;       // a procedure collection's declaration code
 
 }  // namespace
 
@@ -46,6 +50,12 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
 
 CCodeExec::~CCodeExec() {
   while (m_pclActionErreur != nullptr) RestaureActionErreur();
+  while (m_pclActionException != nullptr) {
+    CActionErreur* pcl = m_pclActionException;
+    m_pclActionException = pcl->pclGetPrecedent();
+    delete pcl;
+  }
+  __PurgeDerniereIndirection();
   if (m_pclParent != nullptr) {
     CCodeExec* pclParent = m_pclParent;
     m_pclParent = nullptr;
@@ -185,7 +195,7 @@ std::unique_ptr<CParamNomDynamique> CCodeExec::pclGetParamNomDynamiqueUtilisatio
 }
 
 bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
-                                     CContexteElement*) {
+                                     CContexteElement* pclContexteElement) {
   CCodeTraitement* pclTraitement = m_pclTraitement;
   // A treatment without descriptions (its variables given to the frame).
   if (pclTraitement == nullptr || pclTraitement->pclGetDescription() == nullptr || m_pclVM == nullptr) return true;
@@ -203,7 +213,80 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
   if (nGetEtat() == ETAT_DECLARE) return true;
   if (pclTraitement->bBesoinVariable() && !__bDeclareLocal(nNbParam, nOption)) return false;
   SetEtat(ETAT_DECLARE);
+  if (pclTraitement->bGlobale()) return __bDeclareGlobal(nNbParam, pclContexteElement, nOption);
   return true;
+}
+
+bool CCodeExec::__bDeclareGlobal(int n, CContexteElement* pclContexteElement, unsigned int nOption) {
+  CCodeTraitement* pclTraitement = m_pclTraitement;
+  CXError* pclErreur = m_pclVM->pclGetErreur();
+  CGestVar* pclCible = nullptr;
+  if (vdwGetIdCode() == kCODE_DECLARATION_COLLECTION) {
+    IContexteClient* pi = pclContexteElement != nullptr ? pclContexteElement->m_piContexteClient : nullptr;
+    pclCible = pi != nullptr ? pi->pclGetCollectionUtilisateur(vpszGetNomParent()) : nullptr;
+    if (pclCible == nullptr) return false;
+  } else {
+    pclCible = m_pclVM->pclGetGestVar();
+  }
+  // The globals of an element are declared once.
+  if (pclCible == nullptr || pclCible->nGetEtat() == ETAT_DECLARE) return pclCible != nullptr;
+  const int G = pclTraitement->nGetNbGlobale();
+  const int M = pclTraitement->nGetNbParamMin();
+  if (!pclCible->bStartDeclare(G, pclTraitement->nGetNbGlobaleSection(), pclTraitement->nGetTailleGlobale(),
+                               pclTraitement->nGetTailleCompacteGlobale(), 0, m_pclVM)) {
+    return false;
+  }
+  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
+  for (int i = 0; i < G; ++i) {
+    const CDescVariable& clDesc = pclTraitement->clGetGlobale(i);
+    CSLevel* pclNiveau = nullptr;
+    const int p = clDesc.bParametre() ? clDesc.m_wParametre : -1;
+    if (p >= 0 && p < n) {
+      CSLevel* pcl = pclSommet - (n - p + 1);
+      if ((pcl->wGetType() & 0xFEFF) != 0) {
+        pclNiveau = pcl;
+        if (p >= M && static_cast<std::size_t>(p - M) < m_tabOptionnel.size()) m_tabOptionnel[static_cast<std::size_t>(p - M)] = 0;
+      } else if (p < M) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_ABSENT, p + 1);
+        return false;
+      }
+    }
+    CGeneriqueObjet* pclVariable = nullptr;
+    if (!pclCible->bDeclareVarNouveau(&clDesc, i, pclNiveau, m_pclVM, nOption | kOPTION_GLOBALE, &pclVariable)) {
+      if (pclNiveau != nullptr) pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
+      return false;
+    }
+    if (p >= 0 && pclNiveau != nullptr) {
+      if (static_cast<std::size_t>(p) >= m_tabParametre.size()) m_tabParametre.resize(static_cast<std::size_t>(p) + 1, nullptr);
+      m_tabParametre[static_cast<std::size_t>(p)] = pclVariable;
+    }
+  }
+  pclCible->SetEtat(ETAT_DECLARE);
+  return true;
+}
+
+CGestVar* CCodeExec::vpclGetGestVarCol(CXError* pclErreur) {
+  if (m_pclGestVarCol != nullptr) return m_pclGestVarCol;
+  CContexteElement* pclContexte = m_pclVM != nullptr ? m_pclVM->pGetContexteVM() : nullptr;
+  IContexteClient* pi = pclContexte != nullptr ? pclContexte->m_piContexteClient : nullptr;
+  if (pi != nullptr) m_pclGestVarCol = pi->pclGetCollectionUtilisateur(vpszGetNomParent());
+  if (m_pclGestVarCol == nullptr && pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COLLECTION_ABSENTE, vpszGetNomParent());
+  }
+  return m_pclGestVarCol;
+}
+
+CGeneriqueObjet* CCodeExec::__pclGetVariable(const CNomStandard& clNom, bool bMembre) {
+  // The variables of the loops in progress come with the loop contexts'
+  // iterators; the frame's own variables, then its parents'.
+  if (CGeneriqueObjet* pcl = piGetVarNom(clNom, m_pclVM)) return pcl;
+  return m_pclParent != nullptr ? m_pclParent->__pclGetVariable(clNom, bMembre) : nullptr;
+}
+
+CGeneriqueObjet* CCodeExec::pclGetVariableTraitement(const CNomStandard& clNom, bool bMembre) {
+  if (CGeneriqueObjet* pcl = __pclGetVariable(clNom, bMembre)) return pcl;
+  CGestVar* pclCollection = vpclGetGestVarCol(nullptr);
+  return pclCollection != nullptr ? pclCollection->piGetVarNom(clNom, m_pclVM) : nullptr;
 }
 
 bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
@@ -295,6 +378,7 @@ bool CCodeExec::bSetCacheDirect(int i, CGeneriqueObjet* pcl) {
 
 void CCodeExec::TermineCacheDirect() {
   _PurgeCacheTraitement();
+  __PurgeDerniereIndirection();
   for (CGeneriqueObjet* pcl : m_tabCacheDirect) {
     if (pcl != nullptr) pcl->vRelease();
   }

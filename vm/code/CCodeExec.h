@@ -31,6 +31,7 @@
 #include <new>
 #include <vector>
 
+#include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CContexteBoucle.h"
@@ -47,9 +48,12 @@ class CContexteElement;
 class CExecContexteQB;
 class CGeneriqueObjet;
 class IAppelant;
+class CGetRessource;
+class CNomStandard;
 class CParamNomDynamique;
 class CSLevel;
 class CVM;
+class CXError;
 class IObjetAPCode;
 
 class CCodeExec : public CGestVar, public CCacheTraitement {
@@ -109,7 +113,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   IObjetAPCode* m_piObjetAPCode = nullptr;       // the object whose code runs
   CVM* m_pclVM = nullptr;                        // the machine that runs the frame
   int m_nNbBoucle = 0;                           // loops still open
-  CActionErreur* m_pclActionException = nullptr;  // the exception choice in force (not owned)
+  CActionErreur* m_pclActionException = nullptr;  // head of the exception choices (owned, innermost first)
   CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
   u8 m_bProcedureErreur = 0;                      // the frame runs its error procedure
@@ -127,6 +131,102 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // Pops and destroys the innermost record, when there is one.
   void RestaureActionErreur();
   CActionErreur* pclGetActionErreur() const { return m_pclActionErreur; }
+  // The same for the exception choices, except that the outermost one is
+  // never popped by RestaureActionException.
+  void SetActionException(CActionErreur* pclAction);
+  void RestaureActionException();
+  CActionErreur* pclGetActionException() const { return m_pclActionException; }
+
+  // ---- Handlers of errors and exceptions (all addresses inside the
+  // treatment's code; 0 when not armed). Each jump answers whether it moved
+  // the instruction pointer.
+  // To code start + the treatment's error (exception) handler offset, when
+  // the offset is not 0.
+  bool bGotoErreur();
+  bool bGotoException();
+  // To the global exception handler when it is armed; disarms it.
+  bool bGotoTraitementExceptionGlobal();
+  // The instruction pointer goes to the treatment's end (its end offset, or
+  // its last code byte without one) and the pending end action is set:
+  // code 3 (4 for exceptions) stays only when the innermost error
+  // (exception) choice carries a value, else 0; other codes as given.
+  void TermineTraitementErreur(u32 nCode);
+  void TermineTraitementException(u32 nCode);
+  u32 nGetActionFin() const { return m_nActionFin; }
+  void SetActionFin(u32 n) { m_nActionFin = n; }
+
+  // Local exception blocks: the handler at code start + nOffset is armed,
+  // the current record saved and replaced by {0, depth, WITH link}.
+  // REQUIRES: nOffset inside the code (the instruction checks it).
+  void DebutTraitementExceptionLocal(u32 nOffset, u32 nProfondeur, bool bDump);
+  // Disarms the local handler, answers the current record's depth and
+  // restores the enclosing record (whose handler stays disarmed).
+  u32 uFinTraitementExceptionLocal();
+  struct STExceptionLocale {
+    u32 nMot = 0;                 // set to 0 when the block begins
+    u32 nProfondeur = 0;          // value-stack slots in use when it began
+    CSLevel* pclAvec = nullptr;   // the WITH link then
+  };
+  const STExceptionLocale& stGetExceptionLocale() const { return m_stExceptionLocale; }
+  std::size_t nGetNbExceptionLocaleSauvee() const { return m_tabExceptionLocale.size(); }
+
+  // Arming from the exception instruction (address inside the code).
+  void ArmeTraitementException(u8* pbyAdresse, bool bDump) {
+    m_pbyTraitementException = pbyAdresse;
+    m_bDumpTraitementException = bDump;
+  }
+  void ArmeTraitementExceptionGlobal(u8* pbyAdresse, bool bDump) {
+    m_pbyTraitementExceptionGlobal = pbyAdresse;
+    m_bDumpTraitementExceptionGlobal = bDump;
+  }
+  u8* pbyGetTraitementExceptionLocal() const { return m_pbyTraitementExceptionLocal; }
+  u8* pbyGetTraitementException() const { return m_pbyTraitementException; }
+  u8* pbyGetTraitementExceptionGlobal() const { return m_pbyTraitementExceptionGlobal; }
+
+  // Exception dispatch: the local block's handler, else the treatment
+  // exception handler, each used once (0x8102, 0x8103), else 0. A dump is
+  // prepared for the machine when the handler's dump byte asks.
+  u32 nGotoTraitementExceptionLocal(CVM* pclVM, CVM* pclVMAppelante, const CXError* pclErreur);
+  // Whether the global handler is armed (a dump prepared when asked); the
+  // pointer does not move.
+  bool bTraitementExceptionGlobal(CVM* pclVM, CVM* pclVMAppelante, const CXError* pclErreur);
+  // Who receives the exceptions of code run on behalf of another thread or
+  // component (not owned), or none.
+  class IRecepteurException {
+   public:
+    virtual bool vbTraiteException() = 0;
+    virtual void vSignaleException(CXError* pclErreur) = 0;
+
+   protected:
+    ~IRecepteurException() = default;
+  };
+  IRecepteurException* m_piRecepteurException = nullptr;
+
+  // The treatment's resource (CCodeTraitement::bGetRessource).
+  bool bGetRessource(CGetRessource& clRecepteur, int nNumero, bool bThreadSafe, eLANGUE eLangue, CXError* pclErreur);
+
+  // The user procedure collection of the treatment (its variables): found
+  // by the treatment's parent name in the client context of the machine's
+  // element context, then kept; null when none (user error 1193 with the
+  // parent name when an error object is given).
+  virtual CGestVar* vpclGetGestVarCol(CXError* pclErreur);
+  // A variable by name: the frame and its parents (__pclGetVariable), then
+  // the treatment's procedure collection. One reference for the caller, or
+  // null.
+  CGeneriqueObjet* pclGetVariableTraitement(const CNomStandard& clNom, bool bMembre);
+  // The open loops' variables, then the frame's own variables, then the
+  // parent frame's (members and static members come with the classes).
+  CGeneriqueObjet* __pclGetVariable(const CNomStandard& clNom, bool bMembre);
+
+  // ---- Resolution of names computed at run time.
+  // The cache of the last ten indirections resolved in the frame, most
+  // recent first. Takes the name; objects of kinds 2 and 7 are not kept.
+  void AjouteDerniereIndirection(wchar_t* pszNom, int nNumero, CGeneriqueObjet* pclObjet);
+  // The entry of that name (case-blind) and number, moved to the front,
+  // with one more reference; null when none.
+  CGeneriqueObjet* piChercheDerniereIndirection(const wchar_t* pszNom, int nNumero);
+  void __InitDerniereIndirection();
+  void __PurgeDerniereIndirection();
 
   // ---- Loops and WITH blocks of the running code.
   CSLevel* m_pclAvec = nullptr;                  // the slot of the innermost WITH object, or none
@@ -232,6 +332,10 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
 
  private:
   bool __bDeclareLocal(int n, unsigned int nOption);
+  // Declares the treatment's globals into their manager (the procedure
+  // collection for its declaration code, else the machine's globals).
+  bool __bDeclareGlobal(int n, CContexteElement* pclContexteElement, unsigned int nOption);
+  CGestVar* m_pclGestVarCol = nullptr;  // the procedure collection, once found
   void __LibereVariables(CVM* pclVM);
   i32 m_nRef = 1;
   std::atomic<i32> m_nNbVariableCapture{1};       // the variable count
@@ -239,6 +343,25 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CCodeExec* m_pclSuivant = nullptr;              // the process-wide list
   CCodeExec* m_pclPrecedent = nullptr;
   CActionErreur* m_pclActionErreur = nullptr;
+  void __PrepareDumpException(CVM* pclVM, const CXError* pclErreur);
+  u8* __pbyFin() const;
+  u8* m_pbyTraitementExceptionGlobal = nullptr;
+  u8* m_pbyTraitementException = nullptr;
+  u8* m_pbyTraitementExceptionLocal = nullptr;
+  bool m_bDumpTraitementExceptionGlobal = false;
+  bool m_bDumpTraitementException = false;
+  bool m_bDumpTraitementExceptionLocal = false;
+  u32 m_nActionFin = 0;                           // the pending end action
+  STExceptionLocale m_stExceptionLocale;
+  std::vector<STExceptionLocale> m_tabExceptionLocale;  // the enclosing records, innermost last
+  struct STIndirection {
+    wchar_t* pszNom = nullptr;                     // owned (malloc)
+    int nNumero = 0;
+    CGeneriqueObjet* pclObjet = nullptr;           // one reference held
+  };
+  static constexpr int kNB_INDIRECTION = 10;
+  STIndirection m_tabIndirection[kNB_INDIRECTION];
+  bool m_bIndirectionInit = false;
   std::vector<CGeneriqueObjet*> m_tabCacheDirect;  // one reference per entry held
   std::vector<bool> m_tabRecuParametre;           // by local: received from a slot
   std::vector<CGeneriqueObjet*> m_tabParametre;   // by parameter number (not owned)

@@ -10,7 +10,10 @@
 #include "vm/code/CCodeInfo.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/FormatCode.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/context/CGestRessourceML.h"
+#include "vm/context/CGetRessource.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CAttributCommun.h"
@@ -79,6 +82,17 @@ void CCodeTraitement::Release() {
 
 CElementExecution* CCodeTraitement::pclGetElementExecution() const {
   return m_pclDescription != nullptr ? m_pclDescription->m_pclElement : nullptr;
+}
+
+bool CCodeTraitement::bGetRessource(CGetRessource& clRecepteur, int nNumero, bool, eLANGUE eLangue,
+                                    CXError* pclErreur) {
+  if (m_pclGestRessource == nullptr) {
+    CElementExecution* pclElement = pclGetElementExecution();
+    CContexteExecution* pclContexte = pclElement != nullptr ? pclElement->m_pclContexte : nullptr;
+    if (pclContexte != nullptr) m_pclGestRessource = pclContexte->pclGetGestRessourceML(m_qwIdRessource, nullptr);
+  }
+  if (m_pclGestRessource == nullptr) return clRecepteur.vbSansGestionnaire();
+  return m_pclGestRessource->bGetRessource(clRecepteur, nNumero, 1, eLangue, pclErreur);
 }
 
 u32 CCodeTraitement::dwGetTypeCode() const {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "util/buffers/CVJBufferMark.h"
+#include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
 #include "vm/code/FormatCode.h"
@@ -35,6 +36,8 @@ namespace vj {
 
 class CCodeInfo;
 class CElementExecution;
+class CGestRessourceML;
+class CGetRessource;
 class CListeAttributCommun;
 class CXError;
 
@@ -129,6 +132,12 @@ class CCodeTraitement {
   CCodeInfo* pclGetDescription() const { return m_pclDescription; }
   void SetDescription(CCodeInfo* pcl) { m_pclDescription = pcl; }
   CElementExecution* pclGetElementExecution() const;
+  // Gives the text of the treatment's resource nNumero (counted from its
+  // resource block's first number) in a language to the receiver: through
+  // the resource manager of its element's resource identifier, found on
+  // first use in the element's execution context. Without a manager the
+  // receiver's own default answer. False with the error filled.
+  bool bGetRessource(CGetRessource& clRecepteur, int nNumero, bool bThreadSafe, eLANGUE eLangue, CXError* pclErreur);
   u32 dwGetTypeCode() const;
   const wchar_t* pszGetNom() const { return m_clNom.pszGet(); }
   const wchar_t* pszGetNomParent() const { return m_clNomParent.pszGet(); }
@@ -255,6 +264,7 @@ class CCodeTraitement {
   u32 m_nOffsetFin = 0, m_nOffsetErreur = 0, m_nOffsetException = 0;
   u32 m_nNbParamNomme = 0;
   u64 m_qwIdRessource = 0;
+  CGestRessourceML* m_pclGestRessource = nullptr;  // the element's resources (the context's), found on first use
 
   // Variables.
   std::vector<CDescVariable> m_tabLocale, m_tabGlobale;

@@ -8,13 +8,20 @@
 // Declaration: bStartDeclare lays out the table and the packed value zone,
 // then bDeclareVarNouveau declares each variable from its description and,
 // for a passed parameter, the caller's stack slot.
-// States: 0 built, 2 declaring, 4 declared, 1 ended.
+// States: 0 built, 2 declaring, 3 a dynamic block is being declared, 4
+// declared, 1 ended.
+//
+// Names: each declared variable keeps its name and the standard form it is
+// looked up by. Blocks of variables declared at run time (CGestDynVar: the
+// globals of dynamically loaded code) are appended to the manager and
+// searched before its fixed variables, the newest first.
 //
 // One thread at a time; a manager shared by several machines (a language
 // thread uses its creator's) is ended by the last of them.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "util/platform/VJTypes.h"
@@ -22,13 +29,50 @@
 namespace vj {
 
 class CGeneriqueObjet;
+class CNomStandard;
 class CSLevel;
+class CTypeCommun;
 class CVM;
+class CXError;
 struct CDescVariable;
+
+// A block of variables declared at run time: n variables over its own value
+// zone, each with its standard name.
+class CGestDynVar {
+ public:
+  CGestDynVar() = default;
+  CGestDynVar(const CGestDynVar&) = delete;
+  CGestDynVar& operator=(const CGestDynVar&) = delete;
+  ~CGestDynVar();
+  // Room for nNb variables and a zeroed zone of nTailleZone bytes.
+  void DebutDeclaration(int nNb, u32 nTailleZone);
+  // The next variable from its description: its value in the zone, its
+  // memory initialised. False (the error filled) when the zone or the room
+  // is exhausted or the memory cannot be initialised.
+  bool bDeclareVariable(const CDescVariable* pclDesc, CVM* pclVM, CXError* pclErreur);
+  // The variable of that standard name (one reference more), or null.
+  CGeneriqueObjet* piGetVarNom(const CNomStandard& clNom) const;
+  int nGetNbVariable() const { return static_cast<int>(m_tabVariable.size()); }
+  // Ends the values and releases the variables.
+  void Termine(CVM* pclVM);
+
+ private:
+  int m_nCapacite = 0;
+  std::vector<u8> m_tabZone;
+  u32 m_nCurseur = 0;
+  std::vector<CGeneriqueObjet*> m_tabVariable;  // one reference each
+  std::vector<std::wstring> m_tabCle;           // standard names
+};
 
 class CGestVar {
  public:
-  enum EEtat : int { ETAT_CONSTRUIT = 0, ETAT_TERMINE = 1, ETAT_DECLARATION = 2, ETAT_DECLARE = 4 };
+  enum EEtat : int {
+    ETAT_CONSTRUIT = 0,
+    ETAT_TERMINE = 1,
+    ETAT_DECLARATION = 2,
+    ETAT_DECLARATION_DYNAMIQUE = 3,
+    ETAT_DECLARE = 4
+  };
 
   CGestVar() = default;
   CGestVar(const CGestVar&) = delete;
@@ -66,6 +110,21 @@ class CGestVar {
   // Sets variable i (a reference is taken when bReference).
   void SetVariable(int i, CGeneriqueObjet* pcl, bool bReference);
 
+  // ---- Names.
+  // The variable of that name (one reference more), or null: the dynamic
+  // blocks from the newest, then the declared variables in order (those
+  // that report themselves unavailable are passed over).
+  CGeneriqueObjet* piGetVarNom(const CNomStandard& clNom, CVM* pclVM = nullptr) const;
+  // The object when it is one of the manager's own variables, else null.
+  CGeneriqueObjet* pclGetVariable(const CGeneriqueObjet* pcl) const;
+  const wchar_t* pszGetNom(int i) const;
+
+  // ---- Blocks declared at run time (state 3 while one is open).
+  void StartDeclareDynamique(int nNb, u32 nTailleZone);
+  bool bDeclareVarDynamique(const CDescVariable* pclDesc, CVM* pclVM);
+  void EndDeclareDynamique();
+  int nGetNbBlocDynamique() const { return static_cast<int>(m_tabDynamique.size()); }
+
   // Ends the manager: the variables it declared end their values; it is
   // marked ended (its variables stay until Libere).
   void Termine(CVM* pclVM);
@@ -79,7 +138,16 @@ class CGestVar {
   static void s_TermVar(CGeneriqueObjet* pclVariable, CVM* pclVM);
 
  private:
+  void __SetNom(int i, const CDescVariable* pclDesc);
+  // The declared array or associative array description against the
+  // slot's: false with 2337, 2338, 2339 or 3211.
+  static bool __bDescriptionCompatible(const CTypeCommun& clDeclare, const CSLevel* pParam, unsigned int nOption,
+                                       CXError* pclErreur);
   std::vector<CGeneriqueObjet*> m_tabVariable;
+  std::vector<std::wstring> m_tabNom;   // the names as declared
+  std::vector<std::wstring> m_tabCle;   // their standard forms
+  std::unique_ptr<CGestDynVar> m_pclDynamiqueEnCours;
+  std::vector<std::unique_ptr<CGestDynVar>> m_tabDynamique;  // in declaration order
   std::vector<u8> m_tabPropre;   // 1: a reference held; 2: declared here (ended by Termine)
   std::vector<u8> m_tabZone;     // the packed variables' values
   std::vector<std::unique_ptr<u8[]>> m_tabMemoire;  // the other declared variables' values

@@ -20,6 +20,7 @@ class CCompatAnsiUnicode;
 class CContexteExecution;
 class CContexteGlobalClient;
 class IComposant;
+class IContexteClient;
 
 class CContexteElement {
  public:
@@ -42,6 +43,7 @@ class CContexteElement {
   // The object that carries the compatibility pair of the calling
   // component (the last word); null when none.
   const CCompatAnsiUnicode* m_pclCompatObjet = nullptr;
+  IContexteClient* m_piContexteClient = nullptr;            // its procedure collections; not owned
 };
 
 inline CContexteElement* CContexteElement::s_pclCopieThread(const CContexteElement& clSource) {
@@ -51,6 +53,7 @@ inline CContexteElement* CContexteElement::s_pclCopieThread(const CContexteEleme
   pcl->m_nMot = clSource.m_nMot;
   pcl->m_pclContexteGlobalClient = clSource.m_pclContexteGlobalClient;
   pcl->m_pclCompatObjet = clSource.m_pclCompatObjet;
+  pcl->m_piContexteClient = clSource.m_piContexteClient;
   return pcl;
 }
 

@@ -15,6 +15,7 @@
 #include "util/buffers/CSimpleBuffer.h"
 #include "vm/classes/CGestPOO.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/context/CGestRessourceML.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"

@@ -51,6 +51,9 @@ class CThread;
 class CElementExecution;
 class CEnsembleBase;
 class CGestPOO;
+class CGestRessourceML;
+class CGetRessource;
+class CSimpleBuffer;
 class IInfoCtxCollecteur;
 class CVJBufferMark;
 class CVM;
@@ -237,6 +240,30 @@ class CContexteExecution : public CContexteClient {
   CElementExecution* pclGetElementExecution(int i) const {
     return m_tabElementExecution[static_cast<std::size_t>(i)].get();
   }
+  // ---- Multilingual resources of the context's elements: one manager per
+  // element (by identifier and physical file; identifier 0 the project) or
+  // per element file (by name), made on first use and owned.
+  CGestRessourceML* pclGetGestRessourceML(u64 nIdElement, CFichierVJLContexte* pclFichier);
+  CGestRessourceML* pclGetGestRessourceMLByName(const wchar_t* pszNom, signed char bParNom);
+  // Hands a block read elsewhere (an element file) to the manager of that
+  // name, unless it has a block of that language already.
+  bool _bCreeGestionnaireRessource(const wchar_t* pszNom, const CSimpleBuffer* pclBloc, eLANGUE eLangue);
+  // Requests: an element file's resource and the project's (numbers counted
+  // from the block's first), an element's (absolute number).
+  bool bGetRessourceMT(CGetRessource& clRecepteur, const wchar_t* pszNom, int nRessource, eLANGUE eLangue,
+                       CXError* pclErreur);
+  bool bGetRessourceProjetMT(CGetRessource& clRecepteur, int nRessource, eLANGUE eLangue, CXError* pclErreur);
+  bool bEmpileRessourceGlobale(CGetRessource& clRecepteur, u64 nIdElement, int nRessource, eLANGUE eLangue,
+                               CXError* pclErreur);
+  // A resource block searched through the library slots in order: 0 found,
+  // 1 not found, 2 error.
+  virtual int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur);
+  int __eGetResVJL(STRechercheBlocRessource* pst, CXError* pclErreur);
+  void RemplitRepertoireRessource(CTString& sSortie) { sSortie = vpszGetRepertoireExecution(); }
+  int nGetNbGestRessourceML() const { return static_cast<int>(m_tabGestRessource.size()); }
+  // Whether the context is that of an internal component (its component
+  // object comes with the components of a project; none here).
+  virtual bool vbComposantInterne() { return false; }
 
   CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
   CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned
@@ -266,6 +293,7 @@ class CContexteExecution : public CContexteClient {
   std::vector<std::unique_ptr<CElementExecution>> m_tabElementExecution;
   std::vector<std::unique_ptr<CDescriptionCollectionProcedure>> m_tabDescCollection;
   bool m_bCodeProjetCharge = false;  // the project elements were loaded
+  std::vector<std::unique_ptr<CGestRessourceML>> m_tabGestRessource;
 };
 
 }  // namespace vj

@@ -1,8 +1,8 @@
 // CContexteGlobalClient: the global client context of an execution context,
 // as far as the machine uses it so far: the current language and alphabet,
 // the two words of analysis settings from which every run builds its
-// call-analysis flags, and the change of language. Its logs come with the
-// execution logs.
+// call-analysis flags, the change of language, and the log writer as the
+// warnings, assertions and exceptions reach it.
 //
 // Read and written by the machines of its context.
 #pragma once
@@ -11,6 +11,11 @@
 #include "util/platform/VJTypes.h"
 
 namespace vj {
+
+class CContexteExecution;
+class CThread;
+class CXError;
+class ILocalisation;
 
 class CContexteGlobalClient {
  public:
@@ -31,6 +36,35 @@ class CContexteGlobalClient {
 
   // Changes the current language; its answer (true: changed).
   virtual bool vbChangeLangue(eLANGUE eLangue);
+
+  // ---- The log writer. Its execution log and its audit, each present or
+  // not with a state byte whose bit 0 says it is running, and the option
+  // word whose bits select the warnings (kOPTION_WARNING_*).
+  struct STJournal {
+    bool bPresent = false;
+    u8 byEtat = 0;  // bit 0: running
+    bool bActif() const { return bPresent && (byEtat & 1) != 0; }
+  };
+  static constexpr u32 kOPTION_WARNING_ANOMALIE = 1u << 19;
+  static constexpr u32 kOPTION_WARNING_PERFORMANCE = 1u << 20;
+  static constexpr u32 kOPTION_WARNING_UAC = 1u << 22;
+  static constexpr u32 kOPTION_WARNING_INTERNE = (1u << 4) | (1u << 24);
+  STJournal m_stJournal;   // the execution log
+  STJournal m_stAudit;     // the audit
+  u32 m_nOptionWarning = 0;
+  // Whether warnings of a kind (its option bits) are wanted: the execution
+  // log when it runs, else the audit when it runs; false with neither.
+  bool bWarningDemande(u32 nBits) const;
+  // The records. The writers of the execution log and the audit come with
+  // them; here nothing is written.
+  virtual void LogEcritErreur(CXError* pclErreur, ILocalisation* piLocalisation, CContexteExecution* pclContexte,
+                              CThread* pclThread);
+  virtual void LogEcritException(CXError* pclErreur, int nType, ILocalisation* piLocalisation,
+                                 CContexteExecution* pclContexte, CThread* pclThread);
+  virtual void LogEcritWarning(CXError* pclErreur, ILocalisation* piLocalisation, CContexteExecution* pclContexte,
+                               CThread* pclThread);
+  virtual void LogEcritAssertion(const wchar_t* pszMessage, ILocalisation* piLocalisation,
+                                 CContexteExecution* pclContexte, CThread* pclThread);
 
  private:
   eLANGUE m_eLangueCourante = LANGUE_AUCUNE;

@@ -41,6 +41,7 @@ class CElementExecution {
   CContexteExecution* m_pclContexte = nullptr;  // not owned
   CFichierVJLContexte* m_pclFichierVJL = nullptr;  // its library file, or none; not owned
   u32 m_dwMotElement = 0;           // the element word of its block
+  u32 m_nNumeroLocalisation = 0;    // its location number (code locations)
   CCompatAnsiUnicode m_clCompat = CCompatAnsiUnicode::Unicode;  // its string setting
 
  private:

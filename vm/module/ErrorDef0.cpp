@@ -155,6 +155,13 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2901, 42901, 2901, 3},  // the writer thread of a log or audit could not start
     {2003, 42003, 2003, 3},  // no user-interface object from the gate (the library file name)
     {3309, 43309, 3309, 3},  // a native type without class after its component loaded (the type name)
+    {1179, 41179, 1179, 3},  // ExceptionActive with no exception handler to arm again (a warning)
+    {2337, 42337, 2337, 3},  // array parameter: element types differ
+    {2338, 42338, 2338, 3},  // array parameter: dimension counts differ (declared, given)
+    {2339, 42339, 2339, 3},  // array parameter: a dimension size differs (dimension, declared, given)
+    {2501, 42501, 2501, 3},  // the resources of a language could not be loaded
+    {2504, 42504, 2504, 3},  // no resource of that number (number, element)
+    {3211, 43211, 3211, 3},  // associative array parameter: descriptions differ
 };
 
 }  // namespace vj

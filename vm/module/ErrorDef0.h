@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 141;
+inline constexpr std::size_t kNB_ERRORDEF0 = 148;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -151,6 +151,14 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_THREAD_LOG = 2901,              // the writer thread of a log or audit could not start
   ERR_VM_OBJET_IHM = 2003,               // (the library file name of the user-interface component)
   ERR_VM_TYPE_SANS_CLASSE = 3309,        // (the type's name)
+  // Exceptions, parameters and resources.
+  ERR_VM_EXCEPTION_REACTIVATION = 1179,  // a warning: nothing to arm again
+  ERR_VM_TABLEAU_TYPE_ELEMENT = 2337,
+  ERR_VM_TABLEAU_NB_DIMENSION = 2338,    // (declared count, given count)
+  ERR_VM_TABLEAU_DIMENSION = 2339,       // (dimension, declared size, given size)
+  ERR_VM_RESSOURCE_CHARGEMENT = 2501,
+  ERR_VM_RESSOURCE_ABSENTE = 2504,       // (number, element name)
+  ERR_VM_ASSOCIATIF_DESCRIPTION = 3211,
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -21,6 +21,8 @@
 // used while the treatment runs. It may be handed to another thread.
 #pragma once
 
+#include <memory>
+
 #include "include/ILocalisation.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
@@ -95,5 +97,13 @@ class CLocalisationElement final : public CLocalisation {
   u64 m_nIdentifiant;
   u32 m_nValeur;
 };
+
+// Holds one reference to a location for a scope.
+struct LibereLocalisation {
+  void operator()(ILocalisation* pi) const {
+    if (pi != nullptr) pi->vRelease();
+  }
+};
+using PtrLocalisation = std::unique_ptr<ILocalisation, LibereLocalisation>;
 
 }  // namespace vj

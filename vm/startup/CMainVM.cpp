@@ -1,5 +1,7 @@
 #include "vm/startup/CMainVM.h"
 
+#include "vm/Source/CDebogageErreur.h"
+
 #include <algorithm>
 #include <csignal>
 
@@ -156,5 +158,16 @@ void CMainVM::KLERemplitErreur(const CXError&) {}
 int CMainVM::nAfficheErreur(CVM*, const CXError*, signed char, signed char, signed char, int, const wchar_t*) {
   return 0;
 }
+
+}  // namespace vj
+
+namespace vj {
+
+CDebogageErreur* CMainVM::pclPrepareDump(CDebogageErreur* pclDebogage) {
+  if (pclDebogage != nullptr) pclDebogage->AddRef();
+  return pclDebogage;
+}
+
+bool CMainVM::bAutoriseWarninExecution(CCodeExec*, unsigned int, signed char) { return true; }
 
 }  // namespace vj

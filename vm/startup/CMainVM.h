@@ -45,6 +45,7 @@ class CLibShop;
 class CLigneCommande;
 class CLogAudit;
 class CLogExecution;
+class CDebogageErreur;
 class CListeTimer;
 class CThread;
 class IKLLibrary;
@@ -282,6 +283,18 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   virtual int nAfficheErreur(CVM* pclVM, const CXError* pclErreur, signed char bOption, signed char bRelance,
                              signed char bMessage4202, int eLangue, const wchar_t* pszTitre);
   CTString m_strBibliotheque1, m_strBibliotheque2;
+
+  // ---- Exceptions and warnings.
+  // The dump object made from an exception's debug record, one reference
+  // for the caller (here: the record itself), or null.
+  virtual CDebogageErreur* pclPrepareDump(CDebogageErreur* pclDebogage);
+  // Set when the error display asked to stop (ExceptionAffiche answers 2).
+  bool m_bExceptionArret = false;
+  // The character set of the machine (old 8-bit resource texts).
+  int m_nJeuCaracteres = 0;
+  // Whether warning nCode may be reported at a frame (bUtilisateur: the
+  // user's own code of a level-0x10005 warning). Here: every code.
+  virtual bool bAutoriseWarninExecution(CCodeExec* pclFrame, unsigned int nCode, signed char bUtilisateur);
 
  private:
   u32 m_nModeExecution = 0;

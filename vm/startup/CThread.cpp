@@ -17,6 +17,7 @@ CThread::CThread(bool bTacheParallele)
       m_clErreur(&gstMyModuleInfo0) {}
 
 CThread::~CThread() {
+  VideReactivation();
   if (tl_pclThreadCourant == this) tl_pclThreadCourant = nullptr;
 }
 

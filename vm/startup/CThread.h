@@ -30,6 +30,7 @@
 
 namespace vj {
 
+class CCodeExec;
 class CExecContexteQB;
 class CVM;
 
@@ -73,7 +74,24 @@ class CThread {
   u32 m_nEtatExceptionMot = 0;                // the word that goes with it
   CVM* m_pclVMException = nullptr;            // the machine that handles that exception
   CVM* m_pclVMCourante = nullptr;             // the thread's current machine
-  CXError m_clErreur;                         // the error the thread ended on
+  CXError m_clErreur;                         // the exception being handled, or the error the thread ended on
+  // The last exception handler entered: its machine, its frame (one
+  // reference held) and the address of the instruction that entered it.
+  // ExceptionActive arms that handler again (ReactiveTraitementException).
+  struct STReactivation {
+    CVM* pclVM = nullptr;
+    CCodeExec* pclFrame = nullptr;
+    u8* pbyAdresse = nullptr;
+  };
+  STReactivation m_stReactivation;
+  // Records a handler entered (the previous record is cleared first).
+  void EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse);
+  void VideReactivation();
+  // ExceptionActive for the machine: arms the recorded handler again (the
+  // global one, registered again, when its machine is running a handler;
+  // else the treatment exception handler) and clears the record; with
+  // nothing to re-arm, warning 1179 when the machine wants it.
+  void ReactiveTraitementException(CVM* pclVM);
   CBlocMemoire m_clBlocMemoire;               // saved contexts of its machines
   std::atomic<bool> m_bArret{false};          // asked to stop (any thread may set it)
   // The run status: 2 and 3 while the thread is being stopped (no call by

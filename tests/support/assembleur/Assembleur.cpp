@@ -494,7 +494,7 @@ bool CLecteur::bOperande(const STJeton& j, char cGenre, const std::string& sVale
       }
       return bEntier(sValeur, -32768, 65535, &st.nValeur, "word operand");
     }
-    case 'j':
+    case 'j': case 'o':
       if (bIdentifiant(sValeur)) {
         st.sEtiquette = sValeur;
         return true;
@@ -535,7 +535,7 @@ bool CLecteur::bInstruction(const std::vector<STJeton>& v) {
 
   // Operands with their kinds ("w:2"), or plain ones read by the table.
   auto bExplicite = [](const STJeton& j) {
-    return j.sTete.size() >= 2 && j.sTete[1] == ':' && std::strchr("bwdqjact", j.sTete[0]) != nullptr;
+    return j.sTete.size() >= 2 && j.sTete[1] == ':' && std::strchr("bwdqjoact", j.sTete[0]) != nullptr;
   };
   std::size_t nExplicites = 0;
   for (std::size_t i = 1; i < v.size(); ++i) nExplicites += bExplicite(v[i]) ? 1 : 0;
@@ -552,7 +552,7 @@ bool CLecteur::bInstruction(const std::vector<STJeton>& v) {
   } else {
     const char* pszGenres = pszSignatureOperandes(sNom.c_str());
     if (pszGenres == nullptr && nOperandes != 0) {
-      return bEchec("the operands of " + sNom + " must carry their kinds (b: w: d: q: j: a: c: t:)");
+      return bEchec("the operands of " + sNom + " must carry their kinds (b: w: d: q: j: o: a: c: t:)");
     }
     const std::size_t nAttendus = pszGenres != nullptr ? std::strlen(pszGenres) : 0;
     if (nAttendus != nOperandes) {

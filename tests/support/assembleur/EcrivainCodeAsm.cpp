@@ -144,6 +144,19 @@ bool CEcrivainTraitement::bInstructions(std::size_t nDebutCode) {
           m_sortie.Ecrit(static_cast<u64>(nOffset), nTaille);
           break;
         }
+        case 'o': {
+          // From the first instruction.
+          i64 nOffset = stOp.nValeur;
+          if (!stOp.sEtiquette.empty()) {
+            const auto it = m_st.mapEtiquettes.find(stOp.sEtiquette);
+            if (it == m_st.mapEtiquettes.end()) {
+              return bEchec(m_pErreur, stInst.nLigne, "undefined label \"" + stOp.sEtiquette + "\"");
+            }
+            nOffset = static_cast<i64>(m_vPositions[it->second]);
+          }
+          m_sortie.Ecrit(static_cast<u64>(nOffset), nTaille);
+          break;
+        }
         default:
           m_sortie.Ecrit(static_cast<u64>(stOp.nValeur), nTaille);
           break;

@@ -370,18 +370,16 @@ TEST_F(vmExecution, ATreatmentsCriticalSectionIsHeldForTheRunWhenSeveralThreadsR
 TEST_F(vmExecution, AnExceptionEndedWithTheRunClearsTheThreadsExceptionState) {
   CVMTenue vm(m_env.pclCreeProjet());
   const int n = nCode({OP_RETOUR});
-  CActionErreur clAction(CActionErreur::kFLAG_EXCEPTION_10 | CActionErreur::kFLAG_EXCEPTION_100);
   test::CFrameTest* pclFrame = clCode(n).pclFrame();
-  pclFrame->m_pclActionException = &clAction;
+  pclFrame->SetActionException(new CActionErreur(CActionErreur::kFLAG_EXCEPTION_10 | CActionErreur::kFLAG_EXCEPTION_100));
   m_env.m_clThread.m_nEtatException = 2;
   m_env.m_clThread.m_nEtatExceptionMot = 7;
   EXPECT_TRUE(test::bExecuteFrame(vm.pcl(), pclFrame));
   EXPECT_EQ(m_env.m_clThread.m_nEtatException, 0);
   EXPECT_EQ(m_env.m_clThread.m_nEtatExceptionMot, 0u);
   // Only one of the two flags: the state stays.
-  CActionErreur clAction2(CActionErreur::kFLAG_EXCEPTION_10);
   pclFrame = clCode(n).pclFrame();
-  pclFrame->m_pclActionException = &clAction2;
+  pclFrame->SetActionException(new CActionErreur(CActionErreur::kFLAG_EXCEPTION_10));
   m_env.m_clThread.m_nEtatException = 2;
   EXPECT_TRUE(test::bExecuteFrame(vm.pcl(), pclFrame));
   EXPECT_EQ(m_env.m_clThread.m_nEtatException, 2);

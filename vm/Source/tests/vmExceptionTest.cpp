@@ -1,0 +1,286 @@
+// Exceptions: who takes a fatal error (local blocks, the treatment's
+// exception code, the frame's exception choices, a receiving caller), the
+// exception and resource instructions that declare and run the handlers, and
+// the language's exception functions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "vm/Source/CActionErreur.h"
+#include "vm/Source/CDebogageErreur.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+using test::CProgrammeAsm;
+using test::CVMTenue;
+
+class vmException : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    m_env.m_clThread.VideReactivation();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+  CSLevel& clExecute(CProgrammeAsm& p) {
+    EXPECT_EQ(p.sErreur(), "");
+    EXPECT_TRUE(p.bExecute(m_vm.pcl()));
+    return p.clResultat();
+  }
+  std::wstring sDebug() {
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    return (clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur()).pszGetDebugMessage();
+  }
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm{m_env.pclCreeProjet()};
+};
+
+// A division by zero inside a local exception block goes to the block's
+// handler; the handler starts with the stack cut back to the depth the
+// block opened at.
+TEST_F(vmException, ALocalBlockTakesTheErrorAndItsHandlerStartsAtTheBlocksDepth) {
+  CProgrammeAsm p(
+      " PushInt 42\n"
+      " InstructionException b:0 o:gestion\n"
+      " PushInt 1\n PushInt 2\n PushInt 5\n PushInt 0\n DivI4\n"
+      " Return\n"
+      "gestion:\n"
+      " InstructionException b:4\n"
+      " Return");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  EXPECT_EQ(cl.Lit<i32>(), 42);
+  EXPECT_EQ(m_env.m_clThread.m_nEtatException, 4);  // handling code runs
+  EXPECT_EQ(m_env.m_clThread.m_clErreur.nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
+  ASSERT_EQ(m_env.m_clGlobal.m_tab.size(), 1u);
+  EXPECT_EQ(m_env.m_clGlobal.m_tab[0].nGenre, test::CJournalEnregistreur::kEXCEPTION);
+  EXPECT_EQ(m_env.m_clGlobal.m_tab[0].nType, 0);  // handled
+}
+
+TEST_F(vmException, LeavingTheHandlingCodeEmptiesTheThreadsException) {
+  CProgrammeAsm p(
+      " InstructionException b:0 o:gestion\n"
+      " PushInt 5\n PushInt 0\n DivI4\n"
+      " Return\n"
+      "gestion:\n"
+      " InstructionException b:4\n"
+      " InstructionException b:5\n"
+      " PushInt 3\n"
+      " Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 3);
+  EXPECT_EQ(m_env.m_clThread.m_nEtatException, 0);
+  EXPECT_EQ(m_env.m_clThread.m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_env.m_clThread.m_stReactivation.pclFrame, nullptr);
+}
+
+TEST_F(vmException, TheTreatmentsExceptionCodeTakesTheErrorOnceAndTheHandlingMachineIsKept) {
+  CProgrammeAsm p(
+      " InstructionException b:1 j:suite\n"
+      " InstructionException b:4\n"
+      " PushInt 9\n"
+      " Return\n"
+      "suite:\n"
+      " PushInt 5\n PushInt 0\n DivI4\n"
+      " Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 9);
+  EXPECT_EQ(m_env.m_clThread.m_nEtatException, 4);
+  EXPECT_EQ(m_env.m_clThread.m_clErreur.nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
+}
+
+// Opening a block inside another and closing it leaves no local handler:
+// the error goes to the treatment's exception code.
+TEST_F(vmException, AfterAnInnerBlockEndsTheOuterBlocksStatementsFindNoLocalHandler) {
+  CProgrammeAsm p(
+      " InstructionException b:1 j:suite\n"
+      " PushInt 2\n"
+      " Return\n"
+      "suite:\n"
+      " InstructionException b:0 o:externe\n"
+      " InstructionException b:0 o:interne\n"
+      " InstructionException b:3\n"
+      " PushInt 5\n PushInt 0\n DivI4\n"
+      " Return\n"
+      "externe:\n PushInt 1\n Return\n"
+      "interne:\n PushInt 0\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 2);
+}
+
+TEST_F(vmException, WithoutHandlerTheErrorEndsTheProgramAndIsLoggedUnhandled) {
+  CProgrammeAsm p(" PushInt 5\n PushInt 0\n DivI4\n Return");
+  clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  ASSERT_EQ(m_env.m_clGlobal.m_tab.size(), 1u);
+  EXPECT_EQ(m_env.m_clGlobal.m_tab[0].nType, 1);
+  m_vm->RAZ();
+}
+
+TEST_F(vmException, AHandlerOffsetOutsideTheCodeIsADamagedCode) {
+  for (const char* psz : {" InstructionException b:0 d:5000\n PushInt 1\n Return",
+                          " InstructionException b:1 d:5000\n PushInt 1\n Return"}) {
+    CProgrammeAsm p(psz);
+    clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << psz;
+    EXPECT_NE(sDebug().find(L"UEL = 11265"), std::wstring::npos) << sDebug();
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+    m_env.m_clGlobal.m_tab.clear();
+  }
+}
+
+TEST_F(vmException, UnknownSubOperationsStopWithTheTooRecentReport) {
+  const struct {
+    const char* pszCorps;
+    const wchar_t* pszUEL;
+  } tabCas[] = {{" InstructionException b:12\n PushInt 1\n Return", L"UEL = 11"},
+                {" InstructionRessource b:2\n PushInt 1\n Return", L"UEL = 13"}};
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(cas.pszCorps);
+    clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << cas.pszCorps;
+    const std::wstring s = sDebug();
+    EXPECT_NE(s.find(cas.pszUEL), std::wstring::npos) << s;
+    EXPECT_EQ(s.find(std::wstring(cas.pszUEL) + L"0"), std::wstring::npos) << s;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+}
+
+// ---- The machine's search, on frames made by hand ----------------------------------------
+
+class vmExceptionRecherche : public ::testing::Test {
+ protected:
+  vmExceptionRecherche() : m_clCode(600, {0x0B, 0x0B, 0x0B, 0x0B}), m_vm(m_env.pclCreeProjet()) {}
+  void TearDown() override {
+    m_env.m_clThread.VideReactivation();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+  ~vmExceptionRecherche() override {
+    // The machine gives back the frames it still holds (registered, pending).
+    m_vm.Libere();
+    EXPECT_EQ(test::CFrameTest::nVivants(), 0);
+  }
+  test::CFrameTest* pclEntre() {
+    test::CFrameTest* pcl = m_clCode.pclFrame();
+    EXPECT_TRUE(m_vm->__bBeforeRun(nullptr, pcl, 0, 0));
+    return pcl;
+  }
+  void Sort() { m_vm->__AfterRun(); }
+  _CXErrorModule0 m_clErreur{ERR_VM_DIVISION_ZERO};
+  test::CEnvironnementVM m_env;
+  test::CTraitementTest m_clCode;
+  CVMTenue m_vm;
+};
+
+class CRecepteur : public CCodeExec::IRecepteurException {
+ public:
+  bool vbTraiteException() override { return m_bAccepte; }
+  void vSignaleException(CXError* pclErreur) override { m_nErreur = pclErreur->nGetUserErrorCode(); }
+  bool m_bAccepte = true;
+  unsigned int m_nErreur = 0;
+};
+
+TEST_F(vmExceptionRecherche, ACallerThatReceivesExceptionsGetsItAndTheFrameEnds) {
+  test::CFrameTest* pclFrame = pclEntre();
+  CRecepteur clRecepteur;
+  pclFrame->m_piRecepteurException = &clRecepteur;
+  STGetActionErreur st;
+  st.pclErreur = &m_clErreur;
+  st.pclVMTraitement = m_vm.pcl();
+  m_vm->__GetActionExceptionPile(&st);
+  EXPECT_EQ(st.nAction, CActionErreur::kACTION_EXCEPTION_RECEPTEUR);
+  EXPECT_EQ(pclFrame->nGetActionFin(), 2u);
+  EXPECT_TRUE(m_vm->__bTraiteException(&m_clErreur, 0, nullptr));
+  EXPECT_EQ(clRecepteur.m_nErreur, ERR_VM_DIVISION_ZERO);
+  // A receiver that does not take exceptions is passed over.
+  clRecepteur.m_bAccepte = false;
+  clRecepteur.m_nErreur = 0;
+  EXPECT_FALSE(m_vm->__bTraiteException(&m_clErreur, 0, nullptr));
+  EXPECT_EQ(clRecepteur.m_nErreur, 0u);
+  Sort();
+}
+
+TEST_F(vmExceptionRecherche, TheFramesChoicesDecideAfterItsHandlers) {
+  test::CFrameTest* pclFrame = pclEntre();
+  const struct {
+    u32 nAction;
+    bool bPrise;
+    u32 nFin;
+  } tabCas[] = {
+      {CActionErreur::kACTION_DEFAUT, false, 0},
+      {CActionErreur::kACTION_APPELANT, false, 0},
+      {CActionErreur::kACTION_CAS_ERREUR, false, 0},  // no CASE EXCEPTION block: passed over
+      {CActionErreur::kACTION_QUITTE, true, 0},
+      {CActionErreur::kACTION_QUITTE_VALEUR, true, 0},  // no value: 0
+      {CActionErreur::kACTION_REESSAIE, false, 0},      // 32769 takes nothing
+  };
+  for (const auto& cas : tabCas) {
+    pclFrame->SetActionException(new CActionErreur(cas.nAction));
+    pclFrame->SetActionFin(99);
+    EXPECT_EQ(m_vm->__bTraiteException(&m_clErreur, 0, nullptr), cas.bPrise) << cas.nAction;
+    if (cas.bPrise) {
+      EXPECT_EQ(pclFrame->nGetActionFin(), cas.nFin) << cas.nAction;
+      EXPECT_EQ(m_env.m_clThread.m_nEtatException, 2);
+      EXPECT_EQ(m_env.m_clThread.m_pclVMException, m_vm.pcl());
+    }
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+  // The handlers of the frame come first, each used once.
+  u8* pbyCode = m_clCode->pbyGetCode();
+  pclFrame->ArmeTraitementException(pbyCode + 2, false);
+  EXPECT_TRUE(m_vm->__bTraiteException(&m_clErreur, 0, nullptr));
+  EXPECT_EQ(pclFrame->m_pbyCode, pbyCode + 2);
+  EXPECT_EQ(pclFrame->pbyGetTraitementException(), nullptr);
+  Sort();
+}
+
+TEST_F(vmExceptionRecherche, ExceptionActiveArmsTheLastHandlerAgainElseWarns1179) {
+  test::CFrameTest* pclFrame = pclEntre();
+  u8* pbyCode = m_clCode->pbyGetCode();
+  m_env.m_clThread.EnregistreReactivation(m_vm.pcl(), pclFrame, pbyCode + 1);
+  m_env.m_clThread.ReactiveTraitementException(m_vm.pcl());
+  EXPECT_EQ(pclFrame->pbyGetTraitementException(), pbyCode + 1);
+  EXPECT_EQ(m_env.m_clThread.m_stReactivation.pbyAdresse, nullptr);
+  // Nothing left to arm: the anomaly warning, when the log asks for it.
+  m_env.m_clGlobal.m_stJournal = {true, 1};
+  m_env.m_clGlobal.m_nOptionWarning = CContexteGlobalClient::kOPTION_WARNING_ANOMALIE;
+  m_env.m_clThread.ReactiveTraitementException(m_vm.pcl());
+  ASSERT_EQ(m_env.m_clGlobal.m_tab.size(), 1u);
+  EXPECT_EQ(m_env.m_clGlobal.m_tab[0].nGenre, test::CJournalEnregistreur::kWARNING);
+  EXPECT_EQ(m_env.m_clGlobal.m_tab[0].nErreur, ERR_VM_EXCEPTION_REACTIVATION);
+  EXPECT_EQ(m_env.m_clGlobal.m_tab[0].nNiveau, 0x10001);
+  Sort();
+}
+
+TEST_F(vmExceptionRecherche, AGlobalHandlerIsRegisteredOnceAndConsumedBySearch) {
+  test::CFrameTest* pclFrame = pclEntre();
+  pclFrame->ArmeTraitementExceptionGlobal(m_clCode->pbyGetCode() + 3, true);
+  m_vm->EnregistreTraitementException(pclFrame);
+  m_vm->EnregistreTraitementException(pclFrame);  // declared twice: one registration
+  EXPECT_EQ(m_vm->pclGetCodeExecException(), pclFrame);
+  STGetActionErreur st;
+  st.pclErreur = &m_clErreur;
+  st.pclVMTraitement = m_vm.pcl();
+  m_vm->__GetActionExceptionContexte(&st);
+  EXPECT_EQ(st.nAction, CActionErreur::kACTION_EXCEPTION_TRAITEMENT);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXCEPTION);
+  EXPECT_EQ(m_vm->pclGetCodeExecException(), nullptr);
+  EXPECT_EQ(m_vm->pclGetCodeExecExceptionEnAttente(), pclFrame);
+  // Its dump byte asked for a dump of the exception.
+  ASSERT_NE(m_vm->pclGetDumpException(), nullptr);
+  EXPECT_EQ(m_vm->pclGetDumpException()->clGetErreur().nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
+  m_vm->SetDumpException(nullptr);
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  Sort();
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,55 @@
+// The globals a frame declares (into the machine's globals, or into the
+// procedure collection for the collection's declaration code), and the
+// treatment's procedure collection found through the client context.
+#include <gtest/gtest.h>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeContexteClient.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/utilities/CNomStandardPile.h"
+
+namespace vj {
+namespace {
+
+class CCodeExecGlobale : public ::testing::Test {
+ protected:
+  CCodeExecGlobale() { m_vm->pGetContexteVM()->m_piContexteClient = &m_clClient; }
+  test::CEnvironnementVM m_env;
+  test::CFakeContexteClient m_clClient;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+};
+
+TEST_F(CCodeExecGlobale, TheGlobalsGoToTheMachinesGlobalsOnce) {
+  test::CProgrammeAsm p(".globale 1 Compteur I4\n PushInt 1\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  CGestVar* pclGlobales = m_vm->pclGetGestVar();
+  EXPECT_EQ(pclGlobales->nGetEtat(), CGestVar::ETAT_DECLARE);
+  CGeneriqueObjet* pcl = pclGlobales->piGetVarNom(CNomStandardPile(L"compteur"));
+  ASSERT_NE(pcl, nullptr);
+  pcl->vRelease();
+  // A second run keeps the same variable.
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  EXPECT_EQ(pclGlobales->pclGetVariable(0), pcl);
+}
+
+TEST_F(CCodeExecGlobale, TheProcedureCollectionIsFoundByTheParentNameElse1193) {
+  CGestVar clCollection;
+  ASSERT_TRUE(clCollection.bStartDeclare(0, 0, 0, 0, 0, m_vm.pcl()));
+  test::CProgrammeAsm p(" Return");
+  ASSERT_EQ(p.sErreur(), "");
+  auto* pclFrame = new CCodeExec(p.pclTraitement());
+  ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(pclFrame->vpclGetGestVarCol(&clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_COLLECTION_ABSENTE);
+  const std::wstring sParent = pclFrame->vpszGetNomParent();
+  EXPECT_EQ(m_clClient.m_tabDemandes.back(), sParent);
+  m_clClient.m_mapCollections[sParent] = &clCollection;
+  EXPECT_EQ(pclFrame->vpclGetGestVarCol(nullptr), &clCollection);
+  m_vm->__AfterRun();
+}
+
+}  // namespace
+}  // namespace vj
