@@ -73,8 +73,8 @@ class CFakeMainVM : public CMainVM {
   }
 
   // The warning codes refused (none by default), and the calls.
-  bool bAutoriseWarninExecution(CCodeExec*, unsigned int nCode, signed char bUtilisateur) override {
-    m_tabAutoriseWarning.emplace_back(nCode, bUtilisateur != 0);
+  bool bAutoriseWarninExecution(CCodeExec*, unsigned int nCode, signed char bMemorise) override {
+    m_tabAutoriseWarning.emplace_back(nCode, bMemorise != 0);
     for (unsigned int n : m_tabWarningRefuse) {
       if (n == nCode) return false;
     }

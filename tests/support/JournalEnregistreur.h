@@ -24,7 +24,7 @@ class CJournalEnregistreur : public CContexteGlobalClient {
     int nNiveau;             // its level
     int nType;               // the exception's kind (0 handled, 1 not), else -1
     std::wstring sTexte;     // the assertion's text, or the error's user message
-    unsigned int nNumero;    // the location's number (a treatment: its code identifier)
+    bool bTraitement;        // the location is a running treatment's
     bool bLocalisation;      // a location was given
   };
   static constexpr int kWARNING = 0, kASSERTION = 1, kEXCEPTION = 2, kERREUR = 3;
@@ -45,14 +45,14 @@ class CJournalEnregistreur : public CContexteGlobalClient {
 
  private:
   void Enregistre(int nGenre, CXError* pclErreur, int nType, const wchar_t* pszTexte, ILocalisation* pi) {
-    STEnregistrement st{nGenre, 0, 0, nType, L"", 0, pi != nullptr};
+    STEnregistrement st{nGenre, 0, 0, nType, L"", false, pi != nullptr};
     if (pclErreur != nullptr) {
       st.nErreur = pclErreur->nGetUserErrorCode();
       st.nNiveau = pclErreur->eGetErrorLevel();
       st.sTexte = pclErreur->pszGetUserMessage();
     }
     if (pszTexte != nullptr) st.sTexte = pszTexte;
-    if (pi != nullptr) st.nNumero = pi->vnGetNumero();
+    if (pi != nullptr) st.bTraitement = pi->vpclGetCLocalisationTraitement() != nullptr;
     m_tab.push_back(st);
   }
 };

@@ -760,7 +760,7 @@ std::unique_ptr<CActionErreur> CVM::__pclCreeActionErreur(int nAction, const CAn
   if (nCode >= CActionErreur::kACTION_ABANDON && nCode <= CActionErreur::kACTION_FENETRE &&
       CInformationDLL::ms_nCodeProduitExecution == kPRODUIT_SANS_AFFICHAGE) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ACTION_PRODUIT);
-    return false;
+    return nullptr;
   }
   CTString strTexte(pszMessage != nullptr ? pszMessage : L"");
   CXYString<wchar_t> strValeur;

@@ -168,6 +168,5 @@ CDebogageErreur* CMainVM::pclPrepareDump(CDebogageErreur* pclDebogage) {
   return pclDebogage;
 }
 
-bool CMainVM::bAutoriseWarninExecution(CCodeExec*, unsigned int, signed char) { return true; }
 
 }  // namespace vj

@@ -174,7 +174,7 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   // ---- Warnings shown once per place of the code: true when no code (or a
   // code without identity) is given, or when the warning was not shown at
   // the code's current line (remembered when bMemorise).
-  bool bAutoriseWarninExecution(CCodeExec* pclCode, u32 nWarning, bool bMemorise);
+  virtual bool bAutoriseWarninExecution(CCodeExec* pclCode, unsigned int nWarning, signed char bMemorise);
 
   // ---- Command line of the run (shared; one reference held).
   void SetLigneCommande(CLigneCommande* pclLigne);
@@ -292,9 +292,6 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   bool m_bExceptionArret = false;
   // The character set of the machine (old 8-bit resource texts).
   int m_nJeuCaracteres = 0;
-  // Whether warning nCode may be reported at a frame (bUtilisateur: the
-  // user's own code of a level-0x10005 warning). Here: every code.
-  virtual bool bAutoriseWarninExecution(CCodeExec* pclFrame, unsigned int nCode, signed char bUtilisateur);
 
  private:
   u32 m_nModeExecution = 0;

@@ -98,7 +98,7 @@ void CMainVM::vGetGUID(CTString& strOut) {
   pcl->pclGetFichier()->vclGetGUID().GUIDVersChaine(&strOut);
 }
 
-bool CMainVM::bAutoriseWarninExecution(CCodeExec* pclCode, u32 nWarning, bool bMemorise) {
+bool CMainVM::bAutoriseWarninExecution(CCodeExec* pclCode, unsigned int nWarning, signed char bMemorise) {
   if (pclCode == nullptr) return true;
   const u32 nIdCode = pclCode->vdwGetIdCode();
   if (nIdCode == 0) return true;
