@@ -144,6 +144,11 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3012, 28874, 3012, 3},  // number 101 unknown (the number)
     {3014, 25447, 3014, 3},  // no file for this platform (file name, product and platform)
     {3017, 7472, 3017, 3},   // a component refused its native types (the library number)
+    // Calls of procedures and component functions.
+    {1037, 41037, 1037, 3},  // no syntax fits the parameters (the name)
+    {2941, 42941, 2941, 3},  // a function not allowed in a parallel task (the name)
+    {1052, 41052, 1052, 3},  // a procedure not found (the name)
+    {1169, 41169, 1169, 3},  // a procedure of an element not found (procedure, element)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 131;
+inline constexpr std::size_t kNB_ERRORDEF0 = 135;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -140,6 +140,11 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_COMPOSANTE_101 = 3012,          // (the number)
   ERR_VM_COMPOSANTE_ABSENTE = 3014,      // (file name, product and platform)
   ERR_VM_TYPES_DINO = 3017,              // (the library number)
+  // Calls of procedures and component functions.
+  ERR_VM_SYNTAXE_INTROUVABLE = 1037,     // no syntax fits the parameters (the name)
+  ERR_VM_FONCTION_TACHE = 2941,          // not allowed in a parallel task (the function's name)
+  ERR_VM_PROCEDURE_INTROUVABLE = 1052,   // (the name)
+  ERR_VM_PROCEDURE_ELEMENT = 1169,       // (procedure, element)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
