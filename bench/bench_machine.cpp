@@ -22,6 +22,8 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/variables/CVariable.h"
 
 using namespace vj;
 using namespace vj::bench;
@@ -161,6 +163,10 @@ int main() {
   double tabLua[3] = {};
   const bool bAvecLua = bLua(tabLua);
   if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): machine times only\n");
+  // The per-thread recycling pools of frames and variables, as the
+  // library's start sets them up.
+  CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 64);
+  CVariable::InitRecyclage(CVariable::kPOOL, CRecyclageThread::s_nGetCle(), 256);
   double tabNous[3];
   {
     test::CEnvironnementVM env;
@@ -178,6 +184,8 @@ int main() {
              strblock::Header(p)->nLength == 1000000 * sizeof(wchar_t);
     });
   }
+  CCodeExec::TermRecyclage(0);
+  CVariable::TermRecyclage(0);
   const char* tabCas[3] = {"fib(30), recursive calls", "sum 1..10,000,000, loop", "1,000,000-piece string"};
   for (int i = 0; i < 3; ++i) Ligne(tabCas[i], tabNous[i], bAvecLua ? tabLua[i] : std::numeric_limits<double>::quiet_NaN());
   return 0;

@@ -10,6 +10,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/FormatCode.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CVariable.h"
@@ -29,7 +30,7 @@ constexpr unsigned int kOPTION_PLUS_AUTORISE = 0x2;
 CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
     : m_pbyCode(pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr), m_pclTraitement(pclTraitement) {
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+    CSectionSiMT clVerrou(ms_stSectionCritique);
     m_pclSuivant = ms_pclPremier;
     if (ms_pclPremier != nullptr) ms_pclPremier->m_pclPrecedent = this;
     ms_pclPremier = this;
@@ -50,7 +51,7 @@ CCodeExec::~CCodeExec() {
     pclParent->Release();
   }
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+    CSectionSiMT clVerrou(ms_stSectionCritique);
     if (m_pclPrecedent != nullptr) {
       m_pclPrecedent->m_pclSuivant = m_pclSuivant;
     } else if (ms_pclPremier == this) {
