@@ -920,6 +920,42 @@ class CVM : public IVM,
   // Windows are being driven for an external caller (functions of kind 'A'
   // are allowed in the variant product).
   static inline std::atomic<bool> ms_bPilotageExterne{false};
+  // ---- The stack as components see it (vmParametreComposante.cpp).
+  // Pushes: one slot each; with an error object, a top that reaches the
+  // limit is user error 1058 (the slot stays pushed).
+  bool bPushInt(int n, CXError* pclErreur = nullptr);
+  bool bPushBoolean(bool b, CXError* pclErreur = nullptr);
+  bool bPushVoid(CXError* pclErreur = nullptr);
+  bool bPushStringW(const wchar_t* psz, CXError* pclErreur = nullptr);
+  bool bPushStringA(const char* psz, CXError* pclErreur = nullptr);
+  bool bPushDSTRW(const CXYString<wchar_t>& cl, CXError* pclErreur = nullptr);
+  bool bPushDSTRA(const CXYString<char>& cl, CXError* pclErreur = nullptr);
+  bool __bApresPushComposante(CXError* pclErreur);
+  // Parameter i of n (from 1; n the top); null outside 1 .. n.
+  CSLevel* __pclParametre(int i, int n);
+  unsigned short vwGetTypeParametre(int i, int n);
+  bool bParametreNULL(int i, int n);
+  bool bParametreUnicode(int i, int n);
+  bool bParametreGetAny(int i, int n, CAny* pclValeur, CXError* pclErreur);
+  // The slot converted in place to a wide (8-bit) text; its characters.
+  const wchar_t* vpszParametreGetPCWSTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur);
+  const char* vpszParametreGetPCASTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur);
+  bool bConvertitNiveauPile(CSLevel* pclNiveau, unsigned short wType);
+  // The native address of one parameter, as a component function gets it.
+  void* __pGetParametre(int i, int nProfondeur, CTypeCommun& clType, unsigned int nNatif, unsigned int nOptions);
+  void* __pParametreGetAdresse(int i, int n, unsigned int nNatif, unsigned int nOptions, CXError* pclErreur);
+  void* pParametreGetAdresse(int i, int n, unsigned int nNatif, CXError* pclErreur);
+  // Parameters i .. n appended to the string, each after the separator.
+  bool vbParametreConcateneChaineW(int i, int n, CXYString<wchar_t>& clResultat, const wchar_t* pszSeparateur,
+                                   CXError* pclErreur);
+  bool vbParametreConcateneChaineA(int i, int n, CXYString<char>& clResultat, const char* pszSeparateur,
+                                   CXError* pclErreur);
+  // The optional start position of a search function (n is nAttendu or
+  // one more); *pnDebut from 0.
+  bool bVerifieParametreRecherche(CSLevel* tabParametre, int n, int nAttendu, int* pnDebut, CXError* pclErreur);
+  // The machine type of a native text type adapted to a stack string
+  // (Unicode C strings: DSTRW; ANSI C strings: DSTRA).
+  static u16 s_wTypeChaineNatif(u16 wType);
   // A component call with n parameters then n + extra slots purged.
   bool bAppelleFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, int nExtra, CXError* pclErreur);
 

@@ -201,7 +201,8 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
     __bConstruitTypeFonctionKL(clType, nType, nComposante);
     unsigned char* pby = nullptr;
     if ((nType & kPAR_ADRESSE) == 0) {
-      // 2. By value.
+      // 2. By value: native C strings are converted to the stack's string.
+      clType.SetType(s_wTypeChaineNatif(clType.wGetTypeMasque()));
       const u16 wCible = clType.wGetTypeMasque();
       if (wCible != 0 && wCible != 50 && pclNiveau->wGetTypeMasque() != wCible) {
         if (eConvStackLevel(pclNiveau, clType, nType, static_cast<unsigned int>(vnGetOptionCompatible()), nullptr) ==

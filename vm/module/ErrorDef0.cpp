@@ -149,6 +149,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2941, 42941, 2941, 3},  // a function not allowed in a parallel task (the name)
     {1052, 41052, 1052, 3},  // a procedure not found (the name)
     {1169, 41169, 1169, 3},  // a procedure of an element not found (procedure, element)
+    {2320, 42320, 2320, 3},  // a search function with a wrong parameter count
+    {2321, 42321, 2321, 3},  // its start position is not an integer
 };
 
 }  // namespace vj

@@ -22,6 +22,7 @@
 #include "vm/types/CompteMT.h"
 
 namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 using test::CComposanteTest;
@@ -290,6 +291,73 @@ TEST_F(FonctionKL, AResultExpectedAndNotGivenIs1005) {
   EXPECT_EQ(cl.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PROCEDURE_SANS_VALEUR));
   const std::wstring s = cl.pszGetDebugMessage();
   EXPECT_NE(s.find(L"Fonction (3,6)"), std::wstring::npos) << s;
+}
+
+
+// ---- The stack as components see it ---------------------------------------------------------
+
+class ParametreComposante : public ::testing::Test {
+ protected:
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm{m_env.pclCreeProjet()};
+  void TearDown() override { m_vm->DepileVersNiveau(0); }
+};
+
+TEST_F(ParametreComposante, ParametersAreCountedFromTheDeepestAndReadAsComponentsReadThem) {
+  ASSERT_TRUE(m_vm->bPushInt(12));
+  ASSERT_TRUE(m_vm->bPushStringW(L"deux"));
+  ASSERT_TRUE(m_vm->bPushBoolean(true));
+  ASSERT_TRUE(m_vm->bPushVoid());
+  // Parameter 1 of 4 is the deepest, 4 the top.
+  EXPECT_EQ(m_vm->vwGetTypeParametre(1, 4), 8);
+  EXPECT_EQ(m_vm->vwGetTypeParametre(2, 4), 16);
+  EXPECT_EQ(m_vm->vwGetTypeParametre(3, 4), 1);
+  EXPECT_EQ(m_vm->vwGetTypeParametre(4, 4), 0);
+  EXPECT_EQ(m_vm->vwGetTypeParametre(5, 4), 0);
+  EXPECT_TRUE(m_vm->bParametreUnicode(2, 4));
+  // A number read as a wide text is converted in place.
+  const wchar_t* psz = m_vm->vpszParametreGetPCWSTR(1, 4, nullptr, nullptr);
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"12");
+  EXPECT_EQ(m_vm->vwGetTypeParametre(1, 4), 16);
+  // Beyond n: nothing, and the caller's error emptied.
+  _CXErrorModule0 clErreur;
+  clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INTERNE);
+  EXPECT_EQ(m_vm->vpszParametreGetPCWSTR(5, 4, nullptr, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+}
+
+TEST_F(ParametreComposante, ConcatenationPutsTheSeparatorBeforeEveryParameter) {
+  ASSERT_TRUE(m_vm->bPushStringW(L"a"));
+  ASSERT_TRUE(m_vm->bPushInt(2));
+  ASSERT_TRUE(m_vm->bPushStringW(L"c"));
+  CXYString<wchar_t> cl;
+  ASSERT_TRUE(m_vm->vbParametreConcateneChaineW(1, 3, cl, L"-", nullptr));
+  EXPECT_STREQ(cl.pszGet(), L"-a-2-c");
+}
+
+TEST_F(ParametreComposante, TheStartOfASearchIsGivenFromOne) {
+  ASSERT_TRUE(m_vm->bPushStringW(L"texte"));
+  ASSERT_TRUE(m_vm->bPushInt(3));
+  CSLevel* tab = m_vm->pclGetNiveau(2);
+  int nDebut = -1;
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(m_vm->bVerifieParametreRecherche(tab, 2, 1, &nDebut, &clErreur));
+  EXPECT_EQ(nDebut, 2);
+  EXPECT_FALSE(m_vm->bVerifieParametreRecherche(tab, 2, 3, &nDebut, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PARAMETRE_RECHERCHE));
+}
+
+TEST_F(ParametreComposante, APushThatReachesTheLimitIs1058WithItsPlace) {
+  _CXErrorModule0 clErreur;
+  bool b = true;
+  while (b && m_vm->pclGetSommetPile() < m_vm->pclGetLimitePile()) b = m_vm->bPushInt(1, &clErreur);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_LIMITE_EXECUTION));
+  const std::wstring s = clErreur.pszGetDebugMessage();
+  EXPECT_NE(s.find(L"Source/VMstack, 1850"), std::wstring::npos) << s;
 }
 
 }  // namespace
