@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
+#include "tests/support/assembleur/Assembleur.h"
 
 namespace vj {
 namespace {
@@ -89,6 +91,76 @@ TEST_F(InstructionAppel, AnInternalCallWhoseResultIsNotKeptLeavesNothing) {
   ASSERT_TRUE(p.bExecute(m_vm.pcl(), {3}));
   EXPECT_EQ(m_vm->nGetNbNiveaux(), nAvant);
   EXPECT_EQ(p.clResultat().Lit<i32>(), 42);
+}
+
+
+// Three syntaxes of one procedure: R8, I4, DSTRW (declaration order).
+TEST_F(InstructionAppel, TheTreatmentChooserTakesAnExactSyntaxFirstThenTheCheapestFirstDeclared) {
+  const std::string sTexte =
+      ".traitement S objet=7 code=1\n.parametre a R8\n PushInt 1\n Return\n"
+      ".traitement S objet=7 code=2\n.parametre a I4\n PushInt 2\n Return\n"
+      ".traitement S objet=7 code=3\n.parametre a DSTRW\n PushInt 3\n Return\n";
+  std::vector<u8> tabOctets;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(sTexte, tabOctets, &stErreur)) << stErreur.sMessage;
+  CVJBufferMark b;
+  b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
+  CCodeBlocExec clBloc;
+  CElementExecution clElement;
+  ASSERT_TRUE(clBloc.bChargeElement(b, &clElement, false));
+  const CCodeInfo* pclPremier = clBloc.pclGetInfoTraitementMulti(7, 0xFFFFFFFF);
+  ASSERT_NE(pclPremier, nullptr);
+  struct {
+    u16 wType;
+    u32 nCodeAttendu;  // 0: no syntax fits
+  } const tabCas[] = {
+      {8, 2},    // exact, although declared after R8
+      {12, 1},   // exact
+      {11, 1},   // R4: a close conversion for R8 and for I4; the first declared wins
+      {16, 3},   // a text fits only the text
+      {26, 2},   // a date-time: a conversion for I4 only
+      {0, 0},    // nothing fits an empty value: 1037
+  };
+  for (const auto& cas : tabCas) {
+    m_vm->pclGetErreur()->RAZ();
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    if (cas.wType == 16) {
+      m_vm->DepileVersNiveau(m_vm->nGetNbNiveaux() - 1);
+      ASSERT_TRUE(m_vm->__bPushStr(L"x"));
+    } else {
+      pcl->SetTypeSimple(cas.wType, false);
+      pcl->Ecrit<u64>(0);
+    }
+    ASSERT_TRUE(m_vm->bPushInt(1));  // the count slot
+    const CCodeInfo* pcl2 = m_vm->__pclDetermineSyntaxe(pclPremier, 1, &clBloc);
+    if (cas.nCodeAttendu == 0) {
+      EXPECT_EQ(pcl2, nullptr);
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_SYNTAXE_INTROUVABLE));
+    } else {
+      ASSERT_NE(pcl2, nullptr) << cas.wType;
+      EXPECT_EQ(pcl2->m_dwIdCode, cas.nCodeAttendu) << cas.wType;
+    }
+    m_vm->DepileVersNiveau(0);
+  }
+}
+
+TEST_F(InstructionAppel, AMultiProductCallOfFormatTwoIsCodeTooRecent) {
+  // (The traced form, place 17, is switched into the tables only when the
+  // execution log starts, for the whole process.)
+  for (const char* pszForme : {"LibCall_MultiProduit"}) {
+    CProgrammeAsm p(std::string(" PushVoid\n PushInt 0\n ") + pszForme +
+                    " b:2 b:0 d:0 b:0 b:250 w:1 b:0 b:0 b:250 w:1 b:0\n PushInt 1\n Return");
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+    const std::wstring s = cl.pszGetDebugMessage();
+    const bool bTrace = pszForme[0] == 'I';
+    EXPECT_NE(s.find(bTrace ? L"UEL = 17" : L"UEL = 16"), std::wstring::npos) << s;
+    clThread.RAZ();
+    m_vm->pclGetErreur()->RAZ();
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  }
 }
 
 }  // namespace
