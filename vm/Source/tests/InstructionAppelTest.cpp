@@ -163,5 +163,41 @@ TEST_F(InstructionAppel, AMultiProductCallOfFormatTwoIsCodeTooRecent) {
   }
 }
 
+TEST_F(InstructionAppel, AStaticCallNotFoundIsSkippedWhenOptionalAndOtherwise1052) {
+  // Entry 0: treatment 5 of element 99, which the context does not hold.
+  for (u32 nFlags : {0x18000000u, 0x10000000u}) {
+    const bool bOptionnel = (nFlags & 0x08000000u) != 0;
+    CProgrammeAsm p(".appel " + std::to_string(nFlags) +
+                    " 5 99 0 0 0 0 0 0 0\n PushInt 42\n PushVoid\n PushInt 0\n AppelProcDirect d:0 d:0\n"
+                    " Pop\n Pop\n Return");
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+    if (bOptionnel) {
+      // Nothing done: the call block is still there for the two pops.
+      EXPECT_EQ(cl.nGetUserErrorCode(), 0u);
+      EXPECT_EQ(p.clResultat().Lit<i32>(), 42);
+    } else {
+      EXPECT_EQ(cl.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PROCEDURE_INTROUVABLE));
+      EXPECT_EQ(p.clResultat().wGetType(), 0);
+    }
+    clThread.RAZ();
+    m_vm->pclGetErreur()->RAZ();
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  }
+}
+
+TEST_F(InstructionAppel, ACallIndexOutsideTheTableIsADamagedModule) {
+  CProgrammeAsm p(".appel 0 5 99 0 0 0 0 0 0 0\n PushVoid\n PushInt 0\n AppelProcDirect d:1 d:0\n PushInt 1\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  CXError& clThread = m_env.m_clThread.m_clErreur;
+  CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  EXPECT_NE(cl.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(p.clResultat().wGetType(), 0);
+  clThread.RAZ();
+}
+
 }  // namespace
 }  // namespace vj
