@@ -2,6 +2,7 @@
 // the stack left as it was found.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,44 @@ TEST_F(InstructionAppel, ACallIndexOutsideTheTableIsADamagedModule) {
   EXPECT_NE(cl.nGetUserErrorCode(), 0u);
   EXPECT_EQ(p.clResultat().wGetType(), 0);
   clThread.RAZ();
+}
+
+TEST_F(InstructionAppel, AStaticCallFindsItsTreatmentOnceAndChoosesTheSyntaxWhenAsked) {
+  // The context's code: element 7, treatment 1 (R8 -> 1) and 2 (I4 -> a + a).
+  const std::string sContexte =
+      ".traitement Double objet=7 code=1\n.parametre a R8\n PushInt 1\n Return\n"
+      ".traitement Double objet=7 code=2\n.parametre a I4\n PushVarLocI4 a\n PushVarLocI4 a\n AddI4\n Return\n";
+  std::vector<u8> tabOctets;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(sContexte, tabOctets, &stErreur)) << stErreur.sMessage;
+  CVJBufferMark b;
+  b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
+  CElementExecution clElement;
+  ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false));
+  struct {
+    u32 nTraitement;
+    i64 nAttendu;
+  } const tabCas[] = {{2, 42}, {0xFFFFFFFF, 42}};
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(".appel " + std::to_string(0x10000000u) + " " + std::to_string(cas.nTraitement) +
+                    " 7 0 0 0 0 0 0 0\n PushVoid\n PushInt 21\n PushInt 1\n AppelProcDirect d:0 d:2\n Return");
+    ASSERT_EQ(p.sErreur(), "");
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      const int nAvant = m_vm->nGetNbNiveaux();
+      ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), nAvant);
+      const CSLevel& cl = p.clResultat();
+      EXPECT_EQ(cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>(), cas.nAttendu) << cas.nTraitement;
+    }
+    // The description found is kept in the entry (words 8 and 9).
+    const u8* pbyEntree = p.pclTraitement()->pbyGetEntreeProcedure(0, 40, nullptr);
+    ASSERT_NE(pbyEntree, nullptr);
+    const CCodeInfo* pclCache = nullptr;
+    std::memcpy(&pclCache, pbyEntree + 32, sizeof pclCache);
+    ASSERT_NE(pclCache, nullptr);
+    EXPECT_EQ(pclCache->m_qwIdObjet, 7u);
+  }
 }
 
 }  // namespace
