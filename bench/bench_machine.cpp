@@ -164,9 +164,10 @@ int main() {
   const bool bAvecLua = bLua(tabLua);
   if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): machine times only\n");
   // The per-thread recycling pools of frames and variables, as the
-  // library's start sets them up.
-  CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 64);
-  CVariable::InitRecyclage(CVariable::kPOOL, CRecyclageThread::s_nGetCle(), 256);
+  // library's start sets them up (VJ_SANS_POOL set: without them, to
+  // compare).
+  if (std::getenv("VJ_SANS_POOL") == nullptr) CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 64);
+  if (std::getenv("VJ_SANS_POOL") == nullptr) CVariable::InitRecyclage(CVariable::kPOOL, CRecyclageThread::s_nGetCle(), 256);
   double tabNous[3];
   {
     test::CEnvironnementVM env;
