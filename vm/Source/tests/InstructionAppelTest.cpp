@@ -156,7 +156,9 @@ TEST_F(InstructionAppel, AMultiProductCallOfFormatTwoIsCodeTooRecent) {
     CXError& clThread = m_env.m_clThread.m_clErreur;
     CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
     const std::wstring s = cl.pszGetDebugMessage();
-    const bool bTrace = pszForme[0] == 'I';
+    // Once the traced forms are in the tables (a process-wide switch another
+    // test may have made), the same opcode runs the traced handler.
+    const bool bTrace = gbByteCodeEtendu.load();
     EXPECT_NE(s.find(bTrace ? L"UEL = 17" : L"UEL = 16"), std::wstring::npos) << s;
     clThread.RAZ();
     m_vm->pclGetErreur()->RAZ();
