@@ -53,12 +53,24 @@ CComposanteTest::~CComposanteTest() {
       pfn(nullptr);
     }
     if (auto pfn = Entree<void (*)(std::intptr_t (*)(int, void*))>(h, "TEST_FixeExecutionVM")) pfn(nullptr);
+    if (auto pfn = Entree<void (*)(void*, void (*)(void*, int, int))>(h, "TEST_FixeErreur")) pfn(nullptr, nullptr);
     dlclose(h);
   }
 }
 
 void CComposanteTest::Regle(char cLettre, test_composante::eReglage eCle, std::intptr_t nValeur) {
   if (auto pfn = Entree<void (*)(int, std::intptr_t)>(cLettre == 'A' ? m_hA : m_hB, "TEST_Regle")) pfn(eCle, nValeur);
+}
+
+void CComposanteTest::FixeErreur(char cLettre, void* pErreur, void (*pfnErreur)(void*, int, int)) {
+  if (auto pfn = Entree<void (*)(void*, void (*)(void*, int, int))>(cLettre == 'A' ? m_hA : m_hB, "TEST_FixeErreur")) {
+    pfn(pErreur, pfnErreur);
+  }
+}
+
+std::string CComposanteTest::sDernierTexte(char cLettre) const {
+  auto pfn = Entree<const char* (*)()>(cLettre == 'A' ? m_hA : m_hB, "TEST_DernierTexte");
+  return pfn != nullptr ? std::string(pfn()) : std::string();
 }
 
 void CComposanteTest::FixeExecutionVM(char cLettre, std::intptr_t (*pfnVM)(int, void*)) {

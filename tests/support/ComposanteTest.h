@@ -29,6 +29,12 @@ class CComposanteTest {
 
   // Sets a copy's answer ('A' or 'B').
   void Regle(char cLettre, test_composante::eReglage eCle, std::intptr_t nValeur);
+  // Gives the copy's component object an error object (the caller's, read
+  // by the machine after each call) and the function that the stubs of
+  // the call tests call after each call: (error, function, rank from 1).
+  void FixeErreur(char cLettre, void* pErreur, void (*pfnErreur)(void*, int, int));
+  // The text the copy's function kFONCTION_TEXTE last received.
+  std::string sDernierTexte(char cLettre) const;
   // Gives the copy the machine's Execution, for REGLE_APPEL_3052.
   void FixeExecutionVM(char cLettre, std::intptr_t (*pfn)(int, void*));
 

@@ -417,8 +417,9 @@ STManipAUB* CVM::__pstConstruitTableauChaine(CSLevel* pclNiveau, const CTypeComm
   return tab;
 }
 
-void CVM::s_LibereTableauChaine(STManipAUB* tab) {
-  if (tab == nullptr) return;
+void CVM::s_LibereTableauChaine(void* pTableau) {
+  if (pTableau == nullptr) return;
+  auto* tab = static_cast<STManipAUB*>(pTableau);
   for (STManipAUB* pst = tab; pst->nType != 0; ++pst) strblock::Libere(const_cast<void*>(pst->pValeur));
   delete[] tab;
 }

@@ -89,6 +89,9 @@ class IAppelant;
 class ISurchargeTraitement;
 class CAny;
 class CBlocMemoire;
+class CCodeBlocExec;
+class IKLLibrary;
+struct STKLSyntaxe;
 class CCacheTraitement;
 class CChercheTraitementInterne;
 class CCodeExec;
@@ -894,6 +897,177 @@ class CVM : public IVM,
   void SetContexteComposant(CContexteExecution* pcl) { m_pclContexteComposant = pcl; }
   CContexteExecution* pclGetContexteComposant() const { return m_pclContexteComposant; }
 
+  // ---- Compatibility of parameters and the choice of a syntax
+  // (vmSyntaxe.cpp). Codes: 0, 1 incompatible; 2 exact; 3 exact through an
+  // object; 4 conversion; 5 close conversion; 7 equivalent integer; 8 the
+  // carrier type on one side; 9 derived class.
+  enum ECompatible : int {
+    COMPATIBLE_NON = 0,
+    COMPATIBLE_EXACT = 2,
+    COMPATIBLE_PAR_OBJET = 3,
+    COMPATIBLE_CONVERSION = 4,
+    COMPATIBLE_PROCHE = 5,
+    COMPATIBLE_ENTIER = 7,
+    COMPATIBLE_CONVOYEUR = 8,
+    COMPATIBLE_DERIVE = 9,
+  };
+  // A component parameter declared by its packed type (compiled code in
+  // bits 0-7, flags 8-15, a kind for 132 in 16-31).
+  int __eTypeCompatibleFonctionKL(unsigned int nType, int nComposante, const CSLevel* pclNiveau);
+  // The table-driven test of a base type; bParObjet set when the value came
+  // from an object.
+  int __eTypeBaseCompatible(unsigned short wType, const CSLevel* pclNiveau, signed char& bParObjet);
+  // The complex declared types (neither base type nor carrier).
+  int __eTypeExecCompatible(unsigned short wType, unsigned int nType, const CTypeCommun* pclType,
+                            const CSLevel* pclNiveau);
+  // A treatment parameter declared by the type word of its description.
+  int __eTypeCompatibleTraitement(unsigned short wDeclare, const CSLevel* pclNiveau);
+  // The counters of one candidate syntax.
+  struct STInfoSyntaxe {
+    i32 nConversion = 0;     // codes 4 (and 8 for components)
+    i32 nProche = 0;         // codes 5
+    i32 nConvoyeur = 0;      // codes 8 (treatments)
+    i32 nDerive = 0;         // codes 9 (treatments)
+    i32 nDistance = 0;       // their inheritance distances
+    i32 nReste = 0;          // exact when it reaches 0
+    u8 bValide = 0;
+    CCodeTraitement* pclTraitement = nullptr;
+  };
+  // A component's chooser: the syntaxes of a function (or of a native
+  // constructor) and the number of parameters on the stack; nChoix 255
+  // until chosen.
+  class CDetermineSyntaxe {
+   public:
+    virtual ~CDetermineSyntaxe() = default;
+    virtual void vRemplitErreur(CXError& clErreur) = 0;
+    int m_nComposante = 0;
+    int m_nNbSyntaxe = 0;
+    const STKLSyntaxe* m_ptabSyntaxe = nullptr;
+    int m_nNbParam = 0;
+    int m_nChoix = 255;
+  };
+  class CDetermineSyntaxeFonction final : public CDetermineSyntaxe {
+   public:
+    CDetermineSyntaxeFonction(const STKLFonction* pstFonction, const STKLFonction* pstFonctionErreur, int nParam);
+    void vRemplitErreur(CXError& clErreur) override;
+    const STKLFonction* m_pstFonctionErreur;
+  };
+  bool __bDetermineSyntaxeFonctionKL(CDetermineSyntaxe& clChoix);
+  void __DetermineSyntaxeFonctionKL(CDetermineSyntaxe& clChoix);
+  void __RemplitInfoSyntaxeFonctionKL(const unsigned int* tabType, int nNbParamSyntaxe, int nParam,
+                                      STInfoSyntaxe* pstInfo, int nComposante);
+  // The treatment chooser: the description of the syntax that fits the
+  // nParam slots below the count slot; pclInfo when it has one syntax; null
+  // with the machine's error filled.
+  const CCodeInfo* __pclDetermineSyntaxe(const CCodeInfo* pclInfo, int nParam, CCodeBlocExec* pclBloc);
+  void __RemplitInfoSyntaxe(CCodeTraitement* pclTraitement, CSLevel** tabParam, int nParam, STInfoSyntaxe* pstInfo);
+
+  // ---- Stack-slot conversions for native receivers (vmConversionPile.cpp).
+  // Results of the slot-level methods.
+  enum EConvNiveau : int { CONVNIVEAU_NON_TRAITE = 0, CONVNIVEAU_OK = 1, CONVNIVEAU_ECHEC = 2 };
+  // Converts a slot in place for a receiver: 1 converted, 2 failed (error
+  // on m_clErreur). nNatif: the native type word (code in the low 16 bits).
+  int eConvStackLevel(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigned int nNatif, unsigned int nOptions,
+                      const STOCAW* pstOptions);
+  int __eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigned int nNatif, u16& wConversion,
+                        const STOCAW*& pstOptions, STOCAW& stLocal, u32 nExtra);
+  int __eConvStackToB(CSLevel* pclNiveau);
+  int __eConvStackToAU(CSLevel* pclNiveau, u32 nExtra);
+  int __eConvStackToAUB(CSLevel* pclNiveau, u32 nExtra);
+  int __eConvStackToUB(CSLevel* pclNiveau);
+  int __eConvStackToAB(CSLevel* pclNiveau);
+  // The slot converted through a temporary of type wType; 2 keeps the slot.
+  int __eConvertitVers(CSLevel* pclNiveau, u16 wType);
+  // The value area completed as a text-or-buffer record (kind = the slot's
+  // type, the extra word); 1.
+  static int s_eMarqueAUB(CSLevel* pclNiveau, u32 nExtra);
+  // The address a native function receives for a parameter by address.
+  void* __pGetAdresseParametre(CSLevel* pclNiveau, u16 wType);
+  void* __pGetAdressePile(CSLevel* pclNiveau, u16 wType);
+  // Releases a text-or-buffer array (every entry's string or buffer up to
+  // the end entry, then the array made with new[]; null allowed).
+  static void s_LibereTableauChaine(void* pTableau);
+  // The type descriptor of a declared parameter (always true).
+  bool __bConstruitTypeFonctionKL(CTypeCommun& clType, unsigned int nType, int nComposante);
+  // The string mode of the running code: true for the ANSI modes.
+  bool __bModeAnsi() const;
+
+  // ---- Calls of component functions (vmFonctionKL.cpp). The call block:
+  // the result slot, the n parameters (first lowest), nothing above.
+  // The common entry; syntax 255: chosen from the parameters.
+  bool __bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
+                            void* piInfo, CXError* pclErreur);
+  bool __bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
+                                  void* piInfo);
+  // The machine's end of the call: 0 success, 0x10000 failure.
+  static constexpr unsigned int kSTATUT_ECHEC = 0x10000;
+  unsigned int veAppelleFonction(int nComposante, IKLLibrary* piLib, const STKLFonction* pstFonction, int& nSyntaxe,
+                                 int& n, unsigned int nOption);
+  // The library object and the declaration of a function; false with the
+  // error filled (3005 when the component or function is unknown).
+  bool __bPrepareAppelFonctionInterne(int nComposante, int nFonction, IKLLibrary*& piLib,
+                                      const STKLFonction*& pstFonction, CXError* pclErreur);
+  bool __bVerifieSyntaxeFonctionKL(int nComposante, const STKLFonction* pstFonction, int nSyntaxe);
+  bool __bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* pstSyntaxe, int nComposante,
+                                     unsigned char** tabParam, int nDebut);
+  unsigned char* __pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau);
+  // The machine type word of a declared component type word.
+  static unsigned int s_nTypeParametreExecution(unsigned int nDeclare);
+  // The language's critical section around native calls; false when the
+  // thread may not enter it (it is being stopped).
+  bool bDebutSectionCritiqueKL();
+  void FinSectionCritiqueKL();
+  // The instructions' common roads (InstructionAppel.cpp).
+  void __LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace);
+  void __LibCallMultiProduit(bool bTrace);
+  void __AppelProcDirect(int eForme);
+  // The failure of a call instruction reported (level 2 raised to 3).
+  void __RapporteErreurAppel();
+  // A procedure call with the call block on the stack: the syntax chosen
+  // first when asked; false with the machine's error filled.
+  bool __bAppelProcedureUtilisateur(const CCodeInfo* pclInfo, bool bChoixSyntaxe, bool bResultat, u32 nOptions);
+  // Windows are being driven for an external caller (functions of kind 'A'
+  // are allowed in the variant product).
+  static inline std::atomic<bool> ms_bPilotageExterne{false};
+  // ---- The stack as components see it (vmParametreComposante.cpp).
+  // Pushes: one slot each; with an error object, a top that reaches the
+  // limit is user error 1058 (the slot stays pushed).
+  bool bPushInt(int n, CXError* pclErreur = nullptr);
+  bool bPushBoolean(bool b, CXError* pclErreur = nullptr);
+  bool bPushVoid(CXError* pclErreur = nullptr);
+  bool bPushStringW(const wchar_t* psz, CXError* pclErreur = nullptr);
+  bool bPushStringA(const char* psz, CXError* pclErreur = nullptr);
+  bool bPushDSTRW(const CXYString<wchar_t>& cl, CXError* pclErreur = nullptr);
+  bool bPushDSTRA(const CXYString<char>& cl, CXError* pclErreur = nullptr);
+  bool __bApresPushComposante(CXError* pclErreur);
+  // Parameter i of n (from 1; n the top); null outside 1 .. n.
+  CSLevel* __pclParametre(int i, int n);
+  unsigned short vwGetTypeParametre(int i, int n);
+  bool bParametreNULL(int i, int n);
+  bool bParametreUnicode(int i, int n);
+  bool bParametreGetAny(int i, int n, CAny* pclValeur, CXError* pclErreur);
+  // The slot converted in place to a wide (8-bit) text; its characters.
+  const wchar_t* vpszParametreGetPCWSTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur);
+  const char* vpszParametreGetPCASTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur);
+  bool bConvertitNiveauPile(CSLevel* pclNiveau, unsigned short wType);
+  // The native address of one parameter, as a component function gets it.
+  void* __pGetParametre(int i, int nProfondeur, CTypeCommun& clType, unsigned int nNatif, unsigned int nOptions);
+  void* __pParametreGetAdresse(int i, int n, unsigned int nNatif, unsigned int nOptions, CXError* pclErreur);
+  void* pParametreGetAdresse(int i, int n, unsigned int nNatif, CXError* pclErreur);
+  // Parameters i .. n appended to the string, each after the separator.
+  bool vbParametreConcateneChaineW(int i, int n, CXYString<wchar_t>& clResultat, const wchar_t* pszSeparateur,
+                                   CXError* pclErreur);
+  bool vbParametreConcateneChaineA(int i, int n, CXYString<char>& clResultat, const char* pszSeparateur,
+                                   CXError* pclErreur);
+  // The optional start position of a search function (n is nAttendu or
+  // one more); *pnDebut from 0.
+  bool bVerifieParametreRecherche(CSLevel* tabParametre, int n, int nAttendu, int* pnDebut, CXError* pclErreur);
+  // The machine type of a native text type adapted to a stack string
+  // (Unicode C strings: DSTRW; ANSI C strings: DSTRA).
+  static u16 s_wTypeChaineNatif(u16 wType);
+  // A component call with n parameters then n + extra slots purged.
+  bool bAppelleFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, int nExtra, CXError* pclErreur);
+
   // ---- Execution errors (vmErreur.cpp). The levels of the error object
   // as the machine reads them.
   static constexpr int kNIVEAU_REESSAIE = 0x40000001;       // call the function again
@@ -1384,8 +1558,6 @@ class CVM : public IVM,
   // string type given (19 or 16); null when the slot is not a list or a
   // value has no text.
   STManipAUB* __pstConstruitTableauChaine(CSLevel* pclNiveau, const CTypeCommun& clTypeChaine);
-  // Releases each entry's string or buffer, then the array (null allowed).
-  static void s_LibereTableauChaine(STManipAUB* tab);
   // The older declaration forms: reads a word, initialises that local /
   // that variable of the element (flags 0); the variable, or null (reported
   // at level 3 when bSignale).

@@ -85,9 +85,14 @@ void CSLevel::Purge(CVM* pclVM) {
     case 111: case 0x1024:
       m_clType.Init();
       [[fallthrough]];
-    case 53: case 54: case 55: case 57: case 61: case 62: case 70: case 89: case 109: case 113: case 125: case 136:
+    case 53: case 54: case 55: case 57: case 61: case 62: case 70: case 89: case 109: case 113: case 136:
     case 138: case 144: case 0x1022:
       if (p != nullptr) gpclServicesValeur->vLibereReference(w, p, pclVM);
+      SetPointeur(nullptr);
+      break;
+    case 125:
+      // A string array of a native call owns its strings.
+      CVM::s_LibereTableauChaine(p);
       SetPointeur(nullptr);
       break;
     case 108: case 124:

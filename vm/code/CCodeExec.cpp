@@ -12,6 +12,7 @@
 #include "vm/context/CContexteElement.h"
 #include "vm/context/IContexteClient.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CVariable.h"
@@ -36,7 +37,7 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
                                                                     : nullptr),
       m_pclTraitement(pclTraitement) {
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+    CSectionSiMT clVerrou(ms_stSectionCritique);
     m_pclSuivant = ms_pclPremier;
     if (ms_pclPremier != nullptr) ms_pclPremier->m_pclPrecedent = this;
     ms_pclPremier = this;
@@ -63,7 +64,7 @@ CCodeExec::~CCodeExec() {
     pclParent->Release();
   }
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+    CSectionSiMT clVerrou(ms_stSectionCritique);
     if (m_pclPrecedent != nullptr) {
       m_pclPrecedent->m_pclSuivant = m_pclSuivant;
     } else if (ms_pclPremier == this) {

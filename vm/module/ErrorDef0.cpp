@@ -162,6 +162,13 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2501, 42501, 2501, 3},  // the resources of a language could not be loaded
     {2504, 42504, 2504, 3},  // no resource of that number (number, element)
     {3211, 43211, 3211, 3},  // associative array parameter: descriptions differ
+    // Calls of procedures and component functions.
+    {1037, 41037, 1037, 3},  // no syntax fits the parameters (the name)
+    {2941, 42941, 2941, 3},  // a function not allowed in a parallel task (the name)
+    {1052, 41052, 1052, 3},  // a procedure not found (the name)
+    {1169, 41169, 1169, 3},  // a procedure of an element not found (procedure, element)
+    {2320, 42320, 2320, 3},  // a search function with a wrong parameter count
+    {2321, 42321, 2321, 3},  // its start position is not an integer
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 148;
+inline constexpr std::size_t kNB_ERRORDEF0 = 154;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -159,6 +159,13 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_RESSOURCE_CHARGEMENT = 2501,
   ERR_VM_RESSOURCE_ABSENTE = 2504,       // (number, element name)
   ERR_VM_ASSOCIATIF_DESCRIPTION = 3211,
+  // Calls of procedures and component functions.
+  ERR_VM_SYNTAXE_INTROUVABLE = 1037,     // no syntax fits the parameters (the name)
+  ERR_VM_FONCTION_TACHE = 2941,          // not allowed in a parallel task (the function's name)
+  ERR_VM_PROCEDURE_INTROUVABLE = 1052,   // (the name)
+  ERR_VM_PROCEDURE_ELEMENT = 1169,       // (procedure, element)
+  ERR_VM_PARAMETRE_RECHERCHE = 2320,     // a search function with a wrong parameter count
+  ERR_VM_DEBUT_RECHERCHE = 2321,         // its start position is not an integer
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

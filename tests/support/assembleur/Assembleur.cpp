@@ -55,6 +55,7 @@ class CLecteur {
   bool bTraitement(const std::vector<STJeton>& v);
   bool bVariable(const std::vector<STJeton>& v, char cForme);
   bool bOctets(const std::vector<STJeton>& v);
+  bool bAppel(const std::vector<STJeton>& v);
   bool bInstruction(const std::vector<STJeton>& v);
   bool bOperande(const STJeton& j, char cGenre, const std::string& sValeur, STOperandeAsm& st);
   bool bEntier(const std::string& s, i64 nMin, i64 nMax, i64* pn, const char* pszQuoi);
@@ -306,6 +307,7 @@ bool CLecteur::bDirective(const std::vector<STJeton>& v) {
   if (s == ".parametre") return bVariable(v, 'p');
   if (s == ".globale") return bVariable(v, 'g');
   if (s == ".octets") return bOctets(v);
+  if (s == ".appel") return bAppel(v);
   return bEchec("unknown directive \"" + s + "\"");
 }
 
@@ -471,6 +473,22 @@ bool CLecteur::bOctets(const std::vector<STJeton>& v) {
     st.vOctets.push_back(static_cast<u8>(std::stoul(s, nullptr, 16)));
   }
   p->vInstructions.push_back(std::move(st));
+  return true;
+}
+
+bool CLecteur::bAppel(const std::vector<STJeton>& v) {
+  STTraitementAsm* p = pclCourant();
+  if (p == nullptr) return false;
+  std::vector<u32> vMots;
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    i64 n = 0;
+    if (v[i].bTexte || !bEntier(v[i].sTete, -2147483648LL, 4294967295LL, &n, "a word of a call-table entry")) {
+      return false;
+    }
+    vMots.push_back(static_cast<u32>(n));
+  }
+  if (vMots.empty()) return bEchec(".appel takes the 32-bit words of one entry");
+  p->vAppels.push_back(std::move(vMots));
   return true;
 }
 

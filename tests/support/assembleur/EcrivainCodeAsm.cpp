@@ -310,6 +310,14 @@ bool CEcrivainTraitement::bEcrit() {
     m_sortie.Ecrit(kMARQUE_CACHE, 2);
     m_sortie.Ecrit(*m_st.nCacheDirect, 2);
   }
+  // The procedure-call table: its marker, entry count and entries.
+  if (!m_st.vAppels.empty()) {
+    m_sortie.EcritA(nOffsetEntete(kOFS_PROCEDURE, !b64), m_sortie.nPos(), 4);
+    m_sortie.Ecrit(kMARQUE_PROCEDURE, 2);
+    m_sortie.Ecrit(m_st.vAppels.size(), 2);
+    for (const std::vector<u32>& v : m_st.vAppels)
+      for (u32 n : v) m_sortie.Ecrit(n, 4);
+  }
   return true;
 }
 

@@ -73,6 +73,7 @@ struct STTraitementAsm {
   u8 nOptions = 0;                 // treatment flags (bit 0 is set when globals are declared)
   u32 nEmplacementsNommes = 0;     // named-parameter slot count (600 and later)
   std::optional<u16> nCacheDirect;  // direct-cache entry count; no section when absent
+  std::vector<std::vector<u32>> vAppels;  // procedure-call table entries (32-bit words); no section when empty
   u64 nRessource = 0;
   STEtiquetteAsm stFin, stErreur, stException;  // handler offsets (300 and later)
   std::vector<STVariableAsm> vLocales;

@@ -11,6 +11,8 @@
 // number, second number). Its answers follow the settings of
 // TablesComposanteTest.h (TEST_Regle); TEST_Reinitialise puts them back.
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "include/IKLLibrary.h"
 #include "include/STKLFonction.h"
@@ -71,10 +73,103 @@ const STKLSyntaxe gtabSyntaxe2[] = {
     {nullptr, 0, 0, gtabSignatureVide, 0, 0, 0},  // no body
 };
 
+// ---- the functions that tell what they received
+
+// The error object the machine reads after a call (the test's), and the
+// test's function that fills it: (error, function, rank of the call).
+void* gpErreur = nullptr;
+using PFN_Erreur = void (*)(void*, int, int);
+PFN_Erreur gpfnErreur = nullptr;
+int gnAppel = 0;
+std::string gsTexte;
+
+void Echec(int nFonction) {
+  ++gnAppel;
+  if (gpfnErreur != nullptr) gpfnErreur(gpErreur, nFonction, gnAppel);
+}
+
+// A text parameter in the tagged form: characters at 0, kind at 8, extra
+// at 16.
+int StubTexte(void*, void*, void* pp) {
+  const auto* pby = static_cast<unsigned char**>(pp)[0];
+  const void* pCaracteres;
+  std::uint16_t nGenre;
+  std::uint64_t nExtra;
+  std::memcpy(&pCaracteres, pby, sizeof pCaracteres);
+  std::memcpy(&nGenre, pby + 8, sizeof nGenre);
+  std::memcpy(&nExtra, pby + 16, sizeof nExtra);
+  gsTexte.clear();
+  if (pCaracteres != nullptr && nGenre == 19) gsTexte = static_cast<const char*>(pCaracteres);
+  if (pCaracteres != nullptr && nGenre == 16) {
+    for (const wchar_t* p = static_cast<const wchar_t*>(pCaracteres); *p != 0; ++p) gsTexte += static_cast<char>(*p);
+  }
+  Note("param", nGenre, static_cast<std::intptr_t>(nExtra));
+  Echec(kFONCTION_TEXTE);
+  return 0;
+}
+int StubUnicode(void*, void*, void* pp) {
+  std::uint16_t nGenre;
+  std::memcpy(&nGenre, static_cast<unsigned char**>(pp)[0] + 8, sizeof nGenre);
+  Note("param", nGenre);
+  return 0;
+}
+// A string array: a pointer to 24-byte views, the last of kind 0.
+int StubTableau(void*, void*, void* pp) {
+  const unsigned char* pbyTableau;
+  std::memcpy(&pbyTableau, static_cast<unsigned char**>(pp)[0], sizeof pbyTableau);
+  std::intptr_t n = 0;
+  std::uint16_t nPremier = 0;
+  for (;; ++n) {
+    std::uint16_t nGenre;
+    std::memcpy(&nGenre, pbyTableau + 24 * n + 8, sizeof nGenre);
+    if (n == 0) nPremier = nGenre;
+    if (nGenre == 0) break;
+  }
+  Note("param", n, nPremier);
+  return 0;
+}
+template <int nSyntaxe>
+int StubSurcharge(void*, void*, void*) {
+  Note("param", nSyntaxe);
+  return 0;
+}
+int StubReessaie(void*, void*, void* pp) {
+  std::int32_t n;
+  std::memcpy(&n, static_cast<unsigned char**>(pp)[0], sizeof n);
+  Note("param", n, gnAppel + 1);
+  Echec(kFONCTION_REESSAIE);
+  return 0;
+}
+
+const std::uint32_t gtabSignatureTexte[] = {0, 80};
+const std::uint32_t gtabSignatureUnicode[] = {0, 79};
+const std::uint32_t gtabSignatureTableau[] = {0, 125};
+const std::uint32_t gtabSignatureR8[] = {0, 12};
+const std::uint32_t gtabSignatureDSTRW[] = {0, 16};
+
+const STKLSyntaxe gtabSyntaxeTexte[] = {{reinterpret_cast<void*>(&StubTexte), 0, 0, gtabSignatureTexte, 1, 0, 0}};
+const STKLSyntaxe gtabSyntaxeUnicode[] = {
+    {reinterpret_cast<void*>(&StubUnicode), 0, 0, gtabSignatureUnicode, 1, 0, 0}};
+const STKLSyntaxe gtabSyntaxeTableau[] = {
+    {reinterpret_cast<void*>(&StubTableau), 0, 0, gtabSignatureTableau, 1, 0, 0}};
+const STKLSyntaxe gtabSyntaxeSurcharge[] = {
+    {reinterpret_cast<void*>(&StubSurcharge<0>), 0, 0, gtabSignatureR8, 1, 0, 0},
+    {reinterpret_cast<void*>(&StubSurcharge<1>), 0, 0, gtabSignatureEntier, 1, 0, 0},
+    {reinterpret_cast<void*>(&StubSurcharge<2>), 0, 0, gtabSignatureEntier, 1 | STKLSyntaxe::kPARAMETRES_PLUS, 0, 0},
+    {reinterpret_cast<void*>(&StubSurcharge<3>), 0, 0, gtabSignatureDSTRW, 1, 0, 0},
+};
+const STKLSyntaxe gtabSyntaxeReessaie[] = {
+    {reinterpret_cast<void*>(&StubReessaie), 0, 0, gtabSignatureEntier, 1, 0, 0}};
+
 const STKLFonction gtabFonction[kNB_FONCTIONS] = {
     {kNOM_DECLARE, kNOM_DECLARE_ANG, nullptr, STKLFonction::kFLAG_SANS_SECTION, 0, 3, 2, gtabSyntaxe0},
     {"Groupe.Somme", "Group.Sum", nullptr, 0, 1, 3, 1, gtabSyntaxe1},
     {"SansCorps", "sanscorps", nullptr, 0, 2, 3, 1, gtabSyntaxe2},
+    {"Texte", "Text", nullptr, 0, kFONCTION_TEXTE, 3, 1, gtabSyntaxeTexte},
+    {"Unicode", "Unicode", nullptr, 0, kFONCTION_UNICODE, 3, 1, gtabSyntaxeUnicode},
+    {"Tableau", "Array", nullptr, 0, kFONCTION_TABLEAU, 3, 1, gtabSyntaxeTableau},
+    {"Surcharge", "Overload", nullptr, 0, kFONCTION_SURCHARGE, 3, 4, gtabSyntaxeSurcharge},
+    {"Reessaie", "Retry", nullptr, 0, kFONCTION_REESSAIE, 3, 1, gtabSyntaxeReessaie},
 };
 
 const wchar_t kTEXTE_CONSTANTE[] = L"texte";
@@ -119,7 +214,7 @@ class CObjetComposanteTest final : public IKLLibrary {
   void GetResume_DEPRECATED(wchar_t*, unsigned long) override {}
   void GetDescription_DEPRECATED(wchar_t*, unsigned long) override {}
   const wchar_t* pzGetHelpFile_DEPRECATED() override { return L""; }
-  CXError* pclGetError() override { return nullptr; }
+  CXError* pclGetError() override { return static_cast<CXError*>(gpErreur); }
   void SetLibShop_OBSOLETE(ILibShop* pi) override { Note("SetLibShop", reinterpret_cast<std::intptr_t>(pi)); }
   bool bFinInitKLL() override {
     Note("bFinInitKLL");
@@ -156,6 +251,18 @@ VJ_TEST_EXPORT void TEST_Regle(int nCle, std::intptr_t nValeur) {
 }
 
 VJ_TEST_EXPORT void TEST_Reinitialise() { gbReglesInitialisees = false; }
+
+// The error object the component object gives the machine, and the
+// function the stubs of functions 3 and 7 call after each call.
+VJ_TEST_EXPORT void TEST_FixeErreur(void* pErreur, PFN_Erreur pfn) {
+  gpErreur = pErreur;
+  gpfnErreur = pfn;
+  gnAppel = 0;
+}
+
+// The text the last call of function 3 received (8-bit; wide characters
+// cut to their low byte).
+VJ_TEST_EXPORT const char* TEST_DernierTexte() { return gsTexte.c_str(); }
 
 VJ_TEST_EXPORT bool bInitLibrary(void* hInstance) {
   Note("bInitLibrary", hInstance != nullptr ? 1 : 0);

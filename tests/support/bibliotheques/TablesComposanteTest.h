@@ -35,7 +35,23 @@ inline constexpr std::intptr_t kREGLES_DEFAUT[kNB_REGLES] = {1, 1, 10, 1, 1, 1, 
 inline constexpr const char kNOM_DECLARE[] = "D\xC3\xA9" "clare";
 inline constexpr const char kNOM_DECLARE_ANG[] = "Declare";
 
-inline constexpr int kNB_FONCTIONS = 3;
+// Functions 3 to 7 serve the tests of calls: each stub tells what it
+// received (the journal line "param", then the numbers it read).
+//   3 "Texte"      syntax 0: one parameter of native type 80 (a text in
+//                  its 8-bit or wide form): notes its kind and extra word;
+//                  the text is kept (TEST_DernierTexte).
+//   4 "Unicode"    syntax 0: native type 79 (a wide text or a buffer).
+//   5 "Tableau"    syntax 0: native type 125 (a string array): notes the
+//                  number of entries and the kind of the first.
+//   6 "Surcharge"  syntax 0 (R8), syntax 1 (I4), syntax 2 (I4, more may
+//                  follow), syntax 3 (DSTRW): notes the syntax.
+//   7 "Reessaie"   syntax 0: one I4; notes its value and the call's rank.
+inline constexpr int kFONCTION_TEXTE = 3;
+inline constexpr int kFONCTION_UNICODE = 4;
+inline constexpr int kFONCTION_TABLEAU = 5;
+inline constexpr int kFONCTION_SURCHARGE = 6;
+inline constexpr int kFONCTION_REESSAIE = 7;
+inline constexpr int kNB_FONCTIONS = 8;
 inline constexpr int kNB_CONSTANTES = 2;
 inline constexpr int kNB_VARIABLES = 1;
 inline constexpr int kNB_PROPRIETES = 2;

@@ -62,15 +62,31 @@ class CProgrammeAsm {
 
   // One run: true when the frame was prepared and ran (look at the
   // machine's mode and error for the outcome).
-  bool bExecute(CVM* pclVM) {
+  bool bExecute(CVM* pclVM) { return bExecute(pclVM, {}); }
+  // The same with I4 parameters, pushed with their count slot as a call
+  // does, and popped after the run.
+  bool bExecute(CVM* pclVM, const std::vector<i32>& tabParam) {
     if (m_pclTraitement == nullptr) return false;
     if (m_clResultat.bProprietaire()) m_clResultat.Purge(pclVM);
     m_clResultat.__Vide();
+    const int nNiveau = pclVM->nGetNbNiveaux();
+    const int n = static_cast<int>(tabParam.size());
+    if (n > 0) {
+      for (i32 nValeur : tabParam) {
+        CSLevel* pcl = pclVM->pclEmpileNiveau();
+        pcl->SetTypeSimple(8, false);
+        pcl->Ecrit<i32>(nValeur);
+      }
+      CSLevel* pcl = pclVM->pclEmpileNiveau();
+      pcl->SetTypeSimple(8, false);
+      pcl->Ecrit<i32>(n);
+    }
     auto* pclFrame = new CCodeExec(m_pclTraitement);
-    const bool b = pclVM->__bBeforeRun(nullptr, pclFrame, 0, 0);
+    const bool b = pclVM->__bBeforeRun(nullptr, pclFrame, n, 0);
     pclVM->SetValeurRetour(&m_clResultat);
     if (b) pclVM->__MainRun(nullptr, nullptr, nullptr);
     pclVM->__AfterRun();
+    pclVM->DepileVersNiveau(nNiveau);
     return b;
   }
   CSLevel& clResultat() { return m_clResultat; }

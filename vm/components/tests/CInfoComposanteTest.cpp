@@ -43,7 +43,7 @@ TEST(InfoComposante, NamesDecodeByTheFormatVersion) {
       EXPECT_EQ(pcl->pstGetFonction(1)->tabNom[1], L"Group.Sum");
       EXPECT_EQ(pcl->pstGetConstante(1)->tabNom[0], L"ctTexte");
       EXPECT_EQ(pcl->pstGetVariable(0)->tabNom[0], L"gVariable");
-      EXPECT_EQ(pcl->pstGetFonction(3), nullptr);
+      EXPECT_EQ(pcl->pstGetFonction(kNB_FONCTIONS), nullptr);
       clShop.TermineDLL();
     }
     CChargeurDLL::s_Term();

@@ -1,0 +1,318 @@
+// Instruction handlers: calls of procedures (through the treatment's
+// procedure-call table, or an internal procedure) and calls of component
+// functions (plain and traced forms).
+//
+// The call block on the stack, top last: the result slot, the parameters
+// (first lowest), the count slot (an I4 holding the parameter count).
+//
+// Procedure-call table entries (32-bit little-endian words; the cache is a
+// machine address written at run time into the loaded code):
+//
+//   word  newest form (40 bytes)         C14 form (24)        C10 form (20)
+//   0     flags                          flags                flags
+//   1     treatment (~0: all syntaxes)   name / element low   name / element low
+//   2     element id low                 element id high      element id high
+//   3     element id high                treatment            treatment
+//   4     name (cell)                    cache (cell)         cache (cell)
+//   6     element name (cell)
+//   8     cache (cell)
+//
+// Flags: bit 31 an object call, 30 a dynamic call (by name), 29 a call on a
+// user-interface object, 28 the result is used, 27 an optional call (a
+// treatment not found is skipped). The cache is written by every machine
+// that runs the code: it is stored with release and read with acquire, so
+// that a machine that sees the address sees the description it designates.
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+using namespace instruction;
+
+namespace {
+
+constexpr u32 kVERSION_OPTIONS = 300;
+constexpr u32 kFLAG_OBJET = 0x80000000u;
+constexpr u32 kFLAG_DYNAMIQUE = 0x40000000u;
+constexpr u32 kFLAG_IHM = 0x20000000u;
+constexpr u32 kFLAG_RESULTAT = 0x10000000u;
+constexpr u32 kFLAG_OPTIONNEL = 0x08000000u;
+constexpr u32 kTOUTES_SYNTAXES = 0xFFFFFFFFu;
+constexpr u32 kMODE_SANS_RESULTAT_REQUIS = 0x2;  // the main machine's execution-mode bit 1
+constexpr u8 kCODE_PRODUIT_VARIANTE = 30;
+constexpr int kLIEU_MULTIPRODUIT = 16;
+constexpr int kLIEU_MULTIPRODUIT_TRACE = 17;
+constexpr const wchar_t* kpszFONCTION = L"Fonction (%d,%d)";
+
+// Entry widths and the word of the cache, by form.
+struct STFormeAppel {
+  u32 nLargeur;
+  u32 nMotCache;
+};
+constexpr STFormeAppel kFORME_17 = {40, 8};
+constexpr STFormeAppel kFORME_14 = {24, 4};
+constexpr STFormeAppel kFORME_10 = {20, 4};
+
+u32 nMot(const u8* pbyEntree, int i) {
+  u32 n;
+  std::memcpy(&n, pbyEntree + 4 * i, sizeof n);
+  return n;
+}
+
+// The cache cell: aligned cells are atomic words; an unaligned one (a
+// damaged or old layout) is read and written under one process-wide lock.
+std::mutex gclVerrouCacheAppel;
+CCodeInfo* pclLitCache(const u8* pbyCellule) {
+  if ((reinterpret_cast<std::uintptr_t>(pbyCellule) & 7) == 0) {
+    return std::atomic_ref<CCodeInfo*>(*reinterpret_cast<CCodeInfo**>(const_cast<u8*>(pbyCellule)))
+        .load(std::memory_order_acquire);
+  }
+  std::lock_guard<std::mutex> cl(gclVerrouCacheAppel);
+  CCodeInfo* p;
+  std::memcpy(&p, pbyCellule, sizeof p);
+  return p;
+}
+void EcritCache(u8* pbyCellule, CCodeInfo* pclInfo) {
+  if ((reinterpret_cast<std::uintptr_t>(pbyCellule) & 7) == 0) {
+    std::atomic_ref<CCodeInfo*>(*reinterpret_cast<CCodeInfo**>(pbyCellule)).store(pclInfo, std::memory_order_release);
+    return;
+  }
+  std::lock_guard<std::mutex> cl(gclVerrouCacheAppel);
+  std::memcpy(pbyCellule, &pclInfo, sizeof pclInfo);
+}
+
+}  // namespace
+
+// ---- Calls of component functions ----------------------------------------------------------------
+
+void CVM::__LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace) {
+  // 2. The count slot.
+  int n = m_pclSommetPile[-1].Lit<i32>();
+  bDepileNiveau(1);
+  // 3.
+  const bool b = bTrace ? __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr, nullptr)
+                        : __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr);
+  if (!b && !__bErreurExecution(&m_clErreur)) return;
+  // 4.
+  bDepileNiveau(n);
+  // 5.
+  if (!bResultat) {
+    bDepileNiveau(1);
+    return;
+  }
+  const bool bToleree = gpclMainVM != nullptr && (gpclMainVM->nGetModeExecution() & kMODE_SANS_RESULTAT_REQUIS) != 0;
+  if (b && (m_pclSommetPile[-1].wGetType() & 0xFEFF) == 0 && !bToleree) {
+    const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(nComposante, nFonction, -1);
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, sNom.c_str());
+    m_clErreur.AddDebugMessagePrintf(kpszFONCTION, nComposante, nFonction);
+    __bErreurExecution(&m_clErreur);
+  }
+}
+
+void CVM::Inst_LibCall() {
+  const u8 nComposante = nLitOctet(m_pclCodeExec);
+  const u16 nFonction = nLitMot(m_pclCodeExec);
+  const u8 nSyntaxe = nLitOctet(m_pclCodeExec);
+  const bool bResultat = nLitOctet(m_pclCodeExec) != 0;
+  const u32 nOptions = m_nVersionCode >= kVERSION_OPTIONS ? nLitDMot(m_pclCodeExec) : 0;
+  __LibCall(nComposante, nFonction, nSyntaxe, bResultat, nOptions, false);
+}
+
+void CVM::InstEx_LibCall() {
+  const u8 nComposante = nLitOctet(m_pclCodeExec);
+  const u16 nFonction = nLitMot(m_pclCodeExec);
+  const u8 nSyntaxe = nLitOctet(m_pclCodeExec);
+  const bool bResultat = nLitOctet(m_pclCodeExec) != 0;
+  const u32 nOptions = m_nVersionCode >= kVERSION_OPTIONS ? nLitDMot(m_pclCodeExec) : 0;
+  __LibCall(nComposante, nFonction, nSyntaxe, bResultat, nOptions, true);
+}
+
+void CVM::__LibCallMultiProduit(bool bTrace) {
+  // 1.
+  const u8 nFormat = nLitOctet(m_pclCodeExec);
+  if (nFormat >= 2) {
+    CMainVM::RemplitErreurCPLRecente(&m_clErreur, CMainVM::CPL_NOUVELLE_FONCTIONNALITE,
+                                     static_cast<int>(m_nVersionCode),
+                                     bTrace ? kLIEU_MULTIPRODUIT_TRACE : kLIEU_MULTIPRODUIT);
+    if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+    if (!__bErreurExecution(&m_clErreur)) return;
+  }
+  // 2.
+  const bool bResultat = nLitOctet(m_pclCodeExec) != 0;
+  const u32 nOptions = m_nVersionCode >= kVERSION_OPTIONS ? nLitDMot(m_pclCodeExec) : 0;
+  m_pclCodeExec->m_pbyCode += 1;
+  // 3.
+  u8 nComposante;
+  u16 nFonction;
+  u8 nSyntaxe;
+  if (CInformationDLL::ms_nCodeProduitExecution == kCODE_PRODUIT_VARIANTE) {
+    m_pclCodeExec->m_pbyCode += 4;
+    const u8 nGenre = nLitOctet(m_pclCodeExec);
+    nComposante = nLitOctet(m_pclCodeExec);
+    nFonction = nLitMot(m_pclCodeExec);
+    if (nGenre == 'A' && !ms_bPilotageExterne.load(std::memory_order_relaxed)) {
+      __RemplitErreurFonctionInterdite(nComposante, nFonction);
+      if (!__bErreurExecution(&m_clErreur)) {
+        m_pclCodeExec->m_pbyCode += 1;
+        return;
+      }
+    }
+    nSyntaxe = nLitOctet(m_pclCodeExec);
+  } else {
+    nComposante = nLitOctet(m_pclCodeExec);
+    nFonction = nLitMot(m_pclCodeExec);
+    nSyntaxe = nLitOctet(m_pclCodeExec);
+    m_pclCodeExec->m_pbyCode += 5;
+  }
+  // 4.
+  __LibCall(nComposante, nFonction, nSyntaxe, bResultat, nOptions, bTrace);
+}
+
+void CVM::Inst_LibCall_MultiProduit() { __LibCallMultiProduit(false); }
+void CVM::InstEx_LibCall_MultiProduit() { __LibCallMultiProduit(true); }
+
+// ---- Calls of procedures -----------------------------------------------------------------------
+
+void CVM::__RapporteErreurAppel() {
+  if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+  __bErreurExecution(&m_clErreur);
+}
+
+bool CVM::__bAppelProcedureUtilisateur(const CCodeInfo* pclInfo, bool bChoixSyntaxe, bool bResultat, u32 nOptions) {
+  const int n = m_pclSommetPile[-1].Lit<i32>();
+  if (bChoixSyntaxe) {
+    CContexteExecution* pclContexte = pclGetContexteExecution();
+    pclInfo = __pclDetermineSyntaxe(pclInfo, n, pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr);
+    if (pclInfo == nullptr) {
+      bDepileNiveau(n + 2);
+      return false;
+    }
+  }
+  CCodeAExecuter clCode;
+  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  return __eAppelProcedureUtilisateur(nullptr, clCode, n, bResultat ? 1 : 0, nOptions) < RESULTATCODE_ECHEC;
+}
+
+void CVM::__AppelProcDirect(int eForme) {
+  const STFormeAppel& stForme = eForme == 17 ? kFORME_17 : eForme == 14 ? kFORME_14 : kFORME_10;
+  // 1.
+  const u32 nIndice = nLitDMot(m_pclCodeExec);
+  const u32 nOptions = m_nVersionCode >= kVERSION_OPTIONS ? nLitDMot(m_pclCodeExec) : 0;
+  CCodeTraitement* pclTraitement = m_pclCodeExec->m_pclTraitement;
+  u8* pbyEntree = pclTraitement->pbyGetEntreeProcedure(nIndice, stForme.nLargeur, &m_clErreur);
+  if (pbyEntree == nullptr) {
+    __RapporteErreurAppel();
+    return;
+  }
+  const u32 nFlags = nMot(pbyEntree, 0);
+  const bool bResultat = (nFlags & kFLAG_RESULTAT) != 0;
+  u8* pbyCache = pbyEntree + 4 * stForme.nMotCache;
+  const bool bChoixSyntaxe = eForme == 17 && nMot(pbyEntree, 1) == kTOUTES_SYNTAXES;
+  // 2.
+  CCodeInfo* pclInfo = pclLitCache(pbyCache);
+  if (pclInfo == nullptr) {
+    if ((nFlags & kFLAG_DYNAMIQUE) != 0) {
+      // 3. Objects come with the calls through instances and objects.
+      if ((nFlags & kFLAG_OBJET) != 0 || eForme == 10) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE, L"");
+        __RapporteErreurAppel();
+        return;
+      }
+      // 4. By name; dynamic calls are never cached.
+      const auto* pszNom = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(pbyEntree + (eForme == 17 ? 16 : 4)));
+      CChercheTraitementInterne clRecherche(this, pszNom != nullptr ? pszNom : L"");
+      CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+      if (!__bChercheTraitement(&clRecherche, &m_clErreur)) {
+        m_pclContexteComposant = pclComposantAvant;
+        __RapporteErreurAppel();
+        return;
+      }
+      CCodeAExecuter clCode;
+      clCode.pclInfo = clRecherche.m_pclResultat;
+      const int n = m_pclSommetPile[-1].Lit<i32>();
+      if (__eAppelProcedureUtilisateur(nullptr, clCode, n, bResultat ? 1 : 0, nOptions) >= RESULTATCODE_ECHEC) {
+        __RapporteErreurAppel();
+      }
+      return;
+    }
+    // 5. Static.
+    u64 nId;
+    u32 nNumero;
+    if (eForme == 17) {
+      nId = nMot(pbyEntree, 2) | (u64{nMot(pbyEntree, 3)} << 32);
+      nNumero = nMot(pbyEntree, 1);
+    } else {
+      nId = nMot(pbyEntree, 1) | (u64{nMot(pbyEntree, 2)} << 32);
+      nNumero = nMot(pbyEntree, 3);
+    }
+    CContexteExecution* pclContexte = pclGetContexteExecution();
+    CInfoProchainAppel clInfo;
+    if (pclContexte != nullptr) {
+      pclInfo = eForme == 17 ? pclContexte->vpclGetInfoTraitementMulti(nId, nNumero, clInfo, this, nullptr)
+                             : pclContexte->vpclGetInfoTraitementMono(nId, nNumero, clInfo, this, nullptr);
+    }
+    if (pclInfo == nullptr) {
+      if ((nFlags & kFLAG_OPTIONNEL) != 0 && eForme != 10) return;
+      const wchar_t* pszNom = nullptr;
+      const wchar_t* pszElement = nullptr;
+      if (eForme == 17) {
+        pszNom = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(pbyEntree + 16));
+        pszElement = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(pbyEntree + 24));
+      }
+      if (pszNom != nullptr && pszNom[0] != 0 && pszElement != nullptr && pszElement[0] != 0) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_ELEMENT, pszNom, pszElement);
+        m_clErreur.SetUserErrorCode(ERR_VM_PROCEDURE_INTROUVABLE);
+      } else {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
+      }
+      __RapporteErreurAppel();
+      return;
+    }
+    EcritCache(pbyCache, pclInfo);
+  }
+  // 6.
+  if ((nFlags & kFLAG_IHM) != 0) {
+    // Calls on user-interface objects come with those objects.
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE, pclInfo->m_clNom.pszGet());
+    __RapporteErreurAppel();
+    return;
+  }
+  bool b;
+  if (eForme == 17) {
+    b = __bAppelProcedureUtilisateur(pclInfo, bChoixSyntaxe, bResultat, nOptions);
+  } else {
+    CCodeAExecuter clCode;
+    clCode.pclInfo = pclInfo;
+    b = __eAppelProcedureUtilisateur(nullptr, clCode, m_pclSommetPile[-1].Lit<i32>(), bResultat ? 1 : 0, nOptions) <
+        RESULTATCODE_ECHEC;
+  }
+  if (!b) __RapporteErreurAppel();
+}
+
+void CVM::Inst_AppelProcDirect() { __AppelProcDirect(17); }
+void CVM::Inst_C14_AppelProcDirect() { __AppelProcDirect(14); }
+void CVM::Inst_C10_AppelProcDirect32() { __AppelProcDirect(10); }
+
+void CVM::Inst_AppelProcInterne() {
+  const i16 nNumero = static_cast<i16>(nLitMot(m_pclCodeExec));
+  const u32 nOptions = nLitDMot(m_pclCodeExec);
+  const int n = m_pclSommetPile[-1].Lit<i32>();
+  if (!__bExecuteProcedureInterne(nNumero, n, nOptions)) __RapporteErreurAppel();
+}
+
+}  // namespace vj

@@ -1,0 +1,244 @@
+// The call instructions run from assembled code: recursive procedures, and
+// the stack left as it was found.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/module/ErrorDef0.h"
+#include "tests/support/assembleur/Assembleur.h"
+
+namespace vj {
+namespace {
+
+using test::CProgrammeAsm;
+using test::CVMTenue;
+
+class InstructionAppel : public ::testing::Test {
+ protected:
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm{m_env.pclCreeProjet()};
+};
+
+// fib(n): n below 2 gives n; otherwise fib(n - 1) + fib(n - 2), each by a
+// call of the running treatment itself (internal procedure -1) whose
+// result is kept (options bit 1).
+constexpr const char* kFIB =
+    ".parametre n I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    BelowI4_If recursion\n"
+    "    PushVarLocI4 n\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    SubI4\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    AddI4\n"
+    "    Return\n";
+
+TEST_F(InstructionAppel, RecursiveFibonacciKeepsTheStackHeight) {
+  CProgrammeAsm p(kFIB);
+  ASSERT_EQ(p.sErreur(), "");
+  struct {
+    i32 n;
+    i64 nAttendu;
+  } const tabCas[] = {{0, 0}, {1, 1}, {2, 1}, {10, 55}, {20, 6765}};
+  for (const auto& cas : tabCas) {
+    const int nAvant = m_vm->nGetNbNiveaux();
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {cas.n}));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << cas.n;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nAvant) << cas.n;
+    const CSLevel& cl = p.clResultat();
+    const i64 nValeur = cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>();
+    EXPECT_EQ(nValeur, cas.nAttendu) << cas.n;
+  }
+}
+
+TEST_F(InstructionAppel, AnInternalCallWhoseResultIsNotKeptLeavesNothing) {
+  // The call's result slot goes with the call; the value returned is the
+  // marker pushed before it.
+  CProgrammeAsm p(
+      ".parametre n I4\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 1\n"
+      "    BelowI4_If appel\n"
+      "    PushInt 7\n"
+      "    Return\n"
+      "appel:\n"
+      "    PushInt 42\n"
+      "    PushVoid\n"
+      "    PushInt 0\n"
+      "    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:0\n"
+      "    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  const int nAvant = m_vm->nGetNbNiveaux();
+  ASSERT_TRUE(p.bExecute(m_vm.pcl(), {3}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nAvant);
+  EXPECT_EQ(p.clResultat().Lit<i32>(), 42);
+}
+
+
+// Three syntaxes of one procedure: R8, I4, DSTRW (declaration order).
+TEST_F(InstructionAppel, TheTreatmentChooserTakesAnExactSyntaxFirstThenTheCheapestFirstDeclared) {
+  const std::string sTexte =
+      ".traitement S objet=7 code=1\n.parametre a R8\n PushInt 1\n Return\n"
+      ".traitement S objet=7 code=2\n.parametre a I4\n PushInt 2\n Return\n"
+      ".traitement S objet=7 code=3\n.parametre a DSTRW\n PushInt 3\n Return\n";
+  std::vector<u8> tabOctets;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(sTexte, tabOctets, &stErreur)) << stErreur.sMessage;
+  CVJBufferMark b;
+  b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
+  CCodeBlocExec clBloc;
+  CElementExecution clElement;
+  ASSERT_TRUE(clBloc.bChargeElement(b, &clElement, false));
+  const CCodeInfo* pclPremier = clBloc.pclGetInfoTraitementMulti(7, 0xFFFFFFFF);
+  ASSERT_NE(pclPremier, nullptr);
+  struct {
+    u16 wType;
+    u32 nCodeAttendu;  // 0: no syntax fits
+  } const tabCas[] = {
+      {8, 2},    // exact, although declared after R8
+      {12, 1},   // exact
+      {11, 1},   // R4: a close conversion for R8 and for I4; the first declared wins
+      {16, 3},   // a text fits only the text
+      {26, 2},   // a date-time: a conversion for I4 only
+      {0, 0},    // nothing fits an empty value: 1037
+  };
+  for (const auto& cas : tabCas) {
+    m_vm->pclGetErreur()->RAZ();
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    if (cas.wType == 16) {
+      m_vm->DepileVersNiveau(m_vm->nGetNbNiveaux() - 1);
+      ASSERT_TRUE(m_vm->__bPushStr(L"x"));
+    } else {
+      pcl->SetTypeSimple(cas.wType, false);
+      pcl->Ecrit<u64>(0);
+    }
+    ASSERT_TRUE(m_vm->bPushInt(1));  // the count slot
+    const CCodeInfo* pcl2 = m_vm->__pclDetermineSyntaxe(pclPremier, 1, &clBloc);
+    if (cas.nCodeAttendu == 0) {
+      EXPECT_EQ(pcl2, nullptr);
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_SYNTAXE_INTROUVABLE));
+    } else {
+      ASSERT_NE(pcl2, nullptr) << cas.wType;
+      EXPECT_EQ(pcl2->m_dwIdCode, cas.nCodeAttendu) << cas.wType;
+    }
+    m_vm->DepileVersNiveau(0);
+  }
+}
+
+TEST_F(InstructionAppel, AMultiProductCallOfFormatTwoIsCodeTooRecent) {
+  // (The traced form, place 17, is switched into the tables only when the
+  // execution log starts, for the whole process.)
+  for (const char* pszForme : {"LibCall_MultiProduit"}) {
+    CProgrammeAsm p(std::string(" PushVoid\n PushInt 0\n ") + pszForme +
+                    " b:2 b:0 d:0 b:0 b:250 w:1 b:0 b:0 b:250 w:1 b:0\n PushInt 1\n Return");
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+    const std::wstring s = cl.pszGetDebugMessage();
+    // Once the traced forms are in the tables (a process-wide switch another
+    // test may have made), the same opcode runs the traced handler.
+    const bool bTrace = gbByteCodeEtendu.load();
+    EXPECT_NE(s.find(bTrace ? L"UEL = 17" : L"UEL = 16"), std::wstring::npos) << s;
+    clThread.RAZ();
+    m_vm->pclGetErreur()->RAZ();
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  }
+}
+
+TEST_F(InstructionAppel, AStaticCallNotFoundIsSkippedWhenOptionalAndOtherwise1052) {
+  // Entry 0: treatment 5 of element 99, which the context does not hold.
+  for (u32 nFlags : {0x18000000u, 0x10000000u}) {
+    const bool bOptionnel = (nFlags & 0x08000000u) != 0;
+    CProgrammeAsm p(".appel " + std::to_string(nFlags) +
+                    " 5 99 0 0 0 0 0 0 0\n PushInt 42\n PushVoid\n PushInt 0\n AppelProcDirect d:0 d:0\n"
+                    " Pop\n Pop\n Return");
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+    if (bOptionnel) {
+      // Nothing done: the call block is still there for the two pops.
+      EXPECT_EQ(cl.nGetUserErrorCode(), 0u);
+      EXPECT_EQ(p.clResultat().Lit<i32>(), 42);
+    } else {
+      EXPECT_EQ(cl.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PROCEDURE_INTROUVABLE));
+      EXPECT_EQ(p.clResultat().wGetType(), 0);
+    }
+    clThread.RAZ();
+    m_vm->pclGetErreur()->RAZ();
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  }
+}
+
+TEST_F(InstructionAppel, ACallIndexOutsideTheTableIsADamagedModule) {
+  CProgrammeAsm p(".appel 0 5 99 0 0 0 0 0 0 0\n PushVoid\n PushInt 0\n AppelProcDirect d:1 d:0\n PushInt 1\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  CXError& clThread = m_env.m_clThread.m_clErreur;
+  CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  EXPECT_NE(cl.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(p.clResultat().wGetType(), 0);
+  clThread.RAZ();
+}
+
+TEST_F(InstructionAppel, AStaticCallFindsItsTreatmentOnceAndChoosesTheSyntaxWhenAsked) {
+  // The context's code: element 7, treatment 1 (R8 -> 1) and 2 (I4 -> a + a).
+  const std::string sContexte =
+      ".traitement Double objet=7 code=1\n.parametre a R8\n PushInt 1\n Return\n"
+      ".traitement Double objet=7 code=2\n.parametre a I4\n PushVarLocI4 a\n PushVarLocI4 a\n AddI4\n Return\n";
+  std::vector<u8> tabOctets;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(sContexte, tabOctets, &stErreur)) << stErreur.sMessage;
+  CVJBufferMark b;
+  b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
+  CElementExecution clElement;
+  ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false));
+  struct {
+    u32 nTraitement;
+    i64 nAttendu;
+  } const tabCas[] = {{2, 42}, {0xFFFFFFFF, 42}};
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(".appel " + std::to_string(0x10000000u) + " " + std::to_string(cas.nTraitement) +
+                    " 7 0 0 0 0 0 0 0\n PushVoid\n PushInt 21\n PushInt 1\n AppelProcDirect d:0 d:2\n Return");
+    ASSERT_EQ(p.sErreur(), "");
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      const int nAvant = m_vm->nGetNbNiveaux();
+      ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), nAvant);
+      const CSLevel& cl = p.clResultat();
+      EXPECT_EQ(cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>(), cas.nAttendu) << cas.nTraitement;
+    }
+    // The description found is kept in the entry (words 8 and 9).
+    const u8* pbyEntree = p.pclTraitement()->pbyGetEntreeProcedure(0, 40, nullptr);
+    ASSERT_NE(pbyEntree, nullptr);
+    const CCodeInfo* pclCache = nullptr;
+    std::memcpy(&pclCache, pbyEntree + 32, sizeof pclCache);
+    ASSERT_NE(pclCache, nullptr);
+    EXPECT_EQ(pclCache->m_qwIdObjet, 7u);
+  }
+}
+
+}  // namespace
+}  // namespace vj

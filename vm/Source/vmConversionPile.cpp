@@ -1,0 +1,357 @@
+// Stack-slot conversions for native receivers: before a stacked value is
+// handed to a parameter of a component function (or a typed receiver), the
+// slot is converted in place to what the receiver reads.
+//
+// Texts and byte buffers given to native types 77, 78, 79, 80, 86 and 99
+// are tagged: the slot keeps its shared string in its first pointer and
+// its value area, read from its start, is one STManipAUB view
+// (include/STManipAUB.h): the characters at 0, the kind at 8, and at 16 the
+// extra word (0, or the identifier of the object the slot named). In the
+// by-address form the view starts at value word 1 (offset 8) and its
+// pointer is the address of the slot's (or the variable's) string pointer.
+//
+// A string array (native type 125) is an array of such views, the last of
+// kind 0; each holds one reference on its string, and the slot (type 125)
+// owns the array (s_LibereTableauChaine on purge).
+#include <cstring>
+#include <new>
+
+#include "include/STManipAUB.h"
+#include "include/STOCAW.h"
+#include "util/any/CAny.h"
+#include "util/strings/StrBlock.h"
+#include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/types/CTypeCommun.h"
+
+namespace vj {
+
+namespace {
+
+constexpr int kOFFSET_GENRE = 8;
+constexpr int kOFFSET_EXTRA = 16;
+// The by-address form: the view starts at value word 1.
+constexpr int kOFFSET_ADRESSE = CSLevel::kOFFSET_MOT1;
+static_assert(kOFFSET_ADRESSE + sizeof(STManipAUB) <= CSLevel::kTAILLE_VALEUR);
+
+constexpr u16 kDSTRW = 16;
+constexpr u16 kDSTRA = 19;
+constexpr u16 kBIN = 28;
+
+// Code locations of the invalid-conversion errors of this file.
+constexpr int kLIEU_UNICODE_VERS_ANSI = 55;
+constexpr int kLIEU_ANSI_VERS_UNICODE = 56;
+constexpr int kLIEU_BINAIRE = 57;
+
+bool bTexteOuBuffer(u16 w) { return w == kDSTRW || w == kDSTRA || w == kBIN; }
+
+}  // namespace
+
+bool CVM::__bModeAnsi() const { return const_cast<CVM*>(this)->vbCompatibleAnsi16(); }
+
+int CVM::s_eMarqueAUB(CSLevel* pclNiveau, u32 nExtra) {
+  pclNiveau->Ecrit<u16>(pclNiveau->wGetTypeMasque(), kOFFSET_GENRE);
+  pclNiveau->Ecrit<u64>(nExtra, kOFFSET_EXTRA);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvertitVers(CSLevel* pclNiveau, u16 wType) {
+  alignas(8) unsigned char aby[CSLevel::kTAILLE_VALEUR] = {};
+  const unsigned int nOptions = static_cast<unsigned int>(vnGetOptionCompatible()) | 1u;
+  if (s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), aby, CTypeCommun(wType), nOptions,
+                              nullptr, this, &m_clErreur) >= 100) {
+    return CONVNIVEAU_ECHEC;
+  }
+  const bool bNull = pclNiveau->clGetType().bNull();
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  std::memcpy(pclNiveau->pbyGetValeur(), aby, sizeof aby);
+  pclNiveau->SetTypeSimple(static_cast<u16>(wType | (bNull ? CTypeCommun::kFLAG_NULL : 0)),
+                           CTypeCommun::s_nGetProprietaireDefaut(wType) != 0);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvStackToAU(CSLevel* pclNiveau, u32 nExtra) {
+  const u16 w = pclNiveau->wGetTypeMasque();
+  if (w == kDSTRW || w == kDSTRA) return s_eMarqueAUB(pclNiveau, nExtra);
+  if (w == kBIN && !__bModeAnsi()) return CONVNIVEAU_NON_TRAITE;
+  if (__eConvertitVers(pclNiveau, kDSTRA) != CONVNIVEAU_OK) return CONVNIVEAU_ECHEC;
+  return s_eMarqueAUB(pclNiveau, nExtra);
+}
+
+int CVM::__eConvStackToAUB(CSLevel* pclNiveau, u32 nExtra) {
+  const u16 w = pclNiveau->wGetTypeMasque();
+  if (bTexteOuBuffer(w)) return s_eMarqueAUB(pclNiveau, nExtra);
+  const bool bAnsi = w == 17 || w == 128 || w == 129 || __bModeAnsi();
+  if (__eConvertitVers(pclNiveau, bAnsi ? kDSTRA : kDSTRW) != CONVNIVEAU_OK) return CONVNIVEAU_ECHEC;
+  return s_eMarqueAUB(pclNiveau, nExtra);
+}
+
+int CVM::__eConvStackToUB(CSLevel* pclNiveau) {
+  const u16 w = pclNiveau->wGetTypeMasque();
+  if (w == kDSTRW || w == kBIN) return s_eMarqueAUB(pclNiveau, 0);
+  if (w == kDSTRA) {
+    CConversionInvalide(kDSTRA, kDSTRW).RemplitErreur(&m_clErreur, static_cast<EUEL>(kLIEU_ANSI_VERS_UNICODE));
+    return CONVNIVEAU_ECHEC;
+  }
+  if (__eConvertitVers(pclNiveau, kDSTRW) != CONVNIVEAU_OK) return CONVNIVEAU_ECHEC;
+  return s_eMarqueAUB(pclNiveau, 0);
+}
+
+int CVM::__eConvStackToAB(CSLevel* pclNiveau) {
+  const u16 w = pclNiveau->wGetTypeMasque();
+  if (w == kDSTRA || w == kBIN) return s_eMarqueAUB(pclNiveau, 0);
+  if (w == kDSTRW) {
+    CConversionInvalide(kDSTRW, kDSTRA).RemplitErreur(&m_clErreur, static_cast<EUEL>(kLIEU_UNICODE_VERS_ANSI));
+    return CONVNIVEAU_ECHEC;
+  }
+  if (__eConvertitVers(pclNiveau, kDSTRA) != CONVNIVEAU_OK) return CONVNIVEAU_ECHEC;
+  return s_eMarqueAUB(pclNiveau, 0);
+}
+
+int CVM::__eConvStackToB(CSLevel* pclNiveau) {
+  const u16 w = pclNiveau->wGetTypeMasque();
+  if (w != kDSTRA && w != kDSTRW) {
+    CConversionInvalide(pclNiveau, CTypeCommun(kBIN)).RemplitErreur(&m_clErreur, static_cast<EUEL>(kLIEU_BINAIRE));
+    return CONVNIVEAU_ECHEC;
+  }
+  static const char kVIDEA[1] = {0};
+  static const wchar_t kVIDEW[1] = {0};
+  const void* p = pclNiveau->pGetPointeur();
+  int nOctets;
+  if (w == kDSTRA) {
+    nOctets = (p != nullptr ? static_cast<int>(strblock::Header(p)->nLength) : 0) + 1;
+    if (p == nullptr) p = kVIDEA;
+  } else {
+    nOctets = (p != nullptr ? static_cast<int>(strblock::Header(p)->nLength) : 0) + static_cast<int>(sizeof(wchar_t));
+    if (p == nullptr) p = kVIDEW;
+  }
+  auto* pclAny = new CAny;
+  __AddAny(pclAny);
+  pclAny->__SetType(29, 1);
+  pclAny->pclGetKind()->SetValue(p, static_cast<unsigned long>(nOctets));
+  pclAny->SetNull(false);
+  pclNiveau->Ecrit<CAny*>(pclAny, CSLevel::kOFFSET_MOT1);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int nNatif, u16& wConversion,
+                           const STOCAW*& pstOptions, STOCAW& stLocal, u32 nExtra) {
+  const u16 w = pclNiveau->wGetTypeMasque();
+  switch (nNatif & 0xFFFF) {
+    case 31:
+      return pclNiveau->ePrepareValeur(0, this, &m_clErreur) < 0 ? CONVNIVEAU_ECHEC : CONVNIVEAU_OK;
+    case 34:
+      return (w & 0xFF) == 34 ? CONVNIVEAU_OK : CONVNIVEAU_NON_TRAITE;
+    case 39: case 101: case 102: case 114: case 120:
+      wConversion = kDSTRW;
+      stLocal.nCodePage = 1252;
+      pstOptions = &stLocal;
+      return CONVNIVEAU_NON_TRAITE;
+    case 47: case 48: case 49: case 105: case 106:
+      return (w == 16 || w == 20 || w == 81 || w == 110) ? CONVNIVEAU_OK : CONVNIVEAU_NON_TRAITE;
+    case 73:
+      return CONVNIVEAU_OK;
+    case 75:
+      if (w == kDSTRA || w == kDSTRW) return CONVNIVEAU_OK;
+      wConversion = kDSTRW;
+      return CONVNIVEAU_NON_TRAITE;
+    case 76: return __eConvStackToB(pclNiveau);
+    case 77: return __eConvStackToAUB(pclNiveau, 0);
+    case 78: return __eConvStackToAB(pclNiveau);
+    case 79: return __eConvStackToUB(pclNiveau);
+    case 80: return __eConvStackToAU(pclNiveau, 0);
+    case 86: return __eConvStackToAU(pclNiveau, nExtra);
+    case 89:
+      wConversion = kDSTRW;
+      stLocal.nCodePage = 0;
+      pstOptions = &stLocal;
+      return CONVNIVEAU_NON_TRAITE;
+    case 99: return __eConvStackToAUB(pclNiveau, nExtra);
+    case 104:
+      wConversion = 8;
+      return CONVNIVEAU_NON_TRAITE;
+    case 125: {
+      const u16 wChaine = __bModeAnsi() ? kDSTRA : kDSTRW;
+      STManipAUB* tab = nullptr;
+      if (bTexteOuBuffer(w)) {
+        tab = new STManipAUB[2]();
+        // The array takes over the slot's string.
+        tab[0] = STManipAUB{pclNiveau->pGetPointeur(), w, 0};
+        pclNiveau->SetPointeur(nullptr);
+      } else if (w == CSLevel::kTYPE_TABLEAU_ANY) {
+        const auto* tabAny = static_cast<const CAny*>(pclNiveau->pGetPointeur());
+        const int n = pclNiveau->nGetCompte();
+        tab = new STManipAUB[static_cast<std::size_t>(n > 0 ? n : 0) + 1]();
+        for (int i = 0; i < n; ++i) {
+          const u16 wElement = tabAny[i].nGetTypeCode();
+          const u16 wGenre = bTexteOuBuffer(wElement) ? wElement : wChaine;
+          if (s_nConvertirDepassement(tabAny[i].pGetValeur(), CTypeCommun(wElement), &tab[i].pValeur,
+                                      CTypeCommun(wGenre), 1, nullptr, this, &m_clErreur) >= 100) {
+            tab[i].nType = 0;
+            s_LibereTableauChaine(tab);
+            return CONVNIVEAU_ECHEC;
+          }
+          tab[i].nType = wGenre;
+        }
+        if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      } else {
+        return CONVNIVEAU_NON_TRAITE;
+      }
+      pclNiveau->SetTypeSimple(125, true);
+      pclNiveau->SetPointeur(tab);
+      return CONVNIVEAU_OK;
+    }
+    case 146: {
+      if (w == 146) return CONVNIVEAU_OK;
+      if (w == CSLevel::kTYPE_MULTI_VALEUR) return CONVNIVEAU_NON_TRAITE;
+      auto* pclBoite = new CSLevel;
+      pclBoite->Take(pclNiveau);
+      pclNiveau->__Vide();
+      pclNiveau->SetPointeur(pclBoite);
+      pclNiveau->Ecrit<i32>(1, CSLevel::kOFFSET_MOT1);
+      pclNiveau->SetTypeSimple(146, true);
+      return CONVNIVEAU_OK;
+    }
+    default:
+      return CONVNIVEAU_NON_TRAITE;
+  }
+}
+
+int CVM::eConvStackLevel(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigned int nNatif, unsigned int nOptions,
+                         const STOCAW* pstOptions) {
+  const u16 wCible = clCible.wGetTypeMasque();
+  // 1, 4.
+  if ((wCible == 46 && pclNiveau->wGetTypeMasque() == 44) || (wCible == 4153 && pclNiveau->wGetTypeMasque() == 57)) {
+    return CONVNIVEAU_OK;
+  }
+  // 5.
+  if (pclNiveau->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pclNiveau->EmpileValeurMultiTypeParType(clCible, this);
+  // 6.
+  if (pclNiveau->wGetTypeMasque() == wCible) return CONVNIVEAU_OK;
+  // 7.
+  u32 nExtra = 0;
+  if (pclNiveau->wGetType() == CSLevel::kTYPE_OBJET) {
+    if (auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur())) nExtra = pclObjet->vnGetID();
+  }
+  // 8.
+  u16 wConversion = wCible;
+  STOCAW stLocal;
+  const STOCAW* pst = pstOptions;
+  const int e = __eConvTypeVornix(pclNiveau, clCible, nNatif, wConversion, pst, stLocal, nExtra);
+  if (e != CONVNIVEAU_NON_TRAITE) return e;
+  // 9.
+  if (pclNiveau->wGetTypeMasque() == wConversion) return CONVNIVEAU_OK;
+  if (pclNiveau->wGetType() == CSLevel::kTYPE_OBJET) {
+    // The object gives its value first.
+    auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
+    pclNiveau->__Vide();
+    const bool b = pclObjet != nullptr && pclObjet->vbEmpile(pclNiveau, this, &m_clErreur, 0);
+    if (pclObjet != nullptr) pclObjet->vRelease();
+    if (!b) return CONVNIVEAU_ECHEC;
+    if (pclNiveau->wGetTypeMasque() == wConversion) return CONVNIVEAU_OK;
+  }
+  CSLevel clTemporaire;
+  const int nCode = s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(),
+                                            clTemporaire.pbyGetValeur(), CTypeCommun(wConversion), nOptions | 1u, pst,
+                                            this, &m_clErreur);
+  const bool bNull = pclNiveau->clGetType().bNull();
+  clTemporaire.SetTypeSimple(static_cast<u16>(wConversion | (bNull ? CTypeCommun::kFLAG_NULL : 0)),
+                             CTypeCommun::s_nGetProprietaireDefaut(wConversion) != 0);
+  if (nCode < 100 || m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_3) {
+    if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+    pclNiveau->Take(&clTemporaire);
+  } else if (clTemporaire.bProprietaire()) {
+    clTemporaire.Purge(this);
+  }
+  return nCode < 100 ? CONVNIVEAU_OK : CONVNIVEAU_ECHEC;
+}
+
+void* CVM::__pGetAdressePile(CSLevel* pclNiveau, u16 wType) {
+  int e;
+  switch (wType) {
+    case 77: e = __eConvStackToAUB(pclNiveau, 0); break;
+    case 78: e = __eConvStackToAB(pclNiveau); break;
+    case 79: e = __eConvStackToUB(pclNiveau); break;
+    case 80: e = __eConvStackToAU(pclNiveau, 0); break;
+    default: {
+      if (pclNiveau->wGetTypeMasque() == wType) {
+        // The slot takes a copy of its own: the native function may write.
+        CSLevel clCopie;
+        clCopie.Copie(pclNiveau);
+        if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+        pclNiveau->Take(&clCopie);
+      } else if (__eConvertitVers(pclNiveau, wType) != CONVNIVEAU_OK) {
+        return nullptr;
+      }
+      return pclNiveau->pbyGetValeur();
+    }
+  }
+  if (e != CONVNIVEAU_OK) return nullptr;
+  // The record moves to value word 1 and points at the slot's pointer.
+  const u16 nGenre = pclNiveau->Lit<u16>(kOFFSET_GENRE);
+  const u64 nExtra = pclNiveau->Lit<u64>(kOFFSET_EXTRA);
+  pclNiveau->Ecrit<void*>(pclNiveau->pbyGetValeur(), kOFFSET_ADRESSE);
+  pclNiveau->Ecrit<u16>(nGenre, kOFFSET_ADRESSE + 8);
+  pclNiveau->Ecrit<u64>(nExtra, kOFFSET_ADRESSE + 16);
+  return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
+}
+
+void* CVM::__pGetAdresseParametre(CSLevel* pclNiveau, u16 wType) {
+  if (wType == 18) wType = kDSTRA;
+  if (wType == 110) wType = kDSTRW;
+  if (pclNiveau->wGetType() != CSLevel::kTYPE_OBJET) return __pGetAdressePile(pclNiveau, wType);
+  // A variable behind the reference whose type fits is written in place.
+  auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
+  if (pclObjet == nullptr) return nullptr;
+  const u16 wVariable = static_cast<u16>(pclObjet->vwGetFullType(this) & 0xFFFF);
+  if (pclObjet->eGetType() == 1) {
+    unsigned char* pAdresse = nullptr;
+    const bool bDirect = (wType >= 1 && wType <= 12) || (wType >= 14 && wType <= 17) || wType == 19 ||
+                         wType == 20 || (wType >= 24 && wType <= 28) || wType == 81 || wType == 128 ||
+                         wType == 129 || wType == 134;
+    if (bDirect && wVariable == wType && pclObjet->vbGetAdresse(pAdresse, this, nullptr)) return pAdresse;
+    bool bAccepte = false;
+    switch (wType) {
+      case 77: bAccepte = wVariable == kDSTRA || wVariable == kDSTRW || wVariable == kBIN; break;
+      case 78: bAccepte = wVariable == kDSTRA || wVariable == kBIN; break;
+      case 79: bAccepte = wVariable == kDSTRW || wVariable == kBIN; break;
+      case 80: bAccepte = wVariable == kDSTRA || wVariable == kDSTRW; break;
+      default: break;
+    }
+    if (wType >= 77 && wType <= 80) {
+      if (!bAccepte || !pclObjet->vbGetAdresse(pAdresse, this, nullptr)) return nullptr;
+      pclNiveau->Ecrit<void*>(pAdresse, kOFFSET_ADRESSE);
+      pclNiveau->Ecrit<u16>(wVariable, kOFFSET_ADRESSE + 8);
+      pclNiveau->Ecrit<u64>(0, kOFFSET_ADRESSE + 16);
+      return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
+    }
+  }
+  pclNiveau->__Vide();
+  const bool b = pclObjet->vbEmpile(pclNiveau, this, &m_clErreur, 0);
+  pclObjet->vRelease();
+  if (!b) return nullptr;
+  return __pGetAdressePile(pclNiveau, wType);
+}
+
+bool CVM::__bConstruitTypeFonctionKL(CTypeCommun& clType, unsigned int nType, int nComposante) {
+  const u16 wBas = static_cast<u16>(nType & 0xFFFF);
+  switch (wBas) {
+    case 111: case 8303: case 133:
+      clType = CTypeCommun(wBas);
+      CGestComposante::s_clGet().vbRemplitTypeComposanteRef(clType, nComposante, nType);
+      if (wBas == 133) clType.SetType(111);
+      break;
+    case 124:
+      clType = CTypeCommun(124, nType >> 16);
+      break;
+    default:
+      clType = CTypeCommun(wBas);
+      break;
+  }
+  return true;
+}
+
+}  // namespace vj

@@ -1,0 +1,383 @@
+// Calls of the functions that components offer to the language (the
+// machine's own, component 0, and those of every language component).
+//
+// The call block on the stack: the result slot, then the n parameters
+// (first lowest); the caller removes them afterwards. One call resolves the
+// function (its library object and its declaration, STKLFonction), refuses
+// the functions a parallel task may not call, chooses the syntax when asked
+// (255), converts each parameter slot in place to the declared native type
+// and hands the stub the array of native addresses:
+//
+//   stub(call record, library object, parameters)
+//
+// The library's error object then tells what happened; the function error
+// processing may have the call made again, with parameters converted
+// afresh from the slots.
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "include/IKLLibrary.h"
+#include "include/STKLFonction.h"
+#include "util/any/CAny.h"
+#include "util/errors/ModuleInfo.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CLibShop.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CThread.h"
+#include "vm/types/CompteMT.h"
+#include "vm/types/CTypeCommun.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+// The components a parallel task may not call (1, 21 and 31).
+constexpr u32 kMASQUE_INTERDIT_TACHE = 0x80200002u;
+constexpr int kSYNTAXE_A_CHOISIR = 255;
+constexpr u32 kOPTION_ERREUR_DONNEE = 0x80000000u;
+constexpr u32 kPAR_ADRESSE = 0x4000;
+constexpr int kLIEU_SECTION_KL = 160;
+constexpr const wchar_t* kpszSYNTAXE_INCONNUE =
+    L"Appel d'une nouvelle syntaxe qui n'existe pas dans cette version du framework";
+
+// The language's critical section: a thread waits for it in steps, so that
+// a thread being stopped gives up.
+std::recursive_timed_mutex gclSectionCritiqueKL;
+
+// The empty texts given for a text parameter without characters.
+const char* const gpszVideA = "";
+const wchar_t* const gpszVideW = L"";
+
+// The stub of a syntax.
+using PFN_FonctionKL = int (*)(STKLAppel*, IKLLibrary*, unsigned char**);
+
+// The machine type of a declared component type, by its low byte.
+constexpr u16 wTypeExecution(u8 n) {
+  switch (n) {
+    case 21: case 22: case 23: case 29: case 33: case 35: case 36: case 37: case 51: case 52: case 60: case 87:
+    case 90: case 107: case 108: case 109: case 147:
+      return 0;
+    case 38: case 47: case 48: case 49: case 56: case 59: case 63: case 67: case 68: case 69: case 84: case 85:
+    case 91: case 98: case 101: case 105: case 106: case 114: case 115: case 116: case 117: case 118: case 120:
+      return 122;
+    case 40: return 15;
+    case 41: case 45: return 43;
+    case 92: return 5;
+    case 95: case 145: return 31;
+    case 97: return 74;
+    default: return n;
+  }
+}
+constexpr u32 kTAB_TYPE_EXECUTION_EX[18] = {0,   122,   0x20084, 0x30084, 135, 136, 43, 122, 122,
+                                           122, 122,   122,     0xC0084, 122, 0,   0,   0,  0};
+
+}  // namespace
+
+unsigned int CVM::s_nTypeParametreExecution(unsigned int nDeclare) {
+  if ((nDeclare & 0xFF) == 0x84) {
+    const u32 nIndice = nDeclare >> 16;
+    const u32 n = nIndice < 18 ? kTAB_TYPE_EXECUTION_EX[nIndice] : 0;
+    return (n & 0xFFFF0000u) + (nDeclare & 0x7D00u) + (n & 0xFF);
+  }
+  return (nDeclare & ~0x82FFu) + wTypeExecution(static_cast<u8>(nDeclare & 0xFF));
+}
+
+// ---- The language's critical section ------------------------------------------------------------
+
+bool CVM::bDebutSectionCritiqueKL() {
+  using namespace std::chrono_literals;
+  while (!gclSectionCritiqueKL.try_lock_for(20ms)) {
+    if (m_pclThread != nullptr && m_pclThread->m_bArret.load()) return false;
+  }
+  if (m_pclThread != nullptr && m_pclThread->m_bArret.load()) {
+    gclSectionCritiqueKL.unlock();
+    return false;
+  }
+  return true;
+}
+
+void CVM::FinSectionCritiqueKL() { gclSectionCritiqueKL.unlock(); }
+
+// ---- Resolution -----------------------------------------------------------------------------
+
+bool CVM::__bPrepareAppelFonctionInterne(int nComposante, int nFonction, IKLLibrary*& piLib,
+                                         const STKLFonction*& pstFonction, CXError* pclErreur) {
+  piLib = nullptr;
+  pstFonction = nullptr;
+  auto bInconnue = [&]() {
+    if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, nComposante);
+    }
+    return false;
+  };
+  CLibShop* pclShop = CLibShop::ms_pclLibShopExecution;
+  if (pclShop == nullptr) return bInconnue();
+  PFN_InfoComposante pfnInfo = nullptr;
+  if (!pclShop->bGetInfoComposante(nComposante, 0, pfnInfo, pclErreur) || pfnInfo == nullptr) return bInconnue();
+  const auto* tab = static_cast<const STKLFonction*>(pfnInfo(33, 0));
+  const auto nNombre = reinterpret_cast<std::intptr_t>(pfnInfo(34, 0));
+  if (tab == nullptr || nFonction < 0 || nFonction >= nNombre) return bInconnue();
+  piLib = pclShop->piGetLib(nComposante, false, 0, pclErreur);
+  if (piLib == nullptr) return bInconnue();
+  pstFonction = &tab[nFonction];
+  return true;
+}
+
+bool CVM::__bVerifieSyntaxeFonctionKL(int nComposante, const STKLFonction* pstFonction, int nSyntaxe) {
+  if (nSyntaxe >= 0 && nSyntaxe < pstFonction->nNbSyntaxe) {
+    if (pstFonction->ptabSyntaxe[nSyntaxe].pfnFonction != nullptr) return true;
+    const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction, -1);
+    const wchar_t* pszProduit = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_strNomApplication.pszGet() : L"";
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_INDISPONIBLE, sNom.c_str(),
+                            pszProduit != nullptr ? pszProduit : L"");
+    return false;
+  }
+  if (CLibShop::ms_pclLibShopExecution != nullptr) CLibShop::ms_pclLibShopExecution->ErreurVersion(nComposante, &m_clErreur);
+  m_clErreur.AddDebugMessageNoFormat(kpszSYNTAXE_INCONNUE);
+  return false;
+}
+
+// ---- Parameters -----------------------------------------------------------------------------
+
+unsigned char* CVM::__pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau) {
+  unsigned char* pbyValeur = pclNiveau->pbyGetValeur();
+  unsigned char* pbyMot1 = pbyValeur + CSLevel::kOFFSET_MOT1;
+  const u16 w = pclNiveau->wGetTypeMasque();
+  switch (nType & 0xFFFF) {
+    case 18:
+      if (w == 19 && pclNiveau->pGetPointeur() != nullptr) return pbyValeur;
+      return reinterpret_cast<unsigned char*>(const_cast<const char**>(&gpszVideA));
+    case 31: case 73: {
+      auto* pclAny = new CAny;
+      __AddAny(pclAny);
+      bool b;
+      if (w == 138) {
+        b = pclNiveau->__eGetValeurChamp(*pclAny, 16, this, &m_clErreur) == 0;
+      } else {
+        b = pclNiveau->bGetValeurAny(*pclAny, 17, this, &m_clErreur);
+      }
+      if (!b) {
+        if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+        }
+        return nullptr;
+      }
+      return reinterpret_cast<unsigned char*>(pclAny);
+    }
+    case 76: case 141:
+      return pbyMot1;
+    case 89:
+      if (w == 16) {
+        void* p = pclNiveau->pGetPointeur();
+        pclNiveau->Ecrit<const void*>(p != nullptr ? p : gpszVideW, CSLevel::kOFFSET_MOT1);
+      }
+      return pbyMot1;
+    case 110: case 122: case 127: case 131:
+      if (w == 16 && pclNiveau->pGetPointeur() != nullptr) return pbyValeur;
+      if (w == 61) return pbyMot1;
+      return reinterpret_cast<unsigned char*>(const_cast<const wchar_t**>(&gpszVideW));
+    case 132:
+      if (nType == 0x20084 || nType == 0x30084) return pbyMot1;
+      return pbyValeur;
+    default:
+      return pbyValeur;
+  }
+}
+
+bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* pstSyntaxe, int nComposante,
+                                        unsigned char** tabParam, int nDebut) {
+  const int nDeclare = pstSyntaxe->nNbParametre & STKLSyntaxe::kPARAMETRES;
+  const auto* tabType = static_cast<const unsigned int*>(pstSyntaxe->ptabType);
+  for (int i = nDebut; i < nDeclare; ++i) {
+    CSLevel* pclNiveau = &pclPremier[i];
+    // 1.
+    const unsigned int nType = s_nTypeParametreExecution(tabType != nullptr ? tabType[i + 1] : 31);
+    CTypeCommun clType;
+    __bConstruitTypeFonctionKL(clType, nType, nComposante);
+    unsigned char* pby = nullptr;
+    if ((nType & kPAR_ADRESSE) == 0) {
+      // 2. By value: native C strings are converted to the stack's string.
+      clType.SetType(s_wTypeChaineNatif(clType.wGetTypeMasque()));
+      const u16 wCible = clType.wGetTypeMasque();
+      if (wCible != 0 && wCible != 50 && pclNiveau->wGetTypeMasque() != wCible) {
+        if (eConvStackLevel(pclNiveau, clType, nType, static_cast<unsigned int>(vnGetOptionCompatible()), nullptr) ==
+            CONVNIVEAU_ECHEC) {
+          if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_3) {
+            m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, i + 1);
+            return false;
+          }
+          if (eGetModeExecution() != MODEEXEC_AUCUN) {
+            m_clErreurNonFatale.Copy(&m_clErreur);
+            m_bErreurNonFatale = 1;
+          }
+          m_clErreur.RAZ();
+        }
+      }
+      pby = __pbPrepareParametre(nType, pclNiveau);
+      if (pby == nullptr) return false;
+    } else if ((nType & 0xFF) == 74) {
+      // 3.
+      pby = reinterpret_cast<unsigned char*>(pclNiveau);
+    } else {
+      // 4.
+      pby = static_cast<unsigned char*>(__pGetAdresseParametre(pclNiveau, static_cast<u16>(nType & 0xFF)));
+      if (pby == nullptr) {
+        if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+        m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, i + 1);
+        return false;
+      }
+    }
+    tabParam[i] = pby;
+  }
+  return true;
+}
+
+// ---- The call --------------------------------------------------------------------------------
+
+unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const STKLFonction* pstFonction,
+                                    int& nSyntaxe, int& n, unsigned int nOption) {
+  for (;;) {
+    const STKLSyntaxe& stSyntaxe = pstFonction->ptabSyntaxe[nSyntaxe];
+    // 1. The native parameters, converted from the slots above the result.
+    const int nDeclare = stSyntaxe.nNbParametre & STKLSyntaxe::kPARAMETRES;
+    constexpr int kNB_LOCAL = 16;
+    unsigned char* tabLocal[kNB_LOCAL] = {};
+    std::unique_ptr<unsigned char*[]> tabTas;
+    unsigned char** tab = tabLocal;
+    if (nDeclare > kNB_LOCAL) {
+      tabTas = std::make_unique<unsigned char*[]>(static_cast<std::size_t>(nDeclare));
+      tab = tabTas.get();
+    }
+    if (!__bPrepareParametreFonctionKL(m_pclSommetPile - n, &stSyntaxe, nComposante, tab, 0)) {
+      if (!(nComposante == 0 && pstFonction->nFonction == 12)) {
+        const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction, -1);
+        m_clErreur.SetFunctionName(sNom.c_str(), static_cast<unsigned char>(nSyntaxe));
+      }
+      __FreeAny();
+      return kSTATUT_ECHEC;
+    }
+    // 2.
+    if (eGetModeExecution() != MODEEXEC_AUCUN) m_bErreurNonFatale = 0;
+    // 3. A function that does not say otherwise runs in the language's
+    // section; a thread that cannot enter it (it is being stopped) does not
+    // call at all.
+    bool bSection = false;
+    if ((pstFonction->nFlags & STKLFonction::kFLAG_SANS_SECTION) == 0 && bMTEnCours()) {
+      if (!bDebutSectionCritiqueKL()) {
+        __FreeAny();
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INTERNE);
+        m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_SECTION_KL);
+        return kSTATUT_ECHEC;
+      }
+      bSection = true;
+    }
+    // 4.
+    STKLAppel stAppel;
+    stAppel.piVM = this;
+    STKLAppel* pstAppelLibrairie = piLib->ChangeContexteAppel(&stAppel);
+    STKLAppel* pstAppelCourant = m_pclAppelCourant;
+    m_pclAppelCourant = &stAppel;
+    // 5.
+    reinterpret_cast<PFN_FonctionKL>(stSyntaxe.pfnFonction)(&stAppel, piLib, tab);
+    // 6.
+    m_pclAppelCourant = pstAppelCourant;
+    piLib->ChangeContexteAppel(pstAppelLibrairie);
+    if (bSection) FinSectionCritiqueKL();
+    __FreeAny();
+    // 7.
+    CXError* pclErreurLib = piLib->pclGetError();
+    if (pclErreurLib == nullptr || pclErreurLib->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) return 0;
+    const int e = __nTraiteErreurFonctionKL(pclErreurLib, nComposante, pstFonction, nSyntaxe, n, nOption);
+    switch (e) {
+      case ERREURFONCTION_CONTINUE:
+      case ERREURFONCTION_ARRET:
+        return 0;
+      case ERREURFONCTION_REESSAIE:
+        continue;
+      case ERREURFONCTION_SANS_RESULTAT: {
+        // Resolved again, refused again in a task, the syntax chosen again.
+        IKLLibrary* piNouvelle = nullptr;
+        const STKLFonction* pstNouvelle = nullptr;
+        if (!__bPrepareAppelFonctionInterne(nComposante, pstFonction->nFonction, piNouvelle, pstNouvelle,
+                                            &m_clErreur)) {
+          __AdapteErreurFonctionKL(nComposante);
+          return kSTATUT_ECHEC;
+        }
+        piLib = piNouvelle;
+        pstFonction = pstNouvelle;
+        if (nComposante < 32 && ((kMASQUE_INTERDIT_TACHE >> nComposante) & 1) != 0 && m_pclThread != nullptr &&
+            !m_pclThread->m_bAutoriseIHM) {
+          const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction, -1);
+          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, sNom.c_str());
+          m_clErreur.AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
+          return kSTATUT_ECHEC;
+        }
+        CDetermineSyntaxeFonction clChoix(pstFonction, pstFonction, n);
+        if (!__bDetermineSyntaxeFonctionKL(clChoix)) return kSTATUT_ECHEC;
+        nSyntaxe = clChoix.m_nChoix;
+        if (!__bVerifieSyntaxeFonctionKL(nComposante, pstFonction, nSyntaxe)) return kSTATUT_ECHEC;
+        continue;
+      }
+      default:
+        return kSTATUT_ECHEC;
+    }
+  }
+}
+
+bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
+                                     void*) {
+  // 1.
+  IKLLibrary* piLib = nullptr;
+  const STKLFonction* pstFonction = nullptr;
+  if (!__bPrepareAppelFonctionInterne(nComposante, nFonction, piLib, pstFonction, &m_clErreur)) {
+    __AdapteErreurFonctionKL(nComposante);
+    return false;
+  }
+  // 2. Before anything is converted.
+  if (nComposante >= 0 && nComposante < 32 && ((kMASQUE_INTERDIT_TACHE >> nComposante) & 1) != 0 &&
+      m_pclThread != nullptr && !m_pclThread->m_bAutoriseIHM) {
+    const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction, -1);
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, sNom.c_str());
+    m_clErreur.AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
+    return false;
+  }
+  // 3.
+  if (n > 0 && __bPreparePile(m_pclSommetPile - 1, n)) nSyntaxe = kSYNTAXE_A_CHOISIR;
+  // 4.
+  if (nSyntaxe == kSYNTAXE_A_CHOISIR) {
+    CDetermineSyntaxeFonction clChoix(pstFonction, pstFonction, n);
+    if (!__bDetermineSyntaxeFonctionKL(clChoix)) return false;
+    nSyntaxe = clChoix.m_nChoix;
+  }
+  // 5.
+  if (!__bVerifieSyntaxeFonctionKL(nComposante, pstFonction, nSyntaxe)) return false;
+  // 7. (Methods of component objects are called through their objects.)
+  return veAppelleFonction(nComposante, piLib, pstFonction, nSyntaxe, n, nOption) < kSTATUT_ECHEC;
+}
+
+bool CVM::__bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
+                               void* piInfo, CXError* pclErreur) {
+  // 2. (The execution log's extension joins the chain with the log.)
+  // 3.
+  if (pclErreur != nullptr) nOption |= kOPTION_ERREUR_DONNEE;
+  else nOption &= ~kOPTION_ERREUR_DONNEE;
+  const bool b = __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOption, piInfo);
+  // 4.
+  if (!b && pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(&m_clErreur);
+  return b;
+}
+
+bool CVM::bAppelleFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, int nExtra,
+                                     CXError* pclErreur) {
+  int nParam = n;
+  const bool b = __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, nParam, 0, nullptr, pclErreur);
+  bDepileNiveau(nParam + nExtra);
+  return b;
+}
+
+}  // namespace vj
