@@ -428,6 +428,11 @@ TEST_F(Registre, TheCompilersFaceGivesRangesGroupsElementsNamesAndHelp) {
   EXPECT_STREQ(pi->pszGetFichierAide(L"alpha"), L"aide-a.chm");
   EXPECT_STREQ(pi->pszGetFichierAideEx(L"Declare", L"Ensemble"), L"aide-a.chm");
   EXPECT_STREQ(pi->pszGetFichierAideEx(L"Inconnue", nullptr), L"");
+  // Registering the component again for another target keeps the text
+  // handed out.
+  const wchar_t* pszAide = pi->pszGetFichierAide(L"alpha");
+  m_cl._AjouteComposante(5, 2, true, 0, 0);
+  EXPECT_EQ(pi->pszGetFichierAide(L"alpha"), pszAide);
   // Names and descriptions by component and position.
   EXPECT_STREQ(pi->vpszGetNomFonction(5, 0, 1), L"Group.Sum");
   EXPECT_STREQ(pi->vpszGetNomFonction(5, 3, 1), L"OnlyFr");
