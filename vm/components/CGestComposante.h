@@ -120,7 +120,7 @@ class CGestComposante : public IKLComposante,
                                       const u8* pbyElements, int nElements, const wchar_t* const* ppszNoms,
                                       int nAssistance = 0);
 
-  // ---- IStdVersion
+  // ---- the version queries, Release and the product version of the face
   int nGetVersion() override { return kVERSION; }
   int nGetCompatSince() override { return kCOMPAT_DEPUIS; }
   int nGetDllNum() override { return 0; }
