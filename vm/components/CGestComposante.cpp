@@ -133,6 +133,18 @@ CGenericProperty* CGestComposante::pclGetGenericProperty(const CNomStandard& clN
   return __pclGetGenerique(clNom);
 }
 
+ILangageProprieteGenerique* CGestComposante::piGetGenericProperty(const wchar_t* pszNom) {
+  return pclGetGenericProperty(CNomStandardPile(pszNom));
+}
+
+ILangageProprieteGenerique* CGestComposante::piGetFirstPropertyFamille(eFAMILLEPROP eFamille) {
+  return pclGetFirstPropertyFamille(eFamille);
+}
+
+ILangageProprieteGenerique* CGestComposante::piGetNextPropertyFamille(eFAMILLEPROP eFamille) {
+  return pclGetNextPropertyFamille(eFamille);
+}
+
 CCommonProperty* CGestComposante::pclGetPropriete(eFAMILLEPROP eFamille, int nPropriete) {
   if (!__s_bFamilleValide(eFamille) || nPropriete < 0) return nullptr;
   const std::lock_guard<std::mutex> verrou(m_clMutex);

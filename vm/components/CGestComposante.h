@@ -32,6 +32,12 @@
 // second component declares the same name, and adjusted by the component
 // rules of the declaring component.
 //
+// Faces: IKLComposante (the dynamic compiler's lookups), ILangageCommun
+// (generic properties and property names), ITypeManager (the library shop,
+// readers and native classes) and IInformationComposante (names of entries
+// for the other libraries). Each slot is the one home of its operation or
+// forwards to the operation by kind (pstCherche, bFourchette...).
+//
 // Threads: registration and lookups are serialised by the registry's mutex;
 // the property objects it hands out live as long as the registry and are
 // read without a lock.
@@ -49,6 +55,8 @@
 #include "vm/components/CInfoComposante.h"
 #include "vm/components/ITypeManager.h"
 #include "include/IInformationComposante.h"
+#include "include/IKLComposante.h"
+#include "include/ILangageCommun.h"
 #include "include/STKLFonction.h"
 
 namespace vj {
@@ -70,9 +78,16 @@ struct STElementKL {
   unsigned int nGroupe = 0;
 };
 
-class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre, public IInformationComposante {
+class CGestComposante : public IKLComposante,
+                        public ILangageCommun,
+                        public ITypeManager,
+                        public IInformationComposante,
+                        public CClasseDINOExec::IRegistre {
  public:
   static constexpr int kNB_LECTEURS = 256;
+  static constexpr int kVERSION = 12;
+  static constexpr int kCOMPAT_DEPUIS = 9;
+  static constexpr int kPRODUIT_VERSION_SPECIALE = 15;
 
   static constexpr int kNB_CIBLES = 8;
   // Per target: the AND mask of a merge and the OR mask of a new description.
@@ -105,6 +120,13 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre, 
                                       const u8* pbyElements, int nElements, const wchar_t* const* ppszNoms,
                                       int nAssistance = 0);
 
+  // ---- the version queries, Release and the product version of the face
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return kCOMPAT_DEPUIS; }
+  int nGetDllNum() override { return 0; }
+  void Release() override {}
+  int veGetProduitVersionSpeciale() override { return kPRODUIT_VERSION_SPECIALE; }
+
   // The property of that name in the family (standard forms compared);
   // null when none, or for an empty name.
   CCommonProperty* pclGetCommonPropertyFamille(eFAMILLEPROP eFamille, const CNomStandard& clNom);
@@ -116,7 +138,7 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre, 
   // Visits the family's properties by number from 0 up, skipping absent
   // numbers; a visitor's answer of 1 stops the walk and is the answer;
   // otherwise 0.
-  int veVisiteProprieteFamille(eFAMILLEPROP eFamille, CVisiteurProprieteKL* pclVisiteur);
+  int veVisiteProprieteFamille(eFAMILLEPROP eFamille, CVisiteurProprieteKL* pclVisiteur) override;
 
   // ---- readers of the components' declarations
   // Registers what the component of the description declares, once: its
@@ -130,6 +152,7 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre, 
   bool bChargeComposante(int nComposante, PFN_InfoComposante pfnInfo, bool bNomsMaintenant);
   // The reader of a component number; null when none was made.
   CInfoComposante* pclGetInfoComposante(int nComposante);
+  CInfoComposante* vpiGetInfoComposante(int nComposante) override { return pclGetInfoComposante(nComposante); }
   // Deletes every reader, ends every native class type and forgets the
   // types.
   void SupprimeTout();
@@ -150,16 +173,22 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre, 
   CGenericProperty* pclGetFirstPropertyFamille(eFAMILLEPROP eFamille);
   CGenericProperty* pclGetNextPropertyFamille(eFAMILLEPROP eFamille);
 
+  // ---- ILangageCommun
+  ILangageProprieteGenerique* piGetGenericProperty(const wchar_t* pszNom) override;
+  ILangageProprieteGenerique* piGetFirstPropertyFamille(eFAMILLEPROP eFamille) override;
+  ILangageProprieteGenerique* piGetNextPropertyFamille(eFAMILLEPROP eFamille) override;
+
   // ---- names of common properties
   // A common property's name in a language (see s_nLangue) by family or by
-  // component and number, or by its entry (component and number in it).
-  // The names of a component named on demand (0, 1, 6, 7, 21, and 31
-  // unless the real product code is 20) are loaded first; empty when
-  // anything is missing, or for another component whose names were not
-  // loaded with its properties.
-  std::wstring pszGetNomProprieteFamille(int eFamille, int nPropriete, int nLangue);
-  std::wstring pszGetNomProprieteDLL(int nComposante, int nPropriete, int nLangue);
-  std::wstring vpszGetNomPropriete(const STKLPropriete* pst, int nLangue);
+  // component and number (ILangageCommun). The names of a component named
+  // on demand (0, 1, 6, 7, 21, and 31 unless the real product code is 20)
+  // are loaded first. Null without reader (or for a bad language); empty
+  // when the property is missing, or for another component whose names
+  // were not loaded with its properties.
+  const wchar_t* pszGetNomProprieteFamille(eFAMILLEPROP eFamille, int nPropriete, int nLangue) override;
+  const wchar_t* pszGetNomProprieteDLL(int nComposante, int nPropriete, int nLangue) override;
+  ILangageProprieteGenerique* piGetFirstPropertyDLL_OBSOLETE() override { return nullptr; }
+  ILangageProprieteGenerique* piGetNextPropertyDLL_OBSOLETE() override { return nullptr; }
   // Once: the property names of every component named on demand.
   void ChargeNomPropriete();
   static bool s_bNommeALaDemande(int nComposante);
@@ -190,21 +219,24 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre, 
   // The entry of a target of the first description found (target 0 when
   // that slot is empty).
   const void* pChercheDescCible(eGenreDeclaration eGenre, const wchar_t* pszNom, int nCible) const;
+  // The same for the description at an index of the language's table.
+  const void* pGetDescCible(eGenreDeclaration eGenre, int nIndice, int nLangue, int nCible) const;
   // The first description whose target-0 entry exists: the entry and the
   // function's identifier. False when none.
-  bool bChercheFonction(const wchar_t* pszNom, const STKLFonction*& pstEntree, int& nIdentifiant) const;
-  bool bChercheConstante(const wchar_t* pszNom, const STKLConstante*& pstEntree) const;
+  bool bChercheFonction(const wchar_t* pszNom, const STKLFonction*& pstEntree, int& nIdentifiant) override;
+  bool bChercheConstante(const wchar_t* pszNom, const STKLConstante*& pstEntree) override;
   // A variable that is not available (state 255) is found but given null.
-  bool bChercheVariable(const wchar_t* pszNom, const STKLVariable*& pstEntree) const;
+  bool bChercheVariable(const wchar_t* pszNom, const STKLVariable*& pstEntree) override;
   // The constant of an identifier (French table); null when none.
-  const STDescElement* vpstGetConstante(std::uintptr_t nIdentifiant) const;
+  const STDescElement* vpstGetConstante(std::uintptr_t nIdentifiant) override;
   // The range of the names of the language that begin with the prefix
   // (case and accents ignored); false when none.
   bool bFourchette(eGenreDeclaration eGenre, const wchar_t* pszPrefixe, int& nPremier, int& nDernier,
                    int nLangue) const;
   // The element of a name (mapped), never made here; null when none.
-  const STElementKL* pclGetElementKL(const wchar_t* pszNom) const;
-  bool bGroupeExiste(eGenreDeclaration eGenre, const wchar_t* pszNom) const;
+  const STElementKL* pclGetElementKL(const wchar_t* pszNom) override;
+  const STElementKL* vpclGetElementKL(const CNomStandard& clNom) override;
+  bool bGroupeExiste(eGenreDeclaration eGenre, const wchar_t* pszNom);
   const std::vector<std::wstring>& tabGroupe(eGenreDeclaration eGenre) const { return m_tabGroupe[eGenre]; }
 
   // ---- types of native classes
@@ -233,34 +265,97 @@ class CGestComposante : public ITypeManager, public CClasseDINOExec::IRegistre, 
   // the functions, 1 the constants, 2 the variables, 3 the generic
   // properties and 0x100 the native classes (their visit with the filter as
   // options); 2 when a visit stops or for another language, else 0.
-  int veVisiteElementFiltre(class IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre);
-  int veVisiteElementKL(IVisiteurElementKL& clVisiteur, int nLangue) { return veVisiteElementFiltre(clVisiteur, nLangue, ~0u); }
+  int veVisiteElementFiltre(IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre) override;
+  int veVisiteElementKL(IVisiteurElementKL& clVisiteur, int nLangue) override {
+    return veVisiteElementFiltre(clVisiteur, nLangue, ~0u);
+  }
 
   // A native class's name, and the name of its property by index, in a
   // language; empty when anything is missing.
-  std::wstring vpszGetNomDINO(int nComposante, int nClasse, int nLangue);
-  std::wstring vpszGetNomProprieteDINO(int nComposante, int nClasse, int nPropriete, int nLangue);
+  const wchar_t* vpszGetNomDINO(int nComposante, int nClasse, int nLangue) override;
+  const wchar_t* vpszGetNomProprieteDINO(int nComposante, int nClasse, int nPropriete, int nLangue) override;
 
   // The help text of the component that declares the function of that name
-  // (its InfoComposante 4), or an empty text.
-  std::wstring pszGetFichierAide(const wchar_t* pszNom);
+  // (its InfoComposante 4), or an empty text; the set does not change it.
+  const wchar_t* pszGetFichierAideEx(const wchar_t* pszNom, const wchar_t* pszEnsemble) override;
+  const wchar_t* pszGetFichierAide(const wchar_t* pszNom) override { return pszGetFichierAideEx(pszNom, nullptr); }
 
   // Readers' descriptions by position, imported with names; null outside.
   const STDescElement* pstGetFonction(int nComposante, int nPosition);
-  int vnGetNbComposante() const { return m_nNbComposante; }
+  const STDescElement* vpstGetFonction(int nComposante, int nPosition) override {
+    return pstGetFonction(nComposante, nPosition);
+  }
+  int vnGetNbComposante() override { return m_nNbComposante; }
   int nGetNbFonctionComposante(int nComposante);
-  // Names of entries in a language (empty when anything is missing).
-  std::wstring vpszGetNomFonction(const STKLFonction* pstEntree, int nLangue);
-  std::wstring vpszGetNomFonction(int nComposante, int nPosition, int nLangue);
-  std::wstring vpszGetNomConstante(const STKLConstante* pstEntree, int nLangue);
-  std::wstring vpszGetNomVariable(const STKLVariable* pstEntree, int nLangue);
+  // A component's function name by position in a language (empty when
+  // anything is missing).
+  const wchar_t* vpszGetNomFonction(int nComposante, int nPosition, int nLangue) override;
 
-  // ---- IInformationComposante: the same names for the other libraries,
+  // ---- IInformationComposante: names of entries for the other libraries,
   // as texts that live as long as the registry; null when the entry has
   // none.
   const wchar_t* vpszGetNomFonction(const STKLFonction* pstFonction, ELangueKL eLangue) override;
   const wchar_t* vpszGetNomConstante(const STKLConstante* pstConstante, ELangueKL eLangue) override;
   const wchar_t* vpszGetNomPropriete(const STKLPropriete* pstPropriete, ELangueKL eLangue) override;
+  const wchar_t* vpszGetNomVariable(const STKLVariable* pstVariable, ELangueKL eLangue);
+
+  // ---- IKLComposante: the lookups by kind under the compiler's names
+  bool bFourchetteFoncEx(const wchar_t* pszPrefixe, int& nPremier, int& nDernier, int nLangue) override {
+    return bFourchette(DECL_FONCTION, pszPrefixe, nPremier, nDernier, nLangue);
+  }
+  bool bFourchetteConstEx(const wchar_t* pszPrefixe, int& nPremier, int& nDernier, int nLangue) override {
+    return bFourchette(DECL_CONSTANTE, pszPrefixe, nPremier, nDernier, nLangue);
+  }
+  bool bFourchetteVarEx(const wchar_t* pszPrefixe, int& nPremier, int& nDernier, int nLangue) override {
+    return bFourchette(DECL_VARIABLE, pszPrefixe, nPremier, nDernier, nLangue);
+  }
+  const STKLFonction* pstGetFonctionEx(int nIndice, int nLangue) override;
+  const STKLConstante* pstGetConstanteEx(int nIndice, int nLangue) override;
+  const STKLVariable* pstGetVariableEx(int nIndice, int nLangue) override;
+  int nGetNbFonction(int nLangue) override { return nGetNb(DECL_FONCTION, nLangue); }
+  int nGetNbConstante(int nLangue) override { return nGetNb(DECL_CONSTANTE, nLangue); }
+  int nGetNbVariable(int nLangue) override { return nGetNb(DECL_VARIABLE, nLangue); }
+  const STDescElement* pstChercheDescFonction(const wchar_t* pszNom) override {
+    return pstChercheDesc(DECL_FONCTION, pszNom);
+  }
+  const STDescElement* pstGetDescFonction(int nIndice, int nLangue) override {
+    return pstGetDesc(DECL_FONCTION, nIndice, nLangue);
+  }
+  const STKLFonction* pstChercheDescFonctionCible(const wchar_t* pszNom, int nCible) override {
+    return static_cast<const STKLFonction*>(pChercheDescCible(DECL_FONCTION, pszNom, nCible));
+  }
+  const STKLFonction* pstGetDescFonctionCible(int nIndice, int nLangue, int nCible) override {
+    return static_cast<const STKLFonction*>(pGetDescCible(DECL_FONCTION, nIndice, nLangue, nCible));
+  }
+  const STDescElement* pstChercheDescConstante(const wchar_t* pszNom) override {
+    return pstChercheDesc(DECL_CONSTANTE, pszNom);
+  }
+  const STDescElement* pstGetDescConstante(int nIndice, int nLangue) override {
+    return pstGetDesc(DECL_CONSTANTE, nIndice, nLangue);
+  }
+  const STKLConstante* pstChercheDescConstanteCible(const wchar_t* pszNom, int nCible) override {
+    return static_cast<const STKLConstante*>(pChercheDescCible(DECL_CONSTANTE, pszNom, nCible));
+  }
+  const STKLConstante* pstGetDescConstanteCible(int nIndice, int nLangue, int nCible) override {
+    return static_cast<const STKLConstante*>(pGetDescCible(DECL_CONSTANTE, nIndice, nLangue, nCible));
+  }
+  const STDescElement* pstChercheDescVariable(const wchar_t* pszNom) override {
+    return pstChercheDesc(DECL_VARIABLE, pszNom);
+  }
+  const STDescElement* pstGetDescVariable(int nIndice, int nLangue) override {
+    return pstGetDesc(DECL_VARIABLE, nIndice, nLangue);
+  }
+  const STKLVariable* pstChercheDescVariableCible(const wchar_t* pszNom, int nCible) override {
+    return static_cast<const STKLVariable*>(pChercheDescCible(DECL_VARIABLE, pszNom, nCible));
+  }
+  const STKLVariable* pstGetDescVariableCible(int nIndice, int nLangue, int nCible) override {
+    return static_cast<const STKLVariable*>(pGetDescCible(DECL_VARIABLE, nIndice, nLangue, nCible));
+  }
+  bool bGroupeFonctionExiste(const wchar_t* pszNom) override { return bGroupeExiste(DECL_FONCTION, pszNom); }
+  bool bGroupeConstanteExiste(const wchar_t* pszNom) override { return bGroupeExiste(DECL_CONSTANTE, pszNom); }
+  bool bGroupeVariableExiste(const wchar_t* pszNom) override { return bGroupeExiste(DECL_VARIABLE, pszNom); }
+  ILangageCommun* piGetLangageCommun() override { return this; }
+  IInformationComposante* vpiGetIInformationComposante() override { return this; }
 
  protected:
   // The last step of a component's load, once its common properties are

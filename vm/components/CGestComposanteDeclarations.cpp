@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <type_traits>
 
+#include "include/CNomStandard.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringMap.h"
 #include "vm/components/CGestComposante.h"
@@ -95,25 +96,21 @@ bool CGestComposante::s_bNommeALaDemande(int nComposante) {
 
 // ---- names of common properties
 
-std::wstring CGestComposante::pszGetNomProprieteDLL(int nComposante, int nPropriete, int nLangue) {
+const wchar_t* CGestComposante::pszGetNomProprieteDLL(int nComposante, int nPropriete, int nLangue) {
   const int l = s_nLangue(nLangue);
-  if (l < 0) return {};
+  if (l < 0) return nullptr;
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   CInfoComposante* pcl = __pclLecteur(nComposante);
-  if (pcl == nullptr) return {};
+  if (pcl == nullptr) return nullptr;
   if (s_bNommeALaDemande(nComposante)) pcl->ChargeNomPropriete(*this);
   const CCommonProperty* pclPropriete = pcl->pclGetProprieteParNumero(nPropriete);
-  return pclPropriete != nullptr ? std::wstring(pclPropriete->pszGetNom(static_cast<ELangueKL>(l))) : std::wstring();
+  const wchar_t* psz = pclPropriete != nullptr ? pclPropriete->pszGetNom(static_cast<ELangueKL>(l)) : nullptr;
+  return psz != nullptr ? psz : L"";
 }
 
-std::wstring CGestComposante::pszGetNomProprieteFamille(int eFamille, int nPropriete, int nLangue) {
+const wchar_t* CGestComposante::pszGetNomProprieteFamille(eFAMILLEPROP eFamille, int nPropriete, int nLangue) {
   CInfoComposante* pcl = pclGetLecteurFamille(eFamille);
-  return pcl != nullptr ? pszGetNomProprieteDLL(pcl->nGetComposante(), nPropriete, nLangue) : std::wstring();
-}
-
-std::wstring CGestComposante::vpszGetNomPropriete(const STKLPropriete* pst, int nLangue) {
-  if (pst == nullptr) return {};
-  return pszGetNomProprieteDLL(pst->nComposante, pst->nPropriete, nLangue);
+  return pcl != nullptr ? pszGetNomProprieteDLL(pcl->nGetComposante(), nPropriete, nLangue) : nullptr;
 }
 
 void CGestComposante::ChargeNomPropriete() {
@@ -212,47 +209,35 @@ int CGestComposante::nGetNbFonctionComposante(int nComposante) {
 
 // ---- names of entries
 
-std::wstring CGestComposante::vpszGetNomFonction(const STKLFonction* pstEntree, int nLangue) {
-  if (pstEntree == nullptr) return {};
-  return vpszGetNomFonction(pstEntree->nComposante, pstEntree->nFonction, nLangue);
-}
-
-std::wstring CGestComposante::vpszGetNomFonction(int nComposante, int nPosition, int nLangue) {
+const wchar_t* CGestComposante::vpszGetNomFonction(int nComposante, int nPosition, int nLangue) {
   const int l = s_nLangue(nLangue);
-  if (l < 0) return {};
+  if (l < 0) return L"";
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   const STDescElement* pst = pstGetFonction(nComposante, nPosition);
-  return pst != nullptr ? pst->tabNom[l] : std::wstring();
-}
-
-std::wstring CGestComposante::vpszGetNomConstante(const STKLConstante* pstEntree, int nLangue) {
-  const int l = s_nLangue(nLangue);
-  if (pstEntree == nullptr || l < 0) return {};
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  CInfoComposante* pcl = __pclLecteur(pstEntree->nComposante());
-  if (pcl == nullptr || !pcl->bImporteConstante()) return {};
-  const STDescElement* pst = pcl->pstGetConstanteDirect(pstEntree);
-  return pst != nullptr ? pst->tabNom[l] : std::wstring();
-}
-
-std::wstring CGestComposante::vpszGetNomVariable(const STKLVariable* pstEntree, int nLangue) {
-  const int l = s_nLangue(nLangue);
-  if (pstEntree == nullptr || l < 0) return {};
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  CInfoComposante* pcl = __pclLecteur(pstEntree->nComposante);
-  if (pcl == nullptr || !pcl->bImporteVariable()) return {};
-  const STDescElement* pst = pcl->pstGetVariableDirect(pstEntree);
-  return pst != nullptr ? pst->tabNom[l] : std::wstring();
+  return pst != nullptr ? pst->tabNom[l].c_str() : L"";
 }
 
 // ---- names for the other libraries
 
+namespace {
+
+const wchar_t* pszOuNull(const wchar_t* psz) { return psz != nullptr && psz[0] != L'\0' ? psz : nullptr; }
+
+}  // namespace
+
 const wchar_t* CGestComposante::vpszGetNomFonction(const STKLFonction* pstFonction, ELangueKL eLangue) {
+  if (pstFonction == nullptr) return nullptr;
+  return pszOuNull(vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, static_cast<int>(eLangue)));
+}
+
+const wchar_t* CGestComposante::vpszGetNomVariable(const STKLVariable* pstVariable, ELangueKL eLangue) {
   const int l = s_nLangue(static_cast<int>(eLangue));
-  if (pstFonction == nullptr || l < 0) return nullptr;
+  if (pstVariable == nullptr || l < 0) return nullptr;
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  const STDescElement* pst = pstGetFonction(pstFonction->nComposante, pstFonction->nFonction);
-  return pst != nullptr && !pst->tabNom[l].empty() ? pst->tabNom[l].c_str() : nullptr;
+  CInfoComposante* pcl = __pclLecteur(pstVariable->nComposante);
+  if (pcl == nullptr || !pcl->bImporteVariable()) return nullptr;
+  const STDescElement* pst = pcl->pstGetVariableDirect(pstVariable);
+  return pst != nullptr ? pszOuNull(pst->tabNom[l].c_str()) : nullptr;
 }
 
 const wchar_t* CGestComposante::vpszGetNomConstante(const STKLConstante* pstConstante, ELangueKL eLangue) {
@@ -262,20 +247,13 @@ const wchar_t* CGestComposante::vpszGetNomConstante(const STKLConstante* pstCons
   CInfoComposante* pcl = __pclLecteur(pstConstante->nComposante());
   if (pcl == nullptr || !pcl->bImporteConstante()) return nullptr;
   const STDescElement* pst = pcl->pstGetConstanteDirect(pstConstante);
-  return pst != nullptr && !pst->tabNom[l].empty() ? pst->tabNom[l].c_str() : nullptr;
+  return pst != nullptr ? pszOuNull(pst->tabNom[l].c_str()) : nullptr;
 }
 
 const wchar_t* CGestComposante::vpszGetNomPropriete(const STKLPropriete* pstPropriete, ELangueKL eLangue) {
-  const int l = s_nLangue(static_cast<int>(eLangue));
-  if (pstPropriete == nullptr || l < 0) return nullptr;
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  CInfoComposante* pcl = __pclLecteur(pstPropriete->nComposante);
-  if (pcl == nullptr) return nullptr;
-  if (s_bNommeALaDemande(pstPropriete->nComposante)) pcl->ChargeNomPropriete(*this);
-  const CCommonProperty* pclPropriete = pcl->pclGetProprieteParNumero(pstPropriete->nPropriete);
-  if (pclPropriete == nullptr) return nullptr;
-  const wchar_t* psz = pclPropriete->pszGetNom(static_cast<ELangueKL>(l));
-  return psz != nullptr && psz[0] != L'\0' ? psz : nullptr;
+  if (pstPropriete == nullptr) return nullptr;
+  return pszOuNull(
+      pszGetNomProprieteDLL(pstPropriete->nComposante, pstPropriete->nPropriete, static_cast<int>(eLangue)));
 }
 
 // ---- compilation information
@@ -409,12 +387,12 @@ void CGestComposante::__Ajoute(eGenreDeclaration eGenre, CInfoComposante& clLect
   }
 }
 
-std::wstring CGestComposante::pszGetFichierAide(const wchar_t* pszNom) {
+const wchar_t* CGestComposante::pszGetFichierAideEx(const wchar_t* pszNom, const wchar_t* /*pszEnsemble*/) {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   const STDescElement* pst = pstChercheDesc(DECL_FONCTION, pszNom);
-  if (pst == nullptr || pst->tabCible[0] == nullptr) return {};
+  if (pst == nullptr || pst->tabCible[0] == nullptr) return L"";
   const CInfoComposante* pcl = __pclLecteur(static_cast<const STKLFonction*>(pst->tabCible[0])->nComposante);
-  return pcl != nullptr ? pcl->sGetAide() : std::wstring();
+  return pcl != nullptr ? pcl->sGetAide().c_str() : L"";
 }
 
 // ---- elements and groups
@@ -427,7 +405,7 @@ STElementKL* CGestComposante::__pclGetElementKL(const wchar_t* pszNom, bool bCre
   return bCree ? &m_tabElementKL[s] : nullptr;
 }
 
-const STElementKL* CGestComposante::pclGetElementKL(const wchar_t* pszNom) const {
+const STElementKL* CGestComposante::pclGetElementKL(const wchar_t* pszNom) {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   const std::wstring s = s_sMappe(pszNom);
   auto it = m_tabElementKL.find(s);
@@ -444,7 +422,11 @@ void CGestComposante::__AjouteUnGroupe(const std::wstring& sNom, eGenreDeclarati
   m_tabGroupe[eGenre].push_back(sGroupe);
 }
 
-bool CGestComposante::bGroupeExiste(eGenreDeclaration eGenre, const wchar_t* pszNom) const {
+const STElementKL* CGestComposante::vpclGetElementKL(const CNomStandard& clNom) {
+  return pclGetElementKL(clNom.pszGetNom());
+}
+
+bool CGestComposante::bGroupeExiste(eGenreDeclaration eGenre, const wchar_t* pszNom) {
   const STElementKL* pcl = pclGetElementKL(pszNom);
   return pcl != nullptr && (pcl->nGroupe & kBIT_GROUPE[eGenre]) != 0;
 }
@@ -479,14 +461,43 @@ const STDescElement* CGestComposante::pstChercheDesc(eGenreDeclaration eGenre, c
   return nullptr;
 }
 
-const void* CGestComposante::pChercheDescCible(eGenreDeclaration eGenre, const wchar_t* pszNom, int nCible) const {
-  const STDescElement* pst = pstChercheDesc(eGenre, pszNom);
-  if (pst == nullptr || nCible < 0 || nCible >= kNB_CIBLES) return nullptr;
+namespace {
+
+// A description's entry for a target, or its target-0 entry when that slot
+// is empty.
+const void* pCible(const STDescElement* pst, int nCible) {
+  if (pst == nullptr || nCible < 0 || nCible >= CGestComposante::kNB_CIBLES) return nullptr;
   return pst->tabCible[nCible] != nullptr ? pst->tabCible[nCible] : pst->tabCible[0];
 }
 
+}  // namespace
+
+const void* CGestComposante::pChercheDescCible(eGenreDeclaration eGenre, const wchar_t* pszNom, int nCible) const {
+  return pCible(pstChercheDesc(eGenre, pszNom), nCible);
+}
+
+const void* CGestComposante::pGetDescCible(eGenreDeclaration eGenre, int nIndice, int nLangue, int nCible) const {
+  return pCible(pstGetDesc(eGenre, nIndice, nLangue), nCible);
+}
+
+const STKLFonction* CGestComposante::pstGetFonctionEx(int nIndice, int nLangue) {
+  const STDescElement* pst = pstGetDesc(DECL_FONCTION, nIndice, nLangue);
+  return pst != nullptr ? static_cast<const STKLFonction*>(pst->tabCible[0]) : nullptr;
+}
+
+const STKLConstante* CGestComposante::pstGetConstanteEx(int nIndice, int nLangue) {
+  const STDescElement* pst = pstGetDesc(DECL_CONSTANTE, nIndice, nLangue);
+  return pst != nullptr ? static_cast<const STKLConstante*>(pst->tabCible[0]) : nullptr;
+}
+
+const STKLVariable* CGestComposante::pstGetVariableEx(int nIndice, int nLangue) {
+  const STDescElement* pst = pstGetDesc(DECL_VARIABLE, nIndice, nLangue);
+  const auto* pstEntree = pst != nullptr ? static_cast<const STKLVariable*>(pst->tabCible[0]) : nullptr;
+  return pstEntree != nullptr && pstEntree->nEtat != STKLVariable::kINDISPONIBLE ? pstEntree : nullptr;
+}
+
 bool CGestComposante::bChercheFonction(const wchar_t* pszNom, const STKLFonction*& pstEntree,
-                                       int& nIdentifiant) const {
+                                       int& nIdentifiant) {
   for (int l = 0; l < kNB_LANGUE_KL; ++l) {
     const STDescElement* pst = pstCherche(DECL_FONCTION, pszNom, l);
     if (pst == nullptr || pst->tabCible[0] == nullptr) continue;
@@ -497,7 +508,7 @@ bool CGestComposante::bChercheFonction(const wchar_t* pszNom, const STKLFonction
   return false;
 }
 
-bool CGestComposante::bChercheConstante(const wchar_t* pszNom, const STKLConstante*& pstEntree) const {
+bool CGestComposante::bChercheConstante(const wchar_t* pszNom, const STKLConstante*& pstEntree) {
   for (int l = 0; l < kNB_LANGUE_KL; ++l) {
     const STDescElement* pst = pstCherche(DECL_CONSTANTE, pszNom, l);
     if (pst == nullptr || pst->tabCible[0] == nullptr) continue;
@@ -507,7 +518,7 @@ bool CGestComposante::bChercheConstante(const wchar_t* pszNom, const STKLConstan
   return false;
 }
 
-bool CGestComposante::bChercheVariable(const wchar_t* pszNom, const STKLVariable*& pstEntree) const {
+bool CGestComposante::bChercheVariable(const wchar_t* pszNom, const STKLVariable*& pstEntree) {
   for (int l = 0; l < kNB_LANGUE_KL; ++l) {
     const STDescElement* pst = pstCherche(DECL_VARIABLE, pszNom, l);
     if (pst == nullptr || pst->tabCible[0] == nullptr) continue;
@@ -518,7 +529,7 @@ bool CGestComposante::bChercheVariable(const wchar_t* pszNom, const STKLVariable
   return false;
 }
 
-const STDescElement* CGestComposante::vpstGetConstante(std::uintptr_t nIdentifiant) const {
+const STDescElement* CGestComposante::vpstGetConstante(std::uintptr_t nIdentifiant) {
   for (const STDescElement* pst : m_tabDesc[DECL_CONSTANTE][0]) {
     if (pst->nComplement == nIdentifiant) return pst;
   }

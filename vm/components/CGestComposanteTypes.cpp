@@ -274,24 +274,24 @@ void CGestComposante::__EnregistreNomClasseDINO(const CNomElementComposante& tab
   if (nGenre >= 1) pclClasse->nMotRegistre(0) |= 1;
 }
 
-std::wstring CGestComposante::vpszGetNomDINO(int nComposante, int nClasse, int nLangue) {
+const wchar_t* CGestComposante::vpszGetNomDINO(int nComposante, int nClasse, int nLangue) {
   const int l = s_nLangue(nLangue);
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   CInfoComposante* pclLecteur = __pclLecteur(nComposante);
   CClasseDINOExec* pcl = pclLecteur != nullptr ? pclLecteur->pclGetClasse(nClasse) : nullptr;
-  if (pcl == nullptr || l < 0) return {};
+  if (pcl == nullptr || l < 0) return L"";
   ChargeNomClasse(*pcl);
-  return pcl->sGetNom(0, l);
+  return pcl->sGetNom(0, l).c_str();
 }
 
-std::wstring CGestComposante::vpszGetNomProprieteDINO(int nComposante, int nClasse, int nPropriete, int nLangue) {
+const wchar_t* CGestComposante::vpszGetNomProprieteDINO(int nComposante, int nClasse, int nPropriete, int nLangue) {
   const int l = s_nLangue(nLangue);
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   CInfoComposante* pclLecteur = __pclLecteur(nComposante);
   CClasseDINOExec* pcl = pclLecteur != nullptr ? pclLecteur->pclGetClasse(nClasse) : nullptr;
-  if (pcl == nullptr || l < 0) return {};
+  if (pcl == nullptr || l < 0) return L"";
   const STElementDINO* pclElement = pcl->pclGetProprieteLangue(nPropriete, l);
-  return pclElement != nullptr ? pclElement->sNom : std::wstring();
+  return pclElement != nullptr ? pclElement->sNom.c_str() : L"";
 }
 
 int CGestComposante::veVisiteElementFiltre(IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre) {

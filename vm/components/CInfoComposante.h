@@ -115,7 +115,10 @@ class CInfoComposante {
   std::intptr_t nInfo(unsigned int nCode, int nIndice = 0) const;
   // The component's help text (InfoComposante 4), kept by the registry.
   const std::wstring& sGetAide() const { return m_sAide; }
-  void SetAide(std::wstring s) { m_sAide = std::move(s); }
+  // The text handed out stays in place when the same help is set again.
+  void SetAide(std::wstring s) {
+    if (s != m_sAide) m_sAide = std::move(s);
+  }
   // Marks of the registry: the declarations were registered once.
   bool bCharge() const { return m_bCharge; }
   void SetCharge() { m_bCharge = true; }

@@ -7,6 +7,7 @@
 #include "tests/support/ComposanteTest.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/components/CClasseDINO.h"
+#include "include/IKLComposante.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CGestComposanteExecution.h"
 #include "vm/components/CLibShop.h"
@@ -444,12 +445,15 @@ TEST(ClasseDINO, VisitsOfClassesAndTheirElementsByFilter) {
   EXPECT_EQ(clVisiteur.tab, (std::vector<std::wstring>{L"K Cadre", L"p Color", L"p Line"}));
   EXPECT_EQ(cl.veVisiteElementFiltre(clVisiteur, 3, ~0u), 2);
 
-  // Names of classes and of their properties by index.
-  EXPECT_EQ(cl.vpszGetNomDINO(9, 0, 1), L"Frame");
-  EXPECT_EQ(cl.vpszGetNomDINO(9, 1, 1), L"");  // the alias's number holds no class
-  EXPECT_EQ(cl.vpszGetNomProprieteDINO(9, 0, 1, 0), L"Trait");
-  EXPECT_EQ(cl.vpszGetNomProprieteDINO(9, 0, 3, 0), L"");  // left out
-  EXPECT_EQ(cl.vpszGetNomProprieteDINO(9, 0, 0, 5), L"");
+  // Names of classes and of their properties by index, as the dynamic
+  // compiler asks for them.
+  IKLComposante& clKL = cl;
+  EXPECT_STREQ(clKL.vpszGetNomDINO(9, 0, 1), L"Frame");
+  EXPECT_STREQ(clKL.vpszGetNomDINO(9, 1, 1), L"");  // the alias's number holds no class
+  EXPECT_STREQ(clKL.vpszGetNomDINO(8, 0, 1), L"");  // no reader
+  EXPECT_STREQ(clKL.vpszGetNomProprieteDINO(9, 0, 1, 0), L"Trait");
+  EXPECT_STREQ(clKL.vpszGetNomProprieteDINO(9, 0, 3, 0), L"");  // left out
+  EXPECT_STREQ(clKL.vpszGetNomProprieteDINO(9, 0, 0, 5), L"");
 }
 
 }  // namespace

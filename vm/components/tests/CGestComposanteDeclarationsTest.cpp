@@ -8,6 +8,9 @@
 #include "util/errors/ModuleInfo.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/IVisiteurElementKL.h"
+#include "vm/module/CComposanteVM.h"
+#include "include/IKLComposante.h"
+#include "include/ILangageCommun.h"
 #include "vm/utilities/CNomStandardPile.h"
 
 namespace vj {
@@ -170,20 +173,20 @@ TEST_F(Registre, ConstantsByIdentifierAndNamesInTheInternalLanguage) {
 
   const int nAvant = CInformationDLL::ms_nLangueInterne;
   CInformationDLL::ms_nLangueInterne = 4;
-  EXPECT_EQ(m_cl.vpszGetNomFonction(&gtabFonctionA[0], -1), L"\u6C42\u548C");
+  EXPECT_STREQ(m_cl.vpszGetNomFonction(&gtabFonctionA[0], ELANGUEKL_DEFAUT), L"\u6C42\u548C");
   CInformationDLL::ms_nLangueInterne = 9;
-  EXPECT_EQ(m_cl.vpszGetNomFonction(&gtabFonctionA[0], -1), L"Group.Sum");
+  EXPECT_STREQ(m_cl.vpszGetNomFonction(&gtabFonctionA[0], ELANGUEKL_DEFAUT), L"Group.Sum");
   CInformationDLL::ms_nLangueInterne = nAvant;
-  EXPECT_EQ(m_cl.vpszGetNomFonction(5, 1, 0), L"D\u00E9clare");
-  EXPECT_EQ(m_cl.vpszGetNomFonction(5, 9, 0), L"");
-  EXPECT_EQ(m_cl.vpszGetNomFonction(5, 1, 3), L"");
-  EXPECT_EQ(m_cl.vpszGetNomConstante(&gtabConstanteA[0], 1), L"ctOne");
-  EXPECT_EQ(m_cl.vpszGetNomVariable(&gtabVariableA[1], 1), L"gMissing");
+  EXPECT_STREQ(m_cl.vpszGetNomFonction(5, 1, 0), L"D\u00E9clare");
+  EXPECT_STREQ(m_cl.vpszGetNomFonction(5, 9, 0), L"");
+  EXPECT_STREQ(m_cl.vpszGetNomFonction(5, 1, 3), L"");
+  EXPECT_STREQ(m_cl.vpszGetNomConstante(&gtabConstanteA[0], static_cast<ELangueKL>(1)), L"ctOne");
+  EXPECT_STREQ(m_cl.vpszGetNomVariable(&gtabVariableA[1], static_cast<ELangueKL>(1)), L"gMissing");
   EXPECT_EQ(m_cl.nGetNbFonctionComposante(6), 2);
   EXPECT_EQ(m_cl.nGetNbFonctionComposante(300), 0);
   // The help text of the declaring component.
-  EXPECT_EQ(m_cl.pszGetFichierAide(L"Alpha"), L"aide-a.chm");
-  EXPECT_EQ(m_cl.pszGetFichierAide(L"Inconnue"), L"");
+  EXPECT_STREQ(m_cl.pszGetFichierAide(L"Alpha"), L"aide-a.chm");
+  EXPECT_STREQ(m_cl.pszGetFichierAide(L"Inconnue"), L"");
 }
 
 TEST_F(Registre, VisitsOfTheDeclaredElementsByFilter) {
@@ -293,27 +296,212 @@ TEST(CGestComposanteLecteurs, PropertyNamesOnDemandOnlyForTheirComponents) {
   CGestComposante cl;
   ASSERT_TRUE(cl.bChargeComposante(7, &InfoQB, false));
   EXPECT_FALSE(cl.pclGetInfoComposante(7)->bNomsProprieteCharges());
-  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 0), L"Somme");
-  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 1), L"somme");
-  EXPECT_EQ(cl.vpszGetNomPropriete(&gtabProprieteQB[0], 0), L"Somme");
+  EXPECT_STREQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 0), L"Somme");
+  EXPECT_STREQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 1), L"somme");
+  EXPECT_STREQ(cl.vpszGetNomPropriete(&gtabProprieteQB[0], static_cast<ELangueKL>(0)), L"Somme");
   // The same names for the other libraries, as texts the registry keeps.
   IInformationComposante& clInfo = cl;
   EXPECT_STREQ(clInfo.vpszGetNomPropriete(&gtabProprieteQB[0], static_cast<ELangueKL>(1)), L"somme");
   EXPECT_EQ(clInfo.vpszGetNomPropriete(&gtabProprieteQB[1], static_cast<ELangueKL>(0)), nullptr);
   EXPECT_EQ(clInfo.vpszGetNomPropriete(nullptr, ELANGUEKL_DEFAUT), nullptr);
-  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 41, 0), L"");
-  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_ETAT, 40, 0), L"");  // no reader
+  EXPECT_STREQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 41, 0), L"");
+  EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_ETAT, 40, 0), nullptr);  // no reader
   // Component 36 is not: without names at load its property has none.
   CGestComposante cl36;
   ASSERT_TRUE(cl36.bChargeComposante(36, &InfoQB, false));
-  EXPECT_EQ(cl36.pszGetNomProprieteDLL(36, 40, 0), L"");
+  EXPECT_STREQ(cl36.pszGetNomProprieteDLL(36, 40, 0), L"");
   EXPECT_NE(cl36.pclGetPropriete(FAMILLEPROP_6, 40), nullptr);
   cl36.ChargeNomPropriete();
-  EXPECT_EQ(cl36.pszGetNomProprieteDLL(36, 40, 0), L"");
+  EXPECT_STREQ(cl36.pszGetNomProprieteDLL(36, 40, 0), L"");
   // With names at load it has them.
   CGestComposante cl36Noms;
   ASSERT_TRUE(cl36Noms.bChargeComposante(36, &InfoQB, true));
-  EXPECT_EQ(cl36Noms.pszGetNomProprieteDLL(36, 40, 0), L"Somme");
+  EXPECT_STREQ(cl36Noms.pszGetNomProprieteDLL(36, 40, 0), L"Somme");
+}
+
+
+// ---- the faces that other components call by slot
+
+TEST_F(Registre, TheCompilersFaceGivesVersionsAndTheOtherFaces) {
+  IKLComposante* pi = &m_cl;
+  EXPECT_EQ(pi->nGetVersion(), 12);
+  EXPECT_EQ(pi->nGetCompatSince(), 9);
+  EXPECT_EQ(pi->nGetDllNum(), 0);
+  EXPECT_EQ(pi->veGetProduitVersionSpeciale(), 15);
+  pi->Release();  // the machine owns the registry: nothing happens
+  EXPECT_EQ(pi->piGetLangageCommun(), static_cast<ILangageCommun*>(&m_cl));
+  EXPECT_EQ(pi->vpiGetIInformationComposante(), static_cast<IInformationComposante*>(&m_cl));
+  EXPECT_EQ(pi->vpiGetInfoComposante(5), m_cl.pclGetInfoComposante(5));
+  EXPECT_EQ(pi->vpiGetInfoComposante(9), nullptr);
+  EXPECT_EQ(pi->vpiGetInfoComposante(300), nullptr);
+  EXPECT_EQ(pi->vnGetNbComposante(), 0);  // before the compiler's tables are set up
+}
+
+TEST_F(Registre, TheCompilersFaceLooksUpEachKindByNameIndexAndTarget) {
+  m_cl._AjouteComposante(5, 0, false, 0, 0);
+  m_cl.Tri();
+  IKLComposante* pi = &m_cl;
+  // Sizes by kind and language.
+  struct STTaille {
+    int nLangue, nFonction, nConstante, nVariable;
+  };
+  for (const STTaille& st : {STTaille{0, 4, 2, 2}, STTaille{1, 3, 2, 2}, STTaille{2, 0, 0, 0}, STTaille{3, 0, 0, 0}}) {
+    EXPECT_EQ(pi->nGetNbFonction(st.nLangue), st.nFonction) << st.nLangue;
+    EXPECT_EQ(pi->nGetNbConstante(st.nLangue), st.nConstante) << st.nLangue;
+    EXPECT_EQ(pi->nGetNbVariable(st.nLangue), st.nVariable) << st.nLangue;
+  }
+  // By index: the target-0 entry of the sorted tables (French: Alpha,
+  // Declare, Groupe.Somme, SeulFr; gAbsente, gVisible).
+  EXPECT_EQ(pi->pstGetFonctionEx(0, 0), &gtabFonctionA[2]);
+  EXPECT_EQ(pi->pstGetFonctionEx(3, 0), &gtabFonctionA[3]);
+  EXPECT_EQ(pi->pstGetFonctionEx(4, 0), nullptr);
+  EXPECT_EQ(pi->pstGetFonctionEx(0, 7), nullptr);
+  EXPECT_EQ(pi->pstGetConstanteEx(1, 1), &gtabConstanteA[1]);
+  EXPECT_EQ(pi->pstGetVariableEx(0, 0), nullptr);  // gAbsente is not available
+  EXPECT_EQ(pi->pstGetVariableEx(1, 0), &gtabVariableA[0]);
+  EXPECT_EQ(pi->pstGetDescFonction(1, 0)->tabNom[0], L"D\u00E9clare");
+  EXPECT_EQ(pi->pstGetDescConstante(0, 0)->tabNom[0], L"ctDeux");  // "ctDeux" < "ctUn"
+  EXPECT_EQ(pi->pstGetDescVariable(1, 1)->tabNom[1], L"gVisible");
+  EXPECT_EQ(pi->pstGetDescFonctionCible(2, 0, 3), &gtabFonctionA[0]);
+  EXPECT_EQ(pi->pstGetDescConstanteCible(1, 1, 6), &gtabConstanteA[1]);
+  EXPECT_EQ(pi->pstGetDescVariableCible(0, 0, 8), nullptr);  // no target 8
+  // By name, French then English then Chinese.
+  EXPECT_EQ(pi->pstChercheDescFonction(L"GROUP.SUM"), pi->pstGetDescFonction(2, 0));
+  EXPECT_EQ(pi->pstChercheDescConstante(L"ctone"), pi->pstGetDescConstante(1, 0));
+  EXPECT_EQ(pi->pstChercheDescVariable(L"Inconnue"), nullptr);
+  EXPECT_EQ(pi->pstChercheDescFonctionCible(L"alpha", 5), &gtabFonctionA[2]);
+  EXPECT_EQ(pi->pstChercheDescConstanteCible(L"ctUn", 0), &gtabConstanteA[0]);
+  EXPECT_EQ(pi->pstChercheDescVariableCible(L"gVisible", -1), nullptr);
+  const STKLFonction* pstFonction = nullptr;
+  int nIdentifiant = -1;
+  ASSERT_TRUE(pi->bChercheFonction(L"declare", pstFonction, nIdentifiant));
+  EXPECT_EQ(pstFonction, &gtabFonctionA[1]);
+  EXPECT_EQ(nIdentifiant, 1);
+  const STKLConstante* pstConstante = nullptr;
+  ASSERT_TRUE(pi->bChercheConstante(L"CTDEUX", pstConstante));
+  EXPECT_EQ(pstConstante, &gtabConstanteA[1]);
+  const STKLVariable* pstVariable = &gtabVariableA[0];
+  EXPECT_TRUE(pi->bChercheVariable(L"gMissing", pstVariable));
+  EXPECT_EQ(pstVariable, nullptr);
+  EXPECT_EQ(pi->vpstGetConstante(gtabConstanteA[0].nIdentifiant()), pi->pstChercheDescConstante(L"ctUn"));
+  EXPECT_EQ(pi->vpstGetConstante(77), nullptr);
+}
+
+TEST_F(Registre, TheCompilersFaceGivesRangesGroupsElementsNamesAndHelp) {
+  m_cl._AjouteComposante(5, 0, false, 0, 0);
+  m_cl.Tri();
+  IKLComposante* pi = &m_cl;
+  struct STFourchette {
+    int nGenre;
+    const wchar_t* pszPrefixe;
+    int nLangue;
+    bool bTrouve;
+    int nPremier, nDernier;
+  };
+  const STFourchette tab[] = {
+      {0, L"d\u00E9", 0, true, 1, 1}, {0, L"", 1, true, 0, 2},     {0, L"Zz", 0, false, -1, -1},
+      {1, L"CT", 1, true, 0, 1},     {1, L"ctt", 1, true, 1, 1}, {2, L"g", 0, true, 0, 1},
+      {2, L"g", 2, false, -1, -1},
+  };
+  for (const STFourchette& st : tab) {
+    int nPremier = -1;
+    int nDernier = -1;
+    bool b = false;
+    switch (st.nGenre) {
+      case 0: b = pi->bFourchetteFoncEx(st.pszPrefixe, nPremier, nDernier, st.nLangue); break;
+      case 1: b = pi->bFourchetteConstEx(st.pszPrefixe, nPremier, nDernier, st.nLangue); break;
+      default: b = pi->bFourchetteVarEx(st.pszPrefixe, nPremier, nDernier, st.nLangue); break;
+    }
+    EXPECT_EQ(b, st.bTrouve) << st.pszPrefixe;
+    if (b) {
+      EXPECT_EQ(nPremier, st.nPremier) << st.pszPrefixe;
+      EXPECT_EQ(nDernier, st.nDernier) << st.pszPrefixe;
+    }
+  }
+  EXPECT_TRUE(pi->bGroupeFonctionExiste(L"group"));
+  EXPECT_FALSE(pi->bGroupeConstanteExiste(L"Groupe"));
+  EXPECT_FALSE(pi->bGroupeVariableExiste(L"Groupe"));
+  const STElementKL* pclElement = pi->pclGetElementKL(L"D\u00C9CLARE");
+  ASSERT_NE(pclElement, nullptr);
+  EXPECT_EQ(pi->vpclGetElementKL(CNomStandardPile(L"declare")), pclElement);
+  EXPECT_EQ(pi->vpclGetElementKL(CNomStandardPile(L"")), nullptr);
+  EXPECT_STREQ(pi->pszGetFichierAide(L"alpha"), L"aide-a.chm");
+  EXPECT_STREQ(pi->pszGetFichierAideEx(L"Declare", L"Ensemble"), L"aide-a.chm");
+  EXPECT_STREQ(pi->pszGetFichierAideEx(L"Inconnue", nullptr), L"");
+  // Registering the component again for another target keeps the text
+  // handed out.
+  const wchar_t* pszAide = pi->pszGetFichierAide(L"alpha");
+  m_cl._AjouteComposante(5, 2, true, 0, 0);
+  EXPECT_EQ(pi->pszGetFichierAide(L"alpha"), pszAide);
+  // Names and descriptions by component and position.
+  EXPECT_STREQ(pi->vpszGetNomFonction(5, 0, 1), L"Group.Sum");
+  EXPECT_STREQ(pi->vpszGetNomFonction(5, 3, 1), L"OnlyFr");
+  EXPECT_STREQ(pi->vpszGetNomFonction(7, 0, 0), L"");  // no reader
+  EXPECT_EQ(pi->vpstGetFonction(5, 1), pi->pstChercheDescFonction(L"Declare"));
+  EXPECT_EQ(pi->vpstGetFonction(5, 4), nullptr);
+  EXPECT_EQ(pi->vpstGetFonction(-1, 0), nullptr);
+  // Native classes: component 5 declares none.
+  EXPECT_STREQ(pi->vpszGetNomDINO(5, 0, 0), L"");
+  EXPECT_STREQ(pi->vpszGetNomProprieteDINO(5, 0, 0, 0), L"");
+}
+
+TEST_F(Registre, TheCompilersFaceVisitsByFilterAndFamily) {
+  m_cl._AjouteComposante(5, 0, false, 0, 0);
+  m_cl.Tri();
+  IKLComposante* pi = &m_cl;
+  struct CCompte final : IVisiteurElementKL {
+    int veVisiteFonction(const STDescElement&) override { return ++tab[0], kCONTINUE; }
+    int veVisiteConstante(const STDescElement&) override { return ++tab[1], kCONTINUE; }
+    int veVisiteVariable(const STDescElement&) override { return ++tab[2], kCONTINUE; }
+    int veVisitePropriete(CGenericProperty&) override { return kCONTINUE; }
+    int veVisiteClasse(CClasseDINOExec&) override { return kCONTINUE; }
+    int veVisiteProprieteDINO(const STElementDINO&) override { return kCONTINUE; }
+    int veVisiteAccesseurDINO(const STElementDINO&) override { return kCONTINUE; }
+    int tab[3] = {};
+  } cl;
+  EXPECT_EQ(pi->veVisiteElementFiltre(cl, 0, 0x1 | 0x4), 0);
+  EXPECT_EQ(cl.tab[0], 4);
+  EXPECT_EQ(cl.tab[1], 0);
+  EXPECT_EQ(cl.tab[2], 2);
+  EXPECT_EQ(pi->veVisiteElementKL(cl, 1), 0);
+  EXPECT_EQ(cl.tab[0], 7);
+  EXPECT_EQ(cl.tab[1], 2);
+  EXPECT_EQ(pi->veVisiteElementFiltre(cl, 3, ~0u), 2);
+  // The machine's own properties, family 2, by number.
+  struct CProprietes final : CVisiteurProprieteKL {
+    int veVisitePropriete(ILangagePropriete*) override { return ++n, 0; }
+    int n = 0;
+  } clProprietes;
+  EXPECT_EQ(pi->veVisiteProprieteFamille(FAMILLEPROP_VM, &clProprietes), 0);
+  EXPECT_EQ(clProprietes.n, CComposanteVM::kNB_PROPRIETES);
+  EXPECT_EQ(pi->veVisiteProprieteFamille(FAMILLEPROP_ETAT, &clProprietes), 0);
+  EXPECT_EQ(clProprietes.n, CComposanteVM::kNB_PROPRIETES);
+}
+
+TEST(CGestComposanteLecteurs, TheCommonLanguageFaceGivesGenericPropertiesAndTheirNames) {
+  CGestComposante cl;
+  ASSERT_TRUE(cl.bChargeComposante(7, &InfoQB, true));
+  ILangageCommun* pi = &cl;
+  ILangageProprieteGenerique* piSomme = pi->piGetGenericProperty(L"SOMME");
+  ASSERT_NE(piSomme, nullptr);
+  EXPECT_EQ(piSomme, cl.pclGetGenericProperty(CNomStandardPile(L"Somme")));
+  EXPECT_EQ(pi->piGetGenericProperty(L"Inconnue"), nullptr);
+  EXPECT_EQ(pi->piGetGenericProperty(L""), nullptr);
+  // The walk over family 1 gives "Somme" once, then ends.
+  EXPECT_EQ(pi->piGetFirstPropertyFamille(FAMILLEPROP_QB), piSomme);
+  EXPECT_EQ(pi->piGetNextPropertyFamille(FAMILLEPROP_QB), nullptr);
+  EXPECT_EQ(pi->piGetFirstPropertyFamille(FAMILLEPROP_QB), piSomme);  // restarted
+  EXPECT_EQ(pi->piGetFirstPropertyFamille(FAMILLEPROP_ETAT), nullptr);
+  // Names by family or component: null without reader, empty without
+  // property.
+  EXPECT_STREQ(pi->pszGetNomProprieteFamille(FAMILLEPROP_QB, 40, 1), L"somme");
+  EXPECT_STREQ(pi->pszGetNomProprieteDLL(7, 40, 0), L"Somme");
+  EXPECT_STREQ(pi->pszGetNomProprieteDLL(7, 41, 0), L"");
+  EXPECT_EQ(pi->pszGetNomProprieteDLL(21, 40, 0), nullptr);
+  EXPECT_EQ(pi->pszGetNomProprieteDLL(7, 40, 5), nullptr);
+  EXPECT_EQ(pi->pszGetNomProprieteFamille(FAMILLEPROP_ETAT, 40, 0), nullptr);
+  EXPECT_EQ(pi->piGetFirstPropertyDLL_OBSOLETE(), nullptr);
+  EXPECT_EQ(pi->piGetNextPropertyDLL_OBSOLETE(), nullptr);
 }
 
 }  // namespace

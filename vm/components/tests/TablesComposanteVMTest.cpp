@@ -7,6 +7,7 @@
 #include <set>
 
 #include "include/IKLLibrary.h"
+#include "include/IKLComposante.h"
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -104,12 +105,12 @@ TEST(TablesComposanteVM, TheRegistryReadsTheMachineLikeAnyComponent) {
   CInfoComposante* pcl = cl.pclGetInfoComposante(0);
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(pcl->nGetFormat(), 13);
-  EXPECT_EQ(cl.vpszGetNomFonction(0, 0, 0), L"ExecuteTraitement");
-  EXPECT_EQ(cl.vpszGetNomFonction(0, 0, 1), L"ExecuteTraitement");
-  EXPECT_EQ(cl.vpszGetNomFonction(0, 333, 0), L"____ThreadDemandeArret____");
-  EXPECT_EQ(cl.vpszGetNomFonction(0, 357, 0), L"NationVersSousLangue");
+  EXPECT_STREQ(cl.vpszGetNomFonction(0, 0, 0), L"ExecuteTraitement");
+  EXPECT_STREQ(cl.vpszGetNomFonction(0, 0, 1), L"ExecuteTraitement");
+  EXPECT_STREQ(cl.vpszGetNomFonction(0, 333, 0), L"____ThreadDemandeArret____");
+  EXPECT_STREQ(cl.vpszGetNomFonction(0, 357, 0), L"NationVersSousLangue");
   // A further English name stands in English only.
-  EXPECT_EQ(cl.vpszGetNomFonction(0, 157, 1), L"InTabulexMode");
+  EXPECT_STREQ(cl.vpszGetNomFonction(0, 157, 1), L"InTabulexMode");
   // The names of the entries for the other libraries.
   IInformationComposante& clInfo = cl;
   const auto* ptabFonction = static_cast<const STKLFonction*>(InfoComposanteVM(33, 0));
@@ -117,6 +118,22 @@ TEST(TablesComposanteVM, TheRegistryReadsTheMachineLikeAnyComponent) {
   // Constants have no names yet.
   const auto* ptabConstante = static_cast<const STKLConstante*>(InfoComposanteVM(23, 0));
   EXPECT_EQ(clInfo.vpszGetNomConstante(&ptabConstante[0], static_cast<ELangueKL>(0)), nullptr);
+  // The dynamic compiler's lookups over the machine's own declarations.
+  cl._AjouteComposante(0, 0, false, 0, 0);
+  cl.Tri();
+  IKLComposante& clKL = cl;
+  const STKLFonction* pstFonction = nullptr;
+  int nIdentifiant = -1;
+  ASSERT_TRUE(clKL.bChercheFonction(L"POSITION", pstFonction, nIdentifiant));
+  EXPECT_EQ(pstFonction, &ptabFonction[36]);
+  EXPECT_EQ(nIdentifiant, 36);
+  EXPECT_STREQ(clKL.vpszGetNomFonction(0, 36, 0), L"Position");
+  EXPECT_EQ(clKL.vpstGetFonction(0, 36), clKL.pstChercheDescFonction(L"Position"));
+  int nPremier = -1;
+  int nDernier = -1;
+  ASSERT_TRUE(clKL.bFourchetteFoncEx(L"ExecuteTraitement", nPremier, nDernier, 0));
+  EXPECT_EQ(clKL.pstGetFonctionEx(nPremier, 0), &ptabFonction[0]);
+  EXPECT_GT(clKL.nGetNbFonction(0), 300);
   // The twelve classes, and the two border classes of component 61 that
   // the border's members name; their short identifiers.
   EXPECT_EQ(cl.nGetNbType(), 14);
@@ -202,7 +219,7 @@ TEST(TablesComposanteVM, TheShopRegistersTheMachineFromItsOwnTables) {
   CInfoComposante* pcl = clRegistre.pclGetInfoComposante(0);
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(clRegistre.nGetNbFonctionComposante(0), 358);
-  EXPECT_EQ(clRegistre.vpszGetNomFonction(0, 1, 0), L"Timer");
+  EXPECT_STREQ(clRegistre.vpszGetNomFonction(0, 1, 0), L"Timer");
   EXPECT_EQ(clShop.pclGetDLLDirect(0)->vpfnGetInfoComposante(), &InfoComposanteVM);
 }
 
