@@ -442,8 +442,16 @@ int CVM::__eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAp
   CSLevel* pclSommet = m_pclSommetPile;
   const int n = clEmpile.vnEmpileParametreAppel(pclSommet);
   m_pclSommetPile = pclSommet;
-  // 3. (The choice among overloads comes with the calls of methods: the
-  // description given runs.)
+  // 3. The syntax that fits the pushed parameters; none: nothing runs and
+  // the block is popped (the chooser filled the error).
+  const CCodeInfo* pclInfo = clCode.pclInfo;
+  bool bEchecSyntaxe = false;
+  if (pclInfo != nullptr && pclInfo->m_pclSyntaxeSuivante != nullptr) {
+    CContexteExecution* pclContexte =
+        m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+    pclInfo = __pclDetermineSyntaxe(pclInfo, n, pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr);
+    bEchecSyntaxe = pclInfo == nullptr;
+  }
   // 4.
   CVM* const pclAppelanteAvant = m_pclVMAppelante;
   const bool bAutre = pclVMAppelante != nullptr && pclVMAppelante != this;
@@ -452,9 +460,9 @@ int CVM::__eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAp
     m_pclVMAppelante = pclVMAppelante;
   }
   // 5.
-  const bool b = __bExecuteTraitementInterne(clCode.pclInfo, pclProcedure, n, pclRetour, pclInstance, piObjet,
-                                             piOrigine, pclContexteQB, nOption, piAppelant, clCode.pclParent);
-  int e = !b ? RESULTATCODE_ECHEC : eGetModeExecution() == MODEEXEC_ABANDON ? 1 : 0;
+  const bool b = __bExecuteTraitementInterne(pclInfo, pclProcedure, n, pclRetour, pclInstance, piObjet, piOrigine,
+                                             pclContexteQB, nOption, piAppelant, clCode.pclParent);
+  int e = !b || bEchecSyntaxe ? RESULTATCODE_ECHEC : eGetModeExecution() == MODEEXEC_ABANDON ? 1 : 0;
   // 6.
   if (bAutre) {
     pclVMAppelante->Release();

@@ -131,7 +131,7 @@ bool CVM::__bPrepareAppelFonctionInterne(int nComposante, int nFonction, IKLLibr
 bool CVM::__bVerifieSyntaxeFonctionKL(int nComposante, const STKLFonction* pstFonction, int nSyntaxe) {
   if (nSyntaxe >= 0 && nSyntaxe < pstFonction->nNbSyntaxe) {
     if (pstFonction->ptabSyntaxe[nSyntaxe].pfnFonction != nullptr) return true;
-    const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction, -1);
+    const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
     const wchar_t* pszProduit = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_strNomApplication.pszGet() : L"";
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_INDISPONIBLE, sNom.c_str(),
                             pszProduit != nullptr ? pszProduit : L"");
@@ -255,7 +255,7 @@ unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const ST
     }
     if (!__bPrepareParametreFonctionKL(m_pclSommetPile - n, &stSyntaxe, nComposante, tab, 0)) {
       if (!(nComposante == 0 && pstFonction->nFonction == 12)) {
-        const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction, -1);
+        const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
         m_clErreur.SetFunctionName(sNom.c_str(), static_cast<unsigned char>(nSyntaxe));
       }
       __FreeAny();
@@ -312,7 +312,7 @@ unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const ST
         pstFonction = pstNouvelle;
         if (nComposante < 32 && ((kMASQUE_INTERDIT_TACHE >> nComposante) & 1) != 0 && m_pclThread != nullptr &&
             !m_pclThread->m_bAutoriseIHM) {
-          const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction, -1);
+          const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
           m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, sNom.c_str());
           m_clErreur.AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
           return kSTATUT_ECHEC;
@@ -341,7 +341,7 @@ bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntax
   // 2. Before anything is converted.
   if (nComposante >= 0 && nComposante < 32 && ((kMASQUE_INTERDIT_TACHE >> nComposante) & 1) != 0 &&
       m_pclThread != nullptr && !m_pclThread->m_bAutoriseIHM) {
-    const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction, -1);
+    const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, sNom.c_str());
     m_clErreur.AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
     return false;

@@ -132,15 +132,18 @@ bool CVM::__bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie
     pcl->SetTypeSimple(8, false);
     pcl->Ecrit<i32>(n);
     if (bChange) bModifie = true;
-    else if (!bModifie) return true;
   }
-  // 4. (The choice of the syntax that fits is the overload chooser's: the
-  // description given is kept.)
-  if (pclListe == nullptr) return true;
-  // 5. The named parameters in declared order, over the list's slot.
+  // 4. The syntax that fits the stacked parameters, among the treatment's
+  // overloads (the current component's code block, else the project's).
   CContexteExecution* pclContexte =
       m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
   CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr;
+  if (pclInfo != nullptr && pclListe == nullptr && pclInfo->m_pclSyntaxeSuivante != nullptr) {
+    pclInfo = __pclDetermineSyntaxe(pclInfo, n, pclBloc);
+    if (pclInfo == nullptr) return false;
+  }
+  if (pclListe == nullptr) return true;
+  // 5. The named parameters in declared order, over the list's slot.
   CCodeTraitement* pclTraitement = pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
   if (pclTraitement == nullptr && pclBloc != nullptr && pclInfo != nullptr) {
     const int e = pclBloc->eGetCodeTraitement(const_cast<CCodeInfo*>(pclInfo), pclTraitement, false, &m_clErreur);

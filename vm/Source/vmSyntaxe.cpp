@@ -395,7 +395,7 @@ CVM::CDetermineSyntaxeFonction::CDetermineSyntaxeFonction(const STKLFonction* ps
 
 void CVM::CDetermineSyntaxeFonction::vRemplitErreur(CXError& clErreur) {
   const STKLFonction* pst = m_pstFonctionErreur;
-  const std::wstring sNom = pst != nullptr ? CGestComposante::s_clGet().vpszGetNomFonction(pst, -1) : std::wstring();
+  const std::wstring sNom = pst != nullptr ? CGestComposante::s_clGet().vpszGetNomFonction(pst->nComposante, pst->nFonction, -1) : std::wstring();
   clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SYNTAXE_INTROUVABLE, sNom.c_str());
   if (pst != nullptr) {
     clErreur.AddDebugMessagePrintf(kpszFONCTION, static_cast<int>(pst->nComposante), static_cast<int>(pst->nFonction));
