@@ -19,6 +19,7 @@
 
 #include "bench/BenchMesure.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -32,28 +33,7 @@ namespace {
 
 constexpr int kTOURS = 3;
 
-constexpr const char* kFIB =
-    ".parametre n I4\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    BelowI4_If recursion\n"
-    "    PushVarLocI4 n\n"
-    "    Return\n"
-    "recursion:\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 1\n"
-    "    SubI4\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    SubI4\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    AddI4\n"
-    "    Return\n";
+constexpr const char* kFIB = test::kPROGRAMME_FIBONACCI;
 
 constexpr const char* kBOUCLE =
     ".locale i I4\n"

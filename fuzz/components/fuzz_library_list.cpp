@@ -20,12 +20,6 @@
 #include "vm/components/ListeDLL.h"
 #include "vm/module/CXErrorModule0.h"
 
-namespace vj {
-// The machine's module is left out of the fuzz build: its global
-// information answers nothing here (the shop never starts a library).
-std::intptr_t nInformationVM(std::intptr_t) { return 0; }
-}  // namespace vj
-
 using namespace vj;
 using fuzz::Verifie;
 

@@ -11,6 +11,7 @@
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
 #include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/ProgrammeFibonacci.h"
 
 namespace vj {
 namespace {
@@ -26,31 +27,7 @@ class InstructionAppel : public ::testing::Test {
   CVMTenue m_vm{m_env.pclCreeProjet()};
 };
 
-// fib(n): n below 2 gives n; otherwise fib(n - 1) + fib(n - 2), each by a
-// call of the running treatment itself (internal procedure -1) whose
-// result is kept (options bit 1).
-constexpr const char* kFIB =
-    ".parametre n I4\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    BelowI4_If recursion\n"
-    "    PushVarLocI4 n\n"
-    "    Return\n"
-    "recursion:\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 1\n"
-    "    SubI4\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    SubI4\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    AddI4\n"
-    "    Return\n";
+constexpr const char* kFIB = test::kPROGRAMME_FIBONACCI;
 
 TEST_F(InstructionAppel, RecursiveFibonacciKeepsTheStackHeight) {
   CProgrammeAsm p(kFIB);
