@@ -292,12 +292,17 @@ class CGestComposante : public IKLComposante,
   const wchar_t* vpszGetNomFonction(int nComposante, int nPosition, int nLangue) override;
 
   // ---- IInformationComposante: names of entries for the other libraries,
-  // as texts that live as long as the registry; null when the entry has
-  // none.
+  // as texts that live as long as the registry; an empty text when anything
+  // is missing.
   const wchar_t* vpszGetNomFonction(const STKLFonction* pstFonction, ELangueKL eLangue) override;
+  const wchar_t* vpszGetNomFonctionNumero(int nComposante, int nPosition, ELangueKL eLangue) override {
+    return vpszGetNomFonction(nComposante, nPosition, static_cast<int>(eLangue));
+  }
   const wchar_t* vpszGetNomConstante(const STKLConstante* pstConstante, ELangueKL eLangue) override;
+  const wchar_t* vpszGetNomVariable(const STKLVariable* pstVariable, ELangueKL eLangue) override;
   const wchar_t* vpszGetNomPropriete(const STKLPropriete* pstPropriete, ELangueKL eLangue) override;
-  const wchar_t* vpszGetNomVariable(const STKLVariable* pstVariable, ELangueKL eLangue);
+  const wchar_t* vpszGetNomProprieteObjet(int, int, int, ELangueKL) override { return L""; }
+  const wchar_t* vpszGetNomAccesseurObjet(int, int, int, ELangueKL) override { return L""; }
 
   // ---- IKLComposante: the lookups by kind under the compiler's names
   bool bFourchetteFoncEx(const wchar_t* pszPrefixe, int& nPremier, int& nDernier, int nLangue) override {

@@ -219,41 +219,36 @@ const wchar_t* CGestComposante::vpszGetNomFonction(int nComposante, int nPositio
 
 // ---- names for the other libraries
 
-namespace {
-
-const wchar_t* pszOuNull(const wchar_t* psz) { return psz != nullptr && psz[0] != L'\0' ? psz : nullptr; }
-
-}  // namespace
-
 const wchar_t* CGestComposante::vpszGetNomFonction(const STKLFonction* pstFonction, ELangueKL eLangue) {
-  if (pstFonction == nullptr) return nullptr;
-  return pszOuNull(vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, static_cast<int>(eLangue)));
+  if (pstFonction == nullptr) return L"";
+  return vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, static_cast<int>(eLangue));
 }
 
 const wchar_t* CGestComposante::vpszGetNomVariable(const STKLVariable* pstVariable, ELangueKL eLangue) {
   const int l = s_nLangue(static_cast<int>(eLangue));
-  if (pstVariable == nullptr || l < 0) return nullptr;
+  if (pstVariable == nullptr || l < 0) return L"";
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   CInfoComposante* pcl = __pclLecteur(pstVariable->nComposante);
-  if (pcl == nullptr || !pcl->bImporteVariable()) return nullptr;
+  if (pcl == nullptr || !pcl->bImporteVariable()) return L"";
   const STDescElement* pst = pcl->pstGetVariableDirect(pstVariable);
-  return pst != nullptr ? pszOuNull(pst->tabNom[l].c_str()) : nullptr;
+  return pst != nullptr ? pst->tabNom[l].c_str() : L"";
 }
 
 const wchar_t* CGestComposante::vpszGetNomConstante(const STKLConstante* pstConstante, ELangueKL eLangue) {
   const int l = s_nLangue(static_cast<int>(eLangue));
-  if (pstConstante == nullptr || l < 0) return nullptr;
+  if (pstConstante == nullptr || l < 0) return L"";
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   CInfoComposante* pcl = __pclLecteur(pstConstante->nComposante());
-  if (pcl == nullptr || !pcl->bImporteConstante()) return nullptr;
+  if (pcl == nullptr || !pcl->bImporteConstante()) return L"";
   const STDescElement* pst = pcl->pstGetConstanteDirect(pstConstante);
-  return pst != nullptr ? pszOuNull(pst->tabNom[l].c_str()) : nullptr;
+  return pst != nullptr ? pst->tabNom[l].c_str() : L"";
 }
 
 const wchar_t* CGestComposante::vpszGetNomPropriete(const STKLPropriete* pstPropriete, ELangueKL eLangue) {
-  if (pstPropriete == nullptr) return nullptr;
-  return pszOuNull(
-      pszGetNomProprieteDLL(pstPropriete->nComposante, pstPropriete->nPropriete, static_cast<int>(eLangue)));
+  if (pstPropriete == nullptr) return L"";
+  const wchar_t* psz =
+      pszGetNomProprieteDLL(pstPropriete->nComposante, pstPropriete->nPropriete, static_cast<int>(eLangue));
+  return psz != nullptr ? psz : L"";
 }
 
 // ---- compilation information

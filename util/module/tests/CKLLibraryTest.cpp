@@ -66,8 +66,12 @@ class CInfoComposanteTest final : public IInformationComposante {
     m_eLangue = e;
     return pst->nNumero == 2 ? L"Deuxieme" : nullptr;
   }
+  const wchar_t* vpszGetNomFonctionNumero(int, int, ELangueKL) override { return L""; }
   const wchar_t* vpszGetNomConstante(const STKLConstante*, ELangueKL) override { return L"Constante"; }
+  const wchar_t* vpszGetNomVariable(const STKLVariable*, ELangueKL) override { return L""; }
   const wchar_t* vpszGetNomPropriete(const STKLPropriete*, ELangueKL) override { return L"Propriete"; }
+  const wchar_t* vpszGetNomProprieteObjet(int, int, int, ELangueKL) override { return L""; }
+  const wchar_t* vpszGetNomAccesseurObjet(int, int, int, ELangueKL) override { return L""; }
   ELangueKL m_eLangue = static_cast<ELangueKL>(0);
 };
 

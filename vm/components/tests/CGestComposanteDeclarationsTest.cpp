@@ -302,8 +302,8 @@ TEST(CGestComposanteLecteurs, PropertyNamesOnDemandOnlyForTheirComponents) {
   // The same names for the other libraries, as texts the registry keeps.
   IInformationComposante& clInfo = cl;
   EXPECT_STREQ(clInfo.vpszGetNomPropriete(&gtabProprieteQB[0], static_cast<ELangueKL>(1)), L"somme");
-  EXPECT_EQ(clInfo.vpszGetNomPropriete(&gtabProprieteQB[1], static_cast<ELangueKL>(0)), nullptr);
-  EXPECT_EQ(clInfo.vpszGetNomPropriete(nullptr, ELANGUEKL_DEFAUT), nullptr);
+  EXPECT_STREQ(clInfo.vpszGetNomPropriete(&gtabProprieteQB[1], static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(clInfo.vpszGetNomPropriete(nullptr, ELANGUEKL_DEFAUT), L"");
   EXPECT_STREQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_QB, 41, 0), L"");
   EXPECT_EQ(cl.pszGetNomProprieteFamille(FAMILLEPROP_ETAT, 40, 0), nullptr);  // no reader
   // Component 36 is not: without names at load its property has none.
@@ -317,6 +317,66 @@ TEST(CGestComposanteLecteurs, PropertyNamesOnDemandOnlyForTheirComponents) {
   CGestComposante cl36Noms;
   ASSERT_TRUE(cl36Noms.bChargeComposante(36, &InfoQB, true));
   EXPECT_STREQ(cl36Noms.pszGetNomProprieteDLL(36, 40, 0), L"Somme");
+}
+
+TEST_F(Registre, TheOtherLibrariesFaceNamesEachKindOfEntryInSlotOrder) {
+  ASSERT_TRUE(m_cl.bChargeComposante(7, &InfoQB, false));
+  IInformationComposante* pi = &m_cl;
+  ASSERT_EQ(m_cl.vpiGetIInformationComposante(), pi);
+  // A function by its entry, and by component and position.
+  EXPECT_STREQ(pi->vpszGetNomFonction(&gtabFonctionA[1], static_cast<ELangueKL>(0)), L"D\u00E9clare");
+  EXPECT_STREQ(pi->vpszGetNomFonction(&gtabFonctionA[0], static_cast<ELangueKL>(2)), L"\u6C42\u548C");
+  EXPECT_STREQ(pi->vpszGetNomFonction(&gtabFonctionB[1], static_cast<ELangueKL>(1)), L"Beta");
+  EXPECT_STREQ(pi->vpszGetNomFonctionNumero(5, 1, static_cast<ELangueKL>(1)), L"Declare");
+  EXPECT_STREQ(pi->vpszGetNomFonctionNumero(6, 0, static_cast<ELangueKL>(0)), L"alpha");
+  // Constants, variables and properties by their entries.
+  EXPECT_STREQ(pi->vpszGetNomConstante(&gtabConstanteA[1], static_cast<ELangueKL>(0)), L"ctDeux");
+  EXPECT_STREQ(pi->vpszGetNomConstante(&gtabConstanteA[0], static_cast<ELangueKL>(1)), L"ctOne");
+  EXPECT_STREQ(pi->vpszGetNomVariable(&gtabVariableA[0], static_cast<ELangueKL>(0)), L"gVisible");
+  EXPECT_STREQ(pi->vpszGetNomVariable(&gtabVariableA[1], static_cast<ELangueKL>(0)), L"gAbsente");
+  EXPECT_STREQ(pi->vpszGetNomPropriete(&gtabProprieteQB[0], static_cast<ELangueKL>(0)), L"Somme");
+  EXPECT_STREQ(pi->vpszGetNomPropriete(&gtabProprieteQB[0], static_cast<ELangueKL>(1)), L"somme");
+  // The internal language chooses for -1: 12 French, 4 Chinese, else English.
+  const int nAvant = CInformationDLL::ms_nLangueInterne;
+  CInformationDLL::ms_nLangueInterne = 12;
+  EXPECT_STREQ(pi->vpszGetNomFonctionNumero(5, 0, ELANGUEKL_DEFAUT), L"Groupe.Somme");
+  EXPECT_STREQ(pi->vpszGetNomConstante(&gtabConstanteA[0], ELANGUEKL_DEFAUT), L"ctUn");
+  EXPECT_STREQ(pi->vpszGetNomVariable(&gtabVariableA[1], ELANGUEKL_DEFAUT), L"gAbsente");
+  EXPECT_STREQ(pi->vpszGetNomPropriete(&gtabProprieteQB[0], ELANGUEKL_DEFAUT), L"Somme");
+  CInformationDLL::ms_nLangueInterne = 9;
+  EXPECT_STREQ(pi->vpszGetNomFonction(&gtabFonctionA[1], ELANGUEKL_DEFAUT), L"Declare");
+  EXPECT_STREQ(pi->vpszGetNomVariable(&gtabVariableA[1], ELANGUEKL_DEFAUT), L"gMissing");
+  CInformationDLL::ms_nLangueInterne = nAvant;
+
+  // Anything missing gives an empty text, never null.
+  const STKLFonction stFonctionSansLecteur{"X", "X", nullptr, 0, 0, 9, 0, nullptr};
+  const STKLConstante stConstanteSansLecteur{{"cX", "cX", nullptr}, 0, 1, 9};
+  const STKLVariable stVariableSansLecteur{{"vX", "vX", nullptr}, 0, 0, 9, 0};
+  const STKLPropriete stProprieteSansLecteur{{"pX", "pX", nullptr}, 0, 8, 40, 9, 0};
+  EXPECT_STREQ(pi->vpszGetNomFonction(nullptr, ELANGUEKL_DEFAUT), L"");
+  EXPECT_STREQ(pi->vpszGetNomFonction(&stFonctionSansLecteur, static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(pi->vpszGetNomFonction(&gtabFonctionA[1], static_cast<ELangueKL>(2)), L"");  // no Chinese name
+  EXPECT_STREQ(pi->vpszGetNomFonction(&gtabFonctionA[1], static_cast<ELangueKL>(3)), L"");  // no such language
+  EXPECT_STREQ(pi->vpszGetNomFonctionNumero(5, 4, static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(pi->vpszGetNomFonctionNumero(9, 0, static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(pi->vpszGetNomFonctionNumero(300, 0, static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(pi->vpszGetNomConstante(nullptr, ELANGUEKL_DEFAUT), L"");
+  EXPECT_STREQ(pi->vpszGetNomConstante(&stConstanteSansLecteur, static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(pi->vpszGetNomConstante(&gtabConstanteA[0], static_cast<ELangueKL>(2)), L"");
+  EXPECT_STREQ(pi->vpszGetNomVariable(nullptr, ELANGUEKL_DEFAUT), L"");
+  EXPECT_STREQ(pi->vpszGetNomVariable(&stVariableSansLecteur, static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(pi->vpszGetNomVariable(&gtabVariableA[0], static_cast<ELangueKL>(3)), L"");
+  EXPECT_STREQ(pi->vpszGetNomPropriete(nullptr, ELANGUEKL_DEFAUT), L"");
+  EXPECT_STREQ(pi->vpszGetNomPropriete(&stProprieteSansLecteur, static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(pi->vpszGetNomPropriete(&gtabProprieteQB[1], static_cast<ELangueKL>(0)), L"");
+  // A native object's properties and accessors have no names.
+  EXPECT_STREQ(pi->vpszGetNomProprieteObjet(5, 0, 0, static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(pi->vpszGetNomProprieteObjet(7, 1, 40, ELANGUEKL_DEFAUT), L"");
+  EXPECT_STREQ(pi->vpszGetNomAccesseurObjet(5, 0, 0, static_cast<ELangueKL>(0)), L"");
+  EXPECT_STREQ(pi->vpszGetNomAccesseurObjet(7, 1, 40, ELANGUEKL_DEFAUT), L"");
+  // The texts live as long as the registry: the same text again.
+  EXPECT_EQ(pi->vpszGetNomConstante(&gtabConstanteA[1], static_cast<ELangueKL>(0)),
+            pi->vpszGetNomConstante(&gtabConstanteA[1], static_cast<ELangueKL>(0)));
 }
 
 

@@ -117,7 +117,7 @@ TEST(TablesComposanteVM, TheRegistryReadsTheMachineLikeAnyComponent) {
   EXPECT_STREQ(clInfo.vpszGetNomFonction(&ptabFonction[36], static_cast<ELangueKL>(0)), L"Position");
   // Constants have no names yet.
   const auto* ptabConstante = static_cast<const STKLConstante*>(InfoComposanteVM(23, 0));
-  EXPECT_EQ(clInfo.vpszGetNomConstante(&ptabConstante[0], static_cast<ELangueKL>(0)), nullptr);
+  EXPECT_STREQ(clInfo.vpszGetNomConstante(&ptabConstante[0], static_cast<ELangueKL>(0)), L"");
   // The dynamic compiler's lookups over the machine's own declarations.
   cl._AjouteComposante(0, 0, false, 0, 0);
   cl.Tri();
