@@ -17,6 +17,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/objects/CObjetInstanceBase.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
 
@@ -467,6 +468,29 @@ TEST_F(VMstackRemplitTest, MultiValueFilledFromSlots) {
 
   for (CSLevel& cl : tab) cl.PurgeEtVide(nullptr);
   EXPECT_EQ(test::CObjetTest::nVivants(), 0);
+}
+
+class CObjetInstanceTest final : public CObjetInstanceBase {
+ public:
+  int eGetType() override { return TYPE_CLASSE; }
+  unsigned short vwGetFullType(CVM*) override { return 37; }
+};
+
+TEST_F(VMstackRemplitTest, AnInstanceObjectGivesBackWhatItHolds) {
+  auto* pclClasse = new test::CFakeKLClass(L"Client");
+  pclClasse->AddRef();
+  CObjetStructureDynamique* pclStructure =
+      CObjetStructureDynamique::s_pclAlloueStructureDynamique(pclClasse, nullptr, nullptr);
+  auto* pcl = new CObjetInstanceTest();
+  pcl->SetObjetStructureDynamique(pclStructure);
+  EXPECT_EQ(pclStructure->nGetCompteur(), 2);
+  pcl->vAddRef();
+  pcl->vRelease();
+  EXPECT_EQ(pclStructure->nGetCompteur(), 2);  // still held
+  pcl->vRelease();
+  EXPECT_EQ(pclStructure->nGetCompteur(), 1);  // its reference given back
+  pclStructure->vRelease();
+  pclClasse->Release();
 }
 
 // Conversions through the machine's conversion (the fake library bound).
