@@ -351,6 +351,27 @@ void CObjetMultiValeur::RecupereValeur(CSLevel* tabNiveaux, int n) {
   for (int i = 0; i < m_nNiveaux; ++i) m_tabNiveaux[i].Take(&tabNiveaux[i]);
 }
 
+bool CObjetMultiValeur::bRemplitValeur(CSLevel* tabSlot, int nNb, CVM* pclVM, CXError* pclErreur) {
+  RecupereValeur(nullptr, 0);
+  if (nNb <= 0 || tabSlot == nullptr) return true;
+  m_tabNiveaux = new CSLevel[static_cast<std::size_t>(nNb)];
+  m_nNiveaux = nNb;
+  for (int i = 0; i < nNb; ++i) {
+    CSLevel& clSource = tabSlot[i];
+    CSLevel& clCible = m_tabNiveaux[i];
+    if (clSource.wGetType() == CSLevel::kTYPE_OBJET) {
+      auto* pcl = static_cast<CGeneriqueObjet*>(clSource.pGetPointeur());
+      if (pcl == nullptr || !pcl->vbEmpile(&clCible, pclVM, pclErreur, 0)) return false;
+    } else if (clSource.wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) {
+      const auto* tab = static_cast<const CSLevel*>(clSource.pGetPointeur());
+      if (tab != nullptr && clSource.nGetCompte() > 0) clCible.Copie(&tab[0]);
+    } else {
+      clCible.Copie(&clSource);
+    }
+  }
+  return true;
+}
+
 CSLevel* CObjetMultiValeur::pclDonneNiveaux(int& n) noexcept {
   CSLevel* tab = m_tabNiveaux;
   n = m_nNiveaux;

@@ -389,6 +389,12 @@ class CObjetMultiValeur final : public IObjetBase {
   int nGetNbNiveaux() const noexcept { return m_nNiveaux; }
   // Hands the slots over (the object keeps none).
   CSLevel* pclDonneNiveaux(int& n) noexcept;
+  // Fills the object (its previous slots ended) from n consecutive slots,
+  // left as they are: an object reference gives the value it pushes, a
+  // multi-type slot a copy of its first value, any other slot a copy.
+  // False (the error filled) when an object cannot give its value; the
+  // object then keeps the slots filled so far, the others empty.
+  bool bRemplitValeur(CSLevel* tabSlot, int nNb, CVM* pclVM, CXError* pclErreur);
 
  private:
   i32 m_nRef = 1;

@@ -17,6 +17,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/objects/CObjetInstanceBase.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
 
@@ -425,6 +426,71 @@ TEST_F(VMstackRemplitTest, PreparingObjectAndMultiTypeSlots) {
   cl.Ecrit<i32>(6);
   ASSERT_TRUE(cl.bGetValeurAny(clValeur, 0, nullptr, nullptr));
   EXPECT_EQ(clValeur.nGetType(), 8);
+}
+
+TEST_F(VMstackRemplitTest, MultiValueFilledFromSlots) {
+  CSLevel tab[3];
+  tab[0].SetTypeSimple(8, false);
+  tab[0].Ecrit<i32>(7);
+  tab[1].PrepareRetourMultiType(2);
+  static_cast<CSLevel*>(tab[1].pGetPointeur())[0].SetTypeSimple(8, false);
+  static_cast<CSLevel*>(tab[1].pGetPointeur())[0].Ecrit<i32>(11);
+  static_cast<CSLevel*>(tab[1].pGetPointeur())[1].SetTypeSimple(12, false);
+  auto* pcl = new test::CObjetTest();
+  pcl->m_clValeur.SetTypeSimple(8, false);
+  pcl->m_clValeur.Ecrit<i32>(13);
+  tab[2].SetTypeSimple(CSLevel::kTYPE_OBJET, true);
+  tab[2].SetPointeur(pcl);
+
+  auto* pclMulti = new CObjetMultiValeur();
+  ASSERT_TRUE(pclMulti->bRemplitValeur(tab, 3, nullptr, &m_clErreur));
+  ASSERT_EQ(pclMulti->nGetNbNiveaux(), 3);
+  const CSLevel* tabMulti = pclMulti->pclGetNiveaux();
+  EXPECT_EQ(tabMulti[0].wGetType(), 8);
+  EXPECT_EQ(tabMulti[0].Lit<i32>(), 7);
+  EXPECT_EQ(tabMulti[1].wGetType(), 8);  // the multi-type slot's first value
+  EXPECT_EQ(tabMulti[1].Lit<i32>(), 11);
+  EXPECT_EQ(tabMulti[2].wGetType(), 8);  // what the object pushes
+  EXPECT_EQ(tabMulti[2].Lit<i32>(), 13);
+  EXPECT_EQ(tab[2].wGetType(), CSLevel::kTYPE_OBJET);  // the sources stay
+  EXPECT_EQ(tab[1].wGetTypeMasque(), CSLevel::kTYPE_MULTI_TYPE);
+
+  // An object that cannot give its value: false, the slots filled so far
+  // kept and the rest empty.
+  pcl->m_bEmpile = false;
+  EXPECT_FALSE(pclMulti->bRemplitValeur(tab, 3, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1150u);
+  ASSERT_EQ(pclMulti->nGetNbNiveaux(), 3);
+  EXPECT_EQ(pclMulti->pclGetNiveaux()[0].Lit<i32>(), 7);
+  EXPECT_EQ(pclMulti->pclGetNiveaux()[1].Lit<i32>(), 11);
+  EXPECT_EQ(pclMulti->pclGetNiveaux()[2].wGetType(), 0);
+  EXPECT_EQ(pclMulti->vRelease(), 0);
+
+  for (CSLevel& cl : tab) cl.PurgeEtVide(nullptr);
+  EXPECT_EQ(test::CObjetTest::nVivants(), 0);
+}
+
+class CObjetInstanceTest final : public CObjetInstanceBase {
+ public:
+  int eGetType() override { return TYPE_CLASSE; }
+  unsigned short vwGetFullType(CVM*) override { return 37; }
+};
+
+TEST_F(VMstackRemplitTest, AnInstanceObjectGivesBackWhatItHolds) {
+  auto* pclClasse = new test::CFakeKLClass(L"Client");
+  pclClasse->AddRef();
+  CObjetStructureDynamique* pclStructure =
+      CObjetStructureDynamique::s_pclAlloueStructureDynamique(pclClasse, nullptr, nullptr);
+  auto* pcl = new CObjetInstanceTest();
+  pcl->SetObjetStructureDynamique(pclStructure);
+  EXPECT_EQ(pclStructure->nGetCompteur(), 2);
+  pcl->vAddRef();
+  pcl->vRelease();
+  EXPECT_EQ(pclStructure->nGetCompteur(), 2);  // still held
+  pcl->vRelease();
+  EXPECT_EQ(pclStructure->nGetCompteur(), 1);  // its reference given back
+  pclStructure->vRelease();
+  pclClasse->Release();
 }
 
 // Conversions through the machine's conversion (the fake library bound).

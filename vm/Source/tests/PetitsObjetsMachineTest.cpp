@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "vm/Source/CCapturePile.h"
+#include "vm/Source/CDemandeMiseAJour.h"
+#include "vm/Source/CNoeudsMachine.h"
+#include "vm/classes/CSectionCritiqueDINO.h"
+
+namespace vj {
+namespace {
+
+template <class T>
+class NoeudMachineTest : public ::testing::Test {};
+using TypesNoeud = ::testing::Types<CListeTraitementDiffere, CHLit, CHLitRecherche, CHSauvePosition, CHFiltre>;
+TYPED_TEST_SUITE(NoeudMachineTest, TypesNoeud);
+
+TYPED_TEST(NoeudMachineTest, DestroyingANodeClosesTheGap) {
+  CTZList<TypeParam> clListe;
+  auto* p1 = new TypeParam();
+  auto* p2 = new TypeParam();
+  auto* p3 = new TypeParam();
+  clListe.Ajoute(p1);
+  clListe.Ajoute(p2);
+  clListe.Ajoute(p3);
+  delete p2;  // linked: its neighbours now meet
+  EXPECT_EQ(clListe.pPremier(), p1);
+  EXPECT_EQ(clListe.pSuivant(p1), p3);
+  EXPECT_EQ(clListe.pPrecedent(p3), p1);
+  delete p1;
+  delete p3;
+  EXPECT_TRUE(clListe.bVide());
+  EXPECT_EQ(clListe.pSuivant(), &clListe);
+  EXPECT_EQ(clListe.pPrecedent(), &clListe);
+
+  {
+    TypeParam clSeul;  // alone: points at itself before and after unlinking
+    EXPECT_EQ(clSeul.pSuivant(), &clSeul);
+    clSeul.Detache();
+    EXPECT_EQ(clSeul.pSuivant(), &clSeul);
+    EXPECT_EQ(clSeul.pPrecedent(), &clSeul);
+  }
+}
+
+TEST(CapturePileTest, HoldsACopyAndFreesIt) {
+  const unsigned char aby[] = {1, 2, 3, 4};
+  CCapturePile cl(aby, sizeof aby);
+  ICapturePile& i = cl;
+  EXPECT_EQ(i.vnGetVersion(), 1);
+  ASSERT_EQ(i.vnGetTaille(), 4u);
+  EXPECT_NE(i.vpbyGetBuffer(), aby);
+  EXPECT_EQ(i.vpbyGetBuffer()[3], 4);
+  cl.Libere();
+  EXPECT_EQ(i.vpbyGetBuffer(), nullptr);
+  EXPECT_EQ(i.vnGetTaille(), 0u);
+
+  const CCapturePile clVide(nullptr, 8);
+  EXPECT_EQ(const_cast<CCapturePile&>(clVide).vnGetTaille(), 0u);
+}
+
+TEST(SectionCritiqueDINOTest, ReentrantAndReleasedByItsOwnRelease) {
+  CSectionCritiqueDINO* pcl = new CSectionCritiqueDINODyn();
+  pcl->Entre();
+  EXPECT_TRUE(pcl->bEssaieEntrer());  // the same thread enters again
+  pcl->Sort();
+  pcl->Sort();
+  pcl->vRelease();  // freed: the leak checker sees nothing left
+
+  CSectionCritiqueDINO clFixe;
+  clFixe.vRelease();  // nothing to give back
+  EXPECT_TRUE(clFixe.bEssaieEntrer());
+  clFixe.Sort();
+}
+
+class CDemandeCompte final : public CDemandeMiseAJour {
+ public:
+  int veTraite(CVM* pclVM) override {
+    m_pclVu = pclVM;
+    return ++m_nTraites;
+  }
+  int m_nTraites = 0;
+  CVM* m_pclVu = nullptr;
+};
+
+TEST(DemandeMiseAJourTest, ElementsAndObjectsGoToTheTreatment) {
+  CDemandeCompte cl;
+  auto* pclVM = reinterpret_cast<CVM*>(&cl);  // only its address is seen
+  EXPECT_EQ(cl.veElementIHM(pclVM), 1);
+  EXPECT_EQ(cl.m_pclVu, pclVM);
+  EXPECT_EQ(cl.veObjetAssocie(pclVM), 2);
+  EXPECT_EQ(cl.veObjetAssocie(static_cast<CInstanceClasse*>(nullptr)), CDemandeMiseAJour::kPASSE);
+  EXPECT_EQ(cl.m_nTraites, 2);
+}
+
+}  // namespace
+}  // namespace vj

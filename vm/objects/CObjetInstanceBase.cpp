@@ -1,0 +1,7 @@
+#include "vm/objects/CObjetInstanceBase.h"
+
+namespace vj {
+
+CObjetInstanceBase::~CObjetInstanceBase() { bLibereReferenceInstance(nullptr); }
+
+}  // namespace vj
