@@ -282,6 +282,8 @@ void CInfoLocale::__VidePool() {
   unsigned int nPos = 0;
   while (m_clPretees.bParseTable(&nPos, false, nullptr, &pi)) pi->Release();
   m_clPretees.__Init(7, true);
+  if (m_piModele != nullptr) m_piModele->Release();
+  m_piModele = nullptr;
 }
 
 void CInfoLocale::__LibereLocales() {
@@ -300,7 +302,9 @@ void CInfoLocale::vSetCurrentLocale(int nCharset, unsigned int nLCID) {
   IUnicodeManager* piManager = m_piUnicodeManager.load(std::memory_order_relaxed);
   if (piManager == nullptr) return;
   __VidePool();
-  ILocale* pi = piManager->piGetLocaleFromLCID(nLCID, nullptr);
+  m_piModele = piManager->piGetLocaleFromLCID(nLCID, nullptr);
+  if (m_piModele == nullptr) return;
+  ILocale* pi = m_piModele->piClone();
   if (pi == nullptr) return;
   try {
     m_clPool.Push(&pi);
@@ -316,16 +320,10 @@ ILocale* CInfoLocale::__piGetCurrentLocale() {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   ILocale* pi = nullptr;
   if (!m_clPool.Pop(&pi)) {
-    // Clone any lent object (the parse runs to its end: the table only
-    // shrinks after complete parses).
-    ILocale* piPretee = nullptr;
-    unsigned int nPos = 0;
-    ILocale* piCle = nullptr;
-    while (m_clPretees.bParseTable(&nPos, false, nullptr, &piCle)) {
-      if (piPretee == nullptr) piPretee = piCle;
-    }
-    if (piPretee == nullptr) return nullptr;
-    pi = piPretee->piClone();
+    // A clone of the model, which no thread uses (a lent object may be
+    // changing under its borrower while it would be cloned).
+    if (m_piModele == nullptr) return nullptr;
+    pi = m_piModele->piClone();
     if (pi == nullptr) return nullptr;
   }
   // Not recorded (no memory): given back, it is released instead of pooled.

@@ -167,6 +167,9 @@ class CInfoLocale : public IInfoLocale {
   std::atomic<ILocale*> m_tabLocale[8] = {};
   CBufferLIFO m_clPool{sizeof(ILocale*)};     // free locale objects of the current LCID
   CHashKeyPtr<ILocale*> m_clPretees{7};       // the objects lent out
+  // The current LCID's model: never lent, so that a clone is never taken of
+  // an object another thread is changing (options) or comparing with.
+  ILocale* m_piModele = nullptr;
   std::recursive_mutex m_clMutex;             // guards the four fields above while they change
 };
 

@@ -332,7 +332,7 @@ TEST_F(CInfoLocaleUnicodeTest, CurrentLCIDComparesWithThePooledLocale) {
   EXPECT_EQ(m_cl.nGetNbLocalePretee(), 0u);
   m_cl.vSetCurrentLocale(0, 1033);  // the pool is renewed
   EXPECT_EQ(m_cl.nGetNbLocaleLibre(), 1u);
-  EXPECT_EQ(nVivantes(), 9);
+  EXPECT_EQ(nVivantes(), 10);  // the 8 preset, the model and the pooled clone
 }
 
 TEST_F(CInfoLocaleUnicodeTest, ThreadsBorrowCloneAndGiveBack) {
@@ -351,7 +351,7 @@ TEST_F(CInfoLocaleUnicodeTest, ThreadsBorrowCloneAndGiveBack) {
   EXPECT_EQ(nFaux.load(), 0);
   EXPECT_EQ(m_cl.nGetNbLocalePretee(), 0u);
   EXPECT_GE(m_cl.nGetNbLocaleLibre(), 1u);
-  EXPECT_EQ(nVivantes(), 8 + static_cast<int>(m_cl.nGetNbLocaleLibre()));
+  EXPECT_EQ(nVivantes(), 9 + static_cast<int>(m_cl.nGetNbLocaleLibre()));
 }
 
 TEST_F(CInfoLocaleUnicodeTest, WideMapThroughTheManager) {
@@ -384,7 +384,7 @@ TEST_F(CInfoLocaleUnicodeTest, WideMapThroughTheManager) {
 
 TEST_F(CInfoLocaleUnicodeTest, TermReleasesEverythingAndForgetsTheManager) {
   m_cl.vSetCurrentLocale(0, 1036);
-  EXPECT_EQ(nVivantes(), 9);
+  EXPECT_EQ(nVivantes(), 10);
   m_cl.TermInfoLocale();
   EXPECT_EQ(nVivantes(), 0);
   EXPECT_EQ(m_cl.piGetUnicodeManager(), nullptr);
