@@ -168,16 +168,32 @@ bool CPourToutPositionOccurrenceMono<S>::vbEmpileValeurCourant(CSLevel* pclNivea
 // ---- Pieces ----------------------------------------------------------------------------
 
 template <typename S>
-u16 CPourToutExtraitChaineMono<S>::vwGetTypeChaine() const {
+u16 CPourToutExtraitChaineBase<S>::vwGetTypeChaine() const {
   return STChaine<S>::kTYPE;
 }
 
 template <typename S>
-int CPourToutExtraitChaineMono<S>::vePremier(CVM* pclVM, CXError* pclErreur) {
+int CPourToutExtraitChaineBase<S>::vePremier(CVM* pclVM, CXError* pclErreur) {
   const int L = nLongueur(m_clChaine);
   if (L == 0) return PARCOURS_FIN;
   m_stParcours.nPosition = bAvant() ? 0 : L - 1;
-  return veSuivant(pclVM, pclErreur);
+  return this->veSuivant(pclVM, pclErreur);
+}
+
+template <typename S>
+bool CPourToutExtraitChaineBase<S>::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM*, CXError*) {
+  void* pv = m_clMorceau.pszGetBuffer();  // null for an empty piece
+  strblock::Partage(pv);
+  pclNiveau->SetTypeSimple(STChaine<S>::kTYPE, true);
+  pclNiveau->SetPointeur(pv);
+  return true;
+}
+
+template <typename S>
+bool CPourToutExtraitChaineBase<S>::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
+  pclNiveau->SetTypeSimple(8, false);
+  pclNiveau->Ecrit<i32>(m_nResultat + 1);
+  return true;
 }
 
 template <typename S>
@@ -217,32 +233,12 @@ int CPourToutExtraitChaineMono<S>::veSuivant(CVM*, CXError*) {
   return PARCOURS_ELEMENT;
 }
 
-template <typename S>
-bool CPourToutExtraitChaineMono<S>::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM*, CXError*) {
-  void* pv = m_clMorceau.pszGetBuffer();  // null for an empty piece
-  strblock::Partage(pv);
-  pclNiveau->SetTypeSimple(STChaine<S>::kTYPE, true);
-  pclNiveau->SetPointeur(pv);
-  return true;
-}
-
-template <typename S>
-bool CPourToutExtraitChaineMono<S>::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
-  pclNiveau->SetTypeSimple(8, false);
-  pclNiveau->Ecrit<i32>(m_nResultat + 1);
-  return true;
-}
 
 // ---- Pieces cut by several separators ----------------------------------------------------
 
 template <typename S>
 CPourToutExtraitChaineMulti<S>::~CPourToutExtraitChaineMulti() {
   CVM::s_LibereTableauChaine(m_tabSeparateur);
-}
-
-template <typename S>
-u16 CPourToutExtraitChaineMulti<S>::vwGetTypeChaine() const {
-  return STChaine<S>::kTYPE;
 }
 
 template <typename S>
@@ -265,14 +261,6 @@ void CPourToutExtraitChaineMulti<S>::vSetTableauParametre2(STManipAUB* tabSepara
     }
     m_tabTexte.push_back(cl);
   }
-}
-
-template <typename S>
-int CPourToutExtraitChaineMulti<S>::vePremier(CVM* pclVM, CXError* pclErreur) {
-  const int L = nLongueur(m_clChaine);
-  if (L == 0) return PARCOURS_FIN;
-  m_stParcours.nPosition = bAvant() ? 0 : L - 1;
-  return veSuivant(pclVM, pclErreur);
 }
 
 template <typename S>
@@ -319,24 +307,11 @@ int CPourToutExtraitChaineMulti<S>::veSuivant(CVM*, CXError*) {
   return PARCOURS_ELEMENT;
 }
 
-template <typename S>
-bool CPourToutExtraitChaineMulti<S>::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM*, CXError*) {
-  void* pv = m_clMorceau.pszGetBuffer();
-  strblock::Partage(pv);
-  pclNiveau->SetTypeSimple(STChaine<S>::kTYPE, true);
-  pclNiveau->SetPointeur(pv);
-  return true;
-}
-
-template <typename S>
-bool CPourToutExtraitChaineMulti<S>::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
-  pclNiveau->SetTypeSimple(8, false);
-  pclNiveau->Ecrit<i32>(m_nResultat + 1);
-  return true;
-}
 
 template class CPourToutPositionOccurrenceMono<CXYString<char>>;
 template class CPourToutPositionOccurrenceMono<CXYString<wchar_t>>;
+template class CPourToutExtraitChaineBase<CXYString<char>>;
+template class CPourToutExtraitChaineBase<CXYString<wchar_t>>;
 template class CPourToutExtraitChaineMono<CXYString<char>>;
 template class CPourToutExtraitChaineMono<CXYString<wchar_t>>;
 template class CPourToutExtraitChaineMulti<CXYString<char>>;

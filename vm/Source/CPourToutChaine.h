@@ -79,23 +79,42 @@ class CPourToutPositionOccurrenceMono final : public CPourToutChaineBaseCommun {
   S m_clChaine;
 };
 
-// The pieces of a string (operand 1) cut by one separator (operand 2).
+// The pieces of a string (operand 1): the string, the current piece, the
+// walk's start and what a piece and its key push; the kinds below say where
+// the string is cut.
 template <typename S>
-class CPourToutExtraitChaineMono final : public CPourToutChaineBaseCommun {
+class CPourToutExtraitChaineBase : public CPourToutChaineBaseCommun {
  public:
   using CPourToutChaineBaseCommun::CPourToutChaineBaseCommun;
   u16 vwGetTypeChaine() const override;
   void* vpcsGetChaineParametre1() override { return &m_clChaine; }
-  void* vpcsGetChaineParametre2() override { return &m_clSeparateur; }
   int vePremier(CVM* pclVM, CXError* pclErreur) override;
-  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
   bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
 
- private:
+ protected:
   S m_clChaine;
-  S m_clSeparateur;
   S m_clMorceau;
+};
+
+// The pieces of a string (operand 1) cut by one separator (operand 2).
+template <typename S>
+class CPourToutExtraitChaineMono final : public CPourToutExtraitChaineBase<S> {
+ public:
+  using CPourToutExtraitChaineBase<S>::CPourToutExtraitChaineBase;
+  void* vpcsGetChaineParametre2() override { return &m_clSeparateur; }
+  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
+
+ private:
+  using Base = CPourToutExtraitChaineBase<S>;
+  using Base::bAvant;
+  using Base::m_clChaine;
+  using Base::m_clMorceau;
+  using Base::m_nResultat;
+  using Base::m_stParcours;
+  using Base::PARCOURS_ELEMENT;
+  using Base::PARCOURS_FIN;
+  S m_clSeparateur;
 };
 
 // The pieces of a string (operand 1) cut by any of several separators
@@ -104,23 +123,24 @@ class CPourToutExtraitChaineMono final : public CPourToutChaineBaseCommun {
 // one place (from the end), the longest cuts, and of equally long ones the
 // later in the list; empty separators never cut.
 template <typename S>
-class CPourToutExtraitChaineMulti final : public CPourToutChaineBaseCommun {
+class CPourToutExtraitChaineMulti final : public CPourToutExtraitChaineBase<S> {
  public:
-  using CPourToutChaineBaseCommun::CPourToutChaineBaseCommun;
+  using CPourToutExtraitChaineBase<S>::CPourToutExtraitChaineBase;
   ~CPourToutExtraitChaineMulti() override;
-  u16 vwGetTypeChaine() const override;
-  void* vpcsGetChaineParametre1() override { return &m_clChaine; }
   void* vpcsGetChaineParametre2() override { return nullptr; }
   // Takes the array over (freed with CVM::s_LibereTableauChaine).
   void vSetTableauParametre2(STManipAUB* tabSeparateur) override;
-  int vePremier(CVM* pclVM, CXError* pclErreur) override;
   int veSuivant(CVM* pclVM, CXError* pclErreur) override;
-  bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
-  bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
 
  private:
-  S m_clChaine;
-  S m_clMorceau;
+  using Base = CPourToutExtraitChaineBase<S>;
+  using Base::bAvant;
+  using Base::m_clChaine;
+  using Base::m_clMorceau;
+  using Base::m_nResultat;
+  using Base::m_stParcours;
+  using Base::PARCOURS_ELEMENT;
+  using Base::PARCOURS_FIN;
   STManipAUB* m_tabSeparateur = nullptr;
   std::vector<S> m_tabTexte;  // the separators in the string's form
 };
