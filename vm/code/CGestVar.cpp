@@ -21,6 +21,8 @@
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/utilities/IAllocator.h"
 #include "vm/variables/CInfoEx.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CInstanceElement.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -51,8 +53,14 @@ constexpr u16 kTYPE_TIMEA = 129;
 // treatment starts; bit 8: descriptions that differ are copied.
 constexpr unsigned int kOPTION_THREAD = 0x1;
 constexpr unsigned int kOPTION_COPIE_FORCEE = 0x100;
-// The attribute that gives a variable its own critical section.
+// The attribute that gives a variable its own critical section, and the
+// one that associates an instance received by reference with the running
+// element's interface.
 constexpr auto kATTRIBUT_SECTION = IAttributExtension::ETypeAttribut{36};
+constexpr auto kATTRIBUT_ELEMENT_IHM = IAttributExtension::ETypeAttribut{33};
+// States of an instance (veGetInstance): alive, being destroyed.
+constexpr int kINSTANCE_VIVANTE = 3;
+constexpr int kINSTANCE_DETRUITE = 4;
 // Operations that take a passed value.
 constexpr int kOP_AFFECTE = 1;
 constexpr int kOP_REFERENCE = 2;
@@ -399,6 +407,16 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
         const int e = wDeclare == kTYPE_PARAM ? 0 : __eTypeParametreCompatibleVariable(pclDesc->m_clType, O, pclVM, pclErreur);
         if (e == 1) return false;
         if (e == 0) {
+          if (wDeclare != kTYPE_PARAM && pclAttributs != nullptr && pclAttributs->pclCherche(kATTRIBUT_ELEMENT_IHM) != nullptr) {
+            CInstanceClasse* pclInstance = nullptr;
+            const int eInstance = O->veGetInstance(pclInstance, pclVM, pclErreur);
+            if (eInstance == kINSTANCE_DETRUITE) return false;
+            if (eInstance == kINSTANCE_VIVANTE && pclInstance != nullptr) {
+              CInstanceElement* pclSource = pclVM != nullptr ? pclVM->pclGetInstanceElement() : nullptr;
+              if (!pclInstance->bAssocieElementIHM(pclSource, pclErreur)) return false;
+              m_pnFlags[nIndice] |= kFLAG_ELEMENT_IHM;
+            }
+          }
           m_ppclVariable[nIndice] = O;
           m_pnFlags[nIndice] |= kFLAG_RECU;
           if (ppclVariable != nullptr) *ppclVariable = O;
@@ -677,6 +695,18 @@ void CGestVar::Termine(CVM* pclVM) {
   for (auto it = m_tabDynamique.rbegin(); it != m_tabDynamique.rend(); ++it) (*it)->Termine(pclVM);
   m_tabDynamique.clear();
   m_pclDynamiqueEnCours.reset();
+  // Instances associated with the running element's interface are
+  // dissociated from it.
+  CInstanceElement* pclSource = pclVM != nullptr ? pclVM->pclGetInstanceElement() : nullptr;
+  for (int i = 0; i < m_nNbVariable && !m_bCopie; ++i) {
+    if ((m_pnFlags[i] & kFLAG_ELEMENT_IHM) == 0 || m_ppclVariable[i] == nullptr) continue;
+    m_pnFlags[i] &= ~kFLAG_ELEMENT_IHM;
+    CInstanceClasse* pclInstance = nullptr;
+    if (m_ppclVariable[i]->veGetInstance(pclInstance, pclVM, nullptr) == kINSTANCE_VIVANTE && pclInstance != nullptr &&
+        pclSource != nullptr) {
+      pclInstance->DissocieElementIHM(pclSource);
+    }
+  }
   if (!m_bCopie) {
     for (int i = 0; i < m_nNbVariable; ++i) {
       if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {

@@ -388,6 +388,48 @@ TEST_F(CGestVarTest, AWideDateGivenToAn8BitDateByReferenceIsConvertedInPlace) {
   O->vRelease();
 }
 
+// A class-instance object whose instance is in the given state.
+class CObjetInstanceEtat : public CObjetBase {
+ public:
+  explicit CObjetInstanceEtat(int eEtat) : m_eEtat(eEtat) {}
+  int eGetType() override { return TYPE_VARIABLE; }
+  unsigned short vwGetFullType(CVM*) override { return 37; }
+  int veGetInstance(CInstanceClasse*& pclInstance, CVM*, CXError*) override {
+    pclInstance = nullptr;
+    return m_eEtat;
+  }
+  int m_eEtat;
+};
+
+// A by-reference instance parameter whose description asks for the
+// interface association: an instance being destroyed is refused; one
+// without instance is taken as it is, with nothing associated.
+TEST_F(CGestVarTest, AnInstanceBeingDestroyedIsRefusedWhereTheAssociationIsAsked) {
+  for (const int eEtat : {4, 0}) {
+    auto* O = new CObjetInstanceEtat(eEtat);
+    CSLevel clSlot;
+    clSlot.SetTypeSimple(CSLevel::kTYPE_OBJET, false);
+    clSlot.SetPointeur(static_cast<CGeneriqueObjet*>(O));
+    CGestVar cl;
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 0, 0, 1, m_vm.pcl()));
+    CDescVariable d;
+    Desc(d, L"Client", 37, 12, 0);
+    d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE | CDescVariable::kFLAG_REFERENCE;
+    d.m_wParametre = 0;
+    d.m_pclAttributs = std::make_unique<CListeAttributCommun>();
+    d.m_pclAttributs->AjouteAttributBooleen(IAttributExtension::ETypeAttribut{33});
+    CGeneriqueObjet* pcl = nullptr;
+    const bool b = cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0, &pcl);
+    EXPECT_EQ(b, eEtat != 4) << eEtat;
+    EXPECT_EQ(cl.nGetFlags(0) & CGestVar::kFLAG_ELEMENT_IHM, 0u);
+    if (b) {
+      EXPECT_EQ(pcl, O);
+    }
+    cl.Termine(m_vm.pcl());
+    O->vRelease();
+  }
+}
+
 // An array description of the given sizes (no reference yet).
 CKLCommunArray* pclTableau(std::initializer_list<int> tabDim) {
   auto* pcl = new test::CFakeTableau();
