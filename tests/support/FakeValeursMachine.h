@@ -118,6 +118,19 @@ class CFakeServicesValeur : public CServicesValeur {
     return true;
   }
   bool vbCreeInstanceDINO(CManipuleInstance&, void*, CVM*, CXError*) override { return true; }
+  // The sections of native objects: each entry and exit recorded (+object
+  // entered, -object left).
+  bool vbEntreSectionConteneur(u16 wType, void* p) override {
+    if (wType != 111) return false;
+    m_tabSection.push_back({+1, p});
+    return true;
+  }
+  bool vbSortSectionConteneur(u16 wType, void* p) override {
+    if (wType != 111) return false;
+    m_tabSection.push_back({-1, p});
+    return true;
+  }
+  std::vector<std::pair<int, void*>> m_tabSection;
   bool vbRAZObjetDINO(void*, CVM*, CXError*) override { return true; }
   // Constructors and declared arrays: the syntax asked, the dimensions
   // given (integers), kept for the test.

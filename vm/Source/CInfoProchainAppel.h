@@ -1,18 +1,26 @@
 // CInfoProchainAppel: the information that components leave on a machine
 // for the next call it makes (its option byte and eight words: the calling
 // object, the child window, the engine context and the rest; the execution
-// of code blocks gives each its meaning). The machine only fills and clears
-// it so far.
+// of code blocks gives each its meaning). The run it describes is asked for
+// from outside: when word 1 names an error object, the exceptions the called
+// code leaves untaken are copied there instead of going on to the callers.
 #pragma once
 
 #include <cstdint>
 
+#include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
+#include "vm/code/IAppelant.h"
 
 namespace vj {
 
-class CInfoProchainAppel {
+class CInfoProchainAppel final : public IAppelant {
  public:
+  CInfoProchainAppel() = default;
+  CInfoProchainAppel(const CInfoProchainAppel&) = default;
+  CInfoProchainAppel& operator=(const CInfoProchainAppel&) = default;
+  ~CInfoProchainAppel() = default;
+
   static constexpr int kNB_MOT = 8;
   // The words, in order.
   static constexpr int kMOT_FLAGS = 0;             // declaration options handed to the frame
@@ -29,6 +37,13 @@ class CInfoProchainAppel {
   void SetOption(u8 n) { m_nOption = n; }
   std::uintptr_t nGetMot(int i) const { return m_tabMot[i]; }
   void SetMot(int i, std::uintptr_t n) { m_tabMot[i] = n; }
+  // IAppelant: an error object in word 1 receives the exceptions.
+  bool vbTraiteException() override { return m_tabMot[kMOT_EXCEPTION] != 0; }
+  void vSignaleException(CXError* pclErreur) override {
+    auto* pclCible = reinterpret_cast<CXError*>(m_tabMot[kMOT_EXCEPTION]);
+    if (pclCible != nullptr && pclErreur != nullptr && pclCible != pclErreur) pclCible->Copy(*pclErreur);
+  }
+
   // Clears the option byte and the eight words.
   void Vide() {
     m_nOption = 0;

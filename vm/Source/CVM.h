@@ -1237,6 +1237,10 @@ class CVM : public IVM,
   // Sets the mode of the descendants (children of pclThread only when one is
   // given, every descendant of those); the machine keeps its own.
   void ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread);
+  // A machine whose caller or parent handles an action that ends the
+  // treatment: when a window is attached, every descendant stops (mode 16,
+  // run flag clear) before the window goes. True when a window is attached.
+  bool __bFermeFenetreAssocie();
   // Refuses execution, unless this is the project's machine.
   void InterditExecution();
   // Clears the pending call information and pops n slots.

@@ -258,7 +258,9 @@ void CVM::Inst_C10_ForLocalRealInit() { __InitBoucleC10(true); }
 // warnings may report.
 void CVM::Inst_AutreCas() {
   bDepileNiveau(1);
-  if (AppelMacro_bWarningAnomalie()) {
+  // Asked for this place of the code only (a warning the program chose to
+  // silence here stays silent).
+  if (AppelMacro_bWarningAnomalieUniqueCode(ERR_VM_ANOMALIE_AUTRE_CAS)) {
     CXError clAvertissement(&gstMyModuleInfo0);
     clAvertissement.SetUserError(&gstMyModuleInfo0, ERR_VM_ANOMALIE_AUTRE_CAS);
     SignaleWarningExecutionCodeCourant(&clAvertissement);

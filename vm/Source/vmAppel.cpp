@@ -12,6 +12,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
+#include "vm/Source/CActionErreur.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -48,6 +49,9 @@ constexpr int kUEL_APPEL_INTERDIT = 132;
 constexpr u32 kGENRE_SANS_DELEGUE = 0x10;
 // The place of the internal error of a procedure value's call block.
 constexpr int kLIEU_FONCTEUR = 118;
+// End actions of a frame left by its error / exception handling with a value.
+constexpr u32 kFIN_VALEUR_ERREUR = 3;
+constexpr u32 kFIN_VALEUR_EXCEPTION = 4;
 // The kind of delegate a lookup builds for a deferred treatment.
 constexpr int kDELEGUE_DIFFERE = 2;
 // m_nOptionDeclaration: an element's code runs on the nearest parent
@@ -582,10 +586,20 @@ int CVM::__eAppelEffectifProcedureCommun(int eResultat, const CManipuleInstance*
   return e;
 }
 
-bool CVM::__bTraiteValeurRetourProcedure(CCodeExec*, bool bRequis, const wchar_t* pszNom) {
-  // A frame ended by its error or exception section with a value hands it
-  // over with the frames' error state; a normal end is checked here.
+bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom) {
   CSLevel* pclRetour = pclGetNiveau(1);
+  // A frame ended by its error (3) or exception (4) handling with an action
+  // that carries a value returns that value.
+  const u32 nFin = pclFrame != nullptr ? pclFrame->nGetActionFin() : 0;
+  if (pclRetour != nullptr && (nFin == kFIN_VALEUR_ERREUR || nFin == kFIN_VALEUR_EXCEPTION)) {
+    const CActionErreur* pclAction =
+        nFin == kFIN_VALEUR_ERREUR ? pclFrame->pclGetActionErreur() : pclFrame->pclGetActionException();
+    if (pclAction != nullptr) {
+      if (pclRetour->bProprietaire()) pclRetour->Purge(this);
+      pclRetour->__Vide();
+      return pclRetour->bConvertTypeANY(&pclAction->clGetValeur(), &m_clErreur);
+    }
+  }
   if (bRequis && (m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR) == 0 && pclRetour != nullptr &&
       pclRetour->wGetType() == 0) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, pszNom != nullptr ? pszNom : L"");

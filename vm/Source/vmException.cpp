@@ -20,6 +20,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/IAppelant.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
@@ -91,7 +92,7 @@ bool CVM::__bTraiteException(CXError* pclErreur, signed char bDejaStockee, CVM**
         return true;
       case CActionErreur::kACTION_EXCEPTION_RECEPTEUR:
         if (stAction.pclRecepteur != nullptr) {
-          static_cast<CCodeExec::IRecepteurException*>(stAction.pclRecepteur)->vSignaleException(pclErreur);
+          static_cast<IAppelant*>(stAction.pclRecepteur)->vSignaleException(pclErreur);
         }
         return true;
       case CActionErreur::kACTION_PROCEDURE: {
@@ -192,10 +193,10 @@ void CVM::__GetActionExceptionPile(STGetActionErreur* pstAction) {
         }
       }
       // Code run on behalf of a caller that receives its exceptions.
-      if (!bTrouve && pstAction->nAction == CActionErreur::kACTION_DEFAUT && pclFrame->m_piRecepteurException != nullptr &&
-          pclFrame->m_piRecepteurException->vbTraiteException()) {
+      if (!bTrouve && pstAction->nAction == CActionErreur::kACTION_DEFAUT && pclFrame->m_piAppelant != nullptr &&
+          pclFrame->m_piAppelant->vbTraiteException()) {
         pstAction->nAction = CActionErreur::kACTION_EXCEPTION_RECEPTEUR;
-        pstAction->pclRecepteur = pclFrame->m_piRecepteurException;
+        pstAction->pclRecepteur = pclFrame->m_piAppelant;
         pclFrame->TermineTraitementException(kFIN_TRAITEMENT_INTERIEUR);
         bTrouve = true;
       }
@@ -219,6 +220,8 @@ void CVM::__GetActionExceptionPile(STGetActionErreur* pstAction) {
     m_bRechercheActionEnCours = 1;
     pclAppelante->__GetActionExceptionPile(pstAction);
     m_bRechercheActionEnCours = 0;
+    // The caller ends its treatment: this machine's window goes with it.
+    if ((pstAction->nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0) __bFermeFenetreAssocie();
   }
 }
 
@@ -249,7 +252,10 @@ void CVM::__GetActionExceptionContexte(STGetActionErreur* pstAction) {
   }
   if (m_pclVMParent != nullptr && m_pclVMParent != this) {
     m_pclVMParent->__GetActionExceptionContexte(pstAction);
-    if ((pstAction->nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0) SetModeExecution(MODEEXEC_FERME, false);
+    if ((pstAction->nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0) {
+      SetModeExecution(MODEEXEC_FERME, false);
+      __bFermeFenetreAssocie();
+    }
   }
 }
 

@@ -172,7 +172,8 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
   CSLevel* pclParam = m_pclSommetPile - nNbParam;
   auto* pclRetour = reinterpret_cast<CSLevel*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_VALEUR_RETOUR));
   int e = __bExecuteCodeTraitement(pclFrame, pclProcedure, pclParam, nNbParam, pclRetour,
-                                   clInstance.bDesigne() ? &clInstance : nullptr, piObjet, piOrigine, nDeclaration)
+                                   clInstance.bDesigne() ? &clInstance : nullptr, piObjet, piOrigine, nDeclaration,
+                                   &clInfo)
               ? eFrame
               : RESULTATCODE_ECHEC;
   // 10.

@@ -55,6 +55,12 @@ void CVM::ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread) {
   }
 }
 
+bool CVM::__bFermeFenetreAssocie() {
+  if (m_pclFenetre == nullptr) return false;
+  ChangeModeTouteFille(MODEEXEC_FERME, nullptr);
+  return true;
+}
+
 void CVM::InterditExecution() {
   if (gpclGlobalInfo != nullptr && gpclGlobalInfo->m_pclVMProjet == this) return;
   m_bExecutionInterdite = 1;

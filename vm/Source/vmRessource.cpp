@@ -55,8 +55,10 @@ ILocalisation* CVM::vpiGetLocalisationElement(const wchar_t* pszNom, u64 nIdElem
 
 bool CVM::vbEmpileRessource(const wchar_t* pszTexte, int nCodePage) {
   if (!__bPushStr(pszTexte)) return false;
-  if (!s_bModeAnsi(this)) return true;
-  // The ANSI modes: the text as an 8-bit string in the code page given.
+  // The ANSI modes of the string setting in force (1 and 2): the text as an
+  // 8-bit string in the code page given.
+  const int nMode = veGetCompatAnsiUnicode();
+  if (nMode != 1 && nMode != 2) return true;
   CSLevel& cl = m_pclSommetPile[-1];
   CXYString<char> strAnsi;
   if (pszTexte != nullptr && pszTexte[0] != 0) {

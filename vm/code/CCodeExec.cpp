@@ -1,7 +1,11 @@
 #include "vm/code/CCodeExec.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "util/any/CAny.h"
+
+#include "include/CNomStandard.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CParamNomPile.h"
@@ -28,6 +32,22 @@ constexpr u32 kFLAGS_PARAMETRE_SUPPLEMENTAIRE = 0x80000002;
 constexpr unsigned int kOPTION_PLUS_AUTORISE = 0x2;
 constexpr unsigned int kOPTION_GLOBALE = 128;               // a global is declared
 constexpr u32 kCODE_DECLARATION_COLLECTION = 0xB0000;       // a procedure collection's declaration code
+
+constexpr u64 kTAILLE_DEFAUT_SANS_TYPE = 64;
+
+// Zone bytes an untyped parameter may take for the value of a passed slot:
+// the size of its type (of the object's type for a variable, at least a
+// dynamic value's), rounded up to 8.
+u64 nTailleSansType(const CSLevel* pcl, CVM* pclVM) {
+  u16 w = pcl->wGetType();
+  if (w == CSLevel::kTYPE_OBJET) {
+    auto* O = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
+    w = O != nullptr ? O->vwGetFullType(pclVM) : 0;
+  }
+  const int n = CTypeCommun(static_cast<u16>(w & 0xFEFF)).nGetSize();
+  const u64 nTaille = std::max<u64>(n > 0 ? static_cast<u64>(n) : 0, sizeof(CAny));
+  return (nTaille + 7) / 8 * 8;
+}
 
 }  // namespace
 
@@ -116,9 +136,12 @@ void CCodeExec::RestaureActionErreur() {
 }
 
 void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre) {
+  const int i = nGetNbVariable();
   AjouteVariable(pclVariable);
-  m_tabRecuParametre.resize(static_cast<std::size_t>(nGetNbVariable()), false);
-  m_tabRecuParametre.back() = bParametre;
+  if (bParametre) {
+    m_tabRecuParametre.resize(static_cast<std::size_t>(i + 1), false);
+    m_tabRecuParametre[static_cast<std::size_t>(i)] = true;
+  }
 }
 
 void CCodeExec::LibereVariableLocale(CVM* pclVM) {
@@ -130,19 +153,17 @@ void CCodeExec::__LibereVariables(CVM* pclVM) {
   if (nGetEtat() != ETAT_TERMINE && nGetEtat() != ETAT_CONSTRUIT) Termine(pclVM);
   Libere();
   m_tabRecuParametre.clear();
-  m_tabParametre.clear();
   m_tabParamNomDynamique.clear();
 }
 
 CGeneriqueObjet* CCodeExec::piGetParametre(int n) const {
-  if (n < 0 || static_cast<std::size_t>(n) >= m_tabParametre.size()) return nullptr;
-  return m_tabParametre[static_cast<std::size_t>(n)];
+  return pclGetParametreRecu(n);
 }
 
 bool CCodeExec::bParametre(const CGeneriqueObjet* pcl) const {
   if (pcl == nullptr) return false;
-  for (const CGeneriqueObjet* p : m_tabParametre) {
-    if (p == pcl) return true;
+  for (int n = 0; n < nGetNbParametreRecu(); ++n) {
+    if (pclGetParametreRecu(n) == pcl) return true;
   }
   return false;
 }
@@ -170,10 +191,7 @@ bool CCodeExec::bValeurParamDefaut(int n, CSLevel* pclValeur) {
       static_cast<CVariable*>(pcl)->SetNom(clDesc.m_pszNom);
     }
     const int p = clDesc.bParametre() ? clDesc.m_wParametre : -1;
-    if (p >= 0) {
-      if (static_cast<std::size_t>(p) >= m_tabParametre.size()) m_tabParametre.resize(static_cast<std::size_t>(p) + 1, nullptr);
-      m_tabParametre[static_cast<std::size_t>(p)] = pcl;
-    }
+    if (p >= 0) SetParametreRecu(p, pcl);
   }
   return true;
 }
@@ -257,10 +275,7 @@ bool CCodeExec::__bDeclareGlobal(int n, CContexteElement* pclContexteElement, un
       if (pclNiveau != nullptr) pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
       return false;
     }
-    if (p >= 0 && pclNiveau != nullptr) {
-      if (static_cast<std::size_t>(p) >= m_tabParametre.size()) m_tabParametre.resize(static_cast<std::size_t>(p) + 1, nullptr);
-      m_tabParametre[static_cast<std::size_t>(p)] = pclVariable;
-    }
+    if (p >= 0 && pclNiveau != nullptr) SetParametreRecu(p, pclVariable);
   }
   pclCible->SetEtat(ETAT_DECLARE);
   return true;
@@ -278,10 +293,27 @@ CGestVar* CCodeExec::vpclGetGestVarCol(CXError* pclErreur) {
 }
 
 CGeneriqueObjet* CCodeExec::__pclGetVariable(const CNomStandard& clNom, bool bMembre) {
-  // The variables of the loops in progress come with the loop contexts'
-  // iterators; the frame's own variables, then its parents'.
-  if (CGeneriqueObjet* pcl = piGetVarNom(clNom, m_pclVM)) return pcl;
+  // (The variables of FOR EACH loops in progress come with the loop
+  // contexts' iterators.) A name beginning with one ':' is a member of the
+  // instance the method runs on; another name a variable of the frame,
+  // then, with members, a member of that instance; then the parent frame.
+  const wchar_t* pszNom = clNom.pszGetNom();
+  CGeneriqueObjet* pcl = nullptr;
+  if (pszNom[0] == L':') {
+    if (pszNom[1] != L':') pcl = __pclGetMembreInstance(pszNom + 1);
+  } else {
+    pcl = piGetVarNom(clNom, m_pclVM);
+    if (pcl == nullptr && bMembre) pcl = __pclGetMembreInstance(pszNom);
+  }
+  if (pcl != nullptr) return pcl;
   return m_pclParent != nullptr ? m_pclParent->__pclGetVariable(clNom, bMembre) : nullptr;
+}
+
+CGeneriqueObjet* CCodeExec::__pclGetMembreInstance(const wchar_t* pszNom) {
+  if (!m_clInstance.bDesigne()) return nullptr;
+  // An unknown member is not an error of the lookup.
+  CXError clErreur(&gstMyModuleInfo0);
+  return m_clInstance.pclGetMembre(pszNom, m_pclVM, &clErreur);
 }
 
 CGeneriqueObjet* CCodeExec::pclGetVariableTraitement(const CNomStandard& clNom, bool bMembre) {
@@ -298,14 +330,23 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
   const int M = pclTraitement->nGetNbParamMin();
   const int nSupplementaire = n > P ? n - P : 0;
   const int nNbParametre = n > P ? n : P;
-  if (!bStartDeclare(L + nSupplementaire, pclTraitement->nGetNbLocaleSection(), pclTraitement->nGetTailleLocale(),
+  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
+  auto slot = [&](int p) { return pclSommet - (n - p + 1); };
+  // The values of untyped parameters take the passed type's size, which the
+  // code cannot count: the zone grows by what the passed slots need.
+  u64 nZone = pclTraitement->nGetTailleLocale();
+  for (int i = 0; i < L; ++i) {
+    const CDescVariable& clDesc = pclTraitement->clGetLocale(i);
+    if (clDesc.m_pszNom == nullptr || clDesc.m_wType != kTYPE_PARAM || !clDesc.bParametre()) continue;
+    // One not passed waits for a default value of its own type.
+    nZone += clDesc.m_wParametre < n ? nTailleSansType(slot(clDesc.m_wParametre), m_pclVM) : kTAILLE_DEFAUT_SANS_TYPE;
+  }
+  for (int k = P; k < n; ++k) nZone += nTailleSansType(slot(k), m_pclVM);
+  if (nZone > 0xFFFFFFFFu) nZone = 0xFFFFFFFFu;
+  if (!bStartDeclare(L + nSupplementaire, pclTraitement->nGetNbLocaleSection(), static_cast<u32>(nZone),
                      pclTraitement->nGetTailleCompacteLocale(), nNbParametre, m_pclVM)) {
     return false;
   }
-  m_tabParametre.assign(static_cast<std::size_t>(nNbParametre), nullptr);
-  m_tabRecuParametre.assign(static_cast<std::size_t>(L + nSupplementaire), false);
-  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
-  auto slot = [&](int p) { return pclSommet - (n - p + 1); };
   for (int i = 0; i < L; ++i) {
     const CDescVariable& clDesc = pclTraitement->clGetLocale(i);
     if (clDesc.m_pszNom == nullptr) {
@@ -330,8 +371,7 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
       if (pclNiveau != nullptr) pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
       return false;
     }
-    m_tabRecuParametre[static_cast<std::size_t>(i)] = pclNiveau != nullptr;
-    if (p >= 0) m_tabParametre[static_cast<std::size_t>(p)] = pclVariable;
+    if (p >= 0) SetParametreRecu(p, pclVariable);
   }
   // Parameters beyond the declared ones: untyped variables numbered after
   // the locals.
@@ -351,8 +391,7 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
       pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, k + 1);
       return false;
     }
-    m_tabRecuParametre[static_cast<std::size_t>(L + (k - P))] = true;
-    m_tabParametre[static_cast<std::size_t>(k)] = pclVariable;
+    SetParametreRecu(k, pclVariable);
   }
   return true;
 }

@@ -121,7 +121,10 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // machine copies the caller's holder into it before the run; what it
   // holds by reference goes with the frame.
   CManipuleInstance m_clInstance;
-  IAppelant* m_piAppelant = nullptr;              // who asked for the run from outside (not counted)
+  // Who asked for the run from outside (a next-call description, a
+  // request of another thread; not counted): it may receive the
+  // exceptions the frame leaves untaken.
+  IAppelant* m_piAppelant = nullptr;
   u32 m_nNbRepetition = 0;                        // the runs asked of a timer's treatment (0: not set)
 
   // ---- The error choices of the running treatment: a chain of records,
@@ -190,17 +193,6 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // Whether the global handler is armed (a dump prepared when asked); the
   // pointer does not move.
   bool bTraitementExceptionGlobal(CVM* pclVM, CVM* pclVMAppelante, const CXError* pclErreur);
-  // Who receives the exceptions of code run on behalf of another thread or
-  // component (not owned), or none.
-  class IRecepteurException {
-   public:
-    virtual bool vbTraiteException() = 0;
-    virtual void vSignaleException(CXError* pclErreur) = 0;
-
-   protected:
-    ~IRecepteurException() = default;
-  };
-  IRecepteurException* m_piRecepteurException = nullptr;
 
   // The treatment's resource (CCodeTraitement::bGetRessource).
   bool bGetRessource(CGetRessource& clRecepteur, int nNumero, bool bThreadSafe, eLANGUE eLangue, CXError* pclErreur);
@@ -214,9 +206,12 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // the treatment's procedure collection. One reference for the caller, or
   // null.
   CGeneriqueObjet* pclGetVariableTraitement(const CNomStandard& clNom, bool bMembre);
-  // The open loops' variables, then the frame's own variables, then the
-  // parent frame's (members and static members come with the classes).
+  // The frame's own variables (a name with one leading ':' is a member of
+  // the instance the method runs on; bMembre looks there after the
+  // variables), then the parent frame's.
   CGeneriqueObjet* __pclGetVariable(const CNomStandard& clNom, bool bMembre);
+  // A member of the instance the method runs on (one reference), or null.
+  CGeneriqueObjet* __pclGetMembreInstance(const wchar_t* pszNom);
 
   // ---- Resolution of names computed at run time.
   // The cache of the last ten indirections resolved in the frame, most
@@ -257,6 +252,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   int nGetNbVariableLocale() const { return nGetNbVariable(); }
   CGeneriqueObjet* pclGetVariableLocale(int i) const { return pclGetVariable(i); }
   bool bVariableLocaleParametre(int i) const {
+    if ((nGetFlags(i) & kFLAG_RECU) != 0) return true;
     return static_cast<std::size_t>(i) < m_tabRecuParametre.size() && m_tabRecuParametre[static_cast<std::size_t>(i)];
   }
   // Gives back one variable count; the last one frees the local variables.
@@ -363,8 +359,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   STIndirection m_tabIndirection[kNB_INDIRECTION];
   bool m_bIndirectionInit = false;
   std::vector<CGeneriqueObjet*> m_tabCacheDirect;  // one reference per entry held
-  std::vector<bool> m_tabRecuParametre;           // by local: received from a slot
-  std::vector<CGeneriqueObjet*> m_tabParametre;   // by parameter number (not owned)
+  std::vector<bool> m_tabRecuParametre;           // by local given with AjouteVariableLocale: received from a slot
   std::vector<u8> m_tabOptionnel;                 // by optional parameter: 1 not given
   // The named-parameter collections built at run time, by slot (the
   // treatment's count; made on first use).

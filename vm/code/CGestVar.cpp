@@ -1,15 +1,28 @@
 #include "vm/code/CGestVar.h"
 
-#include "vm/utilities/CNomStandardPile.h"
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
 #include "util/any/CAny.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
-#include "vm/module/ErrorDef0.h"
+#include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
-#include "vm/types/CAssociatifCommun.h"
-#include "vm/types/CKLCommunArray.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/startup/CDumpBuffer.h"
+#include "vm/types/CAssociatifCommun.h"
+#include "vm/types/CAttributCommun.h"
+#include "vm/types/CKLCommunArray.h"
+#include "vm/utilities/CNomStandardPile.h"
+#include "vm/utilities/IAllocator.h"
+#include "vm/variables/CInfoEx.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CInstanceElement.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -19,85 +32,231 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr u16 kTYPE_PARAM = 50;
+constexpr u16 kTYPE_ANY = 31;
 constexpr u16 kTYPE_I4 = 8;
 constexpr u16 kTYPE_UIX = 14;
-constexpr u8 kPROPRE_REFERENCE = 1;
-constexpr u8 kPROPRE_DECLARE = 2;
-constexpr u16 kTYPE_TABLEAU_DYNAMIQUE = 0x1022;
+constexpr u16 kTYPE_STRUCTURE = 36;
+constexpr u16 kTYPE_PROCEDURE = 61;
 constexpr u16 kTYPE_ASSOCIATIF = 62;
-// Call option bit 8: descriptions that differ are copied.
-constexpr unsigned int kOPTION_COPIE_FORCEE = 0x100;
+constexpr u16 kTYPE_POLICE = 65;
+constexpr u16 kTYPE_CONTENEUR = 113;
+constexpr u16 kTYPE_CHAMP = 138;
+constexpr u16 kTYPE_TABLEAU_DYNAMIQUE = 0x1022;
+constexpr u16 kTYPE_OBJET_NET_DYN = 0x1048;
+constexpr u16 kTYPE_OBJET_WINRT_DYN = 0x1089;
+constexpr u16 kTYPE_OBJ_PTR = 0x4025;
 constexpr u16 kTYPE_DATEW = 24;
 constexpr u16 kTYPE_TIMEW = 25;
 constexpr u16 kTYPE_DATEA = 128;
 constexpr u16 kTYPE_TIMEA = 129;
-// The largest value zone a treatment may declare (its size comes from the
-// code).
+// Call option bit 0: the parameters are prepared for a thread the
+// treatment starts; bit 8: descriptions that differ are copied.
+constexpr unsigned int kOPTION_THREAD = 0x1;
+constexpr unsigned int kOPTION_COPIE_FORCEE = 0x100;
+// The attribute that gives a variable its own critical section, and the
+// one that associates an instance received by reference with the running
+// element's interface.
+constexpr auto kATTRIBUT_SECTION = IAttributExtension::ETypeAttribut{36};
+constexpr auto kATTRIBUT_ELEMENT_IHM = IAttributExtension::ETypeAttribut{33};
+// States of an instance (veGetInstance): alive, being destroyed.
+constexpr int kINSTANCE_VIVANTE = 3;
+constexpr int kINSTANCE_DETRUITE = 4;
+// Operations that take a passed value.
+constexpr int kOP_AFFECTE = 1;
+constexpr int kOP_REFERENCE = 2;
+constexpr int kOP_COPIE_FORCEE = 3;
+// Invalid-conversion codes of the two compatibility checks.
+constexpr int kCONVERSION_PILE = 68;
+constexpr int kCONVERSION_VARIABLE = 101;
+// What a treatment may declare (its counts and sizes come from the code).
 constexpr u32 kTAILLE_ZONE_MAX = 0x4000000;
+constexpr int kNB_MAX = 0x100000;
 // Places of the damaged-code reports.
 constexpr int kLIEU_ZONE = 0x2D01;
 constexpr int kLIEU_ZONE_DYNAMIQUE = 0x2D02;
+constexpr int kLIEU_INDICE = 0x2D03;
+constexpr int kLIEU_SECTION = 0x2D04;
+constexpr int kLIEU_ZONE_PARAMETRE = 0x2D05;
+
+constexpr u64 nArrondi(u64 n, u64 a) { return (n + a - 1) / a * a; }
+// Room for one variable object of either in-place kind.
+constexpr u64 kTAILLE_OBJET = nArrondi(std::max(sizeof(CVariableMem), sizeof(CVariableSpecialMem)), CGestVar::kALIGNEMENT);
+static_assert(alignof(CVariableMem) <= CGestVar::kALIGNEMENT && alignof(CVariableSpecialMem) <= CGestVar::kALIGNEMENT);
+static_assert(alignof(CInfoEx) <= CGestVar::kALIGNEMENT);
 
 bool bEntier(u16 w) { return w == kTYPE_I4 || w == kTYPE_UIX; }
+// The simple types: base types 1 to 31, 73, 81, 110, 128, 129 and 134.
+bool bSimple(u16 w) {
+  return (w >= 1 && w <= 31) || w == 73 || w == 81 || w == 110 || w == 128 || w == 129 || w == 134;
+}
+bool bChaineAnsi(u16 w) { return (w >= 17 && w <= 19) || (w >= 21 && w <= 23) || w == 134; }
+bool bChaineUnicode(u16 w) { return w == 16 || w == 20 || w == 81 || w == 110; }
+
+wchar_t* pszCopie(const wchar_t* psz) {
+  const std::size_t n = std::wcslen(psz) + 1;
+  auto* p = static_cast<wchar_t*>(std::malloc(n * sizeof(wchar_t)));
+  if (p != nullptr) std::wmemcpy(p, psz, n);
+  return p;
+}
+
+int nCompareCle(const void* a, const void* b) {
+  return std::wcscmp(static_cast<const wchar_t*>(a), static_cast<const wchar_t*>(b));
+}
+unsigned int nHashCle(const void* p) {
+  unsigned int n = 2166136261u;
+  for (const auto* psz = static_cast<const wchar_t*>(p); *psz != 0; ++psz) n = (n ^ static_cast<unsigned int>(*psz)) * 16777619u;
+  return n;
+}
+
+// The variable takes the passed value by the operation: a forced copy
+// (arrays given by value), else an assignment. (A reference to the element,
+// operation 2, is an assignment while the variables take none.)
+bool bPrendValeur(CVariable* pclVariable, int nOperation, CSLevel* pParam, CVM* pclVM, CXError* pclErreur) {
+  if (nOperation == kOP_COPIE_FORCEE) return pclVariable->vbForceCopie(pParam, pclVM, pclErreur);
+  return pclVariable->vbAffecte(pParam, pclVM, pclErreur, 0);
+}
+
+void ErreurCode(CXError* pclErreur, int nLieu) {
+  if (pclErreur == nullptr) return;
+  pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  pclErreur->AddDebugMessagePrintf(L"UEL = %d", nLieu);
+}
 
 }  // namespace
 
-CGestVar::~CGestVar() { Libere(); }
+CGestVar::~CGestVar() {
+  Libere();
+  delete m_pclHash;
+}
 
 void CGestVar::AjouteVariable(CGeneriqueObjet* pclVariable) {
-  m_tabVariable.push_back(pclVariable);
-  m_tabPropre.push_back(kPROPRE_REFERENCE);
+  m_tabAjoute.push_back(pclVariable);
   pclVariable->vAddRef();
 }
 
+void CGestVar::InitHashTable() {
+  if (m_pclHash != nullptr) return;
+  m_pclHash = new CHashTableBounce(0);
+  m_pclHash->SetCmp(nCompareCle);
+  m_pclHash->SetHashVal(nHashCle);
+}
+
 void CGestVar::SetVariable(int i, CGeneriqueObjet* pcl, bool bReference) {
-  const auto n = static_cast<std::size_t>(i);
-  if (n >= m_tabVariable.size()) {
-    m_tabVariable.resize(n + 1, nullptr);
-    m_tabPropre.resize(n + 1, 0);
-  }
-  m_tabVariable[n] = pcl;
-  m_tabPropre[n] = bReference ? kPROPRE_REFERENCE : 0;
+  if (i < 0 || i >= m_nNbVariable) return;
+  if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) m_ppclVariable[i]->vRelease();
+  m_ppclVariable[i] = pcl;
+  m_pnFlags[i] = (m_pnFlags[i] & ~kFLAG_REFERENCE) | (bReference && pcl != nullptr ? kFLAG_REFERENCE : 0);
   if (bReference && pcl != nullptr) pcl->vAddRef();
 }
 
-bool CGestVar::bStartDeclare(int nNbVariable, int, u32 nTailleZone, u32 nDebutZone, int nNbParametre, CVM* pclVM) {
+bool CGestVar::__bErreurCode(CVM* pclVM, int nLieu) {
+  ErreurCode(pclVM != nullptr ? pclVM->pclGetErreur() : nullptr, nLieu);
+  return false;
+}
+
+bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre,
+                             CVM* pclVM, IAllocator* piAllocateur) {
+  // The counts and sizes come from the code: a packed part larger than the
+  // zone, more mutexes than variables, or counts no treatment can have are
+  // a damaged code.
+  if (nNbVariable < 0 || nNbParametre < 0 || nNbSection < 0 || nNbVariable > kNB_MAX || nNbParametre > kNB_MAX ||
+      nNbSection > nNbVariable || nDebutZone > nTailleZone || nTailleZone > kTAILLE_ZONE_MAX) {
+    return __bErreurCode(pclVM, kLIEU_ZONE);
+  }
   // No variable and no parameter: nothing to lay out.
-  if (nNbVariable <= 0 && nNbParametre <= 0) return true;
-  // The sizes come from the code: a packed part larger than the zone, or a
-  // zone no treatment can have, is a damaged code.
-  if (nNbVariable < 0 || nDebutZone > nTailleZone || nTailleZone > kTAILLE_ZONE_MAX) {
-    if (pclVM != nullptr) {
-      pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-      pclVM->pclGetErreur()->AddDebugMessagePrintf(L"UEL = %d", kLIEU_ZONE);
-    }
+  if (nNbVariable == 0 && nNbParametre == 0) return true;
+  if (m_pbyBloc != nullptr) Libere();
+  const u64 nV = static_cast<u64>(nNbVariable);
+  const u64 nP = static_cast<u64>(nNbParametre);
+  const u64 nOffVariable = nArrondi(nTailleZone, kALIGNEMENT);
+  const u64 nOffFlags = nOffVariable + 8 * nV;
+  const u64 nOffRecu = nArrondi(nOffFlags + 4 * nV, 8);
+  const u64 nOffNonPasse = nOffRecu + 8 * nP;
+  const u64 nOffNom = nArrondi(nOffNonPasse + 4 * nV, 8);
+  const u64 nOffCle = nOffNom + 8 * nV;
+  const u64 nOffObjet = nArrondi(nOffCle + 8 * nV, kALIGNEMENT);
+  const u64 nOffSection = nOffObjet + kTAILLE_OBJET * nV;
+  const u64 nTaille = nOffSection + sizeof(CInfoEx) * static_cast<u64>(nNbSection);
+  m_piAllocateur = piAllocateur != nullptr ? piAllocateur : IAllocator::s_piGetAllocateurTas();
+  auto* pby = static_cast<u8*>(m_piAllocateur->vAllocate(static_cast<unsigned long>(nTaille)));
+  if (pby == nullptr) {
+    if (pclVM != nullptr) pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
   }
+  std::memset(pby, 0, static_cast<std::size_t>(nOffObjet));
+  m_pbyBloc = pby;
+  m_nTailleBloc = static_cast<u32>(nTaille);
+  m_nNbVariable = nNbVariable;
+  m_nNbParametre = nNbParametre;
+  m_nNbSection = nNbSection;
+  m_nSectionSuivante = 0;
+  m_nTailleZone = nTailleZone;
+  m_nCurseurZone = m_nCurseurInitial = nDebutZone;
+  m_nNbConstruit = 0;
+  m_bCopie = false;
+  m_ppclVariable = reinterpret_cast<CGeneriqueObjet**>(pby + nOffVariable);
+  m_pnFlags = reinterpret_cast<u32*>(pby + nOffFlags);
+  m_ppclRecu = reinterpret_cast<CGeneriqueObjet**>(pby + nOffRecu);
+  m_pnNonPasse = reinterpret_cast<u32*>(pby + nOffNonPasse);
+  m_ppszNom = reinterpret_cast<const wchar_t**>(pby + nOffNom);
+  m_ppszCle = reinterpret_cast<const wchar_t**>(pby + nOffCle);
+  m_pbyObjets = pby + nOffObjet;
+  m_pclSections = reinterpret_cast<CInfoEx*>(pby + nOffSection);
+  for (int i = 0; i < nNbSection; ++i) new (m_pclSections + i) CInfoEx();
   m_nEtat = ETAT_DECLARATION;
-  m_tabVariable.assign(static_cast<std::size_t>(nNbVariable), nullptr);
-  m_tabPropre.assign(static_cast<std::size_t>(nNbVariable), 0);
-  m_tabNom.assign(static_cast<std::size_t>(nNbVariable), std::wstring());
-  m_tabCle.assign(static_cast<std::size_t>(nNbVariable), std::wstring());
-  m_tabZone.assign(nTailleZone, 0);
   return true;
 }
 
+void* CGestVar::_pGetZoneMemoireParametre(unsigned long n) {
+  if (m_pbyBloc == nullptr || u64{m_nCurseurZone} + n > m_nTailleZone) return nullptr;
+  void* p = m_pbyBloc + m_nCurseurZone;
+  m_nCurseurZone += static_cast<u32>(n);
+  return p;
+}
+
+void* CGestVar::__pGetMemoireParametre(const CDescVariable* pclDesc, unsigned long n) {
+  // A parameter described without the parameter flags has its place in the
+  // packed part, when its value fits there.
+  if (pclDesc->bCompacte() && n <= pclDesc->m_nTaille &&
+      u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille <= m_nCurseurInitial) {
+    return m_pbyBloc + pclDesc->m_nOffsetCompact;
+  }
+  return _pGetZoneMemoireParametre(n);
+}
+
+CVariable* CGestVar::_pclGetNextVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
+                                         const CListeAttributCommun* pclAttributs, CInfoEx* pclSection) {
+  if (static_cast<int>(m_nNbConstruit) >= m_nNbVariable) return nullptr;
+  void* p = m_pbyObjets + kTAILLE_OBJET * m_nNbConstruit;
+  ++m_nNbConstruit;
+  if (bSpecial) return new (p) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, pclSection, pclAttributs);
+  return new (p) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, pclSection, pclAttributs);
+}
+
 void CGestVar::__SetNom(int i, const CDescVariable* pclDesc) {
-  const auto n = static_cast<std::size_t>(i);
-  if (n >= m_tabNom.size()) {
-    m_tabNom.resize(n + 1);
-    m_tabCle.resize(n + 1);
+  const wchar_t* pszNom = pclDesc->m_pszNom != nullptr ? pclDesc->m_pszNom : L"";
+  // A manager that outlives the code (globals, collections) and a
+  // description without its standard form keep copies.
+  if (m_pclHash == nullptr && pclDesc->m_pszNomStandard != nullptr) {
+    m_ppszNom[i] = pszNom;
+    m_ppszCle[i] = pclDesc->m_pszNomStandard;
+    return;
   }
-  m_tabNom[n] = pclDesc->m_pszNom != nullptr ? pclDesc->m_pszNom : L"";
-  if (pclDesc->m_pszNomStandard != nullptr) {
-    m_tabCle[n] = pclDesc->m_pszNomStandard;
-  } else {
-    m_tabCle[n] = CNomStandardPile(m_tabNom[n].c_str()).pszGetNomStandard();
+  if ((m_pnFlags[i] & kFLAG_NOM_PROPRE) != 0) {
+    std::free(const_cast<wchar_t*>(m_ppszNom[i]));
+    std::free(const_cast<wchar_t*>(m_ppszCle[i]));
   }
+  wchar_t* pszCle = pclDesc->m_pszNomStandard != nullptr ? pszCopie(pclDesc->m_pszNomStandard)
+                                                          : pszCopie(CNomStandardPile(pszNom).pszGetNomStandard());
+  wchar_t* pszNomCopie = pszCopie(pszNom);
+  if (pszCle == nullptr || pszNomCopie == nullptr) throw std::bad_alloc();
+  m_ppszNom[i] = pszNomCopie;
+  m_ppszCle[i] = pszCle;
+  m_pnFlags[i] |= kFLAG_NOM_PROPRE;
 }
 
 const wchar_t* CGestVar::pszGetNom(int i) const {
-  return static_cast<std::size_t>(i) < m_tabNom.size() ? m_tabNom[static_cast<std::size_t>(i)].c_str() : L"";
+  return i >= 0 && i < m_nNbVariable && m_ppszNom[i] != nullptr ? m_ppszNom[i] : L"";
 }
 
 CGeneriqueObjet* CGestVar::piGetVarNom(const CNomStandard& clNom, CVM* pclVM) const {
@@ -106,9 +265,17 @@ CGeneriqueObjet* CGestVar::piGetVarNom(const CNomStandard& clNom, CVM* pclVM) co
   }
   const wchar_t* pszCle = clNom.pszGetNomStandard();
   if (pszCle == nullptr) return nullptr;
-  for (std::size_t i = 0; i < m_tabCle.size() && i < m_tabVariable.size(); ++i) {
-    CGeneriqueObjet* pcl = m_tabVariable[i];
-    if (pcl == nullptr || m_tabCle[i] != pszCle) continue;
+  if (m_pclHash != nullptr) {
+    void* pValeur = nullptr;
+    if (m_pclHash->bGetElement(pszCle, &pValeur, nullptr) && pValeur != nullptr) {
+      auto* pcl = static_cast<CGeneriqueObjet*>(pValeur);
+      pcl->vAddRef();
+      return pcl;
+    }
+  }
+  for (int i = 0; i < m_nNbVariable; ++i) {
+    CGeneriqueObjet* pcl = m_ppclVariable[i];
+    if (pcl == nullptr || m_ppszCle[i] == nullptr || std::wcscmp(m_ppszCle[i], pszCle) != 0) continue;
     if (pcl->veVerifieDisponibilite(pclVM, nullptr) != 0) continue;
     pcl->vAddRef();
     return pcl;
@@ -117,11 +284,11 @@ CGeneriqueObjet* CGestVar::piGetVarNom(const CNomStandard& clNom, CVM* pclVM) co
 }
 
 CGeneriqueObjet* CGestVar::pclGetVariable(const CGeneriqueObjet* pcl) const {
-  if (pcl == nullptr) return nullptr;
-  for (std::size_t i = 0; i < m_tabVariable.size(); ++i) {
-    if (m_tabVariable[i] == pcl && (m_tabPropre[i] & kPROPRE_REFERENCE) != 0) return m_tabVariable[i];
-  }
-  return nullptr;
+  if (pcl == nullptr || m_bCopie) return nullptr;
+  const auto* p = reinterpret_cast<const u8*>(pcl);
+  if (m_pbyObjets == nullptr || p < m_pbyObjets || p >= m_pbyObjets + kTAILLE_OBJET * m_nNbConstruit) return nullptr;
+  if ((p - m_pbyObjets) % static_cast<std::ptrdiff_t>(kTAILLE_OBJET) != 0) return nullptr;
+  return const_cast<CGeneriqueObjet*>(pcl);
 }
 
 void CGestVar::StartDeclareDynamique(int nNb, u32 nTailleZone) {
@@ -145,7 +312,7 @@ void CGestVar::EndDeclareDynamique() {
 CGestDynVar::~CGestDynVar() { Termine(nullptr); }
 
 void CGestDynVar::DebutDeclaration(int nNb, u32 nTailleZone) {
-  m_nCapacite = nNb > 0 ? nNb : 0;
+  m_nCapacite = nNb > 0 && nNb <= kNB_MAX ? nNb : 0;
   m_tabZone.assign(nTailleZone <= kTAILLE_ZONE_MAX ? nTailleZone : 0, 0);
   m_nCurseur = 0;
   m_tabVariable.reserve(static_cast<std::size_t>(m_nCapacite));
@@ -154,10 +321,7 @@ void CGestDynVar::DebutDeclaration(int nNb, u32 nTailleZone) {
 bool CGestDynVar::bDeclareVariable(const CDescVariable* pclDesc, CVM* pclVM, CXError* pclErreur) {
   const u32 nTaille = pclDesc->m_nTaille;
   if (static_cast<int>(m_tabVariable.size()) >= m_nCapacite || u64{m_nCurseur} + nTaille > m_tabZone.size()) {
-    if (pclErreur != nullptr) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-      pclErreur->AddDebugMessagePrintf(L"UEL = %d", kLIEU_ZONE_DYNAMIQUE);
-    }
+    ErreurCode(pclErreur, kLIEU_ZONE_DYNAMIQUE);
     return false;
   }
   CVariable* pclVariable = CVariable::s_pclCreeVarTemp(pclDesc->m_clType, m_tabZone.data() + m_nCurseur, nullptr,
@@ -197,208 +361,464 @@ void CGestDynVar::Termine(CVM* pclVM) {
   m_tabCle.clear();
 }
 
+// ---- Declaration of one variable ---------------------------------------------------------
+
 bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
                                   unsigned int nOption, CGeneriqueObjet** ppclVariable) {
   if (ppclVariable != nullptr) *ppclVariable = nullptr;
+  if (nIndice < 0 || nIndice >= m_nNbVariable || m_pbyBloc == nullptr || m_bCopie) {
+    return __bErreurCode(pclVM, kLIEU_INDICE);
+  }
   CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
-  const u16 wDeclare = pclDesc->m_wType;
+  __SetNom(nIndice, pclDesc);
+  const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
   const bool bReference = (pclDesc->m_dwFlags & CDescVariable::kFLAG_REFERENCE) != 0;
-  // A caller's variable received by reference stands for the parameter
-  // itself when its type suits the declared one.
-  if (pParam != nullptr && pParam->wGetType() == CSLevel::kTYPE_OBJET && bReference && wDeclare != kTYPE_PARAM) {
-    auto* O = static_cast<CGeneriqueObjet*>(pParam->pGetPointeur());
-    if (O != nullptr) {
-      const u16 v = static_cast<u16>(O->vwGetFullType(pclVM) & 0xFEFF);
-      bool bAccepte = v == wDeclare || (bEntier(v) && bEntier(wDeclare));
-      // A dynamic value holding a wide date or time given to an 8-bit date
-      // or time is converted in place, and stands for the parameter.
-      if (!bAccepte && ((wDeclare == kTYPE_DATEA && v == kTYPE_DATEW) || (wDeclare == kTYPE_TIMEA && v == kTYPE_TIMEW)) &&
-          O->eGetType() == CGeneriqueObjet::TYPE_PARAMETRE_ANY) {
-        auto* pclAny = reinterpret_cast<CAny*>(O->vpbyGetAdresseReelle());
-        bAccepte = pclAny != nullptr && pclAny->__nCastTo(wDeclare, nullptr, 0) == 0;
+  const bool bSpecial = (pclDesc->m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0;
+  const CListeAttributCommun* pclAttributs = pclDesc->m_pclAttributs.get();
+  CVariable* pclVariable = nullptr;
+  if (pParam == nullptr) {
+    CInfoEx* pclSection = nullptr;
+    void* pMemoire = nullptr;
+    if (pclDesc->bCompacte()) {
+      // A local: its value at its fixed place of the packed part.
+      if (u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_nTailleZone) return __bErreurCode(pclVM, kLIEU_ZONE);
+      pMemoire = m_pbyBloc + pclDesc->m_nOffsetCompact;
+      if (pclAttributs != nullptr && pclAttributs->pclCherche(kATTRIBUT_SECTION) != nullptr) {
+        if (m_nSectionSuivante >= m_nNbSection) return __bErreurCode(pclVM, kLIEU_SECTION);
+        pclSection = m_pclSections + m_nSectionSuivante++;
       }
-      if (bAccepte) {
-        SetVariable(nIndice, O, false);
-        __SetNom(nIndice, pclDesc);
-        if (ppclVariable != nullptr) *ppclVariable = O;
-        return true;
-      }
+    } else {
+      // A parameter not passed: an untyped one waits for its default.
+      if (wDeclare == kTYPE_PARAM) return true;
+      pMemoire = _pGetZoneMemoireParametre(pclDesc->m_nTaille);
+      if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     }
-  }
-  // Arrays and associative arrays passed by value are checked against the
-  // declared description.
-  if (pParam != nullptr && pParam->wGetType() != CSLevel::kTYPE_OBJET &&
-      !__bDescriptionCompatible(pclDesc->m_clType, pParam, nOption, pclErreur)) {
-    return false;
-  }
-  // An untyped parameter not passed waits for its default value.
-  if (pParam == nullptr && !pclDesc->bCompacte() && wDeclare == kTYPE_PARAM) return true;
-  // The variable's type and memory.
-  CTypeCommun clType;
-  clType.Copy(pclDesc->m_clType);
-  unsigned char* pbyMemoire = nullptr;
-  if (pParam == nullptr && pclDesc->bCompacte()) {
-    if (u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_tabZone.size()) {
-      // A variable outside the zone would have no memory: a damaged code.
-      if (pclErreur != nullptr) {
-        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-        pclErreur->AddDebugMessagePrintf(L"UEL = %d", kLIEU_ZONE);
-      }
-      return false;
-    }
-    pbyMemoire = m_tabZone.data() + pclDesc->m_nOffsetCompact;
+    pclVariable = _pclGetNextVariable(bSpecial || CVariable::s_bTypeSpecial(wDeclare), pclDesc->m_clType, pMemoire,
+                                      pclAttributs, pclSection);
+    if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
+    if (!pclVariable->bInitMemoire(pclVM)) return false;
   } else {
-    if (wDeclare == kTYPE_PARAM && pParam != nullptr && pParam->wGetType() != CSLevel::kTYPE_OBJET) {
-      clType.Copy(pParam->clGetType());
-      clType.SetType(static_cast<u16>(clType.wGetType() & 0xFEFF));
+    if (pParam->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pParam->EmpileValeurMultiTypeParType(pclDesc->m_clType, pclVM);
+    if (pParam->wGetType() == CSLevel::kTYPE_OBJET) {
+      auto* O = static_cast<CGeneriqueObjet*>(pParam->pGetPointeur());
+      if (O != nullptr && bReference && (nOption & kOPTION_THREAD) == 0) {
+        // A caller's variable received by reference stands for the
+        // parameter itself when its type suits the declared one.
+        const int e = wDeclare == kTYPE_PARAM ? 0 : __eTypeParametreCompatibleVariable(pclDesc->m_clType, O, pclVM, pclErreur);
+        if (e == 1) return false;
+        if (e == 0) {
+          if (wDeclare != kTYPE_PARAM && pclAttributs != nullptr && pclAttributs->pclCherche(kATTRIBUT_ELEMENT_IHM) != nullptr) {
+            CInstanceClasse* pclInstance = nullptr;
+            const int eInstance = O->veGetInstance(pclInstance, pclVM, pclErreur);
+            if (eInstance == kINSTANCE_DETRUITE) return false;
+            if (eInstance == kINSTANCE_VIVANTE && pclInstance != nullptr) {
+              CInstanceElement* pclSource = pclVM != nullptr ? pclVM->pclGetInstanceElement() : nullptr;
+              if (!pclInstance->bAssocieElementIHM(pclSource, pclErreur)) return false;
+              m_pnFlags[nIndice] |= kFLAG_ELEMENT_IHM;
+            }
+          }
+          m_ppclVariable[nIndice] = O;
+          m_pnFlags[nIndice] |= kFLAG_RECU;
+          if (ppclVariable != nullptr) *ppclVariable = O;
+          return true;
+        }
+      }
+      if (O != nullptr && wDeclare == kTYPE_PARAM) {
+        // An untyped parameter takes the value the object pushes.
+        CSLevel clValeur;
+        if (!O->vbEmpile(&clValeur, pclVM, pclErreur, 0)) return false;
+        pParam->PurgeEtVide(pclVM);
+        pParam->Take(&clValeur);
+      }
     }
-    const int nTaille = clType.nGetSize();
-    m_tabMemoire.push_back(std::make_unique<u8[]>(nTaille > 0 ? static_cast<std::size_t>(nTaille) : 48));
-    pbyMemoire = m_tabMemoire.back().get();
+    const u16 s = pParam->wGetType();
+    if ((s & 0x100) != 0 && s != CSLevel::kTYPE_OBJET) {
+      // The caller passed Null: the declared variable (a dynamic value for
+      // an untyped one) with the given-null-or-default flag, no value.
+      CTypeCommun clType;
+      clType.Copy(pclDesc->m_clType);
+      u32 nTaille = pclDesc->m_nTaille;
+      if (wDeclare == kTYPE_PARAM) {
+        clType = CTypeCommun(kTYPE_ANY);
+        nTaille = static_cast<u32>(sizeof(CAny));
+      }
+      void* pMemoire = __pGetMemoireParametre(pclDesc, nTaille);
+      if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
+      pclVariable = _pclGetNextVariable(wDeclare == kTYPE_PARAM || bSpecial || CVariable::s_bTypeSpecial(wDeclare), clType,
+                                        pMemoire, pclAttributs);
+      if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
+      if (!pclVariable->bInitMemoire(pclVM)) return false;
+      pclVariable->vSetValeurDefaut();
+    } else if (wDeclare != kTYPE_PARAM) {
+      const int nOperation = s == CSLevel::kTYPE_OBJET
+                                 ? kOP_AFFECTE
+                                 : __eTypeParametreCompatiblePile(pclDesc->m_clType, !bReference, pParam,
+                                                                  nOption | kOPTION_COPIE_FORCEE, pclVM);
+      if (nOperation == 0) return false;
+      pclVariable = __pclInitParametreAvecType(pclDesc, pParam, nOperation, pclVM);
+    } else {
+      pclVariable = __pclInitParametreSansType(pclDesc, pParam, !bReference, pclVM);
+    }
+    if (pclVariable == nullptr) return false;
   }
-  CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pbyMemoire, nullptr, pclDesc->m_pclAttributs.get(), 0);
-  pclVariable->SetNom(pclDesc->m_pszNom);
-  if (!pclVariable->bInitMemoire(pclVM)) {
-    pclVariable->vRelease();
-    return false;
-  }
-  const auto n = static_cast<std::size_t>(nIndice);
-  if (n >= m_tabVariable.size()) {
-    m_tabVariable.resize(n + 1, nullptr);
-    m_tabPropre.resize(n + 1, 0);
-  }
-  m_tabVariable[n] = pclVariable;
-  m_tabPropre[n] = kPROPRE_REFERENCE | kPROPRE_DECLARE;
+  pclVariable->SetNom(m_ppszNom[nIndice]);
   if (pParam != nullptr) {
     pclVariable->AjouteFlags(CVariable::kETAT_PARAMETRE);
-    if ((pParam->wGetType() & 0x100) != 0) {
-      pclVariable->vSetValeurDefaut();
-    } else if (!pclVariable->vbAffecte(pParam, pclVM, pclErreur, 0)) {
-      if (pclErreur == nullptr || pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_2) return false;
-    }
+    m_pnFlags[nIndice] |= kFLAG_RECU;
   }
-  __SetNom(nIndice, pclDesc);
+  m_ppclVariable[nIndice] = pclVariable;
+  if (m_pclHash != nullptr) m_pclHash->xAddElement(const_cast<wchar_t*>(m_ppszCle[nIndice]), pclVariable);
   if (ppclVariable != nullptr) *ppclVariable = pclVariable;
   return true;
 }
 
-bool CGestVar::__bDescriptionCompatible(const CTypeCommun& clDeclare, const CSLevel* pParam, unsigned int nOption,
-                                        CXError* pclErreur) {
+CVariable* CGestVar::__pclInitParametreAvecType(const CDescVariable* pclDesc, CSLevel* pParam, int nOperation,
+                                                CVM* pclVM) {
+  CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
+  void* pMemoire = __pGetMemoireParametre(pclDesc, pclDesc->m_nTaille);
+  if (pMemoire == nullptr) {
+    __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
+    return nullptr;
+  }
+  const bool bSpecial = (pclDesc->m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0 || CVariable::s_bTypeSpecial(wDeclare);
+  CVariable* pclVariable = _pclGetNextVariable(bSpecial, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
+  if (pclVariable == nullptr) {
+    __bErreurCode(pclVM, kLIEU_INDICE);
+    return nullptr;
+  }
+  if (!pclVariable->bInitMemoire(pclVM)) return nullptr;
+  const bool b = bPrendValeur(pclVariable, nOperation, pParam, pclVM, pclErreur);
+  // A warning-level failure keeps the variable.
+  if (!b && (pclErreur == nullptr || pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_2)) return nullptr;
+  return pclVariable;
+}
+
+CVariable* CGestVar::__pclInitParametreSansType(const CDescVariable* pclDesc, CSLevel* pParam, bool bLocal, CVM* pclVM) {
+  CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  CTypeCommun clType;
+  clType.Copy(pParam->clGetType());
+  const u16 s = static_cast<u16>(clType.wGetType() & 0xFEFF);
+  clType.SetType(s);
+  // The operation by the passed type; the variable is special by its base
+  // type, or always for the kinds that hold an object.
+  int nOperation = kOP_AFFECTE;
+  bool bSpecial = CVariable::s_bTypeSpecial(s);
+  switch (s) {
+    case kTYPE_ASSOCIATIF:
+    case kTYPE_CONTENEUR:
+      nOperation = bLocal ? kOP_COPIE_FORCEE : kOP_REFERENCE;
+      bSpecial = true;
+      break;
+    case kTYPE_TABLEAU_DYNAMIQUE:
+      nOperation = bLocal ? kOP_COPIE_FORCEE : kOP_AFFECTE;
+      bSpecial = true;
+      break;
+    case kTYPE_CHAMP: nOperation = kOP_REFERENCE; break;
+    default: break;
+  }
+  const int nTailleType = clType.nGetSize();
+  const u32 nTaille = static_cast<u32>(nTailleType > 0 ? nTailleType : 0);
+  void* pMemoire = __pGetMemoireParametre(pclDesc, nTaille);
+  if (pMemoire == nullptr) {
+    __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
+    return nullptr;
+  }
+  CVariable* pclVariable = _pclGetNextVariable(bSpecial, clType, pMemoire, pclDesc->m_pclAttributs.get());
+  if (pclVariable == nullptr) {
+    __bErreurCode(pclVM, kLIEU_INDICE);
+    return nullptr;
+  }
+  pclVariable->AjouteFlags(CVariable::kETAT_TYPE_INITIAL);
+  if (!pclVariable->bInitMemoire(pclVM)) return nullptr;
+  const bool b = bPrendValeur(pclVariable, nOperation, pParam, pclVM, pclErreur);
+  if (!b && (pclErreur == nullptr || pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_2)) return nullptr;
+  return pclVariable;
+}
+
+int CGestVar::__eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool bLocal, CSLevel* pParam,
+                                             unsigned int nOption, CVM* pclVM) {
+  CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
   const u16 d = static_cast<u16>(clDeclare.wGetType() & 0xFEFF);
   const u16 s = static_cast<u16>(pParam->wGetType() & 0xFEFF);
-  if (d == kTYPE_TABLEAU_DYNAMIQUE && s == kTYPE_TABLEAU_DYNAMIQUE) {
-    const auto* pclD = static_cast<const CKLCommunArray*>(clDeclare.pclGetTypeStructure());
-    const auto* pclS = static_cast<const CKLCommunArray*>(pParam->clGetType().pclGetTypeStructure());
-    if (pclD == nullptr || pclS == nullptr || pclD->nGetNbDim() == 0) return true;
-    if (!CTypeCommun::s_bIdentique(pclD->clGetTypeElement(), pclS->clGetTypeElement()) &&
-        (nOption & kOPTION_COPIE_FORCEE) == 0) {
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_TYPE_ELEMENT);
-      return false;
+  const u16 sBase = static_cast<u16>(s & 0xFF);
+  auto refuse = [&]() {
+    if (pclErreur != nullptr) {
+      CConversionInvalide(pParam, clDeclare).RemplitErreur(pclErreur, EUEL{kCONVERSION_PILE});
     }
-    if (pclD->nGetNbDim() != pclS->nGetNbDim()) {
-      if (pclErreur != nullptr) {
-        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_NB_DIMENSION, pclS->nGetNbDim(), pclD->nGetNbDim());
-      }
-      return false;
-    }
-    for (int i = 0; i < pclD->nGetNbDim(); ++i) {
-      if (pclD->nGetDim(i) != CKLCommunArray::kDIM_OUVERTE && pclD->nGetDim(i) != pclS->nGetDim(i)) {
-        if (pclErreur != nullptr) {
-          pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_DIMENSION, i + 1, pclS->nGetDim(i), pclD->nGetDim(i));
-        }
-        return false;
-      }
-    }
-    return true;
-  }
-  if (d == kTYPE_ASSOCIATIF) {
-    if (s == kTYPE_ASSOCIATIF) {
+    return 0;
+  };
+  switch (d) {
+    case kTYPE_ANY: return bSimple(s) ? kOP_AFFECTE : refuse();
+    case kTYPE_PROCEDURE: return s == 16 || s == 19 || s == kTYPE_PROCEDURE ? kOP_AFFECTE : refuse();
+    case kTYPE_POLICE: return s == kTYPE_POLICE ? kOP_AFFECTE : refuse();
+    case kTYPE_CHAMP: return s == kTYPE_CHAMP ? kOP_REFERENCE : refuse();
+    case 150:
+    case 151: return s == d ? kOP_AFFECTE : refuse();
+    case kTYPE_OBJET_NET_DYN: return s == 72 ? kOP_AFFECTE : refuse();
+    case kTYPE_OBJET_WINRT_DYN: return s == 137 ? kOP_AFFECTE : refuse();
+    case kTYPE_OBJ_PTR: return s == 37 ? kOP_AFFECTE : refuse();
+    case kTYPE_ASSOCIATIF: {
+      if (s != kTYPE_ASSOCIATIF) break;
       const auto* pclD = static_cast<const CAssociatifCommun*>(clDeclare.pclGetTypeStructure());
       const auto* pclS = static_cast<const CAssociatifCommun*>(pParam->clGetType().pclGetTypeStructure());
-      if (pclS == nullptr || pclD == nullptr || CAssociatifCommun::s_bIdentique(pclD, pclS) ||
-          (nOption & kOPTION_COPIE_FORCEE) != 0) {
-        return true;
+      if (pclS == nullptr || pclD == nullptr || CAssociatifCommun::s_bIdentique(pclD, pclS)) {
+        return bLocal ? kOP_AFFECTE : kOP_REFERENCE;
       }
+      if ((nOption & kOPTION_COPIE_FORCEE) != 0) return kOP_COPIE_FORCEE;
+      break;
     }
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_DESCRIPTION);
-    return false;
+    case kTYPE_CONTENEUR: return s == kTYPE_CONTENEUR ? (bLocal ? kOP_AFFECTE : kOP_REFERENCE) : refuse();
+    case kTYPE_TABLEAU_DYNAMIQUE: {
+      if (s == CSLevel::kTYPE_TABLEAU_ANY) return kOP_AFFECTE;
+      if (s != kTYPE_TABLEAU_DYNAMIQUE) return refuse();
+      const int R = bLocal ? kOP_COPIE_FORCEE : kOP_AFFECTE;
+      const auto* pclD = static_cast<const CKLCommunArray*>(clDeclare.pclGetTypeStructure());
+      const auto* pclS = static_cast<const CKLCommunArray*>(pParam->clGetType().pclGetTypeStructure());
+      if (pclD == nullptr || pclS == nullptr || pclD->nGetNbDim() == 0) return R;
+      if (!CTypeCommun::s_bIdentique(pclD->clGetTypeElement(), pclS->clGetTypeElement())) {
+        if ((nOption & kOPTION_COPIE_FORCEE) != 0) return kOP_COPIE_FORCEE;
+        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_TYPE_ELEMENT);
+        return 0;
+      }
+      if (pclD->nGetNbDim() != pclS->nGetNbDim()) {
+        if (pclErreur != nullptr) {
+          pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_NB_DIMENSION, pclS->nGetNbDim(), pclD->nGetNbDim());
+        }
+        return 0;
+      }
+      for (int i = 0; i < pclD->nGetNbDim(); ++i) {
+        if (pclD->nGetDim(i) != CKLCommunArray::kDIM_OUVERTE && pclD->nGetDim(i) != pclS->nGetDim(i)) {
+          if (pclErreur != nullptr) {
+            pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_DIMENSION, i + 1, pclS->nGetDim(i), pclD->nGetDim(i));
+          }
+          return 0;
+        }
+      }
+      return R;
+    }
+    default:
+      // Structures, classes, native objects, enumerations and combinations
+      // check their descriptions when they take the value.
+      if (!bSimple(d)) return kOP_AFFECTE;
+      return bSimple(s) || sBase == 135 || sBase == 136 ? kOP_AFFECTE : refuse();
   }
-  return true;
+  // An associative array that does not suit.
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_DESCRIPTION);
+  return 0;
+}
+
+int CGestVar::__eTypeParametreCompatibleVariable(const CTypeCommun& clDeclare, CGeneriqueObjet* O, CVM* pclVM,
+                                                 CXError* pclErreur) {
+  const int nGenre = O->eGetType();
+  if (nGenre == 17 || nGenre == 29) return 0;
+  const u16 d = static_cast<u16>(clDeclare.wGetType() & 0xFEFF);
+  const u16 v = static_cast<u16>(O->vwGetFullType(pclVM) & 0xFEFF);
+  if (v == d) return 0;
+  const u16 vBase = static_cast<u16>(v & 0xFF);
+  const u16 dBase = static_cast<u16>(d & 0xFF);
+  if (bEntier(d) && bEntier(v)) return 0;
+  if (d == kTYPE_PROCEDURE) return 2;
+  if ((d == kTYPE_DATEA && v == kTYPE_DATEW) || (d == kTYPE_TIMEA && v == kTYPE_TIMEW)) {
+    // A dynamic value holding a wide date or time is converted in place.
+    if (nGenre == CGeneriqueObjet::TYPE_PARAMETRE_ANY) {
+      auto* pclAny = reinterpret_cast<CAny*>(O->vpbyGetAdresseReelle());
+      if (pclAny != nullptr && pclAny->__nCastTo(d, nullptr, 0) == 0) return 0;
+    }
+  }
+  if ((d == kTYPE_OBJET_NET_DYN && vBase == 72) || (d == kTYPE_OBJET_WINRT_DYN && vBase == 137) ||
+      (d == kTYPE_OBJ_PTR && vBase == 37)) {
+    return 0;
+  }
+  if (bChaineAnsi(dBase) && bChaineAnsi(vBase) && bSimple(d)) return 0;
+  if (bChaineUnicode(dBase) && bChaineUnicode(vBase) && bSimple(d)) return 0;
+  // The kinds whose descriptions are checked by the objects themselves
+  // take a local copy.
+  if (!bSimple(d)) return 2;
+  if (pclErreur != nullptr) CConversionInvalide(v, clDeclare).RemplitErreur(pclErreur, EUEL{kCONVERSION_VARIABLE});
+  return 1;
 }
 
 bool CGestVar::bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM) {
-  if (nIndice < 0) return false;
+  if (nIndice < 0 || nIndice >= m_nNbVariable) return __bErreurCode(pclVM, kLIEU_INDICE);
   CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
-  const auto n = static_cast<std::size_t>(nIndice);
-  if (n >= m_tabVariable.size()) {
-    m_tabVariable.resize(n + 1, nullptr);
-    m_tabPropre.resize(n + 1, 0);
-  }
-  if (m_tabVariable[n] == nullptr) {
+  if (m_ppclVariable[nIndice] == nullptr) {
     // An untyped parameter not passed: a variable of the value's type.
-    CTypeCommun clType;
-    if (pValeur == nullptr) {
-      clType.SetType(31);
-    } else {
+    CTypeCommun clType(kTYPE_ANY);
+    u32 nTaille = static_cast<u32>(sizeof(CAny));
+    bool bSpecial = true;
+    if (pValeur != nullptr) {
       clType.Copy(pValeur->clGetType());
       clType.SetType(static_cast<u16>(clType.wGetType() & 0xFEFF));
+      const int n = clType.nGetSize();
+      nTaille = static_cast<u32>(n > 0 ? n : 0);
+      bSpecial = CVariable::s_bTypeSpecial(clType.wGetType());
     }
-    const int nTaille = clType.nGetSize();
-    m_tabMemoire.push_back(std::make_unique<u8[]>(nTaille > 0 ? static_cast<std::size_t>(nTaille) : 48));
-    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, m_tabMemoire.back().get(), nullptr, nullptr, 0);
-    if (!pclVariable->bInitMemoire(pclVM) ||
-        pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) {
-      pclVariable->vRelease();
+    void* pMemoire = _pGetZoneMemoireParametre(nTaille);
+    if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
+    CVariable* pclVariable = _pclGetNextVariable(bSpecial, clType, pMemoire, nullptr);
+    if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
+    pclVariable->SetNom(pszGetNom(nIndice));
+    if (!pclVariable->bInitMemoire(pclVM) || pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) {
       return false;
     }
-    m_tabVariable[n] = pclVariable;
-    m_tabPropre[n] = kPROPRE_REFERENCE | kPROPRE_DECLARE;
+    m_ppclVariable[nIndice] = pclVariable;
+    if (m_pclHash != nullptr && m_ppszCle[nIndice] != nullptr) {
+      m_pclHash->xAddElement(const_cast<wchar_t*>(m_ppszCle[nIndice]), pclVariable);
+    }
   }
-  CGeneriqueObjet* pcl = m_tabVariable[n];
-  if ((m_tabPropre[n] & kPROPRE_DECLARE) != 0) {
+  CGeneriqueObjet* pcl = m_ppclVariable[nIndice];
+  if (pclGetVariable(pcl) != nullptr) {
     auto* pclVariable = static_cast<CVariable*>(pcl);
     pclVariable->vSetValeurDefaut();
     if (pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) return false;
   }
   if (pValeur == nullptr) {
     const u16 w = static_cast<u16>(pcl->vwGetFullType(pclVM) & 0xFEFF);
-    if (w == 36 || w == 138) return true;
+    if (w == kTYPE_STRUCTURE || w == kTYPE_CHAMP) return true;
     CSLevel clVide;
     return pcl->vbAffecte(&clVide, pclVM, pclErreur, 0);
   }
   return pcl->vbAffecte(pValeur, pclVM, pclErreur, 0);
 }
 
+// ---- End, release, copy, dump ----------------------------------------------------------
+
 void CGestVar::Termine(CVM* pclVM) {
+  if (m_nEtat == ETAT_TERMINE) return;
+  // A manager that declared nothing (its variables, if any, were given to
+  // it) has nothing of its own to end.
+  if (m_nEtat == ETAT_CONSTRUIT) {
+    m_nEtat = ETAT_TERMINE;
+    return;
+  }
   for (auto it = m_tabDynamique.rbegin(); it != m_tabDynamique.rend(); ++it) (*it)->Termine(pclVM);
   m_tabDynamique.clear();
   m_pclDynamiqueEnCours.reset();
-  for (std::size_t i = 0; i < m_tabVariable.size(); ++i) {
-    if ((m_tabPropre[i] & kPROPRE_DECLARE) != 0 && m_tabVariable[i] != nullptr) {
-      static_cast<CVariable*>(m_tabVariable[i])->TermVar(pclVM);
-      m_tabPropre[i] &= static_cast<u8>(~kPROPRE_DECLARE);
+  // Instances associated with the running element's interface are
+  // dissociated from it.
+  CInstanceElement* pclSource = pclVM != nullptr ? pclVM->pclGetInstanceElement() : nullptr;
+  for (int i = 0; i < m_nNbVariable && !m_bCopie; ++i) {
+    if ((m_pnFlags[i] & kFLAG_ELEMENT_IHM) == 0 || m_ppclVariable[i] == nullptr) continue;
+    m_pnFlags[i] &= ~kFLAG_ELEMENT_IHM;
+    CInstanceClasse* pclInstance = nullptr;
+    if (m_ppclVariable[i]->veGetInstance(pclInstance, pclVM, nullptr) == kINSTANCE_VIVANTE && pclInstance != nullptr &&
+        pclSource != nullptr) {
+      pclInstance->DissocieElementIHM(pclSource);
     }
   }
-  m_bTermine = true;
+  if (!m_bCopie) {
+    for (int i = 0; i < m_nNbVariable; ++i) {
+      if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
+        m_ppclVariable[i]->vRelease();
+        m_ppclVariable[i] = nullptr;
+        m_pnFlags[i] &= ~kFLAG_REFERENCE;
+      }
+    }
+    // Each variable object of the block is ended, then its reference
+    // dropped (the last release destroys it in place).
+    for (u32 k = 0; k < m_nNbConstruit; ++k) {
+      auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
+      pcl->TermVar(pclVM);
+      pcl->vRelease();
+    }
+    m_nNbConstruit = 0;
+  }
+  if (m_pclHash != nullptr) m_pclHash->DeleteAll(0);
+  for (int i = 0; i < m_nNbVariable; ++i) m_ppclVariable[i] = nullptr;
   m_nEtat = ETAT_TERMINE;
 }
 
+void CGestVar::__Vide() {
+  m_pnNonPasse = nullptr;
+  m_ppclRecu = nullptr;
+  m_nNbVariable = 0;
+  m_pbyObjets = nullptr;
+  m_pclSections = nullptr;
+  m_nTailleZone = 0;
+  m_pbyBloc = nullptr;
+  m_nTailleBloc = 0;
+  m_ppszNom = nullptr;
+  m_ppszCle = nullptr;
+  m_ppclVariable = nullptr;
+  m_pnFlags = nullptr;
+  m_nNbConstruit = 0;
+  m_nCurseurZone = m_nCurseurInitial = 0;
+  m_nNbParametre = 0;
+  m_nNbSection = 0;
+  m_nSectionSuivante = 0;
+  m_bCopie = false;
+}
+
 void CGestVar::Libere() {
+  if (m_nEtat >= ETAT_DECLARATION) Termine(nullptr);
   std::vector<CGeneriqueObjet*> tab;
-  std::vector<u8> tabPropre;
-  tab.swap(m_tabVariable);
-  tabPropre.swap(m_tabPropre);
-  for (std::size_t i = 0; i < tab.size(); ++i) {
-    if (tab[i] == nullptr || (tabPropre[i] & kPROPRE_REFERENCE) == 0) continue;
-    if ((tabPropre[i] & kPROPRE_DECLARE) != 0) static_cast<CVariable*>(tab[i])->TermVar(nullptr);
-    tab[i]->vRelease();
-  }
-  m_tabMemoire.clear();
-  m_tabZone.clear();
-  m_tabNom.clear();
-  m_tabCle.clear();
+  tab.swap(m_tabAjoute);
+  for (CGeneriqueObjet* pcl : tab) pcl->vRelease();
   m_tabDynamique.clear();
   m_pclDynamiqueEnCours.reset();
+  if (m_pbyBloc != nullptr) {
+    for (int i = 0; i < m_nNbVariable; ++i) {
+      if ((m_pnFlags[i] & kFLAG_NOM_PROPRE) == 0) continue;
+      std::free(const_cast<wchar_t*>(m_ppszNom[i]));
+      std::free(const_cast<wchar_t*>(m_ppszCle[i]));
+    }
+    for (int i = 0; i < m_nNbSection; ++i) m_pclSections[i].~CInfoEx();
+    m_piAllocateur->vRelease(m_pbyBloc);
+  }
+  if (m_pclHash != nullptr) m_pclHash->DeleteAll(0);
+  __Vide();
+  if (m_nEtat != ETAT_CONSTRUIT) m_nEtat = ETAT_TERMINE;
+}
+
+bool CGestVar::_bInitialiseCopie(const CGestVar* pclAutre, CVM* pclVM) {
+  if (pclAutre == nullptr || pclAutre->m_nNbVariable == 0) return true;
+  if (!bStartDeclare(pclAutre->m_nNbVariable, 0, pclAutre->m_nTailleZone, pclAutre->m_nTailleZone, 0, pclVM)) return false;
+  for (int i = 0; i < m_nNbVariable; ++i) {
+    m_ppszNom[i] = pclAutre->m_ppszNom[i];
+    m_ppszCle[i] = pclAutre->m_ppszCle[i];
+    m_ppclVariable[i] = pclAutre->m_ppclVariable[i];
+    if (m_pclHash != nullptr && m_ppszCle[i] != nullptr && m_ppclVariable[i] != nullptr) {
+      m_pclHash->xAddElement(const_cast<wchar_t*>(m_ppszCle[i]), m_ppclVariable[i]);
+    }
+  }
+  m_bCopie = true;
+  m_nEtat = ETAT_DECLARE;
+  return true;
+}
+
+int CGestVar::eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType*) {
+  int e = 0;
+  const unsigned int nSection = clBuffer.nDebutSection();
+  {
+    const unsigned int n = clBuffer.nDebutSection();
+    clBuffer << static_cast<u32>(m_nNbVariable) << static_cast<u32>(m_nNbConstruit) << m_nTailleZone
+             << m_nCurseurInitial << m_nTailleBloc;
+    clBuffer.FinSection(n);
+  }
+  for (u32 k = 0; k < m_nNbConstruit && !m_bCopie && e == 0; ++k) {
+    const unsigned int n = clBuffer.nDebutSection();
+    auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
+    const u8* pbyValeur = pcl->pbyGetMemoire();
+    // The value's place as an offset inside the block (-1 outside).
+    const u64 nOffset = pbyValeur != nullptr && pbyValeur >= m_pbyBloc && pbyValeur < m_pbyBloc + m_nTailleBloc
+                            ? static_cast<u64>(pbyValeur - m_pbyBloc)
+                            : ~u64{0};
+    clBuffer << nOffset << static_cast<u32>(pcl->veGetTypeObjetVariable());
+    e = pcl->veSauveDumpDebogage(clBuffer);
+    if (e == 0) clBuffer.SauveDeclarationObjet(pcl);
+    clBuffer.FinSection(n);
+  }
+  for (int i = 0; i < m_nNbVariable && e == 0; ++i) {
+    const unsigned int n = clBuffer.nDebutSection();
+    clBuffer.SauveUtilisationObjet(m_ppclVariable[i]);
+    CTString clNom;
+    clNom.Set(pszGetNom(i));
+    clBuffer << clNom;
+    clBuffer.FinSection(n);
+  }
+  clBuffer.FinSection(nSection);
+  return e;
 }
 
 void CGestVar::s_TermVar(CGeneriqueObjet* pclVariable, CVM* pclVM) { pclVariable->vbLibereDynamique(pclVM, nullptr); }

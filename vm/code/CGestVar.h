@@ -5,9 +5,20 @@
 // memory the manager owns, or given to it with AjouteVariable) hold a
 // reference; a caller's variable received by reference is held without one.
 //
-// Declaration: bStartDeclare lays out the table and the packed value zone,
-// then bDeclareVarNouveau declares each variable from its description and,
-// for a passed parameter, the caller's stack slot.
+// Declaration: bStartDeclare takes one block from an allocator and lays
+// it out (nV variables, nP parameter positions, nS mutexes, zone Z):
+//   zone          round16(Z) bytes: the packed locals at their fixed
+//                 offsets, then the parameters' values from the cursor
+//   variables     nV pointers: what stands for each variable
+//   flags         nV u32 (kFLAG_*)
+//   received      nP pointers: what received each passed parameter
+//   unpassed      nV u32: the number of a parameter not passed
+//   names, keys   nV pointers each (the description's texts, or copies)
+//   objects       nV variable objects, constructed in place as declared
+//   mutexes       nS recursive mutexes (variables with attribute 36)
+// so that a call costs one allocation. bDeclareVarNouveau then declares
+// each variable from its description and, for a passed parameter, the
+// caller's stack slot.
 // States: 0 built, 2 declaring, 3 a dynamic block is being declared, 4
 // declared, 1 ended.
 //
@@ -28,8 +39,15 @@
 
 namespace vj {
 
+class CDumpBuffer;
 class CGeneriqueObjet;
+class CHashTableBounce;
+class CInfoEx;
+class CListeAttributCommun;
 class CNomStandard;
+class CVariable;
+class IAllocator;
+class IGestType;
 class CSLevel;
 class CTypeCommun;
 class CVM;
@@ -73,25 +91,45 @@ class CGestVar {
     ETAT_DECLARATION_DYNAMIQUE = 3,
     ETAT_DECLARE = 4
   };
+  // Bits of the flag table (one word per variable).
+  static constexpr u32 kFLAG_ELEMENT_IHM = 0x1;   // the instance was associated with a user-interface element
+  static constexpr u32 kFLAG_RECU = 0x2;          // received from a slot (kept by the reset of locals)
+  static constexpr u32 kFLAG_REFERENCE = 0x4;     // the table holds a reference on the object
+  static constexpr u32 kFLAG_NOM_PROPRE = 0x8;    // name and key are the manager's copies
+  // Rounding of the zone and of the objects in the block.
+  static constexpr u32 kALIGNEMENT = 16;
 
   CGestVar() = default;
   CGestVar(const CGestVar&) = delete;
   CGestVar& operator=(const CGestVar&) = delete;
   virtual ~CGestVar();
 
-  int nGetNbVariable() const { return static_cast<int>(m_tabVariable.size()); }
-  CGeneriqueObjet* pclGetVariable(int i) const { return m_tabVariable[static_cast<std::size_t>(i)]; }
-  // Adds a variable, taking a reference on it.
+  // The declared variables, then those given with AjouteVariable.
+  int nGetNbVariable() const { return m_nNbVariable + static_cast<int>(m_tabAjoute.size()); }
+  CGeneriqueObjet* pclGetVariable(int i) const {
+    if (i >= 0 && i < m_nNbVariable) return m_ppclVariable[i];
+    const auto n = static_cast<std::size_t>(i - m_nNbVariable);
+    return i >= m_nNbVariable && n < m_tabAjoute.size() ? m_tabAjoute[n] : nullptr;
+  }
+  // Adds a variable after the declared ones, taking a reference on it.
   void AjouteVariable(CGeneriqueObjet* pclVariable);
+  // The flag word of declared variable i (0 out of range).
+  u32 nGetFlags(int i) const { return i >= 0 && i < m_nNbVariable ? m_pnFlags[i] : 0; }
 
-  // Prepares the name table of a manager of global variables.
-  void InitHashTable() { m_bHashTable = true; }
-  bool bHashTable() const { return m_bHashTable; }
+  // Creates the name hash table (managers of global variables: machines,
+  // collections of procedures); their names are copied.
+  void InitHashTable();
+  bool bHashTable() const { return m_pclHash != nullptr; }
 
   // ---- Declaration.
-  // Room for nNbVariable variables and a zeroed zone of nTailleZone bytes
-  // whose first nDebutZone hold the packed variables. True.
-  bool bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre, CVM* pclVM);
+  // Lays out the single block from the allocator (null: the heap): the
+  // zone of nTailleZone bytes whose first nDebutZone hold the packed
+  // locals, the tables, nNbVariable variable objects and nNbSection
+  // recursive mutexes. With no variable and no parameter nothing is
+  // allocated. False with 1063 when memory is refused, with the
+  // invalid-code error when the sizes the code gives do not hold.
+  bool bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u32 nDebutZone, int nNbParametre, CVM* pclVM,
+                     IAllocator* piAllocateur = nullptr);
   // Declares variable nIndice from its description; pParam is the passed
   // parameter's slot (null for a local or a parameter not passed). False
   // with the machine's error filled. On success *ppclVariable (when given)
@@ -107,15 +145,30 @@ class CGestVar {
   bool bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM);
   int nGetEtat() const { return m_nEtat; }
   void SetEtat(int n) { m_nEtat = n; }
-  // Sets variable i (a reference is taken when bReference).
+  // Sets declared variable i (a reference is taken when bReference).
   void SetVariable(int i, CGeneriqueObjet* pcl, bool bReference);
+  // Takes n bytes of the zone at the cursor; null when the zone would
+  // overflow.
+  void* _pGetZoneMemoireParametre(unsigned long n);
+  // The received-variable table: what received each passed parameter.
+  int nGetNbParametreRecu() const { return m_nNbParametre; }
+  CGeneriqueObjet* pclGetParametreRecu(int n) const {
+    return n >= 0 && n < m_nNbParametre ? m_ppclRecu[n] : nullptr;
+  }
+  void SetParametreRecu(int n, CGeneriqueObjet* pcl) {
+    if (n >= 0 && n < m_nNbParametre) m_ppclRecu[n] = pcl;
+  }
+  u32 nGetTailleBloc() const { return m_nTailleBloc; }
+  u32 nGetNbConstruit() const { return m_nNbConstruit; }
 
   // ---- Names.
   // The variable of that name (one reference more), or null: the dynamic
-  // blocks from the newest, then the declared variables in order (those
-  // that report themselves unavailable are passed over).
+  // blocks from the newest, then the hash table when there is one, then
+  // the declared variables in order (those that report themselves
+  // unavailable are passed over).
   CGeneriqueObjet* piGetVarNom(const CNomStandard& clNom, CVM* pclVM = nullptr) const;
-  // The object when it is one of the manager's own variables, else null.
+  // The object when it is one of the manager's own variable objects, else
+  // null.
   CGeneriqueObjet* pclGetVariable(const CGeneriqueObjet* pcl) const;
   const wchar_t* pszGetNom(int i) const;
 
@@ -125,12 +178,19 @@ class CGestVar {
   void EndDeclareDynamique();
   int nGetNbBlocDynamique() const { return static_cast<int>(m_tabDynamique.size()); }
 
-  // Ends the manager: the variables it declared end their values; it is
-  // marked ended (its variables stay until Libere).
+  // Ends the manager (states 2 to 4): instances dissociated from their
+  // user-interface elements, dynamic blocks ended and freed, each variable
+  // object ended and released. Its block stays until Libere.
   void Termine(CVM* pclVM);
-  bool bTermine() const { return m_bTermine; }
-  // Frees the variables.
+  bool bTermine() const { return m_nEtat == ETAT_TERMINE; }
+  // Gives the block back to its allocator (an unended manager is ended
+  // first) and clears the manager.
   void Libere();
+  // A second manager over another's variables (names, keys and objects
+  // shared; no free zone); an empty one gives true. State 4.
+  bool _bInitialiseCopie(const CGestVar* pclAutre, CVM* pclVM);
+  // The variables into a debugger dump: 0 or the first error met.
+  int eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType* piGestType);
 
   // Ends the value of a variable (its TermVar: a class instance runs its
   // destructor). Until variables are built, the value object frees what it
@@ -139,21 +199,52 @@ class CGestVar {
 
  private:
   void __SetNom(int i, const CDescVariable* pclDesc);
-  // The declared array or associative array description against the
-  // slot's: false with 2337, 2338, 2339 or 3211.
-  static bool __bDescriptionCompatible(const CTypeCommun& clDeclare, const CSLevel* pParam, unsigned int nOption,
-                                       CXError* pclErreur);
-  std::vector<CGeneriqueObjet*> m_tabVariable;
-  std::vector<std::wstring> m_tabNom;   // the names as declared
-  std::vector<std::wstring> m_tabCle;   // their standard forms
+  // The next variable object of the block, constructed over pMemoire.
+  CVariable* _pclGetNextVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
+                                 const CListeAttributCommun* pclAttributs, CInfoEx* pclSection = nullptr);
+  // The declared type against the passed slot: 1 assign, 2 reference, 3
+  // forced copy, or 0 with the error filled.
+  static int __eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool bLocal, CSLevel* pParam,
+                                            unsigned int nOption, CVM* pclVM);
+  // The declared type against a caller's variable received by reference:
+  // 0 use it, 2 a local copy, 1 refused (the error filled when given).
+  static int __eTypeParametreCompatibleVariable(const CTypeCommun& clDeclare, CGeneriqueObjet* O, CVM* pclVM,
+                                                CXError* pclErreur);
+  // A variable for a passed value (typed: the declared type; untyped: the
+  // slot's), its value taken with the operation. Null with the error filled.
+  CVariable* __pclInitParametreAvecType(const CDescVariable* pclDesc, CSLevel* pParam, int nOperation, CVM* pclVM);
+  CVariable* __pclInitParametreSansType(const CDescVariable* pclDesc, CSLevel* pParam, bool bLocal, CVM* pclVM);
+  bool __bErreurCode(CVM* pclVM, int nLieu);
+  // The memory of a passed parameter's value: its place in the packed part
+  // when it has one, else n bytes at the cursor; null when the zone is full.
+  void* __pGetMemoireParametre(const CDescVariable* pclDesc, unsigned long n);
+  void __Vide();
+
+  u32* m_pnNonPasse = nullptr;              // unpassed-parameter table (nV words)
+  CGeneriqueObjet** m_ppclRecu = nullptr;   // received-variable table (nP entries)
+  int m_nNbVariable = 0;
+  u8* m_pbyObjets = nullptr;                // the nV variable objects
+  CInfoEx* m_pclSections = nullptr;         // the recursive mutexes
+  u32 m_nTailleZone = 0;
+  u8* m_pbyBloc = nullptr;                  // zone first
+  u32 m_nTailleBloc = 0;
+  const wchar_t** m_ppszNom = nullptr;      // names as declared
+  const wchar_t** m_ppszCle = nullptr;      // their standard forms
+  CHashTableBounce* m_pclHash = nullptr;
+  CGeneriqueObjet** m_ppclVariable = nullptr;
+  u32* m_pnFlags = nullptr;
+  u32 m_nNbConstruit = 0;
+  u32 m_nCurseurZone = 0;
+  int m_nEtat = ETAT_CONSTRUIT;
+  u32 m_nCurseurInitial = 0;
   std::unique_ptr<CGestDynVar> m_pclDynamiqueEnCours;
   std::vector<std::unique_ptr<CGestDynVar>> m_tabDynamique;  // in declaration order
-  std::vector<u8> m_tabPropre;   // 1: a reference held; 2: declared here (ended by Termine)
-  std::vector<u8> m_tabZone;     // the packed variables' values
-  std::vector<std::unique_ptr<u8[]>> m_tabMemoire;  // the other declared variables' values
-  int m_nEtat = ETAT_CONSTRUIT;
-  bool m_bHashTable = false;
-  bool m_bTermine = false;
+  int m_nNbParametre = 0;
+  int m_nNbSection = 0;
+  int m_nSectionSuivante = 0;
+  IAllocator* m_piAllocateur = nullptr;
+  bool m_bCopie = false;                                 // _bInitialiseCopie: the objects are another's
+  std::vector<CGeneriqueObjet*> m_tabAjoute;             // given with AjouteVariable, one reference each
 };
 
 }  // namespace vj

@@ -3,21 +3,62 @@
 // Destroying it first gives back the holder's reference on the instance,
 // then ends the holder. Classes built on it say their kind and type.
 //
-// It is reached by components through the value object's own interface:
-// the object-base interface (whose counting answers the count) cannot be a
-// further direct base, its counting operations clashing with the value
-// object's.
+// Components reach it through IObjetBase, a direct base. Both roots name
+// their counting vAddRef / vRelease (returning the count there, nothing on
+// the value object), so the object-base side goes through
+// CBaseObjetBaseValeur, which forwards to the value object's one count;
+// calls on the object itself take the value object's.
 #pragma once
 
+#include "include/IObjetBase.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/objects/CObjetBase.h"
 
 namespace vj {
 
-class CObjetInstanceBase : public CObjetAddRefRelease, public CManipuleInstance {
+// IObjetBase as a base of a value object: its counting is the owner's.
+class CBaseObjetBaseValeur : public IObjetBase {
+ public:
+  int vAddRef() final { return _nAjouteReferenceObjet(); }
+  // The count after the release is not read: the release may end the owner.
+  int vRelease() final {
+    _RetireReferenceObjet();
+    return 0;
+  }
+
+ protected:
+  CBaseObjetBaseValeur() = default;
+  ~CBaseObjetBaseValeur() = default;
+  // One reference more on the owner: the new count.
+  virtual int _nAjouteReferenceObjet() = 0;
+  virtual void _RetireReferenceObjet() = 0;
+};
+
+class CObjetInstanceBase : public CObjetAddRefRelease, public CManipuleInstance, public CBaseObjetBaseValeur {
+ public:
+  using CObjetAddRefRelease::vAddRef;
+  using CObjetAddRefRelease::vRelease;
+  // The value object itself, one reference more.
+  CGeneriqueObjet* vpclGetCGeneriqueObjet() override {
+    CObjetAddRefRelease::vAddRef();
+    return this;
+  }
+  // The object-base face is the object itself (one reference more).
+  IObjetBase* vpiGetIObjetBase(CVM*, CXError*) override {
+    CObjetAddRefRelease::vAddRef();
+    return this;
+  }
+
  protected:
   CObjetInstanceBase() = default;
   ~CObjetInstanceBase() override;
+
+ private:
+  int _nAjouteReferenceObjet() override {
+    CObjetAddRefRelease::vAddRef();
+    return nGetCompteur();
+  }
+  void _RetireReferenceObjet() override { CObjetAddRefRelease::vRelease(); }
 };
 
 }  // namespace vj

@@ -211,8 +211,9 @@ class CServicesValeur {
   // object's own; null when it cannot be reached or made.
   virtual CBaseTypeStructure* vpclDupliqueTableau(void* pTableau, CVM* pclVM);
   // The own section of an array (4130) or associative array (62), present
-  // only while several threads run: entered on behalf of the current thread
-  // (waiting without limit) / left. False when there is none.
+  // only while several threads run, or of a native object (111): entered on
+  // behalf of the current thread (waiting without limit) / left. False when
+  // there is none.
   virtual bool vbEntreSectionConteneur(u16 wType, void* pObjet);
   virtual bool vbSortSectionConteneur(u16 wType, void* pObjet);
   // The holder designates a native object (111); false with the error.

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "util/platform/VJTypes.h"
+#include "vm/utilities/IAllocator.h"
 
 namespace vj {
 
@@ -70,7 +71,7 @@ class CUnBlocMemoire {
   u32 m_nTrous = 0;                     // released out of order, not reclaimed
 };
 
-class CBlocMemoire {
+class CBlocMemoire : public IAllocator {
  public:
   // Makes the first block (a failure is retried at the first allocation).
   CBlocMemoire();
@@ -79,8 +80,8 @@ class CBlocMemoire {
   virtual ~CBlocMemoire();
 
   // Slot order: vAllocate, vRelease, vReleaseLight.
-  virtual void* vAllocate(unsigned long n) { return pAlloue(n); }
-  virtual void vRelease(void* p) { Libere(p); }
+  void* vAllocate(unsigned long n) override { return pAlloue(n); }
+  void vRelease(void* p) override { Libere(p); }
   // Does nothing.
   virtual void vReleaseLight(void*) {}
 

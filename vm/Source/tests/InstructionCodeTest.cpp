@@ -4,6 +4,7 @@
 // exchange of native objects.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -324,6 +325,12 @@ TEST_F(DeclarationCode, TwoNativeObjectsOfOneClassExchangeTheirValues) {
   EXPECT_EQ(pstB->nElements, 1);
   EXPECT_EQ(pA, pstA);  // the objects stay, their values move
   EXPECT_EQ(m_clServices.m_nObjetsDINOCrees, 1);  // the clone, released
+  // Both sections held around the copies, taken in address order and left
+  // in reverse.
+  void* pPremier = std::less<void*>()(pA, pB) ? pA : pB;
+  void* pSecond = pPremier == pA ? pB : pA;
+  const std::vector<std::pair<int, void*>> tabAttendu = {{+1, pPremier}, {+1, pSecond}, {-1, pSecond}, {-1, pPremier}};
+  EXPECT_EQ(m_clServices.m_tabSection, tabAttendu);
   // The references stay on the stack.
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 2);
   m_vm->bDepileNiveau(2);

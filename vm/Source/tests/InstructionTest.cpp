@@ -658,6 +658,24 @@ TEST_F(Instruction, AParameterLeftOutTakesTheDefaultItsCodeComputes) {
 
 // ---- String compatibility setting ---------------------------------------------------
 
+// A resource is pushed as the string setting in force asks: 8-bit in the
+// code page given under the ANSI setting, wide otherwise.
+TEST_F(Instruction, AResourceIsPushedAs8BitTextUnderTheAnsiSetting) {
+  CVM* pcl = m_vm.pcl();
+  ASSERT_TRUE(pcl->vbEmpileRessource(L"\u00C9t\u00E9", 1252));
+  EXPECT_EQ(pcl->pclGetNiveau(1)->wGetTypeMasque(), 16);
+  EXPECT_STREQ(static_cast<const wchar_t*>(pcl->pclGetNiveau(1)->pGetPointeur()), L"\u00C9t\u00E9");
+  pcl->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Version16);
+  ASSERT_TRUE(pcl->vbEmpileRessource(L"\u00C9t\u00E9", 1252));
+  EXPECT_EQ(pcl->pclGetNiveau(1)->wGetTypeMasque(), 19);
+  EXPECT_STREQ(static_cast<const char*>(pcl->pclGetNiveau(1)->pGetPointeur()), "\xC9t\xE9");
+  // An empty text is an empty 8-bit string.
+  ASSERT_TRUE(pcl->vbEmpileRessource(L"", 1252));
+  EXPECT_EQ(pcl->pclGetNiveau(1)->wGetTypeMasque(), 19);
+  pcl->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Invalide);
+  pcl->DepileVersNiveau(0);
+}
+
 TEST_F(Instruction, TheStringSettingInForceIsTheForcedThenTheDefaultThenTheContexts) {
   CVM* pcl = m_vm.pcl();
   CCompatAnsiUnicode cl;

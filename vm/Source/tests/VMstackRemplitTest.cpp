@@ -493,6 +493,23 @@ TEST_F(VMstackRemplitTest, AnInstanceObjectGivesBackWhatItHolds) {
   pclClasse->Release();
 }
 
+// Components see the instance object through its object-base face: one
+// count for both roots.
+TEST_F(VMstackRemplitTest, AnInstanceObjectIsItsOwnObjectBaseWithOneCount) {
+  auto* pcl = new CObjetInstanceTest();
+  IObjetBase* pi = pcl->vpiGetIObjetBase(nullptr, nullptr);
+  ASSERT_EQ(pi, static_cast<IObjetBase*>(pcl));
+  EXPECT_EQ(pcl->nGetCompteur(), 2);
+  EXPECT_EQ(pi->vAddRef(), 3);
+  EXPECT_EQ(pi->vpclGetCGeneriqueObjet(), static_cast<CGeneriqueObjet*>(pcl));
+  EXPECT_EQ(pcl->nGetCompteur(), 4);
+  pcl->vRelease();
+  pi->vRelease();
+  pi->vRelease();
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  pcl->vRelease();
+}
+
 // Conversions through the machine's conversion (the fake library bound).
 class VMstackConversionTest : public test::CTestMachineCalcul {};
 

@@ -8,12 +8,17 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CDebogageErreur.h"
+#include "vm/Source/CInfoProchainAppel.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
 namespace {
 
 using test::CProgrammeAsm;
@@ -180,7 +185,7 @@ class vmExceptionRecherche : public ::testing::Test {
   CVMTenue m_vm;
 };
 
-class CRecepteur : public CCodeExec::IRecepteurException {
+class CRecepteur : public IAppelant {
  public:
   bool vbTraiteException() override { return m_bAccepte; }
   void vSignaleException(CXError* pclErreur) override { m_nErreur = pclErreur->nGetUserErrorCode(); }
@@ -191,7 +196,7 @@ class CRecepteur : public CCodeExec::IRecepteurException {
 TEST_F(vmExceptionRecherche, ACallerThatReceivesExceptionsGetsItAndTheFrameEnds) {
   test::CFrameTest* pclFrame = pclEntre();
   CRecepteur clRecepteur;
-  pclFrame->m_piRecepteurException = &clRecepteur;
+  pclFrame->m_piAppelant = &clRecepteur;
   STGetActionErreur st;
   st.pclErreur = &m_clErreur;
   st.pclVMTraitement = m_vm.pcl();
@@ -206,6 +211,59 @@ TEST_F(vmExceptionRecherche, ACallerThatReceivesExceptionsGetsItAndTheFrameEnds)
   EXPECT_FALSE(m_vm->__bTraiteException(&m_clErreur, 0, nullptr));
   EXPECT_EQ(clRecepteur.m_nErreur, 0u);
   Sort();
+}
+
+// Code run for a next-call description receives the exception in the
+// description's error object; without one the search goes on outward.
+TEST_F(vmExceptionRecherche, ANextCallDescriptionWithAnErrorObjectReceivesTheException) {
+  test::CFrameTest* pclFrame = pclEntre();
+  CInfoProchainAppel clInfo;
+  pclFrame->m_piAppelant = &clInfo;
+  EXPECT_FALSE(m_vm->__bTraiteException(&m_clErreur, 0, nullptr));
+  EXPECT_EQ(pclFrame->nGetActionFin(), 0u);
+  CXError clRecu(&gstMyModuleInfo0);
+  clInfo.SetMot(CInfoProchainAppel::kMOT_EXCEPTION, reinterpret_cast<std::uintptr_t>(&clRecu));
+  EXPECT_TRUE(m_vm->__bTraiteException(&m_clErreur, 0, nullptr));
+  EXPECT_EQ(clRecu.nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
+  EXPECT_EQ(pclFrame->nGetActionFin(), 2u);
+  // The same object as the exception is left alone.
+  clInfo.vSignaleException(&clRecu);
+  EXPECT_EQ(clRecu.nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
+  pclFrame->m_piAppelant = nullptr;
+  Sort();
+}
+
+// A frame left by its error or exception handling with a choice that
+// carries a value returns that value; without a value it ended as a normal
+// end (the missing return value is reported).
+TEST_F(vmExceptionRecherche, TheEndActionOfAFrameGivesItsReturnValue) {
+  for (const bool bException : {false, true}) {
+    test::CFrameTest* pclFrame = pclEntre();
+    auto* pclAction = new CActionErreur(bException ? 0x116 : 0x112);
+    pclAction->clGetValeur() = test::AnyEntier(8, 1203);
+    if (bException) {
+      pclFrame->SetActionException(pclAction);
+      pclFrame->TermineTraitementException(4);
+    } else {
+      pclFrame->SetActionErreur(pclAction);
+      pclFrame->TermineTraitementErreur(3);
+    }
+    EXPECT_EQ(pclFrame->nGetActionFin(), bException ? 4u : 3u);
+    CSLevel* pclRetour = m_vm->pclEmpileNiveau();
+    pclRetour->__Vide();
+    ASSERT_TRUE(m_vm->__bTraiteValeurRetourProcedure(pclFrame, true, L"P"));
+    EXPECT_EQ(m_vm->pclGetNiveau(1)->wGetTypeMasque(), 8);
+    EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 1203);
+    m_vm->bDepileNiveau(1);
+    // No value: a normal end, whose missing value is an error.
+    pclFrame->SetActionFin(0);
+    m_vm->pclEmpileNiveau()->__Vide();
+    EXPECT_FALSE(m_vm->__bTraiteValeurRetourProcedure(pclFrame, true, L"P"));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_PROCEDURE_SANS_VALEUR);
+    m_vm->pclGetErreur()->RAZ();
+    m_vm->bDepileNiveau(1);
+    Sort();
+  }
 }
 
 TEST_F(vmExceptionRecherche, TheFramesChoicesDecideAfterItsHandlers) {
@@ -278,6 +336,30 @@ TEST_F(vmExceptionRecherche, AGlobalHandlerIsRegisteredOnceAndConsumedBySearch) 
   ASSERT_NE(m_vm->pclGetDumpException(), nullptr);
   EXPECT_EQ(m_vm->pclGetDumpException()->clGetErreur().nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
   m_vm->SetDumpException(nullptr);
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  Sort();
+}
+
+// The handler that a search left pending runs on the handling machine:
+// entered at the global handler's address (used once), the machine back to
+// running afterwards and nothing left pending.
+TEST_F(vmExceptionRecherche, APendingGlobalHandlerRunsOnceOnTheHandlingMachine) {
+  test::CFrameTest* pclFrame = pclEntre();
+  pclFrame->ArmeTraitementExceptionGlobal(m_clCode->pbyGetCode() + 3, false);
+  m_vm->EnregistreTraitementException(pclFrame);
+  STGetActionErreur st;
+  st.pclErreur = &m_clErreur;
+  st.pclVMTraitement = m_vm.pcl();
+  m_vm->__GetActionExceptionContexte(&st);
+  ASSERT_EQ(m_vm->pclGetCodeExecExceptionEnAttente(), pclFrame);
+  EXPECT_TRUE(m_vm->bExecuteTraitementException());
+  EXPECT_EQ(m_vm->pclGetCodeExecExceptionEnAttente(), nullptr);
+  EXPECT_EQ(pclFrame->pbyGetTraitementExceptionGlobal(), nullptr);
+  EXPECT_GT(pclFrame->m_pbyCode, m_clCode->pbyGetCode() + 3);  // it ran from the handler
+  EXPECT_NE(m_vm->eGetModeExecution(), MODEEXEC_EXCEPTION);
+  // Nothing pending: nothing runs.
+  EXPECT_TRUE(m_vm->bExecuteTraitementException());
+  m_vm->pclGetErreur()->RAZ();
   m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
   Sort();
 }

@@ -118,3 +118,31 @@ TEST_F(vmWarning, TheErrorSearchJumpsToTheCaseErrorBlockAndEndsTheFramesInside) 
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// OTHER CASE asks for its warning at this place of the code: a place the
+// program silenced stays silent.
+TEST_F(vmWarning, OtherCaseWarnsOnlyWhereThePlaceAllowsIt) {
+  CJournalEnregistreur& j = m_env.m_clGlobal;
+  j.m_stJournal = {true, 1};
+  j.m_nOptionWarning = CContexteGlobalClient::kOPTION_WARNING_ANOMALIE;
+  for (const bool bRefuse : {true, false}) {
+    m_env.m_clMain.m_tabWarningRefuse.clear();
+    if (bRefuse) m_env.m_clMain.m_tabWarningRefuse = {ERR_VM_ANOMALIE_AUTRE_CAS};
+    j.m_tab.clear();
+    m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
+    m_vm->Inst_AutreCas();
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    if (bRefuse) {
+      EXPECT_TRUE(j.m_tab.empty());
+    } else {
+      ASSERT_EQ(j.m_tab.size(), 1u);
+      EXPECT_EQ(j.m_tab[0].nErreur, static_cast<unsigned>(ERR_VM_ANOMALIE_AUTRE_CAS));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vj

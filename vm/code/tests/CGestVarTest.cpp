@@ -2,6 +2,10 @@
 // names, blocks declared at run time, and a by-reference date parameter.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include "tests/support/AllocateurCompteur.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeTypes.h"
 #include "tests/support/ValeursAny.h"
@@ -15,6 +19,9 @@
 #include "vm/types/CKLCommunArray.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CObjetBase.h"
+#include "vm/startup/CDumpBuffer.h"
+#include "vm/types/CAttributCommun.h"
+#include "vm/variables/CVariable.h"
 #include "vm/utilities/CNomStandardPile.h"
 
 namespace vj {
@@ -34,10 +41,236 @@ class CGestVarTest : public ::testing::Test {
 };
 
 TEST_F(CGestVarTest, NoVariableAndNoParameterAllocatesNothing) {
+  test::CAllocateurCompteur clAllocateur;
   CGestVar cl;
-  EXPECT_TRUE(cl.bStartDeclare(0, 0, 0, 0, 0, m_vm.pcl()));
+  EXPECT_TRUE(cl.bStartDeclare(0, 0, 0, 0, 0, m_vm.pcl(), &clAllocateur));
   EXPECT_EQ(cl.nGetEtat(), CGestVar::ETAT_CONSTRUIT);
   EXPECT_EQ(cl.nGetNbVariable(), 0);
+  EXPECT_EQ(clAllocateur.m_nAllocation, 0);
+  EXPECT_EQ(cl.nGetTailleBloc(), 0u);
+}
+
+// Locals, parameters, their names, the flag and received tables and the
+// variable objects all live in the one block: a frame costs one allocation,
+// given back at the release.
+TEST_F(CGestVarTest, EverythingLivesInOneBlockFromTheAllocator) {
+  test::CAllocateurCompteur clAllocateur;
+  {
+    CGestVar cl;
+    // Two packed locals (8 bytes) and one I4 parameter taken at the cursor.
+    ASSERT_TRUE(cl.bStartDeclare(3, 0, 12, 8, 1, m_vm.pcl(), &clAllocateur));
+    EXPECT_EQ(clAllocateur.m_nAllocation, 1);
+    EXPECT_EQ(cl.nGetTailleBloc(), clAllocateur.m_nDerniereTaille);
+    CDescVariable a, b, p;
+    Desc(a, L"A", 8, 4, 0);
+    Desc(b, L"B", 8, 4, 4);
+    Desc(p, L"P", 8, 4, 0);
+    p.m_dwFlags = CDescVariable::kFLAG_PARAMETRE;
+    p.m_wParametre = 0;
+    CSLevel clSlot;
+    clSlot.SetTypeSimple(8, false);
+    clSlot.Ecrit<i32>(42);
+    ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
+    ASSERT_TRUE(cl.bDeclareVarNouveau(&b, 1, nullptr, m_vm.pcl(), 0));
+    CGeneriqueObjet* pclP = nullptr;
+    ASSERT_TRUE(cl.bDeclareVarNouveau(&p, 2, &clSlot, m_vm.pcl(), 0, &pclP));
+    cl.SetParametreRecu(0, pclP);
+    cl.SetEtat(CGestVar::ETAT_DECLARE);
+    EXPECT_EQ(clAllocateur.m_nAllocation, 1);
+    EXPECT_EQ(cl.nGetNbConstruit(), 3u);
+    // Each variable object is one of the manager's own, in the block.
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(cl.pclGetVariable(cl.pclGetVariable(i)), cl.pclGetVariable(i)) << i;
+      EXPECT_EQ(static_cast<CVariable*>(cl.pclGetVariable(i))->veGetTypeObjetVariable(), CVariable::GENRE_MEM) << i;
+    }
+    // The packed locals at their offsets, the parameter at the cursor.
+    auto* pclA = static_cast<CVariable*>(cl.pclGetVariable(0));
+    auto* pclB = static_cast<CVariable*>(cl.pclGetVariable(1));
+    auto* pclParam = static_cast<CVariable*>(pclP);
+    EXPECT_EQ(pclB->pbyGetMemoire() - pclA->pbyGetMemoire(), 4);
+    EXPECT_EQ(pclParam->pbyGetMemoire() - pclA->pbyGetMemoire(), 8);
+    i32 n = 0;
+    std::memcpy(&n, pclParam->pbyGetMemoire(), 4);
+    EXPECT_EQ(n, 42);
+    EXPECT_EQ(cl.pclGetParametreRecu(0), pclP);
+    EXPECT_EQ(cl.nGetFlags(2) & CGestVar::kFLAG_RECU, CGestVar::kFLAG_RECU);
+    EXPECT_EQ(cl.nGetFlags(0) & CGestVar::kFLAG_RECU, 0u);
+    EXPECT_STREQ(cl.pszGetNom(1), L"B");
+    EXPECT_STREQ(pclB->vpszGetName(), L"B");
+    cl.Termine(m_vm.pcl());
+    EXPECT_EQ(cl.nGetEtat(), CGestVar::ETAT_TERMINE);
+    EXPECT_EQ(clAllocateur.m_nLiberation, 0);
+    cl.Libere();
+    EXPECT_EQ(clAllocateur.m_nLiberation, 1);
+  }
+  EXPECT_EQ(clAllocateur.m_nVivant, 0);
+  // A refused block is user error 1063.
+  clAllocateur.m_bRefuse = true;
+  CGestVar cl;
+  EXPECT_FALSE(cl.bStartDeclare(1, 0, 4, 4, 0, m_vm.pcl(), &clAllocateur));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_MEMOIRE_OPERATION);
+  m_vm->pclGetErreur()->RAZ();
+}
+
+// Counts from the code are checked: more mutexes than variables, negative
+// counts, and a zone too small for what the parameters take are a damaged
+// code, never a variable without memory.
+TEST_F(CGestVarTest, CountsAndAZoneTooSmallForTheParametersAreADamagedCode) {
+  const struct {
+    int nV, nS, nP;
+    u32 Z, D;
+  } tabCas[] = {{1, 2, 0, 4, 4}, {-1, 0, 0, 4, 0}, {1, 0, -3, 4, 0}, {1, 0, 0, 0x8000000, 0}};
+  for (const auto& c : tabCas) {
+    CGestVar cl;
+    EXPECT_FALSE(cl.bStartDeclare(c.nV, c.nS, c.Z, c.D, c.nP, m_vm.pcl()));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_MODULE_INVALIDE);
+    m_vm->pclGetErreur()->RAZ();
+  }
+  CGestVar cl;
+  ASSERT_TRUE(cl.bStartDeclare(1, 0, 4, 4, 1, m_vm.pcl()));  // no room beyond the packed part
+  CDescVariable p;
+  Desc(p, L"P", 8, 4, 0);
+  p.m_dwFlags = CDescVariable::kFLAG_PARAMETRE;
+  p.m_wParametre = 0;
+  CSLevel clSlot;
+  clSlot.SetTypeSimple(8, false);
+  EXPECT_FALSE(cl.bDeclareVarNouveau(&p, 0, &clSlot, m_vm.pcl(), 0));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_MODULE_INVALIDE);
+  EXPECT_EQ(cl.pclGetVariable(0), nullptr);
+  // An index beyond the declared count too.
+  m_vm->pclGetErreur()->RAZ();
+  EXPECT_FALSE(cl.bDeclareVarNouveau(&p, 1, nullptr, m_vm.pcl(), 0));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_MODULE_INVALIDE);
+  m_vm->pclGetErreur()->RAZ();
+}
+
+// A local with the critical-section attribute takes the next mutex of the
+// block as its own.
+TEST_F(CGestVarTest, ALocalWithTheSectionAttributeGetsItsOwnMutex) {
+  CGestVar cl;
+  ASSERT_TRUE(cl.bStartDeclare(2, 1, 8, 8, 0, m_vm.pcl()));
+  CDescVariable a, b;
+  Desc(a, L"Protegee", 8, 4, 0);
+  a.m_pclAttributs = std::make_unique<CListeAttributCommun>();
+  a.m_pclAttributs->AjouteAttributBooleen(IAttributExtension::ETypeAttribut{36});
+  Desc(b, L"Libre", 8, 4, 4);
+  ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
+  ASSERT_TRUE(cl.bDeclareVarNouveau(&b, 1, nullptr, m_vm.pcl(), 0));
+  EXPECT_NE(cl.pclGetVariable(0)->vpclGetInfoEx(), nullptr);
+  EXPECT_EQ(cl.pclGetVariable(1)->vpclGetInfoEx(), nullptr);
+  // A second one finds no mutex left.
+  CDescVariable c;
+  Desc(c, L"Autre", 8, 4, 4);
+  c.m_pclAttributs = std::make_unique<CListeAttributCommun>();
+  c.m_pclAttributs->AjouteAttributBooleen(IAttributExtension::ETypeAttribut{36});
+  EXPECT_FALSE(cl.bDeclareVarNouveau(&c, 1, nullptr, m_vm.pcl(), 0));
+  m_vm->pclGetErreur()->RAZ();
+  cl.Termine(m_vm.pcl());
+}
+
+// Managers of globals keep copies of the names and find them through the
+// hash table; a copy shares names and objects with its source.
+TEST_F(CGestVarTest, GlobalsAreFoundThroughTheHashTableAndACopySharesThem) {
+  CGestVar cl;
+  cl.InitHashTable();
+  ASSERT_TRUE(cl.bStartDeclare(2, 0, 8, 8, 0, m_vm.pcl()));
+  std::wstring sNom = L"Compteur";
+  CDescVariable a, b;
+  Desc(a, sNom.c_str(), 8, 4, 0);
+  Desc(b, L"Total", 8, 4, 4);
+  ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
+  ASSERT_TRUE(cl.bDeclareVarNouveau(&b, 1, nullptr, m_vm.pcl(), 0));
+  cl.SetEtat(CGestVar::ETAT_DECLARE);
+  sNom = L"Autre nom";  // the description's text goes away
+  EXPECT_EQ(cl.nGetFlags(0) & CGestVar::kFLAG_NOM_PROPRE, CGestVar::kFLAG_NOM_PROPRE);
+  EXPECT_STREQ(cl.pszGetNom(0), L"Compteur");
+  CGeneriqueObjet* p = cl.piGetVarNom(CNomStandardPile(L"compteur"));
+  ASSERT_EQ(p, cl.pclGetVariable(0));
+  p->vRelease();
+  EXPECT_EQ(cl.piGetVarNom(CNomStandardPile(L"Absente")), nullptr);
+
+  CGestVar clCopie;
+  ASSERT_TRUE(clCopie._bInitialiseCopie(&cl, m_vm.pcl()));
+  EXPECT_EQ(clCopie.nGetEtat(), CGestVar::ETAT_DECLARE);
+  EXPECT_EQ(clCopie.pclGetVariable(1), cl.pclGetVariable(1));
+  p = clCopie.piGetVarNom(CNomStandardPile(L"TOTAL"));
+  EXPECT_EQ(p, cl.pclGetVariable(1));
+  if (p != nullptr) p->vRelease();
+  EXPECT_EQ(clCopie.pclGetVariable(p), nullptr);  // not its own objects
+  clCopie.Termine(m_vm.pcl());
+  clCopie.Libere();
+  // An empty manager copies to nothing.
+  CGestVar clVide, clCopieVide;
+  EXPECT_TRUE(clCopieVide._bInitialiseCopie(&clVide, m_vm.pcl()));
+  EXPECT_EQ(clCopieVide.nGetTailleBloc(), 0u);
+  cl.Termine(m_vm.pcl());
+}
+
+// The dump opens with a section of five u32: count, constructed objects,
+// zone size, initial cursor, block size; one section per object and one
+// per variable follow.
+TEST_F(CGestVarTest, TheDumpGivesTheCountsThenEachObjectAndEachName) {
+  CGestVar cl;
+  ASSERT_TRUE(cl.bStartDeclare(1, 0, 4, 4, 0, m_vm.pcl()));
+  CDescVariable a;
+  Desc(a, L"Seule", 8, 4, 0);
+  ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
+  CDumpBuffer clBuffer(m_vm.pcl());
+  ASSERT_EQ(cl.eSauveDumpDebogage(clBuffer, nullptr), 0);
+  const u8* pby = clBuffer.pGetBuffer();
+  u32 tab[7] = {};
+  std::memcpy(tab, pby, sizeof(tab));
+  EXPECT_EQ(tab[0], clBuffer.dwGetSize());  // the outer section
+  EXPECT_EQ(tab[1], 24u);                   // 4 + five u32
+  EXPECT_EQ(tab[2], 1u);
+  EXPECT_EQ(tab[3], 1u);
+  EXPECT_EQ(tab[4], 4u);
+  EXPECT_EQ(tab[5], 4u);
+  EXPECT_EQ(tab[6], cl.nGetTailleBloc());
+  // The object's section: its value at offset 0 of the block, its kind.
+  u64 nOffset = 1;
+  u32 nGenre = 0;
+  std::memcpy(&nOffset, pby + 32, 8);
+  std::memcpy(&nGenre, pby + 40, 4);
+  EXPECT_EQ(nOffset, 0u);
+  EXPECT_EQ(nGenre, static_cast<u32>(CVariable::GENRE_MEM));
+  cl.Termine(m_vm.pcl());
+}
+
+// A caller's variable passed by reference stands for the parameter when
+// the types suit (the two integer types are one), is copied for a
+// procedure, and is refused otherwise (invalid conversion, place 101).
+TEST_F(CGestVarTest, AVariableByReferenceIsUsedCopiedOrRefusedByItsType) {
+  const struct {
+    u16 wDeclare, wVariable;
+    int eAttendu;  // 0 itself, 2 a copy, 1 refused
+  } tabCas[] = {{8, 14, 0}, {8, 8, 0}, {19, 134, 0}, {16, 110, 0}, {61, 8, 2}, {8, 16, 1}, {16, 19, 1}};
+  for (const auto& c : tabCas) {
+    alignas(16) u8 abyValeur[48] = {};
+    CVariable* O = CVariable::s_pclCreeVarTemp(CTypeCommun(c.wVariable), abyValeur, nullptr, nullptr, 0);
+    CSLevel clSlot;
+    clSlot.SetTypeSimple(CSLevel::kTYPE_OBJET, false);
+    clSlot.SetPointeur(O);
+    CGestVar cl;
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 16, 0, 1, m_vm.pcl()));
+    CDescVariable d;
+    Desc(d, L"P", c.wDeclare, 16, 0);
+    d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE | CDescVariable::kFLAG_REFERENCE;
+    d.m_wParametre = 0;
+    CGeneriqueObjet* pcl = nullptr;
+    const bool b = cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0, &pcl);
+    switch (c.eAttendu) {
+      case 0: EXPECT_TRUE(b && pcl == O) << c.wDeclare << " " << c.wVariable; break;
+      case 2: EXPECT_TRUE(pcl != O) << c.wDeclare << " " << c.wVariable; break;
+      default:
+        EXPECT_FALSE(b) << c.wDeclare << " " << c.wVariable;
+        EXPECT_NE(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+        break;
+    }
+    m_vm->pclGetErreur()->RAZ();
+    cl.Termine(m_vm.pcl());
+    O->vRelease();
+  }
 }
 
 TEST_F(CGestVarTest, SizesTheCodeGivesAreChecked) {
@@ -155,6 +388,48 @@ TEST_F(CGestVarTest, AWideDateGivenToAn8BitDateByReferenceIsConvertedInPlace) {
   O->vRelease();
 }
 
+// A class-instance object whose instance is in the given state.
+class CObjetInstanceEtat : public CObjetBase {
+ public:
+  explicit CObjetInstanceEtat(int eEtat) : m_eEtat(eEtat) {}
+  int eGetType() override { return TYPE_VARIABLE; }
+  unsigned short vwGetFullType(CVM*) override { return 37; }
+  int veGetInstance(CInstanceClasse*& pclInstance, CVM*, CXError*) override {
+    pclInstance = nullptr;
+    return m_eEtat;
+  }
+  int m_eEtat;
+};
+
+// A by-reference instance parameter whose description asks for the
+// interface association: an instance being destroyed is refused; one
+// without instance is taken as it is, with nothing associated.
+TEST_F(CGestVarTest, AnInstanceBeingDestroyedIsRefusedWhereTheAssociationIsAsked) {
+  for (const int eEtat : {4, 0}) {
+    auto* O = new CObjetInstanceEtat(eEtat);
+    CSLevel clSlot;
+    clSlot.SetTypeSimple(CSLevel::kTYPE_OBJET, false);
+    clSlot.SetPointeur(static_cast<CGeneriqueObjet*>(O));
+    CGestVar cl;
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 0, 0, 1, m_vm.pcl()));
+    CDescVariable d;
+    Desc(d, L"Client", 37, 12, 0);
+    d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE | CDescVariable::kFLAG_REFERENCE;
+    d.m_wParametre = 0;
+    d.m_pclAttributs = std::make_unique<CListeAttributCommun>();
+    d.m_pclAttributs->AjouteAttributBooleen(IAttributExtension::ETypeAttribut{33});
+    CGeneriqueObjet* pcl = nullptr;
+    const bool b = cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0, &pcl);
+    EXPECT_EQ(b, eEtat != 4) << eEtat;
+    EXPECT_EQ(cl.nGetFlags(0) & CGestVar::kFLAG_ELEMENT_IHM, 0u);
+    if (b) {
+      EXPECT_EQ(pcl, O);
+    }
+    cl.Termine(m_vm.pcl());
+    O->vRelease();
+  }
+}
+
 // An array description of the given sizes (no reference yet).
 CKLCommunArray* pclTableau(std::initializer_list<int> tabDim) {
   auto* pcl = new test::CFakeTableau();
@@ -190,7 +465,7 @@ TEST_F(CGestVarTest, ArrayAndAssociativeArrayDescriptionsAreChecked) {
       clSlot.clGetType().SetType(8);  // not an associative array
     }
     CGestVar cl;
-    ASSERT_TRUE(cl.bStartDeclare(1, 0, 0, 0, 1, m_vm.pcl()));
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 16, 0, 1, m_vm.pcl()));
     const bool b = cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0);
     if (cas.nErreur != 0) {
       EXPECT_FALSE(b);
