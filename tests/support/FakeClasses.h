@@ -152,6 +152,12 @@ class CFakeKLClass : public CKLClass {
     return it != m_tabMethodes.end() ? &it->second : nullptr;
   }
   std::map<std::wstring, STInfoMethode> m_tabMethodes;
+  // The classes the test makes it derive from, with their distance.
+  int nEstAncetre(const CKLCommunClass* pclAncetre) const override {
+    auto it = m_tabAncetres.find(pclAncetre);
+    return it != m_tabAncetres.end() ? it->second : 0;
+  }
+  std::map<const CKLCommunClass*, int> m_tabAncetres;
   // The attributes a test declares on the class.
   const CListeAttributCommun* vpclGetAttributs() const override { return m_pclAttributs.get(); }
   std::unique_ptr<CListeAttributCommun> m_pclAttributs;
