@@ -323,6 +323,11 @@ class CFakeMachineContexte : public CVM {
     m_tabWarnings.push_back(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0);
   }
   int vnGetModeChaine() override { return m_nModeChaine; }
+  // The object whose code runs and the run's origin object.
+  void SetObjets(IObjetAPCode* piObjet, IObjetAPCode* piOrigine) {
+    m_piObjetAPCode = piObjet;
+    m_piObjetAPCodeOrigine = piOrigine;
+  }
   // Calls of automatic procedures: each recorded (its description and
   // count), answered as the test sets (2: the call runs now).
   int __nAppelProcedureDifferee(CManipuleInstance*, const CCodeInfo* pclInfo, int nNbParam, signed char,

@@ -1053,6 +1053,42 @@ class CVM : public IVM,
   // The string mode of the running code: true for the ANSI modes.
   bool __bModeAnsi() const;
 
+  // ---- Controls designated by slots and names (vmConversionChamp.cpp).
+  // Lookups: 0 found (the holder holds the control with one reference, what
+  // it held released), 1 not found, 2 not reachable from this thread, 3
+  // error. Trailing blanks are dropped; an empty name designates the object
+  // whose code runs (the machine's element with bElement); "A.B" a control
+  // B inside the element A under the run's origin object.
+  int __eRechercheChamp(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool bElement, bool bParentSeulement,
+                        bool bCache);
+  int __eRechercheChampEx(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool bElement);
+  // The control of that name or dotted path under the parent (one
+  // reference), or null; with bParentSeulement the last part must run code
+  // of its own.
+  IObjetAPCode* __piGetObjetInterne(const wchar_t* pszNom, IObjetAPCode* piParent, bool bParentSeulement);
+  // The control a slot designates (a control value, an object reference
+  // to one, or a text naming one): 1 in the holder (with option bit 1 an
+  // empty name that designates nothing is 1 with an empty holder), 2
+  // failed (the unknown or unreachable control's error), 0 the slot
+  // designates no control.
+  int eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOption);
+  // The slot replaced by the control interface (57, owned, one reference).
+  int __eConvChampInterfaceObjACode(CSLevel* pclNiveau, IObjetAPCode* piChamp);
+  // A control converted to the target (its interface for 57, 123, 4153);
+  // 0 for targets the user-interface component answers.
+  int __eConvDirectChamp(CSLevel* pclNiveau, IObjetAPCode* piChamp, const CTypeCommun& clCible);
+  // An object reference converted for a native receiver without reading its
+  // value where the target wants the object itself (its control, its base
+  // interface, its component variable, a generic interface), else by its
+  // value: 1 the slot holds what the target wants, 0 the caller goes on, 2
+  // failed.
+  int __eConvDirectCGeneriqueObjet(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigned int nNatif);
+  // The machine of the interface object of that name (its full name into
+  // pclNomComplet when given), or null.
+  CVM* __pclGetVM(const wchar_t* pszNom, CTString* pclNomComplet);
+  // Whether this machine's thread may reach interface objects.
+  bool __bAutoriseIHM() const;
+
   // ---- Calls of component functions (vmFonctionKL.cpp). The call block:
   // the result slot, the n parameters (first lowest), nothing above.
   // The common entry; syntax 255: chosen from the parameters.

@@ -29,6 +29,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CAccesObjetIHM.h"
+#include "vm/Source/ConstruitErreur.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
 
@@ -298,6 +299,20 @@ bool CVM::__bChercheMethode(CChercheTraitementInterne* pclRecherche, CXError* pc
 }
 
 int CVM::__eChercheProcedure(CChercheTraitementInterne& clRecherche, CXError* pclErreur) {
+  // 1. A prefix that names an open window, page or other element: the
+  // procedure is that element's, looked up in its machine's context, and
+  // that machine runs it.
+  if (clRecherche.m_pszNomElement != nullptr && clRecherche.m_pszNomElement[0] != L'\0') {
+    if (CVM* pclVMElement = __pclGetVM(clRecherche.m_pszNomElement, nullptr)) {
+      CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+      m_pclContexteComposant = pclVMElement->pclGetContexteExecution();
+      const bool b = __bChercheTraitement(&clRecherche, pclErreur);
+      m_pclContexteComposant = pclComposantAvant;
+      if (!b) return RESULTATCODE_INTROUVABLE;
+      clRecherche.m_pclVMResultat = pclVMElement;
+      return RESULTATCODE_EXECUTE;
+    }
+  }
   if (!__bChercheTraitement(&clRecherche, pclErreur)) return RESULTATCODE_INTROUVABLE;
   CContexteExecution* pclContexte = clRecherche.m_pclContexteResultat;
   CContexteExecution* pclPropre = pclGetContexteExecution();
@@ -978,16 +993,28 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
   return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption) < RESULTATCODE_ECHEC;
 }
 
-int CVM::veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char) {
+int CVM::veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char bParentSeulement) {
   pclResultat = nullptr;
   IObjetAPCode* piChamp = nullptr;
-  for (IObjetAPCode* piParent : {m_piObjetAPCode, m_piObjetElement}) {
-    if (piChamp == nullptr && piParent != nullptr) piChamp = CAccesObjetIHM::s_piGetChamp(piParent, pszNom, 1);
+  const int e = __eRechercheChamp(piChamp, pszNom, false, bParentSeulement != 0, true);
+  int eResultat = 1;
+  switch (e) {
+    case 0:
+      pclResultat = pclCreeObjetGeneriqueFromObjetAPCode(piChamp, &m_clErreur);
+      eResultat = pclResultat != nullptr ? 0 : 2;
+      break;
+    case 2:
+      ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, e, nullptr);
+      eResultat = 2;
+      break;
+    case 3:
+      eResultat = 2;
+      break;
+    default:
+      break;
   }
-  if (piChamp == nullptr) return 1;
-  pclResultat = pclCreeObjetGeneriqueFromObjetAPCode(piChamp, &m_clErreur);
-  piChamp->vRelease();
-  return pclResultat != nullptr ? 0 : 2;
+  if (piChamp != nullptr) piChamp->vRelease();
+  return eResultat;
 }
 
 // ---- Internal procedures and procedure values ----------------------------------------------

@@ -17,6 +17,7 @@
 #include <new>
 
 #include "include/STManipAUB.h"
+#include "include/IObjetAPCode.h"
 #include "include/STOCAW.h"
 #include "util/any/CAny.h"
 #include "util/strings/StrBlock.h"
@@ -227,6 +228,17 @@ int CVM::eConvStackLevel(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigne
   if ((wCible == 46 && pclNiveau->wGetTypeMasque() == 44) || (wCible == 4153 && pclNiveau->wGetTypeMasque() == 57)) {
     return CONVNIVEAU_OK;
   }
+  // 3. A control target takes the slot's control interface.
+  if (wCible == 138) {
+    IObjetAPCode* piChamp = nullptr;
+    const int e = pclNiveau->eGetObjetAPCode(&piChamp, this, &m_clErreur);
+    if (piChamp != nullptr) {
+      __eConvChampInterfaceObjACode(pclNiveau, piChamp);
+      piChamp->vRelease();
+      return CONVNIVEAU_OK;
+    }
+    if (e == 2) return CONVNIVEAU_ECHEC;
+  }
   // 5.
   if (pclNiveau->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pclNiveau->EmpileValeurMultiTypeParType(clCible, this);
   // 6.
@@ -235,6 +247,9 @@ int CVM::eConvStackLevel(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigne
   u32 nExtra = 0;
   if (pclNiveau->wGetType() == CSLevel::kTYPE_OBJET) {
     if (auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur())) nExtra = pclObjet->vnGetID();
+    // The object as it stands, when the receiver wants it so.
+    const int e = __eConvDirectCGeneriqueObjet(pclNiveau, clCible, nNatif);
+    if (e != CONVNIVEAU_NON_TRAITE) return e;
   }
   // 8.
   u16 wConversion = wCible;
