@@ -1052,6 +1052,11 @@ class CVM : public IVM,
   bool __bConstruitTypeFonctionKL(CTypeCommun& clType, unsigned int nType, int nComposante);
   // The string mode of the running code: true for the ANSI modes.
   bool __bModeAnsi() const;
+  // The first phase of the native conversions: targets that designate a
+  // control (57, 4153, 123 its interface; 124 an interface of it by the
+  // number in the native word's high half). 0 when the target is not one
+  // of these or the slot designates no control.
+  int __eConvPhaseChamp(CSLevel* pclNiveau, unsigned int nNatif);
 
   // ---- Controls designated by slots and names (vmConversionChamp.cpp).
   // Lookups: 0 found (the holder holds the control with one reference, what
@@ -1197,6 +1202,35 @@ class CVM : public IVM,
   // The machine type of a native text type adapted to a stack string
   // (Unicode C strings: DSTRW; ANSI C strings: DSTRA).
   static u16 s_wTypeChaineNatif(u16 wType);
+  // The doors of components and of the host (vmFonctionKLEntree.cpp).
+  // A call a component prepared on the stack (the return slot, then n
+  // parameters): the next-call information taken, the context saved, the
+  // result copied into the next call's return receiver, the context back
+  // and the n + 1 slots purged.
+  bool bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int n);
+  // A direct call from another component with its string mode (n
+  // parameters on top; the return slot put under them): nothing runs on a
+  // machine that refuses execution or is ending (the parameters purged,
+  // true).
+  bool bAppelDirectFonctionComposanteCompat(int nComposante, int nFonction, int nSyntaxe, int n,
+                                            const CCompatAnsiUnicode& clCompat, CXError* pclErreur);
+  bool bAppelDirectFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n,
+                                      CCompatAnsiUnicode::ECompatAnsiUnicode eCompat, CXError* pclErreur);
+  bool bAppelDirectFonctionComposanteUnicode(int nComposante, int nFonction, int nSyntaxe, int n,
+                                             CXError* pclErreur);
+  // The host's call: n parameters on top, the result copied into
+  // pclResultat; the external-call flags set around it.
+  bool bKLEAppelFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, IObjetAPCode* piObjet,
+                                   CSLevel* pclResultat, bool bAffiche);
+  // A function without parameters whose wide text result is wanted.
+  bool bAppelleFonctionKLInterne(CTString& strResultat, int nComposante, int nFonction, int nSyntaxe,
+                                 CXError* pclErreur);
+  // A procedure's face for a component (one reference), or null.
+  IAppelMethode* piGetMethode(const wchar_t* pszElement, const wchar_t* pszMethode, CXError* pclErreur);
+  // The component form of the execute-procedure function: the n parameters
+  // on top run the procedure of that name through the machine's function
+  // 0 of component 0; its value into pclResultat when given.
+  bool bExecuteProcedure(const wchar_t* pszNom, int nNbParam, CSLevel* pclResultat);
   // A component call with n parameters then n + extra slots purged.
   bool bAppelleFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, int nExtra, CXError* pclErreur);
 

@@ -26,6 +26,13 @@
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CAccesObjetIHM.h"
+#include "vm/code/CObjetProcedure.h"
+#include "vm/code/CDelegue.h"
+#include "vm/Source/ConstruitErreur.h"
+#include "include/IAppelMethode.h"
+#include "include/IInterfaceObjetBase.h"
+#include "util/strings/CXYString.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -46,6 +53,12 @@ constexpr u16 kBIN = 28;
 constexpr int kLIEU_UNICODE_VERS_ANSI = 55;
 constexpr int kLIEU_ANSI_VERS_UNICODE = 56;
 constexpr int kLIEU_BINAIRE = 57;
+constexpr int kLIEU_INTERFACE_NOM = 129;
+constexpr int kLIEU_INTERFACE_CHAMP = 139;
+
+constexpr u16 kIOBJACODE = 57;
+constexpr u16 kINTERFACE = 124;
+constexpr u16 kCHAMP = 138;
 
 bool bTexteOuBuffer(u16 w) { return w == kDSTRW || w == kDSTRA || w == kBIN; }
 
@@ -138,10 +151,139 @@ int CVM::__eConvStackToB(CSLevel* pclNiveau) {
   return CONVNIVEAU_OK;
 }
 
+int CVM::__eConvPhaseChamp(CSLevel* pclNiveau, unsigned int nNatif) {
+  const u16 wCible = static_cast<u16>(nNatif & 0xFFFF);
+  const u16 w = pclNiveau->wGetTypeMasque();
+  unsigned int nOption = 0;
+  switch (wCible) {
+    case kIOBJACODE: break;
+    case 4153: nOption = 1; break;
+    case 123: nOption = 2; break;
+    case kINTERFACE: {
+      const unsigned int nInterface = nNatif >> 16;
+      IInterfaceObjetBase* pi = nullptr;
+      if (w == kCHAMP) {
+        // A control value: its generic interface of that number.
+        CAccesObjetIHM* pclAcces = nullptr;
+        if (!pclNiveau->bGetObjetIHM(pclAcces) || pclAcces == nullptr) return CONVNIVEAU_ECHEC;
+        const bool b = pclAcces->vbGetInterfaceGenerique(nInterface, pi, this, &m_clErreur);
+        pclAcces->vRelease();
+        if (!b) return CONVNIVEAU_ECHEC;
+        if (pi == nullptr) {
+          CConversionInvalide(pclNiveau, CTypeCommun(kINTERFACE)).RemplitErreur(&m_clErreur,
+                                                                               static_cast<EUEL>(kLIEU_INTERFACE_CHAMP));
+          return CONVNIVEAU_ECHEC;
+        }
+      } else if (w == 111) {
+        // The interfaces of native objects are their classes' to give.
+        return CONVNIVEAU_NON_TRAITE;
+      } else {
+        // A name: the interface of the control so named.
+        CXYString<wchar_t> clNom;
+        if (pclNiveau->eGetStringAU(clNom, nullptr) != 0) return CONVNIVEAU_NON_TRAITE;
+        const wchar_t* pszNom = clNom.pszGet() != nullptr ? clNom.pszGet() : L"";
+        IObjetAPCode* piChamp = nullptr;
+        const int e = __eRechercheChampEx(piChamp, pszNom, false);
+        if (e != 0 || piChamp == nullptr) {
+          if (piChamp != nullptr) piChamp->vRelease();
+          ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, e, pszNom);
+          return CONVNIVEAU_ECHEC;
+        }
+        pi = piChamp->vpiGetInterfaceGenerique(nInterface);
+        piChamp->vRelease();
+        if (pi == nullptr) {
+          CConversionInvalide(pclNiveau, CTypeCommun(kINTERFACE)).RemplitErreur(&m_clErreur,
+                                                                               static_cast<EUEL>(kLIEU_INTERFACE_NOM));
+          return CONVNIVEAU_ECHEC;
+        }
+      }
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->SetTypeSimple(kINTERFACE, true);
+      pclNiveau->SetPointeur(pi);
+      return CONVNIVEAU_OK;
+    }
+    default:
+      // Window handles, drawing contexts and the objects and interfaces of
+      // windows are the user-interface component's to give.
+      return CONVNIVEAU_NON_TRAITE;
+  }
+  IObjetAPCode* piChamp = nullptr;
+  const int e = eGetChamp(pclNiveau, piChamp, nOption);
+  struct STChamp {
+    IObjetAPCode*& pi;
+    ~STChamp() {
+      if (pi != nullptr) pi->vRelease();
+    }
+  } stChamp{piChamp};
+  if (e == 2) return CONVNIVEAU_ECHEC;
+  if (e == 1 && piChamp != nullptr) return __eConvChampInterfaceObjACode(pclNiveau, piChamp);
+  if (wCible != 123) return CONVNIVEAU_NON_TRAITE;
+  // 123: no control is a null integer; a number is a window handle, whose
+  // control only the user-interface component knows (0 a null integer).
+  auto NulEntier = [&]() {
+    if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+    pclNiveau->__Vide();
+    pclNiveau->SetTypeSimple(static_cast<u16>(8 | CTypeCommun::kFLAG_NULL), false);
+    return CONVNIVEAU_OK;
+  };
+  if (e == 1) return NulEntier();
+  i64 nHandle = 0;
+  if (s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), &nHandle, CTypeCommun(15), 1, nullptr,
+                              this, &m_clErreur) >= 100) {
+    return CONVNIVEAU_ECHEC;
+  }
+  return nHandle == 0 ? NulEntier() : CONVNIVEAU_NON_TRAITE;
+}
+
 int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int nNatif, u16& wConversion,
                            const STOCAW*& pstOptions, STOCAW& stLocal, u32 nExtra) {
+  // Phase 1: targets that designate a control.
+  const int eChamp = __eConvPhaseChamp(pclNiveau, nNatif);
+  if (eChamp != CONVNIVEAU_NON_TRAITE) return eChamp;
+  // A control value gives its value to the rest.
+  if (pclNiveau->wGetTypeMasque() == kCHAMP && pclNiveau->ePrepareValeur(0, this, &m_clErreur) < 0) {
+    return CONVNIVEAU_ECHEC;
+  }
   const u16 w = pclNiveau->wGetTypeMasque();
   switch (nNatif & 0xFFFF) {
+    case kDSTRW:
+      // A procedure value is given as the text "*" held inside the slot.
+      if (w != CVM::kTYPE_PROCEDURE) return CONVNIVEAU_NON_TRAITE;
+      pclNiveau->Ecrit<u64>(0, CSLevel::kOFFSET_MOT1 + 8);
+      pclNiveau->Ecrit<wchar_t>(L'*', CSLevel::kOFFSET_MOT1 + 8);
+      pclNiveau->Ecrit<void*>(pclNiveau->pbyGetValeur() + CSLevel::kOFFSET_MOT1 + 8, CSLevel::kOFFSET_MOT1);
+      return CONVNIVEAU_OK;
+    case 141: {
+      // A procedure for a native call: its single delegate's face in value
+      // word 1 (no reference added).
+      if (w == CVM::kTYPE_PROCEDURE) {
+        auto* pclProcedure = static_cast<CObjetProcedure*>(pclNiveau->pGetPointeur());
+        CDelegue* pclDelegue = pclProcedure != nullptr ? pclProcedure->pclGetTraitementUnique(&m_clErreur) : nullptr;
+        if (pclDelegue == nullptr) return CONVNIVEAU_ECHEC;
+        pclNiveau->Ecrit<IAppelMethode*>(pclDelegue, CSLevel::kOFFSET_MOT1);
+        return CONVNIVEAU_OK;
+      }
+      auto ProcedureVide = [&]() {
+        if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+        pclNiveau->__Vide();
+        pclNiveau->SetTypeSimple(CVM::kTYPE_PROCEDURE, false);
+        return CONVNIVEAU_OK;
+      };
+      if (pclNiveau->clGetType().bNull()) return ProcedureVide();
+      CXYString<wchar_t> clNom;
+      if (pclNiveau->eGetStringAU(clNom, nullptr) != 0) return CONVNIVEAU_NON_TRAITE;
+      if (clNom.pszGet() == nullptr || clNom.pszGet()[0] == 0) return ProcedureVide();
+      CObjetProcedure* pclProcedure = pclChercheProcedure(clNom.pszGet(), 10, 1, &m_clErreur);
+      if (pclProcedure == nullptr) return CONVNIVEAU_ECHEC;
+      // The value stays with the machine's temporary values of the call.
+      CDelegue* pclDelegue = pclProcedure->pclGetTraitementUnique(nullptr);
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->__Vide();
+      pclNiveau->SetTypeSimple(CVM::kTYPE_PROCEDURE, true);
+      pclNiveau->SetPointeur(pclProcedure);
+      pclNiveau->Ecrit<IAppelMethode*>(pclDelegue, CSLevel::kOFFSET_MOT1);
+      return CONVNIVEAU_OK;
+    }
     case 31:
       return pclNiveau->ePrepareValeur(0, this, &m_clErreur) < 0 ? CONVNIVEAU_ECHEC : CONVNIVEAU_OK;
     case 34:

@@ -14,6 +14,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CThread.h"
+#include "vm/types/CTypeCommun.h"
 
 namespace vj {
 namespace {
@@ -123,6 +124,32 @@ TEST_F(vmConversionChamp, ASlotDesignatesAControlByItsName) {
   EXPECT_EQ(m_clVM.eGetChamp(m_clVM.pclGetNiveau(1), pi, 2), 1);
   EXPECT_EQ(pi, nullptr);
   EXPECT_EQ(m_clVM.eGetChamp(m_clVM.pclGetNiveau(1), pi, 0), 2);
+  EXPECT_EQ(m_clVM.pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_MEMBRE_INCONNU));
+  m_clVM.DepileVersNiveau(0);
+}
+
+TEST_F(vmConversionChamp, ANativeReceiverOfAControlGetsItsInterfaceHeldByTheSlot) {
+  // A name converted for a receiver of a control's interface (57).
+  m_clVM.__bPushStr(L"CHAMP");
+  CSLevel* pcl = m_clVM.pclGetNiveau(1);
+  EXPECT_EQ(m_clVM.eConvStackLevel(pcl, CTypeCommun(57), 57, 0, nullptr), CVM::CONVNIVEAU_OK);
+  EXPECT_EQ(pcl->wGetTypeMasque(), 57);
+  EXPECT_EQ(pcl->pGetPointeur(), static_cast<IObjetAPCode*>(&m_clChamp));
+  EXPECT_EQ(m_clChamp.m_nRef, 2);
+  // Purging the slot gives its reference back.
+  m_clVM.DepileVersNiveau(0);
+  EXPECT_EQ(m_clChamp.m_nRef, 1);
+  // 123: a name that designates nothing, with nothing running, is a null
+  // integer; an unknown name fails with 1017.
+  m_clVM.SetObjets(nullptr, &m_clFenetre);
+  m_clVM.__bPushStr(L"");
+  pcl = m_clVM.pclGetNiveau(1);
+  EXPECT_EQ(m_clVM.eConvStackLevel(pcl, CTypeCommun(123), 123, 0, nullptr), CVM::CONVNIVEAU_OK);
+  EXPECT_EQ(pcl->wGetTypeMasque(), 8);
+  EXPECT_TRUE(pcl->clGetType().bNull());
+  m_clVM.DepileVersNiveau(0);
+  m_clVM.__bPushStr(L"AUCUN");
+  EXPECT_EQ(m_clVM.eConvStackLevel(m_clVM.pclGetNiveau(1), CTypeCommun(57), 57, 0, nullptr), CVM::CONVNIVEAU_ECHEC);
   EXPECT_EQ(m_clVM.pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_MEMBRE_INCONNU));
   m_clVM.DepileVersNiveau(0);
 }
