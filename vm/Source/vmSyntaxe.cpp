@@ -26,6 +26,7 @@
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CTableauSyntaxeMultiple.h"
+#include "vm/code/FormatCode.h"
 #include "vm/module/CXErrorModule0.h"
 #include <algorithm>
 
@@ -567,7 +568,7 @@ void CVM::__RemplitInfoSyntaxe(CCodeTraitement* pclTraitement, CSLevel** tabPara
   const int nMax = pclTraitement->nGetNbParamMax();
   pstInfo->nReste = nMax;
   if (pclTraitement->nGetNbParamMin() > nParam) return;
-  const bool bVariadique = (pclTraitement->nGetFlags() & 0x4) != 0;
+  const bool bVariadique = (pclTraitement->byGetFlagsTraitement() & formatcode::kFLAG_PARAMETRES_EN_PLUS) != 0;
   if (!bVariadique && nParam > nMax) return;
   const int nVerifie = nParam < nMax ? nParam : nMax;
   for (int i = 0; i < nVerifie; ++i) {

@@ -23,7 +23,7 @@ int CInfoTraitement::vnGetNbParamDecrit() const {
 }
 
 bool CInfoTraitement::vbNombreParametreVariable() const {
-  return m_pclTraitement != nullptr && (m_pclTraitement->nGetFlags() & kFLAG_VARIADIQUE) != 0;
+  return m_pclTraitement != nullptr && (m_pclTraitement->byGetFlagsTraitement() & kFLAG_VARIADIQUE) != 0;
 }
 
 }  // namespace vj

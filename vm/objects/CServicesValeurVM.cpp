@@ -23,17 +23,12 @@ namespace {
 
 constexpr u16 kTYPE_TABLEAU_CHAINE = 125;  // an array of strings, owned by one slot
 constexpr u16 kTYPE_PROCEDURE = 61;
-constexpr u16 kTYPE_INTERFACE_CONTROLE = 57;  // a control's interface, one reference held by the slot
 
 CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(clType.pclGetTypeStructure()); }
 
 }  // namespace
 
 void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
-  if (wType == kTYPE_INTERFACE_CONTROLE) {
-    static_cast<IObjetAPCode*>(pObjet)->vAddRef();
-    return;
-  }
   if (wType == 138) {
     static_cast<CAccesObjetIHM*>(pObjet)->vAddRef();
     return;
@@ -72,10 +67,6 @@ void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
   }
   if (wType == kTYPE_PROCEDURE) {
     static_cast<CObjetProcedure*>(pObjet)->LibereReference(pclVM);
-    return;
-  }
-  if (wType == kTYPE_INTERFACE_CONTROLE) {
-    static_cast<IObjetAPCode*>(pObjet)->vRelease();
     return;
   }
   CServicesValeur::vLibereReference(wType, pObjet, pclVM);

@@ -10,6 +10,7 @@
 #include "include/IAppelMethode.h"
 #include "include/IInfoTraitement.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeProcedure.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -324,9 +325,9 @@ TEST_F(vmAppelObjet, AnObjectCallOnAValueThatIsNoObjectIs1052InEveryForm) {
       {".traitement P objet=1 code=1 version=600\n"
        ".appel 0xD0000000 0 0 0 0 0 0 0 0 0\n"
        " PushVoid\n PushInt 0\n PushInt 77\n AppelProcDirect d:0 d:0\n PushInt 1\n Return\n"},
-      {".traitement P objet=1 code=1 version=102\n"
-       ".appel 0xD0000000 0 0 0 0\n"
-       " PushVoid\n PushInt 0\n PushInt 77\n C10_AppelProcDirect32 d:0\n PushInt 1\n Return\n"},
+      {".traitement P objet=1 code=1 version=300\n"
+       ".appel 0xD0000000 0 0 0 0 0\n"
+       " PushVoid\n PushInt 0\n PushInt 77\n C10_AppelProcDirect32 d:0 d:0\n PushInt 1\n Return\n"},
   };
   for (const STCas& st : tabCas) {
     std::vector<u8> v;
@@ -340,7 +341,8 @@ TEST_F(vmAppelObjet, AnObjectCallOnAValueThatIsNoObjectIs1052InEveryForm) {
     CCodeTraitement* pclTraitement = nullptr;
     CXError clErreur{&gstMyModuleInfo0};
     ASSERT_EQ(clBloc.eGetCodeTraitement(clBloc.__pclGetTraitementRapide(1, 1), pclTraitement, true, &clErreur),
-              CCodeBlocExec::CODE_OK);
+              CCodeBlocExec::CODE_OK)
+        << st.pszCode << clErreur.pszGetUserMessage() << " " << clErreur.pszGetDebugMessage();
     m_vm->pclGetErreur()->RAZ();
     m_env.m_clThread.m_clErreur.RAZ();
     CSLevel clResultat;
@@ -499,6 +501,8 @@ namespace {
 
 class vmParametreChaine : public ::testing::Test {
  protected:
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
 };

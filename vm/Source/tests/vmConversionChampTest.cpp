@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeClasses.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/CVM.h"
@@ -48,6 +49,8 @@ class vmConversionChamp : public ::testing::Test {
     }
   }
 
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   test::CFakeMachineContexte m_clVM;
   CObjetArbre m_clFenetre{L"FEN", nullptr};
