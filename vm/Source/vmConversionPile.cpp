@@ -33,6 +33,8 @@
 #include "include/IAppelMethode.h"
 #include "include/IInterfaceObjetBase.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CKLMemoImage.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -253,6 +255,36 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
       pclNiveau->Ecrit<wchar_t>(L'*', CSLevel::kOFFSET_MOT1 + 8);
       pclNiveau->Ecrit<void*>(pclNiveau->pbyGetValeur() + CSLevel::kOFFSET_MOT1 + 8, CSLevel::kOFFSET_MOT1);
       return CONVNIVEAU_OK;
+    case 30: {
+      // An image memo: named by a text, or holding a buffer's bytes.
+      if (w != kDSTRW && w != kDSTRA && w != kBIN) return CONVNIVEAU_NON_TRAITE;
+      auto* pclMemo = new CKLMemoImage();
+      pclMemo->dwAddRef();
+      const void* p = pclNiveau->pGetPointeur();
+      if (w == kBIN) {
+        const int n = p != nullptr ? static_cast<int>(strblock::Header(p)->nLength) : 0;
+        pclMemo->SetBinData(CKLBIN(static_cast<const unsigned char*>(p), n));
+      } else if (w == kDSTRW) {
+        pclMemo->SetNomImage(p != nullptr ? static_cast<const wchar_t*>(p) : L"");
+      } else {
+        CXYString<wchar_t> clNom;
+        if (p != nullptr) clNom.nAffecteConversionExplicite(CXYString<char>(static_cast<const char*>(p), -1), 1252);
+        pclMemo->SetNomImage(clNom.pszGet() != nullptr ? clNom.pszGet() : L"");
+      }
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->__Vide();
+      pclNiveau->SetTypeSimple(30, true);
+      pclNiveau->SetPointeur(pclMemo);
+      return CONVNIVEAU_OK;
+    }
+    case 132:
+      // The text kinds of the extended types take a wide text of any form.
+      switch (nNatif) {
+        case 0x70084: case 0x80084: case 0x90084: case 0xA0084: case 0xB0084:
+          return (w == 16 || w == 20 || w == 81 || w == 110) ? CONVNIVEAU_OK : CONVNIVEAU_NON_TRAITE;
+        default:
+          return CONVNIVEAU_NON_TRAITE;
+      }
     case 141: {
       // A procedure for a native call: its single delegate's face in value
       // word 1 (no reference added).

@@ -32,6 +32,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/classes/ICDescriptionMethode.h"
 
 namespace vj {
 
@@ -471,6 +472,42 @@ TEST_F(vmAppelObjet, AnAutomaticProcedureRunFromOutsideIsHandedToTheDeferredCall
     EXPECT_EQ(clVM.nGetNbNiveaux(), 0) << nReponse;
   }
   clVM.RAZ();
+}
+
+// A method description that records what the machine hands it.
+class CDescriptionTest final : public ICDescriptionMethode {
+ public:
+  void vAddRef() override {}
+  void vRelease() override {}
+  bool vbExecute(CSLevel* pclCible, CSLevel* pclParam, int nNbParam, CSLevel* pclResultat, CVM* pclVM,
+                 CXError*) override {
+    m_pclCible = pclCible;
+    m_pclParam = pclParam;
+    m_nNbParam = nNbParam;
+    m_pclResultat = pclResultat;
+    m_pclVM = pclVM;
+    return true;
+  }
+  CSLevel* m_pclCible = nullptr;
+  CSLevel* m_pclParam = nullptr;
+  int m_nNbParam = -1;
+  CSLevel* m_pclResultat = nullptr;
+  CVM* m_pclVM = nullptr;
+};
+
+TEST_F(vmAppelObjet, AMethodRunThroughItsDescriptionGetsTheObjectTheParametersAndTheResultSlot) {
+  // The result slot, two slots between, the two parameters on top.
+  for (i32 n : {100, 101, 102, 1, 2}) Empile(n);
+  CSLevel clObjet;
+  CDescriptionTest clDescription;
+  EXPECT_TRUE(m_vm->bFonctionExecuteDescription(&clObjet, &clDescription, 2, nullptr));
+  EXPECT_EQ(clDescription.m_pclCible, &clObjet);
+  EXPECT_EQ(clDescription.m_nNbParam, 2);
+  EXPECT_EQ(clDescription.m_pclParam->Lit<i32>(), 1);
+  EXPECT_EQ(clDescription.m_pclResultat->Lit<i32>(), 100);
+  EXPECT_EQ(clDescription.m_pclVM, m_vm.pcl());
+  EXPECT_FALSE(m_vm->bFonctionExecuteDescription(&clObjet, nullptr, 2, nullptr));
+  m_vm->DepileVersNiveau(0);
 }
 
 TEST_F(vmAppelObjet, APendingCaseErrorRunsOnlyWhenAFrameWaitsForIt) {

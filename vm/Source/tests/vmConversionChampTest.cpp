@@ -16,6 +16,8 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CTypeCommun.h"
+#include "util/values/CKLMemoImage.h"
+#include "include/STOCAW.h"
 
 namespace vj {
 namespace {
@@ -154,6 +156,28 @@ TEST_F(vmConversionChamp, ANativeReceiverOfAControlGetsItsInterfaceHeldByTheSlot
   m_clVM.__bPushStr(L"AUCUN");
   EXPECT_EQ(m_clVM.eConvStackLevel(m_clVM.pclGetNiveau(1), CTypeCommun(57), 57, 0, nullptr), CVM::CONVNIVEAU_ECHEC);
   EXPECT_EQ(m_clVM.pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_MEMBRE_INCONNU));
+  m_clVM.DepileVersNiveau(0);
+}
+
+TEST_F(vmConversionChamp, ATextGivenToAnImageMemoNamesItsImage) {
+  m_clVM.__bPushStr(L"photo.png");
+  CSLevel* pcl = m_clVM.pclGetNiveau(1);
+  EXPECT_EQ(m_clVM.eConvStackLevel(pcl, CTypeCommun(30), 30, 0, nullptr), CVM::CONVNIVEAU_OK);
+  ASSERT_EQ(pcl->wGetTypeMasque(), 30);
+  EXPECT_TRUE(pcl->bProprietaire());
+  const auto* pclMemo = static_cast<const CKLMemoImage*>(static_cast<CVJUnknown*>(pcl->pGetPointeur()));
+  EXPECT_EQ(std::wstring(pclMemo->pszGetNomImage()), L"photo.png");
+  EXPECT_EQ(pclMemo->dwGetRefCount(), 1u);
+  // Purging the slot frees the memo (the leak checker watches it).
+  m_clVM.DepileVersNiveau(0);
+  // A number is not an image's name: the general conversion decides.
+  CSLevel* pclEntier = m_clVM.pclEmpileNiveau();
+  pclEntier->SetTypeSimple(8, false);
+  u16 wConversion = 30;
+  STOCAW stLocal;
+  const STOCAW* pst = nullptr;
+  EXPECT_EQ(m_clVM.__eConvTypeVornix(pclEntier, CTypeCommun(30), 30, wConversion, pst, stLocal, 0),
+            CVM::CONVNIVEAU_NON_TRAITE);
   m_clVM.DepileVersNiveau(0);
 }
 
