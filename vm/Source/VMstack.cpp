@@ -26,6 +26,8 @@
 #include "include/IDecimal.h"
 #include "include/IInterfaceObjetBase.h"
 #include "include/IObjetAPCode.h"
+#include "util/strings/CXYStringArray.h"
+#include "vm/utilities/CKLArray.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/strings/STTabAny.h"
@@ -89,6 +91,19 @@ void CSLevel::Purge(CVM* pclVM) {
     case 53: case 54: case 55: case 61: case 62: case 70: case 89: case 109: case 113: case 136:
     case 138: case 144: case 0x1022:
       if (p != nullptr) gpclServicesValeur->vLibereReference(w, p, pclVM);
+      SetPointeur(nullptr);
+      break;
+    case 58:
+      // The arrays built for a native call (from a list of values).
+      delete static_cast<CXYStringArray<wchar_t>*>(p);
+      SetPointeur(nullptr);
+      break;
+    case 64:
+      delete static_cast<CKLINTArray*>(p);
+      SetPointeur(nullptr);
+      break;
+    case 82:
+      delete static_cast<CKLANYArray*>(p);
       SetPointeur(nullptr);
       break;
     case 57:
@@ -160,6 +175,11 @@ void CSLevel::Copie(const CSLevel* pclSource) {
       break;
     case 57:
       if (p != nullptr) static_cast<IObjetAPCode*>(p)->vAddRef();
+      break;
+    case 58: case 64: case 82:
+      // A native call's array stays with the slot that built it; a copy
+      // only borrows it.
+      m_bProprietaire = false;
       break;
     case 13:
       SetPointeur(p != nullptr && gpiVMFactory != nullptr ? gpiVMFactory->piCreeDecimal(static_cast<IDecimal*>(p))

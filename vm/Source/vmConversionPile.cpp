@@ -35,6 +35,9 @@
 #include "util/strings/CXYString.h"
 #include "util/strings/CKLBIN.h"
 #include "util/values/CKLMemoImage.h"
+#include "util/strings/CXYStringArray.h"
+#include "vm/utilities/CKLArray.h"
+#include <memory>
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -59,6 +62,9 @@ constexpr int kLIEU_INTERFACE_NOM = 129;
 constexpr int kLIEU_INTERFACE_CHAMP = 139;
 
 constexpr u16 kIOBJACODE = 57;
+constexpr u16 kDSTRX_ARR = 58;
+constexpr u16 kINT_ARR = 64;
+constexpr u16 kANY_ARR = 82;
 constexpr u16 kINTERFACE = 124;
 constexpr u16 kCHAMP = 138;
 
@@ -275,6 +281,57 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
       pclNiveau->__Vide();
       pclNiveau->SetTypeSimple(30, true);
       pclNiveau->SetPointeur(pclMemo);
+      return CONVNIVEAU_OK;
+    }
+    case kDSTRX_ARR: case kINT_ARR: case kANY_ARR: {
+      // From a list of values, an array of the receiver's kind. (Fixed and
+      // dynamic arrays give theirs through the arrays' home.)
+      if (w != CSLevel::kTYPE_TABLEAU_ANY) return CONVNIVEAU_NON_TRAITE;
+      const auto* tabAny = static_cast<const CAny*>(pclNiveau->pGetPointeur());
+      const int n = tabAny != nullptr ? pclNiveau->nGetCompte() : 0;
+      const u16 wCible = static_cast<u16>(nNatif & 0xFFFF);
+      void* pTableau = nullptr;
+      if (wCible == kDSTRX_ARR) {
+        auto pclTableau = std::make_unique<CXYStringArray<wchar_t>>();
+        for (int i = 0; i < n; ++i) {
+          CSLevel clTexte;
+          if (s_nConvertirDepassement(tabAny[i].pGetValeur(), CTypeCommun(tabAny[i].nGetTypeCode()),
+                                      clTexte.pbyGetValeur(), CTypeCommun(kDSTRW), 1, nullptr, this,
+                                      &m_clErreur) >= 100) {
+            return CONVNIVEAU_ECHEC;
+          }
+          clTexte.SetTypeSimple(kDSTRW, true);
+          if (const auto* psz = static_cast<const wchar_t*>(clTexte.pGetPointeur())) {
+            pclTableau->xAccesElement(i).nAffecteConversion(psz, -1);
+          } else {
+            pclTableau->xAccesElement(i);
+          }
+          clTexte.Purge(this);
+        }
+        pTableau = pclTableau.release();
+      } else if (wCible == kINT_ARR) {
+        auto pclTableau = std::make_unique<CKLINTArray>();
+        for (int i = 0; i < n; ++i) {
+          i32* pn = pclTableau->pclAccesElement(i);
+          if (pn == nullptr || s_nConvertirDepassement(tabAny[i].pGetValeur(), CTypeCommun(tabAny[i].nGetTypeCode()),
+                                                       pn, CTypeCommun(8), 1, nullptr, this, &m_clErreur) >= 100) {
+            return CONVNIVEAU_ECHEC;
+          }
+        }
+        pTableau = pclTableau.release();
+      } else {
+        auto pclTableau = std::make_unique<CKLANYArray>();
+        for (int i = 0; i < n; ++i) {
+          CAny* pcl = pclTableau->pclAccesElement(i);
+          if (pcl == nullptr) return CONVNIVEAU_ECHEC;
+          *pcl = tabAny[i];
+        }
+        pTableau = pclTableau.release();
+      }
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->__Vide();
+      pclNiveau->SetTypeSimple(wCible, true);
+      pclNiveau->SetPointeur(pTableau);
       return CONVNIVEAU_OK;
     }
     case 132:

@@ -18,6 +18,10 @@
 #include "vm/types/CTypeCommun.h"
 #include "util/values/CKLMemoImage.h"
 #include "include/STOCAW.h"
+#include "util/any/CAny.h"
+#include "util/any/CAnyKinds.h"
+#include "util/strings/CXYStringArray.h"
+#include "vm/utilities/CKLArray.h"
 
 namespace vj {
 namespace {
@@ -179,6 +183,47 @@ TEST_F(vmConversionChamp, ATextGivenToAnImageMemoNamesItsImage) {
   EXPECT_EQ(m_clVM.__eConvTypeVornix(pclEntier, CTypeCommun(30), 30, wConversion, pst, stLocal, 0),
             CVM::CONVNIVEAU_NON_TRAITE);
   m_clVM.DepileVersNiveau(0);
+}
+
+TEST_F(vmConversionChamp, AListOfValuesBecomesTheArrayANativeReceiverAsksFor) {
+  struct STCas {
+    u16 wNatif;
+  } const tabCas[] = {{58}, {64}, {82}};
+  for (const STCas& st : tabCas) {
+    CSLevel* pcl = m_clVM.pclEmpileNiveau();
+    CAny* tab = CAny_KLTABANY::s_pclAlloueTableau(2);
+    tab[0].__SetType(8);
+    *static_cast<i32*>(tab[0].pGetValeur()) = 12;
+    tab[1].__nSetString(L"34", -1, nullptr);
+    pcl->SetTypeSimple(CSLevel::kTYPE_TABLEAU_ANY, true);
+    pcl->SetPointeur(tab);
+    pcl->Ecrit<int>(2, CSLevel::kOFFSET_MOT1);
+    ASSERT_EQ(m_clVM.eConvStackLevel(pcl, CTypeCommun(st.wNatif), st.wNatif, 0, nullptr), CVM::CONVNIVEAU_OK)
+        << st.wNatif;
+    ASSERT_EQ(pcl->wGetTypeMasque(), st.wNatif);
+    EXPECT_TRUE(pcl->bProprietaire());
+    switch (st.wNatif) {
+      case 58: {
+        auto& cl = *static_cast<CXYStringArray<wchar_t>*>(pcl->pGetPointeur());
+        ASSERT_EQ(cl.nGetNbElements(), 2);
+        EXPECT_EQ(std::wstring(cl[0].pszGet()), L"12");
+        EXPECT_EQ(std::wstring(cl[1].pszGet()), L"34");
+        break;
+      }
+      case 64: {
+        auto& cl = *static_cast<CKLINTArray*>(pcl->pGetPointeur());
+        ASSERT_EQ(cl.nGetNbElement(), 2);
+        EXPECT_EQ(cl[0], 12);
+        EXPECT_EQ(cl[1], 34);
+        break;
+      }
+      default:
+        EXPECT_EQ(static_cast<CKLANYArray*>(pcl->pGetPointeur())->nGetNbElement(), 2);
+        break;
+    }
+    // The slot frees its array (the leak checker watches it).
+    m_clVM.DepileVersNiveau(0);
+  }
 }
 
 }  // namespace
