@@ -152,6 +152,12 @@ class CFakeKLClass : public CKLClass {
     return it != m_tabMethodes.end() ? &it->second : nullptr;
   }
   std::map<std::wstring, STInfoMethode> m_tabMethodes;
+  // The classes the test makes it derive from, with their distance.
+  int nEstAncetre(const CKLCommunClass* pclAncetre) const override {
+    auto it = m_tabAncetres.find(pclAncetre);
+    return it != m_tabAncetres.end() ? it->second : 0;
+  }
+  std::map<const CKLCommunClass*, int> m_tabAncetres;
   // The attributes a test declares on the class.
   const CListeAttributCommun* vpclGetAttributs() const override { return m_pclAttributs.get(); }
   std::unique_ptr<CListeAttributCommun> m_pclAttributs;
@@ -317,6 +323,11 @@ class CFakeMachineContexte : public CVM {
     m_tabWarnings.push_back(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0);
   }
   int vnGetModeChaine() override { return m_nModeChaine; }
+  // The object whose code runs and the run's origin object.
+  void SetObjets(IObjetAPCode* piObjet, IObjetAPCode* piOrigine) {
+    m_piObjetAPCode = piObjet;
+    m_piObjetAPCodeOrigine = piOrigine;
+  }
   // Calls of automatic procedures: each recorded (its description and
   // count), answered as the test sets (2: the call runs now).
   int __nAppelProcedureDifferee(CManipuleInstance*, const CCodeInfo* pclInfo, int nNbParam, signed char,

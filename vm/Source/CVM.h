@@ -81,6 +81,9 @@ class CElementExecution;
 class CContexteGlobalClient;
 class ILocalisation;
 class CDelegue;
+class IInfoTraitement;
+class ICDescriptionMethode;
+class IAppelMethode;
 class CExecuteCrossThread;
 class CObjetProcedure;
 class CGeneriqueProcedure;
@@ -94,6 +97,8 @@ class IKLLibrary;
 struct STKLSyntaxe;
 class CCacheTraitement;
 class CChercheTraitementInterne;
+struct CDescVariable;
+class CParamNomPile;
 class CCodeExec;
 class CCodeInfo;
 class CCodeTraitement;
@@ -598,10 +603,11 @@ class CVM : public IVM,
   // procedure call: multi-value parameters expanded (the count rewritten),
   // or the parameters of a single named-parameter list laid out in the
   // treatment's declared order. n receives the count; bModifie is set when
-  // the block changed. False with m_clErreur filled. (The choice among the
-  // syntaxes of the description is the overload chooser's.) When a
-  // layout fails only the return slot is left, and n is -1.
-  bool __bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n);
+  // the block changed. False with m_clErreur filled. The syntax is chosen
+  // among the description's overloads (the named list handed to the
+  // chooser) unless bChoixSyntaxe is false. When a layout fails only the
+  // return slot is left, and n is -1.
+  bool __bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n, bool bChoixSyntaxe = true);
   // Copies the slot at depth i + 1 below this machine's top onto the
   // target's stack; true.
   bool __bRepushArg(int i, CVM* pclCible);
@@ -678,6 +684,11 @@ class CVM : public IVM,
   // instance's own class, run with the n parameters on top of the stack
   // (left there) and its value in the slot three below them.
   bool bFonctionExecuteMethode(CSLevel* pclObjet, const wchar_t* pszMethode, int nNbParam, CXError* pclErreur);
+  // The same through a method's reflection description: the object slot,
+  // the n parameters on top of the stack and the slot three below them go
+  // to the description's run. No description: false.
+  bool bFonctionExecuteDescription(CSLevel* pclObjet, ICDescriptionMethode* piDescription, int nNbParam,
+                                   CXError* pclErreur);
   // The procedure call of compiled code: the call block (return slot, n
   // parameters, count slot) on the stack. Results of EResultatCode (0, 1
   // or 2). After the call the parameters and the count slot are gone, and
@@ -713,6 +724,21 @@ class CVM : public IVM,
   // The procedure named after an interface object and a dot.
   bool __bAppelProcedureObjetGenerique(CGeneriqueObjet* pclObjet, const wchar_t* pszNom, signed char bExpression,
                                        unsigned int nOption);
+  // A method call on a value known only at run time (the call block on the
+  // stack): class-like values (kinds 1 to 30) by __bAppelMethode, the
+  // expression flag from option bit 1; any other kind is 2403.
+  bool __bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bOption,
+                          unsigned int nOption);
+  // The method of that name chosen by the instance's own class, its block
+  // prepared (overload chosen) and called; a member holding a procedure
+  // value is called in its place. False with the machine's error filled;
+  // the block is gone.
+  bool __bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,
+                       signed char bOption, unsigned int nOption);
+  // A control of the current window (the running object's, else the
+  // machine's element's) by name as a value object (one reference): 0
+  // found, 1 not found, 2 error (the machine's error filled).
+  virtual int veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char bParentSeulement);
   int __eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
                                    signed char bExpression, unsigned int nOption);
   int __eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
@@ -721,7 +747,8 @@ class CVM : public IVM,
                                       const CCodeInfo* pclInfo, int nNbParam, signed char bExpression,
                                       unsigned int nOption);
   // A described procedure, its call block prepared first (no description:
-  // false); success is a result below 2.
+  // false; bSyntaxe: the syntax chosen among its overloads); success is a
+  // result below 2.
   bool __bAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, signed char bPrepare,
                                     signed char bExpression, unsigned int nOption);
   // By name (scope 1); false with the lookup's error when absent.
@@ -772,6 +799,11 @@ class CVM : public IVM,
   // element's call by identifier). Option bit 2: the caller's error object
   // receives an exception of the callee.
   bool bExecuteTraitement(CDelegue* pclDelegue, int nNbParam, CXError* pclErreur, int nOption);
+  // The same for the face another library holds (false, the parameters
+  // popped, for a face this machine did not give); the older form with
+  // option 0 and the executed flag.
+  bool bExecuteTraitement(IAppelMethode* piMethode, int nNbParam, CXError* pclErreur, int nOption);
+  bool bExecuteMethode_OBSOLETE(void* pMethode, CXError* pclErreur, int nNbParam, signed char* pbExecute);
   bool __bExecuteDelegue_AddRefRelease(CDelegue* pclDelegue, int nNbParam, int nOption, signed char* pbExecute,
                                        CXError* pclErreur);
   // A resolved treatment run with the parameters a pusher gives: the
@@ -832,8 +864,14 @@ class CVM : public IVM,
   // A main-thread action as the main thread handles it (3: a cross-thread
   // request, run when its machine is still valid, then signalled).
   static void s_ActionThreadPrincipal(int nAction, void* pParametre);
-  // Whether an element's treatment has code that loads.
-  bool vbPossedeCode(u64 nId, u32 nTraitement);
+  // Whether an element's treatment has code that loads; a description that
+  // runs another element's treatment in its place answers with that
+  // treatment's answer (a chain longer than 32 answers false).
+  bool vbPossedeCode(u64 nId, u32 nTraitement, ISurchargeTraitement* piSurcharge = nullptr);
+  // What a component may learn of an element's treatment (the caller frees
+  // it): on its loaded code, or on nothing when it has none or its code is
+  // not available; null when the code cannot be loaded (the error filled).
+  IInfoTraitement* piGetInfoTraitement(u64 nId, u32 nTraitement, CXError* pclErreur);
   // The frame that was current before the running treatment started, else
   // the calling machine's current frame, else none.
   CCodeExec* __pclGetTraitementAppelant();
@@ -860,6 +898,17 @@ class CVM : public IVM,
   // A delegate for a request by name; null when not found (the error
   // filled) or when the treatment's kind is never turned into a delegate.
   CDelegue* pclChercheDelegue(STChercheTraitement* pstRecherche, int eType, CXError* pclErreur);
+  // The machine interface's form: the face of a plain delegate (one
+  // reference for the caller), or null.
+  IAppelMethode* piChercheTraitement(STChercheTraitement* pstRecherche, CXError* pclErreur, int nOption);
+  // The older lookups: the identifiers of a procedure (name and element,
+  // own context) and whether it has code / a delegate's face (one
+  // reference; given back when no out-pointer is given) and whether it has
+  // code. False with the lookup's error.
+  bool bRecupereIdProcedureSeulement_OBSOLETE(const wchar_t* pszNom, const wchar_t* pszElement, u64* pnId,
+                                              u32* pnTraitement, CXError* pclErreur, signed char* pbCode);
+  bool bRecupereIdMethode_OBSOLETE(const wchar_t* pszNom, const wchar_t* pszElement, void** ppMethode,
+                                   CXError* pclErreur, signed char* pbCode);
 
   // Procedure calls that cross machines: from the caller's side, then on
   // the target (the parameters copied into its stack, the value handed to
@@ -920,6 +969,11 @@ class CVM : public IVM,
   // The complex declared types (neither base type nor carrier).
   int __eTypeExecCompatible(unsigned short wType, unsigned int nType, const CTypeCommun* pclType,
                             const CSLevel* pclNiveau);
+  // A treatment parameter declared by its description: structures by
+  // their description, class instances by their class (code 9 with the
+  // inheritance distance, 65536 for a parameter declared without a class),
+  // enumerations by their values, combinations; the rest by the type word.
+  int __eTypeCompatible(const CDescVariable* pclDesc, const CSLevel* pclNiveau, int& nDistance);
   // A treatment parameter declared by the type word of its description.
   int __eTypeCompatibleTraitement(unsigned short wDeclare, const CSLevel* pclNiveau);
   // The counters of one candidate syntax.
@@ -957,9 +1011,16 @@ class CVM : public IVM,
   void __RemplitInfoSyntaxeFonctionKL(const unsigned int* tabType, int nNbParamSyntaxe, int nParam,
                                       STInfoSyntaxe* pstInfo, int nComposante);
   // The treatment chooser: the description of the syntax that fits the
-  // nParam slots below the count slot; pclInfo when it has one syntax; null
-  // with the machine's error filled.
-  const CCodeInfo* __pclDetermineSyntaxe(const CCodeInfo* pclInfo, int nParam, CCodeBlocExec* pclBloc);
+  // nParam slots below the count slot (with a named-parameter list, those
+  // it lays out in each syntax's declared order); pclInfo when it has one
+  // syntax; null with the machine's error filled (1037 when none fits). A
+  // syntax whose code is not available counts as one without code and
+  // leaves 1185 in the error.
+  const CCodeInfo* __pclDetermineSyntaxe(const CCodeInfo* pclInfo, int nParam, CParamNomPile* pclNomme,
+                                         CCodeBlocExec* pclBloc);
+  const CCodeInfo* __pclDetermineSyntaxe(const CCodeInfo* pclInfo, int nParam, CCodeBlocExec* pclBloc) {
+    return __pclDetermineSyntaxe(pclInfo, nParam, nullptr, pclBloc);
+  }
   void __RemplitInfoSyntaxe(CCodeTraitement* pclTraitement, CSLevel** tabParam, int nParam, STInfoSyntaxe* pstInfo);
 
   // ---- Stack-slot conversions for native receivers (vmConversionPile.cpp).
@@ -991,6 +1052,47 @@ class CVM : public IVM,
   bool __bConstruitTypeFonctionKL(CTypeCommun& clType, unsigned int nType, int nComposante);
   // The string mode of the running code: true for the ANSI modes.
   bool __bModeAnsi() const;
+  // The first phase of the native conversions: targets that designate a
+  // control (57, 4153, 123 its interface; 124 an interface of it by the
+  // number in the native word's high half). 0 when the target is not one
+  // of these or the slot designates no control.
+  int __eConvPhaseChamp(CSLevel* pclNiveau, unsigned int nNatif);
+
+  // ---- Controls designated by slots and names (vmConversionChamp.cpp).
+  // Lookups: 0 found (the holder holds the control with one reference, what
+  // it held released), 1 not found, 2 not reachable from this thread, 3
+  // error. Trailing blanks are dropped; an empty name designates the object
+  // whose code runs (the machine's element with bElement); "A.B" a control
+  // B inside the element A under the run's origin object.
+  int __eRechercheChamp(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool bElement, bool bParentSeulement,
+                        bool bCache);
+  int __eRechercheChampEx(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool bElement);
+  // The control of that name or dotted path under the parent (one
+  // reference), or null; with bParentSeulement the last part must run code
+  // of its own.
+  IObjetAPCode* __piGetObjetInterne(const wchar_t* pszNom, IObjetAPCode* piParent, bool bParentSeulement);
+  // The control a slot designates (a control value, an object reference
+  // to one, or a text naming one): 1 in the holder (with option bit 1 an
+  // empty name that designates nothing is 1 with an empty holder), 2
+  // failed (the unknown or unreachable control's error), 0 the slot
+  // designates no control.
+  int eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOption);
+  // The slot replaced by the control interface (57, owned, one reference).
+  int __eConvChampInterfaceObjACode(CSLevel* pclNiveau, IObjetAPCode* piChamp);
+  // A control converted to the target (its interface for 57, 123, 4153);
+  // 0 for targets the user-interface component answers.
+  int __eConvDirectChamp(CSLevel* pclNiveau, IObjetAPCode* piChamp, const CTypeCommun& clCible);
+  // An object reference converted for a native receiver without reading its
+  // value where the target wants the object itself (its control, its base
+  // interface, its component variable, a generic interface), else by its
+  // value: 1 the slot holds what the target wants, 0 the caller goes on, 2
+  // failed.
+  int __eConvDirectCGeneriqueObjet(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigned int nNatif);
+  // The machine of the interface object of that name (its full name into
+  // pclNomComplet when given), or null.
+  CVM* __pclGetVM(const wchar_t* pszNom, CTString* pclNomComplet);
+  // Whether this machine's thread may reach interface objects.
+  bool __bAutoriseIHM() const;
 
   // ---- Calls of component functions (vmFonctionKL.cpp). The call block:
   // the result slot, the n parameters (first lowest), nothing above.
@@ -1026,6 +1128,21 @@ class CVM : public IVM,
   // A procedure call with the call block on the stack: the syntax chosen
   // first when asked; false with the machine's error filled.
   bool __bAppelProcedureUtilisateur(const CCodeInfo* pclInfo, bool bChoixSyntaxe, bool bResultat, u32 nOptions);
+  // Pops the call block under the top (its count slot on top), when whole.
+  void __DepileBlocAppel();
+  // Pops the object reference on top; its object with one reference for
+  // the caller (null when the slot held none).
+  CGeneriqueObjet* __pclPrendObjetSommet();
+  // The object forms of a call (the object slot on top of the call block):
+  // a method of a class instance, a component object or (newest form) a
+  // dynamic structure; the procedure named after an object reference; any
+  // other value is 1052. The oldest form (10) takes only object
+  // references. False with the machine's error filled; the block is gone.
+  bool __bAppelObjetSommet(int eForme, const wchar_t* pszNom, bool bResultat, u32 nOptions);
+  // A dynamic name "Element.Procedure" that no treatment answers: the
+  // procedure of the element of that name (the oldest form reports an
+  // unknown element as 1017); false with the machine's error filled.
+  bool __bAppelNomPointe(int eForme, const wchar_t* pszNom, bool bResultat, u32 nOptions);
   // Windows are being driven for an external caller (functions of kind 'A'
   // are allowed in the variant product).
   static inline std::atomic<bool> ms_bPilotageExterne{false};
@@ -1059,12 +1176,61 @@ class CVM : public IVM,
                                    CXError* pclErreur);
   bool vbParametreConcateneChaineA(int i, int n, CXYString<char>& clResultat, const char* pszSeparateur,
                                    CXError* pclErreur);
+  // A text built from a format: each marker followed by a number k stands
+  // for parameter k of i .. n (a single list of values gives its elements);
+  // a marker without digits stays, a doubled one gives one. The wide form's
+  // markers are "%" and U+FF05, the 8-bit form's "%". False with the error
+  // of a parameter that gives no text.
+  bool vbParametreConstruitChaineW(int i, int n, CXYString<wchar_t>& clResultat, const wchar_t* pszFormat,
+                                   CXError* pclErreur);
+  bool vbParametreConstruitChaineA(int i, int n, CXYString<char>& clResultat, const char* pszFormat,
+                                   CXError* pclErreur);
+  template <typename T>
+  bool __bParametreConstruitChaine(int i, int n, CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs,
+                                   CXError* pclErreur);
+  // The optional concatenation of the string operators: the separator slot
+  // and the value slot (or none) converted in place to the form's string,
+  // then the separator appended unless the result ends with it, the value
+  // begins with it, or (with the flag) the result is empty; then the value.
+  // False with m_clErreur when a slot cannot be converted.
+  template <typename T>
+  bool __bConcatenationOptionnelle(CXYString<T>& clResultat, CSLevel* pclSeparateur, CSLevel* pclValeur,
+                                   bool bSansSeparateurSiVide);
   // The optional start position of a search function (n is nAttendu or
   // one more); *pnDebut from 0.
   bool bVerifieParametreRecherche(CSLevel* tabParametre, int n, int nAttendu, int* pnDebut, CXError* pclErreur);
   // The machine type of a native text type adapted to a stack string
   // (Unicode C strings: DSTRW; ANSI C strings: DSTRA).
   static u16 s_wTypeChaineNatif(u16 wType);
+  // The doors of components and of the host (vmFonctionKLEntree.cpp).
+  // A call a component prepared on the stack (the return slot, then n
+  // parameters): the next-call information taken, the context saved, the
+  // result copied into the next call's return receiver, the context back
+  // and the n + 1 slots purged.
+  bool bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int n);
+  // A direct call from another component with its string mode (n
+  // parameters on top; the return slot put under them): nothing runs on a
+  // machine that refuses execution or is ending (the parameters purged,
+  // true).
+  bool bAppelDirectFonctionComposanteCompat(int nComposante, int nFonction, int nSyntaxe, int n,
+                                            const CCompatAnsiUnicode& clCompat, CXError* pclErreur);
+  bool bAppelDirectFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n,
+                                      CCompatAnsiUnicode::ECompatAnsiUnicode eCompat, CXError* pclErreur);
+  bool bAppelDirectFonctionComposanteUnicode(int nComposante, int nFonction, int nSyntaxe, int n,
+                                             CXError* pclErreur);
+  // The host's call: n parameters on top, the result copied into
+  // pclResultat; the external-call flags set around it.
+  bool bKLEAppelFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, IObjetAPCode* piObjet,
+                                   CSLevel* pclResultat, bool bAffiche);
+  // A function without parameters whose wide text result is wanted.
+  bool bAppelleFonctionKLInterne(CTString& strResultat, int nComposante, int nFonction, int nSyntaxe,
+                                 CXError* pclErreur);
+  // A procedure's face for a component (one reference), or null.
+  IAppelMethode* piGetMethode(const wchar_t* pszElement, const wchar_t* pszMethode, CXError* pclErreur);
+  // The component form of the execute-procedure function: the n parameters
+  // on top run the procedure of that name through the machine's function
+  // 0 of component 0; its value into pclResultat when given.
+  bool bExecuteProcedure(const wchar_t* pszNom, int nNbParam, CSLevel* pclResultat);
   // A component call with n parameters then n + extra slots purged.
   bool bAppelleFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, int nExtra, CXError* pclErreur);
 
@@ -1207,6 +1373,14 @@ class CVM : public IVM,
   // that handlers hand the exception to); false when a context could not be
   // saved.
   bool bExecuteTraitementException();
+  // Runs a pending CASE ERROR block (the frame kept for it, whose top
+  // choice is 257) in its own frame; true when there is none. False when
+  // the context could not be saved.
+  bool bExecuteTraitementErreur();
+  bool __bExecuteTraitementErreur(CCodeExec* pclFrame);
+  // Records the frame whose CASE ERROR block runs once the runs of this
+  // machine are left (one reference).
+  void SetTraitementErreurEnAttente(CCodeExec* pclFrame);
   bool __bExecuteTraitementException(CCodeExec* pclFrame);
   // ExceptionPropage: 1 when a handler took the thread's exception, else the
   // exception is shown, the program ends and 0 is returned.

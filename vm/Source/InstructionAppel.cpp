@@ -24,6 +24,8 @@
 // that a machine that sees the address sees the description it designates.
 #include <atomic>
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <mutex>
 
 #include "vm/Source/CVM.h"
@@ -37,6 +39,9 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "include/IObjetAPCode.h"
 
 namespace vj {
 
@@ -194,18 +199,94 @@ void CVM::__RapporteErreurAppel() {
 }
 
 bool CVM::__bAppelProcedureUtilisateur(const CCodeInfo* pclInfo, bool bChoixSyntaxe, bool bResultat, u32 nOptions) {
-  const int n = m_pclSommetPile[-1].Lit<i32>();
-  if (bChoixSyntaxe) {
-    CContexteExecution* pclContexte = pclGetContexteExecution();
-    pclInfo = __pclDetermineSyntaxe(pclInfo, n, pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr);
-    if (pclInfo == nullptr) {
-      bDepileNiveau(n + 2);
+  return __bAppelProcedureUtilisateur(nullptr, pclInfo, bChoixSyntaxe ? 1 : 0, bResultat ? 1 : 0, nOptions);
+}
+
+void CVM::__DepileBlocAppel() {
+  const CSLevel* pclCompte = pclGetNiveau(1);
+  const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
+  if (n >= 0 && n + 2 <= nGetNbNiveaux()) bDepileNiveau(n + 2);
+}
+
+CGeneriqueObjet* CVM::__pclPrendObjetSommet() {
+  CSLevel* pcl = m_pclSommetPile - 1;
+  auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
+  // The slot's reference becomes the caller's; a slot that owns none lends
+  // its object, which then gets one of its own.
+  if (pclObjet != nullptr && !pcl->bProprietaire()) pclObjet->vAddRef();
+  pcl->SetTypeSimple(0, false);
+  bDepileNiveau(1);
+  return pclObjet;
+}
+
+bool CVM::__bAppelObjetSommet(int eForme, const wchar_t* pszNom, bool bResultat, u32 nOptions) {
+  if (nGetNbNiveaux() < 3) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE, pszNom);
+    return false;
+  }
+  CSLevel* pclNiveau = m_pclSommetPile - 1;
+  const u16 w = static_cast<u16>(pclNiveau->wGetType() & 0xFEFF);
+  // An object reference: the procedure named after the object. (The oldest
+  // form takes every slot as one; a slot that holds no object is refused
+  // rather than read as an address.)
+  if (w == CSLevel::kTYPE_OBJET) {
+    CGeneriqueObjet* pclObjet = __pclPrendObjetSommet();
+    if (pclObjet == nullptr) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE, pszNom);
+      __DepileBlocAppel();
       return false;
     }
+    struct STObjet {
+      CGeneriqueObjet* p;
+      ~STObjet() { p->vRelease(); }
+    } stObjet{pclObjet};
+    return __bAppelProcedureObjetGenerique(pclObjet, pszNom, bResultat ? 1 : 0, nOptions);
   }
-  CCodeAExecuter clCode;
-  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
-  return __eAppelProcedureUtilisateur(nullptr, clCode, n, bResultat ? 1 : 0, nOptions) < RESULTATCODE_ECHEC;
+  const bool bInstance = eForme != 10 && (w == 37 || w == 111 || (eForme == 17 && w == CTypeCommun::kTYPE_STRUCTURE_DYN));
+  if (!bInstance) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE, pszNom);
+    bDepileNiveau(1);
+    __DepileBlocAppel();
+    return false;
+  }
+  // A class instance, a component object or a dynamic structure: a method
+  // of the value, the result kept when the call's flag asks.
+  CManipuleInstance clInstance;
+  const bool bCree = pclNiveau->bCreeInstance(clInstance, this, &m_clErreur, pszNom);
+  bDepileNiveau(1);
+  if (!bCree) {
+    __DepileBlocAppel();
+    return false;
+  }
+  const u32 nOptionMethode = bResultat ? (nOptions | kAPPEL_EXPRESSION) : (nOptions & ~kAPPEL_EXPRESSION);
+  const bool b = __bGenericCallMeth(&clInstance, pszNom, 0, nOptionMethode);
+  clInstance.bLibereReferenceInstance(this);
+  return b;
+}
+
+bool CVM::__bAppelNomPointe(int eForme, const wchar_t* pszNom, bool bResultat, u32 nOptions) {
+  // "Element.Procedure": the procedure of the element of that name.
+  const wchar_t* pszPoint = std::wcsrchr(pszNom, L'.');
+  const std::wstring sElement(pszNom, static_cast<std::size_t>(pszPoint - pszNom));
+  const wchar_t* pszProcedure = pszPoint + 1;
+  CGeneriqueObjet* pclObjet = nullptr;
+  const CXError clErreurRecherche(m_clErreur);
+  const int e = veGetChamp(pclObjet, sElement.c_str(), 0);
+  if (e == 2) return false;
+  if (pclObjet == nullptr) {
+    if (eForme == 10) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_INCONNU, sElement.c_str());
+    } else {
+      m_clErreur.Copy(clErreurRecherche);
+    }
+    return false;
+  }
+  m_clErreur.RAZ();
+  struct STObjet {
+    CGeneriqueObjet* p;
+    ~STObjet() { p->vRelease(); }
+  } stObjet{pclObjet};
+  return __bAppelProcedureObjetGenerique(pclObjet, pszProcedure, bResultat ? 1 : 0, nOptions);
 }
 
 void CVM::__AppelProcDirect(int eForme) {
@@ -227,19 +308,23 @@ void CVM::__AppelProcDirect(int eForme) {
   CCodeInfo* pclInfo = pclLitCache(pbyCache);
   if (pclInfo == nullptr) {
     if ((nFlags & kFLAG_DYNAMIQUE) != 0) {
-      // 3. Objects come with the calls through instances and objects.
-      if ((nFlags & kFLAG_OBJET) != 0 || eForme == 10) {
-        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE, L"");
-        __RapporteErreurAppel();
+      const auto* pszCellule =
+          static_cast<const wchar_t*>(pclTraitement->pvGetCellule(pbyEntree + (eForme == 17 ? 16 : 4)));
+      const wchar_t* pszNom = pszCellule != nullptr ? pszCellule : L"";
+      // 3. A method or procedure of the object on top.
+      if ((nFlags & kFLAG_OBJET) != 0) {
+        if (!__bAppelObjetSommet(eForme, pszNom, bResultat, nOptions)) __RapporteErreurAppel();
         return;
       }
       // 4. By name; dynamic calls are never cached.
-      const auto* pszNom = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(pbyEntree + (eForme == 17 ? 16 : 4)));
-      CChercheTraitementInterne clRecherche(this, pszNom != nullptr ? pszNom : L"");
+      CChercheTraitementInterne clRecherche(this, pszNom);
       CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
       if (!__bChercheTraitement(&clRecherche, &m_clErreur)) {
         m_pclContexteComposant = pclComposantAvant;
-        __RapporteErreurAppel();
+        // A name with a dot may name an element and one of its procedures.
+        if (std::wcschr(pszNom, L'.') == nullptr || !__bAppelNomPointe(eForme, pszNom, bResultat, nOptions)) {
+          __RapporteErreurAppel();
+        }
         return;
       }
       CCodeAExecuter clCode;
@@ -287,9 +372,24 @@ void CVM::__AppelProcDirect(int eForme) {
   }
   // 6.
   if ((nFlags & kFLAG_IHM) != 0) {
-    // Calls on user-interface objects come with those objects.
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE, pclInfo->m_clNom.pszGet());
-    __RapporteErreurAppel();
+    // A procedure of the user-interface object on top.
+    IObjetAPCode* piObjet = nullptr;
+    CSLevel* pclNiveau = m_pclSommetPile - 1;
+    if (nGetNbNiveaux() >= 3) pclNiveau->eGetObjetAPCode(&piObjet, this, &m_clErreur);
+    if (nGetNbNiveaux() >= 3) bDepileNiveau(1);
+    if (piObjet == nullptr) {
+      if (m_clErreur.nGetUserErrorCode() == 0) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE, pclInfo->m_clNom.pszGet());
+      }
+      __DepileBlocAppel();
+      __RapporteErreurAppel();
+      return;
+    }
+    struct STObjet {
+      IObjetAPCode* p;
+      ~STObjet() { p->vRelease(); }
+    } stObjet{piObjet};
+    if (!__bAppelProcedureObjetIHM(piObjet, pclInfo, 1, bResultat ? 1 : 0, nOptions)) __RapporteErreurAppel();
     return;
   }
   bool b;

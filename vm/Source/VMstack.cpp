@@ -25,6 +25,9 @@
 
 #include "include/IDecimal.h"
 #include "include/IInterfaceObjetBase.h"
+#include "include/IObjetAPCode.h"
+#include "util/strings/CXYStringArray.h"
+#include "vm/utilities/CKLArray.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/strings/STTabAny.h"
@@ -85,9 +88,27 @@ void CSLevel::Purge(CVM* pclVM) {
     case 111: case 0x1024:
       m_clType.Init();
       [[fallthrough]];
-    case 53: case 54: case 55: case 57: case 61: case 62: case 70: case 89: case 109: case 113: case 136:
+    case 53: case 54: case 55: case 61: case 62: case 70: case 89: case 109: case 113: case 136:
     case 138: case 144: case 0x1022:
       if (p != nullptr) gpclServicesValeur->vLibereReference(w, p, pclVM);
+      SetPointeur(nullptr);
+      break;
+    case 58:
+      // The arrays built for a native call (from a list of values).
+      delete static_cast<CXYStringArray<wchar_t>*>(p);
+      SetPointeur(nullptr);
+      break;
+    case 64:
+      delete static_cast<CKLINTArray*>(p);
+      SetPointeur(nullptr);
+      break;
+    case 82:
+      delete static_cast<CKLANYArray*>(p);
+      SetPointeur(nullptr);
+      break;
+    case 57:
+      // A control's interface, one reference held by the slot.
+      if (p != nullptr) static_cast<IObjetAPCode*>(p)->vRelease();
       SetPointeur(nullptr);
       break;
     case 125:
@@ -148,9 +169,17 @@ void CSLevel::Copie(const CSLevel* pclSource) {
     case kTYPE_OBJET:
       if (p != nullptr) static_cast<CGeneriqueObjet*>(p)->vAddRef();
       break;
-    case 0x1022: case 0x1024: case 53: case 54: case 55: case 57: case 61: case 62: case 70: case 109: case 111:
+    case 0x1022: case 0x1024: case 53: case 54: case 55: case 61: case 62: case 70: case 109: case 111:
     case 113: case 136: case 138: case 144:
       if (p != nullptr) gpclServicesValeur->vAjouteReference(w, p);
+      break;
+    case 57:
+      if (p != nullptr) static_cast<IObjetAPCode*>(p)->vAddRef();
+      break;
+    case 58: case 64: case 82:
+      // A native call's array stays with the slot that built it; a copy
+      // only borrows it.
+      m_bProprietaire = false;
       break;
     case 13:
       SetPointeur(p != nullptr && gpiVMFactory != nullptr ? gpiVMFactory->piCreeDecimal(static_cast<IDecimal*>(p))

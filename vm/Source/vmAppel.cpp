@@ -29,6 +29,8 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CAccesObjetIHM.h"
+#include "vm/Source/ConstruitErreur.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
 
@@ -301,6 +303,20 @@ bool CVM::__bChercheMethode(CChercheTraitementInterne* pclRecherche, CXError* pc
 }
 
 int CVM::__eChercheProcedure(CChercheTraitementInterne& clRecherche, CXError* pclErreur) {
+  // 1. A prefix that names an open window, page or other element: the
+  // procedure is that element's, looked up in its machine's context, and
+  // that machine runs it.
+  if (clRecherche.m_pszNomElement != nullptr && clRecherche.m_pszNomElement[0] != L'\0') {
+    if (CVM* pclVMElement = __pclGetVM(clRecherche.m_pszNomElement, nullptr)) {
+      CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+      m_pclContexteComposant = pclVMElement->pclGetContexteExecution();
+      const bool b = __bChercheTraitement(&clRecherche, pclErreur);
+      m_pclContexteComposant = pclComposantAvant;
+      if (!b) return RESULTATCODE_INTROUVABLE;
+      clRecherche.m_pclVMResultat = pclVMElement;
+      return RESULTATCODE_EXECUTE;
+    }
+  }
   if (!__bChercheTraitement(&clRecherche, pclErreur)) return RESULTATCODE_INTROUVABLE;
   CContexteExecution* pclContexte = clRecherche.m_pclContexteResultat;
   CContexteExecution* pclPropre = pclGetContexteExecution();
@@ -388,6 +404,46 @@ CDelegue* CVM::pclChercheDelegue(STChercheTraitement* pstRecherche, int eType, C
   if (e != RESULTATCODE_EXECUTE || (clRecherche.m_pclResultat->m_dwIdCode >> 16) == kGENRE_SANS_DELEGUE) return nullptr;
   if (pclErreur != nullptr) pclErreur->RAZ();
   return pclConstruitDelegue(clRecherche, eType);
+}
+
+IAppelMethode* CVM::piChercheTraitement(STChercheTraitement* pstRecherche, CXError* pclErreur, int) {
+  if (pstRecherche == nullptr) return nullptr;
+  CDelegue* pclDelegue = pclChercheDelegue(pstRecherche, 1, pclErreur);
+  // The delegate's reference goes with its face.
+  return pclDelegue;
+}
+
+bool CVM::bRecupereIdProcedureSeulement_OBSOLETE(const wchar_t* pszNom, const wchar_t* pszElement, u64* pnId,
+                                                 u32* pnTraitement, CXError* pclErreur, signed char* pbCode) {
+  CChercheTraitementInterne clRecherche(this, pszNom != nullptr ? pszNom : L"");
+  if (pszElement != nullptr && pszElement[0] != L'\0') clRecherche.m_pszNomElement = pszElement;
+  clRecherche.m_nTypeRecherche = kPORTEE_PROPRE;
+  CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+  const bool b = __bChercheTraitement(&clRecherche, pclErreur);
+  m_pclContexteComposant = pclComposantAvant;
+  if (!b) return false;
+  const CCodeInfo* pclInfo = clRecherche.m_pclResultat;
+  if (pnId != nullptr) *pnId = pclInfo->m_qwIdObjet;
+  if (pnTraitement != nullptr) *pnTraitement = pclInfo->m_dwIdCode;
+  if (pbCode != nullptr) *pbCode = (pclInfo->m_dwTailleCode != 0 || pclInfo->pclGetTraitement() != nullptr) ? 1 : 0;
+  return true;
+}
+
+bool CVM::bRecupereIdMethode_OBSOLETE(const wchar_t* pszNom, const wchar_t* pszElement, void** ppMethode,
+                                      CXError* pclErreur, signed char* pbCode) {
+  STChercheTraitement stRecherche;
+  stRecherche.pszNom = pszNom;
+  stRecherche.pszNomElement = pszElement;
+  stRecherche.nPortee = kPORTEE_PROPRE;
+  CDelegue* pclDelegue = pclChercheDelegue(&stRecherche, 1, pclErreur);
+  if (pclDelegue == nullptr) return false;
+  if (pbCode != nullptr) *pbCode = pclDelegue->vbPossedeCode() ? 1 : 0;
+  if (ppMethode != nullptr) {
+    *ppMethode = static_cast<IAppelMethode*>(pclDelegue);
+  } else {
+    pclDelegue->Release();
+  }
+  return true;
 }
 
 CObjetProcedure* CVM::pclChercheProcedure(const wchar_t* pszNom, int nPortee, signed char bNullSiAbsent,
@@ -608,12 +664,12 @@ bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, cons
   return true;
 }
 
-bool CVM::__bAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, signed char,
+bool CVM::__bAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, signed char bSyntaxe,
                                        signed char bExpression, unsigned int nOption) {
   const CSLevel* pclCompte = pclGetNiveau(1);
   int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
   bool bModifie = false;
-  if (pclInfo == nullptr || !__bPrepareParametreProcedure(pclInfo, bModifie, n)) {
+  if (pclInfo == nullptr || !__bPrepareParametreProcedure(pclInfo, bModifie, n, bSyntaxe != 0)) {
     bDepileNiveau(n + 2);
     return false;
   }
@@ -878,6 +934,101 @@ bool CVM::__bAppelProcedureObjetGenerique(CGeneriqueObjet* pclObjet, const wchar
   }
   m_clErreur.RAZ();
   return __bAppelProcedureObjetIHM(piObjet, pclInfo, 1, bExpression, nOption);
+}
+
+// ---- Methods of values known at run time --------------------------------------------------
+
+bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bOption,
+                             unsigned int nOption) {
+  const int eGenre = pclInstance != nullptr ? pclInstance->eGetGenre() : 0;
+  if (eGenre >= 1 && eGenre <= 30) {
+    return __bAppelMethode(pclInstance, pszMethode, (nOption & kAPPEL_EXPRESSION) != 0 ? 1 : 0, bOption, nOption);
+  }
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
+  const CSLevel* pclCompte = pclGetNiveau(1);
+  const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : -1;
+  if (n >= 0 && n + 2 <= nGetNbNiveaux()) bDepileNiveau(n + 2);
+  return false;
+}
+
+bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,
+                          signed char, unsigned int nOption) {
+  const wchar_t* pszNom = pszMethode != nullptr ? pszMethode : L"";
+  const CSLevel* pclCompte = pclGetNiveau(1);
+  int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
+  // 1. The method by the instance's own class.
+  const CKLCommunClass::STInfoMethode* pstMethode = pclInstance->pclPrepareAppelMethodeGenerique(pszNom, &m_clErreur);
+  if (pstMethode == nullptr) {
+    // 3. A member holding a procedure value is called in its place.
+    CGeneriqueObjet* pclMembre = nullptr;
+    {
+      _CXErrorModule0 clErreurMembre;
+      pclMembre = pclInstance->pclGetMembre(pszNom, this, &clErreurMembre);
+    }
+    CObjetProcedure* pclProcedure = nullptr;
+    if (pclMembre != nullptr) {
+      _CXErrorModule0 clErreurProcedure;
+      pclProcedure = pclMembre->vpclCreeProcedure(this, &clErreurProcedure);
+      pclMembre->vRelease();
+    }
+    if (pclProcedure == nullptr) {
+      bDepileNiveau(n + 2);
+      return false;
+    }
+    m_clErreur.RAZ();
+    const bool b = __bAppelleFoncteur(pclProcedure, bExpression);
+    pclProcedure->Release();
+    return b;
+  }
+  // 2. Its description in the context of the code that runs, then the
+  // block prepared and the overload chosen.
+  CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
+  CInfoProchainAppel clInfo;
+  const CCodeInfo* pclInfo = pclContexte != nullptr ? pclContexte->vpclGetInfoTraitementMono(
+                                                          pstMethode->nIdElement, pstMethode->nTraitement, clInfo,
+                                                          this, nullptr)
+                                                    : nullptr;
+  if (pclInfo == nullptr) {
+    const CKLClass* pclClasse =
+        pclInstance->pclGetInstance() != nullptr ? pclInstance->pclGetInstance()->pclGetClasse() : nullptr;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_CODE,
+                            pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+    bDepileNiveau(n + 2);
+    return false;
+  }
+  // (The syntaxes of a method are those of its syntax list.)
+  bool bModifie = false;
+  if (!__bPrepareParametreProcedure(pclInfo, bModifie, n, pclInfo->m_pclTableauSyntaxe != nullptr)) {
+    bDepileNiveau(n + 2);
+    return false;
+  }
+  CCodeAExecuter clCode;
+  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption) < RESULTATCODE_ECHEC;
+}
+
+int CVM::veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char bParentSeulement) {
+  pclResultat = nullptr;
+  IObjetAPCode* piChamp = nullptr;
+  const int e = __eRechercheChamp(piChamp, pszNom, false, bParentSeulement != 0, true);
+  int eResultat = 1;
+  switch (e) {
+    case 0:
+      pclResultat = pclCreeObjetGeneriqueFromObjetAPCode(piChamp, &m_clErreur);
+      eResultat = pclResultat != nullptr ? 0 : 2;
+      break;
+    case 2:
+      ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, e, nullptr);
+      eResultat = 2;
+      break;
+    case 3:
+      eResultat = 2;
+      break;
+    default:
+      break;
+  }
+  if (piChamp != nullptr) piChamp->vRelease();
+  return eResultat;
 }
 
 // ---- Internal procedures and procedure values ----------------------------------------------

@@ -17,6 +17,7 @@
 #include <new>
 
 #include "include/STManipAUB.h"
+#include "include/IObjetAPCode.h"
 #include "include/STOCAW.h"
 #include "util/any/CAny.h"
 #include "util/strings/StrBlock.h"
@@ -25,6 +26,18 @@
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CAccesObjetIHM.h"
+#include "vm/code/CObjetProcedure.h"
+#include "vm/code/CDelegue.h"
+#include "vm/Source/ConstruitErreur.h"
+#include "include/IAppelMethode.h"
+#include "include/IInterfaceObjetBase.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CKLMemoImage.h"
+#include "util/strings/CXYStringArray.h"
+#include "vm/utilities/CKLArray.h"
+#include <memory>
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -45,6 +58,15 @@ constexpr u16 kBIN = 28;
 constexpr int kLIEU_UNICODE_VERS_ANSI = 55;
 constexpr int kLIEU_ANSI_VERS_UNICODE = 56;
 constexpr int kLIEU_BINAIRE = 57;
+constexpr int kLIEU_INTERFACE_NOM = 129;
+constexpr int kLIEU_INTERFACE_CHAMP = 139;
+
+constexpr u16 kIOBJACODE = 57;
+constexpr u16 kDSTRX_ARR = 58;
+constexpr u16 kINT_ARR = 64;
+constexpr u16 kANY_ARR = 82;
+constexpr u16 kINTERFACE = 124;
+constexpr u16 kCHAMP = 138;
 
 bool bTexteOuBuffer(u16 w) { return w == kDSTRW || w == kDSTRA || w == kBIN; }
 
@@ -137,10 +159,220 @@ int CVM::__eConvStackToB(CSLevel* pclNiveau) {
   return CONVNIVEAU_OK;
 }
 
+int CVM::__eConvPhaseChamp(CSLevel* pclNiveau, unsigned int nNatif) {
+  const u16 wCible = static_cast<u16>(nNatif & 0xFFFF);
+  const u16 w = pclNiveau->wGetTypeMasque();
+  unsigned int nOption = 0;
+  switch (wCible) {
+    case kIOBJACODE: break;
+    case 4153: nOption = 1; break;
+    case 123: nOption = 2; break;
+    case kINTERFACE: {
+      const unsigned int nInterface = nNatif >> 16;
+      IInterfaceObjetBase* pi = nullptr;
+      if (w == kCHAMP) {
+        // A control value: its generic interface of that number.
+        CAccesObjetIHM* pclAcces = nullptr;
+        if (!pclNiveau->bGetObjetIHM(pclAcces) || pclAcces == nullptr) return CONVNIVEAU_ECHEC;
+        const bool b = pclAcces->vbGetInterfaceGenerique(nInterface, pi, this, &m_clErreur);
+        pclAcces->vRelease();
+        if (!b) return CONVNIVEAU_ECHEC;
+        if (pi == nullptr) {
+          CConversionInvalide(pclNiveau, CTypeCommun(kINTERFACE)).RemplitErreur(&m_clErreur,
+                                                                               static_cast<EUEL>(kLIEU_INTERFACE_CHAMP));
+          return CONVNIVEAU_ECHEC;
+        }
+      } else if (w == 111) {
+        // The interfaces of native objects are their classes' to give.
+        return CONVNIVEAU_NON_TRAITE;
+      } else {
+        // A name: the interface of the control so named.
+        CXYString<wchar_t> clNom;
+        if (pclNiveau->eGetStringAU(clNom, nullptr) != 0) return CONVNIVEAU_NON_TRAITE;
+        const wchar_t* pszNom = clNom.pszGet() != nullptr ? clNom.pszGet() : L"";
+        IObjetAPCode* piChamp = nullptr;
+        const int e = __eRechercheChampEx(piChamp, pszNom, false);
+        if (e != 0 || piChamp == nullptr) {
+          if (piChamp != nullptr) piChamp->vRelease();
+          ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, e, pszNom);
+          return CONVNIVEAU_ECHEC;
+        }
+        pi = piChamp->vpiGetInterfaceGenerique(nInterface);
+        piChamp->vRelease();
+        if (pi == nullptr) {
+          CConversionInvalide(pclNiveau, CTypeCommun(kINTERFACE)).RemplitErreur(&m_clErreur,
+                                                                               static_cast<EUEL>(kLIEU_INTERFACE_NOM));
+          return CONVNIVEAU_ECHEC;
+        }
+      }
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->SetTypeSimple(kINTERFACE, true);
+      pclNiveau->SetPointeur(pi);
+      return CONVNIVEAU_OK;
+    }
+    default:
+      // Window handles, drawing contexts and the objects and interfaces of
+      // windows are the user-interface component's to give.
+      return CONVNIVEAU_NON_TRAITE;
+  }
+  IObjetAPCode* piChamp = nullptr;
+  const int e = eGetChamp(pclNiveau, piChamp, nOption);
+  struct STChamp {
+    IObjetAPCode*& pi;
+    ~STChamp() {
+      if (pi != nullptr) pi->vRelease();
+    }
+  } stChamp{piChamp};
+  if (e == 2) return CONVNIVEAU_ECHEC;
+  if (e == 1 && piChamp != nullptr) return __eConvChampInterfaceObjACode(pclNiveau, piChamp);
+  if (wCible != 123) return CONVNIVEAU_NON_TRAITE;
+  // 123: no control is a null integer; a number is a window handle, whose
+  // control only the user-interface component knows (0 a null integer).
+  auto NulEntier = [&]() {
+    if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+    pclNiveau->__Vide();
+    pclNiveau->SetTypeSimple(static_cast<u16>(8 | CTypeCommun::kFLAG_NULL), false);
+    return CONVNIVEAU_OK;
+  };
+  if (e == 1) return NulEntier();
+  i64 nHandle = 0;
+  if (s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), &nHandle, CTypeCommun(15), 1, nullptr,
+                              this, &m_clErreur) >= 100) {
+    return CONVNIVEAU_ECHEC;
+  }
+  return nHandle == 0 ? NulEntier() : CONVNIVEAU_NON_TRAITE;
+}
+
 int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int nNatif, u16& wConversion,
                            const STOCAW*& pstOptions, STOCAW& stLocal, u32 nExtra) {
+  // Phase 1: targets that designate a control.
+  const int eChamp = __eConvPhaseChamp(pclNiveau, nNatif);
+  if (eChamp != CONVNIVEAU_NON_TRAITE) return eChamp;
+  // A control value gives its value to the rest.
+  if (pclNiveau->wGetTypeMasque() == kCHAMP && pclNiveau->ePrepareValeur(0, this, &m_clErreur) < 0) {
+    return CONVNIVEAU_ECHEC;
+  }
   const u16 w = pclNiveau->wGetTypeMasque();
   switch (nNatif & 0xFFFF) {
+    case kDSTRW:
+      // A procedure value is given as the text "*" held inside the slot.
+      if (w != CVM::kTYPE_PROCEDURE) return CONVNIVEAU_NON_TRAITE;
+      pclNiveau->Ecrit<u64>(0, CSLevel::kOFFSET_MOT1 + 8);
+      pclNiveau->Ecrit<wchar_t>(L'*', CSLevel::kOFFSET_MOT1 + 8);
+      pclNiveau->Ecrit<void*>(pclNiveau->pbyGetValeur() + CSLevel::kOFFSET_MOT1 + 8, CSLevel::kOFFSET_MOT1);
+      return CONVNIVEAU_OK;
+    case 30: {
+      // An image memo: named by a text, or holding a buffer's bytes.
+      if (w != kDSTRW && w != kDSTRA && w != kBIN) return CONVNIVEAU_NON_TRAITE;
+      auto* pclMemo = new CKLMemoImage();
+      pclMemo->dwAddRef();
+      const void* p = pclNiveau->pGetPointeur();
+      if (w == kBIN) {
+        const int n = p != nullptr ? static_cast<int>(strblock::Header(p)->nLength) : 0;
+        pclMemo->SetBinData(CKLBIN(static_cast<const unsigned char*>(p), n));
+      } else if (w == kDSTRW) {
+        pclMemo->SetNomImage(p != nullptr ? static_cast<const wchar_t*>(p) : L"");
+      } else {
+        CXYString<wchar_t> clNom;
+        if (p != nullptr) clNom.nAffecteConversionExplicite(CXYString<char>(static_cast<const char*>(p), -1), 1252);
+        pclMemo->SetNomImage(clNom.pszGet() != nullptr ? clNom.pszGet() : L"");
+      }
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->__Vide();
+      pclNiveau->SetTypeSimple(30, true);
+      pclNiveau->SetPointeur(pclMemo);
+      return CONVNIVEAU_OK;
+    }
+    case kDSTRX_ARR: case kINT_ARR: case kANY_ARR: {
+      // From a list of values, an array of the receiver's kind. (Fixed and
+      // dynamic arrays give theirs through the arrays' home.)
+      if (w != CSLevel::kTYPE_TABLEAU_ANY) return CONVNIVEAU_NON_TRAITE;
+      const auto* tabAny = static_cast<const CAny*>(pclNiveau->pGetPointeur());
+      const int n = tabAny != nullptr ? pclNiveau->nGetCompte() : 0;
+      const u16 wCible = static_cast<u16>(nNatif & 0xFFFF);
+      void* pTableau = nullptr;
+      if (wCible == kDSTRX_ARR) {
+        auto pclTableau = std::make_unique<CXYStringArray<wchar_t>>();
+        for (int i = 0; i < n; ++i) {
+          CSLevel clTexte;
+          if (s_nConvertirDepassement(tabAny[i].pGetValeur(), CTypeCommun(tabAny[i].nGetTypeCode()),
+                                      clTexte.pbyGetValeur(), CTypeCommun(kDSTRW), 1, nullptr, this,
+                                      &m_clErreur) >= 100) {
+            return CONVNIVEAU_ECHEC;
+          }
+          clTexte.SetTypeSimple(kDSTRW, true);
+          if (const auto* psz = static_cast<const wchar_t*>(clTexte.pGetPointeur())) {
+            pclTableau->xAccesElement(i).nAffecteConversion(psz, -1);
+          } else {
+            pclTableau->xAccesElement(i);
+          }
+          clTexte.Purge(this);
+        }
+        pTableau = pclTableau.release();
+      } else if (wCible == kINT_ARR) {
+        auto pclTableau = std::make_unique<CKLINTArray>();
+        for (int i = 0; i < n; ++i) {
+          i32* pn = pclTableau->pclAccesElement(i);
+          if (pn == nullptr || s_nConvertirDepassement(tabAny[i].pGetValeur(), CTypeCommun(tabAny[i].nGetTypeCode()),
+                                                       pn, CTypeCommun(8), 1, nullptr, this, &m_clErreur) >= 100) {
+            return CONVNIVEAU_ECHEC;
+          }
+        }
+        pTableau = pclTableau.release();
+      } else {
+        auto pclTableau = std::make_unique<CKLANYArray>();
+        for (int i = 0; i < n; ++i) {
+          CAny* pcl = pclTableau->pclAccesElement(i);
+          if (pcl == nullptr) return CONVNIVEAU_ECHEC;
+          *pcl = tabAny[i];
+        }
+        pTableau = pclTableau.release();
+      }
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->__Vide();
+      pclNiveau->SetTypeSimple(wCible, true);
+      pclNiveau->SetPointeur(pTableau);
+      return CONVNIVEAU_OK;
+    }
+    case 132:
+      // The text kinds of the extended types take a wide text of any form.
+      switch (nNatif) {
+        case 0x70084: case 0x80084: case 0x90084: case 0xA0084: case 0xB0084:
+          return (w == 16 || w == 20 || w == 81 || w == 110) ? CONVNIVEAU_OK : CONVNIVEAU_NON_TRAITE;
+        default:
+          return CONVNIVEAU_NON_TRAITE;
+      }
+    case 141: {
+      // A procedure for a native call: its single delegate's face in value
+      // word 1 (no reference added).
+      if (w == CVM::kTYPE_PROCEDURE) {
+        auto* pclProcedure = static_cast<CObjetProcedure*>(pclNiveau->pGetPointeur());
+        CDelegue* pclDelegue = pclProcedure != nullptr ? pclProcedure->pclGetTraitementUnique(&m_clErreur) : nullptr;
+        if (pclDelegue == nullptr) return CONVNIVEAU_ECHEC;
+        pclNiveau->Ecrit<IAppelMethode*>(pclDelegue, CSLevel::kOFFSET_MOT1);
+        return CONVNIVEAU_OK;
+      }
+      auto ProcedureVide = [&]() {
+        if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+        pclNiveau->__Vide();
+        pclNiveau->SetTypeSimple(CVM::kTYPE_PROCEDURE, false);
+        return CONVNIVEAU_OK;
+      };
+      if (pclNiveau->clGetType().bNull()) return ProcedureVide();
+      CXYString<wchar_t> clNom;
+      if (pclNiveau->eGetStringAU(clNom, nullptr) != 0) return CONVNIVEAU_NON_TRAITE;
+      if (clNom.pszGet() == nullptr || clNom.pszGet()[0] == 0) return ProcedureVide();
+      CObjetProcedure* pclProcedure = pclChercheProcedure(clNom.pszGet(), 10, 1, &m_clErreur);
+      if (pclProcedure == nullptr) return CONVNIVEAU_ECHEC;
+      // The value stays with the machine's temporary values of the call.
+      CDelegue* pclDelegue = pclProcedure->pclGetTraitementUnique(nullptr);
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->__Vide();
+      pclNiveau->SetTypeSimple(CVM::kTYPE_PROCEDURE, true);
+      pclNiveau->SetPointeur(pclProcedure);
+      pclNiveau->Ecrit<IAppelMethode*>(pclDelegue, CSLevel::kOFFSET_MOT1);
+      return CONVNIVEAU_OK;
+    }
     case 31:
       return pclNiveau->ePrepareValeur(0, this, &m_clErreur) < 0 ? CONVNIVEAU_ECHEC : CONVNIVEAU_OK;
     case 34:
@@ -227,6 +459,17 @@ int CVM::eConvStackLevel(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigne
   if ((wCible == 46 && pclNiveau->wGetTypeMasque() == 44) || (wCible == 4153 && pclNiveau->wGetTypeMasque() == 57)) {
     return CONVNIVEAU_OK;
   }
+  // 3. A control target takes the slot's control interface.
+  if (wCible == 138) {
+    IObjetAPCode* piChamp = nullptr;
+    const int e = pclNiveau->eGetObjetAPCode(&piChamp, this, &m_clErreur);
+    if (piChamp != nullptr) {
+      __eConvChampInterfaceObjACode(pclNiveau, piChamp);
+      piChamp->vRelease();
+      return CONVNIVEAU_OK;
+    }
+    if (e == 2) return CONVNIVEAU_ECHEC;
+  }
   // 5.
   if (pclNiveau->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pclNiveau->EmpileValeurMultiTypeParType(clCible, this);
   // 6.
@@ -235,6 +478,9 @@ int CVM::eConvStackLevel(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigne
   u32 nExtra = 0;
   if (pclNiveau->wGetType() == CSLevel::kTYPE_OBJET) {
     if (auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur())) nExtra = pclObjet->vnGetID();
+    // The object as it stands, when the receiver wants it so.
+    const int e = __eConvDirectCGeneriqueObjet(pclNiveau, clCible, nNatif);
+    if (e != CONVNIVEAU_NON_TRAITE) return e;
   }
   // 8.
   u16 wConversion = wCible;

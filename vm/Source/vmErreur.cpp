@@ -42,6 +42,8 @@ namespace {
 
 // The product whose error choices may not show the error or end the program.
 constexpr int kPRODUIT_SANS_AFFICHAGE = 30;
+// The kind of saved context of a pending CASE ERROR block's run.
+constexpr int kSAUVE_TRAITEMENT_ERREUR = 7;
 // The line a frame gives when it does not know it.
 constexpr int kLIGNE_INCONNUE = 65535;
 // The thread's exception states read here.
@@ -809,6 +811,54 @@ void CVM::__EnregistreTraitementErreur() {
   m_pclCodeExecErreur = m_pclCodeExec;
   if (m_pclCodeExecErreur != nullptr) m_pclCodeExecErreur->AddRef();
   m_pclVMTraitementErreur = nullptr;
+}
+
+// ---- The run of a pending CASE ERROR block -------------------------------------------------
+
+void CVM::SetTraitementErreurEnAttente(CCodeExec* pclFrame) {
+  if (pclFrame != nullptr) pclFrame->AddRef();
+  if (m_pclCodeExecErreurEnAttente != nullptr) m_pclCodeExecErreurEnAttente->Release();
+  m_pclCodeExecErreurEnAttente = pclFrame;
+}
+
+bool CVM::bExecuteTraitementErreur() {
+  CCodeExec* pclFrame = m_pclCodeExecErreurEnAttente;
+  if (pclFrame == nullptr) return true;
+  CActionErreur* pclAction = pclFrame->pclGetActionErreur();
+  if (pclAction == nullptr || pclAction->nGetCode() != CActionErreur::kACTION_CAS_ERREUR) return true;
+  AddRef();
+  struct STReference {
+    CVM* p;
+    ~STReference() { p->Release(); }
+  } stReference{this};
+  if (!__bSauveContexte(kSAUVE_TRAITEMENT_ERREUR, nullptr)) return false;
+  // The pending reference becomes the run's.
+  m_pclCodeExecErreurEnAttente = nullptr;
+  __bExecuteTraitementErreur(pclFrame);
+  pclFrame->Release();
+  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  __RestaureContexte();
+  return true;
+}
+
+bool CVM::__bExecuteTraitementErreur(CCodeExec* pclFrame) {
+  m_bTraitementErreurEnCours = 1;
+  SetModeExecution(MODEEXEC_EXECUTION, true);
+  // The local context, as for any run; the frame keeps its variables.
+  void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
+  if (pBloc == nullptr) throw std::bad_alloc();
+  ::new (pBloc) STContexteLocalVM(static_cast<const STContexteLocalVM&>(*this));
+  m_pSauveContexteLocal = pBloc;
+  m_pclCodeExecProcedure = nullptr;
+  m_pclListeAny = nullptr;
+  pclFrame->AddRef();  // given back by the end of the run
+  m_pclCodeExec = pclFrame;
+  pclFrame->m_pclVM = this;
+  m_pclValeurRetour = nullptr;
+  if (pclFrame->bGotoErreur()) __MainRun(m_piObjetAPCode, m_piObjetAPCode, nullptr);
+  m_bTraitementErreurEnCours = 0;
+  __AfterRun();
+  return true;
 }
 
 }  // namespace vj

@@ -34,10 +34,12 @@
 #include "vm/startup/CThread.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/classes/ICDescriptionMethode.h"
 #include "vm/Source/CExecuteCrossThread.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/variables/CInstanceElement.h"
 #include "vm/code/CInfoTimer.h"
+#include "vm/code/CInfoTraitement.h"
 #include "vm/code/IAppelant.h"
 #include "include/ISurchargeTraitement.h"
 #include "vm/context/CContexteQB.h"
@@ -68,6 +70,8 @@ constexpr int kOPTION_DELEGUE_EXCEPTION = 0x4;          // the caller's error re
 constexpr u32 kOPTIONVM_ENTREE = 0x4;
 // The machine's external-call bits cleared for a delegate's run.
 constexpr u32 kAPPEL_EXTERNE_DELEGUE = 0x3;
+// How many descriptions that run another element's treatment are followed.
+constexpr int kNB_REMPLACEMENT_MAX = 32;
 // The run status of a thread being stopped: no call by identifier runs.
 constexpr int kETAT_THREAD_ARRET = 2;
 // The thread's exception states that end a run by identifier.
@@ -185,8 +189,15 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
   // 13., 14.
   __RestaureContexte();
   bDepileNiveau(nNbParam);
-  // 15. (A pending CASE ERROR or exception handler of a caller runs with
-  // the frames' error and exception state.)
+  // 15. A pending CASE ERROR block or exception handler runs now, on the
+  // machine the error handling chose; its outcome is the result.
+  if (eGetModeExecution() == MODEEXEC_ERREUR_APPELANT) {
+    CVM* pclVM = m_pclVMTraitementErreur != nullptr ? m_pclVMTraitementErreur : this;
+    e = pclVM->bExecuteTraitementErreur() ? RESULTATCODE_EXECUTE : RESULTATCODE_ECHEC;
+  } else if (eGetModeExecution() == MODEEXEC_EXCEPTION) {
+    CVM* pclVM = m_pclVMTraitementException != nullptr ? m_pclVMTraitementException : this;
+    e = pclVM->bExecuteTraitementException() ? RESULTATCODE_EXECUTE : RESULTATCODE_ECHEC;
+  }
   // 16.
   m_nOptionVM = (m_nOptionVM & ~kOPTIONVM_ENTREE) | nOptionAvant;
   return e;
@@ -371,6 +382,14 @@ bool CVM::bFonctionExecuteMethode(CSLevel* pclObjet, const wchar_t* pszMethode, 
   return e < RESULTATCODE_ECHEC;
 }
 
+bool CVM::bFonctionExecuteDescription(CSLevel* pclObjet, ICDescriptionMethode* piDescription, int nNbParam,
+                                      CXError* pclErreur) {
+  if (piDescription == nullptr || nNbParam < 0 || nGetNbNiveaux() < nNbParam + 3) return false;
+  CSLevel* pclParam = m_pclSommetPile - nNbParam;
+  return piDescription->vbExecute(pclObjet, pclParam, nNbParam, pclGetNiveau(nNbParam + 3), this,
+                                  pclErreur != nullptr ? pclErreur : &m_clErreur);
+}
+
 // ---- Delegates ----------------------------------------------------------------------------
 
 bool CVM::bExecuteTraitement(CDelegue* pclDelegue, int nNbParam, CXError* pclErreur, int nOption) {
@@ -380,6 +399,21 @@ bool CVM::bExecuteTraitement(CDelegue* pclDelegue, int nNbParam, CXError* pclErr
     ~STReference() { p->Release(); }
   } stReference{this};
   return __bExecuteDelegue_AddRefRelease(pclDelegue, nNbParam, nOption, nullptr, pclErreur);
+}
+
+bool CVM::bExecuteTraitement(IAppelMethode* piMethode, int nNbParam, CXError* pclErreur, int nOption) {
+  CDelegue* pclDelegue = CDelegue::s_pclDepuisIAppelMethode(piMethode);
+  return bExecuteTraitement(pclDelegue, nNbParam, pclErreur, nOption);
+}
+
+bool CVM::bExecuteMethode_OBSOLETE(void* pMethode, CXError* pclErreur, int nNbParam, signed char* pbExecute) {
+  CDelegue* pclDelegue = CDelegue::s_pclDepuisIAppelMethode(static_cast<IAppelMethode*>(pMethode));
+  AddRef();
+  struct STReference {
+    CVM* p;
+    ~STReference() { p->Release(); }
+  } stReference{this};
+  return __bExecuteDelegue_AddRefRelease(pclDelegue, nNbParam, 0, pbExecute, pclErreur);
 }
 
 bool CVM::__bExecuteDelegue_AddRefRelease(CDelegue* pclDelegue, int nNbParam, int nOption, signed char* pbExecute,
@@ -480,8 +514,22 @@ int CVM::eExecuteProcedure(const CCodeAExecuter& clCode, IEmpileParametreAppel& 
                            CManipuleInstance* pclInstance, IObjetAPCode* piObjet, IObjetAPCode* piOrigine,
                            CExecContexteQB* pclContexteQB, unsigned int nOption, CVM* pclVMAppelante,
                            CXError* pclErreur) {
-  // (Automatic procedures are handed to the deferred calls, which come with
-  // the timers.)
+  // An automatic procedure does not run now: its block goes on the
+  // calling machine and the deferred calls take it.
+  if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
+    CVM* pclCible = pclVMAppelante != nullptr ? pclVMAppelante : this;
+    CSLevel* pclSommet = pclCible->m_pclSommetPile;
+    const int n = clEmpile.vnEmpileParametreAppel(pclSommet);
+    pclCible->m_pclSommetPile = pclSommet;
+    const int eDiffere = pclCible->__nAppelProcedureDifferee(pclInstance, clCode.pclInfo, n, 0, this);
+    if (eDiffere == 1) return RESULTATCODE_EXECUTE;
+    if (pclCible->nGetNbNiveaux() >= n + 2) pclCible->bDepileNiveau(n + 2);
+    if (eDiffere == 0) {
+      if (pclErreur != nullptr && pclErreur != &pclCible->m_clErreur) pclErreur->Copy(pclCible->m_clErreur);
+      return RESULTATCODE_ECHEC;
+    }
+    // 2: the deferred calls hand the call back; it runs here.
+  }
   return __eFonctionExecuteCode(clCode, clEmpile, pclRetour, pclInstance, piObjet, piOrigine, pclContexteQB, nOption,
                                 pclVMAppelante, nullptr, pclErreur);
 }
@@ -880,21 +928,49 @@ CCodeInfo* CVM::__pclGetInfoTraitementMono(u64 nId, u32 nTraitement, CInfoProcha
   return pcl != nullptr ? pcl->vpclGetInfoTraitementMono(nId, nTraitement, clInfo, this, pclErreur) : nullptr;
 }
 
-bool CVM::vbPossedeCode(u64 nId, u32 nTraitement) {
+bool CVM::vbPossedeCode(u64 nId, u32 nTraitement, ISurchargeTraitement* piSurcharge) {
   CContexteExecution* pclContexte = pclGetContexteExecution();
   if (pclContexte == nullptr) return false;
-  CInfoProchainAppel clInfo;
-  CCodeInfo* pclInfo = pclContexte->vpclGetInfoTraitementMono(nId, nTraitement, clInfo, this, nullptr);
-  if (pclInfo == nullptr || pclInfo->m_dwTailleCode == 0) return false;
-  // A description that names another element's treatment answers for it.
-  if (pclInfo->bRemplace() && pclInfo->m_qwIdSurcharge != 0 && pclInfo->m_qwIdSurcharge != nId) {
-    return vbPossedeCode(pclInfo->m_qwIdSurcharge, nTraitement);
+  // A description that names another element's treatment answers for it;
+  // compiled code is not trusted to end such a chain, so it is followed a
+  // bounded number of times.
+  for (int nSaut = 0; nSaut <= kNB_REMPLACEMENT_MAX; ++nSaut) {
+    CInfoProchainAppel clInfo;
+    CCodeInfo* pclInfo = pclContexte->vpclGetInfoTraitementMono(nId, nTraitement, clInfo, this, nullptr);
+    if (pclInfo == nullptr || pclInfo->m_dwTailleCode == 0) return false;
+    CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCode();
+    if (pclBloc != nullptr) {
+      CCodeTraitement* pclTraitement = nullptr;
+      _CXErrorModule0 clErreur;
+      if (pclBloc->eGetCodeTraitement(pclInfo, pclTraitement, false, &clErreur) != CCodeBlocExec::CODE_OK) return false;
+    } else if (pclInfo->pclGetTraitement() == nullptr) {
+      return false;
+    }
+    if (!pclInfo->bRemplace() || pclInfo->m_qwIdSurcharge == 0 || pclInfo->m_qwIdSurcharge == nId) return true;
+    nId = pclInfo->m_qwIdSurcharge;
+    (void)piSurcharge;  // the same redefinitions answer for the treatment that runs in its place
   }
-  CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCode();
-  if (pclBloc == nullptr) return pclInfo->pclGetTraitement() != nullptr;
+  return false;
+}
+
+IInfoTraitement* CVM::piGetInfoTraitement(u64 nId, u32 nTraitement, CXError* pclErreur) {
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  CInfoProchainAppel clInfo;
+  CCodeInfo* pclInfo =
+      pclContexte != nullptr ? pclContexte->vpclGetInfoTraitementMono(nId, nTraitement, clInfo, this, nullptr) : nullptr;
+  CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr;
+  if (pclInfo == nullptr || pclInfo->m_dwTailleCode == 0 || pclBloc == nullptr) return new CInfoTraitement(nullptr);
   CCodeTraitement* pclTraitement = nullptr;
   _CXErrorModule0 clErreur;
-  return pclBloc->eGetCodeTraitement(pclInfo, pclTraitement, false, &clErreur) == CCodeBlocExec::CODE_OK;
+  switch (pclBloc->eGetCodeTraitement(pclInfo, pclTraitement, false, pclErreur != nullptr ? pclErreur : &clErreur)) {
+    case CCodeBlocExec::CODE_OK:
+      return new CInfoTraitement(pclTraitement);
+    case CCodeBlocExec::CODE_AUCUN:
+    case CCodeBlocExec::CODE_SANS_CODE:
+      return new CInfoTraitement(nullptr);
+    default:
+      return nullptr;
+  }
 }
 
 CCodeExec* CVM::__pclGetTraitementAppelant() {

@@ -114,7 +114,7 @@ bool CVM::__bPreparePile(CSLevel* pclDernier, int& n) {
   return true;
 }
 
-bool CVM::__bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n) {
+bool CVM::__bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n, bool bChoixSyntaxe) {
   // 1.
   const CSLevel* pclCompte = pclGetNiveau(1);
   n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
@@ -138,9 +138,14 @@ bool CVM::__bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie
   CContexteExecution* pclContexte =
       m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
   CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr;
-  if (pclInfo != nullptr && pclListe == nullptr && pclInfo->m_pclSyntaxeSuivante != nullptr) {
-    pclInfo = __pclDetermineSyntaxe(pclInfo, n, pclBloc);
-    if (pclInfo == nullptr) return false;
+  if (bChoixSyntaxe && pclInfo != nullptr &&
+      (pclInfo->m_pclSyntaxeSuivante != nullptr || pclInfo->m_pclTableauSyntaxe != nullptr)) {
+    pclInfo = __pclDetermineSyntaxe(pclInfo, n, pclListe, pclBloc);
+    if (pclInfo == nullptr) {
+      // A named list that no syntax takes goes with the block.
+      if (pclListe != nullptr) n = 1;
+      return false;
+    }
   }
   if (pclListe == nullptr) return true;
   // 5. The named parameters in declared order, over the list's slot.

@@ -20,6 +20,15 @@
 #include "vm/components/CGestComposante.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/Source/CParamNomPile.h"
+#include "vm/classes/CKLCommunClass.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/code/CTableauSyntaxeMultiple.h"
+#include "vm/code/FormatCode.h"
+#include "vm/module/CXErrorModule0.h"
+#include <algorithm>
 
 namespace vj {
 
@@ -30,6 +39,8 @@ namespace {
 constexpr u16 kCONVOYEUR = 50;
 constexpr u16 kOBJET = CSLevel::kTYPE_OBJET;
 constexpr const wchar_t* kpszFONCTION = L"Fonction (%d,%d)";
+// The distance of an instance for a parameter declared without a class.
+constexpr int kDISTANCE_SANS_CLASSE = 65536;
 
 // The compiled type of a component parameter to the type the tests read.
 constexpr u16 wTypeCompilation(u8 n) {
@@ -303,11 +314,89 @@ int CVM::__eTypeCompatibleFonctionKL(unsigned int nType, int nComposante, const 
   return __eTypeExecCompatible(t, nType, nullptr, pclNiveau);
 }
 
+int CVM::__eTypeCompatible(const CDescVariable* pclDesc, const CSLevel* pclNiveau, int& nDistance) {
+  nDistance = 0;
+  const u16 d = pclDesc->m_wType;
+  const u16 s = static_cast<u16>(pclNiveau->wGetType() & 0xFEFF);
+  auto* pclObjet = s == kOBJET ? static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur()) : nullptr;
+  switch (d) {
+    // 1. A native object: its class.
+    case 111:
+      return __eTypeExecCompatible(d, d, &pclDesc->m_clType, pclNiveau);
+    // 2. A structure: the same description through an object, else any
+    // structure value.
+    case 36: {
+      if (pclObjet != nullptr) {
+        const CTypeCommun* pclType = pclObjet->vpclGetTypeVariable();
+        if (pclType != nullptr && CTypeCommun::s_bIdentique(*pclType, pclDesc->m_clType)) return COMPATIBLE_EXACT;
+      }
+      return (s & 0xFF) == 36 ? COMPATIBLE_EXACT : COMPATIBLE_NON;
+    }
+    // 3. A class instance: a missing or freed one fits every class; a
+    // derived one fits at its distance.
+    case 37: case 0x1025: case 0x4025: {
+      CInstanceClasse* pclInstance = nullptr;
+      _CXErrorModule0 clErreur;
+      const int eEtat = const_cast<CSLevel*>(pclNiveau)->eGetInstance(pclInstance, this, &clErreur);
+      if (eEtat == 1 || eEtat == CInstanceClasse::ETAT_NULL || eEtat == CInstanceClasse::ETAT_DETRUIT) {
+        return COMPATIBLE_EXACT;
+      }
+      if (eEtat != CInstanceClasse::ETAT_UTILISABLE || pclInstance == nullptr) return COMPATIBLE_NON;
+      const auto* pclDeclaree = dynamic_cast<const CKLCommunClass*>(pclDesc->m_clType.pclGetTypeStructure());
+      const CKLCommunClass* pclClasse = pclInstance->pclGetClasse();
+      if (pclDeclaree == nullptr) {
+        nDistance = kDISTANCE_SANS_CLASSE;
+        return COMPATIBLE_DERIVE;
+      }
+      if (pclClasse == nullptr) return COMPATIBLE_NON;
+      if (pclClasse == pclDeclaree || CKLCommunClass::s_bDescriptionIdentique(pclClasse, pclDeclaree)) {
+        return COMPATIBLE_EXACT;
+      }
+      const int n = pclClasse->nEstAncetre(pclDeclaree);
+      if (n <= 0) return COMPATIBLE_NON;
+      nDistance = n;
+      return COMPATIBLE_DERIVE;
+    }
+    // 4. An enumeration: a value of the declared one.
+    case 135: {
+      CSLevel clTemporaire;
+      const CSLevel* pcl = pclNiveau;
+      if (pclObjet != nullptr) {
+        _CXErrorModule0 clErreur;
+        if (!pclObjet->vbEmpile(&clTemporaire, this, &clErreur, 0)) {
+          if (clTemporaire.bProprietaire()) clTemporaire.Purge(this);
+          return COMPATIBLE_NON;
+        }
+        pcl = &clTemporaire;
+      }
+      int e = COMPATIBLE_NON;
+      const auto* pclEnumeration = static_cast<const CEnumerationExecCommun*>(pclDesc->m_clType.pGetExtra());
+      if (pcl->wGetTypeMasque() == 135 && pclEnumeration != nullptr) {
+        CValeurEnumerationExec* pclResultat = nullptr;
+        if (pclEnumeration->bGetValeurDirect(static_cast<CValeurEnumerationExec*>(pcl->pGetPointeur()), pclResultat,
+                                             nullptr)) {
+          e = COMPATIBLE_EXACT;
+        }
+      }
+      if (pcl == &clTemporaire && clTemporaire.bProprietaire()) clTemporaire.Purge(this);
+      return e;
+    }
+    // 5. A combination: an integer or a combination.
+    case 136: {
+      const u16 w = pclObjet != nullptr ? static_cast<u16>(pclObjet->vwGetFullType(this) & 0xFEFF) : s;
+      return (w == 8 || w == 136) ? COMPATIBLE_EXACT : COMPATIBLE_NON;
+    }
+    default:
+      break;
+  }
+  return __eTypeCompatibleTraitement(d, pclNiveau);
+}
+
 int CVM::__eTypeCompatibleTraitement(unsigned short wDeclare, const CSLevel* pclNiveau) {
   const u16 d = wDeclare;
   u16 s = static_cast<u16>(pclNiveau->wGetType() & 0xFEFF);
-  // Structures, classes, enumerations, combinations and arrays are decided
-  // by the descriptions of their declarations; here by their type words.
+  // 6. A dynamic array takes an array or a list of values (the array
+  // objects answer for their dimensions with the arrays' home); 7.
   if (d == 36 || d == 0x1024) return (s & 0xFF) == 36 ? COMPATIBLE_EXACT : COMPATIBLE_NON;
   if (d == 0x1022) return (s == 0x1022 || s == 83) ? COMPATIBLE_EXACT : COMPATIBLE_NON;
   // 8.
@@ -479,72 +568,130 @@ void CVM::__RemplitInfoSyntaxe(CCodeTraitement* pclTraitement, CSLevel** tabPara
   const int nMax = pclTraitement->nGetNbParamMax();
   pstInfo->nReste = nMax;
   if (pclTraitement->nGetNbParamMin() > nParam) return;
-  const bool bVariadique = (pclTraitement->nGetFlags() & 0x4) != 0;
+  const bool bVariadique = (pclTraitement->byGetFlagsTraitement() & formatcode::kFLAG_PARAMETRES_EN_PLUS) != 0;
   if (!bVariadique && nParam > nMax) return;
   const int nVerifie = nParam < nMax ? nParam : nMax;
   for (int i = 0; i < nVerifie; ++i) {
+    if (tabParam[i] == nullptr) continue;  // a named layout leaves it out
     const CSLevel* pcl = pclNiveauCompare(tabParam[i]);
     if ((pcl->wGetType() & 0xFEFF) == 0 && i >= pclTraitement->nGetNbParamMin()) continue;  // omitted
     const CDescVariable* pclDesc = pclTraitement->pclGetDescParametre(i);
-    const int e = pclDesc != nullptr ? __eTypeCompatibleTraitement(pclDesc->m_wType, pcl) : COMPATIBLE_CONVOYEUR;
+    int nDistance = 0;
+    const int e = pclDesc != nullptr ? __eTypeCompatible(pclDesc, pcl, nDistance) : COMPATIBLE_CONVOYEUR;
     switch (e) {
       case 0: case 1: return;
       case COMPATIBLE_EXACT: --pstInfo->nReste; break;
       case COMPATIBLE_CONVERSION: ++pstInfo->nConversion; break;
       case COMPATIBLE_PROCHE: ++pstInfo->nProche; break;
       case COMPATIBLE_CONVOYEUR: ++pstInfo->nConvoyeur; break;
+      case COMPATIBLE_DERIVE:
+        ++pstInfo->nDerive;
+        pstInfo->nDistance += nDistance;
+        break;
       default: break;
     }
   }
   pstInfo->bValide = 1;
 }
 
-const CCodeInfo* CVM::__pclDetermineSyntaxe(const CCodeInfo* pclInfo, int nParam, CCodeBlocExec* pclBloc) {
-  // 1. The syntaxes are the description and its chain of next syntaxes.
-  int nSyntaxe = 1;
-  for (const CCodeInfo* p = pclInfo->m_pclSyntaxeSuivante; p != nullptr; p = p->m_pclSyntaxeSuivante) ++nSyntaxe;
-  if (nSyntaxe == 1) return pclInfo;
-  // 2. The parameters under the count slot, the first lowest.
-  std::vector<CSLevel*> tabParam(static_cast<std::size_t>(nParam));
-  for (int i = 0; i < nParam; ++i) tabParam[static_cast<std::size_t>(i)] = m_pclSommetPile - 1 - nParam + i;
+const CCodeInfo* CVM::__pclDetermineSyntaxe(const CCodeInfo* pclInfo, int nParam, CParamNomPile* pclNomme,
+                                            CCodeBlocExec* pclBloc) {
+  // 1. The syntaxes: the description's list when it has one, else the
+  // description and its chain of next syntaxes.
+  CTableauSyntaxeMultiple* pclListe = pclInfo->m_pclTableauSyntaxe;
+  int nSyntaxe = 0;
+  if (pclListe != nullptr) {
+    nSyntaxe = pclListe->nGetNbSyntaxe();
+  } else {
+    nSyntaxe = 1;
+    for (const CCodeInfo* p = pclInfo->m_pclSyntaxeSuivante; p != nullptr; p = p->m_pclSyntaxeSuivante) ++nSyntaxe;
+  }
+  if (nSyntaxe <= 1 && pclListe == nullptr) return pclInfo;
+  if (nSyntaxe == 0) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SYNTAXE_INTROUVABLE, pclInfo->m_clNom.pszGet());
+    return nullptr;
+  }
+  // 2. The parameters under the count slot, the first lowest; with named
+  // parameters, laid out again for each syntax in its declared order.
+  const int nPlace = pclNomme != nullptr ? pclNomme->nGetNbPositionnel() + pclNomme->nGetNbNomme() : nParam;
+  std::vector<CSLevel*> tabParam(static_cast<std::size_t>(nPlace > 0 ? nPlace : 1), nullptr);
+  if (pclNomme == nullptr) {
+    for (int i = 0; i < nParam; ++i) tabParam[static_cast<std::size_t>(i)] = m_pclSommetPile - 1 - nParam + i;
+  }
   std::vector<STInfoSyntaxe> tab(static_cast<std::size_t>(nSyntaxe));
+  std::vector<const CCodeInfo*> tabInfo(static_cast<std::size_t>(nSyntaxe), nullptr);
   const CCodeInfo* pclSansCode = nullptr;
   int nSansCode = 0;
-  int i = 0;
   // 3.
-  for (const CCodeInfo* p = pclInfo; p != nullptr; p = p->m_pclSyntaxeSuivante, ++i) {
+  const CCodeInfo* pclChaine = pclInfo;
+  for (int i = 0; i < nSyntaxe; ++i) {
+    // 3.1. The syntax's description.
+    const CCodeInfo* p = nullptr;
+    if (pclListe != nullptr) {
+      auto& stEntree = pclListe->tabEntree[static_cast<std::size_t>(i)];
+      p = stEntree.pclInfo.load(std::memory_order_acquire);
+      if (p == nullptr && pclBloc != nullptr) {
+        CCodeInfo* pclTrouve = pclBloc->__pclGetTraitementRapide(stEntree.qwIdObjet, stEntree.dwIdCode);
+        if (pclTrouve != nullptr) stEntree.pclInfo.store(pclTrouve, std::memory_order_release);
+        p = pclTrouve;
+      }
+    } else {
+      p = pclChaine;
+      pclChaine = pclChaine->m_pclSyntaxeSuivante;
+    }
+    tabInfo[static_cast<std::size_t>(i)] = p;
+    if (p == nullptr) {
+      ++nSansCode;
+      continue;
+    }
+    // 3.2. Its code; a syntax whose code is not available is one without
+    // code (its error stays, even when another syntax is chosen).
     CCodeTraitement* pclTraitement = p->pclGetTraitement();
     if (pclTraitement == nullptr && pclBloc != nullptr) {
       const int e = pclBloc->eGetCodeTraitement(const_cast<CCodeInfo*>(p), pclTraitement, true, &m_clErreur);
       if (e == CCodeBlocExec::CODE_REFUSE || e == CCodeBlocExec::CODE_ALLOCATION) return nullptr;
+      if (e == CCodeBlocExec::CODE_SANS_CODE) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
+        pclTraitement = nullptr;
+      }
     }
     if (pclTraitement == nullptr || pclTraitement->nGetTailleCode() == 0) {
       pclSansCode = p;
       ++nSansCode;
       continue;
     }
-    __RemplitInfoSyntaxe(pclTraitement, tabParam.data(), nParam, &tab[static_cast<std::size_t>(i)]);
+    // 3.3.
+    int nParamSyntaxe = nParam;
+    if (pclNomme != nullptr) {
+      const int nBesoin = std::max(nPlace, pclTraitement->nGetNbParamMax());
+      if (static_cast<int>(tabParam.size()) < nBesoin) tabParam.resize(static_cast<std::size_t>(nBesoin));
+      std::fill(tabParam.begin(), tabParam.end(), nullptr);
+      nParamSyntaxe = pclNomme->nConstruitParametre(tabParam.data(), pclTraitement, &m_clErreur);
+      if (nParamSyntaxe < 0) return nullptr;
+    }
+    // 3.4.
+    __RemplitInfoSyntaxe(pclTraitement, tabParam.data(), nParamSyntaxe, &tab[static_cast<std::size_t>(i)]);
     if (tab[static_cast<std::size_t>(i)].bValide && tab[static_cast<std::size_t>(i)].nReste == 0) return p;
   }
   // 4.
-  if (nSansCode == nSyntaxe) return pclSansCode;
-  // 5.
+  if (nSansCode == nSyntaxe && pclSansCode != nullptr) return pclSansCode;
+  // 5. The cheapest, compared field after field; the first declared on
+  // equal cost.
   const CCodeInfo* pclMeilleur = nullptr;
   const STInfoSyntaxe* pstMeilleur = nullptr;
-  i = 0;
-  for (const CCodeInfo* p = pclInfo; p != nullptr; p = p->m_pclSyntaxeSuivante, ++i) {
+  auto bPlusPetit = [](const STInfoSyntaxe& a, const STInfoSyntaxe& b) {
+    if (a.nConversion != b.nConversion) return a.nConversion < b.nConversion;
+    if (a.nProche != b.nProche) return a.nProche < b.nProche;
+    if (a.nConvoyeur != b.nConvoyeur) return a.nConvoyeur < b.nConvoyeur;
+    if (a.nDerive != b.nDerive) return a.nDerive < b.nDerive;
+    return a.nDistance < b.nDistance;
+  };
+  for (int i = 0; i < nSyntaxe; ++i) {
     const STInfoSyntaxe& st = tab[static_cast<std::size_t>(i)];
     if (!st.bValide) continue;
-    auto bPlusPetit = [](const STInfoSyntaxe& a, const STInfoSyntaxe& b) {
-      if (a.nConversion != b.nConversion) return a.nConversion < b.nConversion;
-      if (a.nProche != b.nProche) return a.nProche < b.nProche;
-      if (a.nConvoyeur != b.nConvoyeur) return a.nConvoyeur < b.nConvoyeur;
-      if (a.nDerive != b.nDerive) return a.nDerive < b.nDerive;
-      return a.nDistance < b.nDistance;
-    };
     if (pstMeilleur == nullptr || bPlusPetit(st, *pstMeilleur)) {
       pstMeilleur = &st;
-      pclMeilleur = p;
+      pclMeilleur = tabInfo[static_cast<std::size_t>(i)];
     }
   }
   if (pclMeilleur != nullptr) return pclMeilleur;

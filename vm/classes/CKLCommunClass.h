@@ -47,6 +47,13 @@ class CKLCommunClass : public CBaseTypeStructure {
   // when it declares none.
   virtual const CListeAttributCommun* vpclGetAttributs() const { return nullptr; }
 
+  // The number of derivation steps from this class up to an ancestor (1
+  // for a direct base class); 0 when it is not one of its ancestors.
+  virtual int nEstAncetre(const CKLCommunClass* pclAncetre) const {
+    (void)pclAncetre;
+    return 0;
+  }
+
   // Null only equals null; the same object is identical to itself.
   static bool s_bDescriptionIdentique(const CKLCommunClass* a, const CKLCommunClass* b);
 

@@ -16,6 +16,10 @@ CDelegue::~CDelegue() {
   if (m_pclInstance != nullptr) CKLClass::s_bLibereInstance(m_pclInstance, 0, nullptr);
 }
 
+const wchar_t* CDelegue::vpszGetNom() const {
+  return m_pclInfo != nullptr && m_pclInfo->m_clNom.pszGet() != nullptr ? m_pclInfo->m_clNom.pszGet() : L"";
+}
+
 void CDelegue::Release() {
   if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }

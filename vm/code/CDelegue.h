@@ -19,6 +19,7 @@
 
 #include <atomic>
 
+#include "include/IAppelMethode.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -32,7 +33,7 @@ class CThread;
 class CVM;
 class IObjetAPCode;
 
-class CDelegue {
+class CDelegue : public IAppelMethode {
  public:
   static constexpr u32 kFLAG_CODE = 0x1;              // the treatment has code or its own data
   static constexpr u32 kFLAG_CONTEXTE_GLOBAL = 0x2;   // may run on the calling machine of the same project
@@ -55,7 +56,21 @@ class CDelegue {
   CInstanceClasse* pclGetInstance() const { return m_pclInstance; }
   CInstanceElement* pclGetElement() const { return m_pclElement; }
   u32 nGetFlags() const { return m_nFlags; }
-  bool vbPossedeCode() const { return (m_nFlags & kFLAG_CODE) != 0; }
+  bool vbPossedeCode() const override { return (m_nFlags & kFLAG_CODE) != 0; }
+
+  // ---- The face other libraries hold (IAppelMethode).
+  void vAddRef() override { AddRef(); }
+  void vRelease() override { Release(); }
+  unsigned short vwGetTypeRetour() const override { return kTYPE_RETOUR_LIBRE; }
+  const wchar_t* vpszGetNom() const override;
+  // The face with one reference more.
+  IAppelMethode* vpiGetIAppelMethode() {
+    AddRef();
+    return this;
+  }
+  // The delegate behind a face this machine gave; null for another one.
+  static CDelegue* s_pclDepuisIAppelMethode(IAppelMethode* pi) { return dynamic_cast<CDelegue*>(pi); }
+  static constexpr unsigned short kTYPE_RETOUR_LIBRE = 50;  // no declared return type
 
   // The frame whose variables the treatment sees (internal procedures); none.
   virtual CCodeExec* vpclGetTraitementParent() { return nullptr; }

@@ -362,3 +362,47 @@ TEST_F(ParametreComposante, APushThatReachesTheLimitIs1058WithItsPlace) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// ---- The doors of components and of the host ------------------------------------------------
+
+TEST_F(FonctionKL, EveryDoorLeavesTheStackAsItFoundIt) {
+  // A component's prepared call: the return slot and one parameter.
+  PushVide();
+  PushI4(123);
+  m_clFake.Vide();
+  EXPECT_TRUE(m_vm->bAppelleFonctionKL(kCOMPOSANTE, tc::kFONCTION_TEXTE, 0, 1));
+  EXPECT_EQ(tabParam(), std::vector<std::string>{"A param 19"});
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  EXPECT_EQ(m_vm->nGetNbSauveContexte(), 0);
+  // A direct call from another component: the parameters only.
+  PushTexte(L"abc", false);
+  m_clFake.Vide();
+  EXPECT_TRUE(m_vm->bAppelDirectFonctionComposanteUnicode(kCOMPOSANTE, tc::kFONCTION_UNICODE, 0, 1, nullptr));
+  EXPECT_EQ(tabParam(), std::vector<std::string>{"A param 16"});
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // The host's call, its result slot given back through its own slot.
+  PushI4(7);
+  CSLevel clResultat;
+  m_clFake.Vide();
+  EXPECT_TRUE(m_vm->bKLEAppelFonctionComposante(kCOMPOSANTE, tc::kFONCTION_TEXTE, 0, 1, nullptr, &clResultat, false));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  EXPECT_EQ(m_vm->nGetOptionAppelExterne(), 0u);
+  if (clResultat.bProprietaire()) clResultat.Purge(m_vm.pcl());
+  // Fewer slots than parameters: refused, nothing touched.
+  EXPECT_FALSE(m_vm->bKLEAppelFonctionComposante(kCOMPOSANTE, tc::kFONCTION_TEXTE, 0, 1, nullptr, &clResultat, false));
+  // A machine that is ending runs no direct call and purges its parameters.
+  PushI4(1);
+  PushI4(2);
+  m_vm->SetModeExecution(MODEEXEC_FIN, false);
+  m_clFake.Vide();
+  EXPECT_TRUE(m_vm->bAppelDirectFonctionComposanteUnicode(kCOMPOSANTE, tc::kFONCTION_TEXTE, 0, 2, nullptr));
+  EXPECT_TRUE(tabParam().empty());
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,259 @@
+// Controls designated by a slot or by a name, and the conversions of a slot
+// that take a control or a value object as it stands (without reading its
+// value) for a native receiver.
+//
+// Lookups answer 0 found (the holder holds the control, one reference),
+// 1 not found, 2 the control may not be reached from this thread (a thread
+// that may not touch the user interface: every lookup that would succeed
+// answers 2), 3 error (the machine's error filled). A holder releases what
+// it held when it is given another control.
+//
+// Names: trailing blanks are dropped; an empty name designates the object
+// whose code runs (or the machine's element); "Element.Control" designates
+// a control inside an element found under the run's origin object.
+#include <string>
+
+#include "include/IObjetAPCode.h"
+#include "util/strings/CTString.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/ConstruitErreur.h"
+#include "vm/Source/VMstack.h"
+#include "vm/objects/CAccesObjetIHM.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/startup/CThread.h"
+#include "vm/types/CTypeCommun.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u16 kTYPE_IOBJACODE = 57;
+constexpr u16 kTYPE_CHAMP = 138;
+constexpr u16 kTYPE_OBJET_BASE = 108;
+constexpr u16 kTYPE_INTERFACE = 124;
+constexpr u16 kTYPE_DSTRW = 16;
+constexpr unsigned int kNATIF_OBJET_BASE = 0xC0084;
+constexpr int kGENRE_VARIABLE = 1;
+constexpr int kGENRE_OBJET_12 = 12;
+constexpr unsigned int kOPTION_ELEMENT = 0x1;
+constexpr unsigned int kOPTION_VIDE_TOLERE = 0x2;
+
+// Gives the holder a control (the holder's previous one released).
+void Donne(IObjetAPCode*& piHolder, IObjetAPCode* pi) {
+  IObjetAPCode* piAncien = piHolder;
+  piHolder = pi;
+  if (piAncien != nullptr) piAncien->vRelease();
+}
+
+std::wstring sSansBlancFinal(const wchar_t* psz) {
+  std::wstring s(psz != nullptr ? psz : L"");
+  while (!s.empty() && s.back() == L' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+bool CVM::__bAutoriseIHM() const { return m_pclThread == nullptr || m_pclThread->m_bAutoriseIHM; }
+
+IObjetAPCode* CVM::__piGetObjetInterne(const wchar_t* pszNom, IObjetAPCode* piParent, bool bParentSeulement) {
+  if (piParent == nullptr || pszNom == nullptr) return nullptr;
+  const std::wstring sNom(pszNom);
+  const std::size_t nPoint = sNom.find(L'.');
+  if (nPoint != std::wstring::npos) {
+    IObjetAPCode* piIntermediaire = CAccesObjetIHM::s_piGetChamp(piParent, sNom.substr(0, nPoint).c_str(), 1);
+    if (piIntermediaire == nullptr) return nullptr;
+    IObjetAPCode* pi = __piGetObjetInterne(sNom.c_str() + nPoint + 1, piIntermediaire, bParentSeulement);
+    piIntermediaire->vRelease();
+    return pi;
+  }
+  IObjetAPCode* pi = CAccesObjetIHM::s_piGetChamp(piParent, sNom.c_str(), 1);
+  if (pi == nullptr || !bParentSeulement) return pi;
+  // The last part must run code of its own (it has its own machine).
+  if (pi->vpiGetVM() != nullptr) return pi;
+  pi->vRelease();
+  return nullptr;
+}
+
+int CVM::__eRechercheChamp(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool bElement, bool bParentSeulement,
+                           bool) {
+  // 1.
+  const std::wstring sNom = sSansBlancFinal(pszNom);
+  // 2.
+  if (sNom.empty()) {
+    IObjetAPCode* pi = bElement ? m_piObjetElement : m_piObjetAPCode;
+    if (pi == nullptr) return 1;
+    if (!__bAutoriseIHM()) return 2;
+    pi->vAddRef();
+    Donne(piHolder, pi);
+    return 0;
+  }
+  // 3. (The machine's cache of objects by name comes with the element
+  // lookups; every lookup goes to the objects.)
+  // 4.
+  IObjetAPCode* pi = nullptr;
+  const std::size_t nPoint = sNom.find(L'.');
+  if (nPoint != std::wstring::npos) {
+    IObjetAPCode* piElement = CAccesObjetIHM::s_piGetChamp(m_piObjetAPCodeOrigine, sNom.substr(0, nPoint).c_str(), 1);
+    if (piElement == nullptr) return 1;
+    pi = __piGetObjetInterne(sNom.c_str() + nPoint + 1, piElement, bParentSeulement);
+    piElement->vRelease();
+  } else {
+    pi = __piGetObjetInterne(sNom.c_str(), m_piObjetAPCodeOrigine, bParentSeulement);
+  }
+  // 5.
+  if (pi == nullptr) return 1;
+  if (!__bAutoriseIHM()) {
+    pi->vRelease();
+    Donne(piHolder, nullptr);
+    return 2;
+  }
+  Donne(piHolder, pi);
+  return 0;
+}
+
+int CVM::__eRechercheChampEx(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool bElement) {
+  if (!__bAutoriseIHM()) return 2;
+  // (The extended search of elements by path comes with the element
+  // lookups; not found here is not found.)
+  return __eRechercheChamp(piHolder, pszNom, bElement, false, true);
+}
+
+int CVM::eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOption) {
+  const u16 w = pclNiveau->wGetTypeMasque();
+  // 1. A control value.
+  if (w == kTYPE_CHAMP) {
+    IObjetAPCode* pi = nullptr;
+    const int e = pclNiveau->eGetObjetAPCode(&pi, this, &m_clErreur);
+    if (pi == nullptr) return e == 1 ? 0 : 2;
+    Donne(piHolder, pi);
+    return 1;
+  }
+  // 2. An object reference whose object is a control.
+  if (pclNiveau->wGetType() == CSLevel::kTYPE_OBJET) {
+    auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
+    IObjetAPCode* pi = pclObjet != nullptr ? pclObjet->vpiGetObjetAPCode(this, nullptr) : nullptr;
+    if (pi != nullptr) {
+      Donne(piHolder, pi);
+      return 1;
+    }
+  }
+  // 3. A text names it.
+  CXYString<wchar_t> clNom;
+  if (pclNiveau->eGetStringAU(clNom, nullptr) != 0) return 0;
+  const wchar_t* pszNom = clNom.pszGet() != nullptr ? clNom.pszGet() : L"";
+  // 4.
+  const int e = __eRechercheChampEx(piHolder, pszNom, (nOption & kOPTION_ELEMENT) != 0);
+  if (e == 0) return 1;
+  if (e == 1 && (nOption & kOPTION_VIDE_TOLERE) != 0 && sSansBlancFinal(pszNom).empty()) return 1;
+  ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, e, pszNom);
+  return 2;
+}
+
+int CVM::__eConvChampInterfaceObjACode(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  piChamp->vAddRef();
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->SetTypeSimple(kTYPE_IOBJACODE, true);
+  pclNiveau->SetPointeur(piChamp);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvDirectChamp(CSLevel* pclNiveau, IObjetAPCode* piChamp, const CTypeCommun& clCible) {
+  switch (clCible.wGetTypeMasque()) {
+    case kTYPE_IOBJACODE: case 123: case 4153:
+      return __eConvChampInterfaceObjACode(pclNiveau, piChamp);
+    default:
+      // Window handles, drawing contexts, window names and the interfaces
+      // of window objects are the user-interface component's to give.
+      return CONVNIVEAU_NON_TRAITE;
+  }
+}
+
+int CVM::__eConvDirectCGeneriqueObjet(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigned int nNatif) {
+  auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
+  if (pclObjet == nullptr) return CONVNIVEAU_NON_TRAITE;
+  // The slot's reference on the object is dropped once the slot holds its
+  // new value.
+  auto Remplace = [&](void* pValeur, u16 wType, bool bProprietaire) {
+    pclNiveau->__Vide();
+    pclNiveau->SetTypeSimple(wType, bProprietaire);
+    pclNiveau->SetPointeur(pValeur);
+    pclObjet->vRelease();
+    return CONVNIVEAU_OK;
+  };
+  // 1. A control.
+  IObjetAPCode* piChamp = nullptr;
+  const int eChamp = pclObjet->veGetObjetAPCode(&piChamp, this, &m_clErreur);
+  if (eChamp == 2) {
+    if (piChamp != nullptr) piChamp->vRelease();
+    return CONVNIVEAU_ECHEC;
+  }
+  if (eChamp == 1 && piChamp != nullptr && !pclObjet->vbPropriete()) {
+    const int e = __eConvDirectChamp(pclNiveau, piChamp, clCible);
+    piChamp->vRelease();
+    if (e != CONVNIVEAU_NON_TRAITE) {
+      // The slot was purged by the conversion, which dropped its reference.
+      return e;
+    }
+  } else if (piChamp != nullptr) {
+    piChamp->vRelease();
+  }
+  // 2.
+  u16 wCible = clCible.wGetTypeMasque();
+  const int eGenre = pclObjet->eGetType();
+  switch (wCible) {
+    case 132:
+      if (nNatif == kNATIF_OBJET_BASE) {
+        const u16 wPlein = static_cast<u16>(pclObjet->vwGetFullType(this));
+        if (wPlein == 37 || wPlein == 0x1025 || wPlein == 0x4025) {
+          IObjetBase* pi = pclObjet->vpiGetIObjetBase(this, &m_clErreur);
+          if (pi == nullptr) return CONVNIVEAU_ECHEC;
+          return Remplace(pi, kTYPE_OBJET_BASE, true);
+        }
+      }
+      break;
+    case 88:
+      return Remplace(pclObjet->vpclGetKLVariable(this), 0, false);
+    case 93: case 96:
+      if (eGenre == kGENRE_VARIABLE) return CONVNIVEAU_OK;
+      break;
+    case 94:
+      if (eGenre == kGENRE_VARIABLE || eGenre == kGENRE_OBJET_12) return CONVNIVEAU_OK;
+      break;
+    case 100:
+      return Remplace(pclObjet->vpclGetKLVariable(this), 100, false);
+    case 119:
+      return CONVNIVEAU_OK;
+    case kTYPE_INTERFACE: {
+      IInterfaceObjetBase* pi = nullptr;
+      if (!pclObjet->vbGetInterfaceGenerique(nNatif >> 16, pi, this, &m_clErreur)) return CONVNIVEAU_ECHEC;
+      if (pi != nullptr) return Remplace(pi, kTYPE_INTERFACE, true);
+      break;
+    }
+    case 39: case 101: case 102: case 114: case 120:
+      wCible = kTYPE_DSTRW;
+      break;
+    default:
+      break;
+  }
+  // 3. The object's value.
+  pclNiveau->__Vide();
+  const bool b = pclObjet->vbEmpile(pclNiveau, this, &m_clErreur, 0);
+  pclObjet->vRelease();
+  if (!b) return CONVNIVEAU_ECHEC;
+  return pclNiveau->wGetTypeMasque() == wCible ? CONVNIVEAU_OK : CONVNIVEAU_NON_TRAITE;
+}
+
+CVM* CVM::__pclGetVM(const wchar_t* pszNom, CTString* pclNomComplet) {
+  IObjetAPCode* pi = nullptr;
+  if (__eRechercheChamp(pi, pszNom, false, true, false) != 0 || pi == nullptr) {
+    if (pi != nullptr) pi->vRelease();
+    return nullptr;
+  }
+  if (pclNomComplet != nullptr) s_CreeNomParent(pclNomComplet, pi, 0);
+  CVM* pclVM = static_cast<CVM*>(pi->vpiGetVM());
+  pi->vRelease();
+  return pclVM;
+}
+
+}  // namespace vj

@@ -1,0 +1,26 @@
+// ICDescriptionMethode: the reflection description of a method of a class,
+// as the language's type definitions give it. The machine runs the method
+// it describes on a target value (the language's ExecuteMethod on a
+// description).
+#pragma once
+
+namespace vj {
+
+class CSLevel;
+class CVM;
+class CXError;
+
+class ICDescriptionMethode {
+ public:
+  virtual void vAddRef() = 0;
+  virtual void vRelease() = 0;
+  // Runs the method on the target slot with the n parameter slots (first
+  // lowest), its value into the result slot; false with the error filled.
+  virtual bool vbExecute(CSLevel* pclCible, CSLevel* pclParam, int nNbParam, CSLevel* pclResultat, CVM* pclVM,
+                         CXError* pclErreur) = 0;
+
+ protected:
+  ~ICDescriptionMethode() = default;
+};
+
+}  // namespace vj
