@@ -14,6 +14,8 @@ class IObjetCible;
 class IObjetComposante;
 class IObjetSource;
 class IKLObjetComposante;
+class IInterfaceAddRefRelease;
+class CTypeCommun;
 
 class IGlobalFactory {
  public:
@@ -26,14 +28,18 @@ class IGlobalFactory {
   // caller; null on failure. A factory that makes no bindings answers null.
   virtual ILiaisonSource* vpiCreeLiaisonSource(IObjetSource* /*piSource*/) { return nullptr; }
   virtual ILiaisonCible* vpiCreeLiaisonCible(IObjetCible* /*piCible*/) { return nullptr; }
-  // (The type lookup comes here, beside the renaming, with its home.)
+  // The type declared under that name by the components; null with the
+  // error filled when there is none.
+  virtual const CTypeCommun* vpiGetType(const wchar_t* /*pszNom*/, CXError* /*pclErreur*/) { return nullptr; }
   // Offered above version 2: the binding source name with its prefix
   // pszAncien replaced by pszNouveau.
   virtual CXYString<wchar_t> vcsRenommeLiaisonSource(const wchar_t* pszSource, const wchar_t* /*pszAncien*/,
                                                      const wchar_t* /*pszNouveau*/) {
     return CXYString<wchar_t>(pszSource);
   }
-  // (The enumeration and combination manager's allocation comes here.)
+  // A new manager of external enumerations and combinations with one
+  // reference for the caller; null when none can be made.
+  virtual IInterfaceAddRefRelease* vpiAlloueEnumerationCombinaisonManager() { return nullptr; }
   // Fills an error with a machine error; (100, 0, 0) is out of memory.
   virtual bool vbRemplitErreur(CXError* pclErreur, int n1, int n2, int n3) = 0;
 

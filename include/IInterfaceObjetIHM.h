@@ -2,7 +2,8 @@
 // that the main machine holds once the component is initialised: it reads
 // and writes a property by number of a window control given by its handle
 // (IObjetAPCodeOBJ::vpGetHandle), through a dynamic value. False when the
-// component refuses.
+// component refuses. It also learns alphabet changes and closes every
+// window when the application asks.
 #pragma once
 
 namespace vj {
@@ -13,6 +14,10 @@ class IInterfaceObjetIHM {
  public:
   virtual bool vbGetProprieteChamp(void* hChamp, int nPropriete, CAny& clValeur) = 0;
   virtual bool vbSetProprieteChamp(void* hChamp, int nPropriete, const CAny& clValeur) = 0;
+  // The application's alphabet changed; -1 refuses it.
+  virtual int vnChangeAlphabet(int /*nAlphabet*/, int /*nSous*/) { return 0; }
+  // Closes every window of the application.
+  virtual void vFermeTouteFenetre() {}
 
  protected:
   ~IInterfaceObjetIHM() = default;

@@ -1,14 +1,25 @@
 // IVMData: the virtual machine's data interface, as the libraries reach it.
 //
-// The main machine implements it and hands it to the libraries it loads (the
-// engine keeps it in its engine manager). The machine's interface is large;
-// this header declares only what the utility library calls so far, and
-// grows, in the machine's slot order, as the libraries that call more of it
-// are built: nOperationThread keeps its place only until the operations in
-// front of it are declared.
+// The main machine implements it (its primary table) and hands it to the
+// libraries it loads (the engine keeps it in its engine manager; the thread
+// objects of the utility library call nOperationThread). The slots are in
+// the machine's order, which is part of the contract between libraries:
+// version, compatibility and library number, three reserved slots, then the
+// operations below, then 27 reserved slots. An implementation that does not
+// serve a slot keeps the answer given here (0, null, nothing done).
 #pragma once
 
+#include "include/eLANGUE.h"
+
 namespace vj {
+
+class CVM;
+class CXError;
+class IElementMultiple;
+class IImageLoader;
+class IVMEditeurClient;
+struct STCompile;
+struct _stMyModuleInfo;
 
 class IVMData {
  public:
@@ -20,9 +31,68 @@ class IVMData {
     OPTHREAD_FIN_EXTERNE = 4,    // that thread ends: machine destroyed, state removed
   };
 
+  virtual int nGetVersion() { return 0; }
+  virtual int nGetCompatSince() { return 0; }
+  virtual int nGetDllNum() { return 0; }
+  virtual void vReserveIVMData1() {}
+  virtual void vReserveIVMData2() {}
+  virtual void vReserveIVMData3() {}
+  virtual unsigned long dwGetType() { return 0; }
+  // The machine of an element by name / by module resource; null when none.
+  virtual CVM* pclGetExec(const wchar_t* /*pszNom*/, CXError* /*pclErreur*/) { return nullptr; }
+  virtual CVM* pclGetExec(const _stMyModuleInfo* /*pstModule*/, unsigned int /*nRessource*/,
+                          CXError* /*pclErreur*/) {
+    return nullptr;
+  }
+  virtual CVM* pclGetExec2_OBSOLETE() { return nullptr; }
+  virtual const wchar_t* pszGetNomFenetreImpression_OBSOLETE() { return nullptr; }
+  virtual CVM* pclGetExecEx(const wchar_t* /*pszNom*/, unsigned int /*nOptions*/, CXError* /*pclErreur*/) {
+    return nullptr;
+  }
+  virtual unsigned int nGetModeExecution() const { return 0; }
+  // Numbered requests of the libraries; 0 for an action not served.
+  virtual unsigned long dwActionGenerique(unsigned int /*nAction*/, unsigned long /*nParametre*/) { return 0; }
+  virtual int eGetInformationPage(int /*nInformation*/, void* /*pResultat*/) { return 0; }
+  virtual int eGetElement(const wchar_t* /*pszNom*/, void* /*pResultat*/, CXError* /*pclErreur*/) { return 0; }
+  // Compiles a request of dynamic code; 0 on failure with the error filled.
+  virtual unsigned long dwCompile(STCompile* /*pstCompile*/, CXError* /*pclErreur*/) { return 0; }
   // Prepares or removes the machine's per-thread state of the calling
   // thread (codes above); other codes do nothing and give 0.
   virtual int nOperationThread(unsigned int nCode) = 0;
+  virtual eLANGUE eGetLangueCourante() const { return LANGUE_AUCUNE; }
+  virtual IElementMultiple* piGetElementMultiple(int /*eLangue*/) { return nullptr; }
+  virtual IVMEditeurClient* piGetEditeurClient() { return nullptr; }
+  virtual bool bRemplitRepertoire(int /*nRepertoire*/, wchar_t* /*pszResultat*/, int /*nTaille*/) { return false; }
+  virtual void FermeVJLElement(const wchar_t* /*pszNom*/) {}
+  virtual void RemplitNomType(unsigned int /*nType*/, wchar_t* /*pszResultat*/, int /*nTaille*/) {}
+  virtual IImageLoader* vpiAsImageLoader() { return nullptr; }
+  virtual void vReserveIVMDataFin01() {}
+  virtual void vReserveIVMDataFin02() {}
+  virtual void vReserveIVMDataFin03() {}
+  virtual void vReserveIVMDataFin04() {}
+  virtual void vReserveIVMDataFin05() {}
+  virtual void vReserveIVMDataFin06() {}
+  virtual void vReserveIVMDataFin07() {}
+  virtual void vReserveIVMDataFin08() {}
+  virtual void vReserveIVMDataFin09() {}
+  virtual void vReserveIVMDataFin10() {}
+  virtual void vReserveIVMDataFin11() {}
+  virtual void vReserveIVMDataFin12() {}
+  virtual void vReserveIVMDataFin13() {}
+  virtual void vReserveIVMDataFin14() {}
+  virtual void vReserveIVMDataFin15() {}
+  virtual void vReserveIVMDataFin16() {}
+  virtual void vReserveIVMDataFin17() {}
+  virtual void vReserveIVMDataFin18() {}
+  virtual void vReserveIVMDataFin19() {}
+  virtual void vReserveIVMDataFin20() {}
+  virtual void vReserveIVMDataFin21() {}
+  virtual void vReserveIVMDataFin22() {}
+  virtual void vReserveIVMDataFin23() {}
+  virtual void vReserveIVMDataFin24() {}
+  virtual void vReserveIVMDataFin25() {}
+  virtual void vReserveIVMDataFin26() {}
+  virtual void vReserveIVMDataFin27() {}
 
  protected:
   ~IVMData() = default;

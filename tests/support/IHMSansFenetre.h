@@ -37,6 +37,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "include/IChampTable.h"
@@ -539,7 +540,16 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     return hChamp != nullptr && s_pclNoeud(hChamp)->bEcrit(nPropriete, clValeur);
   }
 
+  int vnChangeAlphabet(int nAlphabet, int nSous) override {
+    m_tabAlphabets.emplace_back(nAlphabet, nSous);
+    return m_nReponseAlphabet;
+  }
+  void vFermeTouteFenetre() override { ++m_nFermetures; }
+
   int m_nAppels = 0;  // calls through the object interface
+  std::vector<std::pair<int, int>> m_tabAlphabets;  // alphabets given (alphabet, sub-value)
+  int m_nReponseAlphabet = 0;                       // -1 refuses them
+  int m_nFermetures = 0;                            // requests to close every window
 
  private:
   // A handle is the control's IObjetAPCodeOBJ (vpGetHandle's default).

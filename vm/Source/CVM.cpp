@@ -189,6 +189,8 @@ CVM::~CVM() {
   m_nMarqueValide.store(kMARQUE_TERMINEE, std::memory_order_seq_cst);
   // 1.
   __CacheVideObjet();
+  // The hooks in front of the machine's calls.
+  __LibereExtension();
   // 2. Out of every list that another thread could walk.
   {
     CVerrouListeVM verrou;

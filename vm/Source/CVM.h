@@ -133,6 +133,7 @@ class CTypeMultiple;
 class CVMFactory;
 class CVisiteurOperationContexte;
 class IComposant;
+class IExtensionLangage;
 class IContexteAlphabet;
 class IElementMultiple;
 class IInfoProjet;
@@ -1101,6 +1102,21 @@ class CVM : public IVM,
                             void* piInfo, CXError* pclErreur);
   bool __bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
                                   void* piInfo);
+  // ---- The chain of language extensions (vmExtension.cpp): hooks put in
+  // front of the machine's own component calls. Null head: no hook, the
+  // machine calls directly.
+  // Puts the execution log's hook in front of the chain, once per machine,
+  // when the log exists and runs (state bit 0) or asks for it (option bit
+  // 0).
+  void ActiveExtension();
+  // The head of the chain: the first hook, or the machine's own element.
+  IExtensionLangage* piGetExtension();
+  bool bExtensionLogActive() const { return m_bExtensionLog; }
+  void __LibereExtension();
+  // The call of __bAppelleFonctionKLDirect through the chain of hooks.
+  bool __bAppelleFonctionKLChaine(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
+                                  void* piInfo);
+  friend class CExtensionLangageVM;
   // The machine's end of the call: 0 success, 0x10000 failure.
   static constexpr unsigned int kSTATUT_ECHEC = 0x10000;
   unsigned int veAppelleFonction(int nComposante, IKLLibrary* piLib, const STKLFonction* pstFonction, int& nSyntaxe,
@@ -1887,6 +1903,8 @@ class CVM : public IVM,
   CVM* m_pclVMAppelante = nullptr;
   CVM* m_pclVMTroisieme = nullptr;
   CVM* m_tabVMThreadExterne[kNB_THREAD_EXTERNE] = {};  // machines of the external threads (counted)
+  IExtensionLangage* m_piExtension = nullptr;  // head of the hooks (owned); null: none
+  bool m_bExtensionLog = false;                // the execution log's hook is in the chain
   CStockage m_clStockage;                   // per-machine information slots
   CXError m_clErreur;                       // the current error
   CXError m_clErreurNonFatale;              // the last non-fatal error

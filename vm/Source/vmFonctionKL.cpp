@@ -362,11 +362,13 @@ bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntax
 
 bool CVM::__bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
                                void* piInfo, CXError* pclErreur) {
-  // 2. (The execution log's extension joins the chain with the log.)
+  // 2. The execution log's hook joins the chain with the log.
+  ActiveExtension();
   // 3.
   if (pclErreur != nullptr) nOption |= kOPTION_ERREUR_DONNEE;
   else nOption &= ~kOPTION_ERREUR_DONNEE;
-  const bool b = __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOption, piInfo);
+  const bool b = m_piExtension != nullptr ? __bAppelleFonctionKLChaine(nComposante, nFonction, nSyntaxe, n, nOption, piInfo)
+                                          : __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOption, piInfo);
   // 4.
   if (!b && pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(&m_clErreur);
   return b;

@@ -14,6 +14,7 @@
 namespace vj {
 
 class CContexteGlobalClient;
+struct STAppelMachine;
 
 class CInfoAnalyseAppel : public CParametreExtensionLangage, public CZList {
  public:
@@ -49,6 +50,7 @@ class CAppelComposante : public CInfoAnalyseAppel {
   u8 m_nComposante;
   u16 m_nFonction;
   u8 m_nSyntaxe;
+  STAppelMachine* m_pstAppelMachine = nullptr;  // the machine's own call that ends the chain
 };
 
 // Property calls of native objects and the database operations of a FOR

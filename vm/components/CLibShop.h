@@ -164,6 +164,12 @@ class CLibShop final : public ILibShop {
   void SetNomProduit(const wchar_t* pszNom) { m_sNomProduit = pszNom != nullptr ? pszNom : L""; }
   void SetVersion(const wchar_t* pszVersion) { m_sVersion = pszVersion != nullptr ? pszVersion : L""; }
   const std::wstring& sGetNomProduit() const { return m_sNomProduit; }
+  // The product name and version of the native database access, kept for
+  // the libraries that ask.
+  void SetNomProduitAccesNatif(const wchar_t* psz) { m_sNomProduitAccesNatif = psz != nullptr ? psz : L""; }
+  void SetVersionProduitAccesNatif(const wchar_t* psz) { m_sVersionProduitAccesNatif = psz != nullptr ? psz : L""; }
+  const std::wstring& sGetNomProduitAccesNatif() const { return m_sNomProduitAccesNatif; }
+  const std::wstring& sGetVersionProduitAccesNatif() const { return m_sVersionProduitAccesNatif; }
   const std::wstring& sGetVersion() const { return m_sVersion; }
   // The .NET runtime version of the project (filled by the main machine,
   // not read here).
@@ -302,6 +308,7 @@ class CLibShop final : public ILibShop {
   int m_nCodeProduit;
   std::wstring m_sFichierVJM;
   std::wstring m_sNomProduit = L"Vornix";
+  std::wstring m_sNomProduitAccesNatif, m_sVersionProduitAccesNatif;
   std::wstring m_sVersion = L"21.0";
   void* m_pChargeurChaine = nullptr;
 };

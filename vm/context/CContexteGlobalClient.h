@@ -36,6 +36,13 @@ class CContexteGlobalClient {
 
   // Changes the current language; its answer (true: changed).
   virtual bool vbChangeLangue(eLANGUE eLangue);
+  // Changes the alphabet and its sub-value, giving the old ones (each out
+  // pointer may be null); false refuses the change.
+  virtual bool vbChangeAlphabet(int nAlphabet, int nSous, int* pnAncien, int* pnAncienSous, CXError* pclErreur);
+  int nGetSousAlphabet() const { return m_nSousAlphabet; }
+  // Fields whose values are taken without their trailing spaces.
+  virtual void vSetChampSansEspace(bool bSansEspace) { m_bChampSansEspace = bSansEspace; }
+  bool bGetChampSansEspace() const { return m_bChampSansEspace; }
 
   // ---- The log writer. Its execution log and its audit, each present or
   // not with a state byte whose bit 0 says it is running, and the option
@@ -69,6 +76,8 @@ class CContexteGlobalClient {
  private:
   eLANGUE m_eLangueCourante = LANGUE_AUCUNE;
   int m_nAlphabet = 0;
+  int m_nSousAlphabet = 0;
+  bool m_bChampSansEspace = false;
   u32 m_tabAnalyse[2] = {0, 0};
 };
 

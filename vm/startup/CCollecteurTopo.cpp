@@ -1,10 +1,6 @@
 #include "vm/startup/CCollecteurTopo.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <semaphore.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,15 +34,6 @@ std::string sUTF8(const wchar_t* psz) {
   std::string s;
   if (psz == nullptr || !plateforme::bWideVersUTF8(psz, s)) return std::string();
   return s;
-}
-
-// The system name of a named object: the name without its "Global\"
-// prefix, after a slash.
-std::string sNomSysteme(const std::wstring& sNom) {
-  std::wstring s = sNom;
-  const std::wstring sPrefixe = L"Global\\";
-  if (s.compare(0, sPrefixe.size(), sPrefixe) == 0) s.erase(0, sPrefixe.size());
-  return "/" + sUTF8(s.c_str());
 }
 
 u32 nLit(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
@@ -118,48 +105,51 @@ class CSlot {
 
 }  // namespace
 
-CCollecteurTopo::CCollecteurTopo(const wchar_t* pszZone, const wchar_t* pszSignal)
-    : m_sNomZone(pszZone != nullptr ? pszZone : L""), m_sNomSignal(pszSignal != nullptr ? pszSignal : L"") {}
+CCollecteurTopo::CCollecteurTopo(const wchar_t* pszZone, const wchar_t* pszSignal, const wchar_t* pszMutex)
+    : m_sNomZone(pszZone != nullptr ? pszZone : L""),
+      m_sNomSignal(pszSignal != nullptr ? pszSignal : L""),
+      m_sNomMutex(pszMutex != nullptr ? pszMutex : L"") {}
 
 CCollecteurTopo::~CCollecteurTopo() { Term(); }
 
+void CCollecteurTopo::SetNoms(const wchar_t* pszZone, const wchar_t* pszSignal, const wchar_t* pszMutex) {
+  std::lock_guard<std::mutex> verrou(m_clMutexLocal);
+  if (m_bInitialise) return;
+  m_sNomZone = pszZone != nullptr ? pszZone : L"";
+  m_sNomSignal = pszSignal != nullptr ? pszSignal : L"";
+  m_sNomMutex = pszMutex != nullptr ? pszMutex : L"";
+}
+
 bool CCollecteurTopo::__bOuvre() {
-  // The zone: it must exist (never created here), belong to this user, and
-  // be closed to everyone else.
-  const int fd = ::shm_open(sNomSysteme(m_sNomZone).c_str(), O_RDWR | O_CLOEXEC, 0);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 ||
-      st.st_size < static_cast<off_t>(kTAILLE_ENTETE)) {
-    ::close(fd);
+  constexpr CVJSharedMemory::VJSharedMemoryAccess kLECTURE_ECRITURE = 1;
+  // The zone: it must exist (never created here), belong to this user, be
+  // closed to everyone else and hold at least its header.
+  if (!m_clZone.bOpenMemory(m_sNomZone.c_str(), kLECTURE_ECRITURE)) return false;
+  if (!m_clZone.bReserveAuProprietaire() || !m_clZone.bAttach(kLECTURE_ECRITURE) ||
+      m_clZone.oGetSize() < static_cast<long long>(kTAILLE_ENTETE)) {
+    m_clZone.bDetach();
+    m_clZone.CloseMemory();
     return false;
   }
-  void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (p == MAP_FAILED) {
-    ::close(fd);
+  if (!m_clMutex.bCreate(m_sNomMutex.c_str(), CVJSemProccess::PARTAGE_SESSION, 1, 1)) {
+    m_clZone.bDetach();
+    m_clZone.CloseMemory();
     return false;
   }
-  sem_t* pSignal = ::sem_open(sNomSysteme(m_sNomSignal).c_str(), 0);
-  if (pSignal == SEM_FAILED) {
-    ::munmap(p, static_cast<std::size_t>(st.st_size));
-    ::close(fd);
+  if (!m_clSignal.bOpen(m_sNomSignal.c_str(), CVJSemProccess::PARTAGE_SESSION, 0, 0)) {
+    m_clMutex.Close();
+    m_clZone.bDetach();
+    m_clZone.CloseMemory();
     return false;
   }
-  m_fdZone = fd;
-  m_pbyZone = static_cast<u8*>(p);
-  m_nTailleZone = static_cast<std::size_t>(st.st_size);
-  m_pSignal = pSignal;
   return true;
 }
 
 void CCollecteurTopo::__Ferme() {
-  if (m_pSignal != nullptr) ::sem_close(static_cast<sem_t*>(m_pSignal));
-  if (m_pbyZone != nullptr) ::munmap(m_pbyZone, m_nTailleZone);
-  if (m_fdZone >= 0) ::close(m_fdZone);
-  m_pSignal = nullptr;
-  m_pbyZone = nullptr;
-  m_nTailleZone = 0;
-  m_fdZone = -1;
+  m_clZone.bDetach();
+  m_clZone.CloseMemory();
+  m_clMutex.Close();
+  m_clSignal.Close();
 }
 
 void CCollecteurTopo::__SetNomApplication(const wchar_t* pszNom1, const wchar_t* pszNom2, const wchar_t* pszNom3) {
@@ -211,26 +201,9 @@ void CCollecteurTopo::Term() {
   m_bInitialise = false;
 }
 
-bool CCollecteurTopo::__bPrendVerrou() {
-  struct flock st {};
-  st.l_type = F_WRLCK;
-  st.l_whence = SEEK_SET;
-  st.l_start = 0;
-  st.l_len = 1;
-  while (::fcntl(m_fdZone, F_OFD_SETLKW, &st) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
-}
+bool CCollecteurTopo::__bPrendVerrou() { return m_clMutex.bTake(kATTENTE_VERROU, true); }
 
-void CCollecteurTopo::__RendVerrou() {
-  struct flock st {};
-  st.l_type = F_UNLCK;
-  st.l_whence = SEEK_SET;
-  st.l_start = 0;
-  st.l_len = 1;
-  ::fcntl(m_fdZone, F_OFD_SETLK, &st);
-}
+void CCollecteurTopo::__RendVerrou() { m_clMutex.bRend(true); }
 
 int CCollecteurTopo::s_nEcritRecord(u8* pZone, std::size_t nTailleZone, const STRecord& st) {
   if (pZone == nullptr || nTailleZone < kTAILLE_ENTETE) return 0;
@@ -280,7 +253,7 @@ int CCollecteurTopo::s_nEcritRecord(u8* pZone, std::size_t nTailleZone, const ST
 
 void CCollecteurTopo::__EcritRecord(STRecord& st) {
   std::lock_guard<std::mutex> verrou(m_clMutexLocal);
-  if (!m_bInitialise || m_pbyZone == nullptr) return;
+  if (!m_bInitialise || !m_clZone.bIsAttached()) return;
   st.sApplication = m_sApplication;
   st.sLogin = m_sLogin;
   st.sVersion = m_sVersion;
@@ -292,13 +265,13 @@ void CCollecteurTopo::__EcritRecord(STRecord& st) {
   if (!__bPrendVerrou()) return;
   int n;
   try {
-    n = s_nEcritRecord(m_pbyZone, m_nTailleZone, st);
+    n = s_nEcritRecord(static_cast<u8*>(m_clZone.pGetData()), static_cast<std::size_t>(m_clZone.oGetSize()), st);
   } catch (...) {
     __RendVerrou();
     throw;
   }
   __RendVerrou();
-  if (n == 1) ::sem_post(static_cast<sem_t*>(m_pSignal));
+  if (n == 1) m_clSignal.bSetEvent();
 }
 
 void CCollecteurTopo::vAjouteRessource(IInfoCtxCollecteur* piContexte, int nType, const wchar_t* pszTexte) {
@@ -367,9 +340,10 @@ void CCollecteurTopo::vAjouteUtiliseComposant(IInfoCtxCollecteur* piContexte, co
 bool CCollecteurTopo::bGetServerURL(CXYString<wchar_t>* pstrURL) {
   if (pstrURL == nullptr) return false;
   std::lock_guard<std::mutex> verrou(m_clMutexLocal);
-  if (!m_bInitialise || m_pbyZone == nullptr || !__bPrendVerrou()) return false;
-  m_pbyZone[kOFFSET_FIN_URL] = 0;
-  const std::string s(reinterpret_cast<const char*>(m_pbyZone + kOFFSET_URL));
+  if (!m_bInitialise || !m_clZone.bIsAttached() || !__bPrendVerrou()) return false;
+  u8* pZone = static_cast<u8*>(m_clZone.pGetData());
+  pZone[kOFFSET_FIN_URL] = 0;
+  const std::string s(reinterpret_cast<const char*>(pZone + kOFFSET_URL));
   __RendVerrou();
   const std::wstring w = plateforme::swUTF8VersWide(s.c_str());
   pstrURL->nAffecteConversion(w.c_str(), static_cast<int>(w.size()));

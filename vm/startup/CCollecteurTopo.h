@@ -28,15 +28,17 @@
 // message\0, debug message\0 (texts UTF-8; CR LF in the three messages
 // becomes the byte 0x04).
 //
-// The zone on this platform: the POSIX shared-memory object named after the
-// zone name without its "Global\" prefix. It is opened only when it belongs
-// to the user of the process and no one else may read or write it (mode
-// 0600 or narrower); any other zone is refused. The zone mutex is a real
-// inter-process lock: an open-file-description write lock on the first byte
-// of the zone object (the collecting process takes the same lock to read);
-// the system releases it when its holder dies. The signal is the POSIX
-// named semaphore named after the signal name, posted once per record
-// written. This zone access is private to the collector.
+// The zone on this platform is the machine's shared-memory zone
+// (CVJSharedMemory): a System V segment whose key comes from the zone name
+// (its first character is the project id, the rest names an existing file).
+// It is used only when it belongs to the user of the process and no one
+// else may read or write it; its size is the segment's. The zone mutex is a
+// real lock between processes: the named semaphore set of the mutex name
+// (CVJSemProccess, value 1 when free, maximum 1), taken with the system's
+// undo so that a holder that dies releases it, and waited for at most
+// kATTENTE_VERROU ms (the record is then abandoned); the collecting process
+// takes the same set to read. The signal is the named signal (CVJSignal,
+// automatic reset), set once per record written.
 //
 // Threads: any thread may add records; each is written under the zone lock
 // (which also serialises the threads of this process).
@@ -47,6 +49,7 @@
 
 #include "include/ICollecteurTopo.h"
 #include "util/platform/VJTypes.h"
+#include "vm/utilities/CVJIPC.h"
 
 namespace vj {
 
@@ -72,8 +75,13 @@ class CCollecteurTopo final : public ICollecteurTopo {
   static constexpr const wchar_t* kNOM_MUTEX = L"Global\\VJCOLLECT_MUTEX_ZM_2";
   static constexpr const wchar_t* kNOM_SIGNAL = L"Global\\VJCOLLECT_SIGNAL";
 
-  // The names of the zone and the signal (tests give their own).
-  explicit CCollecteurTopo(const wchar_t* pszZone = kNOM_ZONE, const wchar_t* pszSignal = kNOM_SIGNAL);
+  // How long a record waits for the zone mutex, in ms.
+  static constexpr unsigned int kATTENTE_VERROU = 2000;
+
+  // The names of the zone, the signal and the zone mutex (tests give their
+  // own).
+  explicit CCollecteurTopo(const wchar_t* pszZone = kNOM_ZONE, const wchar_t* pszSignal = kNOM_SIGNAL,
+                           const wchar_t* pszMutex = kNOM_MUTEX);
   CCollecteurTopo(const CCollecteurTopo&) = delete;
   CCollecteurTopo& operator=(const CCollecteurTopo&) = delete;
   ~CCollecteurTopo();
@@ -89,8 +97,8 @@ class CCollecteurTopo final : public ICollecteurTopo {
   void vAjouteUtiliseComposant(IInfoCtxCollecteur* piContexte, const wchar_t* pszNom, const wchar_t* pszTexte) override;
   void vAjouteRessourceA(IInfoCtxCollecteur* piContexte, int nType, const char* pszTexte) override;
 
-  // When enabled: opens the zone and the signal (undoing everything on any
-  // failure), sets the application name and the login, and writes the start
+  // When enabled: opens the zone, the zone mutex and the signal (undoing
+  // everything on any failure), sets the application name and the login, and writes the start
   // record (type 30, empty resource, no context).
   void Init(const wchar_t* pszNom1, const wchar_t* pszNom2, const wchar_t* pszNom3);
   void InitAKP(const wchar_t* pszNom2, const wchar_t* pszNom3);
@@ -98,6 +106,9 @@ class CCollecteurTopo final : public ICollecteurTopo {
   // running module's version block, when it can be read.
   void InitVersion(const wchar_t* pszVersion);
   void Term();
+  // Other names for the zone, the signal and the zone mutex; only while
+  // not initialised (tests give their own to the main machine's collector).
+  void SetNoms(const wchar_t* pszZone, const wchar_t* pszSignal, const wchar_t* pszMutex);
 
   // One record and what it carries (texts in UTF-8).
   struct STRecord {
@@ -130,11 +141,10 @@ class CCollecteurTopo final : public ICollecteurTopo {
 
   bool m_bActif = true;
   bool m_bInitialise = false;
-  std::wstring m_sNomZone, m_sNomSignal;
-  int m_fdZone = -1;
-  u8* m_pbyZone = nullptr;
-  std::size_t m_nTailleZone = 0;
-  void* m_pSignal = nullptr;       // sem_t*
+  std::wstring m_sNomZone, m_sNomSignal, m_sNomMutex;
+  CVJSharedMemory m_clZone;
+  CVJSemProccess m_clMutex;        // the zone mutex
+  CVJSignal m_clSignal;
   std::mutex m_clMutexLocal;       // the threads of this process, before the zone lock
   std::string m_sApplication, m_sLogin, m_sVersion;  // UTF-8
 };

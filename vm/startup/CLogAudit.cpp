@@ -1,5 +1,7 @@
 #include "vm/startup/CLogAudit.h"
 
+#include "vm/context/CContexteExecution.h"
+
 #include <sys/time.h>
 
 #include <cstdio>
@@ -206,6 +208,21 @@ void CLogAudit::Termine() {
   if (m_pclAudit) m_pclAudit->Termine();
   m_pclAudit.reset();
   __RecalculeOptions();
+}
+
+void COpDemarreLog::vOperationComposantExterne(CContexteExecution* pclContexte) {
+  if (pclContexte == nullptr) return;
+  const wchar_t* pszNom = pclContexte->vpszGetNomLogiqueComplet();
+  char szCle[33];
+  CLogExecCommun::s_ConstruitCleContexte(szCle, L"", pclContexte->vwGetLogID(), pszNom);
+  CKLBIN clRecord;
+  formatlog::Composant(clRecord, &m_clLogAudit, pszNom, pclContexte->vwGetLogID(), szCle, formatlog::qwMaintenant());
+  if (m_pclCible != nullptr) {
+    m_pclCible->Ecrit(clRecord);
+  } else {
+    m_clLogAudit.EcritLogAudit(clRecord, 0);
+  }
+  ++m_nComposants;
 }
 
 }  // namespace vj

@@ -34,6 +34,7 @@
 #include "util/platform/VJTypes.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CTString.h"
+#include "vm/Source/CVisiteurOperationContexte.h"
 #include "vm/startup/CLogExecution.h"
 
 namespace vj {
@@ -130,6 +131,26 @@ class CLogAudit : public CCryptHomeMade {
   std::atomic<u32> m_nOptions{0};
   std::unique_ptr<CLogExecution> m_pclLog;
   std::unique_ptr<CLogExecution> m_pclAudit;
+};
+
+// Visitor of the contexts when a file is switched on while the application
+// runs: every external component writes its component-loaded record (its
+// name, the log identifier and key of its context) into the new file. It does not descend into machines. (The marks
+// of treatments already written live with each writer: a writer that is
+// switched off takes them with it, so a later file writes treatments again
+// without a visit of the contexts.)
+class COpDemarreLog final : public CVisiteurOperationContexteExecution {
+ public:
+  // pclCible: the one writer to write to (null: every active file).
+  COpDemarreLog(CLogAudit& clLogAudit, CLogExecution* pclCible) : m_clLogAudit(clLogAudit), m_pclCible(pclCible) {}
+  void vOperationContexte(CContexteExecution*) override {}
+  void vOperationComposantExterne(CContexteExecution* pclContexte) override;
+  int nGetNbComposants() const { return m_nComposants; }
+
+ private:
+  CLogAudit& m_clLogAudit;
+  CLogExecution* m_pclCible;
+  int m_nComposants = 0;
 };
 
 }  // namespace vj

@@ -25,6 +25,7 @@ CGlobalInfo* gpclGlobalInfo = nullptr;
 
 CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) {
   CInformationDLL::ms_piCollecteurTopo = &m_clCollecteurTopo;
+  CInformationDLL::ms_piGlobalFactory = this;
   CInformationDLL::ms_nLangueInterne = s_nLangueInterneTampon(ms_pszTamponVersion);
   // A peer that goes away must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
@@ -35,6 +36,7 @@ void CMainVM::DeclencheActionThreadPrincipal(int, void*) {}
 CMainVM::~CMainVM() {
   if (m_pclLogAudit) m_pclLogAudit->Termine();
   if (CInformationDLL::ms_piCollecteurTopo == &m_clCollecteurTopo) CInformationDLL::ms_piCollecteurTopo = nullptr;
+  if (CInformationDLL::ms_piGlobalFactory == static_cast<IGlobalFactory*>(this)) CInformationDLL::ms_piGlobalFactory = nullptr;
   m_clCollecteurTopo.Term();
   if (m_pclLigneCommande != nullptr) m_pclLigneCommande->Release();
   for (CContexteElement* pcl : m_tabContexteAttente) delete pcl;

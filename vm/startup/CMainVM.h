@@ -29,20 +29,29 @@
 
 #include <unordered_set>
 
+#include "include/CIMainVM.h"
+#include "include/IGlobalFactory.h"
+#include "include/IVMEditeurClient.h"
+#include "util/crypto/CCryptHomeMade.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteGlobalClient.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/startup/CCollecteurTopo.h"
+#include "vm/startup/CEnumerationElementDirect.h"
+#include "vm/startup/CIVMData.h"
 
 namespace vj {
 
+class CClasseDINO;
 class CCodeExec;
 class CContexteElement;
 class CInfoProjet;
 class CLibShop;
 class CLigneCommande;
+class CParametreExecution;
+class CVisiteurOperationContexteExecution;
 class CLogAudit;
 class CLogExecution;
 class CDebogageErreur;
@@ -52,6 +61,8 @@ class IKLLibrary;
 class CVM;
 class CXError;
 class IInterfaceObjetIHM;
+class IManagerEtat;
+class IOBJGate;
 class IObjetAPCode;
 class IQBContextExtended;
 
@@ -74,7 +85,17 @@ struct STWarningIgnore {
   bool operator==(const STWarningIgnore&) const = default;
 };
 
-class CMainVM : public CContexteExecution, public CContexteGlobalClient {
+// Its bases, in this order: the machine data interface (primary), the
+// editor-client interface, the project execution context, the global client
+// context, the global factory, the image loader and the main-machine
+// interface; the other libraries reach the interfaces by slot.
+class CMainVM : public CIVMData,
+                public IVMEditeurClient,
+                public CContexteExecution,
+                public CContexteGlobalClient,
+                public IGlobalFactory,
+                public CIImageLoader,
+                public CIMainVM {
  public:
   // Reasons of RemplitErreurCPLRecente.
   enum eRAISONCPL : int {
@@ -162,7 +183,7 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   // real product code, 4 alphabet, 6 no directory management, 8 exception
   // window, 9 local time into a _SYSTEMTIME, 10 start the user-interface
   // object, 15 automatic database error assistance); others 0.
-  virtual unsigned long dwActionGenerique(unsigned int nAction, unsigned long nValeur);
+  unsigned long dwActionGenerique(unsigned int nAction, unsigned long nValeur) override;
   bool m_bSansGestionRepertoire = false;  // set by action 6
   void* m_pclFenetreException = nullptr;  // the window of an uncaught error, when one is shown
   CInfoProjet* m_pclInfoProjet = nullptr;  // the project description of the run (not owned here)
@@ -188,6 +209,13 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
 
   // ---- Execution log and audit (Termine ends both when the machine goes).
   CLogAudit& clGetLogAudit();
+  // The holder and the execution log writer when they exist (never made
+  // here); null otherwise.
+  CLogAudit* pclGetLogAudit() const { return m_pclLogAudit.get(); }
+  CLogExecution* pclGetLogExecution() const;
+  // The project context's key of the log records (its password set by the
+  // launch record).
+  CCryptHomeMade& clGetCleContexteLog() { return m_clCleContexteLog; }
   // The file of a log or audit made from the pattern (naming below) with
   // the extension "vlog" or "vaudit"; true unless the activation gives 0.
   bool __bInitLogExecution(const wchar_t* pszMotif, int nOptions, CXError* pclErreur);
@@ -195,7 +223,30 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   // The same while the application runs: a new file receives its opening
   // records (launch, then a thread start per thread).
   bool vbActiveLogFonction(const wchar_t* pszMotif, int nOptions, CXError* pclErreur);
+  // A pattern beginning with "?" asks the user first (message 6404); a
+  // "no" gives true and nothing else; a "yes" proposes the default name in
+  // the file selector (6402, 6403): cancelled gives true, failed false.
   bool vbActiveAuditFonction(const wchar_t* pszMotif, int nOptions, CVM* pclVM, CXError* pclErreur);
+  // The user's answer to a yes-or-no question (function 6 of the
+  // user-interface component, the question as its one parameter); false
+  // when the call fails.
+  virtual bool vbQuestionUtilisateur(CVM* pclVM, const wchar_t* pszQuestion, bool& bOui, CXError* pclErreur);
+  // The file selector (function 186 of the standard-functions component)
+  // with the title and filter messages, the proposed path (replaced by the
+  // chosen one) and the extension: 0 chosen, 1 cancelled, 2 failed.
+  virtual int vnSelecteurFichier(unsigned int nTitre, unsigned int nFiltre, CXYString<wchar_t>& strChemin,
+                                 const wchar_t* pszExtension, CVM* pclVM, CXError* pclErreur);
+  static constexpr unsigned int kMSG_AUDIT_QUESTION = 6404;
+  static constexpr unsigned int kMSG_AUDIT_TITRE = 6402;
+  static constexpr unsigned int kMSG_AUDIT_FILTRE = 6403;
+  // The opening records of a file switched on while the application runs:
+  // the launch record, then the component-loaded record of every external
+  // component (COpDemarreLog), under the general section while several
+  // threads run.
+  void __InitialiseLog(CLogExecution* pclLog);
+  // Visits the contexts: this one as the main context, then its
+  // sub-elements (the external components' contexts it knows).
+  void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur);
   // The launch record into both files (or into one writer).
   void __LogLancement();
   void __LogLancement(CLogExecution* pclLog);
@@ -224,6 +275,29 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   // Loads a component through the shop (under the thread section while
   // several threads run); null with the main error filled.
   IKLLibrary* piChargeComposante(int nComposante, bool bFlag);
+  // What three components need before they load: 1 (refused with 3005 in
+  // product 30 unless a modal window is piloted; else the user-interface
+  // object starts), 21 (the report manager starts), 7 (the engine manager
+  // is asked of the shop when missing). False with the main error filled.
+  bool __bAvantChargementComposante(int nComposante);
+  // The user-interface object: true when it exists; else the gateway
+  // starts and gives it (user error 2003 with the library of component 1
+  // when it gives none).
+  bool bInitOBJVolee();
+  // The user-interface object that the gateway gives; the component's
+  // object interface comes with the component (none here).
+  virtual IInterfaceObjetIHM* vpiGetObjetIHMPasserelle(IOBJGate* piPasserelle);
+  // The report manager, asked of the shop ("ManagerEtatExe", object 90 of
+  // component 21, version 8) when missing; it then receives the no-space
+  // field flag and the alphabet.
+  bool __bInitETAVolee();
+  // The engine manager ("QBManager", object 76 of component 7, version 15)
+  // asked of the shop when missing; InitQBManager keeps a given one.
+  bool bInitQBManager(CXError* pclErreur);
+  void InitQBManager(void* piManager) { m_piQBManager = piManager; }
+  void* m_piQBManager = nullptr;       // the engine manager (another library's object)
+  bool m_bPilotageActif = false;       // a modal window is piloted by an external caller
+  IOBJGate* m_piPasserelleIHM = nullptr;  // the gateway ("ObjGate") once started
   // Makes room for the number (number + 50 entries) and loads the entry.
   bool bMAJTableauComposante(STInfoComposante*& pstTable, int& nNbEntree, int nComposante, bool bFlag,
                              CXError* pclErreur);
@@ -231,6 +305,18 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   // The component number of a type identifier: the three digits after its
   // first two characters; the component loaded; -1 with the error filled.
   int __nChargeComposanteType(const wchar_t* pszIdentifiant, CXError* pclErreur);
+  // A native object type (word 111 without its null flag) needs its
+  // component: loaded from the identifier of the type's class; true when
+  // the class is known (else user error 3309 with the type's name, "UEL =
+  // 169"); any other type needs nothing (true).
+  bool bChargeComposanteType(const CTypeCommun& clType, CXError* pclErreur);
+  // The type of a full identifier: from the registry, else after loading
+  // the component that the identifier names; checked as above; null.
+  const CTypeCommun* pclGetTypeParIDComplet(const wchar_t* pszIdentifiant, CXError* pclErreur);
+  // The registry's type of the identifier, without loading.
+  const CTypeCommun* pclGetTypeDescriptionParIDComplet(const wchar_t* pszIdentifiant);
+  // The native class of the type of that name; null for another type.
+  CClasseDINO* pclGetClasseDINO(const wchar_t* pszNom, CXError* pclErreur);
   CXError* pclGetErreurPrincipale() { return m_pclErreurPrincipale.get(); }
   // Ends every timer of the list and empties it.
   virtual void ArreteListeTimer(CListeTimer* pclListe, CVM* pclVM);
@@ -262,7 +348,7 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
 
   // The execution mode bits: bit 0 makes sub-string extractions take a
   // start position below 1 as 1.
-  u32 nGetModeExecution() const noexcept { return m_nModeExecution; }
+  u32 nGetModeExecution() const noexcept override { return m_nModeExecution; }
   void SetModeExecution(u32 n) noexcept { m_nModeExecution = n; }
 
   // ---- End of program and error display, as the execution errors call
@@ -282,6 +368,9 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   // front) in the language given with the title given; the window's result.
   virtual int nAfficheErreur(CVM* pclVM, const CXError* pclErreur, signed char bOption, signed char bRelance,
                              signed char bMessage4202, int eLangue, const wchar_t* pszTitre);
+  // The host's form: the error shown with no machine, in the current
+  // language, without title.
+  int nAfficheErreur(const CXError* pclErreur) override;
   CTString m_strBibliotheque1, m_strBibliotheque2;
 
   // ---- Exceptions and warnings.
@@ -292,6 +381,119 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   bool m_bExceptionArret = false;
   // The character set of the machine (old 8-bit resource texts).
   int m_nJeuCaracteres = 0;
+
+  // ---- The machine data interface (CMainVMInterfaces.cpp).
+  int nGetVersion() override { return 0; }
+  int nGetCompatSince() override { return 0; }
+  int nGetDllNum() override { return 0; }
+  eLANGUE eGetLangueCourante() const override { return CContexteGlobalClient::eGetLangueCourante(); }
+  // The project context's compilation of the request (no machine).
+  unsigned long dwCompile(STCompile* pstCompile, CXError* pclErreur) override;
+  // 1 sets up the calling thread, 2 ends it (each gives 1); 3 sets it up,
+  // marks several threads running and gives the creation of the caller's
+  // external thread of kind 6; 4 destroys that thread, ends the set-up and
+  // gives the destruction's result; anything else 0.
+  int nOperationThread(unsigned int nOperation) override;
+  IVMEditeurClient* piGetEditeurClient() override { return this; }
+  IImageLoader* vpiAsImageLoader() override { return this; }
+  // Per-thread set-up and end of the machine (the recycling pools).
+  static void s_InitThread();
+  static void s_TermThread();
+  // The external thread of a kind for the calling thread: made, or
+  // destroyed; false with the error filled. The threads' home serves them;
+  // here none can be made.
+  static constexpr int kTHREAD_EXTERNE_LIBRAIRIE = 6;
+  virtual bool bCreeThreadExterne(int nGenre, CXError* pclErreur);
+  virtual bool bDetruitThreadExterne(int nGenre, CXError* pclErreur);
+
+  // ---- The editor-client interface: version 2, the executable path, the
+  // execution parameter file; the rest answers nothing.
+  int nGetVersionEditeurClient() override { return 2; }
+  unsigned long nActionGeneriqueEditeurClient(unsigned int, unsigned long) override { return 0; }
+  const wchar_t* pszGetNomEditeurTabulex() override { return nullptr; }
+  const wchar_t* pszGetCheminFichierTabulex() override { return nullptr; }
+  bool bExtraitTabulex(const wchar_t*, const wchar_t*) override { return false; }
+  const wchar_t* pszGetNomProjetTabulex() override { return m_strCheminExe.pszGet(); }
+  CParametreExecution* piGetParametreProjet() override { return m_pclParametreExecution; }
+  bool bOuvreEtatEditeurModeTest(const wchar_t*) override { return false; }
+  void* hGetHWNDEditeurModeTest() override { return nullptr; }
+  CParametreExecution* m_pclParametreExecution = nullptr;  // the execution parameter file (start-up's)
+
+  // ---- The global factory (version 3).
+  int vnGetVersionIGlobalFactory() override { return 3; }
+  // The language-side wrapper of a component object: null until the
+  // objects of components have theirs.
+  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
+  // The type declared under that name by the components; internal error
+  // 124 (detail 7471) with the name when there is none.
+  const CTypeCommun* vpiGetType(const wchar_t* pszNom, CXError* pclErreur) override;
+  // Fills the error through the machine's conversion error: the number and
+  // two types (-1: no type).
+  bool vbRemplitErreur(CXError* pclErreur, int nNumero, int nType1, int nType2) override;
+
+  // ---- The main-machine interface and the settings.
+  // Calls vbChangeAlphabet with the main error: false on failure, else true
+  // when the alphabet or its sub-value changed.
+  bool vbSetAlphabet(int nAlphabet, int nSous) override;
+  // The global context's change; when the values change: the locale
+  // information, the libraries (the shop's notice), the user-interface
+  // object (-1 refuses) and the report manager learn the new alphabet.
+  bool vbChangeAlphabet(int nAlphabet, int nSous, int* pnAncien, int* pnAncienSous, CXError* pclErreur) override;
+  // The global context's flag, then the report manager's.
+  void vSetChampSansEspace(bool bSansEspace) override;
+  void vForceCreationAutoFichierQB() override { CContexteExecution::ms_bForceCreationAutoFichierQB = true; }
+  void SetHistoriqueConnexion(bool bHistorique) override { m_bHistoriqueConnexion = bHistorique; }
+  void SetRepertoireTKX(const wchar_t* pszRepertoire, const wchar_t* pszRepertoireDroits) override;
+  IInfoProjet* vpiGetInfoProjet() override;
+  // One answer for the project context and the main-machine interface.
+  IComposant* vpiGetComposantInterne() override { return CContexteExecution::vpiGetComposantInterne(); }
+  bool vbConstruitNomPhysiqueCPL(const wchar_t*, wchar_t*, int) override { return false; }
+  bool m_bHistoriqueConnexion = false;
+  CTString m_strRepertoireTKX, m_strRepertoireDroits;
+  // The loaded component libraries as text (the shop's list; bTout with
+  // the test-mode bit of the launch mode word).
+  void ListeDLL(std::wstring& s);
+  // The name of the user-interface library to use, and that it was asked
+  // for (the first element is opened again).
+  void OBJ_Utilise(const wchar_t* pszNom);
+  const wchar_t* pszGetOBJUtilise() const { return m_bOBJUtilise ? m_strOBJUtilise.pszGet() : nullptr; }
+  bool m_bOBJUtilise = false;
+  // Closing every window (user-interface object), ending the reports
+  // (report manager); nothing without them.
+  void TermineOBJ();
+  void FermeTouteFenetre();
+  void TermineETA();
+  // The report manager ("ManagerEtatExe"), when the reports component gave
+  // one (not owned).
+  IManagerEtat* m_piManagerEtat = nullptr;
+  // The native-access product name and version, kept by the library shop.
+  void SetNomProduitAccesNatif(const wchar_t* pszNom);
+  void SetVersionProduitAccesNatif(const wchar_t* pszVersion);
+  // The end-of-initialisation hook: called by __FinInit with (its
+  // parameter, a, b).
+  using PFN_FinInit = void (*)(void* pParametre, std::uintptr_t a, std::uintptr_t b);
+  void SetCallbackFinInit(PFN_FinInit pfn, void* pParametre) {
+    m_pfnFinInit = pfn;
+    m_pParametreFinInit = pParametre;
+  }
+  void __FinInit(std::uintptr_t a, std::uintptr_t b);
+  static void s_FinInit(std::uintptr_t a, std::uintptr_t b);
+  // The element names gathered by an enumeration.
+  CEnumerationElementDirect m_clEnumerationElement;
+
+  // ---- The topology collector at launch and at the end (start-up calls
+  // these): it starts with the program name and the program path (launch
+  // modes 1 and 4, the embedding interface: no path); the main library
+  // either switches it off and ends it (its topology collection is off) or
+  // gives it its version text; it ends with the application.
+  void InitCollecteurTopo(const wchar_t* pszNomProgramme, const wchar_t* pszCheminProgramme);
+  void CollecteurTopoVJLPrincipale(bool bCollecteInactive, const wchar_t* pszVersion);
+  void TermCollecteurTopo() { m_clCollecteurTopo.Term(); }
+
+ private:
+  CTString m_strOBJUtilise;
+  PFN_FinInit m_pfnFinInit = nullptr;
+  void* m_pParametreFinInit = nullptr;
 
  private:
   u32 m_nModeExecution = 0;
@@ -313,6 +515,7 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
 
   CLigneCommande* m_pclLigneCommande = nullptr;
   std::unique_ptr<CLogAudit> m_pclLogAudit;
+  CCryptHomeMade m_clCleContexteLog;
   std::unique_ptr<CXError> m_pclErreurPrincipale;
   CTString m_strAnalyse;  // the text behind action 1
 };

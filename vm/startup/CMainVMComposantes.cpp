@@ -3,18 +3,33 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "include/IInterfaceObjetIHM.h"
 #include "include/IKLLibrary.h"
+#include "include/IManagerEtat.h"
 #include "util/errors/CXError.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
+#include "vm/types/CTypeCommun.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/utilities/PasserelleObjet.h"
 
 namespace vj {
 
 namespace {
 
 constexpr int kMARGE_TABLE = 50;
+// The components prepared around their loading, and the objects asked of
+// them.
+constexpr int kCOMPOSANTE_QB = 7;
+constexpr int kCOMPOSANTE_ETATS = 21;
+constexpr int kPRODUIT_SANS_IHM = 30;
+constexpr int kOBJET_MANAGER_ETAT = 90;
+constexpr int kVERSION_MANAGER_ETAT = 8;
+constexpr int kOBJET_QB_MANAGER = 76;
+constexpr int kVERSION_QB_MANAGER = 15;
 // InfoComposante codes of the function and variable tables.
 constexpr unsigned int kINFO_TABLE_FONCTION = 33;
 constexpr unsigned int kINFO_NB_FONCTION = 34;
@@ -29,7 +44,76 @@ IKLLibrary* CMainVM::piChargeComposante(int nComposante, bool bFlag) {
     m_pclErreurPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, nComposante);
     return nullptr;
   }
+  if (!__bAvantChargementComposante(nComposante)) return nullptr;
+  // (After loading, the database component gives the project its database
+  // context: that comes with the database context's home.)
   return m_pclLibShop->piGetComposante(nComposante, bFlag, 0, m_pclErreurPrincipale.get());
+}
+
+bool CMainVM::__bAvantChargementComposante(int nComposante) {
+  switch (nComposante) {
+    case kCOMPOSANTE_IHM:
+      if (m_nCodeProduitExecution == kPRODUIT_SANS_IHM && !m_bPilotageActif) {
+        m_pclErreurPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, nComposante);
+        return false;
+      }
+      return bInitOBJVolee();
+    case kCOMPOSANTE_ETATS:
+      return __bInitETAVolee();
+    case kCOMPOSANTE_QB:
+      return m_piQBManager != nullptr || bInitQBManager(m_pclErreurPrincipale.get());
+    default:
+      return true;
+  }
+}
+
+IInterfaceObjetIHM* CMainVM::vpiGetObjetIHMPasserelle(IOBJGate*) { return nullptr; }
+
+bool CMainVM::bInitOBJVolee() {
+  if (m_piObjetIHM != nullptr) return true;
+  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  if (m_piObjetIHM != nullptr) return true;
+  // A start that fails is not counted: ending the gateway here would end
+  // a start made by someone else.
+  if (!OBJ_bInit(m_pclLibShop, m_pclErreurPrincipale.get())) return false;
+  m_piPasserelleIHM = gpIOBJGate;
+  IInterfaceObjetIHM* pi = vpiGetObjetIHMPasserelle(m_piPasserelleIHM);
+  if (pi == nullptr) {
+    wchar_t szNom[261] = {};
+    if (m_pclLibShop != nullptr) m_pclLibShop->bGetNomDLL(kCOMPOSANTE_IHM, szNom, nullptr);
+    m_pclErreurPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_OBJET_IHM, szNom);
+    return false;
+  }
+  m_piObjetIHM = pi;
+  if (nGetAlphabet() != 0 && pi->vnChangeAlphabet(nGetAlphabet(), nGetSousAlphabet()) == -1) return false;
+  return true;
+}
+
+bool CMainVM::__bInitETAVolee() {
+  if (m_piManagerEtat == nullptr) {
+    if (m_pclLibShop == nullptr) {
+      m_pclErreurPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, kCOMPOSANTE_ETATS);
+      return false;
+    }
+    m_piManagerEtat = static_cast<IManagerEtat*>(m_pclLibShop->pGetInterface4(
+        kOBJET_MANAGER_ETAT, kCOMPOSANTE_ETATS, kVERSION_MANAGER_ETAT, true, L"ManagerEtatExe", 0,
+        m_pclErreurPrincipale.get()));
+    if (m_piManagerEtat == nullptr) return false;
+  }
+  m_piManagerEtat->vSetChampSansEspace(bGetChampSansEspace());
+  m_piManagerEtat->vSetAlphabet(nGetAlphabet(), nGetSousAlphabet());
+  return true;
+}
+
+bool CMainVM::bInitQBManager(CXError* pclErreur) {
+  if (m_piQBManager != nullptr) return true;
+  if (m_pclLibShop == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, kCOMPOSANTE_QB);
+    return false;
+  }
+  m_piQBManager = m_pclLibShop->pGetInterface4(kOBJET_QB_MANAGER, kCOMPOSANTE_QB, kVERSION_QB_MANAGER, true,
+                                               L"QBManager", 0, pclErreur);
+  return m_piQBManager != nullptr;
 }
 
 bool CMainVM::bMAJTableauComposante(STInfoComposante*& pstTable, int& nNbEntree, int nComposante, bool bFlag,
@@ -88,6 +172,50 @@ int CMainVM::__nChargeComposanteType(const wchar_t* pszIdentifiant, CXError* pcl
     return -1;
   }
   return nComposante;
+}
+
+namespace {
+
+constexpr u16 kTYPE_OBJET_NATIF = 111;
+constexpr int kUEL_TYPE_SANS_CLASSE = 169;
+
+bool bTypeObjetNatif(const CTypeCommun& cl) {
+  return static_cast<u16>(cl.wGetType() & ~CTypeCommun::kFLAG_NULL) == kTYPE_OBJET_NATIF;
+}
+
+CClasseDINO* pclClasseDuType(const CTypeCommun& cl) { return dynamic_cast<CClasseDINO*>(cl.pclGetTypeStructure()); }
+
+}  // namespace
+
+bool CMainVM::bChargeComposanteType(const CTypeCommun& clType, CXError* pclErreur) {
+  if (!bTypeObjetNatif(clType)) return true;
+  CClasseDINO* pclClasse = pclClasseDuType(clType);
+  if (pclClasse != nullptr && __nChargeComposanteType(pclClasse->vpszGetTypeIDComplet(), pclErreur) == -1) return false;
+  if (pclClasse != nullptr) return true;
+  if (pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TYPE_SANS_CLASSE, clType.pszGetNom());
+    pclErreur->AddDebugMessagePrintf(L"UEL = %d", kUEL_TYPE_SANS_CLASSE);
+  }
+  return false;
+}
+
+const CTypeCommun* CMainVM::pclGetTypeDescriptionParIDComplet(const wchar_t* pszIdentifiant) {
+  return pszIdentifiant != nullptr ? CGestComposante::s_clGet().vpclGetTypeParIDComplet(pszIdentifiant) : nullptr;
+}
+
+const CTypeCommun* CMainVM::pclGetTypeParIDComplet(const wchar_t* pszIdentifiant, CXError* pclErreur) {
+  const CTypeCommun* pcl = pclGetTypeDescriptionParIDComplet(pszIdentifiant);
+  if (pcl == nullptr) {
+    if (__nChargeComposanteType(pszIdentifiant, pclErreur) == -1) return nullptr;
+    pcl = pclGetTypeDescriptionParIDComplet(pszIdentifiant);
+    if (pcl == nullptr) return nullptr;
+  }
+  return bChargeComposanteType(*pcl, pclErreur) ? pcl : nullptr;
+}
+
+CClasseDINO* CMainVM::pclGetClasseDINO(const wchar_t* pszNom, CXError*) {
+  const CTypeCommun* pcl = pszNom != nullptr ? CGestComposante::s_clGet().vpclGetTypeParNom(pszNom) : nullptr;
+  return pcl != nullptr && bTypeObjetNatif(*pcl) ? pclClasseDuType(*pcl) : nullptr;
 }
 
 }  // namespace vj

@@ -1,15 +1,23 @@
 // The main machine's side of the execution log and audit: switching them on
 // from a pattern of file name, the launch and thread records, and the
 // naming of log, audit and dump files.
+#include <algorithm>
 #include <cwctype>
 #include <string>
 
+#include "util/errors/MessageResources.h"
 #include "util/platform/WinTime.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StringCompare.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/CXErrorModule0.h"
 #include "util/values/CDateTimeBase.h"
 #include "vm/startup/CLigneCommande.h"
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/FormatLog.h"
+#include "vm/utilities/PasserelleObjet.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -19,6 +27,16 @@ namespace {
 constexpr const wchar_t* kMOTIF_DEFAUT = L"[%RepDonneesUtilisateur%][%NomExe%]_[%Date%]_[%Heure%]";
 constexpr u32 kMODE_TEST = 16;
 constexpr std::size_t kLONGUEUR_NOM = 260;
+// The components called to ask the user (the user-interface component's
+// number: kCOMPOSANTE_IHM).
+constexpr int kFONCTION_QUESTION = 6;
+constexpr int kCOMPOSANTE_FONCTIONS_STANDARD = 8;
+constexpr int kFONCTION_SELECTEUR = 186;
+constexpr int kNB_PARAMETRES_SELECTEUR = 6;
+constexpr int kSYNTAXE_A_CHOISIR = 255;
+constexpr int kSELECTION_FAITE = 0;
+constexpr int kSELECTION_ANNULEE = 1;
+constexpr int kSELECTION_ECHEC = 2;
 
 // Replaces every occurrence of the marker, without regard to case.
 void Remplace(std::wstring& s, const wchar_t* pszMarque, const std::wstring& sPar) {
@@ -50,6 +68,10 @@ std::wstring sAvecSeparateur(const wchar_t* psz) {
 CLogAudit& CMainVM::clGetLogAudit() {
   if (!m_pclLogAudit) m_pclLogAudit = std::make_unique<CLogAudit>();
   return *m_pclLogAudit;
+}
+
+CLogExecution* CMainVM::pclGetLogExecution() const {
+  return m_pclLogAudit ? m_pclLogAudit->pclGetLog() : nullptr;
 }
 
 void CMainVM::__FormateNomFichier(wchar_t (&szOut)[261], const wchar_t* pszMotif) {
@@ -120,32 +142,109 @@ bool CMainVM::vbActiveLogFonction(const wchar_t* pszMotif, int nOptions, CXError
   FormateNomFichierExtension(sz, pszMotif, L"vlog");
   switch (clGetLogAudit().eActiveLog(sz, nOptions, pclErreur)) {
     case 0: return false;
-    case 1: {
-      CSectionSiMT section(ms_stSectionCritiqueGenerale);
-      __LogLancement(clGetLogAudit().pclGetLog());
+    case 1:
+      __InitialiseLog(clGetLogAudit().pclGetLog());
       return true;
-    }
     default: return true;
   }
 }
 
-bool CMainVM::vbActiveAuditFonction(const wchar_t* pszMotif, int nOptions, CVM*, CXError* pclErreur) {
+bool CMainVM::vbActiveAuditFonction(const wchar_t* pszMotif, int nOptions, CVM* pclVM, CXError* pclErreur) {
   if (clGetLogAudit().pclGetAudit() != nullptr) return true;
-  // A pattern beginning with "?" asks the user through the user-interface
-  // and standard-functions components, which are not reachable here: the
-  // question is answered "no", which leaves the audit off.
-  if (pszMotif != nullptr && pszMotif[0] == L'?') return true;
   wchar_t sz[261];
-  FormateNomFichierExtension(sz, pszMotif, L"vaudit");
+  if (pszMotif != nullptr && pszMotif[0] == L'?') {
+    CXYString<wchar_t> strQuestion;
+    DLLRES_bLoadString(&gstMyModuleInfo0, kMSG_AUDIT_QUESTION, &strQuestion);
+    bool bOui = false;
+    if (!vbQuestionUtilisateur(pclVM, strQuestion.pszGet(), bOui, pclErreur)) return false;
+    if (!bOui) return true;
+    FormateNomFichierExtension(sz, nullptr, L"vaudit");
+    CXYString<wchar_t> strChemin(sz);
+    switch (vnSelecteurFichier(kMSG_AUDIT_TITRE, kMSG_AUDIT_FILTRE, strChemin, L"vaudit", pclVM, pclErreur)) {
+      case kSELECTION_FAITE: break;
+      case kSELECTION_ANNULEE: return true;
+      default: return false;
+    }
+    const std::wstring sChoisi = strChemin.pszGet() != nullptr ? strChemin.pszGet() : L"";
+    const std::size_t n = std::min<std::size_t>(sChoisi.size(), kLONGUEUR_NOM);
+    sChoisi.copy(sz, n);
+    sz[n] = 0;
+  } else {
+    FormateNomFichierExtension(sz, pszMotif, L"vaudit");
+  }
   switch (clGetLogAudit().eActiveAudit(sz, nOptions, pclErreur)) {
     case 0: return false;
-    case 1: {
-      CSectionSiMT section(ms_stSectionCritiqueGenerale);
-      __LogLancement(clGetLogAudit().pclGetAudit());
+    case 1:
+      __InitialiseLog(clGetLogAudit().pclGetAudit());
       return true;
-    }
     default: return true;
   }
+}
+
+bool CMainVM::vbQuestionUtilisateur(CVM* pclVM, const wchar_t* pszQuestion, bool& bOui, CXError* pclErreur) {
+  bOui = false;
+  if (pclVM == nullptr) return false;
+  const int nAvant = pclVM->nGetNbNiveaux();
+  pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);  // the result slot
+  if (!pclVM->__bPushStr(pszQuestion != nullptr ? pszQuestion : L"") ||
+      !pclVM->bAppelleFonctionComposante(kCOMPOSANTE_IHM, kFONCTION_QUESTION, kSYNTAXE_A_CHOISIR, 1, 0, pclErreur)) {
+    pclVM->DepileVersNiveau(nAvant);
+    return false;
+  }
+  CXYString<wchar_t> strReponse;
+  const bool b = pclVM->bPopStringConversion(strReponse, nullptr, pclErreur);
+  pclVM->DepileVersNiveau(nAvant);
+  if (!b) return false;
+  const std::wstring s = strReponse.pszGet() != nullptr ? strReponse.pszGet() : L"";
+  // The boolean as text: "0" or a false word is no.
+  bOui = !s.empty() && s != L"0" && STR_nCompareW(s.c_str(), L"Faux", 3) != 0 &&
+         STR_nCompareW(s.c_str(), L"False", 3) != 0;
+  return true;
+}
+
+int CMainVM::vnSelecteurFichier(unsigned int nTitre, unsigned int nFiltre, CXYString<wchar_t>& strChemin,
+                                const wchar_t* pszExtension, CVM* pclVM, CXError* pclErreur) {
+  if (pclVM == nullptr) return kSELECTION_ECHEC;
+  CXYString<wchar_t> strTitre, strFiltre;
+  DLLRES_bLoadString(&gstMyModuleInfo0, nTitre, &strTitre);
+  DLLRES_bLoadString(&gstMyModuleInfo0, nFiltre, &strFiltre);
+  // The selector's six parameters: the proposed path, the extension, the
+  // filter (its text, a tab, the pattern of the extension), the title, then
+  // the default options (none) and the save mode.
+  const std::wstring sExtension = pszExtension != nullptr ? pszExtension : L"";
+  const std::wstring sFiltre =
+      std::wstring(strFiltre.pszGet() != nullptr ? strFiltre.pszGet() : L"") + L"\t*." + sExtension;
+  const int nAvant = pclVM->nGetNbNiveaux();
+  pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);  // the result slot
+  const bool bEmpile = pclVM->__bPushStr(strChemin.pszGet() != nullptr ? strChemin.pszGet() : L"") &&
+                       pclVM->__bPushStr(sExtension.c_str()) && pclVM->__bPushStr(sFiltre.c_str()) &&
+                       pclVM->__bPushStr(strTitre.pszGet() != nullptr ? strTitre.pszGet() : L"") &&
+                       pclVM->__bPushStr(L"") && pclVM->__bPushStr(L"1");
+  if (!bEmpile || !pclVM->bAppelleFonctionComposante(kCOMPOSANTE_FONCTIONS_STANDARD, kFONCTION_SELECTEUR,
+                                                     kSYNTAXE_A_CHOISIR, kNB_PARAMETRES_SELECTEUR, 0, pclErreur)) {
+    pclVM->DepileVersNiveau(nAvant);
+    return kSELECTION_ECHEC;
+  }
+  CXYString<wchar_t> strChoisi;
+  const bool b = pclVM->bPopStringConversion(strChoisi, nullptr, pclErreur);
+  pclVM->DepileVersNiveau(nAvant);
+  if (!b) return kSELECTION_ECHEC;
+  if (strChoisi.pszGet() == nullptr || strChoisi.pszGet()[0] == 0) return kSELECTION_ANNULEE;
+  strChemin = strChoisi;
+  return kSELECTION_FAITE;
+}
+
+void CMainVM::__InitialiseLog(CLogExecution* pclLog) {
+  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  __LogLancement(pclLog);
+  COpDemarreLog clVisiteur(clGetLogAudit(), pclLog);
+  vExecuteOperation(&clVisiteur);
+}
+
+void CMainVM::vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) {
+  if (pclVisiteur == nullptr) return;
+  pclVisiteur->vOperationContextePrincipal(this);
+  // The contexts of external components come with their loading.
 }
 
 void CMainVM::__LogLancement() {
@@ -160,6 +259,10 @@ void CMainVM::__LogLancement(CLogExecution* pclLog) {
   CTString strGUID;
   vGetGUID(strGUID);
   CLogExecCommun::s_ConstruitCleContexte(szCle, strGUID.pszGet(), m_nIdLog, m_strNomProjet.pszGet());
+  // The key of the project context's records.
+  CTString strMotDePasse;
+  CLogExecCommun::s_ConstruitMotDePasse(strMotDePasse, strGUID.pszGet(), m_nIdLog, m_strNomProjet.pszGet());
+  m_clCleContexteLog.bSetPassword(strMotDePasse.pszGet());
   CDateTimeBase clDate;
   clDate.InitDateCourante();
   const u64 qwDate = static_cast<u64>(clDate.dwGetDate()) | static_cast<u64>(clDate.dwGetMilli()) << 32;

@@ -143,9 +143,11 @@ void Traitement(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u64 qwId, u3
 namespace {
 
 // A u16 length and the block, cut to the room left in the record.
-void AjouteBloc(CGenBuffer& cl, const CKLBIN& clBloc) {
+// A u16 length and the block, cut so that nReste more bytes still fit in
+// the record.
+void AjouteBloc(CGenBuffer& cl, const CKLBIN& clBloc, u32 nReste = 0) {
   u32 n = static_cast<u32>(clBloc.nGetTaille());
-  const u32 nPlaceBloc = nPlace(cl, 0);
+  const u32 nPlaceBloc = nPlace(cl, nReste);
   if (n > nPlaceBloc) n = nPlaceBloc;
   cl.AddWORD(static_cast<u16>(n));
   if (n != 0) cl.AddBUFFER(clBloc.pbyGet(), n);
@@ -180,6 +182,83 @@ void RetourFonction(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThr
   const u32 nCorps = cl.nGetUtilise();
   cl.AddBYTE(kRETOUR_FONCTION);
   cl.AddDWORD(nNumero);
+  cl.AddQWORD(qwDuree);
+  AjouteBloc(cl, clRetour);
+  Termine(cl, nCorps, pclCle, clRecord);
+}
+
+namespace {
+
+// The fields of sub-kinds 3, 4 and 5 from the treatment identifier on.
+void AjouteAppelTraitement(CGenBuffer& cl, const STAppelTraitement& st) {
+  constexpr u32 kApresBloc = 4 + 1;
+  cl.AddQWORD(st.qwIdTraitement);
+  cl.AddDWORD(st.nNumeroTraitement);
+  cl.AddQWORD(st.qwDebut);
+  cl.AddWORD(st.nLigne);
+  AjouteBloc(cl, st.pclParametres != nullptr ? *st.pclParametres : CKLBIN(), kApresBloc);
+  cl.AddDWORD(st.nInstance);
+  cl.AddBYTE(st.nStatut);
+}
+
+// The record's header and the sub-kind; the offset of the body.
+u32 nDebutAppel(CGenBuffer& cl, u16 nLID, u16 nThread, u8 nSousType) {
+  Entete(cl, kAPPEL, kVERSION_APPEL);
+  cl.AddWORD(nLID);
+  cl.AddWORD(nThread);
+  const u32 nCorps = cl.nGetUtilise();
+  cl.AddBYTE(nSousType);
+  return nCorps;
+}
+
+}  // namespace
+
+void AppelTraitement(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nNumero,
+                     const STAppelTraitement& st) {
+  CGenBuffer cl(64, 1);
+  const u32 nCorps = nDebutAppel(cl, nLID, nThread, kAPPEL_TRAITEMENT);
+  cl.AddDWORD(nNumero);
+  AjouteAppelTraitement(cl, st);
+  Termine(cl, nCorps, pclCle, clRecord);
+}
+
+void AppelTraitementContexte(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nNumeroAppelant,
+                             u32 nNumeroAppele, u16 nLIDAppele, const STAppelTraitement& st) {
+  CGenBuffer cl(64, 1);
+  const u32 nCorps = nDebutAppel(cl, nLID, nThread, kAPPEL_TRAITEMENT_CONTEXTE);
+  cl.AddDWORD(nNumeroAppelant);
+  cl.AddDWORD(nNumeroAppele);
+  cl.AddWORD(nLIDAppele);
+  AjouteAppelTraitement(cl, st);
+  Termine(cl, nCorps, pclCle, clRecord);
+}
+
+void AppelTraitementAppele(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nNumeroAppele,
+                           u32 nNumeroAppelant, const STAppelTraitement& st) {
+  CGenBuffer cl(64, 1);
+  const u32 nCorps = nDebutAppel(cl, nLID, nThread, kAPPEL_TRAITEMENT_APPELE);
+  cl.AddDWORD(nNumeroAppele);
+  cl.AddDWORD(nNumeroAppelant);
+  AjouteAppelTraitement(cl, st);
+  Termine(cl, nCorps, pclCle, clRecord);
+}
+
+void RetourTraitement(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nNumero, u64 qwDuree,
+                      const CKLBIN& clRetour) {
+  CGenBuffer cl(64, 1);
+  const u32 nCorps = nDebutAppel(cl, nLID, nThread, kRETOUR_TRAITEMENT);
+  cl.AddDWORD(nNumero);
+  cl.AddQWORD(qwDuree);
+  AjouteBloc(cl, clRetour);
+  Termine(cl, nCorps, pclCle, clRecord);
+}
+
+void RetourTraitementContexte(CKLBIN& clRecord, CCryptHomeMade* pclCle, u8 nSousType, u16 nLID, u16 nThread,
+                              u32 nNumero, u32 nNumeroAutre, u64 qwDuree, const CKLBIN& clRetour) {
+  CGenBuffer cl(64, 1);
+  const u32 nCorps = nDebutAppel(cl, nLID, nThread, nSousType);
+  cl.AddDWORD(nNumero);
+  cl.AddDWORD(nNumeroAutre);
   cl.AddQWORD(qwDuree);
   AjouteBloc(cl, clRetour);
   Termine(cl, nCorps, pclCle, clRecord);

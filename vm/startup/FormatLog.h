@@ -129,6 +129,48 @@ void AppelFonction(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThre
                    u8 nComposante, u16 nFonction, u8 nSyntaxe, u16 nLigne, const CKLBIN& clParametres);
 void RetourFonction(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nNumero, u64 qwDuree,
                     const CKLBIN& clRetour);
+// Call records of treatments: a call within one context (3), a call of
+// another context written in the caller's (4) then in the callee's (5), a
+// return within one context (6), a return from another context written in
+// the callee's (8) then in the caller's (7). The fields common to 3, 4 and
+// 5 from the treatment identifier on:
+//   u64 treatment identifier, u32 treatment number, TIME of the start,
+//   u16 caller's line (65535 unknown), u16 length + parameter block,
+//   u32 instance number of the current element (0 none), u8 status byte of
+//   the calling machine.
+constexpr u8 kAPPEL_TRAITEMENT = 3;
+constexpr u8 kAPPEL_TRAITEMENT_CONTEXTE = 4;
+constexpr u8 kAPPEL_TRAITEMENT_APPELE = 5;
+constexpr u8 kRETOUR_TRAITEMENT = 6;
+constexpr u8 kRETOUR_TRAITEMENT_CONTEXTE = 7;
+constexpr u8 kRETOUR_TRAITEMENT_APPELE = 8;
+struct STAppelTraitement {
+  u64 qwIdTraitement = 0;
+  u32 nNumeroTraitement = 0;
+  u64 qwDebut = 0;
+  u16 nLigne = kLIGNE_INCONNUE;
+  const CKLBIN* pclParametres = nullptr;  // none: an empty block
+  u32 nInstance = 0;
+  u8 nStatut = 0;
+};
+// Sub-kind 3 (nNumero: the call number).
+void AppelTraitement(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nNumero,
+                     const STAppelTraitement& st);
+// Sub-kind 4: the caller's and the callee's call numbers and the callee's
+// context.
+void AppelTraitementContexte(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nNumeroAppelant,
+                             u32 nNumeroAppele, u16 nLIDAppele, const STAppelTraitement& st);
+// Sub-kind 5, in the callee's context: the callee's then the caller's
+// numbers.
+void AppelTraitementAppele(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nNumeroAppele,
+                           u32 nNumeroAppelant, const STAppelTraitement& st);
+// Sub-kind 6: u32 call number, u64 duration in ms, u16 length + value.
+void RetourTraitement(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u32 nNumero, u64 qwDuree,
+                      const CKLBIN& clRetour);
+// Sub-kinds 7 and 8: u32 the writer's own call number, u32 the other's,
+// u64 duration in ms, u16 length + value.
+void RetourTraitementContexte(CKLBIN& clRecord, CCryptHomeMade* pclCle, u8 nSousType, u16 nLID, u16 nThread,
+                              u32 nNumero, u32 nNumeroAutre, u64 qwDuree, const CKLBIN& clRetour);
 // An event of sub-kind 1 (comment) or 2 (assertion) with its text.
 void EvenementTexte(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
                     const CLocalisation* pclLocalisation, const wchar_t* pszTexte);

@@ -3,12 +3,14 @@
 #include <sys/ipc.h>
 #include <sys/sem.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cwchar>
 #include <string>
 
 #include "util/strings/Windows1252.h"
+#include "vm/utilities/IPC.h"
 
 namespace vj {
 
@@ -122,6 +124,14 @@ bool CVJSemProccess::bPost(unsigned int n) {
 
 bool CVJSemProccess::bTake() { return nSemId != -1 && nSemOp(nSemId, 0, -1, 0) != -1; }
 
+bool CVJSemProccess::bTake(unsigned int nTimeout, bool bUndo) {
+  if (nSemId == -1) return false;
+  bool bAbandonne = false;
+  return IPC_PMutex(nSemId, nTimeout, bUndo, &bAbandonne, nullptr) == 0 && !bAbandonne;
+}
+
+bool CVJSemProccess::bRend(bool bUndo) { return nSemId != -1 && IPC_VMutex(nSemId, bUndo) == 0; }
+
 int CVJSemProccess::nGetValeur() const { return nSemId != -1 ? nGetVal(nSemId, 0) : -1; }
 
 int CVJSemProccess::Close() {
@@ -203,6 +213,14 @@ bool CVJSharedMemory::bAttach(VJSharedMemoryAccess e) {
   shmid_ds st{};
   if (shmctl(nShmId, IPC_STAT, &st) == 0) oSize = static_cast<long long>(st.shm_segsz);
   return true;
+}
+
+bool CVJSharedMemory::bReserveAuProprietaire() const {
+  if (nShmId == -1) return false;
+  shmid_ds st{};
+  if (shmctl(nShmId, IPC_STAT, &st) != 0) return false;
+  const uid_t nUid = ::geteuid();
+  return st.shm_perm.uid == nUid && st.shm_perm.cuid == nUid && (st.shm_perm.mode & 077) == 0;
 }
 
 bool CVJSharedMemory::bDetach() {

@@ -54,6 +54,13 @@ class CVJSemProccess {
   bool bPost(unsigned int n);
   // Takes 1, blocking until possible.
   bool bTake();
+  // Takes 1 within nTimeout ms (0 does not wait, 0xFFFFFFFF waits without
+  // limit); with bUndo the system gives it back if this process ends before
+  // bRend. A set with value 1 and maximum 1 taken this way is a lock between
+  // processes that dies with its holder.
+  bool bTake(unsigned int nTimeout, bool bUndo);
+  // Gives back 1 taken by bTake(timeout, bUndo) with the same bUndo.
+  bool bRend(bool bUndo);
   // Leaves the set (removed by the last user); the value of the user count
   // read, or the removal's result; -1 when nothing was open.
   int Close();
@@ -113,6 +120,9 @@ class CVJSharedMemory {
   bool bIsAttached() const noexcept { return pData != nullptr; }
   void* pGetData() const noexcept { return pData; }
   long long oGetSize() const noexcept { return oSize; }
+  // True when the opened segment belongs to the user of the process (owner
+  // and creator) and no one else may read or write it.
+  bool bReserveAuProprietaire() const;
   // Forgets the segment; the creator removes it.
   void CloseMemory();
 

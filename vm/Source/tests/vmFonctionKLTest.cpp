@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/ComposanteTest.h"
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/bibliotheques/TablesComposanteTest.h"
@@ -16,9 +17,11 @@
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/components/CChargeurDLL.h"
+#include "vm/components/CExtensionLangage.h"
 #include "vm/components/CGestComposanteExecution.h"
 #include "vm/components/CLibShop.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CLogAudit.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -291,6 +294,40 @@ TEST_F(FonctionKL, AResultExpectedAndNotGivenIs1005) {
   EXPECT_EQ(cl.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PROCEDURE_SANS_VALEUR));
   const std::wstring s = cl.pszGetDebugMessage();
   EXPECT_NE(s.find(L"Fonction (3,6)"), std::wstring::npos) << s;
+}
+
+
+// ---- The execution log's hook ------------------------------------------------------------------
+
+// While the execution log runs, the first component call puts the log's
+// hook in front of the machine's chain, once; every call through it is
+// numbered by the log and still reaches the component.
+TEST_F(FonctionKL, TheLogHookJoinsTheChainOnceWhileTheLogRuns) {
+  PushVide();
+  PushI4(123);
+  ASSERT_TRUE(bAppelle(tc::kFONCTION_TEXTE, 0, 1));
+  EXPECT_FALSE(m_vm->bExtensionLogActive());  // no log: no hook
+  m_vm->DepileVersNiveau(0);
+
+  test::CDossierTemporaire dossier;
+  ASSERT_TRUE(dossier.bCree());
+  _CXErrorModule0 clErreur;
+  CLogAudit& clLog = m_env.m_clMain.clGetLogAudit();
+  ASSERT_EQ(1, clLog.eActiveLog(dossier.W(L"app.vlog").c_str(), 0, &clErreur));  // options: +F
+  for (int i = 0; i < 2; ++i) {
+    PushVide();
+    PushI4(123);
+    ASSERT_TRUE(bAppelle(tc::kFONCTION_TEXTE, 0, 1));
+    EXPECT_EQ(tabParam(), std::vector<std::string>{"A param 19"});
+    m_vm->DepileVersNiveau(0);
+  }
+  ASSERT_TRUE(m_vm->bExtensionLogActive());
+  CExtensionLangage* pclHook = m_vm->piGetExtension()->vpclGetCExtensionLangage();
+  ASSERT_NE(nullptr, pclHook);
+  EXPECT_EQ(IExtensionLangage::TYPE_LOG, pclHook->eGetType());
+  EXPECT_EQ(nullptr, pclHook->piGetSuivant()->vpclGetCExtensionLangage());  // the machine's own element
+  EXPECT_EQ(3u, clLog.nNouvelAppel());  // two calls numbered
+  clLog.Termine();
 }
 
 

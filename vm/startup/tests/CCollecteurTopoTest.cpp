@@ -1,18 +1,24 @@
 #include "vm/startup/CCollecteurTopo.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <semaphore.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "include/IInfoCtxCollecteur.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/ZoneCollecte.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/module/CXErrorModule0.h"
@@ -22,58 +28,7 @@ namespace {
 
 using namespace zonecollecte;
 
-// A zone made by the test as the collecting process would: header, slots,
-// signal.
-class ZoneTest {
- public:
-  ZoneTest(u32 nCapacite, u32 nTailleSlot, mode_t nMode = 0600, u32 nTaille = 0) {
-    m_sZone = "/VJTEST_ZONE_" + std::to_string(::getpid()) + "_" + std::to_string(ms_n);
-    m_sSignal = "/VJTEST_SIGNAL_" + std::to_string(::getpid()) + "_" + std::to_string(ms_n++);
-    ::shm_unlink(m_sZone.c_str());
-    ::sem_unlink(m_sSignal.c_str());
-    const int fd = ::shm_open(m_sZone.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    ::fchmod(fd, nMode);
-    m_nTaille = nTaille != 0 ? nTaille : 512 + nCapacite * nTailleSlot;
-    EXPECT_EQ(0, ::ftruncate(fd, m_nTaille));
-    m_p = static_cast<u8*>(::mmap(nullptr, m_nTaille, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
-    ::close(fd);
-    Ecrit(kOFFSET_SLOTS, 512);
-    Ecrit(kOFFSET_VERSION, 4);
-    Ecrit(kOFFSET_ACTIF, 1);
-    Ecrit(kOFFSET_CAPACITE, nCapacite);
-    Ecrit(kOFFSET_TAILLE_SLOT, nTailleSlot);
-    m_pSignal = ::sem_open(m_sSignal.c_str(), O_CREAT | O_EXCL, 0600, 0);
-  }
-  ~ZoneTest() {
-    ::munmap(m_p, m_nTaille);
-    ::shm_unlink(m_sZone.c_str());
-    ::sem_close(m_pSignal);
-    ::sem_unlink(m_sSignal.c_str());
-  }
-  std::wstring wZone() const { return L"Global\\" + std::wstring(m_sZone.begin() + 1, m_sZone.end()); }
-  std::wstring wSignal() const { return L"Global\\" + std::wstring(m_sSignal.begin() + 1, m_sSignal.end()); }
-  void Ecrit(u32 n, u32 v) { std::memcpy(m_p + n, &v, 4); }
-  u32 Lit(u32 n) const {
-    u32 v;
-    std::memcpy(&v, m_p + n, 4);
-    return v;
-  }
-  std::string Slot(u32 i, u32 nTailleSlot) const {
-    return std::string(reinterpret_cast<const char*>(m_p + 512 + i * nTailleSlot), nTailleSlot);
-  }
-  int nSignaux() {
-    int n = 0;
-    while (::sem_trywait(m_pSignal) == 0) ++n;
-    return n;
-  }
-  u8* m_p = nullptr;
-
- private:
-  static inline int ms_n = 0;
-  std::string m_sZone, m_sSignal;
-  u32 m_nTaille;
-  sem_t* m_pSignal;
-};
+using ZoneTest = test::CZoneCollecte;
 
 std::string sLogin() {
   const passwd* p = ::getpwuid(::geteuid());
@@ -101,12 +56,12 @@ class Collecteur : public test::CTestAllocateurCompte {};
 
 TEST_F(Collecteur, InitWritesTheStartRecord) {
   ZoneTest z(4, 128);
-  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str());
+  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
   cl.InitVersion(L"21.0");
   cl.Init(L"App\u00E9", L"b", L"c");
   ASSERT_TRUE(cl.bInitialise());
   EXPECT_EQ(1u, z.Lit(kOFFSET_UTILISES));
-  EXPECT_EQ(1, z.nSignaux());
+  EXPECT_TRUE(z.bSignale());
   const std::string s = sApresType(z.Slot(0, 128), "App\xC3\xA9", 30);
   EXPECT_EQ(std::string("\r\n\r\n21.0\0", 9), s.substr(0, 9));
   EXPECT_EQ(std::string::npos, s.substr(9).find_first_not_of('\0'));
@@ -114,9 +69,9 @@ TEST_F(Collecteur, InitWritesTheStartRecord) {
 
 TEST_F(Collecteur, ResourcesByTypeAndText) {
   ZoneTest z(8, 128);
-  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str());
+  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
   cl.Init(L"A", L"", L"");
-  z.nSignaux();
+  z.bSignale();
   CContexteTest ctx;
   cl.vAjouteRessourceW(&ctx, 12, L"ignored");
   cl.vAjouteRessourceA(nullptr, 32, "ignored");
@@ -127,7 +82,7 @@ TEST_F(Collecteur, ResourcesByTypeAndText) {
   cl.vAjouteRessourceA(nullptr, 4, "caf\xE9");
   cl.vAjouteUtiliseComposant(nullptr, L"comp", nullptr);
   EXPECT_EQ(4u, z.Lit(kOFFSET_UTILISES));
-  EXPECT_EQ(3, z.nSignaux());
+  EXPECT_TRUE(z.bSignale());
   EXPECT_EQ(std::string("file.fic\r\nctx\r\n\0", 16), sApresType(z.Slot(1, 128), "A", 3).substr(0, 16));
   EXPECT_EQ(std::string("caf\xC3\xA9\r\n\r\n\0", 10), sApresType(z.Slot(2, 128), "A", 4).substr(0, 10));
   EXPECT_EQ(std::string("comp\t\r\n\r\n", 9), sApresType(z.Slot(3, 128), "A", 31).substr(0, 9));
@@ -135,7 +90,7 @@ TEST_F(Collecteur, ResourcesByTypeAndText) {
 
 TEST_F(Collecteur, FullZoneOnlyCountsDropped) {
   ZoneTest z(1, 128);
-  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str());
+  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
   cl.Init(L"A", L"", L"");
   const std::string sAvant(reinterpret_cast<const char*>(z.m_p), 512 + 128);
   cl.vAjouteRessourceW(nullptr, 3, L"x");
@@ -148,7 +103,7 @@ TEST_F(Collecteur, FullZoneOnlyCountsDropped) {
 TEST_F(Collecteur, NewerOrInactiveZoneReceivesNothing) {
   ZoneTest z(4, 128);
   z.Ecrit(kOFFSET_VERSION, 5);
-  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str());
+  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
   cl.Init(L"A", L"", L"");
   EXPECT_TRUE(cl.bInitialise());
   cl.vAjouteRessourceW(nullptr, 3, L"x");
@@ -157,7 +112,7 @@ TEST_F(Collecteur, NewerOrInactiveZoneReceivesNothing) {
   cl.vAjouteRessourceW(nullptr, 3, L"x");
   EXPECT_EQ(0u, z.Lit(kOFFSET_UTILISES));
   EXPECT_EQ(0u, z.Lit(kOFFSET_PERDUS));
-  EXPECT_EQ(0, z.nSignaux());
+  EXPECT_FALSE(z.bSignale());
 }
 
 // Offsets come from another process: a slot outside the mapped zone is never
@@ -172,23 +127,23 @@ TEST_F(Collecteur, SlotsOutsideTheZoneAreNeverWritten) {
     z.Ecrit(kOFFSET_SLOTS, c.nOffset);
     z.Ecrit(kOFFSET_TAILLE_SLOT, c.nTailleSlot);
     z.Ecrit(kOFFSET_UTILISES, c.nUtilises);
-    CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str());
+    CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
     cl.Init(L"A", L"", L"");
     cl.vAjouteRessourceW(nullptr, 3, L"x");
     EXPECT_EQ(c.nUtilises, z.Lit(kOFFSET_UTILISES));
-    EXPECT_EQ(0, z.nSignaux());
+    EXPECT_FALSE(z.bSignale());
   }
 }
 
 TEST_F(Collecteur, ZoneOpenToOthersOrMissingIsRefused) {
   {
     ZoneTest z(4, 128, 0666);
-    CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str());
+    CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
     cl.Init(L"A", L"", L"");
     EXPECT_FALSE(cl.bInitialise());
     EXPECT_EQ(0u, z.Lit(kOFFSET_UTILISES));
   }
-  CCollecteurTopo cl(L"Global\\VJTEST_ABSENTE", L"Global\\VJTEST_ABSENT");
+  CCollecteurTopo cl(L"Z/nonexistent/vjtest_zone", L"VJTEST_ABSENT", L"VJTEST_ABSENT_MUTEX");
   cl.Init(L"A", L"", L"");
   EXPECT_FALSE(cl.bInitialise());
   cl.vAjouteRessourceW(nullptr, 3, L"x");  // ignored without a zone
@@ -196,7 +151,7 @@ TEST_F(Collecteur, ZoneOpenToOthersOrMissingIsRefused) {
 
 TEST_F(Collecteur, RecordThatDoesNotFitIsAbandoned) {
   ZoneTest z(4, 40);
-  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str());
+  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
   cl.Init(L"A", L"", L"");
   const u32 n = z.Lit(kOFFSET_UTILISES);
   cl.vAjouteRessourceW(nullptr, 3, std::wstring(100, L'x').c_str());
@@ -206,7 +161,7 @@ TEST_F(Collecteur, RecordThatDoesNotFitIsAbandoned) {
 
 TEST_F(Collecteur, ErrorRecord) {
   ZoneTest z(4, 512);
-  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str());
+  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
   cl.InitVersion(L"V");
   cl.Init(L"A", L"", L"");
   _CXErrorModule0 e1;
@@ -233,7 +188,7 @@ TEST_F(Collecteur, ErrorRecord) {
 TEST_F(Collecteur, ServerURLIsReadBounded) {
   ZoneTest z(4, 128);
   std::memset(z.m_p + kOFFSET_URL, 'u', 300);
-  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str());
+  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
   CXYString<wchar_t> str;
   EXPECT_FALSE(cl.bGetServerURL(&str));
   cl.Init(L"A", L"", L"");
@@ -242,6 +197,36 @@ TEST_F(Collecteur, ServerURLIsReadBounded) {
   EXPECT_EQ(std::wstring(254, L'u'), std::wstring(str.pszGet()));
   cl.Term();
   EXPECT_FALSE(cl.bInitialise());
+}
+
+// The zone mutex is a lock between processes: a record waits while the
+// collecting process holds it, and a holder that dies releases it.
+TEST_F(Collecteur, RecordsWaitForTheZoneMutex) {
+  ZoneTest z(4, 128);
+  CCollecteurTopo cl(z.wZone().c_str(), z.wSignal().c_str(), z.wMutex().c_str());
+  cl.Init(L"A", L"", L"");
+  ASSERT_EQ(1u, z.Lit(kOFFSET_UTILISES));
+  ASSERT_TRUE(z.m_clMutex.bTake(0, true));
+  std::thread th([&cl] { cl.vAjouteRessourceW(nullptr, 3, L"x"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(1u, z.Lit(kOFFSET_UTILISES));
+  ASSERT_TRUE(z.m_clMutex.bRend(true));
+  th.join();
+  EXPECT_EQ(2u, z.Lit(kOFFSET_UTILISES));
+
+  const pid_t nPid = ::fork();
+  ASSERT_NE(-1, nPid);
+  if (nPid == 0) {
+    CVJSemProccess clEnfant;
+    const bool b = clEnfant.bOpen(z.wMutex().c_str(), 1) && clEnfant.bTake(0, true);
+    clEnfant.Close();
+    ::_exit(b ? 0 : 1);  // dies holding the lock
+  }
+  int nStatut = 0;
+  ASSERT_EQ(nPid, ::waitpid(nPid, &nStatut, 0));
+  ASSERT_TRUE(WIFEXITED(nStatut) && WEXITSTATUS(nStatut) == 0);
+  cl.vAjouteRessourceW(nullptr, 3, L"y");
+  EXPECT_EQ(3u, z.Lit(kOFFSET_UTILISES));
 }
 
 }  // namespace

@@ -227,3 +227,31 @@ TEST_F(LogAudit, HookWritesTheCallsItsFlagsAskFor) {
 
 }  // namespace
 }  // namespace vj
+
+#include "tests/support/EnvironnementVM.h"
+
+namespace vj {
+namespace {
+
+// A file switched on while the application runs receives, after the launch
+// record, the component-loaded record of every external component, and only
+// that file does.
+TEST_F(LogAudit, ExternalComponentsWriteTheirLoadedRecordIntoTheNewFile) {
+  CLogAudit cl;
+  ASSERT_EQ(1, cl.eActiveLog(W(L"a.vlog").c_str(), 0, nullptr));
+  test::CFakeContexteExecution clComposant(L"MonComposant");
+  test::CFakeContexteExecution clPrincipal(L"Projet");
+  COpDemarreLog clVisiteur(cl, cl.pclGetLog());
+  clVisiteur.vOperationContextePrincipal(&clPrincipal);   // not a component: nothing
+  clVisiteur.vOperationComposantExterne(&clComposant);
+  clVisiteur.vOperationContexteService(&clComposant);     // passed by
+  EXPECT_EQ(1, clVisiteur.nGetNbComposants());
+  cl.Termine();
+  const std::vector<std::vector<u8>> tab = Records(m_dossier.A("a.vlog"));
+  ASSERT_EQ(2u, tab.size());  // the component, then the end
+  EXPECT_EQ(formatlog::kCOMPOSANT, tab[0][0]);
+  EXPECT_EQ(formatlog::kFIN, tab[1][0]);
+}
+
+}  // namespace
+}  // namespace vj

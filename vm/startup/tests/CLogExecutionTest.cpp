@@ -265,3 +265,67 @@ TEST_F(LogExecution, DumpEventIsFollowedByItsExtra) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// Treatment calls and returns (kind 3, sub-kinds 3 to 8): the plain header,
+// then the body, here left plain to be read byte by byte.
+TEST_F(LogExecution, TreatmentCallRecordsByteLayout) {
+  const u8 tabParam[] = {1, 8, 0, 42, 0, 0, 0};  // one value: type 8, 42
+  const CKLBIN clParam(tabParam, sizeof(tabParam));
+  formatlog::STAppelTraitement st;
+  st.qwIdTraitement = 0x1122334455667788ull;
+  st.nNumeroTraitement = 0x0A0B0C0D;
+  st.qwDebut = 0x0102030405060708ull;
+  st.nLigne = 0x1234;
+  st.pclParametres = &clParam;
+  st.nInstance = 0xCAFE;
+  st.nStatut = 5;
+  const std::vector<u8> tabCommun = {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x0D, 0x0C, 0x0B, 0x0A,
+                                     8,    7,    6,    5,    4,    3,    2,    1,    0x34, 0x12, 7,    0,
+                                     1,    8,    0,    42,   0,    0,    0,    0xFE, 0xCA, 0,    0,    5};
+  auto Octets = [](const CKLBIN& cl) { return std::vector<u8>(cl.pbyGet(), cl.pbyGet() + cl.nGetTaille()); };
+
+  CKLBIN cl;
+  formatlog::AppelTraitement(cl, nullptr, 9, 2, 0x64, st);
+  std::vector<u8> tabAttendu = {3, 4, 9, 0, 2, 0, 3, 0x64, 0, 0, 0};
+  tabAttendu.insert(tabAttendu.end(), tabCommun.begin(), tabCommun.end());
+  EXPECT_EQ(tabAttendu, Octets(cl));
+
+  formatlog::AppelTraitementContexte(cl, nullptr, 9, 2, 0x64, 0x65, 0x0B, st);
+  tabAttendu = {3, 4, 9, 0, 2, 0, 4, 0x64, 0, 0, 0, 0x65, 0, 0, 0, 0x0B, 0};
+  tabAttendu.insert(tabAttendu.end(), tabCommun.begin(), tabCommun.end());
+  EXPECT_EQ(tabAttendu, Octets(cl));
+
+  formatlog::AppelTraitementAppele(cl, nullptr, 0x0B, 2, 0x65, 0x64, st);
+  tabAttendu = {3, 4, 0x0B, 0, 2, 0, 5, 0x65, 0, 0, 0, 0x64, 0, 0, 0};
+  tabAttendu.insert(tabAttendu.end(), tabCommun.begin(), tabCommun.end());
+  EXPECT_EQ(tabAttendu, Octets(cl));
+
+  const u8 tabValeur[] = {8, 0, 1, 0, 0, 0};
+  const CKLBIN clRetour(tabValeur, sizeof(tabValeur));
+  formatlog::RetourTraitement(cl, nullptr, 9, 2, 0x64, 1500, clRetour);
+  EXPECT_EQ(std::vector<u8>({3, 4, 9, 0, 2, 0, 6, 0x64, 0, 0, 0, 0xDC, 5, 0, 0, 0, 0, 0, 0, 6, 0, 8, 0, 1, 0, 0, 0}),
+            Octets(cl));
+  formatlog::RetourTraitementContexte(cl, nullptr, formatlog::kRETOUR_TRAITEMENT_APPELE, 0x0B, 2, 0x65, 0x64, 3,
+                                      CKLBIN());
+  EXPECT_EQ(std::vector<u8>({3, 4, 0x0B, 0, 2, 0, 8, 0x65, 0, 0, 0, 0x64, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+            Octets(cl));
+
+  // Without parameters the block is empty; a block too long for the frame
+  // is cut so that the instance and status still fit.
+  st.pclParametres = nullptr;
+  formatlog::AppelTraitement(cl, nullptr, 9, 2, 1, st);
+  EXPECT_EQ(11u + 22 + 2 + 5, static_cast<u32>(cl.nGetTaille()));
+  const std::vector<u8> tabLong(70000, 0xAB);
+  const CKLBIN clLong(tabLong.data(), static_cast<int>(tabLong.size()));
+  st.pclParametres = &clLong;
+  formatlog::AppelTraitement(cl, nullptr, 9, 2, 1, st);
+  ASSERT_LE(cl.nGetTaille(), 65535);
+  const std::vector<u8> tab = Octets(cl);
+  EXPECT_EQ(std::vector<u8>({0xFE, 0xCA, 0, 0, 5}), std::vector<u8>(tab.end() - 5, tab.end()));
+}
+
+}  // namespace
+}  // namespace vj

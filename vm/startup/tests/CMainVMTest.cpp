@@ -21,8 +21,10 @@
 #include "util/platform/WinUtf8.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CChargeurDLL.h"
+#include "vm/components/CClasseDINO.h"
 #include "vm/components/CLibShop.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/startup/CLigneCommande.h"
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/FormatLog.h"
@@ -174,7 +176,8 @@ TEST_F(MainVMLog, LogSwitchedOnWhileRunningGetsTheLaunchRecord) {
   EXPECT_TRUE(m_cl.vbActiveLogFonction(sMotif.c_str(), 0, nullptr));  // already on
   m_cl.__LogDebutThread(0, 2, L"T", L"", L"");
   m_cl.__LogFinThread(2);
-  EXPECT_TRUE(m_cl.vbActiveAuditFonction(L"?", 0, nullptr, nullptr));
+  // "?" asks the user through a machine: without one the question fails.
+  EXPECT_FALSE(m_cl.vbActiveAuditFonction(L"?", 0, nullptr, nullptr));
   EXPECT_EQ(nullptr, m_cl.clGetLogAudit().pclGetAudit());
   m_cl.clGetLogAudit().Termine();
   std::ifstream f(m_dossier.A("run.vlog"), std::ios::binary);
@@ -255,6 +258,31 @@ TEST_F(MainVMComposantes, ComponentOfATypeIdentifier) {
   EXPECT_EQ(-1, m_cl.__nChargeComposanteType(L"XY141ABC", &e));
   EXPECT_NE(0u, e.nGetUserErrorCode());
   EXPECT_EQ(-1, m_cl.__nChargeComposanteType(L"XY1", &e));
+}
+
+// A native object type needs its component, loaded from its class's
+// identifier; a type without class is 3309 with "UEL = 169"; other types
+// need nothing.
+TEST_F(MainVMComposantes, NativeTypesLoadTheirComponent) {
+  _CXErrorModule0 e;
+  EXPECT_TRUE(m_cl.bChargeComposanteType(CTypeCommun(8), &e));
+  CTypeCommun clSansClasse(111);
+  EXPECT_FALSE(m_cl.bChargeComposanteType(clSansClasse, &e));
+  EXPECT_EQ(static_cast<unsigned int>(ERR_VM_TYPE_SANS_CLASSE), e.nGetUserErrorCode());
+  EXPECT_NE(std::wstring::npos, std::wstring(e.pszGetDebugMessage()).find(L"UEL = 169"));
+
+  auto* pclClasse = new CClasseDINOExec(L"+:003:1:X:Objet");
+  CTypeCommun clType(111);
+  clType.SetTypeStructure(pclClasse);  // the type holds the class's one reference
+  _CXErrorModule0 e2;
+  EXPECT_TRUE(m_cl.bChargeComposanteType(clType, &e2));
+  EXPECT_EQ(0u, e2.nGetUserErrorCode());
+
+  auto* pclAbsente = new CClasseDINOExec(L"+:141:1:X:Objet");  // no library 141
+  CTypeCommun clAbsent(111);
+  clAbsent.SetTypeStructure(pclAbsente);
+  EXPECT_FALSE(m_cl.bChargeComposanteType(clAbsent, &e2));
+  EXPECT_NE(0u, e2.nGetUserErrorCode());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/Assembleur.h"
 
 namespace vj::assembleur {
@@ -103,7 +104,10 @@ std::string Lit(const std::string& sFichier) {
 
 #ifdef VJASM_PATH
 TEST(AssembleurErreurs, CommandLineWritesTheBlockOrOneTreatment) {
-  const std::string sDossier = ::testing::TempDir();
+  // A folder of this test run only: runs side by side never share files.
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const std::string sDossier = clDossier.sChemin() + "/";
   const std::string sTexte = sDossier + "vjasm_prog.txt";
   const std::string sBloc = sDossier + "vjasm_prog.bin";
   const std::string sTraitement = sDossier + "vjasm_prog1.bin";
@@ -124,7 +128,10 @@ TEST(AssembleurErreurs, CommandLineWritesTheBlockOrOneTreatment) {
 }
 
 TEST(AssembleurErreurs, CommandLineReportsTheFileAndLine) {
-  const std::string sDossier = ::testing::TempDir();
+  // A folder of this test run only: runs side by side never share files.
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const std::string sDossier = clDossier.sChemin() + "/";
   const std::string sTexte = sDossier + "vjasm_faux.txt";
   const std::string sSortie = sDossier + "vjasm_faux.bin";
   const std::string sMessages = sDossier + "vjasm_faux.err";

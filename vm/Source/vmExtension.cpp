@@ -1,0 +1,100 @@
+// The machine's chain of language extensions: the machine's own element at
+// its end (which performs the component call), the execution log's hook put
+// in front of it once per machine while the log exists, and the release of
+// the chain with the machine.
+#include "util/crypto/CCryptHomeMade.h"
+#include "vm/Source/CVM.h"
+#include "vm/components/CExtensionLangage.h"
+#include "vm/components/CInfoAnalyseAppel.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CELLogExec.h"
+#include "vm/startup/CLogAudit.h"
+#include "vm/startup/CLogExecution.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+// What the machine's own element needs of the call that the chain carries.
+struct STAppelMachine {
+  int nComposante;
+  int nFonction;
+  int nSyntaxe;
+  int* pn;
+  unsigned int nOption;
+  void* piInfo;
+};
+
+// The machine's own element: the end of every chain. It is not a hook
+// (vpclGetCExtensionLangage answers null), it holds no state (the call
+// record names the machine and its call) so one serves every machine, and
+// it is never released. Only component function calls go through chains
+// so far; the other operations answer failure.
+class CExtensionLangageVM final : public IExtensionLangage {
+ public:
+  EPosition veGetPosition() override { return POSITION_MACHINE; }
+  // A hook put right in front keeps its options (its timing among them).
+  u32 vnAdapteOption(u32 nOptions) override { return nOptions; }
+  CExtensionLangage* vpclGetCExtensionLangage() override { return nullptr; }
+  void vLibere() override {}
+  eRES veAppelleFonction(CVM* pclVM, CAppelComposante& cl) override {
+    STAppelMachine* pst = cl.m_pstAppelMachine;
+    if (pclVM == nullptr || pst == nullptr) return CVM::kSTATUT_ECHEC;
+    return pclVM->__bAppelleFonctionKLDirect(pst->nComposante, pst->nFonction, pst->nSyntaxe, *pst->pn, pst->nOption,
+                                             pst->piInfo)
+               ? 0
+               : static_cast<eRES>(CVM::kSTATUT_ECHEC);
+  }
+  eRES veAppelleMethodeDINO(CVM*, CAppelComposante&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veAppelleGetterProprieteDINO(CVM*, CProprieteComposante&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veAppelleSetterProprieteDINO(CVM*, CProprieteComposante&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veAppelleGetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veAppelleGetterProprieteChampDirect(CVM*, CProprieteChampDirect&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veAppelleSetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veHSauvePosition_POUR_TOUT(CVM*, CPositionPourTout&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veHFiltre_POUR_TOUT(CVM*, CFiltrePourTout&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veHLitPremier_POUR_TOUT(CVM*, CLecturePourTout&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veHLitRecherche_POUR_TOUT(CVM*, CRechercheLecturePourTout&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veHLitSuivant_POUR_TOUT(CVM*, CLecturePourTout&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veHRetourPosition_POUR_TOUT(CVM*, CInfoAnalyseAppel&) override { return CVM::kSTATUT_ECHEC; }
+};
+
+namespace {
+CExtensionLangageVM gclExtensionMachine;
+}  // namespace
+
+IExtensionLangage* CVM::piGetExtension() {
+  return m_piExtension != nullptr ? m_piExtension : &gclExtensionMachine;
+}
+
+void CVM::ActiveExtension() {
+  if (m_bExtensionLog || gpclMainVM == nullptr) return;
+  CLogExecution* pclLog = gpclMainVM->pclGetLogExecution();
+  if (pclLog == nullptr) return;
+  if ((pclLog->m_nEtat & CLogExecution::kETAT_ACTIF) == 0 && (pclLog->m_nOptions & 1u) == 0) return;
+  const CContexteExecution* pclContexte = pclGetContexteExecution();
+  auto* pclHook = new CELLogExec(&gpclMainVM->clGetLogAudit(), pclContexte != nullptr ? pclContexte->vwGetLogID() : 0,
+                                 0, &gpclMainVM->clGetCleContexteLog());
+  m_piExtension = pclHook->piAjouteExtensionLangage(piGetExtension());
+  if (m_piExtension == &gclExtensionMachine) m_piExtension = nullptr;
+  m_bExtensionLog = true;
+}
+
+void CVM::__LibereExtension() {
+  if (m_piExtension != nullptr) m_piExtension->vLibere();
+  m_piExtension = nullptr;
+}
+
+bool CVM::__bAppelleFonctionKLChaine(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
+                                     void* piInfo) {
+  STAppelMachine st{nComposante, nFonction, nSyntaxe, &n, nOption, piInfo};
+  const CLogAudit* pclLogAudit = gpclMainVM != nullptr ? gpclMainVM->pclGetLogAudit() : nullptr;
+  const CLogExecution* pclLog = pclLogAudit != nullptr ? pclLogAudit->pclGetLog() : nullptr;
+  // The call flags: the files' options, and bit 0 while the log runs.
+  u32 nFlags = pclLogAudit != nullptr ? pclLogAudit->nGetOptions() : 0;
+  if (pclLog != nullptr && (pclLog->m_nEtat & CLogExecution::kETAT_ACTIF) != 0) nFlags |= CInfoAnalyseAppel::kFLAG_LOG;
+  CAppelComposante cl(static_cast<u8>(nComposante), static_cast<u16>(nFonction), static_cast<u8>(nSyntaxe), nFlags);
+  cl.m_pstAppelMachine = &st;
+  return m_piExtension->veAppelleFonction(this, cl) == 0;
+}
+
+}  // namespace vj
