@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <new>
 #include <utility>
@@ -133,7 +134,17 @@ class CFakeServicesValeur : public CServicesValeur {
     return true;
   }
 
+  // Untyped instance references: the destination's two words become the
+  // source's (an all-zero source: null); counted.
+  bool vbReferenceInstance(unsigned char* pbyDestination, const unsigned char* pbySource, const CTypeCommun&,
+                           ISourceAssociation*, bool, CVM*, CXError*) override {
+    std::memcpy(pbyDestination, pbySource, 2 * sizeof(void*));
+    ++m_nReferencesInstance;
+    return true;
+  }
+
   std::vector<std::pair<int, unsigned int>> m_tabConstructeur;  // base class, syntax
+  int m_nReferencesInstance = 0;
   std::vector<i32> m_tabDimension;
   u16 m_wTypeTableau = 0;
   int m_nObjetsDINOCrees = 0;

@@ -2,6 +2,8 @@
 
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
+#include "vm/Source/CSubInt.h"
+#include "vm/Source/CSubString.h"
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CChargeurDLL.h"
@@ -59,6 +61,8 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   CAccesFenetre::InitRecyclage(CAccesFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
   CAccesCommunEtat::InitRecyclage(CAccesCommunEtat::kPOOL, nCle, kMAX_RECYCLAGE);
   CCodeExec::InitRecyclage(CCodeExec::kPOOL, nCle, kMAX_RECYCLAGE);
+  CSubString::InitRecyclage(CSubString::kPOOL, nCle, kMAX_RECYCLAGE);
+  CSubInt::InitRecyclage(CSubInt::kPOOL, nCle, kMAX_RECYCLAGE);
   return true;
 }
 
@@ -73,6 +77,8 @@ void TermLibrary0() {
   CAccesFenetre::TermRecyclage(0);
   CAccesCommunEtat::TermRecyclage(0);
   CCodeExec::TermRecyclage(0);
+  CSubString::TermRecyclage(0);
+  CSubInt::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
 }
