@@ -325,7 +325,6 @@ class CSLevel {
   // 2403 for a value that designates no instance.
   bool bCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur, const wchar_t* pszNom);
 
- private:
   // ---- Elements, members and types of what the slot holds
   // (VMstackElements.cpp). Arrays, associative arrays and native objects
   // answer through their homes, an object reference through the object.
@@ -352,6 +351,7 @@ class CSLevel {
   // descriptions.
   bool bTypeEgal(const CTypeCommun& clType) const;
 
+ private:
   // ---- The fill entries (VMstackRemplit.cpp), one per type or family.
   bool ConvertTypeKLT_EMPTY(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
   bool ConvertTypeKLT_BOOL(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);

@@ -142,7 +142,7 @@ int CSLevel::eCreeSousElementNomme(CGeneriqueObjet*& pclAcces, const CNomStandar
     }
     default:
       if (bRapport == 0) return 2;
-      CConversionInvalide(this).RemplitErreur(pclErreur, static_cast<EUEL>(kLIEU_MEMBRE), ERR_VM_MEMBRE);
+      CConversionInvalide(m_clType, CTypeCommun::TypeSTRUCT_DYN).RemplitErreur(pclErreur, kLIEU_MEMBRE, ERR_VM_MEMBRE);
       return 0;
   }
 }

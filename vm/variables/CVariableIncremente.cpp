@@ -71,6 +71,16 @@ bool bErreur(CXError* pclErreur, unsigned int nErreur) {
   return false;
 }
 
+// 1104 with the date as stored (a text of 8 characters, or a date-time's).
+template <typename T>
+bool bErreurDate(CXError* pclErreur, const T* psz) {
+  if (pclErreur == nullptr) return false;
+  wchar_t sz[kLongueurDate + 1] = {};
+  for (int i = 0; i < kLongueurDate && psz[i] != 0; ++i) sz[i] = static_cast<wchar_t>(static_cast<unsigned char>(psz[i]));
+  pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_DATE_INVALIDE, sz);
+  return false;
+}
+
 }  // namespace
 
 // ---- One unit -----------------------------------------------------------------------------------------
@@ -117,13 +127,16 @@ static int eIncrementeEnPlace(CVariable* pclVariable, int nSens, int P, CVM* pcl
         cl.FromMemory(pby, nPrecision, nScale);
         // An overflow of the decimal's own precision is refused: nothing is
         // written.
-        if ((nSens > 0 ? cl.nIncrement() : cl.nDecrement()) >= 2 || cl.nToMemory(pby, nPrecision, nScale) >= 2) {
+        CDecimal clEssai(cl);
+        if ((nSens > 0 ? clEssai.nIncrement() : clEssai.nDecrement()) >= 2 ||
+            (nPrecision != 0 && clEssai.nCastTo(nPrecision, nScale) >= 2)) {
           if (pclErreur != nullptr) {
             pclErreur->SetUserError(&gstMyModuleInfo0, nSens > 0 ? ERR_VM_INCREMENTE : ERR_VM_DECREMENTE);
             pclErreur->AddDebugMessagePrintf(L"Decimal overflow (precision %d, scale %d)", nPrecision, nScale);
           }
           return 0;
         }
+        clEssai.nToMemory(pby, nPrecision, nScale);
         return 1;
       }
       case 24: case 128: break;  // a day, below
@@ -152,7 +165,9 @@ static int eIncrementeEnPlace(CVariable* pclVariable, int nSens, int P, CVM* pcl
               : P == 1 ? CDateTimeBase::bDecaleMois(psz, nSens, kLongueurDate)
                        : CDateTimeBase::bDecaleJour(psz, nSens, kLongueurDate);
         }
-        return b ? 1 : bErreur(pclErreur, ERR_VM_DATE_INVALIDE);
+        if (b) return 1;
+        return wBase == 24 ? bErreurDate(pclErreur, reinterpret_cast<const wchar_t*>(pby))
+                           : bErreurDate(pclErreur, reinterpret_cast<const char*>(pby));
       }
       return -1;
     }
@@ -172,7 +187,12 @@ static int eIncrementeEnPlace(CVariable* pclVariable, int nSens, int P, CVM* pcl
                      : P == 1 ? cl.bDecaleMois(nSens)
                      : P == 2 ? cl.bDecaleJour(nSens)
                               : cl.bDecaleMilli(nMilliPartie(P) * nSens);
-      if (!b) return bErreur(pclErreur, P <= 2 ? ERR_VM_DATE_INVALIDE : ERR_VM_HEURE_INVALIDE);
+      if (!b) {
+        if (P > 2) return bErreur(pclErreur, ERR_VM_HEURE_INVALIDE);
+        wchar_t sz[kLongueurDate + 1];
+        cl.nVersDate(sz, kLongueurDate);
+        return bErreurDate(pclErreur, sz);
+      }
       std::memcpy(pby, &cl, sizeof cl);
       return 1;
     }

@@ -298,8 +298,7 @@ bool CVariable::s_bCreeInstance(CManipuleInstance& clInstance, unsigned char* pb
     case 37: case 0x1025: case 0x4025: {
       if (pbyMemoire == nullptr) {
         if (pclErreur != nullptr) {
-          pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE_INEXISTANTE,
-                                  gpclServicesValeur->vpszGetNomClasseObjet(37, nullptr));
+          pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE_INEXISTANTE, clInfo.pszGetNom());
         }
         return false;
       }

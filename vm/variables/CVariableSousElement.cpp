@@ -195,7 +195,7 @@ bool CVariableSpecial::vbEmpileSousElement(CSLevel* pclNiveau, CIndiceSubElem& c
       CSLevel* pclIndice = clIndices.pclGetNiveaux();
       if (pclIndice == nullptr || pclIndice->wGetTypeMasque() != 136) {
         CConversionInvalide(pclIndice != nullptr ? pclIndice->clGetType() : CTypeCommun(8), CTypeCommun(136))
-            .RemplitErreur(pclErreur, static_cast<EUEL>(kLIEU_OPTION_EMPILE));
+            .RemplitErreur(pclErreur, kLIEU_OPTION_EMPILE);
         return false;
       }
       const CManipuleCombinaison clOption(*reinterpret_cast<const CManipuleCombinaison*>(pclIndice->pbyGetValeur()));
@@ -234,7 +234,7 @@ bool CVariableSpecial::vbAffecteSousElement(CSLevel* pclNiveau, CIndiceSubElem& 
       CSLevel* pclIndice = clIndices.pclGetNiveaux();
       if (pclIndice == nullptr || pclIndice->wGetTypeMasque() != 136) {
         CConversionInvalide(pclIndice != nullptr ? pclIndice->clGetType() : CTypeCommun(8), CTypeCommun(136))
-            .RemplitErreur(pclErreur, static_cast<EUEL>(kLIEU_OPTION_AFFECTE));
+            .RemplitErreur(pclErreur, kLIEU_OPTION_AFFECTE);
         return false;
       }
       CManipuleCombinaison clOption(*reinterpret_cast<const CManipuleCombinaison*>(pclIndice->pbyGetValeur()));
@@ -245,7 +245,7 @@ bool CVariableSpecial::vbAffecteSousElement(CSLevel* pclNiveau, CIndiceSubElem& 
       clBooleen.PurgeEtVide(pclVM);
       if (!bConverti) {
         CConversionInvalide(pclNiveau->clGetType(), CTypeCommun(1))
-            .RemplitErreur(pclErreur, static_cast<EUEL>(kLIEU_OPTION_BOOLEEN));
+            .RemplitErreur(pclErreur, kLIEU_OPTION_BOOLEEN);
         return false;
       }
       auto& clCombinaison = *reinterpret_cast<CManipuleCombinaison*>(m_pbyMemoire);

@@ -15,7 +15,7 @@
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
-#include "vm/types/CKLCommunArray.h"
+#include "tests/support/FakeTypes.h"
 #include "vm/variables/CInfoVariable.h"
 #include "vm/variables/CVariable.h"
 
@@ -36,12 +36,11 @@ class CVariableElementTest : public test::CTestAllocateurCompte {
     pcl->SetNom(L"V");
     return pcl;
   }
-  static CSLevel Entier(i32 n) {
-    CSLevel cl;
+  static void Entier(CSLevel& cl, i32 n) {
+    cl.PurgeEtVide(nullptr);
     cl.SetTypeSimple(8, false);
     cl.Ecrit<u64>(0);
     cl.Ecrit<i32>(n);
-    return cl;
   }
 
   test::CFakeServicesValeur m_services;
@@ -50,7 +49,8 @@ class CVariableElementTest : public test::CTestAllocateurCompte {
 };
 
 TEST_F(CVariableElementTest, SlotElementServicesOfPlainValues) {
-  CSLevel cl = Entier(7);
+  CSLevel cl;
+  Entier(cl, 7);
   CIndiceSubElem clIndices(1);
   EXPECT_EQ(cl.pclCreeSousElementIndice(clIndices, nullptr, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_SOUS_ELEMENT));
@@ -80,7 +80,7 @@ TEST_F(CVariableElementTest, SlotElementServicesOfPlainValues) {
 }
 
 TEST_F(CVariableElementTest, SizesOfArraysAndTexts) {
-  auto* pclTableau = new CKLCommunArray();
+  auto* pclTableau = new test::CFakeTableau();
   pclTableau->SetTypeElement(CTypeCommun(8));
   pclTableau->AddDim(3);
   pclTableau->AddDim(4);
@@ -139,7 +139,7 @@ TEST_F(CVariableElementTest, ObjectsNotAllocatedAreNamed) {
     CXError clErreur2{&gstMyModuleInfo0};
     EXPECT_FALSE(pcl->vbEmpileSousElement(&cl, clIndices, nullptr, &clErreur2));
     EXPECT_EQ(clErreur2.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_VARIABLE_INDISPONIBLE));
-    cl = Entier(1);
+    Entier(cl, 1);
     CXError clErreur3{&gstMyModuleInfo0};
     EXPECT_FALSE(pcl->vbAffecteSousElement(&cl, clIndices, nullptr, &clErreur3));
     EXPECT_EQ(clErreur3.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_VARIABLE_INDISPONIBLE));
@@ -158,7 +158,7 @@ TEST_F(CVariableElementTest, SingleIndexKindsAndListsTooLong) {
   pclCopie->vRelease();
   // Eleven index slots are refused, not read in part.
   CSLevel tab[11];
-  for (auto& cl : tab) cl = Entier(1);
+  for (auto& cl : tab) Entier(cl, 1);
   CIndiceSubElem clTrop(tab, 11);
   EXPECT_FALSE(clTrop.bValide());
   EXPECT_EQ(pcl->vpclGetSousElementIndice(clTrop, nullptr, &m_clErreur), nullptr);
@@ -177,7 +177,8 @@ TEST_F(CVariableElementTest, ReferencesIntoObjectPointers) {
   EXPECT_EQ(m_services.m_nReferencesInstance, 1);
   for (unsigned char by : aby) EXPECT_EQ(by, 0);
   // An integer is no instance: 2407.
-  CSLevel cl = Entier(3);
+  CSLevel cl;
+  Entier(cl, 3);
   EXPECT_FALSE(pcl->vbReferenceElement(&cl, nullptr, &m_clErreur));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PAS_UNE_INSTANCE));
   pcl->vRelease();

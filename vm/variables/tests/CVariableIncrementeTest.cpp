@@ -28,7 +28,9 @@ class CVariableIncrementeTest : public test::CTestAllocateurCompte {
   // ++ (or --) on a variable over memory, property n selected when n >= 0.
   bool bIncremente(const CTypeCommun& clType, void* pMemoire, int n = -1, bool bMoins = false) {
     CVariable* pcl = CVariable::s_pclCreeVarTemp(clType, pMemoire, nullptr, nullptr, 0);
-    if (n >= 0) EXPECT_TRUE(pcl->vbSetProperty(n, &m_clErreur));
+    if (n >= 0) {
+      EXPECT_TRUE(pcl->vbSetProperty(n, &m_clErreur));
+    }
     const bool b = bMoins ? pcl->vbDecremente(nullptr, &m_clErreur) : pcl->vbIncremente(nullptr, &m_clErreur);
     pcl->vRelease();
     return b;
@@ -58,10 +60,10 @@ TEST_F(CVariableIncrementeTest, IntegersWrap) {
 }
 
 TEST_F(CVariableIncrementeTest, ADecimalThatWouldOverflowIsRefusedUnchanged) {
-  // Precision 2, scale 0 holding 99.
+  // Precision 2 (one byte), scale 0 holding 127.
   const CTypeCommun clType(13, (2u << 8) | 0u);
   CDecimal cl(2, 0);
-  cl.nSetI8(99);
+  cl.nSetI8(127);
   alignas(8) unsigned char aby[18] = {};
   cl.nToMemory(aby, 2, 0);
   unsigned char abyAvant[18];
@@ -70,6 +72,7 @@ TEST_F(CVariableIncrementeTest, ADecimalThatWouldOverflowIsRefusedUnchanged) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_INCREMENTE));
   EXPECT_EQ(std::memcmp(aby, abyAvant, sizeof aby), 0);
   // 98 moves to 99.
+  cl = CDecimal(2, 0);
   cl.nSetI8(98);
   cl.nToMemory(aby, 2, 0);
   ASSERT_TRUE(bIncremente(clType, aby));

@@ -10,6 +10,7 @@
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "util/values/CDateTimeBase.h"
@@ -55,24 +56,21 @@ class CVariableProprieteTest : public test::CTestAllocateurCompte {
     cl.PurgeEtVide(nullptr);
     return b;
   }
-  static CSLevel Entier(i32 n) {
-    CSLevel cl;
+  static void Entier(CSLevel& cl, i32 n) {
+    cl.PurgeEtVide(nullptr);
     cl.SetTypeSimple(8, false);
     cl.Ecrit<u64>(0);
     cl.Ecrit<i32>(n);
-    return cl;
   }
-  static CSLevel Reel(double d) {
-    CSLevel cl;
+  static void Reel(CSLevel& cl, double d) {
+    cl.PurgeEtVide(nullptr);
     cl.SetTypeSimple(12, false);
     cl.Ecrit<double>(d);
-    return cl;
   }
-  static CSLevel Chaine(const wchar_t* psz) {
-    CSLevel cl;
+  static void Chaine(CSLevel& cl, const wchar_t* psz) {
+    cl.PurgeEtVide(nullptr);
     CXYString<wchar_t> s(psz);
     cl.bFill(&s, 16, nullptr, nullptr);
-    return cl;
   }
   static i32 nEntier(const CSLevel& cl) {
     EXPECT_EQ(cl.wGetType(), 8);
@@ -101,33 +99,33 @@ TEST_F(CVariableProprieteTest, FontFieldsReadAndWrittenUnchecked) {
   EXPECT_EQ(nEntier(cl), 0);
   // 2 written to the boldness sets the bold bit alone; 0 clears it.
   const u32 nAvant = clPolice.nGetAttributs();
-  cl = Entier(2);
+  Entier(cl, 2);
   ASSERT_TRUE(bEcrit(clType, aby, 12, cl));
   EXPECT_EQ(clPolice.nGetAttributs(), nAvant | 0x8u);
   ASSERT_TRUE(bLit(clType, aby, 12, cl));
   EXPECT_EQ(cl.wGetType(), 1);
   EXPECT_EQ(cl.Lit<u8>(), 1);
-  cl = Entier(0);
+  Entier(cl, 0);
   ASSERT_TRUE(bEcrit(clType, aby, 12, cl));
   EXPECT_EQ(clPolice.nGetAttributs(), nAvant);
   // Condensed, expanded and large are 0x100, 0x200 and 0x400.
   for (const auto& [n, bit] : {std::pair{17, 0x100u}, {19, 0x200u}, {18, 0x400u}}) {
-    cl = Entier(1);
+    Entier(cl, 1);
     ASSERT_TRUE(bEcrit(clType, aby, n, cl));
     EXPECT_EQ(clPolice.nGetAttributs() & bit, bit) << n;
   }
   // A face name of 40 characters keeps 31.
-  cl = Chaine(L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
+  Chaine(cl, L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
   ASSERT_TRUE(bEcrit(clType, aby, 9, cl));
   EXPECT_EQ(std::wstring(clPolice.pszGetNom()), L"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
   ASSERT_TRUE(bLit(clType, aby, 9, cl));
   EXPECT_EQ(cl.wGetType(), 16);
   cl.PurgeEtVide(nullptr);
   // The character set keeps its low byte; size and angle as given.
-  cl = Entier(0x1FF);
+  Entier(cl, 0x1FF);
   ASSERT_TRUE(bEcrit(clType, aby, 22, cl));
   EXPECT_EQ(clPolice.nGetCharSet(), 0xFFu);
-  cl = Entier(-7);
+  Entier(cl, -7);
   ASSERT_TRUE(bEcrit(clType, aby, 10, cl));
   EXPECT_EQ(clPolice.nGetTaille(), -7);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 0u);
@@ -147,7 +145,7 @@ TEST_F(CVariableProprieteTest, APropertyNotServedIsCodeNewerThanTheMachine) {
     CXError clErreur{&gstMyModuleInfo0};
     CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun(8), aby, nullptr, nullptr, 0);
     ASSERT_TRUE(pcl->vbSetProperty(n, &clErreur));
-    cl = Entier(1);
+    Entier(cl, 1);
     EXPECT_FALSE(pcl->vbAffecte(&cl, nullptr, &clErreur, 0));
     pcl->vRelease();
     EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_CODE_TROP_RECENT)) << n;
@@ -158,7 +156,8 @@ TEST_F(CVariableProprieteTest, APropertyNotServedIsCodeNewerThanTheMachine) {
 TEST_F(CVariableProprieteTest, AnIntegerIntoTheTypeOfADynamicValueIsRefused) {
   alignas(8) unsigned char aby[sizeof(CAny)] = {};
   auto* pclAny = new (aby) CAny();
-  CSLevel cl = Entier(8);
+  CSLevel cl;
+  Entier(cl, 8);
   EXPECT_FALSE(bEcrit(CTypeCommun(31), aby, 20, cl));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PROPRIETE_INTERDITE));
   // Reading it gives the kind held (an empty value: 0).
@@ -182,7 +181,8 @@ TEST_F(CVariableProprieteTest, PropertiesOutsideTheirTypesAreRefusedByNumber) {
     CXError clErreur{&gstMyModuleInfo0};
     CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun(c.wType), aby, nullptr, nullptr, 0);
     ASSERT_TRUE(pcl->vbSetProperty(c.n, &clErreur));
-    CSLevel cl = Entier(1);
+    CSLevel cl;
+    Entier(cl, 1);
     if (c.bLecture) {
       cl.PurgeEtVide(nullptr);
       EXPECT_FALSE(pcl->vbEmpile(&cl, nullptr, &clErreur, 0));
@@ -200,7 +200,7 @@ TEST_F(CVariableProprieteTest, PointsRectanglesAndTheDefaultFlag) {
   CSLevel cl;
   ASSERT_TRUE(bLit(CTypeCommun(151), tab, 42, cl));
   EXPECT_EQ(nEntier(cl), 4);
-  cl = Entier(-9);
+  Entier(cl, -9);
   ASSERT_TRUE(bEcrit(CTypeCommun(150), tab, 40, cl));
   EXPECT_EQ(tab[1], -9);
   // Property 25 for every type: the variable holds its declared default.
@@ -218,13 +218,14 @@ TEST_F(CVariableProprieteTest, PointsRectanglesAndTheDefaultFlag) {
 TEST_F(CVariableProprieteTest, DateTextPartsKeepTheDayInItsMonth) {
   wchar_t sz[9];
   std::wcscpy(sz, L"20240131");
-  CSLevel cl = Entier(2);
+  CSLevel cl;
+  Entier(cl, 2);
   ASSERT_TRUE(bEcrit(CTypeCommun(24), sz, 1, cl));
   EXPECT_EQ(std::wstring(sz), L"20240229");
-  cl = Entier(30);
+  Entier(cl, 30);
   ASSERT_TRUE(bEcrit(CTypeCommun(24), sz, 2, cl));
   EXPECT_EQ(std::wstring(sz), L"20240229");
-  cl = Entier(2023);
+  Entier(cl, 2023);
   ASSERT_TRUE(bEcrit(CTypeCommun(24), sz, 0, cl));
   EXPECT_EQ(std::wstring(sz), L"20230228");
   ASSERT_TRUE(bLit(CTypeCommun(24), sz, 1, cl));
@@ -232,7 +233,7 @@ TEST_F(CVariableProprieteTest, DateTextPartsKeepTheDayInItsMonth) {
   // An 8-bit date text the same way.
   char sza[9];
   std::strcpy(sza, "20240131");
-  cl = Entier(2);
+  Entier(cl, 2);
   ASSERT_TRUE(bEcrit(CTypeCommun(128), sza, 1, cl));
   EXPECT_STREQ(sza, "20240229");
 }
@@ -247,7 +248,8 @@ TEST_F(CVariableProprieteTest, ARefusedDatePartChangesNothing) {
     CXError clErreur{&gstMyModuleInfo0};
     CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun(24), sz, nullptr, nullptr, 0);
     ASSERT_TRUE(pcl->vbSetProperty(c.n, &clErreur));
-    CSLevel cl = Entier(c.nValeur);
+    CSLevel cl;
+    Entier(cl, c.nValeur);
     EXPECT_FALSE(pcl->vbAffecte(&cl, nullptr, &clErreur, 0));
     pcl->vRelease();
     EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_VALEUR_PROPRIETE));
@@ -256,10 +258,11 @@ TEST_F(CVariableProprieteTest, ARefusedDatePartChangesNothing) {
   // A date-time in April: day 31 is 30, day 32 is refused and changes nothing.
   CDateTimeBase dt;
   dt.Set(2024, 4, 10, 8, 0, 0, 0);
-  CSLevel cl = Entier(31);
+  CSLevel cl;
+  Entier(cl, 31);
   ASSERT_TRUE(bEcrit(CTypeCommun(26), &dt, 2, cl));
   EXPECT_EQ(dt.nGetJour(), 30);
-  cl = Entier(32);
+  Entier(cl, 32);
   EXPECT_FALSE(bEcrit(CTypeCommun(26), &dt, 2, cl));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_VALEUR_PROPRIETE));
   EXPECT_EQ(dt.nGetJour(), 30);
@@ -275,19 +278,19 @@ TEST_F(CVariableProprieteTest, TimePartsOfTextsAndDateTimes) {
   ASSERT_TRUE(bLit(CTypeCommun(25), sz, 6, cl));
   EXPECT_EQ(nEntier(cl), 100);
   std::wcscpy(sz, L"102030400");
-  cl = Entier(7);
+  Entier(cl, 7);
   ASSERT_TRUE(bEcrit(CTypeCommun(25), sz, 4, cl));
   EXPECT_EQ(std::wstring(sz), L"100730400");
-  cl = Entier(60);
+  Entier(cl, 60);
   EXPECT_FALSE(bEcrit(CTypeCommun(25), sz, 4, cl));
-  cl = Entier(-1);
+  Entier(cl, -1);
   EXPECT_FALSE(bEcrit(CTypeCommun(25), sz, 3, cl));
   EXPECT_EQ(std::wstring(sz), L"100730400");
   CDateTimeBase dt;
   dt.Set(2024, 4, 10, 8, 30, 15, 250);
   ASSERT_TRUE(bLit(CTypeCommun(26), &dt, 4, cl));
   EXPECT_EQ(nEntier(cl), 30);
-  cl = Entier(23);
+  Entier(cl, 23);
   ASSERT_TRUE(bEcrit(CTypeCommun(26), &dt, 3, cl));
   EXPECT_EQ(dt.nGetHeure(), 23);
   EXPECT_EQ(dt.nGetMinute(), 30);
@@ -323,28 +326,30 @@ TEST_F(CVariableProprieteTest, DurationPartsWrittenWithAndWithoutTheCompatibilit
   const i64 D0 = 86400000LL + 2 * 3600000LL + 30 * 60000LL + 15000LL;
   const i64 D1 = 86400000LL + 2 * 3600000LL + 5 * 60000LL + 15000LL;
   i64 D = D0;
-  CSLevel cl = Entier(5);
+  CSLevel cl;
+  Entier(cl, 5);
   ASSERT_TRUE(bEcrit(CTypeCommun(27), &D, 4, cl));
   EXPECT_EQ(D, D1);
   CVariable::ms_bAncienTypeDuree = true;
   D = D0;
-  cl = Entier(5);
+  Entier(cl, 5);
   const bool b = bEcrit(CTypeCommun(27), &D, 4, cl);
   CVariable::ms_bAncienTypeDuree = false;
   ASSERT_TRUE(b);
   EXPECT_EQ(D, 5 * 60000LL + 15000LL);
   // 1.5 into the hours; 0.0001 into the seconds.
-  cl = Reel(1.5);
+  Reel(cl, 1.5);
   ASSERT_TRUE(bEcrit(CTypeCommun(27), &D, 29, cl));
   EXPECT_EQ(D, 5400000);
-  cl = Reel(0.0001);
+  Reel(cl, 0.0001);
   ASSERT_TRUE(bEcrit(CTypeCommun(27), &D, 31, cl));
   EXPECT_EQ(D, 0);
 }
 
 TEST_F(CVariableProprieteTest, ADurationProductPastSixtyFourBitsIsRefused) {
   i64 D = 1234;
-  CSLevel cl = Reel(1e15);
+  CSLevel cl;
+  Reel(cl, 1e15);
   EXPECT_FALSE(bEcrit(CTypeCommun(27), &D, 28, cl));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_DUREE_INVALIDE));
   EXPECT_EQ(D, 1234);
