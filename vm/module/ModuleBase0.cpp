@@ -13,6 +13,7 @@
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/utilities/CRecyclageThread.h"
+#include "vm/variables/CObjetProprieteStandardInstance.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -63,6 +64,7 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   CCodeExec::InitRecyclage(CCodeExec::kPOOL, nCle, kMAX_RECYCLAGE);
   CSubString::InitRecyclage(CSubString::kPOOL, nCle, kMAX_RECYCLAGE);
   CSubInt::InitRecyclage(CSubInt::kPOOL, nCle, kMAX_RECYCLAGE);
+  CObjetProprieteStandardInstance::InitRecyclage(CObjetProprieteStandardInstance::kPOOL, nCle, kMAX_RECYCLAGE);
   return true;
 }
 
@@ -79,6 +81,7 @@ void TermLibrary0() {
   CCodeExec::TermRecyclage(0);
   CSubString::TermRecyclage(0);
   CSubInt::TermRecyclage(0);
+  CObjetProprieteStandardInstance::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
 }

@@ -16,7 +16,11 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "tests/support/FakeTypes.h"
+#include "util/any/CAny.h"
+#include "util/any/CAnyKinds.h"
+#include "util/strings/CXYString.h"
 #include "vm/variables/CInfoVariable.h"
+#include "vm/variables/CObjetProprieteStandardInstance.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -188,6 +192,71 @@ TEST_F(CVariableElementTest, ReferencesIntoObjectPointers) {
   EXPECT_FALSE(pclConst->vbReferenceElement(&clNull, nullptr, &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_AFFECTATION));
   pclConst->vRelease();
+}
+
+TEST_F(CVariableElementTest, TheClassNameOfAnInstanceOnTheStack) {
+  auto* pstInstance = new test::STObjetFaux();
+  pstInstance->nEtat = 3;
+  CSLevel cl;
+  cl.SetTypeSimple(37, false);
+  cl.SetPointeur(pstInstance);
+  auto* pcl = new CObjetProprieteStandardInstance();
+  ASSERT_TRUE(pcl->bInitialise(&cl, 21, &m_clErreur));
+  EXPECT_FALSE(pcl->bInitialise(&cl, 21, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PROPRIETE_DEJA));
+  EXPECT_EQ(pcl->vwGetFullType(nullptr), 16);
+  CSLevel clNom;
+  ASSERT_TRUE(pcl->vbEmpile(&clNom, nullptr, &m_clErreur, 0));
+  const auto& s = *reinterpret_cast<const CXYString<wchar_t>*>(clNom.pbyGetValeur());
+  EXPECT_EQ(std::wstring(s.pszGet()), L"CPersonne");
+  clNom.PurgeEtVide(nullptr);
+  // A freed instance gives the empty name; writing is refused.
+  pstInstance->nEtat = 5;
+  CGeneriqueObjet* pclCopie = pcl->vpiCopie();
+  ASSERT_TRUE(pclCopie->vbEmpile(&clNom, nullptr, &m_clErreur, 0));
+  EXPECT_TRUE(reinterpret_cast<const CXYString<wchar_t>*>(clNom.pbyGetValeur())->bEstVide());
+  clNom.PurgeEtVide(nullptr);
+  Entier(clNom, 1);
+  EXPECT_FALSE(pclCopie->vbAffecte(&clNom, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_PROPRIETE_INTERDITE));
+  pclCopie->vRelease();
+  pcl->vRelease();
+  delete pstInstance;
+}
+
+TEST_F(CVariableElementTest, AListOfValuesGoesToTheArrayHome) {
+  void* pTableau = new test::STObjetFaux();
+  CVariableSpecial* pcl = pclSpeciale(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), &pTableau);
+  STTabAny st;
+  st.pclTab = CAny_KLTABANY::s_pclAlloueTableau(3);
+  st.nNb = 3;
+  CAny clListe;
+  CAny_KLTABANY::s_SetDirect(&clListe, st);
+  ASSERT_TRUE(pcl->vbAffecteAny(clListe, nullptr, &m_clErreur));
+  EXPECT_EQ(m_services.m_wTypeListe, CTypeCommun::kTYPE_TABLEAU_DYN);
+  EXPECT_EQ(m_services.m_nListe, 3);
+  pcl->vRelease();
+  delete static_cast<test::STObjetFaux*>(pTableau);
+  // A constant takes no dynamic value.
+  i32 n = 0;
+  auto* pclConst = new CVariableSpecialConst(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(8), &n, nullptr, nullptr);
+  EXPECT_FALSE(pclConst->vbAffecteAny(clListe, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_AFFECTATION));
+  pclConst->vRelease();
+}
+
+TEST_F(CVariableElementTest, TheSourceNameOfAQueryVariable) {
+  alignas(8) unsigned char aby[8] = {};
+  CXYString<wchar_t> s(L"REQ_Clients");
+  std::memcpy(aby, &s, sizeof s);
+  CVariableSpecial* pcl = pclSpeciale(CTypeCommun(20), aby);
+  CXYString<wchar_t> clNom;
+  ASSERT_TRUE(pcl->GetNomSource(clNom));
+  EXPECT_EQ(std::wstring(clNom.pszGet()), L"REQ_Clients");
+  ASSERT_TRUE(pcl->vbSetProperty(3, &m_clErreur));
+  CXYString<wchar_t> clAutre;
+  EXPECT_FALSE(pcl->GetNomSource(clAutre));
+  pcl->vRelease();
 }
 
 }  // namespace
