@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "include/IVMFactory.h"
+#include "util/strings/STTabAny.h"
 #include "util/values/CDecimal.h"
 #include "util/buffers/CVJUnknown.h"
 #include "vm/Source/CVM.h"
@@ -146,7 +148,32 @@ class CFakeServicesValeur : public CServicesValeur {
     return true;
   }
 
+  // Untyped instance references: the destination's two words become the
+  // source's (an all-zero source: null); counted.
+  bool vbReferenceInstance(unsigned char* pbyDestination, const unsigned char* pbySource, const CTypeCommun&,
+                           ISourceAssociation*, bool, CVM*, CXError*) override {
+    std::memcpy(pbyDestination, pbySource, 2 * sizeof(void*));
+    ++m_nReferencesInstance;
+    return true;
+  }
+
+  // Class names of instances and native objects: one name for all.
+  const wchar_t* vpszGetNomClasseObjet(u16, void*) override { return m_pszNomClasse; }
+  // A value list into an array, structure, associative array or container:
+  // the kind and count kept.
+  bool vbCopieListeAny(u16 wType, void*, unsigned char*, const CTypeCommun&, const STTabAny& tab, bool bConserve,
+                       const wchar_t*, CVM*, CXError*) override {
+    m_wTypeListe = wType;
+    m_nListe = tab.nNb;
+    m_bListeConservee = bConserve;
+    return true;
+  }
+
   std::vector<std::pair<int, unsigned int>> m_tabConstructeur;  // base class, syntax
+  int m_nReferencesInstance = 0;
+  const wchar_t* m_pszNomClasse = L"CPersonne";
+  u16 m_wTypeListe = 0;
+  bool m_bListeConservee = false;
   std::vector<i32> m_tabDimension;
   u16 m_wTypeTableau = 0;
   int m_nObjetsDINOCrees = 0;

@@ -773,7 +773,41 @@ bool bDecaleDateTexte(T* psz, int n, int nLongueur, PFN_DecaleDate pfn) {
   return b;
 }
 
+// A field set on a date text: nothing is written when the setter refuses.
+template <typename T>
+bool bModifieDateTexte(T* psz, int n, int nLongueur, PFN_DecaleDate pfn) {
+  int tab[kLongueurDate];
+  bLitChiffres(psz, kLongueurDate, kLongueurDate, tab);
+  int nAnnee = nNombre(tab, 0, 4);
+  int nMois = nNombre(tab, 4, 2);
+  int nJour = nNombre(tab, 6, 2);
+  if (!pfn(n, &nJour, &nMois, &nAnnee)) return false;
+  char sz[kLongueurDate];
+  EcritNombre(sz, 0, 4, nAnnee);
+  EcritNombre(sz, 4, 2, nMois);
+  EcritNombre(sz, 6, 2, nJour);
+  const int nEcrits = nLongueur < kLongueurDate ? (nLongueur < 0 ? 0 : nLongueur) : kLongueurDate;
+  for (int i = 0; i < nEcrits; ++i) psz[i] = static_cast<T>(sz[i]);
+  psz[nEcrits] = 0;
+  return true;
+}
+
 }  // namespace
+
+template <typename T>
+bool CDateTimeBase::bModifieJour(T* psz, int n, int nLongueur) {
+  return bModifieDateTexte(psz, n, nLongueur, &CDateTimeBase::__bModifieJour);
+}
+
+template <typename T>
+bool CDateTimeBase::bModifieMois(T* psz, int n, int nLongueur) {
+  return bModifieDateTexte(psz, n, nLongueur, &CDateTimeBase::__bModifieMois);
+}
+
+template <typename T>
+bool CDateTimeBase::bModifieAnnee(T* psz, int n, int nLongueur) {
+  return bModifieDateTexte(psz, n, nLongueur, &CDateTimeBase::__bModifieAnnee);
+}
 
 template <typename T>
 bool CDateTimeBase::bDecaleAnnee(T* psz, int n, int nLongueur) {
@@ -826,6 +860,12 @@ template int CDateTimeBase::nGetPropDateTime<char>(const char*, int, int, bool);
 template int CDateTimeBase::nGetPropDateTime<wchar_t>(const wchar_t*, int, int, bool);
 template void CDateTimeBase::SetPropDateTime<char>(char*, int, int, int, int);
 template void CDateTimeBase::SetPropDateTime<wchar_t>(wchar_t*, int, int, int, int);
+template bool CDateTimeBase::bModifieJour<char>(char*, int, int);
+template bool CDateTimeBase::bModifieJour<wchar_t>(wchar_t*, int, int);
+template bool CDateTimeBase::bModifieMois<char>(char*, int, int);
+template bool CDateTimeBase::bModifieMois<wchar_t>(wchar_t*, int, int);
+template bool CDateTimeBase::bModifieAnnee<char>(char*, int, int);
+template bool CDateTimeBase::bModifieAnnee<wchar_t>(wchar_t*, int, int);
 template bool CDateTimeBase::bDecaleAnnee<char>(char*, int, int);
 template bool CDateTimeBase::bDecaleAnnee<wchar_t>(wchar_t*, int, int);
 template bool CDateTimeBase::bDecaleMois<char>(char*, int, int);

@@ -169,6 +169,18 @@ class CDateTimeBase {
   // seconds above 59 or milliseconds above 999 (missing digits read as 0).
   template <typename T>
   static bool bDecaleMilli(T* psz, long long n, int nLongueur);
+  // One field of a date text set to n (day 1-31, month 1-12, year 1-9999),
+  // as the setters on three integers above (the day limited to its month):
+  // the date is read from its 8 digits and written back as 4 + 2 + 2 digits
+  // cut to min(nLongueur, 8) characters and a terminating zero. A refused n
+  // changes nothing: false, the text as it was.
+  // REQUIRES: room for min(nLongueur, 8) + 1 characters.
+  template <typename T>
+  static bool bModifieJour(T* psz, int n, int nLongueur);
+  template <typename T>
+  static bool bModifieMois(T* psz, int n, int nLongueur);
+  template <typename T>
+  static bool bModifieAnnee(T* psz, int n, int nLongueur);
 
   // ---- Day numbers and calendar queries.
   int nVersEntier(int* pnOut) const;  // 0, or 110 for an invalid date

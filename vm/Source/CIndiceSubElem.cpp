@@ -12,12 +12,15 @@
 namespace vj {
 
 CIndiceSubElem::CIndiceSubElem(CSLevel* pclNiveaux, int n) noexcept
-    : m_nNb(static_cast<u32>(std::clamp(n, 0, kNB_MAX))), m_pclNiveaux(pclNiveaux) {}
+    : m_nNb(n >= 0 && n <= kNB_MAX ? static_cast<u32>(n) : 0), m_pclNiveaux(pclNiveaux), m_bTropLong(n < 0 || n > kNB_MAX) {}
 
 CIndiceSubElem::CIndiceSubElem(int nIndice) noexcept : m_nNb(1), m_nConverti(1) { m_tabIndice[0] = nIndice; }
 
 CIndiceSubElem::CIndiceSubElem(const int* pnIndices, int n) noexcept {
-  if (n < 0 || n > kNB_MAX || (n > 0 && pnIndices == nullptr)) return;
+  if (n < 0 || n > kNB_MAX || (n > 0 && pnIndices == nullptr)) {
+    m_bTropLong = true;
+    return;
+  }
   std::copy(pnIndices, pnIndices + n, m_tabIndice);
   m_nNb = m_nConverti = static_cast<u32>(n);
 }

@@ -31,7 +31,8 @@ class CIndiceSubElem {
   enum EIndices : int { INDICES_EGAL = 0, INDICES_ECHEC = 1, INDICES_MOINS = 2, INDICES_PLUS = 3 };
 
   CIndiceSubElem() = default;
-  // Over n consecutive slots. REQUIRES: 0 <= n <= kNB_MAX.
+  // Over n consecutive slots. A count outside 0..kNB_MAX gives an empty
+  // list that bValide refuses (the converted indices have room for ten).
   CIndiceSubElem(CSLevel* pclNiveaux, int n) noexcept;
   // One integer (count 1, converted 1).
   explicit CIndiceSubElem(int nIndice) noexcept;
@@ -51,6 +52,9 @@ class CIndiceSubElem {
   // exceed kNB_MAX.
   bool bAjoute(CIndiceSubElem& clAutre, CVM* pclVM, CXError* pclErreur);
 
+  // False for a list built from more indices than it holds: an access
+  // must refuse it rather than read part of it.
+  bool bValide() const noexcept { return !m_bTropLong; }
   int nGetNb() const noexcept { return static_cast<int>(m_nNb); }
   int nGetConsomme() const noexcept { return static_cast<int>(m_nConsomme); }
   bool bVide() const noexcept { return m_nNb == 0; }
@@ -86,6 +90,7 @@ class CIndiceSubElem {
   CSLevel* m_pclNiveaux = nullptr;
   u32 m_nConverti = 0;  // indices 0 .. m_nConverti - 1 are in m_tabIndice
   i32 m_tabIndice[kNB_MAX] = {};
+  bool m_bTropLong = false;  // built from a count outside 0..kNB_MAX
 };
 
 }  // namespace vj

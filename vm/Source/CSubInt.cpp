@@ -6,13 +6,25 @@
 
 namespace vj {
 
-CSubInt::CSubInt(int nDebut, int nFin) : m_nDebut(nDebut) {
-  if (nFin >= nDebut && nDebut >= 0 && nDebut <= 63) {
-    const int nLargeur = (nFin > 63 ? 63 : nFin) - nDebut + 1;
+CSubInt::CSubInt(int nDebut, int nFin) {
+  // The designated bits that exist: never a shift by a negative count or
+  // by the width of the value.
+  const int nBas = nDebut < 0 ? 0 : nDebut;
+  const int nHaut = nFin > 63 ? 63 : nFin;
+  if (nFin >= nDebut && nBas <= nHaut) {
+    const int nLargeur = nHaut - nBas + 1;
     const u64 qw = nLargeur >= 64 ? ~u64{0} : ((u64{1} << nLargeur) - 1);
-    m_qwMasque = qw << nDebut;
+    m_qwMasque = qw << nBas;
+    m_nDebut = nBas;
   }
 }
+
+CSubInt::CSubInt(const CSubInt& cl)
+    : CObjetAddRefRelease(cl), m_pclObjet(cl.m_pclObjet), m_qwMasque(cl.m_qwMasque), m_nDebut(cl.m_nDebut) {
+  if (m_pclObjet != nullptr) m_pclObjet->vAddRef();
+}
+
+CGeneriqueObjet* CSubInt::vpiCopie() { return new CSubInt(*this); }
 
 CSubInt::~CSubInt() {
   if (m_pclObjet != nullptr) m_pclObjet->vRelease();

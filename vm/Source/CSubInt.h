@@ -8,6 +8,7 @@
 
 #include "util/platform/VJTypes.h"
 #include "vm/objects/CObjetBase.h"
+#include "vm/utilities/CRecyclageThread.h"
 
 namespace vj {
 
@@ -17,8 +18,23 @@ class CXError;
 
 class CSubInt final : public CObjetAddRefRelease {
  public:
-  // Bits nDebut to nFin (nFin < nDebut designates nothing).
+  // Bits nDebut to nFin (nFin < nDebut designates nothing). Only bits 0
+  // to 63 exist: the range is cut to them, and a range outside them
+  // designates nothing; a range of all 64 bits is all ones.
   CSubInt(int nDebut, int nFin);
+  // A view of the same bits of the same target (one reference more).
+  CSubInt(const CSubInt& cl);
+  CSubInt& operator=(const CSubInt&) = delete;
+
+  // ---- Pool 12.
+  static constexpr int kPOOL = 12;
+  static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
+    TRecyclage<CSubInt>::InitRecyclage(nPool, nCle, nMax);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CSubInt>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CSubInt>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CSubInt>::Libere(p, n); }
+  CGeneriqueObjet* vpiCopie() override;
 
   int eGetType() override { return TYPE_SOUS_ENTIER; }
   unsigned short vwGetFullType(CVM*) override { return 8; }

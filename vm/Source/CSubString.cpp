@@ -8,8 +8,15 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/types/NomType.h"
+#include "include/CNomStandard.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CTString.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
@@ -79,11 +86,24 @@ u16 wTypeChaine(CVM* pclVM) {
   return (e == 1 || e == 2) ? 19 : 16;
 }
 
-// Makes the slot a sequence (19, 16 or 28); false with the error filled.
-bool bRendSequence(CSLevel* pcl, CVM* pclVM, CXError* pclErreur) {
+bool bSequence(u16 w) { return w == 19 || w == 16 || w == 28; }
+
+// Makes the slot a sequence (19, 16 or 28); false with user error 1048
+// (the type's name when bNomme) when it does not convert.
+bool bRendSequence(CSLevel* pcl, CVM* pclVM, CXError* pclErreur, bool bNomme) {
   const u16 w = pcl->wGetTypeMasque();
-  if (w == 19 || w == 16 || w == 28) return true;
-  return pcl->bConvertit(wTypeChaine(pclVM), pclVM, pclErreur);
+  if (bSequence(w)) return true;
+  if (pcl->bConvertit(wTypeChaine(pclVM), pclVM, nullptr)) return true;
+  if (pclErreur != nullptr) {
+    if (bNomme) {
+      CTString clNom;
+      RemplitNomTypeKL(&clNom, pcl->clGetType(), pcl->pbyGetValeur(), LANGUE_AUCUNE, NCAU_AUCUN);
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOUS_CHAINE, clNom.pszGet());
+    } else {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOUS_CHAINE, L"");
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -171,7 +191,7 @@ template bool CSubString::s_bAffecteSousChaine(CKLBIN&, CSLevel*, int, int, int,
 
 bool CSubString::s_bExtraitSousChaine(CSLevel* pclNiveau, int nGenre, int p1, int p2, CVM* pclVM,
                                       CXError* pclErreur) {
-  if (!bRendSequence(pclNiveau, pclVM, pclErreur)) return false;
+  if (!bRendSequence(pclNiveau, pclVM, pclErreur, true)) return false;
   CSLevel clResultat;
   const unsigned char* pby = pclNiveau->pbyGetValeur();
   switch (pclNiveau->wGetTypeMasque()) {
@@ -187,7 +207,7 @@ bool CSubString::s_bExtraitSousChaine(CSLevel* pclNiveau, int nGenre, int p1, in
 
 bool CSubString::s_bAffecteSousChaineNiveau(CSLevel* pclCible, CSLevel* pclValeur, int nGenre, int p1, int p2,
                                             CVM* pclVM, CXError* pclErreur) {
-  if (!bRendSequence(pclCible, pclVM, pclErreur)) return false;
+  if (!bRendSequence(pclCible, pclVM, pclErreur, true)) return false;
   unsigned char* pby = pclCible->pbyGetValeur();
   switch (pclCible->wGetTypeMasque()) {
     case 19:
@@ -207,14 +227,34 @@ CSubString::CSubString(CGeneriqueObjet* pclObjet, int nGenre, int p1, int p2)
   m_pclObjet->vAddRef();
 }
 
+CSubString::CSubString(const CSubString& cl)
+    : CObjetAddRefRelease(cl), m_pclObjet(cl.m_pclObjet), m_nGenre(cl.m_nGenre), m_p1(cl.m_p1), m_p2(cl.m_p2) {
+  m_pclObjet->vAddRef();
+}
+
 CSubString::~CSubString() { m_pclObjet->vRelease(); }
 
-unsigned short CSubString::vwGetFullType(CVM* pclVM) { return m_pclObjet->vwGetFullType(pclVM); }
+unsigned short CSubString::vwGetFullType(CVM* pclVM) {
+  const u16 w = static_cast<u16>(m_pclObjet->vwGetFullType(pclVM) & 0xFEFF);
+  if (w == 28 || w == 19) return w;
+  if (w == 16 || pclVM == nullptr) return 16;
+  return wTypeChaine(pclVM);
+}
+
+int CSubString::vnGetID() { return m_pclObjet->vnGetID(); }
+
+CGeneriqueObjet* CSubString::vpclGetSousElementNom(const CNomStandard& clNom, CVM*, CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_SOUS_CHAINE, clNom.pszGetNom());
+  return nullptr;
+}
+
+CGeneriqueObjet* CSubString::vpiCopie() { return new CSubString(*this); }
 
 bool CSubString::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
   CSLevel clValeur;
   if (!m_pclObjet->vbEmpile(&clValeur, pclVM, pclErreur, 0)) return false;
-  if (!s_bExtraitSousChaine(&clValeur, m_nGenre, m_p1, m_p2, pclVM, pclErreur)) {
+  if (clValeur.ePrepareValeur(0, pclVM, pclErreur) == 0 || !bRendSequence(&clValeur, pclVM, pclErreur, false) ||
+      !s_bExtraitSousChaine(&clValeur, m_nGenre, m_p1, m_p2, pclVM, pclErreur)) {
     if (clValeur.bProprietaire()) clValeur.Purge(pclVM);
     return false;
   }
@@ -225,8 +265,14 @@ bool CSubString::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, in
 bool CSubString::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
   CSLevel clValeur;
   if (!m_pclObjet->vbEmpile(&clValeur, pclVM, pclErreur, 0)) return false;
-  bool b = s_bAffecteSousChaineNiveau(&clValeur, pclNiveau, m_nGenre, m_p1, m_p2, pclVM, pclErreur) &&
-           m_pclObjet->vbAffecte(&clValeur, pclVM, pclErreur, 0);
+  bool b = clValeur.ePrepareValeur(0, pclVM, pclErreur) != 0;
+  if (b && !bSequence(clValeur.wGetTypeMasque())) {
+    // Only strings and buffers are changed in part.
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOUS_CHAINE, L"");
+    b = false;
+  }
+  b = b && s_bAffecteSousChaineNiveau(&clValeur, pclNiveau, m_nGenre, m_p1, m_p2, pclVM, pclErreur) &&
+      m_pclObjet->vbAffecte(&clValeur, pclVM, pclErreur, 0);
   if (clValeur.bProprietaire()) clValeur.Purge(pclVM);
   return b;
 }

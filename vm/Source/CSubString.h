@@ -20,6 +20,7 @@
 
 #include "util/platform/VJTypes.h"
 #include "vm/objects/CObjetBase.h"
+#include "vm/utilities/CRecyclageThread.h"
 
 namespace vj {
 
@@ -35,12 +36,36 @@ class CSubString final : public CObjetAddRefRelease {
   // REQUIRES: pclObjet not null; the view takes one reference of its own.
   CSubString(CGeneriqueObjet* pclObjet, int nGenre, int p1, int p2);
 
+  // Another view of the same part of the same object (one reference more
+  // on the object).
+  CSubString(const CSubString& cl);
+  CSubString& operator=(const CSubString&) = delete;
+
+  // ---- Pool 11.
+  static constexpr int kPOOL = 11;
+  static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
+    TRecyclage<CSubString>::InitRecyclage(nPool, nCle, nMax);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CSubString>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CSubString>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CSubString>::Libere(p, n); }
+
   int eGetType() override { return TYPE_SOUS_CHAINE; }
+  // 28, 19 or 16 for a buffer or string target; any other: the string of
+  // the code's mode (19 in ANSI, else 16).
   unsigned short vwGetFullType(CVM* pclVM) override;
-  // The part of the object's value.
+  int vnGetID() override;
+  int veGetPropType() override { return 2; }
+  // The part of the object's value (a value that is no string is read as
+  // one; user error 1048 when it does not convert).
   bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
-  // Writes the slot's value into the part, then the whole back into the object.
+  // Writes the slot's value into the part, then the whole back into the
+  // object; only strings and buffers are changed through a view (user
+  // error 1048 otherwise).
   bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  // A part of a string has no members: user error 1072 with the name.
+  CGeneriqueObjet* vpclGetSousElementNom(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* vpiCopie() override;
 
   // S is CXYString<char> (type 19), CXYString<wchar_t> (16) or CKLBIN (28).
   template <typename S>
@@ -84,8 +109,8 @@ class CSubString final : public CObjetAddRefRelease {
 
   // The part of the slot's value replaces the slot: a string or byte block
   // directly, any other value once converted to a string (wide, or 8-bit
-  // under an ANSI setting). False with the error filled when it does not
-  // convert; the slot is then left as it was.
+  // under an ANSI setting). False with user error 1048 (the type's name)
+  // when it does not convert; the slot is then left as it was.
   static bool s_bExtraitSousChaine(CSLevel* pclNiveau, int nGenre, int p1, int p2, CVM* pclVM, CXError* pclErreur);
   // The slot (a string or byte block, or a value converted to a string as
   // above) gets the value put in place of its part.

@@ -1647,6 +1647,12 @@ class CVM : public IVM,
   void ProprieteInterdite(CXError* pclErreur, int nPropriete, u16 wType);
   // 1095 (property name, the three values).
   void ValeurPropriete(CXError* pclErreur, int nPropriete, int nValeur1, int nValeur2, int nValeur3);
+  // The same two errors where no machine is at hand.
+  static void s_ProprieteInterdite(CXError* pclErreur, int nPropriete, const CTypeCommun& clType);
+  static void s_ValeurPropriete(CXError* pclErreur, int nPropriete, int nValeur1, int nValeur2, int nValeur3);
+  // The name of a standard property of the machine (its number when the
+  // resources have none).
+  static void s_RemplitNomPropriete(CTString* pclNom, int nPropriete);
   // 1094 (name, type name) for a named variable with a type; else 1151.
   void DimensionInterditeVariable(CXError* pclErreur, const wchar_t* pszNom, const CTypeCommun* pclType);
 

@@ -48,6 +48,9 @@ class CObjetConteneurBase;
 class CObjetDINO;
 class CObjetMultiValeur;
 class CObjetProcedure;
+class CGeneriqueObjet;
+class CIndiceSubElem;
+class CNomStandard;
 class CObjetTableau;
 class CSLevel;
 class CVM;
@@ -264,6 +267,16 @@ class CSLevel {
   // for 126 and 127, the locale's for 130 and 131); any other type as the
   // dynamic value fills it. REQUIRES: the slot holds nothing to release.
   bool bSetValeurProprieteAny(const CAny& clValeur, u16 wType, CVM* pclVM, CXError* pclErreur);
+  // A wide text as a new string of the code's string mode: 8-bit (type 19)
+  // converted in the code page, else a wide copy (type 16; null for an
+  // absent or empty text); owner 1. REQUIRES: the slot holds nothing to
+  // release.
+  void Push_CodePage(const wchar_t* psz, bool bAnsi, unsigned int nCodePage);
+  // The slot prepared (an object pushes its value) and, unless wType is 31
+  // or 73, converted in place to wType (the string types 121, 126, 130 and
+  // 122, 127, 131 to a wide string); false when preparing or converting
+  // fails.
+  bool bPrepareValeurPropriete(u16 wType, CVM* pclVM, CXError* pclErreur);
   // The object or value of the slot into a dynamic value (an object
   // reference gives its value, a control its value); user error 1053 when
   // it does not convert. bCopie: the structures and class instances the
@@ -311,6 +324,32 @@ class CSLevel {
   // Makes the holder designate the value; 2401 / 2402 for a missing object,
   // 2403 for a value that designates no instance.
   bool bCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur, const wchar_t* pszNom);
+
+  // ---- Elements, members and types of what the slot holds
+  // (VMstackElements.cpp). Arrays, associative arrays and native objects
+  // answer through their homes, an object reference through the object.
+  // The accessor of an indexed element (one reference); 1151 and null for
+  // a value that has none.
+  CGeneriqueObjet* pclCreeSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  // The slot's value replaced by its element's.
+  bool bEmpileSousElement(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  // The value slot assigned to the element.
+  bool bAffecteSousElement(CSLevel* pclValeur, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  // The value of rank nIndice (0-based) into the destination: an element
+  // of an array or of an object that offers one; any other value is copied
+  // whole. REQUIRES: the destination holds nothing to release.
+  bool bExtraitValeur(CSLevel* pclDestination, int nIndice, CVM* pclVM, CXError* pclErreur);
+  // The accessor of a named member: 1 with one, 0 without; 2 (no accessor,
+  // nothing reported) for a value that has no members when bRapport is 0,
+  // else 0 with the invalid conversion (place 58, user error 1068).
+  int eCreeSousElementNomme(CGeneriqueObjet*& pclAcces, const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur,
+                            signed char bRapport);
+  // The slot's type: an object reference's own, else the descriptor.
+  void RemplitType(CTypeCommun& clType, CVM* pclVM) const;
+  // Whether the slot's value is of the type: a null slot matches the object
+  // kinds (37, 72, 111, 137, 4130); arrays and containers compare their
+  // descriptions.
+  bool bTypeEgal(const CTypeCommun& clType) const;
 
  private:
   // ---- The fill entries (VMstackRemplit.cpp), one per type or family.

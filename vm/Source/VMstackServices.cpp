@@ -1,6 +1,8 @@
 // Slot services for property values and dynamic values: a slot read as the
 // value of a property of a declared type, a dynamic value put into a slot
 // as such a value, and the object or value of a slot as a dynamic value.
+#include <cwchar>
+
 #include "include/STOCAW.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -72,6 +74,27 @@ bool CSLevel::bSetValeurProprieteAny(const CAny& clValeur, u16 wType, CVM* pclVM
                      nullptr);
   }
   return bFill(&sa, 19, nullptr, pclErreur);
+}
+
+void CSLevel::Push_CodePage(const wchar_t* psz, bool bAnsi, unsigned int nCodePage) {
+  const int n = psz != nullptr ? static_cast<int>(std::wcslen(psz)) : 0;
+  if (bAnsi) {
+    CXYString<char> sa;
+    if (n > 0) sa.__nConversion(psz, n, 0, static_cast<int>(nCodePage), 0, nullptr);
+    bFill(&sa, 19, nullptr, nullptr);
+    return;
+  }
+  CXYString<wchar_t> s;
+  if (n > 0) s = CXYString<wchar_t>(psz, n);
+  bFill(&s, 16, nullptr, nullptr);
+}
+
+bool CSLevel::bPrepareValeurPropriete(u16 wType, CVM* pclVM, CXError* pclErreur) {
+  if (ePrepareValeur(0, pclVM, pclErreur) == 0) return false;
+  if (wType == 31 || wType == 73) return true;
+  const u16 wCible = bTypeChaine(wType) ? 16 : wType;
+  if (wGetTypeMasque() == wCible) return true;
+  return bConvertit(wCible, pclVM, pclErreur);
 }
 
 bool CSLevel::bGetObjetOuValeurAny(CAny& clValeur, int nOptions, CVM* pclVM, CXError* pclErreur) {

@@ -168,6 +168,10 @@ void CVM::OperationInterdite(CXError* pclErreur, const wchar_t* pszOperation, co
 }
 
 void CVM::ProprieteInterdite(CXError* pclErreur, int nPropriete, const CTypeCommun& clType) {
+  s_ProprieteInterdite(pclErreur, nPropriete, clType);
+}
+
+void CVM::s_ProprieteInterdite(CXError* pclErreur, int nPropriete, const CTypeCommun& clType) {
   if (pclErreur == nullptr) return;
   pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_INTERDITE, clNomPropriete(nPropriete).pszGet(),
                           clNomType(clType, nullptr).pszGet());
@@ -178,6 +182,12 @@ void CVM::ProprieteInterdite(CXError* pclErreur, int nPropriete, u16 wType) {
 }
 
 void CVM::ValeurPropriete(CXError* pclErreur, int nPropriete, int nValeur1, int nValeur2, int nValeur3) {
+  s_ValeurPropriete(pclErreur, nPropriete, nValeur1, nValeur2, nValeur3);
+}
+
+void CVM::s_RemplitNomPropriete(CTString* pclNom, int nPropriete) { *pclNom = clNomPropriete(nPropriete); }
+
+void CVM::s_ValeurPropriete(CXError* pclErreur, int nPropriete, int nValeur1, int nValeur2, int nValeur3) {
   if (pclErreur == nullptr) return;
   pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VALEUR_PROPRIETE, clNomPropriete(nPropriete).pszGet(), nValeur1,
                           nValeur2, nValeur3);

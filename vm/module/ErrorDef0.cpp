@@ -169,6 +169,13 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1169, 41169, 1169, 3},  // a procedure of an element not found (procedure, element)
     {2320, 42320, 2320, 3},  // a search function with a wrong parameter count
     {2321, 42321, 2321, 3},  // its start position is not an integer
+    {1041, 41041, 1041, 3},  // explicit release of a value that holds no dynamic object
+    {2305, 42305, 2305, 3},  // explicit release of an array that is not dynamic
+    {2405, 42405, 2405, 3},  // a composed variable has no such member
+    {1066, 41066, 1066, 3},  // a data source property refused
+    {1048, 41048, 1048, 3},  // a sub-string of a value that is no string
+    {1072, 41072, 1072, 3},  // a sub-string has no member
+    {1092, 41092, 1092, 3},  // more indices than an access takes
 };
 
 }  // namespace vj

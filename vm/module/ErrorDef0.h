@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 154;
+inline constexpr std::size_t kNB_ERRORDEF0 = 161;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -166,6 +166,14 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_PROCEDURE_ELEMENT = 1169,       // (procedure, element)
   ERR_VM_PARAMETRE_RECHERCHE = 2320,     // a search function with a wrong parameter count
   ERR_VM_DEBUT_RECHERCHE = 2321,         // its start position is not an integer
+  // Variables: properties, release, sub-elements and views.
+  ERR_VM_LIBERATION = 1041,              // explicit release of a value that holds no dynamic object
+  ERR_VM_LIBERATION_TABLEAU = 2305,      // explicit release of an array that is not dynamic
+  ERR_VM_MEMBRE_COMPOSEE = 2405,         // (member, class): a composed variable has no such member
+  ERR_VM_SOURCE_DONNEES = 1066,          // (the source name): a data source property refused
+  ERR_VM_SOUS_CHAINE = 1048,             // a sub-string of a value that is no string (the type's name, or none)
+  ERR_VM_MEMBRE_SOUS_CHAINE = 1072,      // (the name): a sub-string has no member
+  ERR_VM_TROP_INDICES = 1092,            // (count, maximum): more indices than an access takes
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

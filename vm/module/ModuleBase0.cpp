@@ -2,6 +2,8 @@
 
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
+#include "vm/Source/CSubInt.h"
+#include "vm/Source/CSubString.h"
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CChargeurDLL.h"
@@ -11,6 +13,7 @@
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/utilities/CRecyclageThread.h"
+#include "vm/variables/CObjetProprieteStandardInstance.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -59,6 +62,9 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   CAccesFenetre::InitRecyclage(CAccesFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
   CAccesCommunEtat::InitRecyclage(CAccesCommunEtat::kPOOL, nCle, kMAX_RECYCLAGE);
   CCodeExec::InitRecyclage(CCodeExec::kPOOL, nCle, kMAX_RECYCLAGE);
+  CSubString::InitRecyclage(CSubString::kPOOL, nCle, kMAX_RECYCLAGE);
+  CSubInt::InitRecyclage(CSubInt::kPOOL, nCle, kMAX_RECYCLAGE);
+  CObjetProprieteStandardInstance::InitRecyclage(CObjetProprieteStandardInstance::kPOOL, nCle, kMAX_RECYCLAGE);
   return true;
 }
 
@@ -73,6 +79,9 @@ void TermLibrary0() {
   CAccesFenetre::TermRecyclage(0);
   CAccesCommunEtat::TermRecyclage(0);
   CCodeExec::TermRecyclage(0);
+  CSubString::TermRecyclage(0);
+  CSubInt::TermRecyclage(0);
+  CObjetProprieteStandardInstance::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
 }

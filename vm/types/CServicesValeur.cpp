@@ -198,5 +198,55 @@ bool CServicesValeur::vbAlloueTableauVariable(unsigned char*, CTypeCommun&, cons
 bool CServicesValeur::vbAppelConstructeur(CManipuleInstance&, int, unsigned int, CVM*, CXError* pclErreur) {
   return bHomeAbsent(pclErreur, 11);
 }
+bool CServicesValeur::vbGetProprieteQB(u16, void*, const wchar_t*, int, int, CSLevel*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 12);
+}
+bool CServicesValeur::vbSetProprieteQB(u16, void*, const wchar_t*, int, int, CSLevel*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 13);
+}
+const wchar_t* CServicesValeur::vpszGetNomClasseObjet(u16, void*) { return nullptr; }
+int CServicesValeur::vnGetNbElementAny(const CAny&) { return 0; }
+int CServicesValeur::vnGetNbElement(u16 wType, void* pObjet) {
+  return wType == 0x1022 ? vnGetNbElementTableau(pObjet) : 0;
+}
+CGeneriqueObjet* CServicesValeur::vpclGetCollectionMembreAny(CAny&, CXError* pclErreur) {
+  bHomeAbsent(pclErreur, 14);
+  return nullptr;
+}
+CGeneriqueObjet* CServicesValeur::vpclCreeProprieteGeneriqueObjet(u16, void*, const wchar_t*, STProprieteGenerique&,
+                                                                  CVM*, CXError* pclErreur) {
+  bHomeAbsent(pclErreur, 15);
+  return nullptr;
+}
+bool CServicesValeur::vbOperationProcedure(void*, int, int, CSLevel*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 16);
+}
+int CServicesValeur::veOperationElement(EOperationElement, u16, void*, unsigned char*, const CTypeCommun&,
+                                        CIndiceSubElem&, CSLevel*, CGeneriqueObjet**, CManipuleInstance*, CVM*,
+                                        CXError* pclErreur) {
+  bHomeAbsent(pclErreur, 17);
+  return 1;
+}
+bool CServicesValeur::vbCreeTableauAny(CAny&, CVM*, CXError* pclErreur) { return bHomeAbsent(pclErreur, 18); }
+CGeneriqueObjet* CServicesValeur::vpclGetSousElementNomAny(CAny&, const CNomStandard&, CVM*, CXError* pclErreur) {
+  bHomeAbsent(pclErreur, 19);
+  return nullptr;
+}
+CGeneriqueObjet* CServicesValeur::vpclGetMembreNomme(unsigned char*, const CTypeCommun&, const CNomStandard&,
+                                                     const wchar_t*, CVM*, CXError* pclErreur) {
+  bHomeAbsent(pclErreur, 22);
+  return nullptr;
+}
+unsigned char* CServicesValeur::vpbyGetDonneesTableau(void*) { return nullptr; }
+int CServicesValeur::vnGetDimensionObjet(u16, void*) { return 0; }
+bool CServicesValeur::vbLibereInstanceDynamique(u16, void*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 21);
+}
+bool CServicesValeur::vbTableauDynamique(void*) { return true; }
+int CServicesValeur::veCompareTableauValeur(void*, const STTabAny&, CTString*, CVM*, CXError*) { return 0; }
+bool CServicesValeur::vbCopieListeAny(u16, void*, unsigned char*, const CTypeCommun&, const STTabAny&, bool,
+                                      const wchar_t*, CVM*, CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 20);
+}
 
 }  // namespace vj

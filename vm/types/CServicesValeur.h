@@ -28,6 +28,10 @@ namespace vj {
 class CAny;
 class CBaseTypeStructure;
 class CGeneriqueObjet;
+class CIndiceSubElem;
+class CNomStandard;
+struct STProprieteGenerique;
+struct STTabAny;
 class CManipuleInstance;
 class IObjetAPCode;
 class IObjetBase;
@@ -35,6 +39,7 @@ template <typename T>
 class CXYString;
 class CListeAttributCommun;
 class CSLevel;
+class CTString;
 class CTypeCommun;
 class CVJUnknown;
 class CVM;
@@ -304,6 +309,90 @@ class CServicesValeur {
   // (all bits set: chosen from the stacked parameters).
   virtual bool vbAppelConstructeur(CManipuleInstance& clInstance, int nClasseBase, unsigned int nSyntaxe,
                                    CVM* pclVM, CXError* pclErreur);
+
+  // ---- What the standard properties, increments and sub-elements of
+  // variables ask of the homes above them. A home that is not there fails
+  // with the internal error of place 157 (details 12 and on) or answers
+  // nothing, as each says.
+  // A property (family 1 of the database component, or a container's own)
+  // of a database description (53, 54, 55: the description object; 70: the
+  // connection description), of a query's data source (20, 134: by name)
+  // or of a container (113) read into / written from the slot. The element
+  // index is the variable's.
+  virtual bool vbGetProprieteQB(u16 wType, void* pObjet, const wchar_t* pszNom, int nIndice, int nPropriete,
+                                CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  virtual bool vbSetProprieteQB(u16 wType, void* pObjet, const wchar_t* pszNom, int nIndice, int nPropriete,
+                                CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The class name of a class instance (37) or a native object (111); null
+  // when there is none.
+  virtual const wchar_t* vpszGetNomClasseObjet(u16 wType, void* pObjet);
+  // The element count of a dynamic value (its array's, 1 for a simple
+  // value, 0 when empty), of an associative array (62) or a dynamic array
+  // (4130).
+  virtual int vnGetNbElementAny(const CAny& clValeur);
+  virtual int vnGetNbElement(u16 wType, void* pObjet);
+  // The collection of the members of a dynamic value (property 38); null
+  // with the error.
+  virtual CGeneriqueObjet* vpclGetCollectionMembreAny(CAny& clValeur, CXError* pclErreur);
+  // A named property of a native object (111, 0x106F) or a control (138)
+  // held in memory, checked first; null with the error.
+  virtual CGeneriqueObjet* vpclCreeProprieteGeneriqueObjet(u16 wType, void* pObjet, const wchar_t* pszNom,
+                                                           STProprieteGenerique& stPropriete, CVM* pclVM,
+                                                           CXError* pclErreur);
+  // Operations of a procedure value (61) on itself (nLien -1) or on the
+  // procedure run before (36) or after (37) it, made when absent: the
+  // slot's procedures assigned, added or removed.
+  enum EOperationProcedure : int { PROCEDURE_AFFECTE = 0, PROCEDURE_AJOUTE = 1, PROCEDURE_SUPPRIME = 2 };
+  virtual bool vbOperationProcedure(void* pProcedure, int nLien, int nOperation, CSLevel* pclNiveau, CVM* pclVM,
+                                    CXError* pclErreur);
+  // An element of a fixed (34, memory given) or dynamic (4130, the array
+  // object) array, or an associative array (62), for one of the sub-element
+  // operations of a variable: the element's value object (ppclElement, one
+  // reference), its value pushed into the slot, the slot assigned to it,
+  // or an instance holder over it. 0 done, 1 failed (error filled), 2 the
+  // access goes beyond the array: the caller runs the root behaviour.
+  enum EOperationElement : int { ELEMENT_OBJET = 0, ELEMENT_EMPILE = 1, ELEMENT_AFFECTE = 2, ELEMENT_INSTANCE = 3 };
+  virtual int veOperationElement(EOperationElement eOperation, u16 wType, void* pObjet, unsigned char* pbyMemoire,
+                                 const CTypeCommun& clType, CIndiceSubElem& clIndices, CSLevel* pclNiveau,
+                                 CGeneriqueObjet** ppclElement, CManipuleInstance* pclInstance, CVM* pclVM,
+                                 CXError* pclErreur);
+  // An empty dynamic value becomes an empty array of dynamic values (type
+  // 142); false with the error.
+  virtual bool vbCreeTableauAny(CAny& clValeur, CVM* pclVM, CXError* pclErreur);
+  // The member of that name of a dynamic value (its object or structure);
+  // null with the error.
+  virtual CGeneriqueObjet* vpclGetSousElementNomAny(CAny& clValeur, const CNomStandard& clNom, CVM* pclVM,
+                                                    CXError* pclErreur);
+  // A list of dynamic values into an array (34 memory, 4130 object), a
+  // structure (36), an associative array (62) or a container (113), the
+  // elements not covered kept when bConserve.
+  virtual bool vbCopieListeAny(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType,
+                               const STTabAny& tabValeurs, bool bConserve, const wchar_t* pszNom, CVM* pclVM,
+                               CXError* pclErreur);
+  // The value object of a named member of a composed variable (35: 2405
+  // with the member and the class when it has none), a structure (36) or a
+  // class instance (37, 0x1025, 0x4025) held in memory; one reference, null
+  // with the error.
+  virtual CGeneriqueObjet* vpclGetMembreNomme(unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                              const CNomStandard& clNom, const wchar_t* pszNomVariable, CVM* pclVM,
+                                              CXError* pclErreur);
+  // The element storage of a dynamic array (read with its section held);
+  // null when it has none.
+  virtual unsigned char* vpbyGetDonneesTableau(void* pTableau);
+  // The size of a class instance (37: the size its class records) or the
+  // dimension of a native object (111, 0x106F); 0 when absent.
+  virtual int vnGetDimensionObjet(u16 wType, void* pObjet);
+  // Explicit release of a class instance (37, 0x1025, 0x4025), a native
+  // object (111, 0x106F) or a dynamic structure (0x1024); the holder's
+  // memory is then cleared by the caller.
+  virtual bool vbLibereInstanceDynamique(u16 wType, void* pObjet, CVM* pclVM, CXError* pclErreur);
+  // Whether a dynamic array is of a dynamic kind (kinds 2 and 3), which
+  // alone may be released explicitly.
+  virtual bool vbTableauDynamique(void* pTableau);
+  // A dynamic array compared with a list of values (the "=" of an array
+  // and a list): 1 equal, 2 different, 0 not comparable (message filled).
+  virtual int veCompareTableauValeur(void* pTableau, const STTabAny& tabValeurs, CTString* pclTexte, CVM* pclVM,
+                                     CXError* pclErreur);
 };
 
 // The services installed (never null: the base answers when nothing else is).

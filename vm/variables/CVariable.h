@@ -53,8 +53,14 @@ struct STOCAW;
 template <typename T>
 class CXYString;
 class CBaseTypeStructure;
+class CIndiceSubElem;
 class CInfoEx;
+class CInfoVariable;
 class CInstanceClasse;
+class CKLBIN;
+class CNomStandard;
+class IDecimal;
+struct STTabAny;
 class CInstanceElement;
 class CListeAttributCommun;
 class ISourceAssociation;
@@ -223,12 +229,76 @@ class CVariable : public CObjetAvecProprieteStandard {
 
   // ---- The selected standard property read into / written from the slot
   // (the slot may be converted in place). Called with the own mutex held.
+  // A number the value's type does not have is user error 1102; a number
+  // a variable does not serve is the error of code newer than the machine
+  // (place 6 reading, 5 writing). CVariablePropriete.cpp.
   bool __bGetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   bool __bSetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The name of the data source of a query variable (20, 134) with no
+  // property selected: true, the output set; otherwise false, untouched.
+  bool GetNomSource(CXYString<wchar_t>& clNom);
+  // The element count of a fixed array type (the product of its
+  // dimensions; 1 with none, 0 without a description).
+  static int s_nGetNbElementFixe(const CTypeCommun& clType);
+
+  // ---- Date, time and duration parts (properties 0 to 8 and 28 to 32;
+  // CVariableDateHeure.cpp). Readers fill the slot; writers take a slot
+  // already converted to the property's declared type. A refused value
+  // changes nothing (user error 1095 with its range).
+  bool __bGetPartie(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetPartie(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The duration divided by the unit (milliseconds), a new decimal of the
+  // value factory (null without one).
+  IDecimal* __pclGetDuree(i64 nUnite) const;
+  // The duration becomes the decimal times the unit, fraction dropped;
+  // false, unchanged, when the product leaves 64 bits.
+  bool __bSetDuree(const IDecimal* piValeur, i64 nUnite);
+  // The compatibility mode of durations (bit 0x10 of the execution mode):
+  // writing an hour, minute, second or millisecond drops the larger units.
+  static bool ms_bAncienTypeDuree;
+
+  // ---- Increments (CVariableIncremente.cpp). Each holds the own mutex.
+  // By one unit of the type or of the selected property; by the slot's
+  // value; the root behaviour for what the variable cannot do in place.
+  bool vbIncremente(CVM* pclVM, CXError* pclErreur) override;
+  bool vbDecremente(CVM* pclVM, CXError* pclErreur) override;
+  bool vbIncrementeValeur(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  bool vbDecrementeValeur(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  // Adds a constant (integers wrap; reals); user error 1163 on any other
+  // type or with a property selected.
+  bool bAdd(double x, CXError* pclErreur);
+  bool bAdd(int n, CXError* pclErreur);
+
+  // ---- What the memory holds (CVariableMemoire.cpp). With a property
+  // selected, the root behaviour.
+  bool vbGetAdresse(unsigned char*& pbyAdresse, CVM* pclVM, CXError* pclErreur) override;
+  int vnGetSize(CVM* pclVM, CXError* pclErreur) override;
+  bool vbLibereDynamique(CVM* pclVM, CXError* pclErreur) override;
+  bool vbIsNull(signed char& bNull, CVM* pclVM, CXError* pclErreur) override;
+  bool vbConversionBinaire(CKLBIN* pclBinaire, CVM* pclVM, CXError* pclErreur) override;
+  bool vbRecupereBIN(const unsigned char** ppby, unsigned long* pnTaille, CVM* pclVM, CXError* pclErreur) override;
+  bool vbRecupereFormat(const unsigned char** ppby, unsigned long* pnTaille, const wchar_t* pszFormat, CVM* pclVM,
+                        CXError* pclErreur) override;
+  bool vbAffecteBIN(const unsigned char* pby, unsigned long nTaille, CVM* pclVM, CXError* pclErreur) override;
+  bool vbAffecteFormat(const unsigned char* pby, unsigned long nTaille, const wchar_t* pszFormat, CVM* pclVM,
+                       CXError* pclErreur) override;
+  int veCompareTableauValeur(const STTabAny& tabValeurs, CTString* pclTexte, CVM* pclVM, CXError* pclErreur) override;
+  // The holder designates what memory of a type holds (a composite, a
+  // structure, a class instance, a native object, a dynamic structure);
+  // 2403 with the full name for a type that designates none.
+  static bool s_bCreeInstance(CManipuleInstance& clInstance, unsigned char* pbyMemoire, const CTypeCommun& clType,
+                              const CInfoVariable& clInfo, CXError* pclErreur);
+  bool vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) override;
+
+  // ---- Sub-elements (CVariableSousElement.cpp).
+  CGeneriqueObjet* vpclGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* vpclGetSousElementNom(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur) override;
 
  protected:
   // Whether no property is selected (most accessors answer only then).
   bool __bSansPropriete() const noexcept { return m_nPropriete == kPROPRIETE_AUCUNE; }
+  // The query name held (20 wide, 134 8-bit from Windows-1252).
+  void GetNomSourceSansVerrou(CXYString<wchar_t>& clNom) const;
 
   // The face given to components.
   class CFaceSource final : public CObjetSource {
@@ -302,6 +372,37 @@ class CVariableSpecial : public CVariable {
   // by reference, everything else by value. The own mutex unless flag 0x8.
   bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
 
+  // ---- Properties asked of the value (CVariablePropriete.cpp): property
+  // 38 of a dynamic value gives its member collection; a native object or
+  // a control answers a named property itself.
+  CGeneriqueObjet* vpclCreeProprieteIndice(int nPropriete, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* vpclCreeProprieteGenerique(STProprieteGenerique& stPropriete, CVM* pclVM,
+                                              CXError* pclErreur) override;
+
+  // ---- Sub-elements (CVariableSousElement.cpp), under the own mutex: by
+  // the kind of value held (arrays, associative arrays, containers,
+  // controls, native objects, the single-index database kinds,
+  // combinations); the root behaviour for the others.
+  bool vbEmpileSousElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override;
+  bool vbAffecteSousElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override;
+  bool vbCreeInstanceSousElement(CManipuleInstance& clInstance, CIndiceSubElem& clIndices, CVM* pclVM,
+                                 CXError* pclErreur) override;
+  // The variable designates what the slot designates (reference
+  // assignment); 2407 for an object pointer given a value that is neither
+  // an instance nor null; 1149 for a kind that cannot.
+  bool vbReferenceElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  // The value at an address with a type and attributes pushed into the
+  // slot / assigned from it.
+  static bool s_bEmpileSousElement(CSLevel* pclNiveau, const unsigned char* pbyAdresse, const CTypeCommun& clType,
+                                   const CListeAttributCommun* pclAttributs, CVM* pclVM, CXError* pclErreur);
+  static bool s_bAffecteSousElement(CSLevel* pclNiveau, unsigned char* pbyAdresse, const CTypeCommun& clType,
+                                    const CListeAttributCommun* pclAttributs, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Dynamic values (CVariableAny.cpp): a list (83) into an array, a
+  // structure, an associative array or a container; other values and
+  // types through the root behaviour.
+  bool vbAffecteAny(const CAny& clValeur, CVM* pclVM, CXError* pclErreur) override;
+
  private:
   bool __bAffecteQuery(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, const STOCAW* pstOptions);
   bool __bAffecteDescription(u16 wType, CSLevel* pclNiveau, CXError* pclErreur);
@@ -367,6 +468,11 @@ class CVariableSpecialConst : public CVariableSpecial {
 
   int veGetTypeObjetVariable() override { return GENRE_CONST; }
   CGeneriqueObjet* vpiCopie() override;
+  // A constant is never written through a dynamic value nor made to
+  // designate something else: 1149.
+  bool vbAffecteAny(const CAny& clValeur, CVM* pclVM, CXError* pclErreur) override;
+  bool vbAffecteValeurAny(const CAny& clValeur, STAccesIndice* pstIndice, CVM* pclVM, CXError* pclErreur) override;
+  bool vbReferenceElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   // Every write is refused with user error 1149.
   bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   bool vbForceCopie(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;

@@ -109,9 +109,9 @@ TEST_F(Instruction, DeclarationSwapAndAddressCases) {
   EXPECT_EQ(sChaine(clExecute(p)), L"deuxun");
 }
 
-TEST_F(Instruction, GetAdrRefusesAPlainValueAndAnObjectWithoutAddress) {
-  for (const char* psz : {" PushInt 3\n GetAdr\n PushInt 1\n Return",
-                          ".locale a I4\n C16_FindVarLoc a\n GetAdr\n PushInt 1\n Return"}) {
+TEST_F(Instruction, GetAdrRefusesAPlainValue) {
+  // (A variable gives the address of its memory.)
+  for (const char* psz : {" PushInt 3\n GetAdr\n PushInt 1\n Return"}) {
     CProgrammeAsm p(psz);
     clExecute(p);
     EXPECT_EQ(clErreur().nGetUserErrorCode(), 1004u) << psz;

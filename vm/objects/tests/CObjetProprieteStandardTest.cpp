@@ -98,9 +98,9 @@ TEST_F(CObjetProprieteStandardTest, APropertyOfAnotherObjectIsReadAndWrittenBack
   EXPECT_FALSE(pcl->vbEmpile(&cl, &m_vm, &m_clErreur, 0));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1150u);
   pclProprietaire->m_bEmpile = true;
-  auto* pclAutre = new CObjetProprieteStandard(pclProprietaire, 41);  // a point has no width
+  auto* pclAutre = new CObjetProprieteStandard(pclProprietaire, 41);  // a point has no width: refused
   EXPECT_FALSE(pclAutre->vbEmpile(&cl, &m_vm, &m_clErreur, 0));
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1050u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1102u);
   pclAutre->vRelease();
   pcl->vRelease();
   EXPECT_EQ(pclProprietaire->nGetCompteur(), 1);

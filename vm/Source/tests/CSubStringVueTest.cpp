@@ -1,0 +1,182 @@
+// Views on parts of values: the sub-string forms on "ABCDE" (extraction
+// and splice), the view of a part of an object's value (a number is read
+// as a string but never written in part: 1048; no members: 1072; copies),
+// and the bit views of integers, whose ranges outside bits 0 to 63
+// designate nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vm/utilities/CNomStandardPile.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/CSubInt.h"
+#include "vm/Source/CSubString.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+std::wstring sChaine(const CSLevel& cl) {
+  const auto& s = *reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur());
+  return s.bEstVide() ? L"" : std::wstring(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur()));
+}
+
+class CSubStringVueTest : public test::CTestAllocateurCompte {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(test::CObjetTest::nVivants(), 0);
+    CTestAllocateurCompte::TearDown();
+  }
+  static void Chaine(CSLevel& cl, const wchar_t* psz) {
+    cl.PurgeEtVide(nullptr);
+    CXYString<wchar_t> s(psz);
+    cl.bFill(&s, 16, nullptr, nullptr);
+  }
+  static void Entier(CSLevel& cl, i32 n) {
+    cl.PurgeEtVide(nullptr);
+    cl.SetTypeSimple(8, false);
+    cl.Ecrit<u64>(0);
+    cl.Ecrit<i32>(n);
+  }
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CSubStringVueTest, PartsOfABCDE) {
+  struct {
+    int nGenre, p1, p2;
+    const wchar_t* pszAttendu;
+  } const tab[] = {
+      {CSubString::AT, 2, -1, L"B"},   {CSubString::AT, 0, -1, L""},    {CSubString::AT, 9, -1, L""},
+      {CSubString::FROM, 0, -1, L""},  {CSubString::FROM, 6, -1, L""},  {CSubString::TO, 3, -1, L"ABC"},
+      {CSubString::TO, 9, -1, L"ABCDE"}, {CSubString::ON, 2, 3, L"BCD"}, {CSubString::ON, 4, 10, L"DE"},
+      {CSubString::ON, 0, 3, L""},     {CSubString::ON, 2, 0, L""},     {CSubString::FROMTO, 2, 4, L"BCD"},
+      {CSubString::FROMTO, 4, 2, L""},
+  };
+  const CXYString<wchar_t> s(L"ABCDE");
+  for (const auto& c : tab) {
+    CSLevel cl;
+    CSubString::s_ExtraitSousChaine(&cl, s, c.nGenre, c.p1, c.p2);
+    EXPECT_EQ(sChaine(cl), c.pszAttendu) << c.nGenre << " " << c.p1 << " " << c.p2;
+    cl.PurgeEtVide(nullptr);
+  }
+}
+
+TEST_F(CSubStringVueTest, SplicesIntoABCDE) {
+  struct {
+    int nGenre, p1, p2;
+    const wchar_t* pszAttendu;
+  } const tab[] = {
+      {CSubString::AT, 2, -1, L"AxyCDE"},   {CSubString::AT, 8, -1, L"ABCDExy"}, {CSubString::AT, 0, -1, L"xyABCDE"},
+      {CSubString::ON, 2, 0, L"AxyBCDE"},   {CSubString::FROM, 3, -1, L"ABxy"},  {CSubString::TO, 2, -1, L"xyCDE"},
+      {CSubString::FROMTO, 2, 4, L"AxyE"},
+  };
+  for (const auto& c : tab) {
+    CXYString<wchar_t> s(L"ABCDE");
+    CSLevel clValeur;
+    Chaine(clValeur, L"xy");
+    ASSERT_TRUE(CSubString::s_bAffecteSousChaine(s, &clValeur, c.nGenre, c.p1, c.p2, nullptr, &m_clErreur));
+    EXPECT_EQ(std::wstring(s.pszGet()), c.pszAttendu) << c.nGenre << " " << c.p1;
+    clValeur.PurgeEtVide(nullptr);
+  }
+}
+
+TEST_F(CSubStringVueTest, AViewReadsAndWritesItsTarget) {
+  auto* pclCible = new test::CObjetTest();
+  Chaine(pclCible->m_clValeur, L"ABCDE");
+  auto* pclVue = new CSubString(pclCible, CSubString::FROMTO, 2, 4);
+  CSLevel cl;
+  ASSERT_TRUE(pclVue->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(sChaine(cl), L"BCD");
+  Chaine(cl, L"xy");
+  ASSERT_TRUE(pclVue->vbAffecte(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(sChaine(pclCible->m_clValeur), L"AxyE");
+  EXPECT_EQ(pclVue->vwGetFullType(nullptr), 16);
+  // A copy designates the same part of the same target.
+  CGeneriqueObjet* pclCopie = pclVue->vpiCopie();
+  cl.PurgeEtVide(nullptr);
+  ASSERT_TRUE(pclCopie->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(sChaine(cl), L"xyE");
+  cl.PurgeEtVide(nullptr);
+  pclCopie->vRelease();
+  // No members.
+  EXPECT_EQ(pclVue->vpclGetSousElementNom(CNomStandardPile(L"Taille"), nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_MEMBRE_SOUS_CHAINE));
+  pclVue->vRelease();
+  pclCible->vRelease();
+}
+
+TEST_F(CSubStringVueTest, ANumberIsReadAsAStringButNeverWrittenInPart) {
+  auto* pclCible = new test::CObjetTest();
+  Entier(pclCible->m_clValeur, 12345);
+  auto* pclVue = new CSubString(pclCible, CSubString::ON, 2, 3);
+  CSLevel cl;
+  ASSERT_TRUE(pclVue->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(sChaine(cl), L"234");
+  Chaine(cl, L"x");
+  EXPECT_FALSE(pclVue->vbAffecte(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_SOUS_CHAINE));
+  EXPECT_EQ(pclCible->m_clValeur.Lit<i32>(), 12345);
+  cl.PurgeEtVide(nullptr);
+  pclVue->vRelease();
+  pclCible->vRelease();
+}
+
+TEST_F(CSubStringVueTest, BitViews) {
+  CSLevel clEntier, cl;
+  // Bits 1 to 8 (FROMTO) of 4660: 52.
+  Entier(clEntier, 4660);
+  auto* pclBits = new CSubInt(0, 7);
+  ASSERT_TRUE(pclBits->bCalcule(&clEntier, &cl, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 52);
+  pclBits->vRelease();
+  // Bit 32 (AT) of an I4 holding -1: -1, the top bit carried.
+  Entier(clEntier, -1);
+  pclBits = new CSubInt(31, 31);
+  ASSERT_TRUE(pclBits->bCalcule(&clEntier, &cl, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), -1);
+  pclBits->vRelease();
+  // FROM 1: all 64 bits. Bits outside 0-63 designate nothing; a range
+  // reaching below 0 keeps its bits from 0.
+  struct {
+    int nDebut, nFin;
+    u64 qwMasque;
+  } const tab[] = {{0, 63, ~u64{0}}, {-1, -1, 0}, {64, 70, 0}, {-1, 1, 0x3}, {60, 70, 0xF000000000000000ull},
+                   {5, 4, 0}};
+  for (const auto& c : tab) {
+    auto* pcl = new CSubInt(c.nDebut, c.nFin);
+    EXPECT_EQ(pcl->qwGetMasque(), c.qwMasque) << c.nDebut << " " << c.nFin;
+    pcl->vRelease();
+  }
+  // 255 into bits 9 to 16 of 0: 65280; a copy reads the same bits.
+  auto* pclCible = new test::CObjetTest();
+  Entier(pclCible->m_clValeur, 0);
+  pclBits = new CSubInt(8, 15);
+  pclBits->Attache(pclCible);
+  Entier(cl, 255);
+  ASSERT_TRUE(pclBits->vbAffecte(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(pclCible->m_clValeur.Lit<i32>(), 65280);
+  CGeneriqueObjet* pclCopie = pclBits->vpiCopie();
+  cl.PurgeEtVide(nullptr);
+  ASSERT_TRUE(pclCopie->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 255);
+  pclCopie->vRelease();
+  // Bits 33 to 40 of an I4 exist in no 32-bit value: 0, and a write leaves it.
+  pclBits->vRelease();
+  pclBits = new CSubInt(32, 39);
+  pclBits->Attache(pclCible);
+  Entier(cl, 255);
+  ASSERT_TRUE(pclBits->vbAffecte(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(pclCible->m_clValeur.Lit<i32>(), 65280);
+  pclBits->vRelease();
+  pclCible->vRelease();
+}
+
+}  // namespace
+}  // namespace vj
