@@ -9,6 +9,9 @@
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CElementGRF.h"
+#include "vm/objects/CParametreAny.h"
+#include "vm/objects/CRubrique.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CVariable.h"
@@ -59,6 +62,14 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   CAccesFenetre::InitRecyclage(CAccesFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
   CAccesCommunEtat::InitRecyclage(CAccesCommunEtat::kPOOL, nCle, kMAX_RECYCLAGE);
   CCodeExec::InitRecyclage(CCodeExec::kPOOL, nCle, kMAX_RECYCLAGE);
+  CParametreAny::InitRecyclage(CParametreAny::kPOOL, nCle, kMAX_RECYCLAGE);
+  CValeurAny::InitRecyclage(CValeurAny::kPOOL, nCle, kMAX_RECYCLAGE);
+  CParametreRequete::InitRecyclage(CParametreRequete::kPOOL, nCle, kMAX_RECYCLAGE);
+  CRubrique::InitRecyclage(CRubrique::kPOOL, nCle, kMAX_RECYCLAGE);
+  CRubriqueSDD::InitRecyclage(CRubriqueSDD::kPOOL, nCle, kMAX_RECYCLAGE);
+  CRubriqueProcedure::InitRecyclage(CRubriqueProcedure::kPOOL, nCle, kMAX_RECYCLAGE);
+  CElementGRF::InitRecyclage(CElementGRF::kPOOL, nCle, kMAX_RECYCLAGE);
+  COngletPourCompat55::InitRecyclage(COngletPourCompat55::kPOOL, nCle, kMAX_RECYCLAGE);
   return true;
 }
 
@@ -73,6 +84,14 @@ void TermLibrary0() {
   CAccesFenetre::TermRecyclage(0);
   CAccesCommunEtat::TermRecyclage(0);
   CCodeExec::TermRecyclage(0);
+  CParametreAny::TermRecyclage(0);
+  CValeurAny::TermRecyclage(0);
+  CParametreRequete::TermRecyclage(0);
+  CRubrique::TermRecyclage(0);
+  CRubriqueSDD::TermRecyclage(0);
+  CRubriqueProcedure::TermRecyclage(0);
+  CElementGRF::TermRecyclage(0);
+  COngletPourCompat55::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
 }

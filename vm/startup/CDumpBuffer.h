@@ -6,9 +6,14 @@
 //
 // Objects are written by identity: their address as a u64, once where they
 // are declared and wherever they are used, so that the reader links them.
+//
+// Arrays and dynamic structures met by a value walk are marked in the
+// buffer (bMarque): one met again, through a cycle or a second reference,
+// is written as an empty section.
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -36,10 +41,13 @@ class CDumpBuffer : public CVJBufferMark {
   void FinSection(unsigned int nDebut) { s_WriteEndMark(this, nDebut); }
   // An empty section.
   void SectionVide() { FinSection(nDebutSection()); }
+  // Marks an object for this dump: true the first time, false after.
+  bool bMarque(const void* p) { return m_tabMarques.insert(p).second; }
 
  private:
   CVM* m_pclVM;
   CXError m_clErreur;
+  std::unordered_set<const void*> m_tabMarques;
 };
 
 }  // namespace vj

@@ -27,6 +27,8 @@ namespace vj {
 
 class CAny;
 class CBaseTypeStructure;
+class CDumpBuffer;
+class IGestType;
 class CGeneriqueObjet;
 class CManipuleInstance;
 class IObjetAPCode;
@@ -303,6 +305,13 @@ class CServicesValeur {
   // (all bits set: chosen from the stacked parameters).
   virtual bool vbAppelConstructeur(CManipuleInstance& clInstance, int nClasseBase, unsigned int nSyntaxe,
                                    CVM* pclVM, CXError* pclErreur);
+
+  // ---- Debugger dumps: the payload of a value held by pointer (35, 36,
+  // 37, 0x1025, 0x4025, 0x1024, 62, 111), written after its type code; 0,
+  // or the first failure of a nested writer. Without the value's home: an
+  // empty section.
+  virtual int veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned char* pby, const CTypeCommun& clType,
+                                  IGestType* piGestType);
 };
 
 // The services installed (never null: the base answers when nothing else is).
