@@ -3,9 +3,10 @@
 // (CMemoireKLDump.cpp), which class members, array elements and native
 // objects come back to.
 //
-// Little-endian, no padding. A section is a u32 length (the bytes after it)
-// then those bytes (CVJBufferMark::s_dwWriteBeginMark / s_WriteEndMark). A
-// type element is CTypeCommun::SerialiseTypeElement with options 0x10.
+// Little-endian, no padding. A section is a u32 length that counts the
+// bytes after it, then those bytes (CDumpBuffer::nDebutSection /
+// FinSection). A type element is CTypeCommun::SerialiseTypeElement with
+// options 0x10 (its own sections are those of the type elements).
 //
 // Value record: a section { u32 type code (the type word AND 0xFEFF), payload }.
 //
