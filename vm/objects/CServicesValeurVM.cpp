@@ -177,7 +177,7 @@ int CServicesValeurVM::veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned
   if (pcl != nullptr && pcl->pbyGetMemoire() != nullptr && pcl->pclGetClasse() != nullptr && clBuffer.bMarque(pcl)) {
     nResultat = pcl->pclGetClasse()->veSauveDumpDebogageMembre(clBuffer, pcl->pbyGetMemoire(), piGestType);
   }
-  clBuffer.FinSection(nDebut);
+  clBuffer.FinSectionValeur(nDebut);
   return nResultat;
 }
 

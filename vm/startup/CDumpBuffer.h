@@ -36,12 +36,15 @@ class CDumpBuffer : public CVJBufferMark {
   // An object's declaration / use: its identity as a u64.
   void SauveDeclarationObjet(const void* p) { *this << static_cast<u64>(reinterpret_cast<std::uintptr_t>(p)); }
   void SauveUtilisationObjet(const void* p) { *this << static_cast<u64>(reinterpret_cast<std::uintptr_t>(p)); }
-  // A section of the debugger's form: a u32 length that counts the bytes
-  // after it, opened (its field's offset returned) and closed.
+  // A section: opened (its start returned), closed.
   unsigned int nDebutSection() { return s_dwWriteBeginMark(this); }
-  void FinSection(unsigned int nDebut) {
+  void FinSection(unsigned int nDebut) { s_WriteEndMark(this, nDebut); }
+  // A section of the value records (vm/types/DumpDebogage.h), whose u32
+  // length counts the bytes after it: opened with nDebutSection, closed.
+  void FinSectionValeur(unsigned int nDebut) {
     SetNombreElement(nDebut, static_cast<unsigned long>(dwGetOffset() - nDebut - sizeof(u32)));
   }
+  void SectionValeurVide() { FinSectionValeur(nDebutSection()); }
   // An empty section.
   void SectionVide() { FinSection(nDebutSection()); }
   // Marks an object for this dump: true the first time, false after.

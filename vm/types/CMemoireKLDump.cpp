@@ -69,7 +69,7 @@ void EcritOctetsBas(CDumpBuffer& cl, const void* pby, int n) {
 void EcritSectionTexte(CDumpBuffer& cl, const wchar_t* psz) {
   const unsigned int nDebut = cl.nDebutSection();
   cl.SetString(psz != nullptr ? psz : L"");
-  cl.FinSection(nDebut);
+  cl.FinSectionValeur(nDebut);
 }
 
 void EcritAny(CDumpBuffer& cl, const CAny& clValeur) {
@@ -111,7 +111,7 @@ int nSauveTableau(CDumpBuffer& cl, const unsigned char* pby, IGestType* piGestTy
     cl << static_cast<u32>(nDim);
     for (int i = 0; i < nDim; ++i) cl << static_cast<u32>(pclTableau->nGetDim(i));
     pclTableau->clGetTypeElement().SerialiseTypeElement(cl, kOPTIONS_TYPE_ELEMENT, piGestType, nullptr);
-    cl.FinSection(nDescription);
+    cl.FinSectionValeur(nDescription);
     const int n = pclTableau->vnGetNbElementDump();
     for (int i = 0; i < n && nResultat == 0; ++i) {
       const unsigned char* pbyElement = pclTableau->vpbyGetElementDump(i);
@@ -120,7 +120,7 @@ int nSauveTableau(CDumpBuffer& cl, const unsigned char* pby, IGestType* piGestTy
     }
     pclTableau->vFinLectureDump();
   }
-  cl.FinSection(nDebut);
+  cl.FinSectionValeur(nDebut);
   return nResultat;
 }
 
@@ -265,8 +265,8 @@ int CMemoireKL::eSauveDumpDebogageValeur(CDumpBuffer& cl, const unsigned char* p
       const unsigned int nExterne = cl.nDebutSection();
       const unsigned int nInterne = cl.nDebutSection();
       cl << static_cast<u32>(0);
-      cl.FinSection(nInterne);
-      cl.FinSection(nExterne);
+      cl.FinSectionValeur(nInterne);
+      cl.FinSectionValeur(nExterne);
       break;
     }
     case CTypeCommun::kTYPE_TABLEAU_DYN:
@@ -278,13 +278,13 @@ int CMemoireKL::eSauveDumpDebogageValeur(CDumpBuffer& cl, const unsigned char* p
     case 0x106F:
       code(w);
       nResultat = gpclServicesValeur != nullptr ? gpclServicesValeur->veSauveDumpDebogage(cl, pby, clType, piGestType)
-                                                : (cl.SectionVide(), 0);
+                                                : (cl.SectionValeurVide(), 0);
       break;
     default:  // EMPTY and the kinds without a form
       code(0);
       break;
   }
-  cl.FinSection(nDebut);
+  cl.FinSectionValeur(nDebut);
   return nResultat;
 }
 
@@ -301,12 +301,12 @@ int CMemoireKL::s_eSauveDumpInstance(CDumpBuffer& cl, CInstanceClasse* pclInstan
     clType.Init();
     nResultat = pclInstance->pclGetClasse()->veSauveDumpDebogageMembre(cl, pclInstance->pbyGetMembres(), piGestType);
   }
-  cl.FinSection(nDebut);
+  cl.FinSectionValeur(nDebut);
   return nResultat;
 }
 
 int CServicesValeur::veSauveDumpDebogage(CDumpBuffer& cl, const unsigned char*, const CTypeCommun&, IGestType*) {
-  cl.SectionVide();
+  cl.SectionValeurVide();
   return 0;
 }
 

@@ -5,7 +5,7 @@
 //
 // Little-endian, no padding. A section is a u32 length that counts the
 // bytes after it, then those bytes (CDumpBuffer::nDebutSection /
-// FinSection). A type element is CTypeCommun::SerialiseTypeElement with
+// FinSectionValeur). A type element is CTypeCommun::SerialiseTypeElement with
 // options 0x10 (its own sections are those of the type elements).
 //
 // Value record: a section { u32 type code (the type word AND 0xFEFF), payload }.
