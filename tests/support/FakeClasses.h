@@ -37,6 +37,7 @@
 #include "vm/components/CClasseDINO.h"
 #include "vm/serialise/CSerialise.h"
 #include "vm/types/CAttributCommun.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj::test {
@@ -76,6 +77,13 @@ class CFakeKLClass : public CKLClass {
 
   int vnGetSize() const override { return kTAILLE; }
   int vnGetTailleType(eTYPEPLATEFORMEEXEC, signed char) const override { return kTAILLE; }
+  // The two members' value records.
+  int veSauveDumpDebogageMembre(CDumpBuffer& clBuffer, const unsigned char* pby, IGestType* piGestType) override {
+    const int n = CMemoireKL::eSauveDumpDebogageValeur(clBuffer, pby, CTypeCommun(static_cast<u16>(16)), piGestType);
+    if (n != 0) return n;
+    return CMemoireKL::eSauveDumpDebogageValeur(clBuffer, pby + kOFFSET_ENTIER, CTypeCommun(static_cast<u16>(8)),
+                                                piGestType);
+  }
   void vSave(CVJBufferMark&, unsigned int, IGestType*) const override {}
   bool vbLoad(CVJBufferMark&, unsigned int, IGestType*) override { return false; }
   bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }

@@ -15,6 +15,9 @@
 // component its windows and reports). Counts are kept but never destroy an
 // object, so tests can show that references balance (nGetRef() back to 1).
 // A property can be made to refuse (Refuse) and an object to die (Meurt).
+// Graphs (CGrapheIHM) hold their series' values as doubles and their
+// properties; a window's tab control (pclOnglet, kind 16) has its active
+// pane in property 36.
 //
 // Table controls (CTableIHM: kinds 9, 19, 35, 102, and repeated zones whose
 // columns stand for attributes) hold columns (CColonneIHM) with their cells
@@ -54,6 +57,7 @@
 #include "include/IVM.h"
 #include "util/any/CAny.h"
 #include "vm/Source/CINiveauPileBase.h"
+#include "vm/Source/VMstack.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj::test {
@@ -242,6 +246,15 @@ class CFenetreIHM : public TObjetIHM<IFenPrincipale> {
   }
   CChampIHM* pclAjouteChamp(const wchar_t* pszNom, int nGenre) { return pclAjoute<CChampIHM>(pszNom, nGenre); }
   inline CTableIHM* pclAjouteTable(const wchar_t* pszNom, int nGenre);
+  // The window's tab control (kind 16), made on first request.
+  CChampIHM* pclOnglet() {
+    if (m_pclOnglet == nullptr) m_pclOnglet = pclAjouteChamp(L"ONGLET", 16);
+    return m_pclOnglet;
+  }
+  IObjetAPCodeOBJ* vpiGetOnglet() override { return m_pclOnglet; }
+
+ private:
+  CChampIHM* m_pclOnglet = nullptr;
 };
 
 // A column of a table (or an attribute of a repeated zone): its title, its
@@ -491,11 +504,28 @@ class CEtatIHM : public TObjetIHM<IObjetAPCodeETA> {
   CEtatIHM* pclAjouteChamp(const wchar_t* pszNom, int nGenre) { return pclAjoute<CEtatIHM>(pszNom, nGenre); }
 };
 
-// A graph: its series values held by (series, point).
+// A graph: its series values held by (series, point), its properties read
+// and written through the machine's stack accessor.
 class CGrapheIHM : public TObjetIHM<IObjetAPCodeGRF> {
  public:
   using TObjetIHM::TObjetIHM;
+  bool vbGetProprieteGRF(int nPropriete, CINiveauPileBase* pclAcces) override {
+    CAny cl;
+    return pclAcces != nullptr && bLit(nPropriete, cl) && pclAcces->vbSetAny(cl);
+  }
+  bool vbSetProprieteGRF(int nPropriete, CINiveauPileBase* pclAcces) override {
+    CAny cl;
+    return pclAcces != nullptr && pclAcces->vbGetAny(cl) && bEcrit(nPropriete, cl);
+  }
+  bool vbGetValeurSerie(int nSerie, int nPoint, CSLevel* pclNiveau) override {
+    auto it = m_tabSeries.find({nSerie, nPoint});
+    if (!m_bVivant || it == m_tabSeries.end()) return false;
+    pclNiveau->SetTypeSimple(12, false);
+    pclNiveau->Ecrit<double>(it->second);
+    return true;
+  }
   bool vbSetValeurSerie(int nSerie, int nPoint, double d) override {
+    if (!m_bVivant) return false;
     m_tabSeries[{nSerie, nPoint}] = d;
     return true;
   }

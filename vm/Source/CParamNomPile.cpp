@@ -56,9 +56,22 @@ void CParamNomDynamique::AffecteParametre(const wchar_t* pszNom, const wchar_t* 
   __stAjoute(pszNom, pszNomStandard, pclVM).clNiveau.Take(pclNiveau);
 }
 
+void CParamNomDynamique::CopieParametre(const wchar_t* pszNom, const wchar_t* pszNomStandard, CSLevel* pclNiveau,
+                                        CVM* pclVM) {
+  __stAjoute(pszNom, pszNomStandard, pclVM).clNiveau.Copie(pclNiveau);
+}
+
 bool CParamNomDynamique::bEmpileParametre(const wchar_t* pszNom, const wchar_t* pszNomStandard, CSLevel* pclNiveau,
                                           CVM* pclVM) {
-  __stAjoute(pszNom, pszNomStandard, pclVM).clNiveau.Copie(pclNiveau);
+  const STParamNom* pst = pstCherche(pszNomStandard);
+  if (pst == nullptr) {
+    if (pclVM != nullptr) {
+      pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_NOMME_INCONNU,
+                                          pszNom != nullptr ? pszNom : L"", L"");
+    }
+    return false;
+  }
+  pclNiveau->Copie(&pst->clNiveau);
   return true;
 }
 
@@ -206,14 +219,15 @@ unsigned short CObjetParamNom::vwGetFullType(CVM*) {
   return pst != nullptr ? pst->clNiveau.wGetType() : 0;
 }
 
-bool CObjetParamNom::vbEmpile(CSLevel* pclNiveau, CVM*, CXError*, int) {
-  const STParamNom* pst = __pstEntree();
-  if (pst != nullptr) {
-    pclNiveau->Copie(&pst->clNiveau);
-  } else {
-    pclNiveau->__Vide();
+bool CObjetParamNom::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError*, int) {
+  CParamNomDynamique* pcl = m_pclFrame->pclGetParamNomDynamiqueAjout(m_nCollection);
+  if (pcl == nullptr) {
+    if (pclVM != nullptr) {
+      pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_NOMME_INCONNU, vpszGetName(), L"");
+    }
+    return false;
   }
-  return true;
+  return pcl->bEmpileParametre(m_pszNom, m_pszNomStandard, pclNiveau, pclVM);
 }
 
 bool CObjetParamNom::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
@@ -222,7 +236,8 @@ bool CObjetParamNom::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreu
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
     return false;
   }
-  return pcl->bEmpileParametre(m_pszNom, m_pszNomStandard, pclNiveau, pclVM);
+  pcl->CopieParametre(m_pszNom, m_pszNomStandard, pclNiveau, pclVM);
+  return true;
 }
 
 }  // namespace vj

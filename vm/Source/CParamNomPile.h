@@ -49,7 +49,11 @@ class CParamNomDynamique {
   // The parameter of that (standard) name takes the slot's value: the slot
   // is moved in (it is left empty); a name given again replaces the value.
   void AffecteParametre(const wchar_t* pszNom, const wchar_t* pszNomStandard, CSLevel* pclNiveau, CVM* pclVM);
-  // The same with a copy of the slot (the slot keeps its value). True.
+  // The same with a copy of the slot (the slot keeps its value).
+  void CopieParametre(const wchar_t* pszNom, const wchar_t* pszNomStandard, CSLevel* pclNiveau, CVM* pclVM);
+  // The slot (holding nothing) takes a copy of the value of that name;
+  // without one, user error 1202 with the name as written in the
+  // machine's own error object (when there is a machine), false.
   bool bEmpileParametre(const wchar_t* pszNom, const wchar_t* pszNomStandard, CSLevel* pclNiveau, CVM* pclVM);
   // The entry of that standard name, null when none.
   STParamNom* pstCherche(const wchar_t* pszNomStandard);
@@ -125,7 +129,8 @@ class CParamNomPile {
 
 // The value object that a reference slot holds for a parameter of a
 // frame's named-parameter collection (kind 38): pushing it pushes a copy of
-// the parameter's value (empty while the name has none), assigning it gives
+// the parameter's value (user error 1202 in the machine's own error object
+// while the name has none), assigning it gives
 // the parameter a copy of the slot. It keeps the frame alive (one
 // reference) and finds the collection again at every use, so that a
 // collection taken out for a call is never reached through it.

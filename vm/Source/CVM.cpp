@@ -22,6 +22,7 @@
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/objects/CDemandeMiseAJourIHM.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
@@ -456,9 +457,11 @@ void CVM::s_InitVM() {
   ms_nNbNiveauPile = 1066;
   ms_pclThreadEnSectionCritique.store(nullptr, std::memory_order_relaxed);
   ms_nNbReentranceSectionCritique = 0;
+  CListeDemandeMiseAJourIHM::s_Init();
 }
 
-void CVM::s_TermVM() {}
+// Pending interface update requests are discarded without running.
+void CVM::s_TermVM() { CListeDemandeMiseAJourIHM::s_Term(); }
 
 void CVM::s_Init() {}
 

@@ -865,6 +865,10 @@ class CVM : public IVM,
   // A main-thread action as the main thread handles it (3: a cross-thread
   // request, run when its machine is still valid, then signalled).
   static void s_ActionThreadPrincipal(int nAction, void* pParametre);
+  // Runs the interface update treatment (234) of the machine's interface
+  // element with the parameter slots; nothing to run without one. A
+  // failure is reported outside execution (CDemandeMiseAJourIHM.cpp).
+  virtual bool vbExecuteMiseAJourIHM(CSLevel* tabParametres, int nNbParametre);
   // Whether an element's treatment has code that loads; a description that
   // runs another element's treatment in its place answers with that
   // treatment's answer (a chain longer than 32 answers false).

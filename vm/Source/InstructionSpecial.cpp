@@ -142,7 +142,7 @@ void CVM::__SpecialParamNom(u8 s) {
         pclValeur->__Vide();
         --m_pclSommetPile;
       } else {
-        pclCollection->bEmpileParametre(pszNom, pszNomStandard, pclValeur, this);
+        pclCollection->CopieParametre(pszNom, pszNomStandard, pclValeur, this);
         bDepileNiveau(1);
       }
       return;

@@ -17,6 +17,7 @@
 #include "vm/Source/CParametrePile.h"
 #include "vm/Source/ConstruitErreur.h"
 #include "vm/objects/CAccesObjetIHM.h"
+#include "vm/objects/CDemandeMiseAJourIHM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
@@ -909,6 +910,10 @@ void CVM::__ExecuteCrossThread(CExecuteCrossThread* pclRequete) {
 }
 
 void CVM::s_ActionThreadPrincipal(int nAction, void* pParametre) {
+  if (nAction == CMainVM::kACTION_MISE_A_JOUR_IHM) {
+    CListeDemandeMiseAJourIHM::s_Execute();
+    return;
+  }
   if (nAction != CMainVM::kACTION_CROSS_THREAD || pParametre == nullptr) return;
   auto* pclRequete = static_cast<CExecuteCrossThread*>(pParametre);
   CVM* pclVM = pclRequete->pclGetVMCible();

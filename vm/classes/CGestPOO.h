@@ -13,6 +13,7 @@
 
 namespace vj {
 
+class CBaseTypeStructure;
 class CCombinaisonExec;
 class CEnumerationExec;
 class CFichierVJLContexte;
@@ -25,6 +26,9 @@ class CGestPOO {
   // not be built.
   virtual CEnumerationExec* pclGetEnumeration(const wchar_t* pszNom, const wchar_t* pszComposante) = 0;
   virtual CCombinaisonExec* pclGetCombinaison(const wchar_t* pszNom, const wchar_t* pszComposante) = 0;
+  // The description of the structure of that name, loaded when needed;
+  // null when there is none.
+  virtual CBaseTypeStructure* pclChargeStructure(const wchar_t* /*pszNom*/) { return nullptr; }
   // Runs the termination code of the classes declared from that library
   // (of every class without one) on the machine; false at the first
   // failure, the reason in the error given.

@@ -21,7 +21,9 @@
 namespace vj {
 
 class CCodeTraitement;
+class CDumpBuffer;
 class CDumpMemoire;
+class IGestType;
 class CGeneriqueAccesPropriete;
 class CInstanceClasse;
 class CKLClass;
@@ -84,6 +86,12 @@ class CKLClass : public CKLCommunClass {
   // Declares the members of an instance to a memory dump (after the
   // instance's own block).
   virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres) = 0;
+  // Writes the value record of each member at pbyMembres into a debugger
+  // dump (CMemoireKL::eSauveDumpDebogageValeur); 0, or the first failure.
+  virtual int veSauveDumpDebogageMembre(CDumpBuffer& /*clBuffer*/, const unsigned char* /*pbyMembres*/,
+                                        IGestType* /*piGestType*/) {
+    return 0;
+  }
 
   // A treatment of the class's code by its identifier and kind (a
   // property's getter or setter); null when the class has none.

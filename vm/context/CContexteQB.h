@@ -1,14 +1,17 @@
 // CContexteQB: the database context of an execution context as the machine
 // sees it. What the value model asks of it so far: a copy in a mode (for a
-// class instance that runs with a context of its own) and the release of
-// the reference such a copy holds (with the machine, or none when the
-// holder is being destroyed). The context itself comes with the database
+// class instance that runs with a context of its own), the release of the
+// reference such a copy holds (with the machine, or none when the holder is
+// being destroyed), the values of query parameters, and items fetched by
+// file and item name. The context itself comes with the database
 // engine's binding.
 #pragma once
 
 namespace vj {
 
+class CAny;
 class CExecContexteQB;
+class IQBItemData;
 class CThread;
 class CVM;
 class CXError;
@@ -32,6 +35,24 @@ class CContexteQB {
   // The context as a machine's current database context; null when it
   // has no such face.
   virtual CExecContexteQB* vpclGetContexteExec() { return nullptr; }
+  // The value of a parameter of a query, written / read; false with the
+  // error filled. Without the engine: false.
+  virtual bool vbSetValeurParametre(const wchar_t* /*pszRequete*/, const wchar_t* /*pszParametre*/,
+                                    const CAny& /*clValeur*/, CXError* /*pclErreur*/) {
+    return false;
+  }
+  virtual bool vbGetValeurParametre(const wchar_t* /*pszRequete*/, const wchar_t* /*pszParametre*/,
+                                    CAny& /*clValeur*/, CXError* /*pclErreur*/) {
+    return false;
+  }
+  // The item interface of an item of a file, fetched by names through the
+  // engine context: 0 with one external reference for the caller, 1 the
+  // file or the item does not exist, 2 another failure (the error filled).
+  virtual int veGetRubrique(const wchar_t* /*pszFichier*/, const wchar_t* /*pszRubrique*/, IQBItemData** ppiRubrique,
+                            CXError* /*pclErreur*/) {
+    if (ppiRubrique != nullptr) *ppiRubrique = nullptr;
+    return 1;
+  }
 
  protected:
   ~CContexteQB() = default;

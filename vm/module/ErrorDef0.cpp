@@ -176,6 +176,13 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1048, 41048, 1048, 3},  // a sub-string of a value that is no string
     {1072, 41072, 1072, 3},  // a sub-string has no member
     {1092, 41092, 1092, 3},  // more indices than an access takes
+    {1022, 41022, 1022, 3},  // an item fetched again is gone
+    {1043, 41043, 1043, 3},  // an item takes exactly one index
+    {1071, 41071, 1071, 3},  // no named sub-element
+    {1075, 41075, 1075, 3},  // not possible on a tab pane of the old form
+    {2808, 42808, 2808, 3},  // a type refused for a native call
+    {3401, 43401, 3401, 3},  // a binding description that cannot be parsed
+    {3402, 43402, 3402, 3},  // a binding source element not found
 };
 
 }  // namespace vj

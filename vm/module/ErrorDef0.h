@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 161;
+inline constexpr std::size_t kNB_ERRORDEF0 = 168;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -174,6 +174,14 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_SOUS_CHAINE = 1048,             // a sub-string of a value that is no string (the type's name, or none)
   ERR_VM_MEMBRE_SOUS_CHAINE = 1072,      // (the name): a sub-string has no member
   ERR_VM_TROP_INDICES = 1092,            // (count, maximum): more indices than an access takes
+  // Parameters, native call descriptions, database items, interface values and bindings.
+  ERR_VM_RUBRIQUE_INTROUVABLE = 1022,    // an item fetched again is gone (file name, item name)
+  ERR_VM_RUBRIQUE_INDICE = 1043,         // an item takes exactly one index
+  ERR_VM_SOUS_ELEMENT_NOMME = 1071,      // no named sub-element (the name)
+  ERR_VM_ONGLET = 1075,                  // not possible on a tab pane of the old form
+  ERR_VM_TYPE_API = 2808,                // a type designator refused for a native call (type or text)
+  ERR_VM_DESCRIPTION_LIAISON = 3401,     // a binding description that cannot be parsed (description, root)
+  ERR_VM_SOURCE_LIAISON = 3402,          // a binding source element not found (its name)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

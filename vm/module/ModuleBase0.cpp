@@ -11,6 +11,9 @@
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CElementGRF.h"
+#include "vm/objects/CParametreAny.h"
+#include "vm/objects/CRubrique.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CObjetProprieteStandardInstance.h"
@@ -65,6 +68,14 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   CSubString::InitRecyclage(CSubString::kPOOL, nCle, kMAX_RECYCLAGE);
   CSubInt::InitRecyclage(CSubInt::kPOOL, nCle, kMAX_RECYCLAGE);
   CObjetProprieteStandardInstance::InitRecyclage(CObjetProprieteStandardInstance::kPOOL, nCle, kMAX_RECYCLAGE);
+  CParametreAny::InitRecyclage(CParametreAny::kPOOL, nCle, kMAX_RECYCLAGE);
+  CValeurAny::InitRecyclage(CValeurAny::kPOOL, nCle, kMAX_RECYCLAGE);
+  CParametreRequete::InitRecyclage(CParametreRequete::kPOOL, nCle, kMAX_RECYCLAGE);
+  CRubrique::InitRecyclage(CRubrique::kPOOL, nCle, kMAX_RECYCLAGE);
+  CRubriqueSDD::InitRecyclage(CRubriqueSDD::kPOOL, nCle, kMAX_RECYCLAGE);
+  CRubriqueProcedure::InitRecyclage(CRubriqueProcedure::kPOOL, nCle, kMAX_RECYCLAGE);
+  CElementGRF::InitRecyclage(CElementGRF::kPOOL, nCle, kMAX_RECYCLAGE);
+  COngletPourCompat55::InitRecyclage(COngletPourCompat55::kPOOL, nCle, kMAX_RECYCLAGE);
   return true;
 }
 
@@ -82,6 +93,14 @@ void TermLibrary0() {
   CSubString::TermRecyclage(0);
   CSubInt::TermRecyclage(0);
   CObjetProprieteStandardInstance::TermRecyclage(0);
+  CParametreAny::TermRecyclage(0);
+  CValeurAny::TermRecyclage(0);
+  CParametreRequete::TermRecyclage(0);
+  CRubrique::TermRecyclage(0);
+  CRubriqueSDD::TermRecyclage(0);
+  CRubriqueProcedure::TermRecyclage(0);
+  CElementGRF::TermRecyclage(0);
+  COngletPourCompat55::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
 }

@@ -11,6 +11,7 @@
 #include "vm/code/CObjetProcedure.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -163,6 +164,21 @@ bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTy
     default:
       return CServicesValeur::vbGetObjetBase(pbyValeur, clType, piObjet);
   }
+}
+
+int CServicesValeurVM::veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned char* pby, const CTypeCommun& clType,
+                                           IGestType* piGestType) {
+  if (clType.wGetTypeMasque() != CTypeCommun::kTYPE_STRUCTURE_DYN) {
+    return CServicesValeur::veSauveDumpDebogage(clBuffer, pby, clType, piGestType);
+  }
+  auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pby));
+  const unsigned int nDebut = clBuffer.nDebutSection();
+  int nResultat = 0;
+  if (pcl != nullptr && pcl->pbyGetMemoire() != nullptr && pcl->pclGetClasse() != nullptr && clBuffer.bMarque(pcl)) {
+    nResultat = pcl->pclGetClasse()->veSauveDumpDebogageMembre(clBuffer, pcl->pbyGetMemoire(), piGestType);
+  }
+  clBuffer.FinSectionValeur(nDebut);
+  return nResultat;
 }
 
 }  // namespace vj

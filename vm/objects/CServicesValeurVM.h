@@ -30,6 +30,11 @@ class CServicesValeurVM : public CServicesValeur {
   IObjetAPCode* vpiGetObjetAPCodeChamp(void* pChamp) override;
   void* vpCreeAccesChamp(IObjetAPCode* piObjet) override;
   bool vbGetObjetBase(const unsigned char* pbyValeur, const CTypeCommun& clType, IObjetBase*& piObjet) override;
+  // Dynamic structures: a section of their members written by their class
+  // (empty when there is none, or when the structure was met already in
+  // this dump); the other kinds as the base answers.
+  int veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned char* pby, const CTypeCommun& clType,
+                          IGestType* piGestType) override;
 };
 
 // The machine's services (installed by the library's start).

@@ -6,9 +6,14 @@
 //
 // Objects are written by identity: their address as a u64, once where they
 // are declared and wherever they are used, so that the reader links them.
+//
+// Arrays and dynamic structures met by a value walk are marked in the
+// buffer (bMarque): one met again, through a cycle or a second reference,
+// is written as an empty section.
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -34,12 +39,21 @@ class CDumpBuffer : public CVJBufferMark {
   // A section: opened (its start returned), closed.
   unsigned int nDebutSection() { return s_dwWriteBeginMark(this); }
   void FinSection(unsigned int nDebut) { s_WriteEndMark(this, nDebut); }
+  // A section of the value records (vm/types/DumpDebogage.h), whose u32
+  // length counts the bytes after it: opened with nDebutSection, closed.
+  void FinSectionValeur(unsigned int nDebut) {
+    SetNombreElement(nDebut, static_cast<unsigned long>(dwGetOffset() - nDebut - sizeof(u32)));
+  }
+  void SectionValeurVide() { FinSectionValeur(nDebutSection()); }
   // An empty section.
   void SectionVide() { FinSection(nDebutSection()); }
+  // Marks an object for this dump: true the first time, false after.
+  bool bMarque(const void* p) { return m_tabMarques.insert(p).second; }
 
  private:
   CVM* m_pclVM;
   CXError m_clErreur;
+  std::unordered_set<const void*> m_tabMarques;
 };
 
 }  // namespace vj

@@ -156,6 +156,7 @@ class CMainVM : public CIVMData,
   // user-interface component runs them from its event loop; without it
   // nothing is posted.
   static constexpr int kACTION_CROSS_THREAD = 3;
+  static constexpr int kACTION_MISE_A_JOUR_IHM = 5;  // drains the interface update requests
   virtual void DeclencheActionThreadPrincipal(int nAction, void* pParametre);
 
   // ---- The three values for the next machine of a component.

@@ -22,6 +22,8 @@
 
 namespace vj {
 
+class CVM;
+
 class CKLCommunArray : public CBaseTypeStructure {
  public:
   static constexpr int kNB_DIM_MAX = 10;
@@ -56,6 +58,17 @@ class CKLCommunArray : public CBaseTypeStructure {
   // Element size (resp. the element type's size on the platform) times the
   // product of the sizes; kept within the int range.
   int vnGetSize() const override;
+
+  // ---- What a debugger dump reads of a live array; the run-time array
+  // answers, a description alone has no elements. The array is taken for
+  // reading with the dump's machine (false: absent or destroyed, nothing
+  // taken) and given back after the walk.
+  virtual bool vbDebutLectureDump(CVM* /*pclVM*/) { return false; }
+  virtual void vFinLectureDump() {}
+  virtual int vnGetGenreDump() const { return 0; }
+  // Elements in storage order (the product of the sizes).
+  virtual int vnGetNbElementDump() const { return 0; }
+  virtual const unsigned char* vpbyGetElementDump(int /*i*/) const { return nullptr; }
   int vnGetTailleType(eTYPEPLATEFORMEEXEC ePlateforme, signed char bUnicode) const override;
   void vSave(CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType) const override;
   bool vbLoad(CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType) override;

@@ -38,6 +38,9 @@
 namespace vj {
 
 class CAny;
+class CDumpBuffer;
+class CInstanceClasse;
+class IGestType;
 class CListeAttributCommun;
 class CSLevel;
 struct STOCAW;
@@ -121,6 +124,17 @@ class CMemoireKL {
   // At library end: the native type definitions still cached end
   // themselves (none are cached yet).
   static void LibereTout();
+
+  // ---- Debugger dumps (CMemoireKLDump.cpp, layout in DumpDebogage.h).
+  // Writes the value record of the memory under its type; 0, or the first
+  // nonzero result of a nested writer (the sections opened are closed).
+  static int eSauveDumpDebogageValeur(CDumpBuffer& clBuffer, const unsigned char* pby, const CTypeCommun& clType,
+                                      IGestType* piGestType);
+  // The section of a class instance (for the classes' home): empty for no
+  // instance, a finished or error instance, or one already written in this
+  // dump (the instance is marked); else the type element of 37 with the
+  // instance's class, then its members written by the class.
+  static int s_eSauveDumpInstance(CDumpBuffer& clBuffer, CInstanceClasse* pclInstance, IGestType* piGestType);
 
   // ---- Assignment into memory of a type (arguments: source value and
   // type, target memory and type, conversion options, string options,

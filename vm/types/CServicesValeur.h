@@ -27,6 +27,8 @@ namespace vj {
 
 class CAny;
 class CBaseTypeStructure;
+class CDumpBuffer;
+class IGestType;
 class CGeneriqueObjet;
 class CIndiceSubElem;
 class CNomStandard;
@@ -393,6 +395,12 @@ class CServicesValeur {
   // and a list): 1 equal, 2 different, 0 not comparable (message filled).
   virtual int veCompareTableauValeur(void* pTableau, const STTabAny& tabValeurs, CTString* pclTexte, CVM* pclVM,
                                      CXError* pclErreur);
+  // ---- Debugger dumps: the payload of a value held by pointer (35, 36,
+  // 37, 0x1025, 0x4025, 0x1024, 62, 111), written after its type code; 0,
+  // or the first failure of a nested writer. Without the value's home: an
+  // empty section.
+  virtual int veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned char* pby, const CTypeCommun& clType,
+                                  IGestType* piGestType);
 };
 
 // The services installed (never null: the base answers when nothing else is).

@@ -1,0 +1,158 @@
+#include "vm/objects/CDemandeMiseAJourIHM.h"
+
+#include <memory>
+
+#include "util/errors/CXError.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/types/CObjetCombinaison.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr u16 kTYPE_COMBINAISON = 136;
+
+// The pending slot's combination joined with the new one's.
+void Union(CSLevel& clEnAttente, const CSLevel& clNouveau) {
+  CObjetCombinaison* pclAncien = CObjetCombinaison::s_pclLitMemoire(clEnAttente.pbyGetValeur());
+  CObjetCombinaison* pclAutre = CObjetCombinaison::s_pclLitMemoire(clNouveau.pbyGetValeur());
+  if (pclAncien != nullptr) pclAncien->vAddRef();
+  if (pclAutre != nullptr) pclAutre->vAddRef();
+  CManipuleCombinaison clA(pclAncien);
+  CManipuleCombinaison clB(pclAutre);
+  CXError clErreur(&gstMyModuleInfo0);
+  if (!clA.bAjoute(clB, nullptr, &clErreur)) return;
+  // The slot's reference on the old value goes; the union's comes in.
+  CObjetCombinaison* pclNouveau = clA.pclDonne();
+  CObjetCombinaison::s_EcritMemoire(clEnAttente.pbyGetValeur(), pclNouveau);
+  if (pclAncien != nullptr) pclAncien->vRelease();
+  if (pclNouveau != nullptr) clEnAttente.clGetType().SetType(static_cast<u16>(clEnAttente.wGetType() & ~CTypeCommun::kFLAG_NULL));
+}
+
+}  // namespace
+
+// ---- One request ---------------------------------------------------------------------------
+
+CDemandeMiseAJourIHM::CDemandeMiseAJourIHM(CVM* pclVM, const CSLevel* tabParametres, int nNbParametre)
+    : m_pclVM(pclVM), m_nNbParametre(nNbParametre > 0 && tabParametres != nullptr ? nNbParametre : 0) {
+  if (m_pclVM != nullptr) m_pclVM->AddRef();
+  if (m_nNbParametre > 0) {
+    m_tabParametres = new CSLevel[static_cast<std::size_t>(m_nNbParametre)];
+    for (int i = 0; i < m_nNbParametre; ++i) m_tabParametres[i].Copie(&tabParametres[i]);
+  }
+}
+
+CDemandeMiseAJourIHM::~CDemandeMiseAJourIHM() {
+  __LibereParametres();
+  if (m_pclVM != nullptr) m_pclVM->Release();
+}
+
+void CDemandeMiseAJourIHM::__LibereParametres() {
+  if (m_tabParametres == nullptr) return;
+  for (int i = 0; i < m_nNbParametre; ++i) m_tabParametres[i].PurgeEtVide(m_pclVM);
+  delete[] m_tabParametres;
+  m_tabParametres = nullptr;
+  m_nNbParametre = 0;
+}
+
+bool CDemandeMiseAJourIHM::bFusionne(CVM* pclVM, const CSLevel* tabParametres, int nNbParametre) {
+  if (nNbParametre < 0 || tabParametres == nullptr) nNbParametre = 0;
+  if (pclVM != m_pclVM || nNbParametre != m_nNbParametre) return false;
+  // The positions of the combinations, joined only once every position
+  // passed (no fixed table: any number of them).
+  std::vector<int> tabCombinaisons;
+  for (int i = 0; i < m_nNbParametre; ++i) {
+    const CSLevel& clA = m_tabParametres[i];
+    const CSLevel& clB = tabParametres[i];
+    if (clA.wGetTypeMasque() != clB.wGetTypeMasque()) return false;
+    if (clA.wGetTypeMasque() == kTYPE_COMBINAISON) {
+      tabCombinaisons.push_back(i);
+      continue;
+    }
+    if (m_pclVM == nullptr) return false;
+    // The equality works on copies; its error is discarded.
+    CSLevel clG;
+    CSLevel clD;
+    clG.Copie(&clA);
+    clD.Copie(&clB);
+    CXError clErreur(&gstMyModuleInfo0);
+    signed char bEgal = 0;
+    signed char bNull = 0;
+    const bool bOk = m_pclVM->__bEgalite(&clG, &clD, &bEgal, L"=", &bNull, &clErreur);
+    clG.PurgeEtVide(m_pclVM);
+    clD.PurgeEtVide(m_pclVM);
+    if (!bOk || bEgal == 0) return false;
+  }
+  for (int i : tabCombinaisons) Union(m_tabParametres[i], tabParametres[i]);
+  return true;
+}
+
+void CDemandeMiseAJourIHM::Execute() {
+  if (m_pclVM != nullptr && m_pclVM->bValide()) m_pclVM->vbExecuteMiseAJourIHM(m_tabParametres, m_nNbParametre);
+  __LibereParametres();
+}
+
+// ---- The queue -----------------------------------------------------------------------------
+
+CTZListDelete<CDemandeMiseAJourIHM>* CListeDemandeMiseAJourIHM::ms_pclListeGlobale = nullptr;
+std::recursive_mutex CListeDemandeMiseAJourIHM::ms_stSectionCritique;
+
+void CListeDemandeMiseAJourIHM::s_Init() {}
+
+void CListeDemandeMiseAJourIHM::s_Term() {
+  CTZListDelete<CDemandeMiseAJourIHM>* pcl = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
+    pcl = ms_pclListeGlobale;
+    ms_pclListeGlobale = nullptr;
+  }
+  delete pcl;
+}
+
+bool CListeDemandeMiseAJourIHM::s_bAjoute(CVM* pclVM, const CSLevel* tabParametres, int nNbParametre) {
+  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
+  if (ms_pclListeGlobale == nullptr) ms_pclListeGlobale = new CTZListDelete<CDemandeMiseAJourIHM>();
+  for (CDemandeMiseAJourIHM* p = ms_pclListeGlobale->pPremier(); p != nullptr; p = ms_pclListeGlobale->pSuivant(p)) {
+    if (p->bFusionne(pclVM, tabParametres, nNbParametre)) return true;
+  }
+  ms_pclListeGlobale->Ajoute(new CDemandeMiseAJourIHM(pclVM, tabParametres, nNbParametre));
+  return true;
+}
+
+void CListeDemandeMiseAJourIHM::s_Execute() {
+  std::unique_ptr<CTZListDelete<CDemandeMiseAJourIHM>> pclPrise;
+  {
+    std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
+    pclPrise.reset(ms_pclListeGlobale);
+    ms_pclListeGlobale = nullptr;
+  }
+  if (pclPrise == nullptr) return;
+  for (CDemandeMiseAJourIHM* p = pclPrise->pPremier(); p != nullptr; p = pclPrise->pSuivant(p)) p->Execute();
+}
+
+int CListeDemandeMiseAJourIHM::s_nGetNbDemande() {
+  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
+  int n = 0;
+  if (ms_pclListeGlobale != nullptr) {
+    for (CDemandeMiseAJourIHM* p = ms_pclListeGlobale->pPremier(); p != nullptr; p = ms_pclListeGlobale->pSuivant(p)) ++n;
+  }
+  return n;
+}
+
+// ---- The machine's side ----------------------------------------------------------------------
+
+bool CVM::vbExecuteMiseAJourIHM(CSLevel* tabParametres, int nNbParametre) {
+  IObjetAPCode* piObjet = piGetObjetElement();
+  if (piObjet == nullptr) return true;
+  if (__bFonctionExecute(piObjet, CDemandeMiseAJourIHM::kTRAITEMENT_MISE_A_JOUR, tabParametres, nNbParametre, nullptr,
+                         0)) {
+    return true;
+  }
+  __ErreurHorsExecution(pclGetErreur());
+  return false;
+}
+
+}  // namespace vj

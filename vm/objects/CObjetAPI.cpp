@@ -1,0 +1,263 @@
+#include "vm/objects/CObjetAPI.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/CVM.h"
+#include "vm/classes/CGestPOO.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/types/NomType.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr u16 kTYPE_BOOL = 1;
+constexpr u16 kTYPE_I4 = 8;
+constexpr u16 kTYPE_DSTRW = 16;
+constexpr u16 kTYPE_DSTRA = 19;
+constexpr u16 kTYPE_BIN = 28;
+constexpr u16 kTYPE_STRUCTURE = 36;
+constexpr int kLIEU_OPTION = 87;
+
+bool bTypeAccepte(int n, bool bRetour) {
+  switch (n) {
+    case 0: case 1: case 8: case 9: case 11: case 12: case 14: case 16: case 17: case 19: case 75: case 80: case 81:
+      return true;
+    case kTYPE_BIN:
+      return !bRetour;
+    default:
+      return false;
+  }
+}
+
+bool bRefuse(CXError* pclErreur, const wchar_t* pszTexte) {
+  if (pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TYPE_API, pszTexte != nullptr && *pszTexte != 0 ? pszTexte : L"?");
+  }
+  return false;
+}
+
+CAny AnyEntier(i32 n) {
+  CAny cl;
+  cl.__SetType(kTYPE_I4);
+  cl.pclGetKind()->SetValue(&n);
+  cl.SetFlags(0);
+  return cl;
+}
+
+}  // namespace
+
+// ---- Parameters ------------------------------------------------------------------------
+
+bool CObjetAPIParametre::SetType(CVM* pclVM, CXError* pclErreur, const CAny& clType) {
+  return CObjetAPI::s_bCAnyToCTypeCommun(m_clType, m_sStructure, clType, false, pclVM, pclErreur);
+}
+
+void CObjetAPIParametre::GetType(CVM*, CXError*, CAny& clType) const {
+  CObjetAPI::s_bCTypeCommunToCAny(clType, m_clType, m_sStructure, false);
+}
+
+void CObjetAPIParametre::RAZObjet() noexcept {
+  m_clType.Init();
+  m_sStructure = L"";
+}
+
+void CObjetAPIParametre::CopieObjet(const CObjetAPIParametre& cl) {
+  if (&cl == this) return;
+  m_clType.Copy(cl.m_clType);
+  m_sStructure = cl.m_sStructure;
+}
+
+CTableauAPIParametre& CTableauAPIParametre::operator=(const CTableauAPIParametre& cl) {
+  if (&cl == this) return *this;
+  std::vector<CObjetAPIParametre*> tab;
+  tab.reserve(cl.m_tab.size());
+  for (CObjetAPIParametre* pclSource : cl.m_tab) {
+    auto* pcl = new CObjetAPIParametre();
+    pcl->CopieObjet(*pclSource);
+    tab.push_back(pcl);
+  }
+  Vide();
+  m_tab = std::move(tab);
+  return *this;
+}
+
+CObjetAPIParametre* CTableauAPIParametre::pclAjoute() {
+  auto* pcl = new CObjetAPIParametre();
+  m_tab.push_back(pcl);
+  return pcl;
+}
+
+void CTableauAPIParametre::Ajoute(CObjetAPIParametre* pcl) {
+  if (pcl == nullptr) return;
+  pcl->AddRef();
+  m_tab.push_back(pcl);
+}
+
+void CTableauAPIParametre::Vide() noexcept {
+  std::vector<CObjetAPIParametre*> tab = std::move(m_tab);
+  m_tab.clear();
+  for (CObjetAPIParametre* pcl : tab) pcl->Release();
+}
+
+// ---- Descriptions ----------------------------------------------------------------------
+
+CObjetAPI::CObjetAPI(int nOption, void* pAdresse) : m_nOption(nOption) { __SetFonction(nullptr, -1, pAdresse); }
+
+CObjetAPI::CObjetAPI(int nOption, const wchar_t* pszDLL, const wchar_t* pszFonction) : m_nOption(nOption) {
+  m_sDLL = CXYString<wchar_t>(pszDLL);
+  __SetFonction(pszFonction, -1, nullptr);
+}
+
+CObjetAPI::CObjetAPI(int nOption, const wchar_t* pszDLL, int nOrdinal) : m_nOption(nOption) {
+  m_sDLL = CXYString<wchar_t>(pszDLL);
+  __SetFonction(nullptr, nOrdinal, nullptr);
+}
+
+CObjetAPI::~CObjetAPI() {
+  m_tabParametre.Vide();
+  m_clTypeRetour.Init();
+}
+
+CObjetAPI& CObjetAPI::operator=(const CObjetAPI& cl) {
+  if (&cl == this) return *this;
+  m_sFonction = cl.m_sFonction;
+  m_sDLL = cl.m_sDLL;
+  m_pAdresse = cl.m_pAdresse;
+  m_nOrdinal = cl.m_nOrdinal;
+  m_nConvention = cl.m_nConvention;
+  m_clTypeRetour.Copy(cl.m_clTypeRetour);
+  m_sStructureRetour = cl.m_sStructureRetour;
+  m_nOption = cl.m_nOption;
+  m_tabParametre = cl.m_tabParametre;
+  return *this;
+}
+
+void CObjetAPI::__SetFonction(const wchar_t* pszNom, int nOrdinal, void* pAdresse) {
+  m_sFonction = CXYString<wchar_t>();
+  m_nOrdinal = -1;
+  m_pAdresse = nullptr;
+  if (pszNom != nullptr) m_sFonction = CXYString<wchar_t>(pszNom);
+  if (nOrdinal != -1) {
+    m_nOrdinal = nOrdinal;
+    m_sFonction.printf(L"%d", nOrdinal);
+  }
+  if (pAdresse != nullptr) {
+    m_pAdresse = pAdresse;
+    m_sFonction.printf(L"%p", pAdresse);
+  }
+}
+
+const wchar_t* CObjetAPI::pszGetNomFonctionExport() const {
+  if (m_nOrdinal != -1) {
+    return reinterpret_cast<const wchar_t*>(static_cast<std::uintptr_t>(static_cast<u16>(m_nOrdinal)));
+  }
+  return m_sFonction.pszGet();
+}
+
+void CObjetAPI::SetNomDLL(const wchar_t* psz) {
+  m_sDLL = CXYString<wchar_t>(psz);
+  m_pAdresse = nullptr;
+}
+
+bool CObjetAPI::SetTypeRetour(CVM* pclVM, CXError* pclErreur, const CAny& clType) {
+  return s_bCAnyToCTypeCommun(m_clTypeRetour, m_sStructureRetour, clType, true, pclVM, pclErreur);
+}
+
+void CObjetAPI::GetTypeRetour(CVM*, CXError*, CAny& clType) const {
+  s_bCTypeCommunToCAny(clType, m_clTypeRetour, m_sStructureRetour, true);
+}
+
+void CObjetAPI::RAZObjet() {
+  m_sFonction = CXYString<wchar_t>();
+  m_sDLL = CXYString<wchar_t>();
+  m_pAdresse = nullptr;
+  m_nOrdinal = -1;
+  m_nConvention = 0;
+  m_clTypeRetour.Init();
+  m_sStructureRetour = L"";
+  m_nOption = ms_nOptionGlobal;
+  m_tabParametre.Vide();
+}
+
+bool CObjetAPI::s_bCAnyToCTypeCommun(CTypeCommun& clType, CTString& sStructure, const CAny& clDesignateur,
+                                     bool bRetour, CVM* pclVM, CXError* pclErreur) {
+  const u16 wType = clDesignateur.nGetTypeCode();
+  if (wType == kTYPE_I4) {
+    int n = 0;
+    clDesignateur.nGetINT(&n);
+    if (!bTypeAccepte(n, bRetour)) {
+      CTString sNom;
+      RemplitNomTypeKL(&sNom, static_cast<u16>(n), NCAU_UNICODE);
+      return bRefuse(pclErreur, sNom.pszGet());
+    }
+    clType.Init();
+    clType.SetType(static_cast<u16>(n));
+    sStructure = L"";
+    return true;
+  }
+  if (wType == kTYPE_DSTRW || wType == kTYPE_DSTRA) {
+    CXYString<wchar_t> sNom;
+    clDesignateur.__nFillString(&sNom, nullptr);
+    CGestPOO* pclGestPOO = nullptr;
+    if (pclVM != nullptr) {
+      if (CContexteExecution* pclContexte = pclVM->pclGetContexteExecution()) pclGestPOO = pclContexte->pclGetGestPOO();
+    }
+    CBaseTypeStructure* pclStructure = pclGestPOO != nullptr ? pclGestPOO->pclChargeStructure(sNom.pszGet()) : nullptr;
+    if (pclStructure == nullptr) return bRefuse(pclErreur, sNom.pszGet());
+    clType.Init();
+    clType.SetType(kTYPE_STRUCTURE);
+    clType.SetTypeStructure(pclStructure);
+    sStructure = sNom.pszGet();
+    return true;
+  }
+  CXYString<wchar_t> sTexte;
+  if (clDesignateur.nGetType() != 0) clDesignateur.__nFillString(&sTexte, nullptr);
+  return bRefuse(pclErreur, sTexte.pszGet());
+}
+
+bool CObjetAPI::s_bCTypeCommunToCAny(CAny& clValeur, const CTypeCommun& clType, const CTString& sStructure,
+                                     bool bRetour) {
+  const u16 w = static_cast<u16>(clType.wGetType() & ~CTypeCommun::kFLAG_NULL);
+  if (w == kTYPE_BIN) {
+    clValeur = AnyEntier(bRetour ? 0 : kTYPE_BIN);
+  } else if (w != kTYPE_BIN && bTypeAccepte(w, true)) {
+    clValeur = AnyEntier(w);
+  } else if (w == kTYPE_STRUCTURE) {
+    if (clType.pclGetTypeStructure() != nullptr) {
+      const CXYString<wchar_t> s(sStructure.pszGet());
+      clValeur.__SetType(kTYPE_DSTRW);
+      clValeur.pclGetKind()->SetValue(&s);
+      clValeur.SetFlags(0);
+    }
+  } else {
+    clValeur = AnyEntier(0);
+  }
+  return true;
+}
+
+bool CObjetAPI::s_bSetOptionGlobal(int nMasque, const CAny& clValeur, CXError* pclErreur) {
+  CAny cl(clValeur);
+  if (cl.nGetTypeCode() != kTYPE_BOOL && cl.__nCastTo(kTYPE_BOOL, nullptr, 0) >= 100) {
+    CConversionInvalide(clValeur.nGetType(), kTYPE_BOOL).RemplitErreur(pclErreur, static_cast<EUEL>(kLIEU_OPTION));
+    return false;
+  }
+  int n = 0;
+  cl.nGetINT(&n);
+  if (n != 0) {
+    ms_nOptionGlobal |= nMasque;
+  } else {
+    ms_nOptionGlobal &= ~nMasque;
+  }
+  return true;
+}
+
+}  // namespace vj

@@ -1,0 +1,163 @@
+// Descriptions of calls of native functions, as the language's API classes
+// hold them (class numbers 3 and 4 of the machine's component):
+//
+// - CObjetAPI: the library, the function (by name, by ordinal or by
+//   address: setting one form clears the others, the function name then
+//   being the text of the ordinal "%d" or of the address "%p"), the calling
+//   convention, the options word (bits 0 to 2 are the language's options),
+//   the return type and the parameter list. The native call reads these.
+// - CObjetAPIParametre: the type of one parameter.
+// - CTableauAPIParametre: the parameter list (a counted collection, each
+//   entry holding one reference).
+//
+// Type designators of the language (an integer type constant, or the name
+// of a structure) are turned into type descriptors and back. Accepted
+// constants: 0, 1, 8, 9, 11, 12, 14, 16, 17, 19, 75, 80, 81, and 28 for a
+// parameter only; anything else is user error 2808 and leaves the
+// descriptor unchanged.
+//
+// The process-wide default options (ms_nOptionGlobal, 2 at load) are the
+// options of a reset description and of the built-in calls' temporary
+// descriptions; one word, read and written without a lock. A description is
+// used by one thread at a time; counts change atomically.
+#pragma once
+
+#include <vector>
+
+#include "util/strings/CTString.h"
+#include "util/strings/CXYString.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/utilities/CAddRefRelease.h"
+
+namespace vj {
+
+class CAny;
+class CVM;
+class CXError;
+
+class CObjetAPIParametre final : public CAddRefRelease {
+ public:
+  static constexpr int kNUMERO_CLASSE = 4;
+
+  CObjetAPIParametre() = default;
+
+  // The designator as the parameter's type (user error 2808 when refused).
+  bool SetType(CVM* pclVM, CXError* pclErreur, const CAny& clType);
+  void GetType(CVM* pclVM, CXError* pclErreur, CAny& clType) const;
+  void RAZObjet() noexcept;
+  void CopieObjet(const CObjetAPIParametre& cl);
+  const CTypeCommun& clGetType() const noexcept { return m_clType; }
+  const CTString& sGetNomStructure() const noexcept { return m_sStructure; }
+
+ private:
+  ~CObjetAPIParametre() override { m_clType.Init(); }
+  CTypeCommun m_clType;
+  CTString m_sStructure;  // the structure's name when the type is one
+};
+
+class CTableauAPIParametre {
+ public:
+  CTableauAPIParametre() = default;
+  CTableauAPIParametre(const CTableauAPIParametre&) = delete;
+  // Its elements released, then one new description per source element
+  // with a copy of its type.
+  CTableauAPIParametre& operator=(const CTableauAPIParametre& cl);
+  ~CTableauAPIParametre() { Vide(); }
+
+  int nGetNbElement() const noexcept { return static_cast<int>(m_tab.size()); }
+  CObjetAPIParametre* pclGetElement(int i) const { return m_tab[static_cast<std::size_t>(i)]; }
+  // Appends a new empty description (the list's reference); it is returned.
+  CObjetAPIParametre* pclAjoute();
+  // Appends an existing description (one reference taken).
+  void Ajoute(CObjetAPIParametre* pcl);
+  void Vide() noexcept;
+
+ private:
+  std::vector<CObjetAPIParametre*> m_tab;
+};
+
+class CObjetAPI final : public CAddRefRelease {
+ public:
+  static constexpr int kNUMERO_CLASSE = 3;
+  static constexpr const wchar_t* kIDENTIFIANT_CLASSE = L"+:000:3:VM:API";
+  static constexpr int kOPTION_DEFAUT = 2;
+  // The option bits the language reads and sets.
+  static constexpr int kOPTION_1 = 1;
+  static constexpr int kOPTION_2 = 2;
+  static constexpr int kOPTION_4 = 4;
+
+  explicit CObjetAPI(int nOption = kOPTION_DEFAUT) : m_nOption(nOption) {}
+  CObjetAPI(int nOption, void* pAdresse);
+  CObjetAPI(int nOption, const wchar_t* pszDLL, const wchar_t* pszFonction);
+  CObjetAPI(int nOption, const wchar_t* pszDLL, int nOrdinal);
+  CObjetAPI(const CObjetAPI&) = delete;
+  CObjetAPI& operator=(const CObjetAPI& cl);
+
+  // The language's constructor: options 2.
+  static CObjetAPI* s_pclCreeObjet() { return new CObjetAPI(kOPTION_DEFAUT); }
+
+  // Sets the function by one of its forms; the others cleared.
+  void __SetFonction(const wchar_t* pszNom, int nOrdinal, void* pAdresse);
+  // What the library loader looks up: with an ordinal, its low 16 bits in
+  // place of a text pointer; else the name ("" when none).
+  const wchar_t* pszGetNomFonctionExport() const;
+
+  // ---- The language's members.
+  const wchar_t* pszGetNomFonction() const { return m_sFonction.pszGet(); }
+  void SetNomFonction(const wchar_t* psz) { __SetFonction(psz, -1, nullptr); }
+  const wchar_t* pszGetNomDLL() const { return m_sDLL.pszGet(); }
+  // Clears the address, keeps the function name.
+  void SetNomDLL(const wchar_t* psz);
+  void* pGetAdresse() const noexcept { return m_pAdresse; }
+  void SetAdresse(void* p) { __SetFonction(nullptr, -1, p); }
+  int nGetNumero() const noexcept { return m_nOrdinal; }
+  void SetNumero(int n) { __SetFonction(nullptr, n, nullptr); }
+  int nGetConvention() const noexcept { return m_nConvention; }
+  void SetConvention(int n) noexcept { m_nConvention = n; }
+  int nGetOptionMot() const noexcept { return m_nOption; }
+  // The read of the language: the low byte, sign-extended.
+  int nGetOption() const noexcept { return static_cast<signed char>(m_nOption & 0xFF); }
+  void SetOption(int n) noexcept { m_nOption = n; }
+  bool SetTypeRetour(CVM* pclVM, CXError* pclErreur, const CAny& clType);
+  void GetTypeRetour(CVM* pclVM, CXError* pclErreur, CAny& clType) const;
+  const CTypeCommun& clGetTypeRetour() const noexcept { return m_clTypeRetour; }
+  // Sets the return type as it stands (other means than the language's).
+  void SetTypeRetourDirect(u16 wType) { m_clTypeRetour.Init(); m_clTypeRetour.SetType(wType); }
+  CTableauAPIParametre& clGetParametres() noexcept { return m_tabParametre; }
+
+  // Names released, address 0, ordinal -1, convention 0, return type 0,
+  // options the current process-wide ones, parameters released.
+  void RAZObjet();
+  void CopieObjet(const CObjetAPI& cl) { *this = cl; }
+
+  // ---- Type designators. A refused designator: user error 2808 (the
+  // type's name, or the designator as text, "?" when empty), false.
+  static bool s_bCAnyToCTypeCommun(CTypeCommun& clType, CTString& sStructure, const CAny& clDesignateur,
+                                   bool bRetour, CVM* pclVM, CXError* pclErreur);
+  // Always true: a type code as an integer (28: 0 for a return type; any
+  // code not accepted: 0), or the structure's name as text (kept as it
+  // was when the structure has none).
+  static bool s_bCTypeCommunToCAny(CAny& clValeur, const CTypeCommun& clType, const CTString& sStructure,
+                                   bool bRetour);
+
+  // ---- Process-wide default options.
+  static inline int ms_nOptionGlobal = kOPTION_DEFAUT;
+  // Sets (true) or clears the mask's bits by the value taken as a boolean;
+  // a value that is not one: the invalid conversion to boolean, false.
+  static bool s_bSetOptionGlobal(int nMasque, const CAny& clValeur, CXError* pclErreur);
+
+ private:
+  ~CObjetAPI() override;
+
+  CXYString<wchar_t> m_sFonction;
+  CXYString<wchar_t> m_sDLL;
+  void* m_pAdresse = nullptr;
+  i32 m_nOrdinal = -1;
+  i32 m_nConvention = 0;
+  CTypeCommun m_clTypeRetour;
+  CTString m_sStructureRetour;
+  i32 m_nOption;
+  CTableauAPIParametre m_tabParametre;
+};
+
+}  // namespace vj
