@@ -36,12 +36,15 @@
 #include "vm/Source/CStockage.h"
 #include "vm/context/CContexteClient.h"
 #include "vm/context/CDynamicLinker.h"
+#include "vm/context/CEnsembleBase.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/library/CTableauDescComposant.h"
 
 namespace vj {
 
+class CChargeClasseCollectionEnsemble;
 class CChercheTraitementInterne;
+class CContexteElement;
 class CCodeBlocExec;
 class CCodeExec;
 class CCodeInfo;
@@ -62,6 +65,7 @@ class IComposant;
 class IElementMultiple;
 class IInfoLangue;
 class IInfoProjet;
+struct STChargeCollection;
 struct STCompile;
 struct STParamProjet;
 
@@ -230,10 +234,72 @@ class CContexteExecution : public CContexteClient {
   bool _bInitialiseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CDynamicLinker* pclLinker,
                        CVM* pclVM, CXError* pclErreur);
   // Loads the code of the project elements (kind 4097) of a library that
-  // have code and no element in the context's code block yet; once per
-  // context. An entry whose code cannot be read is skipped; a code block
-  // refused answers false.
+  // have code and no element in the context's code block yet, each with
+  // its element context in the own set; once per context. An entry whose
+  // code cannot be read is skipped; a code block refused answers false.
   bool __bChargeProjetVJL(CFichierVJLContexte* pclFichier, CXError* pclErreur);
+
+  // ---- Loading of element code.
+  // The code bytes into a buffer: as they are, or (bCrypte) as the coded
+  // form of a block packed and enciphered under the link password. False
+  // when the code is empty or cannot be decoded.
+  static bool s_bPrepareBufferCode(CVJBufferMark* pclBuffer, const CSimpleBuffer* pclCode, bool bCrypte);
+  // Loads an element's code into the context's code block as a new
+  // execution element of the context (its names set, the library's link
+  // table or the context's own); the element joins the context's elements.
+  // None, with nothing kept, when the code is empty, cannot be decoded or
+  // is refused by the code block.
+  CElementExecution* __pclChargeElement(const CSimpleBuffer* pclCode, const wchar_t* pszNomLogique,
+                                        const wchar_t* pszNomPhysique, bool bCrypte, CFichierVJLContexte* pclFichier,
+                                        bool bOption = false);
+  // The same, then the element context of the loaded element in the set
+  // (registered with the main machine as unclaimed, when there is one).
+  CElementExecution* __pclChargeElement(const CSimpleBuffer* pclCode, const wchar_t* pszNomLogique,
+                                        const wchar_t* pszNomPhysique, bool bCrypte, CFichierVJLContexte* pclFichier,
+                                        CEnsembleBase* pclEnsemble, CContexteElement*& pclContexteElement);
+
+  // ---- Sets of the context.
+  // A set this context made (owned: it ends with the context); it is also
+  // visible.
+  void AjouteEnsemblePropre(CEnsembleBase* pclEnsemble);
+  int nGetNbEnsemblePropre() const { return static_cast<int>(m_tabEnsemblePropre.size()); }
+  CEnsembleBase* pclGetEnsemblePropre(int i) const { return m_tabEnsemblePropre[static_cast<std::size_t>(i)].get(); }
+  // A set reachable by name from this context (not owned).
+  void AjouteEnsembleVisible(CEnsembleBase* pclEnsemble) { m_tabEnsembleVisible.push_back(pclEnsemble); }
+  // The visible set of that name (case and accents ignored); none.
+  CEnsembleBase* pclChercheEnsembleVisible(const wchar_t* pszNom) const;
+
+  // ---- Declaration of the classes and collections of a library file.
+  // For every set of the table then the own set (the given set's library):
+  // the classes are gathered, then the collections, then all are
+  // initialised together (every class first). False at the first failure,
+  // the reason in the error given.
+  bool _bDeclareClasseCollectionVJL(const std::vector<CEnsembleBase*>& tabEnsemble, CEnsembleBase* pclEnsemblePropre,
+                                    CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CVM* pclVM,
+                                    CXError* pclErreur);
+  // The library's classes (entries of kind 4) named for the set, loaded by
+  // the class manager into the set's record. A context without class
+  // manager has no classes to load.
+  bool bChargeClasseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
+                        CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM, CXError* pclErreur);
+  // The library's collections (entries of kind 7) named for the set: each
+  // found one that the context has not declared yet joins the record.
+  bool bChargeCollectionVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
+                            CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM, CXError* pclErreur);
+  // One collection of a library: 1 found (its description in the record),
+  // 2 absent from the library, 0 error. A collection already supplied by
+  // another library is skipped (warning 6005 when anomaly warnings are on
+  // and neither library comes from a module resource), and so is one
+  // defined again that may not be replaced (warning 6003).
+  int _eChargeCollectionVJL(CFichierVJLContexte* pclFichier, STChargeCollection* pst, CEnsembleBase* pclEnsemble,
+                            CVM* pclVM, CXError* pclErreur);
+  // Call-backs of the declaration: the classes of a record initialised by
+  // the class manager, the collections declared, on the thread's machine.
+  bool bInitialiseClasse(CChargeClasseCollectionEnsemble* pclCharge, CThread* pclThread, CXError* pclErreur);
+  bool bInitialiseCollection(CChargeClasseCollectionEnsemble* pclCharge, CThread* pclThread, CXError* pclErreur);
+  // The description of the collection whose element has that standard
+  // name; none.
+  CDescriptionCollectionProcedure* _pclGetDescriptionCollectionStandard(const wchar_t* pszNomStandard) const;
   bool bProjetVJLCharge() const { return m_bCodeProjetCharge; }
   // The elements loaded by the context (owned).
   int nGetNbElementExecution() const { return static_cast<int>(m_tabElementExecution.size()); }
@@ -272,9 +338,8 @@ class CContexteExecution : public CContexteClient {
 
  protected:
   // Declares the classes and collections of a library for the context's
-  // sets and the set given. The declaration of classes and collections is
-  // the class manager's and the sets' work: a context without them (here)
-  // declares nothing and answers true.
+  // own component sets, its own set and the set given
+  // (_bDeclareClasseCollectionVJL).
   virtual bool _vbDeclareClasseCollectionVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CVM* pclVM,
                                              CXError* pclErreur);
 
@@ -294,6 +359,8 @@ class CContexteExecution : public CContexteClient {
   std::vector<std::unique_ptr<CDescriptionCollectionProcedure>> m_tabDescCollection;
   bool m_bCodeProjetCharge = false;  // the project elements were loaded
   std::vector<std::unique_ptr<CGestRessourceML>> m_tabGestRessource;
+  std::vector<std::unique_ptr<CEnsembleBase>> m_tabEnsemblePropre;  // sets this context made
+  std::vector<CEnsembleBase*> m_tabEnsembleVisible;                 // sets reachable by name
 };
 
 }  // namespace vj

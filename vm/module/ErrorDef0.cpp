@@ -169,6 +169,9 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1169, 41169, 1169, 3},  // a procedure of an element not found (procedure, element)
     {2320, 42320, 2320, 3},  // a search function with a wrong parameter count
     {2321, 42321, 2321, 3},  // its start position is not an integer
+    {1082, 41082, 1082, 3},  // the code of an element could not be loaded (its name)
+    {6003, 46003, 6003, 2},  // warning: a collection defined again by another library (name, library)
+    {6005, 46005, 6005, 2},  // warning: a collection already supplied by another library (name, both libraries)
 };
 
 }  // namespace vj

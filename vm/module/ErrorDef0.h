@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 154;
+inline constexpr std::size_t kNB_ERRORDEF0 = 157;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -166,6 +166,10 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_PROCEDURE_ELEMENT = 1169,       // (procedure, element)
   ERR_VM_PARAMETRE_RECHERCHE = 2320,     // a search function with a wrong parameter count
   ERR_VM_DEBUT_RECHERCHE = 2321,         // its start position is not an integer
+  // Classes and procedure collections of an execution context.
+  ERR_VM_CODE_ELEMENT = 1082,            // the code of an element could not be loaded (its name)
+  ERR_VM_COLLECTION_REDEFINIE = 6003,    // warning (collection, library)
+  ERR_VM_COLLECTION_DOUBLE = 6005,       // warning (collection, other library, this library)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -123,6 +123,10 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
   // unclaimed; null when none can be made (here: a copy of the project
   // machine's element, registered; null without a project machine).
   virtual CContexteElement* vpclCreeContexteElementProjet();
+  // A new context element for an element of a set (its set, the set's
+  // component face and execution context, this global client context and
+  // the element), registered as unclaimed.
+  CContexteElement* pclCreeNouveauContexteElement(CEnsembleBase* pclEnsemble, CElementExecution* pclElement);
 
   // ---- The project's state: 0 at start, 1 once its initialisation code
   // ran, 2 once it is ending (threads waiting for the main thread read it).
