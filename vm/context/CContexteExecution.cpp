@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "include/IInfoProjet.h"
+#include "vm/project/CInfoProjet.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFile.h"
 #include "util/strings/StringCompare.h"
@@ -80,12 +81,31 @@ bool CContexteExecution::bDeserialiseInformationCode(CVJBufferMark&, u32, CEleme
 }
 
 bool CContexteExecution::bGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche) {
-  if (m_pclBlocCode == nullptr) return false;
-  CCodeInfo* pclInfo = m_pclBlocCode->pclGetInfoTraitementMulti(pclRecherche->m_pszNom, pclRecherche->m_pszNomElement);
-  if (pclInfo == nullptr) return false;
-  pclRecherche->m_pclResultat = pclInfo;
-  pclRecherche->m_pclContexteResultat = this;
-  return true;
+  CCodeInfo* pclInfo = m_pclBlocCode != nullptr ? m_pclBlocCode->pclGetInfoTraitementMulti(
+                                                      pclRecherche->m_pszNom, pclRecherche->m_pszNomElement)
+                                                : nullptr;
+  if (pclInfo != nullptr) {
+    pclRecherche->m_pclResultat = pclInfo;
+    pclRecherche->m_pclContexteResultat = this;
+    return true;
+  }
+  for (auto& p : m_tabEnsemblePropre) {
+    CContexteExecution* pcl = p->pclGetContexte();
+    if (pcl != nullptr && pcl != this && pcl->_vbGetInfoTraitementNom(pclRecherche)) {
+      pclRecherche->m_bComposante = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+IInfoLangue* CContexteExecution::vpiGetInfoLangueOuNull(eLANGUE eLangue) {
+  if (m_pclParent != nullptr) return m_pclParent->vpiGetInfoLangueOuNull(eLangue);
+  if (gpclMainVM == nullptr || gpclMainVM == this) {
+    auto* pcl = dynamic_cast<CInfoProjet*>(vpclGetInfoProjet());
+    return pcl != nullptr ? pcl->piGetInfoLangueOuDefaut(eLangue) : nullptr;
+  }
+  return gpclMainVM->vpiGetInfoLangueOuNull(eLangue);
 }
 
 // ---------------------------------------------------------------------------

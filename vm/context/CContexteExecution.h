@@ -31,8 +31,10 @@
 #include <vector>
 
 #include "include/eLANGUE.h"
+#include "util/crypto/CCryptHomeMade.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "vm/Source/CStockage.h"
 #include "vm/context/CContexteClient.h"
 #include "vm/context/CDynamicLinker.h"
@@ -43,6 +45,8 @@
 namespace vj {
 
 class CChargeClasseCollectionEnsemble;
+class CComposantExterneExec;
+class CComposantInterneExec;
 class CChercheTraitementInterne;
 class CContexteElement;
 class CCodeBlocExec;
@@ -95,8 +99,10 @@ class CContexteExecution : public CContexteClient {
   // The context's information slots.
   CStockage& clGetStockage() { return m_clStockage; }
   // Finds a treatment by the lookup's name and element part in the
-  // context's code block and fills its description and context; false when
-  // absent (or before any code was loaded).
+  // context's code block and fills its description and context; when
+  // absent there, the contexts of the own sets are asked in order
+  // (_vbGetInfoTraitementNom) and the first that knows it is marked as
+  // found in a component. False when nobody knows it.
   virtual bool bGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche);
 
   // The full logical name of the context; empty.
@@ -133,6 +139,52 @@ class CContexteExecution : public CContexteClient {
   // block is accepted unread.
   virtual bool bDeserialiseInformationCode(CVJBufferMark& clBuffer, u32 nLongueur, CElementExecution* pclElement,
                                            CXError* pclErreur);
+
+  // ---- The context's own virtual operations, with the answers of a
+  // context that is neither a component's nor the project's; the derived
+  // kinds override them.
+  // The parent component context of an internal component; none.
+  virtual CContexteExecution* vpclGetParentComposantInterne() { return nullptr; }
+  // The context searched after this one: the parent.
+  virtual CContexteExecution* vpclGetContexteRecherche() { return m_pclParent; }
+  virtual CComposantInterneExec* vpclGetCComposantInterneExec() { return nullptr; }
+  virtual CComposantExterneExec* vpclGetCComposantExterneExec() { return nullptr; }
+  virtual const wchar_t* vpszGetNomComposantInterne() { return nullptr; }
+  // The GUID of the context's code as text; empty.
+  virtual void vGetGUID(CTString& sSortie) { sSortie = L""; }
+  // The data directory: the parent's, empty without parent.
+  virtual const wchar_t* vpszGetRepertoireDonnees() {
+    return m_pclParent != nullptr ? m_pclParent->vpszGetRepertoireDonnees() : L"";
+  }
+  virtual bool vbContexteServeurQB() { return true; }
+  // The string compatibility setting of the context's code: Unicode.
+  virtual void vGetCompatAnsiUnicode(CCompatAnsiUnicode& cl) { cl = CCompatAnsiUnicode::Unicode; }
+  // Whether the context handles an error of its code itself; no.
+  virtual bool vbTraiteErreur(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return false; }
+  // What an unhandled error or exception does: 2 (the default action).
+  virtual int vnGetActionErreur() { return 2; }
+  virtual int vnGetActionException() { return 2; }
+  // A treatment of the context's own code by name, for a context that owns
+  // this one as a set's; false.
+  virtual bool _vbGetInfoTraitementNom(CChercheTraitementInterne* /*pclRecherche*/) { return false; }
+  virtual bool _vbComposantEnCours() { return false; }
+  virtual bool _vbChargementVolee() { return false; }
+  // The context's scrambler of its execution-log records.
+  virtual CCryptHomeMade& vclGetEncrypteur() { return m_clEncrypteur; }
+  // Loads the external library files of the list; nothing to load here.
+  virtual bool __vbChargeVJLExterne(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return true; }
+  // User rights of a component and of elements: everything is allowed.
+  virtual void vChargeComposantTKX(CVM* /*pclVM*/, const wchar_t* /*pszNom*/) {}
+  virtual bool vbAutoriseElementTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
+  virtual bool vbAutoriseElementContexteTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
+  // An element of the main library file: 1 (not found).
+  virtual int veGetElementVJLPrincipale(const wchar_t* /*pszNom*/, u32 /*nType*/, CXError* /*pclErreur*/) { return 1; }
+  virtual bool vbRechercheNomTestElement(const wchar_t* /*pszNom*/) { return false; }
+  virtual bool vbEditeurTabulexInterdit() { return false; }
+  // The information on a language: the parent's, else the main machine's
+  // project description's (its default language when that one is absent);
+  // not counted for the caller; none without either.
+  virtual IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue);
 
   // ---- What the machine's lookups and calls of code ask of the context.
   // The execution context of the component of that name, loaded when
@@ -359,6 +411,7 @@ class CContexteExecution : public CContexteClient {
   std::vector<std::unique_ptr<CDescriptionCollectionProcedure>> m_tabDescCollection;
   bool m_bCodeProjetCharge = false;  // the project elements were loaded
   std::vector<std::unique_ptr<CGestRessourceML>> m_tabGestRessource;
+  CCryptHomeMade m_clEncrypteur;  // the scrambler of the context's log records
   std::vector<std::unique_ptr<CEnsembleBase>> m_tabEnsemblePropre;  // sets this context made
   std::vector<CEnsembleBase*> m_tabEnsembleVisible;                 // sets reachable by name
 };

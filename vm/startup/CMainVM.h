@@ -173,7 +173,7 @@ class CMainVM : public CContexteExecution, public CContexteGlobalClient {
 
   // The text form of the main library file's GUID (the first library-file
   // context's); empty before any library file is loaded.
-  void vGetGUID(CTString& strOut);
+  void vGetGUID(CTString& strOut) override;
 
   // ---- Warnings shown once per place of the code: true when no code (or a
   // code without identity) is given, or when the warning was not shown at

@@ -18,6 +18,7 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/platform/WinUtf8.h"
 #include "vm/Source/CInfoProchainAppel.h"
+#include "vm/code/CCacheTraitement.h"
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/context/CChargeClasseCollection.h"
@@ -380,6 +381,71 @@ TEST(Ensemble, DefaultsSucceedAndTheDumpHoldsBothNames) {
   ctx.AjouteEnsembleVisible(&cl);
   EXPECT_EQ(ctx.pclChercheEnsembleVisible(L"prj"), &cl);
   EXPECT_EQ(ctx.pclChercheEnsembleVisible(L"AUTRE"), nullptr);
+}
+
+// ---- The context's own operations.
+
+TEST(ContexteDefauts, AContextOfNoKindAnswersAsItsParentAllows) {
+  CContexteExecution clParent, ctx;
+  ctx.m_pclParent = &clParent;
+  EXPECT_EQ(ctx.vpclGetContexteRecherche(), &clParent);
+  EXPECT_EQ(clParent.vpclGetContexteRecherche(), nullptr);
+  EXPECT_EQ(ctx.vpclGetParentComposantInterne(), nullptr);
+  EXPECT_EQ(ctx.vpclGetCComposantInterneExec(), nullptr);
+  EXPECT_EQ(ctx.vpclGetCComposantExterneExec(), nullptr);
+  EXPECT_EQ(ctx.vpszGetNomComposantInterne(), nullptr);
+  EXPECT_TRUE(ctx.vbContexteServeurQB());
+  EXPECT_FALSE(ctx.vbTraiteErreur(nullptr, nullptr));
+  EXPECT_EQ(ctx.vnGetActionErreur(), 2);
+  EXPECT_EQ(ctx.vnGetActionException(), 2);
+  EXPECT_FALSE(ctx._vbComposantEnCours());
+  EXPECT_FALSE(ctx._vbChargementVolee());
+  EXPECT_TRUE(ctx.__vbChargeVJLExterne(nullptr, nullptr));
+  EXPECT_TRUE(ctx.vbAutoriseElementTKX(L"FEN", 2));
+  EXPECT_TRUE(ctx.vbAutoriseElementContexteTKX(L"FEN", 2));
+  EXPECT_EQ(ctx.veGetElementVJLPrincipale(L"FEN", 2, nullptr), 1);
+  EXPECT_FALSE(ctx.vbRechercheNomTestElement(L"FEN"));
+  EXPECT_FALSE(ctx.vbEditeurTabulexInterdit());
+  CTString s(L"x");
+  ctx.vGetGUID(s);
+  EXPECT_EQ(s, CTString(L""));
+  CCompatAnsiUnicode cl = CCompatAnsiUnicode::Compat16;
+  ctx.vGetCompatAnsiUnicode(cl);
+  EXPECT_TRUE(cl == CCompatAnsiUnicode::Unicode);
+  EXPECT_STREQ(ctx.vpszGetRepertoireDonnees(), L"");
+  // Each context scrambles its log records with its own object.
+  EXPECT_NE(&ctx.vclGetEncrypteur(), &clParent.vclGetEncrypteur());
+  EXPECT_NE(ctx.vwGetLogID(), clParent.vwGetLogID());
+  // No project description anywhere: no language information.
+  CMainVM* pclAvant = gpclMainVM;
+  gpclMainVM = nullptr;
+  EXPECT_EQ(ctx.vpiGetInfoLangueOuNull(LANGUE_FRANCAIS), nullptr);
+  gpclMainVM = pclAvant;
+}
+
+// A component's context that knows one treatment by name.
+class CContexteComposantTest final : public CContexteExecution {
+ public:
+  bool _vbGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche) override {
+    if (std::wcscmp(pclRecherche->m_pszNom, L"ProcComposant") != 0) return false;
+    pclRecherche->m_pclContexteResultat = this;
+    return true;
+  }
+};
+
+TEST(ContexteDefauts, ATreatmentUnknownHereIsAskedOfTheContextsOfTheOwnSets) {
+  std::vector<std::string> tab;
+  CContexteExecution ctx;
+  CContexteComposantTest clComposant;
+  ctx.AjouteEnsemblePropre(new CEnsembleTest(L"COMPO", &clComposant, tab));
+  ctx.AjouteEnsemblePropre(new CEnsembleTest(L"SOI", &ctx, tab));  // its own context is not asked again
+  CChercheTraitementInterne clRecherche(nullptr, L"ProcComposant");
+  ASSERT_TRUE(ctx.bGetInfoTraitementNom(&clRecherche));
+  EXPECT_TRUE(clRecherche.m_bComposante);
+  EXPECT_EQ(clRecherche.m_pclContexteResultat, &clComposant);
+  CChercheTraitementInterne clAutre(nullptr, L"Inconnue");
+  EXPECT_FALSE(ctx.bGetInfoTraitementNom(&clAutre));
+  EXPECT_FALSE(clAutre.m_bComposante);
 }
 
 }  // namespace
