@@ -179,6 +179,9 @@ class CContexteExecution : public CContexteClient {
   virtual bool vbAutoriseElementContexteTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
   // An element of the main library file: 1 (not found).
   virtual int veGetElementVJLPrincipale(const wchar_t* /*pszNom*/, u32 /*nType*/, CXError* /*pclErreur*/) { return 1; }
+  // The set's closing code (kind 0x30002, element identifier 0) on the
+  // project machine; true without machine or without such code.
+  virtual bool _vbExecuteFermetureProjet(CXError* pclErreur);
   virtual bool vbRechercheNomTestElement(const wchar_t* /*pszNom*/) { return false; }
   virtual bool vbEditeurTabulexInterdit() { return false; }
   // The information on a language: the parent's, else the main machine's
