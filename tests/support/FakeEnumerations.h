@@ -102,6 +102,21 @@ class CFakeGestPOO : public CGestPOO {
     return !m_bEchecTerminaison;
   }
   void TermineClasse(CFichierVJLContexte* pclVJL) override { m_tabFins.emplace_back("fin", pclVJL); }
+  // The lists of classes asked (names), and the records initialised; each
+  // answers m_bEchecChargement / m_bEchecInitialisation.
+  bool bChargeListeClasse(CFichierVJLContexte*, const std::vector<CTString>& tabNom, CEnsembleBase*,
+                          CChargeClasseCollectionEnsemble*, CVM*, CXError*) override {
+    for (const CTString& s : tabNom) m_tabClassesChargees.emplace_back(s.pszGet());
+    return !m_bEchecChargement;
+  }
+  bool bInitNouvelleClasse(CChargeClasseCollectionEnsemble* pclCharge, CVM*, CXError*) override {
+    m_tabInitialisations.push_back(pclCharge);
+    return !m_bEchecInitialisation;
+  }
+  std::vector<std::wstring> m_tabClassesChargees;
+  std::vector<CChargeClasseCollectionEnsemble*> m_tabInitialisations;
+  bool m_bEchecChargement = false;
+  bool m_bEchecInitialisation = false;
 
   std::vector<std::pair<std::string, CFichierVJLContexte*>> m_tabFins;
   bool m_bEchecTerminaison = false;

@@ -132,6 +132,7 @@ class CTypeCommun;
 class CTypeMultiple;
 class CVMFactory;
 class CVisiteurOperationContexte;
+class CKLMemoImage;
 class IComposant;
 class IExtensionLangage;
 class IContexteAlphabet;
@@ -1628,11 +1629,15 @@ class CVM : public IVM,
   // A result of the conversion matrix: 0 to 99 succeed (1 to 5 post warning
   // 1026, 1172, 1173, 1174 or 1181 of the running code when the machine
   // wants anomaly warnings; the error object is untouched); 100 1063, 110
-  // 1104, 111 1103, 115 1105, 114 the error of the memo (none yet: nothing);
-  // any other failure the invalid conversion of the two types (place 69),
-  // answered as 104. Answers the code.
+  // 1104, 111 1103, 115 1105, 114 the error of the image memo the value
+  // holds (s_RecupereErreurQBMemo); any other failure the invalid
+  // conversion of the two types (place 69), answered as 104. Answers the
+  // code.
   static int s_nTraiteErreurConversion(int nResultat, const void* pValeur, const CTypeCommun& clSource,
                                        const CTypeCommun& clCible, CVM* pclVM, CXError* pclErreur);
+  // Copies into the error the current error of the engine context that the
+  // image memo records as its data source; nothing without one.
+  static void s_RecupereErreurQBMemo(CKLMemoImage* pclMemo, CXError* pclErreur);
   // A result of an operator or a conversion: true for success (1 sets
   // 1026, 2 1172 as notices), false for failure: 100 1063; 101 1085 with
   // the operand types; 104 without operation but with both types the

@@ -5,11 +5,15 @@
 // members and internal errors. They only fill errors; raising them is the
 // caller's work.
 #include <cstdarg>
+#include <cstring>
 #include <cwchar>
 
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
+#include "include/IQBContextExtended.h"
 #include "util/strings/CTString.h"
+#include "util/values/CKLMemoImage.h"
+#include "vm/context/CContexteQB.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/ConstruitErreur.h"
@@ -31,6 +35,8 @@ constexpr int kRESULTAT_DATE = 110;
 constexpr int kRESULTAT_HEURE = 111;
 constexpr int kRESULTAT_MEMO = 114;
 constexpr int kRESULTAT_DUREE = 115;
+// The image memo's type word (its value is a CKLMemoImage pointer).
+constexpr unsigned int kTYPE_MEMO_IMAGE = 30;
 
 // Code locations of these builders.
 constexpr EUEL kLIEU_MATRICE = static_cast<EUEL>(69);
@@ -67,6 +73,11 @@ void AjouteLieu(CXError* pclErreur, EUEL eLieu) { pclErreur->AddDebugMessagePrin
 
 }  // namespace
 
+void CVM::s_RecupereErreurQBMemo(CKLMemoImage* pclMemo, CXError* pclErreur) {
+  if (pclMemo == nullptr) return;
+  CExecContexteQB::s_CopieErreur(static_cast<IQBContextExtended*>(pclMemo->pGetContexteQB()), pclErreur);
+}
+
 int CVM::s_nTraiteErreurConversion(int nResultat, const void* pValeur, const CTypeCommun& clSource,
                                    const CTypeCommun& clCible, CVM* pclVM, CXError* pclErreur) {
   if (nResultat < kRESULTAT_ECHEC) {
@@ -90,14 +101,16 @@ int CVM::s_nTraiteErreurConversion(int nResultat, const void* pValeur, const CTy
       if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_DUREE_INVALIDE);
       return nResultat;
     case kRESULTAT_MEMO:
-      // The memo's own error stays with the data source that could not read
-      // it; the database layer that hands it over is not reached from here
-      // yet.
+      // The memo could not be read: the reason is its data source's.
+      if (pValeur != nullptr && clSource.wGetTypeMasque() == kTYPE_MEMO_IMAGE) {
+        CKLMemoImage* pclMemo = nullptr;
+        std::memcpy(&pclMemo, pValeur, sizeof pclMemo);
+        s_RecupereErreurQBMemo(pclMemo, pclErreur);
+      }
       return nResultat;
     default: {
       const CConversionInvalide cl(clSource, clCible);
       cl.RemplitErreur(pclErreur, kLIEU_MATRICE);
-      (void)pValeur;
       return kRESULTAT_IMPOSSIBLE;
     }
   }

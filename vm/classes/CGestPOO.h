@@ -3,7 +3,9 @@
 // a qualified name, in the class loader of the named component when one is
 // given, with its real values or options built on the first request; and,
 // as the context needs it when a library goes or the context ends, the
-// termination code and the end of the classes of a library. The class
+// termination code and the end of the classes of a library; and, as the
+// declaration of a library's classes needs it, the loading of a list of
+// classes and the initialisation of those a declaration gathered. The class
 // loader's own home builds it on this base (its descriptions, the reading
 // of declared types and the registry by name).
 //
@@ -11,10 +13,16 @@
 // them alive as long as the context.
 #pragma once
 
+#include <vector>
+
+#include "util/strings/CTString.h"
+
 namespace vj {
 
 class CBaseTypeStructure;
+class CChargeClasseCollectionEnsemble;
 class CCombinaisonExec;
+class CEnsembleBase;
 class CEnumerationExec;
 class CFichierVJLContexte;
 class CVM;
@@ -36,6 +44,14 @@ class CGestPOO {
   // Ends the classes of that library (every class without one); no code of
   // the application runs.
   virtual void TermineClasse(CFichierVJLContexte* pclVJL) = 0;
+  // Loads the classes of a library file named in the list (its entries of
+  // kind 4 for the set given) and adds each to the set's record of the
+  // declaration; false at the first failure, the reason in the error given.
+  virtual bool bChargeListeClasse(CFichierVJLContexte* pclVJL, const std::vector<CTString>& tabNom,
+                                  CEnsembleBase* pclEnsemble, CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM,
+                                  CXError* pclErreur) = 0;
+  // Initialises the classes of a set's record on the machine given.
+  virtual bool bInitNouvelleClasse(CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM, CXError* pclErreur) = 0;
 
  protected:
   ~CGestPOO() = default;

@@ -216,8 +216,13 @@ std::unique_ptr<CParamNomDynamique> CCodeExec::pclGetParamNomDynamiqueUtilisatio
 bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
                                      CContexteElement* pclContexteElement) {
   CCodeTraitement* pclTraitement = m_pclTraitement;
-  // A treatment without descriptions (its variables given to the frame).
-  if (pclTraitement == nullptr || pclTraitement->pclGetDescription() == nullptr || m_pclVM == nullptr) return true;
+  if (pclTraitement == nullptr || m_pclVM == nullptr) return true;
+  // A treatment without description (the code of a dynamic module): its
+  // variables are given to the frame, its globals become a dynamic block of
+  // the global variables.
+  if (pclTraitement->pclGetDescription() == nullptr) {
+    return !pclTraitement->bGlobale() || __bDeclareGlobalDynamique(pclContexteElement);
+  }
   m_nNbParametrePasse = nNbParam;
   m_pclBaseParametre = m_pclVM->pclGetSommetPile() - 1;
   if (pclTraitement->byGetFlagsTraitement() == formatcode::kFLAGS_SANS_DECLARATION) return true;
@@ -279,6 +284,26 @@ bool CCodeExec::__bDeclareGlobal(int n, CContexteElement* pclContexteElement, un
   }
   pclCible->SetEtat(ETAT_DECLARE);
   return true;
+}
+
+bool CCodeExec::__bDeclareGlobalDynamique(CContexteElement* pclContexteElement) {
+  // The global variables of the element context's project machine (the
+  // frame's machine's without one).
+  CContexteExecution* pclContexte =
+      pclContexteElement != nullptr ? pclContexteElement->m_pclContexteExecution : nullptr;
+  CVM* pclVM = pclContexte != nullptr && pclContexte->pclGetVMProjet() != nullptr ? pclContexte->pclGetVMProjet()
+                                                                                   : m_pclVM;
+  CGestVar* pclCible = pclVM->pclGetGestVar();
+  if (pclCible == nullptr) return false;
+  CCodeTraitement* pclTraitement = m_pclTraitement;
+  const int G = pclTraitement->nGetNbGlobale();
+  pclCible->StartDeclareDynamique(G, pclTraitement->nGetTailleGlobale());
+  bool bOk = true;
+  for (int i = 0; i < G && bOk; ++i) bOk = pclCible->bDeclareVarDynamique(&pclTraitement->clGetGlobale(i), m_pclVM);
+  // The block joins the globals even when cut short: its variables end
+  // with them.
+  pclCible->EndDeclareDynamique();
+  return bOk;
 }
 
 CGestVar* CCodeExec::vpclGetGestVarCol(CXError* pclErreur) {

@@ -330,6 +330,9 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   bool __bDeclareLocal(int n, unsigned int nOption);
   // Declares the treatment's globals into their manager (the procedure
   // collection for its declaration code, else the machine's globals).
+  // The globals of a treatment without description, as a dynamic block of
+  // the global variables reached through the element context.
+  bool __bDeclareGlobalDynamique(CContexteElement* pclContexteElement);
   bool __bDeclareGlobal(int n, CContexteElement* pclContexteElement, unsigned int nOption);
   CGestVar* m_pclGestVarCol = nullptr;  // the procedure collection, once found
   void __LibereVariables(CVM* pclVM);

@@ -1,13 +1,44 @@
 #include "vm/context/CContexteClient.h"
 
+#include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
+#include "vm/module/ErrorDef0.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 CContexteClient::~CContexteClient() = default;
 
 void CContexteClient::AjouteCollection(CContexteCollectionProcedure* pclCollection) {
   m_tabCollection.emplace_back(pclCollection);
+}
+
+CContexteCollectionProcedure* CContexteClient::pclGetCollection(
+    const CDescriptionCollectionProcedure* pclDescription) const {
+  for (const auto& p : m_tabCollection) {
+    if (p->vpclGetDescription() == pclDescription) return p.get();
+  }
+  return nullptr;
+}
+
+bool CContexteClient::bDeclarationCollection(CDescriptionCollectionProcedure* pclDescription, CVM* pclVM,
+                                             CXError* pclErreur) {
+  if (pclDescription == nullptr) return false;
+  if (pclGetCollection(pclDescription) != nullptr) return true;
+  CContexteCollectionProcedure* p = _vpclNouvelleCollection(pclDescription, pclVM);
+  if (p == nullptr) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INTERNE);
+      pclErreur->AddDebugMessageNoFormat(L"Declaration d'une collection de procedures sans contexte de collection");
+    }
+    return false;
+  }
+  AjouteCollection(p);
+  if (pclVM != nullptr) pclVM->AddRef();
+  const bool bOk = p->vbExecuteDeclaration(pclVM, pclErreur);
+  if (pclVM != nullptr) pclVM->Release();
+  return bOk;
 }
 
 bool CContexteClient::bExecuteTerminaisonCollection(CFichierVJLContexte* pclVJL, CVM* pclVM, CXError* pclErreur) {

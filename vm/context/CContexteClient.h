@@ -27,6 +27,7 @@ class CElementExecution;
 class CFichierVJLContexte;
 class CVM;
 class CXError;
+struct CDescriptionCollectionProcedure;
 
 class CContexteCollectionProcedure {
  public:
@@ -40,6 +41,12 @@ class CContexteCollectionProcedure {
   virtual bool vbExecuteTerminaison(CVM* pclVM, CXError* pclErreur) = 0;
   // Ends its variables; no code of the application runs.
   virtual void vTermine(CVM* pclVM) = 0;
+  // The description it was declared for; none for a collection made
+  // without one.
+  virtual CDescriptionCollectionProcedure* vpclGetDescription() const { return nullptr; }
+  // Its declaration treatment (when it has code), the machine referenced
+  // for the run; true without one.
+  virtual bool vbExecuteDeclaration(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return true; }
 };
 
 struct CDescriptionCollectionProcedure {
@@ -57,6 +64,14 @@ class CContexteClient {
 
   // Appends a declared collection (taken over).
   void AjouteCollection(CContexteCollectionProcedure* pclCollection);
+  // The collection declared for that description; none.
+  CContexteCollectionProcedure* pclGetCollection(const CDescriptionCollectionProcedure* pclDescription) const;
+  // Declares the collection of a description once: a collection already
+  // declared for it answers true; otherwise a new collection context is
+  // made (_vpclNouvelleCollection), appended, and its declaration code
+  // runs; the result is the run's. A context that cannot make collection
+  // contexts fails with an internal error (3016).
+  bool bDeclarationCollection(CDescriptionCollectionProcedure* pclDescription, CVM* pclVM, CXError* pclErreur);
   int nGetNbCollection() const { return static_cast<int>(m_tabCollection.size()); }
   CContexteCollectionProcedure* pclGetCollection(int i) const { return m_tabCollection[static_cast<std::size_t>(i)].get(); }
 
@@ -74,6 +89,14 @@ class CContexteClient {
   }
 
   std::vector<std::unique_ptr<CContexteCollectionProcedure>> m_tabCollection;
+
+ protected:
+  // A new collection context for a description (the caller takes it); the
+  // collection contexts' own home gives them. None here.
+  virtual CContexteCollectionProcedure* _vpclNouvelleCollection(CDescriptionCollectionProcedure* /*pclDescription*/,
+                                                                CVM* /*pclVM*/) {
+    return nullptr;
+  }
 };
 
 }  // namespace vj

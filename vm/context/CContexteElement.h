@@ -4,6 +4,11 @@
 // language) here, and copies the two element words (for the element
 // instance it attaches) and the last word at construction.
 //
+// One is made for each element an execution context finds or loads
+// (CMainVM::pclCreeNouveauContexteElement): its set, the set's component
+// face and context, the main machine's global client context and the
+// execution element.
+//
 // A machine owns its context element once it has claimed it from the main
 // machine's list of unclaimed ones (CMainVM::UtiliseContexte) and deletes it
 // with itself. Plain data; one thread at a time.
@@ -19,6 +24,8 @@ namespace vj {
 class CCompatAnsiUnicode;
 class CContexteExecution;
 class CContexteGlobalClient;
+class CElementExecution;
+class CEnsembleBase;
 class IComposant;
 class IContexteClient;
 
@@ -44,6 +51,8 @@ class CContexteElement {
   // component (the last word); null when none.
   const CCompatAnsiUnicode* m_pclCompatObjet = nullptr;
   IContexteClient* m_piContexteClient = nullptr;            // its procedure collections; not owned
+  CEnsembleBase* m_pclEnsemble = nullptr;                   // the element's set; not owned
+  CElementExecution* m_pclElementExecution = nullptr;       // the loaded element; not owned
 };
 
 inline CContexteElement* CContexteElement::s_pclCopieThread(const CContexteElement& clSource) {
@@ -54,6 +63,7 @@ inline CContexteElement* CContexteElement::s_pclCopieThread(const CContexteEleme
   pcl->m_pclContexteGlobalClient = clSource.m_pclContexteGlobalClient;
   pcl->m_pclCompatObjet = clSource.m_pclCompatObjet;
   pcl->m_piContexteClient = clSource.m_piContexteClient;
+  pcl->m_pclEnsemble = clSource.m_pclEnsemble;
   return pcl;
 }
 

@@ -1,12 +1,16 @@
 #include "vm/context/CContexteExecution.h"
 
+#include <cstdlib>
 #include <cwchar>
 #include <mutex>
 
 #include "include/IInfoProjet.h"
+#include "vm/project/CInfoProjet.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFile.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringMap.h"
+#include "vm/Source/CVM.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeExec.h"
@@ -14,6 +18,8 @@
 #include "vm/code/CChargeurFichierVJL.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "vm/classes/CGestPOO.h"
+#include "vm/context/CChargeClasseCollection.h"
+#include "vm/context/CContexteElement.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CGestRessourceML.h"
 #include "vm/library/FormatVJL.h"
@@ -75,12 +81,36 @@ bool CContexteExecution::bDeserialiseInformationCode(CVJBufferMark&, u32, CEleme
 }
 
 bool CContexteExecution::bGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche) {
-  if (m_pclBlocCode == nullptr) return false;
-  CCodeInfo* pclInfo = m_pclBlocCode->pclGetInfoTraitementMulti(pclRecherche->m_pszNom, pclRecherche->m_pszNomElement);
-  if (pclInfo == nullptr) return false;
-  pclRecherche->m_pclResultat = pclInfo;
-  pclRecherche->m_pclContexteResultat = this;
-  return true;
+  CCodeInfo* pclInfo = m_pclBlocCode != nullptr ? m_pclBlocCode->pclGetInfoTraitementMulti(
+                                                      pclRecherche->m_pszNom, pclRecherche->m_pszNomElement)
+                                                : nullptr;
+  if (pclInfo != nullptr) {
+    pclRecherche->m_pclResultat = pclInfo;
+    pclRecherche->m_pclContexteResultat = this;
+    return true;
+  }
+  for (auto& p : m_tabEnsemblePropre) {
+    CContexteExecution* pcl = p->pclGetContexte();
+    if (pcl != nullptr && pcl != this && pcl->_vbGetInfoTraitementNom(pclRecherche)) {
+      pclRecherche->m_bComposante = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CContexteExecution::_vbExecuteFermetureProjet(CXError* pclErreur) {
+  constexpr u32 kTRAITEMENT_FERMETURE = 0x30002;
+  return m_pclVMProjet == nullptr || m_pclVMProjet->vbExecuteCode(0, kTRAITEMENT_FERMETURE, pclErreur, 0, nullptr);
+}
+
+IInfoLangue* CContexteExecution::vpiGetInfoLangueOuNull(eLANGUE eLangue) {
+  if (m_pclParent != nullptr) return m_pclParent->vpiGetInfoLangueOuNull(eLangue);
+  if (gpclMainVM == nullptr || gpclMainVM == this) {
+    auto* pcl = dynamic_cast<CInfoProjet*>(vpclGetInfoProjet());
+    return pcl != nullptr ? pcl->piGetInfoLangueOuDefaut(eLangue) : nullptr;
+  }
+  return gpclMainVM->vpiGetInfoLangueOuNull(eLangue);
 }
 
 // ---------------------------------------------------------------------------
@@ -226,8 +256,12 @@ CFichierVJLContexte* CContexteExecution::__pclChargeVJL(STOuvreVJL& st, IInfoCtx
   return pclGetVJL(st.nSlot);
 }
 
-bool CContexteExecution::_vbDeclareClasseCollectionVJL(CFichierVJLContexte*, CEnsembleBase*, CVM*, CXError*) {
-  return true;
+bool CContexteExecution::_vbDeclareClasseCollectionVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
+                                                       CVM* pclVM, CXError* pclErreur) {
+  std::vector<CEnsembleBase*> tab;
+  tab.reserve(m_tabEnsemblePropre.size());
+  for (auto& p : m_tabEnsemblePropre) tab.push_back(p.get());
+  return _bDeclareClasseCollectionVJL(tab, m_pclEnsemble, pclFichier, pclEnsemble, pclVM, pclErreur);
 }
 
 bool CContexteExecution::_bInitialiseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
@@ -255,26 +289,243 @@ bool CContexteExecution::__bChargeProjetVJL(CFichierVJLContexte* pclFichier, CXE
     if (p->pclGetElementExecution(pclBloc) != nullptr) continue;
     CSimpleBuffer b;
     if (!pclPhysique->bGetCodeElement(p, &b, 0)) continue;  // an entry without readable code
-    CVJBufferMark clCode;
-    if (b.nGetSize() != 0) clCode.Set(b.pGetData(), static_cast<unsigned long>(b.nGetSize()));
-    clCode.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    auto pclElement = std::make_unique<CElementExecution>(&pclFichier->clGetDynamicLinker());
-    pclElement->m_pclContexte = this;
-    pclElement->m_pclFichierVJL = pclFichier;
-    pclElement->m_clNomLogique = p->pszGetNomLogique() != nullptr ? p->pszGetNomLogique() : L"";
-    pclElement->m_clNomPhysique = p->pszGetNomPhysique() != nullptr ? p->pszGetNomPhysique() : L"";
-    pclElement->m_dwTypeCode = p->eGetType();
-    if (!pclBloc->bChargeElement(clCode, pclElement.get(), false, pclFichier)) {
+    const wchar_t* pszNom = p->pszGetNomLogique() != nullptr ? p->pszGetNomLogique() : L"";
+    CContexteElement* pclContexteElement = nullptr;
+    CElementExecution* pclElement =
+        __pclChargeElement(&b, pszNom, p->pszGetNomPhysique(), false, pclFichier, m_pclEnsemble, pclContexteElement);
+    if (pclElement == nullptr) {
       if (pclErreur != nullptr) {
-        pclErreur->SetUserError(&gstMyModuleInfo0, formatvjl::kERR_ELEMENT_ABSENT, pclElement->m_clNomLogique.pszGet());
+        pclErreur->SetUserError(&gstMyModuleInfo0, formatvjl::kERR_ELEMENT_ABSENT, pszNom);
         pclErreur->AddDebugMessageNoFormat(L"Chargement du code du projet d'une VJL");
       }
       return false;
     }
-    p->SetElementExecution(pclBloc, pclElement.get());
-    m_tabElementExecution.push_back(std::move(pclElement));
+    p->SetElementExecution(pclBloc, pclElement);
   }
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Loading of element code
+
+bool CContexteExecution::s_bPrepareBufferCode(CVJBufferMark* pclBuffer, const CSimpleBuffer* pclCode, bool bCrypte) {
+  if (pclCode == nullptr || pclCode->nGetSize() == 0) return false;
+  try {
+    pclBuffer->ClearAll();
+    if (bCrypte) {
+      pclBuffer->SetCryptMethod(CVJBuffer::BUFFER_CRYPT_HOMEMADE);
+      pclBuffer->SetPackMethod(CVJBuffer::BUFFER_PACK_1);
+      pclBuffer->SetPassword(formatvjl::kMOT_DE_PASSE_LINK);
+      pclBuffer->SetCodedData(pclCode->pGetData(), static_cast<unsigned long>(pclCode->nGetSize()));
+      if (pclBuffer->bIsCoded() && !pclBuffer->__UncodeBuffer()) return false;
+    } else {
+      pclBuffer->Set(pclCode->pGetData(), static_cast<unsigned long>(pclCode->nGetSize()));
+    }
+    pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  } catch (const CXError&) {
+    return false;
+  }
+  return pclBuffer->dwGetSize() != 0;
+}
+
+CElementExecution* CContexteExecution::__pclChargeElement(const CSimpleBuffer* pclCode, const wchar_t* pszNomLogique,
+                                                          const wchar_t* pszNomPhysique, bool bCrypte,
+                                                          CFichierVJLContexte* pclFichier, bool /*bOption*/) {
+  CVJBufferMark clCode;
+  if (!s_bPrepareBufferCode(&clCode, pclCode, bCrypte)) return nullptr;
+  CDynamicLinker* pclLinker = pclFichier != nullptr ? &pclFichier->clGetDynamicLinker() : &m_clLinker;
+  auto pclElement = std::make_unique<CElementExecution>(pclLinker);
+  pclElement->m_pclContexte = this;
+  pclElement->m_pclFichierVJL = pclFichier;
+  pclElement->m_clNomLogique = pszNomLogique != nullptr ? pszNomLogique : L"";
+  if (wchar_t* psz = STR_pszCreateStandard(pclElement->m_clNomLogique.pszGet()); psz != nullptr) {
+    pclElement->m_clNomLogiqueStandard = psz;
+    std::free(psz);
+  }
+  pclElement->m_clNomPhysique = pszNomPhysique != nullptr ? pszNomPhysique : L"";
+  if (!pclGetBlocCode()->bChargeElement(clCode, pclElement.get(), false, pclFichier)) return nullptr;
+  m_tabElementExecution.push_back(std::move(pclElement));
+  return m_tabElementExecution.back().get();
+}
+
+CElementExecution* CContexteExecution::__pclChargeElement(const CSimpleBuffer* pclCode, const wchar_t* pszNomLogique,
+                                                          const wchar_t* pszNomPhysique, bool bCrypte,
+                                                          CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
+                                                          CContexteElement*& pclContexteElement) {
+  pclContexteElement = nullptr;
+  CElementExecution* pclElement = __pclChargeElement(pclCode, pszNomLogique, pszNomPhysique, bCrypte, pclFichier);
+  if (pclElement != nullptr && gpclMainVM != nullptr) {
+    pclContexteElement = gpclMainVM->pclCreeNouveauContexteElement(pclEnsemble, pclElement);
+  }
+  return pclElement;
+}
+
+// ---------------------------------------------------------------------------
+// Sets
+
+void CContexteExecution::AjouteEnsemblePropre(CEnsembleBase* pclEnsemble) {
+  m_tabEnsemblePropre.emplace_back(pclEnsemble);
+  m_tabEnsembleVisible.push_back(pclEnsemble);
+}
+
+CEnsembleBase* CContexteExecution::pclChercheEnsembleVisible(const wchar_t* pszNom) const {
+  for (CEnsembleBase* p : m_tabEnsembleVisible) {
+    if (STR_nCompareW(p->pszGetNom(), pszNom, 3) == 0) return p;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Classes and collections of a library file
+
+bool CContexteExecution::_bDeclareClasseCollectionVJL(const std::vector<CEnsembleBase*>& tabEnsemble,
+                                                      CEnsembleBase* pclEnsemblePropre, CFichierVJLContexte* pclFichier,
+                                                      CEnsembleBase* pclEnsemble, CVM* pclVM, CXError* pclErreur) {
+  CChargeClasseCollection clCharge;
+  for (CEnsembleBase* p : tabEnsemble) {
+    if (!p->vbChargeClasseVJL(pclFichier, clCharge.pclGetEnsemble(p, true), pclVM, pclErreur)) return false;
+  }
+  if (pclEnsemblePropre != nullptr &&
+      !bChargeClasseVJL(pclFichier, pclEnsemble, clCharge.pclGetEnsemble(pclEnsemblePropre, true), pclVM, pclErreur)) {
+    return false;
+  }
+  for (CEnsembleBase* p : tabEnsemble) {
+    if (!p->vbChargeCollectionVJL(pclFichier, clCharge.pclGetEnsemble(p, true), pclVM, pclErreur)) return false;
+  }
+  if (pclEnsemblePropre != nullptr &&
+      !bChargeCollectionVJL(pclFichier, pclEnsemble, clCharge.pclGetEnsemble(pclEnsemblePropre, true), pclVM,
+                            pclErreur)) {
+    return false;
+  }
+  CThread* pclThread = pclVM != nullptr ? pclVM->pclGetThread() : nullptr;
+  return clCharge.bInitialiseClasseCollection(pclThread, pclErreur);
+}
+
+namespace {
+
+// The logical names of a library's entries of a kind named for a set.
+std::vector<CTString> tabNomsEnsemble(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, u32 nType) {
+  std::vector<CTString> tab;
+  pclFichier->pclGetFichier()->ParcourtElement(
+      [&](const wchar_t* pszNom, u32, int) { tab.emplace_back(pszNom); },
+      pclEnsemble != nullptr ? pclEnsemble->pszGetNom() : nullptr, nType, 0);
+  return tab;
+}
+
+constexpr u32 kTYPE_CLASSE = 4;
+constexpr u32 kTYPE_COLLECTION = 7;
+
+}  // namespace
+
+bool CContexteExecution::bChargeClasseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
+                                          CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM, CXError* pclErreur) {
+  if (m_pclGestPOO == nullptr) return true;
+  const std::vector<CTString> tab = tabNomsEnsemble(pclFichier, pclEnsemble, kTYPE_CLASSE);
+  return m_pclGestPOO->bChargeListeClasse(pclFichier, tab, pclEnsemble, pclCharge, pclVM, pclErreur);
+}
+
+bool CContexteExecution::bChargeCollectionVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
+                                              CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM,
+                                              CXError* pclErreur) {
+  for (const CTString& sNom : tabNomsEnsemble(pclFichier, pclEnsemble, kTYPE_COLLECTION)) {
+    STChargeCollection st;
+    st.sNom = sNom;
+    const int e = _eChargeCollectionVJL(pclFichier, &st, pclEnsemble, pclVM, pclErreur);
+    if (e == 0) return false;
+    if (e == 1 && st.pclDescription != nullptr && pclGetCollection(st.pclDescription) == nullptr) {
+      pclCharge->AjouteCollection(st);
+    }
+  }
+  return true;
+}
+
+int CContexteExecution::_eChargeCollectionVJL(CFichierVJLContexte* pclFichier, STChargeCollection* pst,
+                                              CEnsembleBase* pclEnsemble, CVM* pclVM, CXError* pclErreur) {
+  CFichierVJLPhysique* pclPhysique = pclFichier->pclGetFichier();
+  CVJLIndex* p = pclPhysique->pclGetIndexFileEnsemble(pst->sNom.pszGet(), nullptr,
+                                                      pclEnsemble != nullptr ? pclEnsemble->pszGetNom() : nullptr,
+                                                      kTYPE_COLLECTION);
+  if (p == nullptr) return 2;
+  pst->sNom = p->pszGetNomLogique();
+  const wchar_t* pszNom = pst->sNom.pszGet();
+  wchar_t* pszStandard = STR_pszCreateStandard(pszNom);
+  CDescriptionCollectionProcedure* pclDescription =
+      _pclGetDescriptionCollectionStandard(pszStandard != nullptr ? pszStandard : pszNom);
+  std::free(pszStandard);
+  if (pclDescription != nullptr) {
+    CElementExecution* pclElementAutre = pclDescription->pclElement;
+    CFichierVJLContexte* pclAutre = pclElementAutre != nullptr ? pclElementAutre->m_pclFichierVJL : nullptr;
+    const bool bWarning = pclVM != nullptr && pclVM->AppelMacro_bWarningAnomalie();
+    if (pclAutre != nullptr) {
+      if (bWarning && pclAutre->eGetType() != CFichierVJLContexte::VJL_RESSOURCE &&
+          pclFichier->eGetType() != CFichierVJLContexte::VJL_RESSOURCE) {
+        _CXErrorModule0 clWarning;
+        clWarning.SetUserError(&gstMyModuleInfo0, ERR_VM_COLLECTION_DOUBLE, pszNom,
+                               pclAutre->pclGetFichier()->pszGetNomFichier(), pclPhysique->pszGetNomFichier());
+        pclVM->SignaleWarningExecutionCodeCourant(&clWarning);
+      }
+      return 1;
+    }
+    if ((pclDescription->nMot3 & 1) == 0) {
+      if (bWarning) {
+        _CXErrorModule0 clWarning;
+        clWarning.SetUserError(&gstMyModuleInfo0, ERR_VM_COLLECTION_REDEFINIE, pszNom, pclPhysique->pszGetNomFichier());
+        pclVM->SignaleWarningExecutionCodeCourant(&clWarning);
+      }
+      return 1;
+    }
+    if (pclElementAutre != nullptr) pclElementAutre->m_pclFichierVJL = pclFichier;
+  }
+  CCodeBlocExec* pclBloc = pclGetBlocCode();
+  CElementExecution* pclElement = p->pclGetElementExecution(pclBloc);
+  if (pclElement == nullptr) {
+    CSimpleBuffer b;
+    if (pclPhysique->dwGetTailleCode(p) == 0 || !pclPhysique->bGetCodeElement(p, &b, 0)) {
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_ELEMENT, pszNom);
+        pclErreur->AddDebugMessageNoFormat(L"Chargement d'une collection depuis une VJL");
+      }
+      return 0;
+    }
+    CContexteElement* pclContexteElement = nullptr;
+    pclElement = __pclChargeElement(&b, pszNom, nullptr, false, pclFichier, pclEnsemble, pclContexteElement);
+    if (pclElement == nullptr) {
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_ELEMENT, pszNom);
+        pclErreur->AddDebugMessageNoFormat(L"Chargement d'une collection depuis une VJL");
+      }
+      return 0;
+    }
+    p->SetElementExecution(pclBloc, pclElement);
+  }
+  if (pclDescription == nullptr) pclDescription = _pclCreeDescriptionCollection(pclElement);
+  pst->pclDescription = pclDescription;
+  return 1;
+}
+
+bool CContexteExecution::bInitialiseClasse(CChargeClasseCollectionEnsemble* pclCharge, CThread* pclThread,
+                                           CXError* pclErreur) {
+  if (m_pclGestPOO == nullptr) return true;
+  return m_pclGestPOO->bInitNouvelleClasse(pclCharge, pclGetMainVMThread(pclThread), pclErreur);
+}
+
+bool CContexteExecution::bInitialiseCollection(CChargeClasseCollectionEnsemble* pclCharge, CThread* pclThread,
+                                               CXError* pclErreur) {
+  CVM* pclVM = pclGetMainVMThread(pclThread);
+  for (int i = 0; i < pclCharge->nGetNbCollection(); ++i) {
+    if (!bDeclarationCollection(pclCharge->stGetCollection(i).pclDescription, pclVM, pclErreur)) return false;
+  }
+  return true;
+}
+
+CDescriptionCollectionProcedure* CContexteExecution::_pclGetDescriptionCollectionStandard(
+    const wchar_t* pszNomStandard) const {
+  for (const auto& p : m_tabDescCollection) {
+    if (p->pclElement != nullptr && std::wcscmp(p->pclElement->m_clNomLogiqueStandard.pszGet(), pszNomStandard) == 0) {
+      return p.get();
+    }
+  }
+  return nullptr;
 }
 
 CDescriptionCollectionProcedure* CContexteExecution::_pclCreeDescriptionCollection(CElementExecution* pclElement) {

@@ -31,17 +31,24 @@
 #include <vector>
 
 #include "include/eLANGUE.h"
+#include "util/crypto/CCryptHomeMade.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "vm/Source/CStockage.h"
 #include "vm/context/CContexteClient.h"
 #include "vm/context/CDynamicLinker.h"
+#include "vm/context/CEnsembleBase.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/library/CTableauDescComposant.h"
 
 namespace vj {
 
+class CChargeClasseCollectionEnsemble;
+class CComposantExterneExec;
+class CComposantInterneExec;
 class CChercheTraitementInterne;
+class CContexteElement;
 class CCodeBlocExec;
 class CCodeExec;
 class CCodeInfo;
@@ -62,6 +69,7 @@ class IComposant;
 class IElementMultiple;
 class IInfoLangue;
 class IInfoProjet;
+struct STChargeCollection;
 struct STCompile;
 struct STParamProjet;
 
@@ -91,8 +99,10 @@ class CContexteExecution : public CContexteClient {
   // The context's information slots.
   CStockage& clGetStockage() { return m_clStockage; }
   // Finds a treatment by the lookup's name and element part in the
-  // context's code block and fills its description and context; false when
-  // absent (or before any code was loaded).
+  // context's code block and fills its description and context; when
+  // absent there, the contexts of the own sets are asked in order
+  // (_vbGetInfoTraitementNom) and the first that knows it is marked as
+  // found in a component. False when nobody knows it.
   virtual bool bGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche);
 
   // The full logical name of the context; empty.
@@ -129,6 +139,55 @@ class CContexteExecution : public CContexteClient {
   // block is accepted unread.
   virtual bool bDeserialiseInformationCode(CVJBufferMark& clBuffer, u32 nLongueur, CElementExecution* pclElement,
                                            CXError* pclErreur);
+
+  // ---- The context's own virtual operations, with the answers of a
+  // context that is neither a component's nor the project's; the derived
+  // kinds override them.
+  // The parent component context of an internal component; none.
+  virtual CContexteExecution* vpclGetParentComposantInterne() { return nullptr; }
+  // The context searched after this one: the parent.
+  virtual CContexteExecution* vpclGetContexteRecherche() { return m_pclParent; }
+  virtual CComposantInterneExec* vpclGetCComposantInterneExec() { return nullptr; }
+  virtual CComposantExterneExec* vpclGetCComposantExterneExec() { return nullptr; }
+  virtual const wchar_t* vpszGetNomComposantInterne() { return nullptr; }
+  // The GUID of the context's code as text; empty.
+  virtual void vGetGUID(CTString& sSortie) { sSortie = L""; }
+  // The data directory: the parent's, empty without parent.
+  virtual const wchar_t* vpszGetRepertoireDonnees() {
+    return m_pclParent != nullptr ? m_pclParent->vpszGetRepertoireDonnees() : L"";
+  }
+  virtual bool vbContexteServeurQB() { return true; }
+  // The string compatibility setting of the context's code: Unicode.
+  virtual void vGetCompatAnsiUnicode(CCompatAnsiUnicode& cl) { cl = CCompatAnsiUnicode::Unicode; }
+  // Whether the context handles an error of its code itself; no.
+  virtual bool vbTraiteErreur(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return false; }
+  // What an unhandled error or exception does: 2 (the default action).
+  virtual int vnGetActionErreur() { return 2; }
+  virtual int vnGetActionException() { return 2; }
+  // A treatment of the context's own code by name, for a context that owns
+  // this one as a set's; false.
+  virtual bool _vbGetInfoTraitementNom(CChercheTraitementInterne* /*pclRecherche*/) { return false; }
+  virtual bool _vbComposantEnCours() { return false; }
+  virtual bool _vbChargementVolee() { return false; }
+  // The context's scrambler of its execution-log records.
+  virtual CCryptHomeMade& vclGetEncrypteur() { return m_clEncrypteur; }
+  // Loads the external library files of the list; nothing to load here.
+  virtual bool __vbChargeVJLExterne(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return true; }
+  // User rights of a component and of elements: everything is allowed.
+  virtual void vChargeComposantTKX(CVM* /*pclVM*/, const wchar_t* /*pszNom*/) {}
+  virtual bool vbAutoriseElementTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
+  virtual bool vbAutoriseElementContexteTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
+  // An element of the main library file: 1 (not found).
+  virtual int veGetElementVJLPrincipale(const wchar_t* /*pszNom*/, u32 /*nType*/, CXError* /*pclErreur*/) { return 1; }
+  // The set's closing code (kind 0x30002, element identifier 0) on the
+  // project machine; true without machine or without such code.
+  virtual bool _vbExecuteFermetureProjet(CXError* pclErreur);
+  virtual bool vbRechercheNomTestElement(const wchar_t* /*pszNom*/) { return false; }
+  virtual bool vbEditeurTabulexInterdit() { return false; }
+  // The information on a language: the parent's, else the main machine's
+  // project description's (its default language when that one is absent);
+  // not counted for the caller; none without either.
+  virtual IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue);
 
   // ---- What the machine's lookups and calls of code ask of the context.
   // The execution context of the component of that name, loaded when
@@ -230,10 +289,72 @@ class CContexteExecution : public CContexteClient {
   bool _bInitialiseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CDynamicLinker* pclLinker,
                        CVM* pclVM, CXError* pclErreur);
   // Loads the code of the project elements (kind 4097) of a library that
-  // have code and no element in the context's code block yet; once per
-  // context. An entry whose code cannot be read is skipped; a code block
-  // refused answers false.
+  // have code and no element in the context's code block yet, each with
+  // its element context in the own set; once per context. An entry whose
+  // code cannot be read is skipped; a code block refused answers false.
   bool __bChargeProjetVJL(CFichierVJLContexte* pclFichier, CXError* pclErreur);
+
+  // ---- Loading of element code.
+  // The code bytes into a buffer: as they are, or (bCrypte) as the coded
+  // form of a block packed and enciphered under the link password. False
+  // when the code is empty or cannot be decoded.
+  static bool s_bPrepareBufferCode(CVJBufferMark* pclBuffer, const CSimpleBuffer* pclCode, bool bCrypte);
+  // Loads an element's code into the context's code block as a new
+  // execution element of the context (its names set, the library's link
+  // table or the context's own); the element joins the context's elements.
+  // None, with nothing kept, when the code is empty, cannot be decoded or
+  // is refused by the code block.
+  CElementExecution* __pclChargeElement(const CSimpleBuffer* pclCode, const wchar_t* pszNomLogique,
+                                        const wchar_t* pszNomPhysique, bool bCrypte, CFichierVJLContexte* pclFichier,
+                                        bool bOption = false);
+  // The same, then the element context of the loaded element in the set
+  // (registered with the main machine as unclaimed, when there is one).
+  CElementExecution* __pclChargeElement(const CSimpleBuffer* pclCode, const wchar_t* pszNomLogique,
+                                        const wchar_t* pszNomPhysique, bool bCrypte, CFichierVJLContexte* pclFichier,
+                                        CEnsembleBase* pclEnsemble, CContexteElement*& pclContexteElement);
+
+  // ---- Sets of the context.
+  // A set this context made (owned: it ends with the context); it is also
+  // visible.
+  void AjouteEnsemblePropre(CEnsembleBase* pclEnsemble);
+  int nGetNbEnsemblePropre() const { return static_cast<int>(m_tabEnsemblePropre.size()); }
+  CEnsembleBase* pclGetEnsemblePropre(int i) const { return m_tabEnsemblePropre[static_cast<std::size_t>(i)].get(); }
+  // A set reachable by name from this context (not owned).
+  void AjouteEnsembleVisible(CEnsembleBase* pclEnsemble) { m_tabEnsembleVisible.push_back(pclEnsemble); }
+  // The visible set of that name (case and accents ignored); none.
+  CEnsembleBase* pclChercheEnsembleVisible(const wchar_t* pszNom) const;
+
+  // ---- Declaration of the classes and collections of a library file.
+  // For every set of the table then the own set (the given set's library):
+  // the classes are gathered, then the collections, then all are
+  // initialised together (every class first). False at the first failure,
+  // the reason in the error given.
+  bool _bDeclareClasseCollectionVJL(const std::vector<CEnsembleBase*>& tabEnsemble, CEnsembleBase* pclEnsemblePropre,
+                                    CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CVM* pclVM,
+                                    CXError* pclErreur);
+  // The library's classes (entries of kind 4) named for the set, loaded by
+  // the class manager into the set's record. A context without class
+  // manager has no classes to load.
+  bool bChargeClasseVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
+                        CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM, CXError* pclErreur);
+  // The library's collections (entries of kind 7) named for the set: each
+  // found one that the context has not declared yet joins the record.
+  bool bChargeCollectionVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
+                            CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM, CXError* pclErreur);
+  // One collection of a library: 1 found (its description in the record),
+  // 2 absent from the library, 0 error. A collection already supplied by
+  // another library is skipped (warning 6005 when anomaly warnings are on
+  // and neither library comes from a module resource), and so is one
+  // defined again that may not be replaced (warning 6003).
+  int _eChargeCollectionVJL(CFichierVJLContexte* pclFichier, STChargeCollection* pst, CEnsembleBase* pclEnsemble,
+                            CVM* pclVM, CXError* pclErreur);
+  // Call-backs of the declaration: the classes of a record initialised by
+  // the class manager, the collections declared, on the thread's machine.
+  bool bInitialiseClasse(CChargeClasseCollectionEnsemble* pclCharge, CThread* pclThread, CXError* pclErreur);
+  bool bInitialiseCollection(CChargeClasseCollectionEnsemble* pclCharge, CThread* pclThread, CXError* pclErreur);
+  // The description of the collection whose element has that standard
+  // name; none.
+  CDescriptionCollectionProcedure* _pclGetDescriptionCollectionStandard(const wchar_t* pszNomStandard) const;
   bool bProjetVJLCharge() const { return m_bCodeProjetCharge; }
   // The elements loaded by the context (owned).
   int nGetNbElementExecution() const { return static_cast<int>(m_tabElementExecution.size()); }
@@ -272,9 +393,8 @@ class CContexteExecution : public CContexteClient {
 
  protected:
   // Declares the classes and collections of a library for the context's
-  // sets and the set given. The declaration of classes and collections is
-  // the class manager's and the sets' work: a context without them (here)
-  // declares nothing and answers true.
+  // own component sets, its own set and the set given
+  // (_bDeclareClasseCollectionVJL).
   virtual bool _vbDeclareClasseCollectionVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble, CVM* pclVM,
                                              CXError* pclErreur);
 
@@ -294,6 +414,9 @@ class CContexteExecution : public CContexteClient {
   std::vector<std::unique_ptr<CDescriptionCollectionProcedure>> m_tabDescCollection;
   bool m_bCodeProjetCharge = false;  // the project elements were loaded
   std::vector<std::unique_ptr<CGestRessourceML>> m_tabGestRessource;
+  CCryptHomeMade m_clEncrypteur;  // the scrambler of the context's log records
+  std::vector<std::unique_ptr<CEnsembleBase>> m_tabEnsemblePropre;  // sets this context made
+  std::vector<CEnsembleBase*> m_tabEnsembleVisible;                 // sets reachable by name
 };
 
 }  // namespace vj

@@ -13,6 +13,7 @@ class CAny;
 class CExecContexteQB;
 class IQBItemData;
 class CThread;
+class IQBContextExtended;
 class CVM;
 class CXError;
 
@@ -63,6 +64,10 @@ class CContexteQB {
 // CContexteQB, from which the contexts of class instances are copied.
 class CExecContexteQB {
  public:
+  // Copies the engine context's current error into the error given; nothing
+  // when either is missing.
+  static void s_CopieErreur(IQBContextExtended* piContexte, CXError* pclErreur);
+
   virtual CContexteQB* vpclGetContexteQB() = 0;
   // A reference taken and given back by a holder other than the machine (a
   // timer's context lent to a run).

@@ -35,6 +35,7 @@
 #include "util/strings/CTString.h"
 #include "util/strings/StringCompare.h"
 #include "vm/library/CVJLIndex.h"
+#include "vm/library/IVJLFile.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/utilities/CZList.h"
 
@@ -72,7 +73,7 @@ struct CSousVJL {
 // entry is not resolved.
 using PFN_pclChargeVJL = CVJLFile* (*)(const STOuvreVJL& st, CXError* pclErreur);
 
-class CVJLFile : public CVJFile {
+class CVJLFile : public IVJLFile, public CVJFile {
  public:
   // Open options.
   static constexpr u32 kOUVRE_SANS_VERROU = 0x1;
@@ -225,38 +226,85 @@ class CVJLFile : public CVJFile {
   static const wchar_t* pszGetVersionVICourant();
 
   // ---- Entries (accessors of an entry as the reader sees it).
+  const wchar_t* pszGetNomLogique(const CVJLIndex* p) const override { return p->pszGetNomLogique(); }
+  const wchar_t* pszGetNomPhysique(const CVJLIndex* p) const override { return p->pszGetNomPhysique(); }
+  u32 eGetType(const CVJLIndex* p) const override { return p->eGetType(); }
+  u32 eGetFlag(const CVJLIndex* p) const override { return p->eGetFlag(); }
   int nGetNbElement() const { return static_cast<int>(m_tabIndex.size()); }
   CVJLIndex* pclGetIndexFile(int i) const;
   CVJLIndex* pclGetIndexProjet() const { return m_pclProjet; }
   CVJLIndex* pclGetSlotType(u32 nType) const;
   CVJLIndex* pclGetPremierElement() const { return m_pclPremier; }
-  u32 dwGetTaille(const CVJLIndex* p) const { return dwGetTailleML(p, 0); }
-  i64 oGetOffset(const CVJLIndex* p) const { return oGetOffsetML(p, 0); }
-  u32 dwGetTailleML(const CVJLIndex* p, int i) const;
-  i64 oGetOffsetML(const CVJLIndex* p, int i) const;
-  u32 dwGetTailleRessource(const CVJLIndex* p, int i) const;
-  i64 oGetOffsetRessource(const CVJLIndex* p, int i) const;
-  u32 dwGetTailleCode(const CVJLIndex* p) const { return p->m_nTailleCode; }
-  i64 oGetOffsetCode(const CVJLIndex* p) const { return m_oBaseDonnees + static_cast<i64>(p->m_oCode); }
-  u32 dwGetTailleDesc(const CVJLIndex* p) const { return p->m_nTailleDesc; }
-  i64 oGetOffsetDesc(const CVJLIndex* p) const { return m_oBaseDonnees + static_cast<i64>(p->m_oDesc); }
-  int vnGetNbPartieRessource(const CVJLIndex* p) const { return static_cast<int>(p->m_nNbRessource); }
-  u32 dwGetVersionElement(const CVJLIndex* p) const { return p->m_nVersionElement; }
-  u32 vdwGetTailleTotal(const CVJLIndex* p) const { return p->dwGetTailleTotal(); }
-  u32 vdwGetTailleRessourceTotal(const CVJLIndex* p) const { return p->dwGetTailleRessourceTotal(); }
+  u32 dwGetTaille(const CVJLIndex* p) const override { return dwGetTailleML(p, 0); }
+  i64 oGetOffset(const CVJLIndex* p) const override { return oGetOffsetML(p, 0); }
+  u32 dwGetTailleML(const CVJLIndex* p, int i) const override;
+  i64 oGetOffsetML(const CVJLIndex* p, int i) const override;
+  u32 dwGetTailleRessource(const CVJLIndex* p, int i) const override;
+  i64 oGetOffsetRessource(const CVJLIndex* p, int i) const override;
+  u32 dwGetTailleCode(const CVJLIndex* p) const override { return p->m_nTailleCode; }
+  i64 oGetOffsetCode(const CVJLIndex* p) const override { return m_oBaseDonnees + static_cast<i64>(p->m_oCode); }
+  u32 dwGetTailleDesc(const CVJLIndex* p) const override { return p->m_nTailleDesc; }
+  i64 oGetOffsetDesc(const CVJLIndex* p) const override { return m_oBaseDonnees + static_cast<i64>(p->m_oDesc); }
+  int vnGetNbPartieRessource(const CVJLIndex* p) const override { return static_cast<int>(p->m_nNbRessource); }
+  u32 dwGetVersionElement(const CVJLIndex* p) const override { return p->m_nVersionElement; }
+  u32 vdwGetTailleTotal(const CVJLIndex* p) const override { return p->dwGetTailleTotal(); }
+  u32 vdwGetTailleRessourceTotal(const CVJLIndex* p) const override { return p->dwGetTailleRessourceTotal(); }
   // From the entry's external information; 0 or the empty text without.
-  u32 veGetTypeNomPhysiqueExecution(const CVJLIndex* p) const {
+  u32 veGetTypeNomPhysiqueExecution(const CVJLIndex* p) const override {
     return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_eTypeNomPhysiqueExecution : 0;
   }
-  const wchar_t* vpszGetNomPhysiqueExecution(const CVJLIndex* p) const {
+  const wchar_t* vpszGetNomPhysiqueExecution(const CVJLIndex* p) const override {
     return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_sNomPhysiqueExecution.pszGet() : L"";
   }
-  u32 veGetTypeNomPhysiqueExtraction(const CVJLIndex* p) const {
+  u32 veGetTypeNomPhysiqueExtraction(const CVJLIndex* p) const override {
     return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_eTypeNomPhysiqueExtraction : 0;
   }
-  const wchar_t* vpszGetNomPhysiqueExtraction(const CVJLIndex* p) const {
+  const wchar_t* vpszGetNomPhysiqueExtraction(const CVJLIndex* p) const override {
     return p->m_pclInfoExterne != nullptr ? p->m_pclInfoExterne->m_sNomPhysiqueExtraction.pszGet() : L"";
   }
+
+  // ---- Creation: this reader is read-only. Each creation answers false or
+  // none; the block setters do nothing.
+  bool bStartCreateVJL(const wchar_t*) override { return false; }
+  bool bEndCreateVJL() override { return false; }
+  bool bAddBlocCode(CVJLIndex*, const CSimpleBuffer*) override { return false; }
+  bool bAjouteBlocCode(CVJLIndex*, const CSimpleBuffer*) override { return false; }
+  bool vbAjouteBlocCode(CVJLIndex*, const CSimpleBuffer*) override { return false; }
+  bool bAjouteBlocDesc(CVJLIndex*, const CSimpleBuffer*) override { return false; }
+  bool vbAjouteBlocDesc(CVJLIndex*, const CSimpleBuffer*) override { return false; }
+  bool bAjouteSignatureMAJ(CVJLIndex*, const CSimpleBuffer*) override { return false; }
+  bool vbAjouteSignatureMAJ(CVJLIndex*, const CSimpleBuffer*) override { return false; }
+  bool bForceIdRessourceElementComplet(CVJLIndex*, u64) override { return false; }
+  CVJLIndex* bAddSimpleBuffer(const wchar_t*, const wchar_t*, u32, const CSimpleBuffer*) override { return nullptr; }
+  CVJLIndex* vbAddSimpleBuffer(const wchar_t*, const wchar_t*, u32, const CSimpleBuffer*) override { return nullptr; }
+  CVJLIndex* bAddSimpleBufferML(const wchar_t*, const wchar_t*, u32, const CSimpleBuffer*, u32) override {
+    return nullptr;
+  }
+  CVJLIndex* vbAddSimpleBufferML(const wchar_t*, const wchar_t*, u32, const CSimpleBuffer*, u32) override {
+    return nullptr;
+  }
+  CVJLIndex* bAddVJFile(const wchar_t*, const wchar_t*, u32) override { return nullptr; }
+  bool bAddRessourceML(CVJLIndex*, const CSimpleBuffer*, u32) override { return false; }
+  bool vbAddRessourceML(CVJLIndex*, const CSimpleBuffer*, u32) override { return false; }
+  CVJLIndex* vbAjouteElementExterne(const wchar_t*, const wchar_t*, u32) override { return nullptr; }
+  bool vbDecritExtractionElement(CVJLIndex*, const CInfoExterne&) override { return false; }
+  bool vbChangeModeVerifDoublonDependance(bool) override { return false; }
+  bool bDebutCreationComposant(const wchar_t*) override { return false; }
+  bool bDebutCreationPageAKP(const wchar_t*) override { return false; }
+  bool bDebutCreationPageAKL(const wchar_t*) override { return false; }
+  bool bSetBufferProjet(const CSimpleBuffer*) override { return false; }
+  bool bAjouteFichierHTM_OBSOLETE(const wchar_t*, u32) override { return false; }
+  bool vbAjouteFichierHTM_OBSOLETE(const wchar_t*, u32) override { return false; }
+  IVJLFile* piConstruitTraduction(const wchar_t*) override { return nullptr; }
+  void SetBufferDLL(const CVJBuffer&) override {}
+  void vSetBufferLink(const CVJBuffer&) override {}
+  void SetBufferComposant(const CVJBuffer&) override {}
+  void SetMCU(u32, const wchar_t*) override {}
+  void SetInformationEditeur(const CSimpleBuffer*) override {}
+  void vSetInformationEditeur(const CSimpleBuffer*) override {}
+  void vElementAccessible(CVJLIndex*, bool) override {}
+  void AutoriseTraductionElement(CVJLIndex*, bool) override {}
+  void vElementVisible(CVJLIndex*, bool) override {}
 
   // ---- Lookups (patches first, then this library).
   CVJLIndex* pclGetIndex(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszEnsemble);

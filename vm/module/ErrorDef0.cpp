@@ -183,6 +183,9 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2808, 42808, 2808, 3},  // a type refused for a native call
     {3401, 43401, 3401, 3},  // a binding description that cannot be parsed
     {3402, 43402, 3402, 3},  // a binding source element not found
+    {1082, 41082, 1082, 3},  // the code of an element could not be loaded (its name)
+    {6003, 46003, 6003, 2},  // warning: a collection defined again by another library (name, library)
+    {6005, 46005, 6005, 2},  // warning: a collection already supplied by another library (name, both libraries)
 };
 
 }  // namespace vj

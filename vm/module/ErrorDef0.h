@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 168;
+inline constexpr std::size_t kNB_ERRORDEF0 = 171;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -182,6 +182,10 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TYPE_API = 2808,                // a type designator refused for a native call (type or text)
   ERR_VM_DESCRIPTION_LIAISON = 3401,     // a binding description that cannot be parsed (description, root)
   ERR_VM_SOURCE_LIAISON = 3402,          // a binding source element not found (its name)
+  // Classes and procedure collections of an execution context.
+  ERR_VM_CODE_ELEMENT = 1082,            // the code of an element could not be loaded (its name)
+  ERR_VM_COLLECTION_REDEFINIE = 6003,    // warning (collection, library)
+  ERR_VM_COLLECTION_DOUBLE = 6005,       // warning (collection, other library, this library)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

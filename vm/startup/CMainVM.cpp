@@ -59,6 +59,19 @@ bool CMainVM::bContexteEnAttente(const CContexteElement* pclContexte) const {
          m_tabContexteAttente.end();
 }
 
+CContexteElement* CMainVM::pclCreeNouveauContexteElement(CEnsembleBase* pclEnsemble, CElementExecution* pclElement) {
+  auto* pcl = new CContexteElement();
+  pcl->m_pclEnsemble = pclEnsemble;
+  if (pclEnsemble != nullptr) {
+    pcl->m_piComposant = pclEnsemble->vpiGetIComposant();
+    pcl->m_pclContexteExecution = pclEnsemble->pclGetContexte();
+  }
+  pcl->m_pclContexteGlobalClient = this;
+  pcl->m_pclElementExecution = pclElement;
+  EnregistreContexte(pcl);
+  return pcl;
+}
+
 CContexteElement* CMainVM::vpclCreeContexteElementProjet() {
   CVM* pclProjet = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclVMProjet : nullptr;
   if (pclProjet == nullptr || pclProjet->pGetContexteVM() == nullptr) return nullptr;

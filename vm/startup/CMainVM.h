@@ -144,6 +144,10 @@ class CMainVM : public CIVMData,
   // unclaimed; null when none can be made (here: a copy of the project
   // machine's element, registered; null without a project machine).
   virtual CContexteElement* vpclCreeContexteElementProjet();
+  // A new context element for an element of a set (its set, the set's
+  // component face and execution context, this global client context and
+  // the element), registered as unclaimed.
+  CContexteElement* pclCreeNouveauContexteElement(CEnsembleBase* pclEnsemble, CElementExecution* pclElement);
 
   // ---- The project's state: 0 at start, 1 once its initialisation code
   // ran, 2 once it is ending (threads waiting for the main thread read it).
@@ -191,7 +195,7 @@ class CMainVM : public CIVMData,
 
   // The text form of the main library file's GUID (the first library-file
   // context's); empty before any library file is loaded.
-  void vGetGUID(CTString& strOut);
+  void vGetGUID(CTString& strOut) override;
 
   // ---- Warnings shown once per place of the code: true when no code (or a
   // code without identity) is given, or when the warning was not shown at

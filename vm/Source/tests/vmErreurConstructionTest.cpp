@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeQBContextExtended.h"
+#include "util/values/CKLMemoImage.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CVM.h"
@@ -62,6 +64,36 @@ TEST_F(ErreurConstruction, ConversionMatrixResultsBecomeTheirErrorsAndCodes) {
                                              nullptr),
               c.nRendu);
   }
+}
+
+TEST_F(ErreurConstruction, AnUnreadableImageMemoGivesTheErrorOfItsDataSource) {
+  test::CFakeQBContextExtended clSource(&gstMyModuleInfo0);
+  clSource.m_clErreur.SetUserError(&gstMyModuleInfo0, 1104);
+  clSource.m_clErreur.AddDebugMessageNoFormat(L"memo illisible");
+  CKLMemoImage clMemo;
+  clMemo.SetContexteQB(static_cast<IQBContextExtended*>(&clSource));
+  CKLMemoImage* pclMemo = &clMemo;
+  CXError clErreur{&gstMyModuleInfo0};
+  EXPECT_EQ(CVM::s_nTraiteErreurConversion(114, &pclMemo, CTypeCommun(30), CTypeCommun(16), vm(), &clErreur), 114);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1104u);
+  EXPECT_TRUE(bContient(sDebug(clErreur), L"memo illisible")) << sDebug(clErreur);
+  // Without a value, a memo without data source, or a value of another
+  // type: the error stays empty.
+  const struct {
+    const void* pValeur;
+    u16 s;
+  } cas[] = {{nullptr, 30}, {&pclMemo, 16}};
+  for (const auto& c : cas) {
+    CXError cl{&gstMyModuleInfo0};
+    EXPECT_EQ(CVM::s_nTraiteErreurConversion(114, c.pValeur, CTypeCommun(c.s), CTypeCommun(16), vm(), &cl), 114);
+    EXPECT_EQ(cl.nGetUserErrorCode(), 0u);
+  }
+  CKLMemoImage clSansSource;
+  CKLMemoImage* pclSansSource = &clSansSource;
+  CXError cl{&gstMyModuleInfo0};
+  EXPECT_EQ(CVM::s_nTraiteErreurConversion(114, &pclSansSource, CTypeCommun(30), CTypeCommun(16), vm(), &cl), 114);
+  EXPECT_EQ(cl.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(CVM::s_nTraiteErreurConversion(114, &pclMemo, CTypeCommun(30), CTypeCommun(16), vm(), nullptr), 114);
 }
 
 TEST_F(ErreurConstruction, OperatorResultsBecomeTheirErrorsWithTheOperandsTypes) {

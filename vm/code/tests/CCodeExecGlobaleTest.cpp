@@ -34,6 +34,26 @@ TEST_F(CCodeExecGlobale, TheGlobalsGoToTheMachinesGlobalsOnce) {
   EXPECT_EQ(pclGlobales->pclGetVariable(0), pcl);
 }
 
+TEST_F(CCodeExecGlobale, TheGlobalsOfADynamicModuleAreADynamicBlockOfTheGlobals) {
+  test::CProgrammeAsm p(".globale 1 Total I4\n.globale 2 Nom DSTRW\n PushInt 1\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  // A dynamically compiled module: its treatment has no description.
+  CCodeInfo* pclDescription = p.pclTraitement()->pclGetDescription();
+  p.pclTraitement()->SetDescription(nullptr);
+  CGestVar* pclGlobales = m_vm->pclGetGestVar();
+  const int nAvant = pclGlobales->nGetNbBlocDynamique();
+  const bool bRun = p.bExecute(m_vm.pcl());
+  p.pclTraitement()->SetDescription(pclDescription);
+  ASSERT_TRUE(bRun);
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(pclGlobales->nGetNbBlocDynamique(), nAvant + 1);
+  for (const wchar_t* psz : {L"total", L"NOM"}) {
+    CGeneriqueObjet* pcl = pclGlobales->piGetVarNom(CNomStandardPile(psz));
+    ASSERT_NE(pcl, nullptr) << psz;
+    pcl->vRelease();
+  }
+}
+
 TEST_F(CCodeExecGlobale, TheProcedureCollectionIsFoundByTheParentNameElse1193) {
   CGestVar clCollection;
   ASSERT_TRUE(clCollection.bStartDeclare(0, 0, 0, 0, 0, m_vm.pcl()));
