@@ -25,6 +25,7 @@ class CDumpMemoire;
 class CGeneriqueAccesPropriete;
 class CInstanceClasse;
 class CKLClass;
+class CContexteExecution;
 class CNomStandard;
 class CVM;
 class CXError;
@@ -85,6 +86,9 @@ class CKLClass : public CKLCommunClass {
   // instance's own block).
   virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres) = 0;
 
+  // The project execution context whose code declares the class (null when
+  // not known); reflection refuses classes of another context.
+  virtual CContexteExecution* vpclGetContexteExecution() const { return nullptr; }
   // A treatment of the class's code by its identifier and kind (a
   // property's getter or setter); null when the class has none.
   virtual CCodeTraitement* vpclGetTraitement(u32 nIdTraitement, u32 nGenre);

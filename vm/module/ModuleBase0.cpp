@@ -6,10 +6,13 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/module/ModuleBase0.h"
+
+#include "vm/types/CMemoireKL.h"
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CVariable.h"
 
@@ -75,6 +78,7 @@ void TermLibrary0() {
   CCodeExec::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
+  CMemoireKL::LibereTout();  // the cached native type definitions
 }
 
 }  // namespace

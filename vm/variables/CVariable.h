@@ -170,6 +170,12 @@ class CVariable : public CObjetAvecProprieteStandard {
   // ---- Value object.
   int eGetType() override { return TYPE_VARIABLE; }
   const CTypeCommun* vpclGetTypeVariable() override { return &m_clType; }
+  // The serialised value of the variable exchanged with components (layout
+  // and results in ValeurSerialisee.h).
+  int vnSerialiseValeur(CSimpleBuffer* pclBuffer, unsigned int nOptions, CVM* pclVM, CXError* pclErreur,
+                        int* pnForme) override;
+  int vnDeserialiseValeur(const CSimpleBuffer* pclBuffer, unsigned int nOptions, CVM* pclVM, CXError* pclErreur,
+                          int* pnForme) override;
   int veVerifieDisponibilite(CVM* pclVM, CXError* pclErreur) override;
   void vRemplitType(CTypeCommun& clType, CVM* pclVM) override;
   unsigned short vwGetFullType(CVM* pclVM) override;
