@@ -178,6 +178,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3310, 43310, 3310, 3},  // no type definition for the value
     {3311, 43311, 3311, 3},  // the value's object is not allocated
     {5008, 45008, 5008, 3},  // a component variable not available on this platform
+    {2301, 42301, 2301, 3},  // the value is not an array
 };
 
 }  // namespace vj

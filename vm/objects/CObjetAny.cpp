@@ -7,6 +7,8 @@
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CINiveauPileCommun.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/components/CClasseDINO.h"
 #include "vm/classes/CObjetClasse.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CObjetStructureDynamique.h"
@@ -143,6 +145,31 @@ void CObjetAny::SetValeur(const CAny& clValeur) {
   m_dwFlags = 0;
   if (bPropre) return;
   m_clValeur = clCopie;
+}
+
+unsigned int CObjetAny::eAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  if (pclNiveau == nullptr) return kVE_ECHEC;
+  if ((pclNiveau->wGetType() & 0xFEFF) == kTYPE_DINO) {
+    const auto* pclClasse = dynamic_cast<const CClasseDINO*>(pclNiveau->clGetType().pclGetTypeStructure());
+    if (pclClasse != nullptr && pclClasse->nGetComposante() == kCOMPOSANTE && pclClasse->nGetClasse() == kCLASSE) {
+      return kVE_NON_TRAITE;
+    }
+  }
+  __ValideObjet();
+  __LibereMembres();
+  m_clValeur = CAny();
+  m_dwFlags = 0;
+  if ((pclNiveau->wGetType() & 0x100) != 0) return kVE_FAIT;
+  return pclNiveau->bCopieObjetOuValeurAny(m_clValeur, 0, pclVM, pclErreur) ? kVE_FAIT : kVE_ECHEC;
+}
+
+bool CObjetAny::bEmpile(CSLevel* pclNiveau, CXError* pclErreur) {
+  if (pclNiveau == nullptr) return false;
+  if ((m_dwFlags & kFLAG_MEMBRES) != 0) {
+    pclNiveau->EmpileObjetComposante(static_cast<IObjetComposante*>(this));
+    return true;
+  }
+  return pclNiveau->bConvertTypeANY(&m_clValeur, pclErreur);
 }
 
 void CObjetAny::SetTableauVariant(IObjetBase* piTableau) {

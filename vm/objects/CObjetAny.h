@@ -39,6 +39,8 @@ class CObjetAny;
 class CObjetStructureDynamique;
 class CObjetTableau;
 class CCtxInfo;
+class CSLevel;
+class CVM;
 class CXError;
 class ITypeDescription;
 
@@ -96,6 +98,14 @@ class CObjetAny final : public CObjetComposante, public IObjetCollectionModifiab
   // ---- Value.
   // A copy of the value; an empty variant gives a null 32-bit integer.
   CAny GetValeur() const;
+  // Assignment from a stack slot: a native object of the variant class is
+  // left to the native-object assignment (0x80000002); otherwise the
+  // variant is attached, emptied, and takes the slot's object or value
+  // (a null slot leaves it empty): 0, or 0x80000001 with the error filled.
+  unsigned int eAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // In member form, the variant itself as a component object; otherwise its
+  // value.
+  bool bEmpile(CSLevel* pclNiveau, CXError* pclErreur);
   // Attaches, drops members and value, clears the flags; then copies the
   // source unless it is null or the variant's own value.
   void SetValeur(const CAny& clValeur);

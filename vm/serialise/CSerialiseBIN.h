@@ -23,7 +23,7 @@ class CSerialiseBIN : public CSerialise {
   static constexpr unsigned int kERREUR_INVALIDE = 2605;
   static constexpr unsigned int kTAILLE_ENTETE = 24;
 
-  virtual ~CSerialiseBIN() = default;
+  virtual ~CSerialiseBIN();
 
   // Walks the variable's value into the serialiser's output.
   virtual bool bSerialise(CGeneriqueObjet* pclObjet) = 0;

@@ -12,6 +12,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "vm/Source/VMstack.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/types/TypeKelvish.h"
 #include "vm/utilities/CNomStandardPile.h"
@@ -276,6 +277,29 @@ TEST_F(CObjetAnyTest, ResetOfAPendingVariantDropsItsParentReferenceOnce) {
   EXPECT_EQ(pclV->nGetCompteur(), 1);
   pclV->vRelease();
 }
+
+TEST_F(CObjetAnyTest, AssignmentFromASlotAndPush) {
+  CObjetAny* pclV = CObjetAny::s_pclCreeObjet(nullptr, nullptr);
+  pclV->pclConstruitMembre(CNomStandardVariant(L"m", nullptr))->vRelease();
+  CSLevel cl;
+  cl.SetTypeSimple(8, false);
+  cl.Ecrit<i32>(5);
+  EXPECT_EQ(pclV->eAffecte(&cl, nullptr, &m_clErreur), 0u);
+  EXPECT_EQ(pclV->nGetNbMembre(), 0);
+  EXPECT_EQ(nEntier(pclV->GetValeur()), 5);
+  // Pushed back: its value.
+  CSLevel clPousse;
+  ASSERT_TRUE(pclV->bEmpile(&clPousse, &m_clErreur));
+  EXPECT_EQ(clPousse.wGetTypeMasque(), 8);
+  EXPECT_EQ(clPousse.Lit<i32>(0), 5);
+  clPousse.PurgeEtVide(nullptr);
+  // A null slot leaves the variant empty.
+  cl.SetTypeSimple(8 | 0x100, false);
+  EXPECT_EQ(pclV->eAffecte(&cl, nullptr, &m_clErreur), 0u);
+  EXPECT_EQ(pclV->GetType(nullptr, nullptr), 0);
+  pclV->vRelease();
+}
+
 
 // A visitor that records what it sees and answers from a script.
 class CVisiteurTrace : public CVisiteurAny {
