@@ -36,7 +36,7 @@ class CObjetTableau {
 
  protected:
   CObjetTableau() = default;
-  virtual ~CObjetTableau();
+  virtual ~CObjetTableau() = default;
 };
 
 }  // namespace vj

@@ -36,12 +36,15 @@ CVM* pclVM(IVM* piVM) { return piVM != nullptr ? static_cast<CVM*>(piVM) : nullp
 int CKLVariable::AddRef() { return std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed) + 1; }
 
 int CKLVariable::Release() {
+  // One count more while the object's reference goes: the object's end
+  // releases the view it keeps, which must not end the view under us.
+  std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed);
   if (m_bProprietaire && m_pclObjet != nullptr) {
     // The view's own reference on the object goes with its first release.
     m_bProprietaire = false;
     m_pclObjet->vRelease();
   }
-  const i32 n = std::atomic_ref<i32>(m_nRef).fetch_sub(1, std::memory_order_acq_rel) - 1;
+  const i32 n = std::atomic_ref<i32>(m_nRef).fetch_sub(2, std::memory_order_acq_rel) - 2;
   if (n <= 0) delete this;
   return n;
 }

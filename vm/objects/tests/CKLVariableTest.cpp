@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTableau.h"
+#include "tests/support/FakeObjetTableau.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
@@ -65,7 +65,7 @@ TEST_F(CKLVariableTest, ArrayKinds) {
       {{4}, 8, CGeneriqueObjet::TYPE_PROPRIETE, IKLVariable::kTABLEAU_AUCUN},
   };
   for (const Cas& c : tab) {
-    test::CFakeTableau clTableau(c.tabDim, c.wElement);
+    test::CFakeObjetTableau clTableau(c.tabDim, c.wElement);
     auto* pcl = new CVariableTableau(&clTableau, c.eGenre);
     CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
     pclVue->AddRef();
@@ -80,25 +80,26 @@ TEST_F(CKLVariableTest, ArrayKinds) {
 }
 
 TEST_F(CKLVariableTest, ColumnCheckOverFiveColumns) {
-  test::CFakeTableau clTableau({3, 5}, 8);
+  test::CFakeObjetTableau clTableau({3, 5}, 8);
   auto* pcl = new CVariableTableau(&clTableau);
   CKLVariable* pclVue = pcl->vpclGetKLVariable(nullptr);
   for (int c = 0; c < 5; ++c) EXPECT_EQ(pclVue->nVerifieValiditeColonne(c, 0, nullptr), 0) << c;
   EXPECT_EQ(pclVue->nVerifieValiditeColonne(5, 0, nullptr), 3);
   EXPECT_EQ(pclVue->nVerifieValiditeColonne(-1, 0, nullptr), 3);
   // A one-dimension array has no columns to check.
-  test::CFakeTableau clUne({3}, 8);
+  test::CFakeObjetTableau clUne({3}, 8);
   pcl->m_pclTableau = &clUne;
   EXPECT_EQ(pclVue->nVerifieValiditeColonne(0, 0, nullptr), 1);
   EXPECT_EQ(pclVue->nVerifieValiditeMembre(L"x", 0, nullptr), 1);
   EXPECT_EQ(pclVue->uGetVersion(), 6u);
-  pcl->vRelease();     // the second reference of vpclGetKLVariable
-  pclVue->Release();   // the view's reference on the object
-  pcl->vRelease();     // the creator's
+  pcl->vRelease();    // the creator's reference
+  // The view's first release gives back the reference its owning mark
+  // stands for: the object ends, and the view with it.
+  pclVue->Release();
 }
 
 TEST_F(CKLVariableTest, ModificationsRunUnderTheAccessCheck) {
-  test::CFakeTableau clTableau({3, 5}, 8);
+  test::CFakeObjetTableau clTableau({3, 5}, 8);
   auto* pcl = new CVariableTableau(&clTableau);
   CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
   pclVue->AddRef();
@@ -136,14 +137,15 @@ TEST_F(CKLVariableTest, NamesAndTheCutOffView) {
   for (int i : {-1, 0, 1, 0x7FFFFFFF}) EXPECT_EQ(pclVue->pszGetNomMembre(i), nullptr) << i;
   EXPECT_TRUE(pclVue->bAccessible());
   // A component keeps the view; the object cuts it off: the view's
-  // reference goes back, and the view answers empty.
+  // reference goes back (the object's last: it ends), and the view the
+  // component keeps answers empty.
   pclVue->AddRef();
   pcl->_CoupeLien();
+  EXPECT_EQ(test::CObjetTest::nVivants(), 0);
   EXPECT_FALSE(pclVue->bAccessible());
   EXPECT_EQ(pclVue->nGetTypeTableau(), IKLVariable::kTABLEAU_AUCUN);
   EXPECT_EQ(pclVue->wGetFullType(), 0);
   pclVue->Release();
-  pcl->vRelease();
 }
 
 }  // namespace

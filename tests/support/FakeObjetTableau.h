@@ -12,10 +12,10 @@
 
 namespace vj::test {
 
-class CFakeTableau : public CObjetTableau {
+class CFakeObjetTableau : public CObjetTableau {
  public:
-  CFakeTableau(std::vector<int> tabDim, u16 wTypeElement) : m_tabDim(std::move(tabDim)), m_clType(wTypeElement) {}
-  ~CFakeTableau() override = default;
+  CFakeObjetTableau(std::vector<int> tabDim, u16 wTypeElement) : m_tabDim(std::move(tabDim)), m_clType(wTypeElement) {}
+  ~CFakeObjetTableau() override = default;
 
   int nGetNbDim() const override { return static_cast<int>(m_tabDim.size()); }
   const int* pnGetTabDim() const override { return m_tabDim.data(); }
