@@ -27,7 +27,9 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-constexpr u16 kTYPES[] = {18, 110, 1, 28, 16, 19, 8, 2, 3, 12, 0x112, 0x16E};
+// Item forms only: the dynamic strings (16, 19) hold pointers, never item
+// bytes, and are read here without a source.
+constexpr u16 kTYPES[] = {18, 110, 1, 28, 8, 2, 3, 12, 24, 0x112, 0x16E};
 constexpr unsigned int kOPTIONS[] = {CINiveauPileQB::kOPTION_COMPLETE, CINiveauPileQB::kOPTION_SUPPRIME_ESPACES,
                                      CINiveauPileQB::kOPTION_TEXTE_ENTIER};
 
@@ -57,6 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   CXError clErreur(&gstMyModuleInfo0);
   const bool b = clNiveau.bRemplitPile(n != 0 ? pItem : nullptr, wType, nOptions, static_cast<unsigned long>(n),
                                        &clErreur, nullptr);
+  // The dynamic strings without a source: an empty string.
+  CSLevel clVide;
+  CINiveauPileQB clNiveauVide(nullptr, &clVide);
+  if (!clNiveauVide.bRemplitPile(nullptr, (pData[0] & 1) != 0 ? 16 : 19, 0, 0, &clErreur, nullptr) ||
+      clVide.pGetPointeur() != nullptr) {
+    std::abort();
+  }
+  clVide.PurgeEtVide(nullptr);
   if (b) {
     const void* p = cl.pGetPointeur();
     const u16 w = cl.wGetTypeMasque();

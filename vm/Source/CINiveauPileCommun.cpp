@@ -151,6 +151,9 @@ int nLongueurTexte(const U* p, unsigned long nUnites, unsigned int nOptions) {
   return n;
 }
 
+// The types the fill table reads in place from an item, with their size.
+bool s_bValeurFixe(u16 w) { return CTypeCommun::s_bValeurEnPlace(w); }
+
 }  // namespace
 
 bool CINiveauPileQB::bRemplitPile(const void* pSource, unsigned short wType, unsigned int nOptions,
@@ -255,6 +258,14 @@ bool CINiveauPileQB::bRemplitPile(const void* pSource, unsigned short wType, uns
       break;
     default:
       break;
+  }
+  // The fill table reads a value of the type's own size: never from an
+  // item smaller than that.
+  const int nTailleValeur = s_bValeurFixe(w) ? CTypeCommun(w).nGetSize() : 0;
+  if (pSource != nullptr && nTailleValeur > 0 && nTaille < static_cast<unsigned long>(nTailleValeur)) {
+    _PurgeNiveau();
+    CConversionInvalide(w).RemplitErreur(pclErreur, kLIEU_CONVERSION);
+    return false;
   }
   return CINiveauPileCommun::bRemplitPile(pSource, wType, nOptions, nTaille, pclErreur, pstOptions);
 }
