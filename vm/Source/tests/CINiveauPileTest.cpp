@@ -90,6 +90,11 @@ TEST_F(CINiveauPileTest, BufferItemsAreBoundedByTheItem) {
   EXPECT_FALSE(cl.bRemplitPile(abyLong, 28, 0, 6, &m_clErreur, nullptr));
   const unsigned char abyCourt[1] = {0};
   EXPECT_FALSE(cl.bRemplitPile(abyCourt, 28, 0, 1, &m_clErreur, nullptr));
+  // A fixed-size value is never read from a smaller item.
+  const unsigned char abyEntier[4] = {7, 0, 0, 0};
+  EXPECT_FALSE(cl.bRemplitPile(abyEntier, 8, 0, 2, &m_clErreur, nullptr));
+  ASSERT_TRUE(cl.bRemplitPile(abyEntier, 8, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(m_cl.Lit<i32>(0), 7);
 }
 
 TEST_F(CINiveauPileTest, EnumerationIndexesOutsideTheValues) {
