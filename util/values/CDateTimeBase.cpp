@@ -672,6 +672,33 @@ void CDateTimeBase::SetPropDateTime(T* psz, int nOffset, int nLargeur, int nVale
   psz[nTotal] = 0;
 }
 
+template <typename T>
+int CDateTimeBase::nHeureVersEntier(const T* psz, int* pn) {
+  const int nHeure = nGetPropDateTime(psz, 0, 2, false);
+  const int nMinute = nGetPropDateTime(psz, 2, 2, false);
+  const int nSeconde = nGetPropDateTime(psz, 4, 2, false);
+  int nCentieme = nGetPropDateTime(psz, 6, 2, true);
+  if (nCentieme == 0) nCentieme = nGetPropDateTime(psz, 6, 1, false) * 10;
+  if (pn != nullptr) *pn = nHeure * 360000 + nMinute * 6000 + nSeconde * 100 + nCentieme;
+  return 0;
+}
+
+void CDateTimeBase::InitHeure(const _SYSTEMTIME* pst, char* psz, unsigned long n) {
+  if (psz == nullptr) return;
+  const unsigned long nMax = std::min<unsigned long>(n, 9);
+  char sz[10];
+  const int aParties[] = {pst->wHour, pst->wMinute, pst->wSecond};
+  for (int i = 0; i < 3; ++i) {
+    sz[2 * i] = static_cast<char>('0' + aParties[i] / 10 % 10);
+    sz[2 * i + 1] = static_cast<char>('0' + aParties[i] % 10);
+  }
+  sz[6] = static_cast<char>('0' + pst->wMilliseconds / 100 % 10);
+  sz[7] = static_cast<char>('0' + pst->wMilliseconds / 10 % 10);
+  sz[8] = static_cast<char>('0' + pst->wMilliseconds % 10);
+  for (unsigned long i = 0; i < nMax; ++i) psz[i] = sz[i];
+  psz[nMax] = '\0';
+}
+
 // ---- The 8-byte stored form.
 
 void CDateTimeBase::EcritOctets(u8* p) const {
@@ -857,6 +884,8 @@ template void CDateTimeBase::FromString<wchar_t>(const wchar_t*);
 template void CDateTimeBase::__SetPartieHeure<char>(const char*, int);
 template void CDateTimeBase::__SetPartieHeure<wchar_t>(const wchar_t*, int);
 template int CDateTimeBase::nGetPropDateTime<char>(const char*, int, int, bool);
+template int CDateTimeBase::nHeureVersEntier<char>(const char*, int*);
+template int CDateTimeBase::nHeureVersEntier<wchar_t>(const wchar_t*, int*);
 template int CDateTimeBase::nGetPropDateTime<wchar_t>(const wchar_t*, int, int, bool);
 template void CDateTimeBase::SetPropDateTime<char>(char*, int, int, int, int);
 template void CDateTimeBase::SetPropDateTime<wchar_t>(wchar_t*, int, int, int, int);

@@ -278,6 +278,15 @@ class CDateTimeBase {
   // scaled by 10 for each missing one. Null or empty text: 0.
   template <typename T>
   static int nGetPropDateTime(const T* psz, int nOffset, int nNombre, bool bAccepteCourt);
+  // A time text HHMMSS[cc] as hundredths of a second since midnight: hours,
+  // minutes and seconds at 0, 2 and 4 (absent digits read 0), hundredths at
+  // 6 (a missing second digit counts as 0). *pn receives the result; the
+  // answer is always 0.
+  template <typename T>
+  static int nHeureVersEntier(const T* psz, int* pn);
+  // The clock time of pst as 8-bit digits HHMMSSmmm, stopped after n
+  // characters (at most 9), then a zero at min(n, 9).
+  static void InitHeure(const _SYSTEMTIME* pst, char* psz, unsigned long n);
   // Writes value in `width` digits at offset when it fits in `total`, else '0'
   // from offset to total; always a zero at total. A value wider than `width`
   // keeps its last digits.

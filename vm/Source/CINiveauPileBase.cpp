@@ -12,9 +12,35 @@ constexpr u32 kCODE_PAGE_ANSI = 1252;
 
 }  // namespace
 
+void CINiveauPileBase::_PurgeNiveau() { m_pclNiveau->PurgeEtVide(m_pclVM); }
+
+void CINiveauPileBase::EmpileEntier(int n) {
+  _PurgeNiveau();
+  m_pclNiveau->SetTypeSimple(8, false);
+  m_pclNiveau->Ecrit<i32>(n);
+}
+
+void CINiveauPileBase::EmpileBooleen(signed char b) {
+  _PurgeNiveau();
+  m_pclNiveau->SetTypeSimple(1, false);
+  m_pclNiveau->Ecrit<u8>(static_cast<u8>(b));
+}
+
+void CINiveauPileBase::EmpileObjetComposante(IObjetComposante* piObjet) {
+  _PurgeNiveau();
+  m_pclNiveau->EmpileObjetComposante(piObjet);
+}
+
+int CINiveauPileBase::vnGetEntier() { return m_pclNiveau->Lit<i32>(0); }
+
+void CINiveauPileBase::Recupere(void** ppValeur, unsigned short* pwType) {
+  if (ppValeur != nullptr) *ppValeur = nullptr;
+  if (pwType != nullptr) *pwType = 0;
+}
+
 bool CINiveauPileBase::vbSetAny(const CAny& clValeur) {
-  CSLevel* pcl = pclGetNiveau();
-  pcl->PurgeEtVide(pclGetVM());
+  CSLevel* pcl = m_pclNiveau;
+  pcl->PurgeEtVide(m_pclVM);
   if (!pcl->bConvertTypeANY(&clValeur, m_pclErreur)) return false;
   if (m_bConversionAnsi && pcl->wGetTypeMasque() == 16) {
     STOCAW st;
@@ -25,7 +51,7 @@ bool CINiveauPileBase::vbSetAny(const CAny& clValeur) {
 }
 
 bool CINiveauPileBase::vbGetAny(CAny& clValeur) {
-  return pclGetNiveau()->bGetValeurAny(clValeur, 0, pclGetVM(), m_pclErreur);
+  return m_pclNiveau->bGetValeurAny(clValeur, 0, m_pclVM, m_pclErreur);
 }
 
 }  // namespace vj

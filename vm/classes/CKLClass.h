@@ -27,6 +27,7 @@ class IGestType;
 class CGeneriqueAccesPropriete;
 class CInstanceClasse;
 class CKLClass;
+class CContexteExecution;
 class CNomStandard;
 class CVM;
 class CXError;
@@ -93,6 +94,9 @@ class CKLClass : public CKLCommunClass {
     return 0;
   }
 
+  // The project execution context whose code declares the class (null when
+  // not known); reflection refuses classes of another context.
+  virtual CContexteExecution* vpclGetContexteExecution() const { return nullptr; }
   // A treatment of the class's code by its identifier and kind (a
   // property's getter or setter); null when the class has none.
   virtual CCodeTraitement* vpclGetTraitement(u32 nIdTraitement, u32 nGenre);

@@ -8,6 +8,8 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/module/ModuleBase0.h"
+
+#include "vm/types/CMemoireKL.h"
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
 #include "vm/objects/CObjetStructureDynamique.h"
@@ -15,6 +17,7 @@
 #include "vm/objects/CParametreAny.h"
 #include "vm/objects/CRubrique.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CObjetProprieteStandardInstance.h"
 #include "vm/variables/CVariable.h"
@@ -103,6 +106,7 @@ void TermLibrary0() {
   COngletPourCompat55::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
+  CMemoireKL::LibereTout();  // the cached native type definitions
 }
 
 }  // namespace

@@ -22,23 +22,6 @@ i32 CObjetAddRefRelease::nGetCompteur() const noexcept {
   return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_relaxed);
 }
 
-// ---- CKLVariable --------------------------------------------------------------------------
-
-void CKLVariable::vAddRef() noexcept { std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed); }
-
-void CKLVariable::vRelease() noexcept {
-  if (m_bProprietaire && m_pclObjet != nullptr) {
-    // The view's own reference on the object goes with its first release.
-    m_bProprietaire = false;
-    m_pclObjet->vRelease();
-  }
-  if (std::atomic_ref<i32>(m_nRef).fetch_sub(1, std::memory_order_acq_rel) <= 1) delete this;
-}
-
-i32 CKLVariable::nGetCompteur() const noexcept {
-  return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_relaxed);
-}
-
 // ---- CObjetBase -------------------------------------------------------------------------------
 
 CKLVariable* CObjetBase::vpclGetKLVariable(CVM* pclVM) {
@@ -50,7 +33,12 @@ CKLVariable* CObjetBase::vpclGetKLVariable(CVM* pclVM) {
   return m_pclKLVariable;
 }
 
-CKLVariable* CObjetBase::vpclGetKLVariableAutonome(CVM* pclVM) { return new CKLVariable(this, pclVM, 0); }
+CKLVariable* CObjetBase::vpclGetKLVariableAutonome(CVM* pclVM) {
+  // The owning mark stands for a reference: it is taken now, so that the
+  // view's first release gives back one that was taken.
+  vAddRef();
+  return new CKLVariable(this, pclVM, 0);
+}
 
 void CObjetBase::_CoupeLien() {
   CKLVariable* pcl = m_pclKLVariable;

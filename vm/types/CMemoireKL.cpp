@@ -855,6 +855,5 @@ bool CMemoireKL::bOperateurIsNull(const void* p, const CTypeCommun& clType, sign
   }
 }
 
-void CMemoireKL::LibereTout() {}
 
 }  // namespace vj

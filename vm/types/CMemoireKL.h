@@ -41,6 +41,8 @@ class CAny;
 class CDumpBuffer;
 class CInstanceClasse;
 class IGestType;
+class CConstructeurDefinitionType;
+class COperationReflexion;
 class CListeAttributCommun;
 class CSLevel;
 struct STOCAW;
@@ -122,7 +124,7 @@ class CMemoireKL {
   static bool bOperateurIsNull(const void* p, const CTypeCommun& clType, signed char& bNull,
                                signed char bDecimalCompacte, CVM* pclVM, CXError* pclErreur);
   // At library end: the native type definitions still cached end
-  // themselves (none are cached yet).
+  // themselves (CDefinitionTypeNatif.cpp).
   static void LibereTout();
 
   // ---- Debugger dumps (CMemoireKLDump.cpp, layout in DumpDebogage.h).
@@ -228,6 +230,14 @@ class CMemoireKL {
   // REQUIRES: psz holds kTAILLE_TEXTE_DECIMAL characters.
   static constexpr int kTAILLE_TEXTE_DECIMAL = 100;
   static bool bConv_DECIMAL_Memoire_PCXSTR(const void* p, const CTypeCommun& clType, wchar_t* psz);
+
+  // ---- Reflection (CDefinitionTypeNatif.cpp).
+  // Gives the builder the cached definition of the type's base code,
+  // creating it first when absent; nothing for a code beyond the cache.
+  static void ConstruitDefinitionTypeNatif(CConstructeurDefinitionType& clConstructeur, const CTypeCommun& clType);
+  // Tells a reflection operation what the typed memory (null: the type
+  // alone) is: a class, a structure, a native type, or an absent object.
+  static void OperationReflexion(COperationReflexion& clOperation, const void* pMemoire, const CTypeCommun& clType);
 };
 
 }  // namespace vj

@@ -176,6 +176,12 @@ class CVariable : public CObjetAvecProprieteStandard {
   // ---- Value object.
   int eGetType() override { return TYPE_VARIABLE; }
   const CTypeCommun* vpclGetTypeVariable() override { return &m_clType; }
+  // The serialised value of the variable exchanged with components (layout
+  // and results in ValeurSerialisee.h).
+  int vnSerialiseValeur(CSimpleBuffer* pclBuffer, unsigned int nOptions, CVM* pclVM, CXError* pclErreur,
+                        int* pnForme) override;
+  int vnDeserialiseValeur(const CSimpleBuffer* pclBuffer, unsigned int nOptions, CVM* pclVM, CXError* pclErreur,
+                          int* pnForme) override;
   int veVerifieDisponibilite(CVM* pclVM, CXError* pclErreur) override;
   void vRemplitType(CTypeCommun& clType, CVM* pclVM) override;
   unsigned short vwGetFullType(CVM* pclVM) override;
@@ -483,7 +489,26 @@ class CVariableSpecialConst : public CVariableSpecial {
 class CVariableComposante : public CVariableSpecial {
  public:
   static constexpr int kPOOL = 4;
+  static constexpr unsigned int kERREUR_INDISPONIBLE = 5008;
   using CVariableSpecial::CVariableSpecial;
+  // A variable of a component (its index in the component table), by the
+  // number the component declares it under, for an element (-1: none); the
+  // memory is the component's (flag 0x2), given at each use.
+  CVariableComposante(int nComposante, int nVariable, int nElement);
+
+  int eGetType() override { return TYPE_VARIABLE_COMPOSANTE; }
+  // The language type of the component's type code in the machine's string
+  // mode; 0 without a machine or before a use gave the type code.
+  unsigned short vwGetFullType(CVM* pclVM) override;
+  int nGetComposante() const noexcept { return m_nComposante; }
+  int nGetVariable() const noexcept { return m_nVariable; }
+
+  // The language type of a component's declaration type code (the machine's
+  // tables of declaration types, ANSI or Unicode string mode).
+  static u16 s_wTypeLangage(int nCode, bool bAnsi) noexcept;
+  // Whether a variable with these availability words does not exist on the
+  // platform of this product code and options (one bit tested per product).
+  static bool s_bIndisponible(u32 dwDisponibilite, u32 dwDisponibilite2, int nProduit, u32 dwOptions) noexcept;
 
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
     TRecyclage<CVariableComposante>::InitRecyclage(nPool, nCle, nMax);
@@ -491,6 +516,10 @@ class CVariableComposante : public CVariableSpecial {
   static void TermRecyclage(signed char b) { TRecyclage<CVariableComposante>::TermRecyclage(b); }
   static void* operator new(std::size_t n) { return TRecyclage<CVariableComposante>::pAlloue(n); }
   static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CVariableComposante>::Libere(p, n); }
+
+ private:
+  int m_nComposante = -1;
+  int m_nVariable = -1;
 };
 
 }  // namespace vj

@@ -183,11 +183,14 @@ TEST_F(CGeneriqueObjetTest, ComponentViewIsKeptAndCountsTheObject) {
   o.vRelease();
   o._CoupeLien();
   EXPECT_EQ(o.nGetCompteur(), 1);
+  // An autonomous view takes the reference its owning mark stands for, so
+  // that its first release gives back one that was taken.
   CKLVariable* pclAutonome = o.vpclGetKLVariableAutonome(nullptr);
   EXPECT_EQ(pclAutonome->nGetCompteur(), 0);
-  pclAutonome->_SetProprietaire(false);
-  pclAutonome->vAddRef();
-  pclAutonome->vRelease();
+  EXPECT_EQ(o.nGetCompteur(), 2);
+  pclAutonome->AddRef();
+  pclAutonome->Release();
+  EXPECT_EQ(o.nGetCompteur(), 1);
 }
 
 }  // namespace

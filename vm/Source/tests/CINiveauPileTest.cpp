@@ -1,0 +1,189 @@
+// The stack levels handed to components: the database level's item rules
+// (text trimming and padding, bounded buffers, enumeration indexes, the
+// cleared combination), the ANSI level that only pushes, and the shared
+// operations.
+#include "vm/Source/CINiveauPileCommun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeEnumerations.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineCalculTest.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/types/CTypeExterne.h"
+
+namespace vj {
+namespace {
+
+using test::Option;
+using test::STRef;
+using test::Valeur;
+
+class CINiveauPileTest : public test::CTestMachineCalcul {
+ protected:
+  void TearDown() override {
+    m_cl.PurgeEtVide(nullptr);
+    CTestMachineCalcul::TearDown();
+  }
+  std::wstring TexteW() const {
+    const auto* p = static_cast<const wchar_t*>(m_cl.pGetPointeur());
+    return p != nullptr ? p : L"";
+  }
+  std::string TexteA() const {
+    const auto* p = static_cast<const char*>(m_cl.pGetPointeur());
+    return p != nullptr ? p : "";
+  }
+
+  CSLevel m_cl;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CINiveauPileTest, TextItemsTrimmedAndPadded) {
+  CINiveauPileQB cl(nullptr, &m_cl);
+  // An 8-bit item of size 5: "ab" and two spaces, then its terminator.
+  const char szA[5] = {'a', 'b', ' ', ' ', 0};
+  ASSERT_TRUE(cl.bRemplitPile(szA, 18, CINiveauPileQB::kOPTION_SUPPRIME_ESPACES, 5, &m_clErreur, nullptr));
+  EXPECT_EQ(m_cl.wGetType(), 19);
+  EXPECT_EQ(TexteA(), "ab");
+  ASSERT_TRUE(cl.bRemplitPile(szA, 18, CINiveauPileQB::kOPTION_SUPPRIME_ESPACES | CINiveauPileQB::kOPTION_COMPLETE,
+                              5, &m_clErreur, nullptr));
+  EXPECT_EQ(TexteA(), "ab  ");
+  // A UTF-16 item of 5 units holding "ab  ".
+  const char16_t szW[5] = {u'a', u'b', u' ', u' ', 0};
+  ASSERT_TRUE(cl.bRemplitPile(szW, 110, CINiveauPileQB::kOPTION_SUPPRIME_ESPACES, 10, &m_clErreur, nullptr));
+  EXPECT_EQ(m_cl.wGetType(), 16);
+  EXPECT_EQ(TexteW(), L"ab");
+  ASSERT_TRUE(cl.bRemplitPile(szW, 110, CINiveauPileQB::kOPTION_SUPPRIME_ESPACES | CINiveauPileQB::kOPTION_COMPLETE,
+                              10, &m_clErreur, nullptr));
+  EXPECT_EQ(TexteW(), L"ab  ");
+  // A text without terminator is read within the item only; with the whole
+  // item asked, its last unit is left out.
+  const char szPlein[4] = {'w', 'x', 'y', 'z'};
+  ASSERT_TRUE(cl.bRemplitPile(szPlein, 18, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(TexteA(), "wxyz");
+  ASSERT_TRUE(cl.bRemplitPile(szPlein, 18, CINiveauPileQB::kOPTION_TEXTE_ENTIER, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(TexteA(), "wxy");
+}
+
+TEST_F(CINiveauPileTest, BufferItemsAreBoundedByTheItem) {
+  CINiveauPileQB cl(nullptr, &m_cl);
+  const unsigned char aby[6] = {3, 0, 'x', 'y', 'z', 0};
+  ASSERT_TRUE(cl.bRemplitPile(aby, 28, 0, 6, &m_clErreur, nullptr));
+  EXPECT_EQ(m_cl.wGetTypeMasque(), 28);
+  ASSERT_NE(m_cl.pGetPointeur(), nullptr);
+  EXPECT_EQ(std::memcmp(m_cl.pGetPointeur(), "xyz", 3), 0);
+  // A length of 0: an empty buffer.
+  const unsigned char abyVide[4] = {0, 0, 9, 9};
+  ASSERT_TRUE(cl.bRemplitPile(abyVide, 28, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(m_cl.pGetPointeur(), nullptr);
+  // A length beyond the item (size - 2) is refused.
+  const unsigned char abyLong[6] = {5, 0, 'x', 'y', 'z', 0};
+  EXPECT_FALSE(cl.bRemplitPile(abyLong, 28, 0, 6, &m_clErreur, nullptr));
+  const unsigned char abyCourt[1] = {0};
+  EXPECT_FALSE(cl.bRemplitPile(abyCourt, 28, 0, 1, &m_clErreur, nullptr));
+  // A fixed-size value is never read from a smaller item.
+  const unsigned char abyEntier[4] = {7, 0, 0, 0};
+  EXPECT_FALSE(cl.bRemplitPile(abyEntier, 8, 0, 2, &m_clErreur, nullptr));
+  ASSERT_TRUE(cl.bRemplitPile(abyEntier, 8, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(m_cl.Lit<i32>(0), 7);
+}
+
+TEST_F(CINiveauPileTest, EnumerationIndexesOutsideTheValues) {
+  auto* pcl = new CEnumerationExterne(L"Couleur");
+  pcl->vAddRef();
+  for (int i = 0; i < 3; ++i) {
+    const std::wstring s = L"V" + std::to_wstring(i);
+    pcl->DeclareMembre(Valeur(s.c_str(), STRef{-1, i}));
+  }
+  ASSERT_TRUE(pcl->bConstruitValeurReelle());
+  CINiveauPileQB cl(nullptr, &m_cl);
+  const unsigned long nInterface = reinterpret_cast<unsigned long>(static_cast<CEnumerationCombinaisonExec*>(pcl));
+  for (i32 n : {-1, 3}) {
+    m_clErreur.SetUserErrorCode(0);
+    EXPECT_FALSE(cl.bRemplitPile(&n, 135, 0, nInterface, &m_clErreur, nullptr)) << n;
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1207u);
+    EXPECT_TRUE(m_cl.wGetType() & 0x100);
+  }
+  i32 n = 2;
+  ASSERT_TRUE(cl.bRemplitPile(&n, 135, 0, nInterface, &m_clErreur, nullptr));
+  EXPECT_EQ(m_cl.wGetType(), 135);
+  EXPECT_EQ(m_cl.pGetPointeur(), pcl->vpclGetElement(2));
+  pcl->vRelease();
+}
+
+TEST_F(CINiveauPileTest, IntegerZeroClearsACombinationItem) {
+  auto* pcl = new CCombinaisonExterne(L"Dix");
+  pcl->vAddRef();
+  for (int i = 0; i < 10; ++i) {
+    const std::wstring s = L"O" + std::to_wstring(i);
+    pcl->DeclareMembre(Option(s.c_str(), STRef{-1, i}));
+  }
+  ASSERT_TRUE(pcl->bConstruitOptionReelle());
+  CINiveauPileQB cl(nullptr, &m_cl);
+  cl.EmpileEntier(0);
+  unsigned char aby[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  const unsigned long nInterface = reinterpret_cast<unsigned long>(static_cast<CEnumerationCombinaisonExec*>(pcl));
+  ASSERT_TRUE(cl.bEcritVersBuffer(aby, 136, 0, nInterface, &m_clErreur, nullptr));
+  EXPECT_EQ(aby[0], 0);
+  EXPECT_EQ(aby[1], 0);
+  EXPECT_EQ(aby[2], 0xFF);
+  pcl->vRelease();
+}
+
+TEST_F(CINiveauPileTest, TheAnsiLevelOnlyPushes) {
+  CINiveauPileEmpileAnsi cl(nullptr, &m_cl, 1252);
+  CAny clValeur;
+  clValeur.__nSetString(L"\u00E9t\u00E9", -1, nullptr);
+  ASSERT_TRUE(cl.bEmpileCAny(&clValeur, &m_clErreur));
+  EXPECT_EQ(m_cl.wGetType(), 19);
+  EXPECT_EQ(TexteA(), "\xE9t\xE9");
+  CAny clLu;
+  EXPECT_FALSE(cl.bRecupereAnyValeur(&clLu, &m_clErreur));
+  EXPECT_FALSE(cl.bRecupereAnyObjetOuValeur(&clLu, &m_clErreur));
+  i32 n = 0;
+  EXPECT_FALSE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  void* p = &n;
+  unsigned short w = 77;
+  cl.Recupere(&p, &w);
+  EXPECT_EQ(p, &n);
+  EXPECT_EQ(w, 77);
+  EXPECT_EQ(m_cl.wGetType(), 19);
+}
+
+TEST_F(CINiveauPileTest, SharedOperationsAndTheCommonLevel) {
+  CINiveauPileCommun cl(nullptr, &m_cl);
+  cl.EmpileEntier(42);
+  EXPECT_EQ(cl.vnGetEntier(), 42);
+  i32 n = 0;
+  ASSERT_TRUE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(n, 42);
+  // A point cannot be written as an integer: place 67.
+  m_cl.PurgeEtVide(nullptr);
+  m_cl.SetTypeSimple(150, false);
+  EXPECT_FALSE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  cl.EmpileBooleen(5);
+  EXPECT_EQ(m_cl.wGetType(), 1);
+  cl.EmpileChaine(L"abc");
+  EXPECT_EQ(TexteW(), L"abc");
+  cl.EmpileChaine(L"");
+  EXPECT_EQ(m_cl.pGetPointeur(), nullptr);
+  const i32 nSource = 7;
+  ASSERT_TRUE(cl.bRemplitPile(&nSource, 8 | 0x100, 0, 0, &m_clErreur, nullptr));
+  EXPECT_EQ(m_cl.wGetType(), 8 | 0x100);
+  void* p = nullptr;
+  unsigned short w = 0;
+  cl.Recupere(&p, &w);
+  EXPECT_EQ(w, 8);
+}
+
+}  // namespace
+}  // namespace vj

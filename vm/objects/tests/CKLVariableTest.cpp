@@ -1,0 +1,152 @@
+// The component view of a variable: array kinds and shapes, the column
+// check, array modifications under the access check, names, counts and the
+// cut-off view.
+#include "vm/objects/CKLVariable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeObjetTableau.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CTString.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CObjetBase.h"
+
+namespace vj {
+namespace {
+
+// An array variable: kind 1, type word 34, its array given by the test.
+class CVariableTableau : public test::CObjetTest {
+ public:
+  explicit CVariableTableau(CObjetTableau* pcl, int eGenre = TYPE_VARIABLE) : m_pclTableau(pcl), m_eGenre(eGenre) {
+    m_clValeur.SetTypeSimple(34, false);
+  }
+  int eGetType() override { return m_eGenre; }
+  STObjetDerriere<CObjetTableau> vpclGetTableau(CVM*, CXError*) override {
+    STObjetDerriere<CObjetTableau> st;
+    st.pclObjet = m_pclTableau;
+    return st;
+  }
+  void vGetNomComplet(CTString* pcl) override { pcl->Set(L"FEN.Table.Col"); }
+
+  CObjetTableau* m_pclTableau;
+  int m_eGenre;
+};
+
+class CKLVariableTest : public test::CTestAllocateurCompte {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(test::CObjetTest::nVivants(), 0);
+    CTestAllocateurCompte::TearDown();
+  }
+  _CXErrorModule0 m_clErreur;
+};
+
+TEST_F(CKLVariableTest, ArrayKinds) {
+  struct Cas {
+    std::vector<int> tabDim;
+    u16 wElement;
+    int eGenre;
+    unsigned int nAttendu;
+  };
+  const Cas tab[] = {
+      {{4}, 8, CGeneriqueObjet::TYPE_VARIABLE, IKLVariable::kTABLEAU_1_SIMPLE},
+      {{4}, 110, CGeneriqueObjet::TYPE_VARIABLE, IKLVariable::kTABLEAU_1_SIMPLE},
+      {{4}, 36, CGeneriqueObjet::TYPE_VARIABLE, IKLVariable::kTABLEAU_1_STRUCTURE},
+      {{4}, 0x1025, CGeneriqueObjet::TYPE_VARIABLE, IKLVariable::kTABLEAU_1_STRUCTURE},
+      {{4, 5}, 16, CGeneriqueObjet::TYPE_VARIABLE, IKLVariable::kTABLEAU_2_SIMPLE},
+      {{4, 5}, 36, CGeneriqueObjet::TYPE_VARIABLE, IKLVariable::kTABLEAU_AUTRE},
+      {{2, 3, 4}, 8, CGeneriqueObjet::TYPE_VARIABLE, IKLVariable::kTABLEAU_AUTRE},
+      {{4}, 62, CGeneriqueObjet::TYPE_VARIABLE, IKLVariable::kTABLEAU_AUTRE},
+      {{4}, 8, CGeneriqueObjet::TYPE_PROPRIETE, IKLVariable::kTABLEAU_AUCUN},
+  };
+  for (const Cas& c : tab) {
+    test::CFakeObjetTableau clTableau(c.tabDim, c.wElement);
+    auto* pcl = new CVariableTableau(&clTableau, c.eGenre);
+    CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
+    pclVue->AddRef();
+    EXPECT_EQ(pclVue->nGetTypeTableau(), c.nAttendu) << c.wElement;
+    EXPECT_EQ(pclVue->nGetNbDim(), static_cast<int>(c.tabDim.size()));
+    EXPECT_EQ(pclVue->nGetDimension(), c.tabDim[0]);
+    EXPECT_EQ(pclVue->wGetFullTypeElement(), c.wElement);
+    EXPECT_EQ(pclVue->nVerifieValiditeTableau(0, nullptr), c.nAttendu == IKLVariable::kTABLEAU_1_SIMPLE ? 0 : 1);
+    pclVue->Release();
+    pcl->vRelease();
+  }
+}
+
+TEST_F(CKLVariableTest, ColumnCheckOverFiveColumns) {
+  test::CFakeObjetTableau clTableau({3, 5}, 8);
+  auto* pcl = new CVariableTableau(&clTableau);
+  CKLVariable* pclVue = pcl->vpclGetKLVariable(nullptr);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(pclVue->nVerifieValiditeColonne(c, 0, nullptr), 0) << c;
+  EXPECT_EQ(pclVue->nVerifieValiditeColonne(5, 0, nullptr), 3);
+  EXPECT_EQ(pclVue->nVerifieValiditeColonne(-1, 0, nullptr), 3);
+  // A one-dimension array has no columns to check.
+  test::CFakeObjetTableau clUne({3}, 8);
+  pcl->m_pclTableau = &clUne;
+  EXPECT_EQ(pclVue->nVerifieValiditeColonne(0, 0, nullptr), 1);
+  EXPECT_EQ(pclVue->nVerifieValiditeMembre(L"x", 0, nullptr), 1);
+  EXPECT_EQ(pclVue->uGetVersion(), 6u);
+  pcl->vRelease();    // the creator's reference
+  // The view's first release gives back the reference its owning mark
+  // stands for: the object ends, and the view with it.
+  pclVue->Release();
+}
+
+TEST_F(CKLVariableTest, ModificationsRunUnderTheAccessCheck) {
+  test::CFakeObjetTableau clTableau({3, 5}, 8);
+  auto* pcl = new CVariableTableau(&clTableau);
+  CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
+  pclVue->AddRef();
+  EXPECT_TRUE(pclVue->bTableau_Redimensionne2(7, nullptr, &m_clErreur));
+  EXPECT_EQ(clTableau.m_tabDim, (std::vector<int>{7, 5}));
+  EXPECT_EQ(clTableau.m_nModeAcces, 3);
+  EXPECT_TRUE(pclVue->bTableau_Redimensionne2(2, 9, nullptr, &m_clErreur));
+  EXPECT_EQ(clTableau.m_tabDim, (std::vector<int>{2, 9}));
+  EXPECT_TRUE(pclVue->bTableau_SupprimeTouteLigne(nullptr, &m_clErreur));
+  EXPECT_EQ(clTableau.m_nSupprime, 2);
+  EXPECT_TRUE(pclVue->bTableau_Redimensionne1(4, nullptr, &m_clErreur));
+  EXPECT_EQ(clTableau.m_tabDim, (std::vector<int>{4}));
+  EXPECT_TRUE(pclVue->bTableau_SupprimeTout(nullptr, &m_clErreur));
+  EXPECT_EQ(clTableau.m_nSupprime, 1);
+  // A refused check changes nothing; every check taken is left.
+  clTableau.m_bRefuseAcces = true;
+  EXPECT_FALSE(pclVue->bTableau_Redimensionne1(9, nullptr, &m_clErreur));
+  EXPECT_EQ(clTableau.m_tabDim, (std::vector<int>{0}));
+  EXPECT_EQ(clTableau.m_nFinAcces, 5);
+  // No array at all: 2301.
+  pcl->m_pclTableau = nullptr;
+  EXPECT_FALSE(pclVue->bTableau_SupprimeTout(nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2301u);
+  EXPECT_EQ(pclVue->nGetTypeTableau(), IKLVariable::kTABLEAU_AUTRE);
+  pclVue->Release();
+  pcl->vRelease();
+}
+
+TEST_F(CKLVariableTest, NamesAndTheCutOffView) {
+  auto* pcl = new CVariableTableau(nullptr);
+  CKLVariable* pclVue = pcl->vpclGetKLVariable(nullptr);
+  pcl->vRelease();
+  EXPECT_EQ(std::wstring(pclVue->pszGetNomCompletSansParent()), L"Table.Col");
+  EXPECT_EQ(pclVue->nGetNbMembre(), -1);
+  for (int i : {-1, 0, 1, 0x7FFFFFFF}) EXPECT_EQ(pclVue->pszGetNomMembre(i), nullptr) << i;
+  EXPECT_TRUE(pclVue->bAccessible());
+  // A component keeps the view; the object cuts it off: the view's
+  // reference goes back (the object's last: it ends), and the view the
+  // component keeps answers empty.
+  pclVue->AddRef();
+  pcl->_CoupeLien();
+  EXPECT_EQ(test::CObjetTest::nVivants(), 0);
+  EXPECT_FALSE(pclVue->bAccessible());
+  EXPECT_EQ(pclVue->nGetTypeTableau(), IKLVariable::kTABLEAU_AUCUN);
+  EXPECT_EQ(pclVue->wGetFullType(), 0);
+  pclVue->Release();
+}
+
+}  // namespace
+}  // namespace vj

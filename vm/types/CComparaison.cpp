@@ -1,0 +1,508 @@
+#include "vm/types/CComparaison.h"
+
+#include <cstring>
+#include <string>
+
+#include "util/strings/CKLBIN.h"
+#include "util/strings/StrBlock.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringCompareOptions.h"
+#include "util/values/CDecimal.h"
+#include "vm/Source/Calcul.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+
+namespace {
+
+using CParametre = CComparaison::CParametre;
+
+constexpr u16 kMASQUE_NULL = 0xFEFF;
+constexpr u32 kOPTION_COMPAT_ANSI = 16;
+constexpr unsigned int kLCID_COURANT = 0x10000000;
+
+int nOrdre(i64 a, i64 b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+template <typename T>
+T Lit(const void* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+const unsigned char* pbyA(const void* p, std::uintptr_t nOffset) {
+  return static_cast<const unsigned char*>(p) + nOffset;
+}
+
+u16 wType(const CParametre& st) { return st.pclType != nullptr ? st.pclType->wGetTypeMasque() : 0; }
+u32 dwExtra(const CParametre& st) { return st.pclType != nullptr ? st.pclType->dwGetExtra() : 0; }
+
+// ---- Value kinds over the addresses of the two values.
+
+int nEntier(const void* p1, const void* p2) { return nOrdre(Lit<i32>(p1), Lit<i32>(p2)); }
+
+int nDecimalInline(const void* p1, const void* p2, const CParametre& st) {
+  const u32 dw = dwExtra(st);
+  const int nPrecision = static_cast<int>(dw >> 8 & 0xFF);
+  const int nEchelle = static_cast<int>(dw & 0xFF);
+  CDecimal d1(38, 0);
+  CDecimal d2(38, 0);
+  d1.SetUtileData(nPrecision, nEchelle, p1);
+  d2.SetUtileData(nPrecision, nEchelle, p2);
+  return d1.nCompare(&d2);
+}
+
+int nDecimalReference(const void* p1, const void* p2) {
+  const auto* pcl1 = Lit<const CDecimal*>(p1);
+  const auto* pcl2 = Lit<const CDecimal*>(p2);
+  if (pcl1 == nullptr || pcl2 == nullptr) return nOrdre(pcl1 != nullptr, pcl2 != nullptr);
+  return pcl1->nCompare(pcl2);
+}
+
+// A shared string's characters and length (an absent string: empty).
+template <typename T>
+struct STTexte {
+  const T* psz;
+  int n;
+};
+template <typename T>
+STTexte<T> stTexte(const void* pCaracteres) {
+  if (pCaracteres == nullptr) return {reinterpret_cast<const T*>(CBaseStrMem::ChaineVide), 0};
+  return {static_cast<const T*>(pCaracteres),
+          static_cast<int>(strblock::Header(pCaracteres)->nLength / sizeof(T))};
+}
+
+// Binary order of the bytes as they lie, the shorter first on a common
+// prefix.
+int nBinaire(const void* p1, std::size_t n1, const void* p2, std::size_t n2) {
+  const int n = n1 != 0 && n2 != 0 ? std::memcmp(p1, p2, std::min(n1, n2)) : 0;
+  if (n != 0) return n < 0 ? -1 : 1;
+  return nOrdre(static_cast<i64>(n1), static_cast<i64>(n2));
+}
+
+int nTexte(const STTexte<wchar_t>& a, const STTexte<wchar_t>& b, const CParametre& st) {
+  if (st.nOption != 0) return STR_ChaineCompareW(a.psz, a.n, b.psz, b.n, static_cast<int>(st.nOption >> 16));
+  if (st.bCompatAnsi) return nBinaire(a.psz, a.n * sizeof(wchar_t), b.psz, b.n * sizeof(wchar_t));
+  return STR_nCompareStringLexicoW(a.psz, a.n, b.psz, b.n, kLCID_COURANT);
+}
+
+int nTexte(const STTexte<char>& a, const STTexte<char>& b, const CParametre& st) {
+  if (st.nOption != 0) return STR_ChaineCompareA(a.psz, a.n, b.psz, b.n, static_cast<int>(st.nOption >> 16));
+  return nBinaire(a.psz, static_cast<std::size_t>(a.n), b.psz, static_cast<std::size_t>(b.n));
+}
+
+template <typename T>
+int nChaine(const void* p1, const void* p2, const CParametre& st) {
+  return nTexte(stTexte<T>(Lit<const void*>(p1)), stTexte<T>(Lit<const void*>(p2)), st);
+}
+
+// ---- Inline text and buffer forms, as owned values.
+struct STValeurX {
+  enum EGenre { AUCUN, LARGE, ETROIT, OCTETS } eGenre = AUCUN;
+  std::wstring w;
+  std::string a;
+};
+
+STValeurX stValeurX(const void* p, const CParametre& st) {
+  STValeurX v;
+  const u16 w = wType(st);
+  const u32 dwExtra_ = dwExtra(st);
+  const auto* pby = static_cast<const unsigned char*>(p);
+  switch (w) {
+    case 16:
+      v.eGenre = STValeurX::LARGE;
+      if (dwExtra_ != 0) v.w = static_cast<const wchar_t*>(p);
+      break;
+    case 19:
+    case 23:
+      v.eGenre = STValeurX::ETROIT;
+      if (w == 23 || dwExtra_ != 0) v.a = reinterpret_cast<const char*>(pby);
+      break;
+    case 21:
+      v.eGenre = STValeurX::ETROIT;
+      v.a.assign(reinterpret_cast<const char*>(pby) + 1, pby[0]);
+      break;
+    case 22:
+      v.eGenre = STValeurX::ETROIT;
+      if (dwExtra_ == 0xFFFFFFFFu) {
+        v.a = reinterpret_cast<const char*>(pby);
+      } else {
+        v.a.assign(reinterpret_cast<const char*>(pby), dwExtra_);
+      }
+      break;
+    case 28:
+      v.eGenre = STValeurX::OCTETS;
+      v.a.assign(reinterpret_cast<const char*>(pby), dwExtra_);
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+int nChaineX(const void* p1, const void* p2, const CParametre& st) {
+  const STValeurX a = stValeurX(p1, st);
+  const STValeurX b = stValeurX(p2, st);
+  switch (a.eGenre) {
+    case STValeurX::LARGE:
+      return nTexte(STTexte<wchar_t>{a.w.c_str(), static_cast<int>(a.w.size())},
+                    STTexte<wchar_t>{b.w.c_str(), static_cast<int>(b.w.size())}, st);
+    case STValeurX::ETROIT:
+      return nTexte(STTexte<char>{a.a.c_str(), static_cast<int>(a.a.size())},
+                    STTexte<char>{b.a.c_str(), static_cast<int>(b.a.size())}, st);
+    case STValeurX::OCTETS:
+      return nBinaire(a.a.data(), a.a.size(), b.a.data(), b.a.size());
+    default:
+      return 0;
+  }
+}
+
+int nEnum(const void* p1, const void* p2) {
+  int n = 0;
+  CValeurEnumerationExec::s_bCompare(Lit<const CValeurEnumerationExec*>(p1), Lit<const CValeurEnumerationExec*>(p2),
+                                     n);
+  return n;
+}
+
+int nGenerique(const void* p1, const void* p2, const CParametre& st) {
+  const u16 w = wType(st);
+  int nResultat = 0;
+  nComparaisonEx(p1, w, p2, w, &nResultat, st.bCompatAnsi ? kOPTION_COMPAT_ANSI : 0, nullptr);
+  return nResultat;
+}
+
+// The comparison of one value kind by the type rules of the chooser.
+using PFN_Valeur = int (*)(const void*, const void*, const CParametre&);
+int nValeurEntier(const void* p1, const void* p2, const CParametre&) { return nEntier(p1, p2); }
+int nValeurDecimal(const void* p1, const void* p2, const CParametre& st) { return nDecimalInline(p1, p2, st); }
+
+PFN_Valeur pfnValeur(const CTypeCommun* pclType) {
+  const u16 w = pclType != nullptr ? pclType->wGetTypeMasque() : 0;
+  const u32 dw = pclType != nullptr ? pclType->dwGetExtra() : 0;
+  switch (w) {
+    case 8: return &nValeurEntier;
+    case 13: return &nValeurDecimal;
+    case 16: return dw == 0 ? &nChaine<wchar_t> : &nChaineX;
+    case 19: return dw == 0 ? &nChaine<char> : &nChaineX;
+    case 21: case 22: case 23: return &nChaineX;
+    case 28: return dw != 0 ? &nChaineX : &nGenerique;
+    default: return &nGenerique;
+  }
+}
+
+// The empty-element rule of a sort, then the value kind.
+template <const unsigned char* (*Valeur)(const void*, std::uintptr_t)>
+int nAvecVide(const void* p1, const void* p2, const CParametre& st, PFN_Valeur pfn) {
+  const unsigned char* pby1 = Valeur(p1, st.nOffset);
+  const unsigned char* pby2 = Valeur(p2, st.nOffset);
+  if (pby1 == nullptr || pby2 == nullptr) {
+    if (pby1 == nullptr && pby2 == nullptr) return 0;
+    return pby1 == nullptr ? 1 : -1;
+  }
+  return pfn(pby1, pby2, st);
+}
+
+// Several members in priority order, each in its direction; Valeur gives
+// the member area of an element (null: empty).
+template <const unsigned char* (*Valeur)(const void*, std::uintptr_t)>
+int nMembres(const void* p1, const void* p2, const CParametre& st) {
+  const auto* pstInfo = reinterpret_cast<const CComparaison::STInfoTri*>(st.nOffset);
+  if (pstInfo == nullptr) return 0;
+  for (int i = 0; i < pstInfo->nNbCritere; ++i) {
+    const CComparaison::STCritereTri& c = pstInfo->pstCritere[i];
+    CParametre stMembre;
+    stMembre.nOffset = c.nOffset;
+    stMembre.pclType = c.pclType;
+    stMembre.bCompatAnsi = st.bCompatAnsi;
+    stMembre.nOption = st.nOption;
+    const void* a = c.bCroissant != 0 ? p1 : p2;
+    const void* b = c.bCroissant != 0 ? p2 : p1;
+    const int n = nAvecVide<Valeur>(a, b, stMembre, pfnValeur(c.pclType));
+    if (n != 0) return n;
+  }
+  return 0;
+}
+
+const unsigned char* pbyInline(const void* p, std::uintptr_t nOffset) { return pbyA(p, nOffset); }
+
+// A cell of a row: the index of 32-bit integers and dynamic strings, the
+// byte offset of the other kinds.
+int nCellules(const void* p1, const void* p2, const CParametre& st, std::size_t nTailleIndice) {
+  const auto* pstInfo = reinterpret_cast<const CComparaison::STInfoTri*>(st.nOffset);
+  if (pstInfo == nullptr) return 0;
+  for (int i = 0; i < pstInfo->nNbCritere; ++i) {
+    const CComparaison::STCritereTri& c = pstInfo->pstCritere[i];
+    CParametre stCellule = st;
+    stCellule.pclType = c.pclType != nullptr ? c.pclType : st.pclType;
+    const std::uintptr_t nOffset = nTailleIndice != 0 ? c.nOffset * nTailleIndice : c.nOffset;
+    const void* a = pbyA(c.bCroissant != 0 ? p1 : p2, nOffset);
+    const void* b = pbyA(c.bCroissant != 0 ? p2 : p1, nOffset);
+    const int n = pfnValeur(stCellule.pclType)(a, b, stCellule);
+    if (n != 0) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// ---- Element shapes -----------------------------------------------------------------------------------------
+
+const unsigned char* CComparaison::s_pbyValeurClasse(const void* pElement, std::uintptr_t nOffset) {
+  auto* pclInstance = Lit<CInstanceClasse*>(pElement);
+  if (pclInstance == nullptr ||
+      (pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT)) != 0) {
+    return nullptr;
+  }
+  const unsigned char* pby = CInstanceClasse::s_byOperateurAdresse(pclInstance);
+  return pby != nullptr ? pby + nOffset : nullptr;
+}
+
+const unsigned char* CComparaison::s_pbyValeurDynStruct(const void* pElement, std::uintptr_t nOffset) {
+  const auto* pcl = Lit<const CObjetStructureDynamique*>(pElement);
+  if (pcl == nullptr || pcl->pbyGetMemoire() == nullptr) return nullptr;
+  return pcl->pbyGetMemoire() + nOffset;
+}
+
+// ---- Offset shape -----------------------------------------------------------------------------------------------
+
+int CComparaison::s_nCompareEntierOffset(const void* p1, const void* p2, const CParametre& st) {
+  return nEntier(pbyA(p1, st.nOffset), pbyA(p2, st.nOffset));
+}
+int CComparaison::s_nCompareEntierOffsetDec(const void* p1, const void* p2, const CParametre& st) {
+  return s_nCompareEntierOffset(p2, p1, st);
+}
+int CComparaison::s_nCompareDecimalOffset_PSB_PSB(const void* p1, const void* p2, const CParametre& st) {
+  return nDecimalInline(pbyA(p1, st.nOffset), pbyA(p2, st.nOffset), st);
+}
+int CComparaison::s_nCompareDecimalOffset_PSB_PSBDec(const void* p1, const void* p2, const CParametre& st) {
+  return s_nCompareDecimalOffset_PSB_PSB(p2, p1, st);
+}
+int CComparaison::s_nCompareDecimalOffset_PTR_PTR(const void* p1, const void* p2, const CParametre&) {
+  return nDecimalReference(p1, p2);
+}
+int CComparaison::s_nCompareDecimalOffset_PTR_PTRDec(const void* p1, const void* p2, const CParametre& st) {
+  return s_nCompareDecimalOffset_PTR_PTR(p2, p1, st);
+}
+template <typename T>
+int CComparaison::s_nCompareChaineOffset(const void* p1, const void* p2, const CParametre& st) {
+  return nChaine<T>(pbyA(p1, st.nOffset), pbyA(p2, st.nOffset), st);
+}
+template <typename T>
+int CComparaison::s_nCompareChaineOffsetDec(const void* p1, const void* p2, const CParametre& st) {
+  return s_nCompareChaineOffset<T>(p2, p1, st);
+}
+int CComparaison::s_nCompareChaineXOffset(const void* p1, const void* p2, const CParametre& st) {
+  return nChaineX(pbyA(p1, st.nOffset), pbyA(p2, st.nOffset), st);
+}
+int CComparaison::s_nCompareChaineXOffsetDec(const void* p1, const void* p2, const CParametre& st) {
+  return s_nCompareChaineXOffset(p2, p1, st);
+}
+int CComparaison::s_nCompareEnumOffset(const void* p1, const void* p2, const CParametre& st) {
+  return nEnum(pbyA(p1, st.nOffset), pbyA(p2, st.nOffset));
+}
+int CComparaison::s_nCompareEnumOffsetDec(const void* p1, const void* p2, const CParametre& st) {
+  return s_nCompareEnumOffset(p2, p1, st);
+}
+int CComparaison::s_nCompareOffset(const void* p1, const void* p2, const CParametre& st) {
+  return nGenerique(pbyA(p1, st.nOffset), pbyA(p2, st.nOffset), st);
+}
+int CComparaison::s_nCompareOffsetDec(const void* p1, const void* p2, const CParametre& st) {
+  return s_nCompareOffset(p2, p1, st);
+}
+int CComparaison::s_nChercheEntierOffset(const void* pCle, const void* p, const CParametre& st) {
+  return nEntier(pCle, pbyA(p, st.nOffset));
+}
+template <typename T>
+int CComparaison::s_nChercheChaineOffset(const void* pCle, const void* p, const CParametre& st) {
+  return nChaine<T>(pCle, pbyA(p, st.nOffset), st);
+}
+int CComparaison::s_nChercheOffset(const void* pCle, const void* p, const CParametre& st) {
+  return nGenerique(pCle, pbyA(p, st.nOffset), st);
+}
+int CComparaison::s_nChercheOffsetDec(const void* pCle, const void* p, const CParametre& st) {
+  return nGenerique(pbyA(p, st.nOffset), pCle, st);
+}
+
+// ---- Classe and DynStruct shapes ------------------------------------------------------------------------------
+
+#define VJ_COMPARE_FORME(Nom, Forme, Valeur, Fonction)                                             \
+  int CComparaison::Nom(const void* p1, const void* p2, const CParametre& st) {                   \
+    return nAvecVide<&CComparaison::Forme>(p1, p2, st, Fonction);                                 \
+  }                                                                                                \
+  int CComparaison::Nom##Dec(const void* p1, const void* p2, const CParametre& st) { return Nom(p2, p1, st); }
+
+VJ_COMPARE_FORME(s_nCompareEntierClasse, s_pbyValeurClasse, Entier, &nValeurEntier)
+VJ_COMPARE_FORME(s_nCompareChaineXClasse, s_pbyValeurClasse, ChaineX, &nChaineX)
+VJ_COMPARE_FORME(s_nCompareDecimalClasse, s_pbyValeurClasse, Decimal, &nValeurDecimal)
+VJ_COMPARE_FORME(s_nCompareEntierDynStruct, s_pbyValeurDynStruct, Entier, &nValeurEntier)
+VJ_COMPARE_FORME(s_nCompareChaineXDynStruct, s_pbyValeurDynStruct, ChaineX, &nChaineX)
+VJ_COMPARE_FORME(s_nCompareDecimalDynStruct, s_pbyValeurDynStruct, Decimal, &nValeurDecimal)
+
+#undef VJ_COMPARE_FORME
+
+template <typename T>
+int CComparaison::s_nCompareChaineClasse(const void* p1, const void* p2, const CParametre& st) {
+  return nAvecVide<&CComparaison::s_pbyValeurClasse>(p1, p2, st, &nChaine<T>);
+}
+template <typename T>
+int CComparaison::s_nCompareChaineClasseDec(const void* p1, const void* p2, const CParametre& st) {
+  return s_nCompareChaineClasse<T>(p2, p1, st);
+}
+template <typename T>
+int CComparaison::s_nCompareChaineDynStruct(const void* p1, const void* p2, const CParametre& st) {
+  return nAvecVide<&CComparaison::s_pbyValeurDynStruct>(p1, p2, st, &nChaine<T>);
+}
+template <typename T>
+int CComparaison::s_nCompareChaineDynStructDec(const void* p1, const void* p2, const CParametre& st) {
+  return s_nCompareChaineDynStruct<T>(p2, p1, st);
+}
+
+int CComparaison::s_nChercheEntierClasse(const void* pCle, const void* p, const CParametre& st) {
+  const unsigned char* pby = s_pbyValeurClasse(p, st.nOffset);
+  return pby != nullptr ? nEntier(pCle, pby) : -1;
+}
+int CComparaison::s_nChercheEntierDynStruct(const void* pCle, const void* p, const CParametre& st) {
+  const unsigned char* pby = s_pbyValeurDynStruct(p, st.nOffset);
+  return pby != nullptr ? nEntier(pCle, pby) : -1;
+}
+
+// ---- Several members ------------------------------------------------------------------------------------------
+
+int CComparaison::s_nCompareStruct(const void* p1, const void* p2, const CParametre& st) {
+  return nMembres<&pbyInline>(p1, p2, st);
+}
+int CComparaison::s_nCompareDynStruct(const void* p1, const void* p2, const CParametre& st) {
+  return nMembres<&CComparaison::s_pbyValeurDynStruct>(p1, p2, st);
+}
+int CComparaison::s_nCompareClasse(const void* p1, const void* p2, const CParametre& st) {
+  return nMembres<&CComparaison::s_pbyValeurClasse>(p1, p2, st);
+}
+
+// ---- Criteria objects -----------------------------------------------------------------------------------------
+
+int CComparaison::s_nCompareDINOCritere(const void* p1, const void* p2, const CParametre& st) {
+  auto* pcl = reinterpret_cast<CParametreTri*>(st.nOffset);
+  int n = 0;
+  if (pcl != nullptr) pcl->bCompareElement(Lit<CGeneriqueObjet*>(p1), Lit<CGeneriqueObjet*>(p2), n);
+  return n;
+}
+int CComparaison::s_nChercheDINOCritere(const void*, const void* p, const CParametre& st) {
+  auto* pcl = reinterpret_cast<CParametreTri*>(st.nOffset);
+  int n = 0;
+  if (pcl != nullptr) pcl->bCompareElement(Lit<CGeneriqueObjet*>(p), n);
+  return n;
+}
+
+// ---- Cells of rows ----------------------------------------------------------------------------------------------
+
+int CComparaison::s_nCompareEntierCritere(const void* p1, const void* p2, const CParametre& st) {
+  return nCellules(p1, p2, st, sizeof(i32));
+}
+template <typename T>
+int CComparaison::s_nCompareChaineCritere(const void* p1, const void* p2, const CParametre& st) {
+  return nCellules(p1, p2, st, sizeof(void*));
+}
+int CComparaison::s_nCompareCritere(const void* p1, const void* p2, const CParametre& st) {
+  return nCellules(p1, p2, st, 0);
+}
+
+// ---- Choosers ---------------------------------------------------------------------------------------------------
+
+CComparaison::PFN_Compare CComparaison::s_pfnGetComparaison(const CTypeCommun& clType, int nFlags) {
+  const bool bDec = (nFlags & kDECROISSANT) != 0;
+  const u16 w = static_cast<u16>(clType.wGetType() & kMASQUE_NULL);
+  const u32 dw = clType.dwGetExtra();
+  switch (w) {
+    case 8:
+      return bDec ? &s_nCompareEntierOffsetDec : &s_nCompareEntierOffset;
+    case 13:
+      if ((nFlags & kDECIMAL_REFERENCE) != 0) {
+        return bDec ? &s_nCompareDecimalOffset_PTR_PTRDec : &s_nCompareDecimalOffset_PTR_PTR;
+      }
+      return bDec ? &s_nCompareDecimalOffset_PSB_PSBDec : &s_nCompareDecimalOffset_PSB_PSB;
+    case 16:
+      if (dw == 0) return bDec ? &s_nCompareChaineOffsetDec<wchar_t> : &s_nCompareChaineOffset<wchar_t>;
+      return bDec ? &s_nCompareChaineXOffsetDec : &s_nCompareChaineXOffset;
+    case 19:
+      if (dw == 0) return bDec ? &s_nCompareChaineOffsetDec<char> : &s_nCompareChaineOffset<char>;
+      return bDec ? &s_nCompareChaineXOffsetDec : &s_nCompareChaineXOffset;
+    case 21: case 22: case 23:
+      return bDec ? &s_nCompareChaineXOffsetDec : &s_nCompareChaineXOffset;
+    case 28:
+      if (dw != 0) return bDec ? &s_nCompareChaineXOffsetDec : &s_nCompareChaineXOffset;
+      break;
+    case 135:
+      return bDec ? &s_nCompareEnumOffsetDec : &s_nCompareEnumOffset;
+    default:
+      break;
+  }
+  return bDec ? &s_nCompareOffsetDec : &s_nCompareOffset;
+}
+
+CComparaison::PFN_Compare CComparaison::s_pfnGetComparaisonMembre(u16 wConteneur, const STInfoTri& stInfo,
+                                                                  CParametre& st) {
+  const u16 wForme = static_cast<u16>(wConteneur & kMASQUE_NULL);
+  if (stInfo.nNbCritere == 1 && stInfo.pstCritere != nullptr && stInfo.pstCritere[0].pclType != nullptr) {
+    const STCritereTri& c = stInfo.pstCritere[0];
+    const u16 w = c.pclType->wGetTypeMasque();
+    const u32 dw = c.pclType->dwGetExtra();
+    const bool bType = w == 8 || w == 13 || w == 16 || w == 19 || w == 21 || w == 22 || w == 23 ||
+                       (w == 28 && dw != 0);
+    if (bType) {
+      const bool bDec = c.bCroissant == 0;
+      PFN_Compare pfn = nullptr;
+      if (wForme == kCONTENEUR_STRUCTURE) {
+        pfn = s_pfnGetComparaison(*c.pclType, bDec ? kDECROISSANT : 0);
+      } else {
+        const bool bDyn = wForme == kCONTENEUR_STRUCTURE_DYNAMIQUE;
+        const bool bLarge = w == 16 && dw == 0;
+        const bool bEtroit = w == 19 && dw == 0;
+        if (w == 8) {
+          pfn = bDyn ? (bDec ? &s_nCompareEntierDynStructDec : &s_nCompareEntierDynStruct)
+                     : (bDec ? &s_nCompareEntierClasseDec : &s_nCompareEntierClasse);
+        } else if (w == 13) {
+          pfn = bDyn ? (bDec ? &s_nCompareDecimalDynStructDec : &s_nCompareDecimalDynStruct)
+                     : (bDec ? &s_nCompareDecimalClasseDec : &s_nCompareDecimalClasse);
+        } else if (bLarge) {
+          pfn = bDyn ? (bDec ? &s_nCompareChaineDynStructDec<wchar_t> : &s_nCompareChaineDynStruct<wchar_t>)
+                     : (bDec ? &s_nCompareChaineClasseDec<wchar_t> : &s_nCompareChaineClasse<wchar_t>);
+        } else if (bEtroit) {
+          pfn = bDyn ? (bDec ? &s_nCompareChaineDynStructDec<char> : &s_nCompareChaineDynStruct<char>)
+                     : (bDec ? &s_nCompareChaineClasseDec<char> : &s_nCompareChaineClasse<char>);
+        } else {
+          pfn = bDyn ? (bDec ? &s_nCompareChaineXDynStructDec : &s_nCompareChaineXDynStruct)
+                     : (bDec ? &s_nCompareChaineXClasseDec : &s_nCompareChaineXClasse);
+        }
+      }
+      st.nOffset = c.nOffset;
+      st.pclType = c.pclType;
+      return pfn;
+    }
+  }
+  if (wForme == kCONTENEUR_STRUCTURE) return &s_nCompareStruct;
+  if (wForme == kCONTENEUR_STRUCTURE_DYNAMIQUE) return &s_nCompareDynStruct;
+  return &s_nCompareClasse;
+}
+
+CComparaison::PFN_Compare CComparaison::s_pfnGetComparaisonMultiCritre(u16 wConteneur) {
+  const u16 w = static_cast<u16>(wConteneur & kMASQUE_NULL);
+  // Native objects are handed over as they are; the other kinds need their
+  // temporary wrappers, made by the sorting side before it compares.
+  if (w == 111 || w == 4207) return &s_nCompareDINOCritere;
+  return nullptr;
+}
+
+template int CComparaison::s_nCompareChaineOffset<wchar_t>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nCompareChaineOffset<char>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nCompareChaineOffsetDec<wchar_t>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nCompareChaineOffsetDec<char>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineOffset<wchar_t>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineOffset<char>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nCompareChaineCritere<wchar_t>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nCompareChaineCritere<char>(const void*, const void*, const CParametre&);
+
+}  // namespace vj

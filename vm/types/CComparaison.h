@@ -1,0 +1,161 @@
+// CComparaison: the comparison functions with which the language's arrays
+// and associative arrays are sorted and searched. A sort or a search asks a
+// chooser once for the function that fits the element type and criteria,
+// fills one CParametre, then calls the function for every pair. Every
+// function takes the address of a first value, of a second value and the
+// parameter record, and answers negative, zero or positive.
+//
+// Sort comparisons (s_nCompare...) receive two elements; search comparisons
+// (s_nCherche...) the searched key first and an element second. A name
+// ending in Dec is the descending twin: the same comparison with its
+// operands exchanged (the place of empty elements included).
+//
+// Element shapes: Offset, the value inline at nOffset; Classe, the element
+// is a reference to a class instance, the value at nOffset in its member
+// area; DynStruct, a reference to a dynamic structure, the value at nOffset
+// in its value block; Critere, several cells of one row. Empty elements
+// (absent, freed or being freed instance, structure without value block):
+// two empty ones are equal, an empty one sorts after a non-empty one
+// (last ascending, first descending); a search key against an empty element
+// gives -1.
+//
+// The comparisons report no errors: what cannot be compared counts as equal.
+// They keep no state of their own.
+#pragma once
+
+#include <cstdint>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CTypeCommun;
+class CVM;
+class CObjetProcedure;
+class CGeneriqueObjet;
+
+// A criteria object (a member list or a procedure of the application),
+// which compares whole objects itself; the sorting side implements it.
+class CParametreTri {
+ public:
+  virtual bool bCompareElement(CGeneriqueObjet* pcl1, CGeneriqueObjet* pcl2, int& nResultat) = 0;
+  virtual bool bCompareElement(CGeneriqueObjet* pcl, int& nResultat) = 0;
+
+ protected:
+  ~CParametreTri() = default;
+};
+
+class CComparaison {
+ public:
+  struct CParametre {
+    // The compared value's byte offset in the element; for the functions
+    // over several members the address of their STInfoTri; for the criteria
+    // functions the address of the CParametreTri. Pointer-sized: it carries
+    // addresses.
+    std::uintptr_t nOffset = 0;
+    const CTypeCommun* pclType = nullptr;  // the type of the compared values
+    bool bCompatAnsi = false;              // ANSI/Unicode compatibility modes 1 and 2
+    u32 nOption = 0;                       // text comparison options in the high 16 bits
+  };
+  struct STCritereTri {
+    std::uintptr_t nOffset = 0;  // the member's offset, or the cell (index or offset) of a row
+    u8 bCroissant = 1;           // non-zero ascending
+    const CTypeCommun* pclType = nullptr;
+  };
+  struct STInfoTri {
+    i32 nNbCritere = 0;
+    STCritereTri* pstCritere = nullptr;  // in priority order
+    CObjetProcedure* pclProcedure = nullptr;
+    CVM* pclVM = nullptr;
+    const CTypeCommun* pclTypeElement = nullptr;
+    bool bMemorise = false;
+  };
+  using PFN_Compare = int (*)(const void* p1, const void* p2, const CParametre& st);
+
+  // Flags of s_pfnGetComparaison.
+  static constexpr int kDECROISSANT = 0x1;
+  static constexpr int kDECIMAL_REFERENCE = 0x2;
+  // Container kinds of the member choosers.
+  static constexpr u16 kCONTENEUR_STRUCTURE = 36;
+  static constexpr u16 kCONTENEUR_STRUCTURE_DYNAMIQUE = 4132;
+
+  // ---- Choosers.
+  static PFN_Compare s_pfnGetComparaison(const CTypeCommun& clType, int nFlags);
+  // One criterion of a typed kind gets its single-member function (the
+  // parameter's nOffset and pclType overwritten with the criterion's);
+  // otherwise one of the several-member functions (the parameter kept).
+  static PFN_Compare s_pfnGetComparaisonMembre(u16 wConteneur, const STInfoTri& stInfo, CParametre& st);
+  static PFN_Compare s_pfnGetComparaisonMultiCritre(u16 wConteneur);
+
+  // ---- Offset shape.
+  static int s_nCompareEntierOffset(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareEntierOffsetDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalOffset_PSB_PSB(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalOffset_PSB_PSBDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalOffset_PTR_PTR(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalOffset_PTR_PTRDec(const void* p1, const void* p2, const CParametre& st);
+  template <typename T>
+  static int s_nCompareChaineOffset(const void* p1, const void* p2, const CParametre& st);
+  template <typename T>
+  static int s_nCompareChaineOffsetDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareChaineXOffset(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareChaineXOffsetDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareEnumOffset(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareEnumOffsetDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareOffset(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareOffsetDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nChercheEntierOffset(const void* pCle, const void* p, const CParametre& st);
+  template <typename T>
+  static int s_nChercheChaineOffset(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheOffset(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheOffsetDec(const void* pCle, const void* p, const CParametre& st);
+
+  // ---- Classe and DynStruct shapes (the empty-element rule applies).
+  static int s_nCompareEntierClasse(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareEntierClasseDec(const void* p1, const void* p2, const CParametre& st);
+  template <typename T>
+  static int s_nCompareChaineClasse(const void* p1, const void* p2, const CParametre& st);
+  template <typename T>
+  static int s_nCompareChaineClasseDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareChaineXClasse(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareChaineXClasseDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalClasse(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalClasseDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareEntierDynStruct(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareEntierDynStructDec(const void* p1, const void* p2, const CParametre& st);
+  template <typename T>
+  static int s_nCompareChaineDynStruct(const void* p1, const void* p2, const CParametre& st);
+  template <typename T>
+  static int s_nCompareChaineDynStructDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareChaineXDynStruct(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareChaineXDynStructDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalDynStruct(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDecimalDynStructDec(const void* p1, const void* p2, const CParametre& st);
+  static int s_nChercheEntierClasse(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheEntierDynStruct(const void* pCle, const void* p, const CParametre& st);
+
+  // ---- Several members (nOffset: an STInfoTri).
+  static int s_nCompareStruct(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDynStruct(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareClasse(const void* p1, const void* p2, const CParametre& st);
+
+  // ---- Criteria objects (nOffset: a CParametreTri); their values are
+  // handed over as value objects by the sorting side.
+  static int s_nCompareDINOCritere(const void* p1, const void* p2, const CParametre& st);
+  static int s_nChercheDINOCritere(const void* pCle, const void* p, const CParametre& st);
+
+  // ---- Cells of two-dimension rows (nOffset: an STInfoTri).
+  static int s_nCompareEntierCritere(const void* p1, const void* p2, const CParametre& st);
+  template <typename T>
+  static int s_nCompareChaineCritere(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareCritere(const void* p1, const void* p2, const CParametre& st);
+
+  // The value at an element of a shape; null for an empty element.
+  static const unsigned char* s_pbyValeurClasse(const void* pElement, std::uintptr_t nOffset);
+  static const unsigned char* s_pbyValeurDynStruct(const void* pElement, std::uintptr_t nOffset);
+
+ private:
+  CComparaison() = delete;
+};
+
+}  // namespace vj

@@ -1,0 +1,183 @@
+// Typed comparisons: integers far apart, empty class elements last when
+// ascending and first when descending, inline text forms equal to the empty
+// string, the choosers' picks and the several-member order.
+#include "vm/types/CComparaison.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "tests/support/FakeClasses.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CXYString.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+namespace {
+
+using C = CComparaison;
+
+class CComparaisonTest : public test::CTestAllocateurCompte {};
+
+TEST_F(CComparaisonTest, IntegersFarApartSortByValue) {
+  std::vector<i32> tab = {2000000000, -2000000000, 0, -1};
+  C::CParametre st;
+  const C::PFN_Compare pfn = C::s_pfnGetComparaison(CTypeCommun(8), 0);
+  EXPECT_EQ(pfn, &C::s_nCompareEntierOffset);
+  std::sort(tab.begin(), tab.end(), [&](const i32& a, const i32& b) { return pfn(&a, &b, st) < 0; });
+  EXPECT_EQ(tab, (std::vector<i32>{-2000000000, -1, 0, 2000000000}));
+  const C::PFN_Compare pfnDec = C::s_pfnGetComparaison(CTypeCommun(8 | 0x100), C::kDECROISSANT);
+  std::sort(tab.begin(), tab.end(), [&](const i32& a, const i32& b) { return pfnDec(&a, &b, st) < 0; });
+  EXPECT_EQ(tab, (std::vector<i32>{2000000000, 0, -1, -2000000000}));
+}
+
+TEST_F(CComparaisonTest, InlineFormsOfNothingEqualTheEmptyString) {
+  // PASCAL of length 0, ASCIIZ starting with its zero, FIXE of length 0.
+  const unsigned char abyPascal[4] = {0, 'x', 'y', 0};
+  const char szAsciiz[4] = {0, 'q', 0, 0};
+  CTypeCommun clPascal(21);
+  CTypeCommun clAsciiz(23);
+  CTypeCommun clFixe(22);
+  clFixe.SetExtra(0);
+  C::CParametre st;
+  st.pclType = &clPascal;
+  const unsigned char abyVide[4] = {0, 0, 0, 0};
+  EXPECT_EQ(C::s_nCompareChaineXOffset(abyPascal, abyVide, st), 0);
+  st.pclType = &clAsciiz;
+  EXPECT_EQ(C::s_nCompareChaineXOffset(szAsciiz, abyVide, st), 0);
+  st.pclType = &clFixe;
+  EXPECT_EQ(C::s_nCompareChaineXOffset("abc", "xyz", st), 0);
+  // An absent dynamic string equals an empty one, and orders before "a".
+  const void* pNul = nullptr;
+  CXYString<char> sVide;
+  CXYString<char> sA("a");
+  const void* pA = sA.pszGet();
+  C::CParametre stA;
+  EXPECT_EQ(C::s_nCompareChaineOffset<char>(&pNul, &pNul, stA), 0);
+  EXPECT_LT(C::s_nCompareChaineOffset<char>(&pNul, &pA, stA), 0);
+  // A PASCAL value against a dynamic string key would compare the same text.
+  const unsigned char abyAb[3] = {2, 'a', 'b'};
+  const unsigned char abyAc[3] = {2, 'a', 'c'};
+  st.pclType = &clPascal;
+  EXPECT_LT(C::s_nCompareChaineXOffset(abyAb, abyAc, st), 0);
+  EXPECT_GT(C::s_nCompareChaineXOffsetDec(abyAb, abyAc, st), 0);
+  // A FIXE of all ones reads up to its zero.
+  CTypeCommun clFixeZero(22);
+  clFixeZero.SetExtra(0xFFFFFFFFu);
+  st.pclType = &clFixeZero;
+  EXPECT_EQ(C::s_nCompareChaineXOffset("ab\0x", "ab\0y", st), 0);
+}
+
+TEST_F(CComparaisonTest, EmptyInstancesLastAscendingFirstDescending) {
+  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  pclClasse->AddRef();
+  std::vector<CInstanceClasse*> tabInstances;
+  for (i32 n : {30, 10, 20}) {
+    auto* p = new (std::size_t{test::CFakeKLClass::kTAILLE}) CInstanceClasse(pclClasse, 1);
+    std::memcpy(CInstanceClasse::s_byOperateurAdresse(p) + test::CFakeKLClass::kOFFSET_ENTIER, &n, sizeof n);
+    tabInstances.push_back(p);
+  }
+  tabInstances[2]->SetEtat(CInstanceClasse::kETAT_DETRUIT);  // a freed instance is empty
+  std::vector<CInstanceClasse*> tab = {tabInstances[0], nullptr, tabInstances[1], tabInstances[2]};
+  CTypeCommun clEntier(8);
+  C::STCritereTri stCritere;
+  stCritere.nOffset = test::CFakeKLClass::kOFFSET_ENTIER;
+  stCritere.pclType = &clEntier;
+  C::STInfoTri stInfo;
+  stInfo.nNbCritere = 1;
+  stInfo.pstCritere = &stCritere;
+  C::CParametre st;
+  const C::PFN_Compare pfn = C::s_pfnGetComparaisonMembre(37, stInfo, st);
+  EXPECT_EQ(pfn, &C::s_nCompareEntierClasse);
+  EXPECT_EQ(st.nOffset, static_cast<std::uintptr_t>(test::CFakeKLClass::kOFFSET_ENTIER));
+  std::stable_sort(tab.begin(), tab.end(), [&](CInstanceClasse* const& a, CInstanceClasse* const& b) {
+    return pfn(&a, &b, st) < 0;
+  });
+  EXPECT_EQ(tab[0], tabInstances[1]);
+  EXPECT_EQ(tab[1], tabInstances[0]);
+  EXPECT_TRUE(tab[2] == nullptr || tab[2] == tabInstances[2]);
+  EXPECT_TRUE(tab[3] == nullptr || tab[3] == tabInstances[2]);
+  // Descending: empty ones first.
+  stCritere.bCroissant = 0;
+  C::CParametre stDec;
+  const C::PFN_Compare pfnDec = C::s_pfnGetComparaisonMembre(37, stInfo, stDec);
+  EXPECT_EQ(pfnDec, &C::s_nCompareEntierClasseDec);
+  std::stable_sort(tab.begin(), tab.end(), [&](CInstanceClasse* const& a, CInstanceClasse* const& b) {
+    return pfnDec(&a, &b, stDec) < 0;
+  });
+  EXPECT_TRUE(tab[0] == nullptr || tab[0] == tabInstances[2]);
+  EXPECT_TRUE(tab[1] == nullptr || tab[1] == tabInstances[2]);
+  EXPECT_EQ(tab[2], tabInstances[0]);
+  EXPECT_EQ(tab[3], tabInstances[1]);
+  // A search key against an empty element: -1.
+  const i32 nCle = 10;
+  CInstanceClasse* pNul = nullptr;
+  EXPECT_EQ(C::s_nChercheEntierClasse(&nCle, &pNul, st), -1);
+  EXPECT_EQ(C::s_nChercheEntierClasse(&nCle, &tabInstances[1], st), 0);
+  for (CInstanceClasse* p : tabInstances) delete p;
+  pclClasse->Release();
+}
+
+TEST_F(CComparaisonTest, SeveralMembersOfStructures) {
+  struct STElement {
+    i32 a;
+    i32 b;
+  };
+  CTypeCommun clEntier(8);
+  C::STCritereTri tabCritere[2];
+  tabCritere[0].nOffset = 0;
+  tabCritere[0].pclType = &clEntier;
+  tabCritere[1].nOffset = 4;
+  tabCritere[1].pclType = &clEntier;
+  tabCritere[1].bCroissant = 0;
+  C::STInfoTri stInfo;
+  stInfo.nNbCritere = 2;
+  stInfo.pstCritere = tabCritere;
+  C::CParametre st;
+  st.nOffset = reinterpret_cast<std::uintptr_t>(&stInfo);
+  const C::PFN_Compare pfn = C::s_pfnGetComparaisonMembre(36, stInfo, st);
+  EXPECT_EQ(pfn, &C::s_nCompareStruct);
+  EXPECT_EQ(st.nOffset, reinterpret_cast<std::uintptr_t>(&stInfo));
+  std::vector<STElement> tab = {{2, 1}, {1, 1}, {2, 5}, {1, 9}};
+  std::stable_sort(tab.begin(), tab.end(), [&](const STElement& x, const STElement& y) { return pfn(&x, &y, st) < 0; });
+  EXPECT_EQ(tab[0].b, 9);
+  EXPECT_EQ(tab[1].b, 1);
+  EXPECT_EQ(tab[2].b, 5);
+  EXPECT_EQ(tab[3].b, 1);
+  EXPECT_EQ(C::s_pfnGetComparaisonMembre(4132, stInfo, st), &C::s_nCompareDynStruct);
+  EXPECT_EQ(C::s_pfnGetComparaisonMembre(37, stInfo, st), &C::s_nCompareClasse);
+  EXPECT_EQ(C::s_pfnGetComparaisonMultiCritre(111), &C::s_nCompareDINOCritere);
+}
+
+TEST_F(CComparaisonTest, ChooserPicks) {
+  struct Cas {
+    u16 w;
+    u32 dwExtra;
+    int nFlags;
+    C::PFN_Compare pfn;
+  };
+  const Cas tab[] = {
+      {8, 0, 0, &C::s_nCompareEntierOffset},
+      {13, 0, 0, &C::s_nCompareDecimalOffset_PSB_PSB},
+      {13, 0, C::kDECIMAL_REFERENCE, &C::s_nCompareDecimalOffset_PTR_PTR},
+      {16, 0, 0, &C::s_nCompareChaineOffset<wchar_t>},
+      {19, 0, C::kDECROISSANT, &C::s_nCompareChaineOffsetDec<char>},
+      {16, 4, 0, &C::s_nCompareChaineXOffset},
+      {21, 0, 0, &C::s_nCompareChaineXOffset},
+      {28, 4, 0, &C::s_nCompareChaineXOffset},
+      {28, 0, 0, &C::s_nCompareOffset},
+      {135, 0, 0, &C::s_nCompareEnumOffset},
+      {12, 0, C::kDECROISSANT, &C::s_nCompareOffsetDec},
+  };
+  for (const Cas& c : tab) {
+    CTypeCommun cl(c.w);
+    cl.SetExtra(c.dwExtra);
+    EXPECT_EQ(C::s_pfnGetComparaison(cl, c.nFlags), c.pfn) << c.w;
+  }
+}
+
+}  // namespace
+}  // namespace vj
