@@ -169,6 +169,9 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1169, 41169, 1169, 3},  // a procedure of an element not found (procedure, element)
     {2320, 42320, 2320, 3},  // a search function with a wrong parameter count
     {2321, 42321, 2321, 3},  // its start position is not an integer
+    // Start of an application.
+    {1024, 41024, 1024, 3},  // an element of a library file cannot be read (its name)
+    {2002, 42002, 2002, 3},  // no project description (the program's path)
 };
 
 }  // namespace vj

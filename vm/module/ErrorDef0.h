@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 154;
+inline constexpr std::size_t kNB_ERRORDEF0 = 156;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -166,6 +166,8 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_PROCEDURE_ELEMENT = 1169,       // (procedure, element)
   ERR_VM_PARAMETRE_RECHERCHE = 2320,     // a search function with a wrong parameter count
   ERR_VM_DEBUT_RECHERCHE = 2321,         // its start position is not an integer
+  ERR_VM_ELEMENT_ILLISIBLE = 1024,       // an element of a library file cannot be read (its name)
+  ERR_VM_DESCRIPTION_PROJET_ABSENTE = 2002,  // no project description (the program's path)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -10,16 +10,18 @@
 #include "vm/objects/CAccesFenetre.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/types/CompteMT.h"
+#include "vm/utilities/CMemPool.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
 
-CStrMemAlloc gclStrMemAllocVM;
-
 std::intptr_t nInformationVM(std::intptr_t nSousCode) {
   if (nSousCode == INFOVM_STR_MEM_ALLOC) {
-    return reinterpret_cast<std::intptr_t>(static_cast<IStrMemAlloc*>(&gclStrMemAllocVM));
+    return reinterpret_cast<std::intptr_t>(static_cast<IStrMemAlloc*>(CStrMemAlloc::s_pclInit()));
   }
   return 0;
 }
@@ -44,10 +46,18 @@ constexpr int kMAX_RECYCLAGE = 10;
 // none is installed yet), the value services of the homes built, and the
 // recycling pools of the loading thread (which serve the process while one
 // language thread runs), and the process-wide loader of library files.
+// The main machine and the global information that this library's start
+// made (a test may have installed its own: it is left alone).
+CMainVM* gpclMainVMPropre = nullptr;
+CGlobalInfo gclGlobalInfoVM;
+
 bool bInitLibrary0(HINSTANCE__* hInstance) {
+  CStrMemAlloc* pclAllocateur = CStrMemAlloc::s_pclInit();
+  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = pclAllocateur;
+  CGestionMemoire::s_Init();
+  CInformationDLL::ms_pbMultithread = &gbMTEnCours;
   CChargeurDLL::s_Init(hInstance);
   CChargeurFichierVJL::s_Init();
-  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = &gclStrMemAllocVM;
   gpclServicesValeur = &gclServicesValeurVM;
   CRecyclageThread::s_InitThread();
   const unsigned int nCle = CRecyclageThread::s_nGetCle();
@@ -59,10 +69,22 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   CAccesFenetre::InitRecyclage(CAccesFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
   CAccesCommunEtat::InitRecyclage(CAccesCommunEtat::kPOOL, nCle, kMAX_RECYCLAGE);
   CCodeExec::InitRecyclage(CCodeExec::kPOOL, nCle, kMAX_RECYCLAGE);
+  if (gpclGlobalInfo == nullptr) gpclGlobalInfo = &gclGlobalInfoVM;
+  if (gpclMainVM == nullptr) {
+    gpclMainVMPropre = new CMainVM();
+    gpclMainVM = gpclMainVMPropre;
+  }
   return true;
 }
 
 void TermLibrary0() {
+  // The machine goes first: what it still holds goes back to the loaders.
+  if (gpclMainVMPropre != nullptr) {
+    if (gpclMainVM == gpclMainVMPropre) gpclMainVM = nullptr;
+    delete gpclMainVMPropre;
+    gpclMainVMPropre = nullptr;
+  }
+  if (gpclGlobalInfo == &gclGlobalInfoVM) gpclGlobalInfo = nullptr;
   CChargeurDLL::s_Term();
   CChargeurFichierVJL::s_Term();  // the library files still open are closed
   CVariable::TermRecyclage(0);
@@ -75,6 +97,7 @@ void TermLibrary0() {
   CCodeExec::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
+  CStrMemAlloc::s_Term();
 }
 
 }  // namespace
