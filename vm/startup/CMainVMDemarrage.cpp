@@ -127,7 +127,7 @@ bool CMainVM::bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std
   pclShop->SetNomProduit(CInformationDLL::ms_pszNomProduit);
   if (pszRepertoire != nullptr) pclShop->SetCheminDLL(pszRepertoire);
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, nullptr, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
+  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
   if (pListe != nullptr && nTailleListe != 0 && !pclShop->bAddDllList(pListe, nTailleListe, pclErreur)) return false;
   return pclShop->bLoadMyself(0, pclErreur);
 }
@@ -379,6 +379,7 @@ bool CMainVM::__bInitInfoProjet(const wchar_t* pszRepertoire, const wchar_t* psz
   (void)pszRepertoire;
   CXError* pclErreur = m_pclErreurPrincipale.get();
   auto* pclInfo = new CInfoProjet(m_nCodeProduitReel, nullptr);
+  pclInfo->dwAddRef();
   if (m_pclInfoProjetPossede != nullptr) m_pclInfoProjetPossede->dwRelease();
   m_pclInfoProjetPossede = pclInfo;
   m_pclInfoProjet = pclInfo;

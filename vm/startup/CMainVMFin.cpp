@@ -149,13 +149,13 @@ void CMainVM::__RelanceApplication() {
 
 // ---- Error display -----------------------------------------------------------------------------------
 
+// Without the user-interface component the error is one line: the
+// program's name and the error's message.
 int CMainVM::nAfficheErreur(CVM*, const CXError* pclErreur, signed char, signed char, signed char, int,
                             const wchar_t* pszTitre) {
   if (pclErreur == nullptr) return 0;
   std::wstring sTexte = pclErreur->pszGetUserMessage();
   if (sTexte.empty()) sTexte = L"Error " + std::to_wstring(pclErreur->nGetUserErrorCode());
-  const wchar_t* pszDetail = pclErreur->pszGetDebugMessage();
-  if (pszDetail != nullptr && pszDetail[0] != 0) sTexte += std::wstring(L"\n") + pszDetail;
   const wchar_t* pszCaption = pszTitre != nullptr ? pszTitre : m_strNomProgramme.pszGet();
   return MessageBox(nullptr, sTexte.c_str(), pszCaption, kMBIconeStop);
 }
