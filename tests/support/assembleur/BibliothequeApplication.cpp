@@ -8,6 +8,7 @@ namespace vj::test {
 namespace {
 constexpr u32 kTYPE_PROJET = 4097;
 constexpr u32 kFORMAT = 320;
+constexpr u32 kTYPE_FENETRE = 258;
 }  // namespace
 
 std::string sBibliothequeApplication(const STApplicationEcrite& st) {
@@ -18,6 +19,8 @@ std::string sBibliothequeApplication(const STApplicationEcrite& st) {
   p.nLangue = st.nLangue;
   STEnsembleEcrit e;
   e.nVersionInterne = p.nVersion;
+  // A first window is an element of the project (a window, stored type 258).
+  if (!st.sPremiereFenetre.empty()) e.tabElements.push_back({.sNomLogique = st.sPremiereFenetre, .nType = kTYPE_FENETRE});
   e.sSuite = sProjet(p);
   CFichierBibliotheque f;
   f.nFormat = kFORMAT;
