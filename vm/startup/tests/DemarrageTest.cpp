@@ -38,6 +38,12 @@
 
 namespace vj::exports {
 VJ_EXPORT std::intptr_t KL_SetParam(int nParametre, std::intptr_t nValeur);
+VJ_EXPORT int KL_Run_Service_Cmd(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t);
+VJ_EXPORT int KL_Run_Service_Cmd_W(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t);
+VJ_EXPORT int KL_Term_Service(std::intptr_t);
+VJ_EXPORT void KL_DonneREP(const char* pszRepertoire);
+VJ_EXPORT void KL_DonneTKX(const char* pszRepertoire, const char* pszRepertoireDroit);
+VJ_EXPORT bool KL_Run_Res(int nMode, const char* pszNom, const char* pszLigne, int* pnCodeSortie);
 }  // namespace vj::exports
 
 namespace vj {
@@ -308,6 +314,26 @@ TEST_F(Demarrage, HostParametersOutsideTheRangeOrUnhandledAnswer0) {
   CLibShop* pclShop = m_pclMain->m_pclLibShop;
   EXPECT_TRUE(m_pclMain->bInitDLL(L"/ailleurs", nullptr, 0));
   EXPECT_EQ(m_pclMain->m_pclLibShop, pclShop);
+}
+
+TEST_F(Demarrage, HostHandoversConvertWindows1252AndServiceEntriesAnswer0) {
+  EXPECT_EQ(exports::KL_Run_Service_Cmd(1, 2, 3, 4), 0);
+  EXPECT_EQ(exports::KL_Run_Service_Cmd_W(1, 2, 3, 4), 0);
+  EXPECT_EQ(exports::KL_Term_Service(7), 0);
+  // 0xE9 is "é" in Windows-1252.
+  exports::KL_DonneREP("/donn\xE9" "es");
+  EXPECT_STREQ(m_pclMain->m_strRepFichier.pszGet(), L"/donn\u00E9es");
+  EXPECT_STREQ(m_pclMain->m_szRepFichier, L"/donn\u00E9es");
+  exports::KL_DonneTKX(nullptr, "/droits");
+  EXPECT_STREQ(m_pclMain->m_strRepertoireTKX.pszGet(), L"");
+  EXPECT_STREQ(m_pclMain->m_strRepertoireDroitTKX.pszGet(), L"/droits");
+  // A null command line runs with an empty one; without a library file the
+  // run shows 2002 and still answers true.
+  int nSortie = -1;
+  EXPECT_TRUE(exports::KL_Run_Res(0, nullptr, nullptr, &nSortie));
+  ASSERT_FALSE(m_pclMain->m_tabErreurs.empty());
+  EXPECT_EQ(m_pclMain->m_tabErreurs.back(), static_cast<unsigned int>(ERR_VM_DESCRIPTION_PROJET_ABSENTE));
+  EXPECT_STREQ(m_pclMain->pclGetLigneCommande()->vpszGetLigneCommande(), L"");
 }
 
 // ---- String allocator and pools ---------------------------------------------------------------------
