@@ -182,8 +182,8 @@ bool CMainVM::bInitModeVM(const wchar_t* pszProgramme, const wchar_t* pszSecondC
 }
 
 bool CMainVM::__bInitParametreExecution(int nGenre) {
-  // The execution parameter file (its "LOG" and "AUDIT" sections) is read
-  // by the log control; a run without one starts neither.
+  // The execution parameter file (its "LOG" and "AUDIT" sections) comes
+  // with its reader; until then no log or audit starts at launch.
   (void)nGenre;
   return true;
 }
