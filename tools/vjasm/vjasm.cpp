@@ -5,6 +5,9 @@
 //   vjasm --traitement N PROGRAM.txt -o OUT   the code of treatment N (0 the first) alone
 //   vjasm --vjl NAME PROGRAM.txt -o OUT.VJL   a library file holding the code block
 //                                             as the code part of element NAME
+//   vjasm --projet NAME PROGRAM.txt -o APP.VJL  an application: a library file whose
+//                                             project element NAME holds the block
+//                                             and a headless project description
 //
 // A refused text is reported as "PROGRAM.txt:LINE: message" and the exit
 // status is 1; nothing is written then.
@@ -17,12 +20,13 @@
 #include <vector>
 
 #include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/BibliothequeApplication.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vjasm [--traitement N | --vjl ELEMENT] PROGRAM.txt -o OUT\n");
+  std::fprintf(stderr, "usage: vjasm [--traitement N | --vjl ELEMENT | --projet NAME] PROGRAM.txt -o OUT\n");
   return 2;
 }
 
@@ -32,6 +36,7 @@ int main(int argc, char** argv) {
   std::string sEntree, sSortie;
   int nTraitement = -1;
   std::string sElement;  // with --vjl: the element that holds the code block
+  std::string sProjet;   // with --projet: the application's project element
   for (int i = 1; i < argc; ++i) {
     const std::string s = argv[i];
     if (s == "-o" && i + 1 < argc) {
@@ -43,13 +48,17 @@ int main(int argc, char** argv) {
     } else if (s == "--vjl" && i + 1 < argc) {
       sElement = argv[++i];
       if (sElement.empty()) return Usage();
+    } else if (s == "--projet" && i + 1 < argc) {
+      sProjet = argv[++i];
+      if (sProjet.empty()) return Usage();
     } else if (!s.empty() && s[0] != '-' && sEntree.empty()) {
       sEntree = s;
     } else {
       return Usage();
     }
   }
-  if (sEntree.empty() || sSortie.empty() || (nTraitement >= 0 && !sElement.empty())) return Usage();
+  const int nModes = (nTraitement >= 0) + !sElement.empty() + !sProjet.empty();
+  if (sEntree.empty() || sSortie.empty() || nModes > 1) return Usage();
 
   std::ifstream fEntree(sEntree, std::ios::binary);
   if (!fEntree) {
@@ -78,6 +87,11 @@ int main(int argc, char** argv) {
               .nType = 2,
               .sCode = sFichier});
     sFichier = f.sOctets();
+  } else if (!sProjet.empty()) {
+    vj::test::STApplicationEcrite st;
+    st.sNom = std::wstring(sProjet.begin(), sProjet.end());
+    st.sBloc = sFichier;
+    sFichier = vj::test::sBibliothequeApplication(st);
   }
   std::ofstream fSortie(sSortie, std::ios::binary | std::ios::trunc);
   fSortie.write(sFichier.data(), static_cast<std::streamsize>(sFichier.size()));

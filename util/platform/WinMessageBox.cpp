@@ -51,7 +51,9 @@ PFN_MessageBox SetMessageBoxHook(PFN_MessageBox pfn) { return gpfnMessageBox.exc
 
 int MessageBox(HWND__* /*owner*/, const wchar_t* text, const wchar_t* caption, unsigned type) {
   if (PFN_MessageBox pfn = gpfnMessageBox.load()) return pfn(text, caption, type);
-  std::fprintf(stderr, "%ls\n%ls\n", caption != nullptr ? caption : L"", text != nullptr ? text : L"");
+  // One line: "caption: text", or the text alone without a caption.
+  if (caption != nullptr && caption[0] != 0) std::fprintf(stderr, "%ls: ", caption);
+  std::fprintf(stderr, "%ls\n", text != nullptr ? text : L"");
   std::fflush(stderr);
   return _nReponseParDefaut(type);
 }

@@ -3,7 +3,7 @@
 // This layer has no window system: the user-interface component, when one
 // is loaded, registers a hook that shows the box (buttons and answers from
 // _nBoutonsMessageBox) and returns the Windows code of the button pressed.
-// Without a hook the caption and the text go to standard error and the call
+// Without a hook "caption: text" goes to standard error as one line and the call
 // returns at once with the answer of the type's default button, so that a
 // process without a user never blocks on a box.
 #pragma once

@@ -15,9 +15,24 @@ constexpr unsigned int kExact = 1;
 constexpr u64 kMaxCapacity = 0xFFFFFFFFull - strblock::kHeaderSize - strblock::kTerminatorSize;
 }  // namespace
 
-CStrMemAlloc::~CStrMemAlloc() {
+CStrMemAlloc::~CStrMemAlloc() { SupprimeTout(); }
+
+void CStrMemAlloc::SupprimeTout() {
+  std::lock_guard<std::mutex> verrou(m_mutex);
   for (int i = 0; i < m_nPetits; i++) std::free(m_tabPetits[i]);
   for (int i = 0; i < m_nMoyens; i++) std::free(m_tabMoyens[i]);
+  m_nPetits = 0;
+  m_nMoyens = 0;
+}
+
+CStrMemAlloc* CStrMemAlloc::s_pclInit() {
+  static CStrMemAlloc s_clAllocateur;
+  ms_pclAllocateur = &s_clAllocateur;
+  return ms_pclAllocateur;
+}
+
+void CStrMemAlloc::s_Term() {
+  if (ms_pclAllocateur != nullptr) ms_pclAllocateur->SupprimeTout();
 }
 
 int CStrMemAlloc::vnGetVersionIStrMemAlloc() { return kVersion; }

@@ -26,7 +26,7 @@ namespace vj {
 
 class CStrMemAlloc final : public IStrMemAlloc {
  public:
-  static constexpr u32 kVersion = 1;
+  static constexpr u32 kVersion = 2;
   static constexpr u32 kPetiteCapacite = 104;
   static constexpr u32 kMoyenneCapacite = 1000;
   static constexpr int kMaxLibres = 20;
@@ -42,6 +42,17 @@ class CStrMemAlloc final : public IStrMemAlloc {
   void vReleaseStrMem(unsigned char* characters) override;
   int vnAllocStrMemEx(unsigned char** pointer, unsigned long bytes, unsigned int flags) override;
   int vnReallocStrMemEx(unsigned char** pointer, unsigned long bytes, unsigned int flags) override;
+
+  // The process's allocator, which the machine library makes at its start
+  // (s_pclInit, made once) and hands to every library. s_Term at the last
+  // library end frees its cached blocks; the object itself stays, so that a
+  // string still alive when the process ends (a static one) is freed into
+  // an allocator that exists.
+  static CStrMemAlloc* s_pclInit();
+  static void s_Term();
+  static inline CStrMemAlloc* ms_pclAllocateur = nullptr;
+  // Frees every cached block and empties both lists.
+  void SupprimeTout();
 
   // Capacity given to a new block for a request (no existing block).
   static u64 s_nCapaciteNouveau(u64 bytes, unsigned int flags);

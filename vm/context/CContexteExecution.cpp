@@ -288,7 +288,16 @@ bool CContexteExecution::__bChargeProjetVJL(CFichierVJLContexte* pclFichier, CXE
     if (p->eGetType() != formatvjl::kTYPE_ELEMENT_PROJET || pclPhysique->dwGetTailleCode(p) == 0) continue;
     if (p->pclGetElementExecution(pclBloc) != nullptr) continue;
     CSimpleBuffer b;
-    if (!pclPhysique->bGetCodeElement(p, &b, 0)) continue;  // an entry without readable code
+    if (!pclPhysique->bGetCodeElement(p, &b, 0)) {
+      // The entry says it has code that cannot be read: a damaged library.
+      if (pclErreur != nullptr) {
+        if (pclPhysique->pclErreurFichier() != nullptr) pclErreur->Copy(pclPhysique->pclErreurFichier());
+        pclErreur->SetUserError(&gstMyModuleInfo0, formatvjl::kERR_ELEMENT_ABSENT,
+                                p->pszGetNomLogique() != nullptr ? p->pszGetNomLogique() : L"");
+        pclErreur->AddDebugMessageNoFormat(L"Chargement du code du projet d'une VJL");
+      }
+      return false;
+    }
     const wchar_t* pszNom = p->pszGetNomLogique() != nullptr ? p->pszGetNomLogique() : L"";
     CContexteElement* pclContexteElement = nullptr;
     CElementExecution* pclElement =

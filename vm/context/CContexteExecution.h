@@ -386,6 +386,30 @@ class CContexteExecution : public CContexteClient {
   // object comes with the components of a project; none here).
   virtual bool vbComposantInterne() { return false; }
 
+  // ---- The project's start and end code (CContexteExecutionProjet.cpp).
+  // The machine runs the initialisation treatment (element 0, kind
+  // 0x30000), then its deferred treatments of kind 2; false with the
+  // machine's error copied into the error given.
+  bool _bExecuteInitProjet(CXError* pclErreur);
+  // The end of the initialisation: the external components' own end of
+  // initialisation (a context without any: true).
+  bool bExecuteFinInitContexte(CXError* pclErreur);
+  // The termination code, once: the closing code, then the termination
+  // code of the collections and of the classes. A second call answers true.
+  bool bExecuteTerminaisonContexte(CXError* pclErreur);
+  // The set's closing code (element 0, kind 0x30002).
+  virtual bool _vbExecuteFermetureProjet(CXError* pclErreur);
+  // Ends the collections and classes without running application code;
+  // re-entrance is ignored.
+  void TermineContexte();
+  bool bTerminaisonExecutee() const { return m_bTerminaisonExecutee; }
+  // Unloads every library file of the context, the main one included, last
+  // slot first (with a machine, their termination code runs first); the
+  // list is then empty.
+  void __DechargeToutVJL(CVM* pclVM);
+  static constexpr u32 kTRAITEMENT_INITIALISATION = 0x30000;
+  static constexpr u32 kTRAITEMENT_FERMETURE = 0x30002;
+
   CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
   CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned
   CContexteExecution* m_pclParent = nullptr;        // the context that loaded this one
@@ -413,6 +437,8 @@ class CContexteExecution : public CContexteClient {
   std::vector<std::unique_ptr<CElementExecution>> m_tabElementExecution;
   std::vector<std::unique_ptr<CDescriptionCollectionProcedure>> m_tabDescCollection;
   bool m_bCodeProjetCharge = false;  // the project elements were loaded
+  bool m_bTerminaisonExecutee = false;  // the termination code ran (never cleared)
+  bool m_bFinEnCours = false;           // TermineContexte runs
   std::vector<std::unique_ptr<CGestRessourceML>> m_tabGestRessource;
   CCryptHomeMade m_clEncrypteur;  // the scrambler of the context's log records
   std::vector<std::unique_ptr<CEnsembleBase>> m_tabEnsemblePropre;  // sets this context made

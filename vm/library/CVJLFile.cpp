@@ -249,7 +249,24 @@ void CVJLFile::xReadHeader(i64* pnOffset) {
   m_oFinEntete = o;
   m_oBase = o;
   m_oBaseDonnees = o + (m_nFormat < kFORMAT_DONNEES_DIRECTES ? kDECALAGE_DONNEES : 0);
+  __xVerifieParties();
   *pnOffset = o;
+}
+
+void CVJLFile::__xVerifieParties() const {
+  // Every part that an entry keeps in this file lies inside it: a truncated
+  // library is refused when it opens, not when a part is missed later.
+  for (const CVJLIndex* p : m_tabIndex) {
+    if ((p->m_nFlags & kFLAG_ENTREE_EXTERNE) != 0) continue;
+    auto fVerifie = [&](u64 oPartie, u32 nTaille) {
+      if (nTaille != 0) __xVerifieReste(static_cast<u64>(m_oBaseDonnees) + oPartie, nTaille);
+    };
+    fVerifie(p->m_oCode, p->m_nTailleCode);
+    fVerifie(p->m_oDesc, p->m_nTailleDesc);
+    fVerifie(p->m_oSignature, p->m_nTailleSignature);
+    for (u32 i = 0; i < p->m_nNbLangue; ++i) fVerifie(p->m_pLangues[i].nOffset, p->m_pLangues[i].nTaille);
+    for (u32 i = 0; i < p->m_nNbRessource; ++i) fVerifie(p->m_pRessources[i].nOffset, p->m_pRessources[i].nTaille);
+  }
 }
 
 void CVJLFile::__xLitVersion(CVJBufferMark& cl) {

@@ -443,6 +443,9 @@ class CVJLFile : public IVJLFile, public CVJFile {
   bool __bAjouteTraduction(CVJLFile* pcl);
   void __FusionnePatchs();
   [[noreturn]] void __xErreurUtilisateur(unsigned int nErreur, const wchar_t* pszDebug);
+  // Throws the read error when a part of an entry stored here lies beyond
+  // the end of the file.
+  void __xVerifieParties() const;
   void __xVerifieReste(u64 nPosition, u64 n) const;
   bool __bLitPartie(CVJLFile* pclLecteur, i64 oPartie, u32 nTaille, bool bPacke, bool bCrypte,
                     CSimpleBuffer* pclBuffer);

@@ -140,6 +140,8 @@ inline constexpr u32 kENTREE_ENSEMBLE = 401;
 inline constexpr u32 kENTREE_EXTERNE = 704;
 inline constexpr u32 kTAILLE_PARTIE = 16;   // u32 language, u64 offset, u32 size
 inline constexpr u32 kTAILLE_ENTREE_MIN = 14;  // two empty strings, type, flags and a part count
+// Entry flag: the element is stored outside the library.
+inline constexpr u32 kFLAG_ENTREE_EXTERNE = 0x4000;
 
 // The password of the library blocks and of the execution parts.
 //

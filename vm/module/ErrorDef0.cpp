@@ -190,12 +190,14 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2251, 42251, 2251, 3},  // a variant's member that must exist is missing
     {2252, 42252, 2252, 3},  // a variant's member name already used
     {2253, 42253, 2253, 3},  // an empty member name
-    {2405, 42405, 2405, 3},  // a class instance has no such property or member
     {2605, 42605, 2605, 3},  // a binary serialisation that is not valid
     {3310, 43310, 3310, 3},  // no type definition for the value
     {3311, 43311, 3311, 3},  // the value's object is not allocated
     {5008, 45008, 5008, 3},  // a component variable not available on this platform
     {2301, 42301, 2301, 3},  // the value is not an array
+    // Start of an application.
+    {1024, 41024, 1024, 3},  // an element of a library file cannot be read (its name)
+    {2002, 42002, 2002, 3},  // no project description (the program's path)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 181;
+inline constexpr std::size_t kNB_ERRORDEF0 = 182;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -186,6 +186,8 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_CODE_ELEMENT = 1082,            // the code of an element could not be loaded (its name)
   ERR_VM_COLLECTION_REDEFINIE = 6003,    // warning (collection, library)
   ERR_VM_COLLECTION_DOUBLE = 6005,       // warning (collection, other library, this library)
+  ERR_VM_ELEMENT_ILLISIBLE = 1024,       // an element of a library file cannot be read (its name)
+  ERR_VM_DESCRIPTION_PROJET_ABSENTE = 2002,  // no project description (the program's path)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -3,9 +3,11 @@
 // own objects and information. The calculation and conversion entries are
 // in ExportsCalcul0.cpp.
 #include <cstdint>
+#include <new>
 
 #include "util/errors/MessageResources.h"
 #include "util/module/CBaseExecutionDLL.h"
+#include "util/module/CKLLibrary.h"
 #include "util/module/ModuleExports.h"
 #include "util/values/CVMFactory.h"
 #include "vm/Source/CVM.h"
@@ -13,7 +15,16 @@
 #include "vm/components/InfoComposanteVM.h"
 #include "vm/module/ModuleBase0.h"
 
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
+}  // namespace vj
+
 namespace vj::exports {
+
+namespace {
+// The number of a library's component object.
+constexpr int kOBJET_COMPOSANTE_VM = 60;
+}  // namespace
 
 bool bInitLibrary(HINSTANCE__* hInstance) { return vj::bInitLibrary(hInstance); }
 void TermLibrary() { vj::TermLibrary(); }
@@ -26,9 +37,13 @@ void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int 
   return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);
 }
 
-// The machine's objects by number: 102 the value factory; the others come
+// The machine's objects by number: 60 its component object (a new one per
+// request, which the shop releases), 102 the value factory; the others come
 // with their subsystems.
 void* pQueryProxy(int nObjet) {
+  if (nObjet == kOBJET_COMPOSANTE_VM) {
+    return static_cast<vj::IKLLibrary*>(new (std::nothrow) vj::CKLLibrary(&vj::gstMyModuleInfo0));
+  }
   if (nObjet == vj::IVMFactory::kOBJET_FACTORY) return static_cast<vj::IVMFactory*>(&vj::gclVMFactory);
   return nullptr;
 }

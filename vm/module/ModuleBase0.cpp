@@ -18,17 +18,19 @@
 #include "vm/objects/CRubrique.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/types/CompteMT.h"
+#include "vm/utilities/CMemPool.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CObjetProprieteStandardInstance.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
 
-CStrMemAlloc gclStrMemAllocVM;
-
 std::intptr_t nInformationVM(std::intptr_t nSousCode) {
   if (nSousCode == INFOVM_STR_MEM_ALLOC) {
-    return reinterpret_cast<std::intptr_t>(static_cast<IStrMemAlloc*>(&gclStrMemAllocVM));
+    return reinterpret_cast<std::intptr_t>(static_cast<IStrMemAlloc*>(CStrMemAlloc::s_pclInit()));
   }
   return 0;
 }
@@ -53,10 +55,18 @@ constexpr int kMAX_RECYCLAGE = 10;
 // none is installed yet), the value services of the homes built, and the
 // recycling pools of the loading thread (which serve the process while one
 // language thread runs), and the process-wide loader of library files.
+// The main machine and the global information that this library's start
+// made (a test may have installed its own: it is left alone).
+CMainVM* gpclMainVMPropre = nullptr;
+CGlobalInfo gclGlobalInfoVM;
+
 bool bInitLibrary0(HINSTANCE__* hInstance) {
+  CStrMemAlloc* pclAllocateur = CStrMemAlloc::s_pclInit();
+  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = pclAllocateur;
+  CGestionMemoire::s_Init();
+  CInformationDLL::ms_pbMultithread = &gbMTEnCours;
   CChargeurDLL::s_Init(hInstance);
   CChargeurFichierVJL::s_Init();
-  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = &gclStrMemAllocVM;
   gpclServicesValeur = &gclServicesValeurVM;
   CRecyclageThread::s_InitThread();
   const unsigned int nCle = CRecyclageThread::s_nGetCle();
@@ -79,10 +89,22 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   CRubriqueProcedure::InitRecyclage(CRubriqueProcedure::kPOOL, nCle, kMAX_RECYCLAGE);
   CElementGRF::InitRecyclage(CElementGRF::kPOOL, nCle, kMAX_RECYCLAGE);
   COngletPourCompat55::InitRecyclage(COngletPourCompat55::kPOOL, nCle, kMAX_RECYCLAGE);
+  if (gpclGlobalInfo == nullptr) gpclGlobalInfo = &gclGlobalInfoVM;
+  if (gpclMainVM == nullptr) {
+    gpclMainVMPropre = new CMainVM();
+    gpclMainVM = gpclMainVMPropre;
+  }
   return true;
 }
 
 void TermLibrary0() {
+  // The machine goes first: what it still holds goes back to the loaders.
+  if (gpclMainVMPropre != nullptr) {
+    if (gpclMainVM == gpclMainVMPropre) gpclMainVM = nullptr;
+    delete gpclMainVMPropre;
+    gpclMainVMPropre = nullptr;
+  }
+  if (gpclGlobalInfo == &gclGlobalInfoVM) gpclGlobalInfo = nullptr;
   CChargeurDLL::s_Term();
   CChargeurFichierVJL::s_Term();  // the library files still open are closed
   CVariable::TermRecyclage(0);
@@ -107,6 +129,7 @@ void TermLibrary0() {
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
   CMemoireKL::LibereTout();  // the cached native type definitions
+  CStrMemAlloc::s_Term();
 }
 
 }  // namespace

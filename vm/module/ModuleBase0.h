@@ -13,10 +13,10 @@ class CStrMemAlloc;
 
 extern const STModuleBase gstModuleBase0;
 
-// The machine's string allocator, the one every library's shared strings
-// and byte blocks come from; installed as this library's own by its first
-// bInitLibrary (when none is installed yet) and handed to the others.
-extern CStrMemAlloc gclStrMemAllocVM;
+// The machine's string allocator (CStrMemAlloc::s_pclInit), the one every
+// library's shared strings and byte blocks come from, is installed as this
+// library's own by its first bInitLibrary (when none is installed yet) and
+// handed to the others.
 
 // The answer to Execution 3053 for a sub-code (ModuleInfo.h): the string
 // allocator for INFOVM_STR_MEM_ALLOC; 0 for the sub-codes whose owners are

@@ -34,6 +34,12 @@ CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) 
 void CMainVM::DeclencheActionThreadPrincipal(int, void*) {}
 
 CMainVM::~CMainVM() {
+  // What a run left (a host that ends without running, or a run cut short)
+  // ends here; a finished run left nothing.
+  if (m_bLibShopPossede || m_pclThreadPrincipal != nullptr || m_pclElementProjet != nullptr) {
+    TerminaisonInterne();
+    TermLibshop(true);
+  }
   if (m_pclLogAudit) m_pclLogAudit->Termine();
   if (CInformationDLL::ms_piCollecteurTopo == &m_clCollecteurTopo) CInformationDLL::ms_piCollecteurTopo = nullptr;
   if (CInformationDLL::ms_piGlobalFactory == static_cast<IGlobalFactory*>(this)) CInformationDLL::ms_piGlobalFactory = nullptr;
@@ -164,15 +170,8 @@ void CMainVM::RemplitErreurCPLRecente(CXError* pclErreur, eRAISONCPL eRaison, in
   if (nCSI != -1) pclErreur->AddDebugMessagePrintf(L"CSI = %d", nCSI);
 }
 
-void CMainVM::FinProgramme(const wchar_t*, signed char, signed char, signed char) {}
-
-void CMainVM::FinProgrammeErreur(CXError*, signed char) {}
-
 void CMainVM::KLERemplitErreur(const CXError&) {}
 
-int CMainVM::nAfficheErreur(CVM*, const CXError*, signed char, signed char, signed char, int, const wchar_t*) {
-  return 0;
-}
 
 }  // namespace vj
 

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <mutex>
 #include <vector>
+#include <cstddef>
 
 #include <unordered_set>
 
@@ -60,11 +61,14 @@ class CThread;
 class IKLLibrary;
 class CVM;
 class CXError;
+class CSimpleBuffer;
+class CElementExecution;
 class IInterfaceObjetIHM;
 class IManagerEtat;
 class IOBJGate;
 class IObjetAPCode;
 class IQBContextExtended;
+class IXStream;
 
 // The machine's table entry of a loaded component: its library and its
 // function and variable tables (InfoComposante 34, 33, 26, 25). A null
@@ -276,7 +280,8 @@ class CMainVM : public CIVMData,
   CCollecteurTopo m_clCollecteurTopo;
 
   // ---- Components (the machine's tables used by the function-call road).
-  CLibShop* m_pclLibShop = nullptr;  // not owned here
+  CLibShop* m_pclLibShop = nullptr;  // owned when start-up made it (m_bLibShopPossede)
+  bool m_bLibShopPossede = false;
   // Loads a component through the shop (under the thread section while
   // several threads run); null with the main error filled.
   IKLLibrary* piChargeComposante(int nComposante, bool bFlag);
@@ -499,6 +504,105 @@ class CMainVM : public CIVMData,
   CTString m_strOBJUtilise;
   PFN_FinInit m_pfnFinInit = nullptr;
   void* m_pParametreFinInit = nullptr;
+  // ---- Start of an application (CMainVMDemarrage.cpp). Every step answers
+  // false (or 0) with the reason in the main error; only the outermost run
+  // shows it.
+  // The launch mode word's bits.
+  static constexpr u32 kMODE_EXECUTABLE = 0x1;
+  static constexpr u32 kMODE_SECOND_CHEMIN = 0x2;
+  static constexpr u32 kMODE_SERVICE = 0x4;
+  static constexpr u32 kMODE_TEST = 0x10;
+  static constexpr u32 kMODE_TEST_EXE = 0x40;
+  static constexpr u32 kMODE_TEST_BIS = 0x80;
+  static constexpr u32 kMODE_TEST_AUTO = 0x200;
+  static constexpr u32 kMODE_DESCRIPTION_VJL = 0x20000000;
+  static constexpr u32 kMASQUE_MODE = 0x27F;
+  // The whole run of an application: shop, launch mode, project, its code,
+  // its end. False only when the shop or the launch mode cannot be
+  // prepared (the error shown); true once the application has run, however
+  // it ended. The closing code's integer goes to *pnCodeSortie when given.
+  bool bMainRunExec(const wchar_t* pszProgramme, CLigneCommande* pclLigne, u32 nModeLancement, int* pnCodeSortie);
+  // Steps 1 to 5 of the run only.
+  bool __bPrepareApplication(const wchar_t* pszProgramme, CLigneCommande* pclLigne, u32 nModeLancement,
+                             int* pnCodeSortie);
+  // Makes the library shop (nothing when it exists) with the machine as
+  // component 0; pListe/nTailleListe: a binary library list, or none.
+  bool bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std::size_t nTailleListe, int nModeCreation);
+  bool bInitModeVM(const wchar_t* pszProgramme, const wchar_t* pszSecondChemin, CLigneCommande* pclLigne,
+                   const wchar_t* pszParametre, void* hLanceur);
+  bool __bInitParametreExecution(int nGenre);
+  // The host's handovers; each shows the main error when it fails.
+  bool _bDonneVJL(const wchar_t* pszChemin, i64 nOffset, bool bAbsolu);
+  bool bInitDLL(const wchar_t* pszRepertoire, const void* pListe, std::size_t nTailleListe);
+  // The main library file from a stream.
+  bool bDonneVJLNET(IXStream* piFlux);
+  bool bInitVJL(const void* pListe, std::size_t nTailleListe, const wchar_t* pszChemin);
+  bool bInitMainThread();
+  CThread* pclGetThreadPrincipal() const { return m_pclThreadPrincipal; }
+  bool __bInitContexte();
+  bool __bExecutionPrincipale();
+  bool __bInitialisationPrincipaleApplication();
+  bool __bExecutionProjet();
+  // 0 failure, 1 go on, 2 stop without error.
+  int __eInitialiseExecutionProjet();
+  bool __bChargeDescriptionProjet(CXError* pclErreur);
+  bool __bInitInfoProjet(const wchar_t* pszRepertoire, const wchar_t* pszNom, const CSimpleBuffer& clBuffer);
+  bool __bChargeVJLPrincipale(const wchar_t* pszChemin, i64 nOffset, bool bAbsolu);
+  bool __bExecutePremierElement(int nGenre);
+  bool __bExecuteElement(int nGenre);
+  // ---- User rights and analysis at start (CMainVMDemarrage.cpp).
+  // The order of the two: the project's settings carry no order word, so a
+  // project runs its user rights (when it has any) before its analysis.
+  static constexpr int kORDRE_TKX_AVANT_ANALYSE = 1;
+  static constexpr int kORDRE_ANALYSE_AVANT_TKX = 2;
+  int m_nOrdreTKX = kORDRE_TKX_AVANT_ANALYSE;
+  int __eInitTKWUtilisateurEtOuvreAnalyse(bool bGestionRepertoire);
+  int __eInitTKWUtilisateur();
+  bool __bOuvreAnalyse(const wchar_t* pszRepertoireDonnees, bool bGestionRepertoire);
+  void* m_piTKX = nullptr;  // the user-rights object (object 31 of component 2) while it runs
+  bool m_bDemarrageTKX = false;
+
+  // ---- End of an application (CMainVMFin.cpp).
+  void OBJ_FinProgramme(signed char bExecuteFermeture, const wchar_t* pszMessage);
+  bool __bFinExecutionProjet(bool bSucces);
+  bool _vbExecuteFermetureProjet(CXError* pclErreur) override;
+  void TerminaisonInterne();
+  void TermLibshop(bool bGarde);
+  void TermMainThread();
+  void __DechargeToutVJL();
+  void __RelanceApplication();
+  // The end-of-program hook: (message, run closing code, parameter).
+  using PFN_FinProgramme = void (*)(const wchar_t*, signed char, void*);
+  PFN_FinProgramme m_pfnFinProgramme = nullptr;
+  void* m_pParametreFinProgramme = nullptr;
+  // The host's end-of-initialisation callback (KL_DonneFinInit).
+  using PFN_FinInit = void (*)(void*, u32, u32);
+  PFN_FinInit m_pfnFinInit = nullptr;
+  void* m_pValeurFinInit = nullptr;
+
+  // ---- State of the run.
+  int m_nNbDemarrage = 0;           // 1 during a run
+  int* m_pnCodeSortie = nullptr;    // the host's exit code
+  bool m_bFinDemandee = false;
+  bool m_bExecuteFermeture = true;  // run the closing code at the end
+  CTString m_strMessageFin;
+  bool m_bRelance = false;
+  int m_nEtapeFin = 0;              // 2 once the run has ended
+  CTString m_strCheminProgramme;    // the main library file as the host named it
+  CTString m_strRepertoireExecution;  // with a final separator
+  CTString m_strNomProgramme;
+  CTString m_strParametrePremiereFenetre;
+  CTString m_strPremierElement;     // empty: the project's first window
+  int m_nTypePremierElement = 0;
+  // Host parameters (KL_SetParam).
+  CTString m_strCleRegistre;        // 1009
+  u32 m_nMasqueCible = 0x200000;    // 1016
+  CTString m_strInfoLDAP;           // 1029
+  CTString m_strRepDonnees;         // KL_DonneREP
+  wchar_t m_szRepDonnees[261] = {};
+  // The external library files handed over (KL_ListeVJL) and their path.
+  std::vector<u8> m_tabListeVJLExterne;
+  CTString m_strCheminListeVJL;
 
  private:
   u32 m_nModeExecution = 0;
@@ -522,6 +626,10 @@ class CMainVM : public CIVMData,
   std::unique_ptr<CLogAudit> m_pclLogAudit;
   CCryptHomeMade m_clCleContexteLog;
   std::unique_ptr<CXError> m_pclErreurPrincipale;
+  // Owned by the run (start-up makes them, the internal termination ends them).
+  CThread* m_pclThreadPrincipal = nullptr;
+  CElementExecution* m_pclElementProjet = nullptr;
+  CInfoProjet* m_pclInfoProjetPossede = nullptr;  // one reference held
   CTString m_strAnalyse;  // the text behind action 1
 };
 

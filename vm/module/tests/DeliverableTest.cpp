@@ -26,8 +26,8 @@ const std::set<std::string> kCONVERSION = {
     "bInitKLConvFromLoader",
 };
 
-// The entry points vj210vm exports: the module protocol and the start and
-// end of libraries loaded by others, the process's one
+// The entry points vj210vm exports: the module protocol, the host entry
+// points, the start and end of libraries loaded by others, the process's one
 // exchange-rate table, which every library reaches through the machine, and
 // the calculation and conversion entries.
 const std::set<std::string> kEXPORTS = [] {
@@ -47,6 +47,11 @@ const std::set<std::string> kEXPORTS = [] {
     "InitDLL",
     "InitDLLEx",
     "TermDLL",
+    // the host entry points
+    "KL_SetParam", "KL_Run_Res", "KL_Run_Res_W", "KL_Run_Res_Cmd", "KL_Run_Res_Cmd_W", "KL_Run_Service_Cmd",
+    "KL_Run_Service_Cmd_W", "KL_Term_Service", "KL_DonneFinInit", "KL_DonneTKX", "KL_DonneTKX_W", "KL_DonneREP",
+    "KL_DonneREP_W", "KL_DonneVJL", "KL_DonneVJL_W", "KL_ListeVJL", "KL_ListeVJL_W", "KL_CheminDLL",
+    "KL_CheminDLL_W", "KL_ListeDLL", "KL_ListeDLL_W",
   });
   return ens;
 }();

@@ -1,0 +1,32 @@
+#include "tests/support/assembleur/BibliothequeApplication.h"
+
+#include "tests/support/assembleur/DescriptionProjet.h"
+#include "tests/support/assembleur/FichierBibliotheque.h"
+
+namespace vj::test {
+
+namespace {
+constexpr u32 kTYPE_PROJET = 4097;
+constexpr u32 kFORMAT = 320;
+constexpr u32 kTYPE_FENETRE = 258;
+}  // namespace
+
+std::string sBibliothequeApplication(const STApplicationEcrite& st) {
+  STProjetEcrit p;
+  p.sPremiereFenetre = st.sPremiereFenetre;
+  p.sAnalyse = st.sAnalyse;
+  p.nModeTessaro = st.nModeTessaro;
+  p.nLangue = st.nLangue;
+  STEnsembleEcrit e;
+  e.nVersionInterne = p.nVersion;
+  // A first window is an element of the project (a window, stored type 258).
+  if (!st.sPremiereFenetre.empty()) e.tabElements.push_back({.sNomLogique = st.sPremiereFenetre, .nType = kTYPE_FENETRE});
+  e.sSuite = sProjet(p);
+  CFichierBibliotheque f;
+  f.nFormat = kFORMAT;
+  f.Ajoute({.sNomLogique = st.sNom, .nType = kTYPE_PROJET, .tabLangues = {{st.nLangue, sEnsemble(e)}},
+            .sCode = st.sBloc});
+  return f.sOctets();
+}
+
+}  // namespace vj::test

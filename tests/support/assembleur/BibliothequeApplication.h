@@ -1,0 +1,30 @@
+// The library file of a whole application for tests and for vjasm
+// --projet: one project element (type 4097) whose execution part is the
+// project description and whose code part is a code block holding the
+// project's own treatments (initialisation 0x30000 and closing 0x30002 of
+// element 0). The description names no first window unless one is given,
+// so that the application runs headless.
+//
+//   test::STApplicationEcrite st;
+//   st.sBloc = bloc;                       // from assembleur::bAssembleBloc
+//   std::string s = test::sBibliothequeApplication(st);
+#pragma once
+
+#include <string>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj::test {
+
+struct STApplicationEcrite {
+  std::wstring sNom = L"APPLICATION";  // the project element's logical name
+  std::string sBloc{};                 // the code block
+  std::wstring sPremiereFenetre{};     // empty: headless
+  std::wstring sAnalyse{};             // empty: no analysis
+  u32 nModeTessaro = 0;                // 0: no user rights
+  u32 nLangue = 1;                     // the description's language
+};
+
+std::string sBibliothequeApplication(const STApplicationEcrite& st);
+
+}  // namespace vj::test

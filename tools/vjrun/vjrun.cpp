@@ -1,0 +1,173 @@
+// vjrun: a host application. It loads the virtual machine library
+// "vj210vm.dylib" (from the directory of vjrun itself, or the one given
+// with --dll), starts it, hands it the component directory and the
+// application's library file, runs the application with its arguments,
+// prints the exit code that the application's closing code gave, ends the
+// library and exits with that code.
+//
+//   vjrun [--dll DIRECTORY] APPLICATION.VJL [ARGUMENT ...]
+//
+// Every failure before the run is one line on standard error and a
+// non-zero exit status: 2 for a wrong command line or a machine library
+// that cannot be loaded, 3 when the machine refuses the library file (it
+// says why) or cannot start the application.
+//
+// The host is outside the run-time: it knows the library only through its
+// exported C entry points, declared here as the library exports them.
+#include <dlfcn.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kNOM_MACHINE = "vj210vm.dylib";
+constexpr int kSORTIE_USAGE = 2;
+constexpr int kSORTIE_REFUS = 3;
+
+// The command-line record of KL_Run_Res_Cmd_W.
+struct STLigneCommandeW {
+  const wchar_t* pszLigne;
+  std::int32_t nArgc;  // -1: the line is parsed instead
+  const wchar_t* const* ppszArgv;
+};
+
+using PFN_bInitLibrary = bool (*)(void*);
+using PFN_TermLibrary = void (*)();
+using PFN_KL_CheminDLL_W = bool (*)(const wchar_t*);
+using PFN_KL_DonneVJL_W = bool (*)(const wchar_t*, std::int64_t);
+using PFN_KL_Run_Res_Cmd_W = bool (*)(int, const wchar_t*, const STLigneCommandeW*, int*);
+
+int Usage() {
+  std::fprintf(stderr, "usage: vjrun [--dll DIRECTORY] APPLICATION.VJL [ARGUMENT ...]\n");
+  return kSORTIE_USAGE;
+}
+
+// UTF-8 to wide text (32-bit characters); a byte that does not start a
+// valid sequence stands for itself.
+std::wstring W(const std::string& s) {
+  std::wstring w;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (n < 0 || i + static_cast<std::size_t>(n) >= s.size() + (n == 0 ? 1 : 0)) n = 0;
+    char32_t u = n == 0 ? c : c & (0x3F >> n);
+    bool bValide = true;
+    for (int k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      if ((d & 0xC0) != 0x80) bValide = false;
+      u = (u << 6) | (d & 0x3F);
+    }
+    if (!bValide) {
+      u = c;
+      n = 0;
+    }
+    w.push_back(static_cast<wchar_t>(u));
+    i += static_cast<std::size_t>(n) + 1;
+  }
+  return w;
+}
+
+// The directory of this executable.
+std::string RepertoireHote() {
+  char sz[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", sz, sizeof sz - 1);
+  if (n <= 0) return ".";
+  std::string s(sz, static_cast<std::size_t>(n));
+  const std::size_t nFin = s.rfind('/');
+  return nFin == std::string::npos ? "." : s.substr(0, nFin == 0 ? 1 : nFin);
+}
+
+template <class T>
+T Entree(void* h, const char* pszNom) {
+  return reinterpret_cast<T>(dlsym(h, pszNom));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string sRepertoire, sApplication;
+  int nPremierArgument = argc;
+  for (int i = 1; i < argc; ++i) {
+    const std::string s = argv[i];
+    if (s == "--dll" && i + 1 < argc && sApplication.empty()) {
+      sRepertoire = argv[++i];
+    } else if (!s.empty() && s[0] != '-' && sApplication.empty()) {
+      sApplication = s;
+      nPremierArgument = i + 1;
+      break;
+    } else {
+      return Usage();
+    }
+  }
+  if (sApplication.empty()) return Usage();
+
+  struct stat st {};
+  if (stat(sApplication.c_str(), &st) != 0) {
+    std::fprintf(stderr, "vjrun: %s: no such file\n", sApplication.c_str());
+    return kSORTIE_USAGE;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "vjrun: %s: not a library file\n", sApplication.c_str());
+    return kSORTIE_USAGE;
+  }
+  char szAbsolu[PATH_MAX];
+  if (realpath(sApplication.c_str(), szAbsolu) == nullptr) {
+    std::fprintf(stderr, "vjrun: %s: cannot be read\n", sApplication.c_str());
+    return kSORTIE_USAGE;
+  }
+
+  if (sRepertoire.empty()) sRepertoire = RepertoireHote();
+  const std::string sMachine = sRepertoire + "/" + kNOM_MACHINE;
+  void* h = dlopen(sMachine.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (h == nullptr) {
+    std::fprintf(stderr, "vjrun: cannot load the virtual machine %s\n", sMachine.c_str());
+    return kSORTIE_USAGE;
+  }
+  const auto pfnInit = Entree<PFN_bInitLibrary>(h, "bInitLibrary");
+  const auto pfnTerm = Entree<PFN_TermLibrary>(h, "TermLibrary");
+  const auto pfnCheminDLL = Entree<PFN_KL_CheminDLL_W>(h, "KL_CheminDLL_W");
+  const auto pfnDonneVJL = Entree<PFN_KL_DonneVJL_W>(h, "KL_DonneVJL_W");
+  const auto pfnRun = Entree<PFN_KL_Run_Res_Cmd_W>(h, "KL_Run_Res_Cmd_W");
+  if (pfnInit == nullptr || pfnTerm == nullptr || pfnCheminDLL == nullptr || pfnDonneVJL == nullptr ||
+      pfnRun == nullptr) {
+    std::fprintf(stderr, "vjrun: %s is not the virtual machine library\n", sMachine.c_str());
+    dlclose(h);
+    return kSORTIE_USAGE;
+  }
+  if (!pfnInit(h)) {
+    std::fprintf(stderr, "vjrun: the virtual machine %s does not start\n", sMachine.c_str());
+    dlclose(h);
+    return kSORTIE_USAGE;
+  }
+
+  // The arguments of the application: its path first, then its own.
+  const std::wstring wApplication = W(szAbsolu);
+  std::vector<std::wstring> tabArguments{wApplication};
+  for (int i = nPremierArgument; i < argc; ++i) tabArguments.push_back(W(argv[i]));
+  std::vector<const wchar_t*> tabArgv;
+  for (const std::wstring& s : tabArguments) tabArgv.push_back(s.c_str());
+  tabArgv.push_back(nullptr);
+  const STLigneCommandeW stLigne{nullptr, static_cast<std::int32_t>(tabArguments.size()), tabArgv.data()};
+
+  int nCodeSortie = 0;
+  int nResultat = 0;
+  // The machine shows its own error (one line) when it refuses.
+  if (!pfnCheminDLL(W(sRepertoire).c_str()) || !pfnDonneVJL(wApplication.c_str(), 0) ||
+      !pfnRun(1, wApplication.c_str(), &stLigne, &nCodeSortie)) {
+    nResultat = kSORTIE_REFUS;
+  } else {
+    std::printf("exit code %d\n", nCodeSortie);
+    std::fflush(stdout);
+    nResultat = nCodeSortie & 0xFF;
+  }
+  pfnTerm();
+  dlclose(h);
+  return nResultat;
+}

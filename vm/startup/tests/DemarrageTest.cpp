@@ -1,0 +1,478 @@
+// The start and end of an application by the main machine, on library files
+// written by the fixture assembler: a headless project runs its
+// initialisation and closing code and gives its exit code; the shop loads
+// neither the user-interface nor the database component, and every library
+// it loaded is told of the end and unloaded. Then the order of user rights
+// and analysis, the end requests, the host's parameters, the string
+// allocator and the memory pools, and the host application itself.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/ComposanteTest.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/BibliothequeApplication.h"
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/module/ModuleExports.h"
+#include "util/platform/WinUtf8.h"
+#include "util/strings/CStrMemAlloc.h"
+#include "vm/code/CChargeurFichierVJL.h"
+#include "vm/components/CChargeurDLL.h"
+#include "vm/components/CLibShop.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CLigneCommande.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/utilities/CMemPool.h"
+
+namespace vj::exports {
+VJ_EXPORT std::intptr_t KL_SetParam(int nParametre, std::intptr_t nValeur);
+VJ_EXPORT int KL_Run_Service_Cmd(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t);
+VJ_EXPORT int KL_Run_Service_Cmd_W(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t);
+VJ_EXPORT int KL_Term_Service(std::intptr_t);
+VJ_EXPORT void KL_DonneREP(const char* pszRepertoire);
+VJ_EXPORT void KL_DonneTKX(const char* pszRepertoire, const char* pszRepertoireDroit);
+VJ_EXPORT bool KL_Run_Res(int nMode, const char* pszNom, const char* pszLigne, int* pnCodeSortie);
+}  // namespace vj::exports
+
+namespace vj {
+namespace {
+
+using test::CComposanteTest;
+
+// A main machine that keeps the errors it would show, and what the shop had
+// loaded when it was about to end.
+class CMainVMTest : public CMainVM {
+ public:
+  int nAfficheErreur(CVM*, const CXError* pclErreur, signed char, signed char, signed char, int,
+                     const wchar_t*) override {
+    m_tabErreurs.push_back(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0u);
+    return 0;
+  }
+  std::vector<unsigned int> m_tabErreurs;
+};
+
+struct STEtatFin {
+  CMainVMTest* pclMain;
+  bool bAppele = false;
+  bool bComposante1 = true;
+  bool bComposante7 = true;
+};
+
+void FinInit(void* pValeur, u32, u32) {
+  auto* pst = static_cast<STEtatFin*>(pValeur);
+  pst->bAppele = true;
+  pst->bComposante1 = pst->pclMain->m_pclLibShop->bComposanteCharge(1);
+  pst->bComposante7 = pst->pclMain->m_pclLibShop->bComposanteCharge(7);
+}
+
+// An application: the initialisation and closing code given, in a project
+// that names a first window only when asked.
+std::string sApplication(const std::string& sInit, const std::string& sFermeture,
+                         const std::wstring& sFenetre = L"") {
+  const std::string sTexte = ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n" + sInit +
+                             "\n.traitement Fermeture objet=0 code=0x30002\n" + sFermeture + "\n";
+  std::vector<u8> tabBloc;
+  assembleur::STErreurAsm stErreur;
+  EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur)) << stErreur.sMessage;
+  test::STApplicationEcrite st;
+  st.sBloc.assign(tabBloc.begin(), tabBloc.end());
+  st.sPremiereFenetre = sFenetre;
+  return test::sBibliothequeApplication(st);
+}
+
+class Demarrage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clDossier.bCree());
+    CChargeurFichierVJL::s_Init();
+    CChargeurDLL::s_Init(nullptr);
+    m_pclInfoAvant = gpclGlobalInfo;
+    gpclGlobalInfo = &m_clInfo;
+    m_pclMainAvant = gpclMainVM;
+    m_pclMain = std::make_unique<CMainVMTest>();
+    gpclMainVM = m_pclMain.get();
+  }
+  void TearDown() override {
+    m_pclMain.reset();
+    gpclMainVM = m_pclMainAvant;
+    gpclGlobalInfo = m_pclInfoAvant;
+    CChargeurDLL::s_Term();
+    CChargeurFichierVJL::s_Term();
+  }
+  // Writes the application and hands it to the machine as the host does.
+  std::wstring Donne(const std::string& sOctets) {
+    const std::string s = m_clDossier.sChemin() + "/APP.VJL";
+    std::FILE* pf = std::fopen(s.c_str(), "wb");
+    EXPECT_NE(pf, nullptr);
+    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
+    std::fclose(pf);
+    const std::wstring w = plateforme::swUTF8VersWide(s.c_str());
+    EXPECT_TRUE(m_pclMain->_bDonneVJL(w.c_str(), 0, true));
+    return w;
+  }
+  bool bLance(const std::wstring& sChemin, int* pnSortie) {
+    CLigneCommande* pclLigne = CLigneCommande::s_pclCreeLigneCommande(L"APP.VJL /X");
+    const bool b = m_pclMain->bMainRunExec(sChemin.c_str(), pclLigne, CMainVM::kMODE_EXECUTABLE, pnSortie);
+    pclLigne->Release();
+    return b;
+  }
+
+  test::CDossierTemporaire m_clDossier;
+  test::CFakeStrMemAlloc m_alloc;
+  test::CInstalleStrMemAlloc m_installe{&m_alloc};
+  CGlobalInfo m_clInfo;
+  CGlobalInfo* m_pclInfoAvant = nullptr;
+  CMainVM* m_pclMainAvant = nullptr;
+  std::unique_ptr<CMainVMTest> m_pclMain;
+};
+
+TEST_F(Demarrage, AHeadlessProjectRunsItsCodeAndGivesItsExitCode) {
+  CComposanteTest clFake;
+  const std::wstring sChemin = Donne(sApplication(" PushInt 0\n Return", " PushStrW \"12\"\n Return"));
+  // A component library loaded before the run, as one loaded by the project
+  // would be.
+  ASSERT_TRUE(m_pclMain->bInitDLL(CComposanteTest::sRepertoire().c_str(), nullptr, 0));
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_pclMain->m_pclLibShop->bAdd(CComposanteTest::kFICHIER_B, 40, kDLL_LANGAGE, false, false, &clErreur));
+  ASSERT_NE(m_pclMain->piChargeComposante(40, false), nullptr) << m_pclMain->pclGetErreurPrincipale()->pszGetUserMessage();
+  clFake.Vide();
+  STEtatFin stFin{m_pclMain.get()};
+  m_pclMain->m_pfnFinInit = &FinInit;
+  m_pclMain->m_pValeurFinInit = &stFin;
+
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  EXPECT_TRUE(m_pclMain->m_tabErreurs.empty()) << m_pclMain->m_tabErreurs[0];
+  EXPECT_EQ(nSortie, 12);
+  // The description came from the library file; nothing of the interface
+  // or the database was loaded.
+  EXPECT_NE(m_pclMain->m_nModeLancement & CMainVM::kMODE_DESCRIPTION_VJL, 0u);
+  ASSERT_TRUE(stFin.bAppele);
+  EXPECT_FALSE(stFin.bComposante1);
+  EXPECT_FALSE(stFin.bComposante7);
+  // The loaded library was told of the end, then unloaded; the shop, the
+  // library file and the project's machine are gone.
+  const std::vector<std::string> tab = clFake.tabFiltre({"Execution", "TermLibrary"});
+  EXPECT_EQ(tab, (std::vector<std::string>{"B Execution 4875", "B TermLibrary"}));
+  EXPECT_EQ(m_pclMain->m_pclLibShop, nullptr);
+  EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL(), 0);
+  EXPECT_EQ(m_pclMain->pclGetVMProjet(), nullptr);
+  EXPECT_EQ(m_pclMain->m_nNbDemarrage, 0);
+}
+
+TEST_F(Demarrage, WithoutADescriptionTheRunShows2002) {
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(L"/nulle/part/APP.VJL", &nSortie));
+  ASSERT_FALSE(m_pclMain->m_tabErreurs.empty());
+  EXPECT_EQ(m_pclMain->m_tabErreurs[0], static_cast<unsigned int>(ERR_VM_DESCRIPTION_PROJET_ABSENTE));
+  EXPECT_EQ(nSortie, -1);
+}
+
+TEST_F(Demarrage, TheClosingCodesValueBecomesTheExitCodeOnlyWhenItConverts) {
+  struct {
+    const char* pszFermeture;
+    int nAttendu;
+  } const tabCas[] = {
+      {" PushInt 7\n Return", 7},
+      {" PushStrW \"12\"\n Return", 12},
+      // A text that is no number converts to 0, as the language converts.
+      {" PushStrW \"douze\"\n Return", 0},
+      {" PushVoid\n Return", -1},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszFermeture);
+    TearDown();
+    SetUp();
+    const std::wstring sChemin = Donne(sApplication(" PushInt 0\n Return", cas.pszFermeture));
+    int nSortie = -1;
+    ASSERT_TRUE(bLance(sChemin, &nSortie));
+    EXPECT_EQ(nSortie, cas.nAttendu);
+  }
+}
+
+TEST_F(Demarrage, AFirstWindowWithoutTheInterfaceComponentFailsAndSkipsTheTermination) {
+  const std::wstring sChemin =
+      Donne(sApplication(" PushInt 0\n Return", " PushInt 5\n Return", L"FEN_Principale"));
+  int nSortie = -1;
+  // The run itself succeeds; its error is shown and the closing code never
+  // runs.
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  ASSERT_FALSE(m_pclMain->m_tabErreurs.empty());
+  EXPECT_EQ(nSortie, -1);
+}
+
+TEST_F(Demarrage, AFailedInitialisationCodeEndsTheRunWithoutTheClosingCode) {
+  // A call of a procedure that no element holds.
+  const std::wstring sChemin = Donne(sApplication(
+      ".appel 0x10000000 5 99 0 0 0 0 0 0 0\n PushVoid\n PushInt 0\n AppelProcDirect d:0 d:0\n PushInt 0\n Return",
+      " PushInt 5\n Return"));
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  ASSERT_FALSE(m_pclMain->m_tabErreurs.empty());
+  EXPECT_EQ(nSortie, -1);
+}
+
+// ---- User rights and analysis ------------------------------------------------------------------
+
+TEST_F(Demarrage, UserRightsAndAnalysisRunInTheOrderAndRefuseAnyOther) {
+  // No project: no user rights, no analysis.
+  struct {
+    int nOrdre;
+    int nAttendu;
+  } const tabCas[] = {{CMainVM::kORDRE_TKX_AVANT_ANALYSE, 1}, {CMainVM::kORDRE_ANALYSE_AVANT_TKX, 1}, {0, 0}, {3, 0}};
+  for (const auto& cas : tabCas) {
+    m_pclMain->m_nOrdreTKX = cas.nOrdre;
+    EXPECT_EQ(m_pclMain->__eInitTKWUtilisateurEtOuvreAnalyse(false), cas.nAttendu) << cas.nOrdre;
+  }
+  // A project without user rights (mode 0) opens only its analysis, and an
+  // empty analysis asks nothing of the database component.
+  EXPECT_EQ(CMainVM::kORDRE_TKX_AVANT_ANALYSE, 1);
+}
+
+// ---- End requests --------------------------------------------------------------------------------
+
+TEST_F(Demarrage, ASecondEndRequestKeepsTheFirstMessageAndFlagButNotTheRestart) {
+  struct STAppel {
+    std::wstring sMessage;
+    signed char bFermeture;
+  };
+  static std::vector<STAppel> tabAppels;
+  tabAppels.clear();
+  m_pclMain->m_pfnFinProgramme = [](const wchar_t* psz, signed char b, void*) {
+    tabAppels.push_back({psz != nullptr ? psz : L"", b});
+  };
+  m_pclMain->FinProgramme(L"premier", 0, 0, 1);
+  m_pclMain->FinProgramme(L"second", 1, 0, 0);
+  EXPECT_TRUE(m_pclMain->m_bFinDemandee);
+  EXPECT_STREQ(m_pclMain->m_strMessageFin.pszGet(), L"premier");
+  EXPECT_FALSE(m_pclMain->m_bExecuteFermeture);
+  EXPECT_FALSE(m_pclMain->m_bRelance);
+  ASSERT_EQ(tabAppels.size(), 2u);  // the hook hears every request
+  EXPECT_EQ(tabAppels[1].sMessage, L"second");
+  // With the closing code switched off, the exit code is left alone.
+  int nSortie = 3;
+  m_pclMain->m_pnCodeSortie = &nSortie;
+  EXPECT_TRUE(m_pclMain->_vbExecuteFermetureProjet(nullptr));
+  EXPECT_EQ(nSortie, 3);
+  m_pclMain->m_pfnFinProgramme = nullptr;
+}
+
+TEST_F(Demarrage, AnEndRequestedBeforeTheRunStopsItWithoutError) {
+  const std::wstring sChemin = Donne(sApplication(" PushInt 0\n Return", " PushInt 5\n Return"));
+  m_pclMain->OBJ_FinProgramme(1, nullptr);
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  EXPECT_TRUE(m_pclMain->m_tabErreurs.empty());
+  EXPECT_EQ(nSortie, -1);
+}
+
+TEST_F(Demarrage, TheInternalTerminationRunTwiceReleasesNothingTwice) {
+  const std::wstring sChemin = Donne(sApplication(" PushInt 0\n Return", " PushInt 5\n Return"));
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  m_pclMain->TerminaisonInterne();
+  m_pclMain->TermLibshop(true);
+  EXPECT_EQ(m_pclMain->pclGetThreadPrincipal(), nullptr);
+  EXPECT_EQ(CLibShop::ms_pclLibShopExecution, nullptr);
+}
+
+// ---- Host parameters --------------------------------------------------------------------------------
+
+TEST_F(Demarrage, HostParametersOutsideTheRangeOrUnhandledAnswer0) {
+  const u32 nOptions = CInformationDLL::ms_dwOptions;
+  struct {
+    int nParametre;
+    std::intptr_t nValeur;
+    std::intptr_t nAttendu;
+  } const tabCas[] = {{1000, 5, 0}, {1044, 5, 0}, {1002, 5, 0}, {1021, 2, 1}, {1014, 49, 0}, {1007, 0, 0}};
+  for (const auto& cas : tabCas) {
+    EXPECT_EQ(exports::KL_SetParam(cas.nParametre, cas.nValeur), cas.nAttendu) << cas.nParametre;
+  }
+  EXPECT_EQ(CInformationDLL::ms_dwOptions, nOptions);
+  EXPECT_EQ(exports::KL_SetParam(1014, 50), static_cast<std::intptr_t>(CMainVM::s_dwGetInformation(50)));
+  EXPECT_EQ(exports::KL_SetParam(1021, 1), 1);
+  EXPECT_EQ(CInformationDLL::ms_dwOptions, nOptions | 8u);
+  CInformationDLL::ms_dwOptions = nOptions;
+  // The shop once it exists.
+  ASSERT_TRUE(m_pclMain->bInitDLL(L"/tmp", nullptr, 0));
+  EXPECT_EQ(exports::KL_SetParam(1007, 0), reinterpret_cast<std::intptr_t>(m_pclMain->m_pclLibShop));
+  EXPECT_EQ(exports::KL_SetParam(1016, 0x30), 1);
+  EXPECT_EQ(m_pclMain->m_nMasqueCible, 0x30u);
+  // A second handover of the directory finds the shop and keeps it.
+  CLibShop* pclShop = m_pclMain->m_pclLibShop;
+  EXPECT_TRUE(m_pclMain->bInitDLL(L"/ailleurs", nullptr, 0));
+  EXPECT_EQ(m_pclMain->m_pclLibShop, pclShop);
+}
+
+TEST_F(Demarrage, HostHandoversConvertWindows1252AndServiceEntriesAnswer0) {
+  EXPECT_EQ(exports::KL_Run_Service_Cmd(1, 2, 3, 4), 0);
+  EXPECT_EQ(exports::KL_Run_Service_Cmd_W(1, 2, 3, 4), 0);
+  EXPECT_EQ(exports::KL_Term_Service(7), 0);
+  // 0xE9 is "é" in Windows-1252.
+  exports::KL_DonneREP("/donn\xE9" "es");
+  EXPECT_STREQ(m_pclMain->m_strRepFichier.pszGet(), L"/donn\u00E9es");
+  EXPECT_STREQ(m_pclMain->m_szRepFichier, L"/donn\u00E9es");
+  exports::KL_DonneTKX(nullptr, "/droits");
+  EXPECT_STREQ(m_pclMain->m_strRepertoireTKX.pszGet(), L"");
+  EXPECT_STREQ(m_pclMain->m_strRepertoireDroitTKX.pszGet(), L"/droits");
+  // A null command line runs with an empty one; without a library file the
+  // run shows 2002 and still answers true.
+  int nSortie = -1;
+  EXPECT_TRUE(exports::KL_Run_Res(0, nullptr, nullptr, &nSortie));
+  ASSERT_FALSE(m_pclMain->m_tabErreurs.empty());
+  EXPECT_EQ(m_pclMain->m_tabErreurs.back(), static_cast<unsigned int>(ERR_VM_DESCRIPTION_PROJET_ABSENTE));
+  EXPECT_STREQ(m_pclMain->pclGetLigneCommande()->vpszGetLigneCommande(), L"");
+}
+
+// ---- String allocator and pools ---------------------------------------------------------------------
+
+TEST(AllocateurMachine, CapacitiesAndTheCacheOfTwenty) {
+  CStrMemAlloc* pcl = CStrMemAlloc::s_pclInit();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(CStrMemAlloc::s_pclInit(), pcl);  // one per process
+  EXPECT_EQ(pcl->vnGetVersionIStrMemAlloc(), 2);
+  struct {
+    u64 nDemande;
+    unsigned int nFlags;
+    u64 nCapacite;
+  } const tabCas[] = {{0, 0, 104}, {104, 0, 104}, {105, 0, 1000}, {1000, 0, 1000}, {1001, 0, 2002}, {1001, 1, 1001}};
+  for (const auto& cas : tabCas) {
+    EXPECT_EQ(CStrMemAlloc::s_nCapaciteNouveau(cas.nDemande, cas.nFlags), cas.nCapacite) << cas.nDemande;
+  }
+  // 21 blocks of 104 bytes released: 20 are kept.
+  CStrMemAlloc::s_Term();
+  std::vector<unsigned char*> tab(21, nullptr);
+  for (unsigned char*& p : tab) ASSERT_EQ(pcl->vnAllocStrMem(&p, 50), 0);
+  for (unsigned char* p : tab) pcl->vReleaseStrMem(p);
+  EXPECT_EQ(pcl->nNbLibres(104), 20);
+  CStrMemAlloc::s_Term();
+  EXPECT_EQ(pcl->nNbLibres(104), 0);
+}
+
+TEST(PoolsMemoire, StridesPagesAndNoPageSupply) {
+  struct {
+    unsigned long nBloc, nPage;
+    u32 nStride, nTaillePage;
+  } const tabCas[] = {{1, 0, 16, 1600}, {8, 0, 16, 1600}, {9, 0, 24, 2400}, {24, 100, 32, 128}, {40, 4096, 48, 4128}};
+  for (const auto& cas : tabCas) {
+    CMemPoolST cl(cas.nBloc, cas.nPage);
+    EXPECT_EQ(cl.nGetStride(), cas.nStride) << cas.nBloc;
+    EXPECT_EQ(cl.nGetTaillePage(), cas.nTaillePage) << cas.nBloc;
+  }
+  CMemPoolST clST(32, 0);
+  EXPECT_FALSE(clST.bInit());
+  EXPECT_EQ(clST.nGetNbPage(), 1);
+  EXPECT_EQ(clST.pAlloc(), nullptr);
+  clST.SupprimeTout();
+  EXPECT_EQ(clST.nGetNbPage(), 0);
+  CMemPoolMS clMS(32, 4, 0);
+  EXPECT_FALSE(clMS.bInit());
+  EXPECT_EQ(clMS.pAlloc(), nullptr);
+  CGestionMemoire::s_Init();
+}
+
+// ---- The host ------------------------------------------------------------------------------------
+
+#if defined(VJRUN_PATH) && defined(VJ_EXEMPLE_PATH)
+
+struct STSortie {
+  int nStatut;
+  std::string sSortie;
+  std::string sErreur;
+};
+
+// Runs the host with the arguments (no shell): its status and both outputs.
+STSortie Lance(const std::vector<std::string>& tabArguments, const std::string& sDossier) {
+  const std::string sSortie = sDossier + "/sortie.txt", sErreur = sDossier + "/erreur.txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (std::freopen(sSortie.c_str(), "w", stdout) == nullptr || std::freopen(sErreur.c_str(), "w", stderr) == nullptr) {
+      _exit(127);
+    }
+    std::vector<char*> argv{const_cast<char*>(VJRUN_PATH)};
+    for (const std::string& s : tabArguments) argv.push_back(const_cast<char*>(s.c_str()));
+    argv.push_back(nullptr);
+    execv(VJRUN_PATH, argv.data());
+    _exit(127);
+  }
+  int nStatut = 0;
+  waitpid(pid, &nStatut, 0);
+  auto Lit = [](const std::string& s) {
+    std::string sTexte;
+    if (std::FILE* pf = std::fopen(s.c_str(), "r")) {
+      char sz[512];
+      std::size_t n;
+      while ((n = std::fread(sz, 1, sizeof sz, pf)) > 0) sTexte.append(sz, n);
+      std::fclose(pf);
+    }
+    return sTexte;
+  };
+  return {WIFEXITED(nStatut) ? WEXITSTATUS(nStatut) : -1, Lit(sSortie), Lit(sErreur)};
+}
+
+TEST(Hote, RunsTheSampleApplicationToItsExitCode) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const STSortie st = Lance({VJ_EXEMPLE_PATH}, clDossier.sChemin());
+  EXPECT_EQ(st.sSortie, "exit code 174\n");
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 174);
+}
+
+TEST(Hote, BadInputIsOneLineOnStandardErrorAndANonZeroStatus) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const std::string sDossier = clDossier.sChemin();
+  auto Ecrit = [&](const std::string& sNom, const std::string& sOctets) {
+    std::FILE* pf = std::fopen((sDossier + "/" + sNom).c_str(), "wb");
+    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
+    std::fclose(pf);
+    return sDossier + "/" + sNom;
+  };
+  std::string sExemple;
+  if (std::FILE* pf = std::fopen(VJ_EXEMPLE_PATH, "rb")) {
+    char sz[4096];
+    std::size_t n;
+    while ((n = std::fread(sz, 1, sizeof sz, pf)) > 0) sExemple.append(sz, n);
+    std::fclose(pf);
+  }
+  ASSERT_GT(sExemple.size(), 200u);
+  const std::string sTexte = Ecrit("TEXTE.VJL", "this is not a library file\n");
+  const std::string sCourt = Ecrit("COURT.VJL", sExemple.substr(0, sExemple.size() / 2));
+  const std::string sVide = sDossier + "/vide";
+  ASSERT_EQ(mkdir(sVide.c_str(), 0700), 0);
+  const std::vector<std::vector<std::string>> tabCas = {
+      {},
+      {sDossier + "/ABSENT.VJL"},
+      {sTexte},
+      {sCourt},
+      {"--dll", sVide, VJ_EXEMPLE_PATH},
+      {sDossier},
+  };
+  for (const auto& tabArguments : tabCas) {
+    const STSortie st = Lance(tabArguments, sVide);
+    SCOPED_TRACE(tabArguments.empty() ? std::string("(none)") : tabArguments.back());
+    EXPECT_NE(st.nStatut, 0);
+    EXPECT_NE(st.nStatut, -1);  // not killed by a signal
+    ASSERT_FALSE(st.sErreur.empty());
+    EXPECT_EQ(st.sErreur.find('\n'), st.sErreur.size() - 1) << st.sErreur;
+    EXPECT_EQ(st.sSortie, "");
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace vj
