@@ -46,6 +46,10 @@ function(vj_add_test_executable name folder)
   # Every test includes GoogleTest, whose headers cost about as much to
   # compile, instrumented, as the test itself: parse them once per executable.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  # Tests assign values to themselves on purpose.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE -Wno-self-assign-overloaded)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vj_test_support GTest::gtest GTest::gtest_main Threads::Threads ${CMAKE_DL_LIBS})
   if(ARG_DELIVERABLE)
     add_dependencies(${name} ${ARG_DELIVERABLE})
@@ -87,7 +91,17 @@ function(vj_add_deliverable target folder)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_core>" vjutil)
   # Only the utility library is hidden wholesale: the core's own C entry points
   # (VJ_EXPORT) must stay visible, everything else in it is hidden already.
-  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,libvjutil.a" "LINKER:--no-undefined")
+  # C++ symbols never leave a library, not even the standard library's
+  # template instances, which its headers mark visible.
+  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,libvjutil.a"
+                      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vj_exports.map")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vj_exports.map)
+  # Every symbol must resolve at link time; except in clang's sanitized
+  # builds, where the sanitizer runtime lives in the executable that loads the
+  # library (the tests still load each one with RTLD_NOW).
+  if(NOT (VJ_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${target} PRIVATE "LINKER:--no-undefined")
+  endif()
 endfunction()
 
 # vj_add_resources(<target> COMPONENT <n> HEADER <path> TABLES <files...>):

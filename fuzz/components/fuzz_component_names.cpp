@@ -23,7 +23,7 @@
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
-extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
+extern const _stMyModuleInfo gstMyModuleInfo0;  // vm/module/ModuleInfo0.cpp
 }  // namespace vj
 
 using namespace vj;

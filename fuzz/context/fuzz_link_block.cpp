@@ -16,7 +16,7 @@
 #include "vm/context/CDynamicLinker.h"
 
 namespace vj {
-extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
+extern const _stMyModuleInfo gstMyModuleInfo0;  // vm/module/ModuleInfo0.cpp
 }  // namespace vj
 
 using namespace vj;

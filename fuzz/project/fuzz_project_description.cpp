@@ -27,7 +27,7 @@
 #include "vm/project/CPlateforme.h"
 
 namespace vj {
-extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
+extern const _stMyModuleInfo gstMyModuleInfo0;  // vm/module/ModuleInfo0.cpp
 }  // namespace vj
 
 using namespace vj;

@@ -25,7 +25,7 @@
 #include "vm/types/CObjetCombinaison.h"
 
 namespace vj {
-extern const _stMyModuleInfo gstMyModuleInfo0;  // fuzz/ModuleMachineFuzz.cpp
+extern const _stMyModuleInfo gstMyModuleInfo0;  // vm/module/ModuleInfo0.cpp
 }  // namespace vj
 
 using namespace vj;

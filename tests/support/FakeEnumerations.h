@@ -60,7 +60,7 @@ inline COptionCombinaisonUnique* Option(const wchar_t* pszNom, STRef stRef, cons
 // it is "loaded", and its values or options are built when it is asked for.
 class CFakeGestPOO : public CGestPOO {
  public:
-  ~CFakeGestPOO() {
+  virtual ~CFakeGestPOO() {
     for (auto& [s, p] : m_tabEnumeration) {
       p->vTermine();
       p->vRelease();

@@ -177,7 +177,7 @@ class CFakeGestType : public IGestType {
     cl.SetTypeStructure(pcl);
     return pcl;
   }
-  ~CFakeGestType() {
+  virtual ~CFakeGestType() {
     for (auto& [s, pcl] : m_tabClasses) pcl->Release();
   }
 

@@ -22,7 +22,6 @@ using namespace instruction;
 namespace {
 
 constexpr u16 kTYPE_BOOL = 1;
-constexpr u16 kMASQUE = CTypeCommun::kMASQUE_NULL;
 
 // The relations. For the operation answers: L op R holds when the answer
 // equals bVrai.

@@ -236,6 +236,7 @@ class CVJLFile : public IVJLFile, public CVJFile {
   CVJLIndex* pclGetSlotType(u32 nType) const;
   CVJLIndex* pclGetPremierElement() const { return m_pclPremier; }
   u32 dwGetTaille(const CVJLIndex* p) const override { return dwGetTailleML(p, 0); }
+  using CVJFile::oGetOffset;  // the file's own position stays reachable
   i64 oGetOffset(const CVJLIndex* p) const override { return oGetOffsetML(p, 0); }
   u32 dwGetTailleML(const CVJLIndex* p, int i) const override;
   i64 oGetOffsetML(const CVJLIndex* p, int i) const override;

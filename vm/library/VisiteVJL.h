@@ -43,8 +43,8 @@ class IVisiteurVJL {
 
 class CVisiteElementVJL {
  public:
-  CVisiteElementVJL(CVisiteVJL* pclVisite, CVJLIndex* pclIndex, CVJLIndex* pclIndex2)
-      : m_pclVisite(pclVisite), m_pclIndex(pclIndex), m_pclIndex2(pclIndex2) {}
+  CVisiteElementVJL(CVisiteVJL* pclVisite, CVJLIndex* pclIndex, CVJLIndex* /*pclIndex2*/)
+      : m_pclVisite(pclVisite), m_pclIndex(pclIndex) {}
   virtual ~CVisiteElementVJL() = default;
 
   virtual const wchar_t* vpszGetNomLogique();
@@ -63,7 +63,6 @@ class CVisiteElementVJL {
  private:
   CVisiteVJL* m_pclVisite;
   CVJLIndex* m_pclIndex;
-  CVJLIndex* m_pclIndex2;
 };
 
 class CVisiteVJL {

@@ -24,7 +24,6 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-constexpr int kVE_ECHEC = static_cast<int>(0x80000001u);
 
 // The reference table of static structures: growth step 20, shrink
 // threshold 30, searched from the last entry.

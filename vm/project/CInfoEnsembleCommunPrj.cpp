@@ -13,7 +13,6 @@ namespace vj {
 
 namespace {
 
-constexpr int kTAILLE_CHEMIN = 261;
 constexpr u32 kTYPE_PARTIE_EXEC = 0xE0002;
 constexpr int kNB_PARTIES_EXEC = 5;
 

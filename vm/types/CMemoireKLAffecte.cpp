@@ -43,7 +43,6 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr int kCODE_TRONCATURE = 2;
-constexpr int kLIEU_INTERNE = CMemoireKL::kLIEU_INTERNE;
 
 
 // A cut text or block: the machine may report it as a warning of the

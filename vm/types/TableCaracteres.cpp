@@ -71,7 +71,7 @@ constexpr stCHARTAB stConstruitLatin1() {
   for (int i = 1; i < 256; ++i) {
     if (bControle(i)) st.tabTri[i].byPoids = static_cast<u8>(nPoids++);
   }
-  st.tabTri[' '].byPoids = static_cast<u8>(nPoids++);
+  st.tabTri[int{' '}].byPoids = static_cast<u8>(nPoids++);
   for (int i = 1; i < 256; ++i) {
     if (!bControle(i) && i != ' ' && !bDans(kChiffres, sizeof(kChiffres), i) && !bDans(kLettres, sizeof(kLettres), i)) {
       st.tabTri[i].byPoids = static_cast<u8>(nPoids++);
@@ -95,9 +95,9 @@ constexpr bool bPermutation(const stCHARTAB& st) {
 
 constexpr stCHARTAB gstLatin1 = stConstruitLatin1();
 static_assert(bPermutation(gstLatin1), "the Latin sort weights order the 256 bytes");
-static_assert(gstLatin1.tabTri[' '].byPoids == 38 && gstLatin1.tabTri['0'].byPoids == 115 &&
-                  gstLatin1.tabTri['9'].byPoids == 130 && gstLatin1.tabTri['a'].byPoids == 131 &&
-                  gstLatin1.tabTri['b'].byPoids == 148 && gstLatin1.tabTri[0xE9].byPoids == 160,
+static_assert(gstLatin1.tabTri[int{' '}].byPoids == 38 && gstLatin1.tabTri[int{'0'}].byPoids == 115 &&
+                  gstLatin1.tabTri[int{'9'}].byPoids == 130 && gstLatin1.tabTri[int{'a'}].byPoids == 131 &&
+                  gstLatin1.tabTri[int{'b'}].byPoids == 148 && gstLatin1.tabTri[0xE9].byPoids == 160,
               "the Latin weights keep their known values");
 
 }  // namespace

@@ -416,6 +416,7 @@ bool CVariableSpecial::__bAffecteObjet(CSLevel* pclNiveau, unsigned int nFlags, 
   } else {
     nFlags |= kAFFECTE_CONSTRUCTION;
   }
+  static_cast<void>(nFlags);  // read by the generic construction, when it comes
   // With flag 0x1 the generic construction of an instance from the value
   // would be tried here; it comes with the mapping of objects, and until
   // then it gives nothing.

@@ -408,10 +408,11 @@ TEST(CVJThread, FailedStartReportsTheCallersError) {
   EXPECT_FALSE(cl.bStart(nullptr, nullptr, &gstMyModuleInfoTest, 9001, nullptr, true, false));
 
   try {
-    cl.xbStart(nullptr, nullptr, &gstMyModuleInfoTest, 9002, true, false);
+    // The error's message takes no argument: the start gives none.
+    cl.xbStart(nullptr, nullptr, &gstMyModuleInfoTest, 9001, true, false);
     ADD_FAILURE() << "no throw";
   } catch (const CXError& cl2) {
-    EXPECT_EQ(cl2.nGetUserErrorCode(), 9002u);
+    EXPECT_EQ(cl2.nGetUserErrorCode(), 9001u);
     EXPECT_EQ(cl2.dwGetSystemErrorCode(), static_cast<unsigned int>(EINVAL));
   }
 }

@@ -125,6 +125,9 @@ int nBacklogNoyau(int nFamille, unsigned short nPort) {
       const ssize_t nLus = recv(n, tampon, sizeof(tampon), 0);
       if (nLus <= 0) break;
       int nReste = static_cast<int>(nLus);
+      // The system's walk macros compare the signed remainder with unsigned lengths.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
       for (nlmsghdr* p = reinterpret_cast<nlmsghdr*>(tampon); NLMSG_OK(p, nReste); p = NLMSG_NEXT(p, nReste)) {
         if (p->nlmsg_type == NLMSG_DONE || p->nlmsg_type == NLMSG_ERROR) {
           bFin = true;
@@ -133,6 +136,7 @@ int nBacklogNoyau(int nFamille, unsigned short nPort) {
         const auto* pst = static_cast<const inet_diag_msg*>(NLMSG_DATA(p));
         if (ntohs(pst->id.idiag_sport) == nPort) nResultat = static_cast<int>(pst->idiag_wqueue);
       }
+#pragma GCC diagnostic pop
     }
   }
   close(n);

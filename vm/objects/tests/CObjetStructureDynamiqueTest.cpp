@@ -3,6 +3,7 @@
 // assignment, the clone into a dynamic value and members by name.
 #include "vm/objects/CObjetStructureDynamique.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -169,7 +170,8 @@ TEST_F(CObjetStructureDynamiqueTest, MovesFollowTheBlockInTheRange) {
   st.pFin = tab[2].aby;  // exclusive: the block at the end does not move
   st.nDistance = 1000;
   CObjetStructureDynamique::s_MAJReferenceStructure(st);
-  EXPECT_EQ(r0->pbyGetMemoire(), tab[0].aby + 1000);
+  // The block moved 1000 bytes up (an address outside the array, compared as a number).
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(r0->pbyGetMemoire()), reinterpret_cast<std::uintptr_t>(tab[0].aby) + 1000);
   EXPECT_EQ(r2->pbyGetMemoire(), tab[2].aby);
   r0->vRelease();
   r2->vRelease();
