@@ -70,7 +70,7 @@ class CFakeSerialiseBIN final : public CSerialiseBIN {
   CManipuleInstance* pclDeserialiseInstance(int, int, CBaseTypeStructure*) override { return nullptr; }
 
  private:
-  CXError* m_pclErreur;
+  [[maybe_unused]] CXError* m_pclErreur;  // the error a reader would fill
   std::vector<unsigned char> m_tabLu;
 };
 

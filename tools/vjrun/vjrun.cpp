@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
     nResultat = nCodeSortie & 0xFF;
   }
   pfnTerm();
-  dlclose(h);
+  // The library stays mapped until the process ends: some of its
+  // process-wide tables outlive TermLibrary, and unloading it first would
+  // only lose track of them.
   return nResultat;
 }

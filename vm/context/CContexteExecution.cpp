@@ -99,11 +99,6 @@ bool CContexteExecution::bGetInfoTraitementNom(CChercheTraitementInterne* pclRec
   return false;
 }
 
-bool CContexteExecution::_vbExecuteFermetureProjet(CXError* pclErreur) {
-  constexpr u32 kTRAITEMENT_FERMETURE = 0x30002;
-  return m_pclVMProjet == nullptr || m_pclVMProjet->vbExecuteCode(0, kTRAITEMENT_FERMETURE, pclErreur, 0, nullptr);
-}
-
 IInfoLangue* CContexteExecution::vpiGetInfoLangueOuNull(eLANGUE eLangue) {
   if (m_pclParent != nullptr) return m_pclParent->vpiGetInfoLangueOuNull(eLangue);
   if (gpclMainVM == nullptr || gpclMainVM == this) {

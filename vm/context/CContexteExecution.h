@@ -179,9 +179,6 @@ class CContexteExecution : public CContexteClient {
   virtual bool vbAutoriseElementContexteTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
   // An element of the main library file: 1 (not found).
   virtual int veGetElementVJLPrincipale(const wchar_t* /*pszNom*/, u32 /*nType*/, CXError* /*pclErreur*/) { return 1; }
-  // The set's closing code (kind 0x30002, element identifier 0) on the
-  // project machine; true without machine or without such code.
-  virtual bool _vbExecuteFermetureProjet(CXError* pclErreur);
   virtual bool vbRechercheNomTestElement(const wchar_t* /*pszNom*/) { return false; }
   virtual bool vbEditeurTabulexInterdit() { return false; }
   // The information on a language: the parent's, else the main machine's
@@ -397,7 +394,8 @@ class CContexteExecution : public CContexteClient {
   // The termination code, once: the closing code, then the termination
   // code of the collections and of the classes. A second call answers true.
   bool bExecuteTerminaisonContexte(CXError* pclErreur);
-  // The set's closing code (element 0, kind 0x30002).
+  // The set's closing code (kind 0x30002, element identifier 0) on the
+  // project machine; true without machine or without such code.
   virtual bool _vbExecuteFermetureProjet(CXError* pclErreur);
   // Ends the collections and classes without running application code;
   // re-entrance is ignored.

@@ -196,8 +196,7 @@ int KL_Term_Service(std::intptr_t) { return 0; }
 
 void KL_DonneFinInit(void (*pfn)(void*, u32, u32), void* pValeur) {
   if (gpclMainVM == nullptr) return;
-  gpclMainVM->m_pfnFinInit = pfn;
-  gpclMainVM->m_pValeurFinInit = pValeur;
+  gpclMainVM->SetCallbackFinInit(pfn, pValeur);
 }
 
 void KL_DonneTKX_W(const wchar_t* pszRepertoire, const wchar_t* pszRepertoireDroit) {

@@ -65,12 +65,15 @@ bool CDescriptionProprieteLiaison::__s_bDecoupeChaine(const wchar_t* pszTexte, S
         }
         ++q;
       }
-      if (q == pDebut) {
+      // An empty element, or one that is only an empty quoted part (""),
+      // names nothing: the path does not split.
+      std::wstring sNom = q == pDebut ? std::wstring() : sElement(pDebut, static_cast<std::size_t>(q - pDebut));
+      if (sNom.empty()) {
         stChemin.tabNom.clear();
         stChemin.tabOperateur.clear();
         return false;
       }
-      stChemin.tabNom.push_back(sElement(pDebut, static_cast<std::size_t>(q - pDebut)));
+      stChemin.tabNom.push_back(std::move(sNom));
       stChemin.tabOperateur.push_back(nOperateur);
       if (*q == L'\0') break;
       if (q[0] == L'.' && q[1] == L'.') {

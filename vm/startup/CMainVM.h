@@ -481,13 +481,13 @@ class CMainVM : public CIVMData,
   void SetVersionProduitAccesNatif(const wchar_t* pszVersion);
   // The end-of-initialisation hook: called by __FinInit with (its
   // parameter, a, b).
-  using PFN_FinInit = void (*)(void* pParametre, std::uintptr_t a, std::uintptr_t b);
+  using PFN_FinInit = void (*)(void* pParametre, u32 nCode, u32 nValeur);
   void SetCallbackFinInit(PFN_FinInit pfn, void* pParametre) {
     m_pfnFinInit = pfn;
     m_pParametreFinInit = pParametre;
   }
-  void __FinInit(std::uintptr_t a, std::uintptr_t b);
-  static void s_FinInit(std::uintptr_t a, std::uintptr_t b);
+  void __FinInit(u32 a, u32 b);
+  static void s_FinInit(u32 a, u32 b);
   // The element names gathered by an enumeration.
   CEnumerationElementDirect m_clEnumerationElement;
 
@@ -504,6 +504,8 @@ class CMainVM : public CIVMData,
   CTString m_strOBJUtilise;
   PFN_FinInit m_pfnFinInit = nullptr;
   void* m_pParametreFinInit = nullptr;
+
+ public:
   // ---- Start of an application (CMainVMDemarrage.cpp). Every step answers
   // false (or 0) with the reason in the main error; only the outermost run
   // shows it.
@@ -575,10 +577,6 @@ class CMainVM : public CIVMData,
   using PFN_FinProgramme = void (*)(const wchar_t*, signed char, void*);
   PFN_FinProgramme m_pfnFinProgramme = nullptr;
   void* m_pParametreFinProgramme = nullptr;
-  // The host's end-of-initialisation callback (KL_DonneFinInit).
-  using PFN_FinInit = void (*)(void*, u32, u32);
-  PFN_FinInit m_pfnFinInit = nullptr;
-  void* m_pValeurFinInit = nullptr;
 
   // ---- State of the run.
   int m_nNbDemarrage = 0;           // 1 during a run

@@ -150,7 +150,7 @@ bool CMainVM::bInitModeVM(const wchar_t* pszProgramme, const wchar_t* pszSecondC
       } else if (!__bInitParametreExecution(1)) {
         return false;
       }
-      m_clCollecteurTopo.Init(m_strNomProgramme.pszGet(), m_strCheminProgramme.pszGet(), nullptr);
+      InitCollecteurTopo(m_strNomProgramme.pszGet(), m_strCheminProgramme.pszGet());
       break;
     case 2:
       m_strCheminProgramme = pszProgramme;
@@ -236,8 +236,7 @@ bool CMainVM::__bChargeVJLPrincipale(const wchar_t* pszChemin, i64 nOffset, bool
   CFichierVJLPhysique* pclFichier = pclChargeur->pclChargeVJL(st, nullptr, this, pclErreur, 0);
   if (pclFichier == nullptr) return false;
   __nAjouteNouvelleVJL(pclFichier, m_pclEnsemble, CFichierVJLContexte::VJL_PRINCIPALE);
-  if (pclFichier->vbSILOInactif()) m_clCollecteurTopo.Term();
-  m_clCollecteurTopo.InitVersion(pclFichier->pszGetVersion());
+  CollecteurTopoVJLPrincipale(pclFichier->vbSILOInactif(), pclFichier->pszGetVersion());
   return true;
 }
 
@@ -252,7 +251,7 @@ bool CMainVM::bDonneVJLNET(IXStream* piFlux) {
     return false;
   }
   __nAjouteNouvelleVJL(pclFichier, m_pclEnsemble, CFichierVJLContexte::VJL_PRINCIPALE);
-  if (pclFichier->vbSILOInactif()) m_clCollecteurTopo.Term();
+  if (pclFichier->vbSILOInactif()) CollecteurTopoVJLPrincipale(true, nullptr);
   return true;
 }
 

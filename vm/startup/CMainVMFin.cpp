@@ -124,12 +124,12 @@ void CMainVM::TerminaisonInterne() {
   delete m_pclElementProjet;
   m_pclElementProjet = nullptr;
   TermMainThread();
-  m_clCollecteurTopo.Term();
+  TermCollecteurTopo();
 }
 
 void CMainVM::TermLibshop(bool bGarde) {
   if (m_pclLibShop == nullptr || !m_bLibShopPossede) return;
-  if (m_pfnFinInit != nullptr) m_pfnFinInit(m_pValeurFinInit, 0, 0);
+  if (m_pfnFinInit != nullptr) m_pfnFinInit(m_pParametreFinInit, 0, 0);
   CLibShop* pclShop = m_pclLibShop;
   if (!bGarde) pclShop->TermineDLL();
   m_pclLibShop = nullptr;

@@ -34,7 +34,6 @@ constexpr int kDETAIL_TYPE_INCONNU = 7471;
 constexpr int kLIEU_THREAD_EXTERNE = 125;
 // The internal error of an alphabet that the user-interface refuses.
 constexpr int kLIEU_ALPHABET_REFUSE = 126;
-constexpr u32 kMODE_TEST = 16;
 constexpr int kREFUS_IHM = -1;
 
 }  // namespace
@@ -175,11 +174,11 @@ void CMainVM::SetVersionProduitAccesNatif(const wchar_t* pszVersion) {
   if (m_pclLibShop != nullptr) m_pclLibShop->SetVersionProduitAccesNatif(pszVersion);
 }
 
-void CMainVM::__FinInit(std::uintptr_t a, std::uintptr_t b) {
+void CMainVM::__FinInit(u32 a, u32 b) {
   if (m_pfnFinInit != nullptr) m_pfnFinInit(m_pParametreFinInit, a, b);
 }
 
-void CMainVM::s_FinInit(std::uintptr_t a, std::uintptr_t b) {
+void CMainVM::s_FinInit(u32 a, u32 b) {
   if (gpclMainVM != nullptr) gpclMainVM->__FinInit(a, b);
 }
 

@@ -25,7 +25,6 @@ namespace vj {
 namespace {
 
 constexpr const wchar_t* kMOTIF_DEFAUT = L"[%RepDonneesUtilisateur%][%NomExe%]_[%Date%]_[%Heure%]";
-constexpr u32 kMODE_TEST = 16;
 constexpr std::size_t kLONGUEUR_NOM = 260;
 // The components called to ask the user (the user-interface component's
 // number: kCOMPOSANTE_IHM).

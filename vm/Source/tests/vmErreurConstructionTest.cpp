@@ -68,7 +68,7 @@ TEST_F(ErreurConstruction, ConversionMatrixResultsBecomeTheirErrorsAndCodes) {
 
 TEST_F(ErreurConstruction, AnUnreadableImageMemoGivesTheErrorOfItsDataSource) {
   test::CFakeQBContextExtended clSource(&gstMyModuleInfo0);
-  clSource.m_clErreur.SetUserError(&gstMyModuleInfo0, 1104);
+  clSource.m_clErreur.SetUserError(&gstMyModuleInfo0, 1104, L"31/02/2020");
   clSource.m_clErreur.AddDebugMessageNoFormat(L"memo illisible");
   CKLMemoImage clMemo;
   clMemo.SetContexteQB(static_cast<IQBContextExtended*>(&clSource));

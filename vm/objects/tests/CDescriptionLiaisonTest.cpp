@@ -42,7 +42,7 @@ TEST(CDescriptionLiaison, LesGuillemetsProtegentLesSeparateurs) {
 }
 
 TEST(CDescriptionLiaison, UnElementVideFaitEchouer) {
-  for (const wchar_t* psz : {L"a.", L".a", L"a::", L"a..b.", L"a.:b", L"::a"}) {
+  for (const wchar_t* psz : {L"a.", L".a", L"a::", L"a..b.", L"a.:b", L"::a", L"\"\".c", L"a.\"\""}) {
     bool b = true;
     EXPECT_TRUE(decoupe(psz, &b).empty()) << psz;
     EXPECT_FALSE(b) << psz;

@@ -206,7 +206,7 @@ TEST_F(MainVMPublie, EndOfInitialisationHook) {
   s_tab.clear();
   int nParametre = 0;
   m_cl.SetCallbackFinInit(
-      [](void* p, std::uintptr_t a, std::uintptr_t b) {
+      [](void* p, u32 a, u32 b) {
         s_tab = {reinterpret_cast<std::uintptr_t>(p), a, b};
       },
       &nParametre);

@@ -149,8 +149,7 @@ TEST_F(Demarrage, AHeadlessProjectRunsItsCodeAndGivesItsExitCode) {
   ASSERT_NE(m_pclMain->piChargeComposante(40, false), nullptr) << m_pclMain->pclGetErreurPrincipale()->pszGetUserMessage();
   clFake.Vide();
   STEtatFin stFin{m_pclMain.get()};
-  m_pclMain->m_pfnFinInit = &FinInit;
-  m_pclMain->m_pValeurFinInit = &stFin;
+  m_pclMain->SetCallbackFinInit(&FinInit, &stFin);
 
   int nSortie = -1;
   ASSERT_TRUE(bLance(sChemin, &nSortie));
@@ -326,7 +325,7 @@ TEST_F(Demarrage, HostHandoversConvertWindows1252AndServiceEntriesAnswer0) {
   EXPECT_STREQ(m_pclMain->m_szRepFichier, L"/donn\u00E9es");
   exports::KL_DonneTKX(nullptr, "/droits");
   EXPECT_STREQ(m_pclMain->m_strRepertoireTKX.pszGet(), L"");
-  EXPECT_STREQ(m_pclMain->m_strRepertoireDroitTKX.pszGet(), L"/droits");
+  EXPECT_STREQ(m_pclMain->m_strRepertoireDroits.pszGet(), L"/droits");
   // A null command line runs with an empty one; without a library file the
   // run shows 2002 and still answers true.
   int nSortie = -1;
