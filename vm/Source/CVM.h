@@ -1399,6 +1399,10 @@ class CVM : public IVM,
   // the context could not be saved.
   bool bExecuteTraitementErreur();
   bool __bExecuteTraitementErreur(CCodeExec* pclFrame);
+  // What the runs of the error and exception treatments share before their
+  // run: execution mode, a saved local context, the frame made current (one
+  // reference, given back by the end of the run).
+  void __PrepareRunTraitement(CCodeExec* pclFrame);
   // Records the frame whose CASE ERROR block runs once the runs of this
   // machine are left (one reference).
   void SetTraitementErreurEnAttente(CCodeExec* pclFrame);

@@ -843,18 +843,7 @@ bool CVM::bExecuteTraitementErreur() {
 
 bool CVM::__bExecuteTraitementErreur(CCodeExec* pclFrame) {
   m_bTraitementErreurEnCours = 1;
-  SetModeExecution(MODEEXEC_EXECUTION, true);
-  // The local context, as for any run; the frame keeps its variables.
-  void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
-  if (pBloc == nullptr) throw std::bad_alloc();
-  ::new (pBloc) STContexteLocalVM(static_cast<const STContexteLocalVM&>(*this));
-  m_pSauveContexteLocal = pBloc;
-  m_pclCodeExecProcedure = nullptr;
-  m_pclListeAny = nullptr;
-  pclFrame->AddRef();  // given back by the end of the run
-  m_pclCodeExec = pclFrame;
-  pclFrame->m_pclVM = this;
-  m_pclValeurRetour = nullptr;
+  __PrepareRunTraitement(pclFrame);
   if (pclFrame->bGotoErreur()) __MainRun(m_piObjetAPCode, m_piObjetAPCode, nullptr);
   m_bTraitementErreurEnCours = 0;
   __AfterRun();

@@ -297,8 +297,7 @@ bool CVM::bExecuteTraitementException() {
   return true;
 }
 
-bool CVM::__bExecuteTraitementException(CCodeExec* pclFrame) {
-  m_bTraitementExceptionEnCours = 1;
+void CVM::__PrepareRunTraitement(CCodeExec* pclFrame) {
   SetModeExecution(MODEEXEC_EXECUTION, true);
   // The local context, as for any run; the frame keeps its variables.
   void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
@@ -311,6 +310,11 @@ bool CVM::__bExecuteTraitementException(CCodeExec* pclFrame) {
   m_pclCodeExec = pclFrame;
   pclFrame->m_pclVM = this;
   m_pclValeurRetour = nullptr;
+}
+
+bool CVM::__bExecuteTraitementException(CCodeExec* pclFrame) {
+  m_bTraitementExceptionEnCours = 1;
+  __PrepareRunTraitement(pclFrame);
   CActionErreur* pclAction = pclFrame->pclGetActionException();
   const bool bSaut = (pclAction != nullptr && pclAction->nGetCode() == CActionErreur::kACTION_CAS_ERREUR)
                          ? pclFrame->bGotoException()

@@ -161,6 +161,14 @@ int CKLVariable::nVerifieValiditeMembreType(const wchar_t*, unsigned short*, uns
   return 2;
 }
 
+bool CKLVariable::__bModifieTableauSous(IVM* piVM, int nOperation, int n1, int n2, CXError* pclErreur) {
+  CVM* pclAncien = m_pclVM;
+  if (piVM != nullptr) m_pclVM = pclVM(piVM);
+  const bool b = __bModifieTableau(nOperation, n1, n2, pclErreur);
+  m_pclVM = pclAncien;
+  return b;
+}
+
 bool CKLVariable::__bModifieTableau(int nOperation, int n1, int n2, CXError* pclErreur) {
   CObjetTableau* pcl = __pclTableau();
   if (pcl == nullptr) {
@@ -195,43 +203,23 @@ bool CKLVariable::__bModifieTableau(int nOperation, int n1, int n2, CXError* pcl
 }
 
 bool CKLVariable::bTableau_SupprimeTout(IVM* piVM, CXError* pclErreur) {
-  CVM* pclAncien = m_pclVM;
-  if (piVM != nullptr) m_pclVM = pclVM(piVM);
-  const bool b = __bModifieTableau(SUPPRIME_TOUT, 0, 0, pclErreur);
-  m_pclVM = pclAncien;
-  return b;
+  return __bModifieTableauSous(piVM, SUPPRIME_TOUT, 0, 0, pclErreur);
 }
 
 bool CKLVariable::bTableau_Redimensionne1(int n, IVM* piVM, CXError* pclErreur) {
-  CVM* pclAncien = m_pclVM;
-  if (piVM != nullptr) m_pclVM = pclVM(piVM);
-  const bool b = __bModifieTableau(REDIMENSIONNE_1, n, 0, pclErreur);
-  m_pclVM = pclAncien;
-  return b;
+  return __bModifieTableauSous(piVM, REDIMENSIONNE_1, n, 0, pclErreur);
 }
 
 bool CKLVariable::bTableau_SupprimeTouteLigne(IVM* piVM, CXError* pclErreur) {
-  CVM* pclAncien = m_pclVM;
-  if (piVM != nullptr) m_pclVM = pclVM(piVM);
-  const bool b = __bModifieTableau(SUPPRIME_LIGNES, 0, 0, pclErreur);
-  m_pclVM = pclAncien;
-  return b;
+  return __bModifieTableauSous(piVM, SUPPRIME_LIGNES, 0, 0, pclErreur);
 }
 
 bool CKLVariable::bTableau_Redimensionne2(int nLignes, IVM* piVM, CXError* pclErreur) {
-  CVM* pclAncien = m_pclVM;
-  if (piVM != nullptr) m_pclVM = pclVM(piVM);
-  const bool b = __bModifieTableau(REDIMENSIONNE_2, nLignes, 0, pclErreur);
-  m_pclVM = pclAncien;
-  return b;
+  return __bModifieTableauSous(piVM, REDIMENSIONNE_2, nLignes, 0, pclErreur);
 }
 
 bool CKLVariable::bTableau_Redimensionne2(int nLignes, int nColonnes, IVM* piVM, CXError* pclErreur) {
-  CVM* pclAncien = m_pclVM;
-  if (piVM != nullptr) m_pclVM = pclVM(piVM);
-  const bool b = __bModifieTableau(REDIMENSIONNE_2_COLONNES, nLignes, nColonnes, pclErreur);
-  m_pclVM = pclAncien;
-  return b;
+  return __bModifieTableauSous(piVM, REDIMENSIONNE_2_COLONNES, nLignes, nColonnes, pclErreur);
 }
 
 // ---- Names ------------------------------------------------------------------------------------------------------

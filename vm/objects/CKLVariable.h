@@ -95,6 +95,8 @@ class CKLVariable final : public IKLVariable {
   ~CKLVariable() = default;
   CObjetTableau* __pclTableau() const;
   bool __bModifieTableau(int nOperation, int n1, int n2, CXError* pclErreur);
+  // The same under the given machine (none: the variable's own).
+  bool __bModifieTableauSous(IVM* piVM, int nOperation, int n1, int n2, CXError* pclErreur);
 
   i32 m_nRef;
   CGeneriqueObjet* m_pclObjet;

@@ -240,6 +240,11 @@ class CVariable : public CObjetAvecProprieteStandard {
   // (place 6 reading, 5 writing). CVariablePropriete.cpp.
   bool __bGetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   bool __bSetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The properties of database descriptions, data sources and containers,
+  // served by the value services: read (or written) into the slot; -1 when
+  // the variable is of none of those types, else 0 (failed, error filled)
+  // or 1.
+  int __eProprieteQB(bool bEcrit, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   // The name of the data source of a query variable (20, 134) with no
   // property selected: true, the output set; otherwise false, untouched.
   bool GetNomSource(CXYString<wchar_t>& clNom);

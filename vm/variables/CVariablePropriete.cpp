@@ -153,26 +153,37 @@ int CVariable::s_nGetNbElementFixe(const CTypeCommun& clType) {
   return static_cast<int>(n);
 }
 
+// ---- Properties served by the value services -----------------------------------------------------
+
+int CVariable::__eProprieteQB(bool bEcrit, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  const u16 wType = m_clType.wGetTypeMasque();
+  switch (wType) {
+    case 20: case 134: case 53: case 54: case 55: case 70: case 113:
+      break;
+    default:
+      return -1;
+  }
+  void* pObjet = wType == 20 || wType == 134 ? nullptr : CMemoireKL::s_pLitPointeur(m_pbyMemoire);
+  CXYString<wchar_t> clNom;
+  if (wType == 20 || wType == 134) GetNomSourceSansVerrou(clNom);
+  if ((wType == 70 || wType == 113) && pObjet == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, vpszGetName());
+    return 0;
+  }
+  CServicesValeur& s = *gpclServicesValeur;
+  const bool b = bEcrit ? s.vbSetProprieteQB(wType, pObjet, clNom.pszGet(), m_nIndiceElement, m_nPropriete, pclNiveau,
+                                             pclVM, pclErreur)
+                        : s.vbGetProprieteQB(wType, pObjet, clNom.pszGet(), m_nIndiceElement, m_nPropriete, pclNiveau,
+                                             pclVM, pclErreur);
+  return b ? 1 : 0;
+}
+
 // ---- Reading ----------------------------------------------------------------------------------------
 
 bool CVariable::__bGetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   const u16 wType = m_clType.wGetTypeMasque();
   const int P = m_nPropriete;
-  switch (wType) {
-    case 20: case 134: case 53: case 54: case 55: case 70: case 113: {
-      void* pObjet = wType == 20 || wType == 134 ? nullptr : CMemoireKL::s_pLitPointeur(m_pbyMemoire);
-      CXYString<wchar_t> clNom;
-      if (wType == 20 || wType == 134) GetNomSourceSansVerrou(clNom);
-      if ((wType == 70 || wType == 113) && pObjet == nullptr) {
-        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, vpszGetName());
-        return false;
-      }
-      return gpclServicesValeur->vbGetProprieteQB(wType, pObjet, clNom.pszGet(), m_nIndiceElement, P, pclNiveau,
-                                                  pclVM, pclErreur);
-    }
-    default:
-      break;
-  }
+  if (const int e = __eProprieteQB(false, pclNiveau, pclVM, pclErreur); e >= 0) return e == 1;
   if (!bServie(P)) return bNonServie(pclErreur, pclVM, kLIEU_LECTURE);
   if ((P >= P_ANNEE && P <= P_PARTIE_HEURE) || (P >= P_EN_JOUR && P <= P_EN_MILLI)) {
     return __bGetPartie(P, pclNiveau, pclVM, pclErreur);
@@ -293,21 +304,7 @@ bool CVariable::__bGetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
 bool CVariable::__bSetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   const u16 wType = m_clType.wGetTypeMasque();
   const int P = m_nPropriete;
-  switch (wType) {
-    case 20: case 134: case 53: case 54: case 55: case 70: case 113: {
-      void* pObjet = wType == 20 || wType == 134 ? nullptr : CMemoireKL::s_pLitPointeur(m_pbyMemoire);
-      CXYString<wchar_t> clNom;
-      if (wType == 20 || wType == 134) GetNomSourceSansVerrou(clNom);
-      if ((wType == 70 || wType == 113) && pObjet == nullptr) {
-        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, vpszGetName());
-        return false;
-      }
-      return gpclServicesValeur->vbSetProprieteQB(wType, pObjet, clNom.pszGet(), m_nIndiceElement, P, pclNiveau,
-                                                  pclVM, pclErreur);
-    }
-    default:
-      break;
-  }
+  if (const int e = __eProprieteQB(true, pclNiveau, pclVM, pclErreur); e >= 0) return e == 1;
   if (!bServie(P)) return bNonServie(pclErreur, pclVM, kLIEU_ECRITURE);
   const u16 wDeclare = static_cast<u16>(CComposanteVM::ms_pstTabPropriete[P].nTypeDeclare & 0xFEFF);
   if (!pclNiveau->bPrepareValeurPropriete(wDeclare, pclVM, pclErreur)) return false;

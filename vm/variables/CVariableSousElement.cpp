@@ -56,6 +56,18 @@ bool bTropIndices(const CIndiceSubElem& cl, CXError* pclErreur) {
   return true;
 }
 
+// The option a combination is indexed with: the one index slot, of type
+// 136; null with the invalid conversion of that code location.
+const CManipuleCombinaison* pclOptionIndice(CIndiceSubElem& clIndices, int nLieu, CXError* pclErreur) {
+  CSLevel* pclIndice = clIndices.pclGetNiveaux();
+  if (pclIndice == nullptr || pclIndice->wGetTypeMasque() != 136) {
+    CConversionInvalide(pclIndice != nullptr ? pclIndice->clGetType() : CTypeCommun(8), CTypeCommun(136))
+        .RemplitErreur(pclErreur, nLieu);
+    return nullptr;
+  }
+  return reinterpret_cast<const CManipuleCombinaison*>(pclIndice->pbyGetValeur());
+}
+
 }  // namespace
 
 // The object a variable of an element kind holds (its own value object,
@@ -192,13 +204,9 @@ bool CVariableSpecial::vbEmpileSousElement(CSLevel* pclNiveau, CIndiceSubElem& c
       m_nIndiceElement = n;
       return vbEmpile(pclNiveau, pclVM, pclErreur, 0);
     } else if (w == 136 && clIndices.nGetNb() == 1) {
-      CSLevel* pclIndice = clIndices.pclGetNiveaux();
-      if (pclIndice == nullptr || pclIndice->wGetTypeMasque() != 136) {
-        CConversionInvalide(pclIndice != nullptr ? pclIndice->clGetType() : CTypeCommun(8), CTypeCommun(136))
-            .RemplitErreur(pclErreur, kLIEU_OPTION_EMPILE);
-        return false;
-      }
-      const CManipuleCombinaison clOption(*reinterpret_cast<const CManipuleCombinaison*>(pclIndice->pbyGetValeur()));
+      const CManipuleCombinaison* pclOption = pclOptionIndice(clIndices, kLIEU_OPTION_EMPILE, pclErreur);
+      if (pclOption == nullptr) return false;
+      const CManipuleCombinaison clOption(*pclOption);
       const bool bActive = reinterpret_cast<const CManipuleCombinaison*>(m_pbyMemoire)->bOptionActive(clOption);
       pclNiveau->SetTypeSimple(1, false);
       pclNiveau->Ecrit<u64>(0);
@@ -231,13 +239,9 @@ bool CVariableSpecial::vbAffecteSousElement(CSLevel* pclNiveau, CIndiceSubElem& 
       m_nIndiceElement = n;
       return vbAffecte(pclNiveau, pclVM, pclErreur, 0);
     } else if (w == 136 && clIndices.nGetNb() == 1) {
-      CSLevel* pclIndice = clIndices.pclGetNiveaux();
-      if (pclIndice == nullptr || pclIndice->wGetTypeMasque() != 136) {
-        CConversionInvalide(pclIndice != nullptr ? pclIndice->clGetType() : CTypeCommun(8), CTypeCommun(136))
-            .RemplitErreur(pclErreur, kLIEU_OPTION_AFFECTE);
-        return false;
-      }
-      CManipuleCombinaison clOption(*reinterpret_cast<const CManipuleCombinaison*>(pclIndice->pbyGetValeur()));
+      const CManipuleCombinaison* pclOption = pclOptionIndice(clIndices, kLIEU_OPTION_AFFECTE, pclErreur);
+      if (pclOption == nullptr) return false;
+      CManipuleCombinaison clOption(*pclOption);
       CSLevel clBooleen;
       clBooleen.Copie(pclNiveau);
       const bool bConverti = clBooleen.ePrepareValeur(0, pclVM, nullptr) != 0 && clBooleen.bConvertit(1, pclVM, nullptr);
