@@ -1,6 +1,7 @@
 #include "vm/startup/CMainVM.h"
 
 #include "vm/Source/CDebogageErreur.h"
+#include "vm/objects/CParametreExecution.h"
 
 #include <algorithm>
 #include <csignal>

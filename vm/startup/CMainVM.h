@@ -424,10 +424,10 @@ class CMainVM : public CIVMData,
   const wchar_t* pszGetCheminFichierTabulex() override { return nullptr; }
   bool bExtraitTabulex(const wchar_t*, const wchar_t*) override { return false; }
   const wchar_t* pszGetNomProjetTabulex() override { return m_strCheminExe.pszGet(); }
-  CParametreExecution* piGetParametreProjet() override { return m_pclParametreExecution; }
+  CParametreExecution* piGetParametreProjet() override { return m_pclParametreExecution.get(); }
   bool bOuvreEtatEditeurModeTest(const wchar_t*) override { return false; }
   void* hGetHWNDEditeurModeTest() override { return nullptr; }
-  CParametreExecution* m_pclParametreExecution = nullptr;  // the execution parameter file (start-up's)
+  std::unique_ptr<CParametreExecution> m_pclParametreExecution;  // the execution parameter file (start-up's)
 
   // ---- The global factory (version 3).
   int vnGetVersionIGlobalFactory() override { return 3; }

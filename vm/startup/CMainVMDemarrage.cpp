@@ -27,6 +27,7 @@
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CParametreExecution.h"
 #include "vm/project/CInfoProjet.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CLigneCommande.h"
@@ -181,10 +182,58 @@ bool CMainVM::bInitModeVM(const wchar_t* pszProgramme, const wchar_t* pszSecondC
   return true;
 }
 
+namespace {
+
+// The option word of the log read from the parameter file.
+int nOptionsLog(const wchar_t* psz) {
+  if (*psz == L'\0') return 0x40000000;
+  if (std::wcsstr(psz, L"*") != nullptr) return 0x30000;
+  return (std::wcsstr(psz, L"+P") != nullptr ? 0x10000 : 0) + (std::wcsstr(psz, L"+F") != nullptr ? 0x20000 : 0);
+}
+
+// The option word of the audit read from the parameter file.
+int nOptionsAudit(const wchar_t* psz) {
+  if (std::wcsstr(psz, L"*") != nullptr) return 0x30000;
+  static constexpr struct {
+    const wchar_t* psz;
+    int n;
+  } kOPTIONS[] = {{L"+CA", 0x40000},   {L"+WA", 0x80000},   {L"+WP", 0x100000},  {L"+WU", 0x200000},
+                  {L"+UAC", 0x400000}, {L"+EA", 0x800000}, {L"+ER", 0x1000000}, {L"+EX", 0x2000000}};
+  int n = 0;
+  for (const auto& st : kOPTIONS) {
+    if (std::wcsstr(psz, st.psz) != nullptr) n += st.n;
+  }
+  return n;
+}
+
+}  // namespace
+
 bool CMainVM::__bInitParametreExecution(int nGenre) {
-  // The execution parameter file (its "LOG" and "AUDIT" sections) comes
-  // with its reader; until then no log or audit starts at launch.
-  (void)nGenre;
+  // The execution parameter file beside the executable, keyed with the main
+  // library's identifier (none loaded yet: empty).
+  m_pclParametreExecution = std::make_unique<CParametreExecution>();
+  CParametreExecution& clParametre = *m_pclParametreExecution;
+  clParametre.Initialise(m_strCheminExe.pszGet());
+  CTString strGUID;
+  vGetGUID(strGUID);
+  clParametre.SetCleCryptage(strGUID.pszGet());
+  if (nGenre != 1) return true;
+
+  // The log and audit it switches on at launch.
+  constexpr int kTAILLE = 261;
+  CXError* pclErreur = m_pclErreurPrincipale.get();
+  wchar_t szFichier[kTAILLE];
+  wchar_t szOptions[kTAILLE];
+  if (clParametre.nLitEntierSectionML(L"LOG", L"ACTIF", L"LOG", L"ENABLED", 0) == 1) {
+    clParametre.nLitChaineSectionML(L"LOG", L"FICHIER", L"LOG", L"FILE", L"", szFichier, kTAILLE);
+    clParametre.nLitChaineSection(L"LOG", L"OPTION", L"+F", szOptions, kTAILLE);
+    if (!__bInitLogExecution(szFichier, nOptionsLog(szOptions), pclErreur)) return false;
+  }
+  if (clParametre.nLitEntierSectionML(L"AUDIT", L"ACTIF", L"AUDIT", L"ENABLED", 0) == 1) {
+    clParametre.nLitChaineSectionML(L"AUDIT", L"FICHIER", L"AUDIT", L"FILE", L"", szFichier, kTAILLE);
+    clParametre.nLitChaineSection(L"AUDIT", L"OPTION", L"+F", szOptions, kTAILLE);
+    return __bInitAuditExecution(szFichier, nOptionsAudit(szOptions), pclErreur);
+  }
   return true;
 }
 

@@ -28,6 +28,7 @@
 #include "util/strings/CStrMemAlloc.h"
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/components/CChargeurDLL.h"
+#include "vm/startup/CLogAudit.h"
 #include "vm/components/CLibShop.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -169,6 +170,31 @@ TEST_F(Demarrage, AHeadlessProjectRunsItsCodeAndGivesItsExitCode) {
   EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL(), 0);
   EXPECT_EQ(m_pclMain->pclGetVMProjet(), nullptr);
   EXPECT_EQ(m_pclMain->m_nNbDemarrage, 0);
+}
+
+TEST_F(Demarrage, TheParameterFileBesideTheExecutableStartsTheLogAndTheAuditAtLaunch) {
+  const std::string sDossier = m_clDossier.sChemin();
+  {
+    std::FILE* pf = std::fopen((sDossier + "/app.rz").c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    const std::string s = "[LOG]\r\nACTIF=1\r\nFICHIER=" + sDossier + "/journal\r\nOPTION=+P+F\r\n"
+                          "[AUDIT]\r\nENABLED=1\r\nFILE=" + sDossier + "/controle\r\n";
+    std::fwrite(s.data(), 1, s.size(), pf);
+    std::fclose(pf);
+  }
+  m_pclMain->m_strCheminExe = plateforme::swUTF8VersWide((sDossier + "/app.bin").c_str()).c_str();
+  // Other launch kinds only make the file object.
+  ASSERT_TRUE(m_pclMain->__bInitParametreExecution(2));
+  ASSERT_NE(m_pclMain->piGetParametreProjet(), nullptr);
+  EXPECT_EQ(m_pclMain->pclGetLogAudit() == nullptr || m_pclMain->pclGetLogAudit()->pclGetLog() == nullptr, true);
+
+  ASSERT_TRUE(m_pclMain->__bInitParametreExecution(1)) << m_pclMain->pclGetErreurPrincipale()->pszGetUserMessage();
+  ASSERT_NE(m_pclMain->pclGetLogAudit(), nullptr);
+  EXPECT_NE(m_pclMain->pclGetLogAudit()->pclGetLog(), nullptr);
+  EXPECT_NE(m_pclMain->pclGetLogAudit()->pclGetAudit(), nullptr);
+  struct stat st{};
+  EXPECT_EQ(stat((sDossier + "/journal.vlog").c_str(), &st), 0);
+  EXPECT_EQ(stat((sDossier + "/controle.vaudit").c_str(), &st), 0);
 }
 
 TEST_F(Demarrage, WithoutADescriptionTheRunShows2002) {
