@@ -271,17 +271,6 @@ IObjetAPCode* CAccesObjetIHM::vpiGetObjetAPCode(CVM*, CXError*) {
   return m_piObjet;
 }
 
-int CAccesObjetIHM::veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) {
-  IObjetAPCode* pi = vpiGetObjetAPCode(pclVM, pclErreur);
-  if (pi == nullptr) return 0;
-  if (ppi != nullptr) {
-    *ppi = pi;
-  } else {
-    pi->vRelease();
-  }
-  return 1;
-}
-
 CVM* CAccesObjetIHM::vpclGetVM() {
   IVM* pi = m_piObjet != nullptr ? m_piObjet->vpiGetVM() : nullptr;
   return pi != nullptr ? static_cast<CVM*>(pi) : nullptr;

@@ -75,7 +75,6 @@ class CAccesObjetIHM : public CObjetAvecProprieteStandard {
   bool vbGetObjetIHM(CAccesObjetIHM*& pclObjet) override;
   int veGetTypeObjetIHM() override;
   IObjetAPCode* vpiGetObjetAPCode(CVM* pclVM, CXError* pclErreur) override;
-  int veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) override;
   CVM* vpclGetVM() override;
   int vnGetTypeChamp() override;
   bool vbImplementeInterfaceGenerique(unsigned int nInterface) override;

@@ -200,17 +200,6 @@ IObjetAPCode* COngletPourCompat55::vpiGetObjetAPCode(CVM*, CXError*) {
   return m_piOnglet;
 }
 
-int COngletPourCompat55::veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) {
-  IObjetAPCode* pi = vpiGetObjetAPCode(pclVM, pclErreur);
-  if (pi == nullptr) return 0;
-  if (ppi != nullptr) {
-    *ppi = pi;
-  } else {
-    pi->vRelease();
-  }
-  return 1;
-}
-
 bool COngletPourCompat55::vbGetAdresse(unsigned char*&, CVM*, CXError* pclErreur) {
   return bErreurOnglet(pclErreur, L"Acces a l'adresse d'un _OngletX");
 }

@@ -97,7 +97,6 @@ class COngletPourCompat55 final : public CObjetAvecProprieteStandard {
   bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   IObjetAPCode* vpiGetObjetAPCode(CVM* pclVM, CXError* pclErreur) override;
-  int veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) override;
   bool vbGetAdresse(unsigned char*& pbyAdresse, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpclGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpclGetSousElementNom(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur) override;

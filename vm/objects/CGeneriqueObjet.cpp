@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "include/CNomStandard.h"
+#include "include/IObjetAPCode.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
@@ -334,7 +335,16 @@ bool CGeneriqueObjet::vbGetAdresse(unsigned char*&, CVM*, CXError*) { return fal
 unsigned char* CGeneriqueObjet::vpbyGetAdresseReelle(CVM*, CXError*) { return nullptr; }
 const wchar_t* CGeneriqueObjet::vpszGetName() { return L""; }
 IObjetAPCode* CGeneriqueObjet::vpiGetObjetAPCode(CVM*, CXError*) { return nullptr; }
-int CGeneriqueObjet::veGetObjetAPCode(IObjetAPCode**, CVM*, CXError*) { return 0; }
+int CGeneriqueObjet::veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) {
+  IObjetAPCode* pi = vpiGetObjetAPCode(pclVM, pclErreur);
+  if (pi == nullptr) return 0;
+  if (ppi != nullptr) {
+    *ppi = pi;
+  } else {
+    pi->vRelease();
+  }
+  return 1;
+}
 bool CGeneriqueObjet::vbPropriete() { return false; }
 
 CGeneriqueObjet* CGeneriqueObjet::vpiCopie() {

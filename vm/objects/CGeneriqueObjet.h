@@ -182,7 +182,9 @@ class CGeneriqueObjet : public IVariableExterne {
   virtual unsigned char* vpbyGetAdresseReelle(CVM* pclVM, CXError* pclErreur);          // null
   virtual const wchar_t* vpszGetName();                                                   // ""
   virtual IObjetAPCode* vpiGetObjetAPCode(CVM* pclVM, CXError* pclErreur);                // null
-  virtual int veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur);      // 0
+  // 1 with the object of vpiGetObjetAPCode (handed over when ppi is given,
+  // else released), 0 without one.
+  virtual int veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur);
   virtual bool vbPropriete();                                                             // false
   // An object that may be kept as a copy of this value: itself, one
   // reference more.
