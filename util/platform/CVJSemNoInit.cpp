@@ -105,6 +105,8 @@ int CVJSemNoInit::__Post(int n, int* pnPrevious, signed char bYield) {
     CVerrou clVerrou(m_stMutex);
     if (m_nMaximum != 0 && m_nCount == m_nMaximum) return SEM_MAXIMUM;
     if (n > 0 && m_nCount > INT_MAX - n) return SEM_MAXIMUM;
+    // Several units at once may not carry the count past the maximum either.
+    if (m_nMaximum > 0 && n > 0 && m_nCount + n > m_nMaximum) return SEM_MAXIMUM;
     if (pnPrevious != nullptr) *pnPrevious = m_nCount;
     if (n > 0) {
       m_nCount += n;

@@ -48,7 +48,7 @@ class CVJSemNoInit {
   int WaitTimeout(unsigned int nMs);
 
   // Adds n units: 5 and nothing changes when a maximum is set and the count
-  // equals it, or when the count would pass 2^31 - 1; otherwise the count
+  // equals it or would pass it, or when the count would pass 2^31 - 1; otherwise the count
   // before the call goes to *pnPrevious (when given), the units are added,
   // one waiter is woken (every waiter when several units come) and, with bYield, the calling thread
   // yields the processor. A count n below 1 adds nothing. 0.

@@ -32,6 +32,8 @@ struct CVJThread::_stPartage {
   // The routine waits at its suspend point. Bits 2 and 8 alone cannot say
   // it: they also read "starting, suspension requested".
   bool bEnAttenteSuspension = false;
+  unsigned int nTaillePile = CVJThread::kTAILLE_PILE;  // of the next starts (0: the system's)
+  pthread_t nHandle = 0;                               // the thread of the last start
 };
 
 // Handed by eStart to the new thread, which owns it.
@@ -104,11 +106,31 @@ u32 CVJThread::nGetEtat() const {
 // ---- start -------------------------------------------------------------------------
 
 bool CVJThread::__bStartThread(_stDemarrage* pstDemarrage) {
+  _stPartage& st = *pstDemarrage->pstPartage;
   for (int nEssai = 0; nEssai < kNB_ESSAIS_CREATION; ++nEssai) {
     if (nEssai > 0) __DortMs(kPAUSE_CREATION_MS);
-    if (_beginthread(&ThreadFunc, kTAILLE_PILE, pstDemarrage) != static_cast<std::uintptr_t>(-1)) return true;
+    const std::uintptr_t n = _beginthread(&ThreadFunc, st.nTaillePile, pstDemarrage);
+    if (n != static_cast<std::uintptr_t>(-1)) {
+      st.nHandle = static_cast<pthread_t>(n);
+      return true;
+    }
   }
   return false;
+}
+
+pthread_t CVJThread::nGetHandle() const {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_pstPartage->clMutex);
+  return m_pstPartage->nHandle;
+}
+
+void CVJThread::SetTaillePile(unsigned int nOctets) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_pstPartage->clMutex);
+  m_pstPartage->nTaillePile = nOctets;
+}
+
+unsigned int CVJThread::nGetTaillePile() const {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_pstPartage->clMutex);
+  return m_pstPartage->nTaillePile;
 }
 
 int CVJThread::eStart(PFN_Routine pfnRoutine, void* pParametre, signed char bWaitStart, signed char bStartSuspended) {

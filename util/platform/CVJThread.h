@@ -35,7 +35,16 @@
 //
 // Waiting for the other side's state (a start, a stop) polls with growing
 // sleeps: 1 ms for 101 rounds, then 2, 3, ... up to 100 ms a round.
+//
+// Stack: 64 KiB unless the owner chose another size before the start
+// (SetTaillePile; 0 takes the system's default, which the machine's
+// language threads and task workers need for their 512 KiB stack window).
+// An owner that is itself ended on the thread it started (a thread record
+// that its own body releases) lets go of the thread first (Detache): its
+// destruction then neither stops nor waits for that thread.
 #pragma once
+
+#include <pthread.h>
 
 #include <atomic>
 #include <memory>
@@ -134,6 +143,13 @@ class CVJThread {
 
   // The parameter of the last start.
   void* pGetParametre() const;
+  // The system thread of the last start (0 before any start).
+  pthread_t nGetHandle() const;
+  // The stack size of the next starts, in bytes (0: the system's default).
+  void SetTaillePile(unsigned int nOctets);
+  unsigned int nGetTaillePile() const;
+  // The destructor no longer stops the thread nor waits for it.
+  void Detache() { m_bCompagnon = true; }
   // The stop time limit in milliseconds (0, the initial value: none), which
   // bounds the waits of Stop and therefore of the destructor.
   void SetDelaiArret(int nMs);

@@ -71,6 +71,7 @@
 #include "vm/context/CGetRessource.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
+#include "vm/startup/CThreadQueue.h"
 
 namespace vj {
 
@@ -267,6 +268,8 @@ class CVM : public IVM,
   static inline std::recursive_mutex ms_stSectionCritique;  // guards that list
   static inline std::atomic<CThread*> ms_pclThreadEnSectionCritique{nullptr};
   static inline int ms_nNbReentranceSectionCritique = 0;
+  // The global language critical section's hand-off queue.
+  static inline CThreadQueue ms_clFileSectionCritiqueKL;
   static inline std::atomic<bool> ms_bTimerInactif{false};
   static inline bool ms_bCacheChampOK = true;
   static inline int ms_nFiltreAutomatisme = -1;
@@ -1137,10 +1140,54 @@ class CVM : public IVM,
   unsigned char* __pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau);
   // The machine type word of a declared component type word.
   static unsigned int s_nTypeParametreExecution(unsigned int nDeclare);
-  // The language's critical section around native calls; false when the
-  // thread may not enter it (it is being stopped).
+  // The global language critical section around native calls
+  // (vmThread.cpp): a first-come first-served hand-off queue, re-entrant
+  // for its holder; false when the thread may not enter it (it is being
+  // stopped). Leaving without holding it does nothing.
   bool bDebutSectionCritiqueKL();
   void FinSectionCritiqueKL();
+  // ---- The language's thread functions on this machine (vmThread.cpp).
+  // Time-outs in hundredths of a second (-1: none); the ended flag is true
+  // on entry and says whether the thread ended within the time.
+  // Empty name: stop the current thread from outside; ".": end the
+  // program; the current thread's name: stop it from inside; any other:
+  // stop it and wait.
+  bool bArreteThread(const wchar_t* pszNom, int nTimeout, bool& bFini, CXError* pclErreur);
+  // "." gives 2909, an empty name or the current thread's own 2908.
+  bool bThreadAttend(const wchar_t* pszNom, int nTimeout, bool& bFini, CXError* pclErreur);
+  // Flags bit 0 stop, bit 1 wait. An unknown name succeeds with bFini true.
+  bool bStopThread(const wchar_t* pszNom, const wchar_t* pszNomRecherche, unsigned int nFlags, int nTimeout,
+                   bool& bFini, CXError* pclErreur);
+  bool bArreteThreadCourant(CXError* pclErreur);
+  // "." signals the main thread; an empty name or the current thread's own
+  // gives 2903.
+  void ThreadEnvoieSignal(const wchar_t* pszNom, CXError* pclErreur);
+  bool bThreadAttendSignal(int nTimeout, bool& bRecu);
+  void ThreadPause(int nDuree);
+  // The body of a language thread on its own machine, run on that thread:
+  // signals the start, runs the prepared frame, then ends the thread (out
+  // of its sets and the table, the machine released, the record freed or
+  // left pending). The return slot goes to pclResultat when given.
+  void StartThread(CSLevel* pclResultat);
+  // The end of a language thread: out of its machine's set and the
+  // registry, this machine released; the record's after-release action.
+  CApresLiberationThread* __pclTermineThreadLangage();
+  // Slots pushed for the run prepared for a language thread (-2: none).
+  int m_nNbParametreThread = -2;
+  // Starts a named thread running a procedure (a procedure value or a name)
+  // with the nNbParam top slots as parameters (vmThreadExecute.cpp). Option
+  // bits: 0 and 3 the database copy mode, 2 wait until the thread began.
+  // False with m_clErreur (2902 a name in use, 1027, 2918, 2922, 2901).
+  bool bThreadExecute(const wchar_t* pszNom, int nOptions, const wchar_t* pszProcedure, int nNbParam,
+                      STKLAppel* pstAppel);
+  bool __bThreadExecuteAnonyme(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam, int nOptions);
+  bool __bThreadExecute(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, const wchar_t* pszNom,
+                        CSLevel* pclParam, int nNbParam, int nOptions, CVM* pclAppelant, STKLAppel* pstAppel);
+  // On the new machine: the parameters pushed, the syntax chosen, the frame
+  // made and the run prepared. 0, or the failure code (1 no code, 2, 4).
+  int ePrepareParametreThread_SCCT(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
+                                   IEmpileParametreAppel* piEmpile, unsigned int nFlags, CVM* pclSource,
+                                   CXError* pclErreur);
   // The instructions' common roads (InstructionAppel.cpp).
   void __LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace);
   void __LibCallMultiProduit(bool bTrace);
@@ -1481,7 +1528,8 @@ class CVM : public IVM,
   // Stops every thread that the machine started (ArreteToutThread over
   // m_tabThread).
   void ArreteToutThread();
-  // Stops every thread of a set, waits for them and empties the set.
+  // Stops every thread of a set but the calling one and waits at most 10 s
+  // for each (vmThread.cpp).
   static void ArreteToutThread(CEnsembleThread* pclEnsemble);
   // Ends the machine's thread (its count reached m_nNbReferenceArretAuto).
   void TermineThread();

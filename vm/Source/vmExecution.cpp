@@ -429,14 +429,6 @@ bool CVM::s_bActiveByteCodeEtendu() {
 
 // ---- Neighbours' operations that the loop calls -------------------------------
 
-bool CVM::bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
-  if (pclTraitement != nullptr && pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().lock();
-  return true;
-}
-
-void CVM::FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
-  if (pclTraitement != nullptr && pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().unlock();
-}
 
 void CVM::__AvantExecutionTraitement(CInfoAnalyseAppel*, CContexteExecution*) {}
 

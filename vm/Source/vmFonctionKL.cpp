@@ -47,7 +47,6 @@ constexpr const wchar_t* kpszSYNTAXE_INCONNUE =
 
 // The language's critical section: a thread waits for it in steps, so that
 // a thread being stopped gives up.
-std::recursive_timed_mutex gclSectionCritiqueKL;
 
 // The empty texts given for a text parameter without characters.
 const char* const gpszVideA = "";
@@ -89,19 +88,7 @@ unsigned int CVM::s_nTypeParametreExecution(unsigned int nDeclare) {
 
 // ---- The language's critical section ------------------------------------------------------------
 
-bool CVM::bDebutSectionCritiqueKL() {
-  using namespace std::chrono_literals;
-  while (!gclSectionCritiqueKL.try_lock_for(20ms)) {
-    if (m_pclThread != nullptr && m_pclThread->m_bArret.load()) return false;
-  }
-  if (m_pclThread != nullptr && m_pclThread->m_bArret.load()) {
-    gclSectionCritiqueKL.unlock();
-    return false;
-  }
-  return true;
-}
-
-void CVM::FinSectionCritiqueKL() { gclSectionCritiqueKL.unlock(); }
+// (bDebutSectionCritiqueKL and FinSectionCritiqueKL: vmThread.cpp.)
 
 // ---- Resolution -----------------------------------------------------------------------------
 

@@ -299,13 +299,6 @@ void CVM::__ArreteVMExterne() {
 
 void CVM::ArreteToutThread() { ArreteToutThread(&m_tabThread); }
 
-void CVM::ArreteToutThread(CEnsembleThread* pclEnsemble) {
-  if (pclEnsemble == nullptr) return;
-  for (int i = 0; i < pclEnsemble->nGetNbElement(); ++i) {
-    if (CThread* pcl = (*pclEnsemble)[i]) pcl->vArreteEtAttend();
-  }
-  pclEnsemble->SupprimeDernier(pclEnsemble->nGetNbElement());
-}
 
 void CVM::TermineThread() {
   if (m_pclThread != nullptr) m_pclThread->m_bArret.store(true, std::memory_order_relaxed);

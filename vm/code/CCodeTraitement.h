@@ -29,6 +29,7 @@
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
 #include "vm/code/FormatCode.h"
+#include "vm/startup/CThreadQueue.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -127,6 +128,9 @@ class CCodeTraitement {
   bool bSectionCritique() const { return m_bSectionCritique; }
   void SetSectionCritique(bool b) { m_bSectionCritique = b; }
   std::recursive_mutex& clGetSectionCritique() { return m_clSection; }
+  // The hand-off queue of the procedure's own section, held for a whole
+  // top-level run by one thread at a time outside free mode.
+  CThreadQueue& clGetFileThread() { return m_clFileThread; }
 
   // ---- Description.
   CCodeInfo* pclGetDescription() const { return m_pclDescription; }
@@ -255,6 +259,7 @@ class CCodeTraitement {
   u32 m_nFlags = 0;
   bool m_bSectionCritique = false;
   bool m_bAncienFormat = false;
+  CThreadQueue m_clFileThread;
 
   // Sections: offsets from the header, 0 when absent.
   u32 m_nOffsetChaine = 0, m_nOffsetFinChaine = 0, m_nOffsetDebug = 0, m_nOffsetType = 0;

@@ -198,6 +198,34 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     // Start of an application.
     {1024, 41024, 1024, 3},  // an element of a library file cannot be read (its name)
     {2002, 42002, 2002, 3},  // no project description (the program's path)
+    // Language threads and their synchronisation objects.
+    {1046, 41046, 1046, 3},  // a signal value cannot be copied
+    {2304, 42304, 2304, 3},  // an index outside 1 to count (1, the count, the index)
+    {2902, 42902, 2902, 3},  // a thread of that name already exists (the name)
+    {2903, 42903, 2903, 3},  // a signal sent to an empty name or to the calling thread
+    {2908, 42908, 2908, 3},  // a wait for an empty name or for the calling thread itself
+    {2909, 42909, 2909, 3},  // a wait for the main thread
+    {2910, 42910, 2910, 3},  // the end of a critical section that no thread began (the name)
+    {2911, 42911, 2911, 3},  // the end of a named critical section that does not exist (the name)
+    {2912, 42912, 2912, 3},  // a signal created under a name in use (the name)
+    {2913, 42913, 2913, 3},  // the system event of a signal could not be made (the name)
+    {2915, 42915, 2915, 3},  // a semaphore created under a name in use (the name)
+    {2916, 42916, 2916, 3},  // the system semaphore could not be made (the name)
+    {2917, 42917, 2917, 3},  // a semaphore release failed (the name)
+    {2918, 42918, 2918, 3},  // the procedure already runs in another thread (new name, running name, procedure)
+    {2919, 42919, 2919, 3},  // a semaphore release beyond its maximum (the name)
+    {2920, 42920, 2920, 3},  // a time-out below -1
+    {2921, 42921, 2921, 3},  // a negative pause
+    {2922, 42922, 2922, 3},  // the procedure already runs in a thread without name (the procedure)
+    {2923, 42923, 2923, 3},  // a mutex created under a name in use (the name)
+    {2924, 42924, 2924, 3},  // the system mutex could not be made (the name)
+    {2925, 42925, 2925, 3},  // a mutex release failed (the name)
+    {2927, 42927, 2927, 3},  // a signal change to state 2
+    {2930, 42930, 2930, 3},  // a task property asked of a thread that runs no task
+    {2931, 42931, 2931, 0x10001},  // warning: a thread was stopped by name (the name)
+    {2932, 42932, 2932, 0x10001},  // warning: a thread stopped when its set ended (the name)
+    {2937, 42937, 2937, 3},  // no preceding task
+    {2938, 42938, 2938, 3},  // several preceding tasks
 };
 
 }  // namespace vj

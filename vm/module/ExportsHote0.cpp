@@ -143,7 +143,7 @@ std::intptr_t KL_SetParam(int nParametre, std::intptr_t nValeur) {
     case vj::KLPARAM_THREAD_PRINCIPAL:
       if (pcl == nullptr) return 0;
       pcl->bInitMainThread();
-      if (vj::CThread* pclThread = pcl->pclGetThreadPrincipal()) pclThread->m_idThread = std::this_thread::get_id();
+      if (vj::CThread* pclThread = pcl->pclGetThreadPrincipal()) pclThread->SetThreadSystemeCourant();
       return 1;
     default:
       // 1017 and the component declarations (1018, 1036, 1037) need the

@@ -27,6 +27,9 @@ class CObjetComposante : public CObjetComposanteBase {
  protected:
   CObjetComposante() = default;
   ~CObjetComposante() override = default;
+  // One reference less without destroying the object at 0 (an object that
+  // another count keeps alive); the new count.
+  int nRetireSansDetruire() { return m_nRef.fetch_sub(1, std::memory_order_acq_rel) - 1; }
 
  private:
   std::atomic<int> m_nRef{1};

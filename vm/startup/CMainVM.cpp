@@ -43,6 +43,9 @@ CMainVM::~CMainVM() {
   }
   if (m_pclLogAudit) m_pclLogAudit->Termine();
   if (CInformationDLL::ms_piCollecteurTopo == &m_clCollecteurTopo) CInformationDLL::ms_piCollecteurTopo = nullptr;
+  // The external threads and the named objects still registered.
+  bSupprimeToutThreadExterne(&m_clErreurArret);
+  __LibereSynchro();
   if (CInformationDLL::ms_piGlobalFactory == static_cast<IGlobalFactory*>(this)) CInformationDLL::ms_piGlobalFactory = nullptr;
   m_clCollecteurTopo.Term();
   if (m_pclLigneCommande != nullptr) m_pclLigneCommande->Release();

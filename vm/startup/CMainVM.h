@@ -41,11 +41,20 @@
 #include "vm/context/CContexteQB.h"
 #include "vm/startup/CCollecteurTopo.h"
 #include "vm/startup/CEnumerationElementDirect.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CIVMData.h"
+#include "vm/startup/CObjetSynchroKL.h"
+#include "vm/startup/CThread.h"
+#include "vm/startup/CThreadQueue.h"
 
 namespace vj {
 
 class CClasseDINO;
+class CCodeInfo;
+class CCodeTraitement;
+class CManipuleInstance;
+class IEmpileParametreAppel;
+struct CCodeAExecuter;
 class CCodeExec;
 class CContexteElement;
 class CInfoProjet;
@@ -410,8 +419,7 @@ class CMainVM : public CIVMData,
   static void s_InitThread();
   static void s_TermThread();
   // The external thread of a kind for the calling thread: made, or
-  // destroyed; false with the error filled. The threads' home serves them;
-  // here none can be made.
+  // destroyed (CMainVMThread.cpp); false with the error filled.
   static constexpr int kTHREAD_EXTERNE_LIBRAIRIE = 6;
   virtual bool bCreeThreadExterne(int nGenre, CXError* pclErreur);
   virtual bool bDetruitThreadExterne(int nGenre, CXError* pclErreur);
@@ -609,6 +617,156 @@ class CMainVM : public CIVMData,
   // The external library files handed over (KL_ListeVJL) and their path.
   std::vector<u8> m_tabListeVJLExterne;
   CTString m_strCheminListeVJL;
+
+  // ---- Threads of the language (CMainVMThread.cpp). Every lock here is
+  // taken only once several threads run (gbMTEnCours). Lock order: the
+  // hand-off queue lock, then the creation lock, then the thread lock; the
+  // external lock is taken alone. Names are compared in their search form
+  // (upper case without accents); the main thread's name is ".".
+  static inline std::recursive_mutex ms_stSectionCritiqueThreadExterne;
+  static inline std::recursive_mutex ms_stSectionCritiqueCreationThread;
+  static inline std::atomic<i32> ms_nNumThreadAutomatique{0};
+  // The host's hourglass (shown, hidden); none without an executable
+  // interface.
+  static inline void (*ms_pfnSablier)(bool bAffiche) = nullptr;
+  static void s_Sablier(bool bAffiche);
+  static constexpr int kNB_THREAD_EXTERNE = 19;  // external-thread kinds 0 to 18
+  // Thread mode bits: 0 free mode (no per-procedure section, no check that
+  // a procedure already runs in a thread); 1 reported only.
+  static constexpr u32 kMODE_THREAD_LIBRE = 0x1;
+  // n = 0 the main thread, n >= 1 entry n - 1 of the table (unchecked).
+  CThread* pclGetThread(int n);
+  int nGetNbThreadTable();
+  // The first table thread of that search name. REQUIRES: the thread lock.
+  CThread* __pclGetThread(const wchar_t* pszNomRecherche);
+  bool bThreadExiste(const wchar_t* pszNomRecherche);
+  // The state of the table thread of that name, or -1.
+  int nGetEtatThread(const wchar_t* pszNom);
+  // -1 reads; otherwise bit 0 leaves free mode, then bit 1 (when not free)
+  // enters it. The mode before: (1 free clear, 2 set) + (4 bit 1 clear, 8 set).
+  int nModeThread(int nDemande);
+  u32 nGetModeThread();
+  i32 nGetNbThread();
+  void AjouteThread(CThread* pclThread, CCodeExec* pclFrame);
+  // Asks a table thread to stop (errors to the stop error), logs its end,
+  // takes it out of the table and counts it off; others are left alone.
+  void StopThread(CThread* pclThread);
+  void SupprimeThreadArretService(CThread* pclThread);
+  void __AjouteThread_DansSection();
+  void __SupprimeThread_DansSection();
+  // A new application thread (kind 1) for the procedure; null with user
+  // error 1027 (the procedure's name, "UEL = 133") when its code
+  // information refuses threads (flag bits 1 or 2).
+  CThread* pclAlloueThread(const wchar_t* pszNom, const CCodeInfo* pclInfo, int nOptions, CThread* pclParent,
+                           CXError* pclErreur);
+  // "<prefix> - %03d" or "Automatique - %03d" with the counter, skipping
+  // names that a table thread bears; the counter never goes back.
+  CTString cszGetNomThreadAutomatique(const wchar_t* pszPrefixe);
+  // False with 2918 (new name, running thread's name, procedure) or 2922
+  // (procedure) when a table thread already runs that procedure.
+  bool bVerifieProcedureThread(const wchar_t* pszNom, const CCodeInfo* pclInfo, CXError* pclErreur);
+  void FinAutomatismeProcedureThread(const CCodeInfo* pclInfo);
+  // The thread's machine made from the caller's, the run prepared, the
+  // thread registered (table, the caller's set). 0, or the preparation's
+  // failure code (nothing registered then).
+  int eConstruitThread_SCCT(CThread* pclThread, CVM* pclAppelant, CManipuleInstance* pclInstance,
+                            const CCodeAExecuter& clCode, IEmpileParametreAppel* piEmpile, unsigned int nFlags,
+                            int nOptions, CXError* pclErreur);
+  // Undoes the registration of a thread whose start failed and frees it.
+  void AnnuleThread_SCCT(CThread* pclThread);
+  bool bStopThreadInterne(CThread* pclThread, CXPtr_Release<CWaitableRefEvent>& clSignalFin, CXError* pclErreur);
+  // 1 no such thread; else its end signal taken and 2 (no stop asked), 3
+  // stop asked, 0 the stop failed.
+  int eStopThreadExterne(const wchar_t* pszNomRecherche, CXPtr_Release<CWaitableRefEvent>& clSignalFin, bool bArret,
+                         CXError* pclErreur);
+  struct STArreteThread {
+    CWaitableRefEvent* pclSignalFin = nullptr;  // one reference
+    pthread_t hThread = 0;
+    CTString strNom;
+  };
+  // Stops every thread of the set but the calling one; their end signals.
+  void StopToutThread(CEnsembleThread& clEnsemble, std::vector<STArreteThread>& tabArret);
+  // Signals the table thread's synchronisation signal (null: the main
+  // thread's); an unknown name does nothing.
+  void ThreadEnvoieSignal(const wchar_t* pszNomRecherche);
+  // Ends the program.
+  void StopThreadPrincipal();
+  CXError& clGetErreurArret() { return m_clErreurArret; }
+  // External threads, by kind (0 to 18) and key: made once per (kind, key),
+  // counted per use; not in the table.
+  CThread* pclCreeThreadExterne(int eCTE, void* pCle, CXError* pclErreur);
+  CThread* pclGetThreadExterne(int eCTE);
+  bool bDetruitThreadExterne(int eCTE, void* pCle, CXError* pclErreur);
+  // The use count of the entry of a (kind, key); 0 when none.
+  int nGetUtilisationThreadExterne(int eCTE, void* pCle);
+  // Stops and deletes every external thread (the end of the machine);
+  // false at the first stop that fails.
+  bool bSupprimeToutThreadExterne(CXError* pclErreur);
+  // ---- Named synchronisation and critical sections (CMainVMSynchro.cpp).
+  bool bSignalCree(const wchar_t* pszNom, int nMode, int nEtat, int nOptions, CXError* pclErreur);
+  bool bSignalModifie(const wchar_t* pszNom, int nEtat, CXError* pclErreur);
+  bool bSignalAttend(const wchar_t* pszNom, int nTimeout, int nInutilise, int* pnObtenu, CThread* pclThread,
+                     CXError* pclErreur);
+  void SignalDetruit(const wchar_t* pszNom);
+  bool bSemaphoreCree(const wchar_t* pszNom, int nMaximum, int nPris, int nOptions, CXError* pclErreur);
+  bool bSemaphoreDebut(const wchar_t* pszNom, int nTimeout, bool& bObtenu, CThread* pclThread, CXError* pclErreur);
+  bool bSemaphoreFin(const wchar_t* pszNom, int nNombre, int* pnPrecedent, CXError* pclErreur);
+  void SemaphoreDetruit(const wchar_t* pszNom);
+  bool bMutexCree(const wchar_t* pszNom, bool bOption, int nInutilise, CXError* pclErreur);
+  bool bMutexDebut(const wchar_t* pszNom, int nTimeout, bool& bObtenu, CThread* pclThread, CXError* pclErreur);
+  bool bMutexFin(const wchar_t* pszNom, CXError* pclErreur);
+  void MutexDetruit(const wchar_t* pszNom);
+  // REQUIRES for the four lookups: the thread lock.
+  CKLSignal* __pclCreeSignal(const wchar_t* pszNom, const wchar_t* pszNomRecherche, int nMode, int nEtat, int nOptions,
+                             CXError* pclErreur);
+  CKLSignal* __pclGetSignal(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bCree, CXError* pclErreur);
+  CKLSemaphore* __pclCreeSemaphore(const wchar_t* pszNom, const wchar_t* pszNomRecherche, int nMaximum, int nPris,
+                                   int nOptions, CXError* pclErreur);
+  CKLSemaphore* __pclGetSemaphore(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bCree,
+                                  CXError* pclErreur);
+  CKLMutex* __pclCreeMutex(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bOption, CXError* pclErreur);
+  CKLMutex* __pclGetMutex(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bCree, CXError* pclErreur);
+  // The user section of that name (null name: the automatic section, made
+  // whatever bCree says); without bCree an unknown name gives 2911.
+  // REQUIRES: the thread lock.
+  CKLSectionCritique* pclGetSectionCritique(const wchar_t* pszNom, bool bCree, CXError* pclErreur);
+  bool __bDebutSectionCritiqueUtilisateur(CThread* pclThread, const wchar_t* pszNom, CXError* pclErreur);
+  bool __bFinSectionCritiqueUtilisateur(CThread* pclThread, const wchar_t* pszNom, CXError* pclErreur);
+  // A procedure's section: outside free mode, queue for it; a thread that
+  // must wait gets its internal signal (one reference) in clReveil.
+  void DebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread* pclThread,
+                                      CXPtr_Release<CWaitableRefEvent>& clReveil);
+  void FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread* pclThread);
+  // The global language critical section.
+  CThreadQueue& clGetFileSectionCritique() { return m_clFileSectionCritique; }
+
+ private:
+  // An external-thread chain: the first entry is embedded, the others
+  // follow it.
+  struct CThreadExterne {
+    CThread* pclThread = nullptr;
+    void* pCle = nullptr;
+    i32 nUtilisation = 0;
+    CThreadExterne* pclSuivant = nullptr;
+    CThreadExterne* pclGetThread(void* pCleCherchee);
+    CThreadExterne* pclAjoute(CThread* pcl, void* pCleAjoutee);
+    void Supprime(CThreadExterne* pclEntree);
+  };
+  u32 m_nModeThread = kMODE_THREAD_LIBRE;
+  i32 m_nNbThread = 0;
+  CTTableau<CThread*> m_tabThread{8, 16};
+  CThreadExterne m_tabThreadExterne[kNB_THREAD_EXTERNE];
+  _CXErrorModule0 m_clErreurArret;
+  CTZList<CKLSemaphore> m_clListeSemaphore;
+  CTZList<CKLMutex> m_clListeMutex;
+  CTZList<CKLSignal> m_clListeSignal;
+  std::vector<CKLSectionCritique*> m_tabSectionCritique;
+  CKLSectionCritique* m_pclSectionCritiqueAutomatique = nullptr;
+  CThreadQueue m_clFileSectionCritique;
+  // Releases the named objects and sections still registered.
+  void __LibereSynchro();
+
+ public:
 
  private:
   u32 m_nModeExecution = 0;

@@ -315,7 +315,8 @@ bool CMainVM::__bExecutionPrincipale() {
 
 bool CMainVM::bInitMainThread() {
   if (m_pclThreadPrincipal != nullptr) return true;
-  m_pclThreadPrincipal = new CThread();
+  m_pclThreadPrincipal = new CThreadUtilisateur(L"", nullptr, CThread::TYPE_PRINCIPAL, 1);
+  m_pclThreadPrincipal->SetThreadSystemeCourant();
   int nPosition = 0;
   m_pclThreadPrincipal->m_nGardePile = CThread::s_nGardePile(&nPosition);
   CThread::s_SetThreadCourant(m_pclThreadPrincipal);

@@ -33,8 +33,6 @@ namespace {
 // The internal error of a type that no component declares.
 constexpr int kLIEU_TYPE_INCONNU = 124;
 constexpr int kDETAIL_TYPE_INCONNU = 7471;
-// The internal error of an external thread that cannot be made or ended.
-constexpr int kLIEU_THREAD_EXTERNE = 125;
 // The internal error of an alphabet that the user-interface refuses.
 constexpr int kLIEU_ALPHABET_REFUSE = 126;
 constexpr int kREFUS_IHM = -1;
@@ -51,15 +49,6 @@ void CMainVM::s_InitThread() { CRecyclageThread::s_InitThread(); }
 
 void CMainVM::s_TermThread() { CRecyclageThread::s_TermThread(); }
 
-bool CMainVM::bCreeThreadExterne(int nGenre, CXError* pclErreur) {
-  RemplitErreurInterne(pclErreur, kLIEU_THREAD_EXTERNE, nGenre);
-  return false;
-}
-
-bool CMainVM::bDetruitThreadExterne(int nGenre, CXError* pclErreur) {
-  RemplitErreurInterne(pclErreur, kLIEU_THREAD_EXTERNE, nGenre);
-  return false;
-}
 
 int CMainVM::nOperationThread(unsigned int nOperation) {
   switch (nOperation) {
@@ -71,7 +60,7 @@ int CMainVM::nOperationThread(unsigned int nOperation) {
       return 1;
     case OPTHREAD_DEBUT_EXTERNE:
       s_InitThread();
-      std::atomic_ref<signed char>(gbMTEnCours).store(1);
+      ActiveMTEnCours();
       return bCreeThreadExterne(kTHREAD_EXTERNE_LIBRAIRIE, m_pclErreurPrincipale.get()) ? 1 : 0;
     case OPTHREAD_FIN_EXTERNE: {
       const bool b = bDetruitThreadExterne(kTHREAD_EXTERNE_LIBRAIRIE, m_pclErreurPrincipale.get());

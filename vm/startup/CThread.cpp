@@ -1,24 +1,77 @@
 #include "vm/startup/CThread.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "util/platform/WinTime.h"
+#include "vm/Source/CVM.h"
 #include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CThreadQueue.h"
 
 namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
+
 thread_local CThread* tl_pclThreadCourant = nullptr;
+
+constexpr unsigned int kERR_CREATION_THREAD = 2901;
+
+// Held by the creator across the system start, and taken once by the new
+// thread before it touches anything: the record cannot be released by its
+// own thread while its creator still starts it.
+std::mutex& __clMutexDemarrage() {
+  static std::mutex clMutex;
+  return clMutex;
+}
+
+void __RoutineThread(CVJThread* pclThread) { CThread::__nStartThread(pclThread->pGetParametre()); }
+
 }  // namespace
+
+// ---- Construction --------------------------------------------------------------------
 
 CThread::CThread(bool bTacheParallele)
     : m_idThread(std::this_thread::get_id()),
+      m_nThreadSysteme(pthread_self()),
       m_bAllocationPileUnique(!bTacheParallele),
       m_bAutoriseIHM(!bTacheParallele),
-      m_clErreur(&gstMyModuleInfo0) {}
+      m_clErreur(&gstMyModuleInfo0),
+      m_nLogID(ms_nNextLogID.fetch_add(1) + 1),
+      m_pclSignalInterne(new CWaitableRefEvent(0, 0)) {}
+
+CThread::CThread(const wchar_t* pszNom, CThread* pclParent, EType eType, signed char bFlag)
+    : m_idThread(),
+      m_bAllocationPileUnique(eType != TYPE_TACHE_WORKER && eType != TYPE_TACHE_PRINCIPAL && eType != TYPE_TACHE_AUTRE),
+      m_bAutoriseIHM(m_bAllocationPileUnique),
+      m_clErreur(&gstMyModuleInfo0),
+      m_nLogID(ms_nNextLogID.fetch_add(1) + 1),
+      m_pclParent(pclParent),
+      m_pclSignalInterne(new CWaitableRefEvent(0, 0)),
+      m_bFlag(bFlag),
+      m_eType(eType) {
+  if (pszNom != nullptr && pszNom[0] != 0) {
+    m_strNom = pszNom;
+    m_strNomRecherche.SetStandard(pszNom);
+  }
+  if (m_pclParent != nullptr) m_pclParent->m_nNbFils.fetch_add(1);
+}
 
 CThread::~CThread() {
   VideReactivation();
   if (tl_pclThreadCourant == this) tl_pclThreadCourant = nullptr;
+  if (m_pclParent != nullptr) m_pclParent->LibereThreadFils();
+  __LibereSignaux();
+}
+
+void CThread::__LibereSignaux() {
+  if (m_pclSignalDemarrage != nullptr) m_pclSignalDemarrage->Release();
+  m_pclSignalDemarrage = nullptr;
+  if (m_pclSignalInterne != nullptr) m_pclSignalInterne->Release();
+  m_pclSignalInterne = nullptr;
 }
 
 CThread* CThread::s_pclGetThreadCourant() { return tl_pclThreadCourant; }
@@ -32,11 +85,268 @@ std::uintptr_t CThread::s_nGardePile(const void* pPremierCadre) {
 }
 
 bool CThread::bThreadPrincipal() const {
-  return gpclGlobalInfo != nullptr && gpclGlobalInfo->m_pclThreadPrincipal == this;
+  if (gpclGlobalInfo == nullptr || gpclGlobalInfo->m_pclThreadPrincipal == nullptr) return false;
+  const CThread* pclPrincipal = gpclGlobalInfo->m_pclThreadPrincipal;
+  return pclPrincipal == this || pthread_equal(pclPrincipal->m_nThreadSysteme, m_nThreadSysteme);
+}
+
+void CThread::SetThreadSystemeCourant() {
+  m_idThread = std::this_thread::get_id();
+  m_nThreadSysteme = pthread_self();
 }
 
 CExecContexteQB* CThread::vpclGetContexteQB(CVM*, CXError*) { return nullptr; }
 
+// ---- Start ---------------------------------------------------------------------------
+
+bool CThread::bStartThread(CXError* pclErreur) {
+  std::lock_guard<std::mutex> clVerrou(__clMutexDemarrage());
+  auto pclSysteme = std::make_unique<CVJThread>();
+  // The system's default stack: the 512 KiB window of the stack guard
+  // needs more than the library threads' 64 KiB.
+  pclSysteme->SetTaillePile(0);
+  // The record may be released by its own thread: its destruction must not
+  // wait for that thread.
+  pclSysteme->Detache();
+  m_pclThreadSysteme = std::move(pclSysteme);
+  if (m_pclThreadSysteme->eStart(&__RoutineThread, this, 0, 0) == CVJThread::START_ECHEC) {
+    const int nErreur = errno;
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, kERR_CREATION_THREAD);
+      pclErreur->SetSystemErrorParam(static_cast<unsigned int>(nErreur));
+    }
+    if (m_pclVMPropre != nullptr) {
+      CVM* pclVM = m_pclVMPropre;
+      m_pclVMPropre = nullptr;
+      if (m_pclVMCourante == pclVM) m_pclVMCourante = nullptr;
+      pclVM->Release();
+    }
+    return false;
+  }
+  m_hThread = m_pclThreadSysteme->nGetHandle();
+  return true;
+}
+
+void* CThread::__nStartThread(void* pRecord) {
+  {
+    // The creator has finished with the record.
+    std::lock_guard<std::mutex> clVerrou(__clMutexDemarrage());
+  }
+  auto* pclThread = static_cast<CThread*>(pRecord);
+  pclThread->SetThreadSystemeCourant();
+  s_SetThreadCourant(pclThread);
+  CMainVM::s_InitThread();
+  int nCadre = 0;
+  pclThread->m_nGardePile = s_nGardePile(&nCadre);
+  pclThread->__vStartThread();
+  // The record may be gone from here.
+  CMainVM::s_TermThread();
+  s_SetThreadCourant(nullptr);
+  return nullptr;
+}
+
+void CThread::__vStartThread() {
+  if (m_pclVMPropre != nullptr) m_pclVMPropre->StartThread(nullptr);
+}
+
+void CThread::vDebutExecution() {
+  if (m_pclSignalDemarrage == nullptr) return;
+  CWaitableRefEvent* pclSignal = m_pclSignalDemarrage;
+  m_pclSignalDemarrage = nullptr;
+  pclSignal->Signal();
+  pclSignal->Release();
+}
+
+CWaitableRefEvent* CThread::pclGetSignalDemarrage() {
+  if (m_pclSignalDemarrage != nullptr) m_pclSignalDemarrage->Release();
+  m_pclSignalDemarrage = new CWaitableRefEvent(0, 0);
+  m_pclSignalDemarrage->AddRef();
+  return m_pclSignalDemarrage;
+}
+
+// ---- Waiting -------------------------------------------------------------------------
+
+void CThread::vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int, int* pnObtenu, int nBlocage) {
+  const int nLimite = nTimeout < 0 ? -1 : nTimeout * 10;
+  m_nEtatBlocage.store(nBlocage);
+  int nBudget = 0;
+  if (gpclGlobalInfo != nullptr && gpclGlobalInfo->m_pclThreadPrincipal != nullptr &&
+      pthread_equal(gpclGlobalInfo->m_pclThreadPrincipal->m_nThreadSysteme, m_nThreadSysteme)) {
+    nBudget = kTOURS_SABLIER;
+  }
+  int nPas = 1;
+  bool bDernier = false;
+  u32 nEcheance = 0;
+  if (nLimite >= 0) {
+    nEcheance = GetTickCount() + static_cast<u32>(nLimite);
+    if (nLimite == 0) {
+      nPas = 0;
+      bDernier = true;
+    }
+  }
+  bool bSablier = false;
+  int nTour = 0;
+  int nResultat = CWaitableObject::ATTENTE_TIMEOUT;
+  for (;;) {
+    if (pclObjet != nullptr) {
+      nResultat = pclObjet->vWaitTimeout(nPas);
+    } else {
+      if (nPas > 0) usleep(static_cast<useconds_t>(nPas) * 1000);
+      nResultat = CWaitableObject::ATTENTE_TIMEOUT;
+    }
+    if (nResultat != CWaitableObject::ATTENTE_TIMEOUT || bDernier || m_bArret.load()) break;
+    if (nLimite >= 0) {
+      const auto nReste = static_cast<i32>(nEcheance - GetTickCount());
+      if (nReste <= 0) break;
+      if (nReste < 2) {
+        bDernier = true;
+        nPas = nReste;
+      }
+    }
+    if (nBudget > 0 && ++nTour >= nBudget) {
+      CMainVM::s_Sablier(true);
+      bSablier = true;
+      nBudget = 0;
+    }
+  }
+  if (bSablier) CMainVM::s_Sablier(false);
+  m_nEtatBlocage.store(0);
+  if (pnObtenu != nullptr) *pnObtenu = nResultat != CWaitableObject::ATTENTE_TIMEOUT ? 1 : 0;
+}
+
+void CThread::ThreadAttend(int n) {
+  if (n > 0) usleep(static_cast<useconds_t>(n) * 10000);
+}
+
+CWaitableRefEvent* CThread::pclGetSignalInterne() {
+  m_pclSignalInterne->AddRef();
+  return m_pclSignalInterne;
+}
+
+void CThread::AttendSignalInterne() {
+  vThreadAttend(m_pclSignalInterne, -1, 0, nullptr, kBLOCAGE_ATTENTE);
+  m_pclSignalInterne->Reset();
+}
+
+// ---- Stopping ------------------------------------------------------------------------
+
+bool CThread::bDebloque(CXError*) {
+  if (pthread_equal(m_nThreadSysteme, pthread_self()) && m_nThreadSysteme != 0) return true;
+  CThreadQueue::s_BloqueFile();
+  if (m_pclFileAttente != nullptr) m_pclFileAttente->Retire(this);
+  CThreadQueue::s_DebloqueFile();
+  vDebloqueSignalSynchro(0);
+  m_bArret.store(true);
+  return true;
+}
+
+bool CThread::vbArreteExecutionInterne(CXError* pclErreur) {
+  if (m_pclVMPropre == nullptr || m_bArretEnCours.exchange(true)) return true;
+  m_pclVMPropre->ChangeModeTouteFille(MODEEXEC_FIN, nullptr);
+  m_pclVMPropre->SetModeExecution(MODEEXEC_FIN, false);
+  if (m_pclVMCourante != nullptr && m_pclVMCourante != m_pclVMPropre) {
+    m_pclVMCourante->SetModeExecution(MODEEXEC_FIN, false);
+  }
+  if (pthread_equal(m_nThreadSysteme, pthread_self())) return true;
+  return bDebloque(pclErreur);
+}
+
 void CThread::vArreteEtAttend() { m_bArret.store(true, std::memory_order_relaxed); }
+
+void CThread::FinAutomatismeProcedure(const CCodeInfo* pclInfo) {
+  if (m_pclCodeEnCours == nullptr || m_pclInfoEnCours != pclInfo) return;
+  if (m_pclVMPropre != nullptr) m_pclVMPropre->SetModeExecution(MODEEXEC_FIN, false);
+  m_bArret.store(true);
+}
+
+// ---- Release -------------------------------------------------------------------------
+
+void CThread::LibereThread() {
+  if (m_nNbFils.load() > 0) {
+    m_nEtatBlocage.store(kBLOCAGE_LIBERATION_DIFFEREE);
+    // The last child may have gone between the test and the mark.
+    if (m_nNbFils.load() > 0 || m_nEtatBlocage.exchange(0) != kBLOCAGE_LIBERATION_DIFFEREE) return;
+  }
+  delete this;
+}
+
+void CThread::LibereThreadFils() {
+  if (m_nNbFils.fetch_sub(1) - 1 != 0) return;
+  // Only one side may destroy a pending record: whoever clears the mark.
+  int nAttendu = kBLOCAGE_LIBERATION_DIFFEREE;
+  if (m_nEtatBlocage.compare_exchange_strong(nAttendu, 0)) delete this;
+}
+
+CApresLiberationThread* CThread::vpclFinExecution() { return nullptr; }
+
+void CApresLiberationThreadUtilisateur::vExecuteEtLibere() {
+  if (m_pclSignalFin != nullptr) {
+    m_pclSignalFin->Signal();
+    m_pclSignalFin->Release();
+  }
+  delete this;
+}
+
+// ---- Application threads -------------------------------------------------------------
+
+CThreadUtilisateur::~CThreadUtilisateur() {
+  if (m_pclSignalFin != nullptr) {
+    m_pclSignalFin->Signal();
+    m_pclSignalFin->Release();
+  }
+  if (m_pclSignalSynchro != nullptr) m_pclSignalSynchro->Release();
+}
+
+CWaitableRefEvent* CThreadUtilisateur::vpclGetSignalSynchro() {
+  std::lock_guard<std::mutex> clVerrou(m_clMutexSignaux);
+  if (m_pclSignalSynchro == nullptr) m_pclSignalSynchro = new CWaitableRefEvent(0, 0);
+  m_pclSignalSynchro->AddRef();
+  return m_pclSignalSynchro;
+}
+
+void CThreadUtilisateur::vDebloqueSignalSynchro(signed char bCree) {
+  std::lock_guard<std::mutex> clVerrou(m_clMutexSignaux);
+  if (m_pclSignalSynchro == nullptr && bCree) m_pclSignalSynchro = new CWaitableRefEvent(0, 0);
+  if (m_pclSignalSynchro != nullptr) m_pclSignalSynchro->Signal();
+}
+
+CWaitableRefEvent* CThreadUtilisateur::vpclGetSignalFin() {
+  std::lock_guard<std::mutex> clVerrou(m_clMutexSignaux);
+  if (m_pclSignalFin == nullptr) m_pclSignalFin = new CWaitableRefEvent(0, 0);
+  m_pclSignalFin->AddRef();
+  return m_pclSignalFin;
+}
+
+bool CThreadUtilisateur::vbArreteExecutionExterne(CXError* pclErreur) {
+  if (strGetNom().pszGet()[0] == 0 && eGetType() == TYPE_PRINCIPAL) {
+    if (gpclMainVM != nullptr) gpclMainVM->StopThreadPrincipal();
+    return true;
+  }
+  return vbArreteExecutionInterne(pclErreur);
+}
+
+CApresLiberationThread* CThreadUtilisateur::vpclFinExecution() {
+  CApresLiberationThread* pclAction = nullptr;
+  {
+    std::lock_guard<std::mutex> clVerrou(m_clMutexSignaux);
+    if (m_pclSignalFin != nullptr) {
+      pclAction = new CApresLiberationThreadUtilisateur(m_pclSignalFin);
+      m_pclSignalFin = nullptr;
+    }
+  }
+  LibereThread();
+  return pclAction;
+}
+
+// ---- Sets ----------------------------------------------------------------------------
+
+void CEnsembleThread::SupprimeThread_SCCT(CThread* pclThread) {
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    if ((*this)[i] == pclThread) {
+      SupprimeCompacte(i);
+      return;
+    }
+  }
+}
 
 }  // namespace vj

@@ -1,72 +1,196 @@
-// CThread: the thread object of a machine, as far as the interpreter and
-// the value model use it so far: the native identity of the thread, its
-// native stack guard and the allowances given when the object is made, its
-// exception state, its current machine, its error, the block allocator in
-// which its machines save their contexts, its stop flag and the stop that
-// waits for it, and the database context it makes for a machine; and the
-// set of threads that a machine or a class instance started
-// (CEnsembleThread). Starting and ending threads, the components of the
-// thread and its recycling pools come with the machine's start-up and
-// threads.
+// CThread: the record of every thread that runs language code. It gives the
+// thread its identity (name and search name, log number, system thread),
+// its place among threads (parent record, number of live children), the
+// machines it runs (its own machine, the current one, the one that holds
+// it in its set), its signals (start, internal hand-off; for application
+// threads synchronisation and end), its stop flags, the native stack guard
+// and the allowances given when it is made, its exception state, its own
+// error and its block allocator. The calling thread finds its record
+// through s_pclGetThreadCourant.
+//
+// Kinds (EType, fixed at construction): 0 the application's main thread, 1
+// a thread the application started, 2 a task worker, 3 and 4 a task run in
+// place, 5 a thread of the server machine pool, 6 and 12 external threads.
+// CThreadUtilisateur is the record of kinds 0, 1, 5, 6 and 12.
 //
 // Two allowances, both given when the object is made (neither in a parallel
 // task):
-// - the one-time stack allowance: the first limit error of a run (too many
-//   nested runs, value stack or native stack exhausted) may lower the stack
-//   guard once, so that the error handling has native stack to run in; the
-//   limit error uses it up;
+// - the one-time stack allowance: the first limit error of a run may lower
+//   the stack guard once, so that the error handling has native stack to
+//   run in; the limit error uses it up;
 // - the interface allowance: whether the thread may reach user-interface
-//   objects and the components that need them. A limit error leaves it.
-// Everything but the stop flag belongs to the thread itself.
+//   objects and the components that need them.
+//
+// Waiting: every blocking language function waits through vThreadAttend,
+// which polls the object in 1 ms steps so that a stop request (m_bArret,
+// set by any thread) ends the wait within about 1 ms, and shows the
+// hourglass once when the main thread waits more than 500 rounds.
+//
+// Release: a record whose run ended is destroyed at once, or kept (blocking
+// state 4) while child records live; the last child's destruction destroys
+// it. Signals are CWaitableRefEvent objects shared by reference count.
+//
+// Concurrency: each record is used mostly by its own thread; other threads
+// touch only the child count, the stop flags, the signals (each with its
+// own lock), the waiting-queue link (under the queue lock) and what the
+// machine changes under its thread locks.
 #pragma once
+
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "util/containers/CTTableau.h"
 #include "util/errors/CXError.h"
+#include "util/platform/CVJThread.h"
+#include "util/strings/CTString.h"
+#include "vm/startup/CWaitableObject.h"
 #include "vm/utilities/CBlocMemoire.h"
 
 namespace vj {
 
+class CApresLiberationThread;
 class CCodeExec;
+class CCodeInfo;
 class CExecContexteQB;
+class CThreadQueue;
 class CVM;
 
-class CThread {
+// The face of a thread record that components see.
+class IThread {
  public:
+  virtual int vnGetVersionIThread() { return 1; }
+  virtual bool vbDemandeArret() = 0;
+
+ protected:
+  ~IThread() = default;
+};
+
+class CThread : public IThread {
+ public:
+  enum EType : int {
+    TYPE_PRINCIPAL = 0,
+    TYPE_UTILISATEUR = 1,
+    TYPE_TACHE_WORKER = 2,
+    TYPE_TACHE_PRINCIPAL = 3,
+    TYPE_TACHE_AUTRE = 4,
+    TYPE_SERVEUR = 5,
+    TYPE_EXTERNE = 6,
+    TYPE_EXTERNE_INIT = 12,
+  };
+  // Blocking states.
+  static constexpr int kBLOCAGE_ATTENTE = 2;            // signal, semaphore, hand-off
+  static constexpr int kBLOCAGE_LIBERATION_DIFFEREE = 4;  // released when the last child goes
   // Bytes between the first frame of a thread that the machine starts and
   // its native stack guard.
   static constexpr std::uintptr_t kECART_GARDE = 0x80000;
+  // Rounds of a wait of the main thread before the hourglass shows.
+  static constexpr int kTOURS_SABLIER = 500;
 
-  // The object of the calling thread. bTacheParallele: a parallel task's
-  // thread, which gets neither allowance.
+  // The record of the calling thread (kind 0). bTacheParallele: a parallel
+  // task's thread, which gets neither allowance.
   explicit CThread(bool bTacheParallele = false);
+  // A record of a kind; a parent counts it as a child. The search name is
+  // made only when a name is given.
+  CThread(const wchar_t* pszNom, CThread* pclParent, EType eType, signed char bFlag);
   CThread(const CThread&) = delete;
   CThread& operator=(const CThread&) = delete;
+  // Decrements the parent's child count (destroying a pending parent at
+  // 0) and gives back the record's signals.
   virtual ~CThread();
 
-  // The calling native thread's object (null when none was set).
+  // ---- Process-wide.
+  // The calling native thread's record (null when none was set).
   static CThread* s_pclGetThreadCourant();
   static void s_SetThreadCourant(CThread* pclThread);
   // The guard of a thread whose first frame is at that address: 512 KB
-  // below, or 0 when that would fall below 0x80000.
+  // below, or 0 when that would fall at or below 0x80000.
   static std::uintptr_t s_nGardePile(const void* pPremierCadre);
+  static inline std::atomic<i32> ms_nNextLogID{0};  // the first record gets 1
 
-  // Whether this is the main machine's thread.
+  // ---- Identity.
   bool bThreadPrincipal() const;
   // Whether the calling native thread is this one.
   bool bThreadAppelant() const { return std::this_thread::get_id() == m_idThread; }
+  // Makes the calling native thread this record's system thread.
+  void SetThreadSystemeCourant();
+  virtual CThread* vpclGetThreadReel() { return this; }
+  EType eGetType() const { return m_eType; }
+  const CTString& strGetNom() const { return m_strNom; }
+  const CTString& strGetNomRecherche() const { return m_strNomRecherche; }
+  i32 nGetLogID() const { return m_nLogID; }
+  CThread* pclGetParent() const { return m_pclParent; }
+  i32 nGetNbFils() const { return m_nNbFils.load(); }
 
+  // ---- Start and run.
+  // Starts the system thread (system default stack) running __nStartThread
+  // on this record. On failure: user error 2901 with the system error, the
+  // own machine released, false. The error object may be null.
+  bool bStartThread(CXError* pclErreur);
+  // The thread's entry: identity, per-thread pools, stack guard, body, end.
+  static void* __nStartThread(void* pRecord);
+  // The body: the own machine's run (CVM::StartThread), when there is one.
+  virtual void __vStartThread();
+  // The thread's code starts: signals and drops the start signal.
+  virtual void vDebutExecution();
+  // A new start signal (the previous one given back), one reference for
+  // the caller.
+  CWaitableRefEvent* pclGetSignalDemarrage();
+
+  // ---- Waiting. The object (null: time passes only), the time-out in
+  // hundredths of a second (-1: none), an unused integer, where to put the
+  // obtained flag (1 obtained or failed, 0 time-out or stop) and the
+  // blocking state to show.
+  virtual void vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int nInutilise, int* pnObtenu, int nBlocage);
+  // Sleeps n hundredths of a second, with no stop check.
+  static void ThreadAttend(int n);
+  CWaitableRefEvent* pclGetSignalInterne();
+  // Waits on the internal signal without limit, then resets it.
+  void AttendSignalInterne();
+  virtual CWaitableRefEvent* vpclGetSignalSynchro() { return nullptr; }
+  virtual void vDebloqueSignalSynchro(signed char) {}
+  virtual CWaitableRefEvent* vpclGetSignalFin() { return nullptr; }
+
+  // ---- Stopping.
+  bool vbDemandeArret() override { return m_bArret.load(); }
+  virtual bool vbAutoriseArret() { return true; }
+  virtual bool vbProcedureDifferee() { return false; }
+  // Unblocks the thread (nothing on itself): out of its queue, its
+  // synchronisation signal signalled, stop requested. True.
+  bool bDebloque(CXError* pclErreur);
+  // The stop rule: once, every machine of the thread goes to mode 14; then,
+  // from another thread, unblocks it. True.
+  virtual bool vbArreteExecutionInterne(CXError* pclErreur);
+  virtual bool vbArreteExecutionExterne(CXError* pclErreur) { return vbArreteExecutionInterne(pclErreur); }
+  // Asks the thread to stop and waits for it to end (the set of a machine
+  // or instance that ends). Here: the stop flag is set.
+  virtual void vArreteEtAttend();
+  // The end of an automatic procedure: a run of that code ends its thread.
+  void FinAutomatismeProcedure(const CCodeInfo* pclInfo);
+
+  // ---- Release.
+  // Destroys the record, or keeps it (blocking state 4) while it has
+  // children.
+  void LibereThread();
+  // A child goes: the count drops; a pending record at 0 is destroyed.
+  void LibereThreadFils();
+  // The run ended: the action to run once the machine left its locks (or
+  // null); the record is released as LibereThread does.
+  virtual CApresLiberationThread* vpclFinExecution();
+
+  // ---- Database and task.
   // The database context of a machine of the thread, made on demand; null
   // with the error filled when it cannot be made. Here: null.
   virtual CExecContexteQB* vpclGetContexteQB(CVM* pclVM, CXError* pclErreur);
-  // Asks the thread to stop and waits for it to end. Here: the stop flag is
-  // set (the wait comes with the threads themselves).
-  virtual void vArreteEtAttend();
 
+  // ---- State.
   std::thread::id m_idThread;                 // the native thread
+  pthread_t m_nThreadSysteme = 0;             // pthread_self() of the running thread
+  pthread_t m_hThread = 0;                    // what the start gave; 0 until started
   std::uintptr_t m_nGardePile = 0;            // native stack guard; 0: none
   bool m_bAllocationPileUnique;               // the one-time stack allowance
   bool m_bAutoriseIHM;                        // the interface allowance
@@ -74,35 +198,97 @@ class CThread {
   u32 m_nEtatExceptionMot = 0;                // the word that goes with it
   CVM* m_pclVMException = nullptr;            // the machine that handles that exception
   CVM* m_pclVMCourante = nullptr;             // the thread's current machine
+  CVM* m_pclVMPropre = nullptr;               // the machine made for the thread; it runs it
+  CVM* m_pclVMParent = nullptr;               // the machine whose set holds the thread
+  CCodeExec* m_pclCodeEnCours = nullptr;      // the frame of the thread's main run, during it
+  const CCodeInfo* m_pclInfoEnCours = nullptr;  // the code information of that run
+  int m_nModeCopieQB = 0;                     // how its database context is copied from its parent's
+  i32 m_nEtat = 0;                            // reported by the thread-state function
+  std::atomic<i32> m_nEtatBlocage{0};         // 0, or the blocking kind of a wait, or 4
+  i32 m_nMotDump = 1;
+  std::atomic<i32> m_bEnSectionCritiqueKL{0};  // holds the global language section
+  CThreadQueue* m_pclFileAttente = nullptr;   // the queue it waits in (under the queue lock)
   CXError m_clErreur;                         // the exception being handled, or the error the thread ended on
   // The last exception handler entered: its machine, its frame (one
   // reference held) and the address of the instruction that entered it.
-  // ExceptionActive arms that handler again (ReactiveTraitementException).
   struct STReactivation {
     CVM* pclVM = nullptr;
     CCodeExec* pclFrame = nullptr;
     u8* pbyAdresse = nullptr;
   };
   STReactivation m_stReactivation;
-  // Records a handler entered (the previous record is cleared first).
   void EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse);
   void VideReactivation();
-  // ExceptionActive for the machine: arms the recorded handler again (the
-  // global one, registered again, when its machine is running a handler;
-  // else the treatment exception handler) and clears the record; with
-  // nothing to re-arm, warning 1179 when the machine wants it.
+  // ExceptionActive for the machine: arms the recorded handler again and
+  // clears the record; with nothing to re-arm, warning 1179 when the
+  // machine wants it.
   void ReactiveTraitementException(CVM* pclVM);
   CBlocMemoire m_clBlocMemoire;               // saved contexts of its machines
-  std::atomic<bool> m_bArret{false};          // asked to stop (any thread may set it)
+  std::atomic<bool> m_bArret{false};          // stop requested (any thread may set it)
+  std::atomic<bool> m_bArretEnCours{false};   // the stop rule was carried out
   // The run status: 2 and 3 while the thread is being stopped (no call by
   // identifier runs at 2, no timer at 2 or 3), 4 once its run is over.
   std::atomic<int> m_nEtatExecution{0};
+
+ private:
+  void __LibereSignaux();
+
+  i32 m_nLogID;
+  CThread* m_pclParent = nullptr;
+  std::atomic<i32> m_nNbFils{0};
+  CTString m_strNom;
+  CTString m_strNomRecherche;
+  CWaitableRefEvent* m_pclSignalInterne = nullptr;
+  CWaitableRefEvent* m_pclSignalDemarrage = nullptr;
+  signed char m_bFlag = 1;
+  EType m_eType = TYPE_PRINCIPAL;
+  std::unique_ptr<CVJThread> m_pclThreadSysteme;  // let go of once started
+};
+
+// An action run after a record was released.
+class CApresLiberationThread {
+ public:
+  virtual ~CApresLiberationThread() = default;
+  virtual void vExecuteEtLibere() = 0;
+};
+
+// Signals the end signal it took over, gives it back and destroys itself.
+class CApresLiberationThreadUtilisateur final : public CApresLiberationThread {
+ public:
+  explicit CApresLiberationThreadUtilisateur(CWaitableRefEvent* pclSignalFin) : m_pclSignalFin(pclSignalFin) {}
+  void vExecuteEtLibere() override;
+
+ private:
+  CWaitableRefEvent* m_pclSignalFin;
+};
+
+// Application threads, the main thread, server and external threads.
+class CThreadUtilisateur : public CThread {
+ public:
+  CThreadUtilisateur(const wchar_t* pszNom, CThread* pclParent, EType eType, signed char bFlag)
+      : CThread(pszNom, pclParent, eType, bFlag) {}
+  // Signals the end signal (no waiter stays blocked), then gives back both.
+  ~CThreadUtilisateur() override;
+  CWaitableRefEvent* vpclGetSignalSynchro() override;
+  void vDebloqueSignalSynchro(signed char bCree) override;
+  CWaitableRefEvent* vpclGetSignalFin() override;
+  // The main thread (empty name) is stopped by ending the program.
+  bool vbArreteExecutionExterne(CXError* pclErreur) override;
+  CApresLiberationThread* vpclFinExecution() override;
+
+ private:
+  std::mutex m_clMutexSignaux;  // the two signals are made on demand by any thread
+  CWaitableRefEvent* m_pclSignalSynchro = nullptr;
+  CWaitableRefEvent* m_pclSignalFin = nullptr;
 };
 
 // The threads that a machine or a class instance started (not owned).
 class CEnsembleThread : public CTTableau<CThread*> {
  public:
   CEnsembleThread() : CTTableau<CThread*>(4, 8) {}
+  // Removes the first entry equal to the record. REQUIRES: the creation
+  // lock held.
+  void SupprimeThread_SCCT(CThread* pclThread);
 };
 
 }  // namespace vj

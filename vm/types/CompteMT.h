@@ -18,9 +18,13 @@ namespace vj {
 
 extern signed char gbMTEnCours;
 
+// Read with acquire and set with release: a thread that sees the flag also
+// sees what was made before it was set (the locks of the registries).
 inline bool bMTEnCours() noexcept {
-  return std::atomic_ref<signed char>(gbMTEnCours).load(std::memory_order_relaxed) != 0;
+  return std::atomic_ref<signed char>(gbMTEnCours).load(std::memory_order_acquire) != 0;
 }
+// Several language threads run from now on; never cleared.
+inline void ActiveMTEnCours() noexcept { std::atomic_ref<signed char>(gbMTEnCours).store(1, std::memory_order_release); }
 
 // One reference added to / dropped from a count; the new count.
 inline i32 nAjouteCompteMT(i32& n) noexcept {

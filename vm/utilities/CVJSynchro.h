@@ -34,7 +34,7 @@ class CVJMutexNoInit : public CVJSynchronizationObject {
 
  private:
   pthread_mutex_t m_mtx;
-  bool m_bInit;  // set by Init only: the object has no constructor
+  bool m_bInit = false;  // set by Init only
 };
 
 class CVJMutex : public CVJMutexNoInit {
@@ -65,7 +65,7 @@ class CVJEventNoInit : public CVJSynchronizationObject {
   pthread_cond_t m_cond;
   signed char bManualReset;
   signed char bSignaled;
-  bool m_bInit;
+  bool m_bInit = false;
 };
 
 class CVJEvent : public CVJEventNoInit {

@@ -49,6 +49,7 @@ TEST(CVJSemNoInit, OperationsGiveTheirResultsAndCounts) {
       {0, 1, eOp::POST1, 0, 1},
       {3, 0, eOp::POST2, 0, 5},
       {1, 3, eOp::POST2, 0, 3},
+      {2, 3, eOp::POST2, CVJSemNoInit::SEM_MAXIMUM, 2},  // several units may not pass the maximum
       {4, 0, eOp::POST0, 0, 4},
       {INT_MAX, 0, eOp::POST1, CVJSemNoInit::SEM_MAXIMUM, INT_MAX},  // the count cannot overflow
       {INT_MAX - 1, 0, eOp::POST2, CVJSemNoInit::SEM_MAXIMUM, INT_MAX - 1},

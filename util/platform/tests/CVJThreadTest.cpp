@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -48,6 +49,25 @@ struct STTemoin {
   std::atomic<bool> bFini{false};
   std::atomic<bool> bParametreVu{false};
 };
+
+// Reads its own stack size and thread, then ends.
+struct STPile {
+  std::atomic<size_t> nTaille{0};
+  std::atomic<pthread_t> nThread{0};
+  std::atomic<bool> bFini{false};
+};
+void RoutinePile(CVJThread* p) {
+  auto* pst = static_cast<STPile*>(p->pGetParametre());
+  pthread_attr_t st;
+  if (pthread_getattr_np(pthread_self(), &st) == 0) {
+    size_t n = 0;
+    pthread_attr_getstacksize(&st, &n);
+    pst->nTaille = n;
+    pthread_attr_destroy(&st);
+  }
+  pst->nThread = pthread_self();
+  pst->bFini = true;
+}
 
 // The threads of this process, as the kernel lists them.
 int nThreadsDuProcessus() {
@@ -448,6 +468,28 @@ TEST(CVJThread, ManyObjectsStartAndStopTogether) {
     for (CVJThread& cl : tab) cl.Stop(false);
   }  // the destructors wait
   EXPECT_EQ(st.nEntrees.load(), kN);
+}
+
+// The system's default stack when asked (the library threads' 64 KiB
+// otherwise), the thread of the start, and an owner that lets go of its
+// thread without waiting for it.
+TEST(CVJThread, AStackSizeChoiceHandleAndDetach) {
+  for (unsigned int nTaille : {CVJThread::kTAILLE_PILE, 0u}) {
+    STPile st;
+    auto pcl = std::make_unique<CVJThread>();
+    EXPECT_EQ(CVJThread::kTAILLE_PILE, pcl->nGetTaillePile());
+    pcl->SetTaillePile(nTaille);
+    ASSERT_EQ(CVJThread::START_OK, pcl->eStart(&RoutinePile, &st, 0, 0));
+    ASSERT_TRUE(bAttend([&] { return st.bFini.load(); }));
+    EXPECT_TRUE(pthread_equal(pcl->nGetHandle(), st.nThread.load()));
+    if (nTaille != 0) {
+      EXPECT_LT(st.nTaille.load(), size_t{256 * 1024});
+    } else {
+      EXPECT_GT(st.nTaille.load(), size_t{512 * 1024});
+    }
+    pcl->Detache();
+    pcl.reset();  // returns without a stop
+  }
 }
 
 }  // namespace

@@ -180,14 +180,17 @@ TEST(MainVMThreads, ThreadOperations) {
   gbMTEnCours = bAvant;
 }
 
-// Without the threads' home no external thread is made: the operation
-// fails and says why, it never reports success.
-TEST(MainVMThreads, ExternalThreadWithoutItsHomeFails) {
+// A library thread registers as the external thread of kind 6 and goes
+// with its end notice.
+TEST(MainVMThreads, ExternalThreadOfALibraryThread) {
   CMainVM cl;
   const signed char bAvant = gbMTEnCours;
-  EXPECT_EQ(0, cl.nOperationThread(IVMData::OPTHREAD_DEBUT_EXTERNE));
-  EXPECT_EQ(CXError::ERRORLEVEL_3, cl.pclGetErreurPrincipale()->eGetErrorLevel());
-  EXPECT_EQ(0, cl.nOperationThread(IVMData::OPTHREAD_FIN_EXTERNE));
+  EXPECT_EQ(1, cl.nOperationThread(IVMData::OPTHREAD_DEBUT_EXTERNE));
+  ASSERT_NE(nullptr, cl.pclGetThreadExterne(CMainVM::kTHREAD_EXTERNE_LIBRAIRIE));
+  EXPECT_EQ(1, cl.nGetNbThread());
+  EXPECT_EQ(1, cl.nOperationThread(IVMData::OPTHREAD_FIN_EXTERNE));
+  EXPECT_EQ(nullptr, cl.pclGetThreadExterne(CMainVM::kTHREAD_EXTERNE_LIBRAIRIE));
+  EXPECT_EQ(0, cl.nGetNbThread());
   gbMTEnCours = bAvant;
 }
 

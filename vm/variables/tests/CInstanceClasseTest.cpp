@@ -243,9 +243,13 @@ TEST_F(CInstanceClasseTest, ExtensionsAreMadeOnceAndFoundNearestTheHead) {
 
   // A thread started on the instance is stopped before its destructor.
   struct CThreadTest : CThread {
-    void vArreteEtAttend() override { ++nArrets; }
+    bool vbArreteExecutionInterne(CXError*) override {
+      ++nArrets;
+      return true;
+    }
     int nArrets = 0;
   } clThread;
+  clThread.m_nThreadSysteme = 0;  // not the calling thread, which a stop of the set spares
   pclThreads->xAjoute(&clThread);
 
   auto* pclContexte = new CFakeContexteQB();

@@ -1,0 +1,105 @@
+// Language threads started on machines of their own: a procedure run in a
+// thread and waited for, a name in use, a running thread stopped by name,
+// and a start that fails undone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/PlusieursThreads.h"
+#include "vm/Source/CCodeAExecuter.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+namespace {
+
+using namespace std::chrono_literals;
+
+class vmThread : public ::testing::Test {
+ protected:
+  // The system threads end a little after their records (their per-thread
+  // pools go last): let them go before the next test runs single-threaded.
+  void TearDown() override { std::this_thread::sleep_for(50ms); }
+  // A treatment bound to a description, as a procedure found by name.
+  void Lie(test::CProgrammeAsm& p, const wchar_t* pszNom) {
+    ASSERT_EQ("", p.sErreur());
+    m_clInfo.m_clNom = pszNom;
+    p.pclTraitement()->AddRef();  // the description holds its own reference
+    m_clInfo.Lie(p.pclTraitement());
+    m_clCode.pclInfo = &m_clInfo;
+  }
+  test::CEnvironnementVM m_env;
+  test::CPlusieursThreads m_clMT;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  CCodeInfo m_clInfo{nullptr};
+  CCodeAExecuter m_clCode;
+};
+
+TEST_F(vmThread, AProcedureRunsInAThreadThatIsWaitedFor) {
+  test::CProgrammeAsm p(".locale n I4\n PushInt 5\n StoVarLoc n\n PushInt 7\n Return");
+  Lie(p, L"Calcul");
+  ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Fil", nullptr, 0, 4, m_vm.pcl(), nullptr))
+      << m_vm->pclGetErreur()->pszGetUserMessage();
+  bool bFini = false;
+  EXPECT_TRUE(m_vm->bThreadAttend(L"FIL", 500, bFini, m_vm->pclGetErreur()));
+  EXPECT_TRUE(bFini);
+  // Gone from the registry and from the machine's set.
+  for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
+  EXPECT_EQ(0, m_vm->tabGetThread().nGetNbElement());
+  EXPECT_EQ(0, m_env.m_clThread.nGetNbFils());
+}
+
+TEST_F(vmThread, ARunningThreadIsStoppedByNameAndItsNameIsInUseMeanwhile) {
+  test::CProgrammeAsm p("boucle:\n Jump j:boucle");
+  Lie(p, L"Boucle");
+  ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Tourne", nullptr, 0, 4, m_vm.pcl(), nullptr));
+  EXPECT_EQ(1, m_env.m_clMain.nGetNbThread());
+  EXPECT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+  // The same name, differing by case or accents: 2902.
+  EXPECT_FALSE(m_vm->bThreadExecute(L"TOURNÉ", 0, L"Boucle", 0, nullptr));
+  EXPECT_EQ(2902u, m_vm->pclGetErreur()->nGetUserErrorCode());
+  // Outside free mode a second thread on the running procedure is refused.
+  m_env.m_clMain.nModeThread(1);
+  EXPECT_FALSE(m_env.m_clMain.bVerifieProcedureThread(L"Autre", &m_clInfo, m_vm->pclGetErreur()));
+  EXPECT_EQ(2918u, m_vm->pclGetErreur()->nGetUserErrorCode());
+  m_env.m_clMain.nModeThread(2);
+  bool bFini = false;
+  EXPECT_TRUE(m_vm->bArreteThread(L"tourne", 500, bFini, m_vm->pclGetErreur()));
+  EXPECT_TRUE(bFini);
+  for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
+}
+
+TEST_F(vmThread, AProcedureWithoutCodeReportsSuccessWithoutAThread) {
+  CCodeInfo clVide(nullptr);
+  clVide.m_clNom = L"Vide";
+  CCodeAExecuter clCode;
+  clCode.pclInfo = &clVide;
+  EXPECT_TRUE(m_vm->__bThreadExecute(nullptr, clCode, L"Rien", nullptr, 0, 0, m_vm.pcl(), nullptr));
+  EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
+  EXPECT_EQ(0, m_env.m_clThread.nGetNbFils());
+}
+
+// Every thread of a set is stopped and waited for, the calling one spared.
+TEST_F(vmThread, StoppingEveryThreadOfASetSparesTheCaller) {
+  test::CProgrammeAsm p("boucle:\n Jump j:boucle");
+  Lie(p, L"Boucle");
+  ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Un", nullptr, 0, 4, m_vm.pcl(), nullptr));
+  ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Deux", nullptr, 0, 4, m_vm.pcl(), nullptr));
+  m_vm->tabGetThread().xAjoute(&m_env.m_clThread);  // the caller itself
+  CVM::ArreteToutThread(&m_vm->tabGetThread());
+  for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
+  ASSERT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+  EXPECT_EQ(&m_env.m_clThread, m_vm->tabGetThread()[0]);
+  EXPECT_FALSE(m_env.m_clThread.vbDemandeArret());
+  m_vm->tabGetThread().SupprimeThread_SCCT(&m_env.m_clThread);
+}
+
+}  // namespace
+}  // namespace vj

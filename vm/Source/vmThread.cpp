@@ -1,0 +1,265 @@
+// The machine's side of the language's threads: the global language
+// critical section, the procedures' sections, stopping, waiting for and
+// signalling threads by name, and the stop of every thread of a set.
+#include <vector>
+
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/types/CompteMT.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr unsigned int kERR_SIGNAL_SOI = 2903;
+constexpr unsigned int kERR_ATTENTE_SOI = 2908;
+constexpr unsigned int kERR_ATTENTE_PRINCIPAL = 2909;
+constexpr unsigned int kWARN_THREAD_ARRETE = 2931;
+constexpr unsigned int kWARN_THREAD_ARRETE_ENSEMBLE = 2932;
+constexpr int kATTENTE_FIN_ENSEMBLE = 1000;  // hundredths of a second per thread of a set
+
+bool __bPrincipal(const wchar_t* pszNom) { return pszNom != nullptr && std::wcscmp(pszNom, L".") == 0; }
+bool __bVide(const wchar_t* pszNom) { return pszNom == nullptr || pszNom[0] == 0; }
+
+void __Warning(CVM* pclVM, unsigned int nWarning, const wchar_t* pszNom) {
+  if (pclVM == nullptr || !pclVM->AppelMacro_bWarningAnomalie()) return;
+  _CXErrorModule0 clWarning(nWarning, pszNom != nullptr ? pszNom : L"");
+  pclVM->SignaleWarningExecutionCodeCourant(&clWarning);
+}
+
+}  // namespace
+
+// ---- The global language critical section ----------------------------------------------
+
+bool CVM::bDebutSectionCritiqueKL() {
+  CThread* pclThread = m_pclThread;
+  if (pclThread == nullptr) return true;
+  const bool bReentree = ms_pclThreadEnSectionCritique.load() == pclThread;
+  if (ms_clFileSectionCritiqueKL.eEntre(pclThread) == CThreadQueue::ENTREE_ATTENTE) {
+    pclThread->AttendSignalInterne();
+  }
+  const bool bProprietaire = pthread_equal(ms_clFileSectionCritiqueKL.nGetProprietaire(), pclThread->m_nThreadSysteme);
+  if (pclThread->m_bArret.load() && !bReentree) {
+    // A thread being stopped does not hold the section: one that was handed
+    // it passes it on; one taken out of the queue owns nothing.
+    if (bProprietaire) ms_clFileSectionCritiqueKL.Sort();
+    return false;
+  }
+  if (!bProprietaire) return false;
+  if (ms_pclThreadEnSectionCritique.load() != nullptr) {
+    ++ms_nNbReentranceSectionCritique;
+  }
+  ms_pclThreadEnSectionCritique.store(pclThread);
+  pclThread->m_bEnSectionCritiqueKL.store(1);
+  return true;
+}
+
+void CVM::FinSectionCritiqueKL() {
+  CThread* pclThread = m_pclThread;
+  if (pclThread == nullptr || pclThread->m_bEnSectionCritiqueKL.load() == 0) return;
+  if (ms_nNbReentranceSectionCritique > 0) {
+    --ms_nNbReentranceSectionCritique;
+    return;
+  }
+  ms_pclThreadEnSectionCritique.store(nullptr);
+  pclThread->m_bEnSectionCritiqueKL.store(0);
+  ms_clFileSectionCritiqueKL.Sort();
+}
+
+// ---- Procedures' sections ----------------------------------------------------------------
+
+bool CVM::bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
+  if (pclTraitement == nullptr) return true;
+  // A procedure that its code declares a critical section is one for every
+  // run, whatever the thread mode.
+  if (pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().lock();
+  if (!bMTEnCours() || gpclMainVM == nullptr || m_pclThread == nullptr) return true;
+  CXPtr_Release<CWaitableRefEvent> clReveil;
+  gpclMainVM->DebutSectionCritiqueTraitement(pclTraitement, m_pclThread, clReveil);
+  while (clReveil) {
+    m_pclThread->vThreadAttend(clReveil.Get(), -1, 0, nullptr, CThread::kBLOCAGE_ATTENTE);
+    clReveil->Reset();
+    gpclMainVM->DebutSectionCritiqueTraitement(pclTraitement, m_pclThread, clReveil);
+  }
+  return true;
+}
+
+void CVM::FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
+  if (pclTraitement == nullptr) return;
+  if (bMTEnCours() && gpclMainVM != nullptr && m_pclThread != nullptr) {
+    gpclMainVM->FinSectionCritiqueTraitement(pclTraitement, m_pclThread);
+  }
+  if (pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().unlock();
+}
+
+// ---- Stopping and waiting by name --------------------------------------------------------
+
+bool CVM::bArreteThread(const wchar_t* pszNom, int nTimeout, bool& bFini, CXError* pclErreur) {
+  bFini = true;
+  if (__bVide(pszNom)) return bArreteThreadCourant(pclErreur);
+  if (__bPrincipal(pszNom)) {
+    if (gpclMainVM != nullptr) gpclMainVM->FinProgramme(L"", 0, 0, 0);
+    return true;
+  }
+  CTString strRecherche;
+  strRecherche.SetStandard(pszNom);
+  if (m_pclThread != nullptr && std::wcscmp(m_pclThread->strGetNomRecherche().pszGet(), strRecherche.pszGet()) == 0) {
+    return m_pclThread->vbArreteExecutionInterne(pclErreur);
+  }
+  return bStopThread(pszNom, strRecherche.pszGet(), 1, nTimeout, bFini, pclErreur);
+}
+
+bool CVM::bThreadAttend(const wchar_t* pszNom, int nTimeout, bool& bFini, CXError* pclErreur) {
+  bFini = true;
+  if (__bPrincipal(pszNom)) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ATTENTE_PRINCIPAL);
+    return false;
+  }
+  CTString strRecherche;
+  if (!__bVide(pszNom)) strRecherche.SetStandard(pszNom);
+  if (__bVide(pszNom) ||
+      (m_pclThread != nullptr && std::wcscmp(m_pclThread->strGetNomRecherche().pszGet(), strRecherche.pszGet()) == 0)) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ATTENTE_SOI);
+    return false;
+  }
+  return bStopThread(pszNom, strRecherche.pszGet(), 2, nTimeout, bFini, pclErreur);
+}
+
+bool CVM::bStopThread(const wchar_t* pszNom, const wchar_t* pszNomRecherche, unsigned int nFlags, int nTimeout,
+                      bool& bFini, CXError* pclErreur) {
+  bFini = true;
+  if (gpclMainVM == nullptr) return true;
+  CXPtr_Release<CWaitableRefEvent> clSignalFin;
+  const int e = gpclMainVM->eStopThreadExterne(pszNomRecherche, clSignalFin, (nFlags & 1) != 0, pclErreur);
+  if (e == 0) return false;
+  if (e == 1) return true;
+  if (e == 3) __Warning(this, kWARN_THREAD_ARRETE, pszNom);
+  if (clSignalFin && m_pclThread != nullptr) {
+    int nObtenu = 0;
+    m_pclThread->vThreadAttend(clSignalFin.Get(), nTimeout, 0, &nObtenu, CThread::kBLOCAGE_ATTENTE);
+    bFini = nObtenu != 0;
+  }
+  return true;
+}
+
+bool CVM::bArreteThreadCourant(CXError* pclErreur) {
+  return m_pclThread == nullptr || m_pclThread->vbArreteExecutionExterne(pclErreur);
+}
+
+// ---- The per-thread signal ---------------------------------------------------------------
+
+void CVM::ThreadEnvoieSignal(const wchar_t* pszNom, CXError* pclErreur) {
+  if (gpclMainVM == nullptr) return;
+  if (__bPrincipal(pszNom)) {
+    gpclMainVM->ThreadEnvoieSignal(nullptr);
+    return;
+  }
+  CTString strRecherche;
+  if (!__bVide(pszNom)) strRecherche.SetStandard(pszNom);
+  if (__bVide(pszNom) ||
+      (m_pclThread != nullptr && std::wcscmp(m_pclThread->strGetNomRecherche().pszGet(), strRecherche.pszGet()) == 0)) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_SIGNAL_SOI);
+    return;
+  }
+  gpclMainVM->ThreadEnvoieSignal(strRecherche.pszGet());
+}
+
+bool CVM::bThreadAttendSignal(int nTimeout, bool& bRecu) {
+  bRecu = true;
+  if (m_pclThread == nullptr) return true;
+  CXPtr_Release<CWaitableRefEvent> clSignal;
+  {
+    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+    clSignal.Prend(m_pclThread->vpclGetSignalSynchro());
+  }
+  if (!clSignal) return true;
+  int nObtenu = 0;
+  m_pclThread->vThreadAttend(clSignal.Get(), nTimeout, 0, &nObtenu, CThread::kBLOCAGE_ATTENTE);
+  bRecu = nObtenu != 0;
+  clSignal->Reset();
+  return true;
+}
+
+void CVM::ThreadPause(int nDuree) { CThread::ThreadAttend(nDuree); }
+
+// ---- Stop of a set -----------------------------------------------------------------------
+
+void CVM::ArreteToutThread(CEnsembleThread* pclEnsemble) {
+  if (pclEnsemble == nullptr) return;
+  if (gpclMainVM == nullptr) {
+    // No registry: each thread of the set is only asked to stop.
+    _CXErrorModule0 clErreur;
+    for (int i = 0; i < pclEnsemble->nGetNbElement(); ++i) {
+      CThread* pcl = (*pclEnsemble)[i];
+      if (pcl != nullptr && !pthread_equal(pcl->m_nThreadSysteme, pthread_self())) pcl->vbArreteExecutionInterne(&clErreur);
+    }
+    return;
+  }
+  CThread* pclCourant = CThread::s_pclGetThreadCourant();
+  std::vector<CMainVM::STArreteThread> tabArret;
+  CThreadQueue::s_BloqueFile();
+  if (pclCourant != nullptr) pclCourant->vDebloqueSignalSynchro(0);
+  gpclMainVM->StopToutThread(*pclEnsemble, tabArret);
+  CThreadQueue::s_DebloqueFile();
+  CVM* pclVM = pclCourant != nullptr ? pclCourant->m_pclVMCourante : nullptr;
+  for (CMainVM::STArreteThread& st : tabArret) {
+    if (pclCourant != nullptr) {
+      pclCourant->vThreadAttend(st.pclSignalFin, kATTENTE_FIN_ENSEMBLE, 0, nullptr, CThread::kBLOCAGE_ATTENTE);
+    } else {
+      st.pclSignalFin->vWaitTimeout(kATTENTE_FIN_ENSEMBLE * 10);
+    }
+    __Warning(pclVM, kWARN_THREAD_ARRETE_ENSEMBLE, st.strNom.pszGet());
+    st.pclSignalFin->Release();
+  }
+}
+
+// ---- The body and the end of a language thread ------------------------------------------
+
+void CVM::StartThread(CSLevel* pclResultat) {
+  CThread* pclThread = m_pclThread;
+  const bool bRun = m_nNbParametreThread >= -1;
+  if (pclThread != nullptr) pclThread->m_pclCodeEnCours = m_pclCodeExec;
+  if (pclThread != nullptr) pclThread->vDebutExecution();
+  if (bRun) __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr);
+  if (pclThread != nullptr) pclThread->m_pclCodeEnCours = nullptr;
+  CApresLiberationThread* pclAction = nullptr;
+  {
+    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueCreationThread);
+    if (bRun) {
+      __AfterRun();
+      if (gpclMainVM != nullptr) gpclMainVM->ArreteListeTimer(&m_clListeTimer, this);
+      if (m_nNbParametreThread >= 0) bDepileNiveau(m_nNbParametreThread + 1);
+      CSLevel* pclRetour = pclGetNiveau(1);
+      if (pclResultat != nullptr && pclRetour != nullptr) {
+        pclResultat->Take(pclRetour);
+      }
+      bDepileNiveau(1);
+    }
+    m_nNbParametreThread = -2;
+    // The machine may be gone after this.
+    pclAction = __pclTermineThreadLangage();
+  }
+  if (pclAction != nullptr) pclAction->vExecuteEtLibere();
+}
+
+CApresLiberationThread* CVM::__pclTermineThreadLangage() {
+  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueCreationThread);
+  CThread* pclThread = m_pclThread;
+  if (pclThread == nullptr) {
+    Release();
+    return nullptr;
+  }
+  if (pclThread->m_pclVMParent != nullptr) pclThread->m_pclVMParent->tabGetThread().SupprimeThread_SCCT(pclThread);
+  if (gpclMainVM != nullptr) gpclMainVM->StopThread(pclThread);
+  if (pclThread->m_pclVMPropre == this) pclThread->m_pclVMPropre = nullptr;
+  if (pclThread->m_pclVMCourante == this) pclThread->m_pclVMCourante = nullptr;
+  Release();
+  return pclThread->vpclFinExecution();
+}
+
+}  // namespace vj

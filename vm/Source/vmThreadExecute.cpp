@@ -1,0 +1,237 @@
+// The start of a language thread: the procedure resolved, the thread
+// record allocated, its machine made from the caller's with the parameters
+// on its stack and the run prepared, the thread registered, then the
+// system thread started. A start that fails after the registration undoes
+// it and frees the record, so no later name check meets a thread that never
+// ran.
+#include "vm/Source/CCodeAExecuter.h"
+#include "vm/Source/CParametrePile.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CDelegue.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/types/CompteMT.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr unsigned int kERR_PROCEDURE_THREAD = 1027;
+constexpr unsigned int kERR_CODE_INDISPONIBLE = 1185;
+constexpr unsigned int kERR_THREAD_EXISTE = 2902;
+constexpr int kOPTION_COPIE_QB_1 = 0x1;
+constexpr int kOPTION_ATTEND_DEMARRAGE = 0x4;
+constexpr int kOPTION_COPIE_QB_2 = 0x8;
+
+}  // namespace
+
+bool CVM::bThreadExecute(const wchar_t* pszNom, int nOptions, const wchar_t* pszProcedure, int nNbParam,
+                         STKLAppel* pstAppel) {
+  ActiveMTEnCours();
+  // 1.
+  CTString strRecherche;
+  if (pszNom != nullptr && pszNom[0] != 0) strRecherche.SetStandard(pszNom);
+  if (gpclMainVM != nullptr && strRecherche.pszGet()[0] != 0 && gpclMainVM->bThreadExiste(strRecherche.pszGet())) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, kERR_THREAD_EXISTE, pszNom);
+    return false;
+  }
+  // 2. A procedure value, or a procedure searched by name.
+  CCodeAExecuter clCode;
+  CManipuleInstance clInstance;
+  CManipuleInstance* pclInstance = &clInstance;
+  CVM* pclVMConstruction = this;
+  CChercheTraitementInterne clRecherche(this, pszProcedure != nullptr ? pszProcedure : L"");
+  CDelegue* pclDelegue = nullptr;
+  const int eValeur = __eGetAppelMethodeUniqueParametre(pszProcedure, pclDelegue, &m_clErreur);
+  if (eValeur == 2) return false;
+  if (eValeur == 1 && pclDelegue != nullptr) {
+    clCode.nIdElement = pclDelegue->m_nIdElement;
+    clCode.nTraitement = pclDelegue->m_nTraitement;
+    clCode.pclInfo = pclDelegue->m_pclInfo;
+    clCode.pclParent = pclDelegue->vpclGetTraitementParent();
+    if (CInstanceClasse* pclClasse = pclDelegue->pclGetInstance()) {
+      clInstance._SetInstanceClasse(pclClasse,
+                                    pclClasse->pclGetClasse() != nullptr ? pclClasse->pclGetClasse()->pclGetManipulateur()
+                                                                         : nullptr,
+                                    CManipuleInstance::kREFERENCE_FORTE);
+    }
+    pclDelegue->Release();
+  } else {
+    if (pclDelegue != nullptr) pclDelegue->Release();
+    const int e = __eChercheProcedure(clRecherche, &m_clErreur);
+    if (e >= 2 || clRecherche.m_pclResultat == nullptr) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, kERR_PROCEDURE_THREAD, pszProcedure != nullptr ? pszProcedure : L"");
+      return false;
+    }
+    clCode.pclInfo = clRecherche.m_pclResultat;
+    pclInstance = &clRecherche.m_clInstance;
+    if (clRecherche.m_pclVMResultat != nullptr) pclVMConstruction = clRecherche.m_pclVMResultat;
+  }
+  // 3.
+  if (gpclMainVM != nullptr && (gpclMainVM->nGetModeThread() & CMainVM::kMODE_THREAD_LIBRE) == 0 &&
+      !gpclMainVM->bVerifieProcedureThread(pszNom, clCode.pclInfo, &m_clErreur)) {
+    return false;
+  }
+  // 4.
+  CSLevel* pclParam = m_pclSommetPile - nNbParam;
+  return pclVMConstruction->__bThreadExecute(pclInstance, clCode, pszNom, pclParam, nNbParam, nOptions, this,
+                                             pstAppel);
+}
+
+bool CVM::__bThreadExecuteAnonyme(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
+                                  int nOptions) {
+  ActiveMTEnCours();
+  const CTString strNom = gpclMainVM != nullptr ? gpclMainVM->cszGetNomThreadAutomatique(nullptr) : CTString();
+  CCodeAExecuter clCode;
+  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  return __bThreadExecute(pclInstance, clCode, strNom.pszGet(), m_pclSommetPile - nNbParam, nNbParam, nOptions,
+                          nullptr, nullptr);
+}
+
+bool CVM::__bThreadExecute(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, const wchar_t* pszNom,
+                           CSLevel* pclParam, int nNbParam, int nOptions, CVM* /*pclAppelant*/, STKLAppel*) {
+  if (gpclMainVM == nullptr) return false;
+  CThread* pclThread = nullptr;
+  {
+    // 1.
+    CSectionSiMT clCreation(CMainVM::ms_stSectionCritiqueCreationThread);
+    // 2.
+    pclThread = gpclMainVM->pclAlloueThread(pszNom, clCode.pclInfo, nOptions, m_pclThread, &m_clErreur);
+    if (pclThread == nullptr) return false;
+    // 3.
+    CParametrePile clEmpile(pclParam, nNbParam);
+    const int e = gpclMainVM->eConstruitThread_SCCT(pclThread, this, pclInstance, clCode, &clEmpile, 0, nOptions,
+                                                    &m_clErreur);
+    // 4.
+    if (e != 0) {
+      delete pclThread;
+      if (e == RESULTATCODE_SANS_CODE) return true;
+      if (e == RESULTATCODE_INDISPONIBLE) m_clErreur.SetUserError(&gstMyModuleInfo0, kERR_CODE_INDISPONIBLE);
+      return false;
+    }
+    // 5. (The database context is made by the thread's machine on first
+    // use; the copy of the caller's comes with the engine context copies.)
+  }
+  // 6. The global language section of the call is the caller's to give up
+  // before a start (the language function does it).
+  // 7.
+  CXPtr_Release<CWaitableRefEvent> clDemarrage;
+  if ((nOptions & kOPTION_ATTEND_DEMARRAGE) != 0) clDemarrage.Prend(pclThread->pclGetSignalDemarrage());
+  // 8.
+  if (!pclThread->bStartThread(&m_clErreur)) {
+    gpclMainVM->AnnuleThread_SCCT(pclThread);
+    return false;
+  }
+  if (clDemarrage && m_pclThread != nullptr) {
+    m_pclThread->vThreadAttend(clDemarrage.Get(), -1, 0, nullptr, CThread::kBLOCAGE_ATTENTE);
+  } else if (clDemarrage) {
+    clDemarrage->vWait();
+  }
+  return true;
+}
+
+int CVM::ePrepareParametreThread_SCCT(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
+                                      IEmpileParametreAppel* piEmpile, unsigned int, CVM* pclSource,
+                                      CXError* pclErreur) {
+  // 1.
+  if (pclSource != nullptr) CopieContexte(pclSource);
+  // 2.
+  if (piEmpile == nullptr) return 0;
+  // 3.
+  CSLevel* pclSommet = m_pclSommetPile;
+  const int n = piEmpile->vnEmpileParametreAppel(pclSommet);
+  m_pclSommetPile = pclSommet;
+  m_nNbParametreThread = n;
+  // 4.
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  const CCodeInfo* pclSyntaxe =
+      clCode.pclInfo != nullptr ? __pclDetermineSyntaxe(clCode.pclInfo, n, pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr)
+                                : nullptr;
+  CCodeAExecuter clSyntaxe = clCode;
+  if (pclSyntaxe != nullptr) clSyntaxe.pclInfo = const_cast<CCodeInfo*>(pclSyntaxe);
+  if (m_pclThread != nullptr) m_pclThread->m_pclInfoEnCours = clSyntaxe.pclInfo;
+  // 5.
+  CCodeExec* pclFrame = nullptr;
+  const int e = __eGetExecTraitement(clSyntaxe, pclFrame, pclErreur);
+  if (e != RESULTATCODE_EXECUTE) {
+    // 7.
+    bDepileNiveau(n + 2);
+    m_nNbParametreThread = -2;
+    return e;
+  }
+  // 6.
+  if (!__bBeforeRun(pclInstance, pclFrame, n, 1)) {
+    __AfterRun();
+    if (pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(m_clErreur);
+    bDepileNiveau(n + 2);
+    m_nNbParametreThread = -2;
+    return RESULTATCODE_ECHEC;
+  }
+  m_pclValeurRetour = pclGetNiveau(n + 2);
+  return 0;
+}
+
+// ---- The main machine's side ------------------------------------------------------------
+
+int CMainVM::eConstruitThread_SCCT(CThread* pclThread, CVM* pclAppelant, CManipuleInstance* pclInstance,
+                                   const CCodeAExecuter& clCode, IEmpileParametreAppel* piEmpile, unsigned int nFlags,
+                                   int nOptions, CXError* pclErreur) {
+  // 2. (The project's global context comes with the global contexts of
+  // threads; the caller's machine owns the thread.)
+  CVM* pclProprietaire = pclAppelant;
+  // 3.
+  CVM* pclVM = CVM::s_pclCreeVM_Thread(pclProprietaire, pclThread);
+  pclThread->m_pclVMPropre = pclVM;
+  pclThread->m_pclVMCourante = pclVM;
+  // 5.
+  const int e = pclVM->ePrepareParametreThread_SCCT(pclInstance, clCode, piEmpile, nFlags, nullptr, pclErreur);
+  if (e != 0) {
+    pclThread->m_pclVMPropre = nullptr;
+    pclThread->m_pclVMCourante = nullptr;
+    pclVM->Release();
+    return e;
+  }
+  // 6.
+  AjouteThread(pclThread, pclVM->pclGetCodeExec());
+  {
+    CSectionSiMT clSection(ms_stSectionCritiqueCreationThread);
+    pclThread->m_pclVMParent = pclProprietaire;
+    pclProprietaire->tabGetThread().xAjoute(pclThread);
+  }
+  // 7.
+  pclThread->m_nModeCopieQB = (nOptions & kOPTION_COPIE_QB_1) != 0 ? 1 : (nOptions & kOPTION_COPIE_QB_2) != 0 ? 2 : 1;
+  return 0;
+}
+
+void CMainVM::AnnuleThread_SCCT(CThread* pclThread) {
+  CSectionSiMT clCreation(ms_stSectionCritiqueCreationThread);
+  if (pclThread->m_pclVMParent != nullptr) pclThread->m_pclVMParent->tabGetThread().SupprimeThread_SCCT(pclThread);
+  {
+    CSectionSiMT clSection(ms_stSectionCritiqueThread);
+    for (int i = 0; i < m_tabThread.nGetNbElement(); ++i) {
+      if (m_tabThread[i] == pclThread) {
+        m_tabThread.SupprimeCompacte(i);
+        --m_nNbThread;
+        break;
+      }
+    }
+  }
+  // The start released the machine already.
+  if (pclThread->m_pclVMPropre != nullptr) {
+    CVM* pclVM = pclThread->m_pclVMPropre;
+    pclThread->m_pclVMPropre = nullptr;
+    pclVM->Release();
+  }
+  pclThread->m_pclVMCourante = nullptr;
+  delete pclThread;
+}
+
+}  // namespace vj

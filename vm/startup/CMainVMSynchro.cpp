@@ -1,0 +1,328 @@
+// The main machine's registries of named signals, semaphores and mutexes,
+// the user critical sections and the procedures' sections. Lookups,
+// creations, changes, releases and destructions happen under the thread
+// lock; waits happen outside it, holding one reference on the object.
+#include <cstdlib>
+
+#include "util/errors/CXError.h"
+#include "util/errors/MessageResources.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr unsigned int kERR_ALLOCATION = 1063;
+constexpr unsigned int kERR_SECTION_INCONNUE = 2911;
+constexpr unsigned int kERR_SIGNAL_EXISTE = 2912;
+constexpr unsigned int kERR_SEMAPHORE_EXISTE = 2915;
+constexpr unsigned int kERR_MUTEX_EXISTE = 2923;
+constexpr unsigned int kRES_SECTION_AUTOMATIQUE = 4563;
+constexpr int kOPTION_SIGNAL_FERME_DESTRUCTION = 0x10000;
+
+CTString __strRecherche(const wchar_t* pszNom) {
+  CTString str;
+  if (pszNom != nullptr && pszNom[0] != 0) str.SetStandard(pszNom);
+  return str;
+}
+
+const wchar_t* __pszNom(const wchar_t* pszNom) { return pszNom != nullptr ? pszNom : L""; }
+
+template <class T>
+T* __pclCherche(CTZList<T>& clListe, const wchar_t* pszNomRecherche) {
+  for (T* p = clListe.pPremier(); p != nullptr; p = clListe.pSuivant(p)) {
+    if (std::wcscmp(p->strGetNom().pszGet(), pszNomRecherche) == 0) return p;
+  }
+  return nullptr;
+}
+
+template <class T>
+void __Detruit(CTZList<T>& clListe, const wchar_t* pszNom) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+  if (T* p = __pclCherche(clListe, strRecherche.pszGet())) {
+    p->Detache();  // the name is free at once
+    p->Release();  // the last waiter frees the object
+  }
+}
+
+}  // namespace
+
+// ---- Signals -------------------------------------------------------------------------
+
+CKLSignal* CMainVM::__pclCreeSignal(const wchar_t* pszNom, const wchar_t* pszNomRecherche, int nMode, int nEtat,
+                                    int nOptions, CXError* pclErreur) {
+  const signed char bOuvert = (nOptions & kOPTION_SIGNAL_FERME_DESTRUCTION) == 0 ? 1 : 0;
+  auto* pcl = new (std::nothrow) CKLSignal(pszNom, pszNomRecherche, &m_clListeSignal, bOuvert);
+  if (pcl == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ALLOCATION);
+    return nullptr;
+  }
+  if (!pcl->bCree(nMode, nEtat, nOptions, pclErreur)) {
+    pcl->Release();
+    return nullptr;
+  }
+  return pcl;
+}
+
+CKLSignal* CMainVM::__pclGetSignal(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bCree,
+                                   CXError* pclErreur) {
+  if (CKLSignal* p = __pclCherche(m_clListeSignal, pszNomRecherche)) return p;
+  return bCree ? __pclCreeSignal(pszNom, pszNomRecherche, 0, 1, 0, pclErreur) : nullptr;
+}
+
+bool CMainVM::bSignalCree(const wchar_t* pszNom, int nMode, int nEtat, int nOptions, CXError* pclErreur) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  if (__pclCherche(m_clListeSignal, strRecherche.pszGet()) != nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_SIGNAL_EXISTE, __pszNom(pszNom));
+    return false;
+  }
+  return __pclCreeSignal(pszNom, strRecherche.pszGet(), nMode, nEtat, nOptions, pclErreur) != nullptr;
+}
+
+bool CMainVM::bSignalModifie(const wchar_t* pszNom, int nEtat, CXError* pclErreur) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  if (CKLSignal* p = __pclCherche(m_clListeSignal, strRecherche.pszGet())) return p->bModifie(nEtat, pclErreur);
+  // An unknown signal is made in the state asked for.
+  return __pclCreeSignal(pszNom, strRecherche.pszGet(), 0, nEtat, 0, pclErreur) != nullptr;
+}
+
+bool CMainVM::bSignalAttend(const wchar_t* pszNom, int nTimeout, int, int* pnObtenu, CThread* pclThread,
+                            CXError* pclErreur) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CKLSignal* pcl = nullptr;
+  {
+    CSectionSiMT clSection(ms_stSectionCritiqueThread);
+    pcl = __pclGetSignal(pszNom, strRecherche.pszGet(), true, pclErreur);
+    if (pcl == nullptr) return false;
+    pcl->AddRef();
+  }
+  pclThread->vThreadAttend(pcl, nTimeout, 0, pnObtenu, CThread::kBLOCAGE_ATTENTE);
+  pcl->Release();
+  return true;
+}
+
+void CMainVM::SignalDetruit(const wchar_t* pszNom) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  CKLSignal* p = __pclCherche(m_clListeSignal, strRecherche.pszGet());
+  if (p == nullptr) return;
+  p->Detache();
+  // Waiters hold their own references, so the object itself outlives this
+  // destruction: a signal that opens at destruction opens now, when its
+  // name goes, so that no waiter stays blocked on a signal nobody can name.
+  if (p->bOuvertDestruction()) p->bModifie(0, nullptr);
+  p->Release();
+}
+
+// ---- Semaphores ----------------------------------------------------------------------
+
+CKLSemaphore* CMainVM::__pclCreeSemaphore(const wchar_t* pszNom, const wchar_t* pszNomRecherche, int nMaximum,
+                                          int nPris, int nOptions, CXError* pclErreur) {
+  auto* pcl = new (std::nothrow) CKLSemaphore(pszNom, pszNomRecherche, &m_clListeSemaphore);
+  if (pcl == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ALLOCATION);
+    return nullptr;
+  }
+  if (!pcl->bCree(nMaximum, nPris, nOptions, pclErreur)) {
+    pcl->Release();
+    return nullptr;
+  }
+  return pcl;
+}
+
+CKLSemaphore* CMainVM::__pclGetSemaphore(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bCree,
+                                         CXError* pclErreur) {
+  if (CKLSemaphore* p = __pclCherche(m_clListeSemaphore, pszNomRecherche)) return p;
+  return bCree ? __pclCreeSemaphore(pszNom, pszNomRecherche, 1, 0, 0, pclErreur) : nullptr;
+}
+
+bool CMainVM::bSemaphoreCree(const wchar_t* pszNom, int nMaximum, int nPris, int nOptions, CXError* pclErreur) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  if (__pclCherche(m_clListeSemaphore, strRecherche.pszGet()) != nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_SEMAPHORE_EXISTE, __pszNom(pszNom));
+    return false;
+  }
+  return __pclCreeSemaphore(pszNom, strRecherche.pszGet(), nMaximum, nPris, nOptions, pclErreur) != nullptr;
+}
+
+bool CMainVM::bSemaphoreDebut(const wchar_t* pszNom, int nTimeout, bool& bObtenu, CThread* pclThread,
+                              CXError* pclErreur) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CKLSemaphore* pcl = nullptr;
+  {
+    CSectionSiMT clSection(ms_stSectionCritiqueThread);
+    pcl = __pclGetSemaphore(pszNom, strRecherche.pszGet(), true, pclErreur);
+    if (pcl == nullptr) return false;
+    pcl->AddRef();
+  }
+  int nObtenu = 0;
+  pclThread->vThreadAttend(pcl, nTimeout, 0, &nObtenu, CThread::kBLOCAGE_ATTENTE);
+  bObtenu = nObtenu > 0;
+  pcl->Release();
+  return true;
+}
+
+bool CMainVM::bSemaphoreFin(const wchar_t* pszNom, int nNombre, int* pnPrecedent, CXError* pclErreur) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  CKLSemaphore* pcl = __pclGetSemaphore(pszNom, strRecherche.pszGet(), true, pclErreur);
+  return pcl != nullptr && pcl->bSort(nNombre, pnPrecedent, pclErreur);
+}
+
+void CMainVM::SemaphoreDetruit(const wchar_t* pszNom) { __Detruit(m_clListeSemaphore, pszNom); }
+
+// ---- Mutexes -------------------------------------------------------------------------
+
+CKLMutex* CMainVM::__pclCreeMutex(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bOption,
+                                  CXError* pclErreur) {
+  auto* pcl = new (std::nothrow) CKLMutex(pszNom, pszNomRecherche, &m_clListeMutex);
+  if (pcl == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ALLOCATION);
+    return nullptr;
+  }
+  if (!pcl->bCree(bOption ? 1 : 0, 0, pclErreur)) {
+    pcl->Release();
+    return nullptr;
+  }
+  return pcl;
+}
+
+CKLMutex* CMainVM::__pclGetMutex(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bCree,
+                                 CXError* pclErreur) {
+  if (CKLMutex* p = __pclCherche(m_clListeMutex, pszNomRecherche)) return p;
+  return bCree ? __pclCreeMutex(pszNom, pszNomRecherche, false, pclErreur) : nullptr;
+}
+
+bool CMainVM::bMutexCree(const wchar_t* pszNom, bool bOption, int, CXError* pclErreur) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  if (__pclCherche(m_clListeMutex, strRecherche.pszGet()) != nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_MUTEX_EXISTE, __pszNom(pszNom));
+    return false;
+  }
+  return __pclCreeMutex(pszNom, strRecherche.pszGet(), bOption, pclErreur) != nullptr;
+}
+
+bool CMainVM::bMutexDebut(const wchar_t* pszNom, int nTimeout, bool& bObtenu, CThread* pclThread,
+                          CXError* pclErreur) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CKLMutex* pcl = nullptr;
+  {
+    CSectionSiMT clSection(ms_stSectionCritiqueThread);
+    pcl = __pclGetMutex(pszNom, strRecherche.pszGet(), true, pclErreur);
+    if (pcl == nullptr) return false;
+    pcl->AddRef();
+  }
+  int nObtenu = 0;
+  pclThread->vThreadAttend(pcl, nTimeout, 0, &nObtenu, CThread::kBLOCAGE_ATTENTE);
+  bObtenu = nObtenu > 0;
+  pcl->Release();
+  return true;
+}
+
+bool CMainVM::bMutexFin(const wchar_t* pszNom, CXError* pclErreur) {
+  const CTString strRecherche = __strRecherche(pszNom);
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  CKLMutex* pcl = __pclGetMutex(pszNom, strRecherche.pszGet(), true, pclErreur);
+  return pcl != nullptr && pcl->bSort(pclErreur);
+}
+
+void CMainVM::MutexDetruit(const wchar_t* pszNom) { __Detruit(m_clListeMutex, pszNom); }
+
+// ---- User critical sections ----------------------------------------------------------
+
+CKLSectionCritique* CMainVM::pclGetSectionCritique(const wchar_t* pszNom, bool bCree, CXError* pclErreur) {
+  if (pszNom == nullptr) {
+    if (m_pclSectionCritiqueAutomatique == nullptr) {
+      CTString strTexte;
+      if (!DLLRES_bLoadString(&gstMyModuleInfo0, kRES_SECTION_AUTOMATIQUE, &strTexte) || strTexte.pszGet()[0] == 0) {
+        strTexte = L"Section critique automatique";
+      }
+      m_pclSectionCritiqueAutomatique = new (std::nothrow) CKLSectionCritique(strTexte.pszGet(), L"");
+      if (m_pclSectionCritiqueAutomatique == nullptr && pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ALLOCATION);
+      }
+    }
+    return m_pclSectionCritiqueAutomatique;
+  }
+  const CTString strRecherche = __strRecherche(pszNom);
+  for (CKLSectionCritique* p : m_tabSectionCritique) {
+    if (std::wcscmp(p->strGetNom().pszGet(), strRecherche.pszGet()) == 0) return p;
+  }
+  if (!bCree) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_SECTION_INCONNUE, pszNom);
+    return nullptr;
+  }
+  auto* pcl = new (std::nothrow) CKLSectionCritique(pszNom, strRecherche.pszGet());
+  if (pcl == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ALLOCATION);
+    return nullptr;
+  }
+  m_tabSectionCritique.push_back(pcl);
+  return pcl;
+}
+
+bool CMainVM::__bDebutSectionCritiqueUtilisateur(CThread* pclThread, const wchar_t* pszNom, CXError* pclErreur) {
+  CKLSectionCritique* pcl = nullptr;
+  {
+    CSectionSiMT clSection(ms_stSectionCritiqueThread);
+    pcl = pclGetSectionCritique(pszNom, true, pclErreur);
+    if (pcl == nullptr) return false;
+    pcl->AddRef();
+    ++pcl->m_nNbEntree;
+  }
+  pclThread->vThreadAttend(pcl, -1, 0, nullptr, CThread::kBLOCAGE_ATTENTE);
+  pcl->Release();
+  return true;
+}
+
+bool CMainVM::__bFinSectionCritiqueUtilisateur(CThread*, const wchar_t* pszNom, CXError* pclErreur) {
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  CKLSectionCritique* pcl = pclGetSectionCritique(pszNom, false, pclErreur);
+  return pcl != nullptr && pcl->bSort_SC(pclErreur);
+}
+
+void CMainVM::__LibereSynchro() {
+  CSectionSiMT clSection(ms_stSectionCritiqueThread);
+  while (CKLSignal* p = m_clListeSignal.pPremier()) {
+    p->Detache();
+    p->Release();
+  }
+  while (CKLSemaphore* p = m_clListeSemaphore.pPremier()) {
+    p->Detache();
+    p->Release();
+  }
+  while (CKLMutex* p = m_clListeMutex.pPremier()) {
+    p->Detache();
+    p->Release();
+  }
+  for (CKLSectionCritique* p : m_tabSectionCritique) p->Release();
+  m_tabSectionCritique.clear();
+  if (m_pclSectionCritiqueAutomatique != nullptr) m_pclSectionCritiqueAutomatique->Release();
+  m_pclSectionCritiqueAutomatique = nullptr;
+}
+
+// ---- Procedures' sections ------------------------------------------------------------
+
+void CMainVM::DebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread* pclThread,
+                                             CXPtr_Release<CWaitableRefEvent>& clReveil) {
+  clReveil.Libere();
+  if ((nGetModeThread() & kMODE_THREAD_LIBRE) != 0 || pclTraitement == nullptr || pclThread == nullptr) return;
+  if (pclTraitement->clGetFileThread().eEntre(pclThread) == CThreadQueue::ENTREE_ATTENTE) {
+    clReveil.Prend(pclThread->pclGetSignalInterne());
+  }
+}
+
+void CMainVM::FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread*) {
+  if ((nGetModeThread() & kMODE_THREAD_LIBRE) != 0 || pclTraitement == nullptr) return;
+  pclTraitement->clGetFileThread().Sort();
+}
+
+}  // namespace vj

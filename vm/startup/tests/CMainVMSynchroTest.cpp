@@ -1,0 +1,260 @@
+// Named signals, semaphores and mutexes shared by threads, user critical
+// sections, the global language critical section and the procedures'
+// sections.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/PlusieursThreads.h"
+#include "vm/Source/CVM.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainVMSynchro : public ::testing::Test {
+ protected:
+  test::CEnvironnementVM m_env;
+  test::CPlusieursThreads m_clMT;
+  CMainVM& m_cl = m_env.m_clMain;
+};
+
+// A thread record of its own for a test thread.
+std::unique_ptr<CThreadUtilisateur> Record(const wchar_t* pszNom) {
+  return std::make_unique<CThreadUtilisateur>(pszNom, nullptr, CThread::TYPE_UTILISATEUR, 1);
+}
+
+TEST_F(MainVMSynchro, AWaitOnAnUnknownSignalCreatesItClosedAndAChangeFromAnotherThreadWakesIt) {
+  auto pcl = Record(L"a");
+  pcl->SetThreadSystemeCourant();
+  std::thread t([&] {
+    std::this_thread::sleep_for(30ms);
+    _CXErrorModule0 clErreur;
+    EXPECT_TRUE(m_cl.bSignalModifie(L"RÉVEIL", 0, &clErreur));
+  });
+  int nObtenu = -1;
+  _CXErrorModule0 clErreur;
+  // At first the signal is closed: a wait of 0 does not get it.
+  EXPECT_TRUE(m_cl.bSignalAttend(L"Réveil", 0, 0, &nObtenu, pcl.get(), &clErreur));
+  EXPECT_EQ(0, nObtenu);
+  EXPECT_TRUE(m_cl.bSignalAttend(L"reveil", 500, 0, &nObtenu, pcl.get(), &clErreur));
+  EXPECT_EQ(1, nObtenu);
+  t.join();
+}
+
+TEST_F(MainVMSynchro, NamesDifferingByCaseOrAccentsAreInUse) {
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_cl.bSemaphoreCree(L"Côté", 2, 0, 0, &clErreur));
+  EXPECT_FALSE(m_cl.bSemaphoreCree(L"COTE", 2, 0, 0, &clErreur));
+  EXPECT_EQ(2915u, clErreur.nGetUserErrorCode());
+  ASSERT_TRUE(m_cl.bMutexCree(L"Côté", false, 0, &clErreur));  // its own name space
+  EXPECT_FALSE(m_cl.bMutexCree(L"cote", false, 0, &clErreur));
+  EXPECT_EQ(2923u, clErreur.nGetUserErrorCode());
+  ASSERT_TRUE(m_cl.bSignalCree(L"Côté", 0, 1, 0, &clErreur));
+  EXPECT_FALSE(m_cl.bSignalCree(L"cOtE", 0, 1, 0, &clErreur));
+  EXPECT_EQ(2912u, clErreur.nGetUserErrorCode());
+  // Destroyed, the name is free at once.
+  m_cl.SemaphoreDetruit(L"cote");
+  EXPECT_TRUE(m_cl.bSemaphoreCree(L"Cote", 1, 0, 0, &clErreur));
+  m_cl.SignalDetruit(L"inconnu");  // nothing
+}
+
+TEST_F(MainVMSynchro, AnUnknownSemaphoreIsMadeWithMaximumOneAndObtainedAtOnce) {
+  auto pcl = Record(L"a");
+  bool bObtenu = false;
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(m_cl.bSemaphoreDebut(L"Neuf", 0, bObtenu, pcl.get(), &clErreur));
+  EXPECT_TRUE(bObtenu);
+  EXPECT_TRUE(m_cl.bSemaphoreDebut(L"NEUF", 0, bObtenu, pcl.get(), &clErreur));
+  EXPECT_FALSE(bObtenu);  // a time-out is no failure
+  int nAvant = -1;
+  EXPECT_TRUE(m_cl.bSemaphoreFin(L"neuf", 1, &nAvant, &clErreur));
+  EXPECT_EQ(0, nAvant);
+  EXPECT_FALSE(m_cl.bSemaphoreFin(L"neuf", 1, &nAvant, &clErreur));  // past its maximum of 1
+  EXPECT_EQ(2919u, clErreur.nGetUserErrorCode());
+}
+
+TEST_F(MainVMSynchro, AMutexDestroyedWhileAThreadWaitsStaysValidForIt) {
+  auto pclA = Record(L"a");
+  pclA->SetThreadSystemeCourant();
+  bool bObtenu = false;
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_cl.bMutexDebut(L"M", -1, bObtenu, pclA.get(), &clErreur));
+  ASSERT_TRUE(bObtenu);
+  std::atomic<int> nObtenuB{-1};
+  auto pclB = Record(L"b");
+  std::thread t([&] {
+    pclB->SetThreadSystemeCourant();
+    bool b = false;
+    _CXErrorModule0 cl;
+    m_cl.bMutexDebut(L"M", 30, b, pclB.get(), &cl);
+    nObtenuB = b ? 1 : 0;
+  });
+  while (pclB->m_nEtatBlocage.load() != CThread::kBLOCAGE_ATTENTE) std::this_thread::yield();
+  m_cl.MutexDetruit(L"m");
+  // A third thread gets a new, separate object under the same name.
+  std::thread([&] {
+    auto pclC = Record(L"c");
+    pclC->SetThreadSystemeCourant();
+    bool b = false;
+    _CXErrorModule0 cl;
+    EXPECT_TRUE(m_cl.bMutexDebut(L"M", 0, b, pclC.get(), &cl));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(m_cl.bMutexFin(L"M", &cl));
+  }).join();
+  t.join();
+  EXPECT_EQ(0, nObtenuB.load());  // the old object, still held by the first thread
+}
+
+TEST_F(MainVMSynchro, DestroyingAManualSignalThatOpensAtDestructionReleasesEveryWaiter) {
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_cl.bSignalCree(L"Fin", 1, 1, 0, &clErreur));
+  std::atomic<int> nPasses{0};
+  std::vector<std::unique_ptr<CThreadUtilisateur>> tabRecords;
+  for (int i = 0; i < 3; ++i) tabRecords.push_back(Record(L"w"));
+  std::vector<std::thread> tab;
+  for (auto& pcl : tabRecords) {
+    tab.emplace_back([&, p = pcl.get()] {
+      p->SetThreadSystemeCourant();
+      int n = 0;
+      _CXErrorModule0 cl;
+      m_cl.bSignalAttend(L"FIN", 500, 0, &n, p, &cl);
+      if (n != 0) ++nPasses;
+    });
+  }
+  for (auto& pcl : tabRecords) {
+    while (pcl->m_nEtatBlocage.load() != CThread::kBLOCAGE_ATTENTE) std::this_thread::yield();
+  }
+  m_cl.SignalDetruit(L"fin");
+  for (auto& t : tab) t.join();
+  EXPECT_EQ(3, nPasses.load());
+}
+
+TEST_F(MainVMSynchro, UserSectionsCountTheirEntries) {
+  auto pcl = Record(L"a");
+  _CXErrorModule0 clErreur;
+  // The automatic section, ended without a start.
+  EXPECT_FALSE(m_cl.__bFinSectionCritiqueUtilisateur(pcl.get(), nullptr, &clErreur));
+  EXPECT_EQ(2910u, clErreur.nGetUserErrorCode());
+  EXPECT_NE(std::wstring::npos, std::wstring(clErreur.pszGetUserMessage()).find(L"Section critique automatique"))
+      << clErreur.pszGetUserMessage();
+  // A named section never begun does not exist.
+  _CXErrorModule0 clErreur2;
+  EXPECT_FALSE(m_cl.__bFinSectionCritiqueUtilisateur(pcl.get(), L"Zone", &clErreur2));
+  EXPECT_EQ(2911u, clErreur2.nGetUserErrorCode());
+  EXPECT_TRUE(m_cl.__bDebutSectionCritiqueUtilisateur(pcl.get(), L"Zone", &clErreur));
+  EXPECT_TRUE(m_cl.__bDebutSectionCritiqueUtilisateur(pcl.get(), L"ZONE", &clErreur));  // recursive
+  EXPECT_TRUE(m_cl.__bFinSectionCritiqueUtilisateur(pcl.get(), L"zone", &clErreur));
+  EXPECT_TRUE(m_cl.__bFinSectionCritiqueUtilisateur(pcl.get(), L"zone", &clErreur));
+  _CXErrorModule0 clErreur3;
+  EXPECT_FALSE(m_cl.__bFinSectionCritiqueUtilisateur(pcl.get(), L"zone", &clErreur3));
+  EXPECT_EQ(2910u, clErreur3.nGetUserErrorCode());
+}
+
+// ---- The global language critical section -------------------------------------------------
+
+class SectionKL : public MainVMSynchro {
+ protected:
+  // A machine of its own for a thread record.
+  CVM* pclMachine(CThread* pclThread) { return CVM::s_pclCreeVM_Thread(m_projet.pcl(), pclThread); }
+  test::CVMTenue m_projet{m_env.pclCreeProjet()};
+};
+
+TEST_F(SectionKL, ThreeThreadsEnterInTheOrderTheyAsked) {
+  CVM* pclVM = m_projet.pcl();
+  ASSERT_TRUE(pclVM->bDebutSectionCritiqueKL());
+  ASSERT_TRUE(pclVM->bDebutSectionCritiqueKL());  // re-entry
+  std::mutex clOrdre;
+  std::vector<int> tabOrdre;
+  std::vector<std::unique_ptr<CThreadUtilisateur>> tabRecords;
+  std::vector<std::unique_ptr<test::CVMTenue>> tabVM;
+  for (int i = 0; i < 3; ++i) {
+    tabRecords.push_back(Record(L"t"));
+    tabVM.push_back(std::make_unique<test::CVMTenue>(pclMachine(tabRecords.back().get())));
+  }
+  std::vector<std::thread> tab;
+  for (int i = 0; i < 3; ++i) {
+    tab.emplace_back([&, i] {
+      tabRecords[i]->SetThreadSystemeCourant();
+      ASSERT_TRUE((*tabVM[i])->bDebutSectionCritiqueKL());
+      {
+        std::lock_guard<std::mutex> cl(clOrdre);
+        tabOrdre.push_back(i);
+      }
+      std::this_thread::sleep_for(2ms);
+      (*tabVM[i])->FinSectionCritiqueKL();
+    });
+    // Each one queued before the next asks.
+    while (CVM::ms_clFileSectionCritiqueKL.nGetNbAttente() < i + 1) std::this_thread::yield();
+  }
+  pclVM->FinSectionCritiqueKL();
+  EXPECT_EQ(3, CVM::ms_clFileSectionCritiqueKL.nGetNbAttente());  // still held: one exit of two
+  pclVM->FinSectionCritiqueKL();
+  for (auto& t : tab) t.join();
+  EXPECT_EQ((std::vector<int>{0, 1, 2}), tabOrdre);
+  EXPECT_EQ(static_cast<pthread_t>(0), CVM::ms_clFileSectionCritiqueKL.nGetProprietaire());
+  pclVM->FinSectionCritiqueKL();  // a third exit does nothing
+  EXPECT_EQ(static_cast<pthread_t>(0), CVM::ms_clFileSectionCritiqueKL.nGetProprietaire());
+}
+
+TEST_F(SectionKL, AThreadStoppedWhileQueuedGetsFalse) {
+  CVM* pclVM = m_projet.pcl();
+  ASSERT_TRUE(pclVM->bDebutSectionCritiqueKL());
+  auto pcl = Record(L"arrete");
+  test::CVMTenue vm(pclMachine(pcl.get()));
+  std::atomic<int> nResultat{-1};
+  std::thread t([&] {
+    pcl->SetThreadSystemeCourant();
+    nResultat = vm->bDebutSectionCritiqueKL() ? 1 : 0;
+  });
+  while (CVM::ms_clFileSectionCritiqueKL.nGetNbAttente() < 1) std::this_thread::yield();
+  pcl->bDebloque(nullptr);
+  t.join();
+  EXPECT_EQ(0, nResultat.load());
+  EXPECT_EQ(0, pcl->m_bEnSectionCritiqueKL.load());
+  pclVM->FinSectionCritiqueKL();
+  EXPECT_EQ(static_cast<pthread_t>(0), CVM::ms_clFileSectionCritiqueKL.nGetProprietaire());
+}
+
+// ---- The procedures' sections ---------------------------------------------------------------
+
+TEST_F(SectionKL, InFreeModeTwoThreadsRunOneProcedureAtOnceOtherwiseTheSecondWaits) {
+  CCodeTraitement clTraitement(1, 0);
+  for (bool bLibre : {true, false}) {
+    if (!bLibre) m_cl.nModeThread(1);
+    auto pclA = Record(L"a");
+    auto pclB = Record(L"b");
+    test::CVMTenue vmA(pclMachine(pclA.get()));
+    test::CVMTenue vmB(pclMachine(pclB.get()));
+    std::atomic<int> nDedans{0};
+    std::atomic<int> nMax{0};
+    auto Corps = [&](CThread* pcl, CVM* pclVM) {
+      pcl->SetThreadSystemeCourant();
+      pclVM->bDebutSectionCritiqueTraitement(&clTraitement);
+      const int n = ++nDedans;
+      if (n > nMax.load()) nMax = n;
+      std::this_thread::sleep_for(50ms);
+      --nDedans;
+      pclVM->FinSectionCritiqueTraitement(&clTraitement);
+    };
+    std::thread a(Corps, pclA.get(), vmA.pcl());
+    std::thread b(Corps, pclB.get(), vmB.pcl());
+    a.join();
+    b.join();
+    EXPECT_EQ(bLibre ? 2 : 1, nMax.load()) << bLibre;
+  }
+  m_cl.nModeThread(2);
+}
+
+}  // namespace
+}  // namespace vj
