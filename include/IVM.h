@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+#include "include/IInfoLangue.h"
+#include "include/IKLTableau.h"
 #include "include/IVMData.h"
 #include "include/eLANGUE.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -128,7 +130,8 @@ class IVM : public IVMData {
   // The receiver of bEnumereElement: each element's name, kind and flags.
   class IEnumerationElement {
    public:
-    virtual void vEnumereElement(const wchar_t* pszNom, unsigned int nType, int nFlags) = 0;
+    // 0 goes on; any other answer ends the enumeration with it.
+    virtual int vEnumereElement(const wchar_t* pszNom, unsigned int nType, int nFlags) = 0;
 
    protected:
     ~IEnumerationElement() = default;
@@ -277,6 +280,9 @@ class IVM : public IVMData {
   // 122: sets the generic option flags
   virtual void SetModeSpecial(unsigned int) = 0;
   // 123: language information or null
+  // The project's current language for LANGUE_AUCUNE; one reference held by
+  // the caller, who gives it back with IInfoLangue::Release; null when the
+  // project has no such language or when the second argument is not 0.
   virtual IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE, unsigned int) = 0;
   // 124: a method by class and name
   virtual IAppelMethode* piGetMethode(const wchar_t*, const wchar_t*, CXError*) = 0;
@@ -462,6 +468,7 @@ class IVM : public IVMData {
   virtual IThreadVM* piGetThreadCourant() = 0;
   virtual void _METHODE_1_OBSOLETE() {}  // 215: reserved
   // 216: creates an array of the language (CObjetTableau, array type 2) holding one reference, with the given growth mode; returns its array interface
+  // One reference held by the caller; null when it cannot be made.
   virtual IKLTableau* piCreeTableau(EModeAgrandissement) = 0;
   // 217: warning macro: anomaly
   virtual bool AppelMacro_bWarningAnomalie() = 0;
@@ -494,6 +501,10 @@ class IVM : public IVMData {
   // 231: a parameter as an object value
   virtual bool vbParametreGetAnyObjet(int, int, CAny*, CXError*) = 0;
   // 232: creates a component object by id
+  // The class given by its full type identifier, made with its default
+  // constructor (its component loaded when needed); its component object
+  // with one reference for the caller. Null when the type is unknown or not
+  // such a class (the reason in the error object, when one is given).
   virtual IObjetComposante* vpiCreeObjetComposanteParID(const wchar_t*, CXError*) = 0;
   // 233: acknowledges an exception
   virtual void AcquitteException() = 0;

@@ -51,7 +51,9 @@ class IVMData {
     return nullptr;
   }
   virtual unsigned int nGetModeExecution() const { return 0; }
-  // Numbered requests of the libraries; 0 for an action not served.
+  // Numbered requests of the libraries; 0 for an action not served. Action
+  // 13 asks about the code treatment that is running: item 1 its caption, 2
+  // its name (wide texts), 3 its line; null or 0 when none.
   virtual unsigned long dwActionGenerique(unsigned int /*nAction*/, unsigned long /*nParametre*/) { return 0; }
   virtual int eGetInformationPage(int /*nInformation*/, void* /*pResultat*/) { return 0; }
   virtual int eGetElement(const wchar_t* /*pszNom*/, void* /*pResultat*/, CXError* /*pclErreur*/) { return 0; }

@@ -10,6 +10,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/types/CompteMT.h"
 
 namespace vj {
 
@@ -132,7 +133,7 @@ bool CVM::bRemplitBufferSiteMap_OBSOLETE(CVJBufferMark*, unsigned int) { return 
 // 133
 void CVM::ActionThreadPrincipal(unsigned int, unsigned long) {}
 // 134
-bool CVM::bMTEnCours() { return false; }
+bool CVM::bMTEnCours() { return vj::bMTEnCours(); }
 // 135
 bool CVM::bThreadPrincipal() { return false; }
 // 136
