@@ -1859,6 +1859,30 @@ class CVM : public IVM,
   // dynamic value or a multi-type word leaves it as it is).
   void __ConvertitNiveau(CSLevel* pclNiveau);
 
+  // ---- Component objects (InstructionPooComposante.cpp): the services the
+  // component object instruction hands its work to. Each answers false with
+  // the machine's error filled; the instruction reports.
+  bool __bServiceComposanteIndisponible();
+  // A new object into an element (bElement) or local variable, with the
+  // count n of parameters below; syntax 255 chooses the constructor.
+  bool __bObjetDINOVariable(bool bElement, int nVariable, int nSyntaxe, int n);
+  bool __ObjetDINODynamique(const wchar_t* pszIdType, int nSyntaxe, int n);
+  bool __GetProprieteDINO(int i);
+  bool __SetProprieteDINO(int i);
+  bool __FindProprieteDINO(int i);
+  bool __FindAccesseurDINO(int i);
+  // A method of the instance register's object, or (bPile) of the object
+  // in the slot below the parameters.
+  bool __bAppelleMethodeComposante(bool bPile, const wchar_t* pszIdType, int nComposante, int nFonction,
+                                   int nSyntaxe, int n, u32 nOptions);
+  bool __bAppelleMethodeStatiqueDINO(int n);
+  bool __bObjetDINOReference(int nSyntaxe);
+  bool __bEmpileDefinitionType(const wchar_t* pszIdType);
+  bool __bGetObjetGlobalDINO(const wchar_t* pszIdType, const u8* pbyAttributs, int nTaille);
+  bool __bAppelleFoncteurComposante(const wchar_t* pszIdType, int n, u32 nOptions);
+  bool __EmpileProprieteElementTableau(int nAccesseur, int nPropriete, int nFlag);
+  bool __AffecteProprieteElementTableau(int nAccesseur, int nPropriete, u32 nType, int nFlag);
+
   // ---- The rest of the machine interface (vmInterface.cpp): the slots that
   // no other file of the machine serves. Versions and library number as
   // IVM says; the fixed answers of the features this build does not carry;
