@@ -37,7 +37,8 @@ class IVMData {
   virtual void vReserveIVMData1() {}
   virtual void vReserveIVMData2() {}
   virtual void vReserveIVMData3() {}
-  virtual unsigned long dwGetType() { return 0; }
+  // The type of an element named in the execution context; 0 when unknown.
+  virtual unsigned long dwGetType(const wchar_t* /*pszNom*/) { return 0; }
   // The machine of an element by name / by module resource; null when none.
   virtual CVM* pclGetExec(const wchar_t* /*pszNom*/, CXError* /*pclErreur*/) { return nullptr; }
   virtual CVM* pclGetExec(const _stMyModuleInfo* /*pstModule*/, unsigned int /*nRessource*/,
@@ -50,7 +51,9 @@ class IVMData {
     return nullptr;
   }
   virtual unsigned int nGetModeExecution() const { return 0; }
-  // Numbered requests of the libraries; 0 for an action not served.
+  // Numbered requests of the libraries; 0 for an action not served. Action
+  // 13 asks about the code treatment that is running: item 1 its caption, 2
+  // its name (wide texts), 3 its line; null or 0 when none.
   virtual unsigned long dwActionGenerique(unsigned int /*nAction*/, unsigned long /*nParametre*/) { return 0; }
   virtual int eGetInformationPage(int /*nInformation*/, void* /*pResultat*/) { return 0; }
   virtual int eGetElement(const wchar_t* /*pszNom*/, void* /*pResultat*/, CXError* /*pclErreur*/) { return 0; }
@@ -60,7 +63,8 @@ class IVMData {
   // thread (codes above); other codes do nothing and give 0.
   virtual int nOperationThread(unsigned int nCode) = 0;
   virtual eLANGUE eGetLangueCourante() const { return LANGUE_AUCUNE; }
-  virtual IElementMultiple* piGetElementMultiple(int /*eLangue*/) { return nullptr; }
+  // The multi-language element of the execution context (one reference).
+  virtual IElementMultiple* piGetElementMultiple() { return nullptr; }
   virtual IVMEditeurClient* piGetEditeurClient() { return nullptr; }
   virtual bool bRemplitRepertoire(int /*nRepertoire*/, wchar_t* /*pszResultat*/, int /*nTaille*/) { return false; }
   virtual void FermeVJLElement(const wchar_t* /*pszNom*/) {}

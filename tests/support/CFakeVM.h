@@ -8,6 +8,7 @@
 
 #include "include/IKLTableau.h"
 #include "include/IVM.h"
+#include "tests/support/CVMSansEffet.h"
 
 namespace vj {
 
@@ -114,7 +115,7 @@ class CFakeInfoLangue final : public IInfoLangue {
   STFormatDuree m_stDuree;
 };
 
-class CFakeVM final : public IVM {
+class CFakeVM final : public CVMSansEffet {
  public:
   IKLTableau* piCreeTableau(EModeAgrandissement mode) override;
   // The language's entry of m_tabLangues (LANGUE_AUCUNE: m_eLangueCourante's);

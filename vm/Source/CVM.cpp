@@ -527,7 +527,7 @@ void CVM::SetInfoContexte(eINFOCONTEXTE eInfo, CVJUnknown* pclInfo, unsigned int
   m_clStockage.Set(eInfo, pclInfo);
 }
 
-unsigned int CVM::dwGetType(const wchar_t* pszNom) {
+unsigned long CVM::dwGetType(const wchar_t* pszNom) {
   CContexteExecution* pcl = pclGetContexteExecution();
   unsigned int nType = 0;
   if (pcl == nullptr || !pcl->bRechercheElement(pszNom, &nType, this, nullptr)) return 0;

@@ -325,17 +325,17 @@ class CVM : public IVM,
   // machine's bits 4-5 end cleared; the call's three low flag bits give the
   // new machine option bit 6.
   CVM* __pclCreeNouvelleVM(CVM* pclTroisieme, eTYPEVM eType, CContexteElement* pclContexte, STKLAppel* pstAppel);
-  CVM* piNewVMContexte(IVM* piTroisieme, eTYPEVM eType, void* pContexte);
-  virtual CVM* vpiNewVMContexte(IVM* piTroisieme, eTYPEVM eType, void* pContexte, STKLAppel* pstAppel);
-  CVM* piNouvelleVMContexteGlobal(IVM* piTroisieme, eTYPEVM eType);
+  CVM* piNewVMContexte(IVM* piTroisieme, eTYPEVM eType, void* pContexte) override;
+  virtual CVM* vpiNewVMContexte(IVM* piTroisieme, eTYPEVM eType, void* pContexte, STKLAppel* pstAppel) override;
+  CVM* piNouvelleVMContexteGlobal(IVM* piTroisieme, eTYPEVM eType) override;
 
   // ---- Life.
-  void AddRef();
+  void AddRef() override;
   // One reference less: the machine is deleted at 0; at a non-zero count
   // equal to m_nNbReferenceArretAuto its thread ends.
-  void Release();
+  void Release() override;
   // True while the marker is valid and the mode is 10.
-  bool bValide() const;
+  bool bValide() const override;
   // The machine that answers for this one's context (a task's machine
   // answers its instance machine's).
   virtual CVM* vpclGetVMContexte();
@@ -345,33 +345,33 @@ class CVM : public IVM,
   void CopieContexte(const CVM* pclSource);
   // A new context element copied from this machine's (for a thread), put in
   // the main machine's list of unclaimed elements.
-  CContexteElement* pGetCopieContexteVM();
+  CContexteElement* pGetCopieContexteVM() override;
   // Visits the context element, the machine, the frames of its runs (when
   // asked, innermost first) and then every child machine.
   void ExecuteOperation(CVisiteurOperationContexte* pclVisiteur);
 
   // ---- Accessors.
-  CContexteElement* pGetContexteVM() const { return m_pclContexteElement; }
+  CContexteElement* pGetContexteVM() const override { return m_pclContexteElement; }
   CContexteExecution* pclGetContexteExecution() const;
-  IComposant* piGetComposant() const;
-  IComposant* piGetComposantInterne() const;
-  bool bMemeComposant(IVM* piVM) const;
-  bool bAppartientComposant(IComposant* piComposant) const;
-  CMainVM* piGetMainVM() const;
+  IComposant* piGetComposant() const override;
+  IComposant* piGetComposantInterne() const override;
+  bool bMemeComposant(IVM* piVM) const override;
+  bool bAppartientComposant(IComposant* piComposant) const override;
+  CMainVM* piGetMainVM() const override;
   IVMFactory* piGetVMFactory() const;
   // The execution context's project information, for argument 0 only.
-  IInfoProjet* piGetInfoProjet(unsigned int nInfo) const;
+  IInfoProjet* piGetInfoProjet(unsigned int nInfo) const override;
   // The project parameters: the execution context's with bit 0, else the
   // global information's.
-  STParamProjet* pstGetParamProjet(unsigned int nOption) const;
-  unsigned long dwGetInfoContexte(unsigned int nInfo, unsigned long nParam) const;
+  STParamProjet* pstGetParamProjet(unsigned int nOption) const override;
+  unsigned long dwGetInfoContexte(unsigned int nInfo, unsigned long nParam) const override;
   // An information slot: the execution context's with bit 0 of nOption,
   // else the machine's own.
-  CVJUnknown* pclGetInfoContexte(eINFOCONTEXTE eInfo, unsigned int nOption) const;
-  void SetInfoContexte(eINFOCONTEXTE eInfo, CVJUnknown* pclInfo, unsigned int nOption);
+  CVJUnknown* pclGetInfoContexte(eINFOCONTEXTE eInfo, unsigned int nOption) const override;
+  void SetInfoContexte(eINFOCONTEXTE eInfo, CVJUnknown* pclInfo, unsigned int nOption) override;
   // The type of an element named in the execution context; 0 when unknown.
-  unsigned int dwGetType(const wchar_t* pszNom);
-  unsigned long dwCompile(STCompile* pstCompile, CXError* pclErreur);
+  unsigned long dwGetType(const wchar_t* pszNom) override;
+  unsigned long dwCompile(STCompile* pstCompile, CXError* pclErreur) override;
   // The machine's database context, made first by the thread when there is
   // none; null with the error filled when it cannot be made.
   CExecContexteQB* pclCreeContexteQB(CXError* pclErreur);
@@ -439,7 +439,7 @@ class CVM : public IVM,
   CTZList<CListeVMFille>& clGetListeVMFille() { return m_listeVMFille; }
 
   // The machine's current error object.
-  CXError* pclGetErreur() { return &m_clErreur; }
+  CXError* pclGetErreur() override { return &m_clErreur; }
   CXError& clGetErreurNonFatale() { return m_clErreurNonFatale; }
   bool bErreurNonFatale() const { return m_bErreurNonFatale != 0; }
 
@@ -641,21 +641,21 @@ class CVM : public IVM,
   static constexpr unsigned int kRETOUR_COMBINAISON = 0x50084;
   void RetourComposante(CSLevel* pclNiveau, void* pValeur, unsigned int nType);
   // The result of a function with n parameters: into the slot at depth n + 1.
-  void RetourFonctionComposante(int n, void* pValeur, unsigned int nType);
+  void RetourFonctionComposante(int n, void* pValeur, unsigned int nType) override;
   // The slot at depth n + 1 made a multi-value (139) / multi-type (140) of
   // nCompte empty elements; its address.
-  CSLevel* vPrepareRetourMultiple(int n, int nCompte);
-  CSLevel* vPrepareRetourMultiType(int n, int nCompte);
+  CSLevel* vPrepareRetourMultiple(int n, int nCompte) override;
+  CSLevel* vPrepareRetourMultiType(int n, int nCompte) override;
   // Element i of a multi-value slot.
   void vSetValeurRetourMultiType(CSLevel* pclMulti, int i, void* pValeur, unsigned int nType);
   // The dynamic value becomes the receiver of the next call, emptied.
-  void SetCAnyForReturnValue(CAny* pclValeur);
+  void SetCAnyForReturnValue(CAny* pclValeur) override;
   // No effect.
-  void SetVariantForReturnValue(void*) {}
+  void SetVariantForReturnValue(void*) override {}
   // Takes the receiver of the call's information as the return receiver.
   void __PrepareValeurRetour(CInfoProchainAppel& clInfo);
   // The next call's parameters are optional ones (a flag of its information).
-  void ParamOptionnel();
+  void ParamOptionnel() override;
 
   // ---- Lookup of code and calls of procedures (vmAppel.cpp).
   // One lookup of name and element part in the context of the lookup's
@@ -684,7 +684,7 @@ class CVM : public IVM,
   // The same, the treatment redefined by the procedure value that the
   // redefinitions give for its number (which runs even without code).
   bool vbExecuteCode(u64 nId, u32 nTraitement, ISurchargeTraitement* piSurcharge, CXError* pclErreur, int nNbParam,
-                     signed char* pbExecute);
+                     signed char* pbExecute) override;
   // The language's ExecuteMethod: the method named on the class instance of
   // the object slot (1027 with the name when it holds none), chosen by the
   // instance's own class, run with the n parameters on top of the stack
@@ -808,8 +808,8 @@ class CVM : public IVM,
   // The same for the face another library holds (false, the parameters
   // popped, for a face this machine did not give); the older form with
   // option 0 and the executed flag.
-  bool bExecuteTraitement(IAppelMethode* piMethode, int nNbParam, CXError* pclErreur, int nOption);
-  bool bExecuteMethode_OBSOLETE(void* pMethode, CXError* pclErreur, int nNbParam, signed char* pbExecute);
+  bool bExecuteTraitement(IAppelMethode* piMethode, int nNbParam, CXError* pclErreur, int nOption) override;
+  bool bExecuteMethode_OBSOLETE(void* pMethode, CXError* pclErreur, int nNbParam, signed char* pbExecute) override;
   bool __bExecuteDelegue_AddRefRelease(CDelegue* pclDelegue, int nNbParam, int nOption, signed char* pbExecute,
                                        CXError* pclErreur);
   // A resolved treatment run with the parameters a pusher gives: the
@@ -877,11 +877,11 @@ class CVM : public IVM,
   // Whether an element's treatment has code that loads; a description that
   // runs another element's treatment in its place answers with that
   // treatment's answer (a chain longer than 32 answers false).
-  bool vbPossedeCode(u64 nId, u32 nTraitement, ISurchargeTraitement* piSurcharge = nullptr);
+  bool vbPossedeCode(u64 nId, u32 nTraitement, ISurchargeTraitement* piSurcharge = nullptr) override;
   // What a component may learn of an element's treatment (the caller frees
   // it): on its loaded code, or on nothing when it has none or its code is
   // not available; null when the code cannot be loaded (the error filled).
-  IInfoTraitement* piGetInfoTraitement(u64 nId, u32 nTraitement, CXError* pclErreur);
+  IInfoTraitement* piGetInfoTraitement(u64 nId, u32 nTraitement, CXError* pclErreur) override;
   // The frame that was current before the running treatment started, else
   // the calling machine's current frame, else none.
   CCodeExec* __pclGetTraitementAppelant();
@@ -910,15 +910,15 @@ class CVM : public IVM,
   CDelegue* pclChercheDelegue(STChercheTraitement* pstRecherche, int eType, CXError* pclErreur);
   // The machine interface's form: the face of a plain delegate (one
   // reference for the caller), or null.
-  IAppelMethode* piChercheTraitement(STChercheTraitement* pstRecherche, CXError* pclErreur, int nOption);
+  IAppelMethode* piChercheTraitement(STChercheTraitement* pstRecherche, CXError* pclErreur, int nOption) override;
   // The older lookups: the identifiers of a procedure (name and element,
   // own context) and whether it has code / a delegate's face (one
   // reference; given back when no out-pointer is given) and whether it has
   // code. False with the lookup's error.
   bool bRecupereIdProcedureSeulement_OBSOLETE(const wchar_t* pszNom, const wchar_t* pszElement, u64* pnId,
-                                              u32* pnTraitement, CXError* pclErreur, signed char* pbCode);
+                                              u32* pnTraitement, CXError* pclErreur, signed char* pbCode) override;
   bool bRecupereIdMethode_OBSOLETE(const wchar_t* pszNom, const wchar_t* pszElement, void** ppMethode,
-                                   CXError* pclErreur, signed char* pbCode);
+                                   CXError* pclErreur, signed char* pbCode) override;
 
   // Procedure calls that cross machines: from the caller's side, then on
   // the target (the parameters copied into its stack, the value handed to
@@ -1218,33 +1218,33 @@ class CVM : public IVM,
   // ---- The stack as components see it (vmParametreComposante.cpp).
   // Pushes: one slot each; with an error object, a top that reaches the
   // limit is user error 1058 (the slot stays pushed).
-  bool bPushInt(int n, CXError* pclErreur = nullptr);
+  bool bPushInt(int n, CXError* pclErreur = nullptr) override;
   bool bPushBoolean(bool b, CXError* pclErreur = nullptr);
-  bool bPushVoid(CXError* pclErreur = nullptr);
-  bool bPushStringW(const wchar_t* psz, CXError* pclErreur = nullptr);
-  bool bPushStringA(const char* psz, CXError* pclErreur = nullptr);
-  bool bPushDSTRW(const CXYString<wchar_t>& cl, CXError* pclErreur = nullptr);
-  bool bPushDSTRA(const CXYString<char>& cl, CXError* pclErreur = nullptr);
+  bool bPushVoid(CXError* pclErreur = nullptr) override;
+  bool bPushStringW(const wchar_t* psz, CXError* pclErreur = nullptr) override;
+  bool bPushStringA(const char* psz, CXError* pclErreur = nullptr) override;
+  bool bPushDSTRW(const CXYString<wchar_t>& cl, CXError* pclErreur = nullptr) override;
+  bool bPushDSTRA(const CXYString<char>& cl, CXError* pclErreur = nullptr) override;
   bool __bApresPushComposante(CXError* pclErreur);
   // Parameter i of n (from 1; n the top); null outside 1 .. n.
   CSLevel* __pclParametre(int i, int n);
   unsigned short vwGetTypeParametre(int i, int n);
-  bool bParametreNULL(int i, int n);
-  bool bParametreUnicode(int i, int n);
-  bool bParametreGetAny(int i, int n, CAny* pclValeur, CXError* pclErreur);
+  bool bParametreNULL(int i, int n) override;
+  bool bParametreUnicode(int i, int n) override;
+  bool bParametreGetAny(int i, int n, CAny* pclValeur, CXError* pclErreur) override;
   // The slot converted in place to a wide (8-bit) text; its characters.
-  const wchar_t* vpszParametreGetPCWSTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur);
-  const char* vpszParametreGetPCASTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur);
+  const wchar_t* vpszParametreGetPCWSTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur) override;
+  const char* vpszParametreGetPCASTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur) override;
   bool bConvertitNiveauPile(CSLevel* pclNiveau, unsigned short wType);
   // The native address of one parameter, as a component function gets it.
   void* __pGetParametre(int i, int nProfondeur, CTypeCommun& clType, unsigned int nNatif, unsigned int nOptions);
   void* __pParametreGetAdresse(int i, int n, unsigned int nNatif, unsigned int nOptions, CXError* pclErreur);
-  void* pParametreGetAdresse(int i, int n, unsigned int nNatif, CXError* pclErreur);
+  void* pParametreGetAdresse(int i, int n, unsigned int nNatif, CXError* pclErreur) override;
   // Parameters i .. n appended to the string, each after the separator.
   bool vbParametreConcateneChaineW(int i, int n, CXYString<wchar_t>& clResultat, const wchar_t* pszSeparateur,
-                                   CXError* pclErreur);
+                                   CXError* pclErreur) override;
   bool vbParametreConcateneChaineA(int i, int n, CXYString<char>& clResultat, const char* pszSeparateur,
-                                   CXError* pclErreur);
+                                   CXError* pclErreur) override;
   // A text built from a format: each marker followed by a number k stands
   // for parameter k of i .. n (a single list of values gives its elements);
   // a marker without digits stays, a doubled one gives one. The wide form's
@@ -1276,17 +1276,17 @@ class CVM : public IVM,
   // parameters): the next-call information taken, the context saved, the
   // result copied into the next call's return receiver, the context back
   // and the n + 1 slots purged.
-  bool bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int n);
+  bool bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int n) override;
   // A direct call from another component with its string mode (n
   // parameters on top; the return slot put under them): nothing runs on a
   // machine that refuses execution or is ending (the parameters purged,
   // true).
   bool bAppelDirectFonctionComposanteCompat(int nComposante, int nFonction, int nSyntaxe, int n,
-                                            const CCompatAnsiUnicode& clCompat, CXError* pclErreur);
+                                            const CCompatAnsiUnicode& clCompat, CXError* pclErreur) override;
   bool bAppelDirectFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n,
-                                      CCompatAnsiUnicode::ECompatAnsiUnicode eCompat, CXError* pclErreur);
+                                      CCompatAnsiUnicode::ECompatAnsiUnicode eCompat, CXError* pclErreur) override;
   bool bAppelDirectFonctionComposanteUnicode(int nComposante, int nFonction, int nSyntaxe, int n,
-                                             CXError* pclErreur);
+                                             CXError* pclErreur) override;
   // The host's call: n parameters on top, the result copied into
   // pclResultat; the external-call flags set around it.
   bool bKLEAppelFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, IObjetAPCode* piObjet,
@@ -1295,7 +1295,7 @@ class CVM : public IVM,
   bool bAppelleFonctionKLInterne(CTString& strResultat, int nComposante, int nFonction, int nSyntaxe,
                                  CXError* pclErreur);
   // A procedure's face for a component (one reference), or null.
-  IAppelMethode* piGetMethode(const wchar_t* pszElement, const wchar_t* pszMethode, CXError* pclErreur);
+  IAppelMethode* piGetMethode(const wchar_t* pszElement, const wchar_t* pszMethode, CXError* pclErreur) override;
   // The component form of the execute-procedure function: the n parameters
   // on top run the procedure of that name through the machine's function
   // 0 of component 0; its value into pclResultat when given.
@@ -1361,15 +1361,15 @@ class CVM : public IVM,
   bool bErreurDeclenche(int nErreur, const wchar_t* pszMessage, CXError* pclErreur);
   // ErreurPropage: the message goes in front of the non-fatal error's.
   void ErreurPropage(const wchar_t* pszMessage);
-  virtual void vSetErreurNonFatale(const CXError& clErreur);
-  virtual void vPrepareErreurNonFatale(CXError& clErreur);
+  virtual void vSetErreurNonFatale(const CXError& clErreur) override;
+  virtual void vPrepareErreurNonFatale(CXError& clErreur) override;
   void __TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurNonFatale);
   // Shows an error through the main machine's display; its result.
   int __nAfficheErreur(CXError* pclErreur, signed char bOption1, signed char bOption2, signed char bOption3);
   // Standard errors for components (each only when an error is given).
-  virtual void vRemplitErreurElementIntrouvable(CXError* pclErreur, const CAny& clElement);
-  virtual void vRemplitErreurElementInconnu(CXError* pclErreur, const wchar_t* pszNom);
-  virtual void vRemplitErreurIndiceInvalide(CXError* pclErreur, int nIndice, int nMax);
+  virtual void vRemplitErreurElementIntrouvable(CXError* pclErreur, const CAny& clElement) override;
+  virtual void vRemplitErreurElementInconnu(CXError* pclErreur, const wchar_t* pszNom) override;
+  virtual void vRemplitErreurIndiceInvalide(CXError* pclErreur, int nIndice, int nMax) override;
   // The error of a function the running product does not allow: 5005 with
   // its language name and the application's name; a function whose name is
   // unknown gives 5009 for component 31 and 5002 for component 1. The
@@ -1460,7 +1460,7 @@ class CVM : public IVM,
   int ExceptionPropage(const wchar_t* pszMessage);
   // ExceptionAffiche: 2 when the main machine asks to stop, else 1.
   int nExceptionAffiche();
-  virtual void AcquitteException();
+  virtual void AcquitteException() override;
   // Keeps the dump prepared for an exception (one more reference),
   // releasing the previous one; the dump kept, or null.
   void SetDumpException(CDebogageErreur* pclDump);
@@ -1480,7 +1480,7 @@ class CVM : public IVM,
   void SetModeExecution(eMODEEXEC eMode, bool bExecution);
   // Raises the mode: only when the current mode is lower, sets it with the
   // run flag (mode below 11).
-  void ChangeMode(int nMode);
+  void ChangeMode(int nMode) override;
   // Sets the mode of the descendants (children of pclThread only when one is
   // given, every descendant of those); the machine keeps its own.
   void ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread);
@@ -1491,23 +1491,23 @@ class CVM : public IVM,
   // Refuses execution, unless this is the project's machine.
   void InterditExecution();
   // Clears the pending call information and pops n slots.
-  void AnnuleExecution(int n);
+  void AnnuleExecution(int n) override;
   // Pops every slot, then mode 10 with the run flag.
   void RAZ();
   unsigned long dwActionGenerique(unsigned int nAction, unsigned long nValeur) override;
   // The making of native objects of component classes comes with the
   // native classes of components; until then no type makes one: null.
   IObjetComposante* vpiCreeObjetComposanteParID(const wchar_t* pszIdType, CXError* pclErreur) override;
-  eLANGUE eGetLangueCourante() const;
-  eLANGUE veGetNationContexte() const;
+  eLANGUE eGetLangueCourante() const override;
+  eLANGUE veGetNationContexte() const override;
   IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nOption) override;
-  IInfoLangue* vpiGetInfoLangueNationContexteOuNull();
-  IElementMultiple* piGetElementMultiple();
-  IElementMultiple* vpiGetElementMultipleNationContexte();
+  IInfoLangue* vpiGetInfoLangueNationContexteOuNull() override;
+  IElementMultiple* piGetElementMultiple() override;
+  IElementMultiple* vpiGetElementMultipleNationContexte() override;
   bool ChangeNationGlobale(eLANGUE eLangue, CXError* pclErreur);
   void ChangeNationContexte(eLANGUE eLangue, CAlphabet* pclAlphabet);
-  void vSetContexteAlphabet(IContexteAlphabet* piContexte);
-  IContexteAlphabet* vpiGetContexteAlphabet();
+  void vSetContexteAlphabet(IContexteAlphabet* piContexte) override;
+  IContexteAlphabet* vpiGetContexteAlphabet() override;
   void TermineKL(ETermineKL eMode);
   // One more machine uses this machine's own global variables (a parallel
   // task when it is prepared); each ends its use with TermineVariable.
@@ -1516,7 +1516,7 @@ class CVM : public IVM,
   // then the manager.
   void TermineVariable(CVM* pclVM);
   bool bLibereVariable(CGestVar* pclGestVar);
-  void FinInitialisation();
+  void FinInitialisation() override;
   // Runs the deferred treatments of a kind waiting on the machine; true.
   // (The deferred treatments come with the timers.)
   bool bExecuteTraitementDiffere(int nGenre);
@@ -1550,17 +1550,17 @@ class CVM : public IVM,
   // the context's log writer is running and its option word selects the
   // kind (none running: false). Virtual, as operations of the machine
   // interface.
-  virtual bool AppelMacro_bWarningAnomalie();
-  virtual bool AppelMacro_bWarningPerformance();
-  virtual bool AppelMacro_bWarningUAC();
-  virtual bool AppelMacro_bWarningInterne();
+  virtual bool AppelMacro_bWarningAnomalie() override;
+  virtual bool AppelMacro_bWarningPerformance() override;
+  virtual bool AppelMacro_bWarningUAC() override;
+  virtual bool AppelMacro_bWarningInterne() override;
   // The same for one code at the current frame (the main machine decides).
-  virtual bool AppelMacro_bWarningAnomalieUniqueCode(unsigned int nCode);
-  virtual bool AppelMacro_bWarningPerformanceUniqueCode(unsigned int nCode);
+  virtual bool AppelMacro_bWarningAnomalieUniqueCode(unsigned int nCode) override;
+  virtual bool AppelMacro_bWarningPerformanceUniqueCode(unsigned int nCode) override;
   // Posts a warning at the current treatment / at a location (a level
   // 0x10005 warning only when the main machine allows its code).
-  virtual void SignaleWarningExecutionCodeCourant(CXError* pclErreur);
-  virtual void SignaleWarningExecutionLocalisation(CXError* pclErreur, ILocalisation* piLocalisation);
+  virtual void SignaleWarningExecutionCodeCourant(CXError* pclErreur) override;
+  virtual void SignaleWarningExecutionLocalisation(CXError* pclErreur, ILocalisation* piLocalisation) override;
   // Records a failed assertion (no message: an empty text).
   virtual void TraiteAssert(const wchar_t* pszMessage);
   // The context's log writer, or null.
@@ -1570,10 +1570,10 @@ class CVM : public IVM,
 
   // ---- Code locations and resources (vmRessource.cpp). The caller owns
   // the location it receives.
-  ILocalisation* piGetLocalisationCodeCourant();
+  ILocalisation* piGetLocalisationCodeCourant() override;
   ILocalisation* piGetLocalisationCourante();
   ILocalisation* piGetLocalisationProjet();
-  virtual ILocalisation* vpiGetLocalisationElement(const wchar_t* pszNom, u64 nIdElement);
+  virtual ILocalisation* vpiGetLocalisationElement(const wchar_t* pszNom, u64 nIdElement) override;
   // The machine as a resource receiver: pushes the text (8-bit in the code
   // page in the ANSI modes, else wide).
   bool vbEmpileRessource(const wchar_t* pszTexte, int nCodePage);
@@ -1735,21 +1735,21 @@ class CVM : public IVM,
   // machine's default setting (mode not 0); the execution context's.
   // Modes 1 and 2 are ANSI, any other Unicode.
   // The mode in force.
-  virtual int veGetCompatAnsiUnicode();
+  virtual int veGetCompatAnsiUnicode() override;
   // Stores the default setting (third place).
-  virtual void vSetCompatAnsiUnicode(const CCompatAnsiUnicode& clCompat);
+  virtual void vSetCompatAnsiUnicode(const CCompatAnsiUnicode& clCompat) override;
   // Copies the setting in force.
-  virtual void vGetCompatAnsiUnicode(CCompatAnsiUnicode& clCompat);
+  virtual void vGetCompatAnsiUnicode(CCompatAnsiUnicode& clCompat) override;
   // The option word in force.
-  virtual int vnGetOptionCompatible();
+  virtual int vnGetOptionCompatible() override;
   // Whether the mode in force is 1 or 2.
-  virtual bool vbCompatibleAnsi16();
-  virtual bool vbCompatibleAlgo16();
+  virtual bool vbCompatibleAnsi16() override;
+  virtual bool vbCompatibleAlgo16() override;
   // Sets the forced setting (first place; Invalide: none).
   void SetCompatAnsiUnicodeForce(const CCompatAnsiUnicode& clCompat) { m_clCompatAnsiUnicodeForce = clCompat; }
   // True (error filled) when the running code may not change the interface
   // dynamically; false here.
-  virtual bool vbInterditModificationDynamiqueIHM(CXError* pclErreur);
+  virtual bool vbInterditModificationDynamiqueIHM(CXError* pclErreur) override;
   // Calls a class property's getter (the result then on top of the stack) /
   // its setter (with the value on top of the stack as its argument); false
   // with the machine's error filled. Until the calls of procedures are
@@ -1917,6 +1917,221 @@ class CVM : public IVM,
   // Converts the slot to the type word read at the code pointer (a
   // dynamic value or a multi-type word leaves it as it is).
   void __ConvertitNiveau(CSLevel* pclNiveau);
+
+  // ---- Component objects (InstructionPooComposante.cpp): the services the
+  // component object instruction hands its work to. Each answers false with
+  // the machine's error filled; the instruction reports.
+  bool __bServiceComposanteIndisponible();
+  // A new object into an element (bElement) or local variable, with the
+  // count n of parameters below; syntax 255 chooses the constructor.
+  bool __bObjetDINOVariable(bool bElement, int nVariable, int nSyntaxe, int n);
+  bool __ObjetDINODynamique(const wchar_t* pszIdType, int nSyntaxe, int n);
+  bool __GetProprieteDINO(int i);
+  bool __SetProprieteDINO(int i);
+  bool __FindProprieteDINO(int i);
+  bool __FindAccesseurDINO(int i);
+  // A method of the instance register's object, or (bPile) of the object
+  // in the slot below the parameters.
+  bool __bAppelleMethodeComposante(bool bPile, const wchar_t* pszIdType, int nComposante, int nFonction,
+                                   int nSyntaxe, int n, u32 nOptions);
+  bool __bAppelleMethodeStatiqueDINO(int n);
+  bool __bObjetDINOReference(int nSyntaxe);
+  bool __bEmpileDefinitionType(const wchar_t* pszIdType);
+  bool __bGetObjetGlobalDINO(const wchar_t* pszIdType, const u8* pbyAttributs, int nTaille);
+  bool __bAppelleFoncteurComposante(const wchar_t* pszIdType, int n, u32 nOptions);
+  bool __EmpileProprieteElementTableau(int nAccesseur, int nPropriete, int nFlag);
+  bool __AffecteProprieteElementTableau(int nAccesseur, int nPropriete, u32 nType, int nFlag);
+
+  // ---- The rest of the machine interface (vmInterface.cpp): the slots that
+  // no other file of the machine serves. Versions and library number as
+  // IVM says; the fixed answers of the features this build does not carry;
+  // obsolete forms forwarding to their successors; and the operations whose
+  // features are not built yet, which answer failure (false, 0 or null) and
+  // put user error 1130 on the error object they are given.
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return kCOMPATIBLE_DEPUIS; }
+  int nGetDllNum() override { return 0; }
+  int nOperationThread(unsigned int nCode) override;
+  const wchar_t* pszGetNomFenetreImpression_OBSOLETE() override { return pszGetNomApercu(); }
+  // User error 1130 on the given error object, when there is one.
+  static void RemplitIndisponible(CXError* pclErreur);
+  bool bPushParam(const CAny*, CXError*) override;
+  void SetCallingObject(IObjetAPCode*) override;
+  bool bExecuteCode_OBSOLETE(u64, unsigned int, CXError*, int, signed char*) override;
+  bool bExecuteProcedure_OBSOLETE(const wchar_t*, CXError*, int) override;
+  bool bExecuteTimer(void*, CXError*, int, signed char*) override;
+  void OBJ_Utilise(const wchar_t*) override;
+  void OBJ_FinProgramme(signed char, const wchar_t*) override;
+  void SetFenetre(IFenPrincipale*) override;
+  bool bPushVariant(void*, CXError*) override;
+  IKLComposante* piGetComposante_OBSOLETE(int) override;
+  void SetEtat(IObjetAPCodeETA*) override;
+  bool bOBJ_ExecuteFinSession() override;
+  void CallBackLE(const wchar_t*) override;
+  int nOuvreFenetre(const wchar_t*, _stINFORESOURCE*, signed char, int, CXError*) override;
+  int nOuvreFenetreFille(const wchar_t*, _stINFORESOURCE*, signed char, HWND__*, int, CXError*) override;
+  int eGetMode() override;
+  void SetCode(int) override;
+  IKLComposante* piGetComposante(int, CXError*) override;
+  IObjetAPCode* piChercheObjet(const wchar_t*) override;
+  void SetObjetOBJ(IObjetAPCodeOBJ*) override;
+  int nTraiteErreur(CXError*, int) override;
+  bool bPossedeCode_OBSOLETE(u64, unsigned int) override;
+  void FinSectionCritiqueSansVerification() override;
+  void DebutSectionCritiqueSansVerification() override;
+  IVM* piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError*) override;
+  bool bCreeThread(eCTE, CXError*) override;
+  IKLComposante* piGetComposanteThread(eCTE, int, CXError*) override;
+  void DetruitThread(eCTE, CXError*) override;
+  void SetUserContext_OBSOLETE(eCTE, void*) override;
+  void* pGetUserContext_OBSOLETE(eCTE) override;
+  void VideCacheOBJ() override;
+  void CallBackLEMenu(const wchar_t*, const wchar_t*, int) override;
+  bool bDeclareTraitementExterne_OBSOLETE(const wchar_t*, CSimpleBuffer*, void**, CXError*) override;
+  void SetQBContext(IQBContextExtended*) override;
+  void SetPage(IPagePrincipale*) override;
+  void SetObjetPage(IObjetAPCodePage*) override;
+  bool bIndirection(const wchar_t*, unsigned int, CAny*, CXError*) override;
+  unsigned long dwRetourUtilisateur(HWND__*, unsigned int) override;
+  unsigned long dwGetInformationModeTest(unsigned int) override;
+  bool bAffecteVariableComposante(int, int, int, const CAny*, CXError*) override;
+  bool bRecupereVariableComposante(int, int, int, CAny*, CXError*) override;
+  IKLComposante* piGetComposantNom(const wchar_t*) override;
+  bool bEmpileChamp(IObjetAPCode*, CXError*) override;
+  bool bMCUInterdit() override;
+  bool bMCUSuggestion() override;
+  const wchar_t* pszGetMCUEmail() override;
+  void ActiveMCU(signed char) override;
+  unsigned long dwGetInfoMCU(int, unsigned int) override;
+  unsigned long SetInfoMCU(int, unsigned long, unsigned int) override;
+  IKLVariable* piGetVariable(const wchar_t*, unsigned int, CXError*) override;
+  bool bOperationContexteQB(IQBContextExtended*, CXError*, unsigned int) override;
+  void SetModeSpecial(unsigned int) override;
+  IQBContextExtended* piGetContexteQB_OBSOLETE() override;
+  void ActionDebogueur(unsigned int) override;
+  bool bRemplitBufferSiteMap_OBSOLETE(CVJBufferMark*, unsigned int) override;
+  void ActionThreadPrincipal(unsigned int, unsigned long) override;
+  bool bMTEnCours() override;
+  bool bThreadPrincipal() override;
+  unsigned int uGetMessageMT_OBSOLETE() override;
+  IObjetAPCode* piGetCallingObject() override;
+  void* hGetObjetCourant() override;
+  HWND__* hGetFenetreCourant() override;
+  bool bParametreGetAnyNULL(int, int, CAny*, CXError*) override;
+  bool bParametreGetIVariable(int, int, IKLVariable**, CXError*) override;
+  int nParametreGetID_OBSOLETE(int, int) override;
+  bool bParametreEmpile(int, int, IVM*) override;
+  bool bEditeurTabulexInterdit() override;
+  IParametreExecution* piGetParametreProjet() override;
+  bool bDebutSectionCritiqueExSansVerification(unsigned int, unsigned int) override;
+  bool bParametreGetValeur(int, int, CAny*) override;
+  const wchar_t* pszGetNomApercu() override;
+  int nGetStyleApercu() override;
+  bool bDeplacementBoutonApercu() override;
+  bool bChercheTypeElement(const wchar_t*, unsigned int*, CXError*) override;
+  bool bParametreGetIVariableNom(int, int, IKLVariable**, unsigned int, CXError*) override;
+  bool bParametreGetNomVariable(int, int, const wchar_t**, unsigned int, CXError*) override;
+  bool bExecuteCodeAJAX_OBSOLETE(u64, unsigned int, CXError*, int, unsigned int) override;
+  bool bExecuteProcedureAJAX(const wchar_t*, void*, CXError*, int, unsigned int) override;
+  bool bExecutionAJAXEnCours() override;
+  bool bTraitementAJAX_OBSOLETE(u64, unsigned int, int*) override;
+  bool bExecuteTest(u64, unsigned int, CXError*, int, unsigned int) override;
+  CActionPredefinie* pclGetActionPredefinie(u64, unsigned int) override;
+  bool bPushString(const wchar_t*, CXError*) override;
+  bool bPushBoolean(signed char, CXError*) override;
+  IListeTestVM* piCreeListeTest(IListeTest*) override;
+  IGroupeTestVM* piCreeGroupeTest(IGroupeTest*) override;
+  ITestVM* piCreeTest(ITest*) override;
+  void SetGroupeTestNext(IGroupeTest*, ITest*) override;
+  const wchar_t* pszGetNomTestElement(const wchar_t*, unsigned int, CXError*) override;
+  void SetContexteTest(STContexteTest*) override;
+  int nEmpileParametre(int, int, IVM*, CXError*) override;
+  bool bSetModeAJAX(signed char) override;
+  IParametreSessionWeb* piGetParametreSessionWeb() override;
+  bool bGetObjetAPCodeParametre(int, int, IObjetAPCode**, CXError*) override;
+  bool bForceValeur(int, int, CXError*) override;
+  void PrepareAppelProcedure() override;
+  bool bEmpileParametreProcedure(CAny*, signed char, signed char*) override;
+  bool bAppelleProcedure(u64, unsigned int, int) override;
+  void TermineAppelProcedure(int) override;
+  void SetContexteVMServeurQB(IContexteVMServeurQB*) override;
+  bool bParametreGetIVariableValeur(int, int, IKLVariable**, CXError*) override;
+  bool bEmpileRubriqueProcedure(IQBItemData*, int) override;
+  void SetProfilerTemporairementInactif(signed char) override;
+  IQBContextExtended* piGetContexteQB(CXError*) override;
+  IQBContextExtended* piGetContexteQBDirect() override;
+  bool bCLED_DEPRECATED() override;
+  IKLTableau* piCreeTableauSansAgrandissement() override;
+  bool bPushTableau(IKLTableau*, CXError*) override;
+  void RetourMethodeComposante(CCtxInfo*, void*, unsigned int) override;
+  IObjetAPCode* piChercheElement(const wchar_t*) override;
+  bool bTermineGroupeTest(IGroupeTestVM*, CXError*) override;
+  bool bTermineListeTest(IListeTestVM*, CXError*) override;
+  bool vbGetAdresseObjetComposante(void*&, IObjetBase*, ITypeDescription*, int, CXError*) override;
+  bool vbGetAdresseObjetComposante(void*&, IObjetComposante*, ITypeDescription*, int, CXError*) override;
+  bool vbGetAdresseObjetComposante(void*&, CAny*, ITypeDescription*, int, CXError*) override;
+  bool vbGetAdresseObjetComposanteParam(void*&, int, int, ITypeDescription*, int, CXError*) override;
+  bool bAttacheFenetre(IFenPrincipale*, CXError*) override;
+  int nOuvreFenetreFilleEx(const wchar_t*, _stINFORESOURCE*, signed char, HWND__*, int, IQBContextExtended*, CXError*) override;
+  ITestVM* piSetTestEnCours(ITest*) override;
+  IInfoCtxCollecteur* piGetIInfoCtxCollecteur() override;
+  IThreadVM* piGetThreadCourant() override;
+  bool vbParametreConstruitChaineW(const CXYString<wchar_t>&, int, int, CXYString<wchar_t>&, CXError*) override;
+  bool bPushGenerique(void*, unsigned int, CXError*) override;
+  bool bCopieMembreAMembre(CAny&, const CAny&, CXError*) override;
+  bool bAlloueObjetDynamique(STAlloueObjetDynamique&, CXError*) override;
+  IObjetComposante* vpiCreeObjetComposante(ITypeDescription*, CXError*) override;
+  void vSetPlanAction(IPlanActionExec*) override;
+  int veAjouteElementVide(IObjetBase*, IObjetBase**, CXError*) override;
+  bool vbEnModeFabrique() override;
+  bool vbParametreGetAnyObjet(int, int, CAny*, CXError*) override;
+  bool vbParametreGetCAString(int, int, CXYString<char>&, const STOCAW*, CXError*) override;
+  bool vbParametreGetCWString(int, int, CXYString<wchar_t>&, const STOCAW*, CXError*) override;
+  IEvenementProfiler* vpiCreeEvenementProfiler() override;
+  bool vbParametreConstruitChaineA(const CXYString<char>&, int, int, CXYString<char>&, CXError*) override;
+  bool bPushStringW_Latin(const wchar_t*, CXError*) override;
+  bool bPushStringW_Latin(const wchar_t*, signed char, CXError*) override;
+  bool bPushStringW_ACP(const wchar_t*, CXError*) override;
+  bool bPushStringW_ACP(const wchar_t*, signed char, CXError*) override;
+  bool bPushStringW_Cur(const wchar_t*, CXError*) override;
+  bool bPushStringW_Cur(const wchar_t*, signed char, CXError*) override;
+  void SetFenetreFille(IObjetAPCode*) override;
+  void vLibereSectionCritique(STKLAppel*) override;
+  void vReprendSectionCritique(STKLAppel*) override;
+  bool vbChargeToutComposantTKX(CXError*) override;
+  bool bEnumereElement(IEnumerationElement*, const wchar_t*, int) override;
+  ISurchargeTraitement* vpiDupliqueSurcharge(IObjetAPCode*, ISurchargeTraitement*) override;
+  bool vbExecuteCodeAJAX(u64, unsigned int, ISurchargeTraitement*, CXError*, int) override;
+  bool vbTraitementAJAX(u64, unsigned int, ISurchargeTraitement*) override;
+  void vSetValeurRetourMultiType(void*, int, void*, unsigned int) override;
+  IObjetAPCode* vpiGetMonChampPopup() override;
+  unsigned short vwGetTypeParametre(int, int, unsigned int) override;
+  CCodeExterne* vpclGetExecExNationContexte(STGetExecParam*) override;
+  void vFinImpression() override;
+  bool vbConstruitMultiValeurParametre(int, int, CAny&, CXError*) override;
+  IVM* vpiInitialiseThreadExterne() override;
+  void vTermineThreadExterne() override;
+  ISectionCritiqueRelease* vpiEntreSectionCritiqueObjetComposante(IObjetComposante*, IObjetComposante*) override;
+  unsigned short vwGetTypeRetourFonctionKL(int, int, int) override;
+  bool vbVerifieParametreFonctionKL(int, int, int, CAny*, int*, CXError*) override;
+  bool vbParametreGetIKLTableau(int, int, IKLTableau*&, unsigned short, ITypeDescription*, CXError*) override;
+  bool vbParametreGetTabAny(int, int, STTabAny&, CXError*) override;
+  IVM* vpiGetVMThread(eCTE, const wchar_t*, CXPtrObjet<IAppelMethode>*, CXError*) override;
+  bool vbDeclareTraitementExterne(const wchar_t*, CSimpleBuffer*, CXPtrObjet<IAppelMethode>*, CXError*) override;
+  void vSetContexteQBObjetAssocie(IQBContextExtended*) override;
+  bool vbTelemetrieActive() override;
+  int vnGetDelaiInactiviteTelemetrie_OBSOLETE() override;
+  void vAjouteTempsExecutionTraitement_OBSOLETE(IObjetAPCode*, unsigned int, u64) override;
+  void vAjouteTempsUtilisation_OBSOLETE(u64, u64) override;
+  const wchar_t* vpszGetNomProjet() override;
+  const wchar_t* vpszGetNomConfiguration() override;
+  ITelemetrie* vpiGetTelemetrieFenetre() override;
+  bool vbChargeComposant(STChargeComposant&) override;
+  ICapturePile* vpiGetCapturePile(int, CXError*) override;
+  int vnEmpileCapturePile(ICapturePile*) override;
+  ITelemetrie* vpiGetTelemetrieEtat() override;
+  ITelemetrie* vpiGetTelemetrieRequete(const wchar_t*) override;
+  bool vbLoadBufferImage(const wchar_t*, CSimpleBuffer&, EFacteurDPIImage&, CXError*) override;
 
  protected:
   CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,

@@ -139,7 +139,7 @@
   X(Inst_InstructionAutomation, A) X(Inst_InstructionException, C) X(Inst_C10_InstanceDynamique32, A) \
   X(Inst_LibCall, C) X(Inst_InstructionRessource, C) X(Inst_InstructionTest, A) \
   X(Inst_C10_AppelProcDirect32, C) X(Inst_C14_AppelProcDirect, C) X(Inst_AppelProcDirect, C) \
-  X(Inst_PooComposante, A) X(Inst_LibCall_MultiProduit, C) X(Inst_AppelProcInterne, C) \
+  X(Inst_PooComposante, C) X(Inst_LibCall_MultiProduit, C) X(Inst_AppelProcInterne, C) \
   X(Inst_InstanceDynamiqueStd, A) X(Inst_C18_InstanceDynamique, A) X(Inst_OperationExterne, A) \
   X(Inst_TestCible, A) X(InstEx_LibCall, C) X(InstEx_LibCall_MultiProduit, C)
 

@@ -20,8 +20,10 @@
 #include "vm/classes/CGestPOO.h"
 #include "vm/context/CChargeClasseCollection.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/context/CElementMultiple.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CGestRessourceML.h"
+#include "vm/library/CVJLFile.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -62,7 +64,21 @@ const wchar_t* CContexteExecution::vpszGetNomLogiqueComplet() { return L""; }
 const wchar_t* CContexteExecution::vpszGetDateFixe() { return nullptr; }
 const wchar_t* CContexteExecution::vpszGetHeureFixe() { return nullptr; }
 IInfoLangue* CContexteExecution::vpiGetInfoLangue(eLANGUE) { return nullptr; }
-IElementMultiple* CContexteExecution::piCreeElementMultiple(eLANGUE) { return nullptr; }
+IElementMultiple* CContexteExecution::piCreeElementMultiple(eLANGUE eLangue) {
+  return new CElementMultiple(this, eLangue);
+}
+void CContexteExecution::vRechercheElementMultiple(STRechercheElementMultiple* pst) {
+  for (int i = 0; i < nGetNbVJL(); ++i) {
+    CFichierVJLContexte* pcl = pclGetVJL(i);
+    if (pcl != nullptr && pcl->pclGetFichier() != nullptr) pcl->pclGetFichier()->RechercheElementMultiple(this, pst);
+  }
+}
+bool CContexteExecution::vbRemplitBufferElement(CUnElementMultiple* p, CSimpleBuffer* pclBuffer, eLANGUE eLangue,
+                                                CXError* pclErreur) {
+  if (p->pclVJL->bGetExecutionElement(p->pclIndex, pclBuffer, 0, static_cast<u32>(eLangue), nullptr)) return true;
+  if (pclErreur != nullptr && p->pclVJL->pclErreurFichier() != nullptr) *pclErreur = *p->pclVJL->pclErreurFichier();
+  return false;
+}
 bool CContexteExecution::bRechercheElement(const wchar_t*, unsigned int*, CVM*, CXError*) { return false; }
 unsigned long CContexteExecution::dwCompileTraitement(STCompile*, CXError*) { return 0; }
 IComposant* CContexteExecution::vpiGetComposantInterne() { return nullptr; }

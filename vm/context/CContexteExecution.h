@@ -67,6 +67,8 @@ class CVM;
 class CXError;
 class IComposant;
 class IElementMultiple;
+struct CUnElementMultiple;
+struct STRechercheElementMultiple;
 class IInfoLangue;
 class IInfoProjet;
 struct STChargeCollection;
@@ -115,7 +117,15 @@ class CContexteExecution : public CContexteClient {
   // caller; null.
   virtual IInfoLangue* vpiGetInfoLangue(eLANGUE eLangue);
   // A new multi-language element for a language; null.
+  // A new empty list of elements of this context in that language (a
+  // CElementMultiple; its holder ends it with Release).
   virtual IElementMultiple* piCreeElementMultiple(eLANGUE eLangue);
+  // Each library slot, in slot order, adds its entries of the kind asked.
+  virtual void vRechercheElementMultiple(STRechercheElementMultiple* pstRecherche);
+  // The execution part of an entry in that language; false with the
+  // library's error copied into the given one (when any).
+  virtual bool vbRemplitBufferElement(CUnElementMultiple* pclElement, CSimpleBuffer* pclBuffer, eLANGUE eLangue,
+                                      CXError* pclErreur);
   // The type of an element named in the context; false when not found.
   virtual bool bRechercheElement(const wchar_t* pszNom, unsigned int* pnType, CVM* pclVM, CXError* pclErreur);
   // Compiles a treatment; 0.

@@ -17,7 +17,7 @@
 #include <filesystem>
 
 #include "tests/support/DossierTemporaire.h"
-#include "tests/support/FakeElementMultiple.h"
+#include "vm/context/CTabElementMultiple.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/platform/WinUtf8.h"
 #include "vm/library/CTableauDescComposant.h"
@@ -161,16 +161,16 @@ TEST_F(Bibliotheque, MultipleSearchGetsTheElementOfItsKind) {
   f.Ajoute({.sNomLogique = L"FEN", .nType = 2, .tabLangues = {{1, "f"}}});
   CVJLFile cl;
   ASSERT_TRUE(bOuvre(cl, f));
-  test::CFakeTabElementMultiple clTab;
+  CTabElementMultiple clTab;
   auto* pclContexte = reinterpret_cast<CContexteExecution*>(&clTab);  // only passed along
   for (u32 nType : {9u, 2u, 10u, 0xD0003u}) {
     STRechercheElementMultiple st{nType, &clTab};
     cl.RechercheElementMultiple(pclContexte, &st);
   }
-  ASSERT_EQ(clTab.m_tabAjouts.size(), 1u);
-  EXPECT_EQ(clTab.m_tabAjouts[0].pclVJL, &cl);
-  EXPECT_EQ(clTab.m_tabAjouts[0].pclContexte, pclContexte);
-  EXPECT_STREQ(clTab.m_tabAjouts[0].pclIndex->pszGetNomLogique(), L"DIALOGUE");
+  ASSERT_EQ(clTab.nGetNbElement(), 1);
+  EXPECT_EQ(clTab.pclGetElement(0)->pclVJL, &cl);
+  EXPECT_EQ(clTab.pclGetElement(0)->pclContexte, pclContexte);
+  EXPECT_STREQ(clTab.pclGetElement(0)->pclIndex->pszGetNomLogique(), L"DIALOGUE");
 }
 
 // The telemetry block written to the writer's file at its append position;

@@ -1,0 +1,175 @@
+// The machine interface as components reach it: by slot, through the
+// virtual table that the interface's declaration builds. The versions, the
+// slots the components call most, the fixed answers of the features this
+// build does not carry, and the failure with its error of the operations
+// whose features are not built yet.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "include/IVM.h"
+#include "tests/support/EnvironnementVM.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+using test::CVMTenue;
+
+// The slot a virtual operation occupies, read from its member pointer: the
+// Itanium form of a pointer to a virtual member holds 1 + the slot's offset
+// in the table.
+template <typename F>
+std::ptrdiff_t nSlot(F pfn) {
+  static_assert(sizeof(F) == 2 * sizeof(std::uintptr_t));
+  std::uintptr_t tab[2];
+  std::memcpy(tab, &pfn, sizeof tab);
+  EXPECT_EQ(tab[0] % sizeof(void*), 1u) << "not a virtual operation";
+  return static_cast<std::ptrdiff_t>((tab[0] - 1) / sizeof(void*));
+}
+
+// The entry of slot n of an object's primary table.
+void* pEntree(const void* pObjet, int n) {
+  void* const* pTable = *static_cast<void* const* const*>(pObjet);
+  return pTable[n];
+}
+
+class vmInterface : public ::testing::Test {
+ protected:
+  test::CEnvironnementVM m_env;
+};
+
+TEST_F(vmInterface, SlotsFollowTheTableOfTheInterface) {
+  struct {
+    std::ptrdiff_t nObtenu;
+    std::ptrdiff_t nAttendu;
+  } tab[] = {
+      {nSlot(&IVM::nGetVersion), 0},
+      {nSlot(&IVM::nGetCompatSince), 1},
+      {nSlot(&IVM::nGetDllNum), 2},
+      {nSlot(&IVM::dwActionGenerique), 13},
+      {nSlot(&IVM::nOperationThread), 17},
+      {nSlot(&IVM::vpiAsImageLoader), 24},
+      {nSlot(&IVM::Release), 52},
+      {nSlot(&IVM::bPushParam), 55},
+      {nSlot(&IVM::AddRef), 113},
+      {nSlot(&IVM::bMCUInterdit), 114},
+      {nSlot(&IVM::vpiGetInfoLangueOuNull), 123},
+      {nSlot(&IVM::bPushInt), 168},
+      {nSlot(&IVM::pclGetErreur), 185},
+      {nSlot(&IVM::_METHODE_1_OBSOLETE), 215},
+      {nSlot(&IVM::piCreeTableau), 216},
+      {nSlot(&IVM::bAlloueObjetDynamique), 226},
+      {nSlot(&IVM::vpiCreeObjetComposanteParID), 232},
+      {nSlot(&IVM::AcquitteException), 233},
+      {nSlot(&IVM::bEnumereElement), 264},
+      {nSlot(&IVM::vnGetDelaiInactiviteTelemetrie_OBSOLETE), 303},
+      {nSlot(&IVM::vbLoadBufferImage), 315},
+  };
+  for (const auto& st : tab) EXPECT_EQ(st.nObtenu, st.nAttendu);
+}
+
+TEST_F(vmInterface, VersionsAreTheSameOnEveryKindOfMachine) {
+  CVMTenue projet(m_env.pclCreeProjet());
+  CVMTenue thread(CVM::s_pclCreeVM_Thread(projet.pcl(), &m_env.m_clThread));
+  CVMTenue externe(CVM::s_pclCreeVM_ThreadQB(&m_env.m_clThread));
+  for (IVM* pi : {static_cast<IVM*>(projet.pcl()), static_cast<IVM*>(thread.pcl()),
+                  static_cast<IVM*>(externe.pcl())}) {
+    EXPECT_EQ(pi->nGetVersion(), 0x00740016);
+    EXPECT_EQ(pi->nGetVersion(), 7602198);
+    EXPECT_EQ(pi->nGetCompatSince(), 0x00060013);
+    EXPECT_EQ(pi->nGetDllNum(), 0);
+  }
+}
+
+TEST_F(vmInterface, CallsThroughTheRawTableReachTheMachine) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IVM* pi = vm.pcl();
+  ASSERT_EQ(static_cast<void*>(pi), static_cast<void*>(vm.pcl())) << "the interface is the primary base";
+
+  using PFNPushInt = bool (*)(IVM*, int, CXError*);
+  const int nAvant = vm->nGetNbNiveaux();
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(reinterpret_cast<PFNPushInt>(pEntree(pi, 168))(pi, 42, &clErreur));
+  ASSERT_EQ(vm->nGetNbNiveaux(), nAvant + 1);
+  EXPECT_EQ(vm->pclGetNiveau(1)->Lit<i32>(), 42);
+  vm->DepileVersNiveau(nAvant);
+
+  using PFNErreur = CXError* (*)(IVM*);
+  EXPECT_EQ(reinterpret_cast<PFNErreur>(pEntree(pi, 185))(pi), vm->pclGetErreur());
+
+  using PFNVersion = int (*)(IVM*);
+  EXPECT_EQ(reinterpret_cast<PFNVersion>(pEntree(pi, 0))(pi), 0x00740016);
+
+  // 233 acknowledges the exception: the machine's own operation runs.
+  using PFNVide = void (*)(IVM*);
+  reinterpret_cast<PFNVide>(pEntree(pi, 233))(pi);
+  EXPECT_EQ(pEntree(pi, 233), pEntree(static_cast<IVM*>(vm.pcl()), nSlot(&IVM::AcquitteException)));
+}
+
+TEST_F(vmInterface, FeaturesThisBuildDoesNotCarryAnswerTheirFixedValues) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IVM* pi = vm.pcl();
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(pi->bMCUInterdit());
+  EXPECT_FALSE(pi->bMCUSuggestion());
+  EXPECT_EQ(pi->pszGetMCUEmail(), nullptr);
+  EXPECT_EQ(pi->dwGetInfoMCU(1, 2), 0u);
+  EXPECT_EQ(pi->SetInfoMCU(1, 2, 3), 0u);
+  EXPECT_TRUE(pi->bEditeurTabulexInterdit());
+  EXPECT_TRUE(pi->bTermineGroupeTest(nullptr, &clErreur));
+  EXPECT_TRUE(pi->bTermineListeTest(nullptr, &clErreur));
+  EXPECT_EQ(pi->piCreeListeTest(nullptr), nullptr);
+  EXPECT_EQ(pi->piCreeGroupeTest(nullptr), nullptr);
+  EXPECT_EQ(pi->piCreeTest(nullptr), nullptr);
+  EXPECT_EQ(pi->piSetTestEnCours(nullptr), nullptr);
+  EXPECT_STREQ(pi->pszGetNomTestElement(L"x", 0, &clErreur), L"");
+  EXPECT_FALSE(pi->bSetModeAJAX(1));
+  EXPECT_FALSE(pi->vbEnModeFabrique());
+  EXPECT_EQ(pi->vpiCreeEvenementProfiler(), nullptr);
+  EXPECT_FALSE(pi->vbTelemetrieActive());
+  EXPECT_EQ(pi->vnGetDelaiInactiviteTelemetrie_OBSOLETE(), -1);
+  EXPECT_EQ(pi->vpiGetTelemetrieFenetre(), nullptr);
+  EXPECT_EQ(pi->vpiGetTelemetrieEtat(), nullptr);
+  EXPECT_EQ(pi->vpiGetTelemetrieRequete(L"x"), nullptr);
+  EXPECT_FALSE(pi->bExecuteProcedure_OBSOLETE(L"P", &clErreur, 0));
+  EXPECT_EQ(pi->pGetUserContext_OBSOLETE(static_cast<eCTE>(0)), nullptr);
+  EXPECT_EQ(pi->uGetMessageMT_OBSOLETE(), 0u);
+  EXPECT_EQ(pi->hGetObjetCourant(), nullptr);
+  pi->_METHODE_1_OBSOLETE();
+  pi->vReserveIVMDataFin01();
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u) << "fixed answers report nothing";
+}
+
+TEST_F(vmInterface, OperationsNotBuiltYetFailAndSaySo) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IVM* pi = vm.pcl();
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pi->bPushParam(nullptr, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ACTION_PRODUIT);
+  clErreur.RAZ();
+  EXPECT_EQ(pi->piGetVariable(L"X", 0, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ACTION_PRODUIT);
+  // Without an error object the answer alone says it.
+  EXPECT_FALSE(pi->bExecuteTimer(nullptr, nullptr, 0, nullptr));
+}
+
+TEST_F(vmInterface, ObsoleteFormsForwardToTheirSuccessors) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IVM* pi = vm.pcl();
+  // Pushing a boolean as a signed char is the machine's boolean push.
+  const int nAvant = vm->nGetNbNiveaux();
+  EXPECT_TRUE(pi->bPushBoolean(1, nullptr));
+  ASSERT_EQ(vm->nGetNbNiveaux(), nAvant + 1);
+  EXPECT_EQ(vm->pclGetNiveau(1)->wGetType() & 0xFF, 1);
+  vm->DepileVersNiveau(nAvant);
+  // Code by id without an overload: nothing to run in an empty project.
+  EXPECT_EQ(pi->bPossedeCode_OBSOLETE(1, 2), vm->vbPossedeCode(1, 2, nullptr));
+}
+
+}  // namespace
+}  // namespace vj

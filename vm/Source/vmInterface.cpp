@@ -1,0 +1,378 @@
+// The slots of the machine interface that no other file of the machine
+// serves: the fixed answers of the features this build does not carry
+// (MCU, telemetry, tests, AJAX mode, page and server contexts), the obsolete
+// forms forwarding to their successors, and the operations whose features
+// are not built yet, which answer failure and say so on the error object
+// they are given (user error 1130).
+#include "vm/Source/CVM.h"
+
+#include "util/strings/CXYString.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/types/CompteMT.h"
+
+namespace vj {
+
+void CVM::RemplitIndisponible(CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ACTION_PRODUIT);
+}
+
+int CVM::nOperationThread(unsigned int /*nCode*/) { return 0; }
+
+// 55
+bool CVM::bPushParam(const CAny*, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 57
+void CVM::SetCallingObject(IObjetAPCode*) {}
+// 59
+bool CVM::bExecuteCode_OBSOLETE(u64 a0, unsigned int a1, CXError* a2, int a3, signed char* a4) { return vbExecuteCode(a0, a1, nullptr, a2, a3, a4); }
+// 60
+bool CVM::bExecuteProcedure_OBSOLETE(const wchar_t*, CXError*, int) { return false; }
+// 61
+bool CVM::bExecuteTimer(void*, CXError* a1, int, signed char*) { RemplitIndisponible(a1); return false; }
+// 63
+void CVM::OBJ_Utilise(const wchar_t*) {}
+// 64
+void CVM::OBJ_FinProgramme(signed char, const wchar_t*) {}
+// 65
+void CVM::SetFenetre(IFenPrincipale*) {}
+// 66
+bool CVM::bPushVariant(void*, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 68
+IKLComposante* CVM::piGetComposante_OBSOLETE(int) { return nullptr; }
+// 69
+void CVM::SetEtat(IObjetAPCodeETA*) {}
+// 70
+bool CVM::bOBJ_ExecuteFinSession() { return false; }
+// 71
+void CVM::CallBackLE(const wchar_t*) {}
+// 73
+int CVM::nOuvreFenetre(const wchar_t*, _stINFORESOURCE*, signed char, int, CXError* a4) { RemplitIndisponible(a4); return 0; }
+// 74
+int CVM::nOuvreFenetreFille(const wchar_t*, _stINFORESOURCE*, signed char, HWND__*, int, CXError* a5) { RemplitIndisponible(a5); return 0; }
+// 75
+int CVM::eGetMode() { return 0; }
+// 79
+void CVM::SetCode(int) {}
+// 80
+IKLComposante* CVM::piGetComposante(int, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
+// 81
+IObjetAPCode* CVM::piChercheObjet(const wchar_t*) { return nullptr; }
+// 82
+void CVM::SetObjetOBJ(IObjetAPCodeOBJ*) {}
+// 83
+int CVM::nTraiteErreur(CXError* a0, int) { RemplitIndisponible(a0); return 0; }
+// 84
+bool CVM::bPossedeCode_OBSOLETE(u64 a0, unsigned int a1) { return vbPossedeCode(a0, a1, nullptr); }
+// 85
+void CVM::FinSectionCritiqueSansVerification() {}
+// 86
+void CVM::DebutSectionCritiqueSansVerification() {}
+// 87
+IVM* CVM::piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError* a3) { RemplitIndisponible(a3); return nullptr; }
+// 89
+bool CVM::bCreeThread(eCTE, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 90
+IKLComposante* CVM::piGetComposanteThread(eCTE, int, CXError* a2) { RemplitIndisponible(a2); return nullptr; }
+// 91
+void CVM::DetruitThread(eCTE, CXError* a1) { RemplitIndisponible(a1); }
+// 92
+void CVM::SetUserContext_OBSOLETE(eCTE, void*) {}
+// 93
+void* CVM::pGetUserContext_OBSOLETE(eCTE) { return nullptr; }
+// 94
+void CVM::VideCacheOBJ() {}
+// 95
+void CVM::CallBackLEMenu(const wchar_t*, const wchar_t*, int) {}
+// 96
+bool CVM::bDeclareTraitementExterne_OBSOLETE(const wchar_t*, CSimpleBuffer*, void**, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 97
+void CVM::SetQBContext(IQBContextExtended*) {}
+// 98
+void CVM::SetPage(IPagePrincipale*) {}
+// 99
+void CVM::SetObjetPage(IObjetAPCodePage*) {}
+// 106
+bool CVM::bIndirection(const wchar_t*, unsigned int, CAny*, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 107
+unsigned long CVM::dwRetourUtilisateur(HWND__*, unsigned int) { return 0; }
+// 108
+unsigned long CVM::dwGetInformationModeTest(unsigned int) { return 0; }
+// 109
+bool CVM::bAffecteVariableComposante(int, int, int, const CAny*, CXError* a4) { RemplitIndisponible(a4); return false; }
+// 110
+bool CVM::bRecupereVariableComposante(int, int, int, CAny*, CXError* a4) { RemplitIndisponible(a4); return false; }
+// 111
+IKLComposante* CVM::piGetComposantNom(const wchar_t*) { return nullptr; }
+// 112
+bool CVM::bEmpileChamp(IObjetAPCode*, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 114
+bool CVM::bMCUInterdit() { return true; }
+// 115
+bool CVM::bMCUSuggestion() { return false; }
+// 116
+const wchar_t* CVM::pszGetMCUEmail() { return nullptr; }
+// 117
+void CVM::ActiveMCU(signed char) {}
+// 118
+unsigned long CVM::dwGetInfoMCU(int, unsigned int) { return 0; }
+// 119
+unsigned long CVM::SetInfoMCU(int, unsigned long, unsigned int) { return 0; }
+// 120
+IKLVariable* CVM::piGetVariable(const wchar_t*, unsigned int, CXError* a2) { RemplitIndisponible(a2); return nullptr; }
+// 121
+bool CVM::bOperationContexteQB(IQBContextExtended*, CXError* a1, unsigned int) { RemplitIndisponible(a1); return false; }
+// 122
+void CVM::SetModeSpecial(unsigned int) {}
+// 125
+IQBContextExtended* CVM::piGetContexteQB_OBSOLETE() { return piGetContexteQB(&m_clErreur); }
+// 128
+void CVM::ActionDebogueur(unsigned int) {}
+// 129
+bool CVM::bRemplitBufferSiteMap_OBSOLETE(CVJBufferMark*, unsigned int) { return false; }
+// 133
+void CVM::ActionThreadPrincipal(unsigned int, unsigned long) {}
+// 134
+bool CVM::bMTEnCours() { return vj::bMTEnCours(); }
+// 135
+bool CVM::bThreadPrincipal() { return false; }
+// 136
+unsigned int CVM::uGetMessageMT_OBSOLETE() { return 0; }
+// 138
+IObjetAPCode* CVM::piGetCallingObject() { return nullptr; }
+// 139
+void* CVM::hGetObjetCourant() { return nullptr; }
+// 140
+HWND__* CVM::hGetFenetreCourant() { return nullptr; }
+// 145
+bool CVM::bParametreGetAnyNULL(int, int, CAny*, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 146
+bool CVM::bParametreGetIVariable(int, int, IKLVariable**, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 147
+int CVM::nParametreGetID_OBSOLETE(int, int) { return 0; }
+// 148
+bool CVM::bParametreEmpile(int a0, int a1, IVM* a2) { return bParametreEmpile(a0, a1, static_cast<CVM*>(a2)); }
+// 150
+bool CVM::bEditeurTabulexInterdit() { return true; }
+// 151
+IParametreExecution* CVM::piGetParametreProjet() { return nullptr; }
+// 153
+bool CVM::bDebutSectionCritiqueExSansVerification(unsigned int, unsigned int) { return false; }
+// 154
+bool CVM::bParametreGetValeur(int, int, CAny*) { return false; }
+// 155
+const wchar_t* CVM::pszGetNomApercu() { return nullptr; }
+// 156
+int CVM::nGetStyleApercu() { return 0; }
+// 157
+bool CVM::bDeplacementBoutonApercu() { return false; }
+// 158
+bool CVM::bChercheTypeElement(const wchar_t*, unsigned int*, CXError* a2) { RemplitIndisponible(a2); return false; }
+// 159
+bool CVM::bParametreGetIVariableNom(int, int, IKLVariable**, unsigned int, CXError* a4) { RemplitIndisponible(a4); return false; }
+// 160
+bool CVM::bParametreGetNomVariable(int, int, const wchar_t**, unsigned int, CXError* a4) { RemplitIndisponible(a4); return false; }
+// 161
+bool CVM::bExecuteCodeAJAX_OBSOLETE(u64 a0, unsigned int a1, CXError* a2, int a3, unsigned int) { return vbExecuteCodeAJAX(a0, a1, nullptr, a2, a3); }
+// 162
+bool CVM::bExecuteProcedureAJAX(const wchar_t*, void*, CXError* a2, int, unsigned int) { RemplitIndisponible(a2); return false; }
+// 163
+bool CVM::bExecutionAJAXEnCours() { return false; }
+// 164
+bool CVM::bTraitementAJAX_OBSOLETE(u64 a0, unsigned int a1, int* a2) { (void)a2; return vbTraitementAJAX(a0, a1, nullptr); }
+// 165
+bool CVM::bExecuteTest(u64, unsigned int, CXError* a2, int, unsigned int) { RemplitIndisponible(a2); return false; }
+// 166
+CActionPredefinie* CVM::pclGetActionPredefinie(u64, unsigned int) { return nullptr; }
+// 167
+bool CVM::bPushString(const wchar_t* a0, CXError* a1) { return bPushStringW(a0, a1); }
+// 169
+bool CVM::bPushBoolean(signed char a0, CXError* a1) { return bPushBoolean(a0 != 0, a1); }
+// 170
+IListeTestVM* CVM::piCreeListeTest(IListeTest*) { return nullptr; }
+// 171
+IGroupeTestVM* CVM::piCreeGroupeTest(IGroupeTest*) { return nullptr; }
+// 172
+ITestVM* CVM::piCreeTest(ITest*) { return nullptr; }
+// 173
+void CVM::SetGroupeTestNext(IGroupeTest*, ITest*) {}
+// 174
+const wchar_t* CVM::pszGetNomTestElement(const wchar_t*, unsigned int, CXError*) { return L""; }
+// 175
+void CVM::SetContexteTest(STContexteTest*) {}
+// 176
+int CVM::nEmpileParametre(int a0, int a1, IVM* a2, CXError* a3) { return nEmpileParametre(a0, a1, static_cast<CVM*>(a2), a3); }
+// 177
+bool CVM::bSetModeAJAX(signed char) { return false; }
+// 178
+IParametreSessionWeb* CVM::piGetParametreSessionWeb() { return nullptr; }
+// 179
+bool CVM::bGetObjetAPCodeParametre(int, int, IObjetAPCode**, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 180
+bool CVM::bForceValeur(int, int, CXError* a2) { RemplitIndisponible(a2); return false; }
+// 181
+void CVM::PrepareAppelProcedure() {}
+// 182
+bool CVM::bEmpileParametreProcedure(CAny*, signed char, signed char*) { return false; }
+// 183
+bool CVM::bAppelleProcedure(u64, unsigned int, int) { return false; }
+// 184
+void CVM::TermineAppelProcedure(int) {}
+// 186
+void CVM::SetContexteVMServeurQB(IContexteVMServeurQB*) {}
+// 187
+bool CVM::bParametreGetIVariableValeur(int, int, IKLVariable**, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 188
+bool CVM::bEmpileRubriqueProcedure(IQBItemData*, int) { return false; }
+// 190
+void CVM::SetProfilerTemporairementInactif(signed char) {}
+// 191
+IQBContextExtended* CVM::piGetContexteQB(CXError* a0) { RemplitIndisponible(a0); return nullptr; }
+// 192
+IQBContextExtended* CVM::piGetContexteQBDirect() { return nullptr; }
+// 194
+bool CVM::bCLED_DEPRECATED() { return false; }
+// 196
+IKLTableau* CVM::piCreeTableauSansAgrandissement() { return piCreeTableau(static_cast<EModeAgrandissement>(0)); }
+// 197
+bool CVM::bPushTableau(IKLTableau*, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 200
+void CVM::RetourMethodeComposante(CCtxInfo*, void*, unsigned int) {}
+// 201
+IObjetAPCode* CVM::piChercheElement(const wchar_t*) { return nullptr; }
+// 202
+bool CVM::bTermineGroupeTest(IGroupeTestVM*, CXError*) { return true; }
+// 203
+bool CVM::bTermineListeTest(IListeTestVM*, CXError*) { return true; }
+// 204
+bool CVM::vbGetAdresseObjetComposante(void*&, IObjetBase*, ITypeDescription*, int, CXError* a4) { RemplitIndisponible(a4); return false; }
+// 205
+bool CVM::vbGetAdresseObjetComposante(void*&, IObjetComposante*, ITypeDescription*, int, CXError* a4) { RemplitIndisponible(a4); return false; }
+// 206
+bool CVM::vbGetAdresseObjetComposante(void*&, CAny*, ITypeDescription*, int, CXError* a4) { RemplitIndisponible(a4); return false; }
+// 207
+bool CVM::vbGetAdresseObjetComposanteParam(void*&, int, int, ITypeDescription*, int, CXError* a5) { RemplitIndisponible(a5); return false; }
+// 208
+bool CVM::bAttacheFenetre(IFenPrincipale*, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 209
+int CVM::nOuvreFenetreFilleEx(const wchar_t*, _stINFORESOURCE*, signed char, HWND__*, int, IQBContextExtended*, CXError* a6) { RemplitIndisponible(a6); return 0; }
+// 212
+ITestVM* CVM::piSetTestEnCours(ITest*) { return nullptr; }
+// 213
+IInfoCtxCollecteur* CVM::piGetIInfoCtxCollecteur() { return nullptr; }
+// 214
+IThreadVM* CVM::piGetThreadCourant() { return nullptr; }
+// 223
+bool CVM::vbParametreConstruitChaineW(const CXYString<wchar_t>& a0, int a1, int a2, CXYString<wchar_t>& a3, CXError* a4) { return vbParametreConstruitChaineW(a1, a2, a3, a0.pszGet(), a4); }
+// 224
+bool CVM::bPushGenerique(void*, unsigned int, CXError* a2) { RemplitIndisponible(a2); return false; }
+// 225
+bool CVM::bCopieMembreAMembre(CAny&, const CAny&, CXError* a2) { RemplitIndisponible(a2); return false; }
+// 226
+bool CVM::bAlloueObjetDynamique(STAlloueObjetDynamique&, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 227
+IObjetComposante* CVM::vpiCreeObjetComposante(ITypeDescription*, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
+// 228
+void CVM::vSetPlanAction(IPlanActionExec*) {}
+// 229
+int CVM::veAjouteElementVide(IObjetBase*, IObjetBase**, CXError* a2) { RemplitIndisponible(a2); return 0; }
+// 230
+bool CVM::vbEnModeFabrique() { return false; }
+// 231
+bool CVM::vbParametreGetAnyObjet(int, int, CAny*, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 234
+bool CVM::vbParametreGetCAString(int, int, CXYString<char>&, const STOCAW*, CXError* a4) { RemplitIndisponible(a4); return false; }
+// 235
+bool CVM::vbParametreGetCWString(int, int, CXYString<wchar_t>&, const STOCAW*, CXError* a4) { RemplitIndisponible(a4); return false; }
+// 247
+IEvenementProfiler* CVM::vpiCreeEvenementProfiler() { return nullptr; }
+// 248
+bool CVM::vbParametreConstruitChaineA(const CXYString<char>& a0, int a1, int a2, CXYString<char>& a3, CXError* a4) { return vbParametreConstruitChaineA(a1, a2, a3, a0.pszGet(), a4); }
+// 252
+bool CVM::bPushStringW_Latin(const wchar_t*, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 253
+bool CVM::bPushStringW_Latin(const wchar_t*, signed char, CXError* a2) { RemplitIndisponible(a2); return false; }
+// 254
+bool CVM::bPushStringW_ACP(const wchar_t*, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 255
+bool CVM::bPushStringW_ACP(const wchar_t*, signed char, CXError* a2) { RemplitIndisponible(a2); return false; }
+// 256
+bool CVM::bPushStringW_Cur(const wchar_t*, CXError* a1) { RemplitIndisponible(a1); return false; }
+// 257
+bool CVM::bPushStringW_Cur(const wchar_t*, signed char, CXError* a2) { RemplitIndisponible(a2); return false; }
+// 258
+void CVM::SetFenetreFille(IObjetAPCode*) {}
+// 259
+void CVM::vLibereSectionCritique(STKLAppel*) {}
+// 260
+void CVM::vReprendSectionCritique(STKLAppel*) {}
+// 261
+bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
+// 264
+bool CVM::bEnumereElement(IEnumerationElement*, const wchar_t*, int) { return false; }
+// 268
+ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode*, ISurchargeTraitement*) { return nullptr; }
+// 270
+bool CVM::vbExecuteCodeAJAX(u64, unsigned int, ISurchargeTraitement*, CXError* a3, int) { RemplitIndisponible(a3); return false; }
+// 272
+bool CVM::vbTraitementAJAX(u64, unsigned int, ISurchargeTraitement*) { return false; }
+// 274
+void CVM::vSetValeurRetourMultiType(void* a0, int a1, void* a2, unsigned int a3) { vSetValeurRetourMultiType(static_cast<CSLevel*>(a0), a1, a2, a3); }
+// 275
+IObjetAPCode* CVM::vpiGetMonChampPopup() { return nullptr; }
+// 276
+unsigned short CVM::vwGetTypeParametre(int a0, int a1, unsigned int a2) { (void)a2; return vwGetTypeParametre(a0, a1); }
+// 280
+CCodeExterne* CVM::vpclGetExecExNationContexte(STGetExecParam*) { return nullptr; }
+// 281
+void CVM::vFinImpression() {}
+// 288
+bool CVM::vbConstruitMultiValeurParametre(int, int, CAny&, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 290
+IVM* CVM::vpiInitialiseThreadExterne() { return nullptr; }
+// 291
+void CVM::vTermineThreadExterne() {}
+// 294
+ISectionCritiqueRelease* CVM::vpiEntreSectionCritiqueObjetComposante(IObjetComposante*, IObjetComposante*) { return nullptr; }
+// 295
+unsigned short CVM::vwGetTypeRetourFonctionKL(int, int, int) { return 0; }
+// 296
+bool CVM::vbVerifieParametreFonctionKL(int, int, int, CAny*, int*, CXError* a5) { RemplitIndisponible(a5); return false; }
+// 297
+bool CVM::vbParametreGetIKLTableau(int, int, IKLTableau*&, unsigned short, ITypeDescription*, CXError* a5) { RemplitIndisponible(a5); return false; }
+// 298
+bool CVM::vbParametreGetTabAny(int, int, STTabAny&, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 299
+IVM* CVM::vpiGetVMThread(eCTE, const wchar_t*, CXPtrObjet<IAppelMethode>*, CXError* a3) { RemplitIndisponible(a3); return nullptr; }
+// 300
+bool CVM::vbDeclareTraitementExterne(const wchar_t*, CSimpleBuffer*, CXPtrObjet<IAppelMethode>*, CXError* a3) { RemplitIndisponible(a3); return false; }
+// 301
+void CVM::vSetContexteQBObjetAssocie(IQBContextExtended*) {}
+// 302
+bool CVM::vbTelemetrieActive() { return false; }
+// 303
+int CVM::vnGetDelaiInactiviteTelemetrie_OBSOLETE() { return -1; }
+// 304
+void CVM::vAjouteTempsExecutionTraitement_OBSOLETE(IObjetAPCode*, unsigned int, u64) {}
+// 305
+void CVM::vAjouteTempsUtilisation_OBSOLETE(u64, u64) {}
+// 306
+const wchar_t* CVM::vpszGetNomProjet() { return nullptr; }
+// 307
+const wchar_t* CVM::vpszGetNomConfiguration() { return nullptr; }
+// 308
+ITelemetrie* CVM::vpiGetTelemetrieFenetre() { return nullptr; }
+// 310
+bool CVM::vbChargeComposant(STChargeComposant&) { return false; }
+// 311
+ICapturePile* CVM::vpiGetCapturePile(int, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
+// 312
+int CVM::vnEmpileCapturePile(ICapturePile*) { return 0; }
+// 313
+ITelemetrie* CVM::vpiGetTelemetrieEtat() { return nullptr; }
+// 314
+ITelemetrie* CVM::vpiGetTelemetrieRequete(const wchar_t*) { return nullptr; }
+// 315
+bool CVM::vbLoadBufferImage(const wchar_t*, CSimpleBuffer&, EFacteurDPIImage&, CXError* a3) { RemplitIndisponible(a3); return false; }
+
+}  // namespace vj
