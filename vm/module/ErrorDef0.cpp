@@ -198,6 +198,15 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     // Start of an application.
     {1024, 41024, 1024, 3},  // an element of a library file cannot be read (its name)
     {2002, 42002, 2002, 3},  // no project description (the program's path)
+    {1133, 41133, 1133, 3},  // FOR EACH row of something that is not a table-like control
+    {1135, 41135, 1135, 3},  // (" (<type>)"): the loop variable cannot designate the elements
+    {1164, 41164, 1164, 3},  // the walked value lacks the capabilities the loop asks
+    {4002, 44002, 4002, 3},  // (file): the key item operand of a file loop is not a text
+    {4003, 44003, 4003, 3},  // (file): the condition operand of a file loop is not a text
+    {1152, 41152, 1152, 3},  // no file of a running trigger
+    {1088, 41088, 1088, 3},  // the data-source keyword without a current element
+    {1087, 41087, 1087, 3},  // (element): the current element names no data source
+    {1099, 41099, 1099, 3},  // (name): neither a control nor a query
 };
 
 }  // namespace vj
