@@ -173,6 +173,8 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     if (it == m_tabFichiers.end()) return bErreur(kERREUR_FICHIER_INCONNU, CXError::ERRORLEVEL_3);
     m_clMin = *pclMin;
     m_clMax = *pclMax;
+    pclMin->pclGetKind()->nGetSTRLEN(&m_nLgMin);
+    pclMax->pclGetKind()->nGetSTRLEN(&m_nLgMax);
     STFichier& st = it->second;
     st.bFiltre = true;
     st.nMin = pclMin->nGetTypeCode() == 8 ? Entier(*pclMin) : INT32_MIN;
@@ -260,7 +262,8 @@ class CFakeQBContextExtended final : public IQBContextExtended {
   std::wstring m_sDeclencheur;
   std::wstring m_sModeFichier;
   std::wstring m_sCondition;
-  CAny m_clMin, m_clMax;
+  CAny m_clMin, m_clMax;  // the bounds of the last filter
+  unsigned long m_nLgMin = 0, m_nLgMax = 0;  // their lengths in characters
   int m_nMode = 0, m_nMethode = 0, m_nOptionRetour = 0;
   IContexteAssocieVM* m_piAssocie = nullptr;
   int m_nRefExterne = 1;

@@ -215,19 +215,15 @@ bool CExecContexteQB::bHFiltreBorneCondition(const wchar_t* pszFichier, const wc
     CAny clMax;
     if (pclMin == nullptr) {
       const wchar_t sz[1] = {L'\0'};
-      CXYString<wchar_t> cl;
-      cl.nAffecteConversion(sz, 1);
       clMin.__SetType(16);
-      clMin.pclGetKind()->SetValue(&cl);
+      clMin.pclGetKind()->SetValue(sz, sizeof sz);
       clMin.SetFlags(0);
       pclMin = &clMin;
     }
     if (pclMax == nullptr) {
       const char sz[1] = {static_cast<char>(0xFF)};
-      CXYString<char> cl;
-      cl.nAffecteConversion(sz, 1);
       clMax.__SetType(19);
-      clMax.pclGetKind()->SetValue(&cl);
+      clMax.pclGetKind()->SetValue(sz, sizeof sz);
       clMax.SetFlags(0);
       pclMax = &clMax;
     }
