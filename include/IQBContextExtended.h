@@ -64,6 +64,12 @@ class IQBContextExtended : public IQBContext {
   virtual bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur) = 0;
   virtual bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclValeur) = 0;
 
+  // A property of a data source (element -1: the source as a whole).
+  virtual bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
+                            CXError* pclErreur) = 0;
+  virtual bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur,
+                            CXError* pclErreur) = 0;
+
   // ---- Modes, directories, errors.
   virtual bool bHMode(int* pnPrecedent, const wchar_t* pszFichier, int nMode, int nMethode) = 0;
   virtual bool bHGereREP(bool* pbResultat, bool bActive, const wchar_t* pszTexte, void* pReserve) = 0;

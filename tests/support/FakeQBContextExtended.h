@@ -118,6 +118,26 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     return true;
   }
 
+  bool bSetProperty(const wchar_t* pszNom, int, int nPropriete, const CAny* pcl, CXError* pclErreur) override {
+    Note(L"bSetProperty");
+    if (bEchoue(L"bSetProperty")) {
+      if (pclErreur != nullptr) *pclErreur = m_clErreur;
+      return false;
+    }
+    m_tabProprietes[std::wstring(pszNom) + L"#" + std::to_wstring(nPropriete)] = *pcl;
+    return true;
+  }
+  bool bGetProperty(const wchar_t* pszNom, int, int nPropriete, CAny* pcl, CXError* pclErreur) override {
+    auto it = m_tabProprietes.find(std::wstring(pszNom) + L"#" + std::to_wstring(nPropriete));
+    if (it == m_tabProprietes.end()) {
+      // A refusal without error of its own.
+      (void)pclErreur;
+      return false;
+    }
+    *pcl = it->second;
+    return true;
+  }
+
   // ---- Modes, directories, errors.
   bool bHMode(int* pn, const wchar_t* pszFichier, int nMode, int nMethode) override {
     Note(L"bHMode");
@@ -252,6 +272,7 @@ class CFakeQBContextExtended final : public IQBContextExtended {
   std::set<STParcours*> m_tabParcours;
   std::set<wchar_t*> m_tabChaines;  // strings handed out (FreeMemory)
   std::map<std::wstring, CAny> m_tabParametres;  // "query.parameter"
+  std::map<std::wstring, CAny> m_tabProprietes;  // "source#property"
   std::map<std::wstring, IQBItemData*> m_tabRubriques;  // "file.item"
   std::map<std::wstring, std::wstring> m_tabSubstitution;
   std::vector<std::wstring> m_tabJournal;

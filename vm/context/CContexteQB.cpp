@@ -139,6 +139,20 @@ int CExecContexteQB::veGetRubrique(const wchar_t* pszFichier, const wchar_t* psz
   return e;
 }
 
+bool CExecContexteQB::vbSetProprieteSource(const wchar_t* pszNom, int nPropriete, const CAny& clValeur, CVM* pclVM,
+                                           CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bSetProperty(pszNom, -1, nPropriete, &clValeur, pclErreur);
+}
+
+bool CExecContexteQB::vbGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
+                                           CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bGetProperty(pszNom, -1, nPropriete, &clValeur, pclErreur);
+}
+
 // ---- Engine operations -------------------------------------------------------------------
 
 bool CExecContexteQB::bCloseDataSource(const wchar_t* pszNom) {

@@ -55,6 +55,20 @@ class CContexteQB {
                                     CAny& /*clValeur*/, CXError* /*pclErreur*/) {
     return false;
   }
+  // A reference for a holder that must not outlive the context (the
+  // database elements); given back with vLibereReference. Nothing here.
+  virtual void vAjouteReference() {}
+  virtual void vLibereReference(CVM* /*pclVM*/) {}
+  // A property of a data source (file, query, view, connection; property 0
+  // the source itself), written / read; false with the error filled.
+  virtual bool vbSetProprieteSource(const wchar_t* /*pszNom*/, int /*nPropriete*/, const CAny& /*clValeur*/,
+                                    CVM* /*pclVM*/, CXError* /*pclErreur*/) {
+    return false;
+  }
+  virtual bool vbGetProprieteSource(const wchar_t* /*pszNom*/, int /*nPropriete*/, CAny& /*clValeur*/,
+                                    CVM* /*pclVM*/, CXError* /*pclErreur*/) {
+    return false;
+  }
   // The item interface of an item of a file, fetched by names through the
   // engine context: 0 with one external reference for the caller, 1 the
   // file or the item does not exist, 2 another failure (the error filled).
@@ -121,6 +135,13 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   // mode 2, else 31), bracketed; null with the error filled.
   CContexteQB* vpclCopie(CopieContexteQB::EMode eMode, CVM* pclVM, CXError* pclErreur) override;
   void vLibere(CVM* pclVM) override { LibereReference_PourMacro(pclVM); }
+  void vAjouteReference() override { AjouteReference_PourMacro(); }
+  void vLibereReference(CVM* pclVM) override { LibereReference_PourMacro(pclVM); }
+  // Bracketed.
+  bool vbSetProprieteSource(const wchar_t* pszNom, int nPropriete, const CAny& clValeur, CVM* pclVM,
+                            CXError* pclErreur) override;
+  bool vbGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
+                            CXError* pclErreur) override;
   bool vbSetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny& clValeur,
                             CXError* pclErreur) override;
   bool vbGetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny& clValeur,

@@ -207,6 +207,10 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1088, 41088, 1088, 3},  // the data-source keyword without a current element
     {1087, 41087, 1087, 3},  // (element): the current element names no data source
     {1099, 41099, 1099, 3},  // (name): neither a control nor a query
+    {1089, 41089, 1089, 3},  // (name): an index on a data file
+    {1090, 41090, 1090, 3},  // (name): an index on a link
+    {1091, 41091, 1091, 3},  // (name): an index on another database element
+    {1070, 41070, 1070, 3},  // (link, sub-element): a link has no sub-element
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 191;
+inline constexpr std::size_t kNB_ERRORDEF0 = 195;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -198,6 +198,10 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_MA_SOURCE_SANS_ELEMENT = 1088,  // the data-source keyword without a current element
   ERR_VM_MA_SOURCE_VIDE = 1087,          // (element): the current element names no data source
   ERR_VM_MA_SOURCE_INCONNUE = 1099,      // (name): neither a control nor a query
+  ERR_VM_INDICE_FICHIER = 1089,          // (name): an index on a data file
+  ERR_VM_INDICE_LIAISON = 1090,          // (name): an index on a link
+  ERR_VM_INDICE_ELEMENT_QB = 1091,       // (name): an index on another database element
+  ERR_VM_SOUS_ELEMENT_LIAISON = 1070,    // (link, sub-element): a link has no sub-element
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
