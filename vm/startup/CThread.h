@@ -97,6 +97,10 @@ class CThread {
   // The run status: 2 and 3 while the thread is being stopped (no call by
   // identifier runs at 2, no timer at 2 or 3), 4 once its run is over.
   std::atomic<int> m_nEtatExecution{0};
+  // The thread that started this one (null for the main thread and outside
+  // threads), and how it copies its ancestor's database context.
+  CThread* m_pclThreadParent = nullptr;
+  int m_nModeCopieContexteQB = 0;  // CopieContexteQB::EMode
 };
 
 // The threads that a machine or a class instance started (not owned).
