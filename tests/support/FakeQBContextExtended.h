@@ -1,17 +1,388 @@
-// An engine context for the machine's tests: its current error is one the
-// test fills.
+// A database engine for the machine's tests: one engine context holding
+// small in-memory data files of 32-bit keys (one key item each), served by a
+// test shop as object 72 of component 7 ("QBContextExtended"), and an
+// engine manager that copies it for another thread.
+//
+// Reads walk a file in key order, forwards or backwards, through browse
+// handles made by the first read; a filter on the key keeps the records
+// between two integer bounds (text bounds keep all). Saved positions,
+// filters, the records current, query parameters, items, the modes asked,
+// the external references and every call (m_tabJournal) are kept for the
+// tests. An operation named in m_sEchec fails with error m_nErreurEchec at
+// level m_eNiveauEchec (below 3: "nothing found"); a read that finds nothing
+// fails at level 2.
+//
+//   test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
+//   qb.AjouteFichier(L"CLIENT", L"NUM", {3, 1, 2});
+//   CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&qb);
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <cwchar>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "include/IContexteAssocieVM.h"
 #include "include/IQBContextExtended.h"
+#include "include/IQBItemData.h"
+#include "include/IQBManager.h"
+#include "include/STManipAUB.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
 
 class CFakeQBContextExtended final : public IQBContextExtended {
  public:
-  explicit CFakeQBContextExtended(const _stMyModuleInfo* pstModule) : m_clErreur(pstModule) {}
+  struct STFichier {
+    std::wstring sCle;         // the key item
+    std::vector<i32> tabCle;   // the records' keys, in key order
+    int nCourant = -1;         // the current record (index), -1 none
+    bool bFiltre = false;
+    i32 nMin = INT32_MIN, nMax = INT32_MAX;
+  };
+  struct STParcours {
+    std::wstring sFichier;
+    int nIndice;
+    bool bAvant;
+  };
+
+  explicit CFakeQBContextExtended(const _stMyModuleInfo* pstModule) : m_clErreur(pstModule), m_pstModule(pstModule) {}
+  ~CFakeQBContextExtended() {
+    for (wchar_t* psz : m_tabChaines) delete[] psz;
+  }
+  CFakeQBContextExtended(const CFakeQBContextExtended&) = delete;
+  CFakeQBContextExtended& operator=(const CFakeQBContextExtended&) = delete;
+
+  void AjouteFichier(const std::wstring& sNom, const std::wstring& sCle, std::vector<i32> tabCle) {
+    std::sort(tabCle.begin(), tabCle.end());
+    STFichier& st = m_tabFichiers[sNom];
+    st.sCle = sCle;
+    st.tabCle = std::move(tabCle);
+  }
+  // The key of the file's current record, or -1.
+  i32 nCleCourante(const std::wstring& sNom) {
+    STFichier& st = m_tabFichiers[sNom];
+    return st.nCourant >= 0 ? st.tabCle[static_cast<std::size_t>(st.nCourant)] : -1;
+  }
+  int nNbParcoursOuverts() const { return static_cast<int>(m_tabParcours.size()); }
+
   CXError* pclGetError() override { return &m_clErreur; }
+
+  // ---- The machine-side object, counting, set-up.
+  void SetContexteAssocieVM(IContexteAssocieVM* pi) override { m_piAssocie = pi; }
+  IContexteAssocieVM* piGetContexteAssocieVM() override { return m_piAssocie; }
+  void ExternalAddRef() override { ++m_nRefExterne; }
+  int nExternalRelease() override { return --m_nRefExterne; }
+  int nExternalReleaseIVM(IVM*) override {
+    ++m_nReleaseIVM;
+    return --m_nRefExterne;
+  }
+  void ComposanteInit(IKLLibrary*) override {}
+  void FixeInfo(IInfoProjet*) override {}
+  void AssistanceInit(IVM*, void*) override { ++m_nAssistance; }
+  void AssistanceTerm() override { --m_nAssistance; }
+
+  // ---- Objects by name.
+  int eGetObjectType(const wchar_t* psz) override { return m_tabFichiers.count(psz) != 0 ? 8 : -1; }
+  const wchar_t* pszGetTriggerFileName() override { return m_sDeclencheur.empty() ? nullptr : m_sDeclencheur.c_str(); }
+  bool bCloseDataSource(const wchar_t*) override { return true; }
+  bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override {
+    return m_tabRubriques.count(std::wstring(pszFichier) + L"." + pszRubrique) != 0;
+  }
+  int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) override {
+    if (bEchoue(L"eExternalGetItemData")) return 2;
+    auto it = m_tabRubriques.find(std::wstring(pszFichier) + L"." + pszRubrique);
+    if (it == m_tabRubriques.end()) return 1;
+    it->second->ExternalAddRef();
+    *ppi = it->second;
+    return 0;
+  }
+  bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) override {
+    return m_tabParametres.count(std::wstring(pszRequete) + L"." + pszParametre) != 0;
+  }
+  bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pcl) override {
+    if (bEchoue(L"bSetQueryParameterValue")) return false;
+    m_tabParametres[std::wstring(pszRequete) + L"." + pszParametre] = *pcl;
+    return true;
+  }
+  bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pcl) override {
+    auto it = m_tabParametres.find(std::wstring(pszRequete) + L"." + pszParametre);
+    if (it == m_tabParametres.end()) return bErreur(m_nErreurEchec, CXError::ERRORLEVEL_3);
+    *pcl = it->second;
+    return true;
+  }
+
+  bool bSetProperty(const wchar_t* pszNom, int, int nPropriete, const CAny* pcl, CXError* pclErreur) override {
+    Note(L"bSetProperty");
+    if (bEchoue(L"bSetProperty")) {
+      if (pclErreur != nullptr) *pclErreur = m_clErreur;
+      return false;
+    }
+    m_tabProprietes[std::wstring(pszNom) + L"#" + std::to_wstring(nPropriete)] = *pcl;
+    return true;
+  }
+  bool bGetProperty(const wchar_t* pszNom, int, int nPropriete, CAny* pcl, CXError* pclErreur) override {
+    auto it = m_tabProprietes.find(std::wstring(pszNom) + L"#" + std::to_wstring(nPropriete));
+    if (it == m_tabProprietes.end()) {
+      // A refusal without error of its own.
+      (void)pclErreur;
+      return false;
+    }
+    *pcl = it->second;
+    return true;
+  }
+
+  // ---- Modes, directories, errors.
+  bool bHMode(int* pn, const wchar_t* pszFichier, int nMode, int nMethode) override {
+    Note(L"bHMode");
+    *pn = 0;
+    m_sModeFichier = pszFichier;
+    m_nMode = nMode;
+    m_nMethode = nMethode;
+    return !bEchoue(L"bHMode");
+  }
+  bool bHGereREP(bool* pb, bool, const wchar_t*, void*) override {
+    Note(L"bHGereREP");
+    *pb = true;
+    return !bEchoue(L"bHGereREP");
+  }
+  bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override {
+    Note(L"bHSubstRep");
+    m_tabSubstitution[pszRepertoire] = pszSubstitut != nullptr ? pszSubstitut : L"";
+    return !bEchoue(L"bHSubstRep");
+  }
+  bool bHErreur(int* pn, int) override {
+    *pn = static_cast<int>(m_clErreur.nGetUserErrorCode());
+    return true;
+  }
+
+  // ---- Positions, filters, reads.
+  bool bHSauvePosition(int* pn, const wchar_t* pszFichier, const wchar_t*) override {
+    Note(L"bHSauvePosition");
+    if (bEchoue(L"bHSauvePosition")) return false;
+    auto it = m_tabFichiers.find(pszFichier);
+    if (it == m_tabFichiers.end()) return bErreur(kERREUR_FICHIER_INCONNU, CXError::ERRORLEVEL_3);
+    *pn = ++m_nDernierePosition;
+    m_tabPositions[*pn] = {pszFichier, it->second.nCourant};
+    return true;
+  }
+  bool bHRetourPosition(int n, int nOptions) override {
+    Note(L"bHRetourPosition");
+    m_nOptionRetour = nOptions;
+    auto it = m_tabPositions.find(n);
+    if (it == m_tabPositions.end()) return bErreur(kERREUR_POSITION, CXError::ERRORLEVEL_3);
+    m_tabFichiers[it->second.first].nCourant = it->second.second;
+    m_tabPositions.erase(it);
+    return true;
+  }
+  bool bHLiberePosition(int n) override {
+    Note(L"bHLiberePosition");
+    return m_tabPositions.erase(n) != 0 || bErreur(kERREUR_POSITION, CXError::ERRORLEVEL_3);
+  }
+  bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                  const CAny* pclMax, const STManipAUB&) override {
+    Note(L"bHFiltreAU");
+    if (bEchoue(L"bHFiltreAU")) return false;
+    auto it = m_tabFichiers.find(pszFichier);
+    if (it == m_tabFichiers.end()) return bErreur(kERREUR_FICHIER_INCONNU, CXError::ERRORLEVEL_3);
+    m_clMin = *pclMin;
+    m_clMax = *pclMax;
+    pclMin->pclGetKind()->nGetSTRLEN(&m_nLgMin);
+    pclMax->pclGetKind()->nGetSTRLEN(&m_nLgMax);
+    STFichier& st = it->second;
+    st.bFiltre = true;
+    st.nMin = pclMin->nGetTypeCode() == 8 ? Entier(*pclMin) : INT32_MIN;
+    st.nMax = pclMax->nGetTypeCode() == 8 ? Entier(*pclMax) : INT32_MAX;
+    *ppszFiltre = pszAlloue(pszRubrique);
+    return true;
+  }
+  bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override {
+    Note(L"bHFiltreConditionAU");
+    if (bEchoue(L"bHFiltreConditionAU")) return false;
+    auto it = m_tabFichiers.find(pszFichier);
+    if (it == m_tabFichiers.end()) return bErreur(kERREUR_FICHIER_INCONNU, CXError::ERRORLEVEL_3);
+    m_sCondition = stCondition.nType == STManipAUB::kUnicode ? stCondition.pszGetStringW() : L"?";
+    it->second.bFiltre = true;
+    *ppszFiltre = pszAlloue(it->second.sCle.c_str());
+    return true;
+  }
+  bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t*) override {
+    Note(L"bHDesactiveFiltre");
+    STFichier& st = m_tabFichiers[pszFichier];
+    st.bFiltre = false;
+    st.nMin = INT32_MIN;
+    st.nMax = INT32_MAX;
+    return true;
+  }
+  bool bHConstruitValCleEx(CAny* pclCle, const wchar_t*, const wchar_t*, int nNb, const CAny* pclValeurs,
+                           int) override {
+    Note(L"bHConstruitValCleEx");
+    if (bEchoue(L"bHConstruitValCleEx")) return false;
+    // The composed key of this engine: the sum of its components.
+    u64 n = 0;
+    for (int i = 0; i < nNb; ++i) n += static_cast<u32>(Entier(pclValeurs[i]));
+    pclCle->__SetType(8);
+    pclCle->pclGetKind()->SetValue(&n);
+    pclCle->SetFlags(0);
+    return true;
+  }
+  bool bKL_HLitPremier(void** pp, const wchar_t* pszFichier, const wchar_t*, int n) override {
+    return __bLitDepuis(L"bKL_HLitPremier", pp, pszFichier, true, nullptr, n);
+  }
+  bool bKL_HLitDernier(void** pp, const wchar_t* pszFichier, const wchar_t*, int n) override {
+    return __bLitDepuis(L"bKL_HLitDernier", pp, pszFichier, false, nullptr, n);
+  }
+  bool bKL_bHLitRecherchePremier(void** pp, const wchar_t* pszFichier, const wchar_t*, const CAny* pcl,
+                                 int n) override {
+    return __bLitDepuis(L"bKL_bHLitRecherchePremier", pp, pszFichier, true, pcl, n);
+  }
+  bool bKL_bHLitRechercheDernier(void** pp, const wchar_t* pszFichier, const wchar_t*, const CAny* pcl,
+                                 int n) override {
+    return __bLitDepuis(L"bKL_bHLitRechercheDernier", pp, pszFichier, false, pcl, n);
+  }
+  bool bKL_HLitSuivant(void** pp, int n) override { return __bLitSuivant(L"bKL_HLitSuivant", pp, true, n); }
+  bool bKL_HLitPrecedent(void** pp, int n) override { return __bLitSuivant(L"bKL_HLitPrecedent", pp, false, n); }
+  void KL_FreeParseCtx(void** pp) override {
+    if (pp == nullptr || *pp == nullptr) return;
+    auto* pst = static_cast<STParcours*>(*pp);
+    m_tabParcours.erase(pst);
+    delete pst;
+    *pp = nullptr;
+  }
+  void FreeMemory(void* p) override {
+    auto* psz = static_cast<wchar_t*>(p);
+    if (m_tabChaines.erase(psz) != 0) delete[] psz;
+  }
+
+  static constexpr unsigned int kERREUR_FICHIER_INCONNU = 70001;
+  static constexpr unsigned int kERREUR_POSITION = 70002;
+  static constexpr unsigned int kERREUR_FIN = 70003;  // nothing more to read (level 2)
+
   CXError m_clErreur;
+  const _stMyModuleInfo* m_pstModule;
+  std::map<std::wstring, STFichier> m_tabFichiers;
+  std::map<int, std::pair<std::wstring, int>> m_tabPositions;  // saved positions: file and record
+  int m_nDernierePosition = 0;
+  std::set<STParcours*> m_tabParcours;
+  std::set<wchar_t*> m_tabChaines;  // strings handed out (FreeMemory)
+  std::map<std::wstring, CAny> m_tabParametres;  // "query.parameter"
+  std::map<std::wstring, CAny> m_tabProprietes;  // "source#property"
+  std::map<std::wstring, IQBItemData*> m_tabRubriques;  // "file.item"
+  std::map<std::wstring, std::wstring> m_tabSubstitution;
+  std::vector<std::wstring> m_tabJournal;
+  std::vector<int> m_tabOptionsLecture;
+  std::wstring m_sEchec;  // the operation that fails
+  unsigned int m_nErreurEchec = 70000;
+  CXError::eERRORLEVEL m_eNiveauEchec = CXError::ERRORLEVEL_3;
+  std::wstring m_sDeclencheur;
+  std::wstring m_sModeFichier;
+  std::wstring m_sCondition;
+  CAny m_clMin, m_clMax;  // the bounds of the last filter
+  unsigned long m_nLgMin = 0, m_nLgMax = 0;  // their lengths in characters
+  int m_nMode = 0, m_nMethode = 0, m_nOptionRetour = 0;
+  IContexteAssocieVM* m_piAssocie = nullptr;
+  int m_nRefExterne = 1;
+  int m_nReleaseIVM = 0;
+  int m_nAssistance = 0;  // opened minus closed
+
+ private:
+  static i32 Entier(const CAny& cl) {
+    i32 n = 0;
+    std::memcpy(&n, cl.pGetValeur(), sizeof n);
+    return n;
+  }
+  void Note(const wchar_t* psz) { m_tabJournal.emplace_back(psz); }
+  bool bErreur(unsigned int n, CXError::eERRORLEVEL eNiveau) {
+    m_clErreur.SetUserError(m_pstModule, n);
+    m_clErreur.SetErrorLevel(eNiveau);
+    return false;
+  }
+  bool bEchoue(const wchar_t* psz) {
+    if (m_sEchec != psz) return false;
+    bErreur(m_nErreurEchec, m_eNiveauEchec);
+    return true;
+  }
+  wchar_t* pszAlloue(const wchar_t* psz) {
+    const std::size_t n = psz != nullptr ? std::wcslen(psz) : 0;
+    auto* pszCopie = new wchar_t[n + 1];
+    if (n != 0) std::wmemcpy(pszCopie, psz, n);
+    pszCopie[n] = L'\0';
+    m_tabChaines.insert(pszCopie);
+    return pszCopie;
+  }
+  bool __bDansFiltre(const STFichier& st, int i) const {
+    const i32 n = st.tabCle[static_cast<std::size_t>(i)];
+    return !st.bFiltre || (n >= st.nMin && n <= st.nMax);
+  }
+  // From the first (last) record, or from the first (last) whose key is
+  // the value sought; a browse handle made on the first read.
+  bool __bLitDepuis(const wchar_t* pszOp, void** pp, const wchar_t* pszFichier, bool bAvant, const CAny* pclCherche,
+                    int nOptions) {
+    Note(pszOp);
+    m_tabOptionsLecture.push_back(nOptions);
+    if (bEchoue(pszOp)) return false;
+    auto it = m_tabFichiers.find(pszFichier);
+    if (it == m_tabFichiers.end()) return bErreur(kERREUR_FICHIER_INCONNU, CXError::ERRORLEVEL_3);
+    auto* pst = static_cast<STParcours*>(*pp);
+    if (pst == nullptr) {
+      pst = new STParcours{pszFichier, -1, bAvant};
+      m_tabParcours.insert(pst);
+      *pp = pst;
+    }
+    STFichier& st = it->second;
+    const int n = static_cast<int>(st.tabCle.size());
+    for (int k = 0; k < n; ++k) {
+      const int i = bAvant ? k : n - 1 - k;
+      if (!__bDansFiltre(st, i)) continue;
+      if (pclCherche != nullptr && st.tabCle[static_cast<std::size_t>(i)] != Entier(*pclCherche)) continue;
+      pst->nIndice = i;
+      st.nCourant = i;
+      return true;
+    }
+    return bErreur(kERREUR_FIN, CXError::ERRORLEVEL_2);
+  }
+  bool __bLitSuivant(const wchar_t* pszOp, void** pp, bool bAvant, int nOptions) {
+    Note(pszOp);
+    m_tabOptionsLecture.push_back(nOptions);
+    if (bEchoue(pszOp)) return false;
+    auto* pst = pp != nullptr ? static_cast<STParcours*>(*pp) : nullptr;
+    if (pst == nullptr) return bErreur(kERREUR_POSITION, CXError::ERRORLEVEL_3);
+    STFichier& st = m_tabFichiers[pst->sFichier];
+    const int n = static_cast<int>(st.tabCle.size());
+    for (int i = pst->nIndice + (bAvant ? 1 : -1); i >= 0 && i < n; i += bAvant ? 1 : -1) {
+      if (!__bDansFiltre(st, i)) continue;
+      pst->nIndice = i;
+      st.nCourant = i;
+      return true;
+    }
+    return bErreur(kERREUR_FIN, CXError::ERRORLEVEL_2);
+  }
+};
+
+// The engine manager: a copy of an engine context holds the same files (a
+// new object the manager owns).
+class CFakeQBManager final : public IQBManager {
+ public:
+  IQBContextExtended* piGetCopyOfContext(IQBContext* pi, int nOptions, CXError* pclErreur) override {
+    m_nDernieresOptions = nOptions;
+    auto* pclSource = static_cast<CFakeQBContextExtended*>(static_cast<IQBContextExtended*>(pi));
+    if (m_bEchec) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(pclSource->m_pstModule, 70010);
+      return nullptr;
+    }
+    auto& pcl = m_tabCopies.emplace_back(std::make_unique<CFakeQBContextExtended>(pclSource->m_pstModule));
+    pcl->m_tabFichiers = pclSource->m_tabFichiers;
+    return pcl.get();
+  }
+  std::vector<std::unique_ptr<CFakeQBContextExtended>> m_tabCopies;
+  int m_nDernieresOptions = 0;
+  bool m_bEchec = false;
 };
 
 }  // namespace vj::test

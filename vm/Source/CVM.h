@@ -122,6 +122,12 @@ class CKLClass;
 class CMainVM;
 class CManipuleInstance;
 class CVariable;
+class CObjetAssociatif;
+class CObjetConteneur;
+class CPositionPourTout;
+class CFiltrePourTout;
+class CLecturePourTout;
+class CRechercheLecturePourTout;
 class CGeneriquePourTout;
 struct STInfoInitParcours;
 struct STManipAUB;
@@ -433,6 +439,8 @@ class CVM : public IVM,
   CSLevel* pclGetValeurRetour() const { return m_pclValeurRetour; }
   void SetValeurRetour(CSLevel* pcl) { m_pclValeurRetour = pcl; }
   CExecContexteQB* pclGetContexteQB() const { return m_pclContexteQB; }
+  // The window attached to the machine (the engine's error assistance opens over it).
+  IObjetAPCode* piGetFenetreAttachee() const { return m_pclFenetre; }
   void SetContexteQB(CExecContexteQB* pcl) { m_pclContexteQB = pcl; }
   int nGetNbSauveContexte() const { return m_nNbSauveContexte; }
   CTZList<CZList>& clGetListeTraitementDiffere() { return m_listeTraitementDiffere; }
@@ -1864,6 +1872,100 @@ class CVM : public IVM,
   // read at the code pointer); false when the loop must not run (the saved
   // context is then restored).
   bool __bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas);
+  // The loop context at depth n: 0 the current one, n the frame's saved
+  // context n - 1 counted from the most recent (the loop just outside is
+  // 1); null when the frame holds fewer.
+  CContexteBoucle* __pclGetContexteBoucle(u32 n);
+  // Saves the current loop context on the frame's loop stack and starts a
+  // cleared one.
+  void __InitialiseBoucle();
+  // Ends the innermost open loop of the current frame: what the loop owns
+  // is released (a data file's loop ends by bFinNormale: at its natural end
+  // the filter goes and the position comes back, else the position is
+  // only freed; a FOR EACH by reference gives the element variable its own
+  // object back, holding the last accepted element), then the saved
+  // context comes back. Always true.
+  bool __bTermineUneBoucle(bool bFinNormale);
+  // Ends every loop still open in the current frame. Always true.
+  bool __bTermineToutBoucle();
+  // ---- FOR EACH (vmBoucle.cpp).
+  // Enters a FOR EACH on its iterator (owned from here on): 1 the body runs
+  // with the first element, 0 there is none (the iterator is gone), 4 an
+  // error in the machine's error (a null iterator too).
+  int __nPourToutPremier(CGeneriquePourTout* pclIterateur, STInfoInitParcours& stInfo);
+  // The next element: 2 another is current, 3 the loop has ended, 4 error.
+  int __nPourToutSuivant();
+  // Counts the current element as accepted (the loop's condition held).
+  void __PourToutValide();
+  // Pushes the key and the value of the current element as the flags ask.
+  void __PourToutPrepare();
+  // Makes the element variable designate the current element; false when
+  // the iterator gives none.
+  bool __bPourToutSubstitueVariable();
+  // The iterator over the value in the top slot (with bCleSurPile, the top
+  // slot is a key restriction and the value lies below it); the slots are
+  // taken. Null with the machine's error filled (1132: the value cannot be
+  // walked; 1164: the capabilities asked are not offered).
+  CGeneriquePourTout* __pclCreePourToutElement(STInfoInitParcours& stInfo, signed char bCleSurPile);
+  // The iterator over the rows of the table-like control in the top slot
+  // (taken); null with 1133 when the slot is not such a control.
+  CGeneriquePourTout* __pclCreePourToutChamp(STInfoInitParcours& stInfo);
+  // Whether a loop variable of type clVariable can designate elements of
+  // type clElement; else user error 1135 " (<type>)" when an error is given.
+  static bool s_bTypeCompatibleParcours(const CTypeCommun& clElement, const CTypeCommun& clVariable,
+                                        CXError* pclErreur);
+  // The frame's local nIndice, checked against the element type; false
+  // when there is none or its type does not fit (error filled).
+  bool bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, CVariable** ppclVariable);
+  // The current loop context when its iterator walks that container /
+  // associative array; else null.
+  CContexteBoucle* pclGetContexteBoucle(CObjetConteneur* pclConteneur);
+  CContexteBoucle* pclGetContexteBoucle(CObjetAssociatif* pclTableau);
+  // The starts of the automatic FOR EACH instruction: success, and *pbSaut
+  // set when the loop is skipped (no element, or a failure).
+  bool __bParcoursPremier_C12(CGeneriquePourTout* pclIterateur, STInfoInitParcours& stInfo, signed char* pbSaut);
+  bool __bParcoursTableau_PremierValeur_C12(signed char bCroissant, signed char* pbSaut);
+  bool __bParcoursTableau_PremierAdresse_C12(signed char bCroissant, signed char bSecondeVariable,
+                                             signed char bCleSurPile, signed char* pbSaut);
+  bool __bParcoursPositionOccurrence_C12(signed char bCroissant, signed char* pbSaut);
+  bool __bParcoursExtraitChaine_C12(signed char bCroissant, signed char* pbSaut);
+  bool __bParcoursChampPremier_C12(unsigned int nFlags, signed char bOperandes, signed char* pbSaut);
+  // The next step: success, and *pbSaut set when another element is current.
+  bool __bParcoursSuivant_C12(signed char* pbSaut);
+  // ---- FOR EACH over a data file (vmBoucleFichier.cpp). The starts take
+  // their operands from the stack (the file name lowest) and pop them on
+  // success; *pbSaut: a start skips the loop (no record), the next step goes
+  // back into the body. False with the machine's error (user message 1306
+  // with the file and key item in front of a database error).
+  bool __bParcoursQB_HLitPremier(signed char bCroissant, signed char* pbSaut);
+  bool __bParcoursQB_HLitRecherche(signed char bCroissant, signed char bOption, signed char* pbSaut);
+  bool __bParcoursQB_HFiltreCondition(signed char bCroissant, signed char* pbSaut);
+  bool __bParcoursQB_HFiltreConditionCle(signed char bCroissant, signed char* pbSaut);
+  bool __bParcoursQB_HFiltreMin(signed char bCroissant, signed char* pbSaut);
+  bool __bParcoursQB_HFiltreMax(signed char bCroissant, signed char* pbSaut);
+  bool __bParcoursQB_HFiltreMinMax(signed char bCroissant, signed char* pbSaut);
+  bool __bParcoursQB_HLitSuivant(signed char* pbSaut);
+  // The shared steps: save the position then start and read the first
+  // record (HLP), or search it (HLR); the Interne forms start from a saved
+  // position; the filter form saves, sets the filter, then reads.
+  bool __bParcoursQB_HLP(signed char bCroissant, const wchar_t* pszFichier, const wchar_t* pszCle, signed char* pbSaut);
+  bool __bParcoursQB_HLPInterne(signed char bCroissant, int nPosition, const wchar_t* pszFichier, const wchar_t* pszCle,
+                                signed char* pbSaut, signed char bFiltre);
+  bool __bParcoursQB_HLR(signed char bCroissant, signed char bOption, const wchar_t* pszFichier, const wchar_t* pszCle,
+                         const CAny* pclValeur, signed char* pbSaut);
+  bool __bParcoursQB_HLRInterne(signed char bCroissant, signed char bOption, int nPosition, const wchar_t* pszFichier,
+                                const wchar_t* pszCle, const CAny* pclValeur, signed char* pbSaut, signed char bFiltre);
+  bool __bParcoursQB_HFiltreBornePosition(signed char bCroissant, const wchar_t* pszFichier, const wchar_t* pszCle,
+                                          const CAny* pclMin, const CAny* pclMax, const STManipAUB& stCondition,
+                                          signed char* pbSaut);
+  // The machine's own handlers of those steps (the end of the chain of
+  // language extensions): 0, or kSTATUT_ECHEC with the machine's error.
+  int __eHSauvePosition_POUR_TOUT(CPositionPourTout& cl);
+  int __eHFiltre_POUR_TOUT(CFiltrePourTout& cl);
+  int __eHLitPremier_POUR_TOUT(CLecturePourTout& cl);
+  int __eHLitRecherche_POUR_TOUT(CRechercheLecturePourTout& cl);
+  int __eHLitSuivant_POUR_TOUT(CLecturePourTout& cl);
+  int __eHRetourPosition_POUR_TOUT();
   // Ends WITH blocks (high 16 bits of the count) and loops (low 16 bits).
   bool __bTerminePlusieursBoucles(u32 nCompte);
   // Closes the innermost WITH block.
@@ -2162,8 +2264,10 @@ class CVM : public IVM,
   CActionErreur* __pclGetActionErreurFrame(CCodeExec* pclFrame);
   // Empties the object cache of members and properties.
   void __CacheVideObjet();
-  // Ends the innermost open loop of the current frame.
-  bool __bTermineUneBoucle(bool bErreur);
+  // The end of a loop over a data file (the context names a file): at its
+  // natural end the filter it set goes and the saved position comes back,
+  // else the position is only freed; the browse state is released.
+  void __TermineBoucleFichier(bool bFinNormale);
   // Ends the loops still open in a frame (the current one through the
   // machine's loop context).
   void __TermineBouclesFrame(CCodeExec* pclFrame);

@@ -96,9 +96,8 @@ bool bDepileValeur(CVM* pclVM, T* pValeur, const CTypeCommun& clType) {
 
 bool CVM::__bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas) {
   CCodeExec* pclFrame = m_pclCodeExec;
+  __InitialiseBoucle();
   CContexteBoucle& cl = m_clContexteBoucle;
-  pclFrame->EmpileBoucle(cl);
-  cl = CContexteBoucle{};
   const bool bReel = nGenre == 4;
   // The step, then the limit, by their kinds; false with the place of a
   // kind that this machine does not know (filled, reported).
@@ -135,6 +134,12 @@ bool CVM::__bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas) {
         } else {
           auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
           b = pclObjet->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
+          // The loop follows the object's memory: it holds the object for
+          // its life (released by __bTermineUneBoucle).
+          if (b) {
+            pclObjet->vAddRef();
+            cl.m_tabSuivi[bPas ? 1 : 0] = pclObjet;
+          }
         }
         bDepileNiveau(1);
         if (!b) {
@@ -156,7 +161,6 @@ bool CVM::__bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas) {
     case 1:
       cl.m_nCompteur = 1;
       cl.m_pnCompteur = &cl.m_nCompteur;
-      cl.m_byFlags |= CContexteBoucle::kFLAG_COMPTEUR_PROPRE;
       cl.m_nPas = 1;
       cl.m_pnPas = &cl.m_nPas;
       if (nGenrePas != 1) {
@@ -170,7 +174,6 @@ bool CVM::__bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas) {
       cl.m_pNomCompteur = pLitCellule(pclFrame);
       bOK = bBorne(nGenrePas, true) && bBorne(nGenreLimite, false);
       cl.m_pnCompteur = &cl.m_nCompteur;
-      cl.m_byFlags |= CContexteBoucle::kFLAG_COMPTEUR_PROPRE;
       if (bOK) bOK = bDepileValeur<i32>(this, &cl.m_nCompteur, CTypeCommun::TypeI4);
       break;
     case 3:
@@ -200,7 +203,7 @@ bool CVM::__bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas) {
   }
   // The entry test; a start that failed runs no turn.
   if (bOK && (bReel ? cl.bContinueReel() : cl.bContinueEntier())) return true;
-  pclFrame->bDepileBoucle(cl);
+  __bTermineUneBoucle(false);
   return false;
 }
 
@@ -270,11 +273,10 @@ void CVM::Inst_AutreCas() {
 void CVM::Inst_ForLocalIntNext() {
   const i32 nSaut = nLitSaut(m_pclCodeExec);
   CContexteBoucle& cl = m_clContexteBoucle;
-  *cl.m_pnCompteur = static_cast<i32>(static_cast<u32>(*cl.m_pnCompteur) + static_cast<u32>(*cl.m_pnPas));
-  if (cl.bContinueEntier()) {
+  if (cl.bAvanceEntier()) {
     m_pclCodeExec->m_pbyCode += nSaut;
   } else {
-    m_pclCodeExec->bDepileBoucle(cl);
+    __bTermineUneBoucle(false);
   }
 }
 
@@ -285,25 +287,19 @@ void CVM::Inst_ForLocalRealNext() {
   if (cl.bContinueReel()) {
     m_pclCodeExec->m_pbyCode += nSaut;
   } else {
-    m_pclCodeExec->bDepileBoucle(cl);
+    __bTermineUneBoucle(false);
   }
 }
 
 void CVM::Inst_PushCptLoc() {
   const u32 n = nLitDMot(m_pclCodeExec);
-  const CContexteBoucle* pcl = n == 0 ? &m_clContexteBoucle : m_pclCodeExec->pclGetBoucleSauvee(n - 1);
+  const CContexteBoucle* pcl = __pclGetContexteBoucle(n);
   CSLevel* pclNiveau = m_pclSommetPile++;
   pclNiveau->SetTypeSimple(8, false);
   pclNiveau->Ecrit<i32>(pcl != nullptr ? pcl->m_nCompteur : 0);
 }
 
 // ---- Ending loops and WITH blocks -------------------------------------------
-
-bool CVM::__bTermineUneBoucle(bool) {
-  if (m_pclCodeExec == nullptr) return true;
-  m_pclCodeExec->bDepileBoucle(m_clContexteBoucle);
-  return true;
-}
 
 void CVM::__TermineBlocAvec() {
   CSLevel* pclLien = --m_pclSommetPile;

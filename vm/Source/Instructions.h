@@ -66,10 +66,10 @@
   X(Inst_CompacteMultiParam, C) X(Inst_C10_PushValDirect, C) X(Inst_PushMembreInstance_TD_MP, A) \
   X(Inst_C10_FindSubElemByName32, A) X(Inst_StoMembreInstance_TD_MP, A) X(Inst_C10_FindCtrlByName32_9, A) \
   X(Inst_POOEmpileObjet, A) X(Inst_ForOut, C) X(Inst_ForLocalRealNext, C) \
-  X(Inst_JumpTo, C) X(Inst_JumpOut, C) X(Inst_PushElementPourTout, A) \
-  X(Inst_StoElementPourTout, A) X(Inst_FindElementPourTout, A) X(Inst_PushClePourTout, A) \
-  X(Inst_PushCptPourTout, A) X(Inst_Commence, C) X(Inst_ParcoursCondition, A) \
-  X(Inst_C15_POOPushClassAlone, A) X(Inst_ParcoursPremier, A) X(Inst_ParcoursSuivant, A) \
+  X(Inst_JumpTo, C) X(Inst_JumpOut, C) X(Inst_PushElementPourTout, C) \
+  X(Inst_StoElementPourTout, C) X(Inst_FindElementPourTout, C) X(Inst_PushClePourTout, C) \
+  X(Inst_PushCptPourTout, C) X(Inst_Commence, C) X(Inst_ParcoursCondition, C) \
+  X(Inst_C15_POOPushClassAlone, A) X(Inst_ParcoursPremier, C) X(Inst_ParcoursSuivant, C) \
   X(Inst_InstructionBlocSur, C) X(Inst_AutreCas, C) X(Inst_SoupleEqu, C) \
   X(Inst_AddI4, C) X(Inst_SubI4, C) X(Inst_MulI4, C) \
   X(Inst_DivI4, C) X(Inst_AddR8, C) X(Inst_SubR8, C) \
@@ -107,7 +107,7 @@
   X(Inst_StrOp, C) X(Inst_PushSubElem, A) X(Inst_StoSubElem, A) \
   X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, A) X(Inst_C10_StoMembreInstance_TD, A) \
   X(Inst_DBGInst, A) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
-  X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, A) \
+  X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, C) \
   X(Inst_C10_ForLocalIntInit, C) X(Inst_Duplique, C) X(Inst_Dans, C) \
   X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, C) X(Inst_C10_FirstCallMethInstance_MP_32, A) \
   X(Inst_C10_PushMembreInstance_TD_MP_32, A) X(Inst_C10_StoMembreInstance_TD_MP_32, A) X(Inst_C10_BeforeCompoCallElem32, A) \

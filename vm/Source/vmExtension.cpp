@@ -50,12 +50,26 @@ class CExtensionLangageVM final : public IExtensionLangage {
   eRES veAppelleGetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }
   eRES veAppelleGetterProprieteChampDirect(CVM*, CProprieteChampDirect&) override { return CVM::kSTATUT_ECHEC; }
   eRES veAppelleSetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }
-  eRES veHSauvePosition_POUR_TOUT(CVM*, CPositionPourTout&) override { return CVM::kSTATUT_ECHEC; }
-  eRES veHFiltre_POUR_TOUT(CVM*, CFiltrePourTout&) override { return CVM::kSTATUT_ECHEC; }
-  eRES veHLitPremier_POUR_TOUT(CVM*, CLecturePourTout&) override { return CVM::kSTATUT_ECHEC; }
-  eRES veHLitRecherche_POUR_TOUT(CVM*, CRechercheLecturePourTout&) override { return CVM::kSTATUT_ECHEC; }
-  eRES veHLitSuivant_POUR_TOUT(CVM*, CLecturePourTout&) override { return CVM::kSTATUT_ECHEC; }
-  eRES veHRetourPosition_POUR_TOUT(CVM*, CInfoAnalyseAppel&) override { return CVM::kSTATUT_ECHEC; }
+  // The steps of a FOR EACH over a data file, on the machine's database
+  // context.
+  eRES veHSauvePosition_POUR_TOUT(CVM* pclVM, CPositionPourTout& cl) override {
+    return pclVM != nullptr ? pclVM->__eHSauvePosition_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+  }
+  eRES veHFiltre_POUR_TOUT(CVM* pclVM, CFiltrePourTout& cl) override {
+    return pclVM != nullptr ? pclVM->__eHFiltre_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+  }
+  eRES veHLitPremier_POUR_TOUT(CVM* pclVM, CLecturePourTout& cl) override {
+    return pclVM != nullptr ? pclVM->__eHLitPremier_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+  }
+  eRES veHLitRecherche_POUR_TOUT(CVM* pclVM, CRechercheLecturePourTout& cl) override {
+    return pclVM != nullptr ? pclVM->__eHLitRecherche_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+  }
+  eRES veHLitSuivant_POUR_TOUT(CVM* pclVM, CLecturePourTout& cl) override {
+    return pclVM != nullptr ? pclVM->__eHLitSuivant_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+  }
+  eRES veHRetourPosition_POUR_TOUT(CVM* pclVM, CInfoAnalyseAppel&) override {
+    return pclVM != nullptr ? pclVM->__eHRetourPosition_POUR_TOUT() : CVM::kSTATUT_ECHEC;
+  }
 };
 
 namespace {

@@ -1,23 +1,60 @@
-// CContexteBoucle: the state of one running loop. The machine holds the
-// current one; entering a loop saves it on the frame's loop stack
+// CContexteBoucle: the state of one running loop (FOR EACH over a value, a
+// string, a table's rows or a data file; counted loops). The machine holds
+// the current one; entering a loop saves it on the frame's loop stack
 // (CCodeExec::EmpileBoucle) and clears it, leaving the loop restores the
-// saved one (CCodeExec::bDepileBoucle).
+// saved one (CCodeExec::bDepileBoucle). A cleared record (every field 0 or
+// null, no variable) is "no loop open". The record lives in memory only and
+// is copied by value between the machine and the frame.
 //
 // Counted loops read their counter, limit and step through the pointers:
 // a pointer designates the loop's own store (a value taken once), the own
 // counter of an enclosing loop, or a variable's memory (read again at every
-// turn). The record owns nothing.
+// turn); the variable whose memory a followed limit or step designates is
+// held by a reference (m_tabSuivi) for the loop's life.
+//
+// FOR EACH owns its iterator and, for a walk by reference, the substitution
+// of the element variable in the frame's local table (the frame's own
+// object waits in m_pclVariableSauvee). A loop over a data file owns its
+// copies of the file and key item names and the engine's browse state,
+// released through the database context when the loop ends.
+//
+// What a loop owns is released by CVM::__bTermineUneBoucle only; the record
+// itself never frees anything (copies of it are plain).
 #pragma once
+
+#include <cstdint>
 
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
-struct CContexteBoucle {
-  static constexpr u8 kFLAG_COMPTEUR_PROPRE = 0x4;  // the counter is m_nCompteur
+class CGeneriqueObjet;
+class CGeneriquePourTout;
 
-  i32 m_nCompteur = 0;                     // own counter (loops without a counter variable)
-  const void* m_pNomCompteur = nullptr;    // name of a counter by name
+struct CContexteBoucle {
+  // Loop flags (m_nFlags): the low 16 bits come from the compiled code.
+  static constexpr u32 kFLAG_CROISSANT = 0x1;            // first to last (data files: read forwards)
+  static constexpr u32 kFLAG_LIGNES_SELECTIONNEES = 0x2;  // table rows: the selected rows only
+  static constexpr u32 kFLAG_SANS_LIGNE_COURANTE = 0x4;   // table rows: the control's current row is not moved
+  static constexpr u32 kFLAG_CONDITION = 0x8;            // the compiled code accepts the elements
+  static constexpr u32 kFLAG_EMPILE_CLE = 0x10;          // push the key at every element
+  static constexpr u32 kFLAG_EMPILE_COMPTE = 0x20;       // push the count at every accepted element
+  static constexpr u32 kFLAG_PAR_VALEUR = 0x40;          // push the value; clear: the variable designates the element
+  static constexpr u32 kFLAG_PREMIER_PASSAGE = 0x10000;  // local counter loops: the first pass is made
+  static constexpr u32 kFLAG_FILTRE = 0x20000;           // data files: the loop set a filter
+  static constexpr u32 kFLAG_POUR_TOUT = 0x40000;        // the machine's mark of a FOR EACH loop
+  static constexpr u32 kFLAG_SECONDE_VARIABLE = 0x200000;  // a key or index variable is given
+  static constexpr u32 kAUCUNE_VARIABLE = 0xFFFF;
+
+  i32 m_nCompteur = 0;                     // own counter (FOR EACH: the iterator's value of the element)
+  const void* m_pNomCompteur = nullptr;    // name of a counter by name (not interpreted)
+  i32 m_nPosition = 0;                     // FOR EACH: 1-based position of the current element
+  i32 m_nCompte = 0;                       // FOR EACH: elements accepted so far
+  u32 m_nOperande3 = 0;                    // third code operand of the start (kept, not interpreted)
+  CGeneriquePourTout* m_pclIterateur = nullptr;  // owned
+  u32 m_nVariable = kAUCUNE_VARIABLE;      // local of the element variable
+  u32 m_nOperande1 = 0;                    // first code operand of the start (kept, not interpreted)
+  CGeneriqueObjet* m_pclVariableSauvee = nullptr;  // the frame's own object of the element variable
   i32* m_pnCompteur = nullptr;             // integer counter, limit and step in use
   i32* m_pnLimite = nullptr;
   i32* m_pnPas = nullptr;
@@ -28,12 +65,26 @@ struct CContexteBoucle {
   double* m_prPas = nullptr;
   double m_rLimite = 0.0;
   double m_rPas = 0.0;
-  u8 m_byFlags = 0;
+  wchar_t* m_pszFichier = nullptr;         // data files: owned copies of the names
+  wchar_t* m_pszRubrique = nullptr;
+  i32 m_nPositionSauvee = -1;              // data files: the position saved before the loop
+  void* m_pParcours = nullptr;             // data files: the engine's browse state
+  u32 m_nFlags = 0;
+  CGeneriqueObjet* m_tabSuivi[2] = {};     // the objects of a followed limit / step (one reference each)
 
   // The integer loop goes on: (step < 1 ? counter >= limit : counter <= limit).
   bool bContinueEntier() const { return *m_pnPas < 1 ? *m_pnCompteur >= *m_pnLimite : *m_pnCompteur <= *m_pnLimite; }
   // The real loop goes on: (step > 0 ? limit >= counter : counter >= limit).
   bool bContinueReel() const { return *m_prPas > 0.0 ? *m_prLimite >= *m_prCompteur : *m_prCompteur >= *m_prLimite; }
+  // One turn of an integer loop: the step added; false when the loop ends,
+  // also when the counter would pass the end of the 32-bit range (the loop
+  // then ends instead of starting again from the other end).
+  bool bAvanceEntier() {
+    const i64 n = static_cast<i64>(*m_pnCompteur) + static_cast<i64>(*m_pnPas);
+    if (n > INT32_MAX || n < INT32_MIN) return false;
+    *m_pnCompteur = static_cast<i32>(n);
+    return bContinueEntier();
+  }
 };
 
 }  // namespace vj

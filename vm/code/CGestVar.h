@@ -147,6 +147,16 @@ class CGestVar {
   void SetEtat(int n) { m_nEtat = n; }
   // Sets declared variable i (a reference is taken when bReference).
   void SetVariable(int i, CGeneriqueObjet* pcl, bool bReference);
+  // Puts another object in declared variable i's place and gives back the
+  // one that was there; no reference and no flag changes (a FOR EACH by
+  // reference lends the element there for the loop's life). Null, nothing
+  // changed, outside the declared variables.
+  CGeneriqueObjet* pclEchangeVariable(int i, CGeneriqueObjet* pcl) {
+    if (i < 0 || i >= m_nNbVariable) return nullptr;
+    CGeneriqueObjet* pclAvant = m_ppclVariable[i];
+    m_ppclVariable[i] = pcl;
+    return pclAvant;
+  }
   // Takes n bytes of the zone at the cursor; null when the zone would
   // overflow.
   void* _pGetZoneMemoireParametre(unsigned long n);

@@ -13,7 +13,9 @@
 
 namespace vj {
 
+class CAny;
 class CContexteGlobalClient;
+struct STManipAUB;
 struct STAppelMachine;
 
 class CInfoAnalyseAppel : public CParametreExtensionLangage, public CZList {
@@ -59,21 +61,36 @@ class CProprieteComposante : public CInfoAnalyseAppel {
  public:
   CProprieteComposante() : CInfoAnalyseAppel(nullptr, 0) {}
 };
+// The steps of a FOR EACH over a data file; the machine's own handlers read
+// the file, key item and browse state of its current loop context.
 class CPositionPourTout : public CInfoAnalyseAppel {
  public:
-  CPositionPourTout() : CInfoAnalyseAppel(nullptr, 0) {}
+  explicit CPositionPourTout(const wchar_t* pszFichier = nullptr)
+      : CInfoAnalyseAppel(nullptr, 0), m_pszFichier(pszFichier) {}
+  const wchar_t* m_pszFichier;
+  int m_nPosition = -1;  // out: the saved position
 };
 class CFiltrePourTout : public CInfoAnalyseAppel {
  public:
   CFiltrePourTout() : CInfoAnalyseAppel(nullptr, 0) {}
+  const wchar_t* m_pszFichier = nullptr;
+  const wchar_t* m_pszRubrique = nullptr;  // may be null: the filter chooses
+  const CAny* m_pclMin = nullptr;
+  const CAny* m_pclMax = nullptr;
+  const STManipAUB* m_pstCondition = nullptr;
+  wchar_t* m_pszRubriqueFiltre = nullptr;  // out: the key item the filter chose (the database context's string)
 };
 class CLecturePourTout : public CInfoAnalyseAppel {
  public:
   CLecturePourTout() : CInfoAnalyseAppel(nullptr, 0) {}
+  u8 m_bTrouve = 0;  // out: a record is current
 };
 class CRechercheLecturePourTout : public CInfoAnalyseAppel {
  public:
   CRechercheLecturePourTout() : CInfoAnalyseAppel(nullptr, 0) {}
+  u8 m_bTrouve = 0;
+  u8 m_bOption = 0;  // the search's option (read option 4096)
+  const CAny* m_pclValeur = nullptr;
 };
 
 }  // namespace vj

@@ -50,6 +50,7 @@ CTString sJoint(const wchar_t* pszRepertoire, const wchar_t* pszNom) {
 CContexteExecution::CContexteExecution() = default;
 
 CContexteExecution::~CContexteExecution() {
+  _LibereContexteThread();
   // The library files go back to the loader; their code goes with the
   // code block.
   for (auto& p : m_tabVJL) {

@@ -44,6 +44,8 @@
 
 namespace vj {
 
+class CContexteQB;
+
 class CChargeClasseCollectionEnsemble;
 class CComposantExterneExec;
 class CComposantInterneExec;
@@ -418,12 +420,40 @@ class CContexteExecution : public CContexteClient {
   static constexpr u32 kTRAITEMENT_INITIALISATION = 0x30000;
   static constexpr u32 kTRAITEMENT_FERMETURE = 0x30002;
 
+  // ---- Threads and their database contexts (CContexteExecutionThread.cpp).
+  // One record per thread that used the context: its machine and its
+  // database context, one reference each (none for a record made without).
+  struct CContexteThread {
+    CThread* pclThread = nullptr;
+    CVM* pclVM = nullptr;
+    CContexteQB* pclContexteQB = nullptr;
+  };
+  // The database context for a thread: its record's; else a copy of the
+  // nearest ancestor thread's (in the thread's copy mode), kept in its
+  // record; else the context's own (_vpclCreeContexteQB_SansSC makes one
+  // when it has none). Null with the error filled.
+  CContexteQB* pclGetContexteQBContexte(CThread* pclThread, CVM* pclVM, CXError* pclErreur);
+  // The record of the thread; without one, one taking a reference on the
+  // machine. Expects the thread section held.
+  CContexteThread* pstNouveauThread_SansSC(CThread* pclThread, CVM* pclVM);
+  CContexteThread* __pclChercheContexteThread_SansSC(CThread* pclThread);
+  // The context's own database context (one reference the context holds).
+  CContexteQB* pclGetContexteQBPropre() const { return m_pclContexteQBPropre; }
+  void SetContexteQBPropre(CContexteQB* pcl);
+  // A thread ended: its records go, their contexts and machines released.
+  void __LibereContexteThread(CThread* pclThread);
+  // Every record goes.
+  void _LibereContexteThread();
+
   CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
   CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned
   CContexteExecution* m_pclParent = nullptr;        // the context that loaded this one
   CTString m_sRepertoireComposant;                  // base of relative component directories
 
  protected:
+  // A new database context for a thread that has none and no ancestor
+  // with one (the engine's, through the main machine). Here: none.
+  virtual CContexteQB* _vpclCreeContexteQB_SansSC(CContexteThread* pstThread, CXError* pclErreur);
   // Declares the classes and collections of a library for the context's
   // own component sets, its own set and the set given
   // (_bDeclareClasseCollectionVJL).
@@ -436,6 +466,8 @@ class CContexteExecution : public CContexteClient {
   static inline std::atomic<u16> ms_nNextLogID{0};
   u16 m_wLogID = ms_nNextLogID.fetch_add(1, std::memory_order_relaxed);
   CVM* m_pclVMProjet = nullptr;
+  std::vector<std::unique_ptr<CContexteThread>> m_tabContexteThread;  // under CMainVM::ms_stSectionCritiqueThread
+  CContexteQB* m_pclContexteQBPropre = nullptr;  // one reference
   CStockage m_clStockage;
   CTableauDescComposant m_tabDescComposant;
   std::unique_ptr<CCodeBlocExec> m_pclBlocCode;

@@ -1,14 +1,304 @@
 #include "vm/context/CContexteQB.h"
 
+#include <pthread.h>
+
+#include "include/ILibShop.h"
 #include "include/IQBContextExtended.h"
+#include "include/IQBManager.h"
+#include "include/STManipAUB.h"
 #include "util/errors/CXError.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/CVM.h"
 
 namespace vj {
+
+namespace {
+constexpr int kOBJET_CONTEXTE = 72;
+constexpr int kCOMPOSANTE_QB = 7;
+
+// Opens the engine's error assistance for a machine around one call.
+class CAssistance {
+ public:
+  CAssistance(IQBContextExtended* pi, CVM* pclVM) : m_pi(pclVM != nullptr ? pi : nullptr) {
+    if (m_pi != nullptr) m_pi->AssistanceInit(pclVM, pclVM->piGetFenetreAttachee());
+  }
+  ~CAssistance() {
+    if (m_pi != nullptr) m_pi->AssistanceTerm();
+  }
+  CAssistance(const CAssistance&) = delete;
+  CAssistance& operator=(const CAssistance&) = delete;
+
+ private:
+  IQBContextExtended* m_pi;
+};
+}  // namespace
 
 void CExecContexteQB::s_CopieErreur(IQBContextExtended* piContexte, CXError* pclErreur) {
   if (piContexte == nullptr || pclErreur == nullptr) return;
   const CXError* pclSource = piContexte->pclGetError();
   if (pclSource != nullptr && pclSource != pclErreur) pclErreur->Copy(pclSource);
+}
+
+CExecContexteQB::CExecContexteQB(IQBContextExtended* piContexte)
+    : m_piContexte(piContexte), m_nThread(static_cast<std::uintptr_t>(pthread_self())) {}
+
+CExecContexteQB::~CExecContexteQB() {
+  if (m_piContexte != nullptr) {
+    m_piContexte->SetContexteAssocieVM(nullptr);
+    m_piContexte->nExternalRelease();
+  }
+}
+
+CExecContexteQB* CExecContexteQB::__s_pclCreeContexteQB(IQBContextExtended* piContexte) {
+  auto* pcl = new CExecContexteQB(piContexte);
+  piContexte->SetContexteAssocieVM(pcl);
+  return pcl;
+}
+
+CExecContexteQB* CExecContexteQB::s_pclCreeContexteQB(ILibShop* piShop, CXError* pclErreur) {
+  if (piShop == nullptr) return nullptr;
+  auto* pi = static_cast<IQBContextExtended*>(
+      piShop->pGetInterface1(kOBJET_CONTEXTE, kCOMPOSANTE_QB, L"QBContextExtended", pclErreur));
+  return pi != nullptr ? __s_pclCreeContexteQB(pi) : nullptr;
+}
+
+CExecContexteQB* CExecContexteQB::s_pclGetContexteQB(IQBContextExtended* piContexte) {
+  if (piContexte == nullptr) return nullptr;
+  if (IContexteAssocieVM* pi = piContexte->piGetContexteAssocieVM()) {
+    // The only machine-side objects an engine context is given are ours.
+    auto* pcl = static_cast<CExecContexteQB*>(pi->vpclGetCContexteQB());
+    pcl->AjouteReference_PourMacro();
+    return pcl;
+  }
+  piContexte->ExternalAddRef();
+  return __s_pclCreeContexteQB(piContexte);
+}
+
+void CExecContexteQB::LibereReference_PourMacro(CVM* pclVM) {
+  if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  Termine(pclVM);
+  delete this;
+}
+
+void CExecContexteQB::Termine(CVM* pclVM) {
+  if (m_piContexte == nullptr) return;
+  m_piContexte->SetContexteAssocieVM(nullptr);
+  m_piContexte->nExternalReleaseIVM(pclVM);
+  m_piContexte = nullptr;
+}
+
+bool CExecContexteQB::__bEchec(CXError* pclErreur, bool bNiveau3) {
+  if (pclErreur != nullptr && m_piContexte != nullptr) {
+    s_CopieErreur(m_piContexte, pclErreur);
+    if (bNiveau3) pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+  }
+  return false;
+}
+
+int CExecContexteQB::__eLecture(bool bLu, CXError* pclErreur) {
+  if (bLu) return 0;
+  const CXError* pcl = m_piContexte != nullptr ? m_piContexte->pclGetError() : nullptr;
+  if (pcl != nullptr && pcl->eGetErrorLevel() < CXError::ERRORLEVEL_3) return 1;
+  __bEchec(pclErreur);
+  return 2;
+}
+
+// ---- CContexteQB ---------------------------------------------------------------------
+
+CContexteQB* CExecContexteQB::vpclCopie(CopieContexteQB::EMode eMode, CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr || ms_piManager == nullptr) return nullptr;
+  IQBContextExtended* pi = nullptr;
+  {
+    CAssistance cl(m_piContexte, pclVM);
+    pi = ms_piManager->piGetCopyOfContext(
+        m_piContexte, eMode == CopieContexteQB::MODE_2 ? IQBManager::kCOPIE_MODE_2 : IQBManager::kCOPIE, pclErreur);
+  }
+  return pi != nullptr ? __s_pclCreeContexteQB(pi) : nullptr;
+}
+
+bool CExecContexteQB::vbSetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre,
+                                           const CAny& clValeur, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  return m_piContexte->bSetQueryParameterValue(pszRequete, pszParametre, &clValeur) || __bEchec(pclErreur);
+}
+
+bool CExecContexteQB::vbGetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny& clValeur,
+                                           CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  return m_piContexte->bGetQueryParameterValue(pszRequete, pszParametre, &clValeur) || __bEchec(pclErreur);
+}
+
+int CExecContexteQB::veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
+                                   CXError* pclErreur) {
+  *ppiRubrique = nullptr;
+  if (m_piContexte == nullptr) return 2;
+  const int e = m_piContexte->eExternalGetItemData(pszFichier, pszRubrique, ppiRubrique);
+  if (e == 2) __bEchec(pclErreur);
+  if (e != 0) *ppiRubrique = nullptr;
+  return e;
+}
+
+bool CExecContexteQB::vbSetProprieteSource(const wchar_t* pszNom, int nPropriete, const CAny& clValeur, CVM* pclVM,
+                                           CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bSetProperty(pszNom, -1, nPropriete, &clValeur, pclErreur);
+}
+
+bool CExecContexteQB::vbGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
+                                           CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bGetProperty(pszNom, -1, nPropriete, &clValeur, pclErreur);
+}
+
+// ---- Engine operations -------------------------------------------------------------------
+
+bool CExecContexteQB::bCloseDataSource(const wchar_t* pszNom) {
+  return m_piContexte != nullptr && m_piContexte->bCloseDataSource(pszNom);
+}
+
+bool CExecContexteQB::bRubriqueExiste(const wchar_t* pszFichier, const wchar_t* pszRubrique) {
+  return m_piContexte != nullptr && m_piContexte->bItemDataExist(pszFichier, pszRubrique);
+}
+
+int CExecContexteQB::eGetObjectType(const wchar_t* pszNom, CVM* pclVM) {
+  if (m_piContexte == nullptr) return -1;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->eGetObjectType(pszNom);
+}
+
+bool CExecContexteQB::bEstParametreRequete(const wchar_t* pszRequete, const wchar_t* pszParametre) {
+  return m_piContexte != nullptr && m_piContexte->bIsQueryParameter(pszRequete, pszParametre);
+}
+
+bool CExecContexteQB::bHMode(bool bMulti, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  int nPrecedent = 0;
+  return m_piContexte->bHMode(&nPrecedent, L"*",
+                              bMulti ? IQBContextExtended::kMODE_MULTI : IQBContextExtended::kMODE_MONO,
+                              IQBContextExtended::kMETHODE_BLOCAGE) ||
+         __bEchec(pclErreur, true);
+}
+
+bool CExecContexteQB::bHGereRep(bool bActive, const wchar_t* pszTexte, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  bool bResultat = false;
+  return m_piContexte->bHGereREP(&bResultat, bActive, pszTexte, nullptr) || __bEchec(pclErreur);
+}
+
+bool CExecContexteQB::bHSubstRep(const wchar_t* pszRepertoire, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  return m_piContexte->bHSubstRep(L".", pszRepertoire) || __bEchec(pclErreur, true);
+}
+
+int CExecContexteQB::nHErreur() {
+  int n = 0;
+  if (m_piContexte != nullptr) m_piContexte->bHErreur(&n, IQBContextExtended::kTAILLE_ERREUR);
+  return n;
+}
+
+bool CExecContexteQB::bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bHSauvePosition(pnPosition, pszFichier, nullptr) || __bEchec(pclErreur);
+}
+
+bool CExecContexteQB::bHRetourPosition(int nPosition, CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bHRetourPosition(nPosition, IQBContextExtended::kRETOUR_POSITION) || __bEchec(pclErreur);
+}
+
+bool CExecContexteQB::bHLiberePosition(int nPosition, CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bHLiberePosition(nPosition) || __bEchec(pclErreur);
+}
+
+bool CExecContexteQB::bHFiltreBorneCondition(const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                             const CAny* pclMin, const CAny* pclMax, const STManipAUB& stCondition,
+                                             wchar_t** ppszFiltre, CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  bool b = false;
+  if (pszRubrique != nullptr && pszRubrique[0] != L'\0') {
+    // The missing bounds: from the lowest text to the highest.
+    CAny clMin;
+    CAny clMax;
+    if (pclMin == nullptr) {
+      const wchar_t sz[1] = {L'\0'};
+      clMin.__SetType(16);
+      clMin.pclGetKind()->SetValue(sz, sizeof sz);
+      clMin.SetFlags(0);
+      pclMin = &clMin;
+    }
+    if (pclMax == nullptr) {
+      const char sz[1] = {static_cast<char>(0xFF)};
+      clMax.__SetType(19);
+      clMax.pclGetKind()->SetValue(sz, sizeof sz);
+      clMax.SetFlags(0);
+      pclMax = &clMax;
+    }
+    b = m_piContexte->bHFiltreAU(ppszFiltre, pszFichier, pszRubrique, pclMin, pclMax, stCondition);
+  } else {
+    b = m_piContexte->bHFiltreConditionAU(ppszFiltre, pszFichier, stCondition);
+  }
+  return b || __bEchec(pclErreur);
+}
+
+bool CExecContexteQB::bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique, CVM* pclVM,
+                                        CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bHDesactiveFiltre(pszFichier, pszRubrique) || __bEchec(pclErreur);
+}
+
+bool CExecContexteQB::bHConstruitValCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, CAny* pclCle,
+                                        const CAny* pclValeurs, int nNb, CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bHConstruitValCleEx(pclCle, pszFichier, pszRubrique, nNb, pclValeurs, 0) || __bEchec(pclErreur);
+}
+
+int CExecContexteQB::veHLitPremier(bool bAvant, void** ppParcours, const wchar_t* pszFichier,
+                                   const wchar_t* pszRubrique, CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return 2;
+  CAssistance cl(m_piContexte, pclVM);
+  const int n = IQBContextExtended::kLECTURE_DEFAUT;
+  const bool b = bAvant ? m_piContexte->bKL_HLitPremier(ppParcours, pszFichier, pszRubrique, n)
+                        : m_piContexte->bKL_HLitDernier(ppParcours, pszFichier, pszRubrique, n);
+  return __eLecture(b, pclErreur);
+}
+
+int CExecContexteQB::veHLitRecherche(bool bAvant, bool bOption, void** ppParcours, const wchar_t* pszFichier,
+                                     const wchar_t* pszRubrique, const CAny* pclValeur, CVM* pclVM,
+                                     CXError* pclErreur) {
+  if (m_piContexte == nullptr) return 2;
+  CAssistance cl(m_piContexte, pclVM);
+  const int n = bOption ? IQBContextExtended::kLECTURE_RECHERCHE_OPTION : IQBContextExtended::kLECTURE_DEFAUT;
+  const bool b = bAvant ? m_piContexte->bKL_bHLitRecherchePremier(ppParcours, pszFichier, pszRubrique, pclValeur, n)
+                        : m_piContexte->bKL_bHLitRechercheDernier(ppParcours, pszFichier, pszRubrique, pclValeur, n);
+  return __eLecture(b, pclErreur);
+}
+
+int CExecContexteQB::veHLitSuivant(bool bAvant, void** ppParcours, CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return 2;
+  CAssistance cl(m_piContexte, pclVM);
+  const int n = IQBContextExtended::kLECTURE_DEFAUT;
+  const bool b = bAvant ? m_piContexte->bKL_HLitSuivant(ppParcours, n) : m_piContexte->bKL_HLitPrecedent(ppParcours, n);
+  return __eLecture(b, pclErreur);
+}
+
+void CExecContexteQB::LibereContexteParcours(void*& pParcours) {
+  if (pParcours != nullptr && m_piContexte != nullptr) m_piContexte->KL_FreeParseCtx(&pParcours);
+  pParcours = nullptr;
+}
+
+void CExecContexteQB::LibereChaine(wchar_t*& psz) {
+  if (psz != nullptr && m_piContexte != nullptr) m_piContexte->FreeMemory(psz);
+  psz = nullptr;
 }
 
 }  // namespace vj

@@ -7,9 +7,18 @@
 // engine's binding.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
+#include "include/IContexteAssocieVM.h"
+#include "util/platform/VJTypes.h"
+
 namespace vj {
 
 class CAny;
+class ILibShop;
+class IQBManager;
+struct STManipAUB;
 class CExecContexteQB;
 class IQBItemData;
 class CThread;
@@ -46,6 +55,20 @@ class CContexteQB {
                                     CAny& /*clValeur*/, CXError* /*pclErreur*/) {
     return false;
   }
+  // A reference for a holder that must not outlive the context (the
+  // database elements); given back with vLibereReference. Nothing here.
+  virtual void vAjouteReference() {}
+  virtual void vLibereReference(CVM* /*pclVM*/) {}
+  // A property of a data source (file, query, view, connection; property 0
+  // the source itself), written / read; false with the error filled.
+  virtual bool vbSetProprieteSource(const wchar_t* /*pszNom*/, int /*nPropriete*/, const CAny& /*clValeur*/,
+                                    CVM* /*pclVM*/, CXError* /*pclErreur*/) {
+    return false;
+  }
+  virtual bool vbGetProprieteSource(const wchar_t* /*pszNom*/, int /*nPropriete*/, CAny& /*clValeur*/,
+                                    CVM* /*pclVM*/, CXError* /*pclErreur*/) {
+    return false;
+  }
   // The item interface of an item of a file, fetched by names through the
   // engine context: 0 with one external reference for the caller, 1 the
   // file or the item does not exist, 2 another failure (the error filled).
@@ -59,23 +82,130 @@ class CContexteQB {
   ~CContexteQB() = default;
 };
 
-// CExecContexteQB: the database context a machine runs with (its current
-// context, which the engine's binding gives); its copyable face is a
-// CContexteQB, from which the contexts of class instances are copied.
-class CExecContexteQB {
+// CExecContexteQB: the database context a machine runs with. It wraps one
+// engine context (IQBContextExtended, object 72 of the database component)
+// and is the engine context's associated machine-side object (at most one
+// per engine context): through it the machine's loops, filters, saved
+// positions, modes and directories reach the engine. Reference counted
+// (atomic; 1 at creation); the last release ends it with the machine that
+// released it. Once the engine announces the engine context's release the
+// object holds none and its operations fail (bCloseDataSource answers false).
+//
+// Bracketed operations open the engine's error assistance for the machine
+// given (over its window) around the call. On failure the engine's current
+// error is copied into the error given ("level 3": its level set to 3).
+//
+// Read answers (veHLit...): 0 a record is current, 1 nothing more (the
+// engine's error was a warning, below level 3), 2 an error (copied).
+class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
  public:
+  // The engine's object 72 of component 7 through the shop, wrapped; null
+  // with the error filled by the shop.
+  static CExecContexteQB* s_pclCreeContexteQB(ILibShop* piShop, CXError* pclErreur);
+  // The machine-side object of an engine context, one reference for the
+  // caller: the one it already has, else a new one (taking an external
+  // reference on the engine context). Null for a null engine context.
+  static CExecContexteQB* s_pclGetContexteQB(IQBContextExtended* piContexte);
   // Copies the engine context's current error into the error given; nothing
   // when either is missing.
   static void s_CopieErreur(IQBContextExtended* piContexte, CXError* pclErreur);
+  // The engine manager that copies engine contexts for other threads (the
+  // database component's object 76); set by who loads the component.
+  static void s_SetManager(IQBManager* piManager) { ms_piManager = piManager; }
 
-  virtual CContexteQB* vpclGetContexteQB() = 0;
+  virtual CContexteQB* vpclGetContexteQB() { return this; }
+  CExecContexteQB* vpclGetContexteExec() override { return this; }
   // A reference taken and given back by a holder other than the machine (a
   // timer's context lent to a run).
-  virtual void vAddRef() {}
-  virtual void vRelease() {}
+  virtual void vAddRef() { AjouteReference_PourMacro(); }
+  virtual void vRelease() { LibereReference_PourMacro(nullptr); }
+  void AjouteReference_PourMacro() { m_nRef.fetch_add(1, std::memory_order_relaxed); }
+  // One reference less; at 0 the context ends with that machine and goes.
+  void LibereReference_PourMacro(CVM* pclVM);
+  i32 nGetRef() const { return m_nRef.load(std::memory_order_relaxed); }
+
+  IQBContextExtended* piGetIQBContextExtended() const { return m_piContexte; }
+  // Forgets the engine context (its association cleared, its external
+  // reference given back with the machine).
+  void Termine(CVM* pclVM);
+  std::uintptr_t vdwGetThread() const { return m_nThread; }
+
+  // ---- CContexteQB.
+  // A copy for another thread through the engine manager (options 32 for
+  // mode 2, else 31), bracketed; null with the error filled.
+  CContexteQB* vpclCopie(CopieContexteQB::EMode eMode, CVM* pclVM, CXError* pclErreur) override;
+  void vLibere(CVM* pclVM) override { LibereReference_PourMacro(pclVM); }
+  void vAjouteReference() override { AjouteReference_PourMacro(); }
+  void vLibereReference(CVM* pclVM) override { LibereReference_PourMacro(pclVM); }
+  // Bracketed.
+  bool vbSetProprieteSource(const wchar_t* pszNom, int nPropriete, const CAny& clValeur, CVM* pclVM,
+                            CXError* pclErreur) override;
+  bool vbGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
+                            CXError* pclErreur) override;
+  bool vbSetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny& clValeur,
+                            CXError* pclErreur) override;
+  bool vbGetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny& clValeur,
+                            CXError* pclErreur) override;
+  int veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
+                    CXError* pclErreur) override;
+
+  // ---- IContexteAssocieVM.
+  int vnGetVersionIContexteAssocieVM() override { return IContexteAssocieVM::kVERSION; }
+  void vNotifieLiberationContexte() override { m_piContexte = nullptr; }
+  CContexteQB* vpclGetCContexteQB() override { return this; }
+
+  // ---- Engine operations.
+  bool bCloseDataSource(const wchar_t* pszNom);
+  bool bRubriqueExiste(const wchar_t* pszFichier, const wchar_t* pszRubrique);
+  int eGetObjectType(const wchar_t* pszNom, CVM* pclVM);
+  // Whether a sub-element of a query is a parameter of it.
+  bool bEstParametreRequete(const wchar_t* pszRequete, const wchar_t* pszParametre);
+  // Every file ("*") into mode 1031 (multi-user) or 1030, lock method 1020.
+  bool bHMode(bool bMulti, CXError* pclErreur);
+  // The engine's answer, and its error on failure.
+  bool bHGereRep(bool bActive, const wchar_t* pszTexte, CXError* pclErreur);
+  // The directory substituted for "."; empty cancels it.
+  bool bHSubstRep(const wchar_t* pszRepertoire, CXError* pclErreur);
+  int nHErreur();
+  bool bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, CVM* pclVM, CXError* pclErreur);
+  bool bHRetourPosition(int nPosition, CVM* pclVM, CXError* pclErreur);
+  bool bHLiberePosition(int nPosition, CVM* pclVM, CXError* pclErreur);
+  // With an item, a filter between the bounds (a missing low bound is the
+  // one-character U+0000 string, a missing high bound the one-byte 0xFF
+  // 8-bit string) and the condition; without, the condition alone.
+  // *ppszFiltre receives the key item the filter uses (LibereChaine).
+  bool bHFiltreBorneCondition(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                              const CAny* pclMax, const STManipAUB& stCondition, wchar_t** ppszFiltre, CVM* pclVM,
+                              CXError* pclErreur);
+  bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique, CVM* pclVM, CXError* pclErreur);
+  bool bHConstruitValCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, CAny* pclCle, const CAny* pclValeurs,
+                         int nNb, CVM* pclVM, CXError* pclErreur);
+  int veHLitPremier(bool bAvant, void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, CVM* pclVM,
+                    CXError* pclErreur);
+  int veHLitRecherche(bool bAvant, bool bOption, void** ppParcours, const wchar_t* pszFichier,
+                      const wchar_t* pszRubrique, const CAny* pclValeur, CVM* pclVM, CXError* pclErreur);
+  int veHLitSuivant(bool bAvant, void** ppParcours, CVM* pclVM, CXError* pclErreur);
+  void LibereContexteParcours(void*& pParcours);
+  void LibereChaine(wchar_t*& psz);
 
  protected:
-  ~CExecContexteQB() = default;
+  // A context without engine context (for the tests' stand-ins).
+  CExecContexteQB() = default;
+  explicit CExecContexteQB(IQBContextExtended* piContexte);
+  virtual ~CExecContexteQB();
+
+ private:
+  // A new object over the engine context, registered as its associated one.
+  static CExecContexteQB* __s_pclCreeContexteQB(IQBContextExtended* piContexte);
+  // The engine's error copied into pclErreur (level 3 when asked); false.
+  bool __bEchec(CXError* pclErreur, bool bNiveau3 = false);
+  // A read's answer: 0, or 1 / 2 by the engine's error level.
+  int __eLecture(bool bLu, CXError* pclErreur);
+
+  static inline IQBManager* ms_piManager = nullptr;
+  std::atomic<i32> m_nRef{1};
+  IQBContextExtended* m_piContexte = nullptr;
+  std::uintptr_t m_nThread = 0;
 };
 
 }  // namespace vj

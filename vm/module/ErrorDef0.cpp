@@ -226,6 +226,19 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2932, 42932, 2932, 0x10001},  // warning: a thread stopped when its set ended (the name)
     {2937, 42937, 2937, 3},  // no preceding task
     {2938, 42938, 2938, 3},  // several preceding tasks
+    {1133, 41133, 1133, 3},  // FOR EACH row of something that is not a table-like control
+    {1135, 41135, 1135, 3},  // (" (<type>)"): the loop variable cannot designate the elements
+    {1164, 41164, 1164, 3},  // the walked value lacks the capabilities the loop asks
+    {4002, 44002, 4002, 3},  // (file): the key item operand of a file loop is not a text
+    {4003, 44003, 4003, 3},  // (file): the condition operand of a file loop is not a text
+    {1152, 41152, 1152, 3},  // no file of a running trigger
+    {1088, 41088, 1088, 3},  // the data-source keyword without a current element
+    {1087, 41087, 1087, 3},  // (element): the current element names no data source
+    {1099, 41099, 1099, 3},  // (name): neither a control nor a query
+    {1089, 41089, 1089, 3},  // (name): an index on a data file
+    {1090, 41090, 1090, 3},  // (name): an index on a link
+    {1091, 41091, 1091, 3},  // (name): an index on another database element
+    {1070, 41070, 1070, 3},  // (link, sub-element): a link has no sub-element
 };
 
 }  // namespace vj

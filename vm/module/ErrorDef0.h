@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 209;
+inline constexpr std::size_t kNB_ERRORDEF0 = 222;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -188,6 +188,20 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_COLLECTION_DOUBLE = 6005,       // warning (collection, other library, this library)
   ERR_VM_ELEMENT_ILLISIBLE = 1024,       // an element of a library file cannot be read (its name)
   ERR_VM_DESCRIPTION_PROJET_ABSENTE = 2002,  // no project description (the program's path)
+  // Loops and the machine's database context.
+  ERR_VM_POUR_TOUT_CHAMP = 1133,         // FOR EACH row of something that is not a table-like control
+  ERR_VM_VARIABLE_PARCOURS = 1135,       // (" (<type>)"): the loop variable cannot designate the elements
+  ERR_VM_POUR_TOUT_CAPACITE = 1164,      // the walked value lacks the capabilities the loop asks
+  ERR_VM_PARCOURS_RUBRIQUE = 4002,       // (file): the key item operand of a file loop is not a text
+  ERR_VM_PARCOURS_CONDITION = 4003,      // (file): the condition operand of a file loop is not a text
+  ERR_VM_MON_FICHIER = 1152,             // no file of a running trigger
+  ERR_VM_MA_SOURCE_SANS_ELEMENT = 1088,  // the data-source keyword without a current element
+  ERR_VM_MA_SOURCE_VIDE = 1087,          // (element): the current element names no data source
+  ERR_VM_MA_SOURCE_INCONNUE = 1099,      // (name): neither a control nor a query
+  ERR_VM_INDICE_FICHIER = 1089,          // (name): an index on a data file
+  ERR_VM_INDICE_LIAISON = 1090,          // (name): an index on a link
+  ERR_VM_INDICE_ELEMENT_QB = 1091,       // (name): an index on another database element
+  ERR_VM_SOUS_ELEMENT_LIAISON = 1070,    // (link, sub-element): a link has no sub-element
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
@@ -198,6 +212,8 @@ inline constexpr unsigned int kMESSAGE_MOT_LIGNE = 6142;
 // User messages added to the errors of compiled code.
 inline constexpr unsigned int kMSG_PARAMETRE_DECLARATION = 1190;  // (the 1-based parameter number)
 inline constexpr unsigned int kMSG_PARAMETRE_SUPPLEMENTAIRE = 5389;
+// (file, key item): a step of a loop over a data file failed.
+inline constexpr unsigned int kMSG_PARCOURS_FICHIER = 1306;
 inline constexpr unsigned int kMSG_VARIABLE = 7041;  // (the variable's name)
 // Added to the error of a member that exists but cannot be reached.
 inline constexpr unsigned int kMSG_MEMBRE_INACCESSIBLE = 8211;

@@ -16,6 +16,7 @@
 #include "vm/objects/CElementGRF.h"
 #include "vm/objects/CParametreAny.h"
 #include "vm/objects/CRubrique.h"
+#include "vm/context/CElementQB.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/startup/CGlobalInfo.h"
@@ -89,6 +90,8 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   CRubriqueProcedure::InitRecyclage(CRubriqueProcedure::kPOOL, nCle, kMAX_RECYCLAGE);
   CElementGRF::InitRecyclage(CElementGRF::kPOOL, nCle, kMAX_RECYCLAGE);
   COngletPourCompat55::InitRecyclage(COngletPourCompat55::kPOOL, nCle, kMAX_RECYCLAGE);
+  CElementQB::InitRecyclage(CElementQB::kPOOL, nCle, kMAX_RECYCLAGE);
+  CMaSourceQB::InitRecyclage(CMaSourceQB::kPOOL, nCle, kMAX_RECYCLAGE);
   if (gpclGlobalInfo == nullptr) gpclGlobalInfo = &gclGlobalInfoVM;
   if (gpclMainVM == nullptr) {
     gpclMainVMPropre = new CMainVM();
@@ -126,6 +129,8 @@ void TermLibrary0() {
   CRubriqueProcedure::TermRecyclage(0);
   CElementGRF::TermRecyclage(0);
   COngletPourCompat55::TermRecyclage(0);
+  CElementQB::TermRecyclage(0);
+  CMaSourceQB::TermRecyclage(0);
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
   CMemoireKL::LibereTout();  // the cached native type definitions

@@ -15,16 +15,27 @@
 
 namespace vj {
 
+class CAny;
 class CGeneriqueObjet;
 class CObjetAssociatif;
 class CObjetConteneur;
 class CSLevel;
+class CTypeCommun;
 class CVM;
 class CXError;
 
 struct STInfoInitParcours {
-  u32 nOptions = 0;          // the walk's option word
-  u32 nVariable = 0xFFFF;    // the walk variable's number (0xFFFF: none)
+  u32 nOptions = 0;          // the walk's option word (CContexteBoucle's flags)
+  u32 nCapacites = 0;        // capabilities asked of a component object; a container that honours them clears it
+  u32 nVariable = 0xFFFF;    // the element variable's local (0xFFFF: none)
+  u32 nSecondeVariable = 0xFFFF;  // the key or index variable's local (0xFFFF: none)
+  u32 nOperande1 = 0;        // code operands: 1 and 3 kept by the loop, 2 by the iterator
+  u32 nOperande2 = 0;
+  u32 nOperande3 = 0;
+  const CTypeCommun* pclTypeVariable = nullptr;        // type of the element variable (null: none)
+  const CTypeCommun* pclTypeSecondeVariable = nullptr;  // type of the second variable (null: none)
+  bool bSecondeVariableNumerique = false;  // the second variable is an integer: it receives an index
+  CAny* pclCle = nullptr;    // restriction of an associative array to one key (counted; null: none)
 };
 
 class CGeneriquePourTout {

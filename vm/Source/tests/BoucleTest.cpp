@@ -1,0 +1,429 @@
+// Loops run from assembled code: FOR EACH over values (by reference, by
+// value, with a condition, counts and keys), over strings and table rows,
+// the automatic starts, counted loops with followed bounds, and FOR EACH
+// over data files on the machine's database context with the engine
+// stand-in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakePourToutEntiers.h"
+#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "vm/Source/CPourToutChaine.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+using test::CProgrammeAsm;
+using test::CVMTenue;
+
+class Boucle : public ::testing::Test {
+ protected:
+  ~Boucle() override {
+    if (m_pclQB != nullptr) {
+      m_vm->SetContexteQB(nullptr);
+      m_pclQB->LibereReference_PourMacro(nullptr);
+    }
+  }
+  // Runs the body after pushing the slots a loop start takes from the
+  // caller (the walked object, then an empty key slot).
+  CSLevel& clExecute(CProgrammeAsm& p, CGeneriqueObjet* pclObjet = nullptr) {
+    EXPECT_EQ(p.sErreur(), "");
+    if (pclObjet != nullptr) {
+      CSLevel* pcl = m_vm->pclEmpileNiveau();
+      pcl->SetTypeSimple(CSLevel::kTYPE_OBJET, false);
+      pcl->SetPointeur(pclObjet);
+      m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    }
+    EXPECT_TRUE(p.bExecute(m_vm.pcl()));
+    return p.clResultat();
+  }
+  CXError& clErreur() {
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  }
+  std::wstring sDebug() {
+    const wchar_t* psz = clErreur().pszGetDebugMessage();
+    return psz != nullptr ? psz : L"";
+  }
+  void RAZ() {
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+  // The machine's database context over the engine stand-in.
+  void ContexteQB() {
+    m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb);
+    m_vm->SetContexteQB(m_pclQB);
+  }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+  CExecContexteQB* m_pclQB = nullptr;
+};
+
+// ---- FOR EACH over a value ------------------------------------------------------
+
+// FOR EACH x OF t (options o): s = s * 10 + x; returns x * 1000 + s.
+std::string sPourTout(const char* pszOptions, const char* pszCorps = "") {
+  return std::string(
+             ".locale x I4\n.locale s I4\n PushInt 0\n StoVarLoc s\n"
+             " ParcoursPremier b:1 w:") +
+         pszOptions +
+         " w:x w:0xFFFF q:0 q:0 q:0 j:fin\n"
+         "corps:\n" +
+         pszCorps +
+         " PushVarLocI4 s\n PushInt 10\n MulI4\n PushVarLocI4 x\n AddI4\n StoVarLoc s\n"
+         "suivant:\n ParcoursSuivant b:1 j:corps\n"
+         "fin:\n PushVarLocI4 x\n PushInt 1000\n MulI4\n PushVarLocI4 s\n AddI4\n Return";
+}
+
+TEST_F(Boucle, ForEachByReferenceLeavesTheLastAcceptedElementInTheVariable) {
+  struct {
+    const char* pszOptions;
+    const char* pszCorps;
+    i32 nAttendu;
+  } const tabCas[] = {
+      {"0x1", "", 3123},   // 1, 2, 3: the variable holds 3
+      {"0x0", "", 1321},   // backwards: 3, 2, 1, the variable holds 1
+      // With a condition accepting only 2: the body sees 2 alone.
+      {"0x9", " PushVarLocI4 x\n PushInt 2\n EquI4\n ParcoursCondition j:suivant\n", 2002},
+  };
+  for (const auto& c : tabCas) {
+    test::CFakeTableauEntiers t({1, 2, 3});
+    CProgrammeAsm p(sPourTout(c.pszOptions, c.pszCorps));
+    EXPECT_EQ(clExecute(p, &t).Lit<i32>(), c.nAttendu) << c.pszOptions << " " << sDebug();
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << c.pszOptions;
+    EXPECT_EQ(t.m_nVivants, 0);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  }
+}
+
+TEST_F(Boucle, AnEmptyValueSkipsTheBodyAndLeavesTheVariable) {
+  test::CFakeTableauEntiers t({});
+  CProgrammeAsm p(".locale x I4\n PushInt 7\n StoVarLoc x\n"
+                  " ParcoursPremier b:1 w:1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
+                  " PushInt 99\n StoVarLoc x\n ParcoursSuivant b:1 j:corps\nfin:\n PushVarLocI4 x\n Return");
+  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 7);
+  EXPECT_EQ(t.m_nCrees, 1);
+  EXPECT_EQ(t.m_nVivants, 0);
+}
+
+TEST_F(Boucle, CountsNumberAcceptedElementsWhileTheKeyNumbersThemAll) {
+  // By value with count (0x20) and key (0x10) pushed, a condition that
+  // accepts the odd values: the body stores key * 10 + count each turn.
+  // Pushes: entry, the key then the value; the condition pops the test and
+  // __PourToutValide pushes the count after it.
+  test::CFakeTableauEntiers t({5, 6, 7});
+  CProgrammeAsm p(
+      ".locale s I4\n.locale v I4\n.locale k I4\n PushInt 0\n StoVarLoc s\n"
+      " ParcoursPremier b:1 w:0x79 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
+      " StoVarLoc v\n StoVarLoc k\n"
+      " PushVarLocI4 v\n PushInt 2\n ModuloI4\n PushInt 1\n EquI4\n ParcoursCondition j:suivant\n"
+      " PushVarLocI4 s\n PushInt 100\n MulI4\n PushVarLocI4 k\n PushInt 10\n MulI4\n AddI4\n AddI4\n StoVarLoc s\n"
+      "suivant:\n ParcoursSuivant b:1 j:corps\nfin:\n PushVarLocI4 s\n Return");
+  // Turn 1: key 1, count 1 -> 11; turn 3: key 3, count 2 -> 1100 + 32.
+  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 1132) << sDebug();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(Boucle, PushCptPourToutReachesTheLoopOutside) {
+  // Outer walk over t by value; inside, the pieces of "a,b": each inner turn
+  // adds the outer loop's count (1, then 2), read at depth 1.
+  test::CFakeTableauEntiers t({7, 8});
+  CProgrammeAsm p(
+      ".locale s I4\n PushInt 0\n StoVarLoc s\n"
+      " ParcoursPremier b:1 w:0x41 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\nexterne:\n Pop\n"
+      " PushStrW \"a,b\"\n PushStrW \",\"\n PushInt 0\n ParcoursAuto b:21 j:fin2\ninterne:\n Pop\n"
+      " PushCptPourTout d:1\n PushVarLocI4 s\n AddI4\n StoVarLoc s\n ParcoursAuto b:43 j:interne\nfin2:\n"
+      " ParcoursSuivant b:1 j:externe\nfin:\n PushVarLocI4 s\n Return");
+  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 6) << sDebug();
+  EXPECT_EQ(t.m_nVivants, 0);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(Boucle, AValueThatCannotBeWalkedOrLacksTheCapabilitiesIsRefused) {
+  test::CFakeTableauEntiers t({1});
+  CProgrammeAsm p(" ParcoursPremier b:5 w:1 d:4 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\nfin:\n PushInt 1\n Return");
+  clExecute(p, &t);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1164u);
+  EXPECT_EQ(t.m_nVivants, 0);
+  RAZ();
+  CProgrammeAsm q(" PushInt 4\n PushVoid\n ParcoursPremier b:1 w:1 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\nfin:\n"
+                  " PushInt 1\n Return");
+  clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1132u);
+  RAZ();
+  // Kind 5 honoured by the value: the loop runs.
+  t.m_bCapacites = true;
+  CProgrammeAsm r(" ParcoursPremier b:5 w:0x41 d:4 w:0xFFFF w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n Pop\n"
+                  " ParcoursSuivant b:1 j:corps\nfin:\n PushInt 1\n Return");
+  EXPECT_EQ(clExecute(r, &t).Lit<i32>(), 1) << sDebug();
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+}
+
+TEST_F(Boucle, UnknownKindsGivePlaces40And38AndAKindOfNextOtherThan1Or2Is41) {
+  struct {
+    const char* pszCorps;
+    const wchar_t* pszLieu;
+  } const tabCas[] = {
+      {" ParcoursPremier b:6 w:0\n PushInt 1\n Return", L"UEL = 40"},
+      {" ParcoursAuto b:46 j:0\n PushInt 1\n Return", L"UEL = 38"},
+      {" ParcoursSuivant b:3 j:0\n PushInt 1\n Return", L"UEL = 41"},
+  };
+  for (const auto& c : tabCas) {
+    CProgrammeAsm p(c.pszCorps);
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 1050u) << c.pszCorps;
+    EXPECT_NE(sDebug().find(c.pszLieu), std::wstring::npos) << sDebug();
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+    RAZ();
+  }
+}
+
+TEST_F(Boucle, BreakLeavesAByReferenceLoopWithTheLastElementGiven) {
+  test::CFakeTableauEntiers t({4, 5, 6});
+  CProgrammeAsm p(".locale x I4\n"
+                  " ParcoursPremier b:1 w:1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\ncorps:\n"
+                  " PushVarLocI4 x\n PushInt 5\n EquI4_If suite\n ForOut fin\nsuite:\n"
+                  " ParcoursSuivant b:1 j:corps\nfin:\n PushVarLocI4 x\n Return");
+  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 5) << sDebug();
+  EXPECT_EQ(t.m_nVivants, 0);
+}
+
+TEST_F(Boucle, TheAutomaticStartsWalkValuesAndStrings) {
+  // Kind 11 by value over t, kind 13 next; kind 21 over pieces of a string.
+  test::CFakeTableauEntiers t({1, 2, 3});
+  CProgrammeAsm p(".locale s I4\n PushInt 0\n StoVarLoc s\n Pop\n ParcoursAuto b:11 j:fin\ncorps:\n"
+                  " PushVarLocI4 s\n AddI4\n StoVarLoc s\n ParcoursAuto b:13 j:corps\nfin:\n PushVarLocI4 s\n Return");
+  // The automatic value start takes the value alone: the key slot goes first.
+  EXPECT_EQ(clExecute(p, &t).Lit<i32>(), 6) << sDebug();
+  EXPECT_EQ(t.m_nVivants, 0);
+  CProgrammeAsm q(".locale n I4\n PushInt 0\n StoVarLoc n\n PushStrW \"a,b,,c\"\n PushStrW \",\"\n PushInt 0\n"
+                  " ParcoursAuto b:21 j:fin\ncorps:\n Pop\n IncVarLocI4 n\n ParcoursAuto b:43 j:corps\nfin:\n"
+                  " PushVarLocI4 n\n Return");
+  EXPECT_EQ(clExecute(q).Lit<i32>(), 4) << sDebug();
+}
+
+TEST_F(Boucle, TheSeparatorSearchTakesTheLongestThenTheLaterSeparator) {
+  const wchar_t* tab[] = {L",", L",,", L";;"};
+  const int tabLg[] = {1, 2, 2};
+  int k = -2;
+  // At a double comma the two-comma separator wins.
+  EXPECT_EQ(nPositionTabOptimise(L"a,,b", 4, tab, tabLg, 2, 1, 0, k), 2);
+  EXPECT_EQ(k, 1);
+  // Equal lengths at one place: the later one.
+  const wchar_t* tabEgaux[] = {L",,", L",,"};
+  const int tabLgEgaux[] = {2, 2};
+  EXPECT_EQ(nPositionTabOptimise(L"a,,b", 4, tabEgaux, tabLgEgaux, 2, 1, 0, k), 2);
+  EXPECT_EQ(k, 1);
+  // Backwards: the match's first character.
+  EXPECT_EQ(nPositionTabOptimise(L"a,,b", 4, tab, tabLg, 2, 4, kPOSITION_ARRIERE, k), 2);
+  EXPECT_EQ(k, 1);
+  EXPECT_EQ(nPositionTabOptimise(L"ab", 2, tab, tabLg, 3, 1, 0, k), 0);
+  EXPECT_EQ(k, -1);
+}
+
+TEST_F(Boucle, TableRowsOfSomethingThatIsNotATableGive1133) {
+  test::CFakeTableauEntiers t({1});
+  CProgrammeAsm p(" Pop\n ParcoursPremier b:4 w:0 q:0 q:0 j:fin\nfin:\n PushInt 1\n Return");
+  clExecute(p, &t);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1133u);
+}
+
+// ---- Counted loops ------------------------------------------------------------
+
+TEST_F(Boucle, CountedLoopsByKind) {
+  struct {
+    const char* pszCorps;
+    i32 nTours;
+  } const tabCas[] = {
+      // FOR i = 5 TO 1 STEP -1
+      {" PushInt 5\n PushInt 1\n PushInt -1\n InitBoucle b:3 b:1 b:1 w:i j:fin\n", 5},
+      // LOOP (0)
+      {" PushInt 0\n InitBoucle b:1 b:1 b:1 j:fin\n", 0},
+      // LOOP (3)
+      {" PushInt 3\n InitBoucle b:1 b:1 b:1 j:fin\n", 3},
+      // FOR i = 2147483646 TO 2147483647: the counter at the end of the range still ends.
+      {" PushInt 2147483646\n PushInt 2147483647\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:i j:fin\n", 2},
+      // FOR i = -2147483647 TO -2147483648 STEP -1
+      {" PushInt -2147483647\n PushInt 0x80000000\n PushInt -1\n InitBoucle b:3 b:1 b:1 w:i j:fin\n", 2},
+  };
+  for (const auto& c : tabCas) {
+    CProgrammeAsm p(std::string(".locale i I4\n.locale n I4\n PushInt 0\n StoVarLoc n\n") + c.pszCorps +
+                    "corps:\n IncVarLocI4 n\n ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return");
+    EXPECT_EQ(clExecute(p).Lit<i32>(), c.nTours) << c.pszCorps << sDebug();
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  }
+}
+
+TEST_F(Boucle, ARealLoopByQuartersRunsFiveTimes) {
+  // FOR r = 0 TO 1 STEP 0.25 (0.25 = 0x3FD0000000000000).
+  CProgrammeAsm p(".locale r R8\n.locale n I4\n PushInt 0\n StoVarLoc n\n"
+                  " PushInt 0\n PushInt 1\n PushValEx w:12 w:2 q:0x3FD0000000000000\n"
+                  " InitBoucle b:4 b:1 b:1 w:r j:fin\ncorps:\n IncVarLocI4 n\n ForLocalRealNext corps\nfin:\n"
+                  " PushVarLocI4 n\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 5) << sDebug();
+}
+
+TEST_F(Boucle, AFollowedBoundChangedInTheBodyChangesThePasses) {
+  // FOR i = 1 TO m (m followed): the body lowers m to 3 on its first pass.
+  CProgrammeAsm p(".locale i I4\n.locale m I4\n.locale n I4\n PushInt 0\n StoVarLoc n\n PushInt 10\n StoVarLoc m\n"
+                  " PushInt 1\n C16_FindVarLoc m\n PushInt 1\n InitBoucle b:3 b:3 b:1 w:i j:fin\n"
+                  "corps:\n IncVarLocI4 n\n PushInt 3\n StoVarLoc m\n ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 3) << sDebug();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+// ---- FOR EACH over a data file ---------------------------------------------------
+
+// Counts the records of CLIENT read along NUM by the start of kind k (its
+// extra operand slots pushed by sOperandes) and the next step of kind 7;
+// returns n * 1000 + the sum of the keys seen... through the engine's
+// current record.
+std::string sParcoursFichier(int nGenre, const std::string& sOperandes, const std::string& sCorps = "") {
+  return ".locale n I4\n PushInt 0\n StoVarLoc n\n PushStrW \"CLIENT\"\n" + sOperandes + " ParcoursAuto b:" +
+         std::to_string(nGenre) + " j:fin\ncorps:\n IncVarLocI4 n\n" + sCorps +
+         "suivant:\n ParcoursAuto b:7 j:corps\nfin:\n PushVarLocI4 n\n Return";
+}
+
+TEST_F(Boucle, AFileLoopRunsToItsEndAndPutsTheFileBack) {
+  ContexteQB();
+  m_qb.AjouteFichier(L"CLIENT", L"NUM", {3, 1, 2});
+  m_qb.m_tabFichiers[L"CLIENT"].nCourant = 1;
+  struct {
+    int nGenre;
+    const char* pszOperandes;
+    int nTours;
+  } const tabCas[] = {
+      {0, " PushStrW \"NUM\"\n", 3},                         // forwards
+      {8, " PushStrW \"NUM\"\n", 3},                         // backwards
+      {3, " PushStrW \"NUM\"\n PushInt 2\n", 2},             // from 2
+      {4, " PushStrW \"NUM\"\n PushInt 2\n", 2},             // up to 2
+      {5, " PushStrW \"NUM\"\n PushInt 2\n PushInt 2\n", 1},  // 2 alone
+      {6, " PushStrW \"NUM\"\n PushInt 3\n", 1},             // searched value 3
+      {1, " PushStrW \"NUM > 0\"\n", 3},                     // a condition: the filter chooses the key
+  };
+  for (const auto& c : tabCas) {
+    m_qb.m_tabJournal.clear();
+    CProgrammeAsm p(sParcoursFichier(c.nGenre, c.pszOperandes));
+    EXPECT_EQ(clExecute(p).Lit<i32>(), c.nTours) << c.nGenre << " " << sDebug();
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << c.nGenre;
+    // Back on the record it was on, no filter, nothing left open.
+    EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2) << c.nGenre;
+    EXPECT_FALSE(m_qb.m_tabFichiers[L"CLIENT"].bFiltre) << c.nGenre;
+    EXPECT_TRUE(m_qb.m_tabPositions.empty()) << c.nGenre;
+    EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0) << c.nGenre;
+    EXPECT_EQ(m_qb.m_nAssistance, 0);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  }
+  // The reads ask option 128, a search with the option 4096.
+  m_qb.m_tabOptionsLecture.clear();
+  CProgrammeAsm p(sParcoursFichier(37, " PushStrW \"NUM\"\n PushInt 3\n"));
+  clExecute(p);
+  ASSERT_FALSE(m_qb.m_tabOptionsLecture.empty());
+  EXPECT_EQ(m_qb.m_tabOptionsLecture[0], 4096);
+  EXPECT_EQ(m_qb.m_tabOptionsLecture.back(), 128);
+}
+
+TEST_F(Boucle, AnEmptyFileNeverEntersTheBodyAndLeavesPositionAndFilter) {
+  ContexteQB();
+  m_qb.AjouteFichier(L"CLIENT", L"NUM", {});
+  for (int nGenre : {0, 3}) {
+    CProgrammeAsm p(sParcoursFichier(nGenre, nGenre == 0 ? " PushStrW \"NUM\"\n" : " PushStrW \"NUM\"\n PushInt 2\n"));
+    EXPECT_EQ(clExecute(p).Lit<i32>(), 0) << sDebug();
+    EXPECT_TRUE(m_qb.m_tabPositions.empty());
+    EXPECT_FALSE(m_qb.m_tabFichiers[L"CLIENT"].bFiltre);
+    EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), -1);
+  }
+}
+
+TEST_F(Boucle, BreakLeavesTheFileOnTheLastRecordAndTheFilterActive) {
+  ContexteQB();
+  m_qb.AjouteFichier(L"CLIENT", L"NUM", {1, 2, 3});
+  CProgrammeAsm p(sParcoursFichier(3, " PushStrW \"NUM\"\n PushInt 1\n", " PushVarLocI4 n\n PushInt 2\n EquI4_If suivant\n"
+                                                                            " ForOut fin\n"));
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 2) << sDebug();
+  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
+  EXPECT_TRUE(m_qb.m_tabFichiers[L"CLIENT"].bFiltre);
+  EXPECT_TRUE(m_qb.m_tabPositions.empty());  // freed, not restored
+  EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
+}
+
+TEST_F(Boucle, AFailedReadEndsTheLoopBelowLevel3AndGives1306AtLevel3) {
+  ContexteQB();
+  m_qb.AjouteFichier(L"CLIENT", L"NUM", {1, 2, 3});
+  m_qb.m_sEchec = L"bKL_HLitSuivant";
+  m_qb.m_eNiveauEchec = CXError::ERRORLEVEL_2;
+  CProgrammeAsm p(sParcoursFichier(0, " PushStrW \"NUM\"\n"));
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  m_qb.m_eNiveauEchec = CXError::ERRORLEVEL_3;
+  m_qb.m_nErreurEchec = ERR_VM_CONTEXTE_QB;
+  CProgrammeAsm q(sParcoursFichier(0, " PushStrW \"NUM\"\n"));
+  clExecute(q);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1023u) << sDebug();
+  const std::wstring s = clErreur().pszGetUserMessage() != nullptr ? clErreur().pszGetUserMessage() : L"";
+  EXPECT_NE(s.find(L"CLIENT"), std::wstring::npos) << s;
+  EXPECT_NE(s.find(L"NUM"), std::wstring::npos) << s;
+  // The frame's end freed the position and the browse state.
+  EXPECT_TRUE(m_qb.m_tabPositions.empty());
+  EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
+}
+
+TEST_F(Boucle, ARefusedFilterFreesThePositionItSaved) {
+  ContexteQB();
+  m_qb.AjouteFichier(L"CLIENT", L"NUM", {1});
+  m_qb.m_sEchec = L"bHFiltreAU";
+  CProgrammeAsm p(sParcoursFichier(3, " PushStrW \"NUM\"\n PushInt 1\n"));
+  clExecute(p);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  EXPECT_TRUE(m_qb.m_tabPositions.empty());
+  EXPECT_TRUE(m_qb.m_tabChaines.empty());
+}
+
+TEST_F(Boucle, WrongOperandsGive4002And4003AtTheirPlaces) {
+  ContexteQB();
+  m_qb.AjouteFichier(L"CLIENT", L"NUM", {1});
+  struct {
+    int nGenre;
+    const char* pszOperandes;
+    unsigned int nErreur;
+    const wchar_t* pszLieu;
+  } const tabCas[] = {
+      {0, " PushInt 4\n", 4002, L"UEL = 72"},
+      {3, " PushInt 4\n PushInt 1\n", 4002, L"UEL = 73"},
+      {4, " PushInt 4\n PushInt 1\n", 4002, L"UEL = 74"},
+      {5, " PushInt 4\n PushInt 1\n PushInt 2\n", 4002, L"UEL = 75"},
+      {1, " PushInt 4\n", 4003, L"UEL = 76"},
+      {2, " PushInt 4\n PushStrW \"c\"\n", 4002, L"UEL = 77"},
+      {2, " PushStrW \"NUM\"\n PushInt 4\n", 4003, L"UEL = 78"},
+      {6, " PushInt 4\n PushInt 1\n", 4002, L"UEL = 79"},
+  };
+  for (const auto& c : tabCas) {
+    CProgrammeAsm p(sParcoursFichier(c.nGenre, c.pszOperandes));
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), c.nErreur) << c.nGenre;
+    EXPECT_NE(sDebug().find(c.pszLieu), std::wstring::npos) << c.nGenre << " " << sDebug();
+    RAZ();
+  }
+}
+
+TEST_F(Boucle, AMachineWithoutDatabaseContextGives1023) {
+  CProgrammeAsm p(sParcoursFichier(0, " PushStrW \"NUM\"\n"));
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 1023u);
+}
+
+}  // namespace
+}  // namespace vj

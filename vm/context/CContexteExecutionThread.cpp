@@ -1,0 +1,100 @@
+// The threads of an execution context: one record per thread that used it,
+// with the thread's machine and database context. A thread's first database
+// use copies its nearest ancestor's context; releases happen outside the
+// thread section.
+#include "util/errors/CXError.h"
+#include "vm/Source/CVM.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
+
+namespace vj {
+
+CContexteExecution::CContexteThread* CContexteExecution::__pclChercheContexteThread_SansSC(CThread* pclThread) {
+  for (const auto& p : m_tabContexteThread) {
+    if (p->pclThread == pclThread) return p.get();
+  }
+  return nullptr;
+}
+
+CContexteExecution::CContexteThread* CContexteExecution::pstNouveauThread_SansSC(CThread* pclThread, CVM* pclVM) {
+  if (CContexteThread* pst = __pclChercheContexteThread_SansSC(pclThread)) return pst;
+  auto pst = std::make_unique<CContexteThread>();
+  pst->pclThread = pclThread;
+  pst->pclVM = pclVM;
+  if (pclVM != nullptr) pclVM->AddRef();
+  m_tabContexteThread.push_back(std::move(pst));
+  return m_tabContexteThread.back().get();
+}
+
+void CContexteExecution::SetContexteQBPropre(CContexteQB* pcl) {
+  if (pcl != nullptr) pcl->vAjouteReference();
+  if (m_pclContexteQBPropre != nullptr) m_pclContexteQBPropre->vLibereReference(nullptr);
+  m_pclContexteQBPropre = pcl;
+}
+
+CContexteQB* CContexteExecution::_vpclCreeContexteQB_SansSC(CContexteThread*, CXError*) { return nullptr; }
+
+CContexteQB* CContexteExecution::pclGetContexteQBContexte(CThread* pclThread, CVM* pclVM, CXError* pclErreur) {
+  {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    CContexteThread* pst = __pclChercheContexteThread_SansSC(pclThread);
+    if (pst != nullptr) {
+      if (pst->pclContexteQB != nullptr) return pst->pclContexteQB;
+      // The nearest ancestor thread with a context gives a copy.
+      for (CThread* p = pclThread != nullptr ? pclThread->pclGetParent() : nullptr; p != nullptr;
+           p = p->pclGetParent()) {
+        CContexteThread* pstAncetre = __pclChercheContexteThread_SansSC(p);
+        if (pstAncetre == nullptr || pstAncetre->pclContexteQB == nullptr) continue;
+        pst->pclContexteQB = CMainVM::pclCopieContexteQB(
+            pstAncetre->pclContexteQB, static_cast<CopieContexteQB::EMode>(pclThread->m_nModeCopieQB), pclVM,
+            pclErreur);
+        return pst->pclContexteQB;
+      }
+      pst->pclContexteQB = _vpclCreeContexteQB_SansSC(pst, pclErreur);
+      if (pst->pclContexteQB != nullptr) return pst->pclContexteQB;
+    }
+  }
+  if (m_pclContexteQBPropre == nullptr) {
+    CContexteQB* pcl = _vpclCreeContexteQB_SansSC(nullptr, pclErreur);
+    if (pcl != nullptr) {
+      SetContexteQBPropre(pcl);
+      pcl->vLibereReference(nullptr);
+    }
+  }
+  return m_pclContexteQBPropre;
+}
+
+void CContexteExecution::__LibereContexteThread(CThread* pclThread) {
+  std::vector<std::unique_ptr<CContexteThread>> tabSortis;
+  {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    for (auto it = m_tabContexteThread.end(); it != m_tabContexteThread.begin();) {
+      --it;
+      if ((*it)->pclThread != pclThread) continue;
+      tabSortis.push_back(std::move(*it));
+      it = m_tabContexteThread.erase(it);
+    }
+  }
+  for (auto& p : tabSortis) {
+    if (p->pclContexteQB != nullptr) p->pclContexteQB->vLibere(p->pclVM);
+    if (p->pclVM != nullptr) p->pclVM->Release();
+  }
+}
+
+void CContexteExecution::_LibereContexteThread() {
+  std::vector<std::unique_ptr<CContexteThread>> tabSortis;
+  {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    tabSortis.swap(m_tabContexteThread);
+  }
+  for (auto& p : tabSortis) {
+    if (p->pclContexteQB != nullptr) p->pclContexteQB->vLibere(p->pclVM);
+    if (p->pclVM != nullptr) p->pclVM->Release();
+  }
+  if (m_pclContexteQBPropre != nullptr) m_pclContexteQBPropre->vLibereReference(nullptr);
+  m_pclContexteQBPropre = nullptr;
+}
+
+}  // namespace vj

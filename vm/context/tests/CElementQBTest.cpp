@@ -1,0 +1,116 @@
+// Database elements as values over the machine's database context and the
+// engine stand-in: the element itself or its value pushed, properties read
+// and written, sub-elements (items, query parameters, errors), indices, the
+// current source's name, and the reference held on the context.
+#include "vm/context/CElementQB.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vm/Source/VMstack.h"
+#include "vm/utilities/CNomStandardPile.h"
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeItemData.h"
+#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "vm/Source/CIndiceSubElem.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CParametreAny.h"
+#include "vm/objects/CRubrique.h"
+
+namespace vj {
+namespace {
+
+class ElementQB : public ::testing::Test {
+ protected:
+  ElementQB() { m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb); }
+  ~ElementQB() override { m_pclQB->LibereReference_PourMacro(nullptr); }
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+  CExecContexteQB* m_pclQB = nullptr;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(ElementQB, AnElementHoldsItsContextAndPushesItselfWithOptionBit0) {
+  auto* pcl = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, m_pclQB);
+  EXPECT_EQ(m_pclQB->nGetRef(), 2);
+  EXPECT_EQ(pcl->vwGetFullType(m_vm.pcl()), 47);
+  CSLevel cl;
+  ASSERT_TRUE(pcl->vbEmpile(&cl, m_vm.pcl(), &m_clErreur, 1));
+  EXPECT_EQ(cl.wGetTypeMasque(), CSLevel::kTYPE_OBJET);
+  EXPECT_EQ(cl.pGetPointeur(), static_cast<CGeneriqueObjet*>(pcl));
+  EXPECT_TRUE(cl.bProprietaire());
+  cl.Purge(m_vm.pcl());
+  CGeneriqueObjet* pclCopie = pcl->vpiCopie();
+  EXPECT_EQ(m_pclQB->nGetRef(), 3);
+  pclCopie->vRelease();
+  pcl->vRelease();
+  EXPECT_EQ(m_pclQB->nGetRef(), 1);
+}
+
+TEST_F(ElementQB, ThePropertyIsReadAndWrittenThroughTheContext) {
+  auto* pcl = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, m_pclQB);
+  // A refusal without an error of the engine: 1066 with the name.
+  CSLevel cl;
+  EXPECT_FALSE(pcl->vbEmpile(&cl, m_vm.pcl(), &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1066u);
+  m_qb.m_tabProprietes[L"CLIENT#0"] = test::AnyEntier(8, 41);
+  ASSERT_TRUE(pcl->vbIncremente(m_vm.pcl(), &m_clErreur)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(test::Lit<i32>(m_qb.m_tabProprietes[L"CLIENT#0"]), 42);
+  pcl->vRelease();
+}
+
+TEST_F(ElementQB, SubElementsAreItemsQueryParametersOrErrors) {
+  test::CFakeItemData rub(8, 0);
+  m_qb.m_tabRubriques[L"CLIENT.NOM"] = &rub;
+  auto* pclFichier = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, m_pclQB);
+  auto* pclRequete = new CElementQB(L"REQ", CElementQB::kGENRE_REQUETE, m_pclQB);
+  auto* pclLiaison = new CElementQB(L"L", CElementQB::kGENRE_LIAISON, m_pclQB);
+  CNomStandardPile clNom(L"NOM");
+  CGeneriqueObjet* pclRub = pclFichier->vpclGetSousElementNom(clNom, m_vm.pcl(), &m_clErreur);
+  ASSERT_NE(pclRub, nullptr);
+  EXPECT_NE(dynamic_cast<CRubrique*>(pclRub), nullptr);
+  pclRub->vRelease();
+  CNomStandardPile clInconnu(L"P1");
+  EXPECT_EQ(pclFichier->vpclGetSousElementNom(clInconnu, m_vm.pcl(), &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1022u);
+  CGeneriqueObjet* pclParam = pclRequete->vpclGetSousElementNom(clInconnu, m_vm.pcl(), &m_clErreur);
+  ASSERT_NE(pclParam, nullptr);
+  auto* pclParametre = dynamic_cast<CParametreRequete*>(pclParam);
+  ASSERT_NE(pclParametre, nullptr);
+  EXPECT_EQ(std::wstring(pclParametre->pszGetParametre()), L"P1");
+  pclParam->vRelease();
+  EXPECT_EQ(pclLiaison->vpclGetSousElementNom(clInconnu, m_vm.pcl(), &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1070u);
+  CIndiceSubElem clIndices;
+  EXPECT_EQ(pclFichier->vpclGetSousElementIndice(clIndices, m_vm.pcl(), &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1089u);
+  EXPECT_EQ(pclLiaison->vpclGetSousElementIndice(clIndices, m_vm.pcl(), &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1090u);
+  pclFichier->vRelease();
+  pclRequete->vRelease();
+  pclLiaison->vRelease();
+  EXPECT_EQ(m_pclQB->nGetRef(), 1);
+}
+
+TEST_F(ElementQB, TheCurrentSourceReadsAsItsName) {
+  auto* pcl = new CMaSourceQB(L"CLIENT", CElementQB::kGENRE_FICHIER, m_pclQB);
+  CSLevel cl;
+  ASSERT_TRUE(pcl->vbEmpile(&cl, m_vm.pcl(), &m_clErreur, 0));
+  ASSERT_EQ(cl.wGetTypeMasque(), 16);
+  EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(cl.pGetPointeur())), L"CLIENT");
+  cl.Purge(m_vm.pcl());
+  CGeneriqueObjet* pclCopie = pcl->vpiCopie();
+  EXPECT_NE(dynamic_cast<CMaSourceQB*>(pclCopie), nullptr);
+  pclCopie->vRelease();
+  pcl->vRelease();
+}
+
+}  // namespace
+}  // namespace vj
