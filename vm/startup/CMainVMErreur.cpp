@@ -37,6 +37,7 @@ constexpr unsigned int kMSG_DROITS = 5839;
 constexpr int kCODE_PRODUIT_LANCEUR = 30;
 constexpr u16 kTYPE_BUFFER = 28;
 constexpr u16 kTYPE_TEXTE_ANSI = 19;
+constexpr u16 kTYPE_TEXTE = 16;
 
 // The file name of a path without its directory and extension.
 std::wstring sNomSansExtension(const wchar_t* pszChemin) {
@@ -183,8 +184,18 @@ void CMainVM::s_RemplitInformationErreur(const CXError* pclErreur, int nInfo, CA
   // A text result, in Unicode or in Windows-1252; an absent one is a null string.
   auto Texte = [&](const wchar_t* psz) {
     CAny cl;
-    cl.__nSetString(psz != nullptr ? psz : L"", -1, nullptr);
-    if (bAnsi) cl.__nCastTo(kTYPE_TEXTE_ANSI, nullptr, 0);
+    if (bAnsi) {
+      CXYString<char> s;
+      s.nAffecteUTF32(psz != nullptr ? psz : L"", -1, 1252);
+      cl.__SetType(kTYPE_TEXTE_ANSI);
+      cl.pclGetKind()->SetValue(&s);
+    } else {
+      CXYString<wchar_t> s;
+      s.nAffecteConversion(psz != nullptr ? psz : L"", -1);
+      cl.__SetType(kTYPE_TEXTE);
+      cl.pclGetKind()->SetValue(&s);
+    }
+    cl.SetFlags(0);
     if (psz == nullptr || psz[0] == L'\0') cl.SetNull(true);
     *pclResultat = cl;
   };

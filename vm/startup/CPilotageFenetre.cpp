@@ -23,6 +23,17 @@ constexpr unsigned int kMSG_MODE_TEST = 6459;
 constexpr int kPROPRIETE_VALEUR = 1;  // the value of a window control
 constexpr wchar_t kSEPARATEUR[] = L"\r\n";
 
+// A Unicode string value.
+CAny AnyTexte(const wchar_t* psz) {
+  CXYString<wchar_t> s;
+  s.nAffecteConversion(psz != nullptr ? psz : L"", -1);
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(&s);
+  cl.SetFlags(0);
+  return cl;
+}
+
 IInterfaceObjetIHM* piIHM() { return gpclMainVM != nullptr ? gpclMainVM->m_piObjetIHM : nullptr; }
 
 std::wstring sAvantSeparateur(const wchar_t* psz) {
@@ -85,8 +96,7 @@ void CPilotageFenetreBase::_EmpileEntier(int n) {
 }
 
 void CPilotageFenetreBase::_EmpileTexte(const wchar_t* psz) {
-  CAny cl;
-  cl.__nSetString(psz != nullptr ? psz : L"", -1, nullptr);
+  CAny cl = AnyTexte(psz);
   if (psz == nullptr || psz[0] == L'\0') cl.SetNull(true);
   m_tabParametres.push_back(cl);
 }
@@ -153,8 +163,7 @@ bool CPilotageFenetreBase::_bEcritChamp(const wchar_t* pszFR, const wchar_t* psz
   if (piChamp == nullptr) return false;
   bool b = false;
   if (IObjetAPCodeOBJ* piOBJ = piChamp->vpiGetObjetOBJ()) {
-    CAny cl;
-    cl.__nSetString(pszTexte != nullptr ? pszTexte : L"", -1, nullptr);
+    const CAny cl = AnyTexte(pszTexte);
     b = pi->vbSetProprieteChamp(piOBJ->vpGetHandle(), kPROPRIETE_VALEUR, cl);
     piOBJ->vRelease();
   }

@@ -12,10 +12,12 @@
 
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "util/any/CAny.h"
 #include "util/platform/WinMessageBox.h"
 #include "util/strings/CKLBIN.h"
+#include "util/strings/CStrMemAlloc.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
 #include "vm/module/CXErrorModule0.h"
@@ -81,6 +83,9 @@ class MainVMErreur : public ::testing::Test {
     return m_env.m_clMain.CMainVM::nAfficheErreur(pclVM, &e, 0, bContinue, bTitre, LANGUE_FRANCAIS, nullptr);
   }
 
+  // Shared strings take their blocks here; it outlives every value below.
+  CStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   test::CComposanteIHM m_ihm;
   _CXErrorModule0 m_clErreur;
@@ -89,7 +94,7 @@ class MainVMErreur : public ::testing::Test {
 };
 
 TEST_F(MainVMErreur, NothingIsShownForError2943OrOnceTheProgramEnds) {
-  CVMTenue vm(m_env.pclCreeProjet());
+  test::CVMTenue vm(m_env.pclCreeProjet());
   m_ihm.pclFenetreMachine(L"VJ_AfficheException", {L"Deboguer"});
   _CXErrorModule0 e;
   e.SetUserErrorCode(2943);
@@ -101,7 +106,7 @@ TEST_F(MainVMErreur, NothingIsShownForError2943OrOnceTheProgramEnds) {
 }
 
 TEST_F(MainVMErreur, WithTheSpyOutputNoWindowOpens) {
-  CVMTenue vm(m_env.pclCreeProjet());
+  test::CVMTenue vm(m_env.pclCreeProjet());
   m_ihm.pclFenetreMachine(L"VJ_AfficheException", {L"Deboguer"});
   gbEspionActif = true;
   EXPECT_EQ(Affiche(vm.pcl(), m_clErreur), 1);
@@ -129,7 +134,7 @@ TEST_F(MainVMErreur, TheWindowsResultDecides) {
   };
   for (const Cas& c : cas) {
     test::CComposanteIHM ihm;
-    CVMTenue vm(m_env.pclCreeProjet());
+    test::CVMTenue vm(m_env.pclCreeProjet());
     auto* pclFen = ihm.pclFenetreMachine(L"VJ_AfficheException", c.tabTouches);
     if (c.nRelance >= 0) {
       CAny cl;
@@ -150,7 +155,7 @@ TEST_F(MainVMErreur, TheWindowsResultDecides) {
 }
 
 TEST_F(MainVMErreur, TheExceptionWindowsParametersAndFields) {
-  CVMTenue vm(m_env.pclCreeProjet());
+  test::CVMTenue vm(m_env.pclCreeProjet());
   // Only English field names: every write goes to them.
   auto* pclFen = m_ihm.pclFenetreMachine(L"VJ_DisplayException", {L"ESC"});
   pclFen->pclAjouteChamp(L"ErrorMessage", 2);
@@ -190,7 +195,7 @@ TEST_F(MainVMErreur, TheExceptionWindowsParametersAndFields) {
 }
 
 TEST_F(MainVMErreur, SubErrorsFollowTheMessage) {
-  CVMTenue vm(m_env.pclCreeProjet());
+  test::CVMTenue vm(m_env.pclCreeProjet());
   auto* pclFen = m_ihm.pclFenetreMachine(L"VJ_AfficheException", {L"ESC"});
   pclFen->pclAjouteChamp(L"MessageErreur", 2);
   _CXErrorModule0 s1;
@@ -205,7 +210,7 @@ TEST_F(MainVMErreur, SubErrorsFollowTheMessage) {
 }
 
 TEST_F(MainVMErreur, TheTitleOfAnExecution) {
-  CVMTenue vm(m_env.pclCreeProjet());
+  test::CVMTenue vm(m_env.pclCreeProjet());
   auto* pclFen = m_ihm.pclFenetreMachine(L"VJ_AfficheException", {L"ESC"});
   pclFen->pclAjouteChamp(L"AfficheDetail", 2);
   Affiche(vm.pcl(), m_clErreur, 0, 1);
@@ -214,7 +219,7 @@ TEST_F(MainVMErreur, TheTitleOfAnExecution) {
 }
 
 TEST_F(MainVMErreur, WithoutTheWindowTheLastResortBox) {
-  CVMTenue vm(m_env.pclCreeProjet());
+  test::CVMTenue vm(m_env.pclCreeProjet());
   // No window of that name: the component does not open it.
   EXPECT_EQ(Affiche(vm.pcl(), m_clErreur), 1);
   ASSERT_EQ(gBoites().size(), 1u);
@@ -225,7 +230,7 @@ TEST_F(MainVMErreur, WithoutTheWindowTheLastResortBox) {
 }
 
 TEST_F(MainVMErreur, OffTheMainThreadTheLastResortBox) {
-  CVMTenue vm(m_env.pclCreeProjet());
+  test::CVMTenue vm(m_env.pclCreeProjet());
   m_ihm.pclFenetreMachine(L"VJ_AfficheException", {L"Deboguer"});
   int n = 0;
   std::thread t([&] { n = Affiche(vm.pcl(), m_clErreur); });
@@ -238,7 +243,7 @@ TEST_F(MainVMErreur, OffTheMainThreadTheLastResortBox) {
 TEST_F(MainVMErreur, ADebugDumpKeyWritesTheRecord) {
   test::CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
-  CVMTenue vm(m_env.pclCreeProjet());
+  test::CVMTenue vm(m_env.pclCreeProjet());
   const std::wstring sChemin = clDossier.W(L"dump.bin");
   m_ihm.pclFenetreMachine(L"VJ_AfficheException", {L"DumpDebogage=" + sChemin, L"ESC"});
   Affiche(vm.pcl(), m_clErreur);
@@ -253,7 +258,7 @@ TEST_F(MainVMErreur, ErrorInformationByKind) {
   e.AddUserMessage(L"Court\r\nSuite");
   _CXErrorModule0 s1;
   s1.AddUserMessage(L"Sous");
-  e.AddSubError(&s1);
+  e.AddSubErrorNoUserMessage(&s1);
   CAny cl;
   CMainVM::s_RemplitInformationErreur(&e, 24, &cl, 0, 0);
   EXPECT_EQ(Entier(cl), 1);
@@ -290,8 +295,10 @@ TEST_F(MainVMErreur, ErrorInformationByKind) {
   }
   e.AddInfo(CXError::EIT_ITEMNAME, L"NOM");
   CMainVM::s_RemplitInformationErreur(&e, 10, &cl, 0, 1);
-  EXPECT_EQ(Texte(cl), L"NOM");
   EXPECT_EQ(cl.nGetTypeCode(), 19);
+  CXYString<char> sAnsi;
+  ASSERT_LT(cl.__nFillString(&sAnsi, nullptr), 100);
+  EXPECT_STREQ(sAnsi.pszGet(), "NOM");
   // The complete message with a system message.
   e.SetSystemError(3, L"sys");
   CMainVM::s_RemplitInformationErreur(&e, 1, &cl, 0, 0);
@@ -323,7 +330,7 @@ TEST_F(MainVMErreur, CodeTooOldOutsideAndInsideTestMode) {
 }
 
 TEST_F(MainVMErreur, WithoutTheIncidentComponent) {
-  CVMTenue vm(m_env.pclCreeProjet());
+  test::CVMTenue vm(m_env.pclCreeProjet());
   EXPECT_FALSE(m_env.m_clMain.bComposantMesIncidents(vm.pcl()));
   EXPECT_EQ(m_env.m_clMain.m_nEtatIncidents, CMainVM::kINCIDENTS_ABSENT);
   EXPECT_FALSE(m_env.m_clMain.bAjouteIncidentMesIncidents(vm.pcl(), L"a", L"b", CKLBIN()));

@@ -11,6 +11,7 @@
 #include "tests/support/FichierVJM.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/MessageResources.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CSylvekRepertoireLangue.h"
 #include "vm/startup/CTabInfoVJM.h"
