@@ -50,11 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
       if (nLongueur != 0 || sz[0] != L'\0') __builtin_trap();
       continue;
     }
-    const std::size_t nTexte = std::wcslen(s.pszGet());
+    // The text may hold zero characters: its length is the string's own.
+    const std::size_t nTexte = static_cast<std::size_t>(s.nTaille());
     if (nTexte > bloc.size()) __builtin_trap();  // one character at least per byte
     if (static_cast<std::size_t>(nLongueur) != nTexte) __builtin_trap();
     const std::size_t nCopie = nTexte < 7 ? nTexte : 7;
-    if (std::wcslen(sz) != nCopie || std::wmemcmp(sz, s.pszGet(), nCopie) != 0) __builtin_trap();
+    if (sz[nCopie] != L'\0' || std::wmemcmp(sz, s.pszGet(), nCopie) != 0) __builtin_trap();
   }
   return 0;
 }

@@ -25,6 +25,8 @@ std::wstring sConvertit(const std::vector<char>& tab, unsigned int nCodePage) {
   std::wstring s(static_cast<std::size_t>(nCar), L'\0');
   const int nFait = MultiByteToWideChar(nCodePage, 0, tab.data(), n, s.data(), nCar);
   s.resize(nFait > 0 ? static_cast<std::size_t>(nFait) : 0);
+  // A zero character inside a stored text ends it, for every loader alike.
+  s.resize(std::wcslen(s.c_str()));
   return s;
 }
 

@@ -14,8 +14,8 @@
 //                from the base B
 //   B = H + 12 + D + 12 N: text records
 // Text record at B + offset: 1 byte (not read), u32 length L in bytes, then
-// L bytes of text in the file's code page (no terminator stored). A record
-// position of 0 counts as missing.
+// L bytes of text in the file's code page (no terminator stored; a zero
+// character inside ends the text). A record position of 0 counts as missing.
 //
 // Every count and offset comes from the file and is bounded by its size: an
 // index that does not fit makes the whole file unreadable, a record that

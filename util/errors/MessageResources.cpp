@@ -35,8 +35,8 @@ struct STFichierVJM {
 };
 
 STFichierVJM& stFichierVJM() {
-  static STFichierVJM* pst = new STFichierVJM();  // outlives every library's termination
-  return *pst;
+  static STFichierVJM st;
+  return st;
 }
 
 // The reader of the set path; null when none is set or it does not open (the
@@ -104,8 +104,8 @@ struct STModulePlus {
 };
 
 STModulePlus& stModulePlus() {
-  static STModulePlus* pst = new STModulePlus();
-  return *pst;
+  static STModulePlus st;
+  return st;
 }
 
 // A plus module that is this very library would ask itself again: a thread

@@ -360,7 +360,7 @@ class MessagesFichierEtPlus : public MessageResources {
     ASSERT_TRUE(m_clDossier.bCree());
     ASSERT_TRUE(test::EcritFichier(
         m_clDossier.A("fr.vjm"),
-        test::OctetsFichierVJM(2, {{100, "Premier message"}, {107, "Vingt caract\xC3\xA8res!!!!!"}, {300, "Fichier"}})));
+        test::OctetsFichierVJM(2, {{100, "Premier message"}, {120, "Vingt caract\xC3\xA8res!!!!!"}, {300, "Fichier"}})));
     m_sFichier = m_clDossier.W(L"fr.vjm");
   }
   test::CDossierTemporaire m_clDossier;
@@ -386,10 +386,10 @@ TEST_F(MessagesFichierEtPlus, TheMessageFileComesBeforeTheOwnTable) {
 // file 10; the buffer holds 9 characters in both cases.
 TEST_F(MessagesFichierEtPlus, ATextLongerThanTheBufferFromEachSource) {
   wchar_t sz[10];
-  EXPECT_EQ(DLLRES_nLoadString(M, 107, sz, 10), 9);
+  EXPECT_EQ(DLLRES_nLoadString(M, 120, sz, 10), 9);
   EXPECT_STREQ(sz, L"Twenty ch");
   DLLRES_SetFichierVJM(m_sFichier.c_str());
-  EXPECT_EQ(DLLRES_nLoadString(M, 107, sz, 10), 10);
+  EXPECT_EQ(DLLRES_nLoadString(M, 120, sz, 10), 10);
   EXPECT_STREQ(sz, L"Vingt car");
 }
 
