@@ -336,6 +336,68 @@ TEST_F(MainVMErreur, WithoutTheIncidentComponent) {
   EXPECT_FALSE(m_env.m_clMain.bAjouteIncidentMesIncidents(vm.pcl(), L"a", L"b", CKLBIN()));
 }
 
+// The error window: its parameters, its message field and the result of
+// each key.
+TEST_F(MainVMErreur, TheErrorWindowsKeys) {
+  struct Cas {
+    const wchar_t* pszTouche;
+    int nRelance;
+    int nResultat;
+  } cas[] = {{L"Reessayer", 0, 0}, {L"Retry", 0, 0}, {L"ESC", 0, 2},  {L"Arreter", 0, 3},
+             {L"Stop", 1, 4},      {L"Debug", 0, 5}, {L"Deboguer", 0, 5}};
+  for (const Cas& c : cas) {
+    test::CComposanteIHM ihm;
+    test::CVMTenue vm(m_env.pclCreeProjet());
+    auto* pclFen = ihm.pclFenetreMachine(L"VJ_AfficheErreur", {c.pszTouche});
+    pclFen->pclAjouteChamp(L"MessageErreur", 2);
+    CAny cl;
+    cl.__SetType(8);
+    const i32 n = c.nRelance;
+    cl.pclGetKind()->SetValue(&n);
+    cl.SetFlags(0);
+    pclFen->pclAjouteChamp(L"INT_RELANCER", 4)->SetPropriete(1, cl);
+    _CXErrorModule0 e;
+    e.AddUserMessage(L"Non fatale");
+    e.SetSystemError(2, L"absent");
+    CPilotageFenetreErreur clPilote;
+    clPilote.SetErreur(&e, 517);
+    EXPECT_TRUE(clPilote.bOuvreModal(vm.pcl(), 1));
+    EXPECT_EQ(clPilote.nGetResultat(), c.nResultat) << c.pszTouche;
+    EXPECT_EQ(test::CComposanteIHM::s_sValeur(pclFen, L"MessageErreur"), L"Non fatale\r\n\r\nabsent\r\n");
+    ASSERT_EQ(ihm.m_tabOuvertures.size(), 1u);
+    const auto& st = ihm.m_tabOuvertures[0];
+    EXPECT_EQ(st.sNomUK, L"VJ_DisplayError");
+    ASSERT_EQ(st.tabParametres.size(), 4u);
+    EXPECT_EQ(Entier(st.tabParametres[1]), 517);
+    EXPECT_EQ(Entier(st.tabParametres[3]), 1);
+  }
+}
+
+TEST_F(MainVMErreur, TheAssertionWindowsKeysAndTexts) {
+  struct Cas {
+    const wchar_t* pszTouche;
+    int nResultat;
+  } cas[] = {{L"Deboguer", 1}, {L"ESC", 0}, {L"Stop", 2}};
+  for (const Cas& c : cas) {
+    test::CComposanteIHM ihm;
+    test::CVMTenue vm(m_env.pclCreeProjet());
+    auto* pclFen = ihm.pclFenetreMachine(L"VJ_DisplayAssert", {L"Creation_Mobile", c.pszTouche});
+    pclFen->pclAjouteChamp(L"Informations", 2);
+    pclFen->pclAjouteChamp(L"Pile", 2);
+    pclFen->pclAjouteChamp(L"MessageUnique", 2);
+    CPilotageFenetreAssertion clPilote;
+    clPilote.SetTextes(L"x > 0", L"Proc ligne 3", L"source", 4);
+    EXPECT_TRUE(clPilote.bOuvreModal(vm.pcl(), 0));
+    EXPECT_EQ(clPilote.nGetResultat(), c.nResultat);
+    EXPECT_EQ(test::CComposanteIHM::s_sValeur(pclFen, L"Informations"), L"x > 0");
+    EXPECT_EQ(test::CComposanteIHM::s_sValeur(pclFen, L"Pile"), L"Proc ligne 3");
+    EXPECT_EQ(test::CComposanteIHM::s_sValeur(pclFen, L"MessageUnique"),
+              L"Informations :\r\nx > 0\r\n\r\nPile :\r\nProc ligne 3\r\n");
+    ASSERT_EQ(ihm.m_tabOuvertures.size(), 1u);
+    EXPECT_EQ(ihm.m_tabOuvertures[0].tabParametres.size(), 6u);
+  }
+}
+
 TEST_F(MainVMErreur, TheRightsStartAddsItsMessage) {
   _CXErrorModule0 e;
   m_env.m_clMain.CompleteContexteErreur(&e);

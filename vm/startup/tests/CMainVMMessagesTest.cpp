@@ -12,6 +12,7 @@
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/MessageResources.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/project/CInfoProjet.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CSylvekRepertoireLangue.h"
 #include "vm/startup/CTabInfoVJM.h"
@@ -105,6 +106,26 @@ TEST_F(MainVMMessages, ALanguageWithoutFileKeepsTheCurrentOne) {
   EXPECT_EQ(DLLRES_sGetFichierVJM(), m_clDossier.W(L"fr.vjm"));
   EXPECT_TRUE(m_cl.vbChangeNationGlobale(LANGUE_ALLEMAND, bChange, nullptr));
   EXPECT_FALSE(bChange);
+}
+
+// A project that names message files for French and English only keeps
+// the current file when the language changes to German; French switches to
+// its file, by name only.
+TEST_F(MainVMMessages, TheProjectsFileOfTheLanguage) {
+  auto* pclProjet = new CInfoProjet(0, nullptr);
+  pclProjet->CInfoEnsembleCommunPrj::dwAddRef();
+  pclProjet->AjouteInfoVJM(LANGUE_FRANCAIS, L"/autre/part/fr.vjm");
+  pclProjet->AjouteInfoVJM(LANGUE_ANGLAIS, L"uk.vjm");
+  m_cl.m_pclInfoProjet = pclProjet;
+  ASSERT_EQ(m_cl.nChangeFichierVJM(m_clDossier.W(L"fr.vjm").c_str()), 0);
+  bool bChange = false;
+  EXPECT_TRUE(m_cl.vbChangeNationGlobale(LANGUE_ALLEMAND, bChange, nullptr));
+  EXPECT_EQ(DLLRES_sGetFichierVJM(), m_clDossier.W(L"fr.vjm"));
+  EXPECT_TRUE(m_cl.vbChangeNationGlobale(LANGUE_FRANCAIS, bChange, nullptr));
+  EXPECT_TRUE(bChange);
+  EXPECT_EQ(DLLRES_sGetFichierVJM(), L"fr.vjm");
+  m_cl.m_pclInfoProjet = nullptr;
+  pclProjet->CInfoEnsembleCommunPrj::dwRelease();
 }
 
 }  // namespace
