@@ -2,13 +2,35 @@
 // that the main machine holds once the component is initialised: it reads
 // and writes a property by number of a window control given by its handle
 // (IObjetAPCodeOBJ::vpGetHandle), through a dynamic value. False when the
-// component refuses. It also learns alphabet changes and closes every
-// window when the application asks.
+// component refuses. It also learns alphabet and language changes, closes
+// every window when the application asks, and opens the machine's own
+// windows (the exception, error and assertion windows) by name.
 #pragma once
 
 namespace vj {
 
 class CAny;
+class CXError;
+class IObjetAPCode;
+struct _stMyModuleInfo;
+
+// What the machine hands over to open one of its own windows: the names
+// (French first, English second), the resource that describes the windows
+// (the library's module handle, type "BIN", number 6811, its module
+// information), the open mode (5: modal), the parent window (none) and the
+// parameters in the order the window takes them.
+struct STOuvreFenetreInterne {
+  const wchar_t* pszNomFR = nullptr;
+  const wchar_t* pszNomUK = nullptr;
+  void* hModule = nullptr;
+  const wchar_t* pszTypeRessource = L"BIN";
+  unsigned int nRessource = 6811;
+  const _stMyModuleInfo* pstModule = nullptr;
+  int nMode = 5;
+  void* hParent = nullptr;
+  const CAny* pParametres = nullptr;
+  int nNbParametre = 0;
+};
 
 class IInterfaceObjetIHM {
  public:
@@ -18,6 +40,23 @@ class IInterfaceObjetIHM {
   virtual int vnChangeAlphabet(int /*nAlphabet*/, int /*nSous*/) { return 0; }
   // Closes every window of the application.
   virtual void vFermeTouteFenetre() {}
+  // The application's language changed.
+  virtual void vChangeLangue(int /*nLangue*/) {}
+
+  // ---- The machine's own windows. Opens the window of the French name,
+  // else of the English one, modally; each event of the window comes back
+  // as a key through the main machine's current key callback
+  // (CMainVM::TraiteToucheFenetre). 0 when it opened and closed normally;
+  // otherwise not 0 with the reason in the error.
+  virtual int vnOuvreFenetreInterne(const STOuvreFenetreInterne& /*st*/, CXError* /*pclErreur*/) { return 1; }
+  // The machine window displayed now (no reference given), or null.
+  virtual IObjetAPCode* vpiGetFenetreInterne() { return nullptr; }
+  // Asks the displayed machine window to close once the current key is done.
+  virtual void vFermeFenetreInterne() {}
+  // The parent window of the next window, and the display notice (1 before
+  // and after the exception window).
+  virtual void vSetFenetreParente(void* /*hParent*/) {}
+  virtual void vNotifieAffichage(int /*nCode*/) {}
 
  protected:
   ~IInterfaceObjetIHM() = default;

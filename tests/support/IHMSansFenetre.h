@@ -31,6 +31,16 @@
 //   test::CTableIHM* pclTable = fenetre->pclAjouteTable(L"TABLE_Client", 9);
 //   pclTable->pclAjouteColonne(L"COL_Nom", L"Nom")->pclCellule(1)->SetPropriete(1, valeur);
 //   pclTable->SetNbLignes(3);
+//
+// The machine's own windows (exception, error, assertion) are opened by
+// name, the French name first, else the English one, among the windows
+// declared with pclFenetreMachine; each keeps its fields (controls whose
+// property 1 is the value) and its scripted keys, which are played after
+// "Creation" through the main machine's key callback until one closes the
+// window. Every opening is recorded with its names and parameters.
+//
+//   auto* pclFen = ihm.pclFenetreMachine(L"VJ_AfficheException", {L"ESC"});
+//   pclFen->pclAjouteChamp(L"MessageErreur", 2);
 #pragma once
 
 #include <cwctype>
@@ -56,6 +66,7 @@
 #include "include/IObjetBase.h"
 #include "include/IVM.h"
 #include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
 #include "vm/Source/CINiveauPileBase.h"
 #include "vm/Source/VMstack.h"
 #include "vm/startup/CMainVM.h"
@@ -570,6 +581,67 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     return hChamp != nullptr && s_pclNoeud(hChamp)->bEcrit(nPropriete, clValeur);
   }
 
+  // ---- The machine's own windows.
+  CFenetreIHM* pclFenetreMachine(const wchar_t* pszNom, std::vector<std::wstring> tabTouches) {
+    CFenetreIHM* pcl = pclNouvelleFenetre(pszNom);
+    m_tabTouches[pcl] = std::move(tabTouches);
+    return pcl;
+  }
+  int vnOuvreFenetreInterne(const STOuvreFenetreInterne& st, CXError*) override {
+    STOuverture stOuverture;
+    stOuverture.sNomFR = st.pszNomFR != nullptr ? st.pszNomFR : L"";
+    stOuverture.sNomUK = st.pszNomUK != nullptr ? st.pszNomUK : L"";
+    stOuverture.nRessource = st.nRessource;
+    stOuverture.nMode = st.nMode;
+    for (int i = 0; i < st.nNbParametre; ++i) stOuverture.tabParametres.push_back(st.pParametres[i]);
+    m_tabOuvertures.push_back(stOuverture);
+    CFenetreIHM* pclFenetre = nullptr;
+    for (const std::wstring& sNom : {stOuverture.sNomFR, stOuverture.sNomUK}) {
+      for (auto& [pcl, tab] : m_tabTouches) {
+        if (pclFenetre == nullptr && !sNom.empty() && CNoeudIHM::bMemeNom(pcl->m_sNom, sNom)) pclFenetre = pcl;
+      }
+    }
+    if (pclFenetre == nullptr || gpclMainVM == nullptr) return 1;
+    m_tabOuvertures.back().sOuverte = pclFenetre->m_sNom;
+    CFenetreIHM* pclAvant = m_pclFenetreMachine;
+    m_pclFenetreMachine = pclFenetre;
+    m_bFermeture = false;
+    std::vector<std::wstring> tab = {L"Creation"};
+    tab.insert(tab.end(), m_tabTouches[pclFenetre].begin(), m_tabTouches[pclFenetre].end());
+    for (const std::wstring& sTouche : tab) {
+      if (m_bFermeture) break;
+      gpclMainVM->TraiteToucheFenetre(sTouche.c_str());
+    }
+    m_pclFenetreMachine = pclAvant;
+    return 0;
+  }
+  IObjetAPCode* vpiGetFenetreInterne() override { return m_pclFenetreMachine; }
+  void vFermeFenetreInterne() override { m_bFermeture = true; ++m_nFermeturesMachine; }
+  void vSetFenetreParente(void* h) override { m_tabParents.push_back(h); }
+  void vNotifieAffichage(int n) override { m_tabNotifications.push_back(n); }
+  void vChangeLangue(int n) override { m_tabLangues.push_back(n); }
+  // The text value of a field of a machine window (empty when none).
+  static std::wstring s_sValeur(CFenetreIHM* pclFenetre, const wchar_t* pszChamp) {
+    CNoeudIHM* pcl = pclFenetre->pclCherche(pszChamp, false);
+    const CAny* pclValeur = pcl != nullptr ? pcl->pclGetPropriete(1) : nullptr;
+    if (pclValeur == nullptr) return L"";
+    CXYString<wchar_t> s;
+    if (pclValeur->__nFillString(&s, nullptr) >= 100) return L"";
+    return s.pszGet();
+  }
+
+  struct STOuverture {
+    std::wstring sNomFR, sNomUK, sOuverte;  // sOuverte: the window opened (empty: none)
+    unsigned int nRessource = 0;
+    int nMode = 0;
+    std::vector<CAny> tabParametres;
+  };
+  std::vector<STOuverture> m_tabOuvertures;
+  std::vector<void*> m_tabParents;
+  std::vector<int> m_tabNotifications;
+  std::vector<int> m_tabLangues;
+  int m_nFermeturesMachine = 0;
+
   int vnChangeAlphabet(int nAlphabet, int nSous) override {
     m_tabAlphabets.emplace_back(nAlphabet, nSous);
     return m_nReponseAlphabet;
@@ -590,6 +662,9 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
   }
 
   IInterfaceObjetIHM* m_piAvant = nullptr;
+  std::map<CFenetreIHM*, std::vector<std::wstring>> m_tabTouches;  // machine windows and their keys
+  CFenetreIHM* m_pclFenetreMachine = nullptr;
+  bool m_bFermeture = false;
   std::vector<std::unique_ptr<CFenetreIHM>> m_tabFenetres;
   std::vector<std::unique_ptr<CEtatIHM>> m_tabEtats;
 };

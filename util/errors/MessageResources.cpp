@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "util/compress/CDataCompressor.h"
+#include "util/errors/CVJMFile.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/RessourceModule.h"
 #include "util/platform/WinFormatMessage.h"
@@ -19,6 +23,141 @@ namespace vj {
 std::atomic<PFN_LoadStringVJM> gpfnLoadStringVJM{nullptr};
 
 namespace {
+
+// ---- The message file of the library: its path and its reader, opened on
+// the first message needed. One lock guards both and every read through the
+// reader, since any thread may look a message up while the language's thread
+// changes the file.
+struct STFichierVJM {
+  std::mutex clVerrou;
+  std::wstring sChemin;
+  std::unique_ptr<CVJMFile> pclFichier;
+};
+
+STFichierVJM& stFichierVJM() {
+  static STFichierVJM st;
+  return st;
+}
+
+// The reader of the set path; null when none is set or it does not open (the
+// next call tries again). REQUIRES: the lock held.
+CVJMFile* pclOuvreFichierVJM(STFichierVJM& st) {
+  if (st.sChemin.empty()) return nullptr;
+  if (st.pclFichier == nullptr) {
+    auto pcl = std::make_unique<CVJMFile>();
+    if (!pcl->bOuvre(st.sChemin.c_str())) return nullptr;
+    st.pclFichier = std::move(pcl);
+  }
+  return st.pclFichier.get();
+}
+
+// Opening or reading the file may fill an error, whose texts are messages
+// too: a thread already inside the message file looks them up elsewhere.
+thread_local bool tbDansFichierVJM = false;
+
+class CDansFichierVJM {
+ public:
+  CDansFichierVJM() { tbDansFichierVJM = true; }
+  ~CDansFichierVJM() { tbDansFichierVJM = false; }
+  CDansFichierVJM(const CDansFichierVJM&) = delete;
+  CDansFichierVJM& operator=(const CDansFichierVJM&) = delete;
+};
+
+// Text n of the message file into the buffer: its length, or the capacity
+// when it is longer (at most capacity - 1 characters written); 0 when there
+// is no message file or no such text.
+int nDepuisFichierVJM(unsigned int n, wchar_t* pszBuffer, int nCapacite) {
+  if (tbDansFichierVJM) return 0;
+  CDansFichierVJM clDans;
+  STFichierVJM& st = stFichierVJM();
+  std::lock_guard<std::mutex> cl(st.clVerrou);
+  CVJMFile* pcl = pclOuvreFichierVJM(st);
+  if (pcl == nullptr) return 0;
+  const int nLongueur = pcl->nLoadString(n, pszBuffer, nCapacite);
+  return nLongueur > nCapacite ? nCapacite : nLongueur;
+}
+
+// Text n of the message file as a malloc buffer; null when none.
+wchar_t* pszDepuisFichierVJM(unsigned int n) {
+  if (tbDansFichierVJM) return nullptr;
+  CDansFichierVJM clDans;
+  STFichierVJM& st = stFichierVJM();
+  std::lock_guard<std::mutex> cl(st.clVerrou);
+  CVJMFile* pcl = pclOuvreFichierVJM(st);
+  if (pcl == nullptr) return nullptr;
+  CTString s;
+  if (!pcl->bLoadString(n, &s)) return nullptr;
+  const std::size_t nLongueur = std::wcslen(s.pszGet());
+  wchar_t* p = static_cast<wchar_t*>(XMALLOC_pNew_((nLongueur + 1) * sizeof(wchar_t)));
+  if (p == nullptr) return nullptr;
+  std::wmemcpy(p, s.pszGet(), nLongueur + 1);
+  return p;
+}
+
+// ---- The plus module: another loaded library whose messages are read
+// through its CommandeComposante (commands 3 and 4).
+struct STModulePlus {
+  std::mutex clVerrou;
+  HINSTANCE__* hModule = nullptr;                 // the last plus module bound
+  PFN_CommandeComposanteRes pfnModule = nullptr;  // its entry
+  PFN_CommandeComposanteRes pfnCourant = nullptr;  // the current entry, or none
+};
+
+STModulePlus& stModulePlus() {
+  static STModulePlus st;
+  return st;
+}
+
+// A plus module that is this very library would ask itself again: a thread
+// already asking a plus module does not ask one more.
+thread_local bool tbDansModulePlus = false;
+
+PFN_CommandeComposanteRes pfnModulePlusCourant() {
+  if (tbDansModulePlus) return nullptr;
+  STModulePlus& st = stModulePlus();
+  std::lock_guard<std::mutex> cl(st.clVerrou);
+  return st.pfnCourant;
+}
+
+long nAppellePlus(PFN_CommandeComposanteRes pfn, long nCommande, long nParametre) {
+  tbDansModulePlus = true;
+  const long n = pfn(nCommande, nParametre);
+  tbDansModulePlus = false;
+  return n;
+}
+
+int nChargePlus(PFN_CommandeComposanteRes pfn, unsigned int n, wchar_t* pszBuffer, int nCapacite) {
+  if (pszBuffer == nullptr || nCapacite < 1) return 0;
+  STCommandeRessource st{};
+  st.dwTaille = sizeof(STCommandeRessource);
+  st.dwNumero = n;
+  st.pszBuffer = pszBuffer;
+  st.dwCapacite = static_cast<u32>(nCapacite);
+  st.nResultat = 0;
+  const long nRetour = nAppellePlus(pfn, kCOMMANDE_CHARGE_TEXTE, reinterpret_cast<long>(&st));
+  return nRetour > 0 ? static_cast<int>(nRetour) : 0;
+}
+
+// The whole text n of the plus module as a malloc buffer: asked with 256
+// characters, then again with 256 more while the text filled the buffer.
+wchar_t* pszDepuisPlus(PFN_CommandeComposanteRes pfn, unsigned int n) {
+  int nCapacite = kTAILLE_APPEL_PLUS;
+  for (;;) {
+    wchar_t* p = static_cast<wchar_t*>(std::calloc(static_cast<std::size_t>(nCapacite) + 1, sizeof(wchar_t)));
+    if (p == nullptr) return nullptr;
+    const int nLongueur = nChargePlus(pfn, n, p, nCapacite);
+    if (nLongueur <= 0) {
+      std::free(p);
+      return nullptr;
+    }
+    if (nLongueur < nCapacite - 1 || nCapacite > (1 << 24)) {
+      p[nLongueur < nCapacite ? nLongueur : nCapacite - 1] = L'\0';
+      return p;
+    }
+    std::free(p);
+    nCapacite += kTAILLE_APPEL_PLUS;
+  }
+}
 
 wchar_t* pszCopie(const wchar_t* psz, std::size_t n) {
   wchar_t* p = static_cast<wchar_t*>(XMALLOC_pNew_((n + 1) * sizeof(wchar_t)));
@@ -126,8 +265,12 @@ unsigned int dwFormatVers(const wchar_t* pszPattern, S* pclOut, va_list args) {
 // ---- loading -------------------------------------------------------------
 
 wchar_t* DLLRES_pszLoadString(const _stMyModuleInfo* pstModule, unsigned int n) {
+  if (wchar_t* p = pszDepuisFichierVJM(n)) return p;
   if (const PFN_LoadStringVJM pfn = gpfnLoadStringVJM.load(std::memory_order_acquire)) {
     if (wchar_t* p = pszDepuisVJM(pfn, n)) return p;
+  }
+  if (const PFN_CommandeComposanteRes pfn = pfnModulePlusCourant()) {
+    if (wchar_t* p = pszDepuisPlus(pfn, n)) return p;
   }
   STRessourceModule st;
   if (!bCherche(pstModule, n, st)) return nullptr;
@@ -145,11 +288,15 @@ bool DLLRES_bLoadString(const _stMyModuleInfo* pstModule, unsigned int n, CTStri
 
 int DLLRES_nLoadString(const _stMyModuleInfo* pstModule, unsigned int n, wchar_t* pszBuffer, int nCapacite) {
   if (pszBuffer == nullptr || nCapacite < 1) return 0;
+  if (const int nLongueur = nDepuisFichierVJM(n, pszBuffer, nCapacite); nLongueur > 0) return nLongueur;
   if (const PFN_LoadStringVJM pfn = gpfnLoadStringVJM.load(std::memory_order_acquire)) {
     // The callback writes a terminator after as many characters as it is
     // allowed: it is allowed one less than the buffer holds.
     const int nLongueur = pfn(n, pszBuffer, nCapacite - 1);
     if (nLongueur > 0) return nLongueur;
+  }
+  if (const PFN_CommandeComposanteRes pfn = pfnModulePlusCourant()) {
+    if (const int nLongueur = nChargePlus(pfn, n, pszBuffer, nCapacite); nLongueur > 0) return nLongueur;
   }
   STRessourceModule st;
   if (!bCherche(pstModule, n, st)) return 0;
@@ -281,6 +428,9 @@ bool DLLRES_bFormatMessageSingulierPluriel(const _stMyModuleInfo* pstModule, int
 // ---- records, commands, other libraries -----------------------------------
 
 int DLLRES_nGetUtilisation(const _stMyModuleInfo* pstModule, unsigned int n) {
+  if (const PFN_CommandeComposanteRes pfn = pfnModulePlusCourant()) {
+    return static_cast<int>(nAppellePlus(pfn, kCOMMANDE_UTILISATION, static_cast<long>(n)));
+  }
   STRessourceModule st;
   if (!bCherche(pstModule, n, st)) return -1;
   return st.nUtilisation;
@@ -301,6 +451,9 @@ void* DLLRES_pLoadResourceModule(const _stMyModuleInfo*, unsigned int, const wch
 
 long CommandeComposante(long nCommande, long nParametre) {
   switch (nCommande) {
+    case kCOMMANDE_FICHIER_VJM:
+      DLLRES_SetFichierVJM(reinterpret_cast<const wchar_t*>(nParametre));
+      return 1;
     case kCOMMANDE_ENREGISTRE_VJM:
       gpfnLoadStringVJM.store(reinterpret_cast<PFN_LoadStringVJM>(nParametre), std::memory_order_release);
       return 1;
@@ -329,12 +482,88 @@ bool DLLRES_bForceInitRessource(long (*pfnCommande)(long, long)) {
 
 bool DLLRES_bInit(HINSTANCE__*, signed char) { return true; }
 
-void DLLRES_Term() {}
+void DLLRES_Term() {
+  {
+    STFichierVJM& st = stFichierVJM();
+    std::lock_guard<std::mutex> cl(st.clVerrou);
+    st.pclFichier.reset();
+    st.sChemin.clear();
+  }
+  STModulePlus& st = stModulePlus();
+  std::lock_guard<std::mutex> cl(st.clVerrou);
+  st.hModule = nullptr;
+  st.pfnModule = nullptr;
+  st.pfnCourant = nullptr;
+}
 
 bool DLLRES_bUtiliseDLLRes() { return false; }
 
 HINSTANCE__* ghGetRessourceHandle() { return nullptr; }
 
-void DLLRES_SetFichierVJM(const wchar_t*) {}
+void DLLRES_SetFichierVJM(const wchar_t* pszFichier) {
+  STFichierVJM& st = stFichierVJM();
+  std::lock_guard<std::mutex> cl(st.clVerrou);
+  st.pclFichier.reset();
+  st.sChemin.clear();
+  if (pszFichier != nullptr && pszFichier[0] != L'\0') st.sChemin = pszFichier;
+}
+
+std::wstring DLLRES_sGetFichierVJM() {
+  STFichierVJM& st = stFichierVJM();
+  std::lock_guard<std::mutex> cl(st.clVerrou);
+  return st.sChemin;
+}
+
+// ---- The plus module -------------------------------------------------------
+
+void DLLRES_SetModulePlus(HINSTANCE__* hModule, signed char bForce) {
+  STModulePlus& st = stModulePlus();
+  if (hModule == nullptr) {
+    std::lock_guard<std::mutex> cl(st.clVerrou);
+    st.pfnCourant = nullptr;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> cl(st.clVerrou);
+    if (hModule == st.hModule && !bForce) {
+      st.pfnCourant = st.pfnModule;
+      return;
+    }
+  }
+  auto pfn = reinterpret_cast<PFN_CommandeComposanteRes>(dlsym(static_cast<void*>(hModule), "CommandeComposante"));
+  std::lock_guard<std::mutex> cl(st.clVerrou);
+  st.hModule = hModule;
+  st.pfnModule = pfn;
+  st.pfnCourant = pfn;
+}
+
+void DLLRES_SetCommandePlus(PFN_CommandeComposanteRes pfn) {
+  STModulePlus& st = stModulePlus();
+  std::lock_guard<std::mutex> cl(st.clVerrou);
+  st.hModule = nullptr;
+  st.pfnModule = pfn;
+  st.pfnCourant = pfn;
+}
+
+int DLLRES_nLoadStringPlus(unsigned int n, wchar_t* pszBuffer, int nCapacite) {
+  const PFN_CommandeComposanteRes pfn = pfnModulePlusCourant();
+  return pfn != nullptr ? nChargePlus(pfn, n, pszBuffer, nCapacite) : 0;
+}
+
+bool DLLRES_bLoadStringPlus(unsigned int n, CTString* pclOut) {
+  const PFN_CommandeComposanteRes pfn = pfnModulePlusCourant();
+  if (pfn == nullptr) return false;
+  wchar_t* p = pszDepuisPlus(pfn, n);
+  if (p == nullptr) return false;
+  return bStocke(p, static_cast<unsigned int>(std::wcslen(p)), pclOut);
+}
+
+bool DLLRES_bLoadStringPlus(unsigned int n, CXYString<wchar_t>* pclOut) {
+  const PFN_CommandeComposanteRes pfn = pfnModulePlusCourant();
+  if (pfn == nullptr) return false;
+  wchar_t* p = pszDepuisPlus(pfn, n);
+  if (p == nullptr) return false;
+  return bStocke(p, static_cast<unsigned int>(std::wcslen(p)), pclOut);
+}
 
 }  // namespace vj

@@ -1,7 +1,10 @@
 // Message resources: every text a library shows is a numbered message.
 //
-// A message is found by number first through the load-string callback that
-// the machine registers (CommandeComposante command 2), then in the library's
+// A message is found by number, first success wins: in the message file
+// whose path the library shop hands over (CommandeComposante command 1,
+// CVJMFile.h), through the load-string callback that the machine registers
+// (command 2), in the "plus" module (another loaded library asked through its
+// CommandeComposante command 3, DLLRES_SetModulePlus), then in the library's
 // own resource block (ResBlock.h) through the lookup of its module
 // information. Loaded texts are patterns formatted like FormatMessageW
 // (printf conventions with wide %s, WinFormatMessage.h); one text may hold a
@@ -12,12 +15,14 @@
 // text it cannot produce (missing, undecodable, formatting to nothing) as a
 // failure: false or 0, never an empty success.
 //
-// The callback is process-wide for the library and stays until replaced;
-// the lookups are safe from any thread.
+// The callback, the message file and the plus module are process-wide for
+// the library and stay until replaced or DLLRES_Term; the lookups are safe
+// from any thread (one lock guards the message file's path and reader).
 #pragma once
 
 #include <atomic>
 #include <cstdarg>
+#include <string>
 
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/VJTypes.h"
@@ -52,9 +57,10 @@ bool DLLRES_bLoadString(const _stMyModuleInfo* pstModule, unsigned int n, CTStri
 wchar_t* DLLRES_pszLoadString(const _stMyModuleInfo* pstModule, unsigned int n);
 
 // Text n into the caller's buffer of nCapacite characters, terminator
-// included: the callback's result when above 0 (the full length of its text,
-// of which at most capacity - 1 characters were written); else from the
-// block: the text's length, capacity - 1 when it had to be cut, 0 when absent
+// included, at most capacity - 1 characters written: from the message file
+// its length, or the capacity when it is longer; else the callback's result
+// when above 0 (the full length of its text); else the plus module's; else
+// from the block: the text's length, capacity - 1 when it had to be cut, 0 when absent
 // or undecodable (and for a null buffer or a capacity below 1).
 int DLLRES_nLoadString(const _stMyModuleInfo* pstModule, unsigned int n, wchar_t* pszBuffer, int nCapacite);
 
@@ -95,7 +101,8 @@ bool DLLRES_bExtraitForme(const wchar_t* pszTexte, int nForme, const wchar_t** p
 
 // ---- records, commands, other libraries -----------------------------------
 
-// The usage value (0-3) of record n of the module's block; -1 when absent.
+// The usage value (0-3) of record n: with a current plus module its command
+// 4 answers; otherwise the module's block, -1 when absent.
 int DLLRES_nGetUtilisation(const _stMyModuleInfo* pstModule, unsigned int n);
 
 // What another loaded library's DLLRES_pLoadResourceModule gives for these
@@ -118,12 +125,14 @@ struct STCommandeRessource {
 };
 static_assert(sizeof(STCommandeRessource) == 24);
 
+inline constexpr long kCOMMANDE_FICHIER_VJM = 1;     // parameter: a wide path, null or empty for none
 inline constexpr long kCOMMANDE_ENREGISTRE_VJM = 2;  // parameter: the load-string callback
 inline constexpr long kCOMMANDE_CHARGE_TEXTE = 3;    // parameter: an STCommandeRessource*
 inline constexpr long kCOMMANDE_UTILISATION = 4;     // parameter: a message number
 
 // The library's resource command entry, on the running library's module
-// information (CModuleCourant): 2 registers the callback (1), 3 loads a text
+// information (CModuleCourant): 1 sets the message file path
+// (DLLRES_SetFichierVJM; 1), 2 registers the callback (1), 3 loads a text
 // into the request (its length), 4 gives a record's usage value (-1 when
 // absent); other commands do nothing (0). A null request gives 0.
 long CommandeComposante(long nCommande, long nParametre);
@@ -132,12 +141,44 @@ long CommandeComposante(long nCommande, long nParametre);
 // 0; false when no function is given.
 bool DLLRES_bForceInitRessource(long (*pfnCommande)(long, long));
 
-// Start and end of the resource layer: nothing to do (true).
+// Start of the resource layer: nothing to do (true). Its end releases the
+// message file and its path and forgets the plus module.
 bool DLLRES_bInit(HINSTANCE__* hInstance, signed char bFlag);
 void DLLRES_Term();
-// No separate resource library, no message-file name: false, null, nothing.
+// No separate resource library: false, null.
 bool DLLRES_bUtiliseDLLRes();
 HINSTANCE__* ghGetRessourceHandle();
+
+// ---- The message file --------------------------------------------------------
+
+// Closes the open message file and forgets its path; then keeps a copy of
+// the new path when it is not empty. The file opens at the first message
+// needed; one that does not open is tried again at the next message.
 void DLLRES_SetFichierVJM(const wchar_t* pszFichier);
+// The path set (empty: none).
+std::wstring DLLRES_sGetFichierVJM();
+
+// ---- The plus module ---------------------------------------------------------
+
+// A library's CommandeComposante.
+using PFN_CommandeComposanteRes = long (*)(long, long);
+// Capacity of the first request to the plus module; a text that fills it is
+// asked again with this many characters more.
+inline constexpr int kTAILLE_APPEL_PLUS = 256;
+
+// A null handle removes the current entry; the handle of the last plus
+// module without bForce makes its entry current again; any other handle (or
+// bForce) binds its exported "CommandeComposante" and makes it current.
+void DLLRES_SetModulePlus(HINSTANCE__* hModule, signed char bForce);
+// Makes an entry current directly (a library linked in, a test's stand-in);
+// null removes it.
+void DLLRES_SetCommandePlus(PFN_CommandeComposanteRes pfn);
+// Text n of the plus module asked once with the caller's buffer: its
+// command 3 result (0: none, or no plus module).
+int DLLRES_nLoadStringPlus(unsigned int n, wchar_t* pszBuffer, int nCapacite);
+// The whole text n of the plus module (asked with 256 characters, then 512,
+// 768 ... while it fills the buffer); false when missing or no plus module.
+bool DLLRES_bLoadStringPlus(unsigned int n, CTString* pclOut);
+bool DLLRES_bLoadStringPlus(unsigned int n, CXYString<wchar_t>* pclOut);
 
 }  // namespace vj

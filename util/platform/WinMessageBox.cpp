@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace vj {
 
@@ -51,9 +52,19 @@ PFN_MessageBox SetMessageBoxHook(PFN_MessageBox pfn) { return gpfnMessageBox.exc
 
 int MessageBox(HWND__* /*owner*/, const wchar_t* text, const wchar_t* caption, unsigned type) {
   if (PFN_MessageBox pfn = gpfnMessageBox.load()) return pfn(text, caption, type);
-  // One line: "caption: text", or the text alone without a caption.
+  // One line: "caption: text", or the text alone without a caption; the
+  // text's line breaks become single blanks (empty lines dropped).
+  std::wstring sLigne;
+  for (const wchar_t* p = text != nullptr ? text : L""; *p != L'\0'; ++p) {
+    if (*p == L'\r' || *p == L'\n') {
+      if (!sLigne.empty() && sLigne.back() != L' ') sLigne += L' ';
+      continue;
+    }
+    sLigne += *p;
+  }
+  while (!sLigne.empty() && sLigne.back() == L' ') sLigne.pop_back();
   if (caption != nullptr && caption[0] != 0) std::fprintf(stderr, "%ls: ", caption);
-  std::fprintf(stderr, "%ls\n", text != nullptr ? text : L"");
+  std::fprintf(stderr, "%ls\n", sLigne.c_str());
   std::fflush(stderr);
   return _nReponseParDefaut(type);
 }

@@ -365,7 +365,10 @@ void CVM::SetDumpException(CDebogageErreur* pclDump) {
 }
 
 void CVM::s_RemplitException(CDebogageErreur* pclDebogage, const CXError* pclErreur) {
-  if (pclDebogage != nullptr && pclErreur != nullptr) pclDebogage->clGetErreur().Copy(pclErreur);
+  if (pclDebogage == nullptr) return;
+  pclDebogage->m_nGenre = CDebogageErreur::kEXCEPTION;
+  pclDebogage->m_nMot2 = 0;
+  if (pclErreur != nullptr) pclDebogage->clGetErreur().Copy(pclErreur);
 }
 
 // ---- The thread's record of the last handler entered ---------------------------------------

@@ -1,5 +1,7 @@
 #include "vm/components/CLibShop.h"
 
+#include "util/errors/CVJMFile.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -381,7 +383,9 @@ int CLibShop::nSetFichierVJM(const wchar_t* pszChemin) {
   m_sFichierVJM.clear();
   if (pszChemin != nullptr && pszChemin[0] != L'\0') {
     if (!CDiskFileNoms::bIsAFile(pszChemin)) return 1;
-    if (ms_pfnVerifieFichierVJM != nullptr && !ms_pfnVerifieFichierVJM(pszChemin)) return 2;
+    const PFN_VerifieFichierVJM pfnVerifie =
+        ms_pfnVerifieFichierVJM != nullptr ? ms_pfnVerifieFichierVJM : &CVJMFile::s_bVerifieFormat;
+    if (!pfnVerifie(pszChemin)) return 2;
     m_sFichierVJM = pszChemin;
   }
   for (auto& pcl : m_tabDll) {

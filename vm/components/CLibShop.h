@@ -155,8 +155,7 @@ class CLibShop final : public ILibShop {
   // 2 for a file that the message file check refuses (s_SetVerificationVJM).
   int nSetFichierVJM(const wchar_t* pszChemin);
   // The check of a message file (opened read-only, its header and index
-  // loaded); the machine's message file reader sets it. Without one, any
-  // existing file is taken.
+  // loaded): CVJMFile::s_bVerifieFormat unless another is set.
   using PFN_VerifieFichierVJM = bool (*)(const wchar_t* pszChemin);
   static void s_SetVerificationVJM(PFN_VerifieFichierVJM pfn) { ms_pfnVerifieFichierVJM = pfn; }
   void SetChargeurChaine(void* pChargeur) { m_pChargeurChaine = pChargeur; }

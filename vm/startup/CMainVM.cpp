@@ -1,14 +1,17 @@
 #include "vm/startup/CMainVM.h"
 
 #include "vm/Source/CDebogageErreur.h"
+#include "util/errors/CVJMFile.h"
 #include "vm/objects/CParametreExecution.h"
 
 #include <algorithm>
 #include <csignal>
+#include <string>
 
 #include "vm/Source/CListeTimer.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
+#include "vm/components/CLibShop.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -116,11 +119,35 @@ CSectionSiMT::~CSectionSiMT() {
   if (m_pclSection != nullptr) m_pclSection->unlock();
 }
 
+namespace {
+
+// The detailed errors name the compiler's library (component 26) and this
+// one (0): in a test launch (launch bit 16), or when asked.
+bool bNommeBibliotheques(std::wstring& s1, std::wstring& s2) {
+  if (gpclMainVM == nullptr) return false;
+  const bool bTest = (gpclMainVM->m_nModeLancement & CMainVM::kMODE_TEST) != 0;
+  if (!bTest && !gpclMainVM->m_bNommeBibliotheques) return false;
+  s1 = gpclMainVM->m_strBibliotheque1.pszGet();
+  s2 = gpclMainVM->m_strBibliotheque2.pszGet();
+  if (bTest && gpclMainVM->m_pclLibShop != nullptr) {
+    std::wstring sInconnu;
+    gpclMainVM->m_pclLibShop->GetNomDLL(-1, sInconnu);
+    gpclMainVM->m_pclLibShop->GetNomDLL(26, s1);
+    gpclMainVM->m_pclLibShop->GetNomDLL(0, s2);
+    // A library the shop does not know gives the empty name.
+    if (s1 == sInconnu) s1.clear();
+    if (s2 == sInconnu) s2.clear();
+  }
+  return true;
+}
+
+}  // namespace
+
 void CMainVM::RemplitErreurVMRecente(CXError* pclErreur, int nVersionCode) {
   if (pclErreur == nullptr) return;
-  if (gpclMainVM != nullptr && gpclMainVM->m_bNommeBibliotheques) {
-    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_ANCIEN_NOMME, gpclMainVM->m_strBibliotheque1.pszGet(),
-                            gpclMainVM->m_strBibliotheque2.pszGet());
+  std::wstring s1, s2;
+  if (bNommeBibliotheques(s1, s2)) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_ANCIEN_NOMME, s1.c_str(), s2.c_str());
   } else {
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_ANCIEN);
   }
@@ -134,9 +161,9 @@ void CMainVM::RemplitErreurVMRecente(CXError* pclErreur, int nVersionCode) {
 void CMainVM::RemplitErreurCPLRecente(CXError* pclErreur, eRAISONCPL eRaison, int nValeur, int nNumero, int nINS,
                                       int nCSI) {
   if (pclErreur == nullptr) return;
-  if (gpclMainVM != nullptr && gpclMainVM->m_bNommeBibliotheques) {
-    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_RECENT_NOMME, gpclMainVM->m_strBibliotheque1.pszGet(),
-                            gpclMainVM->m_strBibliotheque2.pszGet());
+  std::wstring s1, s2;
+  if (bNommeBibliotheques(s1, s2)) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_RECENT_NOMME, s1.c_str(), s2.c_str());
   } else {
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_TROP_RECENT);
   }

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <vector>
 #include <cstddef>
+#include <memory>
 
 #include <unordered_set>
 
@@ -69,6 +70,9 @@ class CListeTimer;
 class CThread;
 class IKLLibrary;
 class CVM;
+class CVJMFile;
+class CKLBIN;
+class CAny;
 class CXError;
 class CSimpleBuffer;
 class CElementExecution;
@@ -383,10 +387,89 @@ class CMainVM : public CIVMData,
   virtual void FinProgrammeErreur(CXError* pclErreur, signed char bRelance);
   // Hands an error to the caller of the embedding interface.
   virtual void KLERemplitErreur(const CXError& clErreur);
-  // Shows an error (bRelance: restart offered; bMessage4202: that message in
-  // front) in the language given with the title given; the window's result.
-  virtual int nAfficheErreur(CVM* pclVM, const CXError* pclErreur, signed char bOption, signed char bRelance,
-                             signed char bMessage4202, int eLangue, const wchar_t* pszTitre);
+  // Shows an error that no code handled (CMainVMErreur.cpp): nothing once
+  // the program is ending or for user error 2943; the spy output when it is
+  // on; else the exception window (bContinue: going on is offered, while
+  // the project's code runs; bTitreExecution: message 4202 as title and no
+  // project text) in the language given, or the last-resort box when the
+  // window does not open. 1 go on (the window's 1 also relaunches the
+  // application at its end), 2 the user asked to debug. The last argument
+  // is not used.
+  virtual int nAfficheErreur(CVM* pclVM, const CXError* pclErreur, signed char bOption, signed char bContinue,
+                             signed char bTitreExecution, int eLangue, const wchar_t* pszTitre);
+  static constexpr unsigned int kERREUR_SANS_AFFICHAGE = 2943;
+  // The full dump of the error in a message box without owner, with an
+  // empty caption and the error style.
+  void __AfficheErreurDernierRecours(const CXError* pclErreur);
+  // The spy output the display offers the error to (XASS_bWriteSpy unless a
+  // test replaced it).
+  using PFN_EcritEspion = bool (*)(const wchar_t* pszTexte, int nLongueur, const wchar_t* pszPrefixe,
+                                   const wchar_t* pszSuffixe);
+  static PFN_EcritEspion ms_pfnEcritEspion;
+  // The incident component "CCFeedback": loaded once through the project's
+  // context (state 1 present, 2 absent); true when present.
+  static constexpr int kINCIDENTS_INCONNU = 0;
+  static constexpr int kINCIDENTS_PRESENT = 1;
+  static constexpr int kINCIDENTS_ABSENT = 2;
+  int m_nEtatIncidents = kINCIDENTS_INCONNU;
+  bool bComposantMesIncidents(CVM* pclVM);
+  // Files an incident through "FeedbackVM" (the main library's e-mail
+  // address, the two texts, an empty buffer, the dump) then
+  // "NouvelleDemandeVM"; false when the component is absent or a call fails.
+  bool bAjouteIncidentMesIncidents(CVM* pclVM, const wchar_t* pszCourt, const wchar_t* pszComplet,
+                                   const CKLBIN& clDump);
+  // While the user rights start (m_bDemarrageTKX), adds message 5839.
+  void CompleteContexteErreur(CXError* pclErreur);
+  // The language's information kind nInfo of an error (or of its sub-error
+  // nSousErreur when not 0, counted from 1) into the value: texts in
+  // Unicode, or Windows-1252 with bAnsi.
+  static void s_RemplitInformationErreur(const CXError* pclErreur, int nInfo, CAny* pclResultat, int nSousErreur,
+                                         signed char bAnsi);
+  // The application's name: the executable's file name without extension;
+  // when empty (or in product 30) the started program's.
+  void RemplitNomEXE(CTString& strNom);
+  // The clipboard is component 8's; without it nothing happens.
+  void VersPressePapier(const wchar_t* pszTexte);
+  // The key callback of the machine window being driven: made current by
+  // AvantPilotage (the previous one returned), restored by ApresPilotage;
+  // the user-interface component hands every key to TraiteToucheFenetre.
+  struct STCallbackTouche {
+    void (*pfnTouche)(void* pContexte, const wchar_t* pszTouche) = nullptr;
+    std::uintptr_t nMot = 0;
+    void* pContexte = nullptr;
+  };
+  void AvantPilotage(const STCallbackTouche& st, STCallbackTouche* pstAvant);
+  void ApresPilotage(const STCallbackTouche& stAvant);
+  void TraiteToucheFenetre(const wchar_t* pszTouche);
+  bool bFenetrePilotee() const { return m_stCallbackTouche.pfnTouche != nullptr; }
+  // A debug dump of the record: its dump form into the buffer or the file.
+  bool bSauveDumpDebogageBuffer(CKLBIN& clBuffer, CDebogageErreur* pclDebogage);
+  bool bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage);
+
+  // ---- The message file (CMainVMMessages.cpp).
+  // Sets the process-wide message file: 0 set or cleared, 1 the path names
+  // no file, 2 the file is no message file. Every library and this one
+  // learn the path (command 1).
+  int nChangeFichierVJM(const wchar_t* pszChemin);
+  // The machine's loader of message-file texts, handed to the other
+  // libraries by the shop: (number, buffer, capacity) -> the text's full
+  // length (0 none), at most capacity characters and a terminator written.
+  static int __s_nLoadStringVJM(unsigned int n, wchar_t* pszBuffer, int nCapacite);
+  int __nLoadStringVJM(unsigned int n, wchar_t* pszBuffer, int nCapacite);
+  // The language change of the application: the global context's change,
+  // the engine manager, the alphabet of the language, the project's message
+  // file of the language (kept when it names none), the user-interface
+  // object. bChange tells whether the language changed.
+  virtual bool vbChangeNationGlobale(eLANGUE eLangue, bool& bChange, CXError* pclErreur);
+
+ private:
+  bool __bOuvreFichierVJM(const wchar_t* pszChemin);  // REQUIRES: m_clVerrouVJM held
+  void __LibereFichierVJM();
+  std::mutex m_clVerrouVJM;                   // the reader below and its reads
+  std::unique_ptr<CVJMFile> m_pclFichierVJM;  // opened on the first text asked
+  STCallbackTouche m_stCallbackTouche;
+
+ public:
   // The host's form: the error shown with no machine, in the current
   // language, without title.
   int nAfficheErreur(const CXError* pclErreur) override;

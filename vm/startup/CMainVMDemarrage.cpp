@@ -126,6 +126,8 @@ bool CMainVM::bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std
   m_bLibShopPossede = true;
   CInformationDLL::ms_piLibShop = pclShop;
   pclShop->SetNomProduit(CInformationDLL::ms_pszNomProduit);
+  // The other libraries read message-file texts through the machine.
+  pclShop->SetChargeurChaine(reinterpret_cast<void*>(&CMainVM::__s_nLoadStringVJM));
   if (pszRepertoire != nullptr) pclShop->SetCheminDLL(pszRepertoire);
   CXError* pclErreur = m_pclErreurPrincipale.get();
   if (!pclShop->bAddMyself(kNOM_MACHINE, 0, ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;

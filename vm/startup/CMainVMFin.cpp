@@ -147,29 +147,4 @@ void CMainVM::__RelanceApplication() {
   CreateProcess(m_strCheminExe.pszGet(), pclGetLigneCommande()->vpszGetLigneCommande(), nullptr, 0, nullptr, nullptr);
 }
 
-// ---- Error display -----------------------------------------------------------------------------------
-
-// Without the user-interface component the error is one line: the
-// program's name and the error's messages.
-int CMainVM::nAfficheErreur(CVM*, const CXError* pclErreur, signed char, signed char, signed char, int,
-                            const wchar_t* pszTitre) {
-  if (pclErreur == nullptr) return 0;
-  std::wstring sTexte = pclErreur->pszGetUserMessage();
-  if (sTexte.empty()) sTexte = L"Error " + std::to_wstring(pclErreur->nGetUserErrorCode());
-  // The messages of an error and of its causes, one after the other.
-  std::wstring sLigne;
-  for (wchar_t c : sTexte) {
-    if (c == L'\r') continue;
-    if (c == L'\n') {
-      if (!sLigne.empty() && sLigne.back() != L' ') sLigne += L' ';
-      continue;
-    }
-    sLigne += c;
-  }
-  while (!sLigne.empty() && sLigne.back() == L' ') sLigne.pop_back();
-  sTexte = sLigne;
-  const wchar_t* pszCaption = pszTitre != nullptr ? pszTitre : m_strNomProgramme.pszGet();
-  return MessageBox(nullptr, sTexte.c_str(), pszCaption, kMBIconeStop);
-}
-
 }  // namespace vj

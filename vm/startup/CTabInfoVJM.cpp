@@ -17,6 +17,14 @@ void CTabInfoVJM::Deserialise(CVJBuffer& cl) {
   }
 }
 
+void CTabInfoVJM::Serialise(CVJBuffer& cl) const {
+  cl << static_cast<u32>(m_tab.size());
+  for (const STEntree& e : m_tab) {
+    cl << static_cast<u32>(e.eLangue);
+    cl.SetString(e.sFichier.pszGet());
+  }
+}
+
 void CTabInfoVJM::AjouteInfoVJM(eLANGUE eLangue, const wchar_t* pszFichier) {
   for (STEntree& e : m_tab) {
     if (e.eLangue == eLangue) {

@@ -22,6 +22,9 @@ class CTabInfoVJM {
  public:
   // Throws the machine's error on a damaged table; entries read stay.
   void Deserialise(CVJBuffer& cl);
+  // u32 count, then per entry u32 language and the path (the buffer's
+  // marked string form).
+  void Serialise(CVJBuffer& cl) const;
   // Adds or replaces the entry of the language.
   void AjouteInfoVJM(eLANGUE eLangue, const wchar_t* pszFichier);
   // Null when the language has no file.

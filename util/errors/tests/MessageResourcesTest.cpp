@@ -5,8 +5,14 @@
 #include <cstdlib>
 #include <cwchar>
 #include <map>
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FichierVJM.h"
 #include "util/errors/CTStringFormatMessage.h"
 #include "util/errors/MessageResources.h"
 #include "util/errors/ModuleCourant.h"
@@ -50,9 +56,13 @@ class MessageResources : public ::testing::Test {
     gTextesVJM().clear();
     gCapacitesVJM().clear();
     CommandeComposante(kCOMMANDE_ENREGISTRE_VJM, 0);
+    DLLRES_SetFichierVJM(nullptr);
+    DLLRES_SetCommandePlus(nullptr);
   }
   void TearDown() override {
     CommandeComposante(kCOMMANDE_ENREGISTRE_VJM, 0);
+    DLLRES_SetFichierVJM(nullptr);
+    DLLRES_SetCommandePlus(nullptr);
     CModuleCourant::Declare(nullptr, nullptr);
     CInformationModule::ms_piStrMemAlloc = m_piAncien;
   }
@@ -221,7 +231,7 @@ TEST_F(MessageResources, SingularAndPlural) {
 
 TEST_F(MessageResources, Commands) {
   EXPECT_EQ(CommandeComposante(5, 0), 0);
-  EXPECT_EQ(CommandeComposante(1, 0), 0);
+  EXPECT_EQ(CommandeComposante(1, 0), 1);  // no message file
   EXPECT_EQ(CommandeComposante(4, 99), -1);
   EXPECT_EQ(CommandeComposante(4, 100), 0);
   EXPECT_EQ(CommandeComposante(4, 257), -1);
@@ -282,7 +292,10 @@ TEST_F(MessageResources, NoSeparateResourceLibrary) {
   DLLRES_Term();
   EXPECT_FALSE(DLLRES_bUtiliseDLLRes());
   EXPECT_EQ(ghGetRessourceHandle(), nullptr);
-  DLLRES_SetFichierVJM(L"x");
+  DLLRES_SetFichierVJM(L"/nulle/part/x.vjm");  // a file that never opens: the block still answers
+  CTString s;
+  EXPECT_TRUE(DLLRES_bLoadString(M, 100, &s));
+  EXPECT_STREQ(s.pszGet(), L"First message");
   unsigned n = 0;
   EXPECT_EQ(DLLRES_pLoadResourceModule(M, 1, L"x", &n), nullptr);
   EXPECT_EQ(DLLRES_pLoadResource(M, nullptr, 1, L"x", &n), nullptr);
@@ -309,6 +322,180 @@ TEST_F(MessageResources, UndecodableRecordIsAFailure) {
   EXPECT_EQ(DLLRES_nLoadString(&gstModuleAbime, 100, sz, 16), 0);
   EXPECT_STREQ(sz, L"");
   EXPECT_EQ(DLLRES_nGetUtilisation(&gstModuleAbime, 100), 0);  // the record is there
+}
+
+// ---- The message file and the plus module ------------------------------------
+
+// The plus module's texts and the capacities it was asked with.
+std::map<unsigned, std::wstring>& gTextesPlus() {
+  static std::map<unsigned, std::wstring> m;
+  return m;
+}
+std::vector<u32>& gCapacitesPlus() {
+  static std::vector<u32> v;
+  return v;
+}
+
+// Another library's CommandeComposante: command 3 writes at most capacity - 1
+// characters and answers how many it wrote; command 4 answers 2 or -1.
+long CommandePlus(long nCommande, long nParametre) {
+  if (nCommande == kCOMMANDE_UTILISATION) return gTextesPlus().count(static_cast<unsigned>(nParametre)) ? 2 : -1;
+  if (nCommande != kCOMMANDE_CHARGE_TEXTE) return 0;
+  auto* pst = reinterpret_cast<STCommandeRessource*>(nParametre);
+  gCapacitesPlus().push_back(pst->dwCapacite);
+  auto it = gTextesPlus().find(pst->dwNumero);
+  if (it == gTextesPlus().end() || pst->dwCapacite < 1) return pst->nResultat = 0;
+  const std::size_t n = std::min<std::size_t>(it->second.size(), pst->dwCapacite - 1);
+  std::wmemcpy(pst->pszBuffer, it->second.data(), n);
+  pst->pszBuffer[n] = L'\0';
+  return pst->nResultat = static_cast<i32>(n);
+}
+
+class MessagesFichierEtPlus : public MessageResources {
+ protected:
+  void SetUp() override {
+    MessageResources::SetUp();
+    gTextesPlus().clear();
+    gCapacitesPlus().clear();
+    ASSERT_TRUE(m_clDossier.bCree());
+    ASSERT_TRUE(test::EcritFichier(
+        m_clDossier.A("fr.vjm"),
+        test::OctetsFichierVJM(2, {{100, "Premier message"}, {120, "Vingt caract\xC3\xA8res!!!!!"}, {300, "Fichier"}})));
+    m_sFichier = m_clDossier.W(L"fr.vjm");
+  }
+  test::CDossierTemporaire m_clDossier;
+  std::wstring m_sFichier;
+};
+
+TEST_F(MessagesFichierEtPlus, TheMessageFileComesBeforeTheOwnTable) {
+  EXPECT_EQ(CommandeComposante(kCOMMANDE_FICHIER_VJM, reinterpret_cast<long>(m_sFichier.c_str())), 1);
+  EXPECT_EQ(DLLRES_sGetFichierVJM(), m_sFichier);
+  CTString s;
+  ASSERT_TRUE(DLLRES_bLoadString(M, 100, &s));
+  EXPECT_STREQ(s.pszGet(), L"Premier message");
+  ASSERT_TRUE(DLLRES_bLoadString(M, 101, &s));  // not in the file: the table
+  EXPECT_STREQ(s.pszGet(), L"File <%s> not found (%d tries)");
+  // A null path removes the file again.
+  EXPECT_EQ(CommandeComposante(kCOMMANDE_FICHIER_VJM, 0), 1);
+  EXPECT_EQ(DLLRES_sGetFichierVJM(), L"");
+  ASSERT_TRUE(DLLRES_bLoadString(M, 100, &s));
+  EXPECT_STREQ(s.pszGet(), L"First message");
+}
+
+// Capacity 10 and a text of 20 characters: the table answers 9, the message
+// file 10; the buffer holds 9 characters in both cases.
+TEST_F(MessagesFichierEtPlus, ATextLongerThanTheBufferFromEachSource) {
+  wchar_t sz[10];
+  EXPECT_EQ(DLLRES_nLoadString(M, 120, sz, 10), 9);
+  EXPECT_STREQ(sz, L"Twenty ch");
+  DLLRES_SetFichierVJM(m_sFichier.c_str());
+  EXPECT_EQ(DLLRES_nLoadString(M, 120, sz, 10), 10);
+  EXPECT_STREQ(sz, L"Vingt car");
+}
+
+TEST_F(MessagesFichierEtPlus, TheOrderOfTheSources) {
+  gTextesVJM()[300] = L"Rappel";
+  gTextesVJM()[301] = L"Rappel";
+  gTextesPlus()[300] = L"Plus";
+  gTextesPlus()[301] = L"Plus";
+  gTextesPlus()[302] = L"Plus";
+  gTextesPlus()[100] = L"Plus";
+  DLLRES_SetFichierVJM(m_sFichier.c_str());
+  Enregistre();
+  DLLRES_SetCommandePlus(&CommandePlus);
+  struct Cas {
+    unsigned n;
+    const wchar_t* psz;
+  } cas[] = {{300, L"Fichier"}, {301, L"Rappel"}, {302, L"Plus"}, {100, L"Premier message"}, {105, L"Arguments %s and %s"}};
+  for (const Cas& c : cas) {
+    CTString s;
+    ASSERT_TRUE(DLLRES_bLoadString(M, c.n, &s)) << c.n;
+    EXPECT_STREQ(s.pszGet(), c.psz) << c.n;
+    wchar_t sz[64];
+    EXPECT_EQ(DLLRES_nLoadString(M, c.n, sz, 64), static_cast<int>(std::wcslen(c.psz))) << c.n;
+    EXPECT_STREQ(sz, c.psz) << c.n;
+  }
+}
+
+// A plus-module text that fills the first 256-character buffer (255
+// characters) is asked again with 512; a longer one with more.
+TEST_F(MessagesFichierEtPlus, ThePlusModuleIsAskedAgainWhileItFillsTheBuffer) {
+  DLLRES_SetCommandePlus(&CommandePlus);
+  gTextesPlus()[1] = std::wstring(255, L'a');
+  gTextesPlus()[2] = std::wstring(254, L'b');
+  gTextesPlus()[3] = std::wstring(600, L'c');
+  CTString s;
+  ASSERT_TRUE(DLLRES_bLoadStringPlus(1, &s));
+  EXPECT_EQ(std::wstring(s.pszGet()), std::wstring(255, L'a'));
+  EXPECT_EQ(gCapacitesPlus(), (std::vector<u32>{256, 512}));
+  gCapacitesPlus().clear();
+  ASSERT_TRUE(DLLRES_bLoadStringPlus(2, &s));
+  EXPECT_EQ(gCapacitesPlus(), (std::vector<u32>{256}));
+  gCapacitesPlus().clear();
+  ASSERT_TRUE(DLLRES_bLoadStringPlus(3, &s));
+  EXPECT_EQ(std::wstring(s.pszGet()), std::wstring(600, L'c'));
+  EXPECT_EQ(gCapacitesPlus(), (std::vector<u32>{256, 512, 768}));
+  EXPECT_FALSE(DLLRES_bLoadStringPlus(4, &s));
+  wchar_t sz[8];
+  EXPECT_EQ(DLLRES_nLoadStringPlus(3, sz, 8), 7);
+  EXPECT_STREQ(sz, L"ccccccc");
+  DLLRES_SetCommandePlus(nullptr);
+  EXPECT_FALSE(DLLRES_bLoadStringPlus(1, &s));
+  EXPECT_EQ(DLLRES_nLoadStringPlus(1, sz, 8), 0);
+}
+
+TEST_F(MessagesFichierEtPlus, UsageValueOfAMissingMessage) {
+  EXPECT_EQ(CommandeComposante(kCOMMANDE_UTILISATION, 99999), -1);
+  EXPECT_EQ(DLLRES_nGetUtilisation(M, 99999), -1);
+  DLLRES_SetCommandePlus(&CommandePlus);
+  gTextesPlus()[99999] = L"x";
+  EXPECT_EQ(DLLRES_nGetUtilisation(M, 99999), 2);
+  EXPECT_EQ(DLLRES_nGetUtilisation(M, 100), -1);  // the plus module answers, not the table
+}
+
+TEST_F(MessagesFichierEtPlus, AMissingOrDamagedFileFallsThrough) {
+  DLLRES_SetFichierVJM(m_clDossier.W(L"absent.vjm").c_str());
+  CTString s;
+  ASSERT_TRUE(DLLRES_bLoadString(M, 100, &s));
+  EXPECT_STREQ(s.pszGet(), L"First message");
+  // Made afterwards, it opens at the next message.
+  ASSERT_TRUE(test::EcritFichier(m_clDossier.A("absent.vjm"), test::OctetsFichierVJM(2, {{100, "Enfin"}})));
+  ASSERT_TRUE(DLLRES_bLoadString(M, 100, &s));
+  EXPECT_STREQ(s.pszGet(), L"Enfin");
+  DLLRES_Term();
+  EXPECT_EQ(DLLRES_sGetFichierVJM(), L"");
+}
+
+TEST_F(MessagesFichierEtPlus, SingularAndPluralFromTheFile) {
+  ASSERT_TRUE(test::EcritFichier(m_clDossier.A("sp.vjm"),
+                                 test::OctetsFichierVJM(2, {{102, "un\n\xC2\xA7\nplusieurs %d"}, {103, "seul"}})));
+  DLLRES_SetFichierVJM(m_clDossier.W(L"sp.vjm").c_str());
+  CTString s;
+  ASSERT_TRUE(DLLRES_bFormatMessageSingulierPluriel(M, 1, 102, &s, 3));
+  EXPECT_STREQ(s.pszGet(), L"plusieurs 3");
+  ASSERT_TRUE(DLLRES_bFormatMessageSingulierPluriel(M, 0, 103, &s));
+  EXPECT_STREQ(s.pszGet(), L"seul");
+  // No separator: no plural form.
+  EXPECT_FALSE(DLLRES_bFormatMessageSingulierPluriel(M, 1, 103, &s));
+}
+
+// Any thread may look a message up while another changes the file.
+TEST_F(MessagesFichierEtPlus, LookupsWhileTheFileChanges) {
+  std::atomic<bool> bFin{false};
+  std::thread t([&] {
+    for (int i = 0; i < 200; ++i) DLLRES_SetFichierVJM(i % 2 == 0 ? m_sFichier.c_str() : nullptr);
+    bFin = true;
+  });
+  int nLus = 0;
+  while (!bFin) {
+    CTString s;
+    ASSERT_TRUE(DLLRES_bLoadString(M, 100, &s));
+    const std::wstring w = s.pszGet();
+    EXPECT_TRUE(w == L"First message" || w == L"Premier message") << w.size();
+    ++nLus;
+  }
+  t.join();
+  EXPECT_GT(nLus, 0);
 }
 
 }  // namespace

@@ -231,6 +231,11 @@ TEST(WinMessageBox, ButtonsAndAnswers) {
   EXPECT_EQ(MessageBox(nullptr, L"text", nullptr, 4 | 0x100), IDNO);
   EXPECT_EQ(MessageBox(nullptr, nullptr, L"caption", 2 | 0x200), IDIGNORE);
   EXPECT_EQ(MessageBox(nullptr, L"text", L"caption", 0 | 0x200), IDOK);
+  // One line on standard error: the text's line breaks become blanks.
+  ::testing::internal::CaptureStderr();
+  MessageBox(nullptr, L"Message:\r\nBoom\r\n\r\nLevel: 3\r\n", L"", 16);
+  MessageBox(nullptr, L"a\nb", L"App", 16);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Message: Boom Level: 3\nApp: a b\n");
   // With one, the hook answers.
   EXPECT_EQ(SetMessageBoxHook(&nBoiteDeTest), nullptr);
   EXPECT_EQ(MessageBox(nullptr, L"question", L"caption", 4 | 0x40000), IDNO);
