@@ -198,6 +198,9 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     // Start of an application.
     {1024, 41024, 1024, 3},  // an element of a library file cannot be read (its name)
     {2002, 42002, 2002, 3},  // no project description (the program's path)
+    // Deferred procedures, timers and interface updates.
+    {2929, 42929, 2929, 3},  // an automatic procedure used in an expression (its name)
+    {1204, 41204, 1204, 3},  // an immediate interface update off the main thread
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 182;
+inline constexpr std::size_t kNB_ERRORDEF0 = 184;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -188,6 +188,9 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_COLLECTION_DOUBLE = 6005,       // warning (collection, other library, this library)
   ERR_VM_ELEMENT_ILLISIBLE = 1024,       // an element of a library file cannot be read (its name)
   ERR_VM_DESCRIPTION_PROJET_ABSENTE = 2002,  // no project description (the program's path)
+  // Deferred procedures, timers and interface updates.
+  ERR_VM_AUTOMATISME_EXPRESSION = 2929,  // an automatic procedure used in an expression (its name)
+  ERR_VM_MISE_A_JOUR_HORS_PRINCIPAL = 1204,  // an immediate interface update off the main thread
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
