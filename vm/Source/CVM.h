@@ -423,6 +423,7 @@ class CVM : public IVM,
   IObjetAPCode* piGetObjetElement() const { return m_piObjetElement; }
   void SetObjetElement(IObjetAPCode* pi) { m_piObjetElement = pi; }
   IObjetAPCode* piGetObjetAPCode() const { return m_piObjetAPCode; }
+  void SetObjetAPCode(IObjetAPCode* pi) { m_piObjetAPCode = pi; }
   IObjetAPCode* piGetObjetAPCodeOrigine() const { return m_piObjetAPCodeOrigine; }
   CCodeExec* pclGetCodeExec() const { return m_pclCodeExec; }
   u32 nGetVersionCode() const { return m_nVersionCode; }
@@ -1547,6 +1548,9 @@ class CVM : public IVM,
   // Starts the procedure on a thread of its own (the threads' home, through
   // the main machine); the parameters on top of the stack stay.
   bool __bThreadExecuteAnonyme(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam, int nOption);
+  // Links the description to its loaded treatment (the own context's code
+  // block) when it is not yet; nothing when the code cannot be loaded.
+  void __ChargeTraitement(CCodeInfo* pclInfo);
   // Empties the object cache.
   void Termine();
   // The machines of the external threads: each gets mode 14 (run flag

@@ -72,15 +72,17 @@ void PrendInstance(CManipuleInstance& clInstance, CInstanceClasse* pclInstance) 
       CManipuleInstance::kREFERENCE_FORTE);
 }
 
-// Deletes the deferred calls of a list that run a description (all of
-// them without one).
+// Deletes the deferred calls of a list that run a treatment (all of them
+// without one). A treatment may have several descriptions (the block's and
+// the indexes'): its identifiers tell it.
 void SupprimeDiffere(CTZList<CZList>* pclListe, const CCodeInfo* pclInfo) {
   if (pclListe == nullptr) return;
   CZList* p = pclListe->pPremier();
   while (p != nullptr) {
     CZList* pSuivant = pclListe->pSuivant(p);
     CDelegueTraitementDiffere* pclDelegue = CDelegueTraitementDiffere::s_pclDepuisListe(p);
-    if (pclInfo == nullptr || pclDelegue->m_pclInfo == pclInfo) {
+    if (pclInfo == nullptr ||
+        (pclDelegue->m_nIdElement == pclInfo->m_qwIdObjet && pclDelegue->m_nTraitement == pclInfo->m_dwIdCode)) {
       p->Detache();
       pclDelegue->Release();
     }
@@ -134,17 +136,11 @@ bool CVM::bExecuteTraitementDiffere(int nListeMax) {
   // it drains waits for the next drain.
   CTZList<CZList> clLocale;
   for (int k = 0; k <= nListeMax && k < kNB_LISTE_DIFFERE; ++k) {
+    // The machine's own lists (a frame's list joins list 0 when its run ends).
     CTZList<CZList>* pclListe = k == 0 ? &m_listeTraitementDiffere : __pclGetListeTraitementDiffere(k);
     while (CZList* p = pclListe->pPremier()) {
       p->Detache();
       clLocale.Ajoute(p);
-    }
-    // The current frame's own list 0 too.
-    if (k == 0 && m_pclCodeExec != nullptr) {
-      while (CZList* p = m_pclCodeExec->m_listeTraitementDiffere.pPremier()) {
-        p->Detache();
-        clLocale.Ajoute(p);
-      }
     }
   }
   // 2.
@@ -273,6 +269,14 @@ int CVM::__nAppelProcedureDifferee(CManipuleInstance* pclInstance, const CCodeIn
   return 0;
 }
 
+void CVM::__ChargeTraitement(CCodeInfo* pclInfo) {
+  if (pclInfo->pclGetTraitement() != nullptr) return;
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr;
+  CCodeTraitement* pclTraitement = nullptr;
+  if (pclBloc != nullptr) pclBloc->eGetCodeTraitement(pclInfo, pclTraitement, false, nullptr);
+}
+
 bool CVM::__bThreadExecuteAnonyme(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
                                   int nOption) {
   return gpclMainVM != nullptr && gpclMainVM->vbThreadExecuteAnonyme(this, pclInstance, pclInfo, nNbParam, nOption);
@@ -306,12 +310,7 @@ int CVM::__nLanceExecutionTimer(const CManipuleInstance* pclInstance, const CCod
   }
   // 4.
   if (nTimer != 0) {
-    CContexteExecution* pclContexte = pclCible->pclGetContexteExecution();
-    CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr;
-    if (pclInfo->pclGetTraitement() == nullptr && pclBloc != nullptr) {
-      CCodeTraitement* pclTraitement = nullptr;
-      pclBloc->eGetCodeTraitement(const_cast<CCodeInfo*>(pclInfo), pclTraitement, false, nullptr);
-    }
+    pclCible->__ChargeTraitement(const_cast<CCodeInfo*>(pclInfo));
     const_cast<CCodeInfo*>(pclInfo)->SetNumTimer(nTimer);
   }
   // 5.
@@ -436,6 +435,7 @@ bool CVM::bFinAutomatismeProcedure(const wchar_t* pszNom, CXError* pclErreur) {
     gpclMainVM->ArreteTimer(pclInfo, this);
     gpclMainVM->FinAutomatismeProcedureThread(pclInfo);
   }
+  __ChargeTraitement(pclInfo);
   pclInfo->SetNumTimer(-1);
   return true;
 }

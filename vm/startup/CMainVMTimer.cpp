@@ -6,6 +6,7 @@
 #include "include/IInterfaceObjetIHM.h"
 #include "vm/Source/CListeTimer.h"
 #include "vm/Source/CVM.h"
+#include "vm/code/CCodeInfo.h"
 #include "vm/code/CDelegue.h"
 #include "vm/code/CInfoTimer.h"
 #include "vm/startup/CMainVM.h"
@@ -79,7 +80,11 @@ void CMainVM::ArreteTimer(const CCodeInfo* pclInfo, CVM* pclVM) {
   {
     const std::lock_guard<std::mutex> clVerrou(m_clMutexTimer);
     for (const auto& [n, pcl] : m_tabTimer) {
-      if (pcl->pclGetDelegue() != nullptr && pcl->pclGetDelegue()->m_pclInfo == pclInfo) tab.push_back(n);
+      const CDelegue* pclDelegue = pcl->pclGetDelegue();
+      if (pclDelegue != nullptr && pclInfo != nullptr && pclDelegue->m_nIdElement == pclInfo->m_qwIdObjet &&
+          pclDelegue->m_nTraitement == pclInfo->m_dwIdCode) {
+        tab.push_back(n);
+      }
     }
   }
   for (int n : tab) bEndTimer(n, 1, pclVM);
