@@ -1167,6 +1167,9 @@ class CVM : public IVM,
   // The instructions' common roads (InstructionAppel.cpp).
   void __LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace);
   void __LibCallMultiProduit(bool bTrace);
+  // The oldest code's procedure call by identifier, rewritten into a fast
+  // call at its first run (InstructionVersion7.cpp).
+  void __C07_Call(bool bResultat);
   void __AppelProcDirect(int eForme);
   // The failure of a call instruction reported (level 2 raised to 3).
   void __RapporteErreurAppel();

@@ -378,3 +378,77 @@ TEST_F(vmTraitementDiffere, ARequestWhoseMachineIsGoneIsNotASuccess) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// ---- Version-7 calls -------------------------------------------------------------------------------
+
+class InstructionVersion7 : public vmTraitementDiffere {
+ protected:
+  // A first call of (0x308, 0x10008) whose result is used or not.
+  static std::vector<u8> CodeAppel(u8 nOpcode, u32 nId, u32 nTraitement) {
+    std::vector<u8> v{nOpcode};
+    for (u32 w : {nId, 0u, nTraitement}) {
+      for (int i = 0; i < 4; ++i) v.push_back(static_cast<u8>(w >> (8 * i)));
+    }
+    return v;
+  }
+  // Runs the handler of the instruction at the start of the code.
+  void Execute(test::CTraitementTest& clCode, CCodeExec* pclFrame) {
+    u8* pby = const_cast<u8*>(clCode->pbyGetCode());
+    pclFrame->m_pbyCode = pby + 1;
+    gpTabInst_7[pby[0]].load()(m_vm.pcl());
+  }
+};
+
+TEST_F(InstructionVersion7, ACallRewritesItselfIntoAFastCallThatRunsWithoutLookup) {
+  const u8 nCall = static_cast<u8>(nChercheOpcode(GENERATION_7, "Inst_C07_Call"));
+  const u8 nVCall = static_cast<u8>(nChercheOpcode(GENERATION_7, "Inst_C07_VCall"));
+  const u8 nFast = static_cast<u8>(nChercheOpcode(GENERATION_7, "Inst_C07_FastCall"));
+  for (const u8 nOp : {nCall, nVCall}) {
+    m_stTrace.tabNoms.clear();
+    test::CTraitementTest clCode(100, CodeAppel(nOp, 0x308, 0x10008));
+    CCodeExec* pclFrame = clCode.pclFrame();
+    ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+    EmpileAppel({});
+    Execute(clCode, pclFrame);
+    const u8* pby = clCode->pbyGetCode();
+    EXPECT_EQ(pby[0], nFast);
+    EXPECT_EQ(pby[5], nOp == nCall ? 1 : 0);  // the result flag
+    EXPECT_EQ(pclFrame->m_pbyCode, pby + 13);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nOp == nCall ? 1 : 0);
+    m_vm->DepileVersNiveau(0);
+    // Again: the fast call, same description.
+    EmpileAppel({});
+    Execute(clCode, pclFrame);
+    EXPECT_EQ(pclFrame->m_pbyCode, pby + 13);
+    EXPECT_EQ(m_stTrace.tabNoms, (std::vector<std::wstring>{L"ORDINAIRE", L"ORDINAIRE"}));
+    m_vm->DepileVersNiveau(0);
+    m_vm->__AfterRun();
+  }
+}
+
+TEST_F(InstructionVersion7, AnUnknownTreatmentIs1052AndLeavesTheCodeUnchanged) {
+  const u8 nCall = static_cast<u8>(nChercheOpcode(GENERATION_7, "Inst_C07_Call"));
+  test::CTraitementTest clCode(100, CodeAppel(nCall, 0x399, 0x10008));
+  const std::vector<u8> vAvant(clCode->pbyGetCode(), clCode->pbyGetCode() + 13);
+  CCodeExec* pclFrame = clCode.pclFrame();
+  ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+  EmpileAppel({});
+  Execute(clCode, pclFrame);
+  // Reported as an execution error (unhandled: the program ends with it).
+  bool bVu = m_vm->pclGetErreur()->nGetUserErrorCode() == ERR_VM_PROCEDURE_INTROUVABLE;
+  for (const auto& st : m_env.m_clMain.m_tabFinProgrammeErreur) bVu = bVu || st.first == ERR_VM_PROCEDURE_INTROUVABLE;
+  for (const auto& st : m_env.m_clMain.m_tabAffichage) bVu = bVu || st.nErreur == ERR_VM_PROCEDURE_INTROUVABLE;
+  EXPECT_TRUE(bVu);
+  EXPECT_EQ(std::vector<u8>(clCode->pbyGetCode(), clCode->pbyGetCode() + 13), vAvant);
+  EXPECT_TRUE(m_stTrace.tabNoms.empty());
+  m_vm->DepileVersNiveau(0);
+  m_vm->__AfterRun();
+  m_vm->pclGetErreur()->RAZ();
+  m_vm->RAZ();
+}
+
+}  // namespace
+}  // namespace vj
