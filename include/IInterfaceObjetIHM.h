@@ -3,8 +3,9 @@
 // and writes a property by number of a window control given by its handle
 // (IObjetAPCodeOBJ::vpGetHandle), through a dynamic value. False when the
 // component refuses. It also learns alphabet and language changes, closes
-// every window when the application asks, and opens the machine's own
-// windows (the exception, error and assertion windows) by name.
+// every window when the application asks, opens the machine's own windows
+// (the exception, error and assertion windows) by name, and starts and
+// stops the platform timers of the machine's timers.
 #pragma once
 
 namespace vj {
@@ -57,6 +58,12 @@ class IInterfaceObjetIHM {
   // and after the exception window).
   virtual void vSetFenetreParente(void* /*hParent*/) {}
   virtual void vNotifieAffichage(int /*nCode*/) {}
+  // Starts a platform timer of nPeriodeMs milliseconds for a timer of the
+  // machine (pTimer, handed back when it fires; nFlags bit 1 asks for the
+  // alternative start); its handle, null when it cannot start.
+  virtual void* vhDemarreTimer(void* /*pTimer*/, unsigned int /*nPeriodeMs*/, int /*nFlags*/) { return nullptr; }
+  // Stops a platform timer.
+  virtual void vArreteTimer(void* /*hTimer*/) {}
 
  protected:
   ~IInterfaceObjetIHM() = default;

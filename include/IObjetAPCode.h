@@ -94,6 +94,9 @@ class IObjetAPCode {
   // null when none).
   virtual unsigned long long vqwGetIdCode() { return 0; }
   virtual ISurchargeTraitement* vpiGetSurchargeTraitement() { return nullptr; }
+  // The handle of the object's window in the user-interface component; 0
+  // when it has none. A window closed and opened again gets a new handle.
+  virtual unsigned int vnGetHandleFenetre() { return 0; }
 
  protected:
   ~IObjetAPCode() = default;

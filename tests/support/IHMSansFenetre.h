@@ -99,6 +99,14 @@ class CNoeudIHM {
 
   int nGetRef() const { return m_nRef; }
   void Meurt() { m_bVivant = false; }
+  // A window is closed (no handle), or opened again under a new handle.
+  void Ferme() { m_bVivant = false; }
+  void Rouvre() {
+    m_bVivant = true;
+    m_nHandle = ++s_nDernierHandle;
+  }
+  unsigned int m_nHandle = ++s_nDernierHandle;     // its window handle (a new one at each opening)
+  static inline unsigned int s_nDernierHandle = 0;
   void Refuse(int nPropriete) { m_tabRefus.insert(nPropriete); }
   void SetPropriete(int nPropriete, const CAny& cl) { m_tabProprietes[nPropriete] = cl; }
   const CAny* pclGetPropriete(int nPropriete) const {
@@ -199,6 +207,7 @@ class TObjetIHM : public I, public CNoeudIHM {
     return m_piObjetBase;
   }
   bool vbVivant() override { return m_bVivant; }
+  unsigned int vnGetHandleFenetre() override { return m_bVivant ? m_nHandle : 0; }
   unsigned short vwGetTypeReelPropriete(int nPropriete) override {
     auto it = m_tabTypeReel.find(nPropriete);
     return it != m_tabTypeReel.end() ? it->second : 0;
@@ -647,6 +656,37 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     return m_nReponseAlphabet;
   }
   void vFermeTouteFenetre() override { ++m_nFermetures; }
+
+  // ---- Timers: each start is kept; Declenche fires one as the platform
+  // would after its period (the machine's period times ten, in ms).
+  struct STTimer {
+    void* pTimer;              // the machine's timer
+    unsigned int nPeriodeMs;
+    int nFlags;
+    bool bActif = true;
+  };
+  void* vhDemarreTimer(void* pTimer, unsigned int nPeriodeMs, int nFlags) override {
+    if (m_bRefuseTimer) return nullptr;
+    m_tabTimers.push_back({pTimer, nPeriodeMs, nFlags});
+    return reinterpret_cast<void*>(m_tabTimers.size());
+  }
+  void vArreteTimer(void* hTimer) override {
+    const auto i = reinterpret_cast<std::size_t>(hTimer);
+    if (i >= 1 && i <= m_tabTimers.size()) m_tabTimers[i - 1].bActif = false;
+  }
+  // Fires the i-th timer started (0 the first) when it still runs; false
+  // when it does not or the machine refused the run.
+  bool bDeclencheTimer(std::size_t i, signed char* pbExecute = nullptr, CXError* pclErreur = nullptr) {
+    if (i >= m_tabTimers.size() || !m_tabTimers[i].bActif) return false;
+    return CMainVM::s_bDeclencheTimer(m_tabTimers[i].pTimer, pclErreur, pbExecute);
+  }
+  int nGetNbTimerActif() const {
+    int n = 0;
+    for (const STTimer& st : m_tabTimers) n += st.bActif ? 1 : 0;
+    return n;
+  }
+  std::vector<STTimer> m_tabTimers;
+  bool m_bRefuseTimer = false;                      // the platform refuses to start timers
 
   int m_nAppels = 0;  // calls through the object interface
   std::vector<std::pair<int, int>> m_tabAlphabets;  // alphabets given (alphabet, sub-value)

@@ -207,9 +207,11 @@ CVM::~CVM() {
   if (m_pclInstanceElement != nullptr && m_pclInstanceElement->pclGetVM() == this) delete m_pclInstanceElement;
   m_pclInstanceElement = nullptr;
   // 5.
+  // Its timers cannot run any more.
+  if (gpclMainVM != nullptr) gpclMainVM->ArreteListeTimer(&m_clListeTimer, this);
   m_clListeTimer.ArreteTout();
   m_clStockage.Vide();
-  m_listeTraitementDiffere.DeleteAll();
+  __VideTraitementDiffere();
   m_listeObjet1.DeleteAll();
   m_listeObjet2.DeleteAll();
   // 6.

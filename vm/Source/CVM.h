@@ -82,6 +82,7 @@ class CElementExecution;
 class CContexteGlobalClient;
 class ILocalisation;
 class CDelegue;
+class CDelegueTraitementParametre;
 class IInfoTraitement;
 class ICDescriptionMethode;
 class IAppelMethode;
@@ -432,6 +433,7 @@ class CVM : public IVM,
   IObjetAPCode* piGetObjetElement() const { return m_piObjetElement; }
   void SetObjetElement(IObjetAPCode* pi) { m_piObjetElement = pi; }
   IObjetAPCode* piGetObjetAPCode() const { return m_piObjetAPCode; }
+  void SetObjetAPCode(IObjetAPCode* pi) { m_piObjetAPCode = pi; }
   IObjetAPCode* piGetObjetAPCodeOrigine() const { return m_piObjetAPCodeOrigine; }
   CCodeExec* pclGetCodeExec() const { return m_pclCodeExec; }
   u32 nGetVersionCode() const { return m_nVersionCode; }
@@ -559,10 +561,32 @@ class CVM : public IVM,
   // declares as such; false with the error set when it cannot be entered.
   bool bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement);
   void FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement);
-  // Saves / restores the context around an entry from outside; false (error
-  // set) past kNB_SAUVE_CONTEXTE_MAX saved contexts.
+  // Saves / restores the context around an entry from outside. The block
+  // keeps the kind of the entry and a pointer that describes it (kSAUVE_*),
+  // so that a refused save can list the chain. Past kNB_SAUVE_CONTEXTE_MAX
+  // saved contexts: false, user error 1058 with the source line, the
+  // entry's description and those of the newest 20 blocks; nothing
+  // changes.
+  static constexpr int kSAUVE_EXECUTION_LE = 0;
+  static constexpr int kSAUVE_FIN_INITIALISATION = 1;
+  static constexpr int kSAUVE_APPEL_KL = 2;
+  static constexpr int kSAUVE_APPEL_KL_REQUETE = 3;
+  static constexpr int kSAUVE_EXECUTION_CODE = 4;         // info: the frame
+  static constexpr int kSAUVE_CALLBACK = 5;               // info: the treatment
+  static constexpr int kSAUVE_EXCEPTION = 6;              // info: the frame
+  static constexpr int kSAUVE_ERREUR = 7;                 // info: the frame
+  static constexpr int kSAUVE_EXTERNE = 8;
+  static constexpr int kSAUVE_EXECUTION_TRAITEMENT = 9;   // info: the description
+  static constexpr int kSAUVE_EXECUTION_PROCEDURE = 10;   // info: the description
+  static constexpr int kSAUVE_EVALUATION_DEBOGUEUR = 11;
+  static constexpr int kSAUVE_PROCEDURE_STOCKEE = 12;
+  static constexpr int kLIGNE_SAUVE_CONTEXTE = 9067;
+  static constexpr int kNB_INFO_CONTEXTE_MAX = 20;        // blocks described by a refused save
   bool __bSauveContexte(int nMode, void* pParametre);
   void __RestaureContexte();
+  void RestaureContexte() { __RestaureContexte(); }
+  // The debug line that describes one saved entry, added to m_clErreur.
+  void __AjouteInfoContexte(int nType, void* pInfo);
 
   // ---- Parameters of calls (vmParametre.cpp). The call block: see
   // CParametrePile.h.
@@ -1199,6 +1223,9 @@ class CVM : public IVM,
   // The instructions' common roads (InstructionAppel.cpp).
   void __LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace);
   void __LibCallMultiProduit(bool bTrace);
+  // The oldest code's procedure call by identifier, rewritten into a fast
+  // call at its first run (InstructionVersion7.cpp).
+  void __C07_Call(bool bResultat);
   void __AppelProcDirect(int eForme);
   // The failure of a call instruction reported (level 2 raised to 3).
   void __RapporteErreurAppel();
@@ -1525,9 +1552,64 @@ class CVM : public IVM,
   void TermineVariable(CVM* pclVM);
   bool bLibereVariable(CGestVar* pclGestVar);
   void FinInitialisation() override;
-  // Runs the deferred treatments of a kind waiting on the machine; true.
-  // (The deferred treatments come with the timers.)
-  bool bExecuteTraitementDiffere(int nGenre);
+  // ---- Deferred procedures and timers (vmTraitementDiffere.cpp).
+  // A procedure with an automatic-procedure word (its settings' mode bits,
+  // filtered by ms_nFiltreAutomatisme) does not run where it is called: it
+  // is queued on a deferred list (bit 2: list 0, the end of the current
+  // treatment; bit 3: list 1, the end of the current event), started on a
+  // timer (bit 1, the settings' period), on a thread (bit 0) or handed to
+  // the main thread (bit 5). Lists 0 to 2 are drained at the drain points
+  // (after a procedure call: 0; after a run by identifier: 0 and 1; at the
+  // end of an initialisation: 0 to 2). A frame has a list 0 of its own,
+  // moved onto the machine's at the end of its run.
+  static constexpr u32 kAUTOMATISME_THREAD = 0x1;
+  static constexpr u32 kAUTOMATISME_TIMER = 0x2;
+  static constexpr u32 kAUTOMATISME_FIN_TRAITEMENT = 0x4;
+  static constexpr u32 kAUTOMATISME_FIN_EVENEMENT = 0x8;
+  static constexpr u32 kAUTOMATISME_TIMER_IMMEDIAT = 0x10;  // not from a timer: the call runs at once
+  static constexpr u32 kAUTOMATISME_THREAD_PRINCIPAL = 0x20;
+  static constexpr int kNB_LISTE_DIFFERE = 3;
+  static constexpr int kMODE_TIMER_AUTOMATISME = 3;
+  // List k (k = 0: the current frame's when there is one).
+  CTZList<CZList>* __pclGetListeTraitementDiffere(int nListe);
+  // Queues a call of the description whose n parameters lie below the
+  // count slot on top of the stack (copied with their own references);
+  // bDepile: the call block (n + 2 slots) leaves the stack. False with
+  // m_clErreur filled when the parameters cannot be kept.
+  bool __bAjouteTraitementDiffere(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
+                                  int nListe, signed char bDepile, CVM* pclVMCible);
+  // Drains lists 0 to nListeMax in their order; calls queued meanwhile wait
+  // for the next drain; a call whose machine is gone (2) is skipped, a call
+  // whose class instance is being destroyed does nothing. False at the
+  // first failure, the calls not run deleted.
+  bool bExecuteTraitementDiffere(int nListeMax);
+  bool __bExecuteTraitementDiffere(CDelegueTraitementParametre* pclDelegue);
+  bool __bExecuteTraitementDiffereEffectif(CDelegueTraitementParametre* pclDelegue);
+  // Deletes every pending call of the machine's three lists.
+  void __VideTraitementDiffere();
+  // Starts a timer for an automatic timer procedure (its call block on
+  // top of the stack, then gone): 0 failure, 1 started, 2 run the call now.
+  int __nLanceExecutionTimer(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, unsigned int nExtra,
+                             int nNbParam, unsigned int nPeriode, CVM* pclVMCible);
+  // The language's timer functions: the procedure of that name on a timer
+  // of the period (hundredths of a second) under the number (any free one
+  // with kNUMERO_TIMER_LIBRE); the number, 0 on failure.
+  int nSetTimer(const wchar_t* pszNom, int nPeriode, int nNumero, CXError* pclErreur, int nMode);
+  // The user-interface component's call when a timer fires (n parameter
+  // slots may lie on the stack): *pbExecute says whether the treatment ran.
+  bool bExecuteTimer(void* pclInfoTimer, CXError* pclErreur, int nNbParam, signed char* pbExecute);
+  // Ends the automatic behaviour of the procedure of that name: its queued
+  // calls deleted, its timers stopped (its timer number -1), its threads
+  // ended; false when it cannot be found. Without a name: the current
+  // frame's automatic flag only.
+  bool bFinAutomatismeProcedure(const wchar_t* pszNom, CXError* pclErreur);
+  bool bFinAutomatismeProcedure(CXError* pclErreur);
+  // Starts the procedure on a thread of its own (the threads' home, through
+  // the main machine); the parameters on top of the stack stay.
+  bool __bThreadExecuteAnonyme(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam, int nOption);
+  // Links the description to its loaded treatment (the own context's code
+  // block) when it is not yet; nothing when the code cannot be loaded.
+  void __ChargeTraitement(CCodeInfo* pclInfo);
   // Empties the object cache.
   void Termine();
   // The machines of the external threads: each gets mode 14 (run flag
@@ -2347,7 +2429,9 @@ class CVM : public IVM,
   u8 m_bRetourUtilisateur = 1;              // the user return is still allowed
   unsigned long m_nValeurPilotage = 0;      // kept from the last piloting callback
   CContexteElement* m_pclContexteElement = nullptr;  // owned (claimed from the main machine's list)
-  CTZListDelete<CZList> m_listeTraitementDiffere;  // deferred treatments (owned)
+  CTZListDelete<CZList> m_listeTraitementDiffere;  // deferred treatments (owned): list 0
+  CTZListDelete<CZList> m_listeTraitementDiffere1;  // list 1 (end of the event)
+  CTZListDelete<CZList> m_listeTraitementDiffere2;  // list 2 (end of an initialisation)
   CTZListDelete<CZList> m_listeObjet1;      // owned objects, deleted with the machine
   CTZListDelete<CZList> m_listeObjet2;
   CVM* m_pclVMSuivante = nullptr;           // the process-wide list

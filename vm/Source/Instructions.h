@@ -117,8 +117,8 @@
 // InstructionVersion7.cpp: the calls, exceptions, resources, objects and
 // loops of code of version 102 and below.
 #define VJ_INSTRUCTIONS_VERSION7(X) \
-  X(Inst_C07_Dup, A) X(InstEx_C07_StdCall, A) X(InstEx_C07_VStdCall, A) \
-  X(Inst_C07_Call, A) X(Inst_C07_VCall, A) X(Inst_C07_NewStruct, A) \
+  X(Inst_C07_Dup, A) X(InstEx_C07_StdCall, C) X(InstEx_C07_VStdCall, C) \
+  X(Inst_C07_Call, C) X(Inst_C07_VCall, C) X(Inst_C07_NewStruct, A) \
   X(Inst_C07_POOPushAncestor, A) X(Inst_C07_NewObj, A) X(Inst_C07_VExCall, A) \
   X(Inst_C07_ExCall, A) X(Inst_C07_BeginExcepLoc, A) X(Inst_C07_BeginExcepGlo, A) \
   X(Inst_C07_PropageExcep, A) X(Inst_C07_BeginExcep, A) X(Inst_C07_EndExcep, A) \
@@ -129,7 +129,7 @@
   X(Inst_C07_ForAll_HFiltre, A) X(Inst_C07_ForAll_HLS, A) X(Inst_C07_ForLocalIntInit_Ancien, A) \
   X(Inst_C07_LocalRes, A) X(Inst_C07_GlobalRes, A) X(Inst_C07_EnterException, A) \
   X(Inst_C07_LeaveException, A) X(Inst_C07_AutomStoCall, A) X(Inst_C07_OLEVarLoc, A) \
-  X(Inst_C07_OLEVarFen, A) X(Inst_C07_FastCall, A) X(Inst_C07_ActiveCode, A) \
+  X(Inst_C07_OLEVarFen, A) X(Inst_C07_FastCall, C) X(Inst_C07_ActiveCode, A) \
   X(Inst_C07_GetFoncAdr, A)
 
 // InstructionVersion8.cpp: procedure and library calls (with their traced

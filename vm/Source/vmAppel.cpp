@@ -68,11 +68,6 @@ bool CVM::s_bAutomatique(const CCodeInfo* pclInfo) {
   return (pclInfo->m_dwFlags & kMASQUE_AUTOMATISME & static_cast<u32>(ms_nFiltreAutomatisme)) != 0;
 }
 
-int CVM::__nAppelProcedureDifferee(CManipuleInstance*, const CCodeInfo*, int, signed char, CVM*) {
-  // The deferred lists, the timers and the threads of automatic procedures
-  // are the deferred treatments' own; without them the call runs now.
-  return 2;
-}
 
 // ---- Lookup by name ------------------------------------------------------------------------
 

@@ -755,6 +755,8 @@ namespace {
 // The places of the internal errors of a delegate's machine.
 constexpr int kLIEU_VME_PRINCIPAL = 156;
 constexpr int kLIEU_VME_AUTRE_THREAD = 157;
+// A request to the main thread whose machine is no longer valid.
+constexpr int kLIEU_VME_CIBLE_INVALIDE = 158;
 
 // The machine that runs a delegate for a caller: 0 found, 2 nothing to
 // run, another value refused (its answer).
@@ -917,7 +919,15 @@ void CVM::s_ActionThreadPrincipal(int nAction, void* pParametre) {
   if (nAction != CMainVM::kACTION_CROSS_THREAD || pParametre == nullptr) return;
   auto* pclRequete = static_cast<CExecuteCrossThread*>(pParametre);
   CVM* pclVM = pclRequete->pclGetVMCible();
-  if (pclVM != nullptr && pclVM->bValide()) pclVM->__ExecuteCrossThread(pclRequete);
+  if (pclVM != nullptr && pclVM->bValide()) {
+    pclVM->__ExecuteCrossThread(pclRequete);
+  } else {
+    // Nothing ran: the worker must not take it for a success.
+    _CXErrorModule0 clErreur;
+    RemplitErreurInterne(&clErreur, kLIEU_VME_CIBLE_INVALIDE, CDelegue::VME_AUCUNE);
+    clErreur.AddDebugMessagePrintf(L"RVME = %d", static_cast<int>(CDelegue::VME_AUCUNE));
+    pclRequete->SignaleErreurNonFatale(&clErreur);
+  }
   pclRequete->FinExecution();
 }
 

@@ -10,6 +10,7 @@
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/context/CContexteElement.h"
@@ -251,15 +252,68 @@ CBlocMemoire& CVM::__clGetBlocMemoire() {
 
 // ---- Saved contexts ----------------------------------------------------------------
 
-bool CVM::__bSauveContexte(int, void*) {
+namespace {
+// A saved context: the registers, then the kind of the entry and the
+// pointer that describes it.
+struct STBlocSauveContexte : STContexteVM {
+  int nType = 0;
+  void* pInfo = nullptr;
+};
+}  // namespace
+
+void CVM::__AjouteInfoContexte(int nType, void* pInfo) {
+  auto nom = [](const wchar_t* psz) { return psz != nullptr ? psz : L""; };
+  auto nomFrame = [&](void* p) -> const wchar_t* {
+    auto* pclFrame = static_cast<CCodeExec*>(p);
+    if (pclFrame == nullptr) return L"";
+    pclFrame->vLoadDebugInfo();
+    return nom(pclFrame->vpszGetNomInterneCode());
+  };
+  auto nomInfo = [&](void* p) { return p != nullptr ? nom(static_cast<const CCodeInfo*>(p)->m_clNom.pszGet()) : L""; };
+  switch (nType) {
+    case kSAUVE_EXECUTION_LE: m_clErreur.AddDebugMessageNoFormat(L"Execution LE"); break;
+    case kSAUVE_FIN_INITIALISATION: m_clErreur.AddDebugMessageNoFormat(L"Fin Initialisation"); break;
+    case kSAUVE_APPEL_KL: m_clErreur.AddDebugMessageNoFormat(L"Appel KL"); break;
+    case kSAUVE_APPEL_KL_REQUETE: m_clErreur.AddDebugMessageNoFormat(L"Appel KL Requete"); break;
+    case kSAUVE_EXECUTION_CODE: m_clErreur.AddDebugMessagePrintf(L"Execution code : %s", nomFrame(pInfo)); break;
+    case kSAUVE_CALLBACK:
+      m_clErreur.AddDebugMessagePrintf(
+          L"Execution callback : %s", pInfo != nullptr ? nom(static_cast<const CCodeTraitement*>(pInfo)->pszGetNom()) : L"");
+      break;
+    case kSAUVE_EXCEPTION:
+      m_clErreur.AddDebugMessagePrintf(L"Execution traitement exception : %s", nomFrame(pInfo));
+      break;
+    case kSAUVE_ERREUR: m_clErreur.AddDebugMessagePrintf(L"Execution traitement erreur : %s", nomFrame(pInfo)); break;
+    case kSAUVE_EXTERNE: m_clErreur.AddDebugMessageNoFormat(L"Execution externe"); break;
+    case kSAUVE_EXECUTION_TRAITEMENT: m_clErreur.AddDebugMessagePrintf(L"Execution traitement : %s", nomInfo(pInfo)); break;
+    case kSAUVE_EXECUTION_PROCEDURE: m_clErreur.AddDebugMessagePrintf(L"Execution procedure : %s", nomInfo(pInfo)); break;
+    case kSAUVE_EVALUATION_DEBOGUEUR: m_clErreur.AddDebugMessageNoFormat(L"Evaluation debogueur"); break;
+    case kSAUVE_PROCEDURE_STOCKEE: m_clErreur.AddDebugMessageNoFormat(L"Execution procedure stockee"); break;
+    default: m_clErreur.AddDebugMessagePrintf(L"Contexte %d", nType); break;
+  }
+}
+
+bool CVM::__bSauveContexte(int nType, void* pInfo) {
+  // 1.
   if (m_nNbSauveContexte >= kNB_SAUVE_CONTEXTE_MAX) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
-    m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_LIMITE_EXECUTION);
+    m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_SAUVE_CONTEXTE);
+    m_clErreur.AddDebugMessageNoFormat(L"Probleme d'empilement de messages Windows (prises/pertes de focus, ...)");
+    __AjouteInfoContexte(nType, pInfo);
+    int n = 0;
+    for (auto* pBloc = static_cast<const STBlocSauveContexte*>(m_pSauveContexte);
+         pBloc != nullptr && n < kNB_INFO_CONTEXTE_MAX; pBloc = static_cast<const STBlocSauveContexte*>(pBloc->m_pSauveContexte), ++n) {
+      __AjouteInfoContexte(pBloc->nType, pBloc->pInfo);
+    }
     return false;
   }
-  void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteVM));
+  // 2.
+  void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STBlocSauveContexte));
   if (pBloc == nullptr) throw std::bad_alloc();
-  ::new (pBloc) STContexteVM(static_cast<const STContexteVM&>(*this));
+  auto* pstBloc = ::new (pBloc) STBlocSauveContexte();
+  static_cast<STContexteVM&>(*pstBloc) = static_cast<const STContexteVM&>(*this);
+  pstBloc->nType = nType;
+  pstBloc->pInfo = pInfo;
   m_pSauveContexte = pBloc;
   ++m_nNbSauveContexte;
   if (m_pclThread != nullptr) {

@@ -281,7 +281,6 @@ void CVM::FinInitialisation() {
   Release();
 }
 
-bool CVM::bExecuteTraitementDiffere(int) { return true; }
 
 void CVM::Termine() { __CacheVideObjet(); }
 

@@ -116,6 +116,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CActionErreur* m_pclActionException = nullptr;  // head of the exception choices (owned, innermost first)
   CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
+  u8 m_bProcedureAutomatique = 1;                 // cleared when the procedure's automatism ends
   u8 m_bProcedureErreur = 0;                      // the frame runs its error procedure
   // The instance whose method the frame runs (none for a procedure): the
   // machine copies the caller's holder into it before the run; what it

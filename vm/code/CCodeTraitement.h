@@ -203,6 +203,25 @@ class CCodeTraitement {
   // the error filled (1004 for a number out of range or a bad record).
   CCodeInfo* pclGetProcedureInterne(u32 n, CXError* pclErreur);
 
+  // The descriptions that the oldest code's procedure calls found, once
+  // rewritten into fast calls: the rewritten instruction keeps a 4-byte
+  // index into this table (a description pointer does not fit in it).
+  // Safe between threads; an entry never moves nor goes while the
+  // treatment lives. The index of a description (added once); null for an
+  // index out of the table.
+  u32 nIndexeInfoAppel(CCodeInfo* pclInfo) {
+    const std::lock_guard<std::mutex> cl(m_clVerrouInfoAppel);
+    for (std::size_t i = 0; i < m_tabInfoAppel.size(); ++i) {
+      if (m_tabInfoAppel[i] == pclInfo) return static_cast<u32>(i);
+    }
+    m_tabInfoAppel.push_back(pclInfo);
+    return static_cast<u32>(m_tabInfoAppel.size() - 1);
+  }
+  CCodeInfo* pclGetInfoAppel(u32 n) {
+    const std::lock_guard<std::mutex> cl(m_clVerrouInfoAppel);
+    return n < m_tabInfoAppel.size() ? m_tabInfoAppel[n] : nullptr;
+  }
+
   // State bit 1: built to run code at once.
   static constexpr u32 kETAT_DEBUG = 0x1;
   static constexpr u32 kETAT_CODE_IMMEDIAT = 0x2;
@@ -215,6 +234,8 @@ class CCodeTraitement {
   ~CCodeTraitement();
 
  private:
+  std::mutex m_clVerrouInfoAppel;
+  std::vector<CCodeInfo*> m_tabInfoAppel;  // not owned
   struct STLigne {
     u32 nLigne;
     u32 nOffset;

@@ -1,6 +1,13 @@
 #include "vm/code/CDelegue.h"
 
+#include <cstdlib>
+#include <new>
+
+#include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
@@ -10,10 +17,41 @@
 
 namespace vj {
 
-CDelegue::CDelegue(CInstanceElement* pclElement, u32 nFlags) : m_pclElement(pclElement), m_nFlags(nFlags) {}
+CDelegue::CDelegue(CInstanceElement* pclElement, u32 nFlags) : m_pclElement(pclElement), m_nFlags(nFlags) {
+  if (m_pclElement != nullptr) {
+    const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
+    m_pclElement->clGetListeDelegue().Ajoute(this);
+  }
+}
 
 CDelegue::~CDelegue() {
+  {
+    const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
+    CListeDelegue::Detache();
+  }
   if (m_pclInstance != nullptr) CKLClass::s_bLibereInstance(m_pclInstance, 0, nullptr);
+}
+
+void CDelegue::vSignaleLiberationElement(CVM* pclVM) {
+  CInstanceElement* pclProjet = nullptr;
+  if ((m_nFlags & kFLAG_CONTEXTE_GLOBAL) != 0 && m_pclInfo != nullptr && m_pclInfo->bContexteGlobal(true) &&
+      pclVM != nullptr && pclVM->pclGetContexteExecution() != nullptr) {
+    CVM* pclVMProjet = pclVM->pclGetContexteExecution()->pclGetVMProjet();
+    if (pclVMProjet != nullptr) pclProjet = pclVMProjet->pclGetInstanceElement();
+  }
+  if (m_pclInstance != nullptr) {
+    CInstanceClasse* pcl = m_pclInstance;
+    m_pclInstance = nullptr;
+    CKLClass::s_bLibereInstance(pcl, 0, nullptr);
+  }
+  const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
+  CListeDelegue::Detache();
+  if (pclProjet != nullptr && pclProjet != m_pclElement) {
+    m_pclElement = pclProjet;
+    pclProjet->clGetListeDelegue().Ajoute(this);
+  } else {
+    m_pclElement = nullptr;
+  }
 }
 
 const wchar_t* CDelegue::vpszGetNom() const {
@@ -32,6 +70,65 @@ void CDelegue::SetInstance(CInstanceClasse* pclInstance) {
 
 int CDelegue::vnPreparePile(CSLevel*) { return 0; }
 
+// ---- Saved parameters ------------------------------------------------------------
+
+CDelegueTraitementParametre::~CDelegueTraitementParametre() { __Libere(); }
+
+void CDelegueTraitementParametre::__Libere() {
+  for (int i = 0; i < m_nNbSauve; ++i) m_pclSauve[i].PurgeEtVide(nullptr);
+  std::free(m_pclSauve);
+  m_pclSauve = nullptr;
+  m_nNbSauve = 0;
+}
+
+bool CDelegueTraitementParametre::bSauveParametre(CSLevel* pclParam, int nNbParam, CVM* pclVM, CXError* pclErreur) {
+  __Libere();
+  if (nNbParam <= 0) return true;
+  auto* tab = static_cast<CSLevel*>(std::calloc(static_cast<std::size_t>(nNbParam), sizeof(CSLevel)));
+  if (tab == nullptr) throw std::bad_alloc();
+  int n = 0;
+  for (; n < nNbParam; ++n) {
+    CSLevel* p = ::new (&tab[n]) CSLevel();
+    p->Copie(&pclParam[n]);
+    if (!p->bPrepareObjetOuValeur(pclVM, pclErreur, 0, nullptr)) break;
+  }
+  if (n < nNbParam) {
+    ++n;  // the slot that failed holds its copy too
+    for (int i = 0; i < n; ++i) tab[i].PurgeEtVide(pclVM);
+    std::free(tab);
+    return false;
+  }
+  m_pclSauve = tab;
+  m_nNbSauve = nNbParam;
+  return true;
+}
+
+int CDelegueTraitementParametre::vnPreparePile(CSLevel* pclDestination) {
+  const int n = m_nNbSauve;
+  for (int i = 0; i < n; ++i) pclDestination[i].Take(&m_pclSauve[i]);
+  std::free(m_pclSauve);
+  m_pclSauve = nullptr;
+  m_nNbSauve = 0;
+  return n;
+}
+
+int CDelegueTraitementParametre::nCopiePile(CSLevel* pclDestination) const {
+  for (int i = 0; i < m_nNbSauve; ++i) pclDestination[i].Copie(&m_pclSauve[i]);
+  return m_nNbSauve;
+}
+
+bool CDelegueTraitementDiffere::bExecutionDifferee(const CCodeInfo* pclInfo, u32 nRepetition, int nNbParam,
+                                                   CSLevel* pclParam, CVM* pclVM, CXError* pclErreur) {
+  if (!bSauveParametre(pclParam, nNbParam, pclVM, pclErreur)) return false;
+  m_pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  if (pclInfo != nullptr) {
+    m_nIdElement = pclInfo->m_qwIdObjet;
+    m_nTraitement = pclInfo->m_dwIdCode;
+  }
+  m_nNbRepetition = nRepetition;
+  return true;
+}
+
 CDelegueProcedureInterne::CDelegueProcedureInterne(CInstanceElement* pclElement, u32 nFlags, CCodeInfo* pclInfo,
                                                    CCodeExec* pclParent)
     : CDelegue(pclElement, nFlags), m_pclParent(pclParent) {
@@ -41,6 +138,16 @@ CDelegueProcedureInterne::CDelegueProcedureInterne(CInstanceElement* pclElement,
     m_nTraitement = pclInfo->m_dwIdCode;
   }
   if (m_pclParent != nullptr) m_pclParent->Capture();
+}
+
+void CDelegueProcedureInterne::vSignaleLiberationElement(CVM* pclVM) {
+  if (m_pclParent != nullptr) {
+    CCodeExec* pcl = m_pclParent;
+    m_pclParent = nullptr;
+    pcl->LibereVariableLocale(pcl->m_pclVM);
+    pcl->Release();
+  }
+  CDelegue::vSignaleLiberationElement(pclVM);
 }
 
 CDelegueProcedureInterne::~CDelegueProcedureInterne() {

@@ -8,10 +8,15 @@
 //
 // What the machine's calls use of it is here: the identity of the treatment,
 // its parent frame (internal procedures), its repetition count (timers), the
-// parameters it saved (deferred runs) and the machine on which it must run
-// (eGetVMExecution). The lists of an element's delegates, the deferred and
-// timer delegates and the interface faces come with the delegates' own home
-// and extend this class.
+// parameters it saved (deferred runs and timers) and the machine on which it
+// must run (eGetVMExecution).
+//
+// Every delegate is linked into the list of its element instance (its
+// CListeDelegue node, changed under CMainVM::ms_stSectionCritiqueListeVM
+// while several threads run). When the element is freed it tells each
+// delegate (vSignaleLiberationElement): a treatment of the global context
+// moves to the project's element and stays valid; any other delegate loses
+// its element and becomes invalid (bValide false, nothing runs it).
 //
 // Reference counted (atomic): made with one reference, deleted at the last
 // Release.
@@ -21,6 +26,7 @@
 
 #include "include/IAppelMethode.h"
 #include "util/platform/VJTypes.h"
+#include "vm/utilities/CZList.h"
 
 namespace vj {
 
@@ -30,10 +36,16 @@ class CInstanceClasse;
 class CInstanceElement;
 class CSLevel;
 class CThread;
+class CXError;
 class CVM;
 class IObjetAPCode;
 
-class CDelegue : public IAppelMethode {
+// The node that links a delegate into its element instance's list.
+class CListeDelegue : public CZList {};
+// The node that links a deferred delegate into a deferred list.
+class CListeTraitementDiffere : public CZList {};
+
+class CDelegue : public IAppelMethode, public CListeDelegue {
  public:
   static constexpr u32 kFLAG_CODE = 0x1;              // the treatment has code or its own data
   static constexpr u32 kFLAG_CONTEXTE_GLOBAL = 0x2;   // may run on the calling machine of the same project
@@ -56,6 +68,16 @@ class CDelegue : public IAppelMethode {
   CInstanceClasse* pclGetInstance() const { return m_pclInstance; }
   CInstanceElement* pclGetElement() const { return m_pclElement; }
   u32 nGetFlags() const { return m_nFlags; }
+  // An element instance is set.
+  bool bValide() const { return m_pclElement != nullptr; }
+  // The element instance is being freed (it has unlinked this delegate): a
+  // treatment of the global context moves to the project's element of the
+  // element's execution context when that one exists and differs; in
+  // every case the class instance is released; a delegate that did not
+  // move loses its element.
+  virtual void vSignaleLiberationElement(CVM* pclVM);
+  // The node back to the delegate.
+  static CDelegue* s_pclDepuisListe(CListeDelegue* p) { return static_cast<CDelegue*>(p); }
   bool vbPossedeCode() const override { return (m_nFlags & kFLAG_CODE) != 0; }
 
   // ---- The face other libraries hold (IAppelMethode).
@@ -100,15 +122,55 @@ class CDelegue : public IAppelMethode {
   CInstanceClasse* m_pclInstance = nullptr;
 };
 
-// A deferred treatment's delegate (built for a lookup of the deferred
-// kind): the number of times its treatment is to run.
-class CDelegueTraitementDiffere final : public CDelegue {
+// A delegate that carries a saved copy of call parameters: stack slots
+// copied with their own references and prepared as objects or values, so
+// that they outlive the call block they came from. vnPreparePile moves them
+// onto a stack once; afterwards there are none. The block is freed, and
+// slots never moved ended, by the destructor.
+class CDelegueTraitementParametre : public CDelegue {
  public:
-  CDelegueTraitementDiffere(CInstanceElement* pclElement, u32 nFlags) : CDelegue(pclElement, nFlags) {}
-  u32 vdwGetNbRepetition() override { return m_nNbRepetition; }
-  u32 m_nNbRepetition = 0;
+  CDelegueTraitementParametre(CInstanceElement* pclElement, u32 nFlags) : CDelegue(pclElement, nFlags) {}
+  // Copies the n slots from pclParam (the originals stay as they are):
+  // false with the error filled when a slot cannot be prepared, nothing
+  // kept then. No parameter allocates nothing.
+  bool bSauveParametre(CSLevel* pclParam, int nNbParam, CVM* pclVM, CXError* pclErreur);
+  // Moves the saved slots to pclDestination (ownership moves) and frees
+  // the block; how many.
+  int vnPreparePile(CSLevel* pclDestination) override;
+  // Copies of the saved slots at pclDestination (each with its own
+  // references), the saved ones kept (a timer runs them at every firing);
+  // how many.
+  int nCopiePile(CSLevel* pclDestination) const;
+  int nGetNbParametre() const { return m_nNbSauve; }
+
+ protected:
+  ~CDelegueTraitementParametre() override;
 
  private:
+  void __Libere();
+  CSLevel* m_pclSauve = nullptr;  // malloc block of m_nNbSauve slots
+  int m_nNbSauve = 0;
+};
+
+// A deferred treatment's delegate (built for a lookup of the deferred kind,
+// for a queued call or a timer): the number of times its treatment is to
+// run, its saved parameters, the extra word of the call, and its node in a
+// deferred list. A list that holds it owns it (deleting it unlinks it).
+class CDelegueTraitementDiffere final : public CDelegueTraitementParametre, public CListeTraitementDiffere {
+ public:
+  CDelegueTraitementDiffere(CInstanceElement* pclElement, u32 nFlags)
+      : CDelegueTraitementParametre(pclElement, nFlags) {}
+  u32 vdwGetNbRepetition() override { return m_nNbRepetition; }
+  // Saves the parameters and records the treatment (its identifiers and
+  // description), the repetition count and the extra word.
+  bool bExecutionDifferee(const CCodeInfo* pclInfo, u32 nRepetition, int nNbParam, CSLevel* pclParam, CVM* pclVM,
+                          CXError* pclErreur);
+  static CDelegueTraitementDiffere* s_pclDepuisListe(CZList* p) {
+    return static_cast<CDelegueTraitementDiffere*>(static_cast<CListeTraitementDiffere*>(p));
+  }
+  u32 m_nNbRepetition = 0;
+
+  // A list's owner deletes it through its node.
   ~CDelegueTraitementDiffere() override = default;
 };
 
@@ -123,6 +185,7 @@ class CDelegueProcedureInterne final : public CDelegue {
 
  private:
   ~CDelegueProcedureInterne() override;
+  void vSignaleLiberationElement(CVM* pclVM) override;
   CCodeExec* m_pclParent;
 };
 

@@ -239,6 +239,9 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1090, 41090, 1090, 3},  // (name): an index on a link
     {1091, 41091, 1091, 3},  // (name): an index on another database element
     {1070, 41070, 1070, 3},  // (link, sub-element): a link has no sub-element
+    // Deferred procedures, timers and interface updates.
+    {2929, 42929, 2929, 3},  // an automatic procedure used in an expression (its name)
+    {1204, 41204, 1204, 3},  // an immediate interface update off the main thread
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 222;
+inline constexpr std::size_t kNB_ERRORDEF0 = 224;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -202,6 +202,9 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_INDICE_LIAISON = 1090,          // (name): an index on a link
   ERR_VM_INDICE_ELEMENT_QB = 1091,       // (name): an index on another database element
   ERR_VM_SOUS_ELEMENT_LIAISON = 1070,    // (link, sub-element): a link has no sub-element
+  // Deferred procedures, timers and interface updates.
+  ERR_VM_AUTOMATISME_EXPRESSION = 2929,  // an automatic procedure used in an expression (its name)
+  ERR_VM_MISE_A_JOUR_HORS_PRINCIPAL = 1204,  // an immediate interface update off the main thread
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

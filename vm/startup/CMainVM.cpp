@@ -94,9 +94,6 @@ CContexteElement* CMainVM::vpclCreeContexteElementProjet() {
 }
 
 
-void CMainVM::ArreteListeTimer(CListeTimer* pclListe, CVM*) {
-  if (pclListe != nullptr) pclListe->ArreteTout();
-}
 
 unsigned long CMainVM::dwCallbackPilotage(CVM*, IObjetAPCode*, int, unsigned long nValeur) { return nValeur; }
 

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <vector>
 #include <cstddef>
+#include <map>
 #include <memory>
 
 #include <unordered_set>
@@ -67,6 +68,11 @@ class CLogAudit;
 class CLogExecution;
 class CDebogageErreur;
 class CListeTimer;
+class CInfoTimer;
+class CDelegue;
+class CCodeInfo;
+class CExecContexteQB;
+class CManipuleInstance;
 class CThread;
 class IKLLibrary;
 class CVM;
@@ -343,6 +349,45 @@ class CMainVM : public CIVMData,
   CXError* pclGetErreurPrincipale() { return m_pclErreurPrincipale.get(); }
   // Ends every timer of the list and empties it.
   virtual void ArreteListeTimer(CListeTimer* pclListe, CVM* pclVM);
+
+  // ---- The timer service (CMainVMTimer.cpp). Every timer of the process
+  // by number, under its own mutex. A timer starts a platform timer through
+  // the user-interface component with ten times the period it is given
+  // (the language's periods count hundredths of a second); when the
+  // platform timer fires, the component calls s_bDeclencheTimer, which runs
+  // the timer on its machine (CVM::bExecuteTimer) and keeps the timer alive
+  // for that run even when the run ends it.
+  // Modes: bit 1 the component's alternative start; bit 2 a one-shot timer
+  // (its flag bit 0). Timer gives 0, TimerSys 2, automatic procedures 3.
+  static constexpr int kNUMERO_TIMER_LIBRE = 0x40000000;  // any free number
+  static constexpr int kMODE_TIMER_UNIQUE = 0x4;
+  static constexpr unsigned int kFACTEUR_PERIODE_TIMER = 10;
+  // Starts (or restarts under the same number) a timer of pclVM that runs
+  // the delegate (one reference taken), owned by piObjet, with its runs in
+  // the database context; the machine's list records the number. The
+  // number, 0 when the platform timer cannot start (the error filled).
+  int nStartTimer(CVM* pclVM, CListeTimer* pclListe, int nPeriode, CDelegue* pclDelegue, IObjetAPCode* piObjet,
+                  CExecContexteQB* pclContexteQB, int nNumero, int nMode, CXError* pclErreur);
+  // Ends a timer: its platform timer stopped, out of its list and of the
+  // service; bOption 1 also drops the delegate at once. False for an
+  // unknown number.
+  bool bEndTimer(int nNumero, signed char bOption, CVM* pclVM);
+  // Ends every timer whose delegate runs that treatment.
+  void ArreteTimer(const CCodeInfo* pclInfo, CVM* pclVM);
+  // The running timer of a number, or null.
+  CInfoTimer* pclGetTimer(int nNumero);
+  int nGetNbTimer();
+  // ---- Threads of automatic procedures (the threads' home serves them;
+  // here none can start). Starts the procedure on a new thread with the n
+  // parameters on top of the machine's stack (left there); true when it
+  // started.
+  virtual bool vbThreadExecuteAnonyme(CVM* pclVM, CManipuleInstance* pclInstance, const CCodeInfo* pclInfo,
+                                      int nNbParam, int nOption);
+  // Ends the automatic threads of a procedure.
+  virtual void FinAutomatismeProcedureThread(const CCodeInfo* pclInfo);
+  // The user-interface component's call when a platform timer fires (the
+  // pointer it was given): false for a timer that no longer exists.
+  static bool s_bDeclencheTimer(void* pTimer, CXError* pclErreur, signed char* pbExecute);
   // The piloting callback (code 1 an element's initialisation ended, 2 it is
   // detached); returns the value to keep for the next call. Here: the value.
   virtual unsigned long dwCallbackPilotage(CVM* pclVM, IObjetAPCode* piObjet, int nCode, unsigned long nValeur);
@@ -878,6 +923,9 @@ class CMainVM : public CIVMData,
   CElementExecution* m_pclElementProjet = nullptr;
   CInfoProjet* m_pclInfoProjetPossede = nullptr;  // one reference held
   CTString m_strAnalyse;  // the text behind action 1
+  std::mutex m_clMutexTimer;
+  std::map<int, std::shared_ptr<CInfoTimer>> m_tabTimer;  // the timers by number
+  int m_nDernierTimer = 0;                                // the last free number given
 };
 
 extern CMainVM* gpclMainVM;

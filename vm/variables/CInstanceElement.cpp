@@ -1,5 +1,7 @@
 #include "vm/variables/CInstanceElement.h"
 
+#include "vm/code/CDelegue.h"
+
 #include <cwchar>
 
 #include "include/IObjetAPCode.h"
@@ -16,6 +18,23 @@ CInstanceElement::CInstanceElement(CVM* pclVM, EType eType)
     : m_nLogID(ms_nNextLogID.fetch_add(1, std::memory_order_relaxed)), m_pclVM(pclVM), m_eType(eType) {}
 
 CInstanceElement::~CInstanceElement() {
+  for (;;) {
+    CDelegue* pclDelegue;
+    {
+      const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
+      CListeDelegue* p = m_clListeDelegue.pPremier();
+      if (p == nullptr) break;
+      pclDelegue = CDelegue::s_pclDepuisListe(p);
+      pclDelegue->AddRef();
+    }
+    pclDelegue->vSignaleLiberationElement(m_pclVM);
+    // A delegate that is still linked here would be told again: unlink it.
+    {
+      const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
+      if (pclDelegue->pclGetElement() == this) static_cast<CListeDelegue*>(pclDelegue)->Detache();
+    }
+    pclDelegue->Release();
+  }
   m_clListeVM.Detache();
   m_clListeObjetAttache.Detache();
 }

@@ -36,6 +36,7 @@
 
 namespace vj {
 
+class CListeDelegue;
 class CThread;
 class CVM;
 
@@ -63,7 +64,8 @@ class CInstanceElement : public ISourceAssociation {
   CInstanceElement(CVM* pclVM, EType eType);
   CInstanceElement(const CInstanceElement&) = delete;
   CInstanceElement& operator=(const CInstanceElement&) = delete;
-  // Detaches both lists: their members stay linked to one another.
+  // Tells its delegates that it is freed, then detaches the other two
+  // lists: their members stay linked to one another.
   virtual ~CInstanceElement();
 
   u32 nGetLogID() const noexcept { return m_nLogID; }
@@ -72,6 +74,9 @@ class CInstanceElement : public ISourceAssociation {
   // The machines that run the element's code, one per thread.
   CTZList<CListeVMElement>& clGetListeVM() noexcept { return m_clListeVM; }
   CTZList<CObjetAttacheElement>& clGetListeObjetAttache() noexcept { return m_clListeObjetAttache; }
+  // The delegates that run in this element (each links itself); when the
+  // element is freed each is told (CDelegue::vSignaleLiberationElement).
+  CTZList<CListeDelegue>& clGetListeDelegue() noexcept { return m_clListeDelegue; }
 
   // The machine of the element that runs in a thread (the calling one when
   // none is given); the machine out-value is set even when it is no longer
@@ -102,6 +107,7 @@ class CInstanceElement : public ISourceAssociation {
   u32 m_nLogID;
   CTZList<CListeVMElement> m_clListeVM;
   CTZList<CObjetAttacheElement> m_clListeObjetAttache;
+  CTZList<CListeDelegue> m_clListeDelegue;
   CVM* m_pclVM;
   EType m_eType;
 };

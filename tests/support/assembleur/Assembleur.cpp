@@ -364,6 +364,12 @@ bool CLecteur::bTraitement(const std::vector<STJeton>& v) {
     } else if (sCle == "drapeaux") {
       if (!bEntier(sValeur, 0, UINT32_MAX, &n, "description flags")) return false;
       st.nDrapeaux = static_cast<u32>(n);
+    } else if (sCle == "automatisme") {
+      if (!bEntier(sValeur, 0, UINT32_MAX, &n, "automatic-procedure word")) return false;
+      st.nAutomatisme = static_cast<u32>(n);
+    } else if (sCle == "periode") {
+      if (!bEntier(sValeur, 0, UINT32_MAX, &n, "timer period")) return false;
+      st.nPeriode = static_cast<u32>(n);
     } else if (sCle == "taille") {
       if (!bEntier(sValeur, 0, UINT32_MAX, &n, "code size")) return false;
       st.nTailleCode = static_cast<u32>(n);

@@ -321,12 +321,15 @@ bool CEcrivainTraitement::bEcrit() {
   return true;
 }
 
-// The execution settings at the machine's defaults, in the stored form its
-// reader takes (CParametrageProcedure): above 17 one marked section of the
-// flags and the first four settings; otherwise those five words, and for 16
-// the fifth setting as a sixth.
-void EcritParametrage(CVJBufferMark& b, u32 nVersion) {
-  const CParametrageProcedure cl;
+// The execution settings (the machine's defaults but the automatic-procedure
+// word and the timer period), in the stored form its reader takes
+// (CParametrageProcedure): above 17 one marked section of the flags and the
+// first four settings; otherwise those five words, and for 16 the fifth
+// setting as a sixth.
+void EcritParametrage(CVJBufferMark& b, u32 nVersion, const STTraitementAsm& st) {
+  CParametrageProcedure cl;
+  cl.m_dwFlags = st.nAutomatisme;
+  cl.m_tabReglage[0] = st.nPeriode;
   const bool bSection = nVersion > 17;
   const unsigned int nDebut = bSection ? CVJBufferMark::s_dwWriteBeginMark(&b) : 0;
   b << cl.m_dwFlags;
@@ -368,7 +371,7 @@ bool bEcritBloc(const STBlocAsm& st, std::vector<u8>& vOctets, STErreurAsm* pErr
     b.SetString(stT.sParent.c_str());
     b << nOffset << stT.nTailleCode.value_or(static_cast<u32>(vCode.size()));
     if (nVersion >= kVERSION_BLOC_SECTION) {
-      EcritParametrage(b, nVersion);
+      EcritParametrage(b, nVersion, stT);
       b << stT.nDrapeaux;
     }
     if (nVersion >= kVERSION_BLOC_LONGUEUR) b << u32{0} << u32{0};

@@ -66,6 +66,8 @@ struct STTraitementAsm {
   u64 nObjet = 1;
   u32 nCode = 0;
   u32 nDrapeaux = 0;               // the description's flags
+  u32 nAutomatisme = 0;            // the automatic-procedure word of its execution settings
+  u32 nPeriode = 100;              // the timer period of its execution settings (hundredths of a second)
   std::optional<u32> nTailleCode;  // replaces the code size written in the description
   // Treatment code.
   u32 nVersionCode = 600;
