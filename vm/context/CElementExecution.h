@@ -13,6 +13,7 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/types/CAttributCommun.h"
 
 namespace vj {
 
@@ -22,10 +23,23 @@ class CFichierVJLContexte;
 class CCombinaisonExec;
 class CDynamicLinker;
 class CEnumerationExec;
+class CGestRessourceML;
 
 class CElementExecution {
  public:
   explicit CElementExecution(CDynamicLinker* pclLinker = nullptr) : m_pclLinker(pclLinker) {}
+  // An element of a context: the library file's link table and string
+  // setting when it comes from one, else the given link table and the
+  // Unicode setting.
+  CElementExecution(CContexteExecution* pclContexte, CDynamicLinker* pclLinker, CFichierVJLContexte* pclFichier);
+
+  // The element's GUID as text: that of its library's physical file, else
+  // that of its execution context.
+  void GetGUID(CTString& sSortie) const;
+  // The multilingual resource manager of the element (its context's for
+  // this identifier and library file), found once and kept; none without
+  // a context.
+  CGestRessourceML* pclGetGestRessourceML(u64 nIdRessource);
 
   // The enumeration or combination of link n, resolved; null when the link
   // is absent, of the other kind, or does not resolve.
@@ -43,9 +57,12 @@ class CElementExecution {
   u32 m_dwMotElement = 0;           // the element word of its block
   u32 m_nNumeroLocalisation = 0;    // its location number (code locations)
   CCompatAnsiUnicode m_clCompat = CCompatAnsiUnicode::Unicode;  // its string setting
+  u32 m_nNumero = 0;                // the number its code information gives
+  CListeAttributCommun m_clAttributs;  // its common attributes (code information)
 
  private:
   CDynamicLinker* m_pclLinker;  // not owned
+  CGestRessourceML* m_pclGestRessourceML = nullptr;  // the context's; not owned
 };
 
 }  // namespace vj

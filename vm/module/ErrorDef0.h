@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 182;
+inline constexpr std::size_t kNB_ERRORDEF0 = 187;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -188,6 +188,13 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_COLLECTION_DOUBLE = 6005,       // warning (collection, other library, this library)
   ERR_VM_ELEMENT_ILLISIBLE = 1024,       // an element of a library file cannot be read (its name)
   ERR_VM_DESCRIPTION_PROJET_ABSENTE = 2002,  // no project description (the program's path)
+  // Element search and element files.
+  ERR_VM_ELEMENT_HORS_CONFIGURATION = 1126,  // (element, project)
+  ERR_VM_DECHARGE_FICHIER_ELEMENT = 1138,    // the old code of a changed element file (its path)
+  // Classes and their accessors.
+  ERR_VM_CLASSE_INCONNUE = 2411,   // (the full name)
+  ERR_VM_GETTER_SANS_CODE = 2423,  // (the property)
+  ERR_VM_SETTER_SANS_CODE = 2424,  // (the property)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
