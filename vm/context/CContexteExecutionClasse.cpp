@@ -126,6 +126,12 @@ int CContexteExecution::__veInitialiseBlocCodeFichierNom(const wchar_t* pszNomLo
   st.pszNomPhysique = sChemin.pszGet();
   const int e = __eGetExecFichier(pszNomLogique, &st, pclEnsemble, 0, 0, 1, 0, pclErreur);
   pclElement = st.pclElement;
+  // Code whose information block does not name the element takes the name
+  // the project description gives it.
+  if (pclElement != nullptr && pclElement->m_clNomLogique.bEstVide() && pszNomLogique != nullptr) {
+    pclElement->m_clNomLogique = pszNomLogique;
+    pclElement->m_clNomLogiqueStandard = sStandard(pszNomLogique).c_str();
+  }
   return e;
 }
 

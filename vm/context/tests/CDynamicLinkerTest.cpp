@@ -18,6 +18,7 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CLinkEnumerationCombinaison.h"
 
@@ -184,6 +185,9 @@ TEST_F(LinkBloc, NumbersBelowZeroOrAtTheCountGiveNoLink) {
   EXPECT_EQ(clElement.pclGetEnumeration(-1), nullptr);
   EXPECT_EQ(clElement.pclGetEnumeration(1), nullptr);
   EXPECT_EQ(clElement.pclGetCombinaison(0), nullptr);
+  // As the type manager of its code: the type of a link number.
+  EXPECT_EQ(clElement.vpclGetType(0), j);
+  EXPECT_EQ(clElement.vpclGetType(1), nullptr);
   // Its GUID and string setting are the library file's.
   CTString sGUID, sAttendu;
   clElement.GetGUID(sGUID);
@@ -213,6 +217,14 @@ TEST(ElementExecution, WithoutLibraryTheUnicodeSettingAndTheContextsGUID) {
   EXPECT_EQ(pcl, ctx.pclGetGestRessourceML(0x1234, nullptr));
   EXPECT_EQ(clElement.pclGetGestRessourceML(0x9999), pcl);
   EXPECT_EQ(CElementExecution().pclGetGestRessourceML(1), nullptr);
+  // The type manager's fixed answers; an unknown type is code too recent.
+  EXPECT_EQ(clElement.veForcePlateforme(), 6);
+  EXPECT_EQ(clElement.vnGetNumeroType(nullptr), -1);
+  EXPECT_EQ(clElement.vnAdapteNumeroType(12), 12);
+  EXPECT_FALSE(clElement.vbTypeInconnu(300, nullptr));
+  EXPECT_EQ(clElement.vpclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CODE_TROP_RECENT));
+  EXPECT_EQ(clElement.vpclGetType(0), nullptr);
+  EXPECT_EQ(clElement.vpclGetKLClass(L"Client"), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeEnumerations.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -91,8 +92,8 @@ class Recherche : public ::testing::Test {
   }
   // An element file of a window: its execution part, its code part.
   void EcritFichierElement(const std::wstring& sChemin, const std::string& sExecution, const std::string& sCodeBloc,
-                           bool bCree) {
-    CEltProjetFile cl(2);
+                           bool bCree, u32 nType = 2) {
+    CEltProjetFile cl(nType);
     cl.SetNbPartie(2);
     cl.xOpen(sChemin.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
              bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN);
@@ -259,6 +260,40 @@ TEST_F(Recherche, AnElementFileIsReloadedOnlyWhenItsSaveCounterChanged) {
   const std::wstring sAbsent = W("ABSENT.vjw");
   st.pszNomPhysique = sAbsent.c_str();
   EXPECT_EQ(m_ctx.__eGetExecFichier(nullptr, &st, nullptr, 0, 0, 1, 0, &clErreur), 1);
+}
+
+TEST_F(Recherche, TheProjectDescriptionDeclaresItsClassesThenItsCollectionsFromTheirElementFiles) {
+  test::CFakeGestPOO clGest;
+  m_ctx.SetGestPOO(&clGest);
+  m_ctx.m_sRepertoireExecution = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str());
+  std::vector<u8> v;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(
+      ".bloc version=8\n.traitement Decl parent=COL_B objet=0x55 code=720896\n    Leave\n", v, &stErreur))
+      << stErreur.sMessage;
+  EcritFichierElement(W("COL_B.vjg"), "x", std::string(v.begin(), v.end()), true, 7);
+  m_ctx.Decrit(L"CLS_A", L"CLS_A.vjc", 4, true);
+  m_ctx.Decrit(L"COL_B", L"COL_B.vjg", 7, true);
+  m_ctx.Decrit(L"COL_C", L"COL_C.vjg", 7, false);  // not in this configuration: not listed
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_ctx._bDeclareClasseCollectionProjet({}, m_ctx.m_pclEnsemble, nullptr, &clErreur))
+      << clErreur.pszGetDebugMessage();
+  EXPECT_EQ(clGest.m_tabClassesChargees, (std::vector<std::wstring>{L"CLS_A"}));
+  ASSERT_EQ(clGest.m_tabInitialisations.size(), 1u);
+  ASSERT_EQ(m_ctx.nGetNbCollection(), 1);
+  EXPECT_NE(m_ctx.pclGetCollectionUtilisateur(L"COL_B"), nullptr);
+  ASSERT_EQ(m_ctx.nGetNbDescriptionCollection(), 1);
+  // Declared once: a second declaration finds the description and the
+  // collection.
+  ASSERT_TRUE(m_ctx._bDeclareClasseCollectionProjet({}, m_ctx.m_pclEnsemble, nullptr, &clErreur));
+  EXPECT_EQ(m_ctx.nGetNbCollection(), 1);
+  EXPECT_EQ(m_ctx.nGetNbDescriptionCollection(), 1);
+  // A collection whose element file is missing cannot be declared (1082).
+  m_ctx.Decrit(L"COL_D", L"COL_D.vjg", 7, true);
+  EXPECT_FALSE(m_ctx._bDeclareClasseCollectionProjet({}, m_ctx.m_pclEnsemble, nullptr, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CODE_ELEMENT));
+  m_ctx.TermineCollection(nullptr, nullptr);
+  m_ctx.SetGestPOO(nullptr);
 }
 
 TEST_F(Recherche, ARelativeNameIsNeverReadFromTheCurrentDirectory) {
