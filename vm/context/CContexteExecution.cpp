@@ -64,7 +64,6 @@ const wchar_t* CContexteExecution::vpszGetDateFixe() { return nullptr; }
 const wchar_t* CContexteExecution::vpszGetHeureFixe() { return nullptr; }
 IInfoLangue* CContexteExecution::vpiGetInfoLangue(eLANGUE) { return nullptr; }
 IElementMultiple* CContexteExecution::piCreeElementMultiple(eLANGUE) { return nullptr; }
-bool CContexteExecution::bRechercheElement(const wchar_t*, unsigned int*, CVM*, CXError*) { return false; }
 unsigned long CContexteExecution::dwCompileTraitement(STCompile*, CXError*) { return 0; }
 IComposant* CContexteExecution::vpiGetComposantInterne() { return nullptr; }
 IInfoProjet* CContexteExecution::vpclGetInfoProjet() { return nullptr; }

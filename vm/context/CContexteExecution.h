@@ -123,7 +123,10 @@ class CContexteExecution : public CContexteClient {
   virtual IInfoLangue* vpiGetInfoLangue(eLANGUE eLangue);
   // A new multi-language element for a language; null.
   virtual IElementMultiple* piCreeElementMultiple(eLANGUE eLangue);
-  // The type of an element named in the context; false when not found.
+  // The kind of an element named in the context (the project description's,
+  // else the first library entry's; 0 when unknown): true. A component's
+  // name and a point first find the component (among the visible sets
+  // without a machine, else loaded): false with 3103 when there is none.
   virtual bool bRechercheElement(const wchar_t* pszNom, unsigned int* pnType, CVM* pclVM, CXError* pclErreur);
   // Compiles a treatment; 0.
   virtual unsigned long dwCompileTraitement(STCompile* pstCompile, CXError* pclErreur);

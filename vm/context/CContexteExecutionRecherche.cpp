@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <mutex>
+#include <string>
 
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/CXError.h"
@@ -764,6 +765,63 @@ int CContexteExecution::__eInitialiseBlocCodePartie(CEltProjetFile* pclFichier, 
   const wchar_t* pszNom = pclFichier->pszGetName();
   pclElement = __pclChargeElement(&clCode, nullptr, pszNom, false, nullptr, pclEnsemble, pclContexteElement);
   return pclElement != nullptr ? 0 : 2;
+}
+
+// ---------------------------------------------------------------------------
+// The kind of an element by name
+
+namespace {
+
+// The kind of the first entry of that name in the library slots (for a set
+// name); 0 when none.
+u32 dwTypeElementVJL(CContexteExecution& clContexte, const wchar_t* pszNom, const wchar_t* pszEnsemble) {
+  for (int i = 0; i < clContexte.nGetNbVJL(); ++i) {
+    CFichierVJLContexte* p = clContexte.pclGetVJL(i);
+    if (p == nullptr) continue;
+    if (CVJLIndex* pclIndex = p->pclGetFichier()->pclGetIndex(pszNom, nullptr, pszEnsemble)) {
+      return pclIndex->eGetType();
+    }
+  }
+  return 0;
+}
+
+// The project description first, then the library files.
+u32 dwTypeElement(CContexteExecution& clContexte, const wchar_t* pszNom) {
+  if (CInfoEnsemble* pclInfo = clContexte._vpclGetInfoEnsemble()) {
+    if (const u32 n = pclInfo->dwRechercheElementEx(pszNom, 1); n != 0) return n;
+  }
+  return dwTypeElementVJL(clContexte, pszNom, clContexte.vpszGetNomComposantInterne());
+}
+
+}  // namespace
+
+bool CContexteExecution::bRechercheElement(const wchar_t* pszNom, unsigned int* pnType, CVM* pclVM,
+                                           CXError* pclErreur) {
+  if (pnType != nullptr) *pnType = 0;
+  if (pszNom == nullptr) return false;
+  CContexteExecution* pclCible = this;
+  const wchar_t* pszElement = pszNom;
+  if (const wchar_t* pszPoint = std::wcschr(pszNom, L'.'); pszPoint != nullptr) {
+    // A component's element: the component first (among the visible sets
+    // without a machine, else loaded).
+    const std::wstring sComposant(pszNom, static_cast<std::size_t>(pszPoint - pszNom));
+    if (pclVM == nullptr) {
+      CEnsembleBase* p = pclChercheEnsembleVisible(sComposant.c_str());
+      pclCible = p != nullptr ? p->pclGetContexte() : nullptr;
+      if (pclCible == nullptr) {
+        if (pclErreur != nullptr) {
+          pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANT_INTROUVABLE, sComposant.c_str());
+        }
+        return false;
+      }
+    } else {
+      pclCible = pclChargeComposant(sComposant.c_str(), pclVM, pclErreur);
+      if (pclCible == nullptr) return false;
+    }
+    pszElement = pszPoint + 1;
+  }
+  if (pnType != nullptr) *pnType = dwTypeElement(*pclCible, pszElement);
+  return true;
 }
 
 }  // namespace vj

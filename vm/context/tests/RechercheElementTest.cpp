@@ -172,6 +172,29 @@ TEST_F(Recherche, AFoundLibraryEntryLoadsItsCodeOncePerContext) {
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
 }
 
+TEST_F(Recherche, TheKindOfAnElementByNameHereOrInAComponent) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"FEN_X", .nType = 2, .tabLangues = {{1, "x"}}});
+  ASSERT_NE(pclAjoute(f, "LIB.VJL"), nullptr);
+  m_ctx.Decrit(L"ETAT_Y", L"ETAT_Y.vje", 3, true);
+  _CXErrorModule0 clErreur;
+  unsigned int nType = 99;
+  ASSERT_TRUE(m_ctx.bRechercheElement(L"FEN_X", &nType, nullptr, &clErreur));
+  EXPECT_EQ(nType, 2u);
+  ASSERT_TRUE(m_ctx.bRechercheElement(L"ETAT_Y", &nType, nullptr, &clErreur));
+  EXPECT_EQ(nType, 3u);
+  ASSERT_TRUE(m_ctx.bRechercheElement(L"INCONNU", &nType, nullptr, &clErreur));
+  EXPECT_EQ(nType, 0u);
+  // A component's element: its visible set's context is asked.
+  EXPECT_FALSE(m_ctx.bRechercheElement(L"Comp.FEN_X", &nType, nullptr, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_COMPOSANT_INTROUVABLE));
+  CEnsemblePrincipal clComposant(L"Comp", &m_ctx);
+  m_ctx.AjouteEnsembleVisible(&clComposant);
+  ASSERT_TRUE(m_ctx.bRechercheElement(L"Comp.FEN_X", &nType, nullptr, &clErreur));
+  EXPECT_EQ(nType, 2u);
+}
+
 TEST_F(Recherche, AFailedRawReadSaysWhy) {
   CFichierBibliotheque f;
   f.nFormat = 320;
