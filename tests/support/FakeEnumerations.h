@@ -113,6 +113,29 @@ class CFakeGestPOO : public CGestPOO {
     m_tabInitialisations.push_back(pclCharge);
     return !m_bEchecInitialisation;
   }
+  // The types that code information declares: "kind:name:bytes of the
+  // description left", in order; each answers !m_bEchecDescription.
+  bool bDecritCombinaison(const wchar_t* pszNom, CElementExecution*, CVJBufferMark& cl) override {
+    return __bDecrit(L"combinaison", pszNom, cl);
+  }
+  bool bDecritEnumeration(const wchar_t* pszNom, CElementExecution*, CVJBufferMark& cl) override {
+    return __bDecrit(L"enumeration", pszNom, cl);
+  }
+  bool bDecritStructure(const wchar_t* pszNom, CElementExecution*, CVJBufferMark& cl, u32 nReste) override {
+    return __bDecrit(L"structure", pszNom, cl) && nReste == cl.dwGetReste();
+  }
+  bool __bDecrit(const wchar_t* pszGenre, const wchar_t* pszNom, CVJBufferMark& cl) {
+    m_tabTypesDecrits.push_back(std::wstring(pszGenre) + L":" + pszNom + L":" + std::to_wstring(cl.dwGetReste()));
+    return !m_bEchecDescription;
+  }
+  // Classes by standard name.
+  CKLCommunClass* pclGetClasseStandard(const wchar_t* pszNomStandard) override {
+    auto it = m_tabClassesStandard.find(pszNomStandard);
+    return it != m_tabClassesStandard.end() ? it->second : nullptr;
+  }
+  std::map<std::wstring, CKLCommunClass*> m_tabClassesStandard;
+  std::vector<std::wstring> m_tabTypesDecrits;
+  bool m_bEchecDescription = false;
   std::vector<std::wstring> m_tabClassesChargees;
   std::vector<CChargeClasseCollectionEnsemble*> m_tabInitialisations;
   bool m_bEchecChargement = false;

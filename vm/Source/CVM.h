@@ -1841,9 +1841,11 @@ class CVM : public IVM,
   // dynamically; false here.
   virtual bool vbInterditModificationDynamiqueIHM(CXError* pclErreur) override;
   // Calls a class property's getter (the result then on top of the stack) /
-  // its setter (with the value on top of the stack as its argument); false
-  // with the machine's error filled. Until the calls of procedures are
-  // built: an internal error.
+  // its setter (with the value on top of the stack as its argument), as a
+  // call of the treatment's description in the context of the instance's
+  // class; false with the machine's error filled: 2423 (getter) or 2424
+  // (setter) with the property's name when the accessor has no code, 1185
+  // when its code is not available.
   virtual bool bAppelGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
                             int nOption);
   virtual bool bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
@@ -1901,6 +1903,15 @@ class CVM : public IVM,
   // with the options and the slot (none allowed); null on failure, the
   // machine's error filled (1004 for a number the element lacks).
   CVariable* __pclInitialiseVariable(int nIndice, unsigned int nOption, CSLevel* pclValeur);
+  // Runs the destructors of the instance the handle designates: the class
+  // level's destructor, the members that level declares, then each direct
+  // base class in order, depth first; a level without destructor ends the
+  // walk there (true). Nothing runs while execution is refused or the mode
+  // is above 10. False at the first failure, the machine's error filled.
+  bool bAppelDestructeur(CManipuleInstance* pclInstance);
+  // From the release of an instance: the destructors with the mode set to
+  // 10 for their time (nothing from mode 14 on); the mode is put back.
+  bool bExecuteDestructeur(CInstanceClasse* pclInstance);
   // Runs a constructor of the instance the handle designates (the class
   // home does it, CServicesValeur::vbAppelConstructeur); false with the
   // machine's error filled.

@@ -311,6 +311,19 @@ int CVM::__eChercheProcedure(CChercheTraitementInterne& clRecherche, CXError* pc
       clRecherche.m_pclVMResultat = pclVMElement;
       return RESULTATCODE_EXECUTE;
     }
+    // A procedure collection of that name declared in this machine's
+    // context: looked up there, and this machine runs it (the collection
+    // belongs to its context).
+    CContexteExecution* pclPropre = pclGetContexteExecution();
+    if (pclPropre != nullptr && pclPropre->pclGetCollectionUtilisateur(clRecherche.m_pszNomElement) != nullptr) {
+      CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
+      m_pclContexteComposant = pclPropre;
+      const bool b = __bChercheTraitement(&clRecherche, pclErreur);
+      m_pclContexteComposant = pclComposantAvant;
+      if (!b) return RESULTATCODE_INTROUVABLE;
+      clRecherche.m_pclVMResultat = this;
+      return RESULTATCODE_EXECUTE;
+    }
   }
   if (!__bChercheTraitement(&clRecherche, pclErreur)) return RESULTATCODE_INTROUVABLE;
   CContexteExecution* pclContexte = clRecherche.m_pclContexteResultat;

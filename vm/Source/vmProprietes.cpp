@@ -23,7 +23,6 @@ namespace vj {
 
 namespace {
 
-constexpr int kLIEU_APPEL = 156;       // the calls of procedures are not there
 constexpr int kLIEU_DINO = 111;        // native objects are not there
 
 }  // namespace
@@ -65,16 +64,6 @@ bool CVM::vbCompatibleAnsi16() {
 bool CVM::vbCompatibleAlgo16() { return vbCompatibleAnsi16(); }
 
 bool CVM::vbInterditModificationDynamiqueIHM(CXError*) { return false; }
-
-bool CVM::bAppelGetter(const wchar_t*, CManipuleInstance*, CCodeTraitement*, int) {
-  RemplitErreurInterne(&m_clErreur, kLIEU_APPEL, 1);
-  return false;
-}
-
-bool CVM::bAppelSetter(const wchar_t*, CManipuleInstance*, CCodeTraitement*, int) {
-  RemplitErreurInterne(&m_clErreur, kLIEU_APPEL, 2);
-  return false;
-}
 
 bool CVM::bAffecteProprieteDefautDINO(CObjetDINO*, CSLevel*, CXError* pclErreur) {
   RemplitErreurInterne(pclErreur, kLIEU_DINO, 2);

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
 
 namespace vj {
@@ -22,9 +23,12 @@ namespace vj {
 class CBaseTypeStructure;
 class CChargeClasseCollectionEnsemble;
 class CCombinaisonExec;
+class CElementExecution;
 class CEnsembleBase;
+class CKLCommunClass;
 class CEnumerationExec;
 class CFichierVJLContexte;
+class CVJBufferMark;
 class CVM;
 class CXError;
 
@@ -52,6 +56,24 @@ class CGestPOO {
                                   CXError* pclErreur) = 0;
   // Initialises the classes of a set's record on the machine given.
   virtual bool bInitNouvelleClasse(CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM, CXError* pclErreur) = 0;
+  // The class of that standard name (the context's own classes); none.
+  virtual CKLCommunClass* pclGetClasseStandard(const wchar_t* /*pszNomStandard*/) { return nullptr; }
+  // Declares a type that an element's code information describes (its
+  // description at the buffer's cursor, the buffer ending with it): a
+  // combination, an enumeration, a structure. False refuses the element's
+  // code. A class loader that cannot read type descriptions refuses them.
+  virtual bool bDecritCombinaison(const wchar_t* /*pszNom*/, CElementExecution* /*pclElement*/,
+                                  CVJBufferMark& /*clBuffer*/) {
+    return false;
+  }
+  virtual bool bDecritEnumeration(const wchar_t* /*pszNom*/, CElementExecution* /*pclElement*/,
+                                  CVJBufferMark& /*clBuffer*/) {
+    return false;
+  }
+  virtual bool bDecritStructure(const wchar_t* /*pszNom*/, CElementExecution* /*pclElement*/,
+                                CVJBufferMark& /*clBuffer*/, u32 /*nReste*/) {
+    return false;
+  }
 
  protected:
   ~CGestPOO() = default;

@@ -20,6 +20,8 @@
 
 namespace vj {
 
+class CCodeInfo;
+
 class CCodeTraitement;
 class CDumpBuffer;
 class CDumpMemoire;
@@ -100,6 +102,16 @@ class CKLClass : public CKLCommunClass {
   // A treatment of the class's code by its identifier and kind (a
   // property's getter or setter); null when the class has none.
   virtual CCodeTraitement* vpclGetTraitement(u32 nIdTraitement, u32 nGenre);
+  // What the destructors of an instance walk (the machine's
+  // CVM::bAppelDestructeur): the destructor treatment of this class level
+  // (none: the walk ends at this level), its direct base classes in
+  // declaration order, and the end of the members this level declares
+  // (false when one cannot be ended). A class without them has no
+  // destructor.
+  virtual CCodeInfo* vpclGetInfoDestructeur() const { return nullptr; }
+  virtual int vnGetNbClasseBase() const { return 0; }
+  virtual CKLClass* vpclGetClasseBase(int /*i*/) const { return nullptr; }
+  virtual bool vbDetruireMembre(CInstanceClasse* /*pclInstance*/, CVM* /*pclVM*/) { return true; }
   // Whether every member of the class is of a simple type (a composite
   // variable of the class can then be assigned as bytes).
   virtual bool bVariableComposeeTypeSimple() const = 0;

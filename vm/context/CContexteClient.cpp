@@ -1,6 +1,12 @@
 #include "vm/context/CContexteClient.h"
 
+#include <cstdlib>
+#include <cwchar>
+
 #include "util/errors/CXError.h"
+#include "util/strings/StringMap.h"
+#include "vm/code/CContexteCollectionProcedure.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/Source/CVM.h"
 #include "vm/module/ErrorDef0.h"
 
@@ -8,7 +14,37 @@ namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
+CContexteClient::CContexteClient() = default;
 CContexteClient::~CContexteClient() = default;
+
+bool CContexteClient::__s_bConcerne(const CContexteCollectionProcedure* p, const CFichierVJLContexte* pclVJL) {
+  return pclVJL == nullptr || p->vpclGetFichierVJL() == pclVJL;
+}
+
+CContexteCollectionProcedure* CContexteClient::_vpclNouvelleCollection(
+    CDescriptionCollectionProcedure* pclDescription, CVM* pclVM) {
+  return new CContexteCollectionProcedure(pclDescription, pclVM);
+}
+
+CContexteCollectionProcedure* CContexteClient::pclGetCollectionStandard(const wchar_t* pszNomStandard) const {
+  if (pszNomStandard == nullptr) return nullptr;
+  for (const auto& p : m_tabCollection) {
+    const CDescriptionCollectionProcedure* d = p->vpclGetDescription();
+    if (d != nullptr && d->pclElement != nullptr &&
+        std::wcscmp(d->pclElement->m_clNomLogiqueStandard.pszGet(), pszNomStandard) == 0) {
+      return p.get();
+    }
+  }
+  return nullptr;
+}
+
+CGestVar* CContexteClient::pclGetCollectionUtilisateur(const wchar_t* pszNom) {
+  if (pszNom == nullptr) return nullptr;
+  wchar_t* pszStandard = STR_pszCreateStandard(pszNom);
+  CContexteCollectionProcedure* p = pclGetCollectionStandard(pszStandard != nullptr ? pszStandard : pszNom);
+  std::free(pszStandard);
+  return p;
+}
 
 void CContexteClient::AjouteCollection(CContexteCollectionProcedure* pclCollection) {
   m_tabCollection.emplace_back(pclCollection);
@@ -34,6 +70,7 @@ bool CContexteClient::bDeclarationCollection(CDescriptionCollectionProcedure* pc
     }
     return false;
   }
+  p->InitHashTable();
   AjouteCollection(p);
   if (pclVM != nullptr) pclVM->AddRef();
   const bool bOk = p->vbExecuteDeclaration(pclVM, pclErreur);

@@ -24,6 +24,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CGestRessourceML.h"
 #include "vm/library/CVJLFile.h"
+#include "vm/context/InformationCode.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -80,7 +81,6 @@ bool CContexteExecution::vbRemplitBufferElement(CUnElementMultiple* p, CSimpleBu
   if (pclErreur != nullptr && p->pclVJL->pclErreurFichier() != nullptr) *pclErreur = *p->pclVJL->pclErreurFichier();
   return false;
 }
-bool CContexteExecution::bRechercheElement(const wchar_t*, unsigned int*, CVM*, CXError*) { return false; }
 unsigned long CContexteExecution::dwCompileTraitement(STCompile*, CXError*) { return 0; }
 IComposant* CContexteExecution::vpiGetComposantInterne() { return nullptr; }
 IInfoProjet* CContexteExecution::vpclGetInfoProjet() { return nullptr; }
@@ -93,8 +93,17 @@ unsigned long CContexteExecution::vdwGetInfoContexte(unsigned int nInfo, unsigne
   return m_pclParent != nullptr ? m_pclParent->vdwGetInfoContexte(nInfo, nParam) : 0;
 }
 
-bool CContexteExecution::bDeserialiseInformationCode(CVJBufferMark&, u32, CElementExecution*, CXError*) {
-  return true;
+bool CContexteExecution::bDeserialiseInformationCode(CVJBufferMark& clBuffer, u32 nLongueur,
+                                                     CElementExecution* pclElement, CXError*) {
+  // An empty block: the element carries no code information.
+  if (nLongueur == 0 || pclElement == nullptr) return true;
+  const u64 nDebut = clBuffer.dwGetOffset();
+  if (nDebut + nLongueur > clBuffer.dwGetSize()) return false;
+  // The reader sees the block's bytes only.
+  CVJBufferMark clBloc;
+  clBloc.Set(clBuffer.pGetBuffer() + nDebut, nLongueur);
+  clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  return informationcode::bLitInformationCode(clBloc, *pclElement, m_pclGestPOO);
 }
 
 bool CContexteExecution::bGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche) {
@@ -355,9 +364,7 @@ CElementExecution* CContexteExecution::__pclChargeElement(const CSimpleBuffer* p
   CVJBufferMark clCode;
   if (!s_bPrepareBufferCode(&clCode, pclCode, bCrypte)) return nullptr;
   CDynamicLinker* pclLinker = pclFichier != nullptr ? &pclFichier->clGetDynamicLinker() : &m_clLinker;
-  auto pclElement = std::make_unique<CElementExecution>(pclLinker);
-  pclElement->m_pclContexte = this;
-  pclElement->m_pclFichierVJL = pclFichier;
+  auto pclElement = std::make_unique<CElementExecution>(this, pclLinker, pclFichier);
   pclElement->m_clNomLogique = pszNomLogique != nullptr ? pszNomLogique : L"";
   if (wchar_t* psz = STR_pszCreateStandard(pclElement->m_clNomLogique.pszGet()); psz != nullptr) {
     pclElement->m_clNomLogiqueStandard = psz;
@@ -392,6 +399,14 @@ void CContexteExecution::AjouteEnsemblePropre(CEnsembleBase* pclEnsemble) {
 CEnsembleBase* CContexteExecution::pclChercheEnsembleVisible(const wchar_t* pszNom) const {
   for (CEnsembleBase* p : m_tabEnsembleVisible) {
     if (STR_nCompareW(p->pszGetNom(), pszNom, 3) == 0) return p;
+  }
+  return nullptr;
+}
+
+CEnsembleBase* CContexteExecution::pclChercheEnsembleVisible(const CInfoEnsemble* pclDescription) const {
+  if (pclDescription == nullptr) return nullptr;
+  for (CEnsembleBase* p : m_tabEnsembleVisible) {
+    if (p->vpclGetInfoEnsemble() == pclDescription) return p;
   }
   return nullptr;
 }
@@ -672,7 +687,6 @@ CContexteExecution* CContexteExecution::pclChargeComposant(const wchar_t* pszNom
   return nullptr;
 }
 
-CKLCommunClass* CContexteExecution::pclGetClasse(const wchar_t*, CVM*, CXError*) { return nullptr; }
 
 CVM* CContexteExecution::pclGetMainVMThread(CThread*) { return m_pclVMProjet; }
 

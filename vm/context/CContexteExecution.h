@@ -40,6 +40,7 @@
 #include "vm/context/CDynamicLinker.h"
 #include "vm/context/CEnsembleBase.h"
 #include "vm/context/CFichierVJLPhysique.h"
+#include "vm/context/RechercheElement.h"
 #include "vm/library/CTableauDescComposant.h"
 
 namespace vj {
@@ -59,7 +60,13 @@ class CKLCommunClass;
 class CThread;
 class CElementExecution;
 class CEnsembleBase;
+class CEltProjetFile;
 class CGestPOO;
+class CGestVar;
+class CNomStandard;
+class CInfoElementEnsemble;
+class CInfoEnsemble;
+class CVJLIndex;
 class CGestRessourceML;
 class CGetRessource;
 class CSimpleBuffer;
@@ -118,7 +125,6 @@ class CContexteExecution : public CContexteClient {
   // The information on a language of the project, one reference for the
   // caller; null.
   virtual IInfoLangue* vpiGetInfoLangue(eLANGUE eLangue);
-  // A new multi-language element for a language; null.
   // A new empty list of elements of this context in that language (a
   // CElementMultiple; its holder ends it with Release).
   virtual IElementMultiple* piCreeElementMultiple(eLANGUE eLangue);
@@ -128,7 +134,10 @@ class CContexteExecution : public CContexteClient {
   // library's error copied into the given one (when any).
   virtual bool vbRemplitBufferElement(CUnElementMultiple* pclElement, CSimpleBuffer* pclBuffer, eLANGUE eLangue,
                                       CXError* pclErreur);
-  // The type of an element named in the context; false when not found.
+  // The kind of an element named in the context (the project description's,
+  // else the first library entry's; 0 when unknown): true. A component's
+  // name and a point first find the component (among the visible sets
+  // without a machine, else loaded): false with 3103 when there is none.
   virtual bool bRechercheElement(const wchar_t* pszNom, unsigned int* pnType, CVM* pclVM, CXError* pclErreur);
   // Compiles a treatment; 0.
   virtual unsigned long dwCompileTraitement(STCompile* pstCompile, CXError* pclErreur);
@@ -147,8 +156,9 @@ class CContexteExecution : public CContexteClient {
   // construction from a process-wide counter).
   virtual u16 vwGetLogID() const { return m_wLogID; }
   // Reads the code information block (nLongueur bytes at the buffer's
-  // cursor) of an element's code block; false refuses the block. Here: the
-  // block is accepted unread.
+  // cursor) of an element's code block into the element, declaring its
+  // types with the class manager (InformationCode.h); an empty block is
+  // accepted. False refuses the block (no error text).
   virtual bool bDeserialiseInformationCode(CVJBufferMark& clBuffer, u32 nLongueur, CElementExecution* pclElement,
                                            CXError* pclErreur);
 
@@ -203,9 +213,10 @@ class CContexteExecution : public CContexteClient {
   // needed; null with user error 3103 (the name) when there is none. Here:
   // a context without components.
   virtual CContexteExecution* pclChargeComposant(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
-  // The class of that name (a component name, a dot and a class name: the
-  // class of that component); null, with the error filled when an error
-  // object is given. Here: a context without classes (null, no error).
+  // The class of that name: the class manager's by standard name; a
+  // component name, a dot and a class name: the class of that component
+  // (3103 for an unknown component). Null with 2411 (the full name) when
+  // there is none, the error filled when an error object is given.
   virtual CKLCommunClass* pclGetClasse(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
   // The context's machine for a thread (made on first request by the
   // contexts that run on several threads). Here: the project machine.
@@ -321,6 +332,92 @@ class CContexteExecution : public CContexteClient {
   CElementExecution* __pclChargeElement(const CSimpleBuffer* pclCode, const wchar_t* pszNomLogique,
                                         const wchar_t* pszNomPhysique, bool bCrypte, CFichierVJLContexte* pclFichier,
                                         CEnsembleBase* pclEnsemble, CContexteElement*& pclContexteElement);
+
+  // ---- Classes and collections from the project description, and the
+  // lookups by name (CContexteExecutionClasse.cpp).
+  // The description of a set (the own set's: the project's).
+  CInfoEnsemble* __pclGetDescriptionEnsemble(CEnsembleBase* pclEnsemble);
+  // The set's classes (collections): the execution elements of kind 4 (7)
+  // its description lists; a set without description fails.
+  bool bChargeClasseProjet(CEnsembleBase* pclEnsemble, CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM,
+                           CXError* pclErreur);
+  bool bChargeCollectionProjet(CEnsembleBase* pclEnsemble, CChargeClasseCollectionEnsemble* pclCharge,
+                               CXError* pclErreur);
+  // One collection of the description: 1 found, 2 absent, 0 error (1082).
+  int _eChargeCollectionProjet(STChargeCollection* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  // Loads the code of an element of the description from its element file:
+  // 0 loaded (the element out), 1 not found, 2 failure.
+  virtual int __veInitialiseBlocCodeFichierNom(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, u32 nType,
+                                               CEnsembleBase* pclEnsemble, CElementExecution*& pclElement,
+                                               CXError* pclErreur);
+  // As _bDeclareClasseCollectionVJL, with the project forms.
+  bool _bDeclareClasseCollectionProjet(const std::vector<CEnsembleBase*>& tabEnsemble,
+                                       CEnsembleBase* pclEnsemblePropre, CVM* pclVM, CXError* pclErreur);
+  // The variables of the collection of that name; a component name, a
+  // point and a name: that component's (none, and true, for an unknown
+  // component). True with none when there is no such collection.
+  bool bGetGestVar(const CNomStandard& clNom, CGestVar*& pclGestVar, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Element search (CContexteExecutionRecherche.cpp; RechercheElement.h).
+  // Results 0 found, 1 not found (error untouched), 2 error.
+  // The whole search: libraries opened by name (with the direct searches
+  // the launch mode asks first, then the physical name under its kind's
+  // element-file extension), element files on disk, component sets and
+  // the global component manager, libraries opened from module resources.
+  int __eGetExec(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  int __eGetExecVJLClient(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  int __eGetExecVJLInterne(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  // One library file: the entry, its part read into the search's buffer,
+  // and its code loaded for this context (once per code block).
+  int eGetElementVJL(CFichierVJLContexte* pclVJL, STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
+                     signed char bSaute, CXError* pclErreur);
+  // A library entry read whole (language 0); a failed read is 1024.
+  int __eGetContenuComplet(CFichierVJLContexte* pclVJL, CVJLIndex* p, STRechercheInterne* pst, CXError* pclErreur);
+  // The project description: 0 found in this set, 1 not described, 2 error
+  // (1126 for an element absent from the current configuration), 3 found
+  // in another set (that set in *ppclAutre when it is empty), 4 found in
+  // this set but the caller's set differs (this set in *ppclAutre).
+  int eRechercheElementEnsemble(const wchar_t* pszNom, CInfoElementEnsemble** ppclElement, CEnsembleBase* pclEnsemble,
+                                CEnsembleBase** ppclAutre, CXError* pclErreur);
+  // The description of the own set (the project information's); none.
+  virtual CInfoEnsemble* _vpclGetInfoEnsemble();
+  // The visible set whose component description is that one; none.
+  CEnsembleBase* pclChercheEnsembleVisible(const CInfoEnsemble* pclDescription) const;
+  // Element files on disk. Relative names are resolved against the
+  // execution directory, never the process's current directory.
+  int __eGetExecDirect(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  int __eGetExecDirectLogique(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  int __eGetExecDirectPhysique(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  // An element file: its execution part, its code loaded once per save of
+  // the file (a changed save counter unloads the old code first), its
+  // resources; a, c are handed to the code loader, a set suppresses and d
+  // set forces the reading of resources.
+  int __eGetExecFichier(const wchar_t* pszNomLogique, STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
+                        signed char a, signed char b, signed char c, signed char d, CXError* pclErreur);
+  int __eGetExecCEltProjetFile(CEltProjetFile& clFichier, const wchar_t* pszNomLogique, STRechercheInterne* pst,
+                               CEnsembleBase* pclEnsemble, STInfoElementExecution* pstCache, signed char a,
+                               signed char c, signed char d, CXError* pclErreur);
+  // Loads the code part of an opened element file (what a derived context
+  // does with it): 0 loaded, 1 a kind without code, 2 failure.
+  virtual int __veInitialiseBlocCodeFichierOuvert(CEltProjetFile& clFichier, STRechercheInterne* pst,
+                                                  CEnsembleBase* pclEnsemble, signed char a, signed char c,
+                                                  CXError* pclErreur);
+  int __eInitialiseBlocCodePartie(CEltProjetFile* pclFichier, u32 nType, CEnsembleBase* pclEnsemble,
+                                  CContexteElement*& pclContexteElement, CElementExecution*& pclElement,
+                                  CXError* pclErreur);
+  // A whole file read raw into the search's buffer (a short read is an
+  // error), reported with the source kind given.
+  static int _s_eGetFichier(STRechercheInterne* pst, u32 nSource, CXError* pclErreur);
+  // The physical name of an element stored outside its library, by the
+  // kind of its name: 2 and 5 the execution directory (2: none with
+  // bSansRepertoire), 3 the data directory (else the execution one), 4 the
+  // current directory; other kinds no directory.
+  void ConstruitNomPhysiqueExecution(CTString& sSortie, const wchar_t* pszNom, u32 eType, bool bSansRepertoire);
+  // The element-file cache: an entry by the file's name (ignoring case);
+  // an entry added is a copy, kept as long as the context.
+  STInfoElementExecution* __pclChercheFichierCache(const wchar_t* pszNom);
+  STInfoElementExecution* __AjouteFichierCache(const STInfoElementExecution* pst);
+  int nGetNbFichierCache() const { return static_cast<int>(m_tabCacheFichier.size()); }
 
   // ---- Sets of the context.
   // A set this context made (owned: it ends with the context); it is also
@@ -461,6 +558,10 @@ class CContexteExecution : public CContexteClient {
                                              CXError* pclErreur);
 
  private:
+  int __eGetExecExtension(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, bool bInterne, CXError* pclErreur);
+  int __eGetExecFichierExtension(const wchar_t* pszChemin, STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
+                                 CXError* pclErreur);
+  bool __bResoutNomExecution(const wchar_t* pszNom, CTString& sSortie);
   bool __bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclVM, CXError* pclErreur);
 
   static inline std::atomic<u16> ms_nNextLogID{0};
@@ -483,6 +584,7 @@ class CContexteExecution : public CContexteClient {
   CCryptHomeMade m_clEncrypteur;  // the scrambler of the context's log records
   std::vector<std::unique_ptr<CEnsembleBase>> m_tabEnsemblePropre;  // sets this context made
   std::vector<CEnsembleBase*> m_tabEnsembleVisible;                 // sets reachable by name
+  std::vector<std::unique_ptr<STInfoElementExecution>> m_tabCacheFichier;  // element files read
 };
 
 }  // namespace vj

@@ -1,5 +1,10 @@
 // CElementExecution: one loaded element of a library file while its code
-// runs. What the enumerations and combinations it declares need of it: the
+// runs. It is the type manager (IGestType) through which the readers of its
+// compiled code resolve the types they meet: classes and structures by name
+// in the context's class manager, enumerations and combinations by link
+// number through its dynamic linker. Descriptions the class manager cannot
+// make here (arrays, new structures, .NET classes, debugger forms) answer
+// none. What the enumerations and combinations it declares need of it: the
 // type that link number n of its dynamic linker gives (an extended type, the
 // type of an alias, the type of an included option). The element's own home
 // builds the rest (its type management, resources, identity) on this class.
@@ -13,6 +18,9 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/types/CAttributCommun.h"
+#include "vm/types/IGestType.h"
 
 namespace vj {
 
@@ -22,10 +30,60 @@ class CFichierVJLContexte;
 class CCombinaisonExec;
 class CDynamicLinker;
 class CEnumerationExec;
+class CGestRessourceML;
 
-class CElementExecution {
+class CElementExecution : public IGestType {
  public:
   explicit CElementExecution(CDynamicLinker* pclLinker = nullptr) : m_pclLinker(pclLinker) {}
+  // An element of a context: the library file's link table and string
+  // setting when it comes from one, else the given link table and the
+  // Unicode setting.
+  CElementExecution(CContexteExecution* pclContexte, CDynamicLinker* pclLinker, CFichierVJLContexte* pclFichier);
+  CElementExecution(const CElementExecution&) = delete;
+  CElementExecution& operator=(const CElementExecution&) = delete;
+  virtual ~CElementExecution() = default;
+
+  // The element's GUID as text: that of its library's physical file, else
+  // that of its execution context.
+  void GetGUID(CTString& sSortie) const;
+  // ---- The type manager, in its slot order.
+  CBaseTypeStructure* vpclCreeTableau(signed char bDynamique) override;
+  CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override;
+  CKLCommunClass* vpclCreeStructure() override { return nullptr; }
+  CKLCommunClass* vpclChercheClasseCompilationDynamique(const wchar_t* pszNom) override;
+  CBaseTypeStructure* vpclGetNETClass(const wchar_t*) override { return nullptr; }
+  // False, the report of code compiled by a more recent version in the
+  // manager's error.
+  bool vbTypeInconnu(u16 wType, const wchar_t* pszNom) override;
+  // Skips a u32, reads the structure's name (Windows-1252) and loads it.
+  CBaseTypeStructure* vpclGetKLStructure(u16 wType, CVJBufferMark& buffer, unsigned int nOptions,
+                                         unsigned int nLongueur) override;
+  CBaseTypeStructure* vpclGetTypeDebogage(u16, CVJBufferMark&, unsigned int) override { return nullptr; }
+  CKLCommunClass* vpclNewKLStruct() override { return nullptr; }
+  CBaseTypeStructure* vpclCreeAssociatif() override { return nullptr; }
+  CKLCommunClass* vpclGetClasseDeserialisationComplet(const wchar_t*) override { return nullptr; }
+  const CTypeCommun* vpclGetTypeParIDComplet(const wchar_t* pszIdentifiant) override;
+  bool vbRemplitTypeComposanteRef(CTypeCommun&) override { return false; }
+  const wchar_t* vpszGetNomComplet(const CBaseTypeStructure* pclClasse) override;
+  int veForcePlateforme() override { return 6; }
+  int vnGetNumeroType(const CEnumerationCombinaisonExec*) override { return -1; }
+  int vnAdapteNumeroType(int nNumero) override { return nNumero; }
+  // The type of link n of the dynamic linker; none when absent or not
+  // resolved.
+  CEnumerationCombinaisonExec* vpclGetType(int nNumero) override;
+  // A marked section with the type's two names (its name, its component's:
+  // empty here).
+  void vSauveTypeDump(const CEnumerationCombinaisonExec* pclType, CVJBufferMark& buffer) override;
+  CEnumerationCombinaisonExec* vpclGetTypeDump(u16, CVJBufferMark&) override { return nullptr; }
+  const wchar_t* vpszGetNomCompletNET(const CBaseTypeStructure* pclClasse) override {
+    return vpszGetNomComplet(pclClasse);
+  }
+  CXError* vpclGetErreur() override { return &m_clErreur; }
+
+  // The multilingual resource manager of the element (its context's for
+  // this identifier and library file), found once and kept; none without
+  // a context.
+  CGestRessourceML* pclGetGestRessourceML(u64 nIdRessource);
 
   // The enumeration or combination of link n, resolved; null when the link
   // is absent, of the other kind, or does not resolve.
@@ -43,9 +101,13 @@ class CElementExecution {
   u32 m_dwMotElement = 0;           // the element word of its block
   u32 m_nNumeroLocalisation = 0;    // its location number (code locations)
   CCompatAnsiUnicode m_clCompat = CCompatAnsiUnicode::Unicode;  // its string setting
+  u32 m_nNumero = 0;                // the number its code information gives
+  CListeAttributCommun m_clAttributs;  // its common attributes (code information)
 
  private:
   CDynamicLinker* m_pclLinker;  // not owned
+  CGestRessourceML* m_pclGestRessourceML = nullptr;  // the context's; not owned
+  _CXErrorModule0 m_clErreur;  // the type manager's errors
 };
 
 }  // namespace vj

@@ -1,5 +1,7 @@
 #include "vm/context/CElementMultiple.h"
 
+#include <string>
+
 #include "util/buffers/CSimpleBuffer.h"
 #include "vm/context/CContexteExecution.h"
 
@@ -43,6 +45,11 @@ bool CElementMultiple::bRemplitBufferElement(int i, CSimpleBuffer* pclBuffer, in
 }
 
 int CEnumerationElementContexte::vEnumereElement(const wchar_t* pszNom, unsigned int nType, int nFlags) {
+  std::wstring sComplet;
+  if (!m_sPrefixe.empty()) {
+    sComplet = m_sPrefixe + L"." + (pszNom != nullptr ? pszNom : L"");
+    pszNom = sComplet.c_str();
+  }
   if ((m_nOptions & kOPTION_DROITS) != 0 && ms_piDroits != nullptr) {
     const int n = ms_piDroits->veAutoriseElement(pszNom, m_nValeur, nType);
     if (n != 0) return n;

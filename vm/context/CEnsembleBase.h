@@ -21,6 +21,8 @@ class CContexteExecution;
 class CDumpBuffer;
 class CEnumerationElementContexte;
 class CFichierVJLContexte;
+class CInfoEnsemble;
+struct STRechercheInterne;
 class CVM;
 class CXError;
 class IComposant;
@@ -82,6 +84,12 @@ class CEnsembleBase {
   // A section holding a section with the two names; 0.
   virtual int veSauveDumpDebogageTrame(CDumpBuffer& clDump);
   virtual ~CEnsembleBase() = default;
+
+  // Asks the set's execution context to search an element in this set:
+  // 0 found, 1 not found, 2 error.
+  int eGetExecEnsemble(STRechercheInterne* pst, signed char b1, signed char b2, CXError* pclErreur);
+  // The component description of an internal component's set; none.
+  virtual CInfoEnsemble* vpclGetInfoEnsemble() const { return nullptr; }
 
   int nGetType() const { return m_nType; }
   const wchar_t* pszGetNom() const { return m_sNom.pszGet(); }

@@ -242,6 +242,11 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     // Deferred procedures, timers and interface updates.
     {2929, 42929, 2929, 3},  // an automatic procedure used in an expression (its name)
     {1204, 41204, 1204, 3},  // an immediate interface update off the main thread
+    {1126, 41126, 1126, 3},  // an element absent from the current configuration (element, project)
+    {1138, 41138, 1138, 3},  // the old code of a changed element file cannot be unloaded (its path)
+    {2411, 42411, 2411, 3},  // no class of that name (the full name)
+    {2423, 42423, 2423, 3},  // a property read without getter code (the property)
+    {2424, 42424, 2424, 3},  // a property assigned without setter code (the property)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 224;
+inline constexpr std::size_t kNB_ERRORDEF0 = 229;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -205,6 +205,13 @@ enum eERREUR_VM : unsigned int {
   // Deferred procedures, timers and interface updates.
   ERR_VM_AUTOMATISME_EXPRESSION = 2929,  // an automatic procedure used in an expression (its name)
   ERR_VM_MISE_A_JOUR_HORS_PRINCIPAL = 1204,  // an immediate interface update off the main thread
+  // Element search and element files.
+  ERR_VM_ELEMENT_HORS_CONFIGURATION = 1126,  // (element, project)
+  ERR_VM_DECHARGE_FICHIER_ELEMENT = 1138,    // the old code of a changed element file (its path)
+  // Classes and their accessors.
+  ERR_VM_CLASSE_INCONNUE = 2411,   // (the full name)
+  ERR_VM_GETTER_SANS_CODE = 2423,  // (the property)
+  ERR_VM_SETTER_SANS_CODE = 2424,  // (the property)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -51,7 +51,10 @@ bool CObjetProprieteBase::_s_bAppelleGetter(const wchar_t* pszNom, CManipuleInst
                                             CCodeTraitement* pclGetter, CSLevel* pclNiveau, CVM* pclVM,
                                             CXError* pclErreur) {
   if (pclGetter == nullptr) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_EMPILE);
+    // A property without reading code.
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_GETTER_SANS_CODE, pszNom != nullptr ? pszNom : L"");
+    }
     return false;
   }
   if (pclVM == nullptr) {
@@ -72,7 +75,10 @@ bool CObjetProprieteBase::_s_bAppelleSetter(const wchar_t* pszNom, CManipuleInst
                                             CCodeTraitement* pclSetter, CSLevel* pclNiveau, CVM* pclVM,
                                             CXError* pclErreur) {
   if (pclSetter == nullptr) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION);
+    // A property without assignment code (a getter alone).
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SETTER_SANS_CODE, pszNom != nullptr ? pszNom : L"");
+    }
     return false;
   }
   if (pclVM == nullptr) {

@@ -78,6 +78,8 @@ CContexteElement* CMainVM::pclCreeNouveauContexteElement(CEnsembleBase* pclEnsem
   if (pclEnsemble != nullptr) {
     pcl->m_piComposant = pclEnsemble->vpiGetIComposant();
     pcl->m_pclContexteExecution = pclEnsemble->pclGetContexte();
+    // The procedure collections that the element's code reaches.
+    pcl->m_piContexteClient = pclEnsemble->pclGetContexte();
   }
   pcl->m_pclContexteGlobalClient = this;
   pcl->m_pclElementExecution = pclElement;

@@ -219,6 +219,8 @@ class CMainVM : public CIVMData,
   // The text form of the main library file's GUID (the first library-file
   // context's); empty before any library file is loaded.
   void vGetGUID(CTString& strOut) override;
+  // The project description of the run, as the element search reads it.
+  CInfoEnsemble* _vpclGetInfoEnsemble() override;
 
   // ---- Warnings shown once per place of the code: true when no code (or a
   // code without identity) is given, or when the warning was not shown at

@@ -4,6 +4,7 @@
 // and given back, elements found and their code unloaded with their library,
 // page libraries loaded for the reader.
 #include "vm/code/CChargeurFichierVJL.h"
+#include "vm/code/CContexteCollectionProcedure.h"
 
 #include <gtest/gtest.h>
 #include <dlfcn.h>
@@ -412,7 +413,7 @@ class CCollectionTest final : public CContexteCollectionProcedure {
  public:
   CCollectionTest(std::string sNom, CFichierVJLContexte* pclVJL, std::vector<std::string>& tabJournal,
                   bool bEchec = false)
-      : m_sNom(std::move(sNom)), m_pclVJL(pclVJL), m_tabJournal(tabJournal), m_bEchec(bEchec) {}
+      : CContexteCollectionProcedure(nullptr, nullptr), m_sNom(std::move(sNom)), m_pclVJL(pclVJL), m_tabJournal(tabJournal), m_bEchec(bEchec) {}
   ~CCollectionTest() override { m_tabJournal.push_back("detruite " + m_sNom); }
   CFichierVJLContexte* vpclGetFichierVJL() const override { return m_pclVJL; }
   bool vbExecuteTerminaison(CVM* pclVM, CXError*) override {

@@ -21,6 +21,7 @@
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CContexteCollectionProcedure.h"
 #include "vm/context/CChargeClasseCollection.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
@@ -74,7 +75,7 @@ class CEnsembleTest final : public CEnsembleBase {
 class CCollectionDeclaree final : public CContexteCollectionProcedure {
  public:
   CCollectionDeclaree(CDescriptionCollectionProcedure* pclDescription, std::vector<std::string>& tabJournal)
-      : m_pclDescription(pclDescription), m_tabJournal(tabJournal) {}
+      : CContexteCollectionProcedure(pclDescription, nullptr), m_pclDescription(pclDescription), m_tabJournal(tabJournal) {}
   CFichierVJLContexte* vpclGetFichierVJL() const override { return m_pclDescription->pclElement->m_pclFichierVJL; }
   bool vbExecuteTerminaison(CVM*, CXError*) override { return true; }
   void vTermine(CVM*) override {}

@@ -15,8 +15,10 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "vm/code/CChargeurFichierVJL.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CLinkEnumerationCombinaison.h"
 
@@ -157,6 +159,72 @@ TEST_F(LinkBloc, DamagedBlocksGiveNoLink) {
     m_pclContexte.reset();
     CChargeurFichierVJL::ms_pclChargeur->__DechargeTout();
   }
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST_F(LinkBloc, NumbersBelowZeroOrAtTheCountGiveNoLink) {
+  CFichierVJLContexte* pcl =
+      pclOuvre(test::sBlocLink(2, 0, {{.nType = 1, .sNom = L"Jour", .tabMembres = {L"Lundi"}}}));
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_TRUE(pcl->InitDynamicLinker(m_pclGest.get()));
+  CDynamicLinker& clLinker = pcl->clGetDynamicLinker();
+  ASSERT_EQ(clLinker.nGetNbLink(), 1);
+  CEnumerationExec* j = m_pclGest->pclAjoute(new CEnumerationExec(L"Jour", m_pclElement->clElement()));
+  j->DeclareMembre(test::Valeur(L"Lundi", test::STRef{0, 0}));
+  EXPECT_NE(clLinker.__pclGetLink(0, nullptr), nullptr);
+  for (int n : {-1, -1000, 1, 2, 1 << 30}) EXPECT_EQ(clLinker.__pclGetLink(n, nullptr), nullptr) << n;
+  // An element of the library answers the same through its link numbers.
+  CElementExecution clElement(nullptr, nullptr, pcl);
+  EXPECT_EQ(clElement.pclGetDynamicLinker(), &clLinker);
+  EXPECT_EQ(clElement.pclGetEnumeration(0), j);
+  EXPECT_EQ(clElement.pclGetEnumeration(-1), nullptr);
+  EXPECT_EQ(clElement.pclGetEnumeration(1), nullptr);
+  EXPECT_EQ(clElement.pclGetCombinaison(0), nullptr);
+  // As the type manager of its code: the type of a link number.
+  EXPECT_EQ(clElement.vpclGetType(0), j);
+  EXPECT_EQ(clElement.vpclGetType(1), nullptr);
+  // Its GUID and string setting are the library file's.
+  CTString sGUID, sAttendu;
+  clElement.GetGUID(sGUID);
+  pcl->pclGetFichier()->vclGetGUID().GUIDVersChaine(&sAttendu);
+  EXPECT_EQ(sGUID, sAttendu);
+  EXPECT_EQ(clElement.m_clCompat, pcl->pclGetFichier()->clGetCompatAnsiUnicode());
+}
+
+// A context whose GUID is known.
+class CContexteGUID final : public CContexteExecution {
+ public:
+  void vGetGUID(CTString& s) override { s = L"{01234567-89AB-CDEF-0123-456789ABCDEF}"; }
+};
+
+TEST(ElementExecution, WithoutLibraryTheUnicodeSettingAndTheContextsGUID) {
+  CContexteGUID ctx;
+  CElementExecution clElement(&ctx, &ctx.clGetDynamicLinker(), nullptr);
+  EXPECT_EQ(clElement.m_clCompat, CCompatAnsiUnicode::Unicode);
+  EXPECT_EQ(clElement.pclGetDynamicLinker(), &ctx.clGetDynamicLinker());
+  CTString s;
+  clElement.GetGUID(s);
+  EXPECT_EQ(s, CTString(L"{01234567-89AB-CDEF-0123-456789ABCDEF}"));
+  // Its links: none in the context's own table.
+  EXPECT_EQ(clElement.pclGetEnumeration(0), nullptr);
+  // Its resource manager is the context's, found once.
+  CGestRessourceML* pcl = clElement.pclGetGestRessourceML(0x1234);
+  EXPECT_EQ(pcl, ctx.pclGetGestRessourceML(0x1234, nullptr));
+  EXPECT_EQ(clElement.pclGetGestRessourceML(0x9999), pcl);
+  EXPECT_EQ(CElementExecution().pclGetGestRessourceML(1), nullptr);
+  // The type manager's fixed answers; an unknown type is code too recent.
+  EXPECT_EQ(clElement.veForcePlateforme(), 6);
+  EXPECT_EQ(clElement.vnGetNumeroType(nullptr), -1);
+  EXPECT_EQ(clElement.vnAdapteNumeroType(12), 12);
+  EXPECT_FALSE(clElement.vbTypeInconnu(300, nullptr));
+  EXPECT_EQ(clElement.vpclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CODE_TROP_RECENT));
+  EXPECT_EQ(clElement.vpclGetType(0), nullptr);
+  EXPECT_EQ(clElement.vpclGetKLClass(L"Client"), nullptr);
 }
 
 }  // namespace

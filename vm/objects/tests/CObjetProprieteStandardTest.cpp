@@ -247,11 +247,11 @@ TEST_F(CObjetProprieteStandardTest, ClassPropertiesRunTheirAccessorsAndLeaveTheS
   EXPECT_NE(dynamic_cast<CObjetProprieteStandard*>(pclIndice), nullptr);
   pclIndice->vRelease();
   pcl->vRelease();
-  // Without a setter: nothing to call.
+  // Without a setter: nothing to call, 2424 with the property's name.
   clDescription.nIdSetter = 0;
   pcl = new CObjetProprieteClasse(pclClasse, &clDescription);
   EXPECT_FALSE(pcl->vbAffecte(&cl, &clVM, &m_clErreur, 0));
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1149u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_SETTER_SANS_CODE));
   pcl->vRelease();
   pclClasse->Release();
   cl.PurgeEtVide(nullptr);

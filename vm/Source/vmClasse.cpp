@@ -1,0 +1,192 @@
+// The machine's side of classes: the destructors of an instance and the
+// accessors of a class's properties (getters and setters), each run as a
+// call of a procedure of the class's code in the context of the component
+// that declares the class.
+#include "util/errors/CXError.h"
+#include "vm/Source/CCodeAExecuter.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CThread.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr unsigned int kAPPEL_SETTER = 0x20000000;  // bit 29 of a setter's call
+
+// The class the handle points at (its class node).
+CKLClass* pclClasseDe(const CManipuleInstance* pcl) {
+  if (pcl == nullptr) return nullptr;
+  if (pcl->pclGetManipulateur() != nullptr) return pcl->pclGetManipulateur()->pclGetClasse();
+  return pcl->pclGetInstance() != nullptr ? pcl->pclGetInstance()->pclGetClasse() : nullptr;
+}
+
+// The component context of a class, for the time of a call: set when it is
+// not the machine's own context, put back after.
+class CContexteClasse {
+ public:
+  CContexteClasse(CVM* pclVM, CContexteExecution* pclContexte)
+      : m_pclVM(pclVM), m_pclAvant(pclVM->pclGetContexteComposant()) {
+    if (pclContexte != nullptr && pclContexte != pclVM->pclGetContexteExecution()) {
+      pclVM->SetContexteComposant(pclContexte);
+    }
+  }
+  ~CContexteClasse() { m_pclVM->SetContexteComposant(m_pclAvant); }
+  CContexteClasse(const CContexteClasse&) = delete;
+  CContexteClasse& operator=(const CContexteClasse&) = delete;
+
+ private:
+  CVM* m_pclVM;
+  CContexteExecution* m_pclAvant;
+};
+
+}  // namespace
+
+// ---- Destructors
+
+bool CVM::bAppelDestructeur(CManipuleInstance* pclInstance) {
+  // 1.
+  if (bExecutionInterdite() || eGetModeExecution() > MODEEXEC_EXECUTION) return true;
+  // 2.
+  CKLClass* pclClasse = pclClasseDe(pclInstance);
+  CCodeInfo* pclInfo = pclClasse != nullptr ? pclClasse->vpclGetInfoDestructeur() : nullptr;
+  if (pclInfo == nullptr) return true;
+  // 3. The call block: an empty return slot and a count of 0.
+  CSLevel* pclRetour = pclEmpileNiveau();
+  if (pclRetour == nullptr) return false;
+  pclRetour->SetTypeSimple(0, false);
+  CSLevel* pclCompte = pclEmpileNiveau();
+  if (pclCompte == nullptr) {
+    bDepileNiveau(1);
+    return false;
+  }
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(0);
+  int e = RESULTATCODE_ECHEC;
+  {
+    CContexteClasse clContexte(this, pclClasse->vpclGetContexteExecution());
+    CThread* pclThread = CThread::s_pclGetThreadCourant();
+    CVM* pclAvant = pclThread != nullptr ? pclThread->m_pclVMCourante : nullptr;
+    if (pclThread != nullptr) pclThread->m_pclVMCourante = this;
+    // 4.
+    CCodeAExecuter clCode;
+    clCode.pclInfo = pclInfo;
+    e = __eAppelProcedureUtilisateur(pclInstance, clCode, 0, 0, 0);
+    if (pclThread != nullptr) pclThread->m_pclVMCourante = pclAvant;
+  }
+  if (e >= RESULTATCODE_ECHEC) return false;
+  // 5. The members this level declares.
+  if (!pclClasse->vbDetruireMembre(pclInstance->pclGetInstance(), this)) return false;
+  // 6. Each direct base, depth first.
+  for (int i = 0; i < pclClasse->vnGetNbClasseBase(); ++i) {
+    CKLClass* pclBase = pclClasse->vpclGetClasseBase(i);
+    if (pclBase == nullptr) continue;
+    CManipuleInstance clBase;
+    clBase._SetInstanceClasse(pclInstance->pclGetInstance(), pclBase->pclGetManipulateur(),
+                              CManipuleInstance::kREFERENCE_AUCUNE);
+    if (!bAppelDestructeur(&clBase)) return false;
+  }
+  return true;
+}
+
+bool CVM::bExecuteDestructeur(CInstanceClasse* pclInstance) {
+  if (bExecutionInterdite() || eGetModeExecution() >= MODEEXEC_FIN || pclInstance == nullptr) return true;
+  const eMODEEXEC eAvant = eGetModeExecution();
+  SetModeExecution(MODEEXEC_EXECUTION, true);
+  CManipuleInstance clInstance;
+  clInstance._SetInstanceClasse(pclInstance,
+                                pclInstance->pclGetClasse() != nullptr ? pclInstance->pclGetClasse()->pclGetManipulateur()
+                                                                       : nullptr,
+                                CManipuleInstance::kREFERENCE_AUCUNE);
+  const bool b = bAppelDestructeur(&clInstance);
+  SetModeExecution(eAvant, eAvant < MODEEXEC_QUITTE);
+  return b;
+}
+
+// ---- Accessors
+
+bool CVM::bAppelGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
+                       int nOption) {
+  const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
+  CCodeInfo* pclInfo = pclTraitement != nullptr ? pclTraitement->pclGetDescription() : nullptr;
+  if (pclInfo == nullptr) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_GETTER_SANS_CODE, psz);
+    return false;
+  }
+  CKLClass* pclClasse = pclClasseDe(pclInstance);
+  CContexteClasse clContexte(this, pclClasse != nullptr ? pclClasse->vpclGetContexteExecution() : nullptr);
+  CSLevel* pclRetour = pclEmpileNiveau();
+  if (pclRetour == nullptr) return false;
+  pclRetour->SetTypeSimple(0, false);
+  CSLevel* pclCompte = pclEmpileNiveau();
+  if (pclCompte == nullptr) return false;
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(0);
+  CCodeAExecuter clCode;
+  clCode.pclInfo = pclInfo;
+  const int e = __eAppelProcedureUtilisateur(pclInstance, clCode, 0, 1,
+                                             static_cast<unsigned int>(nOption) | kAPPEL_SANS_CODE_TOLERE);
+  switch (e) {
+    case RESULTATCODE_EXECUTE:
+      return true;
+    case RESULTATCODE_SANS_CODE:
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_GETTER_SANS_CODE, psz);
+      return false;
+    case RESULTATCODE_INDISPONIBLE:
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool CVM::bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
+                       int nOption) {
+  const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
+  CCodeInfo* pclInfo = pclTraitement != nullptr ? pclTraitement->pclGetDescription() : nullptr;
+  if (pclInfo == nullptr) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SETTER_SANS_CODE, psz);
+    return false;
+  }
+  CKLClass* pclClasse = pclClasseDe(pclInstance);
+  CContexteClasse clContexte(this, pclClasse != nullptr ? pclClasse->vpclGetContexteExecution() : nullptr);
+  // The value moves up one slot; an empty return slot takes its place; a
+  // count of 1 goes on top.
+  if (nGetNbNiveaux() < 1) return false;
+  CSLevel* pclHaut = pclEmpileNiveau();
+  if (pclHaut == nullptr) return false;
+  CSLevel* pclValeur = pclGetNiveau(2);
+  pclHaut->SetTypeSimple(0, false);
+  pclHaut->Take(pclValeur);
+  pclValeur->SetTypeSimple(0, false);
+  CSLevel* pclCompte = pclEmpileNiveau();
+  if (pclCompte == nullptr) return false;
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(1);
+  CCodeAExecuter clCode;
+  clCode.pclInfo = pclInfo;
+  const int e =
+      __eAppelProcedureUtilisateur(pclInstance, clCode, 1, 0, static_cast<unsigned int>(nOption) | kAPPEL_SETTER);
+  switch (e) {
+    case RESULTATCODE_EXECUTE:
+      return true;
+    case RESULTATCODE_SANS_CODE:
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SETTER_SANS_CODE, psz);
+      return false;
+    case RESULTATCODE_INDISPONIBLE:
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,104 @@
+// A procedure collection running in a client context: its identity as a
+// running element, the use count of its description, its declaration and
+// termination code, and its lookup by name.
+#include "vm/code/CContexteCollectionProcedure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/module/CXErrorModule0.h"
+
+namespace vj {
+namespace {
+
+CElementExecution* pclChargeCollection(CContexteExecution& ctx, const std::string& sSource, const wchar_t* pszNom) {
+  std::vector<u8> vBloc;
+  assembleur::STErreurAsm stErreur;
+  EXPECT_TRUE(assembleur::bAssembleBloc(sSource.c_str(), vBloc, &stErreur)) << stErreur.sMessage;
+  CSimpleBuffer b;
+  b.CopyBuffer(vBloc.data(), static_cast<unsigned long>(vBloc.size()));
+  return ctx.__pclChargeElement(&b, pszNom, nullptr, false, nullptr);
+}
+
+TEST(CollectionProcedure, AnswersAsARunningCollectionAndCountsTheUsesOfItsDescription) {
+  CElementExecution clElement;
+  clElement.m_clNomLogique = L"COL_Outils";
+  CDescriptionCollectionProcedure stDescription;
+  stDescription.pclElement = &clElement;
+  {
+    CContexteCollectionProcedure cl(&stDescription, nullptr);
+    EXPECT_EQ(stDescription.nMot2, 1u);
+    CContexteCollectionProcedure cl2(&stDescription, nullptr);
+    EXPECT_EQ(stDescription.nMot2, 2u);
+    EXPECT_EQ(static_cast<int>(cl.eGetType()), 1);
+    EXPECT_EQ(cl.vdwGetTypeParentProjet(), 7u);
+    EXPECT_EQ(cl.vnGetLogInit(), 7);
+    EXPECT_EQ(cl.vnGetLogDesc(), 10);
+    EXPECT_STREQ(cl.vpszGetNomCompletElement(), L"COL_Outils");
+    EXPECT_STREQ(cl.vpszGetNomCourtElement(), L"COL_Outils");
+    CTString s;
+    cl.vGetNomCompletElement(&s);
+    EXPECT_EQ(s, CTString(L"COL_Outils"));
+    // The named element's defaults.
+    EXPECT_FALSE(cl.vbDecritLog());
+    cl.vDecritLog();
+    EXPECT_TRUE(cl.vbDecritLog());
+    EXPECT_FALSE(cl.vbEstChamp());
+    EXPECT_EQ(cl.vdwGetLogIDParent(), 0u);
+    EXPECT_EQ(cl.vpclGetFichierVJL(), nullptr);
+  }
+  // The description stays; only its count goes back.
+  EXPECT_EQ(stDescription.nMot2, 0u);
+}
+
+TEST(CollectionProcedure, DeclaringRunsTheDeclarationCodeOnceAndTheCollectionIsFoundByName) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  CContexteExecution& ctx = env.m_clContexte;
+  CElementExecution* pclElement = pclChargeCollection(
+      ctx,
+      ".bloc version=8\n.traitement Decl parent=COL_Outils objet=0x50 code=720896\n    PushInt 1\n    Return\n"
+      ".traitement Term parent=COL_Outils objet=0x50 code=720898\n    PushInt 2\n    Return\n"
+      ".traitement Somme parent=COL_Outils objet=0x50 code=1\n    Leave\n",
+      L"COL_Outils");
+  ASSERT_NE(pclElement, nullptr);
+  CDescriptionCollectionProcedure* pclDescription = ctx._pclCreeDescriptionCollection(pclElement);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(ctx.bDeclarationCollection(pclDescription, vm.pcl(), &clErreur)) << clErreur.pszGetDebugMessage();
+  ASSERT_EQ(ctx.nGetNbCollection(), 1);
+  // Declared once.
+  ASSERT_TRUE(ctx.bDeclarationCollection(pclDescription, vm.pcl(), &clErreur));
+  EXPECT_EQ(ctx.nGetNbCollection(), 1);
+  CContexteCollectionProcedure* pcl = ctx.pclGetCollection(pclDescription);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_TRUE(pcl->bHashTable());
+  EXPECT_EQ(pclDescription->nMot2, 1u);
+  // Found by its name in any form, as the variables of the collection.
+  EXPECT_EQ(ctx.pclGetCollectionUtilisateur(L"col_outils"), static_cast<CGestVar*>(pcl));
+  EXPECT_EQ(ctx.pclGetCollectionUtilisateur(L"COL_Autre"), nullptr);
+  // A procedure named after the collection runs on this machine.
+  {
+    CChercheTraitementInterne clRecherche(vm.pcl(), L"COL_Outils.Somme");
+    ASSERT_EQ(vm->__eChercheProcedure(clRecherche, &clErreur), 0) << clErreur.pszGetDebugMessage();
+    EXPECT_EQ(clRecherche.m_pclVMResultat, vm.pcl());
+    ASSERT_NE(clRecherche.m_pclResultat, nullptr);
+    EXPECT_EQ(clRecherche.m_pclResultat->m_qwIdObjet, 0x50u);
+  }
+  // Its termination code runs, then its end.
+  EXPECT_TRUE(ctx.bExecuteTerminaisonCollection(nullptr, vm.pcl(), &clErreur)) << clErreur.pszGetDebugMessage();
+  ctx.TermineCollection(nullptr, vm.pcl());
+  EXPECT_EQ(ctx.nGetNbCollection(), 0);
+  EXPECT_EQ(pclDescription->nMot2, 0u);
+}
+
+}  // namespace
+}  // namespace vj

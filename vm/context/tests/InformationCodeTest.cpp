@@ -1,0 +1,117 @@
+// The code information block of an element: its bytes, the rules of its
+// versions, the types it declares, and damaged blocks.
+#include "vm/context/InformationCode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeEnumerations.h"
+#include "tests/support/Octets.h"
+#include "vm/context/CElementExecution.h"
+
+namespace vj {
+namespace {
+
+using informationcode::STTypeEcrit;
+
+CVJBufferMark clBloc(u32 nVersion, u32 nVersionLecteur, const std::vector<STTypeEcrit>& tabTypes = {},
+                     const CCompatAnsiUnicode& clCompat = CCompatAnsiUnicode::Unicode, const wchar_t* pszNom = L"",
+                     const CListeAttributCommun* pclAttributs = nullptr) {
+  CVJBufferMark cl;
+  informationcode::EcritInformationCode(cl, nVersion, nVersionLecteur, pszNom, 5, tabTypes, pclAttributs, clCompat);
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  return cl;
+}
+
+TEST(InformationCode, TheBytesOfAVersionOneBlock) {
+  CVJBufferMark cl = clBloc(1, 1);
+  EXPECT_EQ(test::Hex(cl.pGetBuffer(), static_cast<std::size_t>(cl.dwGetSize())),
+            "0C 00 00 00 01 00 00 00 01 00 00 00 "  // header: size, version, oldest reader
+            "19 00 00 00 E1 E1 E1 E1 "              // outer section, first marker
+            "09 00 00 00 00 05 00 00 00 "           // name section: empty name, number 5
+            "E2 E2 E2 E2 00 00 00 00");             // second marker, no type
+}
+
+TEST(InformationCode, VersionOneHasNoAttributePartAndKeepsVersion16) {
+  CVJBufferMark cl = clBloc(1, 1, {}, CCompatAnsiUnicode::Unicode, L"FEN_Accueil");
+  CElementExecution clElement;
+  ASSERT_TRUE(informationcode::bLitInformationCode(cl, clElement, nullptr));
+  EXPECT_EQ(clElement.m_clNomLogique, CTString(L"FEN_Accueil"));
+  EXPECT_EQ(clElement.m_clNomLogiqueStandard, CTString(L"FEN_ACCUEIL"));
+  EXPECT_EQ(clElement.m_nNumero, 5u);
+  EXPECT_EQ(clElement.m_clCompat, CCompatAnsiUnicode::Version16);
+}
+
+TEST(InformationCode, FromVersionThreeTheCompatibilityIsRead) {
+  CListeAttributCommun clAttributs;
+  clAttributs.AjouteAttributChaine(static_cast<IAttributExtension::ETypeAttribut>(3), L"note");
+  CVJBufferMark cl2 = clBloc(2, 2, {}, CCompatAnsiUnicode::Unicode, L"E", &clAttributs);
+  CElementExecution clElement2;
+  ASSERT_TRUE(informationcode::bLitInformationCode(cl2, clElement2, nullptr));
+  EXPECT_EQ(clElement2.m_clCompat, CCompatAnsiUnicode::Version16);
+  EXPECT_EQ(clElement2.m_clAttributs.nGetNbAttribut(), 1);
+  CVJBufferMark cl3 = clBloc(3, 3, {}, CCompatAnsiUnicode::Compat16);
+  CElementExecution clElement3;
+  ASSERT_TRUE(informationcode::bLitInformationCode(cl3, clElement3, nullptr));
+  EXPECT_EQ(clElement3.m_clCompat, CCompatAnsiUnicode::Compat16);
+}
+
+TEST(InformationCode, TypesGoToTheClassManagerAndAnUnknownKindIsSkipped) {
+  test::CFakeGestPOO clGest;
+  CVJBufferMark cl = clBloc(3, 1,
+                            {{L"Jour", informationcode::kTYPE_ENUMERATION, {1, 2, 3}},
+                             {L"Inconnu", 99, {9, 9, 9, 9, 9}},
+                             {L"Droits", informationcode::kTYPE_COMBINAISON, {}},
+                             {L"Point", informationcode::kTYPE_STRUCTURE, {7, 7}}});
+  CElementExecution clElement;
+  ASSERT_TRUE(informationcode::bLitInformationCode(cl, clElement, &clGest));
+  EXPECT_EQ(clGest.m_tabTypesDecrits,
+            (std::vector<std::wstring>{L"enumeration:Jour:3", L"combinaison:Droits:0", L"structure:Point:2"}));
+  // A refused type refuses the block.
+  clGest.m_bEchecDescription = true;
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, &clGest));
+  // Without a class manager, a declared type cannot be.
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, nullptr));
+}
+
+TEST(InformationCode, RefusedBlocks) {
+  CElementExecution clElement;
+  {
+    // An oldest-reader version of 4 is for a newer reader.
+    CVJBufferMark cl = clBloc(4, 4);
+    EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, nullptr));
+  }
+  {
+    // Version 0.
+    CVJBufferMark cl = clBloc(0, 0);
+    EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, nullptr));
+  }
+  // A wrong first or second marker.
+  for (std::size_t nOctet : {16u, 29u}) {
+    CVJBufferMark cl = clBloc(1, 1);
+    cl.pGetBuffer()[nOctet] ^= 0xFF;
+    EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, nullptr)) << nOctet;
+  }
+  {
+    // A type count far beyond the bytes left.
+    CVJBufferMark cl = clBloc(1, 1);
+    cl.pGetBuffer()[36] = 0xFF;
+    EXPECT_FALSE(informationcode::bLitInformationCode(cl, clElement, nullptr));
+  }
+  // Every cut of a valid block is refused, never read past its end.
+  test::CFakeGestPOO clGest;
+  const CVJBufferMark clComplet = clBloc(3, 3, {{L"Jour", informationcode::kTYPE_ENUMERATION, {1, 2, 3}}});
+  for (u64 n = 0; n < clComplet.dwGetSize(); ++n) {
+    CVJBufferMark clCourt;
+    clCourt.Set(clComplet.pGetBuffer(), static_cast<unsigned long>(n));
+    clCourt.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    EXPECT_FALSE(informationcode::bLitInformationCode(clCourt, clElement, &clGest)) << n;
+  }
+}
+
+}  // namespace
+}  // namespace vj

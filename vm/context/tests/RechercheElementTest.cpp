@@ -1,0 +1,349 @@
+// The element search of an execution context: the code-file extension of
+// each element kind, a library entry found under its kind's element-file
+// extension, the project description's answer for an element absent from
+// the current configuration, and the element-file cache that reloads an
+// element file only when its save counter changed.
+#include "vm/context/RechercheElement.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeEnumerations.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/FichierBibliotheque.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/files/CEltProjetFile.h"
+#include "util/platform/WinUtf8.h"
+#include "vm/Source/CInfoProchainAppel.h"
+#include "vm/code/CChargeurFichierVJL.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/context/CEnsembleComposant.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/project/CInfoElementEnsemble.h"
+#include "vm/project/CInfoEnsembleCommunPrj.h"
+
+namespace vj {
+namespace {
+
+using test::CFichierBibliotheque;
+
+TEST(RechercheElement, TheCodeFileExtensionOfEachKind) {
+  const struct {
+    u32 nType;
+    const wchar_t* pszExtension;
+  } kCas[] = {{4, L".vcc"},       {7, L".vcg"},     {4097, L".vcp"}, {1, L".vcp"},   {3, L".vce"},
+              {21, L".vce"},      {2, L".vcw"},     {261, L".vcw"},  {17, L".vcq"},  {0x10002, L".vch"},
+              {0x10006, L".vch"}, {0x10005, L".vct"}, {0x10007, L".vct"}, {0x10001, L".vcp"}, {5, L""},
+              {99, L""},          {0, L""}};
+  for (const auto& c : kCas) EXPECT_STREQ(_s_pszGetExtensionCode(c.nType), c.pszExtension) << c.nType;
+}
+
+// A context whose own set is described by a project description the test
+// fills.
+class CContexteDecrit final : public CContexteExecution {
+ public:
+  CContexteDecrit() : m_clInfo(nullptr, nullptr), m_clEnsemble(L"PROJET", this) { m_pclEnsemble = &m_clEnsemble; }
+  CInfoEnsemble* _vpclGetInfoEnsemble() override { return &m_clInfo; }
+  const wchar_t* vpszGetRepertoireExecution() override { return m_sRepertoireExecution.c_str(); }
+  std::wstring m_sRepertoireExecution;
+  void Decrit(const wchar_t* pszNom, const wchar_t* pszPhysique, u32 nType, bool bExecution) {
+    auto* p = new CInfoElementPrj();
+    p->vInit(pszNom, pszPhysique, nType);
+    p->m_bExecution = bExecution ? 1 : 0;
+    m_clInfo.clTable().Ajoute(p);
+  }
+  CInfoEnsembleCommunPrj m_clInfo;
+  CEnsemblePrincipal m_clEnsemble;
+};
+
+class Recherche : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clDossier.bCree());
+    CChargeurFichierVJL::s_Init();
+  }
+  void TearDown() override {
+    for (int i = 1; i < m_ctx.nGetNbVJL(); ++i) m_ctx.bDechargeVJL(i, nullptr, nullptr);
+    CChargeurFichierVJL::s_Term();
+  }
+  std::wstring W(const std::string& sNom) const {
+    return plateforme::swUTF8VersWide((m_clDossier.sChemin() + "/" + sNom).c_str());
+  }
+  CFichierVJLContexte* pclAjoute(const CFichierBibliotheque& f, const std::string& sNom) {
+    EXPECT_TRUE(f.bEcrit(m_clDossier.sChemin() + "/" + sNom));
+    const std::wstring s = W(sNom);
+    CContexteExecution::STOuvreVJL st;
+    st.pszNom = s.c_str();
+    return m_ctx.__pclChargeVJL(st, nullptr, nullptr);
+  }
+  static std::string sCode(u64 nObjet) {
+    std::vector<u8> v;
+    assembleur::STErreurAsm stErreur;
+    const std::string s = ".bloc version=8\n.traitement T objet=" + std::to_string(nObjet) + " code=1\n    Leave\n";
+    EXPECT_TRUE(assembleur::bAssembleBloc(s.c_str(), v, &stErreur)) << stErreur.sMessage;
+    return std::string(v.begin(), v.end());
+  }
+  // An element file of a window: its execution part, its code part.
+  void EcritFichierElement(const std::wstring& sChemin, const std::string& sExecution, const std::string& sCodeBloc,
+                           bool bCree, u32 nType = 2) {
+    CEltProjetFile cl(nType);
+    cl.SetNbPartie(2);
+    cl.xOpen(sChemin.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+             bCree ? IXStream::CREATE_CREE : IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN);
+    cl.xInitPartie(0, 1, 0, 0, 0);
+    cl.xInitPartie(1, 4, 0, 0, 0);
+    CVJBuffer b0, b1;
+    b0.SetAll(sExecution.data(), static_cast<unsigned long>(sExecution.size()));
+    b1.SetAll(sCodeBloc.data(), static_cast<unsigned long>(sCodeBloc.size()));
+    cl.xAddPartie(0, &b0, 0);
+    cl.xAddPartie(1, &b1, 0);
+    cl.Close();
+  }
+  test::CDossierTemporaire m_clDossier;
+  CContexteDecrit m_ctx;
+};
+
+TEST_F(Recherche, APhysicalNameWithTheWrongExtensionIsFoundUnderTheKindsOneAndTheNamesComeBack) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"FEN_Accueil", .sNomPhysique = L"FEN_Accueil.vjw", .nType = 2,
+            .tabLangues = {{1, "execution"}}});
+  ASSERT_NE(pclAjoute(f, "LIB.VJL"), nullptr);
+  const wchar_t* pszPhysique = L"/projet/FEN_Accueil.txt";
+  CSimpleBuffer clBuffer;
+  wchar_t szTrouve[STRechercheInterne::kTAILLE_NOM_TROUVE] = {};
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(1));
+  st.pclBuffer = &clBuffer;
+  st.pszNomPhysique = pszPhysique;
+  st.pszNomFichierPhysique = L"FEN_Accueil.txt";
+  st.nType = 2;
+  st.nFlags = STRechercheInterne::kSANS_DIRECT;
+  st.pszNomTrouve = szTrouve;
+  _CXErrorModule0 clErreur;
+  // Under the name as given: nowhere.
+  EXPECT_EQ(m_ctx.__eGetExecVJLClient(&st, nullptr, &clErreur), 1);
+  ASSERT_EQ(m_ctx.__eGetExec(&st, nullptr, &clErreur), 0) << clErreur.pszGetDebugMessage();
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "execution");
+  EXPECT_EQ(st.pszNomPhysique, pszPhysique);
+  EXPECT_STREQ(st.pszNomFichierPhysique, L"FEN_Accueil.txt");
+  EXPECT_EQ(st.nSource, STRechercheInterne::kSOURCE_VJL);
+  EXPECT_EQ(std::wstring(szTrouve), W("LIB.VJL"));
+  // A kind without element-file extension has no second try.
+  st.nType = 99;
+  EXPECT_EQ(m_ctx.__eGetExec(&st, nullptr, &clErreur), 1);
+}
+
+TEST_F(Recherche, AFoundLibraryEntryLoadsItsCodeOncePerContext) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"FEN_Code", .nType = 2, .tabLangues = {{1, "x"}}, .sCode = sCode(0x60)});
+  ASSERT_NE(pclAjoute(f, "LIB.VJL"), nullptr);
+  CSimpleBuffer clBuffer;
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(1));
+  st.pclBuffer = &clBuffer;
+  st.pszNomLogique = L"FEN_Code";
+  st.nFlags = STRechercheInterne::kSANS_DIRECT;
+  _CXErrorModule0 clErreur;
+  ASSERT_EQ(m_ctx.__eGetExec(&st, nullptr, &clErreur), 0) << clErreur.pszGetDebugMessage();
+  ASSERT_NE(st.pclElement, nullptr);
+  CElementExecution* pclElement = st.pclElement;
+  CInfoProchainAppel clInfo;
+  EXPECT_NE(m_ctx.vpclGetInfoTraitementMono(0x60, 1, clInfo, nullptr, nullptr), nullptr);
+  st.pclElement = nullptr;
+  ASSERT_EQ(m_ctx.__eGetExec(&st, nullptr, &clErreur), 0);
+  EXPECT_EQ(st.pclElement, pclElement);
+  EXPECT_EQ(m_ctx.nGetNbElementExecution(), 1);
+  // Asked not to load code: found, no element.
+  st.pclElement = nullptr;
+  st.nFlags |= STRechercheInterne::kSANS_CODE;
+  ASSERT_EQ(m_ctx.__eGetExec(&st, nullptr, &clErreur), 0);
+  EXPECT_EQ(st.pclElement, nullptr);
+  // Only asked whether it exists.
+  st.pclBuffer = nullptr;
+  st.pszNomLogique = L"FEN_Absente";
+  EXPECT_EQ(m_ctx.__eGetExec(&st, nullptr, &clErreur), 1);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+}
+
+TEST_F(Recherche, TheKindOfAnElementByNameHereOrInAComponent) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"FEN_X", .nType = 2, .tabLangues = {{1, "x"}}});
+  ASSERT_NE(pclAjoute(f, "LIB.VJL"), nullptr);
+  m_ctx.Decrit(L"ETAT_Y", L"ETAT_Y.vje", 3, true);
+  _CXErrorModule0 clErreur;
+  unsigned int nType = 99;
+  ASSERT_TRUE(m_ctx.bRechercheElement(L"FEN_X", &nType, nullptr, &clErreur));
+  EXPECT_EQ(nType, 2u);
+  ASSERT_TRUE(m_ctx.bRechercheElement(L"ETAT_Y", &nType, nullptr, &clErreur));
+  EXPECT_EQ(nType, 3u);
+  ASSERT_TRUE(m_ctx.bRechercheElement(L"INCONNU", &nType, nullptr, &clErreur));
+  EXPECT_EQ(nType, 0u);
+  // A component's element: its visible set's context is asked.
+  EXPECT_FALSE(m_ctx.bRechercheElement(L"Comp.FEN_X", &nType, nullptr, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_COMPOSANT_INTROUVABLE));
+  CEnsemblePrincipal clComposant(L"Comp", &m_ctx);
+  m_ctx.AjouteEnsembleVisible(&clComposant);
+  ASSERT_TRUE(m_ctx.bRechercheElement(L"Comp.FEN_X", &nType, nullptr, &clErreur));
+  EXPECT_EQ(nType, 2u);
+}
+
+TEST_F(Recherche, AFailedRawReadSaysWhy) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"SANS_PARTIE", .nType = 2});
+  ASSERT_NE(pclAjoute(f, "LIB.VJL"), nullptr);
+  CSimpleBuffer clBuffer;
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(1));
+  st.pclBuffer = &clBuffer;
+  st.pszNomLogique = L"SANS_PARTIE";
+  st.nFlags = STRechercheInterne::kSANS_DIRECT | STRechercheInterne::kEXECUTION_BRUTE;
+  _CXErrorModule0 clErreur;
+  ASSERT_EQ(m_ctx.__eGetExec(&st, nullptr, &clErreur), 2);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_ELEMENT_ILLISIBLE));
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"SANS_PARTIE"), std::wstring::npos);
+}
+
+TEST_F(Recherche, AnElementAbsentFromTheCurrentConfigurationIs1126) {
+  m_ctx.Decrit(L"FEN_Vue", L"/projet/FEN_Vue.vjw", 2, true);
+  m_ctx.Decrit(L"FEN_Cachee", L"/projet/FEN_Cachee.vjw", 2, false);
+  _CXErrorModule0 clErreur;
+  CInfoElementEnsemble* pclElement = nullptr;
+  EXPECT_EQ(m_ctx.eRechercheElementEnsemble(L"FEN_Vue", &pclElement, m_ctx.m_pclEnsemble, nullptr, &clErreur), 0);
+  ASSERT_NE(pclElement, nullptr);
+  EXPECT_STREQ(pclElement->vpszGetNomLogique(), L"FEN_Vue");
+  EXPECT_EQ(m_ctx.eRechercheElementEnsemble(L"FEN_Inconnue", &pclElement, nullptr, nullptr, &clErreur), 1);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  // Another set asks: found here, this set handed back.
+  CEnsembleBase* pclAutre = nullptr;
+  CEnsemblePrincipal clAutreEnsemble(L"AUTRE", &m_ctx);
+  EXPECT_EQ(m_ctx.eRechercheElementEnsemble(L"FEN_Vue", &pclElement, &clAutreEnsemble, &pclAutre, &clErreur), 4);
+  EXPECT_EQ(pclAutre, m_ctx.m_pclEnsemble);
+  EXPECT_EQ(m_ctx.eRechercheElementEnsemble(L"FEN_Cachee", &pclElement, nullptr, nullptr, &clErreur), 2);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_ELEMENT_HORS_CONFIGURATION));
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"FEN_Cachee"), std::wstring::npos);
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"PROJET"), std::wstring::npos);
+  // The search by logical name stops there, without looking elsewhere.
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(1));
+  st.pszNomLogique = L"FEN_Cachee";
+  clErreur.RAZ();
+  EXPECT_EQ(m_ctx.__eGetExecDirectLogique(&st, nullptr, &clErreur), 2);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_ELEMENT_HORS_CONFIGURATION));
+}
+
+TEST_F(Recherche, AnElementFileIsReloadedOnlyWhenItsSaveCounterChanged) {
+  const std::wstring sChemin = W("FEN_Disque.vjw");
+  EcritFichierElement(sChemin, "exec1", sCode(0x70), true);
+  CSimpleBuffer clBuffer;
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+  st.pclBuffer = &clBuffer;
+  st.pszNomPhysique = sChemin.c_str();
+  st.nType = 2;
+  _CXErrorModule0 clErreur;
+  ASSERT_EQ(m_ctx.__eGetExecFichier(nullptr, &st, nullptr, 0, 0, 1, 0, &clErreur), 0)
+      << clErreur.pszGetDebugMessage();
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "exec1");
+  EXPECT_EQ(st.nSource, STRechercheInterne::kSOURCE_FICHIER);
+  CElementExecution* pclPremier = st.pclElement;
+  ASSERT_NE(pclPremier, nullptr);
+  ASSERT_EQ(m_ctx.nGetNbFichierCache(), 1);
+  const int nBloc = pclPremier->m_nBlocCode;
+  EXPECT_GE(nBloc, 0);
+  // Unchanged: the same element, no new code.
+  st.pclElement = nullptr;
+  ASSERT_EQ(m_ctx.__eGetExecFichier(nullptr, &st, nullptr, 0, 0, 1, 0, &clErreur), 0);
+  EXPECT_EQ(st.pclElement, pclPremier);
+  EXPECT_EQ(m_ctx.nGetNbElementExecution(), 1);
+  EXPECT_EQ(m_ctx.nGetNbFichierCache(), 1);
+  // Saved again: the old code goes, the new one comes.
+  const u32 nAvant = CEltProjetFile::s_dwGetCptEnreg(sChemin.c_str());
+  EcritFichierElement(sChemin, "exec2", sCode(0x71), false);
+  ASSERT_NE(CEltProjetFile::s_dwGetCptEnreg(sChemin.c_str()), nAvant);
+  st.pclElement = nullptr;
+  ASSERT_EQ(m_ctx.__eGetExecFichier(nullptr, &st, nullptr, 0, 0, 1, 0, &clErreur), 0)
+      << clErreur.pszGetDebugMessage();
+  ASSERT_NE(st.pclElement, nullptr);
+  EXPECT_NE(st.pclElement, pclPremier);
+  EXPECT_EQ(pclPremier->m_nBlocCode, -1);
+  CInfoProchainAppel clInfo;
+  EXPECT_EQ(m_ctx.vpclGetInfoTraitementMono(0x70, 1, clInfo, nullptr, nullptr), nullptr);
+  EXPECT_NE(m_ctx.vpclGetInfoTraitementMono(0x71, 1, clInfo, nullptr, nullptr), nullptr);
+  EXPECT_EQ(m_ctx.__pclChercheFichierCache(sChemin.c_str())->pclElement, st.pclElement);
+  // A class is never read from an element file; a missing file is not found.
+  st.nType = 4;
+  EXPECT_EQ(m_ctx.__eGetExecFichier(nullptr, &st, nullptr, 0, 0, 1, 0, &clErreur), 1);
+  st.nType = 2;
+  const std::wstring sAbsent = W("ABSENT.vjw");
+  st.pszNomPhysique = sAbsent.c_str();
+  EXPECT_EQ(m_ctx.__eGetExecFichier(nullptr, &st, nullptr, 0, 0, 1, 0, &clErreur), 1);
+}
+
+TEST_F(Recherche, TheProjectDescriptionDeclaresItsClassesThenItsCollectionsFromTheirElementFiles) {
+  test::CFakeGestPOO clGest;
+  m_ctx.SetGestPOO(&clGest);
+  m_ctx.m_sRepertoireExecution = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str());
+  std::vector<u8> v;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(
+      ".bloc version=8\n.traitement Decl parent=COL_B objet=0x55 code=720896\n    Leave\n", v, &stErreur))
+      << stErreur.sMessage;
+  EcritFichierElement(W("COL_B.vjg"), "x", std::string(v.begin(), v.end()), true, 7);
+  m_ctx.Decrit(L"CLS_A", L"CLS_A.vjc", 4, true);
+  m_ctx.Decrit(L"COL_B", L"COL_B.vjg", 7, true);
+  m_ctx.Decrit(L"COL_C", L"COL_C.vjg", 7, false);  // not in this configuration: not listed
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_ctx._bDeclareClasseCollectionProjet({}, m_ctx.m_pclEnsemble, nullptr, &clErreur))
+      << clErreur.pszGetDebugMessage();
+  EXPECT_EQ(clGest.m_tabClassesChargees, (std::vector<std::wstring>{L"CLS_A"}));
+  ASSERT_EQ(clGest.m_tabInitialisations.size(), 1u);
+  ASSERT_EQ(m_ctx.nGetNbCollection(), 1);
+  EXPECT_NE(m_ctx.pclGetCollectionUtilisateur(L"COL_B"), nullptr);
+  ASSERT_EQ(m_ctx.nGetNbDescriptionCollection(), 1);
+  // Declared once: a second declaration finds the description and the
+  // collection.
+  ASSERT_TRUE(m_ctx._bDeclareClasseCollectionProjet({}, m_ctx.m_pclEnsemble, nullptr, &clErreur));
+  EXPECT_EQ(m_ctx.nGetNbCollection(), 1);
+  EXPECT_EQ(m_ctx.nGetNbDescriptionCollection(), 1);
+  // A collection whose element file is missing cannot be declared (1082).
+  m_ctx.Decrit(L"COL_D", L"COL_D.vjg", 7, true);
+  EXPECT_FALSE(m_ctx._bDeclareClasseCollectionProjet({}, m_ctx.m_pclEnsemble, nullptr, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CODE_ELEMENT));
+  m_ctx.TermineCollection(nullptr, nullptr);
+  m_ctx.SetGestPOO(nullptr);
+}
+
+TEST_F(Recherche, ARelativeNameIsNeverReadFromTheCurrentDirectory) {
+  // A context without execution directory: a relative name is not tried.
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+  CSimpleBuffer clBuffer;
+  st.pclBuffer = &clBuffer;
+  st.pszNomPhysique = L"planted.bin";
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(m_ctx.__eGetExecDirectPhysique(&st, nullptr, &clErreur), 1);
+  EXPECT_STREQ(st.pszNomPhysique, L"planted.bin");
+  // With one, the name is read there, whole.
+  {
+    FILE* pf = std::fopen((m_clDossier.sChemin() + "/planted.bin").c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fputs("abc", pf);
+    std::fclose(pf);
+  }
+  m_ctx.m_sRepertoireExecution = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str());
+  wchar_t szTrouve[STRechercheInterne::kTAILLE_NOM_TROUVE] = {};
+  st.pszNomTrouve = szTrouve;
+  ASSERT_EQ(m_ctx.__eGetExecDirectPhysique(&st, nullptr, &clErreur), 0) << clErreur.pszGetDebugMessage();
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "abc");
+  EXPECT_EQ(std::wstring(szTrouve), W("planted.bin"));
+  EXPECT_EQ(st.nSource, STRechercheInterne::kSOURCE_FICHIER);
+  EXPECT_STREQ(st.pszNomPhysique, L"planted.bin");
+}
+
+}  // namespace
+}  // namespace vj
