@@ -198,6 +198,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     // Start of an application.
     {1024, 41024, 1024, 3},  // an element of a library file cannot be read (its name)
     {2002, 42002, 2002, 3},  // no project description (the program's path)
+    {2944, 42944, 2944, 3},  // no main thread can run the procedure asked of it
+    {2945, 42945, 2945, 3},  // a client-server command received damaged
 };
 
 }  // namespace vj
