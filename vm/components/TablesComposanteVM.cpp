@@ -7,6 +7,7 @@
 #include "include/IKLLibrary.h"
 #include "vm/Source/CVM.h"
 #include "vm/components/BlocNomComposante.h"
+#include "vm/components/StubsComposanteVM.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -422,36 +423,6 @@ const std::uint32_t gtabSigExecuteTraitement[4][4] = {
 const std::uint32_t gtabSigTimer[3][4] = {{8, 0}, {8, 67, 8, 0}, {8, 67, 8, 8}};
 constexpr std::uint8_t kPARAMETRES_EXECUTETRAITEMENT = 0x82;  // two declared, more may follow
 
-// The stub of a function whose built-in implementation is not held here:
-// the calling machine reports it as unavailable (5005).
-template <int P>
-int KLL_Indisponible(STKLAppel* pstAppel, void* /*pComposante*/, void** /*ppParametre*/) {
-  if (pstAppel != nullptr && pstAppel->piVM != nullptr) {
-    static_cast<CVM*>(pstAppel->piVM)->__RemplitErreurFonctionInterdite(0, P);
-  }
-  return 0;
-}
-template <std::size_t... P>
-constexpr std::array<void*, sizeof...(P)> TabIndisponible(std::index_sequence<P...>) {
-  return {reinterpret_cast<void*>(&KLL_Indisponible<static_cast<int>(P)>)...};
-}
-const std::array<void*, CTablesComposanteVM::kNB_FONCTIONS> gtabStubIndisponible =
-    TabIndisponible(std::make_index_sequence<CTablesComposanteVM::kNB_FONCTIONS>{});
-
-// The free slot.
-int KLL___Emplacement__Libre__1_0(STKLAppel*, void*, void**) { return 0; }
-// Mode tests that are false on this platform whatever runs.
-int RetourFaux(STKLAppel* pstAppel) {
-  if (pstAppel != nullptr && pstAppel->piVM != nullptr) {
-    std::uint32_t nFaux = 0;
-    static_cast<CVM*>(pstAppel->piVM)->RetourFonctionComposante(0, &nFaux, 1);
-  }
-  return 0;
-}
-int KLL_EnModeJava_0(STKLAppel* pst, void*, void**) { return RetourFaux(pst); }
-int KLL_EnModeEmulateurAndroid_0(STKLAppel* pst, void*, void**) { return RetourFaux(pst); }
-int KLL_EnModeEmulateurWindowsPhone_0(STKLAppel* pst, void*, void**) { return RetourFaux(pst); }
-
 constexpr int kPOSITION_LIBRE = 263;
 
 STKLSyntaxe Syntaxe(void* pfn, const std::uint32_t* pSignature, std::uint8_t nParametres, std::uint8_t nFlags = 0) {
@@ -482,6 +453,18 @@ std::uint32_t CTablesComposanteVM::s_nNumeroNomFonction(int nPosition) {
 
 const char* CTablesComposanteVM::s_pszNomFonction(int nPosition) {
   return nPosition >= 0 && nPosition < kNB_FONCTIONS ? gtabFonctionVM[nPosition].pszNom : nullptr;
+}
+
+int CTablesComposanteVM::s_nNbSyntaxe(int nPosition) {
+  return nPosition >= 0 && nPosition < kNB_FONCTIONS ? gtabFonctionVM[nPosition].nSyntaxes : 0;
+}
+
+int CTablesComposanteVM::s_nPartage(int nPosition) {
+  return nPosition >= 0 && nPosition < kNB_FONCTIONS ? gtabFonctionVM[nPosition].nPartage : -1;
+}
+
+bool CTablesComposanteVM::s_bSansCorps(int nPosition) {
+  return nPosition < 0 || nPosition >= kNB_FONCTIONS || gtabFonctionVM[nPosition].bSansCorps;
 }
 
 CTablesComposanteVM::CTablesComposanteVM() {
@@ -534,19 +517,16 @@ void CTablesComposanteVM::__ConstruitFonctions(std::vector<Noms>& tabNom) {
     if (stF.nPartage >= 0) continue;
     std::vector<STKLSyntaxe>& tab = m_tabSyntaxe[static_cast<std::size_t>(p)];
     for (int s = 0; s < stF.nSyntaxes; ++s) {
-      void* pfn = stF.bSansCorps ? nullptr : gtabStubIndisponible[static_cast<std::size_t>(p)];
+      void* pfn = CStubsComposanteVM::s_clGet().pfnStub(p, s);
+      const CStubsComposanteVM::STLiaison* pstLiaison = CStubsComposanteVM::s_clGet().pstGetLiaison(p, s);
       if (p == 0) {
         tab.push_back(Syntaxe(pfn, gtabSigExecuteTraitement[s], kPARAMETRES_EXECUTETRAITEMENT));
       } else if (p == 1) {
         tab.push_back(Syntaxe(pfn, gtabSigTimer[s], static_cast<std::uint8_t>(s == 0 ? 0 : s + 1)));
       } else if (p == kPOSITION_LIBRE) {
-        tab.push_back(Syntaxe(reinterpret_cast<void*>(&KLL___Emplacement__Libre__1_0), gtabSigVide, 0));
-      } else if (std::string_view(stF.pszNom) == "EnModeJava") {
-        tab.push_back(Syntaxe(reinterpret_cast<void*>(&KLL_EnModeJava_0), gtabSigBooleen, 0));
-      } else if (std::string_view(stF.pszNom) == "EnModeEmulateurAndroid") {
-        tab.push_back(Syntaxe(reinterpret_cast<void*>(&KLL_EnModeEmulateurAndroid_0), gtabSigBooleen, 0));
-      } else if (std::string_view(stF.pszNom) == "EnModeEmulateurWindowsPhone") {
-        tab.push_back(Syntaxe(reinterpret_cast<void*>(&KLL_EnModeEmulateurWindowsPhone_0), gtabSigBooleen, 0));
+        tab.push_back(Syntaxe(pfn, gtabSigVide, 0));
+      } else if (pstLiaison != nullptr && pstLiaison->eFamille == CStubsComposanteVM::FAMILLE_FAUX) {
+        tab.push_back(Syntaxe(pfn, gtabSigBooleen, 0));
       } else {
         // The signature of a function that the machine does not hold yet
         // takes any arguments and gives a dynamic value.
