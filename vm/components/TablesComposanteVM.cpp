@@ -7,6 +7,7 @@
 #include "include/IKLLibrary.h"
 #include "vm/Source/CVM.h"
 #include "vm/components/BlocNomComposante.h"
+#include "vm/components/StubsClassesVM.h"
 #include "vm/components/StubsComposanteVM.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/types/CTypeCommun.h"
@@ -701,6 +702,7 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     const STClasseVM& stC = gtabClasseVM[c];
     std::uint32_t nNom = stC.nNom;
     tabNom[nNom - 1] = {stC.pszNom, stC.pszNom, std::string()};
+    const STStubsClasseVM& stStubs = CStubsClassesVM::s_stStubs(c);
     std::vector<STKLOPropriete>& tabP = m_tabProprieteClasse[static_cast<std::size_t>(c)];
     std::vector<STKLOAccesseur>& tabA = m_tabAccesseurClasse[static_cast<std::size_t>(c)];
     for (const STMembreVM& stM : stC.tabMembre) {
@@ -711,7 +713,12 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
         st.pszNom[0] = NumeroNom(nNom);
         st.nHash = HashNom(stM.pszNom);
         st.nType = stM.nType;
-        // The getters and setters come with each class's operations.
+        // The getters and setters of the classes held so far.
+        const int nIndice = static_cast<int>(tabP.size());
+        if (nIndice < stStubs.nNbPropriete) {
+          st.pfnGet = stStubs.ptabPropriete[nIndice].pfnGet;
+          st.pfnSet = stStubs.ptabPropriete[nIndice].pfnSet;
+        }
         st.nDeux = 2;
         st.nOptions = stM.nOptions;
         tabP.push_back(st);
@@ -728,7 +735,7 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     }
     std::vector<STKLSyntaxe>& tabC = m_tabConstructeur[static_cast<std::size_t>(c)];
     for (int k = 0; k < stC.nConstructeurs; ++k) {
-      tabC.push_back(Syntaxe(nullptr, gtabSigConstructeur, 0, 0x2));
+      tabC.push_back(Syntaxe(k == 0 ? stStubs.pfnConstructeur0 : nullptr, gtabSigConstructeur, 0, 0x2));
     }
     STKLOClasse& st = m_tabClasse[static_cast<std::size_t>(c)];
     st = STKLOClasse{};
@@ -738,6 +745,8 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     st.nFlags2 = stC.nFlags2;
     st.nDeux = 2;
     st.pfnType = gtabStubType[static_cast<std::size_t>(c)];
+    st.pfnCopie = stStubs.pfnCopie;
+    st.pfnRAZ = stStubs.pfnRAZ;
     st.ptabConstructeur = tabC.data();
     st.nNbConstructeur = stC.nConstructeurs;
     st.nNbPropriete = static_cast<std::uint32_t>(tabP.size());

@@ -1,0 +1,176 @@
+#include "vm/components/StubsClassesVM.h"
+
+#include "vm/Source/CCtxInfo.h"
+#include "vm/Source/CVM.h"
+#include "vm/objects/CObjetAPI.h"
+#include "vm/objects/CObjetCadre.h"
+
+namespace vj {
+
+CStubsClassesVM::PFN_RetourMethode CStubsClassesVM::ms_pfnRetourMethode = &CStubsClassesVM::s_RetourMachine;
+
+void CStubsClassesVM::s_RetourMachine(CCtxInfo* pclCtx, void* pValeur, unsigned int nCode) {
+  if (pclCtx == nullptr || pclCtx->piGetVM() == nullptr) return;
+  // The value goes onto the calling machine's stack.
+  static_cast<CVM*>(pclCtx->piGetVM())->RetourFonctionComposante(0, pValeur, nCode);
+}
+
+namespace {
+
+template <class T>
+void Retour(CCtxInfo* pclCtx, T v, unsigned int nCode) {
+  CStubsClassesVM::ms_pfnRetourMethode(pclCtx, &v, nCode);
+}
+template <class T>
+T Parametre(void** ppParametre) {
+  return ppParametre != nullptr && ppParametre[0] != nullptr ? *static_cast<T*>(ppParametre[0]) : T{};
+}
+
+// ---- The border (class 0).
+CObjetCadre* Cadre(void* p) { return static_cast<CObjetCadre*>(p); }
+
+void* KLL_Cadre_C_0(void**, CCtxInfo* pclCtx, CXError* pclErreur) {
+  CObjetCadre* pcl = CObjetCadre::s_pclCreeObjet(pclCtx, pclErreur);
+  return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
+}
+void KLL_Cadre_C(void* pDestination, void* pSource, CCtxInfo* pclCtx, CXError* pclErreur) {
+  Cadre(pDestination)->CopieObjet(pclCtx, pclErreur, Cadre(pSource));
+}
+void KLL_Cadre_RAZ(void* p, CCtxInfo* pclCtx, CXError* pclErreur) { Cadre(p)->RAZObjet(pclCtx, pclErreur); }
+
+int KLL_Cadre_G_Couleur(void* p, CCtxInfo* c, CXError* e) {
+  Retour<u32>(c, Cadre(p)->GetCouleur(c, e), 8);
+  return 0;
+}
+void KLL_Cadre_S_Couleur(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetCouleur(c, e, Parametre<u32>(pp)); }
+int KLL_Cadre_G_Epaisseur(void* p, CCtxInfo* c, CXError* e) {
+  Retour<double>(c, Cadre(p)->GetEpaisseur(c, e), 12);
+  return 0;
+}
+void KLL_Cadre_S_Epaisseur(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  Cadre(p)->SetEpaisseur(c, e, Parametre<double>(pp));
+}
+int KLL_Cadre_G_TypeTrait(void* p, CCtxInfo* c, CXError* e) {
+  Retour<i32>(c, Cadre(p)->GetTypeTrait(c, e), 8);
+  return 0;
+}
+void KLL_Cadre_S_TypeTrait(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetTypeTrait(c, e, Parametre<i32>(pp)); }
+int KLL_Cadre_G_Bords(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Cadre(p)->nBords(), 8);
+  return 0;
+}
+void KLL_Cadre_S_Bords(void* p, void** pp, CCtxInfo*, CXError*) {
+  Cadre(p)->nBords() = Parametre<i32>(pp);
+  Cadre(p)->vNotifieModification();
+}
+int KLL_Cadre_G_Arrondi(void* p, CCtxInfo* c, CXError* e) {
+  Retour<double>(c, Cadre(p)->GetArrondi(c, e), 12);
+  return 0;
+}
+void KLL_Cadre_S_Arrondi(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetArrondi(c, e, Parametre<double>(pp)); }
+template <int N>
+int KLL_Cadre_G_Trait(void* p, CCtxInfo* c, CXError* e) {
+  Retour<IObjetComposante*>(c, Cadre(p)->GetObjetTrait(N, c, e), 111);
+  return 0;
+}
+template <int N>
+int KLL_Cadre_G_Coin(void* p, CCtxInfo* c, CXError* e) {
+  Retour<IObjetComposante*>(c, Cadre(p)->GetObjetCoin(N, c, e), 111);
+  return 0;
+}
+
+template <class F>
+void* P(F pfn) {
+  return reinterpret_cast<void*>(pfn);
+}
+
+const STStubsProprieteVM gtabProprieteCadre[] = {
+    {P(&KLL_Cadre_G_Couleur), P(&KLL_Cadre_S_Couleur)},
+    {P(&KLL_Cadre_G_Epaisseur), P(&KLL_Cadre_S_Epaisseur)},
+    {P(&KLL_Cadre_G_TypeTrait), P(&KLL_Cadre_S_TypeTrait)},
+    {P(&KLL_Cadre_G_Bords), P(&KLL_Cadre_S_Bords)},
+    {P(&KLL_Cadre_G_Arrondi), P(&KLL_Cadre_S_Arrondi)},
+    {P(&KLL_Cadre_G_Trait<CObjetCadre::HAUT>), nullptr},
+    {P(&KLL_Cadre_G_Trait<CObjetCadre::GAUCHE>), nullptr},
+    {P(&KLL_Cadre_G_Trait<CObjetCadre::BAS>), nullptr},
+    {P(&KLL_Cadre_G_Trait<CObjetCadre::DROITE>), nullptr},
+    {P(&KLL_Cadre_G_Coin<CObjetCadre::HAUT_GAUCHE>), nullptr},
+    {P(&KLL_Cadre_G_Coin<CObjetCadre::HAUT_DROITE>), nullptr},
+    {P(&KLL_Cadre_G_Coin<CObjetCadre::BAS_GAUCHE>), nullptr},
+    {P(&KLL_Cadre_G_Coin<CObjetCadre::BAS_DROITE>), nullptr},
+};
+
+// ---- The API call description (class 3).
+CObjetAPI* Api(void* p) { return static_cast<CObjetAPI*>(p); }
+
+void* KLL_API_C_0(void**, CCtxInfo*, CXError*) { return CObjetAPI::s_pclCreeObjet(); }
+void KLL_API_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) { Api(pDestination)->CopieObjet(*Api(pSource)); }
+void KLL_API_RAZ(void* p, CCtxInfo*, CXError*) { Api(p)->RAZObjet(); }
+
+int KLL_API_G_Convention(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Api(p)->nGetConvention(), 8);
+  return 0;
+}
+void KLL_API_S_Convention(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetConvention(Parametre<i32>(pp)); }
+int KLL_API_G_NomFonction(void* p, CCtxInfo* c, CXError*) {
+  CXYString<wchar_t> str(Api(p)->pszGetNomFonction());
+  CStubsClassesVM::ms_pfnRetourMethode(c, &str, 121);
+  return 0;
+}
+void KLL_API_S_NomFonction(void* p, void** pp, CCtxInfo*, CXError*) {
+  const wchar_t* psz = Parametre<const wchar_t*>(pp);
+  Api(p)->__SetFonction(psz != nullptr ? psz : L"", -1, nullptr);
+}
+int KLL_API_G_NomDLL(void* p, CCtxInfo* c, CXError*) {
+  CXYString<wchar_t> str(Api(p)->pszGetNomDLL());
+  CStubsClassesVM::ms_pfnRetourMethode(c, &str, 121);
+  return 0;
+}
+void KLL_API_S_NomDLL(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetNomDLL(Parametre<const wchar_t*>(pp)); }
+int KLL_API_G_Adresse(void* p, CCtxInfo* c, CXError*) {
+  Retour<void*>(c, Api(p)->pGetAdresse(), 14);
+  return 0;
+}
+void KLL_API_S_Adresse(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->__SetFonction(nullptr, -1, Parametre<void*>(pp)); }
+int KLL_API_G_Numero(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Api(p)->nGetNumero(), 8);
+  return 0;
+}
+void KLL_API_S_Numero(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->__SetFonction(nullptr, Parametre<i32>(pp), nullptr); }
+int KLL_API_G_Option(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Api(p)->nGetOption(), 8);
+  return 0;
+}
+void KLL_API_S_Option(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetOption(Parametre<i32>(pp)); }
+
+// TypeRetour (dynamic value) comes with the API call functions.
+const STStubsProprieteVM gtabProprieteAPI[] = {
+    {P(&KLL_API_G_Convention), P(&KLL_API_S_Convention)},
+    {nullptr, nullptr},
+    {P(&KLL_API_G_NomFonction), P(&KLL_API_S_NomFonction)},
+    {P(&KLL_API_G_NomDLL), P(&KLL_API_S_NomDLL)},
+    {P(&KLL_API_G_Adresse), P(&KLL_API_S_Adresse)},
+    {P(&KLL_API_G_Numero), P(&KLL_API_S_Numero)},
+    {P(&KLL_API_G_Option), P(&KLL_API_S_Option)},
+};
+
+const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0), P(&KLL_Cadre_C), P(&KLL_Cadre_RAZ), gtabProprieteCadre,
+                               static_cast<int>(std::size(gtabProprieteCadre))};
+const STStubsClasseVM gstAPI{P(&KLL_API_C_0), P(&KLL_API_C), P(&KLL_API_RAZ), gtabProprieteAPI,
+                             static_cast<int>(std::size(gtabProprieteAPI))};
+const STStubsClasseVM gstAucun{};
+
+}  // namespace
+
+const STStubsClasseVM& CStubsClassesVM::s_stStubs(int nClasse) {
+  switch (nClasse) {
+    case 0:
+      return gstCadre;
+    case 1:
+      return gstAPI;
+    default:
+      return gstAucun;
+  }
+}
+
+}  // namespace vj
