@@ -113,3 +113,22 @@ TEST_F(ClassesVM, ClassesNotHeldYetHaveNoStubsAndNoGlobalObject) {
 
 }  // namespace
 }  // namespace vj
+
+#include "vm/objects/CObjetDefinitionType.h"
+
+namespace vj {
+namespace {
+
+TEST(NomReflexion, NameCopiedIntoANewSharedStringOrEmpty) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle(&clAllocateur);
+  EXPECT_STREQ(CObjetDefinitionType::s_strNomReflexion(L"Client").pszGet(), L"Client");
+  EXPECT_EQ(CObjetDefinitionType::s_strNomReflexion(L"Client").nGetCompteur(), 1);
+  EXPECT_STREQ(CObjetDefinitionType::s_strNomReflexion(nullptr).pszGet(), L"");
+  EXPECT_STREQ(CObjetDefinitionType::s_strNomReflexion(L"").pszGet(), L"");
+  clAllocateur.nAccordees = 0;  // the allocator refuses
+  EXPECT_STREQ(CObjetDefinitionType::s_strNomReflexion(L"Client").pszGet(), L"");
+}
+
+}  // namespace
+}  // namespace vj
