@@ -1,6 +1,6 @@
 // The class stubs of the machine's own classes (component 0) that are held
-// so far: the border type (class 0) and the API call description (class
-// 3). Each stub forwards to one operation of its class, or reads or writes
+// so far: the border type (class 0), the API call description (class 3)
+// and the variant member (class 9). Each stub forwards to one operation of its class, or reads or writes
 // one word of the object:
 //   _C_0   (parameters, context, error) -> the new object's component face
 //          (the border) or the object (the API description)
@@ -10,6 +10,9 @@
 //          machine with its result code
 //   _S_<property> (object, parameters, context, error): sets it from the
 //          value that parameter 0 points to
+//   _A_<accessor> (object, context, error) -> the collection interface,
+//          holding a new reference
+//   _CLO   (object, context, error) -> the clone's component-object face
 // The other classes' stubs come with the classes.
 //
 // StubsClasse(n) gives the stubs of class n of the machine's table (null
@@ -35,6 +38,9 @@ struct STStubsClasseVM {
   void* pfnRAZ = nullptr;
   const STStubsProprieteVM* ptabPropriete = nullptr;  // in the class's property order
   int nNbPropriete = 0;
+  void* pfnClone = nullptr;
+  void* const* ptabAccesseur = nullptr;  // in the class's accessor order
+  int nNbAccesseur = 0;
 };
 
 class CStubsClassesVM {

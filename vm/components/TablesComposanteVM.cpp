@@ -724,6 +724,8 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
         tabP.push_back(st);
       } else {
         STKLOAccesseur st{};
+        const int nIndice = static_cast<int>(tabA.size());
+        if (nIndice < stStubs.nNbAccesseur) st.pfnAccesseur = stStubs.ptabAccesseur[nIndice];
         st.pszNom[0] = NumeroNom(nNom);
         st.nHash = HashNom(stM.pszNom);
         st.nType = stM.nType;
@@ -747,6 +749,7 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     st.pfnType = gtabStubType[static_cast<std::size_t>(c)];
     st.pfnCopie = stStubs.pfnCopie;
     st.pfnRAZ = stStubs.pfnRAZ;
+    st.pfnClone = stStubs.pfnClone;
     st.ptabConstructeur = tabC.data();
     st.nNbConstructeur = stC.nConstructeurs;
     st.nNbPropriete = static_cast<std::uint32_t>(tabP.size());

@@ -132,3 +132,32 @@ TEST(NomReflexion, NameCopiedIntoANewSharedStringOrEmpty) {
 
 }  // namespace
 }  // namespace vj
+
+#include "vm/objects/CObjetAny.h"
+
+namespace vj {
+namespace {
+
+TEST_F(ClassesVM, VariantMemberCloneIsItsComponentFace) {
+  const STKLOClasse& st = Classe(7);
+  const auto* ptabC = static_cast<const STKLSyntaxe*>(st.ptabConstructeur);
+  auto* piObjet = static_cast<IObjetComposante*>(reinterpret_cast<Constructeur>(ptabC[0].pfnFonction)(nullptr, nullptr, nullptr));
+  ASSERT_NE(piObjet, nullptr);
+  void* p = piObjet->vpGetObjetC();
+  auto* piClone = static_cast<IObjetComposante*>(
+      reinterpret_cast<void* (*)(void*, CCtxInfo*, CXError*)>(st.pfnClone)(p, nullptr, nullptr));
+  ASSERT_NE(piClone, nullptr);
+  EXPECT_NE(piClone->vpGetObjetC(), p);
+  EXPECT_EQ(static_cast<IObjetComposante*>(static_cast<CObjetAny*>(piClone->vpGetObjetC())), piClone);
+  // Occurrence of an empty variant: 0; Existe: true.
+  reinterpret_cast<Getter>(st.ptabPropriete[4].pfnGet)(p, nullptr, nullptr);
+  ASSERT_EQ(gtabRetour.size(), 1u);
+  EXPECT_EQ(gtabRetour[0].nCode, 8u);
+  EXPECT_EQ(gtabRetour[0].n, 0u);
+  EXPECT_NE(st.ptabAccesseur[0].pfnAccesseur, nullptr);
+  piClone->vRelease();
+  piObjet->vRelease();
+}
+
+}  // namespace
+}  // namespace vj
