@@ -146,16 +146,48 @@ int KLL_API_G_Option(void* p, CCtxInfo* c, CXError*) {
 }
 void KLL_API_S_Option(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetOption(Parametre<i32>(pp)); }
 
-// TypeRetour (dynamic value) comes with the API call functions.
+CVM* Machine(CCtxInfo* c) { return c != nullptr ? static_cast<CVM*>(c->piGetVM()) : nullptr; }
+int KLL_API_G_TypeRetour(void* p, CCtxInfo* c, CXError* e) {
+  CAny cl;
+  Api(p)->GetTypeRetour(Machine(c), e, cl);
+  CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
+  return 0;
+}
+void KLL_API_S_TypeRetour(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  if (pp == nullptr || pp[0] == nullptr) return;
+  const CAny cl(*static_cast<CAny*>(pp[0]));  // a copy of the value given
+  Api(p)->SetTypeRetour(Machine(c), e, cl);
+}
+
 const STStubsProprieteVM gtabProprieteAPI[] = {
     {P(&KLL_API_G_Convention), P(&KLL_API_S_Convention)},
-    {nullptr, nullptr},
+    {P(&KLL_API_G_TypeRetour), P(&KLL_API_S_TypeRetour)},
     {P(&KLL_API_G_NomFonction), P(&KLL_API_S_NomFonction)},
     {P(&KLL_API_G_NomDLL), P(&KLL_API_S_NomDLL)},
     {P(&KLL_API_G_Adresse), P(&KLL_API_S_Adresse)},
     {P(&KLL_API_G_Numero), P(&KLL_API_S_Numero)},
     {P(&KLL_API_G_Option), P(&KLL_API_S_Option)},
 };
+
+// ---- The parameter of an API call description (class 4).
+CObjetAPIParametre* ApiParametre(void* p) { return static_cast<CObjetAPIParametre*>(p); }
+void* KLL_APIParametre_C_0(void**, CCtxInfo*, CXError*) { return new CObjetAPIParametre(); }
+void KLL_APIParametre_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) {
+  ApiParametre(pDestination)->CopieObjet(*ApiParametre(pSource));
+}
+void KLL_APIParametre_RAZ(void* p, CCtxInfo*, CXError*) { ApiParametre(p)->RAZObjet(); }
+int KLL_APIParametre_G_Type(void* p, CCtxInfo* c, CXError* e) {
+  CAny cl;
+  ApiParametre(p)->GetType(Machine(c), e, cl);
+  CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
+  return 0;
+}
+void KLL_APIParametre_S_Type(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  if (pp == nullptr || pp[0] == nullptr) return;
+  const CAny cl(*static_cast<CAny*>(pp[0]));
+  ApiParametre(p)->SetType(Machine(c), e, cl);
+}
+const STStubsProprieteVM gtabProprieteAPIParametre[] = {{P(&KLL_APIParametre_G_Type), P(&KLL_APIParametre_S_Type)}};
 
 // ---- The variant member (class 9).
 CObjetAny* Variant(void* p) { return static_cast<CObjetAny*>(p); }
@@ -226,6 +258,8 @@ const STStubsClasseVM gstVariant{P(&KLL_MembreVariant_C_0),
                                  P(&KLL_MembreVariant_CLO),
                                  gtabAccesseurVariant,
                                  static_cast<int>(std::size(gtabAccesseurVariant))};
+const STStubsClasseVM gstAPIParametre{P(&KLL_APIParametre_C_0), P(&KLL_APIParametre_C), P(&KLL_APIParametre_RAZ),
+                                      gtabProprieteAPIParametre, 1};
 const STStubsClasseVM gstAucun{};
 
 }  // namespace
@@ -236,6 +270,8 @@ const STStubsClasseVM& CStubsClassesVM::s_stStubs(int nClasse) {
       return gstCadre;
     case 1:
       return gstAPI;
+    case 2:
+      return gstAPIParametre;
     case 7:
       return gstVariant;
     default:

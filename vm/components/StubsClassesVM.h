@@ -1,6 +1,6 @@
 // The class stubs of the machine's own classes (component 0) that are held
-// so far: the border type (class 0), the API call description (class 3)
-// and the variant member (class 9). Each stub forwards to one operation of its class, or reads or writes
+// so far: the border type (class 0), the API call description and its
+// parameter (classes 3 and 4) and the variant member (class 9). Each stub forwards to one operation of its class, or reads or writes
 // one word of the object:
 //   _C_0   (parameters, context, error) -> the new object's component face
 //          (the border) or the object (the API description)

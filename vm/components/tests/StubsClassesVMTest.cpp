@@ -106,7 +106,9 @@ TEST_F(ClassesVM, WritingNomDLLOfAnAPIDescriptionSetsAdresseZero) {
 }
 
 TEST_F(ClassesVM, ClassesNotHeldYetHaveNoStubsAndNoGlobalObject) {
-  const STKLOClasse& st = Classe(2);
+  EXPECT_NE(Classe(2).pfnRAZ, nullptr);  // the API parameter is held
+  EXPECT_NE(Classe(1).ptabPropriete[1].pfnGet, nullptr);
+  const STKLOClasse& st = Classe(3);
   EXPECT_EQ(st.pfnRAZ, nullptr);
   EXPECT_EQ(reinterpret_cast<void* (*)(void*, void*)>(st.pfnObjetGlobal)(nullptr, nullptr), nullptr);
 }
