@@ -582,6 +582,9 @@ constexpr std::uint32_t Ref(int n, std::uint32_t nType = 111) { return static_ca
 constexpr std::uint8_t kECRIT = 0x02;     // a value property with its setter: serialised
 constexpr std::uint8_t kLIT = 0x00;       // a read-only value property
 constexpr std::uint8_t kOBJET = 0x04;     // an object-valued property, readable
+// The border's lines and corners: serialised, read and written through
+// their objects.
+constexpr std::uint8_t kOBJET_CADRE = 0x0E;
 constexpr std::uint8_t kDEFAUT = 0x01;    // the default property
 constexpr std::uint8_t kCOLLECTION = 4;   // accessor kinds
 constexpr std::uint8_t kCLE = 8;
@@ -591,10 +594,10 @@ constexpr std::uint8_t kPAR_NOM = 6;
 const STClasseVM gtabClasseVM[CTablesComposanteVM::kNB_CLASSES] = {
     {"Cadre", "+:000:0:VM:Cadre", 1086, 0xE9200010, 0x81, 1,
      {{"Couleur", 8, kECRIT, 0}, {"Epaisseur", 12, kECRIT, 0}, {"TypeTrait", 8, kECRIT, 0},
-      {"Bords", 8, kECRIT, 0}, {"Arrondi", 12, kECRIT, 0}, {"TraitHaut", Ref(10), kOBJET, 0},
-      {"TraitGauche", Ref(10), kOBJET, 0}, {"TraitBas", Ref(10), kOBJET, 0}, {"TraitDroite", Ref(10), kOBJET, 0},
-      {"CoinHautGauche", Ref(11), kOBJET, 0}, {"CoinHautDroite", Ref(11), kOBJET, 0},
-      {"CoinBasGauche", Ref(11), kOBJET, 0}, {"CoinBasDroite", Ref(11), kOBJET, 0}},
+      {"Bords", 8, kECRIT, 0}, {"Arrondi", 12, kECRIT, 0}, {"TraitHaut", Ref(10), kOBJET_CADRE, 0},
+      {"TraitGauche", Ref(10), kOBJET_CADRE, 0}, {"TraitBas", Ref(10), kOBJET_CADRE, 0}, {"TraitDroite", Ref(10), kOBJET_CADRE, 0},
+      {"CoinHautGauche", Ref(11), kOBJET_CADRE, 0}, {"CoinHautDroite", Ref(11), kOBJET_CADRE, 0},
+      {"CoinBasGauche", Ref(11), kOBJET_CADRE, 0}, {"CoinBasDroite", Ref(11), kOBJET_CADRE, 0}},
      false, false},
     {"API", "+:000:3:VM:API", 1108, 0xEB200010, 0x81, 1,
      {{"Convention", 8, kECRIT, 0}, {"TypeRetour", 31, kECRIT, 0}, {"NomFonction", 121, kECRIT, 0},

@@ -71,8 +71,10 @@ TEST_F(ClassesVM, BorderThroughItsStubs) {
   EXPECT_EQ(gtabRetour[0].nCode, 8u);
   EXPECT_EQ(gtabRetour[0].n, 5u);
   EXPECT_EQ(gtabRetour[1].n, 0xABCDEFu);
-  // The line properties are read-only.
+  // The line and corner properties are read-only values, read and written
+  // through their objects.
   EXPECT_EQ(st.ptabPropriete[5].pfnSet, nullptr);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(st.ptabPropriete[i].nOptions, i < 5 ? 0x02 : 0x0E) << i;
   reinterpret_cast<void (*)(void*, CCtxInfo*, CXError*)>(st.pfnRAZ)(p, &clCtx, nullptr);
   EXPECT_EQ(static_cast<CObjetCadre*>(p)->nBords(), 15);
   piObjet->vRelease();
