@@ -27,7 +27,7 @@ void CCommandeClientServeur::EcritTrace(const wchar_t* pszTexte) {
 
 bool CCommandeClientServeur::bEnvoieTraceClient(const wchar_t* pszTexte, CXError*) {
   EcritTrace(pszTexte);
-  auto* piManager = gpclMainVM != nullptr ? static_cast<IQBManager*>(gpclMainVM->m_piQBManager) : nullptr;
+  IQBManager* piManager = ms_piTransfert;
   if (piManager == nullptr) return false;
   CSimpleBuffer clCopie(pGetBuffer(), static_cast<unsigned long>(dwGetSize()));
   return piManager->bTransfertVMCommand(&clCopie, 0);

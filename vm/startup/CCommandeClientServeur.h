@@ -18,6 +18,7 @@ namespace vj {
 
 class CMainVM;
 class CSimpleBuffer;
+class IQBManager;
 class CVM;
 class CXError;
 
@@ -34,8 +35,12 @@ class CCommandeClientServeur : public CVJBufferMark {
   // Writes the trace command for the text (the buffer's content replaced).
   void EcritTrace(const wchar_t* pszTexte);
   // Writes the trace command and hands a copy of the bytes to the engine
-  // manager of the main machine; its answer (false without a manager).
+  // manager's command transfer; its answer (false without one).
   bool bEnvoieTraceClient(const wchar_t* pszTexte, CXError* pclErreur);
+  // The engine manager's command-transfer face, set by the engine manager
+  // that gives one (the main machine's engine manager object is another
+  // library's and is never taken for it); null: nothing is sent.
+  static inline IQBManager* ms_piTransfert = nullptr;
   // Reads the command and runs it on the main machine (its trace object);
   // false with the error filled.
   bool bExecuteCommande(CMainVM* pclMain, CVM* pclVM, CXError* pclErreur);
