@@ -4,8 +4,16 @@
 // (IObjetAPCodeOBJ::vpGetHandle), through a dynamic value. False when the
 // component refuses. It also learns alphabet and language changes, closes
 // every window when the application asks, opens the machine's own windows
-// (the exception, error and assertion windows) by name, and starts and
-// stops the platform timers of the machine's timers.
+// (the exception, error and assertion windows) by name, starts and stops
+// the platform timers of the machine's timers, wakes the main thread for
+// the machine's main-thread actions and keeps the trace window.
+//
+// Main-thread actions: for each action received, the component calls the
+// machine back once on the main thread (CVM::s_ActionThreadPrincipal with
+// the same code and parameter); how it gets there (timer, posted message)
+// is its own business. Trace window: opened (bOption: the trace start's
+// 0x1000 option), closed, and fed one text per trace; false with the error
+// filled when the component cannot.
 #pragma once
 
 namespace vj {
@@ -32,6 +40,7 @@ struct STOuvreFenetreInterne {
   const CAny* pParametres = nullptr;
   int nNbParametre = 0;
 };
+class IVM;
 
 class IInterfaceObjetIHM {
  public:
@@ -64,6 +73,11 @@ class IInterfaceObjetIHM {
   virtual void* vhDemarreTimer(void* /*pTimer*/, unsigned int /*nPeriodeMs*/, int /*nFlags*/) { return nullptr; }
   // Stops a platform timer.
   virtual void vArreteTimer(void* /*hTimer*/) {}
+  // Wakes the main thread with a numbered action (3, 4 or 5).
+  virtual void vDeclencheActionThreadPrincipal(int /*nAction*/, void* /*pParametre*/) {}
+  virtual bool vbOuvreFenetreTrace(bool /*bOption*/, IVM* /*piVM*/, CXError* /*pclErreur*/) { return false; }
+  virtual void vFermeFenetreTrace() {}
+  virtual bool vbTraceFenetre(const wchar_t* /*pszTexte*/, IVM* /*piVM*/, CXError* /*pclErreur*/) { return false; }
 
  protected:
   ~IInterfaceObjetIHM() = default;

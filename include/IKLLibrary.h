@@ -11,8 +11,8 @@
 // STKLAppel is the language call being served (the call record given to
 // every native function of a component): the machine that calls first; the
 // variable hooks also read a variable number and a second number; the
-// machine reads the call's flag word. Only those fields are read by the
-// libraries so far.
+// machine reads the call's flag word; a function stub reads the number of
+// parameters of the call. It lives in memory only (native layout).
 #pragma once
 
 #include "include/IStdVersion.h"
@@ -30,6 +30,17 @@ struct STKLAppel {
   i32 nVariable = 0;    // the component variable concerned (variable hooks)
   i32 nSecond = 0;      // a second number handed to EcritVariable
   u32 nFlags = 0;       // bits 0-2: a machine made during the call gets option bit 6
+  // A function call: the component, the function's position in its table,
+  // the syntax, the number of parameters on the value stack (what a stub
+  // hands back replaces them), a further word of the call, and whether the
+  // call runs under the language's section and holds it now.
+  i32 nComposante = 0;
+  i32 nFonction = 0;
+  i32 nSyntaxe = 0;
+  i32 nNbParametre = 0;
+  i32 nMotAppel = 0;
+  u8 bSectionGlobale = 0;
+  u8 bSectionTenue = 0;
 };
 
 class IKLLibrary : public IStdVersion {

@@ -48,6 +48,7 @@ IInfoLangue* CFakeVM::vpiGetInfoLangueOuNull(eLANGUE eLangue, unsigned int nRese
 
 IObjetComposante* CFakeVM::vpiCreeObjetComposanteParID(const wchar_t* pszIdType, CXError*) {
   m_tabIdCrees.emplace_back(pszIdType != nullptr ? pszIdType : L"");
+  if (m_pfnCreeObjet) return m_pfnCreeObjet(m_tabIdCrees.back());
   if (m_piObjetCree != nullptr) m_piObjetCree->vAddRef();
   return m_piObjetCree;
 }

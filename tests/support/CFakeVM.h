@@ -2,6 +2,7 @@
 // (IKLTableau): as much of them as the libraries' tests call.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -138,6 +139,9 @@ class CFakeVM final : public CVMSansEffet {
   int m_nLigneTraitement = 0;
   int m_nNbActions = 0;
   IObjetComposante* m_piObjetCree = nullptr;  // what vpiCreeObjetComposanteParID gives
+  // When set, makes the object of an identifier instead (one reference for
+  // the caller; null: none).
+  std::function<IObjetComposante*(const std::wstring&)> m_pfnCreeObjet;
   std::vector<std::wstring> m_tabIdCrees;    // the identifiers it was asked
 };
 

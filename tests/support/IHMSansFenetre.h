@@ -3,7 +3,9 @@
 // by number), its children and its sub-elements, reached through the
 // interfaces the machine relies on (include/IObjetAPCode.h and its forms)
 // and through the component's object interface that the main machine
-// holds (IInterfaceObjetIHM). Header-only: the machine's tests use it, and
+// holds (IInterfaceObjetIHM), which also records the main-thread actions
+// (JoueThreadPrincipal plays the main thread's callback) and writes the
+// trace window's texts to standard output. Header-only: the machine's tests use it, and
 // so can an application that runs without a window.
 //
 //   test::CComposanteIHM ihm;                      // installed in gpclMainVM for the scope
@@ -43,10 +45,12 @@
 //   pclFen->pclAjouteChamp(L"MessageErreur", 2);
 #pragma once
 
+#include <cstdio>
 #include <cwctype>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -68,6 +72,7 @@
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CINiveauPileBase.h"
+#include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/startup/CMainVM.h"
 
@@ -687,6 +692,48 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
   }
   std::vector<STTimer> m_tabTimers;
   bool m_bRefuseTimer = false;                      // the platform refuses to start timers
+  // Main-thread actions are recorded; the test plays the main thread's
+  // callback with JoueThreadPrincipal (every action recorded so far, in
+  // order, each through the machine's callback).
+  void vDeclencheActionThreadPrincipal(int nAction, void* pParametre) override {
+    std::lock_guard<std::mutex> verrou(m_clMutexActions);
+    m_tabActions.emplace_back(nAction, pParametre);
+    ++m_nActionsRecues;
+  }
+  std::vector<std::pair<int, void*>> tabActions() {
+    std::lock_guard<std::mutex> verrou(m_clMutexActions);
+    return m_tabActions;
+  }
+  int nActionsRecues() {
+    std::lock_guard<std::mutex> verrou(m_clMutexActions);
+    return m_nActionsRecues;
+  }
+  void JoueThreadPrincipal() {
+    std::vector<std::pair<int, void*>> tab;
+    {
+      std::lock_guard<std::mutex> verrou(m_clMutexActions);
+      tab.swap(m_tabActions);
+    }
+    for (const auto& st : tab) CVM::s_ActionThreadPrincipal(st.first, st.second);
+  }
+  // The trace window: its texts go to standard output and are kept.
+  bool vbOuvreFenetreTrace(bool bOption, IVM*, CXError*) override {
+    ++m_nOuverturesTrace;
+    m_bOptionTrace = bOption;
+    return m_bFenetreTraceDisponible;
+  }
+  void vFermeFenetreTrace() override { ++m_nFermeturesTrace; }
+  bool vbTraceFenetre(const wchar_t* pszTexte, IVM*, CXError*) override {
+    const std::wstring s = pszTexte != nullptr ? pszTexte : L"";
+    m_tabTraces.push_back(s);
+    std::printf("%ls\n", s.c_str());
+    return m_bFenetreTraceDisponible;
+  }
+  int m_nOuverturesTrace = 0;
+  int m_nFermeturesTrace = 0;
+  bool m_bOptionTrace = false;
+  bool m_bFenetreTraceDisponible = true;
+  std::vector<std::wstring> m_tabTraces;
 
   int m_nAppels = 0;  // calls through the object interface
   std::vector<std::pair<int, int>> m_tabAlphabets;  // alphabets given (alphabet, sub-value)
@@ -705,6 +752,9 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
   std::map<CFenetreIHM*, std::vector<std::wstring>> m_tabTouches;  // machine windows and their keys
   CFenetreIHM* m_pclFenetreMachine = nullptr;
   bool m_bFermeture = false;
+  std::mutex m_clMutexActions;
+  std::vector<std::pair<int, void*>> m_tabActions;
+  int m_nActionsRecues = 0;
   std::vector<std::unique_ptr<CFenetreIHM>> m_tabFenetres;
   std::vector<std::unique_ptr<CEtatIHM>> m_tabEtats;
 };

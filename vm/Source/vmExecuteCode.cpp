@@ -912,6 +912,12 @@ void CVM::__ExecuteCrossThread(CExecuteCrossThread* pclRequete) {
 }
 
 void CVM::s_ActionThreadPrincipal(int nAction, void* pParametre) {
+  // Nothing runs while the window of an uncaught error is open.
+  if (gpclMainVM != nullptr && gpclMainVM->dwActionGenerique(8, 0) == 1) return;
+  if (nAction == CMainVM::kACTION_FILE) {
+    if (gpclMainVM != nullptr) gpclMainVM->TraiteActionThreadPrincipal(nullptr);
+    return;
+  }
   if (nAction == CMainVM::kACTION_MISE_A_JOUR_IHM) {
     CListeDemandeMiseAJourIHM::s_Execute();
     return;

@@ -266,6 +266,12 @@ unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const ST
     // 4.
     STKLAppel stAppel;
     stAppel.piVM = this;
+    stAppel.nComposante = nComposante;
+    stAppel.nFonction = pstFonction->nFonction;
+    stAppel.nSyntaxe = nSyntaxe;
+    stAppel.nNbParametre = n;
+    stAppel.bSectionGlobale = (pstFonction->nFlags & STKLFonction::kFLAG_SANS_SECTION) == 0 ? 1 : 0;
+    stAppel.bSectionTenue = bSection ? 1 : 0;
     STKLAppel* pstAppelLibrairie = piLib->ChangeContexteAppel(&stAppel);
     STKLAppel* pstAppelCourant = m_pclAppelCourant;
     m_pclAppelCourant = &stAppel;

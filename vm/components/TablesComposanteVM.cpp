@@ -7,6 +7,8 @@
 #include "include/IKLLibrary.h"
 #include "vm/Source/CVM.h"
 #include "vm/components/BlocNomComposante.h"
+#include "vm/components/StubsClassesVM.h"
+#include "vm/components/StubsComposanteVM.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -422,36 +424,6 @@ const std::uint32_t gtabSigExecuteTraitement[4][4] = {
 const std::uint32_t gtabSigTimer[3][4] = {{8, 0}, {8, 67, 8, 0}, {8, 67, 8, 8}};
 constexpr std::uint8_t kPARAMETRES_EXECUTETRAITEMENT = 0x82;  // two declared, more may follow
 
-// The stub of a function whose built-in implementation is not held here:
-// the calling machine reports it as unavailable (5005).
-template <int P>
-int KLL_Indisponible(STKLAppel* pstAppel, void* /*pComposante*/, void** /*ppParametre*/) {
-  if (pstAppel != nullptr && pstAppel->piVM != nullptr) {
-    static_cast<CVM*>(pstAppel->piVM)->__RemplitErreurFonctionInterdite(0, P);
-  }
-  return 0;
-}
-template <std::size_t... P>
-constexpr std::array<void*, sizeof...(P)> TabIndisponible(std::index_sequence<P...>) {
-  return {reinterpret_cast<void*>(&KLL_Indisponible<static_cast<int>(P)>)...};
-}
-const std::array<void*, CTablesComposanteVM::kNB_FONCTIONS> gtabStubIndisponible =
-    TabIndisponible(std::make_index_sequence<CTablesComposanteVM::kNB_FONCTIONS>{});
-
-// The free slot.
-int KLL___Emplacement__Libre__1_0(STKLAppel*, void*, void**) { return 0; }
-// Mode tests that are false on this platform whatever runs.
-int RetourFaux(STKLAppel* pstAppel) {
-  if (pstAppel != nullptr && pstAppel->piVM != nullptr) {
-    std::uint32_t nFaux = 0;
-    static_cast<CVM*>(pstAppel->piVM)->RetourFonctionComposante(0, &nFaux, 1);
-  }
-  return 0;
-}
-int KLL_EnModeJava_0(STKLAppel* pst, void*, void**) { return RetourFaux(pst); }
-int KLL_EnModeEmulateurAndroid_0(STKLAppel* pst, void*, void**) { return RetourFaux(pst); }
-int KLL_EnModeEmulateurWindowsPhone_0(STKLAppel* pst, void*, void**) { return RetourFaux(pst); }
-
 constexpr int kPOSITION_LIBRE = 263;
 
 STKLSyntaxe Syntaxe(void* pfn, const std::uint32_t* pSignature, std::uint8_t nParametres, std::uint8_t nFlags = 0) {
@@ -482,6 +454,18 @@ std::uint32_t CTablesComposanteVM::s_nNumeroNomFonction(int nPosition) {
 
 const char* CTablesComposanteVM::s_pszNomFonction(int nPosition) {
   return nPosition >= 0 && nPosition < kNB_FONCTIONS ? gtabFonctionVM[nPosition].pszNom : nullptr;
+}
+
+int CTablesComposanteVM::s_nNbSyntaxe(int nPosition) {
+  return nPosition >= 0 && nPosition < kNB_FONCTIONS ? gtabFonctionVM[nPosition].nSyntaxes : 0;
+}
+
+int CTablesComposanteVM::s_nPartage(int nPosition) {
+  return nPosition >= 0 && nPosition < kNB_FONCTIONS ? gtabFonctionVM[nPosition].nPartage : -1;
+}
+
+bool CTablesComposanteVM::s_bSansCorps(int nPosition) {
+  return nPosition < 0 || nPosition >= kNB_FONCTIONS || gtabFonctionVM[nPosition].bSansCorps;
 }
 
 CTablesComposanteVM::CTablesComposanteVM() {
@@ -534,19 +518,16 @@ void CTablesComposanteVM::__ConstruitFonctions(std::vector<Noms>& tabNom) {
     if (stF.nPartage >= 0) continue;
     std::vector<STKLSyntaxe>& tab = m_tabSyntaxe[static_cast<std::size_t>(p)];
     for (int s = 0; s < stF.nSyntaxes; ++s) {
-      void* pfn = stF.bSansCorps ? nullptr : gtabStubIndisponible[static_cast<std::size_t>(p)];
+      void* pfn = CStubsComposanteVM::s_clGet().pfnStub(p, s);
+      const CStubsComposanteVM::STLiaison* pstLiaison = CStubsComposanteVM::s_clGet().pstGetLiaison(p, s);
       if (p == 0) {
         tab.push_back(Syntaxe(pfn, gtabSigExecuteTraitement[s], kPARAMETRES_EXECUTETRAITEMENT));
       } else if (p == 1) {
         tab.push_back(Syntaxe(pfn, gtabSigTimer[s], static_cast<std::uint8_t>(s == 0 ? 0 : s + 1)));
       } else if (p == kPOSITION_LIBRE) {
-        tab.push_back(Syntaxe(reinterpret_cast<void*>(&KLL___Emplacement__Libre__1_0), gtabSigVide, 0));
-      } else if (std::string_view(stF.pszNom) == "EnModeJava") {
-        tab.push_back(Syntaxe(reinterpret_cast<void*>(&KLL_EnModeJava_0), gtabSigBooleen, 0));
-      } else if (std::string_view(stF.pszNom) == "EnModeEmulateurAndroid") {
-        tab.push_back(Syntaxe(reinterpret_cast<void*>(&KLL_EnModeEmulateurAndroid_0), gtabSigBooleen, 0));
-      } else if (std::string_view(stF.pszNom) == "EnModeEmulateurWindowsPhone") {
-        tab.push_back(Syntaxe(reinterpret_cast<void*>(&KLL_EnModeEmulateurWindowsPhone_0), gtabSigBooleen, 0));
+        tab.push_back(Syntaxe(pfn, gtabSigVide, 0));
+      } else if (pstLiaison != nullptr && pstLiaison->eFamille == CStubsComposanteVM::FAMILLE_FAUX) {
+        tab.push_back(Syntaxe(pfn, gtabSigBooleen, 0));
       } else {
         // The signature of a function that the machine does not hold yet
         // takes any arguments and gives a dynamic value.
@@ -601,6 +582,9 @@ constexpr std::uint32_t Ref(int n, std::uint32_t nType = 111) { return static_ca
 constexpr std::uint8_t kECRIT = 0x02;     // a value property with its setter: serialised
 constexpr std::uint8_t kLIT = 0x00;       // a read-only value property
 constexpr std::uint8_t kOBJET = 0x04;     // an object-valued property, readable
+// The border's lines and corners: serialised, read and written through
+// their objects.
+constexpr std::uint8_t kOBJET_CADRE = 0x0E;
 constexpr std::uint8_t kDEFAUT = 0x01;    // the default property
 constexpr std::uint8_t kCOLLECTION = 4;   // accessor kinds
 constexpr std::uint8_t kCLE = 8;
@@ -610,10 +594,10 @@ constexpr std::uint8_t kPAR_NOM = 6;
 const STClasseVM gtabClasseVM[CTablesComposanteVM::kNB_CLASSES] = {
     {"Cadre", "+:000:0:VM:Cadre", 1086, 0xE9200010, 0x81, 1,
      {{"Couleur", 8, kECRIT, 0}, {"Epaisseur", 12, kECRIT, 0}, {"TypeTrait", 8, kECRIT, 0},
-      {"Bords", 8, kECRIT, 0}, {"Arrondi", 12, kECRIT, 0}, {"TraitHaut", Ref(10), kOBJET, 0},
-      {"TraitGauche", Ref(10), kOBJET, 0}, {"TraitBas", Ref(10), kOBJET, 0}, {"TraitDroite", Ref(10), kOBJET, 0},
-      {"CoinHautGauche", Ref(11), kOBJET, 0}, {"CoinHautDroite", Ref(11), kOBJET, 0},
-      {"CoinBasGauche", Ref(11), kOBJET, 0}, {"CoinBasDroite", Ref(11), kOBJET, 0}},
+      {"Bords", 8, kECRIT, 0}, {"Arrondi", 12, kECRIT, 0}, {"TraitHaut", Ref(10), kOBJET_CADRE, 0},
+      {"TraitGauche", Ref(10), kOBJET_CADRE, 0}, {"TraitBas", Ref(10), kOBJET_CADRE, 0}, {"TraitDroite", Ref(10), kOBJET_CADRE, 0},
+      {"CoinHautGauche", Ref(11), kOBJET_CADRE, 0}, {"CoinHautDroite", Ref(11), kOBJET_CADRE, 0},
+      {"CoinBasGauche", Ref(11), kOBJET_CADRE, 0}, {"CoinBasDroite", Ref(11), kOBJET_CADRE, 0}},
      false, false},
     {"API", "+:000:3:VM:API", 1108, 0xEB200010, 0x81, 1,
      {{"Convention", 8, kECRIT, 0}, {"TypeRetour", 31, kECRIT, 0}, {"NomFonction", 121, kECRIT, 0},
@@ -721,6 +705,7 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     const STClasseVM& stC = gtabClasseVM[c];
     std::uint32_t nNom = stC.nNom;
     tabNom[nNom - 1] = {stC.pszNom, stC.pszNom, std::string()};
+    const STStubsClasseVM& stStubs = CStubsClassesVM::s_stStubs(c);
     std::vector<STKLOPropriete>& tabP = m_tabProprieteClasse[static_cast<std::size_t>(c)];
     std::vector<STKLOAccesseur>& tabA = m_tabAccesseurClasse[static_cast<std::size_t>(c)];
     for (const STMembreVM& stM : stC.tabMembre) {
@@ -731,12 +716,19 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
         st.pszNom[0] = NumeroNom(nNom);
         st.nHash = HashNom(stM.pszNom);
         st.nType = stM.nType;
-        // The getters and setters come with each class's operations.
+        // The getters and setters of the classes held so far.
+        const int nIndice = static_cast<int>(tabP.size());
+        if (nIndice < stStubs.nNbPropriete) {
+          st.pfnGet = stStubs.ptabPropriete[nIndice].pfnGet;
+          st.pfnSet = stStubs.ptabPropriete[nIndice].pfnSet;
+        }
         st.nDeux = 2;
         st.nOptions = stM.nOptions;
         tabP.push_back(st);
       } else {
         STKLOAccesseur st{};
+        const int nIndice = static_cast<int>(tabA.size());
+        if (nIndice < stStubs.nNbAccesseur) st.pfnAccesseur = stStubs.ptabAccesseur[nIndice];
         st.pszNom[0] = NumeroNom(nNom);
         st.nHash = HashNom(stM.pszNom);
         st.nType = stM.nType;
@@ -748,7 +740,7 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     }
     std::vector<STKLSyntaxe>& tabC = m_tabConstructeur[static_cast<std::size_t>(c)];
     for (int k = 0; k < stC.nConstructeurs; ++k) {
-      tabC.push_back(Syntaxe(nullptr, gtabSigConstructeur, 0, 0x2));
+      tabC.push_back(Syntaxe(k == 0 ? stStubs.pfnConstructeur0 : nullptr, gtabSigConstructeur, 0, 0x2));
     }
     STKLOClasse& st = m_tabClasse[static_cast<std::size_t>(c)];
     st = STKLOClasse{};
@@ -758,6 +750,9 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     st.nFlags2 = stC.nFlags2;
     st.nDeux = 2;
     st.pfnType = gtabStubType[static_cast<std::size_t>(c)];
+    st.pfnCopie = stStubs.pfnCopie;
+    st.pfnRAZ = stStubs.pfnRAZ;
+    st.pfnClone = stStubs.pfnClone;
     st.ptabConstructeur = tabC.data();
     st.nNbConstructeur = stC.nConstructeurs;
     st.nNbPropriete = static_cast<std::uint32_t>(tabP.size());

@@ -70,6 +70,11 @@ class CTablesComposanteVM {
   static std::uint32_t s_nNumeroNomFonction(int nPosition);
   // The implementation name of a function position (null outside).
   static const char* s_pszNomFonction(int nPosition);
+  // Of a function position: its number of syntaxes, the position whose
+  // syntax array it uses (-1: its own), and whether no syntax has a body.
+  static int s_nNbSyntaxe(int nPosition);
+  static int s_nPartage(int nPosition);
+  static bool s_bSansCorps(int nPosition);
   // The type description that the registry handed to a class's
   // registration stub (class table position); null before.
   static const void* s_pGetTypeClasse(int nClasse);

@@ -10,6 +10,7 @@
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 
@@ -107,11 +108,12 @@ int CExecContexteQB::__eLecture(bool bLu, CXError* pclErreur) {
 // ---- CContexteQB ---------------------------------------------------------------------
 
 CContexteQB* CExecContexteQB::vpclCopie(CopieContexteQB::EMode eMode, CVM* pclVM, CXError* pclErreur) {
-  if (m_piContexte == nullptr || ms_piManager == nullptr) return nullptr;
+  IQBManager* piManager = gpclMainVM != nullptr ? gpclMainVM->m_piQBManager : nullptr;
+  if (m_piContexte == nullptr || piManager == nullptr) return nullptr;
   IQBContextExtended* pi = nullptr;
   {
     CAssistance cl(m_piContexte, pclVM);
-    pi = ms_piManager->piGetCopyOfContext(
+    pi = piManager->piGetCopyOfContext(
         m_piContexte, eMode == CopieContexteQB::MODE_2 ? IQBManager::kCOPIE_MODE_2 : IQBManager::kCOPIE, pclErreur);
   }
   return pi != nullptr ? __s_pclCreeContexteQB(pi) : nullptr;

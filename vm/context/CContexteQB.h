@@ -111,7 +111,6 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   static void s_CopieErreur(IQBContextExtended* piContexte, CXError* pclErreur);
   // The engine manager that copies engine contexts for other threads (the
   // database component's object 76); set by who loads the component.
-  static void s_SetManager(IQBManager* piManager) { ms_piManager = piManager; }
 
   virtual CContexteQB* vpclGetContexteQB() { return this; }
   CExecContexteQB* vpclGetContexteExec() override { return this; }
@@ -202,7 +201,6 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   // A read's answer: 0, or 1 / 2 by the engine's error level.
   int __eLecture(bool bLu, CXError* pclErreur);
 
-  static inline IQBManager* ms_piManager = nullptr;
   std::atomic<i32> m_nRef{1};
   IQBContextExtended* m_piContexte = nullptr;
   std::uintptr_t m_nThread = 0;

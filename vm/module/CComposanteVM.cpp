@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "vm/module/CXErrorModule0.h"
+
 namespace vj {
 
 namespace {
@@ -30,5 +32,47 @@ const STKLProprieteVM CComposanteVM::ms_pstTabPropriete[kNB_PROPRIETES] = {
     kTable[27], kTable[28], kTable[29], kTable[30], kTable[31], kTable[32], kTable[33], kTable[34], kTable[35],
     kTable[36], kTable[37], kTable[38], kTable[39], kTable[40], kTable[41], kTable[42], kTable[43],
 };
+
+namespace {
+
+const wchar_t kSEPARATEUR_LIGNE[] = L"\r\n";
+const wchar_t kSEPARATEUR_COLONNE[] = L"\t";
+
+}  // namespace
+
+CComposanteVM::CComposanteVM() : CKLLibrary(&gstMyModuleInfo0) {}
+
+bool CComposanteVM::vbAppelleMethode(const char*, const STArgumentStub*, int, CResultatStub&, STKLAppel*) {
+  // The built-in functions come with their own homes.
+  return false;
+}
+
+void CComposanteVM::vChaineVersTableau(const CXYString<wchar_t>&, void*, const CXYString<wchar_t>&,
+                                       const CXYString<wchar_t>&) {}
+
+CXYString<wchar_t> CComposanteVM::vTableauVersChaine(void*, const CXYString<wchar_t>&, const CXYString<wchar_t>&) {
+  return CXYString<wchar_t>();
+}
+
+void CComposanteVM::ChaineVersTableau(const CXYString<wchar_t>& strTexte, void* pTableau) {
+  const CXYString<wchar_t> strLigne(kSEPARATEUR_LIGNE), strColonne(kSEPARATEUR_COLONNE);
+  vChaineVersTableau(strTexte, pTableau, strLigne, strColonne);
+}
+
+void CComposanteVM::ChaineVersTableau(const CXYString<wchar_t>& strTexte, void* pTableau,
+                                      const CXYString<wchar_t>& strLigne) {
+  const CXYString<wchar_t> strColonne(kSEPARATEUR_COLONNE);
+  vChaineVersTableau(strTexte, pTableau, strLigne, strColonne);
+}
+
+CXYString<wchar_t> CComposanteVM::TableauVersChaine(void* pTableau) {
+  const CXYString<wchar_t> strLigne(kSEPARATEUR_LIGNE), strColonne(kSEPARATEUR_COLONNE);
+  return vTableauVersChaine(pTableau, strLigne, strColonne);
+}
+
+CXYString<wchar_t> CComposanteVM::TableauVersChaine(void* pTableau, const CXYString<wchar_t>& strLigne) {
+  const CXYString<wchar_t> strColonne(kSEPARATEUR_COLONNE);
+  return vTableauVersChaine(pTableau, strLigne, strColonne);
+}
 
 }  // namespace vj

@@ -247,6 +247,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2411, 42411, 2411, 3},  // no class of that name (the full name)
     {2423, 42423, 2423, 3},  // a property read without getter code (the property)
     {2424, 42424, 2424, 3},  // a property assigned without setter code (the property)
+    {2944, 42944, 2944, 3},  // no main thread can run the procedure asked of it
+    {2945, 42945, 2945, 3},  // a client-server command received damaged
 };
 
 }  // namespace vj

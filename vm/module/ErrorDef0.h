@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 229;
+inline constexpr std::size_t kNB_ERRORDEF0 = 231;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -134,6 +134,8 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_OBJET_SANS_VM = 1131,    // (parent name, procedure): an interface object without machine
   ERR_VM_TRAITEMENT_CHAMP_INCONNU = 1076,  // (name): a control has no treatment of that name
   ERR_VM_FIN_PROJET_ATTENTE = 2943,  // the project ended while a thread waited for the main thread
+  ERR_VM_SANS_THREAD_PRINCIPAL = 2944,  // no main thread can run the procedure asked of it
+  ERR_VM_COMMANDE_ENDOMMAGEE = 2945,    // a client-server command received damaged
   // The library shop.
   ERR_VM_COMPOSANTE_INCONNUE = 3005,     // (the number)
   ERR_VM_NUMERO_PRIS = 3006,             // (name registered, new name, number)

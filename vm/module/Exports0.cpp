@@ -13,10 +13,28 @@
 #include "vm/Source/CVM.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/components/InfoComposanteVM.h"
+#include "vm/module/CComposanteVM.h"
 #include "vm/module/ModuleBase0.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
+
+// The library's other objects: 1 the main machine, 100 its interface object
+// (null before the main machine exists), 102 the value factory; the other
+// numbers come with their subsystems (null meanwhile).
+void* KLL_pQueryOtherProxy(int nObjet) {
+  switch (nObjet) {
+    case 1:
+      return gpclMainVM;
+    case 100:
+      return gpclMainVM != nullptr ? static_cast<CIMainVM*>(gpclMainVM) : nullptr;
+    case IVMFactory::kOBJET_FACTORY:
+      return static_cast<IVMFactory*>(&gclVMFactory);
+    default:
+      return nullptr;
+  }
+}
 }  // namespace vj
 
 namespace vj::exports {
@@ -37,15 +55,14 @@ void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int 
   return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);
 }
 
-// The machine's objects by number: 60 its component object (a new one per
-// request, which the shop releases), 102 the value factory; the others come
-// with their subsystems.
+// The machine's objects by number: 60 a new component object of the
+// machine (the shop releases it); every other number the library's other
+// objects (KLL_pQueryOtherProxy).
 void* pQueryProxy(int nObjet) {
   if (nObjet == kOBJET_COMPOSANTE_VM) {
-    return static_cast<vj::IKLLibrary*>(new (std::nothrow) vj::CKLLibrary(&vj::gstMyModuleInfo0));
+    return static_cast<vj::IKLLibrary*>(new (std::nothrow) vj::CComposanteVM());
   }
-  if (nObjet == vj::IVMFactory::kOBJET_FACTORY) return static_cast<vj::IVMFactory*>(&vj::gclVMFactory);
-  return nullptr;
+  return vj::KLL_pQueryOtherProxy(nObjet);
 }
 
 VJ_EXPORT_DECLARE_PROXY()

@@ -11,8 +11,12 @@
 // definition, and drops its reference.
 #pragma once
 
+#include "util/strings/CXYString.h"
+
 namespace vj {
 
+class CCtxInfo;
+class CXError;
 class ICDefinitionType;
 class IObjetBase;
 class IObjetComposante;
@@ -31,6 +35,16 @@ class CObjetDefinitionType {
   virtual IObjetComposante* vpiGetObjetComposante() = 0;
   // Forgets the definition: the type it described is ending.
   virtual void vDetache() = 0;
+  // The name of the described type (null: none).
+  virtual const wchar_t* vpszGetNom() { return nullptr; }
+  // The name as a new shared string of the machine's allocator; an absent
+  // or empty name, or one the allocator refuses, gives the empty string.
+  CXYString<wchar_t> GetNom(CCtxInfo* /*pclCtx*/, CXError* /*pclErreur*/) { return s_strNomReflexion(vpszGetNom()); }
+  // The rule shared by the names of the reflection descriptions.
+  static CXYString<wchar_t> s_strNomReflexion(const wchar_t* pszNom) {
+    if (pszNom == nullptr || pszNom[0] == L'\0') return CXYString<wchar_t>();
+    return CXYString<wchar_t>(pszNom);  // empty when the allocator refuses
+  }
 
   // The factory reflection installs.
   using PFN_pclCree = CObjetDefinitionType* (*)(ICDefinitionType* pclDefinition);

@@ -35,8 +35,6 @@ CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) 
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-void CMainVM::DeclencheActionThreadPrincipal(int, void*) {}
-
 CMainVM::~CMainVM() {
   // What a run left (a host that ends without running, or a run cut short)
   // ends here; a finished run left nothing.
@@ -53,6 +51,7 @@ CMainVM::~CMainVM() {
   m_clCollecteurTopo.Term();
   if (m_pclLigneCommande != nullptr) m_pclLigneCommande->Release();
   for (CContexteElement* pcl : m_tabContexteAttente) delete pcl;
+  __VideActionThreadPrincipal();
 }
 
 void CMainVM::EnregistreContexte(CContexteElement* pclContexte) {

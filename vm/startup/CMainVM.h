@@ -48,6 +48,9 @@
 #include "vm/startup/CObjetSynchroKL.h"
 #include "vm/startup/CThread.h"
 #include "vm/startup/CThreadQueue.h"
+#include "vm/startup/CFonctionTrace.h"
+#include "vm/startup/CIVMData.h"
+#include "vm/utilities/CZList.h"
 
 namespace vj {
 
@@ -80,6 +83,13 @@ class CVJMFile;
 class CKLBIN;
 class CAny;
 class CXError;
+class CParallelTask;
+class IQBManager;
+class ICompilateur;
+class IComposanteCompilateur;
+struct STCompile;
+struct STCompilationDynamique;
+class CActionThreadPrincipal;
 class CSimpleBuffer;
 class CElementExecution;
 class IInterfaceObjetIHM;
@@ -178,13 +188,56 @@ class CMainVM : public CIVMData,
   static constexpr int kPROJET_INITIALISE = 1;
   static constexpr int kPROJET_FIN = 2;
   std::atomic<int> m_nEtatProjet{kPROJET_DEMARRE};
-  // ---- Main-thread actions: work that another thread hands to the main
-  // thread (3: run a cross-thread request, then post its signal). The
-  // user-interface component runs them from its event loop; without it
-  // nothing is posted.
+  // ---- Main-thread actions (CMainVMActions.cpp): work that another thread
+  // hands to the main thread. The user-interface object receives the
+  // action's code (3 run a cross-thread request, then post its signal; 4 run
+  // the next queued action; 5 drain the interface update requests) and the
+  // component calls the machine back once on the main thread per action
+  // (CVM::s_ActionThreadPrincipal).
   static constexpr int kACTION_CROSS_THREAD = 3;
+  static constexpr int kACTION_FILE = 4;
   static constexpr int kACTION_MISE_A_JOUR_IHM = 5;  // drains the interface update requests
+  // Posted by a thread that is not the main thread (a null thread counts as
+  // another thread when a main thread object exists); an action posted from
+  // the main thread itself is dropped. A cross-thread request (3) that
+  // cannot be handed over (no user-interface object, or posted from the
+  // main thread) fails at once: its caller is told rather than left waiting.
+  void DeclencheActionThreadPrincipal(CThread* pclThread, int nAction, void* pParametre);
+  // The same from another thread (the interpreter's form).
   virtual void DeclencheActionThreadPrincipal(int nAction, void* pParametre);
+  // Queues a parallel task that must run on the main thread, then wakes it
+  // (action 4, parameter 0) when a user-interface object exists.
+  void DeclencheActionThreadPrincipal(CParallelTask* pclTache);
+  // Runs the first queued action, if any, and deletes it (one per call).
+  void TraiteActionThreadPrincipal(CVM* pclVM);
+  // The timer form of the callback: one queued action, no machine.
+  static void __s_TimerActionThreadPrincipal(void* hFenetre, unsigned int nMessage, std::uintptr_t nIdentifiant,
+                                             unsigned long nTemps);
+  // Number of actions waiting (tests and dumps).
+  std::size_t nGetNbActionThreadPrincipal();
+  // Deletes the actions that never ran (the machine's end).
+  void __VideActionThreadPrincipal();
+
+  // ---- Trace output (CFonctionTrace) and the dynamic compiler
+  // (CMainVMCompilation.cpp).
+  CFonctionTrace m_clFonctionTrace{this};
+  // 1 the compiler is ready, 2 a preparation is in progress (or failed
+  // before: the machine does not try again), 0 failure. The in-progress
+  // mark is taken atomically: two threads never prepare at once.
+  int nInitDynCompile(CVM* pclVM, CXError* pclErreur);
+  // 0 with the module, 1 with the compiler's error text, 2 with "ERR" when
+  // the compiler is not ready.
+  int nCompilation(const wchar_t* pszNomCode, const wchar_t* pszCode, CElementExecution* pclElement,
+                   CTString& strErreur, void*& pModule, bool bOption, CVM* pclVM, CXError* pclErreur);
+  int nCompilation(STCompile* pstCompile, STCompilationDynamique* pstRequete, CVM* pclVM, CXError* pclErreur);
+  void LibereBlocCompilation(void* pModule);
+  // The compiler component, asked of the library shop ("MainKL", object 15
+  // of component 26, version 0xD0007); null with the error filled.
+  virtual IComposanteCompilateur* vpiGetComposanteCompilateur(CXError* pclErreur);
+  void __TermDynCompile();
+  IComposanteCompilateur* m_piComposanteCompilateur = nullptr;
+  ICompilateur* m_piCompilateur = nullptr;  // set: the compiler is ready
+  std::atomic<bool> m_bDynCompileEnCours{false};
 
   // ---- The three values for the next machine of a component.
   std::uintptr_t m_tabValeurAttente[3] = {0, 0, 0};
@@ -325,8 +378,8 @@ class CMainVM : public CIVMData,
   // The engine manager ("QBManager", object 76 of component 7, version 15)
   // asked of the shop when missing; InitQBManager keeps a given one.
   bool bInitQBManager(CXError* pclErreur);
-  void InitQBManager(void* piManager) { m_piQBManager = piManager; }
-  void* m_piQBManager = nullptr;       // the engine manager (another library's object)
+  void InitQBManager(IQBManager* piManager) { m_piQBManager = piManager; }
+  IQBManager* m_piQBManager = nullptr;  // the engine manager (another library's object)
   bool m_bPilotageActif = false;       // a modal window is piloted by an external caller
   IOBJGate* m_piPasserelleIHM = nullptr;  // the gateway ("ObjGate") once started
   // Makes room for the number (number + 50 entries) and loads the entry.
@@ -913,6 +966,9 @@ class CMainVM : public CIVMData,
       return static_cast<std::size_t>(((st.nWarning + 2u) * (st.nLigne + 2u)) ^ st.nIdCode);
     }
   };
+  std::recursive_mutex m_clMutexAction;  // the main-thread action lock
+  CTZQueue<CActionThreadPrincipal> m_clFileAction;
+  std::size_t m_nNbAction = 0;
   std::recursive_mutex m_clMutexWarning;
   std::unordered_set<STWarningIgnore, HashWarning> m_setWarning;
 

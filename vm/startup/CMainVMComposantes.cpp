@@ -111,8 +111,9 @@ bool CMainVM::bInitQBManager(CXError* pclErreur) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, kCOMPOSANTE_QB);
     return false;
   }
-  m_piQBManager = m_pclLibShop->pGetInterface4(kOBJET_QB_MANAGER, kCOMPOSANTE_QB, kVERSION_QB_MANAGER, true,
-                                               L"QBManager", 0, pclErreur);
+  m_piQBManager = static_cast<IQBManager*>(m_pclLibShop->pGetInterface4(kOBJET_QB_MANAGER, kCOMPOSANTE_QB,
+                                                                        kVERSION_QB_MANAGER, true, L"QBManager", 0,
+                                                                        pclErreur));
   return m_piQBManager != nullptr;
 }
 

@@ -13,7 +13,6 @@ namespace {
 
 class ContexteThread : public ::testing::Test {
  protected:
-  ~ContexteThread() override { CExecContexteQB::s_SetManager(nullptr); }
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
@@ -24,7 +23,7 @@ class ContexteThread : public ::testing::Test {
 };
 
 TEST_F(ContexteThread, AChildThreadGetsACopyOfItsParentsEngineContext) {
-  CExecContexteQB::s_SetManager(&m_manager);
+  m_env.m_clMain.InitQBManager(&m_manager);
   CContexteExecution& ctx = m_env.m_clContexte;
   CThread parent;
   CThread enfant(L"", &parent, CThread::TYPE_UTILISATEUR, 1);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -20,7 +21,6 @@ namespace {
 
 class ExecContexteQB : public ::testing::Test {
  protected:
-  ~ExecContexteQB() override { CExecContexteQB::s_SetManager(nullptr); }
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
@@ -145,7 +145,8 @@ TEST_F(ExecContexteQB, QueryParametersAndItems) {
 
 TEST_F(ExecContexteQB, AThreadGetsACopyThroughTheEngineManager) {
   test::CFakeQBManager manager;
-  CExecContexteQB::s_SetManager(&manager);
+  test::CEnvironnementVM env;
+  env.m_clMain.InitQBManager(&manager);
   m_qb.AjouteFichier(L"F", L"K", {4});
   CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
   CContexteQB* pclCopie = pcl->vpclCopie(CopieContexteQB::MODE_2, nullptr, &m_clErreur);

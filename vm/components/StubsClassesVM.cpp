@@ -1,0 +1,282 @@
+#include "vm/components/StubsClassesVM.h"
+
+#include <iterator>
+
+#include "vm/Source/CCtxInfo.h"
+#include "vm/Source/CVM.h"
+#include "vm/objects/CObjetAPI.h"
+#include "vm/objects/CObjetAny.h"
+#include "vm/objects/CObjetCadre.h"
+
+namespace vj {
+
+CStubsClassesVM::PFN_RetourMethode CStubsClassesVM::ms_pfnRetourMethode = &CStubsClassesVM::s_RetourMachine;
+
+void CStubsClassesVM::s_RetourMachine(CCtxInfo* pclCtx, void* pValeur, unsigned int nCode) {
+  if (pclCtx == nullptr || pclCtx->piGetVM() == nullptr) return;
+  // The value goes onto the calling machine's stack.
+  static_cast<CVM*>(pclCtx->piGetVM())->RetourFonctionComposante(0, pValeur, nCode);
+}
+
+namespace {
+
+template <class T>
+void Retour(CCtxInfo* pclCtx, T v, unsigned int nCode) {
+  CStubsClassesVM::ms_pfnRetourMethode(pclCtx, &v, nCode);
+}
+template <class T>
+T Parametre(void** ppParametre) {
+  return ppParametre != nullptr && ppParametre[0] != nullptr ? *static_cast<T*>(ppParametre[0]) : T{};
+}
+
+// ---- The border (class 0).
+CObjetCadre* Cadre(void* p) { return static_cast<CObjetCadre*>(p); }
+
+void* KLL_Cadre_C_0(void**, CCtxInfo* pclCtx, CXError* pclErreur) {
+  CObjetCadre* pcl = CObjetCadre::s_pclCreeObjet(pclCtx, pclErreur);
+  return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
+}
+void KLL_Cadre_C(void* pDestination, void* pSource, CCtxInfo* pclCtx, CXError* pclErreur) {
+  Cadre(pDestination)->CopieObjet(pclCtx, pclErreur, Cadre(pSource));
+}
+void KLL_Cadre_RAZ(void* p, CCtxInfo* pclCtx, CXError* pclErreur) { Cadre(p)->RAZObjet(pclCtx, pclErreur); }
+
+int KLL_Cadre_G_Couleur(void* p, CCtxInfo* c, CXError* e) {
+  Retour<u32>(c, Cadre(p)->GetCouleur(c, e), 8);
+  return 0;
+}
+void KLL_Cadre_S_Couleur(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetCouleur(c, e, Parametre<u32>(pp)); }
+int KLL_Cadre_G_Epaisseur(void* p, CCtxInfo* c, CXError* e) {
+  Retour<double>(c, Cadre(p)->GetEpaisseur(c, e), 12);
+  return 0;
+}
+void KLL_Cadre_S_Epaisseur(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  Cadre(p)->SetEpaisseur(c, e, Parametre<double>(pp));
+}
+int KLL_Cadre_G_TypeTrait(void* p, CCtxInfo* c, CXError* e) {
+  Retour<i32>(c, Cadre(p)->GetTypeTrait(c, e), 8);
+  return 0;
+}
+void KLL_Cadre_S_TypeTrait(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetTypeTrait(c, e, Parametre<i32>(pp)); }
+int KLL_Cadre_G_Bords(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Cadre(p)->nBords(), 8);
+  return 0;
+}
+void KLL_Cadre_S_Bords(void* p, void** pp, CCtxInfo*, CXError*) {
+  Cadre(p)->nBords() = Parametre<i32>(pp);
+  Cadre(p)->vNotifieModification();
+}
+int KLL_Cadre_G_Arrondi(void* p, CCtxInfo* c, CXError* e) {
+  Retour<double>(c, Cadre(p)->GetArrondi(c, e), 12);
+  return 0;
+}
+void KLL_Cadre_S_Arrondi(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetArrondi(c, e, Parametre<double>(pp)); }
+template <int N>
+int KLL_Cadre_G_Trait(void* p, CCtxInfo* c, CXError* e) {
+  Retour<IObjetComposante*>(c, Cadre(p)->GetObjetTrait(N, c, e), 111);
+  return 0;
+}
+template <int N>
+int KLL_Cadre_G_Coin(void* p, CCtxInfo* c, CXError* e) {
+  Retour<IObjetComposante*>(c, Cadre(p)->GetObjetCoin(N, c, e), 111);
+  return 0;
+}
+
+template <class F>
+void* P(F pfn) {
+  return reinterpret_cast<void*>(pfn);
+}
+
+const STStubsProprieteVM gtabProprieteCadre[] = {
+    {P(&KLL_Cadre_G_Couleur), P(&KLL_Cadre_S_Couleur)},
+    {P(&KLL_Cadre_G_Epaisseur), P(&KLL_Cadre_S_Epaisseur)},
+    {P(&KLL_Cadre_G_TypeTrait), P(&KLL_Cadre_S_TypeTrait)},
+    {P(&KLL_Cadre_G_Bords), P(&KLL_Cadre_S_Bords)},
+    {P(&KLL_Cadre_G_Arrondi), P(&KLL_Cadre_S_Arrondi)},
+    {P(&KLL_Cadre_G_Trait<CObjetCadre::HAUT>), nullptr},
+    {P(&KLL_Cadre_G_Trait<CObjetCadre::GAUCHE>), nullptr},
+    {P(&KLL_Cadre_G_Trait<CObjetCadre::BAS>), nullptr},
+    {P(&KLL_Cadre_G_Trait<CObjetCadre::DROITE>), nullptr},
+    {P(&KLL_Cadre_G_Coin<CObjetCadre::HAUT_GAUCHE>), nullptr},
+    {P(&KLL_Cadre_G_Coin<CObjetCadre::HAUT_DROITE>), nullptr},
+    {P(&KLL_Cadre_G_Coin<CObjetCadre::BAS_GAUCHE>), nullptr},
+    {P(&KLL_Cadre_G_Coin<CObjetCadre::BAS_DROITE>), nullptr},
+};
+
+// ---- The API call description (class 3).
+CObjetAPI* Api(void* p) { return static_cast<CObjetAPI*>(p); }
+
+void* KLL_API_C_0(void**, CCtxInfo*, CXError*) { return CObjetAPI::s_pclCreeObjet(); }
+void KLL_API_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) { Api(pDestination)->CopieObjet(*Api(pSource)); }
+void KLL_API_RAZ(void* p, CCtxInfo*, CXError*) { Api(p)->RAZObjet(); }
+
+int KLL_API_G_Convention(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Api(p)->nGetConvention(), 8);
+  return 0;
+}
+void KLL_API_S_Convention(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetConvention(Parametre<i32>(pp)); }
+int KLL_API_G_NomFonction(void* p, CCtxInfo* c, CXError*) {
+  CXYString<wchar_t> str(Api(p)->pszGetNomFonction());
+  CStubsClassesVM::ms_pfnRetourMethode(c, &str, 121);
+  return 0;
+}
+void KLL_API_S_NomFonction(void* p, void** pp, CCtxInfo*, CXError*) {
+  const wchar_t* psz = Parametre<const wchar_t*>(pp);
+  Api(p)->__SetFonction(psz != nullptr ? psz : L"", -1, nullptr);
+}
+int KLL_API_G_NomDLL(void* p, CCtxInfo* c, CXError*) {
+  CXYString<wchar_t> str(Api(p)->pszGetNomDLL());
+  CStubsClassesVM::ms_pfnRetourMethode(c, &str, 121);
+  return 0;
+}
+void KLL_API_S_NomDLL(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetNomDLL(Parametre<const wchar_t*>(pp)); }
+int KLL_API_G_Adresse(void* p, CCtxInfo* c, CXError*) {
+  Retour<void*>(c, Api(p)->pGetAdresse(), 14);
+  return 0;
+}
+void KLL_API_S_Adresse(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->__SetFonction(nullptr, -1, Parametre<void*>(pp)); }
+int KLL_API_G_Numero(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Api(p)->nGetNumero(), 8);
+  return 0;
+}
+void KLL_API_S_Numero(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->__SetFonction(nullptr, Parametre<i32>(pp), nullptr); }
+int KLL_API_G_Option(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Api(p)->nGetOption(), 8);
+  return 0;
+}
+void KLL_API_S_Option(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetOption(Parametre<i32>(pp)); }
+
+CVM* Machine(CCtxInfo* c) { return c != nullptr ? static_cast<CVM*>(c->piGetVM()) : nullptr; }
+int KLL_API_G_TypeRetour(void* p, CCtxInfo* c, CXError* e) {
+  CAny cl;
+  Api(p)->GetTypeRetour(Machine(c), e, cl);
+  CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
+  return 0;
+}
+void KLL_API_S_TypeRetour(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  if (pp == nullptr || pp[0] == nullptr) return;
+  const CAny cl(*static_cast<CAny*>(pp[0]));  // a copy of the value given
+  Api(p)->SetTypeRetour(Machine(c), e, cl);
+}
+
+const STStubsProprieteVM gtabProprieteAPI[] = {
+    {P(&KLL_API_G_Convention), P(&KLL_API_S_Convention)},
+    {P(&KLL_API_G_TypeRetour), P(&KLL_API_S_TypeRetour)},
+    {P(&KLL_API_G_NomFonction), P(&KLL_API_S_NomFonction)},
+    {P(&KLL_API_G_NomDLL), P(&KLL_API_S_NomDLL)},
+    {P(&KLL_API_G_Adresse), P(&KLL_API_S_Adresse)},
+    {P(&KLL_API_G_Numero), P(&KLL_API_S_Numero)},
+    {P(&KLL_API_G_Option), P(&KLL_API_S_Option)},
+};
+
+// ---- The parameter of an API call description (class 4).
+CObjetAPIParametre* ApiParametre(void* p) { return static_cast<CObjetAPIParametre*>(p); }
+void* KLL_APIParametre_C_0(void**, CCtxInfo*, CXError*) { return new CObjetAPIParametre(); }
+void KLL_APIParametre_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) {
+  ApiParametre(pDestination)->CopieObjet(*ApiParametre(pSource));
+}
+void KLL_APIParametre_RAZ(void* p, CCtxInfo*, CXError*) { ApiParametre(p)->RAZObjet(); }
+int KLL_APIParametre_G_Type(void* p, CCtxInfo* c, CXError* e) {
+  CAny cl;
+  ApiParametre(p)->GetType(Machine(c), e, cl);
+  CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
+  return 0;
+}
+void KLL_APIParametre_S_Type(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  if (pp == nullptr || pp[0] == nullptr) return;
+  const CAny cl(*static_cast<CAny*>(pp[0]));
+  ApiParametre(p)->SetType(Machine(c), e, cl);
+}
+const STStubsProprieteVM gtabProprieteAPIParametre[] = {{P(&KLL_APIParametre_G_Type), P(&KLL_APIParametre_S_Type)}};
+
+// ---- The variant member (class 9).
+CObjetAny* Variant(void* p) { return static_cast<CObjetAny*>(p); }
+
+void* KLL_MembreVariant_C_0(void**, CCtxInfo* c, CXError* e) {
+  CObjetAny* pcl = CObjetAny::s_pclCreeObjet(c, e);
+  return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
+}
+void KLL_MembreVariant_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  Variant(pDestination)->CopieObjet(c, e, Variant(pSource));
+}
+void KLL_MembreVariant_RAZ(void* p, CCtxInfo* c, CXError* e) { Variant(p)->RAZObjet(c, e); }
+// The clone's component-object face (wherever the object places it).
+void* KLL_MembreVariant_CLO(void* p, CCtxInfo* c, CXError* e) {
+  CObjetAny* pcl = CObjetAny::s_pclCloneObjet(Variant(p), c, e);
+  return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
+}
+int KLL_MembreVariant_G_Nom(void* p, CCtxInfo* c, CXError*) {
+  CXYString<wchar_t> str(Variant(p)->clGetNom().clGetNom());
+  CStubsClassesVM::ms_pfnRetourMethode(c, &str, 121);
+  return 0;
+}
+void KLL_MembreVariant_S_Nom(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  const wchar_t* psz = Parametre<const wchar_t*>(pp);
+  Variant(p)->SetNom(c, e, CXYString<wchar_t>(psz != nullptr ? psz : L""));
+}
+int KLL_MembreVariant_G_Valeur(void* p, CCtxInfo* c, CXError*) {
+  CAny cl = Variant(p)->GetValeur();
+  CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
+  return 0;
+}
+void KLL_MembreVariant_S_Valeur(void* p, void** pp, CCtxInfo*, CXError*) {
+  if (pp != nullptr && pp[0] != nullptr) Variant(p)->SetValeur(*static_cast<CAny*>(pp[0]));
+}
+int KLL_MembreVariant_G_Type(void* p, CCtxInfo* c, CXError* e) {
+  Retour<i32>(c, Variant(p)->GetType(c, e), 8);
+  return 0;
+}
+int KLL_MembreVariant_G_Existe(void* p, CCtxInfo* c, CXError* e) {
+  Retour<u32>(c, Variant(p)->GetExiste(c, e) ? 1u : 0u, 1);
+  return 0;
+}
+int KLL_MembreVariant_G_Occurrence(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, CObjetAny::s_nGetNbElement(Variant(p)->GetValeur()), 8);
+  return 0;
+}
+void* KLL_MembreVariant_A_Membre(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetIObjetCollection(); }
+void* KLL_MembreVariant_A_MembreParNom(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetIObjetSousElement(); }
+
+const STStubsProprieteVM gtabProprieteVariant[] = {
+    {P(&KLL_MembreVariant_G_Nom), P(&KLL_MembreVariant_S_Nom)},
+    {P(&KLL_MembreVariant_G_Valeur), P(&KLL_MembreVariant_S_Valeur)},
+    {P(&KLL_MembreVariant_G_Type), nullptr},
+    {P(&KLL_MembreVariant_G_Existe), nullptr},
+    {P(&KLL_MembreVariant_G_Occurrence), nullptr},
+};
+void* const gtabAccesseurVariant[] = {P(&KLL_MembreVariant_A_Membre), P(&KLL_MembreVariant_A_MembreParNom)};
+
+const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0), P(&KLL_Cadre_C), P(&KLL_Cadre_RAZ), gtabProprieteCadre,
+                               static_cast<int>(std::size(gtabProprieteCadre))};
+const STStubsClasseVM gstAPI{P(&KLL_API_C_0), P(&KLL_API_C), P(&KLL_API_RAZ), gtabProprieteAPI,
+                             static_cast<int>(std::size(gtabProprieteAPI))};
+const STStubsClasseVM gstVariant{P(&KLL_MembreVariant_C_0),
+                                 P(&KLL_MembreVariant_C),
+                                 P(&KLL_MembreVariant_RAZ),
+                                 gtabProprieteVariant,
+                                 static_cast<int>(std::size(gtabProprieteVariant)),
+                                 P(&KLL_MembreVariant_CLO),
+                                 gtabAccesseurVariant,
+                                 static_cast<int>(std::size(gtabAccesseurVariant))};
+const STStubsClasseVM gstAPIParametre{P(&KLL_APIParametre_C_0), P(&KLL_APIParametre_C), P(&KLL_APIParametre_RAZ),
+                                      gtabProprieteAPIParametre, 1};
+const STStubsClasseVM gstAucun{};
+
+}  // namespace
+
+const STStubsClasseVM& CStubsClassesVM::s_stStubs(int nClasse) {
+  switch (nClasse) {
+    case 0:
+      return gstCadre;
+    case 1:
+      return gstAPI;
+    case 2:
+      return gstAPIParametre;
+    case 7:
+      return gstVariant;
+    default:
+      return gstAucun;
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,56 @@
+// The class stubs of the machine's own classes (component 0) that are held
+// so far: the border type (class 0), the API call description and its
+// parameter (classes 3 and 4) and the variant member (class 9). Each stub forwards to one operation of its class, or reads or writes
+// one word of the object:
+//   _C_0   (parameters, context, error) -> the new object's component face
+//          (the border) or the object (the API description)
+//   _C     (destination, source, context, error): copies
+//   _RAZ   (object, context, error): resets
+//   _G_<property> (object, context, error): hands the value to the calling
+//          machine with its result code
+//   _S_<property> (object, parameters, context, error): sets it from the
+//          value that parameter 0 points to
+//   _A_<accessor> (object, context, error) -> the collection interface,
+//          holding a new reference
+//   _CLO   (object, context, error) -> the clone's component-object face
+// The other classes' stubs come with the classes.
+//
+// StubsClasse(n) gives the stubs of class n of the machine's table (null
+// members for the classes not held yet).
+#pragma once
+
+#include <cstdint>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CCtxInfo;
+
+struct STStubsProprieteVM {
+  void* pfnGet = nullptr;
+  void* pfnSet = nullptr;
+};
+
+struct STStubsClasseVM {
+  void* pfnConstructeur0 = nullptr;
+  void* pfnCopie = nullptr;
+  void* pfnRAZ = nullptr;
+  const STStubsProprieteVM* ptabPropriete = nullptr;  // in the class's property order
+  int nNbPropriete = 0;
+  void* pfnClone = nullptr;
+  void* const* ptabAccesseur = nullptr;  // in the class's accessor order
+  int nNbAccesseur = 0;
+};
+
+class CStubsClassesVM {
+ public:
+  static const STStubsClasseVM& s_stStubs(int nClasse);
+  // The hand-over of a getter's value to the context's machine (a test may
+  // put its own).
+  using PFN_RetourMethode = void (*)(CCtxInfo* pclCtx, void* pValeur, unsigned int nCode);
+  static PFN_RetourMethode ms_pfnRetourMethode;
+  static void s_RetourMachine(CCtxInfo* pclCtx, void* pValeur, unsigned int nCode);
+};
+
+}  // namespace vj

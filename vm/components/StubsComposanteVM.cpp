@@ -1,0 +1,423 @@
+#include "vm/components/StubsComposanteVM.h"
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "vm/Source/CVM.h"
+#include "vm/components/TablesComposanteVM.h"
+#include "vm/module/CComposanteVM.h"
+
+namespace vj {
+
+namespace {
+
+// The syntaxes that call their method with constants in place of what they
+// omit: function, syntax, method (empty: the function's own, or its shared
+// method below), arguments in the method's order.
+struct STDefaut {
+  const char* pszFonction;
+  int nSyntaxe;
+  const char* pszMethode;
+  const char* pszArguments;
+};
+const STDefaut gtabDefaut[] = {
+    {"EnModeTest", 0, "", "0"},
+    {"LigneCommande", 2, "", "p1, vide"},
+    {"Dimension", 0, "", "p1, 0"},
+    {"ErreurInfo", 0, "", "1, 0"},
+    {"ErreurInfo", 1, "", "p1, 0"},
+    {"ExceptionInfo", 0, "", "1, 0"},
+    {"ExceptionInfo", 1, "", "p1, 0"},
+    {"ExceptionDeclenche", 0, "", "p1, 0"},
+    {"ChaineOccurrence", 0, "", "&p1, &p2, 0"},
+    {"ChaineOccurrence", 2, "", "&p1, &p2, 0"},
+    {"Complete", 0, "", "&p1, p2, 0"},
+    {"ExtraitChaine", 1, "", "&p1, p2, &p3, 0"},
+    {"ExtraitChaine", 3, "", "&p1, p2, &p3, 0"},
+    {"Milieu", 0, "", "&p1, p2, 2147483647"},
+    {"Position", 0, "", "&p1, &p2, 1, 0"},
+    {"Position", 1, "", "&p1, &p2, p3, 0"},
+    {"Position", 3, "", "&p1, &p2, 1, 0"},
+    {"Position", 4, "", "&p1, &p2, p3, 0"},
+    {"Remplace", 0, "", "&p1, &p2, &p3, 0"},
+    {"Remplace", 2, "", "&p1, &p2, &p3, 0"},
+    {"SansEspace", 0, "", "&p1, 3"},
+    {"Val", 0, "", "&p1, 10"},
+    {"VersionVornix", 0, "", "0"},
+    {"ChargeProcedure", 0, "", "p1, 1"},
+    {"DechargeProcedure", 0, "", "p1, 1"},
+    {"ThreadAttend", 0, "", "p1, -1"},
+    {"ThreadArrete", 0, "", "vide, -1"},
+    {"ThreadArrete", 1, "", "p1, -1"},
+    {"ThreadAttendSignal", 0, "", "-1"},
+    {"SectionCritiqueDebut", 0, "", "0"},
+    {"SectionCritiqueFin", 0, "", "0"},
+    {"PoliceCree", 0, "", "p1, 12, 1, -3, 0"},
+    {"PoliceCree", 1, "", "p1, p2, 1, -3, 0"},
+    {"PoliceCree", 2, "", "p1, p2, p3, -3, 0"},
+    {"PoliceCree", 3, "", "p1, p2, p3, p4, 0"},
+    {"SemaphoreCree", 0, "", "p1, 1, 0, 0"},
+    {"SemaphoreCree", 1, "", "p1, p2, 0, 0"},
+    {"SemaphoreCree", 2, "", "p1, p2, p3, 0"},
+    {"SemaphoreDebut", 0, "", "p1, -1"},
+    {"SemaphoreFin", 0, "", "p1, 1"},
+    {"SignalCree", 0, "", "p1, 0, 1, 0"},
+    {"SignalCree", 1, "", "p1, p2, 1, 0"},
+    {"SignalCree", 2, "", "p1, p2, p3, 0"},
+    {"SignalAttend", 0, "", "p1, -1"},
+    {"SignalAttend", 2, "", "p1, -1"},
+    {"SignalAttend", 4, "", "p1, -1"},
+    {"SignalModifie", 0, "", "p1, 0"},
+    {"EnumereElement", 1, "", "p1, 0"},
+    {"ChaineCompare", 0, "", "&p1, &p2, 0"},
+    {"ChaineFormate", 0, "", "&p1, 0"},
+    {"ProjetInfo", 0, "", "0"},
+    {"PositionOccurrence", 0, "", "&p1, &p2, p3, 0"},
+    {"PositionOccurrence", 2, "", "&p1, &p2, p3, 0"},
+    {"DateHeureParDefaut", 0, "", "0, 0"},
+    {"ChampClone", 0, "", "&p1, p2, 0, 0"},
+    {"ChampClone", 1, "", "&p1, p2, p3, 0"},
+    {"TableauInfo", 0, "", "&p1, p2, 2147483647"},
+    {"ChangeAlphabet", 0, "", "p1, 0, 0, 0"},
+    {"ChangeAlphabet", 2, "", "p1, p2, 0, 0"},
+    {"ChangeAlphabet", 3, "", "p1, p2, p3, 0"},
+    {"AnalyseurDebut", 0, "ProfilerDebut", "0"},
+    {"TableauAjoute", 0, "AjouteElement", "&p1, 0"},
+    {"TableauCopie", 0, "", "&p1, &p2, 1, -1"},
+    {"TableauCopie", 1, "", "&p1, &p2, p3, -1"},
+    {"TableauInsere", 0, "InsereElement", "&p1, &p2, 0"},
+    {"TableauTrie", 0, "TrieElement", "&p1, 1, 1"},
+    {"TableauTrie", 1, "TrieElement", "&p1, p2, 1"},
+    {"AnsiVersUnicode", 0, "", "&p1, 255, 0"},
+    {"AnsiVersUnicode", 1, "", "&p1, p2, 0"},
+    {"UnicodeVersAnsi", 0, "", "&p1, 255, 0, 0"},
+    {"UnicodeVersAnsi", 1, "", "&p1, p2, 0, 0"},
+    {"UnicodeVersAnsi", 2, "", "&p1, p2, &p3, 0"},
+    {"ComposantInfo", 0, "", "p1, p2, 0"},
+    {"ChangeClavier", 1, "", "p1, 0"},
+    {"ChronoDebut", 0, "", "1"},
+    {"ChronoFin", 0, "", "1"},
+    {"EnumereChamp", 0, "", "p1, p2, 0"},
+    {"ChaineVersUTF8", 0, "", "&p1, 255"},
+    {"UTF8VersChaine", 0, "", "&p1, 255"},
+    {"Serialise", 0, "", "&p1, p2, p3, 0"},
+    {"ChronoValeur", 0, "", "1"},
+    {"ErreurChangeParametre", 0, "", "p1, 0, 0"},
+    {"ErreurChangeParametre", 1, "", "p1, &p2, 0"},
+    {"ExceptionChangeParametre", 0, "", "p1, 0"},
+    {"FichierVersMemoire", 0, "", "&p1, p2, 0"},
+    {"dbgAssertion", 0, "", "p1, 0"},
+    {"ErreurPropage", 0, "", "0"},
+    {"ErreurDeclenche", 0, "", "p1, 0"},
+    {"ExceptionPropage", 0, "", "0"},
+    {"TableauDeplace", 0, "DeplaceElement", "&p1, &p2, &p3, 0"},
+    {"TableauDeplaceLigne", 0, "DeplaceLigne", "&p1, &p2, &p3, 0"},
+    {"LangueVersNation", 0, "", "p1, 0"},
+    {"LangueVersAlphabet", 0, "", "p1, 0"},
+    {"LangueVersNom", 0, "", "p1, 0"},
+    {"dbgInfo", 0, "", "p1, 0"},
+    {"ComposantCharge", 0, "ChargeComposant", "p1, 0, 0"},
+    {"ComposantCharge", 1, "ChargeComposant", "p1, p2, 0"},
+    {"fRepTabulex", 0, "", "1"},
+    {"APIParametre", 0, "", "p1, 0"},
+    {"TailleCommune", 0, "", "&p1, &p2, 0"},
+    {"DotNetVersion", 0, "", "0, 0"},
+    {"DotNetVersion", 1, "", "p1, 0"},
+    {"TraceDebut", 0, "", "0, 0"},
+    {"TraceDebut", 1, "", "p1, 0"},
+    {"fRepDonneesUtilisateur", 0, "", "0"},
+    {"fRepDonneesCommun", 0, "", "0"},
+    {"dbgActiveLog", 0, "", "0, 0"},
+    {"dbgActiveLog", 1, "", "p1, 0"},
+    {"dbgDebutEnregistrement", 0, "", "0"},
+    {"Ajoute", 0, "AjouteElement", "&p1, 0"},
+    {"Insere", 0, "InsereElement", "&p1, &p2, 0"},
+    {"Deplace", 0, "DeplaceElement", "&p1, &p2, &p3, 0"},
+    {"DeplaceLigne", 0, "", "&p1, &p2, &p3, 0"},
+    {"DeplaceColonne", 0, "", "&p1, &p2, &p3, 0"},
+    {"Trie", 0, "TrieElement", "&p1, 1, 1"},
+    {"Trie", 1, "TrieElement", "&p1, p2, 1"},
+    {"Depile", 0, "DepileElement", "&p1, 0, 0, -1"},
+    {"Depile", 1, "DepileElement", "&p1, &p2, 0, -1"},
+    {"Depile", 2, "DepileElement", "&p1, &p2, p3, -1"},
+    {"Defile", 0, "", "&p1, 0, 0, -1"},
+    {"Defile", 1, "", "&p1, &p2, 0, -1"},
+    {"Defile", 2, "", "&p1, &p2, p3, -1"},
+    {"ServiceEcritEvenementJournal", 0, "JournalEcritEvenement", "p1, 4, 1"},
+    {"ServiceEcritEvenementJournal", 1, "JournalEcritEvenement", "p1, p2, 1"},
+    {"ChaineCommencePar", 0, "", "&p1, &p2, 0"},
+    {"ChaineCommencePar", 2, "", "&p1, &p2, 0"},
+    {"ChaineFinitPar", 0, "", "&p1, &p2, 0"},
+    {"ChaineFinitPar", 2, "", "&p1, &p2, 0"},
+    {"ChronoPause", 0, "ChronoFin", "1"},
+    {"ChronoReprend", 0, "", "1"},
+    {"FichierVersTableau", 0, "FichierVersMemoire", "&p1, p2, 0"},
+    {"dbgActiveAudit", 0, "", "0, 0"},
+    {"dbgActiveAudit", 1, "", "p1, 0"},
+    {"dbgEcritWarningAudit", 0, "dbgDeclencheWarningAudit", "p1, 0"},
+    {"ComposantChargeTout", 0, "", "3"},
+    {"MutexCree", 0, "", "p1, 0, 0"},
+    {"MutexCree", 1, "", "p1, p2, 0"},
+    {"MutexDebut", 0, "", "p1, -1"},
+    {"ChercheProcedure", 1, "", "p1, 10"},
+    {"SansCaractere", 0, "", "&p1, &p2, 3"},
+    {"TableauSupprimeDoublon", 0, "SupprimeDoublon", "&p1, 0, 1"},
+    {"TableauSupprimeDoublon", 1, "SupprimeDoublon", "&p1, p2, 1"},
+    {"dbgVerifieEgalite", 0, "__dbgVerifieEgalite", "&p1, &p2, 1, 0, 4"},
+    {"dbgVerifieEgalite", 1, "__dbgVerifieEgalite", "&p1, &p2, 1, p3, 4"},
+    {"dbgVerifieEgalite", 2, "__dbgVerifieEgalite", "&p1, &p2, p3, 0, 5"},
+    {"dbgVerifieEgalite", 3, "__dbgVerifieEgalite", "&p1, &p2, p3, p4, 5"},
+    {"dbgVerifieDifference", 0, "__dbgVerifieDifference", "&p1, &p2, 1, 0, 4"},
+    {"dbgVerifieDifference", 1, "__dbgVerifieDifference", "&p1, &p2, 1, p3, 4"},
+    {"dbgVerifieDifference", 2, "__dbgVerifieDifference", "&p1, &p2, p3, 0, 5"},
+    {"dbgVerifieDifference", 3, "__dbgVerifieDifference", "&p1, &p2, p3, p4, 5"},
+    {"dbgVerifieNull", 0, "__dbgVerifieNull", "&p1, 1, 0, 3"},
+    {"dbgVerifieNull", 1, "__dbgVerifieNull", "&p1, 1, p2, 3"},
+    {"dbgVerifieNull", 2, "__dbgVerifieNull", "&p1, p2, 0, 4"},
+    {"dbgVerifieNull", 3, "__dbgVerifieNull", "&p1, p2, p3, 4"},
+    {"dbgVerifieNonNull", 0, "__dbgVerifieNonNull", "&p1, 1, 0, 3"},
+    {"dbgVerifieNonNull", 1, "__dbgVerifieNonNull", "&p1, 1, p2, 3"},
+    {"dbgVerifieNonNull", 2, "__dbgVerifieNonNull", "&p1, p2, 0, 4"},
+    {"dbgVerifieNonNull", 3, "__dbgVerifieNonNull", "&p1, p2, p3, 4"},
+    {"dbgVerifieVrai", 0, "__dbgVerifieVrai", "&p1, 1, 0, 3"},
+    {"dbgVerifieVrai", 1, "__dbgVerifieVrai", "&p1, 1, p2, 3"},
+    {"dbgVerifieVrai", 2, "__dbgVerifieVrai", "&p1, p2, 0, 4"},
+    {"dbgVerifieVrai", 3, "__dbgVerifieVrai", "&p1, p2, p3, 4"},
+    {"dbgVerifieFaux", 0, "__dbgVerifieFaux", "&p1, 1, 0, 3"},
+    {"dbgVerifieFaux", 1, "__dbgVerifieFaux", "&p1, 1, p2, 3"},
+    {"dbgVerifieFaux", 2, "__dbgVerifieFaux", "&p1, p2, 0, 4"},
+    {"dbgVerifieFaux", 3, "__dbgVerifieFaux", "&p1, p2, p3, 4"},
+    {"TableauChercheParProcedure", 0, "ChercheElementProcedure", "&p1, p2, p3, 0"},
+    {"Moyenne", 0, "", "p1, -1"},
+    {"Somme", 0, "", "p1, -1"},
+    {"ChaineSupprime", 0, "", "&p1, &p2, 0"},
+    {"Contient", 0, "", "&p1, &p2, 0"},
+    {"RelanceProgramme", 0, "", "0"},
+    {"fExtraitRessource", 1, "", "p1, 0"},
+    {"ChronoRAZ", 1, "", "1"},
+    {"Tronque", 0, "", "&p1, p2, 1"},
+    {"UTF8VersAnsi", 0, "", "&p1, 255"},
+    {"dbgErreur", 0, "__dbgErreur", "1, p1, 2"},
+    {"dbgErreur", 1, "__dbgErreur", "p1, p2, 3"},
+    {"EchangeLigne", 0, "DeplaceLigne", "&p1, &p2, &p3, -2147483648"},
+    {"TableauEchangeLigne", 0, "DeplaceLigne", "&p1, &p2, &p3, -2147483648"},
+    {"CombinaisonDepuisNom", 0, "", "p1, p2, 0"},
+    {"EnumerationDepuisNom", 0, "", "p1, p2, 0"},
+    {"EnumerationDepuisValeur", 0, "", "p1, &p2, 0"},
+    {"ChaineIncremente", 0, "", "&p1, -1"},
+    {"iNationImpression", 1, "", "p1, p2, 0, 0, 0"},
+    {"iNationImpression", 2, "", "p1, p2, p3, 0, 0"},
+    {"iNationImpression", 3, "", "p1, p2, p3, p4, 0"},
+    {"TacheParalleleExecute", 0, "", "p1, 0, -1"},
+    {"TacheParalleleExecute", 1, "", "p1, &p2, -1"},
+    {"TacheParalleleAttend", 0, "", "p1, -1"},
+    {"TacheParalleleExecuteApres", 0, "", "p1, p2, 0, -1"},
+    {"TacheParalleleExecuteApres", 1, "", "p1, p2, &p3, -1"},
+    {"TacheParalleleExecuteApresUne", 0, "", "p1, p2, 0, -1"},
+    {"TacheParalleleExecuteApresUne", 1, "", "p1, p2, &p3, -1"},
+    {"TacheParalleleExecuteApresToutes", 0, "", "p1, p2, 0, -1"},
+    {"TacheParalleleExecuteApresToutes", 1, "", "p1, p2, &p3, -1"},
+    {"TacheParalleleParametre", 0, "", "p1, 0"},
+    {"TacheParalleleAttendToutes", 0, "", "p1, -1"},
+};
+
+// Functions whose stubs call a method of another name.
+const std::pair<const char*, const char*> gtabMethode[] = {
+    {"AppelDLL32", "AppelDLL"}, {"API", "AppelDLL"}, {"_SignalAttendPlusieurs", "SignalAttendPlusieurs"},
+    {"AnalyseurDebut", "ProfilerDebut"}, {"AnalyseurFin", "ProfilerFin"}, {"Ajoute", "AjouteElement"},
+    {"TableauAjoute", "AjouteElement"}, {"Insere", "InsereElement"}, {"TableauInsere", "InsereElement"},
+    {"Supprime", "SupprimeElement"}, {"TableauSupprime", "SupprimeElement"}, {"TableauSupprimeTout", "SupprimeTout"},
+    {"Trie", "TrieElement"}, {"TableauTrie", "TrieElement"}, {"Cherche", "ChercheElement"},
+    {"TableauCherche", "ChercheElement"}, {"Deplace", "DeplaceElement"}, {"TableauDeplace", "DeplaceElement"},
+    {"TableauDeplaceLigne", "DeplaceLigne"}, {"TableauInsereLigne", "InsereLigne"},
+    {"TableauAjouteLigne", "AjouteLigne"}, {"TableauOccurrence", "OccurrenceElement"},
+    {"TableauSupprimeLigne", "SupprimeLigne"}, {"TableauSupprimeDoublon", "SupprimeDoublon"},
+    {"Empile", "EmpileElement"}, {"Depile", "DepileElement"}, {"TableauChercheParProcedure", "ChercheElementProcedure"},
+    {"TableauAffecteMultipleConserveValeurs", "TableauAffecteMultiple"}, {"EchangeLigne", "DeplaceLigne"},
+    {"TableauEchangeLigne", "DeplaceLigne"}, {"PileInfo", "InfoConteneur"}, {"FileInfo", "InfoConteneur"},
+    {"ListeInfo", "InfoConteneur"}, {"FichierVersTableau", "FichierVersMemoire"},
+    {"FinAutomatismeProcedure", "FinProcedure"}, {"ComposantListe", "ListeComposant"},
+    {"ComposantCharge", "ChargeComposant"}, {"ComposantLocalise", "LocaliseComposant"},
+    {"ServiceEcritEvenementJournal", "JournalEcritEvenement"}, {"dbgEcritWarningAudit", "dbgDeclencheWarningAudit"},
+    {"dbgVerifieEgalite", "__dbgVerifieEgalite"}, {"dbgVerifieDifference", "__dbgVerifieDifference"},
+    {"dbgVerifieNull", "__dbgVerifieNull"}, {"dbgVerifieNonNull", "__dbgVerifieNonNull"},
+    {"dbgVerifieVrai", "__dbgVerifieVrai"}, {"dbgVerifieFaux", "__dbgVerifieFaux"}, {"dbgErreur", "__dbgErreur"},
+    {"____ThreadDemandeArret____", "ThreadDemandeArret"}, {"____ThreadArretDemande____", "ThreadArretDemande"},
+    {"DemandeMiseAJourIHM", "DemandeMiseAJour"}, {"ExecuteMiseAJourIHM", "ExecuteMiseAJour"},
+    {"ChronoPause", "ChronoFin"}, {"TacheParalleleAnnule", "ThreadFin"}, {"EnModePHP", "EnModeSimulateurPHP"},
+    {"EnModeAndroid", "EnModeSimulateurAndroid"}, {"EnModeWindowsStoreApp", "EnModeUWA"},
+    {"EnModeUniversalWindowsApp", "EnModeUWA"}, {"EnModeSimulateurWindowsStoreApp", "EnModeSimulateurUWA"},
+    {"EnModeSimulateurUniversalWindowsApp", "EnModeSimulateurUWA"},
+};
+
+// Declared result codes that a stub hands whatever the method reports
+// (0 elsewhere: the method's own).
+const std::pair<const char*, u32> gtabCodeResultat[] = {
+    {"ChronoFin", 27},  {"ChronoPause", 27}, {"ChronoValeur", 27}, {"Timer", 8},         {"LigneCommande", 121},
+    {"ErreurInfo", 31}, {"ExceptionInfo", 31}, {"Position", 8},    {"PoliceCree", 65},   {"ChampClone", 57},
+    {"DotNetDelegue", 72}, {"Compile", 140},  {"fListeRessource", 126},
+};
+
+// The mode tests that are false on this platform whatever runs.
+constexpr std::string_view gtabFaux[] = {"EnModeJava", "EnModeEmulateurAndroid", "EnModeEmulateurWindowsPhone"};
+constexpr int kPOSITION_LIBRE = 263;
+
+std::vector<STArgumentStub> Recette(const char* psz) {
+  std::vector<STArgumentStub> tab;
+  std::string_view s(psz);
+  while (!s.empty()) {
+    const std::size_t nVirgule = s.find(',');
+    std::string_view sJeton = s.substr(0, nVirgule);
+    s = nVirgule == std::string_view::npos ? std::string_view() : s.substr(nVirgule + 1);
+    while (!sJeton.empty() && sJeton.front() == ' ') sJeton.remove_prefix(1);
+    while (!sJeton.empty() && sJeton.back() == ' ') sJeton.remove_suffix(1);
+    STArgumentStub st;
+    if (sJeton == "vide") {
+      st.e = STArgumentStub::TEXTE_VIDE;
+    } else if (sJeton.starts_with("&p") || sJeton.starts_with("p")) {
+      st.e = sJeton.front() == '&' ? STArgumentStub::ELEMENT : STArgumentStub::VALEUR;
+      st.nParametre = std::atoi(std::string(sJeton.substr(sJeton.front() == '&' ? 2 : 1)).c_str());
+    } else {
+      st.e = STArgumentStub::CONSTANTE;
+      st.nConstante = std::strtoll(std::string(sJeton).c_str(), nullptr, 10);
+    }
+    tab.push_back(st);
+  }
+  return tab;
+}
+
+template <int N>
+int KLL_Stub(STKLAppel* pstAppel, void* pComposante, void** ppParametre) {
+  return CStubsComposanteVM::s_nExecute(N, pstAppel, pComposante, ppParametre);
+}
+template <std::size_t... N>
+constexpr std::array<void*, sizeof...(N)> TabStub(std::index_sequence<N...>) {
+  return {reinterpret_cast<void*>(&KLL_Stub<static_cast<int>(N)>)...};
+}
+const std::array<void*, CStubsComposanteVM::kNB_STUBS> gtabStub =
+    TabStub(std::make_index_sequence<CStubsComposanteVM::kNB_STUBS>{});
+
+}  // namespace
+
+CStubsComposanteVM::PFN_Retour CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
+
+void CStubsComposanteVM::s_RetourMachine(STKLAppel* pstAppel, void* pValeur, unsigned int nCode) {
+  if (pstAppel == nullptr || pstAppel->piVM == nullptr) return;
+  static_cast<CVM*>(pstAppel->piVM)->RetourFonctionComposante(pstAppel->nNbParametre, pValeur, nCode);
+}
+
+const CStubsComposanteVM& CStubsComposanteVM::s_clGet() {
+  static const CStubsComposanteVM cl;
+  return cl;
+}
+
+CStubsComposanteVM::CStubsComposanteVM() {
+  std::map<std::string_view, std::string_view> tabMethode(std::begin(gtabMethode), std::end(gtabMethode));
+  std::map<std::string_view, u32> tabCode(std::begin(gtabCodeResultat), std::end(gtabCodeResultat));
+  std::map<std::pair<std::string_view, int>, const STDefaut*> tabDefaut;
+  for (const STDefaut& st : gtabDefaut) tabDefaut[{st.pszFonction, st.nSyntaxe}] = &st;
+  m_tabPremier.assign(CTablesComposanteVM::kNB_FONCTIONS, -1);
+  for (int p = 0; p < CTablesComposanteVM::kNB_FONCTIONS; ++p) {
+    if (CTablesComposanteVM::s_nPartage(p) >= 0 || CTablesComposanteVM::s_bSansCorps(p)) continue;
+    const std::string_view sNom = CTablesComposanteVM::s_pszNomFonction(p);
+    m_tabPremier[static_cast<std::size_t>(p)] = static_cast<int>(m_tabLiaison.size());
+    for (int s = 0; s < CTablesComposanteVM::s_nNbSyntaxe(p); ++s) {
+      STLiaison st;
+      st.nPosition = p;
+      st.nSyntaxe = s;
+      st.sNom = "KLL_" + std::string(sNom) + "_" + std::to_string(s);
+      auto itMethode = tabMethode.find(sNom);
+      st.sMethode = itMethode != tabMethode.end() ? std::string(itMethode->second) : std::string(sNom);
+      auto itDefaut = tabDefaut.find({sNom, s});
+      if (itDefaut != tabDefaut.end()) {
+        if (itDefaut->second->pszMethode[0] != '\0') st.sMethode = itDefaut->second->pszMethode;
+        st.tabRecette = Recette(itDefaut->second->pszArguments);
+        st.bRecette = true;
+      }
+      auto itCode = tabCode.find(sNom);
+      if (itCode != tabCode.end()) st.nCodeResultat = itCode->second;
+      for (std::string_view sFaux : gtabFaux) {
+        if (sNom == sFaux) st.eFamille = FAMILLE_FAUX;
+      }
+      if (p == kPOSITION_LIBRE) st.eFamille = FAMILLE_VIDE;
+      m_tabLiaison.push_back(std::move(st));
+    }
+  }
+}
+
+const CStubsComposanteVM::STLiaison* CStubsComposanteVM::pstGetLiaison(int nPosition, int nSyntaxe) const {
+  if (nPosition < 0 || nPosition >= CTablesComposanteVM::kNB_FONCTIONS) return nullptr;
+  const int nPremier = m_tabPremier[static_cast<std::size_t>(nPosition)];
+  if (nPremier < 0 || nSyntaxe < 0 || nSyntaxe >= CTablesComposanteVM::s_nNbSyntaxe(nPosition)) return nullptr;
+  return &m_tabLiaison[static_cast<std::size_t>(nPremier + nSyntaxe)];
+}
+
+void* CStubsComposanteVM::pfnStub(int nPosition, int nSyntaxe) const {
+  const STLiaison* pst = pstGetLiaison(nPosition, nSyntaxe);
+  if (pst == nullptr) return nullptr;
+  const std::size_t n = static_cast<std::size_t>(pst - m_tabLiaison.data());
+  return n < gtabStub.size() ? gtabStub[n] : nullptr;
+}
+
+int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante, void** ppParametre) {
+  const CStubsComposanteVM& clTable = s_clGet();
+  if (n < 0 || static_cast<std::size_t>(n) >= clTable.m_tabLiaison.size()) return 0;
+  const STLiaison& st = clTable.m_tabLiaison[static_cast<std::size_t>(n)];
+  if (st.eFamille == FAMILLE_VIDE) return 0;
+  if (st.eFamille == FAMILLE_FAUX) {
+    u32 nFaux = 0;
+    ms_pfnRetour(pstAppel, &nFaux, 1);
+    return 0;
+  }
+  // The arguments: the recipe, or the parameters as they come.
+  const int nNbParametre = pstAppel != nullptr ? pstAppel->nNbParametre : 0;
+  std::vector<STArgumentStub> tabArgument;
+  if (st.bRecette) {
+    tabArgument = st.tabRecette;
+  } else {
+    for (int i = 1; i <= nNbParametre; ++i) {
+      STArgumentStub stArg;
+      stArg.e = STArgumentStub::ELEMENT;
+      stArg.nParametre = i;
+      tabArgument.push_back(stArg);
+    }
+  }
+  for (STArgumentStub& stArg : tabArgument) {
+    if (stArg.e != STArgumentStub::VALEUR && stArg.e != STArgumentStub::ELEMENT) continue;
+    stArg.pElement = ppParametre != nullptr && stArg.nParametre >= 1 && stArg.nParametre <= nNbParametre
+                         ? ppParametre[stArg.nParametre - 1]
+                         : nullptr;
+  }
+  // The method; one the machine does not hold yet is unavailable (5005).
+  auto* piLib = static_cast<IKLLibrary*>(pComposante);
+  auto* piMethodes = piLib != nullptr ? dynamic_cast<IMethodesComposanteVM*>(piLib) : nullptr;
+  CResultatStub clResultat;  // its string or dynamic value goes with it, also when the hand-over throws
+  if (piMethodes == nullptr || !piMethodes->vbAppelleMethode(st.sMethode.c_str(), tabArgument.data(),
+                                                              static_cast<int>(tabArgument.size()), clResultat,
+                                                              pstAppel)) {
+    if (pstAppel != nullptr && pstAppel->piVM != nullptr) {
+      static_cast<CVM*>(pstAppel->piVM)->__RemplitErreurFonctionInterdite(0, st.nPosition);
+    }
+    return 0;
+  }
+  const u32 nCode = st.nCodeResultat != 0 ? st.nCodeResultat : clResultat.m_nCode;
+  switch (clResultat.m_eGenre) {
+    case CResultatStub::AUCUN:
+      break;
+    case CResultatStub::SCALAIRE:
+      ms_pfnRetour(pstAppel, &clResultat.m_nScalaire, nCode);
+      break;
+    case CResultatStub::CHAINE:
+      ms_pfnRetour(pstAppel, &clResultat.m_strChaine, nCode);
+      break;
+    case CResultatStub::ANY:
+      ms_pfnRetour(pstAppel, &clResultat.m_clAny, nCode);
+      break;
+  }
+  return 0;
+}
+
+}  // namespace vj

@@ -1,0 +1,122 @@
+// The stubs of the machine's own functions (component 0): one stub per
+// syntax that has a body on this platform (597 for the 609 such syntaxes:
+// an entry that carries a further name of a function, or that shares
+// another entry's syntaxes, uses that entry's stubs; the 35 others have
+// none and the call fails with 5005).
+//
+// One table binds every stub: (function position, syntax) -> the method of
+// the component object that it calls, its argument recipe and the result
+// code that it hands back. A recipe lists, in the method's order, pN (the
+// value of parameter N), &pN (the element itself: descriptor, slot, dynamic
+// value), integer constants and "vide" (an empty wide string) for what the
+// syntax omits; a syntax that the table gives no recipe passes its
+// parameters as they come. The method's name is the function's, or the
+// method that the function shares (EchangeLigne -> DeplaceLigne).
+//
+// A stub builds the arguments, asks the component object to run the method
+// (IMethodesComposanteVM; a method not built yet answers false and the
+// stub reports 5005 on the calling machine), then hands the method's result
+// to the calling machine with RetourFonctionComposante (the result code of
+// the binding when it gives one, else the method's). A shared string or
+// dynamic value result is released after the hand-over, also when the
+// hand-over throws. EnModeJava, EnModeEmulateurAndroid and
+// EnModeEmulateurWindowsPhone hand false without a call; the free slot
+// returns at once. Every stub returns 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "include/IKLLibrary.h"
+#include "util/any/CAny.h"
+#include "util/platform/VJTypes.h"
+#include "util/strings/CXYString.h"
+
+namespace vj {
+
+// One argument that a stub hands to a method.
+struct STArgumentStub {
+  enum eGenre : u8 { VALEUR = 0, ELEMENT = 1, CONSTANTE = 2, TEXTE_VIDE = 3 };
+  eGenre e = CONSTANTE;
+  int nParametre = 0;     // VALEUR, ELEMENT: 1-based
+  i64 nConstante = 0;     // CONSTANTE
+  void* pElement = nullptr;  // VALEUR, ELEMENT: the parameter's element as the machine prepared it
+};
+
+// What a method produced: nothing, a scalar (in 8 bytes), a shared wide
+// string or a dynamic value, with the result code it would hand over.
+class CResultatStub {
+ public:
+  enum eGenre { AUCUN = 0, SCALAIRE = 1, CHAINE = 2, ANY = 3 };
+  void SetScalaire(u64 n, u32 nCode) {
+    m_eGenre = SCALAIRE;
+    m_nScalaire = n;
+    m_nCode = nCode;
+  }
+  void SetChaine(const CXYString<wchar_t>& str, u32 nCode) {
+    m_eGenre = CHAINE;
+    m_strChaine = str;
+    m_nCode = nCode;
+  }
+  CAny& clSetAny() {
+    m_eGenre = ANY;
+    m_nCode = 31;
+    return m_clAny;
+  }
+  eGenre m_eGenre = AUCUN;
+  u32 m_nCode = 0;
+  u64 m_nScalaire = 0;
+  CXYString<wchar_t> m_strChaine;
+  CAny m_clAny;
+};
+
+// The component object's side: runs a method by name; false when the
+// machine does not hold that method yet.
+class IMethodesComposanteVM {
+ public:
+  virtual bool vbAppelleMethode(const char* pszMethode, const STArgumentStub* ptabArgument, int nNbArgument,
+                                CResultatStub& clResultat, STKLAppel* pstAppel) = 0;
+
+ protected:
+  ~IMethodesComposanteVM() = default;
+};
+
+class CStubsComposanteVM {
+ public:
+  static constexpr int kNB_STUBS = 597;
+  enum eFamille : u8 { FAMILLE_METHODE = 0, FAMILLE_FAUX = 1, FAMILLE_VIDE = 2 };
+
+  struct STLiaison {
+    int nPosition = 0;
+    int nSyntaxe = 0;
+    std::string sNom;      // the stub's name: KLL_<function>_<syntax>
+    std::string sMethode;
+    std::vector<STArgumentStub> tabRecette;
+    bool bRecette = false;  // false: the parameters as they come
+    u32 nCodeResultat = 0;  // 0: the method's
+    eFamille eFamille = FAMILLE_METHODE;
+  };
+
+  static const CStubsComposanteVM& s_clGet();
+
+  // The stub of a syntax, null for a syntax without one.
+  void* pfnStub(int nPosition, int nSyntaxe) const;
+  const STLiaison* pstGetLiaison(int nPosition, int nSyntaxe) const;
+  const std::vector<STLiaison>& tabLiaison() const { return m_tabLiaison; }
+
+  // Runs binding n of the table (the stubs' common body).
+  static int s_nExecute(int n, STKLAppel* pstAppel, void* pComposante, void** ppParametre);
+
+  // The hand-over to the calling machine (a test may put its own).
+  using PFN_Retour = void (*)(STKLAppel* pstAppel, void* pValeur, unsigned int nCode);
+  static PFN_Retour ms_pfnRetour;
+  static void s_RetourMachine(STKLAppel* pstAppel, void* pValeur, unsigned int nCode);
+
+ private:
+  CStubsComposanteVM();
+  std::vector<STLiaison> m_tabLiaison;
+  std::vector<int> m_tabPremier;  // per position: index of its first binding, -1 without
+};
+
+}  // namespace vj
