@@ -198,6 +198,14 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     // Start of an application.
     {1024, 41024, 1024, 3},  // an element of a library file cannot be read (its name)
     {2002, 42002, 2002, 3},  // no project description (the program's path)
+    {2302, 42302, 2302, 3},  // the array was freed
+    {2303, 42303, 2303, 3},  // wrong number of indexes (dimensions, indexes given)
+    {2304, 42304, 2304, 3},  // index outside a dimension (dimension, size, index)
+    {2307, 42307, 2307, 3},  // resize with another dimension count
+    {2311, 42311, 2311, 3},  // text into structures of an array of several dimensions
+    {2333, 42333, 2333, 3},  // rows of an array of another element type
+    {2334, 42334, 2334, 3},  // rows of an array of other sizes
+    {2411, 42411, 2411, 3},  // unknown class, structure or type (name)
 };
 
 }  // namespace vj

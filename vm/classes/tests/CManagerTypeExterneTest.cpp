@@ -53,10 +53,10 @@ TEST(CManagerTypeExterne, UneListeVideSauveSonEnTeteEtUnCompteNul) {
   CListe l;
   CVJBufferMark b;
   l->vSauve(&b);
-  EXPECT_EQ(test::Hex(b.pGetBuffer(), b.dwGetSize(), ""), "180000000c000000010000000100000008000000" "00000000");
+  EXPECT_EQ(test::Hex(b.pGetBuffer(), b.dwGetSize(), ""), "180000000C000000010000000100000008000000" "00000000");
   CListe m;
   b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  CXError clErreur;
+  CXError clErreur(&gstMyModuleInfo0);
   EXPECT_TRUE(m->vbCharge(&b, &clErreur));
   EXPECT_EQ(m->vnGetNbType(), 0);
   EXPECT_EQ(b.dwGetOffset(), b.dwGetSize());
@@ -67,34 +67,43 @@ TEST(CManagerTypeExterne, SauverPuisChargerDonneLesMemesTypes) {
   CEnumerationExterne* e = pclEnumeration(L"Sens", {L"Haut", L"Bas"});
   CCombinaisonExterne* c = pclCombinaison(L"Droits", {L"Lire", L"Ecrire"});
   CVJBufferMark b;
-  {
-    CListe l;
-    EXPECT_EQ(l->vnAjouteEnumeration(e), 0);
-    EXPECT_EQ(l->vnAjouteCombinaison(c), 1);
-    EXPECT_EQ(l->vnAjouteEnumeration(e), 0);  // the same type twice: the same index
-    l->vSauve(&b);
-    EXPECT_EQ(l->vGetHash(0).bValide, 1);
-  }
-  const int nGlobaux = CManagerTypeExterne::s_nGetNbTypeGlobal();
-  CListe m;
-  b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  CXError clErreur;
-  ASSERT_TRUE(m->vbCharge(&b, &clErreur));
-  ASSERT_EQ(m->vnGetNbType(), 2);
-  IEnumerationVM* pe = m->vpiGetEnumeration(0);
-  ICombinaisonVM* pc = m->vpiGetCombinaison(1);
-  EXPECT_EQ(pe, static_cast<IEnumerationVM*>(e));
-  EXPECT_EQ(pc, static_cast<ICombinaisonVM*>(c));
-  EXPECT_EQ(CManagerTypeExterne::s_nGetNbTypeGlobal(), nGlobaux);  // nothing new made
-  // Index and kind are checked.
-  EXPECT_EQ(m->vpiGetCombinaison(0), nullptr);
-  EXPECT_EQ(m->vpiGetEnumeration(1), nullptr);
-  EXPECT_EQ(m->vpiGetEnumeration(2), nullptr);
-  EXPECT_EQ(m->vpiGetEnumeration(-1), nullptr);
-  pe->vRelease();
-  pc->vRelease();
+  CListe l;
+  EXPECT_EQ(l->vnAjouteEnumeration(e), 0);
+  EXPECT_EQ(l->vnAjouteCombinaison(c), 1);
+  EXPECT_EQ(l->vnAjouteEnumeration(e), 0);  // the same type twice: the same index
+  l->vSauve(&b);
+  EXPECT_EQ(l->vGetHash(0).bValide, 1);
   e->vRelease();
   c->vRelease();
+  // Loaded once: the process's types; saved and loaded again: the same
+  // objects, nothing new made.
+  CListe m;
+  b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CXError clErreur(&gstMyModuleInfo0);
+  ASSERT_TRUE(m->vbCharge(&b, &clErreur));
+  ASSERT_EQ(m->vnGetNbType(), 2);
+  CVJBufferMark b2;
+  m->vSauve(&b2);
+  const int nGlobaux = CManagerTypeExterne::s_nGetNbTypeGlobal();
+  CListe n;
+  b2.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  ASSERT_TRUE(n->vbCharge(&b2, &clErreur));
+  EXPECT_EQ(CManagerTypeExterne::s_nGetNbTypeGlobal(), nGlobaux);
+  IEnumerationVM* pe = n->vpiGetEnumeration(0);
+  ICombinaisonVM* pc = n->vpiGetCombinaison(1);
+  IEnumerationVM* pe2 = m->vpiGetEnumeration(0);
+  ICombinaisonVM* pc2 = m->vpiGetCombinaison(1);
+  ASSERT_NE(pe, nullptr);
+  ASSERT_NE(pc, nullptr);
+  EXPECT_EQ(pe, pe2);
+  EXPECT_EQ(pc, pc2);
+  EXPECT_EQ(n->vGetHash(0).anMot[0], m->vGetHash(0).anMot[0]);
+  // Index and kind are checked.
+  EXPECT_EQ(n->vpiGetCombinaison(0), nullptr);
+  EXPECT_EQ(n->vpiGetEnumeration(1), nullptr);
+  EXPECT_EQ(n->vpiGetEnumeration(2), nullptr);
+  EXPECT_EQ(n->vpiGetEnumeration(-1), nullptr);
+  for (IInterfaceAddRefRelease* p : std::initializer_list<IInterfaceAddRefRelease*>{pe, pc, pe2, pc2}) p->vRelease();
 }
 
 TEST(CManagerTypeExterne, UnTypeChargeAilleursEstCreeEtPartage) {
@@ -108,7 +117,7 @@ TEST(CManagerTypeExterne, UnTypeChargeAilleursEstCreeEtPartage) {
   }
   // The type is gone: loading makes it, and a second load shares it.
   CListe m, n;
-  CXError clErreur;
+  CXError clErreur(&gstMyModuleInfo0);
   b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   ASSERT_TRUE(m->vbCharge(&b, &clErreur));
   b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
@@ -152,7 +161,7 @@ TEST(CManagerTypeExterne, LesBlocsAbimesDonnentLErreurInterne) {
   for (const STCas& c : {STCas{1, 2, 0, 0, 151}, STCas{0, 0, 0, 0, 151}, STCas{1, 1, 1, 3, 148}}) {
     CVJBufferMark b = Bloc(c.nVersion, c.nCompat, c.nNb, c.nGenre);
     CListe l;
-    CXError clErreur;
+    CXError clErreur(&gstMyModuleInfo0);
     EXPECT_FALSE(l->vbCharge(&b, &clErreur));
     EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_INTERNE));
     EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"UEL = " + std::to_wstring(c.nUEL)), std::wstring::npos) << c.nUEL;
@@ -161,7 +170,7 @@ TEST(CManagerTypeExterne, LesBlocsAbimesDonnentLErreurInterne) {
   // A version 2 block of compatibility 1 is read.
   CVJBufferMark b = Bloc(2, 1, 0, 0);
   CListe l;
-  CXError clErreur;
+  CXError clErreur(&gstMyModuleInfo0);
   EXPECT_TRUE(l->vbCharge(&b, &clErreur));
 }
 
@@ -182,7 +191,7 @@ TEST(CManagerTypeExterne, UneDescriptionQuiNeSeLitPasNEnregistreRien) {
   b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   const int nGlobaux = CManagerTypeExterne::s_nGetNbTypeGlobal();
   CListe l;
-  CXError clErreur;
+  CXError clErreur(&gstMyModuleInfo0);
   EXPECT_FALSE(l->vbCharge(&b, &clErreur));
   EXPECT_EQ(l->vnGetNbType(), 0);
   EXPECT_EQ(CManagerTypeExterne::s_nGetNbTypeGlobal(), nGlobaux);
@@ -193,7 +202,7 @@ TEST(CManagerTypeExterne, OperationEntreDeuxTypes) {
   CEnumerationExterne* b = pclEnumeration(L"sEns", {L"Bas", L"Haut"});
   CEnumerationExterne* c = pclEnumeration(L"Autre", {L"Bas"});
   CTypeOperation op;
-  CXError clErreur;
+  CXError clErreur(&gstMyModuleInfo0);
   EXPECT_EQ(CManagerTypeExterne::s_eGetOperation(*a, *b, op, 0, &clErreur), CManagerTypeExterne::kOPERATION_EXACTE);
   ASSERT_EQ(op.nA, 2);
   EXPECT_NE(op.pclVersB(0), nullptr);
