@@ -80,9 +80,11 @@ class CServicesPropres final : public CManagerTypeExterne::IServices {
   template <class TExterne, class TProgramme>
   TExterne* pclFormeExterne(TProgramme* pcl) {
     if (pcl == nullptr) return nullptr;
+    // Keyed by the common part, as the type's end names it.
+    const void* pCle = static_cast<const CEnumerationCombinaisonExec*>(pcl);
     std::lock_guard<std::recursive_mutex> verrou(m_mutex);
     for (const STType& st : m_tabType) {
-      if (st.pProgramme == pcl && nCompte(st.pcl) > 0) {
+      if (st.pProgramme == pCle && nCompte(st.pcl) > 0) {
         auto* p = static_cast<TExterne*>(st.pcl);
         p->vAddRef();
         return p;
@@ -90,7 +92,7 @@ class CServicesPropres final : public CManagerTypeExterne::IServices {
     }
     auto* p = new TExterne(pszNomCourt(pcl->vpszGetNom()));
     pcl->DupliqueDescriptionExterne(*p);
-    m_tabType.push_back({p, pcl});
+    m_tabType.push_back({p, pCle});
     p->vAddRef();
     return p;
   }
@@ -101,14 +103,23 @@ class CServicesPropres final : public CManagerTypeExterne::IServices {
     return pclFormeExterne<CEnumerationExterne>(pcl);
   }
 
-  void vSupprimeType(CTypeExterne* pcl) override {
+  void OublieRelations(const CEnumerationCombinaisonExec* pclType) {
     std::lock_guard<std::recursive_mutex> verrou(m_mutex);
-    auto* pclType = dynamic_cast<CEnumerationCombinaisonExec*>(pcl);
+    // An external form outlives the compiled type it was made from: it is
+    // never handed out again for another type made at the same address.
+    for (STType& st : m_tabType) {
+      if (st.pProgramme == static_cast<const void*>(pclType)) st.pProgramme = nullptr;
+    }
     for (size_t i = m_tabMapping.size(); i-- > 0;) {
       if (m_tabMapping[i]->pclSource == pclType || m_tabMapping[i]->pclCible == pclType) {
         m_tabMapping.erase(m_tabMapping.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
+  }
+
+  void vSupprimeType(CTypeExterne* pcl) override {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    OublieRelations(dynamic_cast<CEnumerationCombinaisonExec*>(pcl));
     for (auto it = m_tabType.begin(); it != m_tabType.end(); ++it) {
       if (it->pcl == pcl) {
         m_tabType.erase(it);
@@ -172,6 +183,10 @@ void CManagerTypeExterne::s_SupprimeType(CTypeExterne* pcl) {
   // services a test installed since.
   clServices().vSupprimeType(pcl);
   if (ms_piServices != nullptr && ms_piServices != &clServices()) ms_piServices->vSupprimeType(pcl);
+}
+
+void CManagerTypeExterne::s_OublieRelations(const CEnumerationCombinaisonExec* pcl) {
+  clServices().OublieRelations(pcl);
 }
 
 int CManagerTypeExterne::s_nGetNbTypeGlobal() { return clServices().nGetNbType(); }

@@ -100,6 +100,10 @@ class CManagerTypeExterne final : public IEnumerationCombinaisonManager {
   // Called by an external type whose last reference goes, before it is
   // deleted: it leaves the shared table and the cached relations.
   static void s_SupprimeType(CTypeExterne* pcl);
+  // Called by every enumeration or combination that ends: the cached
+  // relations naming it go (a compiled type may end while the process-wide
+  // cache still relates it).
+  static void s_OublieRelations(const CEnumerationCombinaisonExec* pcl);
 
   // What the manager's home installs.
   class IServices {
