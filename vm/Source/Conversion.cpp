@@ -1111,7 +1111,20 @@ int nVersBin(const void* p, u16 nSource, void* pCible, u32 nOptions) {
 
 int nConversionDepassementInterne(const void* pSource, u16 nTypeSource, void* pCible, u16 nTypeCible, u32 nOptions,
                                   const STOCAW* pstOptions) {
-  const u32 nCodePage = pstOptions != nullptr ? pstOptions->nCodePage : nGetCodePageCourant();
+  // The widening of a small integer into a very long one, which every
+  // mixed addition of a loop makes, needs none of the general path.
+  if (nTypeCible == KLT_I8) {
+    switch (nTypeSource) {
+      case KLT_I4: Ecrit<i64>(pCible, Lit<i32>(pSource)); return CONV_OK;
+      case KLT_UI4: Ecrit<i64>(pCible, Lit<u32>(pSource)); return CONV_OK;
+      case KLT_I8: Ecrit<i64>(pCible, Lit<i64>(pSource)); return CONV_OK;
+      default: break;
+    }
+  }
+  // The code page is asked of the locale only by the text targets.
+  const auto nCodePage = [pstOptions]() -> u32 {
+    return pstOptions != nullptr ? pstOptions->nCodePage : nGetCodePageCourant();
+  };
   // The early clearing of the pointer targets happens whatever the source.
   if (!bSourceAcceptee(nTypeCible, nTypeSource)) {
     if (nTypeCible == KLT_DSTRW || nTypeCible == KLT_DSTRA || nTypeCible == KLT_BIN) Ecrit<void*>(pCible, nullptr);
@@ -1135,11 +1148,11 @@ int nConversionDepassementInterne(const void* pSource, u16 nTypeSource, void* pC
       return n;
     }
     case KLT_HWND: Ecrit<u32>(pCible, Lit<u32>(pSource)); return CONV_OK;
-    case KLT_DSTRW: return nVersDSTRW(pSource, nTypeSource, pCible, nOptions, nCodePage);
-    case KLT_DSTRA: return nVersDSTRA(pSource, nTypeSource, pCible, nOptions, nCodePage);
-    case KLT_PSTRA: return nVersPSTRA(pSource, nTypeSource, pCible, nOptions, nCodePage);
-    case KLT_PSTRW: return nVersPSTRW(pSource, nTypeSource, pCible, nOptions, nCodePage);
-    case KLT_CARA: case KLT_CARW: return nVersCaractere(pSource, nTypeSource, pCible, nTypeCible, nCodePage);
+    case KLT_DSTRW: return nVersDSTRW(pSource, nTypeSource, pCible, nOptions, nCodePage());
+    case KLT_DSTRA: return nVersDSTRA(pSource, nTypeSource, pCible, nOptions, nCodePage());
+    case KLT_PSTRA: return nVersPSTRA(pSource, nTypeSource, pCible, nOptions, nCodePage());
+    case KLT_PSTRW: return nVersPSTRW(pSource, nTypeSource, pCible, nOptions, nCodePage());
+    case KLT_CARA: case KLT_CARW: return nVersCaractere(pSource, nTypeSource, pCible, nTypeCible, nCodePage());
     case KLT_SQLQUERYW: case KLT_SQLQUERYA: return nVersSQL(pSource, nTypeSource, pCible, nTypeCible);
     case KLT_ENUMERATION_STR: case KLT_COMBINAISON_STR: return nVersTexteValeur(pSource, nTypeSource, pCible);
     case KLT_DATEW: return nVersDate(pSource, nTypeSource, static_cast<wchar_t*>(pCible));

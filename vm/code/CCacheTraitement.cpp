@@ -34,18 +34,12 @@ CChercheTraitementInterne::CChercheTraitementInterne(CVM* pclVM, const wchar_t* 
   }
 }
 
-void CCacheTraitement::_InitCacheTraitement() {
-  for (STEntree& st : m_tabEntree) st = STEntree();
-  m_bInitialise = true;
-}
+void CCacheTraitement::_InitCacheTraitement() { m_tabEntree = std::make_unique<STEntree[]>(kNB_ENTREE); }
 
-void CCacheTraitement::_PurgeCacheTraitement() {
-  for (STEntree& st : m_tabEntree) st = STEntree();
-  m_bInitialise = false;
-}
+void CCacheTraitement::_PurgeCacheTraitement() { m_tabEntree.reset(); }
 
 bool CCacheTraitement::bChercheTraitementCache(CChercheTraitementInterne& clRecherche) {
-  if (!m_bInitialise) return false;
+  if (m_tabEntree == nullptr) return false;
   for (int i = 0; i < kNB_ENTREE && m_tabEntree[i].pclResultat != nullptr; ++i) {
     STEntree& st = m_tabEntree[i];
     if (st.nTypeRecherche != clRecherche.m_nTypeRecherche || !bEgalSansCasse(st.sNom, clRecherche.m_pszNom) ||
@@ -64,7 +58,7 @@ bool CCacheTraitement::bChercheTraitementCache(CChercheTraitementInterne& clRech
 }
 
 void CCacheTraitement::AjouteTraitementCache(const CChercheTraitementInterne& clRecherche) {
-  if (!m_bInitialise) _InitCacheTraitement();
+  if (m_tabEntree == nullptr) _InitCacheTraitement();
   for (int j = kNB_ENTREE - 1; j > 0; --j) m_tabEntree[j] = std::move(m_tabEntree[j - 1]);
   STEntree& st = m_tabEntree[0];
   st.sNom = clRecherche.m_pszNom != nullptr ? clRecherche.m_pszNom : L"";

@@ -7,6 +7,7 @@
 // One thread at a time (a frame's cache belongs to its machine's thread).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "util/platform/VJTypes.h"
@@ -58,7 +59,7 @@ class CCacheTraitement {
  public:
   static constexpr int kNB_ENTREE = 10;
 
-  bool bCacheInitialise() const { return m_bInitialise; }
+  bool bCacheInitialise() const { return m_tabEntree != nullptr; }
   void _InitCacheTraitement();
   void _PurgeCacheTraitement();
   // Moves a matching entry to the front and copies its results into the
@@ -75,8 +76,9 @@ class CCacheTraitement {
     CContexteExecution* pclContexte = nullptr;
     bool bComposante = false;
   };
-  bool m_bInitialise = false;
-  STEntree m_tabEntree[kNB_ENTREE];
+  // Made on the first search recorded: most frames never search by name, and
+  // a frame is made on every call.
+  std::unique_ptr<STEntree[]> m_tabEntree;
 };
 
 }  // namespace vj

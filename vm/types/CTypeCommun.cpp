@@ -195,11 +195,6 @@ void CTypeCommun::__LibereExtra() noexcept {
   m_nExtra = 0;
 }
 
-void CTypeCommun::Init() noexcept {
-  __LibereExtra();
-  m_wType = 0;
-}
-
 void CTypeCommun::Copy(const CTypeCommun& autre) {
   if (this == &autre) return;
   __LibereExtra();

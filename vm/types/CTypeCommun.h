@@ -105,7 +105,10 @@ class CTypeCommun {
   // ---- Ownership.
   // Releases the extra information by the ownership rules; the word becomes
   // 0 (EMPTY) and the extra 0.
-  void Init() noexcept;
+  void Init() noexcept {
+    if (m_nExtra != 0) __LibereExtra();
+    m_wType = 0;
+  }
   // Releases its own extra information, takes the other's word, then shares
   // a counted description (one reference more), duplicates a name (an empty
   // or absent one gives none), or copies the word.
