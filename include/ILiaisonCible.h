@@ -1,9 +1,10 @@
 // ILiaisonCible: the target link of a data binding, which the machine's
 // global factory makes for a binding target (IObjetCible). Counted. Each b
 // operation returns true on success and fills the error otherwise. The
-// Objet forms take the object concerned first; the OBJ, PAGE and ETAT forms
-// the compiled code object of a window, page or report; the Indice forms an
-// index first. The trailing int of the transfers is the caller's option.
+// Objet forms of the transfers take the source object, then the target
+// (a component object, or for the OBJ, PAGE and ETAT forms the compiled
+// code object of a window control, page or report); the other Objet forms
+// the source object; the Indice forms an index first. The trailing int of the transfers is the caller's option.
 // Slot order is the machine's.
 #pragma once
 
@@ -27,17 +28,23 @@ class ILiaisonCible : public IInterfaceObjetBase {
                                     signed char& bEtat, CXError* pclErreur) = 0;
   virtual void vSupprimeLiaison() = 0;
   virtual bool vbSourceVersCible(CXError* pclErreur, int nOption) = 0;
-  virtual bool vbSourceVersCibleObjet(IObjetBase* pi, CXError* pclErreur, int nOption) = 0;
-  virtual bool vbSourceVersCibleObjetOBJ(IObjetAPCodeOBJ* pi, CXError* pclErreur, int nOption) = 0;
-  virtual bool vbSourceVersCibleObjetPAGE(IObjetAPCodePage* pi, CXError* pclErreur, int nOption) = 0;
-  virtual bool vbSourceVersCibleObjetETAT(IObjetAPCodeETA* pi, CXError* pclErreur, int nOption) = 0;
+  virtual bool vbSourceVersCibleObjet(IObjetBase* piSource, IObjetBase* piCible, CXError* pclErreur, int nOption) = 0;
+  virtual bool vbSourceVersCibleObjetOBJ(IObjetBase* piSource, IObjetAPCodeOBJ* piCible, CXError* pclErreur,
+                                          int nOption) = 0;
+  virtual bool vbSourceVersCibleObjetPAGE(IObjetBase* piSource, IObjetAPCodePage* piCible, CXError* pclErreur,
+                                          int nOption) = 0;
+  virtual bool vbSourceVersCibleObjetETAT(IObjetBase* piSource, IObjetAPCodeETA* piCible, CXError* pclErreur,
+                                          int nOption) = 0;
   virtual bool vbGetValeurSource(CAny* pclValeur, CXError* pclErreur, int nOption) = 0;
   virtual bool vbGetValeurSourceObjet(IObjetBase* pi, CAny* pclValeur, CXError* pclErreur, int nOption) = 0;
   virtual bool vbCibleVersSource(CXError* pclErreur, int nOption) = 0;
-  virtual bool vbCibleVersSourceObjet(IObjetBase* pi, CXError* pclErreur, int nOption) = 0;
-  virtual bool vbCibleVersSourceObjetOBJ(IObjetAPCodeOBJ* pi, CXError* pclErreur, int nOption) = 0;
-  virtual bool vbCibleVersSourceObjetPAGE(IObjetAPCodePage* pi, CXError* pclErreur, int nOption) = 0;
-  virtual bool vbCibleVersSourceObjetETAT(IObjetAPCodeETA* pi, CXError* pclErreur, int nOption) = 0;
+  virtual bool vbCibleVersSourceObjet(IObjetBase* piSource, IObjetBase* piCible, CXError* pclErreur, int nOption) = 0;
+  virtual bool vbCibleVersSourceObjetOBJ(IObjetBase* piSource, IObjetAPCodeOBJ* piCible, CXError* pclErreur,
+                                          int nOption) = 0;
+  virtual bool vbCibleVersSourceObjetPAGE(IObjetBase* piSource, IObjetAPCodePage* piCible, CXError* pclErreur,
+                                          int nOption) = 0;
+  virtual bool vbCibleVersSourceObjetETAT(IObjetBase* piSource, IObjetAPCodeETA* piCible, CXError* pclErreur,
+                                          int nOption) = 0;
   virtual bool vbSetValeurSource(const CAny* pclValeur, CXError* pclErreur, int nOption) = 0;
   virtual bool vbSetValeurSourceObjet(IObjetBase* pi, const CAny* pclValeur, CXError* pclErreur, int nOption) = 0;
   virtual bool vbNotifieModification(int n1, int n2, CXError* pclErreur) = 0;

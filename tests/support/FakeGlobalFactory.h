@@ -15,6 +15,7 @@
 #include "include/IGlobalFactory.h"
 #include "include/ILiaisonCible.h"
 #include "util/errors/ModuleInfo.h"
+#include "vm/objects/CLiaisonSource.h"
 #include "vm/objects/CObjetSource.h"
 
 namespace vj::test {
@@ -45,17 +46,17 @@ class CFakeLiaisonCible final : public ILiaisonCible {
     return m_bReponse;                  \
   }
   VJ_FAKE_B(vbSourceVersCible, CXError*, int)
-  VJ_FAKE_B(vbSourceVersCibleObjet, IObjetBase*, CXError*, int)
-  VJ_FAKE_B(vbSourceVersCibleObjetOBJ, IObjetAPCodeOBJ*, CXError*, int)
-  VJ_FAKE_B(vbSourceVersCibleObjetPAGE, IObjetAPCodePage*, CXError*, int)
-  VJ_FAKE_B(vbSourceVersCibleObjetETAT, IObjetAPCodeETA*, CXError*, int)
+  VJ_FAKE_B(vbSourceVersCibleObjet, IObjetBase*, IObjetBase*, CXError*, int)
+  VJ_FAKE_B(vbSourceVersCibleObjetOBJ, IObjetBase*, IObjetAPCodeOBJ*, CXError*, int)
+  VJ_FAKE_B(vbSourceVersCibleObjetPAGE, IObjetBase*, IObjetAPCodePage*, CXError*, int)
+  VJ_FAKE_B(vbSourceVersCibleObjetETAT, IObjetBase*, IObjetAPCodeETA*, CXError*, int)
   VJ_FAKE_B(vbGetValeurSource, CAny*, CXError*, int)
   VJ_FAKE_B(vbGetValeurSourceObjet, IObjetBase*, CAny*, CXError*, int)
   VJ_FAKE_B(vbCibleVersSource, CXError*, int)
-  VJ_FAKE_B(vbCibleVersSourceObjet, IObjetBase*, CXError*, int)
-  VJ_FAKE_B(vbCibleVersSourceObjetOBJ, IObjetAPCodeOBJ*, CXError*, int)
-  VJ_FAKE_B(vbCibleVersSourceObjetPAGE, IObjetAPCodePage*, CXError*, int)
-  VJ_FAKE_B(vbCibleVersSourceObjetETAT, IObjetAPCodeETA*, CXError*, int)
+  VJ_FAKE_B(vbCibleVersSourceObjet, IObjetBase*, IObjetBase*, CXError*, int)
+  VJ_FAKE_B(vbCibleVersSourceObjetOBJ, IObjetBase*, IObjetAPCodeOBJ*, CXError*, int)
+  VJ_FAKE_B(vbCibleVersSourceObjetPAGE, IObjetBase*, IObjetAPCodePage*, CXError*, int)
+  VJ_FAKE_B(vbCibleVersSourceObjetETAT, IObjetBase*, IObjetAPCodeETA*, CXError*, int)
   VJ_FAKE_B(vbSetValeurSource, const CAny*, CXError*, int)
   VJ_FAKE_B(vbSetValeurSourceObjet, IObjetBase*, const CAny*, CXError*, int)
   VJ_FAKE_B(vbNotifieModification, int, int, CXError*)
@@ -89,6 +90,7 @@ class CFakeLiaisonCible final : public ILiaisonCible {
 
 class CFakeLiaisonSource final : public CLiaisonSource {
  public:
+  CFakeLiaisonSource() : CLiaisonSource(nullptr) {}
   int vAddRef() override { return ++m_nRef; }
   int vRelease() override { return --m_nRef; }
   void vSupprimeLiaison() override { ++m_nSupprimees; }

@@ -103,6 +103,7 @@ class CCodeExec;
 class CCodeInfo;
 class CCodeTraitement;
 class CGeneriqueObjet;
+class CDescriptionProprieteLiaison;
 class CProprieteChamp;
 class CProprieteChampDirect;
 class IObjetBase;
@@ -1731,6 +1732,16 @@ class CVM : public IVM,
   // The value object (one reference) behind a component object: a window
   // control's access or a report object's; null for other kinds.
   static CGeneriqueObjet* s_pclGetCGeneriqueObjetPourIObjetBase(IObjetBase* piObjet);
+
+  // ---- Elements by name (vmChercheElement.cpp).
+  // One name under a filter (bit 0x01: the variables); true when the
+  // lookup ran, the element (one reference) in pclResultat or null.
+  bool __bChercheElementFiltre(const wchar_t* pszNom, CGeneriqueObjet*& pclResultat, int nFiltre);
+  // The element a binding description names: its object name, then that
+  // name followed by "." and the next element of its source path, and so
+  // on; the shortest leading part that names an element wins, the elements
+  // it took leave the source path. One reference; null when none does.
+  CGeneriqueObjet* pclChercheElementFiltre(CDescriptionProprieteLiaison* pclDescription, int nFiltre);
 
   // ---- Instruction handlers (Instructions.h), and the report of those
   // still to be built: the code-too-recent error with the opcode and the

@@ -186,6 +186,10 @@ class CProprieteLiaison {
   void SetElement(CLiaisonCommun* pclElement);
   void SetContrePartie(CProprieteLiaison* pcl) noexcept { m_pclContrePartie = pcl; }
   CProprieteLiaison* pclGetContrePartie() const noexcept { return m_pclContrePartie; }
+  // The binding that owns this link, or null (without a reference).
+  CLiaisonCommun* pclGetElement() const noexcept { return m_pclElement; }
+  // The path's capabilities (CGeneriqueAccesPropriete::kCAPACITE_*); 0 without a path.
+  u32 nGetCapacite() const noexcept { return m_pclChaine != nullptr ? m_pclChaine->nGetCapacite() : 0; }
   CGeneriqueAccesPropriete* pclGetChaine() const noexcept { return m_pclChaine; }
 
   // The path read into / written from the slot; without an object, the one

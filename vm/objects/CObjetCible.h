@@ -39,10 +39,10 @@ class CObjetCible : public IObjetCible {
                             const wchar_t* pszNouveau);
 
   bool bSourceVersCible(CXError* pclErreur, int nOption);
-  bool bSourceVersCibleObjet(IObjetBase* pi, CXError* pclErreur, int nOption);
-  bool bSourceVersCibleObjetOBJ(IObjetAPCodeOBJ* pi, CXError* pclErreur, int nOption);
-  bool bSourceVersCibleObjetPAGE(IObjetAPCodePage* pi, CXError* pclErreur, int nOption);
-  bool bSourceVersCibleObjetETAT(IObjetAPCodeETA* pi, CXError* pclErreur, int nOption);
+  bool bSourceVersCibleObjet(IObjetBase* piSource, IObjetBase* piCible, CXError* pclErreur, int nOption);
+  bool bSourceVersCibleObjetOBJ(IObjetBase* piSource, IObjetAPCodeOBJ* piCible, CXError* pclErreur, int nOption);
+  bool bSourceVersCibleObjetPAGE(IObjetBase* piSource, IObjetAPCodePage* piCible, CXError* pclErreur, int nOption);
+  bool bSourceVersCibleObjetETAT(IObjetBase* piSource, IObjetAPCodeETA* piCible, CXError* pclErreur, int nOption);
   bool bSourceVersCibleIndice(int nIndice, CXError* pclErreur, int nOption);
   bool bSourceVersCibleIndiceOBJ(int nIndice, IObjetAPCodeOBJ* pi, CXError* pclErreur, int nOption);
   bool bSourceVersCibleIndicePAGE(int nIndice, IObjetAPCodePage* pi, CXError* pclErreur, int nOption);
@@ -51,10 +51,10 @@ class CObjetCible : public IObjetCible {
   bool bGetValeurSourceObjet(IObjetBase* pi, CAny* pclValeur, CXError* pclErreur, int nOption);
   bool bGetValeurSourceIndice(int nIndice, CAny* pclValeur, CXError* pclErreur, int nOption);
   bool bCibleVersSource(CXError* pclErreur, int nOption);
-  bool bCibleVersSourceObjet(IObjetBase* pi, CXError* pclErreur, int nOption);
-  bool bCibleVersSourceObjetOBJ(IObjetAPCodeOBJ* pi, CXError* pclErreur, int nOption);
-  bool bCibleVersSourceObjetPAGE(IObjetAPCodePage* pi, CXError* pclErreur, int nOption);
-  bool bCibleVersSourceObjetETAT(IObjetAPCodeETA* pi, CXError* pclErreur, int nOption);
+  bool bCibleVersSourceObjet(IObjetBase* piSource, IObjetBase* piCible, CXError* pclErreur, int nOption);
+  bool bCibleVersSourceObjetOBJ(IObjetBase* piSource, IObjetAPCodeOBJ* piCible, CXError* pclErreur, int nOption);
+  bool bCibleVersSourceObjetPAGE(IObjetBase* piSource, IObjetAPCodePage* piCible, CXError* pclErreur, int nOption);
+  bool bCibleVersSourceObjetETAT(IObjetBase* piSource, IObjetAPCodeETA* piCible, CXError* pclErreur, int nOption);
   bool bCibleVersSourceIndice(int nIndice, CXError* pclErreur, int nOption);
   bool bCibleVersSourceIndiceOBJ(int nIndice, IObjetAPCodeOBJ* pi, CXError* pclErreur, int nOption);
   bool bCibleVersSourceIndicePAGE(int nIndice, IObjetAPCodePage* pi, CXError* pclErreur, int nOption);

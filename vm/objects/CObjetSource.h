@@ -12,12 +12,6 @@
 
 namespace vj {
 
-// The object model's source link, as the values of this library see it.
-class CLiaisonSource : public ILiaisonSource {
- protected:
-  ~CLiaisonSource() = default;
-};
-
 class CObjetSource : public IObjetSource {
  public:
   CObjetSource() = default;

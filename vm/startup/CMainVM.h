@@ -434,6 +434,14 @@ class CMainVM : public CIVMData,
   // The language-side wrapper of a component object: null until the
   // objects of components have theirs.
   IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
+  // The two sides of data bindings: a binding source for a value, a
+  // binding target for an interface object (null when no value object
+  // stands behind it); each with one reference for the caller.
+  ILiaisonSource* vpiCreeLiaisonSource(IObjetSource* piSource) override;
+  ILiaisonCible* vpiCreeLiaisonCible(IObjetCible* piCible) override;
+  // The source name with its prefix replaced (the binding description's rule).
+  CXYString<wchar_t> vcsRenommeLiaisonSource(const wchar_t* pszSource, const wchar_t* pszAncien,
+                                             const wchar_t* pszNouveau) override;
   // The type declared under that name by the components; internal error
   // 124 (detail 7471) with the name when there is none.
   const CTypeCommun* vpiGetType(const wchar_t* pszNom, CXError* pclErreur) override;

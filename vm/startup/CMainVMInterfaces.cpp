@@ -16,6 +16,9 @@
 #include "vm/components/CLibShop.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CDescriptionLiaison.h"
+#include "vm/objects/CLiaisonCible.h"
+#include "vm/objects/CLiaisonSource.h"
 #include "vm/project/CInfoProjet.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
@@ -81,6 +84,15 @@ int CMainVM::nOperationThread(unsigned int nOperation) {
 }
 
 // ---- Global factory ------------------------------------------------------------------------
+
+ILiaisonSource* CMainVM::vpiCreeLiaisonSource(IObjetSource* piSource) { return new CLiaisonSource(piSource); }
+
+ILiaisonCible* CMainVM::vpiCreeLiaisonCible(IObjetCible* piCible) { return CLiaisonCible::s_piCreeLiaisonCible(piCible); }
+
+CXYString<wchar_t> CMainVM::vcsRenommeLiaisonSource(const wchar_t* pszSource, const wchar_t* pszAncien,
+                                                    const wchar_t* pszNouveau) {
+  return CXYString<wchar_t>(CDescriptionLiaison::s_RenommeLiaisonSource(pszSource, pszAncien, pszNouveau).c_str());
+}
 
 const CTypeCommun* CMainVM::vpiGetType(const wchar_t* pszNom, CXError* pclErreur) {
   const CTypeCommun* pcl = pszNom != nullptr ? CGestComposante::s_clGet().vpclGetTypeParNom(pszNom) : nullptr;

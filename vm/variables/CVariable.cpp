@@ -3,12 +3,14 @@
 #include <cstring>
 #include <new>
 
+#include "include/ILiaisonSource.h"
 #include "include/IObjetBase.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/CComposanteVM.h"
+#include "vm/objects/CGeneriqueAccesPropriete.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/module/ErrorDef0.h"
@@ -452,7 +454,15 @@ bool CVariable::bAlloueTableau(CSLevel* pclTailles, int nNbTaille, CVM* pclVM, C
 
 CLiaisonSource* CVariable::vpclGetLiaisonSource(CVM*, CXError*) {
   // The machine's factory makes the object model's links.
-  return __bSansPropriete() ? dynamic_cast<CLiaisonSource*>(m_clSource._piCreeLiaisonSource()) : nullptr;
+  if (!__bSansPropriete()) return nullptr;
+  ILiaisonSource* pi = m_clSource._piCreeLiaisonSource();
+  return pi != nullptr ? pi->vpclGetCLiaisonSource() : nullptr;
+}
+
+CGeneriqueAccesPropriete* CVariable::vpclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
+                                                            CVM* pclVM, CXError* pclErreur) {
+  if (!__bSansPropriete()) return CGeneriqueObjet::vpclConstruitPropriete(clNom, eOperateur, pclVM, pclErreur);
+  return CGeneriqueAccesPropriete::s_pclConstruitPropriete(m_clType, clNom, eOperateur, pclVM, pclErreur);
 }
 
 }  // namespace vj

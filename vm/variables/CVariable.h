@@ -215,6 +215,9 @@ class CVariable : public CObjetAvecProprieteStandard {
                                CXError* pclErreur) override;
   IObjetBase* vpiGetIObjetBase(CVM* pclVM, CXError* pclErreur) override;
   CLiaisonSource* vpclGetLiaisonSource(CVM* pclVM, CXError* pclErreur) override;
+  // With no property selected, a property path over the variable's type.
+  CGeneriqueAccesPropriete* vpclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
+                                                   CVM* pclVM, CXError* pclErreur) override;
   ~CVariable() override;
 
   // ---- Assignment and push. Both hold the variable's own mutex (when it
