@@ -1,5 +1,6 @@
 #include "vm/classes/CManagerTypeExterne.h"
 
+#include <atomic>
 #include <cwchar>
 #include <memory>
 #include <mutex>
@@ -39,7 +40,7 @@ i32 nCompte(CTypeExterne* pcl) {
 
 // The process-wide tables: every external type alive (no reference held:
 // a type leaves when it ends), and the relations between two types.
-class CServicesPropres final : public CManagerTypeExterne::IServices {
+class CServicesPropres : public CManagerTypeExterne::IServices {
  public:
   struct STType {
     CTypeExterne* pcl;
@@ -154,11 +155,17 @@ class CServicesPropres final : public CManagerTypeExterne::IServices {
   std::vector<std::unique_ptr<CMappingEnumerationCombinaison>> m_tabMapping;
 };
 
-// Made once, never destroyed: external types held by other libraries may
-// end after the machine's statics.
+// Set once the tables are gone (the library unloads): an external type that
+// other libraries still hold ends without them.
+std::atomic<bool> gbServicesFinis{false};
+
+struct CServicesStatiques : CServicesPropres {
+  ~CServicesStatiques() { gbServicesFinis.store(true); }
+};
+
 CServicesPropres& clServices() {
-  static CServicesPropres* p = new CServicesPropres();
-  return *p;
+  static CServicesStatiques cl;
+  return cl;
 }
 
 }  // namespace
@@ -181,11 +188,13 @@ CEnumerationExterne* CManagerTypeExterne::s_pclGetEnumerationExterne(CEnumeratio
 void CManagerTypeExterne::s_SupprimeType(CTypeExterne* pcl) {
   // A type made by the manager's own services leaves their table whatever
   // services a test installed since.
+  if (gbServicesFinis.load()) return;
   clServices().vSupprimeType(pcl);
   if (ms_piServices != nullptr && ms_piServices != &clServices()) ms_piServices->vSupprimeType(pcl);
 }
 
 void CManagerTypeExterne::s_OublieRelations(const CEnumerationCombinaisonExec* pcl) {
+  if (gbServicesFinis.load()) return;
   clServices().OublieRelations(pcl);
 }
 
