@@ -3,6 +3,7 @@
 // run-time. Slot order is the machine's.
 #pragma once
 
+#include "include/IEnumerationCombinaisonManager.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -39,7 +40,7 @@ class IGlobalFactory {
   }
   // A new manager of external enumerations and combinations with one
   // reference for the caller; null when none can be made.
-  virtual IInterfaceAddRefRelease* vpiAlloueEnumerationCombinaisonManager() { return nullptr; }
+  virtual IEnumerationCombinaisonManager* vpiAlloueEnumerationCombinaisonManager() { return nullptr; }
   // Fills an error with a machine error; (100, 0, 0) is out of memory.
   virtual bool vbRemplitErreur(CXError* pclErreur, int n1, int n2, int n3) = 0;
 

@@ -18,7 +18,6 @@ using namespace instruction;
 namespace {
 // An array value's element comes with the arrays: until then such a slot
 // gets the code-too-recent report.
-constexpr int kLIEU_EXTRAIT_TABLEAU = 53;
 constexpr u16 kTYPE_STRUCTURE_STATIQUE = 36;
 }  // namespace
 
@@ -88,7 +87,15 @@ void CVM::Inst_ExtraitMultiValeur() {
   const u8 i = nLitOctet(m_pclCodeExec);
   CSLevel* pcl = m_pclSommetPile - 1;
   if (pcl->wGetTypeMasque() != CSLevel::kTYPE_MULTI_VALEUR) {
-    __bSignaleCodeTropRecent(kLIEU_EXTRAIT_TABLEAU);
+    // An array gives its element i (from 0) above it; any other value is
+    // copied there.
+    CSLevel* pclNouveau = m_pclSommetPile++;
+    pclNouveau->__Vide();
+    if (!pcl->bExtraitValeur(pclNouveau, i, this, &m_clErreur)) {
+      pclNouveau->Purge(this);
+      --m_pclSommetPile;
+      __bSignaleErreurNiveau3();
+    }
     return;
   }
   if (i >= pcl->nGetCompte()) {

@@ -1,42 +1,215 @@
-// CObjetTableau: the language's array object, as far as the machine's other
-// parts use it so far: its dimensions (first dimension first), the type of
-// its elements, the access check that guards a modification, and the
-// modifications the component view of a variable asks for (empty it,
-// remove its rows, change its dimensions). The array proper (storage,
-// elements, sorting and searching) implements these.
+// CObjetTableau: the language's array. One object is at once the
+// description of an array type (CKLCommunArray: element type and size,
+// dimensions) and the value that holds the elements. A dynamic array owns
+// its storage: capacity × element size bytes, zero-filled, rows one after
+// the other in row-major order (the last index varies fastest). A fixed
+// array keeps its elements in its owner's memory; the object then only
+// describes them.
 //
-// The access check (mode 3: a modification) may take the array's critical
-// section while several threads run; FinAcces leaves what the check took,
-// on every path.
+// States: 0xCACA not allocated (after construction, LibereTout_USC),
+// 0x4B4F valid (bAllocDynamique), 0xACAC freed (Delete_USC, last release).
+// Every checked access fails with 2301 (not allocated) or 2302 (freed).
+//
+// Capacity: for N elements, trunc(N × factor) when that gives at least
+// `minimum` spare elements, else N + minimum (defaults 1.1 and 10); a fixed
+// rule (growth rule other than 1) gives N + minimum. Counts, capacities and
+// byte sizes are computed in 64 bits: what does not fit gives 1063 and
+// changes nothing.
+//
+// Locking: each array has its own recursive mutex, entered by the access
+// check only while several language threads run, and then only for a
+// shared array (flags bit 4) or on request (bit 2); two arrays are entered
+// lower address first. The holder (XISectionCritiqueRelease) leaves what it
+// entered on every path. The storage cores (`__…_USC`) run under the
+// caller's access.
 #pragma once
 
+#include <mutex>
+#include <vector>
+
+#include "util/platform/VJTypes.h"
+#include "vm/types/CKLCommunArray.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
 
+class CAny;
 class CVM;
 class CXError;
+class CObjetTableau;
 
-class CObjetTableau {
+// Holds the sections that an access check entered; leaves them when
+// destroyed or refilled.
+class XISectionCritiqueRelease {
  public:
+  XISectionCritiqueRelease() = default;
+  XISectionCritiqueRelease(const XISectionCritiqueRelease&) = delete;
+  XISectionCritiqueRelease& operator=(const XISectionCritiqueRelease&) = delete;
+  ~XISectionCritiqueRelease() { Libere(); }
+  void Libere() noexcept;
+  void Tient(std::recursive_mutex* p) noexcept;
+  std::recursive_mutex* pclGetSection(int i) const noexcept { return m_ap[i]; }
+
+ private:
+  std::recursive_mutex* m_ap[2] = {nullptr, nullptr};
+  friend class XISectionCritiqueReleaseDouble;
+};
+class XISectionCritiqueReleaseDouble : public XISectionCritiqueRelease {
+ public:
+  void TientDeux(std::recursive_mutex* p1, std::recursive_mutex* p2) noexcept;
+};
+
+class CObjetTableau : public CKLCommunArray {
+ public:
+  enum eARRAYTYPE : i32 { ARRAY_FIXE = 0, ARRAY_AUTOMATIQUE = 1, ARRAY_EXPLICITE = 2, ARRAY_VARIANT = 3 };
+  static constexpr u16 kETAT_VALIDE = 0x4B4F;
+  static constexpr u16 kETAT_NON_ALLOUE = 0xCACA;
+  static constexpr u16 kETAT_LIBERE = 0xACAC;
+  // Flags word.
+  static constexpr u32 kFLAG_AFFECTATION = 0x01;
+  static constexpr u32 kFLAG_AGRANDISSEMENT_1 = 0x02;
+  static constexpr u32 kFLAG_AGRANDISSEMENT_2 = 0x04;
+  static constexpr u32 kFLAG_GARDE_STOCKAGE = 0x08;
+  static constexpr u32 kFLAG_PARTAGE = 0x10;
+  // Request bits of the access check.
+  static constexpr unsigned int kDEMANDE_ERREUR = 0x1;
+  static constexpr unsigned int kDEMANDE_ECRITURE = 0x2;
+  static constexpr unsigned int kDEMANDE_SECTION = 0x4;
+  // Results of the sums.
+  static constexpr u32 kSOMME_OK = 0;
+  static constexpr u32 kSOMME_ECHEC = 0x80000001;
+  static constexpr u32 kSOMME_TYPE = 0x80000003;
+
   static constexpr int kACCES_MODIFICATION = 3;
   static constexpr unsigned int kERREUR_PAS_TABLEAU = 2301;
 
-  virtual int nGetNbDim() const = 0;
-  // The size of each dimension, first dimension first.
-  virtual const int* pnGetTabDim() const = 0;
-  virtual const CTypeCommun& clGetTypeElement() const = 0;
-  // False with the error filled when the array may not be accessed so.
-  virtual bool bVerifieAcces(int nMode, CVM* pclVM, CXError* pclErreur) = 0;
-  virtual void FinAcces() = 0;
+  explicit CObjetTableau(eARRAYTYPE eGenre = ARRAY_EXPLICITE);
+  CObjetTableau(const CObjetTableau&) = delete;
+  CObjetTableau& operator=(const CObjetTableau&) = delete;
+
+  // ---- Allocation and release.
+  // REQUIRES: the element type is set. False with the error filled (2329 a
+  // negative size, 1063 no memory or a size that does not fit); the state
+  // is then unchanged.
+  bool bAllocDynamique(int nNbDim, const int* pnDim, eARRAYTYPE eGenre, const CListeAttributCommun* pclAttributs,
+                       signed char bInitialise, CVM* pclVM, CXError* pclErreur);
+  // The array's description is written in the simple form.
+  bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
+  // Sets the element type (extra 0); the element size follows.
+  void vSetType(int wType);
+  // The growth fields: rule (1 proportional, else a fixed increment),
+  // minimum spare elements, factor (1, 10 and 1.1 on a new array).
+  void SetAgrandissement(i32 nRegle, i32 nMinimum, double dFacteur) noexcept {
+    m_nRegle = nRegle;
+    m_nMinimum = nMinimum;
+    m_dFacteur = dFacteur;
+  }
+  // 1 and 2 set the growth mode; any other value clears it.
+  void SetModeAgrandissement(int eMode);
+  void vAddRef() noexcept;
+  // The new count; at 0 the elements are ended, the storage freed and the
+  // object destroyed.
+  i32 LibereReference(CVM* pclVM);
+  void vRelease() { LibereReference(nullptr); }
+  // Frees the elements (state 0xACAC) unless already freed or not allocated.
+  void Delete_USC(CVM* pclVM);
+  // Frees the elements and returns to "not allocated" (a deserialiser
+  // refills at once).
+  void LibereTout_USC(CVM* pclVM);
+
+  // ---- Access check. 0 usable; 1 missing or not valid (2301 / 2302 under
+  // request bit 0). The section entered stays in the holder.
+  static int s_eValideAcces(const CObjetTableau* pcl, unsigned int nDemande, XISectionCritiqueRelease& clSection,
+                            CVM* pclVM, CXError* pclErreur);
+  // Two arrays: 0 both usable, 1 the first not, 3 the second not.
+  static int s_eValideAcces(const CObjetTableau* pcl1, unsigned int nDemande1, const CObjetTableau* pcl2,
+                            unsigned int nDemande2, XISectionCritiqueReleaseDouble& clSection, CVM* pclVM,
+                            CXError* pclErreur);
+
+  // ---- Element addressing.
+  // The element at indexes (nIndice values, counted from nBase); null with
+  // 2303, 2329 or 2304 (after automatic growth refused). pbyBase is the
+  // storage (a dynamic array's own when null).
+  unsigned char* __pbyGetAdresseElement_USC(unsigned char* pbyBase, int nNbIndice, int nPremiereDim,
+                                            const int* pnIndice, int nBase, CVM* pclVM, CXError* pclErreur);
+  // The same when the element type word (null flag masked) is wType; else
+  // the invalid-conversion error.
+  unsigned char* __pbyGetAdresseElementType_USC(unsigned char* pbyBase, int nNbIndice, const int* pnIndice,
+                                                int nBase, u16 wType, CVM* pclVM, CXError* pclErreur);
+  unsigned char* pbyGetAdresseStructure(int n) const { return m_pbyStockage + static_cast<i64>(n) * nGetTailleElement(); }
+  // The 0-based element holding an address of the storage; -1 outside.
+  int nGetOffsetStructure(const unsigned char* pby) const;
+
+  // ---- Storage cores.
+  // Opens nNb rows at nPosition (-1 appends); the first new row is
+  // initialised. The first new row's address, null with the error.
+  unsigned char* __pbyInsereElements_USC(int nPosition, int nNb, CVM* pclVM, CXError* pclErreur);
+  // New sizes (same dimension count, else 2307), contents kept.
+  bool __bRedimensionne_USC(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur);
+  bool __bAgrandissementAutomatique_USC(int nDim, int nDimAffichee, const int* pnIndice, int nBase, CVM* pclVM,
+                                        CXError* pclErreur);
+  bool __bSupprimeElement_USC(int nLigne, CVM* pclVM, CXError* pclErreur);
+  bool __bEchangeElement_USC(int nA, int nB, CXError* pclErreur);
+  bool __bDeplaceElement_USC(int nDe, int nVers, CXError* pclErreur);
+  bool __bRecopieElementsDansTableau_USC(CObjetTableau* pclSource, int nPosition, CVM* pclVM, CXError* pclErreur);
+  // The sum of the values of one column (the value type at a byte offset
+  // in every row): kSOMME_OK with the result, kSOMME_TYPE for a type that
+  // cannot be summed.
+  u32 __eSomme_USC(CAny& clResultat, int nOffset, const CTypeCommun& clType, int& nNb, CVM* pclVM,
+                   CXError* pclErreur);
+  // Cuts a text into rows and columns (resizing the array first) and
+  // assigns each field.
+  bool __bChaineVersTableau_USC(const wchar_t* pszTexte, const wchar_t* pszSepLigne, const wchar_t* pszSepColonne,
+                                int nLignes, int nColonnes, CVM* pclVM, CXError* pclErreur);
+
+  // ---- State.
+  u16 wGetEtat() const noexcept { return m_wEtat; }
+  u32 nGetFlags() const noexcept { return m_nFlags; }
+  void SetFlags(u32 n) noexcept { m_nFlags = n; }
+  eARRAYTYPE eGetGenre() const noexcept { return m_eGenre; }
+  i32 nGetNbElement() const noexcept { return m_nNbElement; }
+  i32 nGetCapacite() const noexcept { return m_nCapacite; }
+  i32 nGetCompteurModification() const noexcept { return m_nModification; }
+  unsigned char* pbyGetStockage() const noexcept { return m_pbyStockage; }
+  const i32* pnGetPas() const noexcept { return m_anPas; }
+  // The element count of one row (1 for a one-dimension array).
+  i32 nGetNbParLigne() const noexcept { return nGetNbDim() <= 1 ? 1 : m_anPas[0]; }
+  i32 nGetNbLigne() const noexcept { return nGetNbDim() == 0 ? 1 : nGetDim(0); }
+
+  // ---- What the component view of a variable asks (bVerifieAcces takes
+  // the section as the check above, FinAcces leaves it).
+  const int* pnGetTabDim() const { return pnGetDims(); }
+  virtual bool bVerifieAcces(int nMode, CVM* pclVM, CXError* pclErreur);
+  virtual void FinAcces();
   // Empties the array (bLignes: removes its rows, keeping the columns).
-  virtual bool bSupprimeTout(bool bLignes, CVM* pclVM, CXError* pclErreur) = 0;
-  // New dimensions (nNbDim sizes).
-  virtual bool bRedimensionne(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur) = 0;
+  virtual bool bSupprimeTout(bool bLignes, CVM* pclVM, CXError* pclErreur);
+  virtual bool bRedimensionne(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur);
 
  protected:
-  CObjetTableau() = default;
-  virtual ~CObjetTableau() = default;
+  ~CObjetTableau() override;
+
+ private:
+  // The capacity for N elements above nBase (the count kept); -1 when it
+  // does not fit.
+  i64 __nCapacite(i64 nBesoin, i64 nBase) const;
+  void __CalculePas(const int* pnDim, int nNbDim, i32* pnPas) const;
+  void __LibereElements(CVM* pclVM);
+  bool __bInitialise_USC(unsigned char* pbyNouveau, const unsigned char* pbyAncien, int nNiveau,
+                         const int* pnNouveau, const i32* pnPasNouveau, CVM* pclVM, CXError* pclErreur,
+                         bool& bEchecInit);
+
+  u16 m_wEtat = kETAT_NON_ALLOUE;
+  i32 m_anPas[kNB_DIM_MAX] = {};
+  u32 m_nFlags = 0;
+  std::recursive_mutex m_clSection;
+  i32 m_nModification = 0;
+  unsigned char* m_pbyStockage = nullptr;
+  eARRAYTYPE m_eGenre;
+  i32 m_nNbElement = 0;
+  i32 m_nCapacite = 0;
+  i32 m_nRegle = 1;
+  i32 m_nMinimum = 10;
+  double m_dFacteur = 1.1;
 };
 
 }  // namespace vj

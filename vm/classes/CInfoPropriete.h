@@ -1,6 +1,8 @@
 // CInfoPropriete: the description of a property of a class of the language,
-// as the class gives it: its name, its type and the identifiers of its
-// getter and setter treatments (0: none).
+// as the class record gives it (CClassElem.h): its name, its type, its
+// access bytes, the code identifier of its procedures and their flags (bit
+// 0: cannot be read, bit 1: cannot be written), and the identifiers of its
+// getter and setter treatments once the class's code gives them (0: none).
 //
 // CAccesPropriete: a property of one class as an instance reaches it: the
 // description, and the getter and setter treatments once found (the
@@ -9,6 +11,7 @@
 
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/classes/CClassElem.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -20,9 +23,18 @@ class CKLClass;
 inline constexpr u32 kGENRE_TRAITEMENT_GETTER = 0x1E0000;
 inline constexpr u32 kGENRE_TRAITEMENT_SETTER = 0x1F0000;
 
-struct CInfoPropriete {
-  CTString clNom;
-  CTypeCommun clType;
+struct CInfoPropriete : public CInfoProprieteBase {
+  static constexpr u32 kFLAG_SANS_LECTURE = 0x1;
+  static constexpr u32 kFLAG_SANS_ECRITURE = 0x2;
+
+  CInfoPropriete() = default;
+  CInfoPropriete(CKLCommunClass* pclProprietaire, const CNomStandard& clNomPropriete, u64 nId,
+                 const CTypeCommun& clTypePropriete)
+      : CInfoProprieteBase(pclProprietaire, clNomPropriete, accespoo::kPUBLIC, accespoo::kPUBLIC, clTypePropriete),
+        nIdCode(nId) {}
+
+  u64 nIdCode = 0;
+  u32 nFlagsProcedure = 0;
   u32 nIdGetter = 0;
   u32 nIdSetter = 0;
   // The identifier of the accessor of a kind (0 for another kind).

@@ -1,11 +1,19 @@
-// CManagerTypeExterne: the external type manager, as the values of
-// enumerations and combinations need it: the relation between two types by
-// their element names (the operation), the external form of a compiled
-// combination or enumeration, and the removal of an external type that
-// ends. The manager's own home (the process-wide table of external types,
-// the cache of relations, the type lists other libraries save and load)
-// implements these through the services it installs; until it is there,
-// two types are never related and no external form is made.
+// CManagerTypeExterne: the external type manager. Process-wide it keeps
+// every external type alive (so that equal types from several places are
+// shared) and a cache of the relations between two types; it gives the
+// relation between two types by their element names (the operation), the
+// external form of a compiled combination or enumeration, and takes out an
+// external type that ends. One mutex guards both tables. An object of the
+// class is a type list (IEnumerationCombinaisonManager) that other
+// libraries fill, save and load as one block:
+//
+//   u32 block mark (length of the whole block)
+//   u32 12, u32 version 1, u32 compatibility 1   (a reader needs 1 and 1)
+//   u32 count mark (8), u32 count N
+//   N type entries in index order (CTypeExterne.h)
+//
+// The static operations go through ms_piServices, the manager's own
+// services unless a test installs others.
 //
 // The operation between types A and B: the tables of the relation of their
 // direct elements by name, oriented as the caller named A and B. Result 0:
@@ -15,6 +23,10 @@
 // tables belong to the manager and live as long as both types.
 #pragma once
 
+#include <atomic>
+#include <vector>
+
+#include "include/IEnumerationCombinaisonManager.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -46,8 +58,34 @@ struct CTypeOperation {
   }
 };
 
-class CManagerTypeExterne {
+class CManagerTypeExterne final : public IEnumerationCombinaisonManager {
  public:
+  static constexpr u32 kVERSION_BLOC = 1;
+  static constexpr int kUEL_ENTETE = 151;        // a block whose header does not read
+  static constexpr int kUEL_GENRE = 148;         // an entry of unknown kind
+  static constexpr int kUEL_NOMS = 138;          // two types that are not related
+  static constexpr int kUEL_DESCRIPTION = 152;   // an entry whose description does not read
+
+  // A new empty list with one reference (the machine's
+  // vpiAlloueEnumerationCombinaisonManager).
+  CManagerTypeExterne() = default;
+  CManagerTypeExterne(const CManagerTypeExterne&) = delete;
+  CManagerTypeExterne& operator=(const CManagerTypeExterne&) = delete;
+
+  int vAddRef() override;
+  int vRelease() override;
+  int vnGetVersionIEnumerationCombinaisonManager() override { return kVERSION; }
+  bool vbCharge(CVJBufferMark* pclBuffer, CXError* pclErreur) override;
+  IEnumerationVM* vpiGetEnumeration(int nIndice) override;
+  ICombinaisonVM* vpiGetCombinaison(int nIndice) override;
+  int vnAjouteEnumeration(IEnumerationVM* pi) override;
+  int vnAjouteCombinaison(ICombinaisonVM* pi) override;
+  void vSauve(CVJBufferMark* pclBuffer) override;
+  CHash256 vGetHash(int nIndice) override;
+  int vnGetNbType() override { return static_cast<int>(m_tabType.size()); }
+  // The number of external types alive in the process.
+  static int s_nGetNbTypeGlobal();
+
   static constexpr unsigned int kOPT_SANS_NOM = 0x01;  // relate the types whatever their names
   static constexpr int kOPERATION_AUCUNE = 0;
   static constexpr int kOPERATION_EXACTE = 1;
@@ -62,6 +100,10 @@ class CManagerTypeExterne {
   // Called by an external type whose last reference goes, before it is
   // deleted: it leaves the shared table and the cached relations.
   static void s_SupprimeType(CTypeExterne* pcl);
+  // Called by every enumeration or combination that ends: the cached
+  // relations naming it go (a compiled type may end while the process-wide
+  // cache still relates it).
+  static void s_OublieRelations(const CEnumerationCombinaisonExec* pcl);
 
   // What the manager's home installs.
   class IServices {
@@ -75,7 +117,17 @@ class CManagerTypeExterne {
    protected:
     ~IServices() = default;
   };
-  static IServices* ms_piServices;  // none: the answers above for a manager not there
+  static IServices* ms_piServices;  // the manager's own services unless replaced
+
+ private:
+  ~CManagerTypeExterne();
+  int __nAjoute(CTypeExterne* pcl);
+  // Reads one entry at the cursor: the type (one reference for the caller)
+  // or null with the error filled.
+  static CTypeExterne* __s_pclChargeType(CVJBufferMark& buffer, CXError* pclErreur);
+
+  std::atomic<int> m_nRef{1};
+  std::vector<CTypeExterne*> m_tabType;  // one reference each
 };
 
 // The last operation asked and its result, for the walks that ask again

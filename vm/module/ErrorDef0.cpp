@@ -249,6 +249,14 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2424, 42424, 2424, 3},  // a property assigned without setter code (the property)
     {2944, 42944, 2944, 3},  // no main thread can run the procedure asked of it
     {2945, 42945, 2945, 3},  // a client-server command received damaged
+    {2302, 42302, 2302, 3},  // the array was freed
+    {2303, 42303, 2303, 3},  // wrong number of indexes (dimensions, indexes given)
+    {2304, 42304, 2304, 3},  // index outside a dimension (dimension, size, index)
+    {2307, 42307, 2307, 3},  // resize with another dimension count
+    {2311, 42311, 2311, 3},  // text into structures of an array of several dimensions
+    {2333, 42333, 2333, 3},  // rows of an array of another element type
+    {2334, 42334, 2334, 3},  // rows of an array of other sizes
+    {2411, 42411, 2411, 3},  // unknown class, structure or type (name)
 };
 
 }  // namespace vj

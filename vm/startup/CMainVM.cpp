@@ -16,6 +16,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CLigneCommande.h"
+#include "vm/classes/CManagerTypeExterne.h"
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/types/CompteMT.h"
@@ -211,5 +212,11 @@ CDebogageErreur* CMainVM::pclPrepareDump(CDebogageErreur* pclDebogage) {
   return pclDebogage;
 }
 
+
+}  // namespace vj
+
+namespace vj {
+
+IEnumerationCombinaisonManager* CMainVM::vpiAlloueEnumerationCombinaisonManager() { return new CManagerTypeExterne(); }
 
 }  // namespace vj

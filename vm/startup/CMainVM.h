@@ -639,6 +639,8 @@ class CMainVM : public CIVMData,
   // Fills the error through the machine's conversion error: the number and
   // two types (-1: no type).
   bool vbRemplitErreur(CXError* pclErreur, int nNumero, int nType1, int nType2) override;
+  // An empty external type list (CManagerTypeExterne) with one reference.
+  IEnumerationCombinaisonManager* vpiAlloueEnumerationCombinaisonManager() override;
 
   // ---- The main-machine interface and the settings.
   // Calls vbChangeAlphabet with the main error: false on failure, else true

@@ -1,10 +1,15 @@
 #include "vm/types/CEnumerationCombinaisonExec.h"
 
+#include "vm/classes/CManagerTypeExterne.h"
 #include "vm/objects/CObjetDefinitionType.h"
 
 namespace vj {
 
-CEnumerationCombinaisonExec::~CEnumerationCombinaisonExec() { __DetacheDefinition(); }
+CEnumerationCombinaisonExec::~CEnumerationCombinaisonExec() {
+  __DetacheDefinition();
+  // The cached relations that name this type go with it.
+  CManagerTypeExterne::s_OublieRelations(this);
+}
 
 void CEnumerationCombinaisonExec::__DetacheDefinition() noexcept {
   CObjetDefinitionType* pcl = m_pclDefinition.exchange(nullptr, std::memory_order_acq_rel);

@@ -40,6 +40,8 @@ class CKLCommunArray : public CBaseTypeStructure {
   int nGetNbDim() const { return m_nNbDim; }
   // REQUIRES: 0 <= i < 10.
   int nGetDim(int i) const { return m_anDim[i]; }
+  // The sizes, first dimension first (nGetNbDim() of them meaningful).
+  const i32* pnGetDims() const { return m_anDim; }
 
   // Element type (sharing its description), element size, count and sizes.
   void Duplique(const CKLCommunArray* pcl);

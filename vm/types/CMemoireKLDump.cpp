@@ -1,4 +1,5 @@
 // The value records of debugger dumps (layout in DumpDebogage.h).
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -92,8 +93,14 @@ void EcritCombinaison(CDumpBuffer& cl, const unsigned char* pby) {
   const CObjetCombinaison* pcl = CObjetCombinaison::s_pclLitMemoire(pby);
   std::wstring s;
   const int n = pcl != nullptr ? pcl->nGetNbOption() : 0;
-  for (int i = 0; i < n; ++i) {
-    const COptionCombinaisonExec* pclOption = pcl->pclGetOption(i);
+  // The value keeps its options in address order: written in declaration
+  // order, so that a dump does not depend on where they were allocated.
+  std::vector<const COptionCombinaisonExec*> tab;
+  for (int i = 0; i < n; ++i) tab.push_back(pcl->pclGetOption(i));
+  std::stable_sort(tab.begin(), tab.end(), [](const COptionCombinaisonExec* a, const COptionCombinaisonExec* b) {
+    return a != nullptr && b != nullptr && a->nGetIndice() < b->nGetIndice();
+  });
+  for (const COptionCombinaisonExec* pclOption : tab) {
     if (!s.empty()) s += kSEPARATEUR_OPTIONS;
     s += pclOption != nullptr ? pclOption->vpszGetNomElement() : L"";
   }

@@ -909,6 +909,13 @@ TEST_F(Instruction, GatheringFlattensOneLevelAndExtractionTakesTheValue) {
   EXPECT_EQ(clErreur().nGetUserErrorCode(), ERR_VM_INDICE_MULTIPLE);
 }
 
+TEST_F(Instruction, ExtractionFromAValueThatIsNoMultipleValueCopiesIt) {
+  CProgrammeAsm p(" PushInt 7\n ExtraitMultiValeur b:0\n Return");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(cl.wGetType(), 8);
+  EXPECT_EQ(cl.Lit<i32>(), 7);
+}
+
 // ---- Whole programs ----------------------------------------------------------------
 
 TEST_F(Instruction, AProgramSumsOneToAThousand) {

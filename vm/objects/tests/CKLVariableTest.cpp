@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeObjetTableau.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CObjetBase.h"
 
@@ -20,6 +20,20 @@ namespace vj {
 namespace {
 
 // An array variable: kind 1, type word 34, its array given by the test.
+// A real array of the sizes and element type given, allocated without
+// initialising its elements; the helper holds one reference.
+struct CTableauTest {
+  CTableauTest(std::vector<int> tab, u16 wElement) : p(new CObjetTableau()) {
+    p->AddRef();
+    p->vSetType(wElement);
+    EXPECT_TRUE(p->bAllocDynamique(static_cast<int>(tab.size()), tab.data(), CObjetTableau::ARRAY_EXPLICITE, nullptr,
+                                   0, nullptr, nullptr));
+  }
+  ~CTableauTest() { p->vRelease(); }
+  std::vector<int> tabDim() const { return std::vector<int>(p->pnGetTabDim(), p->pnGetTabDim() + p->nGetNbDim()); }
+  CObjetTableau* p;
+};
+
 class CVariableTableau : public test::CObjetTest {
  public:
   explicit CVariableTableau(CObjetTableau* pcl, int eGenre = TYPE_VARIABLE) : m_pclTableau(pcl), m_eGenre(eGenre) {
@@ -65,8 +79,8 @@ TEST_F(CKLVariableTest, ArrayKinds) {
       {{4}, 8, CGeneriqueObjet::TYPE_PROPRIETE, IKLVariable::kTABLEAU_AUCUN},
   };
   for (const Cas& c : tab) {
-    test::CFakeObjetTableau clTableau(c.tabDim, c.wElement);
-    auto* pcl = new CVariableTableau(&clTableau, c.eGenre);
+    CTableauTest clTableau(c.tabDim, c.wElement);
+    auto* pcl = new CVariableTableau(clTableau.p, c.eGenre);
     CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
     pclVue->AddRef();
     EXPECT_EQ(pclVue->nGetTypeTableau(), c.nAttendu) << c.wElement;
@@ -80,15 +94,15 @@ TEST_F(CKLVariableTest, ArrayKinds) {
 }
 
 TEST_F(CKLVariableTest, ColumnCheckOverFiveColumns) {
-  test::CFakeObjetTableau clTableau({3, 5}, 8);
-  auto* pcl = new CVariableTableau(&clTableau);
+  CTableauTest clTableau({3, 5}, 8);
+  auto* pcl = new CVariableTableau(clTableau.p);
   CKLVariable* pclVue = pcl->vpclGetKLVariable(nullptr);
   for (int c = 0; c < 5; ++c) EXPECT_EQ(pclVue->nVerifieValiditeColonne(c, 0, nullptr), 0) << c;
   EXPECT_EQ(pclVue->nVerifieValiditeColonne(5, 0, nullptr), 3);
   EXPECT_EQ(pclVue->nVerifieValiditeColonne(-1, 0, nullptr), 3);
   // A one-dimension array has no columns to check.
-  test::CFakeObjetTableau clUne({3}, 8);
-  pcl->m_pclTableau = &clUne;
+  CTableauTest clUne({3}, 8);
+  pcl->m_pclTableau = clUne.p;
   EXPECT_EQ(pclVue->nVerifieValiditeColonne(0, 0, nullptr), 1);
   EXPECT_EQ(pclVue->nVerifieValiditeMembre(L"x", 0, nullptr), 1);
   EXPECT_EQ(pclVue->uGetVersion(), 6u);
@@ -99,26 +113,30 @@ TEST_F(CKLVariableTest, ColumnCheckOverFiveColumns) {
 }
 
 TEST_F(CKLVariableTest, ModificationsRunUnderTheAccessCheck) {
-  test::CFakeObjetTableau clTableau({3, 5}, 8);
-  auto* pcl = new CVariableTableau(&clTableau);
+  CTableauTest clTableau({3, 5}, 8);
+  auto* pcl = new CVariableTableau(clTableau.p);
   CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
   pclVue->AddRef();
   EXPECT_TRUE(pclVue->bTableau_Redimensionne2(7, nullptr, &m_clErreur));
-  EXPECT_EQ(clTableau.m_tabDim, (std::vector<int>{7, 5}));
-  EXPECT_EQ(clTableau.m_nModeAcces, 3);
+  EXPECT_EQ(clTableau.tabDim(), (std::vector<int>{7, 5}));
   EXPECT_TRUE(pclVue->bTableau_Redimensionne2(2, 9, nullptr, &m_clErreur));
-  EXPECT_EQ(clTableau.m_tabDim, (std::vector<int>{2, 9}));
+  EXPECT_EQ(clTableau.tabDim(), (std::vector<int>{2, 9}));
   EXPECT_TRUE(pclVue->bTableau_SupprimeTouteLigne(nullptr, &m_clErreur));
-  EXPECT_EQ(clTableau.m_nSupprime, 2);
-  EXPECT_TRUE(pclVue->bTableau_Redimensionne1(4, nullptr, &m_clErreur));
-  EXPECT_EQ(clTableau.m_tabDim, (std::vector<int>{4}));
+  EXPECT_EQ(clTableau.tabDim(), (std::vector<int>{0, 9}));
   EXPECT_TRUE(pclVue->bTableau_SupprimeTout(nullptr, &m_clErreur));
-  EXPECT_EQ(clTableau.m_nSupprime, 1);
-  // A refused check changes nothing; every check taken is left.
-  clTableau.m_bRefuseAcces = true;
+  EXPECT_EQ(clTableau.tabDim(), (std::vector<int>{0, 0}));
+  // A resize that changes the dimension count is refused.
+  EXPECT_FALSE(pclVue->bTableau_Redimensionne1(4, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2307u);
+  CTableauTest clUne({3}, 8);
+  pcl->m_pclTableau = clUne.p;
+  EXPECT_TRUE(pclVue->bTableau_Redimensionne1(4, nullptr, &m_clErreur));
+  EXPECT_EQ(clUne.tabDim(), (std::vector<int>{4}));
+  // A freed array refuses the check and changes nothing.
+  clUne.p->Delete_USC(nullptr);
   EXPECT_FALSE(pclVue->bTableau_Redimensionne1(9, nullptr, &m_clErreur));
-  EXPECT_EQ(clTableau.m_tabDim, (std::vector<int>{0}));
-  EXPECT_EQ(clTableau.m_nFinAcces, 5);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2302u);
+  EXPECT_EQ(clUne.tabDim(), (std::vector<int>{4}));
   // No array at all: 2301.
   pcl->m_pclTableau = nullptr;
   EXPECT_FALSE(pclVue->bTableau_SupprimeTout(nullptr, &m_clErreur));

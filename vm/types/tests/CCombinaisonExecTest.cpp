@@ -243,9 +243,7 @@ TEST_F(CombinaisonTest, Equality) {
   EXPECT_TRUE(CManipuleCombinaison::s_bEgalite(ca, cb));
   EXPECT_TRUE(CManipuleCombinaison::s_bEgalite(CManipuleCombinaison(), CManipuleCombinaison(new CObjetCombinaison())));
   EXPECT_FALSE(CManipuleCombinaison::s_bEgalite(ca, ca1));
-  // Other types: without the manager never equal; with it, by name when the
-  // relation is exact.
-  EXPECT_FALSE(CManipuleCombinaison::s_bEgalite(ca, da));
+  // Other types: equal by name when the relation is exact.
   test::CFakeManagerTypeExterne manager;
   EXPECT_TRUE(CManipuleCombinaison::s_bEgalite(ca, da));
   // E relates to C with a conflict-free but partial mapping: A matches A.

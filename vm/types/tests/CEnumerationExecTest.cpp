@@ -250,8 +250,6 @@ TEST_F(EnumerationTest, ValuesOfUnrelatedEnumerations) {
   g->DeclareMembre(Valeur(L"Haut", STRef{0, 0}));
   ASSERT_TRUE(e->bConstruitValeurReelle() && f->bConstruitValeurReelle() && g->bConstruitValeurReelle());
   CValeurEnumerationExec* t = nullptr;
-  // Without the manager no relation exists.
-  EXPECT_FALSE(f->bGetValeurDirect(e->pclGetValeurTable(0), t, &m_clErreur));
   test::CFakeManagerTypeExterne manager;
   // The manager relates them by name.
   ASSERT_TRUE(f->bGetValeurDirect(e->pclGetValeurTable(0), t, &m_clErreur));

@@ -1,0 +1,127 @@
+// Reads any bytes as a class record (vm/classes/CClasseRecord.h) into a new
+// description, the bytes plain or coded from a chosen byte on, with a small
+// type manager that knows one base class ("Base", 8 bytes, one critical
+// section) and answers the platform the input chooses. Properties:
+// - the reader never leaves the cursor past the buffer's end;
+// - an accepted description is coherent: its base part and instance sizes
+//   are not negative, every member lies inside the instance's own part (or
+//   the static block) with a critical-section index among its own or -1,
+//   the constructor and destructor are methods of the table;
+// - lookups over it by every member's name find a member;
+// - everything it holds is released (the sanitizer's leak check and the
+//   live count of bases).
+//
+// Byte 0: the platform (low 3 bits), bit 3 codes the buffer from byte 1's
+// value on. The rest is the record.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/FuzzBuffer.h"
+#include "fuzz/FuzzVerifie.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/classes/CKLCommunClass.h"
+#include "vm/types/IGestType.h"
+#include "vm/utilities/CNomStandardPile.h"
+
+using namespace vj;
+using fuzz::Verifie;
+
+namespace {
+
+int gnVivantes = 0;
+
+class CClasse final : public CKLCommunClass {
+ public:
+  CClasse() { ++gnVivantes; }
+  ~CClasse() override { --gnVivantes; }
+  void vSave(CVJBufferMark&, unsigned int, IGestType*) const override {}
+  bool vbLoad(CVJBufferMark&, unsigned int, IGestType*) override { return false; }
+  bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
+  void DonneTaille(i32 n) {
+    m_nTailleInstance = n;
+    m_nNbSection = 1;
+  }
+};
+
+class CGest final : public IGestType {
+ public:
+  explicit CGest(int nPlateforme) : m_nPlateforme(nPlateforme) {
+    m_pclBase = new CClasse();
+    m_pclBase->SetNom(L"Base");
+    m_pclBase->DonneTaille(8);
+    m_pclBase->AddRef();
+  }
+  ~CGest() { m_pclBase->Release(); }
+  CBaseTypeStructure* vpclCreeTableau(signed char) override { return nullptr; }
+  CKLCommunClass* vpclGetKLClass(const wchar_t* psz) override {
+    return m_pclBase->clGetNom() == CTString(psz) ? m_pclBase : nullptr;
+  }
+  CKLCommunClass* vpclCreeStructure() override { return nullptr; }
+  CKLCommunClass* vpclChercheClasseCompilationDynamique(const wchar_t*) override { return nullptr; }
+  CBaseTypeStructure* vpclGetNETClass(const wchar_t*) override { return nullptr; }
+  bool vbTypeInconnu(u16, const wchar_t*) override { return false; }
+  CBaseTypeStructure* vpclGetKLStructure(u16, CVJBufferMark&, unsigned int, unsigned int) override { return nullptr; }
+  CBaseTypeStructure* vpclGetTypeDebogage(u16, CVJBufferMark&, unsigned int) override { return nullptr; }
+  CKLCommunClass* vpclNewKLStruct() override { return nullptr; }
+  CBaseTypeStructure* vpclCreeAssociatif() override { return nullptr; }
+  CKLCommunClass* vpclGetClasseDeserialisationComplet(const wchar_t*) override { return nullptr; }
+  const CTypeCommun* vpclGetTypeParIDComplet(const wchar_t*) override { return nullptr; }
+  bool vbRemplitTypeComposanteRef(CTypeCommun&) override { return false; }
+  const wchar_t* vpszGetNomComplet(const CBaseTypeStructure*) override { return L""; }
+  int veForcePlateforme() override { return m_nPlateforme; }
+  int vnGetNumeroType(const CEnumerationCombinaisonExec*) override { return -1; }
+  int vnAdapteNumeroType(int n) override { return n; }
+  CEnumerationCombinaisonExec* vpclGetType(int) override { return nullptr; }
+  void vSauveTypeDump(const CEnumerationCombinaisonExec*, CVJBufferMark&) override {}
+  CEnumerationCombinaisonExec* vpclGetTypeDump(u16, CVJBufferMark&) override { return nullptr; }
+  const wchar_t* vpszGetNomCompletNET(const CBaseTypeStructure*) override { return L""; }
+  CXError* vpclGetErreur() override { return nullptr; }
+
+ private:
+  int m_nPlateforme;
+  CClasse* m_pclBase;
+};
+
+void VerifieCoherente(CClasse& cl) {
+  Verifie(cl.nGetTailleBase() >= 0 && cl.nGetTailleInstance() >= cl.nGetTailleBase());
+  for (int i = 0; i < cl.nGetNbMembre(); ++i) {
+    const CInfoMembre* p = cl.pclGetMembreIndice(i);
+    const i64 nFin = static_cast<i64>(p->nOffset) + p->clType.nGetSize();
+    if (p->bGlobal()) {
+      Verifie(p->nOffset >= 0 && nFin <= cl.nGetTailleStatique());
+      Verifie(p->nIndiceSection >= -1 && p->nIndiceSection < cl.nGetNbSectionStatique());
+    } else {
+      Verifie(p->nOffset >= 0 && nFin <= static_cast<i64>(cl.nGetTailleInstance()) - cl.nGetTailleBase());
+      Verifie(p->nIndiceSection >= -1 && p->nIndiceSection < cl.nGetNbSection() - cl.nGetNbSectionBase());
+    }
+    CNomStandardPile clNom(p->clNom.pszGet());
+    u8 nAcces = 2;
+    Verifie(cl.vpclGetMembre(clNom, nAcces, 1) != nullptr);
+  }
+  for (CInfoMethode* p : {cl.pclGetConstructeur(), cl.pclGetDestructeur()}) {
+    if (p == nullptr) continue;
+    bool bTrouve = false;
+    for (int i = 0; i < cl.nGetNbMethode(); ++i) bTrouve = bTrouve || cl.pclGetMethodeIndice(i) == p;
+    Verifie(bTrouve);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
+  fuzz::InstalleAllocateurChaines();
+  if (nTaille < 2) return 0;
+  {
+    CGest gest(pData[0] & 7);
+    CVJBufferMark b;
+    fuzz::RemplitBuffer(b, pData + 2, nTaille - 2, (pData[0] & 8) != 0, pData[1]);
+    auto* pcl = new CClasse();
+    pcl->AddRef();
+    const bool bOk = pcl->bDeserialise(b, 0, &gest);
+    Verifie(b.dwGetOffset() <= b.dwGetSize());
+    if (bOk) VerifieCoherente(*pcl);
+    pcl->Release();
+  }
+  Verifie(gnVivantes == 0);
+  return 0;
+}

@@ -1,0 +1,723 @@
+#include "vm/arrays/CObjetTableau.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/values/CMoney.h"
+#include "vm/Source/CConversionInvalide.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/types/CompteMT.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr int kTAILLE_LIGNE_PILE = 16384;
+constexpr int kUEL_TYPE_ELEMENT = 87;
+
+template <typename... T>
+bool bErreur(CXError* pclErreur, unsigned int nErreur, T... args) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, args...);
+  return false;
+}
+
+// One row of scratch space: on the stack up to 16384 bytes, else allocated.
+class CLigneTemporaire {
+ public:
+  explicit CLigneTemporaire(size_t n)
+      : m_p(n <= sizeof m_aby ? m_aby : static_cast<unsigned char*>(std::malloc(n))) {}
+  ~CLigneTemporaire() {
+    if (m_p != m_aby) std::free(m_p);
+  }
+  CLigneTemporaire(const CLigneTemporaire&) = delete;
+  CLigneTemporaire& operator=(const CLigneTemporaire&) = delete;
+  unsigned char* data() const { return m_p; }
+
+ private:
+  unsigned char m_aby[kTAILLE_LIGNE_PILE];
+  unsigned char* m_p;
+};
+
+// The sections an array's access takes on this thread (bVerifieAcces /
+// FinAcces).
+thread_local std::vector<std::recursive_mutex*> tls_tabSection;
+
+}  // namespace
+
+// ---- Section holders --------------------------------------------------------------------
+
+void XISectionCritiqueRelease::Libere() noexcept {
+  for (std::recursive_mutex*& p : m_ap) {
+    if (p != nullptr) p->unlock();
+    p = nullptr;
+  }
+}
+void XISectionCritiqueRelease::Tient(std::recursive_mutex* p) noexcept {
+  Libere();
+  m_ap[0] = p;
+}
+void XISectionCritiqueReleaseDouble::TientDeux(std::recursive_mutex* p1, std::recursive_mutex* p2) noexcept {
+  Libere();
+  m_ap[0] = p1;
+  m_ap[1] = p2;
+}
+
+// ---- Construction and release --------------------------------------------------------------
+
+CObjetTableau::CObjetTableau(eARRAYTYPE eGenre) : m_eGenre(eGenre) {}
+
+CObjetTableau::~CObjetTableau() { std::free(m_pbyStockage); }
+
+void CObjetTableau::vSetType(int wType) { SetTypeElement(CTypeCommun(static_cast<u16>(wType))); }
+
+void CObjetTableau::SetModeAgrandissement(int eMode) {
+  m_nFlags &= ~(kFLAG_AGRANDISSEMENT_1 | kFLAG_AGRANDISSEMENT_2);
+  if (eMode == 1) m_nFlags |= kFLAG_AGRANDISSEMENT_1;
+  if (eMode == 2) m_nFlags |= kFLAG_AGRANDISSEMENT_2;
+}
+
+void CObjetTableau::vAddRef() noexcept { AddRef(); }
+
+i32 CObjetTableau::LibereReference(CVM* pclVM) {
+  const i32 n = _nRetireReference();
+  if (n == 0) {
+    __LibereElements(pclVM);
+    delete this;
+  }
+  return n;
+}
+
+void CObjetTableau::__LibereElements(CVM* pclVM) {
+  if (m_wEtat == kETAT_LIBERE || m_wEtat == kETAT_NON_ALLOUE) return;
+  if (m_pbyStockage != nullptr && m_nNbElement > 0) {
+    CMemoireKL::TermMemoireTableau(m_pbyStockage, clGetTypeElement(), nullptr, m_nNbElement, pclVM);
+  }
+  std::free(m_pbyStockage);
+  m_pbyStockage = nullptr;
+  m_nNbElement = 0;
+  m_nCapacite = 0;
+  ++m_nModification;
+}
+
+void CObjetTableau::Delete_USC(CVM* pclVM) {
+  if (m_wEtat == kETAT_LIBERE || m_wEtat == kETAT_NON_ALLOUE) return;
+  __LibereElements(pclVM);
+  m_wEtat = kETAT_LIBERE;
+}
+
+void CObjetTableau::LibereTout_USC(CVM* pclVM) {
+  __LibereElements(pclVM);
+  m_wEtat = kETAT_NON_ALLOUE;
+}
+
+// ---- Capacity and allocation ----------------------------------------------------------------
+
+i64 CObjetTableau::__nCapacite(i64 nBesoin, i64 nBase) const {
+  i64 n;
+  if (m_nRegle == 1) {
+    const double d = std::trunc(static_cast<double>(nBesoin) * m_dFacteur);
+    if (!(d < 9.0e18)) return -1;
+    const i64 f = static_cast<i64>(d);
+    n = f - nBase >= m_nMinimum ? f : nBase + m_nMinimum;
+    n = std::max(n, nBesoin);
+  } else {
+    n = nBesoin + m_nMinimum;
+  }
+  if (n > std::numeric_limits<i32>::max()) return -1;
+  const i64 nTaille = nGetTailleElement();
+  if (nTaille > 0 && n > std::numeric_limits<i64>::max() / nTaille) return -1;
+  return n;
+}
+
+void CObjetTableau::__CalculePas(const int* pnDim, int nNbDim, i32* pnPas) const {
+  i64 n = 1;
+  for (int i = nNbDim - 1; i >= 0; --i) {
+    pnPas[i] = static_cast<i32>(n);
+    n *= pnDim[i];
+  }
+}
+
+bool CObjetTableau::bAllocDynamique(int nNbDim, const int* pnDim, eARRAYTYPE eGenre,
+                                    const CListeAttributCommun* pclAttributs, signed char bInitialise, CVM* pclVM,
+                                    CXError* pclErreur) {
+  if (nNbDim < 0 || nNbDim > kNB_DIM_MAX) return bErreur(pclErreur, ERR_VM_TABLEAU_NB_INDICE, kNB_DIM_MAX, nNbDim);
+  i64 nNb = 1;
+  for (int i = 0; i < nNbDim; ++i) {
+    if (pnDim[i] < 0) return bErreur(pclErreur, ERR_VM_DIMENSION_NEGATIVE);
+    nNb *= pnDim[i];
+    if (nNb > std::numeric_limits<i32>::max()) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+  }
+  const i64 nCapacite = __nCapacite(nNb, nNb);
+  if (nCapacite < 0) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+  const size_t nTaille = static_cast<size_t>(std::max<i64>(nGetTailleElement(), 1));
+  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(std::max<i64>(nCapacite, 1)), nTaille));
+  if (pby == nullptr) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+  if (bInitialise != 0 && nNb > 0 &&
+      !CMemoireKL::bInitMemoireTableau(pby, clGetTypeElement(), L"", pclAttributs, static_cast<int>(nNb), 0, 0, pclVM,
+                                       pclErreur)) {
+    std::free(pby);
+    return false;
+  }
+  SetDim(nNbDim, pnDim);
+  __CalculePas(pnDim, nNbDim, m_anPas);
+  std::free(m_pbyStockage);
+  m_pbyStockage = pby;
+  m_nNbElement = static_cast<i32>(nNb);
+  m_nCapacite = static_cast<i32>(nCapacite);
+  ++m_nModification;
+  m_eGenre = eGenre;
+  m_wEtat = kETAT_VALIDE;
+  if (pclAttributs != nullptr &&
+      pclAttributs->pclCherche(static_cast<IAttributExtension::ETypeAttribut>(19)) != nullptr) {
+    m_nFlags |= kFLAG_GARDE_STOCKAGE;
+  }
+  return true;
+}
+
+// ---- Access check -----------------------------------------------------------------------------
+
+namespace {
+bool bBesoinSection(const CObjetTableau* pcl, unsigned int nDemande) {
+  return pcl != nullptr && bMTEnCours() &&
+         ((nDemande & CObjetTableau::kDEMANDE_SECTION) != 0 || (pcl->nGetFlags() & CObjetTableau::kFLAG_PARTAGE) != 0);
+}
+int nEtat(const CObjetTableau* pcl, unsigned int nDemande, CXError* pclErreur) {
+  const bool bErreurs = (nDemande & CObjetTableau::kDEMANDE_ERREUR) != 0;
+  if (pcl != nullptr && pcl->wGetEtat() == CObjetTableau::kETAT_VALIDE) return 0;
+  if (bErreurs) {
+    bErreur(pclErreur, pcl != nullptr && pcl->wGetEtat() == CObjetTableau::kETAT_LIBERE ? ERR_VM_TABLEAU_LIBERE
+                                                                                       : CObjetTableau::kERREUR_PAS_TABLEAU);
+  }
+  return 1;
+}
+}  // namespace
+
+int CObjetTableau::s_eValideAcces(const CObjetTableau* pcl, unsigned int nDemande, XISectionCritiqueRelease& clSection,
+                                  CVM*, CXError* pclErreur) {
+  if (bBesoinSection(pcl, nDemande)) {
+    auto* p = &const_cast<CObjetTableau*>(pcl)->m_clSection;
+    p->lock();
+    clSection.Tient(p);
+  } else {
+    clSection.Libere();
+  }
+  return nEtat(pcl, nDemande, pclErreur);
+}
+
+int CObjetTableau::s_eValideAcces(const CObjetTableau* pcl1, unsigned int nDemande1, const CObjetTableau* pcl2,
+                                  unsigned int nDemande2, XISectionCritiqueReleaseDouble& clSection, CVM*,
+                                  CXError* pclErreur) {
+  clSection.Libere();
+  if (pcl1 == nullptr) return nEtat(nullptr, nDemande1, pclErreur);
+  if (pcl2 == nullptr) return nEtat(nullptr, nDemande2, pclErreur) == 0 ? 0 : 3;
+  std::recursive_mutex* p1 = bBesoinSection(pcl1, nDemande1) ? &const_cast<CObjetTableau*>(pcl1)->m_clSection : nullptr;
+  std::recursive_mutex* p2 = bBesoinSection(pcl2, nDemande2) ? &const_cast<CObjetTableau*>(pcl2)->m_clSection : nullptr;
+  if (p1 != nullptr && p2 != nullptr && pcl2 < pcl1) std::swap(p1, p2);
+  if (p1 == nullptr) std::swap(p1, p2);
+  if (p1 != nullptr) p1->lock();
+  if (p2 != nullptr) p2->lock();
+  clSection.TientDeux(p1, p2);
+  if (nEtat(pcl1, nDemande1, pclErreur) != 0) return 1;
+  if (nEtat(pcl2, nDemande2, pclErreur) != 0) return 3;
+  return 0;
+}
+
+bool CObjetTableau::bVerifieAcces(int nMode, CVM*, CXError* pclErreur) {
+  const unsigned int nDemande = kDEMANDE_ERREUR | (nMode == kACCES_MODIFICATION ? kDEMANDE_ECRITURE : 0);
+  if (bBesoinSection(this, nDemande)) {
+    m_clSection.lock();
+    tls_tabSection.push_back(&m_clSection);
+  } else {
+    tls_tabSection.push_back(nullptr);
+  }
+  if (nEtat(this, nDemande, pclErreur) == 0) return true;
+  FinAcces();  // a refused check leaves nothing held
+  return false;
+}
+
+void CObjetTableau::FinAcces() {
+  if (tls_tabSection.empty()) return;
+  std::recursive_mutex* p = tls_tabSection.back();
+  tls_tabSection.pop_back();
+  if (p != nullptr) p->unlock();
+}
+
+bool CObjetTableau::bSupprimeTout(bool bLignes, CVM* pclVM, CXError* pclErreur) {
+  int anDim[kNB_DIM_MAX] = {};
+  for (int i = 0; i < nGetNbDim(); ++i) anDim[i] = bLignes && i > 0 ? nGetDim(i) : 0;
+  return __bRedimensionne_USC(nGetNbDim(), anDim, pclVM, pclErreur);
+}
+
+bool CObjetTableau::bRedimensionne(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur) {
+  return __bRedimensionne_USC(nNbDim, pnDim, pclVM, pclErreur);
+}
+
+// ---- Addressing ------------------------------------------------------------------------------
+
+unsigned char* CObjetTableau::__pbyGetAdresseElement_USC(unsigned char* pbyBase, int nNbIndice, int nPremiereDim,
+                                                         const int* pnIndice, int nBase, CVM* pclVM,
+                                                         CXError* pclErreur) {
+  if (nNbIndice != nGetNbDim()) {
+    bErreur(pclErreur, ERR_VM_TABLEAU_NB_INDICE, nGetNbDim(), nNbIndice);
+    return nullptr;
+  }
+  unsigned char* pby = pbyBase != nullptr ? pbyBase : m_pbyStockage;
+  for (int nEssai = 0;; ++nEssai) {
+    i64 nSomme = 0;
+    bool bAgrandi = false;
+    for (int i = 0; i < nNbIndice; ++i) {
+      const i64 p = static_cast<i64>(pnIndice[i]) - nBase;
+      if (p < 0) {
+        bErreur(pclErreur, ERR_VM_DIMENSION_NEGATIVE);
+        return nullptr;
+      }
+      if (p >= nGetDim(i)) {
+        if (nEssai > 0 || !__bAgrandissementAutomatique_USC(i, nPremiereDim + i, pnIndice, nBase, pclVM, pclErreur)) {
+          return nullptr;
+        }
+        bAgrandi = true;
+        break;
+      }
+      nSomme += p * m_anPas[i];
+    }
+    if (bAgrandi) {
+      pby = m_pbyStockage;  // the storage moved
+      continue;
+    }
+    return pby + nSomme * nGetTailleElement();
+  }
+}
+
+unsigned char* CObjetTableau::__pbyGetAdresseElementType_USC(unsigned char* pbyBase, int nNbIndice,
+                                                             const int* pnIndice, int nBase, u16 wType, CVM* pclVM,
+                                                             CXError* pclErreur) {
+  if (clGetTypeElement().wGetTypeMasque() != wType) {
+    CConversionInvalide(clGetTypeElement(), wType).RemplitErreur(pclErreur, kUEL_TYPE_ELEMENT);
+    return nullptr;
+  }
+  return __pbyGetAdresseElement_USC(pbyBase, nNbIndice, 1, pnIndice, nBase, pclVM, pclErreur);
+}
+
+int CObjetTableau::nGetOffsetStructure(const unsigned char* pby) const {
+  if (m_pbyStockage == nullptr || nGetTailleElement() <= 0 || pby < m_pbyStockage) return -1;
+  const i64 n = (pby - m_pbyStockage) / nGetTailleElement();
+  return n < m_nNbElement ? static_cast<int>(n) : -1;
+}
+
+// ---- Storage cores ---------------------------------------------------------------------------
+
+unsigned char* CObjetTableau::__pbyInsereElements_USC(int nPosition, int nNb, CVM* pclVM, CXError* pclErreur) {
+  const i64 nLignes = nGetNbLigne();
+  if (nPosition == -1) nPosition = static_cast<int>(nLignes);
+  if (nPosition < 0 || nPosition > nLignes || nNb < 0 || nGetNbDim() == 0) {
+    bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, static_cast<int>(nLignes), nPosition + 1);
+    return nullptr;
+  }
+  const i64 nParLigne = nGetNbParLigne();
+  const i64 nTaille = nGetTailleElement();
+  const i64 nBesoin = static_cast<i64>(m_nNbElement) + static_cast<i64>(nNb) * nParLigne;
+  if (nBesoin > std::numeric_limits<i32>::max() || nLignes + nNb > std::numeric_limits<i32>::max()) {
+    bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+    return nullptr;
+  }
+  const i64 nDebut = nPosition * nParLigne * nTaille;
+  const i64 nOuverture = static_cast<i64>(nNb) * nParLigne * nTaille;
+  const i64 nFin = static_cast<i64>(m_nNbElement) * nTaille;
+  unsigned char* pbyNouveau = m_pbyStockage;
+  i64 nCapacite = m_nCapacite;
+  if (nBesoin > m_nCapacite) {
+    nCapacite = __nCapacite(nBesoin, m_nNbElement);
+    pbyNouveau = nCapacite < 0 ? nullptr
+                               : static_cast<unsigned char*>(std::calloc(static_cast<size_t>(std::max<i64>(nCapacite, 1)),
+                                                                         static_cast<size_t>(std::max<i64>(nTaille, 1))));
+    if (pbyNouveau == nullptr) {
+      bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+      return nullptr;
+    }
+    if (nDebut > 0) std::memcpy(pbyNouveau, m_pbyStockage, static_cast<size_t>(nDebut));
+    if (nFin > nDebut) std::memcpy(pbyNouveau + nDebut + nOuverture, m_pbyStockage + nDebut, static_cast<size_t>(nFin - nDebut));
+  } else if (nFin > nDebut) {
+    std::memmove(m_pbyStockage + nDebut + nOuverture, m_pbyStockage + nDebut, static_cast<size_t>(nFin - nDebut));
+  }
+  std::memset(pbyNouveau + nDebut, 0, static_cast<size_t>(nOuverture));
+  if (nNb > 0 && !CMemoireKL::bInitMemoireTableau(pbyNouveau + nDebut, clGetTypeElement(), L"", &clGetAttributs(),
+                                                  static_cast<int>(nParLigne), 0, 0, pclVM, pclErreur)) {
+    // Back as it was.
+    if (pbyNouveau != m_pbyStockage) {
+      std::free(pbyNouveau);
+    } else if (nFin > nDebut) {
+      std::memmove(m_pbyStockage + nDebut, m_pbyStockage + nDebut + nOuverture, static_cast<size_t>(nFin - nDebut));
+    }
+    return nullptr;
+  }
+  if (pbyNouveau != m_pbyStockage) {
+    std::free(m_pbyStockage);
+    m_pbyStockage = pbyNouveau;
+    m_nCapacite = static_cast<i32>(nCapacite);
+  }
+  SetDim(0, static_cast<int>(nLignes + nNb));
+  m_nNbElement = static_cast<i32>(nBesoin);
+  ++m_nModification;
+  return m_pbyStockage + nDebut;
+}
+
+bool CObjetTableau::__bInitialise_USC(unsigned char* pbyNouveau, const unsigned char* pbyAncien, int nNiveau,
+                                      const int* pnNouveau, const i32* pnPasNouveau, CVM* pclVM, CXError* pclErreur,
+                                      bool& bEchecInit) {
+  const i64 nTaille = nGetTailleElement();
+  const int nCommun = std::min(pnNouveau[nNiveau], nGetDim(nNiveau));
+  const bool bDernier = nNiveau == nGetNbDim() - 1;
+  if (bDernier) {
+    if (nCommun > 0) std::memcpy(pbyNouveau, pbyAncien, static_cast<size_t>(nCommun * nTaille));
+  } else {
+    for (int i = 0; i < nCommun; ++i) {
+      if (!__bInitialise_USC(pbyNouveau + i * pnPasNouveau[nNiveau] * nTaille, pbyAncien + i * m_anPas[nNiveau] * nTaille,
+                             nNiveau + 1, pnNouveau, pnPasNouveau, pclVM, pclErreur, bEchecInit)) {
+        return false;
+      }
+    }
+  }
+  // New elements past the common extent.
+  const i64 nNouveaux = static_cast<i64>(pnNouveau[nNiveau] - nCommun) * pnPasNouveau[nNiveau];
+  if (nNouveaux > 0 &&
+      !CMemoireKL::bInitMemoireTableau(pbyNouveau + nCommun * pnPasNouveau[nNiveau] * nTaille, clGetTypeElement(), L"",
+                                       &clGetAttributs(), static_cast<int>(nNouveaux), 0, 0, pclVM, pclErreur)) {
+    bEchecInit = true;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+// Ends the old elements outside the common extent (after a successful
+// resize).
+void TermineHorsCommun(unsigned char* pbyAncien, int nNiveau, int nNbDim, const i32* pnAncien, const i32* pnPas,
+                       const int* pnNouveau, i64 nTaille, const CTypeCommun& clType, CVM* pclVM) {
+  const int nCommun = std::min(pnNouveau[nNiveau], pnAncien[nNiveau]);
+  if (nNiveau < nNbDim - 1) {
+    for (int i = 0; i < nCommun; ++i) {
+      TermineHorsCommun(pbyAncien + i * pnPas[nNiveau] * nTaille, nNiveau + 1, nNbDim, pnAncien, pnPas, pnNouveau,
+                        nTaille, clType, pclVM);
+    }
+  }
+  const i64 nAnciens = static_cast<i64>(pnAncien[nNiveau] - nCommun) * pnPas[nNiveau];
+  if (nAnciens > 0) {
+    CMemoireKL::TermMemoireTableau(pbyAncien + nCommun * pnPas[nNiveau] * nTaille, clType, nullptr,
+                                   static_cast<int>(nAnciens), pclVM);
+  }
+}
+}  // namespace
+
+bool CObjetTableau::__bRedimensionne_USC(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur) {
+  if (nNbDim != nGetNbDim()) return bErreur(pclErreur, ERR_VM_TABLEAU_REDIM_DIMENSION);
+  i64 nNb = 1;
+  for (int i = 0; i < nNbDim; ++i) {
+    if (pnDim[i] < 0) return bErreur(pclErreur, ERR_VM_DIMENSION_NEGATIVE);
+    nNb *= pnDim[i];
+    if (nNb > std::numeric_limits<i32>::max()) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+  }
+  const i64 nCapacite = __nCapacite(nNb, nNb);
+  const i64 nTaille = std::max<i64>(nGetTailleElement(), 1);
+  auto* pbyNouveau = nCapacite < 0 ? nullptr
+                                   : static_cast<unsigned char*>(std::calloc(static_cast<size_t>(std::max<i64>(nCapacite, 1)),
+                                                                             static_cast<size_t>(nTaille)));
+  if (pbyNouveau == nullptr) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+  i32 anPas[kNB_DIM_MAX] = {};
+  __CalculePas(pnDim, nNbDim, anPas);
+  bool bEchecInit = false;
+  if (nNbDim > 0 && m_pbyStockage != nullptr &&
+      !__bInitialise_USC(pbyNouveau, m_pbyStockage, 0, pnDim, anPas, pclVM, pclErreur, bEchecInit)) {
+    // All or nothing: the copies were bytes, so only the new block goes.
+    std::free(pbyNouveau);
+    return false;
+  }
+  if (nNbDim > 0 && m_pbyStockage != nullptr) {
+    i32 anAncien[kNB_DIM_MAX] = {};
+    for (int i = 0; i < nNbDim; ++i) anAncien[i] = nGetDim(i);
+    TermineHorsCommun(m_pbyStockage, 0, nNbDim, anAncien, m_anPas, pnDim, nGetTailleElement(), clGetTypeElement(),
+                      pclVM);
+  }
+  std::free(m_pbyStockage);
+  m_pbyStockage = pbyNouveau;
+  m_nCapacite = static_cast<i32>(nCapacite);
+  SetDim(nNbDim, pnDim);
+  std::copy(anPas, anPas + kNB_DIM_MAX, m_anPas);
+  m_nNbElement = static_cast<i32>(nNb);
+  ++m_nModification;
+  return true;
+}
+
+bool CObjetTableau::__bAgrandissementAutomatique_USC(int nDim, int nDimAffichee, const int* pnIndice, int nBase,
+                                                     CVM* pclVM, CXError* pclErreur) {
+  const int nNbDim = nGetNbDim();
+  int anDim[kNB_DIM_MAX] = {};
+  for (int i = 0; i < nNbDim; ++i) anDim[i] = nGetDim(i);
+  if ((m_nFlags & kFLAG_AGRANDISSEMENT_2) != 0) {
+    for (int i = 0; i < nNbDim; ++i) {
+      const i64 n = static_cast<i64>(pnIndice[i]) + 1 - nBase;
+      if (n > std::numeric_limits<i32>::max()) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+      anDim[i] = std::max(anDim[i], static_cast<int>(n));
+    }
+    return __bRedimensionne_USC(nNbDim, anDim, pclVM, pclErreur);
+  }
+  if ((m_nFlags & kFLAG_AGRANDISSEMENT_1) != 0) {
+    int nAuBout = 0;
+    bool bHors = false;
+    for (int i = 0; i < nNbDim; ++i) {
+      const i64 p = static_cast<i64>(pnIndice[i]) - nBase;
+      if (p == anDim[i]) {
+        ++nAuBout;
+      } else if (p < 0 || p > anDim[i]) {
+        bHors = true;
+      }
+    }
+    if (nAuBout == 1 && !bHors) {
+      ++anDim[nDim];
+      return __bRedimensionne_USC(nNbDim, anDim, pclVM, pclErreur);
+    }
+  }
+  return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, nDimAffichee, nGetDim(nDim),
+                 static_cast<int>(static_cast<i64>(pnIndice[nDim]) + 1 - nBase));
+}
+
+bool CObjetTableau::__bSupprimeElement_USC(int nLigne, CVM* pclVM, CXError* pclErreur) {
+  const int nLignes = nGetNbLigne();
+  if (nGetNbDim() == 0 || nLigne < 0 || nLigne >= nLignes) {
+    return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, nLignes, nLigne + 1);
+  }
+  const i64 nLigneOctets = static_cast<i64>(nGetNbParLigne()) * nGetTailleElement();
+  unsigned char* pby = m_pbyStockage + nLigne * nLigneOctets;
+  CMemoireKL::TermMemoireTableau(pby, clGetTypeElement(), nullptr, nGetNbParLigne(), pclVM);
+  const i64 nApres = (static_cast<i64>(nLignes) - nLigne - 1) * nLigneOctets;
+  if (nApres > 0) std::memmove(pby, pby + nLigneOctets, static_cast<size_t>(nApres));
+  std::memset(m_pbyStockage + (nLignes - 1) * nLigneOctets, 0, static_cast<size_t>(nLigneOctets));
+  SetDim(0, nLignes - 1);
+  m_nNbElement -= nGetNbParLigne();
+  ++m_nModification;
+  return true;
+}
+
+bool CObjetTableau::__bEchangeElement_USC(int nA, int nB, CXError* pclErreur) {
+  const int nLignes = nGetNbLigne();
+  for (int n : {nA, nB}) {
+    if (nGetNbDim() == 0 || n < 0 || n >= nLignes) return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, nLignes, n + 1);
+  }
+  if (nA == nB) return true;
+  const size_t nLigne = static_cast<size_t>(static_cast<i64>(nGetNbParLigne()) * nGetTailleElement());
+  CLigneTemporaire tab(nLigne);
+  if (tab.data() == nullptr) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+  unsigned char* a = m_pbyStockage + nA * nLigne;
+  unsigned char* b = m_pbyStockage + nB * nLigne;
+  std::memcpy(tab.data(), a, nLigne);
+  std::memcpy(a, b, nLigne);
+  std::memcpy(b, tab.data(), nLigne);
+  return true;
+}
+
+bool CObjetTableau::__bDeplaceElement_USC(int nDe, int nVers, CXError* pclErreur) {
+  const int nLignes = nGetNbLigne();
+  for (int n : {nDe, nVers}) {
+    if (nGetNbDim() == 0 || n < 0 || n >= nLignes) return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, nLignes, n + 1);
+  }
+  if (nDe == nVers) return true;
+  const size_t nLigne = static_cast<size_t>(static_cast<i64>(nGetNbParLigne()) * nGetTailleElement());
+  CLigneTemporaire tab(nLigne);
+  if (tab.data() == nullptr) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+  std::memcpy(tab.data(), m_pbyStockage + nDe * nLigne, nLigne);
+  if (nDe < nVers) {
+    std::memmove(m_pbyStockage + nDe * nLigne, m_pbyStockage + (nDe + 1) * nLigne, (nVers - nDe) * nLigne);
+  } else {
+    std::memmove(m_pbyStockage + (nVers + 1) * nLigne, m_pbyStockage + nVers * nLigne, (nDe - nVers) * nLigne);
+  }
+  std::memcpy(m_pbyStockage + nVers * nLigne, tab.data(), nLigne);
+  return true;
+}
+
+bool CObjetTableau::__bRecopieElementsDansTableau_USC(CObjetTableau* pclSource, int nPosition, CVM* pclVM,
+                                                      CXError* pclErreur) {
+  if (!CTypeCommun::s_bIdentique(clGetTypeElement(), pclSource->clGetTypeElement())) {
+    return bErreur(pclErreur, ERR_VM_TABLEAU_RECOPIE_TYPE);
+  }
+  if (pclSource->nGetNbDim() != nGetNbDim()) return bErreur(pclErreur, ERR_VM_TABLEAU_RECOPIE_TAILLE);
+  for (int i = 1; i < nGetNbDim(); ++i) {
+    if (pclSource->nGetDim(i) != nGetDim(i)) return bErreur(pclErreur, ERR_VM_TABLEAU_RECOPIE_TAILLE);
+  }
+  const int nNbSource = pclSource->m_nNbElement;
+  if (nNbSource == 0 || pclSource->nGetNbLigne() == 0) return true;
+  // The source's rows as they were (the source may be this array).
+  const i64 nOctets = static_cast<i64>(nNbSource) * nGetTailleElement();
+  std::vector<unsigned char> tabCopie(pclSource->m_pbyStockage, pclSource->m_pbyStockage + nOctets);
+  const int nLignesSource = pclSource->nGetNbLigne();
+  unsigned char* pby = __pbyInsereElements_USC(nPosition, nLignesSource, pclVM, pclErreur);
+  if (pby == nullptr) return false;
+  // The first row was initialised by the insertion: the copy goes over
+  // blank memory.
+  CMemoireKL::TermMemoireTableau(pby, clGetTypeElement(), nullptr, nGetNbParLigne(), pclVM);
+  std::memset(pby, 0, static_cast<size_t>(static_cast<i64>(nGetNbParLigne()) * nGetTailleElement()));
+  return CMemoireKL::bCopieMemoireVierge(pby, tabCopie.data(), clGetTypeElement(), L"", &clGetAttributs(), nNbSource,
+                                         pclVM, pclErreur);
+}
+
+// ---- Sums --------------------------------------------------------------------------------------
+
+u32 CObjetTableau::__eSomme_USC(CAny& clResultat, int nOffset, const CTypeCommun& clType, int& nNb, CVM*,
+                                CXError*) {
+  const int nLignes = nGetNbDim() == 0 ? 0 : nGetNbLigne();
+  const i64 nPas = static_cast<i64>(nGetNbParLigne()) * nGetTailleElement();
+  nNb = nLignes;
+  const u16 w = clType.wGetTypeMasque();
+  auto pLit = [&](int i) { return m_pbyStockage + i * nPas + nOffset; };
+  auto Lit = [&](int i, auto& v) { std::memcpy(&v, pLit(i), sizeof v); };
+  auto Pose = [&](u16 wType, const void* p) {
+    clResultat.__SetType(wType);
+    clResultat.pclGetKind()->SetValue(p);
+    clResultat.SetFlags(static_cast<u16>(clResultat.nGetFlags() & ~0x05));
+  };
+  switch (w) {
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 14: {
+      i64 nSomme = 0;
+      for (int i = 0; i < nLignes; ++i) {
+        i64 v = 0;
+        switch (w) {
+          case 2: { u8 x; Lit(i, x); v = x; break; }
+          case 3: { u16 x; Lit(i, x); v = x; break; }
+          case 4: { u32 x; Lit(i, x); v = x; break; }
+          case 6: { i8 x; Lit(i, x); v = x; break; }
+          case 7: { i16 x; Lit(i, x); v = x; break; }
+          case 8: case 14: { i32 x; Lit(i, x); v = x; break; }
+          default: { i64 x; Lit(i, x); v = x; break; }
+        }
+        nSomme = static_cast<i64>(static_cast<u64>(nSomme) + static_cast<u64>(v));
+      }
+      // 2147483647 itself is given as a 64-bit integer.
+      if (nSomme >= -2147483648LL && nSomme <= 2147483646LL) {
+        const i32 n = static_cast<i32>(nSomme);
+        Pose(8, &n);
+      } else {
+        Pose(9, &nSomme);
+      }
+      return kSOMME_OK;
+    }
+    case 10: {
+      CMoney stSomme{};
+      double d = 0;
+      bool bDeborde = false;
+      for (int i = 0; i < nLignes; ++i) {
+        CMoney st;
+        Lit(i, st);
+        d += dMonetaireVersDouble(&st);
+        if (!bDeborde && pstAddMonetaire(&stSomme, &st) == nullptr) bDeborde = true;
+      }
+      if (bDeborde) {
+        Pose(12, &d);
+      } else {
+        Pose(10, &stSomme);
+      }
+      return kSOMME_OK;
+    }
+    case 11: {
+      float f = 0;
+      for (int i = 0; i < nLignes; ++i) {
+        float x;
+        Lit(i, x);
+        f += x;
+      }
+      Pose(11, &f);
+      return kSOMME_OK;
+    }
+    case 12: {
+      double d = 0;
+      for (int i = 0; i < nLignes; ++i) {
+        double x;
+        Lit(i, x);
+        d += x;
+      }
+      Pose(12, &d);
+      return kSOMME_OK;
+    }
+    case 27: {
+      i64 n = 0;
+      for (int i = 0; i < nLignes; ++i) {
+        i64 x;
+        Lit(i, x);
+        n = static_cast<i64>(static_cast<u64>(n) + static_cast<u64>(x));
+      }
+      Pose(27, &n);
+      return kSOMME_OK;
+    }
+    default:
+      return kSOMME_TYPE;
+  }
+}
+
+// ---- Text to array -----------------------------------------------------------------------------
+
+bool CObjetTableau::__bChaineVersTableau_USC(const wchar_t* pszTexte, const wchar_t* pszSepLigne,
+                                             const wchar_t* pszSepColonne, int nLignes, int nColonnes, CVM* pclVM,
+                                             CXError* pclErreur) {
+  const int nNbDim = nGetNbDim();
+  if (nNbDim < 1 || nNbDim > 2) return bErreur(pclErreur, ERR_VM_TABLEAU_NB_INDICE, nNbDim, nNbDim == 0 ? 1 : 2);
+  // The elements are released and reinitialised.
+  int anZero[kNB_DIM_MAX] = {};
+  if (!__bRedimensionne_USC(nNbDim, anZero, pclVM, pclErreur)) return false;
+  int anDim[2] = {nLignes, nColonnes};
+  if (!__bRedimensionne_USC(nNbDim, anDim, pclVM, pclErreur)) return false;
+  const CMemoireKL::EConvertibleChaine e = CMemoireKL::eTypeConvertibleChaine(clGetTypeElement());
+  if (static_cast<int>(e) != 0 && static_cast<int>(e) != 1) {
+    CConversionInvalide(static_cast<u16>(16), clGetTypeElement()).RemplitErreur(pclErreur, kUEL_TYPE_ELEMENT);
+    return false;
+  }
+  const std::wstring sTexte = pszTexte != nullptr ? pszTexte : L"";
+  const std::wstring sLigne = pszSepLigne != nullptr ? pszSepLigne : L"";
+  const std::wstring sColonne = pszSepColonne != nullptr ? pszSepColonne : L"";
+  const int nCols = nNbDim == 2 ? nColonnes : 1;
+  size_t nPos = 0;
+  for (int r = 0; r < nLignes; ++r) {
+    size_t nFinLigne = r == nLignes - 1 || sLigne.empty() ? std::wstring::npos : sTexte.find(sLigne, nPos);
+    if (nFinLigne == std::wstring::npos) nFinLigne = sTexte.size();
+    const size_t nDebutLigne = std::min(nPos, sTexte.size());
+    size_t nChamp = nDebutLigne;
+    for (int c = 0; c < nCols; ++c) {
+      size_t nFinChamp = nFinLigne;
+      bool bSuite = false;
+      if (c < nCols - 1 && !sColonne.empty()) {
+        const size_t n = sTexte.find(sColonne, nChamp);
+        if (n != std::wstring::npos && n < nFinLigne) {
+          nFinChamp = n;
+          bSuite = true;
+        }
+      }
+      const std::wstring sChamp = sTexte.substr(nChamp, nFinChamp - nChamp);
+      const int anIndice[2] = {r, c};
+      unsigned char* pby = __pbyGetAdresseElement_USC(nullptr, nNbDim, 1, anIndice, 0, pclVM, nullptr);
+      if (pby != nullptr) {
+        CXYString<wchar_t> s(sChamp.c_str());
+        CAny clValeur;
+        clValeur.__SetType(16);
+        clValeur.pclGetKind()->SetValue(&s);
+        clValeur.SetFlags(0);
+        CVariable* pclVar = CVariable::s_pclCreeVarTemp(clGetTypeElement(), pby, nullptr, &clGetAttributs(), 0);
+        if (pclVar != nullptr) {
+          CXError clIgnore(&gstMyModuleInfo0);
+          pclVar->vbAffecteAny(clValeur, pclVM, &clIgnore);
+          pclVar->vRelease();
+        }
+      }
+      if (!bSuite) break;
+      nChamp = nFinChamp + sColonne.size();
+    }
+    nPos = nFinLigne + sLigne.size();
+  }
+  return true;
+}
+
+}  // namespace vj

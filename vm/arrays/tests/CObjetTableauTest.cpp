@@ -1,0 +1,300 @@
+// The array object: capacities, addressing, automatic growth, the storage
+// cores (insertion, resize, deletion, exchange, move, copy), sums, text
+// cutting and the access check.
+#include "vm/arrays/CObjetTableau.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/types/CompteMT.h"
+
+namespace vj {
+namespace {
+
+// An array of 32-bit integers (or the type given), one reference held.
+struct CTableau {
+  explicit CTableau(std::vector<int> tab, u16 wType = 8) : p(new CObjetTableau()) {
+    p->AddRef();
+    p->vSetType(wType);
+    ok = p->bAllocDynamique(static_cast<int>(tab.size()), tab.data(), CObjetTableau::ARRAY_AUTOMATIQUE, nullptr, 1,
+                            nullptr, nullptr);
+  }
+  ~CTableau() { p->vRelease(); }
+  i32 Lit(std::vector<int> ind) {
+    unsigned char* pby = p->__pbyGetAdresseElement_USC(nullptr, static_cast<int>(ind.size()), 1, ind.data(), 1,
+                                                       nullptr, nullptr);
+    i32 n = -999;
+    if (pby != nullptr) std::memcpy(&n, pby, sizeof n);
+    return n;
+  }
+  void Ecrit(std::vector<int> ind, i32 n) {
+    unsigned char* pby = p->__pbyGetAdresseElement_USC(nullptr, static_cast<int>(ind.size()), 1, ind.data(), 1,
+                                                       nullptr, nullptr);
+    ASSERT_NE(pby, nullptr);
+    std::memcpy(pby, &n, sizeof n);
+  }
+  std::vector<int> Dims() const { return std::vector<int>(p->pnGetTabDim(), p->pnGetTabDim() + p->nGetNbDim()); }
+  CObjetTableau* p;
+  bool ok = false;
+};
+
+class CObjetTableauTest : public ::testing::Test {
+ protected:
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CObjetTableauTest, CapaciteALAllocation) {
+  for (auto [n, c] : {std::pair{0, 10}, std::pair{50, 60}, std::pair{100, 110}, std::pair{1000, 1100}}) {
+    CTableau t({n});
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.p->nGetCapacite(), c) << n;
+    EXPECT_EQ(t.p->nGetNbElement(), n);
+    EXPECT_EQ(t.p->wGetEtat(), CObjetTableau::kETAT_VALIDE);
+  }
+  CTableau sans({});
+  EXPECT_EQ(sans.p->nGetNbElement(), 1);
+}
+
+TEST_F(CObjetTableauTest, TaillesRefuseesSansRienChanger) {
+  auto* p = new CObjetTableau();
+  p->AddRef();
+  p->vSetType(8);
+  const int anNeg[1] = {-1};
+  EXPECT_FALSE(p->bAllocDynamique(1, anNeg, CObjetTableau::ARRAY_AUTOMATIQUE, nullptr, 1, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2329u);
+  EXPECT_EQ(p->wGetEtat(), CObjetTableau::kETAT_NON_ALLOUE);
+  // Ten sizes whose product leaves 32 bits.
+  const int anGrand[3] = {100000, 100000, 100000};
+  EXPECT_FALSE(p->bAllocDynamique(3, anGrand, CObjetTableau::ARRAY_AUTOMATIQUE, nullptr, 1, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1063u);
+  EXPECT_EQ(p->wGetEtat(), CObjetTableau::kETAT_NON_ALLOUE);
+  XISectionCritiqueRelease clSection;
+  EXPECT_EQ(CObjetTableau::s_eValideAcces(p, CObjetTableau::kDEMANDE_ERREUR, clSection, nullptr, &m_clErreur), 1);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2301u);
+  p->vRelease();
+}
+
+TEST_F(CObjetTableauTest, AdressageLigneParLigne) {
+  CTableau t({3, 4});
+  // (2, 3) base 1 is element 1 × 4 + 2 = 6.
+  const int an[2] = {2, 3};
+  EXPECT_EQ(t.p->__pbyGetAdresseElement_USC(nullptr, 2, 1, an, 1, nullptr, nullptr),
+            t.p->pbyGetAdresseStructure(6));
+  EXPECT_EQ(t.p->nGetOffsetStructure(t.p->pbyGetAdresseStructure(6) + 2), 6);
+  const int anZero[2] = {0, 1};
+  EXPECT_EQ(t.p->__pbyGetAdresseElement_USC(nullptr, 2, 1, anZero, 1, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2329u);
+  const int anTrois[3] = {1, 1, 1};
+  EXPECT_EQ(t.p->__pbyGetAdresseElement_USC(nullptr, 3, 1, anTrois, 1, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2303u);
+  const int anHors[2] = {4, 1};
+  EXPECT_EQ(t.p->__pbyGetAdresseElement_USC(nullptr, 2, 1, anHors, 1, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2304u);
+}
+
+TEST_F(CObjetTableauTest, AgrandissementAutomatique) {
+  CTableau t({3});
+  t.p->SetModeAgrandissement(1);
+  t.Ecrit({4}, 44);
+  EXPECT_EQ(t.Dims(), std::vector<int>{4});
+  EXPECT_EQ(t.Lit({4}), 44);
+  const int an[1] = {6};
+  EXPECT_EQ(t.p->__pbyGetAdresseElement_USC(nullptr, 1, 1, an, 1, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2304u);
+  EXPECT_EQ(t.Dims(), std::vector<int>{4});
+  t.p->SetModeAgrandissement(2);
+  t.Ecrit({6}, 66);
+  EXPECT_EQ(t.Dims(), std::vector<int>{6});
+  EXPECT_EQ(t.Lit({4}), 44);
+  t.p->SetModeAgrandissement(0);
+  EXPECT_EQ(t.p->nGetFlags() & 6u, 0u);
+}
+
+TEST_F(CObjetTableauTest, InsertionAuxPositions) {
+  // Appending, at a position, past the end.
+  CTableau w({3});
+  w.Ecrit({1}, 1);
+  w.Ecrit({2}, 2);
+  w.Ecrit({3}, 3);
+  unsigned char* pby = w.p->__pbyInsereElements_USC(-1, 1, nullptr, &m_clErreur);
+  ASSERT_NE(pby, nullptr);
+  EXPECT_EQ(w.Dims(), std::vector<int>{4});
+  ASSERT_NE(w.p->__pbyInsereElements_USC(0, 1, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(w.Lit({1}), 0);
+  EXPECT_EQ(w.Lit({2}), 1);
+  EXPECT_EQ(w.Lit({4}), 3);
+  ASSERT_NE(w.p->__pbyInsereElements_USC(5, 1, nullptr, &m_clErreur), nullptr);  // at the row count: appends
+  EXPECT_EQ(w.p->__pbyInsereElements_USC(8, 1, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2304u);
+}
+
+TEST_F(CObjetTableauTest, CapaciteDesAjouts) {
+  struct STCas {
+    int nNb, nAttendu;
+  };
+  for (const STCas& c : {STCas{100, 111}, STCas{5, 15}}) {
+    // Allocated with no spare room, then the default growth.
+    auto* p = new CObjetTableau();
+    p->AddRef();
+    p->vSetType(8);
+    p->SetAgrandissement(1, 0, 1.0);
+    ASSERT_TRUE(p->bAllocDynamique(1, &c.nNb, CObjetTableau::ARRAY_AUTOMATIQUE, nullptr, 1, nullptr, nullptr));
+    ASSERT_EQ(p->nGetCapacite(), c.nNb);
+    p->SetAgrandissement(1, 10, 1.1);
+    ASSERT_NE(p->__pbyInsereElements_USC(-1, 1, nullptr, nullptr), nullptr);
+    EXPECT_EQ(p->nGetCapacite(), c.nAttendu) << c.nNb;
+    EXPECT_EQ(p->nGetNbElement(), c.nNb + 1);
+    p->vRelease();
+  }
+}
+
+TEST_F(CObjetTableauTest, RedimensionnementGardeLeCoinHautGauche) {
+  CTableau t({3, 4});
+  for (int r = 1; r <= 3; ++r) {
+    for (int c = 1; c <= 4; ++c) t.Ecrit({r, c}, r * 10 + c);
+  }
+  const int an[2] = {2, 5};
+  ASSERT_TRUE(t.p->__bRedimensionne_USC(2, an, nullptr, &m_clErreur));
+  EXPECT_EQ(t.Dims(), (std::vector<int>{2, 5}));
+  for (int r = 1; r <= 2; ++r) {
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(t.Lit({r, c}), r * 10 + c);
+    EXPECT_EQ(t.Lit({r, 5}), 0);
+  }
+  const int anUn[1] = {2};
+  EXPECT_FALSE(t.p->__bRedimensionne_USC(1, anUn, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2307u);
+}
+
+TEST_F(CObjetTableauTest, SuppressionEchangeDeplacement) {
+  CTableau t({4});
+  for (int i = 1; i <= 4; ++i) t.Ecrit({i}, i);
+  ASSERT_TRUE(t.p->__bEchangeElement_USC(0, 3, &m_clErreur));
+  EXPECT_EQ(t.Lit({1}), 4);
+  EXPECT_EQ(t.Lit({4}), 1);
+  ASSERT_TRUE(t.p->__bDeplaceElement_USC(0, 2, &m_clErreur));  // 4 2 3 1 -> 2 3 4 1
+  EXPECT_EQ(t.Lit({1}), 2);
+  EXPECT_EQ(t.Lit({3}), 4);
+  const int nCapacite = t.p->nGetCapacite();
+  ASSERT_TRUE(t.p->__bSupprimeElement_USC(0, nullptr, &m_clErreur));
+  EXPECT_EQ(t.Dims(), std::vector<int>{3});
+  EXPECT_EQ(t.Lit({1}), 3);
+  EXPECT_FALSE(t.p->__bSupprimeElement_USC(3, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2304u);
+  EXPECT_EQ(t.p->nGetCapacite(), nCapacite);
+  CTableau seul({1});
+  ASSERT_TRUE(seul.p->__bSupprimeElement_USC(0, nullptr, &m_clErreur));
+  EXPECT_EQ(seul.p->nGetNbElement(), 0);
+  EXPECT_EQ(seul.p->nGetCapacite(), 11);
+}
+
+TEST_F(CObjetTableauTest, RecopieDansLuiMemeDoubleSesLignes) {
+  CTableau t({2});
+  t.Ecrit({1}, 7);
+  t.Ecrit({2}, 8);
+  ASSERT_TRUE(t.p->__bRecopieElementsDansTableau_USC(t.p, 0, nullptr, &m_clErreur));
+  EXPECT_EQ(t.Dims(), std::vector<int>{4});
+  EXPECT_EQ(t.Lit({1}), 7);
+  EXPECT_EQ(t.Lit({2}), 8);
+  EXPECT_EQ(t.Lit({3}), 7);
+  EXPECT_EQ(t.Lit({4}), 8);
+  CTableau r({2}, 12);
+  EXPECT_FALSE(t.p->__bRecopieElementsDansTableau_USC(r.p, 0, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2333u);
+}
+
+TEST_F(CObjetTableauTest, Sommes) {
+  {
+    CTableau t({2}, 2);
+    t.p->pbyGetAdresseStructure(0)[0] = 200;
+    t.p->pbyGetAdresseStructure(1)[0] = 100;
+    CAny a;
+    int n = 0;
+    ASSERT_EQ(t.p->__eSomme_USC(a, 0, CTypeCommun(static_cast<u16>(2)), n, nullptr, nullptr), 0u);
+    EXPECT_EQ(a.nGetType(), 8);
+    int nSomme = 0;
+    EXPECT_EQ(a.nGetINT(&nSomme), 0);
+    EXPECT_EQ(nSomme, 300);
+    EXPECT_EQ(n, 2);
+  }
+  struct STCas {
+    std::vector<i32> tab;
+    u16 wAttendu;
+    long long nAttendu;
+  };
+  for (const STCas& c : {STCas{{2000000000, 2000000000}, 9, 4000000000LL}, STCas{{2147483647}, 9, 2147483647LL},
+                         STCas{{2147483646}, 8, 2147483646LL}, STCas{{-5, 3}, 8, -2}}) {
+    CTableau t({static_cast<int>(c.tab.size())});
+    for (size_t i = 0; i < c.tab.size(); ++i) t.Ecrit({static_cast<int>(i) + 1}, c.tab[i]);
+    CAny a;
+    int n = 0;
+    ASSERT_EQ(t.p->__eSomme_USC(a, 0, CTypeCommun(static_cast<u16>(8)), n, nullptr, nullptr), 0u);
+    EXPECT_EQ(a.nGetType(), c.wAttendu);
+    long long v = 0;
+    EXPECT_EQ(a.nGetINT_64(&v), 0);
+    EXPECT_EQ(v, c.nAttendu);
+  }
+  CTableau t({1}, 16);
+  CAny a;
+  int n = 0;
+  EXPECT_EQ(t.p->__eSomme_USC(a, 0, CTypeCommun(static_cast<u16>(16)), n, nullptr, nullptr), CObjetTableau::kSOMME_TYPE);
+}
+
+class CObjetTableauTexteTest : public test::CTestAllocateurCompte {};
+
+TEST_F(CObjetTableauTexteTest, TexteVersTableau) {
+  auto* p = new CObjetTableau();
+  p->AddRef();
+  p->vSetType(16);
+  const int an[2] = {1, 1};
+  ASSERT_TRUE(p->bAllocDynamique(2, an, CObjetTableau::ARRAY_AUTOMATIQUE, nullptr, 1, nullptr, nullptr));
+  CXError clErreur(&gstMyModuleInfo0);
+  ASSERT_TRUE(p->__bChaineVersTableau_USC(L"a;b;c", L"\r\n", L";", 1, 2, nullptr, &clErreur));
+  auto Texte = [&](int r, int c) {
+    const int ind[2] = {r, c};
+    unsigned char* pby = p->__pbyGetAdresseElement_USC(nullptr, 2, 1, ind, 1, nullptr, nullptr);
+    CXYString<wchar_t>* ps = reinterpret_cast<CXYString<wchar_t>*>(pby);
+    return std::wstring(ps->pszGet());
+  };
+  EXPECT_EQ(Texte(1, 1), L"a");
+  EXPECT_EQ(Texte(1, 2), L"b;c");
+  ASSERT_TRUE(p->__bChaineVersTableau_USC(L"x;y\r\nz", L"\r\n", L";", 2, 2, nullptr, &clErreur));
+  EXPECT_EQ(Texte(1, 2), L"y");
+  EXPECT_EQ(Texte(2, 1), L"z");
+  EXPECT_EQ(Texte(2, 2), L"");
+  p->vRelease();
+}
+
+TEST_F(CObjetTableauTest, AccesApresLiberationEtDeuxTableaux) {
+  CTableau a({2}), b({2});
+  XISectionCritiqueReleaseDouble clDouble;
+  EXPECT_EQ(CObjetTableau::s_eValideAcces(a.p, 1, b.p, 1, clDouble, nullptr, &m_clErreur), 0);
+  EXPECT_EQ(CObjetTableau::s_eValideAcces(a.p, 1, nullptr, 1, clDouble, nullptr, &m_clErreur), 3);
+  b.p->Delete_USC(nullptr);
+  EXPECT_EQ(CObjetTableau::s_eValideAcces(a.p, 1, b.p, 1, clDouble, nullptr, &m_clErreur), 3);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2302u);
+  // While threads run, both sections are entered, lower address first.
+  const signed char bAncien = gbMTEnCours;
+  gbMTEnCours = 1;
+  EXPECT_EQ(CObjetTableau::s_eValideAcces(b.p, 4, a.p, 4, clDouble, nullptr, &m_clErreur), 1);
+  const CObjetTableau* pclBas = a.p < b.p ? a.p : b.p;
+  (void)pclBas;
+  EXPECT_NE(clDouble.pclGetSection(0), nullptr);
+  EXPECT_NE(clDouble.pclGetSection(1), nullptr);
+  std::recursive_mutex* p0 = clDouble.pclGetSection(0);
+  clDouble.Libere();
+  EXPECT_EQ(CObjetTableau::s_eValideAcces(a.p, 4, b.p, 4, clDouble, nullptr, &m_clErreur), 3);
+  EXPECT_EQ(clDouble.pclGetSection(0), p0);
+  clDouble.Libere();
+  gbMTEnCours = bAncien;
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,124 @@
+// The class loader: loading by name with the bases read through the
+// loader itself, a class naming itself as base, unknown and unreadable
+// classes, qualified names through a component, user types by name.
+#include "vm/classes/CGestPOOExec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "tests/support/FakeClasses.h"
+#include "tests/support/FakeTypes.h"
+#include "tests/support/assembleur/EnregistrementClasse.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+// Class records by name; the type manager resolves bases through the
+// loader under test.
+class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
+ public:
+  CSource() : m_clGest(this) { m_nPlateforme = 6; }
+  ~CSource() override { m_clGest.Term(); }
+
+  CKLClass* vpclCreeClasse(const wchar_t* pszNom, CSimpleBuffer& clDescription, IGestType*& piGestType,
+                           CXError* pclErreur) override {
+    ++m_nCreations;
+    auto it = m_tabRecord.find(pszNom);
+    if (it == m_tabRecord.end()) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TYPE_INCONNU, pszNom);
+      return nullptr;
+    }
+    CVJBufferMark b;
+    asm_::EcritClasse(b, it->second, 96);
+    clDescription.SetSize(static_cast<unsigned long>(b.dwGetSize()));
+    std::memcpy(clDescription.pGetData(), b.pGetBuffer(), b.dwGetSize());
+    piGestType = this;
+    auto* pcl = new test::CFakeKLClass(L"");
+    pcl->AddRef();
+    return pcl;
+  }
+  CGestPOOExec* vpclGetGestComposant(const wchar_t* pszNom, CXError*) override {
+    return m_pclComposant != nullptr && std::wstring(pszNom) == L"Composant" ? m_pclComposant : nullptr;
+  }
+  CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override { return m_clGest.pclGetKLClass(pszNom); }
+
+  void Ajoute(const wchar_t* pszNom, std::vector<std::pair<std::wstring, u8>> tabBase = {}, u16 wFin = 0x1C1A) {
+    asm_::STClasse st;
+    st.sNom = pszNom;
+    for (u32& s : st.anTaille) s = 16;
+    st.tabBase = std::move(tabBase);
+    st.wFin = wFin;
+    m_tabRecord[pszNom] = st;
+  }
+
+  std::map<std::wstring, asm_::STClasse> m_tabRecord;
+  CGestPOOExec m_clGest;
+  CGestPOOExec* m_pclComposant = nullptr;
+  int m_nCreations = 0;
+};
+
+TEST(CGestPOOExec, UneClasseEtSesBasesSontChargeesUneFois) {
+  CSource s;
+  s.Ajoute(L"Base");
+  s.Ajoute(L"Derivee", {{L"Base", 2}});
+  CKLClass* pcl = s.m_clGest.pclGetKLClass(L"Derivee");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(std::wstring(pcl->clGetNom().pszGet()), L"Derivee");
+  // Registered before its base.
+  ASSERT_EQ(s.m_clGest.nGetNbClasse(), 2);
+  EXPECT_EQ(s.m_clGest.pclGetClasse(0), pcl);
+  EXPECT_EQ(pcl->CKLCommunClass::nEstAncetre(s.m_clGest.pclGetClasse(1)), 2);
+  EXPECT_EQ(s.m_clGest.pclGetKLClass(L"DERIVEE"), pcl);
+  EXPECT_EQ(s.m_nCreations, 2);
+  EXPECT_EQ(s.m_clGest.pclGetClasseUtilisateur(L"base", nullptr), s.m_clGest.pclGetClasse(1));
+  EXPECT_EQ(s.m_clGest.pclGetClasseStandard(L"BASE", nullptr), s.m_clGest.pclGetClasse(1));
+}
+
+TEST(CGestPOOExec, UneClasseQuiSeNommeCommeBaseSeChargeUneFois) {
+  CSource s;
+  s.Ajoute(L"Boucle", {{L"Boucle", 2}});
+  CKLClass* pcl = s.m_clGest.pclGetKLClass(L"Boucle");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(s.m_nCreations, 1);
+  EXPECT_EQ(s.m_clGest.nGetNbClasse(), 1);
+}
+
+TEST(CGestPOOExec, InconnueEtIllisible) {
+  CSource s;
+  EXPECT_EQ(s.m_clGest.pclGetKLClass(L"Absente"), nullptr);
+  EXPECT_EQ(s.m_clGest.clGetErreur().nGetUserErrorCode(), 2411u);
+  s.Ajoute(L"Base");
+  s.Ajoute(L"Abimee", {{L"Base", 2}}, 0x1C1B);
+  EXPECT_EQ(s.m_clGest.pclGetKLClass(L"Abimee"), nullptr);
+  EXPECT_EQ(s.m_clGest.clGetErreur().nGetUserErrorCode(), 2408u);
+  // The base stays registered, the failed class does not.
+  ASSERT_EQ(s.m_clGest.nGetNbClasse(), 1);
+  EXPECT_EQ(std::wstring(s.m_clGest.pclGetClasse(0)->clGetNom().pszGet()), L"Base");
+  CXError clErreur(&gstMyModuleInfo0);
+  EXPECT_EQ(s.m_clGest.pclGetClasseUtilisateur(L"Abimee", &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 2411u);
+}
+
+TEST(CGestPOOExec, NomQualifieParUnComposant) {
+  CSource composant;
+  composant.Ajoute(L"Outil");
+  CSource s;
+  s.m_pclComposant = &composant.m_clGest;
+  CKLClass* pcl = s.m_clGest.pclGetKLClass(L"Composant.Outil");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(composant.m_clGest.nGetNbClasse(), 1);
+  EXPECT_EQ(s.m_clGest.nGetNbClasse(), 0);
+  EXPECT_EQ(s.m_clGest.pclGetKLClass(L"Inconnu.Outil"), nullptr);
+  EXPECT_EQ(s.m_clGest.clGetErreur().nGetUserErrorCode(), 2411u);
+  EXPECT_EQ(s.m_clGest.pclGetKLClass(L"Composant.Autre"), nullptr);
+  EXPECT_EQ(s.m_clGest.clGetErreur().nGetUserErrorCode(), 2411u);
+}
+
+}  // namespace
+}  // namespace vj
