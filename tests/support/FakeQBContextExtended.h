@@ -31,6 +31,7 @@
 #include "include/IQBContextExtended.h"
 #include "include/IQBItemData.h"
 #include "include/IQBManager.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "include/STManipAUB.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -380,9 +381,21 @@ class CFakeQBManager final : public IQBManager {
     pcl->m_tabFichiers = pclSource->m_tabFichiers;
     return pcl.get();
   }
+  // The command transfer: keeps the bytes of every command handed to it
+  // and answers as set (false: nothing sent, as the engine manager of this
+  // system does).
+  bool bTransfertVMCommand(CSimpleBuffer* pcl, unsigned int nOption) override {
+    const auto* p = static_cast<const u8*>(pcl->pGetData());
+    m_tabCommandes.emplace_back(p, p + pcl->nGetSize());
+    m_tabOptionsCommande.push_back(nOption);
+    return m_bReponseCommande;
+  }
   std::vector<std::unique_ptr<CFakeQBContextExtended>> m_tabCopies;
   int m_nDernieresOptions = 0;
   bool m_bEchec = false;
+  bool m_bReponseCommande = false;
+  std::vector<std::vector<u8>> m_tabCommandes;
+  std::vector<unsigned int> m_tabOptionsCommande;
 };
 
 }  // namespace vj::test

@@ -1597,16 +1597,13 @@ class CVM : public IVM,
   int nSetTimer(const wchar_t* pszNom, int nPeriode, int nNumero, CXError* pclErreur, int nMode);
   // The user-interface component's call when a timer fires (n parameter
   // slots may lie on the stack): *pbExecute says whether the treatment ran.
-  bool bExecuteTimer(void* pclInfoTimer, CXError* pclErreur, int nNbParam, signed char* pbExecute);
+  bool bExecuteTimer(void* pclInfoTimer, CXError* pclErreur, int nNbParam, signed char* pbExecute) override;
   // Ends the automatic behaviour of the procedure of that name: its queued
   // calls deleted, its timers stopped (its timer number -1), its threads
   // ended; false when it cannot be found. Without a name: the current
   // frame's automatic flag only.
   bool bFinAutomatismeProcedure(const wchar_t* pszNom, CXError* pclErreur);
   bool bFinAutomatismeProcedure(CXError* pclErreur);
-  // Starts the procedure on a thread of its own (the threads' home, through
-  // the main machine); the parameters on top of the stack stay.
-  bool __bThreadExecuteAnonyme(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam, int nOption);
   // Links the description to its loaded treatment (the own context's code
   // block) when it is not yet; nothing when the code cannot be loaded.
   void __ChargeTraitement(CCodeInfo* pclInfo);
@@ -2154,7 +2151,6 @@ class CVM : public IVM,
   void SetCallingObject(IObjetAPCode*) override;
   bool bExecuteCode_OBSOLETE(u64, unsigned int, CXError*, int, signed char*) override;
   bool bExecuteProcedure_OBSOLETE(const wchar_t*, CXError*, int) override;
-  bool bExecuteTimer(void*, CXError*, int, signed char*) override;
   void OBJ_Utilise(const wchar_t*) override;
   void OBJ_FinProgramme(signed char, const wchar_t*) override;
   void SetFenetre(IFenPrincipale*) override;

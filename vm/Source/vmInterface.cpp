@@ -29,7 +29,6 @@ bool CVM::bExecuteCode_OBSOLETE(u64 a0, unsigned int a1, CXError* a2, int a3, si
 // 60
 bool CVM::bExecuteProcedure_OBSOLETE(const wchar_t*, CXError*, int) { return false; }
 // 61
-bool CVM::bExecuteTimer(void*, CXError* a1, int, signed char*) { RemplitIndisponible(a1); return false; }
 // 63
 void CVM::OBJ_Utilise(const wchar_t*) {}
 // 64

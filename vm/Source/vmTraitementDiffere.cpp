@@ -277,11 +277,6 @@ void CVM::__ChargeTraitement(CCodeInfo* pclInfo) {
   if (pclBloc != nullptr) pclBloc->eGetCodeTraitement(pclInfo, pclTraitement, false, nullptr);
 }
 
-bool CVM::__bThreadExecuteAnonyme(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
-                                  int nOption) {
-  return gpclMainVM != nullptr && gpclMainVM->vbThreadExecuteAnonyme(this, pclInstance, pclInfo, nNbParam, nOption);
-}
-
 // ---- Timers ---------------------------------------------------------------------------------------
 
 int CVM::__nLanceExecutionTimer(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, unsigned int nExtra,

@@ -24,7 +24,7 @@ CGestPOOExec::CGestPOOExec(ISource* piSource) : m_piSource(piSource), m_clErreur
 CGestPOOExec::~CGestPOOExec() { Term(); }
 
 void CGestPOOExec::__Erreur2411(const wchar_t* pszNom) {
-  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TYPE_INCONNU, pszNom);
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCONNUE, pszNom);
 }
 
 CKLClass* CGestPOOExec::pclGetKLClass(const wchar_t* pszNom) {
@@ -82,8 +82,12 @@ CKLClass* CGestPOOExec::pclGetClasseUtilisateur(const wchar_t* pszNom, CXError* 
   for (CKLClass* p : m_tabClasse) {
     if (bMemeNom(p->clGetNom().pszGet(), pszNom)) return p;
   }
-  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TYPE_INCONNU, pszNom);
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCONNUE, pszNom);
   return nullptr;
+}
+
+CKLCommunClass* CGestPOOExec::pclGetClasseStandard(const wchar_t* pszNomStandard) {
+  return pclGetClasseStandard(pszNomStandard, nullptr);
 }
 
 CKLClass* CGestPOOExec::pclGetClasseStandard(const wchar_t* pszNomStandard, CXError* pclErreur) const {
@@ -91,7 +95,7 @@ CKLClass* CGestPOOExec::pclGetClasseStandard(const wchar_t* pszNomStandard, CXEr
     if (p->clGetNomStandard().bEstVide()) p->__vConstruitNomStandard();
     if (std::wcscmp(p->clGetNomStandard().pszGet(), pszNomStandard) == 0) return p;
   }
-  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TYPE_INCONNU, pszNomStandard);
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCONNUE, pszNomStandard);
   return nullptr;
 }
 

@@ -66,11 +66,14 @@ class CGestPOOExec : public CGestPOO {
   // into the error given when none.
   CKLClass* pclGetClasseUtilisateur(const wchar_t* pszNom, CXError* pclErreur) const;
   CKLClass* pclGetClasseStandard(const wchar_t* pszNomStandard, CXError* pclErreur) const;
+  CKLCommunClass* pclGetClasseStandard(const wchar_t* pszNomStandard) override;
   int nGetNbClasse() const noexcept { return static_cast<int>(m_tabClasse.size()); }
   CKLClass* pclGetClasse(int i) const { return m_tabClasse[static_cast<size_t>(i)]; }
 
   // A type declared by an element: kept with one reference (the caller
   // keeps its own). False, nothing kept, when the type is null.
+  using CGestPOO::bDecritCombinaison;
+  using CGestPOO::bDecritEnumeration;
   bool bDecritEnumeration(CEnumerationExec* pclType);
   bool bDecritCombinaison(CCombinaisonExec* pclType);
 

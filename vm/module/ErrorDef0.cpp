@@ -200,7 +200,6 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2002, 42002, 2002, 3},  // no project description (the program's path)
     // Language threads and their synchronisation objects.
     {1046, 41046, 1046, 3},  // a signal value cannot be copied
-    {2304, 42304, 2304, 3},  // an index outside 1 to count (1, the count, the index)
     {2902, 42902, 2902, 3},  // a thread of that name already exists (the name)
     {2903, 42903, 2903, 3},  // a signal sent to an empty name or to the calling thread
     {2908, 42908, 2908, 3},  // a wait for an empty name or for the calling thread itself
@@ -256,7 +255,6 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2311, 42311, 2311, 3},  // text into structures of an array of several dimensions
     {2333, 42333, 2333, 3},  // rows of an array of another element type
     {2334, 42334, 2334, 3},  // rows of an array of other sizes
-    {2411, 42411, 2411, 3},  // unknown class, structure or type (name)
 };
 
 }  // namespace vj

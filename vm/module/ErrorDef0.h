@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 239;
+inline constexpr std::size_t kNB_ERRORDEF0 = 237;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -211,7 +211,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_ELEMENT_HORS_CONFIGURATION = 1126,  // (element, project)
   ERR_VM_DECHARGE_FICHIER_ELEMENT = 1138,    // the old code of a changed element file (its path)
   // Classes and their accessors.
-  ERR_VM_CLASSE_INCONNUE = 2411,   // (the full name)
+  ERR_VM_CLASSE_INCONNUE = 2411,   // unknown class, structure or type (the full name)
   ERR_VM_GETTER_SANS_CODE = 2423,  // (the property)
   ERR_VM_SETTER_SANS_CODE = 2424,  // (the property)
   ERR_VM_TABLEAU_LIBERE = 2302,  // the array was freed
@@ -221,7 +221,6 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TABLEAU_CHAINE_STRUCTURE = 2311,  // text into structures of an array of several dimensions
   ERR_VM_TABLEAU_RECOPIE_TYPE = 2333,  // rows of an array of another element type
   ERR_VM_TABLEAU_RECOPIE_TAILLE = 2334,  // rows of an array of other sizes
-  ERR_VM_TYPE_INCONNU = 2411,  // unknown class, structure or type (name)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -432,14 +432,6 @@ class CMainVM : public CIVMData,
   // The running timer of a number, or null.
   CInfoTimer* pclGetTimer(int nNumero);
   int nGetNbTimer();
-  // ---- Threads of automatic procedures (the threads' home serves them;
-  // here none can start). Starts the procedure on a new thread with the n
-  // parameters on top of the machine's stack (left there); true when it
-  // started.
-  virtual bool vbThreadExecuteAnonyme(CVM* pclVM, CManipuleInstance* pclInstance, const CCodeInfo* pclInfo,
-                                      int nNbParam, int nOption);
-  // Ends the automatic threads of a procedure.
-  virtual void FinAutomatismeProcedureThread(const CCodeInfo* pclInfo);
   // The user-interface component's call when a platform timer fires (the
   // pointer it was given): false for a timer that no longer exists.
   static bool s_bDeclencheTimer(void* pTimer, CXError* pclErreur, signed char* pbExecute);

@@ -109,9 +109,7 @@ int CMainVM::nGetNbTimer() {
   return static_cast<int>(m_tabTimer.size());
 }
 
-bool CMainVM::vbThreadExecuteAnonyme(CVM*, CManipuleInstance*, const CCodeInfo*, int, int) { return false; }
 
-void CMainVM::FinAutomatismeProcedureThread(const CCodeInfo*) {}
 
 bool CMainVM::s_bDeclencheTimer(void* pTimer, CXError* pclErreur, signed char* pbExecute) {
   if (pbExecute != nullptr) *pbExecute = 0;

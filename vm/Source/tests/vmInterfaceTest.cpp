@@ -155,7 +155,7 @@ TEST_F(vmInterface, OperationsNotBuiltYetFailAndSaySo) {
   EXPECT_EQ(pi->piGetVariable(L"X", 0, &clErreur), nullptr);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ACTION_PRODUIT);
   // Without an error object the answer alone says it.
-  EXPECT_FALSE(pi->bExecuteTimer(nullptr, nullptr, 0, nullptr));
+  EXPECT_FALSE(pi->bPushVariant(nullptr, nullptr));
 }
 
 TEST_F(vmInterface, ObsoleteFormsForwardToTheirSuccessors) {

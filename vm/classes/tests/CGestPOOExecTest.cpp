@@ -31,7 +31,7 @@ class CSource : public CGestPOOExec::ISource, public test::CFakeGestType {
     ++m_nCreations;
     auto it = m_tabRecord.find(pszNom);
     if (it == m_tabRecord.end()) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TYPE_INCONNU, pszNom);
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCONNUE, pszNom);
       return nullptr;
     }
     CVJBufferMark b;

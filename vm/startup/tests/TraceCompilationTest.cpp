@@ -11,7 +11,7 @@
 #include "include/ICompilateurDynamique.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeCompilateur.h"
-#include "tests/support/FakeTransfertCommande.h"
+#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -155,15 +155,15 @@ TEST_F(Trace, TraceCommandLayoutAndRun) {
   // Sent without an engine manager: false.
   EXPECT_FALSE(clCommande.bEnvoieTraceClient(L"ab", &m_clErreur));
   // Sent through the engine manager: a copy of the bytes, option 0, its answer.
-  test::CFakeTransfertCommande clTransfert;
+  test::CFakeQBManager clTransfert;
   gpclMainVM->InitQBManager(&clTransfert);
   EXPECT_FALSE(clCommande.bEnvoieTraceClient(L"ab", &m_clErreur));
-  clTransfert.m_bReponse = true;
+  clTransfert.m_bReponseCommande = true;
   EXPECT_TRUE(clCommande.bEnvoieTraceClient(L"ab", &m_clErreur));
   gpclMainVM->InitQBManager(nullptr);
   ASSERT_EQ(clTransfert.m_tabCommandes.size(), 2u);
   EXPECT_EQ(clTransfert.m_tabCommandes[1], tabAttendu);
-  EXPECT_EQ(clTransfert.m_tabOptions[1], 0u);
+  EXPECT_EQ(clTransfert.m_tabOptionsCommande[1], 0u);
   // Received and run: the text is traced.
   test::CComposanteIHM clIHM;
   CSimpleBuffer clRecu(tabAttendu.data(), static_cast<unsigned long>(tabAttendu.size()));
