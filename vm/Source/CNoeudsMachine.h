@@ -1,6 +1,6 @@
-// The nodes of the machine's own lists: deferred treatments, and the
-// records it keeps of database reads, searches, saved positions and
-// filters. Each is a node of an intrusive ring list (CZList): destroying a
+// The nodes of the machine's own lists: the records it keeps of database
+// reads, searches, saved positions and filters (the deferred treatments'
+// node is CDelegue.h's). Each is a node of an intrusive ring list (CZList): destroying a
 // linked node closes the gap in its list; a node alone points at itself and
 // is left so. What each record carries is added by the code that fills it.
 // CCtxAppel is the context of a call; it holds nothing to release.
@@ -10,7 +10,6 @@
 
 namespace vj {
 
-class CListeTraitementDiffere : public CZList {};
 class CHLit : public CZList {};
 class CHLitRecherche : public CZList {};
 class CHSauvePosition : public CZList {};

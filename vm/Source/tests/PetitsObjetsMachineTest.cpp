@@ -3,6 +3,7 @@
 #include "vm/Source/CCapturePile.h"
 #include "vm/Source/CDemandeMiseAJour.h"
 #include "vm/Source/CNoeudsMachine.h"
+#include "vm/code/CDelegue.h"
 #include "vm/classes/CSectionCritiqueDINO.h"
 
 namespace vj {

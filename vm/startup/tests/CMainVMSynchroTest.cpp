@@ -243,7 +243,14 @@ TEST_F(SectionKL, InFreeModeTwoThreadsRunOneProcedureAtOnceOtherwiseTheSecondWai
       pclVM->bDebutSectionCritiqueTraitement(&clTraitement);
       const int n = ++nDedans;
       if (n > nMax.load()) nMax = n;
-      std::this_thread::sleep_for(50ms);
+      if (bLibre) {
+        // Both must be able to stand inside together: wait for the other.
+        const auto tFin = std::chrono::steady_clock::now() + 10s;
+        while (nDedans.load() < 2 && std::chrono::steady_clock::now() < tFin) std::this_thread::yield();
+        if (nDedans.load() > nMax.load()) nMax = nDedans.load();
+      } else {
+        std::this_thread::sleep_for(50ms);
+      }
       --nDedans;
       pclVM->FinSectionCritiqueTraitement(&clTraitement);
     };
