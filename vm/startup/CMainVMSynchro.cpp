@@ -49,6 +49,21 @@ void __Detruit(CTZList<T>& clListe, const wchar_t* pszNom) {
   }
 }
 
+// A named object just made (null: no memory, the allocation error) brought
+// to its first state; the object goes when that fails.
+template <class T, class... A>
+T* pclCree(T* pcl, CXError* pclErreur, A... args) {
+  if (pcl == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ALLOCATION);
+    return nullptr;
+  }
+  if (!pcl->bCree(args..., pclErreur)) {
+    pcl->Release();
+    return nullptr;
+  }
+  return pcl;
+}
+
 }  // namespace
 
 // ---- Signals -------------------------------------------------------------------------
@@ -56,16 +71,8 @@ void __Detruit(CTZList<T>& clListe, const wchar_t* pszNom) {
 CKLSignal* CMainVM::__pclCreeSignal(const wchar_t* pszNom, const wchar_t* pszNomRecherche, int nMode, int nEtat,
                                     int nOptions, CXError* pclErreur) {
   const signed char bOuvert = (nOptions & kOPTION_SIGNAL_FERME_DESTRUCTION) == 0 ? 1 : 0;
-  auto* pcl = new (std::nothrow) CKLSignal(pszNom, pszNomRecherche, &m_clListeSignal, bOuvert);
-  if (pcl == nullptr) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ALLOCATION);
-    return nullptr;
-  }
-  if (!pcl->bCree(nMode, nEtat, nOptions, pclErreur)) {
-    pcl->Release();
-    return nullptr;
-  }
-  return pcl;
+  return pclCree(new (std::nothrow) CKLSignal(pszNom, pszNomRecherche, &m_clListeSignal, bOuvert), pclErreur, nMode,
+                 nEtat, nOptions);
 }
 
 CKLSignal* CMainVM::__pclGetSignal(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bCree,
@@ -124,16 +131,8 @@ void CMainVM::SignalDetruit(const wchar_t* pszNom) {
 
 CKLSemaphore* CMainVM::__pclCreeSemaphore(const wchar_t* pszNom, const wchar_t* pszNomRecherche, int nMaximum,
                                           int nPris, int nOptions, CXError* pclErreur) {
-  auto* pcl = new (std::nothrow) CKLSemaphore(pszNom, pszNomRecherche, &m_clListeSemaphore);
-  if (pcl == nullptr) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ALLOCATION);
-    return nullptr;
-  }
-  if (!pcl->bCree(nMaximum, nPris, nOptions, pclErreur)) {
-    pcl->Release();
-    return nullptr;
-  }
-  return pcl;
+  return pclCree(new (std::nothrow) CKLSemaphore(pszNom, pszNomRecherche, &m_clListeSemaphore), pclErreur, nMaximum,
+                 nPris, nOptions);
 }
 
 CKLSemaphore* CMainVM::__pclGetSemaphore(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bCree,
@@ -182,16 +181,7 @@ void CMainVM::SemaphoreDetruit(const wchar_t* pszNom) { __Detruit(m_clListeSemap
 
 CKLMutex* CMainVM::__pclCreeMutex(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bOption,
                                   CXError* pclErreur) {
-  auto* pcl = new (std::nothrow) CKLMutex(pszNom, pszNomRecherche, &m_clListeMutex);
-  if (pcl == nullptr) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ALLOCATION);
-    return nullptr;
-  }
-  if (!pcl->bCree(bOption ? 1 : 0, 0, pclErreur)) {
-    pcl->Release();
-    return nullptr;
-  }
-  return pcl;
+  return pclCree(new (std::nothrow) CKLMutex(pszNom, pszNomRecherche, &m_clListeMutex), pclErreur, bOption ? 1 : 0, 0);
 }
 
 CKLMutex* CMainVM::__pclGetMutex(const wchar_t* pszNom, const wchar_t* pszNomRecherche, bool bCree,
