@@ -753,6 +753,8 @@ class CMainVM : public CIVMData,
   // 0 failure, 1 go on, 2 stop without error.
   int __eInitialiseExecutionProjet();
   bool __bChargeDescriptionProjet(CXError* pclErreur);
+  // The description element searched in that library file (none: 2002).
+  bool __bChargeDescriptionProjetVJL(CFichierVJLContexte* pclVJL, CXError* pclErreur);
   bool __bInitInfoProjet(const wchar_t* pszRepertoire, const wchar_t* pszNom, const CSimpleBuffer& clBuffer);
   bool __bChargeVJLPrincipale(const wchar_t* pszChemin, i64 nOffset, bool bAbsolu);
   bool __bExecutePremierElement(int nGenre);

@@ -396,8 +396,13 @@ int CMainVM::__eInitialiseExecutionProjet() {
 }
 
 bool CMainVM::__bChargeDescriptionProjet(CXError* pclErreur) {
-  CXError* pclPrincipale = m_pclErreurPrincipale.get();
   CFichierVJLContexte* pclVJL = nGetNbVJL() == 1 ? pclGetVJL(0) : nullptr;
+  if (pclVJL == nullptr) __AjouteVJLFictive();
+  return __bChargeDescriptionProjetVJL(pclVJL, pclErreur);
+}
+
+bool CMainVM::__bChargeDescriptionProjetVJL(CFichierVJLContexte* pclVJL, CXError* pclErreur) {
+  CXError* pclPrincipale = m_pclErreurPrincipale.get();
   if (pclVJL != nullptr) {
     CFichierVJLPhysique* pclFichier = pclVJL->pclGetFichier();
     CVJLIndex* p = pclFichier->pclGetIndexFileType(nullptr, nullptr, kTYPE_DESCRIPTION_PROJET);
@@ -419,8 +424,6 @@ bool CMainVM::__bChargeDescriptionProjet(CXError* pclErreur) {
       m_nModeLancement |= kMODE_DESCRIPTION_VJL;
       return true;
     }
-  } else {
-    __AjouteVJLFictive();
   }
   // No description in a library file: the project's element files are not
   // part of a built application.

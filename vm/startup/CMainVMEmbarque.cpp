@@ -214,7 +214,10 @@ int CMainVM::nKLEOuvreVJL(_STVJExtern* pst, const wchar_t* pszChemin, int* pnInd
     return KLE_VJL;
   }
   pcl->ptabGetIdentifiant()->push_back(st.nSlot);
-  if (m_nPremierVJLLE < 0) m_nPremierVJLLE = st.nSlot;
+  if (m_nPremierVJLLE < 0) {
+    m_nPremierVJLLE = st.nSlot;
+    m_strCheminProgramme = st.pszNom;
+  }
   if (pnIndice != nullptr) *pnIndice = st.nSlot;
   return KLE_OK;
 }
@@ -231,7 +234,7 @@ int CMainVM::nKLEInitProjet(_STVJExtern* pst) {
   } else if (pcl->ptabGetIdentifiant() == nullptr || pcl->ptabGetIdentifiant()->empty()) {
     n = KLE_SANS_VJL;
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_DESCRIPTION_PROJET_ABSENTE, L"");
-  } else if ((*pcl->ptabGetIdentifiant())[0] != 0 || !__bChargeDescriptionProjet(pclErreur)) {
+  } else if (!__bChargeDescriptionProjetVJL(pclGetVJL((*pcl->ptabGetIdentifiant())[0]), pclErreur)) {
     // The description is read from the first library file the host opened.
     n = KLE_DESCRIPTION;
   } else if (!__bOuvreAnalyse(nullptr, false)) {

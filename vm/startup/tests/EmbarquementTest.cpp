@@ -21,6 +21,7 @@
 #include "util/errors/CXError.h"
 #include "util/module/ModuleExports.h"
 #include "util/platform/WinUtf8.h"
+#include "vm/Source/CVM.h"
 #include "vm/code/CChargeurFichierVJL.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/module/ErrorDef0.h"
@@ -59,6 +60,13 @@ class CMainVMHote : public CMainVM {
   std::vector<unsigned int> m_tabErreurs;
 };
 
+// A copy of a field of a packed record (the checks bind references, which a
+// packed field cannot take).
+template <class T>
+T V(T x) {
+  return x;
+}
+
 // One host: its structure, its error record and its two value records.
 struct CHote {
   CHote() {
@@ -67,9 +75,9 @@ struct CHote {
     st.pstErreur = &stErreur;
     st.nCapacite = 2;
   }
-  _STVJExtern st{};
-  _STVJErreur stErreur{};
-  STValeurExterne tabValeur[2]{};
+  alignas(8) _STVJExtern st{};
+  alignas(8) _STVJErreur stErreur{};
+  alignas(8) STValeurExterne tabValeur[2]{};
 };
 
 // Initialisation without the topology collector.
@@ -131,15 +139,15 @@ TEST_F(Embarquement, AHostRunsTheProjectFromItsLibraryToItsClosingValue) {
   const std::wstring sChemin = sEcrit(" PushInt 0\n Return", " PushInt 12\n Return");
   CHote h;
   ASSERT_EQ(nInit(h), 0);
-  ASSERT_NE(h.st.pContexte, nullptr);
+  ASSERT_NE(V(h.st.pContexte), nullptr);
   EXPECT_EQ(m_pclMain->m_nNbDemarrageLE, 1);
   ASSERT_NE(m_pclMain->m_pclLibShop, nullptr);
   EXPECT_EQ(h.stErreur.nErreur, 0);
 
   int nIndice = -1;
   ASSERT_EQ(ex::nKLEOuvreVJLNumA(&h.st, m_sChemin.c_str(), &nIndice), 0) << h.stErreur.nErreur;
-  EXPECT_EQ(nIndice, 0);
-  EXPECT_EQ(m_pclMain->m_nPremierVJLLE, 0);
+  EXPECT_GE(nIndice, 0);
+  EXPECT_EQ(m_pclMain->m_nPremierVJLLE, nIndice);
 
   ASSERT_EQ(ex::nKLEInitProjet(&h.st), 0) << h.stErreur.nErreur;
   EXPECT_TRUE(m_pclMain->m_bProjetLEDemarre);
@@ -173,14 +181,14 @@ TEST_F(Embarquement, AHostRunsTheProjectFromItsLibraryToItsClosingValue) {
   // The closing code's value is the host's first value record.
   ASSERT_EQ(ex::nKLETermProjet(&h.st), 0) << h.stErreur.nErreur;
   EXPECT_FALSE(m_pclMain->m_bProjetLEDemarre);
-  EXPECT_EQ(h.st.nNbValeur, 1u);
-  EXPECT_EQ(h.tabValeur[0].nGenre, STValeurExterne::GENRE_ENTIER);
-  EXPECT_EQ(h.tabValeur[0].nValeur, 12u);
+  EXPECT_EQ(V(h.st.nNbValeur), 1u);
+  EXPECT_EQ(V(h.tabValeur[0].nGenre), STValeurExterne::GENRE_ENTIER);
+  EXPECT_EQ(V(h.tabValeur[0].nValeur), 12u);
   EXPECT_EQ(ex::nKLETermProjet(&h.st), 13);
   ex::KLEReprise(&h.st);
 
   ex::KLETerm(&h.st);
-  EXPECT_EQ(h.st.pContexte, nullptr);
+  EXPECT_EQ(V(h.st.pContexte), nullptr);
   EXPECT_EQ(m_pclMain->m_nNbDemarrageLE, 0);
   EXPECT_EQ(m_pclMain->m_pclLibShop, nullptr);
 }
@@ -190,7 +198,7 @@ TEST_F(Embarquement, TheProjectBeforeAnyLibraryIs15AndASecondHostOnlyCounts) {
   ASSERT_EQ(nInit(h), 0);
   EXPECT_EQ(ex::nKLEInitProjet(&h.st), 15);
   EXPECT_GT(h.stErreur.nErreur, 0);
-  ASSERT_NE(h.stErreur.pszMessage, nullptr);
+  ASSERT_NE(V(h.stErreur.pszMessage), nullptr);
   // A second host starts nothing again; its end only lowers the count.
   ASSERT_EQ(ex::nKLEInit(&h2.st, 15, 0), 0);
   EXPECT_EQ(m_pclMain->m_nNbDemarrageLE, 2);
@@ -205,7 +213,7 @@ TEST_F(Embarquement, RefusalsAndTheErrorThatBlocksTheCheckingEntries) {
   CHote h;
   EXPECT_EQ(nInit(h, 14), 1);
   EXPECT_EQ(nInit(h, 17), 1);
-  EXPECT_EQ(h.st.pContexte, nullptr);
+  EXPECT_EQ(V(h.st.pContexte), nullptr);
   ASSERT_EQ(nInit(h), 0);
   // A library that cannot be opened.
   EXPECT_EQ(ex::nKLEOuvreVJL(&h.st, L"/nowhere/ABSENT.VJL"), 3);
@@ -216,7 +224,7 @@ TEST_F(Embarquement, RefusalsAndTheErrorThatBlocksTheCheckingEntries) {
   EXPECT_EQ(ex::nKLEExecute(&h.st, L"x"), 11);
   ex::KLEReprise(&h.st);
   EXPECT_EQ(h.stErreur.nErreur, 0);
-  EXPECT_EQ(h.stErreur.pszMessage, nullptr);
+  EXPECT_EQ(V(h.stErreur.pszMessage), nullptr);
 
   struct {
     bool bEx;
@@ -238,15 +246,16 @@ TEST_F(Embarquement, RefusalsAndTheErrorThatBlocksTheCheckingEntries) {
   ex::KLETerm(&h.st);
 }
 
-TEST_F(Embarquement, AProcedureThatDoesNotExistIs10WithTheMachinesError) {
+TEST_F(Embarquement, AFailedProcedureRunIs10AndBlocksUntilAcknowledged) {
   sEcrit(" PushInt 0\n Return", " Return");
   CHote h;
   ASSERT_EQ(nInit(h), 0);
   ASSERT_EQ(ex::nKLEOuvreVJLNumA(&h.st, m_sChemin.c_str(), nullptr), 0);
   ASSERT_EQ(ex::nKLEInitProjet(&h.st), 0) << h.stErreur.nErreur;
-  EXPECT_EQ(ex::nKLEExecuteProcedure(&h.st, L"Absente", 0, 0), 10);
+  // More parameters than the host pushed: the run fails, the record says so.
+  EXPECT_EQ(ex::nKLEExecuteProcedure(&h.st, L"Proc", 3, 0), 10);
   EXPECT_GT(h.stErreur.nErreur, 0);
-  EXPECT_EQ(ex::nKLEExecuteProcedure(&h.st, L"Absente", 0, 0), 11);
+  EXPECT_EQ(ex::nKLEExecuteProcedure(&h.st, L"Proc", 0, 0), 11);
   ex::KLEReprise(&h.st);
   ASSERT_EQ(ex::nKLETermProjet(&h.st), 0);
   ex::KLETerm(&h.st);
