@@ -49,6 +49,7 @@ VJ_EXPORT int nKLEExecuteA(vj::_STVJExtern* pst, const char* pszTexte);
 VJ_EXPORT int nKLELitVariableKL(vj::_STVJExtern* pst, std::intptr_t, std::intptr_t, std::intptr_t);
 VJ_EXPORT int nKLEEcritVariableKL(vj::_STVJExtern* pst, std::intptr_t, std::intptr_t, std::intptr_t);
 VJ_EXPORT void KLEReprise(vj::_STVJExtern* pst);
+VJ_EXPORT void KLEFermeVJLNum(vj::_STVJExtern* pst, int nIndice);
 
 int nKLEInitEx(vj::_STVJExtern* pst, const vj::_STInitLE* pstInit) {
   return gpclMainVM != nullptr ? gpclMainVM->nKLEInitEx(pst, pstInit) : vj::kKLE_REFUS;
@@ -125,6 +126,10 @@ int nKLEEcritVariableKL(vj::_STVJExtern* pst, std::intptr_t, std::intptr_t, std:
 
 void KLEReprise(vj::_STVJExtern* pst) {
   if (gpclMainVM != nullptr) gpclMainVM->KLEReprise(pst);
+}
+
+void KLEFermeVJLNum(vj::_STVJExtern* pst, int nIndice) {
+  if (gpclMainVM != nullptr) gpclMainVM->KLEFermeVJL(pst, nIndice);
 }
 
 }  // namespace vj::exports

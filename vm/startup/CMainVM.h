@@ -808,6 +808,8 @@ class CMainVM : public CIVMData,
   // given) with error 2010 naming it.
   int nKLEIndisponible(_STVJExtern* pst, const wchar_t* pszEntree, int nCode);
   void KLEReprise(_STVJExtern* pst);
+  // Unloads a library file the host opened; its errors are kept to itself.
+  void KLEFermeVJL(_STVJExtern* pst, int nIndice);
   CContexteExterne* pclGetContexteExterneCourant() const { return m_pclContexteExterneCourant; }
   int m_nNbDemarrageLE = 0;          // hosts initialised
   bool m_bProjetLEDemarre = false;   // the embedded project is initialised

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "include/STVJExtern.h"
 #include "util/errors/CXError.h"
@@ -388,6 +389,17 @@ int CMainVM::nKLEExecute(_STVJExtern* pst, const wchar_t* pszTexte) {
   // Code given as text goes through the dynamic compiler, whose code object
   // is not made by this machine yet.
   return nKLEIndisponible(pst, L"nKLEExecute", KLE_COMPILATION);
+}
+
+void CMainVM::KLEFermeVJL(_STVJExtern* pst, int nIndice) {
+  CContexteExterne* pcl = __s_pclContexte(pst);
+  if (pcl == nullptr || m_nNbDemarrageLE == 0) return;
+  CPorteeLE clPortee(this, pcl);
+  _CXErrorModule0 clErreur;
+  if (!bDechargeVJL(nIndice, pclGetVMProjet(), &clErreur)) return;
+  std::vector<std::int32_t>* ptab = pcl->ptabGetIdentifiant();
+  if (ptab != nullptr) std::erase(*ptab, nIndice);
+  if (m_nPremierVJLLE == nIndice) m_nPremierVJLLE = -1;
 }
 
 void CMainVM::KLEReprise(_STVJExtern* pst) {

@@ -56,6 +56,7 @@ const std::set<std::string> kEXPORTS = [] {
     "nKLEInitEx", "nKLEInit", "KLETerm", "nKLEInitProjet", "nKLETermProjet", "nKLEOuvreVJL", "nKLEOuvreVJLA",
     "nKLEOuvreVJLNum", "nKLEOuvreVJLNumA", "nKLEEmpile", "nKLEEmpileEx", "nKLEExecuteProcedure",
     "nKLEExecuteProcedureA", "nKLEExecute", "nKLEExecuteA", "nKLELitVariableKL", "nKLEEcritVariableKL", "KLEReprise",
+    "KLEFermeVJLNum",
   });
   return ens;
 }();

@@ -42,6 +42,7 @@ VJ_EXPORT int nKLEExecuteProcedure(vj::_STVJExtern* pst, const wchar_t* pszNom, 
 VJ_EXPORT int nKLEExecute(vj::_STVJExtern* pst, const wchar_t* pszTexte);
 VJ_EXPORT int nKLELitVariableKL(vj::_STVJExtern* pst, std::intptr_t, std::intptr_t, std::intptr_t);
 VJ_EXPORT void KLEReprise(vj::_STVJExtern* pst);
+VJ_EXPORT void KLEFermeVJLNum(vj::_STVJExtern* pst, int nIndice);
 }  // namespace vj::exports
 
 namespace vj {
@@ -186,6 +187,12 @@ TEST_F(Embarquement, AHostRunsTheProjectFromItsLibraryToItsClosingValue) {
   EXPECT_EQ(V(h.tabValeur[0].nValeur), 12u);
   EXPECT_EQ(ex::nKLETermProjet(&h.st), 13);
   ex::KLEReprise(&h.st);
+
+  // The host closes its library: the loader holds it no more.
+  const int nAvantFerme = CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL();
+  ex::KLEFermeVJLNum(&h.st, nIndice);
+  EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL(), nAvantFerme - 1);
+  EXPECT_EQ(m_pclMain->m_nPremierVJLLE, -1);
 
   ex::KLETerm(&h.st);
   EXPECT_EQ(V(h.st.pContexte), nullptr);
