@@ -12,6 +12,7 @@
 namespace vj {
 
 class CXError;
+class IVM;
 class IInfoProjet;
 class IComposant;
 class IKLLibrary;
@@ -78,10 +79,13 @@ class CIMainVM {
   virtual IInfoProjet* vpiGetDeserialiseInfoProjet(CVJBuffer& /*clBuffer*/, CXError* /*pclErreur*/) { return nullptr; }
   // The same from a session record: null.
   virtual IInfoProjet* vpiGetDeserialiseInfoProjet(const void* /*pSession*/, CXError* /*pclErreur*/) { return nullptr; }
-  virtual void* vpiInitialiseThreadExterne_OBSOLETE() { return nullptr; }
+  // A foreign thread that wants to run language code: the machine given is
+  // the one it starts from; the new machine of the thread comes back (null
+  // when none). The obsolete form passes flags 0.
+  virtual IVM* vpiInitialiseThreadExterne_OBSOLETE(IVM* /*piVM*/) { return nullptr; }
   virtual bool vbSetPageAKPPourFinInitDepuisSessionPrelancee(const wchar_t* /*pszPage*/) { return false; }
   virtual void vGetInformationDebogageAKP(void* /*pInformation*/) {}
-  virtual void* vpiInitialiseThreadExterne(CXError* /*pclErreur*/) { return nullptr; }
+  virtual IVM* vpiInitialiseThreadExterne(IVM* /*piVM*/, unsigned int /*nFlags*/) { return nullptr; }
   virtual bool vbConstruitNomPhysiqueCPL(const wchar_t* /*pszNom*/, wchar_t* /*pszResultat*/, int /*nTaille*/) {
     return false;
   }

@@ -429,6 +429,11 @@ class CVM : public IVM,
   CEnsembleThread& tabGetThread() { return m_tabThread; }
   CVM* pclGetVMThreadExterne(int i) const { return m_tabVMThreadExterne[i]; }
   void SetVMThreadExterne(int i, CVM* pclVM) { m_tabVMThreadExterne[i] = pclVM; }
+  // The machine that runs this machine's code on the external thread of a
+  // kind (0 to 18): null when the main machine has no thread of that kind;
+  // else the one kept, made on first request (this machine's execution
+  // context and element context copied into it).
+  CVM* __pclGetCTEVM(int eCTE);
   CContexteAlphabet* pclGetContexteNation() const { return m_pclContexteNation; }
   IObjetAPCode* piGetObjetElement() const { return m_piObjetElement; }
   void SetObjetElement(IObjetAPCode* pi) { m_piObjetElement = pi; }

@@ -327,10 +327,7 @@ CCodeExterne* CVM::vpclGetExecExNationContexte(STGetExecParam*) { return nullptr
 void CVM::vFinImpression() {}
 // 288
 bool CVM::vbConstruitMultiValeurParametre(int, int, CAny&, CXError* a3) { RemplitIndisponible(a3); return false; }
-// 290
-IVM* CVM::vpiInitialiseThreadExterne() { return nullptr; }
-// 291
-void CVM::vTermineThreadExterne() {}
+// 290, 291: vmThread.cpp
 // 294
 ISectionCritiqueRelease* CVM::vpiEntreSectionCritiqueObjetComposante(IObjetComposante*, IObjetComposante*) { return nullptr; }
 // 295

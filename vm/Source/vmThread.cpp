@@ -7,6 +7,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/types/CompteMT.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
 
@@ -247,6 +248,46 @@ void CVM::StartThread(CSLevel* pclResultat) {
   if (pclAction != nullptr) pclAction->vExecuteEtLibere();
 }
 
+// ---- External threads --------------------------------------------------------------
+
+CVM* CVM::__pclGetCTEVM(int eCTE) {
+  if (eCTE < 0 || eCTE >= kNB_THREAD_EXTERNE || gpclMainVM == nullptr) return nullptr;
+  CThread* pclThread = gpclMainVM->pclGetThreadExterne(eCTE);
+  if (pclThread == nullptr) return nullptr;
+  if (m_tabVMThreadExterne[eCTE] == nullptr) {
+    CVM* pclVM = s_pclCreeVM_ThreadExterne(this, pclThread);
+    pclVM->CopieContexte(this);
+    m_tabVMThreadExterne[eCTE] = pclVM;
+  }
+  return m_tabVMThreadExterne[eCTE];
+}
+
+// 290
+IVM* CVM::vpiInitialiseThreadExterne() {
+  return gpclMainVM != nullptr ? gpclMainVM->vpiInitialiseThreadExterne_OBSOLETE(this) : nullptr;
+}
+
+// 291: on the machine that vpiInitialiseThreadExterne gave, on its thread.
+void CVM::vTermineThreadExterne() {
+  CThread* pclThread = m_pclThread;
+  if (pclThread == nullptr) {
+    Release();
+    return;
+  }
+  if (gpclMainVM != nullptr) gpclMainVM->__LogFinThread(static_cast<u16>(pclThread->nGetLogID()));
+  if (CThread::s_pclGetThreadCourant() == pclThread) CThread::s_SetThreadCourant(nullptr);
+  if (gpclMainVM != nullptr) gpclMainVM->__TransmetInformation(CMainVM::kINFORMATION_FIN_THREAD, pclThread);
+  if (pclThread->m_pclVMPropre == this) pclThread->m_pclVMPropre = nullptr;
+  if (pclThread->m_pclVMCourante == this) pclThread->m_pclVMCourante = nullptr;
+  // The machine goes while its record still exists; `this` is not used
+  // after.
+  Release();
+  // Nobody waits for such a thread by name, but an end signal taken all
+  // the same is signalled and given back rather than left behind.
+  if (CApresLiberationThread* pclAction = pclThread->vpclFinExecution()) pclAction->vExecuteEtLibere();
+  CMainVM::s_TermThread();
+}
+
 CApresLiberationThread* CVM::__pclTermineThreadLangage() {
   CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueCreationThread);
   CThread* pclThread = m_pclThread;
@@ -258,7 +299,11 @@ CApresLiberationThread* CVM::__pclTermineThreadLangage() {
   if (gpclMainVM != nullptr) gpclMainVM->StopThread(pclThread);
   if (pclThread->m_pclVMPropre == this) pclThread->m_pclVMPropre = nullptr;
   if (pclThread->m_pclVMCourante == this) pclThread->m_pclVMCourante = nullptr;
+  // The context that registered the thread outlives this machine.
+  CContexteExecution* pclContexte = pclGetContexteExecution();
   Release();
+  if (pclContexte != nullptr) pclContexte->__LibereContexteThread(pclThread);
+  if (gpclMainVM != nullptr) return gpclMainVM->pclTermineThread(pclThread);
   return pclThread->vpclFinExecution();
 }
 

@@ -28,6 +28,7 @@ constexpr unsigned int kERR_PROCEDURE_THREAD = 1027;
 constexpr unsigned int kERR_CODE_INDISPONIBLE = 1185;
 constexpr unsigned int kERR_THREAD_EXISTE = 2902;
 constexpr int kOPTION_COPIE_QB_1 = 0x1;
+constexpr int kOPTION_CONTEXTE_GLOBAL = 0x2;
 constexpr int kOPTION_ATTEND_DEMARRAGE = 0x4;
 constexpr int kOPTION_COPIE_QB_2 = 0x8;
 
@@ -184,9 +185,14 @@ int CVM::ePrepareParametreThread_SCCT(CManipuleInstance* pclInstance, const CCod
 int CMainVM::eConstruitThread_SCCT(CThread* pclThread, CVM* pclAppelant, CManipuleInstance* pclInstance,
                                    const CCodeAExecuter& clCode, IEmpileParametreAppel* piEmpile, unsigned int nFlags,
                                    int nOptions, CXError* pclErreur) {
-  // 2. (The project's global context comes with the global contexts of
-  // threads; the caller's machine owns the thread.)
+  // 2. A procedure that runs in the project's global context (option bit 1
+  // lets a procedure of a context choose it) is owned by the project's
+  // machine; any other by the caller's.
   CVM* pclProprietaire = pclAppelant;
+  if (clCode.pclInfo != nullptr && clCode.pclInfo->bContexteGlobal((nOptions & kOPTION_CONTEXTE_GLOBAL) != 0)) {
+    CContexteExecution* pclContexte = pclAppelant != nullptr ? pclAppelant->pclGetContexteExecution() : nullptr;
+    if (pclContexte != nullptr && pclContexte->pclGetVMProjet() != nullptr) pclProprietaire = pclContexte->pclGetVMProjet();
+  }
   // 3.
   CVM* pclVM = CVM::s_pclCreeVM_Thread(pclProprietaire, pclThread);
   pclThread->m_pclVMPropre = pclVM;
@@ -206,6 +212,11 @@ int CMainVM::eConstruitThread_SCCT(CThread* pclThread, CVM* pclAppelant, CManipu
     pclThread->m_pclVMParent = pclProprietaire;
     pclProprietaire->tabGetThread().xAjoute(pclThread);
   }
+  // The execution context knows the thread until its end is told.
+  if (CContexteExecution* pclContexte = pclVM->pclGetContexteExecution()) {
+    CSectionSiMT clSection(ms_stSectionCritiqueThread);
+    pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
+  }
   // 7.
   pclThread->m_nModeCopieQB = (nOptions & kOPTION_COPIE_QB_1) != 0 ? 1 : (nOptions & kOPTION_COPIE_QB_2) != 0 ? 2 : 1;
   return 0;
@@ -224,6 +235,12 @@ void CMainVM::AnnuleThread_SCCT(CThread* pclThread) {
       }
     }
   }
+  if (pclThread->m_pclVMParent != nullptr) {
+    if (CContexteExecution* pclContexte = pclThread->m_pclVMParent->pclGetContexteExecution()) {
+      pclContexte->__LibereContexteThread(pclThread);
+    }
+  }
+  __TransmetInformation(kINFORMATION_FIN_THREAD, pclThread);
   // The start released the machine already.
   if (pclThread->m_pclVMPropre != nullptr) {
     CVM* pclVM = pclThread->m_pclVMPropre;

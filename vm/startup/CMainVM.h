@@ -933,6 +933,26 @@ class CMainVM : public CIVMData,
   // Stops and deletes every external thread (the end of the machine);
   // false at the first stop that fails.
   bool bSupprimeToutThreadExterne(CXError* pclErreur);
+  // A machine for an external thread: a thread machine made from the
+  // project's machine, known to its execution context (one reference for
+  // the caller, given back with LibereVMThreadExterne).
+  CVM* pclCreeVMThreadExterne(CThread* pclThread);
+  void LibereVMThreadExterne(CVM* pclVM);
+  // A foreign thread that wants to run language code: an automatically
+  // named record (kind 12 when flags bit 0 is set, else 6; no parent), its
+  // machine made from the machine given, the per-thread pools set up, the
+  // record made current. The new machine; CVM::vTermineThreadExterne undoes
+  // it all.
+  static constexpr unsigned int kFLAG_THREAD_EXTERNE_INIT = 0x1;
+  IVM* vpiInitialiseThreadExterne(IVM* piVM, unsigned int nFlags) override;
+  IVM* vpiInitialiseThreadExterne_OBSOLETE(IVM* piVM) override { return vpiInitialiseThreadExterne(piVM, 0); }
+  // The end of a thread's run: the execution contexts are told, then the
+  // record's after-release action (null when none).
+  CApresLiberationThread* pclTermineThread(CThread* pclThread);
+  // Passes an information to every execution context; code 1 with a thread
+  // record: that thread ended, its records in the contexts go.
+  static constexpr unsigned int kINFORMATION_FIN_THREAD = 1;
+  void __TransmetInformation(unsigned int nCode, CThread* pclThread);
   // ---- Named synchronisation and critical sections (CMainVMSynchro.cpp).
   bool bSignalCree(const wchar_t* pszNom, int nMode, int nEtat, int nOptions, CXError* pclErreur);
   bool bSignalModifie(const wchar_t* pszNom, int nEtat, CXError* pclErreur);
@@ -963,6 +983,11 @@ class CMainVM : public CIVMData,
   CKLSectionCritique* pclGetSectionCritique(const wchar_t* pszNom, bool bCree, CXError* pclErreur);
   bool __bDebutSectionCritiqueUtilisateur(CThread* pclThread, const wchar_t* pszNom, CXError* pclErreur);
   bool __bFinSectionCritiqueUtilisateur(CThread* pclThread, const wchar_t* pszNom, CXError* pclErreur);
+  // The 8-bit form: the name read as Windows-1252 (null: the automatic
+  // section); operation 0 begins the section, any other ends it.
+  static constexpr int kOPERATION_SECTION_DEBUT = 0;
+  bool bOperationSectionCritiqueUtilisateur(int nOperation, const char* pszNom, CThread* pclThread,
+                                            CXError* pclErreur);
   // A procedure's section: outside free mode, queue for it; a thread that
   // must wait gets its internal signal (one reference) in clReveil.
   void DebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread* pclThread,

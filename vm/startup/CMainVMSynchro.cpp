@@ -265,18 +265,27 @@ bool CMainVM::__bDebutSectionCritiqueUtilisateur(CThread* pclThread, const wchar
     CSectionSiMT clSection(ms_stSectionCritiqueThread);
     pcl = pclGetSectionCritique(pszNom, true, pclErreur);
     if (pcl == nullptr) return false;
-    pcl->AddRef();
-    ++pcl->m_nNbEntree;
   }
-  pclThread->vThreadAttend(pcl, -1, 0, nullptr, CThread::kBLOCAGE_ATTENTE);
-  pcl->Release();
+  // Sections live as long as the main machine: the thread counts its entry
+  // and waits for the section itself.
+  pclThread->SectionCritiqueDebut(pcl);
   return true;
 }
 
-bool CMainVM::__bFinSectionCritiqueUtilisateur(CThread*, const wchar_t* pszNom, CXError* pclErreur) {
+bool CMainVM::__bFinSectionCritiqueUtilisateur(CThread* pclThread, const wchar_t* pszNom, CXError* pclErreur) {
   CSectionSiMT clSection(ms_stSectionCritiqueThread);
   CKLSectionCritique* pcl = pclGetSectionCritique(pszNom, false, pclErreur);
-  return pcl != nullptr && pcl->bSort_SC(pclErreur);
+  if (pcl == nullptr) return false;
+  return pclThread != nullptr ? pclThread->bSectionCritiqueFin(pcl, pclErreur) : pcl->bSort_SC(pclErreur);
+}
+
+bool CMainVM::bOperationSectionCritiqueUtilisateur(int nOperation, const char* pszNom, CThread* pclThread,
+                                                   CXError* pclErreur) {
+  // Windows-1252 to wide text; a null name stays null (the automatic section).
+  const CTString strNom(pszNom != nullptr ? pszNom : "");
+  const wchar_t* pszNomLarge = pszNom != nullptr ? strNom.pszGet() : nullptr;
+  if (nOperation == kOPERATION_SECTION_DEBUT) return __bDebutSectionCritiqueUtilisateur(pclThread, pszNomLarge, pclErreur);
+  return __bFinSectionCritiqueUtilisateur(pclThread, pszNomLarge, pclErreur);
 }
 
 void CMainVM::__LibereSynchro() {

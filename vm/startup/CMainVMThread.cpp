@@ -5,7 +5,10 @@
 
 #include "util/strings/CTString.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/CVisiteurOperationContexte.h"
 #include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CompteMT.h"
 
@@ -309,8 +312,76 @@ bool CMainVM::bDetruitThreadExterne(int eCTE, void* pCle, CXError* pclErreur) {
     clChaine.Supprime(p);
     --m_nNbThread;
   }
+  // Told while the record still exists, so that its identity cannot
+  // already name another thread.
+  __TransmetInformation(kINFORMATION_FIN_THREAD, pclFini);
   delete pclFini;
   return true;
+}
+
+CVM* CMainVM::pclCreeVMThreadExterne(CThread* pclThread) {
+  CVM* pclProjet = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclVMProjet : nullptr;
+  CVM* pclVM = CVM::s_pclCreeVM_ThreadExterne(pclProjet, pclThread);
+  if (CContexteExecution* pclContexte = pclVM->pclGetContexteExecution()) {
+    CSectionSiMT clSection(ms_stSectionCritiqueThread);
+    pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
+  }
+  return pclVM;
+}
+
+void CMainVM::LibereVMThreadExterne(CVM* pclVM) {
+  if (pclVM == nullptr) return;
+  // Its context lets go of the record made with it.
+  CContexteExecution* pclContexte = pclVM->pclGetContexteExecution();
+  if (pclContexte != nullptr && pclVM->pclGetThread() != nullptr) pclContexte->__LibereContexteThread(pclVM->pclGetThread());
+  pclVM->Release();
+}
+
+IVM* CMainVM::vpiInitialiseThreadExterne(IVM* piVM, unsigned int nFlags) {
+  const CTString strNom = cszGetNomThreadAutomatique(nullptr);
+  const CThread::EType eType =
+      (nFlags & kFLAG_THREAD_EXTERNE_INIT) != 0 ? CThread::TYPE_EXTERNE_INIT : CThread::TYPE_EXTERNE;
+  auto* pclThread = new CThreadUtilisateur(strNom.pszGet(), nullptr, eType, 1);
+  __LogDebutThread(0, static_cast<u16>(pclThread->nGetLogID()), pclThread->strGetNom().pszGet(),
+                   pclThread->strGetNomRecherche().pszGet(), L"");
+  CVM* pclVM = CVM::s_pclCreeVM_ThreadExterne(piVM != nullptr ? static_cast<CVM*>(piVM) : nullptr, pclThread);
+  pclThread->SetThreadSystemeCourant();
+  int nPosition = 0;
+  pclThread->m_nGardePile = CThread::s_nGardePile(&nPosition);
+  pclThread->m_pclVMPropre = pclVM;
+  pclThread->m_pclVMCourante = pclVM;
+  s_InitThread();
+  CThread::s_SetThreadCourant(pclThread);
+  return pclVM;
+}
+
+CApresLiberationThread* CMainVM::pclTermineThread(CThread* pclThread) {
+  if (pclThread == nullptr) return nullptr;
+  __TransmetInformation(kINFORMATION_FIN_THREAD, pclThread);
+  return pclThread->vpclFinExecution();
+}
+
+namespace {
+
+// Drops a thread's records from every execution context it meets.
+class COpFinThread final : public CVisiteurOperationContexteExecution {
+ public:
+  explicit COpFinThread(CThread* pclThread) : m_pclThread(pclThread) {}
+  void vOperationContexte(CContexteExecution* pclContexte) override { pclContexte->__LibereContexteThread(m_pclThread); }
+  void vOperationContexteExterne(CContexteExecution* pclContexte) override { vOperationContexte(pclContexte); }
+  void vOperationContexteService(CContexteExecution* pclContexte) override { vOperationContexte(pclContexte); }
+  void vOperationContexteServeurQB(CContexteExecution* pclContexte) override { vOperationContexte(pclContexte); }
+
+ private:
+  CThread* m_pclThread;
+};
+
+}  // namespace
+
+void CMainVM::__TransmetInformation(unsigned int nCode, CThread* pclThread) {
+  if (nCode != kINFORMATION_FIN_THREAD || pclThread == nullptr) return;
+  COpFinThread clVisiteur(pclThread);
+  vExecuteOperation(&clVisiteur);
 }
 
 bool CMainVM::bCreeThreadExterne(int nGenre, CXError* pclErreur) {

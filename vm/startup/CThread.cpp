@@ -8,6 +8,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CObjetSynchroKL.h"
 #include "vm/startup/CThreadQueue.h"
 
 namespace vj {
@@ -226,6 +227,30 @@ CWaitableRefEvent* CThread::pclGetSignalInterne() {
 void CThread::AttendSignalInterne() {
   vThreadAttend(m_pclSignalInterne, -1, 0, nullptr, kBLOCAGE_ATTENTE);
   m_pclSignalInterne->Reset();
+}
+
+// ---- Critical sections -------------------------------------------------------------
+
+void CThread::SectionCritiqueDebut(CWaitableRefMutex* pclMutex) {
+  if (pclMutex == nullptr) return;
+  vThreadAttend(pclMutex, -1, 0, nullptr, kBLOCAGE_ATTENTE);
+}
+
+void CThread::SectionCritiqueDebut(CKLSectionCritique* pclSection) {
+  if (pclSection == nullptr) return;
+  {
+    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+    pclSection->AddRef();
+    ++pclSection->m_nNbEntree;
+  }
+  vThreadAttend(pclSection, -1, 0, nullptr, kBLOCAGE_ATTENTE);
+  pclSection->Release();
+}
+
+bool CThread::bSectionCritiqueFin(CKLSectionCritique* pclSection, CXError* pclErreur) {
+  if (pclSection == nullptr) return false;
+  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+  return pclSection->bSort_SC(pclErreur);
 }
 
 // ---- Stopping ------------------------------------------------------------------------

@@ -57,6 +57,7 @@ class CApresLiberationThread;
 class CCodeExec;
 class CCodeInfo;
 class CExecContexteQB;
+class CKLSectionCritique;
 class CThreadQueue;
 class CVM;
 
@@ -154,6 +155,16 @@ class CThread : public IThread {
   virtual CWaitableRefEvent* vpclGetSignalSynchro() { return nullptr; }
   virtual void vDebloqueSignalSynchro(signed char) {}
   virtual CWaitableRefEvent* vpclGetSignalFin() { return nullptr; }
+
+  // ---- Critical sections of objects and user sections, for this thread.
+  // Waits without limit for the object's mutex (blocking state 2); a null
+  // mutex does nothing.
+  void SectionCritiqueDebut(CWaitableRefMutex* pclMutex);
+  // Begins a given user section: counts the entry under the thread lock,
+  // then waits without limit for its mutex, holding a reference meanwhile.
+  void SectionCritiqueDebut(CKLSectionCritique* pclSection);
+  // Ends it: user error 2910 with its name when nobody began it.
+  bool bSectionCritiqueFin(CKLSectionCritique* pclSection, CXError* pclErreur);
 
   // ---- Stopping.
   bool vbDemandeArret() override { return m_bArret.load(); }

@@ -12,6 +12,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -99,6 +100,44 @@ TEST_F(vmThread, StoppingEveryThreadOfASetSparesTheCaller) {
   EXPECT_EQ(&m_env.m_clThread, m_vm->tabGetThread()[0]);
   EXPECT_FALSE(m_env.m_clThread.vbDemandeArret());
   m_vm->tabGetThread().SupprimeThread_SCCT(&m_env.m_clThread);
+}
+
+// A running thread is known to its execution context until its end is told.
+TEST_F(vmThread, TheExecutionContextKnowsAThreadUntilItEnds) {
+  test::CProgrammeAsm p("boucle:\n Jump j:boucle");
+  Lie(p, L"Boucle");
+  ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Suivi", nullptr, 0, 4, m_vm.pcl(), nullptr));
+  ASSERT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+  CThread* pclThread = m_vm->tabGetThread()[0];
+  CContexteExecution* pclContexte = m_vm->pclGetContexteExecution();
+  ASSERT_NE(nullptr, pclContexte);
+  {
+    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+    EXPECT_NE(nullptr, pclContexte->__pclChercheContexteThread_SansSC(pclThread));
+  }
+  bool bFini = false;
+  EXPECT_TRUE(m_vm->bArreteThread(L"suivi", 500, bFini, m_vm->pclGetErreur()));
+  EXPECT_TRUE(bFini);
+  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+  EXPECT_EQ(nullptr, pclContexte->__pclChercheContexteThread_SansSC(pclThread));  // compared only
+}
+
+// A procedure of the project's global context started from another machine
+// belongs to the project's machine, not to the caller's.
+TEST_F(vmThread, AGlobalProcedureStartedFromAnotherMachineBelongsToTheProjectsMachine) {
+  test::CProgrammeAsm p("boucle:\n Jump j:boucle");
+  Lie(p, L"Boucle");
+  ASSERT_TRUE(m_clInfo.bContexteGlobal(true));
+  test::CVMTenue appelant(CVM::s_pclCreeVM_Thread(m_vm.pcl(), &m_env.m_clThread));
+  ASSERT_TRUE(appelant->__bThreadExecute(nullptr, m_clCode, L"Global", nullptr, 0, 4 | 2, appelant.pcl(), nullptr))
+      << appelant->pclGetErreur()->pszGetUserMessage();
+  EXPECT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+  EXPECT_EQ(0, appelant->tabGetThread().nGetNbElement());
+  bool bFini = false;
+  EXPECT_TRUE(appelant->bArreteThread(L"global", 500, bFini, appelant->pclGetErreur()));
+  EXPECT_TRUE(bFini);
+  for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(0, m_vm->tabGetThread().nGetNbElement());
 }
 
 }  // namespace

@@ -161,6 +161,66 @@ TEST_F(MainVMSynchro, UserSectionsCountTheirEntries) {
   EXPECT_EQ(2910u, clErreur3.nGetUserErrorCode());
 }
 
+TEST_F(MainVMSynchro, The8BitFormNamesASectionInWindows1252) {
+  auto pcl = Record(L"a");
+  _CXErrorModule0 clErreur;
+  // "Zoné" in Windows-1252: the same section as the wide "ZONE".
+  EXPECT_TRUE(m_cl.bOperationSectionCritiqueUtilisateur(0, "Zon\xE9", pcl.get(), &clErreur));
+  EXPECT_TRUE(m_cl.__bFinSectionCritiqueUtilisateur(pcl.get(), L"ZONE", &clErreur));
+  _CXErrorModule0 clErreur2;
+  EXPECT_FALSE(m_cl.bOperationSectionCritiqueUtilisateur(1, "zone", pcl.get(), &clErreur2));
+  EXPECT_EQ(2910u, clErreur2.nGetUserErrorCode());
+  // A null name is the automatic section.
+  EXPECT_TRUE(m_cl.bOperationSectionCritiqueUtilisateur(0, nullptr, pcl.get(), &clErreur));
+  EXPECT_TRUE(m_cl.bOperationSectionCritiqueUtilisateur(1, nullptr, pcl.get(), &clErreur));
+  _CXErrorModule0 clErreur3;
+  EXPECT_FALSE(m_cl.bOperationSectionCritiqueUtilisateur(1, nullptr, pcl.get(), &clErreur3));
+  EXPECT_EQ(2910u, clErreur3.nGetUserErrorCode());
+  // Never begun: 2911 with the name as given.
+  _CXErrorModule0 clErreur4;
+  EXPECT_FALSE(m_cl.bOperationSectionCritiqueUtilisateur(1, "Ailleurs", pcl.get(), &clErreur4));
+  EXPECT_EQ(2911u, clErreur4.nGetUserErrorCode());
+  EXPECT_NE(std::wstring::npos, std::wstring(clErreur4.pszGetUserMessage()).find(L"Ailleurs"));
+}
+
+TEST_F(MainVMSynchro, AThreadWaitsForAnObjectsMutexHeldByAnother) {
+  auto pclA = Record(L"a");
+  auto pclB = Record(L"b");
+  CXPtr_Release<CWaitableRefMutex> clMutex(new CWaitableRefMutex());
+  pclA->SectionCritiqueDebut(static_cast<CWaitableRefMutex*>(nullptr));  // nothing
+  pclA->SectionCritiqueDebut(clMutex.Get());
+  std::atomic<bool> bEntre{false};
+  std::thread t([&] {
+    pclB->SetThreadSystemeCourant();
+    pclB->SectionCritiqueDebut(clMutex.Get());
+    bEntre = true;
+    clMutex->Leave();
+  });
+  std::this_thread::sleep_for(30ms);
+  EXPECT_FALSE(bEntre.load());
+  EXPECT_EQ(CThread::kBLOCAGE_ATTENTE, pclB->m_nEtatBlocage.load());
+  clMutex->Leave();
+  t.join();
+  EXPECT_TRUE(bEntre.load());
+}
+
+TEST_F(MainVMSynchro, AThreadBeginsAndEndsAGivenSection) {
+  auto pcl = Record(L"a");
+  _CXErrorModule0 clErreur;
+  CKLSectionCritique* pclSection = nullptr;
+  {
+    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+    pclSection = m_cl.pclGetSectionCritique(L"Donnees", true, &clErreur);
+  }
+  ASSERT_NE(nullptr, pclSection);
+  pcl->SectionCritiqueDebut(pclSection);
+  EXPECT_EQ(1u, pclSection->m_nNbEntree);
+  EXPECT_TRUE(pcl->bSectionCritiqueFin(pclSection, &clErreur));
+  EXPECT_EQ(0u, pclSection->m_nNbEntree);
+  EXPECT_FALSE(pcl->bSectionCritiqueFin(pclSection, &clErreur));
+  EXPECT_EQ(2910u, clErreur.nGetUserErrorCode());
+}
+
 // ---- The global language critical section -------------------------------------------------
 
 class SectionKL : public MainVMSynchro {

@@ -11,6 +11,7 @@
 #include "tests/support/PlusieursThreads.h"
 #include "vm/Source/CVM.h"
 #include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
 
@@ -215,6 +216,73 @@ TEST_F(MainVMThread, ASecondKeyFollowsTheFirstAndTakesItsPlaceWhenItGoes) {
   EXPECT_EQ(1, m_cl.nGetUtilisationThreadExterne(8, &b));
   EXPECT_TRUE(m_cl.bSupprimeToutThreadExterne(nullptr));
   EXPECT_EQ(nullptr, m_cl.pclGetThreadExterne(8));
+}
+
+// A foreign thread gets a named record and a machine of its own, and gives
+// them back.
+TEST_F(MainVMThread, AForeignThreadIsGivenAMachineAndGivesItBack) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CMainVM::ms_nNumThreadAutomatique = 0;
+  for (unsigned int nFlags : {0u, 1u}) {
+    std::thread t([&] {
+      IVM* pi = m_cl.vpiInitialiseThreadExterne(vm.pcl(), nFlags);
+      ASSERT_NE(nullptr, pi);
+      auto* pclVM = static_cast<CVM*>(pi);
+      CThread* pclThread = CThread::s_pclGetThreadCourant();
+      ASSERT_NE(nullptr, pclThread);
+      EXPECT_EQ(pclThread, pclVM->pclGetThread());
+      EXPECT_EQ(pclVM, pclThread->m_pclVMPropre);
+      EXPECT_EQ(nullptr, pclThread->pclGetParent());
+      EXPECT_EQ(nFlags == 0 ? CThread::TYPE_EXTERNE : CThread::TYPE_EXTERNE_INIT, pclThread->eGetType());
+      EXPECT_STREQ(nFlags == 0 ? L"Automatique - 000" : L"Automatique - 001", pclThread->strGetNom().pszGet());
+      EXPECT_TRUE(pclThread->bThreadAppelant());
+      pi->vTermineThreadExterne();
+      EXPECT_EQ(nullptr, CThread::s_pclGetThreadCourant());
+    });
+    t.join();
+  }
+  // Not in the table, not counted.
+  EXPECT_EQ(0, m_cl.nGetNbThread());
+}
+
+// The machine of an external thread of a kind, kept per machine.
+TEST_F(MainVMThread, AMachineKeepsOneMachinePerExternalThreadKind) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  EXPECT_EQ(nullptr, vm->__pclGetCTEVM(5));  // no thread of that kind
+  EXPECT_EQ(nullptr, vm->__pclGetCTEVM(19));
+  CThread* pclThread = m_cl.pclCreeThreadExterne(5, nullptr, nullptr);
+  ASSERT_NE(nullptr, pclThread);
+  CVM* pclExterne = vm->__pclGetCTEVM(5);
+  ASSERT_NE(nullptr, pclExterne);
+  EXPECT_EQ(pclThread, pclExterne->pclGetThread());
+  EXPECT_EQ(pclExterne, vm->__pclGetCTEVM(5));
+  EXPECT_EQ(pclExterne, vm->pclGetVMThreadExterne(5));
+  vm->__ArreteVMExterne();
+  EXPECT_EQ(nullptr, vm->pclGetVMThreadExterne(5));
+  EXPECT_TRUE(m_cl.bDetruitThreadExterne(5, nullptr, nullptr));
+}
+
+// A machine given to an external thread is known to the project's context
+// until it is given back.
+TEST_F(MainVMThread, AnExternalThreadsMachineIsKnownToItsContextUntilGivenBack) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  int nCle = 0;
+  CThread* pclThread = m_cl.pclCreeThreadExterne(7, &nCle, nullptr);
+  CVM* pclVM = m_cl.pclCreeVMThreadExterne(pclThread);
+  ASSERT_NE(nullptr, pclVM);
+  EXPECT_EQ(pclThread, pclVM->pclGetThread());
+  CContexteExecution* pclContexte = pclVM->pclGetContexteExecution();
+  ASSERT_NE(nullptr, pclContexte);
+  {
+    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+    EXPECT_NE(nullptr, pclContexte->__pclChercheContexteThread_SansSC(pclThread));
+  }
+  m_cl.LibereVMThreadExterne(pclVM);
+  {
+    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+    EXPECT_EQ(nullptr, pclContexte->__pclChercheContexteThread_SansSC(pclThread));
+  }
+  EXPECT_TRUE(m_cl.bDetruitThreadExterne(7, &nCle, nullptr));
 }
 
 }  // namespace
