@@ -100,8 +100,37 @@ struct _STVJExtern {
   std::uint32_t nCapacite;            // records in the array (version 16 on)
 };
 
+// Initialisation record of the embedding (30 bytes):
+//   0   u32  version: 15 and 16 are accepted
+//   4   u32  not read (the short initialisation writes 42)
+//   8   u8   show-errors flag, copied into the error record
+//   9   u8   not used
+//   10  u32  options: bit 0 registration only, bit 2 start the execution
+//            log, bit 3 no topology collector, bit 4 start the audit
+//   14  ptr  wide component directory
+//   22  ptr  8-bit component directory (used first when set)
+struct _STInitLE {
+  static constexpr std::size_t kTAILLE = 30;
+  static constexpr std::uint32_t kOPTION_ENREGISTREMENT = 0x1;
+  static constexpr std::uint32_t kOPTION_LOG = 0x4;
+  static constexpr std::uint32_t kOPTION_SANS_COLLECTEUR = 0x8;
+  static constexpr std::uint32_t kOPTION_AUDIT = 0x10;
+
+  std::uint32_t nVersion;
+  std::uint32_t nLibre;
+  std::uint8_t bAfficheErreur;
+  std::uint8_t nLibre2;
+  std::uint32_t nOptions;
+  const wchar_t* pszRepertoireDLL;
+  const char* pszRepertoireDLLA;
+};
+
 #pragma pack(pop)
 
+static_assert(sizeof(_STInitLE) == _STInitLE::kTAILLE);
+static_assert(offsetof(_STInitLE, nOptions) == 10);
+static_assert(offsetof(_STInitLE, pszRepertoireDLL) == 14);
+static_assert(offsetof(_STInitLE, pszRepertoireDLLA) == 22);
 static_assert(sizeof(STValeurExterne) == STValeurExterne::kTAILLE);
 static_assert(offsetof(STValeurExterne, nValeur) == 2);
 static_assert(offsetof(STValeurExterne, nBas) == 6);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "include/STVJExtern.h"
@@ -52,6 +53,9 @@ class CContexteExterne {
   _STVJExtern* pstGetExtern() const { return m_pstExtern; }
   std::vector<std::int32_t>* ptabGetIdentifiant() const { return m_ptabIdentifiant; }
   int nGetValeur() const { return m_nValeur; }
+  // The wide message last written into the host's error record (the record
+  // points into it).
+  std::wstring& strGetMessageErreur() { return m_strMessageErreur; }
 
  private:
   _STVJExtern* m_pstExtern = nullptr;              // the host's structure (not owned)
@@ -61,6 +65,7 @@ class CContexteExterne {
   std::vector<std::int32_t>* m_ptabIdentifiant = nullptr;  // identifiers the embedding keeps
   bool m_bProprietaireTable = false;
   int m_nValeur = 0;                               // given by the embedding interface
+  std::wstring m_strMessageErreur;
 };
 
 }  // namespace vj

@@ -255,6 +255,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2311, 42311, 2311, 3},  // text into structures of an array of several dimensions
     {2333, 42333, 2333, 3},  // rows of an array of another element type
     {2334, 42334, 2334, 3},  // rows of an array of other sizes
+    {2010, 42010, 2010, 3},  // an embedding operation this machine cannot do (its name)
 };
 
 }  // namespace vj

@@ -122,6 +122,18 @@ struct STWarningIgnore {
 // editor-client interface, the project execution context, the global client
 // context, the global factory, the image loader and the main-machine
 // interface; the other libraries reach the interfaces by slot.
+// Paths of the start-up: the directory part of a path (with its final
+// separator) and its file name; a final separator added; the path of the
+// running process's executable.
+void DecoupeChemin(const wchar_t* pszChemin, CTString& strRepertoire, CTString& strNom);
+void AjouteSeparateur(CTString& str);
+void CheminExecutable(CTString& str);
+
+class CContexteExterne;
+class CSLevel;
+struct _STVJExtern;
+struct _STInitLE;
+
 class CMainVM : public CIVMData,
                 public IVMEditeurClient,
                 public CContexteExecution,
@@ -741,6 +753,8 @@ class CMainVM : public CIVMData,
   // 0 failure, 1 go on, 2 stop without error.
   int __eInitialiseExecutionProjet();
   bool __bChargeDescriptionProjet(CXError* pclErreur);
+  // The description element searched in that library file (none: 2002).
+  bool __bChargeDescriptionProjetVJL(CFichierVJLContexte* pclVJL, CXError* pclErreur);
   bool __bInitInfoProjet(const wchar_t* pszRepertoire, const wchar_t* pszNom, const CSimpleBuffer& clBuffer);
   bool __bChargeVJLPrincipale(const wchar_t* pszChemin, i64 nOffset, bool bAbsolu);
   bool __bExecutePremierElement(int nGenre);
@@ -771,7 +785,47 @@ class CMainVM : public CIVMData,
   PFN_FinProgramme m_pfnFinProgramme = nullptr;
   void* m_pParametreFinProgramme = nullptr;
 
-  // ---- State of the run.
+  // ---- Embedding interface (CMainVMEmbarque.cpp). A host program drives
+  // the machine through its structure (_STVJExtern): each entry answers a
+  // small result code (0 success) and fills the host's error record on
+  // failure. Entries run under the embedding lock with the host's context
+  // pushed (it becomes the current external context).
+  // The flags of an external-caller context.
+  static constexpr int kCTX_LE_AVANT_DEMARRAGE = 0x1;  // made before the machine started
+  static constexpr int kCTX_LE_ENREGISTREMENT = 0x2;   // registration only
+  static constexpr int kCTX_LE_DIRECT = 0x4;           // the context of a host thread
+  int nKLEInitEx(_STVJExtern* pst, const _STInitLE* pstInit);
+  void KLETerm(_STVJExtern* pst);
+  int nKLEInitProjet(_STVJExtern* pst);
+  int nKLETermProjet(_STVJExtern* pst);
+  // pnIndice: the library index written back when given.
+  int nKLEOuvreVJL(_STVJExtern* pst, const wchar_t* pszChemin, int* pnIndice);
+  // bAvecLongueur: the nKLEEmpileEx form (nLongueur bytes or characters).
+  int nKLEEmpile(_STVJExtern* pst, const void* pValeur, std::int64_t nLongueur, int nType, bool bAvecLongueur);
+  int nKLEExecuteProcedure(_STVJExtern* pst, const wchar_t* pszNom, int nNbParam, u32 nOptions);
+  int nKLEExecute(_STVJExtern* pst, const wchar_t* pszTexte);
+  // An entry of a subsystem this machine does not hold: 1 (or the code
+  // given) with error 2010 naming it.
+  int nKLEIndisponible(_STVJExtern* pst, const wchar_t* pszEntree, int nCode);
+  void KLEReprise(_STVJExtern* pst);
+  // Unloads a library file the host opened; its errors are kept to itself.
+  void KLEFermeVJL(_STVJExtern* pst, int nIndice);
+  CContexteExterne* pclGetContexteExterneCourant() const { return m_pclContexteExterneCourant; }
+  int m_nNbDemarrageLE = 0;          // hosts initialised
+  bool m_bProjetLEDemarre = false;   // the embedded project is initialised
+  int m_nPremierVJLLE = -1;          // the first library index opened by a host
+ private:
+  class CPorteeLE;
+  bool __bEmpileContexteExterne(CContexteExterne* pcl);
+  void __DepileContexteExterne();
+  void __KLERemplitErreurRecord(CContexteExterne* pcl, const CXError* pclErreur);
+  int __nKLERetourne(CContexteExterne* pcl, CSLevel* pclResultat);
+  static CContexteExterne* __s_pclContexte(_STVJExtern* pst);
+  std::recursive_mutex m_mtxLE;      // the embedding lock
+  CContexteExterne* m_pclContexteExterneCourant = nullptr;
+  std::vector<CContexteExterne*> m_tabPileContexteExterne;
+ public:
+
   int m_nNbDemarrage = 0;           // 1 during a run
   int* m_pnCodeSortie = nullptr;    // the host's exit code
   bool m_bFinDemandee = false;

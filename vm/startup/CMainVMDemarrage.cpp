@@ -55,7 +55,8 @@ constexpr int kPREMIER_TEST_AUTO = 17;
 // Bytes of native stack left below the main thread's first frame.
 constexpr std::uintptr_t kPILE_PRINCIPALE = 0x80000;
 
-// The directory part of a path (with its final separator) and its file name.
+}  // namespace
+
 void DecoupeChemin(const wchar_t* pszChemin, CTString& strRepertoire, CTString& strNom) {
   const wchar_t* psz = pszChemin != nullptr ? pszChemin : L"";
   const wchar_t* pszFin = std::wcsrchr(psz, L'/');
@@ -79,6 +80,8 @@ void CheminExecutable(CTString& str) {
   if (GetModuleFileNameW(nullptr, sz, 260) == 0) sz[0] = 0;
   str = sz;
 }
+
+namespace {
 
 // The system's own machine registry, which the shop feeds with what the
 // components declare. One per process, made with the shop.
@@ -393,8 +396,13 @@ int CMainVM::__eInitialiseExecutionProjet() {
 }
 
 bool CMainVM::__bChargeDescriptionProjet(CXError* pclErreur) {
-  CXError* pclPrincipale = m_pclErreurPrincipale.get();
   CFichierVJLContexte* pclVJL = nGetNbVJL() == 1 ? pclGetVJL(0) : nullptr;
+  if (pclVJL == nullptr) __AjouteVJLFictive();
+  return __bChargeDescriptionProjetVJL(pclVJL, pclErreur);
+}
+
+bool CMainVM::__bChargeDescriptionProjetVJL(CFichierVJLContexte* pclVJL, CXError* pclErreur) {
+  CXError* pclPrincipale = m_pclErreurPrincipale.get();
   if (pclVJL != nullptr) {
     CFichierVJLPhysique* pclFichier = pclVJL->pclGetFichier();
     CVJLIndex* p = pclFichier->pclGetIndexFileType(nullptr, nullptr, kTYPE_DESCRIPTION_PROJET);
@@ -416,8 +424,6 @@ bool CMainVM::__bChargeDescriptionProjet(CXError* pclErreur) {
       m_nModeLancement |= kMODE_DESCRIPTION_VJL;
       return true;
     }
-  } else {
-    __AjouteVJLFictive();
   }
   // No description in a library file: the project's element files are not
   // part of a built application.

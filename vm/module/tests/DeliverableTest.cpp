@@ -52,6 +52,11 @@ const std::set<std::string> kEXPORTS = [] {
     "KL_Run_Service_Cmd_W", "KL_Term_Service", "KL_DonneFinInit", "KL_DonneTKX", "KL_DonneTKX_W", "KL_DonneREP",
     "KL_DonneREP_W", "KL_DonneVJL", "KL_DonneVJL_W", "KL_ListeVJL", "KL_ListeVJL_W", "KL_CheminDLL",
     "KL_CheminDLL_W", "KL_ListeDLL", "KL_ListeDLL_W",
+    // the embedding entries
+    "nKLEInitEx", "nKLEInit", "KLETerm", "nKLEInitProjet", "nKLETermProjet", "nKLEOuvreVJL", "nKLEOuvreVJLA",
+    "nKLEOuvreVJLNum", "nKLEOuvreVJLNumA", "nKLEEmpile", "nKLEEmpileEx", "nKLEExecuteProcedure",
+    "nKLEExecuteProcedureA", "nKLEExecute", "nKLEExecuteA", "nKLELitVariableKL", "nKLEEcritVariableKL", "KLEReprise",
+    "KLEFermeVJLNum",
   });
   return ens;
 }();
