@@ -19,6 +19,7 @@
 #include "tests/support/ComposanteTest.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineDemarree.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/BibliothequeApplication.h"
 #include "util/errors/CXError.h"
@@ -93,25 +94,8 @@ std::string sApplication(const std::string& sInit, const std::string& sFermeture
   return test::sBibliothequeApplication(st);
 }
 
-class Demarrage : public ::testing::Test {
+class Demarrage : public test::CMachineDemarree<CMainVMTest> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    CChargeurFichierVJL::s_Init();
-    CChargeurDLL::s_Init(nullptr);
-    m_pclInfoAvant = gpclGlobalInfo;
-    gpclGlobalInfo = &m_clInfo;
-    m_pclMainAvant = gpclMainVM;
-    m_pclMain = std::make_unique<CMainVMTest>();
-    gpclMainVM = m_pclMain.get();
-  }
-  void TearDown() override {
-    m_pclMain.reset();
-    gpclMainVM = m_pclMainAvant;
-    gpclGlobalInfo = m_pclInfoAvant;
-    CChargeurDLL::s_Term();
-    CChargeurFichierVJL::s_Term();
-  }
   // Writes the application and hands it to the machine as the host does.
   std::wstring Donne(const std::string& sOctets) {
     const std::string s = m_clDossier.sChemin() + "/APP.VJL";
@@ -130,13 +114,6 @@ class Demarrage : public ::testing::Test {
     return b;
   }
 
-  test::CDossierTemporaire m_clDossier;
-  test::CFakeStrMemAlloc m_alloc;
-  test::CInstalleStrMemAlloc m_installe{&m_alloc};
-  CGlobalInfo m_clInfo;
-  CGlobalInfo* m_pclInfoAvant = nullptr;
-  CMainVM* m_pclMainAvant = nullptr;
-  std::unique_ptr<CMainVMTest> m_pclMain;
 };
 
 TEST_F(Demarrage, AHeadlessProjectRunsItsCodeAndGivesItsExitCode) {

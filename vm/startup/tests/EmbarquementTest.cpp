@@ -16,6 +16,7 @@
 #include "include/STVJExtern.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineDemarree.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/BibliothequeApplication.h"
 #include "util/errors/CXError.h"
@@ -89,25 +90,8 @@ int nInit(CHote& h, std::uint32_t nVersion = 16) {
   return ex::nKLEInitEx(&h.st, &st);
 }
 
-class Embarquement : public ::testing::Test {
+class Embarquement : public test::CMachineDemarree<CMainVMHote> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    CChargeurFichierVJL::s_Init();
-    CChargeurDLL::s_Init(nullptr);
-    m_pclInfoAvant = gpclGlobalInfo;
-    gpclGlobalInfo = &m_clInfo;
-    m_pclMainAvant = gpclMainVM;
-    m_pclMain = std::make_unique<CMainVMHote>();
-    gpclMainVM = m_pclMain.get();
-  }
-  void TearDown() override {
-    m_pclMain.reset();
-    gpclMainVM = m_pclMainAvant;
-    gpclGlobalInfo = m_pclInfoAvant;
-    CChargeurDLL::s_Term();
-    CChargeurFichierVJL::s_Term();
-  }
   // An application whose initialisation and closing code are given.
   std::wstring sEcrit(const std::string& sInit, const std::string& sFermeture) {
     const std::string sTexte = ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n" + sInit +
@@ -126,13 +110,6 @@ class Embarquement : public ::testing::Test {
     return plateforme::swUTF8VersWide(m_sChemin.c_str());
   }
 
-  test::CDossierTemporaire m_clDossier;
-  test::CFakeStrMemAlloc m_alloc;
-  test::CInstalleStrMemAlloc m_installe{&m_alloc};
-  CGlobalInfo m_clInfo;
-  CGlobalInfo* m_pclInfoAvant = nullptr;
-  CMainVM* m_pclMainAvant = nullptr;
-  std::unique_ptr<CMainVMHote> m_pclMain;
   std::string m_sChemin;
 };
 
