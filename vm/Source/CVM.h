@@ -1974,6 +1974,16 @@ class CVM : public IVM,
   // Saves the current loop context on the frame's loop stack and starts a
   // cleared one.
   void __InitialiseBoucle();
+  // The FOR EACH instructions that push the current value or element of the
+  // loop at the depth the code gives (through the iterator's operation).
+  void __EmpileCourantPourTout(bool (CGeneriquePourTout::*pfnEmpile)(CSLevel*, CVM*, CXError*));
+  // A walk over a data file from a saved position: its loop context opened,
+  // then the answer of its first read: a failed read keeps the context open
+  // for the error handling, no record ends the loop (a jump either way).
+  void __OuvreBoucleFichier(signed char bCroissant, int nPosition, const wchar_t* pszFichier, const wchar_t* pszCle,
+                            signed char bFiltre);
+  bool __bPremiereLectureFichier(int eStatut, bool bTrouve, const wchar_t* pszFichier, const wchar_t* pszCle,
+                                 signed char* pbSaut);
   // Ends the innermost open loop of the current frame: what the loop owns
   // is released (a data file's loop ends by bFinNormale: at its natural end
   // the filter goes and the position comes back, else the position is

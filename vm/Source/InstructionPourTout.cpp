@@ -124,7 +124,7 @@ CGeneriquePourTout* pclIterateurDe(CContexteBoucle* pcl, CXError* pclErreur) {
 }
 }  // namespace
 
-void CVM::Inst_PushElementPourTout() {
+void CVM::__EmpileCourantPourTout(bool (CGeneriquePourTout::*pfnEmpile)(CSLevel*, CVM*, CXError*)) {
   CGeneriquePourTout* pcl = pclIterateurDe(__pclGetContexteBoucle(nLitDMot(m_pclCodeExec)), &m_clErreur);
   if (pcl == nullptr) {
     __bSignaleErreurNiveau3();
@@ -132,23 +132,14 @@ void CVM::Inst_PushElementPourTout() {
   }
   CSLevel* pclNiveau = m_pclSommetPile;
   pclNiveau->__Vide();
-  const bool b = pcl->vbEmpileValeurCourant(pclNiveau, this, &m_clErreur);
+  const bool b = (pcl->*pfnEmpile)(pclNiveau, this, &m_clErreur);
   ++m_pclSommetPile;
   if (!b) __bSignaleErreurNiveau3();
 }
 
-void CVM::Inst_FindElementPourTout() {
-  CGeneriquePourTout* pcl = pclIterateurDe(__pclGetContexteBoucle(nLitDMot(m_pclCodeExec)), &m_clErreur);
-  if (pcl == nullptr) {
-    __bSignaleErreurNiveau3();
-    return;
-  }
-  CSLevel* pclNiveau = m_pclSommetPile;
-  pclNiveau->__Vide();
-  const bool b = pcl->vbEmpileElementCourant(pclNiveau, this, &m_clErreur);
-  ++m_pclSommetPile;
-  if (!b) __bSignaleErreurNiveau3();
-}
+void CVM::Inst_PushElementPourTout() { __EmpileCourantPourTout(&CGeneriquePourTout::vbEmpileValeurCourant); }
+
+void CVM::Inst_FindElementPourTout() { __EmpileCourantPourTout(&CGeneriquePourTout::vbEmpileElementCourant); }
 
 void CVM::Inst_StoElementPourTout() {
   CGeneriquePourTout* pcl = pclIterateurDe(__pclGetContexteBoucle(nLitDMot(m_pclCodeExec)), &m_clErreur);

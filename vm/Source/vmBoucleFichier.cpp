@@ -176,21 +176,32 @@ bool CVM::__bParcoursQB_HLP(signed char bCroissant, const wchar_t* pszFichier, c
 
 bool CVM::__bParcoursQB_HLPInterne(signed char bCroissant, int nPosition, const wchar_t* pszFichier,
                                    const wchar_t* pszCle, signed char* pbSaut, signed char bFiltre) {
+  __OuvreBoucleFichier(bCroissant, nPosition, pszFichier, pszCle, bFiltre);
+  CLecturePourTout cl;
+  ActiveExtension();
+  const int e = piGetExtension()->veHLitPremier_POUR_TOUT(this, cl);
+  return __bPremiereLectureFichier(e, cl.m_bTrouve, pszFichier, pszCle, pbSaut);
+}
+
+void CVM::__OuvreBoucleFichier(signed char bCroissant, int nPosition, const wchar_t* pszFichier,
+                               const wchar_t* pszCle, signed char bFiltre) {
   __InitialiseBoucle();
   CContexteBoucle& b = m_clContexteBoucle;
   b.m_nPositionSauvee = nPosition;
   b.m_pszFichier = pszCopie(pszFichier);
   b.m_pszRubrique = pszCopie(pszCle);
   b.m_nFlags = (bFiltre ? CContexteBoucle::kFLAG_FILTRE : 0) | (bCroissant ? CContexteBoucle::kFLAG_CROISSANT : 0);
-  CLecturePourTout cl;
-  ActiveExtension();
-  if (static_cast<u32>(piGetExtension()->veHLitPremier_POUR_TOUT(this, cl)) > kSTATUT_MAX_SUCCES) {
+}
+
+bool CVM::__bPremiereLectureFichier(int eStatut, bool bTrouve, const wchar_t* pszFichier, const wchar_t* pszCle,
+                                    signed char* pbSaut) {
+  if (static_cast<u32>(eStatut) > kSTATUT_MAX_SUCCES) {
     // The context stays open: the error handling ends it like a BREAK.
     *pbSaut = 1;
     AjouteMessageParcours(m_clErreur, pszFichier, pszCle);
     return false;
   }
-  if (!cl.m_bTrouve) {
+  if (!bTrouve) {
     *pbSaut = 1;
     __bTermineUneBoucle(true);
     return true;
@@ -213,28 +224,13 @@ bool CVM::__bParcoursQB_HLR(signed char bCroissant, signed char bOption, const w
 bool CVM::__bParcoursQB_HLRInterne(signed char bCroissant, signed char bOption, int nPosition,
                                    const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur,
                                    signed char* pbSaut, signed char bFiltre) {
-  __InitialiseBoucle();
-  CContexteBoucle& b = m_clContexteBoucle;
-  b.m_nPositionSauvee = nPosition;
-  b.m_pszFichier = pszCopie(pszFichier);
-  b.m_pszRubrique = pszCopie(pszCle);
-  b.m_nFlags = (bFiltre ? CContexteBoucle::kFLAG_FILTRE : 0) | (bCroissant ? CContexteBoucle::kFLAG_CROISSANT : 0);
+  __OuvreBoucleFichier(bCroissant, nPosition, pszFichier, pszCle, bFiltre);
   CRechercheLecturePourTout cl;
   cl.m_bOption = bOption ? 1 : 0;
   cl.m_pclValeur = pclValeur;
   ActiveExtension();
-  if (static_cast<u32>(piGetExtension()->veHLitRecherche_POUR_TOUT(this, cl)) > kSTATUT_MAX_SUCCES) {
-    *pbSaut = 1;
-    AjouteMessageParcours(m_clErreur, pszFichier, pszCle);
-    return false;
-  }
-  if (!cl.m_bTrouve) {
-    *pbSaut = 1;
-    __bTermineUneBoucle(true);
-    return true;
-  }
-  *pbSaut = 0;
-  return true;
+  const int e = piGetExtension()->veHLitRecherche_POUR_TOUT(this, cl);
+  return __bPremiereLectureFichier(e, cl.m_bTrouve, pszFichier, pszCle, pbSaut);
 }
 
 bool CVM::__bParcoursQB_HFiltreBornePosition(signed char bCroissant, const wchar_t* pszFichier, const wchar_t* pszCle,

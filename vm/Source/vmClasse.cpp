@@ -48,6 +48,23 @@ class CContexteClasse {
   CContexteExecution* m_pclAvant;
 };
 
+// The answer of an accessor's run: a run without code is the accessor's
+// own error (with its name), unavailable code the machine's.
+bool bResultatAccesseur(int e, CXError& clErreur, unsigned int nErreurSansCode, const wchar_t* pszNom) {
+  switch (e) {
+    case RESULTATCODE_EXECUTE:
+      return true;
+    case RESULTATCODE_SANS_CODE:
+      clErreur.SetUserError(&gstMyModuleInfo0, nErreurSansCode, pszNom);
+      return false;
+    case RESULTATCODE_INDISPONIBLE:
+      clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
+      return false;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // ---- Destructors
@@ -134,18 +151,7 @@ bool CVM::bAppelGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CC
   clCode.pclInfo = pclInfo;
   const int e = __eAppelProcedureUtilisateur(pclInstance, clCode, 0, 1,
                                              static_cast<unsigned int>(nOption) | kAPPEL_SANS_CODE_TOLERE);
-  switch (e) {
-    case RESULTATCODE_EXECUTE:
-      return true;
-    case RESULTATCODE_SANS_CODE:
-      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_GETTER_SANS_CODE, psz);
-      return false;
-    case RESULTATCODE_INDISPONIBLE:
-      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
-      return false;
-    default:
-      return false;
-  }
+  return bResultatAccesseur(e, m_clErreur, ERR_VM_GETTER_SANS_CODE, psz);
 }
 
 bool CVM::bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
@@ -175,18 +181,7 @@ bool CVM::bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CC
   clCode.pclInfo = pclInfo;
   const int e =
       __eAppelProcedureUtilisateur(pclInstance, clCode, 1, 0, static_cast<unsigned int>(nOption) | kAPPEL_SETTER);
-  switch (e) {
-    case RESULTATCODE_EXECUTE:
-      return true;
-    case RESULTATCODE_SANS_CODE:
-      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SETTER_SANS_CODE, psz);
-      return false;
-    case RESULTATCODE_INDISPONIBLE:
-      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_INDISPONIBLE);
-      return false;
-    default:
-      return false;
-  }
+  return bResultatAccesseur(e, m_clErreur, ERR_VM_SETTER_SANS_CODE, psz);
 }
 
 }  // namespace vj
