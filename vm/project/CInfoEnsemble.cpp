@@ -75,7 +75,11 @@ bool CInfoEnsemble::bCharge(const void* p, u32 n, CXError* pclErreur) {
   CVJBuffer cl;
   if (n != 0) cl.SetAll(p, n);
   cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  return vbCharge(cl, nullptr, pclErreur, nullptr, 0);
+  if (vbCharge(cl, nullptr, pclErreur, nullptr, 0)) return true;
+  // A record read in part is no record: what the read added goes (a nested
+  // component that fails is found after the elements were added).
+  Vide();
+  return false;
 }
 
 bool CInfoEnsemble::vbCharge(CVJBuffer& cl, u16* pnVersion, CXError* pclErreur, const wchar_t* pszNom, int) {
