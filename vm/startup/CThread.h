@@ -58,6 +58,8 @@ class CCodeExec;
 class CCodeInfo;
 class CExecContexteQB;
 class CKLSectionCritique;
+class CParallelTask;
+class CParallelTaskQueue;
 class CThreadQueue;
 class CVM;
 
@@ -197,6 +199,11 @@ class CThread : public IThread {
   // The database context of a machine of the thread, made on demand; null
   // with the error filled when it cannot be made. Here: null.
   virtual CExecContexteQB* vpclGetContexteQB(CVM* pclVM, CXError* pclErreur);
+  // The thread's own task queue (a task worker's); none here.
+  virtual CParallelTaskQueue* vpclGetFileAttenteTache() { return nullptr; }
+  // Runs a task in place on the calling thread (this record's): a wrapper
+  // record (kind 3 for a main-thread task, else 4) is current meanwhile.
+  void ExecuteTache(CParallelTask* pclTache);
 
   // ---- State.
   std::thread::id m_idThread;                 // the native thread
