@@ -18,6 +18,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/Source/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
@@ -28,6 +29,8 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/code/CObjetProcedure.h"
+#include "vm/startup/CObjetTacheParallele.h"
 #include "vm/startup/CParallelTask.h"
 #include "vm/startup/CParallelTaskScheduler.h"
 #include "vm/startup/CThreadTache.h"
@@ -374,6 +377,176 @@ TEST_F(CParallelTaskTest, TheWaitForAllReturnsAtOnceWithNoWorkerBusy) {
   pclPorte->LibereReference(m_vm.pcl());
   EXPECT_EQ(pclChainee->GetEtatExterne(), CParallelTask::ETAT_CHAINE);
   pclChainee->LibereReference(m_vm.pcl());
+}
+
+// ---- Task values and the language functions ------------------------------------------------
+
+class CObjetTacheParalleleTest : public CParallelTaskTest {
+ protected:
+  // A procedure value of the named procedure (one reference for the caller).
+  CObjetProcedure* pclValeurProcedure(const wchar_t* pszNom) {
+    auto* pcl = new CObjetProcedure(0);
+    CDelegue* pclDelegue = pclProcedure(pszNom);
+    pcl->SetTraitement(pclDelegue, m_vm.pcl());
+    if (pclDelegue != nullptr) pclDelegue->Release();
+    return pcl;
+  }
+  CObjetTacheParallele* pclLance(const wchar_t* pszNom, std::initializer_list<i32> tabParam, int nOptions = -1) {
+    std::vector<CSLevel> tab(tabParam.size());
+    std::size_t i = 0;
+    for (i32 n : tabParam) {
+      tab[i].SetTypeSimple(8, false);
+      tab[i++].Ecrit<i32>(n);
+    }
+    CConstruitParametrePile clParam(tab.data(), static_cast<int>(tab.size()));
+    CObjetProcedure* pclProc = pclValeurProcedure(pszNom);
+    CObjetTacheParallele* pcl =
+        CFonctionTacheParallele::TacheParalleleExecute(m_vm.pcl(), pclProc, clParam, nOptions, &m_clErreur);
+    pclProc->LibereReference(m_vm.pcl());
+    return pcl;
+  }
+  void Libere(CObjetTacheParallele* pcl) {
+    CCtxInfo clCtx(m_vm.pcl());
+    if (pcl != nullptr) pcl->vReleaseContexte(&clCtx);
+  }
+  _CXErrorModule0 m_clErreur;
+};
+
+TEST_F(CObjetTacheParalleleTest, TheStateTable) {
+  EXPECT_EQ(std::vector<i32>(std::begin(gnTabEtat), std::end(gnTabEtat)),
+            (std::vector<i32>{0, 0, 1, 2, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(CObjetTacheParalleleTest, TheParameterOfTheMaximumOfBusyWorkers) {
+  auto nEntier = [](const CAny& cl) {
+    int n = -1;
+    EXPECT_EQ(cl.nGetINT(&n), 0);
+    return n;
+  };
+  EXPECT_EQ(nEntier(CFonctionTacheParallele::TacheParalleleParametre(m_vm.pcl(), 1, nullptr)), 16);
+  CAny clQuatre;
+  const i32 n4 = 4, n0 = 0, nMoins3 = -3;
+  clQuatre.__SetType(8);
+  clQuatre.pclGetKind()->SetValue(&n4);
+  clQuatre.SetFlags(0);
+  EXPECT_EQ(nEntier(CFonctionTacheParallele::TacheParalleleParametre(m_vm.pcl(), 1, &clQuatre)), 16);
+  EXPECT_EQ(m_pclScheduler->nGetMaximum(), 4);
+  // At most 4 busy: a fifth task queues.
+  std::vector<CObjetTacheParallele*> tab;
+  for (int i = 0; i < 5; ++i) tab.push_back(pclLance(L"PORTE", {}));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 4; }));
+  EXPECT_EQ(m_pclScheduler->nGetNbOccupe(), 4);
+  EXPECT_EQ(tab[4]->GetEtat(), 2);
+  EXPECT_EQ(tab[0]->GetEtat(), 3);
+  m_stPorte.bOuverte = true;
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), tab, -1, &m_clErreur));
+  for (CObjetTacheParallele* p : tab) {
+    EXPECT_EQ(p->GetEtat(), 4);
+    Libere(p);
+  }
+  for (i32 n : {n0, nMoins3}) {
+    CAny cl;
+    cl.__SetType(8);
+    cl.pclGetKind()->SetValue(&n);
+    cl.SetFlags(0);
+    CFonctionTacheParallele::TacheParalleleParametre(m_vm.pcl(), 1, &cl);
+    EXPECT_EQ(m_pclScheduler->nGetMaximum(), 16) << n;
+  }
+  const CAny clVide = CFonctionTacheParallele::TacheParalleleParametre(m_vm.pcl(), 2, nullptr);
+  EXPECT_EQ(clVide.nGetType(), 16);
+}
+
+TEST_F(CObjetTacheParalleleTest, AValueWithoutTask) {
+  CCtxInfo clCtx(m_vm.pcl());
+  CObjetTacheParallele* pcl = CObjetTacheParallele::s_pclCreeObjet(&clCtx, &m_clErreur);
+  EXPECT_EQ(pcl->GetEtat(), 0);
+  EXPECT_EQ(pcl->GetEtatInterne(), 0);
+  EXPECT_FALSE(pcl->bTerminee());
+  EXPECT_FALSE(pcl->bAnnulee());
+  CSLevel cl;
+  EXPECT_FALSE(pcl->GetValeurRenvoyee(&clCtx, false, &cl, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_VIDE);
+  m_clErreur.RAZ();
+  EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttend(m_vm.pcl(), pcl, -1, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_VIDE);
+  m_clErreur.RAZ();
+  EXPECT_EQ(CFonctionTacheParallele::TacheParalleleExecute(m_vm.pcl(), pcl, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_VIDE);
+  Libere(pcl);
+}
+
+TEST_F(CObjetTacheParalleleTest, ReturnedValueCopiesAndAStartedValueStartedAgain) {
+  CObjetTacheParallele* pcl = pclLance(L"SOMME", {30, 12});
+  ASSERT_NE(pcl, nullptr) << m_clErreur.pszGetUserMessage();
+  CCtxInfo clCtx(m_vm.pcl());
+  CSLevel cl;
+  ASSERT_TRUE(pcl->GetValeurRenvoyee(&clCtx, false, &cl, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 42);
+  cl.PurgeEtVide(nullptr);
+  EXPECT_TRUE(pcl->bTerminee());
+  // A copy shares the task.
+  CObjetTacheParallele* pclCopie = CObjetTacheParallele::s_pclCreeObjet(&clCtx, &m_clErreur);
+  CObjetTacheParallele::CopieObjet(&clCtx, &m_clErreur, pclCopie, pcl);
+  EXPECT_EQ(pclCopie->pclGetTacheSansSection(), pcl->pclGetTacheSansSection());
+  // Started again: 2936, the same value given back.
+  CObjetTacheParallele* pclMeme = CFonctionTacheParallele::TacheParalleleExecute(m_vm.pcl(), pclCopie, &m_clErreur);
+  EXPECT_EQ(pclMeme, pclCopie);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ETAT);
+  Libere(pclMeme);
+  Libere(pclCopie);
+  Libere(pcl);
+}
+
+TEST_F(CObjetTacheParalleleTest, ChainingAfterAnEmptyArray) {
+  CConstruitParametrePile clParam(nullptr, 0);
+  CObjetProcedure* pclProc = pclValeurProcedure(L"PORTE");
+  m_stPorte.bOuverte = true;
+  CObjetTacheParallele* pcl = CFonctionTacheParallele::TacheParalleleExecuteApresTab(
+      m_vm.pcl(), {}, false, pclProc, clParam, -1, &m_clErreur);
+  EXPECT_EQ(pcl, nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ETAT);
+  m_clErreur.RAZ();
+  pcl = CFonctionTacheParallele::TacheParalleleExecuteApresTab(m_vm.pcl(), {}, true, pclProc, clParam, -1,
+                                                              &m_clErreur);
+  ASSERT_NE(pcl, nullptr) << m_clErreur.pszGetUserMessage();
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttend(m_vm.pcl(), pcl, -1, &m_clErreur));
+  EXPECT_EQ(pcl->GetEtat(), 4);
+  Libere(pcl);
+  pclProc->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CObjetTacheParalleleTest, ARunningTaskCancelledReads5Then6AndItsWaitGives2939AtLevel2) {
+  CObjetTacheParallele* pcl = pclLance(L"PORTE", {});
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  CFonctionTacheParallele::TacheParalleleDemandeAnnulation(m_vm.pcl(), pcl, &m_clErreur);
+  EXPECT_EQ(pcl->GetEtat(), 5);
+  EXPECT_TRUE(pcl->bAnnulee());
+  EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttend(m_vm.pcl(), pcl, -1, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+  EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  m_stPorte.bOuverte = true;
+  m_pclScheduler->AttendToutTache();
+  EXPECT_EQ(pcl->GetEtat(), 6);
+  EXPECT_FALSE(pcl->bTerminee());
+  Libere(pcl);
+}
+
+TEST_F(CObjetTacheParalleleTest, AMainThreadTaskStartedByTheMainThreadGives2940) {
+  EXPECT_EQ(pclLance(L"SOMME", {1, 2}, static_cast<int>(CParallelTask::kOPTION_THREAD_PRINCIPAL)), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_THREAD_PRINCIPAL);
+}
+
+TEST_F(CObjetTacheParalleleTest, AWaitForAllSharesItsLimit) {
+  std::vector<CObjetTacheParallele*> tab = {pclLance(L"PORTE", {}), pclLance(L"PORTE", {})};
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), tab, 10, &m_clErreur));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), {}, 10, &m_clErreur));
+  m_stPorte.bOuverte = true;
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), tab, -1, &m_clErreur));
+  for (CObjetTacheParallele* p : tab) Libere(p);
 }
 
 }  // namespace
