@@ -35,8 +35,8 @@ using test::CVMTenue;
 
 constexpr u8 kOP_TEST = 0xFE;
 constexpr u64 kID_CODE = 0xF00;
-constexpr u32 kEVENEMENT = 0x20007;  // an event of the control (its code compiled)
-constexpr u32 kEVENEMENT_SANS_CODE = 0x20008;
+constexpr u32 kEVENEMENT = 7;  // an event of the control (its code compiled); adjusted as it is
+constexpr u32 kEVENEMENT_SANS_CODE = 8;
 
 std::vector<u64>* g_pJournal = nullptr;
 
@@ -53,7 +53,7 @@ class CSurchargeTraitementTest : public test::CTestAllocateurCompte {
     assembleur::STErreurAsm err;
     EXPECT_TRUE(assembleur::bAssembleBloc(".traitement PROC_A objet=0xA00 code=0x20001\n    .octets FE\n"
                                           ".traitement PROC_B objet=0xB00 code=0x20002\n    .octets FE\n"
-                                          ".traitement BTN objet=0xF00 code=0x20007\n    .octets FE\n",
+                                          ".traitement BTN objet=0xF00 code=7\n    .octets FE\n",
                                           v, &err))
         << err.nLigne << ": " << err.sMessage;
     CVJBufferMark b;
@@ -110,6 +110,7 @@ class CSurchargeTraitementTest : public test::CTestAllocateurCompte {
 
 TEST_F(CSurchargeTraitementTest, TheFirstAccessRunsTheCompiledCodeAnAddedProcedureAfterIt) {
   ASSERT_EQ(CAccesObjetIHM::s_dwAjusteIdTraitement(m_pclChamp, kEVENEMENT), kEVENEMENT);
+  ASSERT_EQ(CAccesObjetIHM::s_dwAjusteIdTraitement(m_pclChamp, kEVENEMENT_SANS_CODE), kEVENEMENT_SANS_CODE);
   _CXErrorModule0 clErreur;
   CObjetSurchargeTraitement* pcl = pclEvenement(m_pclChamp, kEVENEMENT, &clErreur);
   ASSERT_NE(pcl, nullptr) << clErreur.pszGetUserMessage();
