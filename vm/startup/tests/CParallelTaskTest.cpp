@@ -364,6 +364,26 @@ TEST_F(CParallelTaskTest, AMainThreadTaskStartedOrWaitedForByTheMainThreadGives2
   pcl->LibereReference(m_vm.pcl());
 }
 
+TEST_F(CParallelTaskTest, AMainThreadTaskStartedByAnotherThreadRunsWhenTheMainThreadTakesIt) {
+  CThread clAutre(L"AUTRE", nullptr, CThread::TYPE_UTILISATEUR, 0);
+  CVMTenue vmAutre(CVM::s_pclCreeVM_Thread(m_vm.pcl(), &clAutre));
+  ASSERT_FALSE(clAutre.bThreadPrincipal());
+  CParallelTask* pcl = pclTache(L"SOMME", {7, 8}, CParallelTask::kOPTION_THREAD_PRINCIPAL);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pcl->bExecute(vmAutre.pcl(), &clErreur)) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_FILE_PRINCIPAL);
+  EXPECT_EQ(m_env.m_clMain.nGetNbActionThreadPrincipal(), 1u);
+  // The main thread takes it (as its action does) and runs it in place.
+  pcl->ExecuteProcedureThreadPrincipal(&m_env.m_clThread);
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  CSLevel cl;
+  EXPECT_TRUE(pcl->bAttendFin(&cl, -1, &clAutre, &clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 15);
+  cl.PurgeEtVide(nullptr);
+  EXPECT_EQ(CThread::s_pclGetThreadCourant(), &m_env.m_clThread);
+  pcl->LibereReference(m_vm.pcl());
+}
+
 TEST_F(CParallelTaskTest, TheWaitForAllReturnsAtOnceWithNoWorkerBusy) {
   CParallelTask* pclPorte = pclTache(L"PORTE");
   CParallelTask* pclChainee = pclTache(L"SOMME", {1, 1});
@@ -411,6 +431,21 @@ class CObjetTacheParalleleTest : public CParallelTaskTest {
   }
   _CXErrorModule0 m_clErreur;
 };
+
+// The text's plain release deleted the value and kept its task reference.
+TEST_F(CObjetTacheParalleleTest, TheLastPlainReleaseGivesTheTaskBack) {
+  CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
+  CObjetTacheParallele* pclValeur = CObjetTacheParallele::s_pclCreeObjet(pcl);
+  EXPECT_EQ(pcl->nGetUtilisation(), 2);
+  EXPECT_EQ(pcl->nGetObjet(), 2);
+  pclValeur->vAddRef();
+  EXPECT_EQ(pclValeur->vRelease(), 1);
+  EXPECT_EQ(pcl->nGetUtilisation(), 2);
+  EXPECT_EQ(pclValeur->vRelease(), 0);
+  EXPECT_EQ(pcl->nGetUtilisation(), 1);
+  EXPECT_EQ(pcl->nGetObjet(), 1);
+  pcl->LibereReference(m_vm.pcl());
+}
 
 TEST_F(CObjetTacheParalleleTest, TheStateTable) {
   EXPECT_EQ(std::vector<i32>(std::begin(gnTabEtat), std::end(gnTabEtat)),
