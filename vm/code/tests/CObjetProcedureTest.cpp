@@ -205,6 +205,18 @@ TEST_F(CObjetProcedureTest, ATreatmentThatRemovesItselfDoesNotStopTheLaterOnes) 
   pcl->LibereReference(m_vm.pcl());
 }
 
+TEST_F(CObjetProcedureTest, RunFromOutsideTheMachineInExecutionOrder) {
+  auto* pcl = new CObjetProcedure(1);
+  ASSERT_TRUE(bAjoute(pcl, L"PROC_B"));
+  ASSERT_TRUE(bAjoute(pcl->pclGetAvant(true), L"PROC_A"));
+  ASSERT_TRUE(bAjoute(pcl->pclGetApres(true), L"PROC_C"));
+  m_stJournal.tabId.clear();
+  EXPECT_TRUE(pcl->vbExecuteExterne(nullptr, 0, nullptr, 0));
+  EXPECT_EQ(m_stJournal.tabId, (std::vector<u64>{0xA00, 0xB00, 0xC00}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  pcl->LibereReference(m_vm.pcl());
+}
+
 TEST_F(CObjetProcedureTest, AnEmptyValueRunsNothingAndSucceeds) {
   auto* pcl = new CObjetProcedure(0);
   EXPECT_EQ(Execute(pcl), (std::vector<u64>{}));

@@ -50,6 +50,9 @@ struct STPorte {
   std::atomic<int> nEnCours{0};
   std::mutex clMutex;
   std::vector<std::wstring> tabThread;
+  // A task the first run starts from its worker, and the state it has then.
+  std::atomic<CParallelTask*> pclALancer{nullptr};
+  std::atomic<i32> nEtatLance{0};
 };
 STPorte* g_pstPorte = nullptr;
 
@@ -58,6 +61,11 @@ void InstPorte(CVM* pclVM) {
   {
     std::lock_guard<std::mutex> clVerrou(g_pstPorte->clMutex);
     g_pstPorte->tabThread.push_back(pclThread != nullptr ? pclThread->strGetNom().pszGet() : L"?");
+  }
+  if (CParallelTask* pclTache = g_pstPorte->pclALancer.exchange(nullptr)) {
+    _CXErrorModule0 clErreur;
+    EXPECT_TRUE(pclTache->bExecute(pclVM, &clErreur));
+    g_pstPorte->nEtatLance = pclTache->GetEtatExterne();
   }
   g_pstPorte->nEnCours.fetch_add(1);
   while (!g_pstPorte->bOuverte.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -246,6 +254,33 @@ TEST_F(CParallelTaskTest, AFullPoolQueuesGloballyAndAQueuedTaskWaitedForRunsOnTh
   EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);  // the entry was dropped
   pcl->LibereReference(m_vm.pcl());
   pclBloque->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, AFullPoolQueuesAWorkersTaskInItsOwnQueueWhichItRunsNext) {
+  m_pclScheduler->SetMaximum(1);
+  CParallelTask* pclPremiere = pclTache(L"PORTE");
+  CParallelTask* pclSeconde = pclTache(L"PORTE");
+  m_stPorte.pclALancer = pclSeconde;
+  ASSERT_TRUE(bLance(pclPremiere));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  EXPECT_EQ(m_stPorte.nEtatLance.load(), CParallelTask::ETAT_FILE);
+  EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);
+  // The busy workers, offered to a visitor.
+  struct CNoms final : CVisiteurThread {
+    int veVisite(CThread* pcl) override {
+      tab.push_back(pcl->strGetNom().pszGet());
+      return 1;
+    }
+    std::vector<std::wstring> tab;
+  } clNoms;
+  EXPECT_EQ(m_pclScheduler->eParcourtThreadActif(clNoms), 1);
+  EXPECT_EQ(clNoms.tab, (std::vector<std::wstring>{L"Task - 001"}));
+  m_stPorte.bOuverte = true;
+  _CXErrorModule0 clErreur;
+  // With a limit the waiter does not run it: the worker does, after its own.
+  EXPECT_TRUE(pclSeconde->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(m_stPorte.tabThread, (std::vector<std::wstring>{L"Task - 001", L"Task - 001"}));
+  for (CParallelTask* p : {pclPremiere, pclSeconde}) p->LibereReference(m_vm.pcl());
 }
 
 TEST_F(CParallelTaskTest, AQueuedTaskCancelledIsCancelledAtOnceAndDropped) {
