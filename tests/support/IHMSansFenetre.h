@@ -17,6 +17,10 @@
 // component its windows and reports). Counts are kept but never destroy an
 // object, so tests can show that references balance (nGetRef() back to 1).
 // A property can be made to refuse (Refuse) and an object to die (Meurt).
+// Event code: an object has a code owner (m_qwIdCode), the adjusted event
+// numbers it knows (m_tabTraitements), the overload set the machine
+// attaches to it (m_piSurcharge, released with the object) and a count of
+// the notices that an event's code changed (nNotifications).
 // Graphs (CGrapheIHM) hold their series' values as doubles and their
 // properties; a window's tab control (pclOnglet, kind 16) has its active
 // pane in property 36.

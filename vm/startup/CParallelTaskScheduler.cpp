@@ -76,25 +76,23 @@ CParallelTaskScheduler* CParallelTaskScheduler::s_Demarre() {
 }
 
 void CParallelTaskScheduler::s_Arrete() {
-  CParallelTaskScheduler* pcl = nullptr;
-  {
-    std::lock_guard<std::mutex> clVerrou(clMutexCreation());
-    pcl = ms_pclScheduler.load(std::memory_order_acquire);
-    if (pcl == nullptr) return;
+  std::lock_guard<std::mutex> clVerrou(clMutexCreation());
+  CParallelTaskScheduler* pcl = ms_pclScheduler.load(std::memory_order_acquire);
+  if (pcl == nullptr) return;
+  // The idle workers are woken and stopped; a worker still busy stops when
+  // its task ends (it asks for the next one and is told to stop). The
+  // scheduler goes once every worker's loop has left it; one still running
+  // after the wait keeps it (never freed under a running worker).
+  for (int i = 0; i <= kATTENTE_ARRET_MS; ++i) {
     {
       std::lock_guard<std::recursive_mutex> clVerrouScheduler(pcl->m_clMutex);
       pcl->__Arrete();
     }
-  }
-  // The woken workers end; their loop still reads the scheduler once.
-  for (int i = 0; i < kATTENTE_ARRET_MS && CThreadTacheWorker::ms_nNbVivant.load() > 0; ++i) {
+    if (CThreadTacheWorker::ms_nNbVivant.load() == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  {
-    std::lock_guard<std::mutex> clVerrou(clMutexCreation());
-    ms_pclScheduler.store(nullptr, std::memory_order_release);
-  }
-  delete pcl;
+  ms_pclScheduler.store(nullptr, std::memory_order_release);
+  if (CThreadTacheWorker::ms_nNbVivant.load() == 0) delete pcl;
 }
 
 CParallelTaskScheduler::~CParallelTaskScheduler() {
@@ -105,6 +103,7 @@ CParallelTaskScheduler::~CParallelTaskScheduler() {
 }
 
 void CParallelTaskScheduler::__Arrete() {
+  m_bArret = true;
   while (CThreadTacheWorker* pcl = m_clListeInactif.pPremier()) {
     pcl->CZList::Detache();
     --m_nNbInactif;
@@ -222,6 +221,11 @@ bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
     }
     {
       std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      if (m_bArret) {
+        pclWorker->CZList::Detache();
+        --m_nNbOccupe;
+        return false;
+      }
       // A task queued while this worker looked would wait for ever: look
       // again under the mutex before going idle.
       bool bEncore = !m_clFileGlobale.bVide() || !pclWorker->vpclGetFileAttenteTache()->bVide();

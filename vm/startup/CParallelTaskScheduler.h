@@ -77,7 +77,8 @@ class CParallelTaskScheduler {
   static inline std::atomic<CParallelTaskScheduler*> ms_pclScheduler{nullptr};
   // Creates the scheduler once (guarded) and sets the multithreading flag.
   static CParallelTaskScheduler* s_Demarre();
-  // Stops every idle worker and destroys the scheduler.
+  // Stops every idle worker, then each busy one as its task ends, and
+  // destroys the scheduler once no worker's loop uses it.
   static void s_Arrete();
   static CParallelTaskScheduler* s_pclGet() { return ms_pclScheduler.load(std::memory_order_acquire); }
 
@@ -122,6 +123,7 @@ class CParallelTaskScheduler {
   i32 m_nNbInactif = 0;
   i32 m_nMaximum = kMAXIMUM_DEFAUT;
   std::atomic<i32> m_nNumeroWorker{0};
+  bool m_bArret = false;  // stopping: a worker that asks for a task ends
 };
 
 }  // namespace vj

@@ -419,6 +419,24 @@ TEST_F(CParallelTaskTest, AMainThreadTaskStartedByAnotherThreadRunsWhenTheMainTh
   pcl->LibereReference(m_vm.pcl());
 }
 
+TEST_F(CParallelTaskTest, StoppingTheSchedulerLetsABusyWorkerFinishFirst) {
+  CParallelTask* pcl = pclTache(L"PORTE");
+  ASSERT_TRUE(bLance(pcl));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  std::thread clOuvre([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    m_stPorte.bOuverte = true;
+  });
+  CParallelTaskScheduler::s_Arrete();
+  m_pclScheduler = nullptr;
+  EXPECT_TRUE(m_stPorte.bOuverte.load());
+  EXPECT_EQ(CParallelTaskScheduler::s_pclGet(), nullptr);
+  EXPECT_EQ(CThreadTacheWorker::ms_nNbVivant.load(), 0);
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  clOuvre.join();
+  pcl->LibereReference(m_vm.pcl());
+}
+
 TEST_F(CParallelTaskTest, TheWaitForAllReturnsAtOnceWithNoWorkerBusy) {
   CParallelTask* pclPorte = pclTache(L"PORTE");
   CParallelTask* pclChainee = pclTache(L"SOMME", {1, 1});
