@@ -230,6 +230,9 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TACHE_ETAT = 2936,            // a task started or chained that is not new
   ERR_VM_TACHE_ANNULEE = 2939,         // the task waited for is cancelled
   ERR_VM_TACHE_THREAD_PRINCIPAL = 2940,  // the main thread starts or waits for a main-thread task
+  ERR_VM_THREAD_SANS_TACHE = 2930,       // a task property asked of a thread that runs no task
+  ERR_VM_TACHE_SANS_PRECEDENTE = 2937,   // no preceding task
+  ERR_VM_TACHE_PRECEDENTES = 2938,       // several preceding tasks
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

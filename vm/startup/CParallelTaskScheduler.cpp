@@ -27,13 +27,16 @@ void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   pclTache->AddRefDouble();
   m_tabTache.push_back(pclTache);
+  m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
 }
 
 CParallelTask* CParallelTaskQueue::pclGetTache(ETache) {
+  if (bVide()) return nullptr;
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   while (!m_tabTache.empty()) {
     CParallelTask* pclTache = m_tabTache.front();
     m_tabTache.pop_front();
+    m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
     {
       std::lock_guard<std::recursive_mutex> clVerrouTache(pclTache->clGetMutex());
       if (pclTache->nGetEtat() == CParallelTask::ETAT_FILE) {
@@ -47,16 +50,6 @@ CParallelTask* CParallelTaskQueue::pclGetTache(ETache) {
     pclTache->LibereObjet();
   }
   return nullptr;
-}
-
-bool CParallelTaskQueue::bVide() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  return m_tabTache.empty();
-}
-
-int CParallelTaskQueue::nGetNb() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  return static_cast<int>(m_tabTache.size());
 }
 
 // ---- The scheduler --------------------------------------------------------------------------
@@ -163,7 +156,8 @@ void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CT
   // 2.
   std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
   if (m_nNbOccupe >= m_nMaximum) {
-    clVerrou.unlock();
+    // Queued under the scheduler mutex: a worker about to go idle looks at
+    // the queues under it, so it cannot miss this task.
     CParallelTaskQueue* pclFile = pclThread != nullptr ? pclThread->vpclGetFileAttenteTache() : nullptr;
     if (pclFile == nullptr) pclFile = &m_clFileGlobale;
     pclTache->SetEtat_DansSection(CParallelTask::ETAT_FILE);

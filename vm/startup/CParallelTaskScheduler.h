@@ -52,12 +52,16 @@ class CParallelTaskQueue {
   // state 5; tasks found otherwise are dropped (state 3 of a stopping
   // application becomes 8), each giving back the queue's object count.
   CParallelTask* pclGetTache(ETache eTache);
-  bool bVide();
-  int nGetNb();
+  // Read without the mutex (a look that may be stale at once): the many
+  // empty queues a thief or an idling worker looks at are passed over
+  // without locking them.
+  bool bVide() const { return m_nNb.load(std::memory_order_acquire) == 0; }
+  int nGetNb() const { return m_nNb.load(std::memory_order_acquire); }
 
  private:
   std::recursive_mutex m_clMutex;
   std::deque<CParallelTask*> m_tabTache;
+  std::atomic<int> m_nNb{0};  // entries, changed under the mutex
 };
 
 // What eParcourtThreadActif shows each active task thread to.

@@ -2,10 +2,82 @@
 
 #include <thread>
 
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CObjetTacheParallele.h"
 #include "vm/startup/CParallelTask.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+constexpr int kPROPRIETE_TACHE = 77;
+constexpr int kPROPRIETE_PRECEDENTE = 78;
+constexpr int kPROPRIETE_NB_PRECEDENTE = 80;
+constexpr int kPROPRIETE_PRECEDENTE_INDICE = 81;
+
+// A task value holding the task, into the slot (its creation reference
+// goes to the slot's object).
+void EmpileValeurTache(CSLevel* pclNiveau, CParallelTask* pclTache) {
+  CObjetTacheParallele* pcl = CObjetTacheParallele::s_pclCreeObjet(pclTache);
+  pclNiveau->EmpileObjetComposante(static_cast<IObjetComposante*>(pcl));
+  pcl->vRelease();
+}
+}  // namespace
+
+// ---- Task properties ------------------------------------------------------------------------
+
+bool CThread::vbEmpileTache(int nPropriete, CSLevel* pclNiveau, CVM* pclVM) {
+  CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_THREAD_SANS_TACHE);
+  if (nPropriete != kPROPRIETE_TACHE || pclNiveau == nullptr) return false;
+  EmpileValeurTache(pclNiveau, nullptr);
+  return true;
+}
+
+bool CThreadTache::vbEmpileTache(int nPropriete, CSLevel* pclNiveau, CVM* pclVM) {
+  if (m_pclTache == nullptr || pclNiveau == nullptr) return CThread::vbEmpileTache(nPropriete, pclNiveau, pclVM);
+  CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  const std::vector<CParallelTask*>& tab = m_pclTache->tabGetPrecedente();
+  const int nNb = static_cast<int>(tab.size());
+  switch (nPropriete) {
+    case kPROPRIETE_TACHE:
+      EmpileValeurTache(pclNiveau, m_pclTache);
+      return true;
+    case kPROPRIETE_PRECEDENTE:
+      if (nNb != 1) {
+        if (pclErreur != nullptr) {
+          pclErreur->SetUserError(&gstMyModuleInfo0,
+                                  nNb == 0 ? ERR_VM_TACHE_SANS_PRECEDENTE : ERR_VM_TACHE_PRECEDENTES);
+        }
+        return false;
+      }
+      EmpileValeurTache(pclNiveau, tab[0]);
+      return true;
+    case kPROPRIETE_NB_PRECEDENTE:
+      pclNiveau->SetTypeSimple(8, false);
+      pclNiveau->Ecrit<i32>(nNb);
+      return true;
+    case kPROPRIETE_PRECEDENTE_INDICE: {
+      if (nNb == 0) {
+        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_SANS_PRECEDENTE);
+        return false;
+      }
+      const int n = pclNiveau->wGetTypeMasque() == 8 ? pclNiveau->Lit<i32>() : 0;
+      if (n < 1 || n > nNb) {
+        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_INDICE, 1, nNb, n);
+        return false;
+      }
+      EmpileValeurTache(pclNiveau, tab[static_cast<std::size_t>(n - 1)]);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
 
 // ---- Task threads ---------------------------------------------------------------------------
 

@@ -33,6 +33,11 @@ class CThreadTache : public CThread {
   bool vbArreteExecutionInterne(CXError* pclErreur) override;
   bool vbAutoriseArret() override { return false; }
   CApresLiberationThread* vpclFinExecution() override { return nullptr; }
+  // Properties 77 to 81 of the task (user error 2937 without preceding
+  // task for 78 and 81, 2938 with several for 78, 2304 with 1, the count
+  // and the index for an index outside 1 to count); 79 is not served while
+  // the machine makes no language arrays (false). Others: false.
+  bool vbEmpileTache(int nPropriete, CSLevel* pclNiveau, CVM* pclVM) override;
   // Priorities are not kept: a change succeeds and does nothing.
   virtual bool vbChangePriorite(int) { return true; }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,6 +54,8 @@ struct STPorte {
   // A task the first run starts from its worker, and the state it has then.
   std::atomic<CParallelTask*> pclALancer{nullptr};
   std::atomic<i32> nEtatLance{0};
+  // Run inside the procedure, on its thread.
+  std::function<void(CVM*)> fnDans;
 };
 STPorte* g_pstPorte = nullptr;
 
@@ -67,6 +70,7 @@ void InstPorte(CVM* pclVM) {
     EXPECT_TRUE(pclTache->bExecute(pclVM, &clErreur));
     g_pstPorte->nEtatLance = pclTache->GetEtatExterne();
   }
+  if (g_pstPorte->fnDans) g_pstPorte->fnDans(pclVM);
   g_pstPorte->nEnCours.fetch_add(1);
   while (!g_pstPorte->bOuverte.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   g_pstPorte->nEnCours.fetch_sub(1);
@@ -435,6 +439,45 @@ TEST_F(CParallelTaskTest, StoppingTheSchedulerLetsABusyWorkerFinishFirst) {
   EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
   clOuvre.join();
   pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, TheTaskThreadsPropertiesOfPrecedingTasks) {
+  CParallelTask* tab[2] = {pclTache(L"SOMME", {1, 1}), pclTache(L"SOMME", {2, 2})};
+  CParallelTask* pclSuite = pclTache(L"PORTE");
+  struct STVu {
+    bool bTache = false;
+    i32 nNombre = -1;
+    u32 nErreur78 = 0, nErreur81 = 0, nErreurAutre = 0;
+  } stVu;
+  m_stPorte.bOuverte = true;
+  m_stPorte.fnDans = [&](CVM* pclVM) {
+    CThread* pclThread = CThread::s_pclGetThreadCourant();
+    CSLevel cl;
+    stVu.bTache = dynamic_cast<CThreadTache*>(pclThread) != nullptr;
+    if (pclThread->vbEmpileTache(80, &cl, pclVM)) stVu.nNombre = cl.Lit<i32>();
+    EXPECT_FALSE(pclThread->vbEmpileTache(78, &cl, pclVM));
+    stVu.nErreur78 = pclVM->pclGetErreur()->nGetUserErrorCode();
+    cl.SetTypeSimple(8, false);
+    cl.Ecrit<i32>(3);
+    EXPECT_FALSE(pclThread->vbEmpileTache(81, &cl, pclVM));
+    stVu.nErreur81 = pclVM->pclGetErreur()->nGetUserErrorCode();
+    pclVM->pclGetErreur()->RAZ();
+  };
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pclSuite->bInitialiseContinuationTous(tab, 2, m_vm.pcl(), &clErreur));
+  for (CParallelTask* p : tab) ASSERT_TRUE(bLance(p));
+  EXPECT_TRUE(pclSuite->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur)) << clErreur.pszGetUserMessage();
+  EXPECT_TRUE(stVu.bTache);
+  EXPECT_EQ(stVu.nNombre, 2);
+  EXPECT_EQ(stVu.nErreur78, static_cast<u32>(ERR_VM_TACHE_PRECEDENTES));
+  EXPECT_EQ(stVu.nErreur81, static_cast<u32>(ERR_VM_TABLEAU_INDICE));
+  // A thread that runs no task: 2930.
+  CSLevel cl;
+  EXPECT_FALSE(m_env.m_clThread.vbEmpileTache(80, &cl, m_vm.pcl()));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<u32>(ERR_VM_THREAD_SANS_TACHE));
+  m_vm->pclGetErreur()->RAZ();
+  m_stPorte.fnDans = nullptr;
+  for (CParallelTask* p : {tab[0], tab[1], pclSuite}) p->LibereReference(m_vm.pcl());
 }
 
 TEST_F(CParallelTaskTest, TheWaitForAllReturnsAtOnceWithNoWorkerBusy) {
