@@ -60,7 +60,6 @@ IObjetAPCode* CVM::piChercheObjet(const wchar_t*) { return nullptr; }
 // 82
 void CVM::SetObjetOBJ(IObjetAPCodeOBJ*) {}
 // 83
-int CVM::nTraiteErreur(CXError* a0, int) { RemplitIndisponible(a0); return 0; }
 // 84
 bool CVM::bPossedeCode_OBSOLETE(u64 a0, unsigned int a1) { return vbPossedeCode(a0, a1, nullptr); }
 // 85
