@@ -325,7 +325,6 @@ CCodeExterne* CVM::vpclGetExecExNationContexte(STGetExecParam*) { return nullptr
 // 281
 void CVM::vFinImpression() {}
 // 288
-bool CVM::vbConstruitMultiValeurParametre(int, int, CAny&, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 290, 291: vmThread.cpp
 // 294
 ISectionCritiqueRelease* CVM::vpiEntreSectionCritiqueObjetComposante(IObjetComposante*, IObjetComposante*) { return nullptr; }
@@ -360,9 +359,7 @@ ITelemetrie* CVM::vpiGetTelemetrieFenetre() { return nullptr; }
 // 310
 bool CVM::vbChargeComposant(STChargeComposant&) { return false; }
 // 311
-ICapturePile* CVM::vpiGetCapturePile(int, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
 // 312
-int CVM::vnEmpileCapturePile(ICapturePile*) { return 0; }
 // 313
 ITelemetrie* CVM::vpiGetTelemetrieEtat() { return nullptr; }
 // 314
