@@ -97,6 +97,13 @@ class IObjetAPCode {
   // The handle of the object's window in the user-interface component; 0
   // when it has none. A window closed and opened again gets a new handle.
   virtual unsigned int vnGetHandleFenetre() { return 0; }
+  // The overloads of the object's event code: the machine attaches the set
+  // it makes (the object owns it then and ends it with its vRelease), is
+  // told that an event's code changed, and asks whether the object has an
+  // event of that (adjusted) number.
+  virtual void vSetSurchargeTraitement(ISurchargeTraitement* /*piSurcharge*/) {}
+  virtual void vNotifieModificationTraitement(unsigned int /*nTraitement*/) {}
+  virtual bool vbPossedeTraitement(unsigned int /*nTraitement*/) { return false; }
 
  protected:
   ~IObjetAPCode() = default;

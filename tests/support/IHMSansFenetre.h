@@ -17,6 +17,10 @@
 // component its windows and reports). Counts are kept but never destroy an
 // object, so tests can show that references balance (nGetRef() back to 1).
 // A property can be made to refuse (Refuse) and an object to die (Meurt).
+// Event code: an object has a code owner (m_qwIdCode), the adjusted event
+// numbers it knows (m_tabTraitements), the overload set the machine
+// attaches to it (m_piSurcharge, released with the object) and a count of
+// the notices that an event's code changed (nNotifications).
 // Graphs (CGrapheIHM) hold their series' values as doubles and their
 // properties; a window's tab control (pclOnglet, kind 16) has its active
 // pane in property 36.
@@ -63,6 +67,7 @@
 #include "include/IFenPrincipale.h"
 #include "include/IOBJGate.h"
 #include "include/IInterfaceObjetIHM.h"
+#include "include/ISurchargeTraitement.h"
 #include "include/IObjetAPCode.h"
 #include "include/IObjetAPCodeETA.h"
 #include "include/IObjetAPCodeGRF.h"
@@ -81,7 +86,9 @@ namespace vj::test {
 // What every object of the component holds.
 class CNoeudIHM {
  public:
-  virtual ~CNoeudIHM() = default;
+  virtual ~CNoeudIHM() {
+    if (m_piSurcharge != nullptr) m_piSurcharge->vRelease();
+  }
   virtual IObjetAPCode* pi() = 0;
 
   std::wstring m_sNom;
@@ -101,6 +108,17 @@ class CNoeudIHM {
   IObjetBase* m_piObjetBase = nullptr;             // its component object (not owned)
   int m_nLectures = 0;                             // property reads and writes served
   int m_nEcritures = 0;
+  // Event code: the code owner's identifier, the (adjusted) event numbers
+  // the object has, the overload set the machine attached (released with
+  // the object) and the notices of changed event code, by event.
+  unsigned long long m_qwIdCode = 0;
+  std::set<unsigned int> m_tabTraitements;
+  ISurchargeTraitement* m_piSurcharge = nullptr;
+  std::map<unsigned int, int> m_tabNotifications;
+  int nNotifications(unsigned int n) const {
+    auto it = m_tabNotifications.find(n);
+    return it != m_tabNotifications.end() ? it->second : 0;
+  }
 
   int nGetRef() const { return m_nRef; }
   void Meurt() { m_bVivant = false; }
@@ -245,6 +263,14 @@ class TObjetIHM : public I, public CNoeudIHM {
   bool vbSetPropriete(int nPropriete, const CAny& cl) override {
     return m_eFamille == IObjetAPCode::FAMILLE_ETAT && bEcrit(nPropriete, cl);
   }
+  unsigned long long vqwGetIdCode() override { return m_qwIdCode; }
+  ISurchargeTraitement* vpiGetSurchargeTraitement() override { return m_piSurcharge; }
+  void vSetSurchargeTraitement(ISurchargeTraitement* pi) override {
+    if (m_piSurcharge != nullptr && m_piSurcharge != pi) m_piSurcharge->vRelease();
+    m_piSurcharge = pi;
+  }
+  void vNotifieModificationTraitement(unsigned int n) override { ++m_tabNotifications[n]; }
+  bool vbPossedeTraitement(unsigned int n) override { return m_tabTraitements.count(n) != 0; }
 };
 
 // A window control (and the form every window object shares).

@@ -4,6 +4,7 @@
 // forms forwarding to their successors, and the operations whose features
 // are not built yet, which answer failure and say so on the error object
 // they are given (user error 1130).
+#include "vm/objects/CSurchargeTraitement.h"
 #include "vm/Source/CVM.h"
 
 #include "util/strings/CXYString.h"
@@ -309,7 +310,9 @@ bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); retur
 // 264
 bool CVM::bEnumereElement(IEnumerationElement*, const wchar_t*, int) { return false; }
 // 268
-ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode*, ISurchargeTraitement*) { return nullptr; }
+ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode* piChamp, ISurchargeTraitement* piSource) {
+  return CSurchargeTraitementChamp::s_pclDuplique(piSource, piChamp);
+}
 // 270
 bool CVM::vbExecuteCodeAJAX(u64, unsigned int, ISurchargeTraitement*, CXError* a3, int) { RemplitIndisponible(a3); return false; }
 // 272

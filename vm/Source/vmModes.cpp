@@ -1,6 +1,7 @@
 // Modes of a machine and of its descendants, the generic actions that
 // components send by number, the language and nation a machine runs in, and
 // the end of a machine's code and variables.
+#include "vm/startup/CParallelTaskScheduler.h"
 #include <vector>
 
 #include "include/IInfoLangue.h"
@@ -205,9 +206,10 @@ void CVM::TermineKL(ETermineKL eMode) {
   __ArreteVMExterne();
   // 3.
   if (bMTEnCours()) ArreteToutThread();
-  // 4. (The parallel tasks, waited for when the context ends, come with the
-  // tasks themselves.)
-  (void)eMode;
+  // 4. When the context ends, the running parallel tasks end first.
+  if (eMode == TERMINE_CONTEXTE) {
+    if (CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_pclGet()) pclScheduler->AttendToutTache();
+  }
   // 5.
   if (gpclMainVM != nullptr) gpclMainVM->ArreteListeTimer(&m_clListeTimer, this);
   // 6. The objects attached to the element, told in list order.

@@ -256,6 +256,13 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2333, 42333, 2333, 3},  // rows of an array of another element type
     {2334, 42334, 2334, 3},  // rows of an array of other sizes
     {2010, 42010, 2010, 3},  // an embedding operation this machine cannot do (its name)
+    {1018, 41018, 1018, 3},  // an event a control does not have, or whose code cannot be overloaded
+    {2933, 42933, 2933, 3},  // a task value that holds no task
+    {2934, 42934, 2934, 3},  // a task built without a procedure
+    {2935, 42935, 2935, 3},  // a task waited for that was never started
+    {2936, 42936, 2936, 3},  // a task started or chained that is not new
+    {2939, 42939, 2939, 3},  // the task waited for is cancelled
+    {2940, 42940, 2940, 3},  // the main thread starts or waits for a main-thread task
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 238;
+inline constexpr std::size_t kNB_ERRORDEF0 = 245;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -222,6 +222,17 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TABLEAU_CHAINE_STRUCTURE = 2311,  // text into structures of an array of several dimensions
   ERR_VM_TABLEAU_RECOPIE_TYPE = 2333,  // rows of an array of another element type
   ERR_VM_TABLEAU_RECOPIE_TAILLE = 2334,  // rows of an array of other sizes
+  // Overloaded event code and parallel tasks.
+  ERR_VM_SURCHARGE_TRAITEMENT = 1018,  // an event a control does not have, or whose code cannot be overloaded
+  ERR_VM_TACHE_VIDE = 2933,            // a task value that holds no task
+  ERR_VM_TACHE_SANS_PROCEDURE = 2934,  // a task built without a procedure
+  ERR_VM_TACHE_NON_LANCEE = 2935,      // a task waited for that was never started
+  ERR_VM_TACHE_ETAT = 2936,            // a task started or chained that is not new
+  ERR_VM_TACHE_ANNULEE = 2939,         // the task waited for is cancelled
+  ERR_VM_TACHE_THREAD_PRINCIPAL = 2940,  // the main thread starts or waits for a main-thread task
+  ERR_VM_THREAD_SANS_TACHE = 2930,       // a task property asked of a thread that runs no task
+  ERR_VM_TACHE_SANS_PRECEDENTE = 2937,   // no preceding task
+  ERR_VM_TACHE_PRECEDENTES = 2938,       // several preceding tasks
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

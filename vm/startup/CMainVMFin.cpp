@@ -4,6 +4,7 @@
 // end of the library shop (every loaded library notified and unloaded) and
 // the restart, which starts the executable again with the recorded command
 // line split into its arguments (no shell sees it).
+#include "vm/startup/CParallelTaskScheduler.h"
 #include <cwchar>
 #include <string>
 
@@ -123,6 +124,8 @@ void CMainVM::TerminaisonInterne() {
   }
   delete m_pclElementProjet;
   m_pclElementProjet = nullptr;
+  // The workers of the parallel tasks end with the scheduler.
+  CParallelTaskScheduler::s_Arrete();
   TermMainThread();
   TermCollecteurTopo();
 }

@@ -1,26 +1,257 @@
-// CParallelTask: a parallel task of the language as the main machine sees
-// it when the task's procedure must run on the main thread. The scheduler
-// of parallel tasks hands such a task to the main machine
-// (CMainVM::DeclencheActionThreadPrincipal(task)); the main thread later runs
-// it through ExecuteProcedureThreadPrincipal. The tasks themselves (state,
-// parameters, result, scheduler) extend this class.
+// CParallelTask: a parallel task of the language: a procedure reference
+// with its parameters and options, run in a machine of its own on a worker
+// of the scheduler (vm/startup/CParallelTaskScheduler.h), on the thread
+// that waits for it, or on the main thread. A task may be chained after one
+// task, after all tasks of a set or after the first of a set to end, and it
+// may be cancelled.
+//
+// States (m_nEtat): 1 created, 2 chained (waiting for preceding tasks), 3
+// queued for a worker, 4 queued for the main thread, 5 handed to a thread
+// or running, 6 ended, 7 cancellation asked while handed or running, 8
+// cancelled. 6 and 8 are final.
+//
+// Two counts (CDoubleAddRefRelease): the use count keeps the contents
+// (parameters, procedure, machine, returned value, continuations); the
+// object count keeps the object. Holders (each one unit of both unless
+// said): the creator (the language task value); a thread the task is
+// handed to, until the end of its run; a queue (an entry dropped by its
+// taker gives back the object count only); a waiter running a queued task
+// in place (object count only); a predecessor's continuation list; a
+// successor's preceding list. LibereReference gives back one unit of both
+// and releases the contents when the use count reaches 0.
+//
+// Options: bit 0 run on the main thread; bits 1 and 2 run with a copy of
+// the caller's engine context.
+//
+// Concurrency: every field but the counts is guarded by the task's
+// recursive mutex; several task mutexes are taken together in ascending
+// address order (CTSectionCritiqueMultiple). A queue's mutex is taken before
+// the mutex of a task in it; no task mutex is held while a thread waits for
+// an end signal; continuations are processed once the ended task's mutex is
+// released.
 #pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "util/platform/VJTypes.h"
+#include "vm/Source/CParametrePile.h"
+#include "vm/Source/VMstack.h"
 
 namespace vj {
 
+class CCtxInfo;
+class CDelegue;
 class CThread;
+class CVM;
+class CWaitableRefEvent;
+class CXError;
 
-class CParallelTask {
+// An object with two counts, both 1 at construction, changed by atomic
+// adds: the use count and the object count. The object is deleted when
+// its object count reaches 0.
+class CDoubleAddRefRelease {
  public:
-  virtual ~CParallelTask() = default;
-  // Runs the task's procedure on the main thread (pclThread: the main
-  // thread object, may be null).
-  static void ExecuteProcedureThreadPrincipal(CParallelTask* pclTache, CThread* pclThread) {
-    if (pclTache != nullptr) pclTache->vExecuteProcedureThreadPrincipal(pclThread);
+  CDoubleAddRefRelease() = default;
+  CDoubleAddRefRelease(const CDoubleAddRefRelease&) = delete;
+  CDoubleAddRefRelease& operator=(const CDoubleAddRefRelease&) = delete;
+  virtual ~CDoubleAddRefRelease() = default;
+
+  // The new value of each count.
+  i32 nAjouteUtilisation(i32 n) { return m_nUtilisation.fetch_add(n, std::memory_order_acq_rel) + n; }
+  i32 nAjouteObjet(i32 n) { return m_nObjet.fetch_add(n, std::memory_order_acq_rel) + n; }
+  // One unit of both counts.
+  void AddRefDouble() {
+    nAjouteUtilisation(1);
+    nAjouteObjet(1);
   }
+  // The object count -1; the object is deleted at 0.
+  void LibereObjet() {
+    if (nAjouteObjet(-1) == 0) delete this;
+  }
+  i32 nGetUtilisation() const { return m_nUtilisation.load(std::memory_order_acquire); }
+  i32 nGetObjet() const { return m_nObjet.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<i32> m_nUtilisation{1};
+  std::atomic<i32> m_nObjet{1};
+};
+
+// What builds a task's parameters: fills a new array of slots (allocated
+// with new CSLevel[n]; null for none) and returns the number of values, or
+// a negative number with the error filled.
+class IConstruitParametreValeur {
+ public:
+  virtual int vnConstruitParametre(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) = 0;
 
  protected:
-  virtual void vExecuteProcedureThreadPrincipal(CThread* pclThread) = 0;
+  ~IConstruitParametreValeur() = default;
+};
+
+// Builds the parameters as copies of given slots.
+class CConstruitParametrePile final : public IConstruitParametreValeur {
+ public:
+  CConstruitParametrePile(const CSLevel* tabNiveau, int nNiveau) : m_tabNiveau(tabNiveau), m_nNiveau(nNiveau) {}
+  int vnConstruitParametre(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) override;
+
+ private:
+  const CSLevel* m_tabNiveau;
+  int m_nNiveau;
+};
+
+class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel {
+ public:
+  enum EEtat : i32 {
+    ETAT_CREE = 1,
+    ETAT_CHAINE = 2,
+    ETAT_FILE = 3,
+    ETAT_FILE_PRINCIPAL = 4,
+    ETAT_EXECUTION = 5,
+    ETAT_ANNULATION = 7,
+    ETAT_TERMINE = 6,
+    ETAT_ANNULE = 8,
+  };
+  enum EChainage : i32 { CHAINAGE_AUCUN = 0, CHAINAGE_UNE = 1, CHAINAGE_PREMIERE = 2, CHAINAGE_TOUTES = 3 };
+  static constexpr u32 kOPTION_THREAD_PRINCIPAL = 0x1;
+  static constexpr u32 kOPTION_COPIE_QB_2 = 0x2;
+  static constexpr u32 kOPTION_COPIE_QB_1 = 0x4;
+  // The parameter type that stands for results of preceding tasks.
+  static constexpr u16 kTYPE_RESULTAT_PRECEDENTE = 147;
+  struct STContinuation {
+    i32 nIndice;
+    CParallelTask* pclSuivante;
+  };
+
+  // A task in state 1 with the next identifier; null with user error 2934
+  // without a procedure, or the builder's or the preparation's error.
+  static CParallelTask* s_pclConstruit(CDelegue* pclProcedure, IConstruitParametreValeur& clParametres, u32 nOptions,
+                                       CVM* pclAppelant, CXError* pclErreur);
+
+  // Starts a task in state 1 (2940 for a main-thread task started by the
+  // main thread; 2936 in any other state).
+  bool bExecute(CVM* pclAppelant, CXError* pclErreur);
+  // Chains after one task, after all of n (n >= 1), after an empty set (at
+  // once), after the first of n (n >= 1).
+  bool bInitialiseContinuation(CParallelTask* pclPrecedente, CVM* pclAppelant, CXError* pclErreur);
+  bool bInitialiseContinuationTous(CParallelTask** tabPrecedente, i32 n, CVM* pclAppelant, CXError* pclErreur);
+  bool bInitialiseContinuationTousVide(CVM* pclAppelant, CXError* pclErreur);
+  bool bInitialiseContinuationPremier(CParallelTask** tabPrecedente, i32 n, CVM* pclAppelant, CXError* pclErreur);
+  // On a successor: a preceding task ended normally / was cancelled.
+  void PrepareContinuation(i32 nIndice, CParallelTask* pclPrecedente, CThread* pclThreadFin);
+  void AnnuleContinuation(i32 nIndice, CVM* pclVM);
+  // Asks the task to cancel: a running task goes to 7 and runs on; a task
+  // not yet running is cancelled at once (8) with its chain.
+  void DemandeAnnulation(CVM* pclVM);
+  // Waits for the end (limit in hundredths, -1 none); the returned value
+  // into pclResultat when given. False with no error at the limit; 2939
+  // (level 2 without a result slot) when cancelled, 2935 when never
+  // started, 2940 for a main-thread task waited for by the main thread.
+  bool bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclThread, CXError* pclErreur);
+  // The returned value as it stands, without waiting.
+  void GetValeurRetourDebogueur(CSLevel* pclResultat);
+  i32 GetEtatExterne();
+  i32 nGetEtat();
+  bool bValidePourExecution() const;
+
+  int vnEmpileParametreAppel(CSLevel*& pclSommet) override;
+
+  // Runs the task on a worker, on the main thread, directly on the thread.
+  void ExecuteProcedureScheduler(CThread* pclThread);
+  virtual void ExecuteProcedureThreadPrincipal(CThread* pclThread);
+  void ExecuteProcedureDirect(CThread* pclThread);
+  // The main-thread action's entry (kept for the action's one call).
+  static void ExecuteProcedureThreadPrincipal(CParallelTask* pclTache, CThread* pclThread) {
+    if (pclTache != nullptr) pclTache->ExecuteProcedureThreadPrincipal(pclThread);
+  }
+
+  // One unit of both counts back; at use count 0 the contents are released
+  // with the machine given (may be null).
+  void LibereReference(CVM* pclVM);
+  void LibereReferenceSansLiberation();
+
+  CVM* pclGetVM() const { return m_pclVM; }
+  u32 nGetIdentifiant() const { return m_nIdentifiant; }
+  u32 nGetOptions() const { return m_nOptions; }
+  i32 nGetModeChainage() const { return m_eChainage; }
+  // The preceding tasks (borrowed; entries may be null where a task has
+  // not ended). REQUIRES: the mutex held or the task running.
+  const std::vector<CParallelTask*>& tabGetPrecedente() const { return m_tabPrecedente; }
+  std::recursive_mutex& clGetMutex() { return m_clMutex; }
+  // The returned value (after state 6).
+  const CSLevel& clGetValeurRetour() const { return m_clValeurRetour; }
+  // Sets the stored state (a task thread asked to stop sets 7).
+  void SetEtat_DansSection(i32 nEtat) { m_nEtat = nEtat; }
+
+  static inline std::atomic<u32> ms_nIDSuivant{0};
+
+ protected:
+  // A task in state 1 holding the procedure (a reference taken; may be
+  // null for a task that never runs a procedure).
+  CParallelTask(CDelegue* pclProcedure, u32 nOptions);
+  ~CParallelTask() override;
+
+ private:
+  bool __bPrepareTache(CVM* pclAppelant, CXError* pclErreur);
+  void __LibereApresExecution(CVM* pclVM);
+  // REQUIRES: the mutex held. See DemandeAnnulation.
+  void __AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pclVM);
+  void __Annule_DansSection(std::vector<STContinuation>& tabSuite, CVM* pclVM);
+  // Ends a run (or a run not made) in the state given: preceding tasks and
+  // contents released, continuations taken out and processed, end signal
+  // set, the machine ended, the hand-over reference given back.
+  void __FinExecution(i32 nEtatFinal, CThread* pclThread);
+  CWaitableRefEvent* __pclGetSignalFin();
+  void __SignaleFin();
+
+  std::recursive_mutex m_clMutex;
+  i32 m_nEtat = ETAT_CREE;
+  u32 m_nIdentifiant;
+  CDelegue* m_pclProcedure;
+  CSLevel* m_pclParametre = nullptr;  // new CSLevel[n]
+  i32 m_nNbParametre = 0;
+  u32 m_nOptions;
+  CVM* m_pclVM = nullptr;
+  bool m_bUtiliseVariable = false;  // the parent's variables are in use by the task machine
+  CSLevel m_clValeurRetour;
+  std::vector<STContinuation> m_tabContinuation;
+  i32 m_eChainage = CHAINAGE_AUCUN;
+  i32 m_nAttente = 0;  // pending count
+  i32 m_nVivante = 0;  // live count
+  std::vector<CParallelTask*> m_tabPrecedente;
+  CWaitableRefEvent* m_pclSignalFin = nullptr;
+};
+
+// Locks one task's mutex and n others together, in ascending address order
+// (a task listed twice is locked twice: the mutexes are recursive).
+template <class T>
+class CTSectionCritiqueMultiple {
+ public:
+  CTSectionCritiqueMultiple(T* pclPremier, T* const* tabAutres, int n) {
+    m_tabMutex.reserve(static_cast<std::size_t>(n) + 1);
+    m_tabMutex.push_back(&pclPremier->clGetMutex());
+    for (int i = 0; i < n; ++i) m_tabMutex.push_back(&tabAutres[i]->clGetMutex());
+    if (m_tabMutex.size() == 2) {
+      if (m_tabMutex[1] < m_tabMutex[0]) std::swap(m_tabMutex[0], m_tabMutex[1]);
+    } else {
+      std::qsort(m_tabMutex.data(), m_tabMutex.size(), sizeof(std::recursive_mutex*), &__s_nCompareSection);
+    }
+    for (std::recursive_mutex* p : m_tabMutex) p->lock();
+  }
+  ~CTSectionCritiqueMultiple() {
+    for (std::size_t i = m_tabMutex.size(); i-- > 0;) m_tabMutex[i]->unlock();
+  }
+  CTSectionCritiqueMultiple(const CTSectionCritiqueMultiple&) = delete;
+  CTSectionCritiqueMultiple& operator=(const CTSectionCritiqueMultiple&) = delete;
+
+ private:
+  static int __s_nCompareSection(const void* a, const void* b) {
+    const auto pa = reinterpret_cast<std::uintptr_t>(*static_cast<std::recursive_mutex* const*>(a));
+    const auto pb = reinterpret_cast<std::uintptr_t>(*static_cast<std::recursive_mutex* const*>(b));
+    return pa < pb ? -1 : pa > pb ? 1 : 0;
+  }
+  std::vector<std::recursive_mutex*> m_tabMutex;
 };
 
 }  // namespace vj

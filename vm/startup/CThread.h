@@ -59,6 +59,9 @@ class CCodeExec;
 class CCodeInfo;
 class CExecContexteQB;
 class CKLSectionCritique;
+class CParallelTask;
+class CParallelTaskQueue;
+class CSLevel;
 class CThreadQueue;
 class CVM;
 
@@ -198,6 +201,17 @@ class CThread : public IThread {
   // The database context of a machine of the thread, made on demand; null
   // with the error filled when it cannot be made. Here: null.
   virtual CExecContexteQB* vpclGetContexteQB(CVM* pclVM, CXError* pclErreur);
+  // The thread's own task queue (a task worker's); none here.
+  virtual CParallelTaskQueue* vpclGetFileAttenteTache() { return nullptr; }
+  // Pushes a property of the task the thread runs (77 the task, 78 the
+  // single preceding task, 79 the array of preceding tasks, 80 their count,
+  // 81 the preceding task at the slot's 1-based index). A thread that runs
+  // no task: 77 pushes a value without task and sets user error 2930 (true);
+  // any other property sets 2930 (false).
+  virtual bool vbEmpileTache(int nPropriete, CSLevel* pclNiveau, CVM* pclVM);
+  // Runs a task in place on the calling thread (this record's): a wrapper
+  // record (kind 3 for a main-thread task, else 4) is current meanwhile.
+  void ExecuteTache(CParallelTask* pclTache);
 
   // ---- State.
   std::thread::id m_idThread;                 // the native thread

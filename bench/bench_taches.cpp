@@ -1,0 +1,157 @@
+// Parallel tasks: 100,000 small tasks (a procedure adding two integers, from
+// assembled code) started and all awaited on the scheduler, beside as many
+// small jobs (the same addition) on a plain std::thread pool with the same
+// number of workers. What it watches: the cost per task of building it (its
+// machine, its parameters), handing it to a worker, running it in its own
+// machine and waking its waiter.
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "bench/BenchMesure.h"
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/Source/CVM.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CDelegue.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CParallelTask.h"
+#include "vm/startup/CParallelTaskScheduler.h"
+
+using namespace vj;
+using namespace vj::bench;
+
+namespace {
+
+constexpr int kNbTaches = 100000;
+
+// A plain pool: workers take jobs from one queue under one mutex.
+class CPoolSimple {
+ public:
+  explicit CPoolSimple(int n) {
+    for (int i = 0; i < n; ++i) m_tabThread.emplace_back([this] { Boucle(); });
+  }
+  ~CPoolSimple() {
+    {
+      std::lock_guard<std::mutex> cl(m_clMutex);
+      m_bFin = true;
+    }
+    m_clCondition.notify_all();
+    for (std::thread& t : m_tabThread) t.join();
+  }
+  void Ajoute(std::function<void()> f) {
+    {
+      std::lock_guard<std::mutex> cl(m_clMutex);
+      m_tabTravail.push_back(std::move(f));
+    }
+    m_clCondition.notify_one();
+  }
+
+ private:
+  void Boucle() {
+    for (;;) {
+      std::function<void()> f;
+      {
+        std::unique_lock<std::mutex> cl(m_clMutex);
+        m_clCondition.wait(cl, [this] { return m_bFin || !m_tabTravail.empty(); });
+        if (m_tabTravail.empty()) return;
+        f = std::move(m_tabTravail.front());
+        m_tabTravail.pop_front();
+      }
+      f();
+    }
+  }
+  std::mutex m_clMutex;
+  std::condition_variable m_clCondition;
+  std::deque<std::function<void()>> m_tabTravail;
+  std::vector<std::thread> m_tabThread;
+  bool m_bFin = false;
+};
+
+}  // namespace
+
+int main() {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  test::CEnvironnementVM env;
+  test::CVMTenue vm{env.pclCreeProjet()};
+  std::vector<u8> v;
+  assembleur::STErreurAsm err;
+  if (!assembleur::bAssembleBloc(".traitement SOMME objet=0x700 code=0x20005\n.parametre a I4\n.parametre b I4\n"
+                                 " PushVarLocI4 a\n PushVarLocI4 b\n AddI4\n Return\n",
+                                 v, &err)) {
+    std::printf("assembly refused: %s\n", err.sMessage.c_str());
+    return 1;
+  }
+  CVJBufferMark b;
+  b.Set(v.data(), static_cast<unsigned long>(v.size()));
+  CElementExecution clElement;
+  if (!env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false)) return 1;
+  STChercheTraitement st;
+  st.pszNom = L"SOMME";
+  _CXErrorModule0 clErreur;
+  CDelegue* pclDelegue = vm->pclChercheDelegue(&st, 1, &clErreur);
+  if (pclDelegue == nullptr) return 1;
+  CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_Demarre();
+  const int nWorkers = pclScheduler->nGetMaximum();
+  CSLevel tabParam[2];
+  for (CSLevel& cl : tabParam) {
+    cl.SetTypeSimple(8, false);
+    cl.Ecrit<i32>(20);
+  }
+  long long nSomme = 0;
+  std::vector<CParallelTask*> tabTache(kNbTaches);
+  CPoolSimple clPool(nWorkers);
+  std::atomic<long long> nSommePool{0};
+  const CDuel d = Duel(
+      3,
+      [&] {
+        for (int i = 0; i < kNbTaches; ++i) {
+          CConstruitParametrePile clParam(tabParam, 2);
+          tabTache[i] = CParallelTask::s_pclConstruit(pclDelegue, clParam, 0, vm.pcl(), &clErreur);
+          tabTache[i]->bExecute(vm.pcl(), &clErreur);
+        }
+        for (CParallelTask* p : tabTache) {
+          CSLevel cl;
+          p->bAttendFin(&cl, -1, &env.m_clThread, &clErreur);
+          nSomme += cl.Lit<i32>();
+          p->LibereReference(vm.pcl());
+        }
+      },
+      [&] {
+        std::atomic<int> nReste{kNbTaches};
+        std::mutex clMutex;
+        std::condition_variable clFin;
+        for (int i = 0; i < kNbTaches; ++i) {
+          clPool.Ajoute([&] {
+            volatile i32 a = 20, c = 20;
+            nSommePool.fetch_add(a + c, std::memory_order_relaxed);
+            if (nReste.fetch_sub(1) == 1) {
+              std::lock_guard<std::mutex> cl(clMutex);
+              clFin.notify_all();
+            }
+          });
+        }
+        std::unique_lock<std::mutex> cl(clMutex);
+        clFin.wait(cl, [&] { return nReste.load() == 0; });
+      });
+  pclDelegue->Release();
+  pclScheduler->AttendToutTache();
+  CParallelTaskScheduler::s_Arrete();
+  if (nSomme != 3LL * kNbTaches * 40) {
+    std::printf("wrong sum %lld\n", nSomme);
+    return 1;
+  }
+  std::printf("%d workers\n", nWorkers);
+  Affiche("100,000 tasks adding two integers", d, kNbTaches, "task");
+  vm->RAZ();
+  return 0;
+}

@@ -1,0 +1,632 @@
+#include "vm/startup/CParallelTask.h"
+
+#include <new>
+
+#include "vm/Source/CCodeAExecuter.h"
+#include "vm/Source/CVM.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CDelegue.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CParallelTaskScheduler.h"
+#include "vm/startup/CThread.h"
+#include "vm/startup/CWaitableObject.h"
+#include "vm/types/CompteMT.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CInstanceElement.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+// The thread on whose behalf a machine acts (its own, else the caller's).
+CThread* pclThreadDe(CVM* pclVM) {
+  CThread* pcl = pclVM != nullptr ? pclVM->pclGetThread() : nullptr;
+  return pcl != nullptr ? pcl : CThread::s_pclGetThreadCourant();
+}
+
+bool bThreadPrincipal(CThread* pclThread) { return pclThread != nullptr && pclThread->bThreadPrincipal(); }
+
+}  // namespace
+
+// ---- Parameters -------------------------------------------------------------------------------
+
+int CConstruitParametrePile::vnConstruitParametre(CSLevel*& pclTableau, CVM*, CXError*) {
+  pclTableau = nullptr;
+  const int n = CVM::s_nNbNiveauCopiePile(m_tabNiveau, m_nNiveau);
+  if (n <= 0) return 0;
+  pclTableau = new CSLevel[static_cast<std::size_t>(n)];
+  CSLevel* pcl = pclTableau;
+  CVM::CopiePile(pcl, m_tabNiveau, m_nNiveau);
+  return static_cast<int>(pcl - pclTableau);
+}
+
+int CParallelTask::vnEmpileParametreAppel(CSLevel*& pclSommet) {
+  CSLevel* const pclDebut = pclSommet;
+  pclSommet->SetTypeSimple(0, false);
+  ++pclSommet;
+  for (i32 i = 0; i < m_nNbParametre; ++i) {
+    const CSLevel& cl = m_pclParametre[i];
+    if ((cl.wGetType() & ~u16{0x0100}) != kTYPE_RESULTAT_PRECEDENTE) {
+      CVM::CopiePile(pclSommet, &cl, 1);
+      continue;
+    }
+    const i32 nMot = cl.Lit<i32>(0);
+    const i32 nIndice = cl.Lit<i32>(4);
+    const i32 nNb = static_cast<i32>(m_tabPrecedente.size());
+    if (nMot == 0 && nIndice == -1) {
+      for (CParallelTask* pcl : m_tabPrecedente) {
+        if (pcl != nullptr) {
+          CVM::CopiePile(pclSommet, &pcl->m_clValeurRetour, 1);
+        } else {
+          (pclSommet++)->SetTypeSimple(0, false);
+        }
+      }
+    } else if (nMot == 0 && nIndice >= 0 && nIndice < nNb && m_tabPrecedente[nIndice] != nullptr) {
+      CVM::CopiePile(pclSommet, &m_tabPrecedente[nIndice]->m_clValeurRetour, 1);
+    } else {
+      (pclSommet++)->SetTypeSimple(0, false);
+    }
+  }
+  const int n = static_cast<int>(pclSommet - pclDebut) - 1;
+  pclSommet->SetTypeSimple(8, false);
+  pclSommet->Ecrit<i32>(n);
+  ++pclSommet;
+  return n;
+}
+
+// ---- Construction and release ----------------------------------------------------------------
+
+CParallelTask::CParallelTask(CDelegue* pclProcedure, u32 nOptions)
+    : m_nIdentifiant(ms_nIDSuivant.fetch_add(1, std::memory_order_seq_cst) + 1),
+      m_pclProcedure(pclProcedure),
+      m_nOptions(nOptions) {
+  if (m_pclProcedure != nullptr) m_pclProcedure->AddRef();
+  m_tabContinuation.reserve(10);
+}
+
+CParallelTask::~CParallelTask() {
+  if (m_pclSignalFin != nullptr) m_pclSignalFin->Release();
+  m_clValeurRetour.__Vide();
+}
+
+CParallelTask* CParallelTask::s_pclConstruit(CDelegue* pclProcedure, IConstruitParametreValeur& clParametres,
+                                             u32 nOptions, CVM* pclAppelant, CXError* pclErreur) {
+  // 1.
+  if (pclProcedure == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_SANS_PROCEDURE);
+    return nullptr;
+  }
+  // 2.
+  auto* pclTache = new CParallelTask(pclProcedure, nOptions);
+  const int n = clParametres.vnConstruitParametre(pclTache->m_pclParametre, pclAppelant, pclErreur);
+  pclTache->m_nNbParametre = n > 0 ? n : 0;
+  // 3.
+  if (n >= 0 && pclTache->__bPrepareTache(pclAppelant, pclErreur)) return pclTache;
+  pclTache->LibereReference(pclAppelant);
+  return nullptr;
+}
+
+bool CParallelTask::__bPrepareTache(CVM*, CXError* pclErreur) {
+  // 1.
+  CInstanceElement* pclInstance = m_pclProcedure->pclGetElement();
+  m_pclVM = CVM::s_pclCreeVM_TacheParallele(pclInstance);
+  if (m_pclVM == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_SANS_PROCEDURE);
+    return false;
+  }
+  // 2.
+  if (CVM* pclParent = m_pclVM->pclGetVMParent()) {
+    pclParent->AjouteUtilisateurGestVar();
+    m_bUtiliseVariable = true;
+  }
+  // 3. A copy of the caller's engine context is not made by this machine:
+  // such a task cannot be prepared.
+  if ((m_nOptions & (kOPTION_COPIE_QB_1 | kOPTION_COPIE_QB_2)) != 0) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_SANS_PROCEDURE);
+    return false;
+  }
+  return true;
+}
+
+void CParallelTask::__LibereApresExecution(CVM* pclVM) {
+  if (m_pclParametre != nullptr) {
+    for (i32 i = 0; i < m_nNbParametre; ++i) m_pclParametre[i].PurgeEtVide(pclVM);
+    delete[] m_pclParametre;
+    m_pclParametre = nullptr;
+  }
+  m_nNbParametre = 0;
+  if (m_bUtiliseVariable && m_pclVM != nullptr && m_pclVM->pclGetVMParent() != nullptr) {
+    m_bUtiliseVariable = false;
+    m_pclVM->pclGetVMParent()->TermineVariable(m_pclVM);
+  }
+  if (m_pclProcedure != nullptr) {
+    CDelegue* pcl = m_pclProcedure;
+    m_pclProcedure = nullptr;
+    pcl->Release();
+  }
+}
+
+void CParallelTask::LibereReference(CVM* pclVM) {
+  if (nAjouteUtilisation(-1) == 0) {
+    std::vector<STContinuation> tabSuite;
+    CVM* pclMachine = nullptr;
+    {
+      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      tabSuite.swap(m_tabContinuation);
+      __LibereApresExecution(pclVM);
+      if (m_clValeurRetour.bProprietaire()) m_clValeurRetour.Purge(pclVM);
+      m_clValeurRetour.__Vide();
+      pclMachine = m_pclVM;
+      m_pclVM = nullptr;
+    }
+    for (const STContinuation& st : tabSuite) st.pclSuivante->LibereReference(pclVM);
+    if (pclMachine != nullptr) pclMachine->Release();
+  }
+  LibereObjet();
+}
+
+void CParallelTask::LibereReferenceSansLiberation() {
+  nAjouteUtilisation(-1);
+  LibereObjet();
+}
+
+// ---- State ----------------------------------------------------------------------------------
+
+i32 CParallelTask::nGetEtat() {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  return m_nEtat;
+}
+
+bool CParallelTask::bValidePourExecution() const {
+  CVM* pclParent = m_pclVM != nullptr ? m_pclVM->pclGetVMParent() : nullptr;
+  return pclParent == nullptr || pclParent->bVivante();
+}
+
+i32 CParallelTask::GetEtatExterne() {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  if (m_nEtat == ETAT_EXECUTION && !bValidePourExecution()) return ETAT_ANNULATION;
+  return m_nEtat;
+}
+
+void CParallelTask::GetValeurRetourDebogueur(CSLevel* pclResultat) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  if (pclResultat == nullptr) return;
+  pclResultat->PurgeEtVide(nullptr);
+  CSLevel* pcl = pclResultat;
+  CVM::CopiePile(pcl, &m_clValeurRetour, 1);
+}
+
+CWaitableRefEvent* CParallelTask::__pclGetSignalFin() {
+  if (m_pclSignalFin == nullptr) m_pclSignalFin = new CWaitableRefEvent(1, 0);
+  return m_pclSignalFin;
+}
+
+void CParallelTask::__SignaleFin() {
+  if (m_pclSignalFin != nullptr) m_pclSignalFin->Signal();
+}
+
+// ---- Start and chaining ---------------------------------------------------------------------
+
+bool CParallelTask::bExecute(CVM* pclAppelant, CXError* pclErreur) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  if (m_nEtat != ETAT_CREE) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+    return false;
+  }
+  CThread* pclThread = pclThreadDe(pclAppelant);
+  if ((m_nOptions & kOPTION_THREAD_PRINCIPAL) != 0 && bThreadPrincipal(pclThread)) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_THREAD_PRINCIPAL);
+    return false;
+  }
+  CParallelTaskScheduler::s_Demarre()->AjouteTache_DansSection(this, pclThread);
+  return true;
+}
+
+bool CParallelTask::bInitialiseContinuation(CParallelTask* pclPrecedente, CVM* pclAppelant, CXError* pclErreur) {
+  bool bRemet = false;
+  {
+    CTSectionCritiqueMultiple<CParallelTask> clSection(this, &pclPrecedente, 1);
+    if (m_nEtat != ETAT_CREE) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+      return false;
+    }
+    const i32 e = pclPrecedente->m_nEtat;
+    if (e == ETAT_ANNULATION || e == ETAT_ANNULE) {
+      m_nEtat = ETAT_ANNULE;
+      return true;
+    }
+    if (e == ETAT_TERMINE) {
+      pclPrecedente->AddRefDouble();
+      m_tabPrecedente.push_back(pclPrecedente);
+      m_eChainage = CHAINAGE_UNE;
+      bRemet = true;
+    } else if (e >= ETAT_CREE && e <= ETAT_EXECUTION) {
+      m_eChainage = CHAINAGE_UNE;
+      AddRefDouble();
+      pclPrecedente->m_tabContinuation.push_back({0, this});
+      m_nEtat = ETAT_CHAINE;
+      return true;
+    } else {
+      m_nEtat = ETAT_ANNULE;
+      return false;
+    }
+    if (bRemet) CParallelTaskScheduler::s_Demarre()->AjouteTache_DansSection(this, pclThreadDe(pclAppelant));
+  }
+  return true;
+}
+
+bool CParallelTask::bInitialiseContinuationTous(CParallelTask** tabPrecedente, i32 n, CVM* pclAppelant,
+                                                CXError* pclErreur) {
+  CTSectionCritiqueMultiple<CParallelTask> clSection(this, tabPrecedente, n);
+  if (m_nEtat != ETAT_CREE) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+    return false;
+  }
+  for (i32 i = 0; i < n; ++i) {
+    const i32 e = tabPrecedente[i]->m_nEtat;
+    if (e < ETAT_CREE || e > ETAT_TERMINE) {
+      m_nEtat = ETAT_ANNULE;
+      return true;
+    }
+  }
+  for (i32 i = 0; i < n; ++i) {
+    CParallelTask* pcl = tabPrecedente[i];
+    if (pcl->m_nEtat == ETAT_TERMINE) {
+      pcl->AddRefDouble();
+      m_tabPrecedente.push_back(pcl);
+    } else {
+      ++m_nAttente;
+      m_tabPrecedente.push_back(nullptr);
+      AddRefDouble();
+      pcl->m_tabContinuation.push_back({i, this});
+    }
+  }
+  m_eChainage = CHAINAGE_TOUTES;
+  m_nVivante = 1;
+  m_nEtat = ETAT_CHAINE;
+  if (m_nAttente == 0) CParallelTaskScheduler::s_Demarre()->AjouteTache_DansSection(this, pclThreadDe(pclAppelant));
+  return true;
+}
+
+bool CParallelTask::bInitialiseContinuationTousVide(CVM* pclAppelant, CXError* pclErreur) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  if (m_nEtat != ETAT_CREE) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+    return false;
+  }
+  m_eChainage = CHAINAGE_TOUTES;
+  m_nVivante = 1;
+  m_nEtat = ETAT_CHAINE;
+  CParallelTaskScheduler::s_Demarre()->AjouteTache_DansSection(this, pclThreadDe(pclAppelant));
+  return true;
+}
+
+bool CParallelTask::bInitialiseContinuationPremier(CParallelTask** tabPrecedente, i32 n, CVM* pclAppelant,
+                                                   CXError* pclErreur) {
+  CTSectionCritiqueMultiple<CParallelTask> clSection(this, tabPrecedente, n);
+  if (m_nEtat != ETAT_CREE) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+    return false;
+  }
+  i32 nCompte = n;
+  for (i32 i = 0; i < n; ++i) {
+    CParallelTask* pcl = tabPrecedente[i];
+    const i32 e = pcl->m_nEtat;
+    if (e == ETAT_ANNULATION || e == ETAT_ANNULE) {
+      if (--nCompte == 0) {
+        m_nEtat = ETAT_ANNULE;
+        return true;
+      }
+    } else if (e == ETAT_TERMINE) {
+      pcl->AddRefDouble();
+      m_tabPrecedente.push_back(pcl);
+      m_eChainage = CHAINAGE_PREMIERE;
+      m_nEtat = ETAT_CHAINE;
+      CParallelTaskScheduler::s_Demarre()->AjouteTache_DansSection(this, pclThreadDe(pclAppelant));
+      return true;
+    } else if (e < ETAT_CREE || e > ETAT_ANNULE) {
+      m_nEtat = ETAT_ANNULE;
+      return false;
+    }
+  }
+  for (i32 i = 0; i < n; ++i) {
+    CParallelTask* pcl = tabPrecedente[i];
+    if (pcl->m_nEtat >= ETAT_CREE && pcl->m_nEtat <= ETAT_EXECUTION) {
+      ++m_nVivante;
+      AddRefDouble();
+      pcl->m_tabContinuation.push_back({-1, this});
+    }
+  }
+  m_eChainage = CHAINAGE_PREMIERE;
+  m_nAttente = 1;
+  m_nEtat = ETAT_CHAINE;
+  return true;
+}
+
+void CParallelTask::PrepareContinuation(i32 nIndice, CParallelTask* pclPrecedente, CThread* pclThreadFin) {
+  bool bRemet = false;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    switch (m_eChainage) {
+      case CHAINAGE_UNE:
+        pclPrecedente->AddRefDouble();
+        m_tabPrecedente.push_back(pclPrecedente);
+        bRemet = true;
+        break;
+      case CHAINAGE_PREMIERE:
+        if (--m_nAttente == 0) {
+          pclPrecedente->AddRefDouble();
+          m_tabPrecedente.push_back(pclPrecedente);
+          bRemet = true;
+        }
+        break;
+      case CHAINAGE_TOUTES:
+        if (nIndice >= 0 && nIndice < static_cast<i32>(m_tabPrecedente.size())) {
+          pclPrecedente->AddRefDouble();
+          m_tabPrecedente[static_cast<std::size_t>(nIndice)] = pclPrecedente;
+        }
+        bRemet = --m_nAttente == 0;
+        break;
+      default:
+        break;
+    }
+    bRemet = bRemet && m_nEtat == ETAT_CHAINE;
+  }
+  if (bRemet) {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    CParallelTaskScheduler::s_Demarre()->AjouteTache_DansSection(this, pclThreadFin);
+  }
+  LibereReferenceSansLiberation();
+}
+
+void CParallelTask::AnnuleContinuation(i32, CVM* pclVM) {
+  std::vector<STContinuation> tabSuite;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    bool bAnnule = false;
+    if (m_eChainage == CHAINAGE_PREMIERE || m_eChainage == CHAINAGE_TOUTES) {
+      bAnnule = --m_nVivante == 0;
+    } else if (m_eChainage == CHAINAGE_UNE) {
+      bAnnule = true;
+    }
+    if (bAnnule) {
+      m_eChainage = CHAINAGE_AUCUN;
+      __AnnuleTache(tabSuite, pclVM);
+    }
+  }
+  for (const STContinuation& st : tabSuite) st.pclSuivante->AnnuleContinuation(st.nIndice, pclVM);
+  LibereReferenceSansLiberation();
+}
+
+// ---- Cancellation ---------------------------------------------------------------------------
+
+void CParallelTask::__AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pclVM) {
+  switch (m_nEtat) {
+    case ETAT_EXECUTION:
+      m_nEtat = ETAT_ANNULATION;
+      return;
+    case ETAT_TERMINE:
+    case ETAT_ANNULATION:
+    case ETAT_ANNULE:
+      return;
+    default:
+      break;
+  }
+  m_nEtat = ETAT_ANNULE;
+  for (CParallelTask*& pcl : m_tabPrecedente) {
+    if (pcl != nullptr) pcl->LibereReference(pclVM);
+    pcl = nullptr;
+  }
+  __LibereApresExecution(m_pclVM);
+  tabSuite.insert(tabSuite.end(), m_tabContinuation.begin(), m_tabContinuation.end());
+  m_tabContinuation.clear();
+  m_eChainage = CHAINAGE_AUCUN;
+  if (m_pclVM != nullptr) {
+    CVM* pcl = m_pclVM;
+    m_pclVM = nullptr;
+    pcl->Release();
+  }
+  __SignaleFin();
+}
+
+void CParallelTask::DemandeAnnulation(CVM* pclVM) {
+  std::vector<STContinuation> tabSuite;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    __AnnuleTache(tabSuite, pclVM);
+  }
+  for (const STContinuation& st : tabSuite) st.pclSuivante->AnnuleContinuation(st.nIndice, pclVM);
+}
+
+// ---- Waiting --------------------------------------------------------------------------------
+
+bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclThread, CXError* pclErreur) {
+  // 1.
+  if ((m_nOptions & kOPTION_THREAD_PRINCIPAL) != 0 && bThreadPrincipal(pclThread)) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_THREAD_PRINCIPAL);
+    return false;
+  }
+  std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
+  // 2.
+  bool bAttend = false;
+  switch (m_nEtat) {
+    case ETAT_CHAINE:
+    case ETAT_FILE_PRINCIPAL:
+    case ETAT_EXECUTION:
+      bAttend = true;
+      break;
+    case ETAT_FILE:
+      if (nLimite == -1 && (m_nOptions & kOPTION_THREAD_PRINCIPAL) == 0 && pclThread != nullptr) {
+        // Run in place by the waiter; the queue's entry is dropped later.
+        m_nEtat = ETAT_EXECUTION;
+        nAjouteObjet(1);
+        clVerrou.unlock();
+        pclThread->ExecuteTache(this);
+        clVerrou.lock();
+      } else {
+        bAttend = true;
+      }
+      break;
+    case ETAT_TERMINE:
+    case ETAT_ANNULATION:
+    case ETAT_ANNULE:
+      break;
+    default:
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_NON_LANCEE);
+      return false;
+  }
+  // 3.
+  if (bAttend) {
+    CWaitableRefEvent* pclSignal = __pclGetSignalFin();
+    pclSignal->AddRef();
+    clVerrou.unlock();
+    int nObtenu = 0;
+    if (pclThread != nullptr) {
+      pclThread->vThreadAttend(pclSignal, nLimite, 0, &nObtenu, CThread::kBLOCAGE_ATTENTE);
+    } else {
+      nObtenu = pclSignal->vWaitTimeout(nLimite < 0 ? -1 : nLimite * 10) == 0 ? 1 : 0;
+    }
+    pclSignal->Release();
+    if (nObtenu == 0) return false;
+    clVerrou.lock();
+  }
+  // 4.
+  switch (m_nEtat) {
+    case ETAT_ANNULATION:
+    case ETAT_ANNULE:
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ANNULEE);
+        if (pclResultat == nullptr) pclErreur->SetErrorLevel(CXError::ERRORLEVEL_2);
+      }
+      return false;
+    case ETAT_TERMINE:
+      if (pclResultat != nullptr) {
+        pclResultat->PurgeEtVide(nullptr);
+        CSLevel* pcl = pclResultat;
+        CVM::CopiePile(pcl, &m_clValeurRetour, 1);
+      }
+      return true;
+    default:
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_NON_LANCEE);
+      return false;
+  }
+}
+
+// ---- Running --------------------------------------------------------------------------------
+
+void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
+  CVM* pclVM = m_pclVM;
+  std::vector<STContinuation> tabSuite;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    m_nEtat = nEtatFinal;
+    for (CParallelTask*& pcl : m_tabPrecedente) {
+      if (pcl != nullptr) pcl->LibereReference(pclVM);
+      pcl = nullptr;
+    }
+    m_tabPrecedente.clear();
+    __LibereApresExecution(pclVM);
+    tabSuite.swap(m_tabContinuation);
+    __SignaleFin();
+  }
+  for (const STContinuation& st : tabSuite) {
+    if (nEtatFinal == ETAT_ANNULE) {
+      st.pclSuivante->AnnuleContinuation(st.nIndice, pclVM);
+    } else {
+      st.pclSuivante->PrepareContinuation(st.nIndice, this, pclThread);
+    }
+  }
+  CVM* pclMachine = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    pclMachine = m_pclVM;
+    m_pclVM = nullptr;
+  }
+  if (pclMachine != nullptr) pclMachine->Termine();
+  LibereReference(pclMachine);
+  if (pclMachine != nullptr) pclMachine->Release();
+}
+
+void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
+  CVM* pclVM = m_pclVM;
+  bool bSucces = false;
+  CVM* pclVMAvant = pclThread != nullptr ? pclThread->m_pclVMCourante : nullptr;
+  if (pclVM != nullptr && m_pclProcedure != nullptr) {
+    // 1.
+    pclVM->SetThread(pclThread);
+    pclVM->InitialisePileExecution();
+    if (pclThread != nullptr) pclThread->m_pclVMCourante = pclVM;
+    // 2.
+    if (CContexteExecution* pclContexte = pclVM->pclGetContexteExecution(); pclContexte != nullptr && pclThread != nullptr) {
+      if (bMTEnCours()) {
+        std::lock_guard<std::recursive_mutex> clSection(CMainVM::ms_stSectionCritiqueThread);
+        pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
+      } else {
+        pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
+      }
+    }
+    // 4.
+    CManipuleInstance clInstance;
+    if (CInstanceClasse* pclInstance = m_pclProcedure->pclGetInstance()) {
+      CKLClass* pclClasse = pclInstance->pclGetClasse();
+      clInstance._SetInstanceClasse(pclInstance, pclClasse != nullptr ? pclClasse->pclGetManipulateur() : nullptr,
+                                    CManipuleInstance::kREFERENCE_FORTE);
+    }
+    // 5.
+    CCodeAExecuter clCode;
+    clCode.nIdElement = m_pclProcedure->m_nIdElement;
+    clCode.nTraitement = m_pclProcedure->m_nTraitement;
+    clCode.pclInfo = m_pclProcedure->m_pclInfo;
+    clCode.pclParent = m_pclProcedure->vpclGetTraitementParent();
+    const int e = pclVM->eExecuteProcedure(clCode, *this, &m_clValeurRetour,
+                                           clInstance.bDesigne() ? &clInstance : nullptr, nullptr, nullptr, nullptr, 0,
+                                           pclVM, pclVM->pclGetErreur());
+    if (e == RESULTATCODE_ECHEC) {
+      pclVM->__ErreurHorsExecution(pclVM->pclGetErreur());
+    } else {
+      bSucces = true;
+    }
+  }
+  // 6.
+  i32 nFinal = ETAT_ANNULE;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    if (m_nEtat == ETAT_EXECUTION && bSucces && bValidePourExecution()) nFinal = ETAT_TERMINE;
+  }
+  // 7., 8.
+  __FinExecution(nFinal, pclThread);
+  if (pclThread != nullptr) pclThread->m_pclVMCourante = pclVMAvant;
+  if (gpclMainVM != nullptr && pclThread != nullptr) gpclMainVM->pclTermineThread(pclThread);
+}
+
+void CParallelTask::ExecuteProcedureScheduler(CThread* pclThread) {
+  std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
+  if (m_nEtat == ETAT_EXECUTION) {
+    clVerrou.unlock();
+    ExecuteProcedureDirect(pclThread);
+  } else if (m_nEtat == ETAT_ANNULATION) {
+    clVerrou.unlock();
+    __FinExecution(ETAT_ANNULE, pclThread);
+  }
+}
+
+void CParallelTask::ExecuteProcedureThreadPrincipal(CThread* pclThread) {
+  std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
+  if (m_nEtat == ETAT_FILE_PRINCIPAL && pclThread != nullptr) {
+    m_nEtat = ETAT_EXECUTION;
+    clVerrou.unlock();
+    pclThread->ExecuteTache(this);
+    return;
+  }
+  m_nEtat = ETAT_ANNULE;
+  __SignaleFin();
+  clVerrou.unlock();
+  LibereReferenceSansLiberation();
+}
+
+}  // namespace vj

@@ -1,0 +1,274 @@
+#include "vm/startup/CParallelTaskScheduler.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cwchar>
+#include <thread>
+
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CParallelTask.h"
+#include "vm/startup/CThreadTache.h"
+#include "vm/types/CompteMT.h"
+
+namespace vj {
+
+namespace {
+std::mutex& clMutexCreation() {
+  static std::mutex s_clMutex;
+  return s_clMutex;
+}
+// How long the stop waits for the woken workers' threads to end.
+constexpr int kATTENTE_ARRET_MS = 5000;
+}  // namespace
+
+// ---- Queues ---------------------------------------------------------------------------------
+
+void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  pclTache->AddRefDouble();
+  m_tabTache.push_back(pclTache);
+  m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
+}
+
+CParallelTask* CParallelTaskQueue::pclGetTache(ETache) {
+  if (bVide()) return nullptr;
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  while (!m_tabTache.empty()) {
+    CParallelTask* pclTache = m_tabTache.front();
+    m_tabTache.pop_front();
+    m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
+    {
+      std::lock_guard<std::recursive_mutex> clVerrouTache(pclTache->clGetMutex());
+      if (pclTache->nGetEtat() == CParallelTask::ETAT_FILE) {
+        if (pclTache->bValidePourExecution()) {
+          pclTache->SetEtat_DansSection(CParallelTask::ETAT_EXECUTION);
+          return pclTache;
+        }
+        pclTache->SetEtat_DansSection(CParallelTask::ETAT_ANNULE);
+      }
+    }
+    pclTache->LibereObjet();
+  }
+  return nullptr;
+}
+
+// ---- The scheduler --------------------------------------------------------------------------
+
+CParallelTaskScheduler* CParallelTaskScheduler::s_Demarre() {
+  CParallelTaskScheduler* pcl = ms_pclScheduler.load(std::memory_order_acquire);
+  if (pcl == nullptr) {
+    std::lock_guard<std::mutex> clVerrou(clMutexCreation());
+    pcl = ms_pclScheduler.load(std::memory_order_acquire);
+    if (pcl == nullptr) {
+      pcl = new CParallelTaskScheduler();
+      ms_pclScheduler.store(pcl, std::memory_order_release);
+    }
+  }
+  ActiveMTEnCours();
+  return pcl;
+}
+
+void CParallelTaskScheduler::s_Arrete() {
+  std::lock_guard<std::mutex> clVerrou(clMutexCreation());
+  CParallelTaskScheduler* pcl = ms_pclScheduler.load(std::memory_order_acquire);
+  if (pcl == nullptr) return;
+  // The idle workers are woken and stopped; a worker still busy stops when
+  // its task ends (it asks for the next one and is told to stop). The
+  // scheduler goes once every worker's loop has left it; one still running
+  // after the wait keeps it (never freed under a running worker).
+  for (int i = 0; i <= kATTENTE_ARRET_MS; ++i) {
+    {
+      std::lock_guard<std::recursive_mutex> clVerrouScheduler(pcl->m_clMutex);
+      pcl->__Arrete();
+    }
+    if (CThreadTacheWorker::ms_nNbVivant.load() == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ms_pclScheduler.store(nullptr, std::memory_order_release);
+  if (CThreadTacheWorker::ms_nNbVivant.load() == 0) delete pcl;
+}
+
+CParallelTaskScheduler::~CParallelTaskScheduler() {
+  // The heads are detached: workers still busy keep their own ring.
+  m_clListeOccupe.Detache();
+  m_clListeInactif.Detache();
+  m_clListeWrapper.Detache();
+}
+
+void CParallelTaskScheduler::__Arrete() {
+  m_bArret = true;
+  while (CThreadTacheWorker* pcl = m_clListeInactif.pPremier()) {
+    pcl->CZList::Detache();
+    --m_nNbInactif;
+    pcl->Reveille(true);
+  }
+}
+
+i32 CParallelTaskScheduler::nGetMaximum() {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  return m_nMaximum;
+}
+
+void CParallelTaskScheduler::SetMaximum(i32 n) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  m_nMaximum = n < 1 ? kMAXIMUM_DEFAUT : n;
+}
+
+i32 CParallelTaskScheduler::nGetNbOccupe() {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  return m_nNbOccupe;
+}
+
+i32 CParallelTaskScheduler::nGetNbInactif() {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  return m_nNbInactif;
+}
+
+CThreadTacheWorker* CParallelTaskScheduler::__pclGetThreadPool() {
+  CThreadTacheWorker* pcl = m_clListeInactif.pPremier();
+  if (pcl == nullptr) {
+    const i32 n = m_nNumeroWorker.fetch_add(1, std::memory_order_seq_cst) + 1;
+    wchar_t szNom[32];
+    std::swprintf(szNom, sizeof szNom / sizeof szNom[0], L"Task - %03d", n);
+    pcl = new CThreadTacheWorker(szNom, 0);
+  } else {
+    pcl->CZList::Detache();
+    --m_nNbInactif;
+  }
+  m_clListeOccupe.Ajoute(pcl);
+  ++m_nNbOccupe;
+  return pcl;
+}
+
+void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CThread* pclThread) {
+  // 1.
+  if ((pclTache->nGetOptions() & CParallelTask::kOPTION_THREAD_PRINCIPAL) != 0) {
+    pclTache->SetEtat_DansSection(CParallelTask::ETAT_FILE_PRINCIPAL);
+    pclTache->AddRefDouble();
+    if (gpclMainVM != nullptr) {
+      gpclMainVM->DeclencheActionThreadPrincipal(pclTache);
+    } else {
+      // No main machine to hand it to: the task ends cancelled.
+      pclTache->ExecuteProcedureThreadPrincipal(nullptr);
+    }
+    return;
+  }
+  // 2.
+  std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
+  if (m_nNbOccupe >= m_nMaximum) {
+    // Queued under the scheduler mutex: a worker about to go idle looks at
+    // the queues under it, so it cannot miss this task.
+    CParallelTaskQueue* pclFile = pclThread != nullptr ? pclThread->vpclGetFileAttenteTache() : nullptr;
+    if (pclFile == nullptr) pclFile = &m_clFileGlobale;
+    pclTache->SetEtat_DansSection(CParallelTask::ETAT_FILE);
+    pclFile->Ajoute(pclTache);
+    return;
+  }
+  // 3.
+  CThreadTacheWorker* pclWorker = __pclGetThreadPool();
+  clVerrou.unlock();
+  pclTache->AddRefDouble();
+  pclTache->SetEtat_DansSection(CParallelTask::ETAT_EXECUTION);
+  if (!pclWorker->Execute(pclTache)) {
+    // The worker's thread did not start: the hand-over is undone and the
+    // task ends cancelled, releasing its waiters and successors.
+    pclWorker->m_pclTache = nullptr;
+    AnnuleWorker(pclWorker);
+    pclTache->SetEtat_DansSection(CParallelTask::ETAT_ANNULATION);
+    pclTache->ExecuteProcedureScheduler(pclThread);
+  }
+}
+
+void CParallelTaskScheduler::AnnuleWorker(CThreadTacheWorker* pclWorker) {
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    pclWorker->CZList::Detache();
+    --m_nNbOccupe;
+  }
+  delete pclWorker;
+}
+
+CParallelTask* CParallelTaskScheduler::__pclVoleTache() {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  if (m_nNbOccupe < 1) return nullptr;
+  CParallelTask* pclTache = nullptr;
+  for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && pclTache == nullptr;
+       pcl = m_clListeOccupe.pSuivant(pcl)) {
+    pclTache = pcl->vpclGetFileAttenteTache()->pclGetTache(CParallelTaskQueue::TACHE_AUTRE);
+  }
+  if (m_nNbOccupe >= 2) {
+    CThreadTacheWorker* pclTete = m_clListeOccupe.pPremier();
+    pclTete->CZList::Detache();
+    m_clListeOccupe.Ajoute(pclTete);
+  }
+  return pclTache;
+}
+
+bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
+  for (;;) {
+    CParallelTask* pclTache = pclWorker->vpclGetFileAttenteTache()->pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE);
+    if (pclTache == nullptr) pclTache = __pclVoleTache();
+    if (pclTache == nullptr) pclTache = m_clFileGlobale.pclGetTache(CParallelTaskQueue::TACHE_AUTRE);
+    if (pclTache != nullptr) {
+      pclWorker->m_pclTache = pclTache;
+      return true;
+    }
+    {
+      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      if (m_bArret) {
+        pclWorker->CZList::Detache();
+        --m_nNbOccupe;
+        return false;
+      }
+      // A task queued while this worker looked would wait for ever: look
+      // again under the mutex before going idle.
+      bool bEncore = !m_clFileGlobale.bVide() || !pclWorker->vpclGetFileAttenteTache()->bVide();
+      for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && !bEncore;
+           pcl = m_clListeOccupe.pSuivant(pcl)) {
+        bEncore = !pcl->vpclGetFileAttenteTache()->bVide();
+      }
+      if (bEncore) continue;
+      pclWorker->CZList::Detache();
+      --m_nNbOccupe;
+      m_clListeInactif.Ajoute(pclWorker);
+      ++m_nNbInactif;
+    }
+    return pclWorker->bAttendReveil();
+  }
+}
+
+void CParallelTaskScheduler::AttendToutTache() {
+  for (;;) {
+    {
+      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      if (m_clListeOccupe.bVide()) return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(kATTENTE_TOUT_MS * 1000));
+  }
+}
+
+void CParallelTaskScheduler::DebutThreadWrapper(CThreadTacheWrapper* pclWrapper) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  m_clListeWrapper.Ajoute(pclWrapper);
+}
+
+void CParallelTaskScheduler::FinThreadWrapper(CThreadTacheWrapper* pclWrapper) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  pclWrapper->CZList::Detache();
+}
+
+int CParallelTaskScheduler::eParcourtThreadActif(CVisiteurThread& clVisiteur) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  auto eSuite = [](int e) { return e == 1 || e == 2 ? -1 : e == 3 ? 3 : 0; };
+  for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr; pcl = m_clListeOccupe.pSuivant(pcl)) {
+    const int e = eSuite(clVisiteur.veVisite(pcl));
+    if (e != -1) return e;
+  }
+  for (CThreadTacheWrapper* pcl = m_clListeWrapper.pPremier(); pcl != nullptr; pcl = m_clListeWrapper.pSuivant(pcl)) {
+    const int e = eSuite(clVisiteur.veVisite(pcl));
+    if (e != -1) return e;
+  }
+  return 1;
+}
+
+}  // namespace vj

@@ -1,0 +1,133 @@
+// The scheduler of parallel tasks: one per process, made by the first task
+// function of the language (s_Demarre) and ended by the main machine's
+// termination (s_Arrete). A pool of worker threads (CThreadTacheWorker),
+// each with its own task queue; a global queue for tasks queued by threads
+// that are not workers; work stealing; an idle list.
+//
+// A task goes straight to a free worker (an idle one, longest idle first,
+// or a new one while fewer than the maximum are busy: "Task - %03d",
+// numbers never reused); queues are used only while the pool is full (the
+// worker's own queue when a worker hands the task over, else the global
+// queue). A worker that finished its task takes, in order, the oldest task
+// of its own queue, a stolen one (busy workers visited from the head of the
+// busy list, which then rotates), the oldest of the global queue; with none
+// it goes idle (looking at the queues again under the scheduler mutex
+// first, so that a task queued meanwhile is not left behind) and sleeps on
+// its semaphore.
+//
+// Locks: the scheduler mutex, then queue mutexes, then task mutexes (in
+// queues). A task's mutex may be held while the scheduler's is taken
+// (hand-over).
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+#include "util/platform/VJTypes.h"
+#include "vm/utilities/CZList.h"
+
+namespace vj {
+
+class CParallelTask;
+class CThread;
+class CThreadTacheWorker;
+class CThreadTacheWrapper;
+
+// A first-in first-out list of tasks under its own recursive mutex.
+class CParallelTaskQueue {
+ public:
+  // Who takes: the queue's owner, or another taker (a thief, or a worker
+  // taking from the global queue). Both take the oldest task.
+  enum ETache : int { TACHE_PROPRIETAIRE = 0, TACHE_AUTRE = 1 };
+  CParallelTaskQueue() = default;
+  CParallelTaskQueue(const CParallelTaskQueue&) = delete;
+  CParallelTaskQueue& operator=(const CParallelTaskQueue&) = delete;
+  // Frees the entries left without touching their tasks.
+  ~CParallelTaskQueue() = default;
+
+  // Both counts of the task +1, then appended.
+  void Ajoute(CParallelTask* pclTache);
+  // The oldest task still in state 3 whose parent machine runs, now in
+  // state 5; tasks found otherwise are dropped (state 3 of a stopping
+  // application becomes 8), each giving back the queue's object count.
+  CParallelTask* pclGetTache(ETache eTache);
+  // Read without the mutex (a look that may be stale at once): the many
+  // empty queues a thief or an idling worker looks at are passed over
+  // without locking them.
+  bool bVide() const { return m_nNb.load(std::memory_order_acquire) == 0; }
+  int nGetNb() const { return m_nNb.load(std::memory_order_acquire); }
+
+ private:
+  std::recursive_mutex m_clMutex;
+  std::deque<CParallelTask*> m_tabTache;
+  std::atomic<int> m_nNb{0};  // entries, changed under the mutex
+};
+
+// What eParcourtThreadActif shows each active task thread to.
+class CVisiteurThread {
+ public:
+  virtual int veVisite(CThread* pclThread) = 0;
+
+ protected:
+  ~CVisiteurThread() = default;
+};
+
+class CParallelTaskScheduler {
+ public:
+  static constexpr i32 kMAXIMUM_DEFAUT = 16;
+  static constexpr int kATTENTE_TOUT_MS = 20;
+
+  static inline std::atomic<CParallelTaskScheduler*> ms_pclScheduler{nullptr};
+  // Creates the scheduler once (guarded) and sets the multithreading flag.
+  static CParallelTaskScheduler* s_Demarre();
+  // Stops every idle worker, then each busy one as its task ends, and
+  // destroys the scheduler once no worker's loop uses it.
+  static void s_Arrete();
+  static CParallelTaskScheduler* s_pclGet() { return ms_pclScheduler.load(std::memory_order_acquire); }
+
+  // Hands the task over for pclThread (never null).
+  void AjouteTache_DansSection(CParallelTask* pclTache, CThread* pclThread);
+  // A worker that finished asks for the next task; false: stop.
+  bool bNouvelleTache(CThreadTacheWorker* pclWorker);
+  // Returns when no worker is busy, looking every 20 ms.
+  void AttendToutTache();
+  void DebutThreadWrapper(CThreadTacheWrapper* pclWrapper);
+  void FinThreadWrapper(CThreadTacheWrapper* pclWrapper);
+  void BloqueTache() { m_nNbBloque.fetch_add(1, std::memory_order_seq_cst); }
+  void DebloqueTache() { m_nNbBloque.fetch_sub(1, std::memory_order_seq_cst); }
+  // Every busy worker, then every wrapper: 1 all visited, 3 or 0 stopped.
+  int eParcourtThreadActif(CVisiteurThread& clVisiteur);
+
+  i32 nGetMaximum();
+  void SetMaximum(i32 n);
+  i32 nGetNbOccupe();
+  i32 nGetNbInactif();
+  i32 nGetNbBloque() const { return m_nNbBloque.load(); }
+  CParallelTaskQueue& clGetFileGlobale() { return m_clFileGlobale; }
+  // The worker that a start whose thread failed has left: the hand-over is
+  // undone (the worker leaves the busy list and is destroyed).
+  void AnnuleWorker(CThreadTacheWorker* pclWorker);
+
+ private:
+  CParallelTaskScheduler() = default;
+  ~CParallelTaskScheduler();
+  // REQUIRES: the scheduler mutex held.
+  CThreadTacheWorker* __pclGetThreadPool();
+  CParallelTask* __pclVoleTache();
+  void __Arrete();
+
+  std::recursive_mutex m_clMutex;
+  CParallelTaskQueue m_clFileGlobale;
+  CTZList<CThreadTacheWorker> m_clListeOccupe;
+  CTZList<CThreadTacheWrapper> m_clListeWrapper;
+  i32 m_nNbOccupe = 0;
+  std::atomic<i32> m_nNbBloque{0};
+  CTZList<CThreadTacheWorker> m_clListeInactif;
+  i32 m_nNbInactif = 0;
+  i32 m_nMaximum = kMAXIMUM_DEFAUT;
+  std::atomic<i32> m_nNumeroWorker{0};
+  bool m_bArret = false;  // stopping: a worker that asks for a task ends
+};
+
+}  // namespace vj

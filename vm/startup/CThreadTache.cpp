@@ -1,0 +1,177 @@
+#include "vm/startup/CThreadTache.h"
+
+#include <thread>
+
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CObjetTacheParallele.h"
+#include "vm/startup/CParallelTask.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+constexpr int kPROPRIETE_TACHE = 77;
+constexpr int kPROPRIETE_PRECEDENTE = 78;
+constexpr int kPROPRIETE_NB_PRECEDENTE = 80;
+constexpr int kPROPRIETE_PRECEDENTE_INDICE = 81;
+
+// A task value holding the task, into the slot (its creation reference
+// goes to the slot's object).
+void EmpileValeurTache(CSLevel* pclNiveau, CParallelTask* pclTache) {
+  CObjetTacheParallele* pcl = CObjetTacheParallele::s_pclCreeObjet(pclTache);
+  pclNiveau->EmpileObjetComposante(static_cast<IObjetComposante*>(pcl));
+  pcl->vRelease();
+}
+}  // namespace
+
+// ---- Task properties ------------------------------------------------------------------------
+
+bool CThread::vbEmpileTache(int nPropriete, CSLevel* pclNiveau, CVM* pclVM) {
+  CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_THREAD_SANS_TACHE);
+  if (nPropriete != kPROPRIETE_TACHE || pclNiveau == nullptr) return false;
+  EmpileValeurTache(pclNiveau, nullptr);
+  return true;
+}
+
+bool CThreadTache::vbEmpileTache(int nPropriete, CSLevel* pclNiveau, CVM* pclVM) {
+  if (m_pclTache == nullptr || pclNiveau == nullptr) return CThread::vbEmpileTache(nPropriete, pclNiveau, pclVM);
+  CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  const std::vector<CParallelTask*>& tab = m_pclTache->tabGetPrecedente();
+  const int nNb = static_cast<int>(tab.size());
+  switch (nPropriete) {
+    case kPROPRIETE_TACHE:
+      EmpileValeurTache(pclNiveau, m_pclTache);
+      return true;
+    case kPROPRIETE_PRECEDENTE:
+      if (nNb != 1) {
+        if (pclErreur != nullptr) {
+          pclErreur->SetUserError(&gstMyModuleInfo0,
+                                  nNb == 0 ? ERR_VM_TACHE_SANS_PRECEDENTE : ERR_VM_TACHE_PRECEDENTES);
+        }
+        return false;
+      }
+      EmpileValeurTache(pclNiveau, tab[0]);
+      return true;
+    case kPROPRIETE_NB_PRECEDENTE:
+      pclNiveau->SetTypeSimple(8, false);
+      pclNiveau->Ecrit<i32>(nNb);
+      return true;
+    case kPROPRIETE_PRECEDENTE_INDICE: {
+      if (nNb == 0) {
+        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_SANS_PRECEDENTE);
+        return false;
+      }
+      const int n = pclNiveau->wGetTypeMasque() == 8 ? pclNiveau->Lit<i32>() : 0;
+      if (n < 1 || n > nNb) {
+        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_INDICE, 1, nNb, n);
+        return false;
+      }
+      EmpileValeurTache(pclNiveau, tab[static_cast<std::size_t>(n - 1)]);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---- Task threads ---------------------------------------------------------------------------
+
+void CThreadTache::vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int nInutilise, int* pnObtenu,
+                                 int nBlocage) {
+  CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_pclGet();
+  if (pclScheduler != nullptr) pclScheduler->BloqueTache();
+  CThread::vThreadAttend(pclObjet, nTimeout, nInutilise, pnObtenu, nBlocage);
+  if (pclScheduler != nullptr) pclScheduler->DebloqueTache();
+}
+
+bool CThreadTache::vbArreteExecutionInterne(CXError* pclErreur) {
+  if (m_pclTache == nullptr) return CThread::vbArreteExecutionInterne(pclErreur);
+  std::lock_guard<std::recursive_mutex> clVerrou(m_pclTache->clGetMutex());
+  m_pclTache->SetEtat_DansSection(CParallelTask::ETAT_ANNULATION);
+  return CThread::vbArreteExecutionInterne(pclErreur);
+}
+
+// ---- Workers --------------------------------------------------------------------------------
+
+CThreadTacheWorker::CThreadTacheWorker(const wchar_t* pszNom, signed char bFlag)
+    : CThreadTache(pszNom, gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclThreadPrincipal : nullptr,
+                   TYPE_TACHE_WORKER, bFlag) {
+  m_clSemaphore.Init(0, 1);
+}
+
+CThreadTacheWorker::~CThreadTacheWorker() { CZList::Detache(); }
+
+bool CThreadTacheWorker::Execute(CParallelTask* pclTache) {
+  m_pclTache = pclTache;
+  if (m_bDemarre) {
+    m_clSemaphore.__Post(1, nullptr, 1);
+    return true;
+  }
+  m_bDemarre = true;
+  ms_nNbVivant.fetch_add(1);
+  if (bStartThread(nullptr)) return true;
+  ms_nNbVivant.fetch_sub(1);
+  m_bDemarre = false;
+  return false;
+}
+
+void CThreadTacheWorker::Reveille(bool bArret) {
+  if (bArret) m_bArret.store(true);
+  m_clSemaphore.__Post(1, nullptr, 0);
+}
+
+bool CThreadTacheWorker::bAttendReveil() {
+  m_clSemaphore.Wait();
+  return !m_bArret.load();
+}
+
+void CThreadTacheWorker::__ExecuteTache() {
+  CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_pclGet();
+  do {
+    if (m_pclTache != nullptr) m_pclTache->ExecuteProcedureScheduler(this);
+    m_pclTache = nullptr;
+    m_bArretEnCours.store(false);
+    m_bArret.store(false);
+  } while (pclScheduler != nullptr && pclScheduler->bNouvelleTache(this));
+}
+
+void CThreadTacheWorker::__vStartThread() {
+  __ExecuteTache();
+  delete this;
+  ms_nNbVivant.fetch_sub(1);
+}
+
+// ---- A task run in place --------------------------------------------------------------------
+
+void CThread::ExecuteTache(CParallelTask* pclTache) {
+  // 1.
+  CThreadTacheWrapper* pclWrapper = nullptr;
+  if ((pclTache->nGetOptions() & CParallelTask::kOPTION_THREAD_PRINCIPAL) != 0) {
+    pclWrapper = new CThreadTacheWrapperPrincipal(strGetNom().pszGet());
+  } else {
+    pclWrapper = new CThreadTacheWrapperWorker(strGetNom().pszGet());
+  }
+  // 2.
+  CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_pclGet();
+  if (pclScheduler != nullptr) pclScheduler->DebutThreadWrapper(pclWrapper);
+  // 3.
+  CThread* pclAvant = s_pclGetThreadCourant();
+  pclWrapper->SetThreadSystemeCourant();
+  s_SetThreadCourant(pclWrapper);
+  pclWrapper->m_pclTache = pclTache;
+  // 4.
+  pclTache->ExecuteProcedureDirect(pclWrapper);
+  // 5.
+  s_SetThreadCourant(pclAvant);
+  if (pclScheduler != nullptr) pclScheduler->FinThreadWrapper(pclWrapper);
+  // 6.
+  pclWrapper->m_pclTache = nullptr;
+  pclWrapper->LibereThread();
+}
+
+}  // namespace vj

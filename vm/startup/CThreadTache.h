@@ -1,0 +1,92 @@
+// The threads that run parallel tasks.
+//
+// CThreadTache: the base of the task kinds: it holds the task it runs; its
+// waits tell the scheduler that the task blocks; a stop request marks the
+// task as cancellation asked (7) before the stop rule; the machine never
+// stops it from outside; its end of run hands nothing back.
+//
+// CThreadTacheWorker (kind 2): a worker of the scheduler, its own node in
+// the scheduler's busy and idle lists, with its own task queue and a wake-up
+// semaphore (count 0, maximum 1). Its loop runs its current task, asks the
+// scheduler for the next one (which may keep it asleep on the semaphore)
+// and destroys its record when the scheduler answers stop.
+//
+// CThreadTacheWrapper: a record that lends an existing thread to one task
+// (CThread::ExecuteTache): CThreadTacheWrapperPrincipal (kind 3) on the main
+// thread, CThreadTacheWrapperWorker (kind 4) on any other.
+#pragma once
+
+#include <atomic>
+
+#include "util/platform/CVJSemNoInit.h"
+#include "vm/startup/CParallelTaskScheduler.h"
+#include "vm/startup/CThread.h"
+#include "vm/utilities/CZList.h"
+
+namespace vj {
+
+class CThreadTache : public CThread {
+ public:
+  CThreadTache(const wchar_t* pszNom, CThread* pclParent, EType eType, signed char bFlag)
+      : CThread(pszNom, pclParent, eType, bFlag) {}
+  void vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int nInutilise, int* pnObtenu, int nBlocage) override;
+  bool vbArreteExecutionInterne(CXError* pclErreur) override;
+  bool vbAutoriseArret() override { return false; }
+  CApresLiberationThread* vpclFinExecution() override { return nullptr; }
+  // Properties 77 to 81 of the task (user error 2937 without preceding
+  // task for 78 and 81, 2938 with several for 78, 2304 with 1, the count
+  // and the index for an index outside 1 to count); 79 is not served while
+  // the machine makes no language arrays (false). Others: false.
+  bool vbEmpileTache(int nPropriete, CSLevel* pclNiveau, CVM* pclVM) override;
+  // Priorities are not kept: a change succeeds and does nothing.
+  virtual bool vbChangePriorite(int) { return true; }
+
+  CParallelTask* m_pclTache = nullptr;  // the task the record runs
+};
+
+class CThreadTacheWorker final : public CThreadTache, public CZList {
+ public:
+  // Kind 2, the main thread's record as parent, an empty queue.
+  CThreadTacheWorker(const wchar_t* pszNom, signed char bFlag);
+  ~CThreadTacheWorker() override;
+
+  // Hands a task over: it becomes the current task; a running worker's
+  // semaphore is posted, a new worker's thread started (its result).
+  bool Execute(CParallelTask* pclTache);
+  CParallelTaskQueue* vpclGetFileAttenteTache() override { return &m_clFile; }
+  // The loop; the record is destroyed when the scheduler answers stop.
+  void __vStartThread() override;
+  // The loop without the final destruction.
+  void __ExecuteTache();
+  // Waits on the semaphore; true unless the stop flag is set.
+  bool bAttendReveil();
+  void Reveille(bool bArret);
+  static CThreadTacheWorker* s_pclDepuisListe(CZList* p) { return static_cast<CThreadTacheWorker*>(p); }
+
+  // Workers whose thread has not ended yet.
+  static inline std::atomic<int> ms_nNbVivant{0};
+
+ private:
+  CParallelTaskQueue m_clFile;
+  CVJSemNoInit m_clSemaphore;
+  std::atomic<bool> m_bArret{false};
+  bool m_bDemarre = false;
+};
+
+class CThreadTacheWrapper : public CThreadTache, public CZList {
+ public:
+  CThreadTacheWrapper(const wchar_t* pszNom, EType eType, signed char bFlag) : CThreadTache(pszNom, nullptr, eType, bFlag) {}
+  ~CThreadTacheWrapper() override { CZList::Detache(); }
+};
+
+class CThreadTacheWrapperPrincipal final : public CThreadTacheWrapper {
+ public:
+  explicit CThreadTacheWrapperPrincipal(const wchar_t* pszNom) : CThreadTacheWrapper(pszNom, TYPE_TACHE_PRINCIPAL, 1) {}
+};
+
+class CThreadTacheWrapperWorker final : public CThreadTacheWrapper {
+ public:
+  explicit CThreadTacheWrapperWorker(const wchar_t* pszNom) : CThreadTacheWrapper(pszNom, TYPE_TACHE_AUTRE, 0) {}
+};
+
+}  // namespace vj

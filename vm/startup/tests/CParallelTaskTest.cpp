@@ -1,0 +1,684 @@
+// Parallel tasks on the scheduler: workers named by number, a full pool
+// queuing into a worker's own queue or the global queue, a dry worker's
+// order (own queue, theft, global queue), a queued task run by its waiter,
+// two waiters released, cancellation of queued and running tasks, chaining
+// after all of three with one cancelled, results of preceding tasks as
+// parameters, main-thread tasks refused to the main thread.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/Source/CCtxInfo.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCacheTraitement.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CDelegue.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/code/CObjetProcedure.h"
+#include "vm/startup/CObjetTacheParallele.h"
+#include "vm/startup/CParallelTask.h"
+#include "vm/startup/CParallelTaskScheduler.h"
+#include "vm/startup/CThreadTache.h"
+#include "vm/types/CompteMT.h"
+
+namespace vj {
+namespace {
+
+using test::CVMTenue;
+
+constexpr u8 kOP_TEST = 0xFE;
+
+// The blocking procedure: each run records its thread's name and waits
+// until the gate opens.
+struct STPorte {
+  std::atomic<bool> bOuverte{false};
+  std::atomic<int> nEnCours{0};
+  std::mutex clMutex;
+  std::vector<std::wstring> tabThread;
+  // A task the first run starts from its worker, and the state it has then.
+  std::atomic<CParallelTask*> pclALancer{nullptr};
+  std::atomic<i32> nEtatLance{0};
+  // Run inside the procedure, on its thread.
+  std::function<void(CVM*)> fnDans;
+};
+STPorte* g_pstPorte = nullptr;
+
+void InstPorte(CVM* pclVM) {
+  CThread* pclThread = CThread::s_pclGetThreadCourant();
+  {
+    std::lock_guard<std::mutex> clVerrou(g_pstPorte->clMutex);
+    g_pstPorte->tabThread.push_back(pclThread != nullptr ? pclThread->strGetNom().pszGet() : L"?");
+  }
+  if (CParallelTask* pclTache = g_pstPorte->pclALancer.exchange(nullptr)) {
+    _CXErrorModule0 clErreur;
+    EXPECT_TRUE(pclTache->bExecute(pclVM, &clErreur));
+    g_pstPorte->nEtatLance = pclTache->GetEtatExterne();
+  }
+  if (g_pstPorte->fnDans) g_pstPorte->fnDans(pclVM);
+  g_pstPorte->nEnCours.fetch_add(1);
+  while (!g_pstPorte->bOuverte.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  g_pstPorte->nEnCours.fetch_sub(1);
+  pclVM->SetModeExecution(MODEEXEC_QUITTE, false);
+}
+
+template <class F>
+bool bAttendQue(F f, int nMs = 5000) {
+  for (int i = 0; i < nMs; ++i) {
+    if (f()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return f();
+}
+
+class CParallelTaskTest : public test::CTestAllocateurCompte {
+ protected:
+  CParallelTaskTest()
+      : m_bMTAvant(gbMTEnCours), m_clRemplacee(gpGetTabInst(600), kOP_TEST, &InstPorte), m_vm(m_env.pclCreeProjet()) {
+    g_pstPorte = &m_stPorte;
+    std::vector<u8> v;
+    assembleur::STErreurAsm err;
+    EXPECT_TRUE(assembleur::bAssembleBloc(".traitement SOMME objet=0x700 code=0x20005\n"
+                                          ".parametre a I4\n"
+                                          ".parametre b I4\n"
+                                          "    PushVarLocI4 a\n"
+                                          "    PushVarLocI4 b\n"
+                                          "    AddI4\n"
+                                          "    Return\n"
+                                          ".traitement TROIS objet=0x701 code=0x20006\n"
+                                          ".parametre a I4\n"
+                                          ".parametre b I4\n"
+                                          ".parametre c I4\n"
+                                          "    PushVarLocI4 a\n"
+                                          "    PushInt 100\n"
+                                          "    MulI4\n"
+                                          "    PushVarLocI4 b\n"
+                                          "    PushInt 10\n"
+                                          "    MulI4\n"
+                                          "    AddI4\n"
+                                          "    PushVarLocI4 c\n"
+                                          "    AddI4\n"
+                                          "    Return\n"
+                                          ".traitement PORTE objet=0x702 code=0x20007\n"
+                                          "    .octets FE\n",
+                                          v, &err))
+        << err.nLigne << ": " << err.sMessage;
+    CVJBufferMark b;
+    b.Set(v.data(), static_cast<unsigned long>(v.size()));
+    EXPECT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &m_clElement, false));
+    m_pclScheduler = CParallelTaskScheduler::s_Demarre();
+  }
+  ~CParallelTaskTest() override {
+    m_stPorte.bOuverte = true;
+    if (m_pclScheduler != nullptr) m_pclScheduler->AttendToutTache();
+    CParallelTaskScheduler::s_Arrete();
+    // The system threads finish after their records.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    m_vm->RAZ();
+    g_pstPorte = nullptr;
+    gbMTEnCours = m_bMTAvant;
+  }
+  CDelegue* pclProcedure(const wchar_t* pszNom) {
+    STChercheTraitement st;
+    st.pszNom = pszNom;
+    _CXErrorModule0 clErreur;
+    CDelegue* pcl = m_vm->pclChercheDelegue(&st, 1, &clErreur);
+    EXPECT_NE(pcl, nullptr) << clErreur.pszGetUserMessage();
+    return pcl;
+  }
+  // A task of the procedure with integer parameters (none: no parameter).
+  CParallelTask* pclTache(const wchar_t* pszNom, std::initializer_list<i32> tabParam = {}, u32 nOptions = 0) {
+    std::vector<CSLevel> tab(tabParam.size());
+    std::size_t i = 0;
+    for (i32 n : tabParam) {
+      tab[i].SetTypeSimple(8, false);
+      tab[i++].Ecrit<i32>(n);
+    }
+    CConstruitParametrePile clParam(tab.data(), static_cast<int>(tab.size()));
+    CDelegue* pcl = pclProcedure(pszNom);
+    _CXErrorModule0 clErreur;
+    CParallelTask* pclTache = CParallelTask::s_pclConstruit(pcl, clParam, nOptions, m_vm.pcl(), &clErreur);
+    EXPECT_NE(pclTache, nullptr) << clErreur.pszGetUserMessage();
+    if (pcl != nullptr) pcl->Release();
+    return pclTache;
+  }
+  bool bLance(CParallelTask* pcl) {
+    _CXErrorModule0 clErreur;
+    return pcl->bExecute(m_vm.pcl(), &clErreur);
+  }
+  i32 nResultat(CParallelTask* pcl) {
+    CSLevel cl;
+    _CXErrorModule0 clErreur;
+    EXPECT_TRUE(pcl->bAttendFin(&cl, -1, &m_env.m_clThread, &clErreur)) << clErreur.pszGetUserMessage();
+    const i32 n = cl.Lit<i32>();
+    cl.PurgeEtVide(nullptr);
+    return n;
+  }
+
+  signed char m_bMTAvant;
+  STPorte m_stPorte;
+  test::CEntreeRemplacee m_clRemplacee;
+  test::CEnvironnementVM m_env;
+  CElementExecution m_clElement;
+  CVMTenue m_vm;
+  CParallelTaskScheduler* m_pclScheduler = nullptr;
+};
+
+TEST_F(CParallelTaskTest, ATaskRunsOnAWorkerAndItsValueIsWaitedFor) {
+  CParallelTask* pcl = pclTache(L"SOMME", {2, 3});
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_CREE);
+  EXPECT_GT(pcl->nGetIdentifiant(), 0u);
+  ASSERT_TRUE(bLance(pcl));
+  EXPECT_EQ(nResultat(pcl), 5);
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  // Started twice: 2936.
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pcl->bExecute(m_vm.pcl(), &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ETAT);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, WithoutProcedureOrNeverStarted) {
+  CConstruitParametrePile clParam(nullptr, 0);
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(CParallelTask::s_pclConstruit(nullptr, clParam, 0, m_vm.pcl(), &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_SANS_PROCEDURE);
+  CParallelTask* pcl = pclTache(L"SOMME", {1, 1});
+  clErreur.RAZ();
+  EXPECT_FALSE(pcl->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_NON_LANCEE);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, WorkersAreNamedByNumber) {
+  CParallelTask* p1 = pclTache(L"PORTE");
+  CParallelTask* p2 = pclTache(L"PORTE");
+  ASSERT_TRUE(bLance(p1));
+  ASSERT_TRUE(bLance(p2));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 2; }));
+  EXPECT_EQ(m_pclScheduler->nGetNbOccupe(), 2);
+  {
+    std::lock_guard<std::mutex> clVerrou(m_stPorte.clMutex);
+    std::vector<std::wstring> tab = m_stPorte.tabThread;
+    std::sort(tab.begin(), tab.end());
+    EXPECT_EQ(tab, (std::vector<std::wstring>{L"Task - 001", L"Task - 002"}));
+  }
+  EXPECT_EQ(p1->GetEtatExterne(), CParallelTask::ETAT_EXECUTION);
+  m_stPorte.bOuverte = true;
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(p1->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_TRUE(p2->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  m_pclScheduler->AttendToutTache();
+  EXPECT_EQ(m_pclScheduler->nGetNbOccupe(), 0);
+  EXPECT_EQ(m_pclScheduler->nGetNbInactif(), 2);
+  // An idle worker is reused: no third number.
+  CParallelTask* p3 = pclTache(L"PORTE");
+  ASSERT_TRUE(bLance(p3));
+  EXPECT_TRUE(p3->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_NE(m_stPorte.tabThread.back(), L"Task - 003");
+  for (CParallelTask* p : {p1, p2, p3}) p->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, AFullPoolQueuesGloballyAndAQueuedTaskWaitedForRunsOnTheWaiter) {
+  m_pclScheduler->SetMaximum(1);
+  CParallelTask* pclBloque = pclTache(L"PORTE");
+  ASSERT_TRUE(bLance(pclBloque));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  CParallelTask* pcl = pclTache(L"SOMME", {20, 22});
+  ASSERT_TRUE(bLance(pcl));
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_FILE);
+  EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 1);
+  // With a limit the waiter only waits.
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pcl->bAttendFin(nullptr, 2, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_FILE);
+  // Without limit it runs the task itself, while the worker is still held.
+  EXPECT_EQ(nResultat(pcl), 42);
+  EXPECT_EQ(m_stPorte.nEnCours.load(), 1);
+  m_stPorte.bOuverte = true;
+  EXPECT_TRUE(pclBloque->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  m_pclScheduler->AttendToutTache();
+  EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);  // the entry was dropped
+  pcl->LibereReference(m_vm.pcl());
+  pclBloque->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, AFullPoolQueuesAWorkersTaskInItsOwnQueueWhichItRunsNext) {
+  m_pclScheduler->SetMaximum(1);
+  CParallelTask* pclPremiere = pclTache(L"PORTE");
+  CParallelTask* pclSeconde = pclTache(L"PORTE");
+  m_stPorte.pclALancer = pclSeconde;
+  ASSERT_TRUE(bLance(pclPremiere));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  EXPECT_EQ(m_stPorte.nEtatLance.load(), CParallelTask::ETAT_FILE);
+  EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);
+  // The busy workers, offered to a visitor.
+  struct CNoms final : CVisiteurThread {
+    int veVisite(CThread* pcl) override {
+      tab.push_back(pcl->strGetNom().pszGet());
+      return 1;
+    }
+    std::vector<std::wstring> tab;
+  } clNoms;
+  EXPECT_EQ(m_pclScheduler->eParcourtThreadActif(clNoms), 1);
+  EXPECT_EQ(clNoms.tab, (std::vector<std::wstring>{L"Task - 001"}));
+  m_stPorte.bOuverte = true;
+  _CXErrorModule0 clErreur;
+  // With a limit the waiter does not run it: the worker does, after its own.
+  EXPECT_TRUE(pclSeconde->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(m_stPorte.tabThread, (std::vector<std::wstring>{L"Task - 001", L"Task - 001"}));
+  for (CParallelTask* p : {pclPremiere, pclSeconde}) p->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, AQueuedTaskCancelledIsCancelledAtOnceAndDropped) {
+  m_pclScheduler->SetMaximum(1);
+  CParallelTask* pclBloque = pclTache(L"PORTE");
+  ASSERT_TRUE(bLance(pclBloque));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
+  ASSERT_TRUE(bLance(pcl));
+  pcl->DemandeAnnulation(m_vm.pcl());
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pcl->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  m_stPorte.bOuverte = true;
+  m_pclScheduler->AttendToutTache();
+  EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  pcl->LibereReference(m_vm.pcl());
+  pclBloque->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, ARunningTaskCancelledReads7Then8AndItsWaitFailsAtOnce) {
+  CParallelTask* pcl = pclTache(L"PORTE");
+  ASSERT_TRUE(bLance(pcl));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  pcl->DemandeAnnulation(m_vm.pcl());
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULATION);
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pcl->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  EXPECT_EQ(m_stPorte.nEnCours.load(), 1);  // the procedure still runs
+  m_stPorte.bOuverte = true;
+  m_pclScheduler->AttendToutTache();
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, TwoWaitersAreBothReleased) {
+  CParallelTask* pcl = pclTache(L"PORTE");
+  ASSERT_TRUE(bLance(pcl));
+  std::atomic<int> nLiberes{0};
+  auto fnAttend = [&] {
+    CThread clThread(L"ATTENTE", nullptr, CThread::TYPE_UTILISATEUR, 0);
+    _CXErrorModule0 clErreur;
+    if (pcl->bAttendFin(nullptr, -1, &clThread, &clErreur)) nLiberes.fetch_add(1);
+  };
+  std::thread t1(fnAttend), t2(fnAttend);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(nLiberes.load(), 0);
+  m_stPorte.bOuverte = true;
+  t1.join();
+  t2.join();
+  EXPECT_EQ(nLiberes.load(), 2);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, AfterAllOfThreeWithOneCancelledTheSuccessorAndItsChainAreCancelled) {
+  CParallelTask* tab[3] = {pclTache(L"PORTE"), pclTache(L"PORTE"), pclTache(L"PORTE")};
+  CParallelTask* pclSuite = pclTache(L"SOMME", {1, 2});
+  CParallelTask* pclApres = pclTache(L"SOMME", {3, 4});
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pclSuite->bInitialiseContinuationTous(tab, 3, m_vm.pcl(), &clErreur));
+  ASSERT_TRUE(pclApres->bInitialiseContinuation(pclSuite, m_vm.pcl(), &clErreur));
+  EXPECT_EQ(pclSuite->GetEtatExterne(), CParallelTask::ETAT_CHAINE);
+  EXPECT_EQ(pclApres->GetEtatExterne(), CParallelTask::ETAT_CHAINE);
+  tab[1]->DemandeAnnulation(m_vm.pcl());
+  EXPECT_EQ(pclSuite->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  EXPECT_EQ(pclApres->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  // Chaining again is refused; chaining after a cancelled task cancels.
+  EXPECT_FALSE(pclSuite->bInitialiseContinuation(tab[0], m_vm.pcl(), &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ETAT);
+  CParallelTask* pclAutre = pclTache(L"SOMME", {1, 1});
+  EXPECT_TRUE(pclAutre->bInitialiseContinuation(tab[1], m_vm.pcl(), &clErreur));
+  EXPECT_EQ(pclAutre->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  for (CParallelTask* p : {tab[0], tab[1], tab[2], pclSuite, pclApres, pclAutre}) p->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, APlaceholderAfterAllOfThreePushesTheirResultsInOrder) {
+  CParallelTask* tab[3] = {pclTache(L"SOMME", {1, 0}), pclTache(L"SOMME", {2, 0}), pclTache(L"SOMME", {3, 0})};
+  CSLevel clMarque;
+  clMarque.SetTypeSimple(CParallelTask::kTYPE_RESULTAT_PRECEDENTE, false);
+  clMarque.Ecrit<i32>(0, 0);
+  clMarque.Ecrit<i32>(-1, 4);
+  CConstruitParametrePile clParam(&clMarque, 1);
+  CDelegue* pclTrois = pclProcedure(L"TROIS");
+  _CXErrorModule0 clErreur;
+  CParallelTask* pclSuite = CParallelTask::s_pclConstruit(pclTrois, clParam, 0, m_vm.pcl(), &clErreur);
+  pclTrois->Release();
+  ASSERT_NE(pclSuite, nullptr);
+  ASSERT_TRUE(pclSuite->bInitialiseContinuationTous(tab, 3, m_vm.pcl(), &clErreur));
+  for (CParallelTask* p : tab) ASSERT_TRUE(bLance(p));
+  EXPECT_EQ(nResultat(pclSuite), 123);
+  for (CParallelTask* p : {tab[0], tab[1], tab[2], pclSuite}) p->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, AfterAnEmptySetTheTaskStartsAtOnce) {
+  CParallelTask* pcl = pclTache(L"SOMME", {4, 5});
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pcl->bInitialiseContinuationTousVide(m_vm.pcl(), &clErreur));
+  EXPECT_EQ(nResultat(pcl), 9);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, AMainThreadTaskStartedOrWaitedForByTheMainThreadGives2940) {
+  CParallelTask* pcl = pclTache(L"SOMME", {1, 2}, CParallelTask::kOPTION_THREAD_PRINCIPAL);
+  ASSERT_TRUE(m_env.m_clThread.bThreadPrincipal());
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pcl->bExecute(m_vm.pcl(), &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_THREAD_PRINCIPAL);
+  clErreur.RAZ();
+  EXPECT_FALSE(pcl->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_THREAD_PRINCIPAL);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, AMainThreadTaskStartedByAnotherThreadRunsWhenTheMainThreadTakesIt) {
+  CThread clAutre(L"AUTRE", nullptr, CThread::TYPE_UTILISATEUR, 0);
+  CVMTenue vmAutre(CVM::s_pclCreeVM_Thread(m_vm.pcl(), &clAutre));
+  ASSERT_FALSE(clAutre.bThreadPrincipal());
+  CParallelTask* pcl = pclTache(L"SOMME", {7, 8}, CParallelTask::kOPTION_THREAD_PRINCIPAL);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pcl->bExecute(vmAutre.pcl(), &clErreur)) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_FILE_PRINCIPAL);
+  EXPECT_EQ(m_env.m_clMain.nGetNbActionThreadPrincipal(), 1u);
+  // The main thread takes it (as its action does) and runs it in place.
+  pcl->ExecuteProcedureThreadPrincipal(&m_env.m_clThread);
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  CSLevel cl;
+  EXPECT_TRUE(pcl->bAttendFin(&cl, -1, &clAutre, &clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 15);
+  cl.PurgeEtVide(nullptr);
+  EXPECT_EQ(CThread::s_pclGetThreadCourant(), &m_env.m_clThread);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, StoppingTheSchedulerLetsABusyWorkerFinishFirst) {
+  CParallelTask* pcl = pclTache(L"PORTE");
+  ASSERT_TRUE(bLance(pcl));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  std::thread clOuvre([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    m_stPorte.bOuverte = true;
+  });
+  CParallelTaskScheduler::s_Arrete();
+  m_pclScheduler = nullptr;
+  EXPECT_TRUE(m_stPorte.bOuverte.load());
+  EXPECT_EQ(CParallelTaskScheduler::s_pclGet(), nullptr);
+  EXPECT_EQ(CThreadTacheWorker::ms_nNbVivant.load(), 0);
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  clOuvre.join();
+  pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, TheTaskThreadsPropertiesOfPrecedingTasks) {
+  CParallelTask* tab[2] = {pclTache(L"SOMME", {1, 1}), pclTache(L"SOMME", {2, 2})};
+  CParallelTask* pclSuite = pclTache(L"PORTE");
+  struct STVu {
+    bool bTache = false;
+    i32 nNombre = -1;
+    u32 nErreur78 = 0, nErreur81 = 0, nErreurAutre = 0;
+  } stVu;
+  m_stPorte.bOuverte = true;
+  m_stPorte.fnDans = [&](CVM* pclVM) {
+    CThread* pclThread = CThread::s_pclGetThreadCourant();
+    CSLevel cl;
+    stVu.bTache = dynamic_cast<CThreadTache*>(pclThread) != nullptr;
+    if (pclThread->vbEmpileTache(80, &cl, pclVM)) stVu.nNombre = cl.Lit<i32>();
+    EXPECT_FALSE(pclThread->vbEmpileTache(78, &cl, pclVM));
+    stVu.nErreur78 = pclVM->pclGetErreur()->nGetUserErrorCode();
+    cl.SetTypeSimple(8, false);
+    cl.Ecrit<i32>(3);
+    EXPECT_FALSE(pclThread->vbEmpileTache(81, &cl, pclVM));
+    stVu.nErreur81 = pclVM->pclGetErreur()->nGetUserErrorCode();
+    pclVM->pclGetErreur()->RAZ();
+  };
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pclSuite->bInitialiseContinuationTous(tab, 2, m_vm.pcl(), &clErreur));
+  for (CParallelTask* p : tab) ASSERT_TRUE(bLance(p));
+  EXPECT_TRUE(pclSuite->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur)) << clErreur.pszGetUserMessage();
+  EXPECT_TRUE(stVu.bTache);
+  EXPECT_EQ(stVu.nNombre, 2);
+  EXPECT_EQ(stVu.nErreur78, static_cast<u32>(ERR_VM_TACHE_PRECEDENTES));
+  EXPECT_EQ(stVu.nErreur81, static_cast<u32>(ERR_VM_TABLEAU_INDICE));
+  // A thread that runs no task: 2930.
+  CSLevel cl;
+  EXPECT_FALSE(m_env.m_clThread.vbEmpileTache(80, &cl, m_vm.pcl()));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<u32>(ERR_VM_THREAD_SANS_TACHE));
+  m_vm->pclGetErreur()->RAZ();
+  m_stPorte.fnDans = nullptr;
+  for (CParallelTask* p : {tab[0], tab[1], pclSuite}) p->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, TheWaitForAllReturnsAtOnceWithNoWorkerBusy) {
+  CParallelTask* pclPorte = pclTache(L"PORTE");
+  CParallelTask* pclChainee = pclTache(L"SOMME", {1, 1});
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pclChainee->bInitialiseContinuation(pclPorte, m_vm.pcl(), &clErreur));
+  const auto t0 = std::chrono::steady_clock::now();
+  m_pclScheduler->AttendToutTache();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(15));
+  // Dropping the last use of a task that never ran leaves its successor
+  // chained.
+  pclPorte->LibereReference(m_vm.pcl());
+  EXPECT_EQ(pclChainee->GetEtatExterne(), CParallelTask::ETAT_CHAINE);
+  pclChainee->LibereReference(m_vm.pcl());
+}
+
+// ---- Task values and the language functions ------------------------------------------------
+
+class CObjetTacheParalleleTest : public CParallelTaskTest {
+ protected:
+  // A procedure value of the named procedure (one reference for the caller).
+  CObjetProcedure* pclValeurProcedure(const wchar_t* pszNom) {
+    auto* pcl = new CObjetProcedure(0);
+    CDelegue* pclDelegue = pclProcedure(pszNom);
+    pcl->SetTraitement(pclDelegue, m_vm.pcl());
+    if (pclDelegue != nullptr) pclDelegue->Release();
+    return pcl;
+  }
+  CObjetTacheParallele* pclLance(const wchar_t* pszNom, std::initializer_list<i32> tabParam, int nOptions = -1) {
+    std::vector<CSLevel> tab(tabParam.size());
+    std::size_t i = 0;
+    for (i32 n : tabParam) {
+      tab[i].SetTypeSimple(8, false);
+      tab[i++].Ecrit<i32>(n);
+    }
+    CConstruitParametrePile clParam(tab.data(), static_cast<int>(tab.size()));
+    CObjetProcedure* pclProc = pclValeurProcedure(pszNom);
+    CObjetTacheParallele* pcl =
+        CFonctionTacheParallele::TacheParalleleExecute(m_vm.pcl(), pclProc, clParam, nOptions, &m_clErreur);
+    pclProc->LibereReference(m_vm.pcl());
+    return pcl;
+  }
+  void Libere(CObjetTacheParallele* pcl) {
+    CCtxInfo clCtx(m_vm.pcl());
+    if (pcl != nullptr) pcl->vReleaseContexte(&clCtx);
+  }
+  _CXErrorModule0 m_clErreur;
+};
+
+// The text's plain release deleted the value and kept its task reference.
+TEST_F(CObjetTacheParalleleTest, TheLastPlainReleaseGivesTheTaskBack) {
+  CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
+  CObjetTacheParallele* pclValeur = CObjetTacheParallele::s_pclCreeObjet(pcl);
+  EXPECT_EQ(pcl->nGetUtilisation(), 2);
+  EXPECT_EQ(pcl->nGetObjet(), 2);
+  pclValeur->vAddRef();
+  EXPECT_EQ(pclValeur->vRelease(), 1);
+  EXPECT_EQ(pcl->nGetUtilisation(), 2);
+  EXPECT_EQ(pclValeur->vRelease(), 0);
+  EXPECT_EQ(pcl->nGetUtilisation(), 1);
+  EXPECT_EQ(pcl->nGetObjet(), 1);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CObjetTacheParalleleTest, TheStateTable) {
+  EXPECT_EQ(std::vector<i32>(std::begin(gnTabEtat), std::end(gnTabEtat)),
+            (std::vector<i32>{0, 0, 1, 2, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(CObjetTacheParalleleTest, TheParameterOfTheMaximumOfBusyWorkers) {
+  auto nEntier = [](const CAny& cl) {
+    int n = -1;
+    EXPECT_EQ(cl.nGetINT(&n), 0);
+    return n;
+  };
+  EXPECT_EQ(nEntier(CFonctionTacheParallele::TacheParalleleParametre(m_vm.pcl(), 1, nullptr)), 16);
+  CAny clQuatre;
+  const i32 n4 = 4, n0 = 0, nMoins3 = -3;
+  clQuatre.__SetType(8);
+  clQuatre.pclGetKind()->SetValue(&n4);
+  clQuatre.SetFlags(0);
+  EXPECT_EQ(nEntier(CFonctionTacheParallele::TacheParalleleParametre(m_vm.pcl(), 1, &clQuatre)), 16);
+  EXPECT_EQ(m_pclScheduler->nGetMaximum(), 4);
+  // At most 4 busy: a fifth task queues.
+  std::vector<CObjetTacheParallele*> tab;
+  for (int i = 0; i < 5; ++i) tab.push_back(pclLance(L"PORTE", {}));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 4; }));
+  EXPECT_EQ(m_pclScheduler->nGetNbOccupe(), 4);
+  EXPECT_EQ(tab[4]->GetEtat(), 2);
+  EXPECT_EQ(tab[0]->GetEtat(), 3);
+  m_stPorte.bOuverte = true;
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), tab, -1, &m_clErreur));
+  for (CObjetTacheParallele* p : tab) {
+    EXPECT_EQ(p->GetEtat(), 4);
+    Libere(p);
+  }
+  for (i32 n : {n0, nMoins3}) {
+    CAny cl;
+    cl.__SetType(8);
+    cl.pclGetKind()->SetValue(&n);
+    cl.SetFlags(0);
+    CFonctionTacheParallele::TacheParalleleParametre(m_vm.pcl(), 1, &cl);
+    EXPECT_EQ(m_pclScheduler->nGetMaximum(), 16) << n;
+  }
+  const CAny clVide = CFonctionTacheParallele::TacheParalleleParametre(m_vm.pcl(), 2, nullptr);
+  EXPECT_EQ(clVide.nGetType(), 16);
+}
+
+TEST_F(CObjetTacheParalleleTest, AValueWithoutTask) {
+  CCtxInfo clCtx(m_vm.pcl());
+  CObjetTacheParallele* pcl = CObjetTacheParallele::s_pclCreeObjet(&clCtx, &m_clErreur);
+  EXPECT_EQ(pcl->GetEtat(), 0);
+  EXPECT_EQ(pcl->GetEtatInterne(), 0);
+  EXPECT_FALSE(pcl->bTerminee());
+  EXPECT_FALSE(pcl->bAnnulee());
+  CSLevel cl;
+  EXPECT_FALSE(pcl->GetValeurRenvoyee(&clCtx, false, &cl, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_VIDE);
+  m_clErreur.RAZ();
+  EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttend(m_vm.pcl(), pcl, -1, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_VIDE);
+  m_clErreur.RAZ();
+  EXPECT_EQ(CFonctionTacheParallele::TacheParalleleExecute(m_vm.pcl(), pcl, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_VIDE);
+  Libere(pcl);
+}
+
+TEST_F(CObjetTacheParalleleTest, ReturnedValueCopiesAndAStartedValueStartedAgain) {
+  CObjetTacheParallele* pcl = pclLance(L"SOMME", {30, 12});
+  ASSERT_NE(pcl, nullptr) << m_clErreur.pszGetUserMessage();
+  CCtxInfo clCtx(m_vm.pcl());
+  CSLevel cl;
+  ASSERT_TRUE(pcl->GetValeurRenvoyee(&clCtx, false, &cl, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 42);
+  cl.PurgeEtVide(nullptr);
+  EXPECT_TRUE(pcl->bTerminee());
+  // A copy shares the task.
+  CObjetTacheParallele* pclCopie = CObjetTacheParallele::s_pclCreeObjet(&clCtx, &m_clErreur);
+  CObjetTacheParallele::CopieObjet(&clCtx, &m_clErreur, pclCopie, pcl);
+  EXPECT_EQ(pclCopie->pclGetTacheSansSection(), pcl->pclGetTacheSansSection());
+  // Started again: 2936, the same value given back.
+  CObjetTacheParallele* pclMeme = CFonctionTacheParallele::TacheParalleleExecute(m_vm.pcl(), pclCopie, &m_clErreur);
+  EXPECT_EQ(pclMeme, pclCopie);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ETAT);
+  Libere(pclMeme);
+  Libere(pclCopie);
+  Libere(pcl);
+}
+
+TEST_F(CObjetTacheParalleleTest, ChainingAfterAnEmptyArray) {
+  CConstruitParametrePile clParam(nullptr, 0);
+  CObjetProcedure* pclProc = pclValeurProcedure(L"PORTE");
+  m_stPorte.bOuverte = true;
+  CObjetTacheParallele* pcl = CFonctionTacheParallele::TacheParalleleExecuteApresTab(
+      m_vm.pcl(), {}, false, pclProc, clParam, -1, &m_clErreur);
+  EXPECT_EQ(pcl, nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ETAT);
+  m_clErreur.RAZ();
+  pcl = CFonctionTacheParallele::TacheParalleleExecuteApresTab(m_vm.pcl(), {}, true, pclProc, clParam, -1,
+                                                              &m_clErreur);
+  ASSERT_NE(pcl, nullptr) << m_clErreur.pszGetUserMessage();
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttend(m_vm.pcl(), pcl, -1, &m_clErreur));
+  EXPECT_EQ(pcl->GetEtat(), 4);
+  Libere(pcl);
+  pclProc->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CObjetTacheParalleleTest, ARunningTaskCancelledReads5Then6AndItsWaitGives2939AtLevel2) {
+  CObjetTacheParallele* pcl = pclLance(L"PORTE", {});
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  CFonctionTacheParallele::TacheParalleleDemandeAnnulation(m_vm.pcl(), pcl, &m_clErreur);
+  EXPECT_EQ(pcl->GetEtat(), 5);
+  EXPECT_TRUE(pcl->bAnnulee());
+  EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttend(m_vm.pcl(), pcl, -1, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+  EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  m_stPorte.bOuverte = true;
+  m_pclScheduler->AttendToutTache();
+  EXPECT_EQ(pcl->GetEtat(), 6);
+  EXPECT_FALSE(pcl->bTerminee());
+  Libere(pcl);
+}
+
+TEST_F(CObjetTacheParalleleTest, AMainThreadTaskStartedByTheMainThreadGives2940) {
+  EXPECT_EQ(pclLance(L"SOMME", {1, 2}, static_cast<int>(CParallelTask::kOPTION_THREAD_PRINCIPAL)), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_THREAD_PRINCIPAL);
+}
+
+TEST_F(CObjetTacheParalleleTest, AWaitForAllSharesItsLimit) {
+  std::vector<CObjetTacheParallele*> tab = {pclLance(L"PORTE", {}), pclLance(L"PORTE", {})};
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), tab, 10, &m_clErreur));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), {}, 10, &m_clErreur));
+  m_stPorte.bOuverte = true;
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), tab, -1, &m_clErreur));
+  for (CObjetTacheParallele* p : tab) Libere(p);
+}
+
+}  // namespace
+}  // namespace vj
