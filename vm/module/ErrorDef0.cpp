@@ -256,6 +256,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2333, 42333, 2333, 3},  // rows of an array of another element type
     {2334, 42334, 2334, 3},  // rows of an array of other sizes
     {2010, 42010, 2010, 3},  // an embedding operation this machine cannot do (its name)
+    {1194, 41194, 1194, 3},  // an external operation this machine does not offer
+    {1195, 41195, 1195, 3},  // a feature this machine does not offer
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 238;
+inline constexpr std::size_t kNB_ERRORDEF0 = 240;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -222,6 +222,8 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TABLEAU_CHAINE_STRUCTURE = 2311,  // text into structures of an array of several dimensions
   ERR_VM_TABLEAU_RECOPIE_TYPE = 2333,  // rows of an array of another element type
   ERR_VM_TABLEAU_RECOPIE_TAILLE = 2334,  // rows of an array of other sizes
+  ERR_VM_OPERATION_EXTERNE = 1194,  // an external operation this machine does not offer
+  ERR_VM_FONCTIONNALITE_ABSENTE = 1195,  // a feature this machine does not offer
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
