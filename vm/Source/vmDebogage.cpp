@@ -2,6 +2,8 @@
 // and call stacks that the debugger windows receive with an event, the
 // machine's part of a debug dump, and the language's debugging-information
 // function (dbgInfo).
+#include <pthread.h>
+
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -308,9 +310,29 @@ bool CVM::__bInfoDebugInterne(int nInfo, int nParametre, CAny* pclResultat, cons
         case 102:
           s = sHexa(pclContexte) + L"\t" + pszOuVide(pclContexte != nullptr ? pclContexte->vpszGetNomLogiqueComplet() : nullptr);
           break;
+        case 103: {
+          // The thread object, its name, its native identifier and the
+          // calling thread's.
+          const auto nNatif = m_pclThread != nullptr ? static_cast<std::uintptr_t>(m_pclThread->m_nThreadSysteme) : 0;
+          s = sHexa(m_pclThread) + L"\t" +
+              pszOuVide(m_pclThread != nullptr ? m_pclThread->strGetNom().pszGet() : nullptr) + L"\t" +
+              sHexa(reinterpret_cast<const void*>(nNatif)) + L"\t" +
+              sHexa(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(pthread_self())));
+          break;
+        }
         case 104:
           s = sHexa(m_pclSommetPile) + L"\t" + sHexa(m_pclDebutPile);
           break;
+        case 110: {
+          // The element, its number, its logical and physical names.
+          const CElementExecution* pclElement = m_pclElementExecution;
+          wchar_t szNumero[16];
+          std::swprintf(szNumero, 16, L"%d", pclElement != nullptr ? static_cast<int>(pclElement->m_nNumero) : 0);
+          s = sHexa(pclElement) + L"\t" + szNumero + L"\t" +
+              pszOuVide(pclElement != nullptr ? pclElement->m_clNomLogique.pszGet() : nullptr) + L"\t" +
+              pszOuVide(pclElement != nullptr ? pclElement->m_clNomPhysique.pszGet() : nullptr);
+          break;
+        }
         case 105:
           AnyBooleen(pclResultat, vbCompatibleAnsi16());
           return true;

@@ -5,6 +5,7 @@
 // scrambler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CDebogageErreur.h"
@@ -180,6 +182,29 @@ TEST_F(vmDebogage, DebugInformationByCode) {
   wchar_t sz[32];
   std::swprintf(sz, 32, L"%08llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(m_vm.pcl())));
   EXPECT_EQ(sTexte(clResultat), sz);
+  // The thread: its object, name and identifiers, tab-separated.
+  const CAny cl103 = Entier(103);
+  ASSERT_TRUE(m_vm->bInfoDebug(CVM::kINFO_DEBUG_INTERNE, &clResultat, &cl103, &clErreur));
+  const std::wstring sThread = sTexte(clResultat);
+  EXPECT_EQ(std::count(sThread.begin(), sThread.end(), L'\t'), 3) << sThread;
+  // The stack's top and base.
+  const CAny cl104 = Entier(104);
+  ASSERT_TRUE(m_vm->bInfoDebug(CVM::kINFO_DEBUG_INTERNE, &clResultat, &cl104, &clErreur));
+  const std::wstring sPileVM = sTexte(clResultat);
+  EXPECT_EQ(std::count(sPileVM.begin(), sPileVM.end(), L'\t'), 1);
+  // The version of the library: at most itself.
+  const CAny clZero = Entier(0);
+  ASSERT_TRUE(m_vm->bInfoDebug(CVM::kINFO_DEBUG_VERSION, &clResultat, &clZero, &clErreur));
+  EXPECT_EQ(clResultat.nGetType(), 8);
+  const i32 nVersion = test::Lit<i32>(clResultat);
+  EXPECT_GT(nVersion, 0);
+  const CAny clVersion = Entier(nVersion);
+  ASSERT_TRUE(m_vm->bInfoDebug(CVM::kINFO_DEBUG_VERSION, &clResultat, &clVersion, &clErreur));
+  EXPECT_EQ(clResultat.nGetType(), 1);
+  EXPECT_EQ(test::Lit<i32>(clResultat), 1);
+  const CAny clAvant = Entier(nVersion - 1);
+  ASSERT_TRUE(m_vm->bInfoDebug(CVM::kINFO_DEBUG_VERSION, &clResultat, &clAvant, &clErreur));
+  EXPECT_EQ(test::Lit<i32>(clResultat), 0);
 }
 
 // ---- The machine's part of a debug dump ----------------------------------------------------
