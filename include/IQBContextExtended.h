@@ -10,6 +10,7 @@
 #pragma once
 
 #include "include/IQBContext.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
@@ -103,6 +104,27 @@ class IQBContextExtended : public IQBContext {
   virtual bool bKL_HLitPrecedent(void** ppParcours, int nOptions) = 0;
   virtual void KL_FreeParseCtx(void** ppParcours) = 0;
   virtual void FreeMemory(void* p) = 0;
+
+  // ---- The debugger's view of the context. Lists are lines separated by
+  // "\r\n", fields by "\t" (an item's line: name, three fields, its
+  // dimension as a decimal number); the engine allocates them (FreeMemory).
+  // The debugger state brackets the reads of the engine's state, so that
+  // they leave the context as the application left it.
+  static constexpr int kLISTE_FICHIER_DEBOGUEUR = 0x40020;
+  static constexpr int kLISTE_RUBRIQUE_DEBOGUEUR = 160;
+  static constexpr int kACCES_DEBOGUEUR = 2;
+  static constexpr int kPROPRIETE_RUBRIQUE_DEBOGUEUR = 12;
+  virtual bool bHListeFichier(wchar_t** ppszListe, int nOptions) = 0;
+  virtual bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, int nOptions) = 0;
+  virtual bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) = 0;
+  virtual bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) = 0;
+  virtual void DebutDebogage() = 0;
+  virtual void FinDebogage() = 0;
+  virtual bool bHNumEnr(u64* pqwNumero) = 0;
+  virtual bool bHEnDehors(bool* pbEnDehors) = 0;
+  virtual bool bHTrouve(bool* pbTrouve) = 0;
+  virtual bool bHErreurNumero(int* pnErreur) = 0;
+  virtual bool bHErreurTexte(wchar_t** ppszTexte) = 0;
 
  protected:
   ~IQBContextExtended() = default;

@@ -261,6 +261,76 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     if (m_tabChaines.erase(psz) != 0) delete[] psz;
   }
 
+  // ---- The debugger's view. The file list is m_sListeFichiers, or the
+  // files' names when it is empty; an item list is m_tabListeRubriques of
+  // the file (the engine's form: name, three fields, dimension). The state
+  // reads answer the members below; each fails when named in m_sEchec.
+  bool bHListeFichier(wchar_t** ppsz, int nOptions) override {
+    m_tabJournal.push_back(L"bHListeFichier " + std::to_wstring(nOptions));
+    if (bEchoue(L"bHListeFichier")) return false;
+    std::wstring s = m_sListeFichiers;
+    if (s.empty()) {
+      for (const auto& [sNom, st] : m_tabFichiers) s += (s.empty() ? L"" : L"\r\n") + sNom;
+    }
+    *ppsz = pszAlloue(s.c_str());
+    return true;
+  }
+  bool bHListeRubrique(wchar_t** ppsz, const wchar_t* pszFichier, int nOptions) override {
+    m_tabJournal.push_back(std::wstring(L"bHListeRubrique ") + pszFichier + L" " + std::to_wstring(nOptions));
+    if (bEchoue(L"bHListeRubrique")) return false;
+    auto it = m_tabListeRubriques.find(pszFichier);
+    if (it == m_tabListeRubriques.end()) return false;
+    *ppsz = pszAlloue(it->second.c_str());
+    return true;
+  }
+  bool bHListeRubriqueDino(wchar_t** ppsz, void* pEnregistrement, int nOptions) override {
+    m_tabJournal.push_back(L"bHListeRubriqueDino " + std::to_wstring(nOptions));
+    if (bEchoue(L"bHListeRubriqueDino") || pEnregistrement == nullptr) return false;
+    *ppsz = pszAlloue(m_sListeRubriquesDino.c_str());
+    return true;
+  }
+  bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) override {
+    m_tabJournal.push_back(std::wstring(L"bHOuvre ") + pszFichier + (pszMotDePasse == nullptr ? L" -" : L" mdp") +
+                           L" " + std::to_wstring(nAcces));
+    return !bEchoue(L"bHOuvre");
+  }
+  void DebutDebogage() override { ++m_nDebogage; }
+  void FinDebogage() override { --m_nDebogage; }
+  bool bHNumEnr(u64* pqw) override {
+    if (bEchoue(L"bHNumEnr")) return false;
+    *pqw = m_qwNumEnr;
+    return true;
+  }
+  bool bHEnDehors(bool* pb) override {
+    if (bEchoue(L"bHEnDehors")) return false;
+    *pb = m_bEnDehors;
+    return true;
+  }
+  bool bHTrouve(bool* pb) override {
+    if (bEchoue(L"bHTrouve")) return false;
+    *pb = m_bTrouve;
+    return true;
+  }
+  bool bHErreurNumero(int* pn) override {
+    if (bEchoue(L"bHErreurNumero")) return false;
+    *pn = m_nErreurDebogueur;
+    return true;
+  }
+  bool bHErreurTexte(wchar_t** ppsz) override {
+    if (bEchoue(L"bHErreurTexte")) return false;
+    *ppsz = pszAlloue(m_sErreurDebogueur.c_str());
+    return true;
+  }
+  std::wstring m_sListeFichiers;
+  std::map<std::wstring, std::wstring> m_tabListeRubriques;
+  std::wstring m_sListeRubriquesDino;
+  int m_nDebogage = 0;  // debugger states entered minus left
+  u64 m_qwNumEnr = 0;
+  bool m_bEnDehors = false;
+  bool m_bTrouve = false;
+  int m_nErreurDebogueur = 0;
+  std::wstring m_sErreurDebogueur;
+
   static constexpr unsigned int kERREUR_FICHIER_INCONNU = 70001;
   static constexpr unsigned int kERREUR_POSITION = 70002;
   static constexpr unsigned int kERREUR_FIN = 70003;  // nothing more to read (level 2)

@@ -78,6 +78,9 @@ namespace vj {
 class CActionErreur;
 class CAlphabet;
 class CDebogageErreur;
+class CDumpBuffer;
+class CPileDebogueur;
+class CPositionDebogueur;
 class CElementExecution;
 class CContexteGlobalClient;
 class ILocalisation;
@@ -117,6 +120,7 @@ class CContexteExecution;
 class CDateTimeBase;
 class CExecContexteQB;
 class CInfoAnalyseAppel;
+class CKLBIN;
 class CInfoTimer;
 class CInstanceClasse;
 class CInstanceElement;
@@ -1512,8 +1516,72 @@ class CVM : public IVM,
   // releasing the previous one; the dump kept, or null.
   void SetDumpException(CDebogageErreur* pclDump);
   CDebogageErreur* pclGetDumpException() const { return m_pclDumpException; }
-  // Fills a debug record from an exception's error.
-  static void s_RemplitException(CDebogageErreur* pclDebogage, const CXError* pclErreur);
+  // The debugger records of an event (vmDebogage.cpp): the kind, the word
+  // 0, the error (the assertion adds its message to the record's error and
+  // completes it with the call stack, logical name and date), then, with a
+  // machine, the stack of its frames and the position of its current frame.
+  static void s_RemplitException(CDebogageErreur* pclDebogage, const CXError* pclErreur, CVM* pclVM = nullptr);
+  static void s_RemplitErreur(CDebogageErreur* pclDebogage, const CXError* pclErreur, CVM* pclVM);
+  static void s_RemplitWarning(CDebogageErreur* pclDebogage, const CXError* pclErreur, CVM* pclVM);
+  static void s_RemplitAssertion(CDebogageErreur* pclDebogage, const wchar_t* pszMessage, CVM* pclVM);
+  // A position from a frame (nothing without one) with the line given, or
+  // with the frame's current line.
+  static void s_RemplitPositionDebogueur(CPositionDebogueur& clPosition, CCodeExec* pclFrame, unsigned short nLigne);
+  static void s_RemplitPositionDebogueur(CPositionDebogueur& clPosition, CCodeExec* pclFrame);
+  // One position per frame of the machine's list, innermost first.
+  static void __s_CompletePileDebogueur(CPileDebogueur* pclPile, CVM* pclVM);
+  // The frame at a debug level (-1 the frame lent to a procedure object, 0
+  // the current one, n the n-th of the frame list), its debug information
+  // loaded; none past the list.
+  CCodeExec* __pclGetTraitementDebug(int nNiveau);
+  // The machine's part of a debug dump, one section: the references, the
+  // calling object, the global variables, then a u32 count and the frames
+  // from the oldest (the current frame left out when this machine writes
+  // the dump, unless the buffer asks for it). 0, else the error code of
+  // the last part that failed; a failure of the global variables ends it.
+  int eSauveDumpDebogage(CDumpBuffer& clDump);
+  // dbgInfo: numbered questions about the running code (codes below 4096)
+  // and, from 0x1000000, about the machine itself. The result starts as an
+  // empty string; strings are 8-bit (code page 1252) when the string
+  // setting in force is ANSI. False only for code 4097.
+  static constexpr int kINFO_DEBUG_TYPE_MAX = 151;
+  static constexpr int kINFO_DEBUG_FAUX = 4096;
+  static constexpr int kINFO_DEBUG_ECHEC = 4097;
+  static constexpr int kINFO_DEBUG_INTERNE = 0x1000000;
+  static constexpr int kINFO_DEBUG_SORTIE = 0x1000001;
+  static constexpr int kINFO_DEBUG_VERSION = 0x1000003;
+  static constexpr int kINFO_DEBUG_LANGUE = 0x1000004;
+  static constexpr int kINFO_DEBUG_ERREUR = 0x1000005;
+  bool bInfoDebug(int nInfo, CAny* pclResultat, const CAny* pclParametre, CXError* pclErreur);
+  bool __bInfoDebugInterne(int nInfo, int nParametre, CAny* pclResultat, const CAny* pclParametre);
+  void __InfoDebugChaine(CAny* pclResultat, const wchar_t* pszTexte);
+
+  // ---- Execution log records of treatments and elements (vmLog.cpp).
+  // The hooks around every run: the machine's event kind and number are
+  // saved before and restored after; with the record's log bit, the start
+  // record (kind 3, or 4 in the calling context and 5 in this one when the
+  // run comes from a context of another log identifier) and the end
+  // record (6, or 8 here and 7 there) are written, numbered by the log
+  // writer's event counter.
+  static constexpr int kEVENEMENT_LOG_TRAITEMENT = 3;
+  static constexpr int kRAISON_LOG_TIMER = 3;
+  void __AvantExecutionTraitement(CInfoAnalyseAppel* pclInfo, CContexteExecution* pclContexte);
+  void __ApresExecutionTraitement(CInfoAnalyseAppel* pclInfo);
+  // The description of an element, once (nothing without an execution
+  // log), and the end of a described element.
+  void LogElement(CInstanceElement* pclInstance, int nTypeEnregistrement);
+  void LogElementTerm(CInstanceElement* pclInstance);
+  // Appends a slot's value (u16 type, then its data; strings cut at 1024
+  // units with "..."), and the count byte and values of the nNbParametre
+  // slots below pclSommet, lowest first.
+  void RempliNiveauPileLog(CKLBIN& clBin, const CSLevel* pclNiveau);
+  void RemplitParametreLog(CKLBIN& clBin, const CSLevel* pclSommet, int nNbParametre);
+  u16 __wGetThreadLog() const;
+  // The line of the calling frame, 65535 without one.
+  int __nGetLigneAppelante();
+  int m_nTypeEvenementLog = 0;    // kind of the last log event (3 after a treatment start)
+  u32 m_nNumEvenementLog = 0;     // its number
+  int m_nRaisonExecutionLog = 0;  // why the coming run starts (kRAISON_LOG_TIMER), cleared by each start
   u8 m_bTraitementExceptionEnCours = 0;     // an exception handler runs
   CElementExecution* m_pclElementExecution = nullptr;  // the machine's element description (not owned), or none
   CCodeExec* pclGetCodeExecErreur() const { return m_pclCodeExecErreur; }
@@ -1959,6 +2027,16 @@ class CVM : public IVM,
   bool __bSignaleCodeTropRecent(int nLieu);
   // Reports the machine's error after raising a level-2 error to level 3.
   bool __bSignaleErreurNiveau3();
+  // The report of an instruction of a feature this machine does not offer
+  // (user error 1195 naming the instruction in its debug message).
+  void __SignaleFonctionnaliteAbsente(const wchar_t* pszInstruction);
+  // Version-7 helpers (InstructionVersion7.cpp): a length from the code
+  // that stays inside the treatment (else the damaged-code report); one
+  // FOR ALL step, jumping when its flag (set before) is still set.
+  bool __bC07_LongueurValide(u32 nLongueur);
+  void __C07_PourTout(bool (CVM::*pfnEtape)(signed char*));
+  bool __bC07_LitPremier(signed char* pbTrouve);
+  bool __bC07_FiltreCondition(signed char* pbTrouve);
   // A resource instruction that could not push its resource: the error as
   // the resource service filled it (2504 when it filled none).
   bool __bSignaleRessourceAbsente(int nRessource);
@@ -2382,9 +2460,6 @@ class CVM : public IVM,
   // Ends the loops still open in a frame (the current one through the
   // machine's loop context).
   void __TermineBouclesFrame(CCodeExec* pclFrame);
-  // The execution log's hooks around a run whose record is active.
-  void __AvantExecutionTraitement(CInfoAnalyseAppel* pclInfo, CContexteExecution* pclContexte);
-  void __ApresExecutionTraitement(CInfoAnalyseAppel* pclInfo);
   // The callback of the embedding host after a run for it.
   void __KLECallbackExterne();
 

@@ -28,6 +28,8 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CThread.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
@@ -41,6 +43,8 @@ namespace {
 constexpr int kTAILLE_OPERANDES_APPEL_7 = 12;
 constexpr int kOCTETS_NON_LUS_FASTCALL_7 = 7;  // after the flag byte
 constexpr int kOCTETS_NON_LUS_STDCALL_7 = 2;
+// The place of a member store whose operand count the stack does not hold.
+constexpr int kLIEU_AUTOMATION_7 = 0x2C08;
 
 u8 nOpcodeFastCall7() {
   static const int n = nChercheOpcode(GENERATION_7, "Inst_C07_FastCall");
@@ -115,6 +119,163 @@ void CVM::InstEx_C07_VStdCall() {
   const u8 nSyntaxe = nLitOctet(m_pclCodeExec);
   pbyLitOctets(m_pclCodeExec, kOCTETS_NON_LUS_STDCALL_7);
   __LibCall(nComposante, nFonction, nSyntaxe, false, 0, true);
+}
+
+// ---- Exceptions and resources ------------------------------------------------------------
+// The forms of the newer exception and resource instructions, with the
+// differences of the code they were compiled for.
+
+namespace {
+constexpr int kETAT_AUCUNE_7 = 0;
+constexpr int kETAT_CODE_EXCEPTION_7 = 4;
+constexpr int kLIEU_EXCEPTION_OFFSET_7 = 0x2C07;
+}  // namespace
+
+bool CVM::__bC07_LongueurValide(u32 nLongueur) {
+  // Offsets and lengths come from the code: outside it, the code is damaged.
+  CCodeTraitement* pclTraitement = m_pclCodeExec->m_pclTraitement;
+  const u8* pbyFin = pclTraitement->pbyGetCode() + pclTraitement->nGetTailleCode();
+  if (nLongueur <= static_cast<u64>(pbyFin - m_pclCodeExec->m_pbyCode)) return true;
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_EXCEPTION_OFFSET_7);
+  __bSignaleErreurNiveau3();
+  return false;
+}
+
+void CVM::Inst_C07_BeginExcep() {
+  CCodeExec* pclFrame = m_pclCodeExec;
+  const u32 nOffset = nLitDMot(pclFrame);
+  if (nOffset >= pclFrame->m_pclTraitement->nGetTailleCode()) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_EXCEPTION_OFFSET_7);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  pclFrame->DebutTraitementExceptionLocal(nOffset, static_cast<u32>(m_pclSommetPile - m_pclDebutPile), false);
+}
+
+void CVM::Inst_C07_EndExcep() { m_pclCodeExec->uFinTraitementExceptionLocal(); }
+
+void CVM::Inst_C07_BeginExcepLoc() {
+  CCodeExec* pclFrame = m_pclCodeExec;
+  const u32 nLongueur = nLitDMot(pclFrame);
+  if (!__bC07_LongueurValide(nLongueur)) return;
+  pclFrame->ArmeTraitementException(pclFrame->m_pbyCode, false);
+  pclFrame->m_pbyCode += nLongueur;
+}
+
+void CVM::Inst_C07_BeginExcepGlo() {
+  // Always the global handler, whatever the code and its context.
+  CCodeExec* pclFrame = m_pclCodeExec;
+  const u32 nLongueur = nLitDMot(pclFrame);
+  if (!__bC07_LongueurValide(nLongueur)) return;
+  pclFrame->ArmeTraitementExceptionGlobal(pclFrame->m_pbyCode, false);
+  EnregistreTraitementException(pclFrame);
+  pclFrame->m_pbyCode += nLongueur;
+}
+
+void CVM::Inst_C07_EnterException() {
+  // The stack stays as the failing statement left it, and the frame's
+  // exception-pending byte is not set.
+  if (m_pclThread == nullptr) return;
+  m_pclThread->EnregistreReactivation(this, m_pclCodeExec, m_pclCodeExec->m_pbyCode - kTAILLE_OPCODE);
+  m_pclThread->m_nEtatException = kETAT_CODE_EXCEPTION_7;
+}
+
+void CVM::Inst_C07_LeaveException() {
+  // The pending byte and the prepared dump stay.
+  if (m_pclThread == nullptr) return;
+  m_pclThread->VideReactivation();
+  m_pclThread->m_clErreur.RAZ();
+  m_pclThread->m_pclVMException = nullptr;
+  m_pclThread->m_nEtatException = kETAT_AUCUNE_7;
+}
+
+void CVM::Inst_C07_PropageExcep() { ExceptionPropage(nullptr); }
+
+void CVM::Inst_C07_GlobalRes() {
+  const u32 nIdBas = nLitDMot(m_pclCodeExec);
+  const u32 nIdHaut = nLitDMot(m_pclCodeExec);
+  const auto nRessource = static_cast<int>(nLitDMot(m_pclCodeExec));
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  if (pclContexte == nullptr || !pclContexte->bEmpileRessourceGlobale(*this, nIdBas | (u64{nIdHaut} << 32), nRessource,
+                                                                       veGetNationContexte(), &m_clErreur)) {
+    __bSignaleRessourceAbsente(nRessource);
+  }
+}
+
+void CVM::Inst_C07_LocalRes() {
+  const auto nRessource = static_cast<int>(nLitDMot(m_pclCodeExec));
+  if (!__bEmpileRessourceLocale(nRessource)) __bSignaleRessourceAbsente(nRessource);
+}
+
+// ---- Automation objects and controls --------------------------------------------------------
+// This machine offers neither: the old code's operands are dropped so that
+// the stack stays as the code expects, and only the search of a control
+// reports an error.
+
+void CVM::Inst_C07_OLEVarFen() {}
+void CVM::Inst_C07_OLEVarLoc() {}
+void CVM::Inst_C07_PushAutomMember() {}
+void CVM::Inst_C07_AutomCall() { bDepileNiveau(2); }
+void CVM::Inst_C07_VAutomCall() { bDepileNiveau(2); }
+void CVM::Inst_C07_AutomStoCall() { bDepileNiveau(2); }
+void CVM::Inst_C07_AutomCreate() { bDepileNiveau(1); }
+
+void CVM::Inst_C07_StoAutomMember() {
+  // The member's value, the n operands of the member and the two below
+  // them: n + 3 slots. The count comes from the code: it may not reach
+  // below the frame's own slots, and every slot dropped is freed.
+  const u8 n = nLitOctet(m_pclCodeExec);
+  const CSLevel* pclBase = m_pclCodeExec->pclGetBaseParametre() != nullptr ? m_pclCodeExec->pclGetBaseParametre()
+                                                                            : m_pclDebutPile;
+  const int nDisponible = static_cast<int>(m_pclSommetPile - pclBase);
+  if (n + 3 > nDisponible) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_AUTOMATION_7);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  bDepileNiveau(n + 3);
+}
+
+void CVM::Inst_C07_FindOCX() {
+  CTString strNom;
+  const CSLevel* pcl = m_pclSommetPile - 1;
+  if (pcl->wGetTypeMasque() == 16 && pcl->pGetPointeur() != nullptr) {
+    strNom.Set(static_cast<const wchar_t*>(pcl->pGetPointeur()));
+  } else if (pcl->wGetTypeMasque() == 19 && pcl->pGetPointeur() != nullptr) {
+    strNom.SetANSIEx(static_cast<const char*>(pcl->pGetPointeur()), -1, 1252);
+  }
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_INCONNU, strNom.pszGet() != nullptr ? strNom.pszGet() : L"");
+  __bSignaleErreurNiveau3();
+}
+
+// ---- Loops and the stack -------------------------------------------------------------------
+
+void CVM::__C07_PourTout(bool (CVM::*pfnEtape)(signed char*)) {
+  const i32 nSaut = nLitSaut(m_pclCodeExec);
+  signed char bTrouve = 1;
+  if (!(this->*pfnEtape)(&bTrouve)) {
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  if (bTrouve) m_pclCodeExec->m_pbyCode += nSaut;
+}
+
+bool CVM::__bC07_LitPremier(signed char* pbTrouve) { return __bParcoursQB_HLitPremier(1, pbTrouve); }
+bool CVM::__bC07_FiltreCondition(signed char* pbTrouve) { return __bParcoursQB_HFiltreCondition(1, pbTrouve); }
+
+void CVM::Inst_C07_ForAll_HLP() { __C07_PourTout(&CVM::__bC07_LitPremier); }
+void CVM::Inst_C07_ForAll_HFiltre() { __C07_PourTout(&CVM::__bC07_FiltreCondition); }
+void CVM::Inst_C07_ForAll_HLS() { __C07_PourTout(&CVM::__bParcoursQB_HLitSuivant); }
+
+void CVM::Inst_C07_ForLocalIntInit_Ancien() { Inst_C10_ForLocalIntInit(); }
+
+void CVM::Inst_C07_Dup() {
+  CSLevel* pclSommet = m_pclSommetPile - 1;
+  const u16 wType = static_cast<u16>(pclSommet->wGetType() & ~CTypeCommun::kFLAG_NULL);
+  if (!bPush(pclSommet->pbyGetValeur(), wType, &m_clErreur, &pclSommet->clGetType())) __bSignaleErreurNiveau3();
 }
 
 VJ_INSTRUCTIONS_VERSION7(VJ_INSTRUCTION_A_CONSTRUIRE)

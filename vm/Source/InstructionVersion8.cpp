@@ -11,6 +11,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 
 namespace vj {
@@ -173,6 +174,57 @@ void CVM::Inst_InstructionRessource() {
       __bSignaleCodeTropRecent(kLIEU_RESSOURCE);
       return;
   }
+}
+
+// ---- Target tests and features this machine does not offer ------------------------------
+
+namespace {
+// The place of the code-too-recent report of an external operation, and
+// the stack guard's source line.
+constexpr int kLIEU_OPERATION_EXTERNE = 18;
+constexpr int kLIGNE_GARDE_OPERATION_EXTERNE = 1732;
+constexpr const wchar_t* kpszFICHIER_VERSION8 = L"InstructionVersion8";
+}  // namespace
+
+void CVM::Inst_TestCible() {
+  const u32 nMasque = nLitDMot(m_pclCodeExec);
+  const i32 nSaut = nLitSaut(m_pclCodeExec);
+  const u32 nCible = gpclMainVM != nullptr ? gpclMainVM->m_nMasqueCible : CMainVM::kMASQUE_CIBLE_DEFAUT;
+  if ((nMasque & nCible) == 0) m_pclCodeExec->m_pbyCode += nSaut;
+}
+
+void CVM::__SignaleFonctionnaliteAbsente(const wchar_t* pszInstruction) {
+  // The machine's error is filled here, not taken as it stands: what it
+  // held was some earlier operation's.
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTIONNALITE_ABSENTE);
+  m_clErreur.AddDebugMessagePrintf(L"%s", pszInstruction);
+  __bSignaleErreurNiveau3();
+}
+
+void CVM::Inst_InstructionAutomation() { __SignaleFonctionnaliteAbsente(L"InstructionAutomation"); }
+
+void CVM::Inst_InstructionTest() { __SignaleFonctionnaliteAbsente(L"InstructionTest"); }
+
+void CVM::Inst_OperationExterne() {
+  // 1. The stack guard, before the operand.
+  if (m_pclSommetPile >= m_pclLimitePile) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+    m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_VERSION8, kLIGNE_GARDE_OPERATION_EXTERNE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  // 2.
+  const u8 nOperation = nLitOctet(m_pclCodeExec);
+  if (nOperation <= 37 || nOperation == 57 || nOperation == 58) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTIONNALITE_ABSENTE);
+  } else if (nOperation <= 54) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_OPERATION_EXTERNE);
+  } else {
+    __bSignaleCodeTropRecent(kLIEU_OPERATION_EXTERNE);
+    return;
+  }
+  // 3.
+  __bSignaleErreurNiveau3();
 }
 
 VJ_INSTRUCTIONS_VERSION8(VJ_INSTRUCTION_A_CONSTRUIRE)

@@ -117,30 +117,30 @@
 // InstructionVersion7.cpp: the calls, exceptions, resources, objects and
 // loops of code of version 102 and below.
 #define VJ_INSTRUCTIONS_VERSION7(X) \
-  X(Inst_C07_Dup, A) X(InstEx_C07_StdCall, C) X(InstEx_C07_VStdCall, C) \
+  X(Inst_C07_Dup, C) X(InstEx_C07_StdCall, C) X(InstEx_C07_VStdCall, C) \
   X(Inst_C07_Call, C) X(Inst_C07_VCall, C) X(Inst_C07_NewStruct, A) \
   X(Inst_C07_POOPushAncestor, A) X(Inst_C07_NewObj, A) X(Inst_C07_VExCall, A) \
-  X(Inst_C07_ExCall, A) X(Inst_C07_BeginExcepLoc, A) X(Inst_C07_BeginExcepGlo, A) \
-  X(Inst_C07_PropageExcep, A) X(Inst_C07_BeginExcep, A) X(Inst_C07_EndExcep, A) \
-  X(Inst_C07_VJTouche, A) X(Inst_C07_CallVJTouche, A) X(Inst_C07_AutomCreate, A) \
-  X(Inst_C07_AutomCall, A) X(Inst_C07_VAutomCall, A) X(Inst_C07_FindOCX, A) \
-  X(Inst_C07_StoAutomMember, A) X(Inst_C07_PushAutomMember, A) X(Inst_C07_WinCall, A) \
-  X(Inst_C07_VWinCall, A) X(Inst_C07_AlloueTableauSeul, A) X(Inst_C07_ForAll_HLP, A) \
-  X(Inst_C07_ForAll_HFiltre, A) X(Inst_C07_ForAll_HLS, A) X(Inst_C07_ForLocalIntInit_Ancien, A) \
-  X(Inst_C07_LocalRes, A) X(Inst_C07_GlobalRes, A) X(Inst_C07_EnterException, A) \
-  X(Inst_C07_LeaveException, A) X(Inst_C07_AutomStoCall, A) X(Inst_C07_OLEVarLoc, A) \
-  X(Inst_C07_OLEVarFen, A) X(Inst_C07_FastCall, C) X(Inst_C07_ActiveCode, A) \
+  X(Inst_C07_ExCall, A) X(Inst_C07_BeginExcepLoc, C) X(Inst_C07_BeginExcepGlo, C) \
+  X(Inst_C07_PropageExcep, C) X(Inst_C07_BeginExcep, C) X(Inst_C07_EndExcep, C) \
+  X(Inst_C07_VJTouche, A) X(Inst_C07_CallVJTouche, A) X(Inst_C07_AutomCreate, C) \
+  X(Inst_C07_AutomCall, C) X(Inst_C07_VAutomCall, C) X(Inst_C07_FindOCX, C) \
+  X(Inst_C07_StoAutomMember, C) X(Inst_C07_PushAutomMember, C) X(Inst_C07_WinCall, A) \
+  X(Inst_C07_VWinCall, A) X(Inst_C07_AlloueTableauSeul, A) X(Inst_C07_ForAll_HLP, C) \
+  X(Inst_C07_ForAll_HFiltre, C) X(Inst_C07_ForAll_HLS, C) X(Inst_C07_ForLocalIntInit_Ancien, C) \
+  X(Inst_C07_LocalRes, C) X(Inst_C07_GlobalRes, C) X(Inst_C07_EnterException, C) \
+  X(Inst_C07_LeaveException, C) X(Inst_C07_AutomStoCall, C) X(Inst_C07_OLEVarLoc, C) \
+  X(Inst_C07_OLEVarFen, C) X(Inst_C07_FastCall, C) X(Inst_C07_ActiveCode, A) \
   X(Inst_C07_GetFoncAdr, A)
 
 // InstructionVersion8.cpp: procedure and library calls (with their traced
 // forms InstEx_...), component objects, dynamic instances, exceptions and
 // resources, target tests and unavailable features.
 #define VJ_INSTRUCTIONS_VERSION8(X) \
-  X(Inst_InstructionAutomation, A) X(Inst_InstructionException, C) X(Inst_C10_InstanceDynamique32, A) \
-  X(Inst_LibCall, C) X(Inst_InstructionRessource, C) X(Inst_InstructionTest, A) \
+  X(Inst_InstructionAutomation, C) X(Inst_InstructionException, C) X(Inst_C10_InstanceDynamique32, A) \
+  X(Inst_LibCall, C) X(Inst_InstructionRessource, C) X(Inst_InstructionTest, C) \
   X(Inst_C10_AppelProcDirect32, C) X(Inst_C14_AppelProcDirect, C) X(Inst_AppelProcDirect, C) \
   X(Inst_PooComposante, C) X(Inst_LibCall_MultiProduit, C) X(Inst_AppelProcInterne, C) \
-  X(Inst_InstanceDynamiqueStd, A) X(Inst_C18_InstanceDynamique, A) X(Inst_OperationExterne, A) \
-  X(Inst_TestCible, A) X(InstEx_LibCall, C) X(InstEx_LibCall_MultiProduit, C)
+  X(Inst_InstanceDynamiqueStd, A) X(Inst_C18_InstanceDynamique, A) X(Inst_OperationExterne, C) \
+  X(Inst_TestCible, C) X(InstEx_LibCall, C) X(InstEx_LibCall_MultiProduit, C)
 
 #define VJ_INSTRUCTIONS(X) VJ_INSTRUCTIONS_INSTRUCTION(X) VJ_INSTRUCTIONS_VERSION7(X) VJ_INSTRUCTIONS_VERSION8(X)

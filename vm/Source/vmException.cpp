@@ -382,13 +382,6 @@ void CVM::SetDumpException(CDebogageErreur* pclDump) {
   m_pclDumpException = pclDump;
 }
 
-void CVM::s_RemplitException(CDebogageErreur* pclDebogage, const CXError* pclErreur) {
-  if (pclDebogage == nullptr) return;
-  pclDebogage->m_nGenre = CDebogageErreur::kEXCEPTION;
-  pclDebogage->m_nMot2 = 0;
-  if (pclErreur != nullptr) pclDebogage->clGetErreur().Copy(pclErreur);
-}
-
 // ---- The thread's record of the last handler entered ---------------------------------------
 
 void CThread::EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse) {

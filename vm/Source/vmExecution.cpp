@@ -91,7 +91,7 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   CInfoAnalyseAppel clAnalyse(m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient
                                                                : nullptr,
                               (m_nOptionVM & kOPTIONVM_PROFILER) != 0);
-  if (clAnalyse.bActif()) __AvantExecutionTraitement(&clAnalyse, pclContexte);
+  __AvantExecutionTraitement(&clAnalyse, pclContexte);
   // 3.
   m_piObjetAPCode = piObjet;
   m_piObjetAPCodeOrigine = piOrigine;
@@ -157,7 +157,7 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   pclFrame->LibereVariableLocale(this);
   DepileVersNiveau(clEntree.m_nNiveauBase);
   // 8.
-  if (clAnalyse.bActif()) __ApresExecutionTraitement(&clAnalyse);
+  __ApresExecutionTraitement(&clAnalyse);
   // 9., 10. (11: the record goes with the scope.)
   clEntree.Rend();
 }
@@ -484,9 +484,7 @@ bool CVM::s_bActiveByteCodeEtendu() {
 // ---- Neighbours' operations that the loop calls -------------------------------
 
 
-void CVM::__AvantExecutionTraitement(CInfoAnalyseAppel*, CContexteExecution*) {}
 
-void CVM::__ApresExecutionTraitement(CInfoAnalyseAppel*) {}
 
 void CVM::__KLECallbackExterne() {}
 

@@ -224,7 +224,6 @@ bool CVM::bParametreGetIVariableValeur(int, int, IKLVariable**, CXError* a3) { R
 // 188
 bool CVM::bEmpileRubriqueProcedure(IQBItemData*, int) { return false; }
 // 190
-void CVM::SetProfilerTemporairementInactif(signed char) {}
 // 191
 IQBContextExtended* CVM::piGetContexteQB(CXError* a0) { RemplitIndisponible(a0); return nullptr; }
 // 192

@@ -378,6 +378,8 @@ bool CVM::bExecuteTimer(void* pTimer, CXError* pclErreur, int nNbParam, signed c
   clCode.nTraitement = pclDelegue->m_nTraitement;
   clCode.pclInfo = pclDelegue->m_pclInfo;
   clCode.pclParent = pclDelegue->vpclGetTraitementParent();
+  // The execution log says the run starts from a timer.
+  m_nRaisonExecutionLog = kRAISON_LOG_TIMER;
   const int e = __eExecuteCode_AddRefRelease(clInfo, clCode, nullptr, pclDelegue->pclGetInstance(), pclTimer, nullptr,
                                              pclDelegue->m_piObjet, nullptr, m + nNbParam, 0);
   pclDelegue->Release();

@@ -286,6 +286,9 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CParamNomDynamique* pclGetParamNomDynamiqueAjout(int n);
   std::unique_ptr<CParamNomDynamique> pclGetParamNomDynamiqueUtilisation(int n);
   int nGetNbParametrePasse() const { return m_nNbParametrePasse; }
+  // The slot above the last parameter: the frame's own slots start there
+  // (null before the declaration).
+  CSLevel* pclGetBaseParametre() const { return m_pclBaseParametre; }
   // Whether parameter n (below the treatment's maximum) holds its default
   // value; false otherwise.
   bool bValeurDefaut(int n) const;
@@ -323,6 +326,16 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // identifier, 7 address of the object identifier, 8 1 for code older than
   // 600; texts and addresses as integers; 0 for any other item.
   virtual unsigned long dwGetInfoGenerique(unsigned long nInfo);
+
+  // ---- Debug dump (CCodeExecDump.cpp). The frame's record: an outer
+  // section holding the identity section (u64 object id, u32 code id,
+  // strings label, parent name, internal name, u32 file kind, u32 element
+  // word, string project debug identifier, u32 current line, then the uses
+  // of the machine, the procedure collection and the element), the use of
+  // the element, and the variables. Code without a description (dynamic
+  // code) or an element without GUID writes 0 and "" for the word and the
+  // identifier. 0 when written, else the error code of the variables.
+  int eSauveDumpDebogage(CDumpBuffer& clBuffer);
 
  protected:
   virtual ~CCodeExec();

@@ -100,7 +100,7 @@ u32 CCodeExec::uFinTraitementExceptionLocal() {
 void CCodeExec::__PrepareDumpException(CVM* pclVM, const CXError* pclErreur) {
   if (pclVM == nullptr || pclErreur == nullptr) return;
   auto* pclDebogage = new CDebogageErreur();
-  CVM::s_RemplitException(pclDebogage, pclErreur);
+  CVM::s_RemplitException(pclDebogage, pclErreur, pclVM);
   CDebogageErreur* pclDump = gpclMainVM != nullptr ? gpclMainVM->pclPrepareDump(pclDebogage) : nullptr;
   pclDebogage->Release();
   pclVM->SetDumpException(pclDump);

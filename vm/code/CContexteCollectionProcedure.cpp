@@ -11,6 +11,7 @@
 #include "vm/context/CContexteClient.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/startup/CDumpBuffer.h"
 
 namespace vj {
 
@@ -79,6 +80,20 @@ bool CContexteCollectionProcedure::vbExecuteTerminaison(CVM* pclVM, CXError* pcl
 void CContexteCollectionProcedure::vTermine(CVM* pclVM) {
   CGestVar::Termine(pclVM);
   CGestVar::Libere();
+}
+
+}  // namespace vj
+
+namespace vj {
+
+int CContexteCollectionProcedure::eSauveDumpDebogage(CDumpBuffer& clBuffer) {
+  CElementExecution* pclElement = m_pclDescription != nullptr ? m_pclDescription->pclElement : nullptr;
+  const unsigned int nSection = clBuffer.nDebutSection();
+  clBuffer.SectionVide();
+  const int e = CGestVar::eSauveDumpDebogage(clBuffer, pclElement);
+  if (e == 0) clBuffer.SectionVide();
+  clBuffer.FinSection(nSection);
+  return e;
 }
 
 }  // namespace vj

@@ -64,6 +64,12 @@ class CContexteCollectionProcedure : public CGestVar, public CInstanceElementNom
   // Ends and frees the variables; no code of the application runs.
   virtual void vTermine(CVM* pclVM);
 
+  // The debug dump record: a section holding an empty section, the
+  // variables (with the collection's element as type manager) and, when
+  // they were written without error, one more empty section. 0 when
+  // written, else the error code of the variables.
+  int eSauveDumpDebogage(CDumpBuffer& clBuffer);
+
   // ---- Identity of the running element.
   u32 vdwGetTypeParentProjet() override { return kTYPE_PARENT_PROJET; }
   int vnGetLogInit() override { return kLOG_INIT; }

@@ -14,7 +14,9 @@
 namespace vj {
 
 class CAny;
+class CContexteExecution;
 class CContexteGlobalClient;
+class CSLevel;
 struct STManipAUB;
 struct STAppelMachine;
 
@@ -27,8 +29,20 @@ class CInfoAnalyseAppel : public CParametreExtensionLangage, public CZList {
   CInfoAnalyseAppel(const CInfoAnalyseAppel&) = delete;
   CInfoAnalyseAppel& operator=(const CInfoAnalyseAppel&) = delete;
 
+  static constexpr u32 kFLAGS_PARAMETRES = kFLAG_LOG | kFLAG_PARAMETRES;  // both: parameters and result
+
   u32 nGetFlags() const { return m_nFlags; }
   bool bActif() const { return (m_nFlags & kFLAG_LOG) != 0; }
+
+  // What the machine's log hooks keep for the run (CVM::__AvantExecution-
+  // Traitement and __ApresExecutionTraitement), beside its start time and
+  // duration.
+  u32 m_nEvenement = 0;                           // start event number
+  u32 m_nEvenement2 = 0;                          // second event number (crossing of contexts)
+  int m_nTypeEvenementSauve = 0;                  // the machine's event kind and number before the run
+  u32 m_nNumEvenementSauve = 0;
+  CContexteExecution* m_pclContexteAppelant = nullptr;  // when it differs from the machine's
+  CSLevel* m_pclValeurRetour = nullptr;     // kept when the result is recorded
 
  private:
   u32 m_nFlags;

@@ -72,6 +72,7 @@ bool CContexteClient::bDeclarationCollection(CDescriptionCollectionProcedure* pc
   }
   p->InitHashTable();
   AjouteCollection(p);
+  if (pclVM != nullptr) pclVM->LogElement(p, p->vnGetLogInit());
   if (pclVM != nullptr) pclVM->AddRef();
   const bool bOk = p->vbExecuteDeclaration(pclVM, pclErreur);
   if (pclVM != nullptr) pclVM->Release();

@@ -25,6 +25,7 @@ namespace vj {
 class CContexteCollectionProcedure;
 class CElementExecution;
 class CGestVar;
+class CDumpBuffer;
 class CFichierVJLContexte;
 class CVM;
 class CXError;
@@ -67,6 +68,11 @@ class CContexteClient : public IContexteClient {
   // Ends and deletes those collections, last first (every one without a
   // library: the table is emptied).
   void TermineCollection(CFichierVJLContexte* pclVJL, CVM* pclVM);
+  // The collections in a debug dump: a section holding an empty section,
+  // u32 their count, and for each a section with its name, its object
+  // declaration and its own record. 0, else the first failure's code (the
+  // sections opened are closed).
+  int eSauveDumpDebogage(CDumpBuffer& clDump);
 
  private:
   static bool __s_bConcerne(const CContexteCollectionProcedure* p, const CFichierVJLContexte* pclVJL);

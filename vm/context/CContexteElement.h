@@ -24,6 +24,7 @@ namespace vj {
 class CCompatAnsiUnicode;
 class CContexteExecution;
 class CContexteGlobalClient;
+class CDumpBuffer;
 class CElementExecution;
 class CEnsembleBase;
 class IComposant;
@@ -39,6 +40,9 @@ class CContexteElement {
   // context, the component, the global client context and the two other
   // words; the name and the two element words empty.
   static CContexteElement* s_pclCopieThread(const CContexteElement& clSource);
+  // In a debug dump: a section holding a section with the uses of the
+  // component interface and of the execution element; 0.
+  int eSauveDumpDebogage(CDumpBuffer& clDump);
 
   CTString m_strNom;                                        // the element's name
   u32 m_nCompagnonNom = 0;                                  // the word that goes with the name

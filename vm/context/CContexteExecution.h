@@ -46,6 +46,7 @@
 namespace vj {
 
 class CContexteQB;
+class CDumpBuffer;
 
 class CChargeClasseCollectionEnsemble;
 class CComposantExterneExec;
@@ -193,6 +194,23 @@ class CContexteExecution : public CContexteClient {
   virtual bool _vbChargementVolee() { return false; }
   // The context's scrambler of its execution-log records.
   virtual CCryptHomeMade& vclGetEncrypteur() { return m_clEncrypteur; }
+  // Gives the scrambler its password, built from the context's GUID, its
+  // log identifier and the name given (never stored).
+  void _InitEncrypteur(const wchar_t* pszNom);
+  // ---- Debug dump (CContexteExecutionDump.cpp); 0, else the code of the
+  // first part that failed, the sections opened closed.
+  // The frame: a section holding an empty section, the own sets of kinds
+  // 201, 202, 301 and 302 (u32 kind, then a section with the set's frame
+  // and its declaration), u32 0, u32 the number of library slots and a
+  // section per slot (the library's frame and declaration; empty for an
+  // empty slot or a library opened from a module resource), u32 the number
+  // of execution elements and a section per element.
+  virtual int veSauveDumpDebogageTrame(CDumpBuffer& clDump);
+  // The content: a section holding an empty section, the collections, an
+  // empty section and the classes.
+  virtual int veSauveDumpDebogageContenu(CDumpBuffer& clDump);
+  // A section holding the declaration of the context's main element.
+  int _eSauveElementExecutionDumpDebogageTrame(CDumpBuffer& clDump);
   // Loads the external library files of the list; nothing to load here.
   virtual bool __vbChargeVJLExterne(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return true; }
   // User rights of a component and of elements: everything is allowed.

@@ -7,12 +7,17 @@
 // Read and written by the machines of its context.
 #pragma once
 
+#include <atomic>
+#include <mutex>
+
 #include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
+#include "vm/utilities/CZList.h"
 
 namespace vj {
 
 class CContexteExecution;
+class CLogExecution;
 class CThread;
 class CXError;
 class ILocalisation;
@@ -73,12 +78,24 @@ class CContexteGlobalClient {
   virtual void LogEcritAssertion(const wchar_t* pszMessage, ILocalisation* piLocalisation,
                                  CContexteExecution* pclContexte, CThread* pclThread);
 
+  // ---- The writer of the machines' treatment and element records: the
+  // mutex of the list of runs whose start records are being built, the
+  // event counter (numbers grow from 1, atomically), and the execution log
+  // that receives the records (none: the log is off).
+  std::mutex& clGetMutexLog() { return m_clMutexLog; }
+  CZList& clGetListeAnalyse() { return m_clListeAnalyse; }
+  u32 nNouvelEvenementLog() { return m_nCompteurEvenementLog.fetch_add(1, std::memory_order_relaxed) + 1; }
+  virtual CLogExecution* vpclGetLogExecution() { return nullptr; }
+
  private:
   eLANGUE m_eLangueCourante = LANGUE_AUCUNE;
   int m_nAlphabet = 0;
   int m_nSousAlphabet = 0;
   bool m_bChampSansEspace = false;
   u32 m_tabAnalyse[2] = {0, 0};
+  std::mutex m_clMutexLog;
+  CZList m_clListeAnalyse;  // head of the runs' records (CInfoAnalyseAppel)
+  std::atomic<u32> m_nCompteurEvenementLog{0};
 };
 
 }  // namespace vj

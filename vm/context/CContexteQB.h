@@ -11,11 +11,15 @@
 #include <cstdint>
 
 #include "include/IContexteAssocieVM.h"
+#include "util/containers/CTTableau.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CAny;
+class CTString;
+class CDBGSourceQB;
+class CDumpBuffer;
 class ILibShop;
 class IQBManager;
 struct STManipAUB;
@@ -186,6 +190,28 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   int veHLitSuivant(bool bAvant, void** ppParcours, CVM* pclVM, CXError* pclErreur);
   void LibereContexteParcours(void*& pParcours);
   void LibereChaine(wchar_t*& psz);
+
+  // ---- The debugger's view (CDBGSourceQB.cpp). The engine's debugger
+  // state brackets what the debugger reads.
+  void vDebutDebogage();
+  void vFinDebogage();
+  // The sources: the engine's file list (option 0x40020), one new source
+  // per name whose object type is not -1; nothing when the list fails.
+  void vRemplitSource(CTTableauPtr_Release<CDBGSourceQB>& tabSource, CVM* pclVM);
+  // The items of a source: the file opened (access 2) and listed (option
+  // 160); when both succeed the source's list and count are rebuilt, and
+  // its values read when asked and not read before.
+  void vRemplitRubrique(const wchar_t* pszFichier, CDBGSourceQB& clSource, bool bValeurs);
+  // The same open and list, the displayed list and count without values;
+  // false when either fails. The second form lists a native record.
+  bool bHListeRubriqueDebogueur(const wchar_t* pszFichier, int& nNombre, CTString& strListe, CXError* pclErreur);
+  bool bHListeRubriqueDebogueur(void* pEnregistrementDINO, int& nNombre, CTString& strListe, CXError* pclErreur);
+  // The whole context in a debug dump: a section holding the state section
+  // (u32 flags of the reads that succeeded: bit 0 record number, 1 out, 2
+  // found, 3 error number, 4 error text; u64 record number; u32 out; u32
+  // found; u32 error number; string error text), u32 the number of sources
+  // and each source's record; the result of the last record.
+  int eSauveDumpDebogage(CDumpBuffer& clDump);
 
  protected:
   // A context without engine context (for the tests' stand-ins).

@@ -263,6 +263,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2936, 42936, 2936, 3},  // a task started or chained that is not new
     {2939, 42939, 2939, 3},  // the task waited for is cancelled
     {2940, 42940, 2940, 3},  // the main thread starts or waits for a main-thread task
+    {1194, 41194, 1194, 3},  // an external operation this machine does not offer
+    {1195, 41195, 1195, 3},  // a feature this machine does not offer
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 245;
+inline constexpr std::size_t kNB_ERRORDEF0 = 247;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -233,6 +233,8 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_THREAD_SANS_TACHE = 2930,       // a task property asked of a thread that runs no task
   ERR_VM_TACHE_SANS_PRECEDENTE = 2937,   // no preceding task
   ERR_VM_TACHE_PRECEDENTES = 2938,       // several preceding tasks
+  ERR_VM_OPERATION_EXTERNE = 1194,  // an external operation this machine does not offer
+  ERR_VM_FONCTIONNALITE_ABSENTE = 1195,  // a feature this machine does not offer
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -49,6 +49,8 @@ class CDumpBuffer : public CVJBufferMark {
   void SectionVide() { FinSection(nDebutSection()); }
   // Marks an object for this dump: true the first time, false after.
   bool bMarque(const void* p) { return m_tabMarques.insert(p).second; }
+  // The machine that writes the dump lists its own current frame too.
+  bool m_bFrameCourante = false;
 
  private:
   CVM* m_pclVM;

@@ -308,6 +308,9 @@ class CMainVM : public CIVMData,
   // here); null otherwise.
   CLogAudit* pclGetLogAudit() const { return m_pclLogAudit.get(); }
   CLogExecution* pclGetLogExecution() const;
+  // The log writer of the project's machines receives their treatment and
+  // element records in this execution log.
+  CLogExecution* vpclGetLogExecution() override { return pclGetLogExecution(); }
   // The project context's key of the log records (its password set by the
   // launch record).
   CCryptHomeMade& clGetCleContexteLog() { return m_clCleContexteLog; }
@@ -841,7 +844,8 @@ class CMainVM : public CIVMData,
   int m_nTypePremierElement = 0;
   // Host parameters (KL_SetParam).
   CTString m_strCleRegistre;        // 1009
-  u32 m_nMasqueCible = 0x200000;    // 1016
+  static constexpr u32 kMASQUE_CIBLE_DEFAUT = 0x200000;
+  u32 m_nMasqueCible = kMASQUE_CIBLE_DEFAUT;  // 1016: the target flags that compiled code tests
   CTString m_strInfoLDAP;           // 1029
   CTString m_strRepDonnees;         // KL_DonneREP
   wchar_t m_szRepDonnees[261] = {};

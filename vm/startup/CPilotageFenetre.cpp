@@ -271,7 +271,7 @@ void CPilotageFenetreException::__AjouteIncident() {
   if (gpclMainVM == nullptr) return;
   const std::wstring sCourt = sAvantSeparateur(m_clErreur.pszGetUserMessage());
   CDebogageErreur* pclDebogage = new CDebogageErreur();
-  CVM::s_RemplitException(pclDebogage, &m_clErreur);
+  CVM::s_RemplitException(pclDebogage, &m_clErreur, m_pclVM);
   CKLBIN clDump;
   _bSauveDumpDebogage(clDump, pclDebogage);
   pclDebogage->Release();
@@ -299,7 +299,7 @@ void CPilotageFenetreException::vTraiteVJTouche(const wchar_t* pszTouche) {
     __AjouteIncident();
   } else if (s_bToucheDump(pszTouche, &pszChemin)) {
     CDebogageErreur* pclDebogage = new CDebogageErreur();
-    CVM::s_RemplitException(pclDebogage, &m_clErreur);
+    CVM::s_RemplitException(pclDebogage, &m_clErreur, m_pclVM);
     _bSauveDumpDebogage(pszChemin, pclDebogage);
     pclDebogage->Release();
   }
