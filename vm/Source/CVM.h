@@ -2003,10 +2003,10 @@ class CVM : public IVM,
   // follow in the code (loading options by the treatment's code version);
   // false with the machine's error filled.
   bool __bDeserialiseTypeElement(CTypeCommun& clType);
-  // A new dynamic array (kind 0, the given element type) of nNbDim sizes;
-  // when pclNiveau is given it holds the array (4130, owner). Null with
-  // the machine's error filled (2329 a negative size, 1063 memory, 2330
-  // more than 10 dimensions).
+  // A new dynamic array (kind 0, the given element type) of nNbDim sizes,
+  // one reference for the caller; when pclNiveau is given the slot holds
+  // that reference (4130, owner). Null with the machine's error filled
+  // (2329 a negative size, 1063 memory, 2303 more than 10 dimensions).
   CObjetTableau* __pclConstruitTableauDynamique(int nNbDim, const int* pnDim, const CTypeCommun& clType,
                                                 CSLevel* pclNiveau);
   // The class instance of the class named (or given), allocated, pushed as

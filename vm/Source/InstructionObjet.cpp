@@ -130,6 +130,7 @@ void CVM::Inst_FreeObj() {
     const bool bOwner = pclNiveau->bProprietaire();
     pclNiveau->SetPointeur(nullptr);
     pclNiveau->SetProprietaire(false);
+    pclNiveau->clGetType().Init();  // the class the slot's type held
     --m_pclSommetPile;
     pclNiveau->__Vide();
     bool b = true;

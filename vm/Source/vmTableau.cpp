@@ -80,6 +80,7 @@ bool CVM::__bDeserialiseTypeElement(CTypeCommun& clType) {
   const u32 nVersion = m_pclCodeExec->m_pclTraitement != nullptr ? m_pclCodeExec->m_pclTraitement->nGetVersionCode() : 600;
   CVJBufferMark clBuffer;
   clBuffer.Set(pby, static_cast<unsigned long>(n));
+  clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   clType = CTypeCommun();
   bool b = false;
   try {
@@ -102,16 +103,16 @@ CObjetTableau* CVM::__pclConstruitTableauDynamique(int nNbDim, const int* pnDim,
     return nullptr;
   }
   auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+  pclTableau->vAddRef();  // the maker's reference
   pclTableau->SetTypeElement(clType);
   if (!pclTableau->bAllocDynamique(nNbDim, pnDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, this, &m_clErreur)) {
     pclTableau->vRelease();
     return nullptr;
   }
   if (pclNiveau != nullptr) {
-    pclTableau->vAddRef();
+    // The slot takes the maker's reference: it is the only holder.
     pclNiveau->SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, true);
     pclNiveau->SetPointeur(pclTableau);
-    pclTableau->vRelease();  // the slot holds the only reference
   }
   return pclTableau;
 }
@@ -294,6 +295,7 @@ void CVM::TableauInfo(CObjetTableau* pclTableau, int nInfo, int nParam, CAny* pc
 CKLCommunArray* CVM::vpclGetKLArray(unsigned short nType, int nNbDim, int* pnDim) {
   if (nNbDim < 0 || nNbDim > CKLCommunArray::kNB_DIM_MAX) return nullptr;
   auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+  pclTableau->vAddRef();  // the caller's
   pclTableau->SetTypeElement(CTypeCommun(nType));
   const bool bInit = nType != CTypeCommun::kTYPE_TABLEAU_DYN;
   if (!pclTableau->bAllocDynamique(nNbDim, pnDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, bInit ? 1 : 0, this,
