@@ -2012,6 +2012,26 @@ class CVM : public IVM,
   // The class instance of the class named (or given), allocated, pushed as
   // a user object; reported on failure.
   void __CreeInstanceDynamiqueClasse(const wchar_t* pszNom, CKLCommunClass* pclClasse, u32 nParametre);
+  // ---- Optional concatenation (vmConcatenation.cpp). Each is true on
+  // success and false, the machine's error filled, when a slot cannot be
+  // converted. The chain begins with the optional part S before B: the
+  // result replaces S.
+  bool __bConcatenationOptionnelle_Debut(CSLevel* pclS, CSLevel* pclB);
+  // S between A and B: the result replaces A (the form A + B would have).
+  bool __bConcatenationOptionnelle_Milieu(CSLevel* pclA, CSLevel* pclS, CSLevel* pclB);
+  // The chain ends with S: the result replaces A.
+  bool __bConcatenationOptionnelle_Fin(CSLevel* pclA, CSLevel* pclS);
+  // The variable receives [S] then B (none: S alone) in place, through its
+  // read and write.
+  bool __bConcatenationOptionnelle_Variable(CGeneriqueObjet* pclV, CSLevel* pclS, CSLevel* pclB);
+  // The separator rule on a target slot in the form wForme (16, 19, 28),
+  // the target converted in place first.
+  bool __bConcatenationOptionnelleForme(CSLevel* pclCible, u16 wForme, CSLevel* pclSeparateur, CSLevel* pclValeur,
+                                        bool bSansSeparateurSiVide);
+  // The sub-operations of the special instruction besides the named
+  // parameters (InstructionSpecial.cpp); false when the sub-operation is
+  // not one of them.
+  bool __bInstructionSpecialeMachine(u8 s);
   // ---- Arrays (vmTableau.cpp).
   // The built-in Dimension on the top nNbParam slots (not popped): one
   // slot gives its element count or size; more resize the dynamic array

@@ -22,10 +22,10 @@
 // comparisons, arithmetic, string and bitwise operators, sub-strings, and
 // the debugger's instructions.
 #define VJ_INSTRUCTIONS_INSTRUCTION(X) \
-  X(Inst_Leave, A) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
-  X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
-  X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, C) \
-  X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, C) \
+  X(Inst_Leave, C) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
+  X(Inst_C10_ErreurCompil, C) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
+  X(Inst_Return, C) X(Inst_VReturn, C) X(Inst_InstructionSpecial, C) \
+  X(Inst_NOP, C) X(Inst_PushStrW, C) X(Inst_C09_PushVal, C) \
   X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, C) X(Inst_PushVoid, C) \
   X(Inst_IncVarVal, C) X(Inst_DecVarVal, C) X(Inst_C17_FindMembre_ParNom, A) \
   X(Inst_C17_FindSubElemByName, A) X(Inst_C17_FindVarFenInt, A) X(Inst_C17_PushMembreGeneriqueInstance, A) \
@@ -45,9 +45,9 @@
   X(Inst_BeforeCompoCall, A) X(Inst_FreeObj, C) X(Inst_FindVarLoc, C) \
   X(Inst_C10_FindMembre32, A) X(Inst_IsNotNull, C) X(Inst_IsNotNull_If, C) \
   X(Inst_Constructor, C) X(Inst_BeforeCompoCallElem, A) X(Inst_POOPushBaseClass, A) \
-  X(Inst_Pop, C) X(Inst_EnumCombi, A) X(Inst_GetAdr, C) \
+  X(Inst_Pop, C) X(Inst_EnumCombi, C) X(Inst_GetAdr, C) \
   X(Inst_ModuloI4, C) X(Inst_FindSubElemByNameStd, A) X(Inst_C12_FindGenericProp, A) \
-  X(Inst_PushValEx, C) X(Inst_INT3, A) X(Inst_FindCtrlUnique, A) \
+  X(Inst_PushValEx, C) X(Inst_INT3, C) X(Inst_FindCtrlUnique, A) \
   X(Inst_TermVar, C) X(Inst_C11_FirstCallMethInstance_MP, C) X(Inst_FastCallMethInstance, C) \
   X(Inst_FindDirect, A) X(Inst_ExtraitMultiValeur, C) X(Inst_PushMembreGeneriqueInstanceStd, A) \
   X(Inst_C15_ConvSL1, C) X(Inst_BinOp, C) X(Inst_InitVar, C) \
@@ -106,7 +106,7 @@
   X(Inst_FastCallMethStatique, C) X(Inst_FirstCallMethStatique, C) X(Inst_C10_FindMembreStatique32, A) \
   X(Inst_StrOp, C) X(Inst_PushSubElem, A) X(Inst_StoSubElem, A) \
   X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, C) X(Inst_C10_StoMembreInstance_TD, C) \
-  X(Inst_DBGInst, A) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
+  X(Inst_DBGInst, C) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
   X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, C) \
   X(Inst_C10_ForLocalIntInit, C) X(Inst_Duplique, C) X(Inst_Dans, C) \
   X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, C) X(Inst_C10_FirstCallMethInstance_MP_32, C) \
