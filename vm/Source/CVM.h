@@ -2032,6 +2032,10 @@ class CVM : public IVM,
   // parameters (InstructionSpecial.cpp); false when the sub-operation is
   // not one of them.
   bool __bInstructionSpecialeMachine(u8 s);
+  // The index count of a look-up instruction (InstructionRecherche.cpp):
+  // false, reported, for more than ten (1151) or fewer slots than n plus
+  // the nAutres the instruction also uses.
+  bool __bLitNbIndice(int& n, int nAutres);
   // ---- Arrays (vmTableau.cpp).
   // The built-in Dimension on the top nNbParam slots (not popped): one
   // slot gives its element count or size; more resize the dynamic array

@@ -33,7 +33,7 @@
   X(Inst_If, C) X(Inst_IsNull, C) X(Inst_IsNull_If, C) \
   X(Inst_FindIndirection, A) X(Inst_C16_FindVarLoc, C) X(Inst_FindVarFen, A) \
   X(Inst_FindCtrl, A) X(Inst_FindVarCol, A) X(Inst_PushStrX, C) \
-  X(Inst_FindProp, A) X(Inst_FindSubElem, A) X(Inst_FindSubString, C) \
+  X(Inst_FindProp, C) X(Inst_FindSubElem, C) X(Inst_FindSubString, C) \
   X(Inst_PushVar, C) X(Inst_StoVar, C) X(Inst_IncVar, C) \
   X(Inst_DecVar, C) X(Inst_AddVarI4, C) X(Inst_AddVarR8, C) \
   X(Inst_And, C) X(Inst_Or, C) X(Inst_Neg, C) \
@@ -104,7 +104,7 @@
   X(Inst_PushStrA, C) X(Inst_C16_PushStr, C) X(Inst_C10_FirstCallMethInstance32, C) \
   X(Inst_C10_FastCallMethInstance32, C) X(Inst_C10_PushMembreGeneriqueInstance32, A) X(Inst_C10_GenericCallMeth32, C) \
   X(Inst_FastCallMethStatique, C) X(Inst_FirstCallMethStatique, C) X(Inst_C10_FindMembreStatique32, A) \
-  X(Inst_StrOp, C) X(Inst_PushSubElem, A) X(Inst_StoSubElem, A) \
+  X(Inst_StrOp, C) X(Inst_PushSubElem, C) X(Inst_StoSubElem, C) \
   X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, C) X(Inst_C10_StoMembreInstance_TD, C) \
   X(Inst_DBGInst, C) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
   X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, C) \

@@ -24,6 +24,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
@@ -397,6 +398,50 @@ TEST_F(InstructionObjet, AClassInstanceByNameAndAnUnknownTypeWord) {
   CProgrammeAsm t(" InstanceDynamiqueStd w:99\n PushInt 1\n Return");
   clExecute(t);
   EXPECT_NE(sDebug().find(L"UEL = 15"), std::wstring::npos) << sDebug();
+}
+
+// ---- Look-ups ------------------------------------------------------------------------------
+
+TEST_F(InstructionObjet, ElevenIndexesAndAPropertyOfATextAreRefused) {
+  std::string sDouze;
+  for (int i = 0; i < 12; ++i) sDouze += " PushInt 1\n";
+  for (const char* psz : {" FindSubElem b:11", " PushSubElem b:11", " StoSubElem b:11"}) {
+    CProgrammeAsm p(sDouze + psz + "\n PushInt 1\n Return");
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_SOUS_ELEMENT)) << psz;
+    RAZ();
+  }
+  CProgrammeAsm q(" PushStrW \"x\"\n FindProp w:1\n PushInt 1\n Return");
+  clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_PROPRIETE));
+}
+
+// ---- Dimension ------------------------------------------------------------------------------
+
+TEST_F(InstructionObjet, DimensionCountsElementsAndResizesADynamicArray) {
+  int tabDim[] = {3, 4};
+  CSLevel* pcl = m_vm->pclEmpileNiveau();
+  pcl->__Vide();
+  CObjetTableau* pclTableau = m_vm->__pclConstruitTableauDynamique(2, tabDim, CTypeCommun(8), pcl);
+  ASSERT_NE(pclTableau, nullptr) << sDebug();
+  unsigned long n = 0;
+  ASSERT_TRUE(m_vm->bDimension(1, &n, m_vm->pclGetErreur()));
+  EXPECT_EQ(n, 12u);
+  // Dimension(a, 5) through a variable holding the array.
+  void* pMemoire = pclTableau;
+  CVariable* pclVariable = CVariable::s_pclCreeVarTemp(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), &pMemoire, nullptr,
+                                                       nullptr, 0);
+  CSLevel* pclA = m_vm->pclEmpileNiveau();
+  pclA->SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+  pclA->SetPointeur(pclVariable);
+  CSLevel* pcl5 = m_vm->pclEmpileNiveau();
+  pcl5->SetTypeSimple(8, false);
+  pcl5->Ecrit<i32>(5);
+  n = 0;
+  EXPECT_TRUE(m_vm->bDimension(2, &n, m_vm->pclGetErreur())) << sDebug();
+  EXPECT_EQ(n, 5u);
+  EXPECT_EQ(pclTableau->nGetNbDim(), 1);
+  m_vm->DepileVersNiveau(0);
 }
 
 }  // namespace
