@@ -10,7 +10,9 @@
 
 namespace vj {
 
+class CKLCommunArray;
 class CSLevel;
+class CXError;
 
 class IVMExterne {
  public:
@@ -18,6 +20,13 @@ class IVMExterne {
   // it back with LibereNiveauPileTemporaire, which ends what it holds.
   virtual CSLevel* pclCreeNiveauPileTemporaire() = 0;
   virtual void LibereNiveauPileTemporaire(CSLevel* pclNiveau) = 0;
+  // A new dynamic array of elements of type nType (extra 0) and nNbDim
+  // sizes, one reference for the caller; null when it cannot be made.
+  virtual CKLCommunArray* vpclGetKLArray(unsigned short nType, int nNbDim, int* pnDim) = 0;
+  virtual int nGetTailleElement(CKLCommunArray* pclTableau) = 0;
+  // The element at the indexes (checked); null with the error.
+  virtual unsigned char* pbyGetAdresseElement(CKLCommunArray* pclTableau, int nNbIndice, int* pnIndice,
+                                              CXError* pclErreur) = 0;
 
  protected:
   ~IVMExterne() = default;

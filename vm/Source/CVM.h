@@ -66,6 +66,7 @@
 #include "vm/Source/CStockage.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/TabInst.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CContexteBoucle.h"
 #include "vm/code/CGestVar.h"
 #include "vm/context/CGetRessource.h"
@@ -143,6 +144,8 @@ class CSubInt;
 class CTString;
 class CThread;
 class CTypeCommun;
+class CObjetTableau;
+class CKLCommunArray;
 class CTypeMultiple;
 class CVMFactory;
 class CVisiteurOperationContexte;
@@ -2046,6 +2049,105 @@ class CVM : public IVM,
   // Local variable i of the current frame; null (the damaged-code error
   // reported) when the frame has no such local.
   CGeneriqueObjet* __pclGetVariableLocale(unsigned int i);
+  // ---- Objects, members, method calls and dynamic instances
+  // (InstructionObjet.cpp, InstructionMethode.cpp, InstructionInstance.cpp).
+  // The instance register: what the last object instruction designated,
+  // taken over (moved out, left empty) by the member and method
+  // instruction that follows.
+  CManipuleInstance& clGetManipuleInstance() { return m_clManipuleInstance; }
+  // The register moved into clHolder (the register left empty).
+  void __PrendManipuleInstance(CManipuleInstance& clHolder);
+  // The IS operator's answer: the instance in the slot is alive and its
+  // class is pclClasse or derives from it.
+  static bool s_bEstInstanceDe(const CSLevel* pclNiveau, const CKLCommunClass* pclClasse);
+  // Typed members: the address of a member at nOffset in the member area
+  // of the holder's instance or structure, for a member of nTaille bytes;
+  // null with the machine's error filled when the holder has no member
+  // area or the member does not lie inside the class's area (offsets come
+  // from the code).
+  unsigned char* __pbyAdresseMembre(const CManipuleInstance& clHolder, u32 nOffset, int nTaille);
+  // In a treatment that works with 8-bit strings, the type word of a typed
+  // member's type block is rewritten once in the code into its 8-bit form
+  // (20 -> 134, 24 -> 128, 25 -> 129); the type to use is returned.
+  u16 __wTypeMembre8Bits(unsigned char* pbyType);
+  // The push and the store of a typed member (the register taken over).
+  void __PushMembreType(u32 nOffset, unsigned char* pbyType, u32 nFlags, u32 nNumero, bool bFlags);
+  void __StoMembreType(u32 nOffset, unsigned char* pbyType, u32 nFlags, u32 nNumero, bool bFlags);
+  // The IS operator on the top slot for the class named in the code.
+  void __POOOperateurIs(bool bDeuxCellules);
+  // The first call of a method of the instance register, rewritten into its
+  // fast form (eForme: the generation of the form, InstructionMethode.cpp).
+  void __FirstCallMethInstance(int eForme);
+  // A dynamic instance from the code (eForme: the generation, 0 the
+  // newest, 1 C18, 2 C10).
+  void __InstanceDynamique(int eForme);
+  // The dynamic array of the type-34 form: k dimension slots popped, the
+  // element type read from the code, the array pushed.
+  void __CreeInstanceDynamiqueTableau();
+  // Reads a 32-bit length L and a type element from the L bytes that
+  // follow in the code (loading options by the treatment's code version);
+  // false with the machine's error filled.
+  bool __bDeserialiseTypeElement(CTypeCommun& clType);
+  // A new dynamic array (kind 0, the given element type) of nNbDim sizes,
+  // one reference for the caller; when pclNiveau is given the slot holds
+  // that reference (4130, owner). Null with the machine's error filled
+  // (2329 a negative size, 1063 memory, 2303 more than 10 dimensions).
+  CObjetTableau* __pclConstruitTableauDynamique(int nNbDim, const int* pnDim, const CTypeCommun& clType,
+                                                CSLevel* pclNiveau);
+  // The class instance of the class named (or given), allocated, pushed as
+  // a user object; reported on failure.
+  void __CreeInstanceDynamiqueClasse(const wchar_t* pszNom, CKLCommunClass* pclClasse, u32 nParametre);
+  // ---- Optional concatenation (vmConcatenation.cpp). Each is true on
+  // success and false, the machine's error filled, when a slot cannot be
+  // converted. The chain begins with the optional part S before B: the
+  // result replaces S.
+  bool __bConcatenationOptionnelle_Debut(CSLevel* pclS, CSLevel* pclB);
+  // S between A and B: the result replaces A (the form A + B would have).
+  bool __bConcatenationOptionnelle_Milieu(CSLevel* pclA, CSLevel* pclS, CSLevel* pclB);
+  // The chain ends with S: the result replaces A.
+  bool __bConcatenationOptionnelle_Fin(CSLevel* pclA, CSLevel* pclS);
+  // The variable receives [S] then B (none: S alone) in place, through its
+  // read and write.
+  bool __bConcatenationOptionnelle_Variable(CGeneriqueObjet* pclV, CSLevel* pclS, CSLevel* pclB);
+  // The separator rule on a target slot in the form wForme (16, 19, 28),
+  // the target converted in place first.
+  bool __bConcatenationOptionnelleForme(CSLevel* pclCible, u16 wForme, CSLevel* pclSeparateur, CSLevel* pclValeur,
+                                        bool bSansSeparateurSiVide);
+  // The sub-operations of the special instruction besides the named
+  // parameters (InstructionSpecial.cpp); false when the sub-operation is
+  // not one of them.
+  bool __bInstructionSpecialeMachine(u8 s);
+  // The index count of a look-up instruction (InstructionRecherche.cpp):
+  // false, reported, for more than ten (1151) or fewer slots than n plus
+  // the nAutres the instruction also uses.
+  bool __bLitNbIndice(int& n, int nAutres);
+  // ---- Arrays (vmTableau.cpp).
+  // The built-in Dimension on the top nNbParam slots (not popped): one
+  // slot gives its element count or size; more resize the dynamic array
+  // the first designates (2306 not a dynamic array, 2308 a fixed one).
+  bool bDimension(int nNbParam, unsigned long* pnResultat, CXError* pclErreur);
+  // Resizes from nNbDim size slots on top (the top one the last size);
+  // *pnResultat the element count afterwards, whatever the answer.
+  bool __bChangeDimensionTableau(CObjetTableau* pclTableau, int nNbDim, unsigned long* pnResultat,
+                                 CXError* pclErreur);
+  // The built-in TableauInfo for arrays (info 1 to 14); an info it does not
+  // know leaves the result as the caller set it.
+  void TableauInfo(CObjetTableau* pclTableau, int nInfo, int nParam, CAny* pclResultat, CXError* pclErreur);
+  // The arrays other libraries make and reach (IVMExterne).
+  CKLCommunArray* vpclGetKLArray(unsigned short nType, int nNbDim, int* pnDim) override;
+  int nGetTailleElement(CKLCommunArray* pclTableau) override;
+  unsigned char* pbyGetAdresseElement(CKLCommunArray* pclTableau, int nNbIndice, int* pnIndice,
+                                      CXError* pclErreur) override;
+  // Runs a comparison or search procedure whose nNbParam parameters lie
+  // on the stack above an empty return slot; the procedure must return a
+  // 4-byte integer (2319 with its name otherwise, or when it cannot be
+  // called). The return slot and the parameters are gone afterwards.
+  bool __bAppelleCallbackComparaison(CDelegue* pclDelegue, int nNbParam, int& nResultat);
+  // A sort of a collection of objects by procedure: the two objects as
+  // object references.
+  bool bCallbackComparaison(CDelegue* pclDelegue, CGeneriqueObjet* pclA, CGeneriqueObjet* pclB, int& nResultat,
+                            CXError* pclErreur);
+
   // The current loop context.
   CContexteBoucle& clGetContexteBoucle() { return m_clContexteBoucle; }
   // Starts a counted loop (kind, limit kind and step kind, their operands
@@ -2476,6 +2578,7 @@ class CVM : public IVM,
   CDebogageErreur* m_pclDumpException = nullptr;  // the dump prepared for the exception being handled (counted)
   CInfoProchainAppel m_clInfoProchainAppel;  // filled by components before a call
   CContexteBoucle m_clContexteBoucle;       // the current loop (Instruction*.cpp)
+  CManipuleInstance m_clManipuleInstance;   // the instance register (InstructionObjet.cpp)
   CSLevel* m_pclDebutPile = nullptr;        // base of the value stack
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot

@@ -1,10 +1,19 @@
 // The special instruction: one opcode, a sub-operation byte, then the
 // sub-operation's own operands. Built here: the named-parameter packs
-// (0x57 to 0x5C). Any other sub-operation the machine knows (up to 0x67)
+// (0x57 to 0x5C), the automation steps, blocks and jumps (the indexed jump
+// 0x32: u32 N, then N + 1 u32 offsets counted from the first entry, the
+// last the default), the optional concatenation, the return value, the
+// stack reservation, and the enumeration and combination instruction's
+// test of options. Any other sub-operation the machine knows (up to 0x67)
 // reports the unavailable-instruction error with its sub-operation; a byte
 // above 0x67 is code too recent for this machine (place 45).
+//
+// The trivial instructions (no operation, end of treatment, debug markers,
+// compile error) are here too.
 #include <cstdio>
+#include <cstring>
 
+#include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CParamNomPile.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
@@ -41,6 +50,7 @@ void CVM::Inst_InstructionSpecial() {
     __SpecialParamNom(s);
     return;
   }
+  if (s <= kSPECIAL_DERNIER && __bInstructionSpecialeMachine(s)) return;
   if (s > kSPECIAL_DERNIER) {
     __bSignaleCodeTropRecent(kLIEU_SPECIAL);
     return;
@@ -48,6 +58,244 @@ void CVM::Inst_InstructionSpecial() {
   char szNom[48];
   std::snprintf(szNom, sizeof szNom, "Inst_InstructionSpecial 0x%02X", static_cast<unsigned int>(s));
   __InstructionIndisponible(szNom);
+}
+
+namespace {
+constexpr int kLIEU_PILE_SPECIAL = 0x1A30;    // fewer slots than the sub-operation uses
+constexpr int kLIEU_SAUT_INDEXE = 0x1A31;     // an offset table past the code
+constexpr int kLIEU_ENUMCOMBI = 111;
+constexpr int kLIEU_COMBINAISON = 113;
+constexpr u16 kTYPE_COMBINAISON = 136;
+constexpr u16 kTYPE_ENTIER = 8;
+
+enum : u8 {
+  SPECIAL_AUTOMATE_DEBUT = 0x06,
+  SPECIAL_AUTOMATE_PAS = 0x07,
+  SPECIAL_AUTOMATE_PAUSE = 0x08,
+  SPECIAL_AUTOMATE_RAZ = 0x0A,
+  SPECIAL_CONCAT_VARIABLE_VALEUR = 0x14,
+  SPECIAL_CONCAT_DEBUT = 0x15,
+  SPECIAL_CONCAT_MILIEU = 0x16,
+  SPECIAL_CONCAT_FIN = 0x17,
+  SPECIAL_ARRET = 0x19,
+  SPECIAL_RECULE = 0x1A,
+  SPECIAL_VIDE_LIBRE = 0x1B,
+  SPECIAL_CONCAT_VARIABLE = 0x1C,
+  SPECIAL_ERREUR_COMPILATION = 0x1D,
+  SPECIAL_RIEN = 0x1E,
+  SPECIAL_ERREUR_MESSAGE = 0x22,
+  SPECIAL_SAUTE_8 = 0x23,
+  SPECIAL_SAUT_INDEXE = 0x32,
+  SPECIAL_SAUT_TEST = 0x33,
+  SPECIAL_RESERVE_PILE = 0x3D,
+  SPECIAL_VALEUR_RETOUR = 0x40,
+};
+constexpr u32 kLANCEMENT_TEST = 0x100;  // the main machine's launch mode: run under tests
+}  // namespace
+
+bool CVM::__bInstructionSpecialeMachine(u8 s) {
+  CCodeExec* pclFrame = m_pclCodeExec;
+  const int nNiveaux = nGetNbNiveaux();
+  auto bPile = [&](int n) {
+    if (nNiveaux >= n) return true;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_PILE_SPECIAL);
+    __bSignaleErreurNiveau3();
+    return false;
+  };
+  switch (s) {
+    case SPECIAL_AUTOMATE_DEBUT: {
+      const i32 n = static_cast<i32>(nLitDMot(pclFrame));
+      if (pclFrame->m_nCompteurAutomate == 0) pclFrame->m_nCompteurAutomate = n;
+      return true;
+    }
+    case SPECIAL_AUTOMATE_PAS: {
+      const i32 nSaut = nLitSaut(pclFrame);
+      // Jumps only on the turn that brings the counter from 1 to 0.
+      if (pclFrame->m_bFiltreAutomate != 0 && --pclFrame->m_nCompteurAutomate == 0) pclFrame->m_pbyCode += nSaut;
+      return true;
+    }
+    case SPECIAL_AUTOMATE_PAUSE: {
+      const u32 n = nLitDMot(pclFrame);
+      if (pclFrame->m_bFiltreAutomate != 0) CThread::ThreadAttend(static_cast<int>(n));
+      return true;
+    }
+    case SPECIAL_AUTOMATE_RAZ: {
+      const i32 nSaut = nLitSaut(pclFrame);
+      if (pclFrame->m_bFiltreAutomate == 0) return true;
+      if (!__bRAZVariableLocal() && !__bSignaleErreurNiveau3()) return true;
+      pclFrame->m_pbyCode += nSaut;
+      return true;
+    }
+    case SPECIAL_CONCAT_DEBUT:
+    case SPECIAL_CONCAT_FIN: {
+      if (!bPile(2)) return true;
+      CSLevel* pclS1 = m_pclSommetPile - 2;
+      CSLevel* pclS0 = m_pclSommetPile - 1;
+      const bool b = s == SPECIAL_CONCAT_DEBUT ? __bConcatenationOptionnelle_Debut(pclS1, pclS0)
+                                               : __bConcatenationOptionnelle_Fin(pclS1, pclS0);
+      bDepileNiveau(1);
+      if (!b) __bErreurExecution(&m_clErreur);
+      return true;
+    }
+    case SPECIAL_CONCAT_MILIEU: {
+      if (!bPile(3)) return true;
+      const bool b = __bConcatenationOptionnelle_Milieu(m_pclSommetPile - 3, m_pclSommetPile - 2, m_pclSommetPile - 1);
+      bDepileNiveau(2);
+      if (!b) __bErreurExecution(&m_clErreur);
+      return true;
+    }
+    case SPECIAL_CONCAT_VARIABLE:
+    case SPECIAL_CONCAT_VARIABLE_VALEUR: {
+      const int n = s == SPECIAL_CONCAT_VARIABLE ? 2 : 3;
+      if (!bPile(n)) return true;
+      CSLevel* pclS0 = m_pclSommetPile - 1;
+      if (pclS0->wGetType() != CTypeCommun::kTYPE_OBJET) {
+        __RemplitErreurPasReference(pclS0);
+        bDepileNiveau(n);
+        __bErreurExecution(&m_clErreur);
+        return true;
+      }
+      auto* pclV = static_cast<CGeneriqueObjet*>(pclS0->pGetPointeur());
+      const bool b = s == SPECIAL_CONCAT_VARIABLE
+                         ? __bConcatenationOptionnelle_Variable(pclV, m_pclSommetPile - 2, nullptr)
+                         : __bConcatenationOptionnelle_Variable(pclV, m_pclSommetPile - 3, m_pclSommetPile - 2);
+      bDepileNiveau(n);  // S0 owned the reference to v
+      if (!b) __bErreurExecution(&m_clErreur);
+      return true;
+    }
+    case SPECIAL_ARRET:
+      SetModeExecution(MODEEXEC_FIN, false);
+      return true;
+    case SPECIAL_RECULE: {
+      const u32 n = nLitDMot(pclFrame);
+      pclFrame->m_pbyCode -= n;  // the run loop checks the target
+      return true;
+    }
+    case SPECIAL_VIDE_LIBRE:
+      m_pclSommetPile->__Vide();
+      return true;
+    case SPECIAL_ERREUR_COMPILATION:
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_ERREUR_COMPILATION);
+      __bErreurExecution(&m_clErreur);
+      return true;
+    case SPECIAL_ERREUR_MESSAGE: {
+      const auto* psz = static_cast<const wchar_t*>(pLitCellule(pclFrame));
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_ERREUR_COMPILATION);
+      if (psz != nullptr) m_clErreur.AddDebugMessageNoFormat(psz);
+      __bErreurExecution(&m_clErreur);
+      return true;
+    }
+    case SPECIAL_RIEN:
+      return true;
+    case SPECIAL_SAUTE_8:
+      pbyLitOctets(pclFrame, 8);
+      return true;
+    case SPECIAL_SAUT_TEST: {
+      const i32 nSaut = nLitSaut(pclFrame);
+      const bool bTest = gpclMainVM != nullptr && (gpclMainVM->m_nModeLancement & kLANCEMENT_TEST) != 0;
+      if (!bTest) pclFrame->m_pbyCode += nSaut;
+      return true;
+    }
+    case SPECIAL_SAUT_INDEXE: {
+      if (!bPile(1)) return true;
+      int v = 0;
+      CSLevel* pcl = m_pclSommetPile - 1;
+      bool bEntier = pcl->wGetTypeMasque() == kTYPE_ENTIER;
+      if (bEntier) {
+        v = pcl->Lit<i32>();
+      } else {
+        bEntier = pcl->ePrepareValeur(0, this, &m_clErreur) != 0 && pcl->bGetIntDirect(v, 0, &m_clErreur);
+      }
+      bDepileNiveau(1);
+      const u32 n = nLitDMot(pclFrame);
+      // The table is read whole before the jump (a table past the code is
+      // damaged code).
+      if (n > 0x3FFFFFFFu) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+        m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_SAUT_INDEXE);
+        __bSignaleErreurNiveau3();
+        return true;
+      }
+      const u8* pbyTable = pbyLitOctets(pclFrame, (static_cast<std::size_t>(n) + 1) * 4);
+      if (!bEntier && !__bSignaleErreurNiveau3()) return true;
+      const u32 nEntree = v >= 1 && static_cast<u32>(v) <= n ? static_cast<u32>(v) - 1 : n;
+      i32 nOffset;
+      std::memcpy(&nOffset, pbyTable + static_cast<std::size_t>(nEntree) * 4, 4);
+      if (nOffset == 0) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SAUT_INDEXE, v, static_cast<int>(n));
+        __bSignaleErreurNiveau3();
+        return true;
+      }
+      pclFrame->m_pbyCode = const_cast<u8*>(pbyTable) + nOffset;
+      return true;
+    }
+    case SPECIAL_RESERVE_PILE: {
+      const u32 n = nLitDMot(pclFrame);
+      if (!__bAgranditPileNiveau(static_cast<int>(n) + 1)) __bSignaleErreurNiveau3();
+      return true;
+    }
+    case SPECIAL_VALEUR_RETOUR: {
+      if (m_pclValeurRetour == nullptr || m_pclValeurRetour->wGetTypeMasque() == 0) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PAS_DE_VALEUR_RETOUR);
+        __bSignaleErreurNiveau3();
+        return true;
+      }
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->__Vide();
+      pcl->Copie(m_pclValeurRetour);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---- The enumeration and combination instruction ----------------------------------------------
+
+void CVM::Inst_EnumCombi() {
+  const u8 s = nLitOctet(m_pclCodeExec);
+  switch (s) {
+    case 2: {
+      // Whether the options of the combination in S0 are set in S1.
+      if (nGetNbNiveaux() < 2) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+        m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_PILE_SPECIAL);
+        __bSignaleErreurNiveau3();
+        return;
+      }
+      CSLevel* pclS0 = m_pclSommetPile - 1;
+      if (pclS0->wGetTypeMasque() != kTYPE_COMBINAISON) {
+        CConversionInvalide(pclS0, kTYPE_COMBINAISON).RemplitErreur(&m_clErreur, static_cast<EUEL>(kLIEU_COMBINAISON));
+        __bErreurExecution(&m_clErreur);
+        return;
+      }
+      // The combinations' operations are the enumeration home's.
+      __InstructionIndisponible("Inst_EnumCombi 2");
+      return;
+    }
+    case 0: case 1: case 3: case 4: case 5: case 6: {
+      char szNom[32];
+      std::snprintf(szNom, sizeof szNom, "Inst_EnumCombi %u", static_cast<unsigned int>(s));
+      __InstructionIndisponible(szNom);
+      return;
+    }
+    default:
+      __bSignaleCodeTropRecent(kLIEU_ENUMCOMBI);
+      return;
+  }
+}
+
+// ---- Trivial instructions ---------------------------------------------------------------------
+
+void CVM::Inst_NOP() {}
+void CVM::Inst_INT3() {}
+void CVM::Inst_DBGInst() { nLitOctet(m_pclCodeExec); }
+void CVM::Inst_Leave() { SetModeExecution(MODEEXEC_QUITTE, false); }
+void CVM::Inst_VReturn() { SetModeExecution(MODEEXEC_QUITTE, false); }
+void CVM::Inst_C10_ErreurCompil() {
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_ERREUR_COMPILATION);
+  __bSignaleErreurNiveau3();
 }
 
 bool CVM::__bSignaleParamNomInvalide() {

@@ -22,18 +22,18 @@
 // comparisons, arithmetic, string and bitwise operators, sub-strings, and
 // the debugger's instructions.
 #define VJ_INSTRUCTIONS_INSTRUCTION(X) \
-  X(Inst_Leave, A) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
-  X(Inst_C10_ErreurCompil, A) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
-  X(Inst_Return, C) X(Inst_VReturn, A) X(Inst_InstructionSpecial, C) \
-  X(Inst_NOP, A) X(Inst_PushStrW, C) X(Inst_C09_PushVal, C) \
+  X(Inst_Leave, C) X(Inst_FindSpecial, A) X(Inst_PushVarLocSTRW, C) \
+  X(Inst_C10_ErreurCompil, C) X(Inst_DeclParam, C) X(Inst_SkipDefault, C) \
+  X(Inst_Return, C) X(Inst_VReturn, C) X(Inst_InstructionSpecial, C) \
+  X(Inst_NOP, C) X(Inst_PushStrW, C) X(Inst_C09_PushVal, C) \
   X(Inst_PushVarLocSTRA, C) X(Inst_C10_PushStr32, C) X(Inst_PushVoid, C) \
   X(Inst_IncVarVal, C) X(Inst_DecVarVal, C) X(Inst_C17_FindMembre_ParNom, A) \
   X(Inst_C17_FindSubElemByName, A) X(Inst_C17_FindVarFenInt, A) X(Inst_C17_PushMembreGeneriqueInstance, A) \
-  X(Inst_GenericCallMeth, A) X(Inst_C17_FindMembreStatique_ParNom, A) X(Inst_Jump, C) \
+  X(Inst_GenericCallMeth, C) X(Inst_C17_FindMembreStatique_ParNom, A) X(Inst_Jump, C) \
   X(Inst_If, C) X(Inst_IsNull, C) X(Inst_IsNull_If, C) \
   X(Inst_FindIndirection, A) X(Inst_C16_FindVarLoc, C) X(Inst_FindVarFen, A) \
   X(Inst_FindCtrl, A) X(Inst_FindVarCol, A) X(Inst_PushStrX, C) \
-  X(Inst_FindProp, A) X(Inst_FindSubElem, A) X(Inst_FindSubString, C) \
+  X(Inst_FindProp, C) X(Inst_FindSubElem, C) X(Inst_FindSubString, C) \
   X(Inst_PushVar, C) X(Inst_StoVar, C) X(Inst_IncVar, C) \
   X(Inst_DecVar, C) X(Inst_AddVarI4, C) X(Inst_AddVarR8, C) \
   X(Inst_And, C) X(Inst_Or, C) X(Inst_Neg, C) \
@@ -41,31 +41,31 @@
   X(Inst_Div, C) X(Inst_Nequ, C) X(Inst_Below, C) \
   X(Inst_Bequ, C) X(Inst_Equ, C) X(Inst_Aequ, C) \
   X(Inst_Above, C) X(Inst_Modulo, C) X(Inst_NearlyEqu, C) \
-  X(Inst_Not, C) X(Inst_POOPushVar, A) X(Inst_POOPushThis, A) \
-  X(Inst_BeforeCompoCall, A) X(Inst_FreeObj, A) X(Inst_FindVarLoc, C) \
+  X(Inst_Not, C) X(Inst_POOPushVar, C) X(Inst_POOPushThis, C) \
+  X(Inst_BeforeCompoCall, A) X(Inst_FreeObj, C) X(Inst_FindVarLoc, C) \
   X(Inst_C10_FindMembre32, A) X(Inst_IsNotNull, C) X(Inst_IsNotNull_If, C) \
-  X(Inst_Constructor, A) X(Inst_BeforeCompoCallElem, A) X(Inst_POOPushBaseClass, A) \
-  X(Inst_Pop, C) X(Inst_EnumCombi, A) X(Inst_GetAdr, C) \
+  X(Inst_Constructor, C) X(Inst_BeforeCompoCallElem, A) X(Inst_POOPushBaseClass, A) \
+  X(Inst_Pop, C) X(Inst_EnumCombi, C) X(Inst_GetAdr, C) \
   X(Inst_ModuloI4, C) X(Inst_FindSubElemByNameStd, A) X(Inst_C12_FindGenericProp, A) \
-  X(Inst_PushValEx, C) X(Inst_INT3, A) X(Inst_FindCtrlUnique, A) \
-  X(Inst_TermVar, C) X(Inst_C11_FirstCallMethInstance_MP, A) X(Inst_FastCallMethInstance, A) \
+  X(Inst_PushValEx, C) X(Inst_INT3, C) X(Inst_FindCtrlUnique, A) \
+  X(Inst_TermVar, C) X(Inst_C11_FirstCallMethInstance_MP, C) X(Inst_FastCallMethInstance, C) \
   X(Inst_FindDirect, A) X(Inst_ExtraitMultiValeur, C) X(Inst_PushMembreGeneriqueInstanceStd, A) \
   X(Inst_C15_ConvSL1, C) X(Inst_BinOp, C) X(Inst_InitVar, C) \
-  X(Inst_StoReturn, C) X(Inst_ReservePile, C) X(Inst_C11_PushMembreInstance_TD_MP, A) \
-  X(Inst_DepileVersNiveau, C) X(Inst_C11_StoMembreInstance_TD_MP, A) X(Inst_PushCptLoc, C) \
-  X(Inst_InitBoucle, C) X(Inst_C18_FirstCallMethInstance_MP, A) X(Inst_FindVarLib, A) \
-  X(Inst_C20_PushMembreInstance_TD_MP, A) X(Inst_C20_StoMembreInstance_TD_MP, A) X(Inst_FindWinVarFen, A) \
+  X(Inst_StoReturn, C) X(Inst_ReservePile, C) X(Inst_C11_PushMembreInstance_TD_MP, C) \
+  X(Inst_DepileVersNiveau, C) X(Inst_C11_StoMembreInstance_TD_MP, C) X(Inst_PushCptLoc, C) \
+  X(Inst_InitBoucle, C) X(Inst_C18_FirstCallMethInstance_MP, C) X(Inst_FindVarLib, A) \
+  X(Inst_C20_PushMembreInstance_TD_MP, C) X(Inst_C20_StoMembreInstance_TD_MP, C) X(Inst_FindWinVarFen, A) \
   X(Inst_PushSubString, C) X(Inst_StoSubString, C) X(Inst_ConvSL0, C) \
   X(Inst_FindMembre_ParNomStd, A) X(Inst_C14_InitVarFen, C) X(Inst_FindVarFenIntStd, A) \
   X(Inst_C14_InitVarLoc, C) X(Inst_CompacteMultiValeur, C) X(Inst_C14_ConstrVarFen, C) \
-  X(Inst_FirstCallMethInstanceStd_MP, A) X(Inst_C14_ConstrVarLoc, C) X(Inst_InitWith, C) \
+  X(Inst_FirstCallMethInstanceStd_MP, C) X(Inst_C14_ConstrVarLoc, C) X(Inst_InitWith, C) \
   X(Inst_C14_TabVarFen, C) X(Inst_PushWith, C) X(Inst_C14_TabVarLoc, C) \
-  X(Inst_FirstCallMethVirtuelle, A) X(Inst_FindGenericProp, A) X(Inst_POOOperateurIsStd, A) \
+  X(Inst_FirstCallMethVirtuelle, C) X(Inst_FindGenericProp, A) X(Inst_POOOperateurIsStd, C) \
   X(Inst_C16_POOPushBaseClassThis, A) X(Inst_TermWith, C) X(Inst_C10_ForLocalRealInit, C) \
-  X(Inst_C18_POOOperateurIs, A) X(Inst_ForLocalIntNext, C) X(Inst_C10_FindDirect32, A) \
-  X(Inst_CompacteMultiParam, C) X(Inst_C10_PushValDirect, C) X(Inst_PushMembreInstance_TD_MP, A) \
-  X(Inst_C10_FindSubElemByName32, A) X(Inst_StoMembreInstance_TD_MP, A) X(Inst_C10_FindCtrlByName32_9, A) \
-  X(Inst_POOEmpileObjet, A) X(Inst_ForOut, C) X(Inst_ForLocalRealNext, C) \
+  X(Inst_C18_POOOperateurIs, C) X(Inst_ForLocalIntNext, C) X(Inst_C10_FindDirect32, A) \
+  X(Inst_CompacteMultiParam, C) X(Inst_C10_PushValDirect, C) X(Inst_PushMembreInstance_TD_MP, C) \
+  X(Inst_C10_FindSubElemByName32, A) X(Inst_StoMembreInstance_TD_MP, C) X(Inst_C10_FindCtrlByName32_9, A) \
+  X(Inst_POOEmpileObjet, C) X(Inst_ForOut, C) X(Inst_ForLocalRealNext, C) \
   X(Inst_JumpTo, C) X(Inst_JumpOut, C) X(Inst_PushElementPourTout, C) \
   X(Inst_StoElementPourTout, C) X(Inst_FindElementPourTout, C) X(Inst_PushClePourTout, C) \
   X(Inst_PushCptPourTout, C) X(Inst_Commence, C) X(Inst_ParcoursCondition, C) \
@@ -100,17 +100,17 @@
   X(Inst_Commence_If, C) X(Inst_PushVarLocR8, C) X(Inst_PushVarLocCY, C) \
   X(Inst_PushVarLocSTRX, C) X(Inst_IncVarLocI4, C) X(Inst_IncVarLocR8, C) \
   X(Inst_IncVarLocCY, C) X(Inst_DecVarLocI4, C) X(Inst_DecVarLocR8, C) \
-  X(Inst_DecVarLocCY, C) X(Inst_C10_FindVarFenInt32, A) X(Inst_POOPushVarLoc, A) \
-  X(Inst_PushStrA, C) X(Inst_C16_PushStr, C) X(Inst_C10_FirstCallMethInstance32, A) \
-  X(Inst_C10_FastCallMethInstance32, A) X(Inst_C10_PushMembreGeneriqueInstance32, A) X(Inst_C10_GenericCallMeth32, A) \
-  X(Inst_FastCallMethStatique, A) X(Inst_FirstCallMethStatique, A) X(Inst_C10_FindMembreStatique32, A) \
-  X(Inst_StrOp, C) X(Inst_PushSubElem, A) X(Inst_StoSubElem, A) \
-  X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, A) X(Inst_C10_StoMembreInstance_TD, A) \
-  X(Inst_DBGInst, A) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
+  X(Inst_DecVarLocCY, C) X(Inst_C10_FindVarFenInt32, A) X(Inst_POOPushVarLoc, C) \
+  X(Inst_PushStrA, C) X(Inst_C16_PushStr, C) X(Inst_C10_FirstCallMethInstance32, C) \
+  X(Inst_C10_FastCallMethInstance32, C) X(Inst_C10_PushMembreGeneriqueInstance32, A) X(Inst_C10_GenericCallMeth32, C) \
+  X(Inst_FastCallMethStatique, C) X(Inst_FirstCallMethStatique, C) X(Inst_C10_FindMembreStatique32, A) \
+  X(Inst_StrOp, C) X(Inst_PushSubElem, C) X(Inst_StoSubElem, C) \
+  X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, C) X(Inst_C10_StoMembreInstance_TD, C) \
+  X(Inst_DBGInst, C) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
   X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, C) \
   X(Inst_C10_ForLocalIntInit, C) X(Inst_Duplique, C) X(Inst_Dans, C) \
-  X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, C) X(Inst_C10_FirstCallMethInstance_MP_32, A) \
-  X(Inst_C10_PushMembreInstance_TD_MP_32, A) X(Inst_C10_StoMembreInstance_TD_MP_32, A) X(Inst_C10_BeforeCompoCallElem32, A) \
+  X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, C) X(Inst_C10_FirstCallMethInstance_MP_32, C) \
+  X(Inst_C10_PushMembreInstance_TD_MP_32, C) X(Inst_C10_StoMembreInstance_TD_MP_32, C) X(Inst_C10_BeforeCompoCallElem32, A) \
   X(InstDBGPOOFindStaMember, A) X(InstDBGPOOEmpileObjet, A) X(InstDBGPOOPushThis, A) \
   X(InstDBGPushWith, A)
 
@@ -136,11 +136,11 @@
 // forms InstEx_...), component objects, dynamic instances, exceptions and
 // resources, target tests and unavailable features.
 #define VJ_INSTRUCTIONS_VERSION8(X) \
-  X(Inst_InstructionAutomation, C) X(Inst_InstructionException, C) X(Inst_C10_InstanceDynamique32, A) \
+  X(Inst_InstructionAutomation, C) X(Inst_InstructionException, C) X(Inst_C10_InstanceDynamique32, C) \
   X(Inst_LibCall, C) X(Inst_InstructionRessource, C) X(Inst_InstructionTest, C) \
   X(Inst_C10_AppelProcDirect32, C) X(Inst_C14_AppelProcDirect, C) X(Inst_AppelProcDirect, C) \
   X(Inst_PooComposante, C) X(Inst_LibCall_MultiProduit, C) X(Inst_AppelProcInterne, C) \
-  X(Inst_InstanceDynamiqueStd, A) X(Inst_C18_InstanceDynamique, A) X(Inst_OperationExterne, C) \
+  X(Inst_InstanceDynamiqueStd, C) X(Inst_C18_InstanceDynamique, C) X(Inst_OperationExterne, C) \
   X(Inst_TestCible, C) X(InstEx_LibCall, C) X(InstEx_LibCall_MultiProduit, C)
 
 #define VJ_INSTRUCTIONS(X) VJ_INSTRUCTIONS_INSTRUCTION(X) VJ_INSTRUCTIONS_VERSION7(X) VJ_INSTRUCTIONS_VERSION8(X)

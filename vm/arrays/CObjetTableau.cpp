@@ -456,6 +456,36 @@ bool CObjetTableau::__bRedimensionne_USC(int nNbDim, const int* pnDim, CVM* pclV
   return true;
 }
 
+bool CObjetTableau::bChangeDimensionTableau_USC(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur) {
+  if (nNbDim < 1 || nNbDim > kNB_DIM_MAX) return bErreur(pclErreur, ERR_VM_TABLEAU_NB_INDICE, kNB_DIM_MAX, nNbDim);
+  if (nNbDim == nGetNbDim()) return __bRedimensionne_USC(nNbDim, pnDim, pclVM, pclErreur);
+  i64 nNb = 1;
+  for (int i = 0; i < nNbDim; ++i) {
+    if (pnDim[i] < 0) return bErreur(pclErreur, ERR_VM_DIMENSION_NEGATIVE);
+    nNb *= pnDim[i];
+    if (nNb > std::numeric_limits<i32>::max()) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+  }
+  // Seen as one row of its elements (storage order is row-major, so the
+  // order does not change), resized as one row, then given its new sizes.
+  const int nAncien = nGetNbDim();
+  i32 anAncien[kNB_DIM_MAX] = {};
+  for (int i = 0; i < nAncien; ++i) anAncien[i] = nGetDim(i);
+  i32 anPasAncien[kNB_DIM_MAX] = {};
+  std::copy(m_anPas, m_anPas + kNB_DIM_MAX, anPasAncien);
+  const int nLigne = m_nNbElement;
+  SetDim(1, &nLigne);
+  __CalculePas(&nLigne, 1, m_anPas);
+  const int nNouveau = static_cast<int>(nNb);
+  if (!__bRedimensionne_USC(1, &nNouveau, pclVM, pclErreur)) {
+    SetDim(nAncien, anAncien);
+    std::copy(anPasAncien, anPasAncien + kNB_DIM_MAX, m_anPas);
+    return false;
+  }
+  SetDim(nNbDim, pnDim);
+  __CalculePas(pnDim, nNbDim, m_anPas);
+  return true;
+}
+
 bool CObjetTableau::__bAgrandissementAutomatique_USC(int nDim, int nDimAffichee, const int* pnIndice, int nBase,
                                                      CVM* pclVM, CXError* pclErreur) {
   const int nNbDim = nGetNbDim();

@@ -146,6 +146,10 @@ class CObjetTableau : public CKLCommunArray {
   unsigned char* __pbyInsereElements_USC(int nPosition, int nNb, CVM* pclVM, CXError* pclErreur);
   // New sizes (same dimension count, else 2307), contents kept.
   bool __bRedimensionne_USC(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur);
+  // Dimension with sizes: new sizes of any dimension count (at most ten,
+  // else 2303); the elements keep their storage order, those past the new
+  // count end, new ones are initialised.
+  bool bChangeDimensionTableau_USC(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur);
   bool __bAgrandissementAutomatique_USC(int nDim, int nDimAffichee, const int* pnIndice, int nBase, CVM* pclVM,
                                         CXError* pclErreur);
   bool __bSupprimeElement_USC(int nLigne, CVM* pclVM, CXError* pclErreur);

@@ -18,7 +18,8 @@ CCodeTraitement* CAccesPropriete::pclGetTraitement(u32 nGenre) {
 
 bool CKLClass::s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM) {
   if (pclInstance == nullptr) return false;
-  if ((nFlags & kLIBERE_TOTAL_SEUL) == 0 && pclInstance->nRetireReferenceLangage() == 0) {
+  if ((nFlags & kLIBERE_TOTAL_SEUL) == 0 &&
+      (pclInstance->nRetireReferenceLangage() == 0 || (nFlags & kLIBERE_FORCE) != 0)) {
     // The last language reference: the instance ends for the language while
     // the reference being given back still holds its block.
     CKLClass* pclClasse = pclInstance->pclGetClasse();

@@ -52,6 +52,10 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
  public:
   // Release flags of s_bLibereInstance.
   static constexpr int kLIBERE_TOTAL_SEUL = 1;  // only the total count
+  // An explicit release (the language's free): the instance ends for the
+  // language at once, whatever other references remain; they only keep
+  // its block.
+  static constexpr int kLIBERE_FORCE = static_cast<int>(0x80000000u);
 
   CKLClass() : m_clManipulateur(this) {}
 

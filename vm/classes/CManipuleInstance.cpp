@@ -74,6 +74,33 @@ void CManipuleInstance::Copie(const CManipuleInstance& clSource) {
   }
 }
 
+void CManipuleInstance::Prend(CManipuleInstance& clSource) noexcept {
+  if (&clSource == this) return;
+  bLibereReferenceInstance(nullptr);
+  m_eGenre = clSource.m_eGenre;
+  m_nReference = clSource.m_nReference;
+  m_pclInstance = clSource.m_pclInstance;
+  m_pclManipulateur = clSource.m_pclManipulateur;
+  m_pclStructure = clSource.m_pclStructure;
+  m_pMemoire = clSource.m_pMemoire;
+  m_pclClasse = clSource.m_pclClasse;
+  clSource.m_eGenre = GENRE_AUCUN;
+  clSource.m_nReference = kREFERENCE_AUCUNE;
+  clSource.m_pclInstance = nullptr;
+  clSource.m_pclManipulateur = nullptr;
+  clSource.m_pclStructure = nullptr;
+  clSource.m_pMemoire = nullptr;
+  clSource.m_pclClasse = nullptr;
+}
+
+void CManipuleInstance::MoveToClass(CKLCommunClass* pclClasse, u32 /*b*/, u32 /*a*/) {
+  if (pclClasse == nullptr) return;
+  m_pclClasse = pclClasse;
+  if (m_eGenre == GENRE_INSTANCE) {
+    if (auto* pclKL = dynamic_cast<CKLClass*>(pclClasse); pclKL != nullptr) m_pclManipulateur = pclKL->pclGetManipulateur();
+  }
+}
+
 bool CManipuleInstance::bInstanceVivante() const noexcept {
   return m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr &&
          (m_pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT)) == 0;

@@ -41,6 +41,15 @@ class CManipuleInstance {
   // Designates what the source designates, holding a class instance or a
   // dynamic structure by a reference of its own.
   void Copie(const CManipuleInstance& clSource);
+  // Takes over what the source designates with its reference; the source
+  // designates nothing afterwards.
+  void Prend(CManipuleInstance& clSource) noexcept;
+  // The holder used as an instance of pclClasse (a class of the instance,
+  // or one of its bases): the class and its manipulator change, the
+  // instance stays. The base's words (b, a) place a base inside the
+  // instance in a layout where bases are copied at offsets; the members of
+  // a base are reached through its own manipulator here.
+  void MoveToClass(CKLCommunClass* pclClasse, u32 b, u32 a);
   // A class instance that is alive: designated and its destructor not
   // started.
   bool bInstanceVivante() const noexcept;

@@ -117,6 +117,8 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
   u8 m_bProcedureAutomatique = 1;                 // cleared when the procedure's automatism ends
+  i32 m_nCompteurAutomate = 0;                    // test automation: the step counter
+  u8 m_bFiltreAutomate = 0;                        // set when the process runs under test automation
   u8 m_bProcedureErreur = 0;                      // the frame runs its error procedure
   // The instance whose method the frame runs (none for a procedure): the
   // machine copies the caller's holder into it before the run; what it

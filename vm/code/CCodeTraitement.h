@@ -36,6 +36,7 @@
 namespace vj {
 
 class CCodeInfo;
+class CKLCommunClass;
 class CElementExecution;
 class CGestRessourceML;
 class CGetRessource;
@@ -221,6 +222,23 @@ class CCodeTraitement {
     const std::lock_guard<std::mutex> cl(m_clVerrouInfoAppel);
     return n < m_tabInfoAppel.size() ? m_tabInfoAppel[n] : nullptr;
   }
+  // The same for the classes that rewritten method calls keep.
+  u32 nIndexeClasseAppel(CKLCommunClass* pclClasse) {
+    const std::lock_guard<std::mutex> cl(m_clVerrouInfoAppel);
+    for (std::size_t i = 0; i < m_tabClasseAppel.size(); ++i) {
+      if (m_tabClasseAppel[i] == pclClasse) return static_cast<u32>(i);
+    }
+    m_tabClasseAppel.push_back(pclClasse);
+    return static_cast<u32>(m_tabClasseAppel.size() - 1);
+  }
+  CKLCommunClass* pclGetClasseAppel(u32 n) {
+    const std::lock_guard<std::mutex> cl(m_clVerrouInfoAppel);
+    return n < m_tabClasseAppel.size() ? m_tabClasseAppel[n] : nullptr;
+  }
+  // Sets the string setting of the treatment's code (8-bit when its kind
+  // is 1 or 2).
+  void SetCompat(const CCompatAnsiUnicode& clCompat) { m_clCompat = clCompat; }
+  bool bChaine8Bits() const { return m_clCompat.nGetType() == 1 || m_clCompat.nGetType() == 2; }
 
   // State bit 1: built to run code at once.
   static constexpr u32 kETAT_DEBUG = 0x1;
@@ -236,6 +254,7 @@ class CCodeTraitement {
  private:
   std::mutex m_clVerrouInfoAppel;
   std::vector<CCodeInfo*> m_tabInfoAppel;  // not owned
+  std::vector<CKLCommunClass*> m_tabClasseAppel;  // not owned
   struct STLigne {
     u32 nLigne;
     u32 nOffset;

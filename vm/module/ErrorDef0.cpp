@@ -265,6 +265,18 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2940, 42940, 2940, 3},  // the main thread starts or waits for a main-thread task
     {1194, 41194, 1194, 3},  // an external operation this machine does not offer
     {1195, 41195, 1195, 3},  // a feature this machine does not offer
+    {1084, 41084, 1084, 3},  // a variable table used before its variables are declared
+    {1134, 41134, 1134, 3},  // the treatment of a method call is not found
+    {1148, 41148, 1148, 3},  // an indexed jump without target (value, entry count)
+    {1176, 41176, 1176, 3},  // no return value to push
+    {1182, 41182, 1182, 3},  // an evaluated expression gave no value
+    {2306, 42306, 2306, 3},  // sizes given to Dimension for a value that is no dynamic array
+    {2308, 42308, 2308, 3},  // sizes given to Dimension for a fixed array
+    {2316, 42316, 2316, 3},  // a sort on members of a value without members
+    {2318, 42318, 2318, 3},  // a sort member whose type cannot be compared (the class)
+    {2319, 42319, 2319, 3},  // a comparison or search procedure gave no integer (the procedure)
+    {2328, 42328, 2328, 3},  // a sort on members through a pointer to an instance
+    {2419, 42419, 2419, 3},  // not a base class (the class, the base class named)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 247;
+inline constexpr std::size_t kNB_ERRORDEF0 = 259;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -235,6 +235,19 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TACHE_PRECEDENTES = 2938,       // several preceding tasks
   ERR_VM_OPERATION_EXTERNE = 1194,  // an external operation this machine does not offer
   ERR_VM_FONCTIONNALITE_ABSENTE = 1195,  // a feature this machine does not offer
+  ERR_VM_ERREUR_COMPILATION = 1001,  // the code holds a compilation error, or dynamic code did not compile (row 629)
+  ERR_VM_VARIABLES_NON_DECLAREES = 1084,  // a variable table used before its variables are declared
+  ERR_VM_METHODE_INTROUVABLE = 1134,  // the treatment of a method call is not found
+  ERR_VM_SAUT_INDEXE = 1148,  // an indexed jump without target (value, entry count)
+  ERR_VM_PAS_DE_VALEUR_RETOUR = 1176,  // no return value to push
+  ERR_VM_EXPRESSION_SANS_VALEUR = 1182,  // an evaluated expression gave no value
+  ERR_VM_DIMENSION_PAS_TABLEAU = 2306,  // sizes given to Dimension for a value that is no dynamic array
+  ERR_VM_DIMENSION_TABLEAU_FIXE = 2308,  // sizes given to Dimension for a fixed array
+  ERR_VM_TRI_SANS_MEMBRE = 2316,  // a sort on members of a value without members
+  ERR_VM_TRI_TYPE_MEMBRE = 2318,  // a sort member whose type cannot be compared (the class)
+  ERR_VM_CALLBACK_SANS_ENTIER = 2319,  // a comparison or search procedure gave no integer (the procedure)
+  ERR_VM_TRI_POINTEUR = 2328,  // a sort on members through a pointer to an instance
+  ERR_VM_PAS_CLASSE_BASE = 2419,  // not a base class (the class, the base class named)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -1,5 +1,7 @@
 #include "vm/objects/CServicesValeurVM.h"
 
+#include "vm/arrays/CObjetTableau.h"
+
 #include <cstring>
 
 #include "vm/Source/CParamNomPile.h"
@@ -46,6 +48,10 @@ void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
     static_cast<CObjetProcedure*>(pObjet)->AddRef();
     return;
   }
+  if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    static_cast<CObjetTableau*>(pObjet)->vAddRef();
+    return;
+  }
   CServicesValeur::vAjouteReference(wType, pObjet);
 }
 
@@ -68,6 +74,10 @@ void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
   }
   if (wType == kTYPE_PROCEDURE) {
     static_cast<CObjetProcedure*>(pObjet)->LibereReference(pclVM);
+    return;
+  }
+  if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    static_cast<CObjetTableau*>(pObjet)->LibereReference(pclVM);
     return;
   }
   CServicesValeur::vLibereReference(wType, pObjet, pclVM);

@@ -206,9 +206,9 @@ TEST_F(InstructionCode, SpecialSubOperationsOutsideThePacks) {
   EXPECT_NE(sDebug().find(sLieu(45)), std::wstring::npos) << sDebug();
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
   RAZ();
-  CProgrammeAsm q(" InstructionSpecial b:0x1E\n PushInt 1\n Return");
+  CProgrammeAsm q(" InstructionSpecial b:0x2A w:0\n PushInt 1\n Return");
   clExecute(q);
-  EXPECT_NE(sDebug().find(L"Inst_InstructionSpecial 0x1E"), std::wstring::npos) << sDebug();
+  EXPECT_NE(sDebug().find(L"Inst_InstructionSpecial 0x2A"), std::wstring::npos) << sDebug();
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
 }
 

@@ -1,0 +1,381 @@
+// Instruction handlers: the object instructions (the instance register
+// filled, pushed back, freed, constructed, the IS operator) and the typed
+// member instructions that reach a member by its place in the instance's
+// member area.
+//
+// The instance register (CVM::m_clManipuleInstance) is filled by an object
+// instruction and taken over by the member or method instruction that
+// follows: the consumer moves it into a holder of its own (the register is
+// left empty) before it reads its operands, and gives the holder's
+// reference back at its end, on success and on failure.
+//
+// Typed member operands (the newest forms):
+//   u8 n | n × u32 words (word 2 the member number, word 6 its offset in the
+//   class's member area) | type block (u16 type word, u32 extra, 4 bytes) |
+//   u32 flags (510 and later; bit 0 the member has its own critical section)
+// The C11 forms: u32 offset | 12 bytes not read | type block; the C10 forms:
+// [4 bytes not read] | u32 offset | u16 type word, u32 extra.
+// Offsets come from the code: a member that does not lie inside the class's
+// member area is refused as damaged code.
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/VMstack.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+using namespace instruction;
+
+namespace {
+// Internal places of refused operands (damaged code, user error 1004).
+constexpr int kLIEU_PILE_OBJET = 0x1A10;    // fewer slots than the instruction uses
+constexpr int kLIEU_MEMBRE_HORS_CLASSE = 0x1A11;  // a typed member outside the member area
+constexpr int kLIEU_LISTE_MEMBRE = 0x1A12;  // a member word list without words 2 and 6
+constexpr u16 kTYPE_INSTANCE = 37;
+constexpr u16 kTYPE_BOOL = 1;
+constexpr int kTAILLE_BLOC_TYPE = 10;  // u16 type word, u32 extra, 4 bytes
+constexpr int kTAILLE_TYPE_C10 = 6;    // u16 type word, u32 extra
+constexpr int kOCTETS_NON_LUS_C11 = 12;
+constexpr int kOCTETS_NON_LUS_C10 = 4;
+constexpr u32 kFLAG_MEMBRE_SECTION = 0x1;
+// The 8-bit forms of the Unicode query, date and time string types.
+constexpr struct {
+  u16 wUnicode, w8Bits;
+} kTYPES_8_BITS[] = {{20, 134}, {24, 128}, {25, 129}};
+
+bool bSignaleCodeEndommage(CVM* pclVM, int nLieu) {
+  pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  pclVM->pclGetErreur()->AddDebugMessagePrintf(L"UEL = %d", nLieu);
+  return pclVM->__bSignaleErreurNiveau3();
+}
+
+// The word list of a typed member: words 2 (member number) and 6 (offset).
+bool bLitListeMembre(CCodeExec* pclFrame, u32& nNumero, u32& nOffset) {
+  const u8 n = nLitOctet(pclFrame);
+  const u8* pby = pbyLitOctets(pclFrame, static_cast<std::size_t>(n) * 4);
+  if (n < 7) return false;
+  std::memcpy(&nNumero, pby + 2 * 4, 4);
+  std::memcpy(&nOffset, pby + 6 * 4, 4);
+  return true;
+}
+}  // namespace
+
+void CVM::__PrendManipuleInstance(CManipuleInstance& clHolder) { clHolder.Prend(m_clManipuleInstance); }
+
+// ---- Filling the register ---------------------------------------------------------
+
+void CVM::Inst_POOPushVar() {
+  if (nGetNbNiveaux() < 1) {
+    bSignaleCodeEndommage(this, kLIEU_PILE_OBJET);
+    return;
+  }
+  CSLevel* pclNiveau = m_pclSommetPile - 1;
+  const bool b = pclNiveau->bCreeInstance(m_clManipuleInstance, this, &m_clErreur, L"");
+  bDepileNiveau(1);
+  if (!b) __bSignaleErreurNiveau3();
+}
+
+void CVM::Inst_POOPushVarLoc() {
+  CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
+  if (pcl == nullptr) return;
+  if (!pcl->vbCreeInstance(m_clManipuleInstance, this, &m_clErreur)) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_POOPushThis() { m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance); }
+
+void CVM::Inst_POOEmpileObjet() {
+  CManipuleInstance clHolder;
+  __PrendManipuleInstance(clHolder);
+  CSLevel* pcl = m_pclSommetPile++;
+  pcl->__Vide();
+  pcl->EmpileObjetUtilisateur(clHolder);
+  clHolder.bLibereReferenceInstance(this);
+}
+
+void CVM::Inst_Constructor() {
+  CManipuleInstance clHolder;
+  __PrendManipuleInstance(clHolder);
+  const u32 k = nLitDMot(m_pclCodeExec);
+  const bool b = __bAppelConstructeur(&clHolder, static_cast<int>(k), 0xFFFFFFFFu);
+  clHolder.bLibereReferenceInstance(this);
+  if (!b) __bSignaleErreurNiveau3();
+}
+
+// ---- Freeing an object -------------------------------------------------------------
+
+void CVM::Inst_FreeObj() {
+  if (nGetNbNiveaux() < 1) {
+    bSignaleCodeEndommage(this, kLIEU_PILE_OBJET);
+    return;
+  }
+  CSLevel* pclNiveau = m_pclSommetPile - 1;
+  const u16 w = pclNiveau->wGetTypeMasque();
+  if (w == kTYPE_INSTANCE) {
+    auto* pclInstance = static_cast<CInstanceClasse*>(pclNiveau->pGetPointeur());
+    // The slot's reference goes with the release: the slot no longer owns it.
+    const bool bOwner = pclNiveau->bProprietaire();
+    pclNiveau->SetPointeur(nullptr);
+    pclNiveau->SetProprietaire(false);
+    pclNiveau->clGetType().Init();  // the class the slot's type held
+    --m_pclSommetPile;
+    pclNiveau->__Vide();
+    bool b = true;
+    if (pclInstance != nullptr) {
+      if (bOwner) {
+        b = CKLClass::s_bLibereInstance(pclInstance, CKLClass::kLIBERE_FORCE, this);
+      } else {
+        // A slot that does not own the instance frees it all the same,
+        // keeping the references of its holders.
+        pclInstance->AjouteReference();
+        b = CKLClass::s_bLibereInstance(pclInstance, CKLClass::kLIBERE_FORCE, this);
+      }
+    }
+    if (!b) __bSignaleErreurNiveau3();
+    return;
+  }
+  if (pclNiveau->wGetType() == CTypeCommun::kTYPE_OBJET) {
+    auto* pcl = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
+    const bool bOwner = pclNiveau->bProprietaire();
+    --m_pclSommetPile;
+    pclNiveau->__Vide();
+    if (pcl == nullptr) return;
+    const bool b = pcl->vbLibereDynamique(this, &m_clErreur);
+    if (bOwner) pcl->vRelease();
+    if (!b) __bSignaleErreurNiveau3();
+    return;
+  }
+  bDepileNiveau(1);
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIBERATION);
+  __bErreurExecution(&m_clErreur);
+}
+
+// ---- IS ------------------------------------------------------------------------------
+
+bool CVM::s_bEstInstanceDe(const CSLevel* pclNiveau, const CKLCommunClass* pclClasse) {
+  if (pclClasse == nullptr || pclNiveau->wGetTypeMasque() != kTYPE_INSTANCE) return false;
+  auto* pclInstance = static_cast<const CInstanceClasse*>(pclNiveau->pGetPointeur());
+  if (pclInstance == nullptr ||
+      (pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT)) != 0) {
+    return false;
+  }
+  const CKLClass* pclClasseInstance = pclInstance->pclGetClasse();
+  if (pclClasseInstance == nullptr) return false;
+  return pclClasseInstance == pclClasse || pclClasseInstance->nEstAncetre(pclClasse) != 0;
+}
+
+void CVM::__POOOperateurIs(bool bDeuxCellules) {
+  const u16 t = nLitMot(m_pclCodeExec);
+  CKLCommunClass* pclClasse = nullptr;
+  if (t == kTYPE_INSTANCE) {
+    if (bDeuxCellules) pLitCellule(m_pclCodeExec);  // the standard form: the lookup makes its own
+    const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+    CContexteExecution* pclContexte = pclGetContexteExecution();
+    if (pclContexte != nullptr) pclClasse = pclContexte->pclGetClasse(pszNom, this, &m_clErreur);
+    if (pclClasse == nullptr) {
+      if (m_clErreur.nGetUserErrorCode() == 0) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCONNUE, pszNom != nullptr ? pszNom : L"");
+      }
+      if (!__bSignaleErreurNiveau3()) return;
+    }
+  }
+  if (nGetNbNiveaux() < 1) {
+    bSignaleCodeEndommage(this, kLIEU_PILE_OBJET);
+    return;
+  }
+  const bool b = s_bEstInstanceDe(m_pclSommetPile - 1, pclClasse);
+  bDepileNiveau(1);
+  CSLevel* pcl = m_pclSommetPile++;
+  pcl->SetTypeSimple(kTYPE_BOOL, false);
+  pcl->Ecrit<i32>(b ? 1 : 0);
+}
+
+void CVM::Inst_POOOperateurIsStd() { __POOOperateurIs(true); }
+void CVM::Inst_C18_POOOperateurIs() { __POOOperateurIs(false); }
+
+// ---- Typed members -----------------------------------------------------------------
+
+unsigned char* CVM::__pbyAdresseMembre(const CManipuleInstance& clHolder, u32 nOffset, int nTaille) {
+  unsigned char* pbyMembres = nullptr;
+  int nTailleZone = 0;
+  switch (clHolder.eGetGenre()) {
+    case CManipuleInstance::GENRE_INSTANCE:
+      if (clHolder.pclGetInstance() != nullptr && clHolder.pclGetInstance()->pclGetClasse() != nullptr) {
+        pbyMembres = clHolder.pclGetInstance()->pbyGetMembres();
+        nTailleZone = clHolder.pclGetInstance()->pclGetClasse()->vnGetSize();
+      }
+      break;
+    case CManipuleInstance::GENRE_STRUCTURE_STATIQUE:
+    case CManipuleInstance::GENRE_STRUCTURE_DYNAMIQUE:
+      pbyMembres = static_cast<unsigned char*>(clHolder.pGetMemoire());
+      if (clHolder.pclGetClasse() != nullptr) nTailleZone = clHolder.pclGetClasse()->vnGetSize();
+      break;
+    default:
+      break;
+  }
+  if (pbyMembres == nullptr) {
+    // No user area: the object was never allocated or was freed.
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_OBJET_NON_ALLOUE, L"");
+    return nullptr;
+  }
+  if (nTaille < 0 || static_cast<u64>(nOffset) + static_cast<u64>(nTaille) > static_cast<u64>(nTailleZone)) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_MEMBRE_HORS_CLASSE);
+    return nullptr;
+  }
+  return pbyMembres + nOffset;
+}
+
+u16 CVM::__wTypeMembre8Bits(unsigned char* pbyType) {
+  // The code is shared by every thread that runs the treatment. The three
+  // rewrites change only the low byte of the word (the null flag is in the
+  // high byte): that byte is read and written atomically, and every rewrite
+  // writes the same value, so a thread sees the old type or the new one.
+  std::atomic_ref<u8> clBas(pbyType[0]);
+  const u8 nBas = clBas.load(std::memory_order_relaxed);
+  const u16 w = static_cast<u16>(nBas | (pbyType[1] << 8));
+  if (!m_pclCodeExec->m_pclTraitement->bChaine8Bits()) return w;
+  for (const auto& st : kTYPES_8_BITS) {
+    if ((w & ~CTypeCommun::kFLAG_NULL) == st.wUnicode) {
+      clBas.store(static_cast<u8>(st.w8Bits & 0xFF), std::memory_order_relaxed);
+      return static_cast<u16>((w & CTypeCommun::kFLAG_NULL) | st.w8Bits);
+    }
+  }
+  return w;
+}
+
+namespace {
+// The type of a type block (its type word already chosen).
+CTypeCommun clTypeBloc(u16 w, const unsigned char* pbyType) {
+  u32 nExtra;
+  std::memcpy(&nExtra, pbyType + 2, 4);
+  return CTypeCommun(w, nExtra);
+}
+}  // namespace
+
+void CVM::__PushMembreType(u32 nOffset, unsigned char* pbyType, u32 nFlags, u32 nNumero, bool bFlags) {
+  CManipuleInstance clHolder;
+  __PrendManipuleInstance(clHolder);
+  const u16 w = __wTypeMembre8Bits(pbyType);
+  const CTypeCommun clType = clTypeBloc(w, pbyType);
+  unsigned char* pby = __pbyAdresseMembre(clHolder, nOffset, clType.nGetSize());
+  if (pby == nullptr) {
+    clHolder.bLibereReferenceInstance(this);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  CSLevel* pcl = m_pclSommetPile++;
+  pcl->__Vide();
+  std::recursive_mutex* pclSection = nullptr;
+  if (bFlags && (nFlags & kFLAG_MEMBRE_SECTION) != 0 && clHolder.pclGetInstance() != nullptr) {
+    auto* tabSections = static_cast<std::recursive_mutex*>(clHolder.pclGetInstance()->pGetSectionsCritiques());
+    if (tabSections != nullptr) pclSection = &tabSections[nNumero];
+  }
+  bool b;
+  if (pclSection != nullptr) {
+    const std::lock_guard<std::recursive_mutex> cl(*pclSection);
+    b = pcl->bFill(pby, w, &clType, &m_clErreur);
+  } else {
+    b = pcl->bFill(pby, w, &clType, &m_clErreur);
+  }
+  clHolder.bLibereReferenceInstance(this);
+  if (!b) __bSignaleErreurNiveau3();
+}
+
+void CVM::__StoMembreType(u32 nOffset, unsigned char* pbyType, u32 /*nFlags*/, u32 /*nNumero*/, bool /*bFlags*/) {
+  CManipuleInstance clHolder;
+  __PrendManipuleInstance(clHolder);
+  const u16 w = __wTypeMembre8Bits(pbyType);
+  const CTypeCommun clType = clTypeBloc(w, pbyType);
+  unsigned char* pby = __pbyAdresseMembre(clHolder, nOffset, clType.nGetSize());
+  bool b = false;
+  if (pby != nullptr && nGetNbNiveaux() >= 1) {
+    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pby, nullptr, nullptr, 0);
+    if (clHolder.eGetGenre() == CManipuleInstance::GENRE_INSTANCE) pclVariable->SetInstance(clHolder.pclGetInstance());
+    b = pclVariable->vbAffecte(m_pclSommetPile - 1, this, &m_clErreur, 0);
+    pclVariable->vRelease();
+    bDepileNiveau(1);
+  } else if (pby != nullptr) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_PILE_OBJET);
+  } else if (nGetNbNiveaux() >= 1) {
+    bDepileNiveau(1);
+  }
+  clHolder.bLibereReferenceInstance(this);
+  if (!b) __bSignaleErreurNiveau3();
+}
+
+namespace {
+struct STMembreType {
+  u32 nNumero = 0;
+  u32 nOffset = 0;
+  unsigned char* pbyType = nullptr;
+  u32 nFlags = 0;
+  bool bListe = true;
+};
+// The newest forms (bFlags: 510 and later).
+STMembreType stLitMembreListe(CCodeExec* pclFrame, bool bFlags) {
+  STMembreType st;
+  st.bListe = bLitListeMembre(pclFrame, st.nNumero, st.nOffset);
+  st.pbyType = const_cast<unsigned char*>(pbyLitOctets(pclFrame, kTAILLE_BLOC_TYPE));
+  if (bFlags) st.nFlags = nLitDMot(pclFrame);
+  return st;
+}
+STMembreType stLitMembreC11(CCodeExec* pclFrame) {
+  STMembreType st;
+  st.nOffset = nLitDMot(pclFrame);
+  pbyLitOctets(pclFrame, kOCTETS_NON_LUS_C11);
+  st.pbyType = const_cast<unsigned char*>(pbyLitOctets(pclFrame, kTAILLE_BLOC_TYPE));
+  return st;
+}
+STMembreType stLitMembreC10(CCodeExec* pclFrame, bool bMP) {
+  STMembreType st;
+  if (bMP) pbyLitOctets(pclFrame, kOCTETS_NON_LUS_C10);
+  st.nOffset = nLitDMot(pclFrame);
+  st.pbyType = const_cast<unsigned char*>(pbyLitOctets(pclFrame, kTAILLE_TYPE_C10));
+  return st;
+}
+}  // namespace
+
+#define VJ_MEMBRE_TYPE(Handler, Lecture, Operation, bFlags)                  \
+  void CVM::Handler() {                                                      \
+    const STMembreType st = Lecture;                                         \
+    if (!st.bListe) {                                                        \
+      CManipuleInstance clHolder;                                            \
+      __PrendManipuleInstance(clHolder);                                     \
+      clHolder.bLibereReferenceInstance(this);                               \
+      bSignaleCodeEndommage(this, kLIEU_LISTE_MEMBRE);                       \
+      return;                                                                \
+    }                                                                        \
+    Operation(st.nOffset, st.pbyType, st.nFlags, st.nNumero, bFlags);        \
+  }
+
+VJ_MEMBRE_TYPE(Inst_PushMembreInstance_TD_MP, stLitMembreListe(m_pclCodeExec, true), __PushMembreType, true)
+VJ_MEMBRE_TYPE(Inst_StoMembreInstance_TD_MP, stLitMembreListe(m_pclCodeExec, true), __StoMembreType, true)
+VJ_MEMBRE_TYPE(Inst_C20_PushMembreInstance_TD_MP, stLitMembreListe(m_pclCodeExec, false), __PushMembreType, false)
+VJ_MEMBRE_TYPE(Inst_C20_StoMembreInstance_TD_MP, stLitMembreListe(m_pclCodeExec, false), __StoMembreType, false)
+VJ_MEMBRE_TYPE(Inst_C11_PushMembreInstance_TD_MP, stLitMembreC11(m_pclCodeExec), __PushMembreType, false)
+VJ_MEMBRE_TYPE(Inst_C11_StoMembreInstance_TD_MP, stLitMembreC11(m_pclCodeExec), __StoMembreType, false)
+// The C10 forms address members as the newer ones do: the member area of
+// this class model starts right after the instance header.
+VJ_MEMBRE_TYPE(Inst_C10_PushMembreInstance_TD_MP_32, stLitMembreC10(m_pclCodeExec, true), __PushMembreType, false)
+VJ_MEMBRE_TYPE(Inst_C10_StoMembreInstance_TD_MP_32, stLitMembreC10(m_pclCodeExec, true), __StoMembreType, false)
+VJ_MEMBRE_TYPE(Inst_C10_PushMembreInstance_TD, stLitMembreC10(m_pclCodeExec, false), __PushMembreType, false)
+VJ_MEMBRE_TYPE(Inst_C10_StoMembreInstance_TD, stLitMembreC10(m_pclCodeExec, false), __StoMembreType, false)
+
+#undef VJ_MEMBRE_TYPE
+
+}  // namespace vj

@@ -1,0 +1,448 @@
+// The object, typed member, method call and dynamic instance instructions
+// run from assembled code: the IS operator, the explicit free, members
+// reached by their place in the instance (with the 8-bit rewrite of their
+// type), first calls rewritten into fast calls, and arrays and instances
+// made at run time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasses.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/TabInst.h"
+#include "vm/Source/VMstack.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+using test::CProgrammeAsm;
+using test::CVMTenue;
+
+class InstructionObjet : public ::testing::Test {
+ protected:
+  InstructionObjet() {
+    m_pclB = new test::CFakeKLClass(L"B");
+    m_pclC = new test::CFakeKLClass(L"C");
+    m_pclD = new test::CFakeKLClass(L"D");
+    for (test::CFakeKLClass* pcl : {m_pclB, m_pclC, m_pclD}) pcl->AddRef();
+    // D derives from C, C from B.
+    m_pclC->m_tabAncetres = {{m_pclB, 2}};
+    m_pclD->m_tabAncetres = {{m_pclC, 2}, {m_pclB, 3}};
+    m_env.m_clContexte.m_tabClasses[L"B"] = m_pclB;
+    m_env.m_clContexte.m_tabClasses[L"C"] = m_pclC;
+    m_env.m_clContexte.m_tabClasses[L"D"] = m_pclD;
+  }
+  ~InstructionObjet() override {
+    m_vm->RAZ();
+    m_vm.Libere();
+    for (test::CFakeKLClass* pcl : {m_pclD, m_pclC, m_pclB}) pcl->Release();
+  }
+  CXError& clErreur() {
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  }
+  std::wstring sDebug() { return clErreur().pszGetDebugMessage(); }
+  void RAZ() {
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+  // A new instance of a class (one reference, the test's).
+  CInstanceClasse* pclInstance(test::CFakeKLClass* pclClasse) { return m_vm->pclAlloueInstanceClasse(pclClasse); }
+  // The instance pushed as a user object before the run (the code finds it
+  // on top of the stack).
+  void EmpileInstance(CInstanceClasse* pcl) {
+    CSLevel* pclNiveau = m_vm->pclEmpileNiveau();
+    pclNiveau->__Vide();
+    pclNiveau->EmpileObjetUtilisateur(pcl, nullptr);
+  }
+  CSLevel& clExecute(CProgrammeAsm& p) {
+    EXPECT_EQ(p.sErreur(), "");
+    EXPECT_TRUE(p.bExecute(m_vm.pcl()));
+    return p.clResultat();
+  }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CFakeKLClass* m_pclB;
+  test::CFakeKLClass* m_pclC;
+  test::CFakeKLClass* m_pclD;
+};
+
+// ---- IS --------------------------------------------------------------------------------
+
+TEST_F(InstructionObjet, IsHoldsForTheClassAndItsDescendantsOnly) {
+  CInstanceClasse* pclC = pclInstance(m_pclC);
+  CInstanceClasse* pclD = pclInstance(m_pclD);
+  CInstanceClasse* pclB = pclInstance(m_pclB);
+  CInstanceClasse* pclLibre = pclInstance(m_pclC);
+  pclLibre->SetEtat(CInstanceClasse::kETAT_DETRUIT);
+  struct {
+    CInstanceClasse* pcl;
+    const char* pszForme;
+    bool bAttendu;
+  } const tabCas[] = {
+      {pclC, "POOOperateurIsStd w:37 a:\"C\" a:\"C\"", true},
+      {pclD, "POOOperateurIsStd w:37 a:\"C\" a:\"C\"", true},
+      {pclB, "POOOperateurIsStd w:37 a:\"C\" a:\"C\"", false},
+      {pclLibre, "POOOperateurIsStd w:37 a:\"C\" a:\"C\"", false},
+      {nullptr, "POOOperateurIsStd w:37 a:\"C\" a:\"C\"", false},
+      {pclD, "POOOperateurIsStd w:36", false},
+  };
+  for (const auto& cas : tabCas) {
+    std::string sCorps;
+    if (cas.pcl != nullptr) {
+      EmpileInstance(cas.pcl);
+    } else {
+      sCorps = " PushInt 5\n";
+    }
+    CProgrammeAsm p(sCorps + " " + cas.pszForme + "\n Return");
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << sDebug();
+    EXPECT_EQ(cl.wGetTypeMasque(), 1) << cas.pszForme;
+    EXPECT_EQ(cl.Lit<i32>(), cas.bAttendu ? 1 : 0) << cas.pszForme;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  }
+  // The older form reads one cell; an unknown class is reported.
+  EmpileInstance(pclD);
+  CProgrammeAsm q(" C18_POOOperateurIs w:37 a:\"C\"\n Return", 509);
+  EXPECT_EQ(clExecute(q).Lit<i32>(), 1);
+  CProgrammeAsm r(" PushInt 1\n POOOperateurIsStd w:37 a:\"X\" a:\"X\"\n Return");
+  clExecute(r);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CLASSE_INCONNUE));
+  RAZ();
+  for (CInstanceClasse* pcl : {pclC, pclD, pclB, pclLibre}) CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+// ---- Free ------------------------------------------------------------------------------
+
+TEST_F(InstructionObjet, FreeingAnIntegerIsReported) {
+  CProgrammeAsm p(" PushInt 5\n FreeObj\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_LIBERATION));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(InstructionObjet, FreeingAnInstanceEndsItWhileOthersStillHoldIt) {
+  CInstanceClasse* pcl = pclInstance(m_pclC);
+  pcl->AjouteReference();  // the test's second holder
+  EmpileInstance(pcl);
+  CProgrammeAsm p(" FreeObj\n PushInt 1\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
+  EXPECT_NE(pcl->dwGetEtat() & CInstanceClasse::kETAT_DESTRUCTEUR, 0u);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // Its block stays while the test's references hold it.
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+// ---- The register ------------------------------------------------------------------------
+
+TEST_F(InstructionObjet, TheRegisterIsPushedBackAsAUserObjectAndEmptied) {
+  CInstanceClasse* pcl = pclInstance(m_pclD);
+  EmpileInstance(pcl);
+  CProgrammeAsm p(" POOPushVar\n POOEmpileObjet\n POOOperateurIsStd w:37 a:\"D\" a:\"D\"\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
+  EXPECT_FALSE(m_vm->clGetManipuleInstance().bDesigne());
+  EXPECT_EQ(pcl->nGetCompteLangage(), 1);  // only the test's reference is left
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+// ---- Typed members ---------------------------------------------------------------------------
+
+// The word list of a member at an offset: word 2 its number, word 6 the offset.
+std::string sListe(int nOffset) { return "b:7 d:0 d:0 d:1 d:0 d:0 d:0 d:" + std::to_string(nOffset); }
+
+TEST_F(InstructionObjet, ATypedStoreAndPushReachTheMemberAtItsOffset) {
+  CInstanceClasse* pcl = pclInstance(m_pclC);
+  EmpileInstance(pcl);
+  CProgrammeAsm p(" POOPushVar\n PushInt 42\n StoMembreInstance_TD_MP " + sListe(8) +
+                  " t:I4 d:0\n PushInt 1\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
+  EXPECT_EQ(test::CFakeKLClass::nEntier(pcl->pbyGetMembres()), 42);
+  EmpileInstance(pcl);
+  CProgrammeAsm q(" POOPushVar\n PushMembreInstance_TD_MP " + sListe(8) + " t:I4 d:0\n Return");
+  CSLevel& cl = clExecute(q);
+  EXPECT_EQ(cl.wGetTypeMasque(), 8) << sDebug();
+  EXPECT_EQ(cl.Lit<i32>(), 42);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+TEST_F(InstructionObjet, AMemberOutsideTheClassIsDamagedCode) {
+  CInstanceClasse* pcl = pclInstance(m_pclC);
+  for (int nOffset : {16, 13, -4}) {
+    EmpileInstance(pcl);
+    CProgrammeAsm p(" POOPushVar\n PushMembreInstance_TD_MP " + sListe(nOffset) + " t:I4 d:0\n Return");
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE)) << nOffset;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    RAZ();
+  }
+  // Without an instance in the register the member has no user area.
+  CProgrammeAsm q(" PushMembreInstance_TD_MP " + sListe(8) + " t:I4 d:0\n Return");
+  clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_OBJET_NON_ALLOUE));
+  RAZ();
+  EXPECT_EQ(pcl->nGetCompteLangage(), 1);
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+TEST_F(InstructionObjet, In8BitCodeAUnicodeDateMemberIsPushedAs8BitAndTheCodeKeepsIt) {
+  CInstanceClasse* pcl = pclInstance(m_pclC);
+  CProgrammeAsm p(" POOPushVar\n PushMembreInstance_TD_MP " + sListe(0) + " t:24 d:0\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  p.pclTraitement()->SetCompat(CCompatAnsiUnicode::Compat16);
+  EmpileInstance(pcl);
+  EXPECT_EQ(clExecute(p).wGetTypeMasque(), 128) << sDebug();
+  // The code now holds 128: a run as Unicode code still pushes 128.
+  p.pclTraitement()->SetCompat(CCompatAnsiUnicode::Unicode);
+  EmpileInstance(pcl);
+  EXPECT_EQ(clExecute(p).wGetTypeMasque(), 128) << sDebug();
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+// ---- Method calls --------------------------------------------------------------------------
+
+class InstructionMethode : public InstructionObjet {
+ protected:
+  void SetUp() override {
+    // Element 7: treatment 2 (I4 -> a + a).
+    const std::string sContexte =
+        ".traitement Double objet=7 code=2\n.parametre a I4\n PushVarLocI4 a\n PushVarLocI4 a\n AddI4\n Return\n";
+    std::vector<u8> tabOctets;
+    assembleur::STErreurAsm stErreur;
+    ASSERT_TRUE(assembleur::bAssembleBloc(sContexte, tabOctets, &stErreur)) << stErreur.sMessage;
+    CVJBufferMark b;
+    b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
+    ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &m_clElement, false));
+  }
+  u8 nOpcode(const char* pszNom) { return static_cast<u8>(nChercheOpcode(GENERATION_17_N, pszNom)); }
+  CElementExecution m_clElement;
+};
+
+TEST_F(InstructionMethode, AStaticFirstCallRewritesItselfOnceAndKeepsItsLength) {
+  CProgrammeAsm p(" PushVoid\n PushInt 21\n PushInt 1\n FirstCallMethStatique q:7 d:2 d:2\n PushInt 99\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  const u8* pbyCode = p.pclTraitement()->pbyGetCode();
+  std::size_t nOffset = 0;
+  const u8 nPremier = nOpcode("Inst_FirstCallMethStatique");
+  while (pbyCode[nOffset] != nPremier) ++nOffset;
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    EXPECT_EQ(clExecute(p).Lit<i32>(), 99) << sDebug();
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << sDebug();
+    EXPECT_EQ(pbyCode[nOffset], nOpcode("Inst_FastCallMethStatique"));
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  }
+  // The result is kept: a program that returns it.
+  CProgrammeAsm q(" PushVoid\n PushInt 21\n PushInt 1\n FirstCallMethStatique q:7 d:2 d:2\n Return");
+  for (int nTour = 0; nTour < 2; ++nTour) EXPECT_EQ(clExecute(q).Lit<i32>(), 42) << sDebug();
+}
+
+TEST_F(InstructionMethode, AFirstCallThatFindsNothingIsReportedAndNotRewritten) {
+  CProgrammeAsm p(" PushVoid\n PushInt 21\n PushInt 1\n FirstCallMethStatique q:7 d:9 d:2\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_METHODE_INTROUVABLE));
+  const u8* pbyCode = p.pclTraitement()->pbyGetCode();
+  bool bPremier = false;
+  for (u32 i = 0; i < p.pclTraitement()->nGetTailleCode(); ++i) {
+    bPremier = bPremier || pbyCode[i] == nOpcode("Inst_FirstCallMethStatique");
+  }
+  EXPECT_TRUE(bPremier);
+}
+
+TEST_F(InstructionMethode, AnInstanceFirstCallBecomesAFastCallOfTheSameLength) {
+  CInstanceClasse* pcl = pclInstance(m_pclC);
+  CProgrammeAsm p(" POOPushVar\n PushVoid\n PushInt 21\n PushInt 1\n FirstCallMethInstanceStd_MP q:7 d:2 a:\"C\" a:\"C\" " +
+                  sListe(0) + " d:2\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  const u8* pbyCode = p.pclTraitement()->pbyGetCode();
+  std::size_t nOffset = 0;
+  while (pbyCode[nOffset] != nOpcode("Inst_FirstCallMethInstanceStd_MP")) ++nOffset;
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    EmpileInstance(pcl);
+    EXPECT_EQ(clExecute(p).Lit<i32>(), 42) << sDebug();
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << sDebug();
+    // The fast form, whose skipped rest ends where the first call ended
+    // (the program still returns 42).
+    EXPECT_EQ(pbyCode[nOffset], nOpcode("Inst_FastCallMethInstance"));
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    EXPECT_FALSE(m_vm->clGetManipuleInstance().bDesigne());
+  }
+  EXPECT_EQ(pcl->nGetCompteLangage(), 1);
+  // An unknown class leaves the instruction as it is.
+  CProgrammeAsm q(" POOPushVar\n PushVoid\n PushInt 21\n PushInt 1\n FirstCallMethInstanceStd_MP q:7 d:2 a:\"X\" a:\"X\" " +
+                  sListe(0) + " d:2\n Return");
+  EmpileInstance(pcl);
+  clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CLASSE_INCONNUE));
+  const u8* pbyCodeQ = q.pclTraitement()->pbyGetCode();
+  nOffset = 0;
+  while (pbyCodeQ[nOffset] != nOpcode("Inst_FirstCallMethInstanceStd_MP") && nOffset < 64) ++nOffset;
+  EXPECT_LT(nOffset, 64u);
+  RAZ();
+  m_vm->DepileVersNiveau(0);
+  EXPECT_EQ(pcl->nGetCompteLangage(), 1);
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+// ---- Dynamic instances and arrays ----------------------------------------------------------
+
+// What the probe (opcode 0x4C for the test) saw on top of the stack: the
+// array is taken off the stack and given back by the probe.
+struct STSonde {
+  u16 wType = 0;
+  std::vector<int> tabDim;
+  int nNbElement = -1;
+  u16 wTypeElement = 0;
+};
+STSonde gstSonde;
+void Sonde(CVM* pclVM) {
+  CSLevel* pcl = pclVM->pclGetSommetPile() - 1;
+  gstSonde = STSonde();
+  gstSonde.wType = pcl->wGetTypeMasque();
+  if (gstSonde.wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    auto* pclTableau = static_cast<CObjetTableau*>(pcl->pGetPointeur());
+    for (int i = 0; i < pclTableau->nGetNbDim(); ++i) gstSonde.tabDim.push_back(pclTableau->nGetDim(i));
+    gstSonde.nNbElement = pclTableau->nGetNbElement();
+    gstSonde.wTypeElement = pclTableau->clGetTypeElement().wGetType();
+    pclTableau->LibereReference(pclVM);
+    pcl->SetPointeur(nullptr);
+  }
+  pclVM->bDepileNiveau(1);
+}
+
+// A serialised type element of I4, as .octets text, and its length.
+std::string sTypeEntier(u64* pnTaille) {
+  CVJBufferMark b;
+  CTypeCommun(8).SerialiseTypeElement(b, 0, nullptr, nullptr);
+  std::string sOctets;
+  for (u64 i = 0; i < b.dwGetSize(); ++i) {
+    char sz[4];
+    std::snprintf(sz, sizeof sz, "%02X ", b.pGetBuffer()[i]);
+    sOctets += sz;
+  }
+  *pnTaille = b.dwGetSize();
+  return sOctets;
+}
+
+TEST_F(InstructionObjet, TwoSizesOnTheStackMakeAThreeByFourArray) {
+  test::CEntreeRemplacee clSonde(gpTabInst_17_N, 0x4C, &Sonde);
+  u64 nTaille = 0;
+  const std::string sOctets = sTypeEntier(&nTaille);
+  struct {
+    const char* pszTailles;
+    std::vector<int> tabDim;
+  } const tabCas[] = {
+      {" PushInt 3\n PushInt 4\n", {3, 4}},
+      {" PushStrW \"5\"\n", {5}},  // a size given as a text is converted
+  };
+  for (const auto& cas : tabCas) {
+    const int n = static_cast<int>(cas.tabDim.size());
+    CProgrammeAsm p(std::string(cas.pszTailles) + " InstanceDynamiqueStd w:34 b:" + std::to_string(n) +
+                    " d:" + std::to_string(nTaille) + "\n .octets " + sOctets + "\n .octets 4C\n PushInt 1\n Return");
+    EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
+    EXPECT_EQ(gstSonde.wType, CTypeCommun::kTYPE_TABLEAU_DYN) << sDebug();
+    EXPECT_EQ(gstSonde.tabDim, cas.tabDim);
+    int nProduit = 1;
+    for (int d : cas.tabDim) nProduit *= d;
+    EXPECT_EQ(gstSonde.nNbElement, nProduit);
+    EXPECT_EQ(gstSonde.wTypeElement, 8);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  }
+  // Eleven sizes are refused before any is read; a negative size is
+  // reported by the array.
+  std::string sOnze;
+  for (int i = 0; i < 11; ++i) sOnze += " PushInt 1\n";
+  for (const std::string& sCorps : {sOnze + " InstanceDynamiqueStd w:34 b:11", std::string(" PushInt -2\n InstanceDynamiqueStd w:34 b:1")}) {
+    CProgrammeAsm q(sCorps + " d:" + std::to_string(nTaille) + "\n .octets " + sOctets + "\n PushInt 1\n Return");
+    clExecute(q);
+    EXPECT_NE(clErreur().nGetUserErrorCode(), 0u) << sCorps;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << sCorps;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+    RAZ();
+  }
+}
+
+TEST_F(InstructionObjet, AClassInstanceByNameAndAnUnknownTypeWord) {
+  CProgrammeAsm p(" InstanceDynamiqueStd w:37 a:\"D\" a:\"D\"\n POOOperateurIsStd w:37 a:\"C\" a:\"C\"\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
+  EXPECT_EQ(m_pclD->nGetNbInstance(), 0);  // the slot was its only holder
+  CProgrammeAsm q(" PushStrW \"D\"\n InstanceDynamiqueStd w:74\n POOOperateurIsStd w:37 a:\"D\" a:\"D\"\n Return");
+  EXPECT_EQ(clExecute(q).Lit<i32>(), 1) << sDebug();
+  CProgrammeAsm s(" C10_InstanceDynamique32 w:74\n PushInt 1\n Return", 300);
+  clExecute(s);
+  EXPECT_NE(sDebug().find(L"UEL = 14"), std::wstring::npos) << sDebug();
+  RAZ();
+  CProgrammeAsm t(" InstanceDynamiqueStd w:99\n PushInt 1\n Return");
+  clExecute(t);
+  EXPECT_NE(sDebug().find(L"UEL = 15"), std::wstring::npos) << sDebug();
+}
+
+// ---- Look-ups ------------------------------------------------------------------------------
+
+TEST_F(InstructionObjet, ElevenIndexesAndAPropertyOfATextAreRefused) {
+  std::string sDouze;
+  for (int i = 0; i < 12; ++i) sDouze += " PushInt 1\n";
+  for (const char* psz : {" FindSubElem b:11", " PushSubElem b:11", " StoSubElem b:11"}) {
+    CProgrammeAsm p(sDouze + psz + "\n PushInt 1\n Return");
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_SOUS_ELEMENT)) << psz;
+    RAZ();
+  }
+  CProgrammeAsm q(" PushStrW \"x\"\n FindProp w:1\n PushInt 1\n Return");
+  clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_PROPRIETE));
+}
+
+// ---- Dimension ------------------------------------------------------------------------------
+
+TEST_F(InstructionObjet, DimensionCountsElementsAndResizesADynamicArray) {
+  int tabDim[] = {3, 4};
+  CSLevel* pcl = m_vm->pclEmpileNiveau();
+  pcl->__Vide();
+  CObjetTableau* pclTableau = m_vm->__pclConstruitTableauDynamique(2, tabDim, CTypeCommun(8), pcl);
+  ASSERT_NE(pclTableau, nullptr) << sDebug();
+  unsigned long n = 0;
+  ASSERT_TRUE(m_vm->bDimension(1, &n, m_vm->pclGetErreur()));
+  EXPECT_EQ(n, 12u);
+  // Dimension(a, 5) through a variable holding the array.
+  void* pMemoire = pclTableau;
+  CVariable* pclVariable = CVariable::s_pclCreeVarTemp(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), &pMemoire, nullptr,
+                                                       nullptr, 0);
+  CSLevel* pclA = m_vm->pclEmpileNiveau();
+  pclA->SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+  pclA->SetPointeur(pclVariable);
+  CSLevel* pcl5 = m_vm->pclEmpileNiveau();
+  pcl5->SetTypeSimple(8, false);
+  pcl5->Ecrit<i32>(5);
+  n = 0;
+  EXPECT_TRUE(m_vm->bDimension(2, &n, m_vm->pclGetErreur())) << sDebug();
+  EXPECT_EQ(n, 5u);
+  EXPECT_EQ(pclTableau->nGetNbDim(), 1);
+  m_vm->DepileVersNiveau(0);
+}
+
+}  // namespace
+}  // namespace vj
