@@ -256,6 +256,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2333, 42333, 2333, 3},  // rows of an array of another element type
     {2334, 42334, 2334, 3},  // rows of an array of other sizes
     {2010, 42010, 2010, 3},  // an embedding operation this machine cannot do (its name)
+    {3101, 43101, 3101, 3},  // a component older than the project needs
+    {3102, 43102, 3102, 3},  // a component too recent for the project
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 238;
+inline constexpr std::size_t kNB_ERRORDEF0 = 240;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -222,6 +222,8 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TABLEAU_CHAINE_STRUCTURE = 2311,  // text into structures of an array of several dimensions
   ERR_VM_TABLEAU_RECOPIE_TYPE = 2333,  // rows of an array of another element type
   ERR_VM_TABLEAU_RECOPIE_TAILLE = 2334,  // rows of an array of other sizes
+  ERR_VM_COMPOSANT_ANCIEN = 3101,  // (name, file, file's version, version required)
+  ERR_VM_COMPOSANT_RECENT = 3102,  // (name, file, version required, file's compatible version)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
@@ -237,6 +239,9 @@ inline constexpr unsigned int kMSG_PARCOURS_FICHIER = 1306;
 inline constexpr unsigned int kMSG_VARIABLE = 7041;  // (the variable's name)
 // Added to the error of a member that exists but cannot be reached.
 inline constexpr unsigned int kMSG_MEMBRE_INACCESSIBLE = 8211;
+// (component, the loading component's logical name): a component cannot
+// load one of its own components.
+inline constexpr unsigned int kMSG_COMPOSANT_DE_COMPOSANT = 5768;
 
 // The error codes set next to 2607 and 2608.
 inline constexpr unsigned int kCODE_FORMAT = 2603;
