@@ -601,11 +601,23 @@ class CContexteExecution : public CContexteClient {
                       CXError* pclErreur);
   int nLocaliseComposant(const wchar_t* pszNom, const wchar_t* pszRepertoire, CXError* pclErreur);
   // A description from the host's record, from a project description's
-  // known component, or every known component of a description.
+  // known component, or every known component of a description. The host's
+  // record (its own layout, the wide form; the 8-bit form has the same
+  // fields): size, logical name, component file, version, load mode,
+  // options. False for a null record.
   struct STAjouteComposant {
+    u32 nTaille = sizeof(STAjouteComposant);
     const wchar_t* pszNom = nullptr;
     const wchar_t* pszFichier = nullptr;
     const wchar_t* pszVersion = nullptr;
+    u32 nModeChargement = 0;
+    u32 nOptions = 0;
+  };
+  struct STAjouteComposantA {
+    u32 nTaille = sizeof(STAjouteComposantA);  // not read
+    const char* pszNom = nullptr;
+    const char* pszFichier = nullptr;
+    const char* pszVersion = nullptr;
     u32 nModeChargement = 0;
     u32 nOptions = 0;
   };
