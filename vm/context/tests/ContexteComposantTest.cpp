@@ -236,3 +236,93 @@ TEST_F(ContexteComposant, InternalComponentsBecomeSetsOnceEach) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+class ChargementComposant : public ContexteComposant {
+ protected:
+  std::wstring sEcrit(const char* pszNom, u32 nFlags) {
+    test::CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.nFlags = nFlags;
+    f.bBlocVersion = true;
+    f.sVersion = L"1.0";
+    f.sGUID = L"00112233445566778899AABBCCDDEEFF";
+    f.Ajoute({.sNomLogique = L"FEN_A", .nType = 2, .tabLangues = {{1, "x"}}});
+    const std::string s = m_dossier.A(pszNom);
+    EXPECT_TRUE(f.bEcrit(s));
+    return plateforme::swUTF8VersWide(s.c_str());
+  }
+  void Declare(CContexteExecution& ctx, const wchar_t* pszNom, const std::wstring& sFichier) {
+    CContexteExecution::STAjouteComposant st;
+    st.pszNom = pszNom;
+    st.pszFichier = sFichier.c_str();
+    st.pszVersion = L"1.0";
+    ASSERT_TRUE(ctx.bAjouteComposant(&st));
+  }
+};
+
+TEST_F(ChargementComposant, AnAutonomousComponentGetsItsOwnContextAndMachine) {
+  test::CEnvironnementVM env;
+  CContexteExecution ctx;
+  Declare(ctx, L"Auto", sEcrit("AUTO.VJL", 0));
+  _CXErrorModule0 e;
+  CEnsembleBase* p = nullptr;
+  ASSERT_EQ(ctx.eGetComposant(L"Auto", nullptr, 0, p, 0, nullptr, &e), 0) << e.pszGetUserMessage();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->nGetType(), CEnsembleBase::kEXTERNE_AUTONOME);
+  CContexteExecution* pclContexte = p->pclGetContexte();
+  ASSERT_NE(pclContexte, nullptr);
+  ASSERT_NE(pclContexte->vpclGetCComposantExterneExec(), nullptr);
+  EXPECT_EQ(pclContexte->m_pclParent, &ctx);
+  EXPECT_NE(pclContexte->pclGetVMProjet(), nullptr);
+  EXPECT_STREQ(pclContexte->vpszGetNomLogique(), L"Auto");
+  EXPECT_EQ(ctx.nGetNbEnsemblePropre(), 1);
+  // Found again without a second load.
+  EXPECT_EQ(ctx.nChargeComposant(L"AUTO", nullptr, 0, nullptr, &e), 5);
+  EXPECT_EQ(ctx.pclChargeComposant(L"auto", nullptr, &e), pclContexte);
+  EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL(), 1);
+  ctx.LibereCommun();
+  EXPECT_EQ(ctx.nGetNbEnsemblePropre(), 0);
+  EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL(), 0);  // the file went back with the context
+}
+
+TEST_F(ChargementComposant, ASharedComponentRunsInTheCallersContext) {
+  test::CEnvironnementVM env;
+  CContexteExecution ctx;
+  Declare(ctx, L"Part", sEcrit("PART.VJL", formatvjl::kFLAG_CONTEXTE_PROJET));
+  _CXErrorModule0 e;
+  CEnsembleBase* p = nullptr;
+  ASSERT_EQ(ctx.eGetComposant(L"Part", nullptr, 0, p, 0, nullptr, &e), 0) << e.pszGetUserMessage();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->nGetType(), CEnsembleBase::kEXTERNE_PARTAGE);
+  EXPECT_EQ(p->pclGetContexte(), &ctx);
+  // Its file took a library slot of the context, from 1 on.
+  ASSERT_GE(ctx.nGetNbVJL(), 2);
+  ASSERT_NE(ctx.pclGetVJL(1), nullptr);
+  EXPECT_EQ(ctx.pclGetVJL(1)->eGetType(), CFichierVJLContexte::VJL_COMPOSANT_PARTAGE);
+  EXPECT_TRUE(ctx.pclGetVJL(1)->bInitialise());
+  ctx.LibereCommun();
+}
+
+TEST_F(ChargementComposant, AfterTheEndWasRequestedALoadWithoutForceLeavesNothing) {
+  test::CEnvironnementVM env;
+  env.m_clMain.m_bFinDemandee = true;
+  CContexteExecution ctx;
+  Declare(ctx, L"Auto", sEcrit("AUTO.VJL", 0));
+  _CXErrorModule0 e;
+  CEnsembleBase* p = nullptr;
+  EXPECT_EQ(ctx.eGetComposant(L"Auto", nullptr, 0, p, 0, nullptr, &e), 2);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(ctx.nGetNbEnsemblePropre(), 0);
+  EXPECT_EQ(ctx.nGetNbEnsembleVisible(), 0);
+  EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL(), 0);
+  // With force it loads.
+  ASSERT_EQ(ctx.eGetComposant(L"Auto", nullptr, 0, p, 1, nullptr, &e), 0) << e.pszGetUserMessage();
+  ctx.LibereCommun();
+  EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL(), 0);
+}
+
+}  // namespace
+}  // namespace vj
