@@ -1,5 +1,7 @@
 #include "vm/context/CComposantExec.h"
 
+#include <string>
+
 #include "util/any/CAny.h"
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CVM.h"
@@ -87,6 +89,51 @@ void CComposantExterneExec::vRemplitInformation(int nInfo, CAny* pclValeur, bool
       [[fallthrough]];
     default:
       p->pclGetFichier()->RemplitInformation(nInfo, pclValeur, bAnsi);
+      break;
+  }
+}
+
+void CComposantExterneExec::vRemplitProjetInfo(u32 nInfo, CAny* pclValeur, bool bAnsi) {
+  if (pclValeur == nullptr) return;
+  CFichierVJLContexte* p = vpclGetVJLPrincipale();
+  const CVJLFile* pclFichier = p != nullptr ? p->pclGetFichier() : nullptr;
+  CInfoProjet* pclInfo = pclGetInfoProjetPropre();
+  const auto Texte = [&](const wchar_t* psz) { CVJLFile::s_RemplitTexte(pclValeur, psz != nullptr ? psz : L"", bAnsi); };
+  switch (nInfo) {
+    case 2:
+      if (pclInfo != nullptr) Texte(pclInfo->m_sNomComposant.pszGet());
+      break;
+    case 3:
+      if (pclInfo != nullptr) {
+        CTString sAnalyse;
+        std::wstring s = pclInfo->pszAnalyseEnsemble(sAnalyse, s_nCodeProduit() == 20) != nullptr ? sAnalyse.pszGet() : L"";
+        const std::size_t n = s.find_last_of(L'/');
+        Texte(n == std::wstring::npos ? L"" : s.substr(0, n).c_str());
+      }
+      break;
+    case 4:
+      if (pclFichier != nullptr) Texte(pclFichier->pszGetAdresseMail());
+      break;
+    case 5:
+      if (pclFichier != nullptr) Texte(pclFichier->pszGetSiteInternet());
+      break;
+    case 8:
+      if (pclFichier != nullptr) Texte(pclFichier->pszGetCheminCC());
+      break;
+    case 16:
+      if (pclInfo != nullptr && !pclInfo->m_sNomComposant.bEstVide()) {
+        Texte(pclInfo->m_sNomComposant.pszGet());
+      } else if (pclFichier != nullptr) {
+        Texte(pclFichier->pszGetNomProjet());
+      }
+      break;
+    case kINFO_GUID:
+      if (pclFichier != nullptr) pclFichier->RemplitGUID(pclValeur, bAnsi);
+      break;
+    default:
+      if (gpclMainVM != nullptr && gpclMainVM != static_cast<CContexteExecution*>(this)) {
+        gpclMainVM->vRemplitProjetInfo(nInfo, pclValeur, bAnsi);
+      }
       break;
   }
 }

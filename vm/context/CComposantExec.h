@@ -43,6 +43,13 @@ class CComposantExterneExec : public CContexteSecondaireProjet {
   // The parent, else the project's main context.
   CContexteExecution* vpclGetContexteRecherche() override;
   void vRemplitInformation(int nInfo, CAny* pclValeur, bool bAnsi) override;
+  // 2 a text of the own project description, 3 the directory of its
+  // analysis, 4, 5, 8 the main library file's e-mail address, web site and
+  // control-centre path, 16 the project name (the own description's, else
+  // the file's), 0x87654321 the file's GUID; without their source the value
+  // is left as it was; other items are the main machine's.
+  void vRemplitProjetInfo(u32 nInfo, CAny* pclValeur, bool bAnsi) override;
+  static constexpr u32 kINFO_GUID = 0x87654321;
   void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) override;
   CDescComposant* pstGetDescComposant() const { return m_pstDesc; }
 

@@ -645,6 +645,9 @@ class CContexteExecution : public CContexteClient {
   // Answers an information kind for the language's component functions;
   // nothing here.
   virtual void vRemplitInformation(int /*nInfo*/, CAny* /*pclValeur*/, bool /*bAnsi*/) {}
+  // Answers an item of the project's information (texts as 8-bit strings
+  // in code page 1252 with bAnsi); nothing here.
+  virtual void vRemplitProjetInfo(u32 /*nInfo*/, CAny* /*pclValeur*/, bool /*bAnsi*/) {}
   int nGetNbEnsembleVisible() const { return static_cast<int>(m_tabEnsembleVisible.size()); }
   CEnsembleBase* pclGetEnsembleVisible(int i) const { return m_tabEnsembleVisible[static_cast<std::size_t>(i)]; }
   // The global client context of a machine (its context element's), else

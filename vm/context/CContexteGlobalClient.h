@@ -32,6 +32,7 @@
 
 #include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
+#include "vm/context/IGestionComposantGlobal.h"
 
 namespace vj {
 
@@ -48,7 +49,7 @@ class CXError;
 class ILocalisation;
 struct STRechercheInterne;
 
-class CContexteGlobalClient {
+class CContexteGlobalClient : public IGestionComposantGlobal {
  public:
   CContexteGlobalClient();
   CContexteGlobalClient(const CContexteGlobalClient&) = delete;
@@ -112,7 +113,7 @@ class CContexteGlobalClient {
     return m_tabComposantGlobal[static_cast<std::size_t>(i)];
   }
   // Each set in order searches the element: the first answer other than 1.
-  int veGetExecComposantGlobal(STRechercheInterne* pst, signed char b1, signed char b2, CXError* pclErreur);
+  int veGetExecComposantGlobal(STRechercheInterne* pst, signed char b1, signed char b2, CXError* pclErreur) override;
   // The visitor's operation on the context of each set in order.
   void _nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur);
   // Termination code of each global component, last to first; the first

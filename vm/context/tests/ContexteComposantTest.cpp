@@ -326,3 +326,41 @@ TEST_F(ChargementComposant, AfterTheEndWasRequestedALoadWithoutForceLeavesNothin
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST_F(ChargementComposant, ProjectInformationOfAnExternalComponentComesFromItsFile) {
+  test::CEnvironnementVM env;
+  CContexteExecution ctx;
+  Declare(ctx, L"Auto", sEcrit("AUTO.VJL", 0));
+  _CXErrorModule0 e;
+  CEnsembleBase* p = nullptr;
+  ASSERT_EQ(ctx.eGetComposant(L"Auto", nullptr, 0, p, 0, nullptr, &e), 0) << e.pszGetUserMessage();
+  CContexteExecution* pcl = p->pclGetContexte();
+  pcl->vpclGetVJLPrincipale()->pclGetFichier()->SetNomProjet(L"PROJET_FICHIER");
+  CAny cl;
+  const CAny* pclVide = &cl;
+  // No own description in this file: item 2 leaves the value, 16 is the
+  // file's project name.
+  pcl->vRemplitProjetInfo(2, &cl, false);
+  EXPECT_EQ(pclVide->nGetType(), 0);
+  pcl->vRemplitProjetInfo(16, &cl, false);
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(cl.__nCastToString(&psz, nullptr), 0);
+  EXPECT_STREQ(psz, L"PROJET_FICHIER");
+  // The component's information: 10 loaded, 11 its name, 12 loaded at start.
+  pcl->vRemplitInformation(10, &cl, false);
+  int n = 0;
+  ASSERT_EQ(cl.nGetINT(&n), 0);
+  EXPECT_EQ(n, 5);
+  pcl->vRemplitInformation(11, &cl, false);
+  ASSERT_EQ(cl.__nCastToString(&psz, nullptr), 0);
+  EXPECT_STREQ(psz, L"Auto");
+  // Its elements are not searched among the global components: none here.
+  EXPECT_EQ(env.m_clMain.veGetExecComposantGlobal(nullptr, 0, 0, &e), 1);
+  ctx.LibereCommun();
+}
+
+}  // namespace
+}  // namespace vj
