@@ -682,10 +682,6 @@ int CContexteExecution::veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u
   return pclGetBlocCode()->eGetExecTraitement(p, pclFrame, pclErreur);
 }
 
-CContexteExecution* CContexteExecution::pclChargeComposant(const wchar_t* pszNom, CVM*, CXError* pclErreur) {
-  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
-  return nullptr;
-}
 
 
 CVM* CContexteExecution::pclGetMainVMThread(CThread*) { return m_pclVMProjet; }

@@ -47,6 +47,15 @@ namespace vj {
 
 class CContexteQB;
 class CDumpBuffer;
+class CAny;
+class CContexteGlobalClient;
+class CDescComposant;
+class CIdentifiantEnsemble;
+class CInfoComposant;
+class CInfoProjet;
+class CVJLFile;
+class CVisiteurOperationContexte;
+class CVisiteurOperationContexteExecution;
 
 class CChargeClasseCollectionEnsemble;
 class CComposantExterneExec;
@@ -534,6 +543,7 @@ class CContexteExecution : public CContexteClient {
   void __DechargeToutVJL(CVM* pclVM);
   static constexpr u32 kTRAITEMENT_INITIALISATION = 0x30000;
   static constexpr u32 kTRAITEMENT_FERMETURE = 0x30002;
+  static constexpr u32 kTRAITEMENT_FIN_INITIALISATION = 0x30012;
 
   // ---- Threads and their database contexts (CContexteExecutionThread.cpp).
   // One record per thread that used the context: its machine and its
@@ -559,6 +569,156 @@ class CContexteExecution : public CContexteClient {
   void __LibereContexteThread(CThread* pclThread);
   // Every record goes.
   void _LibereContexteThread();
+
+  // ---- Components of the context (CContexteExecutionComposant.cpp).
+  // Answers of eGetComposant: 0 found or loaded, 1 no such component, 2
+  // failure (the error filled).
+  // A component by name: "A.B" is component B of component A; a visible set
+  // (or the own set when the name is the running component's); a component
+  // loaded for the whole application (version-checked); else its library
+  // file is loaded and its set made (shared or autonomous). Without force,
+  // a component loaded after the end of the program was requested goes
+  // again (2).
+  int eGetComposant(const wchar_t* pszNom, const wchar_t* pszRepertoire, u32 nOptions, CEnsembleBase*& pclSortie,
+                    signed char bForce, CVM* pclVM, CXError* pclErreur);
+  // The state of a load: 5 loaded, 1 file missing, 2 file older than
+  // required, 3 file too recent, 0 failure (no such component: 3103).
+  int nChargeComposant(const wchar_t* pszNom, const wchar_t* pszRepertoire, u32 nOptions, CVM* pclVM,
+                       CXError* pclErreur);
+  // Every description in table order (option bit 0: their components'
+  // components too); false at the first failure, level 2.
+  bool bChargeToutComposant(u32 nOptions, CVM* pclVM, CXError* pclErreur);
+  // The component's library file, located, opened and version-checked;
+  // none with the error filled.
+  CFichierVJLPhysique* pclChargeComposantPhysique(CDescComposant* pstDesc, const wchar_t* pszRepertoire,
+                                                  IInfoCtxCollecteur* pclCollecteur, CXError* pclErreur);
+  CEnsembleBase* __pclInitialiseComposantAutonome(CContexteGlobalClient* pclGlobal, CDescComposant* pstDesc,
+                                                  CFichierVJLPhysique* pclFichier, u32 nOptions, CVM* pclVM,
+                                                  CXError* pclErreur);
+  CEnsembleBase* __pclInitialiseComposantPartage(CContexteGlobalClient* pclGlobal, CDescComposant* pstDesc,
+                                                 CFichierVJLPhysique* pclFichier, CVM* pclVM, CXError* pclErreur);
+  // The last visible set of that name leaves; the last own set of that
+  // name is deleted, else the global component of that identity goes.
+  void __SupprimeComposant(CContexteGlobalClient* pclGlobal, const CIdentifiantEnsemble& clId);
+  // Visible sets emptied, own sets released and deleted, descriptions gone.
+  void __PurgeComposant();
+  // Looks for the component's library file through an ancestor that
+  // describes it as integrated; none.
+  CFichierVJLPhysique* __pclChargeComposantIntegreParent(const wchar_t* pszNom, IInfoCtxCollecteur* pclCollecteur,
+                                                         CXError* pclErreur);
+  // Locates the description's file: in the directory given, else the
+  // description's, else the "Localisation" key of the section of the
+  // settings file "<execution directory>/<file name>.ini".
+  void __ChercheParametreExterne(CDescComposant* pstDesc, const wchar_t* pszRepertoire, const wchar_t* pszSection);
+  // "name<TAB>path<TAB>" per description, lines separated by CR LF.
+  void ListeComposant(CTString& sSortie);
+  // Information of a component (kind 10: its state, as nLocaliseComposant;
+  // other kinds answered by its context). True unless it fails; a missing
+  // file answers true (kind 10: 1).
+  bool bComposantInfo(const wchar_t* pszNom, const wchar_t* pszRepertoire, int nInfo, CAny* pclResultat, CVM* pclVM,
+                      CXError* pclErreur);
+  int nLocaliseComposant(const wchar_t* pszNom, const wchar_t* pszRepertoire, CXError* pclErreur);
+  // A description from the host's record, from a project description's
+  // known component, or every known component of a description. The host's
+  // record (its own layout, the wide form; the 8-bit form has the same
+  // fields): size, logical name, component file, version, load mode,
+  // options. False for a null record.
+  struct STAjouteComposant {
+    u32 nTaille = sizeof(STAjouteComposant);
+    const wchar_t* pszNom = nullptr;
+    const wchar_t* pszFichier = nullptr;
+    const wchar_t* pszVersion = nullptr;
+    u32 nModeChargement = 0;
+    u32 nOptions = 0;
+  };
+  struct STAjouteComposantA {
+    u32 nTaille = sizeof(STAjouteComposantA);  // not read
+    const char* pszNom = nullptr;
+    const char* pszFichier = nullptr;
+    const char* pszVersion = nullptr;
+    u32 nModeChargement = 0;
+    u32 nOptions = 0;
+  };
+  bool bAjouteComposant(const STAjouteComposant* pst);
+  void _AjouteComposantConnu(const CInfoComposant* pclComposant);
+  void _InitialiseListeComposant(CInfoProjet* pclInfo);
+  CDescComposant* __pstGetDescComposant(const wchar_t* pszNom) const { return m_tabDescComposant.pstGetDescComposant(pszNom); }
+  // The component face of the visible set of that name; none.
+  IComposant* piChercheComposant(const wchar_t* pszNom);
+  // A visible set of that name, or the own set when it is the running
+  // component's; an own set by name.
+  CEnsembleBase* pclChercheEnsemble(const wchar_t* pszNom);
+  CEnsembleBase* _pclGetEnsemble(const wchar_t* pszNom) const;
+  // The file's version against the description's: 3101 older than
+  // required, 3102 required older than the file's compatible version.
+  // Without an error object it only answers.
+  static bool __s_bVerifieVersionComposant(const CVJLFile* pclFichier, const CDescComposant* pstDesc,
+                                           CXError* pclErreur);
+  // The descriptions, in test mode only.
+  CTableauDescComposant* _pclGetTableauComposantModeTest();
+  // The running component of that name is this context's own.
+  virtual bool _vbComposantEnCoursNom(const wchar_t* /*pszNom*/) { return false; }
+  // The logical name of the context (a component's name); empty.
+  virtual const wchar_t* vpszGetNomLogique() { return L""; }
+  // Answers an information kind for the language's component functions;
+  // nothing here.
+  virtual void vRemplitInformation(int /*nInfo*/, CAny* /*pclValeur*/, bool /*bAnsi*/) {}
+  // Answers an item of the project's information (texts as 8-bit strings
+  // in code page 1252 with bAnsi); nothing here.
+  virtual void vRemplitProjetInfo(u32 /*nInfo*/, CAny* /*pclValeur*/, bool /*bAnsi*/) {}
+  int nGetNbEnsembleVisible() const { return static_cast<int>(m_tabEnsembleVisible.size()); }
+  CEnsembleBase* pclGetEnsembleVisible(int i) const { return m_tabEnsembleVisible[static_cast<std::size_t>(i)]; }
+  // The global client context of a machine (its context element's), else
+  // the main machine's.
+  static CContexteGlobalClient* s_pclGetContexteGlobalClient(CVM* pclVM);
+
+  // ---- Project initialisation (CContexteExecutionInit.cpp).
+  // Makes the sets of the description's selected internal components (one
+  // per name), with their cross visibility; in test mode the parent's known
+  // components become descriptions.
+  bool _bInitialiseProjet(CInfoProjet* pclInfo, CInfoProjet* pclInfoParent, const wchar_t* pszRepertoire,
+                          CFichierVJLContexte* pclFichier, CXError* pclErreur);
+  // Each own set loads its external components, then every description of
+  // load mode 0 is loaded; the first failure stops.
+  bool _bChargeComposantLancement(CVM* pclVM, CXError* pclErreur);
+  bool bChargeComposantExterne(CVM* pclVM, CXError* pclErreur);
+  // Each own set opens its analysis; the first failure stops.
+  bool _bOuvreAnalyseComposantInterne(bool bAvecAnalyse, CXError* pclErreur);
+  // The external library list: a block packed and enciphered under the
+  // library-file password, u32 (unused), u32 count, then count times
+  // {u32 (unused), string in Windows-1252}. Each name joins the context's
+  // external library names; false (the names read before stay) for a list
+  // that cannot be decoded.
+  bool __bInitVJLExterne(const wchar_t* pszNomListe, const CSimpleBuffer* pclListe, CXError* pclErreur);
+  int nGetNbVJLExterne() const { return static_cast<int>(m_tabVJLExterne.size()); }
+  const wchar_t* pszGetVJLExterne(int i) const { return m_tabVJLExterne[static_cast<std::size_t>(i)].pszGet(); }
+  const wchar_t* pszGetNomListeVJLExterne() const { return m_sNomListeVJLExterne.pszGet(); }
+  void __PurgeVJLExterne() {
+    m_tabVJLExterne.clear();
+    m_sNomListeVJLExterne = L"";
+  }
+
+  // ---- Termination (CContexteExecutionProjet.cpp).
+  bool bExecuteTerminaisonComposantExterne(CXError* pclErreur);
+  bool bExecuteFinInitComposantExterne(CXError* pclErreur);
+  void __TermineComposant();
+  // Releases what the context holds: the database context, the components
+  // and descriptions, the collection descriptions and resource managers,
+  // the code block, the class manager's classes.
+  void LibereCommun();
+  void _TermContexteQB();
+  void __PurgeGestionnaireRessource();
+  // The execution mode of every machine of the tree of contexts: own
+  // sets' contexts first, then this context's machine; a mode below 11
+  // runs.
+  void ChangeModeContexteRecursif(int nMode);
+  // The visitor on the context (its kind's operation), then its sub-
+  // contexts.
+  virtual void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur);
+  void _nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur);
+  // The machines of the tree: this context's, then each own set's
+  // context's.
+  void _nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur);
 
   CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
   CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned
@@ -603,6 +763,8 @@ class CContexteExecution : public CContexteClient {
   std::vector<std::unique_ptr<CEnsembleBase>> m_tabEnsemblePropre;  // sets this context made
   std::vector<CEnsembleBase*> m_tabEnsembleVisible;                 // sets reachable by name
   std::vector<std::unique_ptr<STInfoElementExecution>> m_tabCacheFichier;  // element files read
+  std::vector<CTString> m_tabVJLExterne;  // external library names
+  CTString m_sNomListeVJLExterne;        // the name given with their list
 };
 
 }  // namespace vj

@@ -5,9 +5,14 @@
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/classes/CGestPOO.h"
+#include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CChargeurFichierVJL.h"
+#include "vm/Source/CVisiteurOperationContexte.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/context/CEnsembleBase.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/context/CGestRessourceML.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -32,7 +37,36 @@ bool CContexteExecution::_bExecuteInitProjet(CXError* pclErreur) {
   return true;
 }
 
-bool CContexteExecution::bExecuteFinInitContexte(CXError*) { return true; }
+bool CContexteExecution::bExecuteFinInitContexte(CXError* pclErreur) {
+  for (std::size_t i = 0; i < m_tabEnsemblePropre.size(); ++i) {
+    if (!m_tabEnsemblePropre[i]->vbExecuteFinInit(pclErreur)) return false;
+  }
+  if (!bExecuteFinInitComposantExterne(pclErreur)) return false;
+  CVM* pclVM = pclGetVMProjet();
+  if (pclVM == nullptr) return true;
+  if (!pclVM->vbExecuteCode(0, kTRAITEMENT_FIN_INITIALISATION, pclErreur, 0, nullptr)) return false;
+  if (!pclVM->bExecuteTraitementDiffere(2)) {
+    CopieErreur(pclVM, pclErreur);
+    return false;
+  }
+  return true;
+}
+
+bool CContexteExecution::bExecuteFinInitComposantExterne(CXError* pclErreur) {
+  for (std::size_t i = m_tabEnsemblePropre.size(); i-- > 0;) {
+    if (i >= m_tabEnsemblePropre.size()) continue;
+    if (!m_tabEnsemblePropre[i]->vbExecuteFinInitComposantExterne(pclErreur)) return false;
+  }
+  return true;
+}
+
+bool CContexteExecution::bExecuteTerminaisonComposantExterne(CXError* pclErreur) {
+  for (std::size_t i = m_tabEnsemblePropre.size(); i-- > 0;) {
+    if (i >= m_tabEnsemblePropre.size()) continue;
+    if (!m_tabEnsemblePropre[i]->vbTermineComposantExterne(pclGetVMProjet(), pclErreur)) return false;
+  }
+  return true;
+}
 
 bool CContexteExecution::_vbExecuteFermetureProjet(CXError* pclErreur) {
   CVM* pclVM = pclGetVMProjet();
@@ -45,9 +79,34 @@ bool CContexteExecution::bExecuteTerminaisonContexte(CXError* pclErreur) {
   m_bTerminaisonExecutee = true;
   if (!_vbExecuteFermetureProjet(pclErreur)) return false;
   CVM* pclVM = pclGetVMProjet();
-  if (pclVM == nullptr) return true;
+  if (pclVM != nullptr) pclVM->TermineKL(CVM::TERMINE_CONTEXTE);
   if (!bExecuteTerminaisonCollection(nullptr, pclVM, pclErreur)) return false;
-  return m_pclGestPOO == nullptr || m_pclGestPOO->bExecuteTerminaisonClasse(nullptr, pclVM, pclErreur);
+  // The closing code may unload components: every step reads the bound of
+  // the own sets again rather than trust the count taken before.
+  const auto bChaqueEnsemble = [this](auto fn) {
+    for (std::size_t i = m_tabEnsemblePropre.size(); i-- > 0;) {
+      if (i >= m_tabEnsemblePropre.size()) continue;
+      if (!fn(m_tabEnsemblePropre[i].get())) return false;
+    }
+    return true;
+  };
+  if (!bChaqueEnsemble([&](CEnsembleBase* p) { return p->vbExecuteTerminaisonCollection(pclVM, pclErreur); })) {
+    return false;
+  }
+  if (m_pclGestPOO != nullptr && !m_pclGestPOO->bExecuteTerminaisonClasse(nullptr, pclVM, pclErreur)) return false;
+  if (!bChaqueEnsemble([&](CEnsembleBase* p) { return p->vbExecuteTerminaisonClasse(pclVM, pclErreur); })) {
+    return false;
+  }
+  if (!bChaqueEnsemble([&](CEnsembleBase* p) { return p->vbTermineComposantExterne(pclVM, pclErreur); })) {
+    return false;
+  }
+  if (!bChaqueEnsemble(
+          [&](CEnsembleBase* p) { return p->vbExecuteTerminaisonComposantExterne(pclVM, pclErreur); })) {
+    return false;
+  }
+  // The analysis of the context's database context closes with the
+  // engine's context when it is released.
+  return true;
 }
 
 void CContexteExecution::TermineContexte() {
@@ -56,7 +115,62 @@ void CContexteExecution::TermineContexte() {
   m_clStockage.Vide();
   TermineCollection(nullptr, pclGetVMProjet());
   if (m_pclGestPOO != nullptr) m_pclGestPOO->TermineClasse(nullptr);
+  __TermineComposant();
   m_bFinEnCours = false;
+}
+
+void CContexteExecution::__TermineComposant() {
+  for (std::size_t i = m_tabEnsemblePropre.size(); i-- > 0;) {
+    if (i >= m_tabEnsemblePropre.size()) continue;
+    CContexteExecution* p = m_tabEnsemblePropre[i]->pclGetContexte();
+    if (p != nullptr && p != this) p->TermineContexte();
+  }
+}
+
+void CContexteExecution::__PurgeGestionnaireRessource() { m_tabGestRessource.clear(); }
+
+void CContexteExecution::_TermContexteQB() { SetContexteQBPropre(nullptr); }
+
+void CContexteExecution::LibereCommun() {
+  _TermContexteQB();
+  __PurgeComposant();
+  __PurgeDescriptionCollection();
+  __PurgeGestionnaireRessource();
+  m_pclBlocCode.reset();
+  if (m_pclGestPOO != nullptr) m_pclGestPOO->TermineClasse(nullptr);
+}
+
+void CContexteExecution::ChangeModeContexteRecursif(int nMode) {
+  for (std::size_t i = 0; i < m_tabEnsemblePropre.size(); ++i) {
+    CContexteExecution* p = m_tabEnsemblePropre[i]->pclGetContexte();
+    if (p != nullptr && p != this) p->ChangeModeContexteRecursif(nMode);
+  }
+  if (CVM* pclVM = pclGetVMProjet()) {
+    pclVM->ChangeModeTouteFille(static_cast<eMODEEXEC>(nMode), nullptr);
+    pclVM->SetModeExecution(static_cast<eMODEEXEC>(nMode), nMode < 11);
+  }
+}
+
+void CContexteExecution::vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) {
+  if (pclVisiteur == nullptr) return;
+  pclVisiteur->vOperationContexte(this);
+  _nExecuteOperationSousElement(pclVisiteur);
+}
+
+void CContexteExecution::_nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur) {
+  for (std::size_t i = 0; i < m_tabEnsemblePropre.size(); ++i) {
+    CContexteExecution* p = m_tabEnsemblePropre[i]->pclGetContexte();
+    if (p != nullptr && p != this) p->vExecuteOperation(pclVisiteur);
+  }
+}
+
+void CContexteExecution::_nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur) {
+  if (pclVisiteur == nullptr) return;
+  if (CVM* pclVM = pclGetVMProjet()) pclVM->ExecuteOperation(pclVisiteur);
+  for (std::size_t i = 0; i < m_tabEnsemblePropre.size(); ++i) {
+    CContexteExecution* p = m_tabEnsemblePropre[i]->pclGetContexte();
+    if (p != nullptr && p != this) p->_nExecuteOperationSousElement(pclVisiteur);
+  }
 }
 
 void CContexteExecution::__DechargeToutVJL(CVM* pclVM) {

@@ -1,10 +1,30 @@
-// CContexteGlobalClient: the global client context of an execution context,
-// as far as the machine uses it so far: the current language and alphabet,
-// the two words of analysis settings from which every run builds its
-// call-analysis flags, the change of language, and the log writer as the
-// warnings, assertions and exceptions reach it.
+// CContexteGlobalClient: what is global to a running application rather than
+// to one execution context (the main machine is the one instance; every
+// execution context reaches it): the execution log and audit holder and the
+// records it writes for assertions, warnings, errors and exceptions of any
+// machine, the global language and alphabet, the default date and time that
+// replace the clock in tests, how text fields are handed over, the two words
+// of analysis settings from which every run builds its call-analysis flags,
+// and the table of global external components (loaded once for the whole
+// application) with their termination, notifications and debug dumps.
 //
-// Read and written by the machines of its context.
+// Event record (one execution-log record per assertion, warning, error or
+// exception; the common head and event block are formatlog's):
+//   u8 13, u8 4, u16 context log id, u16 thread log id,
+//   u8 kind (2 assertion, 3 warning, 4 error, 5 exception)   <- enciphered
+//   u32 block length, u32 1, u64 time (ms), the code location,  from here
+//   then the assertion text (PX) or the error block, and u32 1 for an error
+//   or u32 the exception's kind.
+// The bytes from the kind on are enciphered with the context's log scrambler.
+//
+// Warnings are written only for their levels: 0x10001 and 0x10005 under
+// option 0x80000, 0x10002 and 0x10006 under 0x100000, 0x10003 under
+// 0x400000, 0x10004 under 0x200000, 0x20001 under 0x1000010 (either bit);
+// any other level is never written.
+//
+// Threads: records are written from any thread (the holder serialises
+// them); the table of global components changes only at load, unload and
+// termination, on the thread that does them.
 #pragma once
 
 #include <atomic>
@@ -13,20 +33,36 @@
 #include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
 #include "vm/utilities/CZList.h"
+#include <memory>
+#include <vector>
+
+#include "include/eLANGUE.h"
+#include "util/platform/VJTypes.h"
+#include "vm/context/IGestionComposantGlobal.h"
 
 namespace vj {
 
 class CContexteExecution;
 class CLogExecution;
+class CDateTimeBase;
+class CDumpBuffer;
+class CEnsembleComposantExterneAutonome;
+class CIdentifiantEnsemble;
+class CLogAudit;
 class CThread;
+class CVisiteurOperationContexteExecution;
+class CVM;
 class CXError;
 class ILocalisation;
+struct STRechercheInterne;
 
-class CContexteGlobalClient {
+class CContexteGlobalClient : public IGestionComposantGlobal {
  public:
-  CContexteGlobalClient() = default;
+  CContexteGlobalClient();
   CContexteGlobalClient(const CContexteGlobalClient&) = delete;
   CContexteGlobalClient& operator=(const CContexteGlobalClient&) = delete;
+  // Ends the log holder (pending records written, end record, writers
+  // stopped), then the table and the holder go.
   virtual ~CContexteGlobalClient();
 
   eLANGUE eGetLangueCourante() const { return m_eLangueCourante; }
@@ -41,6 +77,10 @@ class CContexteGlobalClient {
 
   // Changes the current language; its answer (true: changed).
   virtual bool vbChangeLangue(eLANGUE eLangue);
+  // The global language: bChange is false only when the language is the
+  // current one and it was changed before (the first call after creation
+  // always reports a change); the language is stored. True.
+  virtual bool vbChangeNationGlobale(eLANGUE eLangue, bool& bChange, CXError* pclErreur);
   // Changes the alphabet and its sub-value, giving the old ones (each out
   // pointer may be null); false refuses the change.
   virtual bool vbChangeAlphabet(int nAlphabet, int nSous, int* pnAncien, int* pnAncienSous, CXError* pclErreur);
@@ -48,27 +88,65 @@ class CContexteGlobalClient {
   // Fields whose values are taken without their trailing spaces.
   virtual void vSetChampSansEspace(bool bSansEspace) { m_bChampSansEspace = bSansEspace; }
   bool bGetChampSansEspace() const { return m_bChampSansEspace; }
+  // Functions of the log and the audit switched on by name: not available.
+  virtual bool vbActiveLogFonction(const wchar_t* pszNom, int nOption, CXError* pclErreur);
+  virtual bool vbActiveAuditFonction(const wchar_t* pszNom, int nOption, CVM* pclVM, CXError* pclErreur);
 
-  // ---- The log writer. Its execution log and its audit, each present or
-  // not with a state byte whose bit 0 says it is running, and the option
-  // word whose bits select the warnings (kOPTION_WARNING_*).
-  struct STJournal {
-    bool bPresent = false;
-    u8 byEtat = 0;  // bit 0: running
-    bool bActif() const { return bPresent && (byEtat & 1) != 0; }
-  };
+  // ---- Default date and time.
+  // Both cleared; a date given that does not begin with "*" is kept when it
+  // is exactly eight digits (YYYYMMDD; any other text leaves no date); a
+  // time given that does not begin with "*" is kept, at most nine
+  // characters (HHMMSSmmm).
+  void SetDateHeureDefaut(const wchar_t* pszDate, const wchar_t* pszHeure);
+  void _InitDateHeureDefaut();
+  const wchar_t* pszGetDateDefaut() const { return m_pszDate; }
+  const wchar_t* pszGetHeureDefaut() const { return m_pszHeure; }
+  u8 nGetFlagsDefaut() const { return m_byFlagsDefaut; }
+  static constexpr u8 kDEFAUT_DATE = 1;
+  static constexpr u8 kDEFAUT_HEURE = 2;
+  // The first value of a new date or time: the clock, with the date and the
+  // time replaced by the defaults of the machine's global client context.
+  static void s_InitDateHeure(CDateTimeBase& clDateHeure, CVM* pclVM);
+
+  // ---- Global components (owned; in registration order).
+  // Appends the set unless its GUID is the null GUID.
+  void AjouteComposantGlobal(CEnsembleComposantExterneAutonome* pclEnsemble);
+  // The first set of that name (case and accents ignored) and GUID; none.
+  CEnsembleComposantExterneAutonome* pclChercheComposantGlobal(const CIdentifiantEnsemble& clId) const;
+  // The set found as above is deleted and leaves the table.
+  void SupprimeComposantGlobal(const CIdentifiantEnsemble& clId);
+  int nGetNbComposantGlobal() const { return static_cast<int>(m_tabComposantGlobal.size()); }
+  CEnsembleComposantExterneAutonome* pclGetComposantGlobal(int i) const {
+    return m_tabComposantGlobal[static_cast<std::size_t>(i)];
+  }
+  // Each set in order searches the element: the first answer other than 1.
+  int veGetExecComposantGlobal(STRechercheInterne* pst, signed char b1, signed char b2, CXError* pclErreur) override;
+  // The visitor's operation on the context of each set in order.
+  void _nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur);
+  // Termination code of each global component, last to first; the first
+  // failure stops.
+  bool bExecuteTerminaisonGlobal(CXError* pclErreur);
+  // Ends each set's context, last to first.
+  void TermineGlobal();
+  // Releases each set's context and deletes the set; the table is emptied.
+  void LibereGlobal();
+
+  // ---- The execution log and audit.
+  CLogAudit& clGetLogAudit();
+  CLogAudit* pclGetLogAudit() const { return m_pclLogAudit.get(); }
+  // Option bits of the warning records.
   static constexpr u32 kOPTION_WARNING_ANOMALIE = 1u << 19;
   static constexpr u32 kOPTION_WARNING_PERFORMANCE = 1u << 20;
   static constexpr u32 kOPTION_WARNING_UAC = 1u << 22;
   static constexpr u32 kOPTION_WARNING_INTERNE = (1u << 4) | (1u << 24);
-  STJournal m_stJournal;   // the execution log
-  STJournal m_stAudit;     // the audit
-  u32 m_nOptionWarning = 0;
-  // Whether warnings of a kind (its option bits) are wanted: the execution
-  // log when it runs, else the audit when it runs; false with neither.
+  static constexpr u32 kOPTION_ASSERTION = 0x800000;
+  static constexpr u32 kOPTION_ERREUR = 0x1000000;
+  static constexpr u32 kOPTION_EXCEPTION = 0x2000000;
+  // The option bits that select a warning of that level; 0 for a level
+  // that is never written.
+  static u32 s_nOptionWarning(int nNiveau);
+  // Whether a running execution log or audit selects records of those bits.
   bool bWarningDemande(u32 nBits) const;
-  // The records. The writers of the execution log and the audit come with
-  // them; here nothing is written.
   virtual void LogEcritErreur(CXError* pclErreur, ILocalisation* piLocalisation, CContexteExecution* pclContexte,
                               CThread* pclThread);
   virtual void LogEcritException(CXError* pclErreur, int nType, ILocalisation* piLocalisation,
@@ -86,9 +164,16 @@ class CContexteGlobalClient {
   CZList& clGetListeAnalyse() { return m_clListeAnalyse; }
   u32 nNouvelEvenementLog() { return m_nCompteurEvenementLog.fetch_add(1, std::memory_order_relaxed) + 1; }
   virtual CLogExecution* vpclGetLogExecution() { return nullptr; }
+ protected:
+  std::unique_ptr<CLogAudit> m_pclLogAudit;  // made on first use
 
  private:
+  void __EcritEvenement(u8 nGenre, u32 nOptions, int nGenresEcriture, CXError* pclErreur, u32 nCode,
+                        const wchar_t* pszTexte, ILocalisation* piLocalisation, CContexteExecution* pclContexte,
+                        CThread* pclThread);
+
   eLANGUE m_eLangueCourante = LANGUE_AUCUNE;
+  bool m_bLangueNonChangee = true;  // the global language was never set
   int m_nAlphabet = 0;
   int m_nSousAlphabet = 0;
   bool m_bChampSansEspace = false;
@@ -96,6 +181,12 @@ class CContexteGlobalClient {
   std::mutex m_clMutexLog;
   CZList m_clListeAnalyse;  // head of the runs' records (CInfoAnalyseAppel)
   std::atomic<u32> m_nCompteurEvenementLog{0};
+  const wchar_t* m_pszDate = nullptr;  // m_szDate or none
+  wchar_t m_szDate[9] = {};
+  const wchar_t* m_pszHeure = nullptr;  // m_szHeure or none
+  wchar_t m_szHeure[10] = {};
+  u8 m_byFlagsDefaut = 0;
+  std::vector<CEnsembleComposantExterneAutonome*> m_tabComposantGlobal;  // owned
 };
 
 }  // namespace vj

@@ -96,6 +96,8 @@ class CEnsembleBase {
   const wchar_t* pszGetSousRepertoire() const { return m_sSousRepertoire.pszGet(); }
   // The context in which the set's elements run.
   CContexteExecution* pclGetContexte() const { return m_pclContexte; }
+  // The context made for the set after the set itself (component sets).
+  void SetContexte(CContexteExecution* pclContexte) { m_pclContexte = pclContexte; }
 
  private:
   int m_nType;

@@ -11,12 +11,27 @@
 namespace vj {
 
 CTableauDescComposant& CTableauDescComposant::operator=(const CTableauDescComposant& cl) {
-  if (&cl != this) m_tab.insert(m_tab.end(), cl.m_tab.begin(), cl.m_tab.end());
+  if (&cl == this) return *this;
+  const std::size_t n = cl.m_tab.size();
+  for (std::size_t i = 0; i < n; ++i) Ajoute(*cl.m_tab[i]);
   return *this;
 }
 
+CDescComposant* CTableauDescComposant::Ajoute(const CDescComposant& st) {
+  m_tab.push_back(std::make_unique<CDescComposant>(st));
+  return m_tab.back().get();
+}
+
+CDescComposant* CTableauDescComposant::pstGetDescComposant(const wchar_t* pszNom) const {
+  for (const auto& p : m_tab) {
+    if (STR_nCompareW(p->m_sNom.pszGet(), pszNom != nullptr ? pszNom : L"", 3) == 0) return p.get();
+  }
+  return nullptr;
+}
+
 const CDescComposant* CTableauDescComposant::pstGetDescComposant(const wchar_t* pszNom, const CVJGUID& clGUID) const {
-  for (const CDescComposant& st : m_tab) {
+  for (const auto& p : m_tab) {
+    const CDescComposant& st = *p;
     if (STR_nCompareW(st.m_sNom.pszGet(), pszNom != nullptr ? pszNom : L"", 3) == 0 &&
         std::memcmp(&st.m_clGUID.m_stGUID, &clGUID.m_stGUID, sizeof(clGUID.m_stGUID)) == 0) {
       return &st;
@@ -64,7 +79,7 @@ bool CTableauDescComposant::bInitialise(CVJBuffer& clBloc, const CTableauDescCom
         const CDescComposant* p = pclPrecedent->pstGetDescComposant(st.m_sNom.pszGet(), st.m_clGUID);
         if (p != nullptr && (p->m_nFlags & CDescComposant::kFLAG_INTEGRE) == 0) st.m_sChemin = p->m_sChemin;
       }
-      m_tab.push_back(st);
+      Ajoute(st);
       clBloc.Seek(static_cast<long>(oDebut + nLongueur), CVJBuffer::BUFFER_SEEK_DEBUT);
     }
   });

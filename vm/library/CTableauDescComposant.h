@@ -13,6 +13,7 @@
 // next records are never misread.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "util/platform/CVJGUID.h"
@@ -24,16 +25,20 @@ namespace vj {
 class CVJBuffer;
 class CXError;
 
+// One component a project uses: its name (compared ignoring case and
+// accents), identity, library file (replaced by the file actually loaded),
+// the directory where it was located, how it loads, the version the
+// project was built with.
 class CDescComposant {
  public:
   CTString m_sNom;
   CVJGUID m_clGUID;
   CTString m_sChemin;
-  CTString m_sTexte2;     // not stored in the block
-  u32 m_nValeur = 0;
+  CTString m_sRepertoire;  // where the component was located; not stored in the block
+  u32 m_nValeur = 0;       // load mode: 0 at start, other values on first use
   CTString m_sVersion;
-  u8 m_byFlag = 0;        // set by the loader
-  u32 m_nFlags = 0;       // bit 0: integrated
+  u8 m_bLocalise = 0;      // the path was rebuilt from a directory
+  u32 m_nFlags = 0;        // bit 0: integrated
 
   static constexpr u32 kFLAG_INTEGRE = 1;
 };
@@ -52,12 +57,19 @@ class CTableauDescComposant {
   bool bInitialise(CVJBuffer& clBloc, const CTableauDescComposant* pclPrecedent, CXError* pclErreur = nullptr);
   // The first description of that name (case and accents ignored) and GUID.
   const CDescComposant* pstGetDescComposant(const wchar_t* pszNom, const CVJGUID& clGUID) const;
+  // The first description of that name (case and accents ignored); none.
+  CDescComposant* pstGetDescComposant(const wchar_t* pszNom) const;
+  // Appends a description (owned); descriptions keep their address until
+  // the table is emptied.
+  CDescComposant* Ajoute(const CDescComposant& st);
+  void Vide() { m_tab.clear(); }
 
   int nGetNb() const { return static_cast<int>(m_tab.size()); }
-  const CDescComposant& operator[](int i) const { return m_tab[static_cast<std::size_t>(i)]; }
+  const CDescComposant& operator[](int i) const { return *m_tab[static_cast<std::size_t>(i)]; }
+  CDescComposant& operator[](int i) { return *m_tab[static_cast<std::size_t>(i)]; }
 
  private:
-  std::vector<CDescComposant> m_tab;
+  std::vector<std::unique_ptr<CDescComposant>> m_tab;
 };
 
 }  // namespace vj

@@ -277,6 +277,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2319, 42319, 2319, 3},  // a comparison or search procedure gave no integer (the procedure)
     {2328, 42328, 2328, 3},  // a sort on members through a pointer to an instance
     {2419, 42419, 2419, 3},  // not a base class (the class, the base class named)
+    {3101, 43101, 3101, 3},  // a component older than the project needs
+    {3102, 43102, 3102, 3},  // a component too recent for the project
 };
 
 }  // namespace vj

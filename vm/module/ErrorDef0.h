@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 259;
+inline constexpr std::size_t kNB_ERRORDEF0 = 261;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -248,6 +248,8 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_CALLBACK_SANS_ENTIER = 2319,  // a comparison or search procedure gave no integer (the procedure)
   ERR_VM_TRI_POINTEUR = 2328,  // a sort on members through a pointer to an instance
   ERR_VM_PAS_CLASSE_BASE = 2419,  // not a base class (the class, the base class named)
+  ERR_VM_COMPOSANT_ANCIEN = 3101,  // (name, file, file's version, version required)
+  ERR_VM_COMPOSANT_RECENT = 3102,  // (name, file, version required, file's compatible version)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
@@ -263,6 +265,9 @@ inline constexpr unsigned int kMSG_PARCOURS_FICHIER = 1306;
 inline constexpr unsigned int kMSG_VARIABLE = 7041;  // (the variable's name)
 // Added to the error of a member that exists but cannot be reached.
 inline constexpr unsigned int kMSG_MEMBRE_INACCESSIBLE = 8211;
+// (component, the loading component's logical name): a component cannot
+// load one of its own components.
+inline constexpr unsigned int kMSG_COMPOSANT_DE_COMPOSANT = 5768;
 
 // The error codes set next to 2607 and 2608.
 inline constexpr unsigned int kCODE_FORMAT = 2603;

@@ -145,10 +145,29 @@ std::intptr_t KL_SetParam(int nParametre, std::intptr_t nValeur) {
       pcl->bInitMainThread();
       if (vj::CThread* pclThread = pcl->pclGetThreadPrincipal()) pclThread->SetThreadSystemeCourant();
       return 1;
+    case vj::KLPARAM_AJOUTE_COMPOSANT:
+    case vj::KLPARAM_AJOUTE_COMPOSANT_W:
+      if (pcl == nullptr) return 0;
+      return pcl->bAjouteComposant(reinterpret_cast<const vj::CContexteExecution::STAjouteComposant*>(nValeur)) ? 1
+                                                                                                                 : 0;
+    case vj::KLPARAM_AJOUTE_COMPOSANT_A: {
+      const auto* pst = reinterpret_cast<const vj::CContexteExecution::STAjouteComposantA*>(nValeur);
+      if (pcl == nullptr || pst == nullptr) return 0;
+      // The 8-bit texts are Windows-1252.
+      const vj::CTString sNom(pst->pszNom != nullptr ? pst->pszNom : ""),
+          sFichier(pst->pszFichier != nullptr ? pst->pszFichier : ""),
+          sVersion(pst->pszVersion != nullptr ? pst->pszVersion : "");
+      vj::CContexteExecution::STAjouteComposant st;
+      st.pszNom = sNom.pszGet();
+      st.pszFichier = sFichier.pszGet();
+      st.pszVersion = sVersion.pszGet();
+      st.nModeChargement = pst->nModeChargement;
+      st.nOptions = pst->nOptions;
+      return pcl->bAjouteComposant(&st) ? 1 : 0;
+    }
     default:
-      // 1017 and the component declarations (1018, 1036, 1037) need the
-      // project's element contexts and component list, which a host run
-      // makes itself; every other number has no effect.
+      // 1017 (the content of an element file) needs the element search
+      // with content; every other number has no effect.
       return 0;
   }
 }

@@ -302,11 +302,8 @@ class CMainVM : public CIVMData,
   CTString m_strRepFichier;
   wchar_t m_szRepFichier[261] = {};
 
-  // ---- Execution log and audit (Termine ends both when the machine goes).
-  CLogAudit& clGetLogAudit();
-  // The holder and the execution log writer when they exist (never made
-  // here); null otherwise.
-  CLogAudit* pclGetLogAudit() const { return m_pclLogAudit.get(); }
+  // ---- Execution log and audit (the global client context holds them;
+  // Termine ends both when the machine goes).
   CLogExecution* pclGetLogExecution() const;
   // The log writer of the project's machines receives their treatment and
   // element records in this execution log.
@@ -320,11 +317,11 @@ class CMainVM : public CIVMData,
   bool __bInitAuditExecution(const wchar_t* pszMotif, int nOptions, CXError* pclErreur);
   // The same while the application runs: a new file receives its opening
   // records (launch, then a thread start per thread).
-  bool vbActiveLogFonction(const wchar_t* pszMotif, int nOptions, CXError* pclErreur);
+  bool vbActiveLogFonction(const wchar_t* pszMotif, int nOptions, CXError* pclErreur) override;
   // A pattern beginning with "?" asks the user first (message 6404); a
   // "no" gives true and nothing else; a "yes" proposes the default name in
   // the file selector (6402, 6403): cancelled gives true, failed false.
-  bool vbActiveAuditFonction(const wchar_t* pszMotif, int nOptions, CVM* pclVM, CXError* pclErreur);
+  bool vbActiveAuditFonction(const wchar_t* pszMotif, int nOptions, CVM* pclVM, CXError* pclErreur) override;
   // The user's answer to a yes-or-no question (function 6 of the
   // user-interface component, the question as its one parameter); false
   // when the call fails.
@@ -344,7 +341,7 @@ class CMainVM : public CIVMData,
   void __InitialiseLog(CLogExecution* pclLog);
   // Visits the contexts: this one as the main context, then its
   // sub-elements (the external components' contexts it knows).
-  void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur);
+  void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) override;
   // The launch record into both files (or into one writer).
   void __LogLancement();
   void __LogLancement(CLogExecution* pclLog);
@@ -567,7 +564,7 @@ class CMainVM : public CIVMData,
   // the engine manager, the alphabet of the language, the project's message
   // file of the language (kept when it names none), the user-interface
   // object. bChange tells whether the language changed.
-  virtual bool vbChangeNationGlobale(eLANGUE eLangue, bool& bChange, CXError* pclErreur);
+  bool vbChangeNationGlobale(eLANGUE eLangue, bool& bChange, CXError* pclErreur) override;
 
  private:
   bool __bOuvreFichierVJM(const wchar_t* pszChemin);  // REQUIRES: m_clVerrouVJM held
@@ -1050,7 +1047,6 @@ class CMainVM : public CIVMData,
   std::unordered_set<STWarningIgnore, HashWarning> m_setWarning;
 
   CLigneCommande* m_pclLigneCommande = nullptr;
-  std::unique_ptr<CLogAudit> m_pclLogAudit;
   CCryptHomeMade m_clCleContexteLog;
   std::unique_ptr<CXError> m_pclErreurPrincipale;
   // Owned by the run (start-up makes them, the internal termination ends them).

@@ -383,11 +383,18 @@ bool CMainVM::__bExecutionProjet() {
 
 int CMainVM::__eInitialiseExecutionProjet() {
   if (!__bChargeDescriptionProjet(m_pclErreurPrincipale.get())) return 0;
+  // The internal components of the description become sets.
+  if (!_bInitialiseProjet(m_pclInfoProjetPossede, m_pclInfoProjetPossede, nullptr,
+                          nGetNbVJL() == 1 ? pclGetVJL(0) : nullptr, m_pclErreurPrincipale.get())) {
+    return 0;
+  }
   const int e = __eInitTKWUtilisateurEtOuvreAnalyse(false);
   if (e != 1) return e;
   if (m_bFinDemandee) return 2;
   CVM* pclVM = pclGetVMProjet();
   CXError* pclErreur = m_pclErreurPrincipale.get();
+  // The components loaded at start.
+  if (!_bChargeComposantLancement(pclVM, pclErreur)) return 0;
   // Classes and collections of the main library, with the project's code.
   CFichierVJLContexte* pclPrincipale = pclGetVJL(0);
   if (pclPrincipale != nullptr && !_bInitialiseVJL(pclPrincipale, m_pclEnsemble, nullptr, pclVM, pclErreur)) return 0;

@@ -62,7 +62,10 @@ bool CMainVM::__bFinExecutionProjet(bool bSucces) {
   m_nEtapeFin = 2;
   m_nEtatProjet.store(kPROJET_FIN);
   if (!bSucces) return false;
-  return bExecuteTerminaisonContexte(m_pclErreurPrincipale.get());
+  // The project's termination code, then that of the components loaded for
+  // the whole application.
+  return bExecuteTerminaisonContexte(m_pclErreurPrincipale.get()) &&
+         bExecuteTerminaisonGlobal(m_pclErreurPrincipale.get());
 }
 
 bool CMainVM::_vbExecuteFermetureProjet(CXError* pclErreur) {
@@ -102,6 +105,10 @@ void CMainVM::TermMainThread() {
 void CMainVM::TerminaisonInterne() {
   // Contexts end: no application code runs from here on.
   TermineContexte();
+  TermineGlobal();
+  // The components go: the project's, then those of the application.
+  __PurgeComposant();
+  LibereGlobal();
   // The project information.
   m_pclInfoProjet = nullptr;
   if (m_pclInfoProjetPossede != nullptr) {

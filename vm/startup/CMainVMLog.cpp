@@ -64,11 +64,6 @@ std::wstring sAvecSeparateur(const wchar_t* psz) {
 
 }  // namespace
 
-CLogAudit& CMainVM::clGetLogAudit() {
-  if (!m_pclLogAudit) m_pclLogAudit = std::make_unique<CLogAudit>();
-  return *m_pclLogAudit;
-}
-
 CLogExecution* CMainVM::pclGetLogExecution() const {
   return m_pclLogAudit ? m_pclLogAudit->pclGetLog() : nullptr;
 }

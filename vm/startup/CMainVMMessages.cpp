@@ -82,9 +82,7 @@ int CMainVM::nChangeFichierVJM(const wchar_t* pszChemin) {
 
 bool CMainVM::vbChangeNationGlobale(eLANGUE eLangue, bool& bChange, CXError* pclErreur) {
   // 1.
-  const eLANGUE eAvant = eGetLangueCourante();
-  if (!CContexteGlobalClient::vbChangeLangue(eLangue)) return false;
-  bChange = eAvant != eLangue;
+  if (!CContexteGlobalClient::vbChangeNationGlobale(eLangue, bChange, pclErreur)) return false;
   if (!bChange) return true;
   // 2. The engine manager learns it through the libraries' notice of a
   // language change, which the shop sends; nothing more is bound here.

@@ -97,7 +97,7 @@ std::string CFichierBibliotheque::sOctets() const {
     }
     if (f >= 10) {
       cl << nBuild;
-      Chaine(cl, L"");
+      Chaine(cl, sVersionCompatible);
       Chaine(cl, L"");
     }
     if (f >= 11) cl << static_cast<u32>(0) << nIdBuild;
@@ -228,6 +228,20 @@ std::string sBlocLink(u32 nVersion, u32 nEntete, const std::vector<STLinkEcrit>&
   CVJBufferMark::s_WriteEndMark(&cl, nInterne);
   CVJBufferMark::s_WriteEndMark(&cl, nBloc);
   return sContenu(cl);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+std::string sListeVJLExterne(const std::vector<std::wstring>& tab) {
+  CVJBuffer cl;
+  cl << u32{0} << static_cast<u32>(tab.size());
+  for (const std::wstring& s : tab) {
+    cl << u32{0};
+    Chaine(cl, s);
+  }
+  return CFichierBibliotheque::sPartieCodee(sContenu(cl));
 }
 
 }  // namespace vj::test

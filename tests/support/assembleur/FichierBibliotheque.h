@@ -38,6 +38,7 @@ class CFichierBibliotheque {
   bool bBlocVersion = false;  // false: L1 = 0
   // Version block fields (written up to the format).
   std::wstring sNomComposant, sSociete, sCopyright, sVersion, sDescription;
+  std::wstring sVersionCompatible{};  // the oldest version the file stays compatible with (format 10 on)
   std::string sBlocComposants{};  // the used-component description block
   u32 nBuild = 2100;
   u64 nIdBuild = 1;
@@ -87,5 +88,14 @@ struct STLinkEcrit {
 // A link block, plain (the layout of vm/context/CDynamicLinker.h); a link
 // count written as given when nCompteForce is not -1.
 std::string sBlocLink(u32 nVersion, u32 nEntete, const std::vector<STLinkEcrit>& tab, int nCompteForce = -1);
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// The list of external library files a project names: u32 0, u32 count,
+// then {u32 0, string} per name, packed and enciphered as the library
+// blocks are.
+std::string sListeVJLExterne(const std::vector<std::wstring>& tab);
 
 }  // namespace vj::test

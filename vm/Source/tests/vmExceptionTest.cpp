@@ -347,8 +347,7 @@ TEST_F(vmExceptionRecherche, ExceptionActiveArmsTheLastHandlerAgainElseWarns1179
   EXPECT_EQ(pclFrame->pbyGetTraitementException(), pbyCode + 1);
   EXPECT_EQ(m_env.m_clThread.m_stReactivation.pbyAdresse, nullptr);
   // Nothing left to arm: the anomaly warning, when the log asks for it.
-  m_env.m_clGlobal.m_stJournal = {true, 1};
-  m_env.m_clGlobal.m_nOptionWarning = CContexteGlobalClient::kOPTION_WARNING_ANOMALIE;
+  m_env.m_clGlobal.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);
   m_env.m_clThread.ReactiveTraitementException(m_vm.pcl());
   ASSERT_EQ(m_env.m_clGlobal.m_tab.size(), 1u);
   EXPECT_EQ(m_env.m_clGlobal.m_tab[0].nGenre, test::CJournalEnregistreur::kWARNING);

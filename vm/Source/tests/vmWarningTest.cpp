@@ -23,19 +23,17 @@ class vmWarning : public ::testing::Test {
 
 TEST_F(vmWarning, WithNeitherLogNorAuditRunningNoKindIsWanted) {
   CJournalEnregistreur& j = m_env.m_clGlobal;
-  j.m_nOptionWarning = 0xFFFFFFFF;
   const struct {
-    CContexteGlobalClient::STJournal stJournal, stAudit;
+    int nEtatLog, nEtatAudit;
     bool bAttendu;
   } tabCas[] = {
-      {{false, 0}, {false, 0}, false},
-      {{true, 0}, {true, 0}, false},   // present but not running
-      {{true, 1}, {false, 0}, true},
-      {{false, 0}, {true, 1}, true},
+      {0, 0, false},
+      {2, 2, false},  // present but suspended
+      {1, 0, true},
+      {0, 1, true},
   };
   for (const auto& cas : tabCas) {
-    j.m_stJournal = cas.stJournal;
-    j.m_stAudit = cas.stAudit;
+    j.Journal(cas.nEtatLog, cas.nEtatAudit, 0xFFFFFFFF);
     EXPECT_EQ(m_vm->AppelMacro_bWarningAnomalie(), cas.bAttendu);
     EXPECT_EQ(m_vm->AppelMacro_bWarningPerformance(), cas.bAttendu);
     EXPECT_EQ(m_vm->AppelMacro_bWarningUAC(), cas.bAttendu);
@@ -45,11 +43,10 @@ TEST_F(vmWarning, WithNeitherLogNorAuditRunningNoKindIsWanted) {
 
 TEST_F(vmWarning, EachKindReadsItsBitsAndTheCodeTestsAskTheMainMachine) {
   CJournalEnregistreur& j = m_env.m_clGlobal;
-  j.m_stJournal = {true, 1};
-  j.m_nOptionWarning = 1u << 24;  // internal only
+  j.Journal(1, 0, 1u << 24);  // internal only
   EXPECT_TRUE(m_vm->AppelMacro_bWarningInterne());
   EXPECT_FALSE(m_vm->AppelMacro_bWarningAnomalie());
-  j.m_nOptionWarning = (1u << 19) | (1u << 20);
+  j.Journal(1, 0, (1u << 19) | (1u << 20));
   EXPECT_FALSE(m_vm->AppelMacro_bWarningInterne());
   m_env.m_clMain.m_tabWarningRefuse = {77};
   EXPECT_FALSE(m_vm->AppelMacro_bWarningAnomalieUniqueCode(77));
@@ -126,8 +123,7 @@ namespace {
 // program silenced stays silent.
 TEST_F(vmWarning, OtherCaseWarnsOnlyWhereThePlaceAllowsIt) {
   CJournalEnregistreur& j = m_env.m_clGlobal;
-  j.m_stJournal = {true, 1};
-  j.m_nOptionWarning = CContexteGlobalClient::kOPTION_WARNING_ANOMALIE;
+  j.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);
   for (const bool bRefuse : {true, false}) {
     m_env.m_clMain.m_tabWarningRefuse.clear();
     if (bRefuse) m_env.m_clMain.m_tabWarningRefuse = {ERR_VM_ANOMALIE_AUTRE_CAS};

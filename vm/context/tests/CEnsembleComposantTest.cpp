@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,14 +138,17 @@ TEST(Ensemble, AnInitialisedInternalSetLoadsItsClassesNoMore) {
   EXPECT_TRUE(clSansDescription.vbChargeCollectionVJL(nullptr, nullptr, nullptr, &clErreur));
 }
 
-// A context that knows one component by name.
+// A context that sees one component, "Comp", whose code runs in the
+// component context given.
 class CContexteAvecComposant final : public CContexteExecution {
  public:
-  CContexteExecution* pclChargeComposant(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) override {
-    if (pszNom != nullptr && std::wstring(pszNom) == L"Comp") return m_pclComposant;
-    return CContexteExecution::pclChargeComposant(pszNom, pclVM, pclErreur);
+  void SetComposant(CContexteExecution* pcl) {
+    m_pclSetComposant = std::make_unique<CEnsembleComposantInternePartage_C14>(L"Comp", pcl);
+    AjouteEnsembleVisible(m_pclSetComposant.get());
   }
-  CContexteExecution* m_pclComposant = nullptr;
+
+ private:
+  std::unique_ptr<CEnsembleBase> m_pclSetComposant;
 };
 
 TEST(ContexteNoms, AClassIsFoundByNameHereOrInTheComponentNamedBeforeAPoint) {
@@ -158,7 +162,7 @@ TEST(ContexteNoms, AClassIsFoundByNameHereOrInTheComponentNamedBeforeAPoint) {
   ctx.SetGestPOO(&clGest);
   CContexteExecution clComposant;
   clComposant.SetGestPOO(&clGestComposant);
-  ctx.m_pclComposant = &clComposant;
+  ctx.SetComposant(&clComposant);
   _CXErrorModule0 clErreur;
   EXPECT_EQ(ctx.pclGetClasse(L"Client", nullptr, &clErreur), pclA);
   EXPECT_EQ(ctx.pclGetClasse(L"Comp.Facture", nullptr, &clErreur), pclB);
@@ -175,7 +179,7 @@ TEST(ContexteNoms, AClassIsFoundByNameHereOrInTheComponentNamedBeforeAPoint) {
 TEST(ContexteNoms, TheVariablesOfACollectionByNameHereOrInAComponent) {
   CContexteAvecComposant ctx;
   CContexteExecution clComposant;
-  ctx.m_pclComposant = &clComposant;
+  ctx.SetComposant(&clComposant);
   CElementExecution clElement;
   clElement.m_clNomLogique = L"COL_Outils";
   clElement.m_clNomLogiqueStandard = L"COL_OUTILS";

@@ -292,6 +292,27 @@ TEST_F(Demarrage, TheInternalTerminationRunTwiceReleasesNothingTwice) {
 
 // ---- Host parameters --------------------------------------------------------------------------------
 
+TEST_F(Demarrage, TheHostDeclaresComponentsOfTheProject) {
+  CContexteExecution::STAjouteComposant st;
+  st.pszNom = L"Compo";
+  st.pszFichier = L"/app/COMPO.VJL";
+  st.pszVersion = L"2.1";
+  st.nModeChargement = 1;
+  EXPECT_EQ(exports::KL_SetParam(1018, reinterpret_cast<std::intptr_t>(&st)), 1);
+  CContexteExecution::STAjouteComposantA stA;
+  stA.pszNom = "Autre";
+  stA.pszFichier = "/app/AUTRE.VJL";
+  EXPECT_EQ(exports::KL_SetParam(1036, reinterpret_cast<std::intptr_t>(&stA)), 1);
+  EXPECT_EQ(exports::KL_SetParam(1037, 0), 0);  // no record
+  const CDescComposant* p = m_pclMain->__pstGetDescComposant(L"COMPO");
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->m_sChemin.pszGet(), L"/app/COMPO.VJL");
+  EXPECT_STREQ(p->m_sVersion.pszGet(), L"2.1");
+  EXPECT_EQ(p->m_nValeur, 1u);
+  ASSERT_NE(m_pclMain->__pstGetDescComposant(L"autre"), nullptr);
+}
+
+
 TEST_F(Demarrage, HostParametersOutsideTheRangeOrUnhandledAnswer0) {
   const u32 nOptions = CInformationDLL::ms_dwOptions;
   struct {

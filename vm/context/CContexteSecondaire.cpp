@@ -1,0 +1,229 @@
+#include "vm/context/CContexteSecondaire.h"
+
+#include <cwchar>
+
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/CVM.h"
+#include "vm/code/CChargeurFichierVJL.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteGlobalClient.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/context/CEnsembleBase.h"
+#include "vm/library/CVJLIndex.h"
+#include "vm/project/CInfoProjet.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+// ---------------------------------------------------------------------------
+// CContexteSecondaire
+
+CContexteSecondaire::CContexteSecondaire(CEnsembleBase* pclEnsemble, CContexteExecution* pclParent) {
+  m_pclEnsemble = pclEnsemble;
+  m_pclParent = pclParent;
+}
+
+CContexteSecondaire::~CContexteSecondaire() { CContexteSecondaire::_LibereTout(); }
+
+const wchar_t* CContexteSecondaire::vpszGetNomLogiqueComplet() {
+  if (m_sNomLogiqueComplet.bEstVide()) {
+    std::wstring s;
+    if (m_pclParent != nullptr) {
+      const wchar_t* psz = m_pclParent->vpszGetNomLogiqueComplet();
+      if (psz != nullptr && psz[0] != 0) {
+        s = psz;
+        s += L'.';
+      }
+    }
+    const wchar_t* pszNom = vpszGetNomLogique();
+    s += pszNom != nullptr ? pszNom : L"";
+    m_sNomLogiqueComplet = s.c_str();
+  }
+  return m_sNomLogiqueComplet.pszGet();
+}
+
+const wchar_t* CContexteSecondaire::vpszGetRepertoireExecution() {
+  if (!m_sRepertoireExecution.bEstVide()) return m_sRepertoireExecution.pszGet();
+  return CContexteExecution::vpszGetRepertoireExecution();
+}
+
+int CContexteSecondaire::s_nCodeProduit() {
+  return gpclMainVM != nullptr ? gpclMainVM->nGetCodeProduitExecution() : 0;
+}
+
+void CContexteSecondaire::__CopieRepertoireDonnees(const wchar_t* psz) {
+  if (psz == nullptr) psz = L"";
+  std::size_t n = std::wcslen(psz);
+  if (n >= static_cast<std::size_t>(kTAILLE_REPERTOIRE)) n = kTAILLE_REPERTOIRE - 1;
+  std::wmemcpy(m_szRepertoireDonnees, psz, n);
+  m_szRepertoireDonnees[n] = 0;
+}
+
+bool CContexteSecondaire::_bAvecAnalyse() const {
+  if (m_pclDescriptionAnalyse == nullptr) return false;
+  const auto* p = dynamic_cast<const CInfoEnsembleCommunPrj*>(m_pclDescriptionAnalyse);
+  return p != nullptr && !p->m_sAnalyse.bEstVide();
+}
+
+bool CContexteSecondaire::bInitQB(bool bAvecAnalyse, bool bForce, int eMode, CXError* pclErreur) {
+  const wchar_t* pszPropre = vpszGetRepertoireExecution();
+  const wchar_t* pszParent = m_pclParent != nullptr ? m_pclParent->vpszGetRepertoireDonnees() : nullptr;
+  if (bAvecAnalyse && _bAvecAnalyse()) {
+    const wchar_t* psz;
+    switch (eMode) {
+      case LOCALISE_PARENT:
+        psz = pszParent;
+        break;
+      case LOCALISE_PROPRE:
+        psz = pszPropre;
+        break;
+      case LOCALISE_PRODUIT: {
+        const int n = s_nCodeProduit();
+        psz = (n == 0 || n == 6 || n == 20) ? pszPropre : (pszParent != nullptr ? pszParent : pszPropre);
+        break;
+      }
+      default:
+        psz = pszParent != nullptr ? pszParent : pszPropre;
+        break;
+    }
+    __CopieRepertoireDonnees(psz);
+    return _bOuvreAnalyse(m_szRepertoireDonnees, pclErreur);
+  }
+  __CopieRepertoireDonnees(pszParent != nullptr ? pszParent : pszPropre);
+  if (!_bAvecAnalyse() && !bForce) return true;  // made on first use
+  CThread* pclThread = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclThreadPrincipal : nullptr;
+  return pclGetContexteQBContexte(pclThread, pclGetVMProjet(), pclErreur) != nullptr;
+}
+
+bool CContexteSecondaire::_bOuvreAnalyse(const wchar_t* pszRepertoireDonnees, CXError* pclErreur) {
+  bool bAnalyse = false;
+  auto* pclDescription = dynamic_cast<CInfoEnsembleCommunPrj*>(m_pclDescriptionAnalyse);
+  if (pclDescription != nullptr) {
+    CTString sAnalyse;
+    const wchar_t* pszAnalyse = pclDescription->pszAnalyseEnsemble(sAnalyse, s_nCodeProduit() == 20);
+    if (pszAnalyse != nullptr && pszAnalyse[0] != 0) {
+      bAnalyse = true;
+      // The analysis itself is opened by the database context when the
+      // engine is loaded; here its context is made and given the data
+      // directory.
+      CVM* pclVM = pclGetVMProjet();
+      CThread* pclThread = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclThreadPrincipal : nullptr;
+      CContexteQB* pclQB = pclGetContexteQBContexte(pclThread, pclVM, pclErreur);
+      if (pclQB == nullptr) return false;
+      CExecContexteQB* pclExec = pclQB->vpclGetContexteExec();
+      if (pclExec != nullptr && pszRepertoireDonnees != nullptr && pszRepertoireDonnees[0] != 0 &&
+          !pclExec->bHSubstRep(pszRepertoireDonnees, pclErreur)) {
+        return false;
+      }
+    }
+  }
+  return _bOuvreAnalyseComposantInterne(bAnalyse, pclErreur);
+}
+
+bool CContexteSecondaire::bPrepareContexte(CContexteGlobalClient* pclGlobal, CElementExecution& clElement) {
+  pclGetBlocCode();
+  if (pclGetVMProjet() != nullptr) return true;
+  auto* pclContexte = new CContexteElement();
+  pclContexte->m_pclContexteExecution = this;
+  pclContexte->m_pclContexteGlobalClient = pclGlobal;
+  pclContexte->m_pclEnsemble = m_pclEnsemble;
+  pclContexte->m_piComposant = m_pclEnsemble != nullptr ? m_pclEnsemble->vpiGetIComposant() : nullptr;
+  pclContexte->m_pclElementExecution = &clElement;
+  SetVMProjet(CVM::s_pclCreeVM_ContexteSecondaire(pclContexte));
+  return true;
+}
+
+void CContexteSecondaire::_LibereTout() {
+  if (m_bLibere) return;
+  m_bLibere = true;
+  LibereCommun();
+  _LibereContexteThread();
+  if (CVM* pclVM = pclGetVMProjet()) {
+    SetVMProjet(nullptr);
+    pclVM->Release();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// CContexteSecondaireProjet
+
+CContexteSecondaireProjet::CContexteSecondaireProjet(CEnsembleBase* pclEnsemble, CContexteExecution* pclParent)
+    : CContexteSecondaire(pclEnsemble, pclParent) {}
+
+CContexteSecondaireProjet::~CContexteSecondaireProjet() { CContexteSecondaireProjet::_LibereTout(); }
+
+void CContexteSecondaireProjet::_SetVJLPrincipale(CFichierVJLPhysique* pclFichier) {
+  m_pclVJLPrincipale.reset();
+  if (pclFichier == nullptr) return;
+  m_pclVJLPrincipale =
+      std::make_unique<CFichierVJLContexte>(pclFichier, CFichierVJLContexte::VJL_PRINCIPALE, m_pclEnsemble);
+  std::wstring s = pclFichier->pszGetNomFichier() != nullptr ? pclFichier->pszGetNomFichier() : L"";
+  const std::size_t n = s.find_last_of(L'/');
+  SetRepertoireExecution(n == std::wstring::npos ? L"" : s.substr(0, n).c_str());
+}
+
+IInfoProjet* CContexteSecondaireProjet::vpclGetInfoProjet() { return m_pclInfoProjet; }
+
+void CContexteSecondaireProjet::vGetGUID(CTString& sSortie) {
+  sSortie = L"";
+  if (m_pclVJLPrincipale == nullptr) return;
+  wchar_t sz[40] = {};
+  m_pclVJLPrincipale->pclGetFichier()->vclGetGUID().GUIDVersChaine(sz);
+  sSortie = sz;
+}
+
+bool CContexteSecondaireProjet::bPrepareDepuisVJLPrincipale(CContexteGlobalClient* pclGlobal) {
+  if (m_pclElement == nullptr) {
+    m_pclElement = std::make_unique<CElementExecution>(
+        this, m_pclVJLPrincipale != nullptr ? &m_pclVJLPrincipale->clGetDynamicLinker() : &clGetDynamicLinker(),
+        m_pclVJLPrincipale.get());
+  }
+  return bPrepareContexte(pclGlobal, *m_pclElement);
+}
+
+bool CContexteSecondaireProjet::_bInitProjet(CContexteGlobalClient* pclGlobal, CXError* pclErreur) {
+  if (m_pclVJLPrincipale == nullptr) return true;
+  CFichierVJLPhysique* pclFichier = m_pclVJLPrincipale->pclGetFichier();
+  CVJLIndex* p = pclFichier->pclGetIndexFileType(nullptr, nullptr, 4097);
+  if (p == nullptr) return true;  // no project description
+  CSimpleBuffer clBuffer;
+  const u32 nLangue = pclGlobal != nullptr ? static_cast<u32>(pclGlobal->eGetLangueCourante()) : 0;
+  if (!pclFichier->bGetExecutionElement(p, &clBuffer, 0, nLangue, nullptr)) {
+    if (pclErreur != nullptr && pclFichier->pclErreurFichier() != nullptr) pclErreur->Copy(pclFichier->pclErreurFichier());
+    return false;
+  }
+  auto* pclInfo = new CInfoProjet(s_nCodeProduit(), nullptr);
+  pclInfo->dwAddRef();
+  if (m_pclInfoProjet != nullptr) m_pclInfoProjet->dwRelease();
+  m_pclInfoProjet = pclInfo;
+  SetDescriptionAnalyse(pclInfo);
+  bool b;
+  try {
+    b = pclInfo->bCharge(&clBuffer, pclErreur);
+  } catch (const CXError& cl) {
+    if (pclErreur != nullptr) pclErreur->Copy(cl);
+    b = false;
+  }
+  if (!b) return false;
+  return _bInitialiseProjet(pclInfo, pclInfo, nullptr, nGetNbVJL() == 1 ? pclGetVJL(0) : nullptr, pclErreur);
+}
+
+void CContexteSecondaireProjet::_LibereTout() {
+  if (m_pclVJLPrincipale != nullptr) {
+    if (CChargeurFichierVJL::ms_pclChargeur != nullptr) {
+      CChargeurFichierVJL::ms_pclChargeur->DechargeVJL(m_pclVJLPrincipale->pclGetFichier());
+    }
+    m_pclVJLPrincipale.reset();
+  }
+  if (m_pclInfoProjet != nullptr) {
+    m_pclInfoProjet->Vide();
+    m_pclInfoProjet->dwRelease();
+    m_pclInfoProjet = nullptr;
+    SetDescriptionAnalyse(nullptr);
+  }
+  CContexteSecondaire::_LibereTout();
+}
+
+}  // namespace vj
