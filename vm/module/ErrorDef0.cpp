@@ -256,6 +256,11 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2333, 42333, 2333, 3},  // rows of an array of another element type
     {2334, 42334, 2334, 3},  // rows of an array of other sizes
     {2010, 42010, 2010, 3},  // an embedding operation this machine cannot do (its name)
+    {1025, 41025, 1025, 3},  // an element that no search finds (its name)
+    {2503, 42503, 2503, 3},  // an element file without resource part (the file)
+    {2505, 42505, 2505, 3},  // a resource part that cannot be read in a language (the file, the language)
+    {3002, 43002, 3002, 3},  // an element's interface asked with version 0 (module, element)
+    {3003, 43003, 3003, 3},  // an element's interface newer than the caller (module, element)
 };
 
 }  // namespace vj
