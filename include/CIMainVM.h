@@ -60,7 +60,7 @@ class CIMainVM {
   virtual void SetRepertoireTKX(const wchar_t* /*pszRepertoire*/, const wchar_t* /*pszRepertoireDroits*/) {}
   virtual bool bActiveDebogage(CXError* /*pclErreur*/) { return false; }
   virtual void SetHistoriqueConnexion(bool /*bHistorique*/) {}
-  virtual bool bInitJQ() { return false; }
+  virtual bool bInitWB() { return false; }
   // The alphabet and its sub-value for the whole application; true when
   // they changed (false also on failure, the reason in the main error).
   virtual bool vbSetAlphabet(int /*nAlphabet*/, int /*nSous*/) { return false; }

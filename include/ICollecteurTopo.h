@@ -5,6 +5,7 @@
 // machine's.
 #pragma once
 
+#include "include/STGetExecParam.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
@@ -14,13 +15,6 @@ class CXError;
 class IInfoCtxCollecteur;
 struct STManipAUB;
 
-// The part of an element request that the collector reads: its kind, name
-// and full name.
-struct STGetExecParam {
-  int nGenre = 0;
-  const wchar_t* pszNom = nullptr;
-  const wchar_t* pszNomComplet = nullptr;
-};
 
 class ICollecteurTopo {
  public:

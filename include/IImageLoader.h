@@ -5,20 +5,22 @@
 
 namespace vj {
 
+class CSimpleBuffer;
 class CXError;
 
 class IImageLoader {
  public:
   virtual int vnGetVersionIImageLoader() = 0;
   virtual bool vbLoadBufferImage_OBSOLETE(const wchar_t* pszNom, void** ppBuffer, unsigned int* pnTaille) = 0;
-  // The bytes of the named image (owned by the loader) and their size;
-  // false with the error filled when there is none.
-  virtual bool vbLoadBufferImage(const wchar_t* pszNom, const void** ppBuffer, unsigned int* pnTaille,
+  // The named image into the buffer, its best variant for the density
+  // factor *peFacteur (0 to 4), the factor of the variant loaded given back
+  // (0 when the name was loaded as it stands); false with the error filled.
+  virtual bool vbLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer* pclBuffer, int* peFacteur,
                                  CXError* pclErreur) = 0;
   virtual void vAddRef() = 0;
   virtual void vRelease() = 0;
   virtual void vSetFacteurDPI(int nFacteur) = 0;
-  // -1 until a factor is set.
+  // The forced factor: -1 until one is set.
   virtual int veGetFacteurDPI() = 0;
 
  protected:

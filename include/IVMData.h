@@ -5,7 +5,8 @@
 // objects of the utility library call nOperationThread). The slots are in
 // the machine's order, which is part of the contract between libraries:
 // version, compatibility and library number, three reserved slots, then the
-// operations below, then 27 reserved slots. An implementation that does not
+// operations below, then 27 reserved slots. The main machine answers version
+// 22, compatible since 19. An implementation that does not
 // serve a slot keeps the answer given here (0, null, nothing done).
 #pragma once
 
@@ -13,8 +14,16 @@
 
 namespace vj {
 
+class CElementExecution;
+class CSimpleBuffer;
+class CTString;
 class CVM;
 class CXError;
+template <typename T>
+class CXYString;
+struct STGetElementVJL;
+struct STGetExecParam;
+struct _stINFORESOURCE;
 class IElementMultiple;
 class IImageLoader;
 class IVMEditeurClient;
@@ -39,24 +48,33 @@ class IVMData {
   virtual void vReserveIVMData3() {}
   // The type of an element named in the execution context; 0 when unknown.
   virtual unsigned long dwGetType(const wchar_t* /*pszNom*/) { return 0; }
-  // The machine of an element by name / by module resource; null when none.
-  virtual CVM* pclGetExec(const wchar_t* /*pszNom*/, CXError* /*pclErreur*/) { return nullptr; }
-  virtual CVM* pclGetExec(const _stMyModuleInfo* /*pstModule*/, unsigned int /*nRessource*/,
-                          CXError* /*pclErreur*/) {
+  // Element searches: the machine's error on failure, null on success. The
+  // names form searches in the current language; the resource form in a
+  // library file held in a module's resources.
+  virtual CXError* pclGetExec(const wchar_t* /*pszNomLogique*/, const wchar_t* /*pszNomPhysique*/,
+                              CSimpleBuffer* /*pclBuffer*/, unsigned int /*nGenre*/, unsigned int /*nFlags*/) {
     return nullptr;
   }
-  virtual CVM* pclGetExec2_OBSOLETE() { return nullptr; }
+  virtual CXError* pclGetExec(const wchar_t* /*pszNom*/, const _stINFORESOURCE* /*pstRessource*/,
+                              CSimpleBuffer* /*pclBuffer*/, unsigned int /*nGenre*/, unsigned int /*nFlags*/,
+                              CVM* /*pclVM*/) {
+    return nullptr;
+  }
+  virtual CXError* pclGetExec2_OBSOLETE(const wchar_t* /*pszNomLogique*/, const wchar_t* /*pszNomPhysique*/,
+                                        CSimpleBuffer* /*pclBuffer*/, unsigned int /*nGenre*/,
+                                        CTString* /*pstrTexte*/, unsigned int /*nFlags*/) {
+    return nullptr;
+  }
   virtual const wchar_t* pszGetNomFenetreImpression_OBSOLETE() { return nullptr; }
-  virtual CVM* pclGetExecEx(const wchar_t* /*pszNom*/, unsigned int /*nOptions*/, CXError* /*pclErreur*/) {
-    return nullptr;
-  }
+  virtual CXError* pclGetExecEx(STGetExecParam* /*pst*/) { return nullptr; }
   virtual unsigned int nGetModeExecution() const { return 0; }
   // Numbered requests of the libraries; 0 for an action not served. Action
   // 13 asks about the code treatment that is running: item 1 its caption, 2
   // its name (wide texts), 3 its line; null or 0 when none.
   virtual unsigned long dwActionGenerique(unsigned int /*nAction*/, unsigned long /*nParametre*/) { return 0; }
   virtual int eGetInformationPage(int /*nInformation*/, void* /*pResultat*/) { return 0; }
-  virtual int eGetElement(const wchar_t* /*pszNom*/, void* /*pResultat*/, CXError* /*pclErreur*/) { return 0; }
+  // 0 found, 1 not found, 2 error.
+  virtual int eGetElement(STGetElementVJL* /*pst*/, CXError* /*pclErreur*/) { return 1; }
   // Compiles a request of dynamic code; 0 on failure with the error filled.
   virtual unsigned long dwCompile(STCompile* /*pstCompile*/, CXError* /*pclErreur*/) { return 0; }
   // Prepares or removes the machine's per-thread state of the calling
@@ -66,9 +84,14 @@ class IVMData {
   // The multi-language element of the execution context (one reference).
   virtual IElementMultiple* piGetElementMultiple() { return nullptr; }
   virtual IVMEditeurClient* piGetEditeurClient() { return nullptr; }
-  virtual bool bRemplitRepertoire(int /*nRepertoire*/, wchar_t* /*pszResultat*/, int /*nTaille*/) { return false; }
-  virtual void FermeVJLElement(const wchar_t* /*pszNom*/) {}
-  virtual void RemplitNomType(unsigned int /*nType*/, wchar_t* /*pszResultat*/, int /*nTaille*/) {}
+  // The directory of an identifier into a buffer of 261 characters.
+  virtual bool bRemplitRepertoire(wchar_t* /*pszBuffer*/, int /*nRepertoire*/, unsigned int /*nFlags*/) {
+    return false;
+  }
+  // Closes again the library file that the element holds.
+  virtual void FermeVJLElement(CElementExecution* /*pclElement*/) {}
+  // The language's name of a type.
+  virtual void RemplitNomType(unsigned short /*nType*/, CXYString<wchar_t>& /*strNom*/) {}
   virtual IImageLoader* vpiAsImageLoader() { return nullptr; }
   virtual void vReserveIVMDataFin01() {}
   virtual void vReserveIVMDataFin02() {}

@@ -699,6 +699,14 @@ void CDateTimeBase::InitHeure(const _SYSTEMTIME* pst, char* psz, unsigned long n
   psz[nMax] = '\0';
 }
 
+void CDateTimeBase::InitHeure(const _SYSTEMTIME* pst, wchar_t* psz, unsigned long n) {
+  if (psz == nullptr) return;
+  char sz[10];
+  const unsigned long nMax = std::min<unsigned long>(n, 9);
+  InitHeure(pst, sz, nMax);
+  for (unsigned long i = 0; i <= nMax; ++i) psz[i] = static_cast<wchar_t>(sz[i]);
+}
+
 // ---- The 8-byte stored form.
 
 void CDateTimeBase::EcritOctets(u8* p) const {

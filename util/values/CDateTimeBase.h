@@ -287,6 +287,8 @@ class CDateTimeBase {
   // The clock time of pst as 8-bit digits HHMMSSmmm, stopped after n
   // characters (at most 9), then a zero at min(n, 9).
   static void InitHeure(const _SYSTEMTIME* pst, char* psz, unsigned long n);
+  // The same digits as wide characters.
+  static void InitHeure(const _SYSTEMTIME* pst, wchar_t* psz, unsigned long n);
   // Writes value in `width` digits at offset when it fits in `total`, else '0'
   // from offset to total; always a zero at total. A value wider than `width`
   // keeps its last digits.

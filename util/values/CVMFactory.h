@@ -3,10 +3,11 @@
 // from it and goes back to it, so that a decimal made in one library can be
 // given back by any other.
 //
-// Decimals live in cells of fixed size cut from blocks of kNB_CELLULES
-// cells; a free cell keeps the link to the next free cell in its last
-// pointer-size word, which a decimal never reaches (a cell is the decimal
-// rounded up, plus that word). A decimal is a copy of its model (or 0,
+// Decimals live in 32-byte cells cut from blocks of kNB_CELLULES cells (4,096
+// bytes of cells, then the block's free-list head, next block and free
+// count). A decimal fills its cell, so a free cell keeps the link to the next
+// free cell in its first pointer-size word, which only a handed-out decimal
+// uses. A decimal is a copy of its model (or 0,
 // precision 38, scale 0) built in place; no destructor runs when it goes
 // back. The first block lives in the object; a block whose cells are all
 // free again is returned, never the first.
@@ -27,7 +28,8 @@ namespace vj {
 class CVMFactory final : public IVMFactory {
  public:
   static constexpr int kNB_CELLULES = 128;
-  static constexpr std::size_t kTAILLE_CELLULE = (sizeof(CDecimal) + 7) / 8 * 8 + sizeof(void*);
+  static constexpr std::size_t kTAILLE_CELLULE = 32;
+  static_assert(sizeof(CDecimal) <= kTAILLE_CELLULE, "a decimal fits its cell");
 
   constexpr CVMFactory() = default;
   CVMFactory(const CVMFactory&) = delete;
@@ -55,7 +57,7 @@ class CVMFactory final : public IVMFactory {
   };
   static void __Prepare(STBloc& st);
   static unsigned char*& __Lien(unsigned char* pCellule) {
-    return *reinterpret_cast<unsigned char**>(pCellule + kTAILLE_CELLULE - sizeof(void*));
+    return *reinterpret_cast<unsigned char**>(pCellule);
   }
 
   mutable std::mutex m_mutex;

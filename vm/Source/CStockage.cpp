@@ -2,29 +2,24 @@
 
 namespace vj {
 
-void CStockage::Set(eINFOCONTEXTE eInfo, CVJUnknown* pcl) {
+void CStockage::SetInformation(eINFOCONTEXTE eInfo, CVJUnknown* pcl) {
+  if (!bValide(eInfo)) return;
+  CVJUnknown*& pclSlot = m_tab[static_cast<int>(eInfo)];
   if (pcl != nullptr) pcl->dwAddRef();
-  CVJUnknown* pclAncien = nullptr;
-  auto it = m_tab.find(eInfo);
-  if (it != m_tab.end()) {
-    pclAncien = it->second;
-    if (pcl == nullptr) m_tab.erase(it);
-    else it->second = pcl;
-  } else if (pcl != nullptr) {
-    try {
-      m_tab.emplace(eInfo, pcl);
-    } catch (...) {
-      pcl->dwRelease();
-      throw;
-    }
-  }
+  CVJUnknown* pclAncien = pclSlot;
+  pclSlot = pcl;
   if (pclAncien != nullptr) pclAncien->dwRelease();
 }
 
-void CStockage::Vide() {
-  std::map<int, CVJUnknown*> tab;
-  tab.swap(m_tab);
-  for (auto& [n, pcl] : tab) pcl->dwRelease();
+void CStockage::Supprime(eINFOCONTEXTE eInfo) {
+  if (!bValide(eInfo)) return;
+  CVJUnknown* pcl = m_tab[static_cast<int>(eInfo)];
+  m_tab[static_cast<int>(eInfo)] = nullptr;
+  if (pcl != nullptr) pcl->dwRelease();
+}
+
+void CStockage::SupprimeTout() {
+  for (int i = 0; i < kNB_INFORMATION; ++i) Supprime(static_cast<eINFOCONTEXTE>(i));
 }
 
 }  // namespace vj

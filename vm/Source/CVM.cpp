@@ -210,7 +210,7 @@ CVM::~CVM() {
   // Its timers cannot run any more.
   if (gpclMainVM != nullptr) gpclMainVM->ArreteListeTimer(&m_clListeTimer, this);
   m_clListeTimer.ArreteTout();
-  m_clStockage.Vide();
+  m_clStockage.SupprimeTout();
   __VideTraitementDiffere();
   m_listeObjet1.DeleteAll();
   m_listeObjet2.DeleteAll();
@@ -515,18 +515,18 @@ unsigned long CVM::dwGetInfoContexte(unsigned int nInfo, unsigned long nParam) c
 CVJUnknown* CVM::pclGetInfoContexte(eINFOCONTEXTE eInfo, unsigned int nOption) const {
   if ((nOption & 0x1) != 0) {
     CContexteExecution* pcl = pclGetContexteExecution();
-    return pcl != nullptr ? pcl->clGetStockage().pclGet(eInfo) : nullptr;
+    return pcl != nullptr ? pcl->clGetStockage().pclGetInformation(eInfo) : nullptr;
   }
-  return m_clStockage.pclGet(eInfo);
+  return m_clStockage.pclGetInformation(eInfo);
 }
 
 void CVM::SetInfoContexte(eINFOCONTEXTE eInfo, CVJUnknown* pclInfo, unsigned int nOption) {
   if ((nOption & 0x1) != 0) {
     CContexteExecution* pcl = pclGetContexteExecution();
-    if (pcl != nullptr) pcl->clGetStockage().Set(eInfo, pclInfo);
+    if (pcl != nullptr) pcl->clGetStockage().SetInformation(eInfo, pclInfo);
     return;
   }
-  m_clStockage.Set(eInfo, pclInfo);
+  m_clStockage.SetInformation(eInfo, pclInfo);
 }
 
 unsigned long CVM::dwGetType(const wchar_t* pszNom) {
@@ -641,6 +641,16 @@ void CVM::s_InitDateHeureHorloge(CDateTimeBase& clDateHeure) {
   clDateHeure.bModifieMinute(st.wMinute);
   clDateHeure.bModifieSeconde(st.wSecond);
   clDateHeure.bModifieMilli(st.wMilliseconds);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+void CVM::RemplaceContexteElement(CContexteElement* pclContexte) {
+  if (pclContexte == m_pclContexteElement) return;
+  delete m_pclContexteElement;
+  m_pclContexteElement = pclContexte;
 }
 
 }  // namespace vj

@@ -367,6 +367,9 @@ class CVM : public IVM,
 
   // ---- Accessors.
   CContexteElement* pGetContexteVM() const override { return m_pclContexteElement; }
+  // Gives the machine another element context (owned from then on; null:
+  // none); the previous one is deleted.
+  void RemplaceContexteElement(CContexteElement* pclContexte);
   CContexteExecution* pclGetContexteExecution() const;
   IComposant* piGetComposant() const override;
   IComposant* piGetComposantInterne() const override;

@@ -195,7 +195,7 @@ int CContexteExecution::__nChercheVJLRessource(const _stMyModuleInfo* pstModule,
 
 int CContexteExecution::__nAjouteVJL(CFichierVJLContexte* pclFichier) {
   std::unique_ptr<CFichierVJLContexte> p(pclFichier);
-  m_clStockage.Vide();
+  m_clStockage.Supprime(static_cast<eINFOCONTEXTE>(0));  // slot 0 follows the library files
   for (int i = 1; i < nGetNbVJL(); ++i) {
     if (m_tabVJL[static_cast<std::size_t>(i)] == nullptr) {
       m_tabVJL[static_cast<std::size_t>(i)] = std::move(p);
@@ -212,7 +212,7 @@ int CContexteExecution::__nAjouteNouvelleVJL(CFichierVJLPhysique* pclFichier, CE
   auto* p = new CFichierVJLContexte(pclFichier, eType, pclEnsemble);
   p->InitDynamicLinker(nullptr);  // the class manager comes with the classes of the context
   if (eType == CFichierVJLContexte::VJL_PRINCIPALE) {
-    m_clStockage.Vide();
+    m_clStockage.Supprime(static_cast<eINFOCONTEXTE>(0));  // slot 0 follows the library files
     if (m_tabVJL.empty()) m_tabVJL.emplace_back();
     m_tabVJL[0].reset(p);
     return 0;
@@ -645,7 +645,7 @@ bool CContexteExecution::bDechargeVJL(int nSlot, CVM* pclVM, CXError* pclErreur)
     CChargeurFichierVJL::ms_pclChargeur->DechargeVJL(p->pclGetFichier());
   }
   m_tabVJL[static_cast<std::size_t>(nSlot)].reset();
-  m_clStockage.Vide();
+  m_clStockage.Supprime(static_cast<eINFOCONTEXTE>(0));  // slot 0 follows the library files
   return true;
 }
 

@@ -435,6 +435,13 @@ class CContexteExecution : public CContexteClient {
   // A whole file read raw into the search's buffer (a short read is an
   // error), reported with the source kind given.
   static int _s_eGetFichier(STRechercheInterne* pst, u32 nSource, CXError* pclErreur);
+
+  // The (kind, sub-flag) pairs that an enumeration mask lists, in their
+  // order: 0x2 kind 2, 0x20 kind 8, 0x100 kind 18, 0x10 kind 0x10002, 0x80
+  // (only without 0x10) kind 0x10002 with sub-flag 1, 0x40 kind 0x10006,
+  // 0x200 kind 0x10005, 0x4 kind 3, 0x400 kind 21, 0x8 kind 5. Their count;
+  // at most nCapacite are written.
+  static int __s_nDetermineFiltreElement(u32 nMasque, u32* pnGenre, u32* pnSousFlag, int nCapacite);
   // The physical name of an element stored outside its library, by the
   // kind of its name: 2 and 5 the execution directory (2: none with
   // bSansRepertoire), 3 the data directory (else the execution one), 4 the

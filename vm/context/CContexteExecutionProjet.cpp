@@ -112,7 +112,7 @@ bool CContexteExecution::bExecuteTerminaisonContexte(CXError* pclErreur) {
 void CContexteExecution::TermineContexte() {
   if (m_bFinEnCours) return;
   m_bFinEnCours = true;
-  m_clStockage.Vide();
+  m_clStockage.Supprime(static_cast<eINFOCONTEXTE>(0));
   TermineCollection(nullptr, pclGetVMProjet());
   if (m_pclGestPOO != nullptr) m_pclGestPOO->TermineClasse(nullptr);
   __TermineComposant();
@@ -190,7 +190,7 @@ void CContexteExecution::__DechargeToutVJL(CVM* pclVM) {
     m_tabVJL[static_cast<std::size_t>(nSlot)].reset();
   }
   m_tabVJL.clear();
-  m_clStockage.Vide();
+  m_clStockage.SupprimeTout();
 }
 
 }  // namespace vj

@@ -279,6 +279,11 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2419, 42419, 2419, 3},  // not a base class (the class, the base class named)
     {3101, 43101, 3101, 3},  // a component older than the project needs
     {3102, 43102, 3102, 3},  // a component too recent for the project
+    {1025, 41025, 1025, 3},  // an element that no search finds (its name)
+    {2503, 42503, 2503, 3},  // an element file without resource part (the file)
+    {2505, 42505, 2505, 3},  // a resource part that cannot be read in a language (the file, the language)
+    {3002, 43002, 3002, 3},  // an element's interface asked with version 0 (module, element)
+    {3003, 43003, 3003, 3},  // an element's interface newer than the caller (module, element)
 };
 
 }  // namespace vj

@@ -16,12 +16,14 @@
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/ModuleBase0.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CManagerVMServeurQB.h"
 
 namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
 // The library's other objects: 1 the main machine, 100 its interface object
-// (null before the main machine exists), 102 the value factory; the other
+// (null before the main machine exists), 102 the value factory, 105 the
+// machine pool of a database server (made on the first request); the other
 // numbers come with their subsystems (null meanwhile).
 void* KLL_pQueryOtherProxy(int nObjet) {
   switch (nObjet) {
@@ -31,6 +33,8 @@ void* KLL_pQueryOtherProxy(int nObjet) {
       return gpclMainVM != nullptr ? static_cast<CIMainVM*>(gpclMainVM) : nullptr;
     case IVMFactory::kOBJET_FACTORY:
       return static_cast<IVMFactory*>(&gclVMFactory);
+    case IManagerVMServeurQB::kOBJET:
+      return static_cast<IManagerVMServeurQB*>(CManagerVMServeurQB::s_pclGetManager());
     default:
       return nullptr;
   }

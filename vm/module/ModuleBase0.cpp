@@ -2,6 +2,7 @@
 
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
+#include "vm/startup/CManagerVMServeurQB.h"
 #include "vm/Source/CSubInt.h"
 #include "vm/Source/CSubString.h"
 #include "vm/code/CChargeurFichierVJL.h"
@@ -101,6 +102,8 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
 }
 
 void TermLibrary0() {
+  // The pooled machines of a database server go before the main machine.
+  CManagerVMServeurQB::s_FreeManager();
   // The machine goes first: what it still holds goes back to the loaders.
   if (gpclMainVMPropre != nullptr) {
     if (gpclMainVM == gpclMainVMPropre) gpclMainVM = nullptr;

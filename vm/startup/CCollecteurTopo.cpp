@@ -280,7 +280,8 @@ void CCollecteurTopo::vAjouteRessource(IInfoCtxCollecteur* piContexte, int nType
 
 void CCollecteurTopo::vAjouteRessourceExecParam(IInfoCtxCollecteur* piContexte, int nType, const STGetExecParam& st) {
   if (!m_bInitialise || st.nGenre == 0 || st.nGenre == 10 || st.nGenre == 11) return;
-  const wchar_t* psz = st.pszNomComplet != nullptr && st.pszNomComplet[0] != 0 ? st.pszNomComplet : st.pszNom;
+  const wchar_t* psz =
+      st.pszNomPhysique != nullptr && st.pszNomPhysique[0] != 0 ? st.pszNomPhysique : st.pszNomLogique;
   if (psz != nullptr && psz[0] != 0) vAjouteRessource(piContexte, nType, psz);
 }
 

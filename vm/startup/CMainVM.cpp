@@ -51,7 +51,7 @@ CMainVM::~CMainVM() {
   if (CInformationDLL::ms_piGlobalFactory == static_cast<IGlobalFactory*>(this)) CInformationDLL::ms_piGlobalFactory = nullptr;
   m_clCollecteurTopo.Term();
   if (m_pclLigneCommande != nullptr) m_pclLigneCommande->Release();
-  for (CContexteElement* pcl : m_tabContexteAttente) delete pcl;
+  __PurgeContexte();
   __VideActionThreadPrincipal();
 }
 
@@ -64,6 +64,25 @@ void CMainVM::UtiliseContexte(CContexteElement* pclContexte) {
   std::lock_guard<std::mutex> verrou(m_clMutexContexte);
   auto it = std::find(m_tabContexteAttente.begin(), m_tabContexteAttente.end(), pclContexte);
   if (it != m_tabContexteAttente.end()) m_tabContexteAttente.erase(it);
+}
+
+void CMainVM::AnnuleContexte(CContexteElement* pclContexte) {
+  {
+    std::lock_guard<std::mutex> verrou(m_clMutexContexte);
+    auto it = std::find(m_tabContexteAttente.begin(), m_tabContexteAttente.end(), pclContexte);
+    if (it == m_tabContexteAttente.end()) return;
+    m_tabContexteAttente.erase(it);
+  }
+  delete pclContexte;
+}
+
+void CMainVM::__PurgeContexte() {
+  std::vector<CContexteElement*> tab;
+  {
+    std::lock_guard<std::mutex> verrou(m_clMutexContexte);
+    tab.swap(m_tabContexteAttente);
+  }
+  for (CContexteElement* p : tab) delete p;
 }
 
 bool CMainVM::bContexteEnAttente(const CContexteElement* pclContexte) const {

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <vector>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -34,6 +35,7 @@
 
 #include "include/CIMainVM.h"
 #include "include/IGlobalFactory.h"
+#include "include/STGetExecParam.h"
 #include "include/IVMEditeurClient.h"
 #include "util/crypto/CCryptHomeMade.h"
 #include "util/platform/VJTypes.h"
@@ -140,7 +142,7 @@ class CMainVM : public CIVMData,
                 public CContexteGlobalClient,
                 public IGlobalFactory,
                 public CIImageLoader,
-                public CIMainVM {
+                public CFaceMainVM {
  public:
   // Reasons of RemplitErreurCPLRecente.
   enum eRAISONCPL : int {
@@ -184,6 +186,10 @@ class CMainVM : public CIVMData,
   void EnregistreContexte(CContexteElement* pclContexte);
   // Takes the element out of the list: its caller owns it from then on.
   void UtiliseContexte(CContexteElement* pclContexte);
+  // Takes the element out of the list and deletes it.
+  void AnnuleContexte(CContexteElement* pclContexte);
+  // Deletes every element still unclaimed (the machine's end).
+  void __PurgeContexte();
   bool bContexteEnAttente(const CContexteElement* pclContexte) const;
   // A new context element for the current project, registered as
   // unclaimed; null when none can be made (here: a copy of the project
@@ -426,19 +432,29 @@ class CMainVM : public CIVMData,
   // for that run even when the run ends it.
   // Modes: bit 1 the component's alternative start; bit 2 a one-shot timer
   // (its flag bit 0). Timer gives 0, TimerSys 2, automatic procedures 3.
-  static constexpr int kNUMERO_TIMER_LIBRE = 0x40000000;  // any free number
+  static constexpr int kNUMERO_TIMER_LIBRE = 0x40000000;  // an automatic number (0x40000001 upwards)
+  static constexpr int kNUMERO_TIMER_SUIVANT = -1;       // one above the highest number
+  static constexpr int kNUMERO_TIMER_MAX = 0x3FFFFFFF;   // the numbers a program chooses: 1 to this
+  static constexpr unsigned int kERR_NUMERO_TIMER = 1030;
   static constexpr int kMODE_TIMER_UNIQUE = 0x4;
   static constexpr unsigned int kFACTEUR_PERIODE_TIMER = 10;
   // Starts (or restarts under the same number) a timer of pclVM that runs
   // the delegate (one reference taken), owned by piObjet, with its runs in
   // the database context; the machine's list records the number. The
-  // number, 0 when the platform timer cannot start (the error filled).
+  // number, 0 when the platform timer cannot start (the error filled) or
+  // with user error 1030 for a number outside 1 to kNUMERO_TIMER_MAX that
+  // names no timer.
   int nStartTimer(CVM* pclVM, CListeTimer* pclListe, int nPeriode, CDelegue* pclDelegue, IObjetAPCode* piObjet,
                   CExecContexteQB* pclContexteQB, int nNumero, int nMode, CXError* pclErreur);
   // Ends a timer: its platform timer stopped, out of its list and of the
   // service; bOption 1 also drops the delegate at once. False for an
   // unknown number.
   bool bEndTimer(int nNumero, signed char bOption, CVM* pclVM);
+  // The same with option 1, its number left in its list (the list is being
+  // walked); true.
+  bool bEndTimerInterne(int nNumero, CVM* pclVM);
+  // Ends every timer (the machine's end).
+  void __VideTimer();
   // Ends every timer whose delegate runs that treatment.
   void ArreteTimer(const CCodeInfo* pclInfo, CVM* pclVM);
   // The running timer of a number, or null.
@@ -589,9 +605,6 @@ class CMainVM : public CIVMData,
   int m_nJeuCaracteres = 0;
 
   // ---- The machine data interface (CMainVMInterfaces.cpp).
-  int nGetVersion() override { return 0; }
-  int nGetCompatSince() override { return 0; }
-  int nGetDllNum() override { return 0; }
   eLANGUE eGetLangueCourante() const override { return CContexteGlobalClient::eGetLangueCourante(); }
   // The project context's compilation of the request (no machine).
   unsigned long dwCompile(STCompile* pstCompile, CXError* pclErreur) override;
@@ -624,8 +637,8 @@ class CMainVM : public CIVMData,
   void* hGetHWNDEditeurModeTest() override { return nullptr; }
   std::unique_ptr<CParametreExecution> m_pclParametreExecution;  // the execution parameter file (start-up's)
 
-  // ---- The global factory (version 3).
-  int vnGetVersionIGlobalFactory() override { return 3; }
+  // ---- The global factory (version 5).
+  int vnGetVersionIGlobalFactory() override { return 5; }
   // The language-side wrapper of a component object: null until the
   // objects of components have theirs.
   IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
@@ -784,6 +797,134 @@ class CMainVM : public CIVMData,
   using PFN_FinProgramme = void (*)(const wchar_t*, signed char, void*);
   PFN_FinProgramme m_pfnFinProgramme = nullptr;
   void* m_pParametreFinProgramme = nullptr;
+
+  // ---- Project information and directories (CMainVMProjet.cpp).
+  // Directory identifiers: 6 the execution directory, 7 in test mode the
+  // project's directory, 8 the data files directory (the execution
+  // directory when empty); 1 to 5 (the user and common data and global
+  // directories that the markers name) have no directory here.
+  static constexpr int kREP_DONNEES_UTILISATEUR = 1;
+  static constexpr int kREP_EXECUTION = 6;
+  static constexpr int kREP_PROJET = 7;
+  static constexpr int kREP_DONNEES = 8;
+  static constexpr int kTAILLE_REPERTOIRE = 261;  // 260 characters and the terminator
+  static constexpr unsigned int kFLAG_SANS_CREATION = 0x1;
+  // The project description's name; without one, the name override.
+  const wchar_t* pszGetNomProjet() const;
+  void vForceNomProjet(const wchar_t* pszNom) { m_strNomProjetForce = pszNom; }
+  // The registry key is not given out in this system.
+  const wchar_t* pszGetRegistre() const { return nullptr; }
+  // A project description whose user-rights mode is not 0.
+  bool bTKXActif() const;
+  // Empties out; then the first library file's company; then, when still
+  // empty and bDefaut, "Applications <product>".
+  void GetSociete(CXYString<wchar_t>& strOut, bool bDefaut);
+  // Stores the key; with component 8 loaded and the main interpreter, calls
+  // its function 300 (syntax 1) with 0 and the key; else 0.
+  unsigned long ForceRegistre(const wchar_t* pszCle);
+  // REQUIRES: pszBuffer holds kTAILLE_REPERTOIRE characters. The buffer is
+  // emptied first; false (empty) for an identifier without directory.
+  bool bRemplitRepertoire(wchar_t* pszBuffer, int nRepertoire, unsigned int nFlags) override;
+  bool bRemplitRepertoireIdentifie(wchar_t* pszBuffer, int nRepertoire, unsigned int nFlags);
+  // A leading directory marker (French or English, any case and accents)
+  // replaced by its directory; the result cut to 260 characters.
+  void PrepareRepertoire(wchar_t (&szBuffer)[kTAILLE_REPERTOIRE], const wchar_t* pszTexte);
+  // An empty base gives the execution directory without its separator;
+  // otherwise base/company/application, created unless kFLAG_SANS_CREATION.
+  bool __bCompleteRepertoireApplication(wchar_t (&szBuffer)[kTAILLE_REPERTOIRE], unsigned int nFlags);
+  // In test mode the directory of the project file (with a separator),
+  // otherwise the empty text.
+  void GetRepertoireWPF(CTString& strOut) const;
+  void RemplitNomType(unsigned short nType, CXYString<wchar_t>& strNom) override;
+  // The project information of a code into the value (an 8-bit text with
+  // bAnsi, else a wide one); the empty text when its source is missing.
+  static constexpr unsigned int kINFO_GUID = 0x87654321u;
+  void vRemplitProjetInfo(unsigned int nCode, CAny* pclValeur, signed char bAnsi);
+  // Opens and initialises the external library files (outside test mode
+  // the host's list; in test mode the project description's, made absolute
+  // against the project file's directory); false at the first failure.
+  bool __vbChargeVJLExterne(CVM* pclVM, CXError* pclErreur) override;
+  // The external library files of the project description (test mode).
+  std::vector<CTString> m_tabVJLExterneProjet;
+  // The logical names of the project's windows, one per call: null in
+  // *ppsz rebuilds the list and gives the first; false at the end.
+  bool bEnumereFenetre_Pour_TKWDecritMenu_UNIQUEMENT(const wchar_t** ppsz);
+  const wchar_t* vpszGetRepertoireDonnees() override;
+  const wchar_t* vpszGetRepertoireExecution() override { return m_strRepertoireExecution.pszGet(); }
+  const wchar_t* vpszGetNomLogique() const { return L""; }
+  const wchar_t* vpszGetNomLogiqueComplet() override { return L""; }
+  IInfoProjet* vpclGetInfoProjet() override;
+  bool bExecutionAJAXEnCours() override { return false; }
+  CTString m_strNomProjetForce;  // vForceNomProjet
+  CTString m_strRegistreForce;   // ForceRegistre
+  static constexpr int kCOMPOSANTE_REGISTRE = 8;
+  static constexpr int kFONCTION_REGISTRE = 300;
+
+ private:
+  std::vector<CTString> m_tabEnumereFenetre;
+  std::size_t m_nEnumereFenetre = 0;
+
+ public:
+  // ---- Element requests and images by screen density (CMainVMImage.cpp).
+  // The search of a request in the project context (its names, kind,
+  // buffer, calling element, language: the request's when not 0, else
+  // eLangue): the main error on failure, null when found. The found element
+  // context goes through the request's field 7; a request that asks for an
+  // external library file needs a record reaching the end of its field 10.
+  virtual CXError* pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM);
+  CXError* pclGetExecEx(STGetExecParam* pst) override;
+  // The element of a request in the project context: its interface asked
+  // with version 0 gives 3002, with compatibility 2 or more 3003 (both 2);
+  // otherwise 0 found (the set and element context given back), 1 not
+  // found, 2 error.
+  static constexpr unsigned int kERR_ELEMENT_SANS_VERSION = 3002;
+  static constexpr unsigned int kERR_ELEMENT_TROP_RECENT = 3003;
+  int eGetElement(STGetElementVJL* pst, CXError* pclErreur) override;
+  CXError* pclGetExec(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, CSimpleBuffer* pclBuffer,
+                      unsigned int nGenre, unsigned int nFlags) override;
+  // Density factors 0 to 4 and their two families of markers ("@dpi2x",
+  // "@dpi320").
+  static constexpr int kNB_FACTEUR_DPI = 5;
+  static constexpr unsigned int kERR_ELEMENT_INTROUVABLE = 1025;
+  struct STImageDPI {
+    CXYString<wchar_t> strNom;
+    int eFacteur = 0;
+  };
+  // The best existing variant of an image name that ends with a marker: the
+  // variants of the marker's family from the requested factor down to 0,
+  // the first for which bExiste answers true. False for a name without
+  // marker (or whose "@" is its first character), a factor above 4, or when
+  // no variant exists.
+  static bool DPI_bSelectImage(const wchar_t* pszNom, int eFacteur, const std::function<bool(const wchar_t*)>& bExiste,
+                               STImageDPI& stOut);
+  // Loads the best variant (the forced factor replaces the caller's) into
+  // the buffer; the factor of what was loaded goes back through peFacteur
+  // (0 when the name was loaded as it stands). False with the search's error
+  // copied into pclErreur.
+  bool bLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer* pclBuffer, int* peFacteur, eLANGUE eLangue, CVM* pclVM,
+                        CXError* pclErreur);
+  bool vbLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer* pclBuffer, int* peFacteur, CXError* pclErreur) override;
+
+  // ---- Element code files and class descriptions (CMainVMFichierCode.cpp).
+  // Code block file (type 0xC0001): a typed header of 20 bytes, then the
+  // code block to the end of the file. Class description file (type
+  // 0xC0002): after the header two u32; from their end the second u32 plus 4
+  // bytes are skipped; then a u32 length and that many bytes of a
+  // serialisation buffer, coded or not, whose decoded bytes are the
+  // description. Every length is checked against the file's size.
+  static constexpr u32 kTYPE_FICHIER_CODE = 0xC0001;
+  static constexpr u32 kTYPE_FICHIER_DESCRIPTION_CLASSE = 0xC0002;
+  // The code block of a code block file into the buffer (a file of exactly
+  // 20 bytes gives an empty block); false when it does not open or read.
+  static bool s_bChargeBlocCodeFichier(const wchar_t* pszChemin, CSimpleBuffer* pclBuffer);
+  // The decoded class description; false with the file's error (or 1024 for
+  // a length past the file's end) in pclErreur.
+  static bool s_bChargeDescriptionClasse(const wchar_t* pszChemin, CSimpleBuffer* pclBuffer, CXError* pclErreur);
+  // The code file of an element file of a kind, next to the element's file:
+  // its directory, its name without extension, the kind's object and code
+  // extensions. False (empty) for a kind without code file. Never a name in
+  // the working directory: a code file planted there does not run.
+  static bool s_bNomFichierCode(const wchar_t* pszCheminElement, u32 nType, CTString& strOut);
 
   // ---- Embedding interface (CMainVMEmbarque.cpp). A host program drives
   // the machine through its structure (_STVJExtern): each entry answers a

@@ -9,25 +9,38 @@
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CDelegue.h"
 #include "vm/code/CInfoTimer.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
 int CMainVM::nStartTimer(CVM* pclVM, CListeTimer* pclListe, int nPeriode, CDelegue* pclDelegue, IObjetAPCode* piObjet,
-                         CExecContexteQB* pclContexteQB, int nNumero, int nMode, CXError*) {
-  if (pclVM == nullptr || pclDelegue == nullptr || m_piObjetIHM == nullptr) return 0;
+                         CExecContexteQB* pclContexteQB, int nNumero, int nMode, CXError* pclErreur) {
+  if (pclVM == nullptr || pclDelegue == nullptr) return 0;
   const int nFlags = ((nMode & kMODE_TIMER_UNIQUE) != 0 ? CInfoTimer::kFLAG_ARRET_DECLENCHEMENT : 0) |
                      (nMode & CInfoTimer::kFLAG_DEMARRAGE_ALTERNATIF);
   std::shared_ptr<CInfoTimer> pclAncien;
   std::shared_ptr<CInfoTimer> pclTimer = std::make_shared<CInfoTimer>(nFlags);
+  if (nNumero != kNUMERO_TIMER_LIBRE && nNumero != kNUMERO_TIMER_SUIVANT && (nNumero < 1 || nNumero > kNUMERO_TIMER_MAX)) {
+    const std::lock_guard<std::mutex> clVerrou(m_clMutexTimer);
+    if (m_tabTimer.count(nNumero) == 0) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_NUMERO_TIMER, nNumero);
+      return 0;
+    }
+  }
+  // The user-interface objects make the platform timers.
+  if (!bInitOBJVolee() || m_piObjetIHM == nullptr) return 0;
   {
     const std::lock_guard<std::mutex> clVerrou(m_clMutexTimer);
-    if (nNumero == kNUMERO_TIMER_LIBRE || nNumero <= 0) {
-      // The next number that no timer holds.
-      do {
-        m_nDernierTimer = m_nDernierTimer >= kNUMERO_TIMER_LIBRE - 1 ? 1 : m_nDernierTimer + 1;
-      } while (m_tabTimer.count(m_nDernierTimer) != 0);
-      nNumero = m_nDernierTimer;
+    if (nNumero == kNUMERO_TIMER_LIBRE) {
+      // The first automatic number that no running timer holds: a stopped
+      // automatic timer gives its number back.
+      nNumero = kNUMERO_TIMER_LIBRE + 1;
+      for (auto it = m_tabTimer.lower_bound(nNumero); it != m_tabTimer.end() && it->first == nNumero; ++it) ++nNumero;
+    } else if (nNumero == kNUMERO_TIMER_SUIVANT) {
+      // One above the highest number (1 with no timer).
+      nNumero = m_tabTimer.empty() ? 1 : m_tabTimer.rbegin()->first + 1;
     } else {
       auto it = m_tabTimer.find(nNumero);
       if (it != m_tabTimer.end()) {
@@ -73,6 +86,30 @@ bool CMainVM::bEndTimer(int nNumero, signed char bOption, CVM* pclVM) {
   pclTimer->m_pclListe = nullptr;
   pclTimer->DesactiveTimer(bOption != 0, pclVM);
   return true;
+}
+
+bool CMainVM::bEndTimerInterne(int nNumero, CVM* pclVM) {
+  std::shared_ptr<CInfoTimer> pclTimer;
+  {
+    const std::lock_guard<std::mutex> clVerrou(m_clMutexTimer);
+    auto it = m_tabTimer.find(nNumero);
+    if (it == m_tabTimer.end()) return true;
+    pclTimer = it->second;
+    m_tabTimer.erase(it);
+  }
+  if (pclTimer->m_hTimer != nullptr && m_piObjetIHM != nullptr) m_piObjetIHM->vArreteTimer(pclTimer->m_hTimer);
+  pclTimer->m_pclListe = nullptr;
+  pclTimer->DesactiveTimer(true, pclVM);
+  return true;
+}
+
+void CMainVM::__VideTimer() {
+  std::vector<int> tab;
+  {
+    const std::lock_guard<std::mutex> clVerrou(m_clMutexTimer);
+    for (const auto& [n, pcl] : m_tabTimer) tab.push_back(n);
+  }
+  for (int n : tab) bEndTimer(n, 1, nullptr);
 }
 
 void CMainVM::ArreteTimer(const CCodeInfo* pclInfo, CVM* pclVM) {

@@ -1,6 +1,8 @@
 #include "vm/startup/CTabInfoVJM.h"
 
 #include "util/buffers/CVJBuffer.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/project/SectionProjet.h"
 
 namespace vj {
@@ -42,26 +44,38 @@ const wchar_t* CTabInfoVJM::pszGetFichierVJMLangue(eLANGUE eLangue) const {
   return nullptr;
 }
 
-void CGestionModulesExternes::Deserialise(CVJBuffer& cl, u32 nVersion, int nOption) {
+void CGestionModulesExternes::Deserialise(CVJBuffer& cl, u32 nVersion, int nProjet) {
   using namespace projet;
+  _CXErrorModule0 clErreur;
   const u32 n = xLitU32(cl);
+  // Each record takes at least its section's length word: a count beyond
+  // what is left is a damaged list.
+  constexpr u64 kTAILLE_MIN_RECORD = 4;
+  if (n > cl.dwGetReste() / kTAILLE_MIN_RECORD) {
+    CXError clDommage(&gstMyModuleInfo0);
+    clDommage.SetUserError(&gstMyModuleInfo0, ERR_VM_ELEMENT_ILLISIBLE, L"");
+    throw clDommage;
+  }
   for (u32 i = 0; i < n; ++i) {
     const unsigned int nFin = xDebutSection(cl);
     CTString s1, s2, s3;
     xLitChaine(cl, s1);
     xLitChaine(cl, s2);
     xLitChaine(cl, s3);
-    const u32 n1 = nVersion >= 357 ? xLitU32(cl) : 0;
-    const u32 bActif = nVersion >= 382 ? xLitU32(cl) : 1;
-    const u32 n2 = nVersion >= 385 ? xLitU32(cl) : 0;
+    const u32 nNumero = nVersion >= 357 ? xLitU32(cl) : 0;
+    const u32 bInclus = nVersion >= 382 ? xLitU32(cl) : 1;
+    const u32 eType = nVersion >= 385 ? xLitU32(cl) : 0;
+    ++m_nNbLu;
+    if (bInclus != 0) {
+      _vAjouteModule(nProjet, s1.pszGet(), s3.pszGet(), s2.pszGet(), static_cast<int>(nNumero),
+                     static_cast<ModuleExterne::Type::EType>(eType), &clErreur);
+    }
     FinSection(cl, nFin);
-    if (bActif != 0) __Ajoute(nOption, s1, s2, s3, n1, n2);
   }
 }
 
-void CGestionModulesExternes::__Ajoute(int nOption, const CTString& s1, const CTString& s2, const CTString& s3,
-                                       u32 n1, u32 n2) {
-  m_tab.push_back({nOption, s1, s2, s3, n1, n2});
+CGestionModulesExternes::~CGestionModulesExternes() {
+  for (CInfoModuleExterne* p : m_tabModule) delete p;
 }
 
 }  // namespace vj

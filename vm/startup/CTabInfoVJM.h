@@ -2,14 +2,18 @@
 //
 // Stored form (Deserialise): u32 count, then per entry u32 language and a
 // string file name; an empty name adds nothing. Reading empties the table
-// first. CGestionModulesExternes: the project's table of external modules.
-// Stored form: u32 count, then per module [string; string; string; from
-// 357 u32; from 382 u32 active (1 before); from 385 u32 (0 before)]; the
-// active ones are kept with the table's integer.
+// first. CGestionModulesExternes: the machine's manager of a project's
+// external modules (include/IGestionModulesExternes.h), which reads a list
+// and keeps nothing. Stored form: u32 count, then per module one section
+// [string; string; string; from 357 u32 number (0 before); from 382 u32
+// included (1 before; 0 passes the record over); from 385 u32 module type
+// (0 before)]; the reader moves to each section's end, so a later version
+// may append fields.
 #pragma once
 
 #include <vector>
 
+#include "include/IGestionModulesExternes.h"
 #include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
@@ -40,21 +44,57 @@ class CTabInfoVJM {
   std::vector<STEntree> m_tab;
 };
 
-class CGestionModulesExternes {
+class CGestionModulesExternes final : public IGestionModulesExternes {
  public:
-  struct STModule {
-    int nOption = 0;
-    CTString s1, s2, s3;
-    u32 n1 = 0;
-    u32 n2 = 0;
-  };
-  // Throws the machine's error on a damaged table; modules read stay.
-  void Deserialise(CVJBuffer& cl, u32 nVersion, int nOption);
-  const std::vector<STModule>& tabModules() const { return m_tab; }
+  static constexpr int kVERSION = 3;
+  // Reads a list (records with number from version 357, included flag from
+  // 382, module type from 385) and moves past it; the records keep nothing.
+  // The record count is bounded by the bytes left (each record takes at
+  // least a section length). Throws the machine's error on a damaged list.
+  void Deserialise(CVJBuffer& cl, u32 nVersion, int nProjet);
+  ~CGestionModulesExternes() override;
+
+  int vnGetVersion() const override { return kVERSION; }
+  const CInfoModuleExterne* vpclRecherche(const wchar_t*, const wchar_t*) const override { return nullptr; }
+  void vGetListeModule(CTListe<const wchar_t*>*) const override {}
+  const std::vector<CInfoModuleExterne*>& vrclGetTabModule() const override { return m_tabModule; }
+  int veGetTypeSpecial() const override { return 0; }
+  bool vbAjouteModule_OBSOLETE(const wchar_t*, const wchar_t*, const wchar_t*, signed char, signed char,
+                               CXError*) override {
+    return true;
+  }
+  void vSupprimeModule(const wchar_t*, signed char, signed char) override {}
+  void vLocaliser(const wchar_t*) override {}
+  bool vbInitModules() override { return false; }
+  void vOuvreFenAjoutModules(void*) override {}
+  void vCopieModulesExternesDansPackage(const wchar_t*) const override {}
+  bool vbAjouteModule_OBSOLETE2(const wchar_t*, const wchar_t*, const wchar_t*, int, signed char, CXError*) override {
+    return true;
+  }
+  void vRechargeTout() override {}
+  int vnGetTypeObjet() const override { return 0; }
+  const void* vpiGetTabModuleInclus() const override { return nullptr; }
+  bool vbAjouteModule(const wchar_t*, const wchar_t*, const wchar_t*, int, ModuleExterne::Type::EType, signed char,
+                      CXError*) override {
+    return true;
+  }
+
+  // The records read and passed to _vAjouteModule (tests and dumps).
+  int nGetNbLu() const { return m_nNbLu; }
+  int nGetNbInclus() const { return m_nNbInclus; }
+
+ protected:
+  bool _vbSansImport(int) { return true; }
+  // Keeps nothing.
+  void _vAjouteModule(int, const wchar_t*, const wchar_t*, const wchar_t*, int, ModuleExterne::Type::EType,
+                      CXError*) {
+    ++m_nNbInclus;
+  }
 
  private:
-  void __Ajoute(int nOption, const CTString& s1, const CTString& s2, const CTString& s3, u32 n1, u32 n2);
-  std::vector<STModule> m_tab;
+  std::vector<CInfoModuleExterne*> m_tabModule;  // always empty in the machine
+  int m_nNbLu = 0;
+  int m_nNbInclus = 0;
 };
 
 }  // namespace vj

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace vj {
@@ -43,6 +45,26 @@ TEST(CVMFactory, BlocksGrowAndShrink) {
   EXPECT_EQ(cl.nNbDecimauxUtilises(), 0);
   EXPECT_EQ(cl.piCreeDecimal(nullptr), tab.front());
   cl.LibereDecimal(tab.front());
+}
+
+TEST(CVMFactory, The129thDecimalComesFromASecondBlock) {
+  CVMFactory cl;
+  std::vector<IDecimal*> tab;
+  for (int i = 0; i < CVMFactory::kNB_CELLULES; ++i) tab.push_back(cl.piCreeDecimal(nullptr));
+  auto nAdresse = [](IDecimal* pi) { return reinterpret_cast<std::uintptr_t>(pi); };
+  std::uintptr_t nMin = nAdresse(tab[0]), nMax = nAdresse(tab[0]);
+  for (IDecimal* pi : tab) {
+    nMin = std::min(nMin, nAdresse(pi));
+    nMax = std::max(nMax, nAdresse(pi));
+  }
+  // 128 cells of 32 bytes: one block of 4,096 bytes.
+  EXPECT_EQ(static_cast<std::uintptr_t>(127 * 32), nMax - nMin);
+  IDecimal* pi129 = cl.piCreeDecimal(nullptr);
+  EXPECT_TRUE(nAdresse(pi129) < nMin || nAdresse(pi129) > nMax);
+  EXPECT_EQ(CVMFactory::kNB_CELLULES + 1, cl.nNbDecimauxUtilises());
+  cl.LibereDecimal(pi129);
+  for (IDecimal* pi : tab) cl.LibereDecimal(pi);
+  EXPECT_EQ(0, cl.nNbDecimauxUtilises());
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ TEST_F(CVMTest, Accessors) {
   EXPECT_EQ(projet->pclGetInfoContexte(eInfo, 0), pclInfo);
   EXPECT_EQ(projet->pclGetInfoContexte(eInfo, 1), nullptr);
   projet->SetInfoContexte(eInfo, pclInfo, 1);
-  EXPECT_EQ(m_env.m_clContexte.clGetStockage().pclGet(eInfo), pclInfo);
+  EXPECT_EQ(m_env.m_clContexte.clGetStockage().pclGetInformation(eInfo), pclInfo);
   projet->SetInfoContexte(eInfo, nullptr, 1);
   projet->SetInfoContexte(eInfo, nullptr, 0);
   EXPECT_EQ(pclInfo->dwGetRefCount(), 1u);

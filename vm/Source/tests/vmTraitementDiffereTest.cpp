@@ -337,6 +337,32 @@ TEST_F(vmTraitementDiffere, ATimerDoesNotFireOnAWindowReopenedUnderANewHandle) {
   EXPECT_EQ(pclFenetre->nGetRef(), 1);
 }
 
+TEST_F(vmTraitementDiffere, TimerNumbersAutomaticNextAndChosen) {
+  test::CComposanteIHM ihm;
+  const int nLibre = CMainVM::kNUMERO_TIMER_LIBRE;
+  EXPECT_EQ(0x40000001, m_vm->nSetTimer(L"ORDINAIRE", 10, nLibre, nullptr, 0));
+  EXPECT_EQ(0x40000002, m_vm->nSetTimer(L"ORDINAIRE", 10, nLibre, nullptr, 0));
+  EXPECT_TRUE(m_env.m_clMain.bEndTimer(0x40000001, 1, m_vm.pcl()));
+  EXPECT_EQ(0x40000001, m_vm->nSetTimer(L"ORDINAIRE", 10, nLibre, nullptr, 0));
+  // -1: one above the highest number.
+  EXPECT_EQ(0x40000003, m_vm->nSetTimer(L"ORDINAIRE", 10, CMainVM::kNUMERO_TIMER_SUIVANT, nullptr, 0));
+  // A chosen number started twice replaces the first: its platform timer is killed.
+  EXPECT_EQ(12, m_vm->nSetTimer(L"ORDINAIRE", 10, 12, nullptr, 0));
+  const std::size_t nAvant = ihm.m_tabTimers.size();
+  EXPECT_EQ(12, m_vm->nSetTimer(L"ORDINAIRE", 10, 12, nullptr, 0));
+  EXPECT_EQ(nAvant + 1, ihm.m_tabTimers.size());
+  EXPECT_EQ(4, m_env.m_clMain.nGetNbTimer());  // 0x40000001 to 0x40000003 and 12
+  // Numbers outside 1 to 0x3FFFFFFF that name no timer: 1030.
+  for (int n : {0, 0x40000009, -5}) {
+    _CXErrorModule0 clErreur;
+    EXPECT_EQ(0, m_vm->nSetTimer(L"ORDINAIRE", 10, n, &clErreur, 0)) << n;
+    EXPECT_EQ(1030, clErreur.nGetUserErrorCode()) << n;
+  }
+  // An automatic number that names a running timer restarts it.
+  EXPECT_EQ(0x40000002, m_vm->nSetTimer(L"ORDINAIRE", 10, 0x40000002, nullptr, 0));
+  EXPECT_EQ(4, m_env.m_clMain.nGetNbTimer());
+}
+
 TEST_F(vmTraitementDiffere, ATimerWithoutAPlatformTimerIsNotStarted) {
   test::CComposanteIHM ihm;
   ihm.m_bRefuseTimer = true;

@@ -59,7 +59,7 @@ TEST_F(MainVMPublie, InterfacesBySlot) {
   EXPECT_EQ(2, piImage->veGetFacteurDPI());
 
   IGlobalFactory* piFactory = &m_cl;
-  EXPECT_EQ(3, piFactory->vnGetVersionIGlobalFactory());
+  EXPECT_EQ(5, piFactory->vnGetVersionIGlobalFactory());
   CIMainVM* piMain = &m_cl;
   EXPECT_EQ(0, piMain->nGetDllNum());
   EXPECT_FALSE(piMain->vbConstruitNomPhysiqueCPL(L"x", nullptr, 0));

@@ -1,0 +1,110 @@
+// Records of the main machine's element searches, as the libraries fill
+// them: the request of pclGetExecEx, pclGetExecContexte and the image
+// loader (STGetExecParam), the request of eGetElement (STGetElementVJL) and
+// the description of a library file held in a module's resources
+// (_stINFORESOURCE).
+//
+// STGetExecParam, one field per word of the request, in this order (the
+// first field is the record's size in bytes, which tells which fields the
+// caller knows):
+//   0 size             in   the record's size in bytes
+//   1 logical name     in
+//   2 physical name    in
+//   3 kind             in   element kind, 0 any
+//   4 buffer           in   receives the element's execution part (may be null)
+//   5 flags            in   0x10 the external library file of field 10; 0x200 passed to the reader
+//   6 calling element  in
+//   7 element context  out  receives the found element context
+//   8 out text         in   handed to the search
+//   9 object answer    out  the answer of operation 7 of the element object found
+//  10 library path     in   path of the external library file
+//  11 language         in   0: the caller's
+//  12 result           out  for an external library file: the element's number
+//  13 result kind      out  11 external library file, 12 module resources
+//  14 result           out
+//  15 resource         in   module resource description, or null
+//  16 search field     in/out
+//  17 result           out
+//  18 search field     in
+//  19 result           out
+//  20-22 reserved, zero
+// The size tests of the callers are the end offsets of the fields: an
+// external library file is used only by a record that reaches the end of
+// field 10 (kTAILLE_GETEXEC_VJL_EXTERNE), and field 12 is written only for a record
+// that reaches its end (kTAILLE_GETEXEC_NUMERO); a record made by this system is the
+// whole structure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vj {
+
+class CContexteElement;
+class CSimpleBuffer;
+class CTString;
+class CEnsembleBase;
+class IXVJLElement;
+
+// A library file held in a module's resources: the module, the resource
+// group and identifier, and a word passed on to the loader.
+struct _stINFORESOURCE {
+  void* hModule = nullptr;
+  const wchar_t* pszGroupe = nullptr;
+  std::uint32_t nIdentifiant = 0;
+  std::uint32_t nOption = 0;
+};
+
+struct STGetExecParam {
+  std::uint32_t nTaille = sizeof(STGetExecParam);
+  const wchar_t* pszNomLogique = nullptr;
+  const wchar_t* pszNomPhysique = nullptr;
+  std::uint32_t nGenre = 0;
+  CSimpleBuffer* pclBuffer = nullptr;
+  std::uint32_t nFlags = 0;
+  CContexteElement* pclContexteAppelant = nullptr;
+  CContexteElement** ppclContexte = nullptr;
+  CTString* pstrTexte = nullptr;
+  void** ppObjet = nullptr;
+  const wchar_t* pszCheminVJL = nullptr;
+  int eLangue = 0;
+  int nNumero = 0;
+  int nGenreResultat = 0;
+  int nResultat14 = 0;
+  const _stINFORESOURCE* pstRessource = nullptr;
+  std::intptr_t nChamp16 = 0;
+  int nResultat17 = 0;
+  std::intptr_t nChamp18 = 0;
+  std::intptr_t nResultat19 = 0;
+  std::intptr_t anReserve[3] = {0, 0, 0};
+
+  static constexpr std::uint32_t kFLAG_VJL_EXTERNE = 0x10;
+  static constexpr std::uint32_t kFLAG_LECTEUR = 0x200;
+  static constexpr int kRESULTAT_VJL_EXTERNE = 11;
+  static constexpr int kRESULTAT_RESSOURCE = 12;
+};
+// End offsets of fields 10 and 12.
+inline constexpr std::size_t kTAILLE_GETEXEC_VJL_EXTERNE = offsetof(STGetExecParam, eLangue);
+inline constexpr std::size_t kTAILLE_GETEXEC_NUMERO = offsetof(STGetExecParam, nGenreResultat);
+
+// The request of eGetElement.
+struct STGetElementVJL {
+  const wchar_t* pszNomLogique = nullptr;    // 1
+  const wchar_t* pszNomPhysique = nullptr;   // 2
+  std::uint32_t nGenre = 0;                  // 3
+  std::uint32_t nFlags = 0;                  // 4, bit value 1 always added
+  CContexteElement* pclContexteAppelant = nullptr;  // 5
+  CContexteElement** ppclContexte = nullptr;        // 6
+  CTString* pstrTexte = nullptr;                    // 7, a local text when null
+  std::intptr_t nChamp8 = 0;                        // 8
+  std::intptr_t nChamp9 = 0;                        // 9
+  void** ppObjet = nullptr;                         // 10, the operation-7 answer
+  IXVJLElement** ppiElement = nullptr;              // 11, the element's interface
+  int nVersion = 0;                                 // 12
+  int nCompatibilite = 0;                           // 13
+  const wchar_t* pszNomErreur = nullptr;            // 14
+  CEnsembleBase** ppclEnsemble = nullptr;           // 15, in/out
+  std::intptr_t nChamp16 = 0;                       // 16
+};
+
+}  // namespace vj

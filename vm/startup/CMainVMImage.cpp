@@ -1,0 +1,210 @@
+// The main machine's element requests (STGetExecParam) in the project
+// context, and the loading of images by screen density: an image name that
+// ends with a density marker is resolved to its best existing variant for
+// the requested factor.
+#include <cwchar>
+#include <string>
+
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/errors/CXError.h"
+#include "util/strings/StringCompare.h"
+#include "vm/Source/CVM.h"
+#include "vm/context/RechercheElement.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+namespace {
+
+// The markers by factor: the scale family, then the density family.
+constexpr const wchar_t* kMARQUEUR_ECHELLE[CMainVM::kNB_FACTEUR_DPI] = {L"@dpi1x", L"@dpi1_5x", L"@dpi2x", L"@dpi3x",
+                                                                         L"@dpi4x"};
+constexpr const wchar_t* kMARQUEUR_DENSITE[CMainVM::kNB_FACTEUR_DPI] = {L"@dpi160", L"@dpi240", L"@dpi320",
+                                                                        L"@dpi480", L"@dpi640"};
+constexpr unsigned int kCOMPARE_SANS_CASSE = 1;
+
+bool bFinitPar(const std::wstring& s, const wchar_t* pszFin) {
+  const std::size_t n = std::wcslen(pszFin);
+  if (s.size() < n) return false;
+  return STR_nNCompare<wchar_t>(s.c_str() + s.size() - n, pszFin, static_cast<int>(n), kCOMPARE_SANS_CASSE) == 0;
+}
+
+const wchar_t* const* pFamille(const std::wstring& sNom) {
+  for (const wchar_t* psz : kMARQUEUR_ECHELLE) {
+    if (bFinitPar(sNom, psz)) return kMARQUEUR_ECHELLE;
+  }
+  for (const wchar_t* psz : kMARQUEUR_DENSITE) {
+    if (bFinitPar(sNom, psz)) return kMARQUEUR_DENSITE;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- Element requests ------------------------------------------------------------------------
+
+CXError* CMainVM::pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM) {
+  CXError* pclErreur = m_pclErreurPrincipale.get();
+  if (pst == nullptr) return nullptr;
+  const bool bExterne =
+      (pst->nFlags & STGetExecParam::kFLAG_VJL_EXTERNE) != 0 && pst->nTaille >= kTAILLE_GETEXEC_VJL_EXTERNE;
+  if (bExterne) {
+    // Library files outside the project are opened by their own reader,
+    // which this machine does not hold: the element is not found.
+    pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_INTROUVABLE,
+                            pst->pszNomPhysique != nullptr ? pst->pszNomPhysique : L"");
+    return pclErreur;
+  }
+  const eLANGUE e = pst->eLangue != 0 ? static_cast<eLANGUE>(pst->eLangue) : eLangue;
+  STRechercheInterne st(nullptr, e);
+  st.pclBuffer = pst->pclBuffer;
+  st.pszNomLogique = pst->pszNomLogique;
+  st.pszNomPhysique = pst->pszNomPhysique;
+  st.nType = pst->nGenre;
+  st.nFlags = (pst->nFlags & STGetExecParam::kFLAG_LECTEUR) >> 8;
+  (void)pclVM;
+  _CXErrorModule0 clErreur;
+  const int n = __eGetExec(&st, nullptr, &clErreur);
+  if (n != 0) {
+    if (n == 2) {
+      pclErreur->Copy(clErreur);
+    } else {
+      const wchar_t* pszNom = st.pszNomPhysique != nullptr && st.pszNomPhysique[0] != L'\0' ? st.pszNomPhysique
+                              : st.pszNomLogique != nullptr                                 ? st.pszNomLogique
+                                                                                            : L"";
+      pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_INTROUVABLE, pszNom);
+      pclErreur->AddDebugMessageNoFormat(L"Chargement de la partie execution d'un objet");
+      CTString s;
+      if (st.pszNomPhysique != nullptr && st.pszNomPhysique[0] != L'\0') {
+        s.printf(L"Nom physique : %s", st.pszNomPhysique);
+      } else {
+        s.printf(L"Nom logique : %s", pszNom);
+      }
+      pclErreur->AddDebugMessageNoFormat(s.pszGet());
+      s.printf(L"Type cherche : %d", static_cast<int>(st.nType));
+      pclErreur->AddDebugMessageNoFormat(s.pszGet());
+    }
+    return pclErreur;
+  }
+  if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
+  return nullptr;
+}
+
+CXError* CMainVM::pclGetExecEx(STGetExecParam* pst) { return pclGetExecContexte(pst, eGetLangueCourante(), nullptr); }
+
+CXError* CMainVM::pclGetExec(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, CSimpleBuffer* pclBuffer,
+                             unsigned int nGenre, unsigned int nFlags) {
+  STGetExecParam st;
+  st.pszNomLogique = pszNomLogique;
+  st.pszNomPhysique = pszNomPhysique;
+  st.pclBuffer = pclBuffer;
+  st.nGenre = nGenre;
+  st.nFlags = nFlags & ~STGetExecParam::kFLAG_VJL_EXTERNE;
+  return pclGetExecEx(&st);
+}
+
+int CMainVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
+  if (pst == nullptr) return 2;
+  const wchar_t* pszNom = pst->pszNomErreur != nullptr ? pst->pszNomErreur : L"";
+  // 1. The element's interface is asked for a version this machine knows.
+  if (pst->ppiElement != nullptr) {
+    if (pst->nVersion == 0) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_SANS_VERSION, L"VJVM", pszNom);
+      return 2;
+    }
+    if (pst->nCompatibilite >= 2) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_TROP_RECENT, L"VJVM", pszNom);
+      return 2;
+    }
+  }
+  // 2. The search.
+  CSimpleBuffer clLocal;
+  STRechercheInterne st(nullptr, eGetLangueCourante());
+  st.pclBuffer = &clLocal;
+  st.pszNomLogique = pst->pszNomLogique;
+  st.pszNomPhysique = pst->pszNomPhysique;
+  st.nType = pst->nGenre;
+  st.nFlags = pst->nFlags | 1u;
+  CEnsembleBase* pclEnsemble = pst->ppclEnsemble != nullptr ? *pst->ppclEnsemble : nullptr;
+  _CXErrorModule0 clErreur;
+  const int n = __eGetExec(&st, pclEnsemble, &clErreur);
+  if (n != 0) {
+    if (n == 2 && pclErreur != nullptr) pclErreur->Copy(clErreur);
+    return n;
+  }
+  // 3. What was found.
+  if (pst->ppiElement != nullptr) *pst->ppiElement = nullptr;  // library files give no element interface here
+  if (pst->ppclEnsemble != nullptr) *pst->ppclEnsemble = st.pclEnsembleTrouve;
+  if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
+  return 0;
+}
+
+// ---- Images ----------------------------------------------------------------------------------
+
+bool CMainVM::DPI_bSelectImage(const wchar_t* pszNom, int eFacteur, const std::function<bool(const wchar_t*)>& bExiste,
+                               STImageDPI& stOut) {
+  if (pszNom == nullptr || eFacteur < 0 || eFacteur >= kNB_FACTEUR_DPI) return false;
+  // Directory, file name and extension.
+  const std::wstring sChemin(pszNom);
+  const std::size_t nSeparateur = sChemin.find_last_of(L'/');
+  const std::size_t nDebutNom = nSeparateur == std::wstring::npos ? 0 : nSeparateur + 1;
+  const std::wstring sRepertoire = sChemin.substr(0, nDebutNom);
+  std::wstring sNom = sChemin.substr(nDebutNom);
+  std::wstring sExtension;
+  if (const std::size_t nPoint = sNom.find_last_of(L'.'); nPoint != std::wstring::npos) {
+    sExtension = sNom.substr(nPoint);
+    sNom.resize(nPoint);
+  }
+  const std::size_t nArobase = sNom.find(L'@');
+  if (nArobase == std::wstring::npos || nArobase == 0) return false;
+  const wchar_t* const* pMarqueurs = pFamille(sNom);
+  if (pMarqueurs == nullptr) return false;
+  const std::wstring sBase = sNom.substr(0, nArobase);
+  for (int e = eFacteur; e >= 0; --e) {
+    const std::wstring sVariante = sRepertoire + sBase + pMarqueurs[e] + sExtension;
+    if (bExiste(sVariante.c_str())) {
+      stOut.strNom = CXYString<wchar_t>(sVariante.c_str());
+      stOut.eFacteur = e;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CMainVM::bLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer* pclBuffer, int* peFacteur, eLANGUE eLangue,
+                               CVM* pclVM, CXError* pclErreur) {
+  int eFacteur = peFacteur != nullptr ? *peFacteur : 0;
+  if (veGetFacteurDPI() != kFACTEUR_AUCUN) eFacteur = veGetFacteurDPI();
+  CContexteElement* pclAppelant = pclVM != nullptr ? pclVM->pGetContexteVM() : nullptr;
+  auto bExiste = [&](const wchar_t* psz) {
+    STGetExecParam st;
+    st.pszNomPhysique = psz;
+    st.pclContexteAppelant = pclAppelant;
+    return pclGetExecContexte(&st, eLangue, pclVM) == nullptr;
+  };
+  STImageDPI stChoix;
+  std::wstring sNom;
+  if (DPI_bSelectImage(pszNom, eFacteur, bExiste, stChoix)) {
+    sNom = stChoix.strNom.pszGet();
+    eFacteur = stChoix.eFacteur;
+  } else {
+    sNom = pszNom != nullptr ? pszNom : L"";
+    eFacteur = 0;
+  }
+  if (peFacteur != nullptr) *peFacteur = eFacteur;
+  STGetExecParam st;
+  st.pszNomPhysique = sNom.c_str();
+  st.pclBuffer = pclBuffer;
+  st.pclContexteAppelant = pclAppelant;
+  CXError* pclRecherche = pclGetExecContexte(&st, eLangue, pclVM);
+  if (pclRecherche == nullptr) return true;
+  if (pclErreur != nullptr && pclErreur != pclRecherche) pclErreur->Copy(*pclRecherche);
+  return false;
+}
+
+bool CMainVM::vbLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer* pclBuffer, int* peFacteur, CXError* pclErreur) {
+  return bLoadBufferImage(pszNom, pclBuffer, peFacteur, eGetLangueCourante(), nullptr, pclErreur);
+}
+
+}  // namespace vj

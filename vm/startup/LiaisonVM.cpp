@@ -1,0 +1,188 @@
+#include "vm/startup/LiaisonVM.h"
+
+#include <dlfcn.h>
+
+#include <cwchar>
+
+#include "util/errors/MessageResources.h"
+#include "util/strings/CTString.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CLigneCommande.h"
+
+namespace vj {
+
+namespace {
+
+// The entries, as the machine library exports them.
+using PFN_RUN = bool (*)(int, const wchar_t*, const wchar_t*, int*);
+using PFN_RUN_CMD = bool (*)(int, const wchar_t*, const STLigneCommandeW*, int*);
+using PFN_RUNSRV = bool (*)(const wchar_t*, const wchar_t*, void (*)(signed char), std::intptr_t);
+using PFN_RUNSRV_CMD = bool (*)(const wchar_t*, const STLigneCommandeW*, void (*)(signed char), std::intptr_t);
+using PFN_TERMSRV = bool (*)();
+using PFN_DBG = bool (*)(int, const wchar_t*, void*);
+using PFN_LISTE = bool (*)(const CSimpleBuffer*, const wchar_t*);
+using PFN_CHEMIN = bool (*)(const wchar_t*);
+using PFN_VJL = bool (*)(const wchar_t*, i64);
+using PFN_REP = void (*)(const wchar_t*);
+using PFN_TKX = void (*)(const wchar_t*, const wchar_t*);
+using PFN_FININIT = void (*)(void (*)(void*, u32, u32), void*);
+using PFN_GOQUERY = void (*)(void*);
+using PFN_PARAM = std::intptr_t (*)(int, std::intptr_t);
+
+// The binding table, one per library that carries this source.
+struct STLiaison {
+  void* hDLLVM = nullptr;
+  PFN_RUN pfnRUN = nullptr;
+  PFN_RUN_CMD pfnRUN_CMD = nullptr;
+  PFN_RUNSRV pfnRUNSRV = nullptr;
+  PFN_RUNSRV_CMD pfnRUNSRV_CMD = nullptr;
+  PFN_TERMSRV pfnTERMSRV = nullptr;
+  PFN_DBG pfnDBG = nullptr;
+  PFN_LISTE pfnDLL = nullptr;
+  PFN_CHEMIN pfnCHEMINDLL = nullptr;
+  PFN_VJL pfnVJL = nullptr;
+  PFN_REP pfnREP = nullptr;
+  PFN_TKX pfnTKX = nullptr;
+  PFN_FININIT pfnFININIT = nullptr;
+  PFN_GOQUERY pfnGOQUERY = nullptr;
+  PFN_LISTE pfnLVJL = nullptr;
+  PFN_PARAM pfnPARAM = nullptr;
+};
+STLiaison gstLiaison;
+
+template <class T>
+void Lie(T& pfn, void* h, const char* pszNom) {
+  pfn = reinterpret_cast<T>(dlsym(h, pszNom));
+}
+
+std::intptr_t nParam(int n, std::intptr_t nValeur) {
+  return gstLiaison.pfnPARAM != nullptr ? gstLiaison.pfnPARAM(n, nValeur) : 0;
+}
+
+}  // namespace
+
+bool bInitVM(void* hDLL) {
+  STLiaison& st = gstLiaison;
+  st = STLiaison{};
+  st.hDLLVM = hDLL;
+  if (hDLL == nullptr) return true;
+  Lie(st.pfnRUN, hDLL, "KL_Run_Res_W");
+  Lie(st.pfnRUN_CMD, hDLL, "KL_Run_Res_Cmd_W");
+  Lie(st.pfnRUNSRV, hDLL, "KL_Run_Service_W");
+  Lie(st.pfnRUNSRV_CMD, hDLL, "KL_Run_Service_Cmd_W");
+  Lie(st.pfnTERMSRV, hDLL, "KL_Term_Service");
+  Lie(st.pfnDBG, hDLL, "KL_TestEx_W");
+  Lie(st.pfnDLL, hDLL, "KL_ListeDLL_W");
+  Lie(st.pfnCHEMINDLL, hDLL, "KL_CheminDLL_W");
+  Lie(st.pfnVJL, hDLL, "KL_DonneVJL_W");
+  Lie(st.pfnREP, hDLL, "KL_DonneREP_W");
+  Lie(st.pfnTKX, hDLL, "KL_DonneTKX_W");
+  Lie(st.pfnFININIT, hDLL, "KL_DonneFinInit");
+  Lie(st.pfnGOQUERY, hDLL, "KL_InitGoRequete");
+  Lie(st.pfnLVJL, hDLL, "KL_ListeVJL_W");
+  Lie(st.pfnPARAM, hDLL, "KL_SetParam");
+  return true;
+}
+
+void* piGetILibShop() { return reinterpret_cast<void*>(nParam(paramvm::kLIBSHOP, 0)); }
+void* piGetIInfoLocale() { return reinterpret_cast<void*>(nParam(paramvm::kINFO_LOCALE, 0)); }
+
+bool bCheminDLL(const wchar_t* pszRepertoire) {
+  return gstLiaison.pfnCHEMINDLL != nullptr && gstLiaison.pfnCHEMINDLL(pszRepertoire);
+}
+
+void* piInitDLL(const wchar_t* pszRepertoire) { return bCheminDLL(pszRepertoire) ? piGetILibShop() : nullptr; }
+
+bool bListeDLL(const CSimpleBuffer* pclListe, const wchar_t* pszRepertoire) {
+  return gstLiaison.pfnDLL != nullptr && gstLiaison.pfnDLL(pclListe, pszRepertoire);
+}
+
+bool bListeVJL(const CSimpleBuffer* pclListe, const wchar_t* pszChemin) {
+  return gstLiaison.pfnLVJL != nullptr && gstLiaison.pfnLVJL(pclListe, pszChemin);
+}
+
+bool bDonneVJL(const wchar_t* pszChemin, i64 nOffset) {
+  return gstLiaison.pfnVJL != nullptr && gstLiaison.pfnVJL(pszChemin, nOffset);
+}
+
+bool bDonneVJLStream(IXStream* piFlux) {
+  return nParam(paramvm::kVJL_FLUX, reinterpret_cast<std::intptr_t>(piFlux)) != 0;
+}
+
+void DonneRepQB(const wchar_t* pszRepertoire) {
+  if (gstLiaison.pfnREP != nullptr) gstLiaison.pfnREP(pszRepertoire);
+}
+
+void DonneRepTKX(const wchar_t* pszRepertoire, const wchar_t* pszRepertoireDroit) {
+  if (gstLiaison.pfnTKX != nullptr) gstLiaison.pfnTKX(pszRepertoire, pszRepertoireDroit);
+}
+
+void DonneFinInit(void (*pfn)(void*, u32, u32), void* pValeur) {
+  if (gstLiaison.pfnFININIT != nullptr) gstLiaison.pfnFININIT(pfn, pValeur);
+}
+
+void InitGoRequete(void* p) {
+  if (gstLiaison.pfnGOQUERY != nullptr) gstLiaison.pfnGOQUERY(p);
+}
+
+bool bRunTest(signed char nMode, const wchar_t* pszChemin) {
+  return gstLiaison.pfnDBG != nullptr && gstLiaison.pfnDBG(nMode, pszChemin, nullptr);
+}
+
+bool bRunExec(signed char nMode, const wchar_t* pszNom, const STLigneCommandeW* pstLigne, int* pnCodeSortie) {
+  if (gstLiaison.pfnRUN_CMD != nullptr) return gstLiaison.pfnRUN_CMD(nMode, pszNom, pstLigne, pnCodeSortie);
+  if (gstLiaison.pfnRUN != nullptr) {
+    return gstLiaison.pfnRUN(nMode, pszNom, pstLigne != nullptr ? pstLigne->pszLigne : nullptr, pnCodeSortie);
+  }
+  return false;
+}
+
+bool bRunService(const wchar_t* pszChemin, const STLigneCommandeW* pstLigne, void (*pfn)(signed char)) {
+  if (gstLiaison.pfnRUNSRV_CMD != nullptr) return gstLiaison.pfnRUNSRV_CMD(pszChemin, pstLigne, pfn, 0);
+  if (gstLiaison.pfnRUNSRV != nullptr) {
+    return gstLiaison.pfnRUNSRV(pszChemin, pstLigne != nullptr ? pstLigne->pszLigne : nullptr, pfn, 0);
+  }
+  return false;
+}
+
+bool bTermService() { return gstLiaison.pfnTERMSRV != nullptr && gstLiaison.pfnTERMSRV(); }
+
+std::intptr_t SetModeExecution(int n) { return nParam(paramvm::kMODE_EXECUTION, n); }
+std::intptr_t dwGetInformationVM(int nCode) { return nParam(paramvm::kINFORMATION, nCode); }
+std::intptr_t SetVersionActive(int nVersion) { return nParam(paramvm::kVERSION_ACTIVE, nVersion); }
+std::intptr_t SetInfoLDAP(const wchar_t* pszTexte) {
+  return nParam(paramvm::kINFO_LDAP, reinterpret_cast<std::intptr_t>(pszTexte));
+}
+std::intptr_t SetLogger(void* piLogger) { return nParam(paramvm::kLOGGER, reinterpret_cast<std::intptr_t>(piLogger)); }
+std::intptr_t DonneHistoConnexion(signed char bHistorique) { return nParam(paramvm::kHISTO_CONNEXION, bHistorique); }
+
+bool bInitRegistre(const wchar_t* pszCle1, const wchar_t* pszCle2) {
+  CTString strCle;
+  strCle.printf(L"%s\\%s", pszCle1 != nullptr ? pszCle1 : L"", pszCle2 != nullptr ? pszCle2 : L"");
+  return nParam(paramvm::kREGISTRE, reinterpret_cast<std::intptr_t>(strCle.pszGet())) != 0;
+}
+
+void TermVM(signed char bDecharge) {
+  if (gstLiaison.hDLLVM == nullptr) return;
+  if (gstLiaison.pfnPARAM != nullptr) gstLiaison.pfnPARAM(paramvm::kFIN, 0);
+  if (bDecharge != 0) {
+    dlclose(gstLiaison.hDLLVM);
+    gstLiaison = STLiaison{};
+  }
+}
+
+const unsigned int gnTabIDNomPropriete[kNB_NOM_PROPRIETE] = {
+    2318, 2323, 2320, 2319, 2322, 2337, 2321, 2324, 2325, 2334,  // 0-9
+    2336, 2329, 2331, 2332, 2335, 2327, 2326, 2328, 2333, 2330,  // 10-19
+    2338, 3399, 3586, 5188, 5189, 5292, 5305, 5306, 5844, 5845,  // 20-29
+    5846, 5847, 5848, 6056, 6057, 7238, 7569, 7570, 7734, 8623,  // 30-39
+    8624, 8625, 8626, 8845, 0,    0,    0,    0,                 // 40-47
+};
+
+bool RemplitNomPropriete(CTString& strNom, int nNumero) {
+  const unsigned int n =
+      nNumero >= 0 && nNumero < kNB_NOM_PROPRIETE ? gnTabIDNomPropriete[nNumero] : 0;
+  return DLLRES_bLoadString(&gstMyModuleInfo0, n, &strNom);
+}
+
+}  // namespace vj
