@@ -243,8 +243,10 @@ IKLVariable* CVM::piGetVariable(const wchar_t* pszNom, unsigned int nOption, CXE
     }
     return nullptr;
   }
-  // The view holds its own reference on the object for the component.
+  // The component holds the view by a reference of its own (the view
+  // holds the object for it).
   CKLVariable* pclVariable = pcl->vpclGetKLVariable(this);
+  if (pclVariable != nullptr) pclVariable->AddRef();
   pcl->vRelease();
   return pclVariable;
 }

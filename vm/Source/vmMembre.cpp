@@ -17,6 +17,8 @@
 #include "util/any/CAny.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/Source/ConstruitErreur.h"
+#include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeExec.h"
@@ -33,6 +35,10 @@ namespace {
 
 constexpr int kSOUS_TYPE_SIMPLE = 0;
 constexpr int kSOUS_TYPE_INDIRECT = 2;
+// The places of the internal error of a current class that cannot be found.
+constexpr int kLIEU_SANS_NOM_CLASSE = 164;
+constexpr int kLIEU_CLASSE_INCONNUE = 165;
+constexpr int kLIEU_SANS_INSTANCE = 166;
 
 std::wstring sCle(const wchar_t* pszNom) {
   if (pszNom == nullptr) return L"";
@@ -115,6 +121,36 @@ bool CVM::__bFindMembreStatique_C17(const wchar_t* pszClasse, const CNomStandard
   const bool b = __bActionVariable(pcl, 0);
   pcl->vRelease();
   return b;
+}
+
+// ---- The class of the running code ------------------------------------------------------------
+
+CKLClass* CVM::__pclGetClasseCourante(signed char bParNom) {
+  if (bParNom == 0) {
+    // The instance the frame's method runs on.
+    const CManipuleInstance* pclInstance = m_pclCodeExec != nullptr ? &m_pclCodeExec->m_clInstance : nullptr;
+    auto* pclClasse = pclInstance != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
+                              pclInstance->pclGetInstance() != nullptr
+                          ? dynamic_cast<CKLClass*>(pclInstance->pclGetClasse())
+                          : nullptr;
+    if (pclClasse == nullptr) ConstruitErreur::Interne(&m_clErreur, static_cast<EUEL>(kLIEU_SANS_INSTANCE));
+    return pclClasse;
+  }
+  // The name of the running code's parent element, up to its first dot.
+  const wchar_t* pszParent = m_pclCodeExec != nullptr ? m_pclCodeExec->vpszGetNomParent() : nullptr;
+  std::wstring sClasse(pszParent != nullptr ? pszParent : L"");
+  sClasse = sClasse.substr(0, sClasse.find(L'.'));
+  if (sClasse.empty()) {
+    ConstruitErreur::Interne(&m_clErreur, static_cast<EUEL>(kLIEU_SANS_NOM_CLASSE));
+    return nullptr;
+  }
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  _CXErrorModule0 clBrouillon;
+  auto* pclClasse = pclContexte != nullptr
+                        ? dynamic_cast<CKLClass*>(pclContexte->pclGetClasse(sClasse.c_str(), this, &clBrouillon))
+                        : nullptr;
+  if (pclClasse == nullptr) ConstruitErreur::Interne(&m_clErreur, static_cast<EUEL>(kLIEU_CLASSE_INCONNUE));
+  return pclClasse;
 }
 
 // ---- Special properties of parameters ---------------------------------------------------------

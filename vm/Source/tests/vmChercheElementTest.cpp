@@ -13,6 +13,7 @@
 #include "include/CNomStandard.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
+#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeTypes.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineCalculTest.h"
@@ -24,6 +25,8 @@
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CGestVar.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CElementGRF.h"
 #include "vm/objects/CObjetBase.h"
@@ -189,6 +192,61 @@ TEST_F(vmChercheElement, OfAReportOpenedTwiceTheLastIsFound) {
   if (pi != nullptr) pi->vRelease();
   vm1.SetEtat(nullptr);
   EXPECT_EQ(CVM::__s_piChercheEtat(L"ETAT_LISTE"), nullptr);
+}
+
+TEST_F(vmChercheElement, DatabaseObjectsOfTheKindAsked) {
+  CGeneriqueObjet* pcl = nullptr;
+  // Without a database context any kind finds nothing.
+  EXPECT_TRUE(m_vm.__bGetQBElem(L"CLIENT", -1, pcl));
+  EXPECT_EQ(pcl, nullptr);
+  test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
+  qb.AjouteFichier(L"CLIENT", L"ID", {1});
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  m_vm.SetContexteQB(pclQB);
+  // The engine calls it a query: a data file when one is asked.
+  ASSERT_TRUE(m_vm.__bGetQBElem(L"CLIENT", -1, pcl));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetType(), CGeneriqueObjet::TYPE_ELEMENT_QB);
+  pcl->vRelease();
+  pcl = nullptr;
+  ASSERT_TRUE(m_vm.__bGetQBElem(L"CLIENT", 0, pcl));
+  EXPECT_NE(pcl, nullptr);
+  if (pcl != nullptr) pcl->vRelease();
+  pcl = nullptr;
+  // A link asked, or an unknown name of a given kind: 1067.
+  EXPECT_FALSE(m_vm.__bGetQBElem(L"CLIENT", 2, pcl));
+  EXPECT_EQ(m_vm.pclGetErreur()->nGetUserErrorCode(), ERR_VM_OBJET_QB_INCONNU);
+  EXPECT_FALSE(m_vm.__bGetQBElem(L"AUCUN", 0, pcl));
+  EXPECT_TRUE(m_vm.__bGetQBElem(L"AUCUN", -1, pcl));
+  EXPECT_EQ(pcl, nullptr);
+  // Through the element lookup: a name without a dot, database bit set.
+  ASSERT_TRUE(m_vm.__bChercheElementFiltre(L"CLIENT", pcl, 0x04));
+  EXPECT_NE(pcl, nullptr);
+  if (pcl != nullptr) pcl->vRelease();
+  pcl = nullptr;
+  // An item that does not exist is nothing when not obligatory.
+  EXPECT_TRUE(m_vm.__bGetQBItem(L"CLIENT", L"NOM", 0, pcl));
+  EXPECT_EQ(pcl, nullptr);
+  m_vm.SetContexteQB(nullptr);
+  pclQB->LibereReference_PourMacro(nullptr);
+}
+
+TEST_F(vmChercheElement, AComponentAsksAVariableByName) {
+  auto* pclVariable = new CObjetMarque(1);
+  Globale("Client", pclVariable);
+  IVM* pi = &m_vm;
+  _CXErrorModule0 clErreur;
+  IKLVariable* piVariable = pi->piGetVariable(L"client", 0, &clErreur);
+  ASSERT_NE(piVariable, nullptr);
+  EXPECT_EQ(piVariable->wGetFullType(), 8);
+  piVariable->Release();
+  // Another option answers nothing and says nothing.
+  EXPECT_EQ(pi->piGetVariable(L"client", 1, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(pi->piGetVariable(L"Absente", 0, &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ELEMENT_INCONNU);
+  EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"CVM::piGetVariable()"), std::wstring::npos);
+  pclVariable->vRelease();
 }
 
 // ---- Indirection ---------------------------------------------------------------------------------
