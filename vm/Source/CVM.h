@@ -122,11 +122,13 @@ class CInfoAnalyseAppel;
 class CInfoTimer;
 class CInstanceClasse;
 class CInstanceElement;
+class CAccesElement;
 class CKLClass;
 class CKLCommunClass;
 class CNomStandard;
 class CMainVM;
 class CManipuleInstance;
+class CMultiValeurExterne;
 class CVariable;
 class CObjetAssociatif;
 class CObjetConteneur;
@@ -1997,6 +1999,14 @@ class CVM : public IVM,
   CGeneriqueObjet* __piGetElementDirect(int nIndice);
   CGeneriqueObjet* __piGetElementDirect32_C10(int nIndice);
   CGeneriqueObjet* __piResoutElementDirect(int nIndice, int nForme, int nProfondeur);
+  // The element of an access record of the embedding interface (left in
+  // the record's result), and its value read or written (the value to
+  // write on top of the stack, popped in every case); a result code of
+  // CAccesElement. piObjet: the object whose code runs, for the call.
+  int __nGetElement(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* pclErreur);
+  int nLitPropElem(CAccesElement& clAcces, CAny* pclValeur, CMultiValeurExterne& clMultiValeur, IObjetAPCode* piObjet,
+                   CXError* pclErreur);
+  int nEcritPropElem(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* pclErreur);
   // A control (mode 1), one that runs code of its own (2), or the parent
   // window of the machine's object (3), pushed; false with 1017.
   bool __bChercheEtEmpileChamp(const wchar_t* pszNom, int nMode);
@@ -2054,16 +2064,9 @@ class CVM : public IVM,
   // (both pushed as references); failures reported as execution errors.
   void __FindVarFenInt(const CNomStandard& clNom);
   void __FindSubElemByName(const CNomStandard& clNom);
-  // The instance register moved to a base class (none: the direct
-  // ancestor); bit 0 of nOption starts from the frame's own instance.
-  void __POOPushBaseClass(const wchar_t* pszClasse, int nOption);
   // The class of the running code (by its instance, or by the name of the
   // code's parent element); null with the internal error 164, 165 or 166.
   CKLClass* __pclGetClasseCourante(signed char bParNom);
-  // The data file and unique key the current class is mapped to, pushed as
-  // texts; false with 2434 / 2435.
-  bool __bEmpileFichierMapping(signed char bParNom);
-  bool __bEmpileCleUniqueMapping(signed char bParNom);
   // Whether a control of that name exists (component 1 function 129, or
   // for an object of a report component 21 function 15); the blank
   // setting of controls (component 1 function 152).

@@ -23,6 +23,9 @@
 
 #include "include/IObjetAPCode.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/StrBlock.h"
+#include "vm/Source/CAccesElement.h"
+#include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -30,6 +33,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/context/CValeurExterne.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CDescriptionLiaison.h"
@@ -419,6 +423,135 @@ CGeneriqueObjet* CVM::__piResoutElementDirect(int nIndice, int nMots, int nProfo
   if (pclObjet == nullptr) return nullptr;
   pclFrame->bSetCacheDirect(nIndice, pclObjet);
   return Verifie(pclObjet);
+}
+
+// ---- Elements of the embedding interface ------------------------------------------------------
+
+int CVM::__nGetElement(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* pclErreur) {
+  // 1. The object whose code runs, for the call.
+  IObjetAPCode* piAvant = m_piObjetAPCode;
+  m_piObjetAPCode = piObjet;
+  const auto Fin = [&](int n) {
+    m_piObjetAPCode = piAvant;
+    return n;
+  };
+  const auto CopieErreur = [&]() {
+    if (pclErreur != nullptr && pclErreur != &m_clErreur) *pclErreur = m_clErreur;
+  };
+  CXError* pclErreurPas = pclErreur != nullptr ? pclErreur : &m_clErreur;
+  // 2. The element, keywords first.
+  CGeneriqueObjet* pcl = nullptr;
+  if (!bGetElement(nullptr, clAcces.m_pszNom, pcl, kFILTRE_MOT_SPECIAL)) {
+    if (pcl != nullptr) pcl->vRelease();
+    CopieErreur();
+    return Fin(CAccesElement::kELEMENT_INACCESSIBLE);
+  }
+  if (pcl == nullptr) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_INCONNU,
+                              clAcces.m_pszNom != nullptr ? clAcces.m_pszNom : L"");
+    }
+    return Fin(CAccesElement::kELEMENT_INCONNU);
+  }
+  // 3. Indices, or the text key as the only index.
+  const auto Remplace = [&](CGeneriqueObjet* pclSuivant) {
+    pcl->vRelease();
+    pcl = pclSuivant;
+    return pcl != nullptr;
+  };
+  const int nNbIndice = clAcces.m_nNbIndice < 0 ? 0 : (clAcces.m_nNbIndice > 2 ? 2 : clAcces.m_nNbIndice);
+  if (nNbIndice > 0) {
+    CIndiceSubElem clIndices(clAcces.m_tabIndice, nNbIndice);
+    if (!Remplace(pcl->vpclGetSousElementIndice(clIndices, this, pclErreurPas))) {
+      return Fin(CAccesElement::kELEMENT_INACCESSIBLE);
+    }
+  } else if (clAcces.m_pszCle != nullptr) {
+    CSLevel clCle;
+    clCle.__Vide();
+    CXYString<wchar_t> clTexte;
+    if (clAcces.m_pszCle[0] != L'\0') clTexte.nAffecteConversion(clAcces.m_pszCle, -1);
+    clCle.SetTypeSimple(kTYPE_DSTRW, true);
+    clCle.SetPointeur(clTexte.pszGetBuffer());
+    strblock::Partage(clTexte.pszGetBuffer());
+    CIndiceSubElem clIndices(&clCle, 1);
+    const bool b = Remplace(pcl->vpclGetSousElementIndice(clIndices, this, pclErreurPas));
+    clCle.PurgeEtVide(this);
+    if (!b) return Fin(CAccesElement::kELEMENT_INACCESSIBLE);
+  }
+  // 4. The sub-element.
+  if (clAcces.m_pszSousElement != nullptr) {
+    const CNomStandardPile clNom(clAcces.m_pszSousElement);
+    if (!Remplace(pcl->vpclGetSousElementNom(clNom, this, pclErreurPas))) return Fin(CAccesElement::kELEMENT_INACCESSIBLE);
+    const int nNbSous =
+        clAcces.m_nNbIndiceSousElement < 0 ? 0 : (clAcces.m_nNbIndiceSousElement > 2 ? 2 : clAcces.m_nNbIndiceSousElement);
+    if (nNbSous > 0) {
+      CIndiceSubElem clIndices(clAcces.m_tabIndiceSousElement, nNbSous);
+      if (!Remplace(pcl->vpclGetSousElementIndice(clIndices, this, pclErreurPas))) {
+        return Fin(CAccesElement::kELEMENT_INACCESSIBLE);
+      }
+    }
+  }
+  // 5. The property, by the object's kind.
+  bool bSelection = true;
+  switch (pcl->eGetType()) {
+    case CGeneriqueObjet::TYPE_VARIABLE: case CGeneriqueObjet::TYPE_RUBRIQUE: case CGeneriqueObjet::TYPE_ELEMENT_QB:
+      if (clAcces.m_nPropriete != CAccesElement::kPROPRIETE_AUCUNE) {
+        bSelection = pcl->vbSetProperty(clAcces.m_nPropriete, pclErreurPas);
+      }
+      break;
+    case CGeneriqueObjet::TYPE_FENETRE: case CGeneriqueObjet::TYPE_ETAT:
+      if (clAcces.m_nPropriete == CAccesElement::kPROPRIETE_AUCUNE && !pcl->vbPropriete()) clAcces.m_nPropriete = 1;
+      if (clAcces.m_nPropriete != CAccesElement::kPROPRIETE_AUCUNE) {
+        bSelection = pcl->vbSetProperty(clAcces.m_nPropriete, pclErreurPas);
+      }
+      break;
+    default:
+      break;
+  }
+  if (!bSelection) {
+    pcl->vRelease();
+    return Fin(CAccesElement::kELEMENT_INACCESSIBLE);
+  }
+  // 6.
+  clAcces.SetResultat(pcl);
+  return Fin(CAccesElement::kFAIT);
+}
+
+int CVM::nLitPropElem(CAccesElement& clAcces, CAny* pclValeur, CMultiValeurExterne& clMultiValeur,
+                      IObjetAPCode* piObjet, CXError* pclErreur) {
+  const CCompatAnsiUnicode clAvant = m_clCompatAnsiUnicode;
+  m_clCompatAnsiUnicode = CCompatAnsiUnicode::Unicode;
+  int n = __nGetElement(clAcces, piObjet, pclErreur);
+  if (n == CAccesElement::kFAIT) {
+    CSLevel clNiveau;
+    clNiveau.__Vide();
+    CXError* pclErreurPas = pclErreur != nullptr ? pclErreur : &m_clErreur;
+    if (!clAcces.m_pclResultat->vbEmpile(&clNiveau, this, pclErreurPas, 0)) {
+      n = CAccesElement::kVALEUR_INACCESSIBLE;
+    } else {
+      if (pclValeur != nullptr && !clNiveau.bGetValeurAny(*pclValeur, 0, this, pclErreurPas)) {
+        n = CAccesElement::kVALEUR_INACCESSIBLE;
+      }
+      clMultiValeur.bSet(clNiveau);
+    }
+    clNiveau.PurgeEtVide(this);
+  }
+  m_clCompatAnsiUnicode = clAvant;
+  return n;
+}
+
+int CVM::nEcritPropElem(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* pclErreur) {
+  const CCompatAnsiUnicode clAvant = m_clCompatAnsiUnicode;
+  m_clCompatAnsiUnicode = CCompatAnsiUnicode::Unicode;
+  int n = __nGetElement(clAcces, piObjet, pclErreur);
+  if (n == CAccesElement::kFAIT && m_pclSommetPile > m_pclDebutPile &&
+      !clAcces.m_pclResultat->vbAffecte(m_pclSommetPile - 1, this, pclErreur != nullptr ? pclErreur : &m_clErreur, 0)) {
+    n = CAccesElement::kVALEUR_INACCESSIBLE;
+  }
+  // The value to write goes in every case.
+  if (m_pclSommetPile > m_pclDebutPile) bDepileNiveau(1);
+  m_clCompatAnsiUnicode = clAvant;
+  return n;
 }
 
 // ---- Controls pushed by name ------------------------------------------------------------------

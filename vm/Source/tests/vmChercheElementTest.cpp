@@ -17,8 +17,10 @@
 #include "tests/support/FakeTypes.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
+#include "vm/Source/CAccesElement.h"
 #include "vm/Source/CSubInt.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -26,6 +28,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CGestVar.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/context/CValeurExterne.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CElementGRF.h"
@@ -106,6 +109,23 @@ TEST_F(vmChercheElement, ANameWithTwoDotsInARowFindsNothingWithoutError) {
   EXPECT_TRUE(m_vm.__bGetVariable(L"x..y", pcl, 0x30));
   EXPECT_EQ(pcl, nullptr);
   EXPECT_EQ(m_vm.pclGetErreur()->nGetUserErrorCode(), 0u);
+}
+
+TEST_F(vmChercheElement, LongFirstPartsOfDottedNamesAreWholeStrings) {
+  // A first part far beyond 256 characters is looked up as it stands.
+  const std::wstring sLong(1000, L'A');
+  test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  m_vm.SetContexteQB(pclQB);
+  CGeneriqueObjet* pcl = nullptr;
+  EXPECT_TRUE(m_vm.__bChercheElementFiltre((sLong + L".RUB").c_str(), pcl, 0x2F));
+  EXPECT_EQ(pcl, nullptr);
+  EXPECT_TRUE(m_vm.__bChercheElementIndirection((sLong + L".RUB").c_str(), pcl, 6, 0));
+  EXPECT_EQ(pcl, nullptr);
+  EXPECT_TRUE(m_vm.__bGetVariable((sLong + L"." + sLong).c_str(), pcl, 0x30));
+  EXPECT_EQ(pcl, nullptr);
+  m_vm.SetContexteQB(nullptr);
+  pclQB->LibereReference_PourMacro(nullptr);
 }
 
 TEST_F(vmChercheElement, AVariableFirstPartGivesItsSubElement) {
@@ -345,6 +365,50 @@ TEST_F(vmIndirection, SimpleNamesAreCachedDottedNamesNever) {
   m_vm.__AfterRun();
   pclVariable->vRelease();
   pclSous->vRelease();
+}
+
+// ---- Elements of the embedding interface -------------------------------------------------------
+
+TEST_F(vmIndirection, AControlsValueIsReadAndWrittenByItsName) {
+  m_pclChamp->SetPropriete(1, test::AnyEntier(8, 42));
+  // Property -1 on a control selects its value (property 1) and says so.
+  CAccesElement clLecture(L"SAI_Nom", CAccesElement::kPROPRIETE_AUCUNE);
+  CAny clValeur;
+  CMultiValeurExterne clMulti;
+  _CXErrorModule0 clErreur;
+  ASSERT_EQ(m_vm.nLitPropElem(clLecture, &clValeur, clMulti, nullptr, &clErreur), CAccesElement::kFAIT)
+      << clErreur.pszGetUserMessage();
+  EXPECT_EQ(clLecture.m_nPropriete, 1);
+  ASSERT_NE(clLecture.m_pclResultat, nullptr);
+  int n = 0;
+  EXPECT_LT(clValeur.nGetINT(&n), 100);
+  EXPECT_EQ(n, 42);
+  // Writing takes the value on top and pops it in every case.
+  const int nNiveau = m_vm.nGetNbNiveaux();
+  CSLevel* pcl = nullptr;
+  // No element of that name: 14 with 1017; the value is popped all the same.
+  pcl = m_vm.pclEmpileNiveau();
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(1);
+  CAccesElement clAbsent(L"AUCUN", 1);
+  EXPECT_EQ(m_vm.nEcritPropElem(clAbsent, nullptr, &clErreur), CAccesElement::kELEMENT_INCONNU);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_MEMBRE_INCONNU);
+  EXPECT_EQ(m_vm.nGetNbNiveaux(), nNiveau);
+  m_vm.VideCacheOBJ();
+}
+
+TEST_F(vmIndirection, AComponentReadsAValueByIndirection) {
+  m_pclChamp->SetPropriete(1, test::AnyEntier(8, 5));
+  IVM* pi = &m_vm;
+  CAny clValeur;
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pi->bIndirection(L"SAI_Nom", 1, &clValeur, &clErreur)) << clErreur.pszGetUserMessage();
+  int n = 0;
+  EXPECT_LT(clValeur.nGetINT(&n), 100);
+  EXPECT_EQ(n, 5);
+  EXPECT_FALSE(pi->bIndirection(L"AUCUN", 1, &clValeur, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ELEMENT_INCONNU);
+  m_vm.VideCacheOBJ();
 }
 
 // ---- Direct references ---------------------------------------------------------------------------
