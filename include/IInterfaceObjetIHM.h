@@ -78,6 +78,9 @@ class IInterfaceObjetIHM {
   virtual bool vbOuvreFenetreTrace(bool /*bOption*/, IVM* /*piVM*/, CXError* /*pclErreur*/) { return false; }
   virtual void vFermeFenetreTrace() {}
   virtual bool vbTraceFenetre(const wchar_t* /*pszTexte*/, IVM* /*piVM*/, CXError* /*pclErreur*/) { return false; }
+  // The open window of that name among those of a project's machine (null:
+  // every project), with a reference; null when none is open.
+  virtual IObjetAPCode* vpiChercheFenetre(const wchar_t* /*pszNom*/, IVM* /*piVMProjet*/) { return nullptr; }
 
  protected:
   ~IInterfaceObjetIHM() = default;

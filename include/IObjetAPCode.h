@@ -20,6 +20,7 @@ namespace vj {
 class CAny;
 class IInterfaceObjetBase;
 class IObjetAPCodeETA;
+class IObjetAPCodeGRF;
 class IObjetAPCodeOBJ;
 class IObjetAPCodePage;
 class IObjetBase;
@@ -104,6 +105,31 @@ class IObjetAPCode {
   virtual void vSetSurchargeTraitement(ISurchargeTraitement* /*piSurcharge*/) {}
   virtual void vNotifieModificationTraitement(unsigned int /*nTraitement*/) {}
   virtual bool vbPossedeTraitement(unsigned int /*nTraitement*/) { return false; }
+
+  // ---- What the machine's lookups by name ask of an object.
+  // Its identity: two objects standing for one element answer the same.
+  virtual const void* vpGetIdentite() { return this; }
+  // The window that encloses it, with a reference; null when none.
+  virtual IObjetAPCode* vpiGetFenetreEnglobante() { return nullptr; }
+  // 0 a plain object, 2 an object reached through another one.
+  virtual int vnGetSousType() { return 0; }
+  // The name of the object it was cloned from; null or empty when none.
+  virtual const wchar_t* vpszGetNomOrigine() { return nullptr; }
+  // A container that shows another element (kinds 31, 32, 95): that
+  // element's name; null or empty otherwise.
+  virtual const wchar_t* vpszGetNomSource() { return nullptr; }
+  // A window's open popup control, with a reference; null when none.
+  virtual IObjetAPCode* vpiGetChampPopup() { return nullptr; }
+  // A window's sliding window (0 left, 1 right), with a reference; null
+  // when none.
+  virtual IObjetAPCode* vpiGetFenetreCoulissante(int /*nCote*/) { return nullptr; }
+  // The container object of a control, with a reference; null when none.
+  virtual IObjetAPCode* vpiGetConteneur() { return nullptr; }
+  // True when the machine must not keep the object in its cache of
+  // objects by name.
+  virtual bool vbSansCache() { return false; }
+  // Its graph form, with a reference; null when it is no graph.
+  virtual IObjetAPCodeGRF* vpiGetObjetGRF() { return nullptr; }
 
  protected:
   ~IObjetAPCode() = default;

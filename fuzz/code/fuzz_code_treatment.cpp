@@ -5,11 +5,14 @@
 // - an accepted treatment's first instruction and code length lie inside the
 //   block, and so do its descriptor section and the handler offsets;
 // - every lazily read part stays inside the block or is refused (1004);
+// - an entry of the table of direct references is read only inside the
+//   table, and a name it gives is a text of the code (1004 otherwise);
 // - a refused treatment fills user error 1004 (or the description error).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "fuzz/FuzzVerifie.h"
 #include "util/errors/CXError.h"
@@ -50,6 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
       }
     }
     for (int i = 0; i < pcl->nGetNbParamMax(); ++i) (void)pcl->pclGetDescParametre(i);
+    // The table of direct references, in both entry forms: an entry read
+    // lies in the table, and a name it gives is a whole text of the code.
+    for (int i = -1; i <= pcl->nGetNbCacheDirect() && i < 16; ++i) {
+      for (u32 nMots : {formatcode::kMOTS_REFERENCE_DIRECTE, formatcode::kMOTS_REFERENCE_DIRECTE_C10}) {
+        CCodeTraitement::STReferenceDirecte st;
+        clErreur.RAZ();
+        if (pcl->bGetReferenceDirecte(i, nMots, st, &clErreur)) {
+          Verifie(i >= 0 && i < pcl->nGetNbCacheDirect());
+          for (const wchar_t* psz : st.tabNom) {
+            if (psz != nullptr) (void)std::wcslen(psz);
+          }
+        } else {
+          Verifie(clErreur.nGetUserErrorCode() == ERR_VM_MODULE_INVALIDE);
+        }
+      }
+    }
   } else {
     Verifie(clErreur.nGetUserErrorCode() == ERR_VM_MODULE_INVALIDE);
   }

@@ -103,6 +103,25 @@ class CNoeudIHM {
   int m_nRef = 1;
   IVM* m_piVM = nullptr;
   IObjetAPCode::EIndexation m_eIndexation = IObjetAPCode::INDEXATION_AUCUNE;
+  // What the machine's lookups by name ask (see IObjetAPCode): a sub-kind,
+  // an origin name (a clone's), the element a container shows, the popup
+  // control open in a window, its sliding windows (0 left, 1 right), the
+  // container of a control, and whether the machine may cache the object.
+  int m_nSousType = 0;
+  std::wstring m_sNomOrigine;
+  std::wstring m_sNomSource;
+  CNoeudIHM* m_pclPopup = nullptr;
+  CNoeudIHM* m_tabCoulissante[2] = {nullptr, nullptr};
+  CNoeudIHM* m_pclConteneur = nullptr;
+  bool m_bSansCache = false;
+  // The enclosing window: the nearest node of kind 1 above (itself for a
+  // window).
+  CNoeudIHM* pclFenetreEnglobante() {
+    for (CNoeudIHM* p = this; p != nullptr; p = p->m_pclParent) {
+      if (p->m_nGenre == 1) return p;
+    }
+    return nullptr;
+  }
   // Component objects by sub-element index (modes 2 and 3; null: none).
   std::function<IObjetBase*(const CAny&)> m_pfnSousElement;
   IObjetBase* m_piObjetBase = nullptr;             // its component object (not owned)
@@ -231,6 +250,16 @@ class TObjetIHM : public I, public CNoeudIHM {
   }
   bool vbVivant() override { return m_bVivant; }
   unsigned int vnGetHandleFenetre() override { return m_bVivant ? m_nHandle : 0; }
+  IObjetAPCode* vpiGetFenetreEnglobante() override { return s_piTenu(pclFenetreEnglobante()); }
+  int vnGetSousType() override { return m_nSousType; }
+  const wchar_t* vpszGetNomOrigine() override { return m_sNomOrigine.c_str(); }
+  const wchar_t* vpszGetNomSource() override { return m_sNomSource.c_str(); }
+  IObjetAPCode* vpiGetChampPopup() override { return s_piTenu(m_pclPopup); }
+  IObjetAPCode* vpiGetFenetreCoulissante(int nCote) override {
+    return nCote == 0 || nCote == 1 ? s_piTenu(m_tabCoulissante[nCote]) : nullptr;
+  }
+  IObjetAPCode* vpiGetConteneur() override { return s_piTenu(m_pclConteneur); }
+  bool vbSansCache() override { return m_bSansCache; }
   unsigned short vwGetTypeReelPropriete(int nPropriete) override {
     auto it = m_tabTypeReel.find(nPropriete);
     return it != m_tabTypeReel.end() ? it->second : 0;
@@ -581,6 +610,10 @@ class CGrapheIHM : public TObjetIHM<IObjetAPCodeGRF> {
     return true;
   }
   std::map<std::pair<int, int>, double> m_tabSeries;
+  IObjetAPCodeGRF* vpiGetObjetGRF() override {
+    vAddRef();
+    return this;
+  }
 };
 
 // The component: its windows and reports, and the object interface that
@@ -606,6 +639,24 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     m_tabFenetres.back()->m_piVM = piVM;
     return m_tabFenetres.back().get();
   }
+  CGrapheIHM* pclNouveauGraphe(const wchar_t* pszNom) {
+    m_tabGraphes.push_back(std::make_unique<CGrapheIHM>(pszNom, 0, IObjetAPCode::FAMILLE_GRAPHE));
+    return m_tabGraphes.back().get();
+  }
+  // The open windows by name (case aside), among those of a project's
+  // machine (m_tabProjet; a window without one answers every project).
+  IObjetAPCode* vpiChercheFenetre(const wchar_t* pszNom, IVM* piVMProjet) override {
+    ++m_nRecherchesFenetre;
+    for (auto& pcl : m_tabFenetres) {
+      if (!pcl->m_bVivant || !CNoeudIHM::bMemeNom(pcl->m_sNom, pszNom != nullptr ? pszNom : L"")) continue;
+      auto it = m_tabProjet.find(pcl.get());
+      if (piVMProjet != nullptr && it != m_tabProjet.end() && it->second != piVMProjet) continue;
+      return CNoeudIHM::s_piTenu(pcl.get());
+    }
+    return nullptr;
+  }
+  std::map<CNoeudIHM*, IVM*> m_tabProjet;  // the project machine of a window
+  int m_nRecherchesFenetre = 0;
   CEtatIHM* pclNouvelEtat(const wchar_t* pszNom, IVM* piVM = nullptr) {
     m_tabEtats.push_back(std::make_unique<CEtatIHM>(pszNom, 0, IObjetAPCode::FAMILLE_ETAT));
     m_tabEtats.back()->m_piVM = piVM;
@@ -783,6 +834,7 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
   int m_nActionsRecues = 0;
   std::vector<std::unique_ptr<CFenetreIHM>> m_tabFenetres;
   std::vector<std::unique_ptr<CEtatIHM>> m_tabEtats;
+  std::vector<std::unique_ptr<CGrapheIHM>> m_tabGraphes;
 };
 
 }  // namespace vj::test

@@ -49,8 +49,10 @@ bool CIndiceSubElem::bGetIndiceEntier(int i, int& n, CVM* pclVM, CXError* pclErr
 }
 
 int CIndiceSubElem::eGetTabIndiceEntier(int nVoulu, const int*& pnIndices, CVM* pclVM, CXError* pclErreur) {
+  // Only the indices the value's dimensions take are converted.
+  const int nUtiles = std::min(static_cast<int>(m_nNb), std::max(nVoulu, 0));
   int n = 0;
-  if (m_nNb > 0 && !bGetIndiceEntier(static_cast<int>(m_nNb) - 1, n, pclVM, pclErreur)) return INDICES_ECHEC;
+  if (nUtiles > 0 && !bGetIndiceEntier(nUtiles - 1, n, pclVM, pclErreur)) return INDICES_ECHEC;
   pnIndices = m_tabIndice;
   const int nNb = static_cast<int>(m_nNb);
   if (nNb == nVoulu) return INDICES_EGAL;
@@ -107,6 +109,38 @@ bool CIndiceSubElem::bAjoute(CIndiceSubElem& clAutre, CVM* pclVM, CXError* pclEr
   m_nNb += clAutre.m_nNb;
   m_nConverti = m_nNb;
   return true;
+}
+
+int CIndiceSubElem::nExtraitIndice(const wchar_t* pszTexte) noexcept {
+  m_nNb = 0;
+  m_nConverti = 0;
+  m_nConsomme = 0;
+  m_pclNiveaux = nullptr;
+  m_bTropLong = false;
+  if (pszTexte == nullptr || pszTexte[0] != L'[') return -1;
+  i64 nPiece = 0;
+  bool bValide = true;
+  for (int i = 1;; ++i) {
+    const wchar_t c = pszTexte[i];
+    if (c == L'\0') return -1;
+    if (c >= L'0' && c <= L'9') {
+      nPiece = nPiece * 10 + (c - L'0');
+      if (nPiece > INT_MAX) bValide = false;
+      if (nPiece > INT_MAX) nPiece = INT_MAX;
+      continue;
+    }
+    if (c != L',' && c != L']') {
+      bValide = false;
+      continue;
+    }
+    if (!bValide) return -1;
+    m_tabIndice[m_nNb] = static_cast<i32>(nPiece);
+    ++m_nNb;
+    ++m_nConverti;
+    if (m_nNb == static_cast<u32>(kNB_MAX)) return -1;
+    if (c == L']') return i + 1;
+    nPiece = 0;
+  }
 }
 
 bool CIndiceSubElem::bAjouteTexte(const wchar_t* psz) {

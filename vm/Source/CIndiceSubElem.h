@@ -39,9 +39,20 @@ class CIndiceSubElem {
   // n integers; false from bValide when n is outside 0..kNB_MAX (the list
   // is then empty).
   CIndiceSubElem(const int* pnIndices, int n) noexcept;
+  // The list a name's bracketed text gives (nExtraitIndice); an empty list
+  // when the text is not one.
+  explicit CIndiceSubElem(const wchar_t* pszTexte) noexcept { nExtraitIndice(pszTexte); }
   CIndiceSubElem(const CIndiceSubElem&) = default;
   CIndiceSubElem& operator=(const CIndiceSubElem&) = default;
 
+  // The index text of a property name: "[" then decimal pieces separated
+  // by "," up to "]" (an empty piece reads 0). The list is emptied first and
+  // receives the indices read, all converted. Returns the characters used,
+  // "[" and "]" included; -1 when the text does not begin with "[", ends
+  // before "]", holds anything but digits, "," and "]" (a sign, a blank),
+  // names a value beyond 32 bits, or reaches ten indices (the indices read
+  // so far stay). REQUIRES: nothing (null is -1).
+  int nExtraitIndice(const wchar_t* pszTexte) noexcept;
   // Reads the bracketed indices of a name ("[2]", "[1,3]", "[1][3]", blanks
   // allowed around the numbers) and appends them to the list. False, the
   // list unchanged, when the text is not such a list or would exceed

@@ -44,10 +44,6 @@ constexpr int kLIEU_OPERATEUR = 155;  // the operators are not there
 constexpr int kLIEU_CONVERSION = 0;   // the conversion itself
 constexpr int kLIEU_DINO = 111;       // native objects are not there
 constexpr int kECHEC_CONVERSION = 104;
-// Parents followed at most when naming an interface object (a guard against a
-// chain that loops back).
-constexpr std::size_t kPROFONDEUR_PARENT_MAX = 64;
-
 // Bytes of a conversion result in typed memory: a pointer for the values
 // held by pointer, else the type's own size (at most one slot's value).
 int nTailleResultat(const CTypeCommun& cl) {
@@ -190,6 +186,7 @@ CVM::~CVM() {
   m_nMarqueValide.store(kMARQUE_TERMINEE, std::memory_order_seq_cst);
   // 1.
   __CacheVideObjet();
+  if (m_bEtatInscrit != 0) s_RetireEtat(m_pclEtat);
   // The hooks in front of the machine's calls.
   __LibereExtension();
   // 2. Out of every list that another thread could walk.
@@ -587,20 +584,6 @@ void CVM::s_RemplitErreurObjetDynamique(CXError* pclErreur, int nErreur, const w
 bool CVM::bEmpileProprieteDefautDINO(CObjetDINO*, CSLevel*, const CTypeCommun*, CXError* pclErreur) {
   RemplitErreurInterne(pclErreur, kLIEU_DINO, 1);
   return false;
-}
-
-void CVM::s_CreeNomParent(CTString* pclNom, IObjetAPCode* piObjet, int) {
-  if (pclNom == nullptr) return;
-  pclNom->Vide();
-  // The names from the object up to its top parent, then joined from the top.
-  std::vector<const wchar_t*> tabNoms;
-  for (IObjetAPCode* pi = piObjet; pi != nullptr && tabNoms.size() < kPROFONDEUR_PARENT_MAX; pi = pi->vpiGetParent()) {
-    tabNoms.push_back(pi->vpszGetNom());
-  }
-  for (auto it = tabNoms.rbegin(); it != tabNoms.rend(); ++it) {
-    if (it != tabNoms.rbegin()) pclNom->Add(L'.');
-    pclNom->Add(*it != nullptr ? *it : L"");
-  }
 }
 
 CInstanceClasse* CVM::pclAlloueInstanceClasse(CKLClass* pclClasse) {

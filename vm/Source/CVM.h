@@ -47,6 +47,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "include/IVM.h"
@@ -125,9 +127,13 @@ class CKLBIN;
 class CInfoTimer;
 class CInstanceClasse;
 class CInstanceElement;
+class CAccesElement;
 class CKLClass;
+class CKLCommunClass;
+class CNomStandard;
 class CMainVM;
 class CManipuleInstance;
+class CMultiValeurExterne;
 class CVariable;
 class CObjetAssociatif;
 class CObjetConteneur;
@@ -448,6 +454,12 @@ class CVM : public IVM,
   CContexteAlphabet* pclGetContexteNation() const { return m_pclContexteNation; }
   IObjetAPCode* piGetObjetElement() const { return m_piObjetElement; }
   void SetObjetElement(IObjetAPCode* pi) { m_piObjetElement = pi; }
+  // The attached window (not counted) and the calling machine (not
+  // counted here: the creation functions count theirs), for the tests of
+  // the lookups that walk them.
+  void SetFenetreAttachee(IObjetAPCode* pi) { m_pclFenetre = pi; }
+  void SetVMAppelante(CVM* pcl) { m_pclVMAppelante = pcl; }
+  void SetVMParent(CVM* pcl) { m_pclVMParent = pcl; }
   IObjetAPCode* piGetObjetAPCode() const { return m_piObjetAPCode; }
   void SetObjetAPCode(IObjetAPCode* pi) { m_piObjetAPCode = pi; }
   IObjetAPCode* piGetObjetAPCodeOrigine() const { return m_piObjetAPCodeOrigine; }
@@ -1956,15 +1968,192 @@ class CVM : public IVM,
   // control's access or a report object's; null for other kinds.
   static CGeneriqueObjet* s_pclGetCGeneriqueObjetPourIObjetBase(IObjetBase* piObjet);
 
-  // ---- Elements by name (vmChercheElement.cpp).
-  // One name under a filter (bit 0x01: the variables); true when the
-  // lookup ran, the element (one reference) in pclResultat or null.
+  // ---- Names resolved at run time (vmChercheElement.cpp). Every lookup
+  // gives its object in a holder with one reference (what the holder held
+  // before is dropped first); finding nothing is true with an empty holder;
+  // false means m_clErreur is filled.
+  // The lookup flags (nFiltre).
+  static constexpr int kFILTRE_VARIABLE = 0x01;        // variables
+  static constexpr int kFILTRE_CHAMP = 0x02;           // controls of the current window
+  static constexpr int kFILTRE_QB = 0x04;              // data files, items, queries, parameters, connections
+  static constexpr int kFILTRE_ONGLET = 0x08;          // "_Onglet" and a number
+  static constexpr int kFILTRE_MEMBRE = 0x10;          // members of the current object, statics of its class
+  static constexpr int kFILTRE_PARENT = 0x20;          // globals: always climb to the parent machine
+  static constexpr int kFILTRE_SANS_PARAMETRE = 0x40;  // never a query.parameter object
+  static constexpr int kFILTRE_MOT_SPECIAL = 0x80;     // the special keywords first (bGetElement)
+  // The variable of that name as seen from the running code (the lookup
+  // frame when one is set, else the current frame; the saved local
+  // context's frame for code compiled at run time; then the globals up the
+  // machines). Dotted names: an interface object's global, a variable's
+  // sub-element, a collection's variable, a class's static member.
+  bool __bGetVariable(const wchar_t* pszNom, CGeneriqueObjet*& pclResultat, int nFiltre);
+  // The global of that name in this machine or an ancestor (one
+  // reference); null when none.
+  CGeneriqueObjet* __piGetVarGloContexte(const CNomStandard& clNom, int nFiltre);
+  // The variable of a collection of procedures (one reference); null with
+  // 1159 (no such collection) or 1016 (no such variable).
+  CGeneriqueObjet* __piGetVariableCollection(const CNomStandard& clCollection, const CNomStandard& clNom);
+  // The variables of the collection of that name (null when none); false
+  // with the error filled.
+  bool __bGetGestVar(const CNomStandard& clNom, CGestVar*& pclGestVar);
+  // The globals of the running code: a collection's when its declaration
+  // code runs, else the machine's own.
+  CGestVar* pclGetGestVarGlobal();
+  // A global of a window's machine, by name (else by position, while the
+  // window machine's globals are ready). Takes over pclFenetre's reference.
+  // Null with 1060 (no machine) or 1004 (no such variable).
+  CGeneriqueObjet* __piGetVarFen(CGeneriqueObjet* pclFenetre, int nIndice, const CNomStandard* pclNom);
+  // The base type of the value on top (a multi-type value's first, an
+  // object's full type), the null bit cleared; 0 on an empty stack.
+  int nTypeVariable();
+  // Performs on a found object the instruction that follows the lookup
+  // (push, store, increment, decrement, instance push, dynamic instance
+  // check), moving past it; any other: the object pushed as a reference.
+  bool __bActionVariable(CGeneriqueObjet* pclVariable, signed char bOption);
+
+  // Elements: one name under a filter; a path whose shortest leading part
+  // names an element (then sub-elements and properties); the general
+  // lookup of the host and window-driving interfaces (pclCode: the frame
+  // to search instead of the current one, for the call).
   bool __bChercheElementFiltre(const wchar_t* pszNom, CGeneriqueObjet*& pclResultat, int nFiltre);
+  bool __bChercheElementEtendu(const wchar_t* pszNom, CGeneriqueObjet*& pclResultat, int nFiltre);
+  bool bGetElement(CCodeExec* pclCode, const wchar_t* pszNom, CGeneriqueObjet*& pclResultat, int nFiltre);
   // The element a binding description names: its object name, then that
   // name followed by "." and the next element of its source path, and so
   // on; the shortest leading part that names an element wins, the elements
   // it took leave the source path. One reference; null when none does.
   CGeneriqueObjet* pclChercheElementFiltre(CDescriptionProprieteLiaison* pclDescription, int nFiltre);
+  // The compatibility tab names ("_Onglet" and a number): a pane of the
+  // running object's window's tab control; null for any other name.
+  CGeneriqueObjet* __piGetSpecial(const wchar_t* pszNom);
+  // Database objects as elements: any kind (-1, none without a context) or
+  // a kind the engine's kind maps to (geTabMemeTypeQB); an item of a file
+  // or a parameter of a prepared query.
+  bool __bGetQBElem(const wchar_t* pszNom, int eType, CGeneriqueObjet*& pclResultat);
+  bool __bGetQBItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, signed char bObligatoire,
+                    CGeneriqueObjet*& pclResultat);
+  // The machine of the element of that name (looked up from the machine's
+  // own object); null when none.
+  CVM* pclGetContexteElement(const wchar_t* pszNom);
+  // The type of an element of the project (0 when unknown); 5 a query.
+  static constexpr unsigned long kTYPE_ELEMENT_REQUETE = 5;
+  // The open window of that name in the project of a context; the open
+  // report of that name (the one opened last); either as a value object.
+  static IObjetAPCode* __s_piChercheFenetre(const wchar_t* pszNom, CContexteExecution* pclContexte);
+  static IObjetAPCode* __s_piChercheEtat(const wchar_t* pszNom);
+  static IObjetAPCode* __s_piChercheParent(const wchar_t* pszNom, CContexteExecution* pclContexte);
+  CGeneriqueObjet* __piGetElementContexte(const wchar_t* pszNom, CContexteExecution* pclContexte);
+  // The control of a parent (with bParentSeulement, one that runs code of
+  // its own), else an open window, else an open report; one reference.
+  static IObjetAPCode* _s_piChercheElement(IObjetAPCode* piParent, const wchar_t* pszNom,
+                                           signed char bParentSeulement);
+  // The value object of the nearest window-like ancestor (kinds 1, 31, 32,
+  // 95) of the machine's own object, else of that object; null without.
+  CGeneriqueObjet* __piGetParent();
+  // Whether an object runs code of its own (sub-kind 0 and kind 1, 31, 32,
+  // 40, 43 or 95).
+  static bool __s_bParentExecution(IObjetAPCode* piObjet);
+  static const wchar_t* __s_pszGetNomElementAvecNomOrigineClone(IObjetAPCode* piObjet);
+  static const wchar_t* __s_pszNomSourceIFrame(IObjetAPCode* piObjet);
+  // The machine that runs a collection of procedures (read only).
+  CVM* __pclGetVMCollection(const wchar_t* pszCollection, CThread* pclThread, signed char bGlobal);
+  // The table of open reports (every machine's attached report, in the
+  // order of attachment), read and changed under ms_stSectionCritique.
+  static void s_AjouteEtat(IObjetAPCode* piEtat);
+  static void s_RetireEtat(IObjetAPCode* piEtat);
+  static int s_nGetNbEtat();
+
+  // ---- Indirection and direct references (vmIndirection.cpp).
+  // The indirection kinds.
+  static constexpr int kINDIRECTION_DROITS = -1;
+  // The indirection of an instruction: the operands on the stack (a path
+  // on an object, a component object and its key, or a name and a kind);
+  // the object with one reference, null with m_clErreur filled.
+  CGeneriqueObjet* __pclGetIndirection();
+  // The lookup of a name by indirection kind.
+  bool __bChercheElementIndirection(const wchar_t* pszNom, CGeneriqueObjet*& pclResultat, int nType,
+                                    signed char bSignaleWarning);
+  // The object of direct reference nIndice of the current frame (borrowed:
+  // the frame's cache keeps it); null with m_clErreur filled. The
+  // five-word form and the version-10 three-word form.
+  CGeneriqueObjet* __piGetElementDirect(int nIndice);
+  CGeneriqueObjet* __piGetElementDirect32_C10(int nIndice);
+  CGeneriqueObjet* __piResoutElementDirect(int nIndice, int nForme, int nProfondeur);
+  // The element of an access record of the embedding interface (left in
+  // the record's result), and its value read or written (the value to
+  // write on top of the stack, popped in every case); a result code of
+  // CAccesElement. piObjet: the object whose code runs, for the call.
+  int __nGetElement(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* pclErreur);
+  int nLitPropElem(CAccesElement& clAcces, CAny* pclValeur, CMultiValeurExterne& clMultiValeur, IObjetAPCode* piObjet,
+                   CXError* pclErreur);
+  int nEcritPropElem(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* pclErreur);
+  // A control (mode 1), one that runs code of its own (2), or the parent
+  // window of the machine's object (3), pushed; false with 1017.
+  bool __bChercheEtEmpileChamp(const wchar_t* pszNom, int nMode);
+
+  // ---- Special keywords (vmMotSpecial.cpp): MySelf (0) to
+  // MyInternalWindow (12); the object with one reference, null with the
+  // error filled.
+  static constexpr int kNB_MOT_SPECIAL = 13;
+  struct STMotSpecial {
+    int nCode;
+    const wchar_t* pszMot;
+  };
+  static const STMotSpecial gstTabMotSpecial[2 * kNB_MOT_SPECIAL];
+  CGeneriqueObjet* __piGetSpecial(int nMot);
+  CGeneriqueObjet* __piGetMoiMeme();
+  CGeneriqueObjet* __pclGetMaFenetre(CXError* pclErreur);
+  CGeneriqueObjet* __piGetMonEtat();
+  CGeneriqueObjet* __piGetMaSource();
+  CGeneriqueObjet* __piGetMonParent();
+  CGeneriqueObjet* __piGetMaPage(CXError* pclErreur);
+  CGeneriqueObjet* __piGetMonChampPopup(CXError* pclErreur);
+  CGeneriqueObjet* __piGetMonFichier();
+  CGeneriqueObjet* __pclGetMaFenetreFille();
+  CGeneriqueObjet* __pclGetMaFenetreCoulissante(int eCote);
+  CGeneriqueObjet* __piGetMonElement();
+  CGeneriqueObjet* __pclGetMaFenetreInterne(CXError* pclErreur);
+  // The window the running code belongs to: this machine's, else its
+  // parent's when an object runs, else (once) the calling machine's; its
+  // code object with one reference, or null. bInterne: a running object
+  // of kind 31 is itself the answer.
+  IObjetAPCode* __piChercheFenetreCode(bool bInterne);
+  // Whether this machine's thread has a user interface.
+  bool __bAvecIHM() const;
+
+  // ---- Members, properties, controls and the object cache (vmMembre.cpp).
+  bool __bFindMembre(CManipuleInstance* pclInstance, const CNomStandard& clNom);
+  bool __bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom);
+  bool __bFindMembreStatique_C17(const wchar_t* pszClasse, const CNomStandard& clNom);
+  // The member (a property first) of an instance; null with the error.
+  CGeneriqueObjet* __pclGetMembreInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom);
+  // The static member of a class by name (one reference), null when none.
+  CGeneriqueObjet* __pclGetMembreStatique(CKLCommunClass* pclClasse, const CNomStandard& clNom);
+  // Special properties of a parameter of the running procedure: a new
+  // boolean value, or null when the object is no parameter.
+  CGeneriqueObjet* piGetProprieteSpecialeDefaut(CGeneriqueObjet* pclObjet);
+  CGeneriqueObjet* piGetProprieteSpecialeParAdresse(CGeneriqueObjet* pclObjet);
+  // The object cache of controls found by name.
+  IObjetAPCode* __piCacheChercheObjet(const wchar_t* pszNom, IObjetAPCode* piParent);
+  void __CacheAjouteObjet(IObjetAPCode* piObjet, const wchar_t* pszNom, IObjetAPCode* piParent);
+  int __nGetNbCacheObjet() const;
+  // Purges the treatment cache of every machine of the process.
+  static void s_VideCacheTraitement();
+  // The operations of the name instructions: the window object on top
+  // replaced by its global nom, the object on top by its sub-element nom
+  // (both pushed as references); failures reported as execution errors.
+  void __FindVarFenInt(const CNomStandard& clNom);
+  void __FindSubElemByName(const CNomStandard& clNom);
+  // The class of the running code (by its instance, or by the name of the
+  // code's parent element); null with the internal error 164, 165 or 166.
+  CKLClass* __pclGetClasseCourante(signed char bParNom);
+  // Whether a control of that name exists (component 1 function 129, or
+  // for an object of a report component 21 function 15); the blank
+  // setting of controls (component 1 function 152).
+  bool bChampExiste(const wchar_t* pszNom, signed char* pbExiste, CXError* pclErreur);
+  bool __bChampExiste(const wchar_t* pszNom, signed char* pbExiste, int nComposante, int nFonction,
+                      CXError* pclErreur);
+  bool bChampSansEspace(int bSansEspace, signed char& bAncien, CXError* pclErreur);
 
   // ---- Instruction handlers (Instructions.h), and the report of those
   // still to be built: the code-too-recent error with the opcode and the
@@ -2647,8 +2836,21 @@ class CVM : public IVM,
   CVM* m_pclVMSuivante = nullptr;           // the process-wide list
   CVM* m_pclVMPrecedente = nullptr;
   std::unique_ptr<CBlocMemoire> m_pclBlocMemoirePropre;  // saved contexts without a thread
-  std::vector<CGeneriqueObjet*> m_tabParametreFrame;
-  CCacheTraitement m_clCacheTraitement;                 // the machine's last lookups by name   // the parameter objects the forms last read
+  std::vector<CGeneriqueObjet*> m_tabParametreFrame;  // the parameter objects the forms last read
+  CCacheTraitement m_clCacheTraitement;               // the machine's last lookups by name
+  CCodeExec* m_pclCodeExecRecherche = nullptr;  // the frame bGetElement searches, for its call only
+  IObjetAPCode* m_piFenetreFille = nullptr;  // the current child window (not counted)
+  u8 m_bRechercheFenetreAppelante = 0;        // guards the search of the running code's window in the caller
+  u8 m_bEtatInscrit = 0;                    // m_pclEtat is in the table of open reports
+  // The cache of controls found by name: entries {name, object (one
+  // reference), parent (not counted)}, several per name.
+  struct STCacheObjet {
+    std::wstring sNom;
+    IObjetAPCode* piObjet;
+    IObjetAPCode* piParent;
+  };
+  std::unordered_multimap<std::wstring, STCacheObjet> m_tabCacheObjet;  // by standard name
+  static inline std::vector<IObjetAPCode*> ms_tabEtat;  // the open reports (under ms_stSectionCritique)
   eTYPEVM m_eTypeVM;
 };
 

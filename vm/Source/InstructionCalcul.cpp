@@ -28,8 +28,6 @@ constexpr u16 kTYPE_I4 = 8;
 constexpr u16 kTYPE_I8 = 9;
 constexpr u16 kTYPE_R8 = 12;
 constexpr int kLIEU_BINOP = 24;
-constexpr int kLIEU_SOUS_ENTIER_GENRE = 46;   // a kind of sub-integer the machine does not know
-constexpr int kLIEU_SOUS_ENTIER_TAILLE = 47;  // a unit size it does not know
 
 bool bClasseI4(const CSLevel* pcl) {
   const u16 w = pcl->wGetTypeMasque();
@@ -423,42 +421,6 @@ void CVM::Inst_BinOp() {
   }
   if (nCode >= 6 && nCode <= 8) return __BinOpSousEntier(nCode, nLitOctet(m_pclCodeExec));
   __bSignaleCodeTropRecent(kLIEU_BINOP);
-}
-
-CSubInt* CVM::__pclCreeSubInt(int nGenre) {
-  // A position popped from the top: an integer slot directly, else converted.
-  auto bPosition = [&](int& n) {
-    CSLevel* pcl = m_pclSommetPile - 1;
-    const bool b = pcl->wGetTypeMasque() == kTYPE_I4
-                       ? (n = pcl->Lit<i32>(), true)
-                       : pcl->ePrepareValeur(0, this, &m_clErreur) != 0 && pcl->bGetIntDirect(n, 0, &m_clErreur);
-    if (b) bDepileNiveau(1);
-    return b;
-  };
-  int i = 0, j = 0;
-  switch (nGenre) {
-    case 1: if (!bPosition(i)) return nullptr; return new CSubInt(i - 1, i - 1);
-    case 2: if (!bPosition(i)) return nullptr; return new CSubInt(i - 1, 63);
-    case 3: if (!bPosition(j)) return nullptr; return new CSubInt(0, j - 1);
-    case 4: if (!bPosition(j) || !bPosition(i)) return nullptr; return new CSubInt(i - 1, i + j - 2);
-    case 5: if (!bPosition(j) || !bPosition(i)) return nullptr; return new CSubInt(i - 1, j - 1);
-    case 7: {
-      if (!bPosition(j) || !bPosition(i)) return nullptr;
-      const int nLargeur = j == 6 ? 8 : (j == 7 ? 16 : (j == 8 ? 32 : 0));
-      if (nLargeur == 0) {
-        CMainVM::RemplitErreurCPLRecente(&m_clErreur, CMainVM::CPL_NOUVELLE_FONCTIONNALITE,
-                                         static_cast<int>(m_pclCodeExec->m_pclTraitement->nGetVersionCode()),
-                                         kLIEU_SOUS_ENTIER_TAILLE);
-        return nullptr;
-      }
-      return new CSubInt(nLargeur * (i - 1), nLargeur * i - 1);
-    }
-    default:
-      CMainVM::RemplitErreurCPLRecente(&m_clErreur, CMainVM::CPL_NOUVELLE_FONCTIONNALITE,
-                                       static_cast<int>(m_pclCodeExec->m_pclTraitement->nGetVersionCode()),
-                                       kLIEU_SOUS_ENTIER_GENRE);
-      return nullptr;
-  }
 }
 
 void CVM::__BinOpSousEntier(u8 nCode, u8 nGenre) {

@@ -76,7 +76,7 @@ IObjetAPCode* CVM::__piGetObjetInterne(const wchar_t* pszNom, IObjetAPCode* piPa
 }
 
 int CVM::__eRechercheChamp(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool bElement, bool bParentSeulement,
-                           bool) {
+                           bool bCache) {
   // 1.
   const std::wstring sNom = sSansBlancFinal(pszNom);
   // 2.
@@ -88,11 +88,24 @@ int CVM::__eRechercheChamp(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool 
     Donne(piHolder, pi);
     return 0;
   }
-  // 3. (The machine's cache of objects by name comes with the element
-  // lookups; every lookup goes to the objects.)
+  // 3. The machine's cache of simple names under the run's origin object.
+  const std::size_t nPoint = sNom.find(L'.');
+  const bool bCacheNom = bCache && !bParentSeulement && nPoint == std::wstring::npos;
+  if (bCacheNom) {
+    if (IObjetAPCode* piCache = __piCacheChercheObjet(sNom.c_str(), m_piObjetAPCodeOrigine)) {
+      if (!piCache->vbVivant()) {
+        piCache->vRelease();
+      } else if (!__bAutoriseIHM()) {
+        piCache->vRelease();
+        return 2;
+      } else {
+        Donne(piHolder, piCache);
+        return 0;
+      }
+    }
+  }
   // 4.
   IObjetAPCode* pi = nullptr;
-  const std::size_t nPoint = sNom.find(L'.');
   if (nPoint != std::wstring::npos) {
     IObjetAPCode* piElement = CAccesObjetIHM::s_piGetChamp(m_piObjetAPCodeOrigine, sNom.substr(0, nPoint).c_str(), 1);
     if (piElement == nullptr) return 1;
@@ -108,6 +121,7 @@ int CVM::__eRechercheChamp(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool 
     Donne(piHolder, nullptr);
     return 2;
   }
+  if (bCacheNom) __CacheAjouteObjet(pi, sNom.c_str(), m_piObjetAPCodeOrigine);
   Donne(piHolder, pi);
   return 0;
 }

@@ -41,7 +41,6 @@ bool CVM::bPushVariant(void*, CXError* a1) { RemplitIndisponible(a1); return fal
 // 68
 IKLComposante* CVM::piGetComposante_OBSOLETE(int) { return nullptr; }
 // 69
-void CVM::SetEtat(IObjetAPCodeETA*) {}
 // 70
 bool CVM::bOBJ_ExecuteFinSession() { return false; }
 // 71
@@ -57,9 +56,7 @@ void CVM::SetCode(int) {}
 // 80
 IKLComposante* CVM::piGetComposante(int, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
 // 81
-IObjetAPCode* CVM::piChercheObjet(const wchar_t*) { return nullptr; }
 // 82
-void CVM::SetObjetOBJ(IObjetAPCodeOBJ*) {}
 // 83
 // 84
 bool CVM::bPossedeCode_OBSOLETE(u64 a0, unsigned int a1) { return vbPossedeCode(a0, a1, nullptr); }
@@ -80,7 +77,6 @@ void CVM::SetUserContext_OBSOLETE(eCTE, void*) {}
 // 93
 void* CVM::pGetUserContext_OBSOLETE(eCTE) { return nullptr; }
 // 94
-void CVM::VideCacheOBJ() {}
 // 95
 void CVM::CallBackLEMenu(const wchar_t*, const wchar_t*, int) {}
 // 96
@@ -92,7 +88,6 @@ void CVM::SetPage(IPagePrincipale*) {}
 // 99
 void CVM::SetObjetPage(IObjetAPCodePage*) {}
 // 106
-bool CVM::bIndirection(const wchar_t*, unsigned int, CAny*, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 107
 unsigned long CVM::dwRetourUtilisateur(HWND__*, unsigned int) { return 0; }
 // 108
@@ -104,7 +99,6 @@ bool CVM::bRecupereVariableComposante(int, int, int, CAny*, CXError* a4) { Rempl
 // 111
 IKLComposante* CVM::piGetComposantNom(const wchar_t*) { return nullptr; }
 // 112
-bool CVM::bEmpileChamp(IObjetAPCode*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 114
 bool CVM::bMCUInterdit() { return true; }
 // 115
@@ -118,7 +112,6 @@ unsigned long CVM::dwGetInfoMCU(int, unsigned int) { return 0; }
 // 119
 unsigned long CVM::SetInfoMCU(int, unsigned long, unsigned int) { return 0; }
 // 120
-IKLVariable* CVM::piGetVariable(const wchar_t*, unsigned int, CXError* a2) { RemplitIndisponible(a2); return nullptr; }
 // 121
 bool CVM::bOperationContexteQB(IQBContextExtended*, CXError* a1, unsigned int) { RemplitIndisponible(a1); return false; }
 // 122
@@ -166,7 +159,6 @@ int CVM::nGetStyleApercu() { return 0; }
 // 157
 bool CVM::bDeplacementBoutonApercu() { return false; }
 // 158
-bool CVM::bChercheTypeElement(const wchar_t*, unsigned int*, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 159
 bool CVM::bParametreGetIVariableNom(int, int, IKLVariable**, unsigned int, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 160
@@ -237,7 +229,6 @@ bool CVM::bPushTableau(IKLTableau*, CXError* a1) { RemplitIndisponible(a1); retu
 // 200
 void CVM::RetourMethodeComposante(CCtxInfo*, void*, unsigned int) {}
 // 201
-IObjetAPCode* CVM::piChercheElement(const wchar_t*) { return nullptr; }
 // 202
 bool CVM::bTermineGroupeTest(IGroupeTestVM*, CXError*) { return true; }
 // 203
@@ -299,7 +290,6 @@ bool CVM::bPushStringW_Cur(const wchar_t*, CXError* a1) { RemplitIndisponible(a1
 // 257
 bool CVM::bPushStringW_Cur(const wchar_t*, signed char, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 258
-void CVM::SetFenetreFille(IObjetAPCode*) {}
 // 259
 void CVM::vLibereSectionCritique(STKLAppel*) {}
 // 260
@@ -319,7 +309,6 @@ bool CVM::vbTraitementAJAX(u64, unsigned int, ISurchargeTraitement*) { return fa
 // 274
 void CVM::vSetValeurRetourMultiType(void* a0, int a1, void* a2, unsigned int a3) { vSetValeurRetourMultiType(static_cast<CSLevel*>(a0), a1, a2, a3); }
 // 275
-IObjetAPCode* CVM::vpiGetMonChampPopup() { return nullptr; }
 // 276
 unsigned short CVM::vwGetTypeParametre(int a0, int a1, unsigned int a2) { (void)a2; return vwGetTypeParametre(a0, a1); }
 // 280

@@ -286,7 +286,6 @@ void CVM::FinInitialisation() {
 
 void CVM::Termine() { __CacheVideObjet(); }
 
-void CVM::__CacheVideObjet() {}
 
 void CVM::__ArreteVMExterne() {
   for (CVM*& pclVM : m_tabVMThreadExterne) {

@@ -138,12 +138,6 @@ int CVM::veAppelleGetterProprieteChampDirect(CProprieteChampDirect& clAppel) {
 
 // ---- Value objects of interface objects ------------------------------------------------------------------
 
-CGeneriqueObjet* CVM::pclCreeObjetGeneriqueFromObjetAPCode(IObjetAPCode* piObjet, CXError*) {
-  if (piObjet == nullptr) return nullptr;
-  piObjet->vAddRef();
-  return CAccesObjetIHM::s_pclCreeObjetSansAddRef(piObjet);
-}
-
 CGeneriqueObjet* CVM::s_pclGetCGeneriqueObjetPourIObjetBase(IObjetBase* piObjet) {
   if (piObjet == nullptr) return nullptr;
   if (CGeneriqueObjet* pcl = piObjet->vpclGetCGeneriqueObjet()) return pcl;

@@ -32,8 +32,11 @@
 
 namespace vj {
 
+class CGeneriqueObjet;
 class CListeAttributCommun;
 class CSimpleBuffer;
+class CVM;
+class CXError;
 class CVJBufferMark;
 struct CInfoPropriete;
 
@@ -158,6 +161,11 @@ class CKLCommunClass : public CBaseTypeStructure {
   virtual CKLCommunClass* vpclGetSousClasse() { return nullptr; }
   virtual void* vpclGetElementAssocie() { return nullptr; }
   virtual void* vAsCKLNetClass() { return nullptr; }
+  // The value object of a static member of that name (one reference); null
+  // when the class has none. The classes that keep static values answer.
+  virtual CGeneriqueObjet* vpclGetMembreStatique(const CNomStandard& /*clNom*/, CVM* /*pclVM*/, CXError* /*pclErreur*/) {
+    return nullptr;
+  }
 
   // ---- Lookups with offsets (standard names). Offsets are the sums of the
   // base entries' offsets along the path; the owner is the class where the

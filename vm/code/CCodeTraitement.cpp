@@ -245,6 +245,32 @@ bool CCodeTraitement::__bResoutChaines() {
   }
 }
 
+bool CCodeTraitement::bGetReferenceDirecte(int i, u32 nMots, STReferenceDirecte& st, CXError* pclErreur) const {
+  st = STReferenceDirecte();
+  const u32 nCellule = nTailleCellule();
+  const bool bForme = nMots == kMOTS_REFERENCE_DIRECTE || (nMots == kMOTS_REFERENCE_DIRECTE_C10 && nCellule == 4);
+  const u64 nEntree = u64{nMots} * 4;
+  const u64 nOffset = u64{m_nOffsetCacheDirect} + kTAILLE_INTRO_CACHE + nEntree * static_cast<u64>(i < 0 ? 0 : i);
+  if (!bForme || i < 0 || i >= m_nNbCacheDirect || m_nOffsetCacheDirect == 0 ||
+      nOffset + nEntree > m_nTaille) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    return false;
+  }
+  const u8* pby = m_pbyEntete + nOffset;
+  st.nGenre = nLit32(pby);
+  // The operands: the second word for the first, the fourth (or third) for
+  // the second.
+  const u32 tabPlace[2] = {4, nMots == kMOTS_REFERENCE_DIRECTE ? 12u : 8u};
+  for (int k = 0; k < 2; ++k) {
+    const u32 nPlace = static_cast<u32>(nOffset) + tabPlace[k];
+    st.tabIndice[k] = nLit32(m_pbyEntete + nPlace);
+    const wchar_t* psz = nullptr;
+    // A cell that is no wide string of the code names nothing.
+    if (__bLitNom(nPlace, psz)) st.tabNom[k] = psz;
+  }
+  return true;
+}
+
 bool CCodeTraitement::__bLitNom(u32 nOffset, const wchar_t*& psz) const {
   psz = nullptr;
   const u32 nCellule = nTailleCellule();
@@ -338,6 +364,7 @@ bool CCodeTraitement::__bInit(EInitCode eMode, CXError* pclErreur) {
     u16 n = 0;
     if (!__bLitU16(static_cast<u32>(pby - m_pbyEntete) + 2, n)) return __bRefuse(pclErreur);
     m_nNbCacheDirect = n == kCACHE_AUCUN ? 0 : n;
+    m_nOffsetCacheDirect = static_cast<u32>(pby - m_pbyEntete);
   }
   if (bErreur) return __bRefuse(pclErreur);
   if (!m_bAncienFormat && m_nVersionCode >= kVERSION_CODE_PROCEDURE_INTERNE) {

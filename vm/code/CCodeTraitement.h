@@ -174,6 +174,18 @@ class CCodeTraitement {
   u64 qwGetIdRessource() const { return m_qwIdRessource; }
   const CTypeMultiple& clGetRetour() const { return m_clRetour; }
   int nGetNbCacheDirect() const { return m_nNbCacheDirect; }
+  // Entry i of the table of direct references, in the form of nMots 32-bit
+  // words (formatcode::kMOTS_REFERENCE_DIRECTE or _C10): its kind and its
+  // two operands, each as an index (the operand's first word) and as a name
+  // (null unless the operand is a resolved wide string of the code). False
+  // (user error 1004) when the table has no such entry, the entry lies
+  // outside the code, or the form cannot hold this code's name cells.
+  struct STReferenceDirecte {
+    u32 nGenre = 0;
+    u32 tabIndice[2] = {};
+    const wchar_t* tabNom[2] = {};
+  };
+  bool bGetReferenceDirecte(int i, u32 nMots, STReferenceDirecte& st, CXError* pclErreur) const;
   u32 nGetNbProcedureInterne() const { return m_nNbProcedureInterne; }
 
   // Entry k of the procedure-call table, whose entries are nLargeur bytes
@@ -305,6 +317,7 @@ class CCodeTraitement {
   u32 m_nOffsetChaine = 0, m_nOffsetFinChaine = 0, m_nOffsetDebug = 0, m_nOffsetType = 0;
   u32 m_nOffsetCache = 0, m_nOffsetProcedure = 0, m_nOffsetProcedureInterne = 0, m_nOffsetDescripteur = 0;
   int m_nNbCacheDirect = 0;
+  u32 m_nOffsetCacheDirect = 0;  // the direct-cache section (0: none)
   u32 m_nNbEntreeProcedure = 0;
   u32 m_nOffsetFin = 0, m_nOffsetErreur = 0, m_nOffsetException = 0;
   u32 m_nNbParamNomme = 0;

@@ -145,6 +145,12 @@ void CGestVar::SetVariable(int i, CGeneriqueObjet* pcl, bool bReference) {
   if (i < 0 || i >= m_nNbVariable) return;
   if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) m_ppclVariable[i]->vRelease();
   m_ppclVariable[i] = pcl;
+  // The name table follows: it would otherwise answer the object given
+  // back above.
+  if (m_pclHash != nullptr && m_ppszCle != nullptr && m_ppszCle[i] != nullptr) {
+    m_pclHash->xbDeleteElement(m_ppszCle[i], nullptr, nullptr);
+    if (pcl != nullptr) m_pclHash->xAddElement(const_cast<wchar_t*>(m_ppszCle[i]), pcl);
+  }
   m_pnFlags[i] = (m_pnFlags[i] & ~kFLAG_REFERENCE) | (bReference && pcl != nullptr ? kFLAG_REFERENCE : 0);
   if (bReference && pcl != nullptr) pcl->vAddRef();
 }

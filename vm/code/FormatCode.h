@@ -46,7 +46,12 @@
 //     the string; each cell holds the next one's offset, 0 ending the chain.
 //   debug 0xB0DE: {u32 line, u32 offset}..., u32 0xFFFFFFFF, u64 object id,
 //     u32 code id, u32 file kind, cell label, cell internal name.
-//   direct cache 0xD1CA: u16 count (0xAC1D none). Call table 0xD1FF: u16
+//   direct cache 0xD1CA: u16 count (0xAC1D none), then the table of
+//     direct references: count entries of five u32 words {kind, first
+//     operand, -, second operand, -} (the form of the current instructions;
+//     an operand is a name cell or an index in its first word) or, for the
+//     version-10 instructions, of three u32 words {kind, first, second}
+//     (names in 4-byte cells: only the old layout carries them). Call table 0xD1FF: u16
 //     count (0xFF1D none). Internal procedures 0xD3FF: u32 count, count u32
 //     offsets, each to {u32 distance to the code, u32, u32 default line}.
 //   return description 0x01F0: u32 L, L bytes, u16 0x0F10.
@@ -141,6 +146,9 @@ inline constexpr u16 kFIN_GLOBALES = 0xAFAF;
 inline constexpr u16 kFIN_CHAINES_16 = 0xADAD;
 inline constexpr u32 kFIN_CHAINES_32 = 0xFF000000u;
 inline constexpr u16 kCACHE_AUCUN = 0xAC1D;
+inline constexpr u32 kTAILLE_INTRO_CACHE = 4;          // the direct-cache marker and count
+inline constexpr u32 kMOTS_REFERENCE_DIRECTE = 5;      // words of an entry of the current form
+inline constexpr u32 kMOTS_REFERENCE_DIRECTE_C10 = 3;  // words of an entry of the version-10 form
 inline constexpr u16 kPROCEDURE_AUCUNE = 0xFF1D;
 inline constexpr u32 kFIN_LIGNES = 0xFFFFFFFFu;
 inline constexpr u16 kPARAMETRE_AUCUN = 0xFFFF;

@@ -303,4 +303,19 @@ void CExecContexteQB::LibereChaine(wchar_t*& psz) {
   psz = nullptr;
 }
 
+CGeneriqueObjet* CContexteQB::vpclGetRubriqueSDD(CGeneriqueObjet*, const wchar_t*, CVM*, CXError* pclErreur) {
+  CVM::RemplitIndisponible(pclErreur);
+  return nullptr;
+}
+
+CGeneriqueObjet* CContexteQB::vpclGetMaSource(CVM*, CXError* pclErreur) {
+  CVM::RemplitIndisponible(pclErreur);
+  return nullptr;
+}
+
+CGeneriqueObjet* CContexteQB::vpclGetMonFichier(CXError* pclErreur) {
+  CVM::RemplitIndisponible(pclErreur);
+  return nullptr;
+}
+
 }  // namespace vj

@@ -20,6 +20,7 @@ class CAny;
 class CTString;
 class CDBGSourceQB;
 class CDumpBuffer;
+class CGeneriqueObjet;
 class ILibShop;
 class IQBManager;
 struct STManipAUB;
@@ -81,6 +82,15 @@ class CContexteQB {
     if (ppiRubrique != nullptr) *ppiRubrique = nullptr;
     return 1;
   }
+  // The item of that name of a data-source variable (one reference); null
+  // with the error filled. Without the engine's data sources: 1130.
+  virtual CGeneriqueObjet* vpclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique, CVM* pclVM,
+                                              CXError* pclErreur);
+  // The current data source and the current data file of the running code
+  // as value objects (one reference); null with the error filled. Without
+  // the engine's data sources: 1130.
+  virtual CGeneriqueObjet* vpclGetMaSource(CVM* pclVM, CXError* pclErreur);
+  virtual CGeneriqueObjet* vpclGetMonFichier(CXError* pclErreur);
 
  protected:
   ~CContexteQB() = default;

@@ -284,6 +284,24 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2505, 42505, 2505, 3},  // a resource part that cannot be read in a language (the file, the language)
     {3002, 43002, 3002, 3},  // an element's interface asked with version 0 (module, element)
     {3003, 43003, 3003, 3},  // an element's interface newer than the caller (module, element)
+    {1016, 41016, 1016, 3},  // (variable): a collection of procedures, or the project, has no such variable
+    {1049, 41049, 1049, 3},  // an indirection whose name or object cannot be read
+    {1055, 41055, 1055, 3},  // MyReport without a current report
+    {1067, 41067, 1067, 3},  // (name): a database object unknown or of another kind
+    {1074, 41074, 1074, 3},  // an indirection on an empty name
+    {1106, 41106, 1106, 3},  // MyPage in this system
+    {1008, 41008, 1008, 3},  // MySelf without a running object
+    {1010, 41010, 1010, 3},  // MyWindow without a window
+    {1011, 41011, 1011, 3},  // MyChildWindow without a child window
+    {1012, 41012, 1012, 3},  // a sliding window keyword without that window
+    {1015, 41015, 1015, 3},  // MyGUIElement without an interface element
+    {1031, 41031, 1031, 3},  // MyInternalWindow without an internal window
+    {1120, 41120, 1120, 3},  // MyPopupControl without an open popup control
+    {1159, 41159, 1159, 3},  // (collection): no collection of procedures of that name
+    {1165, 41165, 1165, 3},  // MyParent without a parent
+    {2434, 42434, 2434, 3},  // (class): a class mapped to no data file
+    {2435, 42435, 2435, 3},  // (class): a class mapped without unique key
+    {6006, 46006, 6006, 2},  // warning: an indirection found an element by a simple name
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 266;
+inline constexpr std::size_t kNB_ERRORDEF0 = 284;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -250,6 +250,24 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_PAS_CLASSE_BASE = 2419,  // not a base class (the class, the base class named)
   ERR_VM_COMPOSANT_ANCIEN = 3101,  // (name, file, file's version, version required)
   ERR_VM_COMPOSANT_RECENT = 3102,  // (name, file, version required, file's compatible version)
+  ERR_VM_VARIABLE_COLLECTION = 1016,  // (variable): a collection of procedures, or the project, has no such variable
+  ERR_VM_INDIRECTION_OBJET = 1049,  // an indirection whose name or object cannot be read
+  ERR_VM_SANS_ETAT = 1055,  // MyReport without a current report
+  ERR_VM_OBJET_QB_INCONNU = 1067,  // (name): a database object unknown or of another kind
+  ERR_VM_INDIRECTION_VIDE = 1074,  // an indirection on an empty name
+  ERR_VM_SANS_PAGE = 1106,  // MyPage in this system
+  ERR_VM_SANS_MOIMEME = 1008,  // MySelf without a running object
+  ERR_VM_SANS_FENETRE = 1010,  // MyWindow without a window
+  ERR_VM_SANS_FENETRE_FILLE = 1011,  // MyChildWindow without a child window
+  ERR_VM_SANS_FENETRE_COULISSANTE = 1012,  // a sliding window keyword without that window
+  ERR_VM_SANS_ELEMENT_IHM = 1015,  // MyGUIElement without an interface element
+  ERR_VM_SANS_FENETRE_INTERNE = 1031,  // MyInternalWindow without an internal window
+  ERR_VM_SANS_CHAMP_POPUP = 1120,  // MyPopupControl without an open popup control
+  ERR_VM_COLLECTION_INCONNUE = 1159,  // (collection): no collection of procedures of that name
+  ERR_VM_SANS_PARENT = 1165,  // MyParent without a parent
+  ERR_VM_CLASSE_SANS_FICHIER = 2434,  // (class): a class mapped to no data file
+  ERR_VM_CLASSE_SANS_CLE = 2435,  // (class): a class mapped without unique key
+  ERR_VM_WARNING_INDIRECTION = 6006,  // warning: an indirection found an element by a simple name
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

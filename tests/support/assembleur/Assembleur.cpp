@@ -56,6 +56,7 @@ class CLecteur {
   bool bVariable(const std::vector<STJeton>& v, char cForme);
   bool bOctets(const std::vector<STJeton>& v);
   bool bAppel(const std::vector<STJeton>& v);
+  bool bReference(const std::vector<STJeton>& v);
   bool bInstruction(const std::vector<STJeton>& v);
   bool bOperande(const STJeton& j, char cGenre, const std::string& sValeur, STOperandeAsm& st);
   bool bEntier(const std::string& s, i64 nMin, i64 nMax, i64* pn, const char* pszQuoi);
@@ -308,6 +309,7 @@ bool CLecteur::bDirective(const std::vector<STJeton>& v) {
   if (s == ".globale") return bVariable(v, 'g');
   if (s == ".octets") return bOctets(v);
   if (s == ".appel") return bAppel(v);
+  if (s == ".direct") return bReference(v);
   return bEchec("unknown directive \"" + s + "\"");
 }
 
@@ -495,6 +497,28 @@ bool CLecteur::bAppel(const std::vector<STJeton>& v) {
   }
   if (vMots.empty()) return bEchec(".appel takes the 32-bit words of one entry");
   p->vAppels.push_back(std::move(vMots));
+  return true;
+}
+
+bool CLecteur::bReference(const std::vector<STJeton>& v) {
+  STTraitementAsm* p = pclCourant();
+  if (p == nullptr) return false;
+  if (v.size() < 2 || v.size() > 4) return bEchec(".direct takes a kind and up to two operands");
+  STTraitementAsm::STReferenceAsm st;
+  i64 n = 0;
+  if (v[1].bTexte || !bEntier(v[1].sTete, 0, UINT32_MAX, &n, "a direct reference's kind")) return false;
+  st.nGenre = static_cast<u32>(n);
+  for (std::size_t i = 2; i < v.size(); ++i) {
+    const std::size_t k = i - 2;
+    if (v[i].bTexte) {
+      st.tabNom[k] = true;
+      st.tabTexte[k] = v[i].sTexte;
+    } else {
+      if (!bEntier(v[i].sTete, INT32_MIN, UINT32_MAX, &n, "a direct reference's operand")) return false;
+      st.tabValeur[k] = static_cast<u32>(n);
+    }
+  }
+  p->vReferences.push_back(std::move(st));
   return true;
 }
 

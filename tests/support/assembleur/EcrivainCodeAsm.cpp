@@ -299,13 +299,32 @@ bool CEcrivainTraitement::bEcrit() {
   m_sortie.Ecrit(kMARQUE_GLOBALES, 2);
   for (const STVariableAsm& st : m_st.vGlobales) Variable(st, true);
 
+  // The table of direct references, before the strings: its name operands
+  // are places of the texts' chains. An operand takes one cell (8 bytes
+  // from 400: the five-word form; 4 before: the three-word form).
+  if (!m_st.vReferences.empty()) {
+    m_sortie.EcritA(kOFS_CACHE, m_sortie.nPos(), 4);
+    m_sortie.Ecrit(kMARQUE_CACHE, 2);
+    m_sortie.Ecrit(m_st.nCacheDirect.value_or(static_cast<u16>(m_st.vReferences.size())), 2);
+    for (const STTraitementAsm::STReferenceAsm& st : m_st.vReferences) {
+      m_sortie.Ecrit(st.nGenre, 4);
+      for (int k = 0; k < 2; ++k) {
+        if (st.tabNom[k]) {
+          Cellule(st.tabTexte[k], false);
+        } else {
+          m_sortie.Ecrit(st.tabValeur[k], 4);
+          if (m_nCellule == 8) m_sortie.Ecrit(0, 4);
+        }
+      }
+    }
+  }
   // Strings, then the string-end marker.
   m_sortie.EcritA(kOFS_CHAINE, m_sortie.nPos(), 4);
   if (!bChaines()) return false;
   m_sortie.EcritA(kOFS_FIN_CHAINE, m_sortie.nPos(), 4);
   m_sortie.Ecrit(kMARQUE_FIN_CHAINE, 2);
   // The direct cache: its marker and entry count.
-  if (m_st.nCacheDirect) {
+  if (m_st.nCacheDirect && m_st.vReferences.empty()) {
     m_sortie.EcritA(kOFS_CACHE, m_sortie.nPos(), 4);
     m_sortie.Ecrit(kMARQUE_CACHE, 2);
     m_sortie.Ecrit(*m_st.nCacheDirect, 2);

@@ -75,6 +75,17 @@ struct STTraitementAsm {
   u8 nOptions = 0;                 // treatment flags (bit 0 is set when globals are declared)
   u32 nEmplacementsNommes = 0;     // named-parameter slot count (600 and later)
   std::optional<u16> nCacheDirect;  // direct-cache entry count; no section when absent
+  // The table of direct references: each entry its kind and two operands, a
+  // name (written as a cell of the text's chain) or an integer. With
+  // entries, the section holds them and its count is theirs (cache= may
+  // replace the count written).
+  struct STReferenceAsm {
+    u32 nGenre = 0;
+    bool tabNom[2] = {false, false};
+    std::wstring tabTexte[2];
+    u32 tabValeur[2] = {0, 0};
+  };
+  std::vector<STReferenceAsm> vReferences;
   std::vector<std::vector<u32>> vAppels;  // procedure-call table entries (32-bit words); no section when empty
   u64 nRessource = 0;
   STEtiquetteAsm stFin, stErreur, stException;  // handler offsets (300 and later)

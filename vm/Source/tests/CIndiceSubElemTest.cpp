@@ -134,5 +134,62 @@ TEST_F(CIndiceSubElemTest, FirstIndexAsValueIntegerOrText) {
   cl.PurgeEtVide(nullptr);
 }
 
+TEST_F(CIndiceSubElemTest, TheIndexTextOfAPropertyName) {
+  struct STCas {
+    const wchar_t* psz;
+    int nResultat;
+    std::vector<int> tabIndices;
+  } const tabCas[] = {
+      {L"[5]", 3, {5}},
+      {L"[2,10]", 6, {2, 10}},
+      {L"[]", 2, {0}},
+      {L"[,]", 3, {0, 0}},
+      {L"[7]suite", 3, {7}},
+      {L"[1,-2]", -1, {1}},
+      {L"[1 ,2]", -1, {}},
+      {L"[12", -1, {}},
+      {L"5]", -1, {}},
+      {L"", -1, {}},
+      {L"[1,2,3,4,5,6,7,8,9]", 19, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {L"[1,2,3,4,5,6,7,8,9,10]", -1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {L"[99999999999]", -1, {}},
+  };
+  for (const STCas& st : tabCas) {
+    CIndiceSubElem cl(4);
+    EXPECT_EQ(cl.nExtraitIndice(st.psz), st.nResultat) << static_cast<const void*>(st.psz);
+    ASSERT_EQ(cl.nGetNb(), static_cast<int>(st.tabIndices.size()));
+    for (std::size_t i = 0; i < st.tabIndices.size(); ++i) {
+      int n = 0;
+      ASSERT_TRUE(cl.bGetIndiceEntier(static_cast<int>(i), n, nullptr, nullptr));
+      EXPECT_EQ(n, st.tabIndices[i]);
+    }
+  }
+  EXPECT_EQ(CIndiceSubElem(static_cast<const wchar_t*>(nullptr)).nGetNb(), 0);
+  EXPECT_EQ(CIndiceSubElem(L"[3,4]").nGetNb(), 2);
+}
+
+TEST_F(CIndiceSubElemTest, CountsAgainstDimensions) {
+  const int* pn = nullptr;
+  CIndiceSubElem clDeux(L"[1,2]");
+  EXPECT_EQ(clDeux.eGetTabIndiceEntier(1, pn, nullptr, &m_clErreur), CIndiceSubElem::INDICES_PLUS);
+  CIndiceSubElem clUn(L"[4]");
+  EXPECT_EQ(clUn.eGetTabIndiceEntier(2, pn, nullptr, &m_clErreur), CIndiceSubElem::INDICES_MOINS);
+  EXPECT_EQ(clUn.eGetTabIndiceEntier(1, pn, nullptr, &m_clErreur), CIndiceSubElem::INDICES_EGAL);
+  EXPECT_EQ(pn[0], 4);
+  // Only the indices the dimensions take are converted: a third index that
+  // is no number does not fail an access of two.
+  CSLevel tab[3];
+  tab[0].SetTypeSimple(8, false);
+  tab[0].Ecrit<i32>(1);
+  tab[1].SetTypeSimple(8, false);
+  tab[1].Ecrit<i32>(2);
+  tab[2].SetTypeSimple(0, false);
+  CIndiceSubElem clNiveaux(tab, 3);
+  EXPECT_EQ(clNiveaux.eGetTabIndiceEntier(2, pn, nullptr, &m_clErreur), CIndiceSubElem::INDICES_PLUS);
+  clNiveaux.SupprimeDimension(1);
+  EXPECT_EQ(clNiveaux.nGetNb(), 2);
+  EXPECT_EQ(clNiveaux.nGetConsomme(), 1);
+}
+
 }  // namespace
 }  // namespace vj

@@ -153,7 +153,7 @@ TEST_F(vmInterface, OperationsNotBuiltYetFailAndSaySo) {
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ACTION_PRODUIT);
   clErreur.RAZ();
   EXPECT_EQ(pi->piGetVariable(L"X", 0, &clErreur), nullptr);
-  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ACTION_PRODUIT);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ELEMENT_INCONNU) << "an unknown variable";
   // Without an error object the answer alone says it.
   EXPECT_FALSE(pi->bPushVariant(nullptr, nullptr));
 }

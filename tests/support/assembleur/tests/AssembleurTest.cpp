@@ -243,6 +243,29 @@ TEST(Assembleur, HandlerOffsetsAndHeaderFields) {
   EXPECT_EQ(HexV(Traitement(".traitement T version=99\n"), 0, 4), "B1 0C 63 00");
 }
 
+TEST(Assembleur, TheTableOfDirectReferences) {
+  // From 400 each entry is five words: its kind, then each operand in an
+  // 8-byte cell (a name: a place of the text's chain; a number: its value).
+  std::vector<u8> v = Traitement(".traitement T\n.direct 3 \"G\"\n.direct 8 2 \"RUB\"\n");
+  u32 nSection = U32(v, 20);
+  EXPECT_EQ(HexV(v, nSection, 4 + 2 * 20), Octets({"CA D1 02 00",
+                                                    "03 00 00 00", kZEROS_8, kZEROS_8,
+                                                    "08 00 00 00", "02 00 00 00 00 00 00 00", kZEROS_8}));
+  // The texts' entries name those cells as the first places of their chains.
+  const std::string sChaines = HexV(v, U32(v, 12));
+  const u32 nPlace = nSection + 8;
+  const std::vector<u8> vPlace = {static_cast<u8>(nPlace), static_cast<u8>(nPlace >> 8), 0, 0};
+  EXPECT_NE(sChaines.find(HexV(vPlace)), std::string::npos);
+  // Before 400 the cells are 4 bytes: three words an entry.
+  v = Traitement(".traitement T version=300\n.direct 7 \"V\" \"COL\"\n.direct 10 4 \"R\"\n");
+  nSection = U32(v, 20);
+  EXPECT_EQ(HexV(v, nSection, 4 + 2 * 12), Octets({"CA D1 02 00", "07 00 00 00 00 00 00 00 00 00 00 00",
+                                                    "0A 00 00 00 04 00 00 00 00 00 00 00"}));
+  // A count alone, as before: 44061 says that the treatment has no table.
+  v = Traitement(".traitement T cache=44061\n");
+  EXPECT_EQ(HexV(v, U32(v, 20), 4), "CA D1 1D AC");
+}
+
 TEST(Assembleur, ParameterCountsAndFlags) {
   const std::vector<u8> v = Traitement(".traitement T min=1 max=3 options=4\n.parametre a I4\n.parametre b I4\n");
   const u32 nDescripteurs = U32(v, 4) + U32(v, U32(v, 4) + 2);

@@ -1,0 +1,243 @@
+// Members of instances and static members of classes reached by name, the
+// special properties of a procedure's parameters, the machine's cache of
+// interface objects found by name, and the purge of every machine's cache
+// of treatments.
+//
+// The object cache keeps {name, object (one reference), parent (not
+// counted)}, several entries per name. While CVM::ms_bCacheChampOK holds
+// (the default) names compare in their standard form (case and accents
+// aside) and an entry answers only for its own parent; otherwise the name
+// compares as written and the parent is not asked.
+#include <mutex>
+#include <string>
+
+#include "include/IObjetAPCode.h"
+#include "include/IObjetAPCodeETA.h"
+#include "include/IObjetAPCodeOBJ.h"
+#include "util/any/CAny.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/Source/ConstruitErreur.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CKLCommunClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CParametreAny.h"
+#include "vm/utilities/CNomStandardPile.h"
+
+namespace vj {
+
+namespace {
+
+constexpr int kSOUS_TYPE_SIMPLE = 0;
+constexpr int kSOUS_TYPE_INDIRECT = 2;
+// The places of the internal error of a current class that cannot be found.
+constexpr int kLIEU_SANS_NOM_CLASSE = 164;
+constexpr int kLIEU_CLASSE_INCONNUE = 165;
+constexpr int kLIEU_SANS_INSTANCE = 166;
+
+std::wstring sCle(const wchar_t* pszNom) {
+  if (pszNom == nullptr) return L"";
+  if (!CVM::ms_bCacheChampOK) return pszNom;
+  const CNomStandardPile clNom(pszNom);
+  const wchar_t* psz = clNom.pszGetNomStandard();
+  return psz != nullptr ? psz : pszNom;
+}
+
+const void* pIdentite(IObjetAPCode* pi) { return pi != nullptr ? pi->vpGetIdentite() : nullptr; }
+
+// A boolean as a new value object.
+CGeneriqueObjet* pclBooleen(bool b) {
+  CAny cl;
+  cl.__SetType(1);
+  const u8 n = b ? 1 : 0;
+  cl.pclGetKind()->SetValue(&n);
+  cl.SetFlags(0);
+  auto* pcl = new CValeurAny();
+  pcl->clGetValeur() = cl;
+  return pcl;
+}
+
+}  // namespace
+
+// ---- Members ----------------------------------------------------------------------------------
+
+CGeneriqueObjet* CVM::__pclGetMembreInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom) {
+  if (pclInstance == nullptr || !pclInstance->bDesigne()) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
+    return nullptr;
+  }
+  CGeneriqueObjet* pcl = pclInstance->pclGetMembre(clNom.pszGetNom(), this, &m_clErreur);
+  if (pcl == nullptr && m_clErreur.nGetUserErrorCode() == 0) {
+    const CBaseTypeStructure* pclClasse = pclInstance->pclGetClasse();
+    const auto* pclCommun = dynamic_cast<const CKLCommunClass*>(pclClasse);
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_COMPOSEE, clNom.pszGetNom(),
+                            pclCommun != nullptr ? pclCommun->clGetNom().pszGet() : L"");
+  }
+  return pcl;
+}
+
+bool CVM::__bFindMembre(CManipuleInstance* pclInstance, const CNomStandard& clNom) {
+  CGeneriqueObjet* pcl = __pclGetMembreInstance(pclInstance, clNom);
+  if (pcl == nullptr) return false;
+  const bool b = __bActionVariable(pcl, 1);
+  pcl->vRelease();
+  return b;
+}
+
+bool CVM::__bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom) {
+  CGeneriqueObjet* pcl = __pclGetMembreInstance(pclInstance, clNom);
+  if (pcl == nullptr) return false;
+  CSLevel* pclNiveau = m_pclSommetPile;
+  pclNiveau->__Vide();
+  const bool b = pcl->vbEmpile(pclNiveau, this, &m_clErreur, 0);
+  ++m_pclSommetPile;
+  pcl->vRelease();
+  return b;
+}
+
+CGeneriqueObjet* CVM::__pclGetMembreStatique(CKLCommunClass* pclClasse, const CNomStandard& clNom) {
+  return pclClasse != nullptr ? pclClasse->vpclGetMembreStatique(clNom, this, &m_clErreur) : nullptr;
+}
+
+bool CVM::__bFindMembreStatique_C17(const wchar_t* pszClasse, const CNomStandard& clNom) {
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  CKLCommunClass* pclClasse = pclContexte != nullptr ? pclContexte->pclGetClasse(pszClasse, this, &m_clErreur) : nullptr;
+  if (pclClasse == nullptr) {
+    if (m_clErreur.nGetUserErrorCode() == 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCONNUE, pszClasse != nullptr ? pszClasse : L"");
+    }
+    return false;
+  }
+  CGeneriqueObjet* pcl = __pclGetMembreStatique(pclClasse, clNom);
+  if (pcl == nullptr) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_COMPOSEE, clNom.pszGetNom(), pclClasse->clGetNom().pszGet());
+    return false;
+  }
+  const bool b = __bActionVariable(pcl, 0);
+  pcl->vRelease();
+  return b;
+}
+
+// ---- The class of the running code ------------------------------------------------------------
+
+CKLClass* CVM::__pclGetClasseCourante(signed char bParNom) {
+  if (bParNom == 0) {
+    // The instance the frame's method runs on.
+    const CManipuleInstance* pclInstance = m_pclCodeExec != nullptr ? &m_pclCodeExec->m_clInstance : nullptr;
+    auto* pclClasse = pclInstance != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
+                              pclInstance->pclGetInstance() != nullptr
+                          ? dynamic_cast<CKLClass*>(pclInstance->pclGetClasse())
+                          : nullptr;
+    if (pclClasse == nullptr) ConstruitErreur::Interne(&m_clErreur, static_cast<EUEL>(kLIEU_SANS_INSTANCE));
+    return pclClasse;
+  }
+  // The name of the running code's parent element, up to its first dot.
+  const wchar_t* pszParent = m_pclCodeExec != nullptr ? m_pclCodeExec->vpszGetNomParent() : nullptr;
+  std::wstring sClasse(pszParent != nullptr ? pszParent : L"");
+  sClasse = sClasse.substr(0, sClasse.find(L'.'));
+  if (sClasse.empty()) {
+    ConstruitErreur::Interne(&m_clErreur, static_cast<EUEL>(kLIEU_SANS_NOM_CLASSE));
+    return nullptr;
+  }
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  _CXErrorModule0 clBrouillon;
+  auto* pclClasse = pclContexte != nullptr
+                        ? dynamic_cast<CKLClass*>(pclContexte->pclGetClasse(sClasse.c_str(), this, &clBrouillon))
+                        : nullptr;
+  if (pclClasse == nullptr) ConstruitErreur::Interne(&m_clErreur, static_cast<EUEL>(kLIEU_CLASSE_INCONNUE));
+  return pclClasse;
+}
+
+// ---- Special properties of parameters ---------------------------------------------------------
+
+CGeneriqueObjet* CVM::piGetProprieteSpecialeDefaut(CGeneriqueObjet* pclObjet) {
+  CCodeExec* pclFrame = m_pclCodeExecRecherche != nullptr ? m_pclCodeExecRecherche : m_pclCodeExec;
+  if (pclFrame == nullptr || pclObjet == nullptr || !pclFrame->bParametre(pclObjet)) return nullptr;
+  return pclBooleen(pclObjet->vbValeurDefaut());
+}
+
+CGeneriqueObjet* CVM::piGetProprieteSpecialeParAdresse(CGeneriqueObjet* pclObjet) {
+  CCodeExec* pclFrame = m_pclCodeExecRecherche != nullptr ? m_pclCodeExecRecherche : m_pclCodeExec;
+  if (pclFrame == nullptr || pclObjet == nullptr || !pclFrame->bParametre(pclObjet)) return nullptr;
+  // A parameter that is neither a variable of the frame nor a global
+  // stands for the caller's variable.
+  bool bPropre = false;
+  for (int i = 0; i < pclFrame->nGetNbVariableLocale() && !bPropre; ++i) {
+    bPropre = pclFrame->pclGetVariableLocale(i) == pclObjet;
+  }
+  if (!bPropre && m_pclGestVar != nullptr) bPropre = m_pclGestVar->pclGetVariable(pclObjet) != nullptr;
+  return pclBooleen(!bPropre);
+}
+
+// ---- The object cache -------------------------------------------------------------------------
+
+IObjetAPCode* CVM::__piCacheChercheObjet(const wchar_t* pszNom, IObjetAPCode* piParent) {
+  const auto [itDebut, itFin] = m_tabCacheObjet.equal_range(sCle(pszNom));
+  for (auto it = itDebut; it != itFin; ++it) {
+    if (ms_bCacheChampOK && it->second.piParent != piParent) continue;
+    it->second.piObjet->vAddRef();
+    return it->second.piObjet;
+  }
+  return nullptr;
+}
+
+void CVM::__CacheAjouteObjet(IObjetAPCode* piObjet, const wchar_t* pszNom, IObjetAPCode* piParent) {
+  if (piObjet == nullptr || pszNom == nullptr) return;
+  switch (piObjet->vnGetSousType()) {
+    case kSOUS_TYPE_SIMPLE: {
+      // Only an object of the machine's own window is kept.
+      IObjetAPCode* piFenetre = piObjet->vpiGetFenetreEnglobante();
+      const bool bPropre = piFenetre != nullptr && m_piObjetElement != nullptr &&
+                           pIdentite(piFenetre) == pIdentite(m_piObjetElement);
+      if (piFenetre != nullptr) piFenetre->vRelease();
+      if (!bPropre) return;
+      break;
+    }
+    case kSOUS_TYPE_INDIRECT:
+      // The object it is reached through is not known here: not kept.
+      return;
+    default:
+      break;
+  }
+  if (piObjet->vbSansCache()) return;
+  piObjet->vAddRef();
+  m_tabCacheObjet.emplace(sCle(pszNom), STCacheObjet{pszNom, piObjet, ms_bCacheChampOK ? piParent : nullptr});
+}
+
+int CVM::__nGetNbCacheObjet() const { return static_cast<int>(m_tabCacheObjet.size()); }
+
+void CVM::__CacheVideObjet() {
+  auto tab = std::move(m_tabCacheObjet);
+  m_tabCacheObjet.clear();
+  for (auto& [sNom, st] : tab) st.piObjet->vRelease();
+}
+
+void CVM::VideCacheOBJ() { __CacheVideObjet(); }
+
+void CVM::SetObjetOBJ(IObjetAPCodeOBJ* pi) {
+  __CacheVideObjet();
+  m_pclObjetOBJ = pi;
+}
+
+void CVM::SetEtat(IObjetAPCodeETA* pi) {
+  __CacheVideObjet();
+  if (m_pclEtat == pi) return;
+  if (m_bEtatInscrit != 0) s_RetireEtat(m_pclEtat);
+  m_pclEtat = pi;
+  s_AjouteEtat(pi);
+  m_bEtatInscrit = pi != nullptr ? 1 : 0;
+}
+
+void CVM::s_VideCacheTraitement() {
+  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
+  for (CVM* pclVM = ms_pclPremier; pclVM != nullptr; pclVM = pclVM->m_pclVMSuivante) {
+    if (pclVM->m_clCacheTraitement.bCacheInitialise()) pclVM->m_clCacheTraitement._PurgeCacheTraitement();
+  }
+}
+
+}  // namespace vj
