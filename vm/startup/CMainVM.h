@@ -839,7 +839,7 @@ class CMainVM : public CIVMData,
   // The project information of a code into the value (an 8-bit text with
   // bAnsi, else a wide one); the empty text when its source is missing.
   static constexpr unsigned int kINFO_GUID = 0x87654321u;
-  void vRemplitProjetInfo(unsigned int nCode, CAny* pclValeur, signed char bAnsi);
+  void vRemplitProjetInfo(u32 nCode, CAny* pclValeur, bool bAnsi) override;
   // Opens and initialises the external library files (outside test mode
   // the host's list; in test mode the project description's, made absolute
   // against the project file's directory); false at the first failure.
@@ -851,7 +851,7 @@ class CMainVM : public CIVMData,
   bool bEnumereFenetre_Pour_TKWDecritMenu_UNIQUEMENT(const wchar_t** ppsz);
   const wchar_t* vpszGetRepertoireDonnees() override;
   const wchar_t* vpszGetRepertoireExecution() override { return m_strRepertoireExecution.pszGet(); }
-  const wchar_t* vpszGetNomLogique() const { return L""; }
+  const wchar_t* vpszGetNomLogique() override { return L""; }
   const wchar_t* vpszGetNomLogiqueComplet() override { return L""; }
   IInfoProjet* vpclGetInfoProjet() override;
   bool bExecutionAJAXEnCours() override { return false; }

@@ -188,7 +188,7 @@ void CMainVM::RemplitNomType(unsigned short nType, CXYString<wchar_t>& strNom) {
 
 // ---- Project information ---------------------------------------------------------------------
 
-void CMainVM::vRemplitProjetInfo(unsigned int nCode, CAny* pclValeur, signed char bAnsi) {
+void CMainVM::vRemplitProjetInfo(u32 nCode, CAny* pclValeur, bool bAnsi) {
   if (pclValeur == nullptr) return;
   const bool b8 = bAnsi != 0;
   CVJLFile::s_RemplitTexte(pclValeur, L"", b8);

@@ -40,7 +40,7 @@ const wchar_t* CVMProjet::pszGetComposantPremierElement() {
 }
 
 void CVMProjet::vRemplitProjetInfo(unsigned int nCode, CAny* pclValeur, signed char bAnsi) {
-  if (gpclMainVM != nullptr) gpclMainVM->vRemplitProjetInfo(nCode, pclValeur, bAnsi);
+  if (gpclMainVM != nullptr) gpclMainVM->vRemplitProjetInfo(nCode, pclValeur, bAnsi != 0);
 }
 
 void CVMProjet::vForceNomProjet(const wchar_t* pszNom) {
