@@ -25,6 +25,7 @@
 
 #include "include/IObjetBase.h"
 #include "include/IObjetCollection.h"
+#include "include/IObjetSousElement.h"
 #include "tests/support/FakeObjetComposante.h"
 #include "include/STKLFonction.h"
 #include "util/errors/CXError.h"
@@ -196,6 +197,7 @@ class CFakeObjetDINO final : public CObjetDINO {
   std::map<std::wstring, i32> m_tabPropriete;
   std::wstring m_sEchec;
   std::vector<CFakeObjetDINO*> m_tabFils;  // not owned
+  std::map<std::wstring, CFakeObjetDINO*> m_tabSousElement;  // not owned
   std::vector<std::wstring> m_tabJournal;
 
  private:
@@ -215,6 +217,11 @@ class CFakeElementDINO final : public IObjetBase {
   }
   IObjetComposante* vpiGetIObjetComposante() override {
     return m_pclObjet != nullptr ? &m_pclObjet->m_clComposante : nullptr;
+  }
+  // The child's face, one reference more.
+  CGeneriqueObjet* vpclGetCGeneriqueObjet() override {
+    if (m_pclObjet != nullptr) m_pclObjet->vAddRef();
+    return m_pclObjet;
   }
   CFakeObjetDINO* m_pclObjet;
   int m_nRef = 1;
@@ -242,12 +249,45 @@ class CFakeCollectionDINO final : public IObjetBase, public IObjetCollection {
   int m_nRef = 1;
 };
 
-// Only the kind-8 accessor of a class ("Elements") has an object.
+// The kind-6 accessor: the children of m_tabSousElement by name; a name
+// without one answers none without error (absent).
+class CFakeSousElementsDINO final : public IObjetBase, public IObjetSousElement {
+ public:
+  explicit CFakeSousElementsDINO(CFakeObjetDINO* pcl) : m_pclObjet(pcl) {}
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override {
+    const int n = --m_nRef;
+    if (n == 0) delete this;
+    return n;
+  }
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return this;
+  }
+  IObjetSousElement* vpiGetIObjetSousElement() override { return this; }
+  IObjetBase* vpiGetSousElement(const CNomStandard& clNom, int nMode, CCtxInfo*, CXError*) override {
+    m_pclObjet->m_tabJournal.push_back(std::wstring(L"sous-element ") + clNom.pszGetNom() + L" mode " +
+                                       std::to_wstring(nMode));
+    auto it = m_pclObjet->m_tabSousElement.find(clNom.pszGetNom());
+    return it != m_pclObjet->m_tabSousElement.end() ? new CFakeElementDINO(it->second) : nullptr;
+  }
+  unsigned int vePossedeSousElement(bool& b) override {
+    b = !m_pclObjet->m_tabSousElement.empty();
+    return 0;
+  }
+  unsigned int veParcourtSousElement(IVisiteurSousElement*) override { return 0; }
+  CFakeObjetDINO* m_pclObjet;
+  int m_nRef = 1;
+};
+
+// The kind-8 accessor ("Elements") and the kind-6 one have an object.
 inline IObjetBase* CFakeObjetDINO::vpiGetAccesseurIndice(int nIndice, CVM*, CXError*) {
   m_tabJournal.push_back(L"accesseur " + std::to_wstring(nIndice));
   const STElementDINO* pcl = m_pclClasse->pclGetAccesseurTypeImplicite(8);
-  if (pcl == nullptr || pcl->nIndice != nIndice) return nullptr;
-  return new CFakeCollectionDINO(this);
+  if (pcl != nullptr && pcl->nIndice == nIndice) return new CFakeCollectionDINO(this);
+  pcl = m_pclClasse->pclGetAccesseurTypeImplicite(6);
+  if (pcl != nullptr && pcl->nIndice == nIndice) return new CFakeSousElementsDINO(this);
+  return nullptr;
 }
 
 // The wrapper hook of the fake objects: a fake component object gives its

@@ -256,6 +256,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2333, 42333, 2333, 3},  // rows of an array of another element type
     {2334, 42334, 2334, 3},  // rows of an array of other sizes
     {2010, 42010, 2010, 3},  // an embedding operation this machine cannot do (its name)
+    {2455, 42455, 2455, 3},  // two native classes with sub-elements mapped (the two class names)
 };
 
 }  // namespace vj

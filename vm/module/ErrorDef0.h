@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 238;
+inline constexpr std::size_t kNB_ERRORDEF0 = 239;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -222,6 +222,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TABLEAU_CHAINE_STRUCTURE = 2311,  // text into structures of an array of several dimensions
   ERR_VM_TABLEAU_RECOPIE_TYPE = 2333,  // rows of an array of another element type
   ERR_VM_TABLEAU_RECOPIE_TAILLE = 2334,  // rows of an array of other sizes
+  ERR_VM_MAPPING_SOUS_ELEMENTS = 2455,  // two native classes with sub-elements mapped (the two class names)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

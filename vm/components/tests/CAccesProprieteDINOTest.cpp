@@ -199,7 +199,8 @@ TEST_F(AccesProprieteDINO, AttributesAndSubElementsAskTheObject) {
   pcl->Release();
   // The attribute by its name, the sub-element through the accessor's
   // record (index 0 of the class's accessors).
-  EXPECT_EQ(pclDossier->m_tabJournal, (std::vector<std::wstring>{L"attribut Auteur", L"accesseur 0"}));
+  EXPECT_EQ(pclDossier->m_tabJournal, (std::vector<std::wstring>{L"attribut Auteur", L"accesseur 0",
+                                                                L"sous-element Chapitre mode 0"}));
   EXPECT_EQ(pclDossier->m_nRef, 1);
   pclDossier->vRelease();
 }
