@@ -548,7 +548,8 @@ class CMainVM : public CIVMData,
   void ApresPilotage(const STCallbackTouche& stAvant);
   void TraiteToucheFenetre(const wchar_t* pszTouche);
   bool bFenetrePilotee() const { return m_stCallbackTouche.pfnTouche != nullptr; }
-  // A debug dump of the record: its dump form into the buffer or the file.
+  // A debug dump of the application with the record as its error, into
+  // the block (the form below, flag 0) or the file of that exact path.
   bool bSauveDumpDebogageBuffer(CKLBIN& clBuffer, CDebogageErreur* pclDebogage);
   bool bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage);
 

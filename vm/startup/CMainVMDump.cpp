@@ -138,6 +138,17 @@ bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszMotif, CVM* pclVM, u8 
   return clDump.bSauveFichier(sz, pclErreur);
 }
 
+bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage) {
+  if (pszFichier == nullptr) return false;
+  CDumpBuffer clDump(nullptr);
+  clDump.SetErreurDump(pclDebogage);
+  {
+    STArretThreads clArret(*this);
+    if (__eSauveDumpDebogage(clDump) != 0) return false;
+  }
+  return clDump.bSauveFichier(pszFichier, nullptr);
+}
+
 bool CMainVM::bSauveDumpDebogageBuffer(CKLBIN& clBuffer, CVM* pclVM, u8 nFlag, CDebogageErreur* pclDebogage) {
   CDumpBuffer clDump(pclVM);
   clDump.clGetContexte().nFlag = nFlag;
