@@ -27,7 +27,7 @@
 #include "util/strings/CXYString.h"
 #include "util/strings/STTabAny.h"
 #include "util/strings/StrBlock.h"
-#include "vm/Source/CDumpMemoire.h"
+#include "vm/startup/CDumpMemoire.h"
 #include "vm/Source/CVM.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
@@ -280,22 +280,6 @@ class CFakeSerialise : public CSerialise {
   int m_nReponseSpecifique = 1;
   std::wstring m_sRefus;
   std::vector<std::wstring> m_tabJournal;
-};
-
-class CFakeDumpMemoire : public CDumpMemoire {
- public:
-  virtual ~CFakeDumpMemoire() = default;
-  void* pDeclareMemoire(const void* p, int nGenre, int nTaille, const wchar_t* pszNom, int) override {
-    m_tabZones.push_back({p, nGenre, nTaille, pszNom});
-    return const_cast<void*>(p);
-  }
-  struct STZone {
-    const void* p;
-    int nGenre;
-    int nTaille;
-    std::wstring sNom;
-  };
-  std::vector<STZone> m_tabZones;
 };
 
 class CFakeObjetAPCode : public IObjetAPCode {

@@ -49,8 +49,14 @@ namespace vj {
 struct STKLOClasse;
 struct STKLOPropriete;
 struct STKLOAccesseur;
+class CDumpMemoire;
+class CGeneriqueAccesPropriete;
 class CInfoComposante;
+class CObjetDINO;
+class CNomStandard;
 class CSerialise;
+class CVM;
+enum class EOperateurPropriete : int;
 class CXError;
 class IObjetDINO;
 class ITypeManager;
@@ -235,6 +241,29 @@ class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe
   // The same members read back.
   bool bFonctionDeserialise(CSerialise& clSerialise, IObjetDINO* pObjet, int nMode);
 
+  // ---- property paths on the class's objects (CAccesProprieteDINO.h)
+  // The first step for a name and its operator, or null with the error:
+  // - an empty name: the machine's standard-property step;
+  // - "[...]": the two-dimension accessor (kinds 5, 9) for two indexes, the
+  //   one-dimension accessor (writable preferred) for one; none: the
+  //   machine's dimension error;
+  // - an attribute: the first kind-11 accessor; none: user error 1180 with
+  //   the name;
+  // - a member on a class with a kind-6 accessor: that sub-element;
+  // - otherwise a property of the name, else an accessor of the name (to
+  //   be indexed), else the machine's standard property of the name.
+  CGeneriqueAccesPropriete* pclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur, CVM* pclVM,
+                                                  CXError* pclErreur);
+
+  // ---- memory dump of an object's members (CClasseDINODump.cpp)
+  // Each serialised property (read through its getter) declared under its
+  // name, then the component objects of each serialised collection
+  // accessor (kinds 4, 8, 16, 17) dumped as "name[1]", "name[2]"...; the
+  // object's block (pEnregistrement) uses each. False as soon as a getter
+  // or an element's dump fails (the error filled by the callee).
+  bool bDumpMemoireMembre(CDumpMemoire& clDump, CObjetDINO& clObjet, const void* pEnregistrement, CVM* pclVM,
+                          CXError* pclErreur);
+
  private:
   void __ConstruitElements(ITypeManager* piTypeManager, bool bChargeTout, CInfoComposante* pclInfo);
   void __Ajoute(bool bAccesseur, const void* pEntree, int nIndice, ITypeManager* piTypeManager, bool bChargeTout,
@@ -243,6 +272,8 @@ class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe
   // The French element of a record that the serialiser's format writes;
   // null otherwise.
   const STElementDINO* __pclMembreSerialise(bool bAccesseur, std::size_t i, int eFormat) const;
+
+  void DimensionInterdite(CVM* pclVM, CXError* pclErreur);
 
   std::recursive_mutex m_clMutex;
   bool m_bConstruit = false;  // the language tables exist

@@ -302,6 +302,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2434, 42434, 2434, 3},  // (class): a class mapped to no data file
     {2435, 42435, 2435, 3},  // (class): a class mapped without unique key
     {6006, 46006, 6006, 2},  // warning: an indirection found an element by a simple name
+    {2455, 42455, 2455, 3},  // two native classes with sub-elements mapped (the two class names)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 284;
+inline constexpr std::size_t kNB_ERRORDEF0 = 285;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -268,6 +268,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_CLASSE_SANS_FICHIER = 2434,  // (class): a class mapped to no data file
   ERR_VM_CLASSE_SANS_CLE = 2435,  // (class): a class mapped without unique key
   ERR_VM_WARNING_INDIRECTION = 6006,  // warning: an indirection found an element by a simple name
+  ERR_VM_MAPPING_SOUS_ELEMENTS = 2455,  // two native classes with sub-elements mapped (the two class names)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

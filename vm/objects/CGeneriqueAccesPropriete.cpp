@@ -4,6 +4,7 @@
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CAccesObjetIHM.h"
@@ -85,17 +86,21 @@ CGeneriqueAccesPropriete* CGeneriqueAccesPropriete::s_pclConstruitPropriete(cons
         if (pclClasse == nullptr) return pclProprieteInconnue(clNom, pclErreur);
         return pclClasse->pclConstruitPropriete(clNom, eOperateur, pclVM, pclErreur);
       }
-      case 111: case 0x106F:
-        // The native classes' properties come with the native classes; until
-        // then a native class has none.
-        return pclProprieteInconnue(clNom, pclErreur);
+      case 111: case 0x106F: {
+        auto* pclClasse = dynamic_cast<CClasseDINOExec*>(clType.pclGetTypeStructure());
+        if (pclClasse == nullptr) return pclProprieteInconnue(clNom, pclErreur);
+        return pclClasse->pclConstruitPropriete(clNom, eOperateur, pclVM, pclErreur);
+      }
       default:
         return s_pclConstruitPropriete(clNom, eOperateur, FAMILLEPROP_VM, pclErreur);
     }
   }
   switch (w) {
-    case 111:
-      return pclProprieteInconnue(clNom, pclErreur);
+    case 111: case 0x106F: {
+      auto* pclClasse = dynamic_cast<CClasseDINOExec*>(clType.pclGetTypeStructure());
+      if (pclClasse == nullptr) return pclProprieteInconnue(clNom, pclErreur);
+      return pclClasse->pclConstruitPropriete(clNom, EOperateurPropriete::INDICES, pclVM, pclErreur);
+    }
     case 112: case CTypeCommun::kTYPE_TABLEAU_DYN: {
       const auto* pclTableau = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
       if (pclTableau == nullptr) return nullptr;

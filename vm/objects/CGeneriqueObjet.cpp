@@ -434,7 +434,7 @@ CObjetDINO* CGeneriqueObjet::vpclGetObjetDINO(CVM* pclVM, CXError* pclErreur) {
   return EmpileEtDelegue<CObjetDINO*>(
       this, pclVM, pclErreur, nullptr,
       [&](CGeneriqueObjet* pcl) { return pcl->vpclGetObjetDINO(pclVM, pclErreur); },
-      [&](CSLevel&) -> CObjetDINO* { return nullptr; });
+      [&](CSLevel& cl) -> CObjetDINO* { return cl.pclGetObjetDINO(pclVM, pclErreur); });
 }
 
 CObjetDINO* CGeneriqueObjet::vpclGetObjetDINO(CClasseDINO*) { return nullptr; }

@@ -65,7 +65,7 @@ struct STTabAny;
 // How a property or sub-element is reached by name (generic property
 // access): 1 a property of a value of a known type, 2 a generic property, 4
 // a name that carries indices; the others are the class builders'.
-enum class EOperateurPropriete : int { AUTRE = 0, PROPRIETE = 1, PROPRIETE_GENERIQUE = 2, INDICES = 4 };
+enum class EOperateurPropriete : int { AUTRE = 0, PROPRIETE = 1, PROPRIETE_GENERIQUE = 2, INDICES = 4, ATTRIBUT = 3 };
 
 // A generic property request: the property's name and, optionally, its
 // number in each property family (a table indexed by family, with its

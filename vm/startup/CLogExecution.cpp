@@ -1,9 +1,5 @@
 #include "vm/startup/CLogExecution.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <system_error>
 
@@ -13,6 +9,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CLocalisation.h"
+#include "vm/startup/FichierPrive.h"
 #include "vm/startup/FormatLog.h"
 
 namespace vj {
@@ -22,19 +19,6 @@ namespace {
 constexpr int kFLUSH_LOT = 1001;        // flush when this many were already written
 constexpr int kFLUSH_CALME = 501;       // flush after a quiet second from this many
 constexpr auto kATTENTE = std::chrono::milliseconds(1000);
-
-// Creates or empties the file as owner-only before the facade opens it, so
-// that the facade's own creation mode never applies: an existing file of a
-// wider mode is narrowed too.
-bool bPrepareFichierPrive(const wchar_t* pszChemin) {
-  const CTStringAnsi strChemin(pszChemin);
-  const int fd = ::open(strChemin.pszGet(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                        static_cast<mode_t>(formatlog::kMODE_FICHIER));
-  if (fd < 0) return false;
-  const bool bOk = ::fchmod(fd, static_cast<mode_t>(formatlog::kMODE_FICHIER)) == 0;
-  ::close(fd);
-  return bOk;
-}
 
 }  // namespace
 
@@ -51,7 +35,7 @@ bool CLogExecution::bInit(const wchar_t* pszChemin, CXError* pclErreur) {
   m_strNom.Vide();
   // The path is converted for the system with the facade's own rules; a
   // path the pre-creation cannot reach is left to the facade's error.
-  bPrepareFichierPrive(pszChemin);
+  bPrepareFichierPrive(pszChemin, formatlog::kMODE_FICHIER);
   if (!m_clFichier.bOpen(pszChemin, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN,
                          IXStream::CREATE_CREE, IXStream::FLAG_AUCUN)) {
     if (pclErreur != nullptr && m_clFichier.pclGetXError() != nullptr) pclErreur->Copy(m_clFichier.pclGetXError());

@@ -44,6 +44,7 @@
 #include "vm/context/CContexteGlobalClient.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/startup/CCollecteurTopo.h"
+#include "vm/startup/CDumpMemoire.h"
 #include "vm/startup/CEnumerationElementDirect.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CIVMData.h"
@@ -69,6 +70,7 @@ class CLibShop;
 class CLigneCommande;
 class CParametreExecution;
 class CVisiteurOperationContexteExecution;
+class CDumpBuffer;
 class CLogAudit;
 class CLogExecution;
 class CDebogageErreur;
@@ -562,9 +564,65 @@ class CMainVM : public CIVMData,
   void ApresPilotage(const STCallbackTouche& stAvant);
   void TraiteToucheFenetre(const wchar_t* pszTouche);
   bool bFenetrePilotee() const { return m_stCallbackTouche.pfnTouche != nullptr; }
-  // A debug dump of the record: its dump form into the buffer or the file.
+  // A debug dump of the application with the record as its error, into
+  // the block (the form below, flag 0) or the file of that exact path.
   bool bSauveDumpDebogageBuffer(CKLBIN& clBuffer, CDebogageErreur* pclDebogage);
   bool bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage);
+
+  // ---- Debug dumps of the application (CMainVMDump.cpp).
+  // The dump of the machine with the caller's flag: into the file the
+  // pattern names (extension "vdump", created for its owner only), into a
+  // block (the file's image: typed header and container), into the audit
+  // (an event of sub-kind 10 carrying the audit form). Filled under the
+  // general section while several threads run.
+  bool bSauveDumpDebogageFichier(const wchar_t* pszMotif, CVM* pclVM, u8 nFlag, CDebogageErreur* pclDebogage,
+                                 CXError* pclErreur);
+  bool bSauveDumpDebogageBuffer(CKLBIN& clBuffer, CVM* pclVM, u8 nFlag, CDebogageErreur* pclDebogage);
+  bool bSauveDumpDebogageAudit(CLogAudit& clLog, CVM* pclVM, u8 nFlag, CDebogageErreur* pclDebogage);
+  // Fills a dump buffer: the information block (its failure gives 1),
+  // then the content: a section { section header 8 compatible from 7;
+  // section { u32 6 }; the frames; the contents }. 0 or the failure.
+  int __eSauveDumpDebogage(CDumpBuffer& clDump);
+  int __eRemplitInfoDumpDebogage(CDumpBuffer& clDump);
+  // The frames' part and the contexts' part of the content; the contexts'
+  // part ends with the shared objects and u32 0.
+  virtual int _veSauveDumpDebogageTrame(CDumpBuffer& clDump);
+  virtual int __veSauveDumpDebogageContenu(CDumpBuffer& clDump);
+
+  // ---- Memory dumps and footprints (CMainVMDump.cpp).
+  // Writes the header, then has the contexts, the loaded libraries and the
+  // class instances declare their memory.
+  void DumpMemoire(CDumpMemoire& clDump);
+  // DumpMemoire under the general section while several threads run; true
+  // when the dump holds no error, else its error copied out.
+  bool __bDumpMemoire(CDumpMemoire& clDump, CXError* pclErreur);
+  // A complete dump into the file the pattern names ("vmem"); a pattern
+  // beginning with "?" goes into the audit when it is active, else asks
+  // for the file (messages 6381, 6382). A dump asked while one is written
+  // answers true at once.
+  bool bDumpMemoire(const wchar_t* pszMotif, CVM* pclVM, CXError* pclErreur);
+  bool __bDumpMemoireFichier(CEmpreinteMemoire& clEmpreinte, CDumpMemoire::EModeDump eMode, const wchar_t* pszChemin,
+                             CVM* pclVM, CXError* pclErreur);
+  // The footprint of the blocks that exist now (emptied first); then the
+  // difference dump against it, into a file or into the audit (sub-kind
+  // 12). The footprint is kept after a difference dump.
+  bool bDebutDiffMemoire(CVM* pclVM, CXError* pclErreur);
+  bool bFinDiffMemoire(const wchar_t* pszMotif, CVM* pclVM, CXError* pclErreur);
+  bool bDumpMemoireAudit(CLogAudit& clLog, u8 nSousGenre, CVM* pclVM, CXError* pclErreur);
+  bool bFinDiffMemoireAudit(CLogAudit& clLog, CVM* pclVM, CXError* pclErreur);
+  bool __bDumpMemoireAudit(CEmpreinteMemoire& clEmpreinte, CDumpMemoire::EModeDump eMode, CLogAudit& clLog,
+                           u8 nSousGenre, CVM* pclVM, CXError* pclErreur);
+  CEmpreinteMemoire& clGetEmpreinteMemoire() { return m_clEmpreinteMemoire; }
+  static constexpr unsigned int kMSG_DUMP_MEMOIRE_AUDIT = 6379;
+  static constexpr unsigned int kMSG_DUMP_MEMOIRE_ECRIT = 6380;
+  static constexpr unsigned int kMSG_DUMP_MEMOIRE_TITRE = 6381;
+  static constexpr unsigned int kMSG_DUMP_MEMOIRE_FILTRE = 6382;
+
+ private:
+  CEmpreinteMemoire m_clEmpreinteMemoire;   // of difference dumps
+  std::atomic<bool> m_bDumpMemoireEnCours{false};
+
+ public:
 
   // ---- The message file (CMainVMMessages.cpp).
   // Sets the process-wide message file: 0 set or cleared, 1 the path names

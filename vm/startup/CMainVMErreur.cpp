@@ -311,25 +311,7 @@ void CMainVM::TraiteToucheFenetre(const wchar_t* pszTouche) {
 }
 
 bool CMainVM::bSauveDumpDebogageBuffer(CKLBIN& clBuffer, CDebogageErreur* pclDebogage) {
-  if (pclDebogage == nullptr) return false;
-  CVJBufferMark cl;
-  pclDebogage->SerialiseDump(cl);
-  clBuffer = CKLBIN(cl.pGetBuffer(), static_cast<int>(cl.dwGetSize()));
-  return true;
-}
-
-bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage) {
-  if (pclDebogage == nullptr || pszFichier == nullptr) return false;
-  CVJBufferMark cl;
-  pclDebogage->SerialiseDump(cl);
-  CXFile clFichier;
-  if (!clFichier.bOpen(pszFichier, IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
-                       IXStream::FLAG_AUCUN, nullptr)) {
-    return false;
-  }
-  const bool b = clFichier.bWrite(0, cl.pGetBuffer(), static_cast<u32>(cl.dwGetSize()), nullptr);
-  clFichier.Close();
-  return b;
+  return bSauveDumpDebogageBuffer(clBuffer, nullptr, 0, pclDebogage);
 }
 
 }  // namespace vj

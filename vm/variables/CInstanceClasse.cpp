@@ -10,7 +10,7 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
-#include "vm/Source/CDumpMemoire.h"
+#include "vm/startup/CDumpMemoire.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/classes/CKLClass.h"

@@ -13,6 +13,7 @@
 
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/LecteurDumpMemoire.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -139,10 +140,14 @@ TEST_F(CInstanceClasseTest, TheListCountsAndNamesTheInstancesOfEachClass) {
 
   // The dump declares usable instances only, then their members.
   tab[2]->SetEtat(CInstanceClasse::kETAT_DETRUIT);
-  test::CFakeDumpMemoire clDump;
+  CEmpreinteMemoire clEmpreinte;
+  CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
+  clDump.EcritEntete();
   CInstanceClasse::s_DumpMemoire(clDump);
-  ASSERT_EQ(clDump.m_tabZones.size(), 3u);
-  EXPECT_EQ(clDump.m_tabZones[0].nGenre, 15);
+  std::vector<test::STEnregistrementMemoire> tabZones;
+  ASSERT_TRUE(test::bLitDumpMemoire(clDump.clGetBuffer(), tabZones));
+  ASSERT_EQ(tabZones.size(), 3u);
+  EXPECT_EQ(tabZones[0].nZone, 15u);
   EXPECT_EQ(m_pclA->m_nDumpMembres + m_pclB->m_nDumpMembres, 3);
 
   // The last weak reference unlinks the instance and counts it out.
@@ -361,7 +366,8 @@ TEST_F(CInstanceClasseTest, WalksAreSafeWhileOtherThreadsChangeTheList) {
       CXYString<wchar_t> clTexte;
       CInstanceClasse::s_ListeInstance(clTexte);
       CInstanceClasse::s_SetMarque(1);
-      test::CFakeDumpMemoire clDump;
+      CEmpreinteMemoire clEmpreinte;
+      CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
       CInstanceClasse::s_DumpMemoire(clDump);
     }
   });

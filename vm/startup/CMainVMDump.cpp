@@ -1,0 +1,318 @@
+// The main machine's debug dumps and memory dumps of the application
+// (layouts: FormatDump.h, CDumpBuffer.h, CDumpMemoire.h).
+#include <algorithm>
+#include <string>
+
+#include "util/errors/CXError.h"
+#include "util/files/CMemoryStream.h"
+#include "util/files/CVJFile.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/CXYString.h"
+#include "vm/components/CLibShop.h"
+#include "vm/startup/CDumpBuffer.h"
+#include "vm/startup/CLogAudit.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/FichierPrive.h"
+#include "vm/startup/FormatDump.h"
+#include "vm/startup/FormatLog.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+
+using namespace formatdump;
+
+namespace {
+
+// The general section while several threads run (the pair that stops and
+// lets go every thread).
+struct STArretThreads {
+  explicit STArretThreads(CMainVM& cl) : clSection(CMainVM::ms_stSectionCritiqueGenerale) { (void)cl; }
+  CSectionSiMT clSection;
+};
+
+constexpr std::size_t kLONGUEUR_NOM = 260;
+
+// Memory dumps: the visit of the contexts. The main context and each
+// external component write their context record; the context then owns
+// what follows.
+class CVisiteurDumpMemoire final : public CVisiteurOperationContexteExecution {
+ public:
+  CVisiteurDumpMemoire(CDumpMemoire& clDump, u16 nLogID, const char* pszCle)
+      : m_clDump(clDump), m_nLogID(nLogID), m_pszCle(pszCle) {}
+  void vOperationContexte(CContexteExecution*) override {}
+  void vOperationContextePrincipal(CContexteExecution* pcl) override {
+    const wchar_t* pszNom = pcl != nullptr ? pcl->vpszGetNomLogiqueComplet() : nullptr;
+    m_clDump.DeclareContexteExecution(pcl, CDumpMemoire::kZONE_PROJET, CDumpMemoire::kINFO_PROJET, pszNom, 0,
+                                      m_nLogID, m_pszCle);
+    m_pProprietaire = pcl;
+  }
+  void vOperationComposantExterne(CContexteExecution* pcl) override {
+    const wchar_t* pszNom = pcl != nullptr ? pcl->vpszGetNomLogiqueComplet() : nullptr;
+    m_clDump.DeclareContexteExecution(pcl, CDumpMemoire::kZONE_COMPOSANTE, CDumpMemoire::kINFO_COMPOSANTE, pszNom, 0,
+                                      pcl != nullptr ? pcl->vwGetLogID() : 0, m_pszCle);
+    m_pProprietaire = pcl;
+  }
+  void vOperationComposantInterne(CContexteExecution* pcl) override { m_pProprietaire = pcl; }
+  const void* pGetProprietaire() const { return m_pProprietaire; }
+
+ private:
+  CDumpMemoire& m_clDump;
+  u16 m_nLogID;
+  const char* m_pszCle;
+  const void* m_pProprietaire = nullptr;
+};
+
+}  // namespace
+
+// ---- Debug dumps ----------------------------------------------------------------------------------------
+
+int CMainVM::__eRemplitInfoDumpDebogage(CDumpBuffer& clDump) {
+  RemplitNomEXE(clDump.m_strExecutable);
+  clDump.m_strVersion = m_strBibliotheque1;
+  clDump.m_clDate.InitDateCourante();
+  // The texts of the standard-functions and communication components stay
+  // empty without them; the user name without the user-rights feature.
+  return 0;
+}
+
+int CMainVM::_veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
+  const unsigned int nDebut = clDump.nDebutSection();
+  {
+    const unsigned int nDeclarations = clDump.nDebutSection();
+    clDump.SauveDeclarationObjet(this);  // the main machine
+    clDump.SauveDeclarationObjet(static_cast<CContexteExecution*>(this));  // its project context
+    clDump.SauveDeclarationObjet(static_cast<CContexteGlobalClient*>(this));  // its global client context
+    clDump.FinSection(nDeclarations);
+  }
+  {
+    const unsigned int nThread = clDump.nDebutSection();
+    clDump.SauveDeclarationObjet(pclGetThreadPrincipal());
+    clDump.FinSection(nThread);
+  }
+  clDump << u32{0};  // other threads
+  clDump.SauveDeclarationObjet(clDump.pclGetVM());
+  clDump.FinSection(nDebut);
+  clDump.SectionVide();
+  return 0;
+}
+
+int CMainVM::__veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
+  clDump << kTAG_CONTEXTE_PRINCIPAL;
+  const unsigned int nDebut = clDump.nDebutSection();
+  clDump.SauveDeclarationObjet(static_cast<CContexteExecution*>(this));
+  clDump.SectionVide();
+  clDump.SectionVide();  // the global client context's contents
+  clDump.SectionVide();  // the project context's contents
+  clDump.SectionVide();
+  clDump.FinSection(nDebut);
+  if (const int e = clDump.eSauveObjetAutonome(); e != 0) return e;
+  clDump << kTAG_FIN;
+  return 0;
+}
+
+int CMainVM::__eSauveDumpDebogage(CDumpBuffer& clDump) {
+  if (__eRemplitInfoDumpDebogage(clDump) != 0) return 1;
+  const unsigned int nDebut = clDump.nDebutSection();
+  CVJBufferMark::s_WriteEntete(&clDump, kVERSION_CONTENU, kVERSION_CONTENU_COMPATIBLE);
+  const unsigned int nMarque = clDump.nDebutSection();
+  clDump << kMARQUE_CONTENU;
+  clDump.FinSection(nMarque);
+  int e = _veSauveDumpDebogageTrame(clDump);
+  if (e == 0) e = __veSauveDumpDebogageContenu(clDump);
+  clDump.FinSection(nDebut);
+  if (e == 0) CInstanceClasse::s_SetMarque(0);
+  return e;
+}
+
+bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszMotif, CVM* pclVM, u8 nFlag, CDebogageErreur* pclDebogage,
+                                        CXError* pclErreur) {
+  wchar_t sz[kLONGUEUR_NOM + 1];
+  FormateNomFichierExtension(sz, pszMotif, kEXTENSION_DUMP);
+  CDumpBuffer clDump(pclVM);
+  clDump.clGetContexte().nFlag = nFlag;
+  clDump.SetErreurDump(pclDebogage);
+  {
+    STArretThreads clArret(*this);
+    if (__eSauveDumpDebogage(clDump) != 0) return false;
+  }
+  return clDump.bSauveFichier(sz, pclErreur);
+}
+
+bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage) {
+  if (pszFichier == nullptr) return false;
+  CDumpBuffer clDump(nullptr);
+  clDump.SetErreurDump(pclDebogage);
+  {
+    STArretThreads clArret(*this);
+    if (__eSauveDumpDebogage(clDump) != 0) return false;
+  }
+  return clDump.bSauveFichier(pszFichier, nullptr);
+}
+
+bool CMainVM::bSauveDumpDebogageBuffer(CKLBIN& clBuffer, CVM* pclVM, u8 nFlag, CDebogageErreur* pclDebogage) {
+  CDumpBuffer clDump(pclVM);
+  clDump.clGetContexte().nFlag = nFlag;
+  clDump.SetErreurDump(pclDebogage);
+  {
+    STArretThreads clArret(*this);
+    if (__eSauveDumpDebogage(clDump) != 0) return false;
+  }
+  // The file's image: the typed header, then the container.
+  auto* pclFlux = new CMemoryStream();
+  pclFlux->dwAddRef();
+  bool bOk = false;
+  {
+    CVJFile clFichier(pclFlux, kTYPE_FICHIER_DUMP);
+    if (clFichier.bOpen(L"", CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_CREE, IXStream::FLAG_AUCUN)) {
+      bOk = clDump.eSauveFichier(clFichier, nullptr) == 0;
+      if (bOk) clBuffer = CKLBIN(pclFlux->pGetAddress(), static_cast<int>(pclFlux->xoGetSize()));
+    }
+  }
+  pclFlux->dwRelease();
+  return bOk;
+}
+
+bool CMainVM::bSauveDumpDebogageAudit(CLogAudit& clLog, CVM* pclVM, u8 nFlag, CDebogageErreur* pclDebogage) {
+  if (!clLog.bActifLogAudit(0)) return true;
+  CDumpBuffer clDump(pclVM);
+  clDump.clGetContexte().nFlag = nFlag;
+  clDump.SetErreurDump(pclDebogage);
+  {
+    STArretThreads clArret(*this);
+    if (__eSauveDumpDebogage(clDump) != 0) return false;
+  }
+  CKLBIN clAudit;
+  clDump.RemplitBufferAudit(clAudit, kGENRE_AUDIT_DUMP);
+  CKLBIN clRecord;
+  formatlog::EvenementDump(clRecord, &m_clCleContexteLog, m_nIdLog, 0, formatlog::kEVT_DUMP, formatlog::qwMaintenant(),
+                           nullptr, static_cast<u32>(clAudit.nGetTaille()), 0);
+  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit, m_nIdLog);
+  return true;
+}
+
+// ---- Memory dumps ---------------------------------------------------------------------------------------
+
+void CMainVM::DumpMemoire(CDumpMemoire& clDump) {
+  clDump.EcritEntete();
+  char szCle[33] = {};
+  CTString strGUID;
+  vGetGUID(strGUID);
+  CLogExecCommun::s_ConstruitCleContexte(szCle, strGUID.pszGet(), m_nIdLog, m_strNomProjet.pszGet());
+  CVisiteurDumpMemoire clVisiteur(clDump, m_nIdLog, szCle);
+  vExecuteOperation(&clVisiteur);
+  if (m_pclLibShop != nullptr) m_pclLibShop->DumpMemoire(&clDump);
+  CInstanceClasse::s_DumpMemoire(clDump);
+}
+
+bool CMainVM::__bDumpMemoire(CDumpMemoire& clDump, CXError* pclErreur) {
+  {
+    STArretThreads clArret(*this);
+    DumpMemoire(clDump);
+  }
+  if (clDump.clGetErreur().eGetErrorLevel() == CXError::ERRORLEVEL_NONE) return true;
+  if (pclErreur != nullptr) pclErreur->Copy(clDump.clGetErreur());
+  return false;
+}
+
+bool CMainVM::__bDumpMemoireFichier(CEmpreinteMemoire& clEmpreinte, CDumpMemoire::EModeDump eMode,
+                                    const wchar_t* pszChemin, CVM* pclVM, CXError* pclErreur) {
+  clEmpreinte.EffaceEcrits();
+  CDumpMemoire clDump(clEmpreinte, eMode, pclVM);
+  if (!__bDumpMemoire(clDump, pclErreur)) return false;
+  CKLBIN clAudit;
+  clDump.RemplitBufferAudit(clAudit, kGENRE_AUDIT_DUMP);
+  bPrepareFichierPrive(pszChemin, kMODE_FICHIER_DUMP);
+  CVJFile clFichier(kTYPE_FICHIER_MEMOIRE);
+  if (!clFichier.bOpen(pszChemin, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN,
+                       IXStream::CREATE_CREE, IXStream::FLAG_AUCUN)) {
+    if (pclErreur != nullptr && clFichier.pclGetXError() != nullptr) pclErreur->Copy(clFichier.pclGetXError());
+    return false;
+  }
+  bool bOk = true;
+  try {
+    u32 nEcrit = 0;
+    clFichier.xWrite(clAudit.pbyGet(), static_cast<u32>(clAudit.nGetTaille()), &nEcrit);
+  } catch (const CXError& cl) {
+    if (pclErreur != nullptr) pclErreur->Copy(cl);
+    bOk = false;
+  }
+  clFichier.Close();
+  return bOk;
+}
+
+bool CMainVM::bDumpMemoire(const wchar_t* pszMotif, CVM* pclVM, CXError* pclErreur) {
+  bool bAttendu = false;
+  if (!m_bDumpMemoireEnCours.compare_exchange_strong(bAttendu, true)) return true;  // one dump at a time
+  bool bOk = true;
+  wchar_t sz[kLONGUEUR_NOM + 1];
+  if (pszMotif != nullptr && pszMotif[0] == L'?') {
+    CLogAudit* pclLog = pclGetLogAudit();
+    if (pclLog != nullptr && pclLog->pclGetAudit() != nullptr &&
+        (pclLog->pclGetAudit()->m_nEtat & CLogExecution::kETAT_ACTIF) != 0) {
+      bOk = bDumpMemoireAudit(*pclLog, formatlog::kEVT_MEMOIRE, pclVM, pclErreur);
+      m_bDumpMemoireEnCours = false;
+      return bOk;
+    }
+    FormateNomFichierExtension(sz, nullptr, kEXTENSION_MEMOIRE);
+    CXYString<wchar_t> strChemin(sz);
+    const int e = vnSelecteurFichier(kMSG_DUMP_MEMOIRE_TITRE, kMSG_DUMP_MEMOIRE_FILTRE, strChemin, kEXTENSION_MEMOIRE,
+                                     pclVM, pclErreur);
+    if (e != 0) {
+      m_bDumpMemoireEnCours = false;
+      return e == 1;  // cancelled: nothing to do
+    }
+    const std::wstring sChoisi = strChemin.pszGet() != nullptr ? strChemin.pszGet() : L"";
+    const std::size_t n = std::min(sChoisi.size(), kLONGUEUR_NOM);
+    sChoisi.copy(sz, n);
+    sz[n] = 0;
+  } else {
+    FormateNomFichierExtension(sz, pszMotif, kEXTENSION_MEMOIRE);
+  }
+  CEmpreinteMemoire clEmpreinte;
+  bOk = __bDumpMemoireFichier(clEmpreinte, CDumpMemoire::MODE_COMPLET, sz, pclVM, pclErreur);
+  m_bDumpMemoireEnCours = false;
+  return bOk;
+}
+
+bool CMainVM::bDebutDiffMemoire(CVM* pclVM, CXError* pclErreur) {
+  m_clEmpreinteMemoire.Vide();
+  CDumpMemoire clDump(m_clEmpreinteMemoire, CDumpMemoire::MODE_EMPREINTE, pclVM);
+  return __bDumpMemoire(clDump, pclErreur);
+}
+
+bool CMainVM::bFinDiffMemoire(const wchar_t* pszMotif, CVM* pclVM, CXError* pclErreur) {
+  wchar_t sz[kLONGUEUR_NOM + 1];
+  FormateNomFichierExtension(sz, pszMotif, kEXTENSION_MEMOIRE);
+  return __bDumpMemoireFichier(m_clEmpreinteMemoire, CDumpMemoire::MODE_DIFFERENCE, sz, pclVM, pclErreur);
+}
+
+bool CMainVM::bDumpMemoireAudit(CLogAudit& clLog, u8 nSousGenre, CVM* pclVM, CXError* pclErreur) {
+  CEmpreinteMemoire clEmpreinte;
+  return __bDumpMemoireAudit(clEmpreinte, CDumpMemoire::MODE_COMPLET, clLog, nSousGenre, pclVM, pclErreur);
+}
+
+bool CMainVM::bFinDiffMemoireAudit(CLogAudit& clLog, CVM* pclVM, CXError* pclErreur) {
+  return __bDumpMemoireAudit(m_clEmpreinteMemoire, CDumpMemoire::MODE_DIFFERENCE, clLog,
+                             formatlog::kEVT_DIFFERENCE_MEMOIRE, pclVM, pclErreur);
+}
+
+bool CMainVM::__bDumpMemoireAudit(CEmpreinteMemoire& clEmpreinte, CDumpMemoire::EModeDump eMode, CLogAudit& clLog,
+                                  u8 nSousGenre, CVM* pclVM, CXError* pclErreur) {
+  if (!clLog.bActifLogAudit(0)) return true;
+  clEmpreinte.EffaceEcrits();
+  CDumpMemoire clDump(clEmpreinte, eMode, pclVM);
+  if (!__bDumpMemoire(clDump, pclErreur)) return false;
+  CKLBIN clAudit;
+  clDump.RemplitBufferAudit(clAudit, kGENRE_AUDIT_DUMP);
+  const u32 nCode = clAudit.nGetTaille() >= static_cast<int>(kTAILLE_ENTETE_AUDIT)
+                        ? static_cast<u32>(clAudit.nGetTaille()) - kTAILLE_ENTETE_AUDIT
+                        : 0;
+  CKLBIN clRecord;
+  formatlog::EvenementDump(clRecord, &m_clCleContexteLog, m_nIdLog, 0, nSousGenre, formatlog::qwMaintenant(), nullptr,
+                           nCode, clDump.nGetTotal());
+  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit, m_nIdLog);
+  return true;
+}
+
+}  // namespace vj

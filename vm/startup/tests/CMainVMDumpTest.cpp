@@ -1,0 +1,105 @@
+// The main machine's dumps: the debug dump as a block, memory dump files
+// with their footprint and difference, one dump at a time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CKLBIN.h"
+#include "vm/startup/CDumpBuffer.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/FormatDump.h"
+
+namespace vj {
+namespace {
+
+using namespace formatdump;
+
+u32 nU32(const u8* p) {
+  u32 n;
+  std::memcpy(&n, p, 4);
+  return n;
+}
+
+std::vector<u8> Lit(const std::string& s) {
+  std::vector<u8> tab;
+  FILE* f = std::fopen(s.c_str(), "rb");
+  if (f == nullptr) return tab;
+  u8 aby[4096];
+  std::size_t n;
+  while ((n = std::fread(aby, 1, sizeof aby, f)) > 0) tab.insert(tab.end(), aby, aby + n);
+  std::fclose(f);
+  return tab;
+}
+
+class MainVMDump : public test::CTestAllocateurCompte {
+ protected:
+  CMainVM m_cl;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(MainVMDump, TheDebugDumpBlockIsAFileImageWithTheContent) {
+  CKLBIN clBloc;
+  ASSERT_TRUE(m_cl.bSauveDumpDebogageBuffer(clBloc, nullptr, 1, nullptr));
+  ASSERT_GT(clBloc.nGetTaille(), 32);
+  EXPECT_EQ(std::memcmp(clBloc.pbyGet(), "TLM\0", 4), 0);
+  EXPECT_EQ(nU32(clBloc.pbyGet() + 8), kTYPE_FICHIER_DUMP);
+  // Written to a file and read back by the machine's reader: the content
+  // section opens with its header (version 8, compatible from 7), then the
+  // section holding 6.
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const std::string sChemin = clDossier.sChemin() + "/bloc.vdump";
+  FILE* f = std::fopen(sChemin.c_str(), "wb");
+  std::fwrite(clBloc.pbyGet(), 1, static_cast<std::size_t>(clBloc.nGetTaille()), f);
+  std::fclose(f);
+  CDumpBuffer clLu(nullptr);
+  ASSERT_EQ(clLu.eChargeDump((clDossier.wChemin() + L"/bloc.vdump").c_str(), 0, &m_clErreur), kCHARGE_OK);
+  ASSERT_GE(clLu.dwGetSize(), 24u);
+  EXPECT_EQ(nU32(clLu.pGetBuffer()), clLu.dwGetSize());
+  EXPECT_EQ(nU32(clLu.pGetBuffer() + 4), 12u);
+  EXPECT_EQ(nU32(clLu.pGetBuffer() + 8), 8u);
+  EXPECT_EQ(nU32(clLu.pGetBuffer() + 12), 7u);
+  EXPECT_EQ(nU32(clLu.pGetBuffer() + 16), 8u);
+  EXPECT_EQ(nU32(clLu.pGetBuffer() + 20), 6u);
+}
+
+TEST_F(MainVMDump, AMemoryDumpFileIsTheTypedHeaderThenTheAuditForm) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const std::wstring sChemin = clDossier.wChemin() + L"/essai.vmem";
+  CEmpreinteMemoire clEmpreinte;
+  ASSERT_TRUE(m_cl.__bDumpMemoireFichier(clEmpreinte, CDumpMemoire::MODE_COMPLET, sChemin.c_str(), nullptr,
+                                         &m_clErreur));
+  const std::vector<u8> tab = Lit(clDossier.sChemin() + "/essai.vmem");
+  ASSERT_GE(tab.size(), 27u);
+  EXPECT_EQ(nU32(tab.data() + 8), kTYPE_FICHIER_MEMOIRE);
+  EXPECT_EQ(tab[20], 5);
+  EXPECT_EQ(tab[21], 0);
+  EXPECT_EQ(tab[22], 14);
+  EXPECT_EQ(nU32(tab.data() + 23), tab.size() - 27);
+  struct stat st{};
+  ASSERT_EQ(::stat((clDossier.sChemin() + "/essai.vmem").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(MainVMDump, TheFootprintOfADifferenceIsKept) {
+  int a = 0;
+  m_cl.clGetEmpreinteMemoire().nAjoute(&a, CEmpreinteMemoire::kBIT_ECRIT);
+  ASSERT_TRUE(m_cl.bDebutDiffMemoire(nullptr, &m_clErreur));
+  // Emptied first: the old entry is gone.
+  EXPECT_EQ(m_cl.clGetEmpreinteMemoire().nGet(&a), 0);
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const std::size_t nAvant = m_cl.clGetEmpreinteMemoire().nGetNb();
+  ASSERT_TRUE(m_cl.__bDumpMemoireFichier(m_cl.clGetEmpreinteMemoire(), CDumpMemoire::MODE_DIFFERENCE,
+                                         (clDossier.wChemin() + L"/diff.vmem").c_str(), nullptr, &m_clErreur));
+  EXPECT_GE(m_cl.clGetEmpreinteMemoire().nGetNb(), nAvant);
+}
+
+}  // namespace
+}  // namespace vj
