@@ -315,7 +315,7 @@ bool CGeneriqueObjet::vbGetObjetIHM(CAccesObjetIHM*&) { return false; }
 int CGeneriqueObjet::veGetTypeObjetIHM() { return 0; }
 STObjetDerriere<CObjetTableau> CGeneriqueObjet::vpclGetTableau(CVM*, CXError*) { return {}; }
 STObjetDerriere<CObjetAssociatif> CGeneriqueObjet::vpclGetTableauAssoc(CVM*, CXError*) { return {}; }
-CObjetConteneurBase* CGeneriqueObjet::vpclGetConteneurBase(CVM*, CXError*) { return nullptr; }
+CObjetConteneur* CGeneriqueObjet::vpclGetConteneurBase(CVM*, CXError*) { return nullptr; }
 
 int CGeneriqueObjet::veOperationSectionCritique(EOperationSectionCritique eOperation, CVM* pclVM,
                                                 CXError* pclErreur) {
