@@ -176,7 +176,11 @@ void CObjetAssociatif::vRelease() { LibereReference(nullptr); }
 i32 CObjetAssociatif::LibereReference(CVM* pclVM) {
   const i32 n = _nRetireReference();
   if (n == 0) {
-    SupprimeTout(pclVM);
+    // The values are finalised before the blocks go.
+    __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, pclVM, true);
+    m_pbyElements = nullptr;
+    m_pnAlveoles = nullptr;
+    m_nCapacite = 0;
     delete this;
   }
   return n;

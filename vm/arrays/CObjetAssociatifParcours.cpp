@@ -130,7 +130,7 @@ CPourToutTableauAssociatif::CPourToutTableauAssociatif(CVM* pclVM, const STInfoI
 
 CPourToutTableauAssociatif::~CPourToutTableauAssociatif() {
   if (m_pclVariableCle != nullptr) m_pclVariableCle->vRelease();
-  if (m_pclFiltre != nullptr && m_pclFiltre->dwRelease() == 0) delete m_pclFiltre;
+  if (m_pclFiltre != nullptr) m_pclFiltre->dwRelease();
   m_clSection.Libere();
   m_pclTableau->LibereReference(pclGetVM());
 }

@@ -7,6 +7,7 @@
 #include "util/strings/STTabAny.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CDefinitionTypeConteneur.h"
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CKLListe.h"
 #include "vm/module/ErrorDef0.h"
@@ -113,6 +114,10 @@ void CObjetConteneur::vInfoConteneur(int nGenre, CAny& clResultat, CVM*, CXError
   clResultat.__SetType(8);
   clResultat.pclGetKind()->SetValue(&n);
   clResultat.SetFlags(0);
+}
+
+CObjetDefinitionType* CObjetConteneur::vpclGetDefinitionType() const {
+  return CDefinitionTypeConteneur::s_pclGetDefinitionType(eGetGenre());
 }
 
 bool CObjetConteneur::bVerifieDescription(const CConteneurCommun* pclDescription, CXError* pclErreur) const {

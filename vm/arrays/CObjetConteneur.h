@@ -28,6 +28,7 @@
 
 namespace vj {
 
+class CObjetDefinitionType;
 class CSLevel;
 struct STTabAny;
 
@@ -72,6 +73,9 @@ class CObjetConteneur : public CGeneriqueObjet {
   // A new container of the same kind holding copies of the elements.
   virtual CObjetConteneur* __vpclClone(CVM* pclVM, CXError* pclErreur) = 0;
 
+  // The kept reflection object of the container's kind (no reference
+  // added; null while reflection installed no factory).
+  CObjetDefinitionType* vpclGetDefinitionType() const;
   // Identical descriptions; else 2337.
   bool bVerifieDescription(const CConteneurCommun* pclDescription, CXError* pclErreur) const;
   CConteneurCommun* pclGetDescription() const { return m_pclDescription; }

@@ -194,4 +194,11 @@ bool CServicesValeurVM::vbCopieListeAny(u16 wType, void* pObjet, unsigned char* 
                                           pclErreur);
 }
 
+CGeneriquePourTout* CServicesValeurVM::vpclCreePourTout(u16 wType, void* pObjet, STInfoInitParcours& stInfo,
+                                                       CVM* pclVM, CXError* pclErreur) {
+  if (wType == 62 && pObjet != nullptr) return pclAssociatif(pObjet)->vpclCreePourTout(stInfo, pclVM, pclErreur);
+  if (wType == 113 && pObjet != nullptr) return pclConteneur(pObjet)->vpclCreePourTout(stInfo, pclVM, pclErreur);
+  return CServicesValeur::vpclCreePourTout(wType, pObjet, stInfo, pclVM, pclErreur);
+}
+
 }  // namespace vj

@@ -16,6 +16,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/NomType.h"
+#include "vm/types/CServicesValeur.h"
 
 namespace vj {
 
@@ -465,7 +466,13 @@ CGeneriquePourTout* CGeneriqueObjet::vpclCreePourTout(STInfoInitParcours& stInfo
   return EmpileEtDelegue<CGeneriquePourTout*>(
       this, pclVM, pclErreur, nullptr,
       [&](CGeneriqueObjet* pcl) { return pcl->vpclCreePourTout(stInfo, pclVM, pclErreur); },
-      [&](CSLevel&) -> CGeneriquePourTout* {
+      [&](CSLevel& cl) -> CGeneriquePourTout* {
+        // An associative array or a container held by pointer: its home
+        // makes the iterator.
+        const u16 w = cl.wGetTypeMasque();
+        if ((w == 62 || w == 113) && cl.pGetPointeur() != nullptr) {
+          return gpclServicesValeur->vpclCreePourTout(w, cl.pGetPointeur(), stInfo, pclVM, pclErreur);
+        }
         bErreur(pclErreur, ERR_VM_POUR_TOUT);
         return nullptr;
       });

@@ -67,6 +67,8 @@ class CServicesValeurVM : public CServicesValeur {
   bool vbCopieListeAny(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType,
                        const STTabAny& tabValeurs, bool bConserve, const wchar_t* pszNom, CVM* pclVM,
                        CXError* pclErreur) override;
+  CGeneriquePourTout* vpclCreePourTout(u16 wType, void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM,
+                                       CXError* pclErreur) override;
   // References of 62 and 113; false for other types.
   static bool s_bAjouteReferenceConteneur(u16 wType, void* pObjet);
   static bool s_bLibereReferenceConteneur(u16 wType, void* pObjet, CVM* pclVM);
