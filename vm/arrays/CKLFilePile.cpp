@@ -50,7 +50,7 @@ CKLFilePile::~CKLFilePile() {
 }
 
 CKLNoeudFilePile* CKLFilePile::_pclNouveauNoeud() {
-  auto* pcl = static_cast<CKLNoeudFilePile*>(std::calloc(1, CKLNoeudFilePile::kENTETE + m_nTailleElement));
+  auto* pcl = static_cast<CKLNoeudFilePile*>(std::calloc(1, CKLNoeudFilePile::kENTETE + ((m_nTailleElement + 15u) & ~7u)));
   if (pcl == nullptr) return nullptr;
   ::new (&pcl->nRef) std::atomic<i32>(1);
   pcl->pclSuivant = nullptr;

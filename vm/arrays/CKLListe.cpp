@@ -60,7 +60,7 @@ void CKLListe::LibereNoeud(CKLNoeudListe* pcl, CVM* pclVM) {
 }
 
 CKLNoeudListe* CKLListe::__pclNouveauNoeud(CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur) {
-  auto* pcl = static_cast<CKLNoeudListe*>(std::calloc(1, CKLNoeudListe::kENTETE + m_nTailleElement));
+  auto* pcl = static_cast<CKLNoeudListe*>(std::calloc(1, CKLNoeudListe::kENTETE + ((m_nTailleElement + 15u) & ~7u)));
   if (pcl == nullptr) {
     Erreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
     return nullptr;
@@ -251,17 +251,19 @@ bool CKLListe::_vbSupprimeTout(CVM* pclVM, CXError*) {
   CKLNoeudListe* pcl = m_pclTete;
   m_pclTete = m_pclQueue = nullptr;
   m_nNbElement = 0;
-  for (CPourToutListe* pclIterateur : m_tabIterateur) {
-    if (CKLNoeudListe* pclCourant = pclIterateur->m_pclCourant) {
-      pclCourant->pclSuivant = nullptr;
-      pclCourant->pclPrecedent = nullptr;
-    }
-  }
+  // The chain is released first (the nodes the loops stand on stay), then
+  // those nodes lose their links: each loop ends after its current element.
   while (pcl != nullptr) {
     CKLNoeudListe* pclSuivant = pcl->pclSuivant;
     pcl->bSupprime = 1;
     LibereNoeud(pcl, pclVM);
     pcl = pclSuivant;
+  }
+  for (CPourToutListe* pclIterateur : m_tabIterateur) {
+    if (CKLNoeudListe* pclCourant = pclIterateur->m_pclCourant) {
+      pclCourant->pclSuivant = nullptr;
+      pclCourant->pclPrecedent = nullptr;
+    }
   }
   return true;
 }

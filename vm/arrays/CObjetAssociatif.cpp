@@ -125,7 +125,9 @@ CObjetAssociatif* CObjetAssociatif::s_pclAlloueTableauAssociatif(const CAssociat
 bool CObjetAssociatif::bInit(CXError* pclErreur) {
   const int n = clGetTypeElement().nGetSize();
   m_nTailleValeur = n > 0 ? static_cast<u32>(n) : 0;
-  m_nTailleEntree = sizeof(STEnteteElement) + ((m_nTailleValeur + 7u) & ~7u);
+  // The value area in whole 8-byte words (at least one): typed memory
+  // reads pointer-wide words.
+  m_nTailleEntree = sizeof(STEnteteElement) + (m_nTailleValeur == 0 ? 8u : ((m_nTailleValeur + 7u) & ~7u));
   if (!__bInit(static_cast<int>(nGetCapacite()))) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;

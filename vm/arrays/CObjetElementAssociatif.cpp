@@ -162,4 +162,25 @@ CGeneriqueObjet* CObjetElementAssociatif::vpiCopie() {
   return pcl;
 }
 
+bool CObjetElementAssociatif::vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) {
+  if (nGetPropriete() != kPROPRIETE_AUCUNE) return CObjetAvecProprieteStandard::vbCreeInstance(clInstance, pclVM, pclErreur);
+  CVariable* pcl = __pclLecture(pclErreur);
+  if (pcl == nullptr) return false;
+  const bool b = pcl->vbCreeInstance(clInstance, pclVM, pclErreur);
+  pcl->vRelease();
+  return b;
+}
+
+int CObjetElementAssociatif::veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) {
+  if (nGetPropriete() != kPROPRIETE_AUCUNE) return 0;
+  if (ppi == nullptr) return m_pclTableau->clGetTypeElement().wGetTypeMasque() == 138 ? 1 : 0;
+  const CAccesElement clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+  if (!clAcces.bOk) return 2;
+  CVariable* pcl = __pclAvecMachine(pclVM, pclErreur);
+  if (pcl == nullptr) return 2;
+  const int e = pcl->veGetObjetAPCode(ppi, pclVM, pclErreur);
+  pcl->vRelease();
+  return e;
+}
+
 }  // namespace vj

@@ -42,6 +42,11 @@ class CObjetElementAssociatif final : public CObjetAvecProprieteStandard {
   bool vbDecremente(CVM* pclVM, CXError* pclErreur) override;
   bool vbGetAdresse(unsigned char*& pbyAdresse, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpiCopie() override;
+  // The element for reading designates the instance (no access check).
+  bool vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) override;
+  // 0 with a property; without an out, 1 for a control type (138); else the
+  // element's own answer, 2 when there is no element.
+  int veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) override;
 
   const CAny& clGetCle() const { return m_clCle; }
   const CAny& clGetCleOrigine() const { return m_clCleOrigine; }
