@@ -30,7 +30,9 @@ struct CKLNoeudFilePile {
   static constexpr std::size_t kENTETE = 16;
 };
 
-class CKLFilePile : public CConteneurSynchronisation {
+class CKLFilePile : public CConteneurSynchronisation,
+                    public CGeneriqueFilePile,
+                    public CGeneriqueConteneurModifiable {
  public:
   static constexpr int kPROPRIETE_ATTENTE = 33;
   static constexpr int kPROPRIETE_FERME = 34;
@@ -39,7 +41,7 @@ class CKLFilePile : public CConteneurSynchronisation {
   bool vbGetPropriete(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   bool vbSetPropriete(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) override;
-  u32 veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur);
+  u32 veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur) override;
   bool _vbSupprimeTout(CVM* pclVM, CXError* pclErreur) override;
   bool vbCopieConteneur(CConteneurSynchronisation* pclSource, CVM* pclVM, CXError* pclErreur) override;
   CObjetConteneur* __vpclClone(CVM* pclVM, CXError* pclErreur) override;
@@ -77,8 +79,10 @@ class CKLFilePile : public CConteneurSynchronisation {
 class CKLFile final : public CKLFilePile {
  public:
   explicit CKLFile(const CConteneurCommun& clDescription) : CKLFilePile(clDescription) {}
-  u32 veEnfileElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) { return _eAjoute(pclNiveau, pclVM, pclErreur); }
-  u32 veDefileElement(CGeneriqueObjet* pclCible, int& nTrouve, int nFlags, int nDelai, CVM* pclVM, CXError* pclErreur) {
+  int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
+  u32 veEnfileElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override { return _eAjoute(pclNiveau, pclVM, pclErreur); }
+  u32 veDefileElement(CGeneriqueObjet* pclCible, int& nTrouve, int nFlags, int nDelai, CVM* pclVM,
+                      CXError* pclErreur) override {
     return _ePrend(pclCible, nTrouve, nFlags, nDelai, pclVM, pclErreur);
   }
 
@@ -95,8 +99,10 @@ class CKLFile final : public CKLFilePile {
 class CKLPile final : public CKLFilePile {
  public:
   explicit CKLPile(const CConteneurCommun& clDescription) : CKLFilePile(clDescription) {}
-  u32 veEmpileElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) { return _eAjoute(pclNiveau, pclVM, pclErreur); }
-  u32 veDepileElement(CGeneriqueObjet* pclCible, int& nTrouve, int nFlags, int nDelai, CVM* pclVM, CXError* pclErreur) {
+  int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
+  u32 veEmpileElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override { return _eAjoute(pclNiveau, pclVM, pclErreur); }
+  u32 veDepileElement(CGeneriqueObjet* pclCible, int& nTrouve, int nFlags, int nDelai, CVM* pclVM,
+                      CXError* pclErreur) override {
     return _ePrend(pclCible, nTrouve, nFlags, nDelai, pclVM, pclErreur);
   }
 

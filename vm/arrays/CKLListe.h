@@ -36,7 +36,10 @@ struct CKLNoeudListe {
   static constexpr std::size_t kENTETE = 24;
 };
 
-class CKLListe final : public CConteneurSynchronisation {
+class CKLListe final : public CConteneurSynchronisation,
+                       public CGeneriqueConteneurModifiable,
+                       public CGeneriqueConteneurConcatenable,
+                       public CGeneriqueCollectionModifiable {
  public:
   static constexpr u32 kPOSITION_COURANT = 0x87654321u;
   static constexpr u32 kPOSITION_FIN = 0x87654322u;
@@ -46,24 +49,25 @@ class CKLListe final : public CConteneurSynchronisation {
   explicit CKLListe(const CConteneurCommun& clDescription) : CConteneurSynchronisation(clDescription) {}
 
   // Adds the value at the end; clResultat the new count (its position).
-  u32 veAjouteElement_USC(CSLevel* pclValeur, CAny* pclResultat, CVM* pclVM, CXError* pclErreur);
-  u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
+  u32 veAjouteElement_USC(CSLevel* pclValeur, CAny* pclResultat, CVM* pclVM, CXError* pclErreur) override;
+  u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur) override;
   // A copy of every element of the container in the slot: kVE_NON_OFFERT
   // when the slot holds no container, kVE_ECHEC when the copy fails (3217
   // for another description) or holds nothing.
-  u32 veAjouteConteneur_USC(CSLevel* pclSource, CAny* pclResultat, CVM* pclVM, CXError* pclErreur);
-  u32 veInsereConteneur_USC(CSLevel* pclSource, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
+  u32 veAjouteConteneur_USC(CSLevel* pclSource, CAny* pclResultat, CVM* pclVM, CXError* pclErreur) override;
+  u32 veInsereConteneur_USC(CSLevel* pclSource, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur) override;
   // nNb is set to 1; success also when the list is empty or the current
   // element is deleted already.
-  u32 veSupprimeElement_USC(CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur, int& nNb);
+  u32 veSupprimeElement_USC(CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur, int& nNb) override;
   u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) override;
-  u32 veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur);
+  u32 veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur) override;
 
   bool _vbSupprimeTout(CVM* pclVM, CXError* pclErreur) override;
   bool vbCopieConteneur(CConteneurSynchronisation* pclSource, CVM* pclVM, CXError* pclErreur) override;
   CObjetConteneur* __vpclClone(CVM* pclVM, CXError* pclErreur) override;
   bool __vbAjouteElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   CGeneriquePourTout* vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) override;
+  int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
 
   CKLNoeudListe* pclGetTete() const { return m_pclTete; }
   // One reference less (the caller holds the mutex); freed at zero.

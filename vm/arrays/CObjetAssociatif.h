@@ -49,6 +49,7 @@
 
 #include "util/any/CAny.h"
 #include "util/platform/VJTypes.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CAssociatifCommun.h"
@@ -61,7 +62,10 @@ class CVariable;
 class CXTriIndirect;
 struct STTabAny;
 
-class CObjetAssociatif : public CAssociatifCommun, public CGeneriqueObjet {
+class CObjetAssociatif : public CAssociatifCommun,
+                         public CGeneriqueObjet,
+                         public CGeneriqueConteneurModifiable,
+                         public CGeneriqueCollectionModifiable {
  public:
   // Options word.
   static constexpr u32 kOPT_SYNCHRONISE = 0x20000000;
@@ -208,14 +212,18 @@ class CObjetAssociatif : public CAssociatifCommun, public CGeneriqueObjet {
   // belongs to the value; else nIndice = first index - 1 and 0 (one index)
   // or 3 (more).
   int ePrepareAccesSousElement(CIndiceSubElem& clIndices, int& nIndice, CVM* pclVM, CXError* pclErreur);
-  u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur);
+  u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) override;
   u32 veInsereElementVide_USC(CSLevel* pclCle, CVM* pclVM, CXError* pclErreur);
-  u32 veSupprimeElement_USC(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int& nNb);
-  u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur);
-  int vnGetNbElement_USC() const { return m_nNbElement; }
+  u32 veSupprimeElement_USC(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int& nNb) override;
+  u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) override;
+  int vnGetNbElement_USC() const override { return m_nNbElement; }
+  CGeneriqueObjet* vpclGetObjetVue() override { return this; }
+  // Hands itself to the constructor, after the access check (0x7) into
+  // the constructor's guard.
+  int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
   bool bAffectationDirecte(CSLevel* pclNiveau, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
   bool bCopieValeur(const STTabAny& tab, bool bConserve, CVM* pclVM, CXError* pclErreur);
-  u32 veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur);
+  u32 veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur) override;
   // Information of kind nGenre into clResultat (unchanged for other kinds).
   void TableauInfo(int nGenre, const wchar_t* pszNom, CAny& clResultat, CVM* pclVM, CXError* pclErreur);
   // Copies and prepares the key, adds an entry (mode 1) and answers its
@@ -223,9 +231,9 @@ class CObjetAssociatif : public CAssociatifCommun, public CGeneriqueObjet {
   unsigned char* pbyInsereElement(const CAny& clCle, CVM* pclVM, CXError* pclErreur);
 
   // ---- Sorts (CTriAssociatif.cpp): 0, kVE_ECHEC, kVE_NON_OFFERT.
-  u32 veTrieElementCle_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur);
-  u32 veTrieElementValeur_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur);
-  u32 veTrieMembre_USC(const wchar_t* pszCritere, u32 nOptions, CVM* pclVM, CXError* pclErreur);
+  u32 veTrieElementCle_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+  u32 veTrieElementValeur_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+  u32 veTrieMembre_USC(const wchar_t* pszCritere, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
 
   // ---- State.
   int nGetNbElement() const { return m_nNbElement; }

@@ -23,6 +23,7 @@
 #include <mutex>
 
 #include "util/platform/VJTypes.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CConteneurCommun.h"
 
@@ -105,8 +106,11 @@ class CConteneurElementBase : public CObjetConteneur {
   i32 m_nNbElement = 0;
 };
 
-class CConteneurSynchronisation : public CConteneurElementBase {
+class CConteneurSynchronisation : public CConteneurElementBase, public virtual CGeneriqueConteneur {
  public:
+  int vnGetNbElement_USC() const override { return m_nNbElement; }
+  CGeneriqueObjet* vpclGetObjetVue() override { return this; }
+  u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) override = 0;
   bool vbCopieElement(CObjetConteneur* pclSource, CVM* pclVM, CXError* pclErreur) override;
   // Under the mutex: cleared unless bConserve, then each value added in
   // order (the first failure stops with false).

@@ -247,6 +247,55 @@ TEST_F(CConteneurTest, PourToutSurUneFileQuOnVide) {
   f->vRelease();
 }
 
+// The generic views: what each kind offers, and the refusals.
+TEST_F(CConteneurTest, VuesGeneriques) {
+  auto* f = pclNouveau<CKLFile, CKLFileCommun>();
+  auto* l = pclNouveau<CKLListe, CKLListeCommun>();
+  auto* lTexte = pclNouveau<CKLListe, CKLListeCommun>(16);
+  {
+    CConstructeurGeneriqueFilePile c;
+    ASSERT_EQ(f->veConstruitGenerique(&c, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+    EXPECT_EQ(f->nGetCompteur(), 2);
+    CSLevel cl;
+    Entier(cl, 4);
+    EXPECT_EQ(c.pclGetVueFilePile()->veEnfileElement(&cl, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+    EXPECT_EQ(c.pclGetVueFilePile()->veEmpileElement(&cl, nullptr, &m_clErreur), CGeneriqueObjet::kVE_NON_OFFERT);
+    EXPECT_EQ(c.pclGetVue()->vnGetNbElement_USC(), 1);
+    CAny clSomme;
+    EXPECT_EQ(c.pclGetVue()->veSommeMembre_USC(clSomme, nullptr, nullptr, &m_clErreur), CGeneriqueObjet::kVE_NON_OFFERT);
+    EXPECT_EQ(c.pclGetVue()->vbUneOuDeuxDimensions_USC(), 1);
+    // A list is no queue or stack.
+    EXPECT_EQ(l->veConstruitGenerique(&c, nullptr, &m_clErreur), CConstructeurGenerique::VUE_NON_PRISE);
+  }
+  EXPECT_EQ(f->nGetCompteur(), 1);
+  {
+    // A queue is not concatenable; a list is, with a source of its own
+    // description only.
+    CSLevel clSource;
+    lTexte->vbEmpileDirect(&clSource);
+    CConstructeurGeneriqueConteneurConcatenable c(&clSource, nullptr);
+    EXPECT_EQ(f->veConstruitGenerique(&c, nullptr, &m_clErreur), CConstructeurGenerique::VUE_NON_PRISE);
+    EXPECT_EQ(l->veConstruitGenerique(&c, nullptr, &m_clErreur), CConstructeurGenerique::VUE_REFUSEE);
+    clSource.Purge(nullptr);
+    CSLevel clMeme;
+    l->vbEmpileDirect(&clMeme);
+    CConstructeurGeneriqueConteneurConcatenable c2(&clMeme, nullptr);
+    EXPECT_EQ(l->veConstruitGenerique(&c2, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+    clMeme.Purge(nullptr);
+  }
+  {
+    CConstructeurGeneriqueConteneurModifiable c;
+    ASSERT_EQ(f->veConstruitGenerique(&c, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+    EXPECT_EQ(c.pclGetVueModifiable()->veTrieElementValeur_USC(true, 0, 0, nullptr, &m_clErreur),
+              CGeneriqueObjet::kVE_NON_OFFERT);
+    EXPECT_EQ(c.pclGetVueModifiable()->veSupprimeTout_USC(nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+    EXPECT_EQ(f->vnGetNbElement(), 0);
+  }
+  f->vRelease();
+  l->vRelease();
+  lTexte->vRelease();
+}
+
 // ---- Lists --------------------------------------------------------------------------------
 
 class CListeTest : public CConteneurTest {

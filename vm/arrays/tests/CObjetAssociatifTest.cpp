@@ -21,6 +21,7 @@
 #include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/code/CContexteBoucle.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -316,6 +317,30 @@ TEST_F(CObjetAssociatifTest, SupprimerAvecUneCleVideHorsDUneBoucleSurCeTableauEs
   EXPECT_EQ(t.p->nGetNbElement(), 1);
 }
 
+// A variable holding an array: FOR EACH over it reaches the array's own
+// iterator through the value services.
+TEST_F(CObjetAssociatifTest, PourToutSurUneVariableDuTableau) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  CTableau t;
+  t.Ecrit(1, 10);
+  t.Ecrit(2, 20);
+  void* pMemoire = t.p;
+  CTypeCommun clType(62);
+  CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, &pMemoire, nullptr, nullptr, 0);
+  STInfoInitParcours st;
+  st.nOptions = 0;
+  CGeneriquePourTout* pcl = pclVariable->vpclCreePourTout(st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  CSLevel cl;
+  ASSERT_TRUE(pcl->vbEmpileValeurCourant(&cl, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 20);
+  EXPECT_TRUE(pcl->vbTableauAssociatifCourant(t.p));
+  pcl->_vbAvantLiberation(nullptr);
+  delete pcl;
+  pclVariable->vRelease();
+}
+
 TEST_F(CObjetAssociatifTest, AvantLePremierElementLesBasesRepondentFauxOuNul) {
   CTableau t;
   t.Ecrit(1, 1);
@@ -356,6 +381,21 @@ TEST_F(CObjetAssociatifTest, TriParCleDepartageParLaValeur) {
   EXPECT_EQ(cl.Lit<i32>(), 5);
   ASSERT_EQ(t.p->veTrieElementValeur_USC(true, 0, 0, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
   EXPECT_EQ(t.Ordre(1), (std::vector<i32>{3, 4, 5, 9}));
+}
+
+TEST_F(CObjetAssociatifTest, VueModifiableDUnTableauAssociatif) {
+  CTableau t;
+  t.Ecrit(2, 20);
+  t.Ecrit(1, 10);
+  CConstructeurGeneriqueConteneurModifiable c;
+  ASSERT_EQ(t.p->veConstruitGenerique(&c, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+  EXPECT_EQ(c.pclGetVueModifiable()->veTrieElementCle_USC(true, 0, 0, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{10, 20}));
+  EXPECT_EQ(c.pclGetVue()->vnGetNbElement_USC(), 2);
+  CAny clSomme;
+  EXPECT_EQ(c.pclGetVue()->veSommeMembre_USC(clSomme, nullptr, nullptr, &m_clErreur), CGeneriqueObjet::kVE_NON_OFFERT);
+  CConstructeurGeneriqueFilePile cFile;
+  EXPECT_EQ(t.p->veConstruitGenerique(&cFile, nullptr, &m_clErreur), CConstructeurGenerique::VUE_NON_PRISE);
 }
 
 TEST_F(CObjetAssociatifTest, TriParValeurDeStructuresEst2317) {
