@@ -228,6 +228,40 @@ bool CKLFilePile::vbSetPropriete(int nPropriete, CSLevel* pclNiveau, CVM* pclVM,
   return true;
 }
 
+// ---- Serialisation ----------------------------------------------------------------------------
+
+bool CKLFilePile::vbSerialiseElement(ISerialiseConteneur& clEcrivain) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  for (CKLNoeudFilePile* p = m_pclTete; p != nullptr; p = p->pclSuivant) {
+    if (!clEcrivain.vbEcritElement(p->pbyValeur(), clGetTypeElement())) return false;
+  }
+  return true;
+}
+
+bool CKLFilePile::vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pclVM, CXError* pclErreur) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  CKLNoeudFilePile* pclDernier = nullptr;
+  for (CKLNoeudFilePile* p = m_pclTete; p != nullptr; p = p->pclSuivant) pclDernier = p;
+  bool b = true;
+  for (; b && clLecteur.vbElementSuivant(); clLecteur.vPasse()) {
+    CKLNoeudFilePile* pcl = _pclNouveauNoeud();
+    if (pcl == nullptr || !_bInitElement(pcl->pbyValeur(), nullptr, pclVM, pclErreur)) {
+      std::free(pcl);
+      b = false;
+      break;
+    }
+    // Linked at the end, in the order read.
+    if (pclDernier == nullptr) m_pclTete = pcl;
+    else pclDernier->pclSuivant = pcl;
+    pclDernier = pcl;
+    ++m_nNbElement;
+    m_clEvenement.Signal();
+    b = clLecteur.vbLitElement(pcl->pbyValeur(), clGetTypeElement());
+  }
+  if (pclDernier != nullptr) __vSetQueue(pclDernier);
+  return b;
+}
+
 // ---- FOR EACH --------------------------------------------------------------------------------
 
 CGeneriquePourTout* CKLFilePile::vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError*) {

@@ -47,6 +47,10 @@ class CKLFilePile : public CConteneurSynchronisation,
   CObjetConteneur* __vpclClone(CVM* pclVM, CXError* pclErreur) override;
   bool __vbAjouteElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   CGeneriquePourTout* vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) override;
+  // Under the mutex; read back, the first element written is the head again
+  // (a stack has its top back).
+  bool vbSerialiseElement(ISerialiseConteneur& clEcrivain) override;
+  bool vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pclVM, CXError* pclErreur) override;
 
   bool bFerme() const { return m_bFerme.load(); }
   int nGetNbAttente() const { return m_nAttente.load(); }

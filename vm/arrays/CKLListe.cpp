@@ -303,6 +303,27 @@ CObjetConteneur* CKLListe::__vpclClone(CVM* pclVM, CXError* pclErreur) {
   return pcl;
 }
 
+// ---- Serialisation ----------------------------------------------------------------------------
+
+bool CKLListe::vbSerialiseElement(ISerialiseConteneur& clEcrivain) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  for (CKLNoeudListe* p = m_pclTete; p != nullptr; p = p->pclSuivant) {
+    if (!clEcrivain.vbEcritElement(p->pbyValeur(), clGetTypeElement())) return false;
+  }
+  return true;
+}
+
+bool CKLListe::vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pclVM, CXError* pclErreur) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  for (; clLecteur.vbElementSuivant(); clLecteur.vPasse()) {
+    CKLNoeudListe* pcl = __pclNouveauNoeud(nullptr, pclVM, pclErreur);
+    if (pcl == nullptr) return false;
+    __Insere(pcl, pcl, 1, kPOSITION_FIN, nullptr);
+    if (!clLecteur.vbLitElement(pcl->pbyValeur(), clGetTypeElement())) return false;
+  }
+  return true;
+}
+
 // ---- FOR EACH --------------------------------------------------------------------------------
 
 CGeneriquePourTout* CKLListe::vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError*) {

@@ -68,6 +68,8 @@ class CKLListe final : public CConteneurSynchronisation,
   bool __vbAjouteElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   CGeneriquePourTout* vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) override;
   int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
+  bool vbSerialiseElement(ISerialiseConteneur& clEcrivain) override;
+  bool vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pclVM, CXError* pclErreur) override;
 
   CKLNoeudListe* pclGetTete() const { return m_pclTete; }
   // One reference less (the caller holds the mutex); freed at zero.

@@ -57,6 +57,7 @@
 namespace vj {
 
 class CIndiceSubElem;
+class CSerialise;
 class CSLevel;
 class CVariable;
 class CXTriIndirect;
@@ -224,6 +225,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   bool bAffectationDirecte(CSLevel* pclNiveau, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
   bool bCopieValeur(const STTabAny& tab, bool bConserve, CVM* pclVM, CXError* pclErreur);
   u32 veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur) override;
+  // The serialiser's writer / reader of associative arrays: 0 or kVE_ECHEC.
+  u32 veSerialise_USC(CSerialise* pclSerialise, int nFlags);
+  u32 veDeserialise_USC(CSerialise* pclSerialise);
   // Information of kind nGenre into clResultat (unchanged for other kinds).
   void TableauInfo(int nGenre, const wchar_t* pszNom, CAny& clResultat, CVM* pclVM, CXError* pclErreur);
   // Copies and prepares the key, adds an entry (mode 1) and answers its

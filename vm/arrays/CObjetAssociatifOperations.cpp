@@ -14,6 +14,7 @@
 #include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/code/CContexteBoucle.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/serialise/CSerialise.h"
 #include "vm/objects/CGeneriquePourTout.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
@@ -262,6 +263,16 @@ bool CObjetAssociatif::bAffectationDirecte(CSLevel* pclNiveau, const wchar_t* ps
       if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
       return false;
   }
+}
+
+// ---- Serialisation ----------------------------------------------------------------------------
+
+u32 CObjetAssociatif::veSerialise_USC(CSerialise* pclSerialise, int nFlags) {
+  return pclSerialise->vbSerialiseTableauAssociatif(this, nFlags) ? kVE_FAIT : kVE_ECHEC;
+}
+
+u32 CObjetAssociatif::veDeserialise_USC(CSerialise* pclSerialise) {
+  return pclSerialise->vbDeserialiseTableauAssociatif(this) ? kVE_FAIT : kVE_ECHEC;
 }
 
 // ---- Information -----------------------------------------------------------------------------

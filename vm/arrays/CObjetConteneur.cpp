@@ -11,6 +11,7 @@
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CKLListe.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/serialise/CSerialise.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/NomType.h"
@@ -114,6 +115,14 @@ void CObjetConteneur::vInfoConteneur(int nGenre, CAny& clResultat, CVM*, CXError
   clResultat.__SetType(8);
   clResultat.pclGetKind()->SetValue(&n);
   clResultat.SetFlags(0);
+}
+
+u32 CObjetConteneur::veSerialise_USC(CSerialise* pclSerialise, int nFlags) {
+  return pclSerialise->vbSerialiseConteneur(this, nFlags) ? kVE_FAIT : kVE_ECHEC;
+}
+
+u32 CObjetConteneur::veDeserialise_USC(CSerialise* pclSerialise) {
+  return pclSerialise->vbDeserialiseConteneur(this) ? kVE_FAIT : kVE_ECHEC;
 }
 
 CObjetDefinitionType* CObjetConteneur::vpclGetDefinitionType() const {

@@ -30,8 +30,28 @@
 namespace vj {
 
 class CObjetDefinitionType;
+class CSerialise;
 class CSLevel;
 struct STTabAny;
+
+// What a serialiser hands a container to write or read its elements.
+class ISerialiseConteneur {
+ public:
+  virtual bool vbEcritElement(const unsigned char* pbyValeur, const CTypeCommun& clType) = 0;
+
+ protected:
+  ~ISerialiseConteneur() = default;
+};
+class IDeserialiseConteneur {
+ public:
+  // Whether an element follows; reads it into initialised memory; moves on.
+  virtual bool vbElementSuivant() = 0;
+  virtual bool vbLitElement(unsigned char* pbyValeur, const CTypeCommun& clType) = 0;
+  virtual void vPasse() = 0;
+
+ protected:
+  ~IDeserialiseConteneur() = default;
+};
 
 class CObjetConteneur : public CGeneriqueObjet {
  public:
@@ -74,6 +94,14 @@ class CObjetConteneur : public CGeneriqueObjet {
   // A new container of the same kind holding copies of the elements.
   virtual CObjetConteneur* __vpclClone(CVM* pclVM, CXError* pclErreur) = 0;
 
+  // The serialiser's container writer / reader: 0 or kVE_ECHEC.
+  u32 veSerialise_USC(CSerialise* pclSerialise, int nFlags);
+  u32 veDeserialise_USC(CSerialise* pclSerialise);
+  // The elements in order, each handed to the writer with the element
+  // type (false when it refuses one); read back: one new element at the
+  // end for each element the reader announces.
+  virtual bool vbSerialiseElement(ISerialiseConteneur& clEcrivain) = 0;
+  virtual bool vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pclVM, CXError* pclErreur) = 0;
   // The kept reflection object of the container's kind (no reference
   // added; null while reflection installed no factory).
   CObjetDefinitionType* vpclGetDefinitionType() const;

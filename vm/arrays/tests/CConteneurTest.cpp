@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/FakeSerialiseConteneur.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
@@ -294,6 +295,26 @@ TEST_F(CConteneurTest, VuesGeneriques) {
   f->vRelease();
   l->vRelease();
   lTexte->vRelease();
+}
+
+// A stack written and read back has its top again; a writer that refuses
+// an element stops the writing.
+TEST_F(CConteneurTest, SerialisationDesFilesPilesEtListes) {
+  test::CFakeSerialiseConteneur s;
+  auto* p = pclNouveau<CKLPile, CKLPileCommun>();
+  for (i32 n : {1, 2, 3}) Empile(p, n);
+  ASSERT_EQ(p->veSerialise_USC(&s, 0), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(s.m_tab, (std::vector<i32>{3, 2, 1}));
+  auto* p2 = pclNouveau<CKLPile, CKLPileCommun>();
+  ASSERT_EQ(p2->veDeserialise_USC(&s), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(Vide(p2, &CKLPile::veDepileElement), (std::vector<i32>{3, 2, 1}));
+  auto* l = pclNouveau<CKLListe, CKLListeCommun>();
+  ASSERT_EQ(l->veDeserialise_USC(&s), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(l->vnGetNbElement(), 3);
+  s.m_nRefus = 1;
+  EXPECT_EQ(l->veSerialise_USC(&s, 0), CGeneriqueObjet::kVE_ECHEC);
+  EXPECT_EQ(s.m_tab, std::vector<i32>{3});
+  for (CObjetConteneur* pcl : std::vector<CObjetConteneur*>{p, p2, l}) pcl->vRelease();
 }
 
 // ---- Lists --------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeSerialiseConteneur.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
@@ -489,6 +490,23 @@ TEST_F(CObjetAssociatifTest, InsertionAvecValeurDUneCleExistanteEst3208) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3208u);
   EXPECT_EQ(t.p->veInsereElementVide_USC(&clCle, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
   EXPECT_EQ(t.Ordre(1), std::vector<i32>{10});
+}
+
+// Written through the walk and read back for a known count: the same
+// pairs in the same order.
+TEST_F(CObjetAssociatifTest, SerialisationAllerRetour) {
+  CTableau t;
+  for (int i = 1; i <= 12; ++i) t.Ecrit(i * 3, i);
+  test::CFakeSerialiseConteneur s;
+  ASSERT_EQ(t.p->veSerialise_USC(&s, 0), CGeneriqueObjet::kVE_FAIT);
+  ASSERT_EQ(s.m_tabPaires.size(), 12u);
+  CTableau lu;
+  lu.Ecrit(100, 100);
+  ASSERT_EQ(lu.p->veDeserialise_USC(&s), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(lu.p->nGetCapaciteTable(), 96);  // half of 193, the first prime tried
+  EXPECT_EQ(lu.Ordre(1), t.Ordre(1));
+  CAny c = AnyEntier(8, 36);
+  EXPECT_EQ(lu.p->_nCompteElement(c), 1);
 }
 
 // The last release without a machine still ends the values: the strings an
