@@ -1,6 +1,7 @@
 #include "vm/arrays/CObjetElementAssociatif.h"
 
 #include "util/errors/CXError.h"
+#include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetAssociatif.h"
@@ -181,6 +182,26 @@ int CObjetElementAssociatif::veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CX
   const int e = pcl->veGetObjetAPCode(ppi, pclVM, pclErreur);
   pcl->vRelease();
   return e;
+}
+
+CGeneriqueObjet* CObjetElementAssociatif::vpclGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM,
+                                                                  CXError* pclErreur) {
+  if (nGetPropriete() == kPROPRIETE_AUCUNE && m_nOccurrence < 0) {
+    int nIndice = -1;
+    const int e = m_pclTableau->ePrepareAccesSousElement(clIndices, nIndice, pclVM, pclErreur);
+    if (e == 1) return nullptr;
+    if (e == 0 || (e == 3 && nIndice >= 0)) {
+      auto* pclCopie = static_cast<CObjetElementAssociatif*>(vpiCopie());
+      pclCopie->m_nOccurrence = nIndice;
+      if (e == 0) return pclCopie;
+      CIndiceSubElem clReste(clIndices);
+      clReste.SupprimeDimension(1);
+      CGeneriqueObjet* pcl = pclCopie->vpclGetSousElementIndice(clReste, pclVM, pclErreur);
+      pclCopie->vRelease();
+      return pcl;
+    }
+  }
+  return CObjetAvecProprieteStandard::vpclGetSousElementIndice(clIndices, pclVM, pclErreur);
 }
 
 }  // namespace vj

@@ -43,6 +43,10 @@ class CObjetElementAssociatif final : public CObjetAvecProprieteStandard {
   bool vbGetAdresse(unsigned char*& pbyAdresse, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpiCopie() override;
   // The element for reading designates the instance (no access check).
+  // The indices after the key: an occurrence (a copy of this reference
+  // designating it), the occurrence then the value's indices, or the
+  // generic sub-element.
+  CGeneriqueObjet* vpclGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override;
   bool vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) override;
   // 0 with a property; without an out, 1 for a control type (138); else the
   // element's own answer, 2 when there is no element.

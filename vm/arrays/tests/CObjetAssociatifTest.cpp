@@ -448,6 +448,25 @@ TEST_F(CObjetAssociatifTest, ReferenceDElementSurUneCleAbsenteLitZeroSansAjout) 
   pcl->vRelease();
 }
 
+TEST_F(CObjetAssociatifTest, ReferenceDElementPuisOccurrence) {
+  CTableau t(8, 8, CObjetAssociatif::kOPT_DOUBLONS);
+  t.Ecrit(7, 1);
+  t.Ecrit(7, 2);
+  CAny c = AnyEntier(8, 7);
+  auto* pcl = new CObjetElementAssociatif(t.p, c, c, -1);
+  CIndiceSubElem clIndices(2);
+  CGeneriqueObjet* pclOccurrence = pcl->vpclGetSousElementIndice(clIndices, nullptr, &m_clErreur);
+  ASSERT_NE(pclOccurrence, nullptr);
+  CSLevel cl;
+  ASSERT_TRUE(pclOccurrence->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 2);
+  pclOccurrence->vRelease();
+  // The element itself of an array with duplicates has no value.
+  EXPECT_FALSE(pcl->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3205u);
+  pcl->vRelease();
+}
+
 TEST_F(CObjetAssociatifTest, AccesParListeDIndicesEtInformations) {
   CTableau t;
   CSLevel aclIndice[1];
