@@ -77,7 +77,8 @@ std::vector<u8> Octets(const CVJBufferMark& b) { return std::vector<u8>(b.pGetBu
 
 // Writes the accepted object with w; then twice: a fresh object reads the
 // last bytes (it must accept them) and writes them again with f. The last two
-// writings are the same bytes.
+// writings are the same bytes. A dimension that the first reading accepted
+// negative is written as it is, so the readings after it accept them too.
 template <class W, class F>
 void AllerRetour(W w, F f) {
   CVJBufferMark b1;
@@ -144,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
         AllerRetour([&](CVJBufferMark& o) { cl.vSave(o, 0, &gest); },
                     [&](CVJBufferMark& i, CVJBufferMark& o) {
                       CAssociatifCommun cl2;
-                      if (!cl2.vbLoad(i, 0, &gest)) return false;
+                      if (!cl2.vbLoad(i, CKLCommunArray::kOPT_DIM_NEGATIVE, &gest)) return false;
                       cl2.vSave(o, 0, &gest);
                       return true;
                     });
@@ -158,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
         pcl->AddRef();
         AllerRetour([&](CVJBufferMark& o) { pcl->vSaveEtendu(113, o, 0, &gest); },
                     [&](CVJBufferMark& i, CVJBufferMark& o) {
-                      std::unique_ptr<CBaseTypeStructure> pcl2(CConteneurCommun::s_pclGetConteneur(i, 0, &gest));
+                      std::unique_ptr<CBaseTypeStructure> pcl2(
+                          CConteneurCommun::s_pclGetConteneur(i, CKLCommunArray::kOPT_DIM_NEGATIVE, &gest));
                       if (pcl2 == nullptr || pcl2->vnGetGenreConteneur() != pcl->vnGetGenreConteneur()) return false;
                       pcl2->vSaveEtendu(113, o, 0, &gest);
                       return true;

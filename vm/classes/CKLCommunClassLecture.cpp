@@ -1,4 +1,5 @@
 // The reader of the class record (layout in CClasseRecord.h).
+#include <climits>
 #include <cstring>
 #include <exception>
 
@@ -224,7 +225,10 @@ bool CLecteurClasse::bMembre() {
   CNomStandardPile clNomStandard(clNom.pszGet());
   auto* pclMembre =
       new CInfoMembre(&m_cl, clNomStandard, nAcces, clType, static_cast<i32>(O[m_nPlateforme]), nSection);
-  if (m_nVersion >= 90 && !pclMembre->clAttributs.bDeserialise(m_b)) {
+  // A size read from the file must fit the class's running total.
+  const i64 nTaille = clType.nGetSize();
+  const i64 nCumul = nTaille + (pclMembre->bGlobal() ? m_cl.m_nTailleStatique : m_cl.m_nTailleInstance);
+  if (nTaille < 0 || nCumul > INT32_MAX || (m_nVersion >= 90 && !pclMembre->clAttributs.bDeserialise(m_b))) {
     delete pclMembre;
     return false;
   }

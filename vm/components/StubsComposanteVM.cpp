@@ -399,7 +399,12 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
                                                               static_cast<int>(tabArgument.size()), clResultat,
                                                               pstAppel)) {
     if (pstAppel != nullptr && pstAppel->piVM != nullptr) {
-      static_cast<CVM*>(pstAppel->piVM)->__RemplitErreurFonctionInterdite(0, st.nPosition);
+      auto* pclVM = static_cast<CVM*>(pstAppel->piVM);
+      pclVM->__RemplitErreurFonctionInterdite(0, st.nPosition);
+      // The caller reads the outcome from the component's error: a function
+      // that could not run is a failed call, not an empty success.
+      CXError* pclErreurLib = piLib != nullptr ? piLib->pclGetError() : nullptr;
+      if (pclErreurLib != nullptr) pclErreurLib->Copy(pclVM->pclGetErreur());
     }
     return 0;
   }

@@ -241,6 +241,10 @@ TEST_F(Embarquement, AFailedProcedureRunIs10AndBlocksUntilAcknowledged) {
   EXPECT_GT(h.stErreur.nErreur, 0);
   EXPECT_EQ(ex::nKLEExecuteProcedure(&h.st, L"Proc", 0, 0), 11);
   ex::KLEReprise(&h.st);
+  // A name the project does not have is a failed run too.
+  EXPECT_EQ(ex::nKLEExecuteProcedure(&h.st, L"Inconnue", 0, 0), 10);
+  EXPECT_GT(h.stErreur.nErreur, 0);
+  ex::KLEReprise(&h.st);
   ASSERT_EQ(ex::nKLETermProjet(&h.st), 0);
   ex::KLETerm(&h.st);
 }
