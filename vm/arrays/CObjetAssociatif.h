@@ -228,6 +228,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   // The serialiser's writer / reader of associative arrays: 0 or kVE_ECHEC.
   u32 veSerialise_USC(CSerialise* pclSerialise, int nFlags);
   u32 veDeserialise_USC(CSerialise* pclSerialise);
+  // The language type of values or keys that the information functions of
+  // associative arrays and containers answer for a type word.
+  static i32 s_nTypeLangage(u16 wType, CVM* pclVM);
   // Information of kind nGenre into clResultat (unchanged for other kinds).
   void TableauInfo(int nGenre, const wchar_t* pszNom, CAny& clResultat, CVM* pclVM, CXError* pclErreur);
   // Copies and prepares the key, adds an entry (mode 1) and answers its

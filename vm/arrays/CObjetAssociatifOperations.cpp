@@ -39,22 +39,6 @@ void Ecrit(CAny& cl, u16 wType, i32 n) {
   cl.SetFlags(0);
 }
 
-// The language type of values or keys for the information function.
-i32 nTypeLangage(u16 wType, CVM* pclVM) {
-  const u16 w = static_cast<u16>(wType & 0xFF);
-  const bool bAnsi = CVM::s_bModeAnsi(pclVM);
-  switch (w) {
-    case 14: return 8;
-    case 18: return 19;
-    case 110: return bAnsi ? 19 : 16;
-    case 121: case 122: case 126: case 127: case 130: case 131: return bAnsi ? 19 : 16;
-    case 128: return 24;
-    case 129: return 25;
-    case 134: return 20;
-    default: return w;
-  }
-}
-
 }  // namespace
 
 // ---- Keys and index lists --------------------------------------------------------------------
@@ -277,17 +261,33 @@ u32 CObjetAssociatif::veDeserialise_USC(CSerialise* pclSerialise) {
 
 // ---- Information -----------------------------------------------------------------------------
 
+i32 CObjetAssociatif::s_nTypeLangage(u16 wType, CVM* pclVM) {
+  const u16 w = static_cast<u16>(wType & 0xFF);
+  const bool bAnsi = CVM::s_bModeAnsi(pclVM);
+  switch (w) {
+    case 14: return 8;
+    case 18: return 19;
+    case 110: return bAnsi ? 19 : 16;
+    case 121: case 122: case 126: case 127: case 130: case 131: return bAnsi ? 19 : 16;
+    case 128: return 24;
+    case 129: return 25;
+    case 134: return 20;
+    default: return w;
+  }
+}
+
+
 void CObjetAssociatif::TableauInfo(int nGenre, const wchar_t*, CAny& clResultat, CVM* pclVM, CXError*) {
   switch (nGenre) {
     case 1: Ecrit(clResultat, 8, 1); return;
     case 2: case 7: Ecrit(clResultat, 8, nGetNbElement()); return;
-    case 3: Ecrit(clResultat, 8, nTypeLangage(clGetTypeElement().wGetTypeMasque(), pclVM)); return;
+    case 3: Ecrit(clResultat, 8, s_nTypeLangage(clGetTypeElement().wGetTypeMasque(), pclVM)); return;
     case 4: Ecrit(clResultat, 8, nGetTailleValeur()); return;
     case 5: Ecrit(clResultat, 8, nGetTailleValeur() * nGetNbElement()); return;
     case 6: case 13: Ecrit(clResultat, 1, 0); return;
     case 8: case 9: case 14: Ecrit(clResultat, 8, 0); return;
     case 10: Ecrit(clResultat, 1, bDoublons() ? 1 : 0); return;
-    case 11: Ecrit(clResultat, 8, nTypeLangage(static_cast<u16>(nGetTypeCle()), pclVM)); return;
+    case 11: Ecrit(clResultat, 8, s_nTypeLangage(static_cast<u16>(nGetTypeCle()), pclVM)); return;
     case 0x6AA3BD77:
       Ecrit(clResultat, 8, (nGetTailleValeur() + 120) * nGetCapaciteTable() + 4 * static_cast<i32>(nGetNbAlveole()));
       return;

@@ -10,6 +10,7 @@
 #include "vm/arrays/CDefinitionTypeConteneur.h"
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CKLListe.h"
+#include "vm/arrays/CObjetAssociatif.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/serialise/CSerialise.h"
 #include "vm/startup/CMainVM.h"
@@ -107,10 +108,10 @@ bool CObjetConteneur::vbSetPropriete(int nPropriete, CSLevel*, CVM*, CXError* pc
   return false;
 }
 
-void CObjetConteneur::vInfoConteneur(int nGenre, CAny& clResultat, CVM*, CXError*) {
+void CObjetConteneur::vInfoConteneur(int nGenre, CAny& clResultat, CVM* pclVM, CXError*) {
   i32 n = 0;
   if (nGenre == 7) n = vnGetNbElement();
-  else if (nGenre == 3) n = clGetTypeElement().nGetTypeBase();
+  else if (nGenre == 3) n = CObjetAssociatif::s_nTypeLangage(clGetTypeElement().wGetTypeMasque(), pclVM);
   else return;
   clResultat.__SetType(8);
   clResultat.pclGetKind()->SetValue(&n);

@@ -104,6 +104,52 @@ TEST_F(CConteneurTest, PrendreDansUneFileVideSansAttendreLaisseLaCible) {
   f->vRelease();
 }
 
+TEST_F(CConteneurTest, UneAttenteLimiteeSeTermineSansElement) {
+  auto* p = pclNouveau<CKLPile, CKLPileCommun>();
+  auto* pclCible = new test::CObjetTest();
+  int nTrouve = -1;
+  // Two hundredths of a second.
+  EXPECT_EQ(p->veDepileElement(pclCible, nTrouve, CKLFilePile::kATTENDRE, 2, nullptr, &m_clErreur),
+            CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(nTrouve, 0);
+  EXPECT_EQ(p->nGetNbAttente(), 0);
+  pclCible->vRelease();
+  p->vRelease();
+}
+
+TEST_F(CConteneurTest, DescriptionsGenresEtInformations) {
+  auto* f = pclNouveau<CKLFile, CKLFileCommun>();
+  CKLFileCommun dMeme;
+  dMeme.SetTypeElement(CTypeCommun(8));
+  CKLFileCommun dAutre;
+  dAutre.SetTypeElement(CTypeCommun(16));
+  CKLPileCommun dPile;
+  dPile.SetTypeElement(CTypeCommun(8));
+  EXPECT_TRUE(f->bVerifieDescription(&dMeme, &m_clErreur));
+  EXPECT_FALSE(f->bVerifieDescription(&dAutre, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2337u);
+  EXPECT_FALSE(f->bVerifieDescription(&dPile, &m_clErreur));
+  CAny cl;
+  Enfile(f, 1);
+  f->vInfoConteneur(7, cl, nullptr, &m_clErreur);
+  EXPECT_EQ(test::Lit<i32>(cl), 1);
+  f->vInfoConteneur(3, cl, nullptr, &m_clErreur);
+  EXPECT_EQ(test::Lit<i32>(cl), 8);
+  EXPECT_EQ(CObjetConteneur::s_nGetTypeKelvish(CConteneurCommun::CONTENEUR_FILE), 515);
+  EXPECT_EQ(CObjetConteneur::s_nGetTypeKelvish(CConteneurCommun::CONTENEUR_LISTE), 513);
+  // Allocation by type: the kind of the description; none is refused.
+  CTypeCommun clType(113);
+  clType.SetTypeStructure(dMeme.vpclDuplique());
+  CObjetConteneur* pcl = CObjetConteneur::s_pclAlloueConteneur(clType, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetGenre(), CConteneurCommun::CONTENEUR_FILE);
+  pcl->vRelease();
+  m_clErreur.RAZ();
+  EXPECT_EQ(CObjetConteneur::s_pclAlloueConteneur(CTypeCommun(113), nullptr, &m_clErreur), nullptr);
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  f->vRelease();
+}
+
 TEST_F(CConteneurTest, UnPreneurQuiAttendRecoitCeQuUnAutreThreadEnfile) {
   auto* f = pclNouveau<CKLFile, CKLFileCommun>();
   auto* pclCible = new test::CObjetTest();
