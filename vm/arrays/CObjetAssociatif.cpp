@@ -627,6 +627,39 @@ bool CObjetAssociatif::vbEmpileDirect(CSLevel* pclNiveau) {
   return true;
 }
 
+IObjetBase* CObjetAssociatif::vpiGetIObjetBase(CVM*, CXError*) { return vpiGetObjetBase(); }
+
+IObjetBase* CObjetAssociatif::vpiGetObjetBase() {
+  AddRef();
+  return &m_clFace;
+}
+
+bool CObjetAssociatif::s_bCloneVersVariant(CObjetAssociatif* pcl, CAny& clValeur, bool bPartage, const wchar_t* pszNom,
+                                           CVM* pclVM, CXError* pclErreur) {
+  clValeur.__SetType(108);
+  if (pcl == nullptr) {
+    clValeur.pclGetKind()->SetValue(nullptr);
+    return true;
+  }
+  CObjetAssociatif* pclValeur = nullptr;
+  if (bPartage && pcl->nGetCompteur() == 1) {
+    pcl->AddRef();
+    pclValeur = pcl;
+  } else {
+    pclValeur = s_pclAlloueTableauAssociatif(pcl, pclErreur);
+    if (pclValeur == nullptr) return false;
+    if (!pclValeur->bCopie(pcl, pszNom, pclVM, pclErreur)) {
+      pclValeur->LibereReference(pclVM);
+      return false;
+    }
+  }
+  // The value takes its own reference on the face.
+  clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(&pclValeur->m_clFace));
+  clValeur.SetFlags(0);
+  pclValeur->LibereReference(pclVM);
+  return true;
+}
+
 // ---- Variants --------------------------------------------------------------------------------
 
 namespace {

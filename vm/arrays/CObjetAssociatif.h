@@ -52,6 +52,7 @@
 #include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/FaceObjetBase.h"
 #include "vm/types/CAssociatifCommun.h"
 
 namespace vj {
@@ -188,7 +189,16 @@ class CObjetAssociatif : public CAssociatifCommun,
   bool bDoublons() const { return (nGetOptions() & kOPT_DOUBLONS) != 0; }
 
   // ---- Object model.
+  static constexpr int kFAMILLE = 11;
   int eGetType() override { return TYPE_ASSOCIATIF; }
+  // The face components receive, one reference more.
+  IObjetBase* vpiGetIObjetBase(CVM* pclVM, CXError* pclErreur) override;
+  IObjetBase* vpiGetObjetBase();
+  // The array into a dynamic value of type 108 (its face): itself with one
+  // more reference when bPartage and it is held once, else a copy; a null
+  // array gives a null object.
+  static bool s_bCloneVersVariant(CObjetAssociatif* pcl, CAny& clValeur, bool bPartage, const wchar_t* pszNom,
+                                  CVM* pclVM, CXError* pclErreur);
   unsigned short vwGetFullType(CVM*) override { return 62; }
   int veGetFamille() { return 11; }
   bool vbEmpileDirect(CSLevel* pclNiveau) override;
@@ -278,6 +288,7 @@ class CObjetAssociatif : public CAssociatifCommun,
   u32 m_nTeteLibre = 0;
   i32 m_nPremier = -1;
   i32 m_nDernier = -1;
+  TFaceObjetBase<CObjetAssociatif> m_clFace{this};
 };
 
 class CObjetAssociatifSansDoublon final : public CObjetAssociatif {

@@ -69,6 +69,35 @@ i32 CObjetConteneur::vLibereReference(CVM* pclVM) {
   return n;
 }
 
+IObjetBase* CObjetConteneur::vpiGetIObjetBase(CVM*, CXError*) { return vpiGetObjetBase(); }
+
+IObjetBase* CObjetConteneur::vpiGetObjetBase() {
+  vAddRef();
+  return &m_clFace;
+}
+
+bool CObjetConteneur::s_bCloneVersVariant(CObjetConteneur* pcl, CAny& clValeur, bool bPartage, CVM* pclVM,
+                                          CXError* pclErreur) {
+  clValeur.__SetType(108);
+  if (pcl == nullptr) {
+    clValeur.pclGetKind()->SetValue(nullptr);
+    return true;
+  }
+  CObjetConteneur* pclValeur = nullptr;
+  if (bPartage && pcl->nGetCompteur() == 1) {
+    pcl->vAddRef();
+    pclValeur = pcl;
+  } else {
+    pclValeur = pcl->__vpclClone(pclVM, pclErreur);
+    if (pclValeur == nullptr) return false;
+  }
+  // The value takes its own reference on the face.
+  clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(&pclValeur->m_clFace));
+  clValeur.SetFlags(0);
+  pclValeur->vRelease();
+  return true;
+}
+
 void CObjetConteneur::vRemplitType(CTypeCommun& clType, CVM*) {
   clType.Init();
   clType.SetType(113);

@@ -25,6 +25,7 @@
 #include "util/platform/VJTypes.h"
 #include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/FaceObjetBase.h"
 #include "vm/types/CConteneurCommun.h"
 
 namespace vj {
@@ -61,8 +62,17 @@ class CObjetConteneur : public CGeneriqueObjet {
   // (code 54) and null.
   static CObjetConteneur* s_pclAlloueConteneur(const CTypeCommun& clType, CVM* pclVM, CXError* pclErreur);
 
+  static constexpr int kFAMILLE = 13;
   void vAddRef() override;
   void vRelease() override;
+  // The face components receive, one reference more.
+  IObjetBase* vpiGetIObjetBase(CVM* pclVM, CXError* pclErreur) override;
+  IObjetBase* vpiGetObjetBase();
+  // The container into a dynamic value of type 108 (its face): itself with
+  // one more reference when bPartage and it is held once, else a clone; a
+  // null container gives a null object.
+  static bool s_bCloneVersVariant(CObjetConteneur* pcl, CAny& clValeur, bool bPartage, CVM* pclVM,
+                                  CXError* pclErreur);
   // One release; at zero the container is cleared with the machine and
   // destroyed. The new count.
   virtual i32 vLibereReference(CVM* pclVM);
@@ -119,6 +129,7 @@ class CObjetConteneur : public CGeneriqueObjet {
  private:
   std::atomic<i32> m_nRef{1};
   CConteneurCommun* m_pclDescription;
+  TFaceObjetBase<CObjetConteneur> m_clFace{this};
 };
 
 class CConteneurElementBase : public CObjetConteneur {

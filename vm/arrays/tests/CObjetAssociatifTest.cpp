@@ -528,6 +528,31 @@ TEST_F(CObjetAssociatifTest, SerialisationAllerRetour) {
   EXPECT_EQ(lu.p->_nCompteElement(c), 1);
 }
 
+TEST_F(CObjetAssociatifTest, CloneVersUnVariantPartageOuCopie) {
+  CTableau t;
+  t.Ecrit(1, 5);
+  {
+    CAny v;
+    ASSERT_TRUE(CObjetAssociatif::s_bCloneVersVariant(t.p, v, true, L"T", nullptr, &m_clErreur));
+    EXPECT_EQ(v.nGetType(), 108);
+    EXPECT_EQ(t.p->nGetCompteur(), 2);  // shared: held once before
+  }
+  EXPECT_EQ(t.p->nGetCompteur(), 1);
+  t.p->AddRef();
+  {
+    CAny v;
+    ASSERT_TRUE(CObjetAssociatif::s_bCloneVersVariant(t.p, v, true, L"T", nullptr, &m_clErreur));
+    EXPECT_EQ(t.p->nGetCompteur(), 2);  // held twice: a copy went into the value
+    auto* pi = *static_cast<IObjetBase* const*>(v.pGetValeur());
+    ASSERT_NE(pi, nullptr);
+    EXPECT_EQ(pi->veGetFamille(), 11);
+  }
+  t.p->LibereReference(nullptr);
+  CAny vNul;
+  ASSERT_TRUE(CObjetAssociatif::s_bCloneVersVariant(nullptr, vNul, true, L"T", nullptr, &m_clErreur));
+  EXPECT_EQ(vNul.nGetType(), 108);
+}
+
 // The last release without a machine still ends the values: the strings an
 // array of strings held go back to the allocator (the fixture checks that
 // no block is left).
