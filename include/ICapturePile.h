@@ -1,8 +1,8 @@
-// ICapturePile: a capture of the call stack handed across libraries: the
-// bytes of the capture and their size. Slot order is the machine's.
+// ICapturePile: stack values that a component captured from the machine
+// (IVM::vpiGetCapturePile) and keeps to push back later
+// (IVM::vnEmpileCapturePile). Reference counted: made with one reference,
+// gone with the last. Slot order is the machine's.
 #pragma once
-
-#include <cstddef>
 
 namespace vj {
 
@@ -10,9 +10,11 @@ class ICapturePile {
  public:
   static constexpr int kVERSION = 1;
 
-  virtual int vnGetVersion() { return kVERSION; }
-  virtual const unsigned char* vpbyGetBuffer() = 0;
-  virtual std::size_t vnGetTaille() = 0;
+  virtual int vnGetVersionICapturePile() { return kVERSION; }
+  virtual void vAddRef() = 0;
+  virtual void vRelease() = 0;
+  // The number of values captured.
+  virtual int vnGetNbValeur() = 0;
 
  protected:
   ~ICapturePile() = default;

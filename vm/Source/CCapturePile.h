@@ -1,30 +1,34 @@
-// CCapturePile: a capture of the call stack, owned bytes and their size.
-// Destroying it frees the bytes and clears both.
+// CCapturePile: a capture of stack values for a component: its saved slots
+// (each holding its own references) and their number. Made with one
+// reference; the last release frees the slots and the object.
 #pragma once
 
-#include <cstddef>
+#include <atomic>
 
 #include "include/ICapturePile.h"
+#include "vm/code/CMultiNiveauPile.h"
 
 namespace vj {
 
 class CCapturePile final : public ICapturePile {
  public:
   CCapturePile() = default;
-  // A copy of the n bytes given (none when n is 0 or the bytes are null).
-  CCapturePile(const unsigned char* pbyCapture, std::size_t n);
   CCapturePile(const CCapturePile&) = delete;
   CCapturePile& operator=(const CCapturePile&) = delete;
-  virtual ~CCapturePile();
 
-  const unsigned char* vpbyGetBuffer() override { return m_pbyBuffer; }
-  std::size_t vnGetTaille() override { return m_nTaille; }
-  // Frees the bytes and clears the buffer and size.
-  void Libere() noexcept;
+  void vAddRef() override { m_nRef.fetch_add(1, std::memory_order_relaxed); }
+  void vRelease() override {
+    if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  int vnGetNbValeur() override { return m_clPile.nGetNb(); }
+
+  CMultiNiveauPile& clGetPile() noexcept { return m_clPile; }
 
  private:
-  unsigned char* m_pbyBuffer = nullptr;
-  std::size_t m_nTaille = 0;
+  virtual ~CCapturePile() = default;
+
+  std::atomic<int> m_nRef{1};
+  CMultiNiveauPile m_clPile;
 };
 
 }  // namespace vj

@@ -7,7 +7,9 @@
 namespace vj {
 
 class CInstanceClasse;
+class CSLevel;
 class CVM;
+class CXError;
 
 class CDemandeMiseAJour {
  public:
@@ -21,8 +23,36 @@ class CDemandeMiseAJour {
   virtual int veElementIHM(CVM* pclVM) { return veTraite(pclVM); }
   virtual int veObjetAssocie(CVM* pclVM) { return veTraite(pclVM); }
   virtual int veObjetAssocie(CInstanceClasse* /*pclInstance*/) { return kPASSE; }
-  // The request's treatment of a machine's element or object.
+  // The request's treatment of a machine's element or object: 1 done, 3
+  // failed.
   virtual int veTraite(CVM* pclVM) = 0;
+};
+
+// The two interface update operations of the language: queue a request
+// with the parameters for each machine (the queue keeps its own copies), or
+// run the machine's update treatment with them at once.
+class CAjouteDemandeMiseAJour final : public CDemandeMiseAJour {
+ public:
+  CAjouteDemandeMiseAJour(CSLevel* pclParam, int nNbParam, CXError* pclErreur)
+      : m_pclParam(pclParam), m_nNbParam(nNbParam), m_pclErreur(pclErreur) {}
+  int veTraite(CVM* pclVM) override;
+
+ private:
+  CSLevel* m_pclParam;
+  int m_nNbParam;
+  CXError* m_pclErreur;
+};
+
+class CExecuteMiseAJour final : public CDemandeMiseAJour {
+ public:
+  CExecuteMiseAJour(CSLevel* pclParam, int nNbParam, CXError* pclErreur)
+      : m_pclParam(pclParam), m_nNbParam(nNbParam), m_pclErreur(pclErreur) {}
+  int veTraite(CVM* pclVM) override;
+
+ private:
+  CSLevel* m_pclParam;
+  int m_nNbParam;
+  CXError* m_pclErreur;
 };
 
 }  // namespace vj

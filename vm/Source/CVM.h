@@ -82,6 +82,7 @@ class CElementExecution;
 class CContexteGlobalClient;
 class ILocalisation;
 class CDelegue;
+class CDemandeMiseAJour;
 class CDelegueTraitementParametre;
 class IInfoTraitement;
 class ICDescriptionMethode;
@@ -911,6 +912,12 @@ class CVM : public IVM,
   // element with the parameter slots; nothing to run without one. A
   // failure is reported outside execution (CDemandeMiseAJourIHM.cpp).
   virtual bool vbExecuteMiseAJourIHM(CSLevel* tabParametres, int nNbParametre);
+  // The language's interface update with the n parameters on top of the
+  // stack: queued for the main thread (the parameters made values of their
+  // own), or run at once (main thread only, else 1204).
+  bool bDemandeMiseAJourIHM(int nNbParam, CXError* pclErreur);
+  bool bExecuteMiseAJourIHM(int nNbParam, CXError* pclErreur);
+  bool __bAppliqueMiseAJourIHM(CDemandeMiseAJour& clDemande);
   // Whether an element's treatment has code that loads; a description that
   // runs another element's treatment in its place answers with that
   // treatment's answer (a chain longer than 32 answers false).

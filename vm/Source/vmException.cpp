@@ -351,6 +351,24 @@ int CVM::ExceptionPropage(const wchar_t* pszMessage) {
   return 0;
 }
 
+// A component reports an error that ends what it was doing: the language's
+// handler that applies takes it (run on the machine it designates);
+// otherwise the error is shown and the program ends. The machine is held
+// for the whole treatment: the handler or the end may release it.
+int CVM::nTraiteErreur(CXError* pclErreur, int) {
+  if (pclErreur == nullptr) return 0;
+  AddRef();
+  CVM* pclVMTraitement = nullptr;
+  if (__bTraiteException(pclErreur, 0, &pclVMTraitement)) {
+    (pclVMTraitement != nullptr ? pclVMTraitement : this)->bExecuteTraitementException();
+  } else {
+    __nAfficheErreur(pclErreur, 0, 1, 0);
+    if (gpclMainVM != nullptr) gpclMainVM->FinProgramme(nullptr, 0, 0, 0);
+  }
+  Release();
+  return 0;
+}
+
 int CVM::nExceptionAffiche() {
   if (m_pclThread != nullptr) __nAfficheErreur(&m_pclThread->m_clErreur, 1, 1, 0);
   m_bExecutionInterdite = 0;
@@ -383,6 +401,10 @@ void CThread::VideReactivation() {
   CCodeExec* pclFrame = m_stReactivation.pclFrame;
   m_stReactivation = STReactivation{};
   if (pclFrame != nullptr) pclFrame->Release();
+}
+
+void CThread::RemplitExceptionInfo(int nInfo, CAny* pclResultat, int nSousErreur, signed char bAnsi) const {
+  CMainVM::s_RemplitInformationErreur(&m_clErreur, nInfo, pclResultat, nSousErreur, bAnsi);
 }
 
 void CThread::ReactiveTraitementException(CVM* pclVM) {

@@ -60,7 +60,6 @@ IObjetAPCode* CVM::piChercheObjet(const wchar_t*) { return nullptr; }
 // 82
 void CVM::SetObjetOBJ(IObjetAPCodeOBJ*) {}
 // 83
-int CVM::nTraiteErreur(CXError* a0, int) { RemplitIndisponible(a0); return 0; }
 // 84
 bool CVM::bPossedeCode_OBSOLETE(u64 a0, unsigned int a1) { return vbPossedeCode(a0, a1, nullptr); }
 // 85
@@ -326,7 +325,6 @@ CCodeExterne* CVM::vpclGetExecExNationContexte(STGetExecParam*) { return nullptr
 // 281
 void CVM::vFinImpression() {}
 // 288
-bool CVM::vbConstruitMultiValeurParametre(int, int, CAny&, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 290, 291: vmThread.cpp
 // 294
 ISectionCritiqueRelease* CVM::vpiEntreSectionCritiqueObjetComposante(IObjetComposante*, IObjetComposante*) { return nullptr; }
@@ -361,9 +359,7 @@ ITelemetrie* CVM::vpiGetTelemetrieFenetre() { return nullptr; }
 // 310
 bool CVM::vbChargeComposant(STChargeComposant&) { return false; }
 // 311
-ICapturePile* CVM::vpiGetCapturePile(int, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
 // 312
-int CVM::vnEmpileCapturePile(ICapturePile*) { return 0; }
 // 313
 ITelemetrie* CVM::vpiGetTelemetrieEtat() { return nullptr; }
 // 314

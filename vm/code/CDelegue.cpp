@@ -72,50 +72,15 @@ int CDelegue::vnPreparePile(CSLevel*) { return 0; }
 
 // ---- Saved parameters ------------------------------------------------------------
 
-CDelegueTraitementParametre::~CDelegueTraitementParametre() { __Libere(); }
-
-void CDelegueTraitementParametre::__Libere() {
-  for (int i = 0; i < m_nNbSauve; ++i) m_pclSauve[i].PurgeEtVide(nullptr);
-  std::free(m_pclSauve);
-  m_pclSauve = nullptr;
-  m_nNbSauve = 0;
-}
+CDelegueTraitementParametre::~CDelegueTraitementParametre() = default;
 
 bool CDelegueTraitementParametre::bSauveParametre(CSLevel* pclParam, int nNbParam, CVM* pclVM, CXError* pclErreur) {
-  __Libere();
-  if (nNbParam <= 0) return true;
-  auto* tab = static_cast<CSLevel*>(std::calloc(static_cast<std::size_t>(nNbParam), sizeof(CSLevel)));
-  if (tab == nullptr) throw std::bad_alloc();
-  int n = 0;
-  for (; n < nNbParam; ++n) {
-    CSLevel* p = ::new (&tab[n]) CSLevel();
-    p->Copie(&pclParam[n]);
-    if (!p->bPrepareObjetOuValeur(pclVM, pclErreur, 0, nullptr)) break;
-  }
-  if (n < nNbParam) {
-    ++n;  // the slot that failed holds its copy too
-    for (int i = 0; i < n; ++i) tab[i].PurgeEtVide(pclVM);
-    std::free(tab);
-    return false;
-  }
-  m_pclSauve = tab;
-  m_nNbSauve = nNbParam;
-  return true;
+  return m_clSauve.bRecupere(pclParam, nNbParam, pclVM, pclErreur);
 }
 
-int CDelegueTraitementParametre::vnPreparePile(CSLevel* pclDestination) {
-  const int n = m_nNbSauve;
-  for (int i = 0; i < n; ++i) pclDestination[i].Take(&m_pclSauve[i]);
-  std::free(m_pclSauve);
-  m_pclSauve = nullptr;
-  m_nNbSauve = 0;
-  return n;
-}
+int CDelegueTraitementParametre::vnPreparePile(CSLevel* pclDestination) { return m_clSauve.nEmpile(pclDestination); }
 
-int CDelegueTraitementParametre::nCopiePile(CSLevel* pclDestination) const {
-  for (int i = 0; i < m_nNbSauve; ++i) pclDestination[i].Copie(&m_pclSauve[i]);
-  return m_nNbSauve;
-}
+int CDelegueTraitementParametre::nCopiePile(CSLevel* pclDestination) const { return m_clSauve.nCopie(pclDestination); }
 
 bool CDelegueTraitementDiffere::bExecutionDifferee(const CCodeInfo* pclInfo, u32 nRepetition, int nNbParam,
                                                    CSLevel* pclParam, CVM* pclVM, CXError* pclErreur) {

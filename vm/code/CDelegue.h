@@ -26,6 +26,7 @@
 
 #include "include/IAppelMethode.h"
 #include "util/platform/VJTypes.h"
+#include "vm/code/CMultiNiveauPile.h"
 #include "vm/utilities/CZList.h"
 
 namespace vj {
@@ -141,15 +142,13 @@ class CDelegueTraitementParametre : public CDelegue {
   // references), the saved ones kept (a timer runs them at every firing);
   // how many.
   int nCopiePile(CSLevel* pclDestination) const;
-  int nGetNbParametre() const { return m_nNbSauve; }
+  int nGetNbParametre() const { return m_clSauve.nGetNb(); }
 
  protected:
   ~CDelegueTraitementParametre() override;
 
  private:
-  void __Libere();
-  CSLevel* m_pclSauve = nullptr;  // malloc block of m_nNbSauve slots
-  int m_nNbSauve = 0;
+  CMultiNiveauPile m_clSauve;
 };
 
 // A deferred treatment's delegate (built for a lookup of the deferred kind,

@@ -3,9 +3,15 @@
 #include <memory>
 
 #include "util/errors/CXError.h"
+#include "vm/Source/CDemandeMiseAJour.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
 #include "vm/types/CObjetCombinaison.h"
+#include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
 
@@ -142,7 +148,72 @@ int CListeDemandeMiseAJourIHM::s_nGetNbDemande() {
   return n;
 }
 
+// ---- The operations ----------------------------------------------------------------------------
+
+int CAjouteDemandeMiseAJour::veTraite(CVM* pclVM) {
+  return CListeDemandeMiseAJourIHM::s_bAjoute(pclVM, m_pclParam, m_nNbParam) ? 1 : 3;
+}
+
+int CExecuteMiseAJour::veTraite(CVM* pclVM) {
+  if (pclVM == nullptr || pclVM->vbExecuteMiseAJourIHM(m_pclParam, m_nNbParam)) return 1;
+  if (m_pclErreur != nullptr && m_pclErreur != pclVM->pclGetErreur()) m_pclErreur->Copy(pclVM->pclGetErreur());
+  return 3;
+}
+
+namespace {
+
+// A request visiting the interface elements associated with an instance.
+class CVisiteurDemande final : public CVisiteurElementAssocie {
+ public:
+  explicit CVisiteurDemande(CDemandeMiseAJour& clDemande) : m_clDemande(clDemande) {}
+  int veVisiteElementIHM(CVM* pclElement) override { return m_clDemande.veElementIHM(pclElement); }
+  int veVisiteObjet(CInstanceClasse* pclObjet) override { return m_clDemande.veObjetAssocie(pclObjet); }
+
+ private:
+  CDemandeMiseAJour& m_clDemande;
+};
+
+}  // namespace
+
 // ---- The machine's side ----------------------------------------------------------------------
+
+// The operation goes to the interface elements associated with the running
+// frame's class instance; else to the machine of the element this machine
+// runs for; else nowhere. False when it failed somewhere.
+bool CVM::__bAppliqueMiseAJourIHM(CDemandeMiseAJour& clDemande) {
+  CInstanceClasse* pclInstance = m_pclCodeExec != nullptr ? m_pclCodeExec->m_clInstance.pclGetInstance() : nullptr;
+  if (pclInstance != nullptr) {
+    CVisiteurDemande clVisiteur(clDemande);
+    return pclInstance->eParcourtElementAssocie(clVisiteur) == CInstanceClasse::PARCOURS_FINI;
+  }
+  if (piGetObjetElement() != nullptr) return clDemande.veObjetAssocie(this) != 3;
+  return true;
+}
+
+bool CVM::bDemandeMiseAJourIHM(int nNbParam, CXError* pclErreur) {
+  if (nNbParam < 0 || nNbParam > nGetNbNiveaux()) return false;
+  CSLevel* pclParam = m_pclSommetPile - nNbParam;
+  // The queued copies outlive the call: every parameter becomes a value or
+  // an object of its own.
+  for (int i = 0; i < nNbParam; ++i) {
+    if (!pclParam[i].bPrepareObjetOuValeur(this, pclErreur, 0, nullptr)) return false;
+  }
+  CAjouteDemandeMiseAJour clDemande(pclParam, nNbParam, pclErreur);
+  if (!__bAppliqueMiseAJourIHM(clDemande)) return false;
+  if (gpclMainVM != nullptr) gpclMainVM->DeclencheActionThreadPrincipal(CMainVM::kACTION_MISE_A_JOUR_IHM, nullptr);
+  return true;
+}
+
+bool CVM::bExecuteMiseAJourIHM(int nNbParam, CXError* pclErreur) {
+  const CThread* pclThread = CThread::s_pclGetThreadCourant();
+  if (pclThread == nullptr || !pclThread->bThreadPrincipal()) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MISE_A_JOUR_HORS_PRINCIPAL);
+    return false;
+  }
+  if (nNbParam < 0 || nNbParam > nGetNbNiveaux()) return false;
+  CExecuteMiseAJour clDemande(m_pclSommetPile - nNbParam, nNbParam, pclErreur);
+  return __bAppliqueMiseAJourIHM(clDemande);
+}
 
 bool CVM::vbExecuteMiseAJourIHM(CSLevel* tabParametres, int nNbParametre) {
   IObjetAPCode* piObjet = piGetObjetElement();

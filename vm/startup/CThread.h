@@ -53,6 +53,7 @@
 
 namespace vj {
 
+class CAny;
 class CApresLiberationThread;
 class CCodeExec;
 class CCodeInfo;
@@ -234,6 +235,10 @@ class CThread : public IThread {
   // clears the record; with nothing to re-arm, warning 1179 when the
   // machine wants it.
   void ReactiveTraitementException(CVM* pclVM);
+  // ExceptionInfo: the information nInfo on the exception being handled
+  // (its error, or the sub-error the selector names), as the main machine
+  // gives it for any error.
+  void RemplitExceptionInfo(int nInfo, CAny* pclResultat, int nSousErreur, signed char bAnsi) const;
   CBlocMemoire m_clBlocMemoire;               // saved contexts of its machines
   std::atomic<bool> m_bArret{false};          // stop requested (any thread may set it)
   std::atomic<bool> m_bArretEnCours{false};   // the stop rule was carried out

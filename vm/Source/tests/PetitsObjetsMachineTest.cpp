@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "vm/Source/CCapturePile.h"
 #include "vm/Source/CDemandeMiseAJour.h"
 #include "vm/Source/CNoeudsMachine.h"
 #include "vm/code/CDelegue.h"
@@ -39,22 +38,6 @@ TYPED_TEST(NoeudMachineTest, DestroyingANodeClosesTheGap) {
     EXPECT_EQ(clSeul.pSuivant(), &clSeul);
     EXPECT_EQ(clSeul.pPrecedent(), &clSeul);
   }
-}
-
-TEST(CapturePileTest, HoldsACopyAndFreesIt) {
-  const unsigned char aby[] = {1, 2, 3, 4};
-  CCapturePile cl(aby, sizeof aby);
-  ICapturePile& i = cl;
-  EXPECT_EQ(i.vnGetVersion(), 1);
-  ASSERT_EQ(i.vnGetTaille(), 4u);
-  EXPECT_NE(i.vpbyGetBuffer(), aby);
-  EXPECT_EQ(i.vpbyGetBuffer()[3], 4);
-  cl.Libere();
-  EXPECT_EQ(i.vpbyGetBuffer(), nullptr);
-  EXPECT_EQ(i.vnGetTaille(), 0u);
-
-  const CCapturePile clVide(nullptr, 8);
-  EXPECT_EQ(const_cast<CCapturePile&>(clVide).vnGetTaille(), 0u);
 }
 
 TEST(SectionCritiqueDINOTest, ReentrantAndReleasedByItsOwnRelease) {

@@ -125,6 +125,45 @@ TEST_F(vmException, WithoutHandlerTheErrorEndsTheProgramAndIsLoggedUnhandled) {
   m_vm->RAZ();
 }
 
+// A component's error that nobody takes is shown once (may go on, no
+// execution title) and ends the program without a restart.
+TEST_F(vmException, AComponentsErrorWithoutHandlerIsShownAndEndsTheProgram) {
+  _CXErrorModule0 clErreur(ERR_VM_DIVISION_ZERO);
+  EXPECT_EQ(m_vm->nTraiteErreur(&clErreur, 0), 0);
+  ASSERT_EQ(m_env.m_clMain.m_tabAffichage.size(), 1u);
+  EXPECT_EQ(m_env.m_clMain.m_tabAffichage[0].nErreur, ERR_VM_DIVISION_ZERO);
+  EXPECT_EQ(m_env.m_clMain.m_tabAffichage[0].b1, 0);
+  EXPECT_EQ(m_env.m_clMain.m_tabAffichage[0].b2, 1);
+  EXPECT_EQ(m_env.m_clMain.m_tabAffichage[0].b3, 0);
+  ASSERT_EQ(m_env.m_clMain.m_tabFinProgramme.size(), 1u);
+  EXPECT_FALSE(m_env.m_clMain.m_tabFinProgramme[0]);
+  EXPECT_EQ(m_vm->nTraiteErreur(nullptr, 0), 0);  // nothing to treat
+  EXPECT_EQ(m_env.m_clMain.m_tabAffichage.size(), 1u);
+  m_vm->RAZ();
+}
+
+// ExceptionInfo reads the exception being handled: the thread's error.
+TEST_F(vmException, ExceptionInfoReadsTheThreadsException) {
+  CProgrammeAsm p(
+      " InstructionException b:0 o:gestion\n"
+      " PushInt 5\n PushInt 0\n DivI4\n"
+      " Return\n"
+      "gestion:\n"
+      " InstructionException b:4\n"
+      " PushInt 3\n"
+      " Return");
+  clExecute(p);
+  CAny cl;
+  m_env.m_clThread.RemplitExceptionInfo(0, &cl, 0, 0);  // the error's code
+  int n = 0;
+  ASSERT_EQ(cl.nGetINT(&n), 0);
+  EXPECT_EQ(static_cast<unsigned>(n), ERR_VM_DIVISION_ZERO);
+  m_env.m_clThread.RemplitExceptionInfo(2, &cl, 5, 0);  // no fifth sub-error: empty
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_STREQ(psz, L"");
+}
+
 TEST_F(vmException, AHandlerOffsetOutsideTheCodeIsADamagedCode) {
   for (const char* psz : {" InstructionException b:0 d:5000\n PushInt 1\n Return",
                           " InstructionException b:1 d:5000\n PushInt 1\n Return"}) {
@@ -336,6 +375,23 @@ TEST_F(vmExceptionRecherche, AGlobalHandlerIsRegisteredOnceAndConsumedBySearch) 
   ASSERT_NE(m_vm->pclGetDumpException(), nullptr);
   EXPECT_EQ(m_vm->pclGetDumpException()->clGetErreur().nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
   m_vm->SetDumpException(nullptr);
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  Sort();
+}
+
+// A component's error goes to the language's handler that applies, which
+// runs at once: nothing is shown and the program goes on.
+TEST_F(vmExceptionRecherche, AComponentsErrorRunsTheHandlerThatTakesIt) {
+  test::CFrameTest* pclFrame = pclEntre();
+  pclFrame->ArmeTraitementExceptionGlobal(m_clCode->pbyGetCode() + 3, false);
+  m_vm->EnregistreTraitementException(pclFrame);
+  EXPECT_EQ(m_vm->nTraiteErreur(&m_clErreur, 0), 0);
+  EXPECT_TRUE(m_env.m_clMain.m_tabAffichage.empty());
+  EXPECT_TRUE(m_env.m_clMain.m_tabFinProgramme.empty());
+  EXPECT_EQ(m_env.m_clThread.m_clErreur.nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
+  EXPECT_EQ(m_vm->pclGetCodeExecExceptionEnAttente(), nullptr);
+  EXPECT_GT(pclFrame->m_pbyCode, m_clCode->pbyGetCode() + 3);  // it ran from the handler
+  m_vm->pclGetErreur()->RAZ();
   m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
   Sort();
 }
