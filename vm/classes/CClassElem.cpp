@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vm/classes/CInfoSerialisation.h"
 #include "vm/classes/CKLCommunClass.h"
 
 namespace vj {
@@ -45,5 +46,25 @@ CInfoBase::~CInfoBase() {
 const wchar_t* CInfoBase::vpszGetNomLangue(eLANGUE eLangue) const {
   return pclClasse != nullptr ? pclClasse->vpszGetNomLangue(eLangue) : L"";
 }
+
+
+// ---- Serialisation names -----------------------------------------------------------------
+
+namespace {
+
+constexpr auto kATTRIBUT_NOM_SERIALISATION = IAttributExtension::ETypeAttribut{26};
+constexpr int kTYPE_CHAINE = 16;
+
+}  // namespace
+
+const wchar_t* pszNomSerialisation(const CListeAttributCommun& clAttributs, const CTString& clNom) {
+  const CAttributCommun* pcl = clAttributs.pclCherche(kATTRIBUT_NOM_SERIALISATION);
+  if (pcl != nullptr && (pcl->vnGetTypeValeur() & 0xFF) == kTYPE_CHAINE) return pcl->vpszGetValeur();
+  return clNom.pszGet();
+}
+
+CInfoMembre::~CInfoMembre() { delete m_pclInfoSerialisation.load(std::memory_order_acquire); }
+
+const wchar_t* CInfoMembre::pszGetNomSerialisation() const { return pszNomSerialisation(clAttributs, clNom); }
 
 }  // namespace vj

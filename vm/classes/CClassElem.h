@@ -17,6 +17,7 @@
 //   0x80          no meaning; copied as it stands
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,7 @@
 
 namespace vj {
 
+class CInfoSerialisation;
 class CKLCommunClass;
 
 enum eTYPEELEMENTPOO : u32 {
@@ -76,6 +78,10 @@ class CClassElem {
   CListeAttributCommun clAttributs;
 };
 
+// The value of a declaration's serialisation-name attribute when it holds a
+// text, else the name as declared.
+const wchar_t* pszNomSerialisation(const CListeAttributCommun& clAttributs, const CTString& clNom);
+
 class CInfoMembre : public CClassElem {
  public:
   CInfoMembre() = default;
@@ -85,9 +91,15 @@ class CInfoMembre : public CClassElem {
         clType(clTypeMembre),
         nOffset(nOffsetMembre),
         nIndiceSection(nIndiceSectionMembre) {}
+  ~CInfoMembre() override;
+  const wchar_t* pszGetNomSerialisation() const;
+
   CTypeCommun clType;
   i32 nOffset = 0;          // in the class's own part (static: in the static block)
   i32 nIndiceSection = -1;  // among the class's own critical sections; -1 none
+  // The serialisation names, made by the first serialisation that asks
+  // (CInfoSerialisation); owned.
+  std::atomic<CInfoSerialisation*> m_pclInfoSerialisation{nullptr};
 };
 
 class CInfoMethode : public CClassElem {

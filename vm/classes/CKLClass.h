@@ -15,6 +15,7 @@
 // instance of one class; every class has its own (pclGetManipulateur).
 #pragma once
 
+#include "vm/classes/CInfoSerialisation.h"
 #include "vm/classes/CKLCommunClass.h"
 #include "vm/objects/CGeneriqueObjet.h"
 
@@ -47,7 +48,7 @@ class CKLManipClass {
   CKLClass* m_pclClasse;
 };
 
-class CKLClass : public CKLCommunClass {
+class CKLClass : public CKLCommunClass, public CInfoSerialisation {
  public:
   // Release flags of s_bLibereInstance.
   static constexpr int kLIBERE_TOTAL_SEUL = 1;  // only the total count
@@ -55,6 +56,9 @@ class CKLClass : public CKLCommunClass {
   CKLClass() : m_clManipulateur(this) {}
 
   CKLManipClass* pclGetManipulateur() noexcept { return &m_clManipulateur; }
+  // The class's serialisation-name attribute when it holds a text, else its
+  // name as declared.
+  const wchar_t* pszGetNomSerialisation() const { return pszNomSerialisation(m_clAttributs, m_clNom); }
   // The instances of the class in the global list (changed with it, under
   // its lock when several threads run).
   i32 nGetNbInstance() const noexcept { return m_nNbInstance; }
