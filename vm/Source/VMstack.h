@@ -44,7 +44,7 @@ class CBaseTypeStructure;
 class CInstanceClasse;
 class CKLManipClass;
 class CManipuleInstance;
-class CObjetConteneurBase;
+class CObjetConteneur;
 class CObjetDINO;
 class CObjetMultiValeur;
 class CObjetProcedure;
@@ -305,7 +305,7 @@ class CSLevel {
   // object). Status 0 found, 1 the slot holds another kind of value, 2 the
   // object reference has none.
   STObjetDerriere<CObjetDINO> pclAsCObjetDINO(CVM* pclVM, CXError* pclErreur);
-  STObjetDerriere<CObjetConteneurBase> pclAsCConteneurBase(CVM* pclVM, CXError* pclErreur);
+  STObjetDerriere<CObjetConteneur> pclAsCConteneurBase(CVM* pclVM, CXError* pclErreur);
   STObjetDerriere<CObjetTableau> pclAsCObjetTableau(CVM* pclVM, CXError* pclErreur);
   // With one count more; null for other values.
   CObjetDINO* pclGetObjetDINO(CVM* pclVM, CXError* pclErreur);

@@ -315,14 +315,14 @@ STObjetDerriere<CObjetDINO> CSLevel::pclAsCObjetDINO(CVM* pclVM, CXError* pclErr
   return stObjet<CObjetDINO>(1, nullptr);
 }
 
-STObjetDerriere<CObjetConteneurBase> CSLevel::pclAsCConteneurBase(CVM* pclVM, CXError* pclErreur) {
+STObjetDerriere<CObjetConteneur> CSLevel::pclAsCConteneurBase(CVM* pclVM, CXError* pclErreur) {
   if (wGetType() == kTYPE_OBJET) {
     auto* pcl = static_cast<CGeneriqueObjet*>(pGetPointeur());
-    CObjetConteneurBase* p = pcl != nullptr ? pcl->vpclGetConteneurBase(pclVM, pclErreur) : nullptr;
+    CObjetConteneur* p = pcl != nullptr ? pcl->vpclGetConteneurBase(pclVM, pclErreur) : nullptr;
     return stObjet(p != nullptr ? 0 : 2, p);
   }
-  if (wGetTypeMasque() == 113) return stObjet(0, static_cast<CObjetConteneurBase*>(pGetPointeur()));
-  return stObjet<CObjetConteneurBase>(1, nullptr);
+  if (wGetTypeMasque() == 113) return stObjet(0, static_cast<CObjetConteneur*>(pGetPointeur()));
+  return stObjet<CObjetConteneur>(1, nullptr);
 }
 
 STObjetDerriere<CObjetTableau> CSLevel::pclAsCObjetTableau(CVM* pclVM, CXError* pclErreur) {

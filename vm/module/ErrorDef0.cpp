@@ -303,6 +303,23 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2435, 42435, 2435, 3},  // (class): a class mapped without unique key
     {6006, 46006, 6006, 2},  // warning: an indirection found an element by a simple name
     {2455, 42455, 2455, 3},  // two native classes with sub-elements mapped (the two class names)
+    {2317, 42317, 2317, 3},  // the values of the array cannot be compared (sort by value)
+    {2332, 42332, 2332, 3},  // an item of a list given to an associative array is not a pair
+    {3201, 43201, 3201, 3},  // the key is not in the associative array
+    {3202, 43202, 3202, 3},  // an occurrence other than the first of an array without duplicates (1, asked)
+    {3203, 43203, 3203, 3},  // the key is not in the associative array with duplicates
+    {3204, 43204, 3204, 3},  // an occurrence beyond those of the key (count, asked)
+    {3205, 43205, 3205, 3},  // an array with duplicates used by key without an occurrence
+    {3206, 43206, 3206, 3},  // the current element deleted outside a loop over the array
+    {3208, 43208, 3208, 3},  // the key is already in the array without duplicates
+    {3209, 43209, 3209, 3},  // a key type an associative array does not accept (type names)
+    {3210, 43210, 3210, 3},  // a copy between associative arrays of different descriptions
+    {3212, 43212, 3212, 3},  // an element added to a closed queue or stack
+    {3213, 43213, 3213, 3},  // the current element of a list deleted outside a loop over it
+    {3214, 43214, 3214, 3},  // a deletion at a position a list does not take
+    {3215, 43215, 3215, 3},  // an insertion around the current element outside a loop over the list
+    {3216, 43216, 3216, 3},  // an insertion at a position a list does not take
+    {3217, 43217, 3217, 3},  // a copy from a container of another description (the type name)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 285;
+inline constexpr std::size_t kNB_ERRORDEF0 = 302;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -269,6 +269,24 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_CLASSE_SANS_CLE = 2435,  // (class): a class mapped without unique key
   ERR_VM_WARNING_INDIRECTION = 6006,  // warning: an indirection found an element by a simple name
   ERR_VM_MAPPING_SOUS_ELEMENTS = 2455,  // two native classes with sub-elements mapped (the two class names)
+  // Associative arrays, queues, stacks and lists.
+  ERR_VM_TRI_VALEUR = 2317,  // the values of the array cannot be compared (sort by value)
+  ERR_VM_ASSOCIATIF_PAIRE = 2332,  // an item of a list given to an associative array is not a pair
+  ERR_VM_ASSOCIATIF_CLE_ABSENTE = 3201,  // the key is not in the associative array
+  ERR_VM_ASSOCIATIF_OCCURRENCE_UNIQUE = 3202,  // an occurrence other than the first of an array without duplicates (1, asked)
+  ERR_VM_ASSOCIATIF_CLE_ABSENTE_DOUBLON = 3203,  // the key is not in the associative array with duplicates
+  ERR_VM_ASSOCIATIF_OCCURRENCE = 3204,  // an occurrence beyond those of the key (count, asked)
+  ERR_VM_ASSOCIATIF_SANS_OCCURRENCE = 3205,  // an array with duplicates used by key without an occurrence
+  ERR_VM_ASSOCIATIF_SUPPRIME_COURANT = 3206,  // the current element deleted outside a loop over the array
+  ERR_VM_ASSOCIATIF_CLE_EXISTE = 3208,  // the key is already in the array without duplicates
+  ERR_VM_ASSOCIATIF_TYPE_CLE = 3209,  // a key type an associative array does not accept (the type name)
+  ERR_VM_ASSOCIATIF_COPIE = 3210,  // a copy between associative arrays of different descriptions
+  ERR_VM_CONTENEUR_FERME = 3212,  // an element added to a closed queue or stack
+  ERR_VM_LISTE_SUPPRIME_COURANT = 3213,  // the current element of a list deleted outside a loop over it
+  ERR_VM_LISTE_POSITION_SUPPRESSION = 3214,  // a deletion at a position a list does not take
+  ERR_VM_LISTE_INSERE_COURANT = 3215,  // an insertion around the current element outside a loop over the list
+  ERR_VM_LISTE_POSITION_INSERTION = 3216,  // an insertion at a position a list does not take
+  ERR_VM_CONTENEUR_COPIE = 3217,  // a copy from a container of another description (the type name)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

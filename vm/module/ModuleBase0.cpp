@@ -3,6 +3,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
 #include "vm/startup/CManagerVMServeurQB.h"
+#include "vm/arrays/CDefinitionTypeConteneur.h"
 #include "vm/Source/CSubInt.h"
 #include "vm/Source/CSubString.h"
 #include "vm/code/CChargeurFichierVJL.h"
@@ -137,6 +138,7 @@ void TermLibrary0() {
   CRecyclageThread::s_TermThread();
   CObjetStructureDynamique::s_TermReferenceStructure();
   CMemoireKL::LibereTout();  // the cached native type definitions
+  CDefinitionTypeConteneur::s_LibereTout();  // the cached container kind definitions
   CStrMemAlloc::s_Term();
 }
 

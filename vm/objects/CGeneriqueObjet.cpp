@@ -16,6 +16,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/NomType.h"
+#include "vm/types/CServicesValeur.h"
 
 namespace vj {
 
@@ -315,7 +316,7 @@ bool CGeneriqueObjet::vbGetObjetIHM(CAccesObjetIHM*&) { return false; }
 int CGeneriqueObjet::veGetTypeObjetIHM() { return 0; }
 STObjetDerriere<CObjetTableau> CGeneriqueObjet::vpclGetTableau(CVM*, CXError*) { return {}; }
 STObjetDerriere<CObjetAssociatif> CGeneriqueObjet::vpclGetTableauAssoc(CVM*, CXError*) { return {}; }
-CObjetConteneurBase* CGeneriqueObjet::vpclGetConteneurBase(CVM*, CXError*) { return nullptr; }
+CObjetConteneur* CGeneriqueObjet::vpclGetConteneurBase(CVM*, CXError*) { return nullptr; }
 
 int CGeneriqueObjet::veOperationSectionCritique(EOperationSectionCritique eOperation, CVM* pclVM,
                                                 CXError* pclErreur) {
@@ -465,7 +466,13 @@ CGeneriquePourTout* CGeneriqueObjet::vpclCreePourTout(STInfoInitParcours& stInfo
   return EmpileEtDelegue<CGeneriquePourTout*>(
       this, pclVM, pclErreur, nullptr,
       [&](CGeneriqueObjet* pcl) { return pcl->vpclCreePourTout(stInfo, pclVM, pclErreur); },
-      [&](CSLevel&) -> CGeneriquePourTout* {
+      [&](CSLevel& cl) -> CGeneriquePourTout* {
+        // An associative array or a container held by pointer: its home
+        // makes the iterator.
+        const u16 w = cl.wGetTypeMasque();
+        if ((w == 62 || w == 113) && cl.pGetPointeur() != nullptr) {
+          return gpclServicesValeur->vpclCreePourTout(w, cl.pGetPointeur(), stInfo, pclVM, pclErreur);
+        }
         bErreur(pclErreur, ERR_VM_POUR_TOUT);
         return nullptr;
       });

@@ -47,7 +47,7 @@ class CManipuleInstance;
 class CModifieCombinaison;
 class CNomStandard;
 class CObjetAssociatif;
-class CObjetConteneurBase;
+class CObjetConteneur;
 class CObjetDINO;
 class CObjetProcedure;
 class CObjetTableau;
@@ -173,7 +173,7 @@ class CGeneriqueObjet : public IVariableExterne {
   virtual int veGetTypeObjetIHM();                         // 0
   virtual STObjetDerriere<CObjetTableau> vpclGetTableau(CVM* pclVM, CXError* pclErreur);
   virtual STObjetDerriere<CObjetAssociatif> vpclGetTableauAssoc(CVM* pclVM, CXError* pclErreur);
-  virtual CObjetConteneurBase* vpclGetConteneurBase(CVM* pclVM, CXError* pclErreur);  // null
+  virtual CObjetConteneur* vpclGetConteneurBase(CVM* pclVM, CXError* pclErreur);  // null
   // 0 success, 2 failure (also when the push fails).
   virtual int veOperationSectionCritique(EOperationSectionCritique eOperation, CVM* pclVM, CXError* pclErreur);
 

@@ -32,6 +32,7 @@ CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(
 }  // namespace
 
 void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
+  if (s_bAjouteReferenceConteneur(wType, pObjet)) return;
   if (wType == 138) {
     static_cast<CAccesObjetIHM*>(pObjet)->vAddRef();
     return;
@@ -56,6 +57,7 @@ void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
 }
 
 void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
+  if (s_bLibereReferenceConteneur(wType, pObjet, pclVM)) return;
   if (wType == 138) {
     static_cast<CAccesObjetIHM*>(pObjet)->vRelease();
     return;

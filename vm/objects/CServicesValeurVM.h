@@ -35,6 +35,43 @@ class CServicesValeurVM : public CServicesValeur {
   // this dump); the other kinds as the base answers.
   int veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned char* pby, const CTypeCommun& clType,
                           IGestType* piGestType) override;
+
+  // ---- Associative arrays (62) and queues, stacks and lists (113)
+  // (vm/arrays/CServicesValeurVMConteneurs.cpp).
+  void* vpCreeAssociatif(const CBaseTypeStructure* pclDescription, CXError* pclErreur) override;
+  const CBaseTypeStructure* vpclGetDescriptionAssociatif(void* pAssociatif) override;
+  void* vpCreeConteneur(const CTypeCommun& clType, CVM* pclVM, CXError* pclErreur) override;
+  int veValideAcces(u16 wType, void* pObjet, unsigned int nAcces, CVM* pclVM, CXError* pclErreur) override;
+  void vFinAcces(u16 wType, void* pObjet) override;
+  bool vbCopieAssociatif(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
+                         CXError* pclErreur) override;
+  void vSupprimeToutAssociatif(void* pAssociatif, CVM* pclVM) override;
+  bool vbCopieConteneur(void* pDestination, void* pSource, CVM* pclVM, CXError* pclErreur) override;
+  int vnGetGenreConteneur(void* pConteneur) override;
+  bool vbEntreSectionConteneur(u16 wType, void* pObjet) override;
+  bool vbSortSectionConteneur(u16 wType, void* pObjet) override;
+  int vnGetNbReference(u16 wType, void* pObjet) override;
+  bool vbAffecteAssociatif(void* pAssociatif, CSLevel* pclNiveau, const wchar_t* pszNom, CVM* pclVM,
+                           CXError* pclErreur) override;
+  bool vbAffecteListeConteneur(void* pConteneur, CSLevel* pclListe, bool bConserve, CVM* pclVM,
+                               CXError* pclErreur) override;
+  bool vbGetProprieteQB(u16 wType, void* pObjet, const wchar_t* pszNom, int nIndice, int nPropriete,
+                        CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  bool vbSetProprieteQB(u16 wType, void* pObjet, const wchar_t* pszNom, int nIndice, int nPropriete,
+                        CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  int vnGetNbElement(u16 wType, void* pObjet) override;
+  int veOperationElement(EOperationElement eOperation, u16 wType, void* pObjet, unsigned char* pbyMemoire,
+                         const CTypeCommun& clType, CIndiceSubElem& clIndices, CSLevel* pclNiveau,
+                         CGeneriqueObjet** ppclElement, CManipuleInstance* pclInstance, CVM* pclVM,
+                         CXError* pclErreur) override;
+  bool vbCopieListeAny(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType,
+                       const STTabAny& tabValeurs, bool bConserve, const wchar_t* pszNom, CVM* pclVM,
+                       CXError* pclErreur) override;
+  CGeneriquePourTout* vpclCreePourTout(u16 wType, void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM,
+                                       CXError* pclErreur) override;
+  // References of 62 and 113; false for other types.
+  static bool s_bAjouteReferenceConteneur(u16 wType, void* pObjet);
+  static bool s_bLibereReferenceConteneur(u16 wType, void* pObjet, CVM* pclVM);
 };
 
 // The machine's services (installed by the library's start).

@@ -16,6 +16,8 @@ namespace vj {
 class CBaseTypeStructure;
 class CClasseDINOExec;
 class CManipuleInstance;
+class CObjetAssociatif;
+class CObjetConteneur;
 class IObjetDINO;
 struct STElementDINO;
 
@@ -59,6 +61,15 @@ class CSerialise {
   virtual bool vbLitProprieteDINO(const STElementDINO& /*clElement*/, IObjetDINO* /*pObjet*/) { return false; }
   virtual bool vbLitAccesseurDINO(const STElementDINO& /*clElement*/, IObjetDINO* /*pObjet*/) { return false; }
   virtual void vFinLectureClasseDINO(void* /*pCookie*/) {}
+
+  // ---- queues, stacks, lists and associative arrays: the serialiser's
+  // writer and reader of each, which walk the elements through the value's
+  // own operations (CObjetConteneur::vbSerialiseElement, the associative
+  // array's walk). False: failed (or not written by this serialiser).
+  virtual bool vbSerialiseConteneur(CObjetConteneur* /*pclConteneur*/, int /*nFlags*/) { return false; }
+  virtual bool vbDeserialiseConteneur(CObjetConteneur* /*pclConteneur*/) { return false; }
+  virtual bool vbSerialiseTableauAssociatif(CObjetAssociatif* /*pclTableau*/, int /*nFlags*/) { return false; }
+  virtual bool vbDeserialiseTableauAssociatif(CObjetAssociatif* /*pclTableau*/) { return false; }
 
  protected:
   ~CSerialise() = default;

@@ -1,5 +1,7 @@
 #include "vm/types/CComparaison.h"
 
+#include <cwchar>
+
 #include <cstring>
 #include <string>
 
@@ -494,6 +496,37 @@ CComparaison::PFN_Compare CComparaison::s_pfnGetComparaisonMultiCritre(u16 wCont
   // temporary wrappers, made by the sorting side before it compares.
   if (w == 111 || w == 4207) return &s_nCompareDINOCritere;
   return nullptr;
+}
+
+int CParametreTri::s_nGetNbCritere(wchar_t* pszTexte) {
+  if (pszTexte == nullptr) return 1;
+  int nNb = 1;
+  wchar_t* pLecture = pszTexte;
+  wchar_t* pEcriture = pszTexte;
+  while (*pLecture != L'\0') {
+    if (*pLecture != L';') {
+      *pEcriture++ = *pLecture++;
+      continue;
+    }
+    while (*pLecture == L';') ++pLecture;  // a run counts as one separator
+    *pEcriture++ = L'\0';
+    if (*pLecture != L'\0') ++nNb;
+  }
+  *pEcriture = L'\0';
+  return nNb;
+}
+
+bool CParametreTri::s_bLitCritere(const wchar_t* pszCoupe, PFN_Critere pfn, void* pContexte, int& nLu) {
+  nLu = 0;
+  if (pszCoupe == nullptr) return true;
+  for (const wchar_t* p = pszCoupe; *p != L'\0'; p += std::wcslen(p) + 1) {
+    bool bCroissant = true;
+    const wchar_t* pszNom = p;
+    for (; *pszNom == L'+' || *pszNom == L'-'; ++pszNom) bCroissant = *pszNom == L'+';
+    if (pfn != nullptr && !pfn(pContexte, nLu, pszNom, bCroissant)) return false;
+    ++nLu;
+  }
+  return true;
 }
 
 template int CComparaison::s_nCompareChaineOffset<wchar_t>(const void*, const void*, const CParametre&);

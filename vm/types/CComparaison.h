@@ -41,6 +41,20 @@ class CParametreTri {
   virtual bool bCompareElement(CGeneriqueObjet* pcl1, CGeneriqueObjet* pcl2, int& nResultat) = 0;
   virtual bool bCompareElement(CGeneriqueObjet* pcl, int& nResultat) = 0;
 
+  // Cuts a criteria text in place: criteria are separated by ';', a run of
+  // several ';' counts as one separator, each separator becomes a NUL. The
+  // answer is 1 plus the number of separators followed by text (an empty
+  // text counts 1; ";name" counts 2).
+  static int s_nGetNbCritere(wchar_t* pszTexte);
+  // The criteria a cut list really holds (REQUIRES: the list ends with two
+  // NULs, as the copy of a text with one extra NUL gives): its pieces up to
+  // the first empty
+  // one (";name" holds none). pfn receives each piece (0-based index, name
+  // without its signs, ascending); a false answer stops the reading with
+  // false. Leading '+' and '-' set the direction, the last one counting.
+  using PFN_Critere = bool (*)(void* pContexte, int nIndice, const wchar_t* pszNom, bool bCroissant);
+  static bool s_bLitCritere(const wchar_t* pszCoupe, PFN_Critere pfn, void* pContexte, int& nLu);
+
  protected:
   ~CParametreTri() = default;
 };

@@ -249,4 +249,9 @@ bool CServicesValeur::vbCopieListeAny(u16, void*, unsigned char*, const CTypeCom
   return bHomeAbsent(pclErreur, 20);
 }
 
+CGeneriquePourTout* CServicesValeur::vpclCreePourTout(u16, void*, STInfoInitParcours&, CVM*, CXError* pclErreur) {
+  bHomeAbsent(pclErreur, 30);
+  return nullptr;
+}
+
 }  // namespace vj

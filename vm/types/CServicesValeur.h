@@ -30,6 +30,8 @@ class CBaseTypeStructure;
 class CDumpBuffer;
 class IGestType;
 class CGeneriqueObjet;
+class CGeneriquePourTout;
+struct STInfoInitParcours;
 class CIndiceSubElem;
 class CNomStandard;
 struct STProprieteGenerique;
@@ -371,6 +373,11 @@ class CServicesValeur {
   virtual bool vbCopieListeAny(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType,
                                const STTabAny& tabValeurs, bool bConserve, const wchar_t* pszNom, CVM* pclVM,
                                CXError* pclErreur);
+  // The FOR EACH iterator over an associative array (62) or a queue, stack
+  // or list (113) held by pointer; null with the error (the internal error
+  // of place 157, detail 30, when that home is not there).
+  virtual CGeneriquePourTout* vpclCreePourTout(u16 wType, void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM,
+                                               CXError* pclErreur);
   // The value object of a named member of a composed variable (35: 2405
   // with the member and the class when it has none), a structure (36) or a
   // class instance (37, 0x1025, 0x4025) held in memory; one reference, null

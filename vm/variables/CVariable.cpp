@@ -354,9 +354,9 @@ STObjetDerriere<CObjetAssociatif> CVariable::vpclGetTableauAssoc(CVM*, CXError*)
   return st;
 }
 
-CObjetConteneurBase* CVariable::vpclGetConteneurBase(CVM*, CXError*) {
+CObjetConteneur* CVariable::vpclGetConteneurBase(CVM*, CXError*) {
   if (!__bSansPropriete() || m_clType.nGetTypeBase() != 113 || m_pbyMemoire == nullptr) return nullptr;
-  return static_cast<CObjetConteneurBase*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire));
+  return static_cast<CObjetConteneur*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire));
 }
 
 unsigned char* CVariable::vpbyGetAdresseReelle(CVM*, CXError*) { return m_pbyMemoire; }

@@ -142,6 +142,10 @@ class CVariable : public CObjetAvecProprieteStandard {
   bool bManipulePile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   // Memory and type 37 with a class / 4133 with one, or 16421 without.
   void SetObjet(CBaseTypeStructure* pclClasse, void* pMemoire);
+  // Designates other memory of a type (the views of FOR EACH iterators
+  // follow their current element this way).
+  void SetType(const CTypeCommun& clType) { m_clType.Copy(clType); }
+  void SetMemoire(void* pMemoire) noexcept { m_pbyMemoire = static_cast<unsigned char*>(pMemoire); }
   void SetObjetDynamique(CBaseTypeStructure* pclClasse, void* pMemoire);
   // The association source becomes the instance's (null for null).
   void SetInstance(CInstanceClasse* pclInstance);
@@ -192,7 +196,7 @@ class CVariable : public CObjetAvecProprieteStandard {
   int veGetTypeObjetIHM() override;
   STObjetDerriere<CObjetTableau> vpclGetTableau(CVM* pclVM, CXError* pclErreur) override;
   STObjetDerriere<CObjetAssociatif> vpclGetTableauAssoc(CVM* pclVM, CXError* pclErreur) override;
-  CObjetConteneurBase* vpclGetConteneurBase(CVM* pclVM, CXError* pclErreur) override;
+  CObjetConteneur* vpclGetConteneurBase(CVM* pclVM, CXError* pclErreur) override;
   int veOperationSectionCritique(EOperationSectionCritique eOperation, CVM* pclVM, CXError* pclErreur) override;
   unsigned char* vpbyGetAdresseReelle(CVM* pclVM, CXError* pclErreur) override;
   const wchar_t* vpszGetName() override { return m_clNom.pszGet(); }

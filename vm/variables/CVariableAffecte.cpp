@@ -770,7 +770,7 @@ bool CVariableSpecial::__bAffecteConteneur(CSLevel* pclNiveau, bool bConserve, C
   void* p = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
   if (p == nullptr) return bErreurTexte(pclErreur, ERR_VM_VARIABLE_INDISPONIBLE, m_clNom.pszGet());
   if (pclNiveau->wGetTypeMasque() == kTYPE_LISTE) return s.vbAffecteListeConteneur(p, pclNiveau, bConserve, pclVM, pclErreur);
-  const STObjetDerriere<CObjetConteneurBase> st = pclNiveau->pclAsCConteneurBase(pclVM, pclErreur);
+  const STObjetDerriere<CObjetConteneur> st = pclNiveau->pclAsCConteneurBase(pclVM, pclErreur);
   if (st.nStatut == 2) return false;
   if (st.nStatut == 0 && st.pclObjet != nullptr) return s.vbCopieConteneur(p, st.pclObjet, pclVM, pclErreur);
   return bErreurNonConvertible(pclErreur, pclNiveau);

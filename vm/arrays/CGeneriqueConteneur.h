@@ -1,0 +1,177 @@
+// The generic views through which the built-in functions reach an
+// associative array, a queue, a stack or a list without knowing which:
+//   CGeneriqueConteneur              count, clearing, filling from a list
+//   CGeneriqueConteneurModifiable    insertion and deletion, sorts
+//   CGeneriqueCollectionModifiable   adding an element or a whole container
+//   CGeneriqueFilePile               the queue-or-stack pairs
+//   CGeneriqueConteneurConcatenable  inserting a whole container
+// A kind implements what it offers; every other operation keeps the view's
+// answer: kVE_NON_OFFERT (0x80000003, operation not offered), except
+// vbUneOuDeuxDimensions_USC, which answers 1.
+//
+// CConstructeurGenerique asks a value for one view (veConstruitGenerique):
+// the value hands itself to the constructor's operation for its kind, which
+// answers 1 when the view is set (the constructor keeps it with one
+// reference, releasing any view it held), 0 when refused, 2 when the
+// constructor does not take that kind. The view of an associative array
+// comes with the array's lock (entered whenever several threads run), held
+// by the constructor's guard until the constructor is destroyed.
+#pragma once
+
+#include "util/platform/VJTypes.h"
+#include "vm/arrays/CObjetTableau.h"
+
+namespace vj {
+
+class CAny;
+class CGeneriqueObjet;
+class CKLFile;
+class CKLListe;
+class CKLPile;
+class CObjetAssociatif;
+class CObjetProcedure;
+class CSLevel;
+class CVM;
+class CXError;
+struct STTabAny;
+
+class CGeneriqueConteneur {
+ public:
+  static constexpr u32 kNON_OFFERT = 0x80000003u;
+  virtual int vnGetNbElement_USC() const = 0;
+  virtual u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) = 0;
+  virtual u32 veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur) = 0;
+  virtual u32 veSommeMembre_USC(CAny&, const wchar_t*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veChercheElementProcedure_USC(CAny&, CObjetProcedure*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual int vbUneOuDeuxDimensions_USC() { return 1; }
+  // The value object behind the view (for its reference).
+  virtual CGeneriqueObjet* vpclGetObjetVue() = 0;
+
+ protected:
+  ~CGeneriqueConteneur() = default;
+};
+
+class CGeneriqueConteneurModifiable : public virtual CGeneriqueConteneur {
+ public:
+  virtual u32 veInsereElement_USC(CSLevel*, CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veSupprimeElement_USC(CSLevel*, CVM*, CXError*, int&) { return kNON_OFFERT; }
+  virtual u32 veTrieElementValeur_USC(bool, int, u32, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veTrieElementCle_USC(bool, int, u32, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veTrieMembre_USC(const wchar_t*, u32, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veTrieProcedure_USC(CObjetProcedure*, CVM*, CXError*) { return kNON_OFFERT; }
+
+ protected:
+  ~CGeneriqueConteneurModifiable() = default;
+};
+
+class CGeneriqueCollectionModifiable : public virtual CGeneriqueConteneur {
+ public:
+  virtual u32 veAjouteElement_USC(CSLevel*, CAny*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veAjouteConteneur_USC(CSLevel*, CAny*, CVM*, CXError*) { return kNON_OFFERT; }
+
+ protected:
+  ~CGeneriqueCollectionModifiable() = default;
+};
+
+class CGeneriqueFilePile : public virtual CGeneriqueConteneur {
+ public:
+  virtual u32 veEnfileElement(CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veDefileElement(CGeneriqueObjet*, int&, int, int, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veEmpileElement(CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veDepileElement(CGeneriqueObjet*, int&, int, int, CVM*, CXError*) { return kNON_OFFERT; }
+
+ protected:
+  ~CGeneriqueFilePile() = default;
+};
+
+class CGeneriqueConteneurConcatenable : public virtual CGeneriqueConteneur {
+ public:
+  virtual u32 veInsereConteneur_USC(CSLevel*, CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+
+ protected:
+  ~CGeneriqueConteneurConcatenable() = default;
+};
+
+// ---- Constructors ---------------------------------------------------------------------
+
+class CConstructeurGenerique {
+ public:
+  enum EReponse : int { VUE_REFUSEE = 0, VUE_FAITE = 1, VUE_NON_PRISE = 2 };
+
+  CConstructeurGenerique() = default;
+  CConstructeurGenerique(const CConstructeurGenerique&) = delete;
+  CConstructeurGenerique& operator=(const CConstructeurGenerique&) = delete;
+  virtual ~CConstructeurGenerique();
+
+  virtual int veTableauAssociatif(CObjetAssociatif*) { return VUE_NON_PRISE; }
+  virtual int veFile(CKLFile*) { return VUE_NON_PRISE; }
+  virtual int vePile(CKLPile*) { return VUE_NON_PRISE; }
+  virtual int veListe(CKLListe*) { return VUE_NON_PRISE; }
+
+  XISectionCritiqueRelease& clGetSection() { return m_clSection; }
+  CGeneriqueConteneur* pclGetVue() const { return m_pclVue; }
+
+ protected:
+  // Keeps the view (one reference on its object), releasing the one held.
+  int _eGarde(CGeneriqueConteneur* pclVue);
+
+ private:
+  XISectionCritiqueRelease m_clSection;
+  CGeneriqueConteneur* m_pclVue = nullptr;
+};
+
+class CConstructeurGeneriqueConteneur : public CConstructeurGenerique {
+ public:
+  int veTableauAssociatif(CObjetAssociatif* pcl) override;
+  int veFile(CKLFile* pcl) override;
+  int vePile(CKLPile* pcl) override;
+  int veListe(CKLListe* pcl) override;
+};
+
+class CConstructeurGeneriqueConteneurModifiable : public CConstructeurGenerique {
+ public:
+  int veTableauAssociatif(CObjetAssociatif* pcl) override;
+  int veFile(CKLFile* pcl) override;
+  int vePile(CKLPile* pcl) override;
+  int veListe(CKLListe* pcl) override;
+  CGeneriqueConteneurModifiable* pclGetVueModifiable() const { return m_pcl; }
+
+ private:
+  CGeneriqueConteneurModifiable* m_pcl = nullptr;
+};
+
+class CConstructeurGeneriqueCollectionModifiable : public CConstructeurGenerique {
+ public:
+  int veTableauAssociatif(CObjetAssociatif* pcl) override;
+  int veListe(CKLListe* pcl) override;
+  CGeneriqueCollectionModifiable* pclGetVueCollection() const { return m_pcl; }
+
+ private:
+  CGeneriqueCollectionModifiable* m_pcl = nullptr;
+};
+
+class CConstructeurGeneriqueFilePile : public CConstructeurGenerique {
+ public:
+  int veFile(CKLFile* pcl) override;
+  int vePile(CKLPile* pcl) override;
+  CGeneriqueFilePile* pclGetVueFilePile() const { return m_pcl; }
+
+ private:
+  CGeneriqueFilePile* m_pcl = nullptr;
+};
+
+// Takes only a list, and only when the source slot holds a container of an
+// identical description.
+class CConstructeurGeneriqueConteneurConcatenable : public CConstructeurGenerique {
+ public:
+  CConstructeurGeneriqueConteneurConcatenable(CSLevel* pclSource, CVM* pclVM) : m_pclSource(pclSource), m_pclVM(pclVM) {}
+  int veListe(CKLListe* pcl) override;
+  CGeneriqueConteneurConcatenable* pclGetVueConcatenable() const { return m_pcl; }
+
+ private:
+  CSLevel* m_pclSource;
+  CVM* m_pclVM;
+  CGeneriqueConteneurConcatenable* m_pcl = nullptr;
+};
+
+}  // namespace vj

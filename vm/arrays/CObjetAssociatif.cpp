@@ -1,0 +1,835 @@
+// The associative array's table: allocation, keys, hashing, chains, the
+// free list, growth, clearing and copy; the access check; the variants'
+// element operations.
+#include "vm/arrays/CObjetAssociatif.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "util/containers/HashPrimes.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StringCompareOptions.h"
+#include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/Calcul.h"
+#include "vm/Source/Conversion.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/types/CKLCommunArray.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/types/CServicesValeur.h"
+#include "vm/utilities/CXTri.h"
+#include "vm/types/CompteMT.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+constexpr EUEL kLIEU_TYPE_CLE{95};
+constexpr EUEL kLIEU_CONVERSION_CLE{96};
+
+bool bTypeCleAccepte(u32 w) {
+  switch (w) {
+    case 4: case 5: case 8: case 9: case 10: case 12: case 13: case 16: case 19: case 24: case 25: case 26:
+    case 128: case 129:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Key types whose conversion and equality are exact on their bytes.
+bool bCleDirecte(u16 w, u32 nOptions) {
+  w = static_cast<u16>(w & 0xFF);
+  if ((w >= 2 && w <= 9)) return true;
+  return (w == 16 || w == 19) && (nOptions & CAssociatifCommun::kOPT_TEXTE_CLE) == 0;
+}
+
+// The bytes of a prepared key as the hash reads them (strings: their
+// characters; others: the kind's data).
+struct STOctetsCle {
+  const unsigned char* p = nullptr;
+  unsigned long n = 0;
+  unsigned char aby[64];
+  std::vector<unsigned char> tab;
+};
+
+void OctetsCle(const CAny& cl, STOctetsCle& st) {
+  const u16 w = cl.nGetTypeCode();
+  if (w == 16) {
+    const auto& s = *static_cast<const CXYString<wchar_t>*>(cl.pGetValeur());
+    st.p = reinterpret_cast<const unsigned char*>(s.pszGet());
+    st.n = s.dwGetTailleOctets();
+    return;
+  }
+  if (w == 19) {
+    const auto& s = *static_cast<const CXYString<char>*>(cl.pGetValeur());
+    st.p = reinterpret_cast<const unsigned char*>(s.pszGet());
+    st.n = s.dwGetTailleOctets();
+    return;
+  }
+  unsigned long n = 0;
+  if (cl.pclGetKind()->nGetUtilDataSize(&n) >= 100 || n == 0) return;
+  if (n <= sizeof st.aby) {
+    if (cl.pclGetKind()->nFillUtilDataBuffer(st.aby) >= 100) return;
+    st.p = st.aby;
+  } else {
+    st.tab.resize(n);
+    if (cl.pclGetKind()->nFillUtilDataBuffer(st.tab.data()) >= 100) return;
+    st.p = st.tab.data();
+  }
+  st.n = n;
+}
+
+u32 nPremierAuMoins(u64 nMin, u32& nIndice) {
+  for (int i = CObjetAssociatif::kINDICE_PREMIER_PREMIER; i < CHashSizes::kNbTailles; ++i) {
+    if (CHashSizes::g__ToutPretToutChaud[i] >= nMin) {
+      nIndice = static_cast<u32>(i);
+      return CHashSizes::g__ToutPretToutChaud[i];
+    }
+  }
+  nIndice = CHashSizes::kIndexMax;
+  return CHashSizes::g__ToutPretToutChaud[CHashSizes::kIndexMax];
+}
+
+}  // namespace
+
+// ---- Allocation and life ---------------------------------------------------------------------
+
+CObjetAssociatif* CObjetAssociatif::s_pclAlloueTableauAssociatif(const CAssociatifCommun* pclDescription,
+                                                                 i64 nOptions) {
+  const u32 nChoix = nOptions == -1 ? pclDescription->nGetOptions() : static_cast<u32>(nOptions);
+  CObjetAssociatif* pcl = (nChoix & kOPT_DOUBLONS) != 0 ? static_cast<CObjetAssociatif*>(new CObjetAssociatifAvecDoublon())
+                                                        : new CObjetAssociatifSansDoublon();
+  pcl->Duplique(pclDescription);
+  if (nOptions != -1) pcl->SetOptions(static_cast<u32>(nOptions));
+  pcl->AddRef();
+  return pcl;
+}
+
+CObjetAssociatif* CObjetAssociatif::s_pclAlloueTableauAssociatif(const CAssociatifCommun* pclDescription,
+                                                                 CXError* pclErreur) {
+  CObjetAssociatif* pcl = s_pclAlloueTableauAssociatif(pclDescription, -1);
+  if (!pcl->bInit(pclErreur)) {
+    pcl->LibereReference(nullptr);
+    return nullptr;
+  }
+  return pcl;
+}
+
+bool CObjetAssociatif::bInit(CXError* pclErreur) {
+  const int n = clGetTypeElement().nGetSize();
+  m_nTailleValeur = n > 0 ? static_cast<u32>(n) : 0;
+  // The value area in whole 8-byte words (at least one): typed memory
+  // reads pointer-wide words.
+  m_nTailleEntree = sizeof(STEnteteElement) + (m_nTailleValeur == 0 ? 8u : ((m_nTailleValeur + 7u) & ~7u));
+  if (!__bInit(static_cast<int>(nGetCapacite()))) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+    return false;
+  }
+  if (!bTypeCleAccepte(nGetTypeCle())) {
+    CConversionInvalide(static_cast<u16>(nGetTypeCle())).RemplitErreur(pclErreur, kLIEU_TYPE_CLE, ERR_VM_ASSOCIATIF_TYPE_CLE);
+    return false;
+  }
+  __NormaliseValeurDefaut();
+  return true;
+}
+
+void CObjetAssociatif::__NormaliseValeurDefaut() {
+  const u16 w = clGetTypeElement().wGetTypeMasque();
+  CAny& cl = clGetValeurDefaut();
+  switch (w) {
+    case 34: case 36: case 37: case 62: case 113: case 4130: case 4132: case 4133: case 16421:
+      cl.__SetType(8);
+      cl.SetNull(true);
+      return;
+    default:
+      break;
+  }
+  const u16 b = static_cast<u16>(w & 0xFF);
+  if ((b >= 1 && b <= 31) || b == 73 || b == 81 || b == 110 || b == 128 || b == 129 || b == 134) {
+    if (cl.nGetTypeCode() == b) return;
+    alignas(8) unsigned char aby[40] = {};
+    if (nConversionDepassementEx(cl.pGetValeur(), cl.nGetType(), aby, b, 0) < 100) {
+      cl.__TransfertValeurInterne(b, aby);
+    } else {
+      cl.__SetType(b);
+    }
+  }
+}
+
+bool CObjetAssociatif::bVerifieDescription(const CAssociatifCommun* pclDescription, CXError* pclErreur) const {
+  if (CTypeCommun::s_bIdentique(clGetTypeElement(), pclDescription->clGetTypeElement())) return true;
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_TYPE_ELEMENT);
+  return false;
+}
+
+void CObjetAssociatif::vAddRef() { AddRef(); }
+
+// The last release without a machine still finalises the values: strings
+// and instances held by the array are released rather than leaked.
+void CObjetAssociatif::vRelease() { LibereReference(nullptr); }
+
+i32 CObjetAssociatif::LibereReference(CVM* pclVM) {
+  const i32 n = _nRetireReference();
+  if (n == 0) {
+    // The values are finalised before the blocks go.
+    __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, pclVM, true);
+    m_pbyElements = nullptr;
+    m_pnAlveoles = nullptr;
+    m_nCapacite = 0;
+    delete this;
+  }
+  return n;
+}
+
+CObjetAssociatif::~CObjetAssociatif() { __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, nullptr, false); }
+
+// ---- Access check ----------------------------------------------------------------------------
+
+namespace {
+bool bBesoinSection(const CObjetAssociatif* pcl, unsigned int nDemande) {
+  return pcl != nullptr && bMTEnCours() &&
+         ((nDemande & CObjetAssociatif::kDEMANDE_SECTION) != 0 ||
+          (pcl->nGetOptions() & CObjetAssociatif::kOPT_SYNCHRONISE) != 0);
+}
+int nNul(unsigned int nDemande, CXError* pclErreur) {
+  if ((nDemande & CObjetAssociatif::kDEMANDE_ERREUR) != 0 && pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, CObjetTableau::kERREUR_PAS_TABLEAU);
+  }
+  return 1;
+}
+}  // namespace
+
+int CObjetAssociatif::s_eValideAcces(const CObjetAssociatif* pcl, unsigned int nDemande,
+                                     XISectionCritiqueRelease& clSection, CVM*, CXError* pclErreur) {
+  if (pcl == nullptr) {
+    clSection.Libere();
+    return nNul(nDemande, pclErreur);
+  }
+  if (bBesoinSection(pcl, nDemande)) {
+    std::recursive_mutex* p = &const_cast<CObjetAssociatif*>(pcl)->m_clSection;
+    p->lock();
+    clSection.Tient(p);
+  } else {
+    clSection.Libere();
+  }
+  return 0;
+}
+
+int CObjetAssociatif::s_eValideAcces(const CObjetAssociatif* pcl1, unsigned int nDemande1,
+                                     const CObjetAssociatif* pcl2, unsigned int nDemande2,
+                                     XISectionCritiqueReleaseDouble& clSection, CVM*, CXError* pclErreur) {
+  clSection.Libere();
+  if (pcl1 == nullptr) return nNul(nDemande1, pclErreur);
+  if (pcl2 == nullptr) {
+    nNul(nDemande2, pclErreur);
+    return 3;
+  }
+  std::recursive_mutex* p1 = bBesoinSection(pcl1, nDemande1) ? &const_cast<CObjetAssociatif*>(pcl1)->m_clSection : nullptr;
+  std::recursive_mutex* p2 = bBesoinSection(pcl2, nDemande2) ? &const_cast<CObjetAssociatif*>(pcl2)->m_clSection : nullptr;
+  if (p1 != nullptr && p2 != nullptr && pcl2 < pcl1) std::swap(p1, p2);
+  if (p1 == nullptr) std::swap(p1, p2);
+  if (p1 != nullptr) p1->lock();
+  if (p2 != nullptr) p2->lock();
+  clSection.TientDeux(p1, p2);
+  return 0;
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+bool CObjetAssociatif::bPrepareCle(CAny& clCle, CXError* pclErreur) const {
+  const u16 wCle = static_cast<u16>(nGetTypeCle());
+  if (clCle.nGetTypeCode() != wCle) {
+    alignas(8) unsigned char aby[40] = {};
+    const u16 wSource = clCle.nGetType();
+    if (nConversionDepassementEx(clCle.pGetValeur(), wSource, aby, wCle, 0) > 99) {
+      CConversionInvalide(wSource, wCle).RemplitErreur(pclErreur, kLIEU_CONVERSION_CLE);
+      return false;
+    }
+    clCle.__TransfertValeurInterne(wCle, aby);
+  }
+  const u32 nTexte = nGetOptions() & kOPT_TEXTE;
+  if (nTexte != 0 && (wCle == 16 || wCle == 19)) {
+    if (wCle == 16) {
+      const auto& s = *static_cast<const CXYString<wchar_t>*>(clCle.pGetValeur());
+      const int n = clCle.bEstNull() ? 0 : s.nGetLongueur();
+      std::vector<wchar_t> tab(static_cast<std::size_t>(n) + 1);
+      const int nLong = STR_PrepareChaineW(static_cast<int>(nTexte), s.pszGet(), n, tab.data(), n + 1);
+      CXYString<wchar_t> clPrepare(tab.data(), nLong);
+      clCle.__SetType(16);
+      clCle.pclGetKind()->SetValue(&clPrepare);
+    } else {
+      const auto& s = *static_cast<const CXYString<char>*>(clCle.pGetValeur());
+      const int n = clCle.bEstNull() ? 0 : static_cast<int>(s.dwGetTailleOctets());
+      std::vector<char> tab(static_cast<std::size_t>(n) + 1);
+      const int nLong = STR_PrepareChaineA(static_cast<int>(nTexte), s.pszGet(), n, tab.data(), n + 1);
+      CXYString<char> clPrepare(tab.data(), nLong);
+      clCle.__SetType(19);
+      clCle.pclGetKind()->SetValue(&clPrepare);
+    }
+    clCle.SetFlags(static_cast<u16>(clCle.nGetFlags() & ~(CAny::kFLAG_NULL | CAny::kFLAG_FORME_SIMPLE)));
+  }
+  return true;
+}
+
+bool CObjetAssociatif::__bCleEgale(const CAny& a, const CAny& b) const {
+  if (a.nGetType() != b.nGetType()) return false;
+  if (bCleDirecte(a.nGetType(), nGetOptions())) {
+    STOctetsCle sa;
+    STOctetsCle sb;
+    OctetsCle(a, sa);
+    OctetsCle(b, sb);
+    return sa.n == sb.n && (sa.n == 0 || std::memcmp(sa.p, sb.p, sa.n) == 0);
+  }
+  signed char bEgal = 0;
+  return nEgaliteEx(a.pGetValeur(), a.nGetType(), b.pGetValeur(), b.nGetType(), &bEgal, 0, nullptr) < 100 &&
+         bEgal != 0;
+}
+
+u32 CObjetAssociatif::__nCalculeCleHash(const CAny& clCle) const {
+  STOctetsCle st;
+  OctetsCle(clCle, st);
+  const u32 nType = clCle.nGetTypeCode() & 0xFFu;
+  u32 h = 0;
+  for (unsigned long i = st.n; i > 0; --i) h = h * 0x1003Fu + nType + st.p[i - 1];
+  return h % m_nNbAlveole;
+}
+
+void CObjetAssociatif::__RecopieCle(CAny& clCible, const CAny& clSource) {
+  if (&clCible != &clSource) clCible = clSource;
+}
+
+// ---- Blocks ----------------------------------------------------------------------------------
+
+bool CObjetAssociatif::__bInit(int nCapacite) {
+  if (nCapacite < kCAPACITE_MIN) nCapacite = kCAPACITE_MIN;
+  u32 nIndice = 0;
+  const u32 nAlveoles = nPremierAuMoins(2ull * static_cast<u64>(nCapacite), nIndice);
+  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(nCapacite), m_nTailleEntree));
+  auto* pn = static_cast<u32*>(std::calloc(nAlveoles, sizeof(u32)));
+  if (pby == nullptr || pn == nullptr) {
+    std::free(pby);
+    std::free(pn);
+    return false;
+  }
+  m_pbyElements = pby;
+  m_pnAlveoles = pn;
+  m_nCapacite = nCapacite;
+  m_nNbAlveole = nAlveoles;
+  m_nIndicePremier = nIndice;
+  m_nNbElement = 0;
+  m_nPremier = -1;
+  m_nDernier = -1;
+  for (int i = 0; i < nCapacite; ++i) {
+    STEnteteElement* pst = __pstEntete(i);
+    ::new (&pst->clCleOrigine) CAny();
+    ::new (&pst->clCle) CAny();
+    pst->nSuivantChaine = i + 1 < nCapacite ? static_cast<u32>(i + 2) : 0;
+    pst->nPrecedentChaine = kLIBRE;
+  }
+  m_nTeteLibre = 1;
+  return true;
+}
+
+void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, u32* pnAlveoles, CVM* pclVM, bool bValeurs) {
+  if (pby != nullptr) {
+    for (int i = 0; i < nCapacite; ++i) {
+      auto* pst = reinterpret_cast<STEnteteElement*>(pby + static_cast<std::size_t>(i) * m_nTailleEntree);
+      if (bValeurs && pst->nPrecedentChaine != kLIBRE && m_nTailleValeur > 0) {
+        CMemoireKL::TermMemoire(reinterpret_cast<unsigned char*>(pst) + sizeof(STEnteteElement), clGetTypeElement(),
+                                nullptr, 1, 0, pclVM);
+      }
+      pst->clCleOrigine.~CAny();
+      pst->clCle.~CAny();
+    }
+  }
+  std::free(pby);
+  std::free(pnAlveoles);
+}
+
+void CObjetAssociatif::__AgranditTableau() {
+  if (m_nIndicePremier + 1 >= static_cast<u32>(CHashSizes::kNbTailles)) throw std::bad_alloc();
+  const u32 nIndice = m_nIndicePremier + 1;
+  const u32 nAlveoles = CHashSizes::g__ToutPretToutChaud[nIndice];
+  const int nCapacite = static_cast<int>(nAlveoles / 2);
+  auto* pn = static_cast<u32*>(std::calloc(nAlveoles, sizeof(u32)));
+  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(nCapacite), m_nTailleEntree));
+  if (pn == nullptr || pby == nullptr) {
+    std::free(pn);
+    std::free(pby);
+    throw std::bad_alloc();
+  }
+  unsigned char* pbyAncien = m_pbyElements;
+  const std::size_t nTailleAncien = static_cast<std::size_t>(m_nCapacite) * m_nTailleEntree;
+  if (clGetTypeElement().wGetTypeMasque() == 36) {
+    STMAJReferenceStruct st;
+    st.pDebut = pbyAncien;
+    st.pFin = pbyAncien + nTailleAncien;
+    st.nDistance = reinterpret_cast<std::intptr_t>(pby) - reinterpret_cast<std::intptr_t>(pbyAncien);
+    CObjetStructureDynamique::s_MAJReferenceStructure(st);
+  }
+  // The entries and their dynamic values move byte for byte.
+  std::memcpy(pby, pbyAncien, nTailleAncien);
+  std::free(pbyAncien);
+  std::free(m_pnAlveoles);
+  const int nAncien = m_nCapacite;
+  m_pbyElements = pby;
+  m_pnAlveoles = pn;
+  m_nNbAlveole = nAlveoles;
+  m_nIndicePremier = nIndice;
+  m_nCapacite = nCapacite;
+  for (int i = nAncien; i < nCapacite; ++i) {
+    STEnteteElement* pst = __pstEntete(i);
+    ::new (&pst->clCleOrigine) CAny();
+    ::new (&pst->clCle) CAny();
+    pst->nSuivantChaine = i + 1 < nCapacite ? static_cast<u32>(i + 2) : 0;
+    pst->nPrecedentChaine = kLIBRE;
+  }
+  m_nTeteLibre = nAncien < nCapacite ? static_cast<u32>(nAncien + 1) : 0;
+  __RehashElement();
+}
+
+// ---- Chains and order ------------------------------------------------------------------------
+
+void CObjetAssociatif::__ChaineElement(int n) {
+  STEnteteElement* pst = __pstEntete(n);
+  const u32 nAlveole = __nCalculeCleHash(pst->clCle);
+  pst->nSuivantChaine = 0;
+  u32& nTete = m_pnAlveoles[nAlveole];
+  if (nTete == 0) {
+    nTete = static_cast<u32>(n + 1);
+    pst->nPrecedentChaine = static_cast<u32>(n + 1);
+    return;
+  }
+  STEnteteElement* pstPremier = __pstEntete(static_cast<int>(nTete - 1));
+  STEnteteElement* pstDernier = __pstEntete(static_cast<int>(pstPremier->nPrecedentChaine - 1));
+  pstDernier->nSuivantChaine = static_cast<u32>(n + 1);
+  pst->nPrecedentChaine = pstPremier->nPrecedentChaine;
+  pstPremier->nPrecedentChaine = static_cast<u32>(n + 1);
+}
+
+void CObjetAssociatif::__RehashElement() {
+  std::memset(m_pnAlveoles, 0, static_cast<std::size_t>(m_nNbAlveole) * sizeof(u32));
+  for (int n = m_nPremier; n >= 0; n = static_cast<int>(__pstEntete(n)->nSuivantOrdre) - 1) __ChaineElement(n);
+}
+
+unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine) {
+  if (m_nTeteLibre == 0) __AgranditTableau();
+  const int n = static_cast<int>(m_nTeteLibre - 1);
+  STEnteteElement* pst = __pstEntete(n);
+  m_nTeteLibre = pst->nSuivantChaine;
+  __RecopieCle(pst->clCle, clCle);
+  __RecopieCle(pst->clCleOrigine, clCleOrigine);
+  __ChaineElement(n);
+  pst->nSuivantOrdre = 0;
+  pst->nPrecedentOrdre = m_nDernier >= 0 ? static_cast<u32>(m_nDernier + 1) : 0;
+  if (m_nDernier >= 0) __pstEntete(m_nDernier)->nSuivantOrdre = static_cast<u32>(n + 1);
+  else m_nPremier = n;
+  m_nDernier = n;
+  ++m_nNbElement;
+  unsigned char* pby = pbyGetValeur(n);
+  std::memset(pby, 0, m_nTailleValeur);
+  return pby;
+}
+
+void CObjetAssociatif::__SupprimeElement(int n) {
+  STEnteteElement* pst = __pstEntete(n);
+  const u32 nLien = static_cast<u32>(n + 1);
+  const u32 nAlveole = __nCalculeCleHash(pst->clCle);
+  u32& nTete = m_pnAlveoles[nAlveole];
+  if (pst->nPrecedentChaine == nLien) {
+    nTete = 0;  // alone in its chain
+  } else {
+    STEnteteElement* pstPremier = __pstEntete(static_cast<int>(nTete - 1));
+    if (nTete == nLien) {
+      // The first entry: its successor heads the chain and keeps the last.
+      STEnteteElement* pstSuivant = __pstEntete(static_cast<int>(pst->nSuivantChaine - 1));
+      pstSuivant->nPrecedentChaine = pst->nPrecedentChaine;
+      nTete = pst->nSuivantChaine;
+    } else {
+      STEnteteElement* pstPrecedent = __pstEntete(static_cast<int>(pst->nPrecedentChaine - 1));
+      pstPrecedent->nSuivantChaine = pst->nSuivantChaine;
+      if (pst->nSuivantChaine != 0) {
+        __pstEntete(static_cast<int>(pst->nSuivantChaine - 1))->nPrecedentChaine = pst->nPrecedentChaine;
+      } else {
+        pstPremier->nPrecedentChaine = pst->nPrecedentChaine;  // the chain's last is now the predecessor
+      }
+    }
+  }
+  // Out of the order.
+  if (pst->nPrecedentOrdre != 0) __pstEntete(static_cast<int>(pst->nPrecedentOrdre - 1))->nSuivantOrdre = pst->nSuivantOrdre;
+  else m_nPremier = static_cast<int>(pst->nSuivantOrdre) - 1;
+  if (pst->nSuivantOrdre != 0) __pstEntete(static_cast<int>(pst->nSuivantOrdre - 1))->nPrecedentOrdre = pst->nPrecedentOrdre;
+  else m_nDernier = static_cast<int>(pst->nPrecedentOrdre) - 1;
+  // To the front of the free list.
+  pst->nPrecedentChaine = kLIBRE;
+  pst->nSuivantChaine = m_nTeteLibre;
+  m_nTeteLibre = nLien;
+  --m_nNbElement;
+  if (m_nNbElement == 0) {
+    m_nPremier = -1;
+    m_nDernier = -1;
+  }
+}
+
+void CObjetAssociatif::__SupprimeElement(const CAny& clCle, int& nNb, CVM* pclVM) {
+  u32 nLien = m_pnAlveoles[__nCalculeCleHash(clCle)];
+  while (nLien != 0) {
+    const int n = static_cast<int>(nLien - 1);
+    STEnteteElement* pst = __pstEntete(n);
+    nLien = pst->nSuivantChaine;
+    if (!__bCleEgale(pst->clCle, clCle)) continue;
+    if (m_nTailleValeur > 0) CMemoireKL::TermMemoire(pbyGetValeur(n), clGetTypeElement(), nullptr, 1, 0, pclVM);
+    __SupprimeElement(n);
+    ++nNb;
+    if (!bDoublons()) return;
+  }
+}
+
+int CObjetAssociatif::_nChercheElement(const CAny& clCle, int n, int* pnTrouve) const {
+  int nTrouve = 0;
+  for (u32 nLien = m_pnAlveoles[__nCalculeCleHash(clCle)]; nLien != 0;) {
+    const STEnteteElement* pst = __pstEntete(static_cast<int>(nLien - 1));
+    if (__bCleEgale(pst->clCle, clCle)) {
+      if (nTrouve == n) return static_cast<int>(nLien - 1);
+      ++nTrouve;
+    }
+    nLien = pst->nSuivantChaine;
+  }
+  if (pnTrouve != nullptr) *pnTrouve = nTrouve;
+  return -1;
+}
+
+int CObjetAssociatif::_nCompteElement(const CAny& clCle) const {
+  int nTrouve = 0;
+  _nChercheElement(clCle, 0x7FFFFFFF, &nTrouve);
+  return nTrouve;
+}
+
+void CObjetAssociatif::__ReordonneElement(const int* pnIndice) {
+  const int n = m_nNbElement;
+  if (n <= 0) return;
+  for (int i = 0; i < n; ++i) {
+    STEnteteElement* pst = __pstEntete(pnIndice[i]);
+    pst->nPrecedentOrdre = i > 0 ? static_cast<u32>(pnIndice[i - 1] + 1) : 0;
+    pst->nSuivantOrdre = i + 1 < n ? static_cast<u32>(pnIndice[i + 1] + 1) : 0;
+  }
+  m_nPremier = pnIndice[0];
+  m_nDernier = pnIndice[n - 1];
+  __RehashElement();
+}
+
+void CObjetAssociatif::SupprimeTout(CVM* pclVM) {
+  unsigned char* pby = m_pbyElements;
+  u32* pn = m_pnAlveoles;
+  const int nCapacite = m_nCapacite;
+  m_pbyElements = nullptr;
+  m_pnAlveoles = nullptr;
+  if (m_nTailleEntree != 0 && !__bInit(static_cast<int>(nGetCapacite()))) {
+    m_nCapacite = 0;
+    m_nNbElement = 0;
+    m_nPremier = m_nDernier = -1;
+    m_nTeteLibre = 0;
+  }
+  __LibereBlocs(pby, nCapacite, pn, pclVM, true);
+}
+
+bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* pszNom, CVM* pclVM,
+                              CXError* pclErreur) {
+  if (pclSource == this) return true;
+  if (!CAssociatifCommun::s_bIdentique(this, pclSource)) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_COPIE);
+    return false;
+  }
+  SupprimeTout(pclVM);
+  auto* pby = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(pclSource->m_nCapacite), m_nTailleEntree));
+  auto* pn = static_cast<u32*>(std::malloc(static_cast<std::size_t>(pclSource->m_nNbAlveole) * sizeof(u32)));
+  if (pby == nullptr || pn == nullptr) {
+    std::free(pby);
+    std::free(pn);
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+    return false;
+  }
+  __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, pclVM, false);
+  m_pbyElements = pby;
+  m_pnAlveoles = pn;
+  std::memcpy(pn, pclSource->m_pnAlveoles, static_cast<std::size_t>(pclSource->m_nNbAlveole) * sizeof(u32));
+  m_nCapacite = pclSource->m_nCapacite;
+  m_nNbAlveole = pclSource->m_nNbAlveole;
+  m_nIndicePremier = pclSource->m_nIndicePremier;
+  m_nTeteLibre = pclSource->m_nTeteLibre;
+  m_nPremier = pclSource->m_nPremier;
+  m_nDernier = pclSource->m_nDernier;
+  m_nNbElement = pclSource->m_nNbElement;
+  bool bOk = true;
+  for (int i = 0; i < m_nCapacite; ++i) {
+    STEnteteElement* pst = __pstEntete(i);
+    const STEnteteElement* pstSource = pclSource->__pstEntete(i);
+    ::new (&pst->clCleOrigine) CAny();
+    ::new (&pst->clCle) CAny();
+    pst->nSuivantChaine = pstSource->nSuivantChaine;
+    pst->nPrecedentChaine = pstSource->nPrecedentChaine;
+    pst->nSuivantOrdre = pstSource->nSuivantOrdre;
+    pst->nPrecedentOrdre = pstSource->nPrecedentOrdre;
+    if (pst->nPrecedentChaine == kLIBRE) continue;
+    pst->clCle = pstSource->clCle;
+    pst->clCleOrigine = pstSource->clCleOrigine;
+    if (!bOk || m_nTailleValeur == 0) continue;
+    if (!CMemoireKL::bCopieMemoireVierge(pbyGetValeur(i), pclSource->pbyGetValeur(i), clGetTypeElement(), pszNom,
+                                         &clGetAttributs(), 1, pclVM, pclErreur)) {
+      // The values not copied are left zero: a zero value ends as nothing.
+      bOk = false;
+    }
+  }
+  return bOk;
+}
+
+bool CObjetAssociatif::PrepareTableauDeserialisation(int n) {
+  unsigned char* pby = m_pbyElements;
+  u32* pn = m_pnAlveoles;
+  const int nCapacite = m_nCapacite;
+  u32 nIndice = 0;
+  const u32 nAlveoles = nPremierAuMoins(2ull * static_cast<u64>(n < 0 ? 0 : n), nIndice);
+  const int nPremier = m_nPremier;
+  const int nDernier = m_nDernier;
+  const int nNb = m_nNbElement;
+  m_pbyElements = nullptr;
+  m_pnAlveoles = nullptr;
+  const bool b = __bInit(static_cast<int>(nAlveoles / 2));
+  m_nPremier = nPremier;
+  m_nDernier = nDernier;
+  m_nNbElement = nNb;
+  __LibereBlocs(pby, nCapacite, pn, nullptr, true);
+  return b;
+}
+
+int CObjetAssociatif::nConstruitTableauTri(CXTriIndirect& clTri) const {
+  int* pn = clTri.pnConstruitTabIndice(m_nNbElement);
+  if (pn == nullptr) return 0;
+  int i = 0;
+  for (int n = m_nPremier; n >= 0 && i < m_nNbElement; n = static_cast<int>(__pstEntete(n)->nSuivantOrdre) - 1) pn[i++] = n;
+  return i;
+}
+
+// ---- Object model ----------------------------------------------------------------------------
+
+bool CObjetAssociatif::vbEmpileDirect(CSLevel* pclNiveau) {
+  AddRef();
+  pclNiveau->SetTypeSimple(62, true);
+  pclNiveau->Ecrit<u64>(0);
+  pclNiveau->SetPointeur(this);
+  return true;
+}
+
+IObjetBase* CObjetAssociatif::vpiGetIObjetBase(CVM*, CXError*) { return vpiGetObjetBase(); }
+
+IObjetBase* CObjetAssociatif::vpiGetObjetBase() {
+  AddRef();
+  return &m_clFace;
+}
+
+bool CObjetAssociatif::s_bCloneVersVariant(CObjetAssociatif* pcl, CAny& clValeur, bool bPartage, const wchar_t* pszNom,
+                                           CVM* pclVM, CXError* pclErreur) {
+  clValeur.__SetType(108);
+  if (pcl == nullptr) {
+    clValeur.pclGetKind()->SetValue(nullptr);
+    return true;
+  }
+  CObjetAssociatif* pclValeur = nullptr;
+  if (bPartage && pcl->nGetCompteur() == 1) {
+    pcl->AddRef();
+    pclValeur = pcl;
+  } else {
+    pclValeur = s_pclAlloueTableauAssociatif(pcl, pclErreur);
+    if (pclValeur == nullptr) return false;
+    if (!pclValeur->bCopie(pcl, pszNom, pclVM, pclErreur)) {
+      pclValeur->LibereReference(pclVM);
+      return false;
+    }
+  }
+  // The value takes its own reference on the face.
+  clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(&pclValeur->m_clFace));
+  clValeur.SetFlags(0);
+  pclValeur->LibereReference(pclVM);
+  return true;
+}
+
+// ---- Variants --------------------------------------------------------------------------------
+
+namespace {
+CVariable* pclVariable(CObjetAssociatif* pcl, int n) {
+  return CVariable::s_pclCreeVarTemp(pcl->clGetTypeElement(), pcl->pbyGetValeur(n), nullptr, &pcl->clGetAttributs(), 0);
+}
+void Erreur(CXError* pclErreur, unsigned int n) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, n);
+}
+}  // namespace
+
+bool CObjetAssociatif::vbInsereElement(CVariable** ppclVariable, const CAny& clCle, const CAny& clCleOrigine, int,
+                                       CVM* pclVM, CXError* pclErreur) {
+  unsigned char* pby = nullptr;
+  try {
+    pby = _pbyAjouteElement(clCle, clCleOrigine);
+  } catch (const std::bad_alloc&) {
+    Erreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
+    return false;
+  }
+  const int n = m_nDernier;
+  if (m_nTailleValeur > 0 &&
+      !CMemoireKL::bInitMemoireTableau(pby, clGetTypeElement(), nullptr, &clGetAttributs(), 1, 1, 0, pclVM, pclErreur)) {
+    __SupprimeElement(n);
+    return false;
+  }
+  if (ppclVariable != nullptr) *ppclVariable = pclVariable(this, n);
+  return true;
+}
+
+bool CObjetAssociatif::vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, int n, CVM* pclVM, CXError* pclErreur) {
+  CVariable* pcl = vpclGetElementIndice(clCle, n, pclErreur);
+  if (pcl == nullptr) return false;
+  const bool b = pcl->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
+  pcl->vRelease();
+  return b;
+}
+
+CVariable* CObjetAssociatifSansDoublon::vpclGetElement(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
+                                                       CXError* pclErreur) {
+  const int n = _nChercheElement(clCle, 0, nullptr);
+  if (n >= 0) return pclVariable(this, n);
+  if (pclVM == nullptr) {
+    Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_ABSENTE);
+    return nullptr;
+  }
+  CVariable* pcl = nullptr;
+  return CObjetAssociatif::vbInsereElement(&pcl, clCle, clCleOrigine, 0, pclVM, pclErreur) ? pcl : nullptr;
+}
+
+CVariable* CObjetAssociatifSansDoublon::vpclGetElementIndice(const CAny& clCle, int n, CXError* pclErreur) {
+  if (n > 0) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_OCCURRENCE_UNIQUE, 1, n + 1);
+    return nullptr;
+  }
+  const int i = _nChercheElement(clCle, 0, nullptr);
+  if (i < 0) {
+    Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_ABSENTE);
+    return nullptr;
+  }
+  return pclVariable(this, i);
+}
+
+CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine,
+                                                                  CVM* pclVM, CXError* pclErreur) {
+  const int n = _nChercheElement(clCle, 0, nullptr);
+  if (n >= 0) {
+    __RecopieCle(__pstEntete(n)->clCleOrigine, clCleOrigine);
+    return pclVariable(this, n);
+  }
+  CVariable* pcl = nullptr;
+  return CObjetAssociatif::vbInsereElement(&pcl, clCle, clCleOrigine, 0, pclVM, pclErreur) ? pcl : nullptr;
+}
+
+CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM*,
+                                                                        CXError* pclErreur) {
+  return vpclGetElementIndice(clCle, n, pclErreur);
+}
+
+bool CObjetAssociatifSansDoublon::vbInsereElement(CVariable** ppclVariable, const CAny& clCle,
+                                                  const CAny& clCleOrigine, int nMode, CVM* pclVM,
+                                                  CXError* pclErreur) {
+  if (_nChercheElement(clCle, 0, nullptr) >= 0) {
+    if (nMode == 1) {
+      Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_EXISTE);
+      return false;
+    }
+    return true;
+  }
+  return CObjetAssociatif::vbInsereElement(ppclVariable, clCle, clCleOrigine, nMode, pclVM, pclErreur);
+}
+
+bool CObjetAssociatifSansDoublon::vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, CVM* pclVM,
+                                                  CXError* pclErreur) {
+  const int n = _nChercheElement(clCle, 0, nullptr);
+  if (n < 0) {
+    const u16 w = clGetTypeElement().nGetTypeBase();
+    if (w == 34 || w == 62 || w == 113) {
+      Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_ABSENTE);
+      return false;
+    }
+    return pclNiveau->bConvertTypeANY(&clGetValeurDefaut(), pclErreur);
+  }
+  CVariable* pcl = pclVariable(this, n);
+  const bool b = pcl->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
+  pcl->vRelease();
+  return b;
+}
+
+int CObjetAssociatifSansDoublon::vnGetOccurrence(const CAny& clCle, CVM*) {
+  const int n = _nChercheElement(clCle, 0, nullptr);
+  if (n < 0) return 0;
+  unsigned char* pby = pbyGetValeur(n);
+  switch (clGetTypeElement().wGetTypeMasque()) {
+    case 62: {
+      auto* pcl = static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(pby));
+      return pcl != nullptr ? pcl->nGetNbElement() : 0;
+    }
+    case 113:
+    case CTypeCommun::kTYPE_TABLEAU_DYN: {
+      void* p = CMemoireKL::s_pLitPointeur(pby);
+      return p != nullptr && gpclServicesValeur != nullptr
+                 ? gpclServicesValeur->vnGetNbElement(clGetTypeElement().wGetTypeMasque(), p)
+                 : 0;
+    }
+    case 34: {
+      const auto* pcl = dynamic_cast<const CKLCommunArray*>(clGetTypeElement().pclGetTypeStructure());
+      if (pcl == nullptr) return 1;
+      int nNb = 1;
+      for (int i = 0; i < pcl->nGetNbDim(); ++i) nNb *= pcl->nGetDim(i);
+      return nNb;
+    }
+    default:
+      return 1;
+  }
+}
+
+CVariable* CObjetAssociatifAvecDoublon::vpclGetElement(const CAny&, const CAny&, CVM*, CXError* pclErreur) {
+  Erreur(pclErreur, ERR_VM_ASSOCIATIF_SANS_OCCURRENCE);
+  return nullptr;
+}
+
+CVariable* CObjetAssociatifAvecDoublon::vpclGetElementIndice(const CAny& clCle, int n, CXError* pclErreur) {
+  int nTrouve = 0;
+  const int i = _nChercheElement(clCle, n, &nTrouve);
+  if (i >= 0) return pclVariable(this, i);
+  if (nTrouve == 0) {
+    Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_ABSENTE_DOUBLON);
+  } else if (pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_OCCURRENCE, nTrouve, n + 1);
+  }
+  return nullptr;
+}
+
+CVariable* CObjetAssociatifAvecDoublon::vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine,
+                                                                  CVM* pclVM, CXError* pclErreur) {
+  CVariable* pcl = nullptr;
+  return vbInsereElement(&pcl, clCle, clCleOrigine, 0, pclVM, pclErreur) ? pcl : nullptr;
+}
+
+CVariable* CObjetAssociatifAvecDoublon::vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM*,
+                                                                        CXError* pclErreur) {
+  return vpclGetElementIndice(clCle, n, pclErreur);
+}
+
+bool CObjetAssociatifAvecDoublon::vbEmpileElement(CSLevel*, const CAny&, CVM*, CXError* pclErreur) {
+  Erreur(pclErreur, ERR_VM_ASSOCIATIF_SANS_OCCURRENCE);
+  return false;
+}
+
+int CObjetAssociatifAvecDoublon::vnGetOccurrence(const CAny& clCle, CVM*) { return _nCompteElement(clCle); }
+
+}  // namespace vj

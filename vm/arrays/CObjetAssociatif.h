@@ -1,0 +1,320 @@
+// CObjetAssociatif: the language's associative array. Keys are dynamic
+// values converted to one declared key type; values are typed memory of the
+// declared value type. The object is at once the description of its type
+// (CAssociatifCommun, its primary base: each array carries its own copy) and
+// the table that holds the entries.
+//
+// Two variants, chosen at allocation by bit 30 of the options:
+//   CObjetAssociatifSansDoublon  a key at most once; a missing key reads as
+//                                the declared default value
+//   CObjetAssociatifAvecDoublon  a key may occur several times; occurrences
+//                                are numbered from 1 in order of addition
+//
+// The table: one block of `capacity` entries and a bucket array of a prime
+// count (CHashTableBounce's table: 193, 389, 769, ...). Links are 32-bit
+// index + 1, so that 0 means none. An entry:
+//   u32   next in chain   (free entry: next free)
+//   u32   previous in chain; the chain's first entry holds its chain's last
+//         one (a chain of one points to itself); 0xFFFFFFFF a free entry
+//   u32   next in order (newer), 0 for the newest
+//   u32   previous in order (older), 0 for the oldest
+//   CAny  given key (as the caller gave it)
+//   CAny  prepared key (converted and prepared: hashing and equality)
+//   ...   the value (value size bytes, 8-aligned)
+// A new array holds 8 entries in 193 buckets; growth takes the next prime
+// and half of it as the new capacity (194 with 389, 384 with 769, ...). The
+// free list reuses the most recently freed entry first. Entries never move
+// inside the block, except when it grows (copied byte for byte).
+//
+// Keys: every key that enters the array is prepared (bPrepareCle): converted
+// to the key type, then, for text keys with options & 0x117, prepared by the
+// text options (trim, case, accents, punctuation). Two prepared keys are
+// equal when their type words are equal and the language's equality says
+// so; integer and text keys without options compare their bytes directly,
+// with the same result.
+//
+// Locking: the array's recursive mutex is entered by the access check only
+// while several language threads run, and then only for a synchronised
+// array (bit 29) or on request (0x4); two arrays lower address first. The
+// table primitives run under the caller's access.
+//
+// Life: reference count of the description base, atomic while several
+// threads run. The last release clears the array (values finalised: strings
+// released, instances destroyed) before destroying it, with or without a
+// machine.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+
+#include "util/any/CAny.h"
+#include "util/platform/VJTypes.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/FaceObjetBase.h"
+#include "vm/types/CAssociatifCommun.h"
+
+namespace vj {
+
+class CIndiceSubElem;
+class CSerialise;
+class CSLevel;
+class CVariable;
+class CXTriIndirect;
+struct STTabAny;
+
+class CObjetAssociatif : public CAssociatifCommun,
+                         public CGeneriqueObjet,
+                         public CGeneriqueConteneurModifiable,
+                         public CGeneriqueCollectionModifiable {
+ public:
+  // Options word.
+  static constexpr u32 kOPT_SYNCHRONISE = 0x20000000;
+  static constexpr u32 kOPT_DOUBLONS = CAssociatifCommun::kOPT_DOUBLONS;
+  static constexpr u32 kOPT_TEXTE = CAssociatifCommun::kOPT_TEXTE_CLE;
+  // Request bits of the access check.
+  static constexpr unsigned int kDEMANDE_ERREUR = 0x1;
+  static constexpr unsigned int kDEMANDE_ECRITURE = 0x2;
+  static constexpr unsigned int kDEMANDE_SECTION = 0x4;
+  static constexpr u32 kLIBRE = 0xFFFFFFFF;  // previous-in-chain link of a free entry
+  static constexpr int kCAPACITE_MIN = 8;
+  static constexpr int kINDICE_PREMIER_PREMIER = 3;  // the first prime tried (193)
+  // Modes of bParcoursElement.
+  static constexpr int kPARCOURS_BLOC = 0;
+  static constexpr int kPARCOURS_CROISSANT = 1;
+  static constexpr int kPARCOURS_DECROISSANT = 2;
+  static constexpr int kPARCOURS_DEBUT = 0x100;
+
+  struct STEnteteElement {
+    u32 nSuivantChaine;
+    u32 nPrecedentChaine;
+    u32 nSuivantOrdre;
+    u32 nPrecedentOrdre;
+    CAny clCleOrigine;
+    CAny clCle;
+  };
+
+  // ---- Allocation and life.
+  // The variant of bit 30 of nOptions (of the description's options when
+  // nOptions is -1); a copy of the description, then nOptions as options
+  // (unless -1). Count 1, no table yet.
+  static CObjetAssociatif* s_pclAlloueTableauAssociatif(const CAssociatifCommun* pclDescription, i64 nOptions);
+  // The same with the description's options, then bInit; null (released)
+  // with the error on failure.
+  static CObjetAssociatif* s_pclAlloueTableauAssociatif(const CAssociatifCommun* pclDescription,
+                                                        CXError* pclErreur);
+  // Value size, empty table, key type check (3209), default value
+  // normalised.
+  bool bInit(CXError* pclErreur);
+  // Identical value types; else 2337.
+  bool bVerifieDescription(const CAssociatifCommun* pclDescription, CXError* pclErreur) const;
+  void vAddRef() override;
+  void vRelease() override;
+  // One release; at zero the array is cleared with the machine, then
+  // destroyed. The new count.
+  i32 LibereReference(CVM* pclVM);
+
+  // ---- Access check: 0 usable, 1 null (2301 under kDEMANDE_ERREUR); the
+  // section entered stays in the holder.
+  static int s_eValideAcces(const CObjetAssociatif* pcl, unsigned int nDemande, XISectionCritiqueRelease& clSection,
+                            CVM* pclVM, CXError* pclErreur);
+  // Two arrays: 0, 1 the first null, 3 the second null.
+  static int s_eValideAcces(const CObjetAssociatif* pcl1, unsigned int nDemande1, const CObjetAssociatif* pcl2,
+                            unsigned int nDemande2, XISectionCritiqueReleaseDouble& clSection, CVM* pclVM,
+                            CXError* pclErreur);
+
+  // ---- Table primitives (the caller holds the access).
+  // Converts the key in place to the key type and prepares its text; false
+  // with the invalid conversion error (the key may then be changed).
+  bool bPrepareCle(CAny& clCle, CXError* pclErreur) const;
+  // A new entry for the keys (copied); the address of its value, zeroed,
+  // which the caller initialises.
+  unsigned char* _pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine);
+  // Unlinks entry n (the value is the caller's to finalise).
+  void __SupprimeElement(int n);
+  // Deletes the entries of a key (every occurrence with duplicates, at most
+  // one without), their values finalised; nNb grows by the number deleted.
+  void __SupprimeElement(const CAny& clCle, int& nNb, CVM* pclVM);
+  // The n-th (from 0) entry of the key, or -1; pnTrouve receives the number
+  // of equal entries met when asked.
+  int _nChercheElement(const CAny& clCle, int n, int* pnTrouve) const;
+  int _nCompteElement(const CAny& clCle) const;
+  u32 __nCalculeCleHash(const CAny& clCle) const;
+  // Rebuilds every chain walking the order.
+  void __RehashElement();
+  // The entries take the order of the table (nCompte entries in use).
+  void __ReordonneElement(const int* pnIndice);
+  // Empties the array: values finalised, keys destroyed, initial size.
+  void SupprimeTout(CVM* pclVM);
+  // A copy of another array of an identical description (3210 otherwise,
+  // the target unchanged): same entries, chains, order and free list.
+  bool bCopie(const CObjetAssociatif* pclSource, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // Rebuilds the blocks for n entries, all free (count and order kept:
+  // the caller cleared the array).
+  bool PrepareTableauDeserialisation(int n);
+  const CAny* pclGetCleOrigine(int n) const { return &__pstEntete(n)->clCleOrigine; }
+  const CAny* pclGetCle(int n) const { return &__pstEntete(n)->clCle; }
+  static void __RecopieCle(CAny& clCible, const CAny& clSource);
+  unsigned char* pbyGetValeur(int n) const { return m_pbyElements + static_cast<std::size_t>(n) * m_nTailleEntree + sizeof(STEnteteElement); }
+  STEnteteElement* __pstEntete(int n) const {
+    return reinterpret_cast<STEnteteElement*>(m_pbyElements + static_cast<std::size_t>(n) * m_nTailleEntree);
+  }
+  // Fills an indirect sort's index table with the entries in order; the
+  // count.
+  int nConstruitTableauTri(CXTriIndirect& clTri) const;
+  // Compares the values / prepared keys of entries i and j.
+  using PFN_Compare = int (*)(const void*, const void*, const void*);
+
+  // The walk: see CObjetAssociatifParcours.cpp.
+  bool bParcoursElement(int nMode, int& nCurseur, const CAny* pclFiltre, int& nCourant, unsigned char*& pbyValeur,
+                        CGeneriqueObjet* pclVariableCle, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Variant operations (key prepared, given key as given).
+  // A temporary variable over the value (one reference), or null with the
+  // error.
+  virtual CVariable* vpclGetElement(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM, CXError* pclErreur) = 0;
+  virtual CVariable* vpclGetElementIndice(const CAny& clCle, int n, CXError* pclErreur) = 0;
+  virtual CVariable* vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
+                                               CXError* pclErreur) = 0;
+  virtual CVariable* vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM* pclVM, CXError* pclErreur) = 0;
+  // Adds an entry (mode 1: an existing key without duplicates is 3208;
+  // mode 0: left as it is); ppclVariable receives a variable over the new
+  // value when given.
+  virtual bool vbInsereElement(CVariable** ppclVariable, const CAny& clCle, const CAny& clCleOrigine, int nMode,
+                               CVM* pclVM, CXError* pclErreur);
+  virtual bool vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, CVM* pclVM, CXError* pclErreur) = 0;
+  virtual bool vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, int n, CVM* pclVM, CXError* pclErreur);
+  virtual int vnGetOccurrence(const CAny& clCle, CVM* pclVM) = 0;
+  bool bDoublons() const { return (nGetOptions() & kOPT_DOUBLONS) != 0; }
+
+  // ---- Object model.
+  static constexpr int kFAMILLE = 11;
+  int eGetType() override { return TYPE_ASSOCIATIF; }
+  // The face components receive, one reference more.
+  IObjetBase* vpiGetIObjetBase(CVM* pclVM, CXError* pclErreur) override;
+  IObjetBase* vpiGetObjetBase();
+  // The array into a dynamic value of type 108 (its face): itself with one
+  // more reference when bPartage and it is held once, else a copy; a null
+  // array gives a null object.
+  static bool s_bCloneVersVariant(CObjetAssociatif* pcl, CAny& clValeur, bool bPartage, const wchar_t* pszNom,
+                                  CVM* pclVM, CXError* pclErreur);
+  unsigned short vwGetFullType(CVM*) override { return 62; }
+  int veGetFamille() { return 11; }
+  bool vbEmpileDirect(CSLevel* pclNiveau) override;
+  CGeneriquePourTout* vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) override;
+  // The FOR EACH iterator (the key variable receives each key; may be
+  // null); null with the error.
+  CGeneriquePourTout* pclCreePourTout(STInfoInitParcours& stInfo, CGeneriqueObjet* pclVariableCle, CVM* pclVM,
+                                      CXError* pclErreur);
+
+  // ---- Language operations (CObjetAssociatifOperations.cpp).
+  // Element access by an index list: 0 done, 1 failed, 3 further indices
+  // apply to the value.
+  int eEmpileElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  int eAffecteElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  // An element reference (or the value's own sub-element when further
+  // indices apply); null with the error.
+  CGeneriqueObjet* pclGetAccesElement(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  // The key read from a slot, prepared; the given key read again when
+  // asked.
+  bool _bConstruitCle(CSLevel* pclNiveau, CAny& clCle, CAny* pclCleOrigine, CVM* pclVM, CXError* pclErreur) const;
+  // For the indices after a key held by an element reference: 3 the index
+  // belongs to the value; else nIndice = first index - 1 and 0 (one index)
+  // or 3 (more).
+  int ePrepareAccesSousElement(CIndiceSubElem& clIndices, int& nIndice, CVM* pclVM, CXError* pclErreur);
+  u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) override;
+  u32 veInsereElementVide_USC(CSLevel* pclCle, CVM* pclVM, CXError* pclErreur);
+  u32 veSupprimeElement_USC(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int& nNb) override;
+  u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) override;
+  int vnGetNbElement_USC() const override { return m_nNbElement; }
+  CGeneriqueObjet* vpclGetObjetVue() override { return this; }
+  // Hands itself to the constructor, after the access check (0x7) into
+  // the constructor's guard.
+  int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
+  bool bAffectationDirecte(CSLevel* pclNiveau, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  bool bCopieValeur(const STTabAny& tab, bool bConserve, CVM* pclVM, CXError* pclErreur);
+  u32 veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur) override;
+  // The serialiser's writer / reader of associative arrays: 0 or kVE_ECHEC.
+  u32 veSerialise_USC(CSerialise* pclSerialise, int nFlags);
+  u32 veDeserialise_USC(CSerialise* pclSerialise);
+  // The language type of values or keys that the information functions of
+  // associative arrays and containers answer for a type word.
+  static i32 s_nTypeLangage(u16 wType, CVM* pclVM);
+  // Information of kind nGenre into clResultat (unchanged for other kinds).
+  void TableauInfo(int nGenre, const wchar_t* pszNom, CAny& clResultat, CVM* pclVM, CXError* pclErreur);
+  // Copies and prepares the key, adds an entry (mode 1) and answers its
+  // value's address; null with the error.
+  unsigned char* pbyInsereElement(const CAny& clCle, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Sorts (CTriAssociatif.cpp): 0, kVE_ECHEC, kVE_NON_OFFERT.
+  u32 veTrieElementCle_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+  u32 veTrieElementValeur_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+  u32 veTrieMembre_USC(const wchar_t* pszCritere, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+
+  // ---- State.
+  int nGetNbElement() const { return m_nNbElement; }
+  int nGetCapaciteTable() const { return m_nCapacite; }
+  u32 nGetNbAlveole() const { return m_nNbAlveole; }
+  u32 nGetTeteLibre() const { return m_nTeteLibre; }
+  int nGetPremier() const { return m_nPremier; }
+  int nGetDernier() const { return m_nDernier; }
+  int nGetTailleValeur() const { return m_nTailleValeur; }
+  std::recursive_mutex* pclGetSection() { return &m_clSection; }
+  // An entry in use (not free).
+  bool bEntreeUtilisee(int n) const { return n >= 0 && n < m_nCapacite && __pstEntete(n)->nPrecedentChaine != kLIBRE; }
+
+ protected:
+  CObjetAssociatif() = default;
+  ~CObjetAssociatif() override;
+
+ private:
+  bool __bInit(int nCapacite);
+  void __AgranditTableau();
+  void __ChaineElement(int n);
+  void __LibereBlocs(unsigned char* pby, int nCapacite, u32* pnAlveoles, CVM* pclVM, bool bValeurs);
+  bool __bCleEgale(const CAny& a, const CAny& b) const;
+  void __NormaliseValeurDefaut();
+
+  std::recursive_mutex m_clSection;
+  unsigned char* m_pbyElements = nullptr;
+  i32 m_nCapacite = 0;
+  i32 m_nNbElement = 0;
+  u32 m_nTailleValeur = 0;
+  std::size_t m_nTailleEntree = 0;
+  u32* m_pnAlveoles = nullptr;
+  u32 m_nNbAlveole = 0;
+  u32 m_nIndicePremier = 0;
+  u32 m_nTeteLibre = 0;
+  i32 m_nPremier = -1;
+  i32 m_nDernier = -1;
+  TFaceObjetBase<CObjetAssociatif> m_clFace{this};
+};
+
+class CObjetAssociatifSansDoublon final : public CObjetAssociatif {
+ public:
+  CVariable* vpclGetElement(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM, CXError* pclErreur) override;
+  CVariable* vpclGetElementIndice(const CAny& clCle, int n, CXError* pclErreur) override;
+  CVariable* vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
+                                       CXError* pclErreur) override;
+  CVariable* vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM* pclVM, CXError* pclErreur) override;
+  bool vbInsereElement(CVariable** ppclVariable, const CAny& clCle, const CAny& clCleOrigine, int nMode, CVM* pclVM,
+                       CXError* pclErreur) override;
+  bool vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, CVM* pclVM, CXError* pclErreur) override;
+  using CObjetAssociatif::vbEmpileElement;
+  int vnGetOccurrence(const CAny& clCle, CVM* pclVM) override;
+};
+
+class CObjetAssociatifAvecDoublon final : public CObjetAssociatif {
+ public:
+  CVariable* vpclGetElement(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM, CXError* pclErreur) override;
+  CVariable* vpclGetElementIndice(const CAny& clCle, int n, CXError* pclErreur) override;
+  CVariable* vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
+                                       CXError* pclErreur) override;
+  CVariable* vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM* pclVM, CXError* pclErreur) override;
+  bool vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, CVM* pclVM, CXError* pclErreur) override;
+  using CObjetAssociatif::vbEmpileElement;
+  int vnGetOccurrence(const CAny& clCle, CVM* pclVM) override;
+};
+
+}  // namespace vj

@@ -1,0 +1,299 @@
+// The associative array's language operations: element access by an index
+// list (key, occurrence, then the value's own indices), the element
+// reference, insertion and deletion as container operations, assignment
+// from another array or from a list of pairs, and the information function.
+#include <cstring>
+
+#include "util/errors/CXError.h"
+#include "util/strings/STTabAny.h"
+#include "vm/Source/CIndiceSubElem.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetElementAssociatif.h"
+#include "vm/arrays/CPourToutTableauAssociatif.h"
+#include "vm/code/CContexteBoucle.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/serialise/CSerialise.h"
+#include "vm/objects/CGeneriquePourTout.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+// A slot's list of values (type 83).
+STTabAny stListe(const CSLevel* pcl) {
+  STTabAny st;
+  st.pclTab = static_cast<CAny*>(pcl->pGetPointeur());
+  st.nNb = pcl->nGetCompte();
+  return st;
+}
+
+void Ecrit(CAny& cl, u16 wType, i32 n) {
+  cl.__SetType(wType);
+  cl.pclGetKind()->SetValue(&n);
+  cl.SetFlags(0);
+}
+
+}  // namespace
+
+// ---- Keys and index lists --------------------------------------------------------------------
+
+bool CObjetAssociatif::_bConstruitCle(CSLevel* pclNiveau, CAny& clCle, CAny* pclCleOrigine, CVM* pclVM,
+                                      CXError* pclErreur) const {
+  if (!pclNiveau->bGetObjetOuValeurAny(clCle, 0, pclVM, pclErreur)) return false;
+  if (pclCleOrigine != nullptr) *pclCleOrigine = clCle;
+  return bPrepareCle(clCle, pclErreur);
+}
+
+namespace {
+// The first index as a key (an integer already known makes a 32-bit
+// integer key).
+bool bLitCle(const CObjetAssociatif* pcl, CIndiceSubElem& clIndices, CAny& clCle, CAny& clCleOrigine, CVM* pclVM,
+             CXError* pclErreur) {
+  if (!clIndices.bGetIndiceAny(clCle, pclVM, pclErreur)) return false;
+  clCleOrigine = clCle;
+  return pcl->bPrepareCle(clCle, pclErreur);
+}
+}  // namespace
+
+int CObjetAssociatif::ePrepareAccesSousElement(CIndiceSubElem& clIndices, int& nIndice, CVM* pclVM,
+                                               CXError* pclErreur) {
+  const u16 w = clGetTypeElement().nGetTypeBase();
+  if (!bDoublons() && (w == 34 || w == 62)) return 3;
+  int n = 0;
+  if (!clIndices.bGetIndiceEntier(0, n, pclVM, pclErreur)) return 1;
+  nIndice = n - 1;
+  return clIndices.nGetNb() == 1 ? 0 : 3;
+}
+
+namespace {
+// Reads the key and, when it is one, the occurrence: 0 the element is
+// designated, 3 further indices apply (to the value when nOccurrence is
+// -1), 1 failure.
+int ePrepare(CObjetAssociatif* pcl, CIndiceSubElem& clIndices, CAny& clCle, CAny& clCleOrigine, int& nOccurrence,
+             CVM* pclVM, CXError* pclErreur) {
+  nOccurrence = -1;
+  if (clIndices.nGetNb() < 1 || !bLitCle(pcl, clIndices, clCle, clCleOrigine, pclVM, pclErreur)) return 1;
+  if (clIndices.nGetNb() == 1) return 0;
+  const u16 w = pcl->clGetTypeElement().nGetTypeBase();
+  if (!pcl->bDoublons() && (w == 34 || w == 62)) return 3;
+  int n = 0;
+  if (!clIndices.bGetIndiceEntier(1, n, pclVM, pclErreur)) return 1;
+  nOccurrence = n - 1;
+  return clIndices.nGetNb() == 2 ? 0 : 3;
+}
+}  // namespace
+
+int CObjetAssociatif::eEmpileElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) {
+  CAny clCle;
+  CAny clCleOrigine;
+  int nOccurrence = -1;
+  const int e = ePrepare(this, clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
+  if (e != 0) return e;
+  const bool b = nOccurrence >= 0 ? vbEmpileElement(pclNiveau, clCle, nOccurrence, pclVM, pclErreur)
+                                  : vbEmpileElement(pclNiveau, clCle, pclVM, pclErreur);
+  return b ? 0 : 1;
+}
+
+int CObjetAssociatif::eAffecteElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) {
+  CAny clCle;
+  CAny clCleOrigine;
+  int nOccurrence = -1;
+  const int e = ePrepare(this, clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
+  if (e != 0) return e;
+  CVariable* pcl = nOccurrence >= 0 ? vpclGetElementAffectationIndice(clCle, nOccurrence, pclVM, pclErreur)
+                                    : vpclGetElementAffectation(clCle, clCleOrigine, pclVM, pclErreur);
+  if (pcl == nullptr) return 1;
+  const bool b = pcl->vbAffecte(pclNiveau, pclVM, pclErreur, 0);
+  pcl->vRelease();
+  return b ? 0 : 1;
+}
+
+CGeneriqueObjet* CObjetAssociatif::pclGetAccesElement(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) {
+  CAny clCle;
+  CAny clCleOrigine;
+  int nOccurrence = -1;
+  const int e = ePrepare(this, clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
+  if (e == 1) return nullptr;
+  if (e == 0) return new CObjetElementAssociatif(this, clCle, clCleOrigine, nOccurrence);
+  // Further indices apply to the value: its own sub-element.
+  CVariable* pcl = nOccurrence >= 0 ? vpclGetElementIndice(clCle, nOccurrence, pclErreur)
+                                    : vpclGetElement(clCle, clCleOrigine, pclVM, pclErreur);
+  if (pcl == nullptr) return nullptr;
+  CIndiceSubElem clReste(clIndices);
+  clReste.SupprimeDimension(nOccurrence >= 0 ? 2 : 1);
+  CGeneriqueObjet* pclSous = pcl->vpclGetSousElementIndice(clReste, pclVM, pclErreur);
+  pcl->vRelease();
+  return pclSous;
+}
+
+// ---- Container operations --------------------------------------------------------------------
+
+unsigned char* CObjetAssociatif::pbyInsereElement(const CAny& clCle, CVM* pclVM, CXError* pclErreur) {
+  CAny clPrepare(clCle);
+  if (!bPrepareCle(clPrepare, pclErreur)) return nullptr;
+  CVariable* pcl = nullptr;
+  if (!vbInsereElement(&pcl, clPrepare, clCle, 1, pclVM, pclErreur) || pcl == nullptr) return nullptr;
+  unsigned char* pby = pcl->pbyGetMemoire();
+  pcl->vRelease();
+  return pby;
+}
+
+u32 CObjetAssociatif::veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) {
+  CAny clCle;
+  CAny clCleOrigine;
+  if (!_bConstruitCle(pclCle, clCle, &clCleOrigine, pclVM, pclErreur)) return kVE_ECHEC;
+  CVariable* pcl = nullptr;
+  if (!vbInsereElement(&pcl, clCle, clCleOrigine, 1, pclVM, pclErreur)) return kVE_ECHEC;
+  if (pcl == nullptr) return kVE_FAIT;
+  const bool b = pcl->vbAffecte(pclValeur, pclVM, pclErreur, 0);
+  pcl->vRelease();
+  return b ? kVE_FAIT : kVE_ECHEC;
+}
+
+u32 CObjetAssociatif::veInsereElementVide_USC(CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) {
+  CAny clCle;
+  CAny clCleOrigine;
+  if (!_bConstruitCle(pclCle, clCle, &clCleOrigine, pclVM, pclErreur)) return kVE_ECHEC;
+  return vbInsereElement(nullptr, clCle, clCleOrigine, 0, pclVM, pclErreur) ? kVE_FAIT : kVE_ECHEC;
+}
+
+u32 CObjetAssociatif::veSupprimeElement_USC(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int& nNb) {
+  if (pclNiveau != nullptr && pclNiveau->wGetTypeMasque() != 0) {
+    CAny clCle;
+    if (!_bConstruitCle(pclNiveau, clCle, nullptr, pclVM, pclErreur)) return kVE_ECHEC;
+    __SupprimeElement(clCle, nNb, pclVM);
+    return kVE_FAIT;
+  }
+  // An empty slot: the current element of the innermost loop, when that
+  // loop walks this array.
+  nNb = 1;
+  CContexteBoucle* pclBoucle = pclVM != nullptr ? pclVM->pclGetContexteBoucle(this) : nullptr;
+  if (pclBoucle == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_SUPPRIME_COURANT);
+    return kVE_ECHEC;
+  }
+  const int n = pclBoucle->m_pclIterateur->vnGetIndiceElementCourant();
+  if (bEntreeUtilisee(n)) {
+    if (nGetTailleValeur() > 0) CMemoireKL::TermMemoire(pbyGetValeur(n), clGetTypeElement(), nullptr, 1, 0, pclVM);
+    __SupprimeElement(n);
+  }
+  return kVE_FAIT;
+}
+
+u32 CObjetAssociatif::veSupprimeTout_USC(CVM* pclVM, CXError*) {
+  SupprimeTout(pclVM);
+  return kVE_FAIT;
+}
+
+// ---- Assignment ------------------------------------------------------------------------------
+
+namespace {
+// One pair [key, value] of a list assigned to the array.
+bool bCopiePaire(CObjetAssociatif* pcl, const CAny& clItem, CVM* pclVM, CXError* pclErreur) {
+  if (clItem.nGetTypeCode() != 83 || static_cast<const STTabAny*>(clItem.pGetValeur())->nNb != 2) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_PAIRE);
+    return false;
+  }
+  const STTabAny& st = *static_cast<const STTabAny*>(clItem.pGetValeur());
+  CSLevel clValeur;
+  if (st.pclTab[1].nGetTypeCode() == 83) {
+    clValeur.CopieTableauValeur(*static_cast<const STTabAny*>(st.pclTab[1].pGetValeur()));
+  } else if (!clValeur.bConvertTypeANY(&st.pclTab[1], pclErreur)) {
+    return false;
+  }
+  CAny clCle(st.pclTab[0]);
+  bool b = pcl->bPrepareCle(clCle, pclErreur);
+  if (b) {
+    CVariable* pclVariable = pcl->vpclGetElementAffectation(clCle, st.pclTab[0], pclVM, pclErreur);
+    b = pclVariable != nullptr && pclVariable->vbAffecte(&clValeur, pclVM, pclErreur, 0);
+    if (pclVariable != nullptr) pclVariable->vRelease();
+  }
+  clValeur.Purge(pclVM);
+  return b;
+}
+}  // namespace
+
+bool CObjetAssociatif::bCopieValeur(const STTabAny& tab, bool bConserve, CVM* pclVM, CXError* pclErreur) {
+  if (!bConserve) SupprimeTout(pclVM);
+  for (int i = 0; i < tab.nNb; ++i) {
+    if (!bCopiePaire(this, tab.pclTab[i], pclVM, pclErreur)) return false;
+  }
+  return true;
+}
+
+u32 CObjetAssociatif::veModifieContenuCompat12_USC(const STTabAny& tab, CVM* pclVM, CXError* pclErreur) {
+  return bCopieValeur(tab, true, pclVM, pclErreur) ? kVE_FAIT : kVE_ECHEC;
+}
+
+bool CObjetAssociatif::bAffectationDirecte(CSLevel* pclNiveau, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
+  switch (pclNiveau->wGetTypeMasque()) {
+    case 62: {
+      auto* pclSource = static_cast<CObjetAssociatif*>(pclNiveau->pGetPointeur());
+      if (pclSource == nullptr) {
+        SupprimeTout(pclVM);
+        return true;
+      }
+      return bCopie(pclSource, pszNom, pclVM, pclErreur);
+    }
+    case 83:
+      return bCopieValeur(stListe(pclNiveau), CVM::ms_bConserveValeurTableauAffectationMultiple, pclVM, pclErreur);
+    default:
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+      return false;
+  }
+}
+
+// ---- Serialisation ----------------------------------------------------------------------------
+
+u32 CObjetAssociatif::veSerialise_USC(CSerialise* pclSerialise, int nFlags) {
+  return pclSerialise->vbSerialiseTableauAssociatif(this, nFlags) ? kVE_FAIT : kVE_ECHEC;
+}
+
+u32 CObjetAssociatif::veDeserialise_USC(CSerialise* pclSerialise) {
+  return pclSerialise->vbDeserialiseTableauAssociatif(this) ? kVE_FAIT : kVE_ECHEC;
+}
+
+// ---- Information -----------------------------------------------------------------------------
+
+i32 CObjetAssociatif::s_nTypeLangage(u16 wType, CVM* pclVM) {
+  const u16 w = static_cast<u16>(wType & 0xFF);
+  const bool bAnsi = CVM::s_bModeAnsi(pclVM);
+  switch (w) {
+    case 14: return 8;
+    case 18: return 19;
+    case 110: return bAnsi ? 19 : 16;
+    case 121: case 122: case 126: case 127: case 130: case 131: return bAnsi ? 19 : 16;
+    case 128: return 24;
+    case 129: return 25;
+    case 134: return 20;
+    default: return w;
+  }
+}
+
+
+void CObjetAssociatif::TableauInfo(int nGenre, const wchar_t*, CAny& clResultat, CVM* pclVM, CXError*) {
+  switch (nGenre) {
+    case 1: Ecrit(clResultat, 8, 1); return;
+    case 2: case 7: Ecrit(clResultat, 8, nGetNbElement()); return;
+    case 3: Ecrit(clResultat, 8, s_nTypeLangage(clGetTypeElement().wGetTypeMasque(), pclVM)); return;
+    case 4: Ecrit(clResultat, 8, nGetTailleValeur()); return;
+    case 5: Ecrit(clResultat, 8, nGetTailleValeur() * nGetNbElement()); return;
+    case 6: case 13: Ecrit(clResultat, 1, 0); return;
+    case 8: case 9: case 14: Ecrit(clResultat, 8, 0); return;
+    case 10: Ecrit(clResultat, 1, bDoublons() ? 1 : 0); return;
+    case 11: Ecrit(clResultat, 8, s_nTypeLangage(static_cast<u16>(nGetTypeCle()), pclVM)); return;
+    case 0x6AA3BD77:
+      Ecrit(clResultat, 8, (nGetTailleValeur() + 120) * nGetCapaciteTable() + 4 * static_cast<i32>(nGetNbAlveole()));
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,178 @@
+// The walk over an associative array's entries and its FOR EACH iterator.
+#include "util/errors/CXError.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CPourToutTableauAssociatif.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+// Modes: low byte 0 block order, 1 ascending, 2 descending; 0x100 starts
+// from the beginning of the order (else from the cursor). With a filter
+// key only the key's chain is followed. The cursor becomes -1 at the end.
+bool CObjetAssociatif::bParcoursElement(int nMode, int& nCurseur, const CAny* pclFiltre, int& nCourant,
+                                        unsigned char*& pbyValeur, CGeneriqueObjet* pclVariableCle, CVM* pclVM,
+                                        CXError* pclErreur) {
+  const bool bDebut = (nMode & kPARCOURS_DEBUT) != 0;
+  int nTrouve = -1;
+  switch (nMode & 0xFF) {
+    case kPARCOURS_BLOC:
+      if (pclFiltre != nullptr) break;
+      for (int n = bDebut ? 0 : nCurseur; n >= 0 && n < m_nCapacite; ++n) {
+        if (__pstEntete(n)->nPrecedentChaine != kLIBRE) {
+          nTrouve = n;
+          nCurseur = n + 1;
+          break;
+        }
+      }
+      break;
+    case kPARCOURS_CROISSANT:
+      if (pclFiltre == nullptr) {
+        const int n = bDebut ? m_nPremier : nCurseur;
+        if (n >= 0 && n < m_nCapacite) {
+          nTrouve = n;
+          nCurseur = static_cast<int>(__pstEntete(n)->nSuivantOrdre) - 1;
+        }
+      } else {
+        int n = bDebut ? static_cast<int>(m_pnAlveoles[__nCalculeCleHash(*pclFiltre)]) - 1 : nCurseur;
+        while (n >= 0 && n < m_nCapacite) {
+          const STEnteteElement* pst = __pstEntete(n);
+          const int nSuivant = static_cast<int>(pst->nSuivantChaine) - 1;
+          if (pst->nPrecedentChaine != kLIBRE && __bCleEgale(pst->clCle, *pclFiltre)) {
+            nTrouve = n;
+            nCurseur = nSuivant;
+            break;
+          }
+          n = nSuivant;
+        }
+      }
+      break;
+    case kPARCOURS_DECROISSANT:
+      if (pclFiltre == nullptr) {
+        const int n = bDebut ? m_nDernier : nCurseur;
+        if (n >= 0 && n < m_nCapacite) {
+          nTrouve = n;
+          nCurseur = static_cast<int>(__pstEntete(n)->nPrecedentOrdre) - 1;
+        }
+      } else {
+        const int nTete = static_cast<int>(m_pnAlveoles[__nCalculeCleHash(*pclFiltre)]) - 1;
+        int n = bDebut ? (nTete >= 0 ? static_cast<int>(__pstEntete(nTete)->nPrecedentChaine) - 1 : -1) : nCurseur;
+        while (n >= 0 && n < m_nCapacite) {
+          const STEnteteElement* pst = __pstEntete(n);
+          // Walking back: the chain's first entry holds the last, so the
+          // walk stops after the first.
+          const int nPrecedent = n == nTete ? -1 : static_cast<int>(pst->nPrecedentChaine) - 1;
+          if (pst->nPrecedentChaine != kLIBRE && __bCleEgale(pst->clCle, *pclFiltre)) {
+            nTrouve = n;
+            nCurseur = nPrecedent;
+            break;
+          }
+          n = nPrecedent;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  if (nTrouve < 0) {
+    nCurseur = -1;
+    pbyValeur = nullptr;
+    return true;
+  }
+  if (pclVariableCle != nullptr && !pclVariableCle->vbAffecteAny(__pstEntete(nTrouve)->clCleOrigine, pclVM, pclErreur)) {
+    return false;
+  }
+  pbyValeur = pbyGetValeur(nTrouve);
+  nCourant = nTrouve;
+  return true;
+}
+
+CGeneriquePourTout* CObjetAssociatif::vpclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) {
+  CVariable* pclCle = nullptr;
+  if (pclVM != nullptr && stInfo.nSecondeVariable != 0xFFFF &&
+      !pclVM->bRecupereVariableParcours(static_cast<int>(stInfo.nSecondeVariable), CTypeCommun(static_cast<u16>(nGetTypeCle())),
+                                        &pclCle)) {
+    if (pclErreur != nullptr && pclErreur != pclVM->pclGetErreur()) pclErreur->Copy(pclVM->pclGetErreur());
+    return nullptr;
+  }
+  return pclCreePourTout(stInfo, pclCle, pclVM, pclErreur);
+}
+
+CGeneriquePourTout* CObjetAssociatif::pclCreePourTout(STInfoInitParcours& stInfo, CGeneriqueObjet* pclVariableCle,
+                                                      CVM* pclVM, CXError* pclErreur) {
+  XISectionCritiqueRelease clSection;
+  if (s_eValideAcces(this, kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) return nullptr;
+  if (stInfo.pclTypeVariable != nullptr &&
+      !CVM::s_bTypeCompatibleParcours(clGetTypeElement(), *stInfo.pclTypeVariable, pclErreur)) {
+    return nullptr;
+  }
+  if (stInfo.pclCle != nullptr && !bPrepareCle(*stInfo.pclCle, pclErreur)) return nullptr;
+  auto* pcl = new CPourToutTableauAssociatif(pclVM, stInfo, this, stInfo.pclCle, pclVariableCle);
+  // The iterator keeps the lock the check entered for the whole loop.
+  if (std::recursive_mutex* p = clSection.pclGetSection(0)) {
+    p->lock();
+    pcl->clGetSection().Tient(p);
+  }
+  return pcl;
+}
+
+CPourToutTableauAssociatif::CPourToutTableauAssociatif(CVM* pclVM, const STInfoInitParcours& stInfo,
+                                                       CObjetAssociatif* pclTableau, CAny* pclFiltre,
+                                                       CGeneriqueObjet* pclVariableCle)
+    : CPourToutTableauBase(pclVM, stInfo),
+      m_pclTableau(pclTableau),
+      m_pclFiltre(pclFiltre),
+      m_pclVariableCle(pclVariableCle) {
+  m_pclTableau->AddRef();
+  if (m_pclFiltre != nullptr) m_pclFiltre->dwAddRef();
+  if (m_pclVariableCle != nullptr) m_pclVariableCle->vAddRef();
+}
+
+CPourToutTableauAssociatif::~CPourToutTableauAssociatif() {
+  if (m_pclVariableCle != nullptr) m_pclVariableCle->vRelease();
+  if (m_pclFiltre != nullptr) m_pclFiltre->dwRelease();
+  m_clSection.Libere();
+  m_pclTableau->LibereReference(pclGetVM());
+}
+
+int CPourToutTableauAssociatif::__eParcours(bool bPremier, CVM* pclVM, CXError* pclErreur) {
+  const bool bCroissant = (nGetOptions() & 0x1) != 0;
+  int nMode = bCroissant ? CObjetAssociatif::kPARCOURS_CROISSANT : CObjetAssociatif::kPARCOURS_DECROISSANT;
+  if (bPremier) {
+    SetTypeElement(m_pclTableau->clGetTypeElement());
+    m_nCurseur = 0;
+    m_nCourant = 0;
+    nMode |= CObjetAssociatif::kPARCOURS_DEBUT;
+  }
+  unsigned char* pby = nullptr;
+  if (!m_pclTableau->bParcoursElement(nMode, m_nCurseur, m_pclFiltre, m_nCourant, pby, m_pclVariableCle, pclVM,
+                                      pclErreur)) {
+    return PARCOURS_ERREUR;
+  }
+  if (pby == nullptr) {
+    m_nCourant = -1;
+    if (bPremier) m_nCurseur = -1;
+    Designe(nullptr);
+    return PARCOURS_FIN;
+  }
+  Designe(pby);
+  return PARCOURS_ELEMENT;
+}
+
+int CPourToutTableauAssociatif::vePremier(CVM* pclVM, CXError* pclErreur) { return __eParcours(true, pclVM, pclErreur); }
+
+int CPourToutTableauAssociatif::veSuivant(CVM* pclVM, CXError* pclErreur) {
+  if (m_nCurseur < 0) {
+    m_nCourant = -1;
+    Designe(nullptr);
+    return PARCOURS_FIN;
+  }
+  return __eParcours(false, pclVM, pclErreur);
+}
+
+bool CPourToutTableauAssociatif::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError* pclErreur) {
+  if (m_nCourant < 0 || !m_pclTableau->bEntreeUtilisee(m_nCourant)) return false;
+  return pclNiveau->bConvertTypeANY(m_pclTableau->pclGetCleOrigine(m_nCourant), pclErreur);
+}
+
+}  // namespace vj

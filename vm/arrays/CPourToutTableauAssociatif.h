@@ -1,0 +1,45 @@
+// CPourToutTableauAssociatif: the FOR EACH iterator over an associative
+// array. Ascending (loop flag bit 0 set) from the oldest entry, descending
+// from the newest; with a filter key, only the occurrences of that key, in
+// order of addition (or the reverse). The cursor always points past the
+// current entry, so deleting the current entry during the loop leaves the
+// walk intact.
+//
+// The iterator holds a reference on the array and on the filter key, and,
+// for a synchronised array while several threads run, the array's lock for
+// the whole loop (its guard).
+#pragma once
+
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/objects/CPourToutConteneurBase.h"
+
+namespace vj {
+
+class CPourToutTableauAssociatif final : public CPourToutTableauBase {
+ public:
+  // Takes one reference on the array and on the filter key (may be null)
+  // and one on the key variable (may be null).
+  CPourToutTableauAssociatif(CVM* pclVM, const STInfoInitParcours& stInfo, CObjetAssociatif* pclTableau,
+                             CAny* pclFiltre, CGeneriqueObjet* pclVariableCle);
+  ~CPourToutTableauAssociatif() override;
+
+  int vePremier(CVM* pclVM, CXError* pclErreur) override;
+  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
+  // The given key of the current entry.
+  bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  bool vbTableauAssociatifCourant(CObjetAssociatif* pcl) override { return pcl == m_pclTableau; }
+
+  XISectionCritiqueRelease& clGetSection() { return m_clSection; }
+  int nGetCourant() const { return m_nCourant; }
+
+ private:
+  int __eParcours(bool bPremier, CVM* pclVM, CXError* pclErreur);
+
+  CObjetAssociatif* m_pclTableau;
+  XISectionCritiqueRelease m_clSection;
+  CAny* m_pclFiltre;
+  i32 m_nCurseur = -1;
+  CGeneriqueObjet* m_pclVariableCle;
+};
+
+}  // namespace vj

@@ -1,0 +1,580 @@
+// The associative array: the table (sizes, growth, free list, copies), keys
+// and their preparation, the variants' element access, FOR EACH walks with
+// and without a filter key, deletion during a walk, the sorts, the element
+// reference and the operations of the language.
+#include "vm/arrays/CObjetAssociatif.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeSerialiseConteneur.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "tests/support/ValeursAny.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/CIndiceSubElem.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetElementAssociatif.h"
+#include "vm/arrays/CPourToutTableauAssociatif.h"
+#include "vm/code/CContexteBoucle.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+namespace {
+
+using test::AnyEntier;
+using test::AnyTexte;
+
+// An array of nValeur values keyed by nCle, one reference held.
+struct CTableau {
+  CTableau(u16 nValeur = 8, u32 nCle = 8, u32 nOptions = 0) {
+    CAssociatifCommun d;
+    d.SetTypeElement(CTypeCommun(nValeur));
+    d.SetTypeCle(nCle);
+    d.SetOptions(nOptions);
+    p = CObjetAssociatif::s_pclAlloueTableauAssociatif(&d, &clErreur);
+  }
+  ~CTableau() {
+    if (p != nullptr) p->vRelease();
+  }
+  // Assigns n through the key (a new occurrence with duplicates).
+  void Ecrit(const CAny& clCle, i32 n) {
+    CAny c(clCle);
+    ASSERT_TRUE(p->bPrepareCle(c, &clErreur));
+    CVariable* v = p->vpclGetElementAffectation(c, clCle, nullptr, &clErreur);
+    ASSERT_NE(v, nullptr);
+    std::memcpy(v->pbyGetMemoire(), &n, sizeof n);
+    v->vRelease();
+  }
+  void Ecrit(i32 nCle, i32 n) { Ecrit(AnyEntier(8, static_cast<u64>(nCle)), n); }
+  // The values in the order of a walk (mode 1 or 2).
+  std::vector<i32> Ordre(int nMode) {
+    std::vector<i32> tab;
+    int nCurseur = 0, nCourant = -1;
+    unsigned char* pby = nullptr;
+    for (int m = nMode | CObjetAssociatif::kPARCOURS_DEBUT;; m = nMode) {
+      EXPECT_TRUE(p->bParcoursElement(m, nCurseur, nullptr, nCourant, pby, nullptr, nullptr, &clErreur));
+      if (pby == nullptr) break;
+      i32 n;
+      std::memcpy(&n, pby, sizeof n);
+      tab.push_back(n);
+    }
+    return tab;
+  }
+  CXError clErreur{&gstMyModuleInfo0};
+  CObjetAssociatif* p = nullptr;
+};
+
+class CObjetAssociatifTest : public test::CTestAllocateurCompte {
+ protected:
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CObjetAssociatifTest, UnNouveauTableauTientHuitEntreesPuisGrandit) {
+  CTableau t;
+  ASSERT_NE(t.p, nullptr);
+  EXPECT_EQ(t.p->nGetCapaciteTable(), 8);
+  EXPECT_EQ(t.p->nGetNbAlveole(), 193u);
+  for (int i = 1; i <= 8; ++i) t.Ecrit(i * 10, i);
+  EXPECT_EQ(t.p->nGetCapaciteTable(), 8);
+  t.Ecrit(90, 9);
+  EXPECT_EQ(t.p->nGetCapaciteTable(), 194);
+  EXPECT_EQ(t.p->nGetNbAlveole(), 389u);
+  EXPECT_EQ(t.Ordre(CObjetAssociatif::kPARCOURS_CROISSANT), (std::vector<i32>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(t.Ordre(CObjetAssociatif::kPARCOURS_DECROISSANT), (std::vector<i32>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  // Every key is still found after the rehash.
+  for (int i = 1; i <= 9; ++i) {
+    CAny c = AnyEntier(8, static_cast<u64>(i * 10));
+    EXPECT_EQ(t.p->_nCompteElement(c), 1) << i;
+  }
+}
+
+TEST_F(CObjetAssociatifTest, TypesDeCleRefusesALInitialisation) {
+  for (u32 w : {1u, 28u, 36u}) {
+    CAssociatifCommun d;
+    d.SetTypeElement(CTypeCommun(8));
+    d.SetTypeCle(w);
+    m_clErreur.RAZ();
+    EXPECT_EQ(CObjetAssociatif::s_pclAlloueTableauAssociatif(&d, &m_clErreur), nullptr) << w;
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3209u) << w;
+  }
+  for (u32 w : {4u, 5u, 8u, 9u, 10u, 12u, 13u, 16u, 19u, 24u, 25u, 26u, 128u, 129u}) {
+    CTableau t(8, w);
+    EXPECT_NE(t.p, nullptr) << w;
+  }
+}
+
+TEST_F(CObjetAssociatifTest, CopieVersUnAutreTypeDeCleRefuseeCibleIntacte) {
+  CTableau source;
+  source.Ecrit(1, 11);
+  CTableau cible(8, 16);
+  cible.Ecrit(AnyTexte(CXYString<wchar_t>(L"x")), 5);
+  EXPECT_FALSE(cible.p->bCopie(source.p, L"T", nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3210u);
+  EXPECT_EQ(cible.p->nGetNbElement(), 1);
+  EXPECT_EQ(cible.Ordre(1), std::vector<i32>{5});
+}
+
+TEST_F(CObjetAssociatifTest, CopieGardeLaListeLibreEtLaProchaineEntreeReprendLaDerniereLiberee) {
+  CTableau source;
+  for (int i = 1; i <= 6; ++i) source.Ecrit(i, i * 100);
+  int nNb = 0;
+  CAny c3 = AnyEntier(8, 3), c5 = AnyEntier(8, 5);
+  source.p->__SupprimeElement(c3, nNb, nullptr);
+  source.p->__SupprimeElement(c5, nNb, nullptr);
+  EXPECT_EQ(nNb, 2);
+  CTableau copie;
+  ASSERT_TRUE(copie.p->bCopie(source.p, L"T", nullptr, &m_clErreur));
+  EXPECT_EQ(copie.p->nGetTeteLibre(), source.p->nGetTeteLibre());
+  EXPECT_EQ(copie.p->nGetTeteLibre(), 5u);  // entry 4, freed last
+  EXPECT_EQ(copie.Ordre(1), (std::vector<i32>{100, 200, 400, 600}));
+  copie.Ecrit(7, 700);
+  CAny c7 = AnyEntier(8, 7);
+  EXPECT_EQ(copie.p->_nChercheElement(c7, 0, nullptr), 4);
+  EXPECT_EQ(copie.p->nGetTeteLibre(), 3u);  // then entry 2
+}
+
+TEST_F(CObjetAssociatifTest, CleAbsenteDUnTableauDEntiersDonneLaValeurParDefautSansAjout) {
+  CTableau t;
+  CSLevel cl;
+  CAny c = AnyEntier(8, 42);
+  ASSERT_TRUE(t.p->vbEmpileElement(&cl, c, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.wGetTypeMasque(), 8);
+  EXPECT_EQ(cl.Lit<i32>(), 0);
+  EXPECT_EQ(t.p->nGetNbElement(), 0);
+  // Read through the element with a machine: the key is added.
+  test::CFakeMachine m;
+  CVariable* v = t.p->vpclGetElement(c, c, m.pclVM(), &m_clErreur);
+  ASSERT_NE(v, nullptr);
+  v->vRelease();
+  EXPECT_EQ(t.p->nGetNbElement(), 1);
+  // Without a machine a missing key is 3201.
+  CAny c2 = AnyEntier(8, 43);
+  EXPECT_EQ(t.p->vpclGetElement(c2, c2, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3201u);
+}
+
+TEST_F(CObjetAssociatifTest, DoublonsOccurrencesEtErreurs) {
+  CTableau t(8, 8, CObjetAssociatif::kOPT_DOUBLONS);
+  t.Ecrit(7, 1);
+  t.Ecrit(7, 2);
+  CAny c = AnyEntier(8, 7);
+  EXPECT_EQ(t.p->vnGetOccurrence(c, nullptr), 2);
+  CSLevel cl;
+  ASSERT_TRUE(t.p->vbEmpileElement(&cl, c, 1, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 2);
+  EXPECT_EQ(t.p->vpclGetElementIndice(c, 2, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3204u);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"2 occurrence"), std::wstring::npos);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"occurrence 3"), std::wstring::npos);
+  EXPECT_FALSE(t.p->vbEmpileElement(&cl, c, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3205u);
+  CAny absente = AnyEntier(8, 8);
+  EXPECT_EQ(t.p->vpclGetElementIndice(absente, 0, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3203u);
+  // Deleting a key removes every occurrence.
+  int nNb = 0;
+  t.p->__SupprimeElement(c, nNb, nullptr);
+  EXPECT_EQ(nNb, 2);
+  EXPECT_EQ(t.p->nGetNbElement(), 0);
+}
+
+TEST_F(CObjetAssociatifTest, SansDoublonsUneOccurrenceAutreQueLaPremiereEst3202) {
+  CTableau t;
+  t.Ecrit(1, 1);
+  CAny c = AnyEntier(8, 1);
+  EXPECT_EQ(t.p->vpclGetElementIndice(c, 1, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3202u);
+}
+
+TEST_F(CObjetAssociatifTest, CleTexteSansOptionDistingueLaCasseAvecOptionNon) {
+  CTableau sans(8, 16);
+  sans.Ecrit(AnyTexte(CXYString<wchar_t>(L"Abc")), 1);
+  sans.Ecrit(AnyTexte(CXYString<wchar_t>(L"ABC")), 2);
+  EXPECT_EQ(sans.p->nGetNbElement(), 2);
+  CTableau casse(8, 16, 0x10);  // case folded
+  casse.Ecrit(AnyTexte(CXYString<wchar_t>(L"Abc")), 1);
+  casse.Ecrit(AnyTexte(CXYString<wchar_t>(L"aBC")), 2);
+  EXPECT_EQ(casse.p->nGetNbElement(), 1);
+  EXPECT_EQ(casse.Ordre(1), std::vector<i32>{2});
+  EXPECT_EQ(test::ChaineW(*casse.p->pclGetCleOrigine(casse.p->nGetPremier())).pszGet(), std::wstring(L"aBC"));
+  CTableau avec(8, 16, 0x1);  // blanks trimmed
+  avec.Ecrit(AnyTexte(CXYString<wchar_t>(L" Abc ")), 1);
+  avec.Ecrit(AnyTexte(CXYString<wchar_t>(L"Abc")), 2);
+  EXPECT_EQ(avec.p->nGetNbElement(), 1);
+  // The given key last assigned is the one kept.
+  EXPECT_EQ(test::ChaineW(*avec.p->pclGetCleOrigine(avec.p->nGetPremier())).pszGet(), std::wstring(L"Abc"));
+}
+
+TEST_F(CObjetAssociatifTest, CleConvertieAuTypeDeCle) {
+  CTableau t(8, 16);
+  t.Ecrit(AnyEntier(8, 12), 3);
+  CAny c = AnyTexte(CXYString<wchar_t>(L"12"));
+  ASSERT_TRUE(t.p->bPrepareCle(c, &m_clErreur));
+  EXPECT_EQ(t.p->_nCompteElement(c), 1);
+}
+
+// ---- FOR EACH ----------------------------------------------------------------------------
+
+struct CParcours {
+  CParcours(CObjetAssociatif* pcl, bool bCroissant, CAny* pclFiltre = nullptr, CXError* pclErreur = nullptr) {
+    STInfoInitParcours st;
+    st.nOptions = bCroissant ? 1 : 0;
+    st.pclCle = pclFiltre;
+    p = static_cast<CPourToutTableauAssociatif*>(pcl->pclCreePourTout(st, nullptr, nullptr, pclErreur));
+  }
+  ~CParcours() {
+    if (p != nullptr) {
+      p->_vbAvantLiberation(nullptr);
+      delete p;
+    }
+  }
+  i32 Valeur() const {
+    i32 n;
+    std::memcpy(&n, p->pGetValeurCourante(), sizeof n);
+    return n;
+  }
+  std::vector<i32> Tout(CXError* pclErreur) {
+    std::vector<i32> tab;
+    for (int e = p->vePremier(nullptr, pclErreur); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+         e = p->veSuivant(nullptr, pclErreur)) {
+      tab.push_back(Valeur());
+    }
+    return tab;
+  }
+  CPourToutTableauAssociatif* p;
+};
+
+TEST_F(CObjetAssociatifTest, PourToutCroissantDepuisLePlusAncienDecroissantDepuisLePlusRecent) {
+  CTableau t;
+  for (int i = 1; i <= 4; ++i) t.Ecrit(i * 7, i);
+  EXPECT_EQ(CParcours(t.p, true).Tout(&m_clErreur), (std::vector<i32>{1, 2, 3, 4}));
+  EXPECT_EQ(CParcours(t.p, false).Tout(&m_clErreur), (std::vector<i32>{4, 3, 2, 1}));
+}
+
+TEST_F(CObjetAssociatifTest, PourToutAvecFiltreVisiteLesOccurrencesDansLOrdreDAjout) {
+  CTableau t(8, 8, CObjetAssociatif::kOPT_DOUBLONS);
+  t.Ecrit(5, 1);
+  t.Ecrit(6, 100);
+  t.Ecrit(5, 2);
+  t.Ecrit(5 + 193, 200);  // the same bucket as 5, another key
+  t.Ecrit(5, 3);
+  auto* pclFiltre = new CAny(AnyEntier(8, 5));
+  pclFiltre->dwAddRef();
+  EXPECT_EQ(CParcours(t.p, true, pclFiltre).Tout(&m_clErreur), (std::vector<i32>{1, 2, 3}));
+  EXPECT_EQ(CParcours(t.p, false, pclFiltre).Tout(&m_clErreur), (std::vector<i32>{3, 2, 1}));
+  pclFiltre->dwRelease();
+  auto* pclAbsente = new CAny(AnyEntier(8, 5 + 2 * 193));
+  pclAbsente->dwAddRef();
+  EXPECT_TRUE(CParcours(t.p, true, pclAbsente).Tout(&m_clErreur).empty());
+  EXPECT_TRUE(CParcours(t.p, false, pclAbsente).Tout(&m_clErreur).empty());
+  pclAbsente->dwRelease();
+}
+
+TEST_F(CObjetAssociatifTest, SupprimerLElementCourantVisiteChaqueAutreUneFois) {
+  CTableau t;
+  for (int i = 1; i <= 6; ++i) t.Ecrit(i, i);
+  test::CFakeMachine m;
+  CParcours it(t.p, true);
+  m.pclVM()->clGetContexteBoucle().m_pclIterateur = it.p;
+  std::vector<i32> tab;
+  CSLevel clVide;
+  for (int e = it.p->vePremier(nullptr, &m_clErreur); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+       e = it.p->veSuivant(nullptr, &m_clErreur)) {
+    tab.push_back(it.Valeur());
+    if (it.Valeur() % 2 == 0) {
+      int nNb = 0;
+      EXPECT_EQ(t.p->veSupprimeElement_USC(&clVide, m.pclVM(), &m_clErreur, nNb), CGeneriqueObjet::kVE_FAIT);
+    }
+  }
+  m.pclVM()->clGetContexteBoucle().m_pclIterateur = nullptr;
+  EXPECT_EQ(tab, (std::vector<i32>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{1, 3, 5}));
+}
+
+TEST_F(CObjetAssociatifTest, SupprimerAvecUneCleVideHorsDUneBoucleSurCeTableauEst3206) {
+  CTableau t, autre;
+  t.Ecrit(1, 1);
+  autre.Ecrit(1, 1);
+  test::CFakeMachine m;
+  CSLevel clVide;
+  int nNb = 0;
+  EXPECT_EQ(t.p->veSupprimeElement_USC(&clVide, m.pclVM(), &m_clErreur, nNb), CGeneriqueObjet::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3206u);
+  // The innermost loop walks another array.
+  CParcours it(autre.p, true);
+  m.pclVM()->clGetContexteBoucle().m_pclIterateur = it.p;
+  ASSERT_EQ(it.p->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  m_clErreur.RAZ();
+  EXPECT_EQ(t.p->veSupprimeElement_USC(&clVide, m.pclVM(), &m_clErreur, nNb), CGeneriqueObjet::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3206u);
+  m.pclVM()->clGetContexteBoucle().m_pclIterateur = nullptr;
+  EXPECT_EQ(t.p->nGetNbElement(), 1);
+}
+
+// A variable holding an array: FOR EACH over it reaches the array's own
+// iterator through the value services.
+TEST_F(CObjetAssociatifTest, PourToutSurUneVariableDuTableau) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  CTableau t;
+  t.Ecrit(1, 10);
+  t.Ecrit(2, 20);
+  void* pMemoire = t.p;
+  CTypeCommun clType(62);
+  CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, &pMemoire, nullptr, nullptr, 0);
+  STInfoInitParcours st;
+  st.nOptions = 0;
+  CGeneriquePourTout* pcl = pclVariable->vpclCreePourTout(st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  CSLevel cl;
+  ASSERT_TRUE(pcl->vbEmpileValeurCourant(&cl, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 20);
+  EXPECT_TRUE(pcl->vbTableauAssociatifCourant(t.p));
+  pcl->_vbAvantLiberation(nullptr);
+  delete pcl;
+  pclVariable->vRelease();
+}
+
+TEST_F(CObjetAssociatifTest, AvantLePremierElementLesBasesRepondentFauxOuNul) {
+  CTableau t;
+  t.Ecrit(1, 1);
+  CParcours it(t.p, true);
+  CSLevel cl;
+  EXPECT_FALSE(it.p->vbEmpileValeurCourant(&cl, nullptr, &m_clErreur));
+  EXPECT_FALSE(it.p->vbEmpileElementCourant(&cl, nullptr, &m_clErreur));
+  EXPECT_EQ(it.p->vpiGetElementCourant(&m_clErreur), nullptr);
+  EXPECT_FALSE(it.p->vbAffecteElementCourant(&cl, nullptr, &m_clErreur));
+  EXPECT_FALSE(it.p->vbEmpileValeurValide(&cl, nullptr, &m_clErreur));
+  EXPECT_EQ(it.p->vnGetIndiceElementCourant(), -1);
+  ASSERT_EQ(it.p->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  // Not validated yet.
+  EXPECT_FALSE(it.p->vbEmpileValeurValide(&cl, nullptr, &m_clErreur));
+  it.p->vValideCondition();
+  ASSERT_TRUE(it.p->vbEmpileValeurValide(&cl, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 1);
+  ASSERT_TRUE(it.p->vbEmpileCleCourant(1, &cl, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 1);
+}
+
+// ---- Sorts -------------------------------------------------------------------------------
+
+TEST_F(CObjetAssociatifTest, TriParCleDepartageParLaValeur) {
+  CTableau t(8, 8, CObjetAssociatif::kOPT_DOUBLONS);
+  t.Ecrit(2, 5);
+  t.Ecrit(1, 9);
+  t.Ecrit(2, 3);
+  t.Ecrit(1, 4);
+  ASSERT_EQ(t.p->veTrieElementCle_USC(true, 0, 0, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{4, 9, 3, 5}));
+  ASSERT_EQ(t.p->veTrieElementCle_USC(false, 0, 0, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{5, 3, 9, 4}));
+  // Occurrences follow the sorted order.
+  CAny c = AnyEntier(8, 2);
+  CSLevel cl;
+  ASSERT_TRUE(t.p->vbEmpileElement(&cl, c, 0, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 5);
+  ASSERT_EQ(t.p->veTrieElementValeur_USC(true, 0, 0, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{3, 4, 5, 9}));
+}
+
+TEST_F(CObjetAssociatifTest, VueModifiableDUnTableauAssociatif) {
+  CTableau t;
+  t.Ecrit(2, 20);
+  t.Ecrit(1, 10);
+  CConstructeurGeneriqueConteneurModifiable c;
+  ASSERT_EQ(t.p->veConstruitGenerique(&c, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+  EXPECT_EQ(c.pclGetVueModifiable()->veTrieElementCle_USC(true, 0, 0, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{10, 20}));
+  EXPECT_EQ(c.pclGetVue()->vnGetNbElement_USC(), 2);
+  CAny clSomme;
+  EXPECT_EQ(c.pclGetVue()->veSommeMembre_USC(clSomme, nullptr, nullptr, &m_clErreur), CGeneriqueObjet::kVE_NON_OFFERT);
+  CConstructeurGeneriqueFilePile cFile;
+  EXPECT_EQ(t.p->veConstruitGenerique(&cFile, nullptr, &m_clErreur), CConstructeurGenerique::VUE_NON_PRISE);
+}
+
+TEST_F(CObjetAssociatifTest, TriParValeurDeStructuresEst2317) {
+  CTableau t(36, 8);
+  ASSERT_NE(t.p, nullptr);
+  EXPECT_EQ(t.p->veTrieElementValeur_USC(true, 0, 0, nullptr, &m_clErreur), CGeneriqueObjet::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2317u);
+}
+
+TEST_F(CObjetAssociatifTest, TriParMembresDontLeTexteCommenceParPointVirguleNeTrieRien) {
+  CTableau t;
+  t.Ecrit(2, 2);
+  t.Ecrit(1, 1);
+  EXPECT_EQ(t.p->veTrieMembre_USC(L";nom", 0, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{2, 1}));
+}
+
+// ---- Element reference and language operations --------------------------------------------
+
+TEST_F(CObjetAssociatifTest, ReferenceDElementSurUneCleAbsenteLitZeroSansAjout) {
+  CTableau t;
+  CAny c = AnyEntier(8, 3);
+  auto* pcl = new CObjetElementAssociatif(t.p, c, c, -1);
+  CSLevel cl;
+  pcl->SetPropriete(CObjetElementAssociatif::kPROPRIETE_OCCURRENCE);
+  ASSERT_TRUE(pcl->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 0);
+  pcl->SetPropriete(CObjetElementAssociatif::kPROPRIETE_EXISTE);
+  ASSERT_TRUE(pcl->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.wGetTypeMasque(), 1);
+  EXPECT_EQ(cl.Lit<i32>(), 0);
+  EXPECT_EQ(t.p->nGetNbElement(), 0);
+  // The property cannot be assigned.
+  EXPECT_FALSE(pcl->vbAffecte(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(t.p->nGetNbElement(), 0);
+  // The element itself assigned: the key is added.
+  pcl->vAnnulePropriete();
+  CSLevel clValeur;
+  clValeur.SetTypeSimple(8, false);
+  clValeur.Ecrit<u64>(0);
+  clValeur.Ecrit<i32>(77);
+  ASSERT_TRUE(pcl->vbAffecte(&clValeur, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(t.Ordre(1), std::vector<i32>{77});
+  // A copy designates the same key.
+  CGeneriqueObjet* pclCopie = pcl->vpiCopie();
+  ASSERT_TRUE(pclCopie->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 77);
+  pclCopie->vRelease();
+  pcl->vRelease();
+}
+
+TEST_F(CObjetAssociatifTest, ReferenceDElementPuisOccurrence) {
+  CTableau t(8, 8, CObjetAssociatif::kOPT_DOUBLONS);
+  t.Ecrit(7, 1);
+  t.Ecrit(7, 2);
+  CAny c = AnyEntier(8, 7);
+  auto* pcl = new CObjetElementAssociatif(t.p, c, c, -1);
+  CIndiceSubElem clIndices(2);
+  CGeneriqueObjet* pclOccurrence = pcl->vpclGetSousElementIndice(clIndices, nullptr, &m_clErreur);
+  ASSERT_NE(pclOccurrence, nullptr);
+  CSLevel cl;
+  ASSERT_TRUE(pclOccurrence->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 2);
+  pclOccurrence->vRelease();
+  // The element itself of an array with duplicates has no value.
+  EXPECT_FALSE(pcl->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3205u);
+  pcl->vRelease();
+}
+
+TEST_F(CObjetAssociatifTest, AccesParListeDIndicesEtInformations) {
+  CTableau t;
+  CSLevel aclIndice[1];
+  aclIndice[0].SetTypeSimple(8, false);
+  aclIndice[0].Ecrit<u64>(0);
+  aclIndice[0].Ecrit<i32>(4);
+  CSLevel clValeur;
+  clValeur.SetTypeSimple(8, false);
+  clValeur.Ecrit<u64>(0);
+  clValeur.Ecrit<i32>(44);
+  CIndiceSubElem clIndices(aclIndice, 1);
+  ASSERT_EQ(t.p->eAffecteElement(&clValeur, clIndices, nullptr, &m_clErreur), 0);
+  CSLevel cl;
+  CIndiceSubElem clIndices2(aclIndice, 1);
+  ASSERT_EQ(t.p->eEmpileElement(&cl, clIndices2, nullptr, &m_clErreur), 0);
+  EXPECT_EQ(cl.Lit<i32>(), 44);
+  CAny clInfo;
+  t.p->TableauInfo(7, nullptr, clInfo, nullptr, &m_clErreur);
+  EXPECT_EQ(test::Lit<i32>(clInfo), 1);
+  t.p->TableauInfo(11, nullptr, clInfo, nullptr, &m_clErreur);
+  EXPECT_EQ(test::Lit<i32>(clInfo), 8);
+  t.p->TableauInfo(10, nullptr, clInfo, nullptr, &m_clErreur);
+  EXPECT_EQ(clInfo.nGetTypeCode(), 1);
+  EXPECT_EQ(test::Lit<i32>(clInfo), 0);
+  t.p->TableauInfo(0x6AA3BD77, nullptr, clInfo, nullptr, &m_clErreur);
+  EXPECT_EQ(test::Lit<i32>(clInfo), (4 + 120) * 8 + 4 * 193);
+}
+
+TEST_F(CObjetAssociatifTest, InsertionAvecValeurDUneCleExistanteEst3208) {
+  CTableau t;
+  CSLevel clCle, clValeur;
+  clCle.SetTypeSimple(8, false);
+  clCle.Ecrit<u64>(0);
+  clCle.Ecrit<i32>(1);
+  clValeur.SetTypeSimple(8, false);
+  clValeur.Ecrit<u64>(0);
+  clValeur.Ecrit<i32>(10);
+  EXPECT_EQ(t.p->veInsereElement_USC(&clValeur, &clCle, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(t.p->veInsereElement_USC(&clValeur, &clCle, nullptr, &m_clErreur), CGeneriqueObjet::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3208u);
+  EXPECT_EQ(t.p->veInsereElementVide_USC(&clCle, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(t.Ordre(1), std::vector<i32>{10});
+}
+
+// Written through the walk and read back for a known count: the same
+// pairs in the same order.
+TEST_F(CObjetAssociatifTest, SerialisationAllerRetour) {
+  CTableau t;
+  for (int i = 1; i <= 12; ++i) t.Ecrit(i * 3, i);
+  test::CFakeSerialiseConteneur s;
+  ASSERT_EQ(t.p->veSerialise_USC(&s, 0), CGeneriqueObjet::kVE_FAIT);
+  ASSERT_EQ(s.m_tabPaires.size(), 12u);
+  CTableau lu;
+  lu.Ecrit(100, 100);
+  ASSERT_EQ(lu.p->veDeserialise_USC(&s), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(lu.p->nGetCapaciteTable(), 96);  // half of 193, the first prime tried
+  EXPECT_EQ(lu.Ordre(1), t.Ordre(1));
+  CAny c = AnyEntier(8, 36);
+  EXPECT_EQ(lu.p->_nCompteElement(c), 1);
+}
+
+TEST_F(CObjetAssociatifTest, CloneVersUnVariantPartageOuCopie) {
+  CTableau t;
+  t.Ecrit(1, 5);
+  {
+    CAny v;
+    ASSERT_TRUE(CObjetAssociatif::s_bCloneVersVariant(t.p, v, true, L"T", nullptr, &m_clErreur));
+    EXPECT_EQ(v.nGetType(), 108);
+    EXPECT_EQ(t.p->nGetCompteur(), 2);  // shared: held once before
+  }
+  EXPECT_EQ(t.p->nGetCompteur(), 1);
+  t.p->AddRef();
+  {
+    CAny v;
+    ASSERT_TRUE(CObjetAssociatif::s_bCloneVersVariant(t.p, v, true, L"T", nullptr, &m_clErreur));
+    EXPECT_EQ(t.p->nGetCompteur(), 2);  // held twice: a copy went into the value
+    auto* pi = *static_cast<IObjetBase* const*>(v.pGetValeur());
+    ASSERT_NE(pi, nullptr);
+    EXPECT_EQ(pi->veGetFamille(), 11);
+  }
+  t.p->LibereReference(nullptr);
+  CAny vNul;
+  ASSERT_TRUE(CObjetAssociatif::s_bCloneVersVariant(nullptr, vNul, true, L"T", nullptr, &m_clErreur));
+  EXPECT_EQ(vNul.nGetType(), 108);
+}
+
+// The last release without a machine still ends the values: the strings an
+// array of strings held go back to the allocator (the fixture checks that
+// no block is left).
+TEST_F(CObjetAssociatifTest, LaDerniereLiberationSansMachineFinaliseLesValeurs) {
+  CAssociatifCommun d;
+  d.SetTypeElement(CTypeCommun(16));
+  d.SetTypeCle(16);
+  CObjetAssociatif* p = CObjetAssociatif::s_pclAlloueTableauAssociatif(&d, &m_clErreur);
+  ASSERT_NE(p, nullptr);
+  for (const wchar_t* psz : {L"un", L"deux", L"trois"}) {
+    CAny c = AnyTexte(CXYString<wchar_t>(psz));
+    CAny k(c);
+    ASSERT_TRUE(p->bPrepareCle(k, &m_clErreur));
+    CVariable* v = p->vpclGetElementAffectation(k, c, nullptr, &m_clErreur);
+    ASSERT_NE(v, nullptr);
+    CXYString<wchar_t> s(psz);
+    ::new (v->pbyGetMemoire()) CXYString<wchar_t>(s);
+    v->vRelease();
+  }
+  EXPECT_GT(m_alloc.nBlocsVivants(), 0);
+  p->vRelease();
+}
+
+}  // namespace
+}  // namespace vj
