@@ -12,8 +12,8 @@ namespace vj {
 namespace {
 // The access of one operation: the array's lock while the reference is
 // synchronised.
-struct CAccesElement {
-  CAccesElement(CObjetAssociatif* pcl, bool bSynchronise, CVM* pclVM, CXError* pclErreur) {
+struct CAccesElementVerrouille {
+  CAccesElementVerrouille(CObjetAssociatif* pcl, bool bSynchronise, CVM* pclVM, CXError* pclErreur) {
     bOk = !bSynchronise ||
           CObjetAssociatif::s_eValideAcces(pcl, CObjetAssociatif::kDEMANDE_ERREUR, clSection, pclVM, pclErreur) == 0;
   }
@@ -62,7 +62,7 @@ unsigned short CObjetElementAssociatif::vwGetFullType(CVM*) {
 }
 
 bool CObjetElementAssociatif::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) {
-  const CAccesElement clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+  const CAccesElementVerrouille clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
   if (!clAcces.bOk) return false;
   const int nPropriete = nGetPropriete();
   if (nPropriete == kPROPRIETE_AUCUNE) {
@@ -84,7 +84,7 @@ bool CObjetElementAssociatif::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* 
 }
 
 bool CObjetElementAssociatif::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) {
-  const CAccesElement clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+  const CAccesElementVerrouille clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
   if (!clAcces.bOk) return false;
   const int nPropriete = nGetPropriete();
   if (nPropriete == kPROPRIETE_OCCURRENCE || nPropriete == kPROPRIETE_VIDE || nPropriete == kPROPRIETE_EXISTE) {
@@ -101,7 +101,7 @@ bool CObjetElementAssociatif::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError*
 
 bool CObjetElementAssociatif::vbForceCopie(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   if (nGetPropriete() != kPROPRIETE_AUCUNE) return CObjetAvecProprieteStandard::vbForceCopie(pclNiveau, pclVM, pclErreur);
-  const CAccesElement clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+  const CAccesElementVerrouille clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
   if (!clAcces.bOk) return false;
   CVariable* pcl = __pclEcriture(pclVM, pclErreur);
   if (pcl == nullptr) return false;
@@ -114,7 +114,7 @@ bool CObjetElementAssociatif::vbReferenceElement(CSLevel* pclNiveau, CVM* pclVM,
   if (nGetPropriete() != kPROPRIETE_AUCUNE) {
     return CObjetAvecProprieteStandard::vbReferenceElement(pclNiveau, pclVM, pclErreur);
   }
-  const CAccesElement clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+  const CAccesElementVerrouille clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
   if (!clAcces.bOk) return false;
   CVariable* pcl = __pclEcriture(pclVM, pclErreur);
   if (pcl == nullptr) return false;
@@ -125,7 +125,7 @@ bool CObjetElementAssociatif::vbReferenceElement(CSLevel* pclNiveau, CVM* pclVM,
 
 bool CObjetElementAssociatif::vbIncremente(CVM* pclVM, CXError* pclErreur) {
   if (nGetPropriete() != kPROPRIETE_AUCUNE) return CObjetAvecProprieteStandard::vbIncremente(pclVM, pclErreur);
-  const CAccesElement clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+  const CAccesElementVerrouille clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
   if (!clAcces.bOk) return false;
   CVariable* pcl = __pclAvecMachine(pclVM, pclErreur);
   if (pcl == nullptr) return false;
@@ -136,7 +136,7 @@ bool CObjetElementAssociatif::vbIncremente(CVM* pclVM, CXError* pclErreur) {
 
 bool CObjetElementAssociatif::vbDecremente(CVM* pclVM, CXError* pclErreur) {
   if (nGetPropriete() != kPROPRIETE_AUCUNE) return CObjetAvecProprieteStandard::vbDecremente(pclVM, pclErreur);
-  const CAccesElement clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+  const CAccesElementVerrouille clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
   if (!clAcces.bOk) return false;
   CVariable* pcl = __pclAvecMachine(pclVM, pclErreur);
   if (pcl == nullptr) return false;
@@ -147,7 +147,7 @@ bool CObjetElementAssociatif::vbDecremente(CVM* pclVM, CXError* pclErreur) {
 
 bool CObjetElementAssociatif::vbGetAdresse(unsigned char*& pbyAdresse, CVM* pclVM, CXError* pclErreur) {
   if (nGetPropriete() != kPROPRIETE_AUCUNE) return false;
-  const CAccesElement clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+  const CAccesElementVerrouille clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
   if (!clAcces.bOk) return false;
   CVariable* pcl = __pclAvecMachine(pclVM, pclErreur);
   if (pcl == nullptr) return false;
@@ -175,7 +175,7 @@ bool CObjetElementAssociatif::vbCreeInstance(CManipuleInstance& clInstance, CVM*
 int CObjetElementAssociatif::veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) {
   if (nGetPropriete() != kPROPRIETE_AUCUNE) return 0;
   if (ppi == nullptr) return m_pclTableau->clGetTypeElement().wGetTypeMasque() == 138 ? 1 : 0;
-  const CAccesElement clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+  const CAccesElementVerrouille clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
   if (!clAcces.bOk) return 2;
   CVariable* pcl = __pclAvecMachine(pclVM, pclErreur);
   if (pcl == nullptr) return 2;
