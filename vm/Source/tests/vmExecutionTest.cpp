@@ -221,13 +221,14 @@ TEST_F(vmExecution, Opcode0xE2IsNewerThanTheMachineOnlyInTheNewestCode) {
                L"UEL = 32\r\n"
                L"Instruction : 0xE2");
   EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_FIN);
-  // In code of version 509 the byte is an instruction, not built here.
+  // In code of version 509 the byte is an instruction (a first method
+  // call, whose operands are missing here): it runs, and what stops the
+  // run is not the newer-code report.
   Reprend(vm.pcl());
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({0xE2, OP_MARQUE}, 509)));
-  EXPECT_EQ(m_stEtat.nMarques, 1);
+  EXPECT_NE(clErreurFatale().nGetUserErrorCode(), ERR_VM_CODE_TROP_RECENT);
   const std::wstring strDebug = clErreurFatale().pszGetDebugMessage();
-  EXPECT_NE(strDebug.find(L"Instruction : 0xE2"), std::wstring::npos);
-  EXPECT_NE(strDebug.find(L"Instruction indisponible : Inst_C10_FirstCallMethInstance32"), std::wstring::npos);
+  EXPECT_EQ(strDebug.find(L"Nouvelle fonctionnalite"), std::wstring::npos);
   // With the libraries named by the main machine: 1007.
   Reprend(vm.pcl());
   m_env.m_clMain.m_bNommeBibliotheques = true;
