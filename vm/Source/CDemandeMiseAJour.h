@@ -28,31 +28,30 @@ class CDemandeMiseAJour {
   virtual int veTraite(CVM* pclVM) = 0;
 };
 
-// The two interface update operations of the language: queue a request
-// with the parameters for each machine (the queue keeps its own copies), or
-// run the machine's update treatment with them at once.
-class CAjouteDemandeMiseAJour final : public CDemandeMiseAJour {
+// The two interface update operations of the language, over the same
+// parameters: queue a request for each machine (the queue keeps its own
+// copies), or run the machine's update treatment at once.
+class CDemandeMiseAJourParametre : public CDemandeMiseAJour {
  public:
-  CAjouteDemandeMiseAJour(CSLevel* pclParam, int nNbParam, CXError* pclErreur)
+  CDemandeMiseAJourParametre(CSLevel* pclParam, int nNbParam, CXError* pclErreur)
       : m_pclParam(pclParam), m_nNbParam(nNbParam), m_pclErreur(pclErreur) {}
-  int veTraite(CVM* pclVM) override;
 
- private:
+ protected:
   CSLevel* m_pclParam;
   int m_nNbParam;
   CXError* m_pclErreur;
 };
 
-class CExecuteMiseAJour final : public CDemandeMiseAJour {
+class CAjouteDemandeMiseAJour final : public CDemandeMiseAJourParametre {
  public:
-  CExecuteMiseAJour(CSLevel* pclParam, int nNbParam, CXError* pclErreur)
-      : m_pclParam(pclParam), m_nNbParam(nNbParam), m_pclErreur(pclErreur) {}
+  using CDemandeMiseAJourParametre::CDemandeMiseAJourParametre;
   int veTraite(CVM* pclVM) override;
+};
 
- private:
-  CSLevel* m_pclParam;
-  int m_nNbParam;
-  CXError* m_pclErreur;
+class CExecuteMiseAJour final : public CDemandeMiseAJourParametre {
+ public:
+  using CDemandeMiseAJourParametre::CDemandeMiseAJourParametre;
+  int veTraite(CVM* pclVM) override;
 };
 
 }  // namespace vj
