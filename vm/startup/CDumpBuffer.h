@@ -104,7 +104,7 @@ class CDumpBuffer : public CVJBufferMark, public CDumpDebogageCommun {
   void SauveDeclarationObjet(const void* p) { *this << static_cast<u64>(reinterpret_cast<std::uintptr_t>(p)); }
   void SauveUtilisationObjet(const void* p) { *this << static_cast<u64>(reinterpret_cast<std::uintptr_t>(p)); }
   // A pointer inside [pBase, pBase + nTaille) as its offset (true); any
-  // other as formatdump::kOFFSET_HORS_BLOC (false).
+  // other as formatdump::kOFFSET_HORS_BLOC, offset 0 (false).
   bool bSauveOffsetObjet(const void* p, const void* pBase, unsigned long nTaille);
   // A use of a shared object; the first time, pclCreateur makes its saver
   // under the current dump context. A null object registers nothing.

@@ -84,7 +84,9 @@ inline constexpr u32 kTAG_MACHINE = 5;
 inline constexpr u32 kTAG_FIN = 0;
 
 // A pointer written as an offset in its base block; a pointer outside the
-// block is written as kOFFSET_HORS_BLOC, which reads back as none.
-inline constexpr u64 kOFFSET_HORS_BLOC = ~u64{0};
+// block is written as offset 0, as the debugger that reads these dumps
+// expects (the writer answers false for it: the caller knows; a reader
+// cannot tell it from the block's base).
+inline constexpr u64 kOFFSET_HORS_BLOC = 0;
 
 }  // namespace vj::formatdump

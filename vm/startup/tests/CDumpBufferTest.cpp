@@ -90,11 +90,21 @@ TEST(CDumpBuffer, PointersInsideTheirBlockAreOffsets) {
   EXPECT_EQ(p, autre + 5);
   EXPECT_TRUE(clLu.bChargeOffsetObjet(p, autre, sizeof autre));
   EXPECT_EQ(p, autre);
-  for (int i = 0; i < 3; ++i) {
+  // Outside its block: written as offset 0, read back as the base.
+  EXPECT_TRUE(clLu.bChargeOffsetObjet(p, autre, sizeof autre));
+  EXPECT_EQ(p, autre);
+  for (int i = 0; i < 2; ++i) {
     p = autre;
-    EXPECT_FALSE(clLu.bChargeOffsetObjet(p, autre, sizeof autre));
-    EXPECT_EQ(p, nullptr);  // outside: none
+    EXPECT_TRUE(clLu.bChargeOffsetObjet(p, autre, sizeof autre));
+    EXPECT_EQ(p, autre);
   }
+  // An offset past the block (from a damaged dump) reads as none.
+  CDumpBuffer clFaux(nullptr);
+  clFaux << u64{16};
+  CDumpBuffer clFauxLu(nullptr);
+  Relit(clFaux, clFauxLu);
+  EXPECT_FALSE(clFauxLu.bChargeOffsetObjet(p, autre, sizeof autre));
+  EXPECT_EQ(p, nullptr);
 }
 
 // A saver that writes its object's number and can fail.
