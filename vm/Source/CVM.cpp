@@ -22,6 +22,7 @@
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteGlobalClient.h"
 #include "vm/objects/CDemandeMiseAJourIHM.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
@@ -611,7 +612,9 @@ const wchar_t* CVM::vpszGetHeureFixe() {
   return pcl != nullptr ? pcl->vpszGetHeureFixe() : nullptr;
 }
 
-void CVM::vInitDateHeure(CDateTimeBase& clDateHeure) { s_InitDateHeureHorloge(clDateHeure); }
+// A new date or time value: the clock, or the defaults that the global
+// client context fixes (tests of an application).
+void CVM::vInitDateHeure(CDateTimeBase& clDateHeure) { CContexteGlobalClient::s_InitDateHeure(clDateHeure, this); }
 
 void CVM::s_InitDateHeureHorloge(CDateTimeBase& clDateHeure) {
   _SYSTEMTIME st;

@@ -260,6 +260,11 @@ TEST(ContexteGlobalClient, ANewDateTimeTakesTheDefaultsOfTheMachinesContext) {
   CContexteGlobalClient::s_InitDateHeure(cl, vm.pcl());
   EXPECT_EQ(cl.dwGetMilli(), ((10u * 60 + 15) * 60 + 30) * 1000 + 250);
   EXPECT_NE(cl.dwGetDate(), 2024u << 16 | 2u << 8 | 29u);
+  // The machine's own initial value of a date or time takes them too.
+  env.m_clGlobal.SetDateHeureDefaut(L"20240229", nullptr);
+  CDateTimeBase clMachine;
+  vm->vInitDateHeure(clMachine);
+  EXPECT_EQ(clMachine.dwGetDate(), 2024u << 16 | 2u << 8 | 29u);
 }
 
 TEST(ContexteGlobalClient, WarningLevelsSelectTheirOptionBits) {
