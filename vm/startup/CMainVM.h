@@ -1045,9 +1045,6 @@ class CMainVM : public CIVMData,
   CTString m_strInfoLDAP;           // 1029
   CTString m_strRepDonnees;         // KL_DonneREP
   wchar_t m_szRepDonnees[261] = {};
-  // The external library files handed over (KL_ListeVJL) and their path.
-  std::vector<u8> m_tabListeVJLExterne;
-  CTString m_strCheminListeVJL;
 
   // ---- Threads of the language (CMainVMThread.cpp). Every lock here is
   // taken only once several threads run (gbMTEnCours). Lock order: the

@@ -257,12 +257,12 @@ bool CMainVM::bInitDLL(const wchar_t* pszRepertoire, const void* pListe, std::si
 }
 
 bool CMainVM::bInitVJL(const void* pListe, std::size_t nTailleListe, const wchar_t* pszChemin) {
-  // The list is kept with its path; the project context loads its library
-  // files when the project starts.
-  const auto* p = static_cast<const u8*>(pListe);
-  m_tabListeVJLExterne.assign(p, p + (p != nullptr ? nTailleListe : 0));
-  m_strCheminListeVJL = pszChemin;
-  return true;
+  // The names join the project context's external library list; the
+  // project context loads those library files when the project starts.
+  CSimpleBuffer clListe(pListe, pListe != nullptr ? static_cast<unsigned long>(nTailleListe) : 0);
+  if (__bInitVJLExterne(pszChemin, &clListe, m_pclErreurPrincipale.get())) return true;
+  nAfficheErreur(nullptr, m_pclErreurPrincipale.get(), 0, 0, 0, eGetLangueCourante(), nullptr);
+  return false;
 }
 
 bool CMainVM::__bChargeVJLPrincipale(const wchar_t* pszChemin, i64 nOffset, bool bAbsolu) {

@@ -11,6 +11,7 @@
 
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/context/CContexteElement.h"
@@ -341,6 +342,22 @@ TEST_F(MainVMProjet, PendingElementContextsAreTakenCancelledOrPurged) {
   EXPECT_TRUE(m_cl.bContexteEnAttente(c));
   m_cl.__PurgeContexte();
   EXPECT_FALSE(m_cl.bContexteEnAttente(c));
+}
+
+// The list the host hands over joins the project context, which loads its
+// library files outside test mode; the first that does not open stops the
+// load and is named.
+TEST_F(MainVMProjet, TheHostsExternalLibraryListIsLoadedOutsideTestMode) {
+  const std::string s = test::sListeVJLExterne({L"/nulle/part/A.VJL", L"/nulle/part/B.VJL"});
+  ASSERT_TRUE(m_cl.bInitVJL(s.data(), s.size(), L"LISTE"));
+  ASSERT_EQ(m_cl.nGetNbVJLExterne(), 2);
+  EXPECT_STREQ(m_cl.pszGetVJLExterne(0), L"/nulle/part/A.VJL");
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(m_cl.__vbChargeVJLExterne(nullptr, &clErreur));
+  const std::wstring sDebug = clErreur.pszGetDebugMessage();
+  EXPECT_NE(sDebug.find(L"Chargement de la VJL externe : /nulle/part/A.VJL"), std::wstring::npos) << sDebug;
+  EXPECT_EQ(sDebug.find(L"B.VJL"), std::wstring::npos);
+  m_cl.__PurgeVJLExterne();
 }
 
 }  // namespace
