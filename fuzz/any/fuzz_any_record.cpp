@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fuzz/FuzzBuffer.h"
+#include "fuzz/FuzzVerifie.h"
 #include "include/IVMFactory.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
@@ -51,14 +52,9 @@ std::vector<u8> Enregistrement(const CAny& v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static CStrMemAlloc* pAlloc = [] {
-    CStrMemAlloc* p = new CStrMemAlloc();
-    CInformationModule::ms_piStrMemAlloc = p;
-    static CFabrique s_clFabrique;
-    gstLiaisonConversion.piFactory = &s_clFabrique;
-    return p;
-  }();
-  (void)pAlloc;
+  fuzz::InstalleAllocateurChaines();
+  static CFabrique s_clFabrique;
+  gstLiaisonConversion.piFactory = &s_clFabrique;
   if (nTaille < 1) return 0;
   const bool bAncien = (pData[0] & 1) != 0;
   const bool bCode = (pData[0] & 2) != 0;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "fuzz/FuzzBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
@@ -40,12 +41,7 @@ int nProfondeur(const CXError& cl) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static CStrMemAlloc* pAlloc = [] {
-    CStrMemAlloc* p = new CStrMemAlloc();
-    CInformationModule::ms_piStrMemAlloc = p;
-    return p;
-  }();
-  (void)pAlloc;
+  fuzz::InstalleAllocateurChaines();
   if (nTaille < 1) return 0;
   const bool bCode = (pData[0] & 1) != 0;
   const size_t n = nTaille - 1;

@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/errors/CVJMFile.h"
 #include "util/errors/CXError.h"
 #include "util/files/CMemoryStream.h"
@@ -18,12 +19,7 @@
 using namespace vj;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static CStrMemAlloc* pAlloc = [] {
-    CStrMemAlloc* p = new CStrMemAlloc();
-    CInformationModule::ms_piStrMemAlloc = p;
-    return p;
-  }();
-  (void)pAlloc;
+  fuzz::InstalleAllocateurChaines();
   if (nTaille > 0xFFFFFFFFu) return 0;
   std::vector<u8> bloc(pData, pData + nTaille);
   auto* pMemoire = new CMemoryStream();

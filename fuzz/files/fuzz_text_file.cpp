@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CMemoryStream.h"
@@ -48,12 +49,7 @@ void LitLignes(std::vector<u8>& octets, std::size_t nPlace, u32 nFlags) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static CStrMemAlloc* pAlloc = [] {
-    CStrMemAlloc* p = new CStrMemAlloc();
-    CInformationModule::ms_piStrMemAlloc = p;
-    return p;
-  }();
-  (void)pAlloc;
+  fuzz::InstalleAllocateurChaines();
   if (nTaille < 1) return 0;
   const std::size_t nPlace = static_cast<std::size_t>(pData[0] & 0x3F) + 1;
   const u32 nFlags = (pData[0] >> 6) & 1;

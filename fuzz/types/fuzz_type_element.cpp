@@ -171,12 +171,8 @@ std::vector<u8> Octets(const CVJBufferMark& b) { return std::vector<u8>(b.pGetBu
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static const bool bInit = [] {
-    CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
-    CBaseTypeStructure::ms_pfnGetConteneur = &pclLitConteneur;
-    return true;
-  }();
-  (void)bInit;
+  fuzz::InstalleAllocateurChaines();
+  CBaseTypeStructure::ms_pfnGetConteneur = &pclLitConteneur;
   if (nTaille < 2) return 0;
   const bool bMultiple = (pData[0] & 1) != 0;
   const unsigned int nOptions = ((pData[0] >> 1) & 0x17) | (pData[0] & 0x80) | (static_cast<unsigned>(pData[1] & 3) << 8);

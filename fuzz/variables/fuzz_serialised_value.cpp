@@ -15,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "include/IVMFactory.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
@@ -93,14 +94,9 @@ constexpr u16 kTYPES[] = {8, 16, 19, 12, 13, 28, 24, 26, 34, 36, 37, 62, 113, 0x
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static CStrMemAlloc* pAlloc = [] {
-    CStrMemAlloc* p = new CStrMemAlloc();
-    CInformationModule::ms_piStrMemAlloc = p;
-    static CFabrique s_clFabrique;
-    gstLiaisonConversion.piFactory = &s_clFabrique;
-    return p;
-  }();
-  (void)pAlloc;
+  fuzz::InstalleAllocateurChaines();
+  static CFabrique s_clFabrique;
+  gstLiaisonConversion.piFactory = &s_clFabrique;
   if (nTaille < 1) return 0;
   const u16 wType = kTYPES[(pData[0] & 0x7F) % (sizeof kTYPES / sizeof kTYPES[0])];
   const std::size_t n = nTaille - 1;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
@@ -36,12 +37,7 @@ constexpr unsigned int kOPTIONS[] = {CINiveauPileQB::kOPTION_COMPLETE, CINiveauP
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  static CStrMemAlloc* pAlloc = [] {
-    CStrMemAlloc* p = new CStrMemAlloc();
-    CInformationModule::ms_piStrMemAlloc = p;
-    return p;
-  }();
-  (void)pAlloc;
+  fuzz::InstalleAllocateurChaines();
   if (nTaille < 2) return 0;
   const u16 wType = kTYPES[pData[0] % (sizeof kTYPES / sizeof kTYPES[0])];
   unsigned int nOptions = 0;
