@@ -2271,6 +2271,11 @@ class CVM : public IVM,
   void __StoMembreType(u32 nOffset, unsigned char* pbyType, u32 nFlags, u32 nNumero, bool bFlags);
   // The IS operator on the top slot for the class named in the code.
   void __POOOperateurIs(bool bDeuxCellules);
+  // The instance register moved to a base class: with bit 0 of nOption a
+  // copy of the frame's bound instance first; no name: the direct
+  // ancestor; a name that is no base: user error 2419 (class, base name)
+  // reported as an execution error.
+  void __POOPushBaseClass(const wchar_t* pszClasse, int nOption);
   // The first call of a method of the instance register, rewritten into its
   // fast form (eForme: the generation of the form, InstructionMethode.cpp).
   void __FirstCallMethInstance(int eForme);

@@ -97,6 +97,51 @@ void CVM::Inst_POOPushVarLoc() {
 
 void CVM::Inst_POOPushThis() { m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance); }
 
+// ---- Base classes ------------------------------------------------------------------
+
+void CVM::__POOPushBaseClass(const wchar_t* pszClasse, int nOption) {
+  if ((nOption & 1) != 0) m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance);
+  if (pszClasse == nullptr || pszClasse[0] == L'\0') {
+    m_clManipuleInstance.MoveToAncestor();
+    return;
+  }
+  if (!m_clManipuleInstance.bMoveToBaseClass(pszClasse)) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PAS_CLASSE_BASE, m_clManipuleInstance.pszGetNomClasse(),
+                            pszClasse);
+    __bErreurExecution(&m_clErreur);
+  }
+}
+
+// byte b, cell of the base's name (the cell's width follows the code).
+void CVM::Inst_POOPushBaseClass() {
+  const u8 b = nLitOctet(m_pclCodeExec);
+  const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  __POOPushBaseClass(pszNom, b);
+}
+
+void CVM::Inst_C10_POOPushBaseClass32() { Inst_POOPushBaseClass(); }
+
+// The frame's bound instance, moved to the base named by the top slot (the
+// answer is not looked at); the slot goes.
+void CVM::Inst_C16_POOPushBaseClassThis() {
+  if (nGetNbNiveaux() < 1) {
+    bSignaleCodeEndommage(this, kLIEU_PILE_OBJET);
+    return;
+  }
+  m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance);
+  CXYString<wchar_t> strNom;
+  if ((m_pclSommetPile - 1)->eGetStringAU(strNom, &m_clErreur) == 0) {
+    m_clManipuleInstance.bMoveToBaseClass(strNom.pszGet());
+  }
+  bDepileNiveau(1);
+}
+
+// The frame's own instance, moved to its ancestor.
+void CVM::Inst_C07_POOPushAncestor() {
+  m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance);
+  m_clManipuleInstance.MoveToAncestor();
+}
+
 void CVM::Inst_POOEmpileObjet() {
   CManipuleInstance clHolder;
   __PrendManipuleInstance(clHolder);

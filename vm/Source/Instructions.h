@@ -44,7 +44,7 @@
   X(Inst_Not, C) X(Inst_POOPushVar, C) X(Inst_POOPushThis, C) \
   X(Inst_BeforeCompoCall, A) X(Inst_FreeObj, C) X(Inst_FindVarLoc, C) \
   X(Inst_C10_FindMembre32, A) X(Inst_IsNotNull, C) X(Inst_IsNotNull_If, C) \
-  X(Inst_Constructor, C) X(Inst_BeforeCompoCallElem, A) X(Inst_POOPushBaseClass, A) \
+  X(Inst_Constructor, C) X(Inst_BeforeCompoCallElem, A) X(Inst_POOPushBaseClass, C) \
   X(Inst_Pop, C) X(Inst_EnumCombi, C) X(Inst_GetAdr, C) \
   X(Inst_ModuloI4, C) X(Inst_FindSubElemByNameStd, A) X(Inst_C12_FindGenericProp, A) \
   X(Inst_PushValEx, C) X(Inst_INT3, C) X(Inst_FindCtrlUnique, A) \
@@ -61,7 +61,7 @@
   X(Inst_FirstCallMethInstanceStd_MP, C) X(Inst_C14_ConstrVarLoc, C) X(Inst_InitWith, C) \
   X(Inst_C14_TabVarFen, C) X(Inst_PushWith, C) X(Inst_C14_TabVarLoc, C) \
   X(Inst_FirstCallMethVirtuelle, C) X(Inst_FindGenericProp, A) X(Inst_POOOperateurIsStd, C) \
-  X(Inst_C16_POOPushBaseClassThis, A) X(Inst_TermWith, C) X(Inst_C10_ForLocalRealInit, C) \
+  X(Inst_C16_POOPushBaseClassThis, C) X(Inst_TermWith, C) X(Inst_C10_ForLocalRealInit, C) \
   X(Inst_C18_POOOperateurIs, C) X(Inst_ForLocalIntNext, C) X(Inst_C10_FindDirect32, A) \
   X(Inst_CompacteMultiParam, C) X(Inst_C10_PushValDirect, C) X(Inst_PushMembreInstance_TD_MP, C) \
   X(Inst_C10_FindSubElemByName32, A) X(Inst_StoMembreInstance_TD_MP, C) X(Inst_C10_FindCtrlByName32_9, A) \
@@ -107,7 +107,7 @@
   X(Inst_StrOp, C) X(Inst_PushSubElem, C) X(Inst_StoSubElem, C) \
   X(Inst_POOPushSubElem, A) X(Inst_C10_PushMembreInstance_TD, C) X(Inst_C10_StoMembreInstance_TD, C) \
   X(Inst_DBGInst, C) X(Inst_StopInst, C) X(Inst_PrepareMulti, C) \
-  X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, A) X(Inst_ParcoursAuto, C) \
+  X(Inst_C10_BeforeCompoCall32, A) X(Inst_C10_POOPushBaseClass32, C) X(Inst_ParcoursAuto, C) \
   X(Inst_C10_ForLocalIntInit, C) X(Inst_Duplique, C) X(Inst_Dans, C) \
   X(Inst_C10_FindCtrlUnique32, A) X(Inst_Swap, C) X(Inst_C10_FirstCallMethInstance_MP_32, C) \
   X(Inst_C10_PushMembreInstance_TD_MP_32, C) X(Inst_C10_StoMembreInstance_TD_MP_32, C) X(Inst_C10_BeforeCompoCallElem32, A) \
@@ -119,7 +119,7 @@
 #define VJ_INSTRUCTIONS_VERSION7(X) \
   X(Inst_C07_Dup, C) X(InstEx_C07_StdCall, C) X(InstEx_C07_VStdCall, C) \
   X(Inst_C07_Call, C) X(Inst_C07_VCall, C) X(Inst_C07_NewStruct, A) \
-  X(Inst_C07_POOPushAncestor, A) X(Inst_C07_NewObj, A) X(Inst_C07_VExCall, A) \
+  X(Inst_C07_POOPushAncestor, C) X(Inst_C07_NewObj, A) X(Inst_C07_VExCall, A) \
   X(Inst_C07_ExCall, A) X(Inst_C07_BeginExcepLoc, C) X(Inst_C07_BeginExcepGlo, C) \
   X(Inst_C07_PropageExcep, C) X(Inst_C07_BeginExcep, C) X(Inst_C07_EndExcep, C) \
   X(Inst_C07_VJTouche, A) X(Inst_C07_CallVJTouche, A) X(Inst_C07_AutomCreate, C) \
