@@ -2276,6 +2276,9 @@ class CVM : public IVM,
   // ancestor; a name that is no base: user error 2419 (class, base name)
   // reported as an execution error.
   void __POOPushBaseClass(const wchar_t* pszClasse, int nOption);
+  // The member instructions by name: the standard form and the name (or the
+  // name alone), found (variable action) or pushed.
+  void __FindMembreParNom(bool bStandard, bool bPush);
   // The first call of a method of the instance register, rewritten into its
   // fast form (eForme: the generation of the form, InstructionMethode.cpp).
   void __FirstCallMethInstance(int eForme);

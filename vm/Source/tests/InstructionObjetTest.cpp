@@ -208,6 +208,43 @@ TEST_F(InstructionObjet, TheRegisterMovesToABaseClass) {
   pclE->Release();
 }
 
+// Members by name in every form: the value pushed, or found and taken by
+// the variable action of the next opcode; an unknown member is the class's
+// error, reported; the register is left empty.
+TEST_F(InstructionObjet, MembersByNameInEveryForm) {
+  CInstanceClasse* pcl = pclInstance(m_pclC);
+  const i32 n = 42;
+  std::memcpy(pcl->pbyGetMembres() + test::CFakeKLClass::kOFFSET_ENTIER, &n, sizeof n);
+  struct {
+    const char* pszCode;
+    int nVersion;
+  } const tabCas[] = {
+      {" PushMembreGeneriqueInstanceStd a:\"N\" a:\"N\"", 600},
+      {" C17_PushMembreGeneriqueInstance a:\"N\"", 600},
+      {" C10_PushMembreGeneriqueInstance32 a:\"N\"", 509},
+      {" FindMembre_ParNomStd a:\"N\" a:\"N\"\n PushVar", 600},
+      {" C17_FindMembre_ParNom a:\"N\"\n PushVar", 600},
+      {" C10_FindMembre32 a:\"N\"\n PushVar", 509},
+  };
+  for (const auto& cas : tabCas) {
+    EmpileInstance(pcl);
+    CProgrammeAsm p(std::string(" POOPushVar\n") + cas.pszCode + "\n Return", cas.nVersion);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << cas.pszCode << " " << sDebug();
+    EXPECT_EQ(cl.Lit<i32>(), 42) << cas.pszCode;
+    EXPECT_FALSE(m_vm->clGetManipuleInstance().bDesigne());
+    RAZ();
+  }
+  EmpileInstance(pcl);
+  CProgrammeAsm p(" POOPushVar\n PushMembreGeneriqueInstanceStd a:\"Z\" a:\"Z\"\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MEMBRE_COMPOSEE));
+  EXPECT_FALSE(m_vm->clGetManipuleInstance().bDesigne());
+  RAZ();
+  EXPECT_EQ(pcl->nGetCompteLangage(), 1);  // every instruction gave its reference back
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
 // ---- Typed members ---------------------------------------------------------------------------
 
 // The word list of a member at an offset: word 2 its number, word 6 the offset.
