@@ -209,8 +209,8 @@ TEST_F(InstructionObjet, TheRegisterMovesToABaseClass) {
 }
 
 // Members by name in every form: the value pushed, or found and taken by
-// the variable action of the next opcode; an unknown member is the class's
-// error, reported; the register is left empty.
+// the variable action of the next opcode; an unknown member is 2405,
+// reported; the register is left empty.
 TEST_F(InstructionObjet, MembersByNameInEveryForm) {
   CInstanceClasse* pcl = pclInstance(m_pclC);
   const i32 n = 42;
