@@ -2,6 +2,8 @@
 #include "include/IInterfaceObjetIHM.h"
 #include "include/IRplSynchro.h"
 #include "vm/components/CUtiliseComposante.h"
+#include "vm/context/CEnsembleComposant.h"
+#include "vm/types/CInfoLocale.h"
 
 #include "vm/Source/CDebogageErreur.h"
 #include "util/errors/CVJMFile.h"
@@ -32,6 +34,11 @@ CMainVM* gpclMainVM = nullptr;
 CGlobalInfo* gpclGlobalInfo = nullptr;
 
 CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) {
+  // The project's set knows this machine as its context.
+  m_pclEnsemblePrincipal = new CEnsemblePrincipal(L"", this);
+  m_pclEnsemble = m_pclEnsemblePrincipal;
+  // The process's locale information, unless one is published already.
+  if (CInformationDLL::ms_piInfoLocale == nullptr) m_pclInfoLocalePossedee = CInfoLocale::s_pclCreeInfoLocale();
   CInformationDLL::ms_piCollecteurTopo = &m_clCollecteurTopo;
   CInformationDLL::ms_piGlobalFactory = this;
   CInformationDLL::ms_nLangueInterne = s_nLangueInterneTampon(ms_pszTamponVersion);
@@ -63,6 +70,11 @@ CMainVM::~CMainVM() {
   m_piInterfaceCodeIHM = m_piInterfaceCodeExterne = nullptr;
   if (m_piRplSynchro != nullptr) m_piRplSynchro->Release();
   m_piRplSynchro = nullptr;
+  if (m_pclEnsemble == m_pclEnsemblePrincipal) m_pclEnsemble = nullptr;
+  delete m_pclEnsemblePrincipal;
+  m_pclEnsemblePrincipal = nullptr;
+  delete m_pclInfoLocalePossedee;
+  m_pclInfoLocalePossedee = nullptr;
 }
 
 void CMainVM::EnregistreContexte(CContexteElement* pclContexte) {

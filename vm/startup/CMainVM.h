@@ -103,6 +103,7 @@ class IQBLinkDescription;
 class IQBItemDescription;
 class IQBDataSourceDescription;
 class CUtiliseComposante;
+class CInfoLocale;
 class IManagerEtat;
 class IOBJGate;
 class IObjetAPCode;
@@ -1438,6 +1439,10 @@ class CMainVM : public CIVMData,
   CInfoProjet* m_pclInfoProjetPossede = nullptr;  // one reference held
   CTString m_strAnalyse;  // the text behind action 1
   std::vector<STProcedureChargee> m_tabProcedureChargee;
+  // The project's set (the principal set, owned) and the locale
+  // information the machine made when the process had none (owned).
+  CEnsembleBase* m_pclEnsemblePrincipal = nullptr;
+  CInfoLocale* m_pclInfoLocalePossedee = nullptr;
   std::unique_ptr<CUtiliseComposante> m_pclUtiliseComposante;
   std::mutex m_clMutexTimer;
   std::map<int, std::shared_ptr<CInfoTimer>> m_tabTimer;  // the timers by number
