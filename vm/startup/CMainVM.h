@@ -103,6 +103,7 @@ class IQBLinkDescription;
 class IQBItemDescription;
 class IQBDataSourceDescription;
 class CUtiliseComposante;
+class CVJLFile;
 class CInfoLocale;
 class IManagerEtat;
 class IOBJGate;
@@ -922,6 +923,10 @@ class CMainVM : public CIVMData,
   void vSetFacteurDPI(int n) override { CIImageLoader::vSetFacteurDPI(n); }
   int veGetFacteurDPI() override { return CIImageLoader::veGetFacteurDPI(); }
   bool vbConstruitNomPhysiqueCPL(const wchar_t*, wchar_t*, int) override { return false; }
+  // Fixed answers: the main machine's database operation is always done;
+  // a component loaded in a context needs nothing of it.
+  bool bOperationQB() const { return true; }
+  void OnChargementComposant(CEnsembleBase*, CVJLFile*) {}
   bool m_bHistoriqueConnexion = false;
   CTString m_strRepertoireTKX, m_strRepertoireDroits;
   // The loaded component libraries as text (the shop's list; bTout with

@@ -32,11 +32,14 @@
 #include "vm/code/FormatCode.h"
 #include "vm/components/CLibShop.h"
 #include "vm/components/CUtiliseComposante.h"
+#include "vm/components/RegistreVersionRecente.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/context/CFichierVJLPhysique.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CKLObjetComposante.h"
 #include "vm/objects/CObjetComposante.h"
+#include "vm/objects/CParametreExecution.h"
 #include "vm/project/CInfoProjet.h"
 #include "util/buffers/CVJBuffer.h"
 #include "vm/startup/CIVMData.h"
@@ -120,12 +123,28 @@ TEST(MainVMTable, ALibraryCallingBySlotReachesTheMachine) {
   EXPECT_EQ(reinterpret_cast<int (*)(IVMData*)>(pTable[k + 97])(pi), 3);
 }
 
+TEST(MainVMTable, ARecentActiveVersionSetsTheRegistrysFlag) {
+  const u32 nAvant = CInformationDLL::ms_dwVersionActive;
+  SetVersionRecenteRegistre(false);
+  CMainVM::ModifieVersionActive(21);
+  EXPECT_EQ(CInformationDLL::ms_dwVersionActive, 21u);
+  EXPECT_FALSE(bVersionRecenteRegistre());
+  CMainVM::ModifieVersionActive(22);
+  EXPECT_TRUE(bVersionRecenteRegistre());
+  SetVersionRecenteRegistre(false);
+  CInformationDLL::ms_dwVersionActive = nAvant;
+}
+
 // ---- Wrappers of component objects -----------------------------------------------------------
 
 class CObjetEssai final : public CObjetComposante {
  public:
   void* vpGetObjetC() override { return &m_nNatif; }
   ITypeDescription* vpiGetTypeReel() override { return nullptr; }
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return static_cast<IObjetBase*>(this);
+  }
   void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
   unsigned long __vnGetTailleTotale() override { return sizeof(*this); }
   int m_nNatif = 42;
@@ -315,13 +334,31 @@ TEST_F(MainVMComposantes, ReplicationAnswersDecideTheEnginesStart) {
     m_pclMain->m_piRplSynchro = nullptr;
   }
   EXPECT_EQ(m_clManager.m_piContexteInit, &m_clMoteur);
-  EXPECT_EQ(m_clManager.m_piParametreInit, m_pclMain->piGetParametreProjet());
+  EXPECT_EQ(m_clManager.m_piParametreInit, static_cast<IParametreExecution*>(m_pclMain->piGetParametreProjet()));
   // The engine's own answer decides when it starts.
   CRplEssai rpl;
   m_pclMain->m_piRplSynchro = &rpl;
   m_clManager.m_nReponseInitQB = 0;
   EXPECT_FALSE(m_pclMain->bInitContexteQB(pclContexte, &e));
   m_pclMain->m_piRplSynchro = nullptr;
+  pclContexte->LibereReference_PourMacro(nullptr);
+}
+
+TEST_F(MainVMComposantes, TheProjectIsAppliedToADatabaseContextWithItsDataDirectory) {
+  _CXErrorModule0 e;
+  EXPECT_FALSE(m_pclMain->vbOperationContexteQB(nullptr, &e));
+  CExecContexteQB* pclContexte = CExecContexteQB::s_pclGetContexteQB(&m_clMoteur);
+  auto* pclInfo = new CInfoProjet(0, nullptr);
+  pclInfo->dwAddRef();
+  m_pclMain->m_pclInfoProjet = pclInfo;
+  // No parameter file: the engine needs no start; the data directory is
+  // put in place of ".".
+  m_pclMain->m_strRepertoireDonnees = W(m_clDossier.sChemin() + "/donnees/").c_str();
+  ASSERT_TRUE(m_pclMain->vbOperationContexteQB(pclContexte, &e)) << e.pszGetUserMessage();
+  EXPECT_EQ(m_clMoteur.m_piInfoProjet, static_cast<IInfoProjet*>(pclInfo));
+  EXPECT_EQ(m_clMoteur.m_tabSubstitution[L"."], W(m_clDossier.sChemin() + "/donnees/"));
+  m_pclMain->m_pclInfoProjet = nullptr;
+  pclInfo->dwRelease();
   pclContexte->LibereReference_PourMacro(nullptr);
 }
 
@@ -437,6 +474,9 @@ TEST_F(MainVMComposantes, ModulesOfTheHostAndSetsByName) {
   std::wstring sNom;
   m_pclMain->m_pclLibShop->GetNomDLL(40, sNom);
   EXPECT_EQ(sNom, L"vjtestcompoa.dylib");
+  // Fixed answers.
+  EXPECT_TRUE(m_pclMain->bOperationQB());
+  m_pclMain->OnChargementComposant(nullptr, nullptr);
   // An unknown set has no component.
   EXPECT_EQ(m_pclMain->vpiGetComposantInterne(L"INCONNU"), nullptr);
   EXPECT_EQ(m_pclMain->vpiGetComposantInterne(nullptr), nullptr);
