@@ -37,8 +37,6 @@ CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) 
   // The project's set knows this machine as its context.
   m_pclEnsemblePrincipal = new CEnsemblePrincipal(L"", this);
   m_pclEnsemble = m_pclEnsemblePrincipal;
-  // The process's locale information, unless one is published already.
-  if (CInformationDLL::ms_piInfoLocale == nullptr) m_pclInfoLocalePossedee = CInfoLocale::s_pclCreeInfoLocale();
   CInformationDLL::ms_piCollecteurTopo = &m_clCollecteurTopo;
   CInformationDLL::ms_piGlobalFactory = this;
   CInformationDLL::ms_nLangueInterne = s_nLangueInterneTampon(ms_pszTamponVersion);

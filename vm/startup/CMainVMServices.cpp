@@ -20,6 +20,9 @@ namespace {
 constexpr int kPRODUIT_20 = 20;
 constexpr int kALPHABET_DEFAUT = 127;
 constexpr u32 kVERSION_REGISTRE_RECENT = 22;
+constexpr int kPRODUIT_FENETRE_PAGE = 30;
+constexpr u32 kTYPE_FENETRE_PAGE = 2;
+constexpr u32 kTYPE_FENETRE_PAGE_30 = 0x10002;
 }  // namespace
 
 // The 12-character field that the build fills after compilation, then two
@@ -39,6 +42,8 @@ void CMainVM::SetCodeProduit(int nReel, int nFenetre, int nExecution) {
   m_nCodeProduitExecution = nExecution;
   CInformationDLL::ms_nCodeProduitReel = nReel;
   CInformationDLL::ms_nCodeProduitExecution = nExecution;
+  // The window-page type follows the window product code.
+  ms_dwTypeFenetrePage = nFenetre == kPRODUIT_FENETRE_PAGE ? kTYPE_FENETRE_PAGE_30 : kTYPE_FENETRE_PAGE;
   m_bCodesProduitFixes = true;
 }
 

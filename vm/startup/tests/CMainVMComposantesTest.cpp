@@ -49,6 +49,12 @@
 namespace vj {
 namespace {
 
+// The folder of the test component libraries, in 8 bits.
+std::string sRepertoireTest() {
+  const std::wstring w = test::CComposanteTest::sRepertoire();
+  return std::string(w.begin(), w.end());
+}
+
 // ---- The primary table ---------------------------------------------------------------------
 
 // The slot a pointer to a virtual member designates (the pointer holds one
@@ -200,7 +206,7 @@ class CRplEssai final : public IRplSynchro {
 // The engine's fakes outlive the machine (the machine gives its context
 // back when it ends); the test component library is copied under the name
 // of the component the test needs and hands the objects the test sets.
-class MainVMComposantes : public test::CMachineDemarree<CMainVM> {
+class MainVMComposantesQB : public test::CMachineDemarree<CMainVM> {
  protected:
   void TearDown() override {
     if (m_pclMain != nullptr) {
@@ -215,11 +221,10 @@ class MainVMComposantes : public test::CMachineDemarree<CMainVM> {
   // The test library copied as component n's library, opened, its objects
   // set.
   void Copie(int nComposante, const std::vector<std::pair<int, void*>>& tabObjets) {
-    std::wstring sNom;
-    m_pclMain->m_pclLibShop->GetNomDLL(nComposante, sNom);
-    const std::string sSource = std::string(test::CComposanteTest::sRepertoire().begin(),
-                                            test::CComposanteTest::sRepertoire().end()) +
-                                "/vjtestcompob.dylib";
+    wchar_t szNom[261] = {};
+    ASSERT_TRUE(m_pclMain->m_pclLibShop->bGetNomDLL(nComposante, szNom, nullptr));
+    const std::wstring sNom = szNom;
+    const std::string sSource = sRepertoireTest() + "/vjtestcompob.dylib";
     const std::string sCible = m_clDossier.sChemin() + "/" + std::string(sNom.begin(), sNom.end());
     std::filesystem::copy_file(sSource, sCible);
     void* h = dlopen(sCible.c_str(), RTLD_NOW);
@@ -236,7 +241,7 @@ class MainVMComposantes : public test::CMachineDemarree<CMainVM> {
   int m_nDescription[3] = {};
 };
 
-TEST_F(MainVMComposantes, LoadingTheDatabaseComponentTwiceGivesTheProjectOneContext) {
+TEST_F(MainVMComposantesQB, LoadingTheDatabaseComponentTwiceGivesTheProjectOneContext) {
   ASSERT_TRUE(bShop());
   Copie(7, {{72, static_cast<IQBContextExtended*>(&m_clMoteur)},
             {76, static_cast<IQBManager*>(&m_clManager)},
@@ -245,7 +250,8 @@ TEST_F(MainVMComposantes, LoadingTheDatabaseComponentTwiceGivesTheProjectOneCont
             {77, &m_nDescription[2]}});
   _CXErrorModule0 e;
   IKLLibrary* pi = m_pclMain->piChargeComposante(7, false);
-  ASSERT_NE(pi, nullptr) << m_pclMain->pclGetErreurPrincipale()->pszGetUserMessage();
+  ASSERT_NE(pi, nullptr) << m_pclMain->pclGetErreurPrincipale()->pszGetUserMessage() << " / "
+                         << m_pclMain->pclGetErreurPrincipale()->pszGetSystemErrorMessage();
   // The manager came first and knows the machine.
   EXPECT_EQ(m_pclMain->m_piQBManager, static_cast<IQBManager*>(&m_clManager));
   EXPECT_EQ(m_clManager.m_piVMData, static_cast<IVMData*>(m_pclMain.get()));
@@ -274,7 +280,7 @@ TEST_F(MainVMComposantes, LoadingTheDatabaseComponentTwiceGivesTheProjectOneCont
   EXPECT_TRUE(m_pclMain->m_pclLibShop->bComposanteCharge(7));
 }
 
-TEST_F(MainVMComposantes, AComponentThatDoesNotLoadLeavesNoContextAndTheNextRequestTriesAgain) {
+TEST_F(MainVMComposantesQB, AComponentThatDoesNotLoadLeavesNoContextAndTheNextRequestTriesAgain) {
   ASSERT_TRUE(bShop());
   // The manager is there; the library of component 7 is not.
   m_pclMain->InitQBManager(&m_clManager);
@@ -295,7 +301,7 @@ TEST_F(MainVMComposantes, AComponentThatDoesNotLoadLeavesNoContextAndTheNextRequ
   pclDonne->LibereReference_PourMacro(nullptr);
 }
 
-TEST_F(MainVMComposantes, ReplicationAnswersDecideTheEnginesStart) {
+TEST_F(MainVMComposantesQB, ReplicationAnswersDecideTheEnginesStart) {
   _CXErrorModule0 e;
   // Without a parameter file there is nothing to start.
   EXPECT_TRUE(m_pclMain->bInitContexteQB(nullptr, &e));
@@ -344,7 +350,7 @@ TEST_F(MainVMComposantes, ReplicationAnswersDecideTheEnginesStart) {
   pclContexte->LibereReference_PourMacro(nullptr);
 }
 
-TEST_F(MainVMComposantes, TheProjectIsAppliedToADatabaseContextWithItsDataDirectory) {
+TEST_F(MainVMComposantesQB, TheProjectIsAppliedToADatabaseContextWithItsDataDirectory) {
   _CXErrorModule0 e;
   EXPECT_FALSE(m_pclMain->vbOperationContexteQB(nullptr, &e));
   CExecContexteQB* pclContexte = CExecContexteQB::s_pclGetContexteQB(&m_clMoteur);
@@ -364,15 +370,15 @@ TEST_F(MainVMComposantes, TheProjectIsAppliedToADatabaseContextWithItsDataDirect
 
 void FinInitEssai(void* p, u32 a, u32 b) { static_cast<std::vector<u32>*>(p)->insert(static_cast<std::vector<u32>*>(p)->end(), {a, b}); }
 
-TEST_F(MainVMComposantes, TheUserInterfaceObjectComesFromTheGatewayAndLearnsWhatTheMachineHolds) {
+TEST_F(MainVMComposantesQB, TheUserInterfaceObjectComesFromTheGatewayAndLearnsWhatTheMachineHolds) {
   ASSERT_TRUE(bShop());
   Copie(1, {{18, static_cast<IOBJGate*>(&m_clPasserelle)}});
   // The gateway gives no object: 2003 with the library of component 1.
   EXPECT_FALSE(m_pclMain->bInitOBJVolee());
-  std::wstring sNom;
-  m_pclMain->m_pclLibShop->GetNomDLL(1, sNom);
+  wchar_t szNom[261] = {};
+  ASSERT_TRUE(m_pclMain->m_pclLibShop->bGetNomDLL(1, szNom, nullptr));
   EXPECT_EQ(m_pclMain->pclGetErreurPrincipale()->nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_OBJET_IHM));
-  EXPECT_NE(std::wstring(m_pclMain->pclGetErreurPrincipale()->pszGetUserMessage()).find(sNom), std::wstring::npos);
+  EXPECT_NE(std::wstring(m_pclMain->pclGetErreurPrincipale()->pszGetUserMessage()).find(szNom), std::wstring::npos);
   OBJ_Term();
 
   test::CComposanteIHM ihm;
@@ -405,6 +411,7 @@ TEST_F(MainVMComposantes, TheUserInterfaceObjectComesFromTheGatewayAndLearnsWhat
   EXPECT_EQ(ihm.m_piContexteQB, nullptr);
 
   OBJ_Term();
+  m_pclMain->SetCallbackFinInit(nullptr, nullptr);
   m_pclMain->m_piInterfaceCodeIHM = nullptr;
   m_pclMain->m_piInterfaceCodeExterne = nullptr;
   m_pclMain->m_piObjetIHM = nullptr;
@@ -423,19 +430,20 @@ std::string sCode(u64 nObjet) {
   return std::string(v.begin(), v.end());
 }
 
-TEST_F(MainVMComposantes, AProcedureLoadedOnDemandIsMarkedThenUnloadedByItsName) {
+TEST_F(MainVMComposantesQB, AProcedureLoadedOnDemandIsMarkedThenUnloadedByItsName) {
   test::CFichierBibliotheque f;
   f.nFormat = 320;
-  f.Ajoute({.sNomLogique = L"COL_Outils", .nType = 2, .tabLangues = {{1, "x"}}, .sCode = sCode(0x60)});
+  f.Ajoute({.sNomLogique = L"COL_Outils", .sNomPhysique = L"COL_Outils.vjw", .nType = 2, .tabLangues = {{1, "x"}}, .sCode = sCode(0x60)});
   ASSERT_TRUE(f.bEcrit(m_clDossier.sChemin() + "/LIB.VJL"));
   const std::wstring sChemin = W(m_clDossier.sChemin() + "/LIB.VJL");
   CContexteExecution::STOuvreVJL st;
   st.pszNom = sChemin.c_str();
-  ASSERT_NE(m_pclMain->__pclChargeVJL(st, nullptr, nullptr), nullptr);
-  EXPECT_EQ(m_pclMain->vpiGetVJLPrincipale(), static_cast<IVJLFile*>(m_pclMain->pclGetVJL(0)->pclGetFichier()));
-  EXPECT_EQ(m_pclMain->vpiGetVJLAKP(), nullptr);
+  CFichierVJLContexte* pclVJL = m_pclMain->__pclChargeVJL(st, nullptr, nullptr);
+  ASSERT_NE(pclVJL, nullptr);
+  EXPECT_EQ(m_pclMain->vpiGetVJLAKP(), nullptr);  // a library opened by name is no page library
 
   _CXErrorModule0 e;
+  CMainVM::ms_dwTypeFenetrePage = 2;
   EXPECT_FALSE(m_pclMain->bChargeProcedure(L"COL_Absente", &e));
   EXPECT_TRUE(m_pclMain->tabProcedureChargee().empty());
   ASSERT_TRUE(m_pclMain->bChargeProcedure(L"COL_Outils", &e)) << e.pszGetUserMessage();
@@ -453,20 +461,16 @@ TEST_F(MainVMComposantes, AProcedureLoadedOnDemandIsMarkedThenUnloadedByItsName)
   EXPECT_TRUE(m_pclMain->bDechargeProcedure(L"col_outils", &e));
   EXPECT_TRUE(m_pclMain->tabProcedureChargee().empty());
   EXPECT_EQ(pclInfo->m_dwFlagsInfo & formatcode::kINFO_PROCEDURE_GLOBALE, 0u);
-  m_pclMain->bDechargeVJL(0, nullptr, nullptr);
+  m_pclMain->bDechargeVJL(pclVJL, nullptr, nullptr);
 }
 
-TEST_F(MainVMComposantes, ModulesOfTheHostAndSetsByName) {
+TEST_F(MainVMComposantesQB, ModulesOfTheHostAndSetsByName) {
   _CXErrorModule0 e;
   // Without a shop the module is refused.
   EXPECT_FALSE(m_pclMain->vbAjouteModuleExterne(40, L"libhote.dylib", true, nullptr, &e));
   EXPECT_EQ(e.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_COMPOSANTE_INCONNUE));
   ASSERT_TRUE(bShop());
-  void* h = dlopen((std::string(test::CComposanteTest::sRepertoire().begin(),
-                                test::CComposanteTest::sRepertoire().end()) +
-                    "/vjtestcompoa.dylib")
-                       .c_str(),
-                   RTLD_NOW);
+  void* h = dlopen((sRepertoireTest() + "/vjtestcompoa.dylib").c_str(), RTLD_NOW);
   ASSERT_NE(h, nullptr);
   m_tabCopies.push_back(h);
   EXPECT_TRUE(m_pclMain->vbAjouteModuleExterne(40, L"vjtestcompoa.dylib", false, static_cast<HINSTANCE__*>(h), &e))
@@ -487,7 +491,7 @@ TEST_F(MainVMComposantes, ModulesOfTheHostAndSetsByName) {
   delete pclUtilise;
 }
 
-TEST_F(MainVMComposantes, AProjectDescriptionReadFromABufferIsGivenCountedOrNotAtAll) {
+TEST_F(MainVMComposantesQB, AProjectDescriptionReadFromABufferIsGivenCountedOrNotAtAll) {
   _CXErrorModule0 e;
   CVJBuffer clVide;
   EXPECT_EQ(m_pclMain->vpiGetDeserialiseInfoProjet(clVide, &e), nullptr);

@@ -41,6 +41,8 @@ TEST(MainVM, ProductCodesAreFixedOnce) {
   EXPECT_EQ(5, cl.nGetCodeProduitExecution());
   EXPECT_EQ(20, CInformationDLL::ms_nCodeProduitReel);
   EXPECT_EQ(5, CInformationDLL::ms_nCodeProduitExecution);
+  EXPECT_EQ(0x10002u, CMainVM::ms_dwTypeFenetrePage);  // window product 30
+  CMainVM::ms_dwTypeFenetrePage = 2;
   EXPECT_STREQ(L"Vornix MacOS 32 bits", cl.m_clInformationProduit.m_strNomComplet.pszGet());
   cl.m_clInformationProduit.SetNom(L"X");
   EXPECT_STREQ(L"X MacOS 32 bits", cl.m_clInformationProduit.m_strNomComplet.pszGet());
