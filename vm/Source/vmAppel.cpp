@@ -984,11 +984,24 @@ bool CVM::__bAppelProcedureObjetGenerique(CGeneriqueObjet* pclObjet, const wchar
     if (pclObjet != nullptr) pclObjet->veGetObjetAPCode(&piObjet, this, &clErreur);
   }
   if (piObjet == nullptr) {
-    // The calls of methods after a value come with the methods of classes.
-    const CSLevel* pclCompte = pclGetNiveau(1);
-    bDepileNiveau((pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0) + 2);
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
-    return false;
+    // 2. A value that gives an instance of itself (class instance, dynamic
+    // structure, component object): a method call on it.
+    CManipuleInstance clInstance;
+    bool bInstance = false;
+    if (pclObjet != nullptr) {
+      _CXErrorModule0 clErreur;
+      bInstance = pclObjet->vbCreeInstance(clInstance, this, &clErreur) && clInstance.bDesigne();
+    }
+    if (!bInstance) {
+      const CSLevel* pclCompte = pclGetNiveau(1);
+      bDepileNiveau((pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0) + 2);
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
+      return false;
+    }
+    const unsigned int nOptionMethode = bExpression ? (nOption | kAPPEL_EXPRESSION) : (nOption & ~kAPPEL_EXPRESSION);
+    const bool b = __bGenericCallMeth(&clInstance, pszNom, 0, nOptionMethode);
+    clInstance.bLibereReferenceInstance(this);
+    return b;
   }
   struct STObjet {
     IObjetAPCode* p;
