@@ -83,9 +83,13 @@ bool CVM::s_bAutomatique(const CCodeInfo* pclInfo) {
 
 CContexteExecution* CVM::__pclGetContexteRecherche(int nPortee) const {
   if (m_pclContexteComposant != nullptr) return m_pclContexteComposant;
+  if (nPortee == kPORTEE_PARENT) {
+    // The parent of the machine's own context, when it has one.
+    CContexteExecution* pclPropre = pclGetContexteExecution();
+    if (pclPropre != nullptr && pclPropre->m_pclParent != nullptr) return pclPropre->m_pclParent;
+  }
   if (nPortee == kPORTEE_PROJET || nPortee == kPORTEE_PARENT) {
-    // The parent context of an element's context comes with the contexts of
-    // components: the project's answers for it.
+    // The project's context: the one the main machine holds.
     if (gpclGlobalInfo != nullptr && gpclGlobalInfo->m_pclVMProjet != nullptr) {
       return gpclGlobalInfo->m_pclVMProjet->pclGetContexteExecution();
     }
