@@ -520,8 +520,11 @@ void CVM::__TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurN
 int CVM::__nAfficheErreur(CXError* pclErreur, signed char bOption1, signed char bOption2, signed char bOption3) {
   int n = 0;
   if (gpclMainVM != nullptr) {
-    n = gpclMainVM->nAfficheErreur(this, pclErreur, bOption1, bOption2, bOption3, static_cast<int>(eGetLangueCourante()),
-                                   nullptr);
+    // In the language of the context's log writer (the machine has no host
+    // object that would give a title).
+    const CContexteGlobalClient* pclEcrivain = pclGetEcrivainJournal();
+    const eLANGUE eLangue = pclEcrivain != nullptr ? pclEcrivain->eGetLangueCourante() : eGetLangueCourante();
+    n = gpclMainVM->nAfficheErreur(this, pclErreur, bOption1, bOption2, bOption3, static_cast<int>(eLangue), nullptr);
   }
   m_bExecutionInterdite = 0;
   return n;
