@@ -5,11 +5,11 @@
 // return slot (pushed empty), the n parameters, the count slot (n). After
 // the call the parameters and the count slot are gone; the return slot
 // stays when the call is an expression and holds the call's value.
-#include <cwchar>
 #include <cstddef>
-#include "vm/startup/CMainVM.h"
-#include "include/STGetExecParam.h"
+#include <cwchar>
 
+#include "include/STGetExecParam.h"
+#include "vm/startup/CMainVM.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/CVM.h"
 #include "vm/types/CAlphabet.h"

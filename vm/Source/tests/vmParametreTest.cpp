@@ -9,6 +9,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/FakeItemData.h"
 #include "vm/Source/CAppelProcedure.h"
 #include "vm/Source/CParametrePile.h"
 #include "vm/module/CXErrorModule0.h"
@@ -496,6 +497,26 @@ TEST_F(vmParametreNatif, TheResultOfAComponentMethodGoesToTheSlotOfItsCall) {
   CCtxInfo clSans(m_vm.pcl());
   m_vm->RetourMethodeComposante(&clSans, &n, 8);
   m_vm->RetourMethodeComposante(nullptr, &n, 8);
+}
+
+TEST_F(vmParametreNatif, AnItemHandedToAProcedureIsReadForItsRecord) {
+  test::CFakeItemData clRubrique(8, 0, 3);
+  clRubrique.m_tabValeurs[2] = test::AnyEntier(8, 55);
+  ASSERT_TRUE(m_vm->bEmpileRubriqueProcedure(&clRubrique, 2));
+  CSLevel* pcl = m_vm->pclGetNiveau(1);
+  EXPECT_EQ(pcl->wGetType(), CTypeCommun::kTYPE_OBJET);
+  auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
+  CSLevel clValeur;
+  clValeur.SetTypeSimple(0, false);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pclObjet->vbEmpile(&clValeur, m_vm.pcl(), &clErreur, 0));
+  EXPECT_EQ(clValeur.Lit<i32>(), 55);
+  clValeur.PurgeEtVide(m_vm.pcl());
+  m_vm->bDepileNiveau(1);
+  // An item that cannot be read: nothing pushed, the object given back.
+  clRubrique.m_bRefuse = true;
+  EXPECT_FALSE(m_vm->bEmpileRubriqueProcedure(&clRubrique, 0));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
 }  // namespace
