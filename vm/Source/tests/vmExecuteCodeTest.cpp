@@ -13,6 +13,8 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeProcedure.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/any/CAny.h"
@@ -549,6 +551,8 @@ TEST_F(vmExecuteCode, AnErrorTakenByTheCallersCaseErrorEndsTheRunAndTheCallerGoe
 // ---- Internal procedures as values ------------------------------------------------------
 
 TEST_F(vmExecuteCode, AnInternalProcedureValueRunsWithTheFrameThatMadeItAsParent) {
+  // The procedure slot gives its object back through the value services.
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
   Charge(m_clBloc, m_clElement,
          ".traitement EXTERNE objet=0xC00 code=0x20001\n"
          "    .octets FE\n"
