@@ -129,7 +129,7 @@
   X(Inst_C07_ForAll_HFiltre, C) X(Inst_C07_ForAll_HLS, C) X(Inst_C07_ForLocalIntInit_Ancien, C) \
   X(Inst_C07_LocalRes, C) X(Inst_C07_GlobalRes, C) X(Inst_C07_EnterException, C) \
   X(Inst_C07_LeaveException, C) X(Inst_C07_AutomStoCall, C) X(Inst_C07_OLEVarLoc, C) \
-  X(Inst_C07_OLEVarFen, C) X(Inst_C07_FastCall, C) X(Inst_C07_ActiveCode, A) \
+  X(Inst_C07_OLEVarFen, C) X(Inst_C07_FastCall, C) X(Inst_C07_ActiveCode, C) \
   X(Inst_C07_GetFoncAdr, A)
 
 // InstructionVersion8.cpp: procedure and library calls (with their traced
