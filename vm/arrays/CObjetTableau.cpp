@@ -750,4 +750,34 @@ bool CObjetTableau::__bChaineVersTableau_USC(const wchar_t* pszTexte, const wcha
   return true;
 }
 
+// ---- Shape checks ----------------------------------------------------------------------------
+
+bool CObjetTableau::s_bDimensionsCompatibles(const CKLCommunArray& clDeclare, const CKLCommunArray& clDonne,
+                                             CXError* pclErreur) {
+  if (clDeclare.nGetNbDim() != clDonne.nGetNbDim()) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_NB_DIMENSION, clDonne.nGetNbDim(), clDeclare.nGetNbDim());
+    }
+    return false;
+  }
+  for (int i = 0; i < clDeclare.nGetNbDim(); ++i) {
+    if (clDeclare.nGetDim(i) != CKLCommunArray::kDIM_OUVERTE && clDeclare.nGetDim(i) != clDonne.nGetDim(i)) {
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_DIMENSION, i + 1, clDonne.nGetDim(i), clDeclare.nGetDim(i));
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CObjetTableau::bVerifieDescription(const CKLCommunArray& clDescription, CXError* pclErreur) const {
+  if (clDescription.nGetNbDim() == 0) return true;
+  if (!CTypeCommun::s_bIdentique(clDescription.clGetTypeElement(), clGetTypeElement())) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_TYPE_ELEMENT);
+    return false;
+  }
+  return s_bDimensionsCompatibles(clDescription, *this, pclErreur);
+}
+
 }  // namespace vj

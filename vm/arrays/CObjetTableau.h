@@ -93,6 +93,15 @@ class CObjetTableau : public CKLCommunArray {
   // is then unchanged.
   bool bAllocDynamique(int nNbDim, const int* pnDim, eARRAYTYPE eGenre, const CListeAttributCommun* pclAttributs,
                        signed char bInitialise, CVM* pclVM, CXError* pclErreur);
+  // Whether the array has the described shape: the same element type and
+  // the declared dimensions (a declared size of -1 takes any). False with
+  // user error 2337 (element type), 2338 (dimension count, given then
+  // declared) or 2339 (the 1-based dimension, its size, the declared one).
+  // A description without dimensions takes any array.
+  bool bVerifieDescription(const CKLCommunArray& clDescription, CXError* pclErreur) const;
+  // The dimension part of that check, for two descriptions.
+  static bool s_bDimensionsCompatibles(const CKLCommunArray& clDeclare, const CKLCommunArray& clDonne,
+                                       CXError* pclErreur);
   // The array's description is written in the simple form.
   bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
   // Sets the element type (extra 0); the element size follows.

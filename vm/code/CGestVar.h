@@ -181,6 +181,10 @@ class CGestVar {
   // null.
   CGeneriqueObjet* pclGetVariable(const CGeneriqueObjet* pcl) const;
   const wchar_t* pszGetNom(int i) const;
+  // The standard form declared variable i is looked up by; null when none.
+  const wchar_t* pszGetCle(int i) const {
+    return i >= 0 && i < m_nNbVariable && m_ppszCle != nullptr ? m_ppszCle[i] : nullptr;
+  }
 
   // ---- Blocks declared at run time (state 3 while one is open).
   void StartDeclareDynamique(int nNb, u32 nTailleZone);
@@ -224,6 +228,12 @@ class CGestVar {
   // slot's), its value taken with the operation. Null with the error filled.
   CVariable* __pclInitParametreAvecType(const CDescVariable* pclDesc, CSLevel* pParam, int nOperation, CVM* pclVM);
   CVariable* __pclInitParametreSansType(const CDescVariable* pclDesc, CSLevel* pParam, bool bLocal, CVM* pclVM);
+  // A database element (a file, query or view) given to a native-object
+  // parameter of the database classes.
+  static bool __bElementQBPourObjetNatif(const CTypeCommun& clDeclare, CGeneriqueObjet* O);
+  // A slot of type 74 (it designates another slot) becomes a copy of its
+  // target, which the variable (when given) fills back when it ends.
+  static CSLevel* __pclPrepareIndirection(CVariable* pclVariable, CSLevel* pParam, CVM* pclVM);
   bool __bErreurCode(CVM* pclVM, int nLieu);
   // The memory of a passed parameter's value: its place in the packed part
   // when it has one, else n bytes at the cursor; null when the zone is full.

@@ -320,8 +320,9 @@ bool CVariableSpecial::vbReferenceElement(CSLevel* pclNiveau, CVM* pclVM, CXErro
     case kTYPE_TABLEAU_DYN:
       return __bAffecteTableauDynamique(pclNiveau, false, CVM::ms_bConserveValeurTableauAffectationMultiple, pclVM,
                                         pclErreur);
-    case 61: case 113:
-      // The variable shares the source's object (one reference more).
+    case 61: case 113: case 138:
+      // The variable shares the source's object (one reference more): a
+      // procedure, a container, a control.
       if (pclNiveau->wGetTypeMasque() == w) return bAffecteDirect(pclNiveau, pclVM, pclErreur, 0, 0, nullptr);
       break;
     default:
