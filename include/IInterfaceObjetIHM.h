@@ -81,6 +81,10 @@ class IInterfaceObjetIHM {
   // The open window of that name among those of a project's machine (null:
   // every project), with a reference; null when none is open.
   virtual IObjetAPCode* vpiChercheFenetre(const wchar_t* /*pszNom*/, IVM* /*piVMProjet*/) { return nullptr; }
+  // Closes one window of the application: the window attached to a
+  // machine whose caller handled an error or exception by ending the
+  // treatment (the machines below it were stopped first).
+  virtual void vFermeFenetre(IObjetAPCode* /*piFenetre*/) {}
 
  protected:
   ~IInterfaceObjetIHM() = default;

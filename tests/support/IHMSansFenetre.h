@@ -738,6 +738,9 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     return m_nReponseAlphabet;
   }
   void vFermeTouteFenetre() override { ++m_nFermetures; }
+  // One window closed by the machine: kept in order.
+  void vFermeFenetre(IObjetAPCode* piFenetre) override { m_tabFenetresFermees.push_back(piFenetre); }
+  std::vector<IObjetAPCode*> m_tabFenetresFermees;
 
   // ---- Timers: each start is kept; Declenche fires one as the platform
   // would after its period (the machine's period times ten, in ms).

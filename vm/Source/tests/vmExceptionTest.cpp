@@ -8,6 +8,7 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/IHMSansFenetre.h"
 #include "tests/support/ValeursAny.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CDebogageErreur.h"
@@ -336,6 +337,40 @@ TEST_F(vmExceptionRecherche, TheFramesChoicesDecideAfterItsHandlers) {
   EXPECT_TRUE(m_vm->__bTraiteException(&m_clErreur, 0, nullptr));
   EXPECT_EQ(pclFrame->m_pbyCode, pbyCode + 2);
   EXPECT_EQ(pclFrame->pbyGetTraitementException(), nullptr);
+  Sort();
+}
+
+// An exception the caller takes by ending its treatment (the action's bit
+// 0x100) stops the machines under the called machine and closes the window
+// attached to it; an action that does not end the treatment leaves it open.
+TEST_F(vmExceptionRecherche, ACallerEndingItsTreatmentClosesTheCalledMachinesWindow) {
+  test::CComposanteIHM ihm;
+  test::CFenetreIHM* pclFenetre = ihm.pclNouvelleFenetre(L"FEN_Fille");
+  test::CFrameTest* pclFrame = pclEntre();  // the caller's running frame
+  CVMTenue fille(CVM::s_pclCreeVM_Element(m_vm.pcl(), nullptr, m_env.pclNouveauContexte(), &m_env.m_clThread,
+                                          static_cast<eTYPEVM>(1)));
+  CVMTenue petiteFille(CVM::s_pclCreeVM_Element(fille.pcl(), nullptr, m_env.pclNouveauContexte(),
+                                                &m_env.m_clThread, static_cast<eTYPEVM>(1)));
+  fille->SetFenetreAttachee(pclFenetre);
+  for (const u32 nAction : {CActionErreur::kACTION_APPELANT, CActionErreur::kACTION_QUITTE}) {
+    pclFrame->SetActionException(new CActionErreur(nAction));
+    STGetActionErreur st;
+    st.pclErreur = &m_clErreur;
+    st.pclVMTraitement = fille.pcl();
+    fille->__GetActionExceptionPile(&st);
+    if (nAction == CActionErreur::kACTION_APPELANT) {
+      EXPECT_TRUE(ihm.m_tabFenetresFermees.empty());
+      EXPECT_EQ(petiteFille->eGetModeExecution(), MODEEXEC_EXECUTION);
+      continue;
+    }
+    EXPECT_EQ(st.nAction, CActionErreur::kACTION_QUITTE);
+    EXPECT_EQ(st.pclVMTraitement, m_vm.pcl());
+    ASSERT_EQ(ihm.m_tabFenetresFermees.size(), 1u);
+    EXPECT_EQ(ihm.m_tabFenetresFermees[0], static_cast<IObjetAPCode*>(pclFenetre));
+    EXPECT_EQ(petiteFille->eGetModeExecution(), MODEEXEC_FERME);
+    EXPECT_FALSE(petiteFille->bExecution());
+  }
+  fille->SetFenetreAttachee(nullptr);
   Sort();
 }
 
