@@ -554,7 +554,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
     }
     if (pclVariable == nullptr) return false;
   }
-  pclVariable->SetNom(m_ppszNom[nIndice]);
+  pclVariable->SetNomPartage(m_ppszNom[nIndice]);
   if (pParam != nullptr) {
     pclVariable->AjouteFlags(CVariable::kETAT_PARAMETRE);
     m_pnFlags[nIndice] |= kFLAG_RECU;
@@ -969,7 +969,7 @@ bool CGestVar::bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM) {
     if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     CVariable* pclVariable = _pclGetNextVariable(bSpecial, clType, pMemoire, nullptr);
     if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
-    pclVariable->SetNom(pszGetNom(nIndice));
+    pclVariable->SetNomPartage(pszGetNom(nIndice));
     if (!pclVariable->bInitMemoire(pclVM) || pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) {
       return false;
     }

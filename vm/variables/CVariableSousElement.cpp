@@ -159,9 +159,9 @@ CGeneriqueObjet* CVariable::vpclGetSousElementNom(const CNomStandard& clNom, CVM
       case CTypeCommun::kTYPE_STRUCTURE_DYN:
         return CObjetStructureDynamique::s_pclCreeSousElementNomme(
             static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire)), clNom.pszGetNom(), pclVM,
-            pclErreur, m_clNom.pszGet());
+            pclErreur, pszGetNomVariable());
       case 35: case 36: case 37: case 0x1025: case 0x4025:
-        return gpclServicesValeur->vpclGetMembreNomme(m_pbyMemoire, m_clType, clNom, m_clNom.pszGet(), pclVM,
+        return gpclServicesValeur->vpclGetMembreNomme(m_pbyMemoire, m_clType, clNom, pszGetNomVariable(), pclVM,
                                                       pclErreur);
       case 31:
         return gpclServicesValeur->vpclGetSousElementNomAny(*reinterpret_cast<CAny*>(m_pbyMemoire), clNom, pclVM,
