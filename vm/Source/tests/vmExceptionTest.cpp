@@ -374,6 +374,44 @@ TEST_F(vmExceptionRecherche, ACallerEndingItsTreatmentClosesTheCalledMachinesWin
   Sort();
 }
 
+// The global exception code declared by a set's initialisation code
+// (0x30000) of an internal component is that treatment's own exception
+// code; elsewhere it is the machine's global handler, registered once.
+TEST_F(vmExceptionRecherche, AnInternalComponentsInitialisationArmsItsOwnHandlerInsteadOfTheGlobalOne) {
+  class CFrameInitialisation final : public test::CFrameTest {
+   public:
+    using CFrameTest::CFrameTest;
+    u32 vdwGetIdCode() override { return 0x30000; }
+  };
+  // Sub-operation 2, length 1: the handler is the byte after the operand.
+  test::CTraitementTest clCode(600, {2, 1, 0, 0, 0, 0x0B, 0x0B});
+  for (const bool bInterne : {true, false}) {
+    m_env.m_clContexte.m_bComposantInterne = bInterne;
+    auto* pclFrame = new CFrameInitialisation(clCode.pcl());
+    ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+    u8* pbyCode = clCode->pbyGetCode();
+    pclFrame->m_pbyCode = pbyCode;
+    m_vm->Inst_InstructionException();
+    EXPECT_EQ(pclFrame->m_pbyCode, pbyCode + 6);  // the handler's byte jumped over
+    if (bInterne) {
+      EXPECT_EQ(pclFrame->pbyGetTraitementException(), pbyCode + 5);
+      EXPECT_EQ(pclFrame->pbyGetTraitementExceptionGlobal(), nullptr);
+      EXPECT_EQ(m_vm->pclGetCodeExecException(), nullptr);
+    } else {
+      EXPECT_EQ(pclFrame->pbyGetTraitementException(), nullptr);
+      EXPECT_EQ(pclFrame->pbyGetTraitementExceptionGlobal(), pbyCode + 5);
+      EXPECT_EQ(m_vm->pclGetCodeExecException(), pclFrame);
+      // Declared twice: still one registration.
+      pclFrame->m_pbyCode = pbyCode;
+      m_vm->Inst_InstructionException();
+      EXPECT_EQ(m_vm->pclGetCodeExecException(), pclFrame);
+      m_vm->EnregistreTraitementException(nullptr);
+    }
+    Sort();
+  }
+  m_env.m_clContexte.m_bComposantInterne = false;
+}
+
 TEST_F(vmExceptionRecherche, ExceptionActiveArmsTheLastHandlerAgainElseWarns1179) {
   test::CFrameTest* pclFrame = pclEntre();
   u8* pbyCode = m_clCode->pbyGetCode();
