@@ -1110,12 +1110,9 @@ int CGestVar::eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType*) {
   for (u32 k = 0; k < m_nNbConstruit && !m_bCopie && e == 0; ++k) {
     const unsigned int n = clBuffer.nDebutSection();
     auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
-    const u8* pbyValeur = pcl->pbyGetMemoire();
-    // The value's place as an offset inside the block (-1 outside).
-    const u64 nOffset = pbyValeur != nullptr && pbyValeur >= m_pbyBloc && pbyValeur < m_pbyBloc + m_nTailleBloc
-                            ? static_cast<u64>(pbyValeur - m_pbyBloc)
-                            : ~u64{0};
-    clBuffer << nOffset << static_cast<u32>(pcl->veGetTypeObjetVariable());
+    // The value's place as an offset inside the block.
+    clBuffer.bSauveOffsetObjet(pcl->pbyGetMemoire(), m_pbyBloc, m_nTailleBloc);
+    clBuffer << static_cast<u32>(pcl->veGetTypeObjetVariable());
     e = pcl->veSauveDumpDebogage(clBuffer);
     if (e == 0) clBuffer.SauveDeclarationObjet(pcl);
     clBuffer.FinSection(n);
