@@ -10,6 +10,7 @@
 #include "util/errors/CXError.h"
 #include "util/values/CMoney.h"
 #include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
@@ -778,6 +779,16 @@ bool CObjetTableau::bVerifieDescription(const CKLCommunArray& clDescription, CXE
     return false;
   }
   return s_bDimensionsCompatibles(clDescription, *this, pclErreur);
+}
+
+bool CObjetTableau::bEmpileElement_USC(unsigned char* pbyBase, int n, CSLevel* pclNiveau, CVM*, CXError* pclErreur) {
+  const i64 nTotal = static_cast<i64>(nGetNbLigne()) * nGetNbParLigne();
+  unsigned char* pby = pbyBase != nullptr ? pbyBase : m_pbyStockage;
+  if (pby == nullptr || n < 0 || n >= nTotal) {
+    return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, static_cast<int>(nTotal), n + 1);
+  }
+  const CTypeCommun& clType = clGetTypeElement();
+  return pclNiveau->bFill(pby + static_cast<i64>(n) * nGetTailleElement(), clType.wGetType(), &clType, pclErreur);
 }
 
 }  // namespace vj

@@ -34,6 +34,7 @@
 namespace vj {
 
 class CAny;
+class CSLevel;
 class CVM;
 class CXError;
 class CObjetTableau;
@@ -145,6 +146,10 @@ class CObjetTableau : public CKLCommunArray {
   // the invalid-conversion error.
   unsigned char* __pbyGetAdresseElementType_USC(unsigned char* pbyBase, int nNbIndice, const int* pnIndice,
                                                 int nBase, u16 wType, CVM* pclVM, CXError* pclErreur);
+  // Pushes element n (0-based, in storage order) of the storage pbyBase
+  // (the array's own when null) into the slot; false with 2304 outside the
+  // elements, or the error of the push.
+  bool bEmpileElement_USC(unsigned char* pbyBase, int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   unsigned char* pbyGetAdresseStructure(int n) const { return m_pbyStockage + static_cast<i64>(n) * nGetTailleElement(); }
   // The 0-based element holding an address of the storage; -1 outside.
   int nGetOffsetStructure(const unsigned char* pby) const;
