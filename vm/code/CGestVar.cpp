@@ -728,18 +728,21 @@ int CGestVar::__eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool 
   };
   auto classe = [](CBaseTypeStructure* p) { return dynamic_cast<CKLCommunClass*>(p); };
   auto accepte = [&](bool b) { return b ? kOP_AFFECTE : refuse(); };
+  auto identique = [&](CBaseTypeStructure* a, CBaseTypeStructure* b) {
+    return a == b || CTypeCommun::s_bStructureIdentique(classe(a), classe(b));
+  };
   switch (d) {
     case kTYPE_ANY: return accepte(bSimple(s));
     case kTYPE_STRUCTURE:
     case CTypeCommun::kTYPE_STRUCTURE_DYN:
       if (s == CTypeCommun::kTYPE_STRUCTURE_DYN) {
-        return accepte(pclS == nullptr || CTypeCommun::s_bStructureIdentique(classe(pclD), classe(pclS)));
+        return accepte(pclS == nullptr || identique(pclD, pclS));
       }
-      if (s == kTYPE_STRUCTURE) return accepte(CTypeCommun::s_bStructureIdentique(classe(pclD), classe(pclS)));
+      if (s == kTYPE_STRUCTURE) return accepte(identique(pclD, pclS));
       return accepte(s == CSLevel::kTYPE_TABLEAU_ANY && d == kTYPE_STRUCTURE);
     case kTYPE_INSTANCE:
       if (s == CSLevel::kTYPE_TABLEAU_ANY) return kOP_AFFECTE;
-      return accepte(s == kTYPE_INSTANCE && (pclS == pclD || CTypeCommun::s_bStructureIdentique(classe(pclD), classe(pclS))));
+      return accepte(s == kTYPE_INSTANCE && identique(pclD, pclS));
     case kTYPE_PROCEDURE: return accepte(s == 16 || s == 19 || s == kTYPE_PROCEDURE);
     case kTYPE_ASSOCIATIF: {
       if (s != kTYPE_ASSOCIATIF) break;
@@ -864,7 +867,10 @@ int CGestVar::__eTypeParametreCompatibleVariable(const CTypeCommun& clDeclare, C
     case kTYPE_STRUCTURE:
     case CTypeCommun::kTYPE_STRUCTURE_DYN:
       if (v == CTypeCommun::kTYPE_STRUCTURE_DYN) return 0;
-      if (v == kTYPE_STRUCTURE && CTypeCommun::s_bStructureIdentique(pclDeclaree, pclClasseO)) return 0;
+      if (v == kTYPE_STRUCTURE && (clTypeO.pclGetTypeStructure() == clDeclare.pclGetTypeStructure() ||
+                                   CTypeCommun::s_bStructureIdentique(pclDeclaree, pclClasseO))) {
+        return 0;
+      }
       break;
     case kTYPE_INSTANCE:
       if (v == kTYPE_OBJ_PTR && (pclClasseO == nullptr || pclClasseO == pclDeclaree)) return 0;
