@@ -407,7 +407,8 @@ void CGestDynVar::Termine(CVM* pclVM) {
 // ---- Declaration of one variable ---------------------------------------------------------
 
 bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
-                                  unsigned int nOption, CGeneriqueObjet** ppclVariable) {
+                                  unsigned int nOption, CGeneriqueObjet** ppclVariable, unsigned int nOptionVariable,
+                                  CInstanceElement* pclInstance) {
   if (ppclVariable != nullptr) *ppclVariable = nullptr;
   if (nIndice < 0 || nIndice >= m_nNbVariable || m_pbyBloc == nullptr || m_bCopie) {
     return __bErreurCode(pclVM, kLIEU_INDICE);
@@ -555,6 +556,8 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
     if (pclVariable == nullptr) return false;
   }
   pclVariable->SetNomPartage(m_ppszNom[nIndice]);
+  if (nOptionVariable != 0) pclVariable->AjouteFlags(nOptionVariable);
+  if (pclInstance != nullptr) pclVariable->SetElement(pclInstance);
   if (pParam != nullptr) {
     pclVariable->AjouteFlags(CVariable::kETAT_PARAMETRE);
     m_pnFlags[nIndice] |= kFLAG_RECU;

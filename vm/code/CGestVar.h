@@ -43,6 +43,7 @@ class CDumpBuffer;
 class CGeneriqueObjet;
 class CHashTableBounce;
 class CInfoEx;
+class CInstanceElement;
 class CListeAttributCommun;
 class CNomStandard;
 class CVariable;
@@ -135,8 +136,12 @@ class CGestVar {
   // with the machine's error filled. On success *ppclVariable (when given)
   // receives what stands for the variable (null: an untyped parameter not
   // passed, which waits for its default).
+  // nOptionVariable (state flags) and the element instance (the element the
+  // variable belongs to, none for a treatment's own) go to the variable
+  // objects made here.
   bool bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
-                          CGeneriqueObjet** ppclVariable = nullptr);
+                          CGeneriqueObjet** ppclVariable = nullptr, unsigned int nOptionVariable = 0,
+                          CInstanceElement* pclInstance = nullptr);
   // Gives variable nIndice (a parameter that was not passed) the default
   // value the treatment computed into pValeur: an untyped parameter gets a
   // variable of the value's type (a dynamic value's for no value); the
