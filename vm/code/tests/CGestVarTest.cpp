@@ -545,5 +545,29 @@ TEST_F(CGestVarTest, AnAssociativeArrayByReferenceIsTheCallersOwn) {
   pclDescription->Release();
 }
 
+// An untyped parameter takes the type of what is passed: a class instance
+// is bound as an instance of its class when the parameter is local (by
+// value), as a dynamic instance (here: of no class, a pointer) when it is
+// the caller's.
+TEST_F(CGestVarTest, AnUntypedParameterTakesTheKindOfTheInstancePassed) {
+  for (const bool bReference : {false, true}) {
+    CSLevel clSlot;
+    clSlot.EmpileObjetUtilisateur(nullptr, nullptr);  // the null instance
+    CGestVar cl;
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 0, 0, 1, m_vm.pcl()));
+    CDescVariable d;
+    Desc(d, L"Objet", 50, 0, 0);
+    d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE | (bReference ? CDescVariable::kFLAG_REFERENCE : 0u);
+    d.m_wParametre = 0;
+    CGeneriqueObjet* pcl = nullptr;
+    ASSERT_TRUE(cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0, &pcl)) << m_vm->pclGetErreur()->nGetUserErrorCode();
+    auto* pclVariable = static_cast<CVariable*>(pcl);
+    EXPECT_EQ(pclVariable->clGetType().wGetTypeMasque(), bReference ? CTypeCommun::kTYPE_INSTANCE_PTR : 37) << bReference;
+    EXPECT_EQ(pclVariable->veGetTypeObjetVariable(), static_cast<int>(CVariable::GENRE_SPECIAL_MEM));
+    cl.Termine(m_vm.pcl());
+    cl.Libere();
+  }
+}
+
 }  // namespace
 }  // namespace vj
