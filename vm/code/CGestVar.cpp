@@ -153,6 +153,16 @@ bool bPrendValeur(CVariable* pclVariable, int nOperation, CSLevel* pParam, CVM* 
   return pclVariable->vbAffecte(pParam, pclVM, pclErreur, 0);
 }
 
+// The same class of native objects: the same description, or two
+// descriptions of one type identifier. A declaration without class takes
+// any.
+bool bMemeClasseDINO(const CBaseTypeStructure* pclDeclare, const CBaseTypeStructure* pclDonne) {
+  if (pclDeclare == nullptr || pclDeclare == pclDonne) return true;
+  const auto* a = dynamic_cast<const CClasseDINO*>(pclDeclare);
+  const auto* b = dynamic_cast<const CClasseDINO*>(pclDonne);
+  return a != nullptr && b != nullptr && a->nGetComposante() == b->nGetComposante() && a->nGetClasse() == b->nGetClasse();
+}
+
 void ErreurCode(CXError* pclErreur, int nLieu) {
   if (pclErreur == nullptr) return;
   pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
@@ -759,7 +769,7 @@ int CGestVar::__eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool 
     }
     case kTYPE_POLICE: return accepte(s == kTYPE_POLICE);
     case kTYPE_DINO:
-    case kTYPE_DINO_DYN: return accepte(sBase == kTYPE_DINO && (pclS == pclD || pclD == nullptr));
+    case kTYPE_DINO_DYN: return accepte(sBase == kTYPE_DINO && bMemeClasseDINO(pclD, pclS));
     case kTYPE_CONTENEUR: {
       if (s != kTYPE_CONTENEUR) return refuse();
       const auto* pclCD = static_cast<const CConteneurCommun*>(pclD);
@@ -922,7 +932,7 @@ int CGestVar::__eTypeParametreCompatibleVariable(const CTypeCommun& clDeclare, C
       break;
     case kTYPE_DINO:
     case kTYPE_DINO_DYN:
-      if (vBase == kTYPE_DINO && clTypeO.pclGetTypeStructure() == clDeclare.pclGetTypeStructure()) return 0;
+      if (vBase == kTYPE_DINO && bMemeClasseDINO(clDeclare.pclGetTypeStructure(), clTypeO.pclGetTypeStructure())) return 0;
       break;
     case kTYPE_DATEA:
     case kTYPE_TIMEA: {
