@@ -153,6 +153,16 @@ bool bPrendValeur(CVariable* pclVariable, int nOperation, CSLevel* pParam, CVM* 
   return pclVariable->vbAffecte(pParam, pclVM, pclErreur, 0);
 }
 
+// The slot is emptied, what it owns released (a slot that does not own its
+// value leaves it to its owner).
+void ViderNiveau(CSLevel* pclNiveau, CVM* pclVM) {
+  if (pclNiveau->bProprietaire()) {
+    pclNiveau->PurgeEtVide(pclVM);
+    return;
+  }
+  pclNiveau->clGetType().Init();
+}
+
 // The same class of native objects: the same description, or two
 // descriptions of one type identifier. A declaration without class takes
 // any.
@@ -461,7 +471,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       auto Empile = [&](int nFlags) {
         CSLevel clValeur;
         if (!O->vbEmpile(&clValeur, pclVM, pclErreur, nFlags)) return false;
-        pParam->PurgeEtVide(pclVM);
+        ViderNiveau(pParam, pclVM);
         pParam->Take(&clValeur);
         return true;
       };
@@ -552,7 +562,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
         pclValeur->vRelease();
         return false;
       }
-      pParam->PurgeEtVide(pclVM);
+      ViderNiveau(pParam, pclVM);
       pParam->SetTypeSimple(CSLevel::kTYPE_OBJET, true);
       pParam->SetPointeur(pclValeur);
       pclValeur->vAddRef();  // one for the slot, one for the table
@@ -593,7 +603,7 @@ CSLevel* CGestVar::__pclPrepareIndirection(CVariable* pclVariable, CSLevel* pPar
   auto* pclCible = static_cast<CSLevel*>(pParam->pGetPointeur());
   if (pclCible == nullptr) return pParam;
   if (pclVariable != nullptr) pclVariable->SetNiveauRetour(pclCible);
-  pParam->PurgeEtVide(pclVM);
+  ViderNiveau(pParam, pclVM);
   pParam->Copie(pclCible);
   return pParam;
 }
@@ -790,7 +800,7 @@ int CGestVar::__eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool 
         CValeurEnumerationExec* pclValeur =
             pclEnum->pclDepuisChaine(clTexte.pszGet(), CEnumerationExecCommun::ODC_AUCUNE, nullptr, pclErreur);
         if (pclValeur == nullptr) return 0;
-        pParam->PurgeEtVide(pclVM);
+        ViderNiveau(pParam, pclVM);
         pParam->SetTypeSimple(kTYPE_ENUMERATION, false);
         pParam->clGetType().SetExtraPointeur(pclEnum);
         pParam->SetPointeur(pclValeur);
@@ -807,7 +817,7 @@ int CGestVar::__eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool 
         if (pclCombinaison == nullptr || !pclLu->bGetStringConversion(clTexte, 0, nullptr, pclErreur)) return 0;
         CObjetCombinaison* pclValeur = pclCombinaison->pclDepuisChaine(clTexte, 0, pclErreur);
         if (pclValeur == nullptr) return 0;
-        pParam->PurgeEtVide(pclVM);
+        ViderNiveau(pParam, pclVM);
         pParam->SetTypeSimple(kTYPE_COMBINAISON, true);
         pParam->clGetType().SetExtraPointeur(pclCombinaison);
         pParam->SetPointeur(pclValeur);  // the one reference the lookup gave

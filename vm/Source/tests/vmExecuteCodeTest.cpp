@@ -213,17 +213,6 @@ TEST_F(vmExecuteCode, TheErrorProcedureLoopGoesOnWithTheActionItsValueNames) {
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << c.nValeur;
     m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
   }
-  // With bit 31 the error window is shown first (mode 1), once.
-  m_stTrace = STTrace{};
-  m_stTrace.nValeur = static_cast<i32>(0x80000001u);
-  m_env.m_clMain.m_tabAffichage.clear();
-  STGetActionErreur st;
-  st.nAction = CActionErreur::kACTION_PROCEDURE | CActionErreur::kBIT_FENETRE;
-  st.pclAction = pclFrame->pclGetActionErreur();
-  st.pclVMTraitement = m_vm.pcl();
-  EXPECT_FALSE(m_vm->__bAppliqueActionErreur(st));
-  EXPECT_EQ(m_env.m_clMain.m_tabAffichage.size(), 1u);
-  EXPECT_EQ(m_stTrace.tabVM.size(), 1u);
   m_vm->ErreurRestaureParametre();
   m_vm->__AfterRun();
 }

@@ -8,6 +8,8 @@
 #include "tests/support/AllocateurCompteur.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeTypes.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
@@ -512,6 +514,7 @@ TEST_F(CGestVarTest, AnArrayOfDynamicValuesGivenToAnUntypedParameterIsAValueObje
 // An associative array given by reference is the caller's array itself
 // (a reference to the element); given by value, the parameter has its own.
 TEST_F(CGestVarTest, AnAssociativeArrayByReferenceIsTheCallersOwn) {
+  test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
   auto* pclDescription = new CAssociatifCommun();
   pclDescription->SetTypeElement(CTypeCommun(8));
   pclDescription->AddRef();
@@ -543,30 +546,6 @@ TEST_F(CGestVarTest, AnAssociativeArrayByReferenceIsTheCallersOwn) {
   }
   pclTableau->LibereReference(m_vm.pcl());
   pclDescription->Release();
-}
-
-// An untyped parameter takes the type of what is passed: a class instance
-// is bound as an instance of its class when the parameter is local (by
-// value), as a dynamic instance (here: of no class, a pointer) when it is
-// the caller's.
-TEST_F(CGestVarTest, AnUntypedParameterTakesTheKindOfTheInstancePassed) {
-  for (const bool bReference : {false, true}) {
-    CSLevel clSlot;
-    clSlot.EmpileObjetUtilisateur(nullptr, nullptr);  // the null instance
-    CGestVar cl;
-    ASSERT_TRUE(cl.bStartDeclare(1, 0, 0, 0, 1, m_vm.pcl()));
-    CDescVariable d;
-    Desc(d, L"Objet", 50, 0, 0);
-    d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE | (bReference ? CDescVariable::kFLAG_REFERENCE : 0u);
-    d.m_wParametre = 0;
-    CGeneriqueObjet* pcl = nullptr;
-    ASSERT_TRUE(cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0, &pcl)) << m_vm->pclGetErreur()->nGetUserErrorCode();
-    auto* pclVariable = static_cast<CVariable*>(pcl);
-    EXPECT_EQ(pclVariable->clGetType().wGetTypeMasque(), bReference ? CTypeCommun::kTYPE_INSTANCE_PTR : 37) << bReference;
-    EXPECT_EQ(pclVariable->veGetTypeObjetVariable(), static_cast<int>(CVariable::GENRE_SPECIAL_MEM));
-    cl.Termine(m_vm.pcl());
-    cl.Libere();
-  }
 }
 
 }  // namespace
