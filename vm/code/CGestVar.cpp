@@ -111,9 +111,6 @@ constexpr int kLIEU_INDICE = 0x2D03;
 constexpr int kLIEU_SECTION = 0x2D04;
 constexpr int kLIEU_ZONE_PARAMETRE = 0x2D05;
 
-// Buckets of the name table of globals.
-constexpr unsigned int kNB_ALVEOLE_HASH = 53;
-
 constexpr u64 nArrondi(u64 n, u64 a) { return (n + a - 1) / a * a; }
 // Room for one variable object of either in-place kind.
 constexpr u64 kTAILLE_OBJET = nArrondi(std::max(sizeof(CVariableMem), sizeof(CVariableSpecialMem)), CGestVar::kALIGNEMENT);
@@ -193,7 +190,8 @@ void CGestVar::AjouteVariable(CGeneriqueObjet* pclVariable) {
 
 void CGestVar::InitHashTable() {
   if (m_pclHash != nullptr) return;
-  m_pclHash = new CHashTableBounce(kNB_ALVEOLE_HASH);
+  // No storage until the first name; it then has its 53 buckets.
+  m_pclHash = new CHashTableBounce(0);
   m_pclHash->SetCmp(nCompareCle);
   m_pclHash->SetHashVal(nHashCle);
 }
