@@ -221,6 +221,10 @@ class CThread : public IThread, public CExceptionManager {
   std::uintptr_t m_nGardePile = 0;            // native stack guard; 0: none
   bool m_bAllocationPileUnique;               // the one-time stack allowance
   bool m_bAutoriseIHM;                        // the interface allowance
+  // Raised by a window pilot while its modal window is open on a machine of
+  // the thread; and the machine a debug dump taken meanwhile describes.
+  bool m_bAffichageFenetre = false;
+  CVM* m_pclVMDump = nullptr;
   CVM* m_pclVMCourante = nullptr;             // the thread's current machine
   CVM* m_pclVMPropre = nullptr;               // the machine made for the thread; it runs it
   CVM* m_pclVMParent = nullptr;               // the machine whose set holds the thread
