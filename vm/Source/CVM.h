@@ -1689,7 +1689,8 @@ class CVM : public IVM,
   void ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread);
   // A machine whose caller or parent handles an action that ends the
   // treatment: when a window is attached, every descendant stops (mode 16,
-  // run flag clear) before the window goes. True when a window is attached.
+  // run flag clear), then the user-interface component closes the window.
+  // True when a window is attached.
   bool __bFermeFenetreAssocie();
   // Refuses execution, unless this is the project's machine.
   void InterditExecution();

@@ -57,6 +57,8 @@ struct STTrace {
   // What the instruction does first; false leaves the run going on as it
   // stands (no return value, no end of the run).
   std::function<bool(CVM*)> fnAction;
+  CCodeExec* pclSurveille = nullptr;  // a frame whose in-error-procedure flag is noted at each run
+  std::vector<int> tabProcedureErreur;
 };
 STTrace* g_pstTrace = nullptr;
 
@@ -67,6 +69,7 @@ void InstTest(CVM* pclVM) {
   st.tabFrame.push_back(pclVM->pclGetCodeExec());
   st.tabParent.push_back(pclVM->pclGetCodeExec()->pclGetParent());
   if (st.fnAction && !st.fnAction(pclVM)) return;
+  if (st.pclSurveille != nullptr) st.tabProcedureErreur.push_back(st.pclSurveille->m_bProcedureErreur);
   if (st.nRecursion > 0) {
     --st.nRecursion;
     pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);
@@ -170,6 +173,58 @@ TEST_F(vmExecuteCode, AnErrorProcedureReturning0x80000000AsksForTheFailedFunctio
   // Restored, the frame has no choice left: no retry, nothing runs.
   m_vm->ErreurRestaureParametre();
   EXPECT_EQ(m_vm->pclGetCodeExec()->pclGetActionErreur(), nullptr);
+  m_vm->__AfterRun();
+}
+
+// Error action 513: the frame's procedure runs (the frame marked as running
+// its error procedure, so that no error of the procedure comes back to it),
+// and the loop goes on with the action the procedure's value names: retry,
+// the default handling, abandon or the end of the program, each without
+// showing the error window again.
+TEST_F(vmExecuteCode, TheErrorProcedureLoopGoesOnWithTheActionItsValueNames) {
+  Charge(m_clBloc, m_clElement,
+         ".traitement PROC_ERREUR objet=0x300 code=0x10000\n"
+         ".parametre constante I4\n"
+         "    .octets FE\n");
+  Entre();
+  CCodeExec* pclFrame = m_vm->pclGetCodeExec();
+  const CAny clNom = test::AnyTexte(CXYString<wchar_t>(L"PROC_ERREUR"));
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_vm->bErreurChangeParametre(static_cast<int>(CActionErreur::kACTION_PROCEDURE), &clNom, nullptr,
+                                           &clErreur));
+  struct STCas {
+    u32 nValeur;
+    bool bResultat;
+    int eMode;          // the machine's mode after
+    std::size_t nFins;  // ends of the program asked
+  } tabCas[] = {
+      {0x80000000u, true, MODEEXEC_EXECUTION, 0},   // retry
+      {0x80000001u, false, MODEEXEC_EXECUTION, 0},  // the default handling
+      {0x80000003u, false, MODEEXEC_ABANDON, 0},    // abandon
+      {0x80000004u, false, MODEEXEC_EXECUTION, 1},  // end of the program
+      {7u, false, MODEEXEC_EXECUTION, 0},           // no constant: the default handling
+  };
+  for (const STCas& c : tabCas) {
+    m_stTrace = STTrace{};
+    m_stTrace.nValeur = static_cast<i32>(c.nValeur);
+    m_stTrace.pclSurveille = pclFrame;
+    m_env.m_clMain.m_tabFinProgramme.clear();
+    m_env.m_clMain.m_tabAffichage.clear();
+    STGetActionErreur st;
+    st.nAction = CActionErreur::kACTION_PROCEDURE;
+    st.pclAction = pclFrame->pclGetActionErreur();
+    st.pclVMTraitement = m_vm.pcl();
+    EXPECT_EQ(m_vm->__bAppliqueActionErreur(st), c.bResultat) << c.nValeur;
+    ASSERT_EQ(m_stTrace.tabVM.size(), 1u) << c.nValeur;
+    EXPECT_EQ(m_stTrace.tabProcedureErreur, std::vector<int>{1}) << c.nValeur;
+    EXPECT_EQ(pclFrame->m_bProcedureErreur, 0);
+    EXPECT_EQ(m_vm->eGetModeExecution(), c.eMode) << c.nValeur;
+    EXPECT_EQ(m_env.m_clMain.m_tabFinProgramme.size(), c.nFins) << c.nValeur;
+    EXPECT_TRUE(m_env.m_clMain.m_tabAffichage.empty()) << c.nValeur;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << c.nValeur;
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  }
+  m_vm->ErreurRestaureParametre();
   m_vm->__AfterRun();
 }
 
