@@ -1,10 +1,12 @@
 // CCtxInfo: the calling context of a component access, which carries the
 // calling machine and an option word (32: a walk of a native object's
-// members for a dump).
+// members for a dump), and for a call of an object as a function, that
+// call's argument count and information.
 #pragma once
 
 namespace vj {
 
+class IInfoKLAppel;
 class IVM;
 
 class CCtxInfo {
@@ -13,6 +15,10 @@ class CCtxInfo {
   IVM* piGetVM() const { return m_piVM; }
 
   unsigned int m_nOptions = 0;
+  // The call in progress when a component object is called as a function:
+  // its argument count and the caller's call information.
+  int m_nNbArgument = 0;
+  IInfoKLAppel* m_piInfoAppel = nullptr;
 
  private:
   IVM* m_piVM;

@@ -297,7 +297,8 @@ void CVM::__ModifieVarVal(int eOperation) {
   switch (eOperation) {
     case MODIFIE_AJOUTE_I4:
     case MODIFIE_AJOUTE_R8:
-      b = pclValeur->bConvertit(eOperation == MODIFIE_AJOUTE_I4 ? 8 : 12, this, &m_clErreur) &&
+      b = s_bConvertirNiveauPile(pclValeur, pclValeur, eOperation == MODIFIE_AJOUTE_I4 ? 8 : 12, 0, nullptr, this,
+                                 &m_clErreur) &&
           pcl->vbIncrementeValeur(pclValeur, this, &m_clErreur);
       break;
     default:
@@ -716,9 +717,15 @@ void CVM::__ConvertitNiveau(CSLevel* pclNiveau) {
   const u16 wType = nLitMot(m_pclCodeExec);
   const u8 nBase = static_cast<u8>(wType & 0xFF);
   if (nBase == 31 || nBase == 73) return;
-  if (!pclNiveau->bConvertit(wType, this, &m_clErreur)) {
+  // Into the free slot above the top, which then takes the slot's place.
+  // (A full stack converts in place.)
+  CSLevel* pclTemporaire = m_pclSommetPile < m_pclFinPile ? m_pclSommetPile : pclNiveau;
+  if (pclTemporaire != pclNiveau) pclTemporaire->__Vide();
+  if (!s_bConvertirNiveauPile(pclNiveau, pclTemporaire, wType, 0, nullptr, this, &m_clErreur)) {
     __bSignaleErreurNiveau3();
+    return;
   }
+  if (pclTemporaire != pclNiveau) __RemplaceNiveauPileTemporaire(pclNiveau, pclTemporaire);
 }
 
 }  // namespace vj

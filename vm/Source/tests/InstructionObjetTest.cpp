@@ -385,6 +385,40 @@ TEST_F(InstructionObjet, TwoSizesOnTheStackMakeAThreeByFourArray) {
   }
 }
 
+// Fills the integer array on top of the stack with 10, 20, 30, ... (opcode
+// 0x4C for the test); the array stays on the stack.
+void RemplitTableau(CVM* pclVM) {
+  CSLevel* pcl = pclVM->pclGetSommetPile() - 1;
+  auto* pclTableau = static_cast<CObjetTableau*>(pcl->pGetPointeur());
+  for (int i = 0; i < pclTableau->nGetNbElement(); ++i) {
+    const i32 n = 10 * (i + 1);
+    std::memcpy(pclTableau->pbyGetAdresseStructure(i), &n, sizeof n);
+  }
+}
+
+TEST_F(InstructionObjet, ExtractingFromAnArrayGivesItsElementAboveIt) {
+  test::CEntreeRemplacee clRemplit(gpTabInst_17_N, 0x4C, &RemplitTableau);
+  u64 nTaille = 0;
+  const std::string sOctets = sTypeEntier(&nTaille);
+  const std::string sTableau =
+      ".locale r I4\n PushInt 3\n InstanceDynamiqueStd w:34 b:1 d:" + std::to_string(nTaille) + "\n .octets " + sOctets + "\n .octets 4C\n";
+  // Element i counts from 0; the array stays below the element.
+  for (const auto& [i, nAttendu] : {std::pair{0, 10}, std::pair{1, 20}, std::pair{2, 30}}) {
+    CProgrammeAsm p(sTableau + " ExtraitMultiValeur b:" + std::to_string(i) + "\n StoVarLoc r\n Pop\n PushVarLoc r\n Return");
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), 8) << i << sDebug();
+    EXPECT_EQ(cl.Lit<i32>(), nAttendu) << i;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << i;
+  }
+  // Past the end: the array's error, the statement stopped, nothing left
+  // above the array.
+  CProgrammeAsm q(sTableau + " ExtraitMultiValeur b:3\n PushInt 1\n Return");
+  clExecute(q);
+  EXPECT_NE(clErreur().nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  RAZ();
+}
+
 TEST_F(InstructionObjet, AClassInstanceByNameAndAnUnknownTypeWord) {
   CProgrammeAsm p(" InstanceDynamiqueStd w:37 a:\"D\" a:\"D\"\n POOOperateurIsStd w:37 a:\"C\" a:\"C\"\n Return");
   EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sDebug();
