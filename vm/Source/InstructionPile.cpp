@@ -298,8 +298,17 @@ void CVM::__ModifieVarVal(int eOperation) {
     case MODIFIE_AJOUTE_I4:
     case MODIFIE_AJOUTE_R8:
       b = s_bConvertirNiveauPile(pclValeur, pclValeur, eOperation == MODIFIE_AJOUTE_I4 ? 8 : 12, 0, nullptr, this,
-                                 &m_clErreur) &&
-          pcl->vbIncrementeValeur(pclValeur, this, &m_clErreur);
+                                 &m_clErreur);
+      if (!b) break;
+      // A variable adds the number itself; another value object adds the
+      // slot's value.
+      if (pcl->eGetType() == CGeneriqueObjet::TYPE_VARIABLE) {
+        auto* pclVariable = static_cast<CVariable*>(pcl);
+        b = eOperation == MODIFIE_AJOUTE_I4 ? pclVariable->bAdd(pclValeur->Lit<i32>(), &m_clErreur)
+                                            : pclVariable->bAdd(pclValeur->Lit<double>(), &m_clErreur);
+      } else {
+        b = pcl->vbIncrementeValeur(pclValeur, this, &m_clErreur);
+      }
       break;
     default:
       if (pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pclValeur->EmpileValeurMultiType(this);
