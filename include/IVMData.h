@@ -5,7 +5,8 @@
 // objects of the utility library call nOperationThread). The slots are in
 // the machine's order, which is part of the contract between libraries:
 // version, compatibility and library number, three reserved slots, then the
-// operations below, then 27 reserved slots. The main machine answers version
+// operations below, then 27 reserved slots (m416EmptyMethodVMData to
+// m442EmptyMethodVMData). The main machine answers version
 // 22, compatible since 19. An implementation that does not
 // serve a slot keeps the answer given here (0, null, nothing done).
 #pragma once
@@ -93,33 +94,33 @@ class IVMData {
   // The language's name of a type.
   virtual void RemplitNomType(unsigned short /*nType*/, CXYString<wchar_t>& /*strNom*/) {}
   virtual IImageLoader* vpiAsImageLoader() { return nullptr; }
-  virtual void vReserveIVMDataFin01() {}
-  virtual void vReserveIVMDataFin02() {}
-  virtual void vReserveIVMDataFin03() {}
-  virtual void vReserveIVMDataFin04() {}
-  virtual void vReserveIVMDataFin05() {}
-  virtual void vReserveIVMDataFin06() {}
-  virtual void vReserveIVMDataFin07() {}
-  virtual void vReserveIVMDataFin08() {}
-  virtual void vReserveIVMDataFin09() {}
-  virtual void vReserveIVMDataFin10() {}
-  virtual void vReserveIVMDataFin11() {}
-  virtual void vReserveIVMDataFin12() {}
-  virtual void vReserveIVMDataFin13() {}
-  virtual void vReserveIVMDataFin14() {}
-  virtual void vReserveIVMDataFin15() {}
-  virtual void vReserveIVMDataFin16() {}
-  virtual void vReserveIVMDataFin17() {}
-  virtual void vReserveIVMDataFin18() {}
-  virtual void vReserveIVMDataFin19() {}
-  virtual void vReserveIVMDataFin20() {}
-  virtual void vReserveIVMDataFin21() {}
-  virtual void vReserveIVMDataFin22() {}
-  virtual void vReserveIVMDataFin23() {}
-  virtual void vReserveIVMDataFin24() {}
-  virtual void vReserveIVMDataFin25() {}
-  virtual void vReserveIVMDataFin26() {}
-  virtual void vReserveIVMDataFin27() {}
+  virtual void m416EmptyMethodVMData() {}
+  virtual void m417EmptyMethodVMData() {}
+  virtual void m418EmptyMethodVMData() {}
+  virtual void m419EmptyMethodVMData() {}
+  virtual void m420EmptyMethodVMData() {}
+  virtual void m421EmptyMethodVMData() {}
+  virtual void m422EmptyMethodVMData() {}
+  virtual void m423EmptyMethodVMData() {}
+  virtual void m424EmptyMethodVMData() {}
+  virtual void m425EmptyMethodVMData() {}
+  virtual void m426EmptyMethodVMData() {}
+  virtual void m427EmptyMethodVMData() {}
+  virtual void m428EmptyMethodVMData() {}
+  virtual void m429EmptyMethodVMData() {}
+  virtual void m430EmptyMethodVMData() {}
+  virtual void m431EmptyMethodVMData() {}
+  virtual void m432EmptyMethodVMData() {}
+  virtual void m433EmptyMethodVMData() {}
+  virtual void m434EmptyMethodVMData() {}
+  virtual void m435EmptyMethodVMData() {}
+  virtual void m436EmptyMethodVMData() {}
+  virtual void m437EmptyMethodVMData() {}
+  virtual void m438EmptyMethodVMData() {}
+  virtual void m439EmptyMethodVMData() {}
+  virtual void m440EmptyMethodVMData() {}
+  virtual void m441EmptyMethodVMData() {}
+  virtual void m442EmptyMethodVMData() {}
 
  protected:
   ~IVMData() = default;

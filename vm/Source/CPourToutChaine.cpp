@@ -12,6 +12,7 @@
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/module/CComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
@@ -87,8 +88,8 @@ template int nPositionSousChaine(const char*, int, const char*, int, int, u32);
 template int nPositionSousChaine(const wchar_t*, int, const wchar_t*, int, int, u32);
 
 template <typename T>
-int nPositionTabOptimise(const T* psz, int nLg, const T* const* tabTexte, const int* tabLg, int n, int nDebut,
-                         u32 nOptions, int& nTrouve) {
+int CVM::__s_nPositionTabOptimise(const T* psz, int nLg, const T* const* tabTexte, const int* tabLg, int n, int nDebut,
+                                  u32 nOptions, int& nTrouve) {
   nTrouve = -1;
   int nPosition = 0;  // 1-based start of the best occurrence
   int nLgTrouve = 0;
@@ -116,13 +117,14 @@ int nPositionTabOptimise(const T* psz, int nLg, const T* const* tabTexte, const 
   }
   return nPosition;
 }
-template int nPositionTabOptimise(const char*, int, const char* const*, const int*, int, int, u32, int&);
-template int nPositionTabOptimise(const wchar_t*, int, const wchar_t* const*, const int*, int, int, u32, int&);
+template int CVM::__s_nPositionTabOptimise(const char*, int, const char* const*, const int*, int, int, u32, int&);
+template int CVM::__s_nPositionTabOptimise(const wchar_t*, int, const wchar_t* const*, const int*, int, int, u32,
+                                           int&);
 
 // ---- Positions -------------------------------------------------------------------------
 
 template <typename S>
-u16 CPourToutPositionOccurrenceMono<S>::vwGetTypeChaine() const {
+u16 CPourToutChaineBase<S>::vwGetTypeChaine() const {
   return STChaine<S>::kTYPE;
 }
 
@@ -140,18 +142,16 @@ int CPourToutPositionOccurrenceMono<S>::vePremier(CVM* pclVM, CXError* pclErreur
 template <typename S>
 int CPourToutPositionOccurrenceMono<S>::veSuivant(CVM*, CXError*) {
   const u32 nOptions = static_cast<u32>(m_nOption);
-  const int L = nLongueur(m_clChaine);
-  const int n = nLongueur(m_clCherche);
   int r = 0;
   if (m_stParcours.nPosition == -1) {
     r = 0;
   } else if (bAvant()) {
-    r = nPositionSousChaine(m_clChaine.pszGet(), L, m_clCherche.pszGet(), n, m_stParcours.nPosition, nOptions & ~1u);
+    r = CComposanteVM::__s_nPosition(m_clChaine, m_clCherche, m_stParcours.nPosition, nOptions & ~kPOSITION_ARRIERE);
     m_stParcours.nPosition = r != 0 ? r + 1 : -1;
   } else if (m_stParcours.nPosition < 1) {
     m_stParcours.nPosition = -1;
   } else {
-    r = nPositionSousChaine(m_clChaine.pszGet(), L, m_clCherche.pszGet(), n, m_stParcours.nPosition, nOptions | 1u);
+    r = CComposanteVM::__s_nPosition(m_clChaine, m_clCherche, m_stParcours.nPosition, nOptions | kPOSITION_ARRIERE);
     m_stParcours.nPosition = r != 0 ? r - 1 : -1;
   }
   m_nResultat = r;
@@ -159,21 +159,16 @@ int CPourToutPositionOccurrenceMono<S>::veSuivant(CVM*, CXError*) {
 }
 
 template <typename S>
-bool CPourToutPositionOccurrenceMono<S>::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM*, CXError*) {
+bool CPourToutPositionOccurrence<S>::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM*, CXError*) {
   pclNiveau->SetTypeSimple(8, false);
-  pclNiveau->Ecrit<i32>(m_nResultat);
+  pclNiveau->Ecrit<i32>(this->m_nResultat);
   return true;
 }
 
 // ---- Pieces ----------------------------------------------------------------------------
 
 template <typename S>
-u16 CPourToutExtraitChaineBase<S>::vwGetTypeChaine() const {
-  return STChaine<S>::kTYPE;
-}
-
-template <typename S>
-int CPourToutExtraitChaineBase<S>::vePremier(CVM* pclVM, CXError* pclErreur) {
+int CPourToutExtraitChaine<S>::vePremier(CVM* pclVM, CXError* pclErreur) {
   const int L = nLongueur(m_clChaine);
   if (L == 0) return PARCOURS_FIN;
   m_stParcours.nPosition = bAvant() ? 0 : L - 1;
@@ -181,7 +176,7 @@ int CPourToutExtraitChaineBase<S>::vePremier(CVM* pclVM, CXError* pclErreur) {
 }
 
 template <typename S>
-bool CPourToutExtraitChaineBase<S>::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM*, CXError*) {
+bool CPourToutExtraitChaine<S>::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM*, CXError*) {
   void* pv = m_clMorceau.pszGetBuffer();  // null for an empty piece
   strblock::Partage(pv);
   pclNiveau->SetTypeSimple(STChaine<S>::kTYPE, true);
@@ -190,7 +185,7 @@ bool CPourToutExtraitChaineBase<S>::vbEmpileValeurCourant(CSLevel* pclNiveau, CV
 }
 
 template <typename S>
-bool CPourToutExtraitChaineBase<S>::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
+bool CPourToutExtraitChaine<S>::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
   pclNiveau->SetTypeSimple(8, false);
   pclNiveau->Ecrit<i32>(m_nResultat + 1);
   return true;
@@ -198,41 +193,15 @@ bool CPourToutExtraitChaineBase<S>::vbEmpileCleCourant(int, CSLevel* pclNiveau, 
 
 template <typename S>
 int CPourToutExtraitChaineMono<S>::veSuivant(CVM*, CXError*) {
-  using T = typename STChaine<S>::T;
-  const T* psz = m_clChaine.pszGet();
-  const int L = nLongueur(m_clChaine);
-  const T* pszSep = m_clSeparateur.pszGet();
-  const int nSep = nLongueur(m_clSeparateur);
-  int& p = m_stParcours.nPosition;
   if (bAvant()) {
-    if (p == -1) return PARCOURS_FIN;
-    const int f = nSep > 0 ? nPositionSousChaine(psz, L, pszSep, nSep, p + 1, 0) - 1 : -1;
-    m_nResultat = p;
-    if (f >= 0) {
-      m_clMorceau = f > p ? S(psz + p, f - p) : S();
-      p = f + nSep;
-    } else {
-      m_clMorceau = L > p ? S(psz + p, L - p) : S();
-      p = -1;
-    }
+    if (m_stParcours.nPosition == -1) return PARCOURS_FIN;
+    CComposanteVM::s_nExtraitChaineSuivant(m_stParcours, m_clChaine, m_clSeparateur, m_clMorceau, m_nResultat);
     return PARCOURS_ELEMENT;
   }
-  if (p == -2) return PARCOURS_FIN;
-  // The last separator that ends at or before the position.
-  const int f = (nSep > 0 && p >= 0) ? nPositionSousChaine(psz, L, pszSep, nSep, p - nSep + 2, 1) - 1 : -1;
-  if (f >= 0) {
-    const int d = f + nSep;
-    m_clMorceau = p >= d ? S(psz + d, p - d + 1) : S();
-    m_nResultat = d;
-    p = f - 1;
-  } else {
-    m_clMorceau = p >= 0 ? S(psz, p + 1) : S();
-    m_nResultat = 0;
-    p = -2;
-  }
+  if (m_stParcours.nPosition == -2) return PARCOURS_FIN;
+  CComposanteVM::s_nExtraitChainePrecedent(m_stParcours, m_clChaine, m_clSeparateur, m_clMorceau, m_nResultat);
   return PARCOURS_ELEMENT;
 }
-
 
 // ---- Pieces cut by several separators ----------------------------------------------------
 
@@ -265,53 +234,27 @@ void CPourToutExtraitChaineMulti<S>::vSetTableauParametre2(STManipAUB* tabSepara
 
 template <typename S>
 int CPourToutExtraitChaineMulti<S>::veSuivant(CVM*, CXError*) {
-  using T = typename STChaine<S>::T;
-  const T* psz = m_clChaine.pszGet();
-  const int L = nLongueur(m_clChaine);
-  std::vector<const T*> tabTexte;
-  std::vector<int> tabLg;
-  for (const S& cl : m_tabTexte) {
-    tabTexte.push_back(cl.pszGet());
-    tabLg.push_back(nLongueur(cl));
-  }
   const int n = static_cast<int>(m_tabTexte.size());
-  int& p = m_stParcours.nPosition;
-  int k = -1;
   if (bAvant()) {
-    if (p == -1) return PARCOURS_FIN;
-    const int f = nPositionTabOptimise(psz, L, tabTexte.data(), tabLg.data(), n, p + 1, 0, k) - 1;
-    m_nResultat = p;
-    if (f >= 0) {
-      m_clMorceau = f > p ? S(psz + p, f - p) : S();
-      p = f + tabLg[static_cast<std::size_t>(k)];
-    } else {
-      m_clMorceau = L > p ? S(psz + p, L - p) : S();
-      p = -1;
-    }
+    if (m_stParcours.nPosition == -1) return PARCOURS_FIN;
+    CComposanteVM::s_nExtraitChaineSuivantTab(m_stParcours, m_clChaine, m_tabTexte.data(), n, m_clMorceau,
+                                              m_nResultat);
     return PARCOURS_ELEMENT;
   }
-  if (p == -2) return PARCOURS_FIN;
-  // The separator that ends last at or before the position.
-  const int f = p >= 0 ? nPositionTabOptimise(psz, L, tabTexte.data(), tabLg.data(), n, p + 1, kPOSITION_ARRIERE, k) - 1
-                       : -1;
-  if (f >= 0) {
-    const int d = f + tabLg[static_cast<std::size_t>(k)];
-    m_clMorceau = p >= d ? S(psz + d, p - d + 1) : S();
-    m_nResultat = d;
-    p = f - 1;
-  } else {
-    m_clMorceau = p >= 0 ? S(psz, p + 1) : S();
-    m_nResultat = 0;
-    p = -2;
-  }
+  if (m_stParcours.nPosition == -2) return PARCOURS_FIN;
+  CComposanteVM::s_nExtraitChainePrecedentTab(m_stParcours, m_clChaine, m_tabTexte.data(), n, m_clMorceau,
+                                              m_nResultat);
   return PARCOURS_ELEMENT;
 }
 
-
+template class CPourToutChaineBase<CXYString<char>>;
+template class CPourToutChaineBase<CXYString<wchar_t>>;
+template class CPourToutPositionOccurrence<CXYString<char>>;
+template class CPourToutPositionOccurrence<CXYString<wchar_t>>;
 template class CPourToutPositionOccurrenceMono<CXYString<char>>;
 template class CPourToutPositionOccurrenceMono<CXYString<wchar_t>>;
-template class CPourToutExtraitChaineBase<CXYString<char>>;
-template class CPourToutExtraitChaineBase<CXYString<wchar_t>>;
+template class CPourToutExtraitChaine<CXYString<char>>;
+template class CPourToutExtraitChaine<CXYString<wchar_t>>;
 template class CPourToutExtraitChaineMono<CXYString<char>>;
 template class CPourToutExtraitChaineMono<CXYString<wchar_t>>;
 template class CPourToutExtraitChaineMulti<CXYString<char>>;

@@ -24,15 +24,19 @@
 
 namespace vj {
 
+// The walk's record: a word and the current position (0-based; -1 a
+// forward walk ended, -2 a backward one). The extraction steps of the
+// built-in functions (CComposanteVM::s_nExtraitChaine...) move it.
+struct STParcoursChaine {
+  i32 nMot = -1;
+  i32 nPosition = 0;
+};
+
+// What every string iterator shares whatever its character width: the
+// machine fills it through this face (CVM::__bInitialisePourToutChaine).
 class CPourToutChaineBaseCommun : public CGeneriquePourTout {
  public:
   static constexpr u32 kFLAG_AVANT = 0x1;
-  // The walk's record: a word and the current position (0-based; -1 a
-  // forward walk ended, -2 a backward one).
-  struct STParcoursChaine {
-    i32 nMot = -1;
-    i32 nPosition = 0;
-  };
 
   CPourToutChaineBaseCommun(CVM* pclVM, const STInfoInitParcours& stInfo, u32 nFlags)
       : CGeneriquePourTout(pclVM, stInfo), m_nFlags(nFlags) {}
@@ -61,52 +65,83 @@ class CPourToutChaineBaseCommun : public CGeneriquePourTout {
   i32 m_nResultat = 0;  // positions: the 1-based position; pieces: the piece's 0-based start
 };
 
-// The positions of a substring (operand 1) in a string (operand 2).
+// The string iterators of one character width: their operands are strings
+// of that width (19 for CXYString<char>, 16 for CXYString<wchar_t>).
 template <typename S>
-class CPourToutPositionOccurrenceMono final : public CPourToutChaineBaseCommun {
+class CPourToutChaineBase : public CPourToutChaineBaseCommun {
  public:
   using CPourToutChaineBaseCommun::CPourToutChaineBaseCommun;
   u16 vwGetTypeChaine() const override;
+};
+
+// The positions of a substring (operand 1) in a string (operand 2): the
+// shared base of the position forms.
+template <typename S>
+class CPourToutPositionOccurrence : public CPourToutChaineBase<S> {
+ public:
+  using CPourToutChaineBase<S>::CPourToutChaineBase;
   void* vpcsGetChaineParametre1() override { return &m_clCherche; }
   void* vpcsGetChaineParametre2() override { return &m_clChaine; }
-  int vePremier(CVM* pclVM, CXError* pclErreur) override;
-  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
   bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
-  int vnGetIterateur(int) override { return m_nResultat; }
+  int vnGetIterateur(int) override { return this->m_nResultat; }
 
- private:
+ protected:
   S m_clCherche;
   S m_clChaine;
+};
+
+// The positions of one substring.
+template <typename S>
+class CPourToutPositionOccurrenceMono final : public CPourToutPositionOccurrence<S> {
+ public:
+  using CPourToutPositionOccurrence<S>::CPourToutPositionOccurrence;
+  int vePremier(CVM* pclVM, CXError* pclErreur) override;
+  int veSuivant(CVM* pclVM, CXError* pclErreur) override;
+
+ private:
+  using Base = CPourToutPositionOccurrence<S>;
+  using Base::bAvant;
+  using Base::m_clChaine;
+  using Base::m_clCherche;
+  using Base::m_nOption;
+  using Base::m_nResultat;
+  using Base::m_stParcours;
+  using Base::PARCOURS_ELEMENT;
+  using Base::PARCOURS_FIN;
 };
 
 // The pieces of a string (operand 1): the string, the current piece, the
 // walk's start and what a piece and its key push; the kinds below say where
 // the string is cut.
 template <typename S>
-class CPourToutExtraitChaineBase : public CPourToutChaineBaseCommun {
+class CPourToutExtraitChaine : public CPourToutChaineBase<S> {
  public:
-  using CPourToutChaineBaseCommun::CPourToutChaineBaseCommun;
-  u16 vwGetTypeChaine() const override;
+  using CPourToutChaineBase<S>::CPourToutChaineBase;
   void* vpcsGetChaineParametre1() override { return &m_clChaine; }
   int vePremier(CVM* pclVM, CXError* pclErreur) override;
   bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
 
  protected:
+  using CPourToutChaineBase<S>::bAvant;
+  using CPourToutChaineBase<S>::m_nResultat;
+  using CPourToutChaineBase<S>::m_stParcours;
+  using CPourToutChaineBase<S>::PARCOURS_ELEMENT;
+  using CPourToutChaineBase<S>::PARCOURS_FIN;
   S m_clChaine;
   S m_clMorceau;
 };
 
 // The pieces of a string (operand 1) cut by one separator (operand 2).
 template <typename S>
-class CPourToutExtraitChaineMono final : public CPourToutExtraitChaineBase<S> {
+class CPourToutExtraitChaineMono final : public CPourToutExtraitChaine<S> {
  public:
-  using CPourToutExtraitChaineBase<S>::CPourToutExtraitChaineBase;
+  using CPourToutExtraitChaine<S>::CPourToutExtraitChaine;
   void* vpcsGetChaineParametre2() override { return &m_clSeparateur; }
   int veSuivant(CVM* pclVM, CXError* pclErreur) override;
 
  private:
-  using Base = CPourToutExtraitChaineBase<S>;
+  using Base = CPourToutExtraitChaine<S>;
   using Base::bAvant;
   using Base::m_clChaine;
   using Base::m_clMorceau;
@@ -123,9 +158,9 @@ class CPourToutExtraitChaineMono final : public CPourToutExtraitChaineBase<S> {
 // one place (from the end), the longest cuts, and of equally long ones the
 // later in the list; empty separators never cut.
 template <typename S>
-class CPourToutExtraitChaineMulti final : public CPourToutExtraitChaineBase<S> {
+class CPourToutExtraitChaineMulti final : public CPourToutExtraitChaine<S> {
  public:
-  using CPourToutExtraitChaineBase<S>::CPourToutExtraitChaineBase;
+  using CPourToutExtraitChaine<S>::CPourToutExtraitChaine;
   ~CPourToutExtraitChaineMulti() override;
   void* vpcsGetChaineParametre2() override { return nullptr; }
   // Takes the array over (freed with CVM::s_LibereTableauChaine).
@@ -133,7 +168,7 @@ class CPourToutExtraitChaineMulti final : public CPourToutExtraitChaineBase<S> {
   int veSuivant(CVM* pclVM, CXError* pclErreur) override;
 
  private:
-  using Base = CPourToutExtraitChaineBase<S>;
+  using Base = CPourToutExtraitChaine<S>;
   using Base::bAvant;
   using Base::m_clChaine;
   using Base::m_clMorceau;
@@ -157,15 +192,8 @@ inline constexpr u32 kPOSITION_SOUPLE = 0x4;      // characters compared one by 
 template <typename T>
 int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherche, int nDebut, u32 nOptions);
 
-// The 1-based position of the first occurrence of any of the n texts from
-// 1-based nDebut (below 1: from the start); with kPOSITION_ARRIERE, of the
-// occurrence that ends last at or before 1-based nDebut. Among texts found
-// at one place (the same start forwards, the same end backwards) the
-// longest wins, then the later; nTrouve receives its index. Empty texts are
-// never found. 0 when none (nTrouve -1). Option kPOSITION_MOT_ENTIER asks
-// for whole words.
-template <typename T>
-int nPositionTabOptimise(const T* psz, int nLg, const T* const* tabTexte, const int* tabLg, int n, int nDebut,
-                         u32 nOptions, int& nTrouve);
+// The search among several texts is CVM::__s_nPositionTabOptimise; the
+// built-in functions' search and extraction steps are CComposanteVM's
+// (__s_nPosition, s_nExtraitChaine...).
 
 }  // namespace vj

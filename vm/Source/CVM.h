@@ -520,6 +520,13 @@ class CVM : public IVM,
   CSLevel* pclGetNiveau(int n);
   // Ends the target, then takes the source into it.
   void __RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource);
+  // The source slot's value converted to wType into the destination slot
+  // (its former content is ended); the source is left as it was. Option
+  // and table are those of the machine's conversion (0 and none: the
+  // plain conversion with overflow checks). False with the error filled,
+  // the destination then empty.
+  static bool s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclDestination, u16 wType, unsigned int nOption,
+                                     const void* pTable, CVM* pclVM, CXError* pclErreur);
   // Moves the top n slots of another machine's stack onto this one's
   // (ownership goes with the bytes; nothing is copied or purged). The
   // source must not be running. Throws the 1058 error (nothing moved) when
@@ -1239,7 +1246,7 @@ class CVM : public IVM,
   // The call of __bAppelleFonctionKLDirect through the chain of hooks.
   bool __bAppelleFonctionKLChaine(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
                                   void* piInfo);
-  friend class CExtensionLangageVM;
+  friend class CLangageStandard;
   // The machine's end of the call: 0 success, 0x10000 failure.
   static constexpr unsigned int kSTATUT_ECHEC = 0x10000;
   unsigned int veAppelleFonction(int nComposante, IKLLibrary* piLib, const STKLFonction* pstFonction, int& nSyntaxe,
@@ -2285,6 +2292,13 @@ class CVM : public IVM,
   // The older starts of counted loops (word i, then the name of a counter
   // by name, then the offset); bound kinds from the slots' types.
   void __InitBoucleC10(bool bReel);
+  // The older loop starts on the code's operands (word i read already; the
+  // start reads it again from pbyOperande): an integer loop on local i, a
+  // counter by name (0xFFFE) or an iteration loop (0xFFFF) / a real loop on
+  // local i. False when the loop body must be skipped.
+  bool __bInitialiseBoucleEntier_C10(const u8* pbyOperande, u16 i);
+  bool __bInitialiseBoucleReel_C10(const u8* pbyOperande);
+  u8 __nGenreBorneC10(int n);
 
   // ---- What the instructions share (Instruction*.cpp).
   // The code-too-recent report of an instruction (new feature, the running
@@ -2547,6 +2561,16 @@ class CVM : public IVM,
   // flags. Null with the machine's error filled.
   CGeneriquePourTout* __pclCreePourToutExtraitChaine(STInfoInitParcours& stInfo);
   CGeneriquePourTout* __pclCreePourToutPositionOccurrence(STInfoInitParcours& stInfo);
+  // The 1-based position of the first occurrence of any of the n texts
+  // from 1-based nDebut (below 1: from the start); with the backwards bit
+  // (0x1), of the occurrence that ends last at or before 1-based nDebut.
+  // Among texts found at one place (the same start forwards, the same end
+  // backwards) the longest wins, then the later; nTrouve receives its
+  // index. Empty texts are never found. 0 when none (nTrouve -1). Bit 0x2
+  // asks for whole words. T is char or wchar_t.
+  template <typename T>
+  static int __s_nPositionTabOptimise(const T* psz, int nLg, const T* const* tabTexte, const int* tabLg, int n,
+                                      int nDebut, u32 nOptions, int& nTrouve);
   // The comparisons: value form and compare-and-branch form of a relation
   // over the machine's operations, the relation of two string slots.
   void __CompareValeur(int nRelation);

@@ -297,8 +297,18 @@ void CVM::__ModifieVarVal(int eOperation) {
   switch (eOperation) {
     case MODIFIE_AJOUTE_I4:
     case MODIFIE_AJOUTE_R8:
-      b = pclValeur->bConvertit(eOperation == MODIFIE_AJOUTE_I4 ? 8 : 12, this, &m_clErreur) &&
-          pcl->vbIncrementeValeur(pclValeur, this, &m_clErreur);
+      b = s_bConvertirNiveauPile(pclValeur, pclValeur, eOperation == MODIFIE_AJOUTE_I4 ? 8 : 12, 0, nullptr, this,
+                                 &m_clErreur);
+      if (!b) break;
+      // A variable adds the number itself; another value object adds the
+      // slot's value.
+      if (pcl->eGetType() == CGeneriqueObjet::TYPE_VARIABLE) {
+        auto* pclVariable = static_cast<CVariable*>(pcl);
+        b = eOperation == MODIFIE_AJOUTE_I4 ? pclVariable->bAdd(pclValeur->Lit<i32>(), &m_clErreur)
+                                            : pclVariable->bAdd(pclValeur->Lit<double>(), &m_clErreur);
+      } else {
+        b = pcl->vbIncrementeValeur(pclValeur, this, &m_clErreur);
+      }
       break;
     default:
       if (pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pclValeur->EmpileValeurMultiType(this);
@@ -716,9 +726,15 @@ void CVM::__ConvertitNiveau(CSLevel* pclNiveau) {
   const u16 wType = nLitMot(m_pclCodeExec);
   const u8 nBase = static_cast<u8>(wType & 0xFF);
   if (nBase == 31 || nBase == 73) return;
-  if (!pclNiveau->bConvertit(wType, this, &m_clErreur)) {
+  // Into the free slot above the top, which then takes the slot's place.
+  // (A full stack converts in place.)
+  CSLevel* pclTemporaire = m_pclSommetPile < m_pclFinPile ? m_pclSommetPile : pclNiveau;
+  if (pclTemporaire != pclNiveau) pclTemporaire->__Vide();
+  if (!s_bConvertirNiveauPile(pclNiveau, pclTemporaire, wType, 0, nullptr, this, &m_clErreur)) {
     __bSignaleErreurNiveau3();
+    return;
   }
+  if (pclTemporaire != pclNiveau) __RemplaceNiveauPileTemporaire(pclNiveau, pclTemporaire);
 }
 
 }  // namespace vj

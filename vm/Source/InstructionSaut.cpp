@@ -224,31 +224,43 @@ void CVM::Inst_InitBoucle() {
 // the slots (3 for a reference, else 1: the limit below the top, the step
 // on top; an iteration loop has its limit alone). The start itself reads
 // the local's word or the name's cell again where they stand.
+namespace {
+constexpr u16 kCOMPTEUR_NOMME_C10 = 0xFFFE;  // a counter by name (8 bytes follow)
+constexpr u16 kITERATION_C10 = 0xFFFF;       // an iteration loop (own counter)
+constexpr int kTAILLE_NOM_C10 = 8;
+}  // namespace
+
+// The bound kind of the slot n below the top: 3 for an object, 1 otherwise.
+u8 CVM::__nGenreBorneC10(int n) {
+  const CSLevel* pcl = nGetNbNiveaux() >= n ? pclGetNiveau(n) : nullptr;
+  return pcl != nullptr && (pcl->wGetType() & CTypeCommun::kMASQUE_NULL) == CTypeCommun::kTYPE_OBJET ? 3 : 1;
+}
+
+bool CVM::__bInitialiseBoucleEntier_C10(const u8* pbyOperande, u16 i) {
+  if (i == kITERATION_C10) return __bInitialiseBoucle(1, __nGenreBorneC10(1), 1);
+  const u8 nGenrePas = __nGenreBorneC10(1);
+  const u8 nGenreLimite = __nGenreBorneC10(2);
+  // The word or the name's cell, read again by the start.
+  const bool bNomme = i == kCOMPTEUR_NOMME_C10;
+  m_pclCodeExec->m_pbyCode = const_cast<u8*>(bNomme ? pbyOperande + sizeof(u16) : pbyOperande);
+  return __bInitialiseBoucle(bNomme ? 2 : 3, nGenreLimite, nGenrePas);
+}
+
+bool CVM::__bInitialiseBoucleReel_C10(const u8* pbyOperande) {
+  const u8 nGenrePas = __nGenreBorneC10(1);
+  const u8 nGenreLimite = __nGenreBorneC10(2);
+  m_pclCodeExec->m_pbyCode = const_cast<u8*>(pbyOperande);
+  return __bInitialiseBoucle(4, nGenreLimite, nGenrePas);
+}
+
 void CVM::__InitBoucleC10(bool bReel) {
   CCodeExec* pclFrame = m_pclCodeExec;
   const u8* pbyOperande = pclFrame->m_pbyCode;
   const u16 i = nLitMot(pclFrame);
-  constexpr u16 kCOMPTEUR_NOMME = 0xFFFE;
-  constexpr u16 kITERATION = 0xFFFF;
-  constexpr int kTAILLE_NOM = 8;
-  const bool bNomme = !bReel && i == kCOMPTEUR_NOMME;
-  if (bNomme) pbyLitOctets(pclFrame, kTAILLE_NOM);
+  if (!bReel && i == kCOMPTEUR_NOMME_C10) pbyLitOctets(pclFrame, kTAILLE_NOM_C10);
   const i32 nSaut = nLitSaut(pclFrame);
   u8* const pbyFin = pclFrame->m_pbyCode;
-  auto nGenreBorne = [&](int n) -> u8 {
-    const CSLevel* pcl = nGetNbNiveaux() >= n ? pclGetNiveau(n) : nullptr;
-    return pcl != nullptr && (pcl->wGetType() & CTypeCommun::kMASQUE_NULL) == CTypeCommun::kTYPE_OBJET ? 3 : 1;
-  };
-  bool bTourne = false;
-  if (!bReel && i == kITERATION) {
-    bTourne = __bInitialiseBoucle(1, nGenreBorne(1), 1);
-  } else {
-    const u8 nGenrePas = nGenreBorne(1);
-    const u8 nGenreLimite = nGenreBorne(2);
-    // The word or the name's cell, read again by the start.
-    pclFrame->m_pbyCode = const_cast<u8*>(bNomme ? pbyOperande + sizeof(u16) : pbyOperande);
-    bTourne = __bInitialiseBoucle(bNomme ? 2 : (bReel ? 4 : 3), nGenreLimite, nGenrePas);
-  }
+  const bool bTourne = bReel ? __bInitialiseBoucleReel_C10(pbyOperande) : __bInitialiseBoucleEntier_C10(pbyOperande, i);
   pclFrame->m_pbyCode = pbyFin;
   if (!bExecution()) return;
   if (!bTourne) pclFrame->m_pbyCode += nSaut;

@@ -29,7 +29,7 @@ struct STAppelMachine {
 // record names the machine and its call) so one serves every machine, and
 // it is never released. Only component function calls go through chains
 // so far; the other operations answer failure.
-class CExtensionLangageVM final : public IExtensionLangage {
+class CLangageStandard final : public IExtensionLangage {
  public:
   EPosition veGetPosition() override { return POSITION_MACHINE; }
   // A hook put right in front keeps its options (its timing among them).
@@ -73,7 +73,7 @@ class CExtensionLangageVM final : public IExtensionLangage {
 };
 
 namespace {
-CExtensionLangageVM gclExtensionMachine;
+CLangageStandard gclExtensionMachine;
 }  // namespace
 
 IExtensionLangage* CVM::piGetExtension() {

@@ -57,6 +57,9 @@
 
 namespace vj {
 
+class CDumpBuffer;
+class IGestType;
+
 class CIndiceSubElem;
 class CSerialise;
 class CSLevel;
@@ -251,6 +254,11 @@ class CObjetAssociatif : public CAssociatifCommun,
   u32 veTrieElementCle_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
   u32 veTrieElementValeur_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
   u32 veTrieMembre_USC(const wchar_t* pszCritere, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+
+  // ---- Debugger dumps: the array's value record (section, description,
+  // count, entries; empty when null, not readable or met already in this
+  // dump); 0 or the first failure of an entry's record.
+  static int s_eSauveDumpDebogage(CDumpBuffer& clBuffer, CObjetAssociatif* pcl, IGestType* piGestType);
 
   // ---- State.
   int nGetNbElement() const { return m_nNbElement; }

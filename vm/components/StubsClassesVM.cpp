@@ -106,88 +106,102 @@ const STStubsProprieteVM gtabProprieteCadre[] = {
 // ---- The API call description (class 3).
 CObjetAPI* Api(void* p) { return static_cast<CObjetAPI*>(p); }
 
-void* KLL_API_C_0(void**, CCtxInfo*, CXError*) { return CObjetAPI::s_pclCreeObjet(); }
-void KLL_API_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) { Api(pDestination)->CopieObjet(*Api(pSource)); }
-void KLL_API_RAZ(void* p, CCtxInfo*, CXError*) { Api(p)->RAZObjet(); }
+void* KLL_CObjetAPI_C_0(void**, CCtxInfo* c, CXError* e) {
+  return static_cast<IObjetComposante*>(CObjetAPI::s_pclCreeObjet(c, e));
+}
+void KLL_CObjetAPI_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) { Api(pDestination)->CopieObjet(*Api(pSource)); }
+void KLL_CObjetAPI_RAZ(void* p, CCtxInfo*, CXError*) { Api(p)->RAZObjet(); }
 
-int KLL_API_G_Convention(void* p, CCtxInfo* c, CXError*) {
+int KLL_CObjetAPI_G_Convention(void* p, CCtxInfo* c, CXError*) {
   Retour<i32>(c, Api(p)->nGetConvention(), 8);
   return 0;
 }
-void KLL_API_S_Convention(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetConvention(Parametre<i32>(pp)); }
-int KLL_API_G_NomFonction(void* p, CCtxInfo* c, CXError*) {
+void KLL_CObjetAPI_S_Convention(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetConvention(Parametre<i32>(pp)); }
+int KLL_CObjetAPI_G_NomFonction(void* p, CCtxInfo* c, CXError*) {
   CXYString<wchar_t> str(Api(p)->pszGetNomFonction());
   CStubsClassesVM::ms_pfnRetourMethode(c, &str, 121);
   return 0;
 }
-void KLL_API_S_NomFonction(void* p, void** pp, CCtxInfo*, CXError*) {
+void KLL_CObjetAPI_S_NomFonction(void* p, void** pp, CCtxInfo*, CXError*) {
   const wchar_t* psz = Parametre<const wchar_t*>(pp);
   Api(p)->__SetFonction(psz != nullptr ? psz : L"", -1, nullptr);
 }
-int KLL_API_G_NomDLL(void* p, CCtxInfo* c, CXError*) {
+int KLL_CObjetAPI_G_NomDLL(void* p, CCtxInfo* c, CXError*) {
   CXYString<wchar_t> str(Api(p)->pszGetNomDLL());
   CStubsClassesVM::ms_pfnRetourMethode(c, &str, 121);
   return 0;
 }
-void KLL_API_S_NomDLL(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetNomDLL(Parametre<const wchar_t*>(pp)); }
-int KLL_API_G_Adresse(void* p, CCtxInfo* c, CXError*) {
+void KLL_CObjetAPI_S_NomDLL(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetNomDLL(Parametre<const wchar_t*>(pp)); }
+int KLL_CObjetAPI_G_Adresse(void* p, CCtxInfo* c, CXError*) {
   Retour<void*>(c, Api(p)->pGetAdresse(), 14);
   return 0;
 }
-void KLL_API_S_Adresse(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->__SetFonction(nullptr, -1, Parametre<void*>(pp)); }
-int KLL_API_G_Numero(void* p, CCtxInfo* c, CXError*) {
+void KLL_CObjetAPI_S_Adresse(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->__SetFonction(nullptr, -1, Parametre<void*>(pp)); }
+int KLL_CObjetAPI_G_Numero(void* p, CCtxInfo* c, CXError*) {
   Retour<i32>(c, Api(p)->nGetNumero(), 8);
   return 0;
 }
-void KLL_API_S_Numero(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->__SetFonction(nullptr, Parametre<i32>(pp), nullptr); }
-int KLL_API_G_Option(void* p, CCtxInfo* c, CXError*) {
+void KLL_CObjetAPI_S_Numero(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->__SetFonction(nullptr, Parametre<i32>(pp), nullptr); }
+int KLL_CObjetAPI_G_Option(void* p, CCtxInfo* c, CXError*) {
   Retour<i32>(c, Api(p)->nGetOption(), 8);
   return 0;
 }
-void KLL_API_S_Option(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetOption(Parametre<i32>(pp)); }
+void KLL_CObjetAPI_S_Option(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetOption(Parametre<i32>(pp)); }
 
 CVM* Machine(CCtxInfo* c) { return c != nullptr ? static_cast<CVM*>(c->piGetVM()) : nullptr; }
-int KLL_API_G_TypeRetour(void* p, CCtxInfo* c, CXError* e) {
+int KLL_CObjetAPI_G_TypeRetour(void* p, CCtxInfo* c, CXError* e) {
   CAny cl;
   Api(p)->GetTypeRetour(Machine(c), e, cl);
   CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
   return 0;
 }
-void KLL_API_S_TypeRetour(void* p, void** pp, CCtxInfo* c, CXError* e) {
+void KLL_CObjetAPI_S_TypeRetour(void* p, void** pp, CCtxInfo* c, CXError* e) {
   if (pp == nullptr || pp[0] == nullptr) return;
   const CAny cl(*static_cast<CAny*>(pp[0]));  // a copy of the value given
   Api(p)->SetTypeRetour(Machine(c), e, cl);
 }
 
+// The parameter list: its collection, one reference for the caller.
+void* KLL_CObjetAPI_A_TabParametre(void* p, CCtxInfo*, CXError*) { return Api(p)->piGetTabParametre(); }
+// The description called as a function: the result as a dynamic value.
+int KLL_CObjetAPI_F_0(void* p, void**, CCtxInfo* c, CXError* e) {
+  CAny cl = Api(p)->Foncteur(c, e);
+  CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
+  return 0;
+}
+void* const gtabAccesseurAPI[] = {P(&KLL_CObjetAPI_A_TabParametre)};
+
 const STStubsProprieteVM gtabProprieteAPI[] = {
-    {P(&KLL_API_G_Convention), P(&KLL_API_S_Convention)},
-    {P(&KLL_API_G_TypeRetour), P(&KLL_API_S_TypeRetour)},
-    {P(&KLL_API_G_NomFonction), P(&KLL_API_S_NomFonction)},
-    {P(&KLL_API_G_NomDLL), P(&KLL_API_S_NomDLL)},
-    {P(&KLL_API_G_Adresse), P(&KLL_API_S_Adresse)},
-    {P(&KLL_API_G_Numero), P(&KLL_API_S_Numero)},
-    {P(&KLL_API_G_Option), P(&KLL_API_S_Option)},
+    {P(&KLL_CObjetAPI_G_Convention), P(&KLL_CObjetAPI_S_Convention)},
+    {P(&KLL_CObjetAPI_G_TypeRetour), P(&KLL_CObjetAPI_S_TypeRetour)},
+    {P(&KLL_CObjetAPI_G_NomFonction), P(&KLL_CObjetAPI_S_NomFonction)},
+    {P(&KLL_CObjetAPI_G_NomDLL), P(&KLL_CObjetAPI_S_NomDLL)},
+    {P(&KLL_CObjetAPI_G_Adresse), P(&KLL_CObjetAPI_S_Adresse)},
+    {P(&KLL_CObjetAPI_G_Numero), P(&KLL_CObjetAPI_S_Numero)},
+    {P(&KLL_CObjetAPI_G_Option), P(&KLL_CObjetAPI_S_Option)},
 };
 
 // ---- The parameter of an API call description (class 4).
 CObjetAPIParametre* ApiParametre(void* p) { return static_cast<CObjetAPIParametre*>(p); }
-void* KLL_APIParametre_C_0(void**, CCtxInfo*, CXError*) { return new CObjetAPIParametre(); }
-void KLL_APIParametre_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) {
+void* KLL_CObjetAPIParametre_C_0(void**, CCtxInfo* c, CXError* e) {
+  return static_cast<IObjetComposante*>(CObjetAPIParametre::s_pclCreeObjet(c, e));
+}
+void KLL_CObjetAPIParametre_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) {
   ApiParametre(pDestination)->CopieObjet(*ApiParametre(pSource));
 }
-void KLL_APIParametre_RAZ(void* p, CCtxInfo*, CXError*) { ApiParametre(p)->RAZObjet(); }
-int KLL_APIParametre_G_Type(void* p, CCtxInfo* c, CXError* e) {
+void KLL_CObjetAPIParametre_RAZ(void* p, CCtxInfo*, CXError*) { ApiParametre(p)->RAZObjet(); }
+int KLL_CObjetAPIParametre_G_Type(void* p, CCtxInfo* c, CXError* e) {
   CAny cl;
   ApiParametre(p)->GetType(Machine(c), e, cl);
   CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
   return 0;
 }
-void KLL_APIParametre_S_Type(void* p, void** pp, CCtxInfo* c, CXError* e) {
+void KLL_CObjetAPIParametre_S_Type(void* p, void** pp, CCtxInfo* c, CXError* e) {
   if (pp == nullptr || pp[0] == nullptr) return;
   const CAny cl(*static_cast<CAny*>(pp[0]));
   ApiParametre(p)->SetType(Machine(c), e, cl);
 }
-const STStubsProprieteVM gtabProprieteAPIParametre[] = {{P(&KLL_APIParametre_G_Type), P(&KLL_APIParametre_S_Type)}};
+const STStubsProprieteVM gtabProprieteAPIParametre[] = {{P(&KLL_CObjetAPIParametre_G_Type), P(&KLL_CObjetAPIParametre_S_Type)}};
 
 // ---- The variant member (class 9).
 CObjetAny* Variant(void* p) { return static_cast<CObjetAny*>(p); }
@@ -248,8 +262,15 @@ void* const gtabAccesseurVariant[] = {P(&KLL_MembreVariant_A_Membre), P(&KLL_Mem
 
 const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0), P(&KLL_Cadre_C), P(&KLL_Cadre_RAZ), gtabProprieteCadre,
                                static_cast<int>(std::size(gtabProprieteCadre))};
-const STStubsClasseVM gstAPI{P(&KLL_API_C_0), P(&KLL_API_C), P(&KLL_API_RAZ), gtabProprieteAPI,
-                             static_cast<int>(std::size(gtabProprieteAPI))};
+const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
+                             P(&KLL_CObjetAPI_C),
+                             P(&KLL_CObjetAPI_RAZ),
+                             gtabProprieteAPI,
+                             static_cast<int>(std::size(gtabProprieteAPI)),
+                             nullptr,
+                             gtabAccesseurAPI,
+                             static_cast<int>(std::size(gtabAccesseurAPI)),
+                             P(&KLL_CObjetAPI_F_0)};
 const STStubsClasseVM gstVariant{P(&KLL_MembreVariant_C_0),
                                  P(&KLL_MembreVariant_C),
                                  P(&KLL_MembreVariant_RAZ),
@@ -258,7 +279,7 @@ const STStubsClasseVM gstVariant{P(&KLL_MembreVariant_C_0),
                                  P(&KLL_MembreVariant_CLO),
                                  gtabAccesseurVariant,
                                  static_cast<int>(std::size(gtabAccesseurVariant))};
-const STStubsClasseVM gstAPIParametre{P(&KLL_APIParametre_C_0), P(&KLL_APIParametre_C), P(&KLL_APIParametre_RAZ),
+const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0), P(&KLL_CObjetAPIParametre_C), P(&KLL_CObjetAPIParametre_RAZ),
                                       gtabProprieteAPIParametre, 1};
 const STStubsClasseVM gstAucun{};
 

@@ -3,7 +3,6 @@
 // parameter (classes 3 and 4) and the variant member (class 9). Each stub forwards to one operation of its class, or reads or writes
 // one word of the object:
 //   _C_0   (parameters, context, error) -> the new object's component face
-//          (the border) or the object (the API description)
 //   _C     (destination, source, context, error): copies
 //   _RAZ   (object, context, error): resets
 //   _G_<property> (object, context, error): hands the value to the calling
@@ -13,6 +12,9 @@
 //   _A_<accessor> (object, context, error) -> the collection interface,
 //          holding a new reference
 //   _CLO   (object, context, error) -> the clone's component-object face
+//   _F_0   (object, parameters, context, error): the object called as a
+//          function; hands its result to the calling machine as a dynamic
+//          value
 // The other classes' stubs come with the classes.
 //
 // StubsClasse(n) gives the stubs of class n of the machine's table (null
@@ -41,6 +43,7 @@ struct STStubsClasseVM {
   void* pfnClone = nullptr;
   void* const* ptabAccesseur = nullptr;  // in the class's accessor order
   int nNbAccesseur = 0;
+  void* pfnFoncteur = nullptr;  // the object called as a function (the API description)
 };
 
 class CStubsClassesVM {

@@ -700,7 +700,7 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
   m_tabProprieteClasse.resize(kNB_CLASSES);
   m_tabAccesseurClasse.resize(kNB_CLASSES);
   m_tabConstructeur.resize(kNB_CLASSES);
-  m_stFoncteurAPI = Syntaxe(nullptr, gtabSigOuverte, STKLSyntaxe::kPARAMETRES_PLUS, 0x2);
+  m_stFoncteurAPI = Syntaxe(CStubsClassesVM::s_stStubs(1).pfnFoncteur, gtabSigOuverte, STKLSyntaxe::kPARAMETRES_PLUS, 0x2);
   for (int c = 0; c < kNB_CLASSES; ++c) {
     const STClasseVM& stC = gtabClasseVM[c];
     std::uint32_t nNom = stC.nNom;

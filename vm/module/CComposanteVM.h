@@ -37,6 +37,7 @@ struct STKLProprieteVM {
 static_assert(sizeof(STKLProprieteVM) == 28);
 
 class IKLTableau;
+struct STParcoursChaine;
 
 // The library's objects other than its component object, by number.
 void* KLL_pQueryOtherProxy(int nObjet);
@@ -60,6 +61,51 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   void ChaineVersTableau(const CXYString<wchar_t>& strTexte, void* pTableau, const CXYString<wchar_t>& strLigne);
   CXYString<wchar_t> TableauVersChaine(void* pTableau);
   CXYString<wchar_t> TableauVersChaine(void* pTableau, const CXYString<wchar_t>& strLigne);
+
+  // ---- Searches and extraction steps of strings (FOR EACH over a string
+  // and the built-in functions). Comparisons are exact, character by
+  // character.
+  // The 1-based position of the substring from 1-based nDebut (0 counts as
+  // 1), 0 when absent. Options: bit 0 backwards (an occurrence that begins
+  // at or before nDebut), bit 1 whole words, bit 2 case and accents
+  // ignored.
+  static int __s_nPosition(const CXYString<char>& str, const CXYString<char>& strSous, int nDebut, u32 nOptions);
+  static int __s_nPosition(const CXYString<wchar_t>& str, const CXYString<wchar_t>& strSous, int nDebut,
+                           u32 nOptions);
+  // One step forwards from the walk's position with one separator: the
+  // piece up to the next occurrence, its 0-based start, the position after
+  // the separator; none found (or an empty separator): the rest of the
+  // string and position -1. REQUIRES: the position is not -1. Answers 0.
+  static int s_nExtraitChaineSuivant(STParcoursChaine& st, const CXYString<char>& str,
+                                     const CXYString<char>& strSeparateur, CXYString<char>& strMorceau, int& nDebut);
+  static int s_nExtraitChaineSuivant(STParcoursChaine& st, const CXYString<wchar_t>& str,
+                                     const CXYString<wchar_t>& strSeparateur, CXYString<wchar_t>& strMorceau,
+                                     int& nDebut);
+  // One step backwards from the walk's position (the last character of the
+  // piece): the last occurrence that ends at or before it; found at f: the
+  // piece after it, its start f + the separator's length, the position
+  // f - 1; none: the string's beginning up to the position, start 0,
+  // position -2. REQUIRES: the position is not -2. Answers 0.
+  static int s_nExtraitChainePrecedent(STParcoursChaine& st, const CXYString<char>& str,
+                                       const CXYString<char>& strSeparateur, CXYString<char>& strMorceau,
+                                       int& nDebut);
+  static int s_nExtraitChainePrecedent(STParcoursChaine& st, const CXYString<wchar_t>& str,
+                                       const CXYString<wchar_t>& strSeparateur, CXYString<wchar_t>& strMorceau,
+                                       int& nDebut);
+  // The same with any of n separators (CVM::__s_nPositionTabOptimise: at
+  // one place the longest, then the later, cuts; empty ones never cut).
+  static int s_nExtraitChaineSuivantTab(STParcoursChaine& st, const CXYString<char>& str,
+                                        const CXYString<char>* tabSeparateur, int nNbSeparateur,
+                                        CXYString<char>& strMorceau, int& nDebut);
+  static int s_nExtraitChaineSuivantTab(STParcoursChaine& st, const CXYString<wchar_t>& str,
+                                        const CXYString<wchar_t>* tabSeparateur, int nNbSeparateur,
+                                        CXYString<wchar_t>& strMorceau, int& nDebut);
+  static int s_nExtraitChainePrecedentTab(STParcoursChaine& st, const CXYString<char>& str,
+                                          const CXYString<char>* tabSeparateur, int nNbSeparateur,
+                                          CXYString<char>& strMorceau, int& nDebut);
+  static int s_nExtraitChainePrecedentTab(STParcoursChaine& st, const CXYString<wchar_t>& str,
+                                          const CXYString<wchar_t>* tabSeparateur, int nNbSeparateur,
+                                          CXYString<wchar_t>& strMorceau, int& nDebut);
 
   static constexpr int kNB_PROPRIETES = 44;
   static constexpr u32 kTYPE_CHAINE = 121;  // the string of the code's string mode

@@ -7,10 +7,12 @@
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/classes/CGestPOO.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CAppelAPI.h"
 #include "vm/types/NomType.h"
 
 namespace vj {
@@ -76,6 +78,11 @@ void CObjetAPIParametre::CopieObjet(const CObjetAPIParametre& cl) {
   m_sStructure = cl.m_sStructure;
 }
 
+void CObjetAPIParametre::vCopie(CCtxInfo*, CXError*, IObjetComposante* piSource) {
+  if (piSource == nullptr) return;
+  if (auto* pcl = static_cast<CObjetAPIParametre*>(piSource->vpGetObjetC())) CopieObjet(*pcl);
+}
+
 CTableauAPIParametre& CTableauAPIParametre::operator=(const CTableauAPIParametre& cl) {
   if (&cl == this) return *this;
   std::vector<CObjetAPIParametre*> tab;
@@ -108,22 +115,82 @@ void CTableauAPIParametre::Vide() noexcept {
   for (CObjetAPIParametre* pcl : tab) pcl->Release();
 }
 
+IObjetBase* CTableauAPIParametre::vpiGetElementCollection(int nIndice) {
+  return __bIndice(nIndice) ? m_tab[static_cast<std::size_t>(nIndice)]->vpiGetObjetBase() : nullptr;
+}
+
+CObjetAPIParametre* CTableauAPIParametre::__pclElement(IObjetBase* piElement) {
+  if (piElement == nullptr) return new CObjetAPIParametre();
+  // Only the machine's parameter descriptions belong here.
+  auto* pcl = dynamic_cast<CObjetAPIParametre*>(piElement);
+  if (pcl != nullptr) pcl->AddRef();
+  return pcl;
+}
+
+unsigned int CTableauAPIParametre::veAjouteElementCollection(IObjetBase* piElement, int* pnIndice) {
+  CObjetAPIParametre* pcl = __pclElement(piElement);
+  if (pcl == nullptr) return kVE_ECHEC;
+  m_tab.push_back(pcl);
+  if (pnIndice != nullptr) *pnIndice = nGetNbElement() - 1;
+  return kVE_FAIT;
+}
+
+unsigned int CTableauAPIParametre::veInsereElementCollection(int nIndice, IObjetBase* piElement) {
+  if (nIndice < 0 || nIndice > nGetNbElement()) return kVE_ECHEC;
+  CObjetAPIParametre* pcl = __pclElement(piElement);
+  if (pcl == nullptr) return kVE_ECHEC;
+  m_tab.insert(m_tab.begin() + nIndice, pcl);
+  return kVE_FAIT;
+}
+
+unsigned int CTableauAPIParametre::veSupprimeElementCollection(int nIndice) {
+  if (!__bIndice(nIndice)) return kVE_ECHEC;
+  CObjetAPIParametre* pcl = m_tab[static_cast<std::size_t>(nIndice)];
+  m_tab.erase(m_tab.begin() + nIndice);
+  pcl->Release();
+  return kVE_FAIT;
+}
+
+unsigned int CTableauAPIParametre::veSupprimeToutElementCollection() {
+  Vide();
+  return kVE_FAIT;
+}
+
+unsigned int CTableauAPIParametre::veDeplaceElementCollection(int nDe, int nVers) {
+  if (!__bIndice(nDe) || !__bIndice(nVers)) return kVE_ECHEC;
+  CObjetAPIParametre* pcl = m_tab[static_cast<std::size_t>(nDe)];
+  m_tab.erase(m_tab.begin() + nDe);
+  m_tab.insert(m_tab.begin() + nVers, pcl);
+  return kVE_FAIT;
+}
+
+unsigned int CTableauAPIParametre::veEchangeElementCollection(int n1, int n2) {
+  if (!__bIndice(n1) || !__bIndice(n2)) return kVE_ECHEC;
+  std::swap(m_tab[static_cast<std::size_t>(n1)], m_tab[static_cast<std::size_t>(n2)]);
+  return kVE_FAIT;
+}
+
 // ---- Descriptions ----------------------------------------------------------------------
 
-CObjetAPI::CObjetAPI(int nOption, void* pAdresse) : m_nOption(nOption) { __SetFonction(nullptr, -1, pAdresse); }
+CObjetAPI::CObjetAPI(int nOption) : m_nOption(nOption), m_pclTabParametre(new CTableauAPIParametre()) {}
 
-CObjetAPI::CObjetAPI(int nOption, const wchar_t* pszDLL, const wchar_t* pszFonction) : m_nOption(nOption) {
+CObjetAPI::CObjetAPI(int nOption, void* pAdresse) : CObjetAPI(nOption) { __SetFonction(nullptr, -1, pAdresse); }
+
+CObjetAPI::CObjetAPI(int nOption, const wchar_t* pszDLL, const wchar_t* pszFonction) : CObjetAPI(nOption) {
   m_sDLL = CXYString<wchar_t>(pszDLL);
   __SetFonction(pszFonction, -1, nullptr);
 }
 
-CObjetAPI::CObjetAPI(int nOption, const wchar_t* pszDLL, int nOrdinal) : m_nOption(nOption) {
+CObjetAPI::CObjetAPI(int nOption, const wchar_t* pszDLL, int nOrdinal) : CObjetAPI(nOption) {
   m_sDLL = CXYString<wchar_t>(pszDLL);
   __SetFonction(nullptr, nOrdinal, nullptr);
 }
 
 CObjetAPI::~CObjetAPI() {
-  m_tabParametre.Vide();
+  // The parameters go with the description, even while the language
+  // still holds the (then empty) collection.
+  m_pclTabParametre->Vide();
+  m_pclTabParametre->vRelease();
   m_clTypeRetour.Init();
 }
 
@@ -137,8 +204,34 @@ CObjetAPI& CObjetAPI::operator=(const CObjetAPI& cl) {
   m_clTypeRetour.Copy(cl.m_clTypeRetour);
   m_sStructureRetour = cl.m_sStructureRetour;
   m_nOption = cl.m_nOption;
-  m_tabParametre = cl.m_tabParametre;
+  *m_pclTabParametre = *cl.m_pclTabParametre;
   return *this;
+}
+
+void CObjetAPI::vCopie(CCtxInfo*, CXError*, IObjetComposante* piSource) {
+  if (piSource == nullptr) return;
+  if (auto* pcl = static_cast<CObjetAPI*>(piSource->vpGetObjetC())) CopieObjet(*pcl);
+}
+
+CAny CObjetAPI::Foncteur(CCtxInfo* pclCtx, CXError* pclErreur) {
+  CVM* pclVM = pclCtx != nullptr ? static_cast<CVM*>(pclCtx->piGetVM()) : nullptr;
+  const int nNbArgument = pclCtx != nullptr ? pclCtx->m_nNbArgument : 0;
+  IInfoKLAppel* piInfo = pclCtx != nullptr ? pclCtx->m_piInfoAppel : nullptr;
+  CAppelAPI clAppel(*this, nullptr, 1, nNbArgument, pclVM, piInfo, pclErreur);
+  CAny clResultat;
+  if (clAppel.bAppelleAPI(0)) clResultat = clAppel.clGetResultat();
+  return clResultat;
+}
+
+bool CAppelAPI::bAppelleAPI(int nFlag) {
+  if (ms_piExecuteur != nullptr) return ms_piExecuteur->vbAppelle(*this, nFlag);
+  if (m_pclErreur != nullptr) {
+    const wchar_t* pszFonction = m_clDescription.pszGetNomFonction();
+    const wchar_t* pszDLL = m_clDescription.pszGetNomDLL();
+    m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_INDISPONIBLE, pszFonction != nullptr ? pszFonction : L"",
+                              pszDLL != nullptr ? pszDLL : L"");
+  }
+  return false;
 }
 
 void CObjetAPI::__SetFonction(const wchar_t* pszNom, int nOrdinal, void* pAdresse) {
@@ -185,7 +278,7 @@ void CObjetAPI::RAZObjet() {
   m_clTypeRetour.Init();
   m_sStructureRetour = L"";
   m_nOption = ms_nOptionGlobal;
-  m_tabParametre.Vide();
+  m_pclTabParametre->Vide();
 }
 
 bool CObjetAPI::s_bCAnyToCTypeCommun(CTypeCommun& clType, CTString& sStructure, const CAny& clDesignateur,

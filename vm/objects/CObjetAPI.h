@@ -8,7 +8,14 @@
 //   the return type and the parameter list. The native call reads these.
 // - CObjetAPIParametre: the type of one parameter.
 // - CTableauAPIParametre: the parameter list (a counted collection, each
-//   entry holding one reference).
+//   entry holding one reference), handed to the language as a modifiable
+//   collection. It lives on the heap with its own count, the description
+//   holding one reference, so that a collection the language still holds
+//   never outlives its storage.
+//
+// Both descriptions are component objects of the machine (CObjetComposante:
+// the count starts at 1, the last release deletes). Calling a description
+// (Foncteur) hands it to the native-call machinery (CAppelAPI).
 //
 // Type designators of the language (an integer type constant, or the name
 // of a structure) are turned into type descriptors and back. Accepted
@@ -22,24 +29,35 @@
 // used by one thread at a time; counts change atomically.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
+#include "include/IObjetCollection.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
+#include "vm/objects/CObjetComposante.h"
 #include "vm/types/CTypeCommun.h"
-#include "vm/utilities/CAddRefRelease.h"
 
 namespace vj {
 
 class CAny;
+class CCtxInfo;
 class CVM;
 class CXError;
+class ITypeDescription;
 
-class CObjetAPIParametre final : public CAddRefRelease {
+class CObjetAPIParametre final : public CObjetComposante {
  public:
   static constexpr int kNUMERO_CLASSE = 4;
 
   CObjetAPIParametre() = default;
+  // The language's constructor: type 0.
+  static CObjetAPIParametre* s_pclCreeObjet(CCtxInfo* = nullptr, CXError* = nullptr) {
+    return new CObjetAPIParametre();
+  }
+  // Reference counts under the names the descriptions' own code uses.
+  int AddRef() { return vAddRef(); }
+  int Release() { return vRelease(); }
 
   // The designator as the parameter's type (user error 2808 when refused).
   bool SetType(CVM* pclVM, CXError* pclErreur, const CAny& clType);
@@ -48,6 +66,23 @@ class CObjetAPIParametre final : public CAddRefRelease {
   void CopieObjet(const CObjetAPIParametre& cl);
   const CTypeCommun& clGetType() const noexcept { return m_clType; }
   const CTString& sGetNomStructure() const noexcept { return m_sStructure; }
+  // Sets the type as it stands (other means than the language's).
+  void SetTypeDirect(u16 wType) {
+    m_clType.Init();
+    m_clType.SetType(wType);
+  }
+
+  // ---- The component object.
+  static inline ITypeDescription* ms_piType = nullptr;  // the class's, kept when it is declared
+  ITypeDescription* vpiGetTypeReel() override { return ms_piType; }
+  void* vpGetObjetC() override { return this; }
+  unsigned long __vnGetTailleTotale() override { return sizeof(CObjetAPIParametre); }
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return static_cast<IObjetBase*>(this);
+  }
+  // The type of the source's own object.
+  void vCopie(CCtxInfo* pclCtx, CXError* pclErreur, IObjetComposante* piSource) override;
 
  private:
   ~CObjetAPIParametre() override { m_clType.Init(); }
@@ -55,14 +90,40 @@ class CObjetAPIParametre final : public CAddRefRelease {
   CTString m_sStructure;  // the structure's name when the type is one
 };
 
-class CTableauAPIParametre {
+class CTableauAPIParametre final : public IObjetCollectionModifiable {
  public:
+  static constexpr int kPAS_AGRANDISSEMENT = 20;
+  static constexpr int kSEUIL_REDUCTION = 30;
+
+  // Count 1, the creator's.
   CTableauAPIParametre() = default;
   CTableauAPIParametre(const CTableauAPIParametre&) = delete;
   // Its elements released, then one new description per source element
   // with a copy of its type.
   CTableauAPIParametre& operator=(const CTableauAPIParametre& cl);
-  ~CTableauAPIParametre() { Vide(); }
+
+  int vAddRef() override { return m_nRef.fetch_add(1, std::memory_order_relaxed) + 1; }
+  int vRelease() override {
+    const int n = m_nRef.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (n == 0) delete this;
+    return n;
+  }
+
+  // ---- The language's collection: elements by 0-based position, handed
+  // out with one reference. Elements given must be parameter descriptions
+  // (anything else fails); a null element adds a new empty description.
+  int vnGetNbElementCollection() override { return nGetNbElement(); }
+  IObjetBase* vpiGetElementCollection(int nIndice) override;
+  IObjetCollectionModifiable* vpiGetIObjetCollectionModifiable() override {
+    vAddRef();
+    return this;
+  }
+  unsigned int veAjouteElementCollection(IObjetBase* piElement, int* pnIndice) override;
+  unsigned int veInsereElementCollection(int nIndice, IObjetBase* piElement) override;
+  unsigned int veSupprimeElementCollection(int nIndice) override;
+  unsigned int veSupprimeToutElementCollection() override;
+  unsigned int veDeplaceElementCollection(int nDe, int nVers) override;
+  unsigned int veEchangeElementCollection(int n1, int n2) override;
 
   int nGetNbElement() const noexcept { return static_cast<int>(m_tab.size()); }
   CObjetAPIParametre* pclGetElement(int i) const { return m_tab[static_cast<std::size_t>(i)]; }
@@ -73,10 +134,17 @@ class CTableauAPIParametre {
   void Vide() noexcept;
 
  private:
+  ~CTableauAPIParametre() { Vide(); }
+  // The element an interface designates, with a reference taken; a null
+  // one is a new description; null when it is no parameter description.
+  static CObjetAPIParametre* __pclElement(IObjetBase* piElement);
+  bool __bIndice(int n) const { return n >= 0 && n < nGetNbElement(); }
+
+  std::atomic<int> m_nRef{1};
   std::vector<CObjetAPIParametre*> m_tab;
 };
 
-class CObjetAPI final : public CAddRefRelease {
+class CObjetAPI final : public CObjetComposante {
  public:
   static constexpr int kNUMERO_CLASSE = 3;
   static constexpr const wchar_t* kIDENTIFIANT_CLASSE = L"+:000:3:VM:API";
@@ -86,7 +154,7 @@ class CObjetAPI final : public CAddRefRelease {
   static constexpr int kOPTION_2 = 2;
   static constexpr int kOPTION_4 = 4;
 
-  explicit CObjetAPI(int nOption = kOPTION_DEFAUT) : m_nOption(nOption) {}
+  explicit CObjetAPI(int nOption = kOPTION_DEFAUT);
   CObjetAPI(int nOption, void* pAdresse);
   CObjetAPI(int nOption, const wchar_t* pszDLL, const wchar_t* pszFonction);
   CObjetAPI(int nOption, const wchar_t* pszDLL, int nOrdinal);
@@ -94,7 +162,9 @@ class CObjetAPI final : public CAddRefRelease {
   CObjetAPI& operator=(const CObjetAPI& cl);
 
   // The language's constructor: options 2.
-  static CObjetAPI* s_pclCreeObjet() { return new CObjetAPI(kOPTION_DEFAUT); }
+  static CObjetAPI* s_pclCreeObjet(CCtxInfo* = nullptr, CXError* = nullptr) { return new CObjetAPI(kOPTION_DEFAUT); }
+  int AddRef() { return vAddRef(); }
+  int Release() { return vRelease(); }
 
   // Sets the function by one of its forms; the others cleared.
   void __SetFonction(const wchar_t* pszNom, int nOrdinal, void* pAdresse);
@@ -123,12 +193,36 @@ class CObjetAPI final : public CAddRefRelease {
   const CTypeCommun& clGetTypeRetour() const noexcept { return m_clTypeRetour; }
   // Sets the return type as it stands (other means than the language's).
   void SetTypeRetourDirect(u16 wType) { m_clTypeRetour.Init(); m_clTypeRetour.SetType(wType); }
-  CTableauAPIParametre& clGetParametres() noexcept { return m_tabParametre; }
+  CTableauAPIParametre& clGetParametres() noexcept { return *m_pclTabParametre; }
+  const CTableauAPIParametre& clGetParametres() const noexcept { return *m_pclTabParametre; }
+  // The parameter list as the language's collection, one reference taken.
+  IObjetCollection* piGetTabParametre() {
+    m_pclTabParametre->vAddRef();
+    return m_pclTabParametre;
+  }
 
   // Names released, address 0, ordinal -1, convention 0, return type 0,
   // options the current process-wide ones, parameters released.
   void RAZObjet();
   void CopieObjet(const CObjetAPI& cl) { *this = cl; }
+
+  // Calls the described function with the arguments of the call in
+  // progress (the context's call information: from argument 1, its count)
+  // through the native-call machinery with flag 0; its result as a dynamic
+  // value (empty on failure, the machinery's error in pclErreur).
+  CAny Foncteur(CCtxInfo* pclCtx, CXError* pclErreur);
+
+  // ---- The component object.
+  static inline ITypeDescription* ms_piType = nullptr;  // the class's, kept when it is declared
+  ITypeDescription* vpiGetTypeReel() override { return ms_piType; }
+  void* vpGetObjetC() override { return this; }
+  unsigned long __vnGetTailleTotale() override { return sizeof(CObjetAPI); }
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return static_cast<IObjetBase*>(this);
+  }
+  // Assignment from the source's own object.
+  void vCopie(CCtxInfo* pclCtx, CXError* pclErreur, IObjetComposante* piSource) override;
 
   // ---- Type designators. A refused designator: user error 2808 (the
   // type's name, or the designator as text, "?" when empty), false.
@@ -157,7 +251,7 @@ class CObjetAPI final : public CAddRefRelease {
   CTypeCommun m_clTypeRetour;
   CTString m_sStructureRetour;
   i32 m_nOption;
-  CTableauAPIParametre m_tabParametre;
+  CTableauAPIParametre* m_pclTabParametre;  // one reference
 };
 
 }  // namespace vj

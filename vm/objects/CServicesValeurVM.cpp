@@ -1,5 +1,6 @@
 #include "vm/objects/CServicesValeurVM.h"
 
+#include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetTableau.h"
 
 #include <cstring>
@@ -180,8 +181,33 @@ bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTy
 
 int CServicesValeurVM::veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned char* pby, const CTypeCommun& clType,
                                            IGestType* piGestType) {
-  if (clType.wGetTypeMasque() != CTypeCommun::kTYPE_STRUCTURE_DYN) {
-    return CServicesValeur::veSauveDumpDebogage(clBuffer, pby, clType, piGestType);
+  switch (clType.wGetTypeMasque()) {
+    case 35:
+    case 36: {
+      // The members of the structure held in place, written by its class.
+      const unsigned int nDebut = clBuffer.nDebutSection();
+      CKLClass* pclStructure = pclClasse(clType);
+      const int n = pclStructure != nullptr && pby != nullptr
+                        ? pclStructure->veSauveDumpDebogageMembre(clBuffer, pby, piGestType)
+                        : 0;
+      clBuffer.FinSectionValeur(nDebut);
+      return n;
+    }
+    case 37:
+    case CTypeCommun::kTYPE_INSTANCE_DYN:
+    case CTypeCommun::kTYPE_INSTANCE_PTR:
+      return CMemoireKL::s_eSauveDumpInstance(
+          clBuffer, pby != nullptr ? static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pby)) : nullptr,
+          piGestType);
+    case 62:
+      return CObjetAssociatif::s_eSauveDumpDebogage(
+          clBuffer, pby != nullptr ? static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(pby)) : nullptr,
+          piGestType);
+    case CTypeCommun::kTYPE_STRUCTURE_DYN:
+      break;
+    default:
+      // Native objects (111, 0x106F) write their own record in their home.
+      return CServicesValeur::veSauveDumpDebogage(clBuffer, pby, clType, piGestType);
   }
   auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pby));
   const unsigned int nDebut = clBuffer.nDebutSection();

@@ -38,6 +38,12 @@ constexpr std::array<u16, 160> kTabSizeType = [] {
   return t;
 }();
 
+}  // namespace
+
+const u16 (&klTabSizeType)[160] = *reinterpret_cast<const u16(*)[160]>(kTabSizeType.data());
+
+namespace {
+
 // Types whose value is a pointer (or a pointer-sized integer) in memory: on
 // this build they take a native pointer instead of the table's 4 bytes.
 constexpr bool bTypePointeur(int n) {

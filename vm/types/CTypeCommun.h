@@ -159,7 +159,8 @@ class CTypeCommun {
   // The owner-flag default of a stack slot of the type.
   static u8 s_nGetProprietaireDefaut(u16 wType) noexcept;
   // The size of a value in the 32-bit layout of older compiled code (the
-  // table's size column; 0 for the types whose size is computed).
+  // table's size column, klTabSizeType, by the type's low byte; 0 for the
+  // types whose size is computed).
   static int s_nGetTailleTable(u16 wType) noexcept;
   // Whether a value of the type is plain bytes held in place (booleans,
   // integers, reals, currency, characters, dates and times, rectangles): it
@@ -260,5 +261,9 @@ class CTypeDescription {
  private:
   CTypeCommun m_clType;
 };
+
+// The machine's size table of the base types (160 entries, 16-bit sizes in
+// the 32-bit layout of compiled code): what s_nGetTailleTable reads.
+extern const u16 (&klTabSizeType)[160];
 
 }  // namespace vj

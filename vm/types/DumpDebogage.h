@@ -38,10 +38,22 @@
 //                                u32 per dim, element type element };
 //                                a value record per element }
 //   35, 36, 37, 0x1025, 0x4025,  written by the value's home (the value
-//   0x1024, 62, 111              services); a class instance is a section
-//                                { type element of 37 with its class,
-//                                members }, empty when null, finished, an
-//                                error instance or already written
+//   0x1024, 62, 111, 0x106F      services):
+//     35, 36                     section { members written by the class }
+//     37, 0x1025, 0x4025         section { type element of 37 with its
+//                                class, members }, empty when null,
+//                                finished, an error instance or already
+//                                written
+//     0x1024                     section { members }, empty when none
+//     62                         section { section { u32 options & 0xFFFF,
+//                                u32 key type word, element type element };
+//                                u32 entry count; per entry in walk order:
+//                                section { key as given (a dynamic value),
+//                                value record } }, empty when not readable
+//     111, 0x106F                the native object's own record
+//
+// Container elements, when a container writes them, are each a section
+// holding a value record (CSerialiseConteneurDumpDebogage).
 //
 // An array or a dynamic structure met again in the same dump (through a
 // cycle or a second reference) is an empty section, as a class instance is.

@@ -15,6 +15,7 @@
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/module/CComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
@@ -219,18 +220,74 @@ TEST_F(Boucle, TheSeparatorSearchTakesTheLongestThenTheLaterSeparator) {
   const int tabLg[] = {1, 2, 2};
   int k = -2;
   // At a double comma the two-comma separator wins.
-  EXPECT_EQ(nPositionTabOptimise(L"a,,b", 4, tab, tabLg, 2, 1, 0, k), 2);
+  EXPECT_EQ(CVM::__s_nPositionTabOptimise(L"a,,b", 4, tab, tabLg, 2, 1, 0, k), 2);
   EXPECT_EQ(k, 1);
   // Equal lengths at one place: the later one.
   const wchar_t* tabEgaux[] = {L",,", L",,"};
   const int tabLgEgaux[] = {2, 2};
-  EXPECT_EQ(nPositionTabOptimise(L"a,,b", 4, tabEgaux, tabLgEgaux, 2, 1, 0, k), 2);
+  EXPECT_EQ(CVM::__s_nPositionTabOptimise(L"a,,b", 4, tabEgaux, tabLgEgaux, 2, 1, 0, k), 2);
   EXPECT_EQ(k, 1);
   // Backwards: the match's first character.
-  EXPECT_EQ(nPositionTabOptimise(L"a,,b", 4, tab, tabLg, 2, 4, kPOSITION_ARRIERE, k), 2);
+  EXPECT_EQ(CVM::__s_nPositionTabOptimise(L"a,,b", 4, tab, tabLg, 2, 4, kPOSITION_ARRIERE, k), 2);
   EXPECT_EQ(k, 1);
-  EXPECT_EQ(nPositionTabOptimise(L"ab", 2, tab, tabLg, 3, 1, 0, k), 0);
+  EXPECT_EQ(CVM::__s_nPositionTabOptimise(L"ab", 2, tab, tabLg, 3, 1, 0, k), 0);
   EXPECT_EQ(k, -1);
+}
+
+// The built-in functions' extraction steps, both widths: the pieces with
+// their 0-based starts, forwards then from the end; the walk's position
+// ends at -1 / -2.
+template <typename T>
+std::vector<std::pair<std::basic_string<T>, int>> Morceaux(const T* psz, const T* pszSep, bool bAvant) {
+  const CXYString<T> str(psz), strSep(pszSep);
+  STParcoursChaine st;
+  st.nPosition = bAvant ? 0 : str.nGetLongueur() - 1;
+  std::vector<std::pair<std::basic_string<T>, int>> tab;
+  while (st.nPosition != (bAvant ? -1 : -2)) {
+    CXYString<T> strMorceau;
+    int nDebut = -1;
+    const int n = bAvant ? CComposanteVM::s_nExtraitChaineSuivant(st, str, strSep, strMorceau, nDebut)
+                         : CComposanteVM::s_nExtraitChainePrecedent(st, str, strSep, strMorceau, nDebut);
+    EXPECT_EQ(n, 0);
+    tab.emplace_back(strMorceau.pszGet() != nullptr ? strMorceau.pszGet() : std::basic_string<T>(), nDebut);
+  }
+  return tab;
+}
+
+TEST_F(Boucle, TheExtractionStepsCutExactlyInBothWidthsAndDirections) {
+  using W = std::vector<std::pair<std::wstring, int>>;
+  using A = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(Morceaux(L"a,b", L",", true), (W{{L"a", 0}, {L"b", 2}}));
+  EXPECT_EQ(Morceaux(L"a,b", L",", false), (W{{L"b", 2}, {L"a", 0}}));
+  EXPECT_EQ(Morceaux("a,", ",", true), (A{{"a", 0}, {"", 2}}));
+  EXPECT_EQ(Morceaux(",a", ",", false), (A{{"a", 1}, {"", 0}}));
+  EXPECT_EQ(Morceaux("A,a", "a", true), (A{{"A,", 0}, {"", 3}}));  // exact comparison
+  EXPECT_EQ(Morceaux(L"abc", L"", true), (W{{L"abc", 0}}));
+  // Several separators: at one place the longest cuts.
+  const CXYString<char> tabSep[] = {CXYString<char>(","), CXYString<char>(",,")};
+  const CXYString<char> str("a,,b");
+  STParcoursChaine st;
+  st.nPosition = 0;
+  CXYString<char> strMorceau;
+  int nDebut = -1;
+  CComposanteVM::s_nExtraitChaineSuivantTab(st, str, tabSep, 2, strMorceau, nDebut);
+  EXPECT_STREQ(strMorceau.pszGet(), "a");
+  EXPECT_EQ(st.nPosition, 3);
+  CComposanteVM::s_nExtraitChaineSuivantTab(st, str, tabSep, 2, strMorceau, nDebut);
+  EXPECT_STREQ(strMorceau.pszGet(), "b");
+  EXPECT_EQ(nDebut, 3);
+  EXPECT_EQ(st.nPosition, -1);
+  st.nPosition = 3;
+  CComposanteVM::s_nExtraitChainePrecedentTab(st, str, tabSep, 2, strMorceau, nDebut);
+  EXPECT_STREQ(strMorceau.pszGet(), "b");
+  EXPECT_EQ(st.nPosition, 0);
+  // The search: from a start, backwards, whole words, case and accents.
+  const CXYString<wchar_t> strTexte(L"un Deux deux");
+  EXPECT_EQ(CComposanteVM::__s_nPosition(strTexte, CXYString<wchar_t>(L"deux"), 0, 0), 9);
+  EXPECT_EQ(CComposanteVM::__s_nPosition(strTexte, CXYString<wchar_t>(L"deux"), 0, 4), 4);
+  EXPECT_EQ(CComposanteVM::__s_nPosition(strTexte, CXYString<wchar_t>(L"deux"), 12, 1), 9);
+  EXPECT_EQ(CComposanteVM::__s_nPosition(strTexte, CXYString<wchar_t>(L"eu"), 0, 2), 0);
+  EXPECT_EQ(CComposanteVM::__s_nPosition(CXYString<char>("abc"), CXYString<char>("x"), 1, 0), 0);
 }
 
 TEST_F(Boucle, TableRowsOfSomethingThatIsNotATableGive1133) {

@@ -445,15 +445,15 @@ TEST(PositionTabOptimise, TheFirstOrLastOccurrenceOfAnyText) {
   const wchar_t* tab[] = {L"b", L"bc", L"x"};
   const int tabLg[] = {1, 2, 1};
   int k = 0;
-  EXPECT_EQ(nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 1, 0, k), 2);
+  EXPECT_EQ(CVM::__s_nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 1, 0, k), 2);
   EXPECT_EQ(k, 1);
-  EXPECT_EQ(nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 3, 0, k), 5);
+  EXPECT_EQ(CVM::__s_nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 3, 0, k), 5);
   // Backwards from 5: "b" at 5 ends there; "bc" at 2 ends at 3.
-  EXPECT_EQ(nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 5, kPOSITION_ARRIERE, k), 5);
+  EXPECT_EQ(CVM::__s_nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 5, kPOSITION_ARRIERE, k), 5);
   EXPECT_EQ(k, 0);
-  EXPECT_EQ(nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 6, kPOSITION_ARRIERE, k), 5);
+  EXPECT_EQ(CVM::__s_nPositionTabOptimise(L"abcabc", 6, tab, tabLg, 3, 6, kPOSITION_ARRIERE, k), 5);
   EXPECT_EQ(k, 1);
-  EXPECT_EQ(nPositionTabOptimise(L"aaa", 3, tab, tabLg, 3, 1, 0, k), 0);
+  EXPECT_EQ(CVM::__s_nPositionTabOptimise(L"aaa", 3, tab, tabLg, 3, 1, 0, k), 0);
   EXPECT_EQ(k, -1);
 }
 

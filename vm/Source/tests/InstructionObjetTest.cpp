@@ -13,8 +13,10 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
@@ -460,6 +462,66 @@ TEST_F(InstructionObjet, TwoSizesOnTheStackMakeAThreeByFourArray) {
     EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
     RAZ();
   }
+}
+
+// Fills the integer array on top of the stack with 10, 20, 30, ... (opcode
+// 0x4C for the test); the array stays on the stack.
+void RemplitTableau(CVM* pclVM) {
+  CSLevel* pcl = pclVM->pclGetSommetPile() - 1;
+  auto* pclTableau = static_cast<CObjetTableau*>(pcl->pGetPointeur());
+  for (int i = 0; i < pclTableau->nGetNbElement(); ++i) {
+    const i32 n = 10 * (i + 1);
+    std::memcpy(pclTableau->pbyGetAdresseStructure(i), &n, sizeof n);
+  }
+}
+
+// The element access of dynamic arrays in stack slots, as the arrays' home
+// answers it: a temporary variable over the element (1-based index).
+class CServicesElementTableau final : public CServicesValeurVM {
+ public:
+  int veOperationElement(EOperationElement eOperation, u16 wType, void* pObjet, unsigned char* pbyMemoire,
+                         const CTypeCommun& clType, CIndiceSubElem& clIndices, CSLevel* pclNiveau,
+                         CGeneriqueObjet** ppclElement, CManipuleInstance* pclInstance, CVM* pclVM,
+                         CXError* pclErreur) override {
+    if (wType != CTypeCommun::kTYPE_TABLEAU_DYN || eOperation != ELEMENT_OBJET) {
+      return CServicesValeurVM::veOperationElement(eOperation, wType, pObjet, pbyMemoire, clType, clIndices, pclNiveau,
+                                                   ppclElement, pclInstance, pclVM, pclErreur);
+    }
+    auto* pclTableau = static_cast<CObjetTableau*>(pObjet);
+    int n = 0;
+    if (!clIndices.bGetIndiceEntier(0, n, pclVM, pclErreur) || n < 1 || n > pclTableau->nGetNbElement()) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+      return 1;
+    }
+    *ppclElement = CVariable::s_pclCreeVarTemp(pclTableau->clGetTypeElement(), pclTableau->pbyGetAdresseStructure(n - 1),
+                                               nullptr, nullptr, 0);
+    return 0;
+  }
+};
+
+TEST_F(InstructionObjet, ExtractingFromAnArrayGivesItsElementAboveIt) {
+  CServicesElementTableau clServices;
+  test::CInstalleServicesValeur clInstalle(&clServices);
+  test::CEntreeRemplacee clRemplit(gpTabInst_17_N, 0x4C, &RemplitTableau);
+  u64 nTaille = 0;
+  const std::string sOctets = sTypeEntier(&nTaille);
+  const std::string sTableau =
+      " PushInt 3\n InstanceDynamiqueStd w:34 b:1 d:" + std::to_string(nTaille) + "\n .octets " + sOctets + "\n .octets 4C\n";
+  // Element i counts from 0; the array stays below the element (and goes
+  // with the frame's stack).
+  for (const auto& [i, nAttendu] : {std::pair{0, 10}, std::pair{1, 20}, std::pair{2, 30}}) {
+    CProgrammeAsm p(sTableau + " ExtraitMultiValeur b:" + std::to_string(i) + "\n Return");
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), 8) << i << sDebug();
+    EXPECT_EQ(cl.Lit<i32>(), nAttendu) << i;
+  }
+  // Past the end: the array's error, the statement stopped, nothing left
+  // above the array.
+  CProgrammeAsm q(sTableau + " ExtraitMultiValeur b:3\n PushInt 1\n Return");
+  clExecute(q);
+  EXPECT_NE(clErreur().nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  RAZ();
 }
 
 TEST_F(InstructionObjet, AClassInstanceByNameAndAnUnknownTypeWord) {

@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "include/ICapturePile.h"
+#include "include/IInfoKLAppel.h"
 #include "include/IVM.h"
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/components/CExtensionLangage.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 
@@ -141,8 +144,36 @@ TEST_F(vmInterface, FeaturesThisBuildDoesNotCarryAnswerTheirFixedValues) {
   EXPECT_EQ(pi->uGetMessageMT_OBSOLETE(), 0u);
   EXPECT_EQ(pi->hGetObjetCourant(), nullptr);
   pi->_METHODE_1_OBSOLETE();
-  pi->vReserveIVMDataFin01();
+  pi->m416EmptyMethodVMData();
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u) << "fixed answers report nothing";
+}
+
+// With no hook in front, a machine's chain is its standard language element:
+// position 0, options kept, no hook, nothing to release.
+TEST_F(vmInterface, TheStandardLanguageElementAnswersItsDefaults) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IExtensionLangage* pi = vm.pcl()->piGetExtension();
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(pi->veGetPosition(), 0);
+  for (u32 n : {0u, 1u, 0x80000001u}) EXPECT_EQ(pi->vnAdapteOption(n), n);
+  EXPECT_EQ(pi->vpclGetCExtensionLangage(), nullptr);
+  pi->vLibere();
+  EXPECT_EQ(vm.pcl()->piGetExtension(), pi) << "never released";
+}
+
+TEST_F(vmInterface, TheCallInformationAndStackCaptureAnswerVersionOne) {
+  struct CInfo final : IInfoKLAppel {};
+  CInfo clInfo;
+  IInfoKLAppel* pi = &clInfo;
+  EXPECT_EQ(pi->vnGetVersionIInfoKLAppel(), 1);
+  struct CCapture final : ICapturePile {
+    void vAddRef() override {}
+    void vRelease() override {}
+    int vnGetNbValeur() override { return 0; }
+  };
+  CCapture clCapture;
+  ICapturePile* piCapture = &clCapture;
+  EXPECT_EQ(piCapture->vnGetVersionICapturePile(), 1);
 }
 
 TEST_F(vmInterface, OperationsNotBuiltYetFailAndSaySo) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "include/STKLFonction.h"
@@ -12,7 +13,12 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "vm/Source/CCtxInfo.h"
 #include "vm/components/TablesComposanteVM.h"
+#include "vm/objects/CAppelAPI.h"
 #include "vm/objects/CObjetAPI.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+#include "include/IObjetCollection.h"
+#include "util/any/CAny_Intern.h"
 #include "vm/objects/CObjetCadre.h"
 
 namespace vj {
@@ -83,8 +89,9 @@ TEST_F(ClassesVM, BorderThroughItsStubs) {
 TEST_F(ClassesVM, WritingNomDLLOfAnAPIDescriptionSetsAdresseZero) {
   const STKLOClasse& st = Classe(1);
   const auto* ptabC = static_cast<const STKLSyntaxe*>(st.ptabConstructeur);
-  auto* pcl = static_cast<CObjetAPI*>(reinterpret_cast<Constructeur>(ptabC[0].pfnFonction)(nullptr, nullptr, nullptr));
-  ASSERT_NE(pcl, nullptr);
+  auto* piObjet = static_cast<IObjetComposante*>(reinterpret_cast<Constructeur>(ptabC[0].pfnFonction)(nullptr, nullptr, nullptr));
+  ASSERT_NE(piObjet, nullptr);
+  auto* pcl = static_cast<CObjetAPI*>(piObjet->vpGetObjetC());
   int nCible = 0;
   void* pAdresse = &nCible;
   void* tabA[] = {&pAdresse};
@@ -104,6 +111,99 @@ TEST_F(ClassesVM, WritingNomDLLOfAnAPIDescriptionSetsAdresseZero) {
   reinterpret_cast<Setter>(st.ptabPropriete[5].pfnSet)(pcl, tabNum, nullptr, nullptr);
   EXPECT_EQ(pcl->nGetNumero(), 12);
   EXPECT_EQ(pcl->pGetAdresse(), nullptr);
+  pcl->Release();
+}
+
+// The parameter list through the accessor: a collection that adds new
+// empty parameter descriptions and takes only parameter descriptions.
+TEST_F(ClassesVM, TheParameterListOfAnAPIDescriptionIsItsCollection) {
+  const STKLOClasse& st = Classe(1);
+  ASSERT_EQ(st.nNbAccesseur, 1u);
+  const auto* ptabA = static_cast<const STKLOAccesseur*>(st.ptabAccesseur);
+  CObjetAPI* pcl = CObjetAPI::s_pclCreeObjet();
+  using Accesseur = void* (*)(void*, CCtxInfo*, CXError*);
+  auto* pi = static_cast<IObjetCollection*>(reinterpret_cast<Accesseur>(ptabA[0].pfnAccesseur)(pcl, nullptr, nullptr));
+  ASSERT_NE(pi, nullptr);
+  IObjetCollectionModifiable* piModifiable = pi->vpiGetIObjetCollectionModifiable();
+  ASSERT_NE(piModifiable, nullptr);
+  int n = -1;
+  EXPECT_EQ(piModifiable->veAjouteElementCollection(nullptr, &n), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(n, 0);
+  CObjetAPIParametre* pclParametre = CObjetAPIParametre::s_pclCreeObjet();
+  pclParametre->SetTypeDirect(12);
+  EXPECT_EQ(piModifiable->veInsereElementCollection(0, pclParametre), IObjetCollection::kVE_FAIT);
+  pclParametre->Release();  // the list holds its own reference
+  // Something other than a parameter description is refused.
+  CObjetAPI* pclAutre = CObjetAPI::s_pclCreeObjet();
+  EXPECT_EQ(piModifiable->veAjouteElementCollection(pclAutre, &n), IObjetCollection::kVE_ECHEC);
+  pclAutre->Release();
+  ASSERT_EQ(pcl->clGetParametres().nGetNbElement(), 2);
+  EXPECT_EQ(pcl->clGetParametres().pclGetElement(0)->clGetType().wGetType(), 12);
+  EXPECT_EQ(pcl->clGetParametres().pclGetElement(1)->clGetType().wGetType(), 0);
+  EXPECT_EQ(piModifiable->veEchangeElementCollection(0, 1), IObjetCollection::kVE_FAIT);
+  IObjetBase* piPremier = pi->vpiGetElementCollection(0);
+  EXPECT_EQ(dynamic_cast<CObjetAPIParametre*>(piPremier)->clGetType().wGetType(), 0);
+  piPremier->vRelease();
+  EXPECT_EQ(pi->vpiGetElementCollection(2), nullptr);
+  piModifiable->vRelease();
+  // The description goes first: the collection the language holds stays
+  // valid, empty.
+  pcl->Release();
+  EXPECT_EQ(pi->vnGetNbElementCollection(), 0);
+  pi->vRelease();
+}
+
+// A native-call home that records what the description's call asked.
+class CAppelAPIEnregistre final : public CAppelAPI::IExecuteur {
+ public:
+  bool vbAppelle(CAppelAPI& cl, int nFlag) override {
+    m_sFonction = cl.clGetDescription().pszGetNomFonction();
+    m_sDLL = cl.clGetDescription().pszGetNomDLL();
+    m_nPremier = cl.nGetPremier();
+    m_nNbArgument = cl.nGetNbArgument();
+    m_nFlag = nFlag;
+    m_bParametres = cl.pGetParametres() != nullptr;
+    const i32 n = 42;
+    cl.clGetResultat().__SetType(8);
+    cl.clGetResultat().pclGetKind()->SetValue(&n);
+    return true;
+  }
+  std::wstring m_sFonction, m_sDLL;
+  int m_nPremier = -1, m_nNbArgument = -1, m_nFlag = -1;
+  bool m_bParametres = true;
+};
+
+TEST_F(ClassesVM, AnAPIDescriptionCalledAsAFunctionMakesANativeCall) {
+  const STKLOClasse& st = Classe(1);
+  const auto* ptabF = static_cast<const STKLSyntaxe*>(st.stFoncteur.ptabSyntaxe);
+  ASSERT_NE(ptabF, nullptr);
+  ASSERT_NE(ptabF[0].pfnFonction, nullptr);
+  using Foncteur = int (*)(void*, void**, CCtxInfo*, CXError*);
+  auto pfn = reinterpret_cast<Foncteur>(ptabF[0].pfnFonction);
+  CObjetAPI* pcl = new CObjetAPI(CObjetAPI::kOPTION_DEFAUT, L"libm.so.6", L"cos");
+  CCtxInfo clCtx(nullptr);
+  clCtx.m_nNbArgument = 3;
+  _CXErrorModule0 clErreur;
+  // No native-call home: the function is unavailable, nothing returned.
+  pfn(pcl, nullptr, &clCtx, &clErreur);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_FONCTION_INDISPONIBLE));
+  ASSERT_EQ(gtabRetour.size(), 1u);
+  EXPECT_EQ(gtabRetour[0].nCode, 31u);
+  // With one: the description, from argument 1, the call's count, flag 0;
+  // the result handed back as a dynamic value.
+  CAppelAPIEnregistre clHome;
+  CAppelAPI::ms_piExecuteur = &clHome;
+  CAny clResultat = pcl->Foncteur(&clCtx, &clErreur);
+  CAppelAPI::ms_piExecuteur = nullptr;
+  EXPECT_EQ(clHome.m_sFonction, L"cos");
+  EXPECT_EQ(clHome.m_sDLL, L"libm.so.6");
+  EXPECT_EQ(clHome.m_nPremier, 1);
+  EXPECT_EQ(clHome.m_nNbArgument, 3);
+  EXPECT_EQ(clHome.m_nFlag, 0);
+  EXPECT_FALSE(clHome.m_bParametres);
+  int n = 0;
+  clResultat.nGetINT(&n);
+  EXPECT_EQ(n, 42);
   pcl->Release();
 }
 
