@@ -20,6 +20,8 @@ namespace vj {
 class CAny;
 class IInterfaceObjetBase;
 class IObjetAPCodeETA;
+class IObjetDessinAPCode;
+class IObjetFenetreAPCode;
 class IObjetAPCodeGRF;
 class IObjetAPCodeOBJ;
 class IObjetAPCodePage;
@@ -130,6 +132,12 @@ class IObjetAPCode {
   virtual bool vbSansCache() { return false; }
   // Its graph form, with a reference; null when it is no graph.
   virtual IObjetAPCodeGRF* vpiGetObjetGRF() { return nullptr; }
+  // Its window object (operation 12) and its drawing object (operation
+  // 15), each with a reference for the caller; null when it has none.
+  virtual IObjetFenetreAPCode* vpiGetObjetFenetre() { return nullptr; }
+  virtual IObjetDessinAPCode* vpiGetObjetDessin() { return nullptr; }
+  // Operation 20: 0 when the object's name is a window's name.
+  virtual int vnGetOptionNom() { return 1; }
 
  protected:
   ~IObjetAPCode() = default;

@@ -14,6 +14,11 @@
 #include <string>
 
 #include "include/IObjetAPCode.h"
+#include "include/IInterfaceObjetBase.h"
+#include "include/IObjetDessinAPCode.h"
+#include "include/IObjetFenetreAPCode.h"
+#include "util/strings/StrBlock.h"
+#include "vm/module/ErrorDef0.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
@@ -25,6 +30,8 @@
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
@@ -172,13 +179,97 @@ int CVM::__eConvChampInterfaceObjACode(CSLevel* pclNiveau, IObjetAPCode* piChamp
   return CONVNIVEAU_OK;
 }
 
+namespace {
+// Releases the temporary objects of the user-interface component.
+template <typename T>
+struct STRelache {
+  T* pi;
+  ~STRelache() {
+    if (pi != nullptr) pi->vRelease();
+  }
+};
+}  // namespace
+
+int CVM::__eConvChampInterface(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  STRelache<IObjetFenetreAPCode> stFenetre{piChamp->vpiGetObjetFenetre()};
+  IInterfaceObjetBase* pi = stFenetre.pi != nullptr ? stFenetre.pi->vpiGetInterface() : nullptr;
+  if (pi == nullptr) return CONVNIVEAU_NON_TRAITE;
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  pclNiveau->SetTypeSimple(44, false);
+  pclNiveau->SetPointeur(pi);
+  // The slot holds no reference on it.
+  pi->vRelease();
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvChampObjet(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  STRelache<IObjetFenetreAPCode> stFenetre{piChamp->vpiGetObjetFenetre()};
+  STRelache<IInterfaceObjetBase> stInterface{stFenetre.pi != nullptr ? stFenetre.pi->vpiGetInterface() : nullptr};
+  if (stInterface.pi == nullptr) return CONVNIVEAU_NON_TRAITE;
+  IObjetBase* pValeur = stInterface.pi->vpiGetObjetBase();
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  pclNiveau->SetTypeSimple(43, false);
+  pclNiveau->SetPointeur(pValeur);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvChampHandle(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  STRelache<IObjetFenetreAPCode> stFenetre{piChamp->vpiGetObjetFenetre()};
+  if (stFenetre.pi == nullptr) return CONVNIVEAU_NON_TRAITE;
+  HWND__* h = stFenetre.pi->vhGetHandle();
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  pclNiveau->SetTypeSimple(15, false);
+  pclNiveau->SetPointeur(h);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvChampHDC(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  // 1.
+  STRelache<IObjetDessinAPCode> stDessin{piChamp->vpiGetObjetDessin()};
+  if (stDessin.pi == nullptr) return CONVNIVEAU_NON_TRAITE;
+  // 2.
+  void* hDC = stDessin.pi->vhGetDC();
+  if (hDC == nullptr) {
+    const wchar_t* pszNom = stDessin.pi->vpszGetNom();
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SANS_CONTEXTE_DESSIN, pszNom != nullptr ? pszNom : L"");
+    return CONVNIVEAU_ECHEC;
+  }
+  // 3.
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  pclNiveau->SetTypeSimple(66, false);
+  pclNiveau->SetPointeur(hDC);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvChampWinName(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  // Only a window.
+  if (piChamp->vnGetOptionNom() != 0 || piChamp->vnGetTypeChamp() != 1) return CONVNIVEAU_NON_TRAITE;
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  CXYString<wchar_t> clNom;
+  const wchar_t* pszNom = piChamp->vpszGetNom();
+  if (pszNom != nullptr && pszNom[0] != 0) clNom.nAffecteConversion(pszNom, -1);
+  void* p = const_cast<wchar_t*>(clNom.pszGet());
+  strblock::Partage(p);
+  pclNiveau->SetTypeSimple(kTYPE_DSTRW, true);
+  pclNiveau->SetPointeur(p);
+  return CONVNIVEAU_OK;
+}
+
 int CVM::__eConvDirectChamp(CSLevel* pclNiveau, IObjetAPCode* piChamp, const CTypeCommun& clCible) {
   switch (clCible.wGetTypeMasque()) {
+    case 15: return __eConvChampHandle(pclNiveau, piChamp);
+    case 39: case 102: return __eConvChampWinName(pclNiveau, piChamp);
+    case 41: case 43: case 45: return __eConvChampObjet(pclNiveau, piChamp);
+    case 42: case 44: case 46: return __eConvChampInterface(pclNiveau, piChamp);
     case kTYPE_IOBJACODE: case 123: case 4153:
       return __eConvChampInterfaceObjACode(pclNiveau, piChamp);
+    case 66: return __eConvChampHDC(pclNiveau, piChamp);
     default:
-      // Window handles, drawing contexts, window names and the interfaces
-      // of window objects are the user-interface component's to give.
       return CONVNIVEAU_NON_TRAITE;
   }
 }
