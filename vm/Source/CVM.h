@@ -1229,6 +1229,12 @@ class CVM : public IVM,
   bool __bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* pstSyntaxe, int nComposante,
                                      unsigned char** tabParam, int nDebut);
   unsigned char* __pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau);
+  // One parameter by value: its type adapted to the code's string form,
+  // the slot converted in place when it differs (a failure at level 3 puts
+  // message 1190 with the number first and fails; a lower one becomes the
+  // non-fatal error), then the native value's address.
+  bool __bParametreValeur(CSLevel* pclNiveau, int nNumero, CTypeCommun& clType, unsigned int nNatif,
+                          unsigned char*& pbyValeur, bool bAnsi, unsigned int nCodePage);
   // The machine type word of a declared component type word.
   static unsigned int s_nTypeParametreExecution(unsigned int nDeclare);
   // The global language critical section around native calls
@@ -1359,6 +1365,9 @@ class CVM : public IVM,
   template <typename T>
   bool __bConcatenationOptionnelle(CXYString<T>& clResultat, CSLevel* pclSeparateur, CSLevel* pclValeur,
                                    bool bSansSeparateurSiVide);
+  // The byte-buffer form: the slots converted to byte buffers (28).
+  bool __bConcatenationOptionnelle(CKLBIN& clResultat, CSLevel* pclSeparateur, CSLevel* pclValeur,
+                                   bool bSansSeparateurSiVide);
   // The optional start position of a search function (n is nAttendu or
   // one more); *pnDebut from 0.
   bool bVerifieParametreRecherche(CSLevel* tabParametre, int n, int nAttendu, int* pnDebut, CXError* pclErreur);
@@ -1393,6 +1402,26 @@ class CVM : public IVM,
   // A descriptor from a type code and an optional class or structure name
   // (2411 for an unknown name).
   bool __bRemplitType(CTypeCommun& clType, unsigned int nCode, const wchar_t* pszNom, CXError* pclErreur);
+  // ---- Variables of components and components written in the language
+  // (vmComposant.cpp).
+  // A new variable object of a component's variable (one reference).
+  CGeneriqueObjet* __vpclCreeVariableComposante(int nComposante, int nVariable);
+  // The embedding host's doors: the top slot assigned to the variable and
+  // popped; the variable's value pushed into the given slot. The embedding
+  // flags are set around the access.
+  bool bKLEEcritVariableKL(int nComposante, int nVariable, int nFlags, IObjetAPCode* piObjet, bool bFlag);
+  bool bKLELitVariableKL(int nComposante, int nVariable, int nFlags, IObjetAPCode* piObjet, CSLevel* pclResultat,
+                         bool bFlag);
+  // Prepares a call into a component written in the language: the
+  // component loaded or found becomes the machine's current component; with
+  // an element name, an object reference on that element is pushed (1017
+  // when unknown). Failures are execution errors.
+  void __BeforeCompoCall(const wchar_t* pszComposant, const wchar_t* pszElement);
+  void __SignaleErreurComposant();
+  // The class's component becomes current when it is not the project.
+  void __ChangeComposant(CKLClass* pclClasse);
+  bool bComposantInfo(const wchar_t* pszNom, const wchar_t* pszRepertoire, int nInfo, CAny* pclResultat,
+                      CXError* pclErreur);
   // The doors of components and of the host (vmFonctionKLEntree.cpp).
   // A call a component prepared on the stack (the return slot, then n
   // parameters): the next-call information taken, the context saved, the
@@ -1646,6 +1675,11 @@ class CVM : public IVM,
   // units with "..."), and the count byte and values of the nNbParametre
   // slots below pclSommet, lowest first.
   void RempliNiveauPileLog(CKLBIN& clBin, const CSLevel* pclNiveau);
+  // The log encoding of a string: its type word (16 or 19), a 16-bit count
+  // of characters, the characters (4 or 1 bytes each); past 1024, the count
+  // 1027, 1024 characters and "...". An absent string: count 0. Returns 0.
+  template <typename T>
+  static int __s_nConcatDSTR(CKLBIN& clBin, const CXYString<T>* pclTexte);
   void RemplitParametreLog(CKLBIN& clBin, const CSLevel* pclSommet, int nNbParametre);
   u16 __wGetThreadLog() const;
   // The line of the calling frame, 65535 without one.

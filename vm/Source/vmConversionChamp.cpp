@@ -26,6 +26,8 @@
 #include "vm/Source/VMstack.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CKLVariable.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -134,10 +136,20 @@ int CVM::__eRechercheChamp(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool 
 }
 
 int CVM::__eRechercheChampEx(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool bElement) {
+  // 1.
   if (!__bAutoriseIHM()) return 2;
-  // (The extended search of elements by path comes with the element
-  // lookups; not found here is not found.)
-  return __eRechercheChamp(piHolder, pszNom, bElement, false, true);
+  // 2.
+  const int e = __eRechercheChamp(piHolder, pszNom, bElement, false, true);
+  if (e != 1) return e;
+  // 3. The extended search of elements.
+  CGeneriqueObjet* pclObjet = nullptr;
+  if (!__bChercheElementEtendu(pszNom, pclObjet, 2)) return 3;
+  if (pclObjet == nullptr) return 1;
+  IObjetAPCode* pi = pclObjet->vpiGetObjetAPCode(this, &m_clErreur);
+  pclObjet->vRelease();
+  if (pi == nullptr) return 3;
+  Donne(piHolder, pi);
+  return 0;
 }
 
 int CVM::eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOption) {
@@ -150,7 +162,26 @@ int CVM::eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOp
     Donne(piHolder, pi);
     return 1;
   }
-  // 2. An object reference whose object is a control.
+  // 2. A multi-type value: its object form when that object is a control,
+  // else its text form.
+  CSLevel* pclTexte = pclNiveau;
+  if (w == CSLevel::kTYPE_MULTI_TYPE) {
+    STChercheMultiType tabCherche[1] = {{CSLevel::kTYPE_OBJET, nullptr}};
+    const CSLevel* pclObjetMT = pclNiveau->GetValeurMultiType(tabCherche, 1);
+    if (tabCherche[0].pclTrouve != nullptr && pclObjetMT != nullptr && pclObjetMT->wGetType() == CSLevel::kTYPE_OBJET) {
+      auto* pclObjet = static_cast<CGeneriqueObjet*>(pclObjetMT->pGetPointeur());
+      IObjetAPCode* pi = pclObjet != nullptr ? pclObjet->vpiGetObjetAPCode(this, &m_clErreur) : nullptr;
+      if (pi != nullptr) {
+        Donne(piHolder, pi);
+        return 1;
+      }
+    }
+    STChercheMultiType tabTexte[2] = {{kTYPE_DSTRW, nullptr}, {19, nullptr}};
+    const CSLevel* pclForme = pclNiveau->GetValeurMultiType(tabTexte, 2);
+    if (tabTexte[0].pclTrouve == nullptr && tabTexte[1].pclTrouve == nullptr) return 0;
+    pclTexte = const_cast<CSLevel*>(pclForme);
+  }
+  // An object reference whose object is a control.
   if (pclNiveau->wGetType() == CSLevel::kTYPE_OBJET) {
     auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
     IObjetAPCode* pi = pclObjet != nullptr ? pclObjet->vpiGetObjetAPCode(this, nullptr) : nullptr;
@@ -161,7 +192,7 @@ int CVM::eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOp
   }
   // 3. A text names it.
   CXYString<wchar_t> clNom;
-  if (pclNiveau->eGetStringAU(clNom, nullptr) != 0) return 0;
+  if (pclTexte->eGetStringAU(clNom, nullptr) != 0) return 0;
   const wchar_t* pszNom = clNom.pszGet() != nullptr ? clNom.pszGet() : L"";
   // 4.
   const int e = __eRechercheChampEx(piHolder, pszNom, (nOption & kOPTION_ELEMENT) != 0);
@@ -317,6 +348,37 @@ int CVM::__eConvDirectCGeneriqueObjet(CSLevel* pclNiveau, const CTypeCommun& clC
         }
       }
       break;
+    case 34:
+      // A variable holding an array: its description (fixed array) or its
+      // array object, as the value's first word.
+      if (eGenre == kGENRE_VARIABLE && (pclObjet->vwGetFullType(this) & 0xFF) == 34) {
+        const void* pTableau = nullptr;
+        if (static_cast<u16>(pclObjet->vwGetFullType(this)) == 34) {
+          const CTypeCommun* pclType = pclObjet->vpclGetTypeVariable();
+          pTableau = pclType != nullptr ? pclType->pGetExtra() : nullptr;
+        } else {
+          const auto st = pclObjet->vpclGetTableau(this, &m_clErreur);
+          if (st.nStatut == 2) return CONVNIVEAU_ECHEC;
+          pTableau = st.pclObjet;
+        }
+        return Remplace(const_cast<void*>(pTableau), 0, false);
+      }
+      break;
+    case 89: {
+      // A string variable: its variable interface (one reference) and, for a
+      // wide one, the address of its storage.
+      const u16 wVariable = static_cast<u16>(pclObjet->vwGetFullType(this));
+      if (eGenre == kGENRE_VARIABLE && (wVariable == kTYPE_DSTRW || wVariable == 19)) {
+        CKLVariable* pclVariable = pclObjet->vpclGetKLVariable(this);
+        if (pclVariable != nullptr) pclVariable->AddRef();
+        unsigned char* pbyAdresse = nullptr;
+        if (wVariable == kTYPE_DSTRW) pclObjet->vbGetAdresse(pbyAdresse, this, nullptr);
+        Remplace(pclVariable, 89, true);
+        pclNiveau->Ecrit<void*>(wVariable == kTYPE_DSTRW ? pbyAdresse : nullptr, CSLevel::kOFFSET_MOT1);
+        return CONVNIVEAU_OK;
+      }
+      break;
+    }
     case 88:
       return Remplace(pclObjet->vpclGetKLVariable(this), 0, false);
     case 93: case 96:

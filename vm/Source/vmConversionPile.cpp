@@ -38,6 +38,11 @@
 #include "util/strings/CXYStringArray.h"
 #include "vm/utilities/CKLArray.h"
 #include <memory>
+#include <vector>
+#include "util/strings/STTabAny.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/types/CKLCommunArray.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetConteneur.h"
@@ -53,6 +58,8 @@
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
@@ -73,6 +80,8 @@ constexpr int kLIEU_BINAIRE = 57;
 constexpr int kLIEU_INTERFACE_NOM = 129;
 constexpr int kLIEU_INTERFACE_CHAMP = 139;
 constexpr int kLIEU_DINO_CLASSE = 127;
+// The by-address array parameter of native calls.
+constexpr u16 kTABLEAU_NATIF = 103;
 
 constexpr u16 kIOBJACODE = 57;
 constexpr u16 kDSTRX_ARR = 58;
@@ -82,6 +91,7 @@ constexpr u16 kINTERFACE = 124;
 constexpr u16 kCHAMP = 138;
 
 bool bTexteOuBuffer(u16 w) { return w == kDSTRW || w == kDSTRA || w == kBIN; }
+int eListeDepuisTableau(CVM* pclVM, CSLevel* pclNiveau, CSLevel& clListe);
 
 }  // namespace
 
@@ -305,11 +315,26 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
       return CONVNIVEAU_OK;
     }
     case kDSTRX_ARR: case kINT_ARR: case kANY_ARR: {
-      // From a list of values, an array of the receiver's kind. (Fixed and
-      // dynamic arrays give theirs through the arrays' home.)
-      if (w != CSLevel::kTYPE_TABLEAU_ANY) return CONVNIVEAU_NON_TRAITE;
-      const auto* tabAny = static_cast<const CAny*>(pclNiveau->pGetPointeur());
-      const int n = tabAny != nullptr ? pclNiveau->nGetCompte() : 0;
+      // From a list of values, or from the elements of a fixed or dynamic
+      // array read as values, an array of the receiver's kind.
+      CSLevel clListe;
+      struct STFinListe {
+        CSLevel& cl;
+        CVM* pclVM;
+        ~STFinListe() {
+          if (cl.bProprietaire()) cl.Purge(pclVM);
+        }
+      } stFinListe{clListe, this};
+      const CSLevel* pclListe = pclNiveau;
+      if ((w & 0xFF) == 34) {
+        const int e = eListeDepuisTableau(this, pclNiveau, clListe);
+        if (e != CONVNIVEAU_OK) return e;
+        pclListe = &clListe;
+      } else if (w != CSLevel::kTYPE_TABLEAU_ANY) {
+        return CONVNIVEAU_NON_TRAITE;
+      }
+      const auto* tabAny = static_cast<const CAny*>(pclListe->pGetPointeur());
+      const int n = tabAny != nullptr ? pclListe->nGetCompte() : 0;
       const u16 wCible = static_cast<u16>(nNatif & 0xFFFF);
       void* pTableau = nullptr;
       if (wCible == kDSTRX_ARR) {
@@ -498,6 +523,15 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
         tab = __pstConstruitTableauChaine(pclNiveau, CTypeCommun(wChaine));
         if (tab == nullptr) return CONVNIVEAU_ECHEC;
         if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      } else if ((w & 0xFF) == 34) {
+        // A fixed or dynamic array: its elements as a list first.
+        CSLevel clListe;
+        const int e = eListeDepuisTableau(this, pclNiveau, clListe);
+        if (e != CONVNIVEAU_OK) return e;
+        tab = __pstConstruitTableauChaine(&clListe, CTypeCommun(wChaine));
+        if (clListe.bProprietaire()) clListe.Purge(this);
+        if (tab == nullptr) return CONVNIVEAU_ECHEC;
+        if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
       } else {
         return CONVNIVEAU_NON_TRAITE;
       }
@@ -520,6 +554,55 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
       return CONVNIVEAU_NON_TRAITE;
   }
 }
+
+namespace {
+// The elements of a fixed or dynamic array as a list of values (a TABANY
+// slot): 1, or 2 with the machine's error filled.
+int eListeDepuisTableau(CVM* pclVM, CSLevel* pclNiveau, CSLevel& clListe) {
+  CXError& m_clErreur = *pclVM->pclGetErreur();
+  constexpr int CONVNIVEAU_OK = CVM::CONVNIVEAU_OK;
+  constexpr int CONVNIVEAU_ECHEC = CVM::CONVNIVEAU_ECHEC;
+  const u16 w = pclNiveau->wGetTypeMasque();
+  const CKLCommunArray* pclDescription = nullptr;
+  const unsigned char* pbyDonnees = nullptr;
+  int nNb = 0;
+  XISectionCritiqueRelease clSection;
+  if (w == 4130) {
+    // A dynamic array is read under its access.
+    const auto* pclTableau = static_cast<const CObjetTableau*>(pclNiveau->pGetPointeur());
+    if (CObjetTableau::s_eValideAcces(pclTableau, 1, clSection, pclVM, &m_clErreur) != 0) return CONVNIVEAU_ECHEC;
+    pclDescription = pclTableau;
+    pbyDonnees = pclTableau->pbyGetStockage();
+    nNb = pclTableau->nGetNbElement();
+  } else {
+    // A fixed array: its data, its description in the extra word.
+    pclDescription = static_cast<const CKLCommunArray*>(pclNiveau->clGetType().pGetExtra());
+    pbyDonnees = static_cast<const unsigned char*>(pclNiveau->pGetPointeur());
+    if (pclDescription != nullptr) {
+      nNb = 1;
+      for (int i = 0; i < pclDescription->nGetNbDim(); ++i) nNb *= pclDescription->nGetDim(i);
+    }
+  }
+  if (pclDescription == nullptr || pbyDonnees == nullptr || nNb <= 0) {
+    clListe.CopieTableauValeur(STTabAny{});
+    return CONVNIVEAU_OK;
+  }
+  std::vector<CAny> tab(static_cast<std::size_t>(nNb));
+  const int nTaille = pclDescription->nGetTailleElement();
+  for (int i = 0; i < nNb; ++i) {
+    if (CMemoireKL::eConvToAny(pbyDonnees + static_cast<std::ptrdiff_t>(i) * nTaille,
+                               pclDescription->clGetTypeElement(), tab[static_cast<std::size_t>(i)], 0,
+                               &m_clErreur) != CMemoireKL::ECA_FAIT) {
+      if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+      }
+      return CONVNIVEAU_ECHEC;
+    }
+  }
+  clListe.CopieTableauValeur(STTabAny{tab.data(), nNb});
+  return CONVNIVEAU_OK;
+}
+}  // namespace
 
 int CVM::__eConvStackToUDSTR(CSLevel* pclNiveau) {
   const u16 w = pclNiveau->wGetTypeMasque();
@@ -771,11 +854,46 @@ void* CVM::__pGetAdresseParametre(CSLevel* pclNiveau, u16 wType) {
       pclNiveau->Ecrit<u64>(0, kOFFSET_ADRESSE + 16);
       return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
     }
+    // 103: an array variable gives its array and its kind.
+    if (wType == kTABLEAU_NATIF) {
+      const void* pTableau = nullptr;
+      u16 nGenre = 0;
+      if (wVariable == 4130) {
+        const auto st = pclObjet->vpclGetTableau(this, &m_clErreur);
+        if (st.nStatut == 2) return nullptr;
+        pTableau = st.pclObjet;
+        nGenre = 34;
+      } else if (wVariable == 62) {
+        const auto st = pclObjet->vpclGetTableauAssoc(this, &m_clErreur);
+        if (st.nStatut == 2) return nullptr;
+        pTableau = st.pclObjet;
+        nGenre = 62;
+      } else if (wVariable == 34) {
+        const CTypeCommun* pclType = pclObjet->vpclGetTypeVariable();
+        pTableau = pclType != nullptr ? pclType->pGetExtra() : nullptr;
+        nGenre = 34;
+      }
+      if (nGenre != 0) {
+        pclNiveau->Ecrit<const void*>(pTableau, kOFFSET_ADRESSE);
+        pclNiveau->Ecrit<u16>(nGenre, kOFFSET_ADRESSE + 8);
+        return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
+      }
+    }
   }
   pclNiveau->__Vide();
   const bool b = pclObjet->vbEmpile(pclNiveau, this, &m_clErreur, 0);
   pclObjet->vRelease();
   if (!b) return nullptr;
+  if (wType == kTABLEAU_NATIF) {
+    // The value the object gave decides.
+    const u16 w = pclNiveau->wGetTypeMasque();
+    if (w == 4130 || w == 62 || w == 34) {
+      pclNiveau->Ecrit<const void*>(w == 34 ? pclNiveau->clGetType().pGetExtra() : pclNiveau->pGetPointeur(),
+                                    kOFFSET_ADRESSE);
+      pclNiveau->Ecrit<u16>(w == 62 ? 62 : 34, kOFFSET_ADRESSE + 8);
+      return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
+    }
+  }
   return __pGetAdressePile(pclNiveau, wType);
 }
 

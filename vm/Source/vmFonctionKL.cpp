@@ -32,6 +32,7 @@
 #include "vm/components/CExtensionLangage.h"
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/components/CObjetDINO.h"
+#include "include/IObjetAPCode.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/startup/CMainVM.h"
 #include "util/strings/CXYString.h"
@@ -183,7 +184,44 @@ unsigned char* CVM::__pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau)
     case 132:
       if (nType == 0x20084 || nType == 0x30084) return pbyMot1;
       return pbyValeur;
+    case 34:
+      // The array's description goes with its data.
+      if ((w & 0xFF) == 34) pclNiveau->Ecrit<const void*>(pclNiveau->clGetType().pGetExtra(), 0);
+      return pbyValeur;
+    case 111: case 133: {
+      auto* pclObjet = w == 111 ? static_cast<CObjetDINO*>(pclNiveau->pGetPointeur()) : nullptr;
+      if (CObjetDINO::s_eVerifieValidite(pclObjet, &m_clErreur) != CObjetDINO::kOBJET_VALIDE) {
+        if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+        }
+        return nullptr;
+      }
+      if ((nType & 0xFFFF) == 111 && (nType >> 16) == 0) {
+        pclNiveau->Ecrit<const void*>(pclObjet->vpiGetObjetComposante(), CSLevel::kOFFSET_MOT1);
+      } else if ((nType & 0xFFFF) == 133) {
+        pclNiveau->Ecrit<const void*>(pclObjet->vpiGetObjetBaseNatif(), CSLevel::kOFFSET_MOT1);
+      } else {
+        pclNiveau->Ecrit<const void*>(pclObjet->vbErreur() ? nullptr : pclObjet->vpGetAdresseNative(),
+                                      CSLevel::kOFFSET_MOT1);
+      }
+      return pbyMot1;
+    }
+    case 123: {
+      // An interface object gives what the user-interface component
+      // associates with it; anything else a shared null value.
+      static const void* const kNULL = nullptr;
+      auto* piObjet = w == 57 ? static_cast<IObjetAPCode*>(pclNiveau->pGetPointeur()) : nullptr;
+      if (piObjet == nullptr) return reinterpret_cast<unsigned char*>(const_cast<const void**>(&kNULL));
+      pclNiveau->Ecrit<const void*>(piObjet->vpGetObjetAssocie(), CSLevel::kOFFSET_MOT1);
+      return pbyMot1;
+    }
     default:
+      if (nType == 0x206F) {
+        auto* pclObjet = w == 111 ? static_cast<CObjetDINO*>(pclNiveau->pGetPointeur()) : nullptr;
+        if (CObjetDINO::s_eVerifieValidite(pclObjet, &m_clErreur) != CObjetDINO::kOBJET_VALIDE) return nullptr;
+        pclNiveau->Ecrit<const void*>(pclObjet->vpiGetObjetComposante(), CSLevel::kOFFSET_MOT1);
+        return pbyMot1;
+      }
       return pbyValeur;
   }
 }
@@ -200,25 +238,8 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
     __bConstruitTypeFonctionKL(clType, nType, nComposante);
     unsigned char* pby = nullptr;
     if ((nType & kPAR_ADRESSE) == 0) {
-      // 2. By value: native C strings are converted to the stack's string.
-      clType.SetType(s_wTypeChaineNatif(clType.wGetTypeMasque()));
-      const u16 wCible = clType.wGetTypeMasque();
-      if (wCible != 0 && wCible != 50 && pclNiveau->wGetTypeMasque() != wCible) {
-        if (eConvStackLevel(pclNiveau, clType, nType, static_cast<unsigned int>(vnGetOptionCompatible()), nullptr) ==
-            CONVNIVEAU_ECHEC) {
-          if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_3) {
-            m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, i + 1);
-            return false;
-          }
-          if (eGetModeExecution() != MODEEXEC_AUCUN) {
-            m_clErreurNonFatale.Copy(&m_clErreur);
-            m_bErreurNonFatale = 1;
-          }
-          m_clErreur.RAZ();
-        }
-      }
-      pby = __pbPrepareParametre(nType, pclNiveau);
-      if (pby == nullptr) return false;
+      // 2. By value.
+      if (!__bParametreValeur(pclNiveau, i + 1, clType, nType, pby, __bModeAnsi(), 0)) return false;
     } else if ((nType & 0xFF) == 74) {
       // 3.
       pby = reinterpret_cast<unsigned char*>(pclNiveau);
@@ -234,6 +255,32 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
     tabParam[i] = pby;
   }
   return true;
+}
+
+bool CVM::__bParametreValeur(CSLevel* pclNiveau, int nNumero, CTypeCommun& clType, unsigned int nNatif,
+                             unsigned char*& pbyValeur, bool, unsigned int) {
+  pbyValeur = nullptr;
+  // 1. Native C strings are the stack's string of the code's mode.
+  clType.SetType(s_wTypeChaineNatif(clType.wGetTypeMasque()));
+  const u16 wCible = clType.wGetTypeMasque();
+  // 2.
+  if (wCible != 0 && wCible != 50 && pclNiveau->wGetTypeMasque() != wCible) {
+    if (eConvStackLevel(pclNiveau, clType, nNatif, static_cast<unsigned int>(vnGetOptionCompatible()), nullptr) ==
+        CONVNIVEAU_ECHEC) {
+      if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_3) {
+        m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, nNumero);
+        return false;
+      }
+      if (eGetModeExecution() != MODEEXEC_AUCUN) {
+        m_clErreurNonFatale.Copy(&m_clErreur);
+        m_bErreurNonFatale = 1;
+      }
+      m_clErreur.RAZ();
+    }
+  }
+  // 3.
+  pbyValeur = __pbPrepareParametre(nNatif, pclNiveau);
+  return pbyValeur != nullptr;
 }
 
 // ---- The call --------------------------------------------------------------------------------

@@ -91,9 +91,7 @@ unsigned long CVM::dwRetourUtilisateur(HWND__*, unsigned int) { return 0; }
 // 108
 unsigned long CVM::dwGetInformationModeTest(unsigned int) { return 0; }
 // 109
-bool CVM::bAffecteVariableComposante(int, int, int, const CAny*, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 110
-bool CVM::bRecupereVariableComposante(int, int, int, CAny*, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 111
 IKLComposante* CVM::piGetComposantNom(const wchar_t*) { return nullptr; }
 // 112
@@ -330,7 +328,6 @@ const wchar_t* CVM::vpszGetNomConfiguration() { return nullptr; }
 // 308
 ITelemetrie* CVM::vpiGetTelemetrieFenetre() { return nullptr; }
 // 310
-bool CVM::vbChargeComposant(STChargeComposant&) { return false; }
 // 311
 // 312
 // 313

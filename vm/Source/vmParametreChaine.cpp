@@ -14,6 +14,8 @@
 
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/StrBlock.h"
 #include "util/strings/STTabAny.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -145,6 +147,28 @@ bool CVM::__bConcatenationOptionnelle(CXYString<T>& clResultat, CSLevel* pclSepa
     return true;
   }
   const CXYString<T> clValeur(static_cast<const T*>(pclValeur->pGetPointeur()), -1);
+  clResultat.nConcatSeparateur(&clSeparateur, &clValeur, bSansSeparateurSiVide ? 1 : 0);
+  return true;
+}
+
+namespace {
+CKLBIN clBinaireDe(const CSLevel* pcl) {
+  const auto* p = static_cast<const unsigned char*>(pcl->pGetPointeur());
+  return CKLBIN(p, p != nullptr ? static_cast<int>(strblock::Header(p)->nLength) : 0);
+}
+}  // namespace
+
+bool CVM::__bConcatenationOptionnelle(CKLBIN& clResultat, CSLevel* pclSeparateur, CSLevel* pclValeur,
+                                      bool bSansSeparateurSiVide) {
+  constexpr u16 kBIN = 28;
+  if (!pclSeparateur->bConvertit(kBIN, this, &m_clErreur)) return false;
+  if (pclValeur != nullptr && !pclValeur->bConvertit(kBIN, this, &m_clErreur)) return false;
+  const CKLBIN clSeparateur = clBinaireDe(pclSeparateur);
+  if (pclValeur == nullptr) {
+    clResultat.nConcatSeparateur(&clSeparateur, nullptr, bSansSeparateurSiVide ? 1 : 0);
+    return true;
+  }
+  const CKLBIN clValeur = clBinaireDe(pclValeur);
   clResultat.nConcatSeparateur(&clSeparateur, &clValeur, bSansSeparateurSiVide ? 1 : 0);
   return true;
 }
