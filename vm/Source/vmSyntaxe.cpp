@@ -27,6 +27,8 @@
 #include "vm/types/CEnumerationExec.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/code/CTableauSyntaxeMultiple.h"
 #include "vm/code/FormatCode.h"
 #include "vm/module/CXErrorModule0.h"
@@ -161,11 +163,25 @@ bool bTexte(u16 w) { return (w >= 16 && w <= 23) || w == 110 || w == 81 || w == 
 int CVM::__eTypeBaseCompatible(unsigned short wType, const CSLevel* pclNiveau, signed char& bParObjet) {
   bParObjet = 0;
   u16 s = static_cast<u16>(pclNiveau->wGetType() & 0xFEFF);
-  // 1. (Native objects give the type of their class's default property,
-  // which the component classes describe; a class without one gives 0.)
-  if (s == 111) return COMPATIBLE_NON;
+  // 1. A native object: the type of its class's default property; a
+  // variant property gives the type of its current value.
+  if (s == 111) {
+    auto* pclObjet = static_cast<CObjetDINO*>(pclNiveau->pGetPointeur());
+    CClasseDINOExec* pclClasse = pclObjet != nullptr ? pclObjet->vpclGetClasseDINO() : nullptr;
+    const STElementDINO* pclDefaut = pclClasse != nullptr ? pclClasse->pclGetProprieteDefaut() : nullptr;
+    if (pclDefaut == nullptr) return COMPATIBLE_NON;
+    s = static_cast<u16>(pclDefaut->clType.wGetTypeMasque());
+    if ((s & 0xFF) == 31) {
+      CSLevel clTemporaire;
+      const bool b = bEmpileProprieteDefautDINO(pclObjet, &clTemporaire, nullptr, nullptr);
+      s = clTemporaire.wGetTypeMasque();
+      if (clTemporaire.bProprietaire()) clTemporaire.Purge(this);
+      if (!b) return COMPATIBLE_NON;
+      bParObjet = 1;
+    }
+  }
   // 2.
-  if (s == kOBJET) {
+  if (s == kOBJET && pclNiveau->wGetType() == kOBJET) {
     auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
     CSLevel clTemporaire;
     if (pclObjet == nullptr || !pclObjet->vbEmpile(&clTemporaire, this, nullptr, 0)) {
