@@ -158,6 +158,7 @@ class CVMFactory;
 class CVisiteurOperationContexte;
 class CKLMemoImage;
 class IComposant;
+class CExtensionLangage;
 class IExtensionLangage;
 class IContexteAlphabet;
 class IElementMultiple;
@@ -1198,6 +1199,9 @@ class CVM : public IVM,
   void ActiveExtension();
   // The head of the chain: the first hook, or the machine's own element.
   IExtensionLangage* piGetExtension();
+  // Puts a hook into the machine's chain by its position; the chain owns it
+  // (a hook that finds no place is deleted).
+  void AjouteExtensionLangage(CExtensionLangage* pclHook);
   bool bExtensionLogActive() const { return m_bExtensionLog; }
   void __LibereExtension();
   // The flag word of a call record that enters the chain (the log's
