@@ -8,11 +8,17 @@
 // place for older callers. The object is destroyed by Release; it has no
 // destructor in the interface.
 //
-// STKLAppel is the language call being served (the call record given to
-// every native function of a component): the machine that calls first; the
-// variable hooks also read a variable number and a second number; the
-// machine reads the call's flag word; a function stub reads the number of
-// parameters of the call. It lives in memory only (native layout).
+// STKLAppel is the language call being served, the call record given to
+// every native function of a component (and to the library's
+// ChangeContexteAppel). Its first fields are the call as the machine
+// builds it, in this order: the calling machine, the component, the
+// function's number within it, the syntax, the number of parameters of
+// the call (a stub reaches the return slot through it), the caller's call
+// information (IInfoKLAppel, carried unchanged), whether the function needs
+// the language's section and whether the machine holds it for this call.
+// After them, what the variable hooks of a component read: the variable
+// concerned, a second number handed to EcritVariable, and the call's flag
+// word. It lives in memory only (native layout).
 #pragma once
 
 #include "include/IStdVersion.h"
@@ -26,21 +32,17 @@ class IDumpMemoire;
 class IVM;
 
 struct STKLAppel {
-  IVM* piVM = nullptr;  // the calling machine
-  i32 nVariable = 0;    // the component variable concerned (variable hooks)
-  i32 nSecond = 0;      // a second number handed to EcritVariable
-  u32 nFlags = 0;       // bits 0-2: a machine made during the call gets option bit 6
-  // A function call: the component, the function's position in its table,
-  // the syntax, the number of parameters on the value stack (what a stub
-  // hands back replaces them), a further word of the call, and whether the
-  // call runs under the language's section and holds it now.
-  i32 nComposante = 0;
-  i32 nFonction = 0;
-  i32 nSyntaxe = 0;
-  i32 nNbParametre = 0;
-  i32 nMotAppel = 0;
-  u8 bSectionGlobale = 0;
-  u8 bSectionTenue = 0;
+  IVM* piVM = nullptr;      // the calling machine
+  i32 nComposante = 0;      // component number
+  i32 nFonction = 0;        // function number within the component
+  i32 nSyntaxe = 0;         // syntax index
+  i32 nNbParametre = 0;     // parameters of this call on the value stack
+  void* piInfo = nullptr;   // the caller's IInfoKLAppel, carried unchanged
+  u8 bSectionGlobale = 0;   // 1: the function needs the language's critical section
+  u8 bSectionTenue = 0;     // 1: the machine entered the section for this call
+  i32 nVariable = 0;        // the component variable concerned (variable hooks)
+  i32 nSecond = 0;          // a second number handed to EcritVariable
+  u32 nFlags = 0;           // bits 0-2: a machine made during the call gets option bit 6
 };
 
 class IKLLibrary : public IStdVersion {

@@ -21,6 +21,8 @@ class CAny;
 class ICibleEvenement;
 class IInterfaceObjetBase;
 class IObjetAPCodeETA;
+class IObjetDessinAPCode;
+class IObjetFenetreAPCode;
 class IObjetAPCodeGRF;
 class IObjetAPCodeOBJ;
 class IObjetAPCodePage;
@@ -134,6 +136,12 @@ class IObjetAPCode {
   // The face that binds its events to treatments at run time; null when the
   // object offers none.
   virtual ICibleEvenement* vpiGetCibleEvenement() { return nullptr; }
+  // Its window object (operation 12) and its drawing object (operation
+  // 15), each with a reference for the caller; null when it has none.
+  virtual IObjetFenetreAPCode* vpiGetObjetFenetre() { return nullptr; }
+  virtual IObjetDessinAPCode* vpiGetObjetDessin() { return nullptr; }
+  // Operation 20: 0 when the object's name is a window's name.
+  virtual int vnGetOptionNom() { return 1; }
 
  protected:
   ~IObjetAPCode() = default;

@@ -125,6 +125,9 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHTrouve(bool* pbTrouve) = 0;
   virtual bool bHErreurNumero(int* pnErreur) = 0;
   virtual bool bHErreurTexte(wchar_t** ppszTexte) = 0;
+  // HPasse: the password of a data file (null: the password of every file
+  // opened from now on).
+  virtual bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) = 0;
 
  protected:
   ~IQBContextExtended() = default;

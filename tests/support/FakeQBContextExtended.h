@@ -327,6 +327,12 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     *ppsz = pszAlloue(m_sErreurDebogueur.c_str());
     return true;
   }
+  bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override {
+    m_tabHPasse.emplace_back(pszFichier != nullptr ? pszFichier : L"",
+                             pszMotDePasse != nullptr ? pszMotDePasse : L"(null)");
+    return !bEchoue(L"bHPasse");
+  }
+  std::vector<std::pair<std::wstring, std::wstring>> m_tabHPasse;  // (file, password or "(null)")
   std::wstring m_sListeFichiers;
   std::map<std::wstring, std::wstring> m_tabListeRubriques;
   std::wstring m_sListeRubriquesDino;

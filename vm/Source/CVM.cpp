@@ -29,6 +29,9 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/objects/CAccesObjetIHM.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/types/CObjetCombinaison.h"
 #include "vm/types/CAlphabet.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CInstanceElementAutonome.h"
@@ -562,21 +565,108 @@ IKLTableau* CVM::piCreeTableau(EModeAgrandissement) { return nullptr; }
 
 int CVM::s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSource, void* pDestination,
                                  const CTypeCommun& clDestination, unsigned int nOptions, const STOCAW* pstOptions,
-                                 CVM*, CXError* pclErreur) {
+                                 CVM* pclVM, CXError* pclErreur) {
+  // 1. Values that stand for another value: that value is converted.
+  if (pSource != nullptr) {
+    const u16 wSource = clSource.wGetTypeMasque();
+    if (wSource == 111 || wSource == 135 || wSource == 136 || wSource == 138 || wSource == 139 || wSource == 140) {
+      if (wSource == 111 && pclVM == nullptr) {
+        // Without a machine a native object goes to the matrix as it is.
+      } else {
+        return s_nConvertirValeurAssociee(pSource, clSource, pDestination, clDestination, nOptions, pstOptions, pclVM,
+                                          pclErreur);
+      }
+    }
+  }
+  // 2.
   int nCode = kECHEC_CONVERSION;
   if (pSource != nullptr && pDestination != nullptr) {
+    if (pclVM != nullptr) nOptions |= static_cast<unsigned int>(pclVM->vnGetOptionCompatible());
     alignas(8) unsigned char abyResultat[kTAILLE_RESULTAT_VM] = {};
     nCode = nConversionDepassementInterne(pSource, clSource.wGetTypeMasque(), abyResultat,
                                           clDestination.wGetTypeMasque(), nOptions, pstOptions);
+    // A result is written only for a success: a decimal made for a
+    // success belongs to the caller (it is never released here).
     if (nCode < 100) {
       std::memcpy(pDestination, abyResultat, static_cast<std::size_t>(nTailleResultat(clDestination)));
     }
   }
-  if (nCode >= 100) CConversionInvalide(clSource, clDestination).RemplitErreur(pclErreur, kLIEU_CONVERSION);
-  return nCode;
+  // 3.
+  if (nCode == 0) return 0;
+  if (nCode >= 100 && pSource == nullptr) {
+    CConversionInvalide(clSource, clDestination).RemplitErreur(pclErreur, kLIEU_CONVERSION);
+    return nCode;
+  }
+  return s_nTraiteErreurConversion(nCode, pSource, clSource, clDestination, pclVM, pclErreur);
 }
 
-
+int CVM::s_nConvertirValeurAssociee(const void* pSource, const CTypeCommun& clSource, void* pDestination,
+                                    const CTypeCommun& clDestination, unsigned int nOptions,
+                                    const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur) {
+  constexpr int kSANS_VALEUR = 105;
+  const u16 wSource = clSource.wGetTypeMasque();
+  void* p = nullptr;
+  std::memcpy(&p, pSource, sizeof p);
+  CSLevel clTemporaire;
+  const CSLevel* pclValeur = &clTemporaire;
+  bool bValeur = false;
+  switch (wSource) {
+    case 111:
+      bValeur = p != nullptr && pclVM->bEmpileProprieteDefautDINO(static_cast<CObjetDINO*>(p), &clTemporaire, nullptr,
+                                                                  pclErreur);
+      break;
+    case 135:
+      bValeur = CEnumerationExecCommun::s_bGetValeurAssociee(static_cast<const unsigned char*>(pSource), &clTemporaire,
+                                                             nullptr);
+      break;
+    case 136:
+      static_assert(sizeof(CManipuleCombinaison) == sizeof(void*));
+      reinterpret_cast<const CManipuleCombinaison*>(pSource)->GetValeurAssociee(&clTemporaire);
+      bValeur = true;
+      break;
+    case 138: {
+      auto* pclAcces = static_cast<CAccesObjetIHM*>(p);
+      if (CAccesObjetIHM::s_eVerifieValidite(pclAcces, nullptr, nullptr) != CAccesObjetIHM::VALIDITE_OK) break;
+      CSLevel clChamp;
+      clChamp.SetTypeSimple(138, false);
+      clChamp.SetPointeur(p);
+      if (clChamp.ePrepareValeur(0, pclVM, pclErreur) != 0) {
+        clTemporaire.Take(&clChamp);
+        bValeur = true;
+      }
+      break;
+    }
+    case 139: {
+      // A slot array and its count: the first slot's value.
+      i32 nNb = 0;
+      std::memcpy(&nNb, static_cast<const unsigned char*>(pSource) + CSLevel::kOFFSET_MOT1, sizeof nNb);
+      if (p != nullptr && nNb > 0) {
+        pclValeur = static_cast<const CSLevel*>(p);
+        bValeur = true;
+      }
+      break;
+    }
+    case 140: {
+      CSLevel clMulti;
+      std::memcpy(clMulti.pbyGetValeur(), pSource, CSLevel::kTAILLE_VALEUR);
+      clMulti.SetTypeSimple(140, false);
+      pclValeur = &CSLevel::s_clGetValeurMultiTypeParType(clMulti, clDestination.wGetTypeMasque());
+      bValeur = true;
+      break;
+    }
+    default:
+      break;
+  }
+  int nCode = kSANS_VALEUR;
+  if (bValeur) {
+    nCode = s_nConvertirDepassement(pclValeur->pbyGetValeur(), pclValeur->clGetType(), pDestination, clDestination,
+                                    nOptions, pstOptions, pclVM, pclErreur);
+  } else if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+    CConversionInvalide(clSource, clDestination).RemplitErreur(pclErreur, kLIEU_CONVERSION);
+  }
+  if (clTemporaire.bProprietaire()) clTemporaire.Purge(pclVM);
+  return nCode;
+}
 
 int CVM::vnGetModeChaine() { return 0; }
 

@@ -78,6 +78,7 @@
 
 namespace vj {
 
+class CAppelComposante;
 class CActionErreur;
 class CAlphabet;
 class CDebogageErreur;
@@ -1161,6 +1162,8 @@ class CVM : public IVM,
   int __eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigned int nNatif, u16& wConversion,
                         const STOCAW*& pstOptions, STOCAW& stLocal, u32 nExtra);
   int __eConvStackToB(CSLevel* pclNiveau);
+  // 1 when the slot already holds a shared string (DSTRA, DSTRW), else 0.
+  int __eConvStackToUDSTR(CSLevel* pclNiveau);
   int __eConvStackToAU(CSLevel* pclNiveau, u32 nExtra);
   int __eConvStackToAUB(CSLevel* pclNiveau, u32 nExtra);
   int __eConvStackToUB(CSLevel* pclNiveau);
@@ -1207,6 +1210,15 @@ class CVM : public IVM,
   int eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOption);
   // The slot replaced by the control interface (57, owned, one reference).
   int __eConvChampInterfaceObjACode(CSLevel* pclNiveau, IObjetAPCode* piChamp);
+  // The window object's interface (type 44, no reference kept), its value
+  // (type 43), its handle (HWND, 15); the drawing context (66; 1086 when
+  // the drawing object has none); a window's name (DSTRW). 0 when the
+  // control has no such object, the slot then untouched.
+  int __eConvChampInterface(CSLevel* pclNiveau, IObjetAPCode* piChamp);
+  int __eConvChampObjet(CSLevel* pclNiveau, IObjetAPCode* piChamp);
+  int __eConvChampHandle(CSLevel* pclNiveau, IObjetAPCode* piChamp);
+  int __eConvChampHDC(CSLevel* pclNiveau, IObjetAPCode* piChamp);
+  int __eConvChampWinName(CSLevel* pclNiveau, IObjetAPCode* piChamp);
   // A control converted to the target (its interface for 57, 123, 4153);
   // 0 for targets the user-interface component answers.
   int __eConvDirectChamp(CSLevel* pclNiveau, IObjetAPCode* piChamp, const CTypeCommun& clCible);
@@ -1243,14 +1255,28 @@ class CVM : public IVM,
   void AjouteExtensionLangage(CExtensionLangage* pclHook);
   bool bExtensionLogActive() const { return m_bExtensionLog; }
   void __LibereExtension();
-  // The call of __bAppelleFonctionKLDirect through the chain of hooks.
-  bool __bAppelleFonctionKLChaine(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
-                                  void* piInfo);
   friend class CLangageStandard;
-  // The machine's end of the call: 0 success, 0x10000 failure.
+  // The flag word of a call record that enters the chain (the log's
+  // options, bit 0 while the log runs).
+  u32 __nFlagsAppelChaine();
+  friend class CExtensionLangageVM;
+  // The machine's end of the chain (its own link calls it): the native call
+  // of the function the record names, made again as the function error
+  // processing asks. 0 success, 0x10000 failure.
   static constexpr unsigned int kSTATUT_ECHEC = 0x10000;
-  unsigned int veAppelleFonction(int nComposante, IKLLibrary* piLib, const STKLFonction* pstFonction, int& nSyntaxe,
-                                 int& n, unsigned int nOption);
+  unsigned int veAppelleFonction(CAppelComposante& clAppel);
+  // Ends the parameters of one native call: the temporary dynamic values
+  // made while converting them are released.
+  void __TermineParametreFonctionKL(unsigned char** tabParam, int nParam);
+  // The machine's answer when it serves the page server: component 31
+  // gives its functions no call (function 122 the web directory).
+  bool __bAppelPageServeur(int nComposante, int nFonction, int n);
+  // HPasse (component 7, function 65) on the machine's database context,
+  // its boolean result in the return slot; the error goes to the library's.
+  void __AppelleHPasse(IKLLibrary* piLib, int n);
+  // The refusal of components 1, 21 and 31 in a parallel task (2941 with
+  // message 8211); true when refused.
+  bool __bRefuseDansTache(int nComposante, const STKLFonction* pstFonction);
   // The library object and the declaration of a function; false with the
   // error filled (3005 when the component or function is unknown).
   bool __bPrepareAppelFonctionInterne(int nComposante, int nFonction, IKLLibrary*& piLib,
@@ -1259,6 +1285,12 @@ class CVM : public IVM,
   bool __bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* pstSyntaxe, int nComposante,
                                      unsigned char** tabParam, int nDebut);
   unsigned char* __pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau);
+  // One parameter by value: its type adapted to the code's string form,
+  // the slot converted in place when it differs (a failure at level 3 puts
+  // message 1190 with the number first and fails; a lower one becomes the
+  // non-fatal error), then the native value's address.
+  bool __bParametreValeur(CSLevel* pclNiveau, int nNumero, CTypeCommun& clType, unsigned int nNatif,
+                          unsigned char*& pbyValeur, bool bAnsi, unsigned int nCodePage);
   // The machine type word of a declared component type word.
   static unsigned int s_nTypeParametreExecution(unsigned int nDeclare);
   // The global language critical section around native calls
@@ -1389,12 +1421,63 @@ class CVM : public IVM,
   template <typename T>
   bool __bConcatenationOptionnelle(CXYString<T>& clResultat, CSLevel* pclSeparateur, CSLevel* pclValeur,
                                    bool bSansSeparateurSiVide);
+  // The byte-buffer form: the slots converted to byte buffers (28).
+  bool __bConcatenationOptionnelle(CKLBIN& clResultat, CSLevel* pclSeparateur, CSLevel* pclValeur,
+                                   bool bSansSeparateurSiVide);
   // The optional start position of a search function (n is nAttendu or
   // one more); *pnDebut from 0.
   bool bVerifieParametreRecherche(CSLevel* tabParametre, int n, int nAttendu, int* pnDebut, CXError* pclErreur);
   // The machine type of a native text type adapted to a stack string
   // (Unicode C strings: DSTRW; ANSI C strings: DSTRA).
   static u16 s_wTypeChaineNatif(u16 wType);
+  // ---- More readers, pushes and services on stacked parameters
+  // (vmParametreLecture.cpp).
+  bool __bPushStringCodePage(const wchar_t* psz, bool bAnsi, unsigned int nCodePage, CXError* pclErreur);
+  // The variable interface of the slot at that depth: an object's, the one
+  // a type-89 slot holds (one reference more); with bAccepteValeur any other
+  // slot becomes an object reference on a new value object whose standalone
+  // interface is given.
+  bool __bArgIKLVariable(int nProfondeur, IKLVariable** ppi, bool bAccepteValeur, CXError* pclErreur);
+  // The value (or, without bValeurSeule, the object or value) of the slot at
+  // that depth; failure puts message 1190 with i first.
+  bool __bArgAnyError(int i, int nProfondeur, CAny* pclValeur, bool bValeurSeule, CXError* pclErreur);
+  // As the value form, null values kept null (an empty displayed value of a
+  // window or report control too).
+  bool __bArgAnyErrorNULL(int i, int nProfondeur, CAny* pclValeur, CXError* pclErreur);
+  template <typename T>
+  bool __bParametreGetCString(int i, int n, CXYString<T>& clResultat, const STOCAW* pstOptions, CXError* pclErreur);
+  // The average of the n top slots (numbers, or durations alone); 0 for
+  // none. 2341 a type outside the numbers, 2342 durations and numbers.
+  bool bMoyenneParametre(CAny& clResultat, int n, CXError* pclErreur);
+  // The family of the object the slot at depth n designates; -1 when none.
+  int nGetFamilleObjetPremierParametre(int n, CXError* pclErreur);
+  // The variant variable below the top slot cast to the type.
+  bool bConversionVariant(unsigned int nType, CXError* pclErreur);
+  // The binary content of the top slot.
+  bool bContenuBinaire(CKLBIN* pclResultat, CXError* pclErreur);
+  // A descriptor from a type code and an optional class or structure name
+  // (2411 for an unknown name).
+  bool __bRemplitType(CTypeCommun& clType, unsigned int nCode, const wchar_t* pszNom, CXError* pclErreur);
+  // ---- Variables of components and components written in the language
+  // (vmComposant.cpp).
+  // A new variable object of a component's variable (one reference).
+  CGeneriqueObjet* __vpclCreeVariableComposante(int nComposante, int nVariable);
+  // The embedding host's doors: the top slot assigned to the variable and
+  // popped; the variable's value pushed into the given slot. The embedding
+  // flags are set around the access.
+  bool bKLEEcritVariableKL(int nComposante, int nVariable, int nFlags, IObjetAPCode* piObjet, bool bFlag);
+  bool bKLELitVariableKL(int nComposante, int nVariable, int nFlags, IObjetAPCode* piObjet, CSLevel* pclResultat,
+                         bool bFlag);
+  // Prepares a call into a component written in the language: the
+  // component loaded or found becomes the machine's current component; with
+  // an element name, an object reference on that element is pushed (1017
+  // when unknown). Failures are execution errors.
+  void __BeforeCompoCall(const wchar_t* pszComposant, const wchar_t* pszElement);
+  void __SignaleErreurComposant();
+  // The class's component becomes current when it is not the project.
+  void __ChangeComposant(CKLClass* pclClasse);
+  bool bComposantInfo(const wchar_t* pszNom, const wchar_t* pszRepertoire, int nInfo, CAny* pclResultat,
+                      CXError* pclErreur);
   // The doors of components and of the host (vmFonctionKLEntree.cpp).
   // A call a component prepared on the stack (the return slot, then n
   // parameters): the next-call information taken, the context saved, the
@@ -1670,6 +1753,11 @@ class CVM : public IVM,
   // units with "..."), and the count byte and values of the nNbParametre
   // slots below pclSommet, lowest first.
   void RempliNiveauPileLog(CKLBIN& clBin, const CSLevel* pclNiveau);
+  // The log encoding of a string: its type word (16 or 19), a 16-bit count
+  // of characters, the characters (4 or 1 bytes each); past 1024, the count
+  // 1027, 1024 characters and "...". An absent string: count 0. Returns 0.
+  template <typename T>
+  static int __s_nConcatDSTR(CKLBIN& clBin, const CXYString<T>* pclTexte);
   void RemplitParametreLog(CKLBIN& clBin, const CSLevel* pclSommet, int nNbParametre);
   u16 __wGetThreadLog() const;
   // The line of the calling frame, 65535 without one.
@@ -1808,6 +1896,25 @@ class CVM : public IVM,
   static int s_nConvertirDepassement(const void* pSource, const CTypeCommun& clSource, void* pDestination,
                                      const CTypeCommun& clDestination, unsigned int nOptions,
                                      const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur);
+  // Step 1 of s_nConvertirDepassement: the value a native object (its
+  // default property), an enumeration or a combination (its associated
+  // value), a control (its value), a multiple value (its first slot) or a
+  // multi-type value (its value of the target type) stands for, converted
+  // in turn; 105 when there is none.
+  static int s_nConvertirValeurAssociee(const void* pSource, const CTypeCommun& clSource, void* pDestination,
+                                        const CTypeCommun& clDestination, unsigned int nOptions,
+                                        const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur);
+  // A slot converted into another slot. Type word form: a copy for the
+  // same type, else the conversion (options bit 0 added, owner flag by the
+  // type, null flag carried); true below code 100. Descriptor form (return
+  // values, typed pops): instances by class, procedures, fonts, arrays,
+  // containers and native objects by their descriptions, enumerations and
+  // combinations into the target's, simple types by the type word form;
+  // anything else refused with the invalid conversion (place 117).
+  static bool s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclCible, u16 wType, unsigned int nOptions,
+                                     const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur);
+  static bool s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclCible, const CTypeCommun& clCible,
+                                     unsigned int nOptions, const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur);
   // ---- Warnings and assertions (vmWarning.cpp). Whether a kind of
   // warning is wanted now: the execution log or, without it, the audit of
   // the context's log writer is running and its option word selects the

@@ -14,6 +14,11 @@
 #include <string>
 
 #include "include/IObjetAPCode.h"
+#include "include/IInterfaceObjetBase.h"
+#include "include/IObjetDessinAPCode.h"
+#include "include/IObjetFenetreAPCode.h"
+#include "util/strings/StrBlock.h"
+#include "vm/module/ErrorDef0.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
@@ -21,10 +26,14 @@
 #include "vm/Source/VMstack.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CKLVariable.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
@@ -127,10 +136,20 @@ int CVM::__eRechercheChamp(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool 
 }
 
 int CVM::__eRechercheChampEx(IObjetAPCode*& piHolder, const wchar_t* pszNom, bool bElement) {
+  // 1.
   if (!__bAutoriseIHM()) return 2;
-  // (The extended search of elements by path comes with the element
-  // lookups; not found here is not found.)
-  return __eRechercheChamp(piHolder, pszNom, bElement, false, true);
+  // 2.
+  const int e = __eRechercheChamp(piHolder, pszNom, bElement, false, true);
+  if (e != 1) return e;
+  // 3. The extended search of elements.
+  CGeneriqueObjet* pclObjet = nullptr;
+  if (!__bChercheElementEtendu(pszNom, pclObjet, 2)) return 3;
+  if (pclObjet == nullptr) return 1;
+  IObjetAPCode* pi = pclObjet->vpiGetObjetAPCode(this, &m_clErreur);
+  pclObjet->vRelease();
+  if (pi == nullptr) return 3;
+  Donne(piHolder, pi);
+  return 0;
 }
 
 int CVM::eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOption) {
@@ -143,7 +162,26 @@ int CVM::eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOp
     Donne(piHolder, pi);
     return 1;
   }
-  // 2. An object reference whose object is a control.
+  // 2. A multi-type value: its object form when that object is a control,
+  // else its text form.
+  CSLevel* pclTexte = pclNiveau;
+  if (w == CSLevel::kTYPE_MULTI_TYPE) {
+    STChercheMultiType tabCherche[1] = {{CSLevel::kTYPE_OBJET, nullptr}};
+    const CSLevel* pclObjetMT = pclNiveau->GetValeurMultiType(tabCherche, 1);
+    if (tabCherche[0].pclTrouve != nullptr && pclObjetMT != nullptr && pclObjetMT->wGetType() == CSLevel::kTYPE_OBJET) {
+      auto* pclObjet = static_cast<CGeneriqueObjet*>(pclObjetMT->pGetPointeur());
+      IObjetAPCode* pi = pclObjet != nullptr ? pclObjet->vpiGetObjetAPCode(this, &m_clErreur) : nullptr;
+      if (pi != nullptr) {
+        Donne(piHolder, pi);
+        return 1;
+      }
+    }
+    STChercheMultiType tabTexte[2] = {{kTYPE_DSTRW, nullptr}, {19, nullptr}};
+    const CSLevel* pclForme = pclNiveau->GetValeurMultiType(tabTexte, 2);
+    if (tabTexte[0].pclTrouve == nullptr && tabTexte[1].pclTrouve == nullptr) return 0;
+    pclTexte = const_cast<CSLevel*>(pclForme);
+  }
+  // An object reference whose object is a control.
   if (pclNiveau->wGetType() == CSLevel::kTYPE_OBJET) {
     auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
     IObjetAPCode* pi = pclObjet != nullptr ? pclObjet->vpiGetObjetAPCode(this, nullptr) : nullptr;
@@ -154,7 +192,7 @@ int CVM::eGetChamp(CSLevel* pclNiveau, IObjetAPCode*& piHolder, unsigned int nOp
   }
   // 3. A text names it.
   CXYString<wchar_t> clNom;
-  if (pclNiveau->eGetStringAU(clNom, nullptr) != 0) return 0;
+  if (pclTexte->eGetStringAU(clNom, nullptr) != 0) return 0;
   const wchar_t* pszNom = clNom.pszGet() != nullptr ? clNom.pszGet() : L"";
   // 4.
   const int e = __eRechercheChampEx(piHolder, pszNom, (nOption & kOPTION_ELEMENT) != 0);
@@ -172,13 +210,97 @@ int CVM::__eConvChampInterfaceObjACode(CSLevel* pclNiveau, IObjetAPCode* piChamp
   return CONVNIVEAU_OK;
 }
 
+namespace {
+// Releases the temporary objects of the user-interface component.
+template <typename T>
+struct STRelache {
+  T* pi;
+  ~STRelache() {
+    if (pi != nullptr) pi->vRelease();
+  }
+};
+}  // namespace
+
+int CVM::__eConvChampInterface(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  STRelache<IObjetFenetreAPCode> stFenetre{piChamp->vpiGetObjetFenetre()};
+  IInterfaceObjetBase* pi = stFenetre.pi != nullptr ? stFenetre.pi->vpiGetInterface() : nullptr;
+  if (pi == nullptr) return CONVNIVEAU_NON_TRAITE;
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  pclNiveau->SetTypeSimple(44, false);
+  pclNiveau->SetPointeur(pi);
+  // The slot holds no reference on it.
+  pi->vRelease();
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvChampObjet(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  STRelache<IObjetFenetreAPCode> stFenetre{piChamp->vpiGetObjetFenetre()};
+  STRelache<IInterfaceObjetBase> stInterface{stFenetre.pi != nullptr ? stFenetre.pi->vpiGetInterface() : nullptr};
+  if (stInterface.pi == nullptr) return CONVNIVEAU_NON_TRAITE;
+  IObjetBase* pValeur = stInterface.pi->vpiGetObjetBase();
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  pclNiveau->SetTypeSimple(43, false);
+  pclNiveau->SetPointeur(pValeur);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvChampHandle(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  STRelache<IObjetFenetreAPCode> stFenetre{piChamp->vpiGetObjetFenetre()};
+  if (stFenetre.pi == nullptr) return CONVNIVEAU_NON_TRAITE;
+  HWND__* h = stFenetre.pi->vhGetHandle();
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  pclNiveau->SetTypeSimple(15, false);
+  pclNiveau->SetPointeur(h);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvChampHDC(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  // 1.
+  STRelache<IObjetDessinAPCode> stDessin{piChamp->vpiGetObjetDessin()};
+  if (stDessin.pi == nullptr) return CONVNIVEAU_NON_TRAITE;
+  // 2.
+  void* hDC = stDessin.pi->vhGetDC();
+  if (hDC == nullptr) {
+    const wchar_t* pszNom = stDessin.pi->vpszGetNom();
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SANS_CONTEXTE_DESSIN, pszNom != nullptr ? pszNom : L"");
+    return CONVNIVEAU_ECHEC;
+  }
+  // 3.
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  pclNiveau->SetTypeSimple(66, false);
+  pclNiveau->SetPointeur(hDC);
+  return CONVNIVEAU_OK;
+}
+
+int CVM::__eConvChampWinName(CSLevel* pclNiveau, IObjetAPCode* piChamp) {
+  // Only a window.
+  if (piChamp->vnGetOptionNom() != 0 || piChamp->vnGetTypeChamp() != 1) return CONVNIVEAU_NON_TRAITE;
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  CXYString<wchar_t> clNom;
+  const wchar_t* pszNom = piChamp->vpszGetNom();
+  if (pszNom != nullptr && pszNom[0] != 0) clNom.nAffecteConversion(pszNom, -1);
+  void* p = const_cast<wchar_t*>(clNom.pszGet());
+  strblock::Partage(p);
+  pclNiveau->SetTypeSimple(kTYPE_DSTRW, true);
+  pclNiveau->SetPointeur(p);
+  return CONVNIVEAU_OK;
+}
+
 int CVM::__eConvDirectChamp(CSLevel* pclNiveau, IObjetAPCode* piChamp, const CTypeCommun& clCible) {
   switch (clCible.wGetTypeMasque()) {
+    case 15: return __eConvChampHandle(pclNiveau, piChamp);
+    case 39: case 102: return __eConvChampWinName(pclNiveau, piChamp);
+    case 41: case 43: case 45: return __eConvChampObjet(pclNiveau, piChamp);
+    case 42: case 44: case 46: return __eConvChampInterface(pclNiveau, piChamp);
     case kTYPE_IOBJACODE: case 123: case 4153:
       return __eConvChampInterfaceObjACode(pclNiveau, piChamp);
+    case 66: return __eConvChampHDC(pclNiveau, piChamp);
     default:
-      // Window handles, drawing contexts, window names and the interfaces
-      // of window objects are the user-interface component's to give.
       return CONVNIVEAU_NON_TRAITE;
   }
 }
@@ -226,6 +348,37 @@ int CVM::__eConvDirectCGeneriqueObjet(CSLevel* pclNiveau, const CTypeCommun& clC
         }
       }
       break;
+    case 34:
+      // A variable holding an array: its description (fixed array) or its
+      // array object, as the value's first word.
+      if (eGenre == kGENRE_VARIABLE && (pclObjet->vwGetFullType(this) & 0xFF) == 34) {
+        const void* pTableau = nullptr;
+        if (static_cast<u16>(pclObjet->vwGetFullType(this)) == 34) {
+          const CTypeCommun* pclType = pclObjet->vpclGetTypeVariable();
+          pTableau = pclType != nullptr ? pclType->pGetExtra() : nullptr;
+        } else {
+          const auto st = pclObjet->vpclGetTableau(this, &m_clErreur);
+          if (st.nStatut == 2) return CONVNIVEAU_ECHEC;
+          pTableau = st.pclObjet;
+        }
+        return Remplace(const_cast<void*>(pTableau), 0, false);
+      }
+      break;
+    case 89: {
+      // A string variable: its variable interface (one reference) and, for a
+      // wide one, the address of its storage.
+      const u16 wVariable = static_cast<u16>(pclObjet->vwGetFullType(this));
+      if (eGenre == kGENRE_VARIABLE && (wVariable == kTYPE_DSTRW || wVariable == 19)) {
+        CKLVariable* pclVariable = pclObjet->vpclGetKLVariable(this);
+        if (pclVariable != nullptr) pclVariable->AddRef();
+        unsigned char* pbyAdresse = nullptr;
+        if (wVariable == kTYPE_DSTRW) pclObjet->vbGetAdresse(pbyAdresse, this, nullptr);
+        Remplace(pclVariable, 89, true);
+        pclNiveau->Ecrit<void*>(wVariable == kTYPE_DSTRW ? pbyAdresse : nullptr, CSLevel::kOFFSET_MOT1);
+        return CONVNIVEAU_OK;
+      }
+      break;
+    }
     case 88:
       return Remplace(pclObjet->vpclGetKLVariable(this), 0, false);
     case 93: case 96:

@@ -38,9 +38,28 @@
 #include "util/strings/CXYStringArray.h"
 #include "vm/utilities/CKLArray.h"
 #include <memory>
+#include <vector>
+#include "util/strings/STTabAny.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/types/CKLCommunArray.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/types/CTypeCommun.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CKLCommunClass.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CParametreAny.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/types/CObjetCombinaison.h"
+#include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
@@ -60,6 +79,9 @@ constexpr int kLIEU_ANSI_VERS_UNICODE = 56;
 constexpr int kLIEU_BINAIRE = 57;
 constexpr int kLIEU_INTERFACE_NOM = 129;
 constexpr int kLIEU_INTERFACE_CHAMP = 139;
+constexpr int kLIEU_DINO_CLASSE = 127;
+// The by-address array parameter of native calls.
+constexpr u16 kTABLEAU_NATIF = 103;
 
 constexpr u16 kIOBJACODE = 57;
 constexpr u16 kDSTRX_ARR = 58;
@@ -69,6 +91,7 @@ constexpr u16 kINTERFACE = 124;
 constexpr u16 kCHAMP = 138;
 
 bool bTexteOuBuffer(u16 w) { return w == kDSTRW || w == kDSTRA || w == kBIN; }
+int eListeDepuisTableau(CVM* pclVM, CSLevel* pclNiveau, CSLevel& clListe);
 
 }  // namespace
 
@@ -164,7 +187,7 @@ int CVM::__eConvPhaseChamp(CSLevel* pclNiveau, unsigned int nNatif) {
   const u16 w = pclNiveau->wGetTypeMasque();
   unsigned int nOption = 0;
   switch (wCible) {
-    case kIOBJACODE: break;
+    case kIOBJACODE: case 15: case 41: case 42: case 43: case 44: case 45: case 46: case 66: break;
     case 4153: nOption = 1; break;
     case 123: nOption = 2; break;
     case kINTERFACE: {
@@ -224,7 +247,15 @@ int CVM::__eConvPhaseChamp(CSLevel* pclNiveau, unsigned int nNatif) {
     }
   } stChamp{piChamp};
   if (e == 2) return CONVNIVEAU_ECHEC;
-  if (e == 1 && piChamp != nullptr) return __eConvChampInterfaceObjACode(pclNiveau, piChamp);
+  if (e == 1 && piChamp != nullptr) {
+    switch (wCible) {
+      case 15: return __eConvChampHandle(pclNiveau, piChamp);
+      case 41: case 43: case 45: return __eConvChampObjet(pclNiveau, piChamp);
+      case 42: case 44: case 46: return __eConvChampInterface(pclNiveau, piChamp);
+      case 66: return __eConvChampHDC(pclNiveau, piChamp);
+      default: return __eConvChampInterfaceObjACode(pclNiveau, piChamp);
+    }
+  }
   if (wCible != 123) return CONVNIVEAU_NON_TRAITE;
   // 123: no control is a null integer; a number is a window handle, whose
   // control only the user-interface component knows (0 a null integer).
@@ -284,11 +315,26 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
       return CONVNIVEAU_OK;
     }
     case kDSTRX_ARR: case kINT_ARR: case kANY_ARR: {
-      // From a list of values, an array of the receiver's kind. (Fixed and
-      // dynamic arrays give theirs through the arrays' home.)
-      if (w != CSLevel::kTYPE_TABLEAU_ANY) return CONVNIVEAU_NON_TRAITE;
-      const auto* tabAny = static_cast<const CAny*>(pclNiveau->pGetPointeur());
-      const int n = tabAny != nullptr ? pclNiveau->nGetCompte() : 0;
+      // From a list of values, or from the elements of a fixed or dynamic
+      // array read as values, an array of the receiver's kind.
+      CSLevel clListe;
+      struct STFinListe {
+        CSLevel& cl;
+        CVM* pclVM;
+        ~STFinListe() {
+          if (cl.bProprietaire()) cl.Purge(pclVM);
+        }
+      } stFinListe{clListe, this};
+      const CSLevel* pclListe = pclNiveau;
+      if ((w & 0xFF) == 34) {
+        const int e = eListeDepuisTableau(this, pclNiveau, clListe);
+        if (e != CONVNIVEAU_OK) return e;
+        pclListe = &clListe;
+      } else if (w != CSLevel::kTYPE_TABLEAU_ANY) {
+        return CONVNIVEAU_NON_TRAITE;
+      }
+      const auto* tabAny = static_cast<const CAny*>(pclListe->pGetPointeur());
+      const int n = tabAny != nullptr ? pclListe->nGetCompte() : 0;
       const u16 wCible = static_cast<u16>(nNatif & 0xFFFF);
       void* pTableau = nullptr;
       if (wCible == kDSTRX_ARR) {
@@ -405,6 +451,66 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
     case 104:
       wConversion = 8;
       return CONVNIVEAU_NON_TRAITE;
+    case 93:
+      switch (w) {
+        case 34: return CONVNIVEAU_OK;
+        case 37: {
+          CInstanceClasse* pclInstance = nullptr;
+          if (pclNiveau->eGetInstance(pclInstance, this, nullptr) == 1) return CONVNIVEAU_ECHEC;
+          return CInstanceClasse::s_eVerifieValidite(pclInstance, 0, nullptr, &m_clErreur) == CInstanceClasse::ETAT_UTILISABLE
+                     ? CONVNIVEAU_OK
+                     : CONVNIVEAU_ECHEC;
+        }
+        case 111:
+          return CObjetDINO::s_eVerifieValidite(static_cast<CObjetDINO*>(pclNiveau->pGetPointeur()), &m_clErreur) ==
+                         CObjetDINO::kOBJET_VALIDE
+                     ? CONVNIVEAU_OK
+                     : CONVNIVEAU_ECHEC;
+        case 4130:
+          return pclNiveau->pGetPointeur() != nullptr ? CONVNIVEAU_OK : CONVNIVEAU_ECHEC;
+        case 4132:
+          return CObjetStructureDynamique::s_eVerifieValidite(
+                     static_cast<const CObjetStructureDynamique*>(pclNiveau->pGetPointeur()), false, nullptr, &m_clErreur) ==
+                         CObjetStructureDynamique::VALIDITE_OK
+                     ? CONVNIVEAU_OK
+                     : CONVNIVEAU_ECHEC;
+        default:
+          return CONVNIVEAU_NON_TRAITE;
+      }
+    case 94: {
+      // A text or a buffer becomes a value object holding it.
+      if (w != kDSTRA && w != kBIN) return CONVNIVEAU_NON_TRAITE;
+      auto* pclValeur = new CValeurAny();
+      pclValeur->vAddRef();
+      if (!pclValeur->bAffecteValeurInitiale(pclNiveau, 0, this, &m_clErreur)) {
+        pclValeur->vRelease();
+        return CONVNIVEAU_ECHEC;
+      }
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->__Vide();
+      pclNiveau->SetTypeSimple(CSLevel::kTYPE_OBJET, true);
+      pclNiveau->SetPointeur(static_cast<CGeneriqueObjet*>(pclValeur));
+      return CONVNIVEAU_OK;
+    }
+    case 112: {
+      if ((w & 0xFF) == 34) return CONVNIVEAU_OK;
+      if (w != CSLevel::kTYPE_TABLEAU_ANY) return CONVNIVEAU_NON_TRAITE;
+      // A list of values becomes a one-dimension dynamic array of variants.
+      const auto* tabAny = static_cast<const CAny*>(pclNiveau->pGetPointeur());
+      const int n = tabAny != nullptr ? pclNiveau->nGetCompte() : 0;
+      auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+      pclTableau->vSetType(31);
+      if (!pclTableau->bAllocDynamique(1, &n, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, this, &m_clErreur)) {
+        pclTableau->LibereReference(this);
+        return CONVNIVEAU_ECHEC;
+      }
+      for (int i = 0; i < n; ++i) *reinterpret_cast<CAny*>(pclTableau->pbyGetAdresseStructure(i)) = tabAny[i];
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->__Vide();
+      pclNiveau->SetTypeSimple(4130, true);
+      pclNiveau->SetPointeur(pclTableau);
+      return CONVNIVEAU_OK;
+    }
     case 125: {
       const u16 wChaine = __bModeAnsi() ? kDSTRA : kDSTRW;
       STManipAUB* tab = nullptr;
@@ -414,20 +520,17 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
         tab[0] = STManipAUB{pclNiveau->pGetPointeur(), w, 0};
         pclNiveau->SetPointeur(nullptr);
       } else if (w == CSLevel::kTYPE_TABLEAU_ANY) {
-        const auto* tabAny = static_cast<const CAny*>(pclNiveau->pGetPointeur());
-        const int n = pclNiveau->nGetCompte();
-        tab = new STManipAUB[static_cast<std::size_t>(n > 0 ? n : 0) + 1]();
-        for (int i = 0; i < n; ++i) {
-          const u16 wElement = tabAny[i].nGetTypeCode();
-          const u16 wGenre = bTexteOuBuffer(wElement) ? wElement : wChaine;
-          if (s_nConvertirDepassement(tabAny[i].pGetValeur(), CTypeCommun(wElement), &tab[i].pValeur,
-                                      CTypeCommun(wGenre), 1, nullptr, this, &m_clErreur) >= 100) {
-            tab[i].nType = 0;
-            s_LibereTableauChaine(tab);
-            return CONVNIVEAU_ECHEC;
-          }
-          tab[i].nType = wGenre;
-        }
+        tab = __pstConstruitTableauChaine(pclNiveau, CTypeCommun(wChaine));
+        if (tab == nullptr) return CONVNIVEAU_ECHEC;
+        if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      } else if ((w & 0xFF) == 34) {
+        // A fixed or dynamic array: its elements as a list first.
+        CSLevel clListe;
+        const int e = eListeDepuisTableau(this, pclNiveau, clListe);
+        if (e != CONVNIVEAU_OK) return e;
+        tab = __pstConstruitTableauChaine(&clListe, CTypeCommun(wChaine));
+        if (clListe.bProprietaire()) clListe.Purge(this);
+        if (tab == nullptr) return CONVNIVEAU_ECHEC;
         if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
       } else {
         return CONVNIVEAU_NON_TRAITE;
@@ -452,12 +555,189 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
   }
 }
 
+namespace {
+// The elements of a fixed or dynamic array as a list of values (a TABANY
+// slot): 1, or 2 with the machine's error filled.
+int eListeDepuisTableau(CVM* pclVM, CSLevel* pclNiveau, CSLevel& clListe) {
+  CXError& m_clErreur = *pclVM->pclGetErreur();
+  constexpr int CONVNIVEAU_OK = CVM::CONVNIVEAU_OK;
+  constexpr int CONVNIVEAU_ECHEC = CVM::CONVNIVEAU_ECHEC;
+  const u16 w = pclNiveau->wGetTypeMasque();
+  const CKLCommunArray* pclDescription = nullptr;
+  const unsigned char* pbyDonnees = nullptr;
+  int nNb = 0;
+  XISectionCritiqueRelease clSection;
+  if (w == 4130) {
+    // A dynamic array is read under its access.
+    const auto* pclTableau = static_cast<const CObjetTableau*>(pclNiveau->pGetPointeur());
+    if (CObjetTableau::s_eValideAcces(pclTableau, 1, clSection, pclVM, &m_clErreur) != 0) return CONVNIVEAU_ECHEC;
+    pclDescription = pclTableau;
+    pbyDonnees = pclTableau->pbyGetStockage();
+    nNb = pclTableau->nGetNbElement();
+  } else {
+    // A fixed array: its data, its description in the extra word.
+    pclDescription = static_cast<const CKLCommunArray*>(pclNiveau->clGetType().pGetExtra());
+    pbyDonnees = static_cast<const unsigned char*>(pclNiveau->pGetPointeur());
+    if (pclDescription != nullptr) {
+      nNb = 1;
+      for (int i = 0; i < pclDescription->nGetNbDim(); ++i) nNb *= pclDescription->nGetDim(i);
+    }
+  }
+  if (pclDescription == nullptr || pbyDonnees == nullptr || nNb <= 0) {
+    clListe.CopieTableauValeur(STTabAny{});
+    return CONVNIVEAU_OK;
+  }
+  std::vector<CAny> tab(static_cast<std::size_t>(nNb));
+  const int nTaille = pclDescription->nGetTailleElement();
+  for (int i = 0; i < nNb; ++i) {
+    if (CMemoireKL::eConvToAny(pbyDonnees + static_cast<std::ptrdiff_t>(i) * nTaille,
+                               pclDescription->clGetTypeElement(), tab[static_cast<std::size_t>(i)], 0,
+                               &m_clErreur) != CMemoireKL::ECA_FAIT) {
+      if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+      }
+      return CONVNIVEAU_ECHEC;
+    }
+  }
+  clListe.CopieTableauValeur(STTabAny{tab.data(), nNb});
+  return CONVNIVEAU_OK;
+}
+}  // namespace
+
+int CVM::__eConvStackToUDSTR(CSLevel* pclNiveau) {
+  const u16 w = pclNiveau->wGetTypeMasque();
+  return (w == kDSTRA || w == kDSTRW) ? CONVNIVEAU_OK : CONVNIVEAU_NON_TRAITE;
+}
+
+bool CVM::s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclCible, u16 wType, unsigned int nOptions,
+                                 const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur) {
+  const u16 wCible = static_cast<u16>(wType & ~CTypeCommun::kFLAG_NULL);
+  if (pclSource->wGetTypeMasque() == wCible) {
+    pclCible->Copie(pclSource);
+    return true;
+  }
+  pclCible->__Vide();
+  const int nCode = s_nConvertirDepassement(pclSource->pbyGetValeur(), pclSource->clGetType(), pclCible->pbyGetValeur(),
+                                            CTypeCommun(wCible), nOptions | 1u, pstOptions, pclVM, pclErreur);
+  const bool bNull = pclSource->clGetType().bNull();
+  pclCible->SetTypeSimple(static_cast<u16>(wCible | (bNull ? CTypeCommun::kFLAG_NULL : 0)),
+                          nCode < 100 && CTypeCommun::s_nGetProprietaireDefaut(wCible) != 0);
+  return nCode < 100;
+}
+
+namespace {
+bool bTypeSimple(u16 w) {
+  const u16 b = static_cast<u16>(w & 0xFF);
+  return w <= 0xFF && ((b >= 1 && b <= 31) || b == 73 || b == 81 || b == 110 || b == 128 || b == 129 || b == 134);
+}
+}  // namespace
+
+bool CVM::s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclCible, const CTypeCommun& clCible,
+                                 unsigned int nOptions, const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur) {
+  constexpr int kLIEU_REFUS = 117;
+  const u16 wCible = clCible.wGetTypeMasque();
+  const u16 wSource = pclSource->wGetTypeMasque();
+  auto Copie = [&]() {
+    pclCible->Copie(pclSource);
+    return true;
+  };
+  auto Refuse = [&]() {
+    if (pclErreur != nullptr) CConversionInvalide(pclSource, clCible).RemplitErreur(pclErreur, static_cast<EUEL>(kLIEU_REFUS));
+    return false;
+  };
+  switch (wCible) {
+    case 37: {
+      // An instance of the target's class or of a class derived from it.
+      if (wSource != 37) return Refuse();
+      CInstanceClasse* pclInstance = nullptr;
+      pclSource->eGetInstance(pclInstance, pclVM, nullptr);
+      const auto* pclDeclaree = dynamic_cast<const CKLCommunClass*>(clCible.pclGetTypeStructure());
+      const CKLCommunClass* pclClasse = pclInstance != nullptr ? pclInstance->pclGetClasse() : nullptr;
+      if (pclInstance == nullptr || pclDeclaree == nullptr || pclClasse == pclDeclaree ||
+          (pclClasse != nullptr && pclClasse->nEstAncetre(pclDeclaree) > 0)) {
+        return Copie();
+      }
+      return Refuse();
+    }
+    case 61: case 65: case 72: case 137:
+      return wSource == wCible ? Copie() : Refuse();
+    case 62: case 113: case 4130: {
+      if (wSource != wCible) return Refuse();
+      const void* pObjet = pclSource->pGetPointeur();
+      if (pObjet != nullptr && wCible == 62 && clCible.pGetExtra() != nullptr &&
+          !static_cast<const CObjetAssociatif*>(pObjet)->bVerifieDescription(
+              static_cast<const CAssociatifCommun*>(clCible.pGetExtra()), pclErreur)) {
+        return false;
+      }
+      if (pObjet != nullptr && wCible == 113 && clCible.pGetExtra() != nullptr &&
+          !static_cast<const CObjetConteneur*>(pObjet)->bVerifieDescription(
+              static_cast<const CConteneurCommun*>(clCible.pGetExtra()), pclErreur)) {
+        return false;
+      }
+      return Copie();
+    }
+    case 111:
+      return (wSource == 111 && CTypeCommun::s_bIdentique(pclSource->clGetType(), clCible)) ? Copie() : Refuse();
+    case 135: {
+      if (wSource != 135) return Refuse();
+      const auto* pclEnumeration = static_cast<const CEnumerationExecCommun*>(clCible.pGetExtra());
+      CValeurEnumerationExec* pclResultat = static_cast<CValeurEnumerationExec*>(pclSource->pGetPointeur());
+      if (pclEnumeration != nullptr &&
+          !pclEnumeration->bGetValeurDirect(static_cast<CValeurEnumerationExec*>(pclSource->pGetPointeur()),
+                                            pclResultat, pclErreur)) {
+        return false;
+      }
+      pclCible->__Vide();
+      pclCible->SetTypeSimple(135, false);
+      pclCible->SetPointeur(pclResultat);
+      return true;
+    }
+    case 136: {
+      if (wSource != 136) return Refuse();
+      CManipuleCombinaison clValeur;
+      if (!CCombinaisonExecCommun::s_bAffecteValeur(
+              clValeur, static_cast<const CCombinaisonExecCommun*>(clCible.pGetExtra()), pclSource, pclErreur)) {
+        return false;
+      }
+      pclCible->__Vide();
+      pclCible->SetTypeSimple(136, true);
+      pclCible->SetPointeur(clValeur.pclDonne());
+      return true;
+    }
+    default:
+      if (!bTypeSimple(wSource) || !bTypeSimple(wCible)) return Refuse();
+      return s_bConvertirNiveauPile(pclSource, pclCible, wCible, nOptions, pstOptions, pclVM, pclErreur);
+  }
+}
+
 int CVM::eConvStackLevel(CSLevel* pclNiveau, const CTypeCommun& clCible, unsigned int nNatif, unsigned int nOptions,
                          const STOCAW* pstOptions) {
   const u16 wCible = clCible.wGetTypeMasque();
   // 1, 4.
   if ((wCible == 46 && pclNiveau->wGetTypeMasque() == 44) || (wCible == 4153 && pclNiveau->wGetTypeMasque() == 57)) {
     return CONVNIVEAU_OK;
+  }
+  // 2. A native object of the target's class.
+  if (wCible == 111) {
+    if (pclNiveau->wGetType() == CSLevel::kTYPE_OBJET) {
+      auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
+      CObjetDINO* pclDINO = pclObjet != nullptr ? pclObjet->vpclGetObjetDINO(this, nullptr) : nullptr;
+      if (pclDINO != nullptr) {
+        CSLevel clDINO;
+        clDINO.EmpileObjetDINO(pclDINO);
+        if (CTypeCommun::s_bIdentique(clDINO.clGetType(), clCible)) {
+          pclObjet->vRelease();
+          pclNiveau->__Vide();
+          pclNiveau->Take(&clDINO);
+          return CONVNIVEAU_OK;
+        }
+        clDINO.Purge(this);
+      }
+    } else if (pclNiveau->wGetTypeMasque() == 111) {
+      if (CTypeCommun::s_bIdentique(pclNiveau->clGetType(), clCible)) return CONVNIVEAU_OK;
+      CConversionInvalide(pclNiveau, clCible).RemplitErreur(&m_clErreur, static_cast<EUEL>(kLIEU_DINO_CLASSE));
+      return CONVNIVEAU_ECHEC;
+    }
   }
   // 3. A control target takes the slot's control interface.
   if (wCible == 138) {
@@ -574,11 +854,46 @@ void* CVM::__pGetAdresseParametre(CSLevel* pclNiveau, u16 wType) {
       pclNiveau->Ecrit<u64>(0, kOFFSET_ADRESSE + 16);
       return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
     }
+    // 103: an array variable gives its array and its kind.
+    if (wType == kTABLEAU_NATIF) {
+      const void* pTableau = nullptr;
+      u16 nGenre = 0;
+      if (wVariable == 4130) {
+        const auto st = pclObjet->vpclGetTableau(this, &m_clErreur);
+        if (st.nStatut == 2) return nullptr;
+        pTableau = st.pclObjet;
+        nGenre = 34;
+      } else if (wVariable == 62) {
+        const auto st = pclObjet->vpclGetTableauAssoc(this, &m_clErreur);
+        if (st.nStatut == 2) return nullptr;
+        pTableau = st.pclObjet;
+        nGenre = 62;
+      } else if (wVariable == 34) {
+        const CTypeCommun* pclType = pclObjet->vpclGetTypeVariable();
+        pTableau = pclType != nullptr ? pclType->pGetExtra() : nullptr;
+        nGenre = 34;
+      }
+      if (nGenre != 0) {
+        pclNiveau->Ecrit<const void*>(pTableau, kOFFSET_ADRESSE);
+        pclNiveau->Ecrit<u16>(nGenre, kOFFSET_ADRESSE + 8);
+        return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
+      }
+    }
   }
   pclNiveau->__Vide();
   const bool b = pclObjet->vbEmpile(pclNiveau, this, &m_clErreur, 0);
   pclObjet->vRelease();
   if (!b) return nullptr;
+  if (wType == kTABLEAU_NATIF) {
+    // The value the object gave decides.
+    const u16 w = pclNiveau->wGetTypeMasque();
+    if (w == 4130 || w == 62 || w == 34) {
+      pclNiveau->Ecrit<const void*>(w == 34 ? pclNiveau->clGetType().pGetExtra() : pclNiveau->pGetPointeur(),
+                                    kOFFSET_ADRESSE);
+      pclNiveau->Ecrit<u16>(w == 62 ? 62 : 34, kOFFSET_ADRESSE + 8);
+      return pclNiveau->pbyGetValeur() + kOFFSET_ADRESSE;
+    }
+  }
   return __pGetAdressePile(pclNiveau, wType);
 }
 

@@ -14,16 +14,6 @@
 
 namespace vj {
 
-// What the machine's own element needs of the call that the chain carries.
-struct STAppelMachine {
-  int nComposante;
-  int nFonction;
-  int nSyntaxe;
-  int* pn;
-  unsigned int nOption;
-  void* piInfo;
-};
-
 // The machine's own element: the end of every chain. It is not a hook
 // (vpclGetCExtensionLangage answers null), it holds no state (the call
 // record names the machine and its call) so one serves every machine, and
@@ -36,15 +26,15 @@ class CLangageStandard final : public IExtensionLangage {
   u32 vnAdapteOption(u32 nOptions) override { return nOptions; }
   CExtensionLangage* vpclGetCExtensionLangage() override { return nullptr; }
   void vLibere() override {}
+  // The component call the machine resolved (functions and methods of
+  // component objects alike: the stub of a method reads the object from
+  // its first parameter).
   eRES veAppelleFonction(CVM* pclVM, CAppelComposante& cl) override {
-    STAppelMachine* pst = cl.m_pstAppelMachine;
-    if (pclVM == nullptr || pst == nullptr) return CVM::kSTATUT_ECHEC;
-    return pclVM->__bAppelleFonctionKLDirect(pst->nComposante, pst->nFonction, pst->nSyntaxe, *pst->pn, pst->nOption,
-                                             pst->piInfo)
-               ? 0
-               : static_cast<eRES>(CVM::kSTATUT_ECHEC);
+    return pclVM != nullptr ? pclVM->veAppelleFonction(cl) : static_cast<eRES>(CVM::kSTATUT_ECHEC);
   }
-  eRES veAppelleMethodeDINO(CVM*, CAppelComposante&) override { return CVM::kSTATUT_ECHEC; }
+  eRES veAppelleMethodeDINO(CVM* pclVM, CAppelComposante& cl) override {
+    return pclVM != nullptr ? pclVM->veAppelleFonction(cl) : static_cast<eRES>(CVM::kSTATUT_ECHEC);
+  }
   eRES veAppelleGetterProprieteDINO(CVM*, CProprieteComposante&) override { return CVM::kSTATUT_ECHEC; }
   eRES veAppelleSetterProprieteDINO(CVM*, CProprieteComposante&) override { return CVM::kSTATUT_ECHEC; }
   eRES veAppelleGetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }
@@ -103,17 +93,13 @@ void CVM::__LibereExtension() {
   m_piExtension = nullptr;
 }
 
-bool CVM::__bAppelleFonctionKLChaine(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
-                                     void* piInfo) {
-  STAppelMachine st{nComposante, nFonction, nSyntaxe, &n, nOption, piInfo};
+u32 CVM::__nFlagsAppelChaine() {
   const CLogAudit* pclLogAudit = gpclMainVM != nullptr ? gpclMainVM->pclGetLogAudit() : nullptr;
   const CLogExecution* pclLog = pclLogAudit != nullptr ? pclLogAudit->pclGetLog() : nullptr;
   // The call flags: the files' options, and bit 0 while the log runs.
   u32 nFlags = pclLogAudit != nullptr ? pclLogAudit->nGetOptions() : 0;
   if (pclLog != nullptr && (pclLog->m_nEtat & CLogExecution::kETAT_ACTIF) != 0) nFlags |= CInfoAnalyseAppel::kFLAG_LOG;
-  CAppelComposante cl(static_cast<u8>(nComposante), static_cast<u16>(nFonction), static_cast<u8>(nSyntaxe), nFlags);
-  cl.m_pstAppelMachine = &st;
-  return m_piExtension->veAppelleFonction(this, cl) == 0;
+  return nFlags;
 }
 
 }  // namespace vj

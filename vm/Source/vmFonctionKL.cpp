@@ -29,6 +29,13 @@
 #include "vm/startup/CThread.h"
 #include "vm/types/CompteMT.h"
 #include "vm/types/CTypeCommun.h"
+#include "vm/components/CExtensionLangage.h"
+#include "vm/components/CInfoAnalyseAppel.h"
+#include "vm/components/CObjetDINO.h"
+#include "include/IObjetAPCode.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/startup/CMainVM.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -42,6 +49,12 @@ constexpr int kSYNTAXE_A_CHOISIR = 255;
 constexpr u32 kOPTION_ERREUR_DONNEE = 0x80000000u;
 constexpr u32 kPAR_ADRESSE = 0x4000;
 constexpr int kLIEU_SECTION_KL = 160;
+// HPasse of the database engine runs on the machine's database context.
+constexpr int kCOMPOSANTE_QB = 7;
+constexpr int kFONCTION_HPASSE = 65;
+// The page server: its web directory is the machine's answer.
+constexpr int kCOMPOSANTE_PAGE_SERVEUR = 31;
+constexpr int kFONCTION_REPERTOIRE_WEB = 122;
 constexpr const wchar_t* kpszSYNTAXE_INCONNUE =
     L"Appel d'une nouvelle syntaxe qui n'existe pas dans cette version du framework";
 
@@ -171,7 +184,44 @@ unsigned char* CVM::__pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau)
     case 132:
       if (nType == 0x20084 || nType == 0x30084) return pbyMot1;
       return pbyValeur;
+    case 34:
+      // The array's description goes with its data.
+      if ((w & 0xFF) == 34) pclNiveau->Ecrit<const void*>(pclNiveau->clGetType().pGetExtra(), 0);
+      return pbyValeur;
+    case 111: case 133: {
+      auto* pclObjet = w == 111 ? static_cast<CObjetDINO*>(pclNiveau->pGetPointeur()) : nullptr;
+      if (CObjetDINO::s_eVerifieValidite(pclObjet, &m_clErreur) != CObjetDINO::kOBJET_VALIDE) {
+        if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+        }
+        return nullptr;
+      }
+      if ((nType & 0xFFFF) == 111 && (nType >> 16) == 0) {
+        pclNiveau->Ecrit<const void*>(pclObjet->vpiGetObjetComposante(), CSLevel::kOFFSET_MOT1);
+      } else if ((nType & 0xFFFF) == 133) {
+        pclNiveau->Ecrit<const void*>(pclObjet->vpiGetObjetBaseNatif(), CSLevel::kOFFSET_MOT1);
+      } else {
+        pclNiveau->Ecrit<const void*>(pclObjet->vbErreur() ? nullptr : pclObjet->vpGetAdresseNative(),
+                                      CSLevel::kOFFSET_MOT1);
+      }
+      return pbyMot1;
+    }
+    case 123: {
+      // An interface object gives what the user-interface component
+      // associates with it; anything else a shared null value.
+      static const void* const kNULL = nullptr;
+      auto* piObjet = w == 57 ? static_cast<IObjetAPCode*>(pclNiveau->pGetPointeur()) : nullptr;
+      if (piObjet == nullptr) return reinterpret_cast<unsigned char*>(const_cast<const void**>(&kNULL));
+      pclNiveau->Ecrit<const void*>(piObjet->vpGetObjetAssocie(), CSLevel::kOFFSET_MOT1);
+      return pbyMot1;
+    }
     default:
+      if (nType == 0x206F) {
+        auto* pclObjet = w == 111 ? static_cast<CObjetDINO*>(pclNiveau->pGetPointeur()) : nullptr;
+        if (CObjetDINO::s_eVerifieValidite(pclObjet, &m_clErreur) != CObjetDINO::kOBJET_VALIDE) return nullptr;
+        pclNiveau->Ecrit<const void*>(pclObjet->vpiGetObjetComposante(), CSLevel::kOFFSET_MOT1);
+        return pbyMot1;
+      }
       return pbyValeur;
   }
 }
@@ -188,25 +238,8 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
     __bConstruitTypeFonctionKL(clType, nType, nComposante);
     unsigned char* pby = nullptr;
     if ((nType & kPAR_ADRESSE) == 0) {
-      // 2. By value: native C strings are converted to the stack's string.
-      clType.SetType(s_wTypeChaineNatif(clType.wGetTypeMasque()));
-      const u16 wCible = clType.wGetTypeMasque();
-      if (wCible != 0 && wCible != 50 && pclNiveau->wGetTypeMasque() != wCible) {
-        if (eConvStackLevel(pclNiveau, clType, nType, static_cast<unsigned int>(vnGetOptionCompatible()), nullptr) ==
-            CONVNIVEAU_ECHEC) {
-          if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_3) {
-            m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, i + 1);
-            return false;
-          }
-          if (eGetModeExecution() != MODEEXEC_AUCUN) {
-            m_clErreurNonFatale.Copy(&m_clErreur);
-            m_bErreurNonFatale = 1;
-          }
-          m_clErreur.RAZ();
-        }
-      }
-      pby = __pbPrepareParametre(nType, pclNiveau);
-      if (pby == nullptr) return false;
+      // 2. By value.
+      if (!__bParametreValeur(pclNiveau, i + 1, clType, nType, pby, __bModeAnsi(), 0)) return false;
     } else if ((nType & 0xFF) == 74) {
       // 3.
       pby = reinterpret_cast<unsigned char*>(pclNiveau);
@@ -224,10 +257,44 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
   return true;
 }
 
+bool CVM::__bParametreValeur(CSLevel* pclNiveau, int nNumero, CTypeCommun& clType, unsigned int nNatif,
+                             unsigned char*& pbyValeur, bool, unsigned int) {
+  pbyValeur = nullptr;
+  // 1. Native C strings are the stack's string of the code's mode.
+  clType.SetType(s_wTypeChaineNatif(clType.wGetTypeMasque()));
+  const u16 wCible = clType.wGetTypeMasque();
+  // 2.
+  if (wCible != 0 && wCible != 50 && pclNiveau->wGetTypeMasque() != wCible) {
+    if (eConvStackLevel(pclNiveau, clType, nNatif, static_cast<unsigned int>(vnGetOptionCompatible()), nullptr) ==
+        CONVNIVEAU_ECHEC) {
+      if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_3) {
+        m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, nNumero);
+        return false;
+      }
+      if (eGetModeExecution() != MODEEXEC_AUCUN) {
+        m_clErreurNonFatale.Copy(&m_clErreur);
+        m_bErreurNonFatale = 1;
+      }
+      m_clErreur.RAZ();
+    }
+  }
+  // 3.
+  pbyValeur = __pbPrepareParametre(nNatif, pclNiveau);
+  return pbyValeur != nullptr;
+}
+
 // ---- The call --------------------------------------------------------------------------------
 
-unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const STKLFonction* pstFonction,
-                                    int& nSyntaxe, int& n, unsigned int nOption) {
+void CVM::__TermineParametreFonctionKL(unsigned char**, int) { __FreeAny(); }
+
+unsigned int CVM::veAppelleFonction(CAppelComposante& clAppel) {
+  const int nComposante = clAppel.m_nComposante;
+  IKLLibrary* piLib = clAppel.m_piLibrairie;
+  const STKLFonction* pstFonction = clAppel.m_pstFonction;
+  if (piLib == nullptr || pstFonction == nullptr || clAppel.m_pnParametre == nullptr) return kSTATUT_ECHEC;
+  int& n = *clAppel.m_pnParametre;
+  int nSyntaxe = clAppel.m_nSyntaxe;
+  const unsigned int nOption = clAppel.m_nOptions;
   for (;;) {
     const STKLSyntaxe& stSyntaxe = pstFonction->ptabSyntaxe[nSyntaxe];
     // 1. The native parameters, converted from the slots above the result.
@@ -245,7 +312,7 @@ unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const ST
         const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
         m_clErreur.SetFunctionName(sNom.c_str(), static_cast<unsigned char>(nSyntaxe));
       }
-      __FreeAny();
+      __TermineParametreFonctionKL(tab, nDeclare);
       return kSTATUT_ECHEC;
     }
     // 2.
@@ -256,7 +323,7 @@ unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const ST
     bool bSection = false;
     if ((pstFonction->nFlags & STKLFonction::kFLAG_SANS_SECTION) == 0 && bMTEnCours()) {
       if (!bDebutSectionCritiqueKL()) {
-        __FreeAny();
+        __TermineParametreFonctionKL(tab, nDeclare);
         m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INTERNE);
         m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_SECTION_KL);
         return kSTATUT_ECHEC;
@@ -270,18 +337,23 @@ unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const ST
     stAppel.nFonction = pstFonction->nFonction;
     stAppel.nSyntaxe = nSyntaxe;
     stAppel.nNbParametre = n;
+    stAppel.piInfo = clAppel.m_piInfo;
     stAppel.bSectionGlobale = (pstFonction->nFlags & STKLFonction::kFLAG_SANS_SECTION) == 0 ? 1 : 0;
     stAppel.bSectionTenue = bSection ? 1 : 0;
     STKLAppel* pstAppelLibrairie = piLib->ChangeContexteAppel(&stAppel);
     STKLAppel* pstAppelCourant = m_pclAppelCourant;
     m_pclAppelCourant = &stAppel;
-    // 5.
-    reinterpret_cast<PFN_FonctionKL>(stSyntaxe.pfnFonction)(&stAppel, piLib, tab);
+    // 5. HPasse runs on the machine's database context.
+    if (nComposante == kCOMPOSANTE_QB && pstFonction->nFonction == kFONCTION_HPASSE) {
+      __AppelleHPasse(piLib, n);
+    } else {
+      reinterpret_cast<PFN_FonctionKL>(stSyntaxe.pfnFonction)(&stAppel, piLib, tab);
+    }
     // 6.
     m_pclAppelCourant = pstAppelCourant;
     piLib->ChangeContexteAppel(pstAppelLibrairie);
     if (bSection) FinSectionCritiqueKL();
-    __FreeAny();
+    __TermineParametreFonctionKL(tab, nDeclare);
     // 7.
     CXError* pclErreurLib = piLib->pclGetError();
     if (pclErreurLib == nullptr || pclErreurLib->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) return 0;
@@ -303,13 +375,7 @@ unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const ST
         }
         piLib = piNouvelle;
         pstFonction = pstNouvelle;
-        if (nComposante < 32 && ((kMASQUE_INTERDIT_TACHE >> nComposante) & 1) != 0 && m_pclThread != nullptr &&
-            !m_pclThread->m_bAutoriseIHM) {
-          const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
-          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, sNom.c_str());
-          m_clErreur.AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
-          return kSTATUT_ECHEC;
-        }
+        if (__bRefuseDansTache(nComposante, pstFonction)) return kSTATUT_ECHEC;
         CDetermineSyntaxeFonction clChoix(pstFonction, pstFonction, n);
         if (!__bDetermineSyntaxeFonctionKL(clChoix)) return kSTATUT_ECHEC;
         nSyntaxe = clChoix.m_nChoix;
@@ -322,8 +388,43 @@ unsigned int CVM::veAppelleFonction(int nComposante, IKLLibrary* piLib, const ST
   }
 }
 
+void CVM::__AppelleHPasse(IKLLibrary* piLib, int n) {
+  // The context is fetched from the thread object once and kept.
+  if (m_pclContexteQB == nullptr && m_pclThread != nullptr) m_pclContexteQB = m_pclThread->vpclGetContexteQB(this, nullptr);
+  CXError* pclErreurLib = piLib->pclGetError();
+  CSLevel* pclPremier = m_pclSommetPile - n;
+  CXYString<wchar_t> clFichier;
+  CXYString<wchar_t> clMotDePasse;
+  if (n >= 1) pclPremier[0].eGetStringAU(clFichier, nullptr);
+  if (n >= 2) pclPremier[1].eGetStringAU(clMotDePasse, nullptr);
+  bool b = false;
+  if (m_pclContexteQB != nullptr) {
+    b = m_pclContexteQB->bHPasse(clFichier.pszGet() != nullptr ? clFichier.pszGet() : L"",
+                                 n >= 2 ? (clMotDePasse.pszGet() != nullptr ? clMotDePasse.pszGet() : L"") : nullptr,
+                                 pclErreurLib);
+  } else if (pclErreurLib != nullptr) {
+    pclErreurLib->SetUserError(&gstMyModuleInfo0, ERR_VM_CONTEXTE_QB);
+  }
+  CSLevel* pclRetour = pclPremier - 1;
+  if (pclRetour->bProprietaire()) pclRetour->Purge(this);
+  pclRetour->__Vide();
+  pclRetour->SetTypeSimple(1, false);
+  pclRetour->Ecrit<u32>(b ? 1 : 0);
+}
+
+bool CVM::__bRefuseDansTache(int nComposante, const STKLFonction* pstFonction) {
+  if (nComposante < 0 || nComposante >= 32 || ((kMASQUE_INTERDIT_TACHE >> nComposante) & 1) == 0 ||
+      m_pclThread == nullptr || m_pclThread->m_bAutoriseIHM) {
+    return false;
+  }
+  const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
+  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, sNom.c_str());
+  m_clErreur.AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
+  return true;
+}
+
 bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
-                                     void*) {
+                                     void* piInfo) {
   // 1.
   IKLLibrary* piLib = nullptr;
   const STKLFonction* pstFonction = nullptr;
@@ -332,13 +433,7 @@ bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntax
     return false;
   }
   // 2. Before anything is converted.
-  if (nComposante >= 0 && nComposante < 32 && ((kMASQUE_INTERDIT_TACHE >> nComposante) & 1) != 0 &&
-      m_pclThread != nullptr && !m_pclThread->m_bAutoriseIHM) {
-    const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, sNom.c_str());
-    m_clErreur.AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
-    return false;
-  }
+  if (__bRefuseDansTache(nComposante, pstFonction)) return false;
   // 3.
   if (n > 0 && __bPreparePile(m_pclSommetPile - 1, n)) nSyntaxe = kSYNTAXE_A_CHOISIR;
   // 4.
@@ -349,19 +444,55 @@ bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntax
   }
   // 5.
   if (!__bVerifieSyntaxeFonctionKL(nComposante, pstFonction, nSyntaxe)) return false;
-  // 7. (Methods of component objects are called through their objects.)
-  return veAppelleFonction(nComposante, piLib, pstFonction, nSyntaxe, n, nOption) < kSTATUT_ECHEC;
+  // 6. The call record the chain carries.
+  CAppelComposante clAppel(static_cast<u8>(nComposante), static_cast<u16>(pstFonction->nFonction),
+                           static_cast<u8>(nSyntaxe), m_piExtension != nullptr ? __nFlagsAppelChaine() : 0);
+  clAppel.m_piLibrairie = piLib;
+  clAppel.m_pstFonction = pstFonction;
+  clAppel.m_pnParametre = &n;
+  clAppel.m_nOptions = nOption;
+  clAppel.m_piInfo = piInfo;
+  // 7. A method: the component object of the first parameter.
+  IExtensionLangage* piChaine = piGetExtension();
+  if ((pstFonction->ptabSyntaxe[nSyntaxe].nFlags & STKLSyntaxe::kFLAG_METHODE) != 0) {
+    CSLevel* pclPremier = n > 0 ? m_pclSommetPile - n : nullptr;
+    CObjetDINO* pclObjet = nullptr;
+    if (pclPremier != nullptr) {
+      auto st = pclPremier->pclAsCObjetDINO(this, nullptr);
+      pclObjet = st.pclObjet;
+    }
+    if (pclObjet == nullptr) {
+      if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+        m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, 1);
+      }
+      return false;
+    }
+    clAppel.m_pclObjet = pclObjet;
+    return static_cast<unsigned int>(piChaine->veAppelleMethodeDINO(this, clAppel)) < kSTATUT_ECHEC;
+  }
+  return static_cast<unsigned int>(piChaine->veAppelleFonction(this, clAppel)) < kSTATUT_ECHEC;
+}
+
+bool CVM::__bAppelPageServeur(int nComposante, int nFonction, int n) {
+  if (nComposante != kCOMPOSANTE_PAGE_SERVEUR || !CMainVM::ms_bExecutionRequeteSylvek.load()) return false;
+  // The return slot lies below the n parameters.
+  const wchar_t* psz = nullptr;
+  if (nFonction == kFONCTION_REPERTOIRE_WEB && gpclMainVM != nullptr) psz = gpclMainVM->pszGetRepertoireWEB();
+  RetourFonctionComposante(n, &psz, 110);
+  return true;
 }
 
 bool CVM::__bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
                                void* piInfo, CXError* pclErreur) {
+  // 1. A page server answers its own component.
+  if (__bAppelPageServeur(nComposante, nFonction, n)) return true;
   // 2. The execution log's hook joins the chain with the log.
   ActiveExtension();
   // 3.
   if (pclErreur != nullptr) nOption |= kOPTION_ERREUR_DONNEE;
   else nOption &= ~kOPTION_ERREUR_DONNEE;
-  const bool b = m_piExtension != nullptr ? __bAppelleFonctionKLChaine(nComposante, nFonction, nSyntaxe, n, nOption, piInfo)
-                                          : __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOption, piInfo);
+  const bool b = __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOption, piInfo);
   // 4.
   if (!b && pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(&m_clErreur);
   return b;

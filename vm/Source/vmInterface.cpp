@@ -22,7 +22,6 @@ void CVM::RemplitIndisponible(CXError* pclErreur) {
 int CVM::nOperationThread(unsigned int /*nCode*/) { return 0; }
 
 // 55
-bool CVM::bPushParam(const CAny*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 57
 // 59
 bool CVM::bExecuteCode_OBSOLETE(u64 a0, unsigned int a1, CXError* a2, int a3, signed char* a4) { return vbExecuteCode(a0, a1, nullptr, a2, a3, a4); }
@@ -36,7 +35,6 @@ void CVM::OBJ_FinProgramme(signed char, const wchar_t*) {}
 // 65
 void CVM::SetFenetre(IFenPrincipale*) {}
 // 66
-bool CVM::bPushVariant(void*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 68
 IKLComposante* CVM::piGetComposante_OBSOLETE(int) { return nullptr; }
 // 69
@@ -91,9 +89,7 @@ unsigned long CVM::dwRetourUtilisateur(HWND__*, unsigned int) { return 0; }
 // 108
 unsigned long CVM::dwGetInformationModeTest(unsigned int) { return 0; }
 // 109
-bool CVM::bAffecteVariableComposante(int, int, int, const CAny*, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 110
-bool CVM::bRecupereVariableComposante(int, int, int, CAny*, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 111
 IKLComposante* CVM::piGetComposantNom(const wchar_t*) { return nullptr; }
 // 112
@@ -135,21 +131,16 @@ void* CVM::hGetObjetCourant() { return nullptr; }
 // 140
 HWND__* CVM::hGetFenetreCourant() { return nullptr; }
 // 145
-bool CVM::bParametreGetAnyNULL(int, int, CAny*, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 146
-bool CVM::bParametreGetIVariable(int, int, IKLVariable**, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 147
-int CVM::nParametreGetID_OBSOLETE(int, int) { return 0; }
 // 148
 bool CVM::bParametreEmpile(int a0, int a1, IVM* a2) { return bParametreEmpile(a0, a1, static_cast<CVM*>(a2)); }
 // 150
 bool CVM::bEditeurTabulexInterdit() { return true; }
 // 151
-IParametreExecution* CVM::piGetParametreProjet() { return nullptr; }
 // 153
 bool CVM::bDebutSectionCritiqueExSansVerification(unsigned int, unsigned int) { return false; }
 // 154
-bool CVM::bParametreGetValeur(int, int, CAny*) { return false; }
 // 155
 const wchar_t* CVM::pszGetNomApercu() { return nullptr; }
 // 156
@@ -158,9 +149,7 @@ int CVM::nGetStyleApercu() { return 0; }
 bool CVM::bDeplacementBoutonApercu() { return false; }
 // 158
 // 159
-bool CVM::bParametreGetIVariableNom(int, int, IKLVariable**, unsigned int, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 160
-bool CVM::bParametreGetNomVariable(int, int, const wchar_t**, unsigned int, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 161
 bool CVM::bExecuteCodeAJAX_OBSOLETE(u64 a0, unsigned int a1, CXError* a2, int a3, unsigned int) { return vbExecuteCodeAJAX(a0, a1, nullptr, a2, a3); }
 // 162
@@ -195,9 +184,7 @@ bool CVM::bSetModeAJAX(signed char) { return false; }
 // 178
 IParametreSessionWeb* CVM::piGetParametreSessionWeb() { return nullptr; }
 // 179
-bool CVM::bGetObjetAPCodeParametre(int, int, IObjetAPCode**, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 180
-bool CVM::bForceValeur(int, int, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 181
 // 182
 // 183
@@ -205,7 +192,6 @@ bool CVM::bForceValeur(int, int, CXError* a2) { RemplitIndisponible(a2); return 
 // 186
 void CVM::SetContexteVMServeurQB(IContexteVMServeurQB*) {}
 // 187
-bool CVM::bParametreGetIVariableValeur(int, int, IKLVariable**, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 188
 // 190
 // 191
@@ -245,7 +231,6 @@ IThreadVM* CVM::piGetThreadCourant() { return nullptr; }
 // 223
 bool CVM::vbParametreConstruitChaineW(const CXYString<wchar_t>& a0, int a1, int a2, CXYString<wchar_t>& a3, CXError* a4) { return vbParametreConstruitChaineW(a1, a2, a3, a0.pszGet(), a4); }
 // 224
-bool CVM::bPushGenerique(void*, unsigned int, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 225
 bool CVM::bCopieMembreAMembre(CAny&, const CAny&, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 226
@@ -259,27 +244,18 @@ int CVM::veAjouteElementVide(IObjetBase*, IObjetBase**, CXError* a2) { RemplitIn
 // 230
 bool CVM::vbEnModeFabrique() { return false; }
 // 231
-bool CVM::vbParametreGetAnyObjet(int, int, CAny*, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 234
-bool CVM::vbParametreGetCAString(int, int, CXYString<char>&, const STOCAW*, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 235
-bool CVM::vbParametreGetCWString(int, int, CXYString<wchar_t>&, const STOCAW*, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 247
 IEvenementProfiler* CVM::vpiCreeEvenementProfiler() { return nullptr; }
 // 248
 bool CVM::vbParametreConstruitChaineA(const CXYString<char>& a0, int a1, int a2, CXYString<char>& a3, CXError* a4) { return vbParametreConstruitChaineA(a1, a2, a3, a0.pszGet(), a4); }
 // 252
-bool CVM::bPushStringW_Latin(const wchar_t*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 253
-bool CVM::bPushStringW_Latin(const wchar_t*, signed char, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 254
-bool CVM::bPushStringW_ACP(const wchar_t*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 255
-bool CVM::bPushStringW_ACP(const wchar_t*, signed char, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 256
-bool CVM::bPushStringW_Cur(const wchar_t*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 257
-bool CVM::bPushStringW_Cur(const wchar_t*, signed char, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 258
 // 259
 void CVM::vLibereSectionCritique(STKLAppel*) {}
@@ -310,13 +286,17 @@ void CVM::vFinImpression() {}
 // 294
 ISectionCritiqueRelease* CVM::vpiEntreSectionCritiqueObjetComposante(IObjetComposante*, IObjetComposante*) { return nullptr; }
 // 295
-unsigned short CVM::vwGetTypeRetourFonctionKL(int, int, int) { return 0; }
+// Every function answers the carrier type (TypePARAM).
+unsigned short CVM::vwGetTypeRetourFonctionKL(int, int, int) { return 50; }
 // 296
-bool CVM::vbVerifieParametreFonctionKL(int, int, int, CAny*, int*, CXError* a5) { RemplitIndisponible(a5); return false; }
+// No check is made: the syntax is left to the call (255).
+bool CVM::vbVerifieParametreFonctionKL(int, int, int, CAny*, int* pnSyntaxe, CXError*) {
+  if (pnSyntaxe != nullptr) *pnSyntaxe = 255;
+  return true;
+}
 // 297
 bool CVM::vbParametreGetIKLTableau(int, int, IKLTableau*&, unsigned short, ITypeDescription*, CXError* a5) { RemplitIndisponible(a5); return false; }
 // 298
-bool CVM::vbParametreGetTabAny(int, int, STTabAny&, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 299
 IVM* CVM::vpiGetVMThread(eCTE, const wchar_t*, CXPtrObjet<IAppelMethode>*, CXError* a3) { RemplitIndisponible(a3); return nullptr; }
 // 300
@@ -338,7 +318,6 @@ const wchar_t* CVM::vpszGetNomConfiguration() { return nullptr; }
 // 308
 ITelemetrie* CVM::vpiGetTelemetrieFenetre() { return nullptr; }
 // 310
-bool CVM::vbChargeComposant(STChargeComposant&) { return false; }
 // 311
 // 312
 // 313

@@ -10,6 +10,8 @@
 
 #include "util/strings/CKLBIN.h"
 #include "util/strings/StrBlock.h"
+#include "util/strings/CXYString.h"
+#include <type_traits>
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExec.h"
@@ -103,6 +105,16 @@ void CVM::RempliNiveauPileLog(CKLBIN& clBin, const CSLevel* pclNiveau) {
       break;
   }
 }
+
+template <typename T>
+int CVM::__s_nConcatDSTR(CKLBIN& clBin, const CXYString<T>* pclTexte) {
+  AjouteEntier<u16>(clBin, std::is_same_v<T, wchar_t> ? 16 : 19);
+  using TUnite = std::conditional_t<std::is_same_v<T, wchar_t>, u32, char>;
+  AjouteTexte<TUnite>(clBin, pclTexte != nullptr ? pclTexte->pszGet() : nullptr);
+  return 0;
+}
+template int CVM::__s_nConcatDSTR<char>(CKLBIN&, const CXYString<char>*);
+template int CVM::__s_nConcatDSTR<wchar_t>(CKLBIN&, const CXYString<wchar_t>*);
 
 void CVM::RemplitParametreLog(CKLBIN& clBin, const CSLevel* pclSommet, int nNbParametre) {
   if (nNbParametre < 0) nNbParametre = 0;

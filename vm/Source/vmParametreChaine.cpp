@@ -14,10 +14,14 @@
 
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/StrBlock.h"
 #include "util/strings/STTabAny.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/types/CTypeCommun.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/types/CKLCommunArray.h"
 
 namespace vj {
 
@@ -83,6 +87,48 @@ void Formate(CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs
 
 }  // namespace
 
+namespace {
+// The elements of a one-dimension fixed (34) or dynamic (4130) array as
+// texts of the form; bFait false (nothing prepared) for an array of several
+// dimensions.
+template <typename T>
+bool __bPrepareParametreTableauObjet(CSLevel* pclNiveau, std::vector<CXYString<T>>& tabTexte, bool& bFait,
+                                     CXError* pclErreur, CVM* pclVM) {
+  constexpr u16 wChaine = std::is_same_v<T, wchar_t> ? 16 : 19;
+  bFait = false;
+  const CKLCommunArray* pclDescription = nullptr;
+  const unsigned char* pbyDonnees = nullptr;
+  XISectionCritiqueRelease clSection;
+  if (pclNiveau->wGetTypeMasque() == 4130) {
+    const auto* pclTableau = static_cast<const CObjetTableau*>(pclNiveau->pGetPointeur());
+    if (CObjetTableau::s_eValideAcces(pclTableau, 1, clSection, pclVM, pclErreur) != 0) return false;
+    pclDescription = pclTableau;
+    pbyDonnees = pclTableau->pbyGetStockage();
+  } else {
+    pclDescription = static_cast<const CKLCommunArray*>(pclNiveau->clGetType().pGetExtra());
+    pbyDonnees = static_cast<const unsigned char*>(pclNiveau->pGetPointeur());
+  }
+  if (pclDescription == nullptr || pclDescription->nGetNbDim() != 1) return true;
+  const int nNb = pbyDonnees != nullptr ? pclDescription->nGetDim(0) : 0;
+  tabTexte.assign(static_cast<std::size_t>(nNb > 0 ? nNb : 0), CXYString<T>());
+  for (int k = 0; k < nNb; ++k) {
+    CSLevel clTexte;
+    void* p = nullptr;
+    if (CVM::s_nConvertirDepassement(pbyDonnees + static_cast<std::ptrdiff_t>(k) * pclDescription->nGetTailleElement(),
+                                     pclDescription->clGetTypeElement(), &p, CTypeCommun(wChaine), 1, nullptr, pclVM,
+                                     pclErreur) >= 100) {
+      return false;
+    }
+    clTexte.SetTypeSimple(wChaine, true);
+    clTexte.SetPointeur(p);
+    if (p != nullptr) tabTexte[static_cast<std::size_t>(k)].nAffecteConversion(static_cast<const T*>(p), -1);
+    clTexte.Purge(pclVM);
+  }
+  bFait = true;
+  return true;
+}
+}  // namespace
+
 template <typename T>
 bool CVM::__bParametreConstruitChaine(int i, int n, CXYString<T>& clResultat, const T* pszFormat,
                                       const T* pszMarqueurs, CXError* pclErreur) {
@@ -90,9 +136,20 @@ bool CVM::__bParametreConstruitChaine(int i, int n, CXYString<T>& clResultat, co
   const int nNb = n - i + 1;
   std::vector<CXYString<T>> tabTexte;
   std::vector<const T*> tab;
-  // A single list of values: its elements.
+  // A single parameter is made a plain value; when it is an array, its
+  // elements are the parameters.
   CSLevel* pclUnique = nNb == 1 ? __pclParametre(i, n) : nullptr;
-  if (pclUnique != nullptr && pclUnique->wGetTypeMasque() == kTYPE_TABANY) {
+  if (pclUnique != nullptr && pclUnique->ePrepareValeur(0, this, pclErreur) == 0) return false;
+  bool bTableau = false;
+  if (pclUnique != nullptr && (pclUnique->wGetTypeMasque() & 0xFF) == 34) {
+    if (!__bPrepareParametreTableauObjet<T>(pclUnique, tabTexte, bTableau, pclErreur, this)) return false;
+    if (bTableau) {
+      for (auto& cl : tabTexte) tab.push_back(cl.pszGet() != nullptr ? cl.pszGet() : (bLarge ? (const T*)L"" : (const T*)""));
+    }
+  }
+  if (bTableau) {
+    // (the elements are the parameters)
+  } else if (pclUnique != nullptr && pclUnique->wGetTypeMasque() == kTYPE_TABANY) {
     const auto* pstTab = static_cast<const STTabAny*>(pclUnique->pGetPointeur());
     const int nElement = pstTab != nullptr ? pstTab->nNb : 0;
     tabTexte.resize(static_cast<std::size_t>(nElement));
@@ -145,6 +202,28 @@ bool CVM::__bConcatenationOptionnelle(CXYString<T>& clResultat, CSLevel* pclSepa
     return true;
   }
   const CXYString<T> clValeur(static_cast<const T*>(pclValeur->pGetPointeur()), -1);
+  clResultat.nConcatSeparateur(&clSeparateur, &clValeur, bSansSeparateurSiVide ? 1 : 0);
+  return true;
+}
+
+namespace {
+CKLBIN clBinaireDe(const CSLevel* pcl) {
+  const auto* p = static_cast<const unsigned char*>(pcl->pGetPointeur());
+  return CKLBIN(p, p != nullptr ? static_cast<int>(strblock::Header(p)->nLength) : 0);
+}
+}  // namespace
+
+bool CVM::__bConcatenationOptionnelle(CKLBIN& clResultat, CSLevel* pclSeparateur, CSLevel* pclValeur,
+                                      bool bSansSeparateurSiVide) {
+  constexpr u16 kBIN = 28;
+  if (!pclSeparateur->bConvertit(kBIN, this, &m_clErreur)) return false;
+  if (pclValeur != nullptr && !pclValeur->bConvertit(kBIN, this, &m_clErreur)) return false;
+  const CKLBIN clSeparateur = clBinaireDe(pclSeparateur);
+  if (pclValeur == nullptr) {
+    clResultat.nConcatSeparateur(&clSeparateur, nullptr, bSansSeparateurSiVide ? 1 : 0);
+    return true;
+  }
+  const CKLBIN clValeur = clBinaireDe(pclValeur);
   clResultat.nConcatSeparateur(&clSeparateur, &clValeur, bSansSeparateurSiVide ? 1 : 0);
   return true;
 }

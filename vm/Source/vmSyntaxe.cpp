@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "include/STKLFonction.h"
+#include "include/IObjetAPCode.h"
+#include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeBlocExec.h"
@@ -25,6 +27,8 @@
 #include "vm/types/CEnumerationExec.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/code/CTableauSyntaxeMultiple.h"
 #include "vm/code/FormatCode.h"
 #include "vm/module/CXErrorModule0.h"
@@ -159,11 +163,25 @@ bool bTexte(u16 w) { return (w >= 16 && w <= 23) || w == 110 || w == 81 || w == 
 int CVM::__eTypeBaseCompatible(unsigned short wType, const CSLevel* pclNiveau, signed char& bParObjet) {
   bParObjet = 0;
   u16 s = static_cast<u16>(pclNiveau->wGetType() & 0xFEFF);
-  // 1. (Native objects give the type of their class's default property,
-  // which the component classes describe; a class without one gives 0.)
-  if (s == 111) return COMPATIBLE_NON;
+  // 1. A native object: the type of its class's default property; a
+  // variant property gives the type of its current value.
+  if (s == 111) {
+    auto* pclObjet = static_cast<CObjetDINO*>(pclNiveau->pGetPointeur());
+    CClasseDINOExec* pclClasse = pclObjet != nullptr ? pclObjet->vpclGetClasseDINO() : nullptr;
+    const STElementDINO* pclDefaut = pclClasse != nullptr ? pclClasse->pclGetProprieteDefaut() : nullptr;
+    if (pclDefaut == nullptr) return COMPATIBLE_NON;
+    s = static_cast<u16>(pclDefaut->clType.wGetTypeMasque());
+    if ((s & 0xFF) == 31) {
+      CSLevel clTemporaire;
+      const bool b = bEmpileProprieteDefautDINO(pclObjet, &clTemporaire, nullptr, nullptr);
+      s = clTemporaire.wGetTypeMasque();
+      if (clTemporaire.bProprietaire()) clTemporaire.Purge(this);
+      if (!b) return COMPATIBLE_NON;
+      bParObjet = 1;
+    }
+  }
   // 2.
-  if (s == kOBJET) {
+  if (s == kOBJET && pclNiveau->wGetType() == kOBJET) {
     auto* pclObjet = static_cast<CGeneriqueObjet*>(pclNiveau->pGetPointeur());
     CSLevel clTemporaire;
     if (pclObjet == nullptr || !pclObjet->vbEmpile(&clTemporaire, this, nullptr, 0)) {
@@ -206,10 +224,30 @@ int CVM::__eTypeExecCompatible(unsigned short wType, unsigned int nType, const C
       if (s == 138) return COMPATIBLE_CONVERSION;
       return eTexte();
     case 45: case 46: case 57: case 123: case 0x1039:
+      // A property is taken by its type.
+      if (pclObjet != nullptr && !pclObjet->vbPropriete() && (nGenre == 2 || nGenre == 7)) return COMPATIBLE_EXACT;
+      if (sBas == tBas || s == 138) return COMPATIBLE_EXACT;
+      return eTexte();
     case 41: case 42: case 43: case 44:
       if (nGenre == 2 || nGenre == 7) return COMPATIBLE_EXACT;
       if (sBas == tBas || s == 138) return COMPATIBLE_EXACT;
       return eTexte();
+    case 66: {
+      // A drawing target: a report object, or the name of a control.
+      if (nGenre == 3) return COMPATIBLE_EXACT;
+      if (wSlot == 16 || wSlot == 19) {
+        CXYString<wchar_t> clNom;
+        if (const_cast<CSLevel*>(pclNiveau)->eGetStringAU(clNom, nullptr) == 0) {
+          IObjetAPCode* piChamp = nullptr;
+          const int e = __eRechercheChampEx(
+              piChamp, clNom.pszGet() != nullptr ? clNom.pszGet() : L"", false);
+          if (piChamp != nullptr) piChamp->vRelease();
+          if (e == 0) return COMPATIBLE_EXACT;
+        }
+      }
+      if (sBas == tBas) return COMPATIBLE_EXACT;
+      return eTexte();
+    }
     case 39: case 48: case 49: case 56: case 59: case 63: case 68: case 84: case 91: case 101: case 102: case 105:
     case 106: case 114: case 115: case 117: case 118: case 120:
       if (sBas == tBas) return COMPATIBLE_EXACT;
@@ -238,9 +276,14 @@ int CVM::__eTypeExecCompatible(unsigned short wType, unsigned int nType, const C
     case 92:
       return s == 9 ? COMPATIBLE_EXACT : COMPATIBLE_NON;
     case 111:
-      // A native object of the class the descriptor names.
-      if (pclType != nullptr && wSlot == 111 && pclNiveau->clGetType().pGetExtra() == pclType->pGetExtra()) {
-        return COMPATIBLE_EXACT;
+      // A native object of the class the descriptor names, held or behind
+      // an object reference.
+      if (pclType == nullptr) return COMPATIBLE_NON;
+      if (wSlot == 111 && pclNiveau->clGetType().pGetExtra() == pclType->pGetExtra()) return COMPATIBLE_EXACT;
+      if (pclObjet != nullptr) {
+        CTypeCommun clRempli;
+        pclObjet->vRemplitType(clRempli, this);
+        if (clRempli.wGetTypeMasque() == 111 && clRempli.pGetExtra() == pclType->pGetExtra()) return COMPATIBLE_EXACT;
       }
       return COMPATIBLE_NON;
     case 112:

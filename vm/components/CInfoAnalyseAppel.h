@@ -18,7 +18,9 @@ class CContexteExecution;
 class CContexteGlobalClient;
 class CSLevel;
 struct STManipAUB;
-struct STAppelMachine;
+class CObjetDINO;
+class IKLLibrary;
+struct STKLFonction;
 
 class CInfoAnalyseAppel : public CParametreExtensionLangage, public CZList {
  public:
@@ -49,10 +51,13 @@ class CInfoAnalyseAppel : public CParametreExtensionLangage, public CZList {
 };
 
 // A component function or native method call, numbered and timed by the
-// execution log.
+// execution log: what the machine resolved before the chain runs, read by
+// the machine's own link at the chain's end (CVM::veAppelleFonction).
 class CAppelComposante : public CInfoAnalyseAppel {
  public:
   static constexpr u32 kFLAG_FONCTIONS = 0x20000;
+  // Call options: set when the caller supplied its own error object.
+  static constexpr u32 kOPTION_ERREUR_DONNEE = 0x80000000u;
 
   CAppelComposante(u8 nComposante, u16 nFonction, u8 nSyntaxe, u32 nFlagsAppel)
       : CInfoAnalyseAppel(nullptr, 0),
@@ -66,7 +71,12 @@ class CAppelComposante : public CInfoAnalyseAppel {
   u8 m_nComposante;
   u16 m_nFonction;
   u8 m_nSyntaxe;
-  STAppelMachine* m_pstAppelMachine = nullptr;  // the machine's own call that ends the chain
+  CObjetDINO* m_pclObjet = nullptr;            // methods: the component object of the first parameter
+  IKLLibrary* m_piLibrairie = nullptr;         // the component's library object
+  const STKLFonction* m_pstFonction = nullptr; // the function's declaration
+  int* m_pnParametre = nullptr;                // the parameter count (a retry may change the syntax, not it)
+  u32 m_nOptions = 0;                          // the call options
+  void* m_piInfo = nullptr;                    // the caller's IInfoKLAppel, carried unchanged
 };
 
 // Property calls of native objects and the database operations of a FOR

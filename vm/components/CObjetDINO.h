@@ -70,6 +70,14 @@ class CObjetDINO : public CGeneriqueObjet, public IObjetDINO {
   virtual bool vbDumpMemoire(const wchar_t* pszNom, IDumpMemoire& clDump, void*& pEnregistrement, CVM* pclVM,
                              CXError* pclErreur) = 0;
 
+  // What a native function receives for the object when its parameter
+  // names a class: the native address the object records, null when none;
+  // whether the object is in error (it then gives 0); the base-object
+  // interface it records (declared type 133).
+  virtual void* vpGetAdresseNative() { return nullptr; }
+  virtual bool vbErreur() { return false; }
+  virtual IObjetBase* vpiGetObjetBaseNatif() { return nullptr; }
+
   // The object's answer, or 0 for none.
   static int s_eVerifieValidite(CObjetDINO* pcl, CXError* pclErreur) {
     return pcl != nullptr ? pcl->veVerifieValidite(pclErreur) : 0;

@@ -41,6 +41,13 @@ void CExecContexteQB::s_CopieErreur(IQBContextExtended* piContexte, CXError* pcl
   if (pclSource != nullptr && pclSource != pclErreur) pclErreur->Copy(pclSource);
 }
 
+bool CExecContexteQB::bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  if (m_piContexte->bHPasse(pszFichier, pszMotDePasse)) return true;
+  s_CopieErreur(m_piContexte, pclErreur);
+  return false;
+}
+
 CExecContexteQB::CExecContexteQB(IQBContextExtended* piContexte)
     : m_piContexte(piContexte), m_nThread(static_cast<std::uintptr_t>(pthread_self())) {}
 

@@ -123,6 +123,9 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   // Copies the engine context's current error into the error given; nothing
   // when either is missing.
   static void s_CopieErreur(IQBContextExtended* piContexte, CXError* pclErreur);
+  // HPasse on the engine context (a null password: every file); false with
+  // the engine's error copied into pclErreur.
+  bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, CXError* pclErreur);
   // The engine manager that copies engine contexts for other threads (the
   // database component's object 76); set by who loads the component.
 

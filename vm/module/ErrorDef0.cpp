@@ -320,6 +320,9 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3215, 43215, 3215, 3},  // an insertion around the current element outside a loop over the list
     {3216, 43216, 3216, 3},  // an insertion at a position a list does not take
     {3217, 43217, 3217, 3},  // a copy from a container of another description (the type name)
+    {1086, 41086, 1086, 3},  // a control without a drawing context (the drawing object's name)
+    {2341, 42341, 2341, 3},  // a value that cannot be averaged (the type's name)
+    {2342, 42342, 2342, 3},  // durations and numbers mixed in an average
 };
 
 }  // namespace vj

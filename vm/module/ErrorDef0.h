@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 302;
+inline constexpr std::size_t kNB_ERRORDEF0 = 305;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -287,6 +287,9 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_LISTE_INSERE_COURANT = 3215,  // an insertion around the current element outside a loop over the list
   ERR_VM_LISTE_POSITION_INSERTION = 3216,  // an insertion at a position a list does not take
   ERR_VM_CONTENEUR_COPIE = 3217,  // a copy from a container of another description (the type name)
+  ERR_VM_SANS_CONTEXTE_DESSIN = 1086,  // a control without a drawing context (the drawing object's name)
+  ERR_VM_MOYENNE_TYPE = 2341,  // a value that cannot be averaged (the type's name)
+  ERR_VM_MOYENNE_DUREE = 2342,  // durations and numbers mixed in an average
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

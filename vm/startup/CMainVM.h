@@ -1272,6 +1272,13 @@ class CMainVM : public CIVMData,
   // interface.
   static inline void (*ms_pfnSablier)(bool bAffiche) = nullptr;
   static void s_Sablier(bool bAffiche);
+  // The page server: set while the process answers a web request in that
+  // mode; the component calls of its own component (31) are then answered
+  // by the machine (function 122: the web directory).
+  static inline std::atomic<bool> ms_bExecutionRequeteSylvek{false};
+  const wchar_t* pszGetRepertoireWEB() const { return m_strRepertoireWEB.pszGet(); }
+  void SetRepertoireWEB(const wchar_t* psz) override { m_strRepertoireWEB.Set(psz); }
+  CTString m_strRepertoireWEB;  // the web directory of the page server
   static constexpr int kNB_THREAD_EXTERNE = 19;  // external-thread kinds 0 to 18
   // Thread mode bits: 0 free mode (no per-procedure section, no check that
   // a procedure already runs in a thread); 1 reported only.

@@ -146,8 +146,8 @@ TEST(KLLibrary, ErrorsOfTheCalls) {
 
 TEST(KLLibrary, ChangingTheCallGivesThePreviousOne) {
   CComposanteTest cl;
-  STKLAppel st1{nullptr, 1, 0};
-  STKLAppel st2{nullptr, 2, 0};
+  STKLAppel st1{.piVM = nullptr, .nVariable = 1, .nSecond = 0};
+  STKLAppel st2{.piVM = nullptr, .nVariable = 2, .nSecond = 0};
   EXPECT_EQ(cl.ChangeContexteAppel(&st1), nullptr);
   EXPECT_EQ(cl.nGetThreadAppel(), static_cast<unsigned long>(pthread_self()));
   EXPECT_EQ(cl.ChangeContexteAppel(&st2), &st1);
@@ -156,9 +156,9 @@ TEST(KLLibrary, ChangingTheCallGivesThePreviousOne) {
 
 TEST(KLLibrary, VariableHooksFrameTheCall) {
   CComposanteTest cl;
-  STKLAppel stCourant{nullptr, 0, 0};
+  STKLAppel stCourant{.piVM = nullptr, .nVariable = 0, .nSecond = 0};
   cl.ChangeContexteAppel(&stCourant);
-  STKLAppel st{nullptr, 3, 9};
+  STKLAppel st{.piVM = nullptr, .nVariable = 3, .nSecond = 9};
   EXPECT_EQ(cl.pRecupereAdresseVariable(&st), &cl.m_nVariable);
   EXPECT_EQ(cl.m_nVariableDemandee, 3);
   EXPECT_EQ(cl.m_pstAppelPendant, &st);
@@ -170,7 +170,7 @@ TEST(KLLibrary, VariableHooksFrameTheCall) {
   EXPECT_EQ(cl.m_pstAppelPendant, &st);
   EXPECT_EQ(cl.pstGetAppelCourant(), &stCourant);
 
-  STKLAppel stRefus{nullptr, 4, 0};  // the library raises an error on this one
+  STKLAppel stRefus{.piVM = nullptr, .nVariable = 4, .nSecond = 0};  // the library raises an error on this one
   EXPECT_FALSE(cl.bSignaleEcritureVariable(&stRefus));
 
   // The base declares no variable.
@@ -194,7 +194,7 @@ TEST(KLLibrary, RunningTreatmentIsAskedOfTheCallsMachineFirst) {
 
   CFakeVM clAppel;
   clAppel.m_pszNomTraitement = L"appel";
-  STKLAppel st{&clAppel, 0, 0};
+  STKLAppel st{.piVM = &clAppel, .nVariable = 0, .nSecond = 0};
   cl.ChangeContexteAppel(&st);
   EXPECT_STREQ(cl.pszGetNomTraitementCourant(&clDonne), L"appel");
   EXPECT_EQ(clDonne.m_nNbActions, 3);
