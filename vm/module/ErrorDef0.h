@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 302;
+inline constexpr std::size_t kNB_ERRORDEF0 = 303;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -287,6 +287,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_LISTE_INSERE_COURANT = 3215,  // an insertion around the current element outside a loop over the list
   ERR_VM_LISTE_POSITION_INSERTION = 3216,  // an insertion at a position a list does not take
   ERR_VM_CONTENEUR_COPIE = 3217,  // a copy from a container of another description (the type name)
+  ERR_VM_PROPRIETE_SANS_OBJET = 3301,  // a property asked of a native object or accessor that holds none (the name)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

@@ -420,6 +420,21 @@ class CVariableSpecial : public CVariable {
   // structure, an associative array or a container; other values and
   // types through the root behaviour.
   bool vbAffecteAny(const CAny& clValeur, CVM* pclVM, CXError* pclErreur) override;
+  // One element through an access record (components, charts): arrays by
+  // row, column and member; structures and class instances by member;
+  // other types through the root behaviour (the whole value). A null record
+  // is false, with no error and nothing locked.
+  bool vbAffecteValeurAny(const CAny& clValeur, STAccesIndice* pstIndice, CVM* pclVM, CXError* pclErreur) override;
+  bool vbRecupereValeurAny(CAny& clValeur, STAccesIndice* pstIndice, CVM* pclVM, CXError* pclErreur) override;
+  bool vbRecupereChaineGRF(CXYString<wchar_t>* pclValeur, STAccesIndice* pstIndice, CVM* pclVM,
+                           CXError* pclErreur) override;
+  bool vbRecupereDoubleGRF(double* pdValeur, STAccesIndice* pstIndice, CVM* pclVM, CXError* pclErreur) override;
+  // The value handed to a generic constructor, its name first: instances,
+  // native objects, structures, arrays, associative arrays and containers
+  // (1081 for one not allocated, answer 0); an empty dynamic value first
+  // becomes an empty array of dynamic values; the root behaviour otherwise
+  // and with a property selected (CVariableMemoire.cpp).
+  int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
 
  private:
   bool __bAffecteQuery(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, const STOCAW* pstOptions);
