@@ -78,7 +78,7 @@ bool CObjetTableau::bPrepareDescription(const CObjetTableau& clSource, CSLevel* 
   if (m_eGenre != ARRAY_FIXE) {
     const int nDim = nGetNbDim();
     if (nNb < nDim) {
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_NB_DIMENSION, nDim, nNb);
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_NB_DIMENSION, nNb, nDim);
       return false;
     }
     for (int i = 0; i < nDim; ++i) {

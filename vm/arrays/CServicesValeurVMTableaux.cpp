@@ -219,6 +219,65 @@ int CServicesValeurVM::__nGetNbElementTableauAcces(void* pObjet) {
   return pcl->nGetNbElement();
 }
 
+// ---- Dynamic arrays of a declared type ------------------------------------------------------------------
+
+void* CServicesValeurVM::vpCreeTableauAutomatique(const CTypeCommun& clType, const CListeAttributCommun* pclAttributs,
+                                                  CVM* pclVM, CXError* pclErreur) {
+  const auto* pclDescription = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
+  if (pclDescription == nullptr) {
+    bErreur(pclErreur, ERR_VM_MODULE_INVALIDE);
+    return nullptr;
+  }
+  auto* pcl = new CObjetTableau(CObjetTableau::ARRAY_AUTOMATIQUE);
+  pcl->vAddRef();
+  pcl->Duplique(pclDescription);
+  if (const auto* pclSource = dynamic_cast<const CObjetTableau*>(pclDescription)) pcl->SetFlags(pclSource->nGetFlags());
+  if (!pcl->bAllocDynamique(pcl->nGetNbDim(), pcl->pnGetDims(), CObjetTableau::ARRAY_AUTOMATIQUE, pclAttributs, 1,
+                            pclVM, pclErreur)) {
+    pcl->vRelease();
+    return nullptr;
+  }
+  return pcl;
+}
+
+CBaseTypeStructure* CServicesValeurVM::vpclDupliqueTableau(void* pTableau, CVM*) {
+  if (pTableau == nullptr) return nullptr;
+  auto* pcl = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+  pcl->Duplique(pclTableau(pTableau));
+  return pcl;
+}
+
+bool CServicesValeurVM::vbRAZTableau(void* pTableau, CVM* pclVM, CXError* pclErreur) {
+  return pTableau != nullptr && pclTableau(pTableau)->bSupprimeTout(false, pclVM, pclErreur);
+}
+
+bool CServicesValeurVM::vbCopieSurAffectation(const CTypeCommun& clType) {
+  const auto* pcl = dynamic_cast<const CObjetTableau*>(clType.pclGetTypeStructure());
+  return pcl != nullptr && (pcl->nGetFlags() & CObjetTableau::kFLAG_AFFECTATION) != 0;
+}
+
+// The source's elements into the destination, which takes the source's
+// sizes; the element types must be the same (2333).
+bool CServicesValeurVM::vbCopieTableau(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
+                                       CXError* pclErreur) {
+  CObjetTableau* pclD = pclTableau(pDestination);
+  CObjetTableau* pclS = pclTableau(pSource);
+  if (pclD == nullptr || pclS == nullptr) return false;
+  if (pclD == pclS) return true;
+  if (!CTypeCommun::s_bIdentique(pclD->clGetTypeElement(), pclS->clGetTypeElement())) {
+    return bErreur(pclErreur, ERR_VM_TABLEAU_RECOPIE_TYPE);
+  }
+  if (!pclD->bChangeDimensionTableau_USC(pclS->nGetNbDim(), pclS->pnGetDims(), pclVM, pclErreur)) return false;
+  const i64 nTaille = pclS->nGetTailleElement();
+  for (int i = 0; i < pclS->nGetNbElement(); ++i) {
+    if (!CMemoireKL::bCopieMemoire(pclD->pbyGetStockage() + i * nTaille, pclS->pbyGetStockage() + i * nTaille,
+                                   pclS->clGetTypeElement(), nullptr, pszNom, pclVM, pclErreur)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // ---- Fixed arrays held inline ----------------------------------------------------------------------
 
 bool CServicesValeurVM::vbInitTableauFixe(unsigned char* pby, const CTypeCommun& clType, const wchar_t* pszNom,

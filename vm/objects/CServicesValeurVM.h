@@ -72,6 +72,13 @@ class CServicesValeurVM : public CServicesValeur {
   // ---- Fixed (34) and dynamic (4130) arrays
   // (vm/arrays/CServicesValeurVMTableaux.cpp).
   int vnGetNbElementTableau(void* pTableau) override;
+  void* vpCreeTableauAutomatique(const CTypeCommun& clType, const CListeAttributCommun* pclAttributs, CVM* pclVM,
+                                 CXError* pclErreur) override;
+  CBaseTypeStructure* vpclDupliqueTableau(void* pTableau, CVM* pclVM) override;
+  bool vbRAZTableau(void* pTableau, CVM* pclVM, CXError* pclErreur) override;
+  bool vbCopieSurAffectation(const CTypeCommun& clType) override;
+  bool vbCopieTableau(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
+                      CXError* pclErreur) override;
   unsigned char* vpbyGetDonneesTableau(void* pTableau) override;
   bool vbTableauDynamique(void* pTableau) override;
   const CTypeCommun* vpclGetTypeElementTableau(void* pTableau) override;

@@ -252,6 +252,12 @@ class CVariable : public CObjetAvecProprieteStandard {
   // the variable is of none of those types, else 0 (failed, error filled)
   // or 1.
   int __eProprieteQB(bool bEcrit, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The dynamic array the memory holds (4130). When there is none: options
+  // & 3 = 1 gives user error 1081 with the variable's name and null; = 2
+  // creates the automatic array of the type's description (one reference,
+  // kept by the memory); otherwise null. Option 0x4 takes one more
+  // reference for the caller.
+  void* __pclGetTableau(unsigned int nOptions, CXError* pclErreur) const;
   // The name of the data source of a query variable (20, 134) with no
   // property selected: true, the output set; otherwise false, untouched.
   bool GetNomSource(CXYString<wchar_t>& clNom);

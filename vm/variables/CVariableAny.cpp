@@ -64,11 +64,8 @@ EAccesElement eTableau(CVariable& cl, CServicesValeur::EOperationValeurAny eOper
   if (w != 34 && w != CTypeCommun::kTYPE_TABLEAU_DYN) return EAccesElement::NON_TRAITE;
   void* pObjet = nullptr;
   if (w != 34) {
-    pObjet = CMemoireKL::s_pLitPointeur(cl.pbyGetMemoire());
-    if (pObjet == nullptr) {
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, cl.vpszGetName());
-      return EAccesElement::ECHEC;
-    }
+    pObjet = cl.__pclGetTableau(1, pclErreur);
+    if (pObjet == nullptr) return EAccesElement::ECHEC;
   }
   return gpclServicesValeur->veOperationValeurAny(eOperation, w, pObjet, cl.pbyGetMemoire(), cl.clGetType(), pst,
                                                   pclValeur, pclChaine, pd, pclErreur) == 0

@@ -338,6 +338,25 @@ bool CVariable::vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXErro
   return s_bCreeInstance(clInstance, m_pbyMemoire, m_clType, clInfo, pclErreur);
 }
 
+// ---- The array held ------------------------------------------------------------------------------------------
+
+void* CVariable::__pclGetTableau(unsigned int nOptions, CXError* pclErreur) const {
+  constexpr u16 kTABLEAU = CTypeCommun::kTYPE_TABLEAU_DYN;
+  void* p = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
+  if (p == nullptr) {
+    if ((nOptions & 3) == 1) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, m_clNom.pszGet());
+      return nullptr;
+    }
+    if ((nOptions & 3) != 2) return nullptr;
+    p = gpclServicesValeur->vpCreeTableauAutomatique(m_clType, m_pclAttributs, nullptr, pclErreur);
+    if (p == nullptr) return nullptr;
+    CMemoireKL::s_EcritPointeur(m_pbyMemoire, p);
+  }
+  if ((nOptions & 0x4) != 0) gpclServicesValeur->vAjouteReference(kTABLEAU, p);
+  return p;
+}
+
 // ---- Generic construction ----------------------------------------------------------------------------------
 
 int CVariableSpecial::veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) {

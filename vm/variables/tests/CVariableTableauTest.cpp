@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "include/STAccesIndice.h"
@@ -25,6 +26,7 @@
 #include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CFiltreOption.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CGeneriquePourTout.h"
 #include "vm/objects/CServicesValeurVM.h"
@@ -337,6 +339,68 @@ TEST_F(CVariableTableauTest, TheDateOfTheDefaultReadsAsAStandardPropertyOfASlot)
   EXPECT_EQ(clLu.wGetTypeMasque(), 1);
   clLu.PurgeEtVide(nullptr);
   pcl->vRelease();
+}
+
+// A constructor that notes what a value hands it.
+class CConstructeurNote : public CConstructeurGenerique {
+ public:
+  void vSetNom(const wchar_t* psz) override { m_sNom = psz; }
+  int veTableauFixe(const CKLCommunArray* pcl, unsigned char* pby) override {
+    m_pclDescription = pcl;
+    m_pby = pby;
+    return VUE_FAITE;
+  }
+  std::wstring m_sNom;
+  const CKLCommunArray* m_pclDescription = nullptr;
+  unsigned char* m_pby = nullptr;
+};
+
+TEST_F(CVariableTableauTest, AVariableHandsItsNameAndItsValueToAGenericConstructor) {
+  CVariableSpecial* pcl = pclFixe({2});
+  CConstructeurNote clConstructeur;
+  EXPECT_EQ(pcl->veConstruitGenerique(&clConstructeur, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+  EXPECT_EQ(clConstructeur.m_sNom, L"T");
+  EXPECT_EQ(clConstructeur.m_pby, m_aby);
+  EXPECT_EQ(clConstructeur.m_pclDescription, pcl->clGetType().pclGetTypeStructure());
+  pcl->vRelease();
+  // A container never allocated: 1081 naming it, answer 0.
+  void* pNul = nullptr;
+  auto* pclConteneur = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(113), &pNul, nullptr, nullptr);
+  pclConteneur->SetNom(L"C");
+  EXPECT_EQ(pclConteneur->veConstruitGenerique(&clConstructeur, nullptr, &m_clErreur), 0);
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_VARIABLE_INDISPONIBLE));
+  pclConteneur->vRelease();
+}
+
+TEST_F(CVariableTableauTest, TheArrayOfADynamicArrayVariableIsMadeOnlyWhenAsked) {
+  auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+  pclDescription->SetTypeElement(CTypeCommun(8));
+  pclDescription->AddDim(4);
+  CTypeCommun clType(CTypeCommun::kTYPE_TABLEAU_DYN);
+  clType.SetTypeStructure(pclDescription);
+  void* pTableau = nullptr;
+  auto* pcl = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, clType, &pTableau, nullptr, nullptr);
+  pcl->SetNom(L"A");
+  EXPECT_EQ(pcl->__pclGetTableau(0, &m_clErreur), nullptr);
+  EXPECT_EQ(pcl->__pclGetTableau(1, &m_clErreur), nullptr);
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_VARIABLE_INDISPONIBLE));
+  void* p = pcl->__pclGetTableau(2, &m_clErreur);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p, pTableau);
+  EXPECT_EQ(static_cast<CObjetTableau*>(p)->nGetNbElement(), 4);
+  // Option 4: one more reference for the caller.
+  EXPECT_EQ(pcl->__pclGetTableau(0x4 | 1, &m_clErreur), p);
+  static_cast<CObjetTableau*>(p)->LibereReference(nullptr);
+  static_cast<CObjetTableau*>(p)->LibereReference(nullptr);
+  pcl->vRelease();
+}
+
+TEST_F(CVariableTableauTest, ACombinationChangeAsksForACombination) {
+  CSLevel cl;
+  Entier(cl, 3);
+  CModifieCombinaison clModification;
+  EXPECT_FALSE(cl.bModifieCombinaison(clModification, nullptr, &m_clErreur));
+  EXPECT_NE(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
 }
 
 }  // namespace
