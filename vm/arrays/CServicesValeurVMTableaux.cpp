@@ -380,6 +380,29 @@ int CServicesValeurVM::__eOperationElementTableau(EOperationElement eOperation, 
   return b ? 0 : 1;
 }
 
+bool CServicesValeurVM::vbEmpileElementRang(u16 wType, void* pObjet, unsigned char* pbyMemoire,
+                                            const CTypeCommun& clType, int nRang, CSLevel* pclNiveau, CVM* pclVM,
+                                            CXError* pclErreur) {
+  STVueTableau st;
+  if (!bVue(wType, pObjet, pbyMemoire, clType, st)) return bErreur(pclErreur, ERR_VM_SOUS_ELEMENT);
+  XISectionCritiqueRelease clSection;
+  int nNb = 0;
+  if (st.pclObjet != nullptr) {
+    if (CObjetTableau::s_eValideAcces(st.pclObjet, CObjetTableau::kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) {
+      return false;
+    }
+    st.pbyStockage = st.pclObjet->pbyGetStockage();
+    nNb = st.pclObjet->nGetNbElement();
+  } else {
+    nNb = nNbElementDescription(st.pclDescription);
+  }
+  if (nRang < 0 || nRang >= nNb) return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, nNb, nRang + 1);
+  return CVariableSpecial::s_bEmpileSousElement(pclNiveau,
+                                                st.pbyStockage + static_cast<i64>(nRang) * st.pclDescription->nGetTailleElement(),
+                                                st.pclDescription->clGetTypeElement(),
+                                                &st.pclDescription->clGetAttributs(), pclVM, pclErreur);
+}
+
 // ---- Lists of values ------------------------------------------------------------------------------------
 
 bool CServicesValeurVM::__bCopieListeTableau(u16 wType, void* pObjet, unsigned char* pbyMemoire,

@@ -95,6 +95,8 @@ class CServicesValeurVM : public CServicesValeur {
   CGeneriquePourTout* vpclCreePourToutTableauFixe(unsigned char* pbyMemoire, const CTypeCommun& clType,
                                                   STInfoInitParcours& stInfo, CVM* pclVM,
                                                   CXError* pclErreur) override;
+  bool vbEmpileElementRang(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType, int nRang,
+                           CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   int veOperationValeurAny(EOperationValeurAny eOperation, u16 wType, void* pObjet, unsigned char* pbyMemoire,
                            const CTypeCommun& clType, STAccesIndice* pstIndice, CAny* pclValeur,
                            CXYString<wchar_t>* pclChaine, double* pdValeur, CXError* pclErreur) override;

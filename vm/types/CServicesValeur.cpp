@@ -271,4 +271,9 @@ int CServicesValeur::veConstruitGeneriqueValeur(u16, void*, unsigned char*, cons
   return 2;
 }
 
+bool CServicesValeur::vbEmpileElementRang(u16, void*, unsigned char*, const CTypeCommun&, int, CSLevel*, CVM*,
+                                          CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 33);
+}
+
 }  // namespace vj

@@ -380,6 +380,12 @@ class CServicesValeur {
   // of place 157, detail 30, when that home is not there).
   virtual CGeneriquePourTout* vpclCreePourTout(u16 wType, void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM,
                                                CXError* pclErreur);
+  // The element of rank nRang (0-based, storage order) of a fixed (34) or
+  // dynamic (4130, checked for read) array pushed into the slot with the
+  // element's type; false with the error (2304 outside the elements; place
+  // 157, detail 33, when that home is not there).
+  virtual bool vbEmpileElementRang(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                   int nRang, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   // One element of a fixed (34: memory, description in the type) or
   // dynamic (4130: the array object, checked here for read or write) array
   // through an element access record: written from / read into the

@@ -395,6 +395,26 @@ TEST_F(CVariableTableauTest, TheArrayOfADynamicArrayVariableIsMadeOnlyWhenAsked)
   pcl->vRelease();
 }
 
+TEST_F(CVariableTableauTest, TheValueOfARankOfAnArrayOnTheStack) {
+  CVariableSpecial* pcl = pclFixe({2, 3});
+  for (int i = 0; i < 6; ++i) {
+    const i32 n = 100 + i;
+    std::memcpy(m_aby + 4 * i, &n, 4);
+  }
+  CSLevel cl;
+  cl.SetTypeSimple(34, false);
+  cl.clGetType().Copy(pcl->clGetType());
+  cl.SetPointeur(m_aby);
+  CSLevel clDestination;
+  ASSERT_TRUE(cl.bExtraitValeur(&clDestination, 4, nullptr, &m_clErreur)) << nErreur();
+  EXPECT_EQ(clDestination.Lit<i32>(), 104);
+  CSLevel clHors;
+  EXPECT_FALSE(cl.bExtraitValeur(&clHors, 6, nullptr, &m_clErreur));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_TABLEAU_INDICE));
+  cl.clGetType().Init();
+  pcl->vRelease();
+}
+
 TEST_F(CVariableTableauTest, ACombinationChangeAsksForACombination) {
   CSLevel cl;
   Entier(cl, 3);
