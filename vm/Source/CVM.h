@@ -2369,6 +2369,14 @@ class CVM : public IVM,
   // From the release of an instance: the destructors with the mode set to
   // 10 for their time (nothing from mode 14 on); the mode is put back.
   bool bExecuteDestructeur(CInstanceClasse* pclInstance);
+  // Runs the constructor of the instance (its own class, the syntax chosen
+  // from the stack) over two pushed slots, an EMPTY one and an I4 0; the
+  // constructor's answer (VMstackObjets.cpp).
+  bool bConstructeur(CInstanceClasse* pclInstance);
+  // The top slot read as an object or value (converted first to the wanted
+  // type when one is given and differs), then popped (ended when it owns
+  // its value); false on an empty stack or when it cannot be read.
+  bool bPopObjetOuValeurAny(CAny& clValeur, const CTypeCommun* pclVoulu, int nOptions);
   // Runs a constructor of the instance the handle designates (the class
   // home does it, CServicesValeur::vbAppelConstructeur); false with the
   // machine's error filled.

@@ -40,6 +40,13 @@ namespace vj {
 
 class CAccesObjetIHM;
 class CAny;
+class CConstructeurGenerique;
+class CGeneriquePourTout;
+class CModifieCombinaison;
+class COperationReflexion;
+class CTString;
+struct STInfoInitParcours;
+struct STProprieteGenerique;
 class CBaseTypeStructure;
 class CInstanceClasse;
 class CKLManipClass;
@@ -350,6 +357,39 @@ class CSLevel {
   // kinds (37, 72, 111, 137, 4130); arrays and containers compare their
   // descriptions.
   bool bTypeEgal(const CTypeCommun& clType) const;
+
+  // ---- Services for objects (VMstackObjets.cpp).
+  // The accessor of a property asked by name: a native object (109, 111,
+  // 0x106F; 3301 without one) or a control (138) answers itself, an object
+  // reference answers 25 and 27 through the machine's special properties
+  // and any other property itself; otherwise a standard property of the
+  // machine's family: a property object over the owner when one is given,
+  // else the property read once into a dynamic value (CValeurAny). 1056
+  // (no name) or 1180 (the name) when there is none. One reference.
+  CGeneriqueObjet* pclCreeProprieteGenerique(STProprieteGenerique& stPropriete, CGeneriqueObjet* pclProprietaire,
+                                             CVM* pclVM, CXError* pclErreur);
+  // A combination slot (136) takes the change (1 add, 2 remove; any other
+  // mode false); an object reference applies it itself; any other value is
+  // the invalid conversion to a combination (place 126).
+  bool bModifieCombinaison(CModifieCombinaison& clModification, CVM* pclVM, CXError* pclErreur);
+  // The FOR EACH iterator over the value (arrays, associative arrays,
+  // containers, native objects, objects); 1132 and null for the others.
+  CGeneriquePourTout* pclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
+  // Hands the value to the constructor's operation for its kind; 2 (not
+  // taken) for the others.
+  int eConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur);
+  // Reflection over the object, or over the value area by its descriptor.
+  void OperationReflexion(COperationReflexion& clOperation);
+  // The name of the value's type (an object's own).
+  void RemplitNomType(CTString& clNom, CVM* pclVM, CXError* pclErreur);
+  // A dynamic array or object compared with a list of values: 1 equal, 2
+  // different; 0 not comparable, then the operation "=" is refused on the
+  // slot's type when an error object is given.
+  int eCompareTableauValeur(const STTabAny& tabValeurs, CTString* pclTexte, CVM* pclVM, CXError* pclErreur);
+  // Enters (0) or leaves (other) the value's critical section: a string
+  // names a user section of the machine's thread (8-bit text read as
+  // Windows-1252); an object answers itself; 1208 for any other value.
+  bool bOperationSectionCritique(int nOperation, CVM* pclVM, CXError* pclErreur);
 
  private:
   // ---- The fill entries (VMstackRemplit.cpp), one per type or family.

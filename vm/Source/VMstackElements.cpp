@@ -100,7 +100,13 @@ bool CSLevel::bExtraitValeur(CSLevel* pclDestination, int nIndice, CVM* pclVM, C
     e = pcl != nullptr ? pcl->veExtraitValeur() : CGeneriqueObjet::kVE_NON_OFFERT;
     if (e != CGeneriqueObjet::kVE_NON_TRAITE && e != CGeneriqueObjet::kVE_NON_OFFERT) return false;
   }
-  if ((bObjet && e == CGeneriqueObjet::kVE_NON_TRAITE) || w == 111 || (bTableau(w) && w != 62)) {
+  if (!bObjet && (w == 34 || w == CTypeCommun::kTYPE_TABLEAU_DYN)) {
+    // The element of that rank in storage order, pushed with its type.
+    return gpclServicesValeur->vbEmpileElementRang(w, w == 34 ? nullptr : pGetPointeur(),
+                                                   static_cast<unsigned char*>(pGetPointeur()), m_clType, nIndice,
+                                                   pclDestination, pclVM, pclErreur);
+  }
+  if ((bObjet && e == CGeneriqueObjet::kVE_NON_TRAITE) || w == 111) {
     // The element of index + 1 pushes itself.
     CIndiceSubElem clIndices(nIndice + 1);
     CGeneriqueObjet* pclElement = pclCreeSousElementIndice(clIndices, pclVM, pclErreur);

@@ -237,9 +237,9 @@ CGeneriquePourTout* CVM::__pclCreePourToutElement(STInfoInitParcours& stInfo, si
   }
   CSLevel* pclValeur = pclGetNiveau(1);
   CGeneriquePourTout* pclIterateur = nullptr;
-  if (pclValeur != nullptr && pclValeur->wGetTypeMasque() == CSLevel::kTYPE_OBJET &&
-      pclValeur->pGetPointeur() != nullptr) {
-    pclIterateur = static_cast<CGeneriqueObjet*>(pclValeur->pGetPointeur())->vpclCreePourTout(stInfo, this, &m_clErreur);
+  if (pclValeur != nullptr) {
+    // The slot answers by what it holds (an object asks itself).
+    pclIterateur = pclValeur->pclCreePourTout(stInfo, this, &m_clErreur);
   } else {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_POUR_TOUT);
   }

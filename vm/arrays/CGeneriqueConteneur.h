@@ -24,6 +24,10 @@
 namespace vj {
 
 class CAny;
+class CBaseTypeStructure;
+class CInstanceClasse;
+class CObjetDINO;
+class CObjetStructureDynamique;
 class CGeneriqueObjet;
 class CKLFile;
 class CKLListe;
@@ -107,6 +111,17 @@ class CConstructeurGenerique {
   virtual int veFile(CKLFile*) { return VUE_NON_PRISE; }
   virtual int vePile(CKLPile*) { return VUE_NON_PRISE; }
   virtual int veListe(CKLListe*) { return VUE_NON_PRISE; }
+  // The other kinds a value hands itself as (CSLevel::eConstruitGenerique,
+  // the variables' own veConstruitGenerique); a constructor takes those it
+  // knows. A variable first gives its name (for the messages).
+  virtual void vSetNom(const wchar_t*) {}
+  virtual int veTableau(CObjetTableau*) { return VUE_NON_PRISE; }
+  virtual int veTableauFixe(const CKLCommunArray*, unsigned char*) { return VUE_NON_PRISE; }
+  virtual int veObjetStructureStatique(unsigned char*, CBaseTypeStructure*) { return VUE_NON_PRISE; }
+  virtual int eObjetClasse(CInstanceClasse*) { return VUE_NON_PRISE; }
+  virtual int eObjetDINO(CObjetDINO*) { return VUE_NON_PRISE; }
+  virtual int veAccesseurObjetDINO(void*) { return VUE_NON_PRISE; }
+  virtual int eObjetStructureDynamique(CObjetStructureDynamique*) { return VUE_NON_PRISE; }
 
   XISectionCritiqueRelease& clGetSection() { return m_clSection; }
   CGeneriqueConteneur* pclGetVue() const { return m_pclVue; }

@@ -110,6 +110,17 @@ class CObjetAssociatif : public CAssociatifCommun,
   // Value size, empty table, key type check (3209), default value
   // normalised.
   bool bInit(CXError* pclErreur);
+  // A declaration completed at run time (CObjetTableauDescription.cpp):
+  // slot 0 the options, 1 the second word (the capacity), 2 the key type
+  // (an EMPTY slot keeps the description's), slots from 4 on the element
+  // type; false with the error of an unreadable slot.
+  bool bPrepareDescription(const CAssociatifCommun& clSource, CSLevel* tabNiveau, int nNb, CVM* pclVM,
+                           CXError* pclErreur);
+  // A new associative array of the description (initial size from slot 3,
+  // -1 when EMPTY) prepared from the slots and initialised; one reference
+  // for the caller, null on failure (the object destroyed).
+  static CObjetAssociatif* s_pclConstruitTableauVariable(const CAssociatifCommun& clSource, CSLevel* tabNiveau,
+                                                         int nNb, CVM* pclVM, CXError* pclErreur);
   // Identical value types; else 2337.
   bool bVerifieDescription(const CAssociatifCommun* pclDescription, CXError* pclErreur) const;
   void vAddRef() override;

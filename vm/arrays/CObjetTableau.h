@@ -35,6 +35,9 @@ namespace vj {
 
 class CAny;
 class CSLevel;
+struct STAccesIndice;
+template <typename T>
+class CXYString;
 class CVM;
 class CXError;
 class CObjetTableau;
@@ -180,6 +183,33 @@ class CObjetTableau : public CKLCommunArray {
   bool __bChaineVersTableau_USC(const wchar_t* pszTexte, const wchar_t* pszSepLigne, const wchar_t* pszSepColonne,
                                 int nLignes, int nColonnes, CVM* pclVM, CXError* pclErreur);
 
+  // ---- Declarations completed at run time (CObjetTableauDescription.cpp).
+  // This description becomes a copy of the source's; an array of a
+  // dynamic kind takes its sizes from the first slots (one per dimension:
+  // fewer is user error 2338, a negative size 2329), the remaining slots
+  // go to the element type. False with the error.
+  bool bPrepareDescription(const CObjetTableau& clSource, CSLevel* tabNiveau, int nNb, CVM* pclVM,
+                           CXError* pclErreur);
+  // A new dynamic array prepared so and allocated (one reference for the
+  // caller); null on failure, nothing left behind.
+  static CObjetTableau* s_pclConstruitTableau(const CObjetTableau& clSource, CSLevel* tabNiveau, int nNb,
+                                              const CListeAttributCommun* pclAttributs, CVM* pclVM,
+                                              CXError* pclErreur);
+
+  // ---- One element as a dynamic value (CObjetTableauValeurAny.cpp): the
+  // element an access record designates (row, column from 1, a member by
+  // name) in a description's storage written from / read into a dynamic
+  // value, or read as a string or a double for charts. False with the
+  // error; a null record is false with none.
+  static bool s_bAffecteValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+                                   const CAny& clValeur, STAccesIndice* pst, CXError* pclErreur);
+  static bool s_bRecupereValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage, CAny& clValeur,
+                                    STAccesIndice* pst, CXError* pclErreur);
+  static bool s_bRecupereChaineGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+                                       CXYString<wchar_t>* pclValeur, STAccesIndice* pst, CXError* pclErreur);
+  static bool s_bRecupereDoubleGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+                                       double* pdValeur, STAccesIndice* pst, CXError* pclErreur);
+
   // ---- State.
   u16 wGetEtat() const noexcept { return m_wEtat; }
   u32 nGetFlags() const noexcept { return m_nFlags; }
@@ -229,5 +259,12 @@ class CObjetTableau : public CKLCommunArray {
   i32 m_nMinimum = 10;
   double m_dFacteur = 1.1;
 };
+
+// The target descriptor receives the source's with its description
+// prepared from the slots (4130 and 34 arrays, 62 associative arrays; a
+// missing description leaves none); other types have nothing to prepare.
+// False with the error, the target unchanged.
+bool gbPrepareDescription(CTypeCommun& clCible, const CTypeCommun& clSource, CSLevel* tabNiveau, int nNb, CVM* pclVM,
+                          CXError* pclErreur);
 
 }  // namespace vj

@@ -65,6 +65,7 @@ int CServicesValeurVM::veValideAcces(u16 wType, void* pObjet, unsigned int nAcce
     return 0;
   }
   if (wType == 113) return pObjet != nullptr ? 0 : 1;
+  if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) return __eValideAccesTableau(pObjet, nAcces, pclVM, pclErreur);
   return CServicesValeur::veValideAcces(wType, pObjet, nAcces, pclVM, pclErreur);
 }
 
@@ -74,6 +75,10 @@ void CServicesValeurVM::vFinAcces(u16 wType, void* pObjet) {
     return;
   }
   if (wType == 113) return;
+  if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    __FinAccesTableau(pObjet);
+    return;
+  }
   CServicesValeur::vFinAcces(wType, pObjet);
 }
 
@@ -148,6 +153,7 @@ bool CServicesValeurVM::vbSetProprieteQB(u16 wType, void* pObjet, const wchar_t*
 int CServicesValeurVM::vnGetNbElement(u16 wType, void* pObjet) {
   if (wType == 62) return pObjet != nullptr ? pclAssociatif(pObjet)->nGetNbElement() : 0;
   if (wType == 113) return pObjet != nullptr ? pclConteneur(pObjet)->vnGetNbElement() : 0;
+  if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) return __nGetNbElementTableauAcces(pObjet);
   return CServicesValeur::vnGetNbElement(wType, pObjet);
 }
 
@@ -156,6 +162,10 @@ int CServicesValeurVM::veOperationElement(EOperationElement eOperation, u16 wTyp
                                           CIndiceSubElem& clIndices, CSLevel* pclNiveau,
                                           CGeneriqueObjet** ppclElement, CManipuleInstance* pclInstance, CVM* pclVM,
                                           CXError* pclErreur) {
+  if (wType == 34 || wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    return __eOperationElementTableau(eOperation, wType, pObjet, pbyMemoire, clType, clIndices, pclNiveau, ppclElement,
+                                      pclInstance, pclVM, pclErreur);
+  }
   if (wType != 62) {
     return CServicesValeur::veOperationElement(eOperation, wType, pObjet, pbyMemoire, clType, clIndices, pclNiveau,
                                                ppclElement, pclInstance, pclVM, pclErreur);
@@ -190,6 +200,13 @@ bool CServicesValeurVM::vbCopieListeAny(u16 wType, void* pObjet, unsigned char* 
   if (wType == 113 && pObjet != nullptr) {
     return pclConteneur(pObjet)->vbCopieValeur(tabValeurs, bConserve, pclVM, pclErreur);
   }
+  if (wType == 34 || wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    if (wType == 34) return __bCopieListeTableau(34, nullptr, pbyMemoire, clType, tabValeurs, bConserve, pszNom, pclVM, pclErreur);
+    if (__eValideAccesTableau(pObjet, 0x3, pclVM, pclErreur) != 0) return false;
+    const bool b = __bCopieListeTableau(wType, pObjet, pbyMemoire, clType, tabValeurs, bConserve, pszNom, pclVM, pclErreur);
+    __FinAccesTableau(pObjet);
+    return b;
+  }
   return CServicesValeur::vbCopieListeAny(wType, pObjet, pbyMemoire, clType, tabValeurs, bConserve, pszNom, pclVM,
                                           pclErreur);
 }
@@ -198,6 +215,7 @@ CGeneriquePourTout* CServicesValeurVM::vpclCreePourTout(u16 wType, void* pObjet,
                                                        CVM* pclVM, CXError* pclErreur) {
   if (wType == 62 && pObjet != nullptr) return pclAssociatif(pObjet)->vpclCreePourTout(stInfo, pclVM, pclErreur);
   if (wType == 113 && pObjet != nullptr) return pclConteneur(pObjet)->vpclCreePourTout(stInfo, pclVM, pclErreur);
+  if (wType == CTypeCommun::kTYPE_TABLEAU_DYN && pObjet != nullptr) return __pclCreePourToutTableau(pObjet, stInfo, pclVM);
   return CServicesValeur::vpclCreePourTout(wType, pObjet, stInfo, pclVM, pclErreur);
 }
 

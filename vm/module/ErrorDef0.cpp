@@ -323,6 +323,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1086, 41086, 1086, 3},  // a control without a drawing context (the drawing object's name)
     {2341, 42341, 2341, 3},  // a value that cannot be averaged (the type's name)
     {2342, 42342, 2342, 3},  // durations and numbers mixed in an average
+    {3301, 43301, 3301, 3},  // a property asked of a native object or accessor that holds none (the name)
 };
 
 }  // namespace vj

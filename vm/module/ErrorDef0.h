@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 305;
+inline constexpr std::size_t kNB_ERRORDEF0 = 306;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -290,6 +290,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_SANS_CONTEXTE_DESSIN = 1086,  // a control without a drawing context (the drawing object's name)
   ERR_VM_MOYENNE_TYPE = 2341,  // a value that cannot be averaged (the type's name)
   ERR_VM_MOYENNE_DUREE = 2342,  // durations and numbers mixed in an average
+  ERR_VM_PROPRIETE_SANS_OBJET = 3301,  // a property asked of a native object or accessor that holds none (the name)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

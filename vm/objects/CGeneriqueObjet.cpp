@@ -254,17 +254,7 @@ CGeneriqueObjet* CGeneriqueObjet::vpclCreeProprieteGenerique(STProprieteGeneriqu
   return EmpileEtDelegue<CGeneriqueObjet*>(
       this, pclVM, pclErreur, nullptr,
       [&](CGeneriqueObjet* pcl) { return pcl->vpclCreeProprieteGenerique(stPropriete, pclVM, pclErreur); },
-      [&](CSLevel&) -> CGeneriqueObjet* {
-        // The standard property objects come with the properties of values.
-        if (pclErreur != nullptr) {
-          if (stPropriete.pszGetNom()[0] == 0) {
-            pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE);
-          } else {
-            pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_NOMMEE, stPropriete.pszGetNom());
-          }
-        }
-        return nullptr;
-      });
+      [&](CSLevel& cl) { return cl.pclCreeProprieteGenerique(stPropriete, nullptr, pclVM, pclErreur); });
 }
 
 bool CGeneriqueObjet::vbSetProperty(int, CXError* pclErreur) { return bErreur(pclErreur, ERR_VM_PROPRIETE); }
@@ -323,10 +313,10 @@ int CGeneriqueObjet::veOperationSectionCritique(EOperationSectionCritique eOpera
   return EmpileEtDelegue<int>(
       this, pclVM, pclErreur, 2,
       [&](CGeneriqueObjet* pcl) { return pcl->veOperationSectionCritique(eOperation, pclVM, pclErreur); },
-      [&](CSLevel&) {
-        // Named user sections (strings) come with the machine's threads.
-        bErreur(pclErreur, ERR_VM_SECTION_CRITIQUE);
-        return 2;
+      [&](CSLevel& cl) {
+        return cl.bOperationSectionCritique(eOperation == EOperationSectionCritique::ENTRE ? 0 : 1, pclVM, pclErreur)
+                   ? 0
+                   : 2;
       });
 }
 
@@ -466,16 +456,7 @@ CGeneriquePourTout* CGeneriqueObjet::vpclCreePourTout(STInfoInitParcours& stInfo
   return EmpileEtDelegue<CGeneriquePourTout*>(
       this, pclVM, pclErreur, nullptr,
       [&](CGeneriqueObjet* pcl) { return pcl->vpclCreePourTout(stInfo, pclVM, pclErreur); },
-      [&](CSLevel& cl) -> CGeneriquePourTout* {
-        // An associative array or a container held by pointer: its home
-        // makes the iterator.
-        const u16 w = cl.wGetTypeMasque();
-        if ((w == 62 || w == 113) && cl.pGetPointeur() != nullptr) {
-          return gpclServicesValeur->vpclCreePourTout(w, cl.pGetPointeur(), stInfo, pclVM, pclErreur);
-        }
-        bErreur(pclErreur, ERR_VM_POUR_TOUT);
-        return nullptr;
-      });
+      [&](CSLevel& cl) { return cl.pclCreePourTout(stInfo, pclVM, pclErreur); });
 }
 
 CObjetProcedure* CGeneriqueObjet::vpclCreeProcedure(CVM* pclVM, CXError* pclErreur) {
@@ -489,7 +470,7 @@ int CGeneriqueObjet::veConstruitGenerique(CConstructeurGenerique* pclConstructeu
   return EmpileEtDelegue<int>(
       this, pclVM, pclErreur, 0,
       [&](CGeneriqueObjet* pcl) { return pcl->veConstruitGenerique(pclConstructeur, pclVM, pclErreur); },
-      [&](CSLevel&) { return 2; });
+      [&](CSLevel& cl) { return cl.eConstruitGenerique(pclConstructeur, pclVM, pclErreur); });
 }
 
 bool CGeneriqueObjet::vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) {

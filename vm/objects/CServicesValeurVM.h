@@ -69,6 +69,53 @@ class CServicesValeurVM : public CServicesValeur {
                        CXError* pclErreur) override;
   CGeneriquePourTout* vpclCreePourTout(u16 wType, void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM,
                                        CXError* pclErreur) override;
+  // ---- Fixed (34) and dynamic (4130) arrays
+  // (vm/arrays/CServicesValeurVMTableaux.cpp).
+  int vnGetNbElementTableau(void* pTableau) override;
+  void* vpCreeTableauAutomatique(const CTypeCommun& clType, const CListeAttributCommun* pclAttributs, CVM* pclVM,
+                                 CXError* pclErreur) override;
+  CBaseTypeStructure* vpclDupliqueTableau(void* pTableau, CVM* pclVM) override;
+  bool vbRAZTableau(void* pTableau, CVM* pclVM, CXError* pclErreur) override;
+  bool vbCopieSurAffectation(const CTypeCommun& clType) override;
+  bool vbCopieTableau(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
+                      CXError* pclErreur) override;
+  unsigned char* vpbyGetDonneesTableau(void* pTableau) override;
+  bool vbTableauDynamique(void* pTableau) override;
+  const CTypeCommun* vpclGetTypeElementTableau(void* pTableau) override;
+  bool vbCopieValeurTableau(u16 wType, void* pTableau, const CTypeCommun& clType, CSLevel* pclListe, bool bConserve,
+                            const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) override;
+  bool vbAlloueTableauVariable(unsigned char* pbyMemoire, CTypeCommun& clType, const CListeAttributCommun* pclAttributs,
+                               CSLevel* tabDimension, int n, const wchar_t* pszNom, CVM* pclVM,
+                               CXError* pclErreur) override;
+  bool vbInitTableauFixe(unsigned char* pby, const CTypeCommun& clType, const wchar_t* pszNom, CVM* pclVM,
+                         CXError* pclErreur) override;
+  void vTermTableauFixe(unsigned char* pby, const CTypeCommun& clType, CVM* pclVM) override;
+  bool vbCopieTableauFixe(unsigned char* pbyDestination, unsigned char* pbySource, const CTypeCommun& clType,
+                          const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriquePourTout* vpclCreePourToutTableauFixe(unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                                  STInfoInitParcours& stInfo, CVM* pclVM,
+                                                  CXError* pclErreur) override;
+  bool vbEmpileElementRang(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType, int nRang,
+                           CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  int veOperationValeurAny(EOperationValeurAny eOperation, u16 wType, void* pObjet, unsigned char* pbyMemoire,
+                           const CTypeCommun& clType, STAccesIndice* pstIndice, CAny* pclValeur,
+                           CXYString<wchar_t>* pclChaine, double* pdValeur, CXError* pclErreur) override;
+  int veConstruitGeneriqueValeur(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                 const wchar_t* pszNom, CConstructeurGenerique* pclConstructeur, CVM* pclVM,
+                                 CXError* pclErreur) override;
+  // The parts the container services hand on for 34 and 4130.
+  static CGeneriquePourTout* __pclCreePourToutTableau(void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM);
+  static int __eValideAccesTableau(void* pObjet, unsigned int nAcces, CVM* pclVM, CXError* pclErreur);
+  static void __FinAccesTableau(void* pObjet);
+  static int __nGetNbElementTableauAcces(void* pObjet);
+  static int __eOperationElementTableau(EOperationElement eOperation, u16 wType, void* pObjet,
+                                        unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                        CIndiceSubElem& clIndices, CSLevel* pclNiveau, CGeneriqueObjet** ppclElement,
+                                        CManipuleInstance* pclInstance, CVM* pclVM, CXError* pclErreur);
+  static bool __bCopieListeTableau(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                   const STTabAny& tab, bool bConserve, const wchar_t* pszNom, CVM* pclVM,
+                                   CXError* pclErreur);
+
   // References of 62 and 113; false for other types.
   static bool s_bAjouteReferenceConteneur(u16 wType, void* pObjet);
   static bool s_bLibereReferenceConteneur(u16 wType, void* pObjet, CVM* pclVM);

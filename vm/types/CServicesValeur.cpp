@@ -254,4 +254,26 @@ CGeneriquePourTout* CServicesValeur::vpclCreePourTout(u16, void*, STInfoInitParc
   return nullptr;
 }
 
+CGeneriquePourTout* CServicesValeur::vpclCreePourToutTableauFixe(unsigned char*, const CTypeCommun&, STInfoInitParcours&,
+                                                                CVM*, CXError* pclErreur) {
+  bHomeAbsent(pclErreur, 31);
+  return nullptr;
+}
+
+int CServicesValeur::veOperationValeurAny(EOperationValeurAny, u16, void*, unsigned char*, const CTypeCommun&,
+                                          STAccesIndice*, CAny*, CXYString<wchar_t>*, double*, CXError* pclErreur) {
+  bHomeAbsent(pclErreur, 32);
+  return 1;
+}
+
+int CServicesValeur::veConstruitGeneriqueValeur(u16, void*, unsigned char*, const CTypeCommun&, const wchar_t*,
+                                                CConstructeurGenerique*, CVM*, CXError*) {
+  return 2;
+}
+
+bool CServicesValeur::vbEmpileElementRang(u16, void*, unsigned char*, const CTypeCommun&, int, CSLevel*, CVM*,
+                                          CXError* pclErreur) {
+  return bHomeAbsent(pclErreur, 33);
+}
+
 }  // namespace vj

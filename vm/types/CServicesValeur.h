@@ -27,6 +27,8 @@ namespace vj {
 
 class CAny;
 class CBaseTypeStructure;
+class CConstructeurGenerique;
+struct STAccesIndice;
 class CDumpBuffer;
 class IGestType;
 class CGeneriqueObjet;
@@ -378,6 +380,34 @@ class CServicesValeur {
   // of place 157, detail 30, when that home is not there).
   virtual CGeneriquePourTout* vpclCreePourTout(u16 wType, void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM,
                                                CXError* pclErreur);
+  // The element of rank nRang (0-based, storage order) of a fixed (34) or
+  // dynamic (4130, checked for read) array pushed into the slot with the
+  // element's type; false with the error (2304 outside the elements; place
+  // 157, detail 33, when that home is not there).
+  virtual bool vbEmpileElementRang(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                   int nRang, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // One element of a fixed (34: memory, description in the type) or
+  // dynamic (4130: the array object, checked here for read or write) array
+  // through an element access record: written from / read into the
+  // dynamic value, or read as a string or a double for charts. 0 done, 1
+  // failed with the error (place 157, detail 32, when that home is not
+  // there).
+  enum EOperationValeurAny : int { VALEUR_AFFECTE = 0, VALEUR_RECUPERE = 1, VALEUR_CHAINE = 2, VALEUR_DOUBLE = 3 };
+  virtual int veOperationValeurAny(EOperationValeurAny eOperation, u16 wType, void* pObjet, unsigned char* pbyMemoire,
+                                   const CTypeCommun& clType, STAccesIndice* pstIndice, CAny* pclValeur,
+                                   CXYString<wchar_t>* pclChaine, double* pdValeur, CXError* pclErreur);
+  // Hands a value held in memory or by pointer to the generic constructor's
+  // operation for its kind (34, 36, 37, 62, 109, 111, 0x106F, 113, 4130,
+  // 0x1024); 2 (not taken) for any other kind or without that home.
+  // A variable gives its name first (pszNom; null from a slot).
+  virtual int veConstruitGeneriqueValeur(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                         const wchar_t* pszNom, CConstructeurGenerique* pclConstructeur, CVM* pclVM,
+                                         CXError* pclErreur);
+  // The FOR EACH iterator over a fixed array held inline (its memory, its
+  // description in the type); null with the error (place 157, detail 31,
+  // when that home is not there).
+  virtual CGeneriquePourTout* vpclCreePourToutTableauFixe(unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                                          STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
   // The value object of a named member of a composed variable (35: 2405
   // with the member and the class when it has none), a structure (36) or a
   // class instance (37, 0x1025, 0x4025) held in memory; one reference, null

@@ -262,6 +262,12 @@ class CVariable : public CObjetAvecProprieteStandard {
   // the variable is of none of those types, else 0 (failed, error filled)
   // or 1.
   int __eProprieteQB(bool bEcrit, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The dynamic array the memory holds (4130). When there is none: options
+  // & 3 = 1 gives user error 1081 with the variable's name and null; = 2
+  // creates the automatic array of the type's description (one reference,
+  // kept by the memory); otherwise null. Option 0x4 takes one more
+  // reference for the caller.
+  void* __pclGetTableau(unsigned int nOptions, CXError* pclErreur) const;
   // The name of the data source of a query variable (20, 134) with no
   // property selected: true, the output set; otherwise false, untouched.
   bool GetNomSource(CXYString<wchar_t>& clNom);
@@ -431,6 +437,21 @@ class CVariableSpecial : public CVariable {
   // structure, an associative array or a container; other values and
   // types through the root behaviour.
   bool vbAffecteAny(const CAny& clValeur, CVM* pclVM, CXError* pclErreur) override;
+  // One element through an access record (components, charts): arrays by
+  // row, column and member; structures and class instances by member;
+  // other types through the root behaviour (the whole value). A null record
+  // is false, with no error and nothing locked.
+  bool vbAffecteValeurAny(const CAny& clValeur, STAccesIndice* pstIndice, CVM* pclVM, CXError* pclErreur) override;
+  bool vbRecupereValeurAny(CAny& clValeur, STAccesIndice* pstIndice, CVM* pclVM, CXError* pclErreur) override;
+  bool vbRecupereChaineGRF(CXYString<wchar_t>* pclValeur, STAccesIndice* pstIndice, CVM* pclVM,
+                           CXError* pclErreur) override;
+  bool vbRecupereDoubleGRF(double* pdValeur, STAccesIndice* pstIndice, CVM* pclVM, CXError* pclErreur) override;
+  // The value handed to a generic constructor, its name first: instances,
+  // native objects, structures, arrays, associative arrays and containers
+  // (1081 for one not allocated, answer 0); an empty dynamic value first
+  // becomes an empty array of dynamic values; the root behaviour otherwise
+  // and with a property selected (CVariableMemoire.cpp).
+  int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
 
  private:
   bool __bAffecteQuery(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, const STOCAW* pstOptions);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
@@ -335,6 +336,66 @@ bool CVariable::vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXErro
   if (!__bSansPropriete()) return CObjetAvecProprieteStandard::vbCreeInstance(clInstance, pclVM, pclErreur);
   const CInfoVariable clInfo(pszGetNomVariable());
   return s_bCreeInstance(clInstance, m_pbyMemoire, m_clType, clInfo, pclErreur);
+}
+
+// ---- The array held ------------------------------------------------------------------------------------------
+
+void* CVariable::__pclGetTableau(unsigned int nOptions, CXError* pclErreur) const {
+  constexpr u16 kTABLEAU = CTypeCommun::kTYPE_TABLEAU_DYN;
+  void* p = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
+  if (p == nullptr) {
+    if ((nOptions & 3) == 1) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, m_clNom.pszGet());
+      return nullptr;
+    }
+    if ((nOptions & 3) != 2) return nullptr;
+    p = gpclServicesValeur->vpCreeTableauAutomatique(m_clType, m_pclAttributs, nullptr, pclErreur);
+    if (p == nullptr) return nullptr;
+    CMemoireKL::s_EcritPointeur(m_pbyMemoire, p);
+  }
+  if ((nOptions & 0x4) != 0) gpclServicesValeur->vAjouteReference(kTABLEAU, p);
+  return p;
+}
+
+// ---- Generic construction ----------------------------------------------------------------------------------
+
+int CVariableSpecial::veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) {
+  const CVerrouInfoEx clVerrou(m_pclInfoEx);
+  if (!__bSansPropriete()) return CObjetAvecProprieteStandard::veConstruitGenerique(pclConstructeur, pclVM, pclErreur);
+  const u16 w = m_clType.wGetTypeMasque();
+  switch (w) {
+    case 37:
+    case 0x1025:
+    case 0x4025:
+    case 111:
+    case 0x106F:
+    case CTypeCommun::kTYPE_STRUCTURE_DYN:
+    case CTypeCommun::kTYPE_TABLEAU_DYN:
+    case 62:
+    case 113: {
+      void* pObjet = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
+      if (w == 113 && pObjet == nullptr) {
+        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, vpszGetName());
+        return 0;
+      }
+      return gpclServicesValeur->veConstruitGeneriqueValeur(w, pObjet, m_pbyMemoire, m_clType, m_clNom.pszGet(),
+                                                            pclConstructeur, pclVM, pclErreur);
+    }
+    case 34:
+    case 36:
+      return gpclServicesValeur->veConstruitGeneriqueValeur(w, nullptr, m_pbyMemoire, m_clType, m_clNom.pszGet(),
+                                                            pclConstructeur, pclVM, pclErreur);
+    case 31: {
+      // An empty dynamic value first becomes an empty array of dynamic
+      // values, which the visitor then fills.
+      auto& clValeur = *reinterpret_cast<CAny*>(m_pbyMemoire);
+      if (clValeur.nGetTypeCode() == 0 && !gpclServicesValeur->vbCreeTableauAny(clValeur, pclVM, pclErreur)) return 0;
+      break;
+    }
+    default:
+      break;
+  }
+  return CObjetAvecProprieteStandard::veConstruitGenerique(pclConstructeur, pclVM, pclErreur);
 }
 
 }  // namespace vj

@@ -1,0 +1,587 @@
+// The value services of arrays: fixed arrays (34, the elements in their
+// owner's memory, the description in the type) and dynamic arrays (4130,
+// the array object at the memory). What variables, slots and typed memory
+// ask of them: their access check, element count and storage, one element
+// by its indices (as a value object, pushed, assigned or holding an
+// instance), a list of values copied in, and the allocation of a declared
+// array variable from its run-time dimensions.
+//
+// Indices count from 1 in the first dimension first. A list of fewer
+// indices than dimensions is user error 2303, an index below 1 is 2329, an
+// index past a fixed dimension 2304; a dynamic array grows by its own rule
+// when it may. A list of more indices than dimensions designates a
+// sub-element of the element: the element's value object is asked for it
+// with the remaining indices.
+#include <cstring>
+
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/strings/STTabAny.h"
+#include "vm/Source/CIndiceSubElem.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/arrays/CPourToutTableau.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CKLCommunArray.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/variables/CInfoVariable.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr u16 kTABLEAU_DYN = CTypeCommun::kTYPE_TABLEAU_DYN;
+constexpr int kNB_DIM_MAX = CKLCommunArray::kNB_DIM_MAX;
+
+CObjetTableau* pclTableau(void* p) { return static_cast<CObjetTableau*>(p); }
+
+template <typename... T>
+bool bErreur(CXError* pclErreur, unsigned int nErreur, T... args) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, args...);
+  return false;
+}
+
+// The elements an access reaches: the description, the storage and the
+// count; the dynamic array itself when there is one.
+struct STVueTableau {
+  const CKLCommunArray* pclDescription = nullptr;
+  CObjetTableau* pclObjet = nullptr;
+  unsigned char* pbyStockage = nullptr;
+};
+
+bool bVue(u16 wType, void* pObjet, unsigned char* pbyMemoire, const CTypeCommun& clType, STVueTableau& st) {
+  if (wType == kTABLEAU_DYN) {
+    if (pObjet == nullptr) return false;
+    st.pclObjet = pclTableau(pObjet);
+    st.pclDescription = st.pclObjet;
+    st.pbyStockage = st.pclObjet->pbyGetStockage();
+    return true;
+  }
+  st.pclDescription = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
+  st.pbyStockage = pbyMemoire;
+  return st.pclDescription != nullptr && pbyMemoire != nullptr;
+}
+
+// The element count of a description (the product of its sizes, 1 with
+// none); 0 when a size is negative or the product does not fit.
+int nNbElementDescription(const CKLCommunArray* pcl) {
+  i64 n = 1;
+  for (int i = 0; i < pcl->nGetNbDim(); ++i) {
+    if (pcl->nGetDim(i) < 0) return 0;
+    n *= pcl->nGetDim(i);
+    if (n > 0x7FFFFFFF) return 0;
+  }
+  return static_cast<int>(n);
+}
+
+// The address of the element of a fixed array at n indices (from 1);
+// null with the error.
+unsigned char* pbyElementFixe(const CKLCommunArray* pcl, unsigned char* pbyBase, const int* pnIndice, int n,
+                              CXError* pclErreur) {
+  if (n != pcl->nGetNbDim()) {
+    bErreur(pclErreur, ERR_VM_TABLEAU_NB_INDICE, pcl->nGetNbDim(), n);
+    return nullptr;
+  }
+  i64 nRang = 0;
+  for (int i = 0; i < n; ++i) {
+    if (pnIndice[i] < 1) {
+      bErreur(pclErreur, ERR_VM_DIMENSION_NEGATIVE);
+      return nullptr;
+    }
+    if (pnIndice[i] > pcl->nGetDim(i)) {
+      bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, i + 1, pcl->nGetDim(i), pnIndice[i]);
+      return nullptr;
+    }
+    nRang = nRang * pcl->nGetDim(i) + (pnIndice[i] - 1);
+  }
+  return pbyBase + nRang * pcl->nGetTailleElement();
+}
+
+unsigned char* pbyElement(STVueTableau& st, const int* pnIndice, int n, int nPremiereDim, CVM* pclVM,
+                          CXError* pclErreur) {
+  if (st.pclObjet != nullptr) {
+    unsigned char* pby = st.pclObjet->__pbyGetAdresseElement_USC(nullptr, n, nPremiereDim, pnIndice, 1, pclVM, pclErreur);
+    st.pbyStockage = st.pclObjet->pbyGetStockage();  // growth may move it
+    return pby;
+  }
+  return pbyElementFixe(st.pclDescription, st.pbyStockage, pnIndice, n, pclErreur);
+}
+
+// The element of a dynamic array seen as a variable: it holds one reference
+// on the array and finds its element again, under the array's access, at
+// each push and assignment (the storage moves when the array grows).
+class CVariableElementTableau final : public CVariableSpecial {
+ public:
+  CVariableElementTableau(CObjetTableau* pclObjet, const int* pnIndice, int n, unsigned char* pby)
+      : CVariableSpecial(kFLAGS_TEMPORAIRE_ELEMENT, pclObjet->clGetTypeElement(), pby, nullptr,
+                         &pclObjet->clGetAttributs()),
+        m_pclObjet(pclObjet),
+        m_nNb(n) {
+    m_pclObjet->vAddRef();
+    std::memcpy(m_anIndice, pnIndice, sizeof(int) * static_cast<size_t>(n));
+  }
+  static void* operator new(std::size_t n) { return ::operator new(n); }
+  static void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override {
+    XISectionCritiqueRelease clSection;
+    if (!__bRetrouve(CObjetTableau::kDEMANDE_ERREUR, clSection, pclVM, pclErreur)) return false;
+    return CVariableSpecial::vbEmpile(pclNiveau, pclVM, pclErreur, nFlags);
+  }
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override {
+    XISectionCritiqueRelease clSection;
+    if (!__bRetrouve(CObjetTableau::kDEMANDE_ERREUR | CObjetTableau::kDEMANDE_ECRITURE, clSection, pclVM,
+                     pclErreur)) {
+      return false;
+    }
+    return CVariableSpecial::vbAffecte(pclNiveau, pclVM, pclErreur, nFlags);
+  }
+  CGeneriqueObjet* vpiCopie() override {
+    return new CVariableElementTableau(m_pclObjet, m_anIndice, m_nNb, m_pbyMemoire);
+  }
+
+ protected:
+  ~CVariableElementTableau() override { m_pclObjet->LibereReference(nullptr); }
+
+ private:
+  bool __bRetrouve(unsigned int nDemande, XISectionCritiqueRelease& clSection, CVM* pclVM, CXError* pclErreur) {
+    if (CObjetTableau::s_eValideAcces(m_pclObjet, nDemande, clSection, pclVM, pclErreur) != 0) return false;
+    unsigned char* pby = m_pclObjet->__pbyGetAdresseElement_USC(nullptr, m_nNb, 1, m_anIndice, 1, pclVM, pclErreur);
+    if (pby == nullptr) return false;
+    m_pbyMemoire = pby;
+    return true;
+  }
+
+  CObjetTableau* m_pclObjet;
+  int m_anIndice[kNB_DIM_MAX] = {};
+  int m_nNb;
+};
+
+// The value object of an element (one reference for the caller).
+CGeneriqueObjet* pclObjetElement(const STVueTableau& st, unsigned char* pby, const int* pnIndice, int n) {
+  if (st.pclObjet != nullptr) return new CVariableElementTableau(st.pclObjet, pnIndice, n, pby);
+  return CVariable::s_pclCreeVarTemp(st.pclDescription->clGetTypeElement(), pby, nullptr,
+                                     &st.pclDescription->clGetAttributs(), 0);
+}
+
+}  // namespace
+
+// ---- Access, count, storage -----------------------------------------------------------------------
+
+int CServicesValeurVM::__eValideAccesTableau(void* pObjet, unsigned int nAcces, CVM* pclVM, CXError* pclErreur) {
+  CObjetTableau* pcl = pclTableau(pObjet);
+  if (pcl == nullptr) {
+    XISectionCritiqueRelease clSection;
+    return CObjetTableau::s_eValideAcces(nullptr, nAcces & 0x1, clSection, pclVM, pclErreur);
+  }
+  return pcl->bVerifieAcces((nAcces & 0x2) != 0 ? CObjetTableau::kACCES_MODIFICATION : 1, pclVM,
+                            (nAcces & 0x1) != 0 ? pclErreur : nullptr)
+             ? 0
+             : 1;
+}
+
+void CServicesValeurVM::__FinAccesTableau(void* pObjet) {
+  if (pObjet != nullptr) pclTableau(pObjet)->FinAcces();
+}
+
+int CServicesValeurVM::vnGetNbElementTableau(void* pTableau) {
+  return pTableau != nullptr ? pclTableau(pTableau)->nGetNbElement() : 0;
+}
+
+unsigned char* CServicesValeurVM::vpbyGetDonneesTableau(void* pTableau) {
+  return pTableau != nullptr ? pclTableau(pTableau)->pbyGetStockage() : nullptr;
+}
+
+bool CServicesValeurVM::vbTableauDynamique(void* pTableau) {
+  if (pTableau == nullptr) return false;
+  const auto e = pclTableau(pTableau)->eGetGenre();
+  return e == CObjetTableau::ARRAY_EXPLICITE || e == CObjetTableau::ARRAY_VARIANT;
+}
+
+const CTypeCommun* CServicesValeurVM::vpclGetTypeElementTableau(void* pTableau) {
+  return pTableau != nullptr ? &pclTableau(pTableau)->clGetTypeElement() : nullptr;
+}
+
+int CServicesValeurVM::__nGetNbElementTableauAcces(void* pObjet) {
+  CObjetTableau* pcl = pclTableau(pObjet);
+  if (pcl == nullptr) return 0;
+  XISectionCritiqueRelease clSection;
+  if (CObjetTableau::s_eValideAcces(pcl, 0, clSection, nullptr, nullptr) != 0) return 0;
+  return pcl->nGetNbElement();
+}
+
+// ---- Dynamic arrays of a declared type ------------------------------------------------------------------
+
+void* CServicesValeurVM::vpCreeTableauAutomatique(const CTypeCommun& clType, const CListeAttributCommun* pclAttributs,
+                                                  CVM* pclVM, CXError* pclErreur) {
+  const auto* pclDescription = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
+  if (pclDescription == nullptr) {
+    bErreur(pclErreur, ERR_VM_MODULE_INVALIDE);
+    return nullptr;
+  }
+  auto* pcl = new CObjetTableau(CObjetTableau::ARRAY_AUTOMATIQUE);
+  pcl->vAddRef();
+  pcl->Duplique(pclDescription);
+  if (const auto* pclSource = dynamic_cast<const CObjetTableau*>(pclDescription)) pcl->SetFlags(pclSource->nGetFlags());
+  if (!pcl->bAllocDynamique(pcl->nGetNbDim(), pcl->pnGetDims(), CObjetTableau::ARRAY_AUTOMATIQUE, pclAttributs, 1,
+                            pclVM, pclErreur)) {
+    pcl->vRelease();
+    return nullptr;
+  }
+  return pcl;
+}
+
+CBaseTypeStructure* CServicesValeurVM::vpclDupliqueTableau(void* pTableau, CVM*) {
+  if (pTableau == nullptr) return nullptr;
+  auto* pcl = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+  pcl->Duplique(pclTableau(pTableau));
+  return pcl;
+}
+
+bool CServicesValeurVM::vbRAZTableau(void* pTableau, CVM* pclVM, CXError* pclErreur) {
+  return pTableau != nullptr && pclTableau(pTableau)->bSupprimeTout(false, pclVM, pclErreur);
+}
+
+bool CServicesValeurVM::vbCopieSurAffectation(const CTypeCommun& clType) {
+  const auto* pcl = dynamic_cast<const CObjetTableau*>(clType.pclGetTypeStructure());
+  return pcl != nullptr && (pcl->nGetFlags() & CObjetTableau::kFLAG_AFFECTATION) != 0;
+}
+
+// The source's elements into the destination, which takes the source's
+// sizes; the element types must be the same (2333).
+bool CServicesValeurVM::vbCopieTableau(void* pDestination, void* pSource, const wchar_t* pszNom, CVM* pclVM,
+                                       CXError* pclErreur) {
+  CObjetTableau* pclD = pclTableau(pDestination);
+  CObjetTableau* pclS = pclTableau(pSource);
+  if (pclD == nullptr || pclS == nullptr) return false;
+  if (pclD == pclS) return true;
+  if (!CTypeCommun::s_bIdentique(pclD->clGetTypeElement(), pclS->clGetTypeElement())) {
+    return bErreur(pclErreur, ERR_VM_TABLEAU_RECOPIE_TYPE);
+  }
+  if (!pclD->bChangeDimensionTableau_USC(pclS->nGetNbDim(), pclS->pnGetDims(), pclVM, pclErreur)) return false;
+  const i64 nTaille = pclS->nGetTailleElement();
+  for (int i = 0; i < pclS->nGetNbElement(); ++i) {
+    if (!CMemoireKL::bCopieMemoire(pclD->pbyGetStockage() + i * nTaille, pclS->pbyGetStockage() + i * nTaille,
+                                   pclS->clGetTypeElement(), nullptr, pszNom, pclVM, pclErreur)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- Fixed arrays held inline ----------------------------------------------------------------------
+
+bool CServicesValeurVM::vbInitTableauFixe(unsigned char* pby, const CTypeCommun& clType, const wchar_t* pszNom,
+                                          CVM* pclVM, CXError* pclErreur) {
+  const auto* pcl = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
+  if (pcl == nullptr || pby == nullptr) return false;
+  return CMemoireKL::bInitMemoireTableau(pby, pcl->clGetTypeElement(), pszNom, &pcl->clGetAttributs(),
+                                         nNbElementDescription(pcl), 1, 0, pclVM, pclErreur);
+}
+
+void CServicesValeurVM::vTermTableauFixe(unsigned char* pby, const CTypeCommun& clType, CVM* pclVM) {
+  const auto* pcl = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
+  if (pcl == nullptr || pby == nullptr) return;
+  CMemoireKL::TermMemoireTableau(pby, pcl->clGetTypeElement(), nullptr, nNbElementDescription(pcl), pclVM);
+}
+
+bool CServicesValeurVM::vbCopieTableauFixe(unsigned char* pbyDestination, unsigned char* pbySource,
+                                           const CTypeCommun& clType, const wchar_t* pszNom, CVM* pclVM,
+                                           CXError* pclErreur) {
+  const auto* pcl = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
+  if (pcl == nullptr || pbyDestination == nullptr || pbySource == nullptr) return false;
+  if (pbyDestination == pbySource) return true;
+  const i64 nTaille = pcl->nGetTailleElement();
+  const int nNb = nNbElementDescription(pcl);
+  for (int i = 0; i < nNb; ++i) {
+    if (!CMemoireKL::bCopieMemoire(pbyDestination + i * nTaille, pbySource + i * nTaille, pcl->clGetTypeElement(),
+                                   nullptr, pszNom, pclVM, pclErreur)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- One element --------------------------------------------------------------------------------------
+
+int CServicesValeurVM::__eOperationElementTableau(EOperationElement eOperation, u16 wType, void* pObjet,
+                                                  unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                                  CIndiceSubElem& clIndices, CSLevel* pclNiveau,
+                                                  CGeneriqueObjet** ppclElement, CManipuleInstance* pclInstance,
+                                                  CVM* pclVM, CXError* pclErreur) {
+  STVueTableau st;
+  if (!bVue(wType, pObjet, pbyMemoire, clType, st)) {
+    bErreur(pclErreur, ERR_VM_SOUS_ELEMENT);
+    return 1;
+  }
+  // A dynamic array reached from a slot is checked here too (the section
+  // is recursive: a caller's check is not disturbed).
+  XISectionCritiqueRelease clSection;
+  if (st.pclObjet != nullptr) {
+    const unsigned int nDemande = CObjetTableau::kDEMANDE_ERREUR |
+                                  (eOperation == ELEMENT_AFFECTE ? CObjetTableau::kDEMANDE_ECRITURE : 0u);
+    if (CObjetTableau::s_eValideAcces(st.pclObjet, nDemande, clSection, pclVM, pclErreur) != 0) return 1;
+  }
+  const int nDim = st.pclDescription->nGetNbDim();
+  const int* pnIndice = nullptr;
+  const int e = clIndices.eGetTabIndiceEntier(nDim, pnIndice, pclVM, pclErreur);
+  if (e == CIndiceSubElem::INDICES_ECHEC) return 1;
+  if (e == CIndiceSubElem::INDICES_MOINS) {
+    bErreur(pclErreur, ERR_VM_TABLEAU_NB_INDICE, nDim, clIndices.nGetNb());
+    return 1;
+  }
+  if (e == CIndiceSubElem::INDICES_PLUS) {
+    // The variable runs the root behaviour; from a slot, the element is
+    // asked for the sub-element the remaining indices designate.
+    if (eOperation != ELEMENT_OBJET) return 2;
+    unsigned char* pby = pbyElement(st, pnIndice, nDim, clIndices.nGetConsomme() + 1, pclVM, pclErreur);
+    if (pby == nullptr) return 1;
+    CGeneriqueObjet* pclElement = pclObjetElement(st, pby, pnIndice, nDim);
+    CIndiceSubElem clReste(pnIndice + nDim, clIndices.nGetNb() - nDim);
+    *ppclElement = pclElement->vpclGetSousElementIndice(clReste, pclVM, pclErreur);
+    pclElement->vRelease();
+    return *ppclElement != nullptr ? 0 : 1;
+  }
+  // A structure of this array assigned to one of its elements: its place is
+  // taken before the element is found (which may grow and move the
+  // storage) and its address set again after.
+  int nOffsetSource = -1;
+  const bool bStructure = eOperation == ELEMENT_AFFECTE && st.pclObjet != nullptr &&
+                          st.pclDescription->clGetTypeElement().wGetTypeMasque() == 36 &&
+                          pclNiveau->wGetTypeMasque() == 36;
+  if (bStructure) nOffsetSource = st.pclObjet->nGetOffsetStructure(static_cast<unsigned char*>(pclNiveau->pGetPointeur()));
+  unsigned char* pby = pbyElement(st, pnIndice, nDim, clIndices.nGetConsomme() + 1, pclVM, pclErreur);
+  if (pby == nullptr) return 1;
+  if (bStructure && nOffsetSource >= 0) pclNiveau->SetPointeur(st.pclObjet->pbyGetAdresseStructure(nOffsetSource));
+  const CTypeCommun& clElement = st.pclDescription->clGetTypeElement();
+  const CListeAttributCommun* pclAttributs = &st.pclDescription->clGetAttributs();
+  bool b = false;
+  switch (eOperation) {
+    case ELEMENT_OBJET:
+      *ppclElement = pclObjetElement(st, pby, pnIndice, nDim);
+      return 0;
+    case ELEMENT_EMPILE: b = CVariableSpecial::s_bEmpileSousElement(pclNiveau, pby, clElement, pclAttributs, pclVM, pclErreur); break;
+    case ELEMENT_AFFECTE: b = CVariableSpecial::s_bAffecteSousElement(pclNiveau, pby, clElement, pclAttributs, pclVM, pclErreur); break;
+    case ELEMENT_INSTANCE: {
+      const CInfoVariable clInfo(nullptr, nDim, pnIndice);
+      b = CVariable::s_bCreeInstance(*pclInstance, pby, clElement, clInfo, pclErreur);
+      break;
+    }
+  }
+  return b ? 0 : 1;
+}
+
+bool CServicesValeurVM::vbEmpileElementRang(u16 wType, void* pObjet, unsigned char* pbyMemoire,
+                                            const CTypeCommun& clType, int nRang, CSLevel* pclNiveau, CVM* pclVM,
+                                            CXError* pclErreur) {
+  STVueTableau st;
+  if (!bVue(wType, pObjet, pbyMemoire, clType, st)) return bErreur(pclErreur, ERR_VM_SOUS_ELEMENT);
+  XISectionCritiqueRelease clSection;
+  int nNb = 0;
+  if (st.pclObjet != nullptr) {
+    if (CObjetTableau::s_eValideAcces(st.pclObjet, CObjetTableau::kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) {
+      return false;
+    }
+    st.pbyStockage = st.pclObjet->pbyGetStockage();
+    nNb = st.pclObjet->nGetNbElement();
+  } else {
+    nNb = nNbElementDescription(st.pclDescription);
+  }
+  if (nRang < 0 || nRang >= nNb) return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, nNb, nRang + 1);
+  return CVariableSpecial::s_bEmpileSousElement(pclNiveau,
+                                                st.pbyStockage + static_cast<i64>(nRang) * st.pclDescription->nGetTailleElement(),
+                                                st.pclDescription->clGetTypeElement(),
+                                                &st.pclDescription->clGetAttributs(), pclVM, pclErreur);
+}
+
+// ---- Lists of values ------------------------------------------------------------------------------------
+
+bool CServicesValeurVM::__bCopieListeTableau(u16 wType, void* pObjet, unsigned char* pbyMemoire,
+                                             const CTypeCommun& clType, const STTabAny& tab, bool bConserve,
+                                             const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
+  STVueTableau st;
+  if (!bVue(wType, pObjet, pbyMemoire, clType, st)) return bErreur(pclErreur, ERR_VM_VARIABLE_INDISPONIBLE, pszNom);
+  int nNb = st.pclObjet != nullptr ? st.pclObjet->nGetNbElement() : nNbElementDescription(st.pclDescription);
+  if (tab.nNb > nNb) {
+    // A dynamic array of one dimension grows to take the whole list; any
+    // other array refuses the values it has no room for, before writing.
+    if (st.pclObjet == nullptr || st.pclDescription->nGetNbDim() > 1) {
+      return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, nNb, tab.nNb);
+    }
+    if (st.pclObjet->__pbyInsereElements_USC(-1, tab.nNb - nNb, pclVM, pclErreur) == nullptr) return false;
+    st.pbyStockage = st.pclObjet->pbyGetStockage();
+    nNb = st.pclObjet->nGetNbElement();
+  }
+  const CTypeCommun& clElement = st.pclDescription->clGetTypeElement();
+  const CListeAttributCommun* pclAttributs = &st.pclDescription->clGetAttributs();
+  const i64 nTaille = st.pclDescription->nGetTailleElement();
+  for (int i = 0; i < nNb; ++i) {
+    unsigned char* pby = st.pbyStockage + i * nTaille;
+    if (i < tab.nNb) {
+      CSLevel cl;
+      if (!cl.bConvertTypeANY(&tab.pclTab[i], pclErreur)) return false;
+      const bool b = CVariableSpecial::s_bAffecteSousElement(&cl, pby, clElement, pclAttributs, pclVM, pclErreur);
+      if (cl.bProprietaire()) cl.Purge(pclVM);
+      if (!b) return false;
+    } else if (!bConserve) {
+      if (!CMemoireKL::bRAZMemoire(pby, clElement, pclAttributs, nullptr, 0, pszNom, pclVM, pclErreur)) return false;
+    }
+  }
+  return true;
+}
+
+bool CServicesValeurVM::vbCopieValeurTableau(u16 wType, void* pTableau, const CTypeCommun& clType,
+                                             CSLevel* pclListe, bool bConserve, const wchar_t* pszNom, CVM* pclVM,
+                                             CXError* pclErreur) {
+  STTabAny st;
+  st.pclTab = static_cast<CAny*>(pclListe->pGetPointeur());
+  st.nNb = pclListe->nGetCompte();
+  // 34: the fixed array's memory; 4130: the array object.
+  return __bCopieListeTableau(wType, wType == 34 ? nullptr : pTableau,
+                              wType == 34 ? static_cast<unsigned char*>(pTableau) : nullptr, clType, st, bConserve,
+                              pszNom, pclVM, pclErreur);
+}
+
+// ---- Declared arrays given their dimensions at run time ----------------------------------------------
+
+bool CServicesValeurVM::vbAlloueTableauVariable(unsigned char* pbyMemoire, CTypeCommun& clType,
+                                                const CListeAttributCommun* pclAttributs, CSLevel* tabDimension,
+                                                int n, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
+  const u16 w = clType.wGetTypeMasque();
+  if (w == kTABLEAU_DYN) {
+    const auto* pclSource = dynamic_cast<const CObjetTableau*>(clType.pclGetTypeStructure());
+    if (pclSource == nullptr) return bErreur(pclErreur, ERR_VM_VARIABLE_INDISPONIBLE, pszNom);
+    CObjetTableau* pclNouveau =
+        CObjetTableau::s_pclConstruitTableau(*pclSource, tabDimension, n, pclAttributs, pclVM, pclErreur);
+    if (pclNouveau == nullptr) return false;
+    void* pAncien = CMemoireKL::s_pLitPointeur(pbyMemoire);
+    CMemoireKL::s_EcritPointeur(pbyMemoire, pclNouveau);
+    if (pAncien != nullptr) pclTableau(pAncien)->LibereReference(pclVM);
+    return true;
+  }
+  if (w == 62) {
+    const auto* pclSource = dynamic_cast<const CAssociatifCommun*>(clType.pclGetTypeStructure());
+    if (pclSource == nullptr) return bErreur(pclErreur, ERR_VM_VARIABLE_INDISPONIBLE, pszNom);
+    CObjetAssociatif* pclNouveau =
+        CObjetAssociatif::s_pclConstruitTableauVariable(*pclSource, tabDimension, n, pclVM, pclErreur);
+    if (pclNouveau == nullptr) return false;
+    void* pAncien = CMemoireKL::s_pLitPointeur(pbyMemoire);
+    CMemoireKL::s_EcritPointeur(pbyMemoire, pclNouveau);
+    if (pAncien != nullptr) static_cast<CObjetAssociatif*>(pAncien)->LibereReference(pclVM);
+    return true;
+  }
+  if (w == 34) {
+    CTypeCommun clNouveau;
+    clNouveau.Copy(clType);
+    if (!gbPrepareDescription(clNouveau, clType, tabDimension, n, pclVM, pclErreur)) return false;
+    // The inline elements were made for the old sizes: they end, the
+    // type takes the new description and the new elements are made.
+    CMemoireKL::TermMemoire(pbyMemoire, clType, nullptr, 1, 0, pclVM);
+    clType = clNouveau;
+    return CMemoireKL::bInitMemoire(pbyMemoire, clType, pclVM, pclErreur) &&
+           CMemoireKL::bInitElement(pbyMemoire, clType, pszNom, pclAttributs, nullptr, nullptr, 0, pclVM, pclErreur);
+  }
+  return CServicesValeur::vbAlloueTableauVariable(pbyMemoire, clType, pclAttributs, tabDimension, n, pszNom, pclVM,
+                                                  pclErreur);
+}
+
+// ---- FOR EACH ---------------------------------------------------------------------------------------------
+
+CGeneriquePourTout* CServicesValeurVM::vpclCreePourToutTableauFixe(unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                                                  STInfoInitParcours& stInfo, CVM* pclVM,
+                                                                  CXError* pclErreur) {
+  const auto* pcl = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
+  if (pcl == nullptr || pbyMemoire == nullptr) {
+    bErreur(pclErreur, ERR_VM_POUR_TOUT);
+    return nullptr;
+  }
+  return new CPourToutTableau(pclVM, stInfo, pcl, pbyMemoire);
+}
+
+CGeneriquePourTout* CServicesValeurVM::__pclCreePourToutTableau(void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM) {
+  return new CPourToutTableau(pclVM, stInfo, pclTableau(pObjet));
+}
+
+// ---- Elements through access records, generic construction ----------------------------------------------
+
+int CServicesValeurVM::veOperationValeurAny(EOperationValeurAny eOperation, u16 wType, void* pObjet,
+                                            unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                            STAccesIndice* pstIndice, CAny* pclValeur, CXYString<wchar_t>* pclChaine,
+                                            double* pdValeur, CXError* pclErreur) {
+  STVueTableau st;
+  if (!bVue(wType, pObjet, pbyMemoire, clType, st)) {
+    return CServicesValeur::veOperationValeurAny(eOperation, wType, pObjet, pbyMemoire, clType, pstIndice, pclValeur,
+                                                 pclChaine, pdValeur, pclErreur);
+  }
+  XISectionCritiqueRelease clSection;
+  if (st.pclObjet != nullptr) {
+    const unsigned int nDemande = CObjetTableau::kDEMANDE_ERREUR |
+                                  (eOperation == VALEUR_AFFECTE ? CObjetTableau::kDEMANDE_ECRITURE : 0u);
+    if (CObjetTableau::s_eValideAcces(st.pclObjet, nDemande, clSection, nullptr, pclErreur) != 0) return 1;
+    st.pbyStockage = st.pclObjet->pbyGetStockage();
+  }
+  bool b = false;
+  switch (eOperation) {
+    case VALEUR_AFFECTE:
+      b = CObjetTableau::s_bAffecteValeur_USC(*st.pclDescription, st.pbyStockage, *pclValeur, pstIndice, pclErreur);
+      break;
+    case VALEUR_RECUPERE:
+      b = CObjetTableau::s_bRecupereValeur_USC(*st.pclDescription, st.pbyStockage, *pclValeur, pstIndice, pclErreur);
+      break;
+    case VALEUR_CHAINE:
+      b = CObjetTableau::s_bRecupereChaineGRF_USC(*st.pclDescription, st.pbyStockage, pclChaine, pstIndice, pclErreur);
+      break;
+    case VALEUR_DOUBLE:
+      b = CObjetTableau::s_bRecupereDoubleGRF_USC(*st.pclDescription, st.pbyStockage, pdValeur, pstIndice, pclErreur);
+      break;
+  }
+  return b ? 0 : 1;
+}
+
+int CServicesValeurVM::veConstruitGeneriqueValeur(u16 wType, void* pObjet, unsigned char* pbyMemoire,
+                                                  const CTypeCommun& clType, const wchar_t* pszNom,
+                                                  CConstructeurGenerique* pclConstructeur, CVM* pclVM,
+                                                  CXError* pclErreur) {
+  if (pszNom != nullptr) pclConstructeur->vSetNom(pszNom);
+  switch (wType) {
+    case 34:
+      return pclConstructeur->veTableauFixe(dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure()),
+                                            pbyMemoire);
+    case 36:
+      return pclConstructeur->veObjetStructureStatique(pbyMemoire, clType.pclGetTypeStructure());
+    case 37:
+    case 0x1025:
+    case 0x4025:
+      if (pszNom == nullptr && wType != 37) return CConstructeurGenerique::VUE_NON_PRISE;
+      return pclConstructeur->eObjetClasse(static_cast<CInstanceClasse*>(pObjet));
+    case 62:
+      return pObjet != nullptr ? pclConstructeur->veTableauAssociatif(static_cast<CObjetAssociatif*>(pObjet))
+                               : CConstructeurGenerique::VUE_REFUSEE;
+    case 109:
+      return pclConstructeur->veAccesseurObjetDINO(pObjet);
+    case 111:
+    case 0x106F:
+      return pclConstructeur->eObjetDINO(static_cast<CObjetDINO*>(pObjet));
+    case 113:
+      return pObjet != nullptr
+                 ? static_cast<CObjetConteneur*>(pObjet)->veConstruitGenerique(pclConstructeur, pclVM, pclErreur)
+                 : CConstructeurGenerique::VUE_REFUSEE;
+    case kTABLEAU_DYN:
+      return pclConstructeur->veTableau(static_cast<CObjetTableau*>(pObjet));
+    case CTypeCommun::kTYPE_STRUCTURE_DYN:
+      return pclConstructeur->eObjetStructureDynamique(static_cast<CObjetStructureDynamique*>(pObjet));
+    default:
+      return CConstructeurGenerique::VUE_NON_PRISE;
+  }
+}
+
+}  // namespace vj
