@@ -85,7 +85,11 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     return --m_nRefExterne;
   }
   void ComposanteInit(IKLLibrary*) override {}
-  void FixeInfo(IInfoProjet*) override {}
+  void FixeInfo(IInfoProjet* pi) override {
+    Note(L"FixeInfo");
+    m_piInfoFixee = pi;
+  }
+  IInfoProjet* m_piInfoFixee = nullptr;  // the project information the engine context was given
   void AssistanceInit(IVM*, void*) override { ++m_nAssistance; }
   void AssistanceTerm() override { --m_nAssistance; }
 

@@ -89,6 +89,7 @@ class CAny;
 class CXError;
 class CParallelTask;
 class IQBManager;
+class IRplSynchro;
 class ICompilateur;
 class IComposanteCompilateur;
 struct STCompile;
@@ -402,6 +403,14 @@ class CMainVM : public CIVMData,
   IQBManager* m_piQBManager = nullptr;  // the engine manager (another library's object)
   bool m_bPilotageActif = false;       // a modal window is piloted by an external caller
   IOBJGate* m_piPasserelleIHM = nullptr;  // the gateway ("ObjGate") once started
+  // The start of a database context: true without an execution parameter
+  // file; when its "RPL"/"NBRPL" integer is 1, the replication synchroniser
+  // ("RplSynchro", object 182 of component 18) runs first (0 fails, 1 ends
+  // the program and answers true, 3 to 6 answer true, 2 and other answers
+  // go on; 0 and other answers release it); then the engine manager
+  // initialises the context (slot 13), true when it answers 1.
+  bool bInitContexteQB(CExecContexteQB* pclContexte, CXError* pclErreur);
+  IRplSynchro* m_piRplSynchro = nullptr;  // the replication synchroniser once asked
   // Makes room for the number (number + 50 entries) and loads the entry.
   bool bMAJTableauComposante(STInfoComposante*& pstTable, int& nNbEntree, int nComposante, bool bFlag,
                              CXError* pclErreur);
