@@ -88,10 +88,13 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     m_piLibrairie = pi;
     ++m_nComposanteInit;
   }
-  void FixeInfo(IInfoProjet* pi) override { m_piInfoProjet = pi; }
+  void FixeInfo(IInfoProjet* pi) override {
+    Note(L"FixeInfo");
+    m_piInfoProjet = pi;
+  }
   IKLLibrary* m_piLibrairie = nullptr;  // the library given by ComposanteInit
   int m_nComposanteInit = 0;
-  IInfoProjet* m_piInfoProjet = nullptr;
+  IInfoProjet* m_piInfoProjet = nullptr;  // the project information the engine context was given
   void AssistanceInit(IVM*, void*) override { ++m_nAssistance; }
   void AssistanceTerm() override { --m_nAssistance; }
 

@@ -22,6 +22,11 @@
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CElementMultiple.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/context/CEnumerationElementContexte.h"
+#include "include/IQBContextExtended.h"
+#include "vm/project/CInfoEnsemble.h"
+#include "vm/project/CInfoElementEnsemble.h"
 #include "vm/context/CGestRessourceML.h"
 #include "vm/library/CVJLFile.h"
 #include "vm/context/InformationCode.h"
@@ -224,12 +229,22 @@ void CContexteExecution::__AjouteVJLFictive() { m_tabVJL.emplace_back(); }
 
 CFichierVJLPhysique* CContexteExecution::pclChargeVJL(const wchar_t* pszNom, IInfoCtxCollecteur* pclCollecteur,
                                                       CXError* pclErreur, u32 nMot) {
+  return pclChargeVJL(pszNom, static_cast<int>(nMot), pclCollecteur, EXTRACTION_AUCUNE, pclErreur, 0);
+}
+
+CFichierVJLPhysique* CContexteExecution::pclChargeVJL(const wchar_t* pszNom, int nMot,
+                                                      IInfoCtxCollecteur* pclCollecteur,
+                                                      EExtractionAutomatiqueVJL eExtraction, CXError* pclErreur,
+                                                      u32 nOptions) {
   if (CChargeurFichierVJL::ms_pclChargeur == nullptr || pszNom == nullptr) return nullptr;
   CTString sComplet;
   __ConstruitNomCompletVJL(pszNom, sComplet);
   vj::STOuvreVJL st;
   st.pszNom = sComplet.pszGet();
-  return CChargeurFichierVJL::ms_pclChargeur->pclChargeVJL(st, pclCollecteur, this, pclErreur, nMot);
+  st.nOptions = nOptions;
+  return CChargeurFichierVJL::ms_pclChargeur->pclChargeVJL(st, pclCollecteur,
+                                                           eExtraction == EXTRACTION_AUCUNE ? this : nullptr,
+                                                           pclErreur, static_cast<u32>(nMot));
 }
 
 CFichierVJLContexte* CContexteExecution::__pclChargeVJL(STOuvreVJL& st, IInfoCtxCollecteur* pclCollecteur,
@@ -685,5 +700,164 @@ int CContexteExecution::veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u
 
 
 CVM* CContexteExecution::pclGetMainVMThread(CThread*) { return m_pclVMProjet; }
+
+}  // namespace vj
+
+// ---------------------------------------------------------------------------
+// Further operations of the context's face
+
+namespace vj {
+
+void CContexteExecution::vRemplitProjetInfo(u32 nInfo, CAny* pclValeur, bool bAnsi) {
+  // Only the main machine knows the project; it answers for every context.
+  if (gpclMainVM != nullptr && static_cast<CContexteExecution*>(gpclMainVM) != this) {
+    gpclMainVM->vRemplitProjetInfo(nInfo, pclValeur, bAnsi);
+  }
+}
+
+bool CContexteExecution::bEditeurTabulexInterdit() {
+  auto* pclInfo = dynamic_cast<CInfoProjet*>(vpclGetInfoProjet());
+  return pclInfo == nullptr || pclInfo->m_bEditeurTabulexAutorise == 0;
+}
+
+std::uintptr_t CContexteExecution::vuGetInfoFenetreApercu(int nInfo) {
+  auto* pclInfo = dynamic_cast<CInfoProjet*>(vpclGetInfoProjet());
+  switch (nInfo) {
+    case 0:
+      return reinterpret_cast<std::uintptr_t>(pclInfo != nullptr ? pclInfo->m_sFenetreApercu.pszGet() : L"");
+    case 1:
+      return pclInfo != nullptr ? pclInfo->m_nApercu1 : 0;
+    case 2:
+      return pclInfo != nullptr ? pclInfo->m_nApercu2 : 0;
+    default:
+      return 0;
+  }
+}
+
+int CContexteExecution::veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, bool /*bFlag*/,
+                                          bool /*bRechercheParent*/, CXError* pclErreur) {
+  return __eGetExec(pst, pclEnsemble, pclErreur);
+}
+
+u32 CContexteExecution::vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexteElement) {
+  if (pszNom == nullptr) return 0;
+  // First pass: the context's own component name; an entry of kind 0 ends
+  // it.
+  for (int i = 0; i < nGetNbVJL(); ++i) {
+    CFichierVJLContexte* p = pclGetVJL(i);
+    if (p == nullptr || p->pclGetFichier() == nullptr) continue;
+    CVJLIndex* pclIndex = p->pclGetFichier()->pclGetIndex(pszNom, nullptr, vpszGetNomComposantInterne());
+    if (pclIndex == nullptr) continue;
+    if (pclIndex->eGetType() == 0) break;
+    return pclIndex->eGetType();
+  }
+  if (pclContexteElement == nullptr || pclContexteElement->m_pclEnsemble == nullptr) return 0;
+  const wchar_t* pszEnsemble = pclContexteElement->m_pclEnsemble->pszGetNom();
+  for (int i = 0; i < nGetNbVJL(); ++i) {
+    CFichierVJLContexte* p = pclGetVJL(i);
+    if (p == nullptr || p->pclGetFichier() == nullptr) continue;
+    if (CVJLIndex* pclIndex = p->pclGetFichier()->pclGetIndex(pszNom, nullptr, pszEnsemble)) {
+      return pclIndex->eGetType();
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+// Hands each element of a kind of a description to an enumeration.
+class CVisiteurTypeElement final : public IVisiteurElementEnsemble {
+ public:
+  CVisiteurTypeElement(CEnumerationElementContexte& e, u32 nType) : m_clEnum(e), m_nType(nType) {}
+  bool vbVisite(CInfoElementEnsemble* pcl) override {
+    if (pcl->vdwGetType() == m_nType) m_clEnum.vEnumereElement(pcl->vpszGetNomLogique(), m_nType, 1);
+    return true;
+  }
+
+ private:
+  CEnumerationElementContexte& m_clEnum;
+  u32 m_nType;
+};
+
+}  // namespace
+
+void CContexteExecution::vParcourtElementContexte(CEnumerationElementContexte& clEnum, int nType, bool bOption) {
+  if (CInfoEnsemble* pclInfo = _vpclGetInfoEnsemble()) {
+    CVisiteurTypeElement clVisiteur(clEnum, static_cast<u32>(nType));
+    pclInfo->bParcourtElementEnsemble(&clVisiteur, 0, nullptr);
+  }
+  for (int i = 0; i < nGetNbEnsemblePropre(); ++i) {
+    CContexteExecution* pcl = pclGetEnsemblePropre(i)->pclGetContexte();
+    if (pcl != nullptr && pcl != this) pcl->vParcourtElementContexte(clEnum, nType, bOption);
+  }
+}
+
+bool CContexteExecution::s_bGetComposantIntegreUneVJL(const wchar_t* pszNom, vj::STOuvreVJL& st,
+                                                      CFichierVJLPhysique* pclFichier) {
+  if (pclFichier == nullptr || pszNom == nullptr) return false;
+  CVJLIndex* pclIndex = pclFichier->pclGetIndexComposantIntegre(pszNom);
+  if (pclIndex == nullptr) return false;
+  // A container read from a file is opened again by its name at the
+  // component's offset; one held in memory is opened inside its memory.
+  const wchar_t* pszFichier = pclFichier->pszGetNomFichier();
+  st.pszNom = pszFichier != nullptr && pszFichier[0] != 0 ? pszFichier : nullptr;
+  st.nOffset = static_cast<u64>(pclFichier->oGetOffsetML(pclIndex, 0));
+  st.pclParent = pclFichier;
+  st.pclIndexParent = pclIndex;
+  return true;
+}
+
+bool CContexteExecution::__bGetComposantIntegreVJL(const wchar_t* pszNom, vj::STOuvreVJL& st) {
+  for (int i = 0; i < nGetNbVJL(); ++i) {
+    CFichierVJLContexte* p = pclGetVJL(i);
+    if (p != nullptr && s_bGetComposantIntegreUneVJL(pszNom, st, p->pclGetFichier())) return true;
+  }
+  return false;
+}
+
+bool CContexteExecution::vbChercheComposantIntegre(const wchar_t* pszNom, vj::STOuvreVJL& st) {
+  return __bGetComposantIntegreVJL(pszNom, st);
+}
+
+CContexteQB* CContexteExecution::vpiUtiliseContexteQB_SansSC(CThread* pclThread, signed char /*bCree*/) {
+  if (CContexteThread* pst = __pclChercheContexteThread_SansSC(pclThread)) {
+    if (pst->pclContexteQB != nullptr) return pst->pclContexteQB;
+  }
+  for (int i = 0; i < nGetNbEnsemblePropre(); ++i) {
+    CContexteExecution* pcl = pclGetEnsemblePropre(i)->pclGetContexte();
+    if (pcl == nullptr || pcl == this) continue;
+    if (CContexteQB* p = pcl->vpiUtiliseContexteQB_SansSC(pclThread, 0)) return p;
+  }
+  return nullptr;
+}
+
+CContexteQB* CContexteExecution::_vpiGetContexteQB_SansSC(CContexteThread* pstThread, CXError* pclErreur) {
+  return _vpclCreeContexteQB_SansSC(pstThread, pclErreur);
+}
+
+bool CContexteExecution::vbOperationContexteQB(CContexteQB* pclContexte, CXError* pclErreur) {
+  return _bOperationContexteQB(dynamic_cast<CInfoProjet*>(vpclGetInfoProjet()), pclContexte,
+                               vpszGetRepertoireDonnees(), pclErreur);
+}
+
+bool CContexteExecution::_bOperationContexteQB(CInfoProjet* pclInfo, CContexteQB* pclContexte,
+                                               const wchar_t* pszRepertoire, CXError* pclErreur) {
+  CExecContexteQB* pclExec = pclContexte != nullptr ? pclContexte->vpclGetContexteExec() : nullptr;
+  if (pclInfo != nullptr) {
+    if (pclExec != nullptr && pclExec->piGetIQBContextExtended() != nullptr) {
+      pclExec->piGetIQBContextExtended()->FixeInfo(pclInfo);
+    }
+    if (gpclMainVM != nullptr && !gpclMainVM->bInitContexteQB(pclExec, pclErreur)) return false;
+  }
+  if (pszRepertoire == nullptr || pszRepertoire[0] == 0) return true;
+  wchar_t szRepertoire[CMainVM::kTAILLE_REPERTOIRE];
+  if (gpclMainVM != nullptr) {
+    gpclMainVM->PrepareRepertoire(szRepertoire, pszRepertoire);
+  } else {
+    std::wcsncpy(szRepertoire, pszRepertoire, CMainVM::kTAILLE_REPERTOIRE - 1);
+    szRepertoire[CMainVM::kTAILLE_REPERTOIRE - 1] = 0;
+  }
+  return pclExec != nullptr && pclExec->bHSubstRep(szRepertoire, pclErreur);
+}
 
 }  // namespace vj

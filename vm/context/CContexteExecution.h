@@ -27,6 +27,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,7 @@
 namespace vj {
 
 class CContexteQB;
+class CEnumerationElementContexte;
 class CDumpBuffer;
 class CAny;
 class CContexteGlobalClient;
@@ -108,6 +110,8 @@ class CContexteExecution : public CContexteClient {
     u32 nReserve = 0;
     int nSlot = -1;  // out: the slot of the library, -1 until it has one
   };
+
+  struct CContexteThread;  // one thread's record (below)
 
   CContexteExecution();
   CContexteExecution(const CContexteExecution&) = delete;
@@ -230,6 +234,52 @@ class CContexteExecution : public CContexteClient {
   virtual int veGetElementVJLPrincipale(const wchar_t* /*pszNom*/, u32 /*nType*/, CXError* /*pclErreur*/) { return 1; }
   virtual bool vbRechercheNomTestElement(const wchar_t* /*pszNom*/) { return false; }
   virtual bool vbEditeurTabulexInterdit() { return false; }
+  // True when there is no project information or it does not allow the
+  // Tabulex editor.
+  bool bEditeurTabulexInterdit();
+  // The preview window: 0 its name (a wide text; empty without project
+  // information), 1 and 2 the two numbers of the project information that
+  // go with it (0 without). Other kinds answer 0.
+  std::uintptr_t vuGetInfoFenetreApercu(int nInfo);
+
+  // ---- Further operations of the context's face, with the answers of a
+  // context that is neither a component's nor the project's.
+  // An element looked for by the search: the whole search (__eGetExec) with
+  // the set given; 0 found, 1 not found, 2 error. bRechercheParent: a
+  // component context asks its search context when it finds nothing.
+  virtual int veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, bool bFlag,
+                                bool bRechercheParent, CXError* pclErreur);
+  // The kind of an element by name: the first entry of that name in the
+  // library slots, under the context's internal component name (an entry
+  // of kind 0 ends this pass), then, with an element context, under its
+  // set's name; 0 when none.
+  virtual u32 vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexteElement);
+  // Lists the elements of that kind that the project description names
+  // (their logical names), then asks the context of each own set the same.
+  virtual void vParcourtElementContexte(CEnumerationElementContexte& clEnum, int nType, bool bOption);
+  // A component integrated in one of the context's library files: the open
+  // request of the reader (the container's file name and the component's
+  // offset, or the container itself when it has no name) and true; false
+  // when no library file holds it.
+  virtual bool vbChercheComposantIntegre(const wchar_t* pszNom, vj::STOuvreVJL& st);
+  bool __bGetComposantIntegreVJL(const wchar_t* pszNom, vj::STOuvreVJL& st);
+  static bool s_bGetComposantIntegreUneVJL(const wchar_t* pszNom, vj::STOuvreVJL& st, CFichierVJLPhysique* pclFichier);
+  // The database context a thread already uses: its record's, else the
+  // first that an own set's context gives (asked without bCree); none.
+  virtual CContexteQB* vpiUtiliseContexteQB_SansSC(CThread* pclThread, signed char bCree);
+  // A new database context for a thread record (the derived kinds' rule;
+  // _vpclCreeContexteQB_SansSC here).
+  virtual CContexteQB* _vpiGetContexteQB_SansSC(CContexteThread* pstThread, CXError* pclErreur);
+  // Applies the context's project to a database context
+  // (_bOperationContexteQB with the context's project description and data
+  // directory).
+  virtual bool vbOperationContexteQB(CContexteQB* pclContexte, CXError* pclErreur);
+  // With a project description, the engine context receives it and the main
+  // machine initialises the database context (false stops); with a data
+  // directory, the main machine prepares it and the database context
+  // substitutes it for ".", whose answer is the result.
+  bool _bOperationContexteQB(CInfoProjet* pclInfo, CContexteQB* pclContexte, const wchar_t* pszRepertoire,
+                             CXError* pclErreur);
   // The information on a language: the parent's, else the main machine's
   // project description's (its default language when that one is absent);
   // not counted for the caller; none without either.
@@ -267,6 +317,11 @@ class CContexteExecution : public CContexteClient {
   // adding it to the list. The caller unloads it through the loader.
   CFichierVJLPhysique* pclChargeVJL(const wchar_t* pszNom, IInfoCtxCollecteur* pclCollecteur, CXError* pclErreur,
                                     u32 nMot);
+  // The same with the automatic extraction mode (the context is handed to
+  // the loader only with mode 0) and open options added to the request.
+  enum EExtractionAutomatiqueVJL : int { EXTRACTION_AUCUNE = 0 };
+  CFichierVJLPhysique* pclChargeVJL(const wchar_t* pszNom, int nMot, IInfoCtxCollecteur* pclCollecteur,
+                                    EExtractionAutomatiqueVJL eExtraction, CXError* pclErreur, u32 nOptions);
   int __nAjouteNouvelleVJL(CFichierVJLPhysique* pclFichier, CEnsembleBase* pclEnsemble,
                            CFichierVJLContexte::ETypeVJL eType);
   // Takes a record made elsewhere (owned from then on).
@@ -671,8 +726,9 @@ class CContexteExecution : public CContexteClient {
   // nothing here.
   virtual void vRemplitInformation(int /*nInfo*/, CAny* /*pclValeur*/, bool /*bAnsi*/) {}
   // Answers an item of the project's information (texts as 8-bit strings
-  // in code page 1252 with bAnsi); nothing here.
-  virtual void vRemplitProjetInfo(u32 /*nInfo*/, CAny* /*pclValeur*/, bool /*bAnsi*/) {}
+  // in code page 1252 with bAnsi): the main machine knows the project, the
+  // request goes to it; nothing without a main machine.
+  virtual void vRemplitProjetInfo(u32 nInfo, CAny* pclValeur, bool bAnsi);
   int nGetNbEnsembleVisible() const { return static_cast<int>(m_tabEnsembleVisible.size()); }
   CEnsembleBase* pclGetEnsembleVisible(int i) const { return m_tabEnsembleVisible[static_cast<std::size_t>(i)]; }
   // The global client context of a machine (its context element's), else
@@ -748,6 +804,10 @@ class CContexteExecution : public CContexteClient {
                                  CXError* pclErreur);
   bool __bResoutNomExecution(const wchar_t* pszNom, CTString& sSortie);
   bool __bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclVM, CXError* pclErreur);
+  // A class looked for as an element of the context: 1 (not found) here.
+  int __eGetExecClasse(STRechercheInterne* /*pst*/, CEnsembleBase* /*pclEnsemble*/, CXError* /*pclErreur*/) {
+    return 1;
+  }
 
   static inline std::atomic<u16> ms_nNextLogID{0};
   u16 m_wLogID = ms_nNextLogID.fetch_add(1, std::memory_order_relaxed);

@@ -772,25 +772,12 @@ int CContexteExecution::__eInitialiseBlocCodePartie(CEltProjetFile* pclFichier, 
 
 namespace {
 
-// The kind of the first entry of that name in the library slots (for a set
-// name); 0 when none.
-u32 dwTypeElementVJL(CContexteExecution& clContexte, const wchar_t* pszNom, const wchar_t* pszEnsemble) {
-  for (int i = 0; i < clContexte.nGetNbVJL(); ++i) {
-    CFichierVJLContexte* p = clContexte.pclGetVJL(i);
-    if (p == nullptr) continue;
-    if (CVJLIndex* pclIndex = p->pclGetFichier()->pclGetIndex(pszNom, nullptr, pszEnsemble)) {
-      return pclIndex->eGetType();
-    }
-  }
-  return 0;
-}
-
 // The project description first, then the library files.
 u32 dwTypeElement(CContexteExecution& clContexte, const wchar_t* pszNom) {
   if (CInfoEnsemble* pclInfo = clContexte._vpclGetInfoEnsemble()) {
     if (const u32 n = pclInfo->dwRechercheElementEx(pszNom, 1); n != 0) return n;
   }
-  return dwTypeElementVJL(clContexte, pszNom, clContexte.vpszGetNomComposantInterne());
+  return clContexte.vdwGetTypeElement(pszNom, nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "util/platform/CVJGUID.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/context/CIdentifiantEnsemble.h"
 
 namespace vj {
 
@@ -57,6 +58,10 @@ class CTableauDescComposant {
   bool bInitialise(CVJBuffer& clBloc, const CTableauDescComposant* pclPrecedent, CXError* pclErreur = nullptr);
   // The first description of that name (case and accents ignored) and GUID.
   const CDescComposant* pstGetDescComposant(const wchar_t* pszNom, const CVJGUID& clGUID) const;
+  // The first description whose name and GUID are the identifier's.
+  const CDescComposant* pstGetDescComposant(const CIdentifiantEnsemble& clId) const {
+    return pstGetDescComposant(clId.pszGetNom(), clId.clGetGUID());
+  }
   // The first description of that name (case and accents ignored); none.
   CDescComposant* pstGetDescComposant(const wchar_t* pszNom) const;
   // Appends a description (owned); descriptions keep their address until

@@ -107,6 +107,10 @@ bool CVJLFile::bOpenModule(const _stMyModuleInfo* pstModule, HINSTANCE__* hModul
   return bOpenEx(L"", 0, kOUVRE_UNE_TENTATIVE);
 }
 
+bool CVJLFile::bOpen(HINSTANCE__* hModule, const wchar_t* pszNomRessource, unsigned int nNumero) {
+  return bOpenModule(&gstMyModuleInfo0, hModule, pszNomRessource, nNumero);
+}
+
 const wchar_t* CVJLFile::pszGetVersionVICourant() { return kMARQUEUR_VERSION_VI + 11; }
 
 void CVJLFile::s_RemplitTexte(CAny* pclValeur, const wchar_t* psz, bool bAnsi) {
@@ -212,7 +216,7 @@ void CVJLFile::xReadHeader(i64* pnOffset) {
     std::unique_ptr<CVJBufferMark> pcl(pclNouveauBlocCode());
     pcl->xSetAllFromFile(this, nL1, o, nullptr);
     pcl->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    __xLitVersion(*pcl);
+    __xDeserialiseInfoVersion(*pcl);
     o += nL1;
     if (m_nBuild >= kBUILD_MAX) __xErreurUtilisateur(kERR_BUILD_RECENT, nullptr);
   } else {
@@ -238,7 +242,7 @@ void CVJLFile::xReadHeader(i64* pnOffset) {
       pcl->SetAll(p.get(), nL2);
     }
     pcl->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    __xLitIndex(*pcl);
+    _xDeserialiseIndex(*pcl, m_nIdBuildGarde != kID_BUILD_AUCUN);
     o += nL2;
   }
   if (m_nFormat >= kFORMAT_SECTIONS) {
@@ -269,7 +273,15 @@ void CVJLFile::__xVerifieParties() const {
   }
 }
 
-void CVJLFile::__xLitVersion(CVJBufferMark& cl) {
+bool CVJLFile::__bDeserialiseInfoVersion(CVJBufferMark& cl) {
+  return bSansException(pclGetXError(), [&] { __xDeserialiseInfoVersion(cl); });
+}
+
+bool CVJLFile::_bDeserialiseIndex(CVJBufferMark& cl, bool bRelu) {
+  return bSansException(pclGetXError(), [&] { _xDeserialiseIndex(cl, bRelu); });
+}
+
+void CVJLFile::__xDeserialiseInfoVersion(CVJBufferMark& cl) {
   const u32 f = m_nFormat;
   m_clCompat = CCompatAnsiUnicode::Version16;
   auto fMode0 = [&](CTString& s) {
@@ -349,12 +361,11 @@ void CVJLFile::__xLitVersion(CVJBufferMark& cl) {
   cl >> m_oTelemetrie >> m_nTailleTelemetrie;
 }
 
-void CVJLFile::__xLitIndex(CVJBufferMark& cl) {
+void CVJLFile::_xDeserialiseIndex(CVJBufferMark& cl, bool bRelu) {
   u32 n = 0;
   cl >> n;
   if (static_cast<u64>(n) * kTAILLE_ENTREE_MIN > cl.dwGetReste()) cl.xpbyLit(cl.dwGetReste() + 1);
   m_tabIndex.reserve(n);
-  const bool bRelu = m_nIdBuildGarde != kID_BUILD_AUCUN;
   for (u32 i = 0; i < n; ++i) {
     void* p = pAlloue(sizeof(CVJLIndex));
     if (p == nullptr) throw std::bad_alloc();

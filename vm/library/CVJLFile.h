@@ -109,6 +109,8 @@ class CVJLFile : public IVJLFile, public CVJFile {
   // reason in the file's error, when the module has no such resource.
   bool bOpenModule(const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, const wchar_t* pszNomRessource,
                    unsigned int nNumero);
+  // The same with this library's module information.
+  bool bOpen(HINSTANCE__* hModule, const wchar_t* pszNomRessource, unsigned int nNumero);
   // Libraries stored inside an executable are not read on this platform.
   bool bOuvreEXE(const wchar_t* /*pszNom*/ = nullptr) { return false; }
 
@@ -435,8 +437,13 @@ class CVJLFile : public IVJLFile, public CVJFile {
 
   bool __bOuvreInterne(const wchar_t* pszNom, u32 nOptions);
   void __Close();
-  void __xLitVersion(CVJBufferMark& cl);
-  void __xLitIndex(CVJBufferMark& cl);
+  // The version block and the index block at the buffer's cursor (the
+  // x forms throw the buffer's or the file's error; the b forms answer
+  // false, the reason in the file's error).
+  void __xDeserialiseInfoVersion(CVJBufferMark& cl);
+  bool __bDeserialiseInfoVersion(CVJBufferMark& cl);
+  void _xDeserialiseIndex(CVJBufferMark& cl, bool bRelu);
+  bool _bDeserialiseIndex(CVJBufferMark& cl, bool bRelu);
   void __VideIndex();
   void __VidePatchTraduction();
   bool __bCherchePatch(u32 nOptions);

@@ -203,19 +203,24 @@ CVJLIndex* CVJLFile::pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL) {
 // ---------------------------------------------------------------------------
 // The entry that really holds a part
 
-namespace {
-
-enum class eChoix { BASE, LANGUE, RESSOURCE };
-
-// Finds the real entry and the reader that holds it; applies the
-// close-after-use decision to that reader when it ends.
-class CGetIndex {
+// The element finders: the entry finally read (the real entry) and the
+// reader that holds it, for a requested entry, a language and the close
+// options. The base keeps the entry; the execution finder takes the
+// language part the fallback chooses, the resource finder the resource
+// part. When the finder ends, the close-after-use decision is applied to
+// the reader that holds the entry.
+class CGetIndexBase {
  public:
-  CGetIndex(CVJLFile* pclLecteur, CVJLIndex* p, u32 nLangue, u32 nOptions, eChoix e)
-      : m_pclDemande(p), m_nLangue(nLangue), m_nOptions(nOptions), m_eChoix(e), m_pclDetenteur(p != nullptr ? p->m_pclVJL : pclLecteur) {}
-  ~CGetIndex() {
+  CGetIndexBase(CVJLFile* pclLecteur, CVJLIndex* p, u32 nLangue, u32 nOptions)
+      : m_pclDemande(p),
+        m_nLangue(nLangue),
+        m_nOptions(nOptions),
+        m_pclDetenteur(p != nullptr ? p->m_pclVJL : pclLecteur) {}
+  virtual ~CGetIndexBase() {
     if (m_pclDetenteur != nullptr) m_pclDetenteur->__DecisionFermeture(m_nOptions);
   }
+  CGetIndexBase(const CGetIndexBase&) = delete;
+  CGetIndexBase& operator=(const CGetIndexBase&) = delete;
 
   CVJLIndex* pclGetIndexReel() {
     if (m_pclDemande == nullptr) return nullptr;
@@ -227,33 +232,49 @@ class CGetIndex {
       if (p == nullptr) return nullptr;
       m_pclDetenteur = pclAutre;
     }
-    CVJLIndex* pReel = p;
-    if (m_eChoix == eChoix::LANGUE) pReel = p->pclGetIndexLangue(m_nLangue, &m_nIndice);
-    if (m_eChoix == eChoix::RESSOURCE) pReel = p->pclGetIndexRessource(m_nLangue, &m_nIndice);
-    if (pReel == nullptr || pReel == p) return pReel;
+    __vChercheIndexReel(p);
+    if (m_pclReel == nullptr || m_pclReel == p) return m_pclReel;
     // A part of a translation library.
     m_pclDetenteur->__DecisionFermeture(m_nOptions);
-    if (!pReel->m_pclVJL->bReouvre(0, pclLecteurDemande->pclGetXError())) {
+    if (!m_pclReel->m_pclVJL->bReouvre(0, pclLecteurDemande->pclGetXError())) {
       m_pclDetenteur = nullptr;
       return nullptr;
     }
-    m_pclDetenteur = pReel->m_pclVJL;
-    return pReel;
+    m_pclDetenteur = m_pclReel->m_pclVJL;
+    return m_pclReel;
   }
 
   CVJLFile* pclDetenteur() const { return m_pclDetenteur; }
   int nIndice() const { return m_nIndice; }
 
- private:
+ protected:
+  // Sets the real entry for the entry p (this library's or a
+  // sub-library's).
+  virtual void __vChercheIndexReel(CVJLIndex* p) { m_pclReel = p; }
+
   CVJLIndex* m_pclDemande;
   u32 m_nLangue;
   u32 m_nOptions;
-  eChoix m_eChoix;
+  CVJLIndex* m_pclReel = nullptr;
   CVJLFile* m_pclDetenteur;
   int m_nIndice = 0;
 };
 
-}  // namespace
+class CGetIndexExecution final : public CGetIndexBase {
+ public:
+  using CGetIndexBase::CGetIndexBase;
+
+ protected:
+  void __vChercheIndexReel(CVJLIndex* p) override { m_pclReel = p->pclGetIndexLangue(m_nLangue, &m_nIndice); }
+};
+
+class CGetIndexRessource final : public CGetIndexBase {
+ public:
+  using CGetIndexBase::CGetIndexBase;
+
+ protected:
+  void __vChercheIndexReel(CVJLIndex* p) override { m_pclReel = p->pclGetIndexRessource(m_nLangue, &m_nIndice); }
+};
 
 bool CVJLFile::__bLitPartie(CVJLFile* pclLecteur, i64 oPartie, u32 nTaille, bool bPacke, bool bCrypte,
                             CSimpleBuffer* pclBuffer) {
@@ -290,7 +311,7 @@ bool CVJLFile::__bLitPartie(CVJLFile* pclLecteur, i64 oPartie, u32 nTaille, bool
 
 bool CVJLFile::bGetExecutionElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u32 nOptions, u32 nLangue,
                                     u32* pnLangueLue) {
-  CGetIndex clFinder(this, p, nLangue, nOptions, eChoix::LANGUE);
+  CGetIndexExecution clFinder(this, p, nLangue, nOptions);
   CVJLIndex* pReel = clFinder.pclGetIndexReel();
   if (pReel == nullptr) return false;
   CVJLFile* pcl = clFinder.pclDetenteur();
@@ -311,7 +332,7 @@ bool CVJLFile::bGetExecutionElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u32 
 }
 
 bool CVJLFile::bGetCodeElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u32 nOptions) {
-  CGetIndex clFinder(this, p, 0, nOptions, eChoix::BASE);
+  CGetIndexBase clFinder(this, p, 0, nOptions);
   CVJLIndex* pReel = clFinder.pclGetIndexReel();
   if (pReel == nullptr) return false;
   CVJLFile* pcl = clFinder.pclDetenteur();
@@ -319,7 +340,7 @@ bool CVJLFile::bGetCodeElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u32 nOpti
 }
 
 bool CVJLFile::bGetDescriptionElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u32 nOptions) {
-  CGetIndex clFinder(this, p, 0, nOptions, eChoix::BASE);
+  CGetIndexBase clFinder(this, p, 0, nOptions);
   CVJLIndex* pReel = clFinder.pclGetIndexReel();
   if (pReel == nullptr) return false;
   CVJLFile* pcl = clFinder.pclDetenteur();
@@ -327,7 +348,7 @@ bool CVJLFile::bGetDescriptionElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u3
 }
 
 bool CVJLFile::bGetSignatureMAJElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u32 nOptions) {
-  CGetIndex clFinder(this, p, 0, nOptions, eChoix::BASE);
+  CGetIndexBase clFinder(this, p, 0, nOptions);
   CVJLIndex* pReel = clFinder.pclGetIndexReel();
   if (pReel == nullptr) return false;
   CVJLFile* pcl = clFinder.pclDetenteur();
@@ -337,7 +358,7 @@ bool CVJLFile::bGetSignatureMAJElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u
 
 bool CVJLFile::bGetRessourceElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u32 nOptions, u32 nLangue,
                                     CXError* pclErreur) {
-  CGetIndex clFinder(this, p, nLangue, nOptions, eChoix::RESSOURCE);
+  CGetIndexRessource clFinder(this, p, nLangue, nOptions);
   CVJLIndex* pReel = clFinder.pclGetIndexReel();
   if (pReel == nullptr) {
     if (pclErreur != nullptr && pclGetXError() != nullptr) pclErreur->Copy(pclGetXError());
@@ -358,7 +379,7 @@ bool CVJLFile::bGetRessourceElement(CVJLIndex* p, CSimpleBuffer* pclBuffer, u32 
 }
 
 bool CVJLFile::bVerifieElement(CVJLIndex* p) {
-  CGetIndex clFinder(this, p, 0, 0, eChoix::BASE);
+  CGetIndexBase clFinder(this, p, 0, 0);
   return clFinder.pclGetIndexReel() != nullptr;
 }
 

@@ -87,6 +87,14 @@ class IVJLFile {
   }
   virtual CVJLIndex* bAddVJFile(const wchar_t* pszLogique, const wchar_t* pszChemin, u32 nType) = 0;
   virtual bool bAddRessourceML(CVJLIndex* p, const CSimpleBuffer* pclBloc, u32 nLangue) = 0;
+  // The obsolete forms without the later arguments: those are 0.
+  CVJLIndex* bAddVJFile_OBSOLETE(const wchar_t* pszLogique, const wchar_t* pszChemin) {
+    return bAddVJFile(pszLogique, pszChemin, 0);
+  }
+  bool bAddRessourceML_OBSOLETE(CVJLIndex* p, const CSimpleBuffer* pclBloc) { return bAddRessourceML(p, pclBloc, 0); }
+  bool bAddRessourceML_OBSOLETE2(CVJLIndex* p, const CSimpleBuffer* pclBloc) {
+    return bAddRessourceML(p, pclBloc, 0);
+  }
   virtual bool vbAddRessourceML(CVJLIndex* p, const CSimpleBuffer* pclBloc, u32 nLangue) = 0;
   virtual CVJLIndex* vbAjouteElementExterne(const wchar_t* pszLogique, const wchar_t* pszPhysique, u32 nType) = 0;
   virtual bool vbDecritExtractionElement(CVJLIndex* p, const CInfoExterne& clInfo) = 0;

@@ -301,6 +301,12 @@ class CInfoProjet final : public CInfoEnsembleCommunPrj, public IInfoProjet {
   u32 m_bNationAutomatique = 0;
   u32 m_eEditionAExec = 0;
   u32 m_bUniteMultiplateforme = 0;
+  // What the execution contexts answer of the preview window and of the
+  // Tabulex editor (not held by the stored record: whoever knows them sets
+  // them).
+  CTString m_sFenetreApercu;
+  u32 m_nApercu1 = 0, m_nApercu2 = 0;
+  u8 m_bEditeurTabulexAutorise = 0;
 
   // Bits 0, 1, 2 and 4 of the option set from the option word (bit 7 set).
   static u32 s_nJeuOptionsDepuisMot(u32 dwMot);

@@ -21,6 +21,14 @@
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeCollecteurTopo.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/ValeursAny.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/context/CEnsembleBase.h"
+#include "vm/context/CEnumerationElementContexte.h"
+#include "vm/project/CInfoProjet.h"
+#include "vm/startup/CThread.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/any/CAny.h"
@@ -28,6 +36,9 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/files/CMemoryStream.h"
+#include "util/files/CEltProjetFile.h"
+#include <fstream>
+#include <iterator>
 #include "util/platform/WinUtf8.h"
 #include "vm/Source/CInfoProchainAppel.h"
 #include "vm/code/CCodeBlocExec.h"
@@ -243,6 +254,80 @@ TEST_F(Chargeur, PageLibraryLoadedThroughTheLoader) {
 }
 
 // ---- An execution context's library files.
+
+// A resource block by name (its identifier given back) or by identifier
+// (its name given back), read in the language asked; an unknown one is not
+// found; without a buffer only the entry is found. An element-file entry
+// that cannot be opened is 2502 with "Echec ouverture".
+TEST_F(Chargeur, ResourceBlocksByNameAndByIdentifier) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"RES", .nType = 2, .tabLangues = {{1, "x"}}, .tabRessources = {{1, "un"}, {4, "quatre"}},
+            .nIdRessource = 42});
+  f.Ajoute({.sNomLogique = L"ELEMENT", .nType = 5, .tabLangues = {{1, "pas un fichier d'element"}}});
+  // A whole element file of kind 5 whose resource part (part type 3) is
+  // read from inside the library.
+  {
+    const std::wstring sElement = W("ELEMENT.bin");
+    CEltProjetFile cl(5);
+    cl.SetNbPartie(1);
+    cl.xOpen(sElement.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+             IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+    cl.xInitPartie(0, 3, 0, 0, 0);
+    CVJBuffer b0;
+    b0.SetAll("ressource de l'element", 22);
+    cl.xAddPartie(0, &b0, 0);
+    cl.Close();
+    std::ifstream in(m_sDossier + "/ELEMENT.bin", std::ios::binary);
+    const std::string sOctets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    f.Ajoute({.sNomLogique = L"FICHIER", .nType = 5, .tabLangues = {{1, sOctets}}});
+  }
+  Ecrit(f, "LIB.VJL");
+  CFichierVJLPhysique* p = pclCharge(W("LIB.VJL"));
+  ASSERT_NE(p, nullptr);
+  CSimpleBuffer b;
+  u64 nId = 0;
+  STRechercheBlocRessource st;
+  st.pszNom = L"res";
+  st.pnIdentifiantSortie = &nId;
+  st.pclBufferSortie = &b;
+  st.eLangue = static_cast<eLANGUE>(4);
+  EXPECT_EQ(p->eGetBlocRessource(&st, nullptr), 0);
+  EXPECT_EQ(nId, 42u);
+  EXPECT_EQ(st.pclFichierTrouve, p);
+  EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()), "quatre");
+  CTString sNom;
+  STRechercheBlocRessource st2;
+  st2.nIdentifiant = 42;
+  st2.pclNomSortie = &sNom;
+  st2.pclBufferSortie = &b;
+  st2.eLangue = static_cast<eLANGUE>(1);
+  EXPECT_EQ(p->eGetBlocRessource(&st2, nullptr), 0);
+  EXPECT_STREQ(sNom.pszGet(), L"RES");
+  EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()), "un");
+  STRechercheBlocRessource st3;
+  st3.nIdentifiant = 7;
+  EXPECT_EQ(p->eGetBlocRessource(&st3, nullptr), 1);
+  STRechercheBlocRessource st4;
+  st4.pszNom = L"RES";
+  EXPECT_EQ(p->eGetBlocRessource(&st4, nullptr), 0);
+  STRechercheBlocRessource st5;
+  st5.pszNom = L"ELEMENT";
+  st5.pclBufferSortie = &b;
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(p->eGetBlocRessource(&st5, &clErreur), 2);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 2502u);
+  EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"Echec"), std::wstring::npos);
+  STRechercheBlocRessource st6;
+  st6.pszNom = L"FICHIER";
+  st6.pclBufferSortie = &b;
+  EXPECT_EQ(p->eGetBlocRessource(&st6, nullptr), 0);
+  EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()), "ressource de l'element");
+  // The project element file opened on the entry is kept by it.
+  CVJLIndex* pFichier = p->pclGetIndex(L"FICHIER", nullptr, nullptr);
+  EXPECT_EQ(p->pclOuvreEltProjetFile(pFichier, nullptr), p->pclOuvreEltProjetFile(pFichier, nullptr));
+  Ch().DechargeVJL(p);
+}
 
 // A library file kept as a resource of a module opens from the module's
 // resource bytes, is shared by a second load without being reopened, and
@@ -580,6 +665,181 @@ TEST(ContexteInformation, DebugDumpRecordOfALibraryFileContext) {
   EXPECT_EQ(cl.eSauveDumpDebogageTrame(clDump), 0);
   const std::string s(reinterpret_cast<const char*>(clDump.pGetBuffer()), static_cast<std::size_t>(clDump.dwGetSize()));
   EXPECT_EQ(s, std::string("\x10\0\0\0\x0c\0\0\0\x88\x77\x66\x55\x44\x33\x22\x11", 16));
+}
+
+// ---- The context's face.
+
+// A set of a given name for the element-kind lookups.
+class CEnsembleNomme final : public CEnsembleBase {
+ public:
+  CEnsembleNomme(const wchar_t* pszNom, CContexteExecution* p) : CEnsembleBase(kPRINCIPAL, pszNom, L"", p) {}
+  CContexteExecution* vpclGetContexteExecutionAutonome() override { return pclGetContexte(); }
+  bool vbContexteQBAutonome() override { return false; }
+  void vLibereContexte() override {}
+};
+
+// The kind of an element by name: the library slots under the context's
+// own component name, then under the set of the element context given.
+// A component integrated in a library file of the context is found with
+// its offset and opened through the loader.
+TEST_F(Contexte, KindsByNameAndIntegratedComponents) {
+  CFichierBibliotheque c;
+  c.nFormat = 320;
+  c.nFlags = 1u << 23;
+  c.Ajoute({.sNomLogique = L"INTERNE", .nType = 2, .tabLangues = {{1, "dans le composant"}}});
+  CFichierBibliotheque f;
+  f.nFormat = 401;
+  f.Ajoute({.sNomLogique = L"FEN", .nType = 2, .tabLangues = {{1, "f"}}});
+  f.Ajoute({.sNomLogique = L"SOUS", .nType = 3, .tabLangues = {{1, "s"}}, .sEnsemble = L"ENS"});
+  f.Ajoute({.sNomLogique = L"COMPO", .nType = 0xD0001, .tabLangues = {{0, c.sOctets()}}});
+  Ecrit(f, "LIB.VJL");
+  CFichierVJLContexte* p = pclAjoute("LIB.VJL");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(m_ctx.vdwGetTypeElement(L"fen", nullptr), 2u);
+  EXPECT_EQ(m_ctx.vdwGetTypeElement(L"INCONNU", nullptr), 0u);
+  EXPECT_EQ(m_ctx.vdwGetTypeElement(L"SOUS", nullptr), 0u);
+  CEnsembleNomme clEnsemble(L"ENS", &m_ctx);
+  CContexteElement clElement;
+  clElement.m_pclEnsemble = &clEnsemble;
+  EXPECT_EQ(m_ctx.vdwGetTypeElement(L"SOUS", &clElement), 3u);
+
+  STOuvreVJL st;
+  EXPECT_FALSE(m_ctx.vbChercheComposantIntegre(L"ABSENT", st));
+  ASSERT_TRUE(m_ctx.vbChercheComposantIntegre(L"compo", st));
+  CFichierVJLPhysique* pclFichier = p->pclGetFichier();
+  EXPECT_STREQ(st.pszNom, pclFichier->pszGetNomFichier());
+  EXPECT_EQ(st.nOffset, static_cast<u64>(pclFichier->oGetOffsetML(pclFichier->pclGetIndexComposantIntegre(L"COMPO"), 0)));
+  EXPECT_EQ(st.pclParent, pclFichier);
+  _CXErrorModule0 clErreur;
+  CFichierVJLPhysique* pclCompo = Ch().pclChargeVJLIntegre(st, &m_ctx, &clErreur);
+  ASSERT_NE(pclCompo, nullptr);
+  EXPECT_NE(pclCompo, pclFichier);
+  CSimpleBuffer b;
+  ASSERT_TRUE(pclCompo->bGetSimpleBuffer(pclCompo->pclGetIndex(L"INTERNE", nullptr, nullptr), &b, 1));
+  EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()), "dans le composant");
+  Ch().DechargeVJL(pclCompo);
+}
+
+// The project's information is the main machine's: a context hands the
+// request on. Without project information the Tabulex editor is refused
+// and the preview window has an empty name.
+TEST(ContexteFace, ProjectInformationComesFromTheMainMachine) {
+  test::CEnvironnementVM env;
+  env.m_clMain.m_strNomProgramme = L"Appli";
+  CContexteExecution ctx;
+  CAny v;
+  ctx.vRemplitProjetInfo(12, &v, false);
+  ASSERT_EQ(v.nGetType(), 16);
+  CXYString<wchar_t> sTexte;
+  v.__nFillString(&sTexte, nullptr);
+  EXPECT_STREQ(sTexte.pszGet(), L"Appli");
+  CAny v8;
+  ctx.vRemplitProjetInfo(12, &v8, true);
+  EXPECT_NE(v8.nGetType(), 16);  // an 8-bit text
+  EXPECT_TRUE(ctx.bEditeurTabulexInterdit());
+  EXPECT_STREQ(reinterpret_cast<const wchar_t*>(ctx.vuGetInfoFenetreApercu(0)), L"");
+  EXPECT_EQ(ctx.vuGetInfoFenetreApercu(1), 0u);
+  EXPECT_EQ(ctx.vuGetInfoFenetreApercu(2), 0u);
+}
+
+// A context whose project information allows the editor and names a
+// preview window answers them.
+class CContexteAvecProjet final : public CContexteExecution {
+ public:
+  explicit CContexteAvecProjet(CInfoProjet* p) : m_pclInfo(p) {}
+  IInfoProjet* vpclGetInfoProjet() override { return m_pclInfo; }
+  const wchar_t* vpszGetRepertoireDonnees() override { return L"/donnees"; }
+
+ private:
+  CInfoProjet* m_pclInfo;
+};
+
+// The project applied to a database context: the engine context receives
+// the project information, the main machine initialises it (no execution
+// parameter file: nothing more to do), and the data directory is
+// substituted for ".". Without project information and directory nothing
+// is asked.
+TEST(ContexteFace, TheProjectIsAppliedToADatabaseContext) {
+  test::CEnvironnementVM env;
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe{&alloc};
+  test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  ASSERT_NE(pclQB, nullptr);
+  auto* pclInfo = new CInfoProjet(0, nullptr);
+  pclInfo->CInfoEnsembleCommunPrj::dwAddRef();
+  pclInfo->m_bEditeurTabulexAutorise = 1;
+  pclInfo->m_sFenetreApercu = L"FEN_Apercu";
+  pclInfo->m_nApercu1 = 3;
+  {
+    CContexteAvecProjet ctx(pclInfo);
+    EXPECT_FALSE(ctx.bEditeurTabulexInterdit());
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(ctx.vuGetInfoFenetreApercu(0)), L"FEN_Apercu");
+    EXPECT_EQ(ctx.vuGetInfoFenetreApercu(1), 3u);
+    _CXErrorModule0 clErreur;
+    ASSERT_TRUE(ctx.vbOperationContexteQB(pclQB, &clErreur));
+    EXPECT_EQ(qb.m_piInfoProjet, static_cast<IInfoProjet*>(pclInfo));
+    EXPECT_EQ(qb.m_tabSubstitution[L"."], L"/donnees");
+  }
+  CContexteExecution ctx2;
+  test::CFakeQBContextExtended qb2{&gstMyModuleInfo0};
+  CExecContexteQB* pclQB2 = CExecContexteQB::s_pclGetContexteQB(&qb2);
+  EXPECT_TRUE(ctx2.vbOperationContexteQB(pclQB2, nullptr));
+  EXPECT_EQ(qb2.m_piInfoProjet, nullptr);
+  EXPECT_TRUE(qb2.m_tabSubstitution.empty());
+  // Without a database context, a directory cannot be substituted.
+  EXPECT_FALSE(ctx2._bOperationContexteQB(nullptr, nullptr, L"/donnees", nullptr));
+  pclQB2->LibereReference_PourMacro(nullptr);
+  pclQB->LibereReference_PourMacro(nullptr);
+  pclInfo->CInfoEnsembleCommunPrj::dwRelease();
+}
+
+// The database context a thread already uses: its record's, else one an
+// own set's context gives; none otherwise.
+TEST(ContexteFace, TheDatabaseContextAThreadUses) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe{&alloc};
+  test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
+  CContexteExecution ctx;
+  CThread clThread, clAutre;
+  EXPECT_EQ(ctx.vpiUtiliseContexteQB_SansSC(&clThread, 1), nullptr);
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);  // the record's reference
+  ctx.pstNouveauThread_SansSC(&clThread, nullptr)->pclContexteQB = pclQB;
+  EXPECT_EQ(ctx.vpiUtiliseContexteQB_SansSC(&clThread, 1), pclQB);
+  EXPECT_EQ(ctx.vpiUtiliseContexteQB_SansSC(&clAutre, 1), nullptr);
+  // A parent context finds it through the context of its own set.
+  CContexteExecution parent;
+  auto* pclEnsemble = new CEnsembleNomme(L"COMPO", &ctx);
+  parent.AjouteEnsemblePropre(pclEnsemble);
+  EXPECT_EQ(parent.vpiUtiliseContexteQB_SansSC(&clThread, 1), pclQB);
+  EXPECT_EQ(parent._vpiGetContexteQB_SansSC(nullptr, nullptr), nullptr);
+  ctx._LibereContexteThread();
+}
+
+// An enumeration of a context's elements asks the context of each own set
+// the same (a context without project description lists nothing itself).
+TEST(ContexteFace, AnEnumerationAsksTheContextsOfTheOwnSets) {
+  class CContexteCompte final : public CContexteExecution {
+   public:
+    void vParcourtElementContexte(CEnumerationElementContexte& e, int nType, bool) override {
+      e.vEnumereElement(L"DU_COMPOSANT", static_cast<unsigned int>(nType), 1);
+    }
+  };
+  class CEnumeration final : public CEnumerationElementContexte {
+   public:
+    CEnumeration() : CEnumerationElementContexte(0, 0) {}
+    int vnTraiteElement(const wchar_t* pszNom, int, unsigned int nType, int) override {
+      m_tab.emplace_back(std::wstring(pszNom) + L":" + std::to_wstring(nType));
+      return 0;
+    }
+    std::vector<std::wstring> m_tab;
+  };
+  CContexteCompte clComposant;
+  CContexteExecution ctx;
+  ctx.AjouteEnsemblePropre(new CEnsembleNomme(L"COMPO", &clComposant));
+  CEnumeration e;
+  ctx.vParcourtElementContexte(e, 2, false);
+  EXPECT_EQ(e.m_tab, (std::vector<std::wstring>{L"DU_COMPOSANT:2"}));
 }
 
 TEST(ElementsAttaches, UnloadingGivesTheCodeNumberOfThatCodeBlock) {

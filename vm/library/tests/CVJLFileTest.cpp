@@ -7,10 +7,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/files/CMemoryStream.h"
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,7 +23,9 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/platform/WinUtf8.h"
 #include "vm/library/CTableauDescComposant.h"
+#include "vm/context/CIdentifiantEnsemble.h"
 #include "vm/library/CXVJLElement.h"
+#include "vm/library/LangueFallback.h"
 #include "vm/library/VisiteVJL.h"
 #include "vm/module/CXErrorModule0.h"
 
@@ -318,7 +322,10 @@ class CVisiteur : public IVisiteurVJL {
   u32 vnGetOptionVisite() override { return m_nOptions; }
   int veVisiteVJL(CVisiteVJL*) override { return ++m_nBibliotheques, 1; }
   int veVisiteVJLType2(CVisiteVJL*) override { return ++m_nBibliotheques, 1; }
-  int veVisiteComposantIntegre(CVisiteVJL*) override { return 1; }
+  int veVisiteComposantIntegre(CVisiteVJL* p) override {
+    m_sIntegres += p->vpszGetNomLogiqueComplet();
+    return 1;
+  }
   int veVisiteComposantUtilise(CVisiteVJL* p) override {
     m_sUtilises += p->vpszGetNomLogiqueComplet();
     return 1;
@@ -332,6 +339,7 @@ class CVisiteur : public IVisiteurVJL {
   int m_nBibliotheques = 0;
   std::wstring m_sElements;
   std::wstring m_sUtilises;
+  std::wstring m_sIntegres;
 };
 
 TEST_F(Bibliotheque, VisitorStopsTheWalkWith2) {
@@ -512,6 +520,288 @@ TEST_F(Bibliotheque, ReopeningTheSameBuildKeepsTheIndex) {
   _CXErrorModule0 clErreur;
   EXPECT_FALSE(cl.bReouvre(0, &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 1029u);
+}
+
+
+// The version block stops at the first field above the file's format: a
+// format 9 file has the five texts and the two nested blocks only; one of
+// 301 stops after the .NET texts, 305 reads the languages.
+TEST_F(Bibliotheque, TheVersionBlockStopsAtTheFirstFieldAboveTheFormat) {
+  for (u32 nFormat : {9u, 301u, 305u}) {
+    CFichierBibliotheque f;
+    f.nFormat = nFormat;
+    f.bBlocVersion = true;
+    f.sNomComposant = L"Compo";
+    f.sSociete = L"Societe";
+    f.sVersionCompatible = L"2.0";
+    f.nBuild = 2050;
+    f.nLanguePrincipale = 4;
+    f.tabLangues = {1, 4};
+    f.sBlocComposants = test::sBlocComposants(3, {{.sNom = L"C"}});
+    CVJLFile cl;
+    ASSERT_TRUE(bOuvre(cl, f)) << nFormat;
+    EXPECT_STREQ(cl.pszGetNomComposant(), L"Compo");
+    EXPECT_STREQ(cl.pszGetSociete(), L"Societe");
+    EXPECT_NE(cl.clGetBufferComposant().dwGetSize(), 0u);
+    if (nFormat == 9) {
+      EXPECT_EQ(cl.dwGetBuild(), 2100u);  // the new reader's default
+      EXPECT_STREQ(cl.pszGetVersionCompatible(), L"");
+    } else {
+      EXPECT_EQ(cl.dwGetBuild(), 2050u);
+      EXPECT_STREQ(cl.pszGetVersionCompatible(), L"2.0");
+    }
+    if (nFormat < 305) {
+      EXPECT_EQ(cl.veGetLanguePrincipale(), -1) << nFormat;
+      EXPECT_EQ(cl.nGetNbLangue(), 0) << nFormat;
+    } else {
+      EXPECT_EQ(cl.veGetLanguePrincipale(), 4);
+      ASSERT_EQ(cl.nGetNbLangue(), 2);
+      EXPECT_EQ(cl.eGetLangue(1), 4u);
+    }
+  }
+}
+
+// Below format 302 the element data start 14 bytes after the header area;
+// from 302 right after it. Entries of format 29 and below follow each
+// other, from 30 each is a marked section: both read the same.
+TEST_F(Bibliotheque, DataBaseAndEntrySectionsByFormat) {
+  for (u32 nFormat : {29u, 30u, 301u, 302u}) {
+    CFichierBibliotheque f;
+    f.nFormat = nFormat;
+    f.Ajoute({.sNomLogique = L"A", .nType = 2, .tabLangues = {{1, "premier"}}});
+    f.Ajoute({.sNomLogique = L"B", .nType = 2, .tabLangues = {{1, "second"}}});
+    CVJLFile cl;
+    ASSERT_TRUE(bOuvre(cl, f)) << nFormat;
+    EXPECT_EQ(cl.oGetBaseDonnees() - cl.oGetOffsetBlocCode(), nFormat < 302 ? 14 : 0) << nFormat;
+    EXPECT_EQ(sPartie(cl, cl.pclGetIndex(L"A", nullptr, nullptr), 1), "premier") << nFormat;
+    EXPECT_EQ(sPartie(cl, cl.pclGetIndex(L"B", nullptr, nullptr), 1), "second") << nFormat;
+  }
+}
+
+// Filing of the entries: of two entries of a kind with one element per
+// library the second holds the slot; an entry of type 0 is listed but
+// neither slotted nor found by name; a GUID text that is empty is the null
+// GUID.
+TEST_F(Bibliotheque, SlotsTypeZeroAndTheNullGuid) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.bBlocVersion = true;
+  f.Ajoute({.sNomLogique = L"PREMIER", .nType = 10, .tabLangues = {{1, "1"}}});
+  f.Ajoute({.sNomLogique = L"SECOND", .nType = 10, .tabLangues = {{1, "2"}}});
+  f.Ajoute({.sNomLogique = L"ZERO", .nType = 0, .tabLangues = {{1, "0"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  EXPECT_EQ(cl.pclGetSlotType(10), cl.pclGetIndexFile(1));
+  EXPECT_EQ(cl.pclGetIndex(nullptr, nullptr, nullptr, nullptr, 10, 1), cl.pclGetIndexFile(1));
+  EXPECT_EQ(cl.nGetNbElement(), 3);
+  EXPECT_EQ(cl.pclGetIndex(L"ZERO", nullptr, nullptr), nullptr);
+  EXPECT_EQ(cl.pclGetIndex(L"PREMIER", nullptr, nullptr), nullptr);  // slotted, not named
+  EXPECT_TRUE(CIdentifiantEnsemble::s_bGUIDNul(cl.vclGetGUID()));
+}
+
+// A patch whose number is below the library's is refused; a library
+// without patch flag (bit 11) never looks for patches; the project slot
+// answered for identifier 0 is the first patch's.
+TEST_F(Bibliotheque, PatchNumbersBelowTheLibrarysAreRefused) {
+  auto fBib = [&](u32 nFlags, u32 nPatch, const std::string& sProjet) {
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.bBlocVersion = true;
+    f.nFlags = nFlags;
+    f.nNumeroPatch = nPatch;
+    f.sGUID = kGUID;
+    f.Ajoute({.sNomLogique = L"PROJET", .nType = 1, .tabLangues = {{1, sProjet}}});
+    return f;
+  };
+  constexpr u32 kPATCH = 1u << 14;
+  ASSERT_TRUE(fBib(kPATCH, 3, "patch 3").bEcrit(A("LIB.VJL.3")));
+  ASSERT_TRUE(fBib(kPATCH, 5, "patch 5").bEcrit(A("LIB.VJL.5")));
+  Ecrit(A("LIB.VJL.bak"), "not a library");
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, fBib(1u << 11, 4, "base")));
+  ASSERT_EQ(cl.nGetNbPatch(), 1);
+  EXPECT_EQ(cl.pclGetPatch(0)->dwGetNumeroPatch(), 5u);
+  EXPECT_EQ(cl.pclGetIndexRes(0ull), cl.pclGetPatch(0)->pclGetIndexProjet());
+  EXPECT_TRUE(cl.bVerifieRecherche(cl.pclGetPatch(0)));
+  EXPECT_FALSE(cl.bVerifieRecherche(&cl));
+  CVJLFile clSans;
+  ASSERT_TRUE(bOuvre(clSans, fBib(0, 0, "base")));
+  EXPECT_EQ(clSans.nGetNbPatch(), 0);
+  EXPECT_TRUE(clSans.tabGetIgnores().empty());
+  EXPECT_EQ(clSans.pclGetIndexRes(0ull), clSans.pclGetIndexProjet());
+}
+
+// A name found in the table whose entry has a set name is found only with
+// that set; the language fallback of an entry without the language asked
+// nor any of its fallbacks gives part 0.
+TEST_F(Bibliotheque, SetNamesAndTheLastFallback) {
+  CFichierBibliotheque f;
+  f.nFormat = 401;
+  f.Ajoute({.sNomLogique = L"E", .nType = 2, .tabLangues = {{5, "cinq"}, {7, "sept"}}, .sEnsemble = L"ENS"});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  EXPECT_EQ(cl.pclGetIndex(L"E", nullptr, nullptr), nullptr);
+  CVJLIndex* p = cl.pclGetIndex(L"E", nullptr, L"ens");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(cl.nGetIndexLangue(p, 0), 0);
+  EXPECT_EQ(cl.nGetIndexLangue(p, 7), 1);
+  EXPECT_EQ(sPartie(cl, p, 0), "cinq");
+  u32 nLue = 0;
+  CSimpleBuffer b;
+  ASSERT_TRUE(cl.bGetExecutionElement(p, &b, 0, 7, &nLue));
+  EXPECT_EQ(nLue, 7u);
+}
+
+// Without a project block the buffer is untouched and the answer true;
+// without a telemetry block the answer is false.
+TEST_F(Bibliotheque, EmptyProjectAndTelemetryBlocks) {
+  CFichierBibliotheque f;
+  f.nFormat = 2103;
+  f.bBlocVersion = true;
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  CSimpleBuffer b;
+  b.CopyBuffer("xyz", 3);
+  EXPECT_TRUE(cl.bGetBufferProjet(&b));
+  EXPECT_EQ(b.nGetSize(), 3u);
+  CVJBufferMark clTelemetrie;
+  EXPECT_FALSE(cl.bGetBufferTelemetrie(&clTelemetrie));
+}
+
+// A table version 1 record has no GUID: it matches only a previous
+// description with the null GUID. A previous description flagged
+// integrated lends no path; one not integrated does. Reading a block twice
+// appends its descriptions twice; the identifier of a set finds one.
+TEST_F(Bibliotheque, ComponentTablesAgainstAPreviousOne) {
+  const std::string s1 = test::sBlocComposants(1, {{.sNom = L"A", .sChemin = L"a1"}});
+  CVJBuffer clBloc1;
+  clBloc1.SetAll(s1.data(), static_cast<unsigned long>(s1.size()));
+  CTableauDescComposant tPrecedent;
+  const std::string sP = test::sBlocComposants(3, {{.sNom = L"A", .sChemin = L"test/a", .sGUID = kGUID},
+                                                   {.sNom = L"B", .sChemin = L"test/b", .nFlags = 1}});
+  CVJBuffer clP;
+  clP.SetAll(sP.data(), static_cast<unsigned long>(sP.size()));
+  ASSERT_TRUE(tPrecedent.bInitialise(clP, nullptr));
+  CTableauDescComposant t;
+  ASSERT_TRUE(t.bInitialise(clBloc1, &tPrecedent));
+  ASSERT_EQ(t.nGetNb(), 1);
+  EXPECT_TRUE(CIdentifiantEnsemble::s_bGUIDNul(t[0].m_clGUID));
+  EXPECT_STREQ(t[0].m_sChemin.pszGet(), L"a1");  // the previous A has a GUID
+  const std::string s3 = test::sBlocComposants(3, {{.sNom = L"a", .sChemin = L"x", .nFlags = 1, .sGUID = kGUID},
+                                                   {.sNom = L"B", .sChemin = L"y"}});
+  CVJBuffer clBloc3;
+  clBloc3.SetAll(s3.data(), static_cast<unsigned long>(s3.size()));
+  CTableauDescComposant t3;
+  ASSERT_TRUE(t3.bInitialise(clBloc3, &tPrecedent));
+  ASSERT_TRUE(t3.bInitialise(clBloc3, &tPrecedent));
+  ASSERT_EQ(t3.nGetNb(), 4);
+  EXPECT_STREQ(t3[0].m_sChemin.pszGet(), L"test/a");  // lent, though flagged integrated itself
+  EXPECT_STREQ(t3[1].m_sChemin.pszGet(), L"y");       // B is integrated in the previous table
+  CVJGUID clGUID;
+  clGUID.ChaineVersGUID(kGUID);
+  EXPECT_EQ(t3.pstGetDescComposant(CIdentifiantEnsemble(L"A", clGUID)), &t3[0]);
+  EXPECT_EQ(t3.pstGetDescComposant(CIdentifiantEnsemble(L"B", clGUID)), nullptr);
+}
+
+// With options 0x1 and 0x2 the visitor sees the library and its integrated
+// components, no element; a component's full name under a library without
+// one is its own.
+TEST_F(Bibliotheque, IntegratedComponentsWithoutElements) {
+  CFichierBibliotheque c;
+  c.nFormat = 320;
+  c.nFlags = 1u << 23;
+  c.Ajoute({.sNomLogique = L"INTERNE", .nType = 2, .tabLangues = {{1, "i"}}});
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"E", .nType = 2, .tabLangues = {{1, "x"}}});
+  f.Ajoute({.sNomLogique = L"COMPO", .nType = 0xD0001, .tabLangues = {{0, c.sOctets()}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  EXPECT_EQ(cl.pclGetIndexComposantIntegre(L"compo"), cl.pclGetIndexFile(1));
+  CVisiteur v;
+  v.m_nOptions = IVisiteurVJL::kSANS_ELEMENT | IVisiteurVJL::kCOMPOSANTS_INTEGRES;
+  EXPECT_EQ(cl.vnParcourtElement(&v), 0);
+  EXPECT_EQ(v.m_nBibliotheques, 1);
+  EXPECT_EQ(v.m_sIntegres, L"COMPO");
+  EXPECT_EQ(v.m_sElements, L"");
+  CVisiteur v2;
+  v2.m_nOptions = IVisiteurVJL::kCOMPOSANTS_INTEGRES;
+  EXPECT_EQ(cl.vnParcourtElement(&v2), 0);
+  EXPECT_EQ(v2.m_sElements, L"EINTERNE");
+}
+
+// An element stream over an external file reads the whole file from its
+// start, whatever the entry's parts say.
+TEST_F(Bibliotheque, ExternalElementStreamReadsTheWholeFile) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"E", .nType = 2, .tabLangues = {{1, "dans la bibliotheque"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  Ecrit(A("externe.txt"), "dehors");
+  CXVJLElement* p = cl.pclGetElementVJL(cl.pclGetIndex(L"E", nullptr, nullptr), W(L"externe.txt").c_str());
+  ASSERT_NE(p, nullptr);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(p->bOpen(&clErreur, L"E", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                       IXStream::FLAG_AUCUN, nullptr));
+  EXPECT_EQ(p->oGetSize(&clErreur), 6);
+  char ab[8] = {};
+  u32 nLu = 0;
+  ASSERT_TRUE(p->bRead(&clErreur, 0, ab, 8, &nLu));
+  EXPECT_EQ(std::string(ab, nLu), "dehors");
+  EXPECT_STREQ(p->vpszGetNomPhysique(), cl.pszGetNomFichier());
+}
+
+// A library kept as a module resource opened through the reader with this
+// library's module information; when the open fails the reader still owns
+// its memory stream.
+TEST_F(Bibliotheque, AFailedOpenFromMemoryKeepsTheStream) {
+  CVJLFile cl;
+  EXPECT_FALSE(cl.bOpen(static_cast<HINSTANCE__*>(nullptr), L"VJL", 12345));
+  EXPECT_NE(cl.piGetStream(), nullptr);
+  CVJLFile cl2;
+  EXPECT_FALSE(cl2.bOuvreVJL(&cl, 0));
+}
+
+
+// A file that cannot be read-locked (another holder writes it) fails with
+// option 0x8 without a second attempt; without it the second attempt opens
+// it without a lock.
+TEST_F(Bibliotheque, OneAttemptOnlyWithOption8) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"A", .nType = 2, .tabLangues = {{1, "a"}}});
+  ASSERT_TRUE(f.bEcrit(A("VERROU.VJL")));
+  const int fd = ::open(A("VERROU.VJL").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+  CVJLFile cl;
+  EXPECT_FALSE(cl.bOpenEx(W(L"VERROU.VJL").c_str(), 0, CVJLFile::kOUVRE_UNE_TENTATIVE));
+  CVJLFile cl2;
+  EXPECT_TRUE(cl2.bOpenEx(W(L"VERROU.VJL").c_str(), 0, 0));
+  EXPECT_EQ(sPartie(cl2, cl2.pclGetIndex(L"A", nullptr, nullptr), 1), "a");
+  ::close(fd);
+}
+
+// The preferred-language table, row by row as the format gives it.
+TEST(LanguesPreferees, TheRowsOfTheTable) {
+  const struct {
+    u32 nLangue;
+    std::vector<u32> tab;
+  } cas[] = {{0, {}},           {1, {2, 4}},       {2, {4}},          {4, {2}},          {6, {1, 4, 2}},
+             {14, {15, 2, 4}},  {15, {14, 2, 4}},  {34, {35, 2, 4}},  {35, {34, 2, 4}},  {57, {8, 2, 4}},
+             {3, {2, 4}},       {65, {2, 4}}};
+  for (const auto& c : cas) {
+    const u32* p = pRepliLangue(c.nLangue);
+    ASSERT_NE(p, nullptr);
+    std::vector<u32> tab;
+    for (int i = 0; i < kLARGEUR_REPLI && p[i] != 0; ++i) tab.push_back(p[i]);
+    EXPECT_EQ(tab, c.tab) << c.nLangue;
+  }
+  EXPECT_EQ(pRepliLangue(66), nullptr);
 }
 
 }  // namespace
