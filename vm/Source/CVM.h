@@ -521,13 +521,6 @@ class CVM : public IVM,
   CSLevel* pclGetNiveau(int n);
   // Ends the target, then takes the source into it.
   void __RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource);
-  // The source slot's value converted to wType into the destination slot
-  // (its former content is ended); the source is left as it was. Option
-  // and table are those of the machine's conversion (0 and none: the
-  // plain conversion with overflow checks). False with the error filled,
-  // the destination then empty.
-  static bool s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclDestination, u16 wType, unsigned int nOption,
-                                     const void* pTable, CVM* pclVM, CXError* pclErreur);
   // Moves the top n slots of another machine's stack onto this one's
   // (ownership goes with the bytes; nothing is copied or purged). The
   // source must not be running. Throws the 1058 error (nothing moved) when

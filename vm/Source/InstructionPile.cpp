@@ -28,6 +28,20 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 using namespace instruction;
 
 namespace {
+
+// The source slot's value converted to wType into the destination slot (its
+// former content ended; the same slot converts in place) through the slot's
+// own conversion; false with the error, the destination then empty.
+bool bConvertitNiveauVers(CSLevel* pclSource, CSLevel* pclDestination, u16 wType, CVM* pclVM, CXError* pclErreur) {
+  if (pclDestination != pclSource) {
+    if (pclDestination->bProprietaire()) pclDestination->Purge(pclVM);
+    pclDestination->__Vide();
+    pclDestination->Copie(pclSource);
+  }
+  if (pclDestination->bConvertit(wType, pclVM, pclErreur)) return true;
+  if (pclDestination != pclSource) pclDestination->PurgeEtVide(pclVM);
+  return false;
+}
 constexpr int kLIEU_LOCALE_ABSENTE = 0x1A01;  // internal place: a local index outside the frame
 constexpr u16 kTYPE_REFERENCE = CTypeCommun::kTYPE_OBJET;
 
@@ -297,8 +311,7 @@ void CVM::__ModifieVarVal(int eOperation) {
   switch (eOperation) {
     case MODIFIE_AJOUTE_I4:
     case MODIFIE_AJOUTE_R8:
-      b = s_bConvertirNiveauPile(pclValeur, pclValeur, eOperation == MODIFIE_AJOUTE_I4 ? 8 : 12, 0, nullptr, this,
-                                 &m_clErreur);
+      b = bConvertitNiveauVers(pclValeur, pclValeur, eOperation == MODIFIE_AJOUTE_I4 ? 8 : 12, this, &m_clErreur);
       if (!b) break;
       // A variable adds the number itself; another value object adds the
       // slot's value.
@@ -730,7 +743,7 @@ void CVM::__ConvertitNiveau(CSLevel* pclNiveau) {
   // (A full stack converts in place.)
   CSLevel* pclTemporaire = m_pclSommetPile < m_pclFinPile ? m_pclSommetPile : pclNiveau;
   if (pclTemporaire != pclNiveau) pclTemporaire->__Vide();
-  if (!s_bConvertirNiveauPile(pclNiveau, pclTemporaire, wType, 0, nullptr, this, &m_clErreur)) {
+  if (!bConvertitNiveauVers(pclNiveau, pclTemporaire, wType, this, &m_clErreur)) {
     __bSignaleErreurNiveau3();
     return;
   }

@@ -186,18 +186,6 @@ void CVM::__RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource) 
   pclCible->Take(pclSource);
 }
 
-bool CVM::s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclDestination, u16 wType, unsigned int /*nOption*/,
-                                 const void* /*pTable*/, CVM* pclVM, CXError* pclErreur) {
-  if (pclDestination != pclSource) {
-    if (pclDestination->bProprietaire()) pclDestination->Purge(pclVM);
-    pclDestination->__Vide();
-    pclDestination->Copie(pclSource);
-  }
-  if (pclDestination->bConvertit(wType, pclVM, pclErreur)) return true;
-  if (pclDestination != pclSource) pclDestination->PurgeEtVide(pclVM);
-  return false;
-}
-
 void CVM::__DeplacePile(CVM* pclSource, int n) {
   if (n > pclSource->nGetNbNiveaux()) n = pclSource->nGetNbNiveaux();
   if (n < 1) return;

@@ -734,7 +734,7 @@ std::uintptr_t CContexteExecution::vuGetInfoFenetreApercu(int nInfo) {
   }
 }
 
-int CContexteExecution::veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, bool /*bFlag*/,
+int CContexteExecution::veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int /*nFlag*/,
                                           bool /*bRechercheParent*/, CXError* pclErreur) {
   return __eGetExec(pst, pclEnsemble, pclErreur);
 }

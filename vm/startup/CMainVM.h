@@ -839,7 +839,6 @@ class CMainVM : public CIVMData,
   bool bExecuteTerm(CXError* pcl) override { return CFaceMainVM::bExecuteTerm(pcl); }
   void Term() override { CFaceMainVM::Term(); }
   void SetRepertoireQB(const wchar_t* psz) override { CFaceMainVM::SetRepertoireQB(psz); }
-  void SetRepertoireWEB(const wchar_t* psz) override { CFaceMainVM::SetRepertoireWEB(psz); }
   void SetParametreSessionWeb(const wchar_t* psz) override { CFaceMainVM::SetParametreSessionWeb(psz); }
   void ForcePremierePage(const wchar_t* psz) override { CFaceMainVM::ForcePremierePage(psz); }
   int Nation() override { return CFaceMainVM::Nation(); }

@@ -153,7 +153,7 @@ TEST_F(ParametreLecture, TheAverageOfTwoFourAndNineIsFive) {
   CAny cl;
   _CXErrorModule0 clErreur;
   ASSERT_TRUE(m_vm->bMoyenneParametre(cl, 3, &clErreur));
-  i64 n = 0;
+  long long n = 0;
   double d = 0;
   if (cl.nGetINT_64(&n) == 0) {
     EXPECT_EQ(n, 5);
