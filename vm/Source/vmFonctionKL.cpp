@@ -479,7 +479,7 @@ bool CVM::__bAppelPageServeur(int nComposante, int nFonction, int n) {
   // The return slot lies below the n parameters.
   const wchar_t* psz = nullptr;
   if (nFonction == kFONCTION_REPERTOIRE_WEB && gpclMainVM != nullptr) psz = gpclMainVM->pszGetRepertoireWEB();
-  RetourFonctionComposante(n, &psz, 110);
+  RetourFonctionComposante(n, const_cast<wchar_t*>(psz), 110);
   return true;
 }
 
