@@ -724,6 +724,8 @@ TEST_F(Contexte, KindsByNameAndIntegratedComponents) {
 // request on. Without project information the Tabulex editor is refused
 // and the preview window has an empty name.
 TEST(ContexteFace, ProjectInformationComesFromTheMainMachine) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
   test::CEnvironnementVM env;
   env.m_clMain.m_strNomProgramme = L"Appli";
   CContexteExecution ctx;
