@@ -96,7 +96,8 @@ TEST_F(CMemoireKLAffecteTest, AFailedConversionLeavesTheFieldAsItWas) {
   const CTypeCommun clPoint(150);
   EXPECT_GE(CMemoireKL::nAffecteFIXE(aPoint, clPoint, aby, CTypeCommun(22, 5), 0, nullptr, nullptr, &m_clErreur), 100);
   EXPECT_EQ(Octets(aby, 5), (std::vector<unsigned char>{9, 8, 7, 6, 5}));
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1019u);
+  // The machine's conversion error handling: the invalid conversion.
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1021u);
   void* pAvant = nullptr;
   CXYString<char> clAvant("garde");
   std::memcpy(&pAvant, &clAvant, sizeof pAvant);
