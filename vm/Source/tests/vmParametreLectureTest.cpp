@@ -21,6 +21,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CParametreAny.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/types/CTypeCommun.h"
 #include "util/strings/CKLBIN.h"
 #include "vm/startup/CMainVM.h"
@@ -359,6 +360,12 @@ TEST_F(ConversionNative, AListOfValuesBecomesADynamicArrayOfVariants) {
   EXPECT_EQ(pcl->wGetTypeMasque(), 4130);
   EXPECT_TRUE(pcl->bProprietaire());
   ASSERT_NE(pcl->pGetPointeur(), nullptr);
+  auto* pclTableau = static_cast<CObjetTableau*>(pcl->pGetPointeur());
+  EXPECT_EQ(pclTableau->nGetNbElement(), 2);
+  // The slot's one reference is the only one.
+  EXPECT_EQ(pclTableau->LibereReference(m_vm.pcl()), 0);
+  pcl->SetPointeur(nullptr);
+  pcl->SetProprietaire(false);
   // An array slot is taken as it is; an absent dynamic array is refused
   // where an existing object is needed (93).
   CSLevel* pclVide = m_vm->pclEmpileNiveau();
