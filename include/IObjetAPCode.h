@@ -18,6 +18,7 @@
 namespace vj {
 
 class CAny;
+class ICibleEvenement;
 class IInterfaceObjetBase;
 class IObjetAPCodeETA;
 class IObjetDessinAPCode;
@@ -132,6 +133,9 @@ class IObjetAPCode {
   virtual bool vbSansCache() { return false; }
   // Its graph form, with a reference; null when it is no graph.
   virtual IObjetAPCodeGRF* vpiGetObjetGRF() { return nullptr; }
+  // The face that binds its events to treatments at run time; null when the
+  // object offers none.
+  virtual ICibleEvenement* vpiGetCibleEvenement() { return nullptr; }
   // Its window object (operation 12) and its drawing object (operation
   // 15), each with a reference for the caller; null when it has none.
   virtual IObjetFenetreAPCode* vpiGetObjetFenetre() { return nullptr; }
