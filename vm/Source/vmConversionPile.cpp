@@ -480,8 +480,7 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
     case 94: {
       // A text or a buffer becomes a value object holding it.
       if (w != kDSTRA && w != kBIN) return CONVNIVEAU_NON_TRAITE;
-      auto* pclValeur = new CValeurAny();
-      pclValeur->vAddRef();
+      auto* pclValeur = new CValeurAny();  // one reference, the slot's
       if (!pclValeur->bAffecteValeurInitiale(pclNiveau, 0, this, &m_clErreur)) {
         pclValeur->vRelease();
         return CONVNIVEAU_ECHEC;
@@ -499,6 +498,7 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
       const auto* tabAny = static_cast<const CAny*>(pclNiveau->pGetPointeur());
       const int n = tabAny != nullptr ? pclNiveau->nGetCompte() : 0;
       auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+      pclTableau->vAddRef();  // the slot's reference
       pclTableau->vSetType(31);
       if (!pclTableau->bAllocDynamique(1, &n, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, this, &m_clErreur)) {
         pclTableau->LibereReference(this);

@@ -430,6 +430,19 @@ bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntax
   const STKLFonction* pstFonction = nullptr;
   if (!__bPrepareAppelFonctionInterne(nComposante, nFonction, piLib, pstFonction, &m_clErreur)) {
     __AdapteErreurFonctionKL(nComposante);
+    // A hook of the chain may answer for a component that is not there
+    // (the machine's own link then fails with the error above).
+    if (m_piExtension == nullptr) return false;
+    CAppelComposante clAppel(static_cast<u8>(nComposante), static_cast<u16>(nFonction), static_cast<u8>(nSyntaxe),
+                             __nFlagsAppelChaine());
+    clAppel.m_pnParametre = &n;
+    clAppel.m_nOptions = nOption;
+    clAppel.m_piInfo = piInfo;
+    CXError clResolution(&gstMyModuleInfo0);
+    clResolution.Copy(&m_clErreur);
+    m_clErreur.RAZ();
+    if (static_cast<unsigned int>(m_piExtension->veAppelleFonction(this, clAppel)) < kSTATUT_ECHEC) return true;
+    if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) m_clErreur.Copy(&clResolution);
     return false;
   }
   // 2. Before anything is converted.

@@ -142,8 +142,7 @@ bool CVM::__bArgIKLVariable(int nProfondeur, IKLVariable** ppi, bool bAccepteVal
   }
   if (!bAccepteValeur) return false;
   // A value: a value object made from the slot stands for it from now on.
-  auto* pclValeur = new CValeurAny();
-  pclValeur->vAddRef();
+  auto* pclValeur = new CValeurAny();  // one reference, the slot's
   if (!pclValeur->bAffecteValeurInitiale(pcl, 0, this, pclErreur)) {
     pclValeur->vRelease();
     return false;

@@ -839,6 +839,10 @@ class CMainVM : public CIVMData,
   bool bExecuteTerm(CXError* pcl) override { return CFaceMainVM::bExecuteTerm(pcl); }
   void Term() override { CFaceMainVM::Term(); }
   void SetRepertoireQB(const wchar_t* psz) override { CFaceMainVM::SetRepertoireQB(psz); }
+  void SetRepertoireWEB(const wchar_t* psz) override {
+    m_strRepertoireWEB.Set(psz);  // kept for the page server's answers
+    CFaceMainVM::SetRepertoireWEB(psz);
+  }
   void SetParametreSessionWeb(const wchar_t* psz) override { CFaceMainVM::SetParametreSessionWeb(psz); }
   void ForcePremierePage(const wchar_t* psz) override { CFaceMainVM::ForcePremierePage(psz); }
   int Nation() override { return CFaceMainVM::Nation(); }
@@ -1276,7 +1280,6 @@ class CMainVM : public CIVMData,
   // by the machine (function 122: the web directory).
   static inline std::atomic<bool> ms_bExecutionRequeteSylvek{false};
   const wchar_t* pszGetRepertoireWEB() const { return m_strRepertoireWEB.pszGet(); }
-  void SetRepertoireWEB(const wchar_t* psz) override { m_strRepertoireWEB.Set(psz); }
   CTString m_strRepertoireWEB;  // the web directory of the page server
   static constexpr int kNB_THREAD_EXTERNE = 19;  // external-thread kinds 0 to 18
   // Thread mode bits: 0 free mode (no per-procedure section, no check that

@@ -180,6 +180,9 @@ TEST_F(vmInterface, OperationsNotBuiltYetFailAndSaySo) {
   CVMTenue vm(m_env.pclCreeProjet());
   IVM* pi = vm.pcl();
   _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pi->bPushTableau(nullptr, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ACTION_PRODUIT);
+  clErreur.RAZ();
   EXPECT_EQ(pi->piGetVariable(L"X", 0, &clErreur), nullptr);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ELEMENT_INCONNU) << "an unknown variable";
   // Without an error object the answer alone says it.

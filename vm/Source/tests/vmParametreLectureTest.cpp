@@ -10,6 +10,9 @@
 #include "include/IObjetDessinAPCode.h"
 #include "include/IObjetFenetreAPCode.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeQBContextExtended.h"
+#include "util/module/CKLLibrary.h"
+#include "vm/context/CContexteQB.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
@@ -18,6 +21,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CParametreAny.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/types/CTypeCommun.h"
 #include "util/strings/CKLBIN.h"
 #include "vm/startup/CMainVM.h"
@@ -77,7 +81,10 @@ TEST_F(ParametreLecture, AValueParameterBecomesAValueObjectForAVariableInterface
   EXPECT_FALSE(m_vm->bParametreGetIVariable(1, 1, &pi, nullptr));
   EXPECT_EQ(pi, nullptr);
   ASSERT_TRUE(m_vm->bParametreGetIVariableValeur(1, 1, &pi, nullptr));
-  EXPECT_NE(pi, nullptr);
+  ASSERT_NE(pi, nullptr);
+  // The standalone view is the caller's to take and give back.
+  pi->AddRef();
+  pi->Release();
   // The slot now refers to the value object holding the value.
   EXPECT_EQ(m_vm->pclGetNiveau(1)->wGetType(), CSLevel::kTYPE_OBJET);
   auto* pclObjet = static_cast<CGeneriqueObjet*>(m_vm->pclGetNiveau(1)->pGetPointeur());
@@ -353,6 +360,12 @@ TEST_F(ConversionNative, AListOfValuesBecomesADynamicArrayOfVariants) {
   EXPECT_EQ(pcl->wGetTypeMasque(), 4130);
   EXPECT_TRUE(pcl->bProprietaire());
   ASSERT_NE(pcl->pGetPointeur(), nullptr);
+  auto* pclTableau = static_cast<CObjetTableau*>(pcl->pGetPointeur());
+  EXPECT_EQ(pclTableau->nGetNbElement(), 2);
+  // The slot's one reference is the only one.
+  EXPECT_EQ(pclTableau->LibereReference(m_vm.pcl()), 0);
+  pcl->SetPointeur(nullptr);
+  pcl->SetProprietaire(false);
   // An array slot is taken as it is; an absent dynamic array is refused
   // where an existing object is needed (93).
   CSLevel* pclVide = m_vm->pclEmpileNiveau();
@@ -411,6 +424,44 @@ TEST_F(ConversionNative, ANativeParameter123WithoutInterfaceObjectGetsASharedNul
   unsigned char* p = m_vm->__pbPrepareParametre(123, pcl);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(*reinterpret_cast<void* const*>(p), nullptr);
+}
+
+}  // namespace
+}  // namespace vj
+
+
+namespace vj {
+namespace {
+
+TEST_F(ConversionNative, HPasseRunsOnTheMachinesDatabaseContextWithItsBooleanResult) {
+  test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  m_vm->SetContexteQB(pclQB);
+  CKLLibrary clLib(&gstMyModuleInfo0);
+  // The return slot, then the file and its password.
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+  ASSERT_TRUE(m_vm->bPushStringW(L"CLIENT"));
+  ASSERT_TRUE(m_vm->bPushStringW(L"secret"));
+  m_vm->__AppelleHPasse(&clLib, 2);
+  ASSERT_EQ(qb.m_tabHPasse.size(), 1u);
+  EXPECT_EQ(qb.m_tabHPasse[0].first, L"CLIENT");
+  EXPECT_EQ(qb.m_tabHPasse[0].second, L"secret");
+  EXPECT_EQ(m_vm->pclGetNiveau(3)->wGetTypeMasque(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(3)->Lit<u32>(), 1u);
+  m_vm->DepileVersNiveau(0);
+  // One parameter: the password of every file is none given (null); a
+  // refusal leaves false and the engine's error in the library's.
+  qb.m_sEchec = L"bHPasse";
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+  ASSERT_TRUE(m_vm->bPushStringW(L"*"));
+  m_vm->__AppelleHPasse(&clLib, 1);
+  ASSERT_EQ(qb.m_tabHPasse.size(), 2u);
+  EXPECT_EQ(qb.m_tabHPasse[1].second, L"(null)");
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<u32>(), 0u);
+  EXPECT_NE(clLib.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  m_vm->DepileVersNiveau(0);
+  m_vm->SetContexteQB(nullptr);
+  pclQB->LibereReference_PourMacro(nullptr);
 }
 
 }  // namespace
