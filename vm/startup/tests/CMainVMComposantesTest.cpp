@@ -72,7 +72,7 @@ std::ptrdiff_t nSlot(M pm) {
 
 TEST(MainVMTable, ThePrimaryTableGoesOnWithTheMachinesOwnOperationsInOrder) {
   EXPECT_EQ(nSlot(&IVMData::vpiAsImageLoader), 24);
-  EXPECT_EQ(nSlot(&IVMData::vReserveIVMDataFin27), CIVMData::kPREMIER_SLOT_MAINVM - 1);
+  EXPECT_EQ(nSlot(&IVMData::m442EmptyMethodVMData), CIVMData::kPREMIER_SLOT_MAINVM - 1);
   using IP = IInfoProjet* (CMainVM::*)(CVJBuffer&, CXError*);
   using IS = IInfoProjet* (CMainVM::*)(const void*, CXError*);
   using CI = IComposant* (CMainVM::*)(const wchar_t*);
