@@ -465,6 +465,18 @@ class CFakeQBManager final : public IQBManager {
     return m_bReponseCommande;
   }
   void ChangeNation(int nLangue) override { m_tabNations.push_back(nLangue); }
+  // The initialisation of an engine context: the context kept, the answer
+  // as set (1 succeeds).
+  int eInitQB(IParametreExecution* pi, CXError*, IQBContextExtended* piContexte, unsigned int) override {
+    ++m_nInitQB;
+    m_piParametreInitQB = pi;
+    m_piContexteInitQB = piContexte;
+    return m_nReponseInitQB;
+  }
+  int m_nInitQB = 0;
+  int m_nReponseInitQB = 1;
+  IParametreExecution* m_piParametreInitQB = nullptr;
+  IQBContextExtended* m_piContexteInitQB = nullptr;
   std::vector<std::unique_ptr<CFakeQBContextExtended>> m_tabCopies;
   std::vector<int> m_tabNations;  // the languages told, in order
   int m_nDernieresOptions = 0;

@@ -247,7 +247,7 @@ class CContexteExecution : public CContexteClient {
   // An element looked for by the search: the whole search (__eGetExec) with
   // the set given; 0 found, 1 not found, 2 error. bRechercheParent: a
   // component context asks its search context when it finds nothing.
-  virtual int veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, bool bFlag,
+  virtual int veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,
                                 bool bRechercheParent, CXError* pclErreur);
   // The kind of an element by name: the first entry of that name in the
   // library slots, under the context's internal component name (an entry

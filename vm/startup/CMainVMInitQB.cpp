@@ -28,7 +28,7 @@ bool CMainVM::bInitContexteQB(CExecContexteQB* pclContexte, CXError* pclErreur) 
           kOBJET_RPL_SYNCHRO, kCOMPOSANTE_REPLICATION, 1, true, L"RplSynchro", 0, pclErreur));
     }
     if (m_piRplSynchro != nullptr) {
-      const int n = m_piRplSynchro->eSynchroniseDemarrage(m_pclParametreExecution.get(), m_piQBManager, piContexte,
+      const int n = m_piRplSynchro->eInitReplication(m_pclParametreExecution.get(), m_piQBManager, piContexte,
                                                           pclErreur);
       switch (n) {
         case 0:
