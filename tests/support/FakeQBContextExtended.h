@@ -84,12 +84,14 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     ++m_nReleaseIVM;
     return --m_nRefExterne;
   }
-  void ComposanteInit(IKLLibrary*) override {}
-  void FixeInfo(IInfoProjet* pi) override {
-    Note(L"FixeInfo");
-    m_piInfoFixee = pi;
+  void ComposanteInit(IKLLibrary* pi) override {
+    m_piLibrairie = pi;
+    ++m_nComposanteInit;
   }
-  IInfoProjet* m_piInfoFixee = nullptr;  // the project information the engine context was given
+  void FixeInfo(IInfoProjet* pi) override { m_piInfoProjet = pi; }
+  IKLLibrary* m_piLibrairie = nullptr;  // the library given by ComposanteInit
+  int m_nComposanteInit = 0;
+  IInfoProjet* m_piInfoProjet = nullptr;
   void AssistanceInit(IVM*, void*) override { ++m_nAssistance; }
   void AssistanceTerm() override { --m_nAssistance; }
 
@@ -444,6 +446,19 @@ class CFakeQBContextExtended final : public IQBContextExtended {
 // new object the manager owns).
 class CFakeQBManager final : public IQBManager {
  public:
+  void SetVMData(IVMData* pi) override { m_piVMData = pi; }
+  // The engine's start with the execution parameter file: answers as set.
+  int eInitQB(IParametreExecution* pi, CXError*, IQBContextExtended* piContexte, unsigned int) override {
+    ++m_nInitQB;
+    m_piParametreInit = pi;
+    m_piContexteInit = piContexte;
+    return m_nReponseInitQB;
+  }
+  IVMData* m_piVMData = nullptr;
+  int m_nInitQB = 0;
+  IParametreExecution* m_piParametreInit = nullptr;
+  IQBContextExtended* m_piContexteInit = nullptr;
+  int m_nReponseInitQB = 1;
   IQBContextExtended* piGetCopyOfContext(IQBContext* pi, int nOptions, CXError* pclErreur) override {
     m_nDernieresOptions = nOptions;
     auto* pclSource = static_cast<CFakeQBContextExtended*>(static_cast<IQBContextExtended*>(pi));
@@ -465,18 +480,6 @@ class CFakeQBManager final : public IQBManager {
     return m_bReponseCommande;
   }
   void ChangeNation(int nLangue) override { m_tabNations.push_back(nLangue); }
-  // The initialisation of an engine context: the context kept, the answer
-  // as set (1 succeeds).
-  int eInitQB(IParametreExecution* pi, CXError*, IQBContextExtended* piContexte, unsigned int) override {
-    ++m_nInitQB;
-    m_piParametreInitQB = pi;
-    m_piContexteInitQB = piContexte;
-    return m_nReponseInitQB;
-  }
-  int m_nInitQB = 0;
-  int m_nReponseInitQB = 1;
-  IParametreExecution* m_piParametreInitQB = nullptr;
-  IQBContextExtended* m_piContexteInitQB = nullptr;
   std::vector<std::unique_ptr<CFakeQBContextExtended>> m_tabCopies;
   std::vector<int> m_tabNations;  // the languages told, in order
   int m_nDernieresOptions = 0;

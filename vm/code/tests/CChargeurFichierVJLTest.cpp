@@ -791,14 +791,14 @@ TEST(ContexteFace, TheProjectIsAppliedToADatabaseContext) {
     EXPECT_EQ(ctx.vuGetInfoFenetreApercu(1), 3u);
     _CXErrorModule0 clErreur;
     ASSERT_TRUE(ctx.vbOperationContexteQB(pclQB, &clErreur));
-    EXPECT_EQ(qb.m_piInfoFixee, static_cast<IInfoProjet*>(pclInfo));
+    EXPECT_EQ(qb.m_piInfoProjet, static_cast<IInfoProjet*>(pclInfo));
     EXPECT_EQ(qb.m_tabSubstitution[L"."], L"/donnees");
   }
   CContexteExecution ctx2;
   test::CFakeQBContextExtended qb2{&gstMyModuleInfo0};
   CExecContexteQB* pclQB2 = CExecContexteQB::s_pclGetContexteQB(&qb2);
   EXPECT_TRUE(ctx2.vbOperationContexteQB(pclQB2, nullptr));
-  EXPECT_EQ(qb2.m_piInfoFixee, nullptr);
+  EXPECT_EQ(qb2.m_piInfoProjet, nullptr);
   EXPECT_TRUE(qb2.m_tabSubstitution.empty());
   // Without a database context, a directory cannot be substituted.
   EXPECT_FALSE(ctx2._bOperationContexteQB(nullptr, nullptr, L"/donnees", nullptr));
