@@ -2928,6 +2928,8 @@ class CVM : public IVM,
   ITelemetrie* vpiGetTelemetrieEtat() override;
   ITelemetrie* vpiGetTelemetrieRequete(const wchar_t*) override;
   bool vbLoadBufferImage(const wchar_t*, CSimpleBuffer&, EFacteurDPIImage&, CXError*) override;
+  // The language's name of a type word.
+  void RemplitNomType(unsigned short nType, CXYString<wchar_t>& strNom) override;
 
  protected:
   CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,

@@ -34,6 +34,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/types/NomType.h"
 
 namespace vj {
 
@@ -858,6 +859,14 @@ bool CContexteExecution::_bOperationContexteQB(CInfoProjet* pclInfo, CContexteQB
     szRepertoire[CMainVM::kTAILLE_REPERTOIRE - 1] = 0;
   }
   return pclExec != nullptr && pclExec->bHSubstRep(szRepertoire, pclErreur);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+void CVM::RemplitNomType(unsigned short nType, CXYString<wchar_t>& strNom) {
+  RemplitNomTypeKL(&strNom, nType, NCAU_AUCUN);
 }
 
 }  // namespace vj

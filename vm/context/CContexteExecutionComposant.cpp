@@ -198,9 +198,38 @@ CFichierVJLPhysique* CContexteExecution::pclChargeComposantPhysique(CDescComposa
   if (pstDesc == nullptr) return nullptr;
   CFichierVJLPhysique* pclFichier = nullptr;
   if ((pstDesc->m_nFlags & CDescComposant::kFLAG_INTEGRE) != 0) {
-    // A component integrated in a library file of the context: not kept
-    // in these library files, looked for through the ancestors.
-    pclFichier = __pclChargeComposantIntegreParent(pstDesc->m_sNom.pszGet(), pclCollecteur, pclErreur);
+    // A component integrated in a library file of the context, else in one
+    // of an ancestor that describes it as integrated.
+    vj::STOuvreVJL st;
+    if (CChargeurFichierVJL::ms_pclChargeur != nullptr && vbChercheComposantIntegre(pstDesc->m_sNom.pszGet(), st)) {
+      pclFichier = CChargeurFichierVJL::ms_pclChargeur->pclChargeVJLIntegre(st, this, pclErreur);
+      if (pclFichier == nullptr) return nullptr;
+      // The settings file may name a library file to use in its place
+      // (section "Debug"): the same component (same GUID) is taken from
+      // there, another one leaves the integrated one.
+      const u8 bLocaliseAvant = pstDesc->m_bLocalise;
+      const CTString sChemin = pstDesc->m_sChemin;
+      pstDesc->m_bLocalise = 0;
+      __ChercheParametreExterne(pstDesc, nullptr, L"Debug");
+      if (pstDesc->m_bLocalise != 0) {
+        CFichierVJLPhysique* pclExterne = pclChargeVJL(pstDesc->m_sChemin.pszGet(), pclCollecteur, pclErreur, 0);
+        if (pclExterne == nullptr) {
+          CChargeurFichierVJL::ms_pclChargeur->DechargeVJL(pclFichier);
+          return nullptr;
+        }
+        if (CIdentifiantEnsemble::s_bMemeGUID(pclExterne->vclGetGUID(), pclFichier->vclGetGUID())) {
+          CChargeurFichierVJL::ms_pclChargeur->DechargeVJL(pclFichier);
+          pclFichier = pclExterne;
+        } else {
+          CChargeurFichierVJL::ms_pclChargeur->DechargeVJL(pclExterne);
+        }
+      } else {
+        pstDesc->m_bLocalise = bLocaliseAvant;
+        pstDesc->m_sChemin = sChemin;
+      }
+    } else {
+      pclFichier = __pclChargeComposantIntegreParent(pstDesc->m_sNom.pszGet(), pclCollecteur, pclErreur);
+    }
   } else {
     __ChercheParametreExterne(pstDesc, pszRepertoire, L"General");
     pclFichier = pclChargeVJL(pstDesc->m_sChemin.pszGet(), pclCollecteur, pclErreur, 0);

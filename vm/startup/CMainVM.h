@@ -89,7 +89,6 @@ class CAny;
 class CXError;
 class CParallelTask;
 class IQBManager;
-class IRplSynchro;
 class ICompilateur;
 class IComposanteCompilateur;
 struct STCompile;

@@ -24,7 +24,6 @@
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CLigneCommande.h"
 #include "vm/startup/CMainVM.h"
-#include "include/IRplSynchro.h"
 #include "vm/startup/CThread.h"
 
 namespace vj {
@@ -139,12 +138,6 @@ void CMainVM::TerminaisonInterne() {
 }
 
 void CMainVM::TermLibshop(bool bGarde) {
-  // The replication synchroniser is a component's object: it goes before
-  // its library.
-  if (m_piRplSynchro != nullptr) {
-    m_piRplSynchro->Release();
-    m_piRplSynchro = nullptr;
-  }
   if (m_pclLibShop == nullptr || !m_bLibShopPossede) return;
   if (m_pfnFinInit != nullptr) m_pfnFinInit(m_pParametreFinInit, 0, 0);
   CLibShop* pclShop = m_pclLibShop;

@@ -35,12 +35,14 @@
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
+#include "util/errors/MessageResources.h"
 #include "util/files/CMemoryStream.h"
 #include "util/files/CEltProjetFile.h"
 #include <fstream>
 #include <iterator>
 #include "util/platform/WinUtf8.h"
 #include "vm/Source/CInfoProchainAppel.h"
+#include "vm/Source/CVM.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
@@ -718,14 +720,23 @@ TEST_F(Contexte, KindsByNameAndIntegratedComponents) {
   ASSERT_TRUE(pclCompo->bGetSimpleBuffer(pclCompo->pclGetIndex(L"INTERNE", nullptr, nullptr), &b, 1));
   EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()), "dans le composant");
   Ch().DechargeVJL(pclCompo);
+  // A component described as integrated is loaded from there.
+  CDescComposant stDesc;
+  stDesc.m_sNom = L"COMPO";
+  stDesc.m_nFlags = CDescComposant::kFLAG_INTEGRE;
+  CDescComposant* pstDesc = m_ctx.clGetDescComposant().Ajoute(stDesc);
+  CFichierVJLPhysique* pclPhysique = m_ctx.pclChargeComposantPhysique(pstDesc, nullptr, nullptr, &clErreur);
+  ASSERT_NE(pclPhysique, nullptr);
+  EXPECT_NE(pclPhysique->pclGetIndex(L"INTERNE", nullptr, nullptr), nullptr);
+  Ch().DechargeVJL(pclPhysique);
 }
 
 // The project's information is the main machine's: a context hands the
 // request on. Without project information the Tabulex editor is refused
 // and the preview window has an empty name.
 TEST(ContexteFace, ProjectInformationComesFromTheMainMachine) {
-  test::CFakeStrMemAlloc clAllocateur;
-  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe{&alloc};
   test::CEnvironnementVM env;
   env.m_clMain.m_strNomProgramme = L"Appli";
   CContexteExecution ctx;
@@ -842,6 +853,22 @@ TEST(ContexteFace, AnEnumerationAsksTheContextsOfTheOwnSets) {
   CEnumeration e;
   ctx.vParcourtElementContexte(e, 2, false);
   EXPECT_EQ(e.m_tab, (std::vector<std::wstring>{L"DU_COMPOSANT:2"}));
+}
+
+// The name of a type word that the contexts give: the language's name
+// (type 8 and type 0x108 both name the same message).
+TEST(ContexteFace, TheLanguagesNameOfATypeWord) {
+  test::CFakeStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc installe(&alloc);
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  CTString sAttendu;
+  ASSERT_TRUE(DLLRES_bLoadString(&gstMyModuleInfo0, 28494, &sAttendu));
+  for (u16 nType : {u16{8}, u16{0x108}}) {
+    CXYString<wchar_t> s;
+    vm->RemplitNomType(nType, s);
+    EXPECT_STREQ(s.pszGet(), sAttendu.pszGet()) << nType;
+  }
 }
 
 TEST(ElementsAttaches, UnloadingGivesTheCodeNumberOfThatCodeBlock) {
