@@ -95,6 +95,10 @@ class IInterfaceObjetIHM {
   // The open window of that name among those of a project's machine (null:
   // every project), with a reference; null when none is open.
   virtual IObjetAPCode* vpiChercheFenetre(const wchar_t* /*pszNom*/, IVM* /*piVMProjet*/) { return nullptr; }
+  // Closes one window of the application: the window attached to a
+  // machine whose caller handled an error or exception by ending the
+  // treatment (the machines below it were stopped first).
+  virtual void vFermeFenetre(IObjetAPCode* /*piFenetre*/) {}
 
   // ---- What the main machine hands over when the object starts, in this
   // order: the project machine; the end-of-initialisation hook (called with

@@ -746,6 +746,9 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     return m_nReponseAlphabet;
   }
   void vFermeTouteFenetre() override { ++m_nFermetures; }
+  // One window closed by the machine: kept in order.
+  void vFermeFenetre(IObjetAPCode* piFenetre) override { m_tabFenetresFermees.push_back(piFenetre); }
+  std::vector<IObjetAPCode*> m_tabFenetresFermees;
 
   // ---- The start of the object: what the machine hands over, in order.
   class CInterfaceCode final : public IInterfaceCodeIHM {

@@ -1139,6 +1139,12 @@ class CMainVM : public CIVMData,
   // external library file needs a record reaching the end of its field 10.
   virtual CXError* pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM);
   CXError* pclGetExecEx(STGetExecParam* pst) override;
+  // The search of a request that names a library file held in a module's
+  // resources (its field 15); a request without one is searched as
+  // pclGetExecContexte does. Reading library files out of module resources
+  // comes with the resource forms of the loader: until then such an element
+  // is not found (1025, with the resource's group and identifier).
+  virtual CXError* pclGetExecRessource(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM);
   // The element of a request in the project context: its interface asked
   // with version 0 gives 3002, with compatibility 2 or more 3003 (both 2);
   // otherwise 0 found (the set and element context given back), 1 not
