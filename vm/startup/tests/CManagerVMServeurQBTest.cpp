@@ -9,6 +9,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 
 namespace vj {
@@ -57,9 +58,17 @@ TEST_F(ManagerVMServeurQB, ThePeakKeepsTheHighestCountAndACallersContextIsCopied
   test::CVMTenue projet(m_env.pclCreeProjet());
   IVM* pi1 = nullptr;
   IVM* pi2 = nullptr;
-  std::thread t1([&] { pi1 = m_cl.piInitThreadClient(projet.pcl(), 0); });
+  // Each thread ends its own per-thread state: a thread that ends with it
+  // would leave its pools as the process's for every later test.
+  std::thread t1([&] {
+    pi1 = m_cl.piInitThreadClient(projet.pcl(), 0);
+    CMainVM::s_TermThread();
+  });
   t1.join();
-  std::thread t2([&] { pi2 = m_cl.piInitThreadClient(nullptr, 0); });
+  std::thread t2([&] {
+    pi2 = m_cl.piInitThreadClient(nullptr, 0);
+    CMainVM::s_TermThread();
+  });
   t2.join();
   ASSERT_NE(pi1, pi2);
   EXPECT_EQ(2, m_cl.nGetNbUtilise());
