@@ -91,7 +91,7 @@ class CFakeQBContextExtended final : public IQBContextExtended {
   void FixeInfo(IInfoProjet* pi) override { m_piInfoProjet = pi; }
   IKLLibrary* m_piLibrairie = nullptr;  // the library given by ComposanteInit
   int m_nComposanteInit = 0;
-  IInfoProjet* m_piInfoProjet = nullptr;
+  IInfoProjet* m_piInfoProjet = nullptr;  // the project information the engine context was given
   void AssistanceInit(IVM*, void*) override { ++m_nAssistance; }
   void AssistanceTerm() override { --m_nAssistance; }
 
@@ -327,6 +327,12 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     *ppsz = pszAlloue(m_sErreurDebogueur.c_str());
     return true;
   }
+  bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override {
+    m_tabHPasse.emplace_back(pszFichier != nullptr ? pszFichier : L"",
+                             pszMotDePasse != nullptr ? pszMotDePasse : L"(null)");
+    return !bEchoue(L"bHPasse");
+  }
+  std::vector<std::pair<std::wstring, std::wstring>> m_tabHPasse;  // (file, password or "(null)")
   std::wstring m_sListeFichiers;
   std::map<std::wstring, std::wstring> m_tabListeRubriques;
   std::wstring m_sListeRubriquesDino;

@@ -98,6 +98,7 @@ class CSimpleBuffer;
 class CElementExecution;
 class IInterfaceObjetIHM;
 class IInterfaceCodeIHM;
+class IRplSynchro;
 class IQBLinkDescription;
 class IQBItemDescription;
 class IQBDataSourceDescription;
