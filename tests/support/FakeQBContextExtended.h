@@ -162,6 +162,25 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     *pn = static_cast<int>(m_clErreur.nGetUserErrorCode());
     return true;
   }
+  // ---- The analysis and the engine's language variables 50 (an integer)
+  // and 51 (a byte).
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override {
+    m_tabJournal.push_back(std::wstring(L"bHOuvreAnalyse ") + (pszAnalyse != nullptr ? pszAnalyse : L"") + L" " +
+                           (pszMotDePasse != nullptr ? pszMotDePasse : L"(none)"));
+    return !bEchoue(L"bHOuvreAnalyse");
+  }
+  bool bGetVariableAdresse(void** pp, int nVariable) override {
+    *pp = nVariable == 50 ? static_cast<void*>(&m_nVariable50) : nVariable == 51 ? static_cast<void*>(&m_nVariable51)
+                                                                                  : nullptr;
+    return *pp != nullptr;
+  }
+  void EcritVariable(int nVariable) override { m_tabJournal.push_back(L"EcritVariable " + std::to_wstring(nVariable)); }
+  bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM*, const wchar_t*) override {
+    m_tabJournal.push_back(std::wstring(L"bHSurErreur ") + pszFichier + L" " + std::to_wstring(nCas));
+    return !bEchoue(L"bHSurErreur");
+  }
+  i32 m_nVariable50 = 0;
+  u8 m_nVariable51 = 0;
 
   // ---- Positions, filters, reads.
   bool bHSauvePosition(int* pn, const wchar_t* pszFichier, const wchar_t*) override {
@@ -460,6 +479,15 @@ class CFakeQBManager final : public IQBManager {
     m_tabOptionsCommande.push_back(nOption);
     return m_bReponseCommande;
   }
+  // The settings of the execution parameter file for a context.
+  int eInitQB(IParametreExecution*, CXError*, IQBContextExtended* piContexte, unsigned int) override {
+    ++m_nInitQB;
+    m_piContexteInitQB = piContexte;
+    return m_nReponseInitQB;
+  }
+  int m_nInitQB = 0;
+  int m_nReponseInitQB = 1;
+  IQBContextExtended* m_piContexteInitQB = nullptr;
   std::vector<std::unique_ptr<CFakeQBContextExtended>> m_tabCopies;
   int m_nDernieresOptions = 0;
   bool m_bEchec = false;

@@ -53,6 +53,7 @@ class CDescComposant;
 class CIdentifiantEnsemble;
 class CInfoComposant;
 class CInfoProjet;
+class CExecContexteQB;
 class CVJLFile;
 class CVisiteurOperationContexte;
 class CVisiteurOperationContexteExecution;
@@ -223,7 +224,7 @@ class CContexteExecution : public CContexteClient {
   // Loads the external library files of the list; nothing to load here.
   virtual bool __vbChargeVJLExterne(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return true; }
   // User rights of a component and of elements: everything is allowed.
-  virtual void vChargeComposantTKX(CVM* /*pclVM*/, const wchar_t* /*pszNom*/) {}
+  virtual void* vChargeComposantTKX(CVM* /*pclVM*/, const wchar_t* /*pszNom*/) { return nullptr; }
   virtual bool vbAutoriseElementTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
   virtual bool vbAutoriseElementContexteTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
   // An element of the main library file: 1 (not found).
@@ -301,6 +302,8 @@ class CContexteExecution : public CContexteClient {
   // The code block into which the context's elements are loaded (made on
   // first use, owned).
   CCodeBlocExec* pclGetBlocCode();
+  // The project's code block deleted (the end of the main run).
+  void SupprimeBlocCode();
   // The description of an element's treatment by identifier and number: the
   // first form knows several codes per event (overloads), the second one
   // code; both ask the context's code block. Null when absent.
@@ -691,6 +694,12 @@ class CContexteExecution : public CContexteClient {
   bool bChargeComposantExterne(CVM* pclVM, CXError* pclErreur);
   // Each own set opens its analysis; the first failure stops.
   bool _bOuvreAnalyseComposantInterne(bool bAvecAnalyse, CXError* pclErreur);
+  // The project applied to a database context: with a project description
+  // the context receives it (FixeInfo) and the main machine initialises it
+  // (bInitContexteQB); with a directory, that directory, prepared by the
+  // main machine, becomes the context's substitute for ".".
+  bool _bOperationContexteQB(CInfoProjet* pclInfo, CExecContexteQB* pclContexte, const wchar_t* pszRepertoire,
+                             CXError* pclErreur);
   // The external library list: a block packed and enciphered under the
   // library-file password, u32 (unused), u32 count, then count times
   // {u32 (unused), string in Windows-1252}. Each name joins the context's

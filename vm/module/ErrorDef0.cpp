@@ -320,6 +320,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3215, 43215, 3215, 3},  // an insertion around the current element outside a loop over the list
     {3216, 43216, 3216, 3},  // an insertion at a position a list does not take
     {3217, 43217, 3217, 3},  // a copy from a container of another description (the type name)
+    {1028, 41028, 1028, 3},  // the user rights refuse an element (its name)
 };
 
 }  // namespace vj
