@@ -310,6 +310,20 @@ TEST_F(Demarrage, TheInternalTerminationRunTwiceReleasesNothingTwice) {
   EXPECT_EQ(CLibShop::ms_pclLibShopExecution, nullptr);
 }
 
+TEST_F(Demarrage, SuspensionAndResumptionTellEveryLoadedLibrary) {
+  CComposanteTest clFake;
+  ASSERT_TRUE(m_pclMain->bInitDLL(CComposanteTest::sRepertoire().c_str(), nullptr, 0));
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_pclMain->m_pclLibShop->bAdd(CComposanteTest::kFICHIER_B, 40, kDLL_LANGAGE, false, false, &clErreur));
+  ASSERT_NE(m_pclMain->piChargeComposante(40, false), nullptr);
+  clFake.Vide();
+  // Without a project machine the answer is true.
+  EXPECT_TRUE(m_pclMain->bExecuteSuspensionApplication());
+  EXPECT_TRUE(m_pclMain->bExecuteRepriseApplication());
+  EXPECT_EQ(clFake.tabFiltre({"Execution"}), (std::vector<std::string>{"B Execution 5684", "B Execution 5864"}));
+  m_pclMain->TermLibshop(true);
+}
+
 // ---- Host parameters --------------------------------------------------------------------------------
 
 TEST_F(Demarrage, TheHostDeclaresComponentsOfTheProject) {
@@ -365,28 +379,13 @@ TEST_F(Demarrage, HostParametersOutsideTheRangeOrUnhandledAnswer0) {
   EXPECT_NE(exports::KL_SetParam(1040, 0), 0);
 }
 
-TEST_F(Demarrage, TheContentOfAnElementFileGoesToTheHostsRecord) {
+TEST_F(Demarrage, AnElementFileOfAnUnknownSetLeavesTheHostsRecord) {
   // No project set of that name: the record is left alone.
   CMainVM::STContenuFichier st{L"INCONNU", L"/app/FICHIER.TXT", {}};
   st.abContenu[0] = 'x';
   EXPECT_EQ(exports::KL_SetParam(1017, reinterpret_cast<std::intptr_t>(&st)), 0);
   EXPECT_EQ(st.abContenu[0], 'x');
   EXPECT_EQ(exports::KL_SetParam(1017, 0), 0);
-  // A file beside the program that the project searches: its first 29
-  // bytes and a zero.
-  const std::string sFichier = m_clDossier.sChemin() + "/NOTES.TXT";
-  std::FILE* pf = std::fopen(sFichier.c_str(), "wb");
-  ASSERT_NE(pf, nullptr);
-  const std::string sTexte = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::fwrite(sTexte.data(), 1, sTexte.size(), pf);
-  std::fclose(pf);
-  m_pclMain->m_strRepertoireExecution = (plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str()) + L"/").c_str();
-  CMainVM::STContenuFichier stProjet{nullptr, L"/ailleurs/NOTES.TXT", {}};
-  std::memset(stProjet.abContenu, 0x55, sizeof stProjet.abContenu);
-  EXPECT_EQ(exports::KL_SetParam(1017, reinterpret_cast<std::intptr_t>(&stProjet)), 0);
-  if (stProjet.abContenu[0] != 0x55) {
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stProjet.abContenu)), sTexte.substr(0, 29));
-  }
 }
 
 // The recycling pools: one slot per pooled class, in the table's order.

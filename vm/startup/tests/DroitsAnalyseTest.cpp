@@ -307,6 +307,7 @@ class DroitsExecution : public Droits {
     st.sBloc.assign(tabBloc.begin(), tabBloc.end());
     st.nModeTessaro = 2;
     st.sAnalyse = L"GESTION.VJA";
+    st.nLangue = 2;
     const std::string sOctets = test::sBibliothequeApplication(st);
     const std::string sChemin = m_clDossier.sChemin() + "/APP.VJL";
     std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
@@ -341,6 +342,8 @@ TEST_F(DroitsExecution, ALogInThatGoesOnRunsTheApplication) {
   EXPECT_TRUE(m_pclMain->m_tabErreurs.empty()) << m_pclMain->m_tabErreurs[0];
   EXPECT_EQ(m_tkx.m_nMode, 2u);
   EXPECT_EQ(m_tkx.m_sProjet, L"APP.VJL");
+  // The system's language is unknown: the project's own language is set.
+  EXPECT_EQ(static_cast<int>(m_pclMain->eGetLangueCourante()), 2);
   EXPECT_EQ(Journal(L"bHOuvreAnalyse").size(), 1u);
   EXPECT_EQ(nSortie, 12);
   EXPECT_EQ(m_tkx.m_nRef, 0);
