@@ -67,6 +67,9 @@ class IInterfaceObjetIHM {
   // and after the exception window).
   virtual void vSetFenetreParente(void* /*hParent*/) {}
   virtual void vNotifieAffichage(int /*nCode*/) {}
+  // The operation of the displayed machine window that the assertion window
+  // calls with 0 when it is created.
+  virtual void vOperationFenetreInterne(int /*nCode*/) {}
   // Starts a platform timer of nPeriodeMs milliseconds for a timer of the
   // machine (pTimer, handed back when it fires; nFlags bit 1 asks for the
   // alternative start); its handle, null when it cannot start.

@@ -52,6 +52,9 @@ class IQBManager {
   // Hands the bytes of a machine command (CCommandeClientServeur) to the
   // other side of the link; false when nothing was sent.
   virtual bool bTransfertVMCommand(CSimpleBuffer* /*pclCommande*/, unsigned int /*nOption*/) { return false; }  // 21
+  // The application's language changed (the main machine tells the bound
+  // engine manager); after the slots above.
+  virtual void ChangeNation(int /*nLangue*/) {}                                                  // 22
 
  protected:
   ~IQBManager() = default;

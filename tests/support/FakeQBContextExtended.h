@@ -488,7 +488,9 @@ class CFakeQBManager final : public IQBManager {
   int m_nInitQB = 0;
   int m_nReponseInitQB = 1;
   IQBContextExtended* m_piContexteInitQB = nullptr;
+  void ChangeNation(int nLangue) override { m_tabNations.push_back(nLangue); }
   std::vector<std::unique_ptr<CFakeQBContextExtended>> m_tabCopies;
+  std::vector<int> m_tabNations;  // the languages told, in order
   int m_nDernieresOptions = 0;
   bool m_bEchec = false;
   bool m_bReponseCommande = false;

@@ -80,6 +80,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
 
 namespace vj::test {
 
@@ -685,6 +686,8 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     stOuverture.nRessource = st.nRessource;
     stOuverture.nMode = st.nMode;
     for (int i = 0; i < st.nNbParametre; ++i) stOuverture.tabParametres.push_back(st.pParametres[i]);
+    const CThread* pclThread = CThread::s_pclGetThreadCourant();
+    stOuverture.bAffichage = pclThread != nullptr && pclThread->m_bAffichageFenetre;
     m_tabOuvertures.push_back(stOuverture);
     CFenetreIHM* pclFenetre = nullptr;
     for (const std::wstring& sNom : {stOuverture.sNomFR, stOuverture.sNomUK}) {
@@ -710,6 +713,7 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
   void vFermeFenetreInterne() override { m_bFermeture = true; ++m_nFermeturesMachine; }
   void vSetFenetreParente(void* h) override { m_tabParents.push_back(h); }
   void vNotifieAffichage(int n) override { m_tabNotifications.push_back(n); }
+  void vOperationFenetreInterne(int n) override { m_tabOperationsFenetre.push_back(n); }
   void vChangeLangue(int n) override { m_tabLangues.push_back(n); }
   // The text value of a field of a machine window (empty when none).
   static std::wstring s_sValeur(CFenetreIHM* pclFenetre, const wchar_t* pszChamp) {
@@ -725,11 +729,13 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     std::wstring sNomFR, sNomUK, sOuverte;  // sOuverte: the window opened (empty: none)
     unsigned int nRessource = 0;
     int nMode = 0;
+    bool bAffichage = false;  // the opening thread's display flag, while it opened
     std::vector<CAny> tabParametres;
   };
   std::vector<STOuverture> m_tabOuvertures;
   std::vector<void*> m_tabParents;
   std::vector<int> m_tabNotifications;
+  std::vector<int> m_tabOperationsFenetre;
   std::vector<int> m_tabLangues;
   int m_nFermeturesMachine = 0;
 

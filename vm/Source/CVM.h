@@ -157,6 +157,7 @@ class CVMFactory;
 class CVisiteurOperationContexte;
 class CKLMemoImage;
 class IComposant;
+class CExtensionLangage;
 class IExtensionLangage;
 class IContexteAlphabet;
 class IElementMultiple;
@@ -1186,6 +1187,9 @@ class CVM : public IVM,
   void ActiveExtension();
   // The head of the chain: the first hook, or the machine's own element.
   IExtensionLangage* piGetExtension();
+  // Puts a hook into the machine's chain by its position; the chain owns it
+  // (a hook that finds no place is deleted).
+  void AjouteExtensionLangage(CExtensionLangage* pclHook);
   bool bExtensionLogActive() const { return m_bExtensionLog; }
   void __LibereExtension();
   // The call of __bAppelleFonctionKLDirect through the chain of hooks.

@@ -20,6 +20,7 @@
 #include "util/strings/CXYString.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
+#include "vm/startup/CPilotageFenetre.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeExec.h"
@@ -800,10 +801,23 @@ void CVM::ErreurRestaureParametre() {
   if (m_pclCodeExec != nullptr) m_pclCodeExec->RestaureActionErreur();
 }
 
-int CVM::__nAfficheErreurNonFatale(int, const CXError*) {
-  // The modal error window comes with the user-interface component; a
-  // window that cannot open gives the default action.
-  return static_cast<int>(CActionErreur::kACTION_DEFAUT);
+// The modal error window, published while it is open; its result maps to
+// an action word (a window that cannot open gives the default action).
+int CVM::__nAfficheErreurNonFatale(int nMode, const CXError* pclErreur) {
+  CPilotageFenetreErreur clPilote;
+  clPilote.SetErreur(pclErreur, nMode);
+  CPilotageFenetreErreur* pclAvant = CPilotageFenetreErreur::ms_pclFenetreErreur;
+  CPilotageFenetreErreur::ms_pclFenetreErreur = &clPilote;
+  const bool bOuverte = clPilote.bOuvreModal(this, 0);
+  CPilotageFenetreErreur::ms_pclFenetreErreur = pclAvant;
+  if (!bOuverte) return static_cast<int>(CActionErreur::kACTION_DEFAUT);
+  switch (clPilote.nGetResultat()) {
+    case 0: return static_cast<int>(CActionErreur::kACTION_REESSAIE);
+    case 2: return static_cast<int>(nMode == 1 ? CActionErreur::kACTION_ARRET : CActionErreur::kACTION_ABANDON);
+    case 3: return static_cast<int>(CActionErreur::kACTION_FIN_PROGRAMME);
+    case 4: return static_cast<int>(CActionErreur::kACTION_FIN_RELANCE);
+    default: return static_cast<int>(CActionErreur::kACTION_DEFAUT);
+  }
 }
 
 void CVM::__EnregistreTraitementErreur() {

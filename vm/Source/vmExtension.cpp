@@ -86,11 +86,16 @@ void CVM::ActiveExtension() {
   if (pclLog == nullptr) return;
   if ((pclLog->m_nEtat & CLogExecution::kETAT_ACTIF) == 0 && (pclLog->m_nOptions & 1u) == 0) return;
   const CContexteExecution* pclContexte = pclGetContexteExecution();
-  auto* pclHook = new CELLogExec(&gpclMainVM->clGetLogAudit(), pclContexte != nullptr ? pclContexte->vwGetLogID() : 0,
-                                 0, &gpclMainVM->clGetCleContexteLog());
+  AjouteExtensionLangage(new CELLogExec(&gpclMainVM->clGetLogAudit(),
+                                        pclContexte != nullptr ? pclContexte->vwGetLogID() : 0, 0,
+                                        &gpclMainVM->clGetCleContexteLog()));
+  m_bExtensionLog = true;
+}
+
+void CVM::AjouteExtensionLangage(CExtensionLangage* pclHook) {
+  if (pclHook == nullptr) return;
   m_piExtension = pclHook->piAjouteExtensionLangage(piGetExtension());
   if (m_piExtension == &gclExtensionMachine) m_piExtension = nullptr;
-  m_bExtensionLog = true;
 }
 
 void CVM::__LibereExtension() {

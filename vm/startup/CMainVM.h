@@ -549,6 +549,21 @@ class CMainVM : public CIVMData,
   // Unicode, or Windows-1252 with bAnsi.
   static void s_RemplitInformationErreur(const CXError* pclErreur, int nInfo, CAny* pclResultat, int nSousErreur,
                                          signed char bAnsi);
+  // The fillers of the information kinds (texts in Unicode, or Windows-1252
+  // with bAnsi; absent texts are null strings).
+  static void __RemplitMessageCompletErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitMessageCourtErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitInfoSupplementaireErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitFonctionComposanteErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitElementErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitTraitementErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitSubErreurChaine(const CXError* pclErreur, int eInfo, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitNumEnregErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitMessageSystemeErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitMessageDebug(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  static void __RemplitErreurComplet(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi);
+  // The owner window of the machine's windows: none on this platform.
+  static void* __hGetFenetreEnCours() { return nullptr; }
   // The application's name: the executable's file name without extension;
   // when empty (or in product 30) the started program's.
   void RemplitNomEXE(CTString& strNom);
@@ -569,7 +584,7 @@ class CMainVM : public CIVMData,
   // A debug dump of the application with the record as its error, into
   // the block (the form below, flag 0) or the file of that exact path.
   bool bSauveDumpDebogageBuffer(CKLBIN& clBuffer, CDebogageErreur* pclDebogage);
-  bool bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage);
+  bool bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage, CVM* pclVM = nullptr);
 
   // ---- Debug dumps of the application (CMainVMDump.cpp).
   // The dump of the machine with the caller's flag: into the file the

@@ -138,9 +138,9 @@ bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszMotif, CVM* pclVM, u8 
   return clDump.bSauveFichier(sz, pclErreur);
 }
 
-bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage) {
+bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage, CVM* pclVM) {
   if (pszFichier == nullptr) return false;
-  CDumpBuffer clDump(nullptr);
+  CDumpBuffer clDump(pclVM);
   clDump.SetErreurDump(pclDebogage);
   {
     STArretThreads clArret(*this);

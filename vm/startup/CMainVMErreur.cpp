@@ -178,113 +178,171 @@ void CMainVM::CompleteContexteErreur(CXError* pclErreur) {
 
 // ---- Error information for the language -------------------------------------------------
 
+namespace {
+
+// A text result, in Unicode or in Windows-1252; an absent or empty one is a
+// null string.
+void RemplitTexte(CAny* pclResultat, const wchar_t* psz, signed char bAnsi) {
+  CAny cl;
+  if (bAnsi) {
+    CXYString<char> s;
+    s.nAffecteUTF32(psz != nullptr ? psz : L"", -1, 1252);
+    cl.__SetType(kTYPE_TEXTE_ANSI);
+    cl.pclGetKind()->SetValue(&s);
+  } else {
+    CXYString<wchar_t> s;
+    s.nAffecteConversion(psz != nullptr ? psz : L"", -1);
+    cl.__SetType(kTYPE_TEXTE);
+    cl.pclGetKind()->SetValue(&s);
+  }
+  cl.SetFlags(0);
+  if (psz == nullptr || psz[0] == L'\0') cl.SetNull(true);
+  *pclResultat = cl;
+}
+
+// A 32-bit (type 8) or 64-bit (type 9) signed integer result.
+void RemplitEntier(CAny* pclResultat, i64 n, bool b64) {
+  CAny cl;
+  if (b64) {
+    cl.__SetType(9);
+    cl.pclGetKind()->SetValue(&n);
+  } else {
+    const i32 n32 = static_cast<i32>(n);
+    cl.__SetType(8);
+    cl.pclGetKind()->SetValue(&n32);
+  }
+  cl.SetFlags(0);
+  *pclResultat = cl;
+}
+
+// The user message split at its first CR LF.
+std::wstring sAvantCRLF(const CXError* pcl) {
+  const std::wstring s = pcl->pszGetUserMessage();
+  return s.substr(0, s.find(L"\r\n"));
+}
+
+}  // namespace
+
+void CMainVM::__RemplitMessageCompletErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  std::wstring s = pclErreur->pszGetUserMessage();
+  const wchar_t* pszSys = pclErreur->pszGetSystemErrorMessage();
+  if (pszSys[0] != L'\0') {
+    CTString str;
+    DLLRES_bLoadString(&gstMyModuleInfo0, kMSG_SYSTEME, &str);
+    s += L"\r\n";
+    s += str.pszGet();
+    s += L" ";
+    s += pszSys;
+  }
+  RemplitTexte(pclResultat, s.c_str(), bAnsi);
+}
+
+void CMainVM::__RemplitMessageCourtErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  RemplitTexte(pclResultat, sAvantCRLF(pclErreur).c_str(), bAnsi);
+}
+
+void CMainVM::__RemplitInfoSupplementaireErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  const std::wstring s = pclErreur->pszGetUserMessage();
+  const std::size_t n = s.find(L"\r\n");
+  RemplitTexte(pclResultat, n == std::wstring::npos ? nullptr : s.substr(n + 2).c_str(), bAnsi);
+}
+
+void CMainVM::__RemplitFonctionComposanteErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  RemplitTexte(pclResultat, pclErreur->pszGetFunctionName(), bAnsi);
+}
+
+void CMainVM::__RemplitElementErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  RemplitTexte(pclResultat, pclErreur->pszGetObjectName(), bAnsi);
+}
+
+void CMainVM::__RemplitTraitementErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  RemplitTexte(pclResultat, pclErreur->pszGetTraitmentCaption(), bAnsi);
+}
+
+void CMainVM::__RemplitSubErreurChaine(const CXError* pclErreur, int eInfo, CAny* pclResultat, signed char bAnsi) {
+  const void* p = nullptr;
+  const bool b = pclErreur->bGetInfo(static_cast<CXError::eERRORINFOTYPE>(eInfo), &p);
+  RemplitTexte(pclResultat, b ? static_cast<const wchar_t*>(p) : nullptr, bAnsi);
+}
+
+void CMainVM::__RemplitNumEnregErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  i64 n = 0;
+  const void* p = &n;
+  if (pclErreur->bGetInfo(CXError::EIT_RECNUM, &p)) RemplitEntier(pclResultat, n, true);
+  else RemplitTexte(pclResultat, nullptr, bAnsi);
+}
+
+void CMainVM::__RemplitMessageSystemeErreur(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  RemplitTexte(pclResultat, pclErreur->pszGetSystemErrorMessage(), bAnsi);
+}
+
+void CMainVM::__RemplitMessageDebug(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  RemplitTexte(pclResultat, pclErreur->pszGetDebugMessage(), bAnsi);
+}
+
+// A user error from 1 to 1000 dumps the sections 0x288, any other all of
+// them.
+void CMainVM::__RemplitErreurComplet(const CXError* pclErreur, CAny* pclResultat, signed char bAnsi) {
+  const unsigned int nCode = pclErreur->nGetUserErrorCode();
+  const auto eSelection = static_cast<CXError::eXERROR_INFO>(nCode >= 1 && nCode <= 1000 ? 0x288u : 0x80000FFFu);
+  CTString str;
+  pclErreur->StringDump(str, eSelection);
+  RemplitTexte(pclResultat, str.pszGet(), bAnsi);
+}
+
 void CMainVM::s_RemplitInformationErreur(const CXError* pclErreur, int nInfo, CAny* pclResultat, int nSousErreur,
                                          signed char bAnsi) {
   if (pclResultat == nullptr) return;
-  // A text result, in Unicode or in Windows-1252; an absent one is a null string.
-  auto Texte = [&](const wchar_t* psz) {
-    CAny cl;
-    if (bAnsi) {
-      CXYString<char> s;
-      s.nAffecteUTF32(psz != nullptr ? psz : L"", -1, 1252);
-      cl.__SetType(kTYPE_TEXTE_ANSI);
-      cl.pclGetKind()->SetValue(&s);
-    } else {
-      CXYString<wchar_t> s;
-      s.nAffecteConversion(psz != nullptr ? psz : L"", -1);
-      cl.__SetType(kTYPE_TEXTE);
-      cl.pclGetKind()->SetValue(&s);
-    }
-    cl.SetFlags(0);
-    if (psz == nullptr || psz[0] == L'\0') cl.SetNull(true);
-    *pclResultat = cl;
-  };
-  auto Entier = [&](i64 n, bool b64) {
-    CAny cl;
-    if (b64) {
-      cl.__SetType(9);
-      cl.pclGetKind()->SetValue(&n);
-    } else {
-      const i32 n32 = static_cast<i32>(n);
-      cl.__SetType(8);
-      cl.pclGetKind()->SetValue(&n32);
-    }
-    cl.SetFlags(0);
-    *pclResultat = cl;
-  };
   if (pclErreur == nullptr) {
-    Texte(nullptr);
+    RemplitTexte(pclResultat, nullptr, bAnsi);
+    return;
+  }
+  // 1. Selector 0 the error; 1 the error itself when it has no sub-error;
+  // 1 to the count a sub-error (from 1); anything else an empty string.
+  const int nNbSous = pclErreur->nGetNbSubError();
+  if (nInfo == 24) {
+    RemplitEntier(pclResultat, nSousErreur == 0 ? nNbSous : 0, false);
     return;
   }
   if (nSousErreur != 0) {
-    if (nInfo == 24) {
-      Entier(0, false);
-      return;
+    if (nSousErreur == 1 && nNbSous == 0) {
+      // the error itself
+    } else if (nSousErreur >= 1 && nSousErreur <= nNbSous) {
+      pclErreur = pclErreur->pclGetSubError(nSousErreur - 1);
+    } else {
+      pclErreur = nullptr;
     }
-    pclErreur = pclErreur->pclGetSubError(nSousErreur - 1);
     if (pclErreur == nullptr) {
-      Texte(nullptr);
+      RemplitTexte(pclResultat, nullptr, bAnsi);
       return;
     }
   }
-  auto Info = [&](CXError::eERRORINFOTYPE e) {
-    const void* p = nullptr;
-    Texte(pclErreur->bGetInfo(e, &p) ? static_cast<const wchar_t*>(p) : nullptr);
-  };
-  const std::wstring sUser = pclErreur->pszGetUserMessage();
-  const std::size_t nCRLF = sUser.find(L"\r\n");
+  // 2.
   switch (nInfo) {
-    case 0: Entier(pclErreur->nGetUserErrorCode(), false); break;
-    case 1: {
-      std::wstring s = sUser;
-      const wchar_t* pszSys = pclErreur->pszGetSystemErrorMessage();
-      if (pszSys[0] != L'\0') {
-        CTString str;
-        DLLRES_bLoadString(&gstMyModuleInfo0, kMSG_SYSTEME, &str);
-        s += L"\r\n";
-        s += str.pszGet();
-        s += L" ";
-        s += pszSys;
-      }
-      Texte(s.c_str());
-      break;
-    }
-    case 2: Texte(sUser.substr(0, nCRLF).c_str()); break;
-    case 3: Texte(nCRLF == std::wstring::npos ? nullptr : sUser.substr(nCRLF + 2).c_str()); break;
-    case 4: Texte(pclErreur->pszGetFunctionName()); break;
-    case 5: Texte(pclErreur->pszGetObjectName()); break;
-    case 6: Texte(pclErreur->pszGetTraitmentCaption()); break;
-    case 7: Entier(pclErreur->wGetTraitmentLine(), false); break;
-    case 8: Info(CXError::EIT_LOGICALTABLENAME); break;
-    case 9: {
-      i64 n = 0;
-      const void* p = &n;
-      if (pclErreur->bGetInfo(CXError::EIT_RECNUM, &p)) Entier(n, true);
-      else Texte(nullptr);
-      break;
-    }
-    case 10: Info(CXError::EIT_ITEMNAME); break;
-    case 11: Info(CXError::EIT_PATHVJD); break;
-    case 12: Info(CXError::EIT_PATHFIC); break;
-    case 13: Info(CXError::EIT_PATHNDX); break;
-    case 14: Info(CXError::EIT_PATHMMO); break;
-    case 15: Info(CXError::EIT_LINKNAME); break;
-    case 16: Entier(pclErreur->dwGetSystemErrorCode(), false); break;
-    case 17: Texte(pclErreur->pszGetSystemErrorMessage()); break;
-    case 18: Texte(pclErreur->pszGetDebugMessage()); break;
-    case 19: {
-      const unsigned int nCode = pclErreur->nGetUserErrorCode();
-      const auto eSelection = static_cast<CXError::eXERROR_INFO>(nCode >= 1 && nCode <= 1000 ? 0x288u : 0x80000FFFu);
-      CTString str;
-      pclErreur->StringDump(str, eSelection);
-      Texte(str.pszGet());
-      break;
-    }
-    case 20: Info(CXError::EIT_PILEKL); break;
-    case 22: Info(CXError::EIT_DATEHEURE); break;
-    case 24: Entier(pclErreur->nGetNbSubError(), false); break;
-    case 25: Info(CXError::EIT_COMPOSANT); break;
-    default: Texte(nullptr); break;
+    case 0: RemplitEntier(pclResultat, pclErreur->nGetUserErrorCode(), false); break;
+    case 1: __RemplitMessageCompletErreur(pclErreur, pclResultat, bAnsi); break;
+    case 2: __RemplitMessageCourtErreur(pclErreur, pclResultat, bAnsi); break;
+    case 3: __RemplitInfoSupplementaireErreur(pclErreur, pclResultat, bAnsi); break;
+    case 4: __RemplitFonctionComposanteErreur(pclErreur, pclResultat, bAnsi); break;
+    case 5: __RemplitElementErreur(pclErreur, pclResultat, bAnsi); break;
+    case 6: __RemplitTraitementErreur(pclErreur, pclResultat, bAnsi); break;
+    case 7: RemplitEntier(pclResultat, pclErreur->wGetTraitmentLine(), false); break;
+    case 8: __RemplitSubErreurChaine(pclErreur, CXError::EIT_LOGICALTABLENAME, pclResultat, bAnsi); break;
+    case 9: __RemplitNumEnregErreur(pclErreur, pclResultat, bAnsi); break;
+    case 10: __RemplitSubErreurChaine(pclErreur, CXError::EIT_ITEMNAME, pclResultat, bAnsi); break;
+    case 11: __RemplitSubErreurChaine(pclErreur, CXError::EIT_PATHVJD, pclResultat, bAnsi); break;
+    case 12: __RemplitSubErreurChaine(pclErreur, CXError::EIT_PATHFIC, pclResultat, bAnsi); break;
+    case 13: __RemplitSubErreurChaine(pclErreur, CXError::EIT_PATHNDX, pclResultat, bAnsi); break;
+    case 14: __RemplitSubErreurChaine(pclErreur, CXError::EIT_PATHMMO, pclResultat, bAnsi); break;
+    case 15: __RemplitSubErreurChaine(pclErreur, CXError::EIT_LINKNAME, pclResultat, bAnsi); break;
+    case 16: RemplitEntier(pclResultat, pclErreur->dwGetSystemErrorCode(), false); break;
+    case 17: __RemplitMessageSystemeErreur(pclErreur, pclResultat, bAnsi); break;
+    case 18: __RemplitMessageDebug(pclErreur, pclResultat, bAnsi); break;
+    case 19: __RemplitErreurComplet(pclErreur, pclResultat, bAnsi); break;
+    case 20: __RemplitSubErreurChaine(pclErreur, CXError::EIT_PILEKL, pclResultat, bAnsi); break;
+    case 22: __RemplitSubErreurChaine(pclErreur, CXError::EIT_DATEHEURE, pclResultat, bAnsi); break;
+    case 25: __RemplitSubErreurChaine(pclErreur, CXError::EIT_COMPOSANT, pclResultat, bAnsi); break;
+    default: RemplitTexte(pclResultat, nullptr, bAnsi); break;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "include/IInterfaceObjetIHM.h"
+#include "include/IQBManager.h"
 #include "util/errors/CVJMFile.h"
 #include "util/errors/MessageResources.h"
 #include "util/files/CDiskFileNoms.h"
@@ -84,8 +85,8 @@ bool CMainVM::vbChangeNationGlobale(eLANGUE eLangue, bool& bChange, CXError* pcl
   // 1.
   if (!CContexteGlobalClient::vbChangeNationGlobale(eLangue, bChange, pclErreur)) return false;
   if (!bChange) return true;
-  // 2. The engine manager learns it through the libraries' notice of a
-  // language change, which the shop sends; nothing more is bound here.
+  // 2.
+  if (m_piQBManager != nullptr) m_piQBManager->ChangeNation(static_cast<int>(eLangue));
   // 3.
   if (m_pclInfoProjet != nullptr) {
     if (CInfoLangue* pclLangue = m_pclInfoProjet->piGetInfoLangueOuDefaut(eLangue)) {

@@ -11,6 +11,7 @@
 #include "util/strings/CXYString.h"
 #include "vm/Source/CDebogageErreur.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
 #include "vm/startup/CAssistanceErreur.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
@@ -20,6 +21,14 @@ namespace vj {
 namespace {
 
 constexpr unsigned int kMSG_MODE_TEST = 6459;
+constexpr int kCOMPOSANTE_IHM = 1;
+constexpr int kCOMPOSANTE_ETAT = 21;         // the report component
+constexpr int kFONCTION_TABLE_AJOUTE = 20;   // of the user-interface component
+constexpr int kFONCTION_LISTE_AJOUTE = 8;
+constexpr int kFONCTION_OUVRE_ETAT = 20;     // of the report component
+constexpr int kPREMIERE_SYNTAXE = 0;
+constexpr int kPROPRIETE_ETAT_CHAMP = 22;    // a control's state
+constexpr int kETAT_CHAMP_GRISE = 4;
 constexpr int kPROPRIETE_VALEUR = 1;  // the value of a window control
 constexpr wchar_t kSEPARATEUR[] = L"\r\n";
 
@@ -147,7 +156,7 @@ int CPilotageFenetreBase::_nLitChamp(const wchar_t* pszFR, const wchar_t* pszUK)
   return n;
 }
 
-std::wstring CPilotageFenetreBase::_sLitChamp(const wchar_t* pszFR, const wchar_t* pszUK) {
+std::wstring CPilotageFenetreBase::_pszLitChamp(const wchar_t* pszFR, const wchar_t* pszUK) {
   CAny cl;
   CXYString<wchar_t> s;
   if (!__bLitChamp(pszFR, pszUK, cl) || cl.__nFillString(&s, nullptr) >= 100) return std::wstring();
@@ -171,12 +180,82 @@ bool CPilotageFenetreBase::_bEcritChamp(const wchar_t* pszFR, const wchar_t* psz
   return b;
 }
 
-bool CPilotageFenetreBase::_bSauveDumpDebogage(CKLBIN& clBuffer, CDebogageErreur* pclDebogage) {
-  return gpclMainVM != nullptr && gpclMainVM->bSauveDumpDebogageBuffer(clBuffer, pclDebogage);
+bool CPilotageFenetreBase::_bAppelleFonction(int nComposante, int nFonction,
+                                             std::initializer_list<const wchar_t*> tabTexte) {
+  CVM* pclVM = m_pclVM;
+  if (pclVM == nullptr) return false;
+  const int nAvant = pclVM->nGetNbNiveaux();
+  pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);  // the result slot
+  bool b = true;
+  for (const wchar_t* psz : tabTexte) b = b && pclVM->__bPushStr(psz != nullptr ? psz : L"");
+  b = b && pclVM->bAppelleFonctionComposante(nComposante, nFonction, kPREMIERE_SYNTAXE,
+                                             static_cast<int>(tabTexte.size()), 0, nullptr);
+  pclVM->DepileVersNiveau(nAvant);
+  return b;
 }
 
-bool CPilotageFenetreBase::_bSauveDumpDebogage(const wchar_t* pszFichier, CDebogageErreur* pclDebogage) {
-  return gpclMainVM != nullptr && gpclMainVM->bSauveDumpDebogageFichier(pszFichier, pclDebogage);
+bool CPilotageFenetreBase::_TableAjoute(const wchar_t* pszFR, const wchar_t* pszUK, const wchar_t* pszTexte) {
+  const wchar_t* psz = __pszChampExiste(pszFR, pszUK);
+  return _bAppelleFonction(kCOMPOSANTE_IHM, kFONCTION_TABLE_AJOUTE, {psz != nullptr ? psz : pszFR, pszTexte});
+}
+
+bool CPilotageFenetreBase::_ListeAjoute(const wchar_t* pszFR, const wchar_t* pszUK, const wchar_t* pszTexte) {
+  const wchar_t* psz = __pszChampExiste(pszFR, pszUK);
+  return _bAppelleFonction(kCOMPOSANTE_IHM, kFONCTION_LISTE_AJOUTE, {psz != nullptr ? psz : pszFR, pszTexte});
+}
+
+bool CPilotageFenetreBase::_bChampGrise(const wchar_t* pszFR, const wchar_t* pszUK) {
+  IObjetAPCode* piFenetre = _piGetFenetre();
+  IInterfaceObjetIHM* pi = piIHM();
+  const wchar_t* psz = __pszChampExiste(pszFR, pszUK);
+  if (piFenetre == nullptr || pi == nullptr || psz == nullptr) return false;
+  IObjetAPCode* piChamp = piFenetre->vpiGetFils(psz, IObjetAPCode::kCHERCHE_NOM);
+  if (piChamp == nullptr) return false;
+  bool b = false;
+  if (IObjetAPCodeOBJ* piOBJ = piChamp->vpiGetObjetOBJ()) {
+    CAny cl;
+    cl.__SetType(8);
+    const i32 n = kETAT_CHAMP_GRISE;
+    cl.pclGetKind()->SetValue(&n);
+    cl.SetFlags(0);
+    b = pi->vbSetProprieteChamp(piOBJ->vpGetHandle(), kPROPRIETE_ETAT_CHAMP, cl);
+    piOBJ->vRelease();
+  }
+  piChamp->vRelease();
+  return b;
+}
+
+// While the dump is written the thread's exception state designates the
+// machine the window was opened on (the failing code), then no longer.
+bool CPilotageFenetreBase::_SauveDumpDebogage(CKLBIN& clBuffer, CDebogageErreur* pclDebogage) {
+  if (gpclMainVM == nullptr) return false;
+  CThread* pclThread = m_pclVM != nullptr ? m_pclVM->pclGetThread() : nullptr;
+  CVM* pclAvant = pclThread != nullptr ? pclThread->m_pclVMDump : nullptr;
+  if (pclThread != nullptr) pclThread->m_pclVMDump = m_pclVM;
+  const bool b = gpclMainVM->bSauveDumpDebogageBuffer(clBuffer, m_pclVM, 0, pclDebogage);
+  if (pclThread != nullptr) pclThread->m_pclVMDump = pclAvant;
+  return b;
+}
+
+bool CPilotageFenetreBase::_SauveDumpDebogage(const wchar_t* pszFichier, CDebogageErreur* pclDebogage) {
+  if (gpclMainVM == nullptr) return false;
+  CThread* pclThread = m_pclVM != nullptr ? m_pclVM->pclGetThread() : nullptr;
+  CVM* pclAvant = pclThread != nullptr ? pclThread->m_pclVMDump : nullptr;
+  if (pclThread != nullptr) pclThread->m_pclVMDump = m_pclVM;
+  const bool b = gpclMainVM->bSauveDumpDebogageFichier(pszFichier, pclDebogage, m_pclVM);
+  if (pclThread != nullptr) pclThread->m_pclVMDump = pclAvant;
+  return b;
+}
+
+CPilotageFenetreBase::CDrapeauAffichage::CDrapeauAffichage(CVM* pclVM)
+    : m_pclThread(pclVM != nullptr ? pclVM->pclGetThread() : nullptr) {
+  if (m_pclThread == nullptr) return;
+  m_bAvant = m_pclThread->m_bAffichageFenetre;
+  m_pclThread->m_bAffichageFenetre = true;
+}
+
+CPilotageFenetreBase::CDrapeauAffichage::~CDrapeauAffichage() {
+  if (m_pclThread != nullptr) m_pclThread->m_bAffichageFenetre = m_bAvant;
 }
 
 bool CPilotageFenetreBase::s_bToucheDump(const wchar_t* pszTouche, const wchar_t** ppszChemin) {
@@ -215,6 +294,8 @@ bool CPilotageFenetreException::bOuvreModal(CVM* pclVM, void* hParent, signed ch
   CThread* pclThread = CThread::s_pclGetThreadCourant();
   if (pclThread == nullptr || !pclThread->bThreadPrincipal()) return false;
   if (!gpclMainVM->bInitOBJVolee() || piIHM() == nullptr) return false;
+  // 2.
+  CDrapeauAffichage clDrapeau(pclVM);
   // 3.
   IInterfaceObjetIHM* pi = piIHM();
   pi->vSetFenetreParente(hParent);
@@ -232,6 +313,11 @@ bool CPilotageFenetreException::bOuvreModal(CVM* pclVM, void* hParent, signed ch
   const bool b = CPilotageFenetreBase::bOuvreModal(pclVM);
   pi->vNotifieAffichage(1);
   return b;
+}
+
+bool CPilotageFenetreException::__LanceTabulex() {
+  if (m_strEtatACorriger.bEstVide()) return false;
+  return _bAppelleFonction(kCOMPOSANTE_ETAT, kFONCTION_OUVRE_ETAT, {m_strEtatACorriger.pszGet()});
 }
 
 void CPilotageFenetreException::Ferme() {
@@ -273,7 +359,7 @@ void CPilotageFenetreException::__AjouteIncident() {
   CDebogageErreur* pclDebogage = new CDebogageErreur();
   CVM::s_RemplitException(pclDebogage, &m_clErreur, m_pclVM);
   CKLBIN clDump;
-  _bSauveDumpDebogage(clDump, pclDebogage);
+  _SauveDumpDebogage(clDump, pclDebogage);
   pclDebogage->Release();
   gpclMainVM->bAjouteIncidentMesIncidents(m_pclVM, sCourt.c_str(), m_strDetail.pszGet(), clDump);
 }
@@ -300,7 +386,7 @@ void CPilotageFenetreException::vTraiteVJTouche(const wchar_t* pszTouche) {
   } else if (s_bToucheDump(pszTouche, &pszChemin)) {
     CDebogageErreur* pclDebogage = new CDebogageErreur();
     CVM::s_RemplitException(pclDebogage, &m_clErreur, m_pclVM);
-    _bSauveDumpDebogage(pszChemin, pclDebogage);
+    _SauveDumpDebogage(pszChemin, pclDebogage);
     pclDebogage->Release();
   }
 }
@@ -313,6 +399,7 @@ bool CPilotageFenetreErreur::bOuvreModal(CVM* pclVM, signed char bOption) {
   _EmpileEntier(m_nGenre);
   _EmpileEntier(gpclMainVM != nullptr && gpclMainVM->bComposantMesIncidents(pclVM) ? 1 : 0);
   _EmpileEntier(bOption);
+  CDrapeauAffichage clDrapeau(pclVM);
   return CPilotageFenetreBase::bOuvreModal(pclVM);
 }
 
@@ -340,13 +427,12 @@ void CPilotageFenetreErreur::vTraiteVJTouche(const wchar_t* pszTouche) {
   } else if (s_bTouche(pszTouche, L"MesIncidents", L"MyIncidents") || s_bToucheDump(pszTouche, &pszChemin)) {
     if (m_pclErreur == nullptr || gpclMainVM == nullptr) return;
     CDebogageErreur* pclDebogage = new CDebogageErreur();
-    pclDebogage->m_clErreur.Copy(m_pclErreur);
-    pclDebogage->m_nGenre = CDebogageErreur::kERREUR;
+    CVM::s_RemplitErreur(pclDebogage, m_pclErreur, m_pclVM);
     if (pszChemin != nullptr) {
-      _bSauveDumpDebogage(pszChemin, pclDebogage);
+      _SauveDumpDebogage(pszChemin, pclDebogage);
     } else {
       CKLBIN clDump;
-      _bSauveDumpDebogage(clDump, pclDebogage);
+      _SauveDumpDebogage(clDump, pclDebogage);
       const std::wstring sCourt = sAvantSeparateur(m_pclErreur->pszGetUserMessage());
       gpclMainVM->bAjouteIncidentMesIncidents(m_pclVM, sCourt.c_str(),
                                               m_pclErreur->StringDump(CXError::XEI_TOUT).pszGet(), clDump);
@@ -373,12 +459,13 @@ bool CPilotageFenetreAssertion::bOuvreModal(CVM* pclVM, signed char bOption) {
   _EmpileEntier(m_sInformations.empty() ? 1 : 0);
   _EmpileEntier(gpclMainVM != nullptr && gpclMainVM->bComposantMesIncidents(pclVM) ? 1 : 0);
   _EmpileEntier(bOption);
+  CDrapeauAffichage clDrapeau(pclVM);
   return CPilotageFenetreBase::bOuvreModal(pclVM);
 }
 
 std::wstring CPilotageFenetreAssertion::sTexteComplet(bool bTitre) {
   std::wstring s;
-  if (bTitre) s = _sLitChamp(L"Titre", L"Title") + L"\r\n\r\n";
+  if (bTitre) s = _pszLitChamp(L"Titre", L"Title") + L"\r\n\r\n";
   if (!m_sInformations.empty()) s += L"Informations :\r\n" + m_sInformations + L"\r\n\r\n";
   s += L"Pile :\r\n" + m_sPile + L"\r\n";
   return s;
@@ -387,6 +474,7 @@ std::wstring CPilotageFenetreAssertion::sTexteComplet(bool bTitre) {
 void CPilotageFenetreAssertion::vTraiteVJTouche(const wchar_t* pszTouche) {
   const wchar_t* pszChemin = nullptr;
   if (std::wcscmp(pszTouche, L"Creation") == 0) {
+    if (IInterfaceObjetIHM* pi = piIHM()) pi->vOperationFenetreInterne(0);
     _bEcritChamp(L"Informations", L"Information", m_sInformations.c_str());
     _bEcritChamp(L"Pile", L"Stack", m_sPile.c_str());
   } else if (s_bTouche(pszTouche, L"Creation_Mobile", L"Mobile_Creation")) {
@@ -402,13 +490,12 @@ void CPilotageFenetreAssertion::vTraiteVJTouche(const wchar_t* pszTouche) {
   } else if (s_bTouche(pszTouche, L"MesIncidents", L"MyIncidents") || s_bToucheDump(pszTouche, &pszChemin)) {
     if (gpclMainVM == nullptr) return;
     CDebogageErreur* pclDebogage = new CDebogageErreur();
-    pclDebogage->m_nGenre = CDebogageErreur::kASSERTION;
-    pclDebogage->m_clErreur.AddUserMessage(m_sInformations.c_str());
+    CVM::s_RemplitAssertion(pclDebogage, m_sInformations.c_str(), m_pclVM);
     if (pszChemin != nullptr) {
-      _bSauveDumpDebogage(pszChemin, pclDebogage);
+      _SauveDumpDebogage(pszChemin, pclDebogage);
     } else {
       CKLBIN clDump;
-      _bSauveDumpDebogage(clDump, pclDebogage);
+      _SauveDumpDebogage(clDump, pclDebogage);
       gpclMainVM->bAjouteIncidentMesIncidents(m_pclVM, m_sInformations.c_str(), m_sPile.c_str(), clDump);
     }
     pclDebogage->Release();

@@ -17,6 +17,7 @@
 // window. Keys arrive on the thread that runs the window.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace vj {
 
 class CDebogageErreur;
 class CKLBIN;
+class CThread;
 class CVM;
 class IObjetAPCode;
 
@@ -64,14 +66,37 @@ class CPilotageFenetreBase {
   const wchar_t* __pszChampExiste(const wchar_t* pszFR, const wchar_t* pszUK);
   bool __bLitChamp(const wchar_t* pszFR, const wchar_t* pszUK, CAny& clValeur);
   int _nLitChamp(const wchar_t* pszFR, const wchar_t* pszUK);          // 0 when unreadable
-  std::wstring _sLitChamp(const wchar_t* pszFR, const wchar_t* pszUK);  // empty when unreadable
+  std::wstring _pszLitChamp(const wchar_t* pszFR, const wchar_t* pszUK);  // empty when unreadable
   bool _bEcritChamp(const wchar_t* pszFR, const wchar_t* pszUK, const wchar_t* pszTexte);
-  // A debug dump of the record into the buffer or the file.
-  bool _bSauveDumpDebogage(CKLBIN& clBuffer, CDebogageErreur* pclDebogage);
-  bool _bSauveDumpDebogage(const wchar_t* pszFichier, CDebogageErreur* pclDebogage);
+  // A row added to a table (function 20 of the user-interface component) or
+  // to a list (function 8) of the window: the field's name and the text.
+  bool _TableAjoute(const wchar_t* pszFR, const wchar_t* pszUK, const wchar_t* pszTexte);
+  bool _ListeAjoute(const wchar_t* pszFR, const wchar_t* pszUK, const wchar_t* pszTexte);
+  // Greys the field's control (property 22 set to 4).
+  bool _bChampGrise(const wchar_t* pszFR, const wchar_t* pszUK);
+  // A debug dump of the record, taken of the machine the window was opened
+  // on, into the buffer or the file.
+  bool _SauveDumpDebogage(CKLBIN& clBuffer, CDebogageErreur* pclDebogage);
+  bool _SauveDumpDebogage(const wchar_t* pszFichier, CDebogageErreur* pclDebogage);
   // The key names a dump ("DumpDebogage=" or "DebuggingDump="): its path.
   static bool s_bToucheDump(const wchar_t* pszTouche, const wchar_t** ppszChemin);
   static bool s_bTouche(const wchar_t* pszTouche, const wchar_t* pszFR, const wchar_t* pszUK);
+  // Calls a function of a component (first syntax) on the window's machine
+  // with a result slot and the texts given; false without a machine.
+  bool _bAppelleFonction(int nComposante, int nFonction, std::initializer_list<const wchar_t*> tabTexte);
+  // The display flag of the opening machine's thread, raised while the
+  // window is open (the previous value comes back after).
+  class CDrapeauAffichage {
+   public:
+    explicit CDrapeauAffichage(CVM* pclVM);
+    ~CDrapeauAffichage();
+    CDrapeauAffichage(const CDrapeauAffichage&) = delete;
+    CDrapeauAffichage& operator=(const CDrapeauAffichage&) = delete;
+
+   private:
+    CThread* m_pclThread = nullptr;
+    bool m_bAvant = false;
+  };
 
   CVM* m_pclVM = nullptr;
   int m_nResultat = 0;
@@ -109,6 +134,10 @@ class CPilotageFenetreException : public CPilotageFenetreExceptionBase {
   void Ferme();
   void vTraiteVJTouche(const wchar_t* pszTouche) override;
   const CTString& strGetEtatACorriger() const { return m_strEtatACorriger; }
+  // Opens the report to correct in the report component (function 20 of
+  // component 21); false when the error names none or the call fails. No
+  // key of the window calls it.
+  bool __LanceTabulex();
 
  private:
   void _RemplitChamp();

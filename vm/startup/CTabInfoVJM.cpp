@@ -21,14 +21,14 @@ void CTabInfoVJM::Deserialise(CVJBuffer& cl) {
 
 void CTabInfoVJM::Serialise(CVJBuffer& cl) const {
   cl << static_cast<u32>(m_tab.size());
-  for (const STEntree& e : m_tab) {
+  for (const STInfoVJM& e : m_tab) {
     cl << static_cast<u32>(e.eLangue);
     cl.SetString(e.sFichier.pszGet());
   }
 }
 
 void CTabInfoVJM::AjouteInfoVJM(eLANGUE eLangue, const wchar_t* pszFichier) {
-  for (STEntree& e : m_tab) {
+  for (STInfoVJM& e : m_tab) {
     if (e.eLangue == eLangue) {
       e.sFichier = pszFichier;
       return;
@@ -38,7 +38,7 @@ void CTabInfoVJM::AjouteInfoVJM(eLANGUE eLangue, const wchar_t* pszFichier) {
 }
 
 const wchar_t* CTabInfoVJM::pszGetFichierVJMLangue(eLANGUE eLangue) const {
-  for (const STEntree& e : m_tab) {
+  for (const STInfoVJM& e : m_tab) {
     if (e.eLangue == eLangue) return e.sFichier.pszGet();
   }
   return nullptr;

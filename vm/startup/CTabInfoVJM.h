@@ -37,11 +37,11 @@ class CTabInfoVJM {
   std::size_t nNb() const { return m_tab.size(); }
 
  private:
-  struct STEntree {
+  struct STInfoVJM {
     eLANGUE eLangue;
     CTString sFichier;
   };
-  std::vector<STEntree> m_tab;
+  std::vector<STInfoVJM> m_tab;
 };
 
 class CGestionModulesExternes final : public IGestionModulesExternes {

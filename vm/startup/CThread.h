@@ -222,6 +222,10 @@ class CThread : public IThread {
   bool m_bAutoriseIHM;                        // the interface allowance
   int m_nEtatException = 0;                   // 0 none; 2 to 6 while an exception is handled or pending
   u32 m_nEtatExceptionMot = 0;                // the word that goes with it
+  // Raised by a window pilot while its modal window is open on a machine of
+  // the thread; and the machine a debug dump taken meanwhile describes.
+  bool m_bAffichageFenetre = false;
+  CVM* m_pclVMDump = nullptr;
   CVM* m_pclVMException = nullptr;            // the machine that handles that exception
   CVM* m_pclVMCourante = nullptr;             // the thread's current machine
   CVM* m_pclVMPropre = nullptr;               // the machine made for the thread; it runs it

@@ -7,11 +7,14 @@
 
 #include "include/STKLFonction.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/IHMSansFenetre.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CPilotageFenetre.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 namespace {
@@ -326,6 +329,41 @@ TEST_F(vmErreur, TheChoicesAppliedWithoutAWindow) {
   EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetType(), 16);
   m_vm->bDepileNiveau(2);
   Sort();
+}
+
+// The error window of a non-fatal error: opened with the mode as its kind
+// while the thread's display flag is raised, its result mapped to an action
+// word; a window that cannot open gives the default action.
+TEST_F(vmErreur, TheErrorWindowsResultBecomesAnAction) {
+  struct STCas {
+    const wchar_t* pszTouche;
+    int nRelance, nMode;
+    u32 nAction;
+  } const tabCas[] = {
+      {L"Reessayer", 0, 2, CActionErreur::kACTION_REESSAIE}, {L"ESC", 0, 1, CActionErreur::kACTION_ARRET},
+      {L"ESC", 0, 3, CActionErreur::kACTION_ABANDON},        {L"Arreter", 0, 4, CActionErreur::kACTION_FIN_PROGRAMME},
+      {L"Stop", 1, 5, CActionErreur::kACTION_FIN_RELANCE},    {L"Deboguer", 0, 2, CActionErreur::kACTION_DEFAUT},
+  };
+  const CXError cl = clErreur(1151, CXError::ERRORLEVEL_2);
+  EXPECT_EQ(m_vm->__nAfficheErreurNonFatale(2, &cl), static_cast<int>(CActionErreur::kACTION_DEFAUT));  // no window
+  for (const STCas& c : tabCas) {
+    test::CComposanteIHM ihm;
+    auto* pclFen = ihm.pclFenetreMachine(L"VJ_AfficheErreur", {c.pszTouche});
+    CAny clRelance;
+    clRelance.__SetType(8);
+    const i32 n = c.nRelance;
+    clRelance.pclGetKind()->SetValue(&n);
+    clRelance.SetFlags(0);
+    pclFen->pclAjouteChamp(L"INT_RELANCER", 4)->SetPropriete(1, clRelance);
+    EXPECT_EQ(m_vm->__nAfficheErreurNonFatale(c.nMode, &cl), static_cast<int>(c.nAction)) << c.pszTouche;
+    EXPECT_EQ(CPilotageFenetreErreur::ms_pclFenetreErreur, nullptr);
+    ASSERT_EQ(ihm.m_tabOuvertures.size(), 1u);
+    int nGenre = 0;
+    ihm.m_tabOuvertures[0].tabParametres.at(1).nGetINT(&nGenre);
+    EXPECT_EQ(nGenre, c.nMode);
+    EXPECT_TRUE(ihm.m_tabOuvertures[0].bAffichage);
+    EXPECT_FALSE(m_env.m_clThread.m_bAffichageFenetre);
+  }
 }
 
 TEST_F(vmErreur, AFunctionTheProductDoesNotAllow) {

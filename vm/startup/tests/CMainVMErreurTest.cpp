@@ -20,6 +20,8 @@
 #include "util/strings/CStrMemAlloc.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
+#include "vm/components/CExtensionLangage.h"
+#include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CAssistanceErreur.h"
 #include "vm/startup/CMainVM.h"
@@ -279,6 +281,12 @@ TEST_F(MainVMErreur, ErrorInformationByKind) {
   EXPECT_EQ(Texte(cl), L"");
   CMainVM::s_RemplitInformationErreur(&s1, 2, &cl, 0, 0);
   EXPECT_EQ(Texte(cl), L"Sous");
+  // Selector 1 on an error without sub-error is the error itself; a
+  // negative selector gives the empty string.
+  CMainVM::s_RemplitInformationErreur(&s1, 2, &cl, 1, 0);
+  EXPECT_EQ(Texte(cl), L"Sous");
+  CMainVM::s_RemplitInformationErreur(&e, 2, &cl, -1, 0);
+  EXPECT_EQ(Texte(cl), L"");
   // Record number: empty without one, a 64-bit integer with one.
   CMainVM::s_RemplitInformationErreur(&e, 9, &cl, 0, 0);
   EXPECT_EQ(Texte(cl), L"");
@@ -396,6 +404,111 @@ TEST_F(MainVMErreur, TheAssertionWindowsKeysAndTexts) {
     ASSERT_EQ(ihm.m_tabOuvertures.size(), 1u);
     EXPECT_EQ(ihm.m_tabOuvertures[0].tabParametres.size(), 6u);
   }
+}
+
+// A hook in front of the machine's chain that answers every component
+// call itself, recording the component, the function, the syntax and the
+// texts pushed after the result slot.
+class CCrochetAppels final : public CExtensionLangage {
+ public:
+  struct STAppel {
+    int nComposante, nFonction, nSyntaxe;
+    std::vector<std::wstring> tabTextes;
+  };
+  CCrochetAppels(std::vector<STAppel>* ptab, int nTextes)
+      : CExtensionLangage(TYPE_LOG, POSITION_LOG, 0), m_ptab(ptab), m_nTextes(nTextes) {}
+  eRES veAppelleFonction(CVM* pclVM, CAppelComposante& cl) override {
+    STAppel st{cl.m_nComposante, cl.m_nFonction, cl.m_nSyntaxe, {}};
+    for (int i = 0; i < m_nTextes; ++i) {
+      CXYString<wchar_t> s;
+      pclVM->bPopStringConversion(s, nullptr, nullptr);
+      st.tabTextes.insert(st.tabTextes.begin(), s.pszGet() != nullptr ? s.pszGet() : L"");
+    }
+    for (const std::wstring& s : st.tabTextes) pclVM->__bPushStr(s.c_str());
+    m_ptab->push_back(st);
+    return 0;
+  }
+
+ private:
+  std::vector<STAppel>* m_ptab;
+  int m_nTextes;
+};
+
+// The report to correct that an error names opens in the report component
+// (function 20 of component 21, first syntax, the report's name); an error
+// that names none calls nothing. The window offered it (parameter 6).
+TEST_F(MainVMErreur, TheReportToCorrectOpensInTheReportComponent) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  std::vector<CCrochetAppels::STAppel> tabAppels;
+  vm.pcl()->AjouteExtensionLangage(new CCrochetAppels(&tabAppels, 1));
+  m_ihm.pclFenetreMachine(L"VJ_AfficheException", {L"ESC"});
+  CPilotageFenetreException clSans;
+  clSans.SetErreur(&m_clErreur);
+  ASSERT_TRUE(clSans.bOuvreModal(vm.pcl(), nullptr, 0, 0));
+  EXPECT_FALSE(clSans.__LanceTabulex());
+  EXPECT_TRUE(tabAppels.empty());
+
+  m_clErreur.AddInfo(CXError::EIT_CORRIGE_ETAT, L"ETAT_Factures");
+  CPilotageFenetreException clPilote;
+  clPilote.SetErreur(&m_clErreur);
+  ASSERT_TRUE(clPilote.bOuvreModal(vm.pcl(), nullptr, 0, 0));
+  EXPECT_EQ(Entier(m_ihm.m_tabOuvertures.back().tabParametres.at(5)), 1);
+  EXPECT_TRUE(m_ihm.m_tabOuvertures.back().bAffichage);  // the display flag, while open
+  const int nAvant = vm.pcl()->nGetNbNiveaux();
+  EXPECT_TRUE(clPilote.__LanceTabulex());
+  EXPECT_EQ(vm.pcl()->nGetNbNiveaux(), nAvant);
+  ASSERT_EQ(tabAppels.size(), 1u);
+  EXPECT_EQ(tabAppels[0].nComposante, 21);
+  EXPECT_EQ(tabAppels[0].nFonction, 20);
+  EXPECT_EQ(tabAppels[0].nSyntaxe, 0);
+  EXPECT_EQ(tabAppels[0].tabTextes, std::vector<std::wstring>{L"ETAT_Factures"});
+}
+
+// The rows a window adds to its table (function 20 of the user-interface
+// component) or list (function 8) go by the field name the window has; a
+// greyed field gets state 4 in property 22. The assertion window calls the
+// window's operation with 0 when it is created.
+class CPiloteAssertionEssai final : public CPilotageFenetreAssertion {
+ public:
+  std::vector<std::wstring> m_tabTouches;
+  void vTraiteVJTouche(const wchar_t* pszTouche) override {
+    m_tabTouches.push_back(pszTouche);
+    if (std::wstring(pszTouche) == L"Creation") {
+      m_bTable = _TableAjoute(L"TABLE_Pile", L"TABLE_Stack", L"ligne 1");
+      m_bListe = _ListeAjoute(L"LISTE_Choix", L"LIST_Choice", L"choix");
+      m_bGrise = _bChampGrise(L"BTN_Deboguer", L"BTN_Debug");
+      m_bGriseAbsent = _bChampGrise(L"Absent", L"Missing");
+    }
+    CPilotageFenetreAssertion::vTraiteVJTouche(pszTouche);
+  }
+  bool m_bTable = false, m_bListe = false, m_bGrise = false, m_bGriseAbsent = true;
+};
+
+TEST_F(MainVMErreur, RowsAndGreyedFieldsOfAWindow) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  std::vector<CCrochetAppels::STAppel> tabAppels;
+  vm.pcl()->AjouteExtensionLangage(new CCrochetAppels(&tabAppels, 2));
+  auto* pclFen = m_ihm.pclFenetreMachine(L"VJ_DisplayAssert", {L"ESC"});
+  pclFen->pclAjouteChamp(L"TABLE_Stack", 2);
+  pclFen->pclAjouteChamp(L"LISTE_Choix", 2);
+  auto* pclBouton = pclFen->pclAjouteChamp(L"BTN_Debug", 4);
+  CPiloteAssertionEssai clPilote;
+  clPilote.SetTextes(L"x > 0", L"Proc", L"source", 4);
+  ASSERT_TRUE(clPilote.bOuvreModal(vm.pcl(), 0));
+  EXPECT_TRUE(clPilote.m_bTable);
+  EXPECT_TRUE(clPilote.m_bListe);
+  EXPECT_TRUE(clPilote.m_bGrise);
+  EXPECT_FALSE(clPilote.m_bGriseAbsent);
+  ASSERT_EQ(tabAppels.size(), 2u);
+  EXPECT_EQ(tabAppels[0].nComposante, 1);
+  EXPECT_EQ(tabAppels[0].nFonction, 20);
+  EXPECT_EQ(tabAppels[0].tabTextes, (std::vector<std::wstring>{L"TABLE_Stack", L"ligne 1"}));
+  EXPECT_EQ(tabAppels[1].nFonction, 8);
+  EXPECT_EQ(tabAppels[1].tabTextes, (std::vector<std::wstring>{L"LISTE_Choix", L"choix"}));
+  const CAny* pclEtat = pclBouton->pclGetPropriete(22);
+  ASSERT_NE(pclEtat, nullptr);
+  EXPECT_EQ(Entier(*pclEtat), 4);
+  EXPECT_EQ(m_ihm.m_tabOperationsFenetre, std::vector<int>{0});
 }
 
 TEST_F(MainVMErreur, TheRightsStartAddsItsMessage) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FichierVJM.h"
 #include "util/buffers/CVJBuffer.h"
@@ -98,7 +99,10 @@ TEST_F(MainVMMessages, TheMachinesLoaderForTheOtherLibraries) {
   gpclMainVM = pclAvant;
 }
 
+// The bound engine manager is told each change, not a repeated language.
 TEST_F(MainVMMessages, ALanguageWithoutFileKeepsTheCurrentOne) {
+  test::CFakeQBManager clManager;
+  m_cl.InitQBManager(&clManager);
   ASSERT_EQ(m_cl.nChangeFichierVJM(m_clDossier.W(L"fr.vjm").c_str()), 0);
   bool bChange = false;
   EXPECT_TRUE(m_cl.vbChangeNationGlobale(LANGUE_ALLEMAND, bChange, nullptr));
@@ -106,6 +110,8 @@ TEST_F(MainVMMessages, ALanguageWithoutFileKeepsTheCurrentOne) {
   EXPECT_EQ(DLLRES_sGetFichierVJM(), m_clDossier.W(L"fr.vjm"));
   EXPECT_TRUE(m_cl.vbChangeNationGlobale(LANGUE_ALLEMAND, bChange, nullptr));
   EXPECT_FALSE(bChange);
+  EXPECT_EQ(clManager.m_tabNations, std::vector<int>{static_cast<int>(LANGUE_ALLEMAND)});
+  m_cl.InitQBManager(nullptr);
 }
 
 // A project that names message files for French and English only keeps
