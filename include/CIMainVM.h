@@ -11,6 +11,8 @@
 
 namespace vj {
 
+struct HINSTANCE__;
+struct _STInitLE;
 class CXError;
 class IVM;
 class IInfoProjet;
@@ -60,14 +62,24 @@ class CIMainVM {
   virtual void SetRepertoireTKX(const wchar_t* /*pszRepertoire*/, const wchar_t* /*pszRepertoireDroits*/) {}
   virtual bool bActiveDebogage(CXError* /*pclErreur*/) { return false; }
   virtual void SetHistoriqueConnexion(bool /*bHistorique*/) {}
-  virtual bool bInitWB() { return false; }
+  virtual bool bInitJQ() { return false; }
   // The alphabet and its sub-value for the whole application; true when
   // they changed (false also on failure, the reason in the main error).
   virtual bool vbSetAlphabet(int /*nAlphabet*/, int /*nSous*/) { return false; }
-  virtual bool vbInitExterne(CXError* /*pclErreur*/) { return false; }
-  virtual bool vbAjouteModuleExterne(const wchar_t* /*pszModule*/, CXError* /*pclErreur*/) { return false; }
-  virtual void vSetCallBackFinProgramme(void (*/*pfn*/)(void*), void* /*pParametre*/) {}
-  virtual IComposant* vpiGetComposantInterne() { return nullptr; }
+  // A start without a program: the shop (the record's component
+  // directory), the main thread and the contexts.
+  virtual bool vbInitExterne(const _STInitLE* /*pstInit*/, CXError* /*pclErreur*/) { return false; }
+  // A library loaded by the host made known to the shop under a component
+  // number (a language component when bLangage).
+  virtual bool vbAjouteModuleExterne(int /*nNumero*/, const wchar_t* /*pszNom*/, bool /*bLangage*/,
+                                     HINSTANCE__* /*hModule*/, CXError* /*pclErreur*/) {
+    return false;
+  }
+  // The end-of-program hook: called with (message, run closing code, its
+  // parameter).
+  virtual void vSetCallBackFinProgramme(void (*/*pfn*/)(const wchar_t*, signed char, void*), void* /*pParametre*/) {}
+  // The interface of the project's internal component of that name; null.
+  virtual IComposant* vpiGetComposantInterne(const wchar_t* /*pszNom*/) { return nullptr; }
   virtual bool vbExecuteProcedurePlanifiee(const wchar_t* /*pszProcedure*/, CXError* /*pclErreur*/) { return false; }
   virtual void vForceCreationAutoFichierQB() {}
   virtual IInfoProjet* vpiGetInfoProjet() { return nullptr; }

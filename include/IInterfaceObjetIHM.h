@@ -21,6 +21,17 @@ namespace vj {
 class CAny;
 class CXError;
 class IObjetAPCode;
+class IQBContextExtended;
+
+// The user-interface component's code interface (the default code interface
+// of external callers); the machine holds one reference.
+class IInterfaceCodeIHM {
+ public:
+  virtual void vRelease() = 0;
+
+ protected:
+  ~IInterfaceCodeIHM() = default;
+};
 struct _stMyModuleInfo;
 
 // What the machine hands over to open one of its own windows: the names
@@ -84,7 +95,23 @@ class IInterfaceObjetIHM {
   // The open window of that name among those of a project's machine (null:
   // every project), with a reference; null when none is open.
   virtual IObjetAPCode* vpiChercheFenetre(const wchar_t* /*pszNom*/, IVM* /*piVMProjet*/) { return nullptr; }
-  // The project description is loaded.
+  // Closes one window of the application: the window attached to a
+  // machine whose caller handled an error or exception by ending the
+  // treatment (the machines below it were stopped first).
+  virtual void vFermeFenetre(IObjetAPCode* /*piFenetre*/) {}
+
+  // ---- What the main machine hands over when the object starts, in this
+  // order: the project machine; the end-of-initialisation hook (called with
+  // its parameter and two values when the component ends its own
+  // initialisation); the component's code interface is asked (one
+  // reference for the machine, given back with its vRelease); the project's
+  // engine context when there is one (also later, when the database
+  // component loads); that the project description is loaded; the alphabet
+  // (vnChangeAlphabet above).
+  virtual void vSetVMProjet(IVM* /*piVM*/) {}
+  virtual void vSetFinInit(void (*/*pfn*/)(void* pParametre, unsigned int a, unsigned int b), void* /*pParametre*/) {}
+  virtual IInterfaceCodeIHM* vpiGetInterfaceCode() { return nullptr; }
+  virtual void vSetContexteQB(IQBContextExtended* /*piContexte*/) {}
   virtual void vProjetCharge() {}
   // Opens the application's first window (the element's name in the set
   // whose machine is given), with its parameter and the first element's

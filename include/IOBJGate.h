@@ -2,13 +2,16 @@
 // "ObjGate" of component 1), through which the machine reads and writes
 // properties of user-interface objects by handle and finds their code. The
 // component is outside the system: only these calls bind. Its first
-// operation releases it. Slot order is the component's.
+// operation releases it; its second gives the component's object interface
+// that the main machine keeps (null when the component has none). Slot
+// order is the component's.
 #pragma once
 
 namespace vj {
 
 class CAny;
 class CXError;
+class IInterfaceObjetIHM;
 class ILibShop;
 
 using ID_OBJET = unsigned long long;       // identifier of a user-interface object
@@ -27,6 +30,9 @@ class IObjetGate {
 class IOBJGate {
  public:
   virtual void vRelease() = 0;
+  // The component's object interface (not counted; it lives as long as the
+  // component); null when it has none.
+  virtual IInterfaceObjetIHM* vpiGetObjetIHM() = 0;
   // Whether the gateway accepts the module (file name with its extension,
   // version text).
   virtual bool vbAccepteModule(const wchar_t* pszFichierModule, const wchar_t* pszVersionModule) = 0;

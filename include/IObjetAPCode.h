@@ -18,6 +18,7 @@
 namespace vj {
 
 class CAny;
+class ICibleEvenement;
 class IInterfaceObjetBase;
 class IObjetAPCodeETA;
 class IObjetAPCodeGRF;
@@ -130,6 +131,9 @@ class IObjetAPCode {
   virtual bool vbSansCache() { return false; }
   // Its graph form, with a reference; null when it is no graph.
   virtual IObjetAPCodeGRF* vpiGetObjetGRF() { return nullptr; }
+  // The face that binds its events to treatments at run time; null when the
+  // object offers none.
+  virtual ICibleEvenement* vpiGetCibleEvenement() { return nullptr; }
 
  protected:
   ~IObjetAPCode() = default;

@@ -31,7 +31,6 @@ namespace vj {
 
 class CActionPredefinie;
 class CAny;
-class CCodeExterne;
 class CContexteElement;
 class CCtxInfo;
 class CMainVM;
@@ -601,7 +600,7 @@ class IVM : public IVMData {
   // 279: multi-language element of the context's nation
   virtual IElementMultiple* vpiGetElementMultipleNationContexte() = 0;
   // 280: compiled code by parameter record in the context's nation
-  virtual CCodeExterne* vpclGetExecExNationContexte(STGetExecParam*) = 0;
+  virtual CXError* vpclGetExecExNationContexte(STGetExecParam*) = 0;
   // 281: end of printing
   virtual void vFinImpression() = 0;
   // 282: prepares a non-fatal error

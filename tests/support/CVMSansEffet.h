@@ -238,7 +238,7 @@ class CVMSansEffet : public IVM {
   eLANGUE veGetNationContexte() const override { return LANGUE_AUCUNE; }
   IInfoLangue* vpiGetInfoLangueNationContexteOuNull() override { return nullptr; }
   IElementMultiple* vpiGetElementMultipleNationContexte() override { return nullptr; }
-  CCodeExterne* vpclGetExecExNationContexte(STGetExecParam*) override { return nullptr; }
+  CXError* vpclGetExecExNationContexte(STGetExecParam*) override { return nullptr; }
   void vFinImpression() override {}
   void vPrepareErreurNonFatale(CXError&) override {}
   void vSetErreurNonFatale(const CXError&) override {}

@@ -114,6 +114,9 @@ class CFakeContexteExecution : public CContexteExecution {
  public:
   CFakeContexteExecution() = default;
   explicit CFakeContexteExecution(const wchar_t* pszNom) : m_sNom(pszNom) {}
+  // Whether the context is that of an internal component.
+  bool vbComposantInterne() override { return m_bComposantInterne; }
+  bool m_bComposantInterne = false;
   // The resource blocks: the answer given (0 found: the block's bytes, 1
   // not found, 2 error) and the requests (name or identifier, language).
   int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError*) override {

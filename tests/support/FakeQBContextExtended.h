@@ -84,8 +84,14 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     ++m_nReleaseIVM;
     return --m_nRefExterne;
   }
-  void ComposanteInit(IKLLibrary*) override {}
-  void FixeInfo(IInfoProjet*) override {}
+  void ComposanteInit(IKLLibrary* pi) override {
+    m_piLibrairie = pi;
+    ++m_nComposanteInit;
+  }
+  void FixeInfo(IInfoProjet* pi) override { m_piInfoProjet = pi; }
+  IKLLibrary* m_piLibrairie = nullptr;  // the library given by ComposanteInit
+  int m_nComposanteInit = 0;
+  IInfoProjet* m_piInfoProjet = nullptr;
   void AssistanceInit(IVM*, void*) override { ++m_nAssistance; }
   void AssistanceTerm() override { --m_nAssistance; }
 
@@ -459,6 +465,19 @@ class CFakeQBContextExtended final : public IQBContextExtended {
 // new object the manager owns).
 class CFakeQBManager final : public IQBManager {
  public:
+  void SetVMData(IVMData* pi) override { m_piVMData = pi; }
+  // The engine's start with the execution parameter file: answers as set.
+  int eInitQB(IParametreExecution* pi, CXError*, IQBContextExtended* piContexte, unsigned int) override {
+    ++m_nInitQB;
+    m_piParametreInit = pi;
+    m_piContexteInit = piContexte;
+    return m_nReponseInitQB;
+  }
+  IVMData* m_piVMData = nullptr;
+  int m_nInitQB = 0;
+  IParametreExecution* m_piParametreInit = nullptr;
+  IQBContextExtended* m_piContexteInit = nullptr;
+  int m_nReponseInitQB = 1;
   IQBContextExtended* piGetCopyOfContext(IQBContext* pi, int nOptions, CXError* pclErreur) override {
     m_nDernieresOptions = nOptions;
     auto* pclSource = static_cast<CFakeQBContextExtended*>(static_cast<IQBContextExtended*>(pi));
@@ -479,15 +498,6 @@ class CFakeQBManager final : public IQBManager {
     m_tabOptionsCommande.push_back(nOption);
     return m_bReponseCommande;
   }
-  // The settings of the execution parameter file for a context.
-  int eInitQB(IParametreExecution*, CXError*, IQBContextExtended* piContexte, unsigned int) override {
-    ++m_nInitQB;
-    m_piContexteInitQB = piContexte;
-    return m_nReponseInitQB;
-  }
-  int m_nInitQB = 0;
-  int m_nReponseInitQB = 1;
-  IQBContextExtended* m_piContexteInitQB = nullptr;
   void ChangeNation(int nLangue) override { m_tabNations.push_back(nLangue); }
   std::vector<std::unique_ptr<CFakeQBContextExtended>> m_tabCopies;
   std::vector<int> m_tabNations;  // the languages told, in order

@@ -544,6 +544,7 @@ class CPasserelleIHM final : public IOBJGate {
   };
 
   void vRelease() override { ++m_nReleases; }
+  IInterfaceObjetIHM* vpiGetObjetIHM() override { return m_piObjetIHM; }
   bool vbAccepteModule(const wchar_t* pszModule, const wchar_t* pszVersion) override {
     m_sModule = pszModule != nullptr ? pszModule : L"";
     m_sVersionModule = pszVersion != nullptr ? pszVersion : L"";
@@ -569,6 +570,7 @@ class CPasserelleIHM final : public IOBJGate {
   }
 
   bool m_bAccepte = true;
+  IInterfaceObjetIHM* m_piObjetIHM = nullptr;  // what the gateway gives as the component's object
   std::wstring m_sVersion = L"21.00A";
   std::wstring m_sModule, m_sVersionModule;
   ILibShop* m_piShop = nullptr;
@@ -744,6 +746,40 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     return m_nReponseAlphabet;
   }
   void vFermeTouteFenetre() override { ++m_nFermetures; }
+  // One window closed by the machine: kept in order.
+  void vFermeFenetre(IObjetAPCode* piFenetre) override { m_tabFenetresFermees.push_back(piFenetre); }
+  std::vector<IObjetAPCode*> m_tabFenetresFermees;
+
+  // ---- The start of the object: what the machine hands over, in order.
+  class CInterfaceCode final : public IInterfaceCodeIHM {
+   public:
+    void vRelease() override { ++m_nReleases; }
+    int m_nReleases = 0;
+  };
+  void vSetVMProjet(IVM* piVM) override {
+    m_tabDemarrage.push_back(L"VMProjet");
+    m_piVMProjet = piVM;
+  }
+  void vSetFinInit(void (*pfn)(void*, unsigned int, unsigned int), void* pParametre) override {
+    m_tabDemarrage.push_back(L"FinInit");
+    m_pfnFinInit = pfn;
+    m_pParametreFinInit = pParametre;
+  }
+  IInterfaceCodeIHM* vpiGetInterfaceCode() override {
+    m_tabDemarrage.push_back(L"InterfaceCode");
+    return &m_clInterfaceCode;
+  }
+  void vSetContexteQB(IQBContextExtended* pi) override {
+    m_tabDemarrage.push_back(L"ContexteQB");
+    m_piContexteQB = pi;
+  }
+  void vProjetCharge() override { m_tabDemarrage.push_back(L"ProjetCharge"); }
+  std::vector<std::wstring> m_tabDemarrage;
+  IVM* m_piVMProjet = nullptr;
+  void (*m_pfnFinInit)(void*, unsigned int, unsigned int) = nullptr;
+  void* m_pParametreFinInit = nullptr;
+  CInterfaceCode m_clInterfaceCode;
+  IQBContextExtended* m_piContexteQB = nullptr;
 
   // ---- Timers: each start is kept; Declenche fires one as the platform
   // would after its period (the machine's period times ten, in ms).

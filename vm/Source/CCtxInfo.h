@@ -1,10 +1,12 @@
 // CCtxInfo: the calling context of a component access, which carries the
-// calling machine and an option word (32: a walk of a native object's
-// members for a dump).
+// calling machine, an option word (32: a walk of a native object's members
+// for a dump) and, for a method call, the slot that receives its result
+// (RetourMethodeComposante).
 #pragma once
 
 namespace vj {
 
+class CSLevel;
 class IVM;
 
 class CCtxInfo {
@@ -13,6 +15,7 @@ class CCtxInfo {
   IVM* piGetVM() const { return m_piVM; }
 
   unsigned int m_nOptions = 0;
+  CSLevel* m_pclRetour = nullptr;  // the return slot of a method call, or none
 
  private:
   IVM* m_piVM;

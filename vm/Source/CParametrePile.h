@@ -5,7 +5,8 @@
 //
 // IEmpileParametreAppel pushes a whole block; CParametrePile does it from
 // slots that already exist (a procedure started by name with given slots, a
-// call handed to another thread).
+// call handed to another thread); CParametreCallback from the native
+// arguments of a callback.
 //
 // STParametresFrame is the view of a frame's parameters that the forms on
 // the running procedure's parameters (Sup, Tout, To, From, FromTo, On) read:
@@ -41,6 +42,23 @@ class CParametrePile final : public IEmpileParametreAppel {
  private:
   const CSLevel* m_tabNiveau;
   int m_nNiveau;
+};
+
+// The call block of a procedure of the language that native code calls back
+// with C arguments: one cell per parameter the treatment declares, read by
+// its declared type (a cell is 4 bytes, 8 for the 64-bit kinds 5, 9 and 12;
+// strings are addresses of zero-terminated texts, copied into new shared
+// strings). The treatment must outlive the push.
+class CCodeTraitement;
+class CParametreCallback final : public IEmpileParametreAppel {
+ public:
+  CParametreCallback(CCodeTraitement* pclTraitement, const unsigned char* pbyParametre)
+      : m_pclTraitement(pclTraitement), m_pbyParametre(pbyParametre) {}
+  int vnEmpileParametreAppel(CSLevel*& pclSommet) override;
+
+ private:
+  CCodeTraitement* m_pclTraitement;
+  const unsigned char* m_pbyParametre;
 };
 
 struct STParametresFrame {

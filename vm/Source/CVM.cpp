@@ -2,6 +2,7 @@
 // reference count, the process-wide list, destruction, and the accessors
 // that hand out what a machine is tied to.
 #include "vm/Source/CVM.h"
+#include "vm/context/CContexteQB.h"
 
 #include <cstring>
 #include <utility>
@@ -199,6 +200,8 @@ CVM::~CVM() {
   // 3.
   m_clGestVar.Libere();
   m_pclContexteQBElement = nullptr;
+  if (m_pclContexteQBAppel != nullptr) m_pclContexteQBAppel->LibereReference_PourMacro(nullptr);
+  m_pclContexteQBAppel = nullptr;
   if (m_pclContexteNation != nullptr) m_pclContexteNation->vRelease();
   m_pclContexteNation = nullptr;
   // 4. An element instance that this machine made goes with it.

@@ -238,6 +238,7 @@ struct STContexteLocalVM {
   CVM* m_pclVMPrecedenteThread = nullptr;         // the thread's machine before this one saved its context
   STNoeudAny* m_pclListeAny = nullptr;            // dynamic values to free at the end of the call
   IObjetAPCode* m_piObjetAPCode = nullptr;        // the object whose code runs
+  IObjetAPCode* m_piObjetAPCodeTroisieme = nullptr;  // the third object of the run (a child window)
   IObjetAPCode* m_piObjetAPCodeOrigine = nullptr;  // the object at the origin of the run
   void* m_pSauveContexteLocal = nullptr;          // the block of the previous local context
 };
@@ -662,6 +663,12 @@ class CVM : public IVM,
   // Pushes an empty return slot, n slots of type 74 designating the given
   // slots, then a count slot of n.
   void __EmpileParametreExterne(CSLevel* tabNiveau, int n);
+  // Lets the delegate push its bound parameters at the top; their number.
+  int __nEmpileParametre(CDelegue* pclDelegue);
+  // Pushes an empty return slot, then n values given as n pairs (address of
+  // a native value, address of its CTypeCommun); no count slot. False with
+  // m_clErreur filled when a push fails, every slot it pushed taken back.
+  bool __bEmpileParametreCallback(int n, ...);
   // Expands the multi-value slots among the n parameters whose last one is
   // pclDernier (the block shifted up in place); true when it changed
   // anything (n then counts the expanded parameters).
@@ -724,6 +731,9 @@ class CVM : public IVM,
   // switch is on, the machine's; a result found there is added to them.
   // Not found: user error 1027 with the name.
   bool __bChercheTraitementInterne(CChercheTraitementInterne* pclRecherche, CXError* pclErreur);
+  // One lookup of name and element part in the context of the lookup's
+  // scope, without the caches; true when found (the results filled).
+  bool __bGetInfoTraitement(CChercheTraitementInterne* pclRecherche) const;
   // A treatment by the forms of its name: "Proc", "Element.Proc",
   // ":Methode" and "::Methode" (the current object's; 2413 outside a class
   // instance), "Classe::Methode", and "Classe:Methode" (refused, 2412).
@@ -849,6 +859,18 @@ class CVM : public IVM,
                                             CInstanceClasse* pclInstance, IObjetAPCode* piObjet,
                                             IObjetAPCode* piOrigine, int nNbParam, int nOption, CXError* pclErreur,
                                             signed char* pbExecute);
+  // A delegate's treatment with the given call information (its objects,
+  // or the delegate's object, or the machine's), as bExecuteCodeTraitement_
+  // AddRefRelease maps it.
+  bool __bExecuteTraitement_AddRefRelease(CInfoProchainAppel& clInfo, CDelegue* pclDelegue, int nNbParam,
+                                          int nOption, CXError* pclErreur, signed char* pbExecute);
+  // The internal-call marker: 2 while a treatment runs by identifier from
+  // outside, 3 while a timer's runs; 0 otherwise.
+  static constexpr u8 kAPPEL_INTERNE_IDENTIFIANT = 2;
+  static constexpr u8 kAPPEL_INTERNE_TIMER = 3;
+  u8 nGetMarqueAppelInterne() const { return m_nMarqueAppelInterne; }
+  void SetMarqueAppelInterne(u8 n) { m_nMarqueAppelInterne = n; }
+  IObjetAPCode* piGetObjetTroisieme() const { return m_piObjetAPCodeTroisieme; }
   // What both wrappers make of a result e (bExceptionFin: a run that ended
   // the thread by an exception fails with the thread's error).
   bool __bRenduExecuteCode(int e, bool bExceptionFin, CXError* pclErreur, signed char* pbExecute);
@@ -952,6 +974,28 @@ class CVM : public IVM,
   // The frame that was current before the running treatment started, else
   // the calling machine's current frame, else none.
   CCodeExec* __pclGetTraitementAppelant();
+  // Compiled descriptions of elements, asked of the main machine: the
+  // machine's error when not found (filled by the main machine), null when
+  // found. By name (logical and physical names, the buffer receiving the
+  // element's execution part, kind, flags); the older form also hands a text
+  // to the search; from a library file in a module's resources (bit 9 of the
+  // flags passed on as the reader's option); by request (a resource when it
+  // names one, else the element in this machine's context, in the machine's
+  // language, or in its nation context's).
+  CXError* pclGetExec(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, CSimpleBuffer* pclBuffer,
+                      unsigned int nGenre, unsigned int nFlags) override;
+  CXError* pclGetExec2_OBSOLETE(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, CSimpleBuffer* pclBuffer,
+                                unsigned int nGenre, CTString* pstrTexte, unsigned int nFlags) override;
+  // (The machine given is not read: the request is this machine's.)
+  CXError* pclGetExec(const wchar_t* pszNom, const _stINFORESOURCE* pstRessource, CSimpleBuffer* pclBuffer,
+                      unsigned int nGenre, unsigned int nFlags, CVM* pclVM) override;
+  CXError* pclGetExecEx(STGetExecParam* pst) override;
+  CXError* __pclGetExecEx(STGetExecParam* pst, eLANGUE eLangue);
+  // Binds event (nTraitement & 0xFFFF) of the current user-interface object
+  // to the treatment (nId, nTraitement): a plain delegate on the machine's
+  // context, handed to the object's event target. Nothing when the object
+  // offers none.
+  void __ActiveCode(u64 nId, u32 nTraitement);
 
   // Lookups that choose the machine. A method of a class (the forms of
   // __bChercheTraitement); the procedure and its machine (0 found, 3 not
@@ -1434,6 +1478,12 @@ class CVM : public IVM,
   bool bErreurDeclenche(int nErreur, const wchar_t* pszMessage, CXError* pclErreur);
   // ErreurPropage: the message goes in front of the non-fatal error's.
   void ErreurPropage(const wchar_t* pszMessage);
+  // ErreurInfo: information nInfo of the non-fatal error into the result (a
+  // database error acknowledged first when bValideQB).
+  void RemplitErreurInfo(int nInfo, CAny* pclResultat, signed char bValideQB, int nOption, signed char bOption);
+  // The end-of-program message, shown by the user-interface component
+  // (function 91 of component 1); the machine then ends (mode 14).
+  void ErreurFinProgramme(const wchar_t* pszMessage);
   virtual void vSetErreurNonFatale(const CXError& clErreur) override;
   virtual void vPrepareErreurNonFatale(CXError& clErreur) override;
   void __TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurNonFatale);
@@ -1482,6 +1532,22 @@ class CVM : public IVM,
   void ErreurRestaureParametre();
   // Registers the current frame as the machine's error frame.
   void __EnregistreTraitementErreur();
+  // Fills a choice from the operands of the current instruction (its code
+  // word; 513: element identifier, treatment number and a component-name
+  // cell, 8 bytes wide with bNomLong, else 4; 274 and 278: the value on top,
+  // popped). False when a named component cannot be loaded.
+  bool __bRemplitActionErreur(CActionErreur* pclAction, signed char bNomLong);
+  // Fills a choice from the language's arguments (ErreurChangeParametre,
+  // ExceptionChangeParametre): false with the error filled.
+  bool __bRemplitActionErreur(CActionErreur* pclAction, int nAction, const CAny* pclValeur, const wchar_t* pszMessage,
+                              CXError* pclErreur);
+  // The instruction that declares a choice of the running treatment: a new
+  // record filled from the code (a failure reported, a level-2 error raised
+  // to 3), pushed on the frame's error or exception choices; an error choice
+  // with bit 0x100 registers the frame as the error frame when bit 3 of the
+  // treatment's options is set (bEnregistre), an exception choice the frame
+  // as the exception frame.
+  void __DeclareActionErreur(bool bException, signed char bNomLong, bool bEnregistre);
   // The choice record of ErreurChangeParametre and ExceptionChangeParametre
   // (procedure named by the value for 513; value kept for 274 and 278; the
   // value's text, else the message, as text otherwise); null with the error
@@ -1623,7 +1689,8 @@ class CVM : public IVM,
   void ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread);
   // A machine whose caller or parent handles an action that ends the
   // treatment: when a window is attached, every descendant stops (mode 16,
-  // run flag clear) before the window goes. True when a window is attached.
+  // run flag clear), then the user-interface component closes the window.
+  // True when a window is attached.
   bool __bFermeFenetreAssocie();
   // Refuses execution, unless this is the project's machine.
   void InterditExecution();
@@ -2271,6 +2338,14 @@ class CVM : public IVM,
   void __StoMembreType(u32 nOffset, unsigned char* pbyType, u32 nFlags, u32 nNumero, bool bFlags);
   // The IS operator on the top slot for the class named in the code.
   void __POOOperateurIs(bool bDeuxCellules);
+  // The instance register moved to a base class: with bit 0 of nOption a
+  // copy of the frame's bound instance first; no name: the direct
+  // ancestor; a name that is no base: user error 2419 (class, base name)
+  // reported as an execution error.
+  void __POOPushBaseClass(const wchar_t* pszClasse, int nOption);
+  // The member instructions by name: the standard form and the name (or the
+  // name alone), found (variable action) or pushed.
+  void __FindMembreParNom(bool bStandard, bool bPush);
   // The first call of a method of the instance register, rewritten into its
   // fast form (eForme: the generation of the form, InstructionMethode.cpp).
   void __FirstCallMethInstance(int eForme);
@@ -2695,7 +2770,7 @@ class CVM : public IVM,
   void vSetValeurRetourMultiType(void*, int, void*, unsigned int) override;
   IObjetAPCode* vpiGetMonChampPopup() override;
   unsigned short vwGetTypeParametre(int, int, unsigned int) override;
-  CCodeExterne* vpclGetExecExNationContexte(STGetExecParam*) override;
+  CXError* vpclGetExecExNationContexte(STGetExecParam* pst) override;
   void vFinImpression() override;
   bool vbConstruitMultiValeurParametre(int, int, CAny&, CXError*) override;
   IVM* vpiInitialiseThreadExterne() override;
@@ -2845,6 +2920,8 @@ class CVM : public IVM,
   CCodeExec* m_pclCodeExecRecherche = nullptr;  // the frame bGetElement searches, for its call only
   IObjetAPCode* m_piFenetreFille = nullptr;  // the current child window (not counted)
   u8 m_bRechercheFenetreAppelante = 0;        // guards the search of the running code's window in the caller
+  u8 m_nMarqueAppelInterne = 0;                // the internal-call marker (kAPPEL_INTERNE_*)
+  CExecContexteQB* m_pclContexteQBAppel = nullptr;  // the engine context SetQBContext named (one reference)
   u8 m_bEtatInscrit = 0;                    // m_pclEtat is in the table of open reports
   // The cache of controls found by name: entries {name, object (one
   // reference), parent (not counted)}, several per name.

@@ -31,6 +31,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
 
@@ -96,6 +97,51 @@ void CVM::Inst_POOPushVarLoc() {
 }
 
 void CVM::Inst_POOPushThis() { m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance); }
+
+// ---- Base classes ------------------------------------------------------------------
+
+void CVM::__POOPushBaseClass(const wchar_t* pszClasse, int nOption) {
+  if ((nOption & 1) != 0) m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance);
+  if (pszClasse == nullptr || pszClasse[0] == L'\0') {
+    m_clManipuleInstance.MoveToAncestor();
+    return;
+  }
+  if (!m_clManipuleInstance.bMoveToBaseClass(pszClasse)) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PAS_CLASSE_BASE, m_clManipuleInstance.pszGetNomClasse(),
+                            pszClasse);
+    __bErreurExecution(&m_clErreur);
+  }
+}
+
+// byte b, cell of the base's name (the cell's width follows the code).
+void CVM::Inst_POOPushBaseClass() {
+  const u8 b = nLitOctet(m_pclCodeExec);
+  const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  __POOPushBaseClass(pszNom, b);
+}
+
+void CVM::Inst_C10_POOPushBaseClass32() { Inst_POOPushBaseClass(); }
+
+// The frame's bound instance, moved to the base named by the top slot (the
+// answer is not looked at); the slot goes.
+void CVM::Inst_C16_POOPushBaseClassThis() {
+  if (nGetNbNiveaux() < 1) {
+    bSignaleCodeEndommage(this, kLIEU_PILE_OBJET);
+    return;
+  }
+  m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance);
+  CXYString<wchar_t> strNom;
+  if ((m_pclSommetPile - 1)->eGetStringAU(strNom, &m_clErreur) == 0) {
+    m_clManipuleInstance.bMoveToBaseClass(strNom.pszGet());
+  }
+  bDepileNiveau(1);
+}
+
+// The frame's own instance, moved to its ancestor.
+void CVM::Inst_C07_POOPushAncestor() {
+  m_clManipuleInstance.Copie(m_pclCodeExec->m_clInstance);
+  m_clManipuleInstance.MoveToAncestor();
+}
 
 void CVM::Inst_POOEmpileObjet() {
   CManipuleInstance clHolder;
@@ -205,6 +251,40 @@ void CVM::__POOOperateurIs(bool bDeuxCellules) {
 
 void CVM::Inst_POOOperateurIsStd() { __POOOperateurIs(true); }
 void CVM::Inst_C18_POOOperateurIs() { __POOOperateurIs(false); }
+
+// ---- Members by name ----------------------------------------------------------------
+
+// The newest forms give the standard form, then the name as written; the
+// older ones the name alone (its standard form made when first needed).
+// Each takes the register over and gives its reference back at its end; a
+// failure is reported as an execution error.
+void CVM::__FindMembreParNom(bool bStandard, bool bPush) {
+  CManipuleInstance clHolder;
+  __PrendManipuleInstance(clHolder);
+  if (bStandard) pLitCellule(m_pclCodeExec);  // the standard form: the name makes its own
+  const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  const CNomStandardPile clNom(pszNom != nullptr ? pszNom : L"");
+  const bool b = bPush ? __bPushMembreGeneriqueInstance(&clHolder, clNom) : __bFindMembre(&clHolder, clNom);
+  clHolder.bLibereReferenceInstance(this);
+  if (!b) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_FindMembre_ParNomStd() { __FindMembreParNom(true, false); }
+void CVM::Inst_C17_FindMembre_ParNom() { __FindMembreParNom(false, false); }
+void CVM::Inst_C10_FindMembre32() { __FindMembreParNom(false, false); }
+void CVM::Inst_PushMembreGeneriqueInstanceStd() { __FindMembreParNom(true, true); }
+void CVM::Inst_C17_PushMembreGeneriqueInstance() { __FindMembreParNom(false, true); }
+void CVM::Inst_C10_PushMembreGeneriqueInstance32() { __FindMembreParNom(false, true); }
+
+// cell class name, cell member name; the register is not used.
+void CVM::Inst_C17_FindMembreStatique_ParNom() {
+  const auto* pszClasse = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  const CNomStandardPile clNom(pszNom != nullptr ? pszNom : L"");
+  if (!__bFindMembreStatique_C17(pszClasse, clNom)) __bErreurExecution(&m_clErreur);
+}
+
+void CVM::Inst_C10_FindMembreStatique32() { Inst_C17_FindMembreStatique_ParNom(); }
 
 // ---- Typed members -----------------------------------------------------------------
 

@@ -89,6 +89,11 @@ enum : u8 {
   SPECIAL_SAUT_TEST = 0x33,
   SPECIAL_RESERVE_PILE = 0x3D,
   SPECIAL_VALEUR_RETOUR = 0x40,
+  // Error and exception choices of the treatment (4-byte cells, then 8).
+  SPECIAL_ACTION_ERREUR = 0x0D,
+  SPECIAL_ACTION_EXCEPTION = 0x0F,
+  SPECIAL_ACTION_ERREUR_8 = 0x12,
+  SPECIAL_ACTION_EXCEPTION_8 = 0x13,
 };
 constexpr u32 kLANCEMENT_TEST = 0x100;  // the main machine's launch mode: run under tests
 }  // namespace
@@ -246,6 +251,13 @@ bool CVM::__bInstructionSpecialeMachine(u8 s) {
       pcl->Copie(m_pclValeurRetour);
       return true;
     }
+    case SPECIAL_ACTION_ERREUR:
+    case SPECIAL_ACTION_EXCEPTION:
+    case SPECIAL_ACTION_ERREUR_8:
+    case SPECIAL_ACTION_EXCEPTION_8:
+      __DeclareActionErreur(s == SPECIAL_ACTION_EXCEPTION || s == SPECIAL_ACTION_EXCEPTION_8,
+                            s == SPECIAL_ACTION_ERREUR_8 || s == SPECIAL_ACTION_EXCEPTION_8 ? 1 : 0, true);
+      return true;
     default:
       return false;
   }

@@ -156,6 +156,15 @@ void CVM::Inst_C07_BeginExcep() {
 
 void CVM::Inst_C07_EndExcep() { m_pclCodeExec->uFinTraitementExceptionLocal(); }
 
+void CVM::Inst_C07_ActiveCode() {
+  // The element identifier (low word, then high word) and the event word.
+  CCodeExec* pclFrame = m_pclCodeExec;
+  const u64 nBas = nLitDMot(pclFrame);
+  const u64 nHaut = nLitDMot(pclFrame);
+  const u32 nTraitement = nLitDMot(pclFrame);
+  __ActiveCode((nHaut << 32) | nBas, nTraitement);
+}
+
 void CVM::Inst_C07_BeginExcepLoc() {
   CCodeExec* pclFrame = m_pclCodeExec;
   const u32 nLongueur = nLitDMot(pclFrame);

@@ -5,10 +5,14 @@
 // return slot (pushed empty), the n parameters, the count slot (n). After
 // the call the parameters and the count slot are gone; the return slot
 // stays when the call is an expression and holds the call's value.
+#include <cstddef>
 #include <cwchar>
 
+#include "include/STGetExecParam.h"
+#include "vm/startup/CMainVM.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/CVM.h"
+#include "vm/types/CAlphabet.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
@@ -26,6 +30,7 @@
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
@@ -61,6 +66,11 @@ constexpr int kDELEGUE_DIFFERE = 2;
 constexpr u32 kOPTION_DECLARATION_PARENT = 0x1;
 // The description's flag of a treatment whose element name is not used.
 constexpr u32 kFLAG_INFO_SANS_ELEMENT = 0x4000;
+// The kinds of the elements of the project level (a procedure of theirs found
+// by a full name runs on the main machine of their context).
+constexpr u32 kGENRE_ELEMENT_PROJET = 4;
+constexpr u32 kGENRE_ELEMENT_COLLECTION = 7;
+constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
 
 }  // namespace
 
@@ -73,9 +83,13 @@ bool CVM::s_bAutomatique(const CCodeInfo* pclInfo) {
 
 CContexteExecution* CVM::__pclGetContexteRecherche(int nPortee) const {
   if (m_pclContexteComposant != nullptr) return m_pclContexteComposant;
+  if (nPortee == kPORTEE_PARENT) {
+    // The parent of the machine's own context, when it has one.
+    CContexteExecution* pclPropre = pclGetContexteExecution();
+    if (pclPropre != nullptr && pclPropre->m_pclParent != nullptr) return pclPropre->m_pclParent;
+  }
   if (nPortee == kPORTEE_PROJET || nPortee == kPORTEE_PARENT) {
-    // The parent context of an element's context comes with the contexts of
-    // components: the project's answers for it.
+    // The project's context: the one the main machine holds.
     if (gpclGlobalInfo != nullptr && gpclGlobalInfo->m_pclVMProjet != nullptr) {
       return gpclGlobalInfo->m_pclVMProjet->pclGetContexteExecution();
     }
@@ -83,24 +97,35 @@ CContexteExecution* CVM::__pclGetContexteRecherche(int nPortee) const {
   return pclGetContexteExecution();
 }
 
+bool CVM::__bGetInfoTraitement(CChercheTraitementInterne* pclRecherche) const {
+  CContexteExecution* pclContexte = __pclGetContexteRecherche(pclRecherche->m_nTypeRecherche);
+  return pclContexte != nullptr && pclContexte->bGetInfoTraitementNom(pclRecherche);
+}
+
 bool CVM::__bChercheTraitementInterne(CChercheTraitementInterne* pclRecherche, CXError* pclErreur) {
   CCodeExec* pclFrame = m_pclCodeExec;
-  if (pclFrame != nullptr) {
-    if (pclFrame->bCacheInitialise() && pclFrame->bChercheTraitementCache(*pclRecherche)) return true;
-    if (ms_bCacheTraitementActif && m_clCacheTraitement.bCacheInitialise() &&
-        m_clCacheTraitement.bChercheTraitementCache(*pclRecherche)) {
-      return true;
+  // 3. Without a current frame the context answers directly.
+  if (pclFrame == nullptr) {
+    if (__bGetInfoTraitement(pclRecherche)) return true;
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE,
+                              pclRecherche->m_pszNomComplet != nullptr ? pclRecherche->m_pszNomComplet : L"");
     }
+    return false;
   }
-  CContexteExecution* pclContexte = __pclGetContexteRecherche(pclRecherche->m_nTypeRecherche);
-  if (pclContexte != nullptr && pclContexte->bGetInfoTraitementNom(pclRecherche)) {
-    if (pclFrame != nullptr) {
-      if (!pclFrame->bCacheInitialise()) pclFrame->_InitCacheTraitement();
-      pclFrame->AjouteTraitementCache(*pclRecherche);
-      if (ms_bCacheTraitementActif) {
-        if (!m_clCacheTraitement.bCacheInitialise()) m_clCacheTraitement._InitCacheTraitement();
-        m_clCacheTraitement.AjouteTraitementCache(*pclRecherche);
-      }
+  // 1. The frame's cache, then the machine's.
+  if (pclFrame->bCacheInitialise() && pclFrame->bChercheTraitementCache(*pclRecherche)) return true;
+  if (ms_bCacheTraitementActif && m_clCacheTraitement.bCacheInitialise() &&
+      m_clCacheTraitement.bChercheTraitementCache(*pclRecherche)) {
+    return true;
+  }
+  // 2. Not cached: the context of the scope, and the caches take the answer.
+  if (__bGetInfoTraitement(pclRecherche)) {
+    if (!pclFrame->bCacheInitialise()) pclFrame->_InitCacheTraitement();
+    pclFrame->AjouteTraitementCache(*pclRecherche);
+    if (ms_bCacheTraitementActif) {
+      if (!m_clCacheTraitement.bCacheInitialise()) m_clCacheTraitement._InitCacheTraitement();
+      m_clCacheTraitement.AjouteTraitementCache(*pclRecherche);
     }
     return true;
   }
@@ -298,57 +323,72 @@ bool CVM::__bChercheMethode(CChercheTraitementInterne* pclRecherche, CXError* pc
 }
 
 int CVM::__eChercheProcedure(CChercheTraitementInterne& clRecherche, CXError* pclErreur) {
-  // 1. A prefix that names an open window, page or other element: the
-  // procedure is that element's, looked up in its machine's context, and
-  // that machine runs it.
-  if (clRecherche.m_pszNomElement != nullptr && clRecherche.m_pszNomElement[0] != L'\0') {
-    if (CVM* pclVMElement = __pclGetVM(clRecherche.m_pszNomElement, nullptr)) {
+  const wchar_t* pszPrefixe = clRecherche.m_pszNomElement;
+  const wchar_t* pszComplet = clRecherche.m_pszNomComplet != nullptr ? clRecherche.m_pszNomComplet : L"";
+  if (pszPrefixe != nullptr && pszPrefixe[0] != L'\0') {
+    // 1. The machine of the element so named (an open window, page or
+    // other element); else a set of procedures of that name for the calling
+    // thread: the own context's, then a global context's. A set of the own
+    // execution context runs on this machine.
+    CVM* pclVMTrouvee = __pclGetVM(pszPrefixe, nullptr);
+    bool bCollection = false;
+    if (pclVMTrouvee == nullptr) {
+      pclVMTrouvee = __pclGetVMCollection(pszPrefixe, m_pclThread, 0);
+      if (pclVMTrouvee == nullptr) pclVMTrouvee = __pclGetVMCollection(pszPrefixe, m_pclThread, 1);
+      bCollection = pclVMTrouvee != nullptr;
+    }
+    if (pclVMTrouvee != nullptr) {
+      const bool bMemeContexte = pclVMTrouvee->pclGetContexteExecution() == pclGetContexteExecution();
       CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
-      m_pclContexteComposant = pclVMElement->pclGetContexteExecution();
+      m_pclContexteComposant = pclVMTrouvee->pclGetContexteExecution();
       const bool b = __bChercheTraitement(&clRecherche, pclErreur);
       m_pclContexteComposant = pclComposantAvant;
       if (!b) return RESULTATCODE_INTROUVABLE;
-      clRecherche.m_pclVMResultat = pclVMElement;
+      // A set of this machine's execution context is run by this machine
+      // (whatever bit 0 of the lookup's flag word asks).
+      clRecherche.m_pclVMResultat = bCollection && bMemeContexte ? this : pclVMTrouvee;
       return RESULTATCODE_EXECUTE;
     }
-    // A procedure collection of that name declared in this machine's
-    // context: looked up there, and this machine runs it (the collection
-    // belongs to its context).
-    CContexteExecution* pclPropre = pclGetContexteExecution();
-    if (pclPropre != nullptr && pclPropre->pclGetCollectionUtilisateur(clRecherche.m_pszNomElement) != nullptr) {
-      CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
-      m_pclContexteComposant = pclPropre;
-      const bool b = __bChercheTraitement(&clRecherche, pclErreur);
-      m_pclContexteComposant = pclComposantAvant;
-      if (!b) return RESULTATCODE_INTROUVABLE;
-      clRecherche.m_pclVMResultat = this;
-      return RESULTATCODE_EXECUTE;
+    // No machine: the full name is looked up as it stands; only code of an
+    // element of the project level finds its machine (the main machine of
+    // its context for the calling thread).
+    CChercheTraitementInterne clComplet(this, pszComplet);
+    clComplet.m_nTypeRecherche = clRecherche.m_nTypeRecherche;
+    clComplet.m_dwMot1 = clRecherche.m_dwMot1;
+    clComplet.m_dwMot2 = clRecherche.m_dwMot2;
+    if (!__bChercheTraitement(&clComplet, pclErreur)) return RESULTATCODE_INTROUVABLE;
+    clRecherche.m_pclResultat = clComplet.m_pclResultat;
+    clRecherche.m_pclContexteResultat = clComplet.m_pclContexteResultat;
+    clRecherche.m_clInstance.Copie(clComplet.m_clInstance);
+    const CElementExecution* pclProprietaire =
+        clComplet.m_pclResultat != nullptr ? clComplet.m_pclResultat->m_pclElement : nullptr;
+    const u32 nGenre = pclProprietaire != nullptr ? pclProprietaire->m_dwTypeCode : 0;
+    CContexteExecution* pclTrouve =
+        clComplet.m_pclContexteResultat != nullptr ? clComplet.m_pclContexteResultat : pclGetContexteExecution();
+    CVM* pclVM = nullptr;
+    if (nGenre == kGENRE_ELEMENT_PROJET || nGenre == kGENRE_ELEMENT_COLLECTION || nGenre == kGENRE_ELEMENT_PROJET_ETENDU) {
+      pclVM = pclTrouve != nullptr ? pclTrouve->pclGetMainVMThread(m_pclThread) : nullptr;
+      if (pclVM == nullptr && pclTrouve == pclGetContexteExecution()) pclVM = this;
     }
-  }
-  if (!__bChercheTraitement(&clRecherche, pclErreur)) return RESULTATCODE_INTROUVABLE;
-  CContexteExecution* pclContexte = clRecherche.m_pclContexteResultat;
-  CContexteExecution* pclPropre = pclGetContexteExecution();
-  const bool bPrefixe = clRecherche.m_pszNomElement != nullptr && clRecherche.m_pszNomElement[0] != L'\0';
-  // The machines of elements by name and the sets of procedures come with
-  // the lookups of elements: a procedure of another context runs on that
-  // context's machine for the thread, one of the own context on the machine
-  // of its element.
-  if ((pclContexte != nullptr && pclContexte != pclPropre) || clRecherche.m_nTypeRecherche != kPORTEE_PROPRE ||
-      clRecherche.m_dwMot1 != 0) {
-    clRecherche.m_pclVMResultat = pclContexte != nullptr ? pclContexte->pclGetMainVMThread(m_pclThread) : this;
-    if (clRecherche.m_pclVMResultat == nullptr) {
-      if (!bPrefixe) {
-        clRecherche.m_pclVMResultat = this;
-        return RESULTATCODE_EXECUTE;
-      }
+    if (pclVM == nullptr) {
       if (pclErreur != nullptr) {
-        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE,
-                                clRecherche.m_pszNomComplet != nullptr ? clRecherche.m_pszNomComplet : L"");
-        pclErreur->AddDebugMessagePrintf(L"Impossible de retrouver le contexte VM de l'objet parent : %s",
-                                         clRecherche.m_pszNomElement);
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszComplet);
+        pclErreur->AddDebugMessagePrintf(L"Impossible de retrouver le contexte VM de l'objet parent : %s", pszPrefixe);
       }
       return RESULTATCODE_INDISPONIBLE;
     }
+    clRecherche.m_pclVMResultat = pclVM;
+    return RESULTATCODE_EXECUTE;
+  }
+  // 2. Without prefix.
+  if (!__bChercheTraitement(&clRecherche, pclErreur)) return RESULTATCODE_INTROUVABLE;
+  CContexteExecution* pclContexte = clRecherche.m_pclContexteResultat;
+  // A procedure found in another component's context runs on that context's
+  // machine for the thread, as one of another scope does.
+  if (clRecherche.m_nTypeRecherche != kPORTEE_PROPRE || clRecherche.m_dwMot1 != 0 ||
+      (pclContexte != nullptr && pclContexte != pclGetContexteExecution())) {
+    CVM* pclVM = pclContexte != nullptr ? pclContexte->pclGetMainVMThread(m_pclThread) : nullptr;
+    clRecherche.m_pclVMResultat = pclVM != nullptr ? pclVM : this;
     return RESULTATCODE_EXECUTE;
   }
   clRecherche.m_pclVMResultat = __pclGetVMTraitement(clRecherche.m_pclResultat);
@@ -494,6 +534,50 @@ int CVM::__eGetAppelMethodeUniqueParametre(const wchar_t* pszNom, CDelegue*& pcl
   pclUnique->AddRef();
   pclDelegue = pclUnique;
   return 1;
+}
+
+// ---- Compiled descriptions of elements -----------------------------------------------------
+
+CXError* CVM::pclGetExec(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, CSimpleBuffer* pclBuffer,
+                         unsigned int nGenre, unsigned int nFlags) {
+  if (gpclMainVM == nullptr) return nullptr;
+  return gpclMainVM->pclGetExec(pszNomLogique, pszNomPhysique, pclBuffer, nGenre, nFlags);
+}
+
+CXError* CVM::pclGetExec2_OBSOLETE(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique,
+                                   CSimpleBuffer* pclBuffer, unsigned int nGenre, CTString* pstrTexte,
+                                   unsigned int nFlags) {
+  if (gpclMainVM == nullptr) return nullptr;
+  return gpclMainVM->pclGetExec2_OBSOLETE(pszNomLogique, pszNomPhysique, pclBuffer, nGenre, pstrTexte, nFlags);
+}
+
+CXError* CVM::pclGetExec(const wchar_t* pszNom, const _stINFORESOURCE* pstRessource, CSimpleBuffer* pclBuffer,
+                         unsigned int nGenre, unsigned int nFlags, CVM*) {
+  if (gpclMainVM == nullptr) return nullptr;
+  // A resource request in the machine's language, the reader's option (bit
+  // 9 of the flags) kept apart.
+  STGetExecParam st;
+  st.pszNomLogique = pszNom;
+  st.pclBuffer = pclBuffer;
+  st.nGenre = nGenre;
+  st.nFlags = nFlags;  // its bit 9 (kFLAG_LECTEUR) becomes the reader's option
+  st.eLangue = static_cast<int>(veGetNationContexte());
+  st.pstRessource = pstRessource;
+  return gpclMainVM->pclGetExecRessource(&st, veGetNationContexte(), this);
+}
+
+CXError* CVM::__pclGetExecEx(STGetExecParam* pst, eLANGUE eLangue) {
+  if (gpclMainVM == nullptr || pst == nullptr) return nullptr;
+  if (pst->nTaille > offsetof(STGetExecParam, pstRessource) && pst->pstRessource != nullptr) {
+    return gpclMainVM->pclGetExecRessource(pst, eLangue, this);
+  }
+  return gpclMainVM->pclGetExecContexte(pst, eLangue, this);
+}
+
+CXError* CVM::pclGetExecEx(STGetExecParam* pst) { return __pclGetExecEx(pst, eGetLangueCourante()); }
+
+CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
+  return __pclGetExecEx(pst, m_pclContexteNation != nullptr ? veGetNationContexte() : eGetLangueCourante());
 }
 
 // ---- Running a treatment by identifier --------------------------------------------------------
@@ -746,7 +830,10 @@ int CVM::__eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMApp
   const u32 nOptionAvant = m_nOptionAppelExterne;
   CContexteAlphabet* const pclNationAvant = m_pclContexteNation;
   m_nOptionAppelExterne = pclVMAppelante->m_nOptionAppelExterne;
+  // The caller's nation context, with a reference of this run (a run by
+  // identifier nested here gives its nation context back).
   m_pclContexteNation = pclVMAppelante->m_pclContexteNation;
+  if (m_pclContexteNation != nullptr) m_pclContexteNation->vAddRef();
   int e;
   if ((nOption & kAPPEL_INIT_INSTANCE) != 0 && !__bInitInstance(pclInstance)) {
     // 4.
@@ -805,6 +892,7 @@ int CVM::__eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMApp
   }
   // 9.
   m_nOptionAppelExterne = nOptionAvant;
+  if (m_pclContexteNation != nullptr) m_pclContexteNation->vRelease();
   m_pclContexteNation = pclNationAvant;
   if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
   __RestaureContexte();
@@ -900,11 +988,24 @@ bool CVM::__bAppelProcedureObjetGenerique(CGeneriqueObjet* pclObjet, const wchar
     if (pclObjet != nullptr) pclObjet->veGetObjetAPCode(&piObjet, this, &clErreur);
   }
   if (piObjet == nullptr) {
-    // The calls of methods after a value come with the methods of classes.
-    const CSLevel* pclCompte = pclGetNiveau(1);
-    bDepileNiveau((pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0) + 2);
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
-    return false;
+    // 2. A value that gives an instance of itself (class instance, dynamic
+    // structure, component object): a method call on it.
+    CManipuleInstance clInstance;
+    bool bInstance = false;
+    if (pclObjet != nullptr) {
+      _CXErrorModule0 clErreur;
+      bInstance = pclObjet->vbCreeInstance(clInstance, this, &clErreur) && clInstance.bDesigne();
+    }
+    if (!bInstance) {
+      const CSLevel* pclCompte = pclGetNiveau(1);
+      bDepileNiveau((pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0) + 2);
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_INTROUVABLE, pszNom != nullptr ? pszNom : L"");
+      return false;
+    }
+    const unsigned int nOptionMethode = bExpression ? (nOption | kAPPEL_EXPRESSION) : (nOption & ~kAPPEL_EXPRESSION);
+    const bool b = __bGenericCallMeth(&clInstance, pszNom, 0, nOptionMethode);
+    clInstance.bLibereReferenceInstance(this);
+    return b;
   }
   struct STObjet {
     IObjetAPCode* p;

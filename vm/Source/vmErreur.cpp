@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "include/STKLFonction.h"
@@ -20,7 +21,8 @@
 #include "util/strings/CXYString.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
-#include "vm/startup/CPilotageFenetre.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/code/CCodeInfo.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeExec.h"
@@ -28,11 +30,17 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/components/CChargeurDLL.h"
+#include "vm/components/CGestComposante.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/context/CContexteGlobalClient.h"
+#include "vm/startup/CLocalisation.h"
+#include "vm/startup/CPilotageFenetre.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -68,10 +76,40 @@ constexpr const wchar_t* kpszHORS_EXECUTION = L"Erreur hors execution";
 constexpr int kEXCEPTION_TRAITEE = 0;
 constexpr int kEXCEPTION_NON_TRAITEE = 1;
 
+// The topology collector is told of every error that reaches the end of the
+// error handling, handled or not.
+void SignaleCollecteur(const CXError* pclErreur, bool bTraite) {
+  if (gpclMainVM != nullptr) gpclMainVM->m_clCollecteurTopo.vAjouteErreur(pclErreur, bTraite);
+}
+
+// The native call stack given to an error outside execution, at most this
+// many characters.
+constexpr int kTAILLE_PILE_NATIVE = 4096;
+
+// The name of a function from the component registry (empty when unknown),
+// in the current language.
+std::wstring sNomFonction(int nComposante, int nFonction) {
+  const wchar_t* psz = CGestComposante::s_clGet().vpszGetNomFonction(nComposante, nFonction, -1);
+  return psz != nullptr ? std::wstring(psz) : std::wstring();
+}
+
 // The function and component whose functions turn error 3005 into their own.
 constexpr int kCOMPOSANTE_IHM = 1;
 constexpr int kCOMPOSANTE_31 = 31;
 constexpr unsigned int kERREUR_FONCTION_INDISPONIBLE = 3005;
+// The function of the user-interface component that shows the end-of-program
+// message.
+constexpr int kFONCTION_FIN_PROGRAMME = 91;
+
+// Bit 3 of a treatment's options: its error choices register it as the
+// machine's error frame.
+constexpr u8 kOPTION_TRAITEMENT_ERREUR = 0x8;
+
+// The answers of the error window.
+constexpr int kFENETRE_REESSAIE = 0;
+constexpr int kFENETRE_ANNULE = 2;
+constexpr int kFENETRE_ARRETE = 3;
+constexpr int kFENETRE_ARRETE_RELANCE = 4;
 
 bool bErreurQB(unsigned int n) { return n >= 70000 && n <= 79999; }
 
@@ -139,14 +177,22 @@ bool CVM::__bErreurExecution(CXError* pclErreur) {
   if (!bDiffere && ((m_nOptionAppelExterne & kAPPEL_EXTERNE_CALLER) == 0 || ms_bTraiteExceptionLE) &&
       __bTraiteException(pclErreur, 0, nullptr)) {
     __LogEcritException(pclErreur, kEXCEPTION_TRAITEE, true);
+    SignaleCollecteur(pclErreur, true);
     return false;
   }
   // 7.
   if (eGetModeExecution() == MODEEXEC_FIN) return false;
-  // 8. The execution context's hook: every context of this system answers
-  // that it does not take the error.
+  // 8. The execution context's hook (every context of this system answers
+  // that it does not take the error).
+  if (CContexteExecution* pclContexte = pclGetContexteExecution();
+      pclContexte != nullptr && pclContexte->vbTraiteErreur(this, pclErreur)) {
+    __LogEcritException(pclErreur, kEXCEPTION_TRAITEE, true);
+    SignaleCollecteur(pclErreur, true);
+    return false;
+  }
   // 9. Nobody takes the error.
   __LogEcritException(pclErreur, kEXCEPTION_NON_TRAITEE, true);
+  SignaleCollecteur(pclErreur, false);
   if (bDiffere) pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMESSAGE_ERREUR_TRAITEMENT_DIFFERE);
   std::unique_lock<std::recursive_mutex> clVerrou(CMainVM::ms_stSectionCritiqueErreur, std::defer_lock);
   if (bMTEnCours()) clVerrou.lock();
@@ -198,11 +244,12 @@ int CVM::__nTraiteErreurFonctionKL(CXError* pclErreur, int nComposante, const ST
   if (nNiveau == CXError::ERRORLEVEL_2 || nNiveau == CXError::ERRORLEVEL_3) {
     if (pstFonction != nullptr) {
       pclErreur->AddDebugMessagePrintf(kpszFONCTION, nComposante, static_cast<int>(pstFonction->nFonction));
-      // The function's name comes from the component registry, with the
-      // calls of component functions; the syntax goes with it.
+      // The function's name from the component registry, with the syntax
+      // (not for function 12 of the machine's own component).
       if (!(nComposante == 0 && pstFonction->nFonction == 12)) {
-        const CTString strNom(pclErreur->pszGetFunctionName());
-        pclErreur->SetFunctionName(strNom.pszGet(), static_cast<unsigned char>(nSyntaxe));
+        std::wstring sNom = sNomFonction(nComposante, static_cast<int>(pstFonction->nFonction));
+        if (sNom.empty() && pclErreur->pszGetFunctionName() != nullptr) sNom = pclErreur->pszGetFunctionName();
+        pclErreur->SetFunctionName(sNom.c_str(), static_cast<unsigned char>(nSyntaxe));
       }
     }
     if (nNiveau == CXError::ERRORLEVEL_2) {
@@ -263,7 +310,13 @@ int CVM::__nTraiteErreurFonctionKL(CXError* pclErreur, int nComposante, const ST
 // ---- Errors outside execution -------------------------------------------------------------
 
 void CVM::__ErreurHorsExecution(CXError* pclErreur) {
-  // 1. (The native call stack comes with the library loader's services.)
+  // 1. The native call stack, when it can be had.
+  if (pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+    std::vector<wchar_t> tabPile(kTAILLE_PILE_NATIVE, L'\0');
+    if (CChargeurDLL::s_bRemplitPileC(0, tabPile.data(), kTAILLE_PILE_NATIVE, false) && tabPile[0] != L'\0') {
+      pclErreur->AddDebugMessageNoFormat(tabPile.data());
+    }
+  }
   // 2.
   if (eGetModeExecution() != MODEEXEC_EXECUTION) return;
   if (m_pclThread != nullptr) {
@@ -275,10 +328,12 @@ void CVM::__ErreurHorsExecution(CXError* pclErreur) {
   if (((m_nOptionAppelExterne & kAPPEL_EXTERNE_CALLER) == 0 || ms_bTraiteExceptionLE) &&
       __bTraiteException(pclErreur, 0, nullptr)) {
     __LogEcritException(pclErreur, kEXCEPTION_TRAITEE, false);
+    SignaleCollecteur(pclErreur, true);
     return;
   }
   // 4. Nobody takes it.
   __LogEcritException(pclErreur, kEXCEPTION_NON_TRAITEE, false);
+  SignaleCollecteur(pclErreur, false);
   const bool bAppelant = (m_nOptionAppelExterne & kAPPEL_EXTERNE_CALLER) != 0;
   const bool bSansAffichage = (m_bOptionGlobale & kOPTION_GLOBALE_SANS_AFFICHAGE) != 0 ||
                               (bAppelant && (m_nOptionAppelExterne & kAPPEL_EXTERNE_AFFICHE) == 0);
@@ -303,8 +358,7 @@ void CVM::__ErreurHorsExecution(CXError* pclErreur) {
 }
 
 void CVM::ValideErreurCouranteQB() {
-  // The database context acknowledges its errors with the engine's context
-  // operations; until they are bound, there is nothing to acknowledge.
+  if (bErreurQB(m_clErreurNonFatale.nGetUserErrorCode()) && m_pclContexteQB != nullptr) m_pclContexteQB->nHErreur();
 }
 
 // ---- Error information ---------------------------------------------------------------------
@@ -386,17 +440,24 @@ void CVM::CompleteInfoErreur(CXError* pclErreur) {
   pclErreur->AddInfo(CXError::EIT_DATEHEURE, szDate);
 }
 
-void CVM::__RemplitInformationErreur(CXError* pclErreur, signed char) {
+void CVM::__RemplitInformationErreur(CXError* pclErreur, signed char bLigneCourante) {
+  // 1. The frame's debug information, and its code as byte code, so that
+  // its line is known.
+  CCodeExec* pclFrame = m_pclCodeExec;
+  if (pclFrame != nullptr) {
+    pclFrame->vLoadDebugInfo();
+    pclFrame->vForceByteCodeFromNatif();
+  }
+  // 2.
   CompleteInfoErreur(pclErreur);
-  // 3. The position: the frame's caption, object, file type, code
-  // identifier and line. An error that already carries a caption keeps its
-  // position.
-  if (m_pclCodeExec != nullptr && m_pclCodeExec->m_pclTraitement != nullptr &&
-      pclErreur->pszGetTraitmentCaption()[0] == L'\0') {
-    // The frames give their caption and line with their debug information;
-    // the code identifier is known already.
-    const u32 nIdCode = m_pclCodeExec->m_pclTraitement->dwGetIdCode();
-    if (nIdCode != 0) pclErreur->AddInfo(CXError::EIT_IDCODE, &nIdCode);
+  // 3. The position: the frame's caption, the object that owns the
+  // treatment, file type, code identifier and line. An error that already
+  // carries a caption keeps its position.
+  const wchar_t* pszCaption = pclErreur->pszGetTraitmentCaption();
+  if (pclFrame != nullptr && (pszCaption == nullptr || pszCaption[0] == L'\0')) {
+    const int nLigne = pclFrame->vnGetLigneCourante(bLigneCourante != 0);
+    pclErreur->SetVMContext(pclFrame->vpszGetLibelle(), pclFrame->vpszGetNomParent(), pclFrame->vdwGetTypeFichier(),
+                            pclFrame->vdwGetIdCode(), static_cast<unsigned short>(nLigne), 0);
   }
 }
 
@@ -421,6 +482,27 @@ void CVM::ErreurPropage(const wchar_t* pszMessage) {
   m_bErreurPropagee = 1;
 }
 
+void CVM::RemplitErreurInfo(int nInfo, CAny* pclResultat, signed char bValideQB, int nOption, signed char bOption) {
+  if (bValideQB) ValideErreurCouranteQB();
+  CMainVM::s_RemplitInformationErreur(&m_clErreurNonFatale, nInfo, pclResultat, nOption, bOption);
+}
+
+void CVM::ErreurFinProgramme(const wchar_t* pszMessage) {
+  SetModeExecution(MODEEXEC_EXECUTION, true);
+  // The result slot, then the message; the user-interface component shows
+  // it (its function 91, one parameter).
+  const int nNiveau = nGetNbNiveaux();
+  pclEmpileNiveau()->SetTypeSimple(0, false);
+  if (__bPushStr(pszMessage != nullptr ? pszMessage : L"")) {
+    int n = 1;
+    _CXErrorModule0 clErreur;
+    __bAppelleFonctionKL(kCOMPOSANTE_IHM, kFONCTION_FIN_PROGRAMME, 0, n, 0, nullptr, &clErreur);
+  }
+  // What remains of the call (its parameters and the result slot) goes.
+  if (nGetNbNiveaux() > nNiveau) DepileVersNiveau(nNiveau);
+  SetModeExecution(MODEEXEC_FIN, false);
+}
+
 void CVM::vSetErreurNonFatale(const CXError& clErreur) {
   m_clErreurNonFatale.Copy(clErreur);
   m_bErreurNonFatale = 1;
@@ -438,8 +520,11 @@ void CVM::__TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurN
 int CVM::__nAfficheErreur(CXError* pclErreur, signed char bOption1, signed char bOption2, signed char bOption3) {
   int n = 0;
   if (gpclMainVM != nullptr) {
-    n = gpclMainVM->nAfficheErreur(this, pclErreur, bOption1, bOption2, bOption3, static_cast<int>(eGetLangueCourante()),
-                                   nullptr);
+    // In the language of the context's log writer (the machine has no host
+    // object that would give a title).
+    const CContexteGlobalClient* pclEcrivain = pclGetEcrivainJournal();
+    const eLANGUE eLangue = pclEcrivain != nullptr ? pclEcrivain->eGetLangueCourante() : eGetLangueCourante();
+    n = gpclMainVM->nAfficheErreur(this, pclErreur, bOption1, bOption2, bOption3, static_cast<int>(eLangue), nullptr);
   }
   m_bExecutionInterdite = 0;
   return n;
@@ -459,8 +544,9 @@ void CVM::vRemplitErreurIndiceInvalide(CXError* pclErreur, int nIndice, int nMax
   else pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INDICE_TABLEAU);
 }
 
-void CVM::__RemplitErreurFonctionInterdite(int nComposante, int) {
-  const wchar_t* pszNom = nullptr;  // the registry's name of the function
+void CVM::__RemplitErreurFonctionInterdite(int nComposante, int nFonction) {
+  const std::wstring sNom = sNomFonction(nComposante, nFonction);
+  const wchar_t* pszNom = sNom.empty() ? nullptr : sNom.c_str();
   if (pszNom == nullptr) {
     if (nComposante == kCOMPOSANTE_31) {
       m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_COMPOSANTE);
@@ -603,6 +689,9 @@ void CVM::__GetActionErreurPile(STGetActionErreur* pstAction) {
     m_bRechercheActionEnCours = 1;
     pclAppelante->__GetActionErreurPile(pstAction);
     m_bRechercheActionEnCours = 0;
+    // A choice that ends the treatment that took it closes the window of
+    // this machine.
+    if ((pstAction->nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0) __bFermeFenetreAssocie();
   }
 }
 
@@ -693,8 +782,12 @@ bool CVM::__bAppliqueActionErreur(STGetActionErreur& stAction) {
         nAction = static_cast<u32>(__nAfficheErreurNonFatale(2, &m_clErreurNonFatale));
         continue;
       case CActionErreur::kACTION_DEFAUT:
-        // The error goes to the log with the current treatment's location
-        // (the execution log comes with its writer); then as 83.
+        // The error goes to the log with the current treatment's location;
+        // then as 83.
+        if (CContexteGlobalClient* pclEcrivain = pclGetEcrivainJournal()) {
+          PtrLocalisation piLocalisation(piGetLocalisationCodeCourant());
+          pclEcrivain->LogEcritErreur(&m_clErreurNonFatale, piLocalisation.get(), pclGetContexteExecution(), m_pclThread);
+        }
         [[fallthrough]];
       case CActionErreur::kACTION_APPELANT:
       case CActionErreur::kACTION_CAS_ERREUR:
@@ -757,13 +850,20 @@ std::unique_ptr<CActionErreur> CVM::__pclCreeActionErreur(int nAction, const CAn
     RemplitErreurInterne(pclErreur, kLIEU_CHANGE_PARAMETRE, nAction);
     return nullptr;
   }
-  auto pclRecord = std::make_unique<CActionErreur>(static_cast<u32>(nAction));
+  auto pclRecord = std::make_unique<CActionErreur>(CActionErreur::kACTION_DEFAUT);
+  if (!__bRemplitActionErreur(pclRecord.get(), nAction, pclValeur, pszMessage, pclErreur)) return nullptr;
+  return pclRecord;
+}
+
+bool CVM::__bRemplitActionErreur(CActionErreur* pclRecord, int nAction, const CAny* pclValeur,
+                                 const wchar_t* pszMessage, CXError* pclErreur) {
+  pclRecord->SetAction(static_cast<u32>(nAction));
   const u32 nCode = static_cast<u32>(nAction) & CActionErreur::kMASQUE_CODE;
   // The display and end-of-program choices are refused to that product.
   if (nCode >= CActionErreur::kACTION_ABANDON && nCode <= CActionErreur::kACTION_FENETRE &&
       CInformationDLL::ms_nCodeProduitExecution == kPRODUIT_SANS_AFFICHAGE) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ACTION_PRODUIT);
-    return nullptr;
+    return false;
   }
   CTString strTexte(pszMessage != nullptr ? pszMessage : L"");
   CXYString<wchar_t> strValeur;
@@ -778,7 +878,7 @@ std::unique_ptr<CActionErreur> CVM::__pclCreeActionErreur(int nAction, const CAn
       CContexteExecution* const pclComposantAvant = m_pclContexteComposant;
       const int e = __eChercheProcedure(clRecherche, pclErreur);
       m_pclContexteComposant = pclComposantAvant;
-      if (e != 0) return nullptr;
+      if (e != 0) return false;
       pclRecord->SetProcedure(pclConstruitDelegue(clRecherche, 1));
     }
   } else if (nCode == CActionErreur::kACTION_QUITTE_VALEUR || nCode == CActionErreur::kACTION_QUITTE_VALEUR_PROPAGE) {
@@ -787,13 +887,94 @@ std::unique_ptr<CActionErreur> CVM::__pclCreeActionErreur(int nAction, const CAn
     strTexte.Set(strValeur.bEstVide() ? L"" : strValeur.pszGet());
   }
   pclRecord->clGetTexte() = strTexte.pszGet();
-  return pclRecord;
+  return true;
+}
+
+bool CVM::__bRemplitActionErreur(CActionErreur* pclRecord, signed char bNomLong) {
+  CCodeExec* pclFrame = m_pclCodeExec;
+  pclRecord->SetAction(CActionErreur::kACTION_DEFAUT);
+  const u32 nAction = instruction::nLitDMot(pclFrame);
+  const u32 nCode = nAction & CActionErreur::kMASQUE_CODE;
+  if (nCode == CActionErreur::kACTION_PROCEDURE) {
+    // The procedure by identifier, in the context of the component named
+    // by the cell (none or empty: the machine's own).
+    const u64 nId = instruction::Lit<u64>(pclFrame);
+    const u32 nTraitement = instruction::nLitDMot(pclFrame);
+    const u32 nLargeur = bNomLong ? 8 : 4;
+    const u8* pbyCellule = instruction::pbyLitOctets(pclFrame, nLargeur);
+    const wchar_t* pszComposant =
+        nLargeur == pclFrame->m_pclTraitement->nTailleCellule()
+            ? static_cast<const wchar_t*>(pclFrame->m_pclTraitement->pvGetCellule(pbyCellule))
+            : nullptr;
+    CContexteExecution* pclContexte = pclGetContexteExecution();
+    if (pszComposant != nullptr && pszComposant[0] != L'\0') {
+      pclContexte = pclContexte != nullptr ? pclContexte->pclChargeComposant(pszComposant, this, &m_clErreur) : nullptr;
+      if (pclContexte == nullptr) return false;
+    }
+    CInfoProchainAppel clInfo;
+    CCodeInfo* pclInfo =
+        pclContexte != nullptr ? pclContexte->vpclGetInfoTraitementMono(nId, nTraitement, clInfo, this, nullptr) : nullptr;
+    if (pclInfo != nullptr) {
+      CChercheTraitementInterne clRecherche(this, L"");
+      clRecherche.m_pclResultat = pclInfo;
+      clRecherche.m_pclContexteResultat = pclContexte;
+      clRecherche.m_pclVMResultat = this;
+      pclRecord->SetProcedure(pclConstruitDelegue(clRecherche, 1));
+      pclRecord->SetAction(nAction);
+    }
+    return true;
+  }
+  if (nCode == CActionErreur::kACTION_QUITTE_VALEUR || nCode == CActionErreur::kACTION_QUITTE_VALEUR_PROPAGE) {
+    // The value on top becomes the record's; the slot goes in every case.
+    CSLevel* pclS0 = pclGetNiveau(1);
+    if (pclS0 == nullptr) return true;
+    if (pclS0->wGetTypeMasque() != 0) {
+      if (pclS0->bGetObjetOuValeurAny(pclRecord->clGetValeur(), 0, this, &m_clErreur)) {
+        pclRecord->SetAction(nAction);
+      } else {
+        __RemplitErreurPasReference(pclS0);
+      }
+    } else {
+      pclRecord->SetAction(nAction);
+    }
+    bDepileNiveau(1);
+    return true;
+  }
+  // The display and end-of-program choices are ignored for that product.
+  if (nCode >= CActionErreur::kACTION_ABANDON && nCode <= CActionErreur::kACTION_FENETRE &&
+      CInformationDLL::ms_nCodeProduitExecution == kPRODUIT_SANS_AFFICHAGE) {
+    return true;
+  }
+  pclRecord->SetAction(nAction);
+  return true;
+}
+
+void CVM::__DeclareActionErreur(bool bException, signed char bNomLong, bool bEnregistre) {
+  CCodeExec* pclFrame = m_pclCodeExec;
+  auto pclRecord = std::make_unique<CActionErreur>(CActionErreur::kACTION_DEFAUT);
+  if (!__bRemplitActionErreur(pclRecord.get(), bNomLong) && !__bSignaleErreurNiveau3()) return;
+  const u32 nAction = pclRecord->nGetAction();
+  const bool bEnregistrement = bEnregistre && (nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0 &&
+                               pclFrame->m_pclTraitement != nullptr &&
+                               (pclFrame->m_pclTraitement->byGetFlagsTraitement() & kOPTION_TRAITEMENT_ERREUR) != 0;
+  if (bException) {
+    pclFrame->SetActionException(pclRecord.release());
+    if (bEnregistrement) EnregistreTraitementException(pclFrame);
+    return;
+  }
+  pclFrame->SetActionErreur(pclRecord.release());
+  if (bEnregistrement) __EnregistreTraitementErreur();
 }
 
 bool CVM::bErreurChangeParametre(int nAction, const CAny* pclValeur, const wchar_t* pszMessage, CXError* pclErreur) {
   std::unique_ptr<CActionErreur> pclRecord = __pclCreeActionErreur(nAction, pclValeur, pszMessage, pclErreur);
   if (pclRecord == nullptr) return false;
   m_pclCodeExec->SetActionErreur(pclRecord.release());
+  // A treatment whose options ask for it becomes the machine's error frame.
+  if (m_pclCodeExec->m_pclTraitement != nullptr &&
+      (m_pclCodeExec->m_pclTraitement->byGetFlagsTraitement() & kOPTION_TRAITEMENT_ERREUR) != 0) {
+    __EnregistreTraitementErreur();
+  }
   return true;
 }
 
@@ -801,22 +982,27 @@ void CVM::ErreurRestaureParametre() {
   if (m_pclCodeExec != nullptr) m_pclCodeExec->RestaureActionErreur();
 }
 
-// The modal error window, published while it is open; its result maps to
-// an action word (a window that cannot open gives the default action).
 int CVM::__nAfficheErreurNonFatale(int nMode, const CXError* pclErreur) {
-  CPilotageFenetreErreur clPilote;
-  clPilote.SetErreur(pclErreur, nMode);
-  CPilotageFenetreErreur* pclAvant = CPilotageFenetreErreur::ms_pclFenetreErreur;
-  CPilotageFenetreErreur::ms_pclFenetreErreur = &clPilote;
-  const bool bOuverte = clPilote.bOuvreModal(this, 0);
+  // The modal error window of the user-interface component, published as
+  // the current one while it is open.
+  CPilotageFenetreErreur clFenetre;
+  clFenetre.SetErreur(pclErreur, nMode);
+  CPilotageFenetreErreur* const pclAvant = CPilotageFenetreErreur::ms_pclFenetreErreur;
+  CPilotageFenetreErreur::ms_pclFenetreErreur = &clFenetre;
+  const bool bOuverte = clFenetre.bOuvreModal(this, 0);
   CPilotageFenetreErreur::ms_pclFenetreErreur = pclAvant;
   if (!bOuverte) return static_cast<int>(CActionErreur::kACTION_DEFAUT);
-  switch (clPilote.nGetResultat()) {
-    case 0: return static_cast<int>(CActionErreur::kACTION_REESSAIE);
-    case 2: return static_cast<int>(nMode == 1 ? CActionErreur::kACTION_ARRET : CActionErreur::kACTION_ABANDON);
-    case 3: return static_cast<int>(CActionErreur::kACTION_FIN_PROGRAMME);
-    case 4: return static_cast<int>(CActionErreur::kACTION_FIN_RELANCE);
-    default: return static_cast<int>(CActionErreur::kACTION_DEFAUT);
+  switch (clFenetre.nGetResultat()) {
+    case kFENETRE_REESSAIE:
+      return static_cast<int>(CActionErreur::kACTION_REESSAIE);
+    case kFENETRE_ANNULE:
+      return static_cast<int>(nMode == 1 ? CActionErreur::kACTION_ARRET : CActionErreur::kACTION_ABANDON);
+    case kFENETRE_ARRETE:
+      return static_cast<int>(CActionErreur::kACTION_FIN_PROGRAMME);
+    case kFENETRE_ARRETE_RELANCE:
+      return static_cast<int>(CActionErreur::kACTION_FIN_RELANCE);
+    default:
+      return static_cast<int>(CActionErreur::kACTION_DEFAUT);
   }
 }
 

@@ -384,23 +384,25 @@ void CVM::SetDumpException(CDebogageErreur* pclDump) {
 
 // ---- The thread's record of the last handler entered ---------------------------------------
 
-void CThread::EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse) {
+CExceptionManager::CExceptionManager() : m_clErreur(&gstMyModuleInfo0) {}
+
+void CExceptionManager::EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse) {
   if (pclFrame != nullptr) pclFrame->AddRef();
   VideReactivation();
   m_stReactivation = STReactivation{pclVM, pclFrame, pbyAdresse};
 }
 
-void CThread::VideReactivation() {
+void CExceptionManager::VideReactivation() {
   CCodeExec* pclFrame = m_stReactivation.pclFrame;
   m_stReactivation = STReactivation{};
   if (pclFrame != nullptr) pclFrame->Release();
 }
 
-void CThread::RemplitExceptionInfo(int nInfo, CAny* pclResultat, int nSousErreur, signed char bAnsi) const {
+void CExceptionManager::RemplitExceptionInfo(int nInfo, CAny* pclResultat, int nSousErreur, signed char bAnsi) const {
   CMainVM::s_RemplitInformationErreur(&m_clErreur, nInfo, pclResultat, nSousErreur, bAnsi);
 }
 
-void CThread::ReactiveTraitementException(CVM* pclVM) {
+void CExceptionManager::ReactiveTraitementException(CVM* pclVM) {
   const STReactivation st = m_stReactivation;
   if (st.pbyAdresse != nullptr && st.pclFrame != nullptr) {
     if (st.pclVM != nullptr && st.pclVM->m_bTraitementExceptionEnCours) {

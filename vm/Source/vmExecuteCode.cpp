@@ -10,6 +10,7 @@
 // that __bExecuteCodeTraitement pushes and pops; the entry point pops the
 // parameters. A pusher (IEmpileParametreAppel) pushes a whole call block
 // instead: an empty return slot, the parameters, the count slot.
+#include "include/ICibleEvenement.h"
 #include "include/IObjetAPCode.h"
 #include "util/strings/CTString.h"
 #include <cwchar>
@@ -19,6 +20,7 @@
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CDemandeMiseAJourIHM.h"
 #include "vm/Source/CVM.h"
+#include "vm/types/CAlphabet.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
@@ -98,6 +100,36 @@ void CVM::__PrendInfoProchainAppel(CInfoProchainAppel& clInfo) {
   m_clInfoProchainAppel.Vide();
 }
 
+void CVM::SetCallingObject(IObjetAPCode* piObjet) {
+  m_clInfoProchainAppel.SetMot(CInfoProchainAppel::kMOT_OBJET_APPELANT, reinterpret_cast<std::uintptr_t>(piObjet));
+}
+
+void CVM::SetQBContext(IQBContextExtended* piContexte) {
+  // The machine's side of the engine context, held until the next one is
+  // named (the call uses it without a reference of its own).
+  CExecContexteQB* pclContexte = CExecContexteQB::s_pclGetContexteQB(piContexte);
+  if (m_pclContexteQBAppel != nullptr) m_pclContexteQBAppel->LibereReference_PourMacro(this);
+  m_pclContexteQBAppel = pclContexte;
+  m_clInfoProchainAppel.SetMot(CInfoProchainAppel::kMOT_CONTEXTE_QB, reinterpret_cast<std::uintptr_t>(pclContexte));
+}
+
+void CVM::PrepareAppelProcedure() {
+  // The return slot of a call that a component builds.
+  pclEmpileNiveau()->SetTypeSimple(0, false);
+}
+
+bool CVM::bAppelleProcedure(u64, unsigned int, int) {
+  m_clInfoProchainAppel.Vide();
+  return false;
+}
+
+void CVM::TermineAppelProcedure(int) {}
+
+bool CVM::bExecuteTest(u64, unsigned int, CXError*, int, unsigned int) {
+  m_clInfoProchainAppel.Vide();
+  return false;
+}
+
 // ---- The core of a run by identifier -------------------------------------------------------
 
 int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAExecuter& clCode,
@@ -142,11 +174,10 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
     return RESULTATCODE_ECHEC;
   }
   m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
-  // 5. The timer whose delegate runs; its repetition count goes to the
-  // frame. (The third object of the run, the window the call information
-  // names, is not one of the registers kept here.)
-  (void)piTroisieme;
+  // 5. The timer whose delegate runs (its repetition count goes to the
+  // frame), and the third object of the run.
   m_pclInfoTimer = pclTimer;
+  m_piObjetAPCodeTroisieme = piTroisieme;
   if (pclTimer != nullptr && pclFrame != nullptr && pclFrame->m_nNbRepetition == 0 &&
       pclTimer->pclGetDelegue() != nullptr) {
     pclFrame->m_nNbRepetition = pclTimer->pclGetDelegue()->vdwGetNbRepetition();
@@ -231,8 +262,10 @@ bool CVM::__bExecuteCodeTraitement(CCodeExec* pclFrame, CGeneriqueProcedure* pcl
     pclFrame->m_piAppelant = nullptr;
     __AfterRun();
   }
-  // 4. (The run's nation context is released with the nations of runs.)
+  // 4. The nation context the run may have set ends with it.
   bDepileNiveau(1);
+  if (m_pclContexteNation != nullptr) m_pclContexteNation->vRelease();
+  m_pclContexteNation = nullptr;
   return b;
 }
 
@@ -242,8 +275,10 @@ bool CVM::bExecuteCodeInterne_AddRefRelease(CInfoProchainAppel& clInfo, const CC
   auto* piAppelant = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_OBJET_APPELANT));
   if (piAppelant == nullptr) piAppelant = m_piObjetAPCode;
   auto* piFille = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_FENETRE_FILLE));
+  m_nMarqueAppelInterne = kAPPEL_INTERNE_IDENTIFIANT;
   const int e = __eExecuteCode_AddRefRelease(clInfo, clCode, pclProcedure, nullptr, nullptr, piAppelant, piAppelant,
                                              piFille, nNbParam, 0);
+  m_nMarqueAppelInterne = 0;
   const bool b = __bRenduExecuteCode(e, false, pclErreur, pbExecute);
   // The project's initialisation code has run.
   if (b && clCode.nTraitement == kTRAITEMENT_INIT_PROJET && gpclMainVM != nullptr) {
@@ -439,7 +474,22 @@ bool CVM::__bExecuteDelegue_AddRefRelease(CDelegue* pclDelegue, int nNbParam, in
   m_pclVMAppelante = pclCourante;
   const u32 nAppelExterneAvant = m_nOptionAppelExterne & kAPPEL_EXTERNE_DELEGUE;
   m_nOptionAppelExterne &= ~kAPPEL_EXTERNE_DELEGUE;
-  // 3.
+  // 3., 4. The objects and the treatment of the delegate.
+  const bool b = __bExecuteTraitement_AddRefRelease(clInfo, pclDelegue, nNbParam, nOption, pclErreur, pbExecute);
+  m_nOptionAppelExterne |= nAppelExterneAvant;
+  if (m_pclVMAppelante != nullptr) m_pclVMAppelante->Release();
+  m_pclVMAppelante = pclAppelanteAvant;
+  return b;
+}
+
+bool CVM::__bExecuteTraitement_AddRefRelease(CInfoProchainAppel& clInfo, CDelegue* pclDelegue, int nNbParam,
+                                             int nOption, CXError* pclErreur, signed char* pbExecute) {
+  if (pclDelegue == nullptr) {
+    bDepileNiveau(nNbParam);
+    return false;
+  }
+  // The objects: the call information's calling object, else the
+  // delegate's object as origin, else the machine's.
   IObjetAPCode* piObjet = m_piObjetAPCode;
   IObjetAPCode* piOrigine = m_piObjetAPCodeOrigine;
   if (auto* pi = reinterpret_cast<IObjetAPCode*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_OBJET_APPELANT))) {
@@ -448,18 +498,13 @@ bool CVM::__bExecuteDelegue_AddRefRelease(CDelegue* pclDelegue, int nNbParam, in
     piObjet = nullptr;
     piOrigine = pclDelegue->m_piObjet;
   }
-  // 4.
   CCodeAExecuter clCode;
   clCode.nIdElement = pclDelegue->m_nIdElement;
   clCode.nTraitement = pclDelegue->m_nTraitement;
   clCode.pclInfo = pclDelegue->m_pclInfo;
   clCode.pclParent = pclDelegue->vpclGetTraitementParent();
-  const bool b = bExecuteCodeTraitement_AddRefRelease(clInfo, clCode, pclDelegue->pclGetInstance(), piObjet, piOrigine,
-                                                      nNbParam, nOption, pclErreur, pbExecute);
-  m_nOptionAppelExterne |= nAppelExterneAvant;
-  if (m_pclVMAppelante != nullptr) m_pclVMAppelante->Release();
-  m_pclVMAppelante = pclAppelanteAvant;
-  return b;
+  return bExecuteCodeTraitement_AddRefRelease(clInfo, clCode, pclDelegue->pclGetInstance(), piObjet, piOrigine,
+                                              nNbParam, nOption, pclErreur, pbExecute);
 }
 
 // ---- Resolved treatments with a parameter pusher ------------------------------------------
@@ -623,12 +668,15 @@ int CVM::__eExecuteProcedure(const wchar_t* pszNom, int nPortee, CSLevel* pclPar
     m_pclGestVar = pclVM->pclGetGestVar();
     pclVM = this;
   }
-  // 4., 5.
+  // 4., 5. An automatic procedure is handed to the deferred calls; any
+  // other runs with the lookup's instance.
   CCodeAExecuter clCode;
   clCode.pclInfo = clRecherche.m_pclResultat;
   CParametrePile clEmpile(pclParam, nNbParam);
-  const int e = pclVM->__eFonctionExecuteCode(clCode, clEmpile, pclRetour, nullptr, piObjet, piOrigine,
-                                              pclVM->m_pclContexteQBElement, nOption, this, nullptr, &m_clErreur);
+  CManipuleInstance* pclInstance =
+      clRecherche.m_clInstance.eGetGenre() == CManipuleInstance::GENRE_INSTANCE ? &clRecherche.m_clInstance : nullptr;
+  const int e = pclVM->eExecuteProcedure(clCode, clEmpile, pclRetour, pclInstance, piObjet, piOrigine,
+                                         pclVM->m_pclContexteQBElement, nOption, this, &m_clErreur);
   // 6.
   m_pclGestVar = pclGestVarAvant;
   return e;
@@ -1000,6 +1048,19 @@ CCodeExec* CVM::__pclGetTraitementAppelant() {
   }
   if (m_pclVMAppelante != nullptr && m_pclVMAppelante != this) return m_pclVMAppelante->m_pclCodeExec;
   return nullptr;
+}
+
+void CVM::__ActiveCode(u64 nId, u32 nTraitement) {
+  IObjetAPCode* piObjet = m_piObjetAPCode != nullptr ? m_piObjetAPCode : m_piObjetElement;
+  ICibleEvenement* piCible = piObjet != nullptr ? piObjet->vpiGetCibleEvenement() : nullptr;
+  if (piCible == nullptr) return;
+  // The delegate keeps the whole treatment number; the target takes its own
+  // reference.
+  auto* pclDelegue = new CDelegue(pclGetInstanceElement(), 0);
+  pclDelegue->m_nIdElement = nId;
+  pclDelegue->m_nTraitement = nTraitement;
+  piCible->vActiveTraitement(nTraitement & 0xFFFFu, pclDelegue);
+  pclDelegue->Release();
 }
 
 }  // namespace vj

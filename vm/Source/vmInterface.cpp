@@ -24,7 +24,6 @@ int CVM::nOperationThread(unsigned int /*nCode*/) { return 0; }
 // 55
 bool CVM::bPushParam(const CAny*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 57
-void CVM::SetCallingObject(IObjetAPCode*) {}
 // 59
 bool CVM::bExecuteCode_OBSOLETE(u64 a0, unsigned int a1, CXError* a2, int a3, signed char* a4) { return vbExecuteCode(a0, a1, nullptr, a2, a3, a4); }
 // 60
@@ -82,7 +81,6 @@ void CVM::CallBackLEMenu(const wchar_t*, const wchar_t*, int) {}
 // 96
 bool CVM::bDeclareTraitementExterne_OBSOLETE(const wchar_t*, CSimpleBuffer*, void**, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 97
-void CVM::SetQBContext(IQBContextExtended*) {}
 // 98
 void CVM::SetPage(IPagePrincipale*) {}
 // 99
@@ -172,7 +170,6 @@ bool CVM::bExecutionAJAXEnCours() { return false; }
 // 164
 bool CVM::bTraitementAJAX_OBSOLETE(u64 a0, unsigned int a1, int* a2) { (void)a2; return vbTraitementAJAX(a0, a1, nullptr); }
 // 165
-bool CVM::bExecuteTest(u64, unsigned int, CXError* a2, int, unsigned int) { RemplitIndisponible(a2); return false; }
 // 166
 CActionPredefinie* CVM::pclGetActionPredefinie(u64, unsigned int) { return nullptr; }
 // 167
@@ -202,19 +199,14 @@ bool CVM::bGetObjetAPCodeParametre(int, int, IObjetAPCode**, CXError* a3) { Remp
 // 180
 bool CVM::bForceValeur(int, int, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 181
-void CVM::PrepareAppelProcedure() {}
 // 182
-bool CVM::bEmpileParametreProcedure(CAny*, signed char, signed char*) { return false; }
 // 183
-bool CVM::bAppelleProcedure(u64, unsigned int, int) { return false; }
 // 184
-void CVM::TermineAppelProcedure(int) {}
 // 186
 void CVM::SetContexteVMServeurQB(IContexteVMServeurQB*) {}
 // 187
 bool CVM::bParametreGetIVariableValeur(int, int, IKLVariable**, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 188
-bool CVM::bEmpileRubriqueProcedure(IQBItemData*, int) { return false; }
 // 190
 // 191
 IQBContextExtended* CVM::piGetContexteQB(CXError* a0) { RemplitIndisponible(a0); return nullptr; }
@@ -227,7 +219,6 @@ IKLTableau* CVM::piCreeTableauSansAgrandissement() { return piCreeTableau(static
 // 197
 bool CVM::bPushTableau(IKLTableau*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 200
-void CVM::RetourMethodeComposante(CCtxInfo*, void*, unsigned int) {}
 // 201
 // 202
 bool CVM::bTermineGroupeTest(IGroupeTestVM*, CXError*) { return true; }
@@ -312,7 +303,6 @@ void CVM::vSetValeurRetourMultiType(void* a0, int a1, void* a2, unsigned int a3)
 // 276
 unsigned short CVM::vwGetTypeParametre(int a0, int a1, unsigned int a2) { (void)a2; return vwGetTypeParametre(a0, a1); }
 // 280
-CCodeExterne* CVM::vpclGetExecExNationContexte(STGetExecParam*) { return nullptr; }
 // 281
 void CVM::vFinImpression() {}
 // 288

@@ -14,6 +14,7 @@
 #include "vm/objects/CGeneriqueObjet.h"
 #include "util/strings/CListeLangue.h"
 #include "vm/types/CAlphabet.h"
+#include "include/IInterfaceObjetIHM.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CompteMT.h"
@@ -59,6 +60,8 @@ void CVM::ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread) {
 bool CVM::__bFermeFenetreAssocie() {
   if (m_pclFenetre == nullptr) return false;
   ChangeModeTouteFille(MODEEXEC_FERME, nullptr);
+  // The window itself goes through the user-interface component.
+  if (gpclMainVM != nullptr && gpclMainVM->m_piObjetIHM != nullptr) gpclMainVM->m_piObjetIHM->vFermeFenetre(m_pclFenetre);
   return true;
 }
 

@@ -268,7 +268,11 @@ CGeneriqueObjet* CVM::__pclGetMaFenetreFille() {
   return pclCreeObjetGeneriqueFromObjetAPCode(m_piFenetreFille, &m_clErreur);
 }
 
-void CVM::SetFenetreFille(IObjetAPCode* pi) { m_piFenetreFille = pi; }
+void CVM::SetFenetreFille(IObjetAPCode* pi) {
+  m_piFenetreFille = pi;
+  // The child window of the next call too.
+  m_clInfoProchainAppel.SetMot(CInfoProchainAppel::kMOT_FENETRE_FILLE, reinterpret_cast<std::uintptr_t>(pi));
+}
 
 CGeneriqueObjet* CVM::__pclGetMaFenetreCoulissante(int eCote) {
   if (!__bAvecIHM()) {

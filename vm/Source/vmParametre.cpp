@@ -3,6 +3,8 @@
 // multi-value arguments, and the forms that hand on all or part of the
 // running procedure's own parameters (Sup, Tout, To, From, FromTo, On).
 #include <cstring>
+#include <cstdint>
+#include <cstdarg>
 #include <memory>
 #include <new>
 
@@ -18,6 +20,12 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/code/CDelegue.h"
+#include "vm/objects/CParametreAny.h"
+#include "vm/objects/CRubrique.h"
+#include "vm/variables/CVariable.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StrBlock.h"
 
 namespace vj {
 
@@ -392,6 +400,193 @@ int CVM::nEmpileParametre(int nPremier, int nDernier, CVM* pclCible, CXError*) {
 bool CVM::bParametreEmpile(int i, int n, CVM* pclCible) {
   if (i > n) return false;
   return __bRepushArg(n - i, pclCible);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// The cells of a callback's native arguments: 4 bytes, 8 for the 64-bit
+// kinds; an address takes a pointer's width.
+constexpr u16 kTYPE_BOOL = 1;
+constexpr u16 kTYPE_UI1 = 2, kTYPE_UI2 = 3, kTYPE_UI4 = 4, kTYPE_UI8 = 5;
+constexpr u16 kTYPE_I1 = 6, kTYPE_I2 = 7, kTYPE_I4 = 8, kTYPE_I8 = 9;
+constexpr u16 kTYPE_R4 = 11, kTYPE_R8 = 12, kTYPE_UIX = 14;
+constexpr u16 kTYPE_CHAINE_W = 16, kTYPE_CARACTERE_A = 17, kTYPE_CHAINE_A = 19, kTYPE_CARACTERE_W = 81;
+// A text of this many characters or more is taken as empty.
+constexpr std::size_t kLONGUEUR_CHAINE_MAX = 0x7FFFFF00;
+
+template <typename T>
+T LitCellule(const unsigned char*& pby) {
+  T v;
+  std::memcpy(&v, pby, sizeof v);
+  pby += sizeof v;
+  return v;
+}
+
+// A slot owning a new shared string that copies the text (empty for a null,
+// empty or overlong text).
+template <typename C>
+void EcritChaine(CSLevel* pcl, u16 wType, const C* psz) {
+  CXYString<C> cl;
+  if (psz != nullptr && psz[0] != 0) {
+    std::size_t n = 0;
+    while (psz[n] != 0 && n < kLONGUEUR_CHAINE_MAX) ++n;
+    if (n < kLONGUEUR_CHAINE_MAX) cl.nAffecteConversion(psz, -1);
+  }
+  pcl->SetTypeSimple(wType, true);
+  pcl->SetPointeur(cl.pszGetBuffer());
+  strblock::Partage(cl.pszGetBuffer());
+}
+
+}  // namespace
+
+int CParametreCallback::vnEmpileParametreAppel(CSLevel*& pclSommet) {
+  EmpileVide(pclSommet);
+  const int n = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbParamMax() : 0;
+  const unsigned char* pby = m_pbyParametre;
+  for (int i = 0; i < n; ++i) {
+    const CDescVariable* pclDesc = m_pclTraitement->pclGetDescParametre(i);
+    const u16 wType = pclDesc != nullptr ? static_cast<u16>(pclDesc->m_wType & CTypeCommun::kMASQUE_NULL) : 0;
+    CSLevel* pcl = pclSommet++;
+    switch (wType) {
+      case kTYPE_BOOL:
+        pcl->SetTypeSimple(kTYPE_BOOL, false);
+        pcl->Ecrit<u32>((LitCellule<u32>(pby) & 0xFF) != 0 ? 1 : 0);
+        break;
+      case kTYPE_UI1:
+      case kTYPE_UI2:
+      case kTYPE_UI4: {
+        const u32 v = LitCellule<u32>(pby);
+        pcl->SetTypeSimple(kTYPE_UI4, false);
+        pcl->Ecrit<u32>(wType == kTYPE_UI1 ? (v & 0xFF) : wType == kTYPE_UI2 ? (v & 0xFFFF) : v);
+        break;
+      }
+      case kTYPE_UI8:
+        pcl->SetTypeSimple(kTYPE_UI8, false);
+        pcl->Ecrit<u64>(LitCellule<u64>(pby));
+        break;
+      case kTYPE_I1:
+      case kTYPE_I2: {
+        const u32 v = LitCellule<u32>(pby);
+        pcl->SetTypeSimple(kTYPE_I4, false);
+        pcl->Ecrit<i32>(wType == kTYPE_I1 ? static_cast<i32>(static_cast<i8>(v)) : static_cast<i32>(static_cast<i16>(v)));
+        break;
+      }
+      case kTYPE_I8:
+        pcl->SetTypeSimple(kTYPE_I8, false);
+        pcl->Ecrit<i64>(LitCellule<i64>(pby));
+        break;
+      case kTYPE_R4:
+        pcl->SetTypeSimple(kTYPE_R4, false);
+        pcl->Ecrit<float>(LitCellule<float>(pby));
+        break;
+      case kTYPE_R8:
+        pcl->SetTypeSimple(kTYPE_R8, false);
+        pcl->Ecrit<double>(LitCellule<double>(pby));
+        break;
+      case kTYPE_UIX:
+        pcl->SetTypeSimple(kTYPE_UIX, false);
+        pcl->Ecrit<std::uintptr_t>(LitCellule<std::uintptr_t>(pby));
+        break;
+      case kTYPE_CHAINE_W:
+        EcritChaine<wchar_t>(pcl, kTYPE_CHAINE_W, LitCellule<const wchar_t*>(pby));
+        break;
+      case kTYPE_CARACTERE_A:
+        pcl->SetTypeSimple(kTYPE_CARACTERE_A, false);
+        pcl->Ecrit<u32>(LitCellule<u32>(pby) & 0xFF);
+        break;
+      case kTYPE_CHAINE_A:
+        EcritChaine<char>(pcl, kTYPE_CHAINE_A, LitCellule<const char*>(pby));
+        break;
+      case kTYPE_CARACTERE_W:
+        pcl->SetTypeSimple(kTYPE_CARACTERE_W, false);
+        pcl->Ecrit<u32>(LitCellule<u32>(pby));
+        break;
+      default:
+        pcl->SetTypeSimple(kTYPE_I4, false);
+        pcl->Ecrit<u32>(LitCellule<u32>(pby));
+        break;
+    }
+  }
+  EmpileCompte(pclSommet, n);
+  return n;
+}
+
+int CVM::__nEmpileParametre(CDelegue* pclDelegue) {
+  if (pclDelegue == nullptr) return 0;
+  const int n = pclDelegue->vnPreparePile(m_pclSommetPile);
+  if (n > 0) m_pclSommetPile += n;
+  return n;
+}
+
+bool CVM::__bEmpileParametreCallback(int n, ...) {
+  CSLevel* const pclDebut = m_pclSommetPile;
+  if (m_pclLimitePile - m_pclSommetPile <= n) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+    m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_AGRANDIT_PILE);
+    return false;
+  }
+  pclEmpileNiveau()->SetTypeSimple(0, false);
+  std::va_list args;
+  va_start(args, n);
+  bool b = true;
+  for (int i = 0; i < n && b; ++i) {
+    void* pValeur = va_arg(args, void*);
+    const auto* pclType = va_arg(args, const CTypeCommun*);
+    // The value through a temporary special variable over its memory.
+    auto* pclVariable = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE_ELEMENT, *pclType, pValeur, nullptr, nullptr);
+    CSLevel* pcl = pclEmpileNiveau();
+    pcl->SetTypeSimple(0, false);
+    b = pclVariable->vbEmpile(pcl, this, &m_clErreur, 0);
+    if (!b) --m_pclSommetPile;
+    pclVariable->vRelease();
+  }
+  va_end(args);
+  if (!b) {
+    // Every slot this call pushed goes, and the top is where it was.
+    while (m_pclSommetPile > pclDebut) {
+      CSLevel* pcl = --m_pclSommetPile;
+      if (pcl->bProprietaire()) pcl->Purge(this);
+      pcl->SetTypeSimple(0, false);
+    }
+  }
+  return b;
+}
+
+bool CVM::bEmpileParametreProcedure(CAny* pclValeur, signed char bReference, signed char* pbModifie) {
+  if (pclValeur == nullptr || m_pclSommetPile >= m_pclLimitePile) return false;
+  if (bReference) {
+    // The caller's value itself: an assignment marks the flag.
+    auto* pclParametre = new CParametreAny(pclValeur, pbModifie);
+    if (pbModifie != nullptr) *pbModifie = 0;
+    CSLevel* pcl = pclEmpileNiveau();
+    pcl->SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+    pcl->SetPointeur(static_cast<CGeneriqueObjet*>(pclParametre));
+    return true;
+  }
+  CSLevel* pcl = pclEmpileNiveau();
+  pcl->SetTypeSimple(0, false);
+  if (!pcl->bConvertTypeANY(pclValeur, &m_clErreur)) {
+    --m_pclSommetPile;
+    return false;
+  }
+  return true;
+}
+
+bool CVM::bEmpileRubriqueProcedure(IQBItemData* piRubrique, int nEnregistrement) {
+  if (m_pclSommetPile >= m_pclLimitePile) return false;
+  auto* pclRubrique = new CRubriqueProcedure(piRubrique);
+  if (!pclRubrique->bInitialise(nEnregistrement, &m_clErreur)) {
+    pclRubrique->vRelease();
+    return false;
+  }
+  CSLevel* pcl = pclEmpileNiveau();
+  pcl->SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+  pcl->SetPointeur(static_cast<CGeneriqueObjet*>(pclRubrique));
+  return true;
 }
 
 }  // namespace vj

@@ -8,6 +8,7 @@
 #include "util/strings/CodePages.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/Source/CCtxInfo.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -18,6 +19,8 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 constexpr u16 kTYPE_STRUCTURE_STATIQUE = 36;
 constexpr int kLONGUEUR_MAX = 0x7FFFFF00;  // characters: more gives an empty value
+// The option of the hand-over of a RETURN to the return receiver.
+constexpr int kOPTION_RETOUR_OBJET_OU_VALEUR = 8;
 
 // The code page of the 8-bit text of a string result in ANSI mode.
 unsigned int nCodePageRetour(unsigned int nType) {
@@ -206,11 +209,17 @@ int CVM::__RecupereValeurRetour(CSLevel* pclNiveau) {
   return b ? 1 : 0;
 }
 
-bool CVM::__bRecupereValeurRetour(const CTypeCommun*) {
+bool CVM::__bRecupereValeurRetour(const CTypeCommun* pclType) {
   CSLevel* pclSommet = pclGetNiveau(1);
   if (pclSommet == nullptr) return true;
   if (m_pclRetourAny != nullptr) {
-    const bool b = pclSommet->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
+    // The value converted to the declared type first, then handed over as a
+    // value or an object.
+    bool b = true;
+    if (pclType != nullptr && pclType->wGetTypeMasque() != 0 && !pclSommet->bTypeEgal(*pclType)) {
+      b = pclSommet->bConvertit(pclType->wGetTypeMasque(), this, &m_clErreur);
+    }
+    if (b) b = pclSommet->bGetObjetOuValeurAny(*m_pclRetourAny, kOPTION_RETOUR_OBJET_OU_VALEUR, this, &m_clErreur);
     m_pclRetourAny = nullptr;
     bDepileNiveau(1);
     return b;
@@ -222,6 +231,11 @@ bool CVM::__bRecupereValeurRetour(const CTypeCommun*) {
 }  // namespace vj
 
 namespace vj {
+
+void CVM::RetourMethodeComposante(CCtxInfo* pclContexte, void* pValeur, unsigned int nType) {
+  // The slot recorded by the method call of the component object.
+  if (pclContexte != nullptr && pclContexte->m_pclRetour != nullptr) RetourComposante(pclContexte->m_pclRetour, pValeur, nType);
+}
 
 void CVM::__PrepareValeurRetour(CInfoProchainAppel& clInfo) {
   m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));

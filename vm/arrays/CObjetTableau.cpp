@@ -10,6 +10,7 @@
 #include "util/errors/CXError.h"
 #include "util/values/CMoney.h"
 #include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
@@ -748,6 +749,46 @@ bool CObjetTableau::__bChaineVersTableau_USC(const wchar_t* pszTexte, const wcha
     nPos = nFinLigne + sLigne.size();
   }
   return true;
+}
+
+// ---- Shape checks ----------------------------------------------------------------------------
+
+bool CObjetTableau::s_bDimensionsCompatibles(const CKLCommunArray& clDeclare, const CKLCommunArray& clDonne,
+                                             CXError* pclErreur) {
+  if (clDeclare.nGetNbDim() != clDonne.nGetNbDim()) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_NB_DIMENSION, clDonne.nGetNbDim(), clDeclare.nGetNbDim());
+    }
+    return false;
+  }
+  for (int i = 0; i < clDeclare.nGetNbDim(); ++i) {
+    if (clDeclare.nGetDim(i) != CKLCommunArray::kDIM_OUVERTE && clDeclare.nGetDim(i) != clDonne.nGetDim(i)) {
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_DIMENSION, i + 1, clDonne.nGetDim(i), clDeclare.nGetDim(i));
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CObjetTableau::bVerifieDescription(const CKLCommunArray& clDescription, CXError* pclErreur) const {
+  if (clDescription.nGetNbDim() == 0) return true;
+  if (!CTypeCommun::s_bIdentique(clDescription.clGetTypeElement(), clGetTypeElement())) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_TYPE_ELEMENT);
+    return false;
+  }
+  return s_bDimensionsCompatibles(clDescription, *this, pclErreur);
+}
+
+bool CObjetTableau::bEmpileElement_USC(unsigned char* pbyBase, int n, CSLevel* pclNiveau, CVM*, CXError* pclErreur) {
+  const i64 nTotal = static_cast<i64>(nGetNbLigne()) * nGetNbParLigne();
+  unsigned char* pby = pbyBase != nullptr ? pbyBase : m_pbyStockage;
+  if (pby == nullptr || n < 0 || n >= nTotal) {
+    return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, static_cast<int>(nTotal), n + 1);
+  }
+  const CTypeCommun& clType = clGetTypeElement();
+  return pclNiveau->bFill(pby + static_cast<i64>(n) * nGetTailleElement(), clType.wGetType(), &clType, pclErreur);
 }
 
 }  // namespace vj

@@ -34,6 +34,7 @@
 namespace vj {
 
 class CAny;
+class CSLevel;
 class CVM;
 class CXError;
 class CObjetTableau;
@@ -93,6 +94,15 @@ class CObjetTableau : public CKLCommunArray {
   // is then unchanged.
   bool bAllocDynamique(int nNbDim, const int* pnDim, eARRAYTYPE eGenre, const CListeAttributCommun* pclAttributs,
                        signed char bInitialise, CVM* pclVM, CXError* pclErreur);
+  // Whether the array has the described shape: the same element type and
+  // the declared dimensions (a declared size of -1 takes any). False with
+  // user error 2337 (element type), 2338 (dimension count, given then
+  // declared) or 2339 (the 1-based dimension, its size, the declared one).
+  // A description without dimensions takes any array.
+  bool bVerifieDescription(const CKLCommunArray& clDescription, CXError* pclErreur) const;
+  // The dimension part of that check, for two descriptions.
+  static bool s_bDimensionsCompatibles(const CKLCommunArray& clDeclare, const CKLCommunArray& clDonne,
+                                       CXError* pclErreur);
   // The array's description is written in the simple form.
   bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
   // Sets the element type (extra 0); the element size follows.
@@ -136,6 +146,10 @@ class CObjetTableau : public CKLCommunArray {
   // the invalid-conversion error.
   unsigned char* __pbyGetAdresseElementType_USC(unsigned char* pbyBase, int nNbIndice, const int* pnIndice,
                                                 int nBase, u16 wType, CVM* pclVM, CXError* pclErreur);
+  // Pushes element n (0-based, in storage order) of the storage pbyBase
+  // (the array's own when null) into the slot; false with 2304 outside the
+  // elements, or the error of the push.
+  bool bEmpileElement_USC(unsigned char* pbyBase, int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   unsigned char* pbyGetAdresseStructure(int n) const { return m_pbyStockage + static_cast<i64>(n) * nGetTailleElement(); }
   // The 0-based element holding an address of the storage; -1 outside.
   int nGetOffsetStructure(const unsigned char* pby) const;

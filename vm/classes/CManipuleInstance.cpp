@@ -1,5 +1,6 @@
 #include "vm/classes/CManipuleInstance.h"
 
+#include "vm/classes/CClassElem.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/module/ErrorDef0.h"
 #include "util/errors/CXError.h"
@@ -99,6 +100,30 @@ void CManipuleInstance::MoveToClass(CKLCommunClass* pclClasse, u32 /*b*/, u32 /*
   if (m_eGenre == GENRE_INSTANCE) {
     if (auto* pclKL = dynamic_cast<CKLClass*>(pclClasse); pclKL != nullptr) m_pclManipulateur = pclKL->pclGetManipulateur();
   }
+}
+
+void CManipuleInstance::MoveToAncestor() {
+  auto* pclClasse = dynamic_cast<CKLCommunClass*>(m_pclClasse);
+  if (pclClasse == nullptr || pclClasse->nGetNbBase() == 0) return;
+  const CInfoBase* pclBase = pclClasse->pclGetBase(0);
+  if (pclBase == nullptr || pclBase->pclGetClass() == nullptr) return;
+  MoveToClass(pclBase->pclGetClass(), pclBase->nOffset, pclBase->nOffsetSection);
+}
+
+bool CManipuleInstance::bMoveToBaseClass(const wchar_t* pszNom) {
+  auto* pclClasse = dynamic_cast<CKLCommunClass*>(m_pclClasse);
+  if (pclClasse == nullptr || pszNom == nullptr || pszNom[0] == L'\0') return false;
+  CKLCommunClass* pclBase = nullptr;
+  u32 nOffset = 0;
+  i32 nSection = 0;
+  if (!pclClasse->_bGetInfoClasseBase(pszNom, &pclBase, &nOffset, &nSection) || pclBase == nullptr) return false;
+  MoveToClass(pclBase, nOffset, static_cast<u32>(nSection));
+  return true;
+}
+
+const wchar_t* CManipuleInstance::pszGetNomClasse() const {
+  const auto* pclClasse = dynamic_cast<const CKLCommunClass*>(m_pclClasse);
+  return pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"";
 }
 
 bool CManipuleInstance::bInstanceVivante() const noexcept {

@@ -50,6 +50,15 @@ class CManipuleInstance {
   // instance in a layout where bases are copied at offsets; the members of
   // a base are reached through its own manipulator here.
   void MoveToClass(CKLCommunClass* pclClasse, u32 b, u32 a);
+  // The holder moved to the direct ancestor (the first base) of its current
+  // class; nothing changes when the class has no base.
+  void MoveToAncestor();
+  // The holder moved to the base class of that name, searched among the
+  // bases of its current class and theirs (not the class itself); false,
+  // nothing changed, when it is none.
+  bool bMoveToBaseClass(const wchar_t* pszNom);
+  // The name of the current class (empty without one).
+  const wchar_t* pszGetNomClasse() const;
   // A class instance that is alive: designated and its destructor not
   // started.
   bool bInstanceVivante() const noexcept;

@@ -42,10 +42,10 @@ class CChercheTraitementInterne {
   int m_nTypeRecherche = 1;
   int m_nFormeMethode = 0;                   // 0 plain, 1 ":", 2 "::"
   bool m_bComposante = false;                // found in a component of the context
-  u32 m_dwMot1 = 0;
+  u32 m_dwMot1 = 0;                          // selector: non-zero runs on the context's main machine
   CCodeInfo* m_pclResultat = nullptr;                  // the description found
   CContexteExecution* m_pclContexteResultat = nullptr;  // the context searched
-  u32 m_dwMot2 = 0;
+  u32 m_dwMot2 = 0;                          // flag word (bit 0: sets of procedures)
   CVM* m_pclVMResultat = nullptr;            // the machine that must run it
   CManipuleInstance m_clInstance;            // the class instance of a method call, or none
   CVM* m_pclVM;

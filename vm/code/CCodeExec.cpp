@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 
 #include "util/any/CAny.h"
 
@@ -13,7 +14,10 @@
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/FormatCode.h"
+#include "vm/classes/CKLCommunClass.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/utilities/CNomStandardPile.h"
 #include "vm/context/IContexteClient.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
@@ -318,20 +322,52 @@ CGestVar* CCodeExec::vpclGetGestVarCol(CXError* pclErreur) {
 }
 
 CGeneriqueObjet* CCodeExec::__pclGetVariable(const CNomStandard& clNom, bool bMembre) {
-  // (The variables of FOR EACH loops in progress come with the loop
-  // contexts' iterators.) A name beginning with one ':' is a member of the
-  // instance the method runs on; another name a variable of the frame,
-  // then, with members, a member of that instance; then the parent frame.
   const wchar_t* pszNom = clNom.pszGetNom();
   CGeneriqueObjet* pcl = nullptr;
-  if (pszNom[0] == L':') {
-    if (pszNom[1] != L':') pcl = __pclGetMembreInstance(pszNom + 1);
-  } else {
+  // 1. The element variables of the FOR EACH loops in progress: the
+  // machine's current loop, then the saved ones from the most recent; the
+  // oldest saved one was current before the frame's first loop began (it
+  // is the caller's).
+  if (m_nNbBoucle > 0 && m_pclVM != nullptr) {
+    pcl = m_pclVM->clGetContexteBoucle().pclGetIterateurLocal(clNom, *this);
+    for (u32 k = 0; pcl == nullptr && k + 1 < m_tabBoucle.size(); ++k) {
+      pcl = pclGetBoucleSauvee(k)->pclGetIterateurLocal(clNom, *this);
+    }
+    if (pcl != nullptr) return pcl;
+  }
+  if (pszNom[0] != L':') {
+    // 2. The frame's own variable; then, with members, a member of the
+    // bound instance; then a static member of the class the treatment
+    // belongs to.
     pcl = piGetVarNom(clNom, m_pclVM);
-    if (pcl == nullptr && bMembre) pcl = __pclGetMembreInstance(pszNom);
+    if (pcl == nullptr && bMembre && m_clInstance.bDesigne()) pcl = __pclGetMembreInstance(pszNom);
+    if (pcl == nullptr) pcl = __pclGetMembreStatique(clNom);
+  } else if (pszNom[1] == L':') {
+    // 3. "::name": a static member of the treatment's class.
+    const CNomStandardPile clMembre(pszNom + 2);
+    pcl = __pclGetMembreStatique(clMembre);
+  } else {
+    // 4. ":name": a member of the bound instance.
+    pcl = __pclGetMembreInstance(pszNom + 1);
   }
   if (pcl != nullptr) return pcl;
+  // 5. The frame this one was created in.
   return m_pclParent != nullptr ? m_pclParent->__pclGetVariable(clNom, bMembre) : nullptr;
+}
+
+CGeneriqueObjet* CCodeExec::__pclGetMembreStatique(const CNomStandard& clNom) {
+  // The class is the one the parent name designates; a parent name with a
+  // point (a component's element, a window's control) has none.
+  const wchar_t* pszParent = vpszGetNomParent();
+  if (m_pclVM == nullptr || pszParent == nullptr || pszParent[0] == 0 || std::wcschr(pszParent, L'.') != nullptr) {
+    return nullptr;
+  }
+  CContexteExecution* pclContexte = m_pclVM->pclGetContexteExecution();
+  if (pclContexte == nullptr) return nullptr;
+  // Neither a missing class nor a missing member is an error of the lookup.
+  CXError clErreur(&gstMyModuleInfo0);
+  CKLCommunClass* pclClasse = pclContexte->pclGetClasse(pszParent, m_pclVM, &clErreur);
+  return pclClasse != nullptr ? pclClasse->vpclGetMembreStatique(clNom, m_pclVM, &clErreur) : nullptr;
 }
 
 CGeneriqueObjet* CCodeExec::__pclGetMembreInstance(const wchar_t* pszNom) {

@@ -210,10 +210,15 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   // the treatment's procedure collection. One reference for the caller, or
   // null.
   CGeneriqueObjet* pclGetVariableTraitement(const CNomStandard& clNom, bool bMembre);
-  // The frame's own variables (a name with one leading ':' is a member of
-  // the instance the method runs on; bMembre looks there after the
-  // variables), then the parent frame's.
+  // The element variables of the loops in progress, the frame's own
+  // variables (then, with bMembre, a member of the instance the method runs
+  // on), a static member of the treatment's class (the class the parent
+  // name designates; "::name" asks for one directly), a member of the
+  // instance (":name"); else the same in the parent frame.
   CGeneriqueObjet* __pclGetVariable(const CNomStandard& clNom, bool bMembre);
+  // The static member of that name of the class named by the parent name
+  // (one reference), null when there is none.
+  CGeneriqueObjet* __pclGetMembreStatique(const CNomStandard& clNom);
   // A member of the instance the method runs on (one reference), or null.
   CGeneriqueObjet* __pclGetMembreInstance(const wchar_t* pszNom);
 

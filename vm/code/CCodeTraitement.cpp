@@ -32,7 +32,6 @@ namespace {
 
 constexpr unsigned int kATTRIBUT_SECTION = 36;
 constexpr u32 kTAILLE_ENTREE_PROCEDURE_MIN = 24;
-constexpr u32 kTAILLE_RECORD_INTERNE = 12;
 constexpr u16 kTYPE_PARAM = 50;
 
 u16 wLit16(const u8* p) {

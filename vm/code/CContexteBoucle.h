@@ -28,8 +28,10 @@
 
 namespace vj {
 
+class CCodeExec;
 class CGeneriqueObjet;
 class CGeneriquePourTout;
+class CNomStandard;
 
 struct CContexteBoucle {
   // Loop flags (m_nFlags): the low 16 bits come from the compiled code.
@@ -71,6 +73,11 @@ struct CContexteBoucle {
   void* m_pParcours = nullptr;             // data files: the engine's browse state
   u32 m_nFlags = 0;
   CGeneriqueObjet* m_tabSuivi[2] = {};     // the objects of a followed limit / step (one reference each)
+
+  // The element variable of a FOR EACH in progress when it has that name:
+  // what stands in the frame's local (the element itself while a walk by
+  // reference lends it there), one reference more; null otherwise.
+  CGeneriqueObjet* pclGetIterateurLocal(const CNomStandard& clNom, const CCodeExec& clFrame) const;
 
   // The integer loop goes on: (step < 1 ? counter >= limit : counter <= limit).
   bool bContinueEntier() const { return *m_pnPas < 1 ? *m_pnCompteur >= *m_pnLimite : *m_pnCompteur <= *m_pnLimite; }

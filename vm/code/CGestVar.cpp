@@ -11,7 +11,20 @@
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "util/strings/CXYString.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CKLCommunClass.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/context/CElementQB.h"
+#include "vm/objects/CParametreAny.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CConteneurCommun.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/types/CObjetCombinaison.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CDumpBuffer.h"
@@ -45,6 +58,16 @@ constexpr u16 kTYPE_TABLEAU_DYNAMIQUE = 0x1022;
 constexpr u16 kTYPE_OBJET_NET_DYN = 0x1048;
 constexpr u16 kTYPE_OBJET_WINRT_DYN = 0x1089;
 constexpr u16 kTYPE_OBJ_PTR = 0x4025;
+constexpr u16 kTYPE_AUTOMATION = 32;
+constexpr u16 kTYPE_AUT_DYN = 0x1020;
+constexpr u16 kTYPE_INSTANCE = 37;
+constexpr u16 kTYPE_OBJET_NET = 72;
+constexpr u16 kTYPE_NIVEAU_INDIRECT = 74;  // a slot whose value is the address of another slot
+constexpr u16 kTYPE_DINO = 111;
+constexpr u16 kTYPE_DINO_DYN = 0x106F;
+constexpr u16 kTYPE_ENUMERATION = 135;
+constexpr u16 kTYPE_COMBINAISON = 136;
+constexpr u16 kTYPE_OBJET_WINRT = 137;
 constexpr u16 kTYPE_DATEW = 24;
 constexpr u16 kTYPE_TIMEW = 25;
 constexpr u16 kTYPE_DATEA = 128;
@@ -53,6 +76,16 @@ constexpr u16 kTYPE_TIMEA = 129;
 // treatment starts; bit 8: descriptions that differ are copied.
 constexpr unsigned int kOPTION_THREAD = 0x1;
 constexpr unsigned int kOPTION_COPIE_FORCEE = 0x100;
+// Bit 2: a text given for an enumeration or a combination names its value.
+constexpr unsigned int kOPTION_PAR_NOM = 0x4;
+// The push of a control's value given to a control parameter.
+constexpr int kEMPILE_CHAMP = 18;
+// How an array of dynamic values fills the value object of an untyped
+// parameter.
+constexpr int kMODE_VALEUR_INITIALE = 4;
+// The short type identifier (component, class) of the database classes of
+// native objects.
+constexpr int kDINO_QB = 7;
 // The attribute that gives a variable its own critical section, and the
 // one that associates an instance received by reference with the running
 // element's interface.
@@ -109,11 +142,32 @@ unsigned int nHashCle(const void* p) {
 }
 
 // The variable takes the passed value by the operation: a forced copy
-// (arrays given by value), else an assignment. (A reference to the element,
-// operation 2, is an assignment while the variables take none.)
+// (arrays given by value), a reference to the element (the caller's
+// associative array, container or control itself), else an assignment.
 bool bPrendValeur(CVariable* pclVariable, int nOperation, CSLevel* pParam, CVM* pclVM, CXError* pclErreur) {
   if (nOperation == kOP_COPIE_FORCEE) return pclVariable->vbForceCopie(pParam, pclVM, pclErreur);
+  if (nOperation == kOP_REFERENCE) return pclVariable->vbReferenceElement(pParam, pclVM, pclErreur);
   return pclVariable->vbAffecte(pParam, pclVM, pclErreur, 0);
+}
+
+// The slot is emptied, what it owns released (a slot that does not own its
+// value leaves it to its owner).
+void ViderNiveau(CSLevel* pclNiveau, CVM* pclVM) {
+  if (pclNiveau->bProprietaire()) {
+    pclNiveau->PurgeEtVide(pclVM);
+    return;
+  }
+  pclNiveau->clGetType().Init();
+}
+
+// The same class of native objects: the same description, or two
+// descriptions of one type identifier. A declaration without class takes
+// any.
+bool bMemeClasseDINO(const CBaseTypeStructure* pclDeclare, const CBaseTypeStructure* pclDonne) {
+  if (pclDeclare == nullptr || pclDeclare == pclDonne) return true;
+  const auto* a = dynamic_cast<const CClasseDINO*>(pclDeclare);
+  const auto* b = dynamic_cast<const CClasseDINO*>(pclDonne);
+  return a != nullptr && b != nullptr && a->nGetComposante() == b->nGetComposante() && a->nGetClasse() == b->nGetClasse();
 }
 
 void ErreurCode(CXError* pclErreur, int nLieu) {
@@ -136,6 +190,7 @@ void CGestVar::AjouteVariable(CGeneriqueObjet* pclVariable) {
 
 void CGestVar::InitHashTable() {
   if (m_pclHash != nullptr) return;
+  // No storage until the first name; it then has its 53 buckets.
   m_pclHash = new CHashTableBounce(0);
   m_pclHash->SetCmp(nCompareCle);
   m_pclHash->SetHashVal(nHashCle);
@@ -370,7 +425,8 @@ void CGestDynVar::Termine(CVM* pclVM) {
 // ---- Declaration of one variable ---------------------------------------------------------
 
 bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
-                                  unsigned int nOption, CGeneriqueObjet** ppclVariable) {
+                                  unsigned int nOption, CGeneriqueObjet** ppclVariable, unsigned int nOptionVariable,
+                                  CInstanceElement* pclInstance) {
   if (ppclVariable != nullptr) *ppclVariable = nullptr;
   if (nIndice < 0 || nIndice >= m_nNbVariable || m_pbyBloc == nullptr || m_bCopie) {
     return __bErreurCode(pclVM, kLIEU_INDICE);
@@ -380,6 +436,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
   const u16 wDeclare = static_cast<u16>(pclDesc->m_wType & 0xFEFF);
   const bool bReference = (pclDesc->m_dwFlags & CDescVariable::kFLAG_REFERENCE) != 0;
   const bool bSpecial = (pclDesc->m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0;
+  const bool bSansType = wDeclare == kTYPE_PARAM;
   const CListeAttributCommun* pclAttributs = pclDesc->m_pclAttributs.get();
   CVariable* pclVariable = nullptr;
   if (pParam == nullptr) {
@@ -395,7 +452,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       }
     } else {
       // A parameter not passed: an untyped one waits for its default.
-      if (wDeclare == kTYPE_PARAM) return true;
+      if (bSansType) return true;
       pMemoire = _pGetZoneMemoireParametre(pclDesc->m_nTaille);
       if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     }
@@ -405,15 +462,36 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
     if (!pclVariable->bInitMemoire(pclVM)) return false;
   } else {
     if (pParam->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pParam->EmpileValeurMultiTypeParType(pclDesc->m_clType, pclVM);
-    if (pParam->wGetType() == CSLevel::kTYPE_OBJET) {
+    if (pParam->wGetType() == CSLevel::kTYPE_OBJET && pParam->pGetPointeur() != nullptr) {
+      // The caller passed one of its variables (or another value object).
       auto* O = static_cast<CGeneriqueObjet*>(pParam->pGetPointeur());
-      if (O != nullptr && bReference && (nOption & kOPTION_THREAD) == 0) {
+      // O's value replaces it in the slot (the slot's reference on O goes).
+      auto Empile = [&](int nFlags) {
+        CSLevel clValeur;
+        if (!O->vbEmpile(&clValeur, pclVM, pclErreur, nFlags)) return false;
+        ViderNiveau(pParam, pclVM);
+        pParam->Take(&clValeur);
+        return true;
+      };
+      bool bCopie = !bReference;
+      if (bReference && (nOption & kOPTION_THREAD) != 0) {
+        // The parameters of a treatment that starts a thread: the values,
+        // taken as a caller's local would be.
+        if (!Empile(0)) return false;
+        if (bSansType) {
+          pclVariable = __pclInitParametreSansType(pclDesc, pParam, false, pclVM);
+        } else {
+          const int nOperation = __eTypeParametreCompatiblePile(pclDesc->m_clType, false, pParam, nOption, pclVM);
+          if (nOperation == 0) return false;
+          pclVariable = __pclInitParametreAvecType(pclDesc, pParam, nOperation, pclVM);
+        }
+      } else if (bReference) {
         // A caller's variable received by reference stands for the
         // parameter itself when its type suits the declared one.
-        const int e = wDeclare == kTYPE_PARAM ? 0 : __eTypeParametreCompatibleVariable(pclDesc->m_clType, O, pclVM, pclErreur);
+        const int e = bSansType ? 0 : __eTypeParametreCompatibleVariable(pclDesc->m_clType, O, pclVM, pclErreur);
         if (e == 1) return false;
         if (e == 0) {
-          if (wDeclare != kTYPE_PARAM && pclAttributs != nullptr && pclAttributs->pclCherche(kATTRIBUT_ELEMENT_IHM) != nullptr) {
+          if (!bSansType && pclAttributs != nullptr && pclAttributs->pclCherche(kATTRIBUT_ELEMENT_IHM) != nullptr) {
             CInstanceClasse* pclInstance = nullptr;
             const int eInstance = O->veGetInstance(pclInstance, pclVM, pclErreur);
             if (eInstance == kINSTANCE_DETRUITE) return false;
@@ -428,46 +506,76 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
           if (ppclVariable != nullptr) *ppclVariable = O;
           return true;
         }
+        bCopie = true;  // 2: a local copy, as by value
       }
-      if (O != nullptr && wDeclare == kTYPE_PARAM) {
-        // An untyped parameter takes the value the object pushes.
-        CSLevel clValeur;
-        if (!O->vbEmpile(&clValeur, pclVM, pclErreur, 0)) return false;
-        pParam->PurgeEtVide(pclVM);
-        pParam->Take(&clValeur);
+      if (bCopie) {
+        if (bSansType) {
+          if (!Empile(0)) return false;
+          pclVariable = __pclInitParametreSansType(pclDesc, pParam, true, pclVM);
+        } else if (__bElementQBPourObjetNatif(pclDesc->m_clType, O)) {
+          // A database element given to a native object of the database
+          // classes is taken as the object it is.
+          pclVariable = __pclInitParametreAvecType(pclDesc, pParam, kOP_AFFECTE, pclVM);
+        } else if (wDeclare == kTYPE_CHAMP) {
+          if (!Empile(kEMPILE_CHAMP)) return false;
+          pclVariable = __pclInitParametreAvecType(pclDesc, pParam, kOP_REFERENCE, pclVM);
+        } else {
+          if (!Empile(0)) return false;
+          const int nOperation =
+              __eTypeParametreCompatiblePile(pclDesc->m_clType, true, pParam, nOption | kOPTION_COPIE_FORCEE, pclVM);
+          if (nOperation == 0) return false;
+          pclVariable = __pclInitParametreAvecType(pclDesc, pParam, nOperation, pclVM);
+        }
       }
-    }
-    const u16 s = pParam->wGetType();
-    if ((s & 0x100) != 0 && s != CSLevel::kTYPE_OBJET) {
+    } else if ((pParam->wGetType() & 0x100) != 0 && pParam->wGetType() != CSLevel::kTYPE_OBJET) {
       // The caller passed Null: the declared variable (a dynamic value for
       // an untyped one) with the given-null-or-default flag, no value.
       CTypeCommun clType;
       clType.Copy(pclDesc->m_clType);
       u32 nTaille = pclDesc->m_nTaille;
-      if (wDeclare == kTYPE_PARAM) {
+      if (bSansType) {
         clType = CTypeCommun(kTYPE_ANY);
         nTaille = static_cast<u32>(sizeof(CAny));
       }
       void* pMemoire = __pGetMemoireParametre(pclDesc, nTaille);
       if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
-      pclVariable = _pclGetNextVariable(wDeclare == kTYPE_PARAM || bSpecial || CVariable::s_bTypeSpecial(wDeclare), clType,
-                                        pMemoire, pclAttributs);
+      pclVariable = _pclGetNextVariable(bSansType || bSpecial || CVariable::s_bTypeSpecial(wDeclare), clType, pMemoire,
+                                        pclAttributs);
       if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
       if (!pclVariable->bInitMemoire(pclVM)) return false;
       pclVariable->vSetValeurDefaut();
-    } else if (wDeclare != kTYPE_PARAM) {
-      const int nOperation = s == CSLevel::kTYPE_OBJET
+    } else if (!bSansType) {
+      const int nOperation = pParam->wGetType() == CSLevel::kTYPE_OBJET
                                  ? kOP_AFFECTE
                                  : __eTypeParametreCompatiblePile(pclDesc->m_clType, !bReference, pParam,
                                                                   nOption | kOPTION_COPIE_FORCEE, pclVM);
       if (nOperation == 0) return false;
       pclVariable = __pclInitParametreAvecType(pclDesc, pParam, nOperation, pclVM);
+    } else if (pParam->wGetTypeMasque() == CSLevel::kTYPE_TABLEAU_ANY) {
+      // An array of dynamic values given to an untyped parameter: a value
+      // object over a copy of it is the parameter, and the slot now refers
+      // to that object.
+      auto* pclValeur = new CValeurAny();
+      if (!pclValeur->bAffecteValeurInitiale(pParam, kMODE_VALEUR_INITIALE, pclVM, pclErreur)) {
+        pclValeur->vRelease();
+        return false;
+      }
+      ViderNiveau(pParam, pclVM);
+      pParam->SetTypeSimple(CSLevel::kTYPE_OBJET, true);
+      pParam->SetPointeur(pclValeur);
+      pclValeur->vAddRef();  // one for the slot, one for the table
+      m_ppclVariable[nIndice] = pclValeur;
+      m_pnFlags[nIndice] |= kFLAG_RECU | kFLAG_REFERENCE;
+      if (ppclVariable != nullptr) *ppclVariable = pclValeur;
+      return true;
     } else {
       pclVariable = __pclInitParametreSansType(pclDesc, pParam, !bReference, pclVM);
     }
     if (pclVariable == nullptr) return false;
   }
-  pclVariable->SetNom(m_ppszNom[nIndice]);
+  pclVariable->SetNomPartage(m_ppszNom[nIndice]);
+  if (nOptionVariable != 0) pclVariable->AjouteFlags(nOptionVariable);
+  if (pclInstance != nullptr) pclVariable->SetElement(pclInstance);
   if (pParam != nullptr) {
     pclVariable->AjouteFlags(CVariable::kETAT_PARAMETRE);
     m_pnFlags[nIndice] |= kFLAG_RECU;
@@ -476,6 +584,26 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
   if (m_pclHash != nullptr) m_pclHash->xAddElement(const_cast<wchar_t*>(m_ppszCle[nIndice]), pclVariable);
   if (ppclVariable != nullptr) *ppclVariable = pclVariable;
   return true;
+}
+
+bool CGestVar::__bElementQBPourObjetNatif(const CTypeCommun& clDeclare, CGeneriqueObjet* O) {
+  if ((clDeclare.wGetTypeMasque() & 0xFF) != kTYPE_DINO || O->eGetType() != CGeneriqueObjet::TYPE_ELEMENT_QB) return false;
+  const auto* pclClasse = dynamic_cast<const CClasseDINO*>(clDeclare.pclGetTypeStructure());
+  if (pclClasse == nullptr || pclClasse->nGetComposante() != kDINO_QB || pclClasse->nGetClasse() != kDINO_QB) return false;
+  const int eGenre = static_cast<CElementQB*>(O)->eGetGenre();
+  return eGenre == CElementQB::kGENRE_FICHIER || eGenre == CElementQB::kGENRE_REQUETE || eGenre == CElementQB::kGENRE_VUE;
+}
+
+CSLevel* CGestVar::__pclPrepareIndirection(CVariable* pclVariable, CSLevel* pParam, CVM* pclVM) {
+  // A slot that designates another slot: the variable writes back there
+  // when it ends, and takes its value from a copy of it now.
+  if (pParam->wGetTypeMasque() != kTYPE_NIVEAU_INDIRECT) return pParam;
+  auto* pclCible = static_cast<CSLevel*>(pParam->pGetPointeur());
+  if (pclCible == nullptr) return pParam;
+  if (pclVariable != nullptr) pclVariable->SetNiveauRetour(pclCible);
+  ViderNiveau(pParam, pclVM);
+  pParam->Copie(pclCible);
+  return pParam;
 }
 
 CVariable* CGestVar::__pclInitParametreAvecType(const CDescVariable* pclDesc, CSLevel* pParam, int nOperation,
@@ -487,13 +615,16 @@ CVariable* CGestVar::__pclInitParametreAvecType(const CDescVariable* pclDesc, CS
     __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     return nullptr;
   }
-  const bool bSpecial = (pclDesc->m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0 || CVariable::s_bTypeSpecial(wDeclare);
+  // Taking an element by reference is an operation of the special kinds.
+  const bool bSpecial = (pclDesc->m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0 || CVariable::s_bTypeSpecial(wDeclare) ||
+                        nOperation == kOP_REFERENCE;
   CVariable* pclVariable = _pclGetNextVariable(bSpecial, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
   if (pclVariable == nullptr) {
     __bErreurCode(pclVM, kLIEU_INDICE);
     return nullptr;
   }
   if (!pclVariable->bInitMemoire(pclVM)) return nullptr;
+  __pclPrepareIndirection(pclVariable, pParam, pclVM);
   const bool b = bPrendValeur(pclVariable, nOperation, pParam, pclVM, pclErreur);
   // A warning-level failure keeps the variable.
   if (!b && (pclErreur == nullptr || pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_2)) return nullptr;
@@ -502,27 +633,75 @@ CVariable* CGestVar::__pclInitParametreAvecType(const CDescVariable* pclDesc, CS
 
 CVariable* CGestVar::__pclInitParametreSansType(const CDescVariable* pclDesc, CSLevel* pParam, bool bLocal, CVM* pclVM) {
   CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  CSLevel* pclCible = pParam->wGetTypeMasque() == kTYPE_NIVEAU_INDIRECT ? static_cast<CSLevel*>(pParam->pGetPointeur())
+                                                                      : nullptr;
+  __pclPrepareIndirection(nullptr, pParam, pclVM);
+  // The variable's type follows the value passed.
   CTypeCommun clType;
   clType.Copy(pParam->clGetType());
   const u16 s = static_cast<u16>(clType.wGetType() & 0xFEFF);
   clType.SetType(s);
-  // The operation by the passed type; the variable is special by its base
-  // type, or always for the kinds that hold an object.
   int nOperation = kOP_AFFECTE;
-  bool bSpecial = CVariable::s_bTypeSpecial(s);
+  bool bSpecial = true;
+  // 37: bound to its class with SetObjet (a local) or SetObjetDynamique.
+  CBaseTypeStructure* pclClasseInstance = nullptr;
   switch (s) {
-    case kTYPE_ASSOCIATIF:
-    case kTYPE_CONTENEUR:
+    case kTYPE_AUTOMATION: clType = CTypeCommun(kTYPE_AUT_DYN); break;
+    case kTYPE_STRUCTURE: {
+      CBaseTypeStructure* pcl = pParam->clGetType().pclGetTypeStructure();
+      clType = CTypeCommun(CTypeCommun::kTYPE_STRUCTURE_DYN);
+      clType.SetTypeStructure(pcl);
+      break;
+    }
+    case kTYPE_INSTANCE: {
+      pclClasseInstance = pParam->clGetType().pclGetTypeStructure();
+      if (pclClasseInstance == nullptr) {
+        // The class of the instance itself, written into the slot's type.
+        auto* pclInstance = static_cast<CInstanceClasse*>(pParam->pGetPointeur());
+        pclClasseInstance = pclInstance != nullptr ? pclInstance->pclGetClasse() : nullptr;
+        if (pclClasseInstance != nullptr) pParam->clGetType().SetTypeStructure(pclClasseInstance);
+        if (pclClasseInstance != nullptr) clType.SetTypeStructure(pclClasseInstance);
+      }
+      break;
+    }
+    case kTYPE_ASSOCIATIF: {
+      // The variable gets a description of its own.
+      const auto* pclSource = static_cast<const CAssociatifCommun*>(pParam->clGetType().pclGetTypeStructure());
+      if (pclSource != nullptr) {
+        auto* pcl = new CAssociatifCommun();
+        pcl->Duplique(pclSource);
+        clType.SetTypeStructure(pcl);
+      }
       nOperation = bLocal ? kOP_COPIE_FORCEE : kOP_REFERENCE;
-      bSpecial = true;
       break;
-    case kTYPE_TABLEAU_DYNAMIQUE:
+    }
+    case kTYPE_OBJET_NET: clType = CTypeCommun(kTYPE_OBJET_NET_DYN); break;
+    case kTYPE_DINO:
+      // A caller's native object stays of its class.
+      if (!bLocal) clType.SetType(kTYPE_DINO_DYN);
+      break;
+    case kTYPE_CONTENEUR: nOperation = bLocal ? kOP_COPIE_FORCEE : kOP_REFERENCE; break;
+    case kTYPE_ENUMERATION: break;
+    case kTYPE_OBJET_WINRT: clType = CTypeCommun(kTYPE_OBJET_WINRT_DYN); break;
+    case kTYPE_CHAMP:
+      bSpecial = CVariable::s_bTypeSpecial(s);
+      nOperation = kOP_REFERENCE;
+      break;
+    case kTYPE_TABLEAU_DYNAMIQUE: {
+      const auto* pclSource = static_cast<const CKLCommunArray*>(pParam->clGetType().pclGetTypeStructure());
+      if (pclSource != nullptr) {
+        auto* pcl = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+        pcl->Duplique(pclSource);
+        clType.SetTypeStructure(pcl);
+      }
       nOperation = bLocal ? kOP_COPIE_FORCEE : kOP_AFFECTE;
-      bSpecial = true;
       break;
-    case kTYPE_CHAMP: nOperation = kOP_REFERENCE; break;
-    default: break;
+    }
+    case CTypeCommun::kTYPE_STRUCTURE_DYN: break;
+    default: bSpecial = CVariable::s_bTypeSpecial(s); break;
   }
+  // Taking an element by reference is an operation of the special kinds.
+  if (nOperation == kOP_REFERENCE) bSpecial = true;
   const int nTailleType = clType.nGetSize();
   const u32 nTaille = static_cast<u32>(nTailleType > 0 ? nTailleType : 0);
   void* pMemoire = __pGetMemoireParametre(pclDesc, nTaille);
@@ -535,6 +714,15 @@ CVariable* CGestVar::__pclInitParametreSansType(const CDescVariable* pclDesc, CS
     __bErreurCode(pclVM, kLIEU_INDICE);
     return nullptr;
   }
+  if (pclCible != nullptr) pclVariable->SetNiveauRetour(pclCible);
+  if (s == kTYPE_INSTANCE) {
+    if (bLocal) {
+      pclVariable->SetObjet(pclClasseInstance != nullptr ? pclClasseInstance : clType.pclGetTypeStructure(), pMemoire);
+    } else {
+      pclVariable->SetObjetDynamique(pclClasseInstance != nullptr ? pclClasseInstance : clType.pclGetTypeStructure(),
+                                     pMemoire);
+    }
+  }
   pclVariable->AjouteFlags(CVariable::kETAT_TYPE_INITIAL);
   if (!pclVariable->bInitMemoire(pclVM)) return nullptr;
   const bool b = bPrendValeur(pclVariable, nOperation, pParam, pclVM, pclErreur);
@@ -545,69 +733,133 @@ CVariable* CGestVar::__pclInitParametreSansType(const CDescVariable* pclDesc, CS
 int CGestVar::__eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool bLocal, CSLevel* pParam,
                                              unsigned int nOption, CVM* pclVM) {
   CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
+  // A slot that designates another is read through its target.
+  CSLevel* pclLu = pParam;
+  if (pParam->wGetTypeMasque() == kTYPE_NIVEAU_INDIRECT && pParam->pGetPointeur() != nullptr) {
+    pclLu = static_cast<CSLevel*>(pParam->pGetPointeur());
+  }
   const u16 d = static_cast<u16>(clDeclare.wGetType() & 0xFEFF);
-  const u16 s = static_cast<u16>(pParam->wGetType() & 0xFEFF);
+  const u16 s = static_cast<u16>(pclLu->wGetType() & 0xFEFF);
   const u16 sBase = static_cast<u16>(s & 0xFF);
+  CBaseTypeStructure* pclD = clDeclare.pclGetTypeStructure();
+  CBaseTypeStructure* pclS = pclLu->clGetType().pclGetTypeStructure();
   auto refuse = [&]() {
-    if (pclErreur != nullptr) {
-      CConversionInvalide(pParam, clDeclare).RemplitErreur(pclErreur, EUEL{kCONVERSION_PILE});
-    }
+    if (pclErreur != nullptr) CConversionInvalide(pclLu, clDeclare).RemplitErreur(pclErreur, EUEL{kCONVERSION_PILE});
     return 0;
   };
+  auto classe = [](CBaseTypeStructure* p) { return dynamic_cast<CKLCommunClass*>(p); };
+  auto accepte = [&](bool b) { return b ? kOP_AFFECTE : refuse(); };
+  auto identique = [&](CBaseTypeStructure* a, CBaseTypeStructure* b) {
+    return a == b || CTypeCommun::s_bStructureIdentique(classe(a), classe(b));
+  };
   switch (d) {
-    case kTYPE_ANY: return bSimple(s) ? kOP_AFFECTE : refuse();
-    case kTYPE_PROCEDURE: return s == 16 || s == 19 || s == kTYPE_PROCEDURE ? kOP_AFFECTE : refuse();
-    case kTYPE_POLICE: return s == kTYPE_POLICE ? kOP_AFFECTE : refuse();
-    case kTYPE_CHAMP: return s == kTYPE_CHAMP ? kOP_REFERENCE : refuse();
-    case 150:
-    case 151: return s == d ? kOP_AFFECTE : refuse();
-    case kTYPE_OBJET_NET_DYN: return s == 72 ? kOP_AFFECTE : refuse();
-    case kTYPE_OBJET_WINRT_DYN: return s == 137 ? kOP_AFFECTE : refuse();
-    case kTYPE_OBJ_PTR: return s == 37 ? kOP_AFFECTE : refuse();
+    case kTYPE_ANY: return accepte(bSimple(s));
+    case kTYPE_STRUCTURE:
+    case CTypeCommun::kTYPE_STRUCTURE_DYN:
+      if (s == CTypeCommun::kTYPE_STRUCTURE_DYN) {
+        return accepte(pclS == nullptr || identique(pclD, pclS));
+      }
+      if (s == kTYPE_STRUCTURE) return accepte(identique(pclD, pclS));
+      return accepte(s == CSLevel::kTYPE_TABLEAU_ANY && d == kTYPE_STRUCTURE);
+    case kTYPE_INSTANCE:
+      if (s == CSLevel::kTYPE_TABLEAU_ANY) return kOP_AFFECTE;
+      return accepte(s == kTYPE_INSTANCE && identique(pclD, pclS));
+    case kTYPE_PROCEDURE: return accepte(s == 16 || s == 19 || s == kTYPE_PROCEDURE);
     case kTYPE_ASSOCIATIF: {
       if (s != kTYPE_ASSOCIATIF) break;
-      const auto* pclD = static_cast<const CAssociatifCommun*>(clDeclare.pclGetTypeStructure());
-      const auto* pclS = static_cast<const CAssociatifCommun*>(pParam->clGetType().pclGetTypeStructure());
-      if (pclS == nullptr || pclD == nullptr || CAssociatifCommun::s_bIdentique(pclD, pclS)) {
+      const auto* pclAD = static_cast<const CAssociatifCommun*>(pclD);
+      const auto* pclAS = static_cast<const CAssociatifCommun*>(pclS);
+      if (pclAS == nullptr || pclAD == nullptr || CAssociatifCommun::s_bIdentique(pclAD, pclAS)) {
         return bLocal ? kOP_AFFECTE : kOP_REFERENCE;
       }
       if ((nOption & kOPTION_COPIE_FORCEE) != 0) return kOP_COPIE_FORCEE;
       break;
     }
-    case kTYPE_CONTENEUR: return s == kTYPE_CONTENEUR ? (bLocal ? kOP_AFFECTE : kOP_REFERENCE) : refuse();
+    case kTYPE_POLICE: return accepte(s == kTYPE_POLICE);
+    case kTYPE_DINO:
+    case kTYPE_DINO_DYN: return accepte(sBase == kTYPE_DINO && bMemeClasseDINO(pclD, pclS));
+    case kTYPE_CONTENEUR: {
+      if (s != kTYPE_CONTENEUR) return refuse();
+      const auto* pclCD = static_cast<const CConteneurCommun*>(pclD);
+      const auto* pclCS = static_cast<const CConteneurCommun*>(pclS);
+      if (pclCS == nullptr || pclCD == nullptr || CConteneurCommun::s_bIdentique(pclCD, pclCS)) {
+        return bLocal ? kOP_AFFECTE : kOP_REFERENCE;
+      }
+      return refuse();
+    }
+    case kTYPE_ENUMERATION: {
+      if (s == kTYPE_ENUMERATION) return kOP_AFFECTE;
+      if ((bChaineAnsi(sBase) || bChaineUnicode(sBase) || sBase == 16) && (nOption & kOPTION_PAR_NOM) != 0) {
+        // A text given for an enumeration: the value of that name.
+        const auto* pclEnum = dynamic_cast<const CEnumerationExecCommun*>(
+            static_cast<const CEnumerationCombinaisonExec*>(clDeclare.pGetExtra()));
+        CXYString<wchar_t> clTexte;
+        if (pclEnum == nullptr || !pclLu->bGetStringConversion(clTexte, 0, nullptr, pclErreur)) return 0;
+        CValeurEnumerationExec* pclValeur =
+            pclEnum->pclDepuisChaine(clTexte.pszGet(), CEnumerationExecCommun::ODC_AUCUNE, nullptr, pclErreur);
+        if (pclValeur == nullptr) return 0;
+        ViderNiveau(pParam, pclVM);
+        pParam->SetTypeSimple(kTYPE_ENUMERATION, false);
+        pParam->clGetType().SetExtraPointeur(pclEnum);
+        pParam->SetPointeur(pclValeur);
+        return kOP_AFFECTE;
+      }
+      return refuse();
+    }
+    case kTYPE_COMBINAISON: {
+      if (s == kTYPE_I4 || s == kTYPE_COMBINAISON) return kOP_AFFECTE;
+      if ((bChaineAnsi(sBase) || bChaineUnicode(sBase)) && (nOption & kOPTION_PAR_NOM) != 0) {
+        const auto* pclCombinaison = dynamic_cast<const CCombinaisonExecCommun*>(
+            static_cast<const CEnumerationCombinaisonExec*>(clDeclare.pGetExtra()));
+        CXYString<wchar_t> clTexte;
+        if (pclCombinaison == nullptr || !pclLu->bGetStringConversion(clTexte, 0, nullptr, pclErreur)) return 0;
+        CObjetCombinaison* pclValeur = pclCombinaison->pclDepuisChaine(clTexte, 0, pclErreur);
+        if (pclValeur == nullptr) return 0;
+        ViderNiveau(pParam, pclVM);
+        pParam->SetTypeSimple(kTYPE_COMBINAISON, true);
+        pParam->clGetType().SetExtraPointeur(pclCombinaison);
+        pParam->SetPointeur(pclValeur);  // the one reference the lookup gave
+        return kOP_AFFECTE;
+      }
+      return refuse();
+    }
+    case kTYPE_CHAMP: return s == kTYPE_CHAMP ? kOP_REFERENCE : refuse();
+    case 150:
+    case 151: return accepte(s == d);
     case kTYPE_TABLEAU_DYNAMIQUE: {
       if (s == CSLevel::kTYPE_TABLEAU_ANY) return kOP_AFFECTE;
       if (s != kTYPE_TABLEAU_DYNAMIQUE) return refuse();
       const int R = bLocal ? kOP_COPIE_FORCEE : kOP_AFFECTE;
-      const auto* pclD = static_cast<const CKLCommunArray*>(clDeclare.pclGetTypeStructure());
-      const auto* pclS = static_cast<const CKLCommunArray*>(pParam->clGetType().pclGetTypeStructure());
-      if (pclD == nullptr || pclS == nullptr || pclD->nGetNbDim() == 0) return R;
-      if (!CTypeCommun::s_bIdentique(pclD->clGetTypeElement(), pclS->clGetTypeElement())) {
+      const auto* pclTD = static_cast<const CKLCommunArray*>(pclD);
+      const auto* pclTS = static_cast<const CKLCommunArray*>(pclS);
+      if (pclTD == nullptr || pclTS == nullptr || pclTD->nGetNbDim() == 0) return R;
+      if (!CTypeCommun::s_bIdentique(pclTD->clGetTypeElement(), pclTS->clGetTypeElement())) {
         if ((nOption & kOPTION_COPIE_FORCEE) != 0) return kOP_COPIE_FORCEE;
         if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_TYPE_ELEMENT);
         return 0;
       }
-      if (pclD->nGetNbDim() != pclS->nGetNbDim()) {
-        if (pclErreur != nullptr) {
-          pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_NB_DIMENSION, pclS->nGetNbDim(), pclD->nGetNbDim());
-        }
-        return 0;
-      }
-      for (int i = 0; i < pclD->nGetNbDim(); ++i) {
-        if (pclD->nGetDim(i) != CKLCommunArray::kDIM_OUVERTE && pclD->nGetDim(i) != pclS->nGetDim(i)) {
-          if (pclErreur != nullptr) {
-            pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_DIMENSION, i + 1, pclS->nGetDim(i), pclD->nGetDim(i));
-          }
-          return 0;
-        }
-      }
-      return R;
+      return CObjetTableau::s_bDimensionsCompatibles(*pclTD, *pclTS, pclErreur) ? R : 0;
     }
+    case CTypeCommun::kTYPE_INSTANCE_DYN: {
+      if (s != kTYPE_INSTANCE) return refuse();
+      CKLCommunClass* pclDeclaree = classe(pclD);
+      CKLCommunClass* pclSlot = classe(pclS);
+      if (pclSlot == nullptr || pclDeclaree == nullptr || pclSlot->nEstAncetre(pclDeclaree) != 0) return kOP_AFFECTE;
+      if (bLocal) {
+        auto* pclInstance = static_cast<CInstanceClasse*>(pclLu->pGetPointeur());
+        CKLCommunClass* pclPropre = pclInstance != nullptr ? pclInstance->pclGetClasse() : nullptr;
+        if (pclPropre != nullptr && pclPropre->nEstAncetre(pclDeclaree) != 0) return kOP_AFFECTE;
+      }
+      return refuse();
+    }
+    case kTYPE_OBJET_NET_DYN: return accepte(s == kTYPE_OBJET_NET);
+    case kTYPE_OBJET_WINRT_DYN: return accepte(s == kTYPE_OBJET_WINRT);
+    case kTYPE_OBJ_PTR: return accepte(s == kTYPE_INSTANCE);
     default:
-      // Structures, classes, native objects, enumerations and combinations
-      // check their descriptions when they take the value.
-      if (!bSimple(d)) return kOP_AFFECTE;
-      return bSimple(s) || sBase == 135 || sBase == 136 ? kOP_AFFECTE : refuse();
+      if (bSimple(d)) return accepte(bSimple(s) || sBase == kTYPE_ENUMERATION || sBase == kTYPE_COMBINAISON);
+      // The other kinds (arrays, composites...) take a value of their own
+      // type.
+      return accepte(s == d);
   }
   // An associative array that does not suit.
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_DESCRIPTION);
@@ -619,29 +871,109 @@ int CGestVar::__eTypeParametreCompatibleVariable(const CTypeCommun& clDeclare, C
   const int nGenre = O->eGetType();
   if (nGenre == 17 || nGenre == 29) return 0;
   const u16 d = static_cast<u16>(clDeclare.wGetType() & 0xFEFF);
+  CTypeCommun clTypeO;
+  O->vRemplitType(clTypeO, pclVM);
   const u16 v = static_cast<u16>(O->vwGetFullType(pclVM) & 0xFEFF);
-  if (v == d) return 0;
   const u16 vBase = static_cast<u16>(v & 0xFF);
   const u16 dBase = static_cast<u16>(d & 0xFF);
-  if (bEntier(d) && bEntier(v)) return 0;
-  if (d == kTYPE_PROCEDURE) return 2;
-  if ((d == kTYPE_DATEA && v == kTYPE_DATEW) || (d == kTYPE_TIMEA && v == kTYPE_TIMEW)) {
-    // A dynamic value holding a wide date or time is converted in place.
-    if (nGenre == CGeneriqueObjet::TYPE_PARAMETRE_ANY) {
-      auto* pclAny = reinterpret_cast<CAny*>(O->vpbyGetAdresseReelle());
-      if (pclAny != nullptr && pclAny->__nCastTo(d, nullptr, 0) == 0) return 0;
+  auto classe = [](CBaseTypeStructure* p) { return dynamic_cast<CKLCommunClass*>(p); };
+  CKLCommunClass* pclDeclaree = classe(clDeclare.pclGetTypeStructure());
+  CKLCommunClass* pclClasseO = classe(clTypeO.pclGetTypeStructure());
+  auto descend = [&]() { return pclClasseO != nullptr && pclDeclaree != nullptr && pclClasseO->nEstAncetre(pclDeclaree) != 0; };
+  switch (d) {
+    case kTYPE_I4:
+    case kTYPE_UIX:
+      if (bEntier(v)) return 0;
+      break;
+    case kTYPE_STRUCTURE:
+    case CTypeCommun::kTYPE_STRUCTURE_DYN:
+      if (v == CTypeCommun::kTYPE_STRUCTURE_DYN) return 0;
+      if (v == kTYPE_STRUCTURE && (clTypeO.pclGetTypeStructure() == clDeclare.pclGetTypeStructure() ||
+                                   CTypeCommun::s_bStructureIdentique(pclDeclaree, pclClasseO))) {
+        return 0;
+      }
+      break;
+    case kTYPE_INSTANCE:
+      if (v == kTYPE_OBJ_PTR && (pclClasseO == nullptr || pclClasseO == pclDeclaree)) return 0;
+      if (v == CTypeCommun::kTYPE_INSTANCE_DYN && pclClasseO == pclDeclaree) return 0;
+      if (v == kTYPE_INSTANCE && descend()) return 0;
+      break;
+    case CTypeCommun::kTYPE_INSTANCE_DYN: {
+      if (v == kTYPE_ANY) {
+        signed char bNull = 0;
+        if (O->vbIsNull(bNull, pclVM, nullptr) && bNull != 0) return 0;
+      }
+      if ((v == kTYPE_INSTANCE || v == CTypeCommun::kTYPE_INSTANCE_DYN) && descend()) return 0;
+      if (v == kTYPE_OBJ_PTR && (pclClasseO == nullptr || descend())) return 0;
+      break;
     }
+    case kTYPE_PROCEDURE: return v == kTYPE_PROCEDURE ? 0 : 2;
+    case kTYPE_ASSOCIATIF:
+      if (v == kTYPE_ASSOCIATIF) {
+        const STObjetDerriere<CObjetAssociatif> st = O->vpclGetTableauAssoc(pclVM, pclErreur);
+        if (st.nStatut == 2) return 1;
+        if (st.pclObjet == nullptr) return 0;
+        return st.pclObjet->bVerifieDescription(static_cast<const CAssociatifCommun*>(clDeclare.pclGetTypeStructure()),
+                                                pclErreur)
+                   ? 0
+                   : 1;
+      }
+      break;
+    case kTYPE_CONTENEUR:
+      if (v == kTYPE_CONTENEUR) {
+        CObjetConteneur* pcl = O->vpclGetConteneurBase(pclVM, pclErreur);
+        if (pcl == nullptr) return 0;
+        return pcl->bVerifieDescription(static_cast<const CConteneurCommun*>(clDeclare.pclGetTypeStructure()), pclErreur)
+                   ? 0
+                   : 1;
+      }
+      break;
+    case kTYPE_TABLEAU_DYNAMIQUE:
+      if (v == kTYPE_TABLEAU_DYNAMIQUE) {
+        const STObjetDerriere<CObjetTableau> st = O->vpclGetTableau(pclVM, pclErreur);
+        if (st.nStatut == 2) return 1;
+        if (st.pclObjet == nullptr) return 0;
+        const auto* pclDescription = static_cast<const CKLCommunArray*>(clDeclare.pclGetTypeStructure());
+        if (pclDescription == nullptr) return 0;
+        return st.pclObjet->bVerifieDescription(*pclDescription, pclErreur) ? 0 : 1;
+      }
+      break;
+    case kTYPE_DINO:
+    case kTYPE_DINO_DYN:
+      if (vBase == kTYPE_DINO && bMemeClasseDINO(clDeclare.pclGetTypeStructure(), clTypeO.pclGetTypeStructure())) return 0;
+      break;
+    case kTYPE_DATEA:
+    case kTYPE_TIMEA: {
+      if (v == d) return 0;
+      const u16 wLarge = d == kTYPE_DATEA ? kTYPE_DATEW : kTYPE_TIMEW;
+      // A dynamic value holding a wide date or time is converted in place.
+      if (v == wLarge && nGenre == CGeneriqueObjet::TYPE_PARAMETRE_ANY) {
+        auto* pclAny = reinterpret_cast<CAny*>(O->vpbyGetAdresseReelle());
+        if (pclAny != nullptr && pclAny->__nCastTo(d, nullptr, 0) == 0) return 0;
+      }
+      break;
+    }
+    case kTYPE_CHAMP:
+      switch (O->veGetTypeObjetIHM()) {
+        case 1: return 0;
+        case 2: return 2;
+        default: return 1;  // without an error
+      }
+    case kTYPE_OBJET_NET_DYN:
+      if (vBase == kTYPE_OBJET_NET) return 0;
+      break;
+    case kTYPE_OBJET_WINRT_DYN:
+      if (vBase == kTYPE_OBJET_WINRT) return 0;
+      break;
+    case kTYPE_OBJ_PTR:
+      if (vBase == kTYPE_INSTANCE) return 0;
+      break;
+    default: break;
   }
-  if ((d == kTYPE_OBJET_NET_DYN && vBase == 72) || (d == kTYPE_OBJET_WINRT_DYN && vBase == 137) ||
-      (d == kTYPE_OBJ_PTR && vBase == 37)) {
-    return 0;
-  }
-  if (bChaineAnsi(dBase) && bChaineAnsi(vBase) && bSimple(d)) return 0;
-  if (bChaineUnicode(dBase) && bChaineUnicode(vBase) && bSimple(d)) return 0;
-  // The kinds whose descriptions are checked by the objects themselves
-  // take a local copy.
-  if (!bSimple(d)) return 2;
-  if (pclErreur != nullptr) CConversionInvalide(v, clDeclare).RemplitErreur(pclErreur, EUEL{kCONVERSION_VARIABLE});
+  if (bChaineAnsi(dBase) && bChaineAnsi(vBase)) return 0;
+  if (bChaineUnicode(dBase) && bChaineUnicode(vBase)) return 0;
+  if (v == d) return 0;
+  if (pclErreur != nullptr) CConversionInvalide(clTypeO, clDeclare).RemplitErreur(pclErreur, EUEL{kCONVERSION_VARIABLE});
   return 1;
 }
 
@@ -664,7 +996,7 @@ bool CGestVar::bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM) {
     if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     CVariable* pclVariable = _pclGetNextVariable(bSpecial, clType, pMemoire, nullptr);
     if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
-    pclVariable->SetNom(pszGetNom(nIndice));
+    pclVariable->SetNomPartage(pszGetNom(nIndice));
     if (!pclVariable->bInitMemoire(pclVM) || pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) {
       return false;
     }
@@ -805,12 +1137,9 @@ int CGestVar::eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType*) {
   for (u32 k = 0; k < m_nNbConstruit && !m_bCopie && e == 0; ++k) {
     const unsigned int n = clBuffer.nDebutSection();
     auto* pcl = reinterpret_cast<CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
-    const u8* pbyValeur = pcl->pbyGetMemoire();
-    // The value's place as an offset inside the block (-1 outside).
-    const u64 nOffset = pbyValeur != nullptr && pbyValeur >= m_pbyBloc && pbyValeur < m_pbyBloc + m_nTailleBloc
-                            ? static_cast<u64>(pbyValeur - m_pbyBloc)
-                            : ~u64{0};
-    clBuffer << nOffset << static_cast<u32>(pcl->veGetTypeObjetVariable());
+    // The value's place as an offset inside the block.
+    clBuffer.bSauveOffsetObjet(pcl->pbyGetMemoire(), m_pbyBloc, m_nTailleBloc);
+    clBuffer << static_cast<u32>(pcl->veGetTypeObjetVariable());
     e = pcl->veSauveDumpDebogage(clBuffer);
     if (e == 0) clBuffer.SauveDeclarationObjet(pcl);
     clBuffer.FinSection(n);

@@ -43,6 +43,7 @@ class CDumpBuffer;
 class CGeneriqueObjet;
 class CHashTableBounce;
 class CInfoEx;
+class CInstanceElement;
 class CListeAttributCommun;
 class CNomStandard;
 class CVariable;
@@ -135,8 +136,12 @@ class CGestVar {
   // with the machine's error filled. On success *ppclVariable (when given)
   // receives what stands for the variable (null: an untyped parameter not
   // passed, which waits for its default).
+  // nOptionVariable (state flags) and the element instance (the element the
+  // variable belongs to, none for a treatment's own) go to the variable
+  // objects made here.
   bool bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
-                          CGeneriqueObjet** ppclVariable = nullptr);
+                          CGeneriqueObjet** ppclVariable = nullptr, unsigned int nOptionVariable = 0,
+                          CInstanceElement* pclInstance = nullptr);
   // Gives variable nIndice (a parameter that was not passed) the default
   // value the treatment computed into pValeur: an untyped parameter gets a
   // variable of the value's type (a dynamic value's for no value); the
@@ -181,6 +186,10 @@ class CGestVar {
   // null.
   CGeneriqueObjet* pclGetVariable(const CGeneriqueObjet* pcl) const;
   const wchar_t* pszGetNom(int i) const;
+  // The standard form declared variable i is looked up by; null when none.
+  const wchar_t* pszGetCle(int i) const {
+    return i >= 0 && i < m_nNbVariable && m_ppszCle != nullptr ? m_ppszCle[i] : nullptr;
+  }
 
   // ---- Blocks declared at run time (state 3 while one is open).
   void StartDeclareDynamique(int nNb, u32 nTailleZone);
@@ -224,6 +233,12 @@ class CGestVar {
   // slot's), its value taken with the operation. Null with the error filled.
   CVariable* __pclInitParametreAvecType(const CDescVariable* pclDesc, CSLevel* pParam, int nOperation, CVM* pclVM);
   CVariable* __pclInitParametreSansType(const CDescVariable* pclDesc, CSLevel* pParam, bool bLocal, CVM* pclVM);
+  // A database element (a file, query or view) given to a native-object
+  // parameter of the database classes.
+  static bool __bElementQBPourObjetNatif(const CTypeCommun& clDeclare, CGeneriqueObjet* O);
+  // A slot of type 74 (it designates another slot) becomes a copy of its
+  // target, which the variable (when given) fills back when it ends.
+  static CSLevel* __pclPrepareIndirection(CVariable* pclVariable, CSLevel* pParam, CVM* pclVM);
   bool __bErreurCode(CVM* pclVM, int nLieu);
   // The memory of a passed parameter's value: its place in the packed part
   // when it has one, else n bytes at the cursor; null when the zone is full.

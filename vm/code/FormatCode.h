@@ -138,6 +138,10 @@ inline constexpr u16 kMARQUE_DEBUG = 0xB0DE;
 inline constexpr u16 kMARQUE_CACHE = 0xD1CA;
 inline constexpr u16 kMARQUE_PROCEDURE = 0xD1FF;
 inline constexpr u16 kMARQUE_PROCEDURE_INTERNE = 0xD3FF;
+// An internal procedure's record: u32 distance from the record to the
+// procedure's treatment, u32 (not read), u32 default line.
+inline constexpr u32 kTAILLE_RECORD_INTERNE = 12;
+inline constexpr u32 kTAILLE_INTRO_PROCEDURE_INTERNE = 6;  // the section's marker and count
 inline constexpr u16 kMARQUE_RETOUR = 0x01F0;
 inline constexpr u16 kMARQUE_FIN_RETOUR = 0x0F10;
 inline constexpr u16 kMARQUE_LOCALES = 0xAEAE;

@@ -42,6 +42,7 @@ class IInfoLocale;
 
 // Flag bits of a table row or list entry.
 inline constexpr unsigned int kDLL_LANGAGE = 0x1;              // a language component
+inline constexpr unsigned int kDLL_CHARGE_DEBUT = 0x2;          // loaded when the application starts
 inline constexpr unsigned int kDLL_LISTE = 0x4;                // listed by ListeDLL
 inline constexpr unsigned int kDLL_COMPOSANTE_1 = 0x20000000;  // the row of component 1 (product rule)
 inline constexpr unsigned int kDLL_COMPOSANTE_31 = 0x40000000; // the row of component 31 (product rule)

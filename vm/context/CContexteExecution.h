@@ -224,7 +224,7 @@ class CContexteExecution : public CContexteClient {
   // Loads the external library files of the list; nothing to load here.
   virtual bool __vbChargeVJLExterne(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return true; }
   // User rights of a component and of elements: everything is allowed.
-  virtual void* vChargeComposantTKX(CVM* /*pclVM*/, const wchar_t* /*pszNom*/) { return nullptr; }
+  virtual void vChargeComposantTKX(CVM* /*pclVM*/, const wchar_t* /*pszNom*/) {}
   virtual bool vbAutoriseElementTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
   virtual bool vbAutoriseElementContexteTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
   // An element of the main library file: 1 (not found).

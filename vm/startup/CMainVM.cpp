@@ -1,4 +1,9 @@
 #include "vm/startup/CMainVM.h"
+#include "include/IInterfaceObjetIHM.h"
+#include "include/IRplSynchro.h"
+#include "vm/components/CUtiliseComposante.h"
+#include "vm/context/CEnsembleComposant.h"
+#include "vm/types/CInfoLocale.h"
 
 #include "vm/Source/CDebogageErreur.h"
 #include "util/errors/CVJMFile.h"
@@ -29,6 +34,9 @@ CMainVM* gpclMainVM = nullptr;
 CGlobalInfo* gpclGlobalInfo = nullptr;
 
 CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) {
+  // The project's set knows this machine as its context.
+  m_pclEnsemblePrincipal = new CEnsemblePrincipal(L"", this);
+  m_pclEnsemble = m_pclEnsemblePrincipal;
   CInformationDLL::ms_piCollecteurTopo = &m_clCollecteurTopo;
   CInformationDLL::ms_piGlobalFactory = this;
   CInformationDLL::ms_nLangueInterne = s_nLangueInterneTampon(ms_pszTamponVersion);
@@ -37,6 +45,8 @@ CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) 
 }
 
 CMainVM::~CMainVM() {
+  // The components the main thread's user loaded go back to the shop first.
+  m_pclUtiliseComposante.reset();
   // What a run left (a host that ends without running, or a run cut short)
   // ends here; a finished run left nothing.
   if (m_bLibShopPossede || m_pclThreadPrincipal != nullptr || m_pclElementProjet != nullptr) {
@@ -53,6 +63,16 @@ CMainVM::~CMainVM() {
   if (m_pclLigneCommande != nullptr) m_pclLigneCommande->Release();
   __PurgeContexte();
   __VideActionThreadPrincipal();
+  __PurgeChargeProcedure();
+  if (m_piInterfaceCodeIHM != nullptr) m_piInterfaceCodeIHM->vRelease();
+  m_piInterfaceCodeIHM = m_piInterfaceCodeExterne = nullptr;
+  if (m_piRplSynchro != nullptr) m_piRplSynchro->Release();
+  m_piRplSynchro = nullptr;
+  if (m_pclEnsemble == m_pclEnsemblePrincipal) m_pclEnsemble = nullptr;
+  delete m_pclEnsemblePrincipal;
+  m_pclEnsemblePrincipal = nullptr;
+  delete m_pclInfoLocalePossedee;
+  m_pclInfoLocalePossedee = nullptr;
 }
 
 void CMainVM::EnregistreContexte(CContexteElement* pclContexte) {
@@ -118,7 +138,9 @@ CContexteElement* CMainVM::vpclCreeContexteElementProjet() {
 
 unsigned long CMainVM::dwCallbackPilotage(CVM*, IObjetAPCode*, int, unsigned long nValeur) { return nValeur; }
 
-void CMainVM::vSetContexteQBObjetIHM(IQBContextExtended*) {}
+void CMainVM::vSetContexteQBObjetIHM(IQBContextExtended* piContexte) {
+  if (m_piObjetIHM != nullptr) m_piObjetIHM->vSetContexteQB(piContexte);
+}
 
 CContexteQB* CMainVM::pclCopieContexteQB(CContexteQB* pclContexte, CopieContexteQB::EMode eMode, CVM* pclVM,
                                          CXError* pclErreur) {

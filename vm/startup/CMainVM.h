@@ -99,6 +99,14 @@ class CActionThreadPrincipal;
 class CSimpleBuffer;
 class CElementExecution;
 class IInterfaceObjetIHM;
+class IInterfaceCodeIHM;
+class IRplSynchro;
+class IQBLinkDescription;
+class IQBItemDescription;
+class IQBDataSourceDescription;
+class CUtiliseComposante;
+class CVJLFile;
+class CInfoLocale;
 class IManagerEtat;
 class IOBJGate;
 class IObjetAPCode;
@@ -379,8 +387,15 @@ class CMainVM : public CIVMData,
   CLibShop* m_pclLibShop = nullptr;  // owned when start-up made it (m_bLibShopPossede)
   bool m_bLibShopPossede = false;
   // Loads a component through the shop (under the thread section while
-  // several threads run); null with the main error filled.
-  IKLLibrary* piChargeComposante(int nComposante, bool bFlag);
+  // several threads run); null with the main error filled. After the
+  // database component (7) loads: in stored-procedure mode the database
+  // context given receives the library; otherwise, when the project has no
+  // database context yet, one is made and becomes the project's (its first
+  // thread record's, the project machine's, the user-interface object's).
+  IKLLibrary* piChargeComposante(int nComposante, bool bFlag, CExecContexteQB* pclContexteQB = nullptr);
+  bool __bApresChargementComposante(int nComposante, IKLLibrary* piLibrairie, CExecContexteQB* pclContexteQB);
+  // Launch mode bit 10: stored-procedure mode.
+  static constexpr u32 kMODE_PROCEDURE_STOCKEE = 0x400;
   // What three components need before they load: 1 (refused with 3005 in
   // product 30 unless a modal window is piloted; else the user-interface
   // object starts), 21 (the report manager starts), 7 (the engine manager
@@ -390,23 +405,75 @@ class CMainVM : public CIVMData,
   // starts and gives it (user error 2003 with the library of component 1
   // when it gives none).
   bool bInitOBJVolee();
-  // The user-interface object that the gateway gives; the component's
-  // object interface comes with the component (none here).
-  virtual IInterfaceObjetIHM* vpiGetObjetIHMPasserelle(IOBJGate* piPasserelle);
+  // In test mode or when the shop's flags of component 1 ask for it.
+  bool bInitOBJLancement();
+  // The end-of-initialisation hook handed to the user-interface object:
+  // the machine is its parameter.
+  static void __s_FinInit(void* pMainVM, unsigned int a, unsigned int b);
+  // The user-interface code interface (one reference held) and the same as
+  // the default code interface of external callers (not counted).
+  IInterfaceCodeIHM* m_piInterfaceCodeIHM = nullptr;
+  IInterfaceCodeIHM* m_piInterfaceCodeExterne = nullptr;
   // The report manager, asked of the shop ("ManagerEtatExe", object 90 of
   // component 21, version 8) when missing; it then receives the no-space
   // field flag and the alphabet.
   bool __bInitETAVolee();
   // The engine manager ("QBManager", object 76 of component 7, version 15)
   // asked of the shop when missing; InitQBManager keeps a given one.
+  // Both give the manager the machine data interface (its slot 7).
   bool bInitQBManager(CXError* pclErreur);
-  void InitQBManager(IQBManager* piManager) { m_piQBManager = piManager; }
+  void InitQBManager(IQBManager* piManager);
+  // Component 7 loaded at launch: in test mode or when the shop's flags of
+  // 7 ask for it. Loaded whenever the project's database context or the
+  // manager is missing.
+  bool bInitQBLancement();
+  bool __bCheckContexteQB();
+  // A new database context (re-entrant calls get the one being made);
+  // without a library, component 7 is loaded through the thread's
+  // component user. It receives the library and, when given, the project's
+  // information. Null with the error filled.
+  CExecContexteQB* pclCreeContexteQB(CInfoProjet* pclInfoProjet, CContexteExecution* pclContexte,
+                                     CThread* pclThread, IKLLibrary* piLibrairie, CXError* pclErreur);
+  // The project context's database context for a thread without one.
+  CContexteQB* _vpclCreeContexteQB_SansSC(CContexteThread* pstThread, CXError* pclErreur) override;
+  CExecContexteQB* m_pclContexteQBEnCreation = nullptr;  // re-entrancy guard (main thread only)
+  // The component user of the main thread (component 7 for a new context).
+  CUtiliseComposante& clGetUtiliseComposante();
+  // Replication (the execution parameter file's "RPL"/"NBRPL" 1), then the
+  // engine manager's start (its slot 13) with the parameter file.
+  bool bInitContexteQB(CExecContexteQB* pclContexte, CXError* pclErreur);
+  IRplSynchro* m_piRplSynchro = nullptr;  // the replication synchroniser (another library's)
+  // New descriptions from the database component: link (77), item (75),
+  // data file (74).
+  IQBLinkDescription* piGetNewDescLink(CXError* pclErreur);
+  IQBItemDescription* piGetNewDescItem(CXError* pclErreur);
+  IQBDataSourceDescription* piGetNewDescFile(CXError* pclErreur);
+  // ---- Procedures loaded on demand: the element found by name with the
+  // window-page type (else by its name as a file path), its procedures
+  // marked loaded in the project code index, {name, block} recorded.
+  struct STProcedureChargee {
+    CTString strNom;
+    int nBloc = -1;
+  };
+  bool bChargeProcedure(const wchar_t* pszNom, CXError* pclErreur);
+  // The treatment caches emptied, then the first record of that name
+  // (case and accents aside) unloaded and removed; true also when none.
+  bool bDechargeProcedure(const wchar_t* pszNom, CXError* pclErreur);
+  void VideCacheTraitement();
+  void __PurgeChargeProcedure();
+  const std::vector<STProcedureChargee>& tabProcedureChargee() const { return m_tabProcedureChargee; }
+  // The window-page type: 0x10002 with window product code 30, else 2.
+  static inline u32 ms_dwTypeFenetrePage = 2;
   IQBManager* m_piQBManager = nullptr;  // the engine manager (another library's object)
   bool m_bPilotageActif = false;       // a modal window is piloted by an external caller
   IOBJGate* m_piPasserelleIHM = nullptr;  // the gateway ("ObjGate") once started
   // Makes room for the number (number + 50 entries) and loads the entry.
   bool bMAJTableauComposante(STInfoComposante*& pstTable, int& nNbEntree, int nComposante, bool bFlag,
-                             CXError* pclErreur);
+                             CExecContexteQB* pclContexteQB, CXError* pclErreur);
+  bool bMAJTableauComposante(STInfoComposante*& pstTable, int& nNbEntree, int nComposante, bool bFlag,
+                             CXError* pclErreur) {
+    return bMAJTableauComposante(pstTable, nNbEntree, nComposante, bFlag, nullptr, pclErreur);
+  }
   void LibereComposante(STInfoComposante*& pstTable, int& nNbEntree);
   // The component number of a type identifier: the three digits after its
   // first two characters; the component loaded; -1 with the error filled.
@@ -689,6 +756,17 @@ class CMainVM : public CIVMData,
   // gives the destruction's result; anything else 0.
   int nOperationThread(unsigned int nOperation) override;
   IVMEditeurClient* piGetEditeurClient() override { return this; }
+  // The kind of an element named in the project (0 unknown).
+  unsigned long dwGetType(const wchar_t* pszNom) override { return vdwGetTypeElement(pszNom, nullptr); }
+  // The search of an element in the library files that modules hold in
+  // their resources only: null found, else the main error.
+  CXError* pclGetExec(const wchar_t* pszNom, const _stINFORESOURCE* pstRessource, CSimpleBuffer* pclBuffer,
+                      unsigned int nGenre, unsigned int nFlags, CVM* pclVM) override;
+  // A new empty list of the project's elements in the current language.
+  IElementMultiple* piGetElementMultiple() override { return piCreeElementMultiple(eGetLangueCourante()); }
+  // Closes again the library file that the element holds (reopened by
+  // each access).
+  void FermeVJLElement(CElementExecution* pclElement) override;
   IImageLoader* vpiAsImageLoader() override { return this; }
   // Per-thread set-up and end of the machine (the recycling pools).
   static void s_InitThread();
@@ -714,9 +792,9 @@ class CMainVM : public CIVMData,
 
   // ---- The global factory (version 5).
   int vnGetVersionIGlobalFactory() override { return 5; }
-  // The language-side wrapper of a component object: null until the
-  // objects of components have theirs.
-  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
+  // The language-side wrapper of a component object (CKLObjetComposante):
+  // the one it keeps, else a new one associated with it; null for none.
+  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante* piObjet) override;
   // The two sides of data bindings: a binding source for a value, a
   // binding target for an interface object (null when no value object
   // stands behind it); each with one reference for the caller.
@@ -748,9 +826,114 @@ class CMainVM : public CIVMData,
   void SetHistoriqueConnexion(bool bHistorique) override { m_bHistoriqueConnexion = bHistorique; }
   void SetRepertoireTKX(const wchar_t* pszRepertoire, const wchar_t* pszRepertoireDroits) override;
   IInfoProjet* vpiGetInfoProjet() override;
-  // One answer for the project context and the main-machine interface.
+  // The project context's own internal component (none for the project).
   IComposant* vpiGetComposantInterne() override { return CContexteExecution::vpiGetComposantInterne(); }
+
+  // ---- The rest of the primary table (the slots that follow the machine
+  // data interface, CIVMData.h). An operation that serves nothing on this
+  // platform keeps the main-machine interface's answer.
+  bool bInit_OBSOLETE() override { return CFaceMainVM::bInit_OBSOLETE(); }
+  bool bInitLinux() override { return CFaceMainVM::bInitLinux(); }
+  void* piGetInterfaceExeBase() override { return CFaceMainVM::piGetInterfaceExeBase(); }
+  bool bChargeProjetTest(const wchar_t* psz, CXError* pcl) override { return CFaceMainVM::bChargeProjetTest(psz, pcl); }
+  bool bChargeProjetExec(const wchar_t* psz, CXError* pcl) override { return CFaceMainVM::bChargeProjetExec(psz, pcl); }
+  bool bExecuteInit(CXError* pcl) override { return CFaceMainVM::bExecuteInit(pcl); }
+  bool bExecuteTerm(CXError* pcl) override { return CFaceMainVM::bExecuteTerm(pcl); }
+  void Term() override { CFaceMainVM::Term(); }
+  void SetRepertoireQB(const wchar_t* psz) override { CFaceMainVM::SetRepertoireQB(psz); }
+  void SetRepertoireWEB(const wchar_t* psz) override { CFaceMainVM::SetRepertoireWEB(psz); }
+  void SetParametreSessionWeb(const wchar_t* psz) override { CFaceMainVM::SetParametreSessionWeb(psz); }
+  void ForcePremierePage(const wchar_t* psz) override { CFaceMainVM::ForcePremierePage(psz); }
+  int Nation() override { return CFaceMainVM::Nation(); }
+  int nGetNation() override { return CFaceMainVM::nGetNation(); }
+  void SetNation(int n) override { CFaceMainVM::SetNation(n); }
+  void vSetLangueNation(int n) override { CFaceMainVM::vSetLangueNation(n); }
+  void SetCallBackErreur(void* pfn, void* p) override { CFaceMainVM::SetCallBackErreur(pfn, p); }
+  // The end-of-program hook that FinProgramme calls.
+  void vSetCallBackFinProgramme(void (*pfn)(const wchar_t*, signed char, void*), void* pParametre) override {
+    m_pfnFinProgramme = pfn;
+    m_pParametreFinProgramme = pParametre;
+  }
+  unsigned long dwFinRequete() override { return CFaceMainVM::dwFinRequete(); }
+  void DeclareDllSupplementaire(const wchar_t* psz) override { CFaceMainVM::DeclareDllSupplementaire(psz); }
+  void* pclGetListeElementProjet() override { return CFaceMainVM::pclGetListeElementProjet(); }
+  int nRemplitTableauLangueProjet(int* p, int n) override { return CFaceMainVM::nRemplitTableauLangueProjet(p, n); }
+  void SansPremierePage() override { CFaceMainVM::SansPremierePage(); }
+  unsigned long dwInformationSemiDynamique(unsigned int n) override {
+    return CFaceMainVM::dwInformationSemiDynamique(n);
+  }
+  const wchar_t* pszGetPageAccueil_OBSOLETE() override { return CFaceMainVM::pszGetPageAccueil_OBSOLETE(); }
+  unsigned long dwGetFlagOptimProjet_OBSOLETE() override { return CFaceMainVM::dwGetFlagOptimProjet_OBSOLETE(); }
+  // A new component user (CUtiliseComposante), owned by the caller.
+  void* piCreeIUtiliseComposante() override;
+  bool bActiveDebogage(CXError* pcl) override { return CFaceMainVM::bActiveDebogage(pcl); }
+  bool bInitJQ() override { return CFaceMainVM::bInitJQ(); }
+  // The set of that name in the project context, its component and that
+  // component's interface; null at any missing step.
+  IComposant* vpiGetComposantInterne(const wchar_t* pszNom) override;
+  bool vbExecuteProcedurePlanifiee(const wchar_t* psz, CXError* pcl) override {
+    return CFaceMainVM::vbExecuteProcedurePlanifiee(psz, pcl);
+  }
+  // A new project description for product 30 read from the buffer, one
+  // reference for the caller; null (nothing kept) when it does not read.
+  // The session-record form gives null.
+  IInfoProjet* vpiGetDeserialiseInfoProjet(CVJBuffer& clBuffer, CXError* pclErreur) override;
+  IInfoProjet* vpiGetDeserialiseInfoProjet(const void*, CXError*) override { return nullptr; }
+  // The library file of the first library-file context of the project;
+  // of the first whose kind is 2 or 3. Null when there is none.
+  IVJLFile* vpiGetVJLPrincipale() override;
+  IVJLFile* vpiGetVJLAKP() override;
+  bool vbSetPageAKPPourFinInitDepuisSessionPrelancee(const wchar_t* psz) override {
+    return CFaceMainVM::vbSetPageAKPPourFinInitDepuisSessionPrelancee(psz);
+  }
+  void vGetInformationDebogageAKP(void* p) override { CFaceMainVM::vGetInformationDebogageAKP(p); }
+  int __veInitialiseBlocCodeFichierNom(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, u32 nType,
+                                       CEnsembleBase* pclEnsemble, CElementExecution*& pclElement,
+                                       CXError* pclErreur) override {
+    return CContexteExecution::__veInitialiseBlocCodeFichierNom(pszNomLogique, pszNomPhysique, nType, pclEnsemble,
+                                                               pclElement, pclErreur);
+  }
+  int __veInitialiseBlocCodeFichierOuvert(CEltProjetFile& clFichier, STRechercheInterne* pst,
+                                          CEnsembleBase* pclEnsemble, signed char a, signed char c,
+                                          CXError* pclErreur) override {
+    return CContexteExecution::__veInitialiseBlocCodeFichierOuvert(clFichier, pst, pclEnsemble, a, c, pclErreur);
+  }
+  // The project applied to a database context: the project description
+  // handed over, the context initialised (bInitContexteQB), and the data
+  // directory (the project's test data directory in test mode) substituted
+  // for "." when there is one.
+  bool vbOperationContexteQB(CContexteQB* pclContexte, CXError* pclErreur) override;
+  int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) override {
+    return CContexteExecution::veChargeBlocRessource(pst, pclErreur);
+  }
+  // The project's whole element search (0 found, 1 not found, 2 error).
+  int veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag, bool bParents,
+                        CXError* pclErreur) override;
+  void vRechercheElementMultiple(STRechercheElementMultiple* pst) override {
+    CContexteExecution::vRechercheElementMultiple(pst);
+  }
+  bool vbRechercheNomTestElement(const wchar_t* psz) override {
+    return CContexteExecution::vbRechercheNomTestElement(psz);
+  }
+  // The kind of an element named in the project (0 unknown).
+  u32 vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexte) override;
+  int veSauveDumpDebogageContenu(CDumpBuffer& clDump) override {
+    return CContexteExecution::veSauveDumpDebogageContenu(clDump);
+  }
+  // The shop (the record's component directory, creation mode 3), the main
+  // thread and the contexts; on failure the main error goes to pclErreur
+  // and the machine's Term runs.
+  bool vbInitExterne(const _STInitLE* pstInit, CXError* pclErreur) override;
+  // Forwards to the shop (CLibShop::bAddExterne); false without a shop.
+  bool vbAjouteModuleExterne(int nNumero, const wchar_t* pszNom, bool bLangage, HINSTANCE__* hModule,
+                             CXError* pclErreur) override;
+  void vSetFacteurDPI(int n) override { CIImageLoader::vSetFacteurDPI(n); }
+  int veGetFacteurDPI() override { return CIImageLoader::veGetFacteurDPI(); }
   bool vbConstruitNomPhysiqueCPL(const wchar_t*, wchar_t*, int) override { return false; }
+  // Fixed answers: the main machine's database operation is always done;
+  // a component loaded in a context needs nothing of it.
+  bool bOperationQB() const { return true; }
+  void OnChargementComposant(CEnsembleBase*, CVJLFile*) {}
   bool m_bHistoriqueConnexion = false;
   CTString m_strRepertoireTKX, m_strRepertoireDroits;
   // The loaded component libraries as text (the shop's list; bTout with
@@ -832,14 +1015,10 @@ class CMainVM : public CIVMData,
   // The main library file from a stream.
   bool bDonneVJLNET(IXStream* piFlux);
   bool bInitVJL(const void* pListe, std::size_t nTailleListe, const wchar_t* pszChemin);
-  // The two shorter starts of other environments: the shop (mode 3) and the
-  // executable's path and name, with no target flags; the shop (with a
-  // component directory), the main thread and the project's contexts. On
-  // failure the main error goes to pclErreur (the second also ends the
-  // machine).
+  // The shorter start of other environments: the shop (mode 3) and the
+  // executable's path and name, with no target flags; on failure the main
+  // error goes to pclErreur.
   bool bInitDotNet(CXError* pclErreur) override;
-  bool vbInitExterne(CXError* pclErreur) override { return vbInitExterne(nullptr, pclErreur); }
-  bool vbInitExterne(const wchar_t* pszRepertoireDLL, CXError* pclErreur);
   // The process-wide locale information that the shop's creation started
   // (owned; none when another was installed).
   CInfoLocale* m_pclInfoLocalePropre = nullptr;
@@ -918,8 +1097,10 @@ class CMainVM : public CIVMData,
   bool vbAutoriseElementTKX(const wchar_t* pszNom, CXError* pclErreur) {
     return vbAutoriseElementContexteTKX(pszNom, nullptr, pclErreur);
   }
-  // The object's answer to slot 22; none without the object.
-  void* vChargeComposantTKX(CVM* pclVM, const wchar_t* pszNom) override;
+  // The object's answer to slot 22; none without the object. The
+  // contexts' operation (void in both tables) forwards to it.
+  void* pChargeComposantTKX(CVM* pclVM, const wchar_t* pszNom);
+  void vChargeComposantTKX(CVM* pclVM, const wchar_t* pszNom) override { pChargeComposantTKX(pclVM, pszNom); }
   // The project context's checks (a type given) go to the user rights.
   bool vbAutoriseElementTKX(const wchar_t* pszNom, u32 nType) override;
   bool vbAutoriseElementContexteTKX(const wchar_t* pszNom, u32 nType) override;
@@ -933,9 +1114,6 @@ class CMainVM : public CIVMData,
   // The engine side of the project made ready: component 7 loaded when the
   // project's database context or the engine manager is missing.
   bool __bPrepareComposanteQB();
-  // The engine manager's settings of the execution parameter file for the
-  // context (its slot 13 answering 1); true without a parameter file.
-  bool bInitContexteQB(CExecContexteQB* pclContexte, CXError* pclErreur);
   // The project's database context (none before the database component).
   CExecContexteQB* pclGetContexteQBProjet() const;
 
@@ -1058,6 +1236,12 @@ class CMainVM : public CIVMData,
   // external library file needs a record reaching the end of its field 10.
   virtual CXError* pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM);
   CXError* pclGetExecEx(STGetExecParam* pst) override;
+  // The search of a request that names a library file held in a module's
+  // resources (its field 15); a request without one is searched as
+  // pclGetExecContexte does. Reading library files out of module resources
+  // comes with the resource forms of the loader: until then such an element
+  // is not found (1025, with the resource's group and identifier).
+  virtual CXError* pclGetExecRessource(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM);
   // The element of a request in the project context: its interface asked
   // with version 0 gives 3002, with compatibility 2 or more 3003 (both 2);
   // otherwise 0 found (the set and element context given back), 1 not
@@ -1377,6 +1561,12 @@ class CMainVM : public CIVMData,
   CElementExecution* m_pclElementProjet = nullptr;
   CInfoProjet* m_pclInfoProjetPossede = nullptr;  // one reference held
   CTString m_strAnalyse;  // the text behind action 1
+  std::vector<STProcedureChargee> m_tabProcedureChargee;
+  // The project's set (the principal set, owned) and the locale
+  // information the machine made when the process had none (owned).
+  CEnsembleBase* m_pclEnsemblePrincipal = nullptr;
+  CInfoLocale* m_pclInfoLocalePossedee = nullptr;
+  std::unique_ptr<CUtiliseComposante> m_pclUtiliseComposante;
   std::mutex m_clMutexTimer;
   std::map<int, std::shared_ptr<CInfoTimer>> m_tabTimer;  // the timers by number
   int m_nDernierTimer = 0;                                // the last free number given

@@ -6,6 +6,10 @@
 #include "include/IInterfaceObjetIHM.h"
 #include "include/IKLLibrary.h"
 #include "include/IManagerEtat.h"
+#include "include/IQBContextExtended.h"
+#include "include/IQBManager.h"
+#include "vm/Source/CVM.h"
+#include "vm/context/CContexteQB.h"
 #include "util/errors/CXError.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
@@ -38,16 +42,42 @@ constexpr unsigned int kINFO_NB_VARIABLE = 26;
 
 }  // namespace
 
-IKLLibrary* CMainVM::piChargeComposante(int nComposante, bool bFlag) {
+IKLLibrary* CMainVM::piChargeComposante(int nComposante, bool bFlag, CExecContexteQB* pclContexteQB) {
   CSectionSiMT section(ms_stSectionCritiqueThread);
   if (m_pclLibShop == nullptr) {
     m_pclErreurPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, nComposante);
     return nullptr;
   }
   if (!__bAvantChargementComposante(nComposante)) return nullptr;
-  // (After loading, the database component gives the project its database
-  // context: that comes with the database context's home.)
-  return m_pclLibShop->piGetComposante(nComposante, bFlag, 0, m_pclErreurPrincipale.get());
+  IKLLibrary* pi = m_pclLibShop->piGetComposante(nComposante, bFlag, 0, m_pclErreurPrincipale.get());
+  if (pi == nullptr || !__bApresChargementComposante(nComposante, pi, pclContexteQB)) return nullptr;
+  return pi;
+}
+
+bool CMainVM::__bApresChargementComposante(int nComposante, IKLLibrary* piLibrairie, CExecContexteQB* pclContexteQB) {
+  if (nComposante != kCOMPOSANTE_QB) return true;
+  if ((m_nModeLancement & kMODE_PROCEDURE_STOCKEE) != 0) {
+    if (pclContexteQB != nullptr && pclContexteQB->piGetIQBContextExtended() != nullptr) {
+      pclContexteQB->piGetIQBContextExtended()->ComposanteInit(piLibrairie);
+    }
+    return true;
+  }
+  if (pclGetContexteQBPropre() != nullptr) return true;
+  // A creation under way (this load was asked by it) gives back the context
+  // being made: its creator keeps its own reference.
+  const bool bReentrant = m_pclContexteQBEnCreation != nullptr;
+  CExecContexteQB* pcl = pclCreeContexteQB(nullptr, nullptr, nullptr, piLibrairie, m_pclErreurPrincipale.get());
+  if (pcl == nullptr) return false;
+  SetContexteQBPropre(pcl);
+  if (!bReentrant) pcl->LibereReference_PourMacro(nullptr);
+  if (CContexteThread* pst = __pclChercheContexteThread_SansSC(m_pclThreadPrincipal);
+      pst != nullptr && pst->pclContexteQB == nullptr) {
+    pcl->vAjouteReference();
+    pst->pclContexteQB = pcl;
+  }
+  if (CVM* pclVM = pclGetVMProjet(); pclVM != nullptr) pclVM->SetContexteQB(pcl);
+  if (m_piObjetIHM != nullptr) vSetContexteQBObjetIHM(pcl->piGetIQBContextExtended());
+  return true;
 }
 
 bool CMainVM::__bAvantChargementComposante(int nComposante) {
@@ -67,8 +97,6 @@ bool CMainVM::__bAvantChargementComposante(int nComposante) {
   }
 }
 
-IInterfaceObjetIHM* CMainVM::vpiGetObjetIHMPasserelle(IOBJGate*) { return nullptr; }
-
 bool CMainVM::bInitOBJVolee() {
   if (m_piObjetIHM != nullptr) return true;
   CSectionSiMT section(ms_stSectionCritiqueGenerale);
@@ -77,7 +105,7 @@ bool CMainVM::bInitOBJVolee() {
   // a start made by someone else.
   if (!OBJ_bInit(m_pclLibShop, m_pclErreurPrincipale.get())) return false;
   m_piPasserelleIHM = gpIOBJGate;
-  IInterfaceObjetIHM* pi = vpiGetObjetIHMPasserelle(m_piPasserelleIHM);
+  IInterfaceObjetIHM* pi = m_piPasserelleIHM != nullptr ? m_piPasserelleIHM->vpiGetObjetIHM() : nullptr;
   if (pi == nullptr) {
     wchar_t szNom[261] = {};
     if (m_pclLibShop != nullptr) m_pclLibShop->bGetNomDLL(kCOMPOSANTE_IHM, szNom, nullptr);
@@ -85,8 +113,30 @@ bool CMainVM::bInitOBJVolee() {
     return false;
   }
   m_piObjetIHM = pi;
+  pi->vSetVMProjet(pclGetVMProjet());
+  pi->vSetFinInit(&CMainVM::__s_FinInit, this);
+  IInterfaceCodeIHM* piCode = pi->vpiGetInterfaceCode();
+  if (m_piInterfaceCodeIHM != nullptr && m_piInterfaceCodeIHM != piCode) m_piInterfaceCodeIHM->vRelease();
+  m_piInterfaceCodeIHM = piCode;
+  m_piInterfaceCodeExterne = piCode;
+  if (CContexteQB* pclQB = pclGetContexteQBPropre(); pclQB != nullptr && pclQB->vpclGetContexteExec() != nullptr) {
+    pi->vSetContexteQB(pclQB->vpclGetContexteExec()->piGetIQBContextExtended());
+  }
+  if (m_pclInfoProjet != nullptr) pi->vProjetCharge();
   if (nGetAlphabet() != 0 && pi->vnChangeAlphabet(nGetAlphabet(), nGetSousAlphabet()) == -1) return false;
   return true;
+}
+
+bool CMainVM::bInitOBJLancement() {
+  const bool bTest = (m_nModeLancement & kMODE_TEST) != 0;
+  if (!bTest && (m_pclLibShop == nullptr || (m_pclLibShop->nGetFlagDll(kCOMPOSANTE_IHM) & kDLL_CHARGE_DEBUT) == 0)) {
+    return true;
+  }
+  return bInitOBJVolee();
+}
+
+void CMainVM::__s_FinInit(void* pMainVM, unsigned int a, unsigned int b) {
+  if (pMainVM != nullptr) static_cast<CMainVM*>(pMainVM)->__FinInit(a, b);
 }
 
 bool CMainVM::__bInitETAVolee() {
@@ -111,14 +161,21 @@ bool CMainVM::bInitQBManager(CXError* pclErreur) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, kCOMPOSANTE_QB);
     return false;
   }
-  m_piQBManager = static_cast<IQBManager*>(m_pclLibShop->pGetInterface4(kOBJET_QB_MANAGER, kCOMPOSANTE_QB,
-                                                                        kVERSION_QB_MANAGER, true, L"QBManager", 0,
-                                                                        pclErreur));
-  return m_piQBManager != nullptr;
+  auto* pi = static_cast<IQBManager*>(m_pclLibShop->pGetInterface4(kOBJET_QB_MANAGER, kCOMPOSANTE_QB,
+                                                                   kVERSION_QB_MANAGER, true, L"QBManager", 0,
+                                                                   pclErreur));
+  if (pi == nullptr) return false;
+  InitQBManager(pi);
+  return true;
+}
+
+void CMainVM::InitQBManager(IQBManager* piManager) {
+  m_piQBManager = piManager;
+  if (piManager != nullptr) piManager->SetVMData(this);
 }
 
 bool CMainVM::bMAJTableauComposante(STInfoComposante*& pstTable, int& nNbEntree, int nComposante, bool bFlag,
-                                    CXError* pclErreur) {
+                                    CExecContexteQB* pclContexteQB, CXError* pclErreur) {
   if (nComposante < 0) return false;
   if (pstTable == nullptr || nComposante >= nNbEntree) {
     const int nNouveau = nComposante + kMARGE_TABLE;
@@ -131,7 +188,7 @@ bool CMainVM::bMAJTableauComposante(STInfoComposante*& pstTable, int& nNbEntree,
     nNbEntree = nNouveau;
   }
   STInfoComposante& st = pstTable[nComposante];
-  st.piLibrairie = piChargeComposante(nComposante, bFlag);
+  st.piLibrairie = piChargeComposante(nComposante, bFlag, pclContexteQB);
   if (st.piLibrairie == nullptr) {
     if (pclErreur != nullptr) pclErreur->Copy(m_pclErreurPrincipale.get());
     return false;

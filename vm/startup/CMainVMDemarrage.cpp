@@ -165,13 +165,6 @@ bool CMainVM::bInitDotNet(CXError* pclErreur) {
   return true;
 }
 
-bool CMainVM::vbInitExterne(const wchar_t* pszRepertoireDLL, CXError* pclErreur) {
-  if (bInitLibshop(pszRepertoireDLL, nullptr, 0, 3) && bInitMainThread() && __bInitContexte()) return true;
-  if (pclErreur != nullptr && pclErreur != m_pclErreurPrincipale.get()) pclErreur->Copy(m_pclErreurPrincipale.get());
-  TerminaisonInterne();
-  TermLibshop(true);
-  return false;
-}
 
 bool CMainVM::bInitModeVM(const wchar_t* pszProgramme, const wchar_t* pszSecondChemin, CLigneCommande* pclLigne,
                           const wchar_t* pszParametre, void* hLanceur) {

@@ -297,16 +297,6 @@ bool CMainVM::__bOuvreAnalyse(const wchar_t* pszRepertoireDonnees, bool bGestion
   return _bOuvreAnalyseComposantInterne(bAnalyse, pclErreur);
 }
 
-bool CMainVM::bInitContexteQB(CExecContexteQB* pclContexte, CXError* pclErreur) {
-  if (m_pclParametreExecution == nullptr) return true;
-  // The engine manager reads its settings of the execution parameter file
-  // for the context (the replication synchroniser, a component outside this
-  // system, is not asked for).
-  if (m_piQBManager == nullptr) return true;
-  return m_piQBManager->eInitQB(m_pclParametreExecution.get(), pclErreur,
-                                pclContexte != nullptr ? pclContexte->piGetIQBContextExtended() : nullptr, 0) == 1;
-}
-
 // ---- Checks while running ------------------------------------------------------------------------------
 
 bool CMainVM::vbAutoriseElementContexteTKX(const wchar_t* pszNom, void* pContexte, CXError* pclErreur) {
@@ -331,7 +321,7 @@ bool CMainVM::vbAutoriseElementContexteTKX(const wchar_t* pszNom, u32) {
   return m_piTKX == nullptr || vbAutoriseElementContexteTKX(pszNom, nullptr, nullptr);
 }
 
-void* CMainVM::vChargeComposantTKX(CVM* pclVM, const wchar_t* pszNom) {
+void* CMainVM::pChargeComposantTKX(CVM* pclVM, const wchar_t* pszNom) {
   return m_piTKX != nullptr ? m_piTKX->vpChargeComposant(pclVM, pszNom) : nullptr;
 }
 

@@ -93,6 +93,18 @@ CXError* CMainVM::pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* 
 
 CXError* CMainVM::pclGetExecEx(STGetExecParam* pst) { return pclGetExecContexte(pst, eGetLangueCourante(), nullptr); }
 
+CXError* CMainVM::pclGetExecRessource(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM) {
+  if (pst == nullptr || pst->pstRessource == nullptr) return pclGetExecContexte(pst, eLangue, pclVM);
+  CXError* pclErreur = m_pclErreurPrincipale.get();
+  const wchar_t* pszNom = pst->pszNomLogique != nullptr ? pst->pszNomLogique : L"";
+  pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_INTROUVABLE, pszNom);
+  CTString s;
+  s.printf(L"Ressource : %s, %u", pst->pstRessource->pszGroupe != nullptr ? pst->pstRessource->pszGroupe : L"",
+           static_cast<unsigned int>(pst->pstRessource->nIdentifiant));
+  pclErreur->AddDebugMessageNoFormat(s.pszGet());
+  return pclErreur;
+}
+
 CXError* CMainVM::pclGetExec(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, CSimpleBuffer* pclBuffer,
                              unsigned int nGenre, unsigned int nFlags) {
   STGetExecParam st;

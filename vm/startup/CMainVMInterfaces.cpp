@@ -17,6 +17,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CDescriptionLiaison.h"
+#include "vm/objects/CKLObjetComposante.h"
 #include "vm/objects/CLiaisonCible.h"
 #include "vm/objects/CLiaisonSource.h"
 #include "vm/project/CInfoProjet.h"
@@ -73,6 +74,10 @@ int CMainVM::nOperationThread(unsigned int nOperation) {
 }
 
 // ---- Global factory ------------------------------------------------------------------------
+
+IKLObjetComposante* CMainVM::vpiAssocieObjetComposante(IObjetComposante* piObjet) {
+  return CKLObjetComposante::s_piAssocie(piObjet);
+}
 
 ILiaisonSource* CMainVM::vpiCreeLiaisonSource(IObjetSource* piSource) { return new CLiaisonSource(piSource); }
 

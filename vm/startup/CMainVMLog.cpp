@@ -231,6 +231,20 @@ int CMainVM::vnSelecteurFichier(unsigned int nTitre, unsigned int nFiltre, CXYSt
 void CMainVM::__InitialiseLog(CLogExecution* pclLog) {
   CSectionSiMT section(ms_stSectionCritiqueGenerale);
   __LogLancement(pclLog);
+  // The threads already running, as if they started now.
+  if (pclLog != nullptr && m_pclLogAudit) {
+    for (int i = 0; i < m_tabThread.nGetNbElement(); ++i) {
+      const CThread* pclThread = m_tabThread[i];
+      if (pclThread == nullptr) continue;
+      const CThread* pclParent = pclThread->pclGetParent();
+      CKLBIN clRecord;
+      formatlog::DebutThread(clRecord, m_pclLogAudit.get(),
+                             static_cast<u16>(pclParent != nullptr ? pclParent->nGetLogID() : 0),
+                             static_cast<u16>(pclThread->nGetLogID()), pclThread->strGetNom().pszGet(),
+                             pclThread->strGetNomRecherche().pszGet(), L"", formatlog::qwMaintenant());
+      pclLog->Ecrit(clRecord);
+    }
+  }
   COpDemarreLog clVisiteur(clGetLogAudit(), pclLog);
   vExecuteOperation(&clVisiteur);
 }
@@ -238,7 +252,10 @@ void CMainVM::__InitialiseLog(CLogExecution* pclLog) {
 void CMainVM::vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) {
   if (pclVisiteur == nullptr) return;
   pclVisiteur->vOperationContextePrincipal(this);
-  // The contexts of external components come with their loading.
+  // The project context's sub-elements, then the global context's (its
+  // global components).
+  CContexteExecution::_nExecuteOperationSousElement(pclVisiteur);
+  CContexteGlobalClient::_nExecuteOperationSousElement(pclVisiteur);
 }
 
 void CMainVM::__LogLancement() {

@@ -1,5 +1,6 @@
 // The main machine's product information, generic actions, warnings once
 // per place and command line.
+#include <atomic>
 #include <cwchar>
 
 #include "include/IInfoProjet.h"
@@ -7,6 +8,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinTime.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/components/RegistreVersionRecente.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/project/CInfoProjet.h"
 #include "vm/startup/CLigneCommande.h"
@@ -18,6 +20,9 @@ namespace {
 constexpr int kPRODUIT_20 = 20;
 constexpr int kALPHABET_DEFAUT = 127;
 constexpr u32 kVERSION_REGISTRE_RECENT = 22;
+constexpr int kPRODUIT_FENETRE_PAGE = 30;
+constexpr u32 kTYPE_FENETRE_PAGE = 2;
+constexpr u32 kTYPE_FENETRE_PAGE_30 = 0x10002;
 }  // namespace
 
 // The 12-character field that the build fills after compilation, then two
@@ -37,12 +42,21 @@ void CMainVM::SetCodeProduit(int nReel, int nFenetre, int nExecution) {
   m_nCodeProduitExecution = nExecution;
   CInformationDLL::ms_nCodeProduitReel = nReel;
   CInformationDLL::ms_nCodeProduitExecution = nExecution;
+  // The window-page type follows the window product code.
+  ms_dwTypeFenetrePage = nFenetre == kPRODUIT_FENETRE_PAGE ? kTYPE_FENETRE_PAGE_30 : kTYPE_FENETRE_PAGE;
   m_bCodesProduitFixes = true;
 }
 
+namespace {
+std::atomic<bool> gbVersionRecenteRegistre{false};
+}  // namespace
+
+void SetVersionRecenteRegistre(bool bRecente) { gbVersionRecenteRegistre.store(bRecente, std::memory_order_relaxed); }
+bool bVersionRecenteRegistre() { return gbVersionRecenteRegistre.load(std::memory_order_relaxed); }
+
 void CMainVM::ModifieVersionActive(u32 nVersion) {
   CInformationDLL::ms_dwVersionActive = nVersion;
-  (void)kVERSION_REGISTRE_RECENT;  // the registry's recent-version flag comes with the registry's start-up
+  if (nVersion >= kVERSION_REGISTRE_RECENT) SetVersionRecenteRegistre(true);
 }
 
 std::uintptr_t CMainVM::s_dwGetInformation(int nCode) {

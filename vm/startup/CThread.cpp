@@ -40,7 +40,6 @@ CThread::CThread(bool bTacheParallele)
       m_nThreadSysteme(pthread_self()),
       m_bAllocationPileUnique(!bTacheParallele),
       m_bAutoriseIHM(!bTacheParallele),
-      m_clErreur(&gstMyModuleInfo0),
       m_nLogID(ms_nNextLogID.fetch_add(1) + 1),
       m_pclSignalInterne(new CWaitableRefEvent(0, 0)) {}
 
@@ -48,7 +47,6 @@ CThread::CThread(const wchar_t* pszNom, CThread* pclParent, EType eType, signed 
     : m_idThread(),
       m_bAllocationPileUnique(eType != TYPE_TACHE_WORKER && eType != TYPE_TACHE_PRINCIPAL && eType != TYPE_TACHE_AUTRE),
       m_bAutoriseIHM(m_bAllocationPileUnique),
-      m_clErreur(&gstMyModuleInfo0),
       m_nLogID(ms_nNextLogID.fetch_add(1) + 1),
       m_pclParent(pclParent),
       m_pclSignalInterne(new CWaitableRefEvent(0, 0)),

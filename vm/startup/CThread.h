@@ -48,6 +48,7 @@
 #include "util/errors/CXError.h"
 #include "util/platform/CVJThread.h"
 #include "util/strings/CTString.h"
+#include "vm/startup/CExceptionManager.h"
 #include "vm/startup/CWaitableObject.h"
 #include "vm/utilities/CBlocMemoire.h"
 
@@ -75,7 +76,7 @@ class IThread {
   ~IThread() = default;
 };
 
-class CThread : public IThread {
+class CThread : public IThread, public CExceptionManager {
  public:
   enum EType : int {
     TYPE_PRINCIPAL = 0,
@@ -220,13 +221,10 @@ class CThread : public IThread {
   std::uintptr_t m_nGardePile = 0;            // native stack guard; 0: none
   bool m_bAllocationPileUnique;               // the one-time stack allowance
   bool m_bAutoriseIHM;                        // the interface allowance
-  int m_nEtatException = 0;                   // 0 none; 2 to 6 while an exception is handled or pending
-  u32 m_nEtatExceptionMot = 0;                // the word that goes with it
   // Raised by a window pilot while its modal window is open on a machine of
   // the thread; and the machine a debug dump taken meanwhile describes.
   bool m_bAffichageFenetre = false;
   CVM* m_pclVMDump = nullptr;
-  CVM* m_pclVMException = nullptr;            // the machine that handles that exception
   CVM* m_pclVMCourante = nullptr;             // the thread's current machine
   CVM* m_pclVMPropre = nullptr;               // the machine made for the thread; it runs it
   CVM* m_pclVMParent = nullptr;               // the machine whose set holds the thread
@@ -238,25 +236,6 @@ class CThread : public IThread {
   i32 m_nMotDump = 1;
   std::atomic<i32> m_bEnSectionCritiqueKL{0};  // holds the global language section
   CThreadQueue* m_pclFileAttente = nullptr;   // the queue it waits in (under the queue lock)
-  CXError m_clErreur;                         // the exception being handled, or the error the thread ended on
-  // The last exception handler entered: its machine, its frame (one
-  // reference held) and the address of the instruction that entered it.
-  struct STReactivation {
-    CVM* pclVM = nullptr;
-    CCodeExec* pclFrame = nullptr;
-    u8* pbyAdresse = nullptr;
-  };
-  STReactivation m_stReactivation;
-  void EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse);
-  void VideReactivation();
-  // ExceptionActive for the machine: arms the recorded handler again and
-  // clears the record; with nothing to re-arm, warning 1179 when the
-  // machine wants it.
-  void ReactiveTraitementException(CVM* pclVM);
-  // ExceptionInfo: the information nInfo on the exception being handled
-  // (its error, or the sub-error the selector names), as the main machine
-  // gives it for any error.
-  void RemplitExceptionInfo(int nInfo, CAny* pclResultat, int nSousErreur, signed char bAnsi) const;
   CBlocMemoire m_clBlocMemoire;               // saved contexts of its machines
   std::atomic<bool> m_bArret{false};          // stop requested (any thread may set it)
   std::atomic<bool> m_bArretEnCours{false};   // the stop rule was carried out

@@ -107,15 +107,4 @@ const u8 (&pToUpper_Latin1)[256] = gstCharTabLatin1.byMajuscule;
 const u8 (&pToNoAccent_Latin1)[256] = gstCharTabLatin1.bySansAccent;
 const u8 (&pbyCharType_Latin1)[256] = gstCharTabLatin1.byType;
 
-const stCHARTAB* pstGetCharTabForLCID(unsigned int nLCID) {
-  switch (nLCID) {
-    case 0:
-    case 0x400:
-    case 0x40C:
-      return &gstCharTabLatin1;
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace vj

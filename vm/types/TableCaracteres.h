@@ -24,9 +24,16 @@
 // lower-case letter just before its capital and the accented forms after
 // their base letter (a A á Á à À â Â å Å ä Ä ã Ã ª æ Æ b B c C ç Ç ...).
 //
-// Only the Latin table is built so far: pstGetCharTabForLCID gives it for
-// LCIDs 0, 1024 and 1036 and no table for any other, which the locale
-// information then serves with the Latin table too.
+// The other alphabets' tables (TableCaracteresAlphabets.cpp) follow the
+// Windows code page of their alphabet; they are filled the first time
+// pstGetCharTabForLCID gives one of them, and only read afterwards.
+// pstGetCharTabForLCID, by the LCID's primary language (its low 10 bits) and
+// sub-language (the next 6): 0, 0x400 and 0x40C Latin; 1 Arabic; 2, 25, 34,
+// 47 Cyrillic; 4 with sub-language 1 Chinese traditional, 2 Chinese
+// simplified; 5, 14, 21, 24, 26, 27, 36 Central European; 8 Greek; 13
+// Hebrew; 17 Japanese; 18 Korean; 30 Thai; 31 Turkish; 38 Baltic; 42
+// Vietnamese; no table for any other (the locale information then serves
+// the Latin one).
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -55,6 +62,20 @@ struct stCHARTAB {
 };
 
 extern const stCHARTAB gstCharTabLatin1;
+// Filled by the first pstGetCharTabForLCID that gives one of them.
+extern stCHARTAB gstCharTabArabe;
+extern stCHARTAB gstCharTabRusse;
+extern stCHARTAB gstCharTabChinoisTraditionnel;
+extern stCHARTAB gstCharTabChinoisModerne;
+extern stCHARTAB gstCharTabPolonais;
+extern stCHARTAB gstCharTabGrec;
+extern stCHARTAB gstCharTabHebreu;
+extern stCHARTAB gstCharTabJaponais;
+extern stCHARTAB gstCharTabCoreen;
+extern stCHARTAB gstCharTabThai;
+extern stCHARTAB gstCharTabTurc;
+extern stCHARTAB gstCharTabEstonien;
+extern stCHARTAB gstCharTabVietnamien;
 // The Latin table's mappings, used directly where a rule is Latin whatever
 // the locale.
 extern const u8 (&pToUpper_Latin1)[256];

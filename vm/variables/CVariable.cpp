@@ -90,7 +90,7 @@ CVariable::CVariable(const CVariable* pclSource)
       m_pclElement(pclSource->m_pclElement),
       m_piSource(pclSource->m_piSource),
       m_pclNiveauRetour(pclSource->m_pclNiveauRetour) {
-  m_clNom.Set(pclSource->m_clNom.pszGet());
+  m_clNom.Set(pclSource->pszGetNomVariable());
 }
 
 CVariable::~CVariable() = default;
@@ -164,7 +164,7 @@ int CVariable::nInitVariable(unsigned int nOptions, CSLevel* pclNiveau, CVM* pcl
     m_dwFlags |= kETAT_TYPE_INITIAL;
   }
   if ((nOptions & kINIT_SANS_ELEMENT) == 0 &&
-      !CMemoireKL::bInitElement(m_pbyMemoire, m_clType, m_clNom.pszGet(), m_pclAttributs, pclNiveau, m_piSource,
+      !CMemoireKL::bInitElement(m_pbyMemoire, m_clType, pszGetNomVariable(), m_pclAttributs, pclNiveau, m_piSource,
                                 static_cast<int>(nOptions), pclVM, pclErreur)) {
     return INIT_ECHEC;
   }
@@ -180,7 +180,7 @@ bool CVariable::bInitMemoire(CVM* pclVM) {
 bool CVariable::vbRAZMemoire(int nOptions, CVM* pclVM, CXError* pclErreur) {
   const CVerrouInfoEx clVerrou(m_pclInfoEx);
   return CMemoireKL::bRAZMemoire(m_pbyMemoire, m_clType, m_pclAttributs, m_piSource,
-                                 nOptions | CMemoireKL::kRAZ_FIN_STRUCTURE, m_clNom.pszGet(), pclVM, pclErreur);
+                                 nOptions | CMemoireKL::kRAZ_FIN_STRUCTURE, pszGetNomVariable(), pclVM, pclErreur);
 }
 
 void CVariable::TermVar(CVM* pclVM) {
@@ -264,7 +264,7 @@ int CVariable::veOperationSectionCritique(EOperationSectionCritique eOperation, 
 
 int CVariable::veVerifieDisponibilite(CVM*, CXError* pclErreur) {
   if ((m_dwFlags & kETAT_DISPONIBLE) != 0) return 0;
-  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, m_clNom.pszGet());
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, pszGetNomVariable());
   return 1;
 }
 
@@ -383,10 +383,10 @@ void CVariable::vGetNomComplet(CTString* pclNom) {
   if (pclNom == nullptr) return;
   const wchar_t* pszElement = m_pclElement != nullptr ? m_pclElement->vpszGetNomCompletElement() : nullptr;
   if (pszElement == nullptr || pszElement[0] == 0) {
-    pclNom->Set(m_clNom.pszGet());
+    pclNom->Set(pszGetNomVariable());
     return;
   }
-  pclNom->Set(pszElement, L".", m_clNom.pszGet());
+  pclNom->Set(pszElement, L".", pszGetNomVariable());
 }
 
 const wchar_t* CVariable::vpszGetNomContexteEtParent() {
@@ -438,7 +438,7 @@ bool CVariable::bAlloueTableau(CSLevel* pclTailles, int nNbTaille, CVM* pclVM, C
     case 62:
     case 34:
       return gpclServicesValeur->vbAlloueTableauVariable(m_pbyMemoire, m_clType, m_pclAttributs, pclTailles, nNbTaille,
-                                                         m_clNom.pszGet(), pclVM, pclErreur);
+                                                         pszGetNomVariable(), pclVM, pclErreur);
     default: {
       constexpr int kFONCTIONNALITE_TABLEAU = 145;
       const CCodeExec* pclFrame = pclVM != nullptr ? pclVM->pclGetCodeExec() : nullptr;

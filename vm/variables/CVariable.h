@@ -152,7 +152,17 @@ class CVariable : public CObjetAvecProprieteStandard {
   void SetInstance(CInstanceClasse* pclInstance);
 
   // ---- Set by the creators.
-  void SetNom(const wchar_t* psz) { m_clNom.Set(psz); }
+  void SetNom(const wchar_t* psz) {
+    m_clNom.Set(psz);
+    m_pszNomPartage = nullptr;
+  }
+  // The name without a copy. REQUIRES: the text outlives the variable (the
+  // variables built in place in a manager's block use the manager's table of
+  // names).
+  void SetNomPartage(const wchar_t* psz) noexcept { m_pszNomPartage = psz; }
+  const wchar_t* pszGetNomVariable() const noexcept {
+    return m_pszNomPartage != nullptr ? m_pszNomPartage : m_clNom.pszGet();
+  }
   void SetElement(CInstanceElement* pcl) noexcept;
   void SetSourceAssociation(ISourceAssociation* pi) noexcept { m_piSource = pi; }
   // The caller's slot of a parameter passed by reference: filled with the
@@ -200,7 +210,7 @@ class CVariable : public CObjetAvecProprieteStandard {
   CObjetConteneur* vpclGetConteneurBase(CVM* pclVM, CXError* pclErreur) override;
   int veOperationSectionCritique(EOperationSectionCritique eOperation, CVM* pclVM, CXError* pclErreur) override;
   unsigned char* vpbyGetAdresseReelle(CVM* pclVM, CXError* pclErreur) override;
-  const wchar_t* vpszGetName() override { return m_clNom.pszGet(); }
+  const wchar_t* vpszGetName() override { return pszGetNomVariable(); }
   IObjetAPCode* vpiGetObjetAPCode(CVM* pclVM, CXError* pclErreur) override;
   int veGetObjetAPCode(IObjetAPCode** ppi, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpiCopie() override;
@@ -334,6 +344,7 @@ class CVariable : public CObjetAvecProprieteStandard {
   i32 m_nIndiceElement = -1;
   CInfoEx* m_pclInfoEx = nullptr;
   CTString m_clNom;
+  const wchar_t* m_pszNomPartage = nullptr;  // a name not copied (SetNomPartage), else null
   CTypeCommun m_clType;
   unsigned char* m_pbyMemoire = nullptr;
   const CListeAttributCommun* m_pclAttributs = nullptr;

@@ -301,7 +301,7 @@ bool CVariableSpecial::bAffecteDirect(CSLevel* pclNiveau, CVM* pclVM, CXError* p
     case 135: case 136:
       return gpclServicesValeur->vbAffecteEnumeration(pby, m_clType, pclNiveau, pclVM, pclErreur);
     case 138: {
-      const CInfoVariable clInfo(m_clNom.pszGet());
+      const CInfoVariable clInfo(pszGetNomVariable());
       if ((nFlags & kAFFECTE_REFERENCE) == 0) {
         return CAccesObjetIHM::s_bAffecte(pby, pclNiveau, pclVM, &clInfo, pclErreur, static_cast<int>(nFlags));
       }
@@ -336,7 +336,7 @@ bool CVariableSpecial::__bAffecteQuery(CSLevel* pclNiveau, CVM* pclVM, CXError* 
     if (pObjet == nullptr || !s.vbObjetDINOValide(pObjet)) {
       CVM::s_RemplitErreurObjetDynamique(
           pclErreur, pObjet == nullptr ? ERR_VM_OBJET_DYNAMIQUE_ABSENT : ERR_VM_OBJET_DYNAMIQUE_INVALIDE,
-          m_clNom.pszGet());
+          pszGetNomVariable());
       return false;
     }
     CXYString<wchar_t> clNom;
@@ -389,7 +389,7 @@ bool CVariableSpecial::__bAffecteObjet(CSLevel* pclNiveau, unsigned int nFlags, 
     const unsigned char abyAucune[kTAILLE_INSTANCE] = {};
     return s.vbReferenceInstance(m_pbyMemoire, abyAucune, m_clType, m_piSource, true, pclVM, pclErreur);
   }
-  const CInfoVariable clInfo(m_clNom.pszGet());
+  const CInfoVariable clInfo(pszGetNomVariable());
   if (CInstanceClasse::s_eVerifieValidite(pclInstance, 0, &clInfo, pclErreur) != CInstanceClasse::ETAT_UTILISABLE) {
     return false;
   }
@@ -464,7 +464,7 @@ bool CVariableSpecial::__bAffecteDINO(CSLevel* pclNiveau, unsigned int nFlags, C
   if (pObjet == nullptr || !s.vbObjetDINOValide(pObjet)) {
     CVM::s_RemplitErreurObjetDynamique(
         pclErreur, pObjet == nullptr ? ERR_VM_OBJET_DYNAMIQUE_ABSENT : ERR_VM_OBJET_DYNAMIQUE_INVALIDE,
-        m_clNom.pszGet());
+        pszGetNomVariable());
     return false;
   }
   return s.vbAffecteObjetDINO(pObjet, m_pbyMemoire, m_pclAttributs, pclNiveau, static_cast<int>(nFlags), pclVM,
@@ -631,7 +631,7 @@ void* CVariableSpecial::__pTableau(bool bCree, CVM* pclVM, CXError* pclErreur) {
 bool CVariableSpecial::__bAffecteTableauFixe(CSLevel* pclNiveau, bool bConserve, CVM* pclVM, CXError* pclErreur) {
   if (pclNiveau->wGetTypeMasque() != kTYPE_LISTE) return bErreurNonConvertible(pclErreur, pclNiveau);
   return gpclServicesValeur->vbCopieValeurTableau(34, m_pbyMemoire, m_clType, pclNiveau, bConserve,
-                                                  m_clNom.pszGet(), pclVM, pclErreur);
+                                                  pszGetNomVariable(), pclVM, pclErreur);
 }
 
 bool CVariableSpecial::__bAffecteTableauDynamique(CSLevel* pclNiveau, bool bCopie, bool bConserve, CVM* pclVM,
@@ -649,7 +649,7 @@ bool CVariableSpecial::__bAffecteTableauDynamique(CSLevel* pclNiveau, bool bCopi
     if (pTableau == nullptr) return false;
     CAccesTableau clAcces(kTABLEAU, pTableau);
     if (!clAcces.bEntre(pclVM, pclErreur)) return false;
-    return s.vbCopieValeurTableau(kTABLEAU, pTableau, m_clType, pclNiveau, bConserve, m_clNom.pszGet(), pclVM,
+    return s.vbCopieValeurTableau(kTABLEAU, pTableau, m_clType, pclNiveau, bConserve, pszGetNomVariable(), pclVM,
                                   pclErreur);
   }
   // The collections of native objects come with the native objects.
@@ -663,7 +663,7 @@ bool CVariableSpecial::__bAffecteTableauDynamique(CSLevel* pclNiveau, bool bCopi
       // held by the slot alone and a destination held by the variable alone
       // are shared instead.
       if (s.vnGetNbReference(kTABLEAU, pSource) > 1 || s.vnGetNbReference(kTABLEAU, pAncien) > 1) {
-        return s.vbCopieTableau(pAncien, pSource, m_clNom.pszGet(), pclVM, pclErreur);
+        return s.vbCopieTableau(pAncien, pSource, pszGetNomVariable(), pclVM, pclErreur);
       }
     }
   }
@@ -717,7 +717,7 @@ bool CVariableSpecial::__bForceCopieTableauDynamique(CSLevel* pclNiveau, CVM* pc
     bool b = false;
     {
       CAccesDeuxTableaux clAcces(pDestination, pSource);
-      b = clAcces.bEntre(pclVM, pclErreur) && s.vbCopieTableau(pDestination, pSource, m_clNom.pszGet(), pclVM,
+      b = clAcces.bEntre(pclVM, pclErreur) && s.vbCopieTableau(pDestination, pSource, pszGetNomVariable(), pclVM,
                                                                 pclErreur);
     }
     s.vLibereReference(kTABLEAU, pDestination, pclVM);
@@ -728,7 +728,7 @@ bool CVariableSpecial::__bForceCopieTableauDynamique(CSLevel* pclNiveau, CVM* pc
     if (pDestination == nullptr) return false;
     CAccesDeuxTableaux clAcces(pDestination, pSource);
     return clAcces.bEntre(pclVM, pclErreur) &&
-           s.vbCopieTableauHeterogene(pDestination, pSource, m_clNom.pszGet(), pclVM, pclErreur);
+           s.vbCopieTableauHeterogene(pDestination, pSource, pszGetNomVariable(), pclVM, pclErreur);
   }
   // Arrays of different shapes: neither is touched.
   CConversionInvalide(pclNiveau->clGetType(), m_clType).RemplitErreur(pclErreur, kLIEU_COPIE_TABLEAU);
@@ -744,7 +744,7 @@ bool CVariableSpecial::__bAffecteAssociatif(CSLevel* pclNiveau, CVM* pclVM, CXEr
     CMemoireKL::s_EcritPointeur(m_pbyMemoire, p);
   }
   CAccesTableau clAcces(62, p);
-  return clAcces.bEntre(pclVM, pclErreur) && s.vbAffecteAssociatif(p, pclNiveau, m_clNom.pszGet(), pclVM, pclErreur);
+  return clAcces.bEntre(pclVM, pclErreur) && s.vbAffecteAssociatif(p, pclNiveau, pszGetNomVariable(), pclVM, pclErreur);
 }
 
 bool CVariableSpecial::__bReferenceTableauAssociatif(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
@@ -768,7 +768,7 @@ bool CVariableSpecial::__bReferenceTableauAssociatif(CSLevel* pclNiveau, CVM* pc
 bool CVariableSpecial::__bAffecteConteneur(CSLevel* pclNiveau, bool bConserve, CVM* pclVM, CXError* pclErreur) {
   CServicesValeur& s = *gpclServicesValeur;
   void* p = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
-  if (p == nullptr) return bErreurTexte(pclErreur, ERR_VM_VARIABLE_INDISPONIBLE, m_clNom.pszGet());
+  if (p == nullptr) return bErreurTexte(pclErreur, ERR_VM_VARIABLE_INDISPONIBLE, pszGetNomVariable());
   if (pclNiveau->wGetTypeMasque() == kTYPE_LISTE) return s.vbAffecteListeConteneur(p, pclNiveau, bConserve, pclVM, pclErreur);
   const STObjetDerriere<CObjetConteneur> st = pclNiveau->pclAsCConteneurBase(pclVM, pclErreur);
   if (st.nStatut == 2) return false;
@@ -786,7 +786,7 @@ bool CVariableSpecial::vbForceCopie(CSLevel* pclNiveau, CVM* pclVM, CXError* pcl
       return __bForceCopieTableauDynamique(pclNiveau, pclVM, pclErreur);
     case CTypeCommun::kTYPE_STRUCTURE_DYN: {
       auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire));
-      const CInfoVariable clInfo(m_clNom.pszGet());
+      const CInfoVariable clInfo(pszGetNomVariable());
       if (CObjetStructureDynamique::s_eVerifieValidite(pcl, false, &clInfo, pclErreur) !=
           CObjetStructureDynamique::VALIDITE_OK) {
         return false;

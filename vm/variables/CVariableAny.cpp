@@ -40,7 +40,7 @@ bool CVariableSpecial::vbAffecteAny(const CAny& clValeur, CVM* pclVM, CXError* p
       }
     }
     return gpclServicesValeur->vbCopieListeAny(w, pObjet, m_pbyMemoire, m_clType, tab,
-                                               CVM::ms_bConserveValeurTableauAffectationMultiple, m_clNom.pszGet(),
+                                               CVM::ms_bConserveValeurTableauAffectationMultiple, pszGetNomVariable(),
                                                pclVM, pclErreur);
   }
   return CObjetAvecProprieteStandard::vbAffecteAny(clValeur, pclVM, pclErreur);

@@ -222,7 +222,7 @@ bool CVariableSpecial::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
         return true;
       }
       if (!s.vbObjetDINOValide(pObjet)) {
-        CVM::s_RemplitErreurObjetDynamique(pclErreur, ERR_VM_OBJET_DYNAMIQUE_INVALIDE, m_clNom.pszGet());
+        CVM::s_RemplitErreurObjetDynamique(pclErreur, ERR_VM_OBJET_DYNAMIQUE_INVALIDE, pszGetNomVariable());
         return false;
       }
       s.vAjouteReference(111, pObjet);
@@ -233,7 +233,7 @@ bool CVariableSpecial::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
       void* pObjet = Objet();
       if (pObjet == nullptr) {
         if (pclErreur != nullptr) {
-          pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, m_clNom.pszGet());
+          pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_VARIABLE_INDISPONIBLE, pszGetNomVariable());
         }
         return false;
       }
@@ -244,7 +244,7 @@ bool CVariableSpecial::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
       if ((nFlags & (kEMPILE_CHAMP | kEMPILE_SANS_VERROU)) != 0 ||
           (nFlags & (kEMPILE_OBJET | kEMPILE_VALEUR)) == kEMPILE_OBJET) {
         auto* pcl = static_cast<CAccesObjetIHM*>(Objet());
-        const CInfoVariable clInfo(m_clNom.pszGet());
+        const CInfoVariable clInfo(pszGetNomVariable());
         if (CAccesObjetIHM::s_eVerifieValidite(pcl, &clInfo, pclErreur) != CAccesObjetIHM::VALIDITE_OK) return false;
         return pcl->vbEmpile(pclNiveau, pclVM, pclErreur, static_cast<int>(nFlags));
       }

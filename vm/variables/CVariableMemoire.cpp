@@ -333,7 +333,7 @@ bool CVariable::s_bCreeInstance(CManipuleInstance& clInstance, unsigned char* pb
 
 bool CVariable::vbCreeInstance(CManipuleInstance& clInstance, CVM* pclVM, CXError* pclErreur) {
   if (!__bSansPropriete()) return CObjetAvecProprieteStandard::vbCreeInstance(clInstance, pclVM, pclErreur);
-  const CInfoVariable clInfo(m_clNom.pszGet());
+  const CInfoVariable clInfo(pszGetNomVariable());
   return s_bCreeInstance(clInstance, m_pbyMemoire, m_clType, clInfo, pclErreur);
 }
 

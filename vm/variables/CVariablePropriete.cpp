@@ -391,7 +391,7 @@ CGeneriqueObjet* CVariableSpecial::vpclCreeProprieteGenerique(STProprieteGeneriq
   const u16 wType = m_clType.wGetTypeMasque();
   if (__bSansPropriete() && (wType == 111 || wType == 0x106F || wType == 138)) {
     CGeneriqueObjet* pcl = gpclServicesValeur->vpclCreeProprieteGeneriqueObjet(
-        wType, CMemoireKL::s_pLitPointeur(m_pbyMemoire), m_clNom.pszGet(), stPropriete, pclVM, pclErreur);
+        wType, CMemoireKL::s_pLitPointeur(m_pbyMemoire), pszGetNomVariable(), stPropriete, pclVM, pclErreur);
     return pcl;
   }
   return CObjetAvecProprieteStandard::vpclCreeProprieteGenerique(stPropriete, pclVM, pclErreur);

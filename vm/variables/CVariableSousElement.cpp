@@ -159,9 +159,9 @@ CGeneriqueObjet* CVariable::vpclGetSousElementNom(const CNomStandard& clNom, CVM
       case CTypeCommun::kTYPE_STRUCTURE_DYN:
         return CObjetStructureDynamique::s_pclCreeSousElementNomme(
             static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire)), clNom.pszGetNom(), pclVM,
-            pclErreur, m_clNom.pszGet());
+            pclErreur, pszGetNomVariable());
       case 35: case 36: case 37: case 0x1025: case 0x4025:
-        return gpclServicesValeur->vpclGetMembreNomme(m_pbyMemoire, m_clType, clNom, m_clNom.pszGet(), pclVM,
+        return gpclServicesValeur->vpclGetMembreNomme(m_pbyMemoire, m_clType, clNom, pszGetNomVariable(), pclVM,
                                                       pclErreur);
       case 31:
         return gpclServicesValeur->vpclGetSousElementNomAny(*reinterpret_cast<CAny*>(m_pbyMemoire), clNom, pclVM,
@@ -320,8 +320,9 @@ bool CVariableSpecial::vbReferenceElement(CSLevel* pclNiveau, CVM* pclVM, CXErro
     case kTYPE_TABLEAU_DYN:
       return __bAffecteTableauDynamique(pclNiveau, false, CVM::ms_bConserveValeurTableauAffectationMultiple, pclVM,
                                         pclErreur);
-    case 61: case 113:
-      // The variable shares the source's object (one reference more).
+    case 61: case 113: case 138:
+      // The variable shares the source's object (one reference more): a
+      // procedure, a container, a control.
       if (pclNiveau->wGetTypeMasque() == w) return bAffecteDirect(pclNiveau, pclVM, pclErreur, 0, 0, nullptr);
       break;
     default:

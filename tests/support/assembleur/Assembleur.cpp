@@ -8,6 +8,7 @@
 
 #include "tests/support/assembleur/SignaturesAsm.h"
 #include "vm/Source/TabInst.h"
+#include "vm/code/FormatCode.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj::assembleur {
@@ -53,6 +54,8 @@ class CLecteur {
   bool bDirective(const std::vector<STJeton>& v);
   bool bBloc(const std::vector<STJeton>& v);
   bool bTraitement(const std::vector<STJeton>& v);
+  bool bInterne(const std::vector<STJeton>& v);
+  bool bCles(const std::vector<STJeton>& v, STTraitementAsm& st);
   bool bVariable(const std::vector<STJeton>& v, char cForme);
   bool bOctets(const std::vector<STJeton>& v);
   bool bAppel(const std::vector<STJeton>& v);
@@ -66,13 +69,15 @@ class CLecteur {
       bEchec("outside a treatment: begin one with .traitement");
       return nullptr;
     }
-    return &m_st.vTraitements.back();
+    STTraitementAsm& st = m_st.vTraitements.back();
+    return m_bDansInterne ? &st.vInternes.back() : &st;
   }
 
   STBlocAsm& m_st;
   STErreurAsm* m_pErreur;
   int m_nLigne = 0;
   bool m_bBlocLu = false;
+  bool m_bDansInterne = false;  // the lines go to the last internal procedure
 };
 
 std::string sEnUtf8(const std::wstring& s) {
@@ -304,6 +309,7 @@ bool CLecteur::bDirective(const std::vector<STJeton>& v) {
   const std::string& s = v.front().sTete;
   if (s == ".bloc") return bBloc(v);
   if (s == ".traitement") return bTraitement(v);
+  if (s == ".interne") return bInterne(v);
   if (s == ".locale") return bVariable(v, 'l');
   if (s == ".parametre") return bVariable(v, 'p');
   if (s == ".globale") return bVariable(v, 'g');
@@ -338,6 +344,33 @@ bool CLecteur::bTraitement(const std::vector<STJeton>& v) {
   STTraitementAsm st;
   st.nLigne = m_nLigne;
   st.nObjet = m_st.vTraitements.size() + 1;
+  if (!bCles(v, st)) return false;
+  m_st.vTraitements.push_back(std::move(st));
+  m_bDansInterne = false;
+  return true;
+}
+
+bool CLecteur::bInterne(const std::vector<STJeton>& v) {
+  if (v.size() < 2) return bEchec(".interne needs a name");
+  if (m_st.vTraitements.empty()) return bEchec(".interne comes inside a treatment: begin one with .traitement");
+  STTraitementAsm& stParent = m_st.vTraitements.back();
+  if (stParent.nVersionCode < formatcode::kVERSION_CODE_PROCEDURE_INTERNE) {
+    return bEchec("internal procedures need a treatment of code version 600 or later");
+  }
+  STTraitementAsm st;
+  st.nLigne = m_nLigne;
+  st.nObjet = stParent.nObjet;
+  st.nVersionCode = stParent.nVersionCode;
+  if (!bCles(v, st)) return false;
+  if (st.nVersionCode < formatcode::kVERSION_CODE_PROCEDURE_INTERNE) {
+    return bEchec("internal procedures need a treatment of code version 600 or later");
+  }
+  stParent.vInternes.push_back(std::move(st));
+  m_bDansInterne = true;
+  return true;
+}
+
+bool CLecteur::bCles(const std::vector<STJeton>& v, STTraitementAsm& st) {
   if (v[1].bTexte) {
     if (!v[1].sTete.empty()) return bEchec("the name of .traitement is a word or a text");
     st.sNom = v[1].sTexte;
@@ -398,10 +431,9 @@ bool CLecteur::bTraitement(const std::vector<STJeton>& v) {
       STEtiquetteAsm& stE = sCle == "fin" ? st.stFin : sCle == "erreur" ? st.stErreur : st.stException;
       stE = {m_nLigne, sValeur};
     } else {
-      return bEchec("unknown key \"" + sCle + "\" of .traitement");
+      return bEchec("unknown key \"" + sCle + "\" of " + v.front().sTete);
     }
   }
-  m_st.vTraitements.push_back(std::move(st));
   return true;
 }
 

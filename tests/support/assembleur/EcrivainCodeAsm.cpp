@@ -337,6 +337,28 @@ bool CEcrivainTraitement::bEcrit() {
     for (const std::vector<u32>& v : m_st.vAppels)
       for (u32 n : v) m_sortie.Ecrit(n, 4);
   }
+  // The internal procedures: the section (marker, count, the offset of each
+  // record), then each record followed by its treatment.
+  if (!m_st.vInternes.empty()) {
+    if (nVersion < kVERSION_CODE_PROCEDURE_INTERNE || !b64) {
+      return bEchec(m_pErreur, m_st.nLigne, "internal procedures need code version 600 or later");
+    }
+    m_sortie.EcritA(kOFS_PROCEDURE_INTERNE, m_sortie.nPos(), 4);
+    m_sortie.Ecrit(kMARQUE_PROCEDURE_INTERNE, 2);
+    m_sortie.Ecrit(m_st.vInternes.size(), 4);
+    const std::size_t nTable = m_sortie.nPos();
+    for (std::size_t i = 0; i < m_st.vInternes.size(); ++i) m_sortie.Ecrit(0, 4);
+    for (std::size_t i = 0; i < m_st.vInternes.size(); ++i) {
+      std::vector<u8> vInterne;
+      if (!bEcritTraitement(m_st.vInternes[i], vInterne, m_pErreur)) return false;
+      const std::size_t nRecord = m_sortie.nPos();
+      m_sortie.EcritA(nTable + 4 * i, nRecord, 4);
+      m_sortie.Ecrit(kTAILLE_RECORD_INTERNE, 4);  // the treatment follows its record
+      m_sortie.Ecrit(0, 4);
+      m_sortie.Ecrit(0, 4);                       // default line
+      m_sortie.v.insert(m_sortie.v.end(), vInterne.begin(), vInterne.end());
+    }
+  }
   return true;
 }
 

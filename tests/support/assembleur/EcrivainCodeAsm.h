@@ -18,7 +18,7 @@
 //   60/56 u32 end offset, 64/60 error handler offset, 68/64 exception
 //         handler offset: from the first instruction byte, 0 when absent
 //   72/68 u32 return description   0
-//   76    u32 internal procedures  0
+//   76    u32 internal procedures  their section, 0 when the treatment has none
 //   80    u32 named-parameter slot count
 //   The header is 84 bytes (72 in the 4-byte-cell layout); bytes not listed
 //   are 0.
@@ -45,6 +45,12 @@
 //   A string's link is the offset of the first cell that uses it; each cell
 //   holds the offset of the next one, the last 0. An empty text is an empty
 //   cell outside every chain.
+//   direct references, call table: see README.md (.direct, .appel)
+//   internal procedures (code version 600 and later): u16 0xD3FF, u32 n, n
+//                 u32 offsets of the records; each record u32 12 (its
+//                 treatment follows it), u32 0, u32 0 (default line), then
+//                 the internal procedure's whole treatment, written as any
+//                 other
 //
 // Code block (block version V, 6 and later):
 //   u16 0xDEC0, u16 V, [u16 header length 18: V >= 11], [u32 element word:

@@ -93,6 +93,10 @@ struct STTraitementAsm {
   std::vector<STVariableAsm> vGlobales;
   std::vector<STInstructionAsm> vInstructions;
   std::map<std::string, std::size_t> mapEtiquettes;  // label -> index of the instruction it precedes
+  // The internal procedures declared inside this treatment (.interne), each
+  // a whole treatment of its own, numbered from 0 in the order of the text
+  // (code version 600 and later; 8-byte cells).
+  std::vector<STTraitementAsm> vInternes;
 };
 
 struct STBlocAsm {

@@ -12,6 +12,7 @@
 // TablesComposanteTest.h (TEST_Regle); TEST_Reinitialise puts them back.
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "include/IKLLibrary.h"
@@ -302,8 +303,24 @@ VJ_TEST_EXPORT long CommandeComposante(long nCommande, long nParametre) {
   return 0;
 }
 
+// Objects the test hands to the library for pQueryProxy to give (by
+// number; null takes one back).
+std::map<int, void*>& tabObjetsFixes() {
+  static std::map<int, void*> s_tab;
+  return s_tab;
+}
+
+VJ_TEST_EXPORT void TEST_FixeObjet(int nObjet, void* pObjet) {
+  if (pObjet == nullptr) {
+    tabObjetsFixes().erase(nObjet);
+  } else {
+    tabObjetsFixes()[nObjet] = pObjet;
+  }
+}
+
 VJ_TEST_EXPORT void* pQueryProxy(int nObjet) {
   Note("pQueryProxy", nObjet);
+  if (auto it = tabObjetsFixes().find(nObjet); it != tabObjetsFixes().end()) return it->second;
   if (nObjet == 60 && nRegle(REGLE_OBJET_60) != 0) return static_cast<IKLLibrary*>(new CObjetComposanteTest);
   return nullptr;
 }

@@ -168,6 +168,83 @@ TEST_F(InstructionObjet, TheRegisterIsPushedBackAsAUserObjectAndEmptied) {
   CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
 }
 
+// The register moves to a base class by name (at any depth), to the direct
+// ancestor without a name; a name that is no base is 2419 with the class
+// and the name, and the register stays where it was.
+TEST_F(InstructionObjet, TheRegisterMovesToABaseClass) {
+  auto* pclE = new test::CFakeKLClass(L"E");
+  pclE->AddRef();
+  pclE->_vpclAddBaseClass(m_pclC, 0, 0, 0);  // E derives from C, C from B
+  m_pclC->_vpclAddBaseClass(m_pclB, 0, 0, 0);
+  CInstanceClasse* pcl = pclInstance(pclE);
+  struct {
+    const char* pszCode;
+    const CKLCommunClass* pclClasse;
+    unsigned int nErreur;
+  } const tabCas[] = {
+      {" POOPushBaseClass b:0 a:\"B\"", m_pclB, 0},
+      {" POOPushBaseClass b:0 a:\"C\"", m_pclC, 0},
+      {" POOPushBaseClass b:0 a:\"\"", m_pclC, 0},
+      {" POOPushBaseClass b:0 a:\"\"\n POOPushBaseClass b:0 a:\"\"", m_pclB, 0},
+      {" POOPushBaseClass b:0 a:\"X\"", pclE, ERR_VM_PAS_CLASSE_BASE},
+      {" POOPushBaseClass b:0 a:\"E\"", pclE, ERR_VM_PAS_CLASSE_BASE},
+  };
+  for (const auto& cas : tabCas) {
+    EmpileInstance(pcl);
+    CProgrammeAsm p(std::string(" POOPushVar\n") + cas.pszCode + "\n PushInt 1\n Return");
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), cas.nErreur) << cas.pszCode;
+    if (cas.nErreur != 0) {
+      const std::wstring sMessage = clErreur().pszGetUserMessage();
+      EXPECT_NE(sMessage.find(L"<E>"), std::wstring::npos) << sMessage;
+    }
+    CManipuleInstance& cl = m_vm->clGetManipuleInstance();
+    EXPECT_EQ(cl.pclGetClasse(), cas.pclClasse) << cas.pszCode;
+    EXPECT_EQ(cl.pclGetInstance(), pcl);
+    cl.bLibereReferenceInstance(m_vm.pcl());
+    RAZ();
+  }
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+  pclE->Release();
+}
+
+// Members by name in every form: the value pushed, or found and taken by
+// the variable action of the next opcode; an unknown member is 2405,
+// reported; the register is left empty.
+TEST_F(InstructionObjet, MembersByNameInEveryForm) {
+  CInstanceClasse* pcl = pclInstance(m_pclC);
+  const i32 n = 42;
+  std::memcpy(pcl->pbyGetMembres() + test::CFakeKLClass::kOFFSET_ENTIER, &n, sizeof n);
+  struct {
+    const char* pszCode;
+    int nVersion;
+  } const tabCas[] = {
+      {" PushMembreGeneriqueInstanceStd a:\"N\" a:\"N\"", 600},
+      {" C17_PushMembreGeneriqueInstance a:\"N\"", 600},
+      {" C10_PushMembreGeneriqueInstance32 a:\"N\"", 509},
+      {" FindMembre_ParNomStd a:\"N\" a:\"N\"\n PushVar", 600},
+      {" C17_FindMembre_ParNom a:\"N\"\n PushVar", 600},
+      {" C10_FindMembre32 a:\"N\"\n PushVar", 509},
+  };
+  for (const auto& cas : tabCas) {
+    EmpileInstance(pcl);
+    CProgrammeAsm p(std::string(" POOPushVar\n") + cas.pszCode + "\n Return", cas.nVersion);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << cas.pszCode << " " << sDebug();
+    EXPECT_EQ(cl.Lit<i32>(), 42) << cas.pszCode;
+    EXPECT_FALSE(m_vm->clGetManipuleInstance().bDesigne());
+    RAZ();
+  }
+  EmpileInstance(pcl);
+  CProgrammeAsm p(" POOPushVar\n PushMembreGeneriqueInstanceStd a:\"Z\" a:\"Z\"\n PushInt 1\n Return");
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MEMBRE_COMPOSEE));
+  EXPECT_FALSE(m_vm->clGetManipuleInstance().bDesigne());
+  RAZ();
+  EXPECT_EQ(pcl->nGetCompteLangage(), 1);  // every instruction gave its reference back
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
 // ---- Typed members ---------------------------------------------------------------------------
 
 // The word list of a member at an offset: word 2 its number, word 6 the offset.

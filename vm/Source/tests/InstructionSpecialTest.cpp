@@ -4,6 +4,12 @@
 // concatenation at the start, the middle and the end of a chain (also on
 // byte buffers, through the machine's entries).
 #include <gtest/gtest.h>
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CDelegue.h"
+#include "vm/Source/CActionErreur.h"
 
 #include <cstring>
 #include <string>
@@ -218,6 +224,66 @@ TEST_F(InstructionSpeciale, ByteBuffersFollowTheSameRuleByteForByte) {
     EXPECT_EQ(sOctets(&clA), cas.sAttendu);
     for (CSLevel* pcl : {&clA, &clS, &clB}) pcl->Purge(m_vm.pcl());
   }
+}
+
+// ---- Error and exception choices declared by the code ----------------------------------
+
+TEST_F(InstructionSpeciale, TheChoicesThatCompiledCodeDeclaresGoOnTheFramesChains) {
+  // A procedure of the project for the error-procedure choice.
+  std::vector<u8> tabBloc;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(".traitement PROC_ERR objet=0x77 code=0x20005\n Leave\n", tabBloc, &stErreur));
+  CVJBufferMark b;
+  b.Set(tabBloc.data(), static_cast<unsigned long>(tabBloc.size()));
+  CElementExecution clElement;
+  ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false));
+  // Options bit 3: the choices that end the treatment register the frame.
+  CProgrammeAsm p(
+      " InstructionSpecial b:0x12 d:0x112\n"
+      " InstructionSpecial b:0x0D d:0x111\n"
+      " InstructionSpecial b:0x12 d:0x201 q:0x77 d:0x20005 q:0\n"
+      " InstructionSpecial b:0x13 d:0x101\n"
+      " InstructionSpecial b:0x12 d:0x201 q:0x78 d:1 q:0\n"
+      " Leave",
+      600, "options=8");
+  ASSERT_EQ(p.sErreur(), "");
+  auto* pclFrame = new CCodeExec(p.pclTraitement());
+  ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+  pclFrame->m_pbyCode = p.pclTraitement()->pbyGetCode();
+  auto Execute = [&]() {
+    ++pclFrame->m_pbyCode;  // the opcode, as the run loop reads it
+    m_vm->Inst_InstructionSpecial();
+  };
+  // Leave returning a value: the value on top becomes the choice's, popped.
+  CSLevel* pcl = m_vm->pclEmpileNiveau();
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(9);
+  Execute();
+  ASSERT_NE(pclFrame->pclGetActionErreur(), nullptr);
+  EXPECT_EQ(pclFrame->pclGetActionErreur()->nGetAction(), 0x112u);
+  i32 n = 0;
+  EXPECT_EQ(pclFrame->pclGetActionErreur()->clGetValeur().nGetINT(&n), 0);
+  EXPECT_EQ(n, 9);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  EXPECT_EQ(m_vm->pclGetCodeExecErreur(), pclFrame);
+  // Leave: on top of the previous one.
+  Execute();
+  EXPECT_EQ(pclFrame->pclGetActionErreur()->nGetAction(), 0x111u);
+  // The error procedure by identifier: a delegate on it.
+  Execute();
+  ASSERT_EQ(pclFrame->pclGetActionErreur()->nGetAction(), 0x201u);
+  ASSERT_NE(pclFrame->pclGetActionErreur()->pclGetProcedure(), nullptr);
+  EXPECT_EQ(pclFrame->pclGetActionErreur()->pclGetProcedure()->m_nIdElement, 0x77u);
+  // An exception choice: on the exception chain, the frame registered.
+  Execute();
+  ASSERT_NE(pclFrame->pclGetActionException(), nullptr);
+  EXPECT_EQ(pclFrame->pclGetActionException()->nGetAction(), 0x101u);
+  EXPECT_EQ(m_vm->pclGetCodeExecException(), pclFrame);
+  // A procedure that is not there: the choice stays the default.
+  Execute();
+  EXPECT_EQ(pclFrame->pclGetActionErreur()->nGetAction(), CActionErreur::kACTION_DEFAUT);
+  EXPECT_EQ(pclFrame->pclGetActionErreur()->pclGetProcedure(), nullptr);
+  m_vm->__AfterRun();
 }
 
 }  // namespace

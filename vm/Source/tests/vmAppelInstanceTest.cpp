@@ -620,7 +620,13 @@ TEST_F(vmAppelInstance, TheOlderExecuteFormOfElementsAndProcedures) {
   m_clBloc.pclCreeTraitement(0x1200, 0x10000, L"FEN_P", L"", nullptr);
   m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);  // the return slot
   m_vm->__bPushStr(L"name");
-  EXPECT_TRUE(m_vm->bFonctionExecute55(L"FEN..LOCALE", 0)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  // The local procedure of a window that is not open: its machine cannot be
+  // found (the element is not of the project level).
+  EXPECT_FALSE(m_vm->bFonctionExecute55(L"FEN..LOCALE", 0));
+  EXPECT_EQ(nErreur(), ERR_VM_TRAITEMENT_INTROUVABLE);
+  EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetDebugMessage()).find(L"contexte VM de l'objet parent : FEN"),
+            std::wstring::npos);
+  m_vm->pclGetErreur()->RAZ();
   EXPECT_TRUE(m_vm->bFonctionExecute55(L"FEN_P", 0));
   EXPECT_TRUE(m_vm->bFonctionExecute55(L"FEN_P.Procedure", 0)) << m_vm->pclGetErreur()->pszGetUserMessage();
   EXPECT_FALSE(m_vm->bFonctionExecute55(L"INCONNUE", 0));

@@ -11,6 +11,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CVM.h"
+#include "include/STGetExecParam.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
@@ -205,6 +206,29 @@ TEST_F(vmAppel, TheFormsOnParametersReadTheRunningFrame) {
   EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 4);
   m_vm->bDepileNiveau(1);
   m_vm->__AfterRun();
+}
+
+TEST_F(vmAppel, DescriptionsOfElementsAreAskedOfTheMainMachine) {
+  // Not found: the main machine's error, 1025 with the name.
+  CXError* pcl = m_vm->pclGetExec(L"FEN_Inconnue", nullptr, nullptr, 2, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->nGetUserErrorCode(), 1025u);
+  STGetExecParam st;
+  st.pszNomLogique = L"FEN_Autre";
+  pcl = m_vm->pclGetExecEx(&st);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_NE(std::wstring(pcl->pszGetUserMessage()).find(L"FEN_Autre"), std::wstring::npos);
+  EXPECT_NE(m_vm->vpclGetExecExNationContexte(&st), nullptr);
+  // A library file held in a module's resources: not found, the resource
+  // named in the debug message.
+  _stINFORESOURCE stRessource;
+  stRessource.pszGroupe = L"VJL";
+  stRessource.nIdentifiant = 7;
+  pcl = m_vm->pclGetExec(L"FEN_Ressource", &stRessource, nullptr, 2, 0, nullptr);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->nGetUserErrorCode(), 1025u);
+  EXPECT_NE(std::wstring(pcl->pszGetDebugMessage()).find(L"Ressource : VJL, 7"), std::wstring::npos);
+  pcl->RAZ();
 }
 
 }  // namespace

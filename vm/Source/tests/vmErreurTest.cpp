@@ -7,6 +7,10 @@
 
 #include "include/STKLFonction.h"
 #include "tests/support/EnvironnementVM.h"
+#include "util/any/CAny.h"
+#include "vm/startup/CPilotageFenetre.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
@@ -381,6 +385,68 @@ TEST_F(vmErreur, AFunctionTheProductDoesNotAllow) {
     EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), nErreur);
   }
   m_vm->pclGetErreur()->RAZ();
+}
+
+// ---- The error window, the end-of-program message, ErreurInfo ----------------------------
+
+TEST_F(vmErreur, TheErrorWindowsAnswersBecomeActions) {
+  struct STCas {
+    const wchar_t* pszTouche;
+    int nRelance;
+    int nMode;
+    u32 nAction;
+  } const tabCas[] = {
+      {L"Reessayer", 0, 3, CActionErreur::kACTION_REESSAIE}, {L"ESC", 0, 1, CActionErreur::kACTION_ARRET},
+      {L"ESC", 0, 3, CActionErreur::kACTION_ABANDON},        {L"Arreter", 0, 4, CActionErreur::kACTION_FIN_PROGRAMME},
+      {L"Stop", 1, 5, CActionErreur::kACTION_FIN_RELANCE},   {L"Debug", 0, 2, CActionErreur::kACTION_DEFAUT},
+  };
+  for (const STCas& c : tabCas) {
+    test::CComposanteIHM ihm;
+    auto* pclFen = ihm.pclFenetreMachine(L"VJ_AfficheErreur", {c.pszTouche});
+    pclFen->pclAjouteChamp(L"MessageErreur", 2);
+    CAny cl = test::AnyEntier(8, static_cast<u64>(c.nRelance));
+    pclFen->pclAjouteChamp(L"INT_RELANCER", 4)->SetPropriete(1, cl);
+    _CXErrorModule0 e;
+    e.AddUserMessage(L"Non fatale");
+    EXPECT_EQ(static_cast<u32>(m_vm->__nAfficheErreurNonFatale(c.nMode, &e)), c.nAction) << c.pszTouche << c.nMode;
+    EXPECT_EQ(CPilotageFenetreErreur::ms_pclFenetreErreur, nullptr);  // published only while open
+    ASSERT_EQ(ihm.m_tabOuvertures.size(), 1u);
+  }
+  // No user interface: the window cannot open, the default action.
+  _CXErrorModule0 e;
+  EXPECT_EQ(static_cast<u32>(m_vm->__nAfficheErreurNonFatale(3, &e)), CActionErreur::kACTION_DEFAUT);
+}
+
+TEST_F(vmErreur, TheEndOfProgramMessageLeavesTheStackAndEndsTheMachine) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  CSLevel* p = m_vm->pclEmpileNiveau();
+  p->SetTypeSimple(8, false);
+  p->Ecrit<i32>(3);
+  m_vm->ErreurFinProgramme(L"Fin du programme");
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 3);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  EXPECT_FALSE(m_vm->bExecution());
+  m_vm->RAZ();
+}
+
+TEST_F(vmErreur, ErreurInfoReadsTheNonFatalErrorAndAnErrorKeepsThePositionItCarries) {
+  m_vm->clGetErreurNonFatale() = clErreur(1151, CXError::ERRORLEVEL_2);
+  CAny clResultat;
+  m_vm->RemplitErreurInfo(0, &clResultat, 0, 0, 0);
+  i32 n = 0;
+  EXPECT_EQ(clResultat.nGetINT(&n), 0);
+  EXPECT_EQ(n, 1151);
+  // An error that carries a caption keeps it, and its line, when it is
+  // completed in another treatment.
+  Entre();
+  CXError cl = clErreur(1150, CXError::ERRORLEVEL_2);
+  cl.SetVMContext(L"Avant", L"FEN_Avant", 3, 77, 12, 0);
+  EXPECT_TRUE(m_vm->__bErreurExecution(&cl));
+  EXPECT_STREQ(m_vm->clGetErreurNonFatale().pszGetTraitmentCaption(), L"Avant");
+  EXPECT_EQ(m_vm->clGetErreurNonFatale().wGetTraitmentLine(), 12);
+  Sort();
 }
 
 }  // namespace

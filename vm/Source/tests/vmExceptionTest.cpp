@@ -8,6 +8,7 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/IHMSansFenetre.h"
 #include "tests/support/ValeursAny.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CDebogageErreur.h"
@@ -337,6 +338,78 @@ TEST_F(vmExceptionRecherche, TheFramesChoicesDecideAfterItsHandlers) {
   EXPECT_EQ(pclFrame->m_pbyCode, pbyCode + 2);
   EXPECT_EQ(pclFrame->pbyGetTraitementException(), nullptr);
   Sort();
+}
+
+// An exception the caller takes by ending its treatment (the action's bit
+// 0x100) stops the machines under the called machine and closes the window
+// attached to it; an action that does not end the treatment leaves it open.
+TEST_F(vmExceptionRecherche, ACallerEndingItsTreatmentClosesTheCalledMachinesWindow) {
+  test::CComposanteIHM ihm;
+  test::CFenetreIHM* pclFenetre = ihm.pclNouvelleFenetre(L"FEN_Fille");
+  test::CFrameTest* pclFrame = pclEntre();  // the caller's running frame
+  CVMTenue fille(CVM::s_pclCreeVM_Element(m_vm.pcl(), nullptr, m_env.pclNouveauContexte(), &m_env.m_clThread,
+                                          static_cast<eTYPEVM>(1)));
+  CVMTenue petiteFille(CVM::s_pclCreeVM_Element(fille.pcl(), nullptr, m_env.pclNouveauContexte(),
+                                                &m_env.m_clThread, static_cast<eTYPEVM>(1)));
+  fille->SetFenetreAttachee(pclFenetre);
+  for (const u32 nAction : {CActionErreur::kACTION_APPELANT, CActionErreur::kACTION_QUITTE}) {
+    pclFrame->SetActionException(new CActionErreur(nAction));
+    STGetActionErreur st;
+    st.pclErreur = &m_clErreur;
+    st.pclVMTraitement = fille.pcl();
+    fille->__GetActionExceptionPile(&st);
+    if (nAction == CActionErreur::kACTION_APPELANT) {
+      EXPECT_TRUE(ihm.m_tabFenetresFermees.empty());
+      EXPECT_EQ(petiteFille->eGetModeExecution(), MODEEXEC_EXECUTION);
+      continue;
+    }
+    EXPECT_EQ(st.nAction, CActionErreur::kACTION_QUITTE);
+    EXPECT_EQ(st.pclVMTraitement, m_vm.pcl());
+    ASSERT_EQ(ihm.m_tabFenetresFermees.size(), 1u);
+    EXPECT_EQ(ihm.m_tabFenetresFermees[0], static_cast<IObjetAPCode*>(pclFenetre));
+    EXPECT_EQ(petiteFille->eGetModeExecution(), MODEEXEC_FERME);
+    EXPECT_FALSE(petiteFille->bExecution());
+  }
+  fille->SetFenetreAttachee(nullptr);
+  Sort();
+}
+
+// The global exception code declared by a set's initialisation code
+// (0x30000) of an internal component is that treatment's own exception
+// code; elsewhere it is the machine's global handler, registered once.
+TEST_F(vmExceptionRecherche, AnInternalComponentsInitialisationArmsItsOwnHandlerInsteadOfTheGlobalOne) {
+  class CFrameInitialisation final : public test::CFrameTest {
+   public:
+    using CFrameTest::CFrameTest;
+    u32 vdwGetIdCode() override { return 0x30000; }
+  };
+  // Sub-operation 2, length 1: the handler is the byte after the operand.
+  test::CTraitementTest clCode(600, {2, 1, 0, 0, 0, 0x0B, 0x0B});
+  for (const bool bInterne : {true, false}) {
+    m_env.m_clContexte.m_bComposantInterne = bInterne;
+    auto* pclFrame = new CFrameInitialisation(clCode.pcl());
+    ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+    u8* pbyCode = clCode->pbyGetCode();
+    pclFrame->m_pbyCode = pbyCode;
+    m_vm->Inst_InstructionException();
+    EXPECT_EQ(pclFrame->m_pbyCode, pbyCode + 6);  // the handler's byte jumped over
+    if (bInterne) {
+      EXPECT_EQ(pclFrame->pbyGetTraitementException(), pbyCode + 5);
+      EXPECT_EQ(pclFrame->pbyGetTraitementExceptionGlobal(), nullptr);
+      EXPECT_EQ(m_vm->pclGetCodeExecException(), nullptr);
+    } else {
+      EXPECT_EQ(pclFrame->pbyGetTraitementException(), nullptr);
+      EXPECT_EQ(pclFrame->pbyGetTraitementExceptionGlobal(), pbyCode + 5);
+      EXPECT_EQ(m_vm->pclGetCodeExecException(), pclFrame);
+      // Declared twice: still one registration.
+      pclFrame->m_pbyCode = pbyCode;
+      m_vm->Inst_InstructionException();
+      EXPECT_EQ(m_vm->pclGetCodeExecException(), pclFrame);
+      m_vm->EnregistreTraitementException(nullptr);
+    }
+    Sort();
+  }
+  m_env.m_clContexte.m_bComposantInterne = false;
 }
 
 TEST_F(vmExceptionRecherche, ExceptionActiveArmsTheLastHandlerAgainElseWarns1179) {

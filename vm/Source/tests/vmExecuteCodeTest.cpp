@@ -5,6 +5,7 @@
 // values, delegates and procedures run by name.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeProcedure.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/any/CAny.h"
@@ -26,6 +29,10 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CDelegue.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/code/CObjetProcedure.h"
+#include "include/ICibleEvenement.h"
+#include "include/IObjetAPCode.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -47,6 +54,11 @@ struct STTrace {
   std::vector<CCodeExec*> tabFrame;
   std::vector<CCodeExec*> tabParent;
   int nRecursion = 0;           // internal calls still to make
+  // What the instruction does first; false leaves the run going on as it
+  // stands (no return value, no end of the run).
+  std::function<bool(CVM*)> fnAction;
+  CCodeExec* pclSurveille = nullptr;  // a frame whose in-error-procedure flag is noted at each run
+  std::vector<int> tabProcedureErreur;
 };
 STTrace* g_pstTrace = nullptr;
 
@@ -56,6 +68,8 @@ void InstTest(CVM* pclVM) {
   st.tabNiveaux.push_back(pclVM->nGetNbNiveaux());
   st.tabFrame.push_back(pclVM->pclGetCodeExec());
   st.tabParent.push_back(pclVM->pclGetCodeExec()->pclGetParent());
+  if (st.fnAction && !st.fnAction(pclVM)) return;
+  if (st.pclSurveille != nullptr) st.tabProcedureErreur.push_back(st.pclSurveille->m_bProcedureErreur);
   if (st.nRecursion > 0) {
     --st.nRecursion;
     pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);
@@ -159,6 +173,58 @@ TEST_F(vmExecuteCode, AnErrorProcedureReturning0x80000000AsksForTheFailedFunctio
   // Restored, the frame has no choice left: no retry, nothing runs.
   m_vm->ErreurRestaureParametre();
   EXPECT_EQ(m_vm->pclGetCodeExec()->pclGetActionErreur(), nullptr);
+  m_vm->__AfterRun();
+}
+
+// Error action 513: the frame's procedure runs (the frame marked as running
+// its error procedure, so that no error of the procedure comes back to it),
+// and the loop goes on with the action the procedure's value names: retry,
+// the default handling, abandon or the end of the program, each without
+// showing the error window again.
+TEST_F(vmExecuteCode, TheErrorProcedureLoopGoesOnWithTheActionItsValueNames) {
+  Charge(m_clBloc, m_clElement,
+         ".traitement PROC_ERREUR objet=0x300 code=0x10000\n"
+         ".parametre constante I4\n"
+         "    .octets FE\n");
+  Entre();
+  CCodeExec* pclFrame = m_vm->pclGetCodeExec();
+  const CAny clNom = test::AnyTexte(CXYString<wchar_t>(L"PROC_ERREUR"));
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_vm->bErreurChangeParametre(static_cast<int>(CActionErreur::kACTION_PROCEDURE), &clNom, nullptr,
+                                           &clErreur));
+  struct STCas {
+    u32 nValeur;
+    bool bResultat;
+    int eMode;          // the machine's mode after
+    std::size_t nFins;  // ends of the program asked
+  } tabCas[] = {
+      {0x80000000u, true, MODEEXEC_EXECUTION, 0},   // retry
+      {0x80000001u, false, MODEEXEC_EXECUTION, 0},  // the default handling
+      {0x80000003u, false, MODEEXEC_ABANDON, 0},    // abandon
+      {0x80000004u, false, MODEEXEC_EXECUTION, 1},  // end of the program
+      {7u, false, MODEEXEC_EXECUTION, 0},           // no constant: the default handling
+  };
+  for (const STCas& c : tabCas) {
+    m_stTrace = STTrace{};
+    m_stTrace.nValeur = static_cast<i32>(c.nValeur);
+    m_stTrace.pclSurveille = pclFrame;
+    m_env.m_clMain.m_tabFinProgramme.clear();
+    m_env.m_clMain.m_tabAffichage.clear();
+    STGetActionErreur st;
+    st.nAction = CActionErreur::kACTION_PROCEDURE;
+    st.pclAction = pclFrame->pclGetActionErreur();
+    st.pclVMTraitement = m_vm.pcl();
+    EXPECT_EQ(m_vm->__bAppliqueActionErreur(st), c.bResultat) << c.nValeur;
+    ASSERT_EQ(m_stTrace.tabVM.size(), 1u) << c.nValeur;
+    EXPECT_EQ(m_stTrace.tabProcedureErreur, std::vector<int>{1}) << c.nValeur;
+    EXPECT_EQ(pclFrame->m_bProcedureErreur, 0);
+    EXPECT_EQ(m_vm->eGetModeExecution(), c.eMode) << c.nValeur;
+    EXPECT_EQ(m_env.m_clMain.m_tabFinProgramme.size(), c.nFins) << c.nValeur;
+    EXPECT_TRUE(m_env.m_clMain.m_tabAffichage.empty()) << c.nValeur;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << c.nValeur;
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  }
+  m_vm->ErreurRestaureParametre();
   m_vm->__AfterRun();
 }
 
@@ -365,6 +431,217 @@ TEST_F(vmExecuteCode, TheExecuteFunctionRunsAProcedureByNameWithGivenSlots) {
   EXPECT_EQ(m_vm->__eExecuteProcedure(L"INCONNUE", 1, tabParam, 1, pclRetour, 0), RESULTATCODE_INTROUVABLE);
   m_vm->pclGetErreur()->RAZ();
   m_vm->bDepileNiveau(1);
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// ---- Lookups that choose the machine ------------------------------------------------------
+
+TEST_F(vmExecuteCode, AProcedureNamedAfterAnElementWithoutMachineRunsOnlyForTheProjectLevel) {
+  // The element's kind decides: one of the project level (4, 7, 0x10004)
+  // runs on the main machine of its context for the thread.
+  Charge(m_clBloc, m_clElement,
+         ".traitement PROC parent=ELEM_PROJET objet=0x900 code=0x20001\n"
+         "    .octets FE\n");
+  for (u32 nGenre : {4u, 7u, 0x10004u}) {
+    m_clElement.m_dwTypeCode = nGenre;
+    CChercheTraitementInterne cl(m_vm.pcl(), L"ELEM_PROJET.PROC");
+    _CXErrorModule0 clErreur;
+    ASSERT_EQ(m_vm->__eChercheProcedure(cl, &clErreur), RESULTATCODE_EXECUTE) << nGenre;
+    EXPECT_EQ(cl.m_pclVMResultat, m_vm.pcl());
+    ASSERT_NE(cl.m_pclResultat, nullptr);
+    EXPECT_EQ(cl.m_pclResultat->m_qwIdObjet, 0x900u);
+  }
+  // Another kind (a window's code): its machine cannot be found.
+  m_clElement.m_dwTypeCode = 1;
+  CChercheTraitementInterne cl(m_vm.pcl(), L"ELEM_PROJET.PROC");
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(m_vm->__eChercheProcedure(cl, &clErreur), RESULTATCODE_INDISPONIBLE);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TRAITEMENT_INTROUVABLE);
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"ELEM_PROJET.PROC"), std::wstring::npos);
+  EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage())
+                .find(L"Impossible de retrouver le contexte VM de l'objet parent : ELEM_PROJET"),
+            std::wstring::npos);
+  // Not found at all: 3.
+  CChercheTraitementInterne clAbsent(m_vm.pcl(), L"ELEM_PROJET.ABSENTE");
+  EXPECT_EQ(m_vm->__eChercheProcedure(clAbsent, &clErreur), RESULTATCODE_INTROUVABLE);
+  EXPECT_EQ(m_vm->pclGetContexteComposant(), nullptr);
+}
+
+// ---- Events bound at run time -----------------------------------------------------------
+
+// An interface object that offers an event target and records its bindings.
+class CObjetCible final : public IObjetAPCode, public ICibleEvenement {
+ public:
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  const wchar_t* vpszGetNom() override { return L"BTN_Cible"; }
+  IObjetAPCode* vpiGetParent() override { return nullptr; }
+  ICibleEvenement* vpiGetCibleEvenement() override { return m_bCible ? this : nullptr; }
+  void vActiveTraitement(unsigned int nEvenement, IAppelMethode* piTraitement) override {
+    CDelegue* pcl = CDelegue::s_pclDepuisIAppelMethode(piTraitement);
+    m_tab.push_back({nEvenement, pcl != nullptr ? pcl->m_nIdElement : 0, pcl != nullptr ? pcl->m_nTraitement : 0,
+                     pcl != nullptr ? pcl->nGetRef() : 0});
+  }
+  struct STLiaison {
+    unsigned int nEvenement;
+    u64 nId;
+    u32 nTraitement;
+    i32 nRef;  // the delegate's references while it is handed over
+  };
+  int m_nRef = 1;
+  bool m_bCible = true;
+  std::vector<STLiaison> m_tab;
+};
+
+TEST_F(vmExecuteCode, AnEventOfTheRunningObjectIsBoundToATreatmentAtRunTime) {
+  Charge(m_clBloc, m_clElement,
+         ".traitement CLIC objet=0xA00 code=0x20003\n"
+         "    .octets FE\n");
+  CObjetCible clObjet;
+  m_stTrace.fnAction = [](CVM* pclVM) {
+    pclVM->__ActiveCode(0x1122334455ull, 0x00170009);
+    return true;
+  };
+  // The calling object named for the call is the object whose code runs.
+  m_vm->SetCallingObject(&clObjet);
+  _CXErrorModule0 clErreur;
+  signed char bExecute = 0;
+  ASSERT_TRUE(m_vm->vbExecuteCode(0xA00, 0x20003, nullptr, &clErreur, 0, &bExecute)) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(bExecute, 1);
+  ASSERT_EQ(clObjet.m_tab.size(), 1u);
+  EXPECT_EQ(clObjet.m_tab[0].nEvenement, 9u);             // the low 16 bits
+  EXPECT_EQ(clObjet.m_tab[0].nId, 0x1122334455ull);
+  EXPECT_EQ(clObjet.m_tab[0].nTraitement, 0x00170009u);   // the whole number kept
+  EXPECT_EQ(clObjet.m_tab[0].nRef, 1);
+  // An object without event target: nothing is bound, nothing fails.
+  clObjet.m_bCible = false;
+  m_vm->SetCallingObject(&clObjet);
+  ASSERT_TRUE(m_vm->vbExecuteCode(0xA00, 0x20003, nullptr, &clErreur, 0, &bExecute));
+  EXPECT_EQ(clObjet.m_tab.size(), 1u);
+  EXPECT_EQ(clObjet.m_nRef, 1);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+// ---- A pending CASE ERROR after a run by identifier -------------------------------------
+
+TEST_F(vmExecuteCode, AnErrorTakenByTheCallersCaseErrorEndsTheRunAndTheCallerGoesOnInItsBlock) {
+  // The caller's treatment: its CASE ERROR block at "cas".
+  Charge(m_clBloc, m_clElement,
+         ".traitement APPELANT objet=0xB00 code=0x20001 erreur=cas\n"
+         "    .octets FE\n"
+         "    .octets FE\n"
+         "cas:\n"
+         "    .octets FE\n"
+         ".traitement APPELE objet=0xB01 code=0x20002\n"
+         "    .octets FE\n");
+  CVMTenue fille(CVM::s_pclCreeVM_Element(m_vm.pcl(), nullptr, m_env.pclNouveauContexte(L"FEN"), &m_env.m_clThread,
+                                          TYPEVM_ELEMENT));
+  CCodeInfo* pclAppele = m_clBloc.__pclGetTraitementRapide(0xB01, 0x20002);
+  ASSERT_NE(pclAppele, nullptr);
+  int nPassageAppelant = 0;
+  bool bAppeleRevenu = false;
+  CCodeExec* pclFrameAppelant = nullptr;
+  const u8* pbyCas = nullptr;
+  m_stTrace.bValeur = false;
+  m_stTrace.fnAction = [&](CVM* pclVM) {
+    if (pclVM == fille.pcl()) {
+      // The called code passes its errors to its caller; a function fails
+      // with a non-fatal error.
+      _CXErrorModule0 clErreur;
+      EXPECT_TRUE(pclVM->bErreurChangeParametre(static_cast<int>(CActionErreur::kACTION_APPELANT), nullptr, nullptr,
+                                                &clErreur));
+      pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);  // the function's result slot
+      _CXErrorModule0 clFonction(1150);
+      clFonction.SetErrorLevel(CXError::ERRORLEVEL_2);
+      EXPECT_EQ(pclVM->__nTraiteErreurFonctionKL(&clFonction, 7, nullptr, 0, 0, 0), CVM::ERREURFONCTION_CONTINUE);
+      pclVM->bDepileNiveau(1);
+      // The caller's machine takes it: this one stops its runs.
+      EXPECT_EQ(pclVM->eGetModeExecution(), MODEEXEC_ERREUR_APPELANT);
+      EXPECT_EQ(pclVM->pclGetVMTraitementErreur(), m_vm.pcl());
+      return false;
+    }
+    ++nPassageAppelant;
+    if (nPassageAppelant == 1) {
+      // The caller's CASE ERROR choice, then the call of the other machine.
+      pclFrameAppelant = pclVM->pclGetCodeExec();
+      pbyCas = pclFrameAppelant->m_pclTraitement->pbyGetCode() + pclFrameAppelant->m_pclTraitement->nGetOffsetErreur();
+      _CXErrorModule0 clErreur;
+      EXPECT_TRUE(pclVM->bErreurChangeParametre(static_cast<int>(CActionErreur::kACTION_CAS_ERREUR), nullptr, nullptr,
+                                                &clErreur));
+      auto* pclDelegue = new CDelegue(fille->pclGetInstanceElement(), CDelegue::kFLAG_CODE);
+      pclDelegue->m_nIdElement = 0xB01;
+      pclDelegue->m_nTraitement = 0x20002;
+      pclDelegue->m_pclInfo = pclAppele;
+      // The run ends in mode 20: the error treatment of the caller's machine
+      // runs (no frame waits there: success).
+      bAppeleRevenu = fille->bExecuteTraitement(pclDelegue, 0, &clErreur, 0);
+      pclDelegue->Release();
+      // The search moved this frame to its CASE ERROR block.
+      EXPECT_EQ(pclFrameAppelant->m_pbyCode, pbyCas);
+      return false;
+    }
+    // The caller goes on in its CASE ERROR block.
+    EXPECT_EQ(pclVM->pclGetCodeExec(), pclFrameAppelant);
+    pclVM->SetModeExecution(MODEEXEC_QUITTE, false);
+    return false;
+  };
+  _CXErrorModule0 clErreur;
+  signed char bExecute = 0;
+  ASSERT_TRUE(m_vm->vbExecuteCode(0xB00, 0x20001, nullptr, &clErreur, 0, &bExecute)) << clErreur.pszGetUserMessage();
+  EXPECT_TRUE(bAppeleRevenu);
+  EXPECT_EQ(nPassageAppelant, 2);  // the second instruction was never run
+  ASSERT_EQ(m_stTrace.tabVM.size(), 3u);
+  EXPECT_EQ(m_stTrace.tabVM[1], fille.pcl());
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  EXPECT_EQ(fille->nGetNbNiveaux(), 0);
+  fille->SetModeExecution(MODEEXEC_EXECUTION, true);
+}
+
+// ---- Internal procedures as values ------------------------------------------------------
+
+TEST_F(vmExecuteCode, AnInternalProcedureValueRunsWithTheFrameThatMadeItAsParent) {
+  // The procedure slot gives its object back through the value services.
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  Charge(m_clBloc, m_clElement,
+         ".traitement EXTERNE objet=0xC00 code=0x20001\n"
+         "    .octets FE\n"
+         ".interne INTERNE\n"
+         ".parametre a I4\n"
+         "    .octets FE\n");
+  CCodeInfo* pclInfo = m_clBloc.__pclGetTraitementRapide(0xC00, 0x20001);
+  ASSERT_NE(pclInfo, nullptr);
+  CCodeTraitement* pclTraitement = nullptr;
+  _CXErrorModule0 clErreur;
+  ASSERT_EQ(m_clBloc.eGetCodeTraitement(pclInfo, pclTraitement, true, &clErreur), CCodeBlocExec::CODE_OK);
+  ASSERT_EQ(pclTraitement->nGetNbProcedureInterne(), 1u);
+  auto* pclExterne = new CCodeExec(pclTraitement);
+  ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclExterne, 0, 0));
+  // The value: a procedure slot (61) that owns its object.
+  ASSERT_TRUE(m_vm->__bConstruitProcedureInterne(0)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 1);
+  CSLevel* pclValeur = m_vm->pclGetNiveau(1);
+  EXPECT_EQ(pclValeur->wGetType(), CVM::kTYPE_PROCEDURE);
+  EXPECT_TRUE(pclValeur->bProprietaire());
+  auto* pclProcedure = static_cast<CObjetProcedure*>(pclValeur->pGetPointeur());
+  ASSERT_NE(pclProcedure, nullptr);
+  // Called with one parameter as an expression: it runs in a frame of its
+  // own whose parent is the frame that made the value.
+  m_stTrace.nValeur = 33;
+  EmpileAppel(m_vm.pcl(), {8});
+  EXPECT_TRUE(m_vm->__bAppelleFoncteur(pclProcedure, 1)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  ASSERT_EQ(m_stTrace.tabFrame.size(), 1u);
+  EXPECT_NE(m_stTrace.tabFrame[0], pclExterne);
+  EXPECT_EQ(m_stTrace.tabParent[0], pclExterne);
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 2);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 33);
+  m_vm->bDepileNiveau(2);
+  m_vm->__AfterRun();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "tests/support/FakeItemData.h"
 #include "vm/Source/CAppelProcedure.h"
 #include "vm/Source/CParametrePile.h"
 #include "vm/module/CXErrorModule0.h"
@@ -18,6 +20,10 @@
 #include "util/strings/CXYString.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CVariable.h"
+#include "vm/Source/CCtxInfo.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include <cstring>
 
 namespace vj {
 namespace {
@@ -356,6 +362,161 @@ TEST_F(vmParametre, ANativeProcedureSeesTheParametersOfTheCall) {
   EXPECT_TRUE(cl.vbSetRetour_CAny(clRetour, &clErreur));
   EXPECT_EQ(m_vm->pclGetNiveau(3)->Lit<i32>(), 6);
   m_vm->bDepileNiveau(3);
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// ---- Pushes of native callers -----------------------------------------------------------
+
+class vmParametreNatif : public ::testing::Test {
+ protected:
+  vmParametreNatif() : m_vm(m_env.pclCreeProjet()) {}
+  ~vmParametreNatif() override { m_vm->RAZ(); }
+  template <typename T>
+  void Cellule(T v) {
+    const auto* pby = reinterpret_cast<const u8*>(&v);
+    m_tabCellules.insert(m_tabCellules.end(), pby, pby + sizeof v);
+  }
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  CVMTenue m_vm;
+  std::vector<u8> m_tabCellules;
+};
+
+TEST_F(vmParametreNatif, ACallbackPushesItsNativeArgumentsByTheirDeclaredTypes) {
+  // bool, unsigned 8 bits, signed 16 bits, signed 64 bits, a wide string,
+  // an 8-bit string, a null wide string.
+  test::CProgrammeAsm p(
+      ".parametre b 1\n.parametre o 2\n.parametre m 7\n.parametre g 9\n.parametre w 16\n.parametre a 19\n"
+      ".parametre v 16\n Leave");
+  ASSERT_EQ(p.sErreur(), "");
+  const wchar_t szTexte[] = L"texte";
+  const char szAnsi[] = "ansi";
+  Cellule<u32>(0x100);           // the low byte only: false
+  Cellule<u32>(0xFFFFFF80u);     // the low byte, zero-extended
+  Cellule<u32>(0x0000FFFEu);     // the low 16 bits, sign-extended
+  Cellule<i64>(-5);              // a 64-bit cell
+  Cellule<const wchar_t*>(szTexte);
+  Cellule<const char*>(szAnsi);
+  Cellule<const wchar_t*>(nullptr);
+  CParametreCallback cl(p.pclTraitement(), m_tabCellules.data());
+  CSLevel* pclSommet = m_vm->pclGetSommetPile();
+  CSLevel* const pclAvant = pclSommet;
+  ASSERT_EQ(cl.vnEmpileParametreAppel(pclSommet), 7);
+  ASSERT_EQ(pclSommet - pclAvant, 9);  // return slot, 7 parameters, count
+  EXPECT_EQ(pclAvant[0].wGetType(), 0);
+  EXPECT_EQ(pclAvant[1].wGetType(), 1);
+  EXPECT_EQ(pclAvant[1].Lit<u32>(), 0u);
+  EXPECT_EQ(pclAvant[2].wGetType(), 4);
+  EXPECT_EQ(pclAvant[2].Lit<u32>(), 0x80u);
+  EXPECT_EQ(pclAvant[3].wGetType(), 8);
+  EXPECT_EQ(pclAvant[3].Lit<i32>(), -2);
+  EXPECT_EQ(pclAvant[4].wGetType(), 9);
+  EXPECT_EQ(pclAvant[4].Lit<i64>(), -5);
+  EXPECT_EQ(pclAvant[5].wGetType(), 16);
+  EXPECT_TRUE(pclAvant[5].bProprietaire());
+  EXPECT_STREQ(static_cast<const wchar_t*>(pclAvant[5].pGetPointeur()), L"texte");
+  EXPECT_NE(pclAvant[5].pGetPointeur(), static_cast<const void*>(szTexte));  // a copy
+  EXPECT_EQ(pclAvant[6].wGetType(), 19);
+  EXPECT_STREQ(static_cast<const char*>(pclAvant[6].pGetPointeur()), "ansi");
+  EXPECT_EQ(pclAvant[7].wGetType(), 16);
+  EXPECT_TRUE(pclAvant[7].pGetPointeur() == nullptr ||
+              static_cast<const wchar_t*>(pclAvant[7].pGetPointeur())[0] == L'\0');
+  EXPECT_EQ(pclAvant[8].wGetType(), 8);
+  EXPECT_EQ(pclAvant[8].Lit<i32>(), 7);
+  for (CSLevel* pcl = pclAvant; pcl < pclSommet; ++pcl) pcl->PurgeEtVide(m_vm.pcl());
+  // Without declared parameters: the return slot and a count of 0.
+  test::CProgrammeAsm pVide(" Leave");
+  CParametreCallback clVide(pVide.pclTraitement(), nullptr);
+  pclSommet = pclAvant;
+  EXPECT_EQ(clVide.vnEmpileParametreAppel(pclSommet), 0);
+  EXPECT_EQ(pclSommet - pclAvant, 2);
+  EXPECT_EQ(pclAvant[1].Lit<i32>(), 0);
+}
+
+TEST_F(vmParametreNatif, SortCallbacksPushValuesThroughTemporaryVariables) {
+  i32 n = 12;
+  double d = 2.5;
+  const CTypeCommun clI4(8), clR8(12);
+  ASSERT_TRUE(m_vm->__bEmpileParametreCallback(2, static_cast<void*>(&n), &clI4, static_cast<void*>(&d), &clR8));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 3);  // the return slot and two values, no count
+  EXPECT_EQ(m_vm->pclGetNiveau(3)->wGetType(), 0);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), 12);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<double>(), 2.5);
+  m_vm->DepileVersNiveau(0);
+}
+
+TEST_F(vmParametreNatif, AComponentPushesAProcedureParameterByValueOrByReference) {
+  CAny clValeur = test::AnyEntier(8, 41);
+  // By value: a slot of its own.
+  ASSERT_TRUE(m_vm->bEmpileParametreProcedure(&clValeur, 0, nullptr));
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->wGetTypeMasque(), 8);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 41);
+  m_vm->bDepileNiveau(1);
+  // By reference: an object on the value itself; the flag cleared, then set
+  // when the procedure assigns it.
+  signed char bModifie = 1;
+  ASSERT_TRUE(m_vm->bEmpileParametreProcedure(&clValeur, 1, &bModifie));
+  EXPECT_EQ(bModifie, 0);
+  CSLevel* pcl = m_vm->pclGetNiveau(1);
+  EXPECT_EQ(pcl->wGetType(), CTypeCommun::kTYPE_OBJET);
+  EXPECT_TRUE(pcl->bProprietaire());
+  auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
+  CSLevel clNouvelle;
+  clNouvelle.SetTypeSimple(8, false);
+  clNouvelle.Ecrit<i32>(7);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pclObjet->vbAffecte(&clNouvelle, m_vm.pcl(), &clErreur, 0));
+  EXPECT_EQ(bModifie, 1);
+  i32 nLu = 0;
+  EXPECT_EQ(clValeur.nGetINT(&nLu), 0);
+  EXPECT_EQ(nLu, 7);
+  m_vm->bDepileNiveau(1);
+  // The machine's pushes of a call a component builds: its return slot.
+  m_vm->PrepareAppelProcedure();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->wGetType(), 0);
+  m_vm->bDepileNiveau(1);
+}
+
+TEST_F(vmParametreNatif, TheResultOfAComponentMethodGoesToTheSlotOfItsCall) {
+  CSLevel clRetour;
+  clRetour.SetTypeSimple(0, false);
+  CCtxInfo clContexte(m_vm.pcl());
+  clContexte.m_pclRetour = &clRetour;
+  i32 n = 17;
+  m_vm->RetourMethodeComposante(&clContexte, &n, 8);
+  EXPECT_EQ(clRetour.wGetType(), 8);
+  EXPECT_EQ(clRetour.Lit<i32>(), 17);
+  // A context without slot writes nothing.
+  CCtxInfo clSans(m_vm.pcl());
+  m_vm->RetourMethodeComposante(&clSans, &n, 8);
+  m_vm->RetourMethodeComposante(nullptr, &n, 8);
+}
+
+TEST_F(vmParametreNatif, AnItemHandedToAProcedureIsReadForItsRecord) {
+  test::CFakeItemData clRubrique(8, 0, 3);
+  clRubrique.m_tabValeurs[2] = test::AnyEntier(8, 55);
+  ASSERT_TRUE(m_vm->bEmpileRubriqueProcedure(&clRubrique, 2));
+  CSLevel* pcl = m_vm->pclGetNiveau(1);
+  EXPECT_EQ(pcl->wGetType(), CTypeCommun::kTYPE_OBJET);
+  auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
+  CSLevel clValeur;
+  clValeur.SetTypeSimple(0, false);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pclObjet->vbEmpile(&clValeur, m_vm.pcl(), &clErreur, 0));
+  EXPECT_EQ(clValeur.Lit<i32>(), 55);
+  clValeur.PurgeEtVide(m_vm.pcl());
+  m_vm->bDepileNiveau(1);
+  // An item that cannot be read: nothing pushed, the object given back.
+  clRubrique.m_bRefuse = true;
+  EXPECT_FALSE(m_vm->bEmpileRubriqueProcedure(&clRubrique, 0));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
+#include "vm/Source/VMstack.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -294,6 +296,51 @@ TEST_F(CObjetTableauTest, AccesApresLiberationEtDeuxTableaux) {
   EXPECT_EQ(clDouble.pclGetSection(0), p0);
   clDouble.Libere();
   gbMTEnCours = bAncien;
+}
+
+// Element n in storage order goes into a slot; outside the elements, 2304.
+TEST_F(CObjetTableauTest, AnElementIsPushedByItsPositionInTheStorage) {
+  CTableau t({2, 3});
+  ASSERT_TRUE(t.ok);
+  t.Ecrit({2, 1}, 77);  // row 2, column 1: position 3
+  CSLevel clNiveau;
+  ASSERT_TRUE(t.p->bEmpileElement_USC(nullptr, 3, &clNiveau, nullptr, &m_clErreur));
+  EXPECT_EQ(clNiveau.wGetTypeMasque(), 8);
+  EXPECT_EQ(clNiveau.Lit<i32>(), 77);
+  for (int n : {-1, 6}) {
+    EXPECT_FALSE(t.p->bEmpileElement_USC(nullptr, n, &clNiveau, nullptr, &m_clErreur)) << n;
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TABLEAU_INDICE);
+    m_clErreur.RAZ();
+  }
+}
+
+// The shape an array must have for a declared parameter: the same element
+// type, the declared dimensions (-1 takes any size).
+TEST_F(CObjetTableauTest, AnArrayIsCheckedAgainstADeclaredDescription) {
+  CTableau t({2, 3});
+  ASSERT_TRUE(t.ok);
+  const struct {
+    u16 wElement;
+    std::vector<int> tabDim;
+    unsigned int nErreur;
+  } tabCas[] = {
+      {8, {2, 3}, 0},
+      {8, {-1, 3}, 0},
+      {8, {}, 0},  // no dimension declared: any array
+      {16, {2, 3}, ERR_VM_TABLEAU_TYPE_ELEMENT},
+      {8, {2}, ERR_VM_TABLEAU_NB_DIMENSION},
+      {8, {2, 4}, ERR_VM_TABLEAU_DIMENSION},
+  };
+  for (const auto& c : tabCas) {
+    auto* pclDescription = new CObjetTableau();
+    pclDescription->AddRef();
+    pclDescription->vSetType(c.wElement);
+    for (int n : c.tabDim) pclDescription->AddDim(n);
+    EXPECT_EQ(t.p->bVerifieDescription(*pclDescription, &m_clErreur), c.nErreur == 0) << c.wElement;
+    pclDescription->vRelease();
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), c.nErreur);
+    m_clErreur.RAZ();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/Source/CVM.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 
@@ -98,6 +100,50 @@ TEST(CollectionProcedure, DeclaringRunsTheDeclarationCodeOnceAndTheCollectionIsF
   ctx.TermineCollection(nullptr, vm.pcl());
   EXPECT_EQ(ctx.nGetNbCollection(), 0);
   EXPECT_EQ(pclDescription->nMot2, 0u);
+}
+
+TEST(CollectionProcedure, ACollectionOfTheGlobalContextRunsOnThatContextsMachine) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  // The global context (the main machine's) holds the collection and has a
+  // machine of its own.
+  auto* pclElementGlobal = new CContexteElement();
+  pclElementGlobal->m_strNom = L"GLOBAL";
+  pclElementGlobal->m_pclContexteExecution = &env.m_clMain;
+  pclElementGlobal->m_pclContexteGlobalClient = &env.m_clGlobal;
+  test::CVMTenue vmGlobal(CVM::s_pclCreeVM_ContexteSecondaire(pclElementGlobal));
+  env.m_clMain.SetVMProjet(vmGlobal.pcl());
+  CElementExecution* pclElement = pclChargeCollection(
+      env.m_clMain, ".bloc version=8\n.traitement Somme parent=COL_Globale objet=0x60 code=1\n    Leave\n",
+      L"COL_Globale");
+  ASSERT_NE(pclElement, nullptr);
+  CDescriptionCollectionProcedure* pclDescription = env.m_clMain._pclCreeDescriptionCollection(pclElement);
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(env.m_clMain.bDeclarationCollection(pclDescription, vmGlobal.pcl(), &clErreur))
+      << clErreur.pszGetDebugMessage();
+  // Looked up from a machine of another context: found there, run there.
+  {
+    CChercheTraitementInterne clRecherche(vm.pcl(), L"COL_Globale.Somme");
+    ASSERT_EQ(vm->__eChercheProcedure(clRecherche, &clErreur), 0) << clErreur.pszGetUserMessage();
+    EXPECT_EQ(clRecherche.m_pclVMResultat, vmGlobal.pcl());
+    ASSERT_NE(clRecherche.m_pclResultat, nullptr);
+    EXPECT_EQ(clRecherche.m_pclResultat->m_qwIdObjet, 0x60u);
+    EXPECT_EQ(vm->pclGetContexteComposant(), nullptr);
+  }
+  // A procedure the collection does not have: not found.
+  {
+    CChercheTraitementInterne clRecherche(vm.pcl(), L"COL_Globale.Absente");
+    EXPECT_EQ(vm->__eChercheProcedure(clRecherche, &clErreur), 3);
+  }
+  // From the global context's own machine the collection is its own.
+  {
+    CChercheTraitementInterne clRecherche(vmGlobal.pcl(), L"COL_Globale.Somme");
+    ASSERT_EQ(vmGlobal->__eChercheProcedure(clRecherche, &clErreur), 0);
+    EXPECT_EQ(clRecherche.m_pclVMResultat, vmGlobal.pcl());
+  }
+  EXPECT_TRUE(env.m_clMain.bExecuteTerminaisonCollection(nullptr, vmGlobal.pcl(), &clErreur));
+  env.m_clMain.TermineCollection(nullptr, vmGlobal.pcl());
+  env.m_clMain.SetVMProjet(nullptr);
 }
 
 }  // namespace

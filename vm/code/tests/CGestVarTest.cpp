@@ -8,6 +8,8 @@
 #include "tests/support/AllocateurCompteur.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeTypes.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
@@ -16,6 +18,9 @@
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CGestVar.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/types/CAssociatifCommun.h"
+#include "util/strings/STTabAny.h"
 #include "vm/types/CKLCommunArray.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CObjetBase.h"
@@ -477,6 +482,70 @@ TEST_F(CGestVarTest, ArrayAndAssociativeArrayDescriptionsAreChecked) {
     clSlot.clGetType().Init();
     cl.Termine(m_vm.pcl());
   }
+}
+
+// An array of dynamic values given to an untyped parameter: the parameter
+// is a value object over a copy of it, and the caller's slot now refers to
+// that object.
+TEST_F(CGestVarTest, AnArrayOfDynamicValuesGivenToAnUntypedParameterIsAValueObject) {
+  CAny tab[2] = {test::AnyEntier(8, 1), test::AnyEntier(8, 2)};
+  CSLevel clSlot;
+  clSlot.CopieTableauValeur(STTabAny{tab, 2});
+  CGestVar cl;
+  ASSERT_TRUE(cl.bStartDeclare(1, 0, 0, 0, 1, m_vm.pcl()));
+  CDescVariable d;
+  Desc(d, L"Valeurs", 50, 0, 0);
+  d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE;
+  d.m_wParametre = 0;
+  CGeneriqueObjet* pcl = nullptr;
+  ASSERT_TRUE(cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0, &pcl));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetType(), CGeneriqueObjet::TYPE_VALEUR_ANY);
+  EXPECT_EQ(pcl->vwGetFullType(m_vm.pcl()) & 0xFF, 83);
+  EXPECT_EQ(clSlot.wGetType(), CSLevel::kTYPE_OBJET);
+  EXPECT_EQ(clSlot.pGetPointeur(), pcl);
+  EXPECT_EQ(cl.pclGetVariable(0), pcl);
+  EXPECT_EQ(cl.nGetNbConstruit(), 0u);  // no variable of the block
+  clSlot.PurgeEtVide(m_vm.pcl());
+  cl.Termine(m_vm.pcl());
+  cl.Libere();
+}
+
+// An associative array given by reference is the caller's array itself
+// (a reference to the element); given by value, the parameter has its own.
+TEST_F(CGestVarTest, AnAssociativeArrayByReferenceIsTheCallersOwn) {
+  test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
+  auto* pclDescription = new CAssociatifCommun();
+  pclDescription->SetTypeElement(CTypeCommun(8));
+  pclDescription->AddRef();
+  CObjetAssociatif* pclTableau = CObjetAssociatif::s_pclAlloueTableauAssociatif(pclDescription, m_vm->pclGetErreur());
+  ASSERT_NE(pclTableau, nullptr);
+  for (const bool bReference : {true, false}) {
+    CSLevel clSlot;
+    pclTableau->vbEmpileDirect(&clSlot);
+    CGestVar cl;
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 16, 0, 1, m_vm.pcl()));
+    CDescVariable d;
+    Desc(d, L"Tab", 62, 8, 0);
+    d.m_clType.SetTypeStructure(pclDescription);
+    d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE | (bReference ? CDescVariable::kFLAG_REFERENCE : 0u);
+    d.m_wParametre = 0;
+    CGeneriqueObjet* pcl = nullptr;
+    ASSERT_TRUE(cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0, &pcl)) << m_vm->pclGetErreur()->nGetUserErrorCode();
+    auto* pclVariable = static_cast<CVariable*>(pcl);
+    void* p = CMemoireKL::s_pLitPointeur(pclVariable->pbyGetMemoire());
+    if (bReference) {
+      EXPECT_EQ(p, pclTableau);
+    } else {
+      EXPECT_NE(p, nullptr);
+      EXPECT_NE(p, pclTableau);
+    }
+    cl.Termine(m_vm.pcl());
+    cl.Libere();
+    clSlot.PurgeEtVide(m_vm.pcl());
+  }
+  pclTableau->LibereReference(m_vm.pcl());
+  pclDescription->Release();
 }
 
 }  // namespace

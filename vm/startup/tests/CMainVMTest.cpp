@@ -41,6 +41,8 @@ TEST(MainVM, ProductCodesAreFixedOnce) {
   EXPECT_EQ(5, cl.nGetCodeProduitExecution());
   EXPECT_EQ(20, CInformationDLL::ms_nCodeProduitReel);
   EXPECT_EQ(5, CInformationDLL::ms_nCodeProduitExecution);
+  EXPECT_EQ(0x10002u, CMainVM::ms_dwTypeFenetrePage);  // window product 30
+  CMainVM::ms_dwTypeFenetrePage = 2;
   EXPECT_STREQ(L"Vornix MacOS 32 bits", cl.m_clInformationProduit.m_strNomComplet.pszGet());
   cl.m_clInformationProduit.SetNom(L"X");
   EXPECT_STREQ(L"X MacOS 32 bits", cl.m_clInformationProduit.m_strNomComplet.pszGet());
@@ -165,6 +167,25 @@ TEST_F(MainVMLog, FileNaming) {
   const std::wstring sLong(400, L'z');
   m_cl.__FormateNomFichier(sz, sLong.c_str());
   EXPECT_EQ(260u, std::wcslen(sz));
+}
+
+// A file switched on while threads run: the launch record, then one
+// thread-start record per running thread, before anything else.
+TEST_F(MainVMLog, LogSwitchedOnWhileThreadsRunDescribesThem) {
+  auto* pcl = new CThreadUtilisateur(L"Calcul", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  m_cl.AjouteThread(pcl, nullptr);
+  const std::wstring sMotif = m_dossier.wChemin() + L"/fils";
+  ASSERT_TRUE(m_cl.vbActiveLogFonction(sMotif.c_str(), 0, nullptr));
+  m_cl.clGetLogAudit().Termine();
+  m_cl.SupprimeThreadArretService(pcl);
+  delete pcl;
+  std::ifstream f(m_dossier.A("fils.vlog"), std::ios::binary);
+  const std::vector<u8> tab((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::size_t n = 20;
+  std::vector<u8> r;
+  std::vector<u8> tabGenres;
+  while (formatlog::bLitTrame(tab, n, r)) tabGenres.push_back(r[0]);
+  EXPECT_EQ(std::vector<u8>({formatlog::kLANCEMENT, formatlog::kDEBUT_THREAD, formatlog::kFIN}), tabGenres);
 }
 
 TEST_F(MainVMLog, LogSwitchedOnWhileRunningGetsTheLaunchRecord) {

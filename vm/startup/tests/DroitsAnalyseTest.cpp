@@ -275,7 +275,7 @@ TEST_F(Droits, TheChecksWhileRunningAskTheObject) {
   EXPECT_FALSE(m_pclMain->vbAutoriseElementTKX(L"FEN_CLIENT", &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 1025u);
   EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"UEL = 118"), std::wstring::npos);
-  EXPECT_EQ(m_pclMain->vChargeComposantTKX(nullptr, L"COMPO"), nullptr);
+  EXPECT_EQ(m_pclMain->pChargeComposantTKX(nullptr, L"COMPO"), nullptr);
   // The project context's own checks let everything pass without them.
   EXPECT_TRUE(m_pclMain->vbAutoriseElementTKX(L"FEN_CLIENT", 2u));
   Tkx().nMode = 2;
@@ -286,7 +286,7 @@ TEST_F(Droits, TheChecksWhileRunningAskTheObject) {
   EXPECT_FALSE(m_pclMain->vbAutoriseElementContexteTKX(L"FEN_SECRETE", nullptr, &clRefus));
   EXPECT_EQ(clRefus.nGetUserErrorCode(), 1028u);
   EXPECT_FALSE(m_pclMain->vbAutoriseElementContexteTKX(L"FEN_SECRETE", 2u));
-  EXPECT_EQ(m_pclMain->vChargeComposantTKX(nullptr, L"COMPO"), &m_tkx.m_nRef);
+  EXPECT_EQ(m_pclMain->pChargeComposantTKX(nullptr, L"COMPO"), &m_tkx.m_nRef);
   EXPECT_EQ(m_tkx.m_sComposantCharge, L"COMPO");
 }
 

@@ -85,8 +85,77 @@ TEST(TableCaracteresTest, ByteClasses) {
 }
 
 TEST(TableCaracteresTest, TableOfAnLCID) {
-  for (unsigned int n : {0u, 0x400u, 0x40Cu}) EXPECT_EQ(pstGetCharTabForLCID(n), &gstCharTabLatin1) << n;
-  for (unsigned int n : {0x409u, 0xC04u, 0x407u}) EXPECT_EQ(pstGetCharTabForLCID(n), nullptr) << n;
+  const struct {
+    unsigned int nLCID;
+    const stCHARTAB* pst;
+  } kCas[] = {{0, &gstCharTabLatin1},        {0x400, &gstCharTabLatin1},       {0x40C, &gstCharTabLatin1},
+              {0x804, &gstCharTabChinoisModerne}, {0x404, &gstCharTabChinoisTraditionnel}, {0xC04, nullptr},
+              {0x409, nullptr},                {0x407, nullptr},                {0x401, &gstCharTabArabe},
+              {0x402, &gstCharTabRusse},       {0x419, &gstCharTabRusse},       {0x422, &gstCharTabRusse},
+              {0x42F, &gstCharTabRusse},       {0x405, &gstCharTabPolonais},    {0x415, &gstCharTabPolonais},
+              {0x41A, &gstCharTabPolonais},    {0x424, &gstCharTabPolonais},    {0x408, &gstCharTabGrec},
+              {0x40D, &gstCharTabHebreu},      {0x411, &gstCharTabJaponais},    {0x412, &gstCharTabCoreen},
+              {0x41E, &gstCharTabThai},        {0x41F, &gstCharTabTurc},        {0x426, &gstCharTabEstonien},
+              {0x42A, &gstCharTabVietnamien},  {0x80C, nullptr}};
+  for (const auto& c : kCas) EXPECT_EQ(pstGetCharTabForLCID(c.nLCID), c.pst) << std::hex << c.nLCID;
+}
+
+// Every alphabet's table orders the 256 bytes, keeps its case pairs both
+// ways and puts digits before letters.
+TEST(TableCaracteresTest, EveryAlphabetOrdersItsBytesAndPairsItsCases) {
+  for (unsigned int nLCID : {0x401u, 0x419u, 0x404u, 0x804u, 0x415u, 0x408u, 0x40Du, 0x411u, 0x412u, 0x41Eu, 0x41Fu,
+                             0x426u, 0x42Au}) {
+    const stCHARTAB* pst = pstGetCharTabForLCID(nLCID);
+    ASSERT_NE(pst, nullptr);
+    EXPECT_EQ(pst->nLCID != 0, true);
+    bool bVu[256] = {};
+    for (int i = 0; i < 256; ++i) {
+      EXPECT_FALSE(bVu[pst->tabTri[i].byPoids]) << nLCID << " " << i;
+      bVu[pst->tabTri[i].byPoids] = true;
+      const int nMaj = pst->byMajuscule[i];
+      if (nMaj != i) EXPECT_EQ(pst->byMajuscule[pst->byMinuscule[nMaj]], nMaj) << nLCID << " " << i;
+    }
+    EXPECT_EQ(pst->tabTri[0].byPoids, 0);
+    EXPECT_LT(pst->tabTri[int{' '}].byPoids, pst->tabTri[int{'!'}].byPoids);
+    EXPECT_LT(pst->tabTri[int{'9'}].byPoids, pst->tabTri[int{'a'}].byPoids);
+    EXPECT_EQ(pst->byMajuscule[int{'a'}], 'A');
+    EXPECT_EQ(pst->byType[int{'5'}], TYPECAR_CHIFFRE);
+    EXPECT_EQ(pst->byType[int{' '}], TYPECAR_BLANC);
+  }
+}
+
+// Known bytes of the alphabets, from their Windows code pages.
+TEST(TableCaracteresTest, KnownLettersOfTheAlphabets) {
+  const stCHARTAB& ru = *pstGetCharTabForLCID(0x419);  // Windows-1251
+  EXPECT_EQ(ru.byMajuscule[0xE0], 0xC0);               // а А
+  EXPECT_EQ(ru.byMinuscule[0xDF], 0xFF);               // Я я
+  EXPECT_EQ(ru.byMajuscule[0xB8], 0xA8);               // ё Ё
+  EXPECT_EQ(ru.bySansAccent[0xB8], 0xE5);              // ё е
+  EXPECT_EQ(ru.byType[0xE0], TYPECAR_MINUSCULE);
+  EXPECT_EQ(ru.byType[0xB8], TYPECAR_MINUSCULE | TYPECAR_ACCENT);
+  EXPECT_LT(ru.tabTri[0xE0].byPoids, ru.tabTri[0xC0].byPoids);  // а before А
+  EXPECT_LT(ru.tabTri[0xC0].byPoids, ru.tabTri[0xE1].byPoids);  // А before б
+  EXPECT_LT(ru.tabTri[int{'z'}].byPoids, ru.tabTri[0xE0].byPoids);
+  const stCHARTAB& pl = *pstGetCharTabForLCID(0x415);  // Windows-1250
+  EXPECT_EQ(pl.byMajuscule[0xB9], 0xA5);               // ą Ą
+  EXPECT_EQ(pl.bySansAccent[0xB9], 'a');
+  EXPECT_EQ(pl.byMajuscule[0xB3], 0xA3);               // ł Ł
+  EXPECT_LT(pl.tabTri[int{'a'}].byPoids, pl.tabTri[0xB9].byPoids);
+  EXPECT_LT(pl.tabTri[0xB9].byPoids, pl.tabTri[int{'b'}].byPoids);
+  const stCHARTAB& gr = *pstGetCharTabForLCID(0x408);  // Windows-1253
+  EXPECT_EQ(gr.byMajuscule[0xE1], 0xC1);               // α Α
+  EXPECT_EQ(gr.byMajuscule[0xDC], 0xA2);               // ά Ά
+  EXPECT_EQ(gr.bySansAccent[0xDC], 0xE1);              // ά α
+  EXPECT_EQ(gr.byMajuscule[0xF2], 0xD3);               // ς Σ
+  const stCHARTAB& tr = *pstGetCharTabForLCID(0x41F);  // Windows-1254
+  EXPECT_EQ(tr.byMajuscule[0xFD], 'I');                // ı I
+  EXPECT_EQ(tr.byMinuscule[0xDD], 'i');                // İ i
+  const stCHARTAB& he = *pstGetCharTabForLCID(0x40D);  // Windows-1255
+  EXPECT_EQ(he.byType[0xE0], 0);                       // א: a letter without case
+  EXPECT_EQ(he.byMajuscule[0xE0], 0xE0);
+  const stCHARTAB& zh = *pstGetCharTabForLCID(0x804);  // a lead byte of the double-byte page
+  EXPECT_EQ(zh.byType[0x81], 0);
+  EXPECT_GT(zh.tabTri[0x81].byPoids, zh.tabTri[int{'Z'}].byPoids);
 }
 
 }  // namespace

@@ -243,6 +243,28 @@ TEST(Assembleur, HandlerOffsetsAndHeaderFields) {
   EXPECT_EQ(HexV(Traitement(".traitement T version=99\n"), 0, 4), "B1 0C 63 00");
 }
 
+TEST(Assembleur, InternalProceduresFollowTheirSectionEachAfterItsRecord) {
+  const std::vector<u8> v = Traitement(
+      ".traitement T\n  Leave\n.interne I1\n.parametre a I4\n  PushInt 1\n.interne I2\n  Leave\n");
+  const u32 nSection = U32(v, 76);
+  ASSERT_NE(nSection, 0u);
+  EXPECT_EQ(HexV(v, nSection, 6), "FF D3 02 00 00 00");  // marker, two procedures
+  const u32 nRecord1 = U32(v, nSection + 6);
+  const u32 nRecord2 = U32(v, nSection + 10);
+  EXPECT_EQ(nRecord1, nSection + 14);
+  // Each record: distance 12 (the treatment follows), 0, default line 0;
+  // then a whole treatment.
+  EXPECT_EQ(HexV(v, nRecord1, 12), "0C 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(HexV(v, nRecord1 + 12, 4), "B1 0C 58 02");
+  const std::vector<u8> vI1 = Traitement(".traitement I1\n.parametre a I4\n  PushInt 1\n");
+  EXPECT_EQ(HexV(v, nRecord1 + 12, vI1.size()), HexV(vI1));
+  EXPECT_EQ(nRecord2, nRecord1 + 12 + vI1.size());
+  EXPECT_EQ(HexV(v, nRecord2, 4), "0C 00 00 00");
+  EXPECT_EQ(U32(v, nRecord2 + 12), U32(Traitement(".traitement I2\n  Leave\n"), 0));
+  // Without internal procedures the header's field stays 0.
+  EXPECT_EQ(U32(Traitement(".traitement T\n  Leave\n"), 76), 0u);
+}
+
 TEST(Assembleur, TheTableOfDirectReferences) {
   // From 400 each entry is five words: its kind, then each operand in an
   // 8-byte cell (a name: a place of the text's chain; a number: its value).

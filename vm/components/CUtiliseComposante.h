@@ -1,0 +1,43 @@
+// CUtiliseComposante: a component user. It loads the component libraries
+// that one thread (or one caller) uses, through the main machine, and keeps
+// them with their function and variable tables until it is destroyed, when
+// each library it loaded is given back to the shop.
+//
+// Not shared between threads: each thread has its own.
+#pragma once
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CExecContexteQB;
+class CMainVM;
+class CXError;
+class IKLLibrary;
+struct STInfoComposante;
+
+class CUtiliseComposante {
+ public:
+  // The main machine that loads for it (null: gpclMainVM).
+  explicit CUtiliseComposante(CMainVM* pclMainVM = nullptr) : m_pclMainVM(pclMainVM) {}
+  CUtiliseComposante(const CUtiliseComposante&) = delete;
+  CUtiliseComposante& operator=(const CUtiliseComposante&) = delete;
+  // Gives back every library loaded through this user.
+  ~CUtiliseComposante();
+
+  // The library of a component, loaded on the first request (the database
+  // context given to the loading); null with the error filled when it does
+  // not load or when there is no main machine.
+  IKLLibrary* piGetComposante(int nComposante, CExecContexteQB* pclContexteQB, CXError* pclErreur);
+  // The entry of a component already loaded, or null.
+  const STInfoComposante* pstGetInfo(int nComposante) const;
+  int nGetNbEntree() const { return m_nNbEntree; }
+
+ private:
+  CMainVM* __pclMainVM() const;
+  CMainVM* m_pclMainVM;
+  STInfoComposante* m_pstTable = nullptr;
+  int m_nNbEntree = 0;
+};
+
+}  // namespace vj

@@ -1,0 +1,56 @@
+// CExceptionManager: the exception state of one thread, part of its thread
+// object (CThread). It says who handles the exception in progress (state
+// and handling machine), keeps the exception itself, and remembers the
+// last exception handler entered so that ExceptionActive can arm it again.
+//
+// Exception states: 0 none; 2 taken by a handler (the handling machine is
+// set); 3 taken by a local exception block; 4 an exception procedure runs,
+// or handling code runs; 5 the thread ended on an unhandled error; 6 an
+// error of the thread is being shown.
+//
+// Used by the thread's own machines only (one thread at a time).
+#pragma once
+
+#include "util/errors/CXError.h"
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CAny;
+class CCodeExec;
+class CVM;
+
+class CExceptionManager {
+ public:
+  CExceptionManager();
+  CExceptionManager(const CExceptionManager&) = delete;
+  CExceptionManager& operator=(const CExceptionManager&) = delete;
+
+  int m_nEtatException = 0;                   // 0 none; 2 to 6 while an exception is handled or pending
+  u32 m_nEtatExceptionMot = 0;                // the word that goes with it
+  CVM* m_pclVMException = nullptr;            // the machine that handles that exception
+  CXError m_clErreur;                         // the exception being handled, or the error the thread ended on
+  // The last exception handler entered: its machine, its frame (one
+  // reference held) and the address of the instruction that entered it.
+  struct STReactivation {
+    CVM* pclVM = nullptr;
+    CCodeExec* pclFrame = nullptr;
+    u8* pbyAdresse = nullptr;
+  };
+  STReactivation m_stReactivation;
+  void EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse);
+  void VideReactivation();
+  // ExceptionActive for the machine: arms the recorded handler again and
+  // clears the record; with nothing to re-arm, warning 1179 when the
+  // machine wants it.
+  void ReactiveTraitementException(CVM* pclVM);
+  // ExceptionInfo: the information nInfo on the exception being handled
+  // (its error, or the sub-error the selector names), as the main machine
+  // gives it for any error.
+  void RemplitExceptionInfo(int nInfo, CAny* pclResultat, int nSousErreur, signed char bAnsi) const;
+
+ protected:
+  ~CExceptionManager() = default;
+};
+
+}  // namespace vj
