@@ -113,6 +113,17 @@ class IInterfaceObjetIHM {
   virtual IInterfaceCodeIHM* vpiGetInterfaceCode() { return nullptr; }
   virtual void vSetContexteQB(IQBContextExtended* /*piContexte*/) {}
   virtual void vProjetCharge() {}
+  // Opens the application's first window (the element's name in the set
+  // whose machine is given), with its parameter and the first element's
+  // kind (2 a window; 8, 18 and 20 passed on as they are); false with the
+  // error filled when it cannot open.
+  virtual bool vbOuvrePremiereFenetre(IVM* /*piVM*/, const wchar_t* /*pszNom*/, const wchar_t* /*pszParametre*/,
+                                      int /*nGenre*/, CXError* /*pclErreur*/) {
+    return false;
+  }
+  // Shows the text with which the application ends (an error or the end
+  // message).
+  virtual void vAfficheMessageFin(const wchar_t* /*pszTexte*/) {}
 
  protected:
   ~IInterfaceObjetIHM() = default;

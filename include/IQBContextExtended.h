@@ -128,6 +128,15 @@ class IQBContextExtended : public IQBContext {
   // HPasse: the password of a data file (null: the password of every file
   // opened from now on).
   virtual bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) = 0;
+  // The analysis (schema) of the context opened, with its password (null:
+  // none).
+  virtual bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) = 0;
+  // The address of one of the engine's language variables (null when it has
+  // none), and the notice that the value there changed.
+  virtual bool bGetVariableAdresse(void** pp, int nVariable) = 0;
+  virtual void EcritVariable(int nVariable) = 0;
+  // The engine's error handling of the files named ("*": every file).
+  virtual bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM* piVM, const wchar_t* pszProcedure) = 0;
 
  protected:
   ~IQBContextExtended() = default;

@@ -168,6 +168,25 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     *pn = static_cast<int>(m_clErreur.nGetUserErrorCode());
     return true;
   }
+  // ---- The analysis and the engine's language variables 50 (an integer)
+  // and 51 (a byte).
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override {
+    m_tabJournal.push_back(std::wstring(L"bHOuvreAnalyse ") + (pszAnalyse != nullptr ? pszAnalyse : L"") + L" " +
+                           (pszMotDePasse != nullptr ? pszMotDePasse : L"(none)"));
+    return !bEchoue(L"bHOuvreAnalyse");
+  }
+  bool bGetVariableAdresse(void** pp, int nVariable) override {
+    *pp = nVariable == 50 ? static_cast<void*>(&m_nVariable50) : nVariable == 51 ? static_cast<void*>(&m_nVariable51)
+                                                                                  : nullptr;
+    return *pp != nullptr;
+  }
+  void EcritVariable(int nVariable) override { m_tabJournal.push_back(L"EcritVariable " + std::to_wstring(nVariable)); }
+  bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM*, const wchar_t*) override {
+    m_tabJournal.push_back(std::wstring(L"bHSurErreur ") + pszFichier + L" " + std::to_wstring(nCas));
+    return !bEchoue(L"bHSurErreur");
+  }
+  i32 m_nVariable50 = 0;
+  u8 m_nVariable51 = 0;
 
   // ---- Positions, filters, reads.
   bool bHSauvePosition(int* pn, const wchar_t* pszFichier, const wchar_t*) override {

@@ -9,20 +9,71 @@ namespace vj {
 
 namespace {
 constexpr int kOk = 0;
-constexpr int kNoMemory = 100;
 constexpr unsigned int kExact = 1;
 // The header stores the capacity in 32 bits.
-constexpr u64 kMaxCapacity = 0xFFFFFFFFull - strblock::kHeaderSize - strblock::kTerminatorSize;
+constexpr u64 kMaxCapacity = 0xFFFFFFFFull - CStrMemAlloc::kSurcout;
+
+// The allocation of a block from its data pointer, and back.
+unsigned char* Allocation(unsigned char* pData) { return pData - CStrMemAlloc::kDebutDonnees; }
+unsigned char* Donnees(unsigned char* pAllocation) { return pAllocation + CStrMemAlloc::kDebutDonnees; }
+// The cache link, the first eight bytes of the allocation.
+unsigned char* Suivant(unsigned char* pAllocation) {
+  unsigned char* p;
+  std::memcpy(&p, pAllocation, sizeof p);
+  return p;
+}
+void SetSuivant(unsigned char* pAllocation, unsigned char* pSuivant) {
+  std::memcpy(pAllocation, &pSuivant, sizeof pSuivant);
+}
 }  // namespace
 
-CStrMemAlloc::~CStrMemAlloc() { SupprimeTout(); }
+// ---- The caches -------------------------------------------------------------------------------------
 
-void CStrMemAlloc::SupprimeTout() {
-  std::lock_guard<std::mutex> verrou(m_mutex);
-  for (int i = 0; i < m_nPetits; i++) std::free(m_tabPetits[i]);
-  for (int i = 0; i < m_nMoyens; i++) std::free(m_tabMoyens[i]);
+unsigned char* CStrMemCache::pRecupere(unsigned long nCapacite) {
+  unsigned char** ppTete = nCapacite == kPetiteCapacite ? &m_pTetePetits
+                           : nCapacite == kMoyenneCapacite ? &m_pTeteMoyens
+                                                           : nullptr;
+  if (ppTete == nullptr || *ppTete == nullptr) return nullptr;
+  unsigned char* pAllocation = *ppTete;
+  *ppTete = Suivant(pAllocation);
+  --(nCapacite == kPetiteCapacite ? m_nPetits : m_nMoyens);
+  return Donnees(pAllocation);
+}
+
+bool CStrMemCache::bAjoute(unsigned char* pBloc) {
+  const u32 nCapacite = strblock::Header(pBloc)->nCapacity;
+  unsigned char** ppTete = nCapacite == kPetiteCapacite ? &m_pTetePetits
+                           : nCapacite == kMoyenneCapacite ? &m_pTeteMoyens
+                                                           : nullptr;
+  if (ppTete == nullptr) return false;
+  i32& n = nCapacite == kPetiteCapacite ? m_nPetits : m_nMoyens;
+  if (n >= kMaxLibres) return false;
+  unsigned char* pAllocation = Allocation(pBloc);
+  SetSuivant(pAllocation, *ppTete);
+  *ppTete = pAllocation;
+  ++n;
+  return true;
+}
+
+void CStrMemCache::SupprimeTout() {
+  for (unsigned char** ppTete : {&m_pTetePetits, &m_pTeteMoyens}) {
+    while (*ppTete != nullptr) {
+      unsigned char* p = *ppTete;
+      *ppTete = Suivant(p);
+      std::free(p);
+    }
+  }
   m_nPetits = 0;
   m_nMoyens = 0;
+}
+
+// ---- The allocator --------------------------------------------------------------------------------
+
+CStrMemAlloc::~CStrMemAlloc() { VideCache(); }
+
+void CStrMemAlloc::VideCache() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  SupprimeTout();
 }
 
 CStrMemAlloc* CStrMemAlloc::s_pclInit() {
@@ -32,7 +83,7 @@ CStrMemAlloc* CStrMemAlloc::s_pclInit() {
 }
 
 void CStrMemAlloc::s_Term() {
-  if (ms_pclAllocateur != nullptr) ms_pclAllocateur->SupprimeTout();
+  if (ms_pclAllocateur != nullptr) ms_pclAllocateur->VideCache();
 }
 
 int CStrMemAlloc::vnGetVersionIStrMemAlloc() { return kVersion; }
@@ -47,98 +98,107 @@ int CStrMemAlloc::vnReallocStrMem(unsigned char** pointer, unsigned long bytes) 
 
 u64 CStrMemAlloc::s_nCapaciteNouveau(u64 bytes, unsigned int flags) {
   if (flags & kExact) return bytes;
-  if (bytes < 105) return kPetiteCapacite;
-  if (bytes < 1001) return kMoyenneCapacite;
+  if (bytes <= kPetiteCapacite) return kPetiteCapacite;
+  if (bytes <= kMoyenneCapacite) return kMoyenneCapacite;
   return bytes * 2;
 }
 
 u64 CStrMemAlloc::s_nCapaciteAgrandie(u64 c, u64 bytes, unsigned int flags) {
   if (flags & kExact) return bytes;
-  if (bytes < 105) return kPetiteCapacite;
-  if (bytes < 1001) return kMoyenneCapacite;
-  if (bytes <= c) return c;   // already large enough: keep it
-  const u64 d = bytes - c;
+  if (bytes <= kPetiteCapacite) return kPetiteCapacite;
+  if (bytes <= kMoyenneCapacite) return kMoyenneCapacite;
+  const u64 d = bytes - c;  // a shrink wraps to a very large value
   if (d < c / 10) return c + c / 5;
   if (d < c / 5) return c + c / 2;
   if (d < c / 2) return 2 * c;
   return bytes * 2;
 }
 
-unsigned char* CStrMemAlloc::__pAlloueBloc(u64 capacity) {
-  if (capacity == kPetiteCapacite || capacity == kMoyenneCapacite) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (capacity == kPetiteCapacite && m_nPetits > 0) return m_tabPetits[--m_nPetits];
-    if (capacity == kMoyenneCapacite && m_nMoyens > 0) return m_tabMoyens[--m_nMoyens];
-  }
-  return static_cast<unsigned char*>(std::malloc(strblock::kHeaderSize + capacity + strblock::kTerminatorSize));
-}
-
-void CStrMemAlloc::__LibereBloc(unsigned char* header) {
-  const u32 capacity = reinterpret_cast<STStrBlockHeader*>(header)->nCapacity;
-  if (capacity == kPetiteCapacite || capacity == kMoyenneCapacite) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (capacity == kPetiteCapacite && m_nPetits < kMaxLibres) {
-      m_tabPetits[m_nPetits++] = header;
-      return;
-    }
-    if (capacity == kMoyenneCapacite && m_nMoyens < kMaxLibres) {
-      m_tabMoyens[m_nMoyens++] = header;
-      return;
-    }
-  }
-  std::free(header);
+unsigned char* CStrMemAlloc::__s_pSysteme(unsigned char* pAncien, std::size_t n) {
+  return static_cast<unsigned char*>(ms_pfnRealloc != nullptr ? ms_pfnRealloc(pAncien, n) : std::realloc(pAncien, n));
 }
 
 int CStrMemAlloc::vnAllocStrMemEx(unsigned char** pointer, unsigned long bytes, unsigned int flags) {
   u64 capacity = s_nCapaciteNouveau(bytes, flags);
-  if (capacity > kMaxCapacity) capacity = bytes;   // twice would not fit the header
-  if (capacity > kMaxCapacity) return kNoMemory;
-  unsigned char* header = __pAlloueBloc(capacity);
-  if (header == nullptr) return kNoMemory;
-  auto* h = reinterpret_cast<STStrBlockHeader*>(header);
+  if (capacity > kMaxCapacity) capacity = bytes;  // twice would not fit the header
+  if (capacity > kMaxCapacity) return kErreurMemoire;
+  unsigned char* p = nullptr;
+  if ((flags & kExact) == 0 && (capacity == kPetiteCapacite || capacity == kMoyenneCapacite)) {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    p = pRecupere(static_cast<unsigned long>(capacity));
+  }
+  if (p == nullptr) {
+    unsigned char* pAllocation = __s_pSysteme(nullptr, static_cast<std::size_t>(capacity) + kSurcout);
+    if (pAllocation == nullptr) return kErreurMemoire;
+    p = Donnees(pAllocation);
+    strblock::Header(p)->nCapacity = static_cast<u32>(capacity);
+  }
+  STStrBlockHeader* h = strblock::Header(p);
   h->dwFlags = 0;
   h->nCount = 1;
-  h->nCapacity = static_cast<u32>(capacity);
   h->nLength = 0;
-  unsigned char* characters = header + strblock::kHeaderSize;
-  std::memset(characters, 0, capacity < 4 ? capacity : 4);
-  std::memset(characters + capacity, 0, strblock::kTerminatorSize);
-  *pointer = characters;
+  std::memset(p, 0, h->nCapacity < 4 ? h->nCapacity : 4);
+  std::memset(p + h->nCapacity, 0, strblock::kTerminatorSize);
+  *pointer = p;
   m_nUtilises.fetch_add(1, std::memory_order_relaxed);
   return kOk;
 }
 
 int CStrMemAlloc::vnReallocStrMemEx(unsigned char** pointer, unsigned long bytes, unsigned int flags) {
   if (*pointer == nullptr) return vnAllocStrMemEx(pointer, bytes, flags);
-  STStrBlockHeader* old = strblock::Header(*pointer);
+  unsigned char* pAncien = *pointer;
+  STStrBlockHeader* old = strblock::Header(pAncien);
   u64 capacity = s_nCapaciteAgrandie(old->nCapacity, bytes, flags);
   if (capacity > kMaxCapacity) capacity = bytes;
-  if (capacity > kMaxCapacity) return kNoMemory;
-  if (capacity == old->nCapacity) return kOk;
-  unsigned char* header = __pAlloueBloc(capacity);
-  if (header == nullptr) return kNoMemory;
-  auto* h = reinterpret_cast<STStrBlockHeader*>(header);
-  *h = *old;
+  if (capacity > kMaxCapacity) return kErreurMemoire;
+  if ((flags & kExact) == 0 && (capacity == kPetiteCapacite || capacity == kMoyenneCapacite)) {
+    unsigned char* p = nullptr;
+    {
+      std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+      p = pRecupere(static_cast<unsigned long>(capacity));
+    }
+    if (p != nullptr) {
+      STStrBlockHeader* h = strblock::Header(p);
+      h->dwFlags = old->dwFlags;
+      h->nLength = old->nLength <= capacity ? old->nLength : static_cast<u32>(capacity);
+      h->nCount = 1;
+      std::memcpy(p, pAncien, h->nLength);
+      std::memset(p + h->nLength, 0, capacity - h->nLength < 4 ? capacity - h->nLength : 4);
+      std::memset(p + capacity, 0, strblock::kTerminatorSize);
+      // The old block is given back (it may join a cache) and no longer
+      // counted twice.
+      old->nCount = 0;
+      m_nUtilises.fetch_add(1, std::memory_order_relaxed);
+      vReleaseStrMem(pAncien);
+      *pointer = p;
+      return kOk;
+    }
+  }
+  // The whole allocation resized in place; the header moves with it.
+  unsigned char* pAllocation = __s_pSysteme(Allocation(pAncien), static_cast<std::size_t>(capacity) + kSurcout);
+  if (pAllocation == nullptr) return kErreurMemoire;
+  unsigned char* p = Donnees(pAllocation);
+  STStrBlockHeader* h = strblock::Header(p);
   h->nCapacity = static_cast<u32>(capacity);
   if (h->nLength > capacity) h->nLength = static_cast<u32>(capacity);
-  unsigned char* characters = header + strblock::kHeaderSize;
-  std::memcpy(characters, *pointer, h->nLength);
-  // The terminator after the length and the room after the capacity.
-  std::memset(characters + h->nLength, 0, capacity - h->nLength < 4 ? capacity - h->nLength : 4);
-  std::memset(characters + capacity, 0, strblock::kTerminatorSize);
-  __LibereBloc(reinterpret_cast<unsigned char*>(old));
-  *pointer = characters;
+  std::memset(p + h->nLength, 0, capacity - h->nLength < 4 ? capacity - h->nLength : 4);
+  std::memset(p + capacity, 0, strblock::kTerminatorSize);
+  *pointer = p;
   return kOk;
 }
 
 void CStrMemAlloc::vReleaseStrMem(unsigned char* characters) {
   if (characters == nullptr) return;
   m_nUtilises.fetch_sub(1, std::memory_order_relaxed);
-  __LibereBloc(reinterpret_cast<unsigned char*>(strblock::Header(characters)));
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    if (bAjoute(characters)) return;
+  }
+  std::free(Allocation(characters));
 }
 
 int CStrMemAlloc::nNbLibres(u32 capacity) const {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   if (capacity == kPetiteCapacite) return m_nPetits;
   if (capacity == kMoyenneCapacite) return m_nMoyens;
   return 0;

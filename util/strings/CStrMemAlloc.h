@@ -1,19 +1,30 @@
 // CStrMemAlloc: the string allocator that the virtual machine owns and hands
-// to every library (IStrMemAlloc).
+// to every library (IStrMemAlloc), so that a shared string made in one
+// library can be grown or released in another.
 //
-// Block layout (StrBlock.h): a 16-byte header {flags, count, capacity,
-// length} then the characters, with room for a 32-bit zero after the
-// capacity. The allocator keeps no words of its own in front of the header.
+// Block layout: one system allocation of capacity + 28 bytes (the cache
+// link is a native 8-byte pointer, which also keeps the data 8-byte aligned).
 //
-// Capacities: with flags bit 0 exactly the request; otherwise a request below
-// 105 bytes gets 104, below 1001 gets 1000, larger ones twice the request.
-// Growth of an existing block of capacity c by a shortfall d: d < c/10 gives
-// c + c/5, d < c/5 gives c + c/2, d < c/2 gives 2c, else twice the request.
-// Freed blocks of capacity 104 and 1000 are kept in two free lists of at
-// most 20 blocks each.
+//   offset   0  8 bytes  cache link  next cached block while cached (CStrMemCache)
+//   offset   8  u32 flags       the header that the string classes read
+//   offset  12  i32 count       (StrBlock.h), 16 bytes before the data
+//   offset  16  u32 capacity
+//   offset  20  u32 length
+//   offset  24  data, capacity bytes        <- the pointer handed out
+//   offset  24 + capacity  four zero bytes (a terminator of any width)
 //
-// Thread-safe: the free lists sit behind one mutex; everything else touches
-// only the caller's private block.
+// Capacities of a new block: with flags bit 0 exactly the request; otherwise
+// up to 104 bytes gives 104, up to 1000 gives 1000, more gives twice the
+// request. A resize of a block of capacity C to `size` (d = size - C in
+// unsigned arithmetic, so a shrink gives a very large d): flags bit 0 gives
+// the size; up to 104 / 1000 gives 104 / 1000; else d < C/10 gives C + C/5,
+// d < C/5 gives C + C/2, d < C/2 gives 2C, else twice the size. A resize to
+// 104 or 1000 takes a cached block when there is one (a different block, even
+// at the same capacity); any other resize reallocates in place.
+//
+// Released blocks of capacity 104 and 1000 are cached, at most 20 of each.
+// Thread-safe: the two caches sit behind one recursive mutex; the system
+// allocator is called outside it.
 #pragma once
 
 #include <atomic>
@@ -24,17 +35,45 @@
 
 namespace vj {
 
-class CStrMemAlloc final : public IStrMemAlloc {
+// The two caches of standard blocks, single-linked through the cache link
+// word, last in first out. Takes no lock: its owner does.
+class CStrMemCache {
  public:
-  static constexpr u32 kVersion = 2;
   static constexpr u32 kPetiteCapacite = 104;
   static constexpr u32 kMoyenneCapacite = 1000;
   static constexpr int kMaxLibres = 20;
 
+  CStrMemCache() = default;
+  CStrMemCache(const CStrMemCache&) = delete;
+  CStrMemCache& operator=(const CStrMemCache&) = delete;
+  virtual ~CStrMemCache() { SupprimeTout(); }
+
+  // A cached block (its data pointer) of exactly that capacity; null for
+  // any other capacity or an empty list.
+  unsigned char* pRecupere(unsigned long nCapacite);
+  // Caches a block of capacity 104 or 1000 while fewer than 20 of its kind
+  // are cached; false otherwise (the caller frees it).
+  bool bAjoute(unsigned char* pBloc);
+  // Frees every cached block and empties both lists.
+  void SupprimeTout();
+
+ protected:
+  unsigned char* m_pTetePetits = nullptr;  // allocation addresses
+  unsigned char* m_pTeteMoyens = nullptr;
+  i32 m_nPetits = 0;
+  i32 m_nMoyens = 0;
+};
+
+class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
+ public:
+  static constexpr u32 kVersion = 2;
+  // Bytes of the allocation before the data, and in all beyond the capacity.
+  static constexpr std::size_t kDebutDonnees = 24;
+  static constexpr std::size_t kSurcout = 28;
+  static constexpr int kErreurMemoire = 100;
+
   CStrMemAlloc() = default;
-  CStrMemAlloc(const CStrMemAlloc&) = delete;
-  CStrMemAlloc& operator=(const CStrMemAlloc&) = delete;
-  ~CStrMemAlloc();
+  ~CStrMemAlloc() override;
 
   int vnGetVersionIStrMemAlloc() override;
   int vnAllocStrMem(unsigned char** pointer, unsigned long bytes) override;
@@ -51,28 +90,28 @@ class CStrMemAlloc final : public IStrMemAlloc {
   static CStrMemAlloc* s_pclInit();
   static void s_Term();
   static inline CStrMemAlloc* ms_pclAllocateur = nullptr;
-  // Frees every cached block and empties both lists.
-  void SupprimeTout();
+  // Frees every cached block, under the mutex.
+  void VideCache();
 
   // Capacity given to a new block for a request (no existing block).
   static u64 s_nCapaciteNouveau(u64 bytes, unsigned int flags);
-  // Capacity given when a block of capacity `c` must hold `bytes`.
+  // Capacity given when a block of capacity `c` is resized to `bytes`.
   static u64 s_nCapaciteAgrandie(u64 c, u64 bytes, unsigned int flags);
 
-  // Blocks waiting in the free lists (for tests and memory dumps).
+  // Blocks waiting in the caches (for tests and memory dumps).
   int nNbLibres(u32 capacity) const;
   // Blocks handed out and not released (for tests and memory dumps).
   int nNbBlocsUtilises() const noexcept { return m_nUtilises.load(std::memory_order_relaxed); }
 
- private:
-  unsigned char* __pAlloueBloc(u64 capacity);   // header address, or null
-  void __LibereBloc(unsigned char* header);
+  // The system allocator's two calls, replaceable by a test that makes them
+  // fail.
+  using PFN_Realloc = void* (*)(void*, std::size_t);
+  static inline PFN_Realloc ms_pfnRealloc = nullptr;  // null: the system's
 
-  mutable std::mutex m_mutex;
-  unsigned char* m_tabPetits[kMaxLibres] = {};
-  unsigned char* m_tabMoyens[kMaxLibres] = {};
-  int m_nPetits = 0;
-  int m_nMoyens = 0;
+ private:
+  static unsigned char* __s_pSysteme(unsigned char* pAncien, std::size_t n);
+
+  mutable std::recursive_mutex m_mutex;
   std::atomic<int> m_nUtilises{0};
 };
 

@@ -6,6 +6,7 @@
 // interpreter attaches one) is held by one reference.
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "util/platform/VJTypes.h"
 #include "vm/objects/CObjetBase.h"
 #include "vm/utilities/CRecyclageThread.h"
@@ -27,7 +28,7 @@ class CSubInt final : public CObjetAddRefRelease {
   CSubInt& operator=(const CSubInt&) = delete;
 
   // ---- Pool 12.
-  static constexpr int kPOOL = 12;
+  static constexpr int kPOOL = recyclage::POOL_SUB_INT;
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
     TRecyclage<CSubInt>::InitRecyclage(nPool, nCle, nMax);
   }

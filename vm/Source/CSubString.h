@@ -18,6 +18,7 @@
 // part back into the object. The view holds one reference on the object.
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "util/platform/VJTypes.h"
 #include "vm/objects/CObjetBase.h"
 #include "vm/utilities/CRecyclageThread.h"
@@ -42,7 +43,7 @@ class CSubString final : public CObjetAddRefRelease {
   CSubString& operator=(const CSubString&) = delete;
 
   // ---- Pool 11.
-  static constexpr int kPOOL = 11;
+  static constexpr int kPOOL = recyclage::POOL_SUB_STRING;
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
     TRecyclage<CSubString>::InitRecyclage(nPool, nCle, nMax);
   }

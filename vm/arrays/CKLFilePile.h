@@ -15,6 +15,8 @@
 // hundredths of a second, -1 none.
 #pragma once
 
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/utilities/PoolsRecyclage.h"
 #include <atomic>
 
 #include "vm/arrays/CObjetConteneur.h"
@@ -119,6 +121,16 @@ class CKLPile final : public CKLFilePile {
 // readable while the loop holds them.
 class CPourToutFilePile final : public CPourToutConteneurBase {
  public:
+  // Per-thread recycling of the objects' memory (TRecyclage,
+  // CRecyclageThread.h); a derived class of another size uses the heap.
+  static constexpr int kPOOL = recyclage::POOL_POUR_TOUT_FILE_PILE;
+  static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
+    TRecyclage<CPourToutFilePile>::InitRecyclage(nPool, nCleThread, nMaximum);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CPourToutFilePile>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CPourToutFilePile>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CPourToutFilePile>::Libere(p, n); }
+
   CPourToutFilePile(CVM* pclVM, const STInfoInitParcours& stInfo, CKLFilePile* pclConteneur);
   ~CPourToutFilePile() override;
   int vePremier(CVM* pclVM, CXError* pclErreur) override;

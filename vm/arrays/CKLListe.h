@@ -18,6 +18,8 @@
 // the list (insertion); 0x87654321 that current element (deletion).
 #pragma once
 
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/utilities/PoolsRecyclage.h"
 #include <vector>
 
 #include "vm/arrays/CObjetConteneur.h"
@@ -97,6 +99,16 @@ class CKLListe final : public CConteneurSynchronisation,
 
 class CPourToutListe final : public CPourToutConteneurBase {
  public:
+  // Per-thread recycling of the objects' memory (TRecyclage,
+  // CRecyclageThread.h); a derived class of another size uses the heap.
+  static constexpr int kPOOL = recyclage::POOL_POUR_TOUT_LISTE;
+  static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
+    TRecyclage<CPourToutListe>::InitRecyclage(nPool, nCleThread, nMaximum);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CPourToutListe>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CPourToutListe>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CPourToutListe>::Libere(p, n); }
+
   // Registers itself in the list (under its mutex).
   CPourToutListe(CVM* pclVM, const STInfoInitParcours& stInfo, CKLListe* pclListe);
   ~CPourToutListe() override;

@@ -13,6 +13,8 @@
 // check and holds its lock for each operation.
 #pragma once
 
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/utilities/PoolsRecyclage.h"
 #include "util/any/CAny.h"
 #include "vm/objects/CObjetAvecProprieteStandard.h"
 
@@ -23,6 +25,16 @@ class CVariable;
 
 class CObjetElementAssociatif final : public CObjetAvecProprieteStandard {
  public:
+  // Per-thread recycling of the objects' memory (TRecyclage,
+  // CRecyclageThread.h); a derived class of another size uses the heap.
+  static constexpr int kPOOL = recyclage::POOL_ELEMENT_ASSOCIATIF;
+  static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
+    TRecyclage<CObjetElementAssociatif>::InitRecyclage(nPool, nCleThread, nMaximum);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CObjetElementAssociatif>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CObjetElementAssociatif>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CObjetElementAssociatif>::Libere(p, n); }
+
   static constexpr int kPROPRIETE_OCCURRENCE = 23;
   static constexpr int kPROPRIETE_VIDE = 24;
   static constexpr int kPROPRIETE_EXISTE = 43;

@@ -10,6 +10,8 @@
 // the whole loop (its guard).
 #pragma once
 
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/utilities/PoolsRecyclage.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/objects/CPourToutConteneurBase.h"
 
@@ -17,6 +19,16 @@ namespace vj {
 
 class CPourToutTableauAssociatif final : public CPourToutTableauBase {
  public:
+  // Per-thread recycling of the objects' memory (TRecyclage,
+  // CRecyclageThread.h); a derived class of another size uses the heap.
+  static constexpr int kPOOL = recyclage::POOL_POUR_TOUT_TABLEAU_ASSOCIATIF;
+  static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
+    TRecyclage<CPourToutTableauAssociatif>::InitRecyclage(nPool, nCleThread, nMaximum);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CPourToutTableauAssociatif>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CPourToutTableauAssociatif>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CPourToutTableauAssociatif>::Libere(p, n); }
+
   // Takes one reference on the array and on the filter key (may be null)
   // and one on the key variable (may be null).
   CPourToutTableauAssociatif(CVM* pclVM, const STInfoInitParcours& stInfo, CObjetAssociatif* pclTableau,

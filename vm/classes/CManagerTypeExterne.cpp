@@ -143,6 +143,17 @@ class CServicesPropres : public CManagerTypeExterne::IServices {
     return nullptr;
   }
   void Ajoute(CTypeExterne* pcl) { m_tabType.push_back({pcl, nullptr}); }
+  // The end of the library: every cached relation freed and the storage of
+  // both tables given back (the types themselves belong to their holders).
+  void LibereTout() {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    std::vector<std::unique_ptr<CMappingEnumerationCombinaison>>().swap(m_tabMapping);
+    std::vector<STType>().swap(m_tabType);
+  }
+  int nNbRelations() {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    return static_cast<int>(m_tabMapping.size());
+  }
   int nGetNbType() {
     std::lock_guard<std::recursive_mutex> verrou(m_mutex);
     return static_cast<int>(m_tabType.size());
@@ -199,6 +210,10 @@ void CManagerTypeExterne::s_OublieRelations(const CEnumerationCombinaisonExec* p
 }
 
 int CManagerTypeExterne::s_nGetNbTypeGlobal() { return clServices().nGetNbType(); }
+
+void CManagerTypeExterne::s_LibereTout() { clServices().LibereTout(); }
+
+int CManagerTypeExterne::s_nGetNbRelation() { return clServices().nNbRelations(); }
 
 // ---- The type list --------------------------------------------------------------------
 

@@ -85,6 +85,11 @@ class CManagerTypeExterne final : public IEnumerationCombinaisonManager {
   int vnGetNbType() override { return static_cast<int>(m_tabType.size()); }
   // The number of external types alive in the process.
   static int s_nGetNbTypeGlobal();
+  // The number of cached relations between two types.
+  static int s_nGetNbRelation();
+  // The end of the library: the cached relations freed and the storage of
+  // the process-wide tables given back.
+  static void s_LibereTout();
 
   static constexpr unsigned int kOPT_SANS_NOM = 0x01;  // relate the types whatever their names
   static constexpr int kOPERATION_AUCUNE = 0;

@@ -25,6 +25,7 @@
 // the class its pool.
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -88,7 +89,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement {
   CCodeExec* pclGetSuivant() const { return m_pclSuivant; }
 
   // ---- Memory: the class's pool of the per-thread recycling tables.
-  static constexpr int kPOOL = 23;
+  static constexpr int kPOOL = recyclage::POOL_CODE_EXEC;
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
     TRecyclage<CCodeExec>::InitRecyclage(nPool, nCle, nMax);
   }

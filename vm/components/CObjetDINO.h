@@ -11,6 +11,8 @@
 // by the callee; the links pass it on unchanged.
 #pragma once
 
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/utilities/PoolsRecyclage.h"
 #include "vm/components/IObjetDINO.h"
 #include "vm/objects/CGeneriqueObjet.h"
 
@@ -29,6 +31,16 @@ struct STElementDINO;
 
 class CObjetDINO : public CGeneriqueObjet, public IObjetDINO {
  public:
+  // Per-thread recycling of the objects' memory (TRecyclage,
+  // CRecyclageThread.h); a derived class of another size uses the heap.
+  static constexpr int kPOOL = recyclage::POOL_OBJET_DINO;
+  static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
+    TRecyclage<CObjetDINO>::InitRecyclage(nPool, nCleThread, nMaximum);
+  }
+  static void TermRecyclage(signed char b) { TRecyclage<CObjetDINO>::TermRecyclage(b); }
+  static void* operator new(std::size_t n) { return TRecyclage<CObjetDINO>::pAlloue(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CObjetDINO>::Libere(p, n); }
+
   // Answer of s_eVerifieValidite for a usable object.
   static constexpr int kOBJET_VALIDE = 3;
 

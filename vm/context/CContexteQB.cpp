@@ -1,5 +1,7 @@
 #include "vm/context/CContexteQB.h"
 
+#include <cstring>
+
 #include <pthread.h>
 
 #include "include/ILibShop.h"
@@ -195,6 +197,31 @@ bool CExecContexteQB::bHGereRep(bool bActive, const wchar_t* pszTexte, CXError* 
   if (m_piContexte == nullptr) return false;
   bool bResultat = false;
   return m_piContexte->bHGereREP(&bResultat, bActive, pszTexte, nullptr) || __bEchec(pclErreur);
+}
+
+bool CExecContexteQB::bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  return m_piContexte->bHOuvreAnalyse(pszAnalyse, pszMotDePasse) || __bEchec(pclErreur, true);
+}
+
+bool CExecContexteQB::bInitialise(int nValeur, bool bDrapeau, bool bSansSurErreur, CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  // Engine language variables: 50 an integer, 51 a byte.
+  constexpr int kVARIABLE_ENTIER = 50;
+  constexpr int kVARIABLE_DRAPEAU = 51;
+  constexpr int kSUR_ERREUR_TOUT = 32;
+  void* p = nullptr;
+  if (m_piContexte->bGetVariableAdresse(&p, kVARIABLE_ENTIER) && p != nullptr) {
+    std::memcpy(p, &nValeur, sizeof(i32));
+    m_piContexte->EcritVariable(kVARIABLE_ENTIER);
+  }
+  p = nullptr;
+  if (m_piContexte->bGetVariableAdresse(&p, kVARIABLE_DRAPEAU) && p != nullptr) {
+    *static_cast<u8*>(p) = bDrapeau ? 1 : 0;
+    m_piContexte->EcritVariable(kVARIABLE_DRAPEAU);
+  }
+  if (bSansSurErreur) return true;
+  return m_piContexte->bHSurErreur(L"*", kSUR_ERREUR_TOUT, pclVM, L"") || __bEchec(pclErreur, true);
 }
 
 bool CExecContexteQB::bHSubstRep(const wchar_t* pszRepertoire, CXError* pclErreur) {

@@ -180,6 +180,14 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   bool bHMode(bool bMulti, CXError* pclErreur);
   // The engine's answer, and its error on failure.
   bool bHGereRep(bool bActive, const wchar_t* pszTexte, CXError* pclErreur);
+  // The analysis opened with its password (null: none); level 3.
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, CXError* pclErreur);
+  // The engine's start in this context once its analysis is open: the
+  // engine's language variables 50 (nValeur) and 51 (bDrapeau) written and
+  // announced when the engine has them; then, unless bSansSurErreur, the
+  // engine's error handling of every file ("*", case 32) with the machine.
+  // Level 3 on failure.
+  bool bInitialise(int nValeur, bool bDrapeau, bool bSansSurErreur, CVM* pclVM, CXError* pclErreur);
   // The directory substituted for "."; empty cancels it.
   bool bHSubstRep(const wchar_t* pszRepertoire, CXError* pclErreur);
   int nHErreur();

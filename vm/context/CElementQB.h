@@ -14,6 +14,7 @@
 // without a property it gives the source's name.
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "util/strings/CXYString.h"
 #include "vm/objects/CObjetAvecProprieteStandard.h"
 #include "vm/utilities/CRecyclageThread.h"
@@ -24,7 +25,7 @@ class CContexteQB;
 
 class CElementQB : public CObjetAvecProprieteStandard {
  public:
-  static constexpr int kPOOL = 24;
+  static constexpr int kPOOL = recyclage::POOL_ELEMENT_QB;
   // Element kinds (the engine's object types).
   static constexpr int kGENRE_FICHIER = 0;
   static constexpr int kGENRE_LIAISON = 2;
@@ -87,7 +88,7 @@ class CElementQB : public CObjetAvecProprieteStandard {
 
 class CMaSourceQB final : public CElementQB {
  public:
-  static constexpr int kPOOL = 25;
+  static constexpr int kPOOL = recyclage::POOL_MA_SOURCE_QB;
   using CElementQB::CElementQB;
 
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {

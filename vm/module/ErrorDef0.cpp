@@ -324,6 +324,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2341, 42341, 2341, 3},  // a value that cannot be averaged (the type's name)
     {2342, 42342, 2342, 3},  // durations and numbers mixed in an average
     {3301, 43301, 3301, 3},  // a property asked of a native object or accessor that holds none (the name)
+    {1028, 41028, 1028, 3},  // the user rights refuse an element (its name)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 306;
+inline constexpr std::size_t kNB_ERRORDEF0 = 307;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -191,6 +191,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_ELEMENT_ILLISIBLE = 1024,       // an element of a library file cannot be read (its name)
   ERR_VM_DESCRIPTION_PROJET_ABSENTE = 2002,  // no project description (the program's path)
   ERR_VM_KLE_INDISPONIBLE = 2010,        // an embedding operation this machine cannot do (its name)
+  ERR_VM_ELEMENT_REFUSE_TKX = 1028,      // the user rights refuse an element (its name)
   // Loops and the machine's database context.
   ERR_VM_POUR_TOUT_CHAMP = 1133,         // FOR EACH row of something that is not a table-like control
   ERR_VM_VARIABLE_PARCOURS = 1135,       // (" (<type>)"): the loop variable cannot designate the elements

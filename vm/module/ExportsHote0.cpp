@@ -103,9 +103,17 @@ std::intptr_t KL_SetParam(int nParametre, std::intptr_t nValeur) {
       pcl->m_strCleRegistre = pszValeur;
       return 1;
     case vj::KLPARAM_PRODUIT_ACCES_NATIF:
-    case vj::KLPARAM_VERSION_ACCES_NATIF:
       // Kept by the shop for native accesses; refused before it exists.
-      return pcl != nullptr && pcl->m_pclLibShop != nullptr ? 1 : 0;
+      if (pcl == nullptr || pcl->m_pclLibShop == nullptr) return 0;
+      pcl->SetNomProduitAccesNatif(vj::W(pszValeur));
+      return 1;
+    case vj::KLPARAM_VERSION_ACCES_NATIF:
+      if (pcl == nullptr || pcl->m_pclLibShop == nullptr) return 0;
+      pcl->SetVersionProduitAccesNatif(vj::W(pszValeur));
+      return 1;
+    case vj::KLPARAM_CONTENU_FICHIER:
+      if (pcl != nullptr) pcl->LitContenuFichier(reinterpret_cast<vj::CMainVM::STContenuFichier*>(nValeur));
+      return 0;
     case vj::KLPARAM_FIN:
       if (pcl == nullptr) return 0;
       pcl->TerminaisonInterne();
@@ -166,8 +174,7 @@ std::intptr_t KL_SetParam(int nParametre, std::intptr_t nValeur) {
       return pcl->bAjouteComposant(&st) ? 1 : 0;
     }
     default:
-      // 1017 (the content of an element file) needs the element search
-      // with content; every other number has no effect.
+      // Every other number has no effect.
       return 0;
   }
 }

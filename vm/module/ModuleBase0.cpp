@@ -25,6 +25,19 @@
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CompteMT.h"
 #include "vm/utilities/CMemPool.h"
+#include "vm/utilities/CTauxDeChange.h"
+#include "vm/utilities/PoolsRecyclage.h"
+#include "vm/arrays/CKLFilePile.h"
+#include "vm/arrays/CKLListe.h"
+#include "vm/arrays/CObjetElementAssociatif.h"
+#include "vm/arrays/CPourToutTableauAssociatif.h"
+#include "vm/classes/CManagerTypeExterne.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/objects/CConteneurElementKL.h"
+#include "vm/objects/CFiltreOption.h"
+#include "vm/Source/CVM.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CObjetProprieteStandardInstance.h"
 #include "vm/variables/CVariable.h"
@@ -51,94 +64,112 @@ const STDeclareProxy gstProxyImport0[] = {
     {7, 72, nVersionProxy(94, 118)},
 };
 
-// At most this many free blocks are kept per pool and thread.
-constexpr int kMAX_RECYCLAGE = 10;
+// The pooled classes in slot order (PoolsRecyclage.h): each slot's
+// registration with the thread key and its emptying at the end. Slots whose
+// class this library does not make (plain and fixed array walks, array
+// elements, native values and accessors, dictionary elements) are
+// registered all the same and stay empty.
+struct STPoolClasse {
+  int nPool;
+  void (*pfnInit)(unsigned int, unsigned int, int);
+  void (*pfnTerm)(signed char);
+};
+template <class T>
+constexpr STPoolClasse Pool() {
+  return {T::kPOOL, &T::InitRecyclage, &T::TermRecyclage};
+}
+const STPoolClasse gtabPool[] = {
+    Pool<CCodeExec>(),
+    Pool<CVariable>(),
+    Pool<CVariableSpecial>(),
+    Pool<CVariableSpecialConst>(),
+    Pool<CVariableComposante>(),
+    Pool<CPourToutTableauAssociatif>(),
+    Pool<CPourToutListe>(),
+    Pool<CPourToutFilePile>(),
+    Pool<CObjetProprieteStandardInstance>(),
+    Pool<CSubString>(),
+    Pool<CSubInt>(),
+    {recyclage::POOL_FILTRE_OPTION, &CFiltreOption::InitRecyclage, &CFiltreOption::TermRecyclage},
+    Pool<CRubrique>(),
+    Pool<CRubriqueSDD>(),
+    Pool<CRubriqueProcedure>(),
+    Pool<CElementQB>(),
+    Pool<CMaSourceQB>(),
+    Pool<CParametreRequete>(),
+    Pool<CElementGRF>(),
+    Pool<CValeurAny>(),
+    Pool<CObjetElementAssociatif>(),
+    Pool<CParametreAny>(),
+    {recyclage::POOL_CONTENEUR_ELEMENT_KL, &CConteneurElementKL::InitRecyclage, &CConteneurElementKL::TermRecyclage},
+    Pool<CObjetDINO>(),
+    Pool<CAccesCommunEtat>(),
+    Pool<CAccesCommunFenetre>(),
+    Pool<CAccesFenetre>(),
+    Pool<COngletPourCompat55>(),
+};
 
-// The machine's own start: its string allocator becomes the library's (when
-// none is installed yet), the value services of the homes built, and the
-// recycling pools of the loading thread (which serve the process while one
-// language thread runs), and the process-wide loader of library files.
 // The main machine and the global information that this library's start
 // made (a test may have installed its own: it is left alone).
 CMainVM* gpclMainVMPropre = nullptr;
 CGlobalInfo gclGlobalInfoVM;
 
+// The machine's own start, after the module base's (resources, component
+// library base): the string allocator becomes the library's (when none is
+// installed yet), the memory pools, the recycling of the loading thread
+// (which serves the process while one language thread runs), the
+// interpreter's statics, the main machine, the loaders, then every pool
+// slot registered.
 bool bInitLibrary0(HINSTANCE__* hInstance) {
   CStrMemAlloc* pclAllocateur = CStrMemAlloc::s_pclInit();
   if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = pclAllocateur;
   CGestionMemoire::s_Init();
-  CInformationDLL::ms_pbMultithread = &gbMTEnCours;
-  CChargeurDLL::s_Init(hInstance);
-  CChargeurFichierVJL::s_Init();
-  gpclServicesValeur = &gclServicesValeurVM;
   CRecyclageThread::s_InitThread();
-  const unsigned int nCle = CRecyclageThread::s_nGetCle();
-  CVariable::InitRecyclage(CVariable::kPOOL, nCle, kMAX_RECYCLAGE);
-  CVariableSpecial::InitRecyclage(CVariableSpecial::kPOOL, nCle, kMAX_RECYCLAGE);
-  CVariableSpecialConst::InitRecyclage(CVariableSpecialConst::kPOOL, nCle, kMAX_RECYCLAGE);
-  CVariableComposante::InitRecyclage(CVariableComposante::kPOOL, nCle, kMAX_RECYCLAGE);
-  CAccesCommunFenetre::InitRecyclage(CAccesCommunFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
-  CAccesFenetre::InitRecyclage(CAccesFenetre::kPOOL, nCle, kMAX_RECYCLAGE);
-  CAccesCommunEtat::InitRecyclage(CAccesCommunEtat::kPOOL, nCle, kMAX_RECYCLAGE);
-  CCodeExec::InitRecyclage(CCodeExec::kPOOL, nCle, kMAX_RECYCLAGE);
-  CSubString::InitRecyclage(CSubString::kPOOL, nCle, kMAX_RECYCLAGE);
-  CSubInt::InitRecyclage(CSubInt::kPOOL, nCle, kMAX_RECYCLAGE);
-  CObjetProprieteStandardInstance::InitRecyclage(CObjetProprieteStandardInstance::kPOOL, nCle, kMAX_RECYCLAGE);
-  CParametreAny::InitRecyclage(CParametreAny::kPOOL, nCle, kMAX_RECYCLAGE);
-  CValeurAny::InitRecyclage(CValeurAny::kPOOL, nCle, kMAX_RECYCLAGE);
-  CParametreRequete::InitRecyclage(CParametreRequete::kPOOL, nCle, kMAX_RECYCLAGE);
-  CRubrique::InitRecyclage(CRubrique::kPOOL, nCle, kMAX_RECYCLAGE);
-  CRubriqueSDD::InitRecyclage(CRubriqueSDD::kPOOL, nCle, kMAX_RECYCLAGE);
-  CRubriqueProcedure::InitRecyclage(CRubriqueProcedure::kPOOL, nCle, kMAX_RECYCLAGE);
-  CElementGRF::InitRecyclage(CElementGRF::kPOOL, nCle, kMAX_RECYCLAGE);
-  COngletPourCompat55::InitRecyclage(COngletPourCompat55::kPOOL, nCle, kMAX_RECYCLAGE);
-  CElementQB::InitRecyclage(CElementQB::kPOOL, nCle, kMAX_RECYCLAGE);
-  CMaSourceQB::InitRecyclage(CMaSourceQB::kPOOL, nCle, kMAX_RECYCLAGE);
+  CInformationDLL::ms_pbMultithread = &gbMTEnCours;
+  CCodeBlocExec::s_Init();
+  CVM::s_Init();
+  CCodeExec::s_Init();
+  gpclServicesValeur = &gclServicesValeurVM;
   if (gpclGlobalInfo == nullptr) gpclGlobalInfo = &gclGlobalInfoVM;
   if (gpclMainVM == nullptr) {
     gpclMainVMPropre = new CMainVM();
     gpclMainVM = gpclMainVMPropre;
   }
+  CChargeurDLL::s_Init(hInstance);
+  CChargeurFichierVJL::s_Init();
+  const unsigned int nCle = CRecyclageThread::s_nGetCle();
+  for (const STPoolClasse& st : gtabPool) st.pfnInit(static_cast<unsigned int>(st.nPool), nCle, recyclage::kMAX_PAR_THREAD);
+  // The slots without a class here keep the same limit.
+  for (int i = 0; i < recyclage::NB_POOLS; ++i) CRecyclageThread::s_SetMaximum(static_cast<unsigned int>(i), recyclage::kMAX_PAR_THREAD);
   return true;
 }
 
 void TermLibrary0() {
+  // The currency table, then each pool's list of the calling thread in
+  // slot order.
+  EURO_Term();
+  for (const STPoolClasse& st : gtabPool) st.pfnTerm(0);
   // The pooled machines of a database server go before the main machine.
   CManagerVMServeurQB::s_FreeManager();
-  // The machine goes first: what it still holds goes back to the loaders.
+  // The machine goes before the loaders: what it still holds (library
+  // files, component libraries) goes back to loaders that still exist.
   if (gpclMainVMPropre != nullptr) {
     if (gpclMainVM == gpclMainVMPropre) gpclMainVM = nullptr;
     delete gpclMainVMPropre;
     gpclMainVMPropre = nullptr;
   }
   if (gpclGlobalInfo == &gclGlobalInfoVM) gpclGlobalInfo = nullptr;
-  CChargeurDLL::s_Term();
   CChargeurFichierVJL::s_Term();  // the library files still open are closed
-  CVariable::TermRecyclage(0);
-  CVariableSpecial::TermRecyclage(0);
-  CVariableSpecialConst::TermRecyclage(0);
-  CVariableComposante::TermRecyclage(0);
-  CAccesCommunFenetre::TermRecyclage(0);
-  CAccesFenetre::TermRecyclage(0);
-  CAccesCommunEtat::TermRecyclage(0);
-  CCodeExec::TermRecyclage(0);
-  CSubString::TermRecyclage(0);
-  CSubInt::TermRecyclage(0);
-  CObjetProprieteStandardInstance::TermRecyclage(0);
-  CParametreAny::TermRecyclage(0);
-  CValeurAny::TermRecyclage(0);
-  CParametreRequete::TermRecyclage(0);
-  CRubrique::TermRecyclage(0);
-  CRubriqueSDD::TermRecyclage(0);
-  CRubriqueProcedure::TermRecyclage(0);
-  CElementGRF::TermRecyclage(0);
-  COngletPourCompat55::TermRecyclage(0);
-  CElementQB::TermRecyclage(0);
-  CMaSourceQB::TermRecyclage(0);
-  CRecyclageThread::s_TermThread();
+  CChargeurDLL::s_Term();
+  CCodeExec::s_Term();
+  CVM::s_Term();
+  CCodeBlocExec::s_Term();
   CObjetStructureDynamique::s_TermReferenceStructure();
   CMemoireKL::LibereTout();  // the cached native type definitions
   CDefinitionTypeConteneur::s_LibereTout();  // the cached container kind definitions
+  CManagerTypeExterne::s_LibereTout();  // the shared table of external types
+  CRecyclageThread::s_TermThread();
+  CRecycleurMemoire::s_VideTout();
   CStrMemAlloc::s_Term();
 }
 

@@ -7,6 +7,7 @@
 // through the report object.
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/utilities/CRecyclageThread.h"
 
@@ -16,7 +17,7 @@ class IObjetAPCodeETA;
 
 class CAccesCommunEtat : public CAccesObjetIHM {
  public:
-  static constexpr int kPOOL = 22;
+  static constexpr int kPOOL = recyclage::POOL_ACCES_COMMUN_ETAT;
 
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
     TRecyclage<CAccesCommunEtat>::InitRecyclage(nPool, nCle, nMax);

@@ -12,6 +12,7 @@
 //   first two index dimensions are exchanged, row and column).
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/utilities/CRecyclageThread.h"
 
@@ -22,7 +23,7 @@ class IObjetAPCodeOBJ;
 
 class CAccesCommunFenetre : public CAccesObjetIHM {
  public:
-  static constexpr int kPOOL = 20;
+  static constexpr int kPOOL = recyclage::POOL_ACCES_COMMUN_FENETRE;
 
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
     TRecyclage<CAccesCommunFenetre>::InitRecyclage(nPool, nCle, nMax);
@@ -91,7 +92,7 @@ class CAccesChampFenetreColonneIndicee : public CAccesChampFenetre {
 
 class CAccesFenetre : public CAccesCommunFenetre {
  public:
-  static constexpr int kPOOL = 21;
+  static constexpr int kPOOL = recyclage::POOL_ACCES_FENETRE;
 
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
     TRecyclage<CAccesFenetre>::InitRecyclage(nPool, nCle, nMax);

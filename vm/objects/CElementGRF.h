@@ -15,6 +15,7 @@
 // per-thread pools and are copied into a new object on the same interface.
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "vm/objects/CObjetAvecProprieteStandard.h"
 #include "vm/utilities/CRecyclageThread.h"
 
@@ -25,7 +26,7 @@ class IObjetAPCodeOBJ;
 
 class CElementGRF final : public CObjetAvecProprieteStandard {
  public:
-  static constexpr int kPOOL = 31;
+  static constexpr int kPOOL = recyclage::POOL_ELEMENT_GRF;
   static constexpr int kSERIE_GRAPHE = -1;
   static constexpr int kPROPRIETE_DEFAUT = 1;
   // The point under which a series' own value is read and written.
@@ -68,7 +69,7 @@ class CElementGRF final : public CObjetAvecProprieteStandard {
 
 class COngletPourCompat55 final : public CObjetAvecProprieteStandard {
  public:
-  static constexpr int kPOOL = 30;
+  static constexpr int kPOOL = recyclage::POOL_ONGLET_COMPAT55;
   static constexpr int kPROPRIETE_VOLET_ACTIF = 36;
   static constexpr const wchar_t* kPREFIXE = L"_Onglet";
 

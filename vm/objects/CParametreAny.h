@@ -20,6 +20,7 @@
 // The three classes come from the per-thread recycling pools.
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "util/any/CAny.h"
 #include "util/strings/CTString.h"
 #include "vm/objects/CObjetBase.h"
@@ -31,7 +32,7 @@ class CContexteQB;
 
 class CParametreAny final : public CObjetBase {
  public:
-  static constexpr int kPOOL = 34;
+  static constexpr int kPOOL = recyclage::POOL_PARAMETRE_ANY;
   // The place that conversion errors of an assignment name.
   static constexpr int kLIEU_AFFECTE = 86;
 
@@ -72,7 +73,7 @@ class CParametreAny final : public CObjetBase {
 
 class CValeurAny final : public CObjetBase {
  public:
-  static constexpr int kPOOL = 33;
+  static constexpr int kPOOL = recyclage::POOL_VALEUR_ANY;
 
   CValeurAny() = default;
   // A value of the same base type, its value copied by its kind.
@@ -121,7 +122,7 @@ class CValeurAny final : public CObjetBase {
 // What a database context offers for the parameters of its queries.
 class CParametreRequete final : public CObjetBase {
  public:
-  static constexpr int kPOOL = 32;
+  static constexpr int kPOOL = recyclage::POOL_PARAMETRE_REQUETE;
 
   CParametreRequete(const wchar_t* pszRequete, const wchar_t* pszParametre, CContexteQB* pclContexte)
       : m_pclContexte(pclContexte), m_sRequete(pszRequete), m_sParametre(pszParametre) {}

@@ -25,6 +25,7 @@
 // one thread; they come from the per-thread pools 14, 15 and 16.
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/objects/CObjetAvecProprieteStandard.h"
@@ -38,7 +39,7 @@ class IQBItemData;
 
 class CRubrique : public CObjetAvecProprieteStandard {
  public:
-  static constexpr int kPOOL = 14;
+  static constexpr int kPOOL = recyclage::POOL_RUBRIQUE;
   // The parts of the items.
   static constexpr int kPROPRIETE_ANNEE = 73;
   static constexpr int kPROPRIETE_MILLI = 79;
@@ -131,7 +132,7 @@ class CRubrique : public CObjetAvecProprieteStandard {
 
 class CRubriqueSDD final : public CRubrique {
  public:
-  static constexpr int kPOOL = 15;
+  static constexpr int kPOOL = recyclage::POOL_RUBRIQUE_SDD;
 
   CRubriqueSDD(IQBItemData* piRubrique, CVariable* pclVariable, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                CContexteQB* pclContexte);
@@ -161,7 +162,7 @@ class CRubriqueSDD final : public CRubrique {
 
 class CRubriqueProcedure final : public CRubrique {
  public:
-  static constexpr int kPOOL = 16;
+  static constexpr int kPOOL = recyclage::POOL_RUBRIQUE_PROCEDURE;
 
   explicit CRubriqueProcedure(IQBItemData* piRubrique) : CRubrique(piRubrique, nullptr, nullptr, nullptr) {}
   CRubriqueProcedure(const CRubriqueProcedure& cl) : CRubrique(cl), m_clValeur(cl.m_clValeur) {}

@@ -204,6 +204,29 @@ class CInfoProjet final : public CInfoEnsembleCommunPrj, public IInfoProjet {
   const wchar_t* pszRepDroitTessaroTest();
   static bool __bFichierDefaultExiste(const wchar_t* pszChemin, const wchar_t* pszExtension);
 
+  // ---- What start-up hands to the engine and the user rights. The record
+  // stores none of these apart from the analysis option, whose low byte is
+  // the default lock mode (multi-user when not 0); the others keep their
+  // start values unless set.
+  const wchar_t* pszGetMotDePasseAnalyse() const { return m_sMotDePasseAnalyse.pszGet(); }
+  void SetMotDePasseAnalyse(const wchar_t* psz) { m_sMotDePasseAnalyse = psz; }
+  bool bModeMultiUtilisateur() const { return s_bFlag(m_nOptionAnalyse); }
+  u8 nGetHistoriqueConnexion() const { return m_nHistoriqueConnexion; }
+  void SetHistoriqueConnexion(u8 n) { m_nHistoriqueConnexion = n; }
+  // The two settings given to the database context's start: an integer
+  // (0 unless present) and a flag byte.
+  int nGetValeurInitQB() const { return m_bValeurInitQBPresente ? m_nValeurInitQB : 0; }
+  void SetValeurInitQB(int n) {
+    m_nValeurInitQB = n;
+    m_bValeurInitQBPresente = true;
+  }
+  bool bGetDrapeauInitQB() const { return m_nDrapeauInitQB != 0; }
+  void SetDrapeauInitQB(u8 n) { m_nDrapeauInitQB = n; }
+  // The name of the extra component set of the user rights (the settings'
+  // word: not 0 means one is named).
+  bool bEnsembleSupplementaireTKX() const { return m_stTessaro.nComposantInterne != 0; }
+  STTessaroUtilisateur& rstGetTessaroUtilisateur() { return m_stTessaro; }
+
   // ---- Elements
   void SetElementDansBibli(const wchar_t* pszNom, bool b);
   bool bElementDansBibli(const wchar_t* pszNom);
@@ -240,6 +263,11 @@ class CInfoProjet final : public CInfoEnsembleCommunPrj, public IInfoProjet {
   // ---- Fields, in the record's terms.
   int m_nProduit;
   CTString m_sRepDonneeExe, m_sRepDonneeTest;
+  CTString m_sMotDePasseAnalyse;
+  u8 m_nHistoriqueConnexion = 0;
+  int m_nValeurInitQB = 0;
+  bool m_bValeurInitQBPresente = false;
+  u8 m_nDrapeauInitQB = 0;
   CTString m_sTexteA;
   CTString m_sPremiereFenetre, m_sComposantPremiereFenetre;
   CTString m_sPageIndexVersion18;

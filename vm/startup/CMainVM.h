@@ -79,6 +79,8 @@ class CInfoTimer;
 class CDelegue;
 class CCodeInfo;
 class CExecContexteQB;
+class ITkwUtilisateur;
+class CInfoLocale;
 class CManipuleInstance;
 class CThread;
 class IKLLibrary;
@@ -865,7 +867,6 @@ class CMainVM : public CIVMData,
   }
   const wchar_t* pszGetPageAccueil_OBSOLETE() override { return CFaceMainVM::pszGetPageAccueil_OBSOLETE(); }
   unsigned long dwGetFlagOptimProjet_OBSOLETE() override { return CFaceMainVM::dwGetFlagOptimProjet_OBSOLETE(); }
-  bool bInitDotNet(CXError* pcl) override { return CFaceMainVM::bInitDotNet(pcl); }
   // A new component user (CUtiliseComposante), owned by the caller.
   void* piCreeIUtiliseComposante() override;
   bool bActiveDebogage(CXError* pcl) override { return CFaceMainVM::bActiveDebogage(pcl); }
@@ -929,15 +930,6 @@ class CMainVM : public CIVMData,
   // Forwards to the shop (CLibShop::bAddExterne); false without a shop.
   bool vbAjouteModuleExterne(int nNumero, const wchar_t* pszNom, bool bLangage, HINSTANCE__* hModule,
                              CXError* pclErreur) override;
-  void vChargeComposantTKX(CVM* pclVM, const wchar_t* psz) override {
-    CContexteExecution::vChargeComposantTKX(pclVM, psz);
-  }
-  bool vbAutoriseElementTKX(const wchar_t* psz, u32 n) override {
-    return CContexteExecution::vbAutoriseElementTKX(psz, n);
-  }
-  bool vbAutoriseElementContexteTKX(const wchar_t* psz, u32 n) override {
-    return CContexteExecution::vbAutoriseElementContexteTKX(psz, n);
-  }
   void vSetFacteurDPI(int n) override { CIImageLoader::vSetFacteurDPI(n); }
   int veGetFacteurDPI() override { return CIImageLoader::veGetFacteurDPI(); }
   bool vbConstruitNomPhysiqueCPL(const wchar_t*, wchar_t*, int) override { return false; }
@@ -1026,6 +1018,13 @@ class CMainVM : public CIVMData,
   // The main library file from a stream.
   bool bDonneVJLNET(IXStream* piFlux);
   bool bInitVJL(const void* pListe, std::size_t nTailleListe, const wchar_t* pszChemin);
+  // The shorter start of other environments: the shop (mode 3) and the
+  // executable's path and name, with no target flags; on failure the main
+  // error goes to pclErreur.
+  bool bInitDotNet(CXError* pclErreur) override;
+  // The process-wide locale information that the shop's creation started
+  // (owned; none when another was installed).
+  CInfoLocale* m_pclInfoLocalePropre = nullptr;
   bool bInitMainThread();
   CThread* pclGetThreadPrincipal() const { return m_pclThreadPrincipal; }
   bool __bInitContexte();
@@ -1041,27 +1040,125 @@ class CMainVM : public CIVMData,
   bool __bChargeVJLPrincipale(const wchar_t* pszChemin, i64 nOffset, bool bAbsolu);
   bool __bExecutePremierElement(int nGenre);
   bool __bExecuteElement(int nGenre);
+  // The first window opened through the user-interface object; a name
+  // "set.element" of a loaded set opens in that set's machine.
+  bool __bOuvrePremiereFenetre(const wchar_t* pszNom, const wchar_t* pszParametre);
+  // The host's request for the start of an element file's content
+  // (KL_SetParam 1017): the set named (none: the project; an unknown set:
+  // nothing), the file name (its path part removed), and 30 bytes that
+  // receive up to 29 bytes of the content and a zero byte.
+  struct STContenuFichier {
+    const wchar_t* pszEnsemble;
+    const wchar_t* pszFichier;
+    u8 abContenu[30];
+  };
+  static constexpr std::size_t kTAILLE_CONTENU_FICHIER = 29;
+  void LitContenuFichier(STContenuFichier* pst);
+  // The project code block deleted at the end of the main run.
+  void __TerminaisonPrincipaleApplication();
+  // The project and global contexts ended, the end message shown when
+  // asked, the external library files forgotten.
+  void __TermineExecutionProjet(bool bAffiche);
+  // The text through the user-interface object when it exists or can be
+  // started, otherwise the platform's box titled with the program's name;
+  // the end message when there is one.
+  void MessageBoxErreur(const wchar_t* pszTexte);
+  void __AfficheMessage();
+  // Classes and collections: the main library file initialised (bit 29
+  // outside test mode, or a test of a built executable), else the project's
+  // collections declared.
+  bool __bDeclarationCollectionClasse();
+  // No description in a library file: the description's element file next
+  // to the program, then the project's own element file ("%s.vjp.vcp";
+  // missing: 1082, "Chargement du projet sans VJL").
+  bool __bInitProjetSansVJL(const CSimpleBuffer& clBuffer);
+  // The project's language: the requested one; else, for a project with the
+  // automatic language, the system's when the project describes it; else
+  // the project's default. The answer of the change.
+  bool __bChoisitLangue(CInfoProjet* pclInfo);
+  eLANGUE m_eLangueDemandee = static_cast<eLANGUE>(-1);  // none
   // ---- User rights and analysis at start (CMainVMDemarrage.cpp).
   // The order of the two: the project's settings carry no order word, so a
   // project runs its user rights (when it has any) before its analysis.
   static constexpr int kORDRE_TKX_AVANT_ANALYSE = 1;
   static constexpr int kORDRE_ANALYSE_AVANT_TKX = 2;
   int m_nOrdreTKX = kORDRE_TKX_AVANT_ANALYSE;
+  // (CMainVMDroits.cpp) 0 failure, 1 go on, 2 stop without error.
   int __eInitTKWUtilisateurEtOuvreAnalyse(bool bGestionRepertoire);
   int __eInitTKWUtilisateur();
   bool __bOuvreAnalyse(const wchar_t* pszRepertoireDonnees, bool bGestionRepertoire);
-  void* m_piTKX = nullptr;  // the user-rights object (object 31 of component 2) while it runs
+  // A collection for the user rights: 0 failure, 1 loaded (and declared),
+  // 2 absent.
+  int __nChargeCollection(const wchar_t* pszNom);
+  // An internal component set for the user rights: 0 failure, 1 loaded
+  // (its classes declared), 2 no such set.
+  int __nChargeComposantInterne(const wchar_t* pszNom, int nFlag);
+  // Checks while running: with the user-rights object its slot 20 decides
+  // (a refusal: 1028 with the name); without: false, 1025 with the name and
+  // "UEL = 118".
+  bool vbAutoriseElementContexteTKX(const wchar_t* pszNom, void* pContexte, CXError* pclErreur);
+  bool vbAutoriseElementTKX(const wchar_t* pszNom, CXError* pclErreur) {
+    return vbAutoriseElementContexteTKX(pszNom, nullptr, pclErreur);
+  }
+  // The object's answer to slot 22; none without the object. The
+  // contexts' operation (void in both tables) forwards to it.
+  void* pChargeComposantTKX(CVM* pclVM, const wchar_t* pszNom);
+  void vChargeComposantTKX(CVM* pclVM, const wchar_t* pszNom) override { pChargeComposantTKX(pclVM, pszNom); }
+  // The project context's checks (a type given) go to the user rights.
+  bool vbAutoriseElementTKX(const wchar_t* pszNom, u32 nType) override;
+  bool vbAutoriseElementContexteTKX(const wchar_t* pszNom, u32 nType) override;
+  // The user-rights object asked of the library shop (object 31 of
+  // component 2, version 3); the error filled when there is none.
+  virtual ITkwUtilisateur* vpiDemandeTKWUtilisateur(CXError* pclErreur);
+  // Releases the user-rights object and stops filtering elements.
+  void __LibereTKWUtilisateur();
+  ITkwUtilisateur* m_piTKX = nullptr;  // the user-rights object while it runs
   bool m_bDemarrageTKX = false;
+  // The engine side of the project made ready: component 7 loaded when the
+  // project's database context or the engine manager is missing.
+  bool __bPrepareComposanteQB();
+  // The project's database context (none before the database component).
+  CExecContexteQB* pclGetContexteQBProjet() const;
 
   // ---- End of an application (CMainVMFin.cpp).
   void OBJ_FinProgramme(signed char bExecuteFermeture, const wchar_t* pszMessage);
   bool __bFinExecutionProjet(bool bSucces);
   bool _vbExecuteFermetureProjet(CXError* pclErreur) override;
+  // The internal termination in its fixed order; a second run finds every
+  // owned object released and releases nothing twice.
   void TerminaisonInterne();
   void TermLibshop(bool bGarde);
   void TermMainThread();
   void __DechargeToutVJL();
+  // The library file opened from that module resource, unloaded.
+  void __DechargeVJL(const _stMyModuleInfo* pstModule, HINSTANCE__* hInstance, const wchar_t* pszTypeRessource,
+                     unsigned int nRessource);
   void __RelanceApplication();
+  // Pieces of the termination: the project information emptied and
+  // released; the project machine and the threads' contexts; the database
+  // side (the project's database context, the engine manager detached and
+  // released); the user-interface side (the object detached, the gateway's
+  // start given back); the project and global contexts ended with the class
+  // instances; log, audit, termination and shop together.
+  void TermProjet();
+  void __TermContexte();
+  void TermQB();
+  void TermOBJ();
+  void TermineContexteProjet();
+  void __TerminaisonGenerale();
+  // The termination code of the project context, then of the global
+  // context; true only when both succeed.
+  bool bTerminaisonExterne(CXError* pclErreur);
+  // The application deactivated (the project machine runs event 0x30010,
+  // every library is told, the main library file closes on the fly) and
+  // reactivated (the file reopens, the libraries are told, event 0x30011).
+  // The machine's answer; true without a project machine.
+  static constexpr u32 kEVENEMENT_SUSPENSION = 0x30010;
+  static constexpr u32 kEVENEMENT_REPRISE = 0x30011;
+  bool bExecuteSuspensionApplication();
+  bool bExecuteRepriseApplication();
+  // The execution mode of the contexts once the end is asked.
+  static constexpr int kMODE_CONTEXTE_FIN = 14;
   // The end-of-program hook: (message, run closing code, parameter).
   using PFN_FinProgramme = void (*)(const wchar_t*, signed char, void*);
   PFN_FinProgramme m_pfnFinProgramme = nullptr;

@@ -4,6 +4,8 @@
 // main library file, user rights and the analysis, and the project's
 // initialisation code. A project that names no first window runs headless:
 // its initialisation code runs, then its end.
+#include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -24,6 +26,12 @@
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CFichierVJLPhysique.h"
+#include "vm/context/RechercheElement.h"
+#include "vm/context/CEnsembleBase.h"
+#include "util/files/CDiskFile.h"
+#include "util/strings/CListeLangue.h"
+#include "util/strings/CTStringPL.h"
+#include "include/IInterfaceObjetIHM.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -34,6 +42,7 @@
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/types/CInfoLocale.h"
 
 namespace vj {
 
@@ -135,8 +144,27 @@ bool CMainVM::bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std
   CXError* pclErreur = m_pclErreurPrincipale.get();
   if (!pclShop->bAddMyself(kNOM_MACHINE, 0, ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
   if (pListe != nullptr && nTailleListe != 0 && !pclShop->bAddDllList(pListe, nTailleListe, pclErreur)) return false;
-  return pclShop->bLoadMyself(0, pclErreur);
+  // The locale information of the process.
+  if (CInformationDLL::ms_piInfoLocale == nullptr) m_pclInfoLocalePropre = CInfoLocale::s_pclCreeInfoLocale();
+  if (m_pclInfoLocalePropre != nullptr) m_pclInfoLocalePropre->InitInfoLocale();
+  if (!pclShop->bLoadMyself(0, pclErreur)) return false;
+  if (m_pclInfoLocalePropre != nullptr && nGetAlphabet() != 0) {
+    m_pclInfoLocalePropre->vSetCurrentLocale(nGetAlphabet(), static_cast<unsigned int>(nGetSousAlphabet()));
+  }
+  return true;
 }
+
+bool CMainVM::bInitDotNet(CXError* pclErreur) {
+  if (!bInitLibshop(nullptr, nullptr, 0, 3)) {
+    if (pclErreur != nullptr && pclErreur != m_pclErreurPrincipale.get()) pclErreur->Copy(m_pclErreurPrincipale.get());
+    return false;
+  }
+  m_nMasqueCible = 0;
+  CheminExecutable(m_strCheminExe);
+  DecoupeChemin(m_strCheminExe.pszGet(), m_strRepertoireExecution, m_strNomProgramme);
+  return true;
+}
+
 
 bool CMainVM::bInitModeVM(const wchar_t* pszProgramme, const wchar_t* pszSecondChemin, CLigneCommande* pclLigne,
                           const wchar_t* pszParametre, void* hLanceur) {
@@ -309,14 +337,41 @@ bool CMainVM::bDonneVJLNET(IXStream* piFlux) {
   return true;
 }
 
+void CMainVM::LitContenuFichier(STContenuFichier* pst) {
+  if (pst == nullptr || pst->pszFichier == nullptr) return;
+  CContexteExecution* pclContexte = this;
+  CEnsembleBase* pclEnsemble = m_pclEnsemble;
+  if (pst->pszEnsemble != nullptr) {
+    pclEnsemble = pclChercheEnsemble(pst->pszEnsemble);
+    if (pclEnsemble == nullptr) return;
+    if (pclEnsemble->pclGetContexte() != nullptr) pclContexte = pclEnsemble->pclGetContexte();
+  }
+  const wchar_t* pszNom = std::wcsrchr(pst->pszFichier, L'/');
+  pszNom = pszNom != nullptr ? pszNom + 1 : pst->pszFichier;
+  CSimpleBuffer clContenu;
+  STRechercheInterne st(this, eGetLangueCourante());
+  st.pclBuffer = &clContenu;
+  st.pszNomLogique = pszNom;
+  st.nFlags = STRechercheInterne::kBRUT;
+  _CXErrorModule0 clErreur;
+  if (pclContexte->__eGetExec(&st, pclEnsemble, &clErreur) != 0) return;
+  const std::size_t n = std::min<std::size_t>(kTAILLE_CONTENU_FICHIER, clContenu.nGetSize());
+  if (n != 0) std::memcpy(pst->abContenu, clContenu.pGetData(), n);
+  pst->abContenu[n] = 0;
+}
+
 // ---- Main execution ------------------------------------------------------------------------------
 
 bool CMainVM::__bExecutionPrincipale() {
   bool b = __bInitialisationPrincipaleApplication();
   if (b) b = __bExecutionProjet();
+  // (Printing, when its component was loaded, ends with that component.)
   if (!b) nAfficheErreur(nullptr, m_pclErreurPrincipale.get(), 0, 0, 0, eGetLangueCourante(), nullptr);
+  __TerminaisonPrincipaleApplication();
   return b;
 }
+
+void CMainVM::__TerminaisonPrincipaleApplication() { SupprimeBlocCode(); }
 
 bool CMainVM::bInitMainThread() {
   if (m_pclThreadPrincipal != nullptr) return true;
@@ -375,31 +430,61 @@ bool CMainVM::__bExecutionProjet() {
       b = false;
       break;
   }
-  if (b && !m_strMessageFin.bEstVide()) {
-    MessageBox(nullptr, m_strMessageFin.pszGet(), m_strNomProgramme.pszGet(), kMBIconeStop);
-  }
+  __TermineExecutionProjet(b);
   return b;
 }
 
-int CMainVM::__eInitialiseExecutionProjet() {
-  if (!__bChargeDescriptionProjet(m_pclErreurPrincipale.get())) return 0;
-  // The internal components of the description become sets.
-  if (!_bInitialiseProjet(m_pclInfoProjetPossede, m_pclInfoProjetPossede, nullptr,
-                          nGetNbVJL() == 1 ? pclGetVJL(0) : nullptr, m_pclErreurPrincipale.get())) {
-    return 0;
+void CMainVM::__TermineExecutionProjet(bool bAffiche) {
+  TermineContexteProjet();
+  if (bAffiche) __AfficheMessage();
+  __PurgeVJLExterne();
+}
+
+void CMainVM::__AfficheMessage() {
+  if (!m_strMessageFin.bEstVide()) MessageBoxErreur(m_strMessageFin.pszGet());
+}
+
+void CMainVM::MessageBoxErreur(const wchar_t* pszTexte) {
+  if (m_piObjetIHM != nullptr || (m_nCodeProduitExecution != kPRODUIT_SITE && m_pclLibShop != nullptr &&
+                                   m_pclLibShop->bComposanteCharge(1) && bInitOBJVolee())) {
+    m_piObjetIHM->vAfficheMessageFin(pszTexte);
+    return;
   }
+  // Without the user-interface object: the platform's box, titled with the
+  // program's name.
+  CTString strRepertoire, strNom;
+  DecoupeChemin(m_strCheminProgramme.pszGet(), strRepertoire, strNom);
+  MessageBox(nullptr, pszTexte, strNom.pszGet(), kMBIconeStop);
+}
+
+int CMainVM::__eInitialiseExecutionProjet() {
+  CXError* pclErreur = m_pclErreurPrincipale.get();
+  if (!__bChargeDescriptionProjet(pclErreur)) return 0;
+  if (m_piObjetIHM != nullptr) m_piObjetIHM->vProjetCharge();
   const int e = __eInitTKWUtilisateurEtOuvreAnalyse(false);
   if (e != 1) return e;
   if (m_bFinDemandee) return 2;
   CVM* pclVM = pclGetVMProjet();
-  CXError* pclErreur = m_pclErreurPrincipale.get();
-  // The components loaded at start.
+  // The components loaded at start, then the external library files.
   if (!_bChargeComposantLancement(pclVM, pclErreur)) return 0;
-  // Classes and collections of the main library, with the project's code.
-  CFichierVJLContexte* pclPrincipale = pclGetVJL(0);
-  if (pclPrincipale != nullptr && !_bInitialiseVJL(pclPrincipale, m_pclEnsemble, nullptr, pclVM, pclErreur)) return 0;
+  if (!__vbChargeVJLExterne(pclVM, pclErreur)) return 0;
+  // Classes and collections, with the project's code.
+  if (!__bDeclarationCollectionClasse()) return 0;
   if (!_bExecuteInitProjet(pclErreur) || !bExecuteFinInitContexte(pclErreur)) return 0;
   return 1;
+}
+
+bool CMainVM::__bDeclarationCollectionClasse() {
+  CXError* pclErreur = m_pclErreurPrincipale.get();
+  CVM* pclVM = pclGetVMProjet();
+  const bool bTest = (m_nModeLancement & kMODE_TEST) != 0;
+  const bool bBibliotheque = (!bTest || (m_nModeLancement & kMODE_TEST_EXE) != 0) &&
+                             (m_nModeLancement & kMODE_DESCRIPTION_VJL) != 0;
+  CFichierVJLContexte* pclPrincipale = pclGetVJL(0);
+  if (bBibliotheque && pclPrincipale != nullptr) {
+    return _bInitialiseVJL(pclPrincipale, m_pclEnsemble, nullptr, pclVM, pclErreur);
+  }
+  return _bDeclareClasseCollectionProjet({}, m_pclEnsemble, pclVM, pclErreur);
 }
 
 bool CMainVM::__bChargeDescriptionProjet(CXError* pclErreur) {
@@ -432,15 +517,53 @@ bool CMainVM::__bChargeDescriptionProjetVJL(CFichierVJLContexte* pclVJL, CXError
       return true;
     }
   }
-  // No description in a library file: the project's element files are not
-  // part of a built application.
-  pclPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_DESCRIPTION_PROJET_ABSENTE, m_strCheminProgramme.pszGet());
-  if (pclErreur != nullptr && pclErreur != pclPrincipale) pclErreur->Copy(pclPrincipale);
-  return false;
+  // No description in a library file: the description's file next to the
+  // program.
+  STRechercheInterne st(this, eGetLangueCourante());
+  CSimpleBuffer clBuffer;
+  st.pclBuffer = &clBuffer;
+  CTString strRepertoire, strNom;
+  DecoupeChemin(m_strCheminProgramme.pszGet(), strRepertoire, strNom);
+  st.pszNomLogique = strNom.pszGet();
+  st.pszNomPhysique = m_strCheminProgramme.pszGet();
+  st.nType = kTYPE_DESCRIPTION_PROJET;
+  const int e = m_strCheminProgramme.bEstVide()
+                    ? 1
+                    : __eGetExecFichier(m_strCheminProgramme.pszGet(), &st, m_pclEnsemble, 0, 0, 0, 0, pclPrincipale);
+  if (e == 2) {
+    if (pclErreur != nullptr && pclErreur != pclPrincipale) pclErreur->Copy(pclPrincipale);
+    return false;
+  }
+  if (e != 0) {
+    pclPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_DESCRIPTION_PROJET_ABSENTE, m_strCheminProgramme.pszGet());
+    if (pclErreur != nullptr && pclErreur != pclPrincipale) pclErreur->Copy(pclPrincipale);
+    return false;
+  }
+  if (!__bInitProjetSansVJL(clBuffer)) {
+    if (pclErreur != nullptr && pclErreur != pclPrincipale) pclErreur->Copy(pclPrincipale);
+    return false;
+  }
+  return true;
+}
+
+bool CMainVM::__bInitProjetSansVJL(const CSimpleBuffer& clBuffer) {
+  CTString strRepertoire, strNom;
+  DecoupeChemin(m_strCheminProgramme.pszGet(), strRepertoire, strNom);
+  if (!__bInitInfoProjet(strRepertoire.pszGet(), strNom.pszGet(), clBuffer)) return false;
+  // The project's own element file.
+  std::wstring sNom = strNom.pszGet();
+  const std::size_t nPoint = sNom.rfind(L'.');
+  if (nPoint != std::wstring::npos) sNom.resize(nPoint);
+  const std::wstring sFichier = std::wstring(strRepertoire.pszGet()) + sNom + L".vjp.vcp";
+  if (!CDiskFile::bExist(sFichier.c_str())) {
+    m_pclErreurPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_ELEMENT, sNom.c_str());
+    m_pclErreurPrincipale->AddDebugMessageNoFormat(L"Chargement du projet sans VJL");
+    return false;
+  }
+  return true;
 }
 
 bool CMainVM::__bInitInfoProjet(const wchar_t* pszRepertoire, const wchar_t* pszNom, const CSimpleBuffer& clBuffer) {
-  (void)pszRepertoire;
   CXError* pclErreur = m_pclErreurPrincipale.get();
   auto* pclInfo = new CInfoProjet(m_nCodeProduitReel, nullptr);
   pclInfo->dwAddRef();
@@ -462,7 +585,27 @@ bool CMainVM::__bInitInfoProjet(const wchar_t* pszRepertoire, const wchar_t* psz
   }
   m_strNomProjet = pszNom;
   __LogLancement();
-  return true;
+  // The internal components of the description become sets.
+  if (!_bInitialiseProjet(pclInfo, pclInfo, pszRepertoire, nGetNbVJL() == 1 ? pclGetVJL(0) : nullptr, pclErreur)) {
+    return false;
+  }
+  return __bChoisitLangue(pclInfo);
+}
+
+bool CMainVM::__bChoisitLangue(CInfoProjet* pclInfo) {
+  CXError* pclErreur = m_pclErreurPrincipale.get();
+  bool bChange = false;
+  if (static_cast<int>(m_eLangueDemandee) >= 0) return vbChangeNationGlobale(m_eLangueDemandee, bChange, pclErreur);
+  if (pclInfo->vbLangueAutomatique()) {
+    // The system's language, when the project describes it.
+    const eLANGUE eSysteme = CListeLangue::s_eKLToLangue(CTStringPL::s_nGetSystemNation());
+    CInfoLangue* pclLangue = static_cast<int>(eSysteme) >= 0 ? pclInfo->piGetInfoLangue(eSysteme) : nullptr;
+    if (pclLangue != nullptr) {
+      pclLangue->Release();
+      if (vbChangeNationGlobale(eSysteme, bChange, pclErreur)) return true;
+    }
+  }
+  return vbChangeNationGlobale(pclInfo->veGetLangue(), bChange, pclErreur);
 }
 
 // ---- First element -------------------------------------------------------------------------------
@@ -484,75 +627,44 @@ bool CMainVM::__bExecutePremierElement(int nGenre) {
       m_nTypePremierElement != 20) {
     return false;
   }
+  return __bOuvrePremiereFenetre(strNom.pszGet(), m_strParametrePremiereFenetre.pszGet());
+}
+
+bool CMainVM::__bOuvrePremiereFenetre(const wchar_t* pszNom, const wchar_t* pszParametre) {
   // The first window opens through the user-interface component.
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  if (dwActionGenerique(10, reinterpret_cast<unsigned long>(pclErreur)) == 0) return false;
-  // Opening it is the user-interface component's work (its first-window
-  // entry); without that entry the window cannot open.
-  pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, 1);
+  if (dwActionGenerique(10, reinterpret_cast<unsigned long>(pclErreur)) == 0 || m_piObjetIHM == nullptr) return false;
+  // A name "set.element" whose set is loaded opens in that set's machine.
+  CVM* pclVM = pclGetVMProjet();
+  std::wstring sNom = pszNom != nullptr ? pszNom : L"";
+  const std::size_t nPoint = sNom.find(L'.');
+  if (nPoint != std::wstring::npos) {
+    CEnsembleBase* pclEnsemble = pclChercheEnsemble(sNom.substr(0, nPoint).c_str());
+    if (pclEnsemble != nullptr) {
+      CContexteExecution* pclContexte = pclEnsemble->pclGetContexte();
+      if (pclContexte != nullptr && pclContexte->pclGetVMProjet() != nullptr) pclVM = pclContexte->pclGetVMProjet();
+      sNom.erase(0, nPoint + 1);
+    }
+  }
+  const unsigned int nAvant = pclErreur->nGetUserErrorCode();
+  if (m_piObjetIHM->vbOuvrePremiereFenetre(pclVM, sNom.c_str(), pszParametre, m_nTypePremierElement, pclErreur)) {
+    return true;
+  }
+  if (pclErreur->nGetUserErrorCode() == nAvant) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, 1);
   return false;
 }
 
 bool CMainVM::__bExecuteElement(int nGenre) {
   if (m_bFinDemandee) return true;
-  if (!__bExecutePremierElement(nGenre)) return false;
+  if (!m_bOBJUtilise && !__bExecutePremierElement(nGenre)) return false;
+  // Another user-interface library asked for: its first window opens again
+  // by the library's name, with no parameter.
+  while (m_bOBJUtilise) {
+    m_bOBJUtilise = false;
+    if (!__bOuvrePremiereFenetre(m_strOBJUtilise.pszGet(), nullptr)) return false;
+  }
   CVM* pclVM = pclGetVMProjet();
   return pclVM == nullptr || pclVM->bExecuteTraitementException();
-}
-
-// ---- User rights and analysis ------------------------------------------------------------------
-
-int CMainVM::__eInitTKWUtilisateurEtOuvreAnalyse(bool bGestionRepertoire) {
-  switch (m_nOrdreTKX) {
-    case kORDRE_TKX_AVANT_ANALYSE: {
-      m_bDemarrageTKX = true;
-      const int e = __eInitTKWUtilisateur();
-      m_bDemarrageTKX = false;
-      if (e != 1) return e;
-      return __bOuvreAnalyse(nullptr, bGestionRepertoire) ? 1 : 0;
-    }
-    case kORDRE_ANALYSE_AVANT_TKX: {
-      if (!__bOuvreAnalyse(nullptr, bGestionRepertoire)) return 0;
-      m_bDemarrageTKX = true;
-      const int e = __eInitTKWUtilisateur();
-      m_bDemarrageTKX = false;
-      return e;
-    }
-    default:
-      return 0;
-  }
-}
-
-int CMainVM::__eInitTKWUtilisateur() {
-  CInfoProjet* pclInfo = m_pclInfoProjetPossede;
-  if (pclInfo == nullptr || pclInfo->vrstGetTessaroUtilisateurConst().nMode == 0) return 1;
-  // The user-rights component (component 2) lies outside this system: a
-  // project that asks for it needs the database component, then the
-  // component's object, which the shop serves when the component exists.
-  if (piChargeComposante(7, false) == nullptr) return 0;
-  _CXErrorModule0 clErreur;
-  m_piTKX = m_pclLibShop->piGetInterface(31, 2, L"TkwUtilisateur", &clErreur);
-  if (m_piTKX == nullptr) {
-    m_pclErreurPrincipale->Copy(clErreur);
-    return 0;
-  }
-  // Its start and log-in run through its own slots, which come with the
-  // component; without them the start fails and the object goes.
-  m_piTKX = nullptr;
-  m_pclErreurPrincipale->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, 2);
-  return 0;
-}
-
-bool CMainVM::__bOuvreAnalyse(const wchar_t* pszRepertoireDonnees, bool bGestionRepertoire) {
-  (void)pszRepertoireDonnees;
-  (void)bGestionRepertoire;
-  if (m_pclInfoProjet == nullptr) return true;
-  CTString strAnalyse;
-  const wchar_t* pszAnalyse = m_pclInfoProjet->pszAnalyseEnsemble(strAnalyse, m_nCodeProduitReel == 20);
-  if (pszAnalyse == nullptr || pszAnalyse[0] == 0) return true;  // no analysis: no database step
-  // The analysis opens in the project's database context, which the
-  // database component gives.
-  return piChargeComposante(7, false) != nullptr;
 }
 
 }  // namespace vj

@@ -23,8 +23,14 @@
 #include "vm/project/CInfoProjet.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CLigneCommande.h"
+#include "vm/startup/CLogAudit.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/types/CInfoLocale.h"
+#include "include/IQBManager.h"
+#include "vm/startup/CPilotageFenetre.h"
+#include "vm/utilities/PasserelleObjet.h"
+#include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
 
@@ -38,9 +44,17 @@ constexpr u16 kTYPE_I4 = 8;
 void CMainVM::FinProgramme(const wchar_t* pszMessage, signed char bExecuteFermeture, signed char,
                            signed char bRelance) {
   m_bRelance = bRelance != 0;
-  if (m_pclThreadPrincipal != nullptr) m_pclThreadPrincipal->m_clErreur.Copy(m_pclErreurPrincipale.get());
-  OBJ_FinProgramme(bExecuteFermeture, pszMessage);
+  // No code of the application runs any more, and a main thread that waits
+  // stops waiting.
+  ChangeModeContexteRecursif(kMODE_CONTEXTE_FIN);
+  if (m_pclThreadPrincipal != nullptr) m_pclThreadPrincipal->bDebloque(m_pclErreurPrincipale.get());
+  if (!m_bFinDemandee) {
+    OBJ_FinProgramme(bExecuteFermeture, pszMessage);
+    if (m_pclFenetreException != nullptr) static_cast<CPilotageFenetreException*>(m_pclFenetreException)->Ferme();
+  }
   if (m_pfnFinProgramme != nullptr) m_pfnFinProgramme(pszMessage, bExecuteFermeture, m_pParametreFinProgramme);
+  TermineETA();
+  FermeTouteFenetre();
 }
 
 void CMainVM::FinProgrammeErreur(CXError* pclErreur, signed char bRelance) {
@@ -61,11 +75,20 @@ void CMainVM::OBJ_FinProgramme(signed char bExecuteFermeture, const wchar_t* psz
 bool CMainVM::__bFinExecutionProjet(bool bSucces) {
   m_nEtapeFin = 2;
   m_nEtatProjet.store(kPROJET_FIN);
-  if (!bSucces) return false;
+  FermeTouteFenetre();
   // The project's termination code, then that of the components loaded for
-  // the whole application.
-  return bExecuteTerminaisonContexte(m_pclErreurPrincipale.get()) &&
-         bExecuteTerminaisonGlobal(m_pclErreurPrincipale.get());
+  // the whole application; none when the run failed.
+  const bool b = bSucces && bTerminaisonExterne(m_pclErreurPrincipale.get());
+  FermeTouteFenetre();
+  // (The replication synchroniser, a component outside this system, is
+  // never asked for: nothing more to end.)
+  return b;
+}
+
+bool CMainVM::bTerminaisonExterne(CXError* pclErreur) {
+  const bool bContexte = bExecuteTerminaisonContexte(pclErreur);
+  const bool bGlobal = bContexte && bExecuteTerminaisonGlobal(pclErreur);
+  return bContexte && bGlobal;
 }
 
 bool CMainVM::_vbExecuteFermetureProjet(CXError* pclErreur) {
@@ -92,6 +115,12 @@ bool CMainVM::_vbExecuteFermetureProjet(CXError* pclErreur) {
 
 void CMainVM::__DechargeToutVJL() { CContexteExecution::__DechargeToutVJL(pclGetVMProjet()); }
 
+void CMainVM::__DechargeVJL(const _stMyModuleInfo* pstModule, HINSTANCE__* hInstance, const wchar_t* pszTypeRessource,
+                            unsigned int nRessource) {
+  const int n = __nChercheVJLRessource(pstModule, hInstance, pszTypeRessource, nRessource);
+  if (n >= 0) bDechargeVJL(n, pclGetVMProjet(), m_pclErreurPrincipale.get());
+}
+
 void CMainVM::TermMainThread() {
   if (m_pclThreadPrincipal == nullptr) return;
   if (CThread::s_pclGetThreadCourant() == m_pclThreadPrincipal) CThread::s_SetThreadCourant(nullptr);
@@ -102,28 +131,24 @@ void CMainVM::TermMainThread() {
   m_pclThreadPrincipal = nullptr;
 }
 
-void CMainVM::TerminaisonInterne() {
-  // Contexts end: no application code runs from here on.
-  TermineContexte();
-  TermineGlobal();
-  // The components go: the project's, then those of the application.
-  __PurgeComposant();
-  LibereGlobal();
-  // The project information.
+void CMainVM::TermProjet() {
   m_pclInfoProjet = nullptr;
   if (m_pclInfoProjetPossede != nullptr) {
-    m_pclInfoProjetPossede->dwRelease();
+    CInfoProjet* pcl = m_pclInfoProjetPossede;
     m_pclInfoProjetPossede = nullptr;
+    pcl->Vide();
+    pcl->dwRelease();
   }
-  m_piTKX = nullptr;
-  __DechargeToutVJL();
-  // The project's machine goes with its element.
+}
+
+void CMainVM::__TermContexte() {
   // The project's machine, when start-up made it.
   CVM* pclVM = m_pclElementProjet != nullptr ? pclGetVMProjet() : nullptr;
+  if (m_pclThreadPrincipal != nullptr && (pclVM == nullptr || m_pclThreadPrincipal->m_pclVMCourante == pclVM)) {
+    m_pclThreadPrincipal->m_pclVMCourante = nullptr;
+  }
+  _LibereContexteThread();
   if (pclVM != nullptr) {
-    if (m_pclThreadPrincipal != nullptr && m_pclThreadPrincipal->m_pclVMCourante == pclVM) {
-      m_pclThreadPrincipal->m_pclVMCourante = nullptr;
-    }
     if (gpclGlobalInfo != nullptr && gpclGlobalInfo->m_pclVMProjet == pclVM) gpclGlobalInfo->m_pclVMProjet = nullptr;
     SetVMProjet(nullptr);
     pclVM->Release();
@@ -131,14 +156,108 @@ void CMainVM::TerminaisonInterne() {
   }
   delete m_pclElementProjet;
   m_pclElementProjet = nullptr;
-  // The workers of the parallel tasks end with the scheduler.
+}
+
+void CMainVM::TermQB() {
+  _TermContexteQB();
+  if (m_piQBManager != nullptr) {
+    IQBManager* pi = m_piQBManager;
+    m_piQBManager = nullptr;
+    pi->SetVMData(nullptr);
+    pi->Release();
+  }
+}
+
+void CMainVM::TermOBJ() {
+  if (m_piObjetIHM != nullptr) {
+    vSetContexteQBObjetIHM(nullptr);
+    m_piObjetIHM = nullptr;
+  }
+  if (m_piPasserelleIHM != nullptr) {
+    m_piPasserelleIHM = nullptr;
+    OBJ_Term();
+  }
+}
+
+void CMainVM::TermineContexteProjet() {
+  TermineContexte();
+  TermineGlobal();
+  CInstanceClasse::s_PurgeInstance();
+}
+
+void CMainVM::TerminaisonInterne() {
+  // 1. No parallel task runs from here on.
   CParallelTaskScheduler::s_Arrete();
+  // 2. The contexts end: no application code runs from here on.
+  TermineContexteProjet();
+  __PurgeVJLExterne();
+  // The components' contexts go with the project's.
+  __PurgeComposant();
+  // 3. and 4. The project information, the user rights.
+  TermProjet();
+  __LibereTKWUtilisateur();
+  // 6. Timers.
+  __VideTimer();
+  // 7. Library files.
+  __DechargeToutVJL();
+  // 8. Dynamic compilation.
+  __TermDynCompile();
+  // 9. The project's machine and the threads' contexts.
+  __TermContexte();
+  // 10. and 11. The database and user-interface sides.
+  TermQB();
+  TermOBJ();
+  // 13. External threads.
+  {
+    CSectionSiMT section(ms_stSectionCritiqueThreadExterne);
+    bSupprimeToutThreadExterne(m_pclErreurPrincipale.get());
+  }
+  // 14. and 15. What the contexts share.
+  TermProjet();
+  LibereCommun();
+  LibereGlobal();
+  // 17. Element contexts.
+  __PurgeContexte();
+  // 18. to 20. The main thread, the collector, the named objects.
   TermMainThread();
   TermCollecteurTopo();
+  __LibereSynchro();
+}
+
+void CMainVM::__TerminaisonGenerale() {
+  clGetLogAudit().Termine();
+  TerminaisonInterne();
+  TermLibshop(true);
+  if (m_nNbDemarrage > 0) --m_nNbDemarrage;
+}
+
+// ---- Suspension and resumption ------------------------------------------------------------------
+
+bool CMainVM::bExecuteSuspensionApplication() {
+  CVM* pclVM = pclGetVMProjet();
+  const bool b = pclVM == nullptr || pclVM->vbExecuteCode(0, kEVENEMENT_SUSPENSION, nullptr, m_pclErreurPrincipale.get(), 0, nullptr);
+  if (m_pclLibShop != nullptr) m_pclLibShop->DesactiveApplication();
+  CFichierVJLContexte* pclVJL = pclGetVJL(0);
+  if (pclVJL != nullptr && pclVJL->pclGetFichier() != nullptr) pclVJL->pclGetFichier()->FermeVolee();
+  return b;
+}
+
+bool CMainVM::bExecuteRepriseApplication() {
+  CFichierVJLContexte* pclVJL = pclGetVJL(0);
+  if (pclVJL != nullptr && pclVJL->pclGetFichier() != nullptr) pclVJL->pclGetFichier()->bReOuvreVolee();
+  if (m_pclLibShop != nullptr) m_pclLibShop->ReactiveApplication();
+  CVM* pclVM = pclGetVMProjet();
+  return pclVM == nullptr || pclVM->vbExecuteCode(0, kEVENEMENT_REPRISE, nullptr, m_pclErreurPrincipale.get(), 0, nullptr);
 }
 
 void CMainVM::TermLibshop(bool bGarde) {
   if (m_pclLibShop == nullptr || !m_bLibShopPossede) return;
+  // The locale information ends with the shop that started it.
+  if (m_pclInfoLocalePropre != nullptr) {
+    m_pclInfoLocalePropre->TermInfoLocale();
+    delete m_pclInfoLocalePropre;
+    m_pclInfoLocalePropre = nullptr;
+  }
   if (m_pfnFinInit != nullptr) m_pfnFinInit(m_pParametreFinInit, 0, 0);
   CLibShop* pclShop = m_pclLibShop;
   if (!bGarde) pclShop->TermineDLL();

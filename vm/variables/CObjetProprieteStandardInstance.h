@@ -10,6 +10,7 @@
 // Objects come from recycling pool 10 (at most 10 kept per thread).
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "vm/objects/CObjetAvecProprieteStandard.h"
 #include "vm/utilities/CRecyclageThread.h"
 
@@ -19,7 +20,7 @@ class CInstanceClasse;
 
 class CObjetProprieteStandardInstance final : public CObjetAvecProprieteStandard {
  public:
-  static constexpr int kPOOL = 10;
+  static constexpr int kPOOL = recyclage::POOL_PROPRIETE_STANDARD_INSTANCE;
 
   // Count 1, no property, no instance.
   CObjetProprieteStandardInstance() = default;

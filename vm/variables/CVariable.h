@@ -39,6 +39,7 @@
 // several language threads run.
 #pragma once
 
+#include "vm/utilities/PoolsRecyclage.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
 #include "vm/objects/CObjetAvecProprieteStandard.h"
@@ -68,7 +69,7 @@ class ISourceAssociation;
 class CVariable : public CObjetAvecProprieteStandard {
  public:
   static constexpr int kFAMILLE = 6;
-  static constexpr int kPOOL = 1;
+  static constexpr int kPOOL = recyclage::POOL_VARIABLE;
 
   // State flags.
   static constexpr u32 kETAT_INITIALISE = 0x1;
@@ -363,7 +364,7 @@ class CVariable : public CObjetAvecProprieteStandard {
 
 class CVariableSpecial : public CVariable {
  public:
-  static constexpr int kPOOL = 2;
+  static constexpr int kPOOL = recyclage::POOL_VARIABLE_SPECIAL;
   using CVariable::CVariable;
 
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
@@ -506,7 +507,7 @@ class CVariableSpecialMem : public CVariableSpecial {
 // variable kinds).
 class CVariableSpecialConst : public CVariableSpecial {
  public:
-  static constexpr int kPOOL = 3;
+  static constexpr int kPOOL = recyclage::POOL_VARIABLE_SPECIAL_CONST;
   using CVariableSpecial::CVariableSpecial;
 
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
@@ -532,7 +533,7 @@ class CVariableSpecialConst : public CVariableSpecial {
 // component comes with the component variables).
 class CVariableComposante : public CVariableSpecial {
  public:
-  static constexpr int kPOOL = 4;
+  static constexpr int kPOOL = recyclage::POOL_VARIABLE_COMPOSANTE;
   static constexpr unsigned int kERREUR_INDISPONIBLE = 5008;
   using CVariableSpecial::CVariableSpecial;
   // A variable of a component (its index in the component table), by the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -40,7 +41,10 @@ TEST(CStrMemAlloc, GrowthFromExistingCapacity) {
       {2000, 2300, 3000},   // below c/5: c + c/2
       {2000, 2900, 4000},   // below c/2: 2c
       {2000, 3500, 7000},   // else twice the request
-      {2000, 50, 104}, {2000, 500, 1000}, {2000, 1500, 2000},
+      {2000, 50, 104}, {2000, 500, 1000},
+      {2000, 1500, 3000},   // a shrink: d wraps, twice the request
+      // The resizes of a 5000-byte block.
+      {5000, 5400, 6000}, {5000, 5800, 7500}, {5000, 7000, 10000}, {5000, 8000, 16000}, {5000, 2000, 4000},
   };
   for (const Case& c : cases) EXPECT_EQ(CStrMemAlloc::s_nCapaciteAgrandie(c.c, c.bytes, 0), c.expected) << c.bytes;
   EXPECT_EQ(CStrMemAlloc::s_nCapaciteAgrandie(2000, 2100, 1), 2100u);
@@ -90,6 +94,97 @@ TEST(CStrMemAlloc, FreeListsKeepAtMostTwentyBlocks) {
   EXPECT_EQ(alloc.nNbLibres(104), 19);
   EXPECT_EQ(strblock::Header(again)->nCount, 1);
   alloc.vReleaseStrMem(again);
+}
+
+// The bytes of a block: the allocation starts 24 bytes before the data (the
+// 8-byte cache link, then the four header words), and four zero bytes follow
+// the capacity.
+TEST(CStrMemAlloc, TheBlockLayoutAroundTheData) {
+  CStrMemAlloc alloc;
+  unsigned char* p = nullptr;
+  ASSERT_EQ(alloc.vnAllocStrMem(&p, 3), 0);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 8, 0u);
+  u32 tabMots[4];
+  std::memcpy(tabMots, p - 16, sizeof tabMots);
+  EXPECT_EQ(tabMots[0], 0u);    // flags
+  EXPECT_EQ(tabMots[1], 1u);    // count
+  EXPECT_EQ(tabMots[2], 104u);  // capacity
+  EXPECT_EQ(tabMots[3], 0u);    // length
+  EXPECT_EQ(std::memcmp(p, "\0\0\0\0", 4), 0);
+  EXPECT_EQ(std::memcmp(p + 104, "\0\0\0\0", 4), 0);
+  // Cached, the block is linked through its first eight bytes: the next
+  // block taken is the same one (last in, first out).
+  alloc.vReleaseStrMem(p);
+  unsigned char* q = nullptr;
+  ASSERT_EQ(alloc.vnAllocStrMem(&q, 100), 0);
+  EXPECT_EQ(q, p);
+  alloc.vReleaseStrMem(q);
+}
+
+// The cache on its own: only blocks of 104 and 1000 bytes, 20 of each.
+TEST(CStrMemAlloc, TheCacheTakesStandardBlocksOnly) {
+  CStrMemAlloc alloc;
+  std::vector<unsigned char*> tab(21);
+  for (auto& p : tab) ASSERT_EQ(alloc.vnAllocStrMemEx(&p, 104, 1), 0);  // exact, yet standard
+  unsigned char* pGrand = nullptr;
+  ASSERT_EQ(alloc.vnAllocStrMem(&pGrand, 2000), 0);
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(alloc.bAjoute(tab[static_cast<std::size_t>(i)]));
+  EXPECT_FALSE(alloc.bAjoute(tab[20]));   // the 21st: freed by the caller
+  EXPECT_FALSE(alloc.bAjoute(pGrand));
+  EXPECT_EQ(alloc.nNbLibres(104), 20);
+  EXPECT_EQ(alloc.pRecupere(104), tab[19]);
+  EXPECT_EQ(alloc.pRecupere(2000), nullptr);
+  EXPECT_EQ(alloc.pRecupere(1000), nullptr);
+  alloc.bAjoute(tab[19]);
+  alloc.vReleaseStrMem(tab[20]);
+  alloc.vReleaseStrMem(pGrand);
+  alloc.VideCache();
+  EXPECT_EQ(alloc.nNbLibres(104), 0);
+}
+
+// A resize to a standard capacity takes a cached block when there is one
+// (copying flags, length and data), else resizes in place; a resize the
+// system refuses answers 100 and leaves the block as it was.
+TEST(CStrMemAlloc, ResizesThroughTheCacheOrInPlace) {
+  CStrMemAlloc alloc;
+  unsigned char* pCache = nullptr;
+  ASSERT_EQ(alloc.vnAllocStrMem(&pCache, 900), 0);
+  unsigned char* p = nullptr;
+  ASSERT_EQ(alloc.vnAllocStrMemEx(&p, 2000, 1), 0);
+  std::memcpy(p, "abc", 3);
+  strblock::Header(p)->nLength = 3;
+  strblock::Header(p)->dwFlags = 7;
+  alloc.vReleaseStrMem(pCache);  // one 1000-byte block cached
+  ASSERT_EQ(alloc.vnReallocStrMem(&p, 900), 0);
+  EXPECT_EQ(p, pCache);
+  EXPECT_EQ(strblock::Header(p)->nCapacity, 1000u);
+  EXPECT_EQ(strblock::Header(p)->nLength, 3u);
+  EXPECT_EQ(strblock::Header(p)->dwFlags, 7u);
+  EXPECT_EQ(strblock::Header(p)->nCount, 1);
+  EXPECT_EQ(std::memcmp(p, "abc", 4), 0);
+  EXPECT_EQ(alloc.nNbLibres(1000), 0);
+  EXPECT_EQ(alloc.nNbBlocsUtilises(), 1);
+  // No cached block: the allocation itself becomes 1000 bytes.
+  unsigned char* q = nullptr;
+  ASSERT_EQ(alloc.vnAllocStrMemEx(&q, 2000, 1), 0);
+  std::memcpy(q, "xy", 2);
+  strblock::Header(q)->nLength = 2;
+  ASSERT_EQ(alloc.vnReallocStrMem(&q, 900), 0);
+  EXPECT_EQ(strblock::Header(q)->nCapacity, 1000u);
+  EXPECT_EQ(std::memcmp(q, "xy", 3), 0);
+  // The system refuses: 100, the pointer unchanged.
+  CStrMemAlloc::ms_pfnRealloc = [](void*, std::size_t) -> void* { return nullptr; };
+  unsigned char* pAvant = q;
+  EXPECT_EQ(alloc.vnReallocStrMem(&q, 50000), 100);
+  EXPECT_EQ(q, pAvant);
+  EXPECT_EQ(strblock::Header(q)->nCapacity, 1000u);
+  unsigned char* r = nullptr;
+  EXPECT_EQ(alloc.vnAllocStrMem(&r, 5000), 100);
+  EXPECT_EQ(r, nullptr);
+  CStrMemAlloc::ms_pfnRealloc = nullptr;
+  alloc.vReleaseStrMem(p);
+  alloc.vReleaseStrMem(q);
+  EXPECT_EQ(alloc.vnGetVersionIStrMemAlloc(), 2);
 }
 
 TEST(CStrMemAlloc, ThreadsShareTheFreeLists) {

@@ -37,6 +37,25 @@
 #include "vm/startup/CLigneCommande.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/utilities/CMemPool.h"
+#include "vm/utilities/PoolsRecyclage.h"
+#include "vm/utilities/CRecyclageThread.h"
+#include "vm/arrays/CKLFilePile.h"
+#include "vm/arrays/CKLListe.h"
+#include "vm/arrays/CObjetElementAssociatif.h"
+#include "vm/arrays/CPourToutTableauAssociatif.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/context/CElementQB.h"
+#include "vm/objects/CAccesEtat.h"
+#include "vm/objects/CAccesFenetre.h"
+#include "vm/objects/CElementGRF.h"
+#include "vm/objects/CParametreAny.h"
+#include "vm/objects/CRubrique.h"
+#include "vm/Source/CSubInt.h"
+#include "vm/Source/CSubString.h"
+#include "vm/variables/CObjetProprieteStandardInstance.h"
+#include "vm/variables/CVariable.h"
+#include <cstring>
 
 namespace vj::exports {
 VJ_EXPORT std::intptr_t KL_SetParam(int nParametre, std::intptr_t nValeur);
@@ -233,14 +252,15 @@ TEST_F(Demarrage, UserRightsAndAnalysisRunInTheOrderAndRefuseAnyOther) {
   struct {
     int nOrdre;
     int nAttendu;
-  } const tabCas[] = {{CMainVM::kORDRE_TKX_AVANT_ANALYSE, 1}, {CMainVM::kORDRE_ANALYSE_AVANT_TKX, 1}, {0, 0}, {3, 0}};
+  } const tabCas[] = {{CMainVM::kORDRE_TKX_AVANT_ANALYSE, 1}, {0, 0}, {3, 0}};
   for (const auto& cas : tabCas) {
     m_pclMain->m_nOrdreTKX = cas.nOrdre;
     EXPECT_EQ(m_pclMain->__eInitTKWUtilisateurEtOuvreAnalyse(false), cas.nAttendu) << cas.nOrdre;
   }
-  // A project without user rights (mode 0) opens only its analysis, and an
-  // empty analysis asks nothing of the database component.
-  EXPECT_EQ(CMainVM::kORDRE_TKX_AVANT_ANALYSE, 1);
+  // The analysis first needs the database component, which this machine
+  // cannot load (no shop).
+  m_pclMain->m_nOrdreTKX = CMainVM::kORDRE_ANALYSE_AVANT_TKX;
+  EXPECT_EQ(m_pclMain->__eInitTKWUtilisateurEtOuvreAnalyse(false), 0);
 }
 
 // ---- End requests --------------------------------------------------------------------------------
@@ -290,6 +310,20 @@ TEST_F(Demarrage, TheInternalTerminationRunTwiceReleasesNothingTwice) {
   EXPECT_EQ(CLibShop::ms_pclLibShopExecution, nullptr);
 }
 
+TEST_F(Demarrage, SuspensionAndResumptionTellEveryLoadedLibrary) {
+  CComposanteTest clFake;
+  ASSERT_TRUE(m_pclMain->bInitDLL(CComposanteTest::sRepertoire().c_str(), nullptr, 0));
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_pclMain->m_pclLibShop->bAdd(CComposanteTest::kFICHIER_B, 40, kDLL_LANGAGE, false, false, &clErreur));
+  ASSERT_NE(m_pclMain->piChargeComposante(40, false), nullptr);
+  clFake.Vide();
+  // Without a project machine the answer is true.
+  EXPECT_TRUE(m_pclMain->bExecuteSuspensionApplication());
+  EXPECT_TRUE(m_pclMain->bExecuteRepriseApplication());
+  EXPECT_EQ(clFake.tabFiltre({"Execution"}), (std::vector<std::string>{"B Execution 5684", "B Execution 5864"}));
+  m_pclMain->TermLibshop(true);
+}
+
 // ---- Host parameters --------------------------------------------------------------------------------
 
 TEST_F(Demarrage, TheHostDeclaresComponentsOfTheProject) {
@@ -337,6 +371,43 @@ TEST_F(Demarrage, HostParametersOutsideTheRangeOrUnhandledAnswer0) {
   CLibShop* pclShop = m_pclMain->m_pclLibShop;
   EXPECT_TRUE(m_pclMain->bInitDLL(L"/ailleurs", nullptr, 0));
   EXPECT_EQ(m_pclMain->m_pclLibShop, pclShop);
+  // The native-access product name and version go to the shop.
+  EXPECT_EQ(exports::KL_SetParam(1010, reinterpret_cast<std::intptr_t>(L"Produit")), 1);
+  EXPECT_EQ(exports::KL_SetParam(1011, reinterpret_cast<std::intptr_t>(L"2.5")), 1);
+  EXPECT_EQ(pclShop->sGetNomProduitAccesNatif(), L"Produit");
+  // The locale information started with the shop.
+  EXPECT_NE(exports::KL_SetParam(1040, 0), 0);
+}
+
+TEST_F(Demarrage, AnElementFileOfAnUnknownSetLeavesTheHostsRecord) {
+  // No project set of that name: the record is left alone.
+  CMainVM::STContenuFichier st{L"INCONNU", L"/app/FICHIER.TXT", {}};
+  st.abContenu[0] = 'x';
+  EXPECT_EQ(exports::KL_SetParam(1017, reinterpret_cast<std::intptr_t>(&st)), 0);
+  EXPECT_EQ(st.abContenu[0], 'x');
+  EXPECT_EQ(exports::KL_SetParam(1017, 0), 0);
+}
+
+// The recycling pools: one slot per pooled class, in the table's order.
+TEST(PoolsRecyclage, EachPooledClassHasItsSlot) {
+  EXPECT_EQ(recyclage::NB_POOLS, CRecyclageThread::kNB_POOLS);
+  struct {
+    int nPool;
+    int nAttendu;
+  } const tabCas[] = {{CCodeExec::kPOOL, 0},          {CVariable::kPOOL, 1},
+                      {CVariableSpecial::kPOOL, 2},   {CVariableSpecialConst::kPOOL, 3},
+                      {CVariableComposante::kPOOL, 4}, {CPourToutTableauAssociatif::kPOOL, 7},
+                      {CPourToutListe::kPOOL, 8},     {CPourToutFilePile::kPOOL, 9},
+                      {CObjetProprieteStandardInstance::kPOOL, 10}, {CSubString::kPOOL, 11},
+                      {CSubInt::kPOOL, 12},           {CRubrique::kPOOL, 14},
+                      {CRubriqueSDD::kPOOL, 15},      {CRubriqueProcedure::kPOOL, 16},
+                      {CElementQB::kPOOL, 17},        {CMaSourceQB::kPOOL, 18},
+                      {CParametreRequete::kPOOL, 19}, {CElementGRF::kPOOL, 20},
+                      {CValeurAny::kPOOL, 21},        {CObjetElementAssociatif::kPOOL, 22},
+                      {CParametreAny::kPOOL, 24},     {CObjetDINO::kPOOL, 26},
+                      {CAccesCommunEtat::kPOOL, 31},  {CAccesCommunFenetre::kPOOL, 32},
+                      {CAccesFenetre::kPOOL, 33},     {COngletPourCompat55::kPOOL, 34}};
+  for (const auto& cas : tabCas) EXPECT_EQ(cas.nPool, cas.nAttendu);
 }
 
 TEST_F(Demarrage, HostHandoversConvertWindows1252AndServiceEntriesAnswer0) {
