@@ -750,12 +750,6 @@ class CContexteExecution : public CContexteClient {
   bool bChargeComposantExterne(CVM* pclVM, CXError* pclErreur);
   // Each own set opens its analysis; the first failure stops.
   bool _bOuvreAnalyseComposantInterne(bool bAvecAnalyse, CXError* pclErreur);
-  // The project applied to a database context: with a project description
-  // the context receives it (FixeInfo) and the main machine initialises it
-  // (bInitContexteQB); with a directory, that directory, prepared by the
-  // main machine, becomes the context's substitute for ".".
-  bool _bOperationContexteQB(CInfoProjet* pclInfo, CExecContexteQB* pclContexte, const wchar_t* pszRepertoire,
-                             CXError* pclErreur);
   // The external library list: a block packed and enciphered under the
   // library-file password, u32 (unused), u32 count, then count times
   // {u32 (unused), string in Windows-1252}. Each name joins the context's
