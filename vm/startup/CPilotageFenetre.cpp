@@ -133,7 +133,11 @@ const wchar_t* CPilotageFenetreBase::__pszChampExiste(const wchar_t* pszFR, cons
   return nullptr;
 }
 
-bool CPilotageFenetreBase::__bLitChamp(const wchar_t* pszFR, const wchar_t* pszUK, CAny& clValeur) {
+// The field's control (by the name the window has) handed to the
+// operation with the user-interface component and the control's handle;
+// false when the window, the component or the field is missing.
+template <typename F>
+bool CPilotageFenetreBase::__bSurChamp(const wchar_t* pszFR, const wchar_t* pszUK, F&& fnOperation) {
   IObjetAPCode* piFenetre = _piGetFenetre();
   IInterfaceObjetIHM* pi = piIHM();
   const wchar_t* psz = __pszChampExiste(pszFR, pszUK);
@@ -142,11 +146,17 @@ bool CPilotageFenetreBase::__bLitChamp(const wchar_t* pszFR, const wchar_t* pszU
   if (piChamp == nullptr) return false;
   bool b = false;
   if (IObjetAPCodeOBJ* piOBJ = piChamp->vpiGetObjetOBJ()) {
-    b = pi->vbGetProprieteChamp(piOBJ->vpGetHandle(), kPROPRIETE_VALEUR, clValeur);
+    b = fnOperation(pi, piOBJ->vpGetHandle());
     piOBJ->vRelease();
   }
   piChamp->vRelease();
   return b;
+}
+
+bool CPilotageFenetreBase::__bLitChamp(const wchar_t* pszFR, const wchar_t* pszUK, CAny& clValeur) {
+  return __bSurChamp(pszFR, pszUK, [&](IInterfaceObjetIHM* pi, void* hChamp) {
+    return pi->vbGetProprieteChamp(hChamp, kPROPRIETE_VALEUR, clValeur);
+  });
 }
 
 int CPilotageFenetreBase::_nLitChamp(const wchar_t* pszFR, const wchar_t* pszUK) {
@@ -164,20 +174,9 @@ std::wstring CPilotageFenetreBase::_pszLitChamp(const wchar_t* pszFR, const wcha
 }
 
 bool CPilotageFenetreBase::_bEcritChamp(const wchar_t* pszFR, const wchar_t* pszUK, const wchar_t* pszTexte) {
-  IObjetAPCode* piFenetre = _piGetFenetre();
-  IInterfaceObjetIHM* pi = piIHM();
-  const wchar_t* psz = __pszChampExiste(pszFR, pszUK);
-  if (piFenetre == nullptr || pi == nullptr || psz == nullptr) return false;
-  IObjetAPCode* piChamp = piFenetre->vpiGetFils(psz, IObjetAPCode::kCHERCHE_NOM);
-  if (piChamp == nullptr) return false;
-  bool b = false;
-  if (IObjetAPCodeOBJ* piOBJ = piChamp->vpiGetObjetOBJ()) {
-    const CAny cl = AnyTexte(pszTexte);
-    b = pi->vbSetProprieteChamp(piOBJ->vpGetHandle(), kPROPRIETE_VALEUR, cl);
-    piOBJ->vRelease();
-  }
-  piChamp->vRelease();
-  return b;
+  return __bSurChamp(pszFR, pszUK, [&](IInterfaceObjetIHM* pi, void* hChamp) {
+    return pi->vbSetProprieteChamp(hChamp, kPROPRIETE_VALEUR, AnyTexte(pszTexte));
+  });
 }
 
 bool CPilotageFenetreBase::_bAppelleFonction(int nComposante, int nFonction,
@@ -205,24 +204,14 @@ bool CPilotageFenetreBase::_ListeAjoute(const wchar_t* pszFR, const wchar_t* psz
 }
 
 bool CPilotageFenetreBase::_bChampGrise(const wchar_t* pszFR, const wchar_t* pszUK) {
-  IObjetAPCode* piFenetre = _piGetFenetre();
-  IInterfaceObjetIHM* pi = piIHM();
-  const wchar_t* psz = __pszChampExiste(pszFR, pszUK);
-  if (piFenetre == nullptr || pi == nullptr || psz == nullptr) return false;
-  IObjetAPCode* piChamp = piFenetre->vpiGetFils(psz, IObjetAPCode::kCHERCHE_NOM);
-  if (piChamp == nullptr) return false;
-  bool b = false;
-  if (IObjetAPCodeOBJ* piOBJ = piChamp->vpiGetObjetOBJ()) {
+  return __bSurChamp(pszFR, pszUK, [](IInterfaceObjetIHM* pi, void* hChamp) {
     CAny cl;
     cl.__SetType(8);
     const i32 n = kETAT_CHAMP_GRISE;
     cl.pclGetKind()->SetValue(&n);
     cl.SetFlags(0);
-    b = pi->vbSetProprieteChamp(piOBJ->vpGetHandle(), kPROPRIETE_ETAT_CHAMP, cl);
-    piOBJ->vRelease();
-  }
-  piChamp->vRelease();
-  return b;
+    return pi->vbSetProprieteChamp(hChamp, kPROPRIETE_ETAT_CHAMP, cl);
+  });
 }
 
 // While the dump is written the thread's exception state designates the

@@ -64,6 +64,8 @@ class CPilotageFenetreBase {
   // The field's name that the window has: the French one, else the English
   // one (the French one when no English name is given); null when neither.
   const wchar_t* __pszChampExiste(const wchar_t* pszFR, const wchar_t* pszUK);
+  template <typename F>
+  bool __bSurChamp(const wchar_t* pszFR, const wchar_t* pszUK, F&& fnOperation);
   bool __bLitChamp(const wchar_t* pszFR, const wchar_t* pszUK, CAny& clValeur);
   int _nLitChamp(const wchar_t* pszFR, const wchar_t* pszUK);          // 0 when unreadable
   std::wstring _pszLitChamp(const wchar_t* pszFR, const wchar_t* pszUK);  // empty when unreadable
