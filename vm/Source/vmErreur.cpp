@@ -836,8 +836,12 @@ bool CVM::__bExecuteProcedureErreur(CActionErreur* pclAction, u32* pnAction) {
   if (bConverti) {
     n = pclRetour->Lit<i32>();
   } else if (pclRetour->wGetType() != 0) {
-    bConverti = s_nConvertirDepassement(pclRetour->pbyGetValeur(), pclRetour->clGetType(), &n, CTypeCommun::TypeI4, 0,
-                                        nullptr, this, nullptr) < 100;
+    // With the options word of the compatibility in force (the machine's
+    // own, the running treatment's, the machine's default, the context's).
+    CCompatAnsiUnicode clCompat;
+    vGetCompatAnsiUnicode(clCompat);
+    bConverti = s_nConvertirDepassement(pclRetour->pbyGetValeur(), pclRetour->clGetType(), &n, CTypeCommun::TypeI4,
+                                        clCompat.nGetVersion(), nullptr, this, nullptr) < 100;
   }
   if (bConverti) *pnAction = CActionErreur::s_nActionPourConstante(static_cast<u32>(n), *pnAction);
   bDepileNiveau(1);
