@@ -9,6 +9,7 @@
 #include "util/errors/CXError.h"
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CVM.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/context/RechercheElement.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
@@ -93,16 +94,63 @@ CXError* CMainVM::pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* 
 
 CXError* CMainVM::pclGetExecEx(STGetExecParam* pst) { return pclGetExecContexte(pst, eGetLangueCourante(), nullptr); }
 
+// A library file held in a module's resources, opened in the project
+// context, and the element looked for in it; the request receives the
+// element's context and the resource kind of result. A file that cannot
+// be opened gives its error (1025 naming the resource when it gave none).
 CXError* CMainVM::pclGetExecRessource(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM) {
   if (pst == nullptr || pst->pstRessource == nullptr) return pclGetExecContexte(pst, eLangue, pclVM);
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  const wchar_t* pszNom = pst->pszNomLogique != nullptr ? pst->pszNomLogique : L"";
-  pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_INTROUVABLE, pszNom);
-  CTString s;
-  s.printf(L"Ressource : %s, %u", pst->pstRessource->pszGroupe != nullptr ? pst->pstRessource->pszGroupe : L"",
-           static_cast<unsigned int>(pst->pstRessource->nIdentifiant));
-  pclErreur->AddDebugMessageNoFormat(s.pszGet());
-  return pclErreur;
+  const _stINFORESOURCE* pstRessource = pst->pstRessource;
+  const bool bLogique = pst->pszNomLogique != nullptr && pst->pszNomLogique[0] != L'\0';
+  const wchar_t* pszNom = bLogique ? pst->pszNomLogique : (pst->pszNomPhysique != nullptr ? pst->pszNomPhysique : L"");
+  auto Introuvable = [&](const wchar_t* pszQuoi) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_INTROUVABLE, pszNom);
+    pclErreur->AddDebugMessageNoFormat(pszQuoi);
+    CTString s;
+    s.printf(bLogique ? L"Nom logique : %s" : L"Nom physique : %s", pszNom);
+    pclErreur->AddDebugMessageNoFormat(s.pszGet());
+    s.printf(L"Type cherche : %d", static_cast<int>(pst->nGenre));
+    pclErreur->AddDebugMessageNoFormat(s.pszGet());
+    s.printf(L"DLL : %s(%d)", L"", static_cast<int>(reinterpret_cast<std::intptr_t>(pstRessource->hModule)));
+    pclErreur->AddDebugMessageNoFormat(s.pszGet());
+    s.printf(L"Groupe de ressource : %s", pstRessource->pszGroupe != nullptr ? pstRessource->pszGroupe : L"");
+    pclErreur->AddDebugMessageNoFormat(s.pszGet());
+    s.printf(L"Identifiant de ressource : %u", static_cast<unsigned int>(pstRessource->nIdentifiant));
+    pclErreur->AddDebugMessageNoFormat(s.pszGet());
+    return pclErreur;
+  };
+  // 1.
+  CContexteExecution::STOuvreVJL stOuvre;
+  stOuvre.pstModule = &gstMyModuleInfo0;
+  stOuvre.hModule = static_cast<HINSTANCE__*>(pstRessource->hModule);
+  stOuvre.pszTypeRessource = pstRessource->pszGroupe;
+  stOuvre.nIdRessource = pstRessource->nIdentifiant;
+  _CXErrorModule0 clErreur;
+  CFichierVJLContexte* pclVJL = __pclChargeVJL(stOuvre, nullptr, &clErreur);
+  if (pclVJL == nullptr) {
+    if (clErreur.nGetUserErrorCode() == 0) return Introuvable(L"Chargement de la VJL dans les ressources d'une DLL");
+    pclErreur->Copy(clErreur);
+    return pclErreur;
+  }
+  // 2.
+  if (pst->pszNomLogique == nullptr && pst->pszNomPhysique == nullptr) return nullptr;
+  // 3, 4.
+  STRechercheInterne st(nullptr, pst->eLangue != 0 ? static_cast<eLANGUE>(pst->eLangue) : eLangue);
+  st.pclBuffer = pst->pclBuffer;
+  st.pszNomLogique = pst->pszNomLogique;
+  st.pszNomPhysique = pst->pszNomPhysique;
+  st.nType = pst->nGenre;
+  st.nFlags = (pst->nFlags & STGetExecParam::kFLAG_LECTEUR) >> 8;
+  const int n = eGetElementVJL(pclVJL, &st, nullptr, 0, &clErreur);
+  if (n == 2) {
+    pclErreur->Copy(clErreur);
+    return pclErreur;
+  }
+  if (n != 0) return Introuvable(L"Chargement de la partie execution d'un objet dans les ressources d'une DLL");
+  pst->nGenreResultat = STGetExecParam::kRESULTAT_RESSOURCE;
+  if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
+  return nullptr;
 }
 
 CXError* CMainVM::pclGetExec(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, CSimpleBuffer* pclBuffer,

@@ -227,7 +227,8 @@ TEST_F(vmAppel, DescriptionsOfElementsAreAskedOfTheMainMachine) {
   pcl = m_vm->pclGetExec(L"FEN_Ressource", &stRessource, nullptr, 2, 0, nullptr);
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(pcl->nGetUserErrorCode(), 1025u);
-  EXPECT_NE(std::wstring(pcl->pszGetDebugMessage()).find(L"Ressource : VJL, 7"), std::wstring::npos);
+  EXPECT_NE(std::wstring(pcl->pszGetDebugMessage()).find(L"Groupe de ressource : VJL"), std::wstring::npos);
+  EXPECT_NE(std::wstring(pcl->pszGetDebugMessage()).find(L"Identifiant de ressource : 7"), std::wstring::npos);
   pcl->RAZ();
 }
 

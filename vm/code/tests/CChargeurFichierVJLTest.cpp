@@ -18,6 +18,8 @@
 #include "tests/support/BibliothequesTest.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
+#include "include/STGetExecParam.h"
+#include "vm/startup/CMainVM.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeCollecteurTopo.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -335,6 +337,43 @@ TEST_F(Chargeur, ResourceBlocksByNameAndByIdentifier) {
 // resource bytes, is shared by a second load without being reopened, and
 // gives its elements; a resource the module does not have fails with the
 // loader's debug text.
+// The main machine opens a library kept in a module's resources in the
+// project context and finds an element in it (result kind 12, its part
+// read); an element it lacks is 1025 naming the resource.
+TEST_F(Chargeur, TheMainMachineFindsAnElementInAModulesResources) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  test::CEnvironnementVM env;
+  test::CBibliothequeTest clModule("ressource");
+  ASSERT_NE(clModule.h(), nullptr);
+  auto pfnFixe = reinterpret_cast<void (*)(unsigned int, const wchar_t*, const void*, unsigned int)>(
+      dlsym(clModule.h(), "TEST_FixeRessource"));
+  ASSERT_NE(pfnFixe, nullptr);
+  const std::string sOctets = Simple("dans le module").sOctets();
+  pfnFixe(7, L"VJL", sOctets.data(), static_cast<unsigned int>(sOctets.size()));
+  _stINFORESOURCE stRessource;
+  stRessource.hModule = clModule.hInstance();
+  stRessource.pszGroupe = L"VJL";
+  stRessource.nIdentifiant = 7;
+  CSimpleBuffer b;
+  STGetExecParam st;
+  st.pszNomLogique = L"FEN";
+  st.nGenre = 2;
+  st.pclBuffer = &b;
+  st.pstRessource = &stRessource;
+  EXPECT_EQ(env.m_clMain.pclGetExecRessource(&st, LANGUE_FRANCAIS, nullptr), nullptr);
+  EXPECT_EQ(st.nGenreResultat, STGetExecParam::kRESULTAT_RESSOURCE);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.pGetData()), b.nGetSize()), "dans le module");
+  STGetExecParam stAbsent = st;
+  stAbsent.pszNomLogique = L"FEN_Absente";
+  CXError* pcl = env.m_clMain.pclGetExecRessource(&stAbsent, LANGUE_FRANCAIS, nullptr);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->nGetUserErrorCode(), 1025u);
+  EXPECT_NE(std::wstring(pcl->pszGetDebugMessage()).find(L"Identifiant de ressource : 7"), std::wstring::npos);
+  pcl->RAZ();
+  env.m_clMain.CContexteExecution::__DechargeToutVJL(nullptr);
+}
+
 TEST_F(Chargeur, LibraryKeptAsAModuleResourceOpensAndIsShared) {
   test::CBibliothequeTest clModule("ressource");
   ASSERT_NE(clModule.h(), nullptr);
