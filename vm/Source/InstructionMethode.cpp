@@ -70,6 +70,14 @@ void Publie(u8* pbyOpcode, u8 nNouveau) {
 
 void EcritDMot(u8* pby, u32 n) { std::memcpy(pby, &n, sizeof n); }
 
+// A fast call whose indexes name no call information or class: damaged
+// code, reported at level 3.
+void SignaleFastCallEndommage(CVM* pclVM) {
+  pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  pclVM->pclGetErreur()->AddDebugMessagePrintf(L"UEL = %d", kLIEU_FAST_CALL);
+  pclVM->__bSignaleErreurNiveau3();
+}
+
 // Guards the reading and the rewriting of first-call operands.
 std::mutex gstVerrouReecriture;
 
@@ -129,9 +137,7 @@ void CVM::Inst_FastCallMethStatique() {
   const u32 nOptions = nLitDMot(m_pclCodeExec);
   CCodeInfo* pclInfo = m_pclCodeExec->m_pclTraitement->pclGetInfoAppel(nIndex);
   if (pclInfo == nullptr) {
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_FAST_CALL);
-    __bSignaleErreurNiveau3();
+    SignaleFastCallEndommage(this);
     return;
   }
   // Overloaded by the options' bit, or by the treatment number the rewrite
@@ -294,9 +300,7 @@ void CVM::Inst_FastCallMethInstance() {
   CKLCommunClass* pclClasse = m_pclCodeExec->m_pclTraitement->pclGetClasseAppel(nIndexClasse);
   if (pclInfo == nullptr || pclClasse == nullptr) {
     clHolder.bLibereReferenceInstance(this);
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_FAST_CALL);
-    __bSignaleErreurNiveau3();
+    SignaleFastCallEndommage(this);
     return;
   }
   clHolder.MoveToClass(pclClasse, b, a);
@@ -319,9 +323,7 @@ void CVM::Inst_C10_FastCallMethInstance32() {
   CKLCommunClass* pclClasse = m_pclCodeExec->m_pclTraitement->pclGetClasseAppel(nIndexClasse);
   if (pclInfo == nullptr || pclClasse == nullptr) {
     clHolder.bLibereReferenceInstance(this);
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_FAST_CALL);
-    __bSignaleErreurNiveau3();
+    SignaleFastCallEndommage(this);
     return;
   }
   clHolder.MoveToClass(pclClasse, b, 0);

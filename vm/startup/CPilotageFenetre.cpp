@@ -214,26 +214,38 @@ bool CPilotageFenetreBase::_bChampGrise(const wchar_t* pszFR, const wchar_t* psz
   });
 }
 
-// While the dump is written the thread's exception state designates the
+namespace {
+// While a dump is written the thread's exception state designates the
 // machine the window was opened on (the failing code), then no longer.
+class CMachineDump {
+ public:
+  explicit CMachineDump(CVM* pclVM) : m_pclThread(pclVM != nullptr ? pclVM->pclGetThread() : nullptr) {
+    if (m_pclThread == nullptr) return;
+    m_pclAvant = m_pclThread->m_pclVMDump;
+    m_pclThread->m_pclVMDump = pclVM;
+  }
+  ~CMachineDump() {
+    if (m_pclThread != nullptr) m_pclThread->m_pclVMDump = m_pclAvant;
+  }
+  CMachineDump(const CMachineDump&) = delete;
+  CMachineDump& operator=(const CMachineDump&) = delete;
+
+ private:
+  CThread* m_pclThread;
+  CVM* m_pclAvant = nullptr;
+};
+}  // namespace
+
 bool CPilotageFenetreBase::_SauveDumpDebogage(CKLBIN& clBuffer, CDebogageErreur* pclDebogage) {
   if (gpclMainVM == nullptr) return false;
-  CThread* pclThread = m_pclVM != nullptr ? m_pclVM->pclGetThread() : nullptr;
-  CVM* pclAvant = pclThread != nullptr ? pclThread->m_pclVMDump : nullptr;
-  if (pclThread != nullptr) pclThread->m_pclVMDump = m_pclVM;
-  const bool b = gpclMainVM->bSauveDumpDebogageBuffer(clBuffer, m_pclVM, 0, pclDebogage);
-  if (pclThread != nullptr) pclThread->m_pclVMDump = pclAvant;
-  return b;
+  CMachineDump clMachine(m_pclVM);
+  return gpclMainVM->bSauveDumpDebogageBuffer(clBuffer, m_pclVM, 0, pclDebogage);
 }
 
 bool CPilotageFenetreBase::_SauveDumpDebogage(const wchar_t* pszFichier, CDebogageErreur* pclDebogage) {
   if (gpclMainVM == nullptr) return false;
-  CThread* pclThread = m_pclVM != nullptr ? m_pclVM->pclGetThread() : nullptr;
-  CVM* pclAvant = pclThread != nullptr ? pclThread->m_pclVMDump : nullptr;
-  if (pclThread != nullptr) pclThread->m_pclVMDump = m_pclVM;
-  const bool b = gpclMainVM->bSauveDumpDebogageFichier(pszFichier, pclDebogage, m_pclVM);
-  if (pclThread != nullptr) pclThread->m_pclVMDump = pclAvant;
-  return b;
+  CMachineDump clMachine(m_pclVM);
+  return gpclMainVM->bSauveDumpDebogageFichier(pszFichier, pclDebogage, m_pclVM);
 }
 
 CPilotageFenetreBase::CDrapeauAffichage::CDrapeauAffichage(CVM* pclVM)
