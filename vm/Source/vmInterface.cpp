@@ -36,7 +36,6 @@ void CVM::OBJ_FinProgramme(signed char, const wchar_t*) {}
 void CVM::SetFenetre(IFenPrincipale*) {}
 // 66
 // 68
-IKLComposante* CVM::piGetComposante_OBSOLETE(int) { return nullptr; }
 // 69
 // 70
 bool CVM::bOBJ_ExecuteFinSession() { return false; }
@@ -51,7 +50,6 @@ int CVM::eGetMode() { return 0; }
 // 79
 void CVM::SetCode(int) {}
 // 80
-IKLComposante* CVM::piGetComposante(int, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
 // 81
 // 82
 // 83
@@ -66,7 +64,6 @@ IVM* CVM::piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError* a3) { Re
 // 89
 bool CVM::bCreeThread(eCTE, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 90
-IKLComposante* CVM::piGetComposanteThread(eCTE, int, CXError* a2) { RemplitIndisponible(a2); return nullptr; }
 // 91
 void CVM::DetruitThread(eCTE, CXError* a1) { RemplitIndisponible(a1); }
 // 92
@@ -91,7 +88,6 @@ unsigned long CVM::dwGetInformationModeTest(unsigned int) { return 0; }
 // 109
 // 110
 // 111
-IKLComposante* CVM::piGetComposantNom(const wchar_t*) { return nullptr; }
 // 112
 // 114
 bool CVM::bMCUInterdit() { return true; }
@@ -203,7 +199,6 @@ bool CVM::bCLED_DEPRECATED() { return false; }
 // 196
 IKLTableau* CVM::piCreeTableauSansAgrandissement() { return piCreeTableau(static_cast<EModeAgrandissement>(0)); }
 // 197
-bool CVM::bPushTableau(IKLTableau*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 200
 // 201
 // 202
@@ -264,7 +259,6 @@ void CVM::vReprendSectionCritique(STKLAppel*) {}
 // 261
 bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
 // 264
-bool CVM::bEnumereElement(IEnumerationElement*, const wchar_t*, int) { return false; }
 // 268
 ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode* piChamp, ISurchargeTraitement* piSource) {
   return CSurchargeTraitementChamp::s_pclDuplique(piSource, piChamp);
@@ -295,7 +289,6 @@ bool CVM::vbVerifieParametreFonctionKL(int, int, int, CAny*, int* pnSyntaxe, CXE
   return true;
 }
 // 297
-bool CVM::vbParametreGetIKLTableau(int, int, IKLTableau*&, unsigned short, ITypeDescription*, CXError* a5) { RemplitIndisponible(a5); return false; }
 // 298
 // 299
 IVM* CVM::vpiGetVMThread(eCTE, const wchar_t*, CXPtrObjet<IAppelMethode>*, CXError* a3) { RemplitIndisponible(a3); return nullptr; }
