@@ -123,6 +123,21 @@ TEST_F(ComposantTableau, AnArrayPushedByItsInterfaceIsReadBackAsTheSameInterface
   pcl->vRelease(m_vm.pcl());
 }
 
+TEST_F(ComposantTableau, AnArrayReturnedByAComponentKeepsTheReferenceThatCameWithIt) {
+  CObjetTableau* pcl = pclTableauEntiers({9});
+  pcl->vAddRef();  // the reference handed over with the result
+  ASSERT_NE(m_vm->pclEmpileNiveau(), nullptr);  // the return slot
+  ASSERT_TRUE(m_vm->bPushInt(1));               // the call's one parameter
+  m_vm->RetourFonctionComposante(1, static_cast<IKLTableau*>(pcl), 112);
+  CSLevel* pclRetour = m_vm->pclGetNiveau(2);
+  EXPECT_EQ(pclRetour->wGetTypeMasque(), CTypeCommun::kTYPE_TABLEAU_DYN);
+  EXPECT_EQ(pclRetour->pGetPointeur(), pcl);
+  EXPECT_EQ(pcl->nGetCompteur(), 2);
+  m_vm->DepileVersNiveau(0);
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  pcl->vRelease(m_vm.pcl());
+}
+
 TEST_F(ComposantTableau, ANullArrayIsPushedAsAnEmptyDynamicArray) {
   CSLevel* pclNiveau = pclEmpileTableau(nullptr);
   EXPECT_EQ(pclNiveau->wGetTypeMasque(), CTypeCommun::kTYPE_TABLEAU_DYN);
