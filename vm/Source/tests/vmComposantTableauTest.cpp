@@ -37,6 +37,7 @@
 #include "vm/startup/CThread.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
@@ -498,6 +499,26 @@ TEST_F(ComposantTableau, TheArrayInterfaceOfANativeObjectGivesTheValuesOfTypes0x
   clBase.m_piTableau = nullptr;
   EXPECT_NE(Convertit(0x30084).first, 1);
   m_vm->DepileVersNiveau(0);
+}
+
+// ---- A string variable by reference -----------------------------------------------------------------
+
+TEST_F(ComposantTableau, AStringVariableGivesItsInterfaceAndForAWideOneTheAddressOfItsStorage) {
+  for (const u16 w : {u16{16}, u16{19}}) {
+    void* pChaine = nullptr;  // an empty shared string
+    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(CTypeCommun(w), &pChaine, nullptr, nullptr, 0);
+    unsigned char* pbyStockage = nullptr;
+    ASSERT_TRUE(pclVariable->vbGetAdresse(pbyStockage, m_vm.pcl(), nullptr));
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(CSLevel::kTYPE_OBJET, true);
+    pcl->SetPointeur(static_cast<CGeneriqueObjet*>(pclVariable));  // the slot's reference
+    ASSERT_EQ(m_vm->eConvStackLevel(pcl, CTypeCommun(89), 89, 0, nullptr), 1) << w;
+    EXPECT_EQ(pcl->wGetTypeMasque(), 89);
+    EXPECT_TRUE(pcl->bProprietaire());
+    EXPECT_NE(pcl->pGetPointeur(), nullptr);  // the variable interface
+    EXPECT_EQ(pcl->Lit<void*>(CSLevel::kOFFSET_MOT1), w == 16 ? static_cast<void*>(pbyStockage) : nullptr) << w;
+    m_vm->DepileVersNiveau(0);
+  }
 }
 
 // ---- A window handle's control ---------------------------------------------------------------------
