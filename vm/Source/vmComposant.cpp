@@ -8,7 +8,6 @@
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/context/CContexteExecution.h"
-#include "vm/context/CEnumerationElementExterne.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
@@ -160,13 +159,6 @@ IKLLibrary* CVM::piGetComposanteThread(eCTE eGenre, int nComposante, CXError* pc
 
 IKLLibrary* CVM::piGetComposante_OBSOLETE(int nComposante) {
   return gpclMainVM != nullptr ? gpclMainVM->piChargeComposante(nComposante, false, nullptr) : nullptr;
-}
-
-bool CVM::bEnumereElement(IEnumerationElement* piRecepteur, const wchar_t* pszNom, int nFiltre) {
-  CContexteExecution* pclProjet = gpclMainVM;
-  if (pclProjet == nullptr) return false;
-  CEnumerationElementExterne clEnum(piRecepteur, nFiltre);
-  return pclProjet->bParcoursElement(pszNom, clEnum, this, &m_clErreur);
 }
 
 IComposant* CVM::piGetComposantNom(const wchar_t* pszNom) {

@@ -259,6 +259,7 @@ void CVM::vReprendSectionCritique(STKLAppel*) {}
 // 261
 bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
 // 264
+bool CVM::bEnumereElement(IEnumerationElement*, const wchar_t*, int) { return false; }
 // 268
 ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode* piChamp, ISurchargeTraitement* piSource) {
   return CSurchargeTraitementChamp::s_pclDuplique(piSource, piChamp);

@@ -500,15 +500,6 @@ class CContexteExecution : public CContexteClient {
   // 0x200 kind 0x10005, 0x4 kind 3, 0x400 kind 21, 0x8 kind 5. Their count;
   // at most nCapacite are written.
   static int __s_nDetermineFiltreElement(u32 nMasque, u32* pnGenre, u32* pnSousFlag, int nCapacite);
-  // The element walk: each (kind, sub-flag) pair that the enumeration's
-  // options list (__s_nDetermineFiltreElement) is asked of the project
-  // context (vParcourtElementContexte: its elements of that kind and its
-  // sub-contexts'), or, with a component name, of that component's set
-  // (vParcourtElementEnsembleFils), the enumeration then marked as within
-  // a component. False with user error 3103 when no component has that
-  // name; true otherwise.
-  bool bParcoursElement(const wchar_t* pszComposant, CEnumerationElementContexte& clEnum, CVM* pclVM,
-                        CXError* pclErreur);
   // The physical name of an element stored outside its library, by the
   // kind of its name: 2 and 5 the execution directory (2: none with
   // bSansRepertoire), 3 the data directory (else the execution one), 4 the

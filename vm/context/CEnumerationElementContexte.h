@@ -44,10 +44,6 @@ class CEnumerationElementContexte : public IVM::IEnumerationElement {
   virtual int vnTraiteElement(const wchar_t* pszNom, int nValeur, unsigned int nType, int nFlags) = 0;
 
   int nGetOptions() const { return m_nOptions; }
-  // Set by the element walk when it walks one component's elements.
-  static constexpr u8 kPARCOURS_COMPOSANT = 16;
-  u8 nGetFlagsParcours() const { return m_nFlagsParcours; }
-  void AjouteFlagsParcours(u8 n) { m_nFlagsParcours = static_cast<u8>(m_nFlagsParcours | n); }
   const std::wstring& sGetPrefixe() const { return m_sPrefixe; }
 
   // The user-rights manager of the running application (none: every
@@ -62,7 +58,6 @@ class CEnumerationElementContexte : public IVM::IEnumerationElement {
   static inline IDroitsElement* ms_piDroits = nullptr;
   int m_nValeur;
   int m_nOptions;
-  u8 m_nFlagsParcours = 0;
   std::wstring m_sPrefixe;
 };
 
