@@ -2626,7 +2626,7 @@ class CVM : public IVM,
                                         CXError* pclErreur);
   // The frame's local nIndice, checked against the element type; false
   // when there is none or its type does not fit (error filled).
-  bool bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, CVariable** ppclVariable);
+  bool bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, CVariable** ppVariable);
   // The current loop context when its iterator walks that container /
   // associative array; else null.
   CContexteBoucle* pclGetContexteBoucle(CObjetConteneur* pclConteneur);

@@ -57,7 +57,7 @@ CGeneriqueObjet* CExecContexteQB::vpclGetMaSource(CVM* pclVM, CXError* pclErreur
   // The name survives what the lookups below may run.
   const CXYString<wchar_t> sSource(pszSource);
   const int eType = eGetObjectType(sSource.pszGet(), pclVM);
-  if (eType != -1) return new CMaSourceQB(sSource.pszGet(), eType, this);
+  if (eType != -1) return new CMaSourceQB(sSource.pszGet(), static_cast<eQBOBJECTTYPE>(eType), this);
   // Not a database object: a control of that name, else a query named so
   // by the project.
   CGeneriqueObjet* pclChamp = nullptr;

@@ -295,6 +295,14 @@ bool CExecContexteQB::bHListeRubriqueDebogueur(void* pEnregistrementDINO, int& n
   return true;
 }
 
+template <>
+int CTSauveDumpObjetAutonome<CExecContexteQB>::s_eSauveObjet(CExecContexteQB* pclObjet, CDumpBuffer& clBuffer) {
+  return pclObjet->eSauveDumpDebogage(clBuffer);
+}
+
+CSauveDumpExecContexteQB::CSauveDumpExecContexteQB(CExecContexteQB* pclContexte, const CDumpContexte& clContexte)
+    : CTSauveDumpObjetAutonome<CExecContexteQB>(kGENRE, pclContexte, clContexte) {}
+
 int CExecContexteQB::eSauveDumpDebogage(CDumpBuffer& clDump) {
   constexpr u32 kLU_NUMERO = 0x1, kLU_EN_DEHORS = 0x2, kLU_TROUVE = 0x4, kLU_ERREUR = 0x8, kLU_TEXTE = 0x10;
   const unsigned int nExterne = clDump.nDebutSection();

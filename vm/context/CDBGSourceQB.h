@@ -80,12 +80,14 @@ class CDBGSourceQB {
   int m_nRef = 1;
 };
 
+template <>
+int CTSauveDumpObjetAutonome<CExecContexteQB>::s_eSauveObjet(CExecContexteQB* pclObjet, CDumpBuffer& clBuffer);
+
 // The deferred saver of a database context in a debug dump (kind 6).
 class CSauveDumpExecContexteQB final : public CTSauveDumpObjetAutonome<CExecContexteQB> {
  public:
   static constexpr int kGENRE = 6;
-  CSauveDumpExecContexteQB(CExecContexteQB* pclContexte, const CDumpContexte& clContexte)
-      : CTSauveDumpObjetAutonome<CExecContexteQB>(kGENRE, pclContexte, clContexte) {}
+  CSauveDumpExecContexteQB(CExecContexteQB* pclContexte, const CDumpContexte& clContexte);
 };
 
 // Builds the displayed list and the count from the engine's list. With an
