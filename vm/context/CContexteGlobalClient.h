@@ -123,6 +123,9 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   int veGetExecComposantGlobal(STRechercheInterne* pst, signed char b1, signed char b2, CXError* pclErreur) override;
   // The visitor's operation on the context of each set in order.
   void _nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur);
+  // A notice given to the contexts of the global components (each passes
+  // it to its own sets, CContexteExecution::__TransmetInformationREC).
+  void __TransmetInformation(unsigned int nInformation, void* pValeur);
   // Termination code of each global component, last to first; the first
   // failure stops.
   bool bExecuteTerminaisonGlobal(CXError* pclErreur);

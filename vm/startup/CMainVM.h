@@ -1466,9 +1466,9 @@ class CMainVM : public CIVMData,
   // The end of a thread's run: the execution contexts are told, then the
   // record's after-release action (null when none).
   CApresLiberationThread* pclTermineThread(CThread* pclThread);
-  // Passes an information to every execution context; code 1 with a thread
-  // record: that thread ended, its records in the contexts go.
-  static constexpr unsigned int kINFORMATION_FIN_THREAD = 1;
+  // Passes an information to the global components' contexts, then to the
+  // project's (kINFORMATION_FIN_THREAD with a thread: that thread ended,
+  // its records in the contexts go).
   void __TransmetInformation(unsigned int nCode, CThread* pclThread);
   // ---- Named synchronisation and critical sections (CMainVMSynchro.cpp).
   bool bSignalCree(const wchar_t* pszNom, int nMode, int nEtat, int nOptions, CXError* pclErreur);

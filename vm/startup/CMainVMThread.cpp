@@ -361,27 +361,12 @@ CApresLiberationThread* CMainVM::pclTermineThread(CThread* pclThread) {
   return pclThread->vpclFinExecution();
 }
 
-namespace {
-
-// Drops a thread's records from every execution context it meets.
-class COpFinThread final : public CVisiteurOperationContexteExecution {
- public:
-  explicit COpFinThread(CThread* pclThread) : m_pclThread(pclThread) {}
-  void vOperationContexte(CContexteExecution* pclContexte) override { pclContexte->__LibereContexteThread(m_pclThread); }
-  void vOperationContexteExterne(CContexteExecution* pclContexte) override { vOperationContexte(pclContexte); }
-  void vOperationContexteService(CContexteExecution* pclContexte) override { vOperationContexte(pclContexte); }
-  void vOperationContexteServeurQB(CContexteExecution* pclContexte) override { vOperationContexte(pclContexte); }
-
- private:
-  CThread* m_pclThread;
-};
-
-}  // namespace
-
+// The notice goes to the global components' contexts, then to the
+// project's (each passing it to its own sets first).
 void CMainVM::__TransmetInformation(unsigned int nCode, CThread* pclThread) {
-  if (nCode != kINFORMATION_FIN_THREAD || pclThread == nullptr) return;
-  COpFinThread clVisiteur(pclThread);
-  vExecuteOperation(&clVisiteur);
+  if (pclThread == nullptr) return;
+  CContexteGlobalClient::__TransmetInformation(nCode, pclThread);
+  __TransmetInformationREC(nCode, pclThread, 1);
 }
 
 bool CMainVM::bCreeThreadExterne(int nGenre, CXError* pclErreur) {

@@ -865,6 +865,21 @@ TEST(ContexteFace, TheDatabaseContextAThreadUses) {
   parent.AjouteEnsemblePropre(pclEnsemble);
   EXPECT_EQ(parent.vpiUtiliseContexteQB_SansSC(&clThread, 1), pclQB);
   EXPECT_EQ(parent._vpiGetContexteQB_SansSC(nullptr, nullptr), nullptr);
+  // The parent's record of that thread takes it (one reference), and the
+  // parent, which had none, makes it its own (one more).
+  parent.pstNouveauThread_SansSC(&clThread, nullptr);
+  EXPECT_EQ(parent.pclGetContexteQBContexte(&clThread, nullptr, nullptr), pclQB);
+  EXPECT_EQ(parent.pclGetContexteQBPropre(), pclQB);
+  EXPECT_EQ(pclQB->nGetRef(), 3);
+  EXPECT_EQ(parent.__nChercheContexteThread_SansSC(&clThread), 0);
+  EXPECT_EQ(parent.__nChercheContexteThread_SansSC(&clAutre), -1);
+  // The thread's end reaches the own set's context first, then the parent:
+  // both records go.
+  parent.__TransmetInformationREC(CContexteExecution::kINFORMATION_FIN_THREAD, &clThread, 1);
+  EXPECT_EQ(ctx.__nChercheContexteThread_SansSC(&clThread), -1);
+  EXPECT_EQ(parent.__nChercheContexteThread_SansSC(&clThread), -1);
+  EXPECT_EQ(pclQB->nGetRef(), 1);  // the parent's own
+  parent._LibereContexteThread();
   ctx._LibereContexteThread();
 }
 
