@@ -198,9 +198,9 @@ TEST_F(ContexteQBElement, APreparedQuerysParameterOrTheEnginesError) {
   CGeneriqueObjet* pcl = m_pcl->pclGetParametreRequetePreparee(L"REQ", L"p1", nullptr, &m_clErreur);
   ASSERT_NE(dynamic_cast<CParametreRequete*>(pcl), nullptr);
   pcl->vRelease();
-  m_qb.m_clErreur.SetUserError(&gstMyModuleInfo0, 1022);
+  m_qb.m_clErreur.SetUserError(&gstMyModuleInfo0, 1023);
   EXPECT_EQ(m_pcl->pclGetParametreRequetePreparee(L"REQ", L"p2", nullptr, &m_clErreur), nullptr);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1022u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1023u);
 }
 
 TEST_F(ContexteQBElement, ABrowseOfAWholeFilePutsThePositionBack) {
