@@ -6,6 +6,8 @@
 // they are given (user error 1130).
 #include "vm/objects/CSurchargeTraitement.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/CEnumerationElementExterne.h"
+#include "vm/context/CContexteExecution.h"
 
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
@@ -264,7 +266,13 @@ void CVM::vReprendSectionCritique(STKLAppel*) {}
 // 261
 bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
 // 264
-bool CVM::bEnumereElement(IEnumerationElement*, const wchar_t*, int) { return false; }
+bool CVM::bEnumereElement(IEnumerationElement* piEnumeration, const wchar_t* pszNom, int nFiltre) {
+  // The project context's walk, with the names kept on the way.
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  if (pclContexte == nullptr) return false;
+  CEnumerationElementExterne clEnumeration(piEnumeration, nFiltre);
+  return pclContexte->bParcoursElement(pszNom, clEnumeration, this, &m_clErreur);
+}
 // 268
 ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode* piChamp, ISurchargeTraitement* piSource) {
   return CSurchargeTraitementChamp::s_pclDuplique(piSource, piChamp);

@@ -1,11 +1,58 @@
 #include "vm/classes/CKLClass.h"
 
+#include "vm/Source/CInfoProchainAppel.h"
+#include "vm/Source/CVM.h"
 #include "vm/classes/CInfoPropriete.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
 
 CCodeTraitement* CKLClass::vpclGetTraitement(u32, u32) { return nullptr; }
+
+CKLClass* CKLClass::vpclGetClasseBase(int i) const {
+  if (i < 0 || i >= nGetNbBase()) return nullptr;
+  const CInfoBase* pcl = pclGetBase(i);
+  return pcl != nullptr ? dynamic_cast<CKLClass*>(pcl->pclClasse) : nullptr;
+}
+
+CCodeInfo* CKLClass::pclGetInfoConstructorExecMulti(unsigned int nSyntaxe, CVM* pclVM) {
+  CInfoMethode* pclConstructeur = pclGetConstructeur();
+  if (pclConstructeur == nullptr) return nullptr;
+  std::lock_guard<std::mutex> clVerrou(m_mtxConstructeur);
+  if (m_pclInfoConstructeur != nullptr && m_nSyntaxeConstructeur == nSyntaxe) return m_pclInfoConstructeur;
+  CContexteExecution* pclContexte = vpclGetContexteExecution();
+  if (pclContexte == nullptr && pclVM != nullptr) pclContexte = pclVM->pclGetContexteExecution();
+  if (pclContexte == nullptr) return nullptr;
+  CInfoProchainAppel clInfo;
+  const CTableauSyntaxeMultiple* pclTable = pclConstructeur->pclTabSyntaxe.get();
+  CCodeInfo* pcl = nullptr;
+  if (nSyntaxe != 0xFFFFFFFFu && pclTable != nullptr) {
+    // A syntax of the overload table, by its identifiers.
+    if (nSyntaxe < static_cast<unsigned int>(pclTable->nGetNbSyntaxe())) {
+      const CTableauSyntaxeMultiple::STEntree& st = pclTable->tabEntree[nSyntaxe];
+      pcl = pclContexte->vpclGetInfoTraitementMono(st.qwIdObjet, st.dwIdCode, clInfo, pclVM, nullptr);
+    }
+  } else {
+    pcl = pclContexte->vpclGetInfoTraitementMulti(pclConstructeur->nIdCode, pclConstructeur->nGenreCode, clInfo, pclVM,
+                                                  nullptr);
+    if (nSyntaxe == 0xFFFFFFFFu) {
+      // The overload is chosen from the stack, among the description's
+      // chain or the overload table.
+      if (pcl != nullptr && pclConstructeur->pclTabSyntaxe != nullptr) {
+        pcl->m_pclTableauSyntaxe = pclConstructeur->pclTabSyntaxe.get();
+      }
+    } else {
+      for (unsigned int i = 0; pcl != nullptr && i < nSyntaxe; ++i) pcl = pcl->m_pclSyntaxeSuivante;
+    }
+  }
+  if (pcl != nullptr) {
+    m_pclInfoConstructeur = pcl;
+    m_nSyntaxeConstructeur = nSyntaxe;
+  }
+  return pcl;
+}
 
 CCodeTraitement* CAccesPropriete::pclGetTraitement(u32 nGenre) {
   CCodeTraitement*& pcl = nGenre == kGENRE_TRAITEMENT_GETTER ? m_pclGetter : m_pclSetter;

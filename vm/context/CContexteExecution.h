@@ -500,6 +500,14 @@ class CContexteExecution : public CContexteClient {
   // 0x200 kind 0x10005, 0x4 kind 3, 0x400 kind 21, 0x8 kind 5. Their count;
   // at most nCapacite are written.
   static int __s_nDetermineFiltreElement(u32 nMasque, u32* pnGenre, u32* pnSousFlag, int nCapacite);
+  // The elements of the kinds that the enumeration's mask (its options)
+  // lists, in the order of __s_nDetermineFiltreElement, handed to the
+  // enumeration: with a component name, those of that component's set
+  // (the enumeration marked as within a component; false with the error
+  // filled when there is no such component); without, those of this
+  // context and of the contexts of its own sets. True otherwise.
+  bool bParcoursElement(const wchar_t* pszComposant, CEnumerationElementContexte& clEnum, CVM* pclVM,
+                        CXError* pclErreur);
   // The physical name of an element stored outside its library, by the
   // kind of its name: 2 and 5 the execution directory (2: none with
   // bSansRepertoire), 3 the data directory (else the execution one), 4 the

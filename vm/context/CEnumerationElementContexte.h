@@ -45,6 +45,11 @@ class CEnumerationElementContexte : public IVM::IEnumerationElement {
 
   int nGetOptions() const { return m_nOptions; }
   const std::wstring& sGetPrefixe() const { return m_sPrefixe; }
+  // Flags of the walk: kDRAPEAU_COMPOSANT while it lists one named
+  // component's elements (CContexteExecution::bParcoursElement).
+  static constexpr u8 kDRAPEAU_COMPOSANT = 16;
+  u8 nGetDrapeaux() const { return m_nDrapeaux; }
+  void AjouteDrapeaux(u8 n) { m_nDrapeaux = static_cast<u8>(m_nDrapeaux | n); }
 
   // The user-rights manager of the running application (none: every
   // element passes). The main machine installs it while the rights run.
@@ -59,6 +64,7 @@ class CEnumerationElementContexte : public IVM::IEnumerationElement {
   int m_nValeur;
   int m_nOptions;
   std::wstring m_sPrefixe;
+  u8 m_nDrapeaux = 0;
 };
 
 class CContexteEnumeration {
