@@ -1403,9 +1403,28 @@ class CVM : public IVM,
                                    CXError* pclErreur);
   bool vbParametreConstruitChaineA(int i, int n, CXYString<char>& clResultat, const char* pszFormat,
                                    CXError* pclErreur);
+  // The workers of the four: parameters i .. n asked for as the string
+  // type word (separator form), or a format with its marker characters
+  // (format form).
   template <typename T>
-  bool __bParametreConstruitChaine(int i, int n, CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs,
+  bool __bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, const T* pszSeparateur, u16 wType,
                                    CXError* pclErreur);
+  template <typename T>
+  bool __bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs,
+                                   u16 wType, CXError* pclErreur);
+  // The elements of a list of values, or of an array object of one
+  // dimension with its element memory, as a prepared parameter array of
+  // strings of the type word (16 or 19): the address of each string, the
+  // block of strings and the count. An array of several dimensions
+  // prepares nothing (both outputs null) and succeeds. False with the
+  // error of the first element that does not convert (nothing is left).
+  bool __bPrepareParametreTableau(const STTabAny& stTab, u16 wChaine, void**& tabAdresse, void*& pBloc, int& nNb,
+                                  CXError* pclErreur);
+  bool __bPrepareParametreTableau_USC(const CKLCommunArray* pclTableau, unsigned char* pbyElements, u16 wChaine,
+                                      void**& tabAdresse, void*& pBloc, int& nNb, CXError* pclErreur);
+  // Releases a prepared parameter array (each string, the block, the
+  // addresses); both outputs null afterwards.
+  void __LibereParametreTableau(u16 wChaine, void**& tabAdresse, void*& pBloc);
   // The optional concatenation of the string operators: the separator slot
   // and the value slot (or none) converted in place to the form's string,
   // then the separator appended unless the result ends with it, the value
@@ -2785,7 +2804,7 @@ class CVM : public IVM,
   void OBJ_FinProgramme(signed char, const wchar_t*) override;
   void SetFenetre(IFenPrincipale*) override;
   bool bPushVariant(void*, CXError*) override;
-  IKLComposante* piGetComposante_OBSOLETE(int) override;
+  IKLLibrary* piGetComposante_OBSOLETE(int) override;
   void SetEtat(IObjetAPCodeETA*) override;
   bool bOBJ_ExecuteFinSession() override;
   void CallBackLE(const wchar_t*) override;
@@ -2793,7 +2812,7 @@ class CVM : public IVM,
   int nOuvreFenetreFille(const wchar_t*, _stINFORESOURCE*, signed char, HWND__*, int, CXError*) override;
   int eGetMode() override;
   void SetCode(int) override;
-  IKLComposante* piGetComposante(int, CXError*) override;
+  IKLLibrary* piGetComposante(int, CXError*) override;
   IObjetAPCode* piChercheObjet(const wchar_t*) override;
   void SetObjetOBJ(IObjetAPCodeOBJ*) override;
   int nTraiteErreur(CXError*, int) override;
@@ -2802,7 +2821,7 @@ class CVM : public IVM,
   void DebutSectionCritiqueSansVerification() override;
   IVM* piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError*) override;
   bool bCreeThread(eCTE, CXError*) override;
-  IKLComposante* piGetComposanteThread(eCTE, int, CXError*) override;
+  IKLLibrary* piGetComposanteThread(eCTE, int, CXError*) override;
   void DetruitThread(eCTE, CXError*) override;
   void SetUserContext_OBSOLETE(eCTE, void*) override;
   void* pGetUserContext_OBSOLETE(eCTE) override;
@@ -2817,7 +2836,7 @@ class CVM : public IVM,
   unsigned long dwGetInformationModeTest(unsigned int) override;
   bool bAffecteVariableComposante(int, int, int, const CAny*, CXError*) override;
   bool bRecupereVariableComposante(int, int, int, CAny*, CXError*) override;
-  IKLComposante* piGetComposantNom(const wchar_t*) override;
+  IComposant* piGetComposantNom(const wchar_t*) override;
   bool bEmpileChamp(IObjetAPCode*, CXError*) override;
   bool bMCUInterdit() override;
   bool bMCUSuggestion() override;

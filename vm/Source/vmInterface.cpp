@@ -8,6 +8,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/CEnumerationElementExterne.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/startup/CMainVM.h"
 
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
@@ -267,11 +268,12 @@ void CVM::vReprendSectionCritique(STKLAppel*) {}
 bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
 // 264
 bool CVM::bEnumereElement(IEnumerationElement* piEnumeration, const wchar_t* pszNom, int nFiltre) {
-  // The project context's walk, with the names kept on the way.
-  CContexteExecution* pclContexte = pclGetContexteExecution();
-  if (pclContexte == nullptr) return false;
+  // The project context's walk (the main machine's), with the names kept
+  // on the way.
+  CContexteExecution* pclProjet = gpclMainVM;
+  if (pclProjet == nullptr) return false;
   CEnumerationElementExterne clEnumeration(piEnumeration, nFiltre);
-  return pclContexte->bParcoursElement(pszNom, clEnumeration, this, &m_clErreur);
+  return pclProjet->bParcoursElement(pszNom, clEnumeration, this, &m_clErreur);
 }
 // 268
 ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode* piChamp, ISurchargeTraitement* piSource) {

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <vector>
 
+#include "include/IKLTableau.h"
 #include "util/platform/VJTypes.h"
 #include "vm/types/CKLCommunArray.h"
 #include "vm/types/CTypeCommun.h"
@@ -34,7 +35,12 @@
 namespace vj {
 
 class CAny;
+class CKLANYArray;
+class CKLINTArray;
 class CSLevel;
+struct STManipAUB;
+template <typename T>
+class CXYStringArray;
 struct STAccesIndice;
 template <typename T>
 class CXYString;
@@ -63,7 +69,10 @@ class XISectionCritiqueReleaseDouble : public XISectionCritiqueRelease {
   void TientDeux(std::recursive_mutex* p1, std::recursive_mutex* p2) noexcept;
 };
 
-class CObjetTableau : public CKLCommunArray {
+// The array's own interface (IKLTableau) is the face that components hold:
+// a component receives it for a dynamic array parameter and hands it back
+// to push an array.
+class CObjetTableau : public CKLCommunArray, public IKLTableau {
  public:
   enum eARRAYTYPE : i32 { ARRAY_FIXE = 0, ARRAY_AUTOMATIQUE = 1, ARRAY_EXPLICITE = 2, ARRAY_VARIANT = 3 };
   static constexpr u16 kETAT_VALIDE = 0x4B4F;
@@ -119,11 +128,41 @@ class CObjetTableau : public CKLCommunArray {
   }
   // 1 and 2 set the growth mode; any other value clears it.
   void SetModeAgrandissement(int eMode);
-  void vAddRef() noexcept;
+  void vAddRef() noexcept override;
   // The new count; at 0 the elements are ended, the storage freed and the
   // object destroyed.
   i32 LibereReference(CVM* pclVM);
   void vRelease() { LibereReference(nullptr); }
+
+  // ---- Native forms of the elements (for the parameters of native
+  // calls). The elements at pData, laid out as this description says (its
+  // dimensions' product of elements), each read as a value of the element
+  // type and converted: to wide texts, to 32-bit integers, copied as
+  // dynamic values, or to STManipAUB entries of the string type (DSTRA or
+  // DSTRW; the array ends with an entry of kind 0 and is freed with
+  // CVM::s_LibereTableauChaine). The caller owns the result; null with the
+  // error filled, nothing left behind.
+  CXYStringArray<wchar_t>* pclConvertitWStringArray_USC(unsigned char* pData, CVM* pclVM, CXError* pclErreur) const;
+  CKLINTArray* pclConvertitINTArray_USC(unsigned char* pData, CVM* pclVM, CXError* pclErreur) const;
+  CKLANYArray* pclConvertitANYArray_USC(unsigned char* pData, CXError* pclErreur) const;
+  STManipAUB* pstConvertitAUBArray_USC(unsigned char* pData, const CTypeCommun& clTypeChaine, CVM* pclVM,
+                                       CXError* pclErreur) const;
+  // The same three native arrays from a list of dynamic values.
+  static CXYStringArray<wchar_t>* s_pclWStringArray(const CAny* tab, int nNb, CVM* pclVM, CXError* pclErreur);
+  static CKLINTArray* s_pclINTArray(const CAny* tab, int nNb, CVM* pclVM, CXError* pclErreur);
+  static CKLANYArray* s_pclANYArray(const CAny* tab, int nNb);
+
+  // ---- IKLTableau.
+  void vRelease(IVM* piVM) override;
+  // One dimension of `count` elements of the language type, initialised;
+  // what the array held is ended first. False with the error filled.
+  bool vbAlloue(int nType, int nNb, IVM* piVM, CXError* pclErreur) override;
+  // The other array's element type, dimensions and elements (copied as
+  // their type says); false with the error filled (2301 when the other is
+  // not an array of the machine).
+  bool vbCopie(IKLTableau* piAutre, IVM* piVM, CXError* pclErreur) override;
+  // The array object in which a face lies (null for null).
+  static CObjetTableau* s_pclDepuisInterface(IKLTableau* pi) noexcept { return static_cast<CObjetTableau*>(pi); }
   // Frees the elements (state 0xACAC) unless already freed or not allocated.
   void Delete_USC(CVM* pclVM);
   // Frees the elements and returns to "not allocated" (a deserialiser

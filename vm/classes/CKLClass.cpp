@@ -63,6 +63,19 @@ CCodeTraitement* CAccesPropriete::pclGetTraitement(u32 nGenre) {
   return pcl;
 }
 
+bool CKLClass::s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, CKLClass* pclCible,
+                        CInstanceClasse*& pclResultat, CKLManipClass*& pclManipResultat) {
+  pclResultat = nullptr;
+  pclManipResultat = nullptr;
+  CKLClass* pclClasse = pclInstance != nullptr ? pclInstance->pclGetClasse() : nullptr;
+  if (pclClasse == nullptr && pclManipulateur != nullptr) pclClasse = pclManipulateur->pclGetClasse();
+  if (pclClasse == nullptr || pclCible == nullptr) return false;
+  if (pclClasse != pclCible && pclClasse->nEstAncetre(pclCible) <= 0) return false;
+  pclResultat = pclInstance;
+  pclManipResultat = pclCible->pclGetManipulateur();
+  return true;
+}
+
 bool CKLClass::s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM) {
   if (pclInstance == nullptr) return false;
   if ((nFlags & kLIBERE_TOTAL_SEUL) == 0 &&

@@ -144,6 +144,13 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // goes with the last total reference. False for a null instance.
   static bool s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM);
 
+  // Casts an instance (used through a manipulator) to a class of its
+  // hierarchy: the instance itself, used through the target's manipulator.
+  // False, the outputs null, when the instance's class is neither the
+  // target nor derived from it (or an argument is missing).
+  static bool s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, CKLClass* pclCible,
+                       CInstanceClasse*& pclResultat, CKLManipClass*& pclManipResultat);
+
  private:
   CKLManipClass m_clManipulateur;
   i32 m_nNbInstance = 0;

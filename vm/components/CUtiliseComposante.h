@@ -3,7 +3,9 @@
 // them with their function and variable tables until it is destroyed, when
 // each library it loaded is given back to the shop.
 //
-// Not shared between threads: each thread has its own.
+// Not shared between threads: each thread has its own. The thread object
+// (CThread) is one: a machine reaches its components through its thread's
+// vpiGetComposante.
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -15,6 +17,7 @@ class CMainVM;
 class CXError;
 class IKLLibrary;
 struct STInfoComposante;
+struct STKLFonction;
 
 class CUtiliseComposante {
  public:
@@ -23,7 +26,20 @@ class CUtiliseComposante {
   CUtiliseComposante(const CUtiliseComposante&) = delete;
   CUtiliseComposante& operator=(const CUtiliseComposante&) = delete;
   // Gives back every library loaded through this user.
-  ~CUtiliseComposante();
+  virtual ~CUtiliseComposante();
+
+  // The library of a component for this user (piGetComposante without a
+  // database context); null with the error filled.
+  virtual IKLLibrary* vpiGetComposante(int nComposante, CXError* pclErreur) {
+    return piGetComposante(nComposante, nullptr, pclErreur);
+  }
+  // Prepares the call of a component's function: the component's library
+  // (loaded when needed, through the machine's library shop) and the
+  // function's entry. False with user error 3005 (the component's number)
+  // when either is not available.
+  virtual bool _bPrepareAppelFonctionInterne(int nComposante, int nFonction, IKLLibrary*& piLib,
+                                             const STKLFonction*& pstFonction, CExecContexteQB* pclContexteQB,
+                                             CXError* pclErreur);
 
   // The library of a component, loaded on the first request (the database
   // context given to the loading); null with the error filled when it does

@@ -13,6 +13,7 @@
 #include "vm/classes/CObjetClasse.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/objects/CAccesObjetIHM.h"
+#include "vm/objects/CKLVariable.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/types/CMemoireKL.h"
@@ -57,6 +58,10 @@ void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
   CServicesValeur::vAjouteReference(wType, pObjet);
 }
 
+namespace {
+constexpr u16 kTYPE_INTERFACE_VARIABLE = 89;
+}  // namespace
+
 void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
   if (s_bLibereReferenceConteneur(wType, pObjet, pclVM)) return;
   if (wType == 138) {
@@ -81,6 +86,12 @@ void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
   }
   if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
     static_cast<CObjetTableau*>(pObjet)->LibereReference(pclVM);
+    return;
+  }
+  if (wType == kTYPE_INTERFACE_VARIABLE) {
+    // A variable's interface handed to a native call (89): the slot's
+    // reference on it.
+    static_cast<CKLVariable*>(pObjet)->Release();
     return;
   }
   CServicesValeur::vLibereReference(wType, pObjet, pclVM);
