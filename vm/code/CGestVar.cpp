@@ -289,13 +289,31 @@ void* CGestVar::__pGetMemoireParametre(const CDescVariable* pclDesc, unsigned lo
   return _pGetZoneMemoireParametre(n);
 }
 
-CVariable* CGestVar::_pclGetNextVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
-                                         const CListeAttributCommun* pclAttributs, CInfoEx* pclSection) {
+CVariable* CGestVar::_pclGetNextVariable(signed char bSpecial, unsigned int nOption, CInstanceElement* pclInstance) {
   if (static_cast<int>(m_nNbConstruit) >= m_nNbVariable) return nullptr;
   void* p = m_pbyObjets + kTAILLE_OBJET * m_nNbConstruit;
   ++m_nNbConstruit;
-  if (bSpecial) return new (p) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, pclSection, pclAttributs);
-  return new (p) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, pclSection, pclAttributs);
+  const CTypeCommun clSansType;
+  const unsigned int nFlags = CVariable::kFLAGS_TEMPORAIRE | nOption;
+  CVariable* pcl;
+  if (bSpecial != 0) {
+    pcl = new (p) CVariableSpecialMem(nFlags, clSansType, nullptr, nullptr, nullptr);
+  } else {
+    pcl = new (p) CVariableMem(nFlags, clSansType, nullptr, nullptr, nullptr);
+  }
+  if (pclInstance != nullptr) pcl->SetElement(pclInstance);
+  return pcl;
+}
+
+CVariable* CGestVar::__pclNouvelleVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
+                                           const CListeAttributCommun* pclAttributs, CInfoEx* pclSection) {
+  CVariable* pcl = _pclGetNextVariable(bSpecial ? 1 : 0, 0, nullptr);
+  if (pcl == nullptr) return nullptr;
+  pcl->SetMemoire(pMemoire);
+  pcl->SetType(clType);
+  pcl->SetAttributs(pclAttributs);
+  pcl->SetInfoEx(pclSection);
+  return pcl;
 }
 
 void CGestVar::__SetNom(int i, const CDescVariable* pclDesc) {
@@ -418,15 +436,15 @@ u8* CGestDynVar::__pbyGetZoneMemoire(unsigned long n) {
   return p;
 }
 
-CVariable* CGestDynVar::__pclCreeVariable(const CTypeCommun& clType, const CListeAttributCommun* pclAttributs,
-                                          void* pMemoire, CInstanceElement* pclInstance) {
+CVariable* CGestDynVar::__pclCreeVariable(unsigned short wType, CInstanceElement* pclInstance) {
   if (m_pbyObjets == nullptr || m_nNbDeclare >= m_nCapacite) return nullptr;
   void* p = m_pbyObjets + kTAILLE_OBJET * static_cast<u64>(m_nNbDeclare);
+  const CTypeCommun clSansType;
   CVariable* pcl;
-  if (CVariable::s_bTypeSpecial(static_cast<u16>(clType.wGetTypeMasque() & 0xFF))) {
-    pcl = new (p) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, nullptr, pclAttributs);
+  if (CVariable::s_bTypeSpecial(static_cast<u16>(wType & 0xFF))) {
+    pcl = new (p) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, clSansType, nullptr, nullptr, nullptr);
   } else {
-    pcl = new (p) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, nullptr, pclAttributs);
+    pcl = new (p) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, clSansType, nullptr, nullptr, nullptr);
   }
   if (pclInstance != nullptr) pcl->SetElement(pclInstance);
   return pcl;
@@ -450,7 +468,10 @@ bool CGestDynVar::bDeclareVariable(const CDescVariable* pclDesc, CInstanceElemen
     ErreurCode(pclErreur, kLIEU_ZONE_DYNAMIQUE);
     return false;
   }
-  CVariable* pclVariable = __pclCreeVariable(pclDesc->m_clType, pclDesc->m_pclAttributs.get(), pbyMemoire, pclInstance);
+  CVariable* pclVariable = __pclCreeVariable(pclDesc->m_wType, pclInstance);
+  pclVariable->SetMemoire(pbyMemoire);
+  pclVariable->SetType(pclDesc->m_clType);
+  pclVariable->SetAttributs(pclDesc->m_pclAttributs.get());
   pclVariable->SetNom(pszNom);
   m_ppszCle[m_nNbDeclare] = pszCle;
   m_ppclVariable[m_nNbDeclare] = pclVariable;
@@ -531,7 +552,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       pMemoire = _pGetZoneMemoireParametre(pclDesc->m_nTaille);
       if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     }
-    pclVariable = _pclGetNextVariable(bSpecial || CVariable::s_bTypeSpecial(wDeclare), pclDesc->m_clType, pMemoire,
+    pclVariable = __pclNouvelleVariable(bSpecial || CVariable::s_bTypeSpecial(wDeclare), pclDesc->m_clType, pMemoire,
                                       pclAttributs, pclSection);
     if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
     if ((pclDesc->m_dwFlags & CDescVariable::kFLAG_INIT_MEMOIRE) != 0 && !pclVariable->bInitMemoire(pclVM)) return false;
@@ -614,7 +635,7 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       }
       void* pMemoire = __pGetMemoireParametre(pclDesc, nTaille);
       if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
-      pclVariable = _pclGetNextVariable(bSansType || bSpecial || CVariable::s_bTypeSpecial(wDeclare), clType, pMemoire,
+      pclVariable = __pclNouvelleVariable(bSansType || bSpecial || CVariable::s_bTypeSpecial(wDeclare), clType, pMemoire,
                                         pclAttributs);
       if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
       if ((bSansType || (pclDesc->m_dwFlags & CDescVariable::kFLAG_INIT_MEMOIRE) != 0) &&
@@ -702,7 +723,7 @@ CVariable* CGestVar::__pclInitParametreAvecType(const CDescVariable* pclDesc, CS
   // Taking an element by reference is an operation of the special kinds.
   const bool bSpecial = (pclDesc->m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0 || CVariable::s_bTypeSpecial(wDeclare) ||
                         nOperation == kOP_REFERENCE;
-  CVariable* pclVariable = _pclGetNextVariable(bSpecial, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
+  CVariable* pclVariable = __pclNouvelleVariable(bSpecial, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
   if (pclVariable == nullptr) {
     __bErreurCode(pclVM, kLIEU_INDICE);
     return nullptr;
@@ -794,7 +815,7 @@ CVariable* CGestVar::__pclInitParametreSansType(const CDescVariable* pclDesc, CS
     __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     return nullptr;
   }
-  CVariable* pclVariable = _pclGetNextVariable(bSpecial, clType, pMemoire, pclDesc->m_pclAttributs.get());
+  CVariable* pclVariable = __pclNouvelleVariable(bSpecial, clType, pMemoire, pclDesc->m_pclAttributs.get());
   if (pclVariable == nullptr) {
     __bErreurCode(pclVM, kLIEU_INDICE);
     return nullptr;
@@ -1087,7 +1108,7 @@ bool CGestVar::bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM) {
     }
     void* pMemoire = _pGetZoneMemoireParametre(nTaille);
     if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
-    CVariable* pclVariable = _pclGetNextVariable(bSpecial, clType, pMemoire, nullptr);
+    CVariable* pclVariable = __pclNouvelleVariable(bSpecial, clType, pMemoire, nullptr);
     if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
     pclVariable->SetNomPartage(pszGetNom(nIndice));
     if (!pclVariable->bInitMemoire(pclVM) || pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) {

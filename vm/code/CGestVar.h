@@ -86,9 +86,9 @@ class CGestDynVar {
 
  private:
   // The next variable object of the block (special for the special base
-  // types); null when the block is full.
-  CVariable* __pclCreeVariable(const CTypeCommun& clType, const CListeAttributCommun* pclAttributs, void* pMemoire,
-                               CInstanceElement* pclInstance);
+  // types), of the element instance given, still without memory, type or
+  // attributes; null when the block is full.
+  CVariable* __pclCreeVariable(unsigned short wType, CInstanceElement* pclInstance);
   // n bytes of the zone at the cursor; null when they do not fit.
   u8* __pbyGetZoneMemoire(unsigned long n);
 
@@ -250,9 +250,14 @@ class CGestVar {
 
  private:
   void __SetNom(int i, const CDescVariable* pclDesc);
-  // The next variable object of the block, constructed over pMemoire.
-  CVariable* _pclGetNextVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
-                                 const CListeAttributCommun* pclAttributs, CInfoEx* pclSection = nullptr);
+  // The next variable object of the block (special or not), constructed in
+  // place with the state flags nOption and the element instance given (the
+  // caller then gives it its memory, type and attributes); null when every
+  // object of the block is constructed.
+  CVariable* _pclGetNextVariable(signed char bSpecial, unsigned int nOption, CInstanceElement* pclInstance);
+  // The same over pMemoire with its type, attributes and mutex.
+  CVariable* __pclNouvelleVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
+                                   const CListeAttributCommun* pclAttributs, CInfoEx* pclSection = nullptr);
   // The declared type against the passed slot: 1 assign, 2 reference, 3
   // forced copy, or 0 with the error filled.
   static int __eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool bLocal, CSLevel* pParam,
