@@ -1,9 +1,12 @@
 #include "vm/classes/CManipuleInstance.h"
 
+#include "include/CNomStandard.h"
 #include "vm/classes/CClassElem.h"
+#include "vm/classes/CInfoPropriete.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/module/ErrorDef0.h"
 #include "util/errors/CXError.h"
+#include "vm/objects/CObjetProprieteClasse.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/variables/CInstanceClasse.h"
 
@@ -149,6 +152,27 @@ CGeneriqueObjet* CManipuleInstance::pclGetMembre(const wchar_t* pszNom, CVM* pcl
                                                          : static_cast<unsigned char*>(m_pMemoire);
   if (pclClasse == nullptr || pbyMembres == nullptr) return nullptr;
   return pclClasse->pclGetMembre(pbyMembres, pszNom, pclVM, pclErreur);
+}
+
+CGeneriqueObjet* CManipuleInstance::pclGetProprieteOuMembre(const CNomStandard& clNom, u64 /*nIdObjet*/,
+                                                            CXError* pclErreur, signed char bErreur, CVM* pclVM) {
+  if (m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr && m_pclClasse != nullptr) {
+    u8 nAcces = accespoo::kPUBLIC, nLecture = accespoo::kPUBLIC, nEcriture = accespoo::kPUBLIC;
+    auto* pclPropriete = dynamic_cast<CInfoPropriete*>(
+        dynamic_cast<CKLCommunClass*>(m_pclClasse) != nullptr
+            ? dynamic_cast<CKLCommunClass*>(m_pclClasse)->vpclGetPropriete(clNom, nAcces, nLecture, nEcriture, 0)
+            : nullptr);
+    if (pclPropriete != nullptr) {
+      // The accessors are found in the code of the class that declares the
+      // property.
+      auto* pclDeclarante = dynamic_cast<CKLClass*>(pclPropriete->pclProprietaire);
+      if (pclDeclarante == nullptr) pclDeclarante = dynamic_cast<CKLClass*>(m_pclClasse);
+      return new CObjetProprieteInstance(m_pclInstance, m_pclManipulateur,
+                                         CAccesPropriete(pclPropriete, pclDeclarante));
+    }
+  }
+  CXError clSansSuite(&gstMyModuleInfo0);
+  return pclGetMembre(clNom.pszGetNom(), pclVM, bErreur != 0 && pclErreur != nullptr ? pclErreur : &clSansSuite);
 }
 
 }  // namespace vj

@@ -13,6 +13,7 @@
 namespace vj {
 
 class CBaseTypeStructure;
+class CNomStandard;
 class CGeneriqueObjet;
 class CInstanceClasse;
 class CKLManipClass;
@@ -81,6 +82,17 @@ class CManipuleInstance {
   // The value object of a member of the designated structure or instance,
   // by name (through its class); null with the error of an unknown member.
   CGeneriqueObjet* pclGetMembre(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // The value object of a property or member of that name (one reference
+  // for the caller): for a class instance a property of its class or of a
+  // base first (an object whose reading and writing run the property's
+  // accessors on the instance), then a member through the class; for a
+  // structure its member. nIdObjet is the identity of the code that asks
+  // (all bits set: none); the access rules of the class's elements are its
+  // own. bErreur 0 leaves the error object untouched when nothing is
+  // found. The machine, when given, is the one members are read for. Null
+  // when none.
+  CGeneriqueObjet* pclGetProprieteOuMembre(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur,
+                                           signed char bErreur, CVM* pclVM = nullptr);
 
  private:
   EGenre m_eGenre = GENRE_AUCUN;
