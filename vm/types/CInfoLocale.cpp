@@ -20,6 +20,15 @@
 namespace vj {
 namespace {
 
+// The default Latin rules that stand in for the Unicode library's collator.
+// Never destroyed (comparisons may run from static destructors at exit) and
+// kept out of the heap, so that a library unloaded leaves nothing behind.
+IInfoLocale& clReglesLatines() {
+  alignas(CInfoLocaleDefaut) static unsigned char s_tabPlace[sizeof(CInfoLocaleDefaut)];
+  static CInfoLocaleDefaut* const s_pcl = new (s_tabPlace) CInfoLocaleDefaut;
+  return *s_pcl;
+}
+
 constexpr unsigned int kLCID_PREREGLE = 1024;  // served by the presets
 constexpr unsigned int kLCID_PRESETS = 1036;   // the presets' own locale
 constexpr unsigned int kIGNORE_LCID_COURANT = 0x10000000;
@@ -426,7 +435,7 @@ int CInfoLocale::vnCompareString(unsigned int nLCID, unsigned int nFlags, const 
     if (bCp1252) return 0;
   }
   // Without the Unicode library the Latin rules stand in for its collator.
-  if (piGetUnicodeManager() == nullptr) return CInfoLocaleDefaut::s_Instance().vnCompareString(nLCID, nFlags, p1, n1, p2, n2);
+  if (piGetUnicodeManager() == nullptr) return clReglesLatines().vnCompareString(nLCID, nFlags, p1, n1, p2, n2);
   if (n1 != n2) return n1 < n2 ? -1 : 1;
   if (n1 > INT_MAX) return nCompareCodes(p1, n1, p2, n2);
   ILocale* pi = nullptr;
@@ -457,7 +466,7 @@ int CInfoLocale::vnCompareString(unsigned int nFlags, const wchar_t* p1, long n1
     p2 = L"";
     n2 = 0;
   }
-  if (piGetUnicodeManager() == nullptr) return CInfoLocaleDefaut::s_Instance().vnCompareString(nFlags, p1, n1, p2, n2);
+  if (piGetUnicodeManager() == nullptr) return clReglesLatines().vnCompareString(nFlags, p1, n1, p2, n2);
   if (n1 != n2) return n1 < n2 ? -1 : 1;
   ILocale* pi = n1 <= INT_MAX ? __piGetCurrentLocale() : nullptr;
   if (pi == nullptr) return nCompareCodes(p1, n1, p2, n2);
@@ -530,7 +539,7 @@ int CInfoLocale::vnMapString(unsigned int nLCID, unsigned int nFlags, wchar_t* p
   if (nSrc < 0) nSrc = static_cast<long>(std::wcslen(pSrc));
   IUnicodeManager* piManager = piGetUnicodeManager();
   if (piManager == nullptr && nFlags != 0) {
-    return CInfoLocaleDefaut::s_Instance().vnMapString(nLCID, nFlags, pDest, nSize, pSrc, nSrc);
+    return clReglesLatines().vnMapString(nLCID, nFlags, pDest, nSize, pSrc, nSrc);
   }
   if ((nFlags == 0 && pDest != nullptr) || piManager == nullptr || nSrc > INT_MAX) {
     // A copy, cut to the destination (terminated when there is room).
