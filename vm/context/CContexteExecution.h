@@ -58,7 +58,6 @@ class CInfoProjet;
 class CExecContexteQB;
 class CVJLFile;
 class CVisiteurOperationContexte;
-class CVisiteurOperationContexteExecution;
 
 class CChargeClasseCollectionEnsemble;
 class CComposantExterneExec;
@@ -357,6 +356,8 @@ class CContexteExecution : public CContexteClient {
   // The code block into which the context's elements are loaded (made on
   // first use, owned).
   CCodeBlocExec* pclGetBlocCode();
+  // The code block when one was made (null otherwise; none is made).
+  CCodeBlocExec* pclGetBlocCodeExistant() const { return m_pclBlocCode.get(); }
   // The project's code block deleted (the end of the main run).
   void SupprimeBlocCode();
   // The description of an element's treatment by identifier and number: the
@@ -799,13 +800,15 @@ class CContexteExecution : public CContexteClient {
   // sets' contexts first, then this context's machine; a mode below 11
   // runs.
   void ChangeModeContexteRecursif(int nMode);
-  // The visitor on the context (its kind's operation), then its sub-
-  // contexts.
-  virtual void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur);
-  void _nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur);
-  // The machines of the tree: this context's, then each own set's
-  // context's.
+  // The visitor on the context (its kind's operation; none for a context
+  // of no listed kind), its machines when the visitor walks them, then its
+  // sub-contexts.
+  virtual void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur);
+  // The sub-contexts: each own set's context.
   void _nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur);
+  // The context's machine (and the machines below it) when the visitor
+  // walks machines.
+  void _ExecuteOperationVM(CVisiteurOperationContexte* pclVisiteur);
 
   CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
   CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned

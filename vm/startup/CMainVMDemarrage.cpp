@@ -142,10 +142,9 @@ bool CMainVM::bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std
   pclShop->SetChargeurChaine(reinterpret_cast<void*>(&CMainVM::__s_nLoadStringVJM));
   if (pszRepertoire != nullptr) pclShop->SetCheminDLL(pszRepertoire);
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
+  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, m_hInstance != nullptr ? m_hInstance : ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
   if (pListe != nullptr && nTailleListe != 0 && !pclShop->bAddDllList(pListe, nTailleListe, pclErreur)) return false;
-  // The locale information of the process.
-  if (CInformationDLL::ms_piInfoLocale == nullptr) m_pclInfoLocalePropre = CInfoLocale::s_pclCreeInfoLocale();
+  // The locale information of the process (the constructor made it) starts.
   if (m_pclInfoLocalePropre != nullptr) m_pclInfoLocalePropre->InitInfoLocale();
   if (!pclShop->bLoadMyself(0, pclErreur)) return false;
   if (m_pclInfoLocalePropre != nullptr && nGetAlphabet() != 0) {

@@ -85,15 +85,12 @@ i32 CMainVM::nGetNbThread() {
   return m_nNbThread;
 }
 
-void CMainVM::AjouteThread(CThread* pclThread, CCodeExec*) {
+void CMainVM::AjouteThread(CThread* pclThread, CCodeExec* pclCode) {
   ActiveMTEnCours();
   CSectionSiMT clSection(ms_stSectionCritiqueThread);
   m_tabThread.xAjoute(pclThread);
   ++m_nNbThread;
-  const CThread* pclParent = pclThread->pclGetParent();
-  __LogDebutThread(static_cast<u16>(pclParent != nullptr ? pclParent->nGetLogID() : 0),
-                   static_cast<u16>(pclThread->nGetLogID()), pclThread->strGetNom().pszGet(),
-                   pclThread->strGetNomRecherche().pszGet(), L"");
+  __LogDebutThread(pclThread, pclCode);
 }
 
 void CMainVM::StopThread(CThread* pclThread) {
@@ -101,7 +98,7 @@ void CMainVM::StopThread(CThread* pclThread) {
   for (int i = 0; i < m_tabThread.nGetNbElement(); ++i) {
     if (m_tabThread[i] != pclThread) continue;
     pclThread->vbArreteExecutionInterne(&m_clErreurArret);
-    __LogFinThread(static_cast<u16>(pclThread->nGetLogID()));
+    __LogFinThread(pclThread);
     m_tabThread.SupprimeCompacte(i);
     --m_nNbThread;
     return;
@@ -342,8 +339,7 @@ IVM* CMainVM::vpiInitialiseThreadExterne(IVM* piVM, unsigned int nFlags) {
   const CThread::EType eType =
       (nFlags & kFLAG_THREAD_EXTERNE_INIT) != 0 ? CThread::TYPE_EXTERNE_INIT : CThread::TYPE_EXTERNE;
   auto* pclThread = new CThreadUtilisateur(strNom.pszGet(), nullptr, eType, 1);
-  __LogDebutThread(0, static_cast<u16>(pclThread->nGetLogID()), pclThread->strGetNom().pszGet(),
-                   pclThread->strGetNomRecherche().pszGet(), L"");
+  __LogDebutThreadExterne(pclThread);
   CVM* pclVM = CVM::s_pclCreeVM_ThreadExterne(piVM != nullptr ? static_cast<CVM*>(piVM) : nullptr, pclThread);
   pclThread->SetThreadSystemeCourant();
   int nPosition = 0;
