@@ -121,9 +121,6 @@ class IInterfaceObjetIHM {
                                       int /*nGenre*/, CXError* /*pclErreur*/) {
     return false;
   }
-  // Shows the text with which the application ends (an error or the end
-  // message).
-  virtual void vAfficheMessageFin(const wchar_t* /*pszTexte*/) {}
 
  protected:
   ~IInterfaceObjetIHM() = default;

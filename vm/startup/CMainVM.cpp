@@ -71,6 +71,7 @@ CMainVM::~CMainVM() {
   if (m_pclEnsemble == m_pclEnsemblePrincipal) m_pclEnsemble = nullptr;
   delete m_pclEnsemblePrincipal;
   m_pclEnsemblePrincipal = nullptr;
+  if (CInformationDLL::ms_piInfoLocale == m_pclInfoLocalePossedee) CInformationDLL::ms_piInfoLocale = nullptr;
   delete m_pclInfoLocalePossedee;
   m_pclInfoLocalePossedee = nullptr;
 }

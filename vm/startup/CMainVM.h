@@ -65,6 +65,8 @@ class IEmpileParametreAppel;
 struct CCodeAExecuter;
 class CCodeExec;
 class CContexteElement;
+class CGestPOOExec;
+class CSourceClasseProjet;
 class CInfoProjet;
 class CLibShop;
 class CLigneCommande;
@@ -1022,9 +1024,6 @@ class CMainVM : public CIVMData,
   // executable's path and name, with no target flags; on failure the main
   // error goes to pclErreur.
   bool bInitDotNet(CXError* pclErreur) override;
-  // The process-wide locale information that the shop's creation started
-  // (owned; none when another was installed).
-  CInfoLocale* m_pclInfoLocalePropre = nullptr;
   bool bInitMainThread();
   CThread* pclGetThreadPrincipal() const { return m_pclThreadPrincipal; }
   bool __bInitContexte();
@@ -1056,12 +1055,16 @@ class CMainVM : public CIVMData,
   void LitContenuFichier(STContenuFichier* pst);
   // The project code block deleted at the end of the main run.
   void __TerminaisonPrincipaleApplication();
+  // Printing ends (the project machine's IFinImprime) when the printing
+  // component was loaded.
+  void __FinExecutionPrincipaleApplication();
   // The project and global contexts ended, the end message shown when
   // asked, the external library files forgotten.
   void __TermineExecutionProjet(bool bAffiche);
-  // The text through the user-interface object when it exists or can be
-  // started, otherwise the platform's box titled with the program's name;
-  // the end message when there is one.
+  // The text shown by the project machine (CVM::ErreurFinProgramme) when
+  // the user-interface object exists or can be started, otherwise the
+  // platform's box titled with the program's name; the end message when
+  // there is one.
   void MessageBoxErreur(const wchar_t* pszTexte);
   void __AfficheMessage();
   // Classes and collections: the main library file initialised (bit 29
@@ -1579,6 +1582,10 @@ class CMainVM : public CIVMData,
   std::mutex m_clMutexTimer;
   std::map<int, std::shared_ptr<CInfoTimer>> m_tabTimer;  // the timers by number
   int m_nDernierTimer = 0;                                // the last free number given
+  // The project context's object manager and where it takes its classes
+  // (owned; made by __bInitContexte, ended and deleted by __TermContexte).
+  CGestPOOExec* m_pclGestPOOProjet = nullptr;
+  CSourceClasseProjet* m_pclSourceClasseProjet = nullptr;
 };
 
 extern CMainVM* gpclMainVM;
