@@ -669,7 +669,7 @@ constexpr int kRECHERCHE_PREMIER_ELEMENT = 3;
 bool CMainVM::__bOuvrePremiereFenetre(const wchar_t* pszNom, const wchar_t* pszParametre) {
   // The first window opens through the user-interface component.
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  if (dwActionGenerique(10, reinterpret_cast<unsigned long>(pclErreur)) == 0 || m_piObjetIHM == nullptr) return false;
+  if (!bInitOBJVolee() || m_piObjetIHM == nullptr) return false;
   // A name "set.element" whose set is loaded opens in that set's machine.
   CVM* pclVM = pclGetVMProjet();
   std::wstring sNom = pszNom != nullptr ? pszNom : L"";

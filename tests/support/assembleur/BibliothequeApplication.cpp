@@ -20,7 +20,12 @@ std::string sDescriptionApplication(const STApplicationEcrite& st) {
   STEnsembleEcrit e;
   e.nVersionInterne = p.nVersion;
   // A first window is an element of the project (a window, stored type 258).
-  if (!st.sPremiereFenetre.empty()) e.tabElements.push_back({.sNomLogique = st.sPremiereFenetre, .nType = kTYPE_FENETRE});
+  // (An element of the project carries its project element record.)
+  if (!st.sPremiereFenetre.empty()) {
+    e.tabElements.push_back(
+        {.sNomLogique = st.sPremiereFenetre, .sNomPhysique = st.sPremiereFenetre + L".wdw", .nType = kTYPE_FENETRE,
+         .bProjet = true});
+  }
   e.sSuite = sProjet(p);
   return sEnsemble(e);
 }

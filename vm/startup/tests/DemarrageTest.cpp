@@ -246,6 +246,8 @@ TEST_F(Demarrage, AFirstWindowWithoutTheInterfaceComponentFailsAndSkipsTheTermin
   // runs.
   ASSERT_TRUE(bLance(sChemin, &nSortie));
   ASSERT_FALSE(m_pclMain->m_tabErreurs.empty());
+  // The reason: the user-interface object could not start.
+  EXPECT_NE(m_pclMain->m_tabErreurs[0], 0u) << m_pclMain->m_tabMessages[0];
   EXPECT_EQ(nSortie, -1);
 }
 
@@ -571,6 +573,78 @@ TEST_F(Demarrage, TheShorterStartMakesTheShopAndTakesTheProcesssExecutable) {
   EXPECT_EQ(m_pclMain->m_pclLibShop, pclShop);
   m_pclMain->TermLibshop(true);
 }
+
+
+std::string sBloc(const std::string& sTexte) {
+  std::vector<u8> tab;
+  assembleur::STErreurAsm stErreur;
+  EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tab, &stErreur)) << stErreur.sMessage;
+  return std::string(tab.begin(), tab.end());
+}
+
+TEST_F(Demarrage, TheFirstWindowOpensThroughTheProjectMachineAndAFailureNamesIt) {
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  const std::wstring sChemin =
+      Donne(sApplication(" PushInt 0\n Return", " PushInt 5\n Return", L"FEN_Principale"));
+  test::CComposanteIHM ihm;
+  ihm.pclNouvelleFenetre(L"FEN_Principale");
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  EXPECT_TRUE(m_pclMain->m_tabErreurs.empty()) << m_pclMain->pclGetErreurPrincipale()->pszGetDebugMessage();
+  EXPECT_EQ(nSortie, 5);
+  // A window of the project itself: its plain name, the first element kind
+  // 2, the project machine, whose element word became 2.
+  ASSERT_EQ(ihm.m_tabPremieresFenetres.size(), 1u);
+  EXPECT_EQ(ihm.m_tabPremieresFenetres[0].sNom, L"FEN_Principale");
+  EXPECT_EQ(ihm.m_tabPremieresFenetres[0].nGenre, 2);
+  EXPECT_NE(ihm.m_tabPremieresFenetres[0].piVM, nullptr);
+  EXPECT_EQ(ihm.m_tabPremieresFenetres[0].nInfoElement & 0xFFFFFFFFu, 2u);
+}
+
+TEST_F(Demarrage, AFirstWindowThatCannotOpenIsNamedInTheErrorShown) {
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  const std::wstring sChemin =
+      Donne(sApplication(" PushInt 0\n Return", " PushInt 5\n Return", L"FEN_Principale"));
+  test::CComposanteIHM ihm;  // no window of that name
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  ASSERT_EQ(m_pclMain->m_tabMessages.size(), 1u);
+  EXPECT_NE(m_pclMain->m_tabMessages[0].find(L"FEN_Principale"), std::wstring::npos) << m_pclMain->m_tabMessages[0];
+  EXPECT_EQ(nSortie, -1);  // the termination and closing code do not run
+}
+
+TEST_F(Demarrage, ACollectionLoadsFromTheLibraryFileOnceTheDescriptionCameFromIt) {
+  test::STApplicationEcrite st;
+  st.bBlocVersion = true;
+  st.sBloc = sBloc(".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n");
+  st.tabAutres.push_back(
+      {.sNomLogique = L"COL_Outils",
+       .nType = 7,
+       .tabLangues = {{1, ""}},
+       .sCode = sBloc(".bloc version=8\n.traitement Decl parent=COL_Outils objet=0x50 code=720896\n PushInt 1\n Return\n"
+                      ".traitement Somme parent=COL_Outils objet=0x50 code=1\n Leave\n")});
+  // The shop (and with it the locale information) first, as a host does.
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  const std::wstring sChemin = Donne(test::sBibliothequeApplication(st));
+  m_pclMain->m_strCheminProgramme = sChemin.c_str();
+  ASSERT_TRUE(m_pclMain->bInitMainThread());
+  ASSERT_TRUE(m_pclMain->__bInitContexte());
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_pclMain->__bChargeDescriptionProjet(&clErreur)) << clErreur.pszGetUserMessage();
+  ASSERT_NE(m_pclMain->m_nModeLancement & CMainVM::kMODE_DESCRIPTION_VJL, 0u);
+  // From the main library file: found and declared; an absent one is 2.
+  EXPECT_EQ(m_pclMain->__nChargeCollection(L"COL_Outils"), 1)
+      << m_pclMain->pclGetErreurPrincipale()->pszGetUserMessage();
+  EXPECT_EQ(m_pclMain->nGetNbCollection(), 1);
+  EXPECT_EQ(m_pclMain->__nChargeCollection(L"COL_Absente"), 2);
+  // In test mode the project's files are asked: there is none here.
+  m_pclMain->m_nModeLancement |= CMainVM::kMODE_TEST;
+  EXPECT_EQ(m_pclMain->__nChargeCollection(L"COL_Absente"), 2);
+  m_pclMain->m_nModeLancement &= ~CMainVM::kMODE_TEST;
+  m_pclMain->TerminaisonInterne();
+  m_pclMain->TermLibshop(true);
+}
+
 
 
 // The recycling pools: one slot per pooled class, in the table's order.
