@@ -647,6 +647,26 @@ TEST_F(Demarrage, ACollectionLoadsFromTheLibraryFileOnceTheDescriptionCameFromIt
 
 
 
+TEST_F(Demarrage, TheHostReadsTheStartOfAnElementFilesContent) {
+  test::STApplicationEcrite st;
+  st.bBlocVersion = true;
+  st.sBloc = sBloc(".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n");
+  // An entry that holds a whole file, read raw.
+  st.tabAutres.push_back({.sNomLogique = L"LISEZMOI.TXT",
+                          .nType = 0x10,
+                          .nFlags = 5,
+                          .tabLangues = {{1, "Un texte de plus de vingt-neuf octets."}}});
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  const std::wstring sChemin = Donne(test::sBibliothequeApplication(st));
+  m_pclMain->m_strCheminProgramme = sChemin.c_str();
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_pclMain->__bChargeDescriptionProjet(&clErreur));
+  CMainVM::STContenuFichier stContenu{nullptr, L"/ailleurs/LISEZMOI.TXT", {}};
+  std::memset(stContenu.abContenu, 'x', sizeof(stContenu.abContenu));
+  EXPECT_EQ(exports::KL_SetParam(1017, reinterpret_cast<std::intptr_t>(&stContenu)), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stContenu.abContenu)), "Un texte de plus de vingt-neu");
+}
+
 // The recycling pools: one slot per pooled class, in the table's order.
 TEST(PoolsRecyclage, EachPooledClassHasItsSlot) {
   EXPECT_EQ(recyclage::NB_POOLS, CRecyclageThread::kNB_POOLS);
