@@ -1586,6 +1586,15 @@ class CVM : public IVM,
   // The end-of-program message, shown by the user-interface component
   // (function 91 of component 1); the machine then ends (mode 14).
   void ErreurFinProgramme(const wchar_t* pszMessage);
+  // Printing ends: the printing component's function 39, without
+  // parameters (include/ComposanteImpression.h); the stack is left as it
+  // was, whatever the call answered.
+  void IFinImprime();
+  // The project's first window (the element's name, the first window
+  // parameter), opened by the user-interface component for this machine;
+  // the first word of m_nInfoElement becomes 2. On failure the machine's
+  // error goes to pclErreur with message 1319 (the name) in front.
+  bool bFirstWindow(const wchar_t* pszNom, const wchar_t* pszParametre, CXError* pclErreur);
   virtual void vSetErreurNonFatale(const CXError& clErreur) override;
   virtual void vPrepareErreurNonFatale(CXError& clErreur) override;
   void __TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurNonFatale);

@@ -504,7 +504,7 @@ CGeneriquePourTout* CServicesValeurVM::vpclCreePourToutTableauFixe(unsigned char
     bErreur(pclErreur, ERR_VM_POUR_TOUT);
     return nullptr;
   }
-  return new CPourToutTableau(pclVM, stInfo, pcl, pbyMemoire);
+  return new CPourToutTableauFixe(pclVM, stInfo, pcl, pbyMemoire);
 }
 
 CGeneriquePourTout* CServicesValeurVM::__pclCreePourToutTableau(void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM) {
