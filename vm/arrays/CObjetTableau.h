@@ -35,14 +35,14 @@ namespace vj {
 
 class CAny;
 class CSLevel;
-class CTString;
 struct STAccesIndice;
-struct STTabAny;
 template <typename T>
 class CXYString;
 class CVM;
 class CXError;
 class CObjetTableau;
+class CTString;
+struct STTabAny;
 
 // Holds the sections that an access check entered; leaves them when
 // destroyed or refilled.

@@ -32,7 +32,7 @@ namespace {
 
 constexpr u16 kTYPE_TABLEAU_CHAINE = 125;  // an array of strings, owned by one slot
 constexpr u16 kTYPE_PROCEDURE = 61;
-constexpr u16 kTYPE_DINO_DYN = 0x106F;  // a dynamic native object
+constexpr u16 kTYPE_DINO_DYN = 0x106F;  // a native object held by reference
 
 CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(clType.pclGetTypeStructure()); }
 

@@ -200,6 +200,34 @@ TEST_F(CVariableObjetDINOTest, SubElementsByIndexAndByNameAskTheObject) {
   pclBoite->vRelease();
 }
 
+TEST_F(CVariableObjetDINOTest, APropertyByNameOfAnAccessorValueAsksItsObject) {
+  auto* pclA = new CFakeObjetDINO(m_tabClasse[0]);
+  pclA->m_tabPropriete[L"Nom"] = 4;
+  CNomStandardPile clNom(L"Nom");
+  STProprieteGenerique st;
+  st.pclNom = &clNom;
+  // An accessor value (109) whose object is a native object.
+  CSLevel cl;
+  cl.SetTypeSimple(109, true);
+  cl.SetPointeur(static_cast<IObjetBase*>(new test::CFakeElementDINO(pclA)));
+  CGeneriqueObjet* pclPropriete = cl.pclCreeProprieteGenerique(st, nullptr, nullptr, &m_clErreur);
+  ASSERT_NE(pclPropriete, nullptr) << m_clErreur.pszGetUserMessage();
+  CSLevel clValeur;
+  ASSERT_TRUE(pclPropriete->vbEmpile(&clValeur, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(clValeur.Lit<i32>(), 4);
+  pclPropriete->vRelease();
+  cl.PurgeEtVide(nullptr);
+  // An accessor without object: 3301.
+  cl.SetTypeSimple(109, true);
+  cl.SetPointeur(static_cast<IObjetBase*>(new test::CFakeElementDINO(nullptr)));
+  m_clErreur.RAZ();
+  EXPECT_EQ(cl.pclCreeProprieteGenerique(st, nullptr, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_PROPRIETE_SANS_OBJET));
+  cl.PurgeEtVide(nullptr);
+  EXPECT_EQ(pclA->m_nRef, 1);
+  pclA->vRelease();
+}
+
 // A visitor that takes native objects.
 class CConstructeurDINO final : public CConstructeurGenerique {
  public:
