@@ -1,11 +1,14 @@
 // CServicesValeurVM: the value services (CServicesValeur.h) of the homes
 // built in the machine so far: class instances (their counts and state, the
-// class-instance object handed to dynamic values) and structures (inline
-// ones through their class, dynamic structures and the references of static
-// ones), controls (the access objects of interface objects) and procedure
-// values (61). Every other
-// kind keeps the answer of a home that is not there. The
-// machine installs one at library start (gpclServicesValeur).
+// class-instance object handed to dynamic values, members by name, class
+// name, size and the language's free) and structures (inline ones through
+// their class, dynamic structures and the references of static ones),
+// controls (the access objects of interface objects), procedure values
+// (61), arrays, associative arrays and containers (vm/arrays), native
+// objects and their accessor values (vm/components) and the database
+// properties of the database types (vm/context). Every other kind keeps the
+// answer of a home that is not there. The machine installs one at library
+// start (gpclServicesValeur).
 #pragma once
 
 #include "vm/types/CServicesValeur.h"
