@@ -1,6 +1,7 @@
 #include "vm/objects/CServicesValeurVM.h"
 
 #include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetConteneur.h"
 #include "vm/arrays/CObjetTableau.h"
 
 #include <cstring>
@@ -187,6 +188,16 @@ bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTy
     }
     case CTypeCommun::kTYPE_STRUCTURE_DYN: {
       auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pbyValeur));
+      piObjet = pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
+      return true;
+    }
+    case 62: {
+      auto* pcl = static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(pbyValeur));
+      piObjet = pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
+      return true;
+    }
+    case 113: {
+      auto* pcl = static_cast<CObjetConteneur*>(CMemoireKL::s_pLitPointeur(pbyValeur));
       piObjet = pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
       return true;
     }

@@ -26,6 +26,7 @@
 #include "util/strings/CXYString.h"
 #include "util/strings/STTabAny.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CObjetProcedure.h"
@@ -171,6 +172,41 @@ TEST_F(CVariableServicesMachineTest, AStaticStructureIsCopiedIntoADynamicValueAs
   EXPECT_EQ(clLu.Lit<i32>(), 22);
   pclMembre->vRelease();
   cl.PurgeEtVide(nullptr);
+}
+
+TEST_F(CVariableServicesMachineTest, AContainerIsReadAsADynamicValueOrCopiedIntoOne) {
+  CKLFileCommun clDescription;
+  clDescription.SetTypeElement(CTypeCommun(8));
+  auto* pclFile = new CKLFile(clDescription);
+  CSLevel clElement;
+  clElement.SetTypeSimple(8, false);
+  clElement.Ecrit<u64>(0);
+  clElement.Ecrit<i32>(3);
+  ASSERT_EQ(pclFile->veEnfileElement(&clElement, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  CSLevel cl;
+  cl.SetTypeSimple(113, false);
+  cl.SetPointeur(pclFile);
+  // Read: the dynamic value designates the container itself.
+  CAny clValeur;
+  ASSERT_TRUE(cl.bGetObjetOuValeurAny(clValeur, 0, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(clValeur.nGetType(), 108);
+  auto* pi = *static_cast<IObjetBase* const*>(clValeur.pGetValeur());
+  ASSERT_NE(pi, nullptr);
+  CGeneriqueObjet* pcl = pi->vpclGetCGeneriqueObjet();
+  EXPECT_EQ(pcl, static_cast<CGeneriqueObjet*>(pclFile));
+  if (pcl != nullptr) pcl->vRelease();
+  // Copied: a new container with the same elements.
+  CAny clCopie;
+  ASSERT_TRUE(cl.bCopieObjetOuValeurAny(clCopie, 0, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(clCopie.nGetType(), 108);
+  pi = *static_cast<IObjetBase* const*>(clCopie.pGetValeur());
+  ASSERT_NE(pi, nullptr);
+  pcl = pi->vpclGetCGeneriqueObjet();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_NE(pcl, static_cast<CGeneriqueObjet*>(pclFile));
+  EXPECT_EQ(static_cast<CObjetConteneur*>(pcl)->vnGetNbElement(), 1);
+  pcl->vRelease();
+  pclFile->vRelease();
 }
 
 TEST_F(CVariableServicesMachineTest, AccessRecordsReachAMemberOfAStructureOrAnInstance) {
