@@ -208,6 +208,15 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     return true;
   }
 
+  // Connection properties: kept by the description's address.
+  bool bSetConnectionProperty(void* pi, int nPropriete, const CAny* pcl, CXError* pclErreur) override {
+    return bSetProperty(sConnexion(pi).c_str(), -1, nPropriete, pcl, pclErreur);
+  }
+  bool bGetConnectionProperty(void* pi, int nPropriete, CAny* pcl, CXError* pclErreur) override {
+    return bGetProperty(sConnexion(pi).c_str(), -1, nPropriete, pcl, pclErreur);
+  }
+  static std::wstring sConnexion(void* pi) { return L"connexion@" + std::to_wstring(reinterpret_cast<std::uintptr_t>(pi)); }
+
   // ---- Modes, directories, errors.
   bool bHMode(int* pn, const wchar_t* pszFichier, int nMode, int nMethode) override {
     Note(L"bHMode");

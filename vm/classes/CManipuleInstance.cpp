@@ -4,6 +4,7 @@
 #include "vm/classes/CClassElem.h"
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "util/errors/CXError.h"
 #include "vm/objects/CObjetProprieteClasse.h"
@@ -19,17 +20,27 @@ CManipuleInstance::~CManipuleInstance() { bLibereReferenceInstance(nullptr); }
 bool CManipuleInstance::bLibereReferenceInstance(CVM* pclVM) {
   CInstanceClasse* pclInstance = m_pclInstance;
   CObjetStructureDynamique* pclStructure = m_pclStructure;
+  CObjetDINO* pclObjetDINO = m_pclObjetDINO;
   const int nReference = m_nReference;
   m_eGenre = GENRE_AUCUN;
   m_nReference = kREFERENCE_AUCUNE;
   m_pclInstance = nullptr;
   m_pclManipulateur = nullptr;
   m_pclStructure = nullptr;
+  m_pclObjetDINO = nullptr;
   m_pMemoire = nullptr;
   m_pclClasse = nullptr;
   if (pclInstance != nullptr && nReference == kREFERENCE_FORTE) CKLClass::s_bLibereInstance(pclInstance, 0, pclVM);
   if (pclStructure != nullptr) pclStructure->LibereReferenceStructure(pclVM);
+  if (pclObjetDINO != nullptr) pclObjetDINO->vRelease();
   return true;
+}
+
+void CManipuleInstance::SetObjetDINO(CObjetDINO* pclObjet) {
+  if (pclObjet != nullptr) pclObjet->vAddRef();
+  bLibereReferenceInstance(nullptr);
+  m_eGenre = GENRE_OBJET_DINO;
+  m_pclObjetDINO = pclObjet;
 }
 
 void CManipuleInstance::_SetInstanceClasse(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur,
@@ -72,6 +83,9 @@ void CManipuleInstance::Copie(const CManipuleInstance& clSource) {
     case GENRE_STRUCTURE_DYNAMIQUE:
       SetObjetStructureDynamique(clSource.m_pclStructure);
       break;
+    case GENRE_OBJET_DINO:
+      SetObjetDINO(clSource.m_pclObjetDINO);
+      break;
     default:
       bLibereReferenceInstance(nullptr);
       break;
@@ -86,6 +100,7 @@ void CManipuleInstance::Prend(CManipuleInstance& clSource) noexcept {
   m_pclInstance = clSource.m_pclInstance;
   m_pclManipulateur = clSource.m_pclManipulateur;
   m_pclStructure = clSource.m_pclStructure;
+  m_pclObjetDINO = clSource.m_pclObjetDINO;
   m_pMemoire = clSource.m_pMemoire;
   m_pclClasse = clSource.m_pclClasse;
   clSource.m_eGenre = GENRE_AUCUN;
@@ -93,6 +108,7 @@ void CManipuleInstance::Prend(CManipuleInstance& clSource) noexcept {
   clSource.m_pclInstance = nullptr;
   clSource.m_pclManipulateur = nullptr;
   clSource.m_pclStructure = nullptr;
+  clSource.m_pclObjetDINO = nullptr;
   clSource.m_pMemoire = nullptr;
   clSource.m_pclClasse = nullptr;
 }

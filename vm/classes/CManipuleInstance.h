@@ -17,13 +17,20 @@ class CNomStandard;
 class CGeneriqueObjet;
 class CInstanceClasse;
 class CKLManipClass;
+class CObjetDINO;
 class CObjetStructureDynamique;
 class CVM;
 class CXError;
 
 class CManipuleInstance {
  public:
-  enum EGenre : int { GENRE_AUCUN = 0, GENRE_INSTANCE = 1, GENRE_STRUCTURE_STATIQUE = 2, GENRE_STRUCTURE_DYNAMIQUE = 3 };
+  enum EGenre : int {
+    GENRE_AUCUN = 0,
+    GENRE_INSTANCE = 1,
+    GENRE_STRUCTURE_STATIQUE = 2,
+    GENRE_STRUCTURE_DYNAMIQUE = 3,
+    GENRE_OBJET_DINO = 4
+  };
   // Reference kinds of _SetInstanceClasse.
   static constexpr int kREFERENCE_AUCUNE = 0;
   static constexpr int kREFERENCE_FORTE = 1;  // one reference taken, given back by the holder
@@ -37,6 +44,8 @@ class CManipuleInstance {
   void SetInstanceStructureStatique(void* pMemoire, CBaseTypeStructure* pclClasse);
   // One reference taken on the structure.
   void SetObjetStructureDynamique(CObjetStructureDynamique* pclStructure);
+  // A native object, one reference taken on it.
+  void SetObjetDINO(CObjetDINO* pclObjet);
   // Gives back what the holder holds; it designates nothing afterwards.
   bool bLibereReferenceInstance(CVM* pclVM);
   // Designates what the source designates, holding a class instance or a
@@ -76,6 +85,7 @@ class CManipuleInstance {
   CInstanceClasse* pclGetInstance() const noexcept { return m_pclInstance; }
   CKLManipClass* pclGetManipulateur() const noexcept { return m_pclManipulateur; }
   CObjetStructureDynamique* pclGetStructure() const noexcept { return m_pclStructure; }
+  CObjetDINO* pclGetObjetDINO() const noexcept { return m_pclObjetDINO; }
   void* pGetMemoire() const noexcept { return m_pMemoire; }
   CBaseTypeStructure* pclGetClasse() const noexcept { return m_pclClasse; }
 
@@ -100,6 +110,7 @@ class CManipuleInstance {
   CInstanceClasse* m_pclInstance = nullptr;
   CKLManipClass* m_pclManipulateur = nullptr;
   CObjetStructureDynamique* m_pclStructure = nullptr;
+  CObjetDINO* m_pclObjetDINO = nullptr;  // one reference
   void* m_pMemoire = nullptr;
   CBaseTypeStructure* m_pclClasse = nullptr;
 };

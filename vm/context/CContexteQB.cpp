@@ -161,6 +161,20 @@ bool CExecContexteQB::vbGetProprieteSource(const wchar_t* pszNom, int nPropriete
   return m_piContexte->bGetProperty(pszNom, -1, nPropriete, &clValeur, pclErreur);
 }
 
+bool CExecContexteQB::bSetProprieteConnexion(void* piDescription, int nPropriete, const CAny& clValeur, CVM* pclVM,
+                                             CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bSetConnectionProperty(piDescription, nPropriete, &clValeur, pclErreur);
+}
+
+bool CExecContexteQB::bGetProprieteConnexion(void* piDescription, int nPropriete, CAny& clValeur, CVM* pclVM,
+                                             CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistance cl(m_piContexte, pclVM);
+  return m_piContexte->bGetConnectionProperty(piDescription, nPropriete, &clValeur, pclErreur);
+}
+
 // ---- Engine operations -------------------------------------------------------------------
 
 bool CExecContexteQB::bCloseDataSource(const wchar_t* pszNom) {
