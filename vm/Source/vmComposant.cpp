@@ -46,7 +46,7 @@ bool CVM::bRecupereVariableComposante(int nComposante, int nVariable, int nFlags
 }
 
 CGeneriqueObjet* CVM::__vpclCreeVariableComposante(int nComposante, int nVariable) {
-  return new CVariableComposante(nComposante, nVariable, -1);
+  return CVariableComposante::s_pclCreeVariableComposante(nComposante, nVariable, this, &m_clErreur);
 }
 
 namespace {

@@ -4,7 +4,11 @@
 #include "vm/Source/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/objects/CObjetDefinitionTypeKL.h"
+#include "vm/classes/CManagerTypeExterne.h"
 #include "vm/objects/ICDefinitionType.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/types/CTypeExterne.h"
 
 namespace vj {
 
@@ -95,6 +99,16 @@ unsigned int CObjetDefinitionTypeKL::veCompareGenerique(const CAny& clValeur, si
   clValeur.__nFillString(&s, nullptr);
   bEgal = m_pclDefinition != nullptr && m_pclDefinition->vbCompareNom(s.pszGet()) ? 1 : 0;
   return 0;
+}
+
+IEnumerationVM* CObjetDefinitionTypeKL::vpiAlloueEnumeration() {
+  CEnumerationExec* pcl = m_pclDefinition != nullptr ? m_pclDefinition->vpclGetCEnumerationExec() : nullptr;
+  return pcl != nullptr ? CManagerTypeExterne::s_pclGetEnumerationExterne(pcl) : nullptr;
+}
+
+ICombinaisonVM* CObjetDefinitionTypeKL::vpiAlloueCombinaison() {
+  CCombinaisonExec* pcl = m_pclDefinition != nullptr ? m_pclDefinition->vpclGetCCombinaisonExec() : nullptr;
+  return pcl != nullptr ? CManagerTypeExterne::s_pclGetCombinaisonExterne(pcl) : nullptr;
 }
 
 bool CObjetDefinitionTypeKL::vbEgaliteObjet(IObjetBase* piAutre) {

@@ -9,6 +9,8 @@
 namespace vj {
 
 class CVM;
+class ICombinaisonVM;
+class IEnumerationVM;
 
 class CObjetDefinitionTypeKL final : public CObjetDefinitionType, public CObjetComposante {
  public:
@@ -37,6 +39,10 @@ class CObjetDefinitionTypeKL final : public CObjetDefinitionType, public CObjetC
   // A text compared with the definition's name (0); 0x80000003 for any
   // other value.
   unsigned int veCompareGenerique(const CAny& clValeur, signed char& bEgal, CXError* pclErreur) override;
+  // The external enumeration or combination of the definition, one
+  // reference for the caller; null when the definition is none of these.
+  IEnumerationVM* vpiAlloueEnumeration();
+  ICombinaisonVM* vpiAlloueCombinaison();
   // The keyed collection: nothing.
   int vnGetNbElementCollectionCle() { return 0; }
   IObjetBase* vpiGetElementCollectionCle(int) { return nullptr; }

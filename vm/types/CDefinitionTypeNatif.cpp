@@ -7,6 +7,7 @@
 #include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetConteneur.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/components/CClasseDINO.h"
@@ -137,19 +138,22 @@ void CMemoireKL::OperationReflexion(COperationReflexion& clOperation, const void
   const u16 wType = clType.wGetTypeMasque();
   switch (wType) {
     case kTYPE_ANY: {
-      // A dynamic value is described by the type of the value it holds.
       if (pMemoire == nullptr) {
         clOperation.vOperationTypeNatif(clType);
         return;
       }
+      // A dynamic value is described by what it holds: it goes into a
+      // temporary slot, whose own reflection runs.
       const CAny& clValeur = *std::launder(reinterpret_cast<const CAny*>(pMemoire));
-      CTypeCommun clTypeValeur;
-      clTypeValeur.SetType(clValeur.nGetTypeCode());
-      if (clTypeValeur.wGetType() == kTYPE_ANY) {
+      CSLevel clNiveau;
+      if (!clNiveau.bConvertTypeANY(&clValeur, clOperation.pclGetErreur())) {
         clOperation.vSetErreur();
-        return;
+      } else if (clNiveau.wGetTypeMasque() == kTYPE_ANY) {
+        clOperation.vSetErreur();
+      } else {
+        clNiveau.OperationReflexion(clOperation);
       }
-      OperationReflexion(clOperation, nullptr, clTypeValeur);
+      clNiveau.PurgeEtVide(clOperation.pclGetVM());
       return;
     }
     case kTYPE_STRUCT:

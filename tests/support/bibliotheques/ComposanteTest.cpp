@@ -184,8 +184,10 @@ const STKLVariable gtabVariable[kNB_VARIABLES] = {
     {{"gVariableMobile", "gMobileVariable", nullptr}, 1u << 7, kVARIABLE_MOBILE, 3, 8},
     {{"gVariableRefusee", "gRefusedVariable", nullptr}, 0, kVARIABLE_REFUSEE, 3, 8},
     {{"gLectureSeule", "gReadOnly", nullptr}, 0, kVARIABLE_LECTURE_SEULE, 3, 8},
+    {{"gObjet", "gObject", nullptr}, 0, kVARIABLE_OBJET, 3, 111},
 };
 std::int32_t gtabValeurVariable[kNB_VARIABLES] = {};
+void* gpObjetComposante = &gtabValeurVariable[kVARIABLE_OBJET];
 
 const STKLPropriete gtabPropriete[kNB_PROPRIETES] = {
     {{"Lisible", "Readable", nullptr}, 0, 8, 0, 3, 0},
@@ -233,6 +235,7 @@ class CObjetComposanteTest final : public IKLLibrary {
     const int n = pst != nullptr ? pst->nFonction : -1;
     Note("Adresse", n, pst != nullptr ? pst->bSectionTenue : 0);
     if (n < 0 || n >= kNB_VARIABLES || n == kVARIABLE_REFUSEE) return nullptr;
+    if (n == kVARIABLE_OBJET) return &gpObjetComposante;
     return &gtabValeurVariable[n];
   }
   bool bSignaleEcritureVariable(STKLAppel* pst) override {

@@ -12,6 +12,7 @@
 
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MachineCalculTest.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -179,6 +180,26 @@ TEST_F(CINiveauPileTest, CombinationAndEnumerationItemsRoundTripThroughTheirType
   ASSERT_TRUE(cl.bRemplitPile(&nRelu, 135, 0, nEnum, &m_clErreur, nullptr));
   EXPECT_EQ(m_cl.pGetPointeur(), static_cast<CValeurEnumerationExec*>(pclEnum->vpclGetElement(2)));
   pclEnum->vRelease();
+}
+
+TEST_F(CINiveauPileTest, AControlWritesTheValueItPushes) {
+  auto* pclChamp = new test::CObjetTest();
+  pclChamp->m_clValeur.SetTypeSimple(8, false);
+  pclChamp->m_clValeur.Ecrit<i32>(57);
+  CINiveauPileQB cl(nullptr, &m_cl);
+  m_cl.SetTypeSimple(138, true);
+  m_cl.SetPointeur(static_cast<CGeneriqueObjet*>(pclChamp));
+  i32 n = 0;
+  EXPECT_TRUE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(n, 57);
+  // The slot gives its control back to the test.
+  m_cl.SetTypeSimple(0, false);
+  m_cl.SetPointeur(nullptr);
+  pclChamp->vRelease();
+  // A control slot without its control writes nothing.
+  m_cl.SetTypeSimple(138, false);
+  EXPECT_FALSE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  m_cl.SetTypeSimple(0, false);
 }
 
 TEST_F(CINiveauPileTest, TheAnsiLevelOnlyPushes) {

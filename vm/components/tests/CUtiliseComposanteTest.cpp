@@ -11,6 +11,8 @@
 #include "include/STKLFonction.h"
 #include "tests/support/ComposanteTest.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/bibliotheques/TablesComposanteTest.h"
 #include "util/errors/ModuleInfo.h"
@@ -267,6 +269,29 @@ TEST_F(UtiliseComposante, TheDumpWritesTheVariablesTheComponentGives) {
   CAny clValeur;
   clDump.ChargeCAny(clValeur);
   EXPECT_EQ(clValeur.nGetTypeCode(), 8);
+}
+
+
+// Value services whose native-object wrapper makes a fake native object.
+class CServicesDINO final : public CServicesValeur {
+ public:
+  void* vpGetObjetDINO(void* piComposante) override {
+    if (piComposante == nullptr) return nullptr;
+    ++m_nEnveloppes;
+    return static_cast<CObjetDINO*>(new test::CFakeObjetDINO(nullptr));
+  }
+  int m_nEnveloppes = 0;
+};
+
+TEST_F(UtiliseComposante, AVariableOfAComponentObjectGivesItsNativeObjectNotAVariable) {
+  CServicesDINO clServices;
+  test::CInstalleServicesValeur clInstalle{&clServices};
+  CGeneriqueObjet* pcl =
+      CVariableComposante::s_pclCreeVariableComposante(kCOMPOSANTE, tc::kVARIABLE_OBJET, m_vm.pcl(), &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetType(), CGeneriqueObjet::TYPE_DINO);
+  EXPECT_EQ(clServices.m_nEnveloppes, 1);
+  pcl->vRelease();
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOthe
   EXPECT_EQ(pcl->vnGetVersionIObjetDefinitionType(), 1);
   EXPECT_EQ(pcl->vnGetNbElementCollectionCle(), 0);
   EXPECT_EQ(pcl->veGetFamille(), 5);
+  // Neither an enumeration nor a combination.
+  EXPECT_EQ(pcl->vpiAlloueEnumeration(), nullptr);
+  EXPECT_EQ(pcl->vpiAlloueCombinaison(), nullptr);
   // A copy holds the same definition (with its reference) and is equal.
   auto* pclCopie = static_cast<CObjetDefinitionTypeKL*>(CObjetDefinitionType::s_pclCreeObjet(nullptr, nullptr));
   EXPECT_STREQ(pclCopie->vpszGetNom(), L"");
