@@ -19,6 +19,7 @@
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
@@ -703,6 +704,30 @@ int nCritereUn(CGeneriqueObjet* a, const CParametre& st) {
 
 }  // namespace
 
+namespace {
+
+// A temporary variable of the element type over an element that holds a
+// reference to a class instance; the memory stays the container's.
+struct STInstanceTemporaire {
+  CVariable* pcl;
+  STInstanceTemporaire(const void* pElement, const CParametre& st)
+      : pcl(CVariable::s_pclCreeVarTemp(st.pclType != nullptr ? *st.pclType : CTypeCommun(static_cast<u16>(37)),
+                                        const_cast<void*>(pElement), nullptr, nullptr, 0)) {}
+  ~STInstanceTemporaire() { pcl->vRelease(); }
+};
+
+}  // namespace
+
+int CComparaison::s_nCompareClasseCritere(const void* p1, const void* p2, const CParametre& st) {
+  STInstanceTemporaire a(p1, st);
+  STInstanceTemporaire b(p2, st);
+  return nCritere(a.pcl, b.pcl, st);
+}
+int CComparaison::s_nChercheClasseCritere(const void*, const void* p, const CParametre& st) {
+  STInstanceTemporaire a(p, st);
+  return nCritereUn(a.pcl, st);
+}
+
 int CComparaison::s_nCompareStructCritere(const void* p1, const void* p2, const CParametre& st) {
   STStructureTemporaire a(p1, st);
   STStructureTemporaire b(p2, st);
@@ -817,9 +842,7 @@ CComparaison::PFN_Compare CComparaison::s_pfnGetComparaisonMultiCritre(u16 wCont
   if (w == 111 || w == 4207) return &s_nCompareDINOCritere;
   if (w == kCONTENEUR_STRUCTURE) return &s_nCompareStructCritere;
   if (w == kCONTENEUR_STRUCTURE_DYNAMIQUE) return &s_nCompareDynStructCritere;
-  // Class instances: their temporary class objects are made by the sorting
-  // side, which compares them as native objects.
-  return &s_nCompareDINOCritere;
+  return &s_nCompareClasseCritere;
 }
 
 int CParametreTri::s_nGetNbCritere(wchar_t* pszTexte) {

@@ -234,6 +234,10 @@ class CComparaison {
   static int s_nCompareDynStructCritere(const void* p1, const void* p2, const CParametre& st);
   static int s_nChercheStructCritere(const void* pCle, const void* p, const CParametre& st);
   static int s_nChercheDynStructCritere(const void* pCle, const void* p, const CParametre& st);
+  // Class instances: each element is wrapped in a temporary variable of the
+  // element type (pclType) that designates its instance.
+  static int s_nCompareClasseCritere(const void* p1, const void* p2, const CParametre& st);
+  static int s_nChercheClasseCritere(const void* pCle, const void* p, const CParametre& st);
 
   // ---- A sort by the application's procedure (nOffset: an STInfoTri whose
   // procedure, machine and element type are set): the procedure's integer

@@ -294,6 +294,42 @@ TEST_F(CComparaisonRechercheTest, AProcedureComparisonAnswersOrThrowsForTheSort)
   C::ms_pfnAppelleComparaison = nullptr;
   EXPECT_EQ(C::s_pfnGetComparaisonMultiCritre(36), &C::s_nCompareStructCritere);
   EXPECT_EQ(C::s_pfnGetComparaisonMultiCritre(4132), &C::s_nCompareDynStructCritere);
+  EXPECT_EQ(C::s_pfnGetComparaisonMultiCritre(37), &C::s_nCompareClasseCritere);
+}
+
+
+// A criteria object that records the values it is handed and orders them
+// by the integer member of the fake class.
+class CParametreTriTest final : public CParametreTri {
+ public:
+  bool bCompareElement(CGeneriqueObjet* pcl1, CGeneriqueObjet* pcl2, int& nResultat) override {
+    m_nAppels += pcl1 != nullptr && pcl2 != nullptr ? 1 : 0;
+    nResultat = m_nReponse;
+    return true;
+  }
+  bool bCompareElement(CGeneriqueObjet* pcl, int& nResultat) override {
+    m_nAppels += pcl != nullptr ? 1 : 0;
+    nResultat = m_nReponse;
+    return true;
+  }
+  int m_nAppels = 0;
+  int m_nReponse = -1;
+};
+
+TEST_F(CComparaisonRechercheTest, ClassInstancesAreHandedToTheCriteriaObjectAsValues) {
+  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  pclClasse->AddRef();
+  auto* p = new (std::size_t{test::CFakeKLClass::kTAILLE}) CInstanceClasse(pclClasse, 1);
+  CTypeCommun clType(static_cast<u16>(37));
+  CParametreTriTest clCritere;
+  C::CParametre st;
+  st.nOffset = reinterpret_cast<std::uintptr_t>(static_cast<CParametreTri*>(&clCritere));
+  st.pclType = &clType;
+  EXPECT_EQ(C::s_nCompareClasseCritere(&p, &p, st), -1);
+  EXPECT_EQ(C::s_nChercheClasseCritere(nullptr, &p, st), -1);
+  EXPECT_EQ(clCritere.m_nAppels, 2);
+  delete p;
+  pclClasse->Release();
 }
 
 }  // namespace
