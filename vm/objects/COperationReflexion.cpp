@@ -69,10 +69,8 @@ void CConstructeurDefinitionType::_vOperationClasse(CKLClass* pclClasse) {
 }
 
 void CConstructeurDefinitionType::vOperationDINO(CClasseDINOExec* pclClasse) {
-  if (pclClasse == nullptr) return;
-  CObjetDefinitionType* pcl = CObjetDefinitionType::s_pclCree(pclClasse);
-  SetDefinition(pcl);
-  if (pcl != nullptr) pcl->vRelease();
+  // The object the native class keeps for itself.
+  if (pclClasse != nullptr) SetDefinition(pclClasse->pclGetObjetDefinition());
 }
 
 void CConstructeurDefinitionType::vOperationConteneur(CObjetConteneur* pclConteneur) {

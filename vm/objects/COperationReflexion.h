@@ -75,7 +75,7 @@ class CConstructeurDefinitionType : public COperationReflexion {
   void vOperationTypeNatif(const CTypeCommun& clType) override;
   void _vOperationClasse(CKLClass* pclClasse) override;
   void vOperationChamp(const CAccesObjetIHM*) override {}
-  // A native class: a definition object made from its own definition.
+  // A native class: the definition object it keeps (made on first use).
   void vOperationDINO(CClasseDINOExec* pclClasse) override;
   // A container object: the definition of its kind (code 0 when none).
   void vOperationConteneur(CObjetConteneur* pclConteneur) override;

@@ -16,6 +16,8 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/types/CTypeCommun.h"
 #include "vm/classes/CClassElem.h"
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/utilities/CNomStandardPile.h"
@@ -200,6 +202,27 @@ TEST_F(CObjetDescriptionTest, APropertyExistsOnAClassUnlessItIsGlobal) {
     EXPECT_EQ(cl.dwGetReponse(), dw) << std::wstring(psz).size();
   }
   pclClasse->Release();
+}
+
+
+TEST_F(CObjetDescriptionTest, ANativeClassKeepsOneDefinitionObject) {
+  auto* pclClasse = new CClasseDINOExec(L"+:009:0:TST:Cadre");
+  CTypeCommun clType(static_cast<u16>(111));
+  clType.SetTypeStructure(pclClasse);  // the type holds the class
+  EXPECT_EQ(pclClasse->vpiGetObjetDefinition(), nullptr);
+  {
+    CConstructeurDefinitionType a(nullptr, &m_clErreur);
+    a.vOperationDINO(pclClasse);
+    CConstructeurDefinitionType b(nullptr, &m_clErreur);
+    b.vOperationDINO(pclClasse);
+    CObjetDefinitionType* pclA =
+        a.pclGetDefinition(CConstructeurDefinitionType::SANS_REFERENCE, CConstructeurDefinitionType::GARDE_ERREUR);
+    ASSERT_NE(pclA, nullptr);
+    EXPECT_EQ(a.eGetResultat(), COperationReflexion::DEFINITION);
+    EXPECT_EQ(pclA, b.pclGetDefinition(CConstructeurDefinitionType::SANS_REFERENCE,
+                                       CConstructeurDefinitionType::GARDE_ERREUR));
+    EXPECT_EQ(pclClasse->vpiGetObjetDefinition(), pclA->vpiGetObjetBase());
+  }
 }
 
 }  // namespace
