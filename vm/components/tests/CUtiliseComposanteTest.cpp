@@ -219,6 +219,19 @@ TEST_F(UtiliseComposante, ARefusedNotificationFailsTheWrite) {
   EXPECT_TRUE(m_clFake.tabFiltre({"Adresse", "Ecriture"}).empty());
 }
 
+TEST_F(UtiliseComposante, AFailedWriteSendsNoNotification) {
+  CVariableComposante* pcl = new CVariableComposante(kCOMPOSANTE, 0, -1);
+  // An array does not convert to an integer.
+  CSLevel* pclNiveau = m_vm->pclEmpileNiveau();
+  pclNiveau->SetTypeSimple(0x1022, false);
+  pclNiveau->SetPointeur(nullptr);
+  const bool b = pcl->vbAffecte(pclNiveau, m_vm.pcl(), &m_clErreur, 0);
+  pcl->vRelease();
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(m_clFake.tabFiltre({"Ecriture"}).empty());
+  EXPECT_EQ(m_clFake.tabFiltre({"Adresse"}).size(), 1u);
+}
+
 TEST_F(UtiliseComposante, TheCallRecordSaysWhenTheLanguageSectionIsHeld) {
   const signed char bAvant = gbMTEnCours;
   gbMTEnCours = 1;
