@@ -665,8 +665,9 @@ int CComparaison::s_nChercheDINOOffset(const void* pCle, const void* p, const CP
 
 int CComparaison::s_nCherchePileVariantOffset(const void* pCle, const void* p, const CParametre& st) {
   const auto* pclCellule = static_cast<const CAny*>(p) + st.nOffset;
-  const void* pValeur = pclCellule->pGetValeur();
-  if (pValeur == nullptr || pCle == nullptr) return -1;
+  // The raw value as the cell's kind gives it; a kind that gives none: -1.
+  void* pValeur = nullptr;
+  if (pCle == nullptr || pclCellule->pclGetKind()->nGetAdr(&pValeur) != 0 || pValeur == nullptr) return -1;
   const auto* pclNiveau = static_cast<const CSLevel*>(pCle);
   int nResultat = 0;
   nComparaisonEx(const_cast<CSLevel*>(pclNiveau)->pbyGetValeur(), pclNiveau->wGetTypeMasque(), pValeur,

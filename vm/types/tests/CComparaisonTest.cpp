@@ -11,6 +11,9 @@
 
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
+#include "vm/Source/VMstack.h"
+#include "tests/support/ValeursAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -330,6 +333,24 @@ TEST_F(CComparaisonRechercheTest, ClassInstancesAreHandedToTheCriteriaObjectAsVa
   EXPECT_EQ(clCritere.m_nAppels, 2);
   delete p;
   pclClasse->Release();
+}
+
+
+TEST_F(CComparaisonRechercheTest, ASlotKeyIsSearchedInACellOfARowOfDynamicValues) {
+  CAny tabLigne[2];
+  tabLigne[0] = test::AnyEntier(8, 3);
+  tabLigne[1] = test::AnyEntier(8, 9);
+  CSLevel clCle;
+  clCle.SetTypeSimple(8, false);
+  clCle.Ecrit<i32>(9);
+  C::CParametre st;
+  st.nOffset = 1;  // the second cell
+  EXPECT_EQ(C::s_nCherchePileVariantOffset(&clCle, tabLigne, st), 0);
+  st.nOffset = 0;
+  EXPECT_GT(C::s_nCherchePileVariantOffset(&clCle, tabLigne, st), 0);
+  // A cell without a raw value: -1.
+  CAny tabVide[1];
+  EXPECT_EQ(C::s_nCherchePileVariantOffset(&clCle, tabVide, st), -1);
 }
 
 }  // namespace
