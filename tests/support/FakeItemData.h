@@ -98,8 +98,8 @@ class CFakeContexteItems final : public CContexteQB {
   void Ajoute(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData* pi) {
     m_tabItems[{pszFichier, pszRubrique}] = pi;
   }
-  int veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi,
-                    CXError* pclErreur) override {
+  int eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi,
+                   CXError* pclErreur) override {
     ++m_nRecherches;
     *ppi = nullptr;
     if (m_nReponse == 2) {

@@ -209,6 +209,10 @@ CObjetParamNom::CObjetParamNom(CCodeExec* pclFrame, int nCollection, const wchar
 
 CObjetParamNom::~CObjetParamNom() { m_pclFrame->Release(); }
 
+CGeneriqueObjet* CObjetParamNom::vpiCopie() {
+  return new CObjetParamNom(m_pclFrame, m_nCollection, m_pszNom, m_pszNomStandard);
+}
+
 STParamNom* CObjetParamNom::__pstEntree() {
   CParamNomDynamique* pcl = m_pclFrame->pclGetParamNomDynamiqueAjout(m_nCollection);
   return pcl != nullptr ? pcl->pstCherche(m_pszNomStandard) : nullptr;

@@ -142,6 +142,9 @@ class CObjetParamNom final : public CObjetAddRefRelease {
   bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   const wchar_t* vpszGetName() override { return m_pszNom != nullptr ? m_pszNom : L""; }
+  // A new object on the same collection of the same frame, under the same
+  // names (the lookup by the standard name stays).
+  CGeneriqueObjet* vpiCopie() override;
 
  private:
   ~CObjetParamNom() override;

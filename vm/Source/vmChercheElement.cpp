@@ -550,7 +550,7 @@ bool CVM::__bGetQBItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, si
   }
   if (bObligatoire == 0 && !m_pclContexteQB->bRubriqueExiste(pszFichier, pszRubrique)) return true;
   IQBItemData* piRubrique = nullptr;
-  switch (m_pclContexteQB->veGetRubrique(pszFichier, pszRubrique, &piRubrique, &m_clErreur)) {
+  switch (m_pclContexteQB->eGetRubrique(pszFichier, pszRubrique, &piRubrique, &m_clErreur)) {
     case 0:
       Donne(pclResultat, new CRubrique(piRubrique, pszFichier, pszRubrique, m_pclContexteQB));
       if (piRubrique != nullptr) piRubrique->nExternalRelease();

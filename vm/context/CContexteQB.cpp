@@ -140,8 +140,8 @@ bool CExecContexteQB::vbGetValeurParametre(const wchar_t* pszRequete, const wcha
   return m_piContexte->bGetQueryParameterValue(pszRequete, pszParametre, &clValeur) || __bEchec(pclErreur);
 }
 
-int CExecContexteQB::veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
-                                   CXError* pclErreur) {
+int CExecContexteQB::eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
+                                  CXError* pclErreur) {
   *ppiRubrique = nullptr;
   if (m_piContexte == nullptr) return 2;
   const int e = m_piContexte->eExternalGetItemData(pszFichier, pszRubrique, ppiRubrique);

@@ -77,8 +77,8 @@ class CContexteQB {
   // The item interface of an item of a file, fetched by names through the
   // engine context: 0 with one external reference for the caller, 1 the
   // file or the item does not exist, 2 another failure (the error filled).
-  virtual int veGetRubrique(const wchar_t* /*pszFichier*/, const wchar_t* /*pszRubrique*/, IQBItemData** ppiRubrique,
-                            CXError* /*pclErreur*/) {
+  virtual int eGetRubrique(const wchar_t* /*pszFichier*/, const wchar_t* /*pszRubrique*/, IQBItemData** ppiRubrique,
+                           CXError* /*pclErreur*/) {
     if (ppiRubrique != nullptr) *ppiRubrique = nullptr;
     return 1;
   }
@@ -162,8 +162,8 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
                             CXError* pclErreur) override;
   bool vbGetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny& clValeur,
                             CXError* pclErreur) override;
-  int veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
-                    CXError* pclErreur) override;
+  int eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
+                   CXError* pclErreur) override;
 
   // ---- IContexteAssocieVM.
   int vnGetVersionIContexteAssocieVM() override { return IContexteAssocieVM::kVERSION; }

@@ -176,7 +176,7 @@ class CVisiteurDumpProprieteRubriqueQB final : public CVisiteurDumpPropriete {
 int CDBGRubriqueQB::eSauveDumpDebogage(CDumpBuffer& clDump, const wchar_t* pszFichier, CContexteQB* pclContexte) {
   // 1.
   IQBItemData* piRubrique = nullptr;
-  const int eRubrique = pclContexte->veGetRubrique(pszFichier, m_strNom.pszGet(), &piRubrique, &clDump.clGetErreur());
+  const int eRubrique = pclContexte->eGetRubrique(pszFichier, m_strNom.pszGet(), &piRubrique, &clDump.clGetErreur());
   if (eRubrique == 1) return 0;
   if (eRubrique != 0 || piRubrique == nullptr) return 1;
   auto* pclRubrique = new CRubrique(piRubrique, pszFichier, m_strNom.pszGet(), pclContexte);

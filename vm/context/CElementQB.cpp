@@ -137,7 +137,7 @@ CGeneriqueObjet* CElementQB::vpclGetSousElementNom(const CNomStandard& clNom, CV
     return nullptr;
   }
   IQBItemData* pi = nullptr;
-  const int e = m_pclContexte->veGetRubrique(m_sNom.pszGet(), pszSous, &pi, pclErreur);
+  const int e = m_pclContexte->eGetRubrique(m_sNom.pszGet(), pszSous, &pi, pclErreur);
   if (e == 0 && pi != nullptr) {
     auto* pcl = new CRubrique(pi, m_sNom.pszGet(), pszSous, m_pclContexte);
     pi->nExternalRelease();

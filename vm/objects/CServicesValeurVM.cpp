@@ -12,6 +12,7 @@
 #include "include/IObjetAPCode.h"
 #include "vm/classes/CObjetClasse.h"
 #include "vm/code/CObjetProcedure.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/startup/CDumpBuffer.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr u16 kTYPE_TABLEAU_CHAINE = 125;  // an array of strings, owned by one slot
 constexpr u16 kTYPE_PROCEDURE = 61;
+constexpr u16 kTYPE_DINO_DYN = 0x106F;  // a native object held by reference
 
 CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(clType.pclGetTypeStructure()); }
 
@@ -205,8 +207,12 @@ int CServicesValeurVM::veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned
           piGestType);
     case CTypeCommun::kTYPE_STRUCTURE_DYN:
       break;
+    case 111:
+    case kTYPE_DINO_DYN:
+      // A native object writes its own record.
+      return CObjetDINO::s_eSauveDumpDebogage(
+          clBuffer, pby != nullptr ? static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pby)) : nullptr);
     default:
-      // Native objects (111, 0x106F) write their own record in their home.
       return CServicesValeur::veSauveDumpDebogage(clBuffer, pby, clType, piGestType);
   }
   auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pby));

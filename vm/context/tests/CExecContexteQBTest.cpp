@@ -138,7 +138,7 @@ TEST_F(ExecContexteQB, QueryParametersAndItems) {
   ASSERT_TRUE(pcl->vbGetValeurParametre(L"REQ", L"P", cl, &m_clErreur));
   EXPECT_EQ(test::Lit<i32>(cl), 5);
   IQBItemData* pi = reinterpret_cast<IQBItemData*>(0x1);
-  EXPECT_EQ(pcl->veGetRubrique(L"F", L"X", &pi, &m_clErreur), 1);
+  EXPECT_EQ(pcl->eGetRubrique(L"F", L"X", &pi, &m_clErreur), 1);
   EXPECT_EQ(pi, nullptr);
   pcl->LibereReference_PourMacro(nullptr);
 }
