@@ -5,6 +5,7 @@
 #include <string>
 
 #include "include/IObjetBase.h"
+#include "include/IKLRecord.h"
 #include "include/IObjetComposante.h"
 #include "include/IObjetSousElement.h"
 #include "util/any/CAny.h"
@@ -106,6 +107,20 @@ constexpr int kCOMPOSANTE_QB = 7;
 constexpr int kCLASSE_ENREGISTREMENT = 7;
 // Accessor kind of the sub-elements.
 constexpr int kGENRE_SOUS_ELEMENT = 6;
+
+// The source table of the engine's record behind a component object (its
+// IKLRecord face); empty when it has none.
+CXYString<wchar_t> s_sTableSource(IObjetComposante* piComposante) {
+  CXYString<wchar_t> s;
+  IObjetBase* piBase = piComposante != nullptr ? piComposante->vpiGetObjetBase() : nullptr;
+  if (piBase == nullptr) return s;
+  if (IKLRecord* piRecord = piBase->vpiGetIKLRecord()) {
+    s = piRecord->vcsSourceTableName();
+    piBase->vRelease();  // the record's reference
+  }
+  piBase->vRelease();
+  return s;
+}
 
 // The record of the component object behind an element, when it is one:
 // true when one was written.
@@ -217,9 +232,7 @@ int CObjetDINO::s_eSauveDumpDebogage(CDumpBuffer& cl, CObjetDINO* pcl) {
         nNombre = 0;
         sListe.Set(L"");
       }
-      // The machine has no view of the record's source table: its name is
-      // the engine's to give.
-      cl.SetString(L"");
+      cl.SetString(s_sTableSource(pcl->vpiGetObjetComposante()).pszGet());
       cl << static_cast<u32>(nNombre);
       cl.SetString(sListe.pszGet());
       cl.FinSectionValeur(nEnregistrement);

@@ -96,9 +96,9 @@ class CObjetDINO : public CGeneriqueObjet, public IObjetDINO {
   //   string  its class's full type identifier
   //   section the header; for the database engine's record class
   //           (component 7, class 7) it holds a section: string the
-  //           source table name, u32 the item count, string the item
-  //           list (the dumping machine's database context; none: "", 0,
-  //           "")
+  //           source table name (the record's IKLRecord face; none: ""),
+  //           u32 the item count, string the item list (the dumping
+  //           machine's database context; none: 0, "")
   //   u32     the class's property count; per serialised property that
   //           can be read, a section: u32 its number, its value (the
   //           dump's dynamic value form, CDumpBuffer::SauveCAny)

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/Octets.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "vm/startup/CDumpBuffer.h"
+#include "include/IKLRecord.h"
+#include "vm/objects/CObjetComposante.h"
 #include "vm/components/CGestComposante.h"
 
 namespace vj {
@@ -183,6 +186,92 @@ TEST_F(DumpMembresDINO, SubElementsAreWrittenByNameWithTheRecordsOfTheirObjects)
   EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), COctetsDump().Section(cl).sHex());
   pclBoite->vRelease();
   pclArchiveObjet->vRelease();
+}
+
+// The engine's record class (component 7, class 7), declared by a test
+// component, and a record whose IKLRecord face names its table.
+const STKLOClasse gstEnregistrement =
+    test::FakeClasseDINO("Enregistrement", "+:007:7:QB:Enregistrement", nullptr, 0, nullptr, 0);
+const STKLOClasse* const gtabClasseQB[] = {&gstEnregistrement};
+void* InfoComposanteQB(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{13});
+    case 29: return const_cast<const STKLOClasse**>(gtabClasseQB);
+    case 30: return reinterpret_cast<void*>(std::intptr_t{1});
+    default: return nullptr;
+  }
+}
+
+class CEnregistrementTest final : public CObjetComposante, public IKLRecord {
+ public:
+  CXYString<wchar_t> vcsSourceTableName() override { return CXYString<wchar_t>(L"CLIENT"); }
+  IKLRecord* vpiGetIKLRecord() override {
+    vAddRef();
+    return this;
+  }
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return this;
+  }
+  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
+  void* vpGetObjetC() override { return this; }
+  unsigned long __vnGetTailleTotale() override { return sizeof(CEnregistrementTest); }
+  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
+  void vNotifieErreurInstance(IVM*, CXError*, int) override {}
+  void vNotifieInstanceOrpheline() override {}
+
+ private:
+  ~CEnregistrementTest() override = default;
+};
+
+// The language face of such a record: no property, no accessor.
+class CEnregistrementDINO final : public CObjetDINO {
+ public:
+  CEnregistrementDINO(CClasseDINOExec* pclClasse, IObjetComposante* pi) : m_pclClasse(pclClasse), m_pi(pi) {}
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override {
+    if (--m_nRef == 0) delete this;
+  }
+  unsigned short vwGetFullType(CVM*) override { return 111; }
+  bool vbSerialisationSpecifique(int) override { return false; }
+  CClasseDINOExec* vpclGetClasseDINO() override { return m_pclClasse; }
+  IObjetComposante* vpiGetObjetComposante() override { return m_pi; }
+  int veVerifieValidite(CXError*) override { return kOBJET_VALIDE; }
+  bool vbEmpilePropriete(const STElementDINO&, CSLevel*, CVM*, CXError*) override { return false; }
+  bool vbAffectePropriete(const STElementDINO&, CSLevel*, CVM*, CXError*) override { return false; }
+  CGeneriqueObjet* vpclGetSousElementAccesseur(const STElementDINO&, CIndiceSubElem&, CVM*, CXError*) override {
+    return nullptr;
+  }
+  CGeneriqueObjet* vpclGetAttribut(const CNomStandard&, CVM*, CXError*) override { return nullptr; }
+  IObjetBase* vpiGetAccesseurIndice(int, CVM*, CXError*) override { return nullptr; }
+  bool vbDumpMemoire(const wchar_t*, IDumpMemoire&, void*&, CVM*, CXError*) override { return false; }
+
+ private:
+  ~CEnregistrementDINO() override = default;
+  CClasseDINOExec* m_pclClasse;
+  IObjetComposante* m_pi;
+  int m_nRef = 1;
+};
+
+TEST_F(DumpMembresDINO, TheEngineRecordClassHeadsItsRecordWithItsTableAndItems) {
+  test::CFakeStrMemAlloc clAllocateur;  // the record's name is a shared string
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  ASSERT_TRUE(m_clRegistre.bChargeComposante(7, &InfoComposanteQB, true));
+  CClasseDINOExec* pclClasse = m_clRegistre.pclGetInfoComposante(7)->pclGetClasse(7);
+  ASSERT_NE(pclClasse, nullptr);
+  auto* pclComposante = new CEnregistrementTest();
+  auto* pcl = new CEnregistrementDINO(pclClasse, pclComposante);
+  CDumpBuffer clBuffer(nullptr);
+  EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pcl), 0);
+  // Without a machine there is no database context: no items.
+  COctetsDump clEntete;
+  clEntete.Section(COctetsDump().Texte(L"CLIENT").U32(0).Texte(L""));
+  COctetsDump cl;
+  cl.Texte(L"+:007:7:QB:Enregistrement").Section(clEntete).U32(0).Section().U32(0).Section();
+  EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), COctetsDump().Section(cl).sHex());
+  EXPECT_EQ(pclComposante->nGetCompteur(), 1);  // the references taken are given back
+  pcl->vRelease();
+  pclComposante->vRelease();
 }
 
 }  // namespace
