@@ -158,13 +158,15 @@ int CRubrique::vnGetSize(CVM*, CXError* pclErreur) {
 
 // ---- Fetching again -----------------------------------------------------------------------
 
-bool CRubrique::_bVerifieAccesRubrique(CVM*, CXError* pclErreur) {
+bool CRubrique::_bVerifieAccesRubrique(CVM* pclVM, CXError* pclErreur) {
   if (m_piRubrique != nullptr) {
     m_piRubrique->nExternalRelease();
     m_piRubrique = nullptr;
   }
   int e = 1;
-  if (m_pclContexte != nullptr) e = m_pclContexte->eGetRubrique(m_sFichier.pszGet(), m_sRubrique.pszGet(), &m_piRubrique, pclErreur);
+  if (m_pclContexte != nullptr) {
+    e = m_pclContexte->eGetRubrique(m_sFichier.pszGet(), m_sRubrique.pszGet(), &m_piRubrique, pclVM, pclErreur);
+  }
   if (e == 0 && m_piRubrique != nullptr) return true;
   if (e != 2 && pclErreur != nullptr) {
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_RUBRIQUE_INTROUVABLE, m_sFichier.pszGet(), m_sRubrique.pszGet());
