@@ -240,7 +240,8 @@ bool CObjetParamNom::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreu
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
     return false;
   }
-  pcl->CopieParametre(m_pszNom, m_pszNomStandard, pclNiveau, pclVM);
+  // The slot's value moves into the parameter (the slot is left empty).
+  pcl->AffecteParametre(m_pszNom, m_pszNomStandard, pclNiveau, pclVM);
   return true;
 }
 

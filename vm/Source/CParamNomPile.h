@@ -130,8 +130,8 @@ class CParamNomPile {
 // The value object that a reference slot holds for a parameter of a
 // frame's named-parameter collection (kind 38): pushing it pushes a copy of
 // the parameter's value (user error 1202 in the machine's own error object
-// while the name has none), assigning it gives
-// the parameter a copy of the slot. It keeps the frame alive (one
+// while the name has none), assigning it moves
+// the slot's value into the parameter (the slot is left empty). It keeps the frame alive (one
 // reference) and finds the collection again at every use, so that a
 // collection taken out for a call is never reached through it.
 class CObjetParamNom final : public CObjetAddRefRelease {

@@ -54,6 +54,17 @@ TEST_F(ObjetParamNom, ACopyStandsForTheSameParameter) {
     EXPECT_EQ(clErreurAppelant.nGetUserErrorCode(), 0u);
     cl.Purge(m_vm.pcl());
   }
+  // Assigning still answers true (the collection is made again for the
+  // frame's slot) and takes the slot's value.
+  CSLevel clValeur;
+  clValeur.SetTypeSimple(8, false);
+  clValeur.Ecrit<i32>(3);
+  EXPECT_TRUE(pclCopie->vbAffecte(&clValeur, m_vm.pcl(), m_vm->pclGetErreur(), 0));
+  EXPECT_EQ(clValeur.wGetType(), 0);
+  CSLevel clLu;
+  ASSERT_TRUE(pcl->vbEmpile(&clLu, m_vm.pcl(), m_vm->pclGetErreur(), 0));
+  EXPECT_EQ(clLu.Lit<i32>(), 3);
+  clLu.Purge(m_vm.pcl());
   pclCopie->vRelease();
 }
 
