@@ -213,15 +213,7 @@ CGeneriqueObjet* CObjetParamNom::vpiCopie() {
   return new CObjetParamNom(m_pclFrame, m_nCollection, m_pszNom, m_pszNomStandard);
 }
 
-STParamNom* CObjetParamNom::__pstEntree() {
-  CParamNomDynamique* pcl = m_pclFrame->pclGetParamNomDynamiqueAjout(m_nCollection);
-  return pcl != nullptr ? pcl->pstCherche(m_pszNomStandard) : nullptr;
-}
-
-unsigned short CObjetParamNom::vwGetFullType(CVM*) {
-  const STParamNom* pst = __pstEntree();
-  return pst != nullptr ? pst->clNiveau.wGetType() : 0;
-}
+unsigned short CObjetParamNom::vwGetFullType(CVM*) { return kTYPE_PARAMETRE_NOMME; }
 
 bool CObjetParamNom::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError*, int) {
   CParamNomDynamique* pcl = m_pclFrame->pclGetParamNomDynamiqueAjout(m_nCollection);

@@ -136,6 +136,8 @@ class CParamNomPile {
 // collection taken out for a call is never reached through it.
 class CObjetParamNom final : public CObjetAddRefRelease {
  public:
+  // Its type word: a parameter reached through another slot.
+  static constexpr unsigned short kTYPE_PARAMETRE_NOMME = 74;
   CObjetParamNom(CCodeExec* pclFrame, int nCollection, const wchar_t* pszNom, const wchar_t* pszNomStandard);
   int eGetType() override { return TYPE_PARAM_NOM; }
   unsigned short vwGetFullType(CVM* pclVM) override;
@@ -148,8 +150,6 @@ class CObjetParamNom final : public CObjetAddRefRelease {
 
  private:
   ~CObjetParamNom() override;
-  // The entry of the name in the collection, null when none.
-  STParamNom* __pstEntree();
 
   CCodeExec* m_pclFrame;
   int m_nCollection;

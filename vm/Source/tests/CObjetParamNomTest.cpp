@@ -43,6 +43,8 @@ TEST_F(ObjetParamNom, ACopyStandsForTheSameParameter) {
   ASSERT_NE(pclCopie, nullptr);
   ASSERT_NE(pclCopie, pcl);
   EXPECT_STREQ(pclCopie->vpszGetName(), L"a");
+  EXPECT_EQ(pclCopie->eGetType(), 38);
+  EXPECT_EQ(pclCopie->vwGetFullType(m_vm.pcl()), 74);
   // The frame has ended: its collection is gone. The copy answers as the
   // first object does, in the machine's error, not the caller's.
   for (CGeneriqueObjet* pclObjet : {pcl, pclCopie}) {
