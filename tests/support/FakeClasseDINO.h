@@ -13,7 +13,7 @@
 //   and Attributs (kind 11).
 // - 3 "Copie": properties Nom, Taille and Poids (the names equal to
 //   "Boite"'s are copied between them).
-// - 4 "Archive": property Nom; accessor Contenu (kind 6).
+// - 4 "Archive": property Nom; accessor Contenu (kind 6, serialised).
 //
 // Use: CGestComposante::bChargeComposante(13, &InfoComposanteTST, true).
 #pragma once
@@ -82,7 +82,8 @@ inline const STKLOPropriete gtabProprieteCopie[] = {
      reinterpret_cast<void*>(&FakeGetDINO), 2, 0, {}},
 };
 inline const STKLOAccesseur gtabAccesseurArchive[] = {
-    {{"Contenu", "Content", nullptr}, 12, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 6, 2, 0, {}},
+    {{"Contenu", "Content", nullptr}, 12, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 6, 2,
+     STKLOAccesseur::kSERIALISE, {}},
 };
 
 inline STKLOClasse FakeClasseDINO(const char* pszNom, const char* pszTypeID, const STKLOPropriete* ptabP, int nP,
@@ -286,7 +287,16 @@ class CFakeSousElementsDINO final : public IObjetBase, public IObjetSousElement 
     b = !m_pclObjet->m_tabSousElement.empty();
     return 0;
   }
-  unsigned int veParcourtSousElement(IVisiteurSousElement*) override { return 0; }
+  // Each child in name order (an element without component object for a
+  // null child).
+  unsigned int veParcourtSousElement(IVisiteurSousElement* pi) override {
+    for (const auto& [sNom, pclFils] : m_pclObjet->m_tabSousElement) {
+      auto* piElement = new CFakeElementDINO(pclFils);
+      pi->veVisite(sNom.c_str(), piElement);
+      piElement->vRelease();
+    }
+    return 0;
+  }
   CFakeObjetDINO* m_pclObjet;
   int m_nRef = 1;
 };

@@ -549,11 +549,10 @@ bool CVM::__bGetQBItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, si
     return true;
   }
   if (bObligatoire == 0 && !m_pclContexteQB->bRubriqueExiste(pszFichier, pszRubrique)) return true;
-  IQBItemData* piRubrique = nullptr;
-  switch (m_pclContexteQB->veGetRubrique(pszFichier, pszRubrique, &piRubrique, &m_clErreur)) {
+  CRubrique* pclRubrique = nullptr;
+  switch (m_pclContexteQB->eGetRubrique(pszFichier, pszRubrique, &pclRubrique, this, &m_clErreur)) {
     case 0:
-      Donne(pclResultat, new CRubrique(piRubrique, pszFichier, pszRubrique, m_pclContexteQB));
-      if (piRubrique != nullptr) piRubrique->nExternalRelease();
+      Donne(pclResultat, pclRubrique);
       return true;
     case 2:
       return false;

@@ -20,6 +20,7 @@ namespace vj {
 
 class CClasseDINOExec;
 class CGeneriquePourTout;
+class CDumpBuffer;
 class CIndiceSubElem;
 class CNomStandard;
 class CSLevel;
@@ -92,6 +93,31 @@ class CObjetDINO : public CGeneriqueObjet, public IObjetDINO {
   virtual void* vpGetAdresseNative() { return nullptr; }
   virtual bool vbErreur() { return false; }
   virtual IObjetBase* vpiGetObjetBaseNatif() { return nullptr; }
+
+  // The object's own record in a debugger dump, one section (the object
+  // null: empty):
+  //   string  its class's full type identifier
+  //   section the header; for the database engine's record class
+  //           (component 7, class 7) it holds a section: string the
+  //           source table name (the record's IKLRecord face; none: ""),
+  //           u32 the item count, string the item list (the dumping
+  //           machine's database context; none: 0, "")
+  //   u32     the class's property count; per serialised property that
+  //           can be read, a section: u32 its number, its value (the
+  //           dump's dynamic value form, CDumpBuffer::SauveCAny)
+  //   an empty section, then u32 the class's accessor count; per
+  //           serialised accessor with an object:
+  //           kinds 4, 8, 16, 17 (collections): a section: u32 number, u32
+  //             kind, u32 count of the elements written, then each element
+  //             that is a component object as its own record
+  //           kind 6 (sub-elements): a section: u32 number, u32 kind, u32
+  //             count of the component objects written, then per
+  //             sub-element a section: string its name, its record when it
+  //             is a component object
+  //   an empty section
+  // An object met again in the same dump (a cycle through collections)
+  // gives an empty section. Always 0.
+  static int s_eSauveDumpDebogage(CDumpBuffer& clBuffer, CObjetDINO* pcl);
 
   // The object's answer, or 0 for none.
   static int s_eVerifieValidite(CObjetDINO* pcl, CXError* pclErreur) {

@@ -7,6 +7,7 @@
 #include "include/ILibShop.h"
 #include "include/INAConnectionDescription.h"
 #include "include/IQBContextExtended.h"
+#include "include/IQBItemData.h"
 #include "include/IQBManager.h"
 #include "include/STManipAUB.h"
 #include "util/errors/CXError.h"
@@ -17,6 +18,7 @@
 #include "vm/context/CDBGSourceQB.h"
 #include "vm/objects/CParametreAny.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/objects/CRubrique.h"
 
 namespace vj {
 
@@ -137,10 +139,22 @@ bool CExecContexteQB::vbGetValeurParametre(const wchar_t* pszRequete, const wcha
   return m_piContexte->bGetQueryParameterValue(pszRequete, pszParametre, &clValeur) || __bEchec(pclErreur);
 }
 
-int CExecContexteQB::veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
-                                   CXError* pclErreur) {
+int CContexteQB::eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, CRubrique** ppclRubrique,
+                              CVM* pclVM, CXError* pclErreur) {
+  *ppclRubrique = nullptr;
+  IQBItemData* piRubrique = nullptr;
+  const int e = eGetRubrique(pszFichier, pszRubrique, &piRubrique, pclVM, pclErreur);
+  if (e != 0 || piRubrique == nullptr) return e != 0 ? e : 1;
+  *ppclRubrique = new CRubrique(piRubrique, pszFichier, pszRubrique, this);
+  piRubrique->nExternalRelease();  // the item value holds its own
+  return 0;
+}
+
+int CExecContexteQB::eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
+                                  CVM* pclVM, CXError* pclErreur) {
   *ppiRubrique = nullptr;
   if (m_piContexte == nullptr) return 2;
+  CAssistance cl(m_piContexte, pclVM);
   const int e = m_piContexte->eExternalGetItemData(pszFichier, pszRubrique, ppiRubrique);
   if (e == 2) __bEchec(pclErreur);
   if (e != 0) *ppiRubrique = nullptr;

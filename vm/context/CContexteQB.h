@@ -21,6 +21,7 @@ class CTString;
 class CDBGSourceQB;
 class CDumpBuffer;
 class CGeneriqueObjet;
+class CRubrique;
 class ILibShop;
 class IQBManager;
 struct STManipAUB;
@@ -82,13 +83,19 @@ class CContexteQB {
     return false;
   }
   // The item interface of an item of a file, fetched by names through the
-  // engine context: 0 with one external reference for the caller, 1 the
-  // file or the item does not exist, 2 another failure (the error filled).
-  virtual int veGetRubrique(const wchar_t* /*pszFichier*/, const wchar_t* /*pszRubrique*/, IQBItemData** ppiRubrique,
-                            CXError* /*pclErreur*/) {
+  // engine context (under the engine's error assistance when a machine is
+  // given): 0 with one external reference for the caller, 1 the file or
+  // the item does not exist, 2 another failure (the error filled).
+  virtual int eGetRubrique(const wchar_t* /*pszFichier*/, const wchar_t* /*pszRubrique*/, IQBItemData** ppiRubrique,
+                           CVM* /*pclVM*/, CXError* /*pclErreur*/) {
     if (ppiRubrique != nullptr) *ppiRubrique = nullptr;
     return 1;
   }
+  // The same item as a value: a new CRubrique over it (file name, item
+  // name, this context) with one reference for the caller; the same
+  // answers (null unless 0).
+  int eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, CRubrique** ppclRubrique, CVM* pclVM,
+                   CXError* pclErreur);
   // The item of that name of a data-source variable (one reference); null
   // with the error filled. Without the engine's data sources: 1130.
   virtual CGeneriqueObjet* vpclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique, CVM* pclVM,
@@ -195,8 +202,9 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
                             CXError* pclErreur) override;
   bool vbGetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny& clValeur,
                             CXError* pclErreur) override;
-  int veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
-                    CXError* pclErreur) override;
+  using CContexteQB::eGetRubrique;
+  int eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique, CVM* pclVM,
+                   CXError* pclErreur) override;
 
   // ---- IContexteAssocieVM.
   int vnGetVersionIContexteAssocieVM() override { return IContexteAssocieVM::kVERSION; }

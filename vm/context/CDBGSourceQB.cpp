@@ -175,12 +175,11 @@ class CVisiteurDumpProprieteRubriqueQB final : public CVisiteurDumpPropriete {
 
 int CDBGRubriqueQB::eSauveDumpDebogage(CDumpBuffer& clDump, const wchar_t* pszFichier, CContexteQB* pclContexte) {
   // 1.
-  IQBItemData* piRubrique = nullptr;
-  const int eRubrique = pclContexte->veGetRubrique(pszFichier, m_strNom.pszGet(), &piRubrique, &clDump.clGetErreur());
+  CRubrique* pclRubrique = nullptr;
+  const int eRubrique =
+      pclContexte->eGetRubrique(pszFichier, m_strNom.pszGet(), &pclRubrique, nullptr, &clDump.clGetErreur());
   if (eRubrique == 1) return 0;
-  if (eRubrique != 0 || piRubrique == nullptr) return 1;
-  auto* pclRubrique = new CRubrique(piRubrique, pszFichier, m_strNom.pszGet(), pclContexte);
-  piRubrique->nExternalRelease();
+  if (eRubrique != 0) return 1;
   // 2.
   const unsigned int nExterne = clDump.nDebutSection();
   {

@@ -13,6 +13,7 @@
 #include "include/IObjetAPCode.h"
 #include "vm/classes/CObjetClasse.h"
 #include "vm/code/CObjetProcedure.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CKLVariable.h"
 #include "vm/objects/CObjetStructureDynamique.h"
@@ -319,8 +320,12 @@ int CServicesValeurVM::veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned
           piGestType);
     case CTypeCommun::kTYPE_STRUCTURE_DYN:
       break;
+    case 111:
+    case kTYPE_DINO_DYN:
+      // A native object writes its own record.
+      return CObjetDINO::s_eSauveDumpDebogage(
+          clBuffer, pby != nullptr ? static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pby)) : nullptr);
     default:
-      // Native objects (111, 0x106F) write their own record in their home.
       return CServicesValeur::veSauveDumpDebogage(clBuffer, pby, clType, piGestType);
   }
   auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pby));
