@@ -169,11 +169,6 @@ class IQBContextExtended : public IQBContext {
   virtual void EcritVariable(int nVariable) = 0;
   // The engine's error handling of the files named ("*": every file).
   virtual bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM* piVM, const wchar_t* pszProcedure) = 0;
-  // A property (family 1) of a connection description (the object that a
-  // connection variable holds).
-  virtual bool bSetConnectionProperty(void* piDescription, int nPropriete, const CAny* pclValeur,
-                                      CXError* pclErreur) = 0;
-  virtual bool bGetConnectionProperty(void* piDescription, int nPropriete, CAny* pclValeur, CXError* pclErreur) = 0;
 
  protected:
   ~IQBContextExtended() = default;

@@ -139,7 +139,6 @@ class CFakeQBContextExtended final : public IQBContextExtended {
       if (--m_nRef == 0) delete this;
     }
     std::wstring m_sNom;
-    std::map<int, CAny> m_tabProprietes;
     int m_nRef = 1;
   };
   INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) override {
@@ -147,24 +146,13 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     if (bEchoue(L"piGetNewConnectionDesc")) return nullptr;
     return new CConnexion(pszNom != nullptr ? pszNom : L"");
   }
+  // Connection properties: kept as the properties of a source named by the
+  // description's address (any object may stand for a description).
   bool bSetConnectionProperty(INAConnectionDescription* pi, int nPropriete, const CAny* pcl, CXError* pclErreur) override {
-    if (bEchoue(L"bSetConnectionProperty")) {
-      if (pclErreur != nullptr) *pclErreur = m_clErreur;
-      return false;
-    }
-    static_cast<CConnexion*>(pi)->m_tabProprietes[nPropriete] = *pcl;
-    return true;
+    return bSetProperty(sConnexion(pi).c_str(), -1, nPropriete, pcl, pclErreur);
   }
   bool bGetConnectionProperty(INAConnectionDescription* pi, int nPropriete, CAny* pcl, CXError* pclErreur) override {
-    auto& tab = static_cast<CConnexion*>(pi)->m_tabProprietes;
-    auto it = tab.find(nPropriete);
-    if (it == tab.end()) {
-      bErreur(m_nErreurEchec, CXError::ERRORLEVEL_3);
-      if (pclErreur != nullptr) *pclErreur = m_clErreur;
-      return false;
-    }
-    *pcl = it->second;
-    return true;
+    return bGetProperty(sConnexion(pi).c_str(), -1, nPropriete, pcl, pclErreur);
   }
   // Object mapping: the operation, the file and the object are noted.
   bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* pi, CXError* pclErreur) override {
@@ -208,14 +196,7 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     return true;
   }
 
-  // Connection properties: kept by the description's address.
-  bool bSetConnectionProperty(void* pi, int nPropriete, const CAny* pcl, CXError* pclErreur) override {
-    return bSetProperty(sConnexion(pi).c_str(), -1, nPropriete, pcl, pclErreur);
-  }
-  bool bGetConnectionProperty(void* pi, int nPropriete, CAny* pcl, CXError* pclErreur) override {
-    return bGetProperty(sConnexion(pi).c_str(), -1, nPropriete, pcl, pclErreur);
-  }
-  static std::wstring sConnexion(void* pi) { return L"connexion@" + std::to_wstring(reinterpret_cast<std::uintptr_t>(pi)); }
+  static std::wstring sConnexion(const void* pi) { return L"connexion@" + std::to_wstring(reinterpret_cast<std::uintptr_t>(pi)); }
 
   // ---- Modes, directories, errors.
   bool bHMode(int* pn, const wchar_t* pszFichier, int nMode, int nMethode) override {

@@ -42,7 +42,6 @@ void CVM::OBJ_FinProgramme(signed char, const wchar_t*) {}
 void CVM::SetFenetre(IFenPrincipale*) {}
 // 66
 // 68
-IKLComposante* CVM::piGetComposante_OBSOLETE(int) { return nullptr; }
 // 69
 // 70
 bool CVM::bOBJ_ExecuteFinSession() { return false; }
@@ -57,7 +56,6 @@ int CVM::eGetMode() { return 0; }
 // 79
 void CVM::SetCode(int) {}
 // 80
-IKLComposante* CVM::piGetComposante(int, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
 // 81
 // 82
 // 83
@@ -72,7 +70,6 @@ IVM* CVM::piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError* a3) { Re
 // 89
 bool CVM::bCreeThread(eCTE, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 90
-IKLComposante* CVM::piGetComposanteThread(eCTE, int, CXError* a2) { RemplitIndisponible(a2); return nullptr; }
 // 91
 void CVM::DetruitThread(eCTE, CXError* a1) { RemplitIndisponible(a1); }
 // 92
@@ -97,7 +94,6 @@ unsigned long CVM::dwGetInformationModeTest(unsigned int) { return 0; }
 // 109
 // 110
 // 111
-IKLComposante* CVM::piGetComposantNom(const wchar_t*) { return nullptr; }
 // 112
 // 114
 bool CVM::bMCUInterdit() { return true; }
@@ -209,7 +205,6 @@ bool CVM::bCLED_DEPRECATED() { return false; }
 // 196
 IKLTableau* CVM::piCreeTableauSansAgrandissement() { return piCreeTableau(static_cast<EModeAgrandissement>(0)); }
 // 197
-bool CVM::bPushTableau(IKLTableau*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 200
 // 201
 // 202
@@ -331,7 +326,6 @@ bool CVM::vbVerifieParametreFonctionKL(int, int, int, CAny*, int* pnSyntaxe, CXE
   return true;
 }
 // 297
-bool CVM::vbParametreGetIKLTableau(int, int, IKLTableau*&, unsigned short, ITypeDescription*, CXError* a5) { RemplitIndisponible(a5); return false; }
 // 298
 // 299
 IVM* CVM::vpiGetVMThread(eCTE, const wchar_t*, CXPtrObjet<IAppelMethode>*, CXError* a3) { RemplitIndisponible(a3); return nullptr; }

@@ -154,7 +154,7 @@ int CExecContexteQB::eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszR
                                   CVM* pclVM, CXError* pclErreur) {
   *ppiRubrique = nullptr;
   if (m_piContexte == nullptr) return 2;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   const int e = m_piContexte->eExternalGetItemData(pszFichier, pszRubrique, ppiRubrique);
   if (e == 2) __bEchec(pclErreur);
   if (e != 0) *ppiRubrique = nullptr;
@@ -173,20 +173,6 @@ bool CExecContexteQB::vbGetProprieteSource(const wchar_t* pszNom, int nPropriete
   if (m_piContexte == nullptr) return false;
   CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->bGetProperty(pszNom, -1, nPropriete, &clValeur, pclErreur);
-}
-
-bool CExecContexteQB::bSetProprieteConnexion(void* piDescription, int nPropriete, const CAny& clValeur, CVM* pclVM,
-                                             CXError* pclErreur) {
-  if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
-  return m_piContexte->bSetConnectionProperty(piDescription, nPropriete, &clValeur, pclErreur);
-}
-
-bool CExecContexteQB::bGetProprieteConnexion(void* piDescription, int nPropriete, CAny& clValeur, CVM* pclVM,
-                                             CXError* pclErreur) {
-  if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
-  return m_piContexte->bGetConnectionProperty(piDescription, nPropriete, &clValeur, pclErreur);
 }
 
 // ---- Engine operations -------------------------------------------------------------------

@@ -194,10 +194,6 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
                             CXError* pclErreur) override;
   bool vbGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
                             CXError* pclErreur) override;
-  // A property (family 1) of a connection description; bracketed.
-  bool bSetProprieteConnexion(void* piDescription, int nPropriete, const CAny& clValeur, CVM* pclVM,
-                              CXError* pclErreur);
-  bool bGetProprieteConnexion(void* piDescription, int nPropriete, CAny& clValeur, CVM* pclVM, CXError* pclErreur);
   bool vbSetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny& clValeur,
                             CXError* pclErreur) override;
   bool vbGetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny& clValeur,

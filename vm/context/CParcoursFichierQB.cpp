@@ -1,6 +1,5 @@
 #include "vm/context/CParcoursFichierQB.h"
 
-#include "include/IQBItemData.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/objects/CRubrique.h"
 
@@ -13,12 +12,10 @@ CExecContexteQB* COperationFichierQB::_pclGetContexteExec() const {
 int COperationFichierQB::eGetRubrique(const wchar_t* pszRubrique, CXPtr_vRelease<CRubrique>& clRubrique) {
   clRubrique.Libere();
   if (m_pclContexte == nullptr) return 2;
-  IQBItemData* piRubrique = nullptr;
-  const int e = m_pclContexte->veGetRubrique(m_pszFichier, pszRubrique, &piRubrique, m_pclErreur);
-  if (e != 0) return e;
-  clRubrique.Set(new CRubrique(piRubrique, m_pszFichier, pszRubrique, m_pclContexte));
-  piRubrique->nExternalRelease();  // the item holds its own
-  return 0;
+  CRubrique* pclRubrique = nullptr;
+  const int e = m_pclContexte->eGetRubrique(m_pszFichier, pszRubrique, &pclRubrique, m_pclVM, m_pclErreur);
+  if (e == 0) clRubrique.Set(pclRubrique);
+  return e;
 }
 
 CParcoursFichierQB::~CParcoursFichierQB() { bAnnuleParcours(); }

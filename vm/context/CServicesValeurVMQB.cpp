@@ -5,6 +5,7 @@
 // holds) and a connection description (70, through the database context).
 // A value read is stored into the slot converted to the property's
 // declared type; a value written is first converted to it.
+#include "include/INAConnectionDescription.h"
 #include "include/IQBDescription.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -74,8 +75,9 @@ bool CServicesValeurVM::s_bProprieteQB(bool bEcrit, u16 wType, void* pObjet, con
     case 70: {
       CExecContexteQB* pclContexte = pclVM != nullptr ? pclVM->pclCreeContexteQB(pclErreur) : nullptr;
       if (pclContexte == nullptr) return false;
-      b = bEcrit ? pclContexte->bSetProprieteConnexion(pObjet, nPropriete, clValeur, pclVM, pclErreur)
-                 : pclContexte->bGetProprieteConnexion(pObjet, nPropriete, clValeur, pclVM, pclErreur);
+      auto* piConnexion = static_cast<INAConnectionDescription*>(pObjet);
+      b = bEcrit ? pclContexte->bSetProprieteConnexion(piConnexion, nPropriete, clValeur, pclVM, pclErreur)
+                 : pclContexte->bGetProprieteConnexion(piConnexion, nPropriete, clValeur, pclVM, pclErreur);
       if (!b) return false;
       break;
     }

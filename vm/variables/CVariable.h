@@ -547,10 +547,6 @@ class CVariableComposante : public CVariableSpecial {
   // number the component declares it under, for an element (-1: none); the
   // memory is the component's (flag 0x2), given at each use.
   CVariableComposante(int nComposante, int nVariable, int nElement);
-  // A new one for no element (one reference, the caller's); null with the
-  // error filled when it cannot be made.
-  static CVariableComposante* s_pclCreeVariableComposante(int nComposante, int nVariable, CVM* pclVM,
-                                                          CXError* pclErreur);
 
   int eGetType() override { return TYPE_VARIABLE_COMPOSANTE; }
   // The language type of the component's type code in the machine's string

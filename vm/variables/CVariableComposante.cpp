@@ -49,11 +49,6 @@ constexpr int kPRODUIT_6 = 6;
 
 }  // namespace
 
-CVariableComposante* CVariableComposante::s_pclCreeVariableComposante(int nComposante, int nVariable, CVM*,
-                                                                     CXError*) {
-  return new CVariableComposante(nComposante, nVariable, -1);
-}
-
 CVariableComposante::CVariableComposante(int nComposante, int nVariable, int nElement)
     : CVariableSpecial(0u), m_nComposante(nComposante), m_nVariable(nVariable) {
   SetIndiceElement(nElement);

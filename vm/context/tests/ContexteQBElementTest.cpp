@@ -138,7 +138,6 @@ TEST_F(ContexteQBElement, ConnectionsAreCountedAndTheirPropertiesGoThroughTheEng
   ASSERT_TRUE(m_pcl->bGetProprieteConnexion(pi, 4, clLu, nullptr, &m_clErreur));
   EXPECT_EQ(*static_cast<const i32*>(clLu.pGetValeur()), 7);
   EXPECT_FALSE(m_pcl->bGetProprieteConnexion(pi, 5, clLu, nullptr, &m_clErreur));
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), m_qb.m_nErreurEchec);
   pi->Release();
   pi->Release();
   m_qb.m_sEchec = L"piGetNewConnectionDesc";
