@@ -266,9 +266,9 @@ void CVM::vReprendSectionCritique(STKLAppel*) {}
 bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
 // 264
 bool CVM::bEnumereElement(IEnumerationElement* piEnumeration, const wchar_t* pszNom, int nFiltre) {
-  // The project context's walk (the main machine's), with the names kept
-  // on the way.
-  CContexteExecution* pclProjet = gpclMainVM;
+  // The project context's walk (the machine's context, else the main
+  // machine's), with the names kept on the way.
+  CContexteExecution* pclProjet = pclGetContexteExecution() != nullptr ? pclGetContexteExecution() : gpclMainVM;
   if (pclProjet == nullptr) return false;
   CEnumerationElementExterne clEnumeration(piEnumeration, nFiltre);
   return pclProjet->bParcoursElement(pszNom, clEnumeration, this, &m_clErreur);

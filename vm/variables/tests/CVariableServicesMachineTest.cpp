@@ -483,24 +483,26 @@ TEST_F(CVariableServicesMachineTest, TheMachineRunsTheConstructorOfAnInstance) {
   test::CInstalleServicesValeur clInstalle{&clServices};
   CInstanceClasse* pclInstance = Instance(0);
   const int nAvant = m_vm.nGetNbNiveaux();
-  // An EMPTY slot and an I4 0, then the constructor chosen from them.
-  EXPECT_TRUE(m_vm.bConstructeur(pclInstance));
-  EXPECT_EQ(clServices.m_pclInstance, pclInstance);
+  // Without an instance the holder designates none: the value services
+  // run it, over an EMPTY slot and an I4 0, with the syntax chosen from
+  // them; the answer is theirs.
+  EXPECT_TRUE(m_vm.bConstructeur(nullptr));
+  EXPECT_EQ(clServices.m_pclInstance, nullptr);
   EXPECT_EQ(clServices.m_nClasseBase, -1);
   EXPECT_EQ(clServices.m_nSyntaxe, 0xFFFFFFFFu);
   EXPECT_EQ(clServices.m_nNiveaux, nAvant + 2);
   EXPECT_EQ(clServices.m_wTypeResultat, 0);
   EXPECT_EQ(clServices.m_wTypeSyntaxe, 8);
   EXPECT_EQ(clServices.m_nSyntaxeEmpilee, 0);
-  // The answer is the constructor's.
+  m_vm.bDepileNiveau(m_vm.nGetNbNiveaux() - nAvant);
   clServices.m_bReponse = false;
+  EXPECT_FALSE(m_vm.bConstructeur(nullptr));
   m_vm.bDepileNiveau(m_vm.nGetNbNiveaux() - nAvant);
+  // A class instance runs its class's constructor: a class without one
+  // answers false, and the services are not asked.
+  clServices.m_nNiveaux = 0;
   EXPECT_FALSE(m_vm.bConstructeur(pclInstance));
-  m_vm.bDepileNiveau(m_vm.nGetNbNiveaux() - nAvant);
-  // Without an instance the holder designates none.
-  clServices.m_bReponse = true;
-  EXPECT_TRUE(m_vm.bConstructeur(nullptr));
-  EXPECT_EQ(clServices.m_pclInstance, nullptr);
+  EXPECT_EQ(clServices.m_nNiveaux, 0);
   m_vm.bDepileNiveau(m_vm.nGetNbNiveaux() - nAvant);
   std::memset(m_aby, 0, sizeof m_aby);
   CKLClass::s_bLibereInstance(pclInstance, 0, nullptr);
