@@ -96,6 +96,17 @@ struct STKLVariable {
   std::uint16_t nReserve;
   std::uint8_t nComposante;
   std::uint8_t nEtat;
+
+  // The row as a machine reaches the variable: the availability word and
+  // the second one (bit 0) are the low and high halves of nFlags; the
+  // number the component declares the variable under is nReserve; the
+  // declaration type code is nEtat (133 a holder of a component object,
+  // 111 a component object interface, 31 and 73 a dynamic value, others a
+  // typed value of that code).
+  std::uint32_t dwDisponibilite() const { return static_cast<std::uint32_t>(nFlags); }
+  std::uint32_t dwDisponibilite2() const { return static_cast<std::uint32_t>(nFlags >> 32); }
+  int nNumero() const { return nReserve; }
+  int nTypeCode() const { return nEtat; }
 };
 
 struct STKLPropriete {

@@ -728,6 +728,27 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     m_pclFenetreMachine = pclAvant;
     return 0;
   }
+  // ---- The application's first window: opened when a window of that name
+  // was made (pclNouvelleFenetre); every request is recorded with the
+  // machine's element word as it stood then.
+  struct STPremiereFenetre {
+    std::wstring sNom, sParametre;
+    int nGenre = 0;
+    IVM* piVM = nullptr;
+    u64 nInfoElement = 0;
+  };
+  std::vector<STPremiereFenetre> m_tabPremieresFenetres;
+  bool vbOuvrePremiereFenetre(IVM* piVM, const wchar_t* pszNom, const wchar_t* pszParametre, int nGenre,
+                              CXError*) override {
+    auto* pclVM = dynamic_cast<CVM*>(piVM);
+    m_tabPremieresFenetres.push_back({pszNom != nullptr ? pszNom : L"", pszParametre != nullptr ? pszParametre : L"",
+                                      nGenre, piVM, pclVM != nullptr ? pclVM->nGetInfoElement() : 0});
+    for (auto& pcl : m_tabFenetres) {
+      if (CNoeudIHM::bMemeNom(pcl->m_sNom, pszNom != nullptr ? pszNom : L"")) return true;
+    }
+    return false;
+  }
+
   IObjetAPCode* vpiGetFenetreInterne() override { return m_pclFenetreMachine; }
   void vFermeFenetreInterne() override { m_bFermeture = true; ++m_nFermeturesMachine; }
   void vSetFenetreParente(void* h) override { m_tabParents.push_back(h); }

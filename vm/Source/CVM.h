@@ -1586,6 +1586,15 @@ class CVM : public IVM,
   // The end-of-program message, shown by the user-interface component
   // (function 91 of component 1); the machine then ends (mode 14).
   void ErreurFinProgramme(const wchar_t* pszMessage);
+  // Printing ends: the printing component's function 39, without
+  // parameters (include/ComposanteImpression.h); the stack is left as it
+  // was, whatever the call answered.
+  void IFinImprime();
+  // The project's first window (the element's name, the first window
+  // parameter), opened by the user-interface component for this machine;
+  // the first word of m_nInfoElement becomes 2. On failure the machine's
+  // error goes to pclErreur with message 1319 (the name) in front.
+  bool bFirstWindow(const wchar_t* pszNom, const wchar_t* pszParametre, CXError* pclErreur);
   virtual void vSetErreurNonFatale(const CXError& clErreur) override;
   virtual void vPrepareErreurNonFatale(CXError& clErreur) override;
   void __TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurNonFatale);
@@ -2416,15 +2425,15 @@ class CVM : public IVM,
   // The value-to-variable operations through a reference slot.
   enum EModifieVarVal : int { MODIFIE_INCREMENTE, MODIFIE_DECREMENTE, MODIFIE_AJOUTE_I4, MODIFIE_AJOUTE_R8 };
   void __ModifieVarVal(int eOperation);
-  // The older starts of counted loops (word i, then the name of a counter
+  // The older starts of counted loops (word n, then the name of a counter
   // by name, then the offset); bound kinds from the slots' types.
   void __InitBoucleC10(bool bReel);
-  // The older loop starts on the code's operands (word i read already; the
-  // start reads it again from pbyOperande): an integer loop on local i, a
-  // counter by name (0xFFFE) or an iteration loop (0xFFFF) / a real loop on
-  // local i. False when the loop body must be skipped.
-  bool __bInitialiseBoucleEntier_C10(const u8* pbyOperande, u16 i);
-  bool __bInitialiseBoucleReel_C10(const u8* pbyOperande);
+  // The older loop starts (word n read already): an integer loop on local
+  // n, a counter by name (0xFFFE: its 8-byte cell read here) or an
+  // iteration loop (0xFFFF) / a real loop on local n. They start the loop
+  // context and make the first test: false when the body must be skipped.
+  bool __bInitialiseBoucleEntier_C10(unsigned short nVariable);
+  bool __bInitialiseBoucleReel_C10(unsigned short nVariable);
   u8 __nGenreBorneC10(int n);
 
   // ---- What the instructions share (Instruction*.cpp).
@@ -2565,7 +2574,32 @@ class CVM : public IVM,
   // Starts a counted loop (kind, limit kind and step kind, their operands
   // read at the code pointer); false when the loop must not run (the saved
   // context is then restored).
-  bool __bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas);
+  bool __bInitialiseBoucle(eINITBOUCLE_ITERATEUR eIterateur, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  // The pieces of a start, on the current loop context. The step, then the
+  // limit, then the start value come from the stack (kinds 1 and 3; kind 2
+  // reads its 32-bit operand). They neither start a context nor test.
+  bool __bInitialisePasEntier(eINITBOUCLE_PAS ePas);
+  bool __bInitialiseMaxEntier(eINITBOUCLE_MAX eMax);
+  bool __bInitialiseMinEntier();
+  bool __bInitialisePasReel(eINITBOUCLE_PAS ePas);
+  bool __bInitialiseMaxReel(eINITBOUCLE_MAX eMax);
+  // Counter in local n's memory / an own counter by name / an own counter
+  // from 1 with step 1 (LOOP (n)).
+  bool __bInitialiseBoucleEntier(int nVariable, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  bool __bInitialiseBoucleReel(int nVariable, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  bool __bInitialiseBoucleCompteur(const wchar_t* pszNom, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  bool __bInitialiseBoucleIteration(eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  // Loops counted without a variable: the start (start value popped, the
+  // 8-byte name cell read) and the next turns with step 1 / with a step
+  // popped; each turn pops its limit and answers whether the loop goes on.
+  bool __bInitialiseBoucleCompteurLocal();
+  bool __bIncrementeBoucleCompteurLocal();
+  bool __bAjouteBoucleCompteurLocal();
+  template <typename T>
+  bool __bInitialiseBorne(u8 eGenre, T*& pAdresse, T& clStockage, int nSuivi, int nLieu);
+  template <typename T>
+  bool __bAdresseCompteurVariable(int nVariable, T*& pAdresse);
+  bool __bPremierTestBoucle(bool bOK, bool bReel);
   // The loop context at depth n: 0 the current one, n the frame's saved
   // context n - 1 counted from the most recent (the loop just outside is
   // 1); null when the frame holds fewer.
@@ -2620,7 +2654,7 @@ class CVM : public IVM,
                                         CXError* pclErreur);
   // The frame's local nIndice, checked against the element type; false
   // when there is none or its type does not fit (error filled).
-  bool bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, CVariable** ppclVariable);
+  bool bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, CVariable** ppVariable);
   // The current loop context when its iterator walks that container /
   // associative array; else null.
   CContexteBoucle* pclGetContexteBoucle(CObjetConteneur* pclConteneur);

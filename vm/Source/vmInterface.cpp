@@ -5,7 +5,13 @@
 // are not built yet, which answer failure and say so on the error object
 // they are given (user error 1130).
 #include "vm/objects/CSurchargeTraitement.h"
+#include "include/ComposanteImpression.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/CEnumerationElementExterne.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CMainVM.h"
+#include "include/IInterfaceObjetIHM.h"
+#include "vm/startup/CMainVM.h"
 
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
@@ -259,7 +265,14 @@ void CVM::vReprendSectionCritique(STKLAppel*) {}
 // 261
 bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
 // 264
-bool CVM::bEnumereElement(IEnumerationElement*, const wchar_t*, int) { return false; }
+bool CVM::bEnumereElement(IEnumerationElement* piEnumeration, const wchar_t* pszNom, int nFiltre) {
+  // The project context's walk (the machine's context, else the main
+  // machine's), with the names kept on the way.
+  CContexteExecution* pclProjet = pclGetContexteExecution() != nullptr ? pclGetContexteExecution() : gpclMainVM;
+  if (pclProjet == nullptr) return false;
+  CEnumerationElementExterne clEnumeration(piEnumeration, nFiltre);
+  return pclProjet->bParcoursElement(pszNom, clEnumeration, this, &m_clErreur);
+}
 // 268
 ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode* piChamp, ISurchargeTraitement* piSource) {
   return CSurchargeTraitementChamp::s_pclDuplique(piSource, piChamp);
@@ -276,6 +289,29 @@ unsigned short CVM::vwGetTypeParametre(int a0, int a1, unsigned int a2) { (void)
 // 280
 // 281
 void CVM::vFinImpression() {}
+bool CVM::bFirstWindow(const wchar_t* pszNom, const wchar_t* pszParametre, CXError* pclErreur) {
+  m_nInfoElement = (m_nInfoElement & ~u64{0xFFFFFFFFu}) | 2u;
+  IInterfaceObjetIHM* piIHM = gpclMainVM != nullptr ? gpclMainVM->m_piObjetIHM : nullptr;
+  if (piIHM != nullptr &&
+      piIHM->vbOuvrePremiereFenetre(this, pszNom, pszParametre, gpclMainVM->m_nTypePremierElement, &m_clErreur)) {
+    return true;
+  }
+  if (pclErreur != nullptr) {
+    if (pclErreur != &m_clErreur) pclErreur->Copy(&m_clErreur);
+    pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_OUVERTURE_FENETRE, pszNom != nullptr ? pszNom : L"");
+    pclErreur->AddDebugMessageNoFormat(L"Echec de __bAppelleFonctionKL() dans CVM::bFirstWindow()");
+  }
+  return false;
+}
+
+void CVM::IFinImprime() {
+  const int nNiveau = nGetNbNiveaux();
+  pclEmpileNiveau()->SetTypeSimple(0, false);  // the result slot
+  int n = 0;
+  _CXErrorModule0 clErreur;
+  __bAppelleFonctionKL(impression::kCOMPOSANTE, impression::kFONCTION_FIN_IMPRESSION, 0, n, 0, nullptr, &clErreur);
+  if (nGetNbNiveaux() > nNiveau) DepileVersNiveau(nNiveau);
+}
 // 288
 // 290, 291: vmThread.cpp
 // 294

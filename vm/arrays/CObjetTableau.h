@@ -47,6 +47,8 @@ class CXYString;
 class CVM;
 class CXError;
 class CObjetTableau;
+class CTString;
+struct STTabAny;
 
 // Holds the sections that an access check entered; leaves them when
 // destroyed or refilled.
@@ -248,6 +250,19 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
                                        CXYString<wchar_t>* pclValeur, STAccesIndice* pst, CXError* pclErreur);
   static bool s_bRecupereDoubleGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                        double* pdValeur, STAccesIndice* pst, CXError* pclErreur);
+
+  // ---- Comparison with a list of values (CObjetTableauCompare.cpp): the
+  // list written into a temporary array of this description, then the
+  // dimension count, each size and each element compared (the machine's
+  // "="). kCOMPARAISON_EGAL; kCOMPARAISON_DIFFERENT with the text of the
+  // difference (messages 7049 array not valid, 7050 dimension counts, 7051
+  // one size, 7052 an element); kCOMPARAISON_ECHEC when a value cannot be
+  // written or compared (the error filled).
+  static constexpr int kCOMPARAISON_EGAL = 1;
+  static constexpr int kCOMPARAISON_DIFFERENT = 2;
+  static constexpr int kCOMPARAISON_ECHEC = 3;
+  static int s_eCompareTableauValeur(CObjetTableau* pclTableau, const STTabAny& tabValeurs, CTString* pclTexte,
+                                     CVM* pclVM, CXError* pclErreur);
 
   // ---- State.
   u16 wGetEtat() const noexcept { return m_wEtat; }

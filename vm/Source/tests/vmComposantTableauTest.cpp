@@ -4,7 +4,7 @@
 // dynamic-array rule of parameter compatibility, typed slot conversions
 // of arrays and instances, native objects' interfaces (by their class's
 // interface entry and by their array interface), a window handle's control,
-// and the components by number and by name.
+// and the components by number, by name and their elements.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +29,7 @@
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/components/CClasseDINO.h"
+#include "vm/Source/CEnumerationElementExterne.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
@@ -581,6 +582,57 @@ TEST_F(ComposantTableau, AComponentThatIsNotFoundFillsTheRecordsErrorAndLeavesIt
   EXPECT_NE(e.nGetUserErrorCode(), 0u);
   EXPECT_EQ(st.pCode, nullptr);
   EXPECT_EQ(st.pVJLPrincipale, nullptr);
+}
+
+// A project whose walk gives two windows (kind 2) and a report (kind 8).
+class CProjetElements final : public test::CFakeContexteExecution {
+ public:
+  void vParcourtElementContexte(CEnumerationElementContexte& e, int nType, bool) override {
+    m_tabGenres.push_back(nType);
+    if (nType == 2) {
+      e.vEnumereElement(L"FEN1", 2, 1);
+      e.vEnumereElement(L"FEN2", 2, 1);
+    } else if (nType == 8) {
+      e.vEnumereElement(L"ETAT1", 8, 1);
+    }
+  }
+  std::vector<int> m_tabGenres;
+};
+class CRecepteur final : public IVM::IEnumerationElement {
+ public:
+  int vEnumereElement(const wchar_t* pszNom, unsigned int nType, int) override {
+    m_tabNoms.push_back(std::wstring(pszNom) + L":" + std::to_wstring(nType));
+    return static_cast<int>(m_tabNoms.size()) == m_nArret ? 1 : 0;
+  }
+  std::vector<std::wstring> m_tabNoms;
+  int m_nArret = 0;
+};
+
+TEST_F(ComposantTableau, TheElementWalkHandsEachElementOfTheAskedKindsToTheReceiverUntilItStops) {
+  CProjetElements clProjet;
+  CRecepteur clRecepteur;
+  {
+    CEnumerationElementExterne clEnum(&clRecepteur, 0x2 | 0x20);  // windows, reports
+    EXPECT_TRUE(clProjet.bParcoursElement(nullptr, clEnum, m_vm.pcl(), nullptr));
+    EXPECT_EQ(clProjet.m_tabGenres, (std::vector<int>{2, 8}));
+    EXPECT_EQ(clRecepteur.m_tabNoms, (std::vector<std::wstring>{L"FEN1:2", L"FEN2:2", L"ETAT1:8"}));
+    ASSERT_EQ(clEnum.clGetNoms().nGetNbElements(), 3);
+    EXPECT_STREQ(clEnum.clGetNoms()[2].pszGet(), L"ETAT1");
+  }
+  // A receiver that stops at the second element sees no more.
+  clRecepteur.m_tabNoms.clear();
+  clRecepteur.m_nArret = 2;
+  CEnumerationElementExterne clEnum(&clRecepteur, 0x2 | 0x20);
+  EXPECT_TRUE(clProjet.bParcoursElement(nullptr, clEnum, m_vm.pcl(), nullptr));
+  EXPECT_EQ(clRecepteur.m_tabNoms.size(), 2u);
+  EXPECT_TRUE(clEnum.bArrete());
+  // An unknown component: 3103.
+  _CXErrorModule0 e;
+  EXPECT_FALSE(clProjet.bParcoursElement(L"INCONNU", clEnum, m_vm.pcl(), &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_COMPOSANT_INTROUVABLE));
+  // The machine's entry walks the main machine's project.
+  EXPECT_TRUE(m_vm->bEnumereElement(&clRecepteur, nullptr, 0x2));
+  EXPECT_FALSE(m_vm->bEnumereElement(&clRecepteur, L"INCONNU", 0x2));
 }
 
 }  // namespace
