@@ -2,8 +2,9 @@
 // (rows and columns counted from 0), reached through the object's base
 // interface (IObjetBase::vpiGetIObjetTableau). Slots in this order after
 // the six of IInterfaceObjetBase; the defaults are the answers of an array
-// that offers nothing more: not extensible, no modifiable view, the
-// property operations not offered (0x80000003).
+// that offers nothing more: no rows or columns, not extensible, no
+// modifiable view, the property operations and the reserved one not
+// offered (0x80000003).
 //
 // The machine reads two slots for the native parameter types 0x20084 and
 // 0x30084 (slots 11 and 12): the answer, when not zero, is what the native
@@ -23,11 +24,15 @@ class IObjetTableau : public IInterfaceObjetBase {
  public:
   static constexpr unsigned int kVE_NON_OFFERT = 0x80000003u;
 
+  // An array face that is not counted on its own answers 1.
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+
   virtual int vnGetVersionIObjetTableau() { return 1; }                 // 6
-  virtual int vnGetNbLigneTableau() = 0;                                // 7
-  virtual int vnGetNbColonneTableau() = 0;                              // 8
+  virtual int vnGetNbLigneTableau() { return 0; }                       // 7
+  virtual int vnGetNbColonneTableau() { return 0; }                     // 8
   // The element at (row, column), with one reference; null outside.
-  virtual IObjetBase* vpiGetElementTableau(int nLigne, int nColonne) = 0;  // 9
+  virtual IObjetBase* vpiGetElementTableau(int /*nLigne*/, int /*nColonne*/) { return nullptr; }  // 9
   virtual bool vbLigneAutoExtensible() { return false; }               // 10
   virtual bool vbColonneAutoExtensible() { return false; }             // 11
   // The modifiable view, with one reference; null when read-only.
