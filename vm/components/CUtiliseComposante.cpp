@@ -1,5 +1,7 @@
 #include "vm/components/CUtiliseComposante.h"
 
+#include <cstdlib>
+
 #include "include/IKLLibrary.h"
 #include "include/STKLFonction.h"
 #include "util/any/CAny.h"
@@ -77,6 +79,10 @@ void CUtiliseComposante::LibereComposante() {
   if (m_pstTable == nullptr) return;
   if (CMainVM* pcl = __pclMainVM(); pcl != nullptr) {
     pcl->LibereComposante(m_pstTable, m_nNbEntree);
+  } else {
+    // No main machine any more: its shop has given the libraries back; the
+    // table alone remains (allocated by the loader with realloc).
+    std::free(m_pstTable);
   }
   m_pstTable = nullptr;
   m_nNbEntree = 0;
