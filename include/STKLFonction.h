@@ -143,10 +143,17 @@ struct STKLPropriete {
 //                         kind; 49 u8 access (bit 0 -> 64, bit 1 -> 2, bit 2
 //                         -> 4); 50 u8 bit 1 serialised, bit 2 preferred
 //                         writable one-dimension accessor.
+// An interface entry (16 bytes): the interface number, then the accessor
+// that gives that interface of an object's native data (null when the
+// class only declares it).
+class IInterfaceObjetBase;
 struct STKLOInterface {
+  using PFN_Accesseur = IInterfaceObjetBase* (*)(void* pObjetNatif);
   std::uint32_t nInterface;
-  std::uint32_t nReserve[3];
+  std::uint32_t nReserve;
+  PFN_Accesseur pfnAccesseur;
 };
+static_assert(sizeof(STKLOInterface) == 16);
 
 struct STKLOFoncteur {
   std::uint64_t nReserve;

@@ -131,7 +131,10 @@ class CConstructeurGenerique {
   virtual int veTableauFixe(const CKLCommunArray*, unsigned char*) { return VUE_NON_PRISE; }
   virtual int veObjetStructureStatique(unsigned char*, CBaseTypeStructure*) { return VUE_NON_PRISE; }
   virtual int eObjetClasse(CInstanceClasse*) { return VUE_NON_PRISE; }
-  virtual int eObjetDINO(CObjetDINO*) { return VUE_NON_PRISE; }
+  // A native object goes to the visitor's own operation for them, which
+  // takes none by default.
+  virtual int eObjetDINO(CObjetDINO* pcl) { return _veObjetDINO(pcl); }
+  virtual int _veObjetDINO(CObjetDINO*) { return VUE_NON_PRISE; }
   virtual int veAccesseurObjetDINO(void*) { return VUE_NON_PRISE; }
   virtual int eObjetStructureDynamique(CObjetStructureDynamique*) { return VUE_NON_PRISE; }
 

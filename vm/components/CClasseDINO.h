@@ -51,6 +51,7 @@ namespace vj {
 struct STKLOClasse;
 struct STKLOPropriete;
 struct STKLOAccesseur;
+class CDumpBuffer;
 class CDumpMemoire;
 class CGeneriqueAccesPropriete;
 class CInfoComposante;
@@ -269,6 +270,11 @@ class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe
   // or an element's dump fails (the error filled by the callee).
   bool bDumpMemoireMembre(CDumpMemoire& clDump, CObjetDINO& clObjet, const void* pEnregistrement, CVM* pclVM,
                           CXError* pclErreur);
+  // The member walk of an object's record in a debugger dump (the layout
+  // in CObjetDINO::s_eSauveDumpDebogage): the serialised properties that
+  // can be read, then the component objects of the serialised accessors.
+  // Reads that fail are skipped, their errors left in the dump's error.
+  void SauveDumpDebogageMembre(CDumpBuffer& clBuffer, CObjetDINO& clObjet);
 
  private:
   void __ConstruitElements(ITypeManager* piTypeManager, bool bChargeTout, CInfoComposante* pclInfo);

@@ -80,8 +80,8 @@ void CUtiliseComposante::LibereComposante() {
   if (CMainVM* pcl = __pclMainVM(); pcl != nullptr) {
     pcl->LibereComposante(m_pstTable, m_nNbEntree);
   } else {
-    // No main machine any more: its shop has given the libraries back; the
-    // table alone remains (allocated by the loader with realloc).
+    // Without a main machine (it ended first) the libraries went with its
+    // shop: only the table is left.
     std::free(m_pstTable);
   }
   m_pstTable = nullptr;

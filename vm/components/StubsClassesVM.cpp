@@ -109,8 +109,10 @@ CObjetAPI* Api(void* p) { return static_cast<CObjetAPI*>(p); }
 void* KLL_CObjetAPI_C_0(void**, CCtxInfo* c, CXError* e) {
   return static_cast<IObjetComposante*>(CObjetAPI::s_pclCreeObjet(c, e));
 }
-void KLL_CObjetAPI_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) { Api(pDestination)->CopieObjet(*Api(pSource)); }
-void KLL_CObjetAPI_RAZ(void* p, CCtxInfo*, CXError*) { Api(p)->RAZObjet(); }
+void KLL_CObjetAPI_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  Api(pDestination)->CopieObjet(c, e, Api(pSource));
+}
+void KLL_CObjetAPI_RAZ(void* p, CCtxInfo* c, CXError* e) { Api(p)->RAZObjet(c, e); }
 
 int KLL_CObjetAPI_G_Convention(void* p, CCtxInfo* c, CXError*) {
   Retour<i32>(c, Api(p)->nGetConvention(), 8);
@@ -148,17 +150,15 @@ int KLL_CObjetAPI_G_Option(void* p, CCtxInfo* c, CXError*) {
 }
 void KLL_CObjetAPI_S_Option(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetOption(Parametre<i32>(pp)); }
 
-CVM* Machine(CCtxInfo* c) { return c != nullptr ? static_cast<CVM*>(c->piGetVM()) : nullptr; }
 int KLL_CObjetAPI_G_TypeRetour(void* p, CCtxInfo* c, CXError* e) {
-  CAny cl;
-  Api(p)->GetTypeRetour(Machine(c), e, cl);
+  CAny cl = Api(p)->GetTypeRetour(c, e);
   CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
   return 0;
 }
 void KLL_CObjetAPI_S_TypeRetour(void* p, void** pp, CCtxInfo* c, CXError* e) {
   if (pp == nullptr || pp[0] == nullptr) return;
   const CAny cl(*static_cast<CAny*>(pp[0]));  // a copy of the value given
-  Api(p)->SetTypeRetour(Machine(c), e, cl);
+  Api(p)->SetTypeRetour(c, e, cl);
 }
 
 // The parameter list: its collection, one reference for the caller.
@@ -186,20 +186,19 @@ CObjetAPIParametre* ApiParametre(void* p) { return static_cast<CObjetAPIParametr
 void* KLL_CObjetAPIParametre_C_0(void**, CCtxInfo* c, CXError* e) {
   return static_cast<IObjetComposante*>(CObjetAPIParametre::s_pclCreeObjet(c, e));
 }
-void KLL_CObjetAPIParametre_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) {
-  ApiParametre(pDestination)->CopieObjet(*ApiParametre(pSource));
+void KLL_CObjetAPIParametre_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  ApiParametre(pDestination)->CopieObjet(c, e, ApiParametre(pSource));
 }
-void KLL_CObjetAPIParametre_RAZ(void* p, CCtxInfo*, CXError*) { ApiParametre(p)->RAZObjet(); }
+void KLL_CObjetAPIParametre_RAZ(void* p, CCtxInfo* c, CXError* e) { ApiParametre(p)->RAZObjet(c, e); }
 int KLL_CObjetAPIParametre_G_Type(void* p, CCtxInfo* c, CXError* e) {
-  CAny cl;
-  ApiParametre(p)->GetType(Machine(c), e, cl);
+  CAny cl = ApiParametre(p)->GetType(c, e);
   CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
   return 0;
 }
 void KLL_CObjetAPIParametre_S_Type(void* p, void** pp, CCtxInfo* c, CXError* e) {
   if (pp == nullptr || pp[0] == nullptr) return;
   const CAny cl(*static_cast<CAny*>(pp[0]));
-  ApiParametre(p)->SetType(Machine(c), e, cl);
+  ApiParametre(p)->SetType(c, e, cl);
 }
 const STStubsProprieteVM gtabProprieteAPIParametre[] = {{P(&KLL_CObjetAPIParametre_G_Type), P(&KLL_CObjetAPIParametre_S_Type)}};
 
@@ -260,8 +259,16 @@ const STStubsProprieteVM gtabProprieteVariant[] = {
 };
 void* const gtabAccesseurVariant[] = {P(&KLL_CObjetAny_A_Membre), P(&KLL_CObjetAny_A_MembreParNom)};
 
-const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0), P(&KLL_Cadre_C), P(&KLL_Cadre_RAZ), gtabProprieteCadre,
-                               static_cast<int>(std::size(gtabProprieteCadre))};
+const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0),
+                               P(&KLL_Cadre_C),
+                               P(&KLL_Cadre_RAZ),
+                               gtabProprieteCadre,
+                               static_cast<int>(std::size(gtabProprieteCadre)),
+                               nullptr,
+                               nullptr,
+                               0,
+                               nullptr,
+                               &CObjetCadre::ms_piType};
 const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
                              P(&KLL_CObjetAPI_C),
                              P(&KLL_CObjetAPI_RAZ),
@@ -270,7 +277,8 @@ const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
                              nullptr,
                              gtabAccesseurAPI,
                              static_cast<int>(std::size(gtabAccesseurAPI)),
-                             P(&KLL_CObjetAPI_F_0)};
+                             P(&KLL_CObjetAPI_F_0),
+                             &CObjetAPI::ms_piType};
 const STStubsClasseVM gstVariant{P(&KLL_CObjetAny_C_0),
                                  P(&KLL_CObjetAny_C),
                                  P(&KLL_CObjetAny_RAZ),
@@ -278,9 +286,19 @@ const STStubsClasseVM gstVariant{P(&KLL_CObjetAny_C_0),
                                  static_cast<int>(std::size(gtabProprieteVariant)),
                                  P(&KLL_CObjetAny_CLO),
                                  gtabAccesseurVariant,
-                                 static_cast<int>(std::size(gtabAccesseurVariant))};
-const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0), P(&KLL_CObjetAPIParametre_C), P(&KLL_CObjetAPIParametre_RAZ),
-                                      gtabProprieteAPIParametre, 1};
+                                 static_cast<int>(std::size(gtabAccesseurVariant)),
+                                 nullptr,
+                                 &CObjetAny::ms_piType};
+const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0),
+                                      P(&KLL_CObjetAPIParametre_C),
+                                      P(&KLL_CObjetAPIParametre_RAZ),
+                                      gtabProprieteAPIParametre,
+                                      1,
+                                      nullptr,
+                                      nullptr,
+                                      0,
+                                      nullptr,
+                                      &CObjetAPIParametre::ms_piType};
 const STStubsClasseVM gstAucun{};
 
 }  // namespace

@@ -176,6 +176,8 @@ class CVariable : public CObjetAvecProprieteStandard {
   int nGetIndiceElement() const noexcept { return m_nIndiceElement; }
   void SetIndiceElement(int n) noexcept { m_nIndiceElement = n; }
   const CListeAttributCommun* pclGetAttributs() const noexcept { return m_pclAttributs; }
+  void SetAttributs(const CListeAttributCommun* pcl) noexcept { m_pclAttributs = pcl; }
+  void SetInfoEx(CInfoEx* pcl) noexcept { m_pclInfoEx = pcl; }
   CInstanceElement* pclGetElement() const noexcept { return m_pclElement; }
   ISourceAssociation* piGetSourceAssociation() const noexcept { return m_piSource; }
   CSLevel* pclGetNiveauRetour() const noexcept { return m_pclNiveauRetour; }

@@ -449,6 +449,12 @@ class CConteneurMinimal final : public CGeneriqueConteneurModifiable,
   u32 veSupprimeTout_USC(CVM*, CXError*) override { return 0; }
   u32 veModifieContenuCompat12_USC(const STTabAny&, CVM*, CXError*) override { return 0; }
   CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
+  // The array face's own slots: an empty array.
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+  int vnGetNbLigneTableau() override { return 0; }
+  int vnGetNbColonneTableau() override { return 0; }
+  IObjetBase* vpiGetElementTableau(int, int) override { return nullptr; }
 };
 
 TEST_F(CObjetAnyTest, TheGenericContainerDefaultsAreNotOffered) {
