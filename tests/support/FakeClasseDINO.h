@@ -138,7 +138,8 @@ class CFakeObjetDINO final : public CObjetDINO {
   unsigned short vwGetFullType(CVM*) override { return 111; }
 
   CClasseDINOExec* vpclGetClasseDINO() override { return m_pclClasse; }
-  IObjetComposante* vpiGetObjetComposante() override { return nullptr; }
+  // Its component object once m_bAvecComposante is set.
+  IObjetComposante* vpiGetObjetComposante() override { return m_bAvecComposante ? &m_clComposante : nullptr; }
   int veVerifieValidite(CXError*) override { return m_bValide ? kOBJET_VALIDE : 0; }
   bool vbSerialisationSpecifique(int) override { return false; }
 
@@ -179,6 +180,15 @@ class CFakeObjetDINO final : public CObjetDINO {
     return nullptr;
   }
   IObjetBase* vpiGetAccesseurIndice(int nIndice, CVM*, CXError*) override;
+  // Increments journaled ("+1" / "-1").
+  bool vbIncremente(CVM*, CXError*) override {
+    m_tabJournal.push_back(L"+1");
+    return true;
+  }
+  bool vbDecremente(CVM*, CXError*) override {
+    m_tabJournal.push_back(L"-1");
+    return true;
+  }
   // Declares itself (zone 11, 8 bytes, extra 111) under the name, then its
   // members through its class.
   bool vbDumpMemoire(const wchar_t* pszNom, IDumpMemoire& clDump, void*& pEnregistrement, CVM* pclVM,
@@ -195,6 +205,7 @@ class CFakeObjetDINO final : public CObjetDINO {
   CClasseDINOExec* m_pclClasse;
   int m_nRef = 1;
   bool m_bValide = true;
+  bool m_bAvecComposante = false;
   std::map<std::wstring, i32> m_tabPropriete;
   std::wstring m_sEchec;
   std::vector<CFakeObjetDINO*> m_tabFils;  // not owned

@@ -536,7 +536,7 @@ bool CVM::__bGetQBElem(const wchar_t* pszNom, int eType, CGeneriqueObjet*& pclRe
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_OBJET_QB_INCONNU, pszNom != nullptr ? pszNom : L"");
     return false;
   }
-  Donne(pclResultat, new CElementQB(pszNom, eGenre, m_pclContexteQB));
+  Donne(pclResultat, new CElementQB(pszNom, static_cast<eQBOBJECTTYPE>(eGenre), m_pclContexteQB));
   return true;
 }
 

@@ -25,7 +25,7 @@ u16 wTypePropriete(int nPropriete) {
 }
 }  // namespace
 
-CElementQB::CElementQB(const wchar_t* pszNom, int eGenre, CContexteQB* pclContexte)
+CElementQB::CElementQB(const wchar_t* pszNom, eQBOBJECTTYPE eGenre, CContexteQB* pclContexte)
     : m_pclContexte(pclContexte), m_eGenre(eGenre) {
   if (pszNom != nullptr && *pszNom != 0) m_sNom = CXYString<wchar_t>(pszNom);
   if (m_pclContexte != nullptr) m_pclContexte->vAjouteReference();

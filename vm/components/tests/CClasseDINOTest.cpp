@@ -39,7 +39,7 @@ const STKLOAccesseur gtabAccesseurCadre[] = {
     {{"Table", "Table", nullptr}, 0x666, 0, 0, 8, reinterpret_cast<void*>(&Get), 8, 6, STKLOAccesseur::kECRITURE_PREFEREE, {}},
     {{"Seize", "Sixteen", nullptr}, 0x777, 0, 0, 8, reinterpret_cast<void*>(&Get), 16, 0, 0, {}},
 };
-const STKLOInterface gtabInterface[] = {{7, {}}, {12, {}}};
+const STKLOInterface gtabInterface[] = {{7, 0, nullptr}, {12, 0, nullptr}};
 
 STKLOClasse ClasseCadre() {
   STKLOClasse st{};
