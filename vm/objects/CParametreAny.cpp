@@ -2,11 +2,13 @@
 
 #include "include/CNomStandard.h"
 #include "util/any/CAny_Intern.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/Conversion.h"
+#include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/ErrorDef0.h"
@@ -35,9 +37,16 @@ bool CParametreAny::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur
     return false;
   }
   const u16 wCible = m_pclValeur->nGetTypeCode();
+  // The options word of the text compatibility in force, conversion forced.
+  u32 nOptions = kCONVERSION_FORCEE;
+  if (pclVM != nullptr) {
+    CCompatAnsiUnicode clCompat;
+    pclVM->vGetCompatAnsiUnicode(clCompat);
+    nOptions |= clCompat.nGetVersion();
+  }
   alignas(8) unsigned char abyResultat[CSLevel::kTAILLE_VALEUR] = {};
   const int n = nConversionDepassementEx(pclNiveau->pbyGetValeur(), pclNiveau->wGetType(), abyResultat, wCible,
-                                         kCONVERSION_FORCEE);
+                                         nOptions);
   if (n > 99) {
     CConversionInvalide(pclNiveau, wCible).RemplitErreur(pclErreur, static_cast<EUEL>(kLIEU_AFFECTE));
     return false;
