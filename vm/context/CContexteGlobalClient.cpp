@@ -243,7 +243,7 @@ void CContexteGlobalClient::__EcritEvenement(u8 nGenre, u32 nOptions, int nGenre
     formatlog::EvenementErreur(clRecord, pclCle, nLID, nThread, nGenre, formatlog::qwMaintenant(), pclLocalisation,
                                *pclErreur, nCode);
   }
-  m_pclLogAudit->EcritLogAudit(clRecord, nGenresEcriture, pclLocalisation, nullptr, nLID);
+  m_pclLogAudit->EcritLogAudit(clRecord, nGenresEcriture, pclLocalisation, nullptr);
 }
 
 void CContexteGlobalClient::LogEcritAssertion(const wchar_t* pszMessage, ILocalisation* piLocalisation,

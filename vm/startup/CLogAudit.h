@@ -100,7 +100,7 @@ class CLogAudit : public CCryptHomeMade {
   // files whose options share a bit). A treatment location makes the log
   // writer write its treatment record first.
   void EcritLogAudit(const CKLBIN& clRecord, int nGenres, const CLocalisation* pclLocalisation = nullptr,
-                     const CKLBIN* pclExtra = nullptr, u16 nLID = 0);
+                     const CKLBIN* pclExtra = nullptr);
   // The start record (call sub-kind 1) of a component function call: the
   // call is linked in the calls in progress while it is built; the caller's
   // line is the machine's current line (65535 without a machine or a
