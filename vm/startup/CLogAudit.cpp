@@ -161,6 +161,14 @@ bool CLogAudit::__bSelectionne(const CLogExecution* pcl, int nGenres) {
   return nGenres == 0 || nGenres == -1 || (pcl->m_nOptions & nGenres) != 0;
 }
 
+u32 CLogAudit::nGetOptionsAnalyse() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  u32 n = 0;
+  if (m_pclLog) n |= static_cast<u32>(m_pclLog->m_nOptions) | static_cast<u32>(m_pclLog->m_nEtat & CLogExecution::kETAT_ACTIF);
+  if (m_pclAudit) n |= static_cast<u32>(m_pclAudit->m_nOptions);
+  return n;
+}
+
 bool CLogAudit::bActifLogAudit(int nGenres) const {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   return __bSelectionne(m_pclLog.get(), nGenres) || __bSelectionne(m_pclAudit.get(), nGenres);

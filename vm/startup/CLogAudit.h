@@ -122,6 +122,10 @@ class CLogAudit : public CCryptHomeMade {
   void Termine();
 
   u32 nGetOptions() const { return m_nOptions.load(); }
+  // The holder's two option words ORed, as a call analysis record takes
+  // them: the execution log's options with bit 0 while it is active (state
+  // bit 0), and the audit's options; 0 without writers.
+  u32 nGetOptionsAnalyse() const;
   CLogExecution* pclGetLog() const { return m_pclLog.get(); }
   CLogExecution* pclGetAudit() const { return m_pclAudit.get(); }
   u32 nNouvelAppel() { return m_nCompteurAppel.fetch_add(1) + 1; }

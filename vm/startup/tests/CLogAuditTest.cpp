@@ -318,6 +318,22 @@ TEST_F(LogAudit, TreatmentRecordOncePerKindAndAgainAfterTheMarksWereCleared) {
   EXPECT_EQ(0u, nNbTraitements(m_dossier.A("c.vlog")));
 }
 
+// A call analysis record takes the log object's two option words: the
+// execution log's options with bit 0 while it is active, and the audit's.
+TEST_F(LogAudit, ACallAnalysisTakesTheOptionsOfTheContextsLogObject) {
+  CContexteGlobalClient clGlobal;
+  EXPECT_EQ(0u, CInfoAnalyseAppel(&clGlobal, 1).nGetFlags());  // no log object yet
+  ASSERT_EQ(1, clGlobal.clGetLogAudit().eActiveLog(W(L"o.vlog").c_str(), 0x10000, nullptr));
+  ASSERT_EQ(1, clGlobal.clGetLogAudit().eActiveAudit(W(L"o.vaudit").c_str(), 0x1000000, nullptr));
+  EXPECT_EQ(0x1010001u, CInfoAnalyseAppel(&clGlobal, 1).nGetFlags());
+  EXPECT_TRUE(CInfoAnalyseAppel(&clGlobal, 1).bActif());
+  EXPECT_EQ(0u, CInfoAnalyseAppel(&clGlobal, 0).nGetFlags());
+  EXPECT_EQ(0u, CInfoAnalyseAppel(nullptr, 1).nGetFlags());
+  clGlobal.clGetLogAudit().nSetEtatLog(2);  // suspended: not active
+  EXPECT_EQ(0x1010000u, CInfoAnalyseAppel(&clGlobal, 1).nGetFlags());
+  clGlobal.clGetLogAudit().Termine();
+}
+
 // A file switched on while the application runs receives, after the launch
 // record, the component-loaded record of every external component, and only
 // that file does.
