@@ -1,6 +1,7 @@
 #include "vm/context/CContexteGlobalClient.h"
 
 #include <cwchar>
+#include <mutex>
 
 #include "include/ILocalisation.h"
 #include "util/errors/CXError.h"
@@ -196,6 +197,10 @@ void CContexteGlobalClient::LibereGlobal() {
 // Execution-log records
 
 CLogAudit& CContexteGlobalClient::clGetLogAudit() {
+  // Made on first use, once even when threads ask together (the call
+  // counter is reached from every thread that logs).
+  static std::mutex s_clMutexCreation;
+  const std::lock_guard<std::mutex> verrou(s_clMutexCreation);
   if (!m_pclLogAudit) m_pclLogAudit = std::make_unique<CLogAudit>();
   return *m_pclLogAudit;
 }
