@@ -163,6 +163,12 @@ void CContexteGlobalClient::_nExecuteOperationSousElement(CVisiteurOperationCont
   }
 }
 
+void CContexteGlobalClient::__TransmetInformation(unsigned int nInformation, void* pValeur) {
+  for (std::size_t i = 0; i < m_tabComposantGlobal.size(); ++i) {
+    if (CContexteExecution* p = m_tabComposantGlobal[i]->pclGetContexte()) p->__TransmetInformationREC(nInformation, pValeur, 1);
+  }
+}
+
 bool CContexteGlobalClient::bExecuteTerminaisonGlobal(CXError* pclErreur) {
   // The table may shrink while a component ends: the index is checked at
   // each step.

@@ -126,6 +126,9 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   // (the main machine, which is also the project context, visits both).
   virtual void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) { _nExecuteOperationSousElement(pclVisiteur); }
   void _nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur);
+  // A notice given to the contexts of the global components (each passes
+  // it to its own sets, CContexteExecution::__TransmetInformationREC).
+  void __TransmetInformation(unsigned int nInformation, void* pValeur);
   // Termination code of each global component, last to first; the first
   // failure stops.
   bool bExecuteTerminaisonGlobal(CXError* pclErreur);

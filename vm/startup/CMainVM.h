@@ -65,6 +65,8 @@ class IEmpileParametreAppel;
 struct CCodeAExecuter;
 class CCodeExec;
 class CContexteElement;
+class CGestPOOExec;
+class CSourceClasseProjet;
 class CInfoProjet;
 class CLibShop;
 class CLigneCommande;
@@ -1073,12 +1075,16 @@ class CMainVM : public CIVMData,
   void LitContenuFichier(STContenuFichier* pst);
   // The project code block deleted at the end of the main run.
   void __TerminaisonPrincipaleApplication();
+  // Printing ends (the project machine's IFinImprime) when the printing
+  // component was loaded.
+  void __FinExecutionPrincipaleApplication();
   // The project and global contexts ended, the end message shown when
   // asked, the external library files forgotten.
   void __TermineExecutionProjet(bool bAffiche);
-  // The text through the user-interface object when it exists or can be
-  // started, otherwise the platform's box titled with the program's name;
-  // the end message when there is one.
+  // The text shown by the project machine (CVM::ErreurFinProgramme) when
+  // the user-interface object exists or can be started, otherwise the
+  // platform's box titled with the program's name; the end message when
+  // there is one.
   void MessageBoxErreur(const wchar_t* pszTexte);
   void __AfficheMessage();
   // Classes and collections: the main library file initialised (bit 29
@@ -1483,9 +1489,9 @@ class CMainVM : public CIVMData,
   // The end of a thread's run: the execution contexts are told, then the
   // record's after-release action (null when none).
   CApresLiberationThread* pclTermineThread(CThread* pclThread);
-  // Passes an information to every execution context; code 1 with a thread
-  // record: that thread ended, its records in the contexts go.
-  static constexpr unsigned int kINFORMATION_FIN_THREAD = 1;
+  // Passes an information to the global components' contexts, then to the
+  // project's (kINFORMATION_FIN_THREAD with a thread: that thread ended,
+  // its records in the contexts go).
   void __TransmetInformation(unsigned int nCode, CThread* pclThread);
   // ---- Named synchronisation and critical sections (CMainVMSynchro.cpp).
   bool bSignalCree(const wchar_t* pszNom, int nMode, int nEtat, int nOptions, CXError* pclErreur);
@@ -1597,6 +1603,10 @@ class CMainVM : public CIVMData,
   std::mutex m_clMutexTimer;
   std::map<int, std::shared_ptr<CInfoTimer>> m_tabTimer;  // the timers by number
   int m_nDernierTimer = 0;                                // the last free number given
+  // The project context's object manager and where it takes its classes
+  // (owned; made by __bInitContexte, ended and deleted by __TermContexte).
+  CGestPOOExec* m_pclGestPOOProjet = nullptr;
+  CSourceClasseProjet* m_pclSourceClasseProjet = nullptr;
 };
 
 extern CMainVM* gpclMainVM;

@@ -111,6 +111,9 @@ int CMainVM::__veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
 }
 
 int CMainVM::__eSauveDumpDebogage(CDumpBuffer& clDump) {
+  // Every instance is written once per dump: no mark is left from a dump
+  // that stopped half way.
+  CInstanceClasse::s_SetMarque(0);
   if (__eRemplitInfoDumpDebogage(clDump) != 0) return 1;
   const unsigned int nDebut = clDump.nDebutSection();
   CVJBufferMark::s_WriteEntete(&clDump, kVERSION_CONTENU, kVERSION_CONTENU_COMPATIBLE);

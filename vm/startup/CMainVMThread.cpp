@@ -357,32 +357,12 @@ CApresLiberationThread* CMainVM::pclTermineThread(CThread* pclThread) {
   return pclThread->vpclFinExecution();
 }
 
-namespace {
-
-// Drops a thread's records from every execution context it meets.
-class COpFinThread final : public CVisiteurOperationContexte {
- public:
-  explicit COpFinThread(CThread* pclThread) : m_pclThread(pclThread) {}
-  void vOperationContextePrincipal(CContexteExecution* pclContexte) override { __Libere(pclContexte); }
-  void vOperationComposantExterne(CContexteExecution* pclContexte) override { __Libere(pclContexte); }
-  void vOperationComposantInterne(CContexteExecution* pclContexte) override { __Libere(pclContexte); }
-  void vOperationContexteExterne(CContexteExecution* pclContexte) override { __Libere(pclContexte); }
-  void vOperationContexteService(CContexteExecution* pclContexte) override { __Libere(pclContexte); }
-  void vOperationContexteServeurQB(CContexteExecution* pclContexte) override { __Libere(pclContexte); }
-  // The machines of other threads are not walked.
-  bool vbExecuteOperationVM() override { return false; }
-
- private:
-  void __Libere(CContexteExecution* pclContexte) { pclContexte->__LibereContexteThread(m_pclThread); }
-  CThread* m_pclThread;
-};
-
-}  // namespace
-
+// The notice goes to the global components' contexts, then to the
+// project's (each passing it to its own sets first).
 void CMainVM::__TransmetInformation(unsigned int nCode, CThread* pclThread) {
-  if (nCode != kINFORMATION_FIN_THREAD || pclThread == nullptr) return;
-  COpFinThread clVisiteur(pclThread);
-  vExecuteOperation(&clVisiteur);
+  if (pclThread == nullptr) return;
+  CContexteGlobalClient::__TransmetInformation(nCode, pclThread);
+  __TransmetInformationREC(nCode, pclThread, 1);
 }
 
 bool CMainVM::bCreeThreadExterne(int nGenre, CXError* pclErreur) {
