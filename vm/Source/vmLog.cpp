@@ -167,7 +167,7 @@ void CVM::__AvantExecutionTraitement(CInfoAnalyseAppel* pclInfo, CContexteExecut
   CLogExecution* pclLog = pclEcrit->vpclGetLogExecution();
   CCodeTraitement* pclTraitement = m_pclCodeExec != nullptr ? m_pclCodeExec->m_pclTraitement : nullptr;
   if (pclLog != nullptr && pclTraitement != nullptr) {
-    pclLog->AjouteTraitement(pclTraitement, pclMonContexte->vwGetLogID(), &pclMonContexte->vclGetEncrypteur());
+    pclLog->AjouteTraitement(pclTraitement, pclMonContexte);
   }
   if (m_pclInstanceElement != nullptr) LogElement(m_pclInstanceElement, m_pclInstanceElement->vnGetLogDesc());
   // 5.

@@ -1,10 +1,20 @@
 #include "vm/components/CInfoAnalyseAppel.h"
 
 #include "vm/context/CContexteGlobalClient.h"
+#include "vm/startup/CLogAudit.h"
 
 namespace vj {
 
+namespace {
+// The log option words of a context: its log object's two words ORed (0
+// without one), and the words a caller set on the context itself.
+u32 nOptionsLog(const CContexteGlobalClient& cl) {
+  const CLogAudit* pclLog = cl.pclGetLogAudit();
+  return (pclLog != nullptr ? pclLog->nGetOptionsAnalyse() : 0) | cl.nGetAnalyse(0) | cl.nGetAnalyse(1);
+}
+}  // namespace
+
 CInfoAnalyseAppel::CInfoAnalyseAppel(CContexteGlobalClient* pclContexte, signed char bAnalyse)
-    : m_nFlags(pclContexte != nullptr && bAnalyse ? pclContexte->nGetAnalyse(0) | pclContexte->nGetAnalyse(1) : 0) {}
+    : m_nFlags(pclContexte != nullptr && bAnalyse ? nOptionsLog(*pclContexte) : 0) {}
 
 }  // namespace vj

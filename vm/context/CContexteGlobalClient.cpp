@@ -1,6 +1,7 @@
 #include "vm/context/CContexteGlobalClient.h"
 
 #include <cwchar>
+#include <mutex>
 
 #include "include/ILocalisation.h"
 #include "util/errors/CXError.h"
@@ -202,6 +203,10 @@ void CContexteGlobalClient::LibereGlobal() {
 // Execution-log records
 
 CLogAudit& CContexteGlobalClient::clGetLogAudit() {
+  // Made on first use, once even when threads ask together (the call
+  // counter is reached from every thread that logs).
+  static std::mutex s_clMutexCreation;
+  const std::lock_guard<std::mutex> verrou(s_clMutexCreation);
   if (!m_pclLogAudit) m_pclLogAudit = std::make_unique<CLogAudit>();
   return *m_pclLogAudit;
 }
@@ -249,7 +254,7 @@ void CContexteGlobalClient::__EcritEvenement(u8 nGenre, u32 nOptions, int nGenre
     formatlog::EvenementErreur(clRecord, pclCle, nLID, nThread, nGenre, formatlog::qwMaintenant(), pclLocalisation,
                                *pclErreur, nCode);
   }
-  m_pclLogAudit->EcritLogAudit(clRecord, nGenresEcriture, pclLocalisation, nullptr, nLID);
+  m_pclLogAudit->EcritLogAudit(clRecord, nGenresEcriture, pclLocalisation, nullptr);
 }
 
 void CContexteGlobalClient::LogEcritAssertion(const wchar_t* pszMessage, ILocalisation* piLocalisation,

@@ -1,10 +1,5 @@
 #include "vm/startup/CLogAudit.h"
 
-#include "vm/context/CContexteExecution.h"
-#include "vm/code/CCodeBlocExec.h"
-#include "vm/context/CContexteGlobalClient.h"
-#include "vm/context/CFichierVJLPhysique.h"
-
 #include <sys/time.h>
 
 #include <cstdio>
@@ -14,11 +9,15 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CTStringAnsi.h"
 #include "vm/Source/CVM.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteGlobalClient.h"
+#include "vm/context/CFichierVJLPhysique.h"
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/startup/CLocalisation.h"
-#include "vm/startup/CThread.h"
-#include "vm/code/CCodeExec.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
 #include "vm/startup/FormatLog.h"
 
 namespace vj {
@@ -162,16 +161,24 @@ bool CLogAudit::__bSelectionne(const CLogExecution* pcl, int nGenres) {
   return nGenres == 0 || nGenres == -1 || (pcl->m_nOptions & nGenres) != 0;
 }
 
+u32 CLogAudit::nGetOptionsAnalyse() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  u32 n = 0;
+  if (m_pclLog) n |= static_cast<u32>(m_pclLog->m_nOptions) | static_cast<u32>(m_pclLog->m_nEtat & CLogExecution::kETAT_ACTIF);
+  if (m_pclAudit) n |= static_cast<u32>(m_pclAudit->m_nOptions);
+  return n;
+}
+
 bool CLogAudit::bActifLogAudit(int nGenres) const {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   return __bSelectionne(m_pclLog.get(), nGenres) || __bSelectionne(m_pclAudit.get(), nGenres);
 }
 
 void CLogAudit::EcritLogAudit(const CKLBIN& clRecord, int nGenres, const CLocalisation* pclLocalisation,
-                              const CKLBIN* pclExtra, u16 nLID) {
+                              const CKLBIN* pclExtra) {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   if (__bSelectionne(m_pclLog.get(), nGenres)) {
-    if (pclLocalisation != nullptr) m_pclLog->AjouteTraitement(pclLocalisation, nLID, this);
+    if (pclLocalisation != nullptr) m_pclLog->AjouteTraitement(pclLocalisation);
     m_pclLog->Ecrit(clRecord, pclExtra);
   }
   if (m_pclAudit && m_pclAudit.get() != m_pclLog.get() && __bSelectionne(m_pclAudit.get(), nGenres)) {

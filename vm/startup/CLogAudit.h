@@ -100,7 +100,7 @@ class CLogAudit : public CCryptHomeMade {
   // files whose options share a bit). A treatment location makes the log
   // writer write its treatment record first.
   void EcritLogAudit(const CKLBIN& clRecord, int nGenres, const CLocalisation* pclLocalisation = nullptr,
-                     const CKLBIN* pclExtra = nullptr, u16 nLID = 0);
+                     const CKLBIN* pclExtra = nullptr);
   // The start record (call sub-kind 1) of a component function call: the
   // call is linked in the calls in progress while it is built; the caller's
   // line is the machine's current line (65535 without a machine or a
@@ -122,6 +122,10 @@ class CLogAudit : public CCryptHomeMade {
   void Termine();
 
   u32 nGetOptions() const { return m_nOptions.load(); }
+  // The holder's two option words ORed, as a call analysis record takes
+  // them: the execution log's options with bit 0 while it is active (state
+  // bit 0), and the audit's options; 0 without writers.
+  u32 nGetOptionsAnalyse() const;
   CLogExecution* pclGetLog() const { return m_pclLog.get(); }
   CLogExecution* pclGetAudit() const { return m_pclAudit.get(); }
   u32 nNouvelAppel() { return m_nCompteurAppel.fetch_add(1) + 1; }

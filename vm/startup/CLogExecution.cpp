@@ -7,6 +7,9 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CTStringAnsi.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/startup/CLogAudit.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CLocalisation.h"
@@ -173,22 +176,25 @@ bool CLogExecution::bVidageDemande() const {
   return m_bVidage;
 }
 
-void CLogExecution::AjouteTraitement(const CLocalisation* pclLocalisation, u16 nLID, CCryptHomeMade* pclCle) {
+void CLogExecution::AjouteTraitement(const CLocalisation* pclLocalisation) {
   if (pclLocalisation == nullptr) return;
   auto* pcl = const_cast<CLocalisation*>(pclLocalisation)->vpclGetCLocalisationTraitement();
   if (pcl == nullptr || pcl->pclGetTraitement() == nullptr) return;
-  AjouteTraitement(pcl->pclGetTraitement(), nLID, pclCle);
+  AjouteTraitement(pcl->pclGetTraitement(), pcl->pclGetContexte());
 }
 
-void CLogExecution::AjouteTraitement(const CCodeTraitement* pclTraitement, u16 nLID, CCryptHomeMade* pclCle) {
+void CLogExecution::AjouteTraitement(const CCodeTraitement* pclTraitement, const CContexteExecution* pclContexte) {
   if (pclTraitement == nullptr) return;
+  auto* pcl = const_cast<CCodeTraitement*>(pclTraitement);
   const u32 dwMarque = s_dwMarqueTraitement(m_nGenre);
-  u32& dwFlags = const_cast<CCodeTraitement*>(pclTraitement)->m_dwFlagsLog;
-  if ((std::atomic_ref<u32>(dwFlags).fetch_or(dwMarque) & dwMarque) != 0) return;
+  if ((std::atomic_ref<u32>(pcl->m_dwFlagsLog).fetch_or(dwMarque) & dwMarque) != 0) return;
+  pcl->LoadDebugInfo();
+  const CElementExecution* pclElement = pcl->pclGetElementExecution();
   CKLBIN clRecord;
-  formatlog::Traitement(clRecord, pclCle, nLID, pclTraitement->qwGetIdObjet(), pclTraitement->dwGetIdCode(),
-                        pclTraitement->pszGetNomParent(), pclTraitement->pszGetNomInterne(), 0,
-                        pclTraitement->dwGetTypeFichier(), 0);
+  formatlog::Traitement(clRecord, m_pclProprietaire, pclContexte != nullptr ? pclContexte->vwGetLogID() : 0,
+                        pcl->qwGetIdObjet(), pcl->dwGetIdCode(), pcl->pszGetNomParent(), pcl->pszGetNomInterne(),
+                        pcl->dwGetTypeFichier(), pcl->dwGetTypeCode(),
+                        pclElement != nullptr ? pclElement->m_nNumeroLocalisation : 0);
   Ecrit(clRecord);
 }
 

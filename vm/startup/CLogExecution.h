@@ -37,6 +37,7 @@
 namespace vj {
 
 class CCodeTraitement;
+class CContexteExecution;
 class CLocalisation;
 class CLogAudit;
 class CXError;
@@ -66,8 +67,14 @@ class CLogExecution {
   // treatment keeps one mark bit per writer kind (s_dwMarqueTraitement) in
   // its log flags, set here atomically, cleared by COpRazLog when a writer
   // of the kind is switched off; nothing for other locations.
-  void AjouteTraitement(const CLocalisation* pclLocalisation, u16 nLID, class CCryptHomeMade* pclCle);
-  void AjouteTraitement(const CCodeTraitement* pclTraitement, u16 nLID, class CCryptHomeMade* pclCle);
+  // The record is a global one: its plain header holds the LID of the
+  // treatment's context (0 without), its body is enciphered with the
+  // owner's scrambler (plain without an owner); the element and treatment
+  // names and the further debug value come from the treatment's debug
+  // information (loaded first), the type code and the location number from
+  // its element (0 without).
+  void AjouteTraitement(const CLocalisation* pclLocalisation);
+  void AjouteTraitement(const CCodeTraitement* pclTraitement, const CContexteExecution* pclContexte);
   // Stops the writer thread after it wrote everything pending and flushed;
   // empties the name. Records queued afterwards are refused.
   void Termine();

@@ -48,6 +48,7 @@ CMainVM::CMainVM(HINSTANCE__* hInstance) : m_pclErreurPrincipale(std::make_uniqu
   CInformationDLL::ms_nLangueInterne = s_nLangueInterneTampon(ms_pszTamponVersion);
   CInformationDLL::ms_piInformationComposante = CGestComposante::s_clGet().vpiGetIInformationComposante();
   m_hInstance = hInstance;
+  m_setWarning.rehash(7);  // the warnings already shown: 7 buckets at start
   m_pclVMProjetMarqueur = new CVMProjet();
   // A peer that goes away must not end the process.
   std::signal(SIGPIPE, SIG_IGN);

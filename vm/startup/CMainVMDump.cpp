@@ -190,7 +190,7 @@ bool CMainVM::bSauveDumpDebogageAudit(CLogAudit& clLog, CVM* pclVM, u8 nFlag, CD
   CKLBIN clRecord;
   formatlog::EvenementDump(clRecord, &vclGetEncrypteur(), vwGetLogID(), 0, formatlog::kEVT_DUMP, formatlog::qwMaintenant(),
                            nullptr, static_cast<u32>(clAudit.nGetTaille()), 0);
-  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit, vwGetLogID());
+  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit);
   return true;
 }
 
@@ -314,7 +314,7 @@ bool CMainVM::__bDumpMemoireAudit(CEmpreinteMemoire& clEmpreinte, CDumpMemoire::
   CKLBIN clRecord;
   formatlog::EvenementDump(clRecord, &vclGetEncrypteur(), vwGetLogID(), 0, nSousGenre, formatlog::qwMaintenant(), nullptr,
                            nCode, clDump.nGetTotal());
-  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit, vwGetLogID());
+  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit);
   return true;
 }
 

@@ -283,25 +283,55 @@ TEST_F(LogAudit, TreatmentRecordOncePerKindAndAgainAfterTheMarksWereCleared) {
   CLogAudit cl;
   ASSERT_EQ(1, cl.eActiveLog(W(L"a.vlog").c_str(), 0, nullptr));
   ASSERT_EQ(1, cl.eActiveAudit(W(L"a.vaudit").c_str(), 0, nullptr));
-  cl.pclGetLog()->AjouteTraitement(pclTraitement, 1, &cl);
-  cl.pclGetLog()->AjouteTraitement(pclTraitement, 1, &cl);
-  cl.pclGetAudit()->AjouteTraitement(pclTraitement, 1, &cl);
+  cl.pclGetLog()->AjouteTraitement(pclTraitement, &clContexte);
+  cl.pclGetLog()->AjouteTraitement(pclTraitement, &clContexte);
+  cl.pclGetAudit()->AjouteTraitement(pclTraitement, &clContexte);
   EXPECT_EQ(3u, pclTraitement->m_dwFlagsLog);
   // Switching the log off clears the log's marks only.
   EXPECT_EQ(1, cl.nSetEtatLog(0, &clGlobal));
   EXPECT_EQ(2u, pclTraitement->m_dwFlagsLog);
   ASSERT_EQ(1, cl.eActiveLog(W(L"b.vlog").c_str(), 0, nullptr));
-  cl.pclGetLog()->AjouteTraitement(pclTraitement, 1, &cl);
-  cl.pclGetAudit()->AjouteTraitement(pclTraitement, 1, &cl);
+  cl.pclGetLog()->AjouteTraitement(pclTraitement, &clContexte);
+  cl.pclGetAudit()->AjouteTraitement(pclTraitement, &clContexte);
   // Without the contexts nothing is cleared: a third file does not write it.
   EXPECT_EQ(1, cl.nSetEtatLog(0));
   ASSERT_EQ(1, cl.eActiveLog(W(L"c.vlog").c_str(), 0, nullptr));
-  cl.pclGetLog()->AjouteTraitement(pclTraitement, 1, &cl);
+  cl.pclGetLog()->AjouteTraitement(pclTraitement, &clContexte);
   cl.Termine();
   EXPECT_EQ(1u, nNbTraitements(m_dossier.A("a.vlog")));
+  // A global record: the context's LID in its plain header, the body
+  // enciphered with the holder's fixed key.
+  for (std::vector<u8> r : Records(m_dossier.A("a.vlog"))) {
+    if (r[0] != formatlog::kTRAITEMENT) continue;
+    EXPECT_EQ(clContexte.vwGetLogID(), static_cast<u16>(r[2] | r[3] << 8));
+    CLogAudit clCle;
+    clCle.Uncrypt(r.data() + 4, static_cast<unsigned long>(r.size() - 4));
+    u64 qwId = 0;
+    u32 nNumero = 0;
+    std::memcpy(&qwId, r.data() + 4, 8);
+    std::memcpy(&nNumero, r.data() + 12, 4);
+    EXPECT_EQ(0x1122334455667788ull, qwId);
+    EXPECT_EQ(0x00050001u, nNumero);
+  }
   EXPECT_EQ(1u, nNbTraitements(m_dossier.A("a.vaudit")));
   EXPECT_EQ(1u, nNbTraitements(m_dossier.A("b.vlog")));
   EXPECT_EQ(0u, nNbTraitements(m_dossier.A("c.vlog")));
+}
+
+// A call analysis record takes the log object's two option words: the
+// execution log's options with bit 0 while it is active, and the audit's.
+TEST_F(LogAudit, ACallAnalysisTakesTheOptionsOfTheContextsLogObject) {
+  CContexteGlobalClient clGlobal;
+  EXPECT_EQ(0u, CInfoAnalyseAppel(&clGlobal, 1).nGetFlags());  // no log object yet
+  ASSERT_EQ(1, clGlobal.clGetLogAudit().eActiveLog(W(L"o.vlog").c_str(), 0x10000, nullptr));
+  ASSERT_EQ(1, clGlobal.clGetLogAudit().eActiveAudit(W(L"o.vaudit").c_str(), 0x1000000, nullptr));
+  EXPECT_EQ(0x1010001u, CInfoAnalyseAppel(&clGlobal, 1).nGetFlags());
+  EXPECT_TRUE(CInfoAnalyseAppel(&clGlobal, 1).bActif());
+  EXPECT_EQ(0u, CInfoAnalyseAppel(&clGlobal, 0).nGetFlags());
+  EXPECT_EQ(0u, CInfoAnalyseAppel(nullptr, 1).nGetFlags());
+  clGlobal.clGetLogAudit().nSetEtatLog(2);  // suspended: not active
+  EXPECT_EQ(0x1010000u, CInfoAnalyseAppel(&clGlobal, 1).nGetFlags());
+  clGlobal.clGetLogAudit().Termine();
 }
 
 // A file switched on while the application runs receives, after the launch
