@@ -18,6 +18,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CServicesValeur.h"
+#include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInfoEx.h"
 #include "vm/variables/CInfoVariable.h"
 #include "vm/variables/CVariable.h"
@@ -85,7 +86,9 @@ bool bMembre(CVariable& cl, const STAccesIndice& st, CXError* pclErreur, F f) {
   CManipuleInstance clInstance;
   const CInfoVariable clInfo(cl.vpszGetName(), 0, nullptr);
   if (!CVariable::s_bCreeInstance(clInstance, cl.pbyGetMemoire(), cl.clGetType(), clInfo, pclErreur)) return false;
-  CGeneriqueObjet* pclMembre = clInstance.pclGetMembre(st.pszMembre, nullptr, pclErreur);
+  // A property of the class first, then a member; every category allowed.
+  const CNomStandardPile clNom(st.pszMembre);
+  CGeneriqueObjet* pclMembre = clInstance.pclGetProprieteOuMembre(clNom, ~u64{0}, pclErreur, 1);
   bool b = false;
   if (pclMembre != nullptr) {
     b = f(pclMembre);
