@@ -121,9 +121,9 @@ class IInterfaceObjetIHM {
                                       int /*nGenre*/, CXError* /*pclErreur*/) {
     return false;
   }
-  // Shows the text with which the application ends (an error or the end
-  // message).
-  virtual void vAfficheMessageFin(const wchar_t* /*pszTexte*/) {}
+  // The control (or window) whose window handle that is, with a reference;
+  // null when the component knows none.
+  virtual IObjetAPCode* vpiGetChampHandle(void* /*hFenetre*/) { return nullptr; }
 
  protected:
   ~IInterfaceObjetIHM() = default;

@@ -49,6 +49,7 @@
 //   pclFen->pclAjouteChamp(L"MessageErreur", 2);
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cwctype>
 #include <functional>
@@ -658,6 +659,22 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     }
     return nullptr;
   }
+  // The live node of a window handle among the windows and their
+  // controls, with a reference.
+  IObjetAPCode* vpiGetChampHandle(void* hFenetre) override {
+    const auto nHandle = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(hFenetre));
+    std::function<CNoeudIHM*(CNoeudIHM*)> pclCherche = [&](CNoeudIHM* p) -> CNoeudIHM* {
+      if (p->m_bVivant && p->m_nHandle == nHandle) return p;
+      for (auto& pclFils : p->m_tabFils) {
+        if (CNoeudIHM* q = pclCherche(pclFils.get())) return q;
+      }
+      return nullptr;
+    };
+    for (auto& pcl : m_tabFenetres) {
+      if (CNoeudIHM* p = pclCherche(pcl.get())) return CNoeudIHM::s_piTenu(p);
+    }
+    return nullptr;
+  }
   std::map<CNoeudIHM*, IVM*> m_tabProjet;  // the project machine of a window
   int m_nRecherchesFenetre = 0;
   CEtatIHM* pclNouvelEtat(const wchar_t* pszNom, IVM* piVM = nullptr) {
@@ -711,6 +728,27 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
     m_pclFenetreMachine = pclAvant;
     return 0;
   }
+  // ---- The application's first window: opened when a window of that name
+  // was made (pclNouvelleFenetre); every request is recorded with the
+  // machine's element word as it stood then.
+  struct STPremiereFenetre {
+    std::wstring sNom, sParametre;
+    int nGenre = 0;
+    IVM* piVM = nullptr;
+    u64 nInfoElement = 0;
+  };
+  std::vector<STPremiereFenetre> m_tabPremieresFenetres;
+  bool vbOuvrePremiereFenetre(IVM* piVM, const wchar_t* pszNom, const wchar_t* pszParametre, int nGenre,
+                              CXError*) override {
+    auto* pclVM = dynamic_cast<CVM*>(piVM);
+    m_tabPremieresFenetres.push_back({pszNom != nullptr ? pszNom : L"", pszParametre != nullptr ? pszParametre : L"",
+                                      nGenre, piVM, pclVM != nullptr ? pclVM->nGetInfoElement() : 0});
+    for (auto& pcl : m_tabFenetres) {
+      if (CNoeudIHM::bMemeNom(pcl->m_sNom, pszNom != nullptr ? pszNom : L"")) return true;
+    }
+    return false;
+  }
+
   IObjetAPCode* vpiGetFenetreInterne() override { return m_pclFenetreMachine; }
   void vFermeFenetreInterne() override { m_bFermeture = true; ++m_nFermeturesMachine; }
   void vSetFenetreParente(void* h) override { m_tabParents.push_back(h); }

@@ -54,6 +54,7 @@ std::intptr_t nExecutionTypesDINO(CXError* pclErreur) {
 
 bool bInitLibrary(HINSTANCE__* hInstance) {
   if (++gnNbInitialisation > 1) return true;
+  if (void (*pfn)() = CModuleBase::pfnGetAvant()) pfn();
   std::srand(static_cast<unsigned int>(std::time(nullptr)));
   DLLRES_bInit(hInstance, 0);
   ghInstanceDll = hInstance;
@@ -75,6 +76,7 @@ void TermLibrary() {
   if (pst != nullptr && pst->pfnTermLibrary != nullptr) pst->pfnTermLibrary();
   CKLLibrary::Term();
   DLLRES_Term();
+  if (void (*pfn)() = CModuleBase::pfnGetApres()) pfn();
 }
 
 std::intptr_t Execution(int nCode, void* pParametre) {

@@ -55,9 +55,22 @@ class CModuleBase {
   static void Declare(const STModuleBase* pstModule) { ms_pstModule = pstModule; }
   // The running library's module base; null until declared.
   static const STModuleBase* pstGet() { return ms_pstModule; }
+  // What a library must have before anything else of its first
+  // bInitLibrary (its string allocator: the resources already make
+  // strings) and may end only after everything else of its last
+  // TermLibrary. Either may be null.
+  // REQUIRES: called while the library loads.
+  static void DeclareBornes(void (*pfnAvant)(), void (*pfnApres)()) {
+    ms_pfnAvant = pfnAvant;
+    ms_pfnApres = pfnApres;
+  }
+  static void (*pfnGetAvant())() { return ms_pfnAvant; }
+  static void (*pfnGetApres())() { return ms_pfnApres; }
 
  private:
   static const STModuleBase* ms_pstModule;
+  static inline void (*ms_pfnAvant)() = nullptr;
+  static inline void (*ms_pfnApres)() = nullptr;
 };
 
 // The library's bInitLibrary count, and its own module handle.

@@ -5,9 +5,13 @@
 // are not built yet, which answer failure and say so on the error object
 // they are given (user error 1130).
 #include "vm/objects/CSurchargeTraitement.h"
+#include "include/ComposanteImpression.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/CEnumerationElementExterne.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/startup/CMainVM.h"
+#include "include/IInterfaceObjetIHM.h"
+#include "vm/startup/CMainVM.h"
 
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
@@ -38,7 +42,6 @@ void CVM::OBJ_FinProgramme(signed char, const wchar_t*) {}
 void CVM::SetFenetre(IFenPrincipale*) {}
 // 66
 // 68
-IKLComposante* CVM::piGetComposante_OBSOLETE(int) { return nullptr; }
 // 69
 // 70
 bool CVM::bOBJ_ExecuteFinSession() { return false; }
@@ -53,7 +56,6 @@ int CVM::eGetMode() { return 0; }
 // 79
 void CVM::SetCode(int) {}
 // 80
-IKLComposante* CVM::piGetComposante(int, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
 // 81
 // 82
 // 83
@@ -68,7 +70,6 @@ IVM* CVM::piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError* a3) { Re
 // 89
 bool CVM::bCreeThread(eCTE, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 90
-IKLComposante* CVM::piGetComposanteThread(eCTE, int, CXError* a2) { RemplitIndisponible(a2); return nullptr; }
 // 91
 void CVM::DetruitThread(eCTE, CXError* a1) { RemplitIndisponible(a1); }
 // 92
@@ -93,7 +94,6 @@ unsigned long CVM::dwGetInformationModeTest(unsigned int) { return 0; }
 // 109
 // 110
 // 111
-IKLComposante* CVM::piGetComposantNom(const wchar_t*) { return nullptr; }
 // 112
 // 114
 bool CVM::bMCUInterdit() { return true; }
@@ -205,7 +205,6 @@ bool CVM::bCLED_DEPRECATED() { return false; }
 // 196
 IKLTableau* CVM::piCreeTableauSansAgrandissement() { return piCreeTableau(static_cast<EModeAgrandissement>(0)); }
 // 197
-bool CVM::bPushTableau(IKLTableau*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 200
 // 201
 // 202
@@ -267,11 +266,12 @@ void CVM::vReprendSectionCritique(STKLAppel*) {}
 bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
 // 264
 bool CVM::bEnumereElement(IEnumerationElement* piEnumeration, const wchar_t* pszNom, int nFiltre) {
-  // The project context's walk, with the names kept on the way.
-  CContexteExecution* pclContexte = pclGetContexteExecution();
-  if (pclContexte == nullptr) return false;
+  // The project context's walk (the machine's context, else the main
+  // machine's), with the names kept on the way.
+  CContexteExecution* pclProjet = pclGetContexteExecution() != nullptr ? pclGetContexteExecution() : gpclMainVM;
+  if (pclProjet == nullptr) return false;
   CEnumerationElementExterne clEnumeration(piEnumeration, nFiltre);
-  return pclContexte->bParcoursElement(pszNom, clEnumeration, this, &m_clErreur);
+  return pclProjet->bParcoursElement(pszNom, clEnumeration, this, &m_clErreur);
 }
 // 268
 ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode* piChamp, ISurchargeTraitement* piSource) {
@@ -289,6 +289,29 @@ unsigned short CVM::vwGetTypeParametre(int a0, int a1, unsigned int a2) { (void)
 // 280
 // 281
 void CVM::vFinImpression() {}
+bool CVM::bFirstWindow(const wchar_t* pszNom, const wchar_t* pszParametre, CXError* pclErreur) {
+  m_nInfoElement = (m_nInfoElement & ~u64{0xFFFFFFFFu}) | 2u;
+  IInterfaceObjetIHM* piIHM = gpclMainVM != nullptr ? gpclMainVM->m_piObjetIHM : nullptr;
+  if (piIHM != nullptr &&
+      piIHM->vbOuvrePremiereFenetre(this, pszNom, pszParametre, gpclMainVM->m_nTypePremierElement, &m_clErreur)) {
+    return true;
+  }
+  if (pclErreur != nullptr) {
+    if (pclErreur != &m_clErreur) pclErreur->Copy(&m_clErreur);
+    pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_OUVERTURE_FENETRE, pszNom != nullptr ? pszNom : L"");
+    pclErreur->AddDebugMessageNoFormat(L"Echec de __bAppelleFonctionKL() dans CVM::bFirstWindow()");
+  }
+  return false;
+}
+
+void CVM::IFinImprime() {
+  const int nNiveau = nGetNbNiveaux();
+  pclEmpileNiveau()->SetTypeSimple(0, false);  // the result slot
+  int n = 0;
+  _CXErrorModule0 clErreur;
+  __bAppelleFonctionKL(impression::kCOMPOSANTE, impression::kFONCTION_FIN_IMPRESSION, 0, n, 0, nullptr, &clErreur);
+  if (nGetNbNiveaux() > nNiveau) DepileVersNiveau(nNiveau);
+}
 // 288
 // 290, 291: vmThread.cpp
 // 294
@@ -303,7 +326,6 @@ bool CVM::vbVerifieParametreFonctionKL(int, int, int, CAny*, int* pnSyntaxe, CXE
   return true;
 }
 // 297
-bool CVM::vbParametreGetIKLTableau(int, int, IKLTableau*&, unsigned short, ITypeDescription*, CXError* a5) { RemplitIndisponible(a5); return false; }
 // 298
 // 299
 IVM* CVM::vpiGetVMThread(eCTE, const wchar_t*, CXPtrObjet<IAppelMethode>*, CXError* a3) { RemplitIndisponible(a3); return nullptr; }

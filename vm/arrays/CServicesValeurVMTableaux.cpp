@@ -504,7 +504,7 @@ CGeneriquePourTout* CServicesValeurVM::vpclCreePourToutTableauFixe(unsigned char
     bErreur(pclErreur, ERR_VM_POUR_TOUT);
     return nullptr;
   }
-  return new CPourToutTableau(pclVM, stInfo, pcl, pbyMemoire);
+  return new CPourToutTableauFixe(pclVM, stInfo, pcl, pbyMemoire);
 }
 
 CGeneriquePourTout* CServicesValeurVM::__pclCreePourToutTableau(void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM) {
@@ -582,6 +582,12 @@ int CServicesValeurVM::veConstruitGeneriqueValeur(u16 wType, void* pObjet, unsig
     default:
       return CConstructeurGenerique::VUE_NON_PRISE;
   }
+}
+
+int CServicesValeurVM::veCompareTableauValeur(void* pTableau, const STTabAny& tabValeurs, CTString* pclTexte,
+                                              CVM* pclVM, CXError* pclErreur) {
+  return CObjetTableau::s_eCompareTableauValeur(static_cast<CObjetTableau*>(pTableau), tabValeurs, pclTexte, pclVM,
+                                                pclErreur);
 }
 
 }  // namespace vj

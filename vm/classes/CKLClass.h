@@ -99,12 +99,22 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Declares the members of an instance to a memory dump (after the
   // instance's own block).
   virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres) = 0;
-  // Writes the value record of each member at pbyMembres into a debugger
-  // dump (CMemoireKL::eSauveDumpDebogageValeur); 0, or the first failure.
-  virtual int veSauveDumpDebogageMembre(CDumpBuffer& /*clBuffer*/, const unsigned char* /*pbyMembres*/,
-                                        IGestType* /*piGestType*/) {
-    return 0;
-  }
+  // Writes the members at pbyMembres (an instance's member area or a
+  // structure held in place) into a debugger dump, as one section:
+  //   string  the class name
+  //   u32     the number of direct bases
+  //   per base, a section: string the base's name, then the base's own
+  //           walk from its base count on (over the base part, at the
+  //           base entry's offset)
+  //   per member that takes part (the instance members; static ones do
+  //           not), a section: string its standard name, then its value
+  //           record (CMemoireKL::eSauveDumpDebogageValeur with its type;
+  //           the class's own part follows its bases)
+  //   an empty section (the end of the class)
+  // 0, or the first nonzero result of a value record (the walk stops
+  // there; the sections opened are closed).
+  virtual int veSauveDumpDebogageMembre(CDumpBuffer& clBuffer, const unsigned char* pbyMembres,
+                                        IGestType* piGestType);
 
   // The project execution context whose code declares the class (null when
   // not known); reflection refuses classes of another context.
@@ -143,6 +153,13 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // and associated objects released, vTermineInstance, flag 2). The block
   // goes with the last total reference. False for a null instance.
   static bool s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM);
+
+  // Casts an instance (used through a manipulator) to a class of its
+  // hierarchy: the instance itself, used through the target's manipulator.
+  // False, the outputs null, when the instance's class is neither the
+  // target nor derived from it (or an argument is missing).
+  static bool s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, CKLClass* pclCible,
+                       CInstanceClasse*& pclResultat, CKLManipClass*& pclManipResultat);
 
  private:
   CKLManipClass m_clManipulateur;

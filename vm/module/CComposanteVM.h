@@ -36,6 +36,8 @@ struct STKLProprieteVM {
 };
 static_assert(sizeof(STKLProprieteVM) == 28);
 
+class CXError;
+class IHasard;
 class IKLTableau;
 struct STParcoursChaine;
 
@@ -110,6 +112,14 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   static constexpr int kNB_PROPRIETES = 44;
   static constexpr u32 kTYPE_CHAINE = 121;  // the string of the code's string mode
   static const STKLProprieteVM ms_pstTabPropriete[kNB_PROPRIETES];
+
+  // The process's random-number object (include/IHasard.h): asked for from
+  // the library shop on the first request and kept; null with the shop's
+  // error in pclErreur when it cannot be had.
+  static IHasard* spiGetHasard(CXError* pclErreur);
+  // Releases the object; the next request asks the shop again.
+  static void ReleaseHasard();
+  static inline IHasard* ms_piHasard = nullptr;
 };
 
 }  // namespace vj

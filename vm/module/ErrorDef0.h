@@ -310,6 +310,8 @@ inline constexpr unsigned int kMSG_MEMBRE_INACCESSIBLE = 8211;
 // (component, the loading component's logical name): a component cannot
 // load one of its own components.
 inline constexpr unsigned int kMSG_COMPOSANT_DE_COMPOSANT = 5768;
+// (the window's name): the first window could not be opened.
+inline constexpr unsigned int kMSG_OUVERTURE_FENETRE = 1319;
 
 // The error codes set next to 2607 and 2608.
 inline constexpr unsigned int kCODE_FORMAT = 2603;

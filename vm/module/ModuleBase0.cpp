@@ -14,7 +14,6 @@
 #include "vm/types/CMemoireKL.h"
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
-#include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CElementGRF.h"
 #include "vm/objects/CParametreAny.h"
 #include "vm/objects/CRubrique.h"
@@ -30,6 +29,7 @@
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CKLListe.h"
 #include "vm/arrays/CObjetElementAssociatif.h"
+#include "vm/arrays/CPourToutTableau.h"
 #include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/classes/CManagerTypeExterne.h"
 #include "vm/code/CCodeBlocExec.h"
@@ -66,9 +66,9 @@ const STDeclareProxy gstProxyImport0[] = {
 
 // The pooled classes in slot order (PoolsRecyclage.h): each slot's
 // registration with the thread key and its emptying at the end. Slots whose
-// class this library does not make (plain and fixed array walks, array
-// elements, native values and accessors, dictionary elements) are
-// registered all the same and stay empty.
+// class this library does not make yet (array elements, native values and
+// accessors, dictionary elements) are registered all the same and stay
+// empty.
 struct STPoolClasse {
   int nPool;
   void (*pfnInit)(unsigned int, unsigned int, int);
@@ -84,6 +84,8 @@ const STPoolClasse gtabPool[] = {
     Pool<CVariableSpecial>(),
     Pool<CVariableSpecialConst>(),
     Pool<CVariableComposante>(),
+    Pool<CPourToutTableau>(),
+    Pool<CPourToutTableauFixe>(),
     Pool<CPourToutTableauAssociatif>(),
     Pool<CPourToutListe>(),
     Pool<CPourToutFilePile>(),
@@ -114,16 +116,13 @@ const STPoolClasse gtabPool[] = {
 CMainVM* gpclMainVMPropre = nullptr;
 CGlobalInfo gclGlobalInfoVM;
 
-// The machine's own start, after the module base's (resources, component
-// library base): the string allocator becomes the library's (when none is
-// installed yet), the memory pools, the recycling of the loading thread
-// (which serves the process while one language thread runs), the
+// The machine's own start, after the module base's (the string allocator
+// and the memory pools before the resources, AvantInitLibrary0; then the
+// resources and the component library base): the recycling of the loading
+// thread (which serves the process while one language thread runs), the
 // interpreter's statics, the main machine, the loaders, then every pool
 // slot registered.
 bool bInitLibrary0(HINSTANCE__* hInstance) {
-  CStrMemAlloc* pclAllocateur = CStrMemAlloc::s_pclInit();
-  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = pclAllocateur;
-  CGestionMemoire::s_Init();
   CRecyclageThread::s_InitThread();
   CInformationDLL::ms_pbMultithread = &gbMTEnCours;
   CCodeBlocExec::s_Init();
@@ -132,7 +131,7 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   gpclServicesValeur = &gclServicesValeurVM;
   if (gpclGlobalInfo == nullptr) gpclGlobalInfo = &gclGlobalInfoVM;
   if (gpclMainVM == nullptr) {
-    gpclMainVMPropre = new CMainVM();
+    gpclMainVMPropre = new CMainVM(hInstance);
     gpclMainVM = gpclMainVMPropre;
   }
   CChargeurDLL::s_Init(hInstance);
@@ -141,6 +140,7 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   for (const STPoolClasse& st : gtabPool) st.pfnInit(static_cast<unsigned int>(st.nPool), nCle, recyclage::kMAX_PAR_THREAD);
   // The slots without a class here keep the same limit.
   for (int i = 0; i < recyclage::NB_POOLS; ++i) CRecyclageThread::s_SetMaximum(static_cast<unsigned int>(i), recyclage::kMAX_PAR_THREAD);
+  ghInstanceVM = hInstance;
   return true;
 }
 
@@ -164,16 +164,26 @@ void TermLibrary0() {
   CCodeExec::s_Term();
   CVM::s_Term();
   CCodeBlocExec::s_Term();
-  CObjetStructureDynamique::s_TermReferenceStructure();
   CMemoireKL::LibereTout();  // the cached native type definitions
   CDefinitionTypeConteneur::s_LibereTout();  // the cached container kind definitions
   CManagerTypeExterne::s_LibereTout();  // the shared table of external types
+}
+
+}  // namespace
+
+HINSTANCE__* ghInstanceVM = nullptr;
+
+void AvantInitLibrary0() {
+  CStrMemAlloc* pclAllocateur = CStrMemAlloc::s_pclInit();
+  if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = pclAllocateur;
+  CGestionMemoire::s_Init();
+}
+
+void ApresTermLibrary0() {
   CRecyclageThread::s_TermThread();
   CRecycleurMemoire::s_VideTout();
   CStrMemAlloc::s_Term();
 }
-
-}  // namespace
 
 extern const STModuleBase gstModuleBase0 = {
     nullptr,  // execution object: the module base's

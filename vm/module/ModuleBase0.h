@@ -12,6 +12,14 @@ namespace vj {
 class CStrMemAlloc;
 
 extern const STModuleBase gstModuleBase0;
+// The first steps of the first bInitLibrary, before the resources start:
+// the string allocator, then the memory pools. The last steps of the last
+// TermLibrary, after the resources end: the threads' recycling, the
+// process's memory recyclers, then the string allocator.
+void AvantInitLibrary0();
+// The module handle of the first bInitLibrary, recorded last.
+extern HINSTANCE__* ghInstanceVM;
+void ApresTermLibrary0();
 
 // The machine's string allocator (CStrMemAlloc::s_pclInit), the one every
 // library's shared strings and byte blocks come from, is installed as this

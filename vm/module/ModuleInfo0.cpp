@@ -33,7 +33,9 @@ namespace {
 // This library is the one whose code runs here; its module base answers the
 // entry points, and its language table is the catalogue of its lists.
 [[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo0, L"VJVM"),
-                                               CModuleBase::Declare(&gstModuleBase0), DeclareTableLangues(), true);
+                                               CModuleBase::Declare(&gstModuleBase0),
+                                               CModuleBase::DeclareBornes(&AvantInitLibrary0, &ApresTermLibrary0),
+                                               DeclareTableLangues(), true);
 
 }  // namespace
 

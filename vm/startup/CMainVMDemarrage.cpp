@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "include/ComposanteImpression.h"
+#include "vm/classes/CGestPOOExec.h"
+#include "vm/startup/CSourceClasseProjet.h"
 #include "include/IInfoProjet.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/CXError.h"
@@ -142,10 +145,9 @@ bool CMainVM::bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std
   pclShop->SetChargeurChaine(reinterpret_cast<void*>(&CMainVM::__s_nLoadStringVJM));
   if (pszRepertoire != nullptr) pclShop->SetCheminDLL(pszRepertoire);
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
+  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, m_hInstance != nullptr ? m_hInstance : ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
   if (pListe != nullptr && nTailleListe != 0 && !pclShop->bAddDllList(pListe, nTailleListe, pclErreur)) return false;
-  // The locale information of the process.
-  if (CInformationDLL::ms_piInfoLocale == nullptr) m_pclInfoLocalePropre = CInfoLocale::s_pclCreeInfoLocale();
+  // The locale information of the process (the constructor made it) starts.
   if (m_pclInfoLocalePropre != nullptr) m_pclInfoLocalePropre->InitInfoLocale();
   if (!pclShop->bLoadMyself(0, pclErreur)) return false;
   if (m_pclInfoLocalePropre != nullptr && nGetAlphabet() != 0) {
@@ -365,13 +367,20 @@ void CMainVM::LitContenuFichier(STContenuFichier* pst) {
 bool CMainVM::__bExecutionPrincipale() {
   bool b = __bInitialisationPrincipaleApplication();
   if (b) b = __bExecutionProjet();
-  // (Printing, when its component was loaded, ends with that component.)
+  __FinExecutionPrincipaleApplication();
   if (!b) nAfficheErreur(nullptr, m_pclErreurPrincipale.get(), 0, 0, 0, eGetLangueCourante(), nullptr);
   __TerminaisonPrincipaleApplication();
   return b;
 }
 
 void CMainVM::__TerminaisonPrincipaleApplication() { SupprimeBlocCode(); }
+
+void CMainVM::__FinExecutionPrincipaleApplication() {
+  CVM* pclVM = pclGetVMProjet();
+  if (pclVM != nullptr && m_pclLibShop != nullptr && m_pclLibShop->bComposanteCharge(impression::kCOMPOSANTE)) {
+    pclVM->IFinImprime();
+  }
+}
 
 bool CMainVM::bInitMainThread() {
   if (m_pclThreadPrincipal != nullptr) return true;
@@ -390,14 +399,28 @@ bool CMainVM::__bInitContexte() {
   m_pclElementProjet = new CElementExecution();
   m_pclElementProjet->m_pclContexte = this;
   auto* pclContexte = new CContexteElement();
+  pclContexte->m_pclEnsemble = m_pclEnsemble;
   pclContexte->m_pclContexteExecution = this;
   pclContexte->m_pclContexteGlobalClient = this;
+  pclContexte->m_pclElementExecution = m_pclElementProjet;
+  // The project context's object manager.
+  if (m_pclGestPOOProjet == nullptr) {
+    m_pclSourceClasseProjet = new CSourceClasseProjet(this);
+    m_pclGestPOOProjet = new CGestPOOExec(m_pclSourceClasseProjet);
+    SetGestPOO(m_pclGestPOOProjet);
+  }
   pclGetBlocCode();
   CVM::s_InitVM();
   CVM* pclVM = CVM::s_pclCreeVM_Projet(pclContexte);
   SetVMProjet(pclVM);
   if (gpclGlobalInfo != nullptr) gpclGlobalInfo->m_pclVMProjet = pclVM;
-  if (m_pclThreadPrincipal != nullptr) m_pclThreadPrincipal->m_pclVMCourante = pclVM;
+  // The main thread runs the project machine; the pair joins the project
+  // context's machines (the record holds its own reference).
+  if (m_pclThreadPrincipal != nullptr) {
+    m_pclThreadPrincipal->m_pclVMCourante = pclVM;
+    CSectionSiMT section(ms_stSectionCritiqueThread);
+    pstNouveauThread_SansSC(m_pclThreadPrincipal, pclVM);
+  }
   return true;
 }
 
@@ -445,9 +468,12 @@ void CMainVM::__AfficheMessage() {
 }
 
 void CMainVM::MessageBoxErreur(const wchar_t* pszTexte) {
-  if (m_piObjetIHM != nullptr || (m_nCodeProduitExecution != kPRODUIT_SITE && m_pclLibShop != nullptr &&
-                                   m_pclLibShop->bComposanteCharge(1) && bInitOBJVolee())) {
-    m_piObjetIHM->vAfficheMessageFin(pszTexte);
+  CVM* pclVM = pclGetVMProjet();
+  if (pclVM != nullptr &&
+      (m_piObjetIHM != nullptr || (m_nCodeProduitExecution != kPRODUIT_SITE && m_pclLibShop != nullptr &&
+                                   m_pclLibShop->bComposanteCharge(1) && bInitOBJVolee()))) {
+    // The user-interface component shows it for the project machine.
+    pclVM->ErreurFinProgramme(pszTexte);
     return;
   }
   // Without the user-interface object: the platform's box, titled with the
@@ -630,10 +656,16 @@ bool CMainVM::__bExecutePremierElement(int nGenre) {
   return __bOuvrePremiereFenetre(strNom.pszGet(), m_strParametrePremiereFenetre.pszGet());
 }
 
+namespace {
+// The first element is searched in the child sets too, outside-the-set
+// elements accepted.
+constexpr int kRECHERCHE_PREMIER_ELEMENT = 3;
+}  // namespace
+
 bool CMainVM::__bOuvrePremiereFenetre(const wchar_t* pszNom, const wchar_t* pszParametre) {
   // The first window opens through the user-interface component.
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  if (dwActionGenerique(10, reinterpret_cast<unsigned long>(pclErreur)) == 0 || m_piObjetIHM == nullptr) return false;
+  if (!bInitOBJVolee() || m_piObjetIHM == nullptr) return false;
   // A name "set.element" whose set is loaded opens in that set's machine.
   CVM* pclVM = pclGetVMProjet();
   std::wstring sNom = pszNom != nullptr ? pszNom : L"";
@@ -645,13 +677,18 @@ bool CMainVM::__bOuvrePremiereFenetre(const wchar_t* pszNom, const wchar_t* pszP
       if (pclContexte != nullptr && pclContexte->pclGetVMProjet() != nullptr) pclVM = pclContexte->pclGetVMProjet();
       sNom.erase(0, nPoint + 1);
     }
+  } else if (m_pclInfoProjet != nullptr) {
+    // A plain name: the element in the project information; one of another
+    // set that is loaded is named with that set.
+    CInfoEnsemble* pclTrouve = nullptr;
+    if (m_pclInfoProjet->pclRechercheElementEx(sNom.c_str(), kRECHERCHE_PREMIER_ELEMENT, &pclTrouve) != nullptr &&
+        pclTrouve != nullptr && pclTrouve != m_pclInfoProjet) {
+      if (CEnsembleBase* pclEnsemble = pclChercheEnsembleVisible(pclTrouve)) {
+        sNom = std::wstring(pclEnsemble->pszGetNom()) + L"." + sNom;
+      }
+    }
   }
-  const unsigned int nAvant = pclErreur->nGetUserErrorCode();
-  if (m_piObjetIHM->vbOuvrePremiereFenetre(pclVM, sNom.c_str(), pszParametre, m_nTypePremierElement, pclErreur)) {
-    return true;
-  }
-  if (pclErreur->nGetUserErrorCode() == nAvant) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, 1);
-  return false;
+  return pclVM != nullptr && pclVM->bFirstWindow(sNom.c_str(), pszParametre, pclErreur);
 }
 
 bool CMainVM::__bExecuteElement(int nGenre) {

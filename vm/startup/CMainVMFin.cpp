@@ -19,7 +19,11 @@
 #include "vm/components/CLibShop.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CFichierVJLPhysique.h"
+#include "vm/classes/CGestPOOExec.h"
+#include "vm/module/CComposanteVM.h"
+#include "vm/startup/CSourceClasseProjet.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/serialise/CSerialiseXML.h"
 #include "vm/project/CInfoProjet.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CLigneCommande.h"
@@ -154,6 +158,15 @@ void CMainVM::__TermContexte() {
     pclVM->Release();
     CVM::s_TermVM();
   }
+  // The project context's object manager ends, then goes.
+  if (m_pclGestPOOProjet != nullptr) {
+    if (pclGetGestPOO() == m_pclGestPOOProjet) SetGestPOO(nullptr);
+    m_pclGestPOOProjet->Term();
+    delete m_pclGestPOOProjet;
+    m_pclGestPOOProjet = nullptr;
+    delete m_pclSourceClasseProjet;
+    m_pclSourceClasseProjet = nullptr;
+  }
   delete m_pclElementProjet;
   m_pclElementProjet = nullptr;
 }
@@ -196,6 +209,8 @@ void CMainVM::TerminaisonInterne() {
   // 3. and 4. The project information, the user rights.
   TermProjet();
   __LibereTKWUtilisateur();
+  // 5. The language's random-number object.
+  CComposanteVM::ReleaseHasard();
   // 6. Timers.
   __VideTimer();
   // 7. Library files.
@@ -207,6 +222,8 @@ void CMainVM::TerminaisonInterne() {
   // 10. and 11. The database and user-interface sides.
   TermQB();
   TermOBJ();
+  // 12. XML serialisation.
+  CSerialiseXML::s_Term();
   // 13. External threads.
   {
     CSectionSiMT section(ms_stSectionCritiqueThreadExterne);
@@ -216,6 +233,8 @@ void CMainVM::TerminaisonInterne() {
   TermProjet();
   LibereCommun();
   LibereGlobal();
+  // 16. The procedures loaded on demand are forgotten.
+  __PurgeChargeProcedure();
   // 17. Element contexts.
   __PurgeContexte();
   // 18. to 20. The main thread, the collector, the named objects.
@@ -252,12 +271,9 @@ bool CMainVM::bExecuteRepriseApplication() {
 
 void CMainVM::TermLibshop(bool bGarde) {
   if (m_pclLibShop == nullptr || !m_bLibShopPossede) return;
-  // The locale information ends with the shop that started it.
-  if (m_pclInfoLocalePropre != nullptr) {
-    m_pclInfoLocalePropre->TermInfoLocale();
-    delete m_pclInfoLocalePropre;
-    m_pclInfoLocalePropre = nullptr;
-  }
+  // The locale information ends with the shop that started it (the machine
+  // keeps the object until its own end).
+  if (m_pclInfoLocalePropre != nullptr) m_pclInfoLocalePropre->TermInfoLocale();
   if (m_pfnFinInit != nullptr) m_pfnFinInit(m_pParametreFinInit, 0, 0);
   CLibShop* pclShop = m_pclLibShop;
   if (!bGarde) pclShop->TermineDLL();

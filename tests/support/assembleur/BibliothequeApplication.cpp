@@ -11,7 +11,7 @@ constexpr u32 kFORMAT = 320;
 constexpr u32 kTYPE_FENETRE = 258;
 }  // namespace
 
-std::string sBibliothequeApplication(const STApplicationEcrite& st) {
+std::string sDescriptionApplication(const STApplicationEcrite& st) {
   STProjetEcrit p;
   p.sPremiereFenetre = st.sPremiereFenetre;
   p.sAnalyse = st.sAnalyse;
@@ -20,12 +20,23 @@ std::string sBibliothequeApplication(const STApplicationEcrite& st) {
   STEnsembleEcrit e;
   e.nVersionInterne = p.nVersion;
   // A first window is an element of the project (a window, stored type 258).
-  if (!st.sPremiereFenetre.empty()) e.tabElements.push_back({.sNomLogique = st.sPremiereFenetre, .nType = kTYPE_FENETRE});
+  // (An element of the project carries its project element record.)
+  if (!st.sPremiereFenetre.empty()) {
+    e.tabElements.push_back(
+        {.sNomLogique = st.sPremiereFenetre, .sNomPhysique = st.sPremiereFenetre + L".wdw", .nType = kTYPE_FENETRE,
+         .bProjet = true});
+  }
   e.sSuite = sProjet(p);
+  return sEnsemble(e);
+}
+
+std::string sBibliothequeApplication(const STApplicationEcrite& st) {
   CFichierBibliotheque f;
   f.nFormat = kFORMAT;
-  f.Ajoute({.sNomLogique = st.sNom, .nType = kTYPE_PROJET, .tabLangues = {{st.nLangue, sEnsemble(e)}},
+  f.bBlocVersion = st.bBlocVersion;
+  f.Ajoute({.sNomLogique = st.sNom, .nType = kTYPE_PROJET, .tabLangues = {{st.nLangue, sDescriptionApplication(st)}},
             .sCode = st.sBloc});
+  for (const STElementBibliotheque& el : st.tabAutres) f.Ajoute(el);
   return f.sOctets();
 }
 

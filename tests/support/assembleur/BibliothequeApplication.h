@@ -11,7 +11,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj::test {
@@ -23,8 +25,16 @@ struct STApplicationEcrite {
   std::wstring sAnalyse{};             // empty: no analysis
   u32 nModeTessaro = 0;                // 0: no user rights
   u32 nLangue = 1;                     // the description's language
+  // Further elements of the library file (procedure collections, …),
+  // written after the project element.
+  std::vector<STElementBibliotheque> tabAutres{};
+  // A version block (with its build identifier, so that a reopened file
+  // keeps its index in memory).
+  bool bBlocVersion = false;
 };
 
 std::string sBibliothequeApplication(const STApplicationEcrite& st);
+// The project description alone (the project element's execution part).
+std::string sDescriptionApplication(const STApplicationEcrite& st);
 
 }  // namespace vj::test

@@ -351,6 +351,21 @@ TEST_F(ModuleBase, ReferenceCountedStartAndEnd) {
   EXPECT_EQ(gtabAppels().size(), 5u);
 }
 
+TEST_F(ModuleBase, TheBoundsComeBeforeTheResourcesAndAfterEverything) {
+  // What a library needs before its resources start (its string
+  // allocator) and may end only at the very end.
+  CModuleBase::DeclareBornes([] { gtabAppels().push_back(ghInstanceDll == nullptr ? "avant" : "avant tard"); },
+                             [] { gtabAppels().push_back("apres"); });
+  ghInstanceDll = nullptr;
+  auto* h = reinterpret_cast<HINSTANCE__*>(0x4343);
+  EXPECT_TRUE(bInitLibrary(h));
+  EXPECT_TRUE(bInitLibrary(h));  // counted only
+  TermLibrary();
+  TermLibrary();
+  EXPECT_EQ(gtabAppels(), (std::vector<std::string>{"avant", "init", "term", "apres"}));
+  CModuleBase::DeclareBornes(nullptr, nullptr);
+}
+
 TEST_F(ModuleBase, FailingOwnStartKeepsTheCount) {
   gbInitLibrary = false;
   EXPECT_FALSE(bInitLibrary(nullptr));

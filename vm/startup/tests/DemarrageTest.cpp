@@ -17,6 +17,17 @@
 #include <vector>
 
 #include "tests/support/ComposanteTest.h"
+#include "tests/support/FakeImpression.h"
+#include "tests/support/IHMSansFenetre.h"
+#include "tests/support/FakeLibShop.h"
+#include "include/IGestionnaireXML.h"
+#include "include/IHasard.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/files/CEltProjetFile.h"
+#include "vm/classes/CGestPOOExec.h"
+#include "vm/module/CComposanteVM.h"
+#include "vm/serialise/CSerialiseXML.h"
+#include "vm/Source/CVM.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineDemarree.h"
@@ -42,6 +53,7 @@
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CKLListe.h"
 #include "vm/arrays/CObjetElementAssociatif.h"
+#include "vm/arrays/CPourToutTableau.h"
 #include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CObjetDINO.h"
@@ -79,9 +91,12 @@ class CMainVMTest : public CMainVM {
   int nAfficheErreur(CVM*, const CXError* pclErreur, signed char, signed char, signed char, int,
                      const wchar_t*) override {
     m_tabErreurs.push_back(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0u);
+    m_tabMessages.push_back(pclErreur != nullptr && pclErreur->pszGetUserMessage() != nullptr ? pclErreur->pszGetUserMessage()
+                                                                                                : L"");
     return 0;
   }
   std::vector<unsigned int> m_tabErreurs;
+  std::vector<std::wstring> m_tabMessages;
 };
 
 struct STEtatFin {
@@ -231,6 +246,8 @@ TEST_F(Demarrage, AFirstWindowWithoutTheInterfaceComponentFailsAndSkipsTheTermin
   // runs.
   ASSERT_TRUE(bLance(sChemin, &nSortie));
   ASSERT_FALSE(m_pclMain->m_tabErreurs.empty());
+  // The reason: the user-interface object could not start.
+  EXPECT_NE(m_pclMain->m_tabErreurs[0], 0u) << m_pclMain->m_tabMessages[0];
   EXPECT_EQ(nSortie, -1);
 }
 
@@ -388,6 +405,268 @@ TEST_F(Demarrage, AnElementFileOfAnUnknownSetLeavesTheHostsRecord) {
   EXPECT_EQ(exports::KL_SetParam(1017, 0), 0);
 }
 
+// ---- The project's machine, its object manager, the end of printing -----------------------------
+
+TEST_F(Demarrage, TheProjectContextGetsItsObjectManagerAndTheMainThreadsPair) {
+  ASSERT_TRUE(m_pclMain->bInitMainThread());
+  ASSERT_TRUE(m_pclMain->__bInitContexte());
+  CVM* pclVM = m_pclMain->pclGetVMProjet();
+  ASSERT_NE(pclVM, nullptr);
+  // The main thread runs the project machine, and the pair is one of the
+  // project context's machines.
+  EXPECT_EQ(m_pclMain->pclGetThreadPrincipal()->m_pclVMCourante, pclVM);
+  CContexteExecution::CContexteThread* pst = m_pclMain->__pclChercheContexteThread_SansSC(m_pclMain->pclGetThreadPrincipal());
+  ASSERT_NE(pst, nullptr);
+  EXPECT_EQ(pst->pclVM, pclVM);
+  // The object manager: no maker of run-time classes here, so a class of
+  // the project is refused as unknown, with its name.
+  auto* pclGest = dynamic_cast<CGestPOOExec*>(m_pclMain->pclGetGestPOO());
+  ASSERT_NE(pclGest, nullptr);
+  EXPECT_EQ(pclGest->pclGetKLClass(L"CClient"), nullptr);
+  EXPECT_EQ(pclGest->clGetErreur().nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_CLASSE_INCONNUE));
+  // A second start finds everything made.
+  EXPECT_TRUE(m_pclMain->__bInitContexte());
+  EXPECT_EQ(m_pclMain->pclGetGestPOO(), pclGest);
+  // The internal termination ends and deletes the object manager, and the
+  // pair goes with the threads' records.
+  m_pclMain->TerminaisonInterne();
+  EXPECT_EQ(m_pclMain->pclGetGestPOO(), nullptr);
+  EXPECT_EQ(m_pclMain->pclGetVMProjet(), nullptr);
+  EXPECT_EQ(m_pclMain->pclGetThreadPrincipal(), nullptr);
+}
+
+TEST_F(Demarrage, PrintingEndsOnlyWhenThePrintingComponentWasLoaded) {
+  CComposanteTest clFake;
+  ASSERT_TRUE(m_pclMain->bInitDLL(CComposanteTest::sRepertoire().c_str(), nullptr, 0));
+  ASSERT_TRUE(m_pclMain->bInitMainThread());
+  ASSERT_TRUE(m_pclMain->__bInitContexte());
+  CVM* pclVM = m_pclMain->pclGetVMProjet();
+  std::vector<std::pair<int, int>> tabAppels;
+  pclVM->AjouteExtensionLangage(new test::CFakeImpression(&tabAppels));
+  const int nNiveaux = pclVM->nGetNbNiveaux();
+  // Component 9 is not loaded: nothing is called.
+  m_pclMain->__FinExecutionPrincipaleApplication();
+  EXPECT_TRUE(tabAppels.empty());
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_pclMain->m_pclLibShop->bAdd(CComposanteTest::kFICHIER_B, impression::kCOMPOSANTE, kDLL_LANGAGE, false,
+                                            false, &clErreur));
+  ASSERT_NE(m_pclMain->piChargeComposante(impression::kCOMPOSANTE, false), nullptr);
+  m_pclMain->__FinExecutionPrincipaleApplication();
+  // Its function 39, without parameters; the stack as it was.
+  EXPECT_EQ(tabAppels, (std::vector<std::pair<int, int>>{{impression::kFONCTION_FIN_IMPRESSION, 0}}));
+  EXPECT_EQ(pclVM->nGetNbNiveaux(), nNiveaux);
+  m_pclMain->TerminaisonInterne();
+  m_pclMain->TermLibshop(true);
+}
+
+// The random-number object and the XML manager of other components: kept
+// for the process, released by the internal termination.
+class CHasardTest final : public IHasard, public IGestionnaireXML {
+ public:
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  int vnTire(int nMin, int) override { return nMin; }
+  int m_nRef = 1;
+};
+
+TEST_F(Demarrage, TheInternalTerminationReleasesTheRandomGeneratorAndTheXMLManager) {
+  test::CFakeLibShop clShop;
+  CHasardTest clHasard, clXML;
+  clShop.Sert(IHasard::kOBJET, IHasard::kCOMPOSANTE, static_cast<IHasard*>(&clHasard));
+  clShop.Sert(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, static_cast<IGestionnaireXML*>(&clXML));
+  ILibShop* piAvant = CInformationDLL::ms_piLibShop;
+  CInformationDLL::ms_piLibShop = &clShop;
+  _CXErrorModule0 clErreur;
+  // Asked once, then kept.
+  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), &clHasard);
+  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), &clHasard);
+  EXPECT_EQ(clShop.m_sDernierNom, L"Hasard");
+  EXPECT_EQ(CSerialiseXML::s_piGetGestionnaireXML(&clErreur), &clXML);
+  EXPECT_EQ(clShop.m_sDernierNom, L"GestionnaireXML");
+  EXPECT_EQ(clShop.m_nDemandes, 2);
+  m_pclMain->TerminaisonInterne();
+  EXPECT_EQ(clHasard.m_nRef, 0);
+  EXPECT_EQ(clXML.m_nRef, 0);
+  EXPECT_EQ(CComposanteVM::ms_piHasard, nullptr);
+  EXPECT_EQ(CSerialiseXML::ms_piGestionnaireXML, nullptr);
+  // Run again, it releases nothing twice; the next request asks the shop.
+  m_pclMain->TerminaisonInterne();
+  EXPECT_EQ(clHasard.m_nRef, 0);
+  clHasard.m_nRef = 1;
+  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), &clHasard);
+  EXPECT_EQ(clShop.m_nDemandes, 3);
+  CComposanteVM::ReleaseHasard();
+  // Without the object the shop's answer is none.
+  clShop.Retire(IHasard::kOBJET, IHasard::kCOMPOSANTE);
+  EXPECT_EQ(CComposanteVM::spiGetHasard(&clErreur), nullptr);
+  CInformationDLL::ms_piLibShop = piAvant;
+}
+
+
+
+// ---- Collections, the road without a library file, the shorter start ------------------------
+
+
+
+TEST_F(Demarrage, WithoutALibraryFileTheDescriptionIsAFileBesideTheProgramAndTheProjectNeedsItsElementFile) {
+  // The description as an element file where the program is named.
+  const std::string sDossier = m_clDossier.sChemin();
+  const std::wstring sProgramme = plateforme::swUTF8VersWide((sDossier + "/APP.VJL").c_str());
+  {
+    test::STApplicationEcrite st;
+    const std::string sDescription = test::sDescriptionApplication(st);
+    CEltProjetFile cl(0x1001);
+    cl.SetNbPartie(1);
+    cl.xOpen(sProgramme.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+             IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+    cl.xInitPartie(0, 1, 0, 0, 0);
+    CVJBuffer b;
+    b.SetAll(sDescription.data(), static_cast<unsigned long>(sDescription.size()));
+    cl.xAddPartie(0, &b, 0);
+    cl.Close();
+  }
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sProgramme, &nSortie));
+  // The project's element file "APP.vjp.vcp" is missing: 1082.
+  ASSERT_FALSE(m_pclMain->m_tabErreurs.empty());
+  EXPECT_EQ(m_pclMain->m_tabErreurs[0], static_cast<unsigned int>(ERR_VM_CODE_ELEMENT));
+  // With it, the project is read from its files: bit 29 stays clear.
+  TearDown();
+  SetUp();
+  {
+    test::STApplicationEcrite st;
+    const std::string sDescription = test::sDescriptionApplication(st);
+    CEltProjetFile cl(0x1001);
+    cl.SetNbPartie(1);
+    cl.xOpen(sProgramme.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+             IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+    cl.xInitPartie(0, 1, 0, 0, 0);
+    CVJBuffer b;
+    b.SetAll(sDescription.data(), static_cast<unsigned long>(sDescription.size()));
+    cl.xAddPartie(0, &b, 0);
+    cl.Close();
+    std::FILE* pf = std::fopen((m_clDossier.sChemin() + "/APP.vjp.vcp").c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fclose(pf);
+  }
+  const std::wstring sProgramme2 = plateforme::swUTF8VersWide((m_clDossier.sChemin() + "/APP.VJL").c_str());
+  ASSERT_TRUE(bLance(sProgramme2, &nSortie));
+  for (unsigned int n : m_pclMain->m_tabErreurs) EXPECT_NE(n, static_cast<unsigned int>(ERR_VM_CODE_ELEMENT));
+  EXPECT_EQ(m_pclMain->m_nModeLancement & CMainVM::kMODE_DESCRIPTION_VJL, 0u);
+}
+
+TEST_F(Demarrage, TheShorterStartMakesTheShopAndTakesTheProcesssExecutable) {
+  m_pclMain->m_nMasqueCible = 0x30;
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_pclMain->bInitDotNet(&clErreur));
+  EXPECT_NE(m_pclMain->m_pclLibShop, nullptr);
+  EXPECT_EQ(m_pclMain->m_nMasqueCible, 0u);
+  char szExe[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", szExe, sizeof(szExe) - 1);
+  ASSERT_GT(n, 0);
+  const std::wstring sExe = plateforme::swUTF8VersWide(szExe);
+  EXPECT_EQ(std::wstring(m_pclMain->m_strCheminExe.pszGet()), sExe);
+  EXPECT_EQ(std::wstring(m_pclMain->m_strNomProgramme.pszGet()), sExe.substr(sExe.rfind(L'/') + 1));
+  // A second call finds the shop.
+  CLibShop* pclShop = m_pclMain->m_pclLibShop;
+  EXPECT_TRUE(m_pclMain->bInitDotNet(&clErreur));
+  EXPECT_EQ(m_pclMain->m_pclLibShop, pclShop);
+  m_pclMain->TermLibshop(true);
+}
+
+
+std::string sBloc(const std::string& sTexte) {
+  std::vector<u8> tab;
+  assembleur::STErreurAsm stErreur;
+  EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tab, &stErreur)) << stErreur.sMessage;
+  return std::string(tab.begin(), tab.end());
+}
+
+TEST_F(Demarrage, TheFirstWindowOpensThroughTheProjectMachineAndAFailureNamesIt) {
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  const std::wstring sChemin =
+      Donne(sApplication(" PushInt 0\n Return", " PushInt 5\n Return", L"FEN_Principale"));
+  test::CComposanteIHM ihm;
+  ihm.pclNouvelleFenetre(L"FEN_Principale");
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  EXPECT_TRUE(m_pclMain->m_tabErreurs.empty()) << m_pclMain->pclGetErreurPrincipale()->pszGetDebugMessage();
+  EXPECT_EQ(nSortie, 5);
+  // A window of the project itself: its plain name, the first element kind
+  // 2, the project machine, whose element word became 2.
+  ASSERT_EQ(ihm.m_tabPremieresFenetres.size(), 1u);
+  EXPECT_EQ(ihm.m_tabPremieresFenetres[0].sNom, L"FEN_Principale");
+  EXPECT_EQ(ihm.m_tabPremieresFenetres[0].nGenre, 2);
+  EXPECT_NE(ihm.m_tabPremieresFenetres[0].piVM, nullptr);
+  EXPECT_EQ(ihm.m_tabPremieresFenetres[0].nInfoElement & 0xFFFFFFFFu, 2u);
+}
+
+TEST_F(Demarrage, AFirstWindowThatCannotOpenIsNamedInTheErrorShown) {
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  const std::wstring sChemin =
+      Donne(sApplication(" PushInt 0\n Return", " PushInt 5\n Return", L"FEN_Principale"));
+  test::CComposanteIHM ihm;  // no window of that name
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  ASSERT_EQ(m_pclMain->m_tabMessages.size(), 1u);
+  EXPECT_NE(m_pclMain->m_tabMessages[0].find(L"FEN_Principale"), std::wstring::npos) << m_pclMain->m_tabMessages[0];
+  EXPECT_EQ(nSortie, -1);  // the termination and closing code do not run
+}
+
+TEST_F(Demarrage, ACollectionLoadsFromTheLibraryFileOnceTheDescriptionCameFromIt) {
+  test::STApplicationEcrite st;
+  st.bBlocVersion = true;
+  st.sBloc = sBloc(".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n");
+  st.tabAutres.push_back(
+      {.sNomLogique = L"COL_Outils",
+       .nType = 7,
+       .tabLangues = {{1, ""}},
+       .sCode = sBloc(".bloc version=8\n.traitement Decl parent=COL_Outils objet=0x50 code=720896\n PushInt 1\n Return\n"
+                      ".traitement Somme parent=COL_Outils objet=0x50 code=1\n Leave\n")});
+  // The shop (and with it the locale information) first, as a host does.
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  const std::wstring sChemin = Donne(test::sBibliothequeApplication(st));
+  m_pclMain->m_strCheminProgramme = sChemin.c_str();
+  ASSERT_TRUE(m_pclMain->bInitMainThread());
+  ASSERT_TRUE(m_pclMain->__bInitContexte());
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_pclMain->__bChargeDescriptionProjet(&clErreur)) << clErreur.pszGetUserMessage();
+  ASSERT_NE(m_pclMain->m_nModeLancement & CMainVM::kMODE_DESCRIPTION_VJL, 0u);
+  // From the main library file: found and declared; an absent one is 2.
+  EXPECT_EQ(m_pclMain->__nChargeCollection(L"COL_Outils"), 1)
+      << m_pclMain->pclGetErreurPrincipale()->pszGetUserMessage();
+  EXPECT_EQ(m_pclMain->nGetNbCollection(), 1);
+  EXPECT_EQ(m_pclMain->__nChargeCollection(L"COL_Absente"), 2);
+  // In test mode the project's files are asked: there is none here.
+  m_pclMain->m_nModeLancement |= CMainVM::kMODE_TEST;
+  EXPECT_EQ(m_pclMain->__nChargeCollection(L"COL_Absente"), 2);
+  m_pclMain->m_nModeLancement &= ~CMainVM::kMODE_TEST;
+  m_pclMain->TerminaisonInterne();
+  m_pclMain->TermLibshop(true);
+}
+
+
+
+TEST_F(Demarrage, TheHostReadsTheStartOfAnElementFilesContent) {
+  test::STApplicationEcrite st;
+  st.bBlocVersion = true;
+  st.sBloc = sBloc(".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n");
+  // An entry that holds a whole file, read raw.
+  st.tabAutres.push_back({.sNomLogique = L"LISEZMOI.TXT",
+                          .nType = 0x10,
+                          .nFlags = 5,
+                          .tabLangues = {{1, "Un texte de plus de vingt-neuf octets."}}});
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  const std::wstring sChemin = Donne(test::sBibliothequeApplication(st));
+  m_pclMain->m_strCheminProgramme = sChemin.c_str();
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_pclMain->__bChargeDescriptionProjet(&clErreur));
+  CMainVM::STContenuFichier stContenu{nullptr, L"/ailleurs/LISEZMOI.TXT", {}};
+  std::memset(stContenu.abContenu, 'x', sizeof(stContenu.abContenu));
+  EXPECT_EQ(exports::KL_SetParam(1017, reinterpret_cast<std::intptr_t>(&stContenu)), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stContenu.abContenu)), "Un texte de plus de vingt-neu");
+}
+
 // The recycling pools: one slot per pooled class, in the table's order.
 TEST(PoolsRecyclage, EachPooledClassHasItsSlot) {
   EXPECT_EQ(recyclage::NB_POOLS, CRecyclageThread::kNB_POOLS);
@@ -396,7 +675,8 @@ TEST(PoolsRecyclage, EachPooledClassHasItsSlot) {
     int nAttendu;
   } const tabCas[] = {{CCodeExec::kPOOL, 0},          {CVariable::kPOOL, 1},
                       {CVariableSpecial::kPOOL, 2},   {CVariableSpecialConst::kPOOL, 3},
-                      {CVariableComposante::kPOOL, 4}, {CPourToutTableauAssociatif::kPOOL, 7},
+                      {CVariableComposante::kPOOL, 4}, {CPourToutTableau::kPOOL, 5},
+                      {CPourToutTableauFixe::kPOOL, 6}, {CPourToutTableauAssociatif::kPOOL, 7},
                       {CPourToutListe::kPOOL, 8},     {CPourToutFilePile::kPOOL, 9},
                       {CObjetProprieteStandardInstance::kPOOL, 10}, {CSubString::kPOOL, 11},
                       {CSubInt::kPOOL, 12},           {CRubrique::kPOOL, 14},
