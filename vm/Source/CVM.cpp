@@ -363,8 +363,7 @@ CVMTache::CVMTache(CVM* pclVMInstance)
     : CVM(pclVMInstance, pclVMInstance, nullptr, nullptr, TYPEVM_TACHE_PARALLELE,
           pclVMInstance->pGetContexteVM() != nullptr
               ? CContexteElement::s_pclCopieThread(*pclVMInstance->pGetContexteVM())
-              : nullptr),
-      m_pclVMInstance(pclVMInstance) {
+              : nullptr) {
   // The task runs with its instance machine's global variables (the task
   // counts itself among their users when it is prepared).
   SetGestVar(&pclVMInstance->clGetGestVarPropre());
@@ -373,7 +372,9 @@ CVMTache::CVMTache(CVM* pclVMInstance)
 
 CVMTache::~CVMTache() = default;
 
-CVM* CVMTache::vpclGetVMContexte() { return m_pclVMInstance; }
+// The task's machine has no field of its own: its parent is the machine
+// its task belongs to.
+CVM* CVMTache::vpclGetVMContexte() { return pclGetVMParent(); }
 
 CVM* CVM::__pclCreeNouvelleVM(CVM* pclTroisieme, eTYPEVM eType, CContexteElement* pclContexte, STKLAppel* pstAppel) {
   if (pclContexte == nullptr) {

@@ -3132,7 +3132,6 @@ class CVMTache final : public CVM {
 
  private:
   ~CVMTache() override;
-  CVM* m_pclVMInstance;
 };
 
 // Fills an internal error of the machine: user error 0 with the place of the
