@@ -121,6 +121,9 @@ class IInterfaceObjetIHM {
                                       int /*nGenre*/, CXError* /*pclErreur*/) {
     return false;
   }
+  // The control (or window) whose window handle that is, with a reference;
+  // null when the component knows none.
+  virtual IObjetAPCode* vpiGetChampHandle(void* /*hFenetre*/) { return nullptr; }
 
  protected:
   ~IInterfaceObjetIHM() = default;

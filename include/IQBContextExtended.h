@@ -18,6 +18,8 @@ class CAny;
 class CXError;
 class IContexteAssocieVM;
 class IInfoProjet;
+class INAConnectionDescription;
+class IObjetBase;
 class IKLLibrary;
 class IQBItemData;
 class IVM;
@@ -36,6 +38,13 @@ class IQBContextExtended : public IQBContext {
   static constexpr int kRETOUR_POSITION = 8;
   // Buffer size of bHErreur, and the information asked of bHErreurInfo.
   static constexpr int kTAILLE_ERREUR = 2000;
+  static constexpr int kINFO_ERREUR = 1081;
+  // bSpecial: the kind that enters (1) or leaves (0) the debugger state.
+  static constexpr int kSPECIAL_DEBOGUEUR = 2;
+  // The item list of object mapping (bHListeRubrique), the options of a
+  // record copy (bHCopieEnreg).
+  static constexpr int kLISTE_RUBRIQUE_MAPPING = 32;
+  static constexpr int kCOPIE_ENREG = 4096;
 
   // The engine context's current error object (owned by the context).
   virtual CXError* pclGetError() = 0;
@@ -64,6 +73,25 @@ class IQBContextExtended : public IQBContext {
   virtual bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) = 0;
   virtual bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur) = 0;
   virtual bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclValeur) = 0;
+  // The item interface with a reference for the caller, or null.
+  virtual IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) = 0;
+  // A new connection description of that name (one reference for the
+  // caller), or null.
+  virtual INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) = 0;
+  virtual bool bSetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, const CAny* pclValeur,
+                                      CXError* pclErreur) = 0;
+  virtual bool bGetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, CAny* pclValeur,
+                                      CXError* pclErreur) = 0;
+  // The current record of a file copied into an object, and back.
+  virtual bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) = 0;
+  virtual bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) = 0;
+  // Records copied between files: the current record of b into a, and the
+  // content of a into the file b.
+  virtual bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, void* pReserve1, void* pReserve2,
+                            int nOptions) = 0;
+  virtual bool bHVersFichier(const wchar_t* pszA, const wchar_t* pszB) = 0;
+  // The end of the machine's use of the context (its analysis closed).
+  virtual bool bHTermineContexteVM() = 0;
 
   // A property of a data source (element -1: the source as a whole).
   virtual bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
@@ -118,13 +146,17 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, int nOptions) = 0;
   virtual bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) = 0;
   virtual bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) = 0;
-  virtual void DebutDebogage() = 0;
-  virtual void FinDebogage() = 0;
-  virtual bool bHNumEnr(u64* pqwNumero) = 0;
-  virtual bool bHEnDehors(bool* pbEnDehors) = 0;
-  virtual bool bHTrouve(bool* pbTrouve) = 0;
-  virtual bool bHErreurNumero(int* pnErreur) = 0;
-  virtual bool bHErreurTexte(wchar_t** ppszTexte) = 0;
+  // Special operations; kind kSPECIAL_DEBOGUEUR enters (nActive 1) or
+  // leaves (0) the debugger state.
+  virtual bool bSpecial(void* p1, void* p2, void* p3, int nGenre, int nActive, void* p4) = 0;
+  // The current record number, out and found states of a file (null: the
+  // last file used).
+  virtual bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) = 0;
+  virtual bool bHEnDehors(bool* pbEnDehors, const wchar_t* pszFichier) = 0;
+  virtual bool bHTrouve(bool* pbTrouve, const wchar_t* pszFichier) = 0;
+  // A text of information on the current error (kind kINFO_ERREUR), the
+  // engine allocates it (FreeMemory).
+  virtual bool bHErreurInfo(wchar_t** ppszTexte, int nInfo) = 0;
   // HPasse: the password of a data file (null: the password of every file
   // opened from now on).
   virtual bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) = 0;

@@ -53,6 +53,7 @@ class IInfoLangue;
 class IInfoProjet;
 class IInfoTraitement;
 class IKLComposante;
+class IKLLibrary;
 class IKLTableau;
 class IKLVariable;
 class IListeTest;
@@ -120,10 +121,15 @@ class IVM : public IVMData {
     std::uint8_t nFlags = 0;      // bit 0: an array
   };
 
-  // A component to load by number (vbChargeComposant); the error names it.
+  // A component written in the language, loaded or found by its name
+  // (vbChargeComposant); the machine fills the two values from the loaded
+  // component for the caller's own use.
   struct STChargeComposant {
     int nComposante = -1;
     const wchar_t* pszNom = nullptr;
+    CXError* pclErreur = nullptr;    // receives a failure (null: the machine's own error)
+    void* pCode = nullptr;           // out: the component's code block
+    void* pVJLPrincipale = nullptr;  // out: its main library file; null when it has none
   };
 
   // The receiver of bEnumereElement: each element's name, kind and flags.
@@ -169,7 +175,7 @@ class IVM : public IVMData {
   // 67: gives the variant that receives the next return value
   virtual void SetVariantForReturnValue(void*) = 0;
   // 68: obsolete access to a component by number
-  virtual IKLComposante* piGetComposante_OBSOLETE(int) = 0;
+  virtual IKLLibrary* piGetComposante_OBSOLETE(int) = 0;
   // 69: attaches a report (state) object
   virtual void SetEtat(IObjetAPCodeETA*) = 0;
   // 70: runs the end-of-session code
@@ -193,7 +199,7 @@ class IVM : public IVMData {
   // 79: empty
   virtual void SetCode(int) = 0;
   // 80: a component by number
-  virtual IKLComposante* piGetComposante(int, CXError*) = 0;
+  virtual IKLLibrary* piGetComposante(int, CXError*) = 0;
   // 81: finds an object by name
   virtual IObjetAPCode* piChercheObjet(const wchar_t*) = 0;
   // 82: attaches an object of a separate program (OBJ)
@@ -213,7 +219,7 @@ class IVM : public IVMData {
   // 89: creates the machine's thread
   virtual bool bCreeThread(eCTE, CXError*) = 0;
   // 90: a component for a thread
-  virtual IKLComposante* piGetComposanteThread(eCTE, int, CXError*) = 0;
+  virtual IKLLibrary* piGetComposanteThread(eCTE, int, CXError*) = 0;
   // 91: destroys the machine's thread
   virtual void DetruitThread(eCTE, CXError*) = 0;
   // 92: obsolete: empty
@@ -255,7 +261,7 @@ class IVM : public IVMData {
   // 110: reads a component variable
   virtual bool bRecupereVariableComposante(int, int, int, CAny*, CXError*) = 0;
   // 111: a component by name
-  virtual IKLComposante* piGetComposantNom(const wchar_t*) = 0;
+  virtual IComposant* piGetComposantNom(const wchar_t*) = 0;
   // 112: pushes a field of an object
   virtual bool bEmpileChamp(IObjetAPCode*, CXError*) = 0;
   // 113: takes a reference

@@ -96,6 +96,17 @@ struct STKLVariable {
   std::uint16_t nReserve;
   std::uint8_t nComposante;
   std::uint8_t nEtat;
+
+  // The row as a machine reaches the variable: the availability word and
+  // the second one (bit 0) are the low and high halves of nFlags; the
+  // number the component declares the variable under is nReserve; the
+  // declaration type code is nEtat (133 a holder of a component object,
+  // 111 a component object interface, 31 and 73 a dynamic value, others a
+  // typed value of that code).
+  std::uint32_t dwDisponibilite() const { return static_cast<std::uint32_t>(nFlags); }
+  std::uint32_t dwDisponibilite2() const { return static_cast<std::uint32_t>(nFlags >> 32); }
+  int nNumero() const { return nReserve; }
+  int nTypeCode() const { return nEtat; }
 };
 
 struct STKLPropriete {
@@ -132,10 +143,17 @@ struct STKLPropriete {
 //                         kind; 49 u8 access (bit 0 -> 64, bit 1 -> 2, bit 2
 //                         -> 4); 50 u8 bit 1 serialised, bit 2 preferred
 //                         writable one-dimension accessor.
+// An interface entry (16 bytes): the interface number, then the accessor
+// that gives that interface of an object's native data (null when the
+// class only declares it).
+class IInterfaceObjetBase;
 struct STKLOInterface {
+  using PFN_Accesseur = IInterfaceObjetBase* (*)(void* pObjetNatif);
   std::uint32_t nInterface;
-  std::uint32_t nReserve[3];
+  std::uint32_t nReserve;
+  PFN_Accesseur pfnAccesseur;
 };
+static_assert(sizeof(STKLOInterface) == 16);
 
 struct STKLOFoncteur {
   std::uint64_t nReserve;

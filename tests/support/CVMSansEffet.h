@@ -27,7 +27,7 @@ class CVMSansEffet : public IVM {
   void SetFenetre(IFenPrincipale*) override {}
   bool bPushVariant(void*, CXError*) override { return false; }
   void SetVariantForReturnValue(void*) override {}
-  IKLComposante* piGetComposante_OBSOLETE(int) override { return nullptr; }
+  IKLLibrary* piGetComposante_OBSOLETE(int) override { return nullptr; }
   void SetEtat(IObjetAPCodeETA*) override {}
   bool bOBJ_ExecuteFinSession() override { return false; }
   void CallBackLE(const wchar_t*) override {}
@@ -39,7 +39,7 @@ class CVMSansEffet : public IVM {
   bool bExecuteMethode_OBSOLETE(void*, CXError*, int, signed char*) override { return false; }
   void AnnuleExecution(int) override {}
   void SetCode(int) override {}
-  IKLComposante* piGetComposante(int, CXError*) override { return nullptr; }
+  IKLLibrary* piGetComposante(int, CXError*) override { return nullptr; }
   IObjetAPCode* piChercheObjet(const wchar_t*) override { return nullptr; }
   void SetObjetOBJ(IObjetAPCodeOBJ*) override {}
   int nTraiteErreur(CXError*, int) override { return 0; }
@@ -49,7 +49,7 @@ class CVMSansEffet : public IVM {
   IVM* piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError*) override { return nullptr; }
   bool bValide() const override { return false; }
   bool bCreeThread(eCTE, CXError*) override { return false; }
-  IKLComposante* piGetComposanteThread(eCTE, int, CXError*) override { return nullptr; }
+  IKLLibrary* piGetComposanteThread(eCTE, int, CXError*) override { return nullptr; }
   void DetruitThread(eCTE, CXError*) override {}
   void SetUserContext_OBSOLETE(eCTE, void*) override {}
   void* pGetUserContext_OBSOLETE(eCTE) override { return nullptr; }
@@ -70,7 +70,7 @@ class CVMSansEffet : public IVM {
   unsigned long dwGetInformationModeTest(unsigned int) override { return 0; }
   bool bAffecteVariableComposante(int, int, int, const CAny*, CXError*) override { return false; }
   bool bRecupereVariableComposante(int, int, int, CAny*, CXError*) override { return false; }
-  IKLComposante* piGetComposantNom(const wchar_t*) override { return nullptr; }
+  IComposant* piGetComposantNom(const wchar_t*) override { return nullptr; }
   bool bEmpileChamp(IObjetAPCode*, CXError*) override { return false; }
   void AddRef() override {}
   bool bMCUInterdit() override { return false; }

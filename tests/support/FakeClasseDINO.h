@@ -13,7 +13,7 @@
 //   and Attributs (kind 11).
 // - 3 "Copie": properties Nom, Taille and Poids (the names equal to
 //   "Boite"'s are copied between them).
-// - 4 "Archive": property Nom; accessor Contenu (kind 6).
+// - 4 "Archive": property Nom; accessor Contenu (kind 6, serialised).
 //
 // Use: CGestComposante::bChargeComposante(13, &InfoComposanteTST, true).
 #pragma once
@@ -82,7 +82,8 @@ inline const STKLOPropriete gtabProprieteCopie[] = {
      reinterpret_cast<void*>(&FakeGetDINO), 2, 0, {}},
 };
 inline const STKLOAccesseur gtabAccesseurArchive[] = {
-    {{"Contenu", "Content", nullptr}, 12, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 6, 2, 0, {}},
+    {{"Contenu", "Content", nullptr}, 12, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 6, 2,
+     STKLOAccesseur::kSERIALISE, {}},
 };
 
 inline STKLOClasse FakeClasseDINO(const char* pszNom, const char* pszTypeID, const STKLOPropriete* ptabP, int nP,
@@ -137,7 +138,8 @@ class CFakeObjetDINO final : public CObjetDINO {
   unsigned short vwGetFullType(CVM*) override { return 111; }
 
   CClasseDINOExec* vpclGetClasseDINO() override { return m_pclClasse; }
-  IObjetComposante* vpiGetObjetComposante() override { return nullptr; }
+  // Its component object once m_bAvecComposante is set.
+  IObjetComposante* vpiGetObjetComposante() override { return m_bAvecComposante ? &m_clComposante : nullptr; }
   int veVerifieValidite(CXError*) override { return m_bValide ? kOBJET_VALIDE : 0; }
   bool vbSerialisationSpecifique(int) override { return false; }
 
@@ -178,6 +180,15 @@ class CFakeObjetDINO final : public CObjetDINO {
     return nullptr;
   }
   IObjetBase* vpiGetAccesseurIndice(int nIndice, CVM*, CXError*) override;
+  // Increments journaled ("+1" / "-1").
+  bool vbIncremente(CVM*, CXError*) override {
+    m_tabJournal.push_back(L"+1");
+    return true;
+  }
+  bool vbDecremente(CVM*, CXError*) override {
+    m_tabJournal.push_back(L"-1");
+    return true;
+  }
   // Declares itself (zone 11, 8 bytes, extra 111) under the name, then its
   // members through its class.
   bool vbDumpMemoire(const wchar_t* pszNom, IDumpMemoire& clDump, void*& pEnregistrement, CVM* pclVM,
@@ -194,6 +205,7 @@ class CFakeObjetDINO final : public CObjetDINO {
   CClasseDINOExec* m_pclClasse;
   int m_nRef = 1;
   bool m_bValide = true;
+  bool m_bAvecComposante = false;
   std::map<std::wstring, i32> m_tabPropriete;
   std::wstring m_sEchec;
   std::vector<CFakeObjetDINO*> m_tabFils;  // not owned
@@ -275,7 +287,16 @@ class CFakeSousElementsDINO final : public IObjetBase, public IObjetSousElement 
     b = !m_pclObjet->m_tabSousElement.empty();
     return 0;
   }
-  unsigned int veParcourtSousElement(IVisiteurSousElement*) override { return 0; }
+  // Each child in name order (an element without component object for a
+  // null child).
+  unsigned int veParcourtSousElement(IVisiteurSousElement* pi) override {
+    for (const auto& [sNom, pclFils] : m_pclObjet->m_tabSousElement) {
+      auto* piElement = new CFakeElementDINO(pclFils);
+      pi->veVisite(sNom.c_str(), piElement);
+      piElement->vRelease();
+    }
+    return 0;
+  }
   CFakeObjetDINO* m_pclObjet;
   int m_nRef = 1;
 };

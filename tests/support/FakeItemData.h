@@ -98,8 +98,10 @@ class CFakeContexteItems final : public CContexteQB {
   void Ajoute(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData* pi) {
     m_tabItems[{pszFichier, pszRubrique}] = pi;
   }
-  int veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi,
-                    CXError* pclErreur) override {
+  using CContexteQB::eGetRubrique;
+  int eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi, CVM* pclVM,
+                   CXError* pclErreur) override {
+    m_pclVMRecherche = pclVM;
     ++m_nRecherches;
     *ppi = nullptr;
     if (m_nReponse == 2) {
@@ -115,6 +117,7 @@ class CFakeContexteItems final : public CContexteQB {
 
   std::map<std::pair<std::wstring, std::wstring>, IQBItemData*> m_tabItems;
   int m_nRecherches = 0;
+  CVM* m_pclVMRecherche = nullptr;  // the machine the last fetch was given
   int m_nReponse = 0;  // 2: every fetch fails with another error
 };
 

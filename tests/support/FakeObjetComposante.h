@@ -18,7 +18,7 @@ class CFakeObjetComposante final : public IObjetComposante {
   IKLObjetComposante* vpiGetKLObjetComposante() override { return nullptr; }
   void vSetKLObjetComposante(IKLObjetComposante*) override {}
   IObjetComposante* vpiGetObjetSynchronisation() override { return this; }
-  void vNotifieLiberationExplicite() override {}
+  void vNotifieLiberationExplicite() override { ++m_nLiberationsExplicites; }
   bool vbGetObjetC(void*& pObjet, ITypeDescription*, int, CXError*) override {
     pObjet = nullptr;
     return false;
@@ -33,6 +33,7 @@ class CFakeObjetComposante final : public IObjetComposante {
 
   void* m_pInterfaceC;
   int m_nReferences = 0;
+  int m_nLiberationsExplicites = 0;
 };
 
 }  // namespace vj::test

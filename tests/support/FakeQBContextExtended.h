@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "include/IContexteAssocieVM.h"
+#include "include/INAConnectionDescription.h"
 #include "include/IQBContextExtended.h"
 #include "include/IQBItemData.h"
 #include "include/IQBManager.h"
@@ -125,6 +126,56 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     return true;
   }
 
+  IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) override {
+    IQBItemData* pi = nullptr;
+    return eExternalGetItemData(pszFichier, pszRubrique, &pi) == 0 ? pi : nullptr;
+  }
+  // Connection descriptions: counted objects named as asked; their
+  // properties live in the description.
+  struct CConnexion final : INAConnectionDescription {
+    explicit CConnexion(std::wstring sNom) : m_sNom(std::move(sNom)) {}
+    void AddRef() override { ++m_nRef; }
+    void Release() override {
+      if (--m_nRef == 0) delete this;
+    }
+    std::wstring m_sNom;
+    int m_nRef = 1;
+  };
+  INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) override {
+    Note(L"piGetNewConnectionDesc");
+    if (bEchoue(L"piGetNewConnectionDesc")) return nullptr;
+    return new CConnexion(pszNom != nullptr ? pszNom : L"");
+  }
+  // Connection properties: kept as the properties of a source named by the
+  // description's address (any object may stand for a description).
+  bool bSetConnectionProperty(INAConnectionDescription* pi, int nPropriete, const CAny* pcl, CXError* pclErreur) override {
+    return bSetProperty(sConnexion(pi).c_str(), -1, nPropriete, pcl, pclErreur);
+  }
+  bool bGetConnectionProperty(INAConnectionDescription* pi, int nPropriete, CAny* pcl, CXError* pclErreur) override {
+    return bGetProperty(sConnexion(pi).c_str(), -1, nPropriete, pcl, pclErreur);
+  }
+  // Object mapping: the operation, the file and the object are noted.
+  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* pi, CXError* pclErreur) override {
+    return __bMapping(L"bFichierVersObjet", pszFichier, pi, pclErreur);
+  }
+  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* pi, CXError* pclErreur) override {
+    return __bMapping(L"bObjetVersFichier", pszFichier, pi, pclErreur);
+  }
+  IObjetBase* m_piObjetMapping = nullptr;
+  bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, void* p1, void* p2, int nOptions) override {
+    m_tabJournal.push_back(std::wstring(L"bHCopieEnreg ") + pszA + L" " + pszB + L" " + std::to_wstring(nOptions) +
+                           (p1 == nullptr && p2 == nullptr ? L"" : L" ?"));
+    return !bEchoue(L"bHCopieEnreg");
+  }
+  bool bHVersFichier(const wchar_t* pszA, const wchar_t* pszB) override {
+    m_tabJournal.push_back(std::wstring(L"bHVersFichier ") + pszA + L" " + pszB);
+    return !bEchoue(L"bHVersFichier");
+  }
+  bool bHTermineContexteVM() override {
+    Note(L"bHTermineContexteVM");
+    return !bEchoue(L"bHTermineContexteVM");
+  }
+
   bool bSetProperty(const wchar_t* pszNom, int, int nPropriete, const CAny* pcl, CXError* pclErreur) override {
     Note(L"bSetProperty");
     if (bEchoue(L"bSetProperty")) {
@@ -145,6 +196,8 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     return true;
   }
 
+  static std::wstring sConnexion(const void* pi) { return L"connexion@" + std::to_wstring(reinterpret_cast<std::uintptr_t>(pi)); }
+
   // ---- Modes, directories, errors.
   bool bHMode(int* pn, const wchar_t* pszFichier, int nMode, int nMethode) override {
     Note(L"bHMode");
@@ -164,10 +217,14 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     m_tabSubstitution[pszRepertoire] = pszSubstitut != nullptr ? pszSubstitut : L"";
     return !bEchoue(L"bHSubstRep");
   }
-  bool bHErreur(int* pn, int) override {
-    *pn = static_cast<int>(m_clErreur.nGetUserErrorCode());
+  // The number the debugger reads when set, else the current error's.
+  bool bHErreur(int* pn, int nTaille) override {
+    m_nTailleErreur = nTaille;
+    if (bEchoue(L"bHErreur")) return false;
+    *pn = m_nErreurDebogueur != 0 ? m_nErreurDebogueur : static_cast<int>(m_clErreur.nGetUserErrorCode());
     return true;
   }
+  int m_nTailleErreur = 0;
   // ---- The analysis and the engine's language variables 50 (an integer)
   // and 51 (a byte).
   bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override {
@@ -319,33 +376,32 @@ class CFakeQBContextExtended final : public IQBContextExtended {
                            L" " + std::to_wstring(nAcces));
     return !bEchoue(L"bHOuvre");
   }
-  void DebutDebogage() override { ++m_nDebogage; }
-  void FinDebogage() override { --m_nDebogage; }
-  bool bHNumEnr(u64* pqw) override {
-    if (bEchoue(L"bHNumEnr")) return false;
-    *pqw = m_qwNumEnr;
+  bool bSpecial(void*, void*, void*, int nGenre, int nActive, void*) override {
+    if (nGenre == kSPECIAL_DEBOGUEUR) m_nDebogage += nActive != 0 ? 1 : -1;
     return true;
   }
-  bool bHEnDehors(bool* pb) override {
+  bool bHNumEnr(long long* pn, const wchar_t*) override {
+    if (bEchoue(L"bHNumEnr")) return false;
+    *pn = static_cast<long long>(m_qwNumEnr);
+    return true;
+  }
+  bool bHEnDehors(bool* pb, const wchar_t*) override {
     if (bEchoue(L"bHEnDehors")) return false;
     *pb = m_bEnDehors;
     return true;
   }
-  bool bHTrouve(bool* pb) override {
+  bool bHTrouve(bool* pb, const wchar_t*) override {
     if (bEchoue(L"bHTrouve")) return false;
     *pb = m_bTrouve;
     return true;
   }
-  bool bHErreurNumero(int* pn) override {
-    if (bEchoue(L"bHErreurNumero")) return false;
-    *pn = m_nErreurDebogueur;
-    return true;
-  }
-  bool bHErreurTexte(wchar_t** ppsz) override {
-    if (bEchoue(L"bHErreurTexte")) return false;
+  bool bHErreurInfo(wchar_t** ppsz, int nInfo) override {
+    m_nDerniereInfo = nInfo;
+    if (bEchoue(L"bHErreurInfo")) return false;
     *ppsz = pszAlloue(m_sErreurDebogueur.c_str());
     return true;
   }
+  int m_nDerniereInfo = 0;
   bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override {
     m_tabHPasse.emplace_back(pszFichier != nullptr ? pszFichier : L"",
                              pszMotDePasse != nullptr ? pszMotDePasse : L"(null)");
@@ -417,6 +473,13 @@ class CFakeQBContextExtended final : public IQBContextExtended {
     pszCopie[n] = L'\0';
     m_tabChaines.insert(pszCopie);
     return pszCopie;
+  }
+  bool __bMapping(const wchar_t* pszOp, const wchar_t* pszFichier, IObjetBase* pi, CXError* pclErreur) {
+    m_tabJournal.push_back(std::wstring(pszOp) + L" " + pszFichier);
+    m_piObjetMapping = pi;
+    if (!bEchoue(pszOp)) return true;
+    if (pclErreur != nullptr) *pclErreur = m_clErreur;
+    return false;
   }
   bool __bDansFiltre(const STFichier& st, int i) const {
     const i32 n = st.tabCle[static_cast<std::size_t>(i)];

@@ -49,6 +49,7 @@
 //   pclFen->pclAjouteChamp(L"MessageErreur", 2);
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cwctype>
 #include <functional>
@@ -655,6 +656,22 @@ class CComposanteIHM final : public IInterfaceObjetIHM {
       auto it = m_tabProjet.find(pcl.get());
       if (piVMProjet != nullptr && it != m_tabProjet.end() && it->second != piVMProjet) continue;
       return CNoeudIHM::s_piTenu(pcl.get());
+    }
+    return nullptr;
+  }
+  // The live node of a window handle among the windows and their
+  // controls, with a reference.
+  IObjetAPCode* vpiGetChampHandle(void* hFenetre) override {
+    const auto nHandle = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(hFenetre));
+    std::function<CNoeudIHM*(CNoeudIHM*)> pclCherche = [&](CNoeudIHM* p) -> CNoeudIHM* {
+      if (p->m_bVivant && p->m_nHandle == nHandle) return p;
+      for (auto& pclFils : p->m_tabFils) {
+        if (CNoeudIHM* q = pclCherche(pclFils.get())) return q;
+      }
+      return nullptr;
+    };
+    for (auto& pcl : m_tabFenetres) {
+      if (CNoeudIHM* p = pclCherche(pcl.get())) return CNoeudIHM::s_piTenu(p);
     }
     return nullptr;
   }

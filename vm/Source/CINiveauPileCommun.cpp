@@ -16,7 +16,12 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CEnumerationCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/types/CObjetCombinaison.h"
 #include "vm/types/CTypeCommun.h"
+#include "vm/types/CTypeExterne.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/objects/CGeneriqueObjet.h"
 
 namespace vj {
 
@@ -131,6 +136,16 @@ constexpr u16 kITEM_TEXTE_8 = 18;
 constexpr u16 kITEM_BOOLEEN = 1;
 constexpr u16 kITEM_BIN = 28;
 constexpr u16 kITEM_DECIMAL = 13;
+constexpr u16 kSLOT_DINO = 111;
+constexpr u16 kSLOT_CHAMP = 138;
+
+// A temporary slot ended on every exit.
+struct STNiveauTemporaire {
+  CSLevel cl;
+  CVM* pclVM;
+  explicit STNiveauTemporaire(CVM* p) : pclVM(p) {}
+  ~STNiveauTemporaire() { cl.Purge(pclVM); }
+};
 
 // Length of a text item in units: the whole item less its terminator, or up
 // to the terminator (never beyond the item); trailing spaces trimmed when
@@ -174,8 +189,27 @@ bool CINiveauPileQB::bRemplitPile(const void* pSource, unsigned short wType, uns
         cl.SetTypeSimple(static_cast<u16>(kITEM_ENUMERATION | kFLAG_NULL), false);
         return false;
       }
+      // A slot of type 135 holds the enumeration value itself (the value
+      // object, not its element part).
       cl.SetTypeSimple(kITEM_ENUMERATION, false);
-      cl.SetPointeur(pclEnumeration->vpclGetElement(nIndice));
+      cl.SetPointeur(static_cast<CValeurEnumerationExec*>(pclEnumeration->vpclGetElement(nIndice)));
+      return true;
+    }
+    case kITEM_COMBINAISON: {
+      // The item's bytes become a combination value (one bit per option).
+      auto* pclCombinaison =
+          dynamic_cast<CCombinaisonExterne*>(reinterpret_cast<CEnumerationCombinaisonExec*>(nTaille));
+      _PurgeNiveau();
+      if (pclCombinaison == nullptr || pSource == nullptr) {
+        CConversionInvalide(kITEM_COMBINAISON).RemplitErreur(pclErreur, kLIEU_CONVERSION);
+        return false;
+      }
+      CManipuleCombinaison clValeur;
+      if (!pclCombinaison->bValeurQBVersValeurKL(static_cast<const unsigned char*>(pSource), clValeur, pclErreur)) {
+        return false;
+      }
+      cl.SetTypeSimple(kITEM_COMBINAISON, true);
+      cl.SetPointeur(clValeur.pclDonne());
       return true;
     }
     case kITEM_TEXTE_UTF16: {
@@ -278,6 +312,63 @@ bool CINiveauPileQB::bEcritVersBuffer(void* pCible, unsigned short wType, unsign
     const u16 wVoulu = (nOptions & kOPTION_DATE) != 0 ? 24 : (nOptions & kOPTION_HEURE) != 0 ? 25 : wItem;
     cl.EmpileValeurMultiTypeParType(CTypeCommun(wVoulu), pclGetVM());
   }
+  // Values that the item takes through another value.
+  switch (cl.wGetTypeMasque()) {
+    case kSLOT_DINO: {
+      auto* pclObjet = static_cast<CObjetDINO*>(cl.pGetPointeur());
+      if (pclObjet == nullptr) return false;
+      if (pclGetVM() != nullptr) {
+        // The object's default property, asked in the item's type.
+        STNiveauTemporaire st(pclGetVM());
+        const CTypeCommun clType(wItem);
+        if (!pclGetVM()->bEmpileProprieteDefautDINO(pclObjet, &st.cl, &clType, pclErreur)) return false;
+        return __bEcritNiveau(st.cl, pCible, wItem, nOptions, nTaille, pclErreur, pstOptions);
+      }
+      break;
+    }
+    case kITEM_ENUMERATION: {
+      const unsigned char* pbyValeur = cl.pbyGetValeur();
+      if (wItem == kITEM_ENUMERATION) {
+        auto* pclEnumeration =
+            dynamic_cast<CEnumerationExterne*>(reinterpret_cast<CEnumerationCombinaisonExec*>(nTaille));
+        if (pclEnumeration == nullptr) return false;
+        auto* pclValeur = static_cast<CValeurEnumerationExec*>(cl.pGetPointeur());
+        return pclEnumeration->bValeurKLVersValeurQB(pclValeur, static_cast<unsigned int*>(pCible), pclErreur);
+      }
+      STNiveauTemporaire st(pclGetVM());
+      if (!CEnumerationExecCommun::s_bGetValeurAssociee(pbyValeur, &st.cl, pclErreur)) return false;
+      return __bEcritNiveau(st.cl, pCible, wItem, nOptions, nTaille, pclErreur, pstOptions);
+    }
+    case kITEM_COMBINAISON: {
+      auto* pclValeur = static_cast<CObjetCombinaison*>(cl.pGetPointeur());
+      if (wItem == kITEM_COMBINAISON) {
+        auto* pclCombinaison =
+            dynamic_cast<CCombinaisonExterne*>(reinterpret_cast<CEnumerationCombinaisonExec*>(nTaille));
+        if (pclCombinaison == nullptr) return false;
+        return pclCombinaison->bValeurKLVersValeurQB(pclValeur, static_cast<unsigned char*>(pCible), pclErreur);
+      }
+      STNiveauTemporaire st(pclGetVM());
+      CManipuleCombinaison clValeur(pclValeur);
+      clValeur.GetValeurAssociee(&st.cl);
+      clValeur.pclDonne();  // the slot's reference stays the slot's
+      return __bEcritNiveau(st.cl, pCible, wItem, nOptions, nTaille, pclErreur, pstOptions);
+    }
+    case kSLOT_CHAMP: {
+      // A control gives its value while it is still valid.
+      auto* pclChamp = static_cast<CGeneriqueObjet*>(cl.pGetPointeur());
+      if (pclChamp == nullptr) return false;
+      STNiveauTemporaire st(pclGetVM());
+      if (!pclChamp->vbEmpile(&st.cl, pclGetVM(), pclErreur, 0)) return false;
+      return __bEcritNiveau(st.cl, pCible, wItem, nOptions, nTaille, pclErreur, pstOptions);
+    }
+    default:
+      break;
+  }
+  return __bEcritNiveau(cl, pCible, wItem, nOptions, nTaille, pclErreur, pstOptions);
+}
+
+bool CINiveauPileQB::__bEcritNiveau(CSLevel& cl, void* pCible, u16 wItem, unsigned int nOptions,
+                                    unsigned long nTaille, CXError* pclErreur, const STOCAW* pstOptions) {
   if (wItem == kITEM_COMBINAISON && cl.wGetTypeMasque() == 8 && cl.Lit<i32>(0) == 0) {
     // An integer 0 clears the combination: one bit per option, whole bytes.
     auto* pclCombinaison = reinterpret_cast<CEnumerationCombinaisonExec*>(nTaille);

@@ -79,6 +79,12 @@ class CINiveauPileQB : public CINiveauPileCommun {
   // Into the item bytes.
   bool bEcritVersBuffer(void* pCible, unsigned short wType, unsigned int nOptions, unsigned long nTaille,
                         CXError* pclErreur, const STOCAW* pstOptions) override;
+
+ private:
+  // The slot converted into the item by the database conversion (an I4 0
+  // clears a combination item).
+  bool __bEcritNiveau(CSLevel& cl, void* pCible, u16 wItem, unsigned int nOptions, unsigned long nTaille,
+                      CXError* pclErreur, const STOCAW* pstOptions);
 };
 
 }  // namespace vj

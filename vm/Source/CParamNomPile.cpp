@@ -209,15 +209,11 @@ CObjetParamNom::CObjetParamNom(CCodeExec* pclFrame, int nCollection, const wchar
 
 CObjetParamNom::~CObjetParamNom() { m_pclFrame->Release(); }
 
-STParamNom* CObjetParamNom::__pstEntree() {
-  CParamNomDynamique* pcl = m_pclFrame->pclGetParamNomDynamiqueAjout(m_nCollection);
-  return pcl != nullptr ? pcl->pstCherche(m_pszNomStandard) : nullptr;
+CGeneriqueObjet* CObjetParamNom::vpiCopie() {
+  return new CObjetParamNom(m_pclFrame, m_nCollection, m_pszNom, m_pszNomStandard);
 }
 
-unsigned short CObjetParamNom::vwGetFullType(CVM*) {
-  const STParamNom* pst = __pstEntree();
-  return pst != nullptr ? pst->clNiveau.wGetType() : 0;
-}
+unsigned short CObjetParamNom::vwGetFullType(CVM*) { return kTYPE_PARAMETRE_NOMME; }
 
 bool CObjetParamNom::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError*, int) {
   CParamNomDynamique* pcl = m_pclFrame->pclGetParamNomDynamiqueAjout(m_nCollection);
@@ -236,7 +232,8 @@ bool CObjetParamNom::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreu
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
     return false;
   }
-  pcl->CopieParametre(m_pszNom, m_pszNomStandard, pclNiveau, pclVM);
+  // The slot's value moves into the parameter (the slot is left empty).
+  pcl->AffecteParametre(m_pszNom, m_pszNomStandard, pclNiveau, pclVM);
   return true;
 }
 

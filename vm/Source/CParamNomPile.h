@@ -130,23 +130,26 @@ class CParamNomPile {
 // The value object that a reference slot holds for a parameter of a
 // frame's named-parameter collection (kind 38): pushing it pushes a copy of
 // the parameter's value (user error 1202 in the machine's own error object
-// while the name has none), assigning it gives
-// the parameter a copy of the slot. It keeps the frame alive (one
+// while the name has none), assigning it moves
+// the slot's value into the parameter (the slot is left empty). It keeps the frame alive (one
 // reference) and finds the collection again at every use, so that a
 // collection taken out for a call is never reached through it.
 class CObjetParamNom final : public CObjetAddRefRelease {
  public:
+  // Its type word: a parameter reached through another slot.
+  static constexpr unsigned short kTYPE_PARAMETRE_NOMME = 74;
   CObjetParamNom(CCodeExec* pclFrame, int nCollection, const wchar_t* pszNom, const wchar_t* pszNomStandard);
   int eGetType() override { return TYPE_PARAM_NOM; }
   unsigned short vwGetFullType(CVM* pclVM) override;
   bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
   const wchar_t* vpszGetName() override { return m_pszNom != nullptr ? m_pszNom : L""; }
+  // A new object on the same collection of the same frame, under the same
+  // names (the lookup by the standard name stays).
+  CGeneriqueObjet* vpiCopie() override;
 
  private:
   ~CObjetParamNom() override;
-  // The entry of the name in the collection, null when none.
-  STParamNom* __pstEntree();
 
   CCodeExec* m_pclFrame;
   int m_nCollection;

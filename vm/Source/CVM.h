@@ -1403,9 +1403,28 @@ class CVM : public IVM,
                                    CXError* pclErreur);
   bool vbParametreConstruitChaineA(int i, int n, CXYString<char>& clResultat, const char* pszFormat,
                                    CXError* pclErreur);
+  // The workers of the four: parameters i .. n asked for as the string
+  // type word (separator form), or a format with its marker characters
+  // (format form).
   template <typename T>
-  bool __bParametreConstruitChaine(int i, int n, CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs,
+  bool __bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, const T* pszSeparateur, u16 wType,
                                    CXError* pclErreur);
+  template <typename T>
+  bool __bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs,
+                                   u16 wType, CXError* pclErreur);
+  // The elements of a list of values, or of an array object of one
+  // dimension with its element memory, as a prepared parameter array of
+  // strings of the type word (16 or 19): the address of each string, the
+  // block of strings and the count. An array of several dimensions
+  // prepares nothing (both outputs null) and succeeds. False with the
+  // error of the first element that does not convert (nothing is left).
+  bool __bPrepareParametreTableau(const STTabAny& stTab, u16 wChaine, void**& tabAdresse, void*& pBloc, int& nNb,
+                                  CXError* pclErreur);
+  bool __bPrepareParametreTableau_USC(const CKLCommunArray* pclTableau, unsigned char* pbyElements, u16 wChaine,
+                                      void**& tabAdresse, void*& pBloc, int& nNb, CXError* pclErreur);
+  // Releases a prepared parameter array (each string, the block, the
+  // addresses); both outputs null afterwards.
+  void __LibereParametreTableau(u16 wChaine, void**& tabAdresse, void*& pBloc);
   // The optional concatenation of the string operators: the separator slot
   // and the value slot (or none) converted in place to the form's string,
   // then the separator appended unless the result ends with it, the value
@@ -2406,15 +2425,15 @@ class CVM : public IVM,
   // The value-to-variable operations through a reference slot.
   enum EModifieVarVal : int { MODIFIE_INCREMENTE, MODIFIE_DECREMENTE, MODIFIE_AJOUTE_I4, MODIFIE_AJOUTE_R8 };
   void __ModifieVarVal(int eOperation);
-  // The older starts of counted loops (word i, then the name of a counter
+  // The older starts of counted loops (word n, then the name of a counter
   // by name, then the offset); bound kinds from the slots' types.
   void __InitBoucleC10(bool bReel);
-  // The older loop starts on the code's operands (word i read already; the
-  // start reads it again from pbyOperande): an integer loop on local i, a
-  // counter by name (0xFFFE) or an iteration loop (0xFFFF) / a real loop on
-  // local i. False when the loop body must be skipped.
-  bool __bInitialiseBoucleEntier_C10(const u8* pbyOperande, u16 i);
-  bool __bInitialiseBoucleReel_C10(const u8* pbyOperande);
+  // The older loop starts (word n read already): an integer loop on local
+  // n, a counter by name (0xFFFE: its 8-byte cell read here) or an
+  // iteration loop (0xFFFF) / a real loop on local n. They start the loop
+  // context and make the first test: false when the body must be skipped.
+  bool __bInitialiseBoucleEntier_C10(unsigned short nVariable);
+  bool __bInitialiseBoucleReel_C10(unsigned short nVariable);
   u8 __nGenreBorneC10(int n);
 
   // ---- What the instructions share (Instruction*.cpp).
@@ -2555,7 +2574,32 @@ class CVM : public IVM,
   // Starts a counted loop (kind, limit kind and step kind, their operands
   // read at the code pointer); false when the loop must not run (the saved
   // context is then restored).
-  bool __bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas);
+  bool __bInitialiseBoucle(eINITBOUCLE_ITERATEUR eIterateur, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  // The pieces of a start, on the current loop context. The step, then the
+  // limit, then the start value come from the stack (kinds 1 and 3; kind 2
+  // reads its 32-bit operand). They neither start a context nor test.
+  bool __bInitialisePasEntier(eINITBOUCLE_PAS ePas);
+  bool __bInitialiseMaxEntier(eINITBOUCLE_MAX eMax);
+  bool __bInitialiseMinEntier();
+  bool __bInitialisePasReel(eINITBOUCLE_PAS ePas);
+  bool __bInitialiseMaxReel(eINITBOUCLE_MAX eMax);
+  // Counter in local n's memory / an own counter by name / an own counter
+  // from 1 with step 1 (LOOP (n)).
+  bool __bInitialiseBoucleEntier(int nVariable, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  bool __bInitialiseBoucleReel(int nVariable, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  bool __bInitialiseBoucleCompteur(const wchar_t* pszNom, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  bool __bInitialiseBoucleIteration(eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas);
+  // Loops counted without a variable: the start (start value popped, the
+  // 8-byte name cell read) and the next turns with step 1 / with a step
+  // popped; each turn pops its limit and answers whether the loop goes on.
+  bool __bInitialiseBoucleCompteurLocal();
+  bool __bIncrementeBoucleCompteurLocal();
+  bool __bAjouteBoucleCompteurLocal();
+  template <typename T>
+  bool __bInitialiseBorne(u8 eGenre, T*& pAdresse, T& clStockage, int nSuivi, int nLieu);
+  template <typename T>
+  bool __bAdresseCompteurVariable(int nVariable, T*& pAdresse);
+  bool __bPremierTestBoucle(bool bOK, bool bReel);
   // The loop context at depth n: 0 the current one, n the frame's saved
   // context n - 1 counted from the most recent (the loop just outside is
   // 1); null when the frame holds fewer.
@@ -2610,7 +2654,7 @@ class CVM : public IVM,
                                         CXError* pclErreur);
   // The frame's local nIndice, checked against the element type; false
   // when there is none or its type does not fit (error filled).
-  bool bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, CVariable** ppclVariable);
+  bool bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, CVariable** ppVariable);
   // The current loop context when its iterator walks that container /
   // associative array; else null.
   CContexteBoucle* pclGetContexteBoucle(CObjetConteneur* pclConteneur);
@@ -2769,7 +2813,7 @@ class CVM : public IVM,
   void OBJ_FinProgramme(signed char, const wchar_t*) override;
   void SetFenetre(IFenPrincipale*) override;
   bool bPushVariant(void*, CXError*) override;
-  IKLComposante* piGetComposante_OBSOLETE(int) override;
+  IKLLibrary* piGetComposante_OBSOLETE(int) override;
   void SetEtat(IObjetAPCodeETA*) override;
   bool bOBJ_ExecuteFinSession() override;
   void CallBackLE(const wchar_t*) override;
@@ -2777,7 +2821,7 @@ class CVM : public IVM,
   int nOuvreFenetreFille(const wchar_t*, _stINFORESOURCE*, signed char, HWND__*, int, CXError*) override;
   int eGetMode() override;
   void SetCode(int) override;
-  IKLComposante* piGetComposante(int, CXError*) override;
+  IKLLibrary* piGetComposante(int, CXError*) override;
   IObjetAPCode* piChercheObjet(const wchar_t*) override;
   void SetObjetOBJ(IObjetAPCodeOBJ*) override;
   int nTraiteErreur(CXError*, int) override;
@@ -2786,7 +2830,7 @@ class CVM : public IVM,
   void DebutSectionCritiqueSansVerification() override;
   IVM* piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError*) override;
   bool bCreeThread(eCTE, CXError*) override;
-  IKLComposante* piGetComposanteThread(eCTE, int, CXError*) override;
+  IKLLibrary* piGetComposanteThread(eCTE, int, CXError*) override;
   void DetruitThread(eCTE, CXError*) override;
   void SetUserContext_OBSOLETE(eCTE, void*) override;
   void* pGetUserContext_OBSOLETE(eCTE) override;
@@ -2801,7 +2845,7 @@ class CVM : public IVM,
   unsigned long dwGetInformationModeTest(unsigned int) override;
   bool bAffecteVariableComposante(int, int, int, const CAny*, CXError*) override;
   bool bRecupereVariableComposante(int, int, int, CAny*, CXError*) override;
-  IKLComposante* piGetComposantNom(const wchar_t*) override;
+  IComposant* piGetComposantNom(const wchar_t*) override;
   bool bEmpileChamp(IObjetAPCode*, CXError*) override;
   bool bMCUInterdit() override;
   bool bMCUSuggestion() override;

@@ -1,15 +1,15 @@
-// Visitors of the running code of a process.
+// CVisiteurOperationContexte: a visitor of the execution contexts of the
+// application and of the running code below them.
 //
-// CVisiteurOperationContexte walks one machine and its descendants
-// (CVM::ExecuteOperation): the machine's context element, the machine, and,
-// when the visitor asks for them, the frames of every nested run of the
-// machine, innermost first.
-//
-// CVisiteurOperationContexteExecution visits execution contexts: the main
-// context, an external or an internal component all come to one operation,
-// vOperationContexte, that subclasses supply (the reset of the logs is
-// one); an external context, a service context and a database-server
-// context are passed by.
+// A context's vExecuteOperation applies the operation of its kind (the main
+// context, an external component, an internal component, an external
+// library context, a service context, a database-server context), then,
+// when vbExecuteOperationVM answers true, walks the machines of the context
+// (CVM::ExecuteOperation: each machine's element context and the machine,
+// and, when vbExecuteOperationTraitement answers true, the frames of every
+// nested run of the machine, innermost first, then the child machines), then
+// visits its sub-contexts. Every operation does nothing by default; the
+// machines are walked by default, the frames are not.
 #pragma once
 
 namespace vj {
@@ -21,26 +21,20 @@ class CVM;
 
 class CVisiteurOperationContexte {
  public:
-  virtual ~CVisiteurOperationContexte() = default;
-  virtual void vOperationElement(CContexteElement* pclContexte) = 0;
-  virtual void vOperationVM(CVM* pclVM) = 0;
-  // Whether the frames of the machines are visited too.
-  virtual bool vbExecuteOperationTraitement() { return false; }
-  virtual void vOperationTraitement(CCodeExec* pclFrame) { (void)pclFrame; }
-};
-
-class CVisiteurOperationContexteExecution {
- public:
-  virtual ~CVisiteurOperationContexteExecution() = default;
-  virtual void vOperationContexte(CContexteExecution* pclContexte) = 0;
-
-  // The main context, given as its execution-context part.
-  virtual void vOperationContextePrincipal(CContexteExecution* pclContexte) { vOperationContexte(pclContexte); }
-  virtual void vOperationComposantExterne(CContexteExecution* pclContexte) { vOperationContexte(pclContexte); }
-  virtual void vOperationComposantInterne(CContexteExecution* pclContexte) { vOperationContexte(pclContexte); }
+  virtual void vOperationContextePrincipal(CContexteExecution*) {}
+  virtual void vOperationComposantExterne(CContexteExecution*) {}
+  virtual void vOperationComposantInterne(CContexteExecution*) {}
   virtual void vOperationContexteExterne(CContexteExecution*) {}
   virtual void vOperationContexteService(CContexteExecution*) {}
   virtual void vOperationContexteServeurQB(CContexteExecution*) {}
+  // Whether the machines of a context are walked.
+  virtual bool vbExecuteOperationVM() { return true; }
+  virtual void vOperationVM(CVM*) {}
+  virtual void vOperationElement(CContexteElement*) {}
+  // Whether the frames of the machines are visited too.
+  virtual bool vbExecuteOperationTraitement() { return false; }
+  virtual void vOperationTraitement(CCodeExec*) {}
+  virtual ~CVisiteurOperationContexte() = default;
 };
 
 }  // namespace vj

@@ -7,6 +7,8 @@
 // step come by kind: 1 a value popped from the stack (kept in the loop's
 // store), 2 the own counter of enclosing loop k, 3 a variable's memory
 // through a reference slot (read again at every turn).
+#include <type_traits>
+
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
@@ -29,6 +31,7 @@ constexpr int kLIEU_PAS_ENTIER = 29;
 constexpr int kLIEU_LIMITE_REEL = 30;
 constexpr int kLIEU_PAS_REEL = 31;
 constexpr int kLIEU_BLOC_SUR = 52;
+constexpr u16 kTYPE_I4 = 8;  // a 4-byte integer slot
 }  // namespace
 
 // ---- Jumps -----------------------------------------------------------------
@@ -77,13 +80,21 @@ void CVM::Inst_InstructionBlocSur() {
 
 namespace {
 
-// Pops the top slot converted into typed memory (I4 or R8); the conversion's
-// failure is reported, and when execution goes on the loop start goes on
-// with what the conversion left.
+// Pops the top slot converted into typed memory (I4 or R8): a 4-byte integer
+// is copied, anything else goes through the overflow-checked conversion; the
+// conversion's failure goes to the execution error handling, and when
+// execution goes on the start goes on with what the conversion left.
 template <typename T>
 bool bDepileValeur(CVM* pclVM, T* pValeur, const CTypeCommun& clType) {
   CSLevel* pcl = pclVM->pclGetNiveau(1);
   bool b = true;
+  if constexpr (std::is_same_v<T, i32>) {
+    if ((pcl->wGetType() & CTypeCommun::kMASQUE_NULL) == kTYPE_I4) {
+      *pValeur = pcl->Lit<i32>();
+      pclVM->bDepileNiveau(1);
+      return true;
+    }
+  }
   if (CVM::s_nConvertirDepassement(pcl->pbyGetValeur(), pcl->clGetType(), pValeur, clType, 0, nullptr, pclVM,
                                    pclVM->pclGetErreur()) >= 100) {
     b = pclVM->__bErreurExecution(pclVM->pclGetErreur());
@@ -94,124 +105,182 @@ bool bDepileValeur(CVM* pclVM, T* pValeur, const CTypeCommun& clType) {
 
 }  // namespace
 
-bool CVM::__bInitialiseBoucle(u8 nGenre, u8 nGenreLimite, u8 nGenrePas) {
-  CCodeExec* pclFrame = m_pclCodeExec;
-  __InitialiseBoucle();
+// A limit or a step by its kind (the same numbers for both): 1 a value popped once into the loop's own
+// store, 2 the own counter of the frame's saved loop k (integer loops only;
+// k a 32-bit operand), 3 a variable's memory through the reference slot on
+// top (read again at every turn; the loop holds the variable). An unknown
+// kind is code too recent, at the place the caller gives.
+template <typename T>
+bool CVM::__bInitialiseBorne(u8 eGenre, T*& pAdresse, T& clStockage, int nSuivi, int nLieu) {
   CContexteBoucle& cl = m_clContexteBoucle;
-  const bool bReel = nGenre == 4;
-  // The step, then the limit, by their kinds; false with the place of a
-  // kind that this machine does not know (filled, reported).
-  auto bBorne = [&](u8 nGenreBorne, bool bPas) -> bool {
-    const int nLieu = bReel ? (bPas ? kLIEU_PAS_REEL : kLIEU_LIMITE_REEL) : (bPas ? kLIEU_PAS_ENTIER : kLIEU_LIMITE_ENTIER);
-    switch (nGenreBorne) {
-      case 1:
-        if (bReel) {
-          double& r = bPas ? cl.m_rPas : cl.m_rLimite;
-          (bPas ? cl.m_prPas : cl.m_prLimite) = &r;
-          return bDepileValeur<double>(this, &r, CTypeCommun::TypeR8);
-        } else {
-          i32& n = bPas ? cl.m_nPas : cl.m_nLimite;
-          (bPas ? cl.m_pnPas : cl.m_pnLimite) = &n;
-          return bDepileValeur<i32>(this, &n, CTypeCommun::TypeI4);
+  constexpr bool bReel = std::is_same_v<T, double>;
+  switch (eGenre) {
+    case eINITBOUCLE_MAX_VALEUR:
+      pAdresse = &clStockage;
+      return bDepileValeur<T>(this, &clStockage, bReel ? CTypeCommun::TypeR8 : CTypeCommun::TypeI4);
+    case eINITBOUCLE_MAX_BOUCLE:
+      if constexpr (!bReel) {
+        const u32 k = nLitDMot(m_pclCodeExec);
+        CContexteBoucle* pclExterne = m_pclCodeExec->pclGetBoucleSauvee(k);
+        if (pclExterne != nullptr) {
+          pAdresse = &pclExterne->m_nCompteur;
+          return true;
         }
-      case 2: {
-        const u32 k = nLitDMot(pclFrame);
-        CContexteBoucle* pclExterne = pclFrame->pclGetBoucleSauvee(k);
-        if (pclExterne == nullptr || bReel) {
-          __bSignaleCodeTropRecent(nLieu);
-          return false;
-        }
-        (bPas ? cl.m_pnPas : cl.m_pnLimite) = &pclExterne->m_nCompteur;
-        return true;
       }
-      case 3: {
-        CSLevel* pcl = pclGetNiveau(1);
-        unsigned char* pby = nullptr;
-        bool b = true;
-        if (pcl->wGetType() != CTypeCommun::kTYPE_OBJET) {
-          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, L"");
-          b = false;
-        } else {
-          auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
-          b = pclObjet->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
-          // The loop follows the object's memory: it holds the object for
-          // its life (released by __bTermineUneBoucle).
-          if (b) {
-            pclObjet->vAddRef();
-            cl.m_tabSuivi[bPas ? 1 : 0] = pclObjet;
-          }
+      __bSignaleCodeTropRecent(nLieu);
+      return false;
+    case eINITBOUCLE_MAX_VARIABLE: {
+      CSLevel* pcl = pclGetNiveau(1);
+      unsigned char* pby = nullptr;
+      bool b = true;
+      if ((pcl->wGetType() & CTypeCommun::kMASQUE_NULL) != CTypeCommun::kTYPE_OBJET || pcl->pGetPointeur() == nullptr) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, L"");
+        b = false;
+      } else {
+        auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
+        b = pclObjet->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
+        // The loop follows the object's memory: it holds the object for
+        // its life (released by __bTermineUneBoucle).
+        if (b) {
+          pclObjet->vAddRef();
+          cl.m_tabSuivi[nSuivi] = pclObjet;
         }
-        bDepileNiveau(1);
-        if (!b) {
-          __bErreurExecution(&m_clErreur);
-          return false;
-        }
-        if (bReel) (bPas ? cl.m_prPas : cl.m_prLimite) = reinterpret_cast<double*>(pby);
-        else (bPas ? cl.m_pnPas : cl.m_pnLimite) = reinterpret_cast<i32*>(pby);
-        return true;
       }
-      default:
-        __bSignaleCodeTropRecent(nLieu);
+      bDepileNiveau(1);
+      if (!b) {
+        __bErreurExecution(&m_clErreur);
         return false;
-    }
-  };
-
-  bool bOK = true;
-  switch (nGenre) {
-    case 1:
-      cl.m_nCompteur = 1;
-      cl.m_pnCompteur = &cl.m_nCompteur;
-      cl.m_nPas = 1;
-      cl.m_pnPas = &cl.m_nPas;
-      if (nGenrePas != 1) {
-        __bSignaleCodeTropRecent(kLIEU_PAS_ITERATION);
-        bOK = false;
-      } else {
-        bOK = bBorne(nGenreLimite, false);
       }
-      break;
-    case 2:
-      cl.m_pNomCompteur = pLitCellule(pclFrame);
-      bOK = bBorne(nGenrePas, true) && bBorne(nGenreLimite, false);
-      cl.m_pnCompteur = &cl.m_nCompteur;
-      if (bOK) bOK = bDepileValeur<i32>(this, &cl.m_nCompteur, CTypeCommun::TypeI4);
-      break;
-    case 3:
-    case 4: {
-      const u16 i = nLitMot(pclFrame);
-      bOK = bBorne(nGenrePas, true) && bBorne(nGenreLimite, false);
-      if (!bOK) break;
-      CGeneriqueObjet* pclVariable = __pclGetVariableLocale(i);
-      if (pclVariable == nullptr) {
-        bOK = false;
-        break;
-      }
-      unsigned char* pby = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
-      if (nGenre == 3) {
-        cl.m_pnCompteur = reinterpret_cast<i32*>(pby);
-        bOK = bDepileValeur<i32>(this, cl.m_pnCompteur, CTypeCommun::TypeI4);
-      } else {
-        cl.m_prCompteur = reinterpret_cast<double*>(pby);
-        bOK = bDepileValeur<double>(this, cl.m_prCompteur, CTypeCommun::TypeR8);
-      }
-      break;
+      pAdresse = reinterpret_cast<T*>(pby);
+      return true;
     }
     default:
-      __bSignaleCodeTropRecent(kLIEU_GENRE_BOUCLE);
-      bOK = false;
-      break;
+      __bSignaleCodeTropRecent(nLieu);
+      return false;
   }
-  // The entry test; a start that failed runs no turn.
+}
+
+bool CVM::__bInitialisePasEntier(eINITBOUCLE_PAS ePas) {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  return __bInitialiseBorne<i32>(ePas, cl.m_pnPas, cl.m_nPas, 1, kLIEU_PAS_ENTIER);
+}
+
+bool CVM::__bInitialiseMaxEntier(eINITBOUCLE_MAX eMax) {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  return __bInitialiseBorne<i32>(eMax, cl.m_pnLimite, cl.m_nLimite, 0, kLIEU_LIMITE_ENTIER);
+}
+
+bool CVM::__bInitialisePasReel(eINITBOUCLE_PAS ePas) {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  return __bInitialiseBorne<double>(ePas, cl.m_prPas, cl.m_rPas, 1, kLIEU_PAS_REEL);
+}
+
+bool CVM::__bInitialiseMaxReel(eINITBOUCLE_MAX eMax) {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  return __bInitialiseBorne<double>(eMax, cl.m_prLimite, cl.m_rLimite, 0, kLIEU_LIMITE_REEL);
+}
+
+bool CVM::__bInitialiseMinEntier() {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  cl.m_pnCompteur = &cl.m_nCompteur;
+  return bDepileValeur<i32>(this, &cl.m_nCompteur, CTypeCommun::TypeI4);
+}
+
+// The storage of local n as the counter: the variable answers the address
+// of its memory (false with the machine's error when it has none).
+template <typename T>
+bool CVM::__bAdresseCompteurVariable(int nVariable, T*& pAdresse) {
+  CGeneriqueObjet* pclVariable = nVariable >= 0 ? __pclGetVariableLocale(static_cast<unsigned int>(nVariable)) : nullptr;
+  if (pclVariable == nullptr) return false;
+  pclVariable->vAddRef();
+  unsigned char* pby = nullptr;
+  const bool b = pclVariable->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
+  pclVariable->vRelease();
+  if (!b) {
+    if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, L"");
+    __bErreurExecution(&m_clErreur);
+    return false;
+  }
+  pAdresse = reinterpret_cast<T*>(pby);
+  return true;
+}
+
+bool CVM::__bInitialiseBoucleEntier(int nVariable, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas) {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  if (!__bInitialisePasEntier(ePas) || !__bInitialiseMaxEntier(eMax)) return false;
+  if (!__bAdresseCompteurVariable<i32>(nVariable, cl.m_pnCompteur)) return false;
+  return bDepileValeur<i32>(this, cl.m_pnCompteur, CTypeCommun::TypeI4);
+}
+
+bool CVM::__bInitialiseBoucleReel(int nVariable, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas) {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  if (!__bInitialisePasReel(ePas) || !__bInitialiseMaxReel(eMax)) return false;
+  if (!__bAdresseCompteurVariable<double>(nVariable, cl.m_prCompteur)) return false;
+  return bDepileValeur<double>(this, cl.m_prCompteur, CTypeCommun::TypeR8);
+}
+
+bool CVM::__bInitialiseBoucleCompteur(const wchar_t* pszNom, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas) {
+  if (!__bInitialisePasEntier(ePas) || !__bInitialiseMaxEntier(eMax) || !__bInitialiseMinEntier()) return false;
+  m_clContexteBoucle.m_pNomCompteur = pszNom;
+  return true;
+}
+
+bool CVM::__bInitialiseBoucleIteration(eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas) {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  cl.m_nCompteur = 1;
+  cl.m_pnCompteur = &cl.m_nCompteur;
+  // Nothing on the stack for the step: it is 1.
+  if (ePas != eINITBOUCLE_PAS_VALEUR) {
+    __bSignaleCodeTropRecent(kLIEU_PAS_ITERATION);
+    return false;
+  }
+  cl.m_nPas = 1;
+  cl.m_pnPas = &cl.m_nPas;
+  return __bInitialiseMaxEntier(eMax);
+}
+
+// The entry test: a loop whose first test fails is over before it began
+// (its context goes, the body is skipped). A start that failed runs no
+// turn either: its context goes the same way rather than waiting for the
+// frame's end.
+bool CVM::__bPremierTestBoucle(bool bOK, bool bReel) {
+  CContexteBoucle& cl = m_clContexteBoucle;
   if (bOK && (bReel ? cl.bContinueReel() : cl.bContinueEntier())) return true;
   __bTermineUneBoucle(false);
   return false;
 }
 
+bool CVM::__bInitialiseBoucle(eINITBOUCLE_ITERATEUR eIterateur, eINITBOUCLE_MAX eMax, eINITBOUCLE_PAS ePas) {
+  __InitialiseBoucle();
+  bool bOK = false;
+  switch (eIterateur) {
+    case eINITBOUCLE_ITERATION:
+      bOK = __bInitialiseBoucleIteration(eMax, ePas);
+      break;
+    case eINITBOUCLE_COMPTEUR: {
+      // The 8-byte cell names the counter (kept, not interpreted).
+      const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+      bOK = __bInitialiseBoucleCompteur(pszNom, eMax, ePas);
+      break;
+    }
+    case eINITBOUCLE_VARIABLE_ENTIER:
+      bOK = __bInitialiseBoucleEntier(nLitMot(m_pclCodeExec), eMax, ePas);
+      break;
+    case eINITBOUCLE_VARIABLE_REEL:
+      bOK = __bInitialiseBoucleReel(nLitMot(m_pclCodeExec), eMax, ePas);
+      break;
+    default:
+      __bSignaleCodeTropRecent(kLIEU_GENRE_BOUCLE);
+      break;
+  }
+  return __bPremierTestBoucle(bOK, eIterateur == eINITBOUCLE_VARIABLE_REEL);
+}
+
 void CVM::Inst_InitBoucle() {
-  const u8 nGenre = nLitOctet(m_pclCodeExec);
-  const u8 nGenreLimite = nLitOctet(m_pclCodeExec);
-  const u8 nGenrePas = nLitOctet(m_pclCodeExec);
-  const bool bTourne = __bInitialiseBoucle(nGenre, nGenreLimite, nGenrePas);
+  const auto eIterateur = static_cast<eINITBOUCLE_ITERATEUR>(nLitOctet(m_pclCodeExec));
+  const auto eMax = static_cast<eINITBOUCLE_MAX>(nLitOctet(m_pclCodeExec));
+  const auto ePas = static_cast<eINITBOUCLE_PAS>(nLitOctet(m_pclCodeExec));
+  const bool bTourne = __bInitialiseBoucle(eIterateur, eMax, ePas);
   // The operands that an unknown kind left unread cannot be found: the
   // statement is already stopped by its report.
   if (!bExecution()) return;
@@ -219,55 +288,111 @@ void CVM::Inst_InitBoucle() {
   if (!bTourne) m_pclCodeExec->m_pbyCode += nSaut;
 }
 
-// The older starts: every operand is read first (word i, the 8 bytes of a
-// counter's name for i = 0xFFFE, the offset); the bound kinds come from
-// the slots (3 for a reference, else 1: the limit below the top, the step
-// on top; an iteration loop has its limit alone). The start itself reads
-// the local's word or the name's cell again where they stand.
+// The older starts: word n (then, for a counter by name, its 8-byte cell),
+// then the offset. The bound kinds are not operands: a reference slot is a
+// followed variable (3), any other slot a value (1); the step is on top,
+// the limit below it (an iteration loop has its limit alone).
 namespace {
 constexpr u16 kCOMPTEUR_NOMME_C10 = 0xFFFE;  // a counter by name (8 bytes follow)
 constexpr u16 kITERATION_C10 = 0xFFFF;       // an iteration loop (own counter)
-constexpr int kTAILLE_NOM_C10 = 8;
 }  // namespace
 
 // The bound kind of the slot n below the top: 3 for an object, 1 otherwise.
 u8 CVM::__nGenreBorneC10(int n) {
   const CSLevel* pcl = nGetNbNiveaux() >= n ? pclGetNiveau(n) : nullptr;
-  return pcl != nullptr && (pcl->wGetType() & CTypeCommun::kMASQUE_NULL) == CTypeCommun::kTYPE_OBJET ? 3 : 1;
+  return pcl != nullptr && (pcl->wGetType() & CTypeCommun::kMASQUE_NULL) == CTypeCommun::kTYPE_OBJET
+             ? eINITBOUCLE_MAX_VARIABLE
+             : eINITBOUCLE_MAX_VALEUR;
 }
 
-bool CVM::__bInitialiseBoucleEntier_C10(const u8* pbyOperande, u16 i) {
-  if (i == kITERATION_C10) return __bInitialiseBoucle(1, __nGenreBorneC10(1), 1);
-  const u8 nGenrePas = __nGenreBorneC10(1);
-  const u8 nGenreLimite = __nGenreBorneC10(2);
-  // The word or the name's cell, read again by the start.
-  const bool bNomme = i == kCOMPTEUR_NOMME_C10;
-  m_pclCodeExec->m_pbyCode = const_cast<u8*>(bNomme ? pbyOperande + sizeof(u16) : pbyOperande);
-  return __bInitialiseBoucle(bNomme ? 2 : 3, nGenreLimite, nGenrePas);
+bool CVM::__bInitialiseBoucleEntier_C10(unsigned short nVariable) {
+  __InitialiseBoucle();
+  bool bOK;
+  if (nVariable == kITERATION_C10) {
+    bOK = __bInitialiseBoucleIteration(static_cast<eINITBOUCLE_MAX>(__nGenreBorneC10(1)), eINITBOUCLE_PAS_VALEUR);
+  } else {
+    const auto ePas = static_cast<eINITBOUCLE_PAS>(__nGenreBorneC10(1));
+    const auto eMax = static_cast<eINITBOUCLE_MAX>(__nGenreBorneC10(2));
+    if (nVariable == kCOMPTEUR_NOMME_C10) {
+      const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+      bOK = __bInitialiseBoucleCompteur(pszNom, eMax, ePas);
+    } else {
+      bOK = __bInitialiseBoucleEntier(nVariable, eMax, ePas);
+    }
+  }
+  return __bPremierTestBoucle(bOK, false);
 }
 
-bool CVM::__bInitialiseBoucleReel_C10(const u8* pbyOperande) {
-  const u8 nGenrePas = __nGenreBorneC10(1);
-  const u8 nGenreLimite = __nGenreBorneC10(2);
-  m_pclCodeExec->m_pbyCode = const_cast<u8*>(pbyOperande);
-  return __bInitialiseBoucle(4, nGenreLimite, nGenrePas);
+bool CVM::__bInitialiseBoucleReel_C10(unsigned short nVariable) {
+  __InitialiseBoucle();
+  const auto ePas = static_cast<eINITBOUCLE_PAS>(__nGenreBorneC10(1));
+  const auto eMax = static_cast<eINITBOUCLE_MAX>(__nGenreBorneC10(2));
+  return __bPremierTestBoucle(__bInitialiseBoucleReel(nVariable, eMax, ePas), true);
 }
 
 void CVM::__InitBoucleC10(bool bReel) {
   CCodeExec* pclFrame = m_pclCodeExec;
-  const u8* pbyOperande = pclFrame->m_pbyCode;
-  const u16 i = nLitMot(pclFrame);
-  if (!bReel && i == kCOMPTEUR_NOMME_C10) pbyLitOctets(pclFrame, kTAILLE_NOM_C10);
-  const i32 nSaut = nLitSaut(pclFrame);
-  u8* const pbyFin = pclFrame->m_pbyCode;
-  const bool bTourne = bReel ? __bInitialiseBoucleReel_C10(pbyOperande) : __bInitialiseBoucleEntier_C10(pbyOperande, i);
-  pclFrame->m_pbyCode = pbyFin;
+  const u16 n = nLitMot(pclFrame);
+  const bool bTourne = bReel ? __bInitialiseBoucleReel_C10(n) : __bInitialiseBoucleEntier_C10(n);
   if (!bExecution()) return;
+  const i32 nSaut = nLitSaut(pclFrame);
   if (!bTourne) pclFrame->m_pbyCode += nSaut;
 }
 
 void CVM::Inst_C10_ForLocalIntInit() { __InitBoucleC10(false); }
 void CVM::Inst_C10_ForLocalRealInit() { __InitBoucleC10(true); }
+
+// ---- Loops counted without a variable -----------------------------------------
+//
+// The counter is the loop's own; the limit (and for the adding form the
+// step) is pushed anew before every test. The first test runs with the
+// start value as it is; the step is added from the second on.
+
+bool CVM::__bInitialiseBoucleCompteurLocal() {
+  __InitialiseBoucle();
+  CContexteBoucle& cl = m_clContexteBoucle;
+  const bool b = __bInitialiseMinEntier();
+  cl.m_nPas = 1;
+  cl.m_pnPas = &cl.m_nPas;
+  cl.m_pNomCompteur = pLitCellule(m_pclCodeExec);
+  return b;
+}
+
+bool CVM::__bIncrementeBoucleCompteurLocal() {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  if ((cl.m_nFlags & CContexteBoucle::kFLAG_PREMIER_PASSAGE) == 0) {
+    cl.m_nFlags |= CContexteBoucle::kFLAG_PREMIER_PASSAGE;
+  } else if (cl.m_nCompteur == INT32_MAX) {
+    // The next turn would pass the end of the range: the loop ends there.
+    bDepileNiveau(1);
+    return false;
+  } else {
+    ++cl.m_nCompteur;
+  }
+  i32 nLimite = 0;
+  if (!bDepileValeur<i32>(this, &nLimite, CTypeCommun::TypeI4)) return false;
+  return cl.m_nCompteur <= nLimite;
+}
+
+bool CVM::__bAjouteBoucleCompteurLocal() {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  i32 nPas = 1;
+  if (!bDepileValeur<i32>(this, &nPas, CTypeCommun::TypeI4)) {
+    bDepileNiveau(1);
+    return false;
+  }
+  bool bDepasse = false;
+  if ((cl.m_nFlags & CContexteBoucle::kFLAG_PREMIER_PASSAGE) == 0) {
+    cl.m_nFlags |= CContexteBoucle::kFLAG_PREMIER_PASSAGE;
+  } else {
+    const i64 n = static_cast<i64>(cl.m_nCompteur) + nPas;
+    bDepasse = n > INT32_MAX || n < INT32_MIN;
+    if (!bDepasse) cl.m_nCompteur = static_cast<i32>(n);
+  }
+  i32 nLimite = 0;
+  if (!bDepileValeur<i32>(this, &nLimite, CTypeCommun::TypeI4) || bDepasse) return false;
+  return nPas > 0 ? cl.m_nCompteur <= nLimite : nLimite <= cl.m_nCompteur;
+}
 
 // The SWITCH value goes; the OTHER CASE that runs is an anomaly the
 // warnings may report.

@@ -83,6 +83,9 @@ enum : u8 {
   SPECIAL_CONCAT_VARIABLE = 0x1C,
   SPECIAL_ERREUR_COMPILATION = 0x1D,
   SPECIAL_RIEN = 0x1E,
+  SPECIAL_BOUCLE_LOCALE = 0x1F,
+  SPECIAL_BOUCLE_LOCALE_UN = 0x20,
+  SPECIAL_BOUCLE_LOCALE_PAS = 0x21,
   SPECIAL_ERREUR_MESSAGE = 0x22,
   SPECIAL_SAUTE_8 = 0x23,
   SPECIAL_SAUT_INDEXE = 0x32,
@@ -189,6 +192,21 @@ bool CVM::__bInstructionSpecialeMachine(u8 s) {
       m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_ERREUR_COMPILATION);
       if (psz != nullptr) m_clErreur.AddDebugMessageNoFormat(psz);
       __bErreurExecution(&m_clErreur);
+      return true;
+    }
+    case SPECIAL_BOUCLE_LOCALE:
+      // A failed start value is reported by the start itself.
+      if (bPile(1)) __bInitialiseBoucleCompteurLocal();
+      return true;
+    case SPECIAL_BOUCLE_LOCALE_UN:
+    case SPECIAL_BOUCLE_LOCALE_PAS: {
+      const i32 nSaut = nLitSaut(pclFrame);
+      if (!bPile(s == SPECIAL_BOUCLE_LOCALE_UN ? 1 : 2)) return true;
+      const bool bTourne =
+          s == SPECIAL_BOUCLE_LOCALE_UN ? __bIncrementeBoucleCompteurLocal() : __bAjouteBoucleCompteurLocal();
+      if (bTourne || !bExecution()) return true;
+      __bTermineUneBoucle(false);
+      pclFrame->m_pbyCode += nSaut;
       return true;
     }
     case SPECIAL_RIEN:

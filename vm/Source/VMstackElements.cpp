@@ -13,6 +13,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CObjetStructureStatique.h"
 #include "vm/types/CBaseTypeStructure.h"
 #include "vm/types/CServicesValeur.h"
 
@@ -129,10 +130,12 @@ int CSLevel::eCreeSousElementNomme(CGeneriqueObjet*& pclAcces, const CNomStandar
     return pclAcces != nullptr ? 1 : 0;
   }
   switch (w) {
-    case 36: case 37:
-      pclAcces = gpclServicesValeur->vpclGetMembreNomme(w == 36 ? static_cast<unsigned char*>(pGetPointeur())
-                                                                : pbyGetValeur(),
-                                                        m_clType, clNom, nullptr, pclVM, pclErreur);
+    case 36:
+      pclAcces = CObjetStructureStatique::s_pclCreeSousElementNomme(static_cast<unsigned char*>(pGetPointeur()),
+                                                                    m_clType, clNom, pclVM, pclErreur);
+      return pclAcces != nullptr ? 1 : 0;
+    case 37:
+      pclAcces = gpclServicesValeur->vpclGetMembreNomme(pbyGetValeur(), m_clType, clNom, nullptr, pclVM, pclErreur);
       return pclAcces != nullptr ? 1 : 0;
     case CTypeCommun::kTYPE_STRUCTURE_DYN:
       pclAcces = CObjetStructureDynamique::s_pclCreeSousElementNomme(

@@ -11,8 +11,11 @@
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetConteneur.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CObjetStructureStatique.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
@@ -112,6 +115,15 @@ bool CSLevel::bCopieObjetOuValeurAny(CAny& clValeur, int nOptions, CVM* pclVM, C
     case 37:
       return CInstanceClasse::s_bCloneVersVariant(static_cast<CInstanceClasse*>(pGetPointeur()),
                                                   Lit<CKLManipClass*>(kOFFSET_MOT1), clValeur, 0, pclVM, pclErreur);
+    case 36:
+      return CObjetStructureStatique::s_bCloneVersVariant(static_cast<unsigned char*>(pGetPointeur()), m_clType,
+                                                          clValeur, pclVM, pclErreur);
+    case 62:
+      return CObjetAssociatif::s_bCloneVersVariant(static_cast<CObjetAssociatif*>(pGetPointeur()), clValeur, false,
+                                                   L"", pclVM, pclErreur);
+    case 113:
+      return CObjetConteneur::s_bCloneVersVariant(static_cast<CObjetConteneur*>(pGetPointeur()), clValeur, false,
+                                                  pclVM, pclErreur);
     default:
       return bGetValeurAny(clValeur, nOptions, pclVM, pclErreur);
   }

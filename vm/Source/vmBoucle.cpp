@@ -201,10 +201,10 @@ bool CVM::s_bTypeCompatibleParcours(const CTypeCommun& clElement, const CTypeCom
   return false;
 }
 
-bool CVM::bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, CVariable** ppclVariable) {
+bool CVM::bRecupereVariableParcours(int nIndice, const CTypeCommun& clElement, CVariable** ppVariable) {
   CGeneriqueObjet* pcl = m_pclCodeExec != nullptr ? m_pclCodeExec->pclGetVariableLocale(nIndice) : nullptr;
   auto* pclVariable = dynamic_cast<CVariable*>(pcl);
-  *ppclVariable = pclVariable;
+  *ppVariable = pclVariable;
   if (pclVariable == nullptr) return false;
   return s_bTypeCompatibleParcours(clElement, pclVariable->clGetType(), &m_clErreur);
 }

@@ -536,7 +536,7 @@ bool CVM::__bGetQBElem(const wchar_t* pszNom, int eType, CGeneriqueObjet*& pclRe
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_OBJET_QB_INCONNU, pszNom != nullptr ? pszNom : L"");
     return false;
   }
-  Donne(pclResultat, new CElementQB(pszNom, eGenre, m_pclContexteQB));
+  Donne(pclResultat, new CElementQB(pszNom, static_cast<eQBOBJECTTYPE>(eGenre), m_pclContexteQB));
   return true;
 }
 
@@ -549,11 +549,10 @@ bool CVM::__bGetQBItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, si
     return true;
   }
   if (bObligatoire == 0 && !m_pclContexteQB->bRubriqueExiste(pszFichier, pszRubrique)) return true;
-  IQBItemData* piRubrique = nullptr;
-  switch (m_pclContexteQB->veGetRubrique(pszFichier, pszRubrique, &piRubrique, &m_clErreur)) {
+  CRubrique* pclRubrique = nullptr;
+  switch (m_pclContexteQB->eGetRubrique(pszFichier, pszRubrique, &pclRubrique, this, &m_clErreur)) {
     case 0:
-      Donne(pclResultat, new CRubrique(piRubrique, pszFichier, pszRubrique, m_pclContexteQB));
-      if (piRubrique != nullptr) piRubrique->nExternalRelease();
+      Donne(pclResultat, pclRubrique);
       return true;
     case 2:
       return false;

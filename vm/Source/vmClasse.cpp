@@ -1,7 +1,7 @@
-// The machine's side of classes: the destructors of an instance and the
-// accessors of a class's properties (getters and setters), each run as a
-// call of a procedure of the class's code in the context of the component
-// that declares the class.
+// The machine's side of classes: the constructors and destructors of an
+// instance and the accessors of a class's properties (getters and
+// setters), each run as a call of a procedure of the class's code in the
+// context of the component that declares the class.
 #include "util/errors/CXError.h"
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CVM.h"
@@ -12,6 +12,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CThread.h"
+#include "vm/types/CServicesValeur.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
@@ -21,6 +22,10 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr unsigned int kAPPEL_SETTER = 0x20000000;  // bit 29 of a setter's call
+constexpr unsigned int kSYNTAXE_CHOISIE = 0xFFFFFFFFu;  // the overload chosen from the stack
+
+// Damaged code: a constructor of a base class that the class lacks.
+constexpr int kLIEU_CLASSE_BASE = 0x1A07;
 
 // The class the handle points at (its class node).
 CKLClass* pclClasseDe(const CManipuleInstance* pcl) {
@@ -66,6 +71,58 @@ bool bResultatAccesseur(int e, CXError& clErreur, unsigned int nErreurSansCode, 
 }
 
 }  // namespace
+
+// ---- Constructors
+
+bool CVM::__bAppelConstructeur(CManipuleInstance* pclInstance, int nClasseBase, unsigned int nSyntaxe) {
+  // What is not a class instance (a native object): its own home.
+  if (pclInstance == nullptr || pclInstance->eGetGenre() != CManipuleInstance::GENRE_INSTANCE) {
+    CManipuleInstance clAucune;
+    return gpclServicesValeur->vbAppelConstructeur(pclInstance != nullptr ? *pclInstance : clAucune, nClasseBase,
+                                                   nSyntaxe, this, &m_clErreur);
+  }
+  // 1. The class level: a base by its number, or the instance's own.
+  CKLClass* pclClasse = pclClasseDe(pclInstance);
+  if (nClasseBase >= 0) {
+    CKLClass* pclBase = pclClasse != nullptr && nClasseBase < pclClasse->vnGetNbClasseBase()
+                            ? pclClasse->vpclGetClasseBase(nClasseBase)
+                            : nullptr;
+    if (pclBase == nullptr) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+      m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_CLASSE_BASE);
+      m_clErreur.AddDebugMessagePrintf(L"%d", nClasseBase);
+      return false;
+    }
+    pclInstance->MoveToClass(pclBase, 0, 0);
+    pclClasse = pclBase;
+  }
+  CCodeInfo* pclInfo = pclClasse != nullptr ? pclClasse->pclGetInfoConstructorExecMulti(nSyntaxe, this) : nullptr;
+  if (pclInfo == nullptr) {
+    // No constructor to run: never an empty report.
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_SANS_CODE,
+                            pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+    return false;
+  }
+  // 2. The class's component context and the nesting count for the call.
+  CContexteClasse clContexte(this, pclClasse->vpclGetContexteExecution());
+  ++m_nNbAppelImbrique;
+  // 3. The block prepared, the overload chosen when no syntax is given.
+  const CCodeInfo* pclChoisie = pclInfo;
+  bool bModifie = false;
+  int n = 0;
+  bool b = __bPrepareParametreProcedure(pclChoisie, bModifie, n, nSyntaxe == kSYNTAXE_CHOISIE);
+  if (b) {
+    // 4. Its own class's constructor makes the instance's database
+    // context first.
+    CCodeAExecuter clCode;
+    clCode.pclInfo = const_cast<CCodeInfo*>(pclChoisie);
+    b = __eAppelProcedureUtilisateur(pclInstance, clCode, n, 0, nClasseBase < 0 ? kAPPEL_INIT_INSTANCE : 0) <
+        RESULTATCODE_ECHEC;
+  }
+  // 5.
+  --m_nNbAppelImbrique;
+  return b;
+}
 
 // ---- Destructors
 

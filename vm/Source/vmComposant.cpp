@@ -11,6 +11,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -46,7 +47,7 @@ bool CVM::bRecupereVariableComposante(int nComposante, int nVariable, int nFlags
 }
 
 CGeneriqueObjet* CVM::__vpclCreeVariableComposante(int nComposante, int nVariable) {
-  return new CVariableComposante(nComposante, nVariable, -1);
+  return CVariableComposante::s_pclCreeVariableComposante(nComposante, nVariable, this, &m_clErreur);
 }
 
 namespace {
@@ -129,9 +130,40 @@ void CVM::__ChangeComposant(CKLClass* pclClasse) {
 }
 
 bool CVM::vbChargeComposant(STChargeComposant& st) {
+  st.pCode = nullptr;
+  st.pVJLPrincipale = nullptr;
   CContexteExecution* pclProjet = gpclMainVM;
   if (pclProjet == nullptr || st.pszNom == nullptr) return false;
-  return pclProjet->pclChargeComposant(st.pszNom, this, &m_clErreur) != nullptr;
+  CXError* pclErreur = st.pclErreur != nullptr ? st.pclErreur : &m_clErreur;
+  CContexteExecution* pclComposant = pclProjet->pclChargeComposant(st.pszNom, this, pclErreur);
+  if (pclComposant == nullptr) return false;
+  st.pCode = pclComposant->pclGetBlocCode();
+  st.pVJLPrincipale = pclComposant->vpclGetVJLPrincipale();
+  return true;
+}
+
+// ---- Components by number and by name ---------------------------------------------------------
+
+IKLLibrary* CVM::piGetComposante(int nComposante, CXError* pclErreur) {
+  if (m_pclThread == nullptr) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, nComposante);
+    return nullptr;
+  }
+  return m_pclThread->vpiGetComposante(nComposante, pclErreur);
+}
+
+IKLLibrary* CVM::piGetComposanteThread(eCTE eGenre, int nComposante, CXError* pclErreur) {
+  CThread* pclThread = gpclMainVM != nullptr ? gpclMainVM->pclGetThreadExterne(static_cast<int>(eGenre)) : nullptr;
+  return pclThread != nullptr ? pclThread->vpiGetComposante(nComposante, pclErreur) : nullptr;
+}
+
+IKLLibrary* CVM::piGetComposante_OBSOLETE(int nComposante) {
+  return gpclMainVM != nullptr ? gpclMainVM->piChargeComposante(nComposante, false, nullptr) : nullptr;
+}
+
+IComposant* CVM::piGetComposantNom(const wchar_t* pszNom) {
+  CContexteExecution* pclProjet = gpclMainVM;
+  return pclProjet != nullptr && pszNom != nullptr ? pclProjet->piChercheComposant(pszNom) : nullptr;
 }
 
 bool CVM::bComposantInfo(const wchar_t* pszNom, const wchar_t* pszRepertoire, int nInfo, CAny* pclResultat,

@@ -23,6 +23,13 @@
 #include "util/strings/StrBlock.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
+#include "include/IObjetComposante.h"
+#include "include/IObjetBase.h"
+#include "include/IObjetTableau.h"
+#include "include/IInterfaceObjetIHM.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/components/CClasseDINO.h"
+#include "include/STKLFonction.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/objects/CGeneriqueObjet.h"
@@ -77,6 +84,7 @@ constexpr u16 kBIN = 28;
 constexpr int kLIEU_UNICODE_VERS_ANSI = 55;
 constexpr int kLIEU_ANSI_VERS_UNICODE = 56;
 constexpr int kLIEU_BINAIRE = 57;
+constexpr int kLIEU_INTERFACE_CLASSE = 128;
 constexpr int kLIEU_INTERFACE_NOM = 129;
 constexpr int kLIEU_INTERFACE_CHAMP = 139;
 constexpr int kLIEU_DINO_CLASSE = 127;
@@ -91,7 +99,12 @@ constexpr u16 kINTERFACE = 124;
 constexpr u16 kCHAMP = 138;
 
 bool bTexteOuBuffer(u16 w) { return w == kDSTRW || w == kDSTRA || w == kBIN; }
-int eListeDepuisTableau(CVM* pclVM, CSLevel* pclNiveau, CSLevel& clListe);
+// The array object that describes the array in the slot and the array's
+// data: a dynamic array itself, under its read access (kept in the
+// holder); a fixed array's description. 2 with the error filled when the
+// access is refused or the slot's description is not an array object.
+int eTableauDuNiveau(CVM* pclVM, CSLevel* pclNiveau, const CObjetTableau*& pclDescription,
+                     unsigned char*& pbyDonnees, XISectionCritiqueRelease& clSection);
 
 }  // namespace
 
@@ -206,8 +219,25 @@ int CVM::__eConvPhaseChamp(CSLevel* pclNiveau, unsigned int nNatif) {
           return CONVNIVEAU_ECHEC;
         }
       } else if (w == 111) {
-        // The interfaces of native objects are their classes' to give.
-        return CONVNIVEAU_NON_TRAITE;
+        // A native object: its class's interface entry of that number
+        // gives the interface of the object's native data; the slot takes
+        // a reference on it.
+        auto* pclObjet = static_cast<CObjetDINO*>(pclNiveau->pGetPointeur());
+        if (CObjetDINO::s_eVerifieValidite(pclObjet, &m_clErreur) != CObjetDINO::kOBJET_VALIDE) {
+          return CONVNIVEAU_ECHEC;
+        }
+        const CClasseDINOExec* pclClasse = pclObjet->vpclGetClasseDINO();
+        const auto* pstEntree =
+            pclClasse != nullptr ? static_cast<const STKLOInterface*>(pclClasse->pstGetInterface(nInterface)) : nullptr;
+        pi = pstEntree != nullptr && pstEntree->pfnAccesseur != nullptr
+                 ? pstEntree->pfnAccesseur(pclObjet->vpGetAdresseNative())
+                 : nullptr;
+        if (pi == nullptr) {
+          CConversionInvalide(pclNiveau, CTypeCommun(kINTERFACE)).RemplitErreur(&m_clErreur,
+                                                                               static_cast<EUEL>(kLIEU_INTERFACE_CLASSE));
+          return CONVNIVEAU_ECHEC;
+        }
+        pi->vAddRef();
       } else {
         // A name: the interface of the control so named.
         CXYString<wchar_t> clNom;
@@ -271,7 +301,19 @@ int CVM::__eConvPhaseChamp(CSLevel* pclNiveau, unsigned int nNatif) {
                               this, &m_clErreur) >= 100) {
     return CONVNIVEAU_ECHEC;
   }
-  return nHandle == 0 ? NulEntier() : CONVNIVEAU_NON_TRAITE;
+  if (nHandle == 0) return NulEntier();
+  // The user-interface objects' control of that handle.
+  CMainVM* pclMain = gpclMainVM;
+  if (pclMain == nullptr || !pclMain->bInitOBJVolee() || pclMain->m_piObjetIHM == nullptr) return CONVNIVEAU_NON_TRAITE;
+  IObjetAPCode* piControle = pclMain->m_piObjetIHM->vpiGetChampHandle(reinterpret_cast<void*>(nHandle));
+  if (piControle == nullptr) return CONVNIVEAU_NON_TRAITE;
+  if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+  pclNiveau->__Vide();
+  piControle->vAddRef();
+  pclNiveau->SetTypeSimple(kIOBJACODE, true);
+  pclNiveau->SetPointeur(piControle);
+  piControle->vRelease();
+  return CONVNIVEAU_OK;
 }
 
 int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int nNatif, u16& wConversion,
@@ -315,65 +357,37 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
       return CONVNIVEAU_OK;
     }
     case kDSTRX_ARR: case kINT_ARR: case kANY_ARR: {
-      // From a list of values, or from the elements of a fixed or dynamic
-      // array read as values, an array of the receiver's kind.
-      CSLevel clListe;
-      struct STFinListe {
-        CSLevel& cl;
-        CVM* pclVM;
-        ~STFinListe() {
-          if (cl.bProprietaire()) cl.Purge(pclVM);
-        }
-      } stFinListe{clListe, this};
-      const CSLevel* pclListe = pclNiveau;
-      if ((w & 0xFF) == 34) {
-        const int e = eListeDepuisTableau(this, pclNiveau, clListe);
-        if (e != CONVNIVEAU_OK) return e;
-        pclListe = &clListe;
-      } else if (w != CSLevel::kTYPE_TABLEAU_ANY) {
-        return CONVNIVEAU_NON_TRAITE;
-      }
-      const auto* tabAny = static_cast<const CAny*>(pclListe->pGetPointeur());
-      const int n = tabAny != nullptr ? pclListe->nGetCompte() : 0;
+      // From a fixed or dynamic array, its description converts its data;
+      // from a list of values, each value converted.
       const u16 wCible = static_cast<u16>(nNatif & 0xFFFF);
       void* pTableau = nullptr;
-      if (wCible == kDSTRX_ARR) {
-        auto pclTableau = std::make_unique<CXYStringArray<wchar_t>>();
-        for (int i = 0; i < n; ++i) {
-          CSLevel clTexte;
-          if (s_nConvertirDepassement(tabAny[i].pGetValeur(), CTypeCommun(tabAny[i].nGetTypeCode()),
-                                      clTexte.pbyGetValeur(), CTypeCommun(kDSTRW), 1, nullptr, this,
-                                      &m_clErreur) >= 100) {
-            return CONVNIVEAU_ECHEC;
-          }
-          clTexte.SetTypeSimple(kDSTRW, true);
-          if (const auto* psz = static_cast<const wchar_t*>(clTexte.pGetPointeur())) {
-            pclTableau->xAccesElement(i).nAffecteConversion(psz, -1);
-          } else {
-            pclTableau->xAccesElement(i);
-          }
-          clTexte.Purge(this);
+      if ((w & 0xFF) == 34) {
+        XISectionCritiqueRelease clSection;
+        const CObjetTableau* pclDescription = nullptr;
+        unsigned char* pbyDonnees = nullptr;
+        const int e = eTableauDuNiveau(this, pclNiveau, pclDescription, pbyDonnees, clSection);
+        if (e != CONVNIVEAU_OK) return e;
+        if (wCible == kDSTRX_ARR) {
+          pTableau = pclDescription->pclConvertitWStringArray_USC(pbyDonnees, this, &m_clErreur);
+        } else if (wCible == kINT_ARR) {
+          pTableau = pclDescription->pclConvertitINTArray_USC(pbyDonnees, this, &m_clErreur);
+        } else {
+          pTableau = pclDescription->pclConvertitANYArray_USC(pbyDonnees, &m_clErreur);
         }
-        pTableau = pclTableau.release();
-      } else if (wCible == kINT_ARR) {
-        auto pclTableau = std::make_unique<CKLINTArray>();
-        for (int i = 0; i < n; ++i) {
-          i32* pn = pclTableau->pclAccesElement(i);
-          if (pn == nullptr || s_nConvertirDepassement(tabAny[i].pGetValeur(), CTypeCommun(tabAny[i].nGetTypeCode()),
-                                                       pn, CTypeCommun(8), 1, nullptr, this, &m_clErreur) >= 100) {
-            return CONVNIVEAU_ECHEC;
-          }
+      } else if (w == CSLevel::kTYPE_TABLEAU_ANY) {
+        const auto* tabAny = static_cast<const CAny*>(pclNiveau->pGetPointeur());
+        const int n = tabAny != nullptr ? pclNiveau->nGetCompte() : 0;
+        if (wCible == kDSTRX_ARR) {
+          pTableau = CObjetTableau::s_pclWStringArray(tabAny, n, this, &m_clErreur);
+        } else if (wCible == kINT_ARR) {
+          pTableau = CObjetTableau::s_pclINTArray(tabAny, n, this, &m_clErreur);
+        } else {
+          pTableau = CObjetTableau::s_pclANYArray(tabAny, n);
         }
-        pTableau = pclTableau.release();
       } else {
-        auto pclTableau = std::make_unique<CKLANYArray>();
-        for (int i = 0; i < n; ++i) {
-          CAny* pcl = pclTableau->pclAccesElement(i);
-          if (pcl == nullptr) return CONVNIVEAU_ECHEC;
-          *pcl = tabAny[i];
-        }
-        pTableau = pclTableau.release();
+        return CONVNIVEAU_NON_TRAITE;
       }
+      if (pTableau == nullptr) return CONVNIVEAU_ECHEC;
       if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
       pclNiveau->__Vide();
       pclNiveau->SetTypeSimple(wCible, true);
@@ -385,6 +399,24 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
       switch (nNatif) {
         case 0x70084: case 0x80084: case 0x90084: case 0xA0084: case 0xB0084:
           return (w == 16 || w == 20 || w == 81 || w == 110) ? CONVNIVEAU_OK : CONVNIVEAU_NON_TRAITE;
+        case 0x20084: case 0x30084: {
+          // From a native object only: the array interface of its
+          // component object's base object gives the value (slot 11 or 12).
+          if (w != 111) return CONVNIVEAU_NON_TRAITE;
+          auto* pclObjet = static_cast<CObjetDINO*>(pclNiveau->pGetPointeur());
+          if (CObjetDINO::s_eVerifieValidite(pclObjet, &m_clErreur) != CObjetDINO::kOBJET_VALIDE) {
+            return CONVNIVEAU_ECHEC;
+          }
+          IObjetComposante* piComposante = pclObjet->vpiGetObjetComposante();
+          IObjetBase* piBase = piComposante != nullptr ? piComposante->vpiGetObjetBase() : nullptr;
+          IObjetTableau* piTableau = piBase != nullptr ? piBase->vpiGetIObjetTableau() : nullptr;
+          const std::uintptr_t nValeur = piTableau != nullptr ? piTableau->nValeurNative(nNatif == 0x20084 ? 11 : 12) : 0;
+          if (piTableau != nullptr) piTableau->vRelease();
+          if (piBase != nullptr) piBase->vRelease();
+          if (nValeur == 0) return CONVNIVEAU_NON_TRAITE;
+          pclNiveau->Ecrit<std::uintptr_t>(nValeur, CSLevel::kOFFSET_MOT1);
+          return CONVNIVEAU_OK;
+        }
         default:
           return CONVNIVEAU_NON_TRAITE;
       }
@@ -524,12 +556,14 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
         if (tab == nullptr) return CONVNIVEAU_ECHEC;
         if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
       } else if ((w & 0xFF) == 34) {
-        // A fixed or dynamic array: its elements as a list first.
-        CSLevel clListe;
-        const int e = eListeDepuisTableau(this, pclNiveau, clListe);
+        // A fixed or dynamic array: its description builds the array.
+        XISectionCritiqueRelease clSection;
+        const CObjetTableau* pclDescription = nullptr;
+        unsigned char* pbyDonnees = nullptr;
+        const int e = eTableauDuNiveau(this, pclNiveau, pclDescription, pbyDonnees, clSection);
         if (e != CONVNIVEAU_OK) return e;
-        tab = __pstConstruitTableauChaine(&clListe, CTypeCommun(wChaine));
-        if (clListe.bProprietaire()) clListe.Purge(this);
+        tab = pclDescription->pstConvertitAUBArray_USC(pbyDonnees, CTypeCommun(wChaine), this, &m_clErreur);
+        clSection.Libere();
         if (tab == nullptr) return CONVNIVEAU_ECHEC;
         if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
       } else {
@@ -558,49 +592,25 @@ int CVM::__eConvTypeVornix(CSLevel* pclNiveau, const CTypeCommun&, unsigned int 
 namespace {
 // The elements of a fixed or dynamic array as a list of values (a TABANY
 // slot): 1, or 2 with the machine's error filled.
-int eListeDepuisTableau(CVM* pclVM, CSLevel* pclNiveau, CSLevel& clListe) {
-  CXError& m_clErreur = *pclVM->pclGetErreur();
-  constexpr int CONVNIVEAU_OK = CVM::CONVNIVEAU_OK;
-  constexpr int CONVNIVEAU_ECHEC = CVM::CONVNIVEAU_ECHEC;
-  const u16 w = pclNiveau->wGetTypeMasque();
-  const CKLCommunArray* pclDescription = nullptr;
-  const unsigned char* pbyDonnees = nullptr;
-  int nNb = 0;
-  XISectionCritiqueRelease clSection;
-  if (w == 4130) {
-    // A dynamic array is read under its access.
+int eTableauDuNiveau(CVM* pclVM, CSLevel* pclNiveau, const CObjetTableau*& pclDescription,
+                     unsigned char*& pbyDonnees, XISectionCritiqueRelease& clSection) {
+  CXError& clErreur = *pclVM->pclGetErreur();
+  if (pclNiveau->wGetTypeMasque() == CTypeCommun::kTYPE_TABLEAU_DYN) {
     const auto* pclTableau = static_cast<const CObjetTableau*>(pclNiveau->pGetPointeur());
-    if (CObjetTableau::s_eValideAcces(pclTableau, 1, clSection, pclVM, &m_clErreur) != 0) return CONVNIVEAU_ECHEC;
+    if (CObjetTableau::s_eValideAcces(pclTableau, CObjetTableau::kDEMANDE_ERREUR, clSection, pclVM, &clErreur) != 0) {
+      return CVM::CONVNIVEAU_ECHEC;
+    }
     pclDescription = pclTableau;
     pbyDonnees = pclTableau->pbyGetStockage();
-    nNb = pclTableau->nGetNbElement();
-  } else {
-    // A fixed array: its data, its description in the extra word.
-    pclDescription = static_cast<const CKLCommunArray*>(pclNiveau->clGetType().pGetExtra());
-    pbyDonnees = static_cast<const unsigned char*>(pclNiveau->pGetPointeur());
-    if (pclDescription != nullptr) {
-      nNb = 1;
-      for (int i = 0; i < pclDescription->nGetNbDim(); ++i) nNb *= pclDescription->nGetDim(i);
-    }
+    return CVM::CONVNIVEAU_OK;
   }
-  if (pclDescription == nullptr || pbyDonnees == nullptr || nNb <= 0) {
-    clListe.CopieTableauValeur(STTabAny{});
-    return CONVNIVEAU_OK;
+  pclDescription = dynamic_cast<const CObjetTableau*>(pclNiveau->clGetType().pclGetTypeStructure());
+  pbyDonnees = static_cast<unsigned char*>(pclNiveau->pGetPointeur());
+  if (pclDescription == nullptr) {
+    clErreur.SetUserError(&gstMyModuleInfo0, CObjetTableau::kERREUR_PAS_TABLEAU);
+    return CVM::CONVNIVEAU_ECHEC;
   }
-  std::vector<CAny> tab(static_cast<std::size_t>(nNb));
-  const int nTaille = pclDescription->nGetTailleElement();
-  for (int i = 0; i < nNb; ++i) {
-    if (CMemoireKL::eConvToAny(pbyDonnees + static_cast<std::ptrdiff_t>(i) * nTaille,
-                               pclDescription->clGetTypeElement(), tab[static_cast<std::size_t>(i)], 0,
-                               &m_clErreur) != CMemoireKL::ECA_FAIT) {
-      if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
-      }
-      return CONVNIVEAU_ECHEC;
-    }
-  }
-  clListe.CopieTableauValeur(STTabAny{tab.data(), nNb});
-  return CONVNIVEAU_OK;
+  return CVM::CONVNIVEAU_OK;
 }
 }  // namespace
 
@@ -647,17 +657,19 @@ bool CVM::s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclCible, const CT
   };
   switch (wCible) {
     case 37: {
-      // An instance of the target's class or of a class derived from it.
+      // The instance cast to the target's class: the same instance, used
+      // through that class's manipulator.
       if (wSource != 37) return Refuse();
-      CInstanceClasse* pclInstance = nullptr;
-      pclSource->eGetInstance(pclInstance, pclVM, nullptr);
-      const auto* pclDeclaree = dynamic_cast<const CKLCommunClass*>(clCible.pclGetTypeStructure());
-      const CKLCommunClass* pclClasse = pclInstance != nullptr ? pclInstance->pclGetClasse() : nullptr;
-      if (pclInstance == nullptr || pclDeclaree == nullptr || pclClasse == pclDeclaree ||
-          (pclClasse != nullptr && pclClasse->nEstAncetre(pclDeclaree) > 0)) {
-        return Copie();
-      }
-      return Refuse();
+      auto* pclInstance = static_cast<CInstanceClasse*>(pclSource->pGetPointeur());
+      auto* pclManipulateur = pclSource->Lit<CKLManipClass*>(CSLevel::kOFFSET_MOT1);
+      auto* pclDeclaree = dynamic_cast<CKLClass*>(const_cast<CBaseTypeStructure*>(clCible.pclGetTypeStructure()));
+      CInstanceClasse* pclResultat = nullptr;
+      CKLManipClass* pclManipResultat = nullptr;
+      if (pclInstance == nullptr || pclDeclaree == nullptr) return Copie();
+      if (!CKLClass::s_bCaste(pclInstance, pclManipulateur, pclDeclaree, pclResultat, pclManipResultat)) return Refuse();
+      pclCible->__Vide();
+      pclCible->EmpileObjetUtilisateur(pclResultat, pclManipResultat);
+      return true;
     }
     case 61: case 65: case 72: case 137:
       return wSource == wCible ? Copie() : Refuse();
@@ -672,6 +684,11 @@ bool CVM::s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclCible, const CT
       if (pObjet != nullptr && wCible == 113 && clCible.pGetExtra() != nullptr &&
           !static_cast<const CObjetConteneur*>(pObjet)->bVerifieDescription(
               static_cast<const CConteneurCommun*>(clCible.pGetExtra()), pclErreur)) {
+        return false;
+      }
+      if (pObjet != nullptr && wCible == 4130 && clCible.pGetExtra() != nullptr &&
+          !static_cast<const CObjetTableau*>(pObjet)->bVerifieDescription(
+              *static_cast<const CKLCommunArray*>(clCible.pGetExtra()), pclErreur)) {
         return false;
       }
       return Copie();

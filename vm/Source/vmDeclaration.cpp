@@ -48,10 +48,6 @@ CVariable* CVM::__pclInitialiseVariable(int nIndice, unsigned int nOption, CSLev
   return pclVariable;
 }
 
-bool CVM::__bAppelConstructeur(CManipuleInstance* pclInstance, int nClasseBase, unsigned int nSyntaxe) {
-  return gpclServicesValeur->vbAppelConstructeur(*pclInstance, nClasseBase, nSyntaxe, this, &m_clErreur);
-}
-
 void CVM::__ConstruitInstance(CVariable* pclVariable, unsigned int nSyntaxe) {
   // No variable: the lookup has filled the error.
   if (pclVariable == nullptr) {

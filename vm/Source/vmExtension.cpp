@@ -75,10 +75,7 @@ void CVM::ActiveExtension() {
   CLogExecution* pclLog = gpclMainVM->pclGetLogExecution();
   if (pclLog == nullptr) return;
   if ((pclLog->m_nEtat & CLogExecution::kETAT_ACTIF) == 0 && (pclLog->m_nOptions & 1u) == 0) return;
-  const CContexteExecution* pclContexte = pclGetContexteExecution();
-  AjouteExtensionLangage(new CELLogExec(&gpclMainVM->clGetLogAudit(),
-                                        pclContexte != nullptr ? pclContexte->vwGetLogID() : 0, 0,
-                                        &gpclMainVM->clGetCleContexteLog()));
+  AjouteExtensionLangage(new CELLogExec(&gpclMainVM->clGetLogAudit()));
   m_bExtensionLog = true;
 }
 

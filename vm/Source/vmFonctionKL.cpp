@@ -13,6 +13,7 @@
 // The library's error object then tells what happened; the function error
 // processing may have the call made again, with parameters converted
 // afresh from the slots.
+#include <array>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,9 +23,11 @@
 #include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CVM.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
+#include "vm/components/CUtiliseComposante.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CompteMT.h"
@@ -85,18 +88,29 @@ constexpr u16 wTypeExecution(u8 n) {
     default: return n;
   }
 }
-constexpr u32 kTAB_TYPE_EXECUTION_EX[18] = {0,   122,   0x20084, 0x30084, 135, 136, 43, 122, 122,
-                                           122, 122,   122,     0xC0084, 122, 0,   0,   0,  0};
+constexpr std::array<u32, 152> kTABLE_EXECUTION = [] {
+  std::array<u32, 152> tab{};
+  for (std::size_t i = 0; i < tab.size(); ++i) tab[i] = wTypeExecution(static_cast<u8>(i));
+  return tab;
+}();
 
 }  // namespace
+
+// The declared type codes of component parameters mapped to the machine's
+// (152 entries by the low byte, only their low byte used), and the
+// extended types (declared low byte 0x84) by their high 16 bits.
+const std::array<u32, 152> gwTabTypeParametreExecution = kTABLE_EXECUTION;
+const std::array<u32, 18> gwTabTypeParametreExecutionEx = {0,   122, 0x20084, 0x30084, 135, 136, 43, 122, 122,
+                                                           122, 122, 122,     0xC0084, 122, 0,   0,   0,  0};
 
 unsigned int CVM::s_nTypeParametreExecution(unsigned int nDeclare) {
   if ((nDeclare & 0xFF) == 0x84) {
     const u32 nIndice = nDeclare >> 16;
-    const u32 n = nIndice < 18 ? kTAB_TYPE_EXECUTION_EX[nIndice] : 0;
+    const u32 n = nIndice < gwTabTypeParametreExecutionEx.size() ? gwTabTypeParametreExecutionEx[nIndice] : 0;
     return (n & 0xFFFF0000u) + (nDeclare & 0x7D00u) + (n & 0xFF);
   }
-  return (nDeclare & ~0x82FFu) + wTypeExecution(static_cast<u8>(nDeclare & 0xFF));
+  const u32 nBas = nDeclare & 0xFF;
+  return (nDeclare & ~0x82FFu) + (nBas < gwTabTypeParametreExecution.size() ? (gwTabTypeParametreExecution[nBas] & 0xFF) : nBas);
 }
 
 // ---- The language's critical section ------------------------------------------------------------
@@ -107,25 +121,13 @@ unsigned int CVM::s_nTypeParametreExecution(unsigned int nDeclare) {
 
 bool CVM::__bPrepareAppelFonctionInterne(int nComposante, int nFonction, IKLLibrary*& piLib,
                                          const STKLFonction*& pstFonction, CXError* pclErreur) {
-  piLib = nullptr;
-  pstFonction = nullptr;
-  auto bInconnue = [&]() {
-    if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_COMPOSANTE_INCONNUE, nComposante);
-    }
-    return false;
-  };
-  CLibShop* pclShop = CLibShop::ms_pclLibShopExecution;
-  if (pclShop == nullptr) return bInconnue();
-  PFN_InfoComposante pfnInfo = nullptr;
-  if (!pclShop->bGetInfoComposante(nComposante, 0, pfnInfo, pclErreur) || pfnInfo == nullptr) return bInconnue();
-  const auto* tab = static_cast<const STKLFonction*>(pfnInfo(33, 0));
-  const auto nNombre = reinterpret_cast<std::intptr_t>(pfnInfo(34, 0));
-  if (tab == nullptr || nFonction < 0 || nFonction >= nNombre) return bInconnue();
-  piLib = pclShop->piGetLib(nComposante, false, 0, pclErreur);
-  if (piLib == nullptr) return bInconnue();
-  pstFonction = &tab[nFonction];
-  return true;
+  // The machine's thread object prepares the call; a machine without one
+  // (made outside any thread) uses a component user of its own.
+  if (m_pclThread != nullptr) {
+    return m_pclThread->_bPrepareAppelFonctionInterne(nComposante, nFonction, piLib, pstFonction, nullptr, pclErreur);
+  }
+  CUtiliseComposante clUtilise;
+  return clUtilise._bPrepareAppelFonctionInterne(nComposante, nFonction, piLib, pstFonction, nullptr, pclErreur);
 }
 
 bool CVM::__bVerifieSyntaxeFonctionKL(int nComposante, const STKLFonction* pstFonction, int nSyntaxe) {
@@ -184,6 +186,13 @@ unsigned char* CVM::__pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau)
     case 132:
       if (nType == 0x20084 || nType == 0x30084) return pbyMot1;
       return pbyValeur;
+    case 112: {
+      // The array's own interface (none without object).
+      auto* pclTableau = w == 4130 ? static_cast<CObjetTableau*>(pclNiveau->pGetPointeur()) : nullptr;
+      pclNiveau->Ecrit<const void*>(pclTableau != nullptr ? static_cast<IKLTableau*>(pclTableau) : nullptr,
+                                    CSLevel::kOFFSET_MOT1);
+      return pbyMot1;
+    }
     case 34:
       // The array's description goes with its data.
       if ((w & 0xFF) == 34) pclNiveau->Ecrit<const void*>(pclNiveau->clGetType().pGetExtra(), 0);
@@ -418,8 +427,7 @@ bool CVM::__bRefuseDansTache(int nComposante, const STKLFonction* pstFonction) {
     return false;
   }
   const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
-  m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, sNom.c_str());
-  m_clErreur.AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
+  CThread::__s_FonctionInterditeTache(sNom.c_str(), &m_clErreur);
   return true;
 }
 

@@ -7,6 +7,9 @@
 #include "vm/objects/CSurchargeTraitement.h"
 #include "include/ComposanteImpression.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/CEnumerationElementExterne.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CMainVM.h"
 #include "include/IInterfaceObjetIHM.h"
 #include "vm/startup/CMainVM.h"
 
@@ -39,7 +42,6 @@ void CVM::OBJ_FinProgramme(signed char, const wchar_t*) {}
 void CVM::SetFenetre(IFenPrincipale*) {}
 // 66
 // 68
-IKLComposante* CVM::piGetComposante_OBSOLETE(int) { return nullptr; }
 // 69
 // 70
 bool CVM::bOBJ_ExecuteFinSession() { return false; }
@@ -54,7 +56,6 @@ int CVM::eGetMode() { return 0; }
 // 79
 void CVM::SetCode(int) {}
 // 80
-IKLComposante* CVM::piGetComposante(int, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
 // 81
 // 82
 // 83
@@ -69,7 +70,6 @@ IVM* CVM::piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError* a3) { Re
 // 89
 bool CVM::bCreeThread(eCTE, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 90
-IKLComposante* CVM::piGetComposanteThread(eCTE, int, CXError* a2) { RemplitIndisponible(a2); return nullptr; }
 // 91
 void CVM::DetruitThread(eCTE, CXError* a1) { RemplitIndisponible(a1); }
 // 92
@@ -94,7 +94,6 @@ unsigned long CVM::dwGetInformationModeTest(unsigned int) { return 0; }
 // 109
 // 110
 // 111
-IKLComposante* CVM::piGetComposantNom(const wchar_t*) { return nullptr; }
 // 112
 // 114
 bool CVM::bMCUInterdit() { return true; }
@@ -206,7 +205,6 @@ bool CVM::bCLED_DEPRECATED() { return false; }
 // 196
 IKLTableau* CVM::piCreeTableauSansAgrandissement() { return piCreeTableau(static_cast<EModeAgrandissement>(0)); }
 // 197
-bool CVM::bPushTableau(IKLTableau*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 200
 // 201
 // 202
@@ -267,7 +265,14 @@ void CVM::vReprendSectionCritique(STKLAppel*) {}
 // 261
 bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
 // 264
-bool CVM::bEnumereElement(IEnumerationElement*, const wchar_t*, int) { return false; }
+bool CVM::bEnumereElement(IEnumerationElement* piEnumeration, const wchar_t* pszNom, int nFiltre) {
+  // The project context's walk (the machine's context, else the main
+  // machine's), with the names kept on the way.
+  CContexteExecution* pclProjet = pclGetContexteExecution() != nullptr ? pclGetContexteExecution() : gpclMainVM;
+  if (pclProjet == nullptr) return false;
+  CEnumerationElementExterne clEnumeration(piEnumeration, nFiltre);
+  return pclProjet->bParcoursElement(pszNom, clEnumeration, this, &m_clErreur);
+}
 // 268
 ISurchargeTraitement* CVM::vpiDupliqueSurcharge(IObjetAPCode* piChamp, ISurchargeTraitement* piSource) {
   return CSurchargeTraitementChamp::s_pclDuplique(piSource, piChamp);
@@ -321,7 +326,6 @@ bool CVM::vbVerifieParametreFonctionKL(int, int, int, CAny*, int* pnSyntaxe, CXE
   return true;
 }
 // 297
-bool CVM::vbParametreGetIKLTableau(int, int, IKLTableau*&, unsigned short, ITypeDescription*, CXError* a5) { RemplitIndisponible(a5); return false; }
 // 298
 // 299
 IVM* CVM::vpiGetVMThread(eCTE, const wchar_t*, CXPtrObjet<IAppelMethode>*, CXError* a3) { RemplitIndisponible(a3); return nullptr; }

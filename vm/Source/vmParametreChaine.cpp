@@ -5,9 +5,12 @@
 // Format markers: "%" and, in the wide form, U+FF05 (full-width percent).
 // A marker followed by digits k stands for parameter k (1 to the count;
 // another number stands for nothing); a marker without digits is kept, and
-// a doubled one gives one marker. A single parameter that is a list of
-// values (TABANY) gives its elements as the parameters.
+// a doubled one gives one marker. A single parameter that is an array of
+// one dimension (fixed or dynamic) or a list of values gives its elements
+// as the parameters.
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -22,6 +25,9 @@
 #include "vm/types/CTypeCommun.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/types/CKLCommunArray.h"
+#include "include/IInfoLocale.h"
+#include "include/STOCAW.h"
+#include "util/errors/ModuleInfo.h"
 
 namespace vj {
 
@@ -29,6 +35,8 @@ namespace {
 
 constexpr u16 kTYPE_PSTRW = 110;
 constexpr u16 kTYPE_PSTRA = 18;
+constexpr u16 kTYPE_DSTRW = 16;
+constexpr u16 kTYPE_DSTRA = 19;
 constexpr u16 kTYPE_TABANY = 83;
 constexpr unsigned int kOPTION_ANSI = 64;
 constexpr wchar_t kpszMARQUEURS_W[] = {L'%', L'\xFF05', 0};
@@ -87,107 +95,232 @@ void Formate(CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs
 
 }  // namespace
 
+// ---- Array elements as parameters ----------------------------------------------------------------
+//
+// A prepared parameter array: a block of shared strings of the form (a
+// 32-bit count, then the strings, all empty at first) and a separately
+// allocated array of pointers to them. Each pointer is the address of one
+// string, read like a parameter's address (a pointer to the characters).
+
 namespace {
-// The elements of a one-dimension fixed (34) or dynamic (4130) array as
-// texts of the form; bFait false (nothing prepared) for an array of several
-// dimensions.
-template <typename T>
-bool __bPrepareParametreTableauObjet(CSLevel* pclNiveau, std::vector<CXYString<T>>& tabTexte, bool& bFait,
-                                     CXError* pclErreur, CVM* pclVM) {
-  constexpr u16 wChaine = std::is_same_v<T, wchar_t> ? 16 : 19;
-  bFait = false;
-  const CKLCommunArray* pclDescription = nullptr;
-  const unsigned char* pbyDonnees = nullptr;
-  XISectionCritiqueRelease clSection;
-  if (pclNiveau->wGetTypeMasque() == 4130) {
-    const auto* pclTableau = static_cast<const CObjetTableau*>(pclNiveau->pGetPointeur());
-    if (CObjetTableau::s_eValideAcces(pclTableau, 1, clSection, pclVM, pclErreur) != 0) return false;
-    pclDescription = pclTableau;
-    pbyDonnees = pclTableau->pbyGetStockage();
-  } else {
-    pclDescription = static_cast<const CKLCommunArray*>(pclNiveau->clGetType().pGetExtra());
-    pbyDonnees = static_cast<const unsigned char*>(pclNiveau->pGetPointeur());
-  }
-  if (pclDescription == nullptr || pclDescription->nGetNbDim() != 1) return true;
-  const int nNb = pbyDonnees != nullptr ? pclDescription->nGetDim(0) : 0;
-  tabTexte.assign(static_cast<std::size_t>(nNb > 0 ? nNb : 0), CXYString<T>());
-  for (int k = 0; k < nNb; ++k) {
-    CSLevel clTexte;
-    void* p = nullptr;
-    if (CVM::s_nConvertirDepassement(pbyDonnees + static_cast<std::ptrdiff_t>(k) * pclDescription->nGetTailleElement(),
-                                     pclDescription->clGetTypeElement(), &p, CTypeCommun(wChaine), 1, nullptr, pclVM,
-                                     pclErreur) >= 100) {
-      return false;
-    }
-    clTexte.SetTypeSimple(wChaine, true);
-    clTexte.SetPointeur(p);
-    if (p != nullptr) tabTexte[static_cast<std::size_t>(k)].nAffecteConversion(static_cast<const T*>(p), -1);
-    clTexte.Purge(pclVM);
-  }
-  bFait = true;
-  return true;
-}
-}  // namespace
+
+constexpr std::size_t kENTETE_BLOC = 8;  // the count, padded to the strings' alignment
 
 template <typename T>
-bool CVM::__bParametreConstruitChaine(int i, int n, CXYString<T>& clResultat, const T* pszFormat,
-                                      const T* pszMarqueurs, CXError* pclErreur) {
-  constexpr bool bLarge = std::is_same_v<T, wchar_t>;
-  const int nNb = n - i + 1;
-  std::vector<CXYString<T>> tabTexte;
-  std::vector<const T*> tab;
-  // A single parameter is made a plain value; when it is an array, its
-  // elements are the parameters.
-  CSLevel* pclUnique = nNb == 1 ? __pclParametre(i, n) : nullptr;
-  if (pclUnique != nullptr && pclUnique->ePrepareValeur(0, this, pclErreur) == 0) return false;
-  bool bTableau = false;
-  if (pclUnique != nullptr && (pclUnique->wGetTypeMasque() & 0xFF) == 34) {
-    if (!__bPrepareParametreTableauObjet<T>(pclUnique, tabTexte, bTableau, pclErreur, this)) return false;
-    if (bTableau) {
-      for (auto& cl : tabTexte) tab.push_back(cl.pszGet() != nullptr ? cl.pszGet() : (bLarge ? (const T*)L"" : (const T*)""));
-    }
+CXYString<T>* pclChaines(void* pBloc) {
+  return reinterpret_cast<CXYString<T>*>(static_cast<unsigned char*>(pBloc) + kENTETE_BLOC);
+}
+
+template <typename T>
+void* pAlloueBloc(int nNb) {
+  void* pBloc = std::malloc(kENTETE_BLOC + sizeof(CXYString<T>) * static_cast<std::size_t>(nNb > 0 ? nNb : 1));
+  if (pBloc == nullptr) return nullptr;
+  *static_cast<i32*>(pBloc) = nNb;
+  for (int k = 0; k < nNb; ++k) new (&pclChaines<T>(pBloc)[k]) CXYString<T>();
+  return pBloc;
+}
+
+template <typename T>
+void LibereBloc(void* pBloc) {
+  if (pBloc == nullptr) return;
+  const i32 nNb = *static_cast<i32*>(pBloc);
+  for (i32 k = 0; k < nNb; ++k) pclChaines<T>(pBloc)[k].~CXYString<T>();
+  std::free(pBloc);
+}
+
+// One value of a temporary slot into string k of the block (converted with
+// overflow checking to the string type, the locale's code page).
+template <typename T>
+bool bChaineDepuisNiveau(CSLevel& clNiveau, u16 wChaine, void* pBloc, int k, CVM* pclVM, CXError* pclErreur) {
+  STOCAW stOptions;
+  IInfoLocale* piLocale = CInformationDLL::ms_piInfoLocale;
+  stOptions.nCodePage = piLocale != nullptr ? static_cast<u32>(piLocale->vnGetCurrentCodePage()) : 1252u;
+  CSLevel clTexte;
+  void* p = nullptr;
+  if (CVM::s_nConvertirDepassement(clNiveau.pbyGetValeur(), clNiveau.clGetType(), &p, CTypeCommun(wChaine), 1,
+                                   &stOptions, pclVM, pclErreur) > 99) {
+    return false;
   }
-  if (bTableau) {
-    // (the elements are the parameters)
-  } else if (pclUnique != nullptr && pclUnique->wGetTypeMasque() == kTYPE_TABANY) {
-    const auto* pstTab = static_cast<const STTabAny*>(pclUnique->pGetPointeur());
-    const int nElement = pstTab != nullptr ? pstTab->nNb : 0;
-    tabTexte.resize(static_cast<std::size_t>(nElement));
-    for (int k = 0; k < nElement; ++k) {
-      CSLevel clTemporaire;
-      bool b = clTemporaire.bConvertTypeANY(&pstTab->pclTab[k], pclErreur);
-      CXYString<wchar_t> clTexte;
-      b = b && clTemporaire.bGetStringConversion(clTexte, 0, nullptr, pclErreur);
-      if (clTemporaire.bProprietaire()) clTemporaire.Purge(this);
-      if (!b) return false;
-      if constexpr (bLarge) {
-        tabTexte[static_cast<std::size_t>(k)] = clTexte;
-      } else {
-        tabTexte[static_cast<std::size_t>(k)].nAffecteConversionExplicite(clTexte, 1252);
-      }
+  clTexte.SetTypeSimple(wChaine, true);
+  clTexte.SetPointeur(p);
+  if (p != nullptr) pclChaines<T>(pBloc)[k].nAffecteConversion(static_cast<const T*>(p), -1);
+  clTexte.Purge(pclVM);
+  return true;
+}
+
+template <typename T>
+bool bPrepareDepuisAny(const STTabAny& stTab, u16 wChaine, void**& tabAdresse, void*& pBloc, int& nNb, CVM* pclVM,
+                       CXError* pclErreur) {
+  const int n = stTab.pclTab != nullptr && stTab.nNb > 0 ? stTab.nNb : 0;
+  pBloc = pAlloueBloc<T>(n);
+  tabAdresse = static_cast<void**>(std::calloc(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(void*)));
+  nNb = n;
+  if (pBloc == nullptr || tabAdresse == nullptr) return false;
+  for (int k = 0; k < n; ++k) {
+    CSLevel clTemporaire;
+    const bool bCharge = clTemporaire.bConvertTypeANY(&stTab.pclTab[k], pclErreur);
+    const bool b = bCharge && bChaineDepuisNiveau<T>(clTemporaire, wChaine, pBloc, k, pclVM, pclErreur);
+    if (clTemporaire.bProprietaire()) clTemporaire.Purge(pclVM);
+    if (!b) return false;
+    tabAdresse[k] = &pclChaines<T>(pBloc)[k];
+  }
+  return true;
+}
+
+template <typename T>
+bool bPrepareDepuisTableau(const CKLCommunArray* pclDescription, unsigned char* pbyElements, u16 wChaine,
+                           void**& tabAdresse, void*& pBloc, int& nNb, CVM* pclVM, CXError* pclErreur) {
+  // An array of several dimensions is not expanded: nothing prepared.
+  if (pclDescription == nullptr || pclDescription->nGetNbDim() != 1) return true;
+  const int n = pbyElements != nullptr && pclDescription->nGetDim(0) > 0 ? pclDescription->nGetDim(0) : 0;
+  pBloc = pAlloueBloc<T>(n);
+  tabAdresse = static_cast<void**>(std::calloc(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(void*)));
+  nNb = n;
+  if (pBloc == nullptr || tabAdresse == nullptr) return false;
+  auto* pclTableau = dynamic_cast<CObjetTableau*>(const_cast<CKLCommunArray*>(pclDescription));
+  for (int k = 0; k < n; ++k) {
+    CSLevel clElement;
+    const CTypeCommun& clType = pclDescription->clGetTypeElement();
+    bool b = pclTableau != nullptr
+                 ? pclTableau->bEmpileElement_USC(pbyElements, k, &clElement, pclVM, pclErreur)
+                 : clElement.bFill(pbyElements + static_cast<std::ptrdiff_t>(k) * pclDescription->nGetTailleElement(),
+                                   clType.wGetType(), &clType, pclErreur);
+    b = b && clElement.ePrepareValeur(0, pclVM, pclErreur) != 0;
+    b = b && bChaineDepuisNiveau<T>(clElement, wChaine, pBloc, k, pclVM, pclErreur);
+    if (clElement.bProprietaire()) clElement.Purge(pclVM);
+    if (!b) return false;
+    tabAdresse[k] = &pclChaines<T>(pBloc)[k];
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CVM::__bPrepareParametreTableau(const STTabAny& stTab, u16 wChaine, void**& tabAdresse, void*& pBloc, int& nNb,
+                                     CXError* pclErreur) {
+  tabAdresse = nullptr;
+  pBloc = nullptr;
+  nNb = 0;
+  const bool b = wChaine == kTYPE_DSTRA
+                     ? bPrepareDepuisAny<char>(stTab, wChaine, tabAdresse, pBloc, nNb, this, pclErreur)
+                     : bPrepareDepuisAny<wchar_t>(stTab, wChaine, tabAdresse, pBloc, nNb, this, pclErreur);
+  if (!b) __LibereParametreTableau(wChaine, tabAdresse, pBloc);
+  return b;
+}
+
+bool CVM::__bPrepareParametreTableau_USC(const CKLCommunArray* pclTableau, unsigned char* pbyElements, u16 wChaine,
+                                         void**& tabAdresse, void*& pBloc, int& nNb, CXError* pclErreur) {
+  tabAdresse = nullptr;
+  pBloc = nullptr;
+  nNb = 0;
+  const bool b =
+      wChaine == kTYPE_DSTRA
+          ? bPrepareDepuisTableau<char>(pclTableau, pbyElements, wChaine, tabAdresse, pBloc, nNb, this, pclErreur)
+          : bPrepareDepuisTableau<wchar_t>(pclTableau, pbyElements, wChaine, tabAdresse, pBloc, nNb, this, pclErreur);
+  if (!b) __LibereParametreTableau(wChaine, tabAdresse, pBloc);
+  return b;
+}
+
+void CVM::__LibereParametreTableau(u16 wChaine, void**& tabAdresse, void*& pBloc) {
+  if (wChaine == kTYPE_DSTRA) {
+    LibereBloc<char>(pBloc);
+  } else {
+    LibereBloc<wchar_t>(pBloc);
+  }
+  std::free(tabAdresse);
+  tabAdresse = nullptr;
+  pBloc = nullptr;
+}
+
+// ---- Concatenation of parameters ------------------------------------------------------------------
+
+template <typename T>
+bool CVM::__bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, const T* pszSeparateur, u16 wType,
+                                      CXError* pclErreur) {
+  const bool bSeparateur = pszSeparateur != nullptr && pszSeparateur[0] != 0;
+  for (int j = i; j <= n; ++j) {
+    void* p = __pParametreGetAdresse(j, n, wType, __bModeAnsi() ? kOPTION_ANSI : 0, pclErreur);
+    if (p == nullptr) return false;
+    const T* psz = *static_cast<const T* const*>(p);
+    if (psz == nullptr) return false;
+    if (bSeparateur) clResultat.nConcat(pszSeparateur, static_cast<int>(nLongueur(pszSeparateur)));
+    if (psz[0] != 0) clResultat.nConcat(psz, static_cast<int>(nLongueur(psz)));
+  }
+  return true;
+}
+
+bool CVM::vbParametreConcateneChaineW(int i, int n, CXYString<wchar_t>& clResultat, const wchar_t* pszSeparateur,
+                                      CXError* pclErreur) {
+  return __bParametreConcateneChaine<wchar_t>(i, n, clResultat, pszSeparateur, kTYPE_PSTRW, pclErreur);
+}
+
+bool CVM::vbParametreConcateneChaineA(int i, int n, CXYString<char>& clResultat, const char* pszSeparateur,
+                                      CXError* pclErreur) {
+  return __bParametreConcateneChaine<char>(i, n, clResultat, pszSeparateur, kTYPE_PSTRA, pclErreur);
+}
+
+template <typename T>
+bool CVM::__bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, const T* pszFormat,
+                                      const T* pszMarqueurs, u16 wType, CXError* pclErreur) {
+  constexpr bool bLarge = std::is_same_v<T, wchar_t>;
+  const T* const pszVide = bLarge ? reinterpret_cast<const T*>(L"") : reinterpret_cast<const T*>("");
+  int nNb = n - i + 1;
+  std::vector<const T*> tab;
+  void** tabAdresse = nullptr;
+  void* pBloc = nullptr;
+  // 2. A single parameter is made a plain value; when it is an array, its
+  // elements are the parameters.
+  if (nNb == 1) {
+    CSLevel* pclUnique = __pclParametre(i, n);
+    if (pclUnique == nullptr || pclUnique->ePrepareValeur(0, this, pclErreur) == 0) return false;
+    const u16 w = pclUnique->wGetTypeMasque();
+    bool b = true;
+    if (w == CTypeCommun::kTYPE_TABLEAU_DYN) {
+      auto* pclTableau = static_cast<CObjetTableau*>(pclUnique->pGetPointeur());
+      XISectionCritiqueRelease clSection;
+      b = CObjetTableau::s_eValideAcces(pclTableau, CObjetTableau::kDEMANDE_ERREUR, clSection, this, pclErreur) == 0 &&
+          __bPrepareParametreTableau_USC(pclTableau, pclTableau->pbyGetStockage(), wType, tabAdresse, pBloc, nNb,
+                                         pclErreur);
+    } else if (w == kTYPE_TABANY) {
+      const STTabAny stTab{static_cast<CAny*>(pclUnique->pGetPointeur()), pclUnique->nGetCompte()};
+      b = __bPrepareParametreTableau(stTab, wType, tabAdresse, pBloc, nNb, pclErreur);
+    } else if ((w & 0xFF) == 34) {
+      b = __bPrepareParametreTableau_USC(static_cast<const CKLCommunArray*>(pclUnique->clGetType().pGetExtra()),
+                                         static_cast<unsigned char*>(pclUnique->pGetPointeur()), wType, tabAdresse,
+                                         pBloc, nNb, pclErreur);
     }
-    for (auto& cl : tabTexte) tab.push_back(cl.pszGet() != nullptr ? cl.pszGet() : (bLarge ? (const T*)L"" : (const T*)""));
+    if (!b) return false;
+    if (tabAdresse == nullptr) nNb = 1;
+  }
+  // 3. Otherwise each parameter's address, a string of the type.
+  if (tabAdresse != nullptr) {
+    for (int k = 0; k < nNb; ++k) {
+      const T* psz = *static_cast<const T* const*>(tabAdresse[k]);
+      tab.push_back(psz != nullptr ? psz : pszVide);
+    }
   } else {
     for (int k = 0; k < nNb; ++k) {
-      void* p = __pParametreGetAdresse(i + k, n, bLarge ? kTYPE_PSTRW : kTYPE_PSTRA, __bModeAnsi() ? kOPTION_ANSI : 0,
-                                       pclErreur);
+      void* p = pParametreGetAdresse(i + k, n, wType, pclErreur);
       if (p == nullptr) return false;
       const T* psz = *static_cast<const T* const*>(p);
-      tab.push_back(psz != nullptr ? psz : (bLarge ? (const T*)L"" : (const T*)""));
+      tab.push_back(psz != nullptr ? psz : pszVide);
     }
   }
+  // 4, 5.
   Formate(clResultat, pszFormat, pszMarqueurs, tab);
+  // 6.
+  if (tabAdresse != nullptr || pBloc != nullptr) __LibereParametreTableau(wType, tabAdresse, pBloc);
   return true;
 }
 
 bool CVM::vbParametreConstruitChaineW(int i, int n, CXYString<wchar_t>& clResultat, const wchar_t* pszFormat,
                                       CXError* pclErreur) {
-  return __bParametreConstruitChaine<wchar_t>(i, n, clResultat, pszFormat, kpszMARQUEURS_W, pclErreur);
+  return __bParametreConcateneChaine<wchar_t>(i, n, clResultat, pszFormat, kpszMARQUEURS_W, kTYPE_DSTRW, pclErreur);
 }
 
 bool CVM::vbParametreConstruitChaineA(int i, int n, CXYString<char>& clResultat, const char* pszFormat,
                                       CXError* pclErreur) {
-  return __bParametreConstruitChaine<char>(i, n, clResultat, pszFormat, kpszMARQUEURS_A, pclErreur);
+  return __bParametreConcateneChaine<char>(i, n, clResultat, pszFormat, kpszMARQUEURS_A, kTYPE_DSTRA, pclErreur);
 }
 
 template <typename T>

@@ -211,34 +211,6 @@ void* CVM::pParametreGetAdresse(int i, int n, unsigned int nNatif, CXError* pclE
   return __pParametreGetAdresse(i, n, nNatif, 0, pclErreur);
 }
 
-bool CVM::vbParametreConcateneChaineW(int i, int n, CXYString<wchar_t>& clResultat, const wchar_t* pszSeparateur,
-                                      CXError* pclErreur) {
-  const bool bAnsi = __bModeAnsi();
-  for (int j = i; j <= n; ++j) {
-    void* p = __pParametreGetAdresse(j, n, 110, bAnsi ? 64 : 0, pclErreur);
-    if (p == nullptr) return false;
-    const wchar_t* psz = *static_cast<const wchar_t* const*>(p);
-    if (psz == nullptr) return false;
-    if (pszSeparateur != nullptr && pszSeparateur[0] != 0) clResultat.nConcat(pszSeparateur, static_cast<int>(std::wcslen(pszSeparateur)));
-    if (psz[0] != 0) clResultat.nConcat(psz, static_cast<int>(std::wcslen(psz)));
-  }
-  return true;
-}
-
-bool CVM::vbParametreConcateneChaineA(int i, int n, CXYString<char>& clResultat, const char* pszSeparateur,
-                                      CXError* pclErreur) {
-  const bool bAnsi = __bModeAnsi();
-  for (int j = i; j <= n; ++j) {
-    void* p = __pParametreGetAdresse(j, n, 18, bAnsi ? 64 : 0, pclErreur);
-    if (p == nullptr) return false;
-    const char* psz = *static_cast<const char* const*>(p);
-    if (psz == nullptr) return false;
-    if (pszSeparateur != nullptr && pszSeparateur[0] != 0) clResultat.nConcat(pszSeparateur, static_cast<int>(std::strlen(pszSeparateur)));
-    if (psz[0] != 0) clResultat.nConcat(psz, static_cast<int>(std::strlen(psz)));
-  }
-  return true;
-}
-
 bool CVM::bVerifieParametreRecherche(CSLevel* tabParametre, int n, int nAttendu, int* pnDebut, CXError* pclErreur) {
   if (n != nAttendu && n != nAttendu + 1) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PARAMETRE_RECHERCHE);

@@ -21,6 +21,7 @@
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CGestPOO.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
@@ -123,6 +124,16 @@ bool CVM::bPushStringW_Latin(const wchar_t* psz, CXError* pclErreur) {
 }
 
 bool CVM::bPushVariant(void*, CXError*) { return false; }
+
+bool CVM::bPushTableau(IKLTableau* piTableau, CXError* pclErreur) {
+  // The array object in which the face lies, with a reference of the slot
+  // (atomic: the count is).
+  CObjetTableau* pclTableau = CObjetTableau::s_pclDepuisInterface(piTableau);
+  if (pclTableau != nullptr) pclTableau->vAddRef();
+  m_pclSommetPile->SetTypeSimple(4130, true);
+  m_pclSommetPile->SetPointeur(pclTableau);
+  return __bApresPushComposante(pclErreur);
+}
 
 // ---- Workers of the readers ------------------------------------------------------------------
 
@@ -315,6 +326,20 @@ bool CVM::vbParametreGetTabAny(int i, int n, STTabAny& stTab, CXError* pclErreur
   if (pcl != nullptr && pcl->wGetTypeMasque() == kTABANY) {
     stTab.pclTab = static_cast<CAny*>(pcl->pGetPointeur());
     stTab.nNb = pcl->nGetCompte();
+  }
+  return true;
+}
+
+bool CVM::vbParametreGetIKLTableau(int i, int n, IKLTableau*& piTableau, unsigned short, ITypeDescription*,
+                                   CXError* pclErreur) {
+  piTableau = nullptr;
+  if (i > n) {
+    VideErreur(pclErreur);
+    return false;
+  }
+  const CSLevel* pcl = pclGetNiveau(n - i + 1);
+  if (pcl != nullptr && pcl->wGetTypeMasque() == 4130 && pcl->pGetPointeur() != nullptr) {
+    piTableau = static_cast<CObjetTableau*>(pcl->pGetPointeur());
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/CCtxInfo.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -84,6 +85,16 @@ void CVM::RetourComposante(CSLevel* pclNiveau, void* pValeur, unsigned int nType
       return;
     case 74: case CSLevel::kTYPE_MULTI_VALEUR: case CSLevel::kTYPE_MULTI_TYPE:
       return;
+    case 112: {
+      // An array's own interface: the slot keeps the reference that came
+      // with it, as a dynamic array.
+      CObjetTableau* pclTableau = CObjetTableau::s_pclDepuisInterface(static_cast<IKLTableau*>(pValeur));
+      if (pclNiveau->bProprietaire()) pclNiveau->Purge(this);
+      pclNiveau->__Vide();
+      pclNiveau->SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, true);
+      pclNiveau->SetPointeur(pclTableau);
+      return;
+    }
     case kRETOUR_ENUMERATION:
       pclNiveau->SetTypeSimple(135, false);
       pclNiveau->Ecrit<u32>(*static_cast<const u32*>(pValeur));

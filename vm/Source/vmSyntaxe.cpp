@@ -8,6 +8,7 @@
 // them per syntax (STInfoSyntaxe): a syntax whose parameters are all exact
 // is taken at once; otherwise the valid syntax with the fewest conversions,
 // then the fewest close conversions, the first declared on equal cost.
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "include/IObjetAPCode.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeInfo.h"
@@ -67,6 +69,17 @@ constexpr u16 wTypeCompilationEx(u32 nGenre) {
   if ((nGenre >= 1 && nGenre <= 5) || (nGenre >= 7 && nGenre <= 13)) return 132;
   return 0;
 }
+// The two mapping tables (152 entries by compiled code, 24 by kind).
+constexpr std::array<u16, 152> kTABLE_COMPILATION = [] {
+  std::array<u16, 152> tab{};
+  for (std::size_t i = 0; i < tab.size(); ++i) tab[i] = wTypeCompilation(static_cast<u8>(i));
+  return tab;
+}();
+constexpr std::array<u16, 24> kTABLE_COMPILATION_EX = [] {
+  std::array<u16, 24> tab{};
+  for (std::size_t i = 0; i < tab.size(); ++i) tab[i] = wTypeCompilationEx(static_cast<u32>(i));
+  return tab;
+}();
 
 // The base types of the tests: 1 to 31 but 15, 73, 81, 110, 128, 129, 134.
 constexpr bool bTypeBase(u16 w) {
@@ -157,6 +170,11 @@ const CSLevel* pclNiveauCompare(const CSLevel* pcl) {
 bool bTexte(u16 w) { return (w >= 16 && w <= 23) || w == 110 || w == 81 || w == 134; }
 
 }  // namespace
+
+// The compiled type codes of component parameters mapped to the codes that
+// the compatibility tests read (the low byte of each entry is used).
+const std::array<u16, 152> gwTabTypeParametreCompilation = kTABLE_COMPILATION;
+const std::array<u16, 24> gwTabTypeParametreCompilationEx = kTABLE_COMPILATION_EX;
 
 // ---- Compatibility ---------------------------------------------------------------------------
 
@@ -313,7 +331,10 @@ int CVM::__eTypeExecCompatible(unsigned short wType, unsigned int nType, const C
 int CVM::__eTypeCompatibleFonctionKL(unsigned int nType, int nComposante, const CSLevel* pclNiveau) {
   // The compiled type mapped, the flags kept.
   const u8 nCompile = static_cast<u8>(nType & 0xFF);
-  const u16 wMappe = nCompile == 132 ? wTypeCompilationEx(nType >> 16) : wTypeCompilation(nCompile);
+  const u32 nGenre = nType >> 16;
+  const u16 wMappe = static_cast<u16>(
+      (nCompile == 132 ? (nGenre < 24 ? gwTabTypeParametreCompilationEx[nGenre] : 0) : (nCompile < 152 ? gwTabTypeParametreCompilation[nCompile] : nCompile)) &
+      0xFF);
   u16 t = static_cast<u16>((nType & 0xFF00) | wMappe);
   const u16 s = static_cast<u16>(pclNiveau->wGetType() & 0xFEFF);
   switch (t & 0xFF) {
@@ -429,6 +450,22 @@ int CVM::__eTypeCompatible(const CDescVariable* pclDesc, const CSLevel* pclNivea
       const u16 w = pclObjet != nullptr ? static_cast<u16>(pclObjet->vwGetFullType(this) & 0xFEFF) : s;
       return (w == 8 || w == 136) ? COMPATIBLE_EXACT : COMPATIBLE_NON;
     }
+    // 6. A dynamic array: an array of as many dimensions as declared fits;
+    // by reference its element type must be the declared one too. A list
+    // of values always fits.
+    case 0x1022: {
+      CObjetTableau* pclTableau = const_cast<CSLevel*>(pclNiveau)->pclAsCObjetTableau(this, nullptr).pclObjet;
+      const auto* pclDescription = dynamic_cast<const CKLCommunArray*>(pclDesc->m_clType.pclGetTypeStructure());
+      if (pclTableau != nullptr && pclDescription != nullptr &&
+          pclDescription->nGetNbDim() == pclTableau->nGetNbDim()) {
+        if ((pclDesc->m_dwFlags & CDescVariable::kFLAG_REFERENCE) == 0) return COMPATIBLE_EXACT;
+        return (CTypeCommun::s_bIdentique(pclDescription->clGetTypeElement(), pclTableau->clGetTypeElement()) ||
+                s == CSLevel::kTYPE_TABLEAU_ANY)
+                   ? COMPATIBLE_EXACT
+                   : COMPATIBLE_NON;
+      }
+      return s == CSLevel::kTYPE_TABLEAU_ANY ? COMPATIBLE_EXACT : COMPATIBLE_NON;
+    }
     default:
       break;
   }
@@ -438,8 +475,8 @@ int CVM::__eTypeCompatible(const CDescVariable* pclDesc, const CSLevel* pclNivea
 int CVM::__eTypeCompatibleTraitement(unsigned short wDeclare, const CSLevel* pclNiveau) {
   const u16 d = wDeclare;
   u16 s = static_cast<u16>(pclNiveau->wGetType() & 0xFEFF);
-  // 6. A dynamic array takes an array or a list of values (the array
-  // objects answer for their dimensions with the arrays' home); 7.
+  // A dynamic array known by its type word only takes an array or a list
+  // of values (a declared parameter is decided by __eTypeCompatible); 7.
   if (d == 36 || d == 0x1024) return (s & 0xFF) == 36 ? COMPATIBLE_EXACT : COMPATIBLE_NON;
   if (d == 0x1022) return (s == 0x1022 || s == 83) ? COMPATIBLE_EXACT : COMPATIBLE_NON;
   // 8.

@@ -274,7 +274,7 @@ void CVM::vTermineThreadExterne() {
     Release();
     return;
   }
-  if (gpclMainVM != nullptr) gpclMainVM->__LogFinThread(static_cast<u16>(pclThread->nGetLogID()));
+  if (gpclMainVM != nullptr) gpclMainVM->__LogFinThread(pclThread);
   if (CThread::s_pclGetThreadCourant() == pclThread) CThread::s_SetThreadCourant(nullptr);
   if (gpclMainVM != nullptr) gpclMainVM->__TransmetInformation(CMainVM::kINFORMATION_FIN_THREAD, pclThread);
   if (pclThread->m_pclVMPropre == this) pclThread->m_pclVMPropre = nullptr;

@@ -48,6 +48,7 @@ class CGeneriqueConteneur {
   virtual u32 veSommeMembre_USC(CAny&, const wchar_t*, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veChercheElementProcedure_USC(CAny&, CObjetProcedure*, CVM*, CXError*) { return kNON_OFFERT; }
   virtual int vbUneOuDeuxDimensions_USC() { return 1; }
+  virtual u32 veSommeColonne_USC(CAny&, int, CVM*, CXError*) { return kNON_OFFERT; }
   // The value object behind the view (for its reference).
   virtual CGeneriqueObjet* vpclGetObjetVue() = 0;
 
@@ -72,6 +73,7 @@ class CGeneriqueCollectionModifiable : public virtual CGeneriqueConteneur {
  public:
   virtual u32 veAjouteElement_USC(CSLevel*, CAny*, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veAjouteConteneur_USC(CSLevel*, CAny*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veAjouteElementVide_USC(CAny*, CVM*, CXError*) { return kNON_OFFERT; }
 
  protected:
   ~CGeneriqueCollectionModifiable() = default;
@@ -86,6 +88,16 @@ class CGeneriqueFilePile : public virtual CGeneriqueConteneur {
 
  protected:
   ~CGeneriqueFilePile() = default;
+};
+
+// The rows of an array seen by the generic functions.
+class CGeneriqueTableau : public virtual CGeneriqueConteneur {
+ public:
+  virtual u32 veAjouteLigneVide_USC(CAny*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veSupprimeLigne_USC(int, CVM*, CXError*) { return kNON_OFFERT; }
+
+ protected:
+  ~CGeneriqueTableau() = default;
 };
 
 class CGeneriqueConteneurConcatenable : public virtual CGeneriqueConteneur {
@@ -119,7 +131,10 @@ class CConstructeurGenerique {
   virtual int veTableauFixe(const CKLCommunArray*, unsigned char*) { return VUE_NON_PRISE; }
   virtual int veObjetStructureStatique(unsigned char*, CBaseTypeStructure*) { return VUE_NON_PRISE; }
   virtual int eObjetClasse(CInstanceClasse*) { return VUE_NON_PRISE; }
-  virtual int eObjetDINO(CObjetDINO*) { return VUE_NON_PRISE; }
+  // A native object goes to the visitor's own operation for them, which
+  // takes none by default.
+  virtual int eObjetDINO(CObjetDINO* pcl) { return _veObjetDINO(pcl); }
+  virtual int _veObjetDINO(CObjetDINO*) { return VUE_NON_PRISE; }
   virtual int veAccesseurObjetDINO(void*) { return VUE_NON_PRISE; }
   virtual int eObjetStructureDynamique(CObjetStructureDynamique*) { return VUE_NON_PRISE; }
 

@@ -10,6 +10,7 @@
 #include "util/errors/CXError.h"
 #include "util/values/CMoney.h"
 #include "vm/Source/CConversionInvalide.h"
+#include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
@@ -95,6 +96,37 @@ i32 CObjetTableau::LibereReference(CVM* pclVM) {
     delete this;
   }
   return n;
+}
+
+void CObjetTableau::vRelease(IVM* piVM) { LibereReference(dynamic_cast<CVM*>(piVM)); }
+
+bool CObjetTableau::vbAlloue(int nType, int nNb, IVM* piVM, CXError* pclErreur) {
+  CVM* pclVM = dynamic_cast<CVM*>(piVM);
+  if (nNb < 0) return bErreur(pclErreur, ERR_VM_DIMENSION_NEGATIVE);
+  LibereTout_USC(pclVM);
+  vSetType(nType);
+  return bAllocDynamique(1, &nNb, m_eGenre == ARRAY_FIXE ? ARRAY_EXPLICITE : m_eGenre, nullptr, 1, pclVM, pclErreur);
+}
+
+bool CObjetTableau::vbCopie(IKLTableau* piAutre, IVM* piVM, CXError* pclErreur) {
+  CVM* pclVM = dynamic_cast<CVM*>(piVM);
+  CObjetTableau* pclSource = dynamic_cast<CObjetTableau*>(piAutre);
+  if (pclSource == this) return true;
+  // This array may not be allocated yet (a new one): only the source is
+  // checked, and read under its section.
+  XISectionCritiqueRelease clSection;
+  if (s_eValideAcces(pclSource, kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) return false;
+  int anDim[kNB_DIM_MAX] = {};
+  for (int i = 0; i < pclSource->nGetNbDim(); ++i) anDim[i] = pclSource->nGetDim(i);
+  LibereTout_USC(pclVM);
+  SetTypeElement(pclSource->clGetTypeElement());
+  if (!bAllocDynamique(pclSource->nGetNbDim(), anDim, m_eGenre == ARRAY_FIXE ? ARRAY_EXPLICITE : m_eGenre, nullptr, 0,
+                       pclVM, pclErreur)) {
+    return false;
+  }
+  if (m_nNbElement == 0) return true;
+  return CMemoireKL::bCopieMemoireVierge(m_pbyStockage, pclSource->m_pbyStockage, clGetTypeElement(), L"",
+                                         &pclSource->clGetAttributs(), m_nNbElement, pclVM, pclErreur);
 }
 
 void CObjetTableau::__LibereElements(CVM* pclVM) {

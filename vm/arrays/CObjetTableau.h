@@ -27,6 +27,7 @@
 #include <mutex>
 #include <vector>
 
+#include "include/IKLTableau.h"
 #include "util/platform/VJTypes.h"
 #include "vm/types/CKLCommunArray.h"
 #include "vm/types/CTypeCommun.h"
@@ -34,13 +35,20 @@
 namespace vj {
 
 class CAny;
+class CKLANYArray;
+class CKLINTArray;
 class CSLevel;
+struct STManipAUB;
+template <typename T>
+class CXYStringArray;
 struct STAccesIndice;
 template <typename T>
 class CXYString;
 class CVM;
 class CXError;
 class CObjetTableau;
+class CTString;
+struct STTabAny;
 
 // Holds the sections that an access check entered; leaves them when
 // destroyed or refilled.
@@ -63,7 +71,10 @@ class XISectionCritiqueReleaseDouble : public XISectionCritiqueRelease {
   void TientDeux(std::recursive_mutex* p1, std::recursive_mutex* p2) noexcept;
 };
 
-class CObjetTableau : public CKLCommunArray {
+// The array's own interface (IKLTableau) is the face that components hold:
+// a component receives it for a dynamic array parameter and hands it back
+// to push an array.
+class CObjetTableau : public CKLCommunArray, public IKLTableau {
  public:
   enum eARRAYTYPE : i32 { ARRAY_FIXE = 0, ARRAY_AUTOMATIQUE = 1, ARRAY_EXPLICITE = 2, ARRAY_VARIANT = 3 };
   static constexpr u16 kETAT_VALIDE = 0x4B4F;
@@ -119,11 +130,41 @@ class CObjetTableau : public CKLCommunArray {
   }
   // 1 and 2 set the growth mode; any other value clears it.
   void SetModeAgrandissement(int eMode);
-  void vAddRef() noexcept;
+  void vAddRef() noexcept override;
   // The new count; at 0 the elements are ended, the storage freed and the
   // object destroyed.
   i32 LibereReference(CVM* pclVM);
   void vRelease() { LibereReference(nullptr); }
+
+  // ---- Native forms of the elements (for the parameters of native
+  // calls). The elements at pData, laid out as this description says (its
+  // dimensions' product of elements), each read as a value of the element
+  // type and converted: to wide texts, to 32-bit integers, copied as
+  // dynamic values, or to STManipAUB entries of the string type (DSTRA or
+  // DSTRW; the array ends with an entry of kind 0 and is freed with
+  // CVM::s_LibereTableauChaine). The caller owns the result; null with the
+  // error filled, nothing left behind.
+  CXYStringArray<wchar_t>* pclConvertitWStringArray_USC(unsigned char* pData, CVM* pclVM, CXError* pclErreur) const;
+  CKLINTArray* pclConvertitINTArray_USC(unsigned char* pData, CVM* pclVM, CXError* pclErreur) const;
+  CKLANYArray* pclConvertitANYArray_USC(unsigned char* pData, CXError* pclErreur) const;
+  STManipAUB* pstConvertitAUBArray_USC(unsigned char* pData, const CTypeCommun& clTypeChaine, CVM* pclVM,
+                                       CXError* pclErreur) const;
+  // The same three native arrays from a list of dynamic values.
+  static CXYStringArray<wchar_t>* s_pclWStringArray(const CAny* tab, int nNb, CVM* pclVM, CXError* pclErreur);
+  static CKLINTArray* s_pclINTArray(const CAny* tab, int nNb, CVM* pclVM, CXError* pclErreur);
+  static CKLANYArray* s_pclANYArray(const CAny* tab, int nNb);
+
+  // ---- IKLTableau.
+  void vRelease(IVM* piVM) override;
+  // One dimension of `count` elements of the language type, initialised;
+  // what the array held is ended first. False with the error filled.
+  bool vbAlloue(int nType, int nNb, IVM* piVM, CXError* pclErreur) override;
+  // The other array's element type, dimensions and elements (copied as
+  // their type says); false with the error filled (2301 when the other is
+  // not an array of the machine).
+  bool vbCopie(IKLTableau* piAutre, IVM* piVM, CXError* pclErreur) override;
+  // The array object in which a face lies (null for null).
+  static CObjetTableau* s_pclDepuisInterface(IKLTableau* pi) noexcept { return static_cast<CObjetTableau*>(pi); }
   // Frees the elements (state 0xACAC) unless already freed or not allocated.
   void Delete_USC(CVM* pclVM);
   // Frees the elements and returns to "not allocated" (a deserialiser
@@ -209,6 +250,19 @@ class CObjetTableau : public CKLCommunArray {
                                        CXYString<wchar_t>* pclValeur, STAccesIndice* pst, CXError* pclErreur);
   static bool s_bRecupereDoubleGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                        double* pdValeur, STAccesIndice* pst, CXError* pclErreur);
+
+  // ---- Comparison with a list of values (CObjetTableauCompare.cpp): the
+  // list written into a temporary array of this description, then the
+  // dimension count, each size and each element compared (the machine's
+  // "="). kCOMPARAISON_EGAL; kCOMPARAISON_DIFFERENT with the text of the
+  // difference (messages 7049 array not valid, 7050 dimension counts, 7051
+  // one size, 7052 an element); kCOMPARAISON_ECHEC when a value cannot be
+  // written or compared (the error filled).
+  static constexpr int kCOMPARAISON_EGAL = 1;
+  static constexpr int kCOMPARAISON_DIFFERENT = 2;
+  static constexpr int kCOMPARAISON_ECHEC = 3;
+  static int s_eCompareTableauValeur(CObjetTableau* pclTableau, const STTabAny& tabValeurs, CTString* pclTexte,
+                                     CVM* pclVM, CXError* pclErreur);
 
   // ---- State.
   u16 wGetEtat() const noexcept { return m_wEtat; }

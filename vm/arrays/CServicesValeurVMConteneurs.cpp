@@ -141,12 +141,14 @@ bool CServicesValeurVM::vbAffecteListeConteneur(void* pConteneur, CSLevel* pclLi
 bool CServicesValeurVM::vbGetProprieteQB(u16 wType, void* pObjet, const wchar_t* pszNom, int nIndice, int nPropriete,
                                          CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   if (wType == 113 && pObjet != nullptr) return pclConteneur(pObjet)->vbGetPropriete(nPropriete, pclNiveau, pclVM, pclErreur);
+  if (wType != 113) return s_bProprieteQB(false, wType, pObjet, pszNom, nIndice, nPropriete, pclNiveau, pclVM, pclErreur);
   return CServicesValeur::vbGetProprieteQB(wType, pObjet, pszNom, nIndice, nPropriete, pclNiveau, pclVM, pclErreur);
 }
 
 bool CServicesValeurVM::vbSetProprieteQB(u16 wType, void* pObjet, const wchar_t* pszNom, int nIndice, int nPropriete,
                                          CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   if (wType == 113 && pObjet != nullptr) return pclConteneur(pObjet)->vbSetPropriete(nPropriete, pclNiveau, pclVM, pclErreur);
+  if (wType != 113) return s_bProprieteQB(true, wType, pObjet, pszNom, nIndice, nPropriete, pclNiveau, pclVM, pclErreur);
   return CServicesValeur::vbSetProprieteQB(wType, pObjet, pszNom, nIndice, nPropriete, pclNiveau, pclVM, pclErreur);
 }
 
@@ -216,6 +218,7 @@ CGeneriquePourTout* CServicesValeurVM::vpclCreePourTout(u16 wType, void* pObjet,
   if (wType == 62 && pObjet != nullptr) return pclAssociatif(pObjet)->vpclCreePourTout(stInfo, pclVM, pclErreur);
   if (wType == 113 && pObjet != nullptr) return pclConteneur(pObjet)->vpclCreePourTout(stInfo, pclVM, pclErreur);
   if (wType == CTypeCommun::kTYPE_TABLEAU_DYN && pObjet != nullptr) return __pclCreePourToutTableau(pObjet, stInfo, pclVM);
+  if ((wType == 111 || wType == 0x106F) && pObjet != nullptr) return s_pclCreePourToutDINO(pObjet, stInfo, pclVM, pclErreur);
   return CServicesValeur::vpclCreePourTout(wType, pObjet, stInfo, pclVM, pclErreur);
 }
 

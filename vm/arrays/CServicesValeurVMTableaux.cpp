@@ -584,4 +584,10 @@ int CServicesValeurVM::veConstruitGeneriqueValeur(u16 wType, void* pObjet, unsig
   }
 }
 
+int CServicesValeurVM::veCompareTableauValeur(void* pTableau, const STTabAny& tabValeurs, CTString* pclTexte,
+                                              CVM* pclVM, CXError* pclErreur) {
+  return CObjetTableau::s_eCompareTableauValeur(static_cast<CObjetTableau*>(pTableau), tabValeurs, pclTexte, pclVM,
+                                                pclErreur);
+}
+
 }  // namespace vj

@@ -1,11 +1,105 @@
 #include "vm/classes/CKLClass.h"
 
+#include "vm/Source/CInfoProchainAppel.h"
+#include "vm/Source/CVM.h"
 #include "vm/classes/CInfoPropriete.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CDumpBuffer.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
 
+namespace {
+
+// One level of a class's walk in a debugger dump: its bases, its members,
+// the closing section.
+int nSauveDumpNiveau(const CKLCommunClass& clClasse, CDumpBuffer& cl, const unsigned char* pby, IGestType* piGestType) {
+  const int nNbBase = clClasse.nGetNbBase();
+  cl << static_cast<u32>(nNbBase);
+  int nResultat = 0;
+  for (int i = 0; i < nNbBase && nResultat == 0; ++i) {
+    const CInfoBase* pclBase = clClasse.pclGetBase(i);
+    const unsigned int nDebut = cl.nDebutSection();
+    const CKLCommunClass* pclClasseBase = pclBase != nullptr ? pclBase->pclGetClass() : nullptr;
+    cl.SetString(pclClasseBase != nullptr ? pclClasseBase->clGetNom().pszGet() : L"");
+    if (pclClasseBase != nullptr) {
+      nResultat = nSauveDumpNiveau(*pclClasseBase, cl, pby + pclBase->nOffset, piGestType);
+    } else {
+      cl << static_cast<u32>(0);
+      cl.SectionValeurVide();
+    }
+    cl.FinSectionValeur(nDebut);
+  }
+  for (int i = 0; i < clClasse.nGetNbMembre() && nResultat == 0; ++i) {
+    const CInfoMembre* pclMembre = clClasse.pclGetMembreIndice(i);
+    if (pclMembre == nullptr || pclMembre->bGlobal()) continue;  // static members live in the class's block
+    const unsigned int nDebut = cl.nDebutSection();
+    cl.SetString(pclMembre->clNomStandard.pszGet());
+    // The class's own part follows its bases.
+    nResultat = CMemoireKL::eSauveDumpDebogageValeur(cl, pby + clClasse.nGetTailleBase() + pclMembre->nOffset,
+                                                     pclMembre->clType, piGestType);
+    cl.FinSectionValeur(nDebut);
+  }
+  cl.SectionValeurVide();
+  return nResultat;
+}
+
+}  // namespace
+
+int CKLClass::veSauveDumpDebogageMembre(CDumpBuffer& cl, const unsigned char* pbyMembres, IGestType* piGestType) {
+  const unsigned int nDebut = cl.nDebutSection();
+  cl.SetString(clGetNom().pszGet());
+  const int nResultat = pbyMembres != nullptr ? nSauveDumpNiveau(*this, cl, pbyMembres, piGestType) : 0;
+  cl.FinSectionValeur(nDebut);
+  return nResultat;
+}
+
 CCodeTraitement* CKLClass::vpclGetTraitement(u32, u32) { return nullptr; }
+
+CKLClass* CKLClass::vpclGetClasseBase(int i) const {
+  if (i < 0 || i >= nGetNbBase()) return nullptr;
+  const CInfoBase* pcl = pclGetBase(i);
+  return pcl != nullptr ? dynamic_cast<CKLClass*>(pcl->pclClasse) : nullptr;
+}
+
+CCodeInfo* CKLClass::pclGetInfoConstructorExecMulti(unsigned int nSyntaxe, CVM* pclVM) {
+  CInfoMethode* pclConstructeur = pclGetConstructeur();
+  if (pclConstructeur == nullptr) return nullptr;
+  std::lock_guard<std::mutex> clVerrou(m_mtxConstructeur);
+  if (m_pclInfoConstructeur != nullptr && m_nSyntaxeConstructeur == nSyntaxe) return m_pclInfoConstructeur;
+  CContexteExecution* pclContexte = vpclGetContexteExecution();
+  if (pclContexte == nullptr && pclVM != nullptr) pclContexte = pclVM->pclGetContexteExecution();
+  if (pclContexte == nullptr) return nullptr;
+  CInfoProchainAppel clInfo;
+  const CTableauSyntaxeMultiple* pclTable = pclConstructeur->pclTabSyntaxe.get();
+  CCodeInfo* pcl = nullptr;
+  if (nSyntaxe != 0xFFFFFFFFu && pclTable != nullptr) {
+    // A syntax of the overload table, by its identifiers.
+    if (nSyntaxe < static_cast<unsigned int>(pclTable->nGetNbSyntaxe())) {
+      const CTableauSyntaxeMultiple::STEntree& st = pclTable->tabEntree[nSyntaxe];
+      pcl = pclContexte->vpclGetInfoTraitementMono(st.qwIdObjet, st.dwIdCode, clInfo, pclVM, nullptr);
+    }
+  } else {
+    pcl = pclContexte->vpclGetInfoTraitementMulti(pclConstructeur->nIdCode, pclConstructeur->nGenreCode, clInfo, pclVM,
+                                                  nullptr);
+    if (nSyntaxe == 0xFFFFFFFFu) {
+      // The overload is chosen from the stack, among the description's
+      // chain or the overload table.
+      if (pcl != nullptr && pclConstructeur->pclTabSyntaxe != nullptr) {
+        pcl->m_pclTableauSyntaxe = pclConstructeur->pclTabSyntaxe.get();
+      }
+    } else {
+      for (unsigned int i = 0; pcl != nullptr && i < nSyntaxe; ++i) pcl = pcl->m_pclSyntaxeSuivante;
+    }
+  }
+  if (pcl != nullptr) {
+    m_pclInfoConstructeur = pcl;
+    m_nSyntaxeConstructeur = nSyntaxe;
+  }
+  return pcl;
+}
 
 CCodeTraitement* CAccesPropriete::pclGetTraitement(u32 nGenre) {
   CCodeTraitement*& pcl = nGenre == kGENRE_TRAITEMENT_GETTER ? m_pclGetter : m_pclSetter;
@@ -14,6 +108,19 @@ CCodeTraitement* CAccesPropriete::pclGetTraitement(u32 nGenre) {
     if (nId != 0) pcl = m_pclClasse->vpclGetTraitement(nId, nGenre);
   }
   return pcl;
+}
+
+bool CKLClass::s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, CKLClass* pclCible,
+                        CInstanceClasse*& pclResultat, CKLManipClass*& pclManipResultat) {
+  pclResultat = nullptr;
+  pclManipResultat = nullptr;
+  CKLClass* pclClasse = pclInstance != nullptr ? pclInstance->pclGetClasse() : nullptr;
+  if (pclClasse == nullptr && pclManipulateur != nullptr) pclClasse = pclManipulateur->pclGetClasse();
+  if (pclClasse == nullptr || pclCible == nullptr) return false;
+  if (pclClasse != pclCible && pclClasse->nEstAncetre(pclCible) <= 0) return false;
+  pclResultat = pclInstance;
+  pclManipResultat = pclCible->pclGetManipulateur();
+  return true;
 }
 
 bool CKLClass::s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM) {

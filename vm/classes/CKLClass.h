@@ -15,6 +15,8 @@
 // instance of one class; every class has its own (pclGetManipulateur).
 #pragma once
 
+#include <mutex>
+
 #include "vm/classes/CInfoSerialisation.h"
 #include "vm/classes/CKLCommunClass.h"
 #include "vm/objects/CGeneriqueObjet.h"
@@ -97,12 +99,22 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Declares the members of an instance to a memory dump (after the
   // instance's own block).
   virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres) = 0;
-  // Writes the value record of each member at pbyMembres into a debugger
-  // dump (CMemoireKL::eSauveDumpDebogageValeur); 0, or the first failure.
-  virtual int veSauveDumpDebogageMembre(CDumpBuffer& /*clBuffer*/, const unsigned char* /*pbyMembres*/,
-                                        IGestType* /*piGestType*/) {
-    return 0;
-  }
+  // Writes the members at pbyMembres (an instance's member area or a
+  // structure held in place) into a debugger dump, as one section:
+  //   string  the class name
+  //   u32     the number of direct bases
+  //   per base, a section: string the base's name, then the base's own
+  //           walk from its base count on (over the base part, at the
+  //           base entry's offset)
+  //   per member that takes part (the instance members; static ones do
+  //           not), a section: string its standard name, then its value
+  //           record (CMemoireKL::eSauveDumpDebogageValeur with its type;
+  //           the class's own part follows its bases)
+  //   an empty section (the end of the class)
+  // 0, or the first nonzero result of a value record (the walk stops
+  // there; the sections opened are closed).
+  virtual int veSauveDumpDebogageMembre(CDumpBuffer& clBuffer, const unsigned char* pbyMembres,
+                                        IGestType* piGestType);
 
   // The project execution context whose code declares the class (null when
   // not known); reflection refuses classes of another context.
@@ -117,8 +129,19 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // (false when one cannot be ended). A class without them has no
   // destructor.
   virtual CCodeInfo* vpclGetInfoDestructeur() const { return nullptr; }
-  virtual int vnGetNbClasseBase() const { return 0; }
-  virtual CKLClass* vpclGetClasseBase(int /*i*/) const { return nullptr; }
+  // The direct bases, in declaration order (those of the class's table
+  // that are classes of the language).
+  virtual int vnGetNbClasseBase() const { return nGetNbBase(); }
+  virtual CKLClass* vpclGetClasseBase(int i) const;
+  // What the constructors of an instance run (CVM::__bAppelConstructeur):
+  // the description of this class level's constructor, asked of the
+  // class's execution context (else the machine's) by the constructor's
+  // code identifier and kind. nSyntaxe all ones gives the description
+  // whose overload the stacked parameters choose (the constructor's
+  // overload table copied into it); another value gives that syntax of
+  // the chain (none past its end). The last answer is kept; a class
+  // without a constructor description gives null.
+  CCodeInfo* pclGetInfoConstructorExecMulti(unsigned int nSyntaxe, CVM* pclVM);
   virtual bool vbDetruireMembre(CInstanceClasse* /*pclInstance*/, CVM* /*pclVM*/) { return true; }
   // Whether every member of the class is of a simple type (a composite
   // variable of the class can then be assigned as bytes).
@@ -131,9 +154,20 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // goes with the last total reference. False for a null instance.
   static bool s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM);
 
+  // Casts an instance (used through a manipulator) to a class of its
+  // hierarchy: the instance itself, used through the target's manipulator.
+  // False, the outputs null, when the instance's class is neither the
+  // target nor derived from it (or an argument is missing).
+  static bool s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, CKLClass* pclCible,
+                       CInstanceClasse*& pclResultat, CKLManipClass*& pclManipResultat);
+
  private:
   CKLManipClass m_clManipulateur;
   i32 m_nNbInstance = 0;
+  // The constructor's last answer and the syntax it was made for.
+  std::mutex m_mtxConstructeur;
+  CCodeInfo* m_pclInfoConstructeur = nullptr;
+  unsigned int m_nSyntaxeConstructeur = 0;
 };
 
 }  // namespace vj

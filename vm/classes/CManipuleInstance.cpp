@@ -1,9 +1,13 @@
 #include "vm/classes/CManipuleInstance.h"
 
+#include "include/CNomStandard.h"
 #include "vm/classes/CClassElem.h"
+#include "vm/classes/CInfoPropriete.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "util/errors/CXError.h"
+#include "vm/objects/CObjetProprieteClasse.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/variables/CInstanceClasse.h"
 
@@ -16,17 +20,27 @@ CManipuleInstance::~CManipuleInstance() { bLibereReferenceInstance(nullptr); }
 bool CManipuleInstance::bLibereReferenceInstance(CVM* pclVM) {
   CInstanceClasse* pclInstance = m_pclInstance;
   CObjetStructureDynamique* pclStructure = m_pclStructure;
+  CObjetDINO* pclObjetDINO = m_pclObjetDINO;
   const int nReference = m_nReference;
   m_eGenre = GENRE_AUCUN;
   m_nReference = kREFERENCE_AUCUNE;
   m_pclInstance = nullptr;
   m_pclManipulateur = nullptr;
   m_pclStructure = nullptr;
+  m_pclObjetDINO = nullptr;
   m_pMemoire = nullptr;
   m_pclClasse = nullptr;
   if (pclInstance != nullptr && nReference == kREFERENCE_FORTE) CKLClass::s_bLibereInstance(pclInstance, 0, pclVM);
   if (pclStructure != nullptr) pclStructure->LibereReferenceStructure(pclVM);
+  if (pclObjetDINO != nullptr) pclObjetDINO->vRelease();
   return true;
+}
+
+void CManipuleInstance::SetObjetDINO(CObjetDINO* pclObjet) {
+  if (pclObjet != nullptr) pclObjet->vAddRef();
+  bLibereReferenceInstance(nullptr);
+  m_eGenre = GENRE_OBJET_DINO;
+  m_pclObjetDINO = pclObjet;
 }
 
 void CManipuleInstance::_SetInstanceClasse(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur,
@@ -69,6 +83,9 @@ void CManipuleInstance::Copie(const CManipuleInstance& clSource) {
     case GENRE_STRUCTURE_DYNAMIQUE:
       SetObjetStructureDynamique(clSource.m_pclStructure);
       break;
+    case GENRE_OBJET_DINO:
+      SetObjetDINO(clSource.m_pclObjetDINO);
+      break;
     default:
       bLibereReferenceInstance(nullptr);
       break;
@@ -83,6 +100,7 @@ void CManipuleInstance::Prend(CManipuleInstance& clSource) noexcept {
   m_pclInstance = clSource.m_pclInstance;
   m_pclManipulateur = clSource.m_pclManipulateur;
   m_pclStructure = clSource.m_pclStructure;
+  m_pclObjetDINO = clSource.m_pclObjetDINO;
   m_pMemoire = clSource.m_pMemoire;
   m_pclClasse = clSource.m_pclClasse;
   clSource.m_eGenre = GENRE_AUCUN;
@@ -90,6 +108,7 @@ void CManipuleInstance::Prend(CManipuleInstance& clSource) noexcept {
   clSource.m_pclInstance = nullptr;
   clSource.m_pclManipulateur = nullptr;
   clSource.m_pclStructure = nullptr;
+  clSource.m_pclObjetDINO = nullptr;
   clSource.m_pMemoire = nullptr;
   clSource.m_pclClasse = nullptr;
 }
@@ -149,6 +168,27 @@ CGeneriqueObjet* CManipuleInstance::pclGetMembre(const wchar_t* pszNom, CVM* pcl
                                                          : static_cast<unsigned char*>(m_pMemoire);
   if (pclClasse == nullptr || pbyMembres == nullptr) return nullptr;
   return pclClasse->pclGetMembre(pbyMembres, pszNom, pclVM, pclErreur);
+}
+
+CGeneriqueObjet* CManipuleInstance::pclGetProprieteOuMembre(const CNomStandard& clNom, u64 /*nIdObjet*/,
+                                                            CXError* pclErreur, signed char bErreur, CVM* pclVM) {
+  if (m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr && m_pclClasse != nullptr) {
+    u8 nAcces = accespoo::kPUBLIC, nLecture = accespoo::kPUBLIC, nEcriture = accespoo::kPUBLIC;
+    auto* pclPropriete = dynamic_cast<CInfoPropriete*>(
+        dynamic_cast<CKLCommunClass*>(m_pclClasse) != nullptr
+            ? dynamic_cast<CKLCommunClass*>(m_pclClasse)->vpclGetPropriete(clNom, nAcces, nLecture, nEcriture, 0)
+            : nullptr);
+    if (pclPropriete != nullptr) {
+      // The accessors are found in the code of the class that declares the
+      // property.
+      auto* pclDeclarante = dynamic_cast<CKLClass*>(pclPropriete->pclProprietaire);
+      if (pclDeclarante == nullptr) pclDeclarante = dynamic_cast<CKLClass*>(m_pclClasse);
+      return new CObjetProprieteInstance(m_pclInstance, m_pclManipulateur,
+                                         CAccesPropriete(pclPropriete, pclDeclarante));
+    }
+  }
+  CXError clSansSuite(&gstMyModuleInfo0);
+  return pclGetMembre(clNom.pszGetNom(), pclVM, bErreur != 0 && pclErreur != nullptr ? pclErreur : &clSansSuite);
 }
 
 }  // namespace vj

@@ -13,16 +13,24 @@
 namespace vj {
 
 class CBaseTypeStructure;
+class CNomStandard;
 class CGeneriqueObjet;
 class CInstanceClasse;
 class CKLManipClass;
+class CObjetDINO;
 class CObjetStructureDynamique;
 class CVM;
 class CXError;
 
 class CManipuleInstance {
  public:
-  enum EGenre : int { GENRE_AUCUN = 0, GENRE_INSTANCE = 1, GENRE_STRUCTURE_STATIQUE = 2, GENRE_STRUCTURE_DYNAMIQUE = 3 };
+  enum EGenre : int {
+    GENRE_AUCUN = 0,
+    GENRE_INSTANCE = 1,
+    GENRE_STRUCTURE_STATIQUE = 2,
+    GENRE_STRUCTURE_DYNAMIQUE = 3,
+    GENRE_OBJET_DINO = 4
+  };
   // Reference kinds of _SetInstanceClasse.
   static constexpr int kREFERENCE_AUCUNE = 0;
   static constexpr int kREFERENCE_FORTE = 1;  // one reference taken, given back by the holder
@@ -36,6 +44,8 @@ class CManipuleInstance {
   void SetInstanceStructureStatique(void* pMemoire, CBaseTypeStructure* pclClasse);
   // One reference taken on the structure.
   void SetObjetStructureDynamique(CObjetStructureDynamique* pclStructure);
+  // A native object, one reference taken on it.
+  void SetObjetDINO(CObjetDINO* pclObjet);
   // Gives back what the holder holds; it designates nothing afterwards.
   bool bLibereReferenceInstance(CVM* pclVM);
   // Designates what the source designates, holding a class instance or a
@@ -75,12 +85,24 @@ class CManipuleInstance {
   CInstanceClasse* pclGetInstance() const noexcept { return m_pclInstance; }
   CKLManipClass* pclGetManipulateur() const noexcept { return m_pclManipulateur; }
   CObjetStructureDynamique* pclGetStructure() const noexcept { return m_pclStructure; }
+  CObjetDINO* pclGetObjetDINO() const noexcept { return m_pclObjetDINO; }
   void* pGetMemoire() const noexcept { return m_pMemoire; }
   CBaseTypeStructure* pclGetClasse() const noexcept { return m_pclClasse; }
 
   // The value object of a member of the designated structure or instance,
   // by name (through its class); null with the error of an unknown member.
   CGeneriqueObjet* pclGetMembre(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  // The value object of a property or member of that name (one reference
+  // for the caller): for a class instance a property of its class or of a
+  // base first (an object whose reading and writing run the property's
+  // accessors on the instance), then a member through the class; for a
+  // structure its member. nIdObjet is the identity of the code that asks
+  // (all bits set: none); the access rules of the class's elements are its
+  // own. bErreur 0 leaves the error object untouched when nothing is
+  // found. The machine, when given, is the one members are read for. Null
+  // when none.
+  CGeneriqueObjet* pclGetProprieteOuMembre(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur,
+                                           signed char bErreur, CVM* pclVM = nullptr);
 
  private:
   EGenre m_eGenre = GENRE_AUCUN;
@@ -88,6 +110,7 @@ class CManipuleInstance {
   CInstanceClasse* m_pclInstance = nullptr;
   CKLManipClass* m_pclManipulateur = nullptr;
   CObjetStructureDynamique* m_pclStructure = nullptr;
+  CObjetDINO* m_pclObjetDINO = nullptr;  // one reference
   void* m_pMemoire = nullptr;
   CBaseTypeStructure* m_pclClasse = nullptr;
 };

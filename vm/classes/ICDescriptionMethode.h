@@ -6,6 +6,7 @@
 
 namespace vj {
 
+class CObjetDefinitionType;
 class CSLevel;
 class CVM;
 class CXError;
@@ -18,6 +19,10 @@ class ICDescriptionMethode {
   // lowest), its value into the result slot; false with the error filled.
   virtual bool vbExecute(CSLevel* pclCible, CSLevel* pclParam, int nNbParam, CSLevel* pclResultat, CVM* pclVM,
                          CXError* pclErreur) = 0;
+  // The method's name (null: none) and the definition object of the type
+  // that declares it (no reference added; null when none), for reflection.
+  virtual const wchar_t* vpszGetNom() { return nullptr; }
+  virtual CObjetDefinitionType* vpclGetDefinitionDeclaration() { return nullptr; }
 
  protected:
   ~ICDescriptionMethode() = default;

@@ -1,5 +1,6 @@
 #include "vm/code/CCodeBlocExec.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "util/buffers/CVJBufferMark.h"
@@ -258,7 +259,9 @@ bool CCodeBlocExec::bDechargeCode(int nBloc) {
 
 void CCodeBlocExec::RAZLogExec(u32 dwMasque) {
   for (CCodeInfo* pcl : m_tabInfo) {
-    if (CCodeTraitement* pclTraitement = pcl->pclGetTraitement()) pclTraitement->m_dwFlagsLog &= ~dwMasque;
+    if (CCodeTraitement* pclTraitement = pcl->pclGetTraitement()) {
+      std::atomic_ref<u32>(pclTraitement->m_dwFlagsLog).fetch_and(~dwMasque);
+    }
   }
 }
 

@@ -61,6 +61,7 @@ class CCodeBlocExec : public CCodeIndexExec {
   int eGetExecTraitement(CCodeInfo* pclInfo, CCodeExec*& pclFrame, CXError* pclErreur);
   CCodeTraitement* pclGetCodeTraitement(u64 qwIdObjet, u32 dwIdCode) const;
   bool bDechargeCode(int nBloc);
+  // Clears the log marks of dwMasque in every treatment of the block.
   void RAZLogExec(u32 dwMasque);
 
   void LibereModuleDynCompile(CCodeInfo* pclInfo);

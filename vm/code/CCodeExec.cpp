@@ -303,7 +303,9 @@ bool CCodeExec::__bDeclareGlobalDynamique(CContexteElement* pclContexteElement) 
   const int G = pclTraitement->nGetNbGlobale();
   pclCible->StartDeclareDynamique(G, pclTraitement->nGetTailleGlobale());
   bool bOk = true;
-  for (int i = 0; i < G && bOk; ++i) bOk = pclCible->bDeclareVarDynamique(&pclTraitement->clGetGlobale(i), m_pclVM);
+  for (int i = 0; i < G && bOk; ++i) {
+    bOk = pclCible->bDeclareVarDynamique(&pclTraitement->clGetGlobale(i), nullptr, m_pclVM);
+  }
   // The block joins the globals even when cut short: its variables end
   // with them.
   pclCible->EndDeclareDynamique();
@@ -336,8 +338,8 @@ CGeneriqueObjet* CCodeExec::__pclGetVariable(const CNomStandard& clNom, bool bMe
     if (pcl != nullptr) return pcl;
   }
   if (pszNom[0] != L':') {
-    // 2. The frame's own variable; then, with members, a member of the
-    // bound instance; then a static member of the class the treatment
+    // 2. The frame's own variable; then, with members, a property or member
+    // of the bound instance; then a static member of the class the treatment
     // belongs to.
     pcl = piGetVarNom(clNom, m_pclVM);
     if (pcl == nullptr && bMembre && m_clInstance.bDesigne()) pcl = __pclGetMembreInstance(pszNom);
@@ -347,7 +349,7 @@ CGeneriqueObjet* CCodeExec::__pclGetVariable(const CNomStandard& clNom, bool bMe
     const CNomStandardPile clMembre(pszNom + 2);
     pcl = __pclGetMembreStatique(clMembre);
   } else {
-    // 4. ":name": a member of the bound instance.
+    // 4. ":name": a property or member of the bound instance.
     pcl = __pclGetMembreInstance(pszNom + 1);
   }
   if (pcl != nullptr) return pcl;
@@ -372,9 +374,10 @@ CGeneriqueObjet* CCodeExec::__pclGetMembreStatique(const CNomStandard& clNom) {
 
 CGeneriqueObjet* CCodeExec::__pclGetMembreInstance(const wchar_t* pszNom) {
   if (!m_clInstance.bDesigne()) return nullptr;
-  // An unknown member is not an error of the lookup.
-  CXError clErreur(&gstMyModuleInfo0);
-  return m_clInstance.pclGetMembre(pszNom, m_pclVM, &clErreur);
+  // A property of the instance's class first, then a member; an unknown
+  // name is not an error of the lookup.
+  const CNomStandardPile clNom(pszNom);
+  return m_clInstance.pclGetProprieteOuMembre(clNom, vqwGetIdObjet(), nullptr, 0, m_pclVM);
 }
 
 CGeneriqueObjet* CCodeExec::pclGetVariableTraitement(const CNomStandard& clNom, bool bMembre) {
@@ -408,6 +411,8 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
                      pclTraitement->nGetTailleCompacteLocale(), nNbParametre, m_pclVM)) {
     return false;
   }
+  // The locals with their own mutex take the block's mutexes in order.
+  CInfoEx* pclCurseurSection = pclGetPremiereSection();
   for (int i = 0; i < L; ++i) {
     const CDescVariable& clDesc = pclTraitement->clGetLocale(i);
     if (clDesc.m_pszNom == nullptr) {
@@ -428,7 +433,7 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
       }
     }
     CGeneriqueObjet* pclVariable = nullptr;
-    if (!bDeclareVarNouveau(&clDesc, i, pclNiveau, m_pclVM, nOption, &pclVariable)) {
+    if (!bDeclareVarNouveau(&clDesc, i, pclNiveau, m_pclVM, nOption, 0, nullptr, pclCurseurSection, &pclVariable)) {
       if (pclNiveau != nullptr) pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, p + 1);
       return false;
     }
@@ -448,7 +453,8 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
     clDesc.m_dwFlags = kFLAGS_PARAMETRE_SUPPLEMENTAIRE;
     clDesc.m_wParametre = static_cast<u16>(k);
     CGeneriqueObjet* pclVariable = nullptr;
-    if (!bDeclareVarNouveau(&clDesc, L + (k - P), pclNiveau, m_pclVM, nOption, &pclVariable)) {
+    if (!bDeclareVarNouveau(&clDesc, L + (k - P), pclNiveau, m_pclVM, nOption, 0, nullptr, pclCurseurSection,
+                            &pclVariable)) {
       pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, k + 1);
       return false;
     }

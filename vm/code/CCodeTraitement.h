@@ -256,6 +256,8 @@ class CCodeTraitement {
   static constexpr u32 kETAT_DEBUG = 0x1;
   static constexpr u32 kETAT_CODE_IMMEDIAT = 0x2;
   u32 m_dwEtat = 0;
+  // Log marks: one bit per log writer kind that wrote the treatment's record
+  // (CLogExecution::s_dwMarqueTraitement); changed atomically.
   u32 m_dwFlagsLog = 0;
   int m_nNumTimer = -1;
   void* m_pclDerniereFrame = nullptr;  // the frame most recently built (CCodeExec)

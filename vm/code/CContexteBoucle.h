@@ -33,6 +33,20 @@ class CGeneriqueObjet;
 class CGeneriquePourTout;
 class CNomStandard;
 
+// The kinds of a counted loop's start, operand bytes of the start
+// instruction: where the counter lives, and how the limit and the step come.
+enum eINITBOUCLE_ITERATEUR : u8 {
+  eINITBOUCLE_ITERATION = 1,        // an own counter from 1, step 1 (LOOP (n))
+  eINITBOUCLE_COMPTEUR = 2,         // an own counter by name (an 8-byte cell follows)
+  eINITBOUCLE_VARIABLE_ENTIER = 3,  // local n (16-bit operand) is the integer counter
+  eINITBOUCLE_VARIABLE_REEL = 4,    // local n (16-bit operand) is the real counter
+};
+// Limit and step: a value taken once, the counter of an enclosing loop
+// (32-bit operand: the frame's saved loop), or a variable followed through
+// a reference slot.
+enum eINITBOUCLE_MAX : u8 { eINITBOUCLE_MAX_VALEUR = 1, eINITBOUCLE_MAX_BOUCLE = 2, eINITBOUCLE_MAX_VARIABLE = 3 };
+enum eINITBOUCLE_PAS : u8 { eINITBOUCLE_PAS_VALEUR = 1, eINITBOUCLE_PAS_BOUCLE = 2, eINITBOUCLE_PAS_VARIABLE = 3 };
+
 struct CContexteBoucle {
   // Loop flags (m_nFlags): the low 16 bits come from the compiled code.
   static constexpr u32 kFLAG_CROISSANT = 0x1;            // first to last (data files: read forwards)

@@ -28,6 +28,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/startup/CDumpBuffer.h"
+#include "vm/startup/CGlobalInfo.h"
 #include "vm/types/CAssociatifCommun.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CKLCommunArray.h"
@@ -47,6 +48,9 @@ namespace {
 constexpr u16 kTYPE_PARAM = 50;
 constexpr u16 kTYPE_ANY = 31;
 constexpr u16 kTYPE_I4 = 8;
+// The initialisation a passed parameter's variable gets before its value
+// (CVariable::nInitVariable: what the declaration names is created).
+constexpr unsigned int kINIT_PARAMETRE = 1;
 constexpr u16 kTYPE_UIX = 14;
 constexpr u16 kTYPE_STRUCTURE = 36;
 constexpr u16 kTYPE_PROCEDURE = 61;
@@ -250,7 +254,6 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   m_nNbVariable = nNbVariable;
   m_nNbParametre = nNbParametre;
   m_nNbSection = nNbSection;
-  m_nSectionSuivante = 0;
   m_nTailleZone = nTailleZone;
   m_nCurseurZone = m_nCurseurInitial = nDebutZone;
   m_nNbConstruit = 0;
@@ -264,6 +267,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   m_pbyObjets = pby + nOffObjet;
   m_pclSections = reinterpret_cast<CInfoEx*>(pby + nOffSection);
   for (int i = 0; i < nNbSection; ++i) new (m_pclSections + i) CInfoEx();
+  m_pclCurseurSection = nNbSection > 0 ? m_pclSections : nullptr;
   m_nEtat = ETAT_DECLARATION;
   return true;
 }
@@ -285,13 +289,31 @@ void* CGestVar::__pGetMemoireParametre(const CDescVariable* pclDesc, unsigned lo
   return _pGetZoneMemoireParametre(n);
 }
 
-CVariable* CGestVar::_pclGetNextVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
-                                         const CListeAttributCommun* pclAttributs, CInfoEx* pclSection) {
+CVariable* CGestVar::_pclGetNextVariable(signed char bSpecial, unsigned int nOption, CInstanceElement* pclInstance) {
   if (static_cast<int>(m_nNbConstruit) >= m_nNbVariable) return nullptr;
   void* p = m_pbyObjets + kTAILLE_OBJET * m_nNbConstruit;
   ++m_nNbConstruit;
-  if (bSpecial) return new (p) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, pclSection, pclAttributs);
-  return new (p) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, clType, pMemoire, pclSection, pclAttributs);
+  const CTypeCommun clSansType;
+  const unsigned int nFlags = CVariable::kFLAGS_TEMPORAIRE | nOption;
+  CVariable* pcl;
+  if (bSpecial != 0) {
+    pcl = new (p) CVariableSpecialMem(nFlags, clSansType, nullptr, nullptr, nullptr);
+  } else {
+    pcl = new (p) CVariableMem(nFlags, clSansType, nullptr, nullptr, nullptr);
+  }
+  if (pclInstance != nullptr) pcl->SetElement(pclInstance);
+  return pcl;
+}
+
+CVariable* CGestVar::__pclNouvelleVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
+                                           const CListeAttributCommun* pclAttributs, CInfoEx* pclSection) {
+  CVariable* pcl = _pclGetNextVariable(bSpecial ? 1 : 0, 0, nullptr);
+  if (pcl == nullptr) return nullptr;
+  pcl->SetMemoire(pMemoire);
+  pcl->SetType(clType);
+  pcl->SetAttributs(pclAttributs);
+  pcl->SetInfoEx(pclSection);
+  return pcl;
 }
 
 void CGestVar::__SetNom(int i, const CDescVariable* pclDesc) {
@@ -358,9 +380,10 @@ void CGestVar::StartDeclareDynamique(int nNb, u32 nTailleZone) {
   m_nEtat = ETAT_DECLARATION_DYNAMIQUE;
 }
 
-bool CGestVar::bDeclareVarDynamique(const CDescVariable* pclDesc, CVM* pclVM) {
+bool CGestVar::bDeclareVarDynamique(const CDescVariable* pclDesc, CInstanceElement* pclInstance, CVM* pclVM) {
   if (m_pclDynamiqueEnCours == nullptr) return false;
-  return m_pclDynamiqueEnCours->bDeclareVariable(pclDesc, pclVM, pclVM != nullptr ? pclVM->pclGetErreur() : nullptr);
+  return m_pclDynamiqueEnCours->bDeclareVariable(pclDesc, pclInstance, pclVM,
+                                                 pclVM != nullptr ? pclVM->pclGetErreur() : nullptr);
 }
 
 void CGestVar::EndDeclareDynamique() {
@@ -370,63 +393,132 @@ void CGestVar::EndDeclareDynamique() {
 
 // ---- Blocks declared at run time ---------------------------------------------------------
 
-CGestDynVar::~CGestDynVar() { Termine(nullptr); }
-
-void CGestDynVar::DebutDeclaration(int nNb, u32 nTailleZone) {
-  m_nCapacite = nNb > 0 && nNb <= kNB_MAX ? nNb : 0;
-  m_tabZone.assign(nTailleZone <= kTAILLE_ZONE_MAX ? nTailleZone : 0, 0);
-  m_nCurseur = 0;
-  m_tabVariable.reserve(static_cast<std::size_t>(m_nCapacite));
+CGestDynVar::~CGestDynVar() {
+  Termine(nullptr);
+  std::free(m_pbyBloc);
 }
 
-bool CGestDynVar::bDeclareVariable(const CDescVariable* pclDesc, CVM* pclVM, CXError* pclErreur) {
-  const u32 nTaille = pclDesc->m_nTaille;
-  if (static_cast<int>(m_tabVariable.size()) >= m_nCapacite || u64{m_nCurseur} + nTaille > m_tabZone.size()) {
+void CGestDynVar::DebutDeclaration(int nNb, unsigned long nTailleZone) {
+  Termine(nullptr);
+  std::free(m_pbyBloc);
+  m_pbyBloc = nullptr;
+  m_nCapacite = 0;
+  m_nTailleZone = 0;
+  m_ppclVariable = nullptr;
+  m_ppszCle = nullptr;
+  m_pbyObjets = nullptr;
+  m_nNbDeclare = 0;
+  m_nCurseur = 0;
+  m_nTailleBloc = 0;
+  // The counts come from the code: none that a code cannot give.
+  if (nNb <= 0 || nNb > kNB_MAX || nTailleZone > kTAILLE_ZONE_MAX) return;
+  const u64 n = static_cast<u64>(nNb);
+  const u64 nOffVariable = nArrondi(nTailleZone, CGestVar::kALIGNEMENT);
+  const u64 nOffCle = nOffVariable + sizeof(CGeneriqueObjet*) * n;
+  const u64 nOffObjet = nArrondi(nOffCle + sizeof(wchar_t*) * n, CGestVar::kALIGNEMENT);
+  const u64 nTaille = nOffObjet + kTAILLE_OBJET * n;
+  auto* pby = static_cast<u8*>(std::malloc(static_cast<std::size_t>(nTaille)));
+  if (pby == nullptr) return;
+  std::memset(pby, 0, static_cast<std::size_t>(nOffObjet));
+  m_pbyBloc = pby;
+  m_nCapacite = nNb;
+  m_nTailleZone = static_cast<u32>(nTailleZone);
+  m_ppclVariable = reinterpret_cast<CGeneriqueObjet**>(pby + nOffVariable);
+  m_ppszCle = reinterpret_cast<wchar_t**>(pby + nOffCle);
+  m_pbyObjets = pby + nOffObjet;
+  m_nTailleBloc = static_cast<u32>(nTaille);
+}
+
+u8* CGestDynVar::__pbyGetZoneMemoire(unsigned long n) {
+  if (m_pbyBloc == nullptr || u64{m_nCurseur} + n > m_nTailleZone) return nullptr;
+  u8* p = m_pbyBloc + m_nCurseur;
+  m_nCurseur += static_cast<u32>(n);
+  return p;
+}
+
+CVariable* CGestDynVar::__pclCreeVariable(unsigned short wType, CInstanceElement* pclInstance) {
+  if (m_pbyObjets == nullptr || m_nNbDeclare >= m_nCapacite) return nullptr;
+  void* p = m_pbyObjets + kTAILLE_OBJET * static_cast<u64>(m_nNbDeclare);
+  const CTypeCommun clSansType;
+  CVariable* pcl;
+  if (CVariable::s_bTypeSpecial(static_cast<u16>(wType & 0xFF))) {
+    pcl = new (p) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, clSansType, nullptr, nullptr, nullptr);
+  } else {
+    pcl = new (p) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, clSansType, nullptr, nullptr, nullptr);
+  }
+  if (pclInstance != nullptr) pcl->SetElement(pclInstance);
+  return pcl;
+}
+
+bool CGestDynVar::bDeclareVariable(const CDescVariable* pclDesc, CInstanceElement* pclInstance, CVM* pclVM,
+                                   CXError* pclErreur) {
+  if (m_nNbDeclare >= m_nCapacite || m_pbyBloc == nullptr) {
     ErreurCode(pclErreur, kLIEU_ZONE_DYNAMIQUE);
     return false;
   }
-  CVariable* pclVariable = CVariable::s_pclCreeVarTemp(pclDesc->m_clType, m_tabZone.data() + m_nCurseur, nullptr,
-                                                       pclDesc->m_pclAttributs.get(), 0);
-  pclVariable->SetNom(pclDesc->m_pszNom);
-  if (!pclVariable->bInitMemoire(pclVM)) {
-    pclVariable->vRelease();
+  // The copy of the lookup key first: the object counts only once it is
+  // complete.
+  const wchar_t* pszNom = pclDesc->m_pszNom != nullptr ? pclDesc->m_pszNom : L"";
+  wchar_t* pszCle = pclDesc->m_pszNomStandard != nullptr ? pszCopie(pclDesc->m_pszNomStandard)
+                                                         : pszCopie(CNomStandardPile(pszNom).pszGetNomStandard());
+  if (pszCle == nullptr) throw std::bad_alloc();
+  u8* pbyMemoire = __pbyGetZoneMemoire(pclDesc->m_nTaille);
+  if (pbyMemoire == nullptr) {
+    std::free(pszCle);
+    ErreurCode(pclErreur, kLIEU_ZONE_DYNAMIQUE);
     return false;
   }
-  m_nCurseur += nTaille;
-  m_tabVariable.push_back(pclVariable);
-  const wchar_t* pszNom = pclDesc->m_pszNom != nullptr ? pclDesc->m_pszNom : L"";
-  m_tabCle.emplace_back(pclDesc->m_pszNomStandard != nullptr ? pclDesc->m_pszNomStandard
-                                                           : CNomStandardPile(pszNom).pszGetNomStandard());
+  CVariable* pclVariable = __pclCreeVariable(pclDesc->m_wType, pclInstance);
+  pclVariable->SetMemoire(pbyMemoire);
+  pclVariable->SetType(pclDesc->m_clType);
+  pclVariable->SetAttributs(pclDesc->m_pclAttributs.get());
+  pclVariable->SetNom(pszNom);
+  m_ppszCle[m_nNbDeclare] = pszCle;
+  m_ppclVariable[m_nNbDeclare] = pclVariable;
+  ++m_nNbDeclare;
+  // The memory is initialised for the main machine when none is given; a
+  // failure leaves the object counted, to be ended with the others.
+  CVM* pclMachine = pclVM;
+  if (pclMachine == nullptr && gpclGlobalInfo != nullptr) pclMachine = gpclGlobalInfo->m_pclVMProjet;
+  if (!pclVariable->bInitMemoire(pclMachine)) {
+    if (pclErreur != nullptr && pclMachine != nullptr && pclErreur != pclMachine->pclGetErreur()) {
+      pclErreur->Copy(*pclMachine->pclGetErreur());
+    }
+    return false;
+  }
   return true;
 }
 
 CGeneriqueObjet* CGestDynVar::piGetVarNom(const CNomStandard& clNom) const {
   const wchar_t* pszCle = clNom.pszGetNomStandard();
   if (pszCle == nullptr) return nullptr;
-  for (std::size_t i = 0; i < m_tabVariable.size(); ++i) {
-    if (m_tabCle[i] == pszCle) {
-      m_tabVariable[i]->vAddRef();
-      return m_tabVariable[i];
+  for (int i = 0; i < m_nNbDeclare; ++i) {
+    if (std::wcscmp(m_ppszCle[i], pszCle) == 0) {
+      m_ppclVariable[i]->vAddRef();
+      return m_ppclVariable[i];
     }
   }
   return nullptr;
 }
 
 void CGestDynVar::Termine(CVM* pclVM) {
-  std::vector<CGeneriqueObjet*> tab;
-  tab.swap(m_tabVariable);
-  for (CGeneriqueObjet* pcl : tab) {
-    static_cast<CVariable*>(pcl)->TermVar(pclVM);
-    pcl->vRelease();
+  const int n = m_nNbDeclare;
+  m_nNbDeclare = 0;
+  for (int i = 0; i < n; ++i) {
+    auto* pcl = static_cast<CVariable*>(m_ppclVariable[i]);
+    m_ppclVariable[i] = nullptr;
+    pcl->TermVar(pclVM);
+    pcl->vRelease();  // the last release destroys it in place
+    std::free(m_ppszCle[i]);
+    m_ppszCle[i] = nullptr;
   }
-  m_tabCle.clear();
 }
 
 // ---- Declaration of one variable ---------------------------------------------------------
 
 bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM,
-                                  unsigned int nOption, CGeneriqueObjet** ppclVariable, unsigned int nOptionVariable,
-                                  CInstanceElement* pclInstance) {
+                                  unsigned int nOption, unsigned int nOptionVariable, CInstanceElement* pclInstance,
+                                  CInfoEx*& pCurseurSection, CGeneriqueObjet** ppclVariable) {
   if (ppclVariable != nullptr) *ppclVariable = nullptr;
   if (nIndice < 0 || nIndice >= m_nNbVariable || m_pbyBloc == nullptr || m_bCopie) {
     return __bErreurCode(pclVM, kLIEU_INDICE);
@@ -447,8 +539,12 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       if (u64{pclDesc->m_nOffsetCompact} + pclDesc->m_nTaille > m_nTailleZone) return __bErreurCode(pclVM, kLIEU_ZONE);
       pMemoire = m_pbyBloc + pclDesc->m_nOffsetCompact;
       if (pclAttributs != nullptr && pclAttributs->pclCherche(kATTRIBUT_SECTION) != nullptr) {
-        if (m_nSectionSuivante >= m_nNbSection) return __bErreurCode(pclVM, kLIEU_SECTION);
-        pclSection = m_pclSections + m_nSectionSuivante++;
+        // The cursor must designate one of the block's mutexes.
+        if (pCurseurSection == nullptr || pCurseurSection < m_pclSections ||
+            pCurseurSection >= m_pclSections + m_nNbSection) {
+          return __bErreurCode(pclVM, kLIEU_SECTION);
+        }
+        pclSection = pCurseurSection++;
       }
     } else {
       // A parameter not passed: an untyped one waits for its default.
@@ -456,10 +552,10 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       pMemoire = _pGetZoneMemoireParametre(pclDesc->m_nTaille);
       if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     }
-    pclVariable = _pclGetNextVariable(bSpecial || CVariable::s_bTypeSpecial(wDeclare), pclDesc->m_clType, pMemoire,
+    pclVariable = __pclNouvelleVariable(bSpecial || CVariable::s_bTypeSpecial(wDeclare), pclDesc->m_clType, pMemoire,
                                       pclAttributs, pclSection);
     if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
-    if (!pclVariable->bInitMemoire(pclVM)) return false;
+    if ((pclDesc->m_dwFlags & CDescVariable::kFLAG_INIT_MEMOIRE) != 0 && !pclVariable->bInitMemoire(pclVM)) return false;
   } else {
     if (pParam->wGetTypeMasque() == CSLevel::kTYPE_MULTI_TYPE) pParam->EmpileValeurMultiTypeParType(pclDesc->m_clType, pclVM);
     if (pParam->wGetType() == CSLevel::kTYPE_OBJET && pParam->pGetPointeur() != nullptr) {
@@ -539,10 +635,19 @@ bool CGestVar::bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSL
       }
       void* pMemoire = __pGetMemoireParametre(pclDesc, nTaille);
       if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
-      pclVariable = _pclGetNextVariable(bSansType || bSpecial || CVariable::s_bTypeSpecial(wDeclare), clType, pMemoire,
+      pclVariable = __pclNouvelleVariable(bSansType || bSpecial || CVariable::s_bTypeSpecial(wDeclare), clType, pMemoire,
                                         pclAttributs);
       if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
-      if (!pclVariable->bInitMemoire(pclVM)) return false;
+      if ((bSansType || (pclDesc->m_dwFlags & CDescVariable::kFLAG_INIT_MEMOIRE) != 0) &&
+          !pclVariable->bInitMemoire(pclVM)) {
+        return false;
+      }
+      // A procedure, or a reference to an instance, holds its empty form.
+      if (!bSansType && (wDeclare == kTYPE_PROCEDURE || wDeclare == CTypeCommun::kTYPE_INSTANCE_DYN ||
+                         wDeclare == kTYPE_OBJ_PTR) &&
+          pclVariable->nInitVariable(0, nullptr, pclVM) != CVariable::INIT_FAIT) {
+        return false;
+      }
       pclVariable->vSetValeurDefaut();
     } else if (!bSansType) {
       const int nOperation = pParam->wGetType() == CSLevel::kTYPE_OBJET
@@ -618,12 +723,13 @@ CVariable* CGestVar::__pclInitParametreAvecType(const CDescVariable* pclDesc, CS
   // Taking an element by reference is an operation of the special kinds.
   const bool bSpecial = (pclDesc->m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0 || CVariable::s_bTypeSpecial(wDeclare) ||
                         nOperation == kOP_REFERENCE;
-  CVariable* pclVariable = _pclGetNextVariable(bSpecial, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
+  CVariable* pclVariable = __pclNouvelleVariable(bSpecial, pclDesc->m_clType, pMemoire, pclDesc->m_pclAttributs.get());
   if (pclVariable == nullptr) {
     __bErreurCode(pclVM, kLIEU_INDICE);
     return nullptr;
   }
-  if (!pclVariable->bInitMemoire(pclVM)) return nullptr;
+  if ((pclDesc->m_dwFlags & CDescVariable::kFLAG_INIT_MEMOIRE) != 0 && !pclVariable->bInitMemoire(pclVM)) return nullptr;
+  if (pclVariable->nInitVariable(kINIT_PARAMETRE, nullptr, pclVM) == CVariable::INIT_ECHEC) return nullptr;
   __pclPrepareIndirection(pclVariable, pParam, pclVM);
   const bool b = bPrendValeur(pclVariable, nOperation, pParam, pclVM, pclErreur);
   // A warning-level failure keeps the variable.
@@ -709,7 +815,7 @@ CVariable* CGestVar::__pclInitParametreSansType(const CDescVariable* pclDesc, CS
     __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
     return nullptr;
   }
-  CVariable* pclVariable = _pclGetNextVariable(bSpecial, clType, pMemoire, pclDesc->m_pclAttributs.get());
+  CVariable* pclVariable = __pclNouvelleVariable(bSpecial, clType, pMemoire, pclDesc->m_pclAttributs.get());
   if (pclVariable == nullptr) {
     __bErreurCode(pclVM, kLIEU_INDICE);
     return nullptr;
@@ -725,6 +831,7 @@ CVariable* CGestVar::__pclInitParametreSansType(const CDescVariable* pclDesc, CS
   }
   pclVariable->AjouteFlags(CVariable::kETAT_TYPE_INITIAL);
   if (!pclVariable->bInitMemoire(pclVM)) return nullptr;
+  if (pclVariable->nInitVariable(kINIT_PARAMETRE, nullptr, pclVM) == CVariable::INIT_ECHEC) return nullptr;
   const bool b = bPrendValeur(pclVariable, nOperation, pParam, pclVM, pclErreur);
   if (!b && (pclErreur == nullptr || pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_2)) return nullptr;
   return pclVariable;
@@ -789,6 +896,13 @@ int CGestVar::__eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool 
     }
     case kTYPE_ENUMERATION: {
       if (s == kTYPE_ENUMERATION) return kOP_AFFECTE;
+      if (s == kTYPE_I4) {
+        // An integer, for an enumeration whose description has its integer
+        // flag.
+        const auto* pclEnum = dynamic_cast<const CEnumerationExecCommun*>(
+            static_cast<const CEnumerationCombinaisonExec*>(clDeclare.pGetExtra()));
+        return accepte(pclEnum != nullptr && pclEnum->bEntierAccepte());
+      }
       if ((bChaineAnsi(sBase) || bChaineUnicode(sBase) || sBase == 16) && (nOption & kOPTION_PAR_NOM) != 0) {
         // A text given for an enumeration: the value of that name.
         const auto* pclEnum = dynamic_cast<const CEnumerationExecCommun*>(
@@ -994,7 +1108,7 @@ bool CGestVar::bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM) {
     }
     void* pMemoire = _pGetZoneMemoireParametre(nTaille);
     if (pMemoire == nullptr) return __bErreurCode(pclVM, kLIEU_ZONE_PARAMETRE);
-    CVariable* pclVariable = _pclGetNextVariable(bSpecial, clType, pMemoire, nullptr);
+    CVariable* pclVariable = __pclNouvelleVariable(bSpecial, clType, pMemoire, nullptr);
     if (pclVariable == nullptr) return __bErreurCode(pclVM, kLIEU_INDICE);
     pclVariable->SetNomPartage(pszGetNom(nIndice));
     if (!pclVariable->bInitMemoire(pclVM) || pclVariable->nInitVariable(0, nullptr, pclVM) == CVariable::INIT_ECHEC) {
@@ -1030,9 +1144,6 @@ void CGestVar::Termine(CVM* pclVM) {
     m_nEtat = ETAT_TERMINE;
     return;
   }
-  for (auto it = m_tabDynamique.rbegin(); it != m_tabDynamique.rend(); ++it) (*it)->Termine(pclVM);
-  m_tabDynamique.clear();
-  m_pclDynamiqueEnCours.reset();
   // Instances associated with the running element's interface are
   // dissociated from it.
   CInstanceElement* pclSource = pclVM != nullptr ? pclVM->pclGetInstanceElement() : nullptr;
@@ -1045,6 +1156,10 @@ void CGestVar::Termine(CVM* pclVM) {
       pclInstance->DissocieElementIHM(pclSource);
     }
   }
+  // Then the blocks declared at run time, the newest first.
+  for (auto it = m_tabDynamique.rbegin(); it != m_tabDynamique.rend(); ++it) (*it)->Termine(pclVM);
+  m_tabDynamique.clear();
+  m_pclDynamiqueEnCours.reset();
   if (!m_bCopie) {
     for (int i = 0; i < m_nNbVariable; ++i) {
       if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0 && m_ppclVariable[i] != nullptr) {
@@ -1084,7 +1199,7 @@ void CGestVar::__Vide() {
   m_nCurseurZone = m_nCurseurInitial = 0;
   m_nNbParametre = 0;
   m_nNbSection = 0;
-  m_nSectionSuivante = 0;
+  m_pclCurseurSection = nullptr;
   m_bCopie = false;
 }
 

@@ -56,31 +56,51 @@ class CXError;
 struct CDescVariable;
 
 // A block of variables declared at run time: n variables over its own value
-// zone, each with its standard name.
+// zone, each with its standard name. One malloc block holds everything:
+//   zone       round16(Z) bytes: the variables' values, taken in order
+//   variables  n pointers: the variable objects declared so far
+//   keys       n pointers: a copy of each variable's standard name
+//   objects    n variable objects, constructed in place as declared
 class CGestDynVar {
  public:
   CGestDynVar() = default;
   CGestDynVar(const CGestDynVar&) = delete;
   CGestDynVar& operator=(const CGestDynVar&) = delete;
+  // Ends what is left and frees the block.
   ~CGestDynVar();
-  // Room for nNb variables and a zeroed zone of nTailleZone bytes.
-  void DebutDeclaration(int nNb, u32 nTailleZone);
-  // The next variable from its description: its value in the zone, its
-  // memory initialised. False (the error filled) when the zone or the room
-  // is exhausted or the memory cannot be initialised.
-  bool bDeclareVariable(const CDescVariable* pclDesc, CVM* pclVM, CXError* pclErreur);
+  // The block for nNb variables over a zeroed zone of nTailleZone bytes
+  // (none when the counts are not ones a code can give, or memory is
+  // refused: every declaration then fails).
+  void DebutDeclaration(int nNb, unsigned long nTailleZone);
+  // The next variable from its description (the element instance, when
+  // given, is the one it belongs to): its value in the zone, its memory
+  // initialised. False (the error filled) when the zone or the room is
+  // exhausted or the memory cannot be initialised.
+  bool bDeclareVariable(const CDescVariable* pclDesc, CInstanceElement* pclInstance, CVM* pclVM, CXError* pclErreur);
   // The variable of that standard name (one reference more), or null.
   CGeneriqueObjet* piGetVarNom(const CNomStandard& clNom) const;
-  int nGetNbVariable() const { return static_cast<int>(m_tabVariable.size()); }
-  // Ends the values and releases the variables.
+  int nGetNbVariable() const { return m_nNbDeclare; }
+  u32 nGetTailleBloc() const { return m_nTailleBloc; }
+  // Ends the values, releases the variables and frees the key copies.
   void Termine(CVM* pclVM);
 
  private:
+  // The next variable object of the block (special for the special base
+  // types), of the element instance given, still without memory, type or
+  // attributes; null when the block is full.
+  CVariable* __pclCreeVariable(unsigned short wType, CInstanceElement* pclInstance);
+  // n bytes of the zone at the cursor; null when they do not fit.
+  u8* __pbyGetZoneMemoire(unsigned long n);
+
+  u8* m_pbyBloc = nullptr;                 // from malloc
   int m_nCapacite = 0;
-  std::vector<u8> m_tabZone;
+  u32 m_nTailleZone = 0;
+  CGeneriqueObjet** m_ppclVariable = nullptr;
+  wchar_t** m_ppszCle = nullptr;
+  u8* m_pbyObjets = nullptr;
+  int m_nNbDeclare = 0;
   u32 m_nCurseur = 0;
-  std::vector<CGeneriqueObjet*> m_tabVariable;  // one reference each
-  std::vector<std::wstring> m_tabCle;           // standard names
+  u32 m_nTailleBloc = 0;
 };
 
 class CGestVar {
@@ -139,9 +159,21 @@ class CGestVar {
   // nOptionVariable (state flags) and the element instance (the element the
   // variable belongs to, none for a treatment's own) go to the variable
   // objects made here.
+  // pCurseurSection points to the next free recursive mutex of the block
+  // (pclGetPremiereSection at the start of a declaration): a local with
+  // the section attribute takes it and the cursor moves on.
+  bool bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
+                          unsigned int nOptionVariable, CInstanceElement* pclInstance, CInfoEx*& pCurseurSection,
+                          CGeneriqueObjet** ppclVariable = nullptr);
+  // The same with the manager's own cursor (declarations made in one go).
   bool bDeclareVarNouveau(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
                           CGeneriqueObjet** ppclVariable = nullptr, unsigned int nOptionVariable = 0,
-                          CInstanceElement* pclInstance = nullptr);
+                          CInstanceElement* pclInstance = nullptr) {
+    return bDeclareVarNouveau(pclDesc, nIndice, pParam, pclVM, nOption, nOptionVariable, pclInstance,
+                              m_pclCurseurSection, ppclVariable);
+  }
+  // The first recursive mutex of the block (null without any).
+  CInfoEx* pclGetPremiereSection() const { return m_nNbSection > 0 ? m_pclSections : nullptr; }
   // Gives variable nIndice (a parameter that was not passed) the default
   // value the treatment computed into pValeur: an untyped parameter gets a
   // variable of the value's type (a dynamic value's for no value); the
@@ -193,7 +225,7 @@ class CGestVar {
 
   // ---- Blocks declared at run time (state 3 while one is open).
   void StartDeclareDynamique(int nNb, u32 nTailleZone);
-  bool bDeclareVarDynamique(const CDescVariable* pclDesc, CVM* pclVM);
+  bool bDeclareVarDynamique(const CDescVariable* pclDesc, CInstanceElement* pclInstance, CVM* pclVM);
   void EndDeclareDynamique();
   int nGetNbBlocDynamique() const { return static_cast<int>(m_tabDynamique.size()); }
 
@@ -218,9 +250,14 @@ class CGestVar {
 
  private:
   void __SetNom(int i, const CDescVariable* pclDesc);
-  // The next variable object of the block, constructed over pMemoire.
-  CVariable* _pclGetNextVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
-                                 const CListeAttributCommun* pclAttributs, CInfoEx* pclSection = nullptr);
+  // The next variable object of the block (special or not), constructed in
+  // place with the state flags nOption and the element instance given (the
+  // caller then gives it its memory, type and attributes); null when every
+  // object of the block is constructed.
+  CVariable* _pclGetNextVariable(signed char bSpecial, unsigned int nOption, CInstanceElement* pclInstance);
+  // The same over pMemoire with its type, attributes and mutex.
+  CVariable* __pclNouvelleVariable(bool bSpecial, const CTypeCommun& clType, void* pMemoire,
+                                   const CListeAttributCommun* pclAttributs, CInfoEx* pclSection = nullptr);
   // The declared type against the passed slot: 1 assign, 2 reference, 3
   // forced copy, or 0 with the error filled.
   static int __eTypeParametreCompatiblePile(const CTypeCommun& clDeclare, bool bLocal, CSLevel* pParam,
@@ -266,7 +303,7 @@ class CGestVar {
   std::vector<std::unique_ptr<CGestDynVar>> m_tabDynamique;  // in declaration order
   int m_nNbParametre = 0;
   int m_nNbSection = 0;
-  int m_nSectionSuivante = 0;
+  CInfoEx* m_pclCurseurSection = nullptr;                // the next free mutex
   IAllocator* m_piAllocateur = nullptr;
   bool m_bCopie = false;                                 // _bInitialiseCopie: the objects are another's
   std::vector<CGeneriqueObjet*> m_tabAjoute;             // given with AjouteVariable, one reference each

@@ -1,5 +1,7 @@
 #include "vm/components/CClasseDINO.h"
 
+#include "vm/objects/CObjetDefinitionType.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -172,7 +174,29 @@ const wchar_t* CClasseDINO::vpszGetNomLangue(eLANGUE eLangue) const {
 
 // ---- CClasseDINOExec
 
-CClasseDINOExec::~CClasseDINOExec() = default;
+CClasseDINOExec::~CClasseDINOExec() {
+  if (CObjetDefinitionType* pcl = m_pclObjetDefinition.exchange(nullptr); pcl != nullptr) {
+    pcl->vDetache();
+    pcl->vRelease();
+  }
+}
+
+CObjetDefinitionType* CClasseDINOExec::pclGetObjetDefinition() {
+  CObjetDefinitionType* pcl = m_pclObjetDefinition.load(std::memory_order_acquire);
+  if (pcl != nullptr) return pcl;
+  // Two threads may make one each at the same moment: the first kept stays.
+  CObjetDefinitionType* pclNouveau = CObjetDefinitionType::s_pclCree(this);
+  if (pclNouveau == nullptr) return nullptr;
+  if (m_pclObjetDefinition.compare_exchange_strong(pcl, pclNouveau, std::memory_order_acq_rel)) return pclNouveau;
+  pclNouveau->vDetache();
+  pclNouveau->vRelease();
+  return pcl;
+}
+
+IObjetBase* CClasseDINOExec::vpiGetObjetDefinition() {
+  CObjetDefinitionType* pcl = m_pclObjetDefinition.load(std::memory_order_acquire);
+  return pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
+}
 
 const wchar_t* CClasseDINOExec::vpszGetNom() const {
   // The names come with the lazy build.

@@ -34,6 +34,8 @@
 // the class is read-only.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -49,6 +51,7 @@ namespace vj {
 struct STKLOClasse;
 struct STKLOPropriete;
 struct STKLOAccesseur;
+class CDumpBuffer;
 class CDumpMemoire;
 class CGeneriqueAccesPropriete;
 class CInfoComposante;
@@ -144,6 +147,7 @@ class CClasseDINO : public CKLCommunClass {
   std::uintptr_t m_tabMotRegistre[2] = {};
 };
 
+class CObjetDefinitionType;
 class IObjetComposante;
 
 // Its reflection face (CDefinitionTypeComplexe): its name in the internal
@@ -160,7 +164,10 @@ class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe
   int vnGetTypeKelvish(signed char /*bUnicode*/) const override { return 111; }
   int vnGetTaille() const { return static_cast<int>(sizeof(void*)); }
   CClasseDINOExec* vpclGetCClasseDINOExec() override { return this; }
-  IObjetBase* vpiGetObjetDefinition() override { return nullptr; }
+  // The definition object the class keeps, made on first use (no
+  // reference added; null when none can be made).
+  IObjetBase* vpiGetObjetDefinition() override;
+  CObjetDefinitionType* pclGetObjetDefinition();
   void _vRemplitCollection() override {}
 
   // Takes the fields of the record that the format version carries and,
@@ -263,6 +270,11 @@ class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe
   // or an element's dump fails (the error filled by the callee).
   bool bDumpMemoireMembre(CDumpMemoire& clDump, CObjetDINO& clObjet, const void* pEnregistrement, CVM* pclVM,
                           CXError* pclErreur);
+  // The member walk of an object's record in a debugger dump (the layout
+  // in CObjetDINO::s_eSauveDumpDebogage): the serialised properties that
+  // can be read, then the component objects of the serialised accessors.
+  // Reads that fail are skipped, their errors left in the dump's error.
+  void SauveDumpDebogageMembre(CDumpBuffer& clBuffer, CObjetDINO& clObjet);
 
  private:
   void __ConstruitElements(ITypeManager* piTypeManager, bool bChargeTout, CInfoComposante* pclInfo);
@@ -276,6 +288,7 @@ class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe
   void DimensionInterdite(CVM* pclVM, CXError* pclErreur);
 
   std::recursive_mutex m_clMutex;
+  std::atomic<CObjetDefinitionType*> m_pclObjetDefinition{nullptr};  // one reference, detached at the end
   bool m_bConstruit = false;  // the language tables exist
   std::vector<std::unique_ptr<STElementDINO>> m_tabElement;  // owned, in making order
   std::vector<STElementDINO*> m_tabPropriete[3];

@@ -55,6 +55,7 @@
 #include "vm/components/CInfoComposante.h"
 #include "vm/components/ITypeManager.h"
 #include "include/IInformationComposante.h"
+#include "include/ITypeDescription.h"
 #include "include/IKLComposante.h"
 #include "include/ILangageCommun.h"
 #include "include/STKLFonction.h"
@@ -246,10 +247,15 @@ class CGestComposante : public IKLComposante,
   void vDeclareProprieteComposante(const wchar_t* const* ppszNoms, int nLangue, int nComposante,
                                    std::uint64_t nFlags) override;
   bool vbRemplitTypeComposanteNum(CTypeCommun& clType, int nComposante, int nClasse) override;
+  // The type description of a native class: the type 111 of its class
+  // object, the face its class keeps (ITypeDescription).
+  struct STTypeDescription final : ITypeDescription {
+    CTypeCommun clType;  // 111 and its class
+  };
   // Registers a class record of a component (its names now or later): the
   // type description; null for a record naming another name of an existing
   // class (">"), or without names when they were asked.
-  virtual const CTypeCommun* vpclAjouteClasseComposante(const STKLOClasse* pst, CInfoComposante& clLecteur,
+  virtual STTypeDescription* vpclAjouteClasseComposante(const STKLOClasse* pst, CInfoComposante& clLecteur,
                                                         bool bNomsMaintenant);
   // A class's names, given to the class and filed by name.
   void ChargeNomClasse(CClasseDINOExec& cl) override;
@@ -391,9 +397,6 @@ class CGestComposante : public IKLComposante,
   void __AjouteUnGroupe(const std::wstring& sNom, eGenreDeclaration eGenre);
   static std::wstring s_sMappe(const wchar_t* psz);
 
-  struct STTypeDescription {
-    CTypeCommun clType;  // 111 and its class
-  };
   void __ChargeClasses(CInfoComposante& clLecteur, bool bNomsMaintenant);
   void __ChargeDescriptionType();
   STTypeDescription* __pclCreeType(const wchar_t* pszTypeID);

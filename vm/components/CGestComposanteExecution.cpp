@@ -24,12 +24,12 @@ bool CGestComposanteExecution::vbChargeComposante(CDllDesc* pclDesc, bool bNomsM
   return false;
 }
 
-const CTypeCommun* CGestComposanteExecution::vpclAjouteClasseComposante(const STKLOClasse* pst,
-                                                                        CInfoComposante& clLecteur,
-                                                                        bool bNomsMaintenant) {
-  const CTypeCommun* pcl = CGestComposante::vpclAjouteClasseComposante(pst, clLecteur, bNomsMaintenant);
-  if (pcl != nullptr && pst->pfnType != nullptr) reinterpret_cast<PFN_TypeClasse>(pst->pfnType)(pcl);
-  return pcl;
+CGestComposante::STTypeDescription* CGestComposanteExecution::vpclAjouteClasseComposante(const STKLOClasse* pst,
+                                                                                         CInfoComposante& clLecteur,
+                                                                                         bool bNomsMaintenant) {
+  STTypeDescription* pstType = CGestComposante::vpclAjouteClasseComposante(pst, clLecteur, bNomsMaintenant);
+  if (pstType != nullptr && pst->pfnType != nullptr) reinterpret_cast<PFN_TypeClasse>(pst->pfnType)(pstType);
+  return pstType;
 }
 
 }  // namespace vj

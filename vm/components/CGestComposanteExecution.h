@@ -18,11 +18,12 @@ class CGestComposanteExecution final : public CGestComposante {
 
   CGestComposanteExecution() : CGestComposante(0, false) {}
 
-  // The type-description function of a record: (type of the class).
-  using PFN_TypeClasse = void (*)(const CTypeCommun* pclType);
+  // The type-description function of a record: (the class's type
+  // description) -> the address of the class's static that keeps it.
+  using PFN_TypeClasse = ITypeDescription** (*)(ITypeDescription* piType);
 
   bool vbChargeComposante(CDllDesc* pclDesc, bool bNomsMaintenant, CXError* pclErreur) override;
-  const CTypeCommun* vpclAjouteClasseComposante(const STKLOClasse* pst, CInfoComposante& clLecteur,
+  STTypeDescription* vpclAjouteClasseComposante(const STKLOClasse* pst, CInfoComposante& clLecteur,
                                                 bool bNomsMaintenant) override;
 };
 

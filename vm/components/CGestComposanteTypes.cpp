@@ -144,8 +144,9 @@ void CGestComposante::__ChargeClasses(CInfoComposante& clLecteur, bool bNomsMain
   }
 }
 
-const CTypeCommun* CGestComposante::vpclAjouteClasseComposante(const STKLOClasse* pst, CInfoComposante& clLecteur,
-                                                               bool bNomsMaintenant) {
+CGestComposante::STTypeDescription* CGestComposante::vpclAjouteClasseComposante(const STKLOClasse* pst,
+                                                                                CInfoComposante& clLecteur,
+                                                                                bool bNomsMaintenant) {
   if (pst == nullptr) return nullptr;
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   const std::wstring sID = clLecteur.sConvertit(pst->pszTypeID);
@@ -177,7 +178,7 @@ const CTypeCommun* CGestComposante::vpclAjouteClasseComposante(const STKLOClasse
   if ((pst->nFlags1 & STKLOClasse::kFLAG_DESCRIPTION_DIFFEREE) == 0) {
     pclClasse->ConstruitDescription(pst, this, clLecteur.nGetFormat(), m_bChargeTout, bNomsMaintenant, &clLecteur);
   }
-  return &pstType->clType;
+  return pstType;
 }
 
 void CGestComposante::ChargeNomClasse(CClasseDINOExec& cl) {

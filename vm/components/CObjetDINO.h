@@ -19,6 +19,8 @@
 namespace vj {
 
 class CClasseDINOExec;
+class CGeneriquePourTout;
+class CDumpBuffer;
 class CIndiceSubElem;
 class CNomStandard;
 class CSLevel;
@@ -28,6 +30,8 @@ class IDumpMemoire;
 class IObjetBase;
 class IObjetComposante;
 struct STElementDINO;
+struct STInfoInitParcours;
+struct STProprieteGenerique;
 
 class CObjetDINO : public CGeneriqueObjet, public IObjetDINO {
  public:
@@ -90,10 +94,70 @@ class CObjetDINO : public CGeneriqueObjet, public IObjetDINO {
   virtual bool vbErreur() { return false; }
   virtual IObjetBase* vpiGetObjetBaseNatif() { return nullptr; }
 
+  // The object's own record in a debugger dump, one section (the object
+  // null: empty):
+  //   string  its class's full type identifier
+  //   section the header; for the database engine's record class
+  //           (component 7, class 7) it holds a section: string the
+  //           source table name (the record's IKLRecord face; none: ""),
+  //           u32 the item count, string the item list (the dumping
+  //           machine's database context; none: 0, "")
+  //   u32     the class's property count; per serialised property that
+  //           can be read, a section: u32 its number, its value (the
+  //           dump's dynamic value form, CDumpBuffer::SauveCAny)
+  //   an empty section, then u32 the class's accessor count; per
+  //           serialised accessor with an object:
+  //           kinds 4, 8, 16, 17 (collections): a section: u32 number, u32
+  //             kind, u32 count of the elements written, then each element
+  //             that is a component object as its own record
+  //           kind 6 (sub-elements): a section: u32 number, u32 kind, u32
+  //             count of the component objects written, then per
+  //             sub-element a section: string its name, its record when it
+  //             is a component object
+  //   an empty section
+  // An object met again in the same dump (a cycle through collections)
+  // gives an empty section. Always 0.
+  static int s_eSauveDumpDebogage(CDumpBuffer& clBuffer, CObjetDINO* pcl);
+
   // The object's answer, or 0 for none.
   static int s_eVerifieValidite(CObjetDINO* pcl, CXError* pclErreur) {
     return pcl != nullptr ? pcl->veVerifieValidite(pclErreur) : 0;
   }
+
+  // ---- What values of type 111 ask of their object (CObjetDINO.cpp).
+  // The object pushes itself (type 111, one reference for the slot); an
+  // assignment of the object itself changes nothing, any other takes the
+  // root behaviour.
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  // The FOR EACH iterator over the object's elements: those of its class's
+  // walk accessor (else its collection accessor, kind 8), each pushed as
+  // the language object of its component object. Capabilities asked by the
+  // walk (stInfo.nCapacites) are not offered by such a walk: user error
+  // 1132, as for an object without walk accessor. Null with the error.
+  virtual CGeneriquePourTout* pclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
+  // A property by name: the property path its class builds for the name
+  // (a property, an accessor, an attribute or a member, else the machine's
+  // standard property of that name) over this object; without a name the
+  // machine's standard property the request numbers. Null with the error
+  // (1180 naming an unknown name, 1056 without name or number).
+  CGeneriqueObjet* vpclCreeProprieteGenerique(STProprieteGenerique& stPropriete, CVM* pclVM,
+                                              CXError* pclErreur) override;
+  // An element by indexes: one index reaches the class's one-dimension
+  // accessor (a writable one preferred), two its two-dimension accessor;
+  // user error 1151 for another count or a class without that accessor.
+  // A member by name: the property path its class builds for the name
+  // (a sub-element through its kind-6 accessor, a property or an accessor).
+  // One reference for the caller; null with the error.
+  CGeneriqueObjet* vpclGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* vpclGetSousElementNom(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur) override;
+  // The element count of the object: the elements of its collection or
+  // walk accessor (0 without one).
+  virtual int vnGetDimension(CVM* pclVM, CXError* pclErreur);
+  static int s_nGetDimension(CObjetDINO* pcl) { return pcl != nullptr ? pcl->vnGetDimension(nullptr, nullptr) : 0; }
+  // Explicit release: the component object learns it is released
+  // explicitly, then the holder's reference goes.
+  void LibereInstance(CVM* pclVM);
 
  protected:
   ~CObjetDINO() override = default;

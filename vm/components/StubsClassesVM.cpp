@@ -109,8 +109,10 @@ CObjetAPI* Api(void* p) { return static_cast<CObjetAPI*>(p); }
 void* KLL_CObjetAPI_C_0(void**, CCtxInfo* c, CXError* e) {
   return static_cast<IObjetComposante*>(CObjetAPI::s_pclCreeObjet(c, e));
 }
-void KLL_CObjetAPI_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) { Api(pDestination)->CopieObjet(*Api(pSource)); }
-void KLL_CObjetAPI_RAZ(void* p, CCtxInfo*, CXError*) { Api(p)->RAZObjet(); }
+void KLL_CObjetAPI_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  Api(pDestination)->CopieObjet(c, e, Api(pSource));
+}
+void KLL_CObjetAPI_RAZ(void* p, CCtxInfo* c, CXError* e) { Api(p)->RAZObjet(c, e); }
 
 int KLL_CObjetAPI_G_Convention(void* p, CCtxInfo* c, CXError*) {
   Retour<i32>(c, Api(p)->nGetConvention(), 8);
@@ -148,17 +150,15 @@ int KLL_CObjetAPI_G_Option(void* p, CCtxInfo* c, CXError*) {
 }
 void KLL_CObjetAPI_S_Option(void* p, void** pp, CCtxInfo*, CXError*) { Api(p)->SetOption(Parametre<i32>(pp)); }
 
-CVM* Machine(CCtxInfo* c) { return c != nullptr ? static_cast<CVM*>(c->piGetVM()) : nullptr; }
 int KLL_CObjetAPI_G_TypeRetour(void* p, CCtxInfo* c, CXError* e) {
-  CAny cl;
-  Api(p)->GetTypeRetour(Machine(c), e, cl);
+  CAny cl = Api(p)->GetTypeRetour(c, e);
   CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
   return 0;
 }
 void KLL_CObjetAPI_S_TypeRetour(void* p, void** pp, CCtxInfo* c, CXError* e) {
   if (pp == nullptr || pp[0] == nullptr) return;
   const CAny cl(*static_cast<CAny*>(pp[0]));  // a copy of the value given
-  Api(p)->SetTypeRetour(Machine(c), e, cl);
+  Api(p)->SetTypeRetour(c, e, cl);
 }
 
 // The parameter list: its collection, one reference for the caller.
@@ -186,82 +186,89 @@ CObjetAPIParametre* ApiParametre(void* p) { return static_cast<CObjetAPIParametr
 void* KLL_CObjetAPIParametre_C_0(void**, CCtxInfo* c, CXError* e) {
   return static_cast<IObjetComposante*>(CObjetAPIParametre::s_pclCreeObjet(c, e));
 }
-void KLL_CObjetAPIParametre_C(void* pDestination, void* pSource, CCtxInfo*, CXError*) {
-  ApiParametre(pDestination)->CopieObjet(*ApiParametre(pSource));
+void KLL_CObjetAPIParametre_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  ApiParametre(pDestination)->CopieObjet(c, e, ApiParametre(pSource));
 }
-void KLL_CObjetAPIParametre_RAZ(void* p, CCtxInfo*, CXError*) { ApiParametre(p)->RAZObjet(); }
+void KLL_CObjetAPIParametre_RAZ(void* p, CCtxInfo* c, CXError* e) { ApiParametre(p)->RAZObjet(c, e); }
 int KLL_CObjetAPIParametre_G_Type(void* p, CCtxInfo* c, CXError* e) {
-  CAny cl;
-  ApiParametre(p)->GetType(Machine(c), e, cl);
+  CAny cl = ApiParametre(p)->GetType(c, e);
   CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
   return 0;
 }
 void KLL_CObjetAPIParametre_S_Type(void* p, void** pp, CCtxInfo* c, CXError* e) {
   if (pp == nullptr || pp[0] == nullptr) return;
   const CAny cl(*static_cast<CAny*>(pp[0]));
-  ApiParametre(p)->SetType(Machine(c), e, cl);
+  ApiParametre(p)->SetType(c, e, cl);
 }
 const STStubsProprieteVM gtabProprieteAPIParametre[] = {{P(&KLL_CObjetAPIParametre_G_Type), P(&KLL_CObjetAPIParametre_S_Type)}};
 
 // ---- The variant member (class 9).
 CObjetAny* Variant(void* p) { return static_cast<CObjetAny*>(p); }
 
-void* KLL_MembreVariant_C_0(void**, CCtxInfo* c, CXError* e) {
+void* KLL_CObjetAny_C_0(void**, CCtxInfo* c, CXError* e) {
   CObjetAny* pcl = CObjetAny::s_pclCreeObjet(c, e);
   return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
 }
-void KLL_MembreVariant_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+void KLL_CObjetAny_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
   Variant(pDestination)->CopieObjet(c, e, Variant(pSource));
 }
-void KLL_MembreVariant_RAZ(void* p, CCtxInfo* c, CXError* e) { Variant(p)->RAZObjet(c, e); }
+void KLL_CObjetAny_RAZ(void* p, CCtxInfo* c, CXError* e) { Variant(p)->RAZObjet(c, e); }
 // The clone's component-object face (wherever the object places it).
-void* KLL_MembreVariant_CLO(void* p, CCtxInfo* c, CXError* e) {
+void* KLL_CObjetAny_CLO(void* p, CCtxInfo* c, CXError* e) {
   CObjetAny* pcl = CObjetAny::s_pclCloneObjet(Variant(p), c, e);
   return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
 }
-int KLL_MembreVariant_G_Nom(void* p, CCtxInfo* c, CXError*) {
+int KLL_CObjetAny_G_Nom(void* p, CCtxInfo* c, CXError*) {
   CXYString<wchar_t> str(Variant(p)->clGetNom().clGetNom());
   CStubsClassesVM::ms_pfnRetourMethode(c, &str, 121);
   return 0;
 }
-void KLL_MembreVariant_S_Nom(void* p, void** pp, CCtxInfo* c, CXError* e) {
+void KLL_CObjetAny_S_Nom(void* p, void** pp, CCtxInfo* c, CXError* e) {
   const wchar_t* psz = Parametre<const wchar_t*>(pp);
   Variant(p)->SetNom(c, e, CXYString<wchar_t>(psz != nullptr ? psz : L""));
 }
-int KLL_MembreVariant_G_Valeur(void* p, CCtxInfo* c, CXError*) {
+int KLL_CObjetAny_G_Valeur(void* p, CCtxInfo* c, CXError*) {
   CAny cl = Variant(p)->GetValeur();
   CStubsClassesVM::ms_pfnRetourMethode(c, &cl, 31);
   return 0;
 }
-void KLL_MembreVariant_S_Valeur(void* p, void** pp, CCtxInfo*, CXError*) {
+void KLL_CObjetAny_S_Valeur(void* p, void** pp, CCtxInfo*, CXError*) {
   if (pp != nullptr && pp[0] != nullptr) Variant(p)->SetValeur(*static_cast<CAny*>(pp[0]));
 }
-int KLL_MembreVariant_G_Type(void* p, CCtxInfo* c, CXError* e) {
+int KLL_CObjetAny_G_Type(void* p, CCtxInfo* c, CXError* e) {
   Retour<i32>(c, Variant(p)->GetType(c, e), 8);
   return 0;
 }
-int KLL_MembreVariant_G_Existe(void* p, CCtxInfo* c, CXError* e) {
+int KLL_CObjetAny_G_Existe(void* p, CCtxInfo* c, CXError* e) {
   Retour<u32>(c, Variant(p)->GetExiste(c, e) ? 1u : 0u, 1);
   return 0;
 }
-int KLL_MembreVariant_G_Occurrence(void* p, CCtxInfo* c, CXError*) {
+int KLL_CObjetAny_G_Occurrence(void* p, CCtxInfo* c, CXError*) {
   Retour<i32>(c, CObjetAny::s_nGetNbElement(Variant(p)->GetValeur()), 8);
   return 0;
 }
-void* KLL_MembreVariant_A_Membre(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetIObjetCollection(); }
-void* KLL_MembreVariant_A_MembreParNom(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetIObjetSousElement(); }
+void* KLL_CObjetAny_A_Membre(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetIObjetCollection(); }
+void* KLL_CObjetAny_A_MembreParNom(void* p, CCtxInfo*, CXError*) { return Variant(p)->vpiGetIObjetSousElement(); }
 
 const STStubsProprieteVM gtabProprieteVariant[] = {
-    {P(&KLL_MembreVariant_G_Nom), P(&KLL_MembreVariant_S_Nom)},
-    {P(&KLL_MembreVariant_G_Valeur), P(&KLL_MembreVariant_S_Valeur)},
-    {P(&KLL_MembreVariant_G_Type), nullptr},
-    {P(&KLL_MembreVariant_G_Existe), nullptr},
-    {P(&KLL_MembreVariant_G_Occurrence), nullptr},
+    {P(&KLL_CObjetAny_G_Nom), P(&KLL_CObjetAny_S_Nom)},
+    {P(&KLL_CObjetAny_G_Valeur), P(&KLL_CObjetAny_S_Valeur)},
+    {P(&KLL_CObjetAny_G_Type), nullptr},
+    {P(&KLL_CObjetAny_G_Existe), nullptr},
+    {P(&KLL_CObjetAny_G_Occurrence), nullptr},
 };
-void* const gtabAccesseurVariant[] = {P(&KLL_MembreVariant_A_Membre), P(&KLL_MembreVariant_A_MembreParNom)};
+void* const gtabAccesseurVariant[] = {P(&KLL_CObjetAny_A_Membre), P(&KLL_CObjetAny_A_MembreParNom)};
 
-const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0), P(&KLL_Cadre_C), P(&KLL_Cadre_RAZ), gtabProprieteCadre,
-                               static_cast<int>(std::size(gtabProprieteCadre))};
+const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0),
+                               P(&KLL_Cadre_C),
+                               P(&KLL_Cadre_RAZ),
+                               gtabProprieteCadre,
+                               static_cast<int>(std::size(gtabProprieteCadre)),
+                               nullptr,
+                               nullptr,
+                               0,
+                               nullptr,
+                               &CObjetCadre::ms_piType};
 const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
                              P(&KLL_CObjetAPI_C),
                              P(&KLL_CObjetAPI_RAZ),
@@ -270,17 +277,28 @@ const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
                              nullptr,
                              gtabAccesseurAPI,
                              static_cast<int>(std::size(gtabAccesseurAPI)),
-                             P(&KLL_CObjetAPI_F_0)};
-const STStubsClasseVM gstVariant{P(&KLL_MembreVariant_C_0),
-                                 P(&KLL_MembreVariant_C),
-                                 P(&KLL_MembreVariant_RAZ),
+                             P(&KLL_CObjetAPI_F_0),
+                             &CObjetAPI::ms_piType};
+const STStubsClasseVM gstVariant{P(&KLL_CObjetAny_C_0),
+                                 P(&KLL_CObjetAny_C),
+                                 P(&KLL_CObjetAny_RAZ),
                                  gtabProprieteVariant,
                                  static_cast<int>(std::size(gtabProprieteVariant)),
-                                 P(&KLL_MembreVariant_CLO),
+                                 P(&KLL_CObjetAny_CLO),
                                  gtabAccesseurVariant,
-                                 static_cast<int>(std::size(gtabAccesseurVariant))};
-const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0), P(&KLL_CObjetAPIParametre_C), P(&KLL_CObjetAPIParametre_RAZ),
-                                      gtabProprieteAPIParametre, 1};
+                                 static_cast<int>(std::size(gtabAccesseurVariant)),
+                                 nullptr,
+                                 &CObjetAny::ms_piType};
+const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0),
+                                      P(&KLL_CObjetAPIParametre_C),
+                                      P(&KLL_CObjetAPIParametre_RAZ),
+                                      gtabProprieteAPIParametre,
+                                      1,
+                                      nullptr,
+                                      nullptr,
+                                      0,
+                                      nullptr,
+                                      &CObjetAPIParametre::ms_piType};
 const STStubsClasseVM gstAucun{};
 
 }  // namespace

@@ -15,6 +15,8 @@
 //   _F_0   (object, parameters, context, error): the object called as a
 //          function; hands its result to the calling machine as a dynamic
 //          value
+// and each class names its static that the type stub (_T, with the tables)
+// fills with the class's type description when the class is declared.
 // The other classes' stubs come with the classes.
 //
 // StubsClasse(n) gives the stubs of class n of the machine's table (null
@@ -28,6 +30,7 @@
 namespace vj {
 
 class CCtxInfo;
+class ITypeDescription;
 
 struct STStubsProprieteVM {
   void* pfnGet = nullptr;
@@ -44,6 +47,7 @@ struct STStubsClasseVM {
   void* const* ptabAccesseur = nullptr;  // in the class's accessor order
   int nNbAccesseur = 0;
   void* pfnFoncteur = nullptr;  // the object called as a function (the API description)
+  ITypeDescription** ppiType = nullptr;  // the class's static that keeps its type description
 };
 
 class CStubsClassesVM {

@@ -670,11 +670,16 @@ std::uint32_t HashNom(const char* psz) {
   return n;
 }
 
-// The type description of each class, kept by its registration stub.
+// The type description of each class, kept by its registration stub, which
+// also leaves it in the class's static (ms_piType) when the class is held
+// here and answers that static's address.
 const void* gtabTypeClasse[CTablesComposanteVM::kNB_CLASSES] = {};
 template <int N>
-void KLL_Classe_T(const CTypeCommun* pclType) {
-  gtabTypeClasse[N] = pclType;
+ITypeDescription** KLL_Classe_T(ITypeDescription* piType) {
+  gtabTypeClasse[N] = piType;
+  ITypeDescription** ppiStatique = CStubsClassesVM::s_stStubs(N).ppiType;
+  if (ppiStatique != nullptr) *ppiStatique = piType;
+  return ppiStatique;
 }
 template <std::size_t... N>
 constexpr std::array<void*, sizeof...(N)> TabType(std::index_sequence<N...>) {

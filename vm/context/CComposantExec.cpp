@@ -138,9 +138,10 @@ void CComposantExterneExec::vRemplitProjetInfo(u32 nInfo, CAny* pclValeur, bool 
   }
 }
 
-void CComposantExterneExec::vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) {
+void CComposantExterneExec::vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) {
   if (pclVisiteur == nullptr) return;
   pclVisiteur->vOperationComposantExterne(this);
+  _ExecuteOperationVM(pclVisiteur);
   _nExecuteOperationSousElement(pclVisiteur);
 }
 
@@ -224,9 +225,10 @@ bool CComposantInterneExec::vbEditeurTabulexInterdit() {
   return m_pclInterne != nullptr && m_pclInterne->bContexteIndependant();
 }
 
-void CComposantInterneExec::vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) {
+void CComposantInterneExec::vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) {
   if (pclVisiteur == nullptr) return;
   pclVisiteur->vOperationComposantInterne(this);
+  _ExecuteOperationVM(pclVisiteur);
   _nExecuteOperationSousElement(pclVisiteur);
 }
 

@@ -50,7 +50,7 @@ class CComposantExterneExec : public CContexteSecondaireProjet {
   // is left as it was; other items are the main machine's.
   void vRemplitProjetInfo(u32 nInfo, CAny* pclValeur, bool bAnsi) override;
   static constexpr u32 kINFO_GUID = 0x87654321;
-  void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) override;
+  void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) override;
   CDescComposant* pstGetDescComposant() const { return m_pstDesc; }
 
   // After preparation: the project description, the user rights, the load
@@ -80,7 +80,7 @@ class CComposantInterneExec : public CContexteSecondaire {
   const wchar_t* vpszGetNomComposantInterne() override { return vpszGetNomLogique(); }
   bool _vbComposantEnCoursNom(const wchar_t* pszNom) override;
   bool vbEditeurTabulexInterdit() override;
-  void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) override;
+  void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) override;
   CInfoComposantInterne* pclGetInfoComposantInterne() const { return m_pclInterne; }
 
   // A copy of the record for this context's set joins the library files;

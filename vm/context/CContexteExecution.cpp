@@ -771,8 +771,8 @@ class CVisiteurTypeElement final : public IVisiteurElementEnsemble {
  public:
   CVisiteurTypeElement(CEnumerationElementContexte& e, u32 nType) : m_clEnum(e), m_nType(nType) {}
   bool vbVisite(CInfoElementEnsemble* pcl) override {
-    if (pcl->vdwGetType() == m_nType) m_clEnum.vEnumereElement(pcl->vpszGetNomLogique(), m_nType, 1);
-    return true;
+    // An enumeration that answers other than 0 stops the walk.
+    return pcl->vdwGetType() != m_nType || m_clEnum.vEnumereElement(pcl->vpszGetNomLogique(), m_nType, 1) == 0;
   }
 
  private:

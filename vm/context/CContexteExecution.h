@@ -58,7 +58,6 @@ class CInfoProjet;
 class CExecContexteQB;
 class CVJLFile;
 class CVisiteurOperationContexte;
-class CVisiteurOperationContexteExecution;
 
 class CChargeClasseCollectionEnsemble;
 class CComposantExterneExec;
@@ -357,6 +356,8 @@ class CContexteExecution : public CContexteClient {
   // The code block into which the context's elements are loaded (made on
   // first use, owned).
   CCodeBlocExec* pclGetBlocCode();
+  // The code block when one was made (null otherwise; none is made).
+  CCodeBlocExec* pclGetBlocCodeExistant() const { return m_pclBlocCode.get(); }
   // The project's code block deleted (the end of the main run).
   void SupprimeBlocCode();
   // The description of an element's treatment by identifier and number: the
@@ -500,6 +501,14 @@ class CContexteExecution : public CContexteClient {
   // 0x200 kind 0x10005, 0x4 kind 3, 0x400 kind 21, 0x8 kind 5. Their count;
   // at most nCapacite are written.
   static int __s_nDetermineFiltreElement(u32 nMasque, u32* pnGenre, u32* pnSousFlag, int nCapacite);
+  // The elements of the kinds that the enumeration's mask (its options)
+  // lists, in the order of __s_nDetermineFiltreElement, handed to the
+  // enumeration: with a component name, those of that component's set
+  // (the enumeration marked as within a component; false with the error
+  // filled when there is no such component); without, those of this
+  // context and of the contexts of its own sets. True otherwise.
+  bool bParcoursElement(const wchar_t* pszComposant, CEnumerationElementContexte& clEnum, CVM* pclVM,
+                        CXError* pclErreur);
   // The physical name of an element stored outside its library, by the
   // kind of its name: 2 and 5 the execution directory (2: none with
   // bSansRepertoire), 3 the data directory (else the execution one), 4 the
@@ -618,20 +627,33 @@ class CContexteExecution : public CContexteClient {
     CVM* pclVM = nullptr;
     CContexteQB* pclContexteQB = nullptr;
   };
-  // The database context for a thread: its record's; else a copy of the
-  // nearest ancestor thread's (in the thread's copy mode), kept in its
-  // record; else the context's own (_vpclCreeContexteQB_SansSC makes one
-  // when it has none). Null with the error filled.
+  // The database context for a thread: its record's; else the one the
+  // thread already uses here (vpiUtiliseContexteQB_SansSC, which becomes
+  // the context's own too when it has none); else a copy of the nearest
+  // ancestor thread's (in the thread's copy mode); else a new one
+  // (_vpiGetContexteQB_SansSC), kept in its record. A thread without a
+  // record gets the context's own (made when it has none). Null with the
+  // error filled.
   CContexteQB* pclGetContexteQBContexte(CThread* pclThread, CVM* pclVM, CXError* pclErreur);
   // The record of the thread; without one, one taking a reference on the
   // machine. Expects the thread section held.
   CContexteThread* pstNouveauThread_SansSC(CThread* pclThread, CVM* pclVM);
   CContexteThread* __pclChercheContexteThread_SansSC(CThread* pclThread);
+  // The index of the thread's record, -1 without.
+  int __nChercheContexteThread_SansSC(CThread* pclThread);
+  // The database context of the nearest ancestor of the thread (from its
+  // parent up) that has a record with one; none.
+  CContexteQB* __piGetQBContext_SansSC(CThread* pclThread);
   // The context's own database context (one reference the context holds).
   CContexteQB* pclGetContexteQBPropre() const { return m_pclContexteQBPropre; }
   void SetContexteQBPropre(CContexteQB* pcl);
   // A thread ended: its records go, their contexts and machines released.
   void __LibereContexteThread(CThread* pclThread);
+  // A notice given to the context and, recursively, to its own sets'
+  // contexts (those first). Information 1: the thread pValeur ended, its
+  // records go everywhere; others pass without effect.
+  static constexpr unsigned int kINFORMATION_FIN_THREAD = 1;
+  void __TransmetInformationREC(unsigned int nInformation, void* pValeur, signed char bRecursif);
   // Every record goes.
   void _LibereContexteThread();
 
@@ -778,13 +800,15 @@ class CContexteExecution : public CContexteClient {
   // sets' contexts first, then this context's machine; a mode below 11
   // runs.
   void ChangeModeContexteRecursif(int nMode);
-  // The visitor on the context (its kind's operation), then its sub-
-  // contexts.
-  virtual void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur);
-  void _nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur);
-  // The machines of the tree: this context's, then each own set's
-  // context's.
+  // The visitor on the context (its kind's operation; none for a context
+  // of no listed kind), its machines when the visitor walks them, then its
+  // sub-contexts.
+  virtual void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur);
+  // The sub-contexts: each own set's context.
   void _nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur);
+  // The context's machine (and the machines below it) when the visitor
+  // walks machines.
+  void _ExecuteOperationVM(CVisiteurOperationContexte* pclVisiteur);
 
   CTableauDescComposant& clGetDescComposant() { return m_tabDescComposant; }
   CEnsembleBase* m_pclEnsemble = nullptr;           // the set whose code runs here; not owned

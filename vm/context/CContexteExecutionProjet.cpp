@@ -151,26 +151,22 @@ void CContexteExecution::ChangeModeContexteRecursif(int nMode) {
   }
 }
 
-void CContexteExecution::vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) {
+void CContexteExecution::vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) {
   if (pclVisiteur == nullptr) return;
-  pclVisiteur->vOperationContexte(this);
+  _ExecuteOperationVM(pclVisiteur);
   _nExecuteOperationSousElement(pclVisiteur);
 }
 
-void CContexteExecution::_nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur) {
+void CContexteExecution::_nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur) {
   for (std::size_t i = 0; i < m_tabEnsemblePropre.size(); ++i) {
     CContexteExecution* p = m_tabEnsemblePropre[i]->pclGetContexte();
     if (p != nullptr && p != this) p->vExecuteOperation(pclVisiteur);
   }
 }
 
-void CContexteExecution::_nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur) {
-  if (pclVisiteur == nullptr) return;
+void CContexteExecution::_ExecuteOperationVM(CVisiteurOperationContexte* pclVisiteur) {
+  if (pclVisiteur == nullptr || !pclVisiteur->vbExecuteOperationVM()) return;
   if (CVM* pclVM = pclGetVMProjet()) pclVM->ExecuteOperation(pclVisiteur);
-  for (std::size_t i = 0; i < m_tabEnsemblePropre.size(); ++i) {
-    CContexteExecution* p = m_tabEnsemblePropre[i]->pclGetContexte();
-    if (p != nullptr && p != this) p->_nExecuteOperationSousElement(pclVisiteur);
-  }
 }
 
 void CContexteExecution::__DechargeToutVJL(CVM* pclVM) {

@@ -11,9 +11,22 @@
 
 namespace vj {
 
+int CContexteExecution::__nChercheContexteThread_SansSC(CThread* pclThread) {
+  for (std::size_t i = 0; i < m_tabContexteThread.size(); ++i) {
+    if (m_tabContexteThread[i]->pclThread == pclThread) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 CContexteExecution::CContexteThread* CContexteExecution::__pclChercheContexteThread_SansSC(CThread* pclThread) {
-  for (const auto& p : m_tabContexteThread) {
-    if (p->pclThread == pclThread) return p.get();
+  const int i = __nChercheContexteThread_SansSC(pclThread);
+  return i >= 0 ? m_tabContexteThread[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+CContexteQB* CContexteExecution::__piGetQBContext_SansSC(CThread* pclThread) {
+  for (CThread* p = pclThread != nullptr ? pclThread->pclGetParent() : nullptr; p != nullptr; p = p->pclGetParent()) {
+    CContexteThread* pst = __pclChercheContexteThread_SansSC(p);
+    if (pst != nullptr && pst->pclContexteQB != nullptr) return pst->pclContexteQB;
   }
   return nullptr;
 }
@@ -42,17 +55,21 @@ CContexteQB* CContexteExecution::pclGetContexteQBContexte(CThread* pclThread, CV
     CContexteThread* pst = __pclChercheContexteThread_SansSC(pclThread);
     if (pst != nullptr) {
       if (pst->pclContexteQB != nullptr) return pst->pclContexteQB;
+      // One the thread already uses here (an own set's); it becomes the
+      // context's own too when the context has none.
+      if (CContexteQB* pclUtilise = vpiUtiliseContexteQB_SansSC(pclThread, 1)) {
+        pclUtilise->vAjouteReference();
+        pst->pclContexteQB = pclUtilise;
+        if (m_pclContexteQBPropre == nullptr) SetContexteQBPropre(pclUtilise);
+        return pclUtilise;
+      }
       // The nearest ancestor thread with a context gives a copy.
-      for (CThread* p = pclThread != nullptr ? pclThread->pclGetParent() : nullptr; p != nullptr;
-           p = p->pclGetParent()) {
-        CContexteThread* pstAncetre = __pclChercheContexteThread_SansSC(p);
-        if (pstAncetre == nullptr || pstAncetre->pclContexteQB == nullptr) continue;
+      if (CContexteQB* pclAncetre = __piGetQBContext_SansSC(pclThread)) {
         pst->pclContexteQB = CMainVM::pclCopieContexteQB(
-            pstAncetre->pclContexteQB, static_cast<CopieContexteQB::EMode>(pclThread->m_nModeCopieQB), pclVM,
-            pclErreur);
+            pclAncetre, static_cast<CopieContexteQB::EMode>(pclThread->m_nModeCopieQB), pclVM, pclErreur);
         return pst->pclContexteQB;
       }
-      pst->pclContexteQB = _vpclCreeContexteQB_SansSC(pst, pclErreur);
+      pst->pclContexteQB = _vpiGetContexteQB_SansSC(pst, pclErreur);
       if (pst->pclContexteQB != nullptr) return pst->pclContexteQB;
     }
   }
@@ -81,6 +98,16 @@ void CContexteExecution::__LibereContexteThread(CThread* pclThread) {
     if (p->pclContexteQB != nullptr) p->pclContexteQB->vLibere(p->pclVM);
     if (p->pclVM != nullptr) p->pclVM->Release();
   }
+}
+
+void CContexteExecution::__TransmetInformationREC(unsigned int nInformation, void* pValeur, signed char bRecursif) {
+  if (bRecursif != 0) {
+    for (int i = 0; i < nGetNbEnsemblePropre(); ++i) {
+      CContexteExecution* pcl = pclGetEnsemblePropre(i)->pclGetContexte();
+      if (pcl != nullptr && pcl != this) pcl->__TransmetInformationREC(nInformation, pValeur, bRecursif);
+    }
+  }
+  if (nInformation == kINFORMATION_FIN_THREAD) __LibereContexteThread(static_cast<CThread*>(pValeur));
 }
 
 void CContexteExecution::_LibereContexteThread() {

@@ -156,9 +156,15 @@ int CContexteGlobalClient::veGetExecComposantGlobal(STRechercheInterne* pst, sig
   return 1;
 }
 
-void CContexteGlobalClient::_nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur) {
+void CContexteGlobalClient::_nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur) {
   for (std::size_t i = 0; i < m_tabComposantGlobal.size(); ++i) {
     if (CContexteExecution* p = m_tabComposantGlobal[i]->pclGetContexte()) p->vExecuteOperation(pclVisiteur);
+  }
+}
+
+void CContexteGlobalClient::__TransmetInformation(unsigned int nInformation, void* pValeur) {
+  for (std::size_t i = 0; i < m_tabComposantGlobal.size(); ++i) {
+    if (CContexteExecution* p = m_tabComposantGlobal[i]->pclGetContexte()) p->__TransmetInformationREC(nInformation, pValeur, 1);
   }
 }
 
@@ -199,6 +205,8 @@ CLogAudit& CContexteGlobalClient::clGetLogAudit() {
   if (!m_pclLogAudit) m_pclLogAudit = std::make_unique<CLogAudit>();
   return *m_pclLogAudit;
 }
+
+u32 CContexteGlobalClient::nNouvelEvenementLog() { return clGetLogAudit().nNouvelAppel(); }
 
 u32 CContexteGlobalClient::s_nOptionWarning(int nNiveau) {
   switch (static_cast<u32>(nNiveau)) {

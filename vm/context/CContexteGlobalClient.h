@@ -50,7 +50,7 @@ class CEnsembleComposantExterneAutonome;
 class CIdentifiantEnsemble;
 class CLogAudit;
 class CThread;
-class CVisiteurOperationContexteExecution;
+class CVisiteurOperationContexte;
 class CVM;
 class CXError;
 class ILocalisation;
@@ -122,7 +122,13 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   // Each set in order searches the element: the first answer other than 1.
   int veGetExecComposantGlobal(STRechercheInterne* pst, signed char b1, signed char b2, CXError* pclErreur) override;
   // The visitor's operation on the context of each set in order.
-  void _nExecuteOperationSousElement(CVisiteurOperationContexteExecution* pclVisiteur);
+  // The visitor on the global context: its global components' contexts
+  // (the main machine, which is also the project context, visits both).
+  virtual void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) { _nExecuteOperationSousElement(pclVisiteur); }
+  void _nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur);
+  // A notice given to the contexts of the global components (each passes
+  // it to its own sets, CContexteExecution::__TransmetInformationREC).
+  void __TransmetInformation(unsigned int nInformation, void* pValeur);
   // Termination code of each global component, last to first; the first
   // failure stops.
   bool bExecuteTerminaisonGlobal(CXError* pclErreur);
@@ -162,7 +168,9 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   // that receives the records (none: the log is off).
   std::mutex& clGetMutexLog() { return m_clMutexLog; }
   CZList& clGetListeAnalyse() { return m_clListeAnalyse; }
-  u32 nNouvelEvenementLog() { return m_nCompteurEvenementLog.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // The next call number: the log and audit holder's counter, shared by
+  // treatment calls and component function calls.
+  u32 nNouvelEvenementLog();
   virtual CLogExecution* vpclGetLogExecution() { return nullptr; }
  protected:
   std::unique_ptr<CLogAudit> m_pclLogAudit;  // made on first use
@@ -180,7 +188,6 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   u32 m_tabAnalyse[2] = {0, 0};
   std::mutex m_clMutexLog;
   CZList m_clListeAnalyse;  // head of the runs' records (CInfoAnalyseAppel)
-  std::atomic<u32> m_nCompteurEvenementLog{0};
   const wchar_t* m_pszDate = nullptr;  // m_szDate or none
   wchar_t m_szDate[9] = {};
   const wchar_t* m_pszHeure = nullptr;  // m_szHeure or none

@@ -5,14 +5,20 @@
 #include <pthread.h>
 
 #include "include/ILibShop.h"
+#include "include/INAConnectionDescription.h"
 #include "include/IQBContextExtended.h"
+#include "include/IQBItemData.h"
 #include "include/IQBManager.h"
 #include "include/STManipAUB.h"
 #include "util/errors/CXError.h"
 #include "util/any/CAny.h"
+#include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
+#include "vm/context/CDBGSourceQB.h"
+#include "vm/objects/CParametreAny.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/objects/CRubrique.h"
 
 namespace vj {
 
@@ -20,22 +26,15 @@ namespace {
 constexpr int kOBJET_CONTEXTE = 72;
 constexpr int kCOMPOSANTE_QB = 7;
 
-// Opens the engine's error assistance for a machine around one call.
-class CAssistance {
- public:
-  CAssistance(IQBContextExtended* pi, CVM* pclVM) : m_pi(pclVM != nullptr ? pi : nullptr) {
-    if (m_pi != nullptr) m_pi->AssistanceInit(pclVM, pclVM->piGetFenetreAttachee());
-  }
-  ~CAssistance() {
-    if (m_pi != nullptr) m_pi->AssistanceTerm();
-  }
-  CAssistance(const CAssistance&) = delete;
-  CAssistance& operator=(const CAssistance&) = delete;
-
- private:
-  IQBContextExtended* m_pi;
-};
 }  // namespace
+
+CAssistanceQB::CAssistanceQB(IQBContextExtended* pi, CVM* pclVM) : m_pi(pclVM != nullptr ? pi : nullptr) {
+  if (m_pi != nullptr) m_pi->AssistanceInit(pclVM, pclVM->piGetFenetreAttachee());
+}
+
+CAssistanceQB::~CAssistanceQB() {
+  if (m_pi != nullptr) m_pi->AssistanceTerm();
+}
 
 void CExecContexteQB::s_CopieErreur(IQBContextExtended* piContexte, CXError* pclErreur) {
   if (piContexte == nullptr || pclErreur == nullptr) return;
@@ -121,7 +120,7 @@ CContexteQB* CExecContexteQB::vpclCopie(CopieContexteQB::EMode eMode, CVM* pclVM
   if (m_piContexte == nullptr || piManager == nullptr) return nullptr;
   IQBContextExtended* pi = nullptr;
   {
-    CAssistance cl(m_piContexte, pclVM);
+    CAssistanceQB cl(m_piContexte, pclVM);
     pi = piManager->piGetCopyOfContext(
         m_piContexte, eMode == CopieContexteQB::MODE_2 ? IQBManager::kCOPIE_MODE_2 : IQBManager::kCOPIE, pclErreur);
   }
@@ -140,10 +139,22 @@ bool CExecContexteQB::vbGetValeurParametre(const wchar_t* pszRequete, const wcha
   return m_piContexte->bGetQueryParameterValue(pszRequete, pszParametre, &clValeur) || __bEchec(pclErreur);
 }
 
-int CExecContexteQB::veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
-                                   CXError* pclErreur) {
+int CContexteQB::eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, CRubrique** ppclRubrique,
+                              CVM* pclVM, CXError* pclErreur) {
+  *ppclRubrique = nullptr;
+  IQBItemData* piRubrique = nullptr;
+  const int e = eGetRubrique(pszFichier, pszRubrique, &piRubrique, pclVM, pclErreur);
+  if (e != 0 || piRubrique == nullptr) return e != 0 ? e : 1;
+  *ppclRubrique = new CRubrique(piRubrique, pszFichier, pszRubrique, this);
+  piRubrique->nExternalRelease();  // the item value holds its own
+  return 0;
+}
+
+int CExecContexteQB::eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
+                                  CVM* pclVM, CXError* pclErreur) {
   *ppiRubrique = nullptr;
   if (m_piContexte == nullptr) return 2;
+  CAssistanceQB cl(m_piContexte, pclVM);
   const int e = m_piContexte->eExternalGetItemData(pszFichier, pszRubrique, ppiRubrique);
   if (e == 2) __bEchec(pclErreur);
   if (e != 0) *ppiRubrique = nullptr;
@@ -153,14 +164,14 @@ int CExecContexteQB::veGetRubrique(const wchar_t* pszFichier, const wchar_t* psz
 bool CExecContexteQB::vbSetProprieteSource(const wchar_t* pszNom, int nPropriete, const CAny& clValeur, CVM* pclVM,
                                            CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->bSetProperty(pszNom, -1, nPropriete, &clValeur, pclErreur);
 }
 
 bool CExecContexteQB::vbGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
                                            CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->bGetProperty(pszNom, -1, nPropriete, &clValeur, pclErreur);
 }
 
@@ -176,7 +187,7 @@ bool CExecContexteQB::bRubriqueExiste(const wchar_t* pszFichier, const wchar_t* 
 
 int CExecContexteQB::eGetObjectType(const wchar_t* pszNom, CVM* pclVM) {
   if (m_piContexte == nullptr) return -1;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->eGetObjectType(pszNom);
 }
 
@@ -231,25 +242,25 @@ bool CExecContexteQB::bHSubstRep(const wchar_t* pszRepertoire, CXError* pclErreu
 
 int CExecContexteQB::nHErreur() {
   int n = 0;
-  if (m_piContexte != nullptr) m_piContexte->bHErreur(&n, IQBContextExtended::kTAILLE_ERREUR);
+  vbHErreur(&n);
   return n;
 }
 
 bool CExecContexteQB::bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, CVM* pclVM, CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->bHSauvePosition(pnPosition, pszFichier, nullptr) || __bEchec(pclErreur);
 }
 
 bool CExecContexteQB::bHRetourPosition(int nPosition, CVM* pclVM, CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->bHRetourPosition(nPosition, IQBContextExtended::kRETOUR_POSITION) || __bEchec(pclErreur);
 }
 
 bool CExecContexteQB::bHLiberePosition(int nPosition, CVM* pclVM, CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->bHLiberePosition(nPosition) || __bEchec(pclErreur);
 }
 
@@ -257,7 +268,7 @@ bool CExecContexteQB::bHFiltreBorneCondition(const wchar_t* pszFichier, const wc
                                              const CAny* pclMin, const CAny* pclMax, const STManipAUB& stCondition,
                                              wchar_t** ppszFiltre, CVM* pclVM, CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   bool b = false;
   if (pszRubrique != nullptr && pszRubrique[0] != L'\0') {
     // The missing bounds: from the lowest text to the highest.
@@ -287,21 +298,21 @@ bool CExecContexteQB::bHFiltreBorneCondition(const wchar_t* pszFichier, const wc
 bool CExecContexteQB::bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique, CVM* pclVM,
                                         CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->bHDesactiveFiltre(pszFichier, pszRubrique) || __bEchec(pclErreur);
 }
 
 bool CExecContexteQB::bHConstruitValCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, CAny* pclCle,
                                         const CAny* pclValeurs, int nNb, CVM* pclVM, CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->bHConstruitValCleEx(pclCle, pszFichier, pszRubrique, nNb, pclValeurs, 0) || __bEchec(pclErreur);
 }
 
 int CExecContexteQB::veHLitPremier(bool bAvant, void** ppParcours, const wchar_t* pszFichier,
                                    const wchar_t* pszRubrique, CVM* pclVM, CXError* pclErreur) {
   if (m_piContexte == nullptr) return 2;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   const int n = IQBContextExtended::kLECTURE_DEFAUT;
   const bool b = bAvant ? m_piContexte->bKL_HLitPremier(ppParcours, pszFichier, pszRubrique, n)
                         : m_piContexte->bKL_HLitDernier(ppParcours, pszFichier, pszRubrique, n);
@@ -312,7 +323,7 @@ int CExecContexteQB::veHLitRecherche(bool bAvant, bool bOption, void** ppParcour
                                      const wchar_t* pszRubrique, const CAny* pclValeur, CVM* pclVM,
                                      CXError* pclErreur) {
   if (m_piContexte == nullptr) return 2;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   const int n = bOption ? IQBContextExtended::kLECTURE_RECHERCHE_OPTION : IQBContextExtended::kLECTURE_DEFAUT;
   const bool b = bAvant ? m_piContexte->bKL_bHLitRecherchePremier(ppParcours, pszFichier, pszRubrique, pclValeur, n)
                         : m_piContexte->bKL_bHLitRechercheDernier(ppParcours, pszFichier, pszRubrique, pclValeur, n);
@@ -321,7 +332,7 @@ int CExecContexteQB::veHLitRecherche(bool bAvant, bool bOption, void** ppParcour
 
 int CExecContexteQB::veHLitSuivant(bool bAvant, void** ppParcours, CVM* pclVM, CXError* pclErreur) {
   if (m_piContexte == nullptr) return 2;
-  CAssistance cl(m_piContexte, pclVM);
+  CAssistanceQB cl(m_piContexte, pclVM);
   const int n = IQBContextExtended::kLECTURE_DEFAUT;
   const bool b = bAvant ? m_piContexte->bKL_HLitSuivant(ppParcours, n) : m_piContexte->bKL_HLitPrecedent(ppParcours, n);
   return __eLecture(b, pclErreur);
@@ -335,6 +346,114 @@ void CExecContexteQB::LibereContexteParcours(void*& pParcours) {
 void CExecContexteQB::LibereChaine(wchar_t*& psz) {
   if (psz != nullptr && m_piContexte != nullptr) m_piContexte->FreeMemory(psz);
   psz = nullptr;
+}
+
+// ---- Set-up, connections, mapping, state -------------------------------------------------
+
+IQBContext* CExecContexteQB::piGetIQBContext() const { return m_piContexte; }
+
+void CExecContexteQB::s_ComposanteInit(IQBContextExtended* piContexte, IKLLibrary* piLibrairie) {
+  if (piContexte != nullptr) piContexte->ComposanteInit(piLibrairie);
+}
+
+void CExecContexteQB::ComposanteInit(IKLLibrary* piLibrairie) { s_ComposanteInit(m_piContexte, piLibrairie); }
+
+void CExecContexteQB::FixeInfo(IInfoProjet* piInfo) {
+  if (m_piContexte != nullptr) m_piContexte->FixeInfo(piInfo);
+}
+
+CSauveDumpObjetAutonome* CExecContexteQB::vpclCreeSauveDumpObjetAutonome(const CDumpContexte& clContexte) {
+  return new CSauveDumpExecContexteQB(this, clContexte);
+}
+
+INAConnectionDescription* CExecContexteQB::pclCreeDescriptionConnexion(const wchar_t* pszNom) {
+  if (m_piContexte == nullptr) return nullptr;
+  INAConnectionDescription* pi = m_piContexte->piGetNewConnectionDesc(pszNom);
+  if (pi != nullptr) pi->AddRef();
+  return pi;
+}
+
+bool CExecContexteQB::bSetProprieteConnexion(INAConnectionDescription* piDescription, int nPropriete,
+                                             const CAny& clValeur, CVM*, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  return m_piContexte->bSetConnectionProperty(piDescription, nPropriete, &clValeur, pclErreur);
+}
+
+bool CExecContexteQB::bGetProprieteConnexion(INAConnectionDescription* piDescription, int nPropriete, CAny& clValeur,
+                                             CVM*, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  return m_piContexte->bGetConnectionProperty(piDescription, nPropriete, &clValeur, pclErreur);
+}
+
+CGeneriqueObjet* CExecContexteQB::pclGetParametreRequetePreparee(const wchar_t* pszRequete,
+                                                                 const wchar_t* pszParametre, CVM*,
+                                                                 CXError* pclErreur) {
+  if (m_piContexte == nullptr) return nullptr;
+  if (!m_piContexte->bIsQueryParameter(pszRequete, pszParametre)) {
+    __bEchec(pclErreur);
+    return nullptr;
+  }
+  return new CParametreRequete(pszRequete, pszParametre, this);
+}
+
+bool CExecContexteQB::vbFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) {
+  return m_piContexte != nullptr && m_piContexte->bFichierVersObjet(pszFichier, piObjet, pclErreur);
+}
+
+bool CExecContexteQB::vbObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) {
+  return m_piContexte != nullptr && m_piContexte->bObjetVersFichier(pszFichier, piObjet, pclErreur);
+}
+
+bool CExecContexteQB::bHFermeAnalyse(CVM* pclVM, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  CAssistanceQB cl(m_piContexte, pclVM);
+  return m_piContexte->bHTermineContexteVM() || __bEchec(pclErreur);
+}
+
+bool CExecContexteQB::bHListeRubriqueMapping(const wchar_t* pszFichier, CTString& strListe, CXError*) {
+  if (m_piContexte == nullptr) return false;
+  wchar_t* pszListe = nullptr;
+  if (!m_piContexte->bHListeRubrique(&pszListe, pszFichier, IQBContextExtended::kLISTE_RUBRIQUE_MAPPING)) return false;
+  strListe = pszListe != nullptr ? pszListe : L"";
+  LibereChaine(pszListe);
+  return true;
+}
+
+bool CExecContexteQB::bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  return m_piContexte->bHCopieEnreg(pszA, pszB, nullptr, nullptr, IQBContextExtended::kCOPIE_ENREG) ||
+         __bEchec(pclErreur, true);
+}
+
+bool CExecContexteQB::bHVersFichier(const wchar_t* pszA, const wchar_t* pszB, CXError* pclErreur) {
+  if (m_piContexte == nullptr) return false;
+  return m_piContexte->bHVersFichier(pszA, pszB) || __bEchec(pclErreur, true);
+}
+
+void CExecContexteQB::vFreeMemory(void** pp) {
+  if (pp == nullptr) return;
+  if (*pp != nullptr && m_piContexte != nullptr) m_piContexte->FreeMemory(*pp);
+  *pp = nullptr;
+}
+
+bool CExecContexteQB::vbHNumEnr(long long* pnNumero) {
+  return m_piContexte != nullptr && m_piContexte->bHNumEnr(pnNumero, nullptr);
+}
+
+bool CExecContexteQB::vbHEnDehors(bool* pbEnDehors) {
+  return m_piContexte != nullptr && m_piContexte->bHEnDehors(pbEnDehors, nullptr);
+}
+
+bool CExecContexteQB::vbHTrouve(bool* pbTrouve) {
+  return m_piContexte != nullptr && m_piContexte->bHTrouve(pbTrouve, nullptr);
+}
+
+bool CExecContexteQB::vbHErreur(int* pnErreur) {
+  return m_piContexte != nullptr && m_piContexte->bHErreur(pnErreur, IQBContextExtended::kTAILLE_ERREUR);
+}
+
+bool CExecContexteQB::vbHErreurInfo(wchar_t** ppszTexte) {
+  return m_piContexte != nullptr && m_piContexte->bHErreurInfo(ppszTexte, IQBContextExtended::kINFO_ERREUR);
 }
 
 CGeneriqueObjet* CContexteQB::vpclGetRubriqueSDD(CGeneriqueObjet*, const wchar_t*, CVM*, CXError* pclErreur) {

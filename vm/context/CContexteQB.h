@@ -21,13 +21,21 @@ class CTString;
 class CDBGSourceQB;
 class CDumpBuffer;
 class CGeneriqueObjet;
+class CRubrique;
 class ILibShop;
 class IQBManager;
 struct STManipAUB;
 class CExecContexteQB;
 class IQBItemData;
 class CThread;
+class IInfoProjet;
+class IKLLibrary;
+class INAConnectionDescription;
+class IObjetBase;
+class IQBContext;
 class IQBContextExtended;
+class CSauveDumpObjetAutonome;
+struct CDumpContexte;
 class CVM;
 class CXError;
 
@@ -75,13 +83,19 @@ class CContexteQB {
     return false;
   }
   // The item interface of an item of a file, fetched by names through the
-  // engine context: 0 with one external reference for the caller, 1 the
-  // file or the item does not exist, 2 another failure (the error filled).
-  virtual int veGetRubrique(const wchar_t* /*pszFichier*/, const wchar_t* /*pszRubrique*/, IQBItemData** ppiRubrique,
-                            CXError* /*pclErreur*/) {
+  // engine context (under the engine's error assistance when a machine is
+  // given): 0 with one external reference for the caller, 1 the file or
+  // the item does not exist, 2 another failure (the error filled).
+  virtual int eGetRubrique(const wchar_t* /*pszFichier*/, const wchar_t* /*pszRubrique*/, IQBItemData** ppiRubrique,
+                           CVM* /*pclVM*/, CXError* /*pclErreur*/) {
     if (ppiRubrique != nullptr) *ppiRubrique = nullptr;
     return 1;
   }
+  // The same item as a value: a new CRubrique over it (file name, item
+  // name, this context) with one reference for the caller; the same
+  // answers (null unless 0).
+  int eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, CRubrique** ppclRubrique, CVM* pclVM,
+                   CXError* pclErreur);
   // The item of that name of a data-source variable (one reference); null
   // with the error filled. Without the engine's data sources: 1130.
   virtual CGeneriqueObjet* vpclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique, CVM* pclVM,
@@ -94,6 +108,19 @@ class CContexteQB {
 
  protected:
   ~CContexteQB() = default;
+};
+
+// Opens the engine's error assistance for a machine (over its window)
+// around one call; nothing without a machine.
+class CAssistanceQB {
+ public:
+  CAssistanceQB(IQBContextExtended* pi, CVM* pclVM);
+  ~CAssistanceQB();
+  CAssistanceQB(const CAssistanceQB&) = delete;
+  CAssistanceQB& operator=(const CAssistanceQB&) = delete;
+
+ private:
+  IQBContextExtended* m_pi;
 };
 
 // CExecContexteQB: the database context a machine runs with. It wraps one
@@ -141,6 +168,15 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   i32 nGetRef() const { return m_nRef.load(std::memory_order_relaxed); }
 
   IQBContextExtended* piGetIQBContextExtended() const { return m_piContexte; }
+  IQBContext* piGetIQBContext() const;
+  // Hands the engine context the language component object of the
+  // database component / the project description.
+  static void s_ComposanteInit(IQBContextExtended* piContexte, IKLLibrary* piLibrairie);
+  void ComposanteInit(IKLLibrary* piLibrairie);
+  void FixeInfo(IInfoProjet* piInfo);
+  // The deferred saver of this context in a debug dump (kind 6): its
+  // content is eSauveDumpDebogage.
+  CSauveDumpObjetAutonome* vpclCreeSauveDumpObjetAutonome(const CDumpContexte& clContexte);
   // Forgets the engine context (its association cleared, its external
   // reference given back with the machine).
   void Termine(CVM* pclVM);
@@ -162,8 +198,9 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
                             CXError* pclErreur) override;
   bool vbGetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny& clValeur,
                             CXError* pclErreur) override;
-  int veGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique,
-                    CXError* pclErreur) override;
+  using CContexteQB::eGetRubrique;
+  int eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppiRubrique, CVM* pclVM,
+                   CXError* pclErreur) override;
 
   // ---- IContexteAssocieVM.
   int vnGetVersionIContexteAssocieVM() override { return IContexteAssocieVM::kVERSION; }
@@ -211,6 +248,50 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   int veHLitSuivant(bool bAvant, void** ppParcours, CVM* pclVM, CXError* pclErreur);
   void LibereContexteParcours(void*& pParcours);
   void LibereChaine(wchar_t*& psz);
+
+  // A connection description of that name, one reference for the caller;
+  // null when the engine gives none.
+  INAConnectionDescription* pclCreeDescriptionConnexion(const wchar_t* pszNom);
+  bool bSetProprieteConnexion(INAConnectionDescription* piDescription, int nPropriete, const CAny& clValeur,
+                              CVM* pclVM, CXError* pclErreur);
+  bool bGetProprieteConnexion(INAConnectionDescription* piDescription, int nPropriete, CAny& clValeur, CVM* pclVM,
+                              CXError* pclErreur);
+  // A parameter of a prepared query as a value (one reference); null with
+  // the engine's error copied when the query has no such parameter.
+  CGeneriqueObjet* pclGetParametreRequetePreparee(const wchar_t* pszRequete, const wchar_t* pszParametre, CVM* pclVM,
+                                                  CXError* pclErreur);
+  // Object mapping: the current record of a file into an object, and back.
+  bool vbFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur);
+  bool vbObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur);
+  // The end of the machine's use of the context's analysis; bracketed.
+  bool bHFermeAnalyse(CVM* pclVM, CXError* pclErreur);
+  // The items of a file as object mapping lists them (the engine's text).
+  bool bHListeRubriqueMapping(const wchar_t* pszFichier, CTString& strListe, CXError* pclErreur);
+  // Level 3.
+  bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, CXError* pclErreur);
+  bool bHVersFichier(const wchar_t* pszA, const wchar_t* pszB, CXError* pclErreur);
+  // A block the engine allocated, freed (and cleared).
+  void vFreeMemory(void** pp);
+  // The state of the last operation: record number, out, found, error
+  // number, error text (freed with LibereChaine).
+  bool vbHNumEnr(long long* pnNumero);
+  bool vbHEnDehors(bool* pbEnDehors);
+  bool vbHTrouve(bool* pbTrouve);
+  bool vbHErreur(int* pnErreur);
+  bool vbHErreurInfo(wchar_t** ppszTexte);
+
+  // ---- Elements as values (CContexteQBElement.cpp).
+  // The file of the running trigger (a data-file element); 1152 without.
+  CGeneriqueObjet* vpclGetMonFichier(CXError* pclErreur) override;
+  // The data source of the machine's current element: 1088 without an
+  // element, 1087 when it names none; a name the engine does not know is a
+  // control, else a query's parameter when the project names a query so,
+  // else 1099.
+  CGeneriqueObjet* vpclGetMaSource(CVM* pclVM, CXError* pclErreur) override;
+  // An item of a data-source variable; a name that is not an item is a
+  // parameter of the query the variable designates.
+  CGeneriqueObjet* vpclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique, CVM* pclVM,
+                                      CXError* pclErreur) override;
 
   // ---- The debugger's view (CDBGSourceQB.cpp). The engine's debugger
   // state brackets what the debugger reads.

@@ -175,12 +175,11 @@ class CVisiteurDumpProprieteRubriqueQB final : public CVisiteurDumpPropriete {
 
 int CDBGRubriqueQB::eSauveDumpDebogage(CDumpBuffer& clDump, const wchar_t* pszFichier, CContexteQB* pclContexte) {
   // 1.
-  IQBItemData* piRubrique = nullptr;
-  const int eRubrique = pclContexte->veGetRubrique(pszFichier, m_strNom.pszGet(), &piRubrique, &clDump.clGetErreur());
+  CRubrique* pclRubrique = nullptr;
+  const int eRubrique =
+      pclContexte->eGetRubrique(pszFichier, m_strNom.pszGet(), &pclRubrique, nullptr, &clDump.clGetErreur());
   if (eRubrique == 1) return 0;
-  if (eRubrique != 0 || piRubrique == nullptr) return 1;
-  auto* pclRubrique = new CRubrique(piRubrique, pszFichier, m_strNom.pszGet(), pclContexte);
-  piRubrique->nExternalRelease();
+  if (eRubrique != 0) return 1;
   // 2.
   const unsigned int nExterne = clDump.nDebutSection();
   {
@@ -226,11 +225,11 @@ int CDBGSourceQB::eSauveDumpDebogage(CDumpBuffer& clDump, CContexteQB* pclContex
 // ---- The database context's side ------------------------------------------------------------
 
 void CExecContexteQB::vDebutDebogage() {
-  if (m_piContexte != nullptr) m_piContexte->DebutDebogage();
+  if (m_piContexte != nullptr) m_piContexte->bSpecial(nullptr, nullptr, nullptr, IQBContextExtended::kSPECIAL_DEBOGUEUR, 1, nullptr);
 }
 
 void CExecContexteQB::vFinDebogage() {
-  if (m_piContexte != nullptr) m_piContexte->FinDebogage();
+  if (m_piContexte != nullptr) m_piContexte->bSpecial(nullptr, nullptr, nullptr, IQBContextExtended::kSPECIAL_DEBOGUEUR, 0, nullptr);
 }
 
 void CExecContexteQB::vRemplitSource(CTTableauPtr_Release<CDBGSourceQB>& tabSource, CVM* pclVM) {
@@ -295,6 +294,14 @@ bool CExecContexteQB::bHListeRubriqueDebogueur(void* pEnregistrementDINO, int& n
   return true;
 }
 
+template <>
+int CTSauveDumpObjetAutonome<CExecContexteQB>::s_eSauveObjet(CExecContexteQB* pclObjet, CDumpBuffer& clBuffer) {
+  return pclObjet->eSauveDumpDebogage(clBuffer);
+}
+
+CSauveDumpExecContexteQB::CSauveDumpExecContexteQB(CExecContexteQB* pclContexte, const CDumpContexte& clContexte)
+    : CTSauveDumpObjetAutonome<CExecContexteQB>(kGENRE, pclContexte, clContexte) {}
+
 int CExecContexteQB::eSauveDumpDebogage(CDumpBuffer& clDump) {
   constexpr u32 kLU_NUMERO = 0x1, kLU_EN_DEHORS = 0x2, kLU_TROUVE = 0x4, kLU_ERREUR = 0x8, kLU_TEXTE = 0x10;
   const unsigned int nExterne = clDump.nDebutSection();
@@ -302,19 +309,19 @@ int CExecContexteQB::eSauveDumpDebogage(CDumpBuffer& clDump) {
   vDebutDebogage();
   {
     u32 nLu = 0;
-    u64 qwNumero = 0;
+    long long nNumero = 0;
     bool bEnDehors = false, bTrouve = false;
     int nErreur = 0;
     wchar_t* pszTexte = nullptr;
     if (m_piContexte != nullptr) {
-      if (m_piContexte->bHNumEnr(&qwNumero)) nLu |= kLU_NUMERO; else qwNumero = 0;
-      if (m_piContexte->bHEnDehors(&bEnDehors)) nLu |= kLU_EN_DEHORS; else bEnDehors = false;
-      if (m_piContexte->bHTrouve(&bTrouve)) nLu |= kLU_TROUVE; else bTrouve = false;
-      if (m_piContexte->bHErreurNumero(&nErreur)) nLu |= kLU_ERREUR; else nErreur = 0;
-      if (m_piContexte->bHErreurTexte(&pszTexte)) nLu |= kLU_TEXTE;
+      if (vbHNumEnr(&nNumero)) nLu |= kLU_NUMERO; else nNumero = 0;
+      if (vbHEnDehors(&bEnDehors)) nLu |= kLU_EN_DEHORS; else bEnDehors = false;
+      if (vbHTrouve(&bTrouve)) nLu |= kLU_TROUVE; else bTrouve = false;
+      if (vbHErreur(&nErreur)) nLu |= kLU_ERREUR; else nErreur = 0;
+      if (vbHErreurInfo(&pszTexte)) nLu |= kLU_TEXTE;
     }
     const unsigned int nEtat = clDump.nDebutSection();
-    clDump << nLu << qwNumero << static_cast<u32>(bEnDehors ? 1 : 0) << static_cast<u32>(bTrouve ? 1 : 0)
+    clDump << nLu << static_cast<u64>(nNumero) << static_cast<u32>(bEnDehors ? 1 : 0) << static_cast<u32>(bTrouve ? 1 : 0)
            << static_cast<u32>(nErreur);
     clDump.SetString((nLu & kLU_TEXTE) != 0 && pszTexte != nullptr ? pszTexte : L"");
     clDump.FinSection(nEtat);

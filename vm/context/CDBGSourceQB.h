@@ -20,10 +20,12 @@
 #include "util/any/CAny.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/startup/CDumpBuffer.h"
 
 namespace vj {
 
 class CContexteQB;
+class CExecContexteQB;
 class CDumpBuffer;
 class IQBContextExtended;
 
@@ -76,6 +78,16 @@ class CDBGSourceQB {
 
  private:
   int m_nRef = 1;
+};
+
+template <>
+int CTSauveDumpObjetAutonome<CExecContexteQB>::s_eSauveObjet(CExecContexteQB* pclObjet, CDumpBuffer& clBuffer);
+
+// The deferred saver of a database context in a debug dump (kind 6).
+class CSauveDumpExecContexteQB final : public CTSauveDumpObjetAutonome<CExecContexteQB> {
+ public:
+  static constexpr int kGENRE = 6;
+  CSauveDumpExecContexteQB(CExecContexteQB* pclContexte, const CDumpContexte& clContexte);
 };
 
 // Builds the displayed list and the count from the engine's list. With an

@@ -25,7 +25,7 @@ u16 wTypePropriete(int nPropriete) {
 }
 }  // namespace
 
-CElementQB::CElementQB(const wchar_t* pszNom, int eGenre, CContexteQB* pclContexte)
+CElementQB::CElementQB(const wchar_t* pszNom, eQBOBJECTTYPE eGenre, CContexteQB* pclContexte)
     : m_pclContexte(pclContexte), m_eGenre(eGenre) {
   if (pszNom != nullptr && *pszNom != 0) m_sNom = CXYString<wchar_t>(pszNom);
   if (m_pclContexte != nullptr) m_pclContexte->vAjouteReference();
@@ -136,13 +136,9 @@ CGeneriqueObjet* CElementQB::vpclGetSousElementNom(const CNomStandard& clNom, CV
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_RUBRIQUE_INTROUVABLE, m_sNom.pszGet(), pszSous);
     return nullptr;
   }
-  IQBItemData* pi = nullptr;
-  const int e = m_pclContexte->veGetRubrique(m_sNom.pszGet(), pszSous, &pi, pclErreur);
-  if (e == 0 && pi != nullptr) {
-    auto* pcl = new CRubrique(pi, m_sNom.pszGet(), pszSous, m_pclContexte);
-    pi->nExternalRelease();
-    return pcl;
-  }
+  CRubrique* pcl = nullptr;
+  const int e = m_pclContexte->eGetRubrique(m_sNom.pszGet(), pszSous, &pcl, pclVM, pclErreur);
+  if (e == 0) return pcl;
   if (e == 2) return nullptr;
   if (m_eGenre == kGENRE_REQUETE) return new CParametreRequete(m_sNom.pszGet(), pszSous, m_pclContexte);
   if (pclErreur != nullptr) {

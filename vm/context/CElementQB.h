@@ -23,21 +23,32 @@ namespace vj {
 
 class CContexteQB;
 
+// The engine's object type of an element (its kind). The values named are
+// the ones the machine tells apart; any other the engine gives is kept.
+enum eQBOBJECTTYPE : int {
+  QBOBJECTTYPE_FICHIER = 0,
+  QBOBJECTTYPE_LIAISON = 2,
+  QBOBJECTTYPE_CONNEXION = 6,
+  QBOBJECTTYPE_CONNEXION_NATIVE = 7,
+  QBOBJECTTYPE_REQUETE = 8,
+  QBOBJECTTYPE_VUE = 9,
+};
+
 class CElementQB : public CObjetAvecProprieteStandard {
  public:
   static constexpr int kPOOL = recyclage::POOL_ELEMENT_QB;
   // Element kinds (the engine's object types).
-  static constexpr int kGENRE_FICHIER = 0;
-  static constexpr int kGENRE_LIAISON = 2;
-  static constexpr int kGENRE_CONNEXION = 6;
-  static constexpr int kGENRE_CONNEXION_NATIVE = 7;
-  static constexpr int kGENRE_REQUETE = 8;
-  static constexpr int kGENRE_VUE = 9;
+  static constexpr eQBOBJECTTYPE kGENRE_FICHIER = QBOBJECTTYPE_FICHIER;
+  static constexpr eQBOBJECTTYPE kGENRE_LIAISON = QBOBJECTTYPE_LIAISON;
+  static constexpr eQBOBJECTTYPE kGENRE_CONNEXION = QBOBJECTTYPE_CONNEXION;
+  static constexpr eQBOBJECTTYPE kGENRE_CONNEXION_NATIVE = QBOBJECTTYPE_CONNEXION_NATIVE;
+  static constexpr eQBOBJECTTYPE kGENRE_REQUETE = QBOBJECTTYPE_REQUETE;
+  static constexpr eQBOBJECTTYPE kGENRE_VUE = QBOBJECTTYPE_VUE;
   static constexpr const wchar_t* kMESSAGE_INCREMENTE = L"Incrementation d'une propriete d'un element QB";
   static constexpr const wchar_t* kMESSAGE_RUBRIQUE = L"Recuperation d'un ItemData a partir d'un fichier connu";
 
   // One reference taken on the context.
-  CElementQB(const wchar_t* pszNom, int eGenre, CContexteQB* pclContexte);
+  CElementQB(const wchar_t* pszNom, eQBOBJECTTYPE eGenre, CContexteQB* pclContexte);
   explicit CElementQB(const CElementQB* pcl);
 
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
@@ -50,7 +61,7 @@ class CElementQB : public CObjetAvecProprieteStandard {
   // A data file, a query or a view.
   bool bGenreFichier() const { return m_eGenre == kGENRE_FICHIER || m_eGenre == kGENRE_REQUETE || m_eGenre == kGENRE_VUE; }
   const wchar_t* pszGetNom() const { return m_sNom.pszGet(); }
-  int eGetGenre() const { return m_eGenre; }
+  eQBOBJECTTYPE eGetGenre() const { return m_eGenre; }
   CContexteQB* pclGetContexte() const { return m_pclContexte; }
 
   int eGetType() override { return TYPE_ELEMENT_QB; }
@@ -83,7 +94,7 @@ class CElementQB : public CObjetAvecProprieteStandard {
 
   CContexteQB* m_pclContexte;  // one reference
   CXYString<wchar_t> m_sNom;
-  int m_eGenre;
+  eQBOBJECTTYPE m_eGenre;
 };
 
 class CMaSourceQB final : public CElementQB {

@@ -44,7 +44,16 @@ class CEnumerationElementContexte : public IVM::IEnumerationElement {
   virtual int vnTraiteElement(const wchar_t* pszNom, int nValeur, unsigned int nType, int nFlags) = 0;
 
   int nGetOptions() const { return m_nOptions; }
+  // Set by the element walk when it walks one component's elements.
+  static constexpr u8 kPARCOURS_COMPOSANT = 16;
+  u8 nGetFlagsParcours() const { return m_nFlagsParcours; }
+  void AjouteFlagsParcours(u8 n) { m_nFlagsParcours = static_cast<u8>(m_nFlagsParcours | n); }
   const std::wstring& sGetPrefixe() const { return m_sPrefixe; }
+  // Flags of the walk: kDRAPEAU_COMPOSANT while it lists one named
+  // component's elements (CContexteExecution::bParcoursElement).
+  static constexpr u8 kDRAPEAU_COMPOSANT = 16;
+  u8 nGetDrapeaux() const { return m_nDrapeaux; }
+  void AjouteDrapeaux(u8 n) { m_nDrapeaux = static_cast<u8>(m_nDrapeaux | n); }
 
   // The user-rights manager of the running application (none: every
   // element passes). The main machine installs it while the rights run.
@@ -58,7 +67,9 @@ class CEnumerationElementContexte : public IVM::IEnumerationElement {
   static inline IDroitsElement* ms_piDroits = nullptr;
   int m_nValeur;
   int m_nOptions;
+  u8 m_nFlagsParcours = 0;
   std::wstring m_sPrefixe;
+  u8 m_nDrapeaux = 0;
 };
 
 class CContexteEnumeration {

@@ -14,7 +14,6 @@
 #include "vm/types/CMemoireKL.h"
 #include "vm/objects/CAccesEtat.h"
 #include "vm/objects/CAccesFenetre.h"
-#include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CElementGRF.h"
 #include "vm/objects/CParametreAny.h"
 #include "vm/objects/CRubrique.h"
@@ -132,7 +131,7 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   gpclServicesValeur = &gclServicesValeurVM;
   if (gpclGlobalInfo == nullptr) gpclGlobalInfo = &gclGlobalInfoVM;
   if (gpclMainVM == nullptr) {
-    gpclMainVMPropre = new CMainVM();
+    gpclMainVMPropre = new CMainVM(hInstance);
     gpclMainVM = gpclMainVMPropre;
   }
   CChargeurDLL::s_Init(hInstance);
@@ -165,7 +164,6 @@ void TermLibrary0() {
   CCodeExec::s_Term();
   CVM::s_Term();
   CCodeBlocExec::s_Term();
-  CObjetStructureDynamique::s_TermReferenceStructure();
   CMemoireKL::LibereTout();  // the cached native type definitions
   CDefinitionTypeConteneur::s_LibereTout();  // the cached container kind definitions
   CManagerTypeExterne::s_LibereTout();  // the shared table of external types

@@ -1,14 +1,22 @@
 #include "vm/objects/CKLVariable.h"
 
 #include <atomic>
+#include <cstring>
 #include <cwchar>
+#include <new>
 
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/classes/CClassElem.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CKLCommunClass.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CTNomStandard.h"
+#include "vm/types/CTypeCommun.h"
 
 namespace vj {
 
@@ -17,6 +25,10 @@ namespace {
 enum EModification : int { SUPPRIME_TOUT, SUPPRIME_LIGNES, REDIMENSIONNE_1, REDIMENSIONNE_2, REDIMENSIONNE_2_COLONNES };
 
 constexpr u16 kTYPE_TABLEAU = 34;
+// Members whose flags carry this bit are not listed to components (the
+// class's global members).
+constexpr u8 kMEMBRE_EXCLU = 0x40;
+constexpr unsigned int kERREUR_MEMBRE_INCONNU = 2405;
 
 bool bElementSimple(u16 wType) {
   const int n = wType & 0xFF;
@@ -154,11 +166,26 @@ int CKLVariable::nVerifieValiditeColonne(int nColonne, unsigned int, CXError*) {
   return nColonne < 0 || nColonne >= pnDim[1] ? 3 : 0;
 }
 
-int CKLVariable::nVerifieValiditeMembreType(const wchar_t*, unsigned short*, unsigned int, CXError*) {
+int CKLVariable::nVerifieValiditeMembreType(const wchar_t* pszNom, unsigned short* pwType, unsigned int,
+                                            CXError* pclErreur) {
   if (nGetTypeTableau() != kTABLEAU_1_STRUCTURE) return 1;
-  // The element description does not list its members to views yet: every
-  // member is unknown.
-  return 2;
+  // The member by name in the array's element description.
+  auto* pclClasse = dynamic_cast<CKLCommunClass*>(__pclTableau()->clGetTypeElement().pclGetTypeStructure());
+  CInfoMembre* pclMembre = nullptr;
+  if (pclClasse != nullptr && pszNom != nullptr) {
+    u8 nAcces = 0;
+    pclMembre = pclClasse->vpclGetMembre(CNomStandardVariant(pszNom, nullptr), nAcces, 0);
+  }
+  if (pclMembre == nullptr) {
+    if (pclErreur != nullptr) {
+      const wchar_t* pszClasse = pclClasse != nullptr ? pclClasse->vpszGetNomLangue(eLANGUE{}) : nullptr;
+      pclErreur->SetUserError(&gstMyModuleInfo0, kERREUR_MEMBRE_INCONNU, pszNom != nullptr ? pszNom : L"",
+                              pszClasse != nullptr ? pszClasse : L"");
+    }
+    return 2;
+  }
+  if (pwType != nullptr) *pwType = pclMembre->clType.wGetTypeMasque();
+  return 0;
 }
 
 bool CKLVariable::__bModifieTableauSous(IVM* piVM, int nOperation, int n1, int n2, CXError* pclErreur) {
@@ -226,9 +253,51 @@ bool CKLVariable::bTableau_Redimensionne2(int nLignes, int nColonnes, IVM* piVM,
 
 const wchar_t* CKLVariable::pszGetNom() { return m_pclObjet != nullptr ? m_pclObjet->vpszGetName() : L""; }
 
+CKLCommunClass* CKLVariable::__pclClasse() const {
+  if (m_pclObjet == nullptr) return nullptr;
+  const u16 wType = static_cast<u16>(m_pclObjet->vwGetFullType(m_pclVM) & 0xFEFF);
+  switch (wType) {
+    case CTypeCommun::kTYPE_STRUCTURE_DYN: {
+      // The value is the reference to the dynamic structure object.
+      const unsigned char* pby = m_pclObjet->vpbyGetAdresseReelle();
+      CObjetStructureDynamique* pcl = nullptr;
+      if (pby != nullptr) std::memcpy(&pcl, pby, sizeof pcl);
+      return pcl != nullptr ? static_cast<CKLCommunClass*>(pcl->pclGetClasse()) : nullptr;
+    }
+    case CTypeCommun::kTYPE_TABLEAU_DYN: {
+      const CObjetTableau* pcl = __pclTableau();
+      if (pcl == nullptr) return nullptr;
+      const int nBase = pcl->clGetTypeElement().nGetTypeBase();
+      if (nBase != 35 && nBase != 36 && nBase != 37) return nullptr;
+      return dynamic_cast<CKLCommunClass*>(pcl->clGetTypeElement().pclGetTypeStructure());
+    }
+    case 36: {
+      const CTypeCommun* pclType = m_pclObjet->vpclGetTypeVariable();
+      return pclType != nullptr ? dynamic_cast<CKLCommunClass*>(pclType->pclGetTypeStructure()) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
 int CKLVariable::nGetNbMembre() {
+  // The previous table goes first: a failure below leaves none.
   m_tabNomMembre.clear();
-  return -1;
+  m_tabNomMembre.shrink_to_fit();
+  CKLCommunClass* pclClasse = __pclClasse();
+  if (pclClasse == nullptr) return -1;
+  const int n = pclClasse->nGetNbMembre();
+  try {
+    m_tabNomMembre.reserve(static_cast<std::size_t>(n));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  for (int i = 0; i < n; ++i) {
+    const CInfoMembre* pcl = pclClasse->pclGetMembreIndice(i);
+    if (pcl == nullptr || (pcl->nAcces & kMEMBRE_EXCLU) != 0) continue;
+    m_tabNomMembre.push_back(pcl->clNom.pszGet());
+  }
+  return static_cast<int>(m_tabNomMembre.size());
 }
 
 const wchar_t* CKLVariable::pszGetNomMembre(int i) {

@@ -21,6 +21,7 @@
 namespace vj {
 
 class CGeneriqueObjet;
+class CKLCommunClass;
 class CObjetTableau;
 class CVM;
 
@@ -94,6 +95,8 @@ class CKLVariable final : public IKLVariable {
  private:
   ~CKLVariable() = default;
   CObjetTableau* __pclTableau() const;
+  // The class whose members nGetNbMembre lists (none: null).
+  CKLCommunClass* __pclClasse() const;
   bool __bModifieTableau(int nOperation, int n1, int n2, CXError* pclErreur);
   // The same under the given machine (none: the variable's own).
   bool __bModifieTableauSous(IVM* piVM, int nOperation, int n1, int n2, CXError* pclErreur);

@@ -260,69 +260,78 @@ bool CLiaisonCible::__bTransfert(bool bVersCible, CGeneriqueObjet* pclSource, in
   return true;
 }
 
+bool CLiaisonCible::__bSourceVersCible(CGeneriqueObjet* pclSource, int nIndiceSource, CGeneriqueObjet* pclCible,
+                                       int nIndiceCible, int nOption, CXError* pclErreur) {
+  return __bTransfert(true, pclSource, nIndiceSource, pclCible, nIndiceCible, nOption, pclErreur);
+}
+bool CLiaisonCible::__bCibleVersSource(CGeneriqueObjet* pclSource, int nIndiceSource, CGeneriqueObjet* pclCible,
+                                       int nIndiceCible, int nOption, CXError* pclErreur) {
+  return __bTransfert(false, pclSource, nIndiceSource, pclCible, nIndiceCible, nOption, pclErreur);
+}
+
 bool CLiaisonCible::vbSourceVersCible(CXError* pclErreur, int nOption) {
-  return __bTransfert(true, nullptr, -1, nullptr, -1, nOption, pclErreur);
+  return __bSourceVersCible(nullptr, -1, nullptr, -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbCibleVersSource(CXError* pclErreur, int nOption) {
-  return __bTransfert(false, nullptr, -1, nullptr, -1, nOption, pclErreur);
+  return __bCibleVersSource(nullptr, -1, nullptr, -1, nOption, pclErreur);
 }
 
 bool CLiaisonCible::vbSourceVersCibleObjet(IObjetBase* piSource, IObjetBase* piCible, CXError* pclErreur,
                                            int nOption) {
   CObjetTenu clSource(pclObjetDe(piSource)), clCible(pclObjetDe(piCible));
-  return __bTransfert(true, clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
+  return __bSourceVersCible(clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbSourceVersCibleObjetOBJ(IObjetBase* piSource, IObjetAPCodeOBJ* piCible, CXError* pclErreur,
                                               int nOption) {
   CObjetTenu clSource(pclObjetDe(piSource)), clCible(pclObjetDe(piCible));
-  return __bTransfert(true, clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
+  return __bSourceVersCible(clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbSourceVersCibleObjetETAT(IObjetBase* piSource, IObjetAPCodeETA* piCible, CXError* pclErreur,
                                                int nOption) {
   CObjetTenu clSource(pclObjetDe(piSource)), clCible(pclObjetDe(piCible));
-  return __bTransfert(true, clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
+  return __bSourceVersCible(clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbCibleVersSourceObjet(IObjetBase* piSource, IObjetBase* piCible, CXError* pclErreur,
                                            int nOption) {
   CObjetTenu clSource(pclObjetDe(piSource)), clCible(pclObjetDe(piCible));
-  return __bTransfert(false, clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
+  return __bCibleVersSource(clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbCibleVersSourceObjetOBJ(IObjetBase* piSource, IObjetAPCodeOBJ* piCible, CXError* pclErreur,
                                               int nOption) {
   CObjetTenu clSource(pclObjetDe(piSource)), clCible(pclObjetDe(piCible));
-  return __bTransfert(false, clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
+  return __bCibleVersSource(clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbCibleVersSourceObjetETAT(IObjetBase* piSource, IObjetAPCodeETA* piCible, CXError* pclErreur,
                                                int nOption) {
   CObjetTenu clSource(pclObjetDe(piSource)), clCible(pclObjetDe(piCible));
-  return __bTransfert(false, clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
+  return __bCibleVersSource(clSource.pcl(), -1, clCible.pcl(), -1, nOption, pclErreur);
 }
 
 bool CLiaisonCible::vbSourceVersCibleIndice(int nIndice, CXError* pclErreur, int nOption) {
-  return __bTransfert(true, nullptr, nIndice, nullptr, -1, nOption, pclErreur);
+  return __bSourceVersCible(nullptr, nIndice, nullptr, -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbSourceVersCibleIndiceOBJ(int nIndice, IObjetAPCodeOBJ* piCible, CXError* pclErreur,
                                                int nOption) {
   CObjetTenu clCible(pclObjetDe(piCible));
-  return __bTransfert(true, nullptr, nIndice, clCible.pcl(), -1, nOption, pclErreur);
+  return __bSourceVersCible(nullptr, nIndice, clCible.pcl(), -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbSourceVersCibleIndiceETAT(int nIndice, IObjetAPCodeETA* piCible, CXError* pclErreur,
                                                 int nOption) {
   CObjetTenu clCible(pclObjetDe(piCible));
-  return __bTransfert(true, nullptr, nIndice, clCible.pcl(), -1, nOption, pclErreur);
+  return __bSourceVersCible(nullptr, nIndice, clCible.pcl(), -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbCibleVersSourceIndice(int nIndice, CXError* pclErreur, int nOption) {
-  return __bTransfert(false, nullptr, nIndice, nullptr, -1, nOption, pclErreur);
+  return __bCibleVersSource(nullptr, nIndice, nullptr, -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbCibleVersSourceIndiceOBJ(int nIndice, IObjetAPCodeOBJ* piCible, CXError* pclErreur,
                                                int nOption) {
   CObjetTenu clCible(pclObjetDe(piCible));
-  return __bTransfert(false, nullptr, nIndice, clCible.pcl(), -1, nOption, pclErreur);
+  return __bCibleVersSource(nullptr, nIndice, clCible.pcl(), -1, nOption, pclErreur);
 }
 bool CLiaisonCible::vbCibleVersSourceIndiceETAT(int nIndice, IObjetAPCodeETA* piCible, CXError* pclErreur,
                                                 int nOption) {
   CObjetTenu clCible(pclObjetDe(piCible));
-  return __bTransfert(false, nullptr, nIndice, clCible.pcl(), -1, nOption, pclErreur);
+  return __bCibleVersSource(nullptr, nIndice, clCible.pcl(), -1, nOption, pclErreur);
 }
 
 // ---- The value link --------------------------------------------------------------------

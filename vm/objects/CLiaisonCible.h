@@ -113,6 +113,14 @@ class CLiaisonCible : public CLiaisonCommun, public ILiaisonCible {
   // One entry of the description: the pair of links, or false (nothing kept).
   bool __bEtablitEntree(CDescriptionProprieteLiaison& clEntree, CGeneriqueObjet* pclSource, CVM* pclVM,
                         signed char& bEtat, CXError* pclErreur);
+  // The transfers, link by link in order (null objects: the bound ones):
+  // source to target prepares each value into a plain one unless option
+  // bit 0 keeps references; target to source never does. First failure:
+  // false.
+  bool __bSourceVersCible(CGeneriqueObjet* pclSource, int nIndiceSource, CGeneriqueObjet* pclCible, int nIndiceCible,
+                          int nOption, CXError* pclErreur);
+  bool __bCibleVersSource(CGeneriqueObjet* pclSource, int nIndiceSource, CGeneriqueObjet* pclCible, int nIndiceCible,
+                          int nOption, CXError* pclErreur);
   bool __bTransfert(bool bVersCible, CGeneriqueObjet* pclSource, int nIndiceSource, CGeneriqueObjet* pclCible,
                     int nIndiceCible, int nOption, CXError* pclErreur);
   bool __bGetValeurSource(CGeneriqueObjet* pclSource, int nIndice, CAny* pclValeur, int nOption, CXError* pclErreur);

@@ -55,119 +55,64 @@ CAny AnyEntier(i32 n) {
   return cl;
 }
 
+// The machine of a call context (none without one).
+CVM* pclMachine(CCtxInfo* pclCtx) { return pclCtx != nullptr ? static_cast<CVM*>(pclCtx->piGetVM()) : nullptr; }
+
 }  // namespace
 
 // ---- Parameters ------------------------------------------------------------------------
 
-bool CObjetAPIParametre::SetType(CVM* pclVM, CXError* pclErreur, const CAny& clType) {
-  return CObjetAPI::s_bCAnyToCTypeCommun(m_clType, m_sStructure, clType, false, pclVM, pclErreur);
+bool CObjetAPIParametre::SetType(CCtxInfo* pclCtx, CXError* pclErreur, const CAny& clType) {
+  return CObjetAPI::s_bCAnyToCTypeCommun(m_clType, m_sStructure, clType, false, pclMachine(pclCtx), pclErreur);
 }
 
-void CObjetAPIParametre::GetType(CVM*, CXError*, CAny& clType) const {
-  CObjetAPI::s_bCTypeCommunToCAny(clType, m_clType, m_sStructure, false);
+CAny CObjetAPIParametre::GetType(CCtxInfo*, CXError*) const {
+  CAny cl;
+  CObjetAPI::s_bCTypeCommunToCAny(cl, m_clType, m_sStructure, false);
+  return cl;
 }
 
-void CObjetAPIParametre::RAZObjet() noexcept {
+void CObjetAPIParametre::RAZObjet(CCtxInfo*, CXError*) noexcept {
   m_clType.Init();
   m_sStructure = L"";
 }
 
-void CObjetAPIParametre::CopieObjet(const CObjetAPIParametre& cl) {
-  if (&cl == this) return;
-  m_clType.Copy(cl.m_clType);
-  m_sStructure = cl.m_sStructure;
+void CObjetAPIParametre::CopieObjet(CCtxInfo*, CXError*, const CObjetAPIParametre* pclSource) {
+  if (pclSource == nullptr || pclSource == this) return;
+  m_clType.Copy(pclSource->m_clType);
+  m_sStructure = pclSource->m_sStructure;
 }
 
 void CObjetAPIParametre::vCopie(CCtxInfo*, CXError*, IObjetComposante* piSource) {
   if (piSource == nullptr) return;
-  if (auto* pcl = static_cast<CObjetAPIParametre*>(piSource->vpGetObjetC())) CopieObjet(*pcl);
+  CopieObjet(nullptr, nullptr, static_cast<CObjetAPIParametre*>(piSource->vpGetObjetC()));
 }
 
 CTableauAPIParametre& CTableauAPIParametre::operator=(const CTableauAPIParametre& cl) {
   if (&cl == this) return *this;
   std::vector<CObjetAPIParametre*> tab;
-  tab.reserve(cl.m_tab.size());
-  for (CObjetAPIParametre* pclSource : cl.m_tab) {
+  tab.reserve(static_cast<std::size_t>(cl.nGetNbElement()));
+  for (int i = 0; i < cl.nGetNbElement(); ++i) {
+    CObjetAPIParametre* pclSource = cl.pclGetElement(i);
     auto* pcl = new CObjetAPIParametre();
-    pcl->CopieObjet(*pclSource);
+    pcl->CopieObjet(nullptr, nullptr, pclSource);
     tab.push_back(pcl);
   }
   Vide();
-  m_tab = std::move(tab);
+  for (CObjetAPIParametre* pcl : tab) _Ajoute(pcl);
   return *this;
 }
 
 CObjetAPIParametre* CTableauAPIParametre::pclAjoute() {
   auto* pcl = new CObjetAPIParametre();
-  m_tab.push_back(pcl);
+  _Ajoute(pcl);
   return pcl;
 }
 
 void CTableauAPIParametre::Ajoute(CObjetAPIParametre* pcl) {
   if (pcl == nullptr) return;
   pcl->AddRef();
-  m_tab.push_back(pcl);
-}
-
-void CTableauAPIParametre::Vide() noexcept {
-  std::vector<CObjetAPIParametre*> tab = std::move(m_tab);
-  m_tab.clear();
-  for (CObjetAPIParametre* pcl : tab) pcl->Release();
-}
-
-IObjetBase* CTableauAPIParametre::vpiGetElementCollection(int nIndice) {
-  return __bIndice(nIndice) ? m_tab[static_cast<std::size_t>(nIndice)]->vpiGetObjetBase() : nullptr;
-}
-
-CObjetAPIParametre* CTableauAPIParametre::__pclElement(IObjetBase* piElement) {
-  if (piElement == nullptr) return new CObjetAPIParametre();
-  // Only the machine's parameter descriptions belong here.
-  auto* pcl = dynamic_cast<CObjetAPIParametre*>(piElement);
-  if (pcl != nullptr) pcl->AddRef();
-  return pcl;
-}
-
-unsigned int CTableauAPIParametre::veAjouteElementCollection(IObjetBase* piElement, int* pnIndice) {
-  CObjetAPIParametre* pcl = __pclElement(piElement);
-  if (pcl == nullptr) return kVE_ECHEC;
-  m_tab.push_back(pcl);
-  if (pnIndice != nullptr) *pnIndice = nGetNbElement() - 1;
-  return kVE_FAIT;
-}
-
-unsigned int CTableauAPIParametre::veInsereElementCollection(int nIndice, IObjetBase* piElement) {
-  if (nIndice < 0 || nIndice > nGetNbElement()) return kVE_ECHEC;
-  CObjetAPIParametre* pcl = __pclElement(piElement);
-  if (pcl == nullptr) return kVE_ECHEC;
-  m_tab.insert(m_tab.begin() + nIndice, pcl);
-  return kVE_FAIT;
-}
-
-unsigned int CTableauAPIParametre::veSupprimeElementCollection(int nIndice) {
-  if (!__bIndice(nIndice)) return kVE_ECHEC;
-  CObjetAPIParametre* pcl = m_tab[static_cast<std::size_t>(nIndice)];
-  m_tab.erase(m_tab.begin() + nIndice);
-  pcl->Release();
-  return kVE_FAIT;
-}
-
-unsigned int CTableauAPIParametre::veSupprimeToutElementCollection() {
-  Vide();
-  return kVE_FAIT;
-}
-
-unsigned int CTableauAPIParametre::veDeplaceElementCollection(int nDe, int nVers) {
-  if (!__bIndice(nDe) || !__bIndice(nVers)) return kVE_ECHEC;
-  CObjetAPIParametre* pcl = m_tab[static_cast<std::size_t>(nDe)];
-  m_tab.erase(m_tab.begin() + nDe);
-  m_tab.insert(m_tab.begin() + nVers, pcl);
-  return kVE_FAIT;
-}
-
-unsigned int CTableauAPIParametre::veEchangeElementCollection(int n1, int n2) {
-  if (!__bIndice(n1) || !__bIndice(n2)) return kVE_ECHEC;
-  std::swap(m_tab[static_cast<std::size_t>(n1)], m_tab[static_cast<std::size_t>(n2)]);
-  return kVE_FAIT;
+  _Ajoute(pcl);
 }
 
 // ---- Descriptions ----------------------------------------------------------------------
@@ -210,7 +155,7 @@ CObjetAPI& CObjetAPI::operator=(const CObjetAPI& cl) {
 
 void CObjetAPI::vCopie(CCtxInfo*, CXError*, IObjetComposante* piSource) {
   if (piSource == nullptr) return;
-  if (auto* pcl = static_cast<CObjetAPI*>(piSource->vpGetObjetC())) CopieObjet(*pcl);
+  CopieObjet(nullptr, nullptr, static_cast<CObjetAPI*>(piSource->vpGetObjetC()));
 }
 
 CAny CObjetAPI::Foncteur(CCtxInfo* pclCtx, CXError* pclErreur) {
@@ -261,15 +206,17 @@ void CObjetAPI::SetNomDLL(const wchar_t* psz) {
   m_pAdresse = nullptr;
 }
 
-bool CObjetAPI::SetTypeRetour(CVM* pclVM, CXError* pclErreur, const CAny& clType) {
-  return s_bCAnyToCTypeCommun(m_clTypeRetour, m_sStructureRetour, clType, true, pclVM, pclErreur);
+bool CObjetAPI::SetTypeRetour(CCtxInfo* pclCtx, CXError* pclErreur, const CAny& clType) {
+  return s_bCAnyToCTypeCommun(m_clTypeRetour, m_sStructureRetour, clType, true, pclMachine(pclCtx), pclErreur);
 }
 
-void CObjetAPI::GetTypeRetour(CVM*, CXError*, CAny& clType) const {
-  s_bCTypeCommunToCAny(clType, m_clTypeRetour, m_sStructureRetour, true);
+CAny CObjetAPI::GetTypeRetour(CCtxInfo*, CXError*) const {
+  CAny cl;
+  s_bCTypeCommunToCAny(cl, m_clTypeRetour, m_sStructureRetour, true);
+  return cl;
 }
 
-void CObjetAPI::RAZObjet() {
+void CObjetAPI::RAZObjet(CCtxInfo*, CXError*) {
   m_sFonction = CXYString<wchar_t>();
   m_sDLL = CXYString<wchar_t>();
   m_pAdresse = nullptr;

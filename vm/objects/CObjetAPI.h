@@ -7,11 +7,13 @@
 //   convention, the options word (bits 0 to 2 are the language's options),
 //   the return type and the parameter list. The native call reads these.
 // - CObjetAPIParametre: the type of one parameter.
-// - CTableauAPIParametre: the parameter list (a counted collection, each
-//   entry holding one reference), handed to the language as a modifiable
-//   collection. It lives on the heap with its own count, the description
-//   holding one reference, so that a collection the language still holds
-//   never outlives its storage.
+// - CTableauAPIParametre: the parameter list, handed to the language as a
+//   modifiable collection that grows when read past its end
+//   (CTObjetCollectionExtensibleDINO: each entry holds one reference; new
+//   entries are new empty parameter descriptions; only parameter
+//   descriptions are accepted). It lives on the heap with its own count, the
+//   description holding one reference, so that a collection the language
+//   still holds never outlives its storage.
 //
 // Both descriptions are component objects of the machine (CObjetComposante:
 // the count starts at 1, the last release deletes). Calling a description
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "include/IObjetCollection.h"
+#include "vm/components/CTObjetCollection.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "vm/objects/CObjetComposante.h"
@@ -59,11 +62,14 @@ class CObjetAPIParametre final : public CObjetComposante {
   int AddRef() { return vAddRef(); }
   int Release() { return vRelease(); }
 
-  // The designator as the parameter's type (user error 2808 when refused).
-  bool SetType(CVM* pclVM, CXError* pclErreur, const CAny& clType);
-  void GetType(CVM* pclVM, CXError* pclErreur, CAny& clType) const;
-  void RAZObjet() noexcept;
-  void CopieObjet(const CObjetAPIParametre& cl);
+  // The designator as the parameter's type, with the context's machine
+  // (user error 2808 when refused); the type as a designator.
+  bool SetType(CCtxInfo* pclCtx, CXError* pclErreur, const CAny& clType);
+  CAny GetType(CCtxInfo* pclCtx = nullptr, CXError* pclErreur = nullptr) const;
+  // Type 0.
+  void RAZObjet(CCtxInfo* = nullptr, CXError* = nullptr) noexcept;
+  // The type copied.
+  void CopieObjet(CCtxInfo* pclCtx, CXError* pclErreur, const CObjetAPIParametre* pclSource);
   const CTypeCommun& clGetType() const noexcept { return m_clType; }
   const CTString& sGetNomStructure() const noexcept { return m_sStructure; }
   // Sets the type as it stands (other means than the language's).
@@ -90,58 +96,22 @@ class CObjetAPIParametre final : public CObjetComposante {
   CTString m_sStructure;  // the structure's name when the type is one
 };
 
-class CTableauAPIParametre final : public IObjetCollectionModifiable {
+class CTableauAPIParametre final : public CTObjetCollectionExtensibleDINO<CObjetAPIParametre> {
  public:
-  static constexpr int kPAS_AGRANDISSEMENT = 20;
-  static constexpr int kSEUIL_REDUCTION = 30;
-
-  // Count 1, the creator's.
+  // Count 1, the creator's; no entries.
   CTableauAPIParametre() = default;
   CTableauAPIParametre(const CTableauAPIParametre&) = delete;
-  // Its elements released, then one new description per source element
-  // with a copy of its type.
+  // Its entries released, then one new description per source entry with
+  // a copy of its type.
   CTableauAPIParametre& operator=(const CTableauAPIParametre& cl);
 
-  int vAddRef() override { return m_nRef.fetch_add(1, std::memory_order_relaxed) + 1; }
-  int vRelease() override {
-    const int n = m_nRef.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (n == 0) delete this;
-    return n;
-  }
-
-  // ---- The language's collection: elements by 0-based position, handed
-  // out with one reference. Elements given must be parameter descriptions
-  // (anything else fails); a null element adds a new empty description.
-  int vnGetNbElementCollection() override { return nGetNbElement(); }
-  IObjetBase* vpiGetElementCollection(int nIndice) override;
-  IObjetCollectionModifiable* vpiGetIObjetCollectionModifiable() override {
-    vAddRef();
-    return this;
-  }
-  unsigned int veAjouteElementCollection(IObjetBase* piElement, int* pnIndice) override;
-  unsigned int veInsereElementCollection(int nIndice, IObjetBase* piElement) override;
-  unsigned int veSupprimeElementCollection(int nIndice) override;
-  unsigned int veSupprimeToutElementCollection() override;
-  unsigned int veDeplaceElementCollection(int nDe, int nVers) override;
-  unsigned int veEchangeElementCollection(int n1, int n2) override;
-
-  int nGetNbElement() const noexcept { return static_cast<int>(m_tab.size()); }
-  CObjetAPIParametre* pclGetElement(int i) const { return m_tab[static_cast<std::size_t>(i)]; }
   // Appends a new empty description (the list's reference); it is returned.
   CObjetAPIParametre* pclAjoute();
   // Appends an existing description (one reference taken).
   void Ajoute(CObjetAPIParametre* pcl);
-  void Vide() noexcept;
 
  private:
-  ~CTableauAPIParametre() { Vide(); }
-  // The element an interface designates, with a reference taken; a null
-  // one is a new description; null when it is no parameter description.
-  static CObjetAPIParametre* __pclElement(IObjetBase* piElement);
-  bool __bIndice(int n) const { return n >= 0 && n < nGetNbElement(); }
-
-  std::atomic<int> m_nRef{1};
-  std::vector<CObjetAPIParametre*> m_tab;
+  ~CTableauAPIParametre() override = default;  // every entry released
 };
 
 class CObjetAPI final : public CObjetComposante {
@@ -188,8 +158,10 @@ class CObjetAPI final : public CObjetComposante {
   // The read of the language: the low byte, sign-extended.
   int nGetOption() const noexcept { return static_cast<signed char>(m_nOption & 0xFF); }
   void SetOption(int n) noexcept { m_nOption = n; }
-  bool SetTypeRetour(CVM* pclVM, CXError* pclErreur, const CAny& clType);
-  void GetTypeRetour(CVM* pclVM, CXError* pclErreur, CAny& clType) const;
+  // The designator as the return type, with the context's machine (2808
+  // when refused); the return type as a designator.
+  bool SetTypeRetour(CCtxInfo* pclCtx, CXError* pclErreur, const CAny& clType);
+  CAny GetTypeRetour(CCtxInfo* pclCtx = nullptr, CXError* pclErreur = nullptr) const;
   const CTypeCommun& clGetTypeRetour() const noexcept { return m_clTypeRetour; }
   // Sets the return type as it stands (other means than the language's).
   void SetTypeRetourDirect(u16 wType) { m_clTypeRetour.Init(); m_clTypeRetour.SetType(wType); }
@@ -203,8 +175,10 @@ class CObjetAPI final : public CObjetComposante {
 
   // Names released, address 0, ordinal -1, convention 0, return type 0,
   // options the current process-wide ones, parameters released.
-  void RAZObjet();
-  void CopieObjet(const CObjetAPI& cl) { *this = cl; }
+  void RAZObjet(CCtxInfo* = nullptr, CXError* = nullptr);
+  void CopieObjet(CCtxInfo*, CXError*, const CObjetAPI* pclSource) {
+    if (pclSource != nullptr) *this = *pclSource;
+  }
 
   // Calls the described function with the arguments of the call in
   // progress (the context's call information: from argument 1, its count)

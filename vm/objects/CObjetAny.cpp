@@ -5,13 +5,21 @@
 
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "vm/Source/CCtxInfo.h"
 #include "vm/Source/CINiveauPileCommun.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/classes/CObjetClasse.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/components/IObjetDINO.h"
+#include "vm/objects/CFaceTableauVariant.h"
+#include "vm/objects/CGeneriquePourTout.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/types/CTypeCommun.h"
 #include "vm/types/TypeKelvish.h"
 
 namespace vj {
@@ -24,6 +32,8 @@ constexpr unsigned int kERREUR_VALEUR_SIMPLE = 2250;  // a plain value used as a
 constexpr unsigned int kERREUR_MEMBRE_ABSENT = 2251;
 constexpr unsigned int kERREUR_NOM_UTILISE = 2252;
 constexpr unsigned int kERREUR_NOM_VIDE = 2253;
+constexpr unsigned int kERREUR_SANS_ATTRIBUT = 2403;
+constexpr unsigned int kERREUR_MEMBRE_CLASSE = 2405;
 
 constexpr u16 kTYPE_ENTIER = 8;
 constexpr int kFAMILLE_CLASSE = 7;
@@ -221,11 +231,14 @@ int CObjetAny::s_nGetNbElement(const CAny& clValeur) {
   if (wType != kTYPE_TABLEAU_VARIANT && wType != kTYPE_OBJET) return 0;
   IObjetBase* pi = piObjetDe(clValeur);
   if (pi == nullptr) return 0;
-  // The collection face of the array gives its element count.
+  if (const CObjetTableau* pclTableau = pi->vpclGetCObjetTableau(); pclTableau != nullptr) {
+    return pclTableau->nGetNbElement();
+  }
+  if (wType == kTYPE_OBJET) return 0;
+  // Another face of an array: its collection gives the count.
   IObjetCollection* piCollection = pi->vpiGetIObjetCollection();
   if (piCollection == nullptr) return 0;
-  const int n = wType == kTYPE_OBJET && pi->vpclGetCObjetTableau() == nullptr ? 0
-                                                                               : piCollection->vnGetNbElementCollection();
+  const int n = piCollection->vnGetNbElementCollection();
   piCollection->vRelease();
   return n;
 }
@@ -401,8 +414,12 @@ IObjetBase* CObjetAny::vpiGetSousElement(const CNomStandard& clNom, int nMode, C
       pcl->vRelease();
       return piResultat;
     }
-    Erreur(pclErreur, kERREUR_VALEUR_SIMPLE);
-    return nullptr;
+    CVM* pclVM = pclCtx != nullptr ? static_cast<CVM*>(pclCtx->piGetVM()) : nullptr;
+    CGeneriqueObjet* pclElement = s_pclGetSousElementNom(m_clValeur, clNom, pclVM, pclErreur);
+    if (pclElement == nullptr) return nullptr;
+    IObjetBase* piResultat = pclElement->vpiGetIObjetBase(pclVM, pclErreur);
+    pclElement->vRelease();
+    return piResultat;
   }
   CObjetAny* pcl = __pclGetMembre(clNom, 0, nMode == MODE_CREE ? CREATION_EN_ATTENTE : CREATION_AUCUNE);
   if (pcl == nullptr) {
@@ -503,6 +520,178 @@ int CObjetAny::eParcourtMembre(CVisiteurAny& clVisiteur) {
   }
   for (CObjetAny* p : tab) p->vRelease();
   return nResultat;
+}
+
+// ---- The language's sub-element machinery ----------------------------------------------------------------
+
+namespace {
+
+// A temporary slot purged on every exit.
+struct STNiveauTemporaire {
+  CSLevel cl;
+  CVM* pclVM;
+  explicit STNiveauTemporaire(CVM* p) : pclVM(p) {}
+  ~STNiveauTemporaire() { cl.Purge(pclVM); }
+};
+
+// The native object wrapping a variant (one reference), null while no
+// wrapper is installed.
+CObjetDINO* pclObjetNatif(CObjetAny* pclVariant) {
+  IObjetDINO* pi = IObjetDINO::s_pclGetKLObjetDINO(static_cast<IObjetComposante*>(pclVariant), 1);
+  return pi != nullptr ? dynamic_cast<CObjetDINO*>(pi) : nullptr;
+}
+
+// The slot takes the value: an array made for a variant goes in as the
+// dynamic array it is, any other value as a dynamic value does.
+bool bValeurDansNiveau(const CAny& clValeur, CSLevel& cl, CXError* pclErreur) {
+  if (clValeur.nGetTypeCode() == CObjetAny::kTYPE_TABLEAU_VARIANT) {
+    IObjetBase* pi = piObjetDe(clValeur);
+    CObjetTableau* pclTableau = pi != nullptr ? pi->vpclGetCObjetTableau() : nullptr;
+    if (pclTableau == nullptr) return false;
+    pclTableau->vAddRef();
+    cl.SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, true);
+    cl.SetPointeur(pclTableau);
+    return true;
+  }
+  return cl.bConvertTypeANY(&clValeur, pclErreur);
+}
+
+}  // namespace
+
+CObjetTableau* CObjetAny::s_pclCreeTableau(int nNombre, CVM* pclVM, CXError* pclErreur) {
+  auto* pcl = new CObjetTableau(CObjetTableau::ARRAY_VARIANT);
+  pcl->vAddRef();
+  pcl->SetTypeElement(CTypeCommun::TypeANY);
+  pcl->SetModeAgrandissement(1);
+  const int an[1] = {nNombre};
+  if (!pcl->bAllocDynamique(1, an, CObjetTableau::ARRAY_VARIANT, nullptr, 1, pclVM, pclErreur)) {
+    pcl->vRelease();
+    return nullptr;
+  }
+  return pcl;
+}
+
+CGeneriqueObjet* CObjetAny::vpclGetCGeneriqueObjet() { return pclObjetNatif(this); }
+
+namespace {
+
+template <typename R, typename F>
+R* pDemandeValeur(CObjetAny& clVariant, CAny& clValeur, u32 dwFlags, CVM* pclVM, CXError* pclErreur, F&& fn) {
+  if ((dwFlags & CObjetAny::kFLAG_MEMBRES) == 0 && clValeur.nGetType() == 0) {
+    CObjetTableau* pclTableau = CObjetAny::s_pclCreeTableau(0, pclVM, pclErreur);
+    if (pclTableau == nullptr) return nullptr;
+    clValeur.__SetType(CObjetAny::kTYPE_TABLEAU_VARIANT, 0);
+    auto* piFace = new CFaceTableauVariant(pclTableau);
+    clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(piFace));
+    piFace->vRelease();
+  }
+  R* p = nullptr;
+  {
+    STNiveauTemporaire st(pclVM);
+    if (!bValeurDansNiveau(clValeur, st.cl, pclErreur)) return nullptr;
+    p = fn(st.cl);
+  }
+  // The slot purged, the variant is attached when pending, whatever the
+  // answer.
+  clVariant.__ValideObjet();
+  return p;
+}
+
+}  // namespace
+
+CGeneriqueObjet* CObjetAny::piGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) {
+  return pDemandeValeur<CGeneriqueObjet>(*this, m_clValeur, m_dwFlags, pclVM, pclErreur, [&](CSLevel& cl) {
+    return cl.pclCreeSousElementIndice(clIndices, pclVM, pclErreur);
+  });
+}
+
+CGeneriquePourTout* CObjetAny::pclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur) {
+  return pDemandeValeur<CGeneriquePourTout>(*this, m_clValeur, m_dwFlags, pclVM, pclErreur,
+                                            [&](CSLevel& cl) { return cl.pclCreePourTout(stInfo, pclVM, pclErreur); });
+}
+
+CGeneriqueObjet* CObjetAny::pclGetAttribut(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur) {
+  STNiveauTemporaire st(pclVM);
+  if (!bValeurDansNiveau(m_clValeur, st.cl, pclErreur)) return nullptr;
+  if ((st.cl.wGetTypeMasque() == kTYPE_DINO || st.cl.wGetTypeMasque() == 4207) && st.cl.pGetPointeur() != nullptr) {
+    // A native object answers its own attributes.
+    return static_cast<CObjetDINO*>(st.cl.pGetPointeur())->vpclGetAttribut(clNom, pclVM, pclErreur);
+  }
+  CManipuleInstance clInstance;
+  if (!st.cl.bCreeInstance(clInstance, pclVM, pclErreur, L"")) return nullptr;
+  if (clInstance.eGetGenre() != CManipuleInstance::GENRE_INSTANCE) {
+    clInstance.bLibereReferenceInstance(pclVM);
+    Erreur(pclErreur, kERREUR_SANS_ATTRIBUT, L"");
+    return nullptr;
+  }
+  CGeneriqueObjet* pcl = clInstance.pclGetMembre(clNom.pszGetNom(), pclVM, nullptr);
+  if (pcl == nullptr && pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, kERREUR_MEMBRE_CLASSE, clNom.pszGetNom(), clInstance.pszGetNomClasse());
+  }
+  clInstance.bLibereReferenceInstance(pclVM);
+  return pcl;
+}
+
+namespace {
+
+// An empty dynamic value becomes a new variant (type 143, the value
+// holding its only reference); the variant held, or null for other values.
+CObjetAny* pclVariantDe(CAny& clValeur) {
+  if (clValeur.nGetType() == 0) {
+    auto* pcl = new CObjetAny();
+    clValeur.__SetType(CObjetAny::kTYPE_VARIANT, 0);
+    clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(pcl));
+    pcl->vRelease();
+  }
+  if (clValeur.nGetTypeCode() != CObjetAny::kTYPE_VARIANT) return nullptr;
+  IObjetBase* pi = piObjetDe(clValeur);
+  return pi != nullptr ? pi->vpclGetCObjetAny() : nullptr;
+}
+
+}  // namespace
+
+CGeneriqueObjet* CObjetAny::s_pclGetSousElementNom(CAny& clValeur, const CNomStandard& clNom, CVM* pclVM,
+                                                   CXError* pclErreur) {
+  STNiveauTemporaire st(pclVM);
+  if (clValeur.nGetType() == 0 || clValeur.nGetTypeCode() == kTYPE_VARIANT) {
+    CObjetAny* pclVariant = pclVariantDe(clValeur);
+    if (pclVariant == nullptr) return nullptr;
+    CObjetDINO* pclObjet = pclObjetNatif(pclVariant);
+    pclVariant->vRelease();
+    if (pclObjet == nullptr) {
+      Erreur(pclErreur, kERREUR_VALEUR_SIMPLE);
+      return nullptr;
+    }
+    st.cl.EmpileObjetDINO(pclObjet);
+  } else if (!bValeurDansNiveau(clValeur, st.cl, pclErreur)) {
+    return nullptr;
+  }
+  CGeneriqueObjet* pclAcces = nullptr;
+  const int e = st.cl.eCreeSousElementNomme(pclAcces, clNom, pclVM, pclErreur, 0);
+  if (e == 1) return pclAcces;
+  if (e != 0) Erreur(pclErreur, kERREUR_VALEUR_SIMPLE);
+  return nullptr;
+}
+
+IObjetBase* CObjetAny::s_pclGetCollectionMembre(CAny& clValeur, CVM* pclVM, CXError* pclErreur) {
+  if (clValeur.nGetType() != 0 && clValeur.nGetTypeCode() != kTYPE_VARIANT) {
+    Erreur(pclErreur, kERREUR_VALEUR_SIMPLE);
+    return nullptr;
+  }
+  CObjetAny* pclVariant = pclVariantDe(clValeur);
+  if (pclVariant == nullptr) {
+    Erreur(pclErreur, kERREUR_VALEUR_SIMPLE);
+    return nullptr;
+  }
+  IObjetBase* pi = nullptr;
+  if (CObjetDINO* pclObjet = pclObjetNatif(pclVariant); pclObjet != nullptr) {
+    // The first accessor of the class: the member collection.
+    pi = pclObjet->vpiGetAccesseurIndice(0, pclVM, pclErreur);
+    pclObjet->vRelease();
+  }
+  if (pi == nullptr) pi = pclVariant->vpiGetObjetBase();  // the variant is its own member collection
+  pclVariant->vRelease();
+  return pi;
 }
 
 }  // namespace vj

@@ -34,6 +34,9 @@
 
 namespace vj {
 
+class CGeneriqueObjet;
+class CGeneriquePourTout;
+class CIndiceSubElem;
 class CInstanceClasse;
 class CObjetAny;
 class CObjetStructureDynamique;
@@ -43,6 +46,7 @@ class CSLevel;
 class CVM;
 class CXError;
 class ITypeDescription;
+struct STInfoInitParcours;
 
 // The walk of a variant tree (the JSON conversion implements it). Each
 // operation answers 0 failed, 1 go on without descending, 2 descend, 3 stop.
@@ -137,6 +141,9 @@ class CObjetAny final : public CObjetComposante, public IObjetCollectionModifiab
   CObjetAny* pclGetParent() const { return m_pclParent; }
   u32 dwGetFlags() const { return m_dwFlags; }
   int nGetNbMembre() const { return static_cast<int>(m_tabMembres.size()); }
+  // Attaches a pending variant (and its pending ancestors) to its parent;
+  // run before every write.
+  void __ValideObjet();
   // Without a reference; null outside the list.
   CObjetAny* pclGetMembreIndice(int n) const;
 
@@ -157,6 +164,35 @@ class CObjetAny final : public CObjetComposante, public IObjetCollectionModifiab
   IObjetBase* vpiGetSousElement(const CNomStandard& clNom, int nMode, CCtxInfo* pclCtx, CXError* pclErreur) override;
   unsigned int vePossedeSousElement(bool& bPossede) override;
   unsigned int veParcourtSousElement(IVisiteurSousElement* piVisiteur) override;
+
+  // ---- The language's sub-element machinery (native-object wrapper,
+  // variables). Every object answered carries one reference for the caller.
+  // The attribute of the value: a class instance's property or member
+  // (2405 with the name and the class name when it has none), a native
+  // object's attribute; any other value 2403. Null on failure.
+  CGeneriqueObjet* pclGetAttribut(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur);
+  // Indexing and FOR EACH: a variant without members nor value first takes
+  // an empty array of dynamic values (type 142); the value then answers.
+  // The variant is attached when pending.
+  CGeneriqueObjet* piGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  CGeneriquePourTout* pclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
+  // The named sub-element of a dynamic value: an empty value becomes a new
+  // variant (type 143, the value holding its only reference); 2250 for a
+  // value that has no named sub-elements.
+  static CGeneriqueObjet* s_pclGetSousElementNom(CAny& clValeur, const CNomStandard& clNom, CVM* pclVM,
+                                                 CXError* pclErreur);
+  // The member collection of a dynamic value (143, or an empty value made a
+  // variant): the collection accessor of the variant's class when the
+  // native-object layer gives one, else the variant's own collection; 2250
+  // for any other value.
+  static IObjetBase* s_pclGetCollectionMembre(CAny& clValeur, CVM* pclVM, CXError* pclErreur);
+  // A new one-dimension dynamic array (kind 3) of nNombre dynamic values,
+  // growth mode 1, count 1; null (error filled) when its storage cannot be
+  // allocated.
+  static CObjetTableau* s_pclCreeTableau(int nNombre, CVM* pclVM, CXError* pclErreur);
+  // The language object that wraps the variant (one reference), null while
+  // no native-object wrapper is installed.
+  CGeneriqueObjet* vpclGetCGeneriqueObjet() override;
 
   // ---- Walks (the visitor's answers folded to 0, 1 or 3).
   static int s_eParcourt(const CAny& clValeur, CVisiteurAny& clVisiteur);
@@ -193,8 +229,6 @@ class CObjetAny final : public CObjetComposante, public IObjetCollectionModifiab
  private:
   ~CObjetAny() override;
 
-  // Attaches a pending variant (and its pending ancestors) to its parent.
-  void __ValideObjet();
   void __LibereMembres();
   // The variant that an element handed to the collection stands for, with
   // a reference; null when it is not a variant.

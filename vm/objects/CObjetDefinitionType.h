@@ -1,20 +1,31 @@
 // CObjetDefinitionType: the reflection object of a type, the language's own
 // definition object that reflection hands out for a type definition
-// (ICDefinitionType). This is what the types that keep one need of it until
-// reflection builds the object proper on this base: it is made for a
-// definition by the factory reflection installs (none: no object), counted,
-// reached as the object interface and the component-object interface it
-// hands out, and cut off from its definition when the type ends.
+// (ICDefinitionType), or an empty definition (which reflection gives when
+// it finds nothing). It is a
+// component object of the machine's own component (family 5, accessor kind
+// 0), counted atomically, and answers:
+//   vpszGetNom       the definition's name ("" when empty);
+//   vwGetType        the definition's type word in mode 3 (Unicode);
+//   GetType          the type word in the calling machine's mode;
+//   veCompareGenerique  a text (type 16) compared with the definition's
+//                    name (0, the answer in the flag); anything else
+//                    0x80000003;
+//   keyed-collection operations: 0, null or false (version 4 of the
+//   keyed-collection interface; version 1 of the definition interface).
+// Two definition objects are equal when they hold the same definition.
 //
 // A type makes its object on first request and keeps it (one reference);
-// when the type ends it detaches the object, whose later questions find no
-// definition, and drops its reference.
+// when the type ends it detaches the object (vDetache), whose later
+// questions find no definition, and drops its reference. Tests may install
+// another factory (ms_pfnCree); without one s_pclCree makes this object.
 #pragma once
 
 #include "util/strings/CXYString.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CAny;
 class CCtxInfo;
 class CXError;
 class ICDefinitionType;
@@ -23,9 +34,16 @@ class IObjetComposante;
 
 class CObjetDefinitionType {
  public:
-  // A new object for a definition, count 1 for the caller; null while no
-  // factory is installed.
+  static constexpr unsigned int kVE_NON_OFFERT = 0x80000003u;
+  static constexpr int kVERSION_COLLECTION_CLE = 4;
+  static constexpr int kVERSION_DEFINITION_TYPE = 1;
+  static constexpr int kFAMILLE = 5;
+
+  // A new object for a definition (null: an empty one), count 1 for the
+  // caller.
   static CObjetDefinitionType* s_pclCree(ICDefinitionType* pclDefinition);
+  // The language's constructor: an empty definition object.
+  static CObjetDefinitionType* s_pclCreeObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 
   // The object's count (the same on every face of the object).
   virtual int vAddRef() = 0;
@@ -37,6 +55,8 @@ class CObjetDefinitionType {
   virtual void vDetache() = 0;
   // The name of the described type (null: none).
   virtual const wchar_t* vpszGetNom() { return nullptr; }
+  // The definition held, one reference more; null when empty.
+  virtual ICDefinitionType* vpiGetDefinition() { return nullptr; }
   // The name as a new shared string of the machine's allocator; an absent
   // or empty name, or one the allocator refuses, gives the empty string.
   CXYString<wchar_t> GetNom(CCtxInfo* /*pclCtx*/, CXError* /*pclErreur*/) { return s_strNomReflexion(vpszGetNom()); }
@@ -45,8 +65,10 @@ class CObjetDefinitionType {
     if (pszNom == nullptr || pszNom[0] == L'\0') return CXYString<wchar_t>();
     return CXYString<wchar_t>(pszNom);  // empty when the allocator refuses
   }
+  // Whether two definition objects hold the same definition.
+  static bool s_bMemeDefinition(CObjetDefinitionType* pcl1, CObjetDefinitionType* pcl2);
 
-  // The factory reflection installs.
+  // The factory tests install.
   using PFN_pclCree = CObjetDefinitionType* (*)(ICDefinitionType* pclDefinition);
   static PFN_pclCree ms_pfnCree;
 

@@ -134,8 +134,8 @@ bool CObjetProprieteClasse::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* p
 // ---- Properties of an instance --------------------------------------------------------------------------------
 
 CObjetProprieteInstance::CObjetProprieteInstance(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur,
-                                                 CAccesPropriete* pclAcces)
-    : m_pclAcces(pclAcces) {
+                                                 const CAccesPropriete& clAcces)
+    : m_clAcces(clAcces) {
   m_clInstance._SetInstanceClasse(pclInstance, pclManipulateur, CManipuleInstance::kREFERENCE_FORTE);
 }
 
@@ -147,12 +147,12 @@ void CObjetProprieteInstance::vRelease() {
 }
 
 unsigned short CObjetProprieteInstance::vwGetFullType(CVM*) {
-  const CInfoPropriete* pcl = m_pclAcces != nullptr ? m_pclAcces->pclGetDescription() : nullptr;
+  const CInfoPropriete* pcl = m_clAcces.pclGetDescription();
   return pcl != nullptr ? pcl->clType.wGetTypeMasque() : 0;
 }
 
 void CObjetProprieteInstance::vRemplitType(CTypeCommun& clType, CVM*) {
-  const CInfoPropriete* pcl = m_pclAcces != nullptr ? m_pclAcces->pclGetDescription() : nullptr;
+  const CInfoPropriete* pcl = m_clAcces.pclGetDescription();
   if (pcl != nullptr) {
     clType.Copy(pcl->clType);
   } else {
@@ -161,14 +161,14 @@ void CObjetProprieteInstance::vRemplitType(CTypeCommun& clType, CVM*) {
 }
 
 bool CObjetProprieteInstance::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
-  CCodeTraitement* pcl = m_pclAcces != nullptr ? m_pclAcces->pclGetTraitement(kGENRE_TRAITEMENT_GETTER) : nullptr;
-  const wchar_t* pszNom = m_pclAcces != nullptr ? m_pclAcces->pclGetDescription()->clNom.pszGet() : L"";
+  CCodeTraitement* pcl = m_clAcces.pclGetTraitement(kGENRE_TRAITEMENT_GETTER);
+  const wchar_t* pszNom = m_clAcces.pclGetDescription() != nullptr ? m_clAcces.pclGetDescription()->clNom.pszGet() : L"";
   return _s_bAppelleGetter(pszNom, &m_clInstance, pcl, pclNiveau, pclVM, pclErreur);
 }
 
 bool CObjetProprieteInstance::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
-  CCodeTraitement* pcl = m_pclAcces != nullptr ? m_pclAcces->pclGetTraitement(kGENRE_TRAITEMENT_SETTER) : nullptr;
-  const wchar_t* pszNom = m_pclAcces != nullptr ? m_pclAcces->pclGetDescription()->clNom.pszGet() : L"";
+  CCodeTraitement* pcl = m_clAcces.pclGetTraitement(kGENRE_TRAITEMENT_SETTER);
+  const wchar_t* pszNom = m_clAcces.pclGetDescription() != nullptr ? m_clAcces.pclGetDescription()->clNom.pszGet() : L"";
   return _s_bAppelleSetter(pszNom, &m_clInstance, pcl, pclNiveau, pclVM, pclErreur);
 }
 

@@ -71,8 +71,10 @@ class CObjetProprieteClasse : public CObjetProprieteBase {
 class CObjetProprieteInstance : public CObjetProprieteBase {
  public:
   // The holder takes a reference on the instance (given back when the
-  // object goes). REQUIRES: the access lives as long as the object.
-  CObjetProprieteInstance(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, CAccesPropriete* pclAcces);
+  // object goes); the object keeps its own copy of the access (the
+  // accessors it finds stay with it).
+  CObjetProprieteInstance(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur,
+                          const CAccesPropriete& clAcces);
   CObjetProprieteInstance(const CObjetProprieteInstance&) = delete;
   CObjetProprieteInstance& operator=(const CObjetProprieteInstance&) = delete;
 
@@ -87,7 +89,7 @@ class CObjetProprieteInstance : public CObjetProprieteBase {
   ~CObjetProprieteInstance() override = default;
 
   CManipuleInstance m_clInstance;
-  CAccesPropriete* m_pclAcces;
+  CAccesPropriete m_clAcces;
 };
 
 }  // namespace vj

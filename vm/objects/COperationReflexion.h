@@ -75,6 +75,12 @@ class CConstructeurDefinitionType : public COperationReflexion {
   void vOperationTypeNatif(const CTypeCommun& clType) override;
   void _vOperationClasse(CKLClass* pclClasse) override;
   void vOperationChamp(const CAccesObjetIHM*) override {}
+  // A native class: the definition object it keeps (made on first use).
+  void vOperationDINO(CClasseDINOExec* pclClasse) override;
+  // A container object: the definition of its kind (code 0 when none).
+  void vOperationConteneur(CObjetConteneur* pclConteneur) override;
+  // A container description: the kept definition of its kind.
+  void vOperationDescriptionConteneur(CConteneurCommun* pclDescription) override;
 
   // Takes a reference to the definition: code 4 (0 when none).
   void SetDefinition(CObjetDefinitionType* pclDefinition);
@@ -99,6 +105,13 @@ class CProprieteExiste : public COperationReflexion {
  public:
   CProprieteExiste(CVM* pclVM, CXError* pclErreur, const wchar_t* pszNom)
       : COperationReflexion(pclVM, pclErreur), m_clNom(pszNom, nullptr) {}
+  // A class: 1 when one of its standard properties (bases included) of
+  // that name is not global (flag 0x40), else 0.
+  void _vOperationClasse(CKLClass* pclClasse) override;
+  // A control: the common property of that name in the control's property
+  // family; found, the answer is its capability for the control's type
+  // (8 readable, 4 writable); not found, the answer is left as it was.
+  void vOperationChamp(const CAccesObjetIHM* pclChamp) override;
   // Non-zero when the property exists.
   u32 dwGetReponse() const { return m_dwReponse; }
   void SetReponse(u32 dw) { m_dwReponse = dw; }

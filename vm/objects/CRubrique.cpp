@@ -158,13 +158,15 @@ int CRubrique::vnGetSize(CVM*, CXError* pclErreur) {
 
 // ---- Fetching again -----------------------------------------------------------------------
 
-bool CRubrique::_bVerifieAccesRubrique(CVM*, CXError* pclErreur) {
+bool CRubrique::_bVerifieAccesRubrique(CVM* pclVM, CXError* pclErreur) {
   if (m_piRubrique != nullptr) {
     m_piRubrique->nExternalRelease();
     m_piRubrique = nullptr;
   }
   int e = 1;
-  if (m_pclContexte != nullptr) e = m_pclContexte->veGetRubrique(m_sFichier.pszGet(), m_sRubrique.pszGet(), &m_piRubrique, pclErreur);
+  if (m_pclContexte != nullptr) {
+    e = m_pclContexte->eGetRubrique(m_sFichier.pszGet(), m_sRubrique.pszGet(), &m_piRubrique, pclVM, pclErreur);
+  }
   if (e == 0 && m_piRubrique != nullptr) return true;
   if (e != 2 && pclErreur != nullptr) {
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_RUBRIQUE_INTROUVABLE, m_sFichier.pszGet(), m_sRubrique.pszGet());
@@ -377,9 +379,9 @@ bool CRubrique::s_bSetPartie(CAny& clValeur, int nPropriete, int nTypeAnalyse, u
   }
 }
 
-int CRubrique::s_nDecaleRubrique(CAny& clValeur, int nPropriete, int nTypeAnalyse, CSLevel* pclQuantite, i64 nPas) {
-  const int p = nPartie(nPropriete);
-  switch (nTypeAnalyse) {
+int CRubrique::__nDecaleRubrique(CAny& clValeur, CSLevel* pclQuantite, i64 nPas) {
+  const int p = nPartie(m_nPropriete);
+  switch (m_piRubrique != nullptr ? m_piRubrique->eGetAnalysisType() : 0) {
     case IQBItemData::kTYPE_HEURE: {
       std::string s = sTexte(clValeur, kLONGUEUR_HEURE);
       s.resize(kLONGUEUR_HEURE, '0');
@@ -468,7 +470,7 @@ bool CRubrique::__bIncrementeDecremente(bool bIncremente, CSLevel* pclQuantite, 
   int nCode = 0;
   if (s_bEstPartie(m_nPropriete)) {
     if (!__bLitValeur(cl, pclErreur)) return false;
-    nCode = s_nDecaleRubrique(cl, m_nPropriete, m_piRubrique->eGetAnalysisType(), pclQuantite, bIncremente ? 1 : -1);
+    nCode = __nDecaleRubrique(cl, pclQuantite, bIncremente ? 1 : -1);
     if (!bSignaleOperation(nCode, bIncremente, pclErreur)) return false;
     return __bEcritValeur(cl, pclErreur);
   }
@@ -601,8 +603,7 @@ bool CRubriqueProcedure::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclE
 bool CRubriqueProcedure::__bModifieLocal(bool bIncremente, CSLevel* pclQuantite, CXError* pclErreur) {
   int nCode = 0;
   if (s_bEstPartie(m_nPropriete)) {
-    const int nType = m_piRubrique != nullptr ? m_piRubrique->eGetAnalysisType() : 0;
-    nCode = s_nDecaleRubrique(m_clValeur, m_nPropriete, nType, pclQuantite, bIncremente ? 1 : -1);
+    nCode = __nDecaleRubrique(m_clValeur, pclQuantite, bIncremente ? 1 : -1);
   } else if (m_nPropriete == kPROPRIETE_AUCUNE) {
     nCode = bIncremente ? m_clValeur.pclGetKind()->nIncremente() : m_clValeur.pclGetKind()->nDecremente();
   }

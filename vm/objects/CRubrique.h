@@ -109,9 +109,10 @@ class CRubrique : public CObjetAvecProprieteStandard {
                            CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   static bool s_bSetPartie(CAny& clValeur, int nPropriete, int nTypeAnalyse, u16 wTypeRubrique, CSLevel* pclNiveau,
                            CVM* pclVM, CXError* pclErreur);
-  // Shifts a part by nPas (times the slot's amount when given): the
-  // operation's code (105 for a type without parts).
-  static int s_nDecaleRubrique(CAny& clValeur, int nPropriete, int nTypeAnalyse, CSLevel* pclQuantite, i64 nPas);
+  // Shifts the selected part (73 to 81) of a value of this item's analysis
+  // type by nPas (times the slot's amount when given): the operation's
+  // code (105 for a type without parts).
+  int __nDecaleRubrique(CAny& clValeur, CSLevel* pclQuantite, i64 nPas);
 
  protected:
   ~CRubrique() override;

@@ -1,6 +1,7 @@
 #include "vm/objects/CServicesValeurVM.h"
 
 #include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetConteneur.h"
 #include "vm/arrays/CObjetTableau.h"
 
 #include <cstring>
@@ -12,14 +13,21 @@
 #include "include/IObjetAPCode.h"
 #include "vm/classes/CObjetClasse.h"
 #include "vm/code/CObjetProcedure.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/objects/CAccesObjetIHM.h"
+#include "vm/objects/CKLVariable.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeCommun.h"
+#include "include/CNomStandard.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/variables/CInfoVariable.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
 
 CServicesValeurVM gclServicesValeurVM;
 
@@ -27,13 +35,14 @@ namespace {
 
 constexpr u16 kTYPE_TABLEAU_CHAINE = 125;  // an array of strings, owned by one slot
 constexpr u16 kTYPE_PROCEDURE = 61;
+constexpr u16 kTYPE_DINO_DYN = 0x106F;  // a native object held by reference
 
 CKLClass* pclClasse(const CTypeCommun& clType) { return dynamic_cast<CKLClass*>(clType.pclGetTypeStructure()); }
 
 }  // namespace
 
 void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
-  if (s_bAjouteReferenceConteneur(wType, pObjet)) return;
+  if (s_bAjouteReferenceConteneur(wType, pObjet) || s_bAjouteReferenceDINO(wType, pObjet)) return;
   if (wType == 138) {
     static_cast<CAccesObjetIHM*>(pObjet)->vAddRef();
     return;
@@ -57,8 +66,12 @@ void CServicesValeurVM::vAjouteReference(u16 wType, void* pObjet) {
   CServicesValeur::vAjouteReference(wType, pObjet);
 }
 
+namespace {
+constexpr u16 kTYPE_INTERFACE_VARIABLE = 89;
+}  // namespace
+
 void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
-  if (s_bLibereReferenceConteneur(wType, pObjet, pclVM)) return;
+  if (s_bLibereReferenceConteneur(wType, pObjet, pclVM) || s_bLibereReferenceDINO(wType, pObjet)) return;
   if (wType == 138) {
     static_cast<CAccesObjetIHM*>(pObjet)->vRelease();
     return;
@@ -81,6 +94,12 @@ void CServicesValeurVM::vLibereReference(u16 wType, void* pObjet, CVM* pclVM) {
   }
   if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
     static_cast<CObjetTableau*>(pObjet)->LibereReference(pclVM);
+    return;
+  }
+  if (wType == kTYPE_INTERFACE_VARIABLE) {
+    // A variable's interface handed to a native call (89): the slot's
+    // reference on it.
+    static_cast<CKLVariable*>(pObjet)->Release();
     return;
   }
   CServicesValeur::vLibereReference(wType, pObjet, pclVM);
@@ -142,10 +161,29 @@ bool CServicesValeurVM::vbValide(u16 wType, void* pObjet) {
     return pObjet != nullptr && static_cast<CObjetStructureDynamique*>(pObjet)->pbyGetMemoire() != nullptr;
   }
   if (wType == kTYPE_PROCEDURE) return pObjet != nullptr && static_cast<CObjetProcedure*>(pObjet)->bEstValide();
+  if (wType == 111 || wType == kTYPE_DINO_DYN) return pObjet != nullptr && vbObjetDINOValide(pObjet);
   return CServicesValeur::vbValide(wType, pObjet);
 }
 
 void* CServicesValeurVM::vpCreeProcedure(bool bThreadSafe) { return new CObjetProcedure(bThreadSafe ? 1 : 0); }
+
+bool CServicesValeurVM::vbOperationProcedure(void* pProcedure, int nLien, int nOperation, CSLevel* pclNiveau,
+                                             CVM* pclVM, CXError* pclErreur) {
+  auto* pcl = static_cast<CObjetProcedure*>(pProcedure);
+  if (pcl == nullptr) return CServicesValeur::vbOperationProcedure(pProcedure, nLien, nOperation, pclNiveau, pclVM,
+                                                                   pclErreur);
+  // The procedure run before (36) or after (37) it is made on first need
+  // and kept by the procedure value.
+  constexpr int kAVANT = 36;
+  constexpr int kAPRES = 37;
+  if (nLien == kAVANT) pcl = pcl->pclGetAvant(true);
+  else if (nLien == kAPRES) pcl = pcl->pclGetApres(true);
+  switch (nOperation) {
+    case PROCEDURE_AJOUTE: return pcl->bAjouteTraitement(pclNiveau, pclVM, pclErreur);
+    case PROCEDURE_SUPPRIME: return pcl->bSupprimeTraitement(pclNiveau, pclVM, pclErreur);
+    default: return pcl->bAffecteTraitement(pclNiveau, pclVM, pclErreur);
+  }
+}
 
 bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTypeCommun& clType,
                                        IObjetBase*& piObjet) {
@@ -165,6 +203,16 @@ bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTy
       piObjet = pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
       return true;
     }
+    case 62: {
+      auto* pcl = static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(pbyValeur));
+      piObjet = pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
+      return true;
+    }
+    case 113: {
+      auto* pcl = static_cast<CObjetConteneur*>(CMemoireKL::s_pLitPointeur(pbyValeur));
+      piObjet = pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
+      return true;
+    }
     case 36: {
       CKLClass* pcl = pclClasse(clType);
       if (pcl == nullptr || pbyValeur == nullptr) return false;
@@ -177,6 +225,73 @@ bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTy
     default:
       return CServicesValeur::vbGetObjetBase(pbyValeur, clType, piObjet);
   }
+}
+
+// ---- Class instances, structures and native objects held by variables -----------------------------------
+
+const wchar_t* CServicesValeurVM::vpszGetNomClasseObjet(u16 wType, void* pObjet) {
+  if (wType == 111 || wType == kTYPE_DINO_DYN) return s_pszGetNomClasseDINO(pObjet);
+  auto* pclInstance = static_cast<CInstanceClasse*>(pObjet);
+  if (CInstanceClasse::s_eGetEtat(pclInstance) != CInstanceClasse::ETAT_UTILISABLE ||
+      pclInstance->pclGetClasse() == nullptr) {
+    return nullptr;
+  }
+  return pclInstance->pclGetClasse()->clGetNom().pszGet();
+}
+
+int CServicesValeurVM::vnGetDimensionObjet(u16 wType, void* pObjet) {
+  if (wType == 111 || wType == kTYPE_DINO_DYN) return s_nGetDimensionDINO(pObjet);
+  auto* pclInstance = static_cast<CInstanceClasse*>(pObjet);
+  if (CInstanceClasse::s_eGetEtat(pclInstance) != CInstanceClasse::ETAT_UTILISABLE ||
+      pclInstance->pclGetClasse() == nullptr) {
+    return 0;
+  }
+  return pclInstance->pclGetClasse()->vnGetSize();
+}
+
+bool CServicesValeurVM::vbLibereInstanceDynamique(u16 wType, void* pObjet, CVM* pclVM, CXError*) {
+  switch (wType) {
+    case 111:
+    case kTYPE_DINO_DYN:
+      return s_bLibereInstanceDINO(pObjet, pclVM);
+    case CTypeCommun::kTYPE_STRUCTURE_DYN:
+      static_cast<CObjetStructureDynamique*>(pObjet)->LibereInstanceStructureDynamique(pclVM);
+      return true;
+    default:
+      // The language's free: the instance ends for the language whatever
+      // other references remain.
+      return CKLClass::s_bLibereInstance(static_cast<CInstanceClasse*>(pObjet), CKLClass::kLIBERE_FORCE, pclVM);
+  }
+}
+
+CGeneriqueObjet* CServicesValeurVM::vpclGetMembreNomme(unsigned char* pbyMemoire, const CTypeCommun& clType,
+                                                       const CNomStandard& clNom, const wchar_t* pszNomVariable,
+                                                       CVM* pclVM, CXError* pclErreur) {
+  const u16 w = clType.wGetTypeMasque();
+  if (w == 35 || w == 36) {
+    CKLClass* pcl = pclClasse(clType);
+    CGeneriqueObjet* pclMembre =
+        pcl != nullptr && pbyMemoire != nullptr ? pcl->pclGetMembre(pbyMemoire, clNom.pszGetNom(), pclVM, pclErreur)
+                                                : nullptr;
+    if (pclMembre == nullptr && w == 35 && pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_COMPOSEE, clNom.pszGetNom(),
+                              pcl != nullptr ? pcl->clGetNom().pszGet() : L"");
+    }
+    return pclMembre;
+  }
+  // A class instance: its member through a holder of the instance, as
+  // the class the memory's manipulator gives.
+  auto* pclInstance = pbyMemoire != nullptr ? static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbyMemoire))
+                                            : nullptr;
+  const CInfoVariable clInfo(pszNomVariable);
+  if (CInstanceClasse::s_eVerifieValidite(pclInstance, 0, &clInfo, pclErreur) != CInstanceClasse::ETAT_UTILISABLE) {
+    return nullptr;
+  }
+  CManipuleInstance clInstance;
+  clInstance._SetInstanceClasse(pclInstance,
+                                static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbyMemoire + sizeof(void*))),
+                                CManipuleInstance::kREFERENCE_FORTE);
+  return clInstance.pclGetMembre(clNom.pszGetNom(), pclVM, pclErreur);
 }
 
 int CServicesValeurVM::veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned char* pby, const CTypeCommun& clType,
@@ -205,8 +320,12 @@ int CServicesValeurVM::veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned
           piGestType);
     case CTypeCommun::kTYPE_STRUCTURE_DYN:
       break;
+    case 111:
+    case kTYPE_DINO_DYN:
+      // A native object writes its own record.
+      return CObjetDINO::s_eSauveDumpDebogage(
+          clBuffer, pby != nullptr ? static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pby)) : nullptr);
     default:
-      // Native objects (111, 0x106F) write their own record in their home.
       return CServicesValeur::veSauveDumpDebogage(clBuffer, pby, clType, piGestType);
   }
   auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pby));

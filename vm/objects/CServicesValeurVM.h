@@ -1,11 +1,14 @@
 // CServicesValeurVM: the value services (CServicesValeur.h) of the homes
 // built in the machine so far: class instances (their counts and state, the
-// class-instance object handed to dynamic values) and structures (inline
-// ones through their class, dynamic structures and the references of static
-// ones), controls (the access objects of interface objects) and procedure
-// values (61). Every other
-// kind keeps the answer of a home that is not there. The
-// machine installs one at library start (gpclServicesValeur).
+// class-instance object handed to dynamic values, members by name, class
+// name, size and the language's free) and structures (inline ones through
+// their class, dynamic structures and the references of static ones),
+// controls (the access objects of interface objects), procedure values
+// (61), arrays, associative arrays and containers (vm/arrays), native
+// objects and their accessor values (vm/components) and the database
+// properties of the database types (vm/context). Every other kind keeps the
+// answer of a home that is not there. The machine installs one at library
+// start (gpclServicesValeur).
 #pragma once
 
 #include "vm/types/CServicesValeur.h"
@@ -26,6 +29,10 @@ class CServicesValeurVM : public CServicesValeur {
                         ISourceAssociation* piSource, CVM* pclVM, CXError* pclErreur) override;
   bool vbValide(u16 wType, void* pObjet) override;
   void* vpCreeProcedure(bool bThreadSafe) override;
+  // A procedure value (61) or its procedure run before (36) / after (37),
+  // made when absent: the slot's procedures assigned, added or removed.
+  bool vbOperationProcedure(void* pProcedure, int nLien, int nOperation, CSLevel* pclNiveau, CVM* pclVM,
+                            CXError* pclErreur) override;
   bool vbEmpileChamp(void* pChamp, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   IObjetAPCode* vpiGetObjetAPCodeChamp(void* pChamp) override;
   void* vpCreeAccesChamp(IObjetAPCode* piObjet) override;
@@ -119,6 +126,50 @@ class CServicesValeurVM : public CServicesValeur {
   // References of 62 and 113; false for other types.
   static bool s_bAjouteReferenceConteneur(u16 wType, void* pObjet);
   static bool s_bLibereReferenceConteneur(u16 wType, void* pObjet, CVM* pclVM);
+
+  // A database property of a data source (20, 134), a file, item or link
+  // description (53, 54, 55) or a connection description (70), read into
+  // (bEcrit false) or written from the slot (vm/context/CServicesValeurVMQB.cpp).
+  static bool s_bProprieteQB(bool bEcrit, u16 wType, void* pObjet, const wchar_t* pszNom, int nIndice,
+                             int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+
+  // A dynamic array compared with a list of values
+  // (CObjetTableau::s_eCompareTableauValeur).
+  int veCompareTableauValeur(void* pTableau, const STTabAny& tabValeurs, CTString* pclTexte, CVM* pclVM,
+                             CXError* pclErreur) override;
+
+  // ---- Class instances (37, 0x1025, 0x4025), structures (35, 36) and
+  // dynamic structures held by variables: the class name of a usable
+  // instance, its size, the language's free, a member by name.
+  const wchar_t* vpszGetNomClasseObjet(u16 wType, void* pObjet) override;
+  int vnGetDimensionObjet(u16 wType, void* pObjet) override;
+  bool vbLibereInstanceDynamique(u16 wType, void* pObjet, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* vpclGetMembreNomme(unsigned char* pbyMemoire, const CTypeCommun& clType, const CNomStandard& clNom,
+                                      const wchar_t* pszNomVariable, CVM* pclVM, CXError* pclErreur) override;
+
+  // ---- Native objects (111, 0x106F: a CObjetDINO*), accessor values of
+  // native objects (109: their object interface), and the value object
+  // behind native objects, containers and controls held by pointer
+  // (vm/components/CServicesValeurVMDINO.cpp).
+  bool vbObjetDINOValide(void* pObjet) override;
+  const CBaseTypeStructure* vpclGetClasseDINO(void* pObjet) override;
+  void* vpGetObjetDINO(void* piComposante) override;
+  void* vpiGetIObjetCollection(void* pAccesseur) override;
+  bool vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* vpclCreeObjetMemoire(unsigned char* pby, const CTypeCommun& clType) override;
+  CGeneriqueObjet* vpclCreeProprieteGeneriqueObjet(u16 wType, void* pObjet, const wchar_t* pszNom,
+                                                   STProprieteGenerique& stPropriete, CVM* pclVM,
+                                                   CXError* pclErreur) override;
+  static bool s_bAjouteReferenceDINO(u16 wType, void* pObjet);
+  static bool s_bLibereReferenceDINO(u16 wType, void* pObjet);
+  // The FOR EACH iterator of a valid native object; null with the error.
+  static CGeneriquePourTout* s_pclCreePourToutDINO(void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM,
+                                                   CXError* pclErreur);
+  // The class name of a valid native object (null otherwise), its element
+  // count, its explicit release.
+  static const wchar_t* s_pszGetNomClasseDINO(void* pObjet);
+  static int s_nGetDimensionDINO(void* pObjet);
+  static bool s_bLibereInstanceDINO(void* pObjet, CVM* pclVM);
 };
 
 // The machine's services (installed by the library's start).

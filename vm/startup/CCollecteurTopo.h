@@ -49,6 +49,7 @@
 
 #include "include/ICollecteurTopo.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CTString.h"
 #include "vm/utilities/CVJIPC.h"
 
 namespace vj {
@@ -127,8 +128,10 @@ class CCollecteurTopo final : public ICollecteurTopo {
 
   bool bInitialise() const { return m_bInitialise; }
   void SetActif(bool b) { m_bActif = b; }
-  static bool __bURIVersFichier() { return false; }
-  static bool __bURIVersRepertoire() { return false; }
+  // The conversions of a URI into a file or directory path: not served
+  // (false, the path untouched).
+  static bool __bURIVersFichier(const wchar_t* /*pszURI*/, CTString& /*strChemin*/) { return false; }
+  static bool __bURIVersRepertoire(const wchar_t* /*pszURI*/, CTString& /*strChemin*/) { return false; }
 
  private:
   bool __bOuvre();

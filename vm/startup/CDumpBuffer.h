@@ -77,6 +77,22 @@ class CSauveDumpObjetAutonome {
   CDumpContexte m_clContexte;
 };
 
+// The saver of an object of class T whose content is its own dump
+// (s_eSauveObjet, declared for each T beside T's saver: the object's
+// eSauveDumpDebogage); released by deleting it.
+template <typename T>
+class CTSauveDumpObjetAutonome : public CSauveDumpObjetAutonome {
+ public:
+  CTSauveDumpObjetAutonome(int nGenre, T* pclObjet, const CDumpContexte& clContexte)
+      : CSauveDumpObjetAutonome(nGenre, pclObjet, clContexte), m_pclObjet(pclObjet) {}
+  void vLibere() override { delete this; }
+  int veSauve(CDumpBuffer& clBuffer) override { return s_eSauveObjet(m_pclObjet, clBuffer); }
+  static int s_eSauveObjet(T* pclObjet, CDumpBuffer& clBuffer);
+
+ protected:
+  T* m_pclObjet;
+};
+
 // What an owner of a shared object hands over to make its saver.
 class ICreeSauveDumpObjetAutonome {
  public:

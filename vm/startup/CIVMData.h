@@ -24,7 +24,7 @@ class CEltProjetFile;
 class CEnsembleBase;
 class CParametreExecution;
 class CTypeCommun;
-class CVisiteurOperationContexteExecution;
+class CVisiteurOperationContexte;
 class CVJBuffer;
 class IComposant;
 class IEnumerationCombinaisonManager;
@@ -156,7 +156,7 @@ class CIVMData : public IVMData {
   virtual const wchar_t* vpszGetNomLogiqueComplet() = 0;
   virtual void vGetGUID(CTString& strOut) = 0;
   virtual void vRemplitProjetInfo(u32 nCode, CAny* pclValeur, bool bAnsi) = 0;
-  virtual void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) = 0;
+  virtual void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) = 0;
   virtual const wchar_t* vpszGetRepertoireDonnees() = 0;
   virtual const wchar_t* vpszGetRepertoireExecution() = 0;
   virtual IInfoProjet* vpclGetInfoProjet() = 0;

@@ -1,6 +1,9 @@
 #include "vm/startup/CLogAudit.h"
 
 #include "vm/context/CContexteExecution.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/context/CContexteGlobalClient.h"
+#include "vm/context/CFichierVJLPhysique.h"
 
 #include <sys/time.h>
 
@@ -13,6 +16,9 @@
 #include "vm/Source/CVM.h"
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/startup/CLocalisation.h"
+#include "vm/startup/CThread.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/startup/FormatLog.h"
 
 namespace vj {
@@ -103,7 +109,7 @@ void CLogAudit::__RecalculeOptions() {
   if (m_pclLog) n |= static_cast<u32>(m_pclLog->m_nOptions);
   if (m_pclAudit) n |= static_cast<u32>(m_pclAudit->m_nOptions);
   m_nOptions = n;
-  ms_bAssertActifInterne = (n & kOPTION_ASSERTION) != 0;
+  CMainVM::ms_bAssertActifInterne = (n & kOPTION_ASSERTION) != 0;
 }
 
 int CLogAudit::nSetOptionLog(int nOptions) {
@@ -124,13 +130,17 @@ int CLogAudit::nSetOptionAudit(int nOptions) {
   return nAncien;
 }
 
-int CLogAudit::__nSetEtat(std::unique_ptr<CLogExecution>& pcl, int nEtat) {
+int CLogAudit::__nSetEtat(std::unique_ptr<CLogExecution>& pcl, int nEtat, CContexteGlobalClient* pclContexte) {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   if (!pcl) return 0;
   const int nAncien = pcl->m_nEtat;
   if ((nEtat & 3) == 0) {
-    // The writer's treatment marks go with it: a later file writes every
+    // The treatments lose this kind's marks: a later file writes every
     // treatment again.
+    if (pclContexte != nullptr) {
+      COpRazLog clVisiteur(pcl->nGetGenre());
+      pclContexte->vExecuteOperation(&clVisiteur);
+    }
     pcl->Termine();
     pcl.reset();
     __RecalculeOptions();
@@ -140,8 +150,12 @@ int CLogAudit::__nSetEtat(std::unique_ptr<CLogExecution>& pcl, int nEtat) {
   return nAncien;
 }
 
-int CLogAudit::nSetEtatLog(int nEtat) { return __nSetEtat(m_pclLog, nEtat); }
-int CLogAudit::nSetEtatAudit(int nEtat) { return __nSetEtat(m_pclAudit, nEtat); }
+int CLogAudit::nSetEtatLog(int nEtat, CContexteGlobalClient* pclContexte) {
+  return __nSetEtat(m_pclLog, nEtat, pclContexte);
+}
+int CLogAudit::nSetEtatAudit(int nEtat, CContexteGlobalClient* pclContexte) {
+  return __nSetEtat(m_pclAudit, nEtat, pclContexte);
+}
 
 bool CLogAudit::__bSelectionne(const CLogExecution* pcl, int nGenres) {
   if (pcl == nullptr || (pcl->m_nEtat & CLogExecution::kETAT_ACTIF) == 0) return false;
@@ -165,34 +179,57 @@ void CLogAudit::EcritLogAudit(const CKLBIN& clRecord, int nGenres, const CLocali
   }
 }
 
-void CLogAudit::EcritDebutFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, u16 nLigne,
-                                   const CKLBIN& clParametres, CCryptHomeMade* pclCleContexte) {
-  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
-  m_setAppels.insert(&clAppel);
-  clAppel.m_nNumeroAppel = nNouvelAppel();
+void CLogAudit::EcritDebutFonction(CVM* pclVM, CContexteExecution* pclContexte, CThread* pclThread,
+                                   CAppelComposante& clAppel, CKLBIN& clParametres, unsigned& nNumeroAppel) {
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+    m_setAppels.insert(&clAppel);
+  }
+  int nLigne = formatlog::kLIGNE_INCONNUE;
+  if (pclVM != nullptr) {
+    if (CCodeExec* pclFrame = pclVM->pclGetCodeExec()) {
+      pclFrame->vLoadDebugInfo();
+      nLigne = pclFrame->vnGetLigneCourante(true);
+    }
+  }
+  nNumeroAppel = nNouvelAppel();
+  clAppel.m_nNumeroAppel = nNumeroAppel;
+  if (pclVM != nullptr) {
+    pclVM->m_nNumEvenementLog = nNumeroAppel;
+    if (pclVM->m_nTypeEvenementLog == 0) pclVM->m_nTypeEvenementLog = kGENRE_APPEL_FONCTION;
+  }
   timeval tv{};
   gettimeofday(&tv, nullptr);
   clAppel.m_nDebutSecondes = tv.tv_sec;
   clAppel.m_nDebutMicrosecondes = tv.tv_usec;
   clAppel.m_qwDuree = 0;
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   if (m_pclLog) {
     CKLBIN clRecord;
-    formatlog::AppelFonction(clRecord, pclCleContexte, nLID, nThread, clAppel.m_nNumeroAppel,
+    formatlog::AppelFonction(clRecord, pclContexte != nullptr ? &pclContexte->vclGetEncrypteur() : nullptr,
+                             pclContexte != nullptr ? pclContexte->vwGetLogID() : 0,
+                             pclThread != nullptr ? static_cast<u16>(pclThread->nGetLogID()) : 0, nNumeroAppel,
                              clAppel.qwDebutMillisecondes(), clAppel.m_nComposante, clAppel.m_nFonction,
-                             clAppel.m_nSyntaxe, nLigne, clParametres);
+                             clAppel.m_nSyntaxe, static_cast<u16>(nLigne), clParametres);
     m_pclLog->Ecrit(clRecord);
   }
   m_setAppels.erase(&clAppel);
 }
 
-void CLogAudit::EcritFinFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, const CKLBIN& clRetour,
-                                 CCryptHomeMade* pclCleContexte) {
+void CLogAudit::EcritFinFonction(CVM*, CContexteExecution* pclContexte, CThread* pclThread, CAppelComposante& clAppel,
+                                 CKLBIN& clRetour, unsigned nNumeroAppel) {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   if (!m_pclLog || (clAppel.m_nFlagsAppel & 1u) == 0) return;
-  if (clAppel.m_qwDuree == 0) clAppel.m_qwDuree = formatlog::qwMaintenant() - clAppel.qwDebutMillisecondes();
+  if (clAppel.m_qwDuree == 0) {
+    const u64 qwMaintenant = formatlog::qwMaintenant();
+    const u64 qwDebut = clAppel.qwDebutMillisecondes();
+    clAppel.m_qwDuree = qwMaintenant > qwDebut ? qwMaintenant - qwDebut : 0;
+  }
   CKLBIN clRecord;
-  formatlog::RetourFonction(clRecord, pclCleContexte, nLID, nThread, clAppel.m_nNumeroAppel, clAppel.m_qwDuree,
-                            clRetour);
+  formatlog::RetourFonction(clRecord, pclContexte != nullptr ? &pclContexte->vclGetEncrypteur() : nullptr,
+                            pclContexte != nullptr ? pclContexte->vwGetLogID() : 0,
+                            pclThread != nullptr ? static_cast<u16>(pclThread->nGetLogID()) : 0, nNumeroAppel,
+                            clAppel.m_qwDuree, clRetour);
   m_pclLog->Ecrit(clRecord);
 }
 
@@ -212,17 +249,34 @@ void CLogAudit::Termine() {
 
 void COpDemarreLog::vOperationComposantExterne(CContexteExecution* pclContexte) {
   if (pclContexte == nullptr) return;
-  const wchar_t* pszNom = pclContexte->vpszGetNomLogiqueComplet();
+  // The record the component wrote when it loaded: its logical name, its
+  // context's log identifier and key (the context's GUID and the project
+  // name of its main library file).
+  CTString sGUID;
+  pclContexte->vGetGUID(sGUID);
+  CFichierVJLContexte* pclPrincipale = pclContexte->vpclGetVJLPrincipale();
+  const wchar_t* pszProjet = pclPrincipale != nullptr && pclPrincipale->pclGetFichier() != nullptr
+                                 ? pclPrincipale->pclGetFichier()->pszGetNomProjet()
+                                 : L"";
   char szCle[33];
-  CLogExecCommun::s_ConstruitCleContexte(szCle, L"", pclContexte->vwGetLogID(), pszNom);
+  CLogExecCommun::s_ConstruitCleContexte(szCle, sGUID.pszGet(), pclContexte->vwGetLogID(), pszProjet);
   CKLBIN clRecord;
-  formatlog::Composant(clRecord, &m_clLogAudit, pszNom, pclContexte->vwGetLogID(), szCle, formatlog::qwMaintenant());
+  formatlog::Composant(clRecord, &m_clLogAudit, pclContexte->vpszGetNomLogique(), pclContexte->vwGetLogID(), szCle,
+                       formatlog::qwMaintenant());
   if (m_pclCible != nullptr) {
     m_pclCible->Ecrit(clRecord);
   } else {
     m_clLogAudit.EcritLogAudit(clRecord, 0);
   }
   ++m_nComposants;
+}
+
+void COpRazLog::__Raz(CContexteExecution* pclContexte) {
+  if (pclContexte == nullptr) return;
+  ++m_nContextes;
+  if (CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCodeExistant()) {
+    pclBloc->RAZLogExec(CLogExecution::s_dwMarqueTraitement(m_nGenre));
+  }
 }
 
 }  // namespace vj

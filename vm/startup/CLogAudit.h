@@ -11,7 +11,7 @@
 //   16 "+P" parameters and results in call records
 //   17 "+F" component function and native method calls
 //   18 "+CA" comments, 19 "+WA", 20 "+WP", 21 "+WU", 22 "+UAC" warnings
-//   23 "+EA" failed assertions (ms_bAssertActifInterne follows it)
+//   23 "+EA" failed assertions (CMainVM::ms_bAssertActifInterne follows it)
 //   24 "+ER" errors, 25 "+EX" exceptions
 //   29 activation: adds 18 to 25; 31 activation: adds 16 and 17
 // Stored options keep bit 4 and bits 16 to 31 (kMASQUE_OPTIONS).
@@ -40,6 +40,10 @@
 namespace vj {
 
 class CAppelComposante;
+class CContexteExecution;
+class CContexteGlobalClient;
+class CThread;
+class CVM;
 class CLocalisation;
 class CXError;
 
@@ -71,10 +75,9 @@ class CLogAudit : public CCryptHomeMade {
   static constexpr u32 kOPTION_APPELS = 1u << 31;      // adds 16 and 17
   static constexpr u32 kDEFAUT_LOG = 0x20000;
   static constexpr u32 kDEFAUT_AUDIT = 0x3FC0000;
-
-  // The process-wide assertion flag, following bit 23 of the combined
-  // options.
-  static inline std::atomic<bool> ms_bAssertActifInterne{false};
+  // The machine's current call kind while a logged component call runs
+  // (set when it was 0).
+  static constexpr int kGENRE_APPEL_FONCTION = 3;
 
   CLogAudit();
   CLogAudit(const CLogAudit&) = delete;
@@ -90,21 +93,30 @@ class CLogAudit : public CCryptHomeMade {
   int nSetOptionAudit(int nOptions);
   // The previous state (0 without writer). A state without bits 0 and 1
   // stops and destroys the writer (a later file writes treatments again).
-  int nSetEtatLog(int nEtat);
-  int nSetEtatAudit(int nEtat);
+  int nSetEtatLog(int nEtat, CContexteGlobalClient* pclContexte = nullptr);
+  int nSetEtatAudit(int nEtat, CContexteGlobalClient* pclContexte = nullptr);
   bool bActifLogAudit(int nGenres) const;
   // Routes a record (kinds 0: any active file; -1: every writer; else the
   // files whose options share a bit). A treatment location makes the log
   // writer write its treatment record first.
   void EcritLogAudit(const CKLBIN& clRecord, int nGenres, const CLocalisation* pclLocalisation = nullptr,
                      const CKLBIN* pclExtra = nullptr, u16 nLID = 0);
-  // Call records of sub-kinds 1 and 2, enciphered with the context's key,
-  // into the execution log. The call's number comes from the counter.
-  void EcritDebutFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, u16 nLigne, const CKLBIN& clParametres,
-                          CCryptHomeMade* pclCleContexte);
-  // Nothing without a log writer or for a call no longer logged (bit 0).
-  void EcritFinFonction(CAppelComposante& clAppel, u16 nLID, u16 nThread, const CKLBIN& clRetour,
-                        CCryptHomeMade* pclCleContexte);
+  // The start record (call sub-kind 1) of a component function call: the
+  // call is linked in the calls in progress while it is built; the caller's
+  // line is the machine's current line (65535 without a machine or a
+  // treatment); the next number of the counter becomes the machine's
+  // current call number and the caller's (nNumeroAppel), and the machine's
+  // current call kind 3 when it was 0; the start time is kept in the call.
+  // The body is enciphered with the context's scrambler (plain without a
+  // context), LID and THR are the context's and the thread's (0 without),
+  // and the record goes to the execution log.
+  void EcritDebutFonction(CVM* pclVM, CContexteExecution* pclContexte, CThread* pclThread, CAppelComposante& clAppel,
+                          CKLBIN& clParametres, unsigned& nNumeroAppel);
+  // The end record (sub-kind 2): nothing without an execution log writer or
+  // for a call no longer logged (bit 0); the duration is measured once and
+  // kept in the call.
+  void EcritFinFonction(CVM* pclVM, CContexteExecution* pclContexte, CThread* pclThread, CAppelComposante& clAppel,
+                        CKLBIN& clRetour, unsigned nNumeroAppel);
   // The end of both files: running calls unmarked, the end record to both,
   // both writers stopped (each writes what is pending first) and destroyed.
   void Termine();
@@ -121,7 +133,7 @@ class CLogAudit : public CCryptHomeMade {
  private:
   int __eActive(std::unique_ptr<CLogExecution>& pcl, int nGenre, u32 nType, u32 nDefaut, const wchar_t* pszChemin,
                 int nOptions, CXError* pclErreur);
-  int __nSetEtat(std::unique_ptr<CLogExecution>& pcl, int nEtat);
+  int __nSetEtat(std::unique_ptr<CLogExecution>& pcl, int nEtat, CContexteGlobalClient* pclContexte);
   void __RecalculeOptions();
   static bool __bSelectionne(const CLogExecution* pcl, int nGenres);
 
@@ -135,15 +147,13 @@ class CLogAudit : public CCryptHomeMade {
 
 // Visitor of the contexts when a file is switched on while the application
 // runs: every external component writes its component-loaded record (its
-// name, the log identifier and key of its context) into the new file. It does not descend into machines. (The marks
-// of treatments already written live with each writer: a writer that is
-// switched off takes them with it, so a later file writes treatments again
-// without a visit of the contexts.)
-class COpDemarreLog final : public CVisiteurOperationContexteExecution {
+// name, the log identifier and key of its context) into the new file. It
+// does not descend into machines.
+class COpDemarreLog final : public CVisiteurOperationContexte {
  public:
   // pclCible: the one writer to write to (null: every active file).
   COpDemarreLog(CLogAudit& clLogAudit, CLogExecution* pclCible) : m_clLogAudit(clLogAudit), m_pclCible(pclCible) {}
-  void vOperationContexte(CContexteExecution*) override {}
+  bool vbExecuteOperationVM() override { return false; }
   void vOperationComposantExterne(CContexteExecution* pclContexte) override;
   int nGetNbComposants() const { return m_nComposants; }
 
@@ -151,6 +161,29 @@ class COpDemarreLog final : public CVisiteurOperationContexteExecution {
   CLogAudit& m_clLogAudit;
   CLogExecution* m_pclCible;
   int m_nComposants = 0;
+};
+
+// Visitor of the contexts when a writer is switched off: every execution
+// context clears that writer kind's marks in the treatment records of its
+// code block, so that a later file of the kind writes each treatment's
+// record again. It does not descend into machines.
+class COpRazLog final : public CVisiteurOperationContexte {
+ public:
+  // nGenre: the writer kind (1 execution log, 2 audit).
+  explicit COpRazLog(int nGenre) : m_nGenre(nGenre) {}
+  bool vbExecuteOperationVM() override { return false; }
+  void vOperationContextePrincipal(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  void vOperationComposantExterne(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  void vOperationComposantInterne(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  void vOperationContexteExterne(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  void vOperationContexteService(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  void vOperationContexteServeurQB(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  int nGetNbContextes() const { return m_nContextes; }
+
+ private:
+  void __Raz(CContexteExecution* pclContexte);
+  int m_nGenre;
+  int m_nContextes = 0;
 };
 
 }  // namespace vj

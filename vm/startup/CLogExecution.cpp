@@ -1,5 +1,6 @@
 #include "vm/startup/CLogExecution.h"
 
+#include <atomic>
 #include <chrono>
 #include <system_error>
 
@@ -181,10 +182,9 @@ void CLogExecution::AjouteTraitement(const CLocalisation* pclLocalisation, u16 n
 
 void CLogExecution::AjouteTraitement(const CCodeTraitement* pclTraitement, u16 nLID, CCryptHomeMade* pclCle) {
   if (pclTraitement == nullptr) return;
-  {
-    std::lock_guard<std::mutex> verrou(m_clMutexTraitement);
-    if (!m_setTraitement.emplace(pclTraitement->qwGetIdObjet(), pclTraitement->dwGetIdCode()).second) return;
-  }
+  const u32 dwMarque = s_dwMarqueTraitement(m_nGenre);
+  u32& dwFlags = const_cast<CCodeTraitement*>(pclTraitement)->m_dwFlagsLog;
+  if ((std::atomic_ref<u32>(dwFlags).fetch_or(dwMarque) & dwMarque) != 0) return;
   CKLBIN clRecord;
   formatlog::Traitement(clRecord, pclCle, nLID, pclTraitement->qwGetIdObjet(), pclTraitement->dwGetIdCode(),
                         pclTraitement->pszGetNomParent(), pclTraitement->pszGetNomInterne(), 0,

@@ -62,8 +62,10 @@ class CLogExecution {
   // writer thread runs, or the record is longer than a frame can state.
   bool Ecrit(const CKLBIN& clRecord, const CKLBIN* pclExtra = nullptr);
   // The treatment record of the treatment of a treatment location, written
-  // the first time this writer meets that treatment (keyed by its
-  // identifier and number); nothing for other locations.
+  // the first time a writer of this kind meets that treatment: the
+  // treatment keeps one mark bit per writer kind (s_dwMarqueTraitement) in
+  // its log flags, set here atomically, cleared by COpRazLog when a writer
+  // of the kind is switched off; nothing for other locations.
   void AjouteTraitement(const CLocalisation* pclLocalisation, u16 nLID, class CCryptHomeMade* pclCle);
   void AjouteTraitement(const CCodeTraitement* pclTraitement, u16 nLID, class CCryptHomeMade* pclCle);
   // Stops the writer thread after it wrote everything pending and flushed;
@@ -71,6 +73,9 @@ class CLogExecution {
   void Termine();
 
   int nGetGenre() const { return m_nGenre; }
+  // The mark bit of a writer kind in a treatment's log flags: kind 1 (the
+  // execution log) bit 0, kind 2 (the audit) bit 1.
+  static constexpr u32 s_dwMarqueTraitement(int nGenre) { return nGenre == 2 ? 2u : 1u; }
   const wchar_t* pszGetNom() const { return m_strNom.pszGet(); }
   int m_nOptions = 0;  // record selection bits (CLogAudit)
   int m_nEtat = 0;     // bit 0 active, 2 suspended, 0 stopped (CLogAudit)
@@ -111,8 +116,6 @@ class CLogExecution {
   bool m_bThreadActif = false;
   std::thread m_clThread;
 
-  std::mutex m_clMutexTraitement;
-  std::set<std::pair<u64, u32>> m_setTraitement;  // treatments already written
 };
 
 }  // namespace vj

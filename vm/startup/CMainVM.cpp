@@ -1,9 +1,12 @@
 #include "vm/startup/CMainVM.h"
 #include "include/IInterfaceObjetIHM.h"
 #include "include/IRplSynchro.h"
+#include "vm/components/CGestComposante.h"
 #include "vm/components/CUtiliseComposante.h"
 #include "vm/context/CEnsembleComposant.h"
 #include "vm/types/CInfoLocale.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/startup/CVMProjet.h"
 
 #include "vm/Source/CDebogageErreur.h"
 #include "util/errors/CVJMFile.h"
@@ -33,18 +36,26 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 CMainVM* gpclMainVM = nullptr;
 CGlobalInfo* gpclGlobalInfo = nullptr;
 
-CMainVM::CMainVM() : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) {
+CMainVM::CMainVM(HINSTANCE__* hInstance) : m_pclErreurPrincipale(std::make_unique<_CXErrorModule0>()) {
   // The project's set knows this machine as its context.
   m_pclEnsemblePrincipal = new CEnsemblePrincipal(L"", this);
   m_pclEnsemble = m_pclEnsemblePrincipal;
+  // The locale information of the process: owned, published, started by the
+  // library shop (bInitLibshop) and ended with it (TermLibshop).
+  m_pclInfoLocalePropre = CInfoLocale::s_pclCreeInfoLocale();
   CInformationDLL::ms_piCollecteurTopo = &m_clCollecteurTopo;
   CInformationDLL::ms_piGlobalFactory = this;
   CInformationDLL::ms_nLangueInterne = s_nLangueInterneTampon(ms_pszTamponVersion);
+  CInformationDLL::ms_piInformationComposante = CGestComposante::s_clGet().vpiGetIInformationComposante();
+  m_hInstance = hInstance;
+  m_pclVMProjetMarqueur = new CVMProjet();
   // A peer that goes away must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
 }
 
 CMainVM::~CMainVM() {
+  delete m_pclVMProjetMarqueur;
+  m_pclVMProjetMarqueur = nullptr;
   // The components the main thread's user loaded go back to the shop first.
   m_pclUtiliseComposante.reset();
   // What a run left (a host that ends without running, or a run cut short)
@@ -54,11 +65,16 @@ CMainVM::~CMainVM() {
     TermLibshop(true);
   }
   if (m_pclLogAudit) m_pclLogAudit->Termine();
+  // The dynamic structures still referenced take their copies with them.
+  CObjetStructureDynamique::s_TermReferenceStructure();
   if (CInformationDLL::ms_piCollecteurTopo == &m_clCollecteurTopo) CInformationDLL::ms_piCollecteurTopo = nullptr;
   // The external threads and the named objects still registered.
   bSupprimeToutThreadExterne(&m_clErreurArret);
   __LibereSynchro();
   if (CInformationDLL::ms_piGlobalFactory == static_cast<IGlobalFactory*>(this)) CInformationDLL::ms_piGlobalFactory = nullptr;
+  if (CInformationDLL::ms_piInformationComposante == CGestComposante::s_clGet().vpiGetIInformationComposante()) {
+    CInformationDLL::ms_piInformationComposante = nullptr;
+  }
   m_clCollecteurTopo.Term();
   if (m_pclLigneCommande != nullptr) m_pclLigneCommande->Release();
   __PurgeContexte();
@@ -71,9 +87,11 @@ CMainVM::~CMainVM() {
   if (m_pclEnsemble == m_pclEnsemblePrincipal) m_pclEnsemble = nullptr;
   delete m_pclEnsemblePrincipal;
   m_pclEnsemblePrincipal = nullptr;
-  if (CInformationDLL::ms_piInfoLocale == m_pclInfoLocalePossedee) CInformationDLL::ms_piInfoLocale = nullptr;
-  delete m_pclInfoLocalePossedee;
-  m_pclInfoLocalePossedee = nullptr;
+  if (m_pclInfoLocalePropre != nullptr) {
+    m_pclInfoLocalePropre->TermInfoLocale();
+    delete m_pclInfoLocalePropre;  // unpublished when it is the published one
+    m_pclInfoLocalePropre = nullptr;
+  }
 }
 
 void CMainVM::EnregistreContexte(CContexteElement* pclContexte) {

@@ -71,7 +71,8 @@ class CInfoProjet;
 class CLibShop;
 class CLigneCommande;
 class CParametreExecution;
-class CVisiteurOperationContexteExecution;
+class CVisiteurOperationContexte;
+class CVMProjet;
 class CDumpBuffer;
 class CLogAudit;
 class CLogExecution;
@@ -185,7 +186,8 @@ class CMainVM : public CIVMData,
     CTString m_strNom, m_strNomComplet;
   };
 
-  CMainVM();
+  // hInstance: the library's own module handle, given to the library shop.
+  explicit CMainVM(HINSTANCE__* hInstance = nullptr);
   CMainVM(const CMainVM&) = delete;
   CMainVM& operator=(const CMainVM&) = delete;
   // Deletes the context elements that no machine claimed.
@@ -194,6 +196,9 @@ class CMainVM : public CIVMData,
   // ---- Process-wide: the thread section (component loading) while several
   // threads run.
   static inline std::recursive_mutex ms_stSectionCritiqueThread;
+  // The process-wide assertion flag: follows bit 23 ("+EA") of the log and
+  // audit holder's combined options.
+  static inline std::atomic<bool> ms_bAssertActifInterne{false};
 
   // ---- Unclaimed context elements (owned by the main machine until a
   // machine claims one).
@@ -328,9 +333,6 @@ class CMainVM : public CIVMData,
   // The log writer of the project's machines receives their treatment and
   // element records in this execution log.
   CLogExecution* vpclGetLogExecution() override { return pclGetLogExecution(); }
-  // The project context's key of the log records (its password set by the
-  // launch record).
-  CCryptHomeMade& clGetCleContexteLog() { return m_clCleContexteLog; }
   // The file of a log or audit made from the pattern (naming below) with
   // the extension "vlog" or "vaudit"; true unless the activation gives 0.
   bool __bInitLogExecution(const wchar_t* pszMotif, int nOptions, CXError* pclErreur);
@@ -349,8 +351,13 @@ class CMainVM : public CIVMData,
   // The file selector (function 186 of the standard-functions component)
   // with the title and filter messages, the proposed path (replaced by the
   // chosen one) and the extension: 0 chosen, 1 cancelled, 2 failed.
+  static int __s_nSelecteurFichier(unsigned int nTitre, unsigned int nFiltre, CXYString<wchar_t>& strChemin,
+                                   const wchar_t* pszExtension, CVM* pclVM, CXError* pclErreur);
+  // The machine asks through this one (tests answer in its place).
   virtual int vnSelecteurFichier(unsigned int nTitre, unsigned int nFiltre, CXYString<wchar_t>& strChemin,
-                                 const wchar_t* pszExtension, CVM* pclVM, CXError* pclErreur);
+                                 const wchar_t* pszExtension, CVM* pclVM, CXError* pclErreur) {
+    return __s_nSelecteurFichier(nTitre, nFiltre, strChemin, pszExtension, pclVM, pclErreur);
+  }
   static constexpr unsigned int kMSG_AUDIT_QUESTION = 6404;
   static constexpr unsigned int kMSG_AUDIT_TITRE = 6402;
   static constexpr unsigned int kMSG_AUDIT_FILTRE = 6403;
@@ -361,14 +368,21 @@ class CMainVM : public CIVMData,
   void __InitialiseLog(CLogExecution* pclLog);
   // Visits the contexts: this one as the main context, then its
   // sub-elements (the external components' contexts it knows).
-  void vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) override;
+  void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) override;
   // The launch record into both files (or into one writer).
   void __LogLancement();
   void __LogLancement(CLogExecution* pclLog);
-  // Thread records into both files when one is active.
-  void __LogDebutThread(u16 nParent, u16 nThread, const wchar_t* pszNom, const wchar_t* pszNomInterne,
-                        const wchar_t* pszLibelle);
-  void __LogFinThread(u16 nThread);
+  // The thread-start record of a thread of the language: the debug
+  // information of the thread's code (none: empty names) is loaded, then the
+  // record goes to both files when one is active; the second form writes it
+  // into one writer only.
+  void __LogDebutThread(CThread* pclThread, CCodeExec* pclCode);
+  void __LogDebutThread(CLogExecution* pclLog, CThread* pclThread, CCodeExec* pclCode);
+  // The same for a thread that the application did not start (empty code
+  // names).
+  void __LogDebutThreadExterne(CThread* pclThread);
+  // The thread-end record into both files when one is active.
+  void __LogFinThread(CThread* pclThread);
   // File naming for logs, audits and dumps: an empty pattern is
   // "[%RepDonneesUtilisateur%][%NomExe%]_[%Date%]_[%Heure%]"; markers
   // (French then English spelling, any case) are replaced; the result is
@@ -379,7 +393,6 @@ class CMainVM : public CIVMData,
   CTString m_strRepertoireDonnees;  // the project's data directory (empty: the execution directory)
   CTString m_strRepertoireUtilisateur;  // the user's data directory from the directory list
   u32 m_nModeLancement = 0;         // launch mode word
-  u16 m_nIdLog = 0;                 // the project context's log identifier
   CTString m_strNomProjet;          // the project's name (empty without a project description)
 
   // ---- The topology collector, published to the other libraries.
@@ -1027,8 +1040,15 @@ class CMainVM : public CIVMData,
   // executable's path and name, with no target flags; on failure the main
   // error goes to pclErreur.
   bool bInitDotNet(CXError* pclErreur) override;
+  // The process-wide locale information: made and published by the
+  // constructor, started by the shop's creation and ended with the shop,
+  // deleted by the destructor.
+  CInfoLocale* m_pclInfoLocalePropre = nullptr;
   bool bInitMainThread();
   CThread* pclGetThreadPrincipal() const { return m_pclThreadPrincipal; }
+  // The project-machine marker that the constructor made (the facade).
+  CVMProjet* pclGetVMProjetMarqueur() const { return m_pclVMProjetMarqueur; }
+  HINSTANCE__* hGetInstance() const { return m_hInstance; }
   bool __bInitContexte();
   bool __bExecutionPrincipale();
   bool __bInitialisationPrincipaleApplication();
@@ -1473,9 +1493,9 @@ class CMainVM : public CIVMData,
   // The end of a thread's run: the execution contexts are told, then the
   // record's after-release action (null when none).
   CApresLiberationThread* pclTermineThread(CThread* pclThread);
-  // Passes an information to every execution context; code 1 with a thread
-  // record: that thread ended, its records in the contexts go.
-  static constexpr unsigned int kINFORMATION_FIN_THREAD = 1;
+  // Passes an information to the global components' contexts, then to the
+  // project's (kINFORMATION_FIN_THREAD with a thread: that thread ended,
+  // its records in the contexts go).
   void __TransmetInformation(unsigned int nCode, CThread* pclThread);
   // ---- Named synchronisation and critical sections (CMainVMSynchro.cpp).
   bool bSignalCree(const wchar_t* pszNom, int nMode, int nEtat, int nOptions, CXError* pclErreur);
@@ -1570,7 +1590,6 @@ class CMainVM : public CIVMData,
   std::unordered_set<STWarningIgnore, HashWarning> m_setWarning;
 
   CLigneCommande* m_pclLigneCommande = nullptr;
-  CCryptHomeMade m_clCleContexteLog;
   std::unique_ptr<CXError> m_pclErreurPrincipale;
   // Owned by the run (start-up makes them, the internal termination ends them).
   CThread* m_pclThreadPrincipal = nullptr;
@@ -1578,10 +1597,12 @@ class CMainVM : public CIVMData,
   CInfoProjet* m_pclInfoProjetPossede = nullptr;  // one reference held
   CTString m_strAnalyse;  // the text behind action 1
   std::vector<STProcedureChargee> m_tabProcedureChargee;
-  // The project's set (the principal set, owned) and the locale
-  // information the machine made when the process had none (owned).
+  // The project's set (the principal set, owned).
   CEnsembleBase* m_pclEnsemblePrincipal = nullptr;
-  CInfoLocale* m_pclInfoLocalePossedee = nullptr;
+  // The project-machine marker (owned; a class with only a virtual table,
+  // the project facade of the machine).
+  CVMProjet* m_pclVMProjetMarqueur = nullptr;
+  HINSTANCE__* m_hInstance = nullptr;  // the module instance (constructor argument)
   std::unique_ptr<CUtiliseComposante> m_pclUtiliseComposante;
   std::mutex m_clMutexTimer;
   std::map<int, std::shared_ptr<CInfoTimer>> m_tabTimer;  // the timers by number

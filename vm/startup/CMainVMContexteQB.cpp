@@ -233,7 +233,7 @@ IComposant* CMainVM::vpiGetComposantInterne(const wchar_t* pszNom) {
   return pcl != nullptr ? pcl->vpiGetIComposant() : nullptr;
 }
 
-void* CMainVM::piCreeIUtiliseComposante() { return new CUtiliseComposante(); }
+void* CMainVM::piCreeIUtiliseComposante() { return CUtiliseComposante::s_pclCreeAutonome(); }
 
 bool CMainVM::vbAjouteModuleExterne(int nNumero, const wchar_t* pszNom, bool bLangage, HINSTANCE__* hModule,
                                     CXError* pclErreur) {

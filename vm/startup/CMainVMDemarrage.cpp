@@ -145,17 +145,13 @@ bool CMainVM::bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std
   pclShop->SetChargeurChaine(reinterpret_cast<void*>(&CMainVM::__s_nLoadStringVJM));
   if (pszRepertoire != nullptr) pclShop->SetCheminDLL(pszRepertoire);
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
+  if (!pclShop->bAddMyself(kNOM_MACHINE, 0, m_hInstance != nullptr ? m_hInstance : ghInstanceDll, &exports::pQueryProxy, &InfoComposanteVM, pclErreur)) return false;
   if (pListe != nullptr && nTailleListe != 0 && !pclShop->bAddDllList(pListe, nTailleListe, pclErreur)) return false;
-  // The locale information of the process: the machine's own (made here
-  // when the process has none yet) starts.
-  if (m_pclInfoLocalePossedee == nullptr && CInformationDLL::ms_piInfoLocale == nullptr) {
-    m_pclInfoLocalePossedee = CInfoLocale::s_pclCreeInfoLocale();
-  }
-  if (m_pclInfoLocalePossedee != nullptr) m_pclInfoLocalePossedee->InitInfoLocale();
+  // The locale information of the process (the constructor made it) starts.
+  if (m_pclInfoLocalePropre != nullptr) m_pclInfoLocalePropre->InitInfoLocale();
   if (!pclShop->bLoadMyself(0, pclErreur)) return false;
-  if (m_pclInfoLocalePossedee != nullptr && nGetAlphabet() != 0) {
-    m_pclInfoLocalePossedee->vSetCurrentLocale(nGetAlphabet(), static_cast<unsigned int>(nGetSousAlphabet()));
+  if (m_pclInfoLocalePropre != nullptr && nGetAlphabet() != 0) {
+    m_pclInfoLocalePropre->vSetCurrentLocale(nGetAlphabet(), static_cast<unsigned int>(nGetSousAlphabet()));
   }
   return true;
 }

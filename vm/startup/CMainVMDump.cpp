@@ -35,11 +35,11 @@ constexpr std::size_t kLONGUEUR_NOM = 260;
 // Memory dumps: the visit of the contexts. The main context and each
 // external component write their context record; the context then owns
 // what follows.
-class CVisiteurDumpMemoire final : public CVisiteurOperationContexteExecution {
+class CVisiteurDumpMemoire final : public CVisiteurOperationContexte {
  public:
   CVisiteurDumpMemoire(CDumpMemoire& clDump, u16 nLogID, const char* pszCle)
       : m_clDump(clDump), m_nLogID(nLogID), m_pszCle(pszCle) {}
-  void vOperationContexte(CContexteExecution*) override {}
+  bool vbExecuteOperationVM() override { return false; }
   void vOperationContextePrincipal(CContexteExecution* pcl) override {
     const wchar_t* pszNom = pcl != nullptr ? pcl->vpszGetNomLogiqueComplet() : nullptr;
     m_clDump.DeclareContexteExecution(pcl, CDumpMemoire::kZONE_PROJET, CDumpMemoire::kINFO_PROJET, pszNom, 0,
@@ -111,6 +111,9 @@ int CMainVM::__veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
 }
 
 int CMainVM::__eSauveDumpDebogage(CDumpBuffer& clDump) {
+  // Every instance is written once per dump: no mark is left from a dump
+  // that stopped half way.
+  CInstanceClasse::s_SetMarque(0);
   if (__eRemplitInfoDumpDebogage(clDump) != 0) return 1;
   const unsigned int nDebut = clDump.nDebutSection();
   CVJBufferMark::s_WriteEntete(&clDump, kVERSION_CONTENU, kVERSION_CONTENU_COMPATIBLE);
@@ -185,9 +188,9 @@ bool CMainVM::bSauveDumpDebogageAudit(CLogAudit& clLog, CVM* pclVM, u8 nFlag, CD
   CKLBIN clAudit;
   clDump.RemplitBufferAudit(clAudit, kGENRE_AUDIT_DUMP);
   CKLBIN clRecord;
-  formatlog::EvenementDump(clRecord, &m_clCleContexteLog, m_nIdLog, 0, formatlog::kEVT_DUMP, formatlog::qwMaintenant(),
+  formatlog::EvenementDump(clRecord, &vclGetEncrypteur(), vwGetLogID(), 0, formatlog::kEVT_DUMP, formatlog::qwMaintenant(),
                            nullptr, static_cast<u32>(clAudit.nGetTaille()), 0);
-  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit, m_nIdLog);
+  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit, vwGetLogID());
   return true;
 }
 
@@ -198,8 +201,8 @@ void CMainVM::DumpMemoire(CDumpMemoire& clDump) {
   char szCle[33] = {};
   CTString strGUID;
   vGetGUID(strGUID);
-  CLogExecCommun::s_ConstruitCleContexte(szCle, strGUID.pszGet(), m_nIdLog, m_strNomProjet.pszGet());
-  CVisiteurDumpMemoire clVisiteur(clDump, m_nIdLog, szCle);
+  CLogExecCommun::s_ConstruitCleContexte(szCle, strGUID.pszGet(), vwGetLogID(), m_strNomProjet.pszGet());
+  CVisiteurDumpMemoire clVisiteur(clDump, vwGetLogID(), szCle);
   vExecuteOperation(&clVisiteur);
   if (m_pclLibShop != nullptr) m_pclLibShop->DumpMemoire(&clDump);
   CInstanceClasse::s_DumpMemoire(clDump);
@@ -309,9 +312,9 @@ bool CMainVM::__bDumpMemoireAudit(CEmpreinteMemoire& clEmpreinte, CDumpMemoire::
                         ? static_cast<u32>(clAudit.nGetTaille()) - kTAILLE_ENTETE_AUDIT
                         : 0;
   CKLBIN clRecord;
-  formatlog::EvenementDump(clRecord, &m_clCleContexteLog, m_nIdLog, 0, nSousGenre, formatlog::qwMaintenant(), nullptr,
+  formatlog::EvenementDump(clRecord, &vclGetEncrypteur(), vwGetLogID(), 0, nSousGenre, formatlog::qwMaintenant(), nullptr,
                            nCode, clDump.nGetTotal());
-  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit, m_nIdLog);
+  clLog.EcritLogAudit(clRecord, 0, nullptr, &clAudit, vwGetLogID());
   return true;
 }
 

@@ -272,13 +272,9 @@ bool CMainVM::bExecuteRepriseApplication() {
 
 void CMainVM::TermLibshop(bool bGarde) {
   if (m_pclLibShop == nullptr || !m_bLibShopPossede) return;
-  // The locale information ends with the shop that started it.
-  if (m_pclInfoLocalePossedee != nullptr) {
-    m_pclInfoLocalePossedee->TermInfoLocale();
-    if (CInformationDLL::ms_piInfoLocale == m_pclInfoLocalePossedee) CInformationDLL::ms_piInfoLocale = nullptr;
-    delete m_pclInfoLocalePossedee;
-    m_pclInfoLocalePossedee = nullptr;
-  }
+  // The locale information ends with the shop that started it (the machine
+  // keeps the object until its own end).
+  if (m_pclInfoLocalePropre != nullptr) m_pclInfoLocalePropre->TermInfoLocale();
   if (m_pfnFinInit != nullptr) m_pfnFinInit(m_pParametreFinInit, 0, 0);
   CLibShop* pclShop = m_pclLibShop;
   if (!bGarde) pclShop->TermineDLL();

@@ -16,6 +16,7 @@
 #include "vm/startup/CLigneCommande.h"
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/code/CCodeExec.h"
 #include "vm/startup/FormatLog.h"
 #include "vm/utilities/PasserelleObjet.h"
 #include "vm/types/CompteMT.h"
@@ -196,8 +197,8 @@ bool CMainVM::vbQuestionUtilisateur(CVM* pclVM, const wchar_t* pszQuestion, bool
   return true;
 }
 
-int CMainVM::vnSelecteurFichier(unsigned int nTitre, unsigned int nFiltre, CXYString<wchar_t>& strChemin,
-                                const wchar_t* pszExtension, CVM* pclVM, CXError* pclErreur) {
+int CMainVM::__s_nSelecteurFichier(unsigned int nTitre, unsigned int nFiltre, CXYString<wchar_t>& strChemin,
+                                   const wchar_t* pszExtension, CVM* pclVM, CXError* pclErreur) {
   if (pclVM == nullptr) return kSELECTION_ECHEC;
   CXYString<wchar_t> strTitre, strFiltre;
   DLLRES_bLoadString(&gstMyModuleInfo0, nTitre, &strTitre);
@@ -234,32 +235,27 @@ void CMainVM::__InitialiseLog(CLogExecution* pclLog) {
   // The threads already running, as if they started now.
   if (pclLog != nullptr && m_pclLogAudit) {
     for (int i = 0; i < m_tabThread.nGetNbElement(); ++i) {
-      const CThread* pclThread = m_tabThread[i];
-      if (pclThread == nullptr) continue;
-      const CThread* pclParent = pclThread->pclGetParent();
-      CKLBIN clRecord;
-      formatlog::DebutThread(clRecord, m_pclLogAudit.get(),
-                             static_cast<u16>(pclParent != nullptr ? pclParent->nGetLogID() : 0),
-                             static_cast<u16>(pclThread->nGetLogID()), pclThread->strGetNom().pszGet(),
-                             pclThread->strGetNomRecherche().pszGet(), L"", formatlog::qwMaintenant());
-      pclLog->Ecrit(clRecord);
+      CThread* pclThread = m_tabThread[i];
+      if (pclThread != nullptr) __LogDebutThread(pclLog, pclThread, pclThread->m_pclCodeEnCours);
     }
   }
   COpDemarreLog clVisiteur(clGetLogAudit(), pclLog);
   vExecuteOperation(&clVisiteur);
 }
 
-void CMainVM::vExecuteOperation(CVisiteurOperationContexteExecution* pclVisiteur) {
+void CMainVM::vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) {
   if (pclVisiteur == nullptr) return;
   pclVisiteur->vOperationContextePrincipal(this);
-  // The project context's sub-elements, then the global context's (its
-  // global components).
+  // The project's machines when the visitor walks them, the project
+  // context's sub-elements, then the global context's (its global
+  // components).
+  CContexteExecution::_ExecuteOperationVM(pclVisiteur);
   CContexteExecution::_nExecuteOperationSousElement(pclVisiteur);
   CContexteGlobalClient::_nExecuteOperationSousElement(pclVisiteur);
 }
 
 void CMainVM::__LogLancement() {
-  if (!m_pclLogAudit || !m_pclLogAudit->bActifLogAudit(0)) return;
+  if (!m_pclLogAudit || !m_pclLogAudit->bActifLogAudit(0) || vpclGetInfoProjet() == nullptr) return;
   if (m_pclLogAudit->pclGetLog() != nullptr) __LogLancement(m_pclLogAudit->pclGetLog());
   if (m_pclLogAudit->pclGetAudit() != nullptr) __LogLancement(m_pclLogAudit->pclGetAudit());
 }
@@ -269,11 +265,11 @@ void CMainVM::__LogLancement(CLogExecution* pclLog) {
   char szCle[33];
   CTString strGUID;
   vGetGUID(strGUID);
-  CLogExecCommun::s_ConstruitCleContexte(szCle, strGUID.pszGet(), m_nIdLog, m_strNomProjet.pszGet());
+  CLogExecCommun::s_ConstruitCleContexte(szCle, strGUID.pszGet(), vwGetLogID(), m_strNomProjet.pszGet());
   // The key of the project context's records.
   CTString strMotDePasse;
-  CLogExecCommun::s_ConstruitMotDePasse(strMotDePasse, strGUID.pszGet(), m_nIdLog, m_strNomProjet.pszGet());
-  m_clCleContexteLog.bSetPassword(strMotDePasse.pszGet());
+  CLogExecCommun::s_ConstruitMotDePasse(strMotDePasse, strGUID.pszGet(), vwGetLogID(), m_strNomProjet.pszGet());
+  vclGetEncrypteur().bSetPassword(strMotDePasse.pszGet());
   CDateTimeBase clDate;
   clDate.InitDateCourante();
   const u64 qwDate = static_cast<u64>(clDate.dwGetDate()) | static_cast<u64>(clDate.dwGetMilli()) << 32;
@@ -284,24 +280,59 @@ void CMainVM::__LogLancement(CLogExecution* pclLog) {
                                                                   : sExe.substr(nSep + 1);
   CKLBIN clRecord;
   formatlog::Lancement(clRecord, m_pclLogAudit.get(), m_strCheminExe.pszGet(),
-                       pclGetLigneCommande()->vpszGetLigneCommande(), sApplication.c_str(), m_nIdLog, szCle,
+                       pclGetLigneCommande()->vpszGetLigneCommande(), sApplication.c_str(), vwGetLogID(), szCle,
                        formatlog::qwMaintenant(), qwDate);
   pclLog->Ecrit(clRecord);
 }
 
-void CMainVM::__LogDebutThread(u16 nParent, u16 nThread, const wchar_t* pszNom, const wchar_t* pszNomInterne,
-                               const wchar_t* pszLibelle) {
+namespace {
+
+// The thread-start record of a thread and its code (none: empty code
+// names), its debug information loaded first.
+void ConstruitDebutThread(CKLBIN& clRecord, CCryptHomeMade* pclCle, CThread* pclThread, CCodeExec* pclCode) {
+  const wchar_t* pszNomInterne = L"";
+  const wchar_t* pszLibelle = L"";
+  if (pclCode != nullptr) {
+    pclCode->vLoadDebugInfo();
+    pszNomInterne = pclCode->vpszGetNomInterneCode();
+    pszLibelle = pclCode->vpszGetLibelle();
+  }
+  const CThread* pclParent = pclThread->pclGetParent();
+  formatlog::DebutThread(clRecord, pclCle, static_cast<u16>(pclParent != nullptr ? pclParent->nGetLogID() : 0),
+                         static_cast<u16>(pclThread->nGetLogID()), pclThread->strGetNom().pszGet(), pszNomInterne,
+                         pszLibelle, formatlog::qwMaintenant());
+}
+
+}  // namespace
+
+void CMainVM::__LogDebutThread(CThread* pclThread, CCodeExec* pclCode) {
+  if (pclThread == nullptr) return;
+  if (pclCode != nullptr) pclCode->vLoadDebugInfo();
   if (!m_pclLogAudit || !m_pclLogAudit->bActifLogAudit(0)) return;
   CKLBIN clRecord;
-  formatlog::DebutThread(clRecord, m_pclLogAudit.get(), nParent, nThread, pszNom, pszNomInterne, pszLibelle,
-                         formatlog::qwMaintenant());
+  ConstruitDebutThread(clRecord, m_pclLogAudit.get(), pclThread, pclCode);
   m_pclLogAudit->EcritLogAudit(clRecord, 0);
 }
 
-void CMainVM::__LogFinThread(u16 nThread) {
-  if (!m_pclLogAudit || !m_pclLogAudit->bActifLogAudit(0)) return;
+void CMainVM::__LogDebutThread(CLogExecution* pclLog, CThread* pclThread, CCodeExec* pclCode) {
+  if (pclLog == nullptr || pclThread == nullptr || !m_pclLogAudit) return;
   CKLBIN clRecord;
-  formatlog::FinThread(clRecord, m_pclLogAudit.get(), nThread, formatlog::qwMaintenant());
+  ConstruitDebutThread(clRecord, m_pclLogAudit.get(), pclThread, pclCode);
+  pclLog->Ecrit(clRecord);
+}
+
+void CMainVM::__LogDebutThreadExterne(CThread* pclThread) {
+  if (pclThread == nullptr || !m_pclLogAudit || !m_pclLogAudit->bActifLogAudit(0)) return;
+  CKLBIN clRecord;
+  ConstruitDebutThread(clRecord, m_pclLogAudit.get(), pclThread, nullptr);
+  m_pclLogAudit->EcritLogAudit(clRecord, 0);
+}
+
+void CMainVM::__LogFinThread(CThread* pclThread) {
+  if (pclThread == nullptr || !m_pclLogAudit || !m_pclLogAudit->bActifLogAudit(0)) return;
+  CKLBIN clRecord;
+  formatlog::FinThread(clRecord, m_pclLogAudit.get(), static_cast<u16>(pclThread->nGetLogID()),
+                       formatlog::qwMaintenant());
   m_pclLogAudit->EcritLogAudit(clRecord, 0);
 }
 

@@ -85,15 +85,12 @@ i32 CMainVM::nGetNbThread() {
   return m_nNbThread;
 }
 
-void CMainVM::AjouteThread(CThread* pclThread, CCodeExec*) {
+void CMainVM::AjouteThread(CThread* pclThread, CCodeExec* pclCode) {
   ActiveMTEnCours();
   CSectionSiMT clSection(ms_stSectionCritiqueThread);
   m_tabThread.xAjoute(pclThread);
   ++m_nNbThread;
-  const CThread* pclParent = pclThread->pclGetParent();
-  __LogDebutThread(static_cast<u16>(pclParent != nullptr ? pclParent->nGetLogID() : 0),
-                   static_cast<u16>(pclThread->nGetLogID()), pclThread->strGetNom().pszGet(),
-                   pclThread->strGetNomRecherche().pszGet(), L"");
+  __LogDebutThread(pclThread, pclCode);
 }
 
 void CMainVM::StopThread(CThread* pclThread) {
@@ -101,7 +98,7 @@ void CMainVM::StopThread(CThread* pclThread) {
   for (int i = 0; i < m_tabThread.nGetNbElement(); ++i) {
     if (m_tabThread[i] != pclThread) continue;
     pclThread->vbArreteExecutionInterne(&m_clErreurArret);
-    __LogFinThread(static_cast<u16>(pclThread->nGetLogID()));
+    __LogFinThread(pclThread);
     m_tabThread.SupprimeCompacte(i);
     --m_nNbThread;
     return;
@@ -342,8 +339,7 @@ IVM* CMainVM::vpiInitialiseThreadExterne(IVM* piVM, unsigned int nFlags) {
   const CThread::EType eType =
       (nFlags & kFLAG_THREAD_EXTERNE_INIT) != 0 ? CThread::TYPE_EXTERNE_INIT : CThread::TYPE_EXTERNE;
   auto* pclThread = new CThreadUtilisateur(strNom.pszGet(), nullptr, eType, 1);
-  __LogDebutThread(0, static_cast<u16>(pclThread->nGetLogID()), pclThread->strGetNom().pszGet(),
-                   pclThread->strGetNomRecherche().pszGet(), L"");
+  __LogDebutThreadExterne(pclThread);
   CVM* pclVM = CVM::s_pclCreeVM_ThreadExterne(piVM != nullptr ? static_cast<CVM*>(piVM) : nullptr, pclThread);
   pclThread->SetThreadSystemeCourant();
   int nPosition = 0;
@@ -361,27 +357,12 @@ CApresLiberationThread* CMainVM::pclTermineThread(CThread* pclThread) {
   return pclThread->vpclFinExecution();
 }
 
-namespace {
-
-// Drops a thread's records from every execution context it meets.
-class COpFinThread final : public CVisiteurOperationContexteExecution {
- public:
-  explicit COpFinThread(CThread* pclThread) : m_pclThread(pclThread) {}
-  void vOperationContexte(CContexteExecution* pclContexte) override { pclContexte->__LibereContexteThread(m_pclThread); }
-  void vOperationContexteExterne(CContexteExecution* pclContexte) override { vOperationContexte(pclContexte); }
-  void vOperationContexteService(CContexteExecution* pclContexte) override { vOperationContexte(pclContexte); }
-  void vOperationContexteServeurQB(CContexteExecution* pclContexte) override { vOperationContexte(pclContexte); }
-
- private:
-  CThread* m_pclThread;
-};
-
-}  // namespace
-
+// The notice goes to the global components' contexts, then to the
+// project's (each passing it to its own sets first).
 void CMainVM::__TransmetInformation(unsigned int nCode, CThread* pclThread) {
-  if (nCode != kINFORMATION_FIN_THREAD || pclThread == nullptr) return;
-  COpFinThread clVisiteur(pclThread);
-  vExecuteOperation(&clVisiteur);
+  if (pclThread == nullptr) return;
+  CContexteGlobalClient::__TransmetInformation(nCode, pclThread);
+  __TransmetInformationREC(nCode, pclThread, 1);
 }
 
 bool CMainVM::bCreeThreadExterne(int nGenre, CXError* pclErreur) {

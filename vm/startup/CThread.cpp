@@ -6,6 +6,7 @@
 
 #include "util/platform/WinTime.h"
 #include "vm/Source/CVM.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CObjetSynchroKL.h"
@@ -76,6 +77,12 @@ void CThread::__LibereSignaux() {
 CThread* CThread::s_pclGetThreadCourant() { return tl_pclThreadCourant; }
 
 void CThread::s_SetThreadCourant(CThread* pclThread) { tl_pclThreadCourant = pclThread; }
+
+void CThread::__s_FonctionInterditeTache(const wchar_t* pszFonction, CXError* pclErreur) {
+  if (pclErreur == nullptr) return;
+  pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, pszFonction != nullptr ? pszFonction : L"");
+  pclErreur->AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
+}
 
 std::uintptr_t CThread::s_nGardePile(const void* pPremierCadre) {
   const auto n = reinterpret_cast<std::uintptr_t>(pPremierCadre);

@@ -30,6 +30,10 @@
 // state 4) while child records live; the last child's destruction destroys
 // it. Signals are CWaitableRefEvent objects shared by reference count.
 //
+// Components: a record is the component user of its thread
+// (CUtiliseComposante): the libraries its machines call are loaded through
+// it and given back when it goes.
+//
 // Concurrency: each record is used mostly by its own thread; other threads
 // touch only the child count, the stop flags, the signals (each with its
 // own lock), the waiting-queue link (under the queue lock) and what the
@@ -48,6 +52,7 @@
 #include "util/errors/CXError.h"
 #include "util/platform/CVJThread.h"
 #include "util/strings/CTString.h"
+#include "vm/components/CUtiliseComposante.h"
 #include "vm/startup/CExceptionManager.h"
 #include "vm/startup/CWaitableObject.h"
 #include "vm/utilities/CBlocMemoire.h"
@@ -76,7 +81,7 @@ class IThread {
   ~IThread() = default;
 };
 
-class CThread : public IThread, public CExceptionManager {
+class CThread : public CUtiliseComposante, public IThread, public CExceptionManager {
  public:
   enum EType : int {
     TYPE_PRINCIPAL = 0,
@@ -116,6 +121,9 @@ class CThread : public IThread, public CExceptionManager {
   // The guard of a thread whose first frame is at that address: 512 KB
   // below, or 0 when that would fall at or below 0x80000.
   static std::uintptr_t s_nGardePile(const void* pPremierCadre);
+  // The refusal of a function that a parallel task may not call: user
+  // error 2941 with the function's name, then message 8211.
+  static void __s_FonctionInterditeTache(const wchar_t* pszFonction, CXError* pclErreur);
   static inline std::atomic<i32> ms_nNextLogID{0};  // the first record gets 1
 
   // ---- Identity.

@@ -5,8 +5,6 @@
 
 namespace vj {
 
-CVMProjet gclVMProjet;
-
 bool CVMProjet::bEnumereFenetre_Pour_TKWDecritMenu_UNIQUEMENT(const wchar_t** ppsz) {
   return gpclMainVM != nullptr && gpclMainVM->bEnumereFenetre_Pour_TKWDecritMenu_UNIQUEMENT(ppsz);
 }

@@ -1,7 +1,9 @@
-// CVMProjet: the project facade (include/IVMProjet.h), which forwards every
-// question to the main machine of the process (gpclMainVM). It is not
-// counted: one lives as long as the library (gclVMProjet). Without a main
-// machine it answers as a machine with no project.
+// CVMProjet: the project-machine marker of the main machine, a class with
+// only a virtual table: the project facade (include/IVMProjet.h), which
+// forwards every question to the main machine of the process (gpclMainVM).
+// The main machine's constructor makes the one it owns and its destructor
+// deletes it first; the facade is not counted (Release does nothing).
+// Without a main machine it answers as a machine with no project.
 #pragma once
 
 #include "include/IVMProjet.h"
@@ -45,7 +47,5 @@ class CVMProjet final : public IVMProjet {
   void vRemplitProjetInfo(unsigned int nCode, CAny* pclValeur, signed char bAnsi) override;
   void vForceNomProjet(const wchar_t* pszNom) override;
 };
-
-extern CVMProjet gclVMProjet;
 
 }  // namespace vj

@@ -10,12 +10,16 @@
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringCompareOptions.h"
 #include "util/values/CDecimal.h"
+#include "util/any/CAny.h"
 #include "vm/Source/Calcul.h"
+#include "vm/Source/VMstack.h"
+#include "vm/classes/CKLClass.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
@@ -249,6 +253,127 @@ int nCellules(const void* p1, const void* p2, const CParametre& st, std::size_t 
   return 0;
 }
 
+// ---- Search keys.
+
+// A decimal reference key against a decimal held inline.
+int nDecimalCle(const void* pCle, const void* pMembre, const CParametre& st) {
+  const auto* pclCle = Lit<const CDecimal*>(pCle);
+  const u32 dw = dwExtra(st);
+  CDecimal d(38, 0);
+  d.SetUtileData(static_cast<int>(dw >> 8 & 0xFF), static_cast<int>(dw & 0xFF), pMembre);
+  if (pclCle == nullptr) return -1;
+  return pclCle->nCompare(&d);
+}
+int nDecimalMembreCle(const void* pMembre, const void* pCle, const CParametre& st) { return -nDecimalCle(pCle, pMembre, st); }
+
+// A shared string or buffer key against an inline form: only the element
+// is converted.
+int nChaineXCle(const void* pCle, const void* pMembre, const CParametre& st) {
+  const STValeurX b = stValeurX(pMembre, st);
+  const void* pCaracteres = Lit<const void*>(pCle);
+  switch (b.eGenre) {
+    case STValeurX::LARGE:
+      return nTexte(stTexte<wchar_t>(pCaracteres), STTexte<wchar_t>{b.w.c_str(), static_cast<int>(b.w.size())}, st);
+    case STValeurX::ETROIT:
+      return nTexte(stTexte<char>(pCaracteres), STTexte<char>{b.a.c_str(), static_cast<int>(b.a.size())}, st);
+    case STValeurX::OCTETS: {
+      const STTexte<char> a = stTexte<char>(pCaracteres);
+      return nBinaire(a.psz, static_cast<std::size_t>(a.n), b.a.data(), b.a.size());
+    }
+    default:
+      return 0;
+  }
+}
+int nChaineXMembreCle(const void* pMembre, const void* pCle, const CParametre& st) {
+  return -nChaineXCle(pCle, pMembre, st);
+}
+
+// A search of one member of an element of a shape: -1 for an empty element.
+template <const unsigned char* (*Valeur)(const void*, std::uintptr_t)>
+int nChercheForme(const void* pCle, const void* p, const CParametre& st, PFN_Valeur pfn) {
+  const unsigned char* pby = Valeur(p, st.nOffset);
+  return pby != nullptr ? pfn(pCle, pby, st) : -1;
+}
+template <const unsigned char* (*Valeur)(const void*, std::uintptr_t)>
+int nChercheFormeDec(const void* pCle, const void* p, const CParametre& st, PFN_Valeur pfn) {
+  const unsigned char* pby = Valeur(p, st.nOffset);
+  return pby != nullptr ? pfn(pby, pCle, st) : -1;
+}
+
+// The comparison of a search key with a member by kind: typed kinds take
+// the key first; generic members compare two values of the member type.
+enum EGenreCle { CLE_TYPEE, CLE_GENERIQUE };
+EGenreCle eGenreCle(const CTypeCommun* pclType) {
+  const u16 w = pclType != nullptr ? pclType->wGetTypeMasque() : 0;
+  const u32 dw = pclType != nullptr ? pclType->dwGetExtra() : 0;
+  switch (w) {
+    case 8: case 13: case 16: case 19: case 21: case 22: case 23: return CLE_TYPEE;
+    case 28: return dw != 0 ? CLE_TYPEE : CLE_GENERIQUE;
+    default: return CLE_GENERIQUE;
+  }
+}
+int nCleMembre(const void* pCle, const void* pMembre, const CParametre& st) {
+  const u16 w = wType(st);
+  const u32 dw = dwExtra(st);
+  switch (w) {
+    case 8: return nEntier(pCle, pMembre);
+    case 13: return nDecimalCle(pCle, pMembre, st);
+    case 16: return dw == 0 ? nChaine<wchar_t>(pCle, pMembre, st) : nChaineXCle(pCle, pMembre, st);
+    case 19: return dw == 0 ? nChaine<char>(pCle, pMembre, st) : nChaineXCle(pCle, pMembre, st);
+    case 21: case 22: case 23: return nChaineXCle(pCle, pMembre, st);
+    case 28: if (dw != 0) return nChaineXCle(pCle, pMembre, st); break;
+    default: break;
+  }
+  return nGenerique(pCle, pMembre, st);
+}
+
+// Several members against an array of key references. bDirectionTypee:
+// typed kinds follow the criterion's direction too.
+template <const unsigned char* (*Valeur)(const void*, std::uintptr_t)>
+int nChercheMembres(const void* pCle, const void* p, const CParametre& st, bool bDirectionTypee) {
+  const auto* pstInfo = reinterpret_cast<const CComparaison::STInfoTri*>(st.nOffset);
+  if (pstInfo == nullptr || pCle == nullptr) return 0;
+  const auto* tabCle = static_cast<const void* const*>(pCle);
+  for (int i = 0; i < pstInfo->nNbCritere; ++i) {
+    const CComparaison::STCritereTri& c = pstInfo->pstCritere[i];
+    const unsigned char* pby = Valeur(p, c.nOffset);
+    if (pby == nullptr) return -1;
+    CParametre stMembre;
+    stMembre.pclType = c.pclType;
+    stMembre.bCompatAnsi = st.bCompatAnsi;
+    stMembre.nOption = st.nOption;
+    const bool bSuitDirection = bDirectionTypee || eGenreCle(c.pclType) == CLE_GENERIQUE;
+    int n;
+    if (eGenreCle(c.pclType) == CLE_GENERIQUE) {
+      n = c.bCroissant != 0 || !bSuitDirection ? nGenerique(tabCle[i], pby, stMembre)
+                                                : nGenerique(pby, tabCle[i], stMembre);
+    } else {
+      n = nCleMembre(tabCle[i], pby, stMembre);
+      if (bSuitDirection && c.bCroissant == 0) n = -n;
+    }
+    if (n != 0) return n;
+  }
+  return 0;
+}
+
+// Cells of a row against an array of key references.
+int nChercheCellules(const void* pCle, const void* p, const CParametre& st, std::size_t nTailleIndice) {
+  const auto* pstInfo = reinterpret_cast<const CComparaison::STInfoTri*>(st.nOffset);
+  if (pstInfo == nullptr || pCle == nullptr) return 0;
+  const auto* tabCle = static_cast<const void* const*>(pCle);
+  for (int i = 0; i < pstInfo->nNbCritere; ++i) {
+    const CComparaison::STCritereTri& c = pstInfo->pstCritere[i];
+    CParametre stCellule = st;
+    stCellule.pclType = c.pclType != nullptr ? c.pclType : st.pclType;
+    const std::uintptr_t nOffset = nTailleIndice != 0 ? c.nOffset * nTailleIndice : c.nOffset;
+    const void* pCellule = pbyA(p, nOffset);
+    const int n = c.bCroissant != 0 ? nCleMembre(tabCle[i], pCellule, stCellule)
+                                    : -nCleMembre(tabCle[i], pCellule, stCellule);
+    if (n != 0) return n;
+  }
+  return 0;
+}
+
 }  // namespace
 
 // ---- Element shapes -----------------------------------------------------------------------------------------
@@ -412,6 +537,229 @@ int CComparaison::s_nCompareCritere(const void* p1, const void* p2, const CParam
   return nCellules(p1, p2, st, 0);
 }
 
+// ---- Searches of one member ----------------------------------------------------------------------------------
+
+int CComparaison::s_nChercheDecimalOffset_PTR_PSB(const void* pCle, const void* p, const CParametre& st) {
+  return nDecimalCle(pCle, pbyA(p, st.nOffset), st);
+}
+int CComparaison::s_nChercheDecimalOffset_PTR_PSBDec(const void* pCle, const void* p, const CParametre& st) {
+  return nDecimalMembreCle(pbyA(p, st.nOffset), pCle, st);
+}
+int CComparaison::s_nChercheChaineXOffset(const void* pCle, const void* p, const CParametre& st) {
+  return nChaineXCle(pCle, pbyA(p, st.nOffset), st);
+}
+int CComparaison::s_nChercheChaineXOffsetDec(const void* pCle, const void* p, const CParametre& st) {
+  return nChaineXMembreCle(pbyA(p, st.nOffset), pCle, st);
+}
+int CComparaison::s_nChercheEnumOffset(const void* pCle, const void* p, const CParametre& st) {
+  return nEnum(pCle, pbyA(p, st.nOffset));
+}
+
+#define VJ_CHERCHE_FORME(Nom, Forme, Fonction, FonctionDec)                                        \
+  int CComparaison::Nom(const void* pCle, const void* p, const CParametre& st) {                  \
+    return nChercheForme<&CComparaison::Forme>(pCle, p, st, Fonction);                            \
+  }                                                                                                \
+  int CComparaison::Nom##Dec(const void* pCle, const void* p, const CParametre& st) {             \
+    return nChercheFormeDec<&CComparaison::Forme>(pCle, p, st, FonctionDec);                      \
+  }
+
+VJ_CHERCHE_FORME(s_nChercheDecimalClasse, s_pbyValeurClasse, &nDecimalCle, &nDecimalMembreCle)
+VJ_CHERCHE_FORME(s_nChercheChaineXClasse, s_pbyValeurClasse, &nChaineXCle, &nChaineXMembreCle)
+VJ_CHERCHE_FORME(s_nChercheDecimalDynStruct, s_pbyValeurDynStruct, &nDecimalCle, &nDecimalMembreCle)
+VJ_CHERCHE_FORME(s_nChercheChaineXDynStruct, s_pbyValeurDynStruct, &nChaineXCle, &nChaineXMembreCle)
+
+#undef VJ_CHERCHE_FORME
+
+int CComparaison::s_nChercheEntierClasseDec(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheFormeDec<&CComparaison::s_pbyValeurClasse>(pCle, p, st, &nValeurEntier);
+}
+int CComparaison::s_nChercheEntierDynStructDec(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheFormeDec<&CComparaison::s_pbyValeurDynStruct>(pCle, p, st, &nValeurEntier);
+}
+template <typename T>
+int CComparaison::s_nChercheChaineClasse(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheForme<&CComparaison::s_pbyValeurClasse>(pCle, p, st, &nChaine<T>);
+}
+template <typename T>
+int CComparaison::s_nChercheChaineClasseDec(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheFormeDec<&CComparaison::s_pbyValeurClasse>(pCle, p, st, &nChaine<T>);
+}
+template <typename T>
+int CComparaison::s_nChercheChaineDynStruct(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheForme<&CComparaison::s_pbyValeurDynStruct>(pCle, p, st, &nChaine<T>);
+}
+template <typename T>
+int CComparaison::s_nChercheChaineDynStructDec(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheFormeDec<&CComparaison::s_pbyValeurDynStruct>(pCle, p, st, &nChaine<T>);
+}
+
+// ---- Searches of several members -----------------------------------------------------------------------------
+
+int CComparaison::s_nChercheStruct(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheMembres<&pbyInline>(pCle, p, st, false);
+}
+int CComparaison::s_nChercheDynStruct(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheMembres<&CComparaison::s_pbyValeurDynStruct>(pCle, p, st, false);
+}
+int CComparaison::s_nChercheClasse(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheMembres<&CComparaison::s_pbyValeurClasse>(pCle, p, st, false);
+}
+int CComparaison::s_nChercheMembresDynStruct(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheMembres<&CComparaison::s_pbyValeurDynStruct>(pCle, p, st, true);
+}
+int CComparaison::s_nChercheMembresClasse(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheMembres<&CComparaison::s_pbyValeurClasse>(pCle, p, st, true);
+}
+
+// ---- Cells of rows: more kinds and the searches ---------------------------------------------------------------
+
+int CComparaison::s_nCompareDecimalCritere(const void* p1, const void* p2, const CParametre& st) {
+  return nCellules(p1, p2, st, 0);
+}
+int CComparaison::s_nCompareChaineXCritere(const void* p1, const void* p2, const CParametre& st) {
+  return nCellules(p1, p2, st, 0);
+}
+int CComparaison::s_nChercheEntierCritere(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheCellules(pCle, p, st, sizeof(i32));
+}
+int CComparaison::s_nChercheDecimalCritere(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheCellules(pCle, p, st, 0);
+}
+template <typename T>
+int CComparaison::s_nChercheChaineCritere(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheCellules(pCle, p, st, sizeof(void*));
+}
+int CComparaison::s_nChercheChaineXCritere(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheCellules(pCle, p, st, 0);
+}
+int CComparaison::s_nChercheCritere(const void* pCle, const void* p, const CParametre& st) {
+  return nChercheCellules(pCle, p, st, 0);
+}
+
+// ---- Identity searches -----------------------------------------------------------------------------------------
+
+namespace {
+int nIdentite(const void* a, const void* b) { return a == b ? 0 : (reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b) ? -1 : 1); }
+}  // namespace
+
+int CComparaison::s_nChercheStructureOffset(const void* pCle, const void* p, const CParametre& st) {
+  // The key: the structure object's value block; the element: the
+  // structure inline.
+  const auto* pclCle = Lit<const CObjetStructureDynamique*>(pCle);
+  return nIdentite(pclCle != nullptr ? pclCle->pbyGetMemoire() : nullptr, pbyA(p, st.nOffset));
+}
+int CComparaison::s_nChercheDynStructOffset(const void* pCle, const void* p, const CParametre& st) {
+  const auto* pclCle = Lit<const CObjetStructureDynamique*>(pCle);
+  const auto* pcl = Lit<const CObjetStructureDynamique*>(pbyA(p, st.nOffset));
+  return nIdentite(pclCle != nullptr ? pclCle->pbyGetMemoire() : nullptr, pcl != nullptr ? pcl->pbyGetMemoire() : nullptr);
+}
+int CComparaison::s_nChercheInstanceOffset(const void* pCle, const void* p, const CParametre& st) {
+  auto* pclCle = Lit<CInstanceClasse*>(pCle);
+  auto* pcl = Lit<CInstanceClasse*>(pbyA(p, st.nOffset));
+  return nIdentite(pclCle != nullptr ? CInstanceClasse::s_byOperateurAdresse(pclCle) : nullptr,
+                   pcl != nullptr ? CInstanceClasse::s_byOperateurAdresse(pcl) : nullptr);
+}
+int CComparaison::s_nChercheDINOOffset(const void* pCle, const void* p, const CParametre& st) {
+  return nIdentite(Lit<const void*>(pCle), Lit<const void*>(pbyA(p, st.nOffset)));
+}
+
+int CComparaison::s_nCherchePileVariantOffset(const void* pCle, const void* p, const CParametre& st) {
+  const auto* pclCellule = static_cast<const CAny*>(p) + st.nOffset;
+  // The raw value as the cell's kind gives it; a kind that gives none: -1.
+  void* pValeur = nullptr;
+  if (pCle == nullptr || pclCellule->pclGetKind()->nGetAdr(&pValeur) != 0 || pValeur == nullptr) return -1;
+  const auto* pclNiveau = static_cast<const CSLevel*>(pCle);
+  int nResultat = 0;
+  nComparaisonEx(const_cast<CSLevel*>(pclNiveau)->pbyGetValeur(), pclNiveau->wGetTypeMasque(), pValeur,
+                 static_cast<u16>(pclCellule->nGetType() & kMASQUE_NULL), &nResultat,
+                 st.bCompatAnsi ? kOPTION_COMPAT_ANSI : 0, nullptr);
+  return nResultat;
+}
+
+// ---- Criteria objects over structures ------------------------------------------------------------------------
+
+namespace {
+
+// A temporary dynamic structure over a fixed structure's memory.
+struct STStructureTemporaire {
+  CObjetStructureDynamique* pcl;
+  STStructureTemporaire(const void* pMemoire, const CParametre& st)
+      : pcl(new CObjetStructureDynamique(static_cast<unsigned char*>(const_cast<void*>(pMemoire)),
+                                         st.pclType != nullptr ? dynamic_cast<CKLClass*>(st.pclType->pclGetTypeStructure())
+                                                               : nullptr)) {}
+  ~STStructureTemporaire() { pcl->vRelease(); }
+};
+
+int nCritere(CGeneriqueObjet* a, CGeneriqueObjet* b, const CParametre& st) {
+  auto* pcl = reinterpret_cast<CParametreTri*>(st.nOffset);
+  int n = 0;
+  if (pcl != nullptr) pcl->bCompareElement(a, b, n);
+  return n;
+}
+int nCritereUn(CGeneriqueObjet* a, const CParametre& st) {
+  auto* pcl = reinterpret_cast<CParametreTri*>(st.nOffset);
+  int n = 0;
+  if (pcl != nullptr) pcl->bCompareElement(a, n);
+  return n;
+}
+
+}  // namespace
+
+namespace {
+
+// A temporary variable of the element type over an element that holds a
+// reference to a class instance; the memory stays the container's.
+struct STInstanceTemporaire {
+  CVariable* pcl;
+  STInstanceTemporaire(const void* pElement, const CParametre& st)
+      : pcl(CVariable::s_pclCreeVarTemp(st.pclType != nullptr ? *st.pclType : CTypeCommun(static_cast<u16>(37)),
+                                        const_cast<void*>(pElement), nullptr, nullptr, 0)) {}
+  ~STInstanceTemporaire() { pcl->vRelease(); }
+};
+
+}  // namespace
+
+int CComparaison::s_nCompareClasseCritere(const void* p1, const void* p2, const CParametre& st) {
+  STInstanceTemporaire a(p1, st);
+  STInstanceTemporaire b(p2, st);
+  return nCritere(a.pcl, b.pcl, st);
+}
+int CComparaison::s_nChercheClasseCritere(const void*, const void* p, const CParametre& st) {
+  STInstanceTemporaire a(p, st);
+  return nCritereUn(a.pcl, st);
+}
+
+int CComparaison::s_nCompareStructCritere(const void* p1, const void* p2, const CParametre& st) {
+  STStructureTemporaire a(p1, st);
+  STStructureTemporaire b(p2, st);
+  return nCritere(a.pcl, b.pcl, st);
+}
+int CComparaison::s_nCompareDynStructCritere(const void* p1, const void* p2, const CParametre& st) {
+  return nCritere(Lit<CObjetStructureDynamique*>(p1), Lit<CObjetStructureDynamique*>(p2), st);
+}
+int CComparaison::s_nChercheStructCritere(const void*, const void* p, const CParametre& st) {
+  STStructureTemporaire a(p, st);
+  return nCritereUn(a.pcl, st);
+}
+int CComparaison::s_nChercheDynStructCritere(const void*, const void* p, const CParametre& st) {
+  return nCritereUn(Lit<CObjetStructureDynamique*>(p), st);
+}
+
+// ---- Procedure ------------------------------------------------------------------------------------------------
+
+CComparaison::PFN_nAppelleComparaison CComparaison::ms_pfnAppelleComparaison = nullptr;
+
+int CComparaison::s_nCompareFonction1(const void* p1, const void* p2, const CParametre& st) {
+  const auto* pstInfo = reinterpret_cast<const STInfoTri*>(st.nOffset);
+  if (pstInfo == nullptr || ms_pfnAppelleComparaison == nullptr) return 0;
+  int n = 0;
+  if (!ms_pfnAppelleComparaison(pstInfo->pclVM, pstInfo->pclProcedure, pstInfo->pclTypeElement, p1, p2, n)) {
+    // The sorting routine catches it and ends the sort with failure.
+    throw kEXCEPTION_COMPARAISON;
+  }
+  return n;
+}
+
 // ---- Choosers ---------------------------------------------------------------------------------------------------
 
 CComparaison::PFN_Compare CComparaison::s_pfnGetComparaison(const CTypeCommun& clType, int nFlags) {
@@ -492,10 +840,10 @@ CComparaison::PFN_Compare CComparaison::s_pfnGetComparaisonMembre(u16 wConteneur
 
 CComparaison::PFN_Compare CComparaison::s_pfnGetComparaisonMultiCritre(u16 wConteneur) {
   const u16 w = static_cast<u16>(wConteneur & kMASQUE_NULL);
-  // Native objects are handed over as they are; the other kinds need their
-  // temporary wrappers, made by the sorting side before it compares.
   if (w == 111 || w == 4207) return &s_nCompareDINOCritere;
-  return nullptr;
+  if (w == kCONTENEUR_STRUCTURE) return &s_nCompareStructCritere;
+  if (w == kCONTENEUR_STRUCTURE_DYNAMIQUE) return &s_nCompareDynStructCritere;
+  return &s_nCompareClasseCritere;
 }
 
 int CParametreTri::s_nGetNbCritere(wchar_t* pszTexte) {
@@ -537,5 +885,15 @@ template int CComparaison::s_nChercheChaineOffset<wchar_t>(const void*, const vo
 template int CComparaison::s_nChercheChaineOffset<char>(const void*, const void*, const CParametre&);
 template int CComparaison::s_nCompareChaineCritere<wchar_t>(const void*, const void*, const CParametre&);
 template int CComparaison::s_nCompareChaineCritere<char>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineClasse<wchar_t>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineClasse<char>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineClasseDec<wchar_t>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineClasseDec<char>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineDynStruct<wchar_t>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineDynStruct<char>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineDynStructDec<wchar_t>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineDynStructDec<char>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineCritere<wchar_t>(const void*, const void*, const CParametre&);
+template int CComparaison::s_nChercheChaineCritere<char>(const void*, const void*, const CParametre&);
 
 }  // namespace vj

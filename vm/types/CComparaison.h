@@ -86,6 +86,8 @@ class CComparaison {
   };
   using PFN_Compare = int (*)(const void* p1, const void* p2, const CParametre& st);
 
+  // What s_nCompareFonction1 throws when the procedure's call fails.
+  static constexpr int kEXCEPTION_COMPARAISON = 1;
   // Flags of s_pfnGetComparaison.
   static constexpr int kDECROISSANT = 0x1;
   static constexpr int kDECIMAL_REFERENCE = 0x2;
@@ -163,6 +165,91 @@ class CComparaison {
   template <typename T>
   static int s_nCompareChaineCritere(const void* p1, const void* p2, const CParametre& st);
   static int s_nCompareCritere(const void* p1, const void* p2, const CParametre& st);
+
+  // ---- Searches of one member (key first; the Dec form orders the member
+  // against the key). Keys: an integer; a reference to a decimal value; a
+  // shared string or buffer of the member's kind; a reference to an
+  // enumeration value. An empty element gives -1.
+  static int s_nChercheDecimalOffset_PTR_PSB(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDecimalOffset_PTR_PSBDec(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheChaineXOffset(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheChaineXOffsetDec(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheEnumOffset(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheEntierClasseDec(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDecimalClasse(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDecimalClasseDec(const void* pCle, const void* p, const CParametre& st);
+  template <typename T>
+  static int s_nChercheChaineClasse(const void* pCle, const void* p, const CParametre& st);
+  template <typename T>
+  static int s_nChercheChaineClasseDec(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheChaineXClasse(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheChaineXClasseDec(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheEntierDynStructDec(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDecimalDynStruct(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDecimalDynStructDec(const void* pCle, const void* p, const CParametre& st);
+  template <typename T>
+  static int s_nChercheChaineDynStruct(const void* pCle, const void* p, const CParametre& st);
+  template <typename T>
+  static int s_nChercheChaineDynStructDec(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheChaineXDynStruct(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheChaineXDynStructDec(const void* pCle, const void* p, const CParametre& st);
+
+  // ---- Searches of several members (nOffset: an STInfoTri; the key an
+  // array of references to the searched values, one per criterion). The
+  // Struct/DynStruct/Classe forms compare typed kinds key against member
+  // whatever the direction, generic members in the criterion's direction;
+  // the Membres forms follow each criterion's direction for every kind.
+  static int s_nChercheStruct(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDynStruct(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheClasse(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheMembresDynStruct(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheMembresClasse(const void* pCle, const void* p, const CParametre& st);
+
+  // ---- Cells of rows: more kinds, and the searches (key: an array of
+  // references, one per criterion; ascending orders the key against the
+  // cell, descending the cell against the key).
+  static int s_nCompareDecimalCritere(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareChaineXCritere(const void* p1, const void* p2, const CParametre& st);
+  static int s_nChercheEntierCritere(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDecimalCritere(const void* pCle, const void* p, const CParametre& st);
+  template <typename T>
+  static int s_nChercheChaineCritere(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheChaineXCritere(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheCritere(const void* pCle, const void* p, const CParametre& st);
+
+  // ---- Identity searches: 0 exactly when the element's member designates
+  // the searched object.
+  static int s_nChercheStructureOffset(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDynStructOffset(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheInstanceOffset(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDINOOffset(const void* pCle, const void* p, const CParametre& st);
+  // A cell (index nOffset) of a row of dynamic values against a stack slot
+  // key; -1 when the cell's raw value cannot be reached.
+  static int s_nCherchePileVariantOffset(const void* pCle, const void* p, const CParametre& st);
+
+  // ---- Criteria objects over fixed and dynamic structures (nOffset: the
+  // CParametreTri): a fixed structure is wrapped, each side, in a
+  // temporary dynamic structure over its memory and the class of pclType.
+  static int s_nCompareStructCritere(const void* p1, const void* p2, const CParametre& st);
+  static int s_nCompareDynStructCritere(const void* p1, const void* p2, const CParametre& st);
+  static int s_nChercheStructCritere(const void* pCle, const void* p, const CParametre& st);
+  static int s_nChercheDynStructCritere(const void* pCle, const void* p, const CParametre& st);
+  // Class instances: each element is wrapped in a temporary variable of the
+  // element type (pclType) that designates its instance.
+  static int s_nCompareClasseCritere(const void* p1, const void* p2, const CParametre& st);
+  static int s_nChercheClasseCritere(const void* pCle, const void* p, const CParametre& st);
+
+  // ---- A sort by the application's procedure (nOffset: an STInfoTri whose
+  // procedure, machine and element type are set): the procedure's integer
+  // answer. When the call fails the machine's exception (an integer) is
+  // thrown for the sorting routine to end the sort.
+  static int s_nCompareFonction1(const void* p1, const void* p2, const CParametre& st);
+  // How the procedure is called: the machine, the procedure, the element
+  // type and the two elements; false when the call fails. Installed by the
+  // machine; none: every pair is equal.
+  using PFN_nAppelleComparaison = bool (*)(CVM* pclVM, CObjetProcedure* pclProcedure, const CTypeCommun* pclType,
+                                           const void* p1, const void* p2, int& nResultat);
+  static PFN_nAppelleComparaison ms_pfnAppelleComparaison;
 
   // The value at an element of a shape; null for an empty element.
   static const unsigned char* s_pbyValeurClasse(const void* pElement, std::uintptr_t nOffset);

@@ -7,7 +7,12 @@
 #include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetConteneur.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/types/CConteneurCommun.h"
 #include "vm/objects/CObjetDefinitionType.h"
 #include "vm/objects/COperationReflexion.h"
 #include "vm/types/CMemoireKL.h"
@@ -133,19 +138,22 @@ void CMemoireKL::OperationReflexion(COperationReflexion& clOperation, const void
   const u16 wType = clType.wGetTypeMasque();
   switch (wType) {
     case kTYPE_ANY: {
-      // A dynamic value is described by the type of the value it holds.
       if (pMemoire == nullptr) {
         clOperation.vOperationTypeNatif(clType);
         return;
       }
+      // A dynamic value is described by what it holds: it goes into a
+      // temporary slot, whose own reflection runs.
       const CAny& clValeur = *std::launder(reinterpret_cast<const CAny*>(pMemoire));
-      CTypeCommun clTypeValeur;
-      clTypeValeur.SetType(clValeur.nGetTypeCode());
-      if (clTypeValeur.wGetType() == kTYPE_ANY) {
+      CSLevel clNiveau;
+      if (!clNiveau.bConvertTypeANY(&clValeur, clOperation.pclGetErreur())) {
         clOperation.vSetErreur();
-        return;
+      } else if (clNiveau.wGetTypeMasque() == kTYPE_ANY) {
+        clOperation.vSetErreur();
+      } else {
+        clNiveau.OperationReflexion(clOperation);
       }
-      OperationReflexion(clOperation, nullptr, clTypeValeur);
+      clNiveau.PurgeEtVide(clOperation.pclGetVM());
       return;
     }
     case kTYPE_STRUCT:
@@ -168,11 +176,34 @@ void CMemoireKL::OperationReflexion(COperationReflexion& clOperation, const void
       return;
     }
     case kTYPE_DINO:
-    case kTYPE_DINO_DYNAMIQUE:
+    case kTYPE_DINO_DYNAMIQUE: {
+      if (pMemoire == nullptr) {
+        // The declared native class, when there is one.
+        auto* pclClasse = dynamic_cast<CClasseDINOExec*>(clType.pclGetTypeStructure());
+        if (pclClasse != nullptr) {
+          clOperation.vOperationDINO(pclClasse);
+        } else {
+          clOperation.vObjetPasAlloue();
+        }
+        return;
+      }
+      auto* pclObjet = static_cast<CObjetDINO*>(s_pLitPointeur(pMemoire));
+      if (pclObjet == nullptr || pclObjet->vpiGetObjetComposante() == nullptr) {
+        clOperation.vObjetPasAlloue();
+        return;
+      }
+      clOperation.vOperationDINO(pclObjet->vpclGetClasseDINO());
+      return;
+    }
     case kTYPE_CONTENEUR:
-      // Native classes and containers describe themselves; their memory
-      // alone tells nothing here.
-      if (pMemoire != nullptr && s_pLitPointeur(pMemoire) == nullptr) clOperation.vObjetPasAlloue();
+      if (pMemoire == nullptr) {
+        auto* pclDescription = dynamic_cast<CConteneurCommun*>(clType.pclGetTypeStructure());
+        if (pclDescription != nullptr) clOperation.vOperationDescriptionConteneur(pclDescription);
+        return;
+      }
+      if (auto* pclConteneur = static_cast<CObjetConteneur*>(s_pLitPointeur(pMemoire)); pclConteneur != nullptr) {
+        clOperation.vOperationConteneur(pclConteneur);
+      }
       return;
     case kTYPE_TABLEAU_DYNAMIQUE:
       if (pMemoire != nullptr && s_pLitPointeur(pMemoire) == nullptr) {

@@ -276,7 +276,11 @@ class CEnumerationCommun : public CEnumerationCombinaisonCommun {
   void SerialiseDescription(CVJBufferMark& buffer) const;
   bool bDeserialiseDescription(CVJBufferMark& buffer);
 
+  // The null-allowed flag is also the description's integer flag: such an
+  // enumeration takes an integer (0 stands for no value), so a parameter
+  // of the type accepts an I4.
   bool bNullAutorise() const noexcept { return m_nNullAutorise != 0; }
+  bool bEntierAccepte() const noexcept { return bNullAutorise(); }
   void SetNullAutorise(bool b) noexcept { m_nNullAutorise = b ? 1 : 0; }
 
  protected:

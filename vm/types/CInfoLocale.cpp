@@ -10,6 +10,7 @@
 #include "util/platform/WinString.h"
 #include "util/strings/CListeLangue.h"
 #include "util/strings/CodePages.h"
+#include "util/strings/InfoLocaleDefaut.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/TablesLatin1.h"
@@ -18,6 +19,15 @@
 
 namespace vj {
 namespace {
+
+// The default Latin rules that stand in for the Unicode library's collator.
+// Never destroyed (comparisons may run from static destructors at exit) and
+// kept out of the heap, so that a library unloaded leaves nothing behind.
+IInfoLocale& clReglesLatines() {
+  alignas(CInfoLocaleDefaut) static unsigned char s_tabPlace[sizeof(CInfoLocaleDefaut)];
+  static CInfoLocaleDefaut* const s_pcl = new (s_tabPlace) CInfoLocaleDefaut;
+  return *s_pcl;
+}
 
 constexpr unsigned int kLCID_PREREGLE = 1024;  // served by the presets
 constexpr unsigned int kLCID_PRESETS = 1036;   // the presets' own locale
@@ -424,6 +434,8 @@ int CInfoLocale::vnCompareString(unsigned int nLCID, unsigned int nFlags, const 
     }
     if (bCp1252) return 0;
   }
+  // Without the Unicode library the Latin rules stand in for its collator.
+  if (piGetUnicodeManager() == nullptr) return clReglesLatines().vnCompareString(nLCID, nFlags, p1, n1, p2, n2);
   if (n1 != n2) return n1 < n2 ? -1 : 1;
   if (n1 > INT_MAX) return nCompareCodes(p1, n1, p2, n2);
   ILocale* pi = nullptr;
@@ -454,6 +466,7 @@ int CInfoLocale::vnCompareString(unsigned int nFlags, const wchar_t* p1, long n1
     p2 = L"";
     n2 = 0;
   }
+  if (piGetUnicodeManager() == nullptr) return clReglesLatines().vnCompareString(nFlags, p1, n1, p2, n2);
   if (n1 != n2) return n1 < n2 ? -1 : 1;
   ILocale* pi = n1 <= INT_MAX ? __piGetCurrentLocale() : nullptr;
   if (pi == nullptr) return nCompareCodes(p1, n1, p2, n2);
@@ -517,7 +530,7 @@ int CInfoLocale::vnMapString(unsigned int nLCID, unsigned int nFlags, char* pDes
   return __nMapStringAnsi_Tab(st, nFlags, pDest, nSize, pSrc, nSrc);
 }
 
-int CInfoLocale::vnMapString(unsigned int, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,
+int CInfoLocale::vnMapString(unsigned int nLCID, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,
                              const wchar_t* pSrc, long nSrc) {
   if (pSrc == nullptr) {
     pSrc = L"";
@@ -525,6 +538,9 @@ int CInfoLocale::vnMapString(unsigned int, unsigned int nFlags, wchar_t* pDest, 
   }
   if (nSrc < 0) nSrc = static_cast<long>(std::wcslen(pSrc));
   IUnicodeManager* piManager = piGetUnicodeManager();
+  if (piManager == nullptr && nFlags != 0) {
+    return clReglesLatines().vnMapString(nLCID, nFlags, pDest, nSize, pSrc, nSrc);
+  }
   if ((nFlags == 0 && pDest != nullptr) || piManager == nullptr || nSrc > INT_MAX) {
     // A copy, cut to the destination (terminated when there is room).
     if (pDest == nullptr) return static_cast<int>(nSrc);

@@ -7,8 +7,11 @@
 // (TableCaracteres.h: the LCID's table, the Latin one when it has none) and
 // wide texts with the locale objects of the Unicode library's manager.
 // Until the manager is handed over (SetUnicodeManager, by the library shop
-// that loads the Unicode library) wide texts compare by their code units and
-// wide mappings copy.
+// that loads the Unicode library) wide texts compare and map by the default
+// Latin rules (CInfoLocaleDefaut, the rules the string library uses while no
+// locale information is published): a comparison that asks to ignore case,
+// accents or punctuation keeps doing so without the Unicode library, and
+// publishing this object changes no answer of the string library.
 //
 // Locale objects: eight preset locales of LCID 1036, one per combination of
 // the three comparison options (index: 1 ignore case, 2 ignore accents, 4
@@ -111,13 +114,15 @@ class CInfoLocale : public IInfoLocale {
   int vnCompareString(unsigned int nLCID, unsigned int nFlags, const char* p1, long n1, const char* p2,
                       long n2) override;
   // Wide texts: Windows-1252 texts by the LCID's weights with INFOLOC_LATIN1
-  // | INFOLOC_LEXICO; else the shorter length first, then the LCID's locale
-  // object (LCID 1024: the preset of the options); without one, code units.
+  // | INFOLOC_LEXICO; without a manager, the Latin rules; else the shorter
+  // length first, then the LCID's locale object (LCID 1024: the preset of
+  // the options); without one, code units.
   int vnCompareString(unsigned int nLCID, unsigned int nFlags, const wchar_t* p1, long n1, const wchar_t* p2,
                       long n2) override;
   int vnCompareString(unsigned int nFlags, const char* p1, long n1, const char* p2, long n2) override;
-  // The shorter length first; then a borrowed locale object of the current
-  // LCID, or the code units when none can be had.
+  // Without a manager, the Latin rules. Else the shorter length first; then
+  // a borrowed locale object of the current LCID, or the code units when
+  // none can be had.
   int vnCompareString(unsigned int nFlags, const wchar_t* p1, long n1, const wchar_t* p2, long n2) override;
   void vCalcSortKey(unsigned int nLCID, char* pDest, unsigned long nSize, const char* pSrc, long nSrc) override;
   void vCalcSortKey(char* pDest, unsigned long nSize, const char* pSrc, long nSrc) override;
@@ -127,8 +132,8 @@ class CInfoLocale : public IInfoLocale {
   int vnMapString(unsigned int nLCID, unsigned int nFlags, char* pDest, unsigned long nSize, const char* pSrc,
                   long nSrc) override;
   // Wide: the manager's mapping (flags 1 upper case, 0x100 lower case, 2
-  // accents, 4 punctuation); flags 0, or no manager, copy. The LCID is not
-  // used. With a destination at most nSize characters are written (a
+  // accents, 4 punctuation); flags 0 copy; other flags without a manager
+  // map by the Latin rules. The LCID is not used. With a destination at most nSize characters are written (a
   // terminator when there is room) and their count answered; without, the
   // count needed.
   int vnMapString(unsigned int nLCID, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,

@@ -6,6 +6,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CObjetCombinaison.h"
+#include "vm/types/CTypeCommun.h"
 
 namespace vj {
 
@@ -175,7 +176,15 @@ bool CServicesValeur::vbAffecteListeConteneur(void*, CSLevel*, bool, CVM*, CXErr
 bool CServicesValeur::vbAffecteProcedure(void*, CSLevel*, CVM*, CXError* pclErreur) {
   return bHomeAbsent(pclErreur, 5);
 }
-bool CServicesValeur::vbAffecteEnumeration(unsigned char*, const CTypeCommun&, CSLevel*, CVM*, CXError* pclErreur) {
+bool CServicesValeur::vbAffecteEnumeration(unsigned char* pby, const CTypeCommun& clType, CSLevel* pclNiveau, CVM*,
+                                           CXError* pclErreur) {
+  // An enumeration takes the slot through its description (a value
+  // translated into it, or 0 for no value when it allows it).
+  if (clType.wGetTypeMasque() == 135 && pclNiveau != nullptr) {
+    const auto* pcl = dynamic_cast<const CEnumerationExecCommun*>(
+        static_cast<const CEnumerationCombinaisonExec*>(clType.pGetExtra()));
+    if (pcl != nullptr) return pcl->bAffecteValeur(pby, pclNiveau, pclErreur);
+  }
   return bHomeAbsent(pclErreur, 6);
 }
 bool CServicesValeur::vbAffecteObjetDINO(void*, unsigned char*, const CListeAttributCommun*, CSLevel*, int, CVM*,

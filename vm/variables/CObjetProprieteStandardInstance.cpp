@@ -15,6 +15,9 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 constexpr int kPROPRIETE_CLASSE = 21;
 constexpr u16 kTYPE_INSTANCE = 37;
+// The state flags of an instance that it cannot be used with: its
+// destructor has finished (0x02), an error instance (0x04).
+constexpr int kETAT_FIN = 0x06;
 }  // namespace
 
 CObjetProprieteStandardInstance::CObjetProprieteStandardInstance(const CObjetProprieteStandardInstance& cl)
@@ -41,7 +44,7 @@ bool CObjetProprieteStandardInstance::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, C
     return false;
   }
   const wchar_t* psz = nullptr;
-  if (m_pclInstance != nullptr && gpclServicesValeur->veGetEtatInstance(m_pclInstance) == 3) {
+  if (m_pclInstance != nullptr && (gpclServicesValeur->veGetEtatInstance(m_pclInstance) & kETAT_FIN) == 0) {
     psz = gpclServicesValeur->vpszGetNomClasseObjet(kTYPE_INSTANCE, m_pclInstance);
   }
   pclNiveau->Push_CodePage(psz, CVM::s_bModeAnsi(pclVM), kCodePageWindows1252);

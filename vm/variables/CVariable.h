@@ -50,6 +50,7 @@
 
 namespace vj {
 
+struct STKLAppel;
 struct STOCAW;
 template <typename T>
 class CXYString;
@@ -175,6 +176,8 @@ class CVariable : public CObjetAvecProprieteStandard {
   int nGetIndiceElement() const noexcept { return m_nIndiceElement; }
   void SetIndiceElement(int n) noexcept { m_nIndiceElement = n; }
   const CListeAttributCommun* pclGetAttributs() const noexcept { return m_pclAttributs; }
+  void SetAttributs(const CListeAttributCommun* pcl) noexcept { m_pclAttributs = pcl; }
+  void SetInfoEx(CInfoEx* pcl) noexcept { m_pclInfoEx = pcl; }
   CInstanceElement* pclGetElement() const noexcept { return m_pclElement; }
   ISourceAssociation* piGetSourceAssociation() const noexcept { return m_piSource; }
   CSLevel* pclGetNiveauRetour() const noexcept { return m_pclNiveauRetour; }
@@ -488,6 +491,9 @@ class CVariableSpecial : public CVariable {
 class CVariableMem : public CVariable {
  public:
   using CVariable::CVariable;
+  // CVariable(flags); the declaring element and the association source
+  // become the given element instance.
+  CVariableMem(unsigned int nFlags, CInstanceElement* pclElement);
   static void* operator new(std::size_t, void* pPlace) noexcept { return pPlace; }
   static void operator delete(void*, std::size_t) noexcept {}
   static void operator delete(void*, void*) noexcept {}
@@ -497,6 +503,7 @@ class CVariableMem : public CVariable {
 class CVariableSpecialMem : public CVariableSpecial {
  public:
   using CVariableSpecial::CVariableSpecial;
+  CVariableSpecialMem(unsigned int nFlags, CInstanceElement* pclElement);
   static void* operator new(std::size_t, void* pPlace) noexcept { return pPlace; }
   static void operator delete(void*, std::size_t) noexcept {}
   static void operator delete(void*, void*) noexcept {}
@@ -548,6 +555,27 @@ class CVariableComposante : public CVariableSpecial {
   int nGetComposante() const noexcept { return m_nComposante; }
   int nGetVariable() const noexcept { return m_nVariable; }
 
+  // Each use asks the component for the variable's current address (under
+  // the language's critical section while several threads run, the call
+  // record saying so), works on it through a temporary special variable
+  // and tells the component when it wrote. Codes 133 (a holder of a
+  // component object) and 111 (a component object) go through the native
+  // object that wraps the component object.
+  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbIncremente(CVM* pclVM, CXError* pclErreur) override;
+  bool vbDecremente(CVM* pclVM, CXError* pclErreur) override;
+  // The deferred use: the memory becomes the component's current address
+  // and the type its declaration type code; false when none is given.
+  bool __bUtilisationDifferee(CVM* pclVM, CXError* pclErreur);
+  // The value object of a component variable named in code: a native
+  // object for codes 133 and 111, else a new component variable after a
+  // successful deferred use (one reference); null on failure.
+  static CGeneriqueObjet* s_pclCreeVariableComposante(int nComposante, int nVariable, CVM* pclVM, CXError* pclErreur);
+  // The call record of a variable access: {machine, component, variable,
+  // element, -1, 0, 1, section held}.
+  static void s_InitAppel(STKLAppel& st, CVM* pclVM, int nComposante, int nVariable, int nElement, u8 bSection);
+
   // The language type of a component's declaration type code (the machine's
   // tables of declaration types, ANSI or Unicode string mode).
   static u16 s_wTypeLangage(int nCode, bool bAnsi) noexcept;
@@ -563,6 +591,9 @@ class CVariableComposante : public CVariableSpecial {
   static void operator delete(void* p, std::size_t n) noexcept { TRecyclage<CVariableComposante>::Libere(p, n); }
 
  private:
+  enum EUse : int { USE_AFFECTE, USE_EMPILE, USE_INCREMENTE, USE_DECREMENTE };
+  bool __bUse(EUse eUse, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags);
+
   int m_nComposante = -1;
   int m_nVariable = -1;
 };

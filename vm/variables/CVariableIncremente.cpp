@@ -19,6 +19,7 @@
 #include "util/values/CMoney.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CMemoireKL.h"
@@ -141,6 +142,14 @@ static int eIncrementeEnPlace(CVariable* pclVariable, int nSens, int P, CVM* pcl
       }
       case 24: case 128: break;  // a day, below
       case 111: {
+        // The object must be usable (its own check's error) before its own
+        // increment runs.
+        auto* pclDINO = static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pby));
+        if (pclDINO == nullptr) {
+          CVM::s_RemplitErreurObjetDynamique(pclErreur, ERR_VM_OBJET_NON_ALLOUE, pclVariable->vpszGetName());
+          return 0;
+        }
+        if (CObjetDINO::s_eVerifieValidite(pclDINO, pclErreur) != CObjetDINO::kOBJET_VALIDE) return 0;
         CGeneriqueObjet* pclObjet = gpclServicesValeur->vpclCreeObjetMemoire(pby, clType);
         if (pclObjet == nullptr) return -1;
         const bool b = nSens > 0 ? pclObjet->vbIncremente(pclVM, pclErreur) : pclObjet->vbDecremente(pclVM, pclErreur);

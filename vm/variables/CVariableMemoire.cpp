@@ -37,6 +37,9 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr u16 kTYPE_TABLEAU_DYN = CTypeCommun::kTYPE_TABLEAU_DYN;
+// The state flags of an instance that it cannot be used with: its
+// destructor has finished (0x02), an error instance (0x04).
+constexpr int kETAT_FIN = 0x06;
 
 bool bErreur(CXError* pclErreur, unsigned int nErreur, const wchar_t* psz = nullptr) {
   if (pclErreur == nullptr) return false;
@@ -123,7 +126,7 @@ int CVariable::vnGetSize(CVM* pclVM, CXError* pclErreur) {
     default:
       if (bInstance(w)) {
         void* pInstance = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
-        if (pInstance == nullptr || gpclServicesValeur->veGetEtatInstance(pInstance) != 3) return 0;
+        if (pInstance == nullptr || (gpclServicesValeur->veGetEtatInstance(pInstance) & kETAT_FIN) != 0) return 0;
         return gpclServicesValeur->vnGetDimensionObjet(37, pInstance);
       }
       return CObjetAvecProprieteStandard::vnGetSize(pclVM, pclErreur);

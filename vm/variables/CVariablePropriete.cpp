@@ -44,6 +44,10 @@ bool CVariable::ms_bAncienTypeDuree = false;
 
 namespace {
 
+// An instance whose destructor has not finished and that is not an error
+// instance (its state flags 0x02 and 0x04 clear).
+bool bInstanceUtilisable(void* pInstance) { return (gpclServicesValeur->veGetEtatInstance(pInstance) & 0x06) == 0; }
+
 // Property numbers of the machine's table.
 enum : int {
   P_ANNEE = 0, P_PARTIE_HEURE = 8, P_NOM = 9, P_TAILLE = 10, P_COULEUR = 11, P_GRAS = 12, P_ITALIQUE = 13,
@@ -243,7 +247,7 @@ bool CVariable::__bGetPropriete(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErre
         }
       } else if (wType == 37 || wType == 4133 || wType == 16421) {
         void* pInstance = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
-        if (pInstance != nullptr && gpclServicesValeur->veGetEtatInstance(pInstance) == 3) {
+        if (pInstance != nullptr && bInstanceUtilisable(pInstance)) {
           clNom = CXYString<wchar_t>(gpclServicesValeur->vpszGetNomClasseObjet(37, pInstance));
         }
       } else {

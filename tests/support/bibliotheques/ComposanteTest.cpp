@@ -180,8 +180,14 @@ const STKLConstante gtabConstante[kNB_CONSTANTES] = {
 };
 
 const STKLVariable gtabVariable[kNB_VARIABLES] = {
-    {{"gVariable", "gVariable", nullptr}, 0, 0, 3, 0},
+    {{"gVariable", "gVariable", nullptr}, 0, 0, 3, 8},
+    {{"gVariableMobile", "gMobileVariable", nullptr}, 1u << 7, kVARIABLE_MOBILE, 3, 8},
+    {{"gVariableRefusee", "gRefusedVariable", nullptr}, 0, kVARIABLE_REFUSEE, 3, 8},
+    {{"gLectureSeule", "gReadOnly", nullptr}, 0, kVARIABLE_LECTURE_SEULE, 3, 8},
+    {{"gObjet", "gObject", nullptr}, 0, kVARIABLE_OBJET, 3, 111},
 };
+std::int32_t gtabValeurVariable[kNB_VARIABLES] = {};
+void* gpObjetComposante = &gtabValeurVariable[kVARIABLE_OBJET];
 
 const STKLPropriete gtabPropriete[kNB_PROPRIETES] = {
     {{"Lisible", "Readable", nullptr}, 0, 8, 0, 3, 0},
@@ -225,8 +231,18 @@ class CObjetComposanteTest final : public IKLLibrary {
   unsigned long dwActionGenerique(unsigned int, unsigned long) override { return 0; }
   void* InfoComposante_OBSOLETE(unsigned int, unsigned long) override { return nullptr; }
   STKLAppel* ChangeContexteAppel(STKLAppel* pst) override { return pst; }
-  void* pRecupereAdresseVariable(STKLAppel*) override { return nullptr; }
-  bool bSignaleEcritureVariable(STKLAppel*) override { return false; }
+  void* pRecupereAdresseVariable(STKLAppel* pst) override {
+    const int n = pst != nullptr ? pst->nFonction : -1;
+    Note("Adresse", n, pst != nullptr ? pst->bSectionTenue : 0);
+    if (n < 0 || n >= kNB_VARIABLES || n == kVARIABLE_REFUSEE) return nullptr;
+    if (n == kVARIABLE_OBJET) return &gpObjetComposante;
+    return &gtabValeurVariable[n];
+  }
+  bool bSignaleEcritureVariable(STKLAppel* pst) override {
+    const int n = pst != nullptr ? pst->nFonction : -1;
+    Note("Ecriture", n, pst != nullptr ? pst->bSectionTenue : 0);
+    return n >= 0 && n < kNB_VARIABLES && n != kVARIABLE_LECTURE_SEULE;
+  }
   void DumpMemoireInstance(IDumpMemoire*) override {}
 };
 

@@ -53,7 +53,23 @@ inline constexpr int kFONCTION_SURCHARGE = 6;
 inline constexpr int kFONCTION_REESSAIE = 7;
 inline constexpr int kNB_FONCTIONS = 8;
 inline constexpr int kNB_CONSTANTES = 2;
-inline constexpr int kNB_VARIABLES = 1;
+// Variables (InfoComposante 25), every one a 32-bit integer (type code 8)
+// kept by the copy, reached through the component object's variable hooks:
+//   0 "gVariable"         available everywhere;
+//   1 "gVariableMobile"   availability bit 7: missing under product code 20;
+//   2 "gVariableRefusee"  the copy gives no address (its error object, set
+//                         by the test, tells why);
+//   3 "gLectureSeule"     the copy refuses every write notification;
+//   4 "gObjet"            a component object interface (type code 111):
+//                         its storage holds a non-null pointer that only
+//                         the test's native-object wrapper sees.
+// The hooks note "Adresse" and "Ecriture" with the variable's number and
+// the call record's section byte.
+inline constexpr int kNB_VARIABLES = 5;
+inline constexpr int kVARIABLE_MOBILE = 1;
+inline constexpr int kVARIABLE_REFUSEE = 2;
+inline constexpr int kVARIABLE_LECTURE_SEULE = 3;
+inline constexpr int kVARIABLE_OBJET = 4;
 inline constexpr int kNB_PROPRIETES = 2;
 inline constexpr int kNB_CLASSES = 1;
 inline constexpr int kNB_COLONNES = 2;  // columns of the property access matrix

@@ -341,6 +341,78 @@ TEST_F(Boucle, AFollowedBoundChangedInTheBodyChangesThePasses) {
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
+TEST_F(Boucle, LoopsCountedWithoutAVariableTestTheStartValueFirstAndStepFromTheSecondTurn) {
+  // Start value, then the limit (and the step) pushed anew before every
+  // test; the body counts its turns and sums the own counter (PushCptLoc 0).
+  struct {
+    i32 nDebut, nLimite, nPas;  // nPas 0: the step-1 form
+    i32 nTours, nSomme;
+  } const tabCas[] = {
+      {1, 3, 0, 3, 6},    // 1, 2, 3
+      {5, 3, 0, 0, 0},    // the first test already fails: start value unchanged
+      {3, 3, 0, 1, 3},    // the start value itself is tested
+      {3, 1, -1, 3, 6},   // 3, 2, 1
+      {0, 10, 4, 3, 12},  // 0, 4, 8
+      {2147483646, 2147483647, 0, 2, 0},  // the counter at the end of the range still ends
+  };
+  for (const auto& c : tabCas) {
+    const bool bGrand = c.nDebut > 2000000000;  // no sum: it would overflow
+    const std::string sLimite = " PushInt " + std::to_string(c.nLimite) + "\n";
+    const std::string sTest = c.nPas == 0 ? sLimite + " InstructionSpecial b:0x20 j:fin\n"
+                                          : sLimite + " PushInt " + std::to_string(c.nPas) +
+                                                "\n InstructionSpecial b:0x21 j:fin\n";
+    CProgrammeAsm p(".locale n I4\n.locale s I4\n PushInt 0\n StoVarLoc n\n PushInt 0\n StoVarLoc s\n PushInt " +
+                    std::to_string(c.nDebut) + "\n InstructionSpecial b:0x1F q:0x1234\ntest:\n" + sTest +
+                    " IncVarLocI4 n\n" + (bGrand ? "" : " PushVarLocI4 s\n PushCptLoc d:0\n AddI4\n StoVarLoc s\n") +
+                    " Jump j:test\n"
+                    "fin:\n PushVarLocI4 n\n PushInt 1000\n MulI4\n PushVarLocI4 s\n AddI4\n Return");
+    EXPECT_EQ(clExecute(p).Lit<i32>(), c.nTours * 1000 + c.nSomme) << c.nDebut << " " << c.nPas << sDebug();
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    EXPECT_EQ(m_vm->clGetContexteBoucle().m_pnCompteur, nullptr) << "the loop context is put back";
+  }
+}
+
+TEST_F(Boucle, TheStartPiecesTakeStepLimitAndStartFromTheStackAndNameTheirUnknownKinds) {
+  // The pieces of a start on their own: FOR counter "c" = 2 TO 7 STEP 5,
+  // the step on top, the limit below, the start value below that.
+  m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
+  m_vm->pclGetNiveau(1)->Ecrit<i32>(2);
+  m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
+  m_vm->pclGetNiveau(1)->Ecrit<i32>(7);
+  m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
+  m_vm->pclGetNiveau(1)->Ecrit<i32>(5);
+  ASSERT_TRUE(m_vm->__bInitialiseBoucleCompteur(L"c", eINITBOUCLE_MAX_VALEUR, eINITBOUCLE_PAS_VALEUR));
+  const CContexteBoucle& cl = m_vm->clGetContexteBoucle();
+  EXPECT_EQ(*cl.m_pnCompteur, 2);
+  EXPECT_EQ(*cl.m_pnLimite, 7);
+  EXPECT_EQ(*cl.m_pnPas, 5);
+  EXPECT_EQ(cl.m_pnCompteur, &cl.m_nCompteur);
+  EXPECT_EQ(static_cast<const wchar_t*>(cl.m_pNomCompteur), std::wstring(L"c"));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  m_vm->clGetContexteBoucle() = CContexteBoucle{};
+}
+
+TEST_F(Boucle, UnknownCountedLoopKindsGivePlaces26To31) {
+  struct {
+    const char* pszDebut;
+    int nLieu;
+  } const tabCas[] = {
+      {" InitBoucle b:9 b:1 b:1 j:fin\n", 26},
+      {" PushInt 3\n InitBoucle b:1 b:1 b:3 j:fin\n", 27},
+      {" PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:3 b:7 b:1 w:i j:fin\n", 28},
+      {" PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:3 b:1 b:7 w:i j:fin\n", 29},
+      {" PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:4 b:2 b:1 w:r j:fin\n", 30},
+      {" PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:4 b:1 b:2 w:r j:fin\n", 31},
+  };
+  for (const auto& c : tabCas) {
+    RAZ();
+    CProgrammeAsm p(std::string(".locale i I4\n.locale r R8\n") + c.pszDebut + "fin:\n PushInt 0\n Return");
+    ASSERT_EQ(p.sErreur(), "");
+    p.bExecute(m_vm.pcl());
+    EXPECT_NE(sDebug().find(L"UEL = " + std::to_wstring(c.nLieu)), std::wstring::npos) << c.pszDebut << sDebug();
+  }
+}
+
 // ---- FOR EACH over a data file ---------------------------------------------------
 
 // Counts the records of CLIENT read along NUM by the start of kind k (its

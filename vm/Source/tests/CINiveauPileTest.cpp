@@ -12,6 +12,7 @@
 
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MachineCalculTest.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -19,6 +20,7 @@
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/types/CEnumerationExec.h"
 #include "vm/types/CTypeExterne.h"
 
 namespace vj {
@@ -116,7 +118,7 @@ TEST_F(CINiveauPileTest, EnumerationIndexesOutsideTheValues) {
   i32 n = 2;
   ASSERT_TRUE(cl.bRemplitPile(&n, 135, 0, nInterface, &m_clErreur, nullptr));
   EXPECT_EQ(m_cl.wGetType(), 135);
-  EXPECT_EQ(m_cl.pGetPointeur(), pcl->vpclGetElement(2));
+  EXPECT_EQ(m_cl.pGetPointeur(), static_cast<CValeurEnumerationExec*>(pcl->vpclGetElement(2)));
   pcl->vRelease();
 }
 
@@ -137,6 +139,67 @@ TEST_F(CINiveauPileTest, IntegerZeroClearsACombinationItem) {
   EXPECT_EQ(aby[1], 0);
   EXPECT_EQ(aby[2], 0xFF);
   pcl->vRelease();
+}
+
+TEST_F(CINiveauPileTest, CombinationAndEnumerationItemsRoundTripThroughTheirTypes) {
+  auto* pcl = new CCombinaisonExterne(L"Dix");
+  pcl->vAddRef();
+  for (int i = 0; i < 10; ++i) {
+    const std::wstring s = L"O" + std::to_wstring(i);
+    pcl->DeclareMembre(Option(s.c_str(), STRef{-1, i}));
+  }
+  ASSERT_TRUE(pcl->bConstruitOptionReelle());
+  CINiveauPileQB cl(nullptr, &m_cl);
+  const unsigned long nInterface = reinterpret_cast<unsigned long>(static_cast<CEnumerationCombinaisonExec*>(pcl));
+  // Options 0 and 9 set in the item's bits.
+  const unsigned char abyItem[4] = {0x01, 0x02, 0, 0};
+  ASSERT_TRUE(cl.bRemplitPile(abyItem, 136, 0, nInterface, &m_clErreur, nullptr)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(m_cl.wGetTypeMasque(), 136);
+  EXPECT_NE(m_cl.pGetPointeur(), nullptr);
+  unsigned char aby[4] = {0xFF, 0xFF, 0xAA, 0xAA};
+  ASSERT_TRUE(cl.bEcritVersBuffer(aby, 136, 0, nInterface, &m_clErreur, nullptr)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(aby[0], 0x01);
+  EXPECT_EQ(aby[1], 0x02);
+  // Without its interface a combination item is refused.
+  EXPECT_FALSE(cl.bRemplitPile(abyItem, 136, 0, 0, &m_clErreur, nullptr));
+  pcl->vRelease();
+
+  auto* pclEnum = new CEnumerationExterne(L"Couleur");
+  pclEnum->vAddRef();
+  for (int i = 0; i < 3; ++i) {
+    const std::wstring s = L"V" + std::to_wstring(i);
+    pclEnum->DeclareMembre(Valeur(s.c_str(), STRef{-1, i}));
+  }
+  ASSERT_TRUE(pclEnum->bConstruitValeurReelle());
+  const unsigned long nEnum = reinterpret_cast<unsigned long>(static_cast<CEnumerationCombinaisonExec*>(pclEnum));
+  i32 n = 2;
+  ASSERT_TRUE(cl.bRemplitPile(&n, 135, 0, nEnum, &m_clErreur, nullptr));
+  unsigned int nEcrit = 99;
+  ASSERT_TRUE(cl.bEcritVersBuffer(&nEcrit, 135, 0, nEnum, &m_clErreur, nullptr)) << m_clErreur.nGetUserErrorCode();
+  i32 nRelu = static_cast<i32>(nEcrit);
+  ASSERT_TRUE(cl.bRemplitPile(&nRelu, 135, 0, nEnum, &m_clErreur, nullptr));
+  EXPECT_EQ(m_cl.pGetPointeur(), static_cast<CValeurEnumerationExec*>(pclEnum->vpclGetElement(2)));
+  pclEnum->vRelease();
+}
+
+TEST_F(CINiveauPileTest, AControlWritesTheValueItPushes) {
+  auto* pclChamp = new test::CObjetTest();
+  pclChamp->m_clValeur.SetTypeSimple(8, false);
+  pclChamp->m_clValeur.Ecrit<i32>(57);
+  CINiveauPileQB cl(nullptr, &m_cl);
+  m_cl.SetTypeSimple(138, true);
+  m_cl.SetPointeur(static_cast<CGeneriqueObjet*>(pclChamp));
+  i32 n = 0;
+  EXPECT_TRUE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(n, 57);
+  // The slot gives its control back to the test.
+  m_cl.SetTypeSimple(0, false);
+  m_cl.SetPointeur(nullptr);
+  pclChamp->vRelease();
+  // A control slot without its control writes nothing.
+  m_cl.SetTypeSimple(138, false);
+  EXPECT_FALSE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  m_cl.SetTypeSimple(0, false);
 }
 
 TEST_F(CINiveauPileTest, TheAnsiLevelOnlyPushes) {

@@ -21,6 +21,7 @@
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/code/CGestVar.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
@@ -59,6 +60,7 @@ class InstructionCode : public ::testing::Test {
   i32 m_nGlobale = 0;
   test::STObjetFaux m_stObjet;
   void* m_pObjet = &m_stObjet;
+  void* m_pTableau = nullptr;  // a declared dynamic array
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
 };
@@ -262,6 +264,46 @@ TEST_F(DeclarationCode, ADeclaredArrayTakesItsDimensionsFromTheStack) {
     EXPECT_EQ(m_clServices.m_wTypeTableau, CTypeCommun::kTYPE_TABLEAU_DYN) << sCorps;
     EXPECT_EQ(m_clServices.m_tabDimension, (std::vector<i32>{3, 4})) << sCorps;
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << sCorps;
+  }
+}
+
+// The arrays' own home makes the declared array from the sizes the code
+// pushed, and the sizes leave the stack.
+TEST_F(InstructionCode, ADeclaredDynamicArrayIsMadeByTheArraysHome) {
+  test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
+  struct {
+    const char* pszForme;
+    const char* pszCompte;  // the count operand's prefix
+    unsigned int nVersion;
+  } const tabCas[] = {{"InitVar b:131 w:", " b:", 600}, {"C14_TabVarFen ", " ", 509}};
+  for (const auto& [sForme, pszCompte, nVersion] : tabCas) {
+    auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+    pclDescription->SetTypeElement(CTypeCommun(8));
+    pclDescription->AddDim(1);
+    pclDescription->AddDim(1);
+    CTypeCommun clType(CTypeCommun::kTYPE_TABLEAU_DYN);
+    clType.SetTypeStructure(pclDescription);
+    CVariable* pcl = CVariable::s_pclCreeVarTemp(clType, &m_pTableau, nullptr, nullptr, 0);
+    pcl->AjouteFlags(0x1);
+    m_vm->pclGetGestVar()->AjouteVariable(pcl);
+    pcl->vRelease();
+    const std::string sN = std::to_string(m_vm->pclGetGestVar()->nGetNbVariable() - 1);
+    CProgrammeAsm p(std::string(" PushInt 2\n PushInt 3\n ") + sForme + sN + pszCompte + "2\n PushInt 1\n Return", nVersion);
+    EXPECT_EQ(clExecute(p).Lit<i32>(), 1) << sForme << sDebug();
+    ASSERT_NE(m_pTableau, nullptr) << sForme;
+    auto* pclTableau = static_cast<CObjetTableau*>(m_pTableau);
+    EXPECT_EQ(pclTableau->nGetNbElement(), 6) << sForme;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << sForme;
+    // One size for two dimensions: the array's own refusal stops the
+    // statement, and the size still leaves the stack.
+    CProgrammeAsm q(std::string(" PushInt 4\n ") + sForme + sN + pszCompte + "1\n PushInt 1\n Return", nVersion);
+    clExecute(q);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_TABLEAU_NB_DIMENSION)) << sForme;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << sForme;
+    EXPECT_EQ(m_pTableau, pclTableau) << sForme;
+    RAZ();
+    pclTableau->LibereReference(nullptr);
+    m_pTableau = nullptr;
   }
 }
 

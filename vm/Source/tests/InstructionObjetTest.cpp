@@ -475,33 +475,8 @@ void RemplitTableau(CVM* pclVM) {
   }
 }
 
-// The element access of dynamic arrays in stack slots, as the arrays' home
-// answers it: a temporary variable over the element (1-based index).
-class CServicesElementTableau final : public CServicesValeurVM {
- public:
-  int veOperationElement(EOperationElement eOperation, u16 wType, void* pObjet, unsigned char* pbyMemoire,
-                         const CTypeCommun& clType, CIndiceSubElem& clIndices, CSLevel* pclNiveau,
-                         CGeneriqueObjet** ppclElement, CManipuleInstance* pclInstance, CVM* pclVM,
-                         CXError* pclErreur) override {
-    if (wType != CTypeCommun::kTYPE_TABLEAU_DYN || eOperation != ELEMENT_OBJET) {
-      return CServicesValeurVM::veOperationElement(eOperation, wType, pObjet, pbyMemoire, clType, clIndices, pclNiveau,
-                                                   ppclElement, pclInstance, pclVM, pclErreur);
-    }
-    auto* pclTableau = static_cast<CObjetTableau*>(pObjet);
-    int n = 0;
-    if (!clIndices.bGetIndiceEntier(0, n, pclVM, pclErreur) || n < 1 || n > pclTableau->nGetNbElement()) {
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-      return 1;
-    }
-    *ppclElement = CVariable::s_pclCreeVarTemp(pclTableau->clGetTypeElement(), pclTableau->pbyGetAdresseStructure(n - 1),
-                                               nullptr, nullptr, 0);
-    return 0;
-  }
-};
-
 TEST_F(InstructionObjet, ExtractingFromAnArrayGivesItsElementAboveIt) {
-  CServicesElementTableau clServices;
-  test::CInstalleServicesValeur clInstalle(&clServices);
+  // The arrays' own home answers the element of that rank.
   test::CEntreeRemplacee clRemplit(gpTabInst_17_N, 0x4C, &RemplitTableau);
   u64 nTaille = 0;
   const std::string sOctets = sTypeEntier(&nTaille);

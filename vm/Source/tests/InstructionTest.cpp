@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "util/strings/StringCompare.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/CKLBIN.h"
@@ -657,6 +658,22 @@ TEST_F(Instruction, AParameterLeftOutTakesTheDefaultItsCodeComputes) {
 }
 
 // ---- String compatibility setting ---------------------------------------------------
+
+// Wide strings are ordered by their stored cells (least significant byte
+// first) in code of an 8-bit setting, and by the locale otherwise.
+TEST_F(Instruction, WideStringsAreOrderedByTheSettingOfTheRunningCode) {
+  const char* pszCorps = " PushStrW \"\\u0100\"\n PushStrW \"\\u0001\"\n BelowSTRAW\n Return";
+  CProgrammeAsm p(pszCorps);
+  ASSERT_NE(p.pclTraitement(), nullptr) << p.sErreur();
+  p.pclTraitement()->SetCompat(CCompatAnsiUnicode::Version16);
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 1);  // 00 01 00 00 below 01 00 00 00
+  CProgrammeAsm q(pszCorps);
+  ASSERT_NE(q.pclTraitement(), nullptr) << q.sErreur();
+  q.pclTraitement()->SetCompat(CCompatAnsiUnicode::Unicode);
+  const wchar_t szL[] = L"\u0100";
+  const wchar_t szR[] = L"\u0001";
+  EXPECT_EQ(clExecute(q).Lit<i32>(), STR_nCompareStringLexicoW(szL, 1, szR, 1, 0x10000000) < 0 ? 1 : 0);
+}
 
 // A resource is pushed as the string setting in force asks: 8-bit in the
 // code page given under the ANSI setting, wide otherwise.

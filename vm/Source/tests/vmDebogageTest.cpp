@@ -31,6 +31,8 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CLogExecution.h"
+#include "vm/startup/CLogAudit.h"
+#include "vm/startup/CELLogExec.h"
 #include "vm/startup/FormatLog.h"
 
 namespace vj {
@@ -492,6 +494,111 @@ TEST_F(vmLogTraitement, TheRunLoopWritesTheRecordsOfARun) {
   ASSERT_EQ(tab.size(), 2u);
   EXPECT_EQ(tab[0].tabCorps[0], 3);
   EXPECT_EQ(tab[1].tabCorps[0], 6);
+}
+
+// ---- The log hook of component function calls ------------------------------------------
+
+// The machine's own end of a chain, in a test: it writes 77 into the result
+// slot below the parameters and notes the machine's call kind and number
+// during the call.
+class CFinAppelResultat final : public IExtensionLangage {
+ public:
+  int m_nGenre = -1;
+  u32 m_nNumero = 0;
+  EPosition veGetPosition() override { return POSITION_MACHINE; }
+  u32 vnAdapteOption(u32 n) override { return n; }
+  CExtensionLangage* vpclGetCExtensionLangage() override { return nullptr; }
+  void vLibere() override {}
+  eRES veAppelleFonction(CVM* pclVM, CAppelComposante& cl) override {
+    m_nGenre = pclVM->m_nTypeEvenementLog;
+    m_nNumero = pclVM->m_nNumEvenementLog;
+    CSLevel* pclRetour = pclVM->pclGetSommetPile() - *cl.m_pnParametre - 1;
+    pclRetour->SetTypeSimple(8, false);
+    pclRetour->Ecrit<i32>(77);
+    return 0;
+  }
+  eRES veAppelleMethodeDINO(CVM* pclVM, CAppelComposante& cl) override { return veAppelleFonction(pclVM, cl); }
+  eRES veAppelleGetterProprieteDINO(CVM*, CProprieteComposante&) override { return 0; }
+  eRES veAppelleSetterProprieteDINO(CVM*, CProprieteComposante&) override { return 0; }
+  eRES veAppelleGetterProprieteChamp(CVM*, CProprieteChamp&) override { return 0; }
+  eRES veAppelleGetterProprieteChampDirect(CVM*, CProprieteChampDirect&) override { return 0; }
+  eRES veAppelleSetterProprieteChamp(CVM*, CProprieteChamp&) override { return 0; }
+  eRES veHSauvePosition_POUR_TOUT(CVM*, CPositionPourTout&) override { return 0; }
+  eRES veHFiltre_POUR_TOUT(CVM*, CFiltrePourTout&) override { return 0; }
+  eRES veHLitPremier_POUR_TOUT(CVM*, CLecturePourTout&) override { return 0; }
+  eRES veHLitRecherche_POUR_TOUT(CVM*, CRechercheLecturePourTout&) override { return 0; }
+  eRES veHLitSuivant_POUR_TOUT(CVM*, CLecturePourTout&) override { return 0; }
+  eRES veHRetourPosition_POUR_TOUT(CVM*, CInfoAnalyseAppel&) override { return 0; }
+};
+
+// A logged component call (+F +P) through the hook: the start record names
+// the machine's context and thread and the current line of its frame, and
+// carries the parameter values from the stack; the end record carries the
+// returned value; during the call the machine's call kind is 3 and its call
+// number the record's; both are put back afterwards.
+TEST_F(vmDebogage, TheLogHookWritesAComponentCallWithTheMachinesValues) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  CLogAudit clHolder;
+  ASSERT_EQ(1, clHolder.eActiveLog(clDossier.W(L"f.vlog").c_str(), 0x30000, nullptr));
+  m_env.m_clContexte.vclGetEncrypteur().bSetPassword(L"cle du projet");
+  Empile(1);
+  CFinAppelResultat clFin;
+  auto* pclHook = new CELLogExec(&clHolder);
+  IExtensionLangage* piTete = pclHook->piAjouteExtensionLangage(&clFin);
+  const int nAvant = m_vm->nGetNbNiveaux();
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);  // the result slot
+  ASSERT_TRUE(m_vm->__bPushStr(L"ab"));
+  ASSERT_TRUE(m_vm->__bPushStr(L"c"));
+  int n = 2;
+  CAppelComposante clAppel(7, 300, 1, 0x30001);
+  clAppel.m_pnParametre = &n;
+  m_vm->m_nTypeEvenementLog = 0;
+  m_vm->m_nNumEvenementLog = 9;
+  EXPECT_EQ(0, piTete->veAppelleFonction(m_vm.pcl(), clAppel));
+  EXPECT_EQ(3, clFin.m_nGenre);
+  EXPECT_EQ(clAppel.m_nNumeroAppel, clFin.m_nNumero);
+  EXPECT_EQ(0, m_vm->m_nTypeEvenementLog);
+  EXPECT_EQ(9u, m_vm->m_nNumEvenementLog);
+  m_vm->DepileVersNiveau(nAvant);
+  piTete->vLibere();
+  const int nLigne = m_vm->pclGetCodeExec()->vnGetLigneCourante(true);
+  clHolder.Termine();
+
+  std::ifstream f(clDossier.A("f.vlog"), std::ios::binary);
+  const std::vector<u8> tab((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::size_t nPos = 20;
+  std::vector<u8> r;
+  std::vector<std::vector<u8>> tabAppels;
+  while (formatlog::bLitTrame(tab, nPos, r)) {
+    if (r[0] != formatlog::kAPPEL) continue;
+    EXPECT_EQ(m_env.m_clContexte.vwGetLogID(), static_cast<u16>(r[2] | r[3] << 8));
+    EXPECT_EQ(static_cast<u16>(m_env.m_clThread.nGetLogID()), static_cast<u16>(r[4] | r[5] << 8));
+    std::vector<u8> tabCorps(r.begin() + 6, r.end());
+    m_env.m_clContexte.vclGetEncrypteur().Uncrypt(tabCorps.data(), static_cast<unsigned long>(tabCorps.size()));
+    tabAppels.push_back(tabCorps);
+  }
+  ASSERT_EQ(2u, tabAppels.size());
+  const std::vector<u8>& d = tabAppels[0];
+  ASSERT_GE(d.size(), 21u);
+  EXPECT_EQ(formatlog::kAPPEL_FONCTION, d[0]);
+  u32 nNumero = 0;
+  std::memcpy(&nNumero, &d[1], 4);
+  EXPECT_EQ(clAppel.m_nNumeroAppel, nNumero);
+  EXPECT_EQ(7, d[13]);
+  EXPECT_EQ(300, d[14] | d[15] << 8);
+  EXPECT_EQ(1, d[16]);
+  EXPECT_EQ(static_cast<u16>(nLigne), static_cast<u16>(d[17] | d[18] << 8));
+  // The block: two values, "ab" then "c", wide strings of 4-byte units.
+  const std::vector<u8> tabBloc = {2, 16, 0, 2, 0, 'a', 0, 0, 0, 'b', 0, 0, 0, 16, 0, 1, 0, 'c', 0, 0, 0};
+  EXPECT_EQ(tabBloc.size(), static_cast<std::size_t>(d[19] | d[20] << 8));
+  EXPECT_EQ(tabBloc, std::vector<u8>(d.begin() + 21, d.end()));
+  const std::vector<u8>& e = tabAppels[1];
+  ASSERT_GE(e.size(), 15u);
+  EXPECT_EQ(formatlog::kRETOUR_FONCTION, e[0]);
+  EXPECT_EQ(0, std::memcmp(&e[1], &nNumero, 4));
+  // The returned value: u16 length 6, u16 type 8, 77.
+  EXPECT_EQ(std::vector<u8>({6, 0, 8, 0, 77, 0, 0, 0}), std::vector<u8>(e.begin() + 13, e.end()));
 }
 
 }  // namespace

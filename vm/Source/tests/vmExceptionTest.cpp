@@ -412,6 +412,47 @@ TEST_F(vmExceptionRecherche, AnInternalComponentsInitialisationArmsItsOwnHandler
   m_env.m_clContexte.m_bComposantInterne = false;
 }
 
+// On a thread other than the main one, the global handlers registered on
+// the machine (and its parents) are not asked; those of the calling
+// machines are, and the caller then takes the exception.
+TEST_F(vmExceptionRecherche, OnAnotherThreadOnlyTheCallersGlobalHandlersAreAsked) {
+  test::CFrameTest* pclFrame = pclEntre();
+  u8* pbyCode = m_clCode->pbyGetCode();
+  pclFrame->ArmeTraitementExceptionGlobal(pbyCode + 3, false);
+  m_vm->EnregistreTraitementException(pclFrame);
+  CThread clPrincipal;
+  clPrincipal.m_nThreadSysteme = 0;  // the main thread is another one
+  m_env.m_clInfo.m_pclThreadPrincipal = &clPrincipal;
+  STGetActionErreur st;
+  st.pclErreur = &m_clErreur;
+  st.pclVMTraitement = m_vm.pcl();
+  m_vm->__GetActionException(&st, 0);
+  EXPECT_EQ(st.nAction, CActionErreur::kACTION_DEFAUT);
+  EXPECT_EQ(m_vm->pclGetCodeExecException(), pclFrame);  // not consumed
+  // A calling machine with a registered global handler takes it.
+  CVMTenue appelante(m_env.pclCreeProjet());
+  test::CFrameTest* pclFrameAppelant = m_clCode.pclFrame();
+  pclFrameAppelant->ArmeTraitementExceptionGlobal(pbyCode + 2, false);
+  appelante->EnregistreTraitementException(pclFrameAppelant);
+  pclFrameAppelant->Release();  // the registration holds it
+  m_vm->SetVMAppelante(appelante.pcl());
+  STGetActionErreur st2;
+  st2.pclErreur = &m_clErreur;
+  st2.pclVMTraitement = m_vm.pcl();
+  m_vm->__GetActionException(&st2, 0);
+  EXPECT_EQ(st2.nAction, CActionErreur::kACTION_EXCEPTION_TRAITEMENT);
+  EXPECT_EQ(st2.pclVMTraitement, appelante.pcl());
+  EXPECT_EQ(appelante->pclGetCodeExecExceptionEnAttente(), pclFrameAppelant);
+  EXPECT_EQ(m_vm->pclGetCodeExecException(), pclFrame);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXCEPTION);
+  m_vm->SetVMAppelante(nullptr);
+  m_env.m_clInfo.m_pclThreadPrincipal = &m_env.m_clThread;
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  appelante->SetModeExecution(MODEEXEC_EXECUTION, true);
+  m_vm->EnregistreTraitementException(nullptr);
+  Sort();
+}
+
 TEST_F(vmExceptionRecherche, ExceptionActiveArmsTheLastHandlerAgainElseWarns1179) {
   test::CFrameTest* pclFrame = pclEntre();
   u8* pbyCode = m_clCode->pbyGetCode();

@@ -36,6 +36,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 namespace {
@@ -173,6 +174,55 @@ TEST_F(vmExecuteCode, AnErrorProcedureReturning0x80000000AsksForTheFailedFunctio
   // Restored, the frame has no choice left: no retry, nothing runs.
   m_vm->ErreurRestaureParametre();
   EXPECT_EQ(m_vm->pclGetCodeExec()->pclGetActionErreur(), nullptr);
+  m_vm->__AfterRun();
+}
+
+// Exception action 513: the exception procedure runs (the thread's state 4
+// meanwhile); its value 0x80000000 asks for a retry, which as an exception
+// action (32769) takes nothing: the exception stays untaken and the thread
+// holds none. Its value 0x80000004 ends the program, which takes it.
+TEST_F(vmExecuteCode, AnExceptionProcedureReturning0x80000000RetriesWithAnActionThatTakesNothing) {
+  Charge(m_clBloc, m_clElement,
+         ".traitement PROC_EXCEPTION objet=0x300 code=0x10000\n"
+         ".parametre constante I4\n"
+         "    .octets FE\n");
+  Entre();
+  CThread* pclThread = m_vm->pclGetThread();
+  ASSERT_NE(pclThread, nullptr);
+  const CAny clNom = test::AnyTexte(CXYString<wchar_t>(L"PROC_EXCEPTION"));
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_vm->bExceptionChangeParametre(static_cast<int>(CActionErreur::kACTION_PROCEDURE), &clNom, &clErreur))
+      << clErreur.pszGetUserMessage();
+  struct STCas {
+    u32 nValeur;
+    bool bPrise;
+    std::size_t nFins;
+  } tabCas[] = {
+      {0x80000000u, false, 0},  // retry: 32769 takes nothing
+      {0x80000004u, true, 1},   // the end of the program
+  };
+  for (const STCas& c : tabCas) {
+    m_stTrace = STTrace{};
+    m_stTrace.nValeur = static_cast<i32>(c.nValeur);
+    std::vector<int> tabEtat;
+    m_stTrace.fnAction = [&](CVM* pclVM) {
+      tabEtat.push_back(pclVM->pclGetThread()->m_nEtatException);
+      return true;
+    };
+    m_env.m_clMain.m_tabFinProgramme.clear();
+    _CXErrorModule0 clException(1150);
+    clException.SetErrorLevel(CXError::ERRORLEVEL_3);
+    EXPECT_EQ(m_vm->__bTraiteException(&clException, 0, nullptr), c.bPrise) << c.nValeur;
+    // The procedure ran once, while the thread was in state 4.
+    ASSERT_EQ(m_stTrace.tabVM.size(), 1u) << c.nValeur;
+    EXPECT_EQ(tabEtat, std::vector<int>{4}) << c.nValeur;
+    EXPECT_EQ(pclThread->m_nEtatException, 0) << c.nValeur;
+    EXPECT_EQ(pclThread->m_clErreur.nGetUserErrorCode(), 0u) << c.nValeur;
+    EXPECT_EQ(m_env.m_clMain.m_tabFinProgramme.size(), c.nFins) << c.nValeur;
+    EXPECT_EQ(m_vm->pclGetCodeExec()->m_bProcedureErreur, 0);
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  }
+  m_vm->ExceptionRestaureParametre();
   m_vm->__AfterRun();
 }
 

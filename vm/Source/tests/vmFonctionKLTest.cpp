@@ -11,6 +11,7 @@
 #include "tests/support/ComposanteTest.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/IHMSansFenetre.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/bibliotheques/TablesComposanteTest.h"
 #include "util/strings/CXYString.h"
@@ -45,12 +46,18 @@ class FonctionKL : public ::testing::Test {
     ASSERT_TRUE(m_pclShop->bAdd(CComposanteTest::kFICHIER_B, 1, kDLL_LANGAGE, false, false, &clErreur));
     m_pclShopAvant = CLibShop::ms_pclLibShopExecution;
     CLibShop::ms_pclLibShopExecution = m_pclShop;
+    // The thread's components come through the main machine's shop.
+    m_pclShopMainAvant = gpclMainVM->m_pclLibShop;
+    gpclMainVM->m_pclLibShop = m_pclShop;
     m_clFake.FixeErreur('A', &m_clErreurLib, &s_Echec);
     m_clFake.FixeErreur('B', &m_clErreurLib, &s_Echec);
     m_clFake.Vide();
   }
   void TearDown() override {
     m_vm->DepileVersNiveau(0);
+    // The libraries go with this shop: the thread's table of them too.
+    m_env.m_clThread.LibereComposante();
+    gpclMainVM->m_pclLibShop = m_pclShopMainAvant;
     CLibShop::ms_pclLibShopExecution = m_pclShopAvant;
     m_pclShop->TermineDLL();
     delete m_pclShop;
@@ -97,10 +104,13 @@ class FonctionKL : public ::testing::Test {
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
+  // Component 1 stands for the user-interface one: its object is there.
+  test::CComposanteIHM m_clIHM;
   CComposanteTest m_clFake;
   CGestComposanteExecution m_clRegistre;
   CLibShop* m_pclShop = nullptr;
   CLibShop* m_pclShopAvant = nullptr;
+  CLibShop* m_pclShopMainAvant = nullptr;
   _CXErrorModule0 m_clErreurLib;
 };
 

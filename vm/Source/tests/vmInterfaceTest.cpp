@@ -180,7 +180,7 @@ TEST_F(vmInterface, OperationsNotBuiltYetFailAndSaySo) {
   CVMTenue vm(m_env.pclCreeProjet());
   IVM* pi = vm.pcl();
   _CXErrorModule0 clErreur;
-  EXPECT_FALSE(pi->bPushTableau(nullptr, &clErreur));
+  EXPECT_EQ(pi->nOuvreFenetre(L"F", nullptr, 0, 0, &clErreur), 0);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ACTION_PRODUIT);
   clErreur.RAZ();
   EXPECT_EQ(pi->piGetVariable(L"X", 0, &clErreur), nullptr);

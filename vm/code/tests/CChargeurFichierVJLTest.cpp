@@ -333,6 +333,46 @@ TEST_F(Chargeur, ResourceBlocksByNameAndByIdentifier) {
   Ch().DechargeVJL(p);
 }
 
+// An execution context asks its library files for a resource block in
+// slot order: a file without the block answers not found and the next is
+// asked; the first that has it answers (a later one is not asked); without
+// any, not found.
+TEST_F(Chargeur, TheContextAsksItsLibraryFilesInSlotOrderForAResourceBlock) {
+  Ecrit(Simple(), "A.VJL");
+  for (const char* pszNom : {"B.VJL", "C.VJL"}) {
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.Ajoute({.sNomLogique = L"RES", .nType = 2, .tabLangues = {{1, "x"}},
+              .tabRessources = {{1, std::string(pszNom[0] == 'B' ? "de B" : "de C")}}, .nIdRessource = 42});
+    Ecrit(f, pszNom);
+  }
+  CFichierVJLPhysique* pA = pclCharge(W("A.VJL"));
+  CFichierVJLPhysique* pB = pclCharge(W("B.VJL"));
+  CFichierVJLPhysique* pC = pclCharge(W("C.VJL"));
+  ASSERT_NE(pA, nullptr);
+  ASSERT_NE(pB, nullptr);
+  ASSERT_NE(pC, nullptr);
+  {
+    test::CEnvironnementVM env;
+    CContexteExecution& c = env.m_clContexte;
+    CSimpleBuffer b;
+    STRechercheBlocRessource st;
+    st.pszNom = L"RES";
+    st.pszFichier = L"RES";  // the second key, as a manager made by name gives it
+    st.pclBufferSortie = &b;
+    st.eLangue = static_cast<eLANGUE>(1);
+    EXPECT_EQ(c.__eGetResVJL(&st, nullptr), 1);
+    c.__nAjouteNouvelleVJL(pA, nullptr, CFichierVJLContexte::VJL_NOMMEE);
+    EXPECT_EQ(c.__eGetResVJL(&st, nullptr), 1);
+    c.__nAjouteNouvelleVJL(pB, nullptr, CFichierVJLContexte::VJL_NOMMEE);
+    c.__nAjouteNouvelleVJL(pC, nullptr, CFichierVJLContexte::VJL_NOMMEE);
+    EXPECT_EQ(c.__eGetResVJL(&st, nullptr), 0);
+    EXPECT_EQ(st.pclFichierTrouve, pB);
+    EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()), "de B");
+  }
+  for (CFichierVJLPhysique* p : {pA, pB, pC}) Ch().DechargeVJL(p);
+}
+
 // A library file kept as a resource of a module opens from the module's
 // resource bytes, is shared by a second load without being reopened, and
 // gives its elements; a resource the module does not have fails with the
@@ -865,6 +905,21 @@ TEST(ContexteFace, TheDatabaseContextAThreadUses) {
   parent.AjouteEnsemblePropre(pclEnsemble);
   EXPECT_EQ(parent.vpiUtiliseContexteQB_SansSC(&clThread, 1), pclQB);
   EXPECT_EQ(parent._vpiGetContexteQB_SansSC(nullptr, nullptr), nullptr);
+  // The parent's record of that thread takes it (one reference), and the
+  // parent, which had none, makes it its own (one more).
+  parent.pstNouveauThread_SansSC(&clThread, nullptr);
+  EXPECT_EQ(parent.pclGetContexteQBContexte(&clThread, nullptr, nullptr), pclQB);
+  EXPECT_EQ(parent.pclGetContexteQBPropre(), pclQB);
+  EXPECT_EQ(pclQB->nGetRef(), 3);
+  EXPECT_EQ(parent.__nChercheContexteThread_SansSC(&clThread), 0);
+  EXPECT_EQ(parent.__nChercheContexteThread_SansSC(&clAutre), -1);
+  // The thread's end reaches the own set's context first, then the parent:
+  // both records go.
+  parent.__TransmetInformationREC(CContexteExecution::kINFORMATION_FIN_THREAD, &clThread, 1);
+  EXPECT_EQ(ctx.__nChercheContexteThread_SansSC(&clThread), -1);
+  EXPECT_EQ(parent.__nChercheContexteThread_SansSC(&clThread), -1);
+  EXPECT_EQ(pclQB->nGetRef(), 1);  // the parent's own
+  parent._LibereContexteThread();
   ctx._LibereContexteThread();
 }
 

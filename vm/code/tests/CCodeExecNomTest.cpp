@@ -7,7 +7,17 @@
 
 #include "include/CNomStandard.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasses.h"
 #include "tests/support/FakeTypes.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "vm/Source/CInfoProchainAppel.h"
+#include "vm/Source/VMstack.h"
+#include "vm/classes/CInfoPropriete.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/Source/CVM.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
@@ -141,6 +151,68 @@ TEST_F(CCodeExecNom, TheElementVariableOfALoopInProgressIsAskedFirst) {
   pcl->pclEchangeVariable(0, clBoucle.m_pclVariableSauvee);
   pclElement->vRelease();
   pcl->Release();
+}
+
+TEST_F(CCodeExecNom, APropertyOfTheBoundInstanceComesBeforeItsMemberAndRunsItsGetter) {
+  // The getter of "Prix" answers 7 (treatment kind 0x1E0000).
+  std::vector<u8> vBloc;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(
+      ".bloc version=8\n.traitement Lire objet=0x94 code=1966080\n    PushInt 7\n    Return\n", vBloc, &stErreur))
+      << stErreur.sMessage;
+  CSimpleBuffer b;
+  b.CopyBuffer(vBloc.data(), static_cast<unsigned long>(vBloc.size()));
+  ASSERT_NE(m_env.m_clContexte.__pclChargeElement(&b, L"CLASSES", nullptr, false, nullptr), nullptr);
+  CInfoProchainAppel clInfo;
+  CCodeInfo* pclInfo = m_env.m_clContexte.vpclGetInfoTraitementMono(0x94, 0x1E0000, clInfo, nullptr, nullptr);
+  ASSERT_NE(pclInfo, nullptr);
+  CCodeTraitement* pclGetter = nullptr;
+  {
+    _CXErrorModule0 clErreur;
+    ASSERT_EQ(m_env.m_clContexte.pclGetBlocCode()->eGetCodeTraitement(pclInfo, pclGetter, false, &clErreur), 0);
+  }
+  auto* pclClasse = new test::CFakeKLClass(L"Article");
+  pclClasse->AddRef();
+  CInfoPropriete* pclPropriete =
+      pclClasse->_pclAddPropriete(CNomStandardPile(L"Prix"), 0x94, CTypeCommun(static_cast<u16>(8)));
+  ASSERT_NE(pclPropriete, nullptr);
+  pclPropriete->nIdGetter = 0x94;
+  pclClasse->m_tabTraitements[0x94 | 0x1E0000] = pclGetter;
+  auto* pclInstance = new (test::CFakeKLClass::kTAILLE) CInstanceClasse(pclClasse, 1);
+  std::memset(pclInstance->pbyGetMembres(), 0, test::CFakeKLClass::kTAILLE);
+  test::CFakeKLClass::SetMembres(pclInstance->pbyGetMembres(), CXYString<wchar_t>(), 41);
+
+  CFrameNomme* pcl = pclFrame(L"");
+  pcl->m_clInstance._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(),
+                                       CManipuleInstance::kREFERENCE_AUCUNE);
+  // Without members asked, the instance is not looked at.
+  EXPECT_EQ(pclCherche(pcl, L"Prix"), nullptr);
+  for (const wchar_t* pszNom : {L"prix", L":Prix"}) {
+    CGeneriqueObjet* pclObjet = pcl->__pclGetVariable(CNomStandardPile(pszNom), true);
+    ASSERT_NE(pclObjet, nullptr) << pszNom;
+    EXPECT_EQ(pclObjet->vwGetFullType(m_vm.pcl()), 8);
+    CSLevel clValeur;
+    ASSERT_TRUE(pclObjet->vbEmpile(&clValeur, m_vm.pcl(), m_vm->pclGetErreur(), 0))
+        << m_vm->pclGetErreur()->pszGetDebugMessage();
+    EXPECT_EQ(clValeur.Lit<i32>(), 7) << pszNom;
+    pclObjet->vRelease();
+  }
+  // A name that is no property is the instance's member.
+  CGeneriqueObjet* pclMembre = pcl->__pclGetVariable(CNomStandardPile(L"N"), true);
+  ASSERT_NE(pclMembre, nullptr);
+  CSLevel clValeur;
+  ASSERT_TRUE(pclMembre->vbEmpile(&clValeur, m_vm.pcl(), m_vm->pclGetErreur(), 0));
+  EXPECT_EQ(clValeur.Lit<i32>(), 41);
+  pclMembre->vRelease();
+  // Neither: nothing, and no error.
+  m_vm->pclGetErreur()->RAZ();
+  EXPECT_EQ(pclCherche(pcl, L":Autre", true), nullptr);
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+  pcl->m_clInstance.bLibereReferenceInstance(m_vm.pcl());
+  pcl->Release();
+  test::CFakeKLClass::SetMembres(pclInstance->pbyGetMembres(), CXYString<wchar_t>(), 0);
+  pclInstance->LibereReferenceFaible();
+  pclClasse->Release();
 }
 
 }  // namespace

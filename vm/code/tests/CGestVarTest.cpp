@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/AllocateurCompteur.h"
+#include "tests/support/FakeEnumerations.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeTypes.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -26,6 +27,7 @@
 #include "vm/objects/CObjetBase.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/types/CAttributCommun.h"
+#include "vm/variables/CInfoEx.h"
 #include "vm/variables/CVariable.h"
 #include "vm/utilities/CNomStandardPile.h"
 
@@ -159,16 +161,23 @@ TEST_F(CGestVarTest, ALocalWithTheSectionAttributeGetsItsOwnMutex) {
   a.m_pclAttributs = std::make_unique<CListeAttributCommun>();
   a.m_pclAttributs->AjouteAttributBooleen(IAttributExtension::ETypeAttribut{36});
   Desc(b, L"Libre", 8, 4, 4);
-  ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
-  ASSERT_TRUE(cl.bDeclareVarNouveau(&b, 1, nullptr, m_vm.pcl(), 0));
-  EXPECT_NE(cl.pclGetVariable(0)->vpclGetInfoEx(), nullptr);
+  // The caller's cursor designates the next free mutex and moves on.
+  CInfoEx* pclCurseur = cl.pclGetPremiereSection();
+  ASSERT_NE(pclCurseur, nullptr);
+  CInfoEx* const pclPremiere = pclCurseur;
+  ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0, 0, nullptr, pclCurseur));
+  EXPECT_EQ(pclCurseur, pclPremiere + 1);
+  ASSERT_TRUE(cl.bDeclareVarNouveau(&b, 1, nullptr, m_vm.pcl(), 0, 0, nullptr, pclCurseur));
+  EXPECT_EQ(pclCurseur, pclPremiere + 1);
+  EXPECT_EQ(cl.pclGetVariable(0)->vpclGetInfoEx(), pclPremiere);
   EXPECT_EQ(cl.pclGetVariable(1)->vpclGetInfoEx(), nullptr);
-  // A second one finds no mutex left.
+  // A second one finds no mutex left: the cursor is past the block's.
   CDescVariable c;
   Desc(c, L"Autre", 8, 4, 4);
   c.m_pclAttributs = std::make_unique<CListeAttributCommun>();
   c.m_pclAttributs->AjouteAttributBooleen(IAttributExtension::ETypeAttribut{36});
-  EXPECT_FALSE(cl.bDeclareVarNouveau(&c, 1, nullptr, m_vm.pcl(), 0));
+  EXPECT_FALSE(cl.bDeclareVarNouveau(&c, 1, nullptr, m_vm.pcl(), 0, 0, nullptr, pclCurseur));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
   m_vm->pclGetErreur()->RAZ();
   cl.Termine(m_vm.pcl());
 }
@@ -310,7 +319,7 @@ TEST_F(CGestVarTest, ADynamicBlocksNameHidesTheFixedVariableNewestFirst) {
   for (auto& pclDyn : tabDyn) {
     cl.StartDeclareDynamique(1, 4);
     EXPECT_EQ(cl.nGetEtat(), CGestVar::ETAT_DECLARATION_DYNAMIQUE);
-    ASSERT_TRUE(cl.bDeclareVarDynamique(&d, m_vm.pcl()));
+    ASSERT_TRUE(cl.bDeclareVarDynamique(&d, nullptr, m_vm.pcl()));
     cl.EndDeclareDynamique();
     pclDyn = cl.piGetVarNom(CNomStandardPile(L"TOTAL"));
     pclDyn->vRelease();
@@ -321,11 +330,49 @@ TEST_F(CGestVarTest, ADynamicBlocksNameHidesTheFixedVariableNewestFirst) {
   EXPECT_EQ(cl.pclGetVariable(tabDyn[0]), nullptr);  // not one of the manager's own
   // A block full refuses more.
   cl.StartDeclareDynamique(0, 0);
-  EXPECT_FALSE(cl.bDeclareVarDynamique(&d, m_vm.pcl()));
+  EXPECT_FALSE(cl.bDeclareVarDynamique(&d, nullptr, m_vm.pcl()));
   cl.EndDeclareDynamique();
   m_vm->pclGetErreur()->RAZ();
   cl.Termine(m_vm.pcl());
   EXPECT_EQ(cl.nGetNbBlocDynamique(), 0);
+}
+
+// A block declared at run time lives in one allocation: its zone, its
+// two tables and its variable objects; the values follow each other in the
+// zone.
+TEST_F(CGestVarTest, ADynamicBlockKeepsItsZoneTablesAndObjectsInOneBlock) {
+  CGestDynVar cl;
+  cl.DebutDeclaration(2, 12);
+  const u32 nTailleTables = 2 * sizeof(void*) * 2;
+  // round16(12) + the tables, rounded, + two objects.
+  EXPECT_GE(cl.nGetTailleBloc(), 16 + nTailleTables + 2 * sizeof(CVariableMem));
+  CDescVariable a, b;
+  Desc(a, L"Premier", 8, 4, 0);
+  Desc(b, L"Second", 8, 8, 0);
+  ASSERT_TRUE(cl.bDeclareVariable(&a, nullptr, m_vm.pcl(), m_vm->pclGetErreur()));
+  ASSERT_TRUE(cl.bDeclareVariable(&b, nullptr, m_vm.pcl(), m_vm->pclGetErreur()));
+  CGeneriqueObjet* p1 = cl.piGetVarNom(CNomStandardPile(L"premier"));
+  CGeneriqueObjet* p2 = cl.piGetVarNom(CNomStandardPile(L"SECOND"));
+  ASSERT_NE(p1, nullptr);
+  ASSERT_NE(p2, nullptr);
+  EXPECT_EQ(static_cast<CVariable*>(p2)->pbyGetMemoire(), static_cast<CVariable*>(p1)->pbyGetMemoire() + 4);
+  // The objects stand inside the block, after the zone and the tables.
+  const auto* pbyZone = static_cast<CVariable*>(p1)->pbyGetMemoire();
+  const auto* pbyObjet = reinterpret_cast<const u8*>(p1);
+  EXPECT_GE(pbyObjet, pbyZone + 16 + nTailleTables);
+  EXPECT_LT(pbyObjet, pbyZone + cl.nGetTailleBloc());
+  p1->vRelease();
+  p2->vRelease();
+  EXPECT_EQ(cl.nGetNbVariable(), 2);
+  // No room left, then a zone too small: the invalid-code error.
+  EXPECT_FALSE(cl.bDeclareVariable(&a, nullptr, m_vm.pcl(), m_vm->pclGetErreur()));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+  m_vm->pclGetErreur()->RAZ();
+  cl.DebutDeclaration(1, 2);
+  EXPECT_FALSE(cl.bDeclareVariable(&a, nullptr, m_vm.pcl(), m_vm->pclGetErreur()));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+  m_vm->pclGetErreur()->RAZ();
+  EXPECT_EQ(cl.nGetNbVariable(), 0);
 }
 
 // An object holding a dynamic value (kind 12).
@@ -546,6 +593,45 @@ TEST_F(CGestVarTest, AnAssociativeArrayByReferenceIsTheCallersOwn) {
   }
   pclTableau->LibereReference(m_vm.pcl());
   pclDescription->Release();
+}
+
+// An integer given to an enumeration parameter: taken only when the
+// enumeration's description has its integer flag (0 then stands for no
+// value).
+TEST_F(CGestVarTest, AnIntegerIsTakenByAnEnumerationWhoseDescriptionHasItsIntegerFlag) {
+  test::CFakeGestPOO clGest;
+  test::CElementTest clElement(&clGest);
+  CEnumerationExec* e = clGest.pclAjoute(new CEnumerationExec(L"Couleur", clElement.clElement()));
+  e->DeclareMembre(test::Valeur(L"Rouge", test::STRef{0, 0}));
+  e->DeclareMembre(test::Valeur(L"Vert", test::STRef{0, 1}));
+  for (const bool bEntier : {false, true}) {
+    e->SetNullAutorise(bEntier);
+    CDescVariable d;
+    Desc(d, L"C", 135, 8, 0);
+    d.m_clType.SetExtraPointeur(static_cast<CEnumerationCombinaisonExec*>(e));
+    d.m_dwFlags = CDescVariable::kFLAG_PARAMETRE | CDescVariable::kFLAG_INIT_MEMOIRE;
+    d.m_wParametre = 0;
+    CSLevel clSlot;
+    clSlot.SetTypeSimple(8, false);
+    clSlot.Ecrit<i32>(0);
+    CGestVar cl;
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 8, 0, 1, m_vm.pcl()));
+    const bool b = cl.bDeclareVarNouveau(&d, 0, &clSlot, m_vm.pcl(), 0);
+    EXPECT_EQ(b, bEntier) << m_vm->pclGetErreur()->pszGetDebugMessage();
+    if (bEntier) {
+      // The variable holds no value.
+      auto* pclVariable = static_cast<CVariable*>(cl.pclGetVariable(0));
+      ASSERT_NE(pclVariable, nullptr);
+      void* pValeur = nullptr;
+      std::memcpy(&pValeur, pclVariable->pbyGetMemoire(), sizeof pValeur);
+      EXPECT_EQ(pValeur, nullptr);
+    } else {
+      EXPECT_NE(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+    }
+    m_vm->pclGetErreur()->RAZ();
+    clSlot.clGetType().Init();
+    cl.Termine(m_vm.pcl());
+  }
 }
 
 }  // namespace

@@ -1,13 +1,21 @@
 // The memory dump of native objects' members: serialised properties read
 // through their getters, then the elements of serialised collection
-// accessors named "name[n]".
+// accessors named "name[n]"; and the record of a native object in a
+// debugger dump.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LecteurDumpMemoire.h"
+#include "tests/support/Octets.h"
+#include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
+#include "vm/startup/CDumpBuffer.h"
+#include "include/IKLRecord.h"
+#include "vm/objects/CObjetComposante.h"
 #include "vm/components/CGestComposante.h"
 
 namespace vj {
@@ -82,6 +90,188 @@ TEST_F(DumpMembresDINO, AFailingGetterFailsTheDump) {
   }
   pclFils->vRelease();
   pclBoite->vRelease();
+}
+
+// The bytes of a debugger-dump record, built piece by piece.
+class COctetsDump {
+ public:
+  COctetsDump& U32(u32 n) { return Ajoute(&n, 4); }
+  COctetsDump& Texte(const wchar_t* psz) {
+    CDumpBuffer cl(nullptr);
+    cl.SetString(psz);
+    return Ajoute(cl.pGetBuffer(), cl.dwGetSize());
+  }
+  COctetsDump& Entier(i32 n) {
+    CAny clValeur;
+    clValeur.__SetType(8);
+    clValeur.pclGetKind()->SetValue(&n);
+    clValeur.SetFlags(0);
+    CDumpBuffer cl(nullptr);
+    cl.SauveCAny(clValeur);
+    return Ajoute(cl.pGetBuffer(), cl.dwGetSize());
+  }
+  // A section: its length, then the bytes.
+  COctetsDump& Section(const COctetsDump& cl = COctetsDump()) {
+    U32(static_cast<u32>(cl.m_tab.size()));
+    return Ajoute(cl.m_tab.data(), cl.m_tab.size());
+  }
+  // The bytes of another, as they stand.
+  COctetsDump& Suite(const COctetsDump& cl) { return Ajoute(cl.m_tab.data(), cl.m_tab.size()); }
+  std::string sHex() const { return test::Hex(m_tab.data(), m_tab.size()); }
+
+ private:
+  COctetsDump& Ajoute(const void* p, std::size_t n) {
+    const auto* pby = static_cast<const unsigned char*>(p);
+    m_tab.insert(m_tab.end(), pby, pby + n);
+    return *this;
+  }
+  std::vector<unsigned char> m_tab;
+};
+
+// A "Boite" record: Nom and Taille (Couleur is not serialised), then the
+// accessors' sections (Liste has no object, Grille is not serialised).
+COctetsDump Boite(i32 nNom, i32 nTaille, const COctetsDump& clElements) {
+  COctetsDump cl;
+  cl.Texte(L"+:013:0:TST:Boite").Section();
+  cl.U32(3).Section(COctetsDump().U32(0).Entier(nNom)).Section(COctetsDump().U32(1).Entier(nTaille));
+  cl.Section().U32(3).Section(clElements).Section();
+  return COctetsDump().Section(cl);
+}
+
+TEST_F(DumpMembresDINO, ANativeObjectRecordHoldsItsPropertiesAndItsElementsOnce) {
+  auto* pclBoite = new CFakeObjetDINO(m_pclBoite);
+  pclBoite->m_tabPropriete[L"Nom"] = 5;
+  pclBoite->m_tabPropriete[L"Taille"] = 7;
+  pclBoite->m_tabPropriete[L"Couleur"] = 9;
+  auto* pclFils = new CFakeObjetDINO(m_pclBoite);
+  pclFils->m_tabPropriete[L"Taille"] = 3;
+  // The child holds its parent: the cycle ends where the parent is met
+  // again (an empty record, still an object written). An element without
+  // component object is skipped.
+  pclFils->m_tabFils = {pclBoite};
+  pclBoite->m_tabFils = {pclFils, nullptr};
+
+  CDumpBuffer clBuffer(nullptr);
+  EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pclBoite), 0);
+  // Elements: accessor 2, kind 8, one object written, its record.
+  const COctetsDump clFils = Boite(0, 3, COctetsDump().U32(2).U32(8).U32(1).Section());
+  const COctetsDump clAttendu = Boite(5, 7, COctetsDump().U32(2).U32(8).U32(1).Suite(clFils));
+  EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), clAttendu.sHex());
+  // Nothing: an empty section.
+  CDumpBuffer clVide(nullptr);
+  EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clVide, nullptr), 0);
+  EXPECT_EQ(test::Hex(clVide.pGetBuffer(), clVide.dwGetSize()), "00 00 00 00");
+  pclFils->m_tabFils.clear();
+  pclFils->vRelease();
+  EXPECT_EQ(pclBoite->m_nRef, 1);
+  pclBoite->vRelease();
+}
+
+TEST_F(DumpMembresDINO, SubElementsAreWrittenByNameWithTheRecordsOfTheirObjects) {
+  CClasseDINOExec* pclArchive = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(4);
+  auto* pclArchiveObjet = new CFakeObjetDINO(pclArchive);
+  auto* pclBoite = new CFakeObjetDINO(m_pclBoite);
+  pclBoite->m_tabPropriete[L"Nom"] = 1;
+  pclArchiveObjet->m_tabSousElement = {{L"a", pclBoite}, {L"b", nullptr}};
+  CDumpBuffer clBuffer(nullptr);
+  EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pclArchiveObjet), 0);
+  // Archive: no serialised property; Contenu (accessor 0, kind 6): one
+  // object among two sub-elements.
+  COctetsDump clContenu;
+  clContenu.U32(0).U32(6).U32(1);
+  clContenu.Section(COctetsDump().Texte(L"a").Suite(Boite(1, 0, COctetsDump().U32(2).U32(8).U32(0))));
+  clContenu.Section(COctetsDump().Texte(L"b"));
+  COctetsDump cl;
+  cl.Texte(L"+:013:4:TST:Archive").Section().U32(1).Section().U32(1).Section(clContenu).Section();
+  EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), COctetsDump().Section(cl).sHex());
+  pclBoite->vRelease();
+  pclArchiveObjet->vRelease();
+}
+
+// The engine's record class (component 7, class 7), declared by a test
+// component, and a record whose IKLRecord face names its table.
+const STKLOClasse gstEnregistrement =
+    test::FakeClasseDINO("Enregistrement", "+:007:7:QB:Enregistrement", nullptr, 0, nullptr, 0);
+const STKLOClasse* const gtabClasseQB[] = {&gstEnregistrement};
+void* InfoComposanteQB(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{13});
+    case 29: return const_cast<const STKLOClasse**>(gtabClasseQB);
+    case 30: return reinterpret_cast<void*>(std::intptr_t{1});
+    default: return nullptr;
+  }
+}
+
+class CEnregistrementTest final : public CObjetComposante, public IKLRecord {
+ public:
+  CXYString<wchar_t> vcsSourceTableName() override { return CXYString<wchar_t>(L"CLIENT"); }
+  IKLRecord* vpiGetIKLRecord() override {
+    vAddRef();
+    return this;
+  }
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return this;
+  }
+  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
+  void* vpGetObjetC() override { return this; }
+  unsigned long __vnGetTailleTotale() override { return sizeof(CEnregistrementTest); }
+  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
+  void vNotifieErreurInstance(IVM*, CXError*, int) override {}
+  void vNotifieInstanceOrpheline() override {}
+
+ private:
+  ~CEnregistrementTest() override = default;
+};
+
+// The language face of such a record: no property, no accessor.
+class CEnregistrementDINO final : public CObjetDINO {
+ public:
+  CEnregistrementDINO(CClasseDINOExec* pclClasse, IObjetComposante* pi) : m_pclClasse(pclClasse), m_pi(pi) {}
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override {
+    if (--m_nRef == 0) delete this;
+  }
+  unsigned short vwGetFullType(CVM*) override { return 111; }
+  bool vbSerialisationSpecifique(int) override { return false; }
+  CClasseDINOExec* vpclGetClasseDINO() override { return m_pclClasse; }
+  IObjetComposante* vpiGetObjetComposante() override { return m_pi; }
+  int veVerifieValidite(CXError*) override { return kOBJET_VALIDE; }
+  bool vbEmpilePropriete(const STElementDINO&, CSLevel*, CVM*, CXError*) override { return false; }
+  bool vbAffectePropriete(const STElementDINO&, CSLevel*, CVM*, CXError*) override { return false; }
+  CGeneriqueObjet* vpclGetSousElementAccesseur(const STElementDINO&, CIndiceSubElem&, CVM*, CXError*) override {
+    return nullptr;
+  }
+  CGeneriqueObjet* vpclGetAttribut(const CNomStandard&, CVM*, CXError*) override { return nullptr; }
+  IObjetBase* vpiGetAccesseurIndice(int, CVM*, CXError*) override { return nullptr; }
+  bool vbDumpMemoire(const wchar_t*, IDumpMemoire&, void*&, CVM*, CXError*) override { return false; }
+
+ private:
+  ~CEnregistrementDINO() override = default;
+  CClasseDINOExec* m_pclClasse;
+  IObjetComposante* m_pi;
+  int m_nRef = 1;
+};
+
+TEST_F(DumpMembresDINO, TheEngineRecordClassHeadsItsRecordWithItsTableAndItems) {
+  test::CFakeStrMemAlloc clAllocateur;  // the record's name is a shared string
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  ASSERT_TRUE(m_clRegistre.bChargeComposante(7, &InfoComposanteQB, true));
+  CClasseDINOExec* pclClasse = m_clRegistre.pclGetInfoComposante(7)->pclGetClasse(7);
+  ASSERT_NE(pclClasse, nullptr);
+  auto* pclComposante = new CEnregistrementTest();
+  auto* pcl = new CEnregistrementDINO(pclClasse, pclComposante);
+  CDumpBuffer clBuffer(nullptr);
+  EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pcl), 0);
+  // Without a machine there is no database context: no items.
+  COctetsDump clEntete;
+  clEntete.Section(COctetsDump().Texte(L"CLIENT").U32(0).Texte(L""));
+  COctetsDump cl;
+  cl.Texte(L"+:007:7:QB:Enregistrement").Section(clEntete).U32(0).Section().U32(0).Section();
+  EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), COctetsDump().Section(cl).sHex());
+  EXPECT_EQ(pclComposante->nGetCompteur(), 1);  // the references taken are given back
+  pcl->vRelease();
+  pclComposante->vRelease();
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ const STKLOAccesseur gtabAccesseurCadre[] = {
     {{"Table", "Table", nullptr}, 0x666, 0, 0, 8, reinterpret_cast<void*>(&Get), 8, 6, STKLOAccesseur::kECRITURE_PREFEREE, {}},
     {{"Seize", "Sixteen", nullptr}, 0x777, 0, 0, 8, reinterpret_cast<void*>(&Get), 16, 0, 0, {}},
 };
-const STKLOInterface gtabInterface[] = {{7, {}}, {12, {}}};
+const STKLOInterface gtabInterface[] = {{7, 0, nullptr}, {12, 0, nullptr}};
 
 STKLOClasse ClasseCadre() {
   STKLOClasse st{};
@@ -354,8 +354,12 @@ TEST(ClasseDINO, CompilationInformationFromTheShopsComponents) {
 namespace vj {
 namespace {
 
-const CTypeCommun* gpclTypeRecu = nullptr;
-void RecoitType(const CTypeCommun* pcl) { gpclTypeRecu = pcl; }
+ITypeDescription* gpiTypeRecu = nullptr;
+ITypeDescription* gpiTypeGarde = nullptr;  // the class's static
+ITypeDescription** RecoitType(ITypeDescription* pi) {
+  gpiTypeRecu = gpiTypeGarde = pi;
+  return &gpiTypeGarde;
+}
 STKLOClasse ClasseAvecType() {
   STKLOClasse st{};
   st.pszNom[0] = "Typee";
@@ -375,14 +379,19 @@ void* Info10(unsigned int nCode, int) {
 }
 
 TEST(ClasseDINO, TheRunTimeRegistryHandsAClassItsType) {
-  gpclTypeRecu = nullptr;
+  gpiTypeRecu = nullptr;
   CGestComposante cl;
   ASSERT_TRUE(cl.bChargeComposante(10, &Info10, true));
-  EXPECT_EQ(gpclTypeRecu, nullptr);  // the plain registry does not
+  EXPECT_EQ(gpiTypeRecu, nullptr);  // the plain registry does not
   CGestComposanteExecution clExecution;
   ASSERT_TRUE(clExecution.bChargeComposante(10, &Info10, true));
-  ASSERT_NE(gpclTypeRecu, nullptr);
-  EXPECT_EQ(gpclTypeRecu->pclGetTypeStructure(), clExecution.pclGetInfoComposante(10)->pclGetClasse(0));
+  ASSERT_NE(gpiTypeRecu, nullptr);
+  EXPECT_EQ(gpiTypeRecu->vnGetVersionITypeDescription(), 1);
+  // The description is the class's type 111 in the registry.
+  const auto* pst = static_cast<CGestComposante::STTypeDescription*>(gpiTypeRecu);
+  EXPECT_EQ(pst->clType.wGetTypeMasque(), 111);
+  EXPECT_EQ(pst->clType.pclGetTypeStructure(), clExecution.pclGetInfoComposante(10)->pclGetClasse(0));
+  EXPECT_EQ(clExecution.vpclGetTypeParIDComplet(L"+:010:0:TST:Typee"), &pst->clType);
 }
 
 TEST(ClasseDINO, ElementsOfADeferredClassAreBuiltOnceWhileThreadsRun) {

@@ -12,6 +12,7 @@
 #include "tests/support/FakeDessin.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "vm/Source/CCtxInfo.h"
+#include "vm/components/CGestComposante.h"
 #include "vm/components/TablesComposanteVM.h"
 #include "vm/objects/CAppelAPI.h"
 #include "vm/objects/CObjetAPI.h"
@@ -114,43 +115,76 @@ TEST_F(ClassesVM, WritingNomDLLOfAnAPIDescriptionSetsAdresseZero) {
   pcl->Release();
 }
 
-// The parameter list through the accessor: a collection that adds new
-// empty parameter descriptions and takes only parameter descriptions.
+// The parameter list through the accessor: a collection that makes new
+// empty parameter descriptions, grows when read past its end and takes only
+// parameter descriptions (known by the type the class was declared with).
 TEST_F(ClassesVM, TheParameterListOfAnAPIDescriptionIsItsCollection) {
+  // The classes are declared: their type stubs keep their types.
+  using StubType = ITypeDescription** (*)(ITypeDescription*);
+  CGestComposante::STTypeDescription stTypeAPI, stTypeParametre;
+  ASSERT_EQ(reinterpret_cast<StubType>(Classe(1).pfnType)(&stTypeAPI), &CObjetAPI::ms_piType);
+  ASSERT_EQ(reinterpret_cast<StubType>(Classe(2).pfnType)(&stTypeParametre), &CObjetAPIParametre::ms_piType);
+  EXPECT_EQ(CObjetAPI::ms_piType, &stTypeAPI);
+  EXPECT_EQ(CObjetAPIParametre::ms_piType, &stTypeParametre);
+
   const STKLOClasse& st = Classe(1);
   ASSERT_EQ(st.nNbAccesseur, 1u);
   const auto* ptabA = static_cast<const STKLOAccesseur*>(st.ptabAccesseur);
   CObjetAPI* pcl = CObjetAPI::s_pclCreeObjet();
+  EXPECT_EQ(pcl->vpiGetTypeReel(), &stTypeAPI);
   using Accesseur = void* (*)(void*, CCtxInfo*, CXError*);
   auto* pi = static_cast<IObjetCollection*>(reinterpret_cast<Accesseur>(ptabA[0].pfnAccesseur)(pcl, nullptr, nullptr));
   ASSERT_NE(pi, nullptr);
   IObjetCollectionModifiable* piModifiable = pi->vpiGetIObjetCollectionModifiable();
   ASSERT_NE(piModifiable, nullptr);
+  CTableauAPIParametre& clListe = pcl->clGetParametres();
+  EXPECT_TRUE(clListe.vbElementAutoExtensible());
   int n = -1;
-  EXPECT_EQ(piModifiable->veAjouteElementCollection(nullptr, &n), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(clListe.veAjouteElementCollectionVide(&n), IObjetCollection::kVE_FAIT);
   EXPECT_EQ(n, 0);
   CObjetAPIParametre* pclParametre = CObjetAPIParametre::s_pclCreeObjet();
   pclParametre->SetTypeDirect(12);
   EXPECT_EQ(piModifiable->veInsereElementCollection(0, pclParametre), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(pclParametre->nGetCompteur(), 2);
   pclParametre->Release();  // the list holds its own reference
-  // Something other than a parameter description is refused.
+  // Something other than a parameter description is refused, and so is
+  // nothing; the index out still tells the count before the call.
   CObjetAPI* pclAutre = CObjetAPI::s_pclCreeObjet();
   EXPECT_EQ(piModifiable->veAjouteElementCollection(pclAutre, &n), IObjetCollection::kVE_ECHEC);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(piModifiable->veAjouteElementCollection(nullptr, &n), IObjetCollection::kVE_ECHEC);
   pclAutre->Release();
-  ASSERT_EQ(pcl->clGetParametres().nGetNbElement(), 2);
-  EXPECT_EQ(pcl->clGetParametres().pclGetElement(0)->clGetType().wGetType(), 12);
-  EXPECT_EQ(pcl->clGetParametres().pclGetElement(1)->clGetType().wGetType(), 0);
+  ASSERT_EQ(clListe.nGetNbElement(), 2);
+  EXPECT_EQ(clListe.pclGetElement(0)->clGetType().wGetType(), 12);
+  EXPECT_EQ(clListe.pclGetElement(1)->clGetType().wGetType(), 0);
   EXPECT_EQ(piModifiable->veEchangeElementCollection(0, 1), IObjetCollection::kVE_FAIT);
   IObjetBase* piPremier = pi->vpiGetElementCollection(0);
+  ASSERT_NE(piPremier, nullptr);
   EXPECT_EQ(dynamic_cast<CObjetAPIParametre*>(piPremier)->clGetType().wGetType(), 0);
   piPremier->vRelease();
-  EXPECT_EQ(pi->vpiGetElementCollection(2), nullptr);
+  // Reading position 4 of a list of two makes the three missing entries.
+  IObjetBase* piCinquieme = pi->vpiGetElementCollection(4);
+  ASSERT_NE(piCinquieme, nullptr);
+  piCinquieme->vRelease();
+  EXPECT_EQ(pi->vnGetNbElementCollection(), 5);
+  EXPECT_EQ(pi->vpiGetElementCollection(-1), nullptr);
+  EXPECT_EQ(clListe.veInsereElementCollectionVide(1), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(clListe.veInsereElementCollectionVide(7), IObjetCollection::kVE_ECHEC);
+  EXPECT_EQ(piModifiable->veDeplaceElementCollection(2, 0), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(clListe.pclGetElement(0)->clGetType().wGetType(), 12);
+  EXPECT_EQ(piModifiable->veSupprimeElementCollection(0), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(pi->vnGetNbElementCollection(), 5);
+  EXPECT_EQ(piModifiable->veSupprimeToutElementCollection(), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(pi->vnGetNbElementCollection(), 0);
+  EXPECT_EQ(clListe.veAjouteElementCollectionVide(nullptr), IObjetCollection::kVE_FAIT);
   piModifiable->vRelease();
   // The description goes first: the collection the language holds stays
   // valid, empty.
   pcl->Release();
   EXPECT_EQ(pi->vnGetNbElementCollection(), 0);
   pi->vRelease();
+  CObjetAPI::ms_piType = nullptr;
+  CObjetAPIParametre::ms_piType = nullptr;
 }
 
 // A native-call home that records what the description's call asked.

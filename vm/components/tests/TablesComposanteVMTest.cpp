@@ -19,6 +19,9 @@
 #include "vm/components/CLibShop.h"
 #include "vm/components/InfoComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CObjetAPI.h"
+#include "vm/objects/CObjetAny.h"
+#include "vm/objects/CObjetCadre.h"
 
 namespace vj {
 namespace {
@@ -172,6 +175,22 @@ TEST(TablesComposanteVM, TheRunTimeRegistryHandsEachClassItsType) {
   for (int c = 0; c < CTablesComposanteVM::kNB_CLASSES; ++c) {
     EXPECT_NE(CTablesComposanteVM::s_pGetTypeClasse(c), nullptr) << c;
   }
+  // The classes held here keep theirs in their static, the type of their
+  // objects: the API description is "+:000:3:VM:API" of the registry.
+  ASSERT_NE(CObjetAPI::ms_piType, nullptr);
+  EXPECT_EQ(CObjetAPI::ms_piType, CTablesComposanteVM::s_pGetTypeClasse(1));
+  EXPECT_EQ(&static_cast<CGestComposante::STTypeDescription*>(CObjetAPI::ms_piType)->clType,
+            cl.vpclGetTypeParIDComplet(L"+:000:3:VM:API"));
+  EXPECT_EQ(CObjetAPIParametre::ms_piType, CTablesComposanteVM::s_pGetTypeClasse(2));
+  CObjetAPIParametre* pcl = CObjetAPIParametre::s_pclCreeObjet();
+  EXPECT_EQ(pcl->vpiGetTypeReel(), CObjetAPIParametre::ms_piType);
+  EXPECT_EQ(pcl->vpGetSafeObjetC(CObjetAPIParametre::ms_piType), pcl);
+  EXPECT_EQ(pcl->vpGetSafeObjetC(CObjetAPI::ms_piType), nullptr);
+  pcl->Release();
+  EXPECT_EQ(CObjetAny::ms_piType, CTablesComposanteVM::s_pGetTypeClasse(7));
+  // The registry goes with this test: so do the types it gave.
+  CObjetAPI::ms_piType = CObjetAPIParametre::ms_piType = CObjetAny::ms_piType = nullptr;
+  CObjetCadre::ms_piType = nullptr;
 }
 
 TEST(TablesComposanteVM, StubsOfFunctionsNotHeldHereReportThemUnavailable) {

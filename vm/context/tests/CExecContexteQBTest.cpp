@@ -9,12 +9,14 @@
 #include <string>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeItemData.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CRubrique.h"
 
 namespace vj {
 namespace {
@@ -138,8 +140,34 @@ TEST_F(ExecContexteQB, QueryParametersAndItems) {
   ASSERT_TRUE(pcl->vbGetValeurParametre(L"REQ", L"P", cl, &m_clErreur));
   EXPECT_EQ(test::Lit<i32>(cl), 5);
   IQBItemData* pi = reinterpret_cast<IQBItemData*>(0x1);
-  EXPECT_EQ(pcl->veGetRubrique(L"F", L"X", &pi, &m_clErreur), 1);
+  EXPECT_EQ(pcl->eGetRubrique(L"F", L"X", &pi, nullptr, &m_clErreur), 1);
   EXPECT_EQ(pi, nullptr);
+  pcl->LibereReference_PourMacro(nullptr);
+}
+
+// An item as a value: the context makes the item value over the engine's
+// item (its external reference then the value's own), with the same
+// answers; with a machine too.
+TEST_F(ExecContexteQB, AnItemComesAsAnItemValueOfTheContext) {
+  test::CFakeItemData clItem(8, 0);
+  m_qb.m_tabRubriques[L"CLIENT.NOM"] = &clItem;
+  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
+  CRubrique* pclRubrique = nullptr;
+  ASSERT_EQ(pcl->eGetRubrique(L"CLIENT", L"NOM", &pclRubrique, nullptr, &m_clErreur), 0);
+  ASSERT_NE(pclRubrique, nullptr);
+  EXPECT_EQ(pclRubrique->eGetType(), CGeneriqueObjet::TYPE_RUBRIQUE);
+  EXPECT_EQ(clItem.m_nRefExterne, 2);  // the engine's own and the value's
+  pclRubrique->vRelease();
+  EXPECT_EQ(clItem.m_nRefExterne, 1);
+  pclRubrique = reinterpret_cast<CRubrique*>(0x1);
+  EXPECT_EQ(pcl->eGetRubrique(L"CLIENT", L"AGE", &pclRubrique, nullptr, &m_clErreur), 1);
+  EXPECT_EQ(pclRubrique, nullptr);
+  test::CEnvironnementVM env;
+  test::CVMTenue clVM(env.pclCreeProjet());
+  IQBItemData* pi = nullptr;
+  ASSERT_EQ(pcl->eGetRubrique(L"CLIENT", L"NOM", &pi, clVM.pcl(), &m_clErreur), 0);
+  EXPECT_EQ(m_qb.m_nAssistance, 0);  // closed after the fetch
+  pi->nExternalRelease();
   pcl->LibereReference_PourMacro(nullptr);
 }
 

@@ -14,10 +14,13 @@
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/context/CGestRessourceML.h"
 #include "vm/context/CGetRessource.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CLocalisation.h"
+#include "vm/utilities/CGenBuffer.h"
 
 namespace vj {
 namespace {
@@ -270,6 +273,52 @@ TEST_F(RessourceVM, MessTraduitTakes1To500FromTheProjectAndTheRestFromTheCode) {
   EXPECT_TRUE(m_vm->bMessTraduit(r, L"", 3, nullptr));
   EXPECT_EQ(r.m_tab, (std::vector<std::wstring>{L"projet 1", L"code 3"}));
   m_vm->__AfterRun();
+}
+
+// The binary form of a location the machine gave (one reference released).
+std::vector<u8> OctetsLocalisation(ILocalisation* pi) {
+  PtrLocalisation p(pi);
+  CGenBuffer clBuffer(64, 1);
+  static_cast<CLocalisation*>(pi)->vEcrit(clBuffer);
+  return std::vector<u8>(clBuffer.pGetData(), clBuffer.pGetData() + clBuffer.nGetUtilise());
+}
+
+// Locations: the running treatment's; without one, the machine's element
+// (identifier unknown) or none without an element description; the
+// project's (type 0x1001) and a named element's with the description's
+// type and location number.
+TEST_F(RessourceVM, LocationsNameTheTreatmentOrTheElementAndNoneWithoutEither) {
+  CVM* pclVM = m_vm.pcl();
+  CElementExecution* pclAvant = pclVM->m_pclElementExecution;
+  pclVM->m_pclElementExecution = nullptr;
+  EXPECT_EQ(pclVM->piGetLocalisationCourante(), nullptr);
+  const std::vector<u8> tabProjetSans = {30, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0x01, 0x10, 0, 0,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+  EXPECT_EQ(OctetsLocalisation(pclVM->piGetLocalisationProjet()), tabProjetSans);
+  CElementExecution clElement;
+  clElement.m_clNomLogique = L"FEN";
+  clElement.m_dwTypeCode = 7;
+  clElement.m_nNumeroLocalisation = 12;
+  pclVM->m_pclElementExecution = &clElement;
+  const std::vector<u8> tabCourante = {33, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 3, 0, 'F', 'E', 'N', 7, 0, 0, 0,
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 12, 0, 0, 0};
+  EXPECT_EQ(OctetsLocalisation(pclVM->piGetLocalisationCourante()), tabCourante);
+  std::vector<u8> tabProjet = tabProjetSans;
+  tabProjet[26] = 12;
+  EXPECT_EQ(OctetsLocalisation(pclVM->piGetLocalisationProjet()), tabProjet);
+  const std::vector<u8> tabNomme = {31, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 'X', 7, 0, 0, 0,
+                                    5, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0};
+  EXPECT_EQ(OctetsLocalisation(pclVM->vpiGetLocalisationElement(L"X", 5)), tabNomme);
+  // With a running frame: the treatment's location.
+  test::CProgrammeAsm p(" Return");
+  auto* pclFrame = new CCodeExec(p.pclTraitement());
+  ASSERT_TRUE(pclVM->__bBeforeRun(nullptr, pclFrame, 0, 0));
+  PtrLocalisation piCourante(pclVM->piGetLocalisationCourante());
+  ASSERT_NE(piCourante, nullptr);
+  ASSERT_NE(piCourante->vpclGetCLocalisationTraitement(), nullptr);
+  EXPECT_EQ(piCourante->vpclGetCLocalisationTraitement()->pclGetTraitement(), p.pclTraitement());
+  pclVM->__AfterRun();
+  pclVM->m_pclElementExecution = pclAvant;
 }
 
 }  // namespace

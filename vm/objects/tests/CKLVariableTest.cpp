@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CClassElem.h"
+#include "vm/utilities/CNomStandardPile.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CObjetBase.h"
 
@@ -164,6 +167,83 @@ TEST_F(CKLVariableTest, NamesAndTheCutOffView) {
   EXPECT_EQ(pclVue->nGetTypeTableau(), IKLVariable::kTABLEAU_AUCUN);
   EXPECT_EQ(pclVue->wGetFullType(), 0);
   pclVue->Release();
+}
+
+
+// ---- Members of a structure ---------------------------------------------------------------------------------
+
+// A class of three members, the second global (flag 0x40).
+class CClasseMembres : public test::CFakeKLClass {
+ public:
+  CClasseMembres() : CFakeKLClass(L"Client") {
+    _pclCreeMembre(CNomStandardPile(L"Nom"), accespoo::kPUBLIC, 0, -1, CTypeCommun(static_cast<u16>(16)), 0);
+    _pclCreeMembre(CNomStandardPile(L"Compteur"), accespoo::kPUBLIC | accespoo::kGLOBAL, 0, -1,
+                   CTypeCommun(static_cast<u16>(8)), 0);
+    _pclCreeMembre(CNomStandardPile(L"Age"), accespoo::kPUBLIC, 8, -1, CTypeCommun(static_cast<u16>(8)), 0);
+  }
+};
+
+// A structure variable (type 36) of that class.
+class CVariableStructure : public test::CObjetTest {
+ public:
+  explicit CVariableStructure(CKLCommunClass* pclClasse) {
+    m_clType.SetType(36);
+    m_clType.SetTypeStructure(pclClasse);
+    m_clValeur.SetTypeSimple(36, false);
+  }
+  const CTypeCommun* vpclGetTypeVariable() override { return &m_clType; }
+  CTypeCommun m_clType;
+};
+
+TEST_F(CKLVariableTest, TheMembersOfAStructureComeInTheClassOrderWithoutTheGlobalOnes) {
+  auto* pclClasse = new CClasseMembres();
+  pclClasse->AddRef();
+  {
+    auto* pcl = new CVariableStructure(pclClasse);
+    CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
+    pclVue->AddRef();
+    ASSERT_EQ(pclVue->nGetNbMembre(), 2);
+    EXPECT_STREQ(pclVue->pszGetNomMembre(0), L"Nom");
+    EXPECT_STREQ(pclVue->pszGetNomMembre(1), L"Age");
+    // Outside the count the last call gave: null.
+    EXPECT_EQ(pclVue->pszGetNomMembre(2), nullptr);
+    EXPECT_EQ(pclVue->pszGetNomMembre(-1), nullptr);
+    pclVue->Release();
+    pcl->vRelease();
+  }
+  // A value without a class: -1 and no names.
+  {
+    CTableauTest clTableau({4}, 8);
+    auto* pcl = new CVariableTableau(clTableau.p);
+    CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
+    pclVue->AddRef();
+    EXPECT_EQ(pclVue->nGetNbMembre(), -1);
+    EXPECT_EQ(pclVue->pszGetNomMembre(0), nullptr);
+    pclVue->Release();
+    pcl->vRelease();
+  }
+  pclClasse->Release();
+}
+
+TEST_F(CKLVariableTest, AMemberOfAnArrayOfStructuresIsCheckedByName) {
+  auto* pclClasse = new CClasseMembres();
+  pclClasse->AddRef();
+  CTableauTest clTableau({4}, 36);
+  CTypeCommun clType(static_cast<u16>(36));
+  clType.SetTypeStructure(pclClasse);
+  clTableau.p->SetTypeElement(clType);
+  auto* pcl = new CVariableTableau(clTableau.p);
+  CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
+  pclVue->AddRef();
+  unsigned short wType = 0;
+  EXPECT_EQ(pclVue->nVerifieValiditeMembreType(L"age", &wType, 0, &m_clErreur), 0);
+  EXPECT_EQ(wType, 8);
+  EXPECT_EQ(pclVue->nVerifieValiditeMembre(L"Nom", 0, &m_clErreur), 0);
+  EXPECT_EQ(pclVue->nVerifieValiditeMembre(L"Absent", 0, &m_clErreur), 2);
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  pclVue->Release();
+  pcl->vRelease();
+  pclClasse->Release();
 }
 
 }  // namespace

@@ -10,9 +10,17 @@
 #include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "include/IObjetTableau.h"
+#include "vm/objects/CFaceTableauVariant.h"
+#include "vm/objects/CGeneriqueObjet.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/types/TypeKelvish.h"
 #include "vm/utilities/CNomStandardPile.h"
@@ -358,6 +366,109 @@ TEST_F(CObjetAnyTest, WalkStopsAtOnceOnThreeAndFailsOnZero) {
   for (CObjetAny* p : {pclA, pclB, pclC, pclD}) p->vRelease();
   EXPECT_EQ(pclV->nGetCompteur(), 1);
   pclV->vRelease();
+}
+
+
+// ---- Index, attributes and sub-elements of values ----------------------------------------------------------
+
+TEST_F(CObjetAnyTest, AnArrayMadeForAVariantHoldsDynamicValuesAndGrows) {
+  CObjetTableau* pcl = CObjetAny::s_pclCreeTableau(3, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->nGetNbDim(), 1);
+  EXPECT_EQ(pcl->nGetNbElement(), 3);
+  EXPECT_EQ(pcl->clGetTypeElement().wGetTypeMasque(), 31);
+  // Referred to by a dynamic value of type 142, its count is the variant's
+  // occurrence count.
+  auto* piFace = new CFaceTableauVariant(pcl);
+  CObjetAny* pclV = CObjetAny::s_pclCreeObjet(nullptr, nullptr);
+  pclV->SetTableauVariant(piFace);
+  piFace->vRelease();
+  EXPECT_EQ(pclV->GetType(nullptr, nullptr), 142);
+  EXPECT_EQ(CObjetAny::s_nGetNbElement(pclV->GetValeur()), 3);
+  pclV->vRelease();
+}
+
+TEST_F(CObjetAnyTest, IndexingAnEmptyVariantMakesItsValueAnArrayOfDynamicValues) {
+  // The machine's value services release the array a slot holds.
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  CObjetAny* pclV = CObjetAny::s_pclCreeObjet(nullptr, nullptr);
+  CObjetAny* pclA = pclMembre(pclV, L"a");
+  ASSERT_NE(pclA, nullptr);
+  CIndiceSubElem clIndice(1);
+  CObjetTableau* pclVide = CObjetAny::s_pclCreeTableau(0, nullptr, &m_clErreur);
+  ASSERT_NE(pclVide, nullptr) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(pclVide->nGetNbElement(), 0);
+  pclVide->vRelease();
+  CGeneriqueObjet* pclElement = pclA->piGetSousElementIndice(clIndice, nullptr, &m_clErreur);
+  // The pending member is attached by the indexing, whatever the element.
+  EXPECT_TRUE(pclA->GetExiste(nullptr, nullptr));
+  EXPECT_EQ(pclV->nGetNbMembre(), 1);
+  EXPECT_EQ(pclA->GetValeur().nGetTypeCode(), 142);
+  if (pclElement != nullptr) pclElement->vRelease();
+  // A variant holding a plain value keeps it.
+  CObjetAny* pclB = pclMembre(pclV, L"b");
+  pclB->SetValeur(Entier(7));
+  CGeneriqueObjet* pcl = pclB->piGetSousElementIndice(clIndice, nullptr, &m_clErreur);
+  if (pcl != nullptr) pcl->vRelease();
+  EXPECT_EQ(pclB->GetValeur().nGetTypeCode(), 8);
+  pclB->vRelease();
+  pclA->vRelease();
+  pclV->vRelease();
+}
+
+TEST_F(CObjetAnyTest, AnEmptyDynamicValueBecomesAVariantForItsMemberCollection) {
+  CAny clValeur;
+  IObjetBase* pi = CObjetAny::s_pclGetCollectionMembre(clValeur, nullptr, &m_clErreur);
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(clValeur.nGetTypeCode(), 143);
+  pi->vRelease();
+  // A plain value has no members: 2250.
+  CAny clEntier = Entier(3);
+  EXPECT_EQ(CObjetAny::s_pclGetCollectionMembre(clEntier, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2250u);
+}
+
+TEST_F(CObjetAnyTest, AnAttributeOfAPlainValueGives2403) {
+  CObjetAny* pclV = CObjetAny::s_pclCreeObjet(nullptr, nullptr);
+  pclV->SetValeur(Entier(4));
+  CNomStandardPile clNom(L"x");
+  EXPECT_EQ(pclV->pclGetAttribut(clNom, nullptr, &m_clErreur), nullptr);
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  pclV->vRelease();
+}
+
+
+// A container that offers nothing beyond what every container must.
+class CConteneurMinimal final : public CGeneriqueConteneurModifiable,
+                                public CGeneriqueCollectionModifiable,
+                                public CGeneriqueTableau,
+                                public CGeneriqueConteneurConcatenable,
+                                public IObjetTableau {
+ public:
+  int vnGetNbElement_USC() const override { return 0; }
+  u32 veSupprimeTout_USC(CVM*, CXError*) override { return 0; }
+  u32 veModifieContenuCompat12_USC(const STTabAny&, CVM*, CXError*) override { return 0; }
+  CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
+  // The array face's own slots: an empty array.
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+  int vnGetNbLigneTableau() override { return 0; }
+  int vnGetNbColonneTableau() override { return 0; }
+  IObjetBase* vpiGetElementTableau(int, int) override { return nullptr; }
+};
+
+TEST_F(CObjetAnyTest, TheGenericContainerDefaultsAreNotOffered) {
+  CConteneurMinimal cl;
+  CAny clResultat;
+  EXPECT_EQ(cl.veSommeColonne_USC(clResultat, 0, nullptr, nullptr), 0x80000003u);
+  EXPECT_EQ(cl.veTrieMembre_USC(L"x", 0, nullptr, nullptr), 0x80000003u);
+  EXPECT_EQ(cl.veAjouteConteneur_USC(nullptr, nullptr, nullptr, nullptr), 0x80000003u);
+  EXPECT_EQ(cl.veAjouteElementVide_USC(nullptr, nullptr, nullptr), 0x80000003u);
+  EXPECT_EQ(cl.veAjouteLigneVide_USC(nullptr, nullptr, nullptr), 0x80000003u);
+  EXPECT_EQ(cl.veSupprimeLigne_USC(0, nullptr, nullptr), 0x80000003u);
+  EXPECT_EQ(cl.__veOperationInutilise__(), 0x80000003u);
+  EXPECT_FALSE(cl.vbColonneAutoExtensible());
+  EXPECT_EQ(clResultat.nGetType(), 0);
 }
 
 }  // namespace

@@ -241,12 +241,12 @@ TEST_F(CObjetAPITest, DesignateursDeType) {
   // Back to designators: 28 reads 0 as a return type.
   CAny cl;
   pcl->SetTypeRetourDirect(28);
-  pcl->GetTypeRetour(nullptr, &m_clErreur, cl);
+  cl = pcl->GetTypeRetour(nullptr, &m_clErreur);
   EXPECT_EQ(test::Lit<i32>(cl), 0);
-  pclParam->GetType(nullptr, &m_clErreur, cl);
+  cl = pclParam->GetType(nullptr, &m_clErreur);
   EXPECT_EQ(test::Lit<i32>(cl), 28);
   pcl->SetTypeRetourDirect(13);
-  pcl->GetTypeRetour(nullptr, &m_clErreur, cl);
+  cl = pcl->GetTypeRetour(nullptr, &m_clErreur);
   EXPECT_EQ(cl.nGetType(), 8);
   EXPECT_EQ(test::Lit<i32>(cl), 0);
   pcl->Release();
@@ -264,14 +264,14 @@ TEST_F(CObjetAPITest, LaRemiseAZeroPrendLesOptionsDuProcessus) {
   pcl->SetConvention(3);
   pcl->clGetParametres().pclAjoute()->SetType(nullptr, &m_clErreur, AnyEntier(8, 12));
   CObjetAPI* pclCopie = CObjetAPI::s_pclCreeObjet();
-  pclCopie->CopieObjet(*pcl);
+  pclCopie->CopieObjet(nullptr, &m_clErreur, pcl);
   EXPECT_STREQ(pclCopie->pszGetNomDLL(), L"libm.so.6");
   EXPECT_EQ(pclCopie->nGetConvention(), 3);
   ASSERT_EQ(pclCopie->clGetParametres().nGetNbElement(), 1);
   EXPECT_NE(pclCopie->clGetParametres().pclGetElement(0), pcl->clGetParametres().pclGetElement(0));
   EXPECT_EQ(pclCopie->clGetParametres().pclGetElement(0)->clGetType().wGetType(), 12);
 
-  pcl->RAZObjet();
+  pcl->RAZObjet(nullptr, &m_clErreur);
   EXPECT_EQ(pcl->nGetOptionMot(), 4);
   EXPECT_STREQ(pcl->pszGetNomFonction(), L"");
   EXPECT_EQ(pcl->nGetConvention(), 0);

@@ -20,6 +20,7 @@
 #include "vm/types/CAssociatifCommun.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/DumpDebogage.h"
+#include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
 
@@ -145,9 +146,59 @@ TEST_F(DumpDebogageServices, ANativeObjectWritesItsOwnRecordAndItsResultIsReturn
   CDumpBuffer clBuffer(nullptr);
   EXPECT_EQ(CMemoireKL::eSauveDumpDebogageValeur(clBuffer, st.aby, CTypeCommun(static_cast<u16>(111)), nullptr), 7);
   EXPECT_EQ(Octets(clBuffer), "08 00 00 00 6F 00 00 00 D0 D1 00 00");
-  // Without a home: an empty section.
+  // The machine's home: a null object is an empty section (the object's
+  // record itself: CClasseDINODumpTest), in both native forms.
   test::CInstalleServicesValeur clMachine(&gclServicesValeurVM);
-  EXPECT_EQ(Record(st.aby, CTypeCommun(static_cast<u16>(111))), "08 00 00 00 6F 00 00 00 00 00 00 00");
+  const STPointeur stNul(nullptr);
+  EXPECT_EQ(Record(stNul.aby, CTypeCommun(static_cast<u16>(111))), "08 00 00 00 6F 00 00 00 00 00 00 00");
+  EXPECT_EQ(Record(stNul.aby, CTypeCommun(static_cast<u16>(0x106F))), "08 00 00 00 6F 10 00 00 00 00 00 00");
+}
+
+// A class whose members are declared: the class's own writer walks them.
+class CClasseDeclaree final : public test::CFakeKLClass {
+ public:
+  using test::CFakeKLClass::CFakeKLClass;
+  int veSauveDumpDebogageMembre(CDumpBuffer& cl, const unsigned char* pby, IGestType* piGestType) override {
+    return CKLClass::veSauveDumpDebogageMembre(cl, pby, piGestType);
+  }
+};
+
+std::string Texte(const wchar_t* psz) {
+  CDumpBuffer clBuffer(nullptr);
+  clBuffer.SetString(psz);
+  return Octets(clBuffer);
+}
+std::string Section(const std::string& s) { return s.empty() ? U32(0) : U32(nTaille(s)) + " " + s; }
+
+TEST_F(DumpDebogageServices, AClassWritesItsNameItsBasesThenItsMembersByStandardName) {
+  // Personne { age: 4-byte integer }, Client inherits it and adds
+  // { code: 4-byte integer, a static total }.
+  auto* pclBase = new CClasseDeclaree(L"Personne");
+  pclBase->AddRef();
+  pclBase->_pclCreeMembre(CNomStandardPile(L"Age"), 2, 0, -1, CTypeCommun(static_cast<u16>(8)), 0);
+  auto* pclClasse = new CClasseDeclaree(L"Client");
+  pclClasse->AddRef();
+  pclClasse->_vpclAddBaseClass(pclBase, 2, 0, 0);
+  pclClasse->_pclCreeMembre(CNomStandardPile(L"Code"), 2, 0, -1, CTypeCommun(static_cast<u16>(8)), 0);
+  pclClasse->_pclCreeMembre(CNomStandardPile(L"Total"), 0x42, 0, -1, CTypeCommun(static_cast<u16>(8)), 0);
+  pclBase->Release();  // the base entry holds it
+  const i32 anMembres[2] = {41, 7};  // the base part, then Client's own part
+  CDumpBuffer clBuffer(nullptr);
+  ASSERT_EQ(pclClasse->veSauveDumpDebogageMembre(clBuffer, reinterpret_cast<const unsigned char*>(anMembres), nullptr),
+            0);
+  const std::string sAge = Section(Texte(L"AGE") + " " + Section("08 00 00 00 29 00 00 00"));
+  const std::string sBase = Section(Texte(L"Personne") + " " + U32(0) + " " + sAge + " " + U32(0));
+  const std::string sCode = Section(Texte(L"CODE") + " " + Section("08 00 00 00 07 00 00 00"));
+  EXPECT_EQ(Octets(clBuffer), Section(Texte(L"Client") + " " + U32(1) + " " + sBase + " " + sCode + " " + U32(0)));
+
+  // Held in place as a structure (36), the class writes the same inside
+  // the value record's section.
+  CTypeCommun clStructure(static_cast<u16>(36));
+  clStructure.SetTypeStructure(pclClasse);
+  const std::string sRecord = Record(reinterpret_cast<const unsigned char*>(anMembres), clStructure);
+  EXPECT_EQ(sRecord.substr(sRecord.size() - Octets(clBuffer).size()), Octets(clBuffer));
+  clStructure.Init();
+  pclClasse->Release();
 }
 
 TEST_F(DumpDebogageServices, AContainerElementIsASectionHoldingItsRecord) {

@@ -199,6 +199,13 @@ TEST_F(Collecteur, ServerURLIsReadBounded) {
   EXPECT_FALSE(cl.bInitialise());
 }
 
+TEST(CollecteurURI, URIConversionsAreNotServed) {
+  CTString str(L"avant");
+  EXPECT_FALSE(CCollecteurTopo::__bURIVersFichier(L"file:///tmp/a.txt", str));
+  EXPECT_FALSE(CCollecteurTopo::__bURIVersRepertoire(L"file:///tmp/", str));
+  EXPECT_STREQ(L"avant", str.pszGet());
+}
+
 // The zone mutex is a lock between processes: a record waits while the
 // collecting process holds it, and a holder that dies releases it.
 TEST_F(Collecteur, RecordsWaitForTheZoneMutex) {

@@ -12,6 +12,13 @@
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/FormatLog.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
+#include "tests/support/EnvironnementVM.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/context/CContexteGlobalClient.h"
 
 namespace vj {
 namespace {
@@ -52,11 +59,11 @@ TEST_F(LogAudit, StoredOptionsOfAnActivation) {
     EXPECT_EQ(c.nStocke, static_cast<u32>(p->m_nOptions)) << c.nOptions;
     EXPECT_EQ(c.nStocke, cl.nGetOptions());
     EXPECT_EQ((c.nOptions & 2) != 0 ? 2 : 1, p->m_nEtat);
-    EXPECT_EQ((c.nStocke & CLogAudit::kOPTION_ASSERTION) != 0, CLogAudit::ms_bAssertActifInterne.load());
+    EXPECT_EQ((c.nStocke & CLogAudit::kOPTION_ASSERTION) != 0, CMainVM::ms_bAssertActifInterne.load());
     EXPECT_EQ(2, c.bAudit ? cl.eActiveAudit(W(L"p").c_str(), 0, nullptr) : cl.eActiveLog(W(L"p").c_str(), 0, nullptr));
     cl.Termine();
   }
-  EXPECT_FALSE(CLogAudit::ms_bAssertActifInterne.load());
+  EXPECT_FALSE(CMainVM::ms_bAssertActifInterne.load());
 }
 
 TEST_F(LogAudit, SuspendedLogWritesNothingUntilActive) {
@@ -128,22 +135,32 @@ TEST_F(LogAudit, CallRecordsAreNumberedAndTimed) {
   ASSERT_EQ(1, cl.eActiveLog(W(L"c.vlog").c_str(), 0, nullptr));
   CAppelComposante clAppel(7, 300, 2, 0x30001);
   const u8 tabParam[3] = {1, 8, 0};
-  cl.EcritDebutFonction(clAppel, 5, 1, 12, CKLBIN(tabParam, 3), nullptr);
+  CKLBIN clParametres(tabParam, 3);
+  CKLBIN clVide;
+  unsigned nNumero = 0;
+  // No machine, context or thread: line 65535, LID and THR 0, a plain body.
+  cl.EcritDebutFonction(nullptr, nullptr, nullptr, clAppel, clParametres, nNumero);
+  EXPECT_EQ(1u, nNumero);
   EXPECT_EQ(1u, clAppel.m_nNumeroAppel);
-  cl.EcritFinFonction(clAppel, 5, 1, CKLBIN(), nullptr);
+  cl.EcritFinFonction(nullptr, nullptr, nullptr, clAppel, clVide, nNumero);
   CAppelComposante clAppel2(7, 300, 2, 0x30000);  // not logged any more: no end record
-  cl.EcritDebutFonction(clAppel2, 5, 1, 12, CKLBIN(), nullptr);
-  EXPECT_EQ(2u, clAppel2.m_nNumeroAppel);
-  cl.EcritFinFonction(clAppel2, 5, 1, CKLBIN(), nullptr);
+  test::CFakeContexteExecution clContexte(L"Projet");
+  CThreadUtilisateur clThread(L"T", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  cl.EcritDebutFonction(nullptr, &clContexte, &clThread, clAppel2, clVide, nNumero);
+  EXPECT_EQ(2u, nNumero);
+  cl.EcritFinFonction(nullptr, &clContexte, &clThread, clAppel2, clVide, nNumero);
   cl.Termine();
   const auto tab = Records(m_dossier.A("c.vlog"));
   ASSERT_EQ(4u, tab.size());
   const std::vector<u8>& r = tab[0];
   ASSERT_EQ(2u + 4 + 1 + 4 + 8 + 1 + 2 + 1 + 2 + 2 + 3, r.size());
-  EXPECT_EQ(std::vector<u8>({3, 4, 5, 0, 1, 0, 1, 1, 0, 0, 0}), std::vector<u8>(r.begin(), r.begin() + 11));
-  EXPECT_EQ(std::vector<u8>({7, 44, 1, 2, 12, 0, 3, 0, 1, 8, 0}), std::vector<u8>(r.begin() + 19, r.end()));
-  EXPECT_EQ(std::vector<u8>({3, 4, 5, 0, 1, 0, 2, 1, 0, 0, 0}), std::vector<u8>(tab[1].begin(), tab[1].begin() + 11));
-  EXPECT_EQ(1, tab[2][6]);
+  EXPECT_EQ(std::vector<u8>({3, 4, 0, 0, 0, 0, 1, 1, 0, 0, 0}), std::vector<u8>(r.begin(), r.begin() + 11));
+  EXPECT_EQ(std::vector<u8>({7, 44, 1, 2, 0xFF, 0xFF, 3, 0, 1, 8, 0}), std::vector<u8>(r.begin() + 19, r.end()));
+  // The second call names its context and thread in the plain header.
+  const std::vector<u8>& r2 = tab[2];
+  EXPECT_EQ(clContexte.vwGetLogID(), static_cast<u16>(r2[2] | r2[3] << 8));
+  EXPECT_EQ(static_cast<u16>(clThread.nGetLogID()), static_cast<u16>(r2[4] | r2[5] << 8));
+  EXPECT_EQ(std::vector<u8>({3, 4, 0, 0, 0, 0, 2, 1, 0, 0, 0}), std::vector<u8>(tab[1].begin(), tab[1].begin() + 11));
   EXPECT_EQ(formatlog::kFIN, tab[3][0]);
 }
 
@@ -200,14 +217,12 @@ TEST_F(LogAudit, HookWritesTheCallsItsFlagsAskFor) {
   CLogAudit cl;
   ASSERT_EQ(1, cl.eActiveLog(W(L"h.vlog").c_str(), 0x30000, nullptr));
   CFinAppel fin;
-  auto* pHook = new CELLogExec(&cl, 4, 1, nullptr);
+  auto* pHook = new CELLogExec(&cl);
   IExtensionLangage* piTete = pHook->piAjouteExtensionLangage(&fin);
   ASSERT_EQ(pHook, piTete);
-  const u8 tabP[2] = {0, 0};
-  pHook->m_clParametres = CKLBIN(tabP, 2);
   CAppelComposante clSans(7, 1, 0, 0x1);         // logged, but not asked by +F
   CAppelComposante clFonction(7, 2, 0, 0x20001);  // +F: no blocks
-  CAppelComposante clMethode(7, 3, 1, 0x30001);   // +F +P: the parameter block
+  CAppelComposante clMethode(7, 3, 1, 0x30001);   // +F +P without a machine: empty blocks
   EXPECT_EQ(1, piTete->veAppelleFonction(nullptr, clSans));
   EXPECT_EQ(2, piTete->veAppelleFonction(nullptr, clFonction));
   EXPECT_EQ(3, piTete->veAppelleMethodeDINO(nullptr, clMethode));
@@ -220,8 +235,8 @@ TEST_F(LogAudit, HookWritesTheCallsItsFlagsAskFor) {
   EXPECT_EQ(0, tab[0][tab[0].size() - 2]);  // no block
   EXPECT_EQ(2, tab[1][6]);
   EXPECT_EQ(3, tab[2][20]);
-  EXPECT_EQ(2u, tab[2][tab[2].size() - 4]);  // the block of two bytes
   EXPECT_EQ(2, tab[3][6]);
+  EXPECT_EQ(tab[2][7], tab[3][7]);  // the same call number
   EXPECT_EQ(formatlog::kFIN, tab[4][0]);
 }
 
@@ -232,6 +247,62 @@ TEST_F(LogAudit, HookWritesTheCallsItsFlagsAskFor) {
 
 namespace vj {
 namespace {
+
+// A global context whose visit reaches one execution context, as the main
+// context.
+class CGlobalUnContexte : public CContexteGlobalClient {
+ public:
+  explicit CGlobalUnContexte(CContexteExecution& cl) : m_cl(cl) {}
+  void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) override {
+    pclVisiteur->vOperationContextePrincipal(&m_cl);
+    EXPECT_FALSE(pclVisiteur->vbExecuteOperationVM());  // the marks live in the code block
+  }
+  CContexteExecution& m_cl;
+};
+
+std::size_t nNbTraitements(const std::string& s) {
+  std::size_t n = 0;
+  for (const std::vector<u8>& r : Records(s)) n += r[0] == formatlog::kTRAITEMENT;
+  return n;
+}
+
+// A treatment's record is written once per writer kind (its mark bits), and
+// again by a later file of a kind once switching that kind off visited the
+// contexts (COpRazLog); the other kind keeps its mark.
+TEST_F(LogAudit, TreatmentRecordOncePerKindAndAgainAfterTheMarksWereCleared) {
+  test::CFakeContexteExecution clContexte(L"Projet");
+  auto* pclTraitement = new CCodeTraitement(0x1122334455667788ull, 0x00050001u);
+  auto* pclInfo = new CCodeInfo(nullptr);
+  pclInfo->m_qwIdObjet = pclTraitement->qwGetIdObjet();
+  pclInfo->m_dwIdCode = pclTraitement->dwGetIdCode();
+  pclTraitement->AddRef();  // the link's reference
+  pclInfo->Lie(pclTraitement);
+  clContexte.pclGetBlocCode()->vAjouteTraitement(pclInfo);
+  CGlobalUnContexte clGlobal(clContexte);
+
+  CLogAudit cl;
+  ASSERT_EQ(1, cl.eActiveLog(W(L"a.vlog").c_str(), 0, nullptr));
+  ASSERT_EQ(1, cl.eActiveAudit(W(L"a.vaudit").c_str(), 0, nullptr));
+  cl.pclGetLog()->AjouteTraitement(pclTraitement, 1, &cl);
+  cl.pclGetLog()->AjouteTraitement(pclTraitement, 1, &cl);
+  cl.pclGetAudit()->AjouteTraitement(pclTraitement, 1, &cl);
+  EXPECT_EQ(3u, pclTraitement->m_dwFlagsLog);
+  // Switching the log off clears the log's marks only.
+  EXPECT_EQ(1, cl.nSetEtatLog(0, &clGlobal));
+  EXPECT_EQ(2u, pclTraitement->m_dwFlagsLog);
+  ASSERT_EQ(1, cl.eActiveLog(W(L"b.vlog").c_str(), 0, nullptr));
+  cl.pclGetLog()->AjouteTraitement(pclTraitement, 1, &cl);
+  cl.pclGetAudit()->AjouteTraitement(pclTraitement, 1, &cl);
+  // Without the contexts nothing is cleared: a third file does not write it.
+  EXPECT_EQ(1, cl.nSetEtatLog(0));
+  ASSERT_EQ(1, cl.eActiveLog(W(L"c.vlog").c_str(), 0, nullptr));
+  cl.pclGetLog()->AjouteTraitement(pclTraitement, 1, &cl);
+  cl.Termine();
+  EXPECT_EQ(1u, nNbTraitements(m_dossier.A("a.vlog")));
+  EXPECT_EQ(1u, nNbTraitements(m_dossier.A("a.vaudit")));
+  EXPECT_EQ(1u, nNbTraitements(m_dossier.A("b.vlog")));
+  EXPECT_EQ(0u, nNbTraitements(m_dossier.A("c.vlog")));
+}
 
 // A file switched on while the application runs receives, after the launch
 // record, the component-loaded record of every external component, and only

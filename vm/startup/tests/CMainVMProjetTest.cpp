@@ -251,7 +251,10 @@ TEST_F(ImageDPI, AForcedFactorReplacesTheCallersAndIsGivenBack) {
 
 
 TEST_F(MainVMProjet, TheProjectFacadeForwardsToTheMainMachine) {
-  IVMProjet* pi = &gclVMProjet;
+  // The machine makes its marker when it is built and owns it.
+  ASSERT_NE(nullptr, m_cl.pclGetVMProjetMarqueur());
+  EXPECT_NE(nullptr, dynamic_cast<CVMProjet*>(m_cl.pclGetVMProjetMarqueur()));
+  IVMProjet* pi = m_cl.pclGetVMProjetMarqueur();
   EXPECT_EQ(14, pi->nGetVersion());
   EXPECT_EQ(1, pi->nGetCompatSince());
   EXPECT_TRUE(pi->bMCUInterdit_OBSOLETE());

@@ -15,6 +15,7 @@
 
 #include "tests/support/ComposanteTest.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/WinTime.h"
@@ -27,7 +28,12 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CLigneCommande.h"
 #include "vm/startup/CLogAudit.h"
+#include "vm/startup/CThread.h"
 #include "vm/startup/FormatLog.h"
+#include "vm/types/CInfoLocale.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
+#include "vm/objects/CObjetStructureDynamique.h"
 
 namespace vj {
 namespace {
@@ -139,6 +145,44 @@ TEST(MainVM, CollectorIsPublishedWhileTheMachineLives) {
   EXPECT_EQ(nullptr, CInformationDLL::ms_piCollecteurTopo);
 }
 
+// The constructor makes and publishes the locale information (the Latin
+// rules answer without the Unicode library, as they did before it was
+// published), the component information and the project-machine marker;
+// the destructor ends them and the references to dynamic structures.
+TEST(MainVM, ConstructionPublishesTheLocaleInformationAndTheComponentInformation) {
+  IInfoLocale* piAvant = CInformationDLL::ms_piInfoLocale;
+  {
+    CMainVM cl(reinterpret_cast<HINSTANCE__*>(0x1234));
+    EXPECT_EQ(reinterpret_cast<HINSTANCE__*>(0x1234), cl.hGetInstance());
+    IInfoLocale* pi = CInformationDLL::ms_piInfoLocale;
+    ASSERT_NE(nullptr, pi);
+    EXPECT_NE(piAvant, pi);
+    EXPECT_NE(nullptr, dynamic_cast<CInfoLocale*>(pi));
+    EXPECT_EQ(2, pi->vnGetVersionInfoLocale());
+    EXPECT_EQ(1036u, pi->vnGetCurrentLCID());
+    // Case and accents are still ignored when asked.
+    EXPECT_EQ(0, STR_nCompareW(L"\xE9l\xE8ve", L"ELEVE", STRCMP_STANDARD));
+    EXPECT_NE(0, STR_nCompareW(L"\xE9l\xE8ve", L"ELEVE", 0));
+    EXPECT_NE(nullptr, CInformationDLL::ms_piInformationComposante);
+    EXPECT_NE(nullptr, cl.pclGetVMProjetMarqueur());
+  }
+  EXPECT_EQ(nullptr, CInformationDLL::ms_piInfoLocale);
+  EXPECT_EQ(nullptr, CInformationDLL::ms_piInformationComposante);
+  CInformationDLL::ms_piInfoLocale = piAvant;
+}
+
+TEST(MainVM, ReleaseEndsTheReferencesToDynamicStructures) {
+  auto pcl = std::make_unique<CMainVM>();
+  static unsigned char s_tabBloc[16];
+  // A reference of a static block, registered in the table.
+  CObjetStructureDynamique* pclReference = CObjetStructureDynamique::s_pclReferenceStructureStatique(s_tabBloc, nullptr);
+  ASSERT_NE(nullptr, pclReference);
+  EXPECT_GE(CObjetStructureDynamique::s_nGetNbReference(), 1);
+  pcl.reset();
+  EXPECT_EQ(0, CObjetStructureDynamique::s_nGetNbReference());
+  pclReference->LibereReferenceStructure(nullptr);  // its holder's release
+}
+
 class MainVMLog : public test::CTestAllocateurCompte {
  protected:
   void SetUp() override {
@@ -169,6 +213,55 @@ TEST_F(MainVMLog, FileNaming) {
   EXPECT_EQ(260u, std::wcslen(sz));
 }
 
+// A thread's start record carries the names of its code from the code's
+// debug information (loaded first); a thread started outside the language
+// has empty code names.
+class CFrameNommee : public test::CFrameTest {
+ public:
+  using test::CFrameTest::CFrameTest;
+  void vLoadDebugInfo() override { ++m_nChargements; }
+  const wchar_t* vpszGetNomInterneCode() override { return L"Projet.Calcul"; }
+  const wchar_t* vpszGetLibelle() override { return L"Procedure Calcul"; }
+  int m_nChargements = 0;
+};
+
+TEST_F(MainVMLog, ThreadRecordsNameTheThreadsCode) {
+  const std::wstring sMotif = m_dossier.wChemin() + L"/threads";
+  ASSERT_TRUE(m_cl.vbActiveLogFonction(sMotif.c_str(), 0, nullptr));
+  test::CTraitementTest clCode(600, {0x0B});
+  auto* pclFrame = new CFrameNommee(clCode.pcl());
+  CThreadUtilisateur clThread(L"Fil", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  m_cl.__LogDebutThread(&clThread, pclFrame);
+  EXPECT_GE(pclFrame->m_nChargements, 1);
+  CThreadUtilisateur clExterne(L"Hote", nullptr, CThread::TYPE_EXTERNE, 1);
+  m_cl.__LogDebutThreadExterne(&clExterne);
+  m_cl.__LogFinThread(&clThread);
+  m_cl.clGetLogAudit().Termine();
+  pclFrame->Release();
+  std::ifstream f(m_dossier.A("threads.vlog"), std::ios::binary);
+  const std::vector<u8> tab((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::size_t n = 20;
+  std::vector<u8> r;
+  std::vector<std::string> tabDebuts;
+  std::vector<u8> tabGenres;
+  CLogAudit clCle;  // the holder's fixed key deciphers the global records
+  while (formatlog::bLitTrame(tab, n, r)) {
+    tabGenres.push_back(r[0]);
+    if (r[0] != formatlog::kDEBUT_THREAD) continue;
+    clCle.Uncrypt(r.data() + 4, static_cast<unsigned long>(r.size() - 4));
+    tabDebuts.emplace_back(r.begin(), r.end());
+  }
+  EXPECT_EQ(std::vector<u8>({formatlog::kLANCEMENT, formatlog::kDEBUT_THREAD, formatlog::kDEBUT_THREAD,
+                             formatlog::kFIN_THREAD, formatlog::kFIN}),
+            tabGenres);
+  ASSERT_EQ(2u, tabDebuts.size());
+  EXPECT_NE(std::string::npos, tabDebuts[0].find("Fil"));
+  EXPECT_NE(std::string::npos, tabDebuts[0].find("Projet.Calcul"));
+  EXPECT_NE(std::string::npos, tabDebuts[0].find("Procedure Calcul"));
+  EXPECT_NE(std::string::npos, tabDebuts[1].find("Hote"));
+  EXPECT_EQ(std::string::npos, tabDebuts[1].find("Calcul"));
+}
+
 // A file switched on while threads run: the launch record, then one
 // thread-start record per running thread, before anything else.
 TEST_F(MainVMLog, LogSwitchedOnWhileThreadsRunDescribesThem) {
@@ -195,8 +288,9 @@ TEST_F(MainVMLog, LogSwitchedOnWhileRunningGetsTheLaunchRecord) {
   const std::wstring sMotif = m_dossier.wChemin() + L"/run";
   ASSERT_TRUE(m_cl.vbActiveLogFonction(sMotif.c_str(), 0, nullptr));
   EXPECT_TRUE(m_cl.vbActiveLogFonction(sMotif.c_str(), 0, nullptr));  // already on
-  m_cl.__LogDebutThread(0, 2, L"T", L"", L"");
-  m_cl.__LogFinThread(2);
+  CThreadUtilisateur clThread(L"T", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  m_cl.__LogDebutThread(&clThread, nullptr);
+  m_cl.__LogFinThread(&clThread);
   // "?" asks the user through a machine: without one the question fails.
   EXPECT_FALSE(m_cl.vbActiveAuditFonction(L"?", 0, nullptr, nullptr));
   EXPECT_EQ(nullptr, m_cl.clGetLogAudit().pclGetAudit());

@@ -75,6 +75,9 @@ TEST_F(Alphabet, WithoutAnyContextTheProcessLocaleAnswers) {
 TEST_F(Alphabet, EachThreadReachesItsMachinesContext) {
   m_clProcessus.vSetCurrentLocale(0, 1036);
   test::CEnvironnementVM env;
+  // The environment's main machine published its own locale information;
+  // the test's process locale takes its place again.
+  test::CInfoLocaleScope scopeProcessus(&m_clProcessus);
   test::CVMTenue clRusse(env.pclCreeProjet());
   CAlphabet clAlphabet(204, 0x0419);
   clRusse->ChangeNationContexte(LANGUE_RUSSE, &clAlphabet);

@@ -11,6 +11,9 @@
 
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
+#include "vm/Source/VMstack.h"
+#include "tests/support/ValeursAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -177,6 +180,177 @@ TEST_F(CComparaisonTest, ChooserPicks) {
     cl.SetExtra(c.dwExtra);
     EXPECT_EQ(C::s_pfnGetComparaison(cl, c.nFlags), c.pfn) << c.w;
   }
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+using C = CComparaison;
+
+class CComparaisonRechercheTest : public test::CTestAllocateurCompte {};
+
+TEST_F(CComparaisonRechercheTest, OneMemberSearchesOrderTheKeyAgainstTheMember) {
+  // An inline PASCAL member searched with a shared 8-bit string key; the
+  // Dec twin exchanges the operands.
+  const unsigned char abyAb[3] = {2, 'a', 'b'};
+  CTypeCommun clPascal(21);
+  C::CParametre st;
+  st.pclType = &clPascal;
+  CXYString<char> sAc("ac");
+  CXYString<char> sAb("ab");
+  const void* pAc = sAc.pszGet();
+  const void* pAb = sAb.pszGet();
+  EXPECT_GT(C::s_nChercheChaineXOffset(&pAc, abyAb, st), 0);
+  EXPECT_LT(C::s_nChercheChaineXOffsetDec(&pAc, abyAb, st), 0);
+  EXPECT_EQ(C::s_nChercheChaineXOffset(&pAb, abyAb, st), 0);
+  // An absent key is the empty string: before "ab".
+  const void* pNul = nullptr;
+  EXPECT_LT(C::s_nChercheChaineXOffset(&pNul, abyAb, st), 0);
+}
+
+TEST_F(CComparaisonRechercheTest, ClassAndDynamicStructureSearchesGiveMinusOneForEmptyElements) {
+  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  pclClasse->AddRef();
+  i32 n = 20;
+  auto* p = new (std::size_t{test::CFakeKLClass::kTAILLE}) CInstanceClasse(pclClasse, 1);
+  std::memcpy(CInstanceClasse::s_byOperateurAdresse(p) + test::CFakeKLClass::kOFFSET_ENTIER, &n, sizeof n);
+  CTypeCommun clEntier(8);
+  C::CParametre st;
+  st.nOffset = test::CFakeKLClass::kOFFSET_ENTIER;
+  st.pclType = &clEntier;
+  const i32 nCle = 10;
+  CInstanceClasse* pNul = nullptr;
+  EXPECT_LT(C::s_nChercheEntierClasse(&nCle, &p, st), 0);
+  EXPECT_GT(C::s_nChercheEntierClasseDec(&nCle, &p, st), 0);
+  EXPECT_EQ(C::s_nChercheEntierClasseDec(&nCle, &pNul, st), -1);
+  // Several members: the key is one reference per criterion.
+  C::STCritereTri stCritere;
+  stCritere.nOffset = test::CFakeKLClass::kOFFSET_ENTIER;
+  stCritere.pclType = &clEntier;
+  stCritere.bCroissant = 0;
+  C::STInfoTri stInfo;
+  stInfo.nNbCritere = 1;
+  stInfo.pstCritere = &stCritere;
+  C::CParametre stMembres;
+  stMembres.nOffset = reinterpret_cast<std::uintptr_t>(&stInfo);
+  const void* tabCle[1] = {&nCle};
+  // Typed kinds: key against member whatever the direction...
+  EXPECT_LT(C::s_nChercheClasse(tabCle, &p, stMembres), 0);
+  // ...unless every kind follows the direction.
+  EXPECT_GT(C::s_nChercheMembresClasse(tabCle, &p, stMembres), 0);
+  EXPECT_EQ(C::s_nChercheClasse(tabCle, &pNul, stMembres), -1);
+  delete p;
+  pclClasse->Release();
+}
+
+TEST_F(CComparaisonRechercheTest, CellsOfARowAreSearchedInEachCriterionsDirection) {
+  const i32 tabLigne[3] = {5, 7, 9};
+  CTypeCommun clEntier(8);
+  C::STCritereTri tabCritere[2];
+  tabCritere[0].nOffset = 2;  // cell index
+  tabCritere[0].pclType = &clEntier;
+  tabCritere[1].nOffset = 0;
+  tabCritere[1].pclType = &clEntier;
+  tabCritere[1].bCroissant = 0;
+  C::STInfoTri stInfo;
+  stInfo.nNbCritere = 2;
+  stInfo.pstCritere = tabCritere;
+  C::CParametre st;
+  st.nOffset = reinterpret_cast<std::uintptr_t>(&stInfo);
+  const i32 nNeuf = 9;
+  const i32 nQuatre = 4;
+  const void* tabCle[2] = {&nNeuf, &nQuatre};
+  // 9 = 9, then descending: the cell 5 against the key 4.
+  EXPECT_GT(C::s_nChercheEntierCritere(tabCle, tabLigne, st), 0);
+  const i32 nCinq = 5;
+  const void* tabEgal[2] = {&nNeuf, &nCinq};
+  EXPECT_EQ(C::s_nChercheEntierCritere(tabEgal, tabLigne, st), 0);
+}
+
+TEST_F(CComparaisonRechercheTest, IdentitySearchesAnswerZeroOnlyForTheSameObject) {
+  int a = 0;
+  int b = 0;
+  const void* pA = &a;
+  const void* pB = &b;
+  C::CParametre st;
+  EXPECT_EQ(C::s_nChercheDINOOffset(&pA, &pA, st), 0);
+  EXPECT_NE(C::s_nChercheDINOOffset(&pA, &pB, st), 0);
+}
+
+TEST_F(CComparaisonRechercheTest, AProcedureComparisonAnswersOrThrowsForTheSort) {
+  C::STInfoTri stInfo;
+  C::CParametre st;
+  st.nOffset = reinterpret_cast<std::uintptr_t>(&stInfo);
+  C::ms_pfnAppelleComparaison = [](CVM*, CObjetProcedure*, const CTypeCommun*, const void* p1, const void* p2,
+                                   int& n) {
+    n = *static_cast<const i32*>(p1) - *static_cast<const i32*>(p2);
+    return *static_cast<const i32*>(p1) != 13;
+  };
+  const i32 x = 3;
+  const i32 y = 8;
+  const i32 z = 13;
+  EXPECT_EQ(C::s_nCompareFonction1(&x, &y, st), -5);
+  EXPECT_THROW(C::s_nCompareFonction1(&z, &y, st), int);
+  C::ms_pfnAppelleComparaison = nullptr;
+  EXPECT_EQ(C::s_pfnGetComparaisonMultiCritre(36), &C::s_nCompareStructCritere);
+  EXPECT_EQ(C::s_pfnGetComparaisonMultiCritre(4132), &C::s_nCompareDynStructCritere);
+  EXPECT_EQ(C::s_pfnGetComparaisonMultiCritre(37), &C::s_nCompareClasseCritere);
+}
+
+
+// A criteria object that records the values it is handed and orders them
+// by the integer member of the fake class.
+class CParametreTriTest final : public CParametreTri {
+ public:
+  bool bCompareElement(CGeneriqueObjet* pcl1, CGeneriqueObjet* pcl2, int& nResultat) override {
+    m_nAppels += pcl1 != nullptr && pcl2 != nullptr ? 1 : 0;
+    nResultat = m_nReponse;
+    return true;
+  }
+  bool bCompareElement(CGeneriqueObjet* pcl, int& nResultat) override {
+    m_nAppels += pcl != nullptr ? 1 : 0;
+    nResultat = m_nReponse;
+    return true;
+  }
+  int m_nAppels = 0;
+  int m_nReponse = -1;
+};
+
+TEST_F(CComparaisonRechercheTest, ClassInstancesAreHandedToTheCriteriaObjectAsValues) {
+  auto* pclClasse = new test::CFakeKLClass(L"Point");
+  pclClasse->AddRef();
+  auto* p = new (std::size_t{test::CFakeKLClass::kTAILLE}) CInstanceClasse(pclClasse, 1);
+  CTypeCommun clType(static_cast<u16>(37));
+  CParametreTriTest clCritere;
+  C::CParametre st;
+  st.nOffset = reinterpret_cast<std::uintptr_t>(static_cast<CParametreTri*>(&clCritere));
+  st.pclType = &clType;
+  EXPECT_EQ(C::s_nCompareClasseCritere(&p, &p, st), -1);
+  EXPECT_EQ(C::s_nChercheClasseCritere(nullptr, &p, st), -1);
+  EXPECT_EQ(clCritere.m_nAppels, 2);
+  delete p;
+  pclClasse->Release();
+}
+
+
+TEST_F(CComparaisonRechercheTest, ASlotKeyIsSearchedInACellOfARowOfDynamicValues) {
+  CAny tabLigne[2];
+  tabLigne[0] = test::AnyEntier(8, 3);
+  tabLigne[1] = test::AnyEntier(8, 9);
+  CSLevel clCle;
+  clCle.SetTypeSimple(8, false);
+  clCle.Ecrit<i32>(9);
+  C::CParametre st;
+  st.nOffset = 1;  // the second cell
+  EXPECT_EQ(C::s_nCherchePileVariantOffset(&clCle, tabLigne, st), 0);
+  st.nOffset = 0;
+  EXPECT_GT(C::s_nCherchePileVariantOffset(&clCle, tabLigne, st), 0);
+  // A cell without a raw value: -1.
+  CAny tabVide[1];
+  EXPECT_EQ(C::s_nCherchePileVariantOffset(&clCle, tabVide, st), -1);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/any/CAny.h"
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -150,6 +152,16 @@ class CClasseAutreContexte : public test::CFakeKLClass {
     return reinterpret_cast<CContexteExecution*>(const_cast<CClasseAutreContexte*>(this));
   }
 };
+
+TEST_F(CDefinitionTypeNatifTest, ADynamicValueIsDescribedByWhatItHolds) {
+  CAny clValeur;
+  clValeur.__SetType(8, 0);
+  CConstructeurDefinitionType cl(nullptr, &m_clErreur);
+  CMemoireKL::OperationReflexion(cl, &clValeur, CTypeCommun(static_cast<u16>(31)));
+  CObjetDefinitionType* pcl =
+      cl.pclGetDefinition(CConstructeurDefinitionType::SANS_REFERENCE, CConstructeurDefinitionType::GARDE_ERREUR);
+  EXPECT_EQ(pcl, pclDemande(8));
+}
 
 TEST_F(CDefinitionTypeNatifTest, AClassOfAnotherContextGives3310AndAnEmptyDefinition) {
   auto* pclClasse = new CClasseAutreContexte(L"Autre");

@@ -17,6 +17,7 @@
 #include "tests/support/FakeInfoLocale.h"
 #include "tests/support/FakeUnicodeManager.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/strings/InfoLocaleDefaut.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -221,32 +222,38 @@ TEST(CInfoLocaleTest, MapAnsiLimitsAndSizes) {
 
 // ---- wide texts without the Unicode library
 
-TEST(CInfoLocaleTest, WideCompareWithoutManagerByCodeUnits) {
+TEST(CInfoLocaleTest, WideCompareWithoutManagerFollowsTheLatinRules) {
+  // Without the Unicode library the default Latin rules answer, as the
+  // string library does while no locale information is published: options
+  // are honoured, no option compares by code points.
   CInfoLocale cl;
+  IInfoLocale& clDefaut = CInfoLocaleDefaut::s_Instance();
   struct Cas {
     const wchar_t* p1;
-    long n1;
     const wchar_t* p2;
-    long n2;
+    unsigned int nFlags;
     int nAttendu;
   };
   const Cas cas[] = {
-      {L"abc", -1, L"abc", -1, 0},
-      {L"abd", -1, L"abc", -1, 1},
-      {L"ab", -1, L"abc", -1, -1},
-      {L"\x100", -1, L"\x1", -1, 1},  // integers, not the bytes of little-endian memory
-      {L"\x1", -1, L"\x100", -1, -1},
-      {L"\x10000", -1, L"\xFFFF", -1, 1},
+      {L"abc", L"abc", 0, 0},
+      {L"abd", L"abc", 0, 1},
+      {L"ab", L"abc", 0, -1},
+      {L"zzz", L"aaaa", 0, 1},        // by characters, not by lengths
+      {L"\x100", L"\x1", 0, 1},      // integers, not the bytes of little-endian memory
+      {L"\x10000", L"\xFFFF", 0, 1},
+      {L"abc", L"ABC", 0, 1},
+      {L"abc", L"ABC", 1, 0},         // case ignored
+      {L"\xE9l\xE8ve", L"ELEVE", 1, 1},
+      {L"\xE9l\xE8ve", L"ELEVE", 3, 0},  // case and accents ignored
+      {L"a-b", L"ab", 4, 0},          // punctuation ignored
   };
   for (const Cas& c : cas) {
-    EXPECT_EQ(cl.vnCompareString(1036, 0, c.p1, c.n1, c.p2, c.n2), c.nAttendu) << c.p1 << " / " << c.p2;
-    EXPECT_EQ(cl.vnCompareString(1024, 3, c.p1, c.n1, c.p2, c.n2), c.nAttendu) << c.p1 << " / " << c.p2;
-    EXPECT_EQ(cl.vnCompareString(0u, c.p1, c.n1, c.p2, c.n2), c.nAttendu) << c.p1 << " / " << c.p2;
+    EXPECT_EQ(cl.vnCompareString(1036, c.nFlags, c.p1, -1, c.p2, -1), c.nAttendu) << c.p1 << " / " << c.p2;
+    EXPECT_EQ(cl.vnCompareString(1024, c.nFlags, c.p1, -1, c.p2, -1), c.nAttendu) << c.p1 << " / " << c.p2;
+    EXPECT_EQ(cl.vnCompareString(c.nFlags, c.p1, -1, c.p2, -1), c.nAttendu) << c.p1 << " / " << c.p2;
+    EXPECT_EQ(cl.vnCompareString(1036, c.nFlags, c.p1, -1, c.p2, -1),
+              clDefaut.vnCompareString(1036, c.nFlags, c.p1, -1, c.p2, -1));
   }
-  // Lengths first: 3 against 4 answers -1 whatever the characters.
-  EXPECT_EQ(cl.vnCompareString(0u, L"zzz", 3, L"aaaa", 4), -1);
-  EXPECT_EQ(cl.vnCompareString(1036, 0, L"zzz", 3, L"aaaa", 4), -1);
-  EXPECT_EQ(cl.vnCompareString(0u, L"aaaa", 4, L"zzz", 3), 1);
 }
 
 TEST(CInfoLocaleTest, WideCompareLatinWeights) {
@@ -259,16 +266,20 @@ TEST(CInfoLocaleTest, WideCompareLatinWeights) {
   // A character outside Windows-1252 hands over to the other steps.
   EXPECT_EQ(cl.vnCompareString(1036, nFlags, L"a\x3A9", -1, L"a\x3A9", -1), 0);
   EXPECT_EQ(cl.vnCompareString(1036, nFlags, L"a\x3A9", 2, L"a\x3A9z", 3), -1);
-  EXPECT_EQ(cl.vnCompareString(1036, kLEXICO, L"a", -1, L"A", -1), 1);      // without the sign bit: code units
+  // Without the sign bit and without the Unicode library: the Latin rules
+  // weights too (lower case first).
+  EXPECT_EQ(cl.vnCompareString(1036, kLEXICO, L"a", -1, L"A", -1), -1);
 }
 
-TEST(CInfoLocaleTest, WideMapWithoutManagerCopies) {
+TEST(CInfoLocaleTest, WideMapWithoutManagerFollowsTheLatinRules) {
   CInfoLocale cl;
   wchar_t sz[8];
-  EXPECT_EQ(cl.vnMapString(1036, 3, sz, 8, L"\xE9t\xE9", -1), 3);
+  EXPECT_EQ(cl.vnMapString(1036, 3, sz, 8, L"\xE9t\xE9", -1), 3);  // upper case without accents
+  EXPECT_STREQ(sz, L"ETE");
+  EXPECT_EQ(cl.vnMapString(1036, 0x100, sz, 8, L"\xC9T\xC9", -1), 3);
   EXPECT_STREQ(sz, L"\xE9t\xE9");
   std::wmemset(sz, L'x', 8);
-  EXPECT_EQ(cl.vnMapString(1036, 0, sz, 2, L"abcdef", -1), 2);  // cut to the size, nothing past it
+  EXPECT_EQ(cl.vnMapString(1036, 0, sz, 2, L"abcdef", -1), 2);  // flags 0 copy, cut to the size
   EXPECT_EQ(std::wstring(sz, 3), L"abx");
   EXPECT_EQ(cl.vnMapString(1036, 1, static_cast<wchar_t*>(nullptr), 0, L"abcdef", 4), 4);
   wcscpy(sz, L"abc");
@@ -390,8 +401,8 @@ TEST_F(CInfoLocaleUnicodeTest, TermReleasesEverythingAndForgetsTheManager) {
   EXPECT_EQ(m_cl.piGetUnicodeManager(), nullptr);
   EXPECT_EQ(m_cl.piGetLocalePrereglee(3), nullptr);
   wchar_t sz[8];
-  EXPECT_EQ(m_cl.vnMapString(1036, 1, sz, 8, L"abc", -1), 3);  // copies again
-  EXPECT_STREQ(sz, L"abc");
+  EXPECT_EQ(m_cl.vnMapString(1036, 1, sz, 8, L"\xE9t\xE9", -1), 3);  // the Latin rules again
+  EXPECT_STREQ(sz, L"\xC9T\xC9");
 }
 
 TEST_F(CInfoLocaleUnicodeTest, ChangingManagerReleasesTheLocalesOfTheOldOne) {
@@ -411,9 +422,10 @@ TEST(CInfoLocaleTest, CreationPublishesTheObject) {
   CInfoLocale* pcl = CInfoLocale::s_pclCreeInfoLocale();
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(CInformationDLL::ms_piInfoLocale, pcl);
-  // Without the Unicode library the folded texts differ by code units: the
-  // variant is chosen.
-  EXPECT_NE(dynamic_cast<CInfoLocaleCompareStringLogiqueCompatLatin*>(pcl), nullptr);
+  // Without the Unicode library the Latin rules fold the Latin-1 letters as
+  // the compatibility table does: no variant is needed.
+  EXPECT_EQ(dynamic_cast<CInfoLocaleCompareStringLogiqueCompatLatin*>(pcl), nullptr);
+  EXPECT_EQ(STR_nCompareW(L"\xE9l\xE8ve", L"ELEVE", STRCMP_STANDARD), 0);
   delete pcl;
   EXPECT_EQ(CInformationDLL::ms_piInfoLocale, nullptr);
 }

@@ -391,9 +391,8 @@ TEST_F(TypeExterneTest, LastReleaseLeavesTheManager) {
 }
 
 TEST_F(TypeExterneTest, ReflectionObjectMadeOnceAndDetached) {
-  CTient<CCombinaisonExterne> c(pclCombinaison(L"Style", {L"A"}));
-  EXPECT_EQ(c->vpiAlloueDefinitionType(), nullptr);  // no reflection installed
   test::CInstalleDefinitionType installe;
+  CTient<CCombinaisonExterne> c(pclCombinaison(L"Style", {L"A"}));
   IObjetComposante* pi = c->vpiAlloueDefinitionType();
   ASSERT_NE(pi, nullptr);
   EXPECT_EQ(c->vpiAlloueDefinitionType(), pi);

@@ -196,7 +196,7 @@ TEST_F(CVariableElementTest, ReferencesIntoObjectPointers) {
 
 TEST_F(CVariableElementTest, TheClassNameOfAnInstanceOnTheStack) {
   auto* pstInstance = new test::STObjetFaux();
-  pstInstance->nEtat = 3;
+  pstInstance->nEtat = 0;  // usable
   CSLevel cl;
   cl.SetTypeSimple(37, false);
   cl.SetPointeur(pstInstance);
@@ -211,7 +211,7 @@ TEST_F(CVariableElementTest, TheClassNameOfAnInstanceOnTheStack) {
   EXPECT_EQ(std::wstring(s.pszGet()), L"CPersonne");
   clNom.PurgeEtVide(nullptr);
   // A freed instance gives the empty name; writing is refused.
-  pstInstance->nEtat = 5;
+  pstInstance->nEtat = 2;  // its destructor has finished
   CGeneriqueObjet* pclCopie = pcl->vpiCopie();
   ASSERT_TRUE(pclCopie->vbEmpile(&clNom, nullptr, &m_clErreur, 0));
   EXPECT_TRUE(reinterpret_cast<const CXYString<wchar_t>*>(clNom.pbyGetValeur())->bEstVide());

@@ -197,6 +197,21 @@ TEST_F(CVariableTest, AVariableOfAManagerKeepsItsStorage) {
   pcl2->vRelease();
 }
 
+TEST_F(CVariableTest, AVariableOfAManagerTakesItsDeclaringElement) {
+  test::CFakeMachineContexte vm;
+  CInstanceElement clElement(&vm, CInstanceElement::TYPE_CONTEXTE);
+  alignas(CVariableMem) unsigned char abyTable[sizeof(CVariableMem)];
+  auto* pcl = new (abyTable) CVariableMem(0x8, &clElement);
+  EXPECT_EQ(pcl->pclGetElement(), &clElement);
+  EXPECT_EQ(pcl->veGetTypeObjetVariable(), 3);
+  pcl->vRelease();
+  alignas(CVariableSpecialMem) unsigned char abyTable2[sizeof(CVariableSpecialMem)];
+  auto* pcl2 = new (abyTable2) CVariableSpecialMem(0x8, &clElement);
+  EXPECT_EQ(pcl2->pclGetElement(), &clElement);
+  EXPECT_EQ(pcl2->veGetTypeObjetVariable(), 4);
+  pcl2->vRelease();
+}
+
 TEST_F(CVariableTest, InitialisationOnceAndReset) {
   STMemoireChaine m(L"valeur");
   auto* pcl = new CVariable(0u, CTypeCommun::TypeDSTRW, m.aby, nullptr, nullptr);

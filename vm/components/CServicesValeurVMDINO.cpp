@@ -1,0 +1,156 @@
+// The machine's value services for native objects (111 and the dynamic
+// form 0x106F: a CObjetDINO*), for the accessor values of native objects
+// (109: the accessor's object interface, an IObjetBase*), and the value
+// object behind the values held by pointer that are value objects
+// themselves (native objects, containers, controls).
+#include <cstring>
+
+#include "include/IObjetBase.h"
+#include "include/IObjetComposante.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/CVM.h"
+#include "vm/arrays/CObjetConteneur.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CAccesObjetIHM.h"
+#include "vm/objects/CGeneriquePourTout.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CMemoireKL.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+constexpr u16 kDINO = 111;
+constexpr u16 kDINO_DYNAMIQUE = 0x106F;
+constexpr u16 kACCESSEUR_DINO = 109;
+constexpr u16 kCHAMP = 138;
+constexpr u16 kCONTENEUR = 113;
+
+bool bDINO(u16 w) { return w == kDINO || w == kDINO_DYNAMIQUE; }
+CObjetDINO* pclDINO(void* p) { return static_cast<CObjetDINO*>(p); }
+
+}  // namespace
+
+bool CServicesValeurVM::s_bAjouteReferenceDINO(u16 wType, void* pObjet) {
+  if (bDINO(wType)) {
+    pclDINO(pObjet)->vAddRef();
+    return true;
+  }
+  if (wType == kACCESSEUR_DINO) {
+    static_cast<IObjetBase*>(pObjet)->vAddRef();
+    return true;
+  }
+  return false;
+}
+
+bool CServicesValeurVM::s_bLibereReferenceDINO(u16 wType, void* pObjet) {
+  if (bDINO(wType)) {
+    pclDINO(pObjet)->vRelease();
+    return true;
+  }
+  if (wType == kACCESSEUR_DINO) {
+    static_cast<IObjetBase*>(pObjet)->vRelease();
+    return true;
+  }
+  return false;
+}
+
+bool CServicesValeurVM::vbObjetDINOValide(void* pObjet) {
+  return CObjetDINO::s_eVerifieValidite(pclDINO(pObjet), nullptr) == CObjetDINO::kOBJET_VALIDE;
+}
+
+const CBaseTypeStructure* CServicesValeurVM::vpclGetClasseDINO(void* pObjet) {
+  return pObjet != nullptr ? pclDINO(pObjet)->vpclGetClasseDINO() : nullptr;
+}
+
+void* CServicesValeurVM::vpGetObjetDINO(void* piComposante) {
+  // Every language face of a component object is a CObjetDINO.
+  return static_cast<CObjetDINO*>(
+      IObjetDINO::s_pclGetKLObjetDINO(static_cast<IObjetComposante*>(piComposante), 1));
+}
+
+void* CServicesValeurVM::vpiGetIObjetCollection(void* pAccesseur) {
+  return pAccesseur != nullptr ? static_cast<IObjetBase*>(pAccesseur)->vpiGetIObjetCollection() : nullptr;
+}
+
+bool CServicesValeurVM::vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM*, CXError* pclErreur) {
+  if (pObjet == nullptr) {
+    CVM::s_RemplitErreurObjetDynamique(pclErreur, ERR_VM_OBJET_NON_ALLOUE, L"");
+    return false;
+  }
+  if (CObjetDINO::s_eVerifieValidite(pclDINO(pObjet), pclErreur) != CObjetDINO::kOBJET_VALIDE) return false;
+  clInstance.SetObjetDINO(pclDINO(pObjet));
+  return true;
+}
+
+CGeneriqueObjet* CServicesValeurVM::vpclCreeObjetMemoire(unsigned char* pby, const CTypeCommun& clType) {
+  if (pby == nullptr) return nullptr;
+  const u16 w = clType.wGetTypeMasque();
+  if (!bDINO(w) && w != kCONTENEUR && w != kCHAMP) return CServicesValeur::vpclCreeObjetMemoire(pby, clType);
+  void* p = CMemoireKL::s_pLitPointeur(pby);
+  if (p == nullptr) return nullptr;
+  CGeneriqueObjet* pcl = bDINO(w)          ? static_cast<CGeneriqueObjet*>(pclDINO(p))
+                         : w == kCONTENEUR ? static_cast<CGeneriqueObjet*>(static_cast<CObjetConteneur*>(p))
+                                           : static_cast<CGeneriqueObjet*>(static_cast<CAccesObjetIHM*>(p));
+  pcl->vAddRef();
+  return pcl;
+}
+
+CGeneriqueObjet* CServicesValeurVM::vpclCreeProprieteGeneriqueObjet(u16 wType, void* pObjet, const wchar_t* pszNom,
+                                                                    STProprieteGenerique& stPropriete, CVM* pclVM,
+                                                                    CXError* pclErreur) {
+  if (bDINO(wType)) {
+    if (pObjet == nullptr) {
+      CVM::s_RemplitErreurObjetDynamique(pclErreur, ERR_VM_PROPRIETE_SANS_OBJET, pszNom != nullptr ? pszNom : L"");
+      return nullptr;
+    }
+    if (CObjetDINO::s_eVerifieValidite(pclDINO(pObjet), pclErreur) != CObjetDINO::kOBJET_VALIDE) return nullptr;
+    return pclDINO(pObjet)->vpclCreeProprieteGenerique(stPropriete, pclVM, pclErreur);
+  }
+  if (wType == kCHAMP) {
+    auto* pcl = static_cast<CAccesObjetIHM*>(pObjet);
+    if (CAccesObjetIHM::s_eVerifieValidite(pcl, nullptr, pclErreur) != CAccesObjetIHM::VALIDITE_OK) return nullptr;
+    return pcl->vpclCreeProprieteGenerique(stPropriete, pclVM, pclErreur);
+  }
+  if (wType == kACCESSEUR_DINO) {
+    // The accessor's own value object answers; an accessor without one
+    // holds no object.
+    CGeneriqueObjet* pcl = pObjet != nullptr ? static_cast<IObjetBase*>(pObjet)->vpclGetCGeneriqueObjet() : nullptr;
+    if (pcl == nullptr) {
+      CVM::s_RemplitErreurObjetDynamique(pclErreur, ERR_VM_PROPRIETE_SANS_OBJET, pszNom != nullptr ? pszNom : L"");
+      return nullptr;
+    }
+    CGeneriqueObjet* pclPropriete = pcl->vpclCreeProprieteGenerique(stPropriete, pclVM, pclErreur);
+    pcl->vRelease();
+    return pclPropriete;
+  }
+  return CServicesValeur::vpclCreeProprieteGeneriqueObjet(wType, pObjet, pszNom, stPropriete, pclVM, pclErreur);
+}
+
+CGeneriquePourTout* CServicesValeurVM::s_pclCreePourToutDINO(void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM,
+                                                             CXError* pclErreur) {
+  if (CObjetDINO::s_eVerifieValidite(pclDINO(pObjet), pclErreur) != CObjetDINO::kOBJET_VALIDE) return nullptr;
+  return pclDINO(pObjet)->pclCreePourTout(stInfo, pclVM, pclErreur);
+}
+
+const wchar_t* CServicesValeurVM::s_pszGetNomClasseDINO(void* pObjet) {
+  if (pObjet == nullptr || CObjetDINO::s_eVerifieValidite(pclDINO(pObjet), nullptr) != CObjetDINO::kOBJET_VALIDE) {
+    return nullptr;
+  }
+  CClasseDINOExec* pclClasse = pclDINO(pObjet)->vpclGetClasseDINO();
+  return pclClasse != nullptr ? pclClasse->vpszGetNom() : nullptr;
+}
+
+int CServicesValeurVM::s_nGetDimensionDINO(void* pObjet) { return CObjetDINO::s_nGetDimension(pclDINO(pObjet)); }
+
+bool CServicesValeurVM::s_bLibereInstanceDINO(void* pObjet, CVM* pclVM) {
+  if (pObjet != nullptr) pclDINO(pObjet)->LibereInstance(pclVM);
+  return true;
+}
+
+}  // namespace vj

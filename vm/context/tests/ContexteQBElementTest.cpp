@@ -1,0 +1,263 @@
+// The database context's side of the language's database keywords and of
+// the operations that wrap one engine call (connections, mapping, record
+// copies, the state of the last operation, the analysis' end), and the
+// browse of a whole file that puts the file back where it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "include/INAConnectionDescription.h"
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasses.h"
+#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CTString.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/context/CDBGSourceQB.h"
+#include "vm/context/CElementQB.h"
+#include "vm/context/CParcoursFichierQB.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CParametreAny.h"
+#include "vm/objects/CRubrique.h"
+#include "vm/startup/CDumpBuffer.h"
+
+namespace vj {
+namespace {
+
+// A current element with a data-source name.
+class CElementAvecSource final : public test::CFakeObjetAPCode {
+ public:
+  CElementAvecSource(const wchar_t* pszNom, const wchar_t* pszSource)
+      : CFakeObjetAPCode(pszNom, nullptr), m_sSource(pszSource) {}
+  const wchar_t* vpszGetNomSource() override { return m_sSource.c_str(); }
+  std::wstring m_sSource;
+};
+
+// A machine whose controls and project kinds of names the test gives.
+class CMachineSources final : public test::CFakeMachineContexte {
+ public:
+  int veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char) override {
+    pclResultat = nullptr;
+    if (m_sChamp == pszNom) {
+      pclResultat = new CParametreRequete(L"champ", nullptr, nullptr);
+      return 0;
+    }
+    if (m_bErreurChamp) {
+      pclGetErreur()->SetUserError(&gstMyModuleInfo0, 1027, pszNom);
+      return 2;
+    }
+    return 1;
+  }
+  unsigned long dwGetType(const wchar_t* pszNom) override { return m_sRequete == pszNom ? 5 : 0; }
+  std::wstring m_sChamp, m_sRequete;
+  bool m_bErreurChamp = false;
+};
+
+class ContexteQBElement : public ::testing::Test {
+ protected:
+  ContexteQBElement() {
+    m_qb.AjouteFichier(L"CLIENT", L"NUM", {3, 1, 2});
+    m_qb.m_nErreurEchec = 1023;  // errors the machine's messages know
+  }
+  ~ContexteQBElement() override { m_pcl->LibereReference_PourMacro(nullptr); }
+  std::wstring sNom(CGeneriqueObjet* pcl) { return static_cast<CElementQB*>(pcl)->pszGetNom(); }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+  CXError m_clErreur{&gstMyModuleInfo0};
+  CExecContexteQB* m_pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
+};
+
+TEST_F(ContexteQBElement, TheTriggerFileIsADataFileElementAndNoTriggerIs1152) {
+  EXPECT_EQ(m_pcl->vpclGetMonFichier(&m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1152u);
+  m_qb.m_sDeclencheur = L"CLIENT";
+  CGeneriqueObjet* pcl = m_pcl->vpclGetMonFichier(&m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(sNom(pcl), L"CLIENT");
+  EXPECT_EQ(static_cast<CElementQB*>(pcl)->eGetGenre(), CElementQB::kGENRE_FICHIER);
+  EXPECT_EQ(static_cast<CElementQB*>(pcl)->pclGetContexte(), m_pcl);
+  pcl->vRelease();
+}
+
+TEST_F(ContexteQBElement, TheCurrentSourceByTheEnginesKindThenAsAControlOrAQuery) {
+  CMachineSources vm;
+  // No current element: 1088; an element without a source name: 1087 with
+  // the element's name (not 1088).
+  EXPECT_EQ(m_pcl->vpclGetMaSource(&vm, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1088u);
+  CElementAvecSource clElement(L"FEN_SAISIE", L"");
+  vm.SetObjets(&clElement, nullptr);
+  EXPECT_EQ(m_pcl->vpclGetMaSource(&vm, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1087u);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"FEN_SAISIE"), std::wstring::npos);
+  // A name the engine knows: the source element, the engine's kind as its
+  // kind (8 for this engine's files), the engine's assistance opened
+  // around the question.
+  clElement.m_sSource = L"CLIENT";
+  CGeneriqueObjet* pcl = m_pcl->vpclGetMaSource(&vm, &m_clErreur);
+  ASSERT_NE(dynamic_cast<CMaSourceQB*>(pcl), nullptr);
+  EXPECT_EQ(sNom(pcl), L"CLIENT");
+  EXPECT_EQ(static_cast<CElementQB*>(pcl)->eGetGenre(), 8);
+  EXPECT_EQ(m_qb.m_nAssistance, 0);
+  pcl->vRelease();
+  // Unknown to the engine: a control of that name, else a query of the
+  // project (a parameter object without parameter), else 1099.
+  clElement.m_sSource = L"SAI_NOM";
+  vm.m_sChamp = L"SAI_NOM";
+  pcl = m_pcl->vpclGetMaSource(&vm, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(static_cast<CParametreRequete*>(pcl)->pszGetRequete(), std::wstring(L"champ"));
+  pcl->vRelease();
+  clElement.m_sSource = L"REQ_CLIENTS";
+  vm.m_sRequete = L"REQ_CLIENTS";
+  pcl = m_pcl->vpclGetMaSource(&vm, &m_clErreur);
+  ASSERT_NE(dynamic_cast<CParametreRequete*>(pcl), nullptr);
+  EXPECT_EQ(static_cast<CParametreRequete*>(pcl)->pszGetRequete(), std::wstring(L"REQ_CLIENTS"));
+  pcl->vRelease();
+  clElement.m_sSource = L"INCONNU";
+  EXPECT_EQ(m_pcl->vpclGetMaSource(&vm, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1099u);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"INCONNU"), std::wstring::npos);
+  // A control lookup that fails hands its error on.
+  vm.m_bErreurChamp = true;
+  EXPECT_EQ(m_pcl->vpclGetMaSource(&vm, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1027u);
+}
+
+TEST_F(ContexteQBElement, ConnectionsAreCountedAndTheirPropertiesGoThroughTheEngine) {
+  INAConnectionDescription* pi = m_pcl->pclCreeDescriptionConnexion(L"CNX");
+  ASSERT_NE(pi, nullptr);
+  auto* pclConnexion = static_cast<test::CFakeQBContextExtended::CConnexion*>(pi);
+  EXPECT_EQ(pclConnexion->m_nRef, 2);  // the engine's and the one added for the caller
+  EXPECT_TRUE(m_pcl->bSetProprieteConnexion(pi, 4, test::AnyEntier(8, 7), nullptr, &m_clErreur));
+  CAny clLu;
+  ASSERT_TRUE(m_pcl->bGetProprieteConnexion(pi, 4, clLu, nullptr, &m_clErreur));
+  EXPECT_EQ(*static_cast<const i32*>(clLu.pGetValeur()), 7);
+  EXPECT_FALSE(m_pcl->bGetProprieteConnexion(pi, 5, clLu, nullptr, &m_clErreur));
+  pi->Release();
+  pi->Release();
+  m_qb.m_sEchec = L"piGetNewConnectionDesc";
+  EXPECT_EQ(m_pcl->pclCreeDescriptionConnexion(L"CNX"), nullptr);
+}
+
+TEST_F(ContexteQBElement, OneCallOperationsPassTheirFixedArgumentsAndLevels) {
+  // Record copies: options 4096, no extra arguments; a refusal is level 3.
+  ASSERT_TRUE(m_pcl->bHCopieEnreg(L"A", L"B", &m_clErreur));
+  EXPECT_EQ(m_qb.m_tabJournal.back(), L"bHCopieEnreg A B 4096");
+  ASSERT_TRUE(m_pcl->bHVersFichier(L"A", L"B", &m_clErreur));
+  EXPECT_EQ(m_qb.m_tabJournal.back(), L"bHVersFichier A B");
+  m_qb.m_sEchec = L"bHVersFichier";
+  m_qb.m_eNiveauEchec = CXError::ERRORLEVEL_2;
+  EXPECT_FALSE(m_pcl->bHVersFichier(L"A", L"B", &m_clErreur));
+  EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  // Mapping hands the object through; the end of the analysis is bracketed.
+  test::CFakeObjetAPCode clRien(L"x", nullptr);
+  auto* piObjet = reinterpret_cast<IObjetBase*>(&clRien);
+  EXPECT_TRUE(m_pcl->vbFichierVersObjet(L"CLIENT", piObjet, &m_clErreur));
+  EXPECT_EQ(m_qb.m_piObjetMapping, piObjet);
+  EXPECT_TRUE(m_pcl->vbObjetVersFichier(L"CLIENT", nullptr, &m_clErreur));
+  EXPECT_EQ(m_qb.m_tabJournal.back(), L"bObjetVersFichier CLIENT");
+  m_qb.m_sEchec = L"bHTermineContexteVM";
+  EXPECT_FALSE(m_pcl->bHFermeAnalyse(nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), m_qb.m_nErreurEchec);
+  // The state of the last operation, with the engine's fixed kinds.
+  m_qb.m_sEchec.clear();
+  m_qb.m_qwNumEnr = 42;
+  m_qb.m_nErreurDebogueur = 70004;
+  m_qb.m_sErreurDebogueur = L"texte";
+  long long n = 0;
+  int nErreur = 0;
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(m_pcl->vbHNumEnr(&n));
+  EXPECT_EQ(n, 42);
+  ASSERT_TRUE(m_pcl->vbHErreur(&nErreur));
+  EXPECT_EQ(nErreur, 70004);
+  EXPECT_EQ(m_qb.m_nTailleErreur, 2000);
+  ASSERT_TRUE(m_pcl->vbHErreurInfo(&psz));
+  EXPECT_EQ(m_qb.m_nDerniereInfo, 1081);
+  EXPECT_EQ(std::wstring(psz), L"texte");
+  m_pcl->vFreeMemory(reinterpret_cast<void**>(&psz));
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_TRUE(m_qb.m_tabChaines.empty());
+  // The mapping list: option 32, copied and freed.
+  m_qb.m_tabListeRubriques[L"CLIENT"] = L"NUM\tI4";
+  CTString strListe;
+  ASSERT_TRUE(m_pcl->bHListeRubriqueMapping(L"CLIENT", strListe, &m_clErreur));
+  EXPECT_EQ(std::wstring(strListe.pszGet()), L"NUM\tI4");
+  EXPECT_EQ(m_qb.m_tabJournal.back(), L"bHListeRubrique CLIENT 32");
+  EXPECT_TRUE(m_qb.m_tabChaines.empty());
+}
+
+TEST_F(ContexteQBElement, APreparedQuerysParameterOrTheEnginesError) {
+  m_qb.m_tabParametres[L"REQ.p1"] = test::AnyEntier(8, 1);
+  CGeneriqueObjet* pcl = m_pcl->pclGetParametreRequetePreparee(L"REQ", L"p1", nullptr, &m_clErreur);
+  ASSERT_NE(dynamic_cast<CParametreRequete*>(pcl), nullptr);
+  pcl->vRelease();
+  m_qb.m_clErreur.SetUserError(&gstMyModuleInfo0, 1023);
+  EXPECT_EQ(m_pcl->pclGetParametreRequetePreparee(L"REQ", L"p2", nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1023u);
+}
+
+TEST_F(ContexteQBElement, ABrowseOfAWholeFilePutsThePositionBack) {
+  // A browse never started cancels with success and touches nothing.
+  {
+    CParcoursFichierQB cl(m_pcl, L"CLIENT", L"NUM", nullptr, &m_clErreur);
+    EXPECT_TRUE(cl.bAnnuleParcours());
+  }
+  EXPECT_TRUE(m_qb.m_tabJournal.empty());
+  // The current record before the browse comes back after it.
+  void* pParcours = nullptr;
+  ASSERT_EQ(m_pcl->veHLitPremier(true, &pParcours, L"CLIENT", L"NUM", nullptr, &m_clErreur), 0);
+  ASSERT_EQ(m_pcl->veHLitSuivant(true, &pParcours, nullptr, &m_clErreur), 0);
+  m_pcl->LibereContexteParcours(pParcours);
+  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
+  std::wstring sCles;
+  {
+    CParcoursFichierQB cl(m_pcl, L"CLIENT", L"NUM", nullptr, &m_clErreur);
+    for (int e = cl.eHLitPremier(); e == 0; e = cl.eHLitSuivant()) sCles += std::to_wstring(m_qb.nCleCourante(L"CLIENT"));
+    EXPECT_EQ(m_qb.nNbParcoursOuverts(), 1);
+    EXPECT_TRUE(cl.bAnnuleParcours());
+    EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
+    EXPECT_TRUE(cl.bAnnuleParcours());  // once only
+  }
+  EXPECT_EQ(sCles, L"123");
+  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
+  // A position that cannot be saved: 2 without reading; the destructor
+  // cancels a browse left open.
+  {
+    CParcoursFichierQB cl(m_pcl, L"INCONNU", nullptr, nullptr, &m_clErreur);
+    m_qb.m_tabJournal.clear();
+    EXPECT_EQ(cl.eHLitPremier(), 2);
+    EXPECT_EQ(m_qb.m_tabJournal, std::vector<std::wstring>{L"bHSauvePosition"});
+  }
+  {
+    CParcoursFichierQB cl(m_pcl, L"CLIENT", L"NUM", nullptr, &m_clErreur);
+    ASSERT_EQ(cl.eHLitPremier(), 0);
+    // An item of the browsed file as a value object.
+    CXPtr_vRelease<CRubrique> clRubrique;
+    EXPECT_EQ(cl.eGetRubrique(L"NOM", clRubrique), 1);
+    EXPECT_FALSE(clRubrique);
+  }
+  EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
+  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
+}
+
+TEST_F(ContexteQBElement, TheDeferredSaverOfAContextWritesItsDumpAsKind6) {
+  CDumpContexte clContexte;
+  CSauveDumpObjetAutonome* pcl = m_pcl->vpclCreeSauveDumpObjetAutonome(clContexte);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->nGetGenre(), 6);
+  EXPECT_EQ(pcl->pGetObjet(), m_pcl);
+  CDumpBuffer clDump(nullptr);
+  EXPECT_EQ(pcl->veSauve(clDump), 0);
+  EXPECT_GT(clDump.dwGetSize(), 0u);
+  EXPECT_EQ(m_qb.m_nDebogage, 0);
+  pcl->vLibere();
+}
+
+}  // namespace
+}  // namespace vj

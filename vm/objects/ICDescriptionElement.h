@@ -1,0 +1,42 @@
+// ICDescriptionElement: the reflection description of one element of a
+// type definition (a property or a member), counted. It gives the
+// element's name, the definition of the type that declares it and the
+// definition of its own type. The classes, native classes and containers
+// that give definitions implement it.
+#pragma once
+
+namespace vj {
+
+class CConstructeurDefinitionType;
+class CObjetDefinitionType;
+
+class ICDescriptionElement {
+ public:
+  virtual void vAddRef() = 0;
+  virtual void vRelease() = 0;
+  // The element's name (null: none).
+  virtual const wchar_t* vpszGetNom() = 0;
+  // The definition object of the declaring type, no reference added; null
+  // when none.
+  virtual CObjetDefinitionType* vpclGetDefinitionDeclaration() = 0;
+  // Fills the visitor with the definition of the element's own type; false
+  // when it has none (the visitor is left as it was).
+  virtual bool vbRemplitDefinition(CConstructeurDefinitionType& clConstructeur) = 0;
+
+ protected:
+  ~ICDescriptionElement() = default;
+};
+
+// A property of a definition.
+class ICDescriptionPropriete : public ICDescriptionElement {
+ protected:
+  ~ICDescriptionPropriete() = default;
+};
+
+// A member (variable) of a definition.
+class ICDescriptionMembre : public ICDescriptionElement {
+ protected:
+  ~ICDescriptionMembre() = default;
+};
+
+}  // namespace vj

@@ -1,0 +1,229 @@
+// The reflection objects handed to the language: the definition object
+// (its name, its type word by mode, the comparison with a text, equality by
+// definition) and the descriptions of methods, properties and members
+// (names, declaring and own definitions, empty ones).
+#include "vm/objects/CObjetDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/FakeClasses.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/components/CClasseDINO.h"
+#include "vm/types/CTypeCommun.h"
+#include "vm/classes/CClassElem.h"
+#include "vm/classes/CInfoPropriete.h"
+#include "vm/utilities/CNomStandardPile.h"
+#include "vm/objects/CObjetDescriptionTacheParallele.h"
+#include "vm/objects/COperationReflexion.h"
+#include "vm/objects/CObjetDefinitionType.h"
+#include "vm/objects/CObjetDefinitionTypeKL.h"
+#include "vm/objects/ICDefinitionType.h"
+
+namespace vj {
+namespace {
+
+// A definition named "Client" whose type word is 16 in mode 3, 19 else.
+class CDefinitionTest final : public ICDefinitionType {
+ public:
+  void vAddRefType() override { ++m_nRef; }
+  void vReleaseType() override { --m_nRef; }
+  const wchar_t* vpszGetNom() const override { return L"Client"; }
+  int veGetType() const override { return 2; }
+  int vnGetTypeKelvish(signed char e) const override { return e == 3 ? 16 : 19; }
+  bool vbCompareNom(const wchar_t* psz) const override { return psz != nullptr && std::wstring(psz) == L"Client"; }
+  IObjetBase* vpiGetObjetDefinition() override { return nullptr; }
+  void _vRemplitCollection() override {}
+  int m_nRef = 1;
+};
+
+// A property description declared by a definition object, of no type of
+// its own unless one is given.
+class CProprieteTest final : public ICDescriptionPropriete {
+ public:
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  const wchar_t* vpszGetNom() override { return L"Age"; }
+  CObjetDefinitionType* vpclGetDefinitionDeclaration() override { return m_pclDeclaration; }
+  bool vbRemplitDefinition(CConstructeurDefinitionType& cl) override {
+    if (m_pclType == nullptr) return false;
+    cl.SetDefinition(m_pclType);
+    return true;
+  }
+  int m_nRef = 1;
+  CObjetDefinitionType* m_pclDeclaration = nullptr;
+  CObjetDefinitionType* m_pclType = nullptr;
+};
+
+class CObjetDescriptionTest : public test::CTestAllocateurCompte {
+ protected:
+  _CXErrorModule0 m_clErreur;
+};
+
+TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOtherValues) {
+  CDefinitionTest clDefinition;
+  auto* pcl = static_cast<CObjetDefinitionTypeKL*>(CObjetDefinitionType::s_pclCree(&clDefinition));
+  EXPECT_STREQ(pcl->vpszGetNom(), L"Client");
+  EXPECT_EQ(pcl->vwGetType(), 16);
+  EXPECT_EQ(pcl->GetType(nullptr, nullptr), 16);
+  signed char bEgal = 0;
+  const CAny clUn = test::AnyEntier(8, 1);
+  EXPECT_EQ(pcl->veCompareGenerique(clUn, bEgal, &m_clErreur), CObjetDefinitionType::kVE_NON_OFFERT);
+  const CAny clTexte = test::AnyTexte(CXYString<wchar_t>(L"Client"));
+  EXPECT_EQ(pcl->veCompareGenerique(clTexte, bEgal, &m_clErreur), 0u);
+  EXPECT_EQ(bEgal, 1);
+  EXPECT_EQ(pcl->vnGetVersionIObjetCollectionCle(), 4);
+  EXPECT_EQ(pcl->vnGetVersionIObjetDefinitionType(), 1);
+  EXPECT_EQ(pcl->vnGetNbElementCollectionCle(), 0);
+  EXPECT_EQ(pcl->veGetFamille(), 5);
+  // Neither an enumeration nor a combination.
+  EXPECT_EQ(pcl->vpiAlloueEnumeration(), nullptr);
+  EXPECT_EQ(pcl->vpiAlloueCombinaison(), nullptr);
+  // A copy holds the same definition (with its reference) and is equal.
+  auto* pclCopie = static_cast<CObjetDefinitionTypeKL*>(CObjetDefinitionType::s_pclCreeObjet(nullptr, nullptr));
+  EXPECT_STREQ(pclCopie->vpszGetNom(), L"");
+  EXPECT_FALSE(CObjetDefinitionType::s_bMemeDefinition(pcl, pclCopie));
+  pclCopie->CopieObjet(nullptr, nullptr, pcl);
+  EXPECT_EQ(clDefinition.m_nRef, 2);
+  EXPECT_TRUE(CObjetDefinitionType::s_bMemeDefinition(pcl, pclCopie));
+  EXPECT_TRUE(pclCopie->vbEgaliteObjet(pcl->vpiGetObjetBase()));
+  pclCopie->RAZObjet(nullptr, nullptr);
+  EXPECT_EQ(clDefinition.m_nRef, 1);
+  pclCopie->vRelease();
+  pcl->vDetache();
+  EXPECT_STREQ(pcl->vpszGetNom(), L"");
+  pcl->vRelease();
+  EXPECT_EQ(clDefinition.m_nRef, 1);
+}
+
+TEST_F(CObjetDescriptionTest, DescriptionsGiveTheirNamesAndDefinitionsOrEmptyOnes) {
+  CDefinitionTest clDefinition;
+  CObjetDefinitionType* pclDeclaration = CObjetDefinitionType::s_pclCree(&clDefinition);
+  CProprieteTest clPropriete;
+  clPropriete.m_pclDeclaration = pclDeclaration;
+  auto* pcl = new CObjetDescriptionPropriete(&clPropriete);
+  EXPECT_EQ(clPropriete.m_nRef, 2);
+  EXPECT_STREQ(pcl->vpszGetNom(), L"Age");
+  CObjetDefinitionType* pclD = pcl->GetObjetDeclaration(nullptr, &m_clErreur);
+  EXPECT_EQ(pclD, pclDeclaration);
+  pclD->vRelease();
+  // No type of its own: an empty definition, the error cleared.
+  CObjetDefinitionType* pclType = pcl->GetObjetDefinition(nullptr, &m_clErreur);
+  ASSERT_NE(pclType, nullptr);
+  EXPECT_STREQ(pclType->vpszGetNom(), L"");
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 0u);
+  pclType->vRelease();
+  ICDescriptionElement* pi = pcl->vpiGetICDescriptionElement();
+  EXPECT_EQ(pi, static_cast<ICDescriptionElement*>(&clPropriete));
+  pi->vRelease();
+  pcl->vRelease();
+  EXPECT_EQ(clPropriete.m_nRef, 1);
+  // An empty description answers an empty name.
+  CObjetDescriptionVariable* pclVide = CObjetDescriptionVariable::s_pclCreeObjet(nullptr, nullptr);
+  EXPECT_STREQ(pclVide->vpszGetNom(), L"");
+  CObjetDefinitionType* pclVideDeclaration = pclVide->GetObjetDeclaration(nullptr, &m_clErreur);
+  ASSERT_NE(pclVideDeclaration, nullptr);
+  pclVideDeclaration->vRelease();
+  pclVide->vRelease();
+  CObjetDescriptionProcedure* pclProcedure = CObjetDescriptionProcedure::s_pclCreeObjet(nullptr, nullptr);
+  EXPECT_STREQ(pclProcedure->vpszGetNom(), L"");
+  pclProcedure->vRelease();
+  pclDeclaration->vRelease();
+}
+
+
+TEST_F(CObjetDescriptionTest, ATaskDescriptionBuildsOneSlotPerParameter) {
+  CObjetDescriptionTacheParallele* pcl = CObjetDescriptionTacheParallele::s_pclCreeObjet(nullptr, nullptr);
+  CObjetTableau* pclTableau = pcl->pclGetParametres();
+  ASSERT_NE(pclTableau, nullptr);
+  EXPECT_EQ(pclTableau->nGetNbElement(), 0);
+  const int an[1] = {3};
+  ASSERT_TRUE(pclTableau->bRedimensionne(1, an, nullptr, &m_clErreur));
+  for (int i = 0; i < 3; ++i) {
+    *reinterpret_cast<CAny*>(pclTableau->pbyGetAdresseStructure(i)) = test::AnyEntier(8, static_cast<u64>(10 + i));
+  }
+  CSLevel* tab = nullptr;
+  ASSERT_EQ(pcl->vnConstruitParametre(tab, nullptr, &m_clErreur), 3);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab[0].wGetTypeMasque(), 8);
+  EXPECT_EQ(tab[2].Lit<i32>(0), 12);
+  for (int i = 0; i < 3; ++i) tab[i].PurgeEtVide(nullptr);
+  delete[] tab;
+  EXPECT_EQ(pcl->GetProcedure(nullptr, nullptr), nullptr);
+  pcl->vReleaseContexte(nullptr);
+}
+
+TEST_F(CObjetDescriptionTest, TheValuesOfAMultiValueSlotAreHandedOverOnce) {
+  CSLevel clMultiple;
+  clMultiple.PrepareRetourMultiple(2);
+  auto* tabSource = static_cast<CSLevel*>(clMultiple.pGetPointeur());
+  tabSource[0].SetTypeSimple(8, false);
+  tabSource[0].Ecrit<i32>(4);
+  tabSource[1].SetTypeSimple(8, false);
+  tabSource[1].Ecrit<i32>(5);
+  CParametreValeurMultiple clParametres(clMultiple);
+  EXPECT_EQ(clMultiple.wGetTypeMasque(), 0);
+  EXPECT_EQ(clMultiple.pGetPointeur(), nullptr);
+  CSLevel* tab = nullptr;
+  ASSERT_EQ(clParametres.vnConstruitParametre(tab, nullptr, &m_clErreur), 2);
+  EXPECT_EQ(tab, tabSource);
+  EXPECT_EQ(tab[1].Lit<i32>(0), 5);
+  CSLevel* tabEncore = nullptr;
+  EXPECT_EQ(clParametres.vnConstruitParametre(tabEncore, nullptr, &m_clErreur), 0);
+  EXPECT_EQ(tabEncore, nullptr);
+  delete[] tab;
+}
+
+
+// A class with a property and a global one.
+class CClasseProprietes : public test::CFakeKLClass {
+ public:
+  CClasseProprietes() : CFakeKLClass(L"Client") {
+    _pclAddPropriete(CNomStandardPile(L"Age"), 1, CTypeCommun(static_cast<u16>(8)));
+    CInfoPropriete* pcl = _pclAddPropriete(CNomStandardPile(L"Total"), 2, CTypeCommun(static_cast<u16>(8)));
+    if (pcl != nullptr) pcl->nAcces |= accespoo::kGLOBAL;
+  }
+};
+
+TEST_F(CObjetDescriptionTest, APropertyExistsOnAClassUnlessItIsGlobal) {
+  auto* pclClasse = new CClasseProprietes();
+  pclClasse->AddRef();
+  for (const auto& [psz, dw] : {std::pair{L"age", 1u}, std::pair{L"Total", 0u}, std::pair{L"Absente", 0u}}) {
+    CProprieteExiste cl(nullptr, nullptr, psz);
+    cl.SetReponse(7);
+    cl._vOperationClasse(pclClasse);
+    EXPECT_EQ(cl.dwGetReponse(), dw) << std::wstring(psz).size();
+  }
+  pclClasse->Release();
+}
+
+
+TEST_F(CObjetDescriptionTest, ANativeClassKeepsOneDefinitionObject) {
+  auto* pclClasse = new CClasseDINOExec(L"+:009:0:TST:Cadre");
+  CTypeCommun clType(static_cast<u16>(111));
+  clType.SetTypeStructure(pclClasse);  // the type holds the class
+  EXPECT_EQ(pclClasse->vpiGetObjetDefinition(), nullptr);
+  {
+    CConstructeurDefinitionType a(nullptr, &m_clErreur);
+    a.vOperationDINO(pclClasse);
+    CConstructeurDefinitionType b(nullptr, &m_clErreur);
+    b.vOperationDINO(pclClasse);
+    CObjetDefinitionType* pclA =
+        a.pclGetDefinition(CConstructeurDefinitionType::SANS_REFERENCE, CConstructeurDefinitionType::GARDE_ERREUR);
+    ASSERT_NE(pclA, nullptr);
+    EXPECT_EQ(a.eGetResultat(), COperationReflexion::DEFINITION);
+    EXPECT_EQ(pclA, b.pclGetDefinition(CConstructeurDefinitionType::SANS_REFERENCE,
+                                       CConstructeurDefinitionType::GARDE_ERREUR));
+    EXPECT_EQ(pclClasse->vpiGetObjetDefinition(), pclA->vpiGetObjetBase());
+  }
+}
+
+}  // namespace
+}  // namespace vj

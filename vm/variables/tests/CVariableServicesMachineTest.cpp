@@ -1,0 +1,512 @@
+// Variables of structures and class instances, and dynamic arrays compared
+// with lists of values, through the machine's own value services: members
+// by name and through element access records, the class name, size and
+// explicit release of an instance, the comparison's answers and texts, and
+// the machine's run of a constructor.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <new>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "include/IQBDescription.h"
+#include "include/STAccesIndice.h"
+#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/FakeClasses.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/any/CAnyKinds.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CTString.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/STTabAny.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CKLFilePile.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CObjetProcedure.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/utilities/CNomStandardPile.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+using test::CFakeKLClass;
+
+// A list of integers as dynamic values, and the same list as one value
+// (type 83) for a list of lists.
+struct STListe {
+  explicit STListe(std::initializer_list<i32> tabValeur) : tab(tabValeur.size()) {
+    int i = 0;
+    for (i32 n : tabValeur) tab[i++] = test::AnyEntier(8, static_cast<u32>(n));
+    st.pclTab = tab.data();
+    st.nNb = static_cast<int>(tab.size());
+  }
+  static CAny s_clValeur(std::initializer_list<i32> tabValeur) {
+    STTabAny stCopie;
+    stCopie.nNb = static_cast<int>(tabValeur.size());
+    stCopie.pclTab = CAny_KLTABANY::s_pclAlloueTableau(stCopie.nNb);
+    int i = 0;
+    for (i32 n : tabValeur) stCopie.pclTab[i++] = test::AnyEntier(8, static_cast<u32>(n));
+    CAny cl;
+    CAny_KLTABANY::s_SetDirect(&cl, stCopie);
+    return cl;
+  }
+  std::vector<CAny> tab;
+  STTabAny st;
+};
+
+class CVariableServicesMachineTest : public test::CTestAllocateurCompte {
+ protected:
+  void SetUp() override {
+    m_pclClasse = new CFakeKLClass(L"Alpha");
+    m_pclClasse->m_pstModule = &gstMyModuleInfo0;
+    m_pclClasse->AddRef();
+  }
+  void TearDown() override {
+    CInstanceClasse::s_PurgeInstance();
+    m_pclClasse->Release();
+    EXPECT_EQ(test::CObjetTest::nVivants(), 0);
+    CTestAllocateurCompte::TearDown();
+  }
+  // A variable of the class's type (36 structure inline in m_aby, 35
+  // composed, 37 an instance whose words are in m_aby).
+  CVariableSpecial* pclVariable(u16 wType) {
+    CTypeCommun clType(wType);
+    clType.SetTypeStructure(m_pclClasse);
+    auto* pcl = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, clType, m_aby, nullptr, nullptr);
+    pcl->SetNom(L"V");
+    return pcl;
+  }
+  // A new instance of the class whose words the memory takes.
+  CInstanceClasse* Instance(i32 n) {
+    CInstanceClasse* p = m_vm.pclAlloueInstanceClasse(m_pclClasse);
+    CFakeKLClass::SetMembres(p->pbyGetMembres(), CXYString<wchar_t>(), n);
+    void* tab[3] = {p, m_pclClasse->pclGetManipulateur(), nullptr};
+    std::memcpy(m_aby, tab, sizeof tab);
+    return p;
+  }
+  unsigned int nErreur() const { return m_clErreur.nGetUserErrorCode(); }
+
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
+  test::CFakeMachineContexte m_vm;
+  CFakeKLClass* m_pclClasse = nullptr;
+  alignas(8) unsigned char m_aby[32] = {};
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CVariableServicesMachineTest, MembersByNameOfStructuresAndInstances) {
+  CFakeKLClass::SetMembres(m_aby, CXYString<wchar_t>(), 12);
+  CNomStandardPile clN(L"N");
+  CNomStandardPile clX(L"X");
+  // A structure held in place.
+  CVariableSpecial* pclStructure = pclVariable(36);
+  CGeneriqueObjet* pclMembre = pclStructure->vpclGetSousElementNom(clN, nullptr, &m_clErreur);
+  ASSERT_NE(pclMembre, nullptr) << m_clErreur.pszGetUserMessage();
+  CSLevel cl;
+  ASSERT_TRUE(pclMembre->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 12);
+  pclMembre->vRelease();
+  EXPECT_EQ(pclStructure->vpclGetSousElementNom(clX, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_MEMBRE));
+  pclStructure->vRelease();
+  // A composed variable names the member and the class: 2405.
+  CVariableSpecial* pclComposee = pclVariable(35);
+  m_clErreur.RAZ();
+  EXPECT_EQ(pclComposee->vpclGetSousElementNom(clX, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_MEMBRE_COMPOSEE));
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"Alpha"), std::wstring::npos);
+  pclComposee->vRelease();
+  // A class instance, then the same instance destroyed (2402).
+  CInstanceClasse* pclInstance = Instance(30);
+  CVariableSpecial* pclObjet = pclVariable(37);
+  pclMembre = pclObjet->vpclGetSousElementNom(clN, nullptr, &m_clErreur);
+  ASSERT_NE(pclMembre, nullptr) << m_clErreur.pszGetUserMessage();
+  ASSERT_TRUE(pclMembre->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 30);
+  pclMembre->vRelease();
+  EXPECT_EQ(pclInstance->nGetCompteLangage(), 1);  // the holder's reference was given back
+  pclInstance->SetEtat(CInstanceClasse::kETAT_DETRUIT);
+  m_clErreur.RAZ();
+  EXPECT_EQ(pclObjet->vpclGetSousElementNom(clN, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(nErreur(), 2402u);
+  pclObjet->vRelease();
+}
+
+TEST_F(CVariableServicesMachineTest, AStaticStructureIsCopiedIntoADynamicValueAsANewDynamicStructure) {
+  CFakeKLClass::SetMembres(m_aby, CXYString<wchar_t>(), 21);
+  CSLevel cl;
+  cl.EmpileObjetStructure(m_aby, m_pclClasse);
+  CAny clValeur;
+  ASSERT_TRUE(cl.bCopieObjetOuValeurAny(clValeur, 0, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(clValeur.nGetType(), 108);
+  auto* pi = *static_cast<IObjetBase* const*>(clValeur.pGetValeur());
+  ASSERT_NE(pi, nullptr);
+  CObjetStructureDynamique* pclCopie = pi->vpclGetCObjetStructureDynamique();
+  ASSERT_NE(pclCopie, nullptr);
+  // A copy: the structure changes, the copy keeps what it was given.
+  CFakeKLClass::SetMembres(m_aby, CXYString<wchar_t>(), 22);
+  EXPECT_EQ(CFakeKLClass::nEntier(pclCopie->pbyGetMemoire()), 21);
+  pclCopie->vRelease();
+  cl.PurgeEtVide(nullptr);
+  // Its named member through the structure's class.
+  CNomStandardPile clN(L"N");
+  CGeneriqueObjet* pclMembre = nullptr;
+  cl.EmpileObjetStructure(m_aby, m_pclClasse);
+  ASSERT_EQ(cl.eCreeSousElementNomme(pclMembre, clN, nullptr, &m_clErreur, 1), 1);
+  CSLevel clLu;
+  ASSERT_TRUE(pclMembre->vbEmpile(&clLu, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(clLu.Lit<i32>(), 22);
+  pclMembre->vRelease();
+  cl.PurgeEtVide(nullptr);
+}
+
+TEST_F(CVariableServicesMachineTest, AContainerIsReadAsADynamicValueOrCopiedIntoOne) {
+  CKLFileCommun clDescription;
+  clDescription.SetTypeElement(CTypeCommun(8));
+  auto* pclFile = new CKLFile(clDescription);
+  CSLevel clElement;
+  clElement.SetTypeSimple(8, false);
+  clElement.Ecrit<u64>(0);
+  clElement.Ecrit<i32>(3);
+  ASSERT_EQ(pclFile->veEnfileElement(&clElement, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  CSLevel cl;
+  cl.SetTypeSimple(113, false);
+  cl.SetPointeur(pclFile);
+  // Read: the dynamic value designates the container itself.
+  CAny clValeur;
+  ASSERT_TRUE(cl.bGetObjetOuValeurAny(clValeur, 0, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(clValeur.nGetType(), 108);
+  auto* pi = *static_cast<IObjetBase* const*>(clValeur.pGetValeur());
+  ASSERT_NE(pi, nullptr);
+  CGeneriqueObjet* pcl = pi->vpclGetCGeneriqueObjet();
+  EXPECT_EQ(pcl, static_cast<CGeneriqueObjet*>(pclFile));
+  if (pcl != nullptr) pcl->vRelease();
+  // Copied: a new container with the same elements.
+  CAny clCopie;
+  ASSERT_TRUE(cl.bCopieObjetOuValeurAny(clCopie, 0, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(clCopie.nGetType(), 108);
+  pi = *static_cast<IObjetBase* const*>(clCopie.pGetValeur());
+  ASSERT_NE(pi, nullptr);
+  pcl = pi->vpclGetCGeneriqueObjet();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_NE(pcl, static_cast<CGeneriqueObjet*>(pclFile));
+  EXPECT_EQ(static_cast<CObjetConteneur*>(pcl)->vnGetNbElement(), 1);
+  pcl->vRelease();
+  pclFile->vRelease();
+}
+
+TEST_F(CVariableServicesMachineTest, AccessRecordsReachAMemberOfAStructureOrAnInstance) {
+  STAccesIndice st;
+  st.pszMembre = L"N";
+  CAny clValeur;
+  // A structure: the member's value; an unknown member fails.
+  CFakeKLClass::SetMembres(m_aby, CXYString<wchar_t>(), 5);
+  CVariableSpecial* pclStructure = pclVariable(36);
+  ASSERT_TRUE(pclStructure->vbRecupereValeurAny(clValeur, &st, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  i32 n = 0;
+  EXPECT_EQ(clValeur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 5);
+  STAccesIndice stInconnu;
+  stInconnu.pszMembre = L"X";
+  EXPECT_FALSE(pclStructure->vbRecupereValeurAny(clValeur, &stInconnu, nullptr, &m_clErreur));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_MEMBRE));
+  // The write reaches the member's value object (which takes the value).
+  const CAny clNouvelle = test::AnyEntier(8, 8);
+  EXPECT_TRUE(pclStructure->vbAffecteValeurAny(clNouvelle, &st, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_FALSE(pclStructure->vbAffecteValeurAny(clNouvelle, &stInconnu, nullptr, &m_clErreur));
+  // A null record: false, no error.
+  m_clErreur.RAZ();
+  EXPECT_FALSE(pclStructure->vbRecupereValeurAny(clValeur, nullptr, nullptr, &m_clErreur));
+  EXPECT_EQ(nErreur(), 0u);
+  pclStructure->vRelease();
+  // A class instance: the member read; a destroyed one fails (2402).
+  CInstanceClasse* pclInstance = Instance(44);
+  CVariableSpecial* pclObjet = pclVariable(37);
+  ASSERT_TRUE(pclObjet->vbRecupereValeurAny(clValeur, &st, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(clValeur.nGetINT(&n), 0);
+  EXPECT_EQ(n, 44);
+  EXPECT_EQ(pclInstance->nGetCompteLangage(), 1);
+  pclInstance->SetEtat(CInstanceClasse::kETAT_DETRUIT);
+  m_clErreur.RAZ();
+  EXPECT_FALSE(pclObjet->vbRecupereValeurAny(clValeur, &st, nullptr, &m_clErreur));
+  EXPECT_EQ(nErreur(), 2402u);
+  pclObjet->vRelease();
+}
+
+TEST_F(CVariableServicesMachineTest, ClassNameSizeAndReleaseOfAnInstanceVariable) {
+  CInstanceClasse* pclInstance = Instance(1);
+  CVariableSpecial* pclObjet = pclVariable(37);
+  // Property 21: the class name.
+  ASSERT_TRUE(pclObjet->vbSetProperty(21, &m_clErreur));
+  CSLevel cl;
+  ASSERT_TRUE(pclObjet->vbEmpile(&cl, nullptr, &m_clErreur, 0)) << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(cl.wGetTypeMasque(), 16);
+  EXPECT_EQ(std::wstring(reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet()), L"Alpha");
+  cl.PurgeEtVide(nullptr);
+  pclObjet->vAnnulePropriete();
+  // The size its class records.
+  EXPECT_EQ(pclObjet->vnGetSize(nullptr, &m_clErreur), CFakeKLClass::kTAILLE);
+  // The language's free: the destructor runs, the memory forgets the
+  // instance; the size is then 0.
+  pclInstance->AjouteReferenceFaible();  // keeps the block to look at it
+  ASSERT_TRUE(pclObjet->vbLibereDynamique(nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(m_pclClasse->m_nDestructeurs, 1);
+  void* p = nullptr;
+  std::memcpy(&p, m_aby, sizeof p);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(pclObjet->vnGetSize(nullptr, &m_clErreur), 0);
+  // A destroyed instance reads the empty class name.
+  std::memcpy(m_aby, &pclInstance, sizeof pclInstance);
+  ASSERT_TRUE(pclObjet->vbSetProperty(21, &m_clErreur));
+  ASSERT_TRUE(pclObjet->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_TRUE(reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->bEstVide());
+  cl.PurgeEtVide(nullptr);
+  pclObjet->vAnnulePropriete();
+  std::memset(m_aby, 0, sizeof m_aby);
+  pclInstance->LibereReferenceFaible();
+  pclObjet->vRelease();
+}
+
+TEST_F(CVariableServicesMachineTest, ADynamicArrayComparedWithAListOfValues) {
+  auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+  pclTableau->vAddRef();
+  pclTableau->SetTypeElement(CTypeCommun(8));
+  const int n = 3;
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, &n, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, &m_clErreur));
+  for (int i = 0; i < 3; ++i) {
+    const i32 v = 10 * (i + 1);
+    std::memcpy(pclTableau->pbyGetStockage() + 4 * i, &v, 4);
+  }
+  void* pTableau = pclTableau;
+  auto* pclVariable = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE,
+                                           CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), &pTableau, nullptr, nullptr);
+  struct STCas {
+    std::initializer_list<i32> tab;
+    int eAttendu;
+    const wchar_t* pszTexte;
+  };
+  const STCas tabCas[] = {
+      {{10, 20, 30}, CObjetTableau::kCOMPARAISON_EGAL, L""},
+      {{10, 20, 31}, CObjetTableau::kCOMPARAISON_DIFFERENT, L"The array and the list of values hold different elements."},
+      {{10, 20}, CObjetTableau::kCOMPARAISON_DIFFERENT, L"Dimension 1: the list of values has 2 elements, the array 3."},
+  };
+  for (const STCas& c : tabCas) {
+    STListe clListe(c.tab);
+    CTString clTexte;
+    EXPECT_EQ(pclVariable->veCompareTableauValeur(clListe.st, &clTexte, &m_vm, &m_clErreur), c.eAttendu)
+        << m_clErreur.pszGetUserMessage();
+    EXPECT_EQ(std::wstring(clTexte.pszGet() != nullptr ? clTexte.pszGet() : L""), c.pszTexte);
+  }
+  // A list of lists has two dimensions, the array one.
+  std::vector<CAny> tabLignes{STListe::s_clValeur({1, 2}), STListe::s_clValeur({3, 4})};
+  STTabAny stExterne;
+  stExterne.pclTab = tabLignes.data();
+  stExterne.nNb = 2;
+  CTString clTexte;
+  EXPECT_EQ(pclVariable->veCompareTableauValeur(stExterne, &clTexte, &m_vm, &m_clErreur),
+            CObjetTableau::kCOMPARAISON_DIFFERENT);
+  EXPECT_EQ(std::wstring(clTexte.pszGet()), L"The list of values has 2 dimensions, the array 1.");
+  // The slot's comparison answers the same; a freed array is not valid.
+  STListe clListe({10, 20, 30});
+  const STTabAny& st = clListe.st;
+  CSLevel cl;
+  cl.SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, false);
+  cl.SetPointeur(pclTableau);
+  EXPECT_EQ(cl.eCompareTableauValeur(st, &clTexte, &m_vm, &m_clErreur), CObjetTableau::kCOMPARAISON_EGAL);
+  pclTableau->Delete_USC(nullptr);
+  EXPECT_EQ(cl.eCompareTableauValeur(st, &clTexte, &m_vm, &m_clErreur), CObjetTableau::kCOMPARAISON_DIFFERENT);
+  EXPECT_EQ(std::wstring(clTexte.pszGet()), L"The array is not valid.");
+  // Any other value cannot be compared: the forbidden "=".
+  CSLevel clEntier;
+  clEntier.SetTypeSimple(8, false);
+  m_clErreur.RAZ();
+  EXPECT_EQ(clEntier.eCompareTableauValeur(st, &clTexte, &m_vm, &m_clErreur), 0);
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_OPERATION_UNAIRE));
+  pclVariable->vRelease();
+  pclTableau->LibereReference(nullptr);
+}
+
+TEST_F(CVariableServicesMachineTest, TheProceduresRunBeforeAndAfterAProcedureAreMadeWhenFirstUsed) {
+  auto* pclProcedure = new CObjetProcedure(0);
+  void* pProcedure = pclProcedure;
+  auto* pclVariable = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(61), &pProcedure, nullptr,
+                                           nullptr);
+  auto* pclSource = new CObjetProcedure(0);
+  CSLevel cl;
+  cl.SetTypeSimple(61, false);
+  cl.SetPointeur(pclSource);
+  // Writing property 36 sets the procedure run before.
+  EXPECT_EQ(pclProcedure->pclGetAvant(false), nullptr);
+  ASSERT_TRUE(pclVariable->vbSetProperty(36, &m_clErreur));
+  EXPECT_TRUE(pclVariable->vbAffecte(&cl, &m_vm, &m_clErreur, 0)) << m_clErreur.pszGetUserMessage();
+  EXPECT_NE(pclProcedure->pclGetAvant(false), nullptr);
+  EXPECT_EQ(pclProcedure->pclGetApres(false), nullptr);
+  pclVariable->vAnnulePropriete();
+  // A compound addition through property 37 adds to the procedure run
+  // after.
+  ASSERT_TRUE(pclVariable->vbSetProperty(37, &m_clErreur));
+  EXPECT_TRUE(pclVariable->vbIncrementeValeur(&cl, &m_vm, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_NE(pclProcedure->pclGetApres(false), nullptr);
+  pclVariable->vAnnulePropriete();
+  pclVariable->vRelease();
+  pclSource->LibereReference(nullptr);
+  pclProcedure->LibereReference(nullptr);
+}
+
+// A file, item or link description of the engine: its properties by
+// element index and number.
+class CDescriptionTest final : public IQBDescription {
+ public:
+  bool bGetProperty(int nIndice, int nPropriete, CAny* pcl, CXError*) const override {
+    auto it = m_tab.find({nIndice, nPropriete});
+    if (it == m_tab.end()) return false;
+    *pcl = it->second;
+    return true;
+  }
+  bool bSetProperty(int nIndice, int nPropriete, const CAny* pcl, CXError*) override {
+    m_tab[{nIndice, nPropriete}] = *pcl;
+    return true;
+  }
+  std::map<std::pair<int, int>, CAny> m_tab;
+};
+
+TEST_F(CVariableServicesMachineTest, DatabasePropertiesOfDatabaseVariablesGoToTheEngine) {
+  test::CFakeQBContextExtended clMoteur(&gstMyModuleInfo0);
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&clMoteur);
+  m_vm.SetContexteQB(pclQB);
+  constexpr int kPROPRIETE = 5;
+  CSLevel cl;
+  auto Ecrit = [&](CVariableSpecial* pcl, int nPropriete, i32 n) {
+    cl.SetTypeSimple(8, false);
+    cl.Ecrit<u64>(0);
+    cl.Ecrit<i32>(n);
+    EXPECT_TRUE(pcl->vbSetProperty(nPropriete, &m_clErreur));
+    const bool b = pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0);
+    pcl->vAnnulePropriete();
+    return b;
+  };
+  auto Lit = [&](CVariableSpecial* pcl, int nPropriete, i32& n) {
+    EXPECT_TRUE(pcl->vbSetProperty(nPropriete, &m_clErreur));
+    CSLevel clLu;
+    const bool b = pcl->vbEmpile(&clLu, &m_vm, &m_clErreur, 0);
+    pcl->vAnnulePropriete();
+    if (b) n = clLu.Lit<i32>();
+    clLu.PurgeEtVide(nullptr);
+    return b;
+  };
+  i32 n = 0;
+  // A query's data source, by its name.
+  auto* pclNom = new (m_aby) CXYString<wchar_t>(L"REQ");
+  auto* pclSource = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(20), m_aby, nullptr, nullptr);
+  ASSERT_TRUE(Ecrit(pclSource, kPROPRIETE, 12)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(clMoteur.m_tabProprietes.count(L"REQ#5"), 1u);
+  ASSERT_TRUE(Lit(pclSource, kPROPRIETE, n)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(n, 12);
+  // A property the engine refuses without an error of its own: 1066 naming
+  // the source.
+  m_clErreur.RAZ();
+  EXPECT_FALSE(Lit(pclSource, kPROPRIETE + 1, n));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_SOURCE_DONNEES));
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"REQ"), std::wstring::npos);
+  pclSource->vRelease();
+  pclNom->~CXYString<wchar_t>();
+  // A file description: the description object, with the element index.
+  CDescriptionTest clDescription;
+  IQBDescription* piDescription = &clDescription;
+  std::memcpy(m_aby, &piDescription, sizeof piDescription);
+  auto* pclFichier = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(53), m_aby, nullptr, nullptr);
+  ASSERT_TRUE(Ecrit(pclFichier, kPROPRIETE, 3));
+  EXPECT_EQ(clDescription.m_tab.size(), 1u);
+  ASSERT_TRUE(Lit(pclFichier, kPROPRIETE, n));
+  EXPECT_EQ(n, 3);
+  EXPECT_FALSE(Lit(pclFichier, kPROPRIETE + 1, n));
+  pclFichier->vRelease();
+  // A connection description, through the database context; none held is
+  // 1081 naming the variable.
+  void* pConnexion = &clDescription;
+  std::memcpy(m_aby, &pConnexion, sizeof pConnexion);
+  auto* pclConnexion = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(70), m_aby, nullptr, nullptr);
+  pclConnexion->SetNom(L"CNX");
+  ASSERT_TRUE(Ecrit(pclConnexion, kPROPRIETE, 8)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(clMoteur.m_tabProprietes.count(test::CFakeQBContextExtended::sConnexion(pConnexion) + L"#5"), 1u);
+  ASSERT_TRUE(Lit(pclConnexion, kPROPRIETE, n));
+  EXPECT_EQ(n, 8);
+  std::memset(m_aby, 0, sizeof m_aby);
+  m_clErreur.RAZ();
+  EXPECT_FALSE(Lit(pclConnexion, kPROPRIETE, n));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_VARIABLE_INDISPONIBLE));
+  pclConnexion->vRelease();
+  m_vm.SetContexteQB(nullptr);
+  pclQB->LibereReference_PourMacro(nullptr);
+}
+
+// Value services that record the machine's constructor run.
+class CServicesConstructeur final : public CServicesValeurVM {
+ public:
+  bool vbAppelConstructeur(CManipuleInstance& clInstance, int nClasseBase, unsigned int nSyntaxe, CVM* pclVM,
+                           CXError*) override {
+    m_pclInstance = clInstance.pclGetInstance();
+    m_nClasseBase = nClasseBase;
+    m_nSyntaxe = nSyntaxe;
+    m_nNiveaux = pclVM->nGetNbNiveaux();
+    m_wTypeResultat = pclVM->pclGetNiveau(2)->wGetType();
+    m_wTypeSyntaxe = pclVM->pclGetNiveau(1)->wGetType();
+    m_nSyntaxeEmpilee = pclVM->pclGetNiveau(1)->Lit<i32>();
+    return m_bReponse;
+  }
+  CInstanceClasse* m_pclInstance = nullptr;
+  int m_nClasseBase = 0;
+  unsigned int m_nSyntaxe = 0;
+  int m_nNiveaux = 0;
+  u16 m_wTypeResultat = 0xFFFF;
+  u16 m_wTypeSyntaxe = 0xFFFF;
+  i32 m_nSyntaxeEmpilee = -1;
+  bool m_bReponse = true;
+};
+
+TEST_F(CVariableServicesMachineTest, TheMachineRunsTheConstructorOfAnInstance) {
+  CServicesConstructeur clServices;
+  test::CInstalleServicesValeur clInstalle{&clServices};
+  CInstanceClasse* pclInstance = Instance(0);
+  const int nAvant = m_vm.nGetNbNiveaux();
+  // Without an instance the holder designates none: the value services
+  // run it, over an EMPTY slot and an I4 0, with the syntax chosen from
+  // them; the answer is theirs.
+  EXPECT_TRUE(m_vm.bConstructeur(nullptr));
+  EXPECT_EQ(clServices.m_pclInstance, nullptr);
+  EXPECT_EQ(clServices.m_nClasseBase, -1);
+  EXPECT_EQ(clServices.m_nSyntaxe, 0xFFFFFFFFu);
+  EXPECT_EQ(clServices.m_nNiveaux, nAvant + 2);
+  EXPECT_EQ(clServices.m_wTypeResultat, 0);
+  EXPECT_EQ(clServices.m_wTypeSyntaxe, 8);
+  EXPECT_EQ(clServices.m_nSyntaxeEmpilee, 0);
+  m_vm.bDepileNiveau(m_vm.nGetNbNiveaux() - nAvant);
+  clServices.m_bReponse = false;
+  EXPECT_FALSE(m_vm.bConstructeur(nullptr));
+  m_vm.bDepileNiveau(m_vm.nGetNbNiveaux() - nAvant);
+  // A class instance runs its class's constructor: a class without one
+  // answers false, and the services are not asked.
+  clServices.m_nNiveaux = 0;
+  EXPECT_FALSE(m_vm.bConstructeur(pclInstance));
+  EXPECT_EQ(clServices.m_nNiveaux, 0);
+  m_vm.bDepileNiveau(m_vm.nGetNbNiveaux() - nAvant);
+  std::memset(m_aby, 0, sizeof m_aby);
+  CKLClass::s_bLibereInstance(pclInstance, 0, nullptr);
+}
+
+}  // namespace
+}  // namespace vj
