@@ -479,6 +479,9 @@ class CMainVM : public CIVMData,
   const std::vector<STProcedureChargee>& tabProcedureChargee() const { return m_tabProcedureChargee; }
   // The window-page type: 0x10002 with window product code 30, else 2.
   static inline u32 ms_dwTypeFenetrePage = 2;
+  static constexpr int kPRODUIT_FENETRE_PAGE = 30;     // the window product code of page projects
+  static constexpr u32 kTYPE_FENETRE_PAGE = 2;
+  static constexpr u32 kTYPE_FENETRE_PAGE_30 = 0x10002;
   IQBManager* m_piQBManager = nullptr;  // the engine manager (another library's object)
   bool m_bPilotageActif = false;       // a modal window is piloted by an external caller
   IOBJGate* m_piPasserelleIHM = nullptr;  // the gateway ("ObjGate") once started
@@ -1375,6 +1378,7 @@ class CMainVM : public CIVMData,
   CTString m_strParametrePremiereFenetre;
   CTString m_strPremierElement;     // empty: the project's first window
   int m_nTypePremierElement = 0;
+  void* m_hLanceur = nullptr;       // the test launcher's handle (launch modes 48 and 112)
   // Host parameters (KL_SetParam).
   CTString m_strCleRegistre;        // 1009
   static constexpr u32 kMASQUE_CIBLE_DEFAUT = 0x200000;

@@ -170,17 +170,17 @@ bool CMainVM::bInitDotNet(CXError* pclErreur) {
 
 bool CMainVM::bInitModeVM(const wchar_t* pszProgramme, const wchar_t* pszSecondChemin, CLigneCommande* pclLigne,
                           const wchar_t* pszParametre, void* hLanceur) {
-  (void)hLanceur;  // the test launcher's handle is kept by its own caller
   SetLigneCommande(pclLigne);
   m_strParametrePremiereFenetre = pszParametre;
+  ms_dwTypeFenetrePage = m_nCodeProduitFenetre == kPRODUIT_FENETRE_PAGE ? kTYPE_FENETRE_PAGE_30 : kTYPE_FENETRE_PAGE;
   CTString strNom;
   switch (m_nModeLancement & kMASQUE_MODE) {
     case 1:
     case 4:
+      // The directory and the name are the running executable's.
       m_strCheminProgramme = pszProgramme;
       CheminExecutable(m_strCheminExe);
-      DecoupeChemin(m_strCheminExe.pszGet(), m_strRepertoireExecution, strNom);
-      DecoupeChemin(pszProgramme, strNom, m_strNomProgramme);
+      DecoupeChemin(m_strCheminExe.pszGet(), m_strRepertoireExecution, m_strNomProgramme);
       if ((m_nModeLancement & kMASQUE_MODE) == 4) {
         CInformationDLL::ms_dwOptions |= 0x40;
       } else if (!__bInitParametreExecution(1)) {
@@ -196,6 +196,7 @@ bool CMainVM::bInitModeVM(const wchar_t* pszProgramme, const wchar_t* pszSecondC
     case 48:
     case 112:
       m_strCheminProgramme = L"";
+      m_hLanceur = hLanceur;
       DecoupeChemin(pszSecondChemin, m_strRepertoireExecution, strNom);
       break;
     case 80:
@@ -214,6 +215,8 @@ bool CMainVM::bInitModeVM(const wchar_t* pszProgramme, const wchar_t* pszSecondC
   AjouteSeparateur(m_strRepertoireExecution);
   const u32 nMode = m_nModeLancement & kMASQUE_MODE;
   m_pclLibShop->SetCheminEXE(nMode == 1 || nMode == 4 ? m_strRepertoireExecution.pszGet() : nullptr, 0);
+  // The data directory the host asked for, prepared.
+  if (!m_strRepFichier.bEstVide()) PrepareRepertoire(m_szRepFichier, m_strRepFichier.pszGet());
   return true;
 }
 
@@ -698,6 +701,8 @@ bool CMainVM::__bExecuteElement(int nGenre) {
   // by the library's name, with no parameter.
   while (m_bOBJUtilise) {
     m_bOBJUtilise = false;
+    if (!bInitOBJVolee()) return false;
+    if (CVM* pclProjet = pclGetVMProjet()) pclProjet->SetModeExecution(MODEEXEC_EXECUTION, true);
     if (!__bOuvrePremiereFenetre(m_strOBJUtilise.pszGet(), nullptr)) return false;
   }
   CVM* pclVM = pclGetVMProjet();

@@ -99,6 +99,7 @@ bool CMainVM::_vbExecuteFermetureProjet(CXError* pclErreur) {
   if (!m_bExecuteFermeture) return true;
   CVM* pclVM = pclGetVMProjet();
   if (pclVM == nullptr) return true;
+  pclVM->SetModeExecution(MODEEXEC_EXECUTION, true);
   // The closing code's return value lands in this slot.
   CSLevel clRetour;
   clRetour.SetTypeSimple(0, false);

@@ -20,9 +20,6 @@ namespace {
 constexpr int kPRODUIT_20 = 20;
 constexpr int kALPHABET_DEFAUT = 127;
 constexpr u32 kVERSION_REGISTRE_RECENT = 22;
-constexpr int kPRODUIT_FENETRE_PAGE = 30;
-constexpr u32 kTYPE_FENETRE_PAGE = 2;
-constexpr u32 kTYPE_FENETRE_PAGE_30 = 0x10002;
 }  // namespace
 
 // The 12-character field that the build fills after compilation, then two

@@ -667,6 +667,36 @@ TEST_F(Demarrage, TheHostReadsTheStartOfAnElementFilesContent) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(stContenu.abContenu)), "Un texte de plus de vingt-neu");
 }
 
+TEST_F(Demarrage, TheLaunchModeFixesThePathsAndPreparesTheDataDirectory) {
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  exports::KL_DonneREP("/donnees/app");
+  char szExe[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", szExe, sizeof(szExe) - 1);
+  ASSERT_GT(n, 0);
+  const std::wstring sExe = plateforme::swUTF8VersWide(szExe);
+  const std::size_t nSeparateur = sExe.rfind(L'/');
+  // An executable: the program path as given, the directory and the name
+  // the running executable's.
+  m_pclMain->m_nModeLancement = CMainVM::kMODE_EXECUTABLE;
+  ASSERT_TRUE(m_pclMain->bInitModeVM(L"/app/APP.VJL", nullptr, nullptr, L"PARAM", nullptr));
+  EXPECT_STREQ(m_pclMain->m_strCheminProgramme.pszGet(), L"/app/APP.VJL");
+  EXPECT_EQ(std::wstring(m_pclMain->m_strCheminExe.pszGet()), sExe);
+  EXPECT_EQ(std::wstring(m_pclMain->m_strRepertoireExecution.pszGet()), sExe.substr(0, nSeparateur + 1));
+  EXPECT_EQ(std::wstring(m_pclMain->m_strNomProgramme.pszGet()), sExe.substr(nSeparateur + 1));
+  EXPECT_STREQ(m_pclMain->m_strParametrePremiereFenetre.pszGet(), L"PARAM");
+  EXPECT_EQ(CMainVM::ms_dwTypeFenetrePage, CMainVM::kTYPE_FENETRE_PAGE);
+  EXPECT_STREQ(m_pclMain->m_szRepFichier, L"/donnees/app");
+  // A run from the test launcher: no program path, the launcher's handle
+  // kept, the directory of the second path.
+  m_pclMain->m_nModeLancement = 48;
+  int nLanceur = 0;
+  ASSERT_TRUE(m_pclMain->bInitModeVM(L"/app/APP.VJL", L"/projet/src/APP.VJP", nullptr, nullptr, &nLanceur));
+  EXPECT_STREQ(m_pclMain->m_strCheminProgramme.pszGet(), L"");
+  EXPECT_EQ(m_pclMain->m_hLanceur, &nLanceur);
+  EXPECT_STREQ(m_pclMain->m_strRepertoireExecution.pszGet(), L"/projet/src/");
+  m_pclMain->TermLibshop(true);
+}
+
 // The recycling pools: one slot per pooled class, in the table's order.
 TEST(PoolsRecyclage, EachPooledClassHasItsSlot) {
   EXPECT_EQ(recyclage::NB_POOLS, CRecyclageThread::kNB_POOLS);
