@@ -1124,7 +1124,7 @@ class CVM : public IVM,
   };
   class CDetermineSyntaxeFonction final : public CDetermineSyntaxe {
    public:
-    CDetermineSyntaxeFonction(const STKLFonction* pstFonction, const STKLFonction* pstFonctionErreur, int nParam);
+    CDetermineSyntaxeFonction(const STKLFonction* pFonction, const STKLFonction* pFonctionErreur, int nParam);
     void vRemplitErreur(CXError& clErreur) override;
     const STKLFonction* m_pstFonctionErreur;
   };
@@ -1138,7 +1138,7 @@ class CVM : public IVM,
   // syntax; null with the machine's error filled (1037 when none fits). A
   // syntax whose code is not available counts as one without code and
   // leaves 1185 in the error.
-  const CCodeInfo* __pclDetermineSyntaxe(const CCodeInfo* pclInfo, int nParam, CParamNomPile* pclNomme,
+  const CCodeInfo* __pclDetermineSyntaxe(const CCodeInfo* pclInfo, int nParam, CParamNomPile* pNomme,
                                          CCodeBlocExec* pclBloc);
   const CCodeInfo* __pclDetermineSyntaxe(const CCodeInfo* pclInfo, int nParam, CCodeBlocExec* pclBloc) {
     return __pclDetermineSyntaxe(pclInfo, nParam, nullptr, pclBloc);

@@ -196,6 +196,10 @@ class CSLevel {
   // Runs the entry of the word's low byte (an empty entry: false); the null
   // flag of the word passes to the slot.
   bool bFill(const void* pSource, u16 wType, const CTypeCommun* pclType, CXError* pclErreur);
+  // A combination (136): the object whose address pSource holds, one
+  // reference more (its row of the fill table; the slot conversion stores
+  // a converted combination with it).
+  bool ConvertTypeKLT_COMBINAISON(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
   // Type 13, a new decimal from the value factory set from packed bytes of
   // the descriptor's precision (bits 8-15 of its extra) and scale (0-7).
   void FillDecimal(const void* pbyDecimal, const CTypeCommun& clType);

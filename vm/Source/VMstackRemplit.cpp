@@ -504,6 +504,10 @@ bool CSLevel::ConvertTypeKLT_ENUMERATION(const void* pSource, const CTypeCommun*
   return true;
 }
 
+bool CSLevel::ConvertTypeKLT_COMBINAISON(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur) {
+  return ConvertTypeKLT_Objet<136, true>(pSource, pclType, pclErreur);
+}
+
 template <u16 W>
 bool CSLevel::ConvertTypeKLT_ChaineEnumeration(const void* pSource, const CTypeCommun*, CXError*) {
   void* p = CMemoireKL::s_pLitPointeur(pSource);
@@ -644,7 +648,7 @@ const std::array<CSLevel::PFN_Remplit, CTypeCommun::kNB_TYPES> CSLevel::m_gpTabT
   t[129] = &CSLevel::ConvertTypeKLT_DateHeure<char, 129, 9>;
   t[134] = &CSLevel::ConvertTypeKLT_SQLQUERYA;
   t[135] = &CSLevel::ConvertTypeKLT_ENUMERATION;
-  t[136] = &CSLevel::ConvertTypeKLT_Objet<136, true>;
+  t[136] = &CSLevel::ConvertTypeKLT_COMBINAISON;
   t[138] = &CSLevel::ConvertTypeKLT_Objet<138, false>;
   t[141] = &CSLevel::ConvertTypeKLT_OBJET_BASE;
   t[142] = &CSLevel::ConvertTypeKLT_OBJET_BASE;

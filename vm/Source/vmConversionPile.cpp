@@ -716,10 +716,10 @@ bool CVM::s_bConvertirNiveauPile(CSLevel* pclSource, CSLevel* pclCible, const CT
               clValeur, static_cast<const CCombinaisonExecCommun*>(clCible.pGetExtra()), pclSource, pclErreur)) {
         return false;
       }
+      // Stored with its own reference; the temporary's goes with it.
       pclCible->__Vide();
-      pclCible->SetTypeSimple(136, true);
-      pclCible->SetPointeur(clValeur.pclDonne());
-      return true;
+      const void* p = clValeur.pclGet();
+      return pclCible->ConvertTypeKLT_COMBINAISON(&p, &clCible, pclErreur);
     }
     default:
       if (!bTypeSimple(wSource) || !bTypeSimple(wCible)) return Refuse();
