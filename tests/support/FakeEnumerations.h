@@ -6,6 +6,8 @@
 // machine's tests use them.
 #pragma once
 
+#include <atomic>
+
 #include <cwchar>
 #include <initializer_list>
 #include <map>
@@ -288,17 +290,18 @@ class CFakeManagerTypeExterne final : public CManagerTypeExterne::IServices {
 
 class CFakeObjetDefinitionType final : public CObjetDefinitionType, public CObjetComposanteBase {
  public:
-  static int& nVivants() {
-    static int n = 0;
+  static std::atomic<int>& nVivants() {
+    static std::atomic<int> n{0};
     return n;
   }
   explicit CFakeObjetDefinitionType(ICDefinitionType* pcl) : m_pclDefinition(pcl) { ++nVivants(); }
   ~CFakeObjetDefinitionType() override { --nVivants(); }
 
-  // Every face counts on the one object.
-  int vAddRef() override { return ++m_nRef; }
+  // Every face counts on the one object, atomically as the machine's own
+  // definition objects do (threads share one).
+  int vAddRef() override { return m_nRef.fetch_add(1) + 1; }
   int vRelease() override {
-    const int n = --m_nRef;
+    const int n = m_nRef.fetch_sub(1) - 1;
     if (n == 0) delete this;
     return n;
   }
@@ -313,7 +316,7 @@ class CFakeObjetDefinitionType final : public CObjetDefinitionType, public CObje
   unsigned long __vnGetTailleTotale() override { return sizeof *this; }
 
   ICDefinitionType* m_pclDefinition;
-  int m_nRef = 1;
+  std::atomic<int> m_nRef{1};
 };
 
 // Installs the fake's factory for a scope.
