@@ -5,6 +5,8 @@
 // processing asks.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/IHMSansFenetre.h"
+#include "tests/support/ShopComposantesTest.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/bibliotheques/TablesComposanteTest.h"
 #include "util/strings/CXYString.h"
@@ -38,17 +41,9 @@ constexpr int kCOMPOSANTE = 3;
 class FonctionKL : public ::testing::Test {
  protected:
   void SetUp() override {
-    CChargeurDLL::s_Init(nullptr);
-    m_pclShop = new CLibShop(3, 17, &m_clRegistre);
-    m_pclShop->SetCheminDLL(CComposanteTest::sRepertoire().c_str());
-    _CXErrorModule0 clErreur;
-    ASSERT_TRUE(m_pclShop->bAdd(CComposanteTest::kFICHIER_A, kCOMPOSANTE, kDLL_LANGAGE, false, false, &clErreur));
-    ASSERT_TRUE(m_pclShop->bAdd(CComposanteTest::kFICHIER_B, 1, kDLL_LANGAGE, false, false, &clErreur));
-    m_pclShopAvant = CLibShop::ms_pclLibShopExecution;
-    CLibShop::ms_pclLibShopExecution = m_pclShop;
-    // The thread's components come through the main machine's shop.
-    m_pclShopMainAvant = gpclMainVM->m_pclLibShop;
-    gpclMainVM->m_pclLibShop = m_pclShop;
+    m_pclShop = std::make_unique<test::CShopComposantesTest>();
+    ASSERT_TRUE(m_pclShop->bAjoute(CComposanteTest::kFICHIER_A, kCOMPOSANTE));
+    ASSERT_TRUE(m_pclShop->bAjoute(CComposanteTest::kFICHIER_B, 1));
     m_clFake.FixeErreur('A', &m_clErreurLib, &s_Echec);
     m_clFake.FixeErreur('B', &m_clErreurLib, &s_Echec);
     m_clFake.Vide();
@@ -57,11 +52,7 @@ class FonctionKL : public ::testing::Test {
     m_vm->DepileVersNiveau(0);
     // The libraries go with this shop: the thread's table of them too.
     m_env.m_clThread.LibereComposante();
-    gpclMainVM->m_pclLibShop = m_pclShopMainAvant;
-    CLibShop::ms_pclLibShopExecution = m_pclShopAvant;
-    m_pclShop->TermineDLL();
-    delete m_pclShop;
-    CChargeurDLL::s_Term();
+    m_pclShop.reset();
     ms_nEchec = 0;
   }
   // The test's answer to the stubs: the first call of the function asked
@@ -107,10 +98,7 @@ class FonctionKL : public ::testing::Test {
   // Component 1 stands for the user-interface one: its object is there.
   test::CComposanteIHM m_clIHM;
   CComposanteTest m_clFake;
-  CGestComposanteExecution m_clRegistre;
-  CLibShop* m_pclShop = nullptr;
-  CLibShop* m_pclShopAvant = nullptr;
-  CLibShop* m_pclShopMainAvant = nullptr;
+  std::unique_ptr<test::CShopComposantesTest> m_pclShop;
   _CXErrorModule0 m_clErreurLib;
 };
 

@@ -4,6 +4,7 @@
 // with a notification, and dumped.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ShopComposantesTest.h"
 #include "tests/support/bibliotheques/TablesComposanteTest.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CTString.h"
@@ -40,15 +42,8 @@ constexpr int kCOMPOSANTE = 3;
 class UtiliseComposante : public ::testing::Test {
  protected:
   void SetUp() override {
-    CChargeurDLL::s_Init(nullptr);
-    m_pclShop = new CLibShop(3, 17, &m_clRegistre);
-    m_pclShop->SetCheminDLL(CComposanteTest::sRepertoire().c_str());
-    _CXErrorModule0 clErreur;
-    ASSERT_TRUE(m_pclShop->bAdd(CComposanteTest::kFICHIER_A, kCOMPOSANTE, kDLL_LANGAGE, false, false, &clErreur));
-    m_pclShopAvant = CLibShop::ms_pclLibShopExecution;
-    CLibShop::ms_pclLibShopExecution = m_pclShop;
-    m_pclShopMainAvant = gpclMainVM->m_pclLibShop;
-    gpclMainVM->m_pclLibShop = m_pclShop;
+    m_pclShop = std::make_unique<test::CShopComposantesTest>();
+    ASSERT_TRUE(m_pclShop->bAjoute(CComposanteTest::kFICHIER_A, kCOMPOSANTE));
     m_clFake.FixeErreur('A', &m_clErreurLib, nullptr);
     m_clFake.Vide();
     m_nProduitAvant = CInformationDLL::ms_nCodeProduitExecution;
@@ -59,11 +54,7 @@ class UtiliseComposante : public ::testing::Test {
     CInformationDLL::ms_dwOptions = m_dwOptionsAvant;
     m_vm->DepileVersNiveau(0);
     gpclMainVM->clGetUtiliseComposante().LibereComposante();
-    gpclMainVM->m_pclLibShop = m_pclShopMainAvant;
-    CLibShop::ms_pclLibShopExecution = m_pclShopAvant;
-    m_pclShop->TermineDLL();
-    delete m_pclShop;
-    CChargeurDLL::s_Term();
+    m_pclShop.reset();
   }
   CSLevel* PushI4(i32 n) {
     CSLevel* pcl = m_vm->pclEmpileNiveau();
@@ -94,10 +85,7 @@ class UtiliseComposante : public ::testing::Test {
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
   CComposanteTest m_clFake;
-  CGestComposanteExecution m_clRegistre;
-  CLibShop* m_pclShop = nullptr;
-  CLibShop* m_pclShopAvant = nullptr;
-  CLibShop* m_pclShopMainAvant = nullptr;
+  std::unique_ptr<test::CShopComposantesTest> m_pclShop;
   _CXErrorModule0 m_clErreurLib;
   _CXErrorModule0 m_clErreur;
   int m_nProduitAvant = 0;
