@@ -11,7 +11,6 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/startup/CMainVM.h"
 #include "include/IInterfaceObjetIHM.h"
-#include "vm/startup/CMainVM.h"
 
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
@@ -268,7 +267,8 @@ bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); retur
 bool CVM::bEnumereElement(IEnumerationElement* piEnumeration, const wchar_t* pszNom, int nFiltre) {
   // The project context's walk (the machine's context, else the main
   // machine's), with the names kept on the way.
-  CContexteExecution* pclProjet = pclGetContexteExecution() != nullptr ? pclGetContexteExecution() : gpclMainVM;
+  CContexteExecution* pclProjet = pclGetContexteExecution();
+  if (pclProjet == nullptr) pclProjet = gpclMainVM;
   if (pclProjet == nullptr) return false;
   CEnumerationElementExterne clEnumeration(piEnumeration, nFiltre);
   return pclProjet->bParcoursElement(pszNom, clEnumeration, this, &m_clErreur);

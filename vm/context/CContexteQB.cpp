@@ -26,15 +26,24 @@ namespace {
 constexpr int kOBJET_CONTEXTE = 72;
 constexpr int kCOMPOSANTE_QB = 7;
 
+// Opens the engine's error assistance for a machine (over its window)
+// around one call; nothing without a machine.
+class CAssistanceQB {
+ public:
+  CAssistanceQB(IQBContextExtended* pi, CVM* pclVM) : m_pi(pclVM != nullptr ? pi : nullptr) {
+    if (m_pi != nullptr) m_pi->AssistanceInit(pclVM, pclVM->piGetFenetreAttachee());
+  }
+  ~CAssistanceQB() {
+    if (m_pi != nullptr) m_pi->AssistanceTerm();
+  }
+  CAssistanceQB(const CAssistanceQB&) = delete;
+  CAssistanceQB& operator=(const CAssistanceQB&) = delete;
+
+ private:
+  IQBContextExtended* m_pi;
+};
+
 }  // namespace
-
-CAssistanceQB::CAssistanceQB(IQBContextExtended* pi, CVM* pclVM) : m_pi(pclVM != nullptr ? pi : nullptr) {
-  if (m_pi != nullptr) m_pi->AssistanceInit(pclVM, pclVM->piGetFenetreAttachee());
-}
-
-CAssistanceQB::~CAssistanceQB() {
-  if (m_pi != nullptr) m_pi->AssistanceTerm();
-}
 
 void CExecContexteQB::s_CopieErreur(IQBContextExtended* piContexte, CXError* pclErreur) {
   if (piContexte == nullptr || pclErreur == nullptr) return;

@@ -110,19 +110,6 @@ class CContexteQB {
   ~CContexteQB() = default;
 };
 
-// Opens the engine's error assistance for a machine (over its window)
-// around one call; nothing without a machine.
-class CAssistanceQB {
- public:
-  CAssistanceQB(IQBContextExtended* pi, CVM* pclVM);
-  ~CAssistanceQB();
-  CAssistanceQB(const CAssistanceQB&) = delete;
-  CAssistanceQB& operator=(const CAssistanceQB&) = delete;
-
- private:
-  IQBContextExtended* m_pi;
-};
-
 // CExecContexteQB: the database context a machine runs with. It wraps one
 // engine context (IQBContextExtended, object 72 of the database component)
 // and is the engine context's associated machine-side object (at most one

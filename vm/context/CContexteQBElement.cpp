@@ -85,12 +85,7 @@ CGeneriqueObjet* CExecContexteQB::vpclGetRubriqueSDD(CGeneriqueObjet* pclSource,
   const wchar_t* pszSource = sSource.pszGet() != nullptr ? sSource.pszGet() : L"";
   if (m_piContexte == nullptr) return nullptr;
   IQBItemData* piRubrique = nullptr;
-  int e;
-  {
-    CAssistanceQB cl(m_piContexte, pclVM);
-    e = m_piContexte->eExternalGetItemData(pszSource, pszRubrique, &piRubrique);
-  }
-  switch (e) {
+  switch (eGetRubrique(pszSource, pszRubrique, &piRubrique, pclVM, pclErreur)) {
     case 0: {
       auto* pcl = new CRubriqueSDD(piRubrique, pclVariable, pszSource, pszRubrique, this);
       piRubrique->nExternalRelease();  // the item holds its own
@@ -100,8 +95,7 @@ CGeneriqueObjet* CExecContexteQB::vpclGetRubriqueSDD(CGeneriqueObjet* pclSource,
       // Not an item: a parameter of the query the variable designates.
       return new CParametreRequete(pszSource, pszRubrique, this);
     default:
-      __bEchec(pclErreur);
-      return nullptr;
+      return nullptr;  // the error copied by eGetRubrique
   }
 }
 
