@@ -1292,6 +1292,9 @@ class CVM : public IVM,
   // stopped). Leaving without holding it does nothing.
   bool bDebutSectionCritiqueKL();
   void FinSectionCritiqueKL();
+  // A thread-safe function of the current call takes the section; it is
+  // left at the end of the call (the call record holds it).
+  void vPrendSectionCritique(STKLAppel* pstAppel);
   // ---- The language's thread functions on this machine (vmThread.cpp).
   // Time-outs in hundredths of a second (-1: none); the ended flag is true
   // on entry and says whether the thread ended within the time.

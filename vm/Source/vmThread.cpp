@@ -3,6 +3,7 @@
 // signalling threads by name, and the stop of every thread of a set.
 #include <vector>
 
+#include "include/IKLLibrary.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/types/CompteMT.h"
@@ -70,6 +71,27 @@ void CVM::FinSectionCritiqueKL() {
   ms_pclThreadEnSectionCritique.store(nullptr);
   pclThread->m_bEnSectionCritiqueKL.store(0);
   ms_clFileSectionCritiqueKL.Sort();
+}
+
+// A component gives the section up around blocking work, and takes it back.
+void CVM::vLibereSectionCritique(STKLAppel* pstAppel) {
+  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || pstAppel->bSectionTenue == 0) return;
+  FinSectionCritiqueKL();
+  pstAppel->bSectionTenue = 0;
+}
+
+void CVM::vReprendSectionCritique(STKLAppel* pstAppel) {
+  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || !bMTEnCours() || pstAppel->bSectionGlobale == 0 ||
+      pstAppel->bSectionTenue != 0) {
+    return;
+  }
+  pstAppel->bSectionTenue = 1;
+  bDebutSectionCritiqueKL();
+}
+
+void CVM::vPrendSectionCritique(STKLAppel* pstAppel) {
+  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || !bMTEnCours() || pstAppel->bSectionTenue != 0) return;
+  if (bDebutSectionCritiqueKL()) pstAppel->bSectionTenue = 1;
 }
 
 // ---- Procedures' sections ----------------------------------------------------------------

@@ -63,6 +63,7 @@ class CCodeTraitement;
 class CManipuleInstance;
 class IEmpileParametreAppel;
 struct CCodeAExecuter;
+class CCopieContexteQB;
 class CCodeExec;
 class CContexteElement;
 class CGestPOOExec;
@@ -1442,13 +1443,19 @@ class CMainVM : public CIVMData,
   bool bVerifieProcedureThread(const wchar_t* pszNom, const CCodeInfo* pclInfo, CXError* pclErreur);
   void FinAutomatismeProcedureThread(const CCodeInfo* pclInfo);
   // The thread's machine made from the caller's, the run prepared, the
-  // thread registered (table, the caller's set). 0, or the preparation's
-  // failure code (nothing registered then).
+  // thread registered (table, the caller's set, the execution context), its
+  // database context settled: with option bit 0 (mode 1) or 3 (mode 2) the
+  // copy of the owning machine's context is prepared in the copy record
+  // (the start performs it), or, when that machine has none, the new
+  // machine makes its own at once. 0, or the preparation's failure code
+  // (nothing registered then; 2 when the new context cannot be made).
   int eConstruitThread_SCCT(CThread* pclThread, CVM* pclAppelant, CManipuleInstance* pclInstance,
                             const CCodeAExecuter& clCode, IEmpileParametreAppel* piEmpile, unsigned int nFlags,
-                            int nOptions, CXError* pclErreur);
+                            int nOptions, CCopieContexteQB& clCopie, CXError* pclErreur);
   // Undoes the registration of a thread whose start failed and frees it.
   void AnnuleThread_SCCT(CThread* pclThread);
+  // The same without freeing the record (its machine released).
+  void __AnnuleInscriptionThread_SCCT(CThread* pclThread);
   bool bStopThreadInterne(CThread* pclThread, CXPtr_Release<CWaitableRefEvent>& clSignalFin, CXError* pclErreur);
   // 1 no such thread; else its end signal taken and 2 (no stop asked), 3
   // stop asked, 0 the stop failed.
