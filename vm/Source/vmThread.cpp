@@ -5,10 +5,14 @@
 
 #include "include/IKLLibrary.h"
 #include "vm/Source/CVM.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/Source/VMstack.h"
 #include "vm/types/CompteMT.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
 
@@ -33,6 +37,10 @@ void __Warning(CVM* pclVM, unsigned int nWarning, const wchar_t* pszNom) {
   _CXErrorModule0 clWarning(nWarning, pszNom != nullptr ? pszNom : L"");
   pclVM->SignaleWarningExecutionCodeCourant(&clWarning);
 }
+
+// The database component's generic action that names a thread's system
+// thread.
+constexpr unsigned int kACTION_THREAD_QB = 1;
 
 }  // namespace
 
@@ -247,12 +255,25 @@ void CVM::StartThread(CSLevel* pclResultat) {
   CThread* pclThread = m_pclThread;
   const bool bRun = m_nNbParametreThread >= -1;
   if (pclThread != nullptr) pclThread->m_pclCodeEnCours = m_pclCodeExec;
+  // The database component, when the thread has it already, learns the
+  // system thread that now runs it.
+  if (pclThread != nullptr) {
+    if (const STInfoComposante* pst = pclThread->pstGetInfo(kCOMPOSANTE_QB); pst != nullptr && pst->piLibrairie != nullptr) {
+      pst->piLibrairie->dwActionGenerique(kACTION_THREAD_QB, static_cast<unsigned long>(pclThread->m_nThreadSysteme));
+    }
+  }
   if (pclThread != nullptr) pclThread->vDebutExecution();
   if (bRun) __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr);
   if (pclThread != nullptr) pclThread->m_pclCodeEnCours = nullptr;
   CApresLiberationThread* pclAction = nullptr;
   {
     CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueCreationThread);
+    if (bRun && pclThread != nullptr && m_pclCodeExec != nullptr) {
+      const CManipuleInstance& clInstance = m_pclCodeExec->m_clInstance;
+      if (clInstance.eGetGenre() == CManipuleInstance::GENRE_INSTANCE && clInstance.pclGetInstance() != nullptr) {
+        clInstance.pclGetInstance()->pclGetEnsembleThread()->SupprimeThread_SCCT(pclThread);
+      }
+    }
     if (bRun) {
       __AfterRun();
       if (gpclMainVM != nullptr) gpclMainVM->ArreteListeTimer(&m_clListeTimer, this);

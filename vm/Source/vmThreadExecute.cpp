@@ -185,6 +185,11 @@ int CVM::ePrepareParametreThread_SCCT(CManipuleInstance* pclInstance, const CCod
     return RESULTATCODE_ECHEC;
   }
   m_pclValeurRetour = pclGetNiveau(n + 2);
+  // A method of a class instance: the instance's end stops the thread.
+  if (pclInstance != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
+      pclInstance->pclGetInstance() != nullptr && m_pclThread != nullptr) {
+    pclInstance->pclGetInstance()->pclGetEnsembleThread()->xAjoute(m_pclThread);
+  }
   return 0;
 }
 
