@@ -7,6 +7,7 @@
 #include "vm/objects/CObjetAPI.h"
 #include "vm/objects/CObjetAny.h"
 #include "vm/objects/CObjetCadre.h"
+#include "vm/startup/CObjetSignal.h"
 
 namespace vj {
 
@@ -260,6 +261,7 @@ const STStubsProprieteVM gtabProprieteVariant[] = {
 void* const gtabAccesseurVariant[] = {P(&KLL_CObjetAny_A_Membre), P(&KLL_CObjetAny_A_MembreParNom)};
 
 const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0),
+                               nullptr,
                                P(&KLL_Cadre_C),
                                P(&KLL_Cadre_RAZ),
                                gtabProprieteCadre,
@@ -270,6 +272,7 @@ const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0),
                                nullptr,
                                &CObjetCadre::ms_piType};
 const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
+                             nullptr,
                              P(&KLL_CObjetAPI_C),
                              P(&KLL_CObjetAPI_RAZ),
                              gtabProprieteAPI,
@@ -280,6 +283,7 @@ const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
                              P(&KLL_CObjetAPI_F_0),
                              &CObjetAPI::ms_piType};
 const STStubsClasseVM gstVariant{P(&KLL_CObjetAny_C_0),
+                                 nullptr,
                                  P(&KLL_CObjetAny_C),
                                  P(&KLL_CObjetAny_RAZ),
                                  gtabProprieteVariant,
@@ -290,6 +294,7 @@ const STStubsClasseVM gstVariant{P(&KLL_CObjetAny_C_0),
                                  nullptr,
                                  &CObjetAny::ms_piType};
 const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0),
+                                      nullptr,
                                       P(&KLL_CObjetAPIParametre_C),
                                       P(&KLL_CObjetAPIParametre_RAZ),
                                       gtabProprieteAPIParametre,
@@ -299,6 +304,40 @@ const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0),
                                       0,
                                       nullptr,
                                       &CObjetAPIParametre::ms_piType};
+// ---- The signals (classes 11 and 12): closed without argument, else as
+// the integer says (0 open); copies refused; a reset leaves the state.
+template <class T>
+void* KLL_Signal_C_0(void**, CCtxInfo* c, CXError* e) {
+  T* pcl = T::s_pclCreeObjet(c, e, 1);
+  return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
+}
+template <class T>
+void* KLL_Signal_C_1(void** pp, CCtxInfo* c, CXError* e) {
+  T* pcl = T::s_pclCreeObjet(c, e, Parametre<i32>(pp));
+  return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
+}
+template <class T>
+void KLL_Signal_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  T::CopieObjet(c, e, static_cast<const T*>(pSource));
+  static_cast<void>(pDestination);
+}
+template <class T>
+void KLL_Signal_RAZ(void*, CCtxInfo* c, CXError* e) {
+  T::RAZObjet(c, e);
+}
+template <class T>
+STStubsClasseVM StubsSignal() {
+  STStubsClasseVM st;
+  st.pfnConstructeur0 = P(&KLL_Signal_C_0<T>);
+  st.pfnConstructeur1 = P(&KLL_Signal_C_1<T>);
+  st.pfnCopie = P(&KLL_Signal_C<T>);
+  st.pfnRAZ = P(&KLL_Signal_RAZ<T>);
+  st.ppiType = &T::ms_piType;
+  return st;
+}
+const STStubsClasseVM gstSignalAutomatique = StubsSignal<CObjetSignalAutomatique>();
+const STStubsClasseVM gstSignalManuel = StubsSignal<CObjetSignalManuel>();
+
 const STStubsClasseVM gstAucun{};
 
 }  // namespace
@@ -313,6 +352,10 @@ const STStubsClasseVM& CStubsClassesVM::s_stStubs(int nClasse) {
       return gstAPIParametre;
     case 7:
       return gstVariant;
+    case 9:
+      return gstSignalAutomatique;
+    case 10:
+      return gstSignalManuel;
     default:
       return gstAucun;
   }
