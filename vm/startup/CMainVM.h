@@ -687,10 +687,31 @@ class CMainVM : public CIVMData,
   // section { u32 6 }; the frames; the contents }. 0 or the failure.
   int __eSauveDumpDebogage(CDumpBuffer& clDump);
   int __eRemplitInfoDumpDebogage(CDumpBuffer& clDump);
-  // The frames' part and the contexts' part of the content; the contexts'
-  // part ends with the shared objects and u32 0.
-  virtual int _veSauveDumpDebogageTrame(CDumpBuffer& clDump);
-  virtual int __veSauveDumpDebogageContenu(CDumpBuffer& clDump);
+  // The frames' part: a section { a section with the declarations of the
+  // main machine, its project context, its editor-client face and its
+  // global client context, the threads (a section with the main thread's
+  // declaration and dump; u32 count; a section per other thread), the
+  // project's principal set, a section with the project's element-execution
+  // object, the class manager and the project machine; then the global
+  // client context's frames (an empty section: it holds none), the project
+  // context's frames and an empty section }.
+  virtual int _eSauveDumpDebogageTrame(CDumpBuffer& clDump);
+  // The contexts' part: every context visited (CVisiteurDumpDebogage: u32
+  // tag, then a section with its declaration and its content), the shared
+  // objects, u32 0. The first failure stops the walk and is the answer.
+  virtual int __eSauveDumpDebogageContenu(CDumpBuffer& clDump);
+  // Writes a filled dump to the file of that path (typed header of type
+  // 0x110005, then the container); false with the file's error.
+  bool __bSauveDumpDebogageFichier(CDumpBuffer& clDump, const wchar_t* pszChemin, CXError* pclErreur);
+  // A dump of the machine filled now (flag 1), under the general section
+  // while several threads run; null when filling fails. The handling of an
+  // exception keeps it, so that a handler that runs later dumps the state
+  // of the moment of the error.
+  CDumpBuffer* pclPrepareDump(CVM* pclVM, CDebogageErreur* pclDebogage);
+  // The general section taken while several threads run (whether it was),
+  // and given back.
+  bool __bStopTousThreads();
+  void __GoTousThreads(bool bPris);
 
   // ---- Memory dumps and footprints (CMainVMDump.cpp).
   // Writes the header, then has the contexts, the loaded libraries and the
@@ -757,9 +778,6 @@ class CMainVM : public CIVMData,
   CTString m_strBibliotheque1, m_strBibliotheque2;
 
   // ---- Exceptions and warnings.
-  // The dump object made from an exception's debug record, one reference
-  // for the caller (here: the record itself), or null.
-  virtual CDebogageErreur* pclPrepareDump(CDebogageErreur* pclDebogage);
   // Set when the error display asked to stop (ExceptionAffiche answers 2).
   bool m_bExceptionArret = false;
   // The character set of the machine (old 8-bit resource texts).
