@@ -146,6 +146,9 @@ class CGeneriquePourTout;
 struct STInfoInitParcours;
 struct STManipAUB;
 class CObjetDINO;
+class CClasseDINOExec;
+class CListeAttributCommun;
+class CProprieteComposante;
 class CSLevel;
 class CSubInt;
 class CTString;
@@ -2414,6 +2417,29 @@ class CVM : public IVM,
   // Exchanges the values of two native objects (111) of one class through
   // a clone; true when both copies succeed.
   bool bEchangeObjetDINO(void* pObjetA, void* pObjetB, CXError* pclErreur);
+  // ---- Component objects (CVMObjetDINO.cpp); each runs inside the
+  // object's section. The interface of accessor number n of the object's
+  // class (one reference): the object's stored error is reported, else the
+  // accessor function is called with the native object and a CCtxAppel
+  // carrying the section; null with the error.
+  IObjetBase* piGetInterfaceAccesseur(CObjetDINO* pclObjet, int nAccesseur, CXError* pclErreur);
+  static IObjetBase* s_piGetInterfaceAccesseur(CVM* pclVM, CObjetDINO* pclObjet, int nAccesseur, CXError* pclErreur);
+  // The class's reset function on the object; 3308 with the class name
+  // when the class has none.
+  static bool s_bRAZObjetDINO(CObjetDINO* pclObjet, CVM* pclVM, CXError* pclErreur);
+  // A new component object of the class (its global-object or first
+  // constructor function), wrapped with one reference; null with the
+  // machine's error.
+  CObjetDINO* pclAlloueObjetDINO(CClasseDINOExec* pclClasse, const CListeAttributCommun* pclAttributs);
+  // A new object of the same class holding a copy (the class's clone
+  // function); null with the error.
+  CObjetDINO* pclCloneObjetDINO(CObjetDINO* pclObjet, CXError* pclErreur);
+  // The machine's own getter (bEcriture false) or setter call of a native
+  // property, inside the object's section: the getter hands its value to
+  // the record's slot through the call context (RetourMethodeComposante);
+  // the setter receives the slot's value as its parameter. Below 0x10000
+  // on success; kSTATUT_ECHEC with the record's error.
+  static unsigned int s_eAppelleProprieteDINO(CVM* pclVM, CProprieteComposante& cl, bool bEcriture);
   // A list of values (a TABANY slot, 83) as an array of strings (type 125
   // layout: one view per element holding one reference, then an end entry
   // of kind 0): strings and buffers kept, other values as text of the

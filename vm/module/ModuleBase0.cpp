@@ -34,6 +34,7 @@
 #include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/classes/CManagerTypeExterne.h"
 #include "vm/code/CCodeBlocExec.h"
+#include "vm/components/CObjetAccesseurDINO.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/objects/CConteneurElementKL.h"
 #include "vm/objects/CFiltreOption.h"
@@ -106,6 +107,10 @@ const STPoolClasse gtabPool[] = {
     Pool<CParametreAny>(),
     {recyclage::POOL_CONTENEUR_ELEMENT_KL, &CConteneurElementKL::InitRecyclage, &CConteneurElementKL::TermRecyclage},
     Pool<CObjetDINO>(),
+    Pool<CObjetDINOValeur>(),
+    Pool<CObjetAccesseurDINO>(),
+    Pool<CObjetElementDictionnaireL>(),
+    Pool<CObjetElementDictionnaireLE>(),
     Pool<CAccesCommunEtat>(),
     Pool<CAccesCommunFenetre>(),
     Pool<CAccesFenetre>(),
