@@ -18,6 +18,7 @@
 
 namespace vj {
 
+class CAny;
 class CClasseDINOExec;
 class CGeneriquePourTout;
 class CDumpBuffer;
@@ -155,6 +156,14 @@ class CObjetDINO : public CGeneriqueObjet, public IObjetDINO {
   // walk accessor (0 without one).
   virtual int vnGetDimension(CVM* pclVM, CXError* pclErreur);
   static int s_nGetDimension(CObjetDINO* pcl) { return pcl != nullptr ? pcl->vnGetDimension(nullptr, nullptr) : 0; }
+  // The object copied into a dynamic value: a component whose object face
+  // is a variant object of the machine gives that variant object (shared
+  // when bPartage and nobody else holds it, else a copy), type 143; any
+  // other component a clone made by the machine (no clone: false, the
+  // error filled), type 111 holding the clone's component; no object:
+  // type 111 holding none. The type word loses its flags 0x100 and 0x400.
+  static bool s_bCloneVersVariant(CObjetDINO* pcl, CAny& clValeur, signed char bPartage, CVM* pclVM,
+                                  CXError* pclErreur);
   // Explicit release: the component object learns it is released
   // explicitly, then the holder's reference goes.
   void LibereInstance(CVM* pclVM);

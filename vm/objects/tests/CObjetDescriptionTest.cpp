@@ -150,7 +150,7 @@ TEST_F(CObjetDescriptionTest, ATaskDescriptionBuildsOneSlotPerParameter) {
     *reinterpret_cast<CAny*>(pclTableau->pbyGetAdresseStructure(i)) = test::AnyEntier(8, static_cast<u64>(10 + i));
   }
   CSLevel* tab = nullptr;
-  ASSERT_EQ(pcl->vnConstruitParametre(tab, nullptr, &m_clErreur), 3);
+  ASSERT_EQ(pcl->vnConstruitParametreValeur(tab, nullptr, &m_clErreur), 3);
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab[0].wGetTypeMasque(), 8);
   EXPECT_EQ(tab[2].Lit<i32>(0), 12);
@@ -172,11 +172,11 @@ TEST_F(CObjetDescriptionTest, TheValuesOfAMultiValueSlotAreHandedOverOnce) {
   EXPECT_EQ(clMultiple.wGetTypeMasque(), 0);
   EXPECT_EQ(clMultiple.pGetPointeur(), nullptr);
   CSLevel* tab = nullptr;
-  ASSERT_EQ(clParametres.vnConstruitParametre(tab, nullptr, &m_clErreur), 2);
+  ASSERT_EQ(clParametres.vnConstruitParametreValeur(tab, nullptr, &m_clErreur), 2);
   EXPECT_EQ(tab, tabSource);
   EXPECT_EQ(tab[1].Lit<i32>(0), 5);
   CSLevel* tabEncore = nullptr;
-  EXPECT_EQ(clParametres.vnConstruitParametre(tabEncore, nullptr, &m_clErreur), 0);
+  EXPECT_EQ(clParametres.vnConstruitParametreValeur(tabEncore, nullptr, &m_clErreur), 0);
   EXPECT_EQ(tabEncore, nullptr);
   delete[] tab;
 }
