@@ -223,6 +223,16 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   static int eGetAdresseElement_USC(const CKLCommunArray& clDescription, unsigned char*& pbyAdresse,
                                     unsigned char* pbyMemoire, CIndiceSubElem& clIndices, int nOrigine, CVM* pclVM,
                                     CXError* pclErreur);
+  // The value object of the element the indices designate (one reference
+  // for the caller): in a fixed array of that description (inline memory)
+  // a temporary variable over the element; in a dynamic array, checked for
+  // access first, an element view (above). More indices than dimensions:
+  // the element is asked for the sub-element the remaining ones designate.
+  // Null with the error.
+  static CGeneriqueObjet* pclGetSousElement(const CKLCommunArray& clDescription, unsigned char* pbyMemoire,
+                                            CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  static CGeneriqueObjet* s_pclGetSousElement(CObjetTableau* pclTableau, CIndiceSubElem& clIndices, CVM* pclVM,
+                                              CXError* pclErreur);
   // FOR EACH over a fixed array (its description and inline memory; 1132
   // without them) or over a dynamic array. One reference for the caller.
   static CGeneriquePourTout* pclCreePourToutFixe(const CKLCommunArray* pclDescription, unsigned char* pbyMemoire,

@@ -96,6 +96,56 @@ int CObjetTableau::eGetAdresseElement_USC(const CKLCommunArray& clDescription, u
   return 0;
 }
 
+// ---- Elements as value objects ----------------------------------------------------------------------
+
+namespace {
+
+// The remaining indices after the first nDim, asked of the element.
+CGeneriqueObjet* pclSousElementDuReste(CGeneriqueObjet* pclElement, CIndiceSubElem& clIndices, int nDim, CVM* pclVM,
+                                       CXError* pclErreur) {
+  const int* pnIndice = nullptr;
+  clIndices.eGetTabIndiceEntier(nDim, pnIndice, pclVM, pclErreur);  // converted once: the same list
+  CIndiceSubElem clReste(pnIndice + nDim, clIndices.nGetNb() - nDim);
+  CGeneriqueObjet* pcl = pclElement->vpclGetSousElementIndice(clReste, pclVM, pclErreur);
+  pclElement->vRelease();
+  return pcl;
+}
+
+}  // namespace
+
+CGeneriqueObjet* CObjetTableau::pclGetSousElement(const CKLCommunArray& clDescription, unsigned char* pbyMemoire,
+                                                  CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) {
+  const int nDim = clDescription.nGetNbDim();
+  const int nNb = clIndices.nGetNb();
+  // With more indices, the element is the one the first nDim designate.
+  CIndiceSubElem* pclPremiers = &clIndices;
+  const int* pnIndice = nullptr;
+  const int e = eIndices(clIndices, nDim, pnIndice, pclVM, pclErreur);
+  if (e == 1) return nullptr;
+  CIndiceSubElem clPremiers(pnIndice, nDim);
+  if (e == 3) pclPremiers = &clPremiers;
+  unsigned char* pby = nullptr;
+  if (eGetAdresseElement_USC(clDescription, pby, pbyMemoire, *pclPremiers, 1, pclVM, pclErreur) != 0) return nullptr;
+  CGeneriqueObjet* pcl =
+      CVariable::s_pclCreeVarTemp(clDescription.clGetTypeElement(), pby, nullptr, &clDescription.clGetAttributs(), 0);
+  return nNb > nDim ? pclSousElementDuReste(pcl, clIndices, nDim, pclVM, pclErreur) : pcl;
+}
+
+CGeneriqueObjet* CObjetTableau::s_pclGetSousElement(CObjetTableau* pclTableau, CIndiceSubElem& clIndices, CVM* pclVM,
+                                                    CXError* pclErreur) {
+  XISectionCritiqueRelease clSection;
+  if (s_eValideAcces(pclTableau, kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) return nullptr;
+  const int nDim = pclTableau->nGetNbDim();
+  const int* pnIndice = nullptr;
+  const int e = eIndices(clIndices, nDim, pnIndice, pclVM, pclErreur);
+  if (e == 1) return nullptr;
+  unsigned char* pby = pclTableau->__pbyGetAdresseElement_USC(nullptr, nDim, clIndices.nGetConsomme() + 1, pnIndice, 1,
+                                                              pclVM, pclErreur);
+  if (pby == nullptr) return nullptr;
+  CGeneriqueObjet* pcl = pclTableau->__pclCreeAccesseurElement(pby, nDim, pnIndice);
+  return e == 3 ? pclSousElementDuReste(pcl, clIndices, nDim, pclVM, pclErreur) : pcl;
+}
+
 // ---- FOR EACH ---------------------------------------------------------------------------------------------
 
 CGeneriquePourTout* CObjetTableau::pclCreePourToutFixe(const CKLCommunArray* pclDescription, unsigned char* pbyMemoire,

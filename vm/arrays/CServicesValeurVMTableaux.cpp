@@ -82,46 +82,6 @@ int nNbElementDescription(const CKLCommunArray* pcl) {
   return static_cast<int>(n);
 }
 
-// The address of the element of a fixed array at n indices (from 1);
-// null with the error.
-unsigned char* pbyElementFixe(const CKLCommunArray* pcl, unsigned char* pbyBase, const int* pnIndice, int n,
-                              CXError* pclErreur) {
-  if (n != pcl->nGetNbDim()) {
-    bErreur(pclErreur, ERR_VM_TABLEAU_NB_INDICE, pcl->nGetNbDim(), n);
-    return nullptr;
-  }
-  i64 nRang = 0;
-  for (int i = 0; i < n; ++i) {
-    if (pnIndice[i] < 1) {
-      bErreur(pclErreur, ERR_VM_DIMENSION_NEGATIVE);
-      return nullptr;
-    }
-    if (pnIndice[i] > pcl->nGetDim(i)) {
-      bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, i + 1, pcl->nGetDim(i), pnIndice[i]);
-      return nullptr;
-    }
-    nRang = nRang * pcl->nGetDim(i) + (pnIndice[i] - 1);
-  }
-  return pbyBase + nRang * pcl->nGetTailleElement();
-}
-
-unsigned char* pbyElement(STVueTableau& st, const int* pnIndice, int n, int nPremiereDim, CVM* pclVM,
-                          CXError* pclErreur) {
-  if (st.pclObjet != nullptr) {
-    unsigned char* pby = st.pclObjet->__pbyGetAdresseElement_USC(nullptr, n, nPremiereDim, pnIndice, 1, pclVM, pclErreur);
-    st.pbyStockage = st.pclObjet->pbyGetStockage();  // growth may move it
-    return pby;
-  }
-  return pbyElementFixe(st.pclDescription, st.pbyStockage, pnIndice, n, pclErreur);
-}
-
-// The value object of an element (one reference for the caller).
-CGeneriqueObjet* pclObjetElement(const STVueTableau& st, unsigned char* pby, const int* pnIndice, int n) {
-  if (st.pclObjet != nullptr) return st.pclObjet->__pclCreeAccesseurElement(pby, n, pnIndice);
-  return CVariable::s_pclCreeVarTemp(st.pclDescription->clGetTypeElement(), pby, nullptr,
-                                     &st.pclDescription->clGetAttributs(), 0);
-}
-
 }  // namespace
 
 // ---- Access, count, storage -----------------------------------------------------------------------
@@ -272,6 +232,14 @@ int CServicesValeurVM::__eOperationElementTableau(EOperationElement eOperation, 
     bErreur(pclErreur, ERR_VM_SOUS_ELEMENT);
     return 1;
   }
+  if (eOperation == ELEMENT_OBJET) {
+    // The element as a value object: the array's own accessors.
+    *ppclElement = st.pclObjet != nullptr
+                       ? CObjetTableau::s_pclGetSousElement(st.pclObjet, clIndices, pclVM, pclErreur)
+                       : CObjetTableau::pclGetSousElement(*st.pclDescription, st.pbyStockage, clIndices, pclVM,
+                                                          pclErreur);
+    return *ppclElement != nullptr ? 0 : 1;
+  }
   // A dynamic array reached from a slot is checked here too (the section
   // is recursive: a caller's check is not disturbed).
   XISectionCritiqueRelease clSection;
@@ -298,18 +266,8 @@ int CServicesValeurVM::__eOperationElementTableau(EOperationElement eOperation, 
   if (eAdresse == 1) return 1;
   const int* pnIndice = nullptr;
   clIndices.eGetTabIndiceEntier(nDim, pnIndice, pclVM, pclErreur);  // converted once: the same list
-  if (eAdresse == 3) {
-    // The variable runs the root behaviour; from a slot, the element is
-    // asked for the sub-element the remaining indices designate.
-    if (eOperation != ELEMENT_OBJET) return 2;
-    unsigned char* pbyPlus = pbyElement(st, pnIndice, nDim, clIndices.nGetConsomme() + 1, pclVM, pclErreur);
-    if (pbyPlus == nullptr) return 1;
-    CGeneriqueObjet* pclElement = pclObjetElement(st, pbyPlus, pnIndice, nDim);
-    CIndiceSubElem clReste(pnIndice + nDim, clIndices.nGetNb() - nDim);
-    *ppclElement = pclElement->vpclGetSousElementIndice(clReste, pclVM, pclErreur);
-    pclElement->vRelease();
-    return *ppclElement != nullptr ? 0 : 1;
-  }
+  // More indices than dimensions: the variable runs the root behaviour.
+  if (eAdresse == 3) return 2;
   if (st.pclObjet != nullptr) st.pbyStockage = st.pclObjet->pbyGetStockage();  // growth may move it
   if (bStructure && nOffsetSource >= 0) pclNiveau->SetPointeur(st.pclObjet->pbyGetAdresseStructure(nOffsetSource));
   const CTypeCommun& clElement = st.pclDescription->clGetTypeElement();
@@ -317,8 +275,7 @@ int CServicesValeurVM::__eOperationElementTableau(EOperationElement eOperation, 
   bool b = false;
   switch (eOperation) {
     case ELEMENT_OBJET:
-      *ppclElement = pclObjetElement(st, pby, pnIndice, nDim);
-      return 0;
+      break;  // answered above
     case ELEMENT_EMPILE: b = CVariableSpecial::s_bEmpileSousElement(pclNiveau, pby, clElement, pclAttributs, pclVM, pclErreur); break;
     case ELEMENT_AFFECTE: b = CVariableSpecial::s_bAffecteSousElement(pclNiveau, pby, clElement, pclAttributs, pclVM, pclErreur); break;
     case ELEMENT_INSTANCE: {

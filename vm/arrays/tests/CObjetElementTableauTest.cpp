@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "util/errors/CXError.h"
+#include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/module/CXErrorModule0.h"
@@ -147,6 +148,47 @@ TEST_F(CObjetElementTableauTest, ACopyKeepsTheIndexesAndTheArrayAlive) {
   delete pclTableau;  // the test's reference given back: the copy still holds one
   EXPECT_EQ(nLit(pclCopie), 40);
   pclCopie->vRelease();
+}
+
+// Elements by indices as value objects: a fixed array's element is a
+// temporary over its inline memory (2304 outside a size, 2303 with fewer
+// indices), a dynamic array's an element view.
+TEST_F(CObjetElementTableauTest, ElementsByIndicesOfFixedAndDynamicArrays) {
+  // A description of a fixed 2 x 3 array of integers (an array object
+  // serves as description).
+  auto* pclDescription = new CObjetTableau(CObjetTableau::ARRAY_FIXE);
+  pclDescription->AddRef();
+  pclDescription->vSetType(8);
+  const int anDim[2] = {2, 3};
+  pclDescription->SetDim(2, anDim);
+  const CKLCommunArray& clDescription = *pclDescription;
+  i32 tab[6] = {11, 12, 13, 21, 22, 23};
+  CIndiceSubElem clDeuxTrois(std::vector<int>{2, 3}.data(), 2);
+  CGeneriqueObjet* pcl = CObjetTableau::pclGetSousElement(clDescription, reinterpret_cast<unsigned char*>(tab),
+                                                          clDeuxTrois, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(nLit(pcl), 23);
+  pcl->vRelease();
+  const int anHors[2] = {3, 1};
+  CIndiceSubElem clHors(anHors, 2);
+  EXPECT_EQ(CObjetTableau::pclGetSousElement(clDescription, reinterpret_cast<unsigned char*>(tab), clHors, nullptr,
+                                             &m_clErreur),
+            nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2304u);
+  CIndiceSubElem clUn(1);
+  EXPECT_EQ(CObjetTableau::pclGetSousElement(clDescription, reinterpret_cast<unsigned char*>(tab), clUn, nullptr,
+                                             &m_clErreur),
+            nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2303u);
+  pclDescription->vRelease();
+
+  CTableauEntiers t(4);
+  CIndiceSubElem clTrois(3);
+  pcl = CObjetTableau::s_pclGetSousElement(t.p, clTrois, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetType(), CGeneriqueObjet::TYPE_ELEMENT_TABLEAU);
+  EXPECT_EQ(nLit(pcl), 30);
+  pcl->vRelease();
 }
 
 TEST_F(CObjetElementTableauTest, TheObjectOfAValueInTypedMemoryByItsType) {
