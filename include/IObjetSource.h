@@ -7,6 +7,10 @@
 namespace vj {
 
 class IObjetSource : public IInterfaceObjetBase {
+ public:
+  // The version of this interface; 1 unless a source says otherwise.
+  virtual int vnGetVersionIObjetSource() { return 1; }
+
  protected:
   ~IObjetSource() = default;
 };

@@ -20,13 +20,16 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-// What the sub-string forms need of each kind of sequence.
+// What the sub-string forms need of each kind of sequence: its type word
+// (TypeKL) and the type descriptor an assigned value is converted to
+// (TypeComplet).
 template <typename S>
 struct STGenreSequence;
 template <>
 struct STGenreSequence<CXYString<char>> {
   using T = char;
-  static constexpr u16 kTYPE = 19;
+  static constexpr u16 TypeKL = 19;
+  static const CTypeCommun& TypeComplet() { return CTypeCommun::TypeDSTRA; }
   static int nLongueur(const CXYString<char>& cl) { return cl.nGetLongueur(); }
   static const T* p(const CXYString<char>& cl) { return cl.pszGet(); }
   static void* pBloc(CXYString<char>& cl) { return cl.pszGetBuffer(); }
@@ -35,7 +38,8 @@ struct STGenreSequence<CXYString<char>> {
 template <>
 struct STGenreSequence<CXYString<wchar_t>> {
   using T = wchar_t;
-  static constexpr u16 kTYPE = 16;
+  static constexpr u16 TypeKL = 16;
+  static const CTypeCommun& TypeComplet() { return CTypeCommun::TypeDSTRW; }
   static int nLongueur(const CXYString<wchar_t>& cl) { return cl.nGetLongueur(); }
   static const T* p(const CXYString<wchar_t>& cl) { return cl.pszGet(); }
   static void* pBloc(CXYString<wchar_t>& cl) { return cl.pszGetBuffer(); }
@@ -44,7 +48,8 @@ struct STGenreSequence<CXYString<wchar_t>> {
 template <>
 struct STGenreSequence<CKLBIN> {
   using T = unsigned char;
-  static constexpr u16 kTYPE = 28;
+  static constexpr u16 TypeKL = 28;
+  static const CTypeCommun& TypeComplet() { return CTypeCommun::TypeBIN; }
   static int nLongueur(const CKLBIN& cl) { return cl.nGetTaille(); }
   static const T* p(const CKLBIN& cl) { return cl.pbyGet(); }
   static void* pBloc(CKLBIN& cl) { return cl.pbyGetBuffer(); }
@@ -71,7 +76,7 @@ template <typename S>
 void EcritResultat(CSLevel* pcl, S& cl) {
   void* p = STGenreSequence<S>::pBloc(cl);
   strblock::Partage(p);
-  pcl->SetTypeSimple(STGenreSequence<S>::kTYPE, true);
+  pcl->SetTypeSimple(STGenreSequence<S>::TypeKL, true);
   pcl->SetPointeur(p);
 }
 
@@ -141,11 +146,11 @@ bool CSubString::s_bAffecteSousChaine(S& clCible, CSLevel* pclValeur, int nGenre
                                       CXError* pclErreur) {
   using G = STGenreSequence<S>;
   S clV;
-  if (pclValeur->wGetTypeMasque() == G::kTYPE) {
+  if (pclValeur->wGetTypeMasque() == G::TypeKL) {
     clV = *reinterpret_cast<const S*>(pclValeur->pbyGetValeur());
   } else {
     void* p = nullptr;
-    if (CVM::s_nConvertirDepassement(pclValeur->pbyGetValeur(), pclValeur->clGetType(), &p, CTypeCommun(G::kTYPE), 1,
+    if (CVM::s_nConvertirDepassement(pclValeur->pbyGetValeur(), pclValeur->clGetType(), &p, G::TypeComplet(), 1,
                                      nullptr, pclVM, pclErreur) >= 100) {
       return false;
     }

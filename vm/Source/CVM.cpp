@@ -470,7 +470,13 @@ void CVM::s_InitVM() {
 // Pending interface update requests are discarded without running.
 void CVM::s_TermVM() { CListeDemandeMiseAJourIHM::s_Term(); }
 
-void CVM::s_Init() {}
+void CVM::s_Init() {
+  // Sorts by the application's procedure call it through this machine.
+  CComparaison::ms_pfnAppelleComparaison = [](CVM* pclVM, const void* p1, const void* p2,
+                                              CComparaison::STInfoTri* pstInfo) {
+    return pclVM->nCallbackComparaison1(p1, p2, pstInfo);
+  };
+}
 
 void CVM::s_Term() {}
 

@@ -71,6 +71,7 @@
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CContexteBoucle.h"
 #include "vm/code/CGestVar.h"
+#include "vm/types/CComparaison.h"
 #include "vm/context/CGetRessource.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
@@ -1070,6 +1071,13 @@ class CVM : public IVM,
   bool __bAppelleFoncteur(CGeneriqueProcedure* pclProcedure, signed char bExpression);
   void SetContexteComposant(CContexteExecution* pcl) { m_pclContexteComposant = pcl; }
   CContexteExecution* pclGetContexteComposant() const { return m_pclContexteComposant; }
+  // A sort by the application's procedure: the two elements (typed memory
+  // of the information's element type) pushed as two parameters and the
+  // information's comparison procedure run on this machine; its answer
+  // read as an integer. Any failure of the pushes or of the call throws
+  // the integer exception CComparaison::kEXCEPTION_COMPARAISON, which the
+  // sorting routine catches to fail the sort (vmComparaison.cpp).
+  int nCallbackComparaison1(const void* p1, const void* p2, CComparaison::STInfoTri* pstInfo);
 
   // ---- Compatibility of parameters and the choice of a syntax
   // (vmSyntaxe.cpp). Codes: 0, 1 incompatible; 2 exact; 3 exact through an

@@ -395,6 +395,14 @@ class CSLevel {
   // Windows-1252); an object answers itself; 1208 for any other value.
   bool bOperationSectionCritique(int nOperation, CVM* pclVM, CXError* pclErreur);
 
+  // The fill entries of the date and time texts (24, 25 wide; 128, 129
+  // 8-bit): a date keeps its first 8 characters at most, a time its first
+  // 9, padded with zero digits.
+  bool ConvertTypeKLT_DATEW(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_TIMEW(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_DATEA(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+  bool ConvertTypeKLT_TIMEA(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);
+
  private:
   // ---- The fill entries (VMstackRemplit.cpp), one per type or family.
   bool ConvertTypeKLT_EMPTY(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur);

@@ -259,6 +259,19 @@ bool CSLevel::ConvertTypeKLT_DateHeure(const void* pSource, const CTypeCommun*, 
   return true;
 }
 
+bool CSLevel::ConvertTypeKLT_DATEW(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur) {
+  return ConvertTypeKLT_DateHeure<wchar_t, 24, 8>(pSource, pclType, pclErreur);
+}
+bool CSLevel::ConvertTypeKLT_TIMEW(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur) {
+  return ConvertTypeKLT_DateHeure<wchar_t, 25, 9>(pSource, pclType, pclErreur);
+}
+bool CSLevel::ConvertTypeKLT_DATEA(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur) {
+  return ConvertTypeKLT_DateHeure<char, 128, 8>(pSource, pclType, pclErreur);
+}
+bool CSLevel::ConvertTypeKLT_TIMEA(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur) {
+  return ConvertTypeKLT_DateHeure<char, 129, 9>(pSource, pclType, pclErreur);
+}
+
 bool CSLevel::ConvertTypeKLT_BIN(const void* pSource, const CTypeCommun* pclType, CXError* pclErreur) {
   CKLBIN cl;
   if (pclType != nullptr && pclType->wGetTypeMasque() == 28 && pclType->dwGetExtra() != 0) {
@@ -617,8 +630,8 @@ const std::array<CSLevel::PFN_Remplit, CTypeCommun::kNB_TYPES> CSLevel::m_gpTabT
   t[21] = &CSLevel::ConvertTypeKLT_PASCAL;
   t[22] = &CSLevel::ConvertTypeKLT_FIXE;
   t[23] = &CSLevel::ConvertTypeKLT_ASCIIZ;
-  t[24] = &CSLevel::ConvertTypeKLT_DateHeure<wchar_t, 24, 8>;
-  t[25] = &CSLevel::ConvertTypeKLT_DateHeure<wchar_t, 25, 9>;
+  t[24] = &CSLevel::ConvertTypeKLT_DATEW;
+  t[25] = &CSLevel::ConvertTypeKLT_TIMEW;
   t[26] = &CSLevel::ConvertTypeKLT_EnPlace<26, 8>;
   t[27] = &CSLevel::ConvertTypeKLT_EnPlace<27, 8>;
   t[28] = &CSLevel::ConvertTypeKLT_BIN;
@@ -644,8 +657,8 @@ const std::array<CSLevel::PFN_Remplit, CTypeCommun::kNB_TYPES> CSLevel::m_gpTabT
   t[108] = &CSLevel::ConvertTypeKLT_OBJET_BASE;
   t[111] = &CSLevel::ConvertTypeKLT_DINO;
   t[112] = &CSLevel::ConvertTypeKLT_TABLEAU;
-  t[128] = &CSLevel::ConvertTypeKLT_DateHeure<char, 128, 8>;
-  t[129] = &CSLevel::ConvertTypeKLT_DateHeure<char, 129, 9>;
+  t[128] = &CSLevel::ConvertTypeKLT_DATEA;
+  t[129] = &CSLevel::ConvertTypeKLT_TIMEA;
   t[134] = &CSLevel::ConvertTypeKLT_SQLQUERYA;
   t[135] = &CSLevel::ConvertTypeKLT_ENUMERATION;
   t[136] = &CSLevel::ConvertTypeKLT_COMBINAISON;

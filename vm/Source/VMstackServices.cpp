@@ -13,7 +13,9 @@
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CObjetStructureStatique.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -124,6 +126,11 @@ bool CSLevel::bCopieObjetOuValeurAny(CAny& clValeur, int nOptions, CVM* pclVM, C
     case 113:
       return CObjetConteneur::s_bCloneVersVariant(static_cast<CObjetConteneur*>(pGetPointeur()), clValeur, false,
                                                   pclVM, pclErreur);
+    case 111:
+      return CObjetDINO::s_bCloneVersVariant(static_cast<CObjetDINO*>(pGetPointeur()), clValeur, 0, pclVM, pclErreur);
+    case CTypeCommun::kTYPE_TABLEAU_DYN:
+      return CObjetTableau::s_bCloneVersVariant(static_cast<CObjetTableau*>(pGetPointeur()), clValeur, 0, pclVM,
+                                                pclErreur);
     default:
       return bGetValeurAny(clValeur, nOptions, pclVM, pclErreur);
   }

@@ -47,6 +47,12 @@ class CXYString;
 class CVM;
 class CXError;
 class CObjetTableau;
+class CIndiceSubElem;
+class CGeneriquePourTout;
+struct STInfoInitParcours;
+class CListeAttributCommun;
+class CGeneriqueObjet;
+class IObjetBase;
 class CTString;
 struct STTabAny;
 
@@ -194,6 +200,62 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // (the array's own when null) into the slot; false with 2304 outside the
   // elements, or the error of the push.
   bool bEmpileElement_USC(unsigned char* pbyBase, int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The value object of the element at the 1-based indexes (nPremiereDim
+  // numbers the dimensions in messages) in the storage pbyBase (the
+  // array's own when null); null with the error of the element address.
+  // A new element view (CObjetElementTableau) that holds a reference on
+  // the array and follows the indexes, locked when the array is shared
+  // (0x10). T is CGeneriqueObjet or IObjetBase (the view's object-base
+  // face). One reference for the caller.
+  template <typename T>
+  T* __pclGetAccesseurElement_USC(unsigned char* pbyBase, int nNbIndice, int nPremiereDim, const int* pnIndice,
+                                  CVM* pclVM, CXError* pclErreur);
+  // The element the indices designate (converted to integers, counted from
+  // nOrigine) in this array's storage (pbyStockage, or its own when null):
+  // 0 with the address; 1 failed (2303 fewer indices than dimensions,
+  // 2329 an index below the origin, the growth or range error); 3 more
+  // indices than dimensions (the caller builds the sub-element from all
+  // of them). An index beyond a size grows the array as its mode allows.
+  int eGetAdresseElement_USC(unsigned char*& pbyAdresse, unsigned char* pbyStockage, CIndiceSubElem& clIndices,
+                             int nOrigine, CVM* pclVM, CXError* pclErreur);
+  // The same in the inline memory of a fixed array of that description
+  // (no growth: an index beyond a size is 2304).
+  static int eGetAdresseElement_USC(const CKLCommunArray& clDescription, unsigned char*& pbyAdresse,
+                                    unsigned char* pbyMemoire, CIndiceSubElem& clIndices, int nOrigine, CVM* pclVM,
+                                    CXError* pclErreur);
+  // The value object of the element the indices designate (one reference
+  // for the caller): in a fixed array of that description (inline memory)
+  // a temporary variable over the element; in a dynamic array, checked for
+  // access first, an element view (above). More indices than dimensions:
+  // the element is asked for the sub-element the remaining ones designate.
+  // Null with the error.
+  static CGeneriqueObjet* pclGetSousElement(const CKLCommunArray& clDescription, unsigned char* pbyMemoire,
+                                            CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  static CGeneriqueObjet* s_pclGetSousElement(CObjetTableau* pclTableau, CIndiceSubElem& clIndices, CVM* pclVM,
+                                              CXError* pclErreur);
+  // FOR EACH over a fixed array (its description and inline memory; 1132
+  // without them) or over a dynamic array. One reference for the caller.
+  static CGeneriquePourTout* pclCreePourToutFixe(const CKLCommunArray* pclDescription, unsigned char* pbyMemoire,
+                                                 STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
+  static CGeneriquePourTout* s_pclCreePourTout(CObjetTableau* pclTableau, STInfoInitParcours& stInfo, CVM* pclVM);
+  // The inline elements of a fixed array of that description initialised
+  // (each element's type, attributes and name). False with the error.
+  static bool bInitStatique(const CTypeCommun& clType, unsigned char* pbyMemoire, const wchar_t* pszNom,
+                            const CListeAttributCommun* pclAttributs, CVM* pclVM, CXError* pclErreur);
+  // A list of values written into the elements in storage order: into
+  // this dynamic array (grown to take the whole list when it has one
+  // dimension) or, static form, into the inline memory of a fixed array
+  // (a longer list refused before anything is written, 2304). The
+  // elements past the list are reset unless bConserve. False with the
+  // error.
+  bool bCopieValeur_USC(const STTabAny& tabValeurs, bool bConserve, int nMode, const wchar_t* pszNom, CVM* pclVM,
+                        CXError* pclErreur);
+  static bool bCopieValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyMemoire,
+                               const STTabAny& tabValeurs, bool bConserve, int nMode, const wchar_t* pszNom,
+                               CVM* pclVM, CXError* pclErreur);
+  // The same for an element whose address pby was just found: the value
+  // object the flags word chooses (above).
+  CGeneriqueObjet* __pclCreeAccesseurElement(unsigned char* pby, int nNbIndice, const int* pnIndice);
   unsigned char* pbyGetAdresseStructure(int n) const { return m_pbyStockage + static_cast<i64>(n) * nGetTailleElement(); }
   // The 0-based element holding an address of the storage; -1 outside.
   int nGetOffsetStructure(const unsigned char* pby) const;
@@ -263,6 +325,14 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   static constexpr int kCOMPARAISON_ECHEC = 3;
   static int s_eCompareTableauValeur(CObjetTableau* pclTableau, const STTabAny& tabValeurs, CTString* pclTexte,
                                      CVM* pclVM, CXError* pclErreur);
+
+  // ---- The array as a dynamic value: shared (bPartage and nobody else
+  // holds it) or copied into a new array of its description; an array of
+  // variants (kind 3) is referred to as type 142, any other as 108 (the
+  // array's object face). A missing or invalid array gives 108 holding no
+  // object. False with the error of the copy.
+  static bool s_bCloneVersVariant(CObjetTableau* pcl, CAny& clValeur, signed char bPartage, CVM* pclVM,
+                                  CXError* pclErreur);
 
   // ---- State.
   u16 wGetEtat() const noexcept { return m_wEtat; }

@@ -40,7 +40,6 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr u16 kTABLEAU_DYN = CTypeCommun::kTYPE_TABLEAU_DYN;
-constexpr int kNB_DIM_MAX = CKLCommunArray::kNB_DIM_MAX;
 
 CObjetTableau* pclTableau(void* p) { return static_cast<CObjetTableau*>(p); }
 
@@ -81,96 +80,6 @@ int nNbElementDescription(const CKLCommunArray* pcl) {
     if (n > 0x7FFFFFFF) return 0;
   }
   return static_cast<int>(n);
-}
-
-// The address of the element of a fixed array at n indices (from 1);
-// null with the error.
-unsigned char* pbyElementFixe(const CKLCommunArray* pcl, unsigned char* pbyBase, const int* pnIndice, int n,
-                              CXError* pclErreur) {
-  if (n != pcl->nGetNbDim()) {
-    bErreur(pclErreur, ERR_VM_TABLEAU_NB_INDICE, pcl->nGetNbDim(), n);
-    return nullptr;
-  }
-  i64 nRang = 0;
-  for (int i = 0; i < n; ++i) {
-    if (pnIndice[i] < 1) {
-      bErreur(pclErreur, ERR_VM_DIMENSION_NEGATIVE);
-      return nullptr;
-    }
-    if (pnIndice[i] > pcl->nGetDim(i)) {
-      bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, i + 1, pcl->nGetDim(i), pnIndice[i]);
-      return nullptr;
-    }
-    nRang = nRang * pcl->nGetDim(i) + (pnIndice[i] - 1);
-  }
-  return pbyBase + nRang * pcl->nGetTailleElement();
-}
-
-unsigned char* pbyElement(STVueTableau& st, const int* pnIndice, int n, int nPremiereDim, CVM* pclVM,
-                          CXError* pclErreur) {
-  if (st.pclObjet != nullptr) {
-    unsigned char* pby = st.pclObjet->__pbyGetAdresseElement_USC(nullptr, n, nPremiereDim, pnIndice, 1, pclVM, pclErreur);
-    st.pbyStockage = st.pclObjet->pbyGetStockage();  // growth may move it
-    return pby;
-  }
-  return pbyElementFixe(st.pclDescription, st.pbyStockage, pnIndice, n, pclErreur);
-}
-
-// The element of a dynamic array seen as a variable: it holds one reference
-// on the array and finds its element again, under the array's access, at
-// each push and assignment (the storage moves when the array grows).
-class CVariableElementTableau final : public CVariableSpecial {
- public:
-  CVariableElementTableau(CObjetTableau* pclObjet, const int* pnIndice, int n, unsigned char* pby)
-      : CVariableSpecial(kFLAGS_TEMPORAIRE_ELEMENT, pclObjet->clGetTypeElement(), pby, nullptr,
-                         &pclObjet->clGetAttributs()),
-        m_pclObjet(pclObjet),
-        m_nNb(n) {
-    m_pclObjet->vAddRef();
-    std::memcpy(m_anIndice, pnIndice, sizeof(int) * static_cast<size_t>(n));
-  }
-  static void* operator new(std::size_t n) { return ::operator new(n); }
-  static void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-
-  bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override {
-    XISectionCritiqueRelease clSection;
-    if (!__bRetrouve(CObjetTableau::kDEMANDE_ERREUR, clSection, pclVM, pclErreur)) return false;
-    return CVariableSpecial::vbEmpile(pclNiveau, pclVM, pclErreur, nFlags);
-  }
-  bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override {
-    XISectionCritiqueRelease clSection;
-    if (!__bRetrouve(CObjetTableau::kDEMANDE_ERREUR | CObjetTableau::kDEMANDE_ECRITURE, clSection, pclVM,
-                     pclErreur)) {
-      return false;
-    }
-    return CVariableSpecial::vbAffecte(pclNiveau, pclVM, pclErreur, nFlags);
-  }
-  CGeneriqueObjet* vpiCopie() override {
-    return new CVariableElementTableau(m_pclObjet, m_anIndice, m_nNb, m_pbyMemoire);
-  }
-
- protected:
-  ~CVariableElementTableau() override { m_pclObjet->LibereReference(nullptr); }
-
- private:
-  bool __bRetrouve(unsigned int nDemande, XISectionCritiqueRelease& clSection, CVM* pclVM, CXError* pclErreur) {
-    if (CObjetTableau::s_eValideAcces(m_pclObjet, nDemande, clSection, pclVM, pclErreur) != 0) return false;
-    unsigned char* pby = m_pclObjet->__pbyGetAdresseElement_USC(nullptr, m_nNb, 1, m_anIndice, 1, pclVM, pclErreur);
-    if (pby == nullptr) return false;
-    m_pbyMemoire = pby;
-    return true;
-  }
-
-  CObjetTableau* m_pclObjet;
-  int m_anIndice[kNB_DIM_MAX] = {};
-  int m_nNb;
-};
-
-// The value object of an element (one reference for the caller).
-CGeneriqueObjet* pclObjetElement(const STVueTableau& st, unsigned char* pby, const int* pnIndice, int n) {
-  if (st.pclObjet != nullptr) return new CVariableElementTableau(st.pclObjet, pnIndice, n, pby);
-  return CVariable::s_pclCreeVarTemp(st.pclDescription->clGetTypeElement(), pby, nullptr,
-                                     &st.pclDescription->clGetAttributs(), 0);
 }
 
 }  // namespace
@@ -323,6 +232,14 @@ int CServicesValeurVM::__eOperationElementTableau(EOperationElement eOperation, 
     bErreur(pclErreur, ERR_VM_SOUS_ELEMENT);
     return 1;
   }
+  if (eOperation == ELEMENT_OBJET) {
+    // The element as a value object: the array's own accessors.
+    *ppclElement = st.pclObjet != nullptr
+                       ? CObjetTableau::s_pclGetSousElement(st.pclObjet, clIndices, pclVM, pclErreur)
+                       : CObjetTableau::pclGetSousElement(*st.pclDescription, st.pbyStockage, clIndices, pclVM,
+                                                          pclErreur);
+    return *ppclElement != nullptr ? 0 : 1;
+  }
   // A dynamic array reached from a slot is checked here too (the section
   // is recursive: a caller's check is not disturbed).
   XISectionCritiqueRelease clSection;
@@ -332,25 +249,6 @@ int CServicesValeurVM::__eOperationElementTableau(EOperationElement eOperation, 
     if (CObjetTableau::s_eValideAcces(st.pclObjet, nDemande, clSection, pclVM, pclErreur) != 0) return 1;
   }
   const int nDim = st.pclDescription->nGetNbDim();
-  const int* pnIndice = nullptr;
-  const int e = clIndices.eGetTabIndiceEntier(nDim, pnIndice, pclVM, pclErreur);
-  if (e == CIndiceSubElem::INDICES_ECHEC) return 1;
-  if (e == CIndiceSubElem::INDICES_MOINS) {
-    bErreur(pclErreur, ERR_VM_TABLEAU_NB_INDICE, nDim, clIndices.nGetNb());
-    return 1;
-  }
-  if (e == CIndiceSubElem::INDICES_PLUS) {
-    // The variable runs the root behaviour; from a slot, the element is
-    // asked for the sub-element the remaining indices designate.
-    if (eOperation != ELEMENT_OBJET) return 2;
-    unsigned char* pby = pbyElement(st, pnIndice, nDim, clIndices.nGetConsomme() + 1, pclVM, pclErreur);
-    if (pby == nullptr) return 1;
-    CGeneriqueObjet* pclElement = pclObjetElement(st, pby, pnIndice, nDim);
-    CIndiceSubElem clReste(pnIndice + nDim, clIndices.nGetNb() - nDim);
-    *ppclElement = pclElement->vpclGetSousElementIndice(clReste, pclVM, pclErreur);
-    pclElement->vRelease();
-    return *ppclElement != nullptr ? 0 : 1;
-  }
   // A structure of this array assigned to one of its elements: its place is
   // taken before the element is found (which may grow and move the
   // storage) and its address set again after.
@@ -359,16 +257,25 @@ int CServicesValeurVM::__eOperationElementTableau(EOperationElement eOperation, 
                           st.pclDescription->clGetTypeElement().wGetTypeMasque() == 36 &&
                           pclNiveau->wGetTypeMasque() == 36;
   if (bStructure) nOffsetSource = st.pclObjet->nGetOffsetStructure(static_cast<unsigned char*>(pclNiveau->pGetPointeur()));
-  unsigned char* pby = pbyElement(st, pnIndice, nDim, clIndices.nGetConsomme() + 1, pclVM, pclErreur);
-  if (pby == nullptr) return 1;
+  unsigned char* pby = nullptr;
+  const int eAdresse =
+      st.pclObjet != nullptr
+          ? st.pclObjet->eGetAdresseElement_USC(pby, nullptr, clIndices, 1, pclVM, pclErreur)
+          : CObjetTableau::eGetAdresseElement_USC(*st.pclDescription, pby, st.pbyStockage, clIndices, 1, pclVM,
+                                                  pclErreur);
+  if (eAdresse == 1) return 1;
+  const int* pnIndice = nullptr;
+  clIndices.eGetTabIndiceEntier(nDim, pnIndice, pclVM, pclErreur);  // converted once: the same list
+  // More indices than dimensions: the variable runs the root behaviour.
+  if (eAdresse == 3) return 2;
+  if (st.pclObjet != nullptr) st.pbyStockage = st.pclObjet->pbyGetStockage();  // growth may move it
   if (bStructure && nOffsetSource >= 0) pclNiveau->SetPointeur(st.pclObjet->pbyGetAdresseStructure(nOffsetSource));
   const CTypeCommun& clElement = st.pclDescription->clGetTypeElement();
   const CListeAttributCommun* pclAttributs = &st.pclDescription->clGetAttributs();
   bool b = false;
   switch (eOperation) {
     case ELEMENT_OBJET:
-      *ppclElement = pclObjetElement(st, pby, pnIndice, nDim);
-      return 0;
+      break;  // answered above
     case ELEMENT_EMPILE: b = CVariableSpecial::s_bEmpileSousElement(pclNiveau, pby, clElement, pclAttributs, pclVM, pclErreur); break;
     case ELEMENT_AFFECTE: b = CVariableSpecial::s_bAffecteSousElement(pclNiveau, pby, clElement, pclAttributs, pclVM, pclErreur); break;
     case ELEMENT_INSTANCE: {
@@ -410,33 +317,9 @@ bool CServicesValeurVM::__bCopieListeTableau(u16 wType, void* pObjet, unsigned c
                                              const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
   STVueTableau st;
   if (!bVue(wType, pObjet, pbyMemoire, clType, st)) return bErreur(pclErreur, ERR_VM_VARIABLE_INDISPONIBLE, pszNom);
-  int nNb = st.pclObjet != nullptr ? st.pclObjet->nGetNbElement() : nNbElementDescription(st.pclDescription);
-  if (tab.nNb > nNb) {
-    // A dynamic array of one dimension grows to take the whole list; any
-    // other array refuses the values it has no room for, before writing.
-    if (st.pclObjet == nullptr || st.pclDescription->nGetNbDim() > 1) {
-      return bErreur(pclErreur, ERR_VM_TABLEAU_INDICE, 1, nNb, tab.nNb);
-    }
-    if (st.pclObjet->__pbyInsereElements_USC(-1, tab.nNb - nNb, pclVM, pclErreur) == nullptr) return false;
-    st.pbyStockage = st.pclObjet->pbyGetStockage();
-    nNb = st.pclObjet->nGetNbElement();
-  }
-  const CTypeCommun& clElement = st.pclDescription->clGetTypeElement();
-  const CListeAttributCommun* pclAttributs = &st.pclDescription->clGetAttributs();
-  const i64 nTaille = st.pclDescription->nGetTailleElement();
-  for (int i = 0; i < nNb; ++i) {
-    unsigned char* pby = st.pbyStockage + i * nTaille;
-    if (i < tab.nNb) {
-      CSLevel cl;
-      if (!cl.bConvertTypeANY(&tab.pclTab[i], pclErreur)) return false;
-      const bool b = CVariableSpecial::s_bAffecteSousElement(&cl, pby, clElement, pclAttributs, pclVM, pclErreur);
-      if (cl.bProprietaire()) cl.Purge(pclVM);
-      if (!b) return false;
-    } else if (!bConserve) {
-      if (!CMemoireKL::bRAZMemoire(pby, clElement, pclAttributs, nullptr, 0, pszNom, pclVM, pclErreur)) return false;
-    }
-  }
-  return true;
+  if (st.pclObjet != nullptr) return st.pclObjet->bCopieValeur_USC(tab, bConserve, 1, pszNom, pclVM, pclErreur);
+  return CObjetTableau::bCopieValeur_USC(*st.pclDescription, st.pbyStockage, tab, bConserve, 1, pszNom, pclVM,
+                                         pclErreur);
 }
 
 bool CServicesValeurVM::vbCopieValeurTableau(u16 wType, void* pTableau, const CTypeCommun& clType,
@@ -487,8 +370,7 @@ bool CServicesValeurVM::vbAlloueTableauVariable(unsigned char* pbyMemoire, CType
     // type takes the new description and the new elements are made.
     CMemoireKL::TermMemoire(pbyMemoire, clType, nullptr, 1, 0, pclVM);
     clType = clNouveau;
-    return CMemoireKL::bInitMemoire(pbyMemoire, clType, pclVM, pclErreur) &&
-           CMemoireKL::bInitElement(pbyMemoire, clType, pszNom, pclAttributs, nullptr, nullptr, 0, pclVM, pclErreur);
+    return CObjetTableau::bInitStatique(clType, pbyMemoire, pszNom, pclAttributs, pclVM, pclErreur);
   }
   return CServicesValeur::vbAlloueTableauVariable(pbyMemoire, clType, pclAttributs, tabDimension, n, pszNom, pclVM,
                                                   pclErreur);
@@ -499,16 +381,12 @@ bool CServicesValeurVM::vbAlloueTableauVariable(unsigned char* pbyMemoire, CType
 CGeneriquePourTout* CServicesValeurVM::vpclCreePourToutTableauFixe(unsigned char* pbyMemoire, const CTypeCommun& clType,
                                                                   STInfoInitParcours& stInfo, CVM* pclVM,
                                                                   CXError* pclErreur) {
-  const auto* pcl = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
-  if (pcl == nullptr || pbyMemoire == nullptr) {
-    bErreur(pclErreur, ERR_VM_POUR_TOUT);
-    return nullptr;
-  }
-  return new CPourToutTableauFixe(pclVM, stInfo, pcl, pbyMemoire);
+  return CObjetTableau::pclCreePourToutFixe(dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure()),
+                                            pbyMemoire, stInfo, pclVM, pclErreur);
 }
 
 CGeneriquePourTout* CServicesValeurVM::__pclCreePourToutTableau(void* pObjet, STInfoInitParcours& stInfo, CVM* pclVM) {
-  return new CPourToutTableau(pclVM, stInfo, pclTableau(pObjet));
+  return CObjetTableau::s_pclCreePourTout(pclTableau(pObjet), stInfo, pclVM);
 }
 
 // ---- Elements through access records, generic construction ----------------------------------------------

@@ -34,6 +34,7 @@ class CInstanceClasse;
 class CKLClass;
 class CContexteExecution;
 class CNomStandard;
+class CInfoVariable;
 class CVM;
 class CXError;
 class ISourceAssociation;
@@ -160,6 +161,31 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // target nor derived from it (or an argument is missing).
   static bool s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, CKLClass* pclCible,
                        CInstanceClasse*& pclResultat, CKLManipClass*& pclManipResultat);
+
+  // ---- Members and references of instances held in memory
+  // (CKLClassReference.cpp).
+  // The value object of a named member of an instance, as the class of its
+  // manipulator sees it (one reference for the caller). Null with the
+  // error: an instance that is not usable (named by pclInfo), or user
+  // error 2405 for an unknown member.
+  static CGeneriqueObjet* s_pclCreeSousElementNomme(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur,
+                                                    const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur,
+                                                    const CInfoVariable* pclInfo);
+  // The value object of a named member of a composed variable of the
+  // class pclDescription whose members lie at pbyMemoire; null when there
+  // is none (with bErreur, user error 2405 naming the member and the
+  // class).
+  static CGeneriqueObjet* pclGetMembreVariableComposee(CKLClass* pclDescription, unsigned char* pbyMemoire,
+                                                       int nReserve, const wchar_t* pszNom, int bErreur,
+                                                       CVM* pclVM, CXError* pclErreur);
+  // Object-pointer memory without a declared class (0x4025) takes a
+  // reference on the instance (null: none) through its manipulator; the
+  // instance it referred to before loses one. Always true.
+  static bool s_bReferenceInstanceSansType(unsigned char* pbyMemoire, CInstanceClasse* pclInstance,
+                                           CKLManipClass* pclManipulateur, CVM* pclVM);
+  // Clears the instance and manipulator words of class memory (no
+  // reference given back).
+  static void s_ReferenceDirectNull(unsigned char* pbyMemoire);
 
  private:
   CKLManipClass m_clManipulateur;

@@ -62,6 +62,10 @@ void CManipuleInstance::SetInstanceStructureStatique(void* pMemoire, CBaseTypeSt
   m_pclClasse = pclClasse;
 }
 
+void CManipuleInstance::SetInstanceVariableComposee(void* pMemoire, CBaseTypeStructure* pclClasse) {
+  SetInstanceStructureStatique(pMemoire, pclClasse);
+}
+
 void CManipuleInstance::SetObjetStructureDynamique(CObjetStructureDynamique* pclStructure) {
   if (pclStructure != nullptr) pclStructure->vAddRef();
   bLibereReferenceInstance(nullptr);

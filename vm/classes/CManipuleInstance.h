@@ -42,6 +42,9 @@ class CManipuleInstance {
 
   void _SetInstanceClasse(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, int nReference);
   void SetInstanceStructureStatique(void* pMemoire, CBaseTypeStructure* pclClasse);
+  // A composed variable (type 35): its members lie inline at the memory,
+  // laid out by the class, as those of a static structure.
+  void SetInstanceVariableComposee(void* pMemoire, CBaseTypeStructure* pclClasse);
   // One reference taken on the structure.
   void SetObjetStructureDynamique(CObjetStructureDynamique* pclStructure);
   // A native object, one reference taken on it.

@@ -10,6 +10,7 @@
 #include "include/IObjetBase.h"
 #include "include/IObjetCollection.h"
 #include "include/IObjetComposante.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/CConversionInvalide.h"
@@ -32,6 +33,9 @@
 #include "vm/serialise/CSerialise.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CompteMT.h"
+#include "vm/objects/CObjetAny.h"
+#include "vm/types/CServicesValeur.h"
+#include "vm/objects/CObjetProprieteStandard.h"
 
 namespace vj {
 
@@ -551,6 +555,46 @@ CObjetDINO* CObjetDINOValeur::vpclGetObjetDINO(CClasseDINO* pclClasse) {
   if (pclClasse == nullptr || static_cast<CClasseDINO*>(vpclGetClasseDINO()) != pclClasse) return nullptr;
   vAddRef();
   return this;
+}
+
+// ---- Copy into a dynamic value ---------------------------------------------------------------------
+
+bool CObjetDINO::s_bCloneVersVariant(CObjetDINO* pcl, CAny& clValeur, signed char bPartage, CVM* pclVM,
+                                     CXError* pclErreur) {
+  IObjetComposante* piComposante = pcl != nullptr ? pcl->vpiGetObjetComposante() : nullptr;
+  if (piComposante == nullptr) {
+    clValeur.__SetType(111);
+    clValeur.pclGetKind()->SetValue(static_cast<const void*>(nullptr));
+    clValeur.SetFlags(0);
+    return true;
+  }
+  IObjetBase* piBase = piComposante->vpiGetObjetBase();
+  CObjetAny* pclVariant = piBase != nullptr ? piBase->vpclGetCObjetAny() : nullptr;
+  if (pclVariant != nullptr) {
+    CObjetAny* pclValeur = nullptr;
+    if (bPartage != 0 && pclVariant->nGetCompteur() == 1) {
+      pclVariant->vAddRef();
+      pclValeur = pclVariant;
+    } else {
+      pclValeur = CObjetAny::s_pclCloneObjet(pclVariant, nullptr, pclErreur);
+    }
+    piBase->vRelease();
+    if (pclValeur == nullptr) return false;
+    clValeur.__SetType(CObjetAny::kTYPE_VARIANT);
+    // The value takes its own reference; the one taken here goes.
+    clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(pclValeur));
+    clValeur.SetFlags(0);
+    pclValeur->vRelease();
+    return true;
+  }
+  if (piBase != nullptr) piBase->vRelease();
+  auto* pclClone = static_cast<CObjetDINO*>(gpclServicesValeur->vpCloneObjetDINO(pcl, pclVM, pclErreur));
+  if (pclClone == nullptr) return false;
+  clValeur.__SetType(111);
+  clValeur.pclGetKind()->SetValue(static_cast<const void*>(pclClone->vpiGetObjetComposante()));
+  clValeur.SetFlags(0);
+  pclClone->vRelease();
+  return true;
 }
 
 }  // namespace vj

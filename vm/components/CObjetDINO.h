@@ -43,6 +43,7 @@
 
 namespace vj {
 
+class CAny;
 class CClasseDINOExec;
 class CGeneriquePourTout;
 class CDumpBuffer;
@@ -287,6 +288,14 @@ class CObjetDINO : public CGeneriqueObjet,
   // ---- Serialisation: registers the object with the serialiser.
   int veSerialise_USC(CSerialise* pclSerialise, int nOptions) override;
   int veDeserialise_USC(CSerialise* pclSerialise) override;
+  // The object copied into a dynamic value: a component whose object face
+  // is a variant object of the machine gives that variant object (shared
+  // when bPartage and nobody else holds it, else a copy), type 143; any
+  // other component a clone made by the machine (no clone: false, the
+  // error filled), type 111 holding the clone's component; no object:
+  // type 111 holding none. The type word loses its flags 0x100 and 0x400.
+  static bool s_bCloneVersVariant(CObjetDINO* pcl, CAny& clValeur, signed char bPartage, CVM* pclVM,
+                                  CXError* pclErreur);
 
  protected:
   ~CObjetDINO() override;

@@ -7,6 +7,7 @@
 
 #include "include/IObjetBase.h"
 #include "include/IObjetComposante.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/arrays/CObjetConteneur.h"
@@ -16,6 +17,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CGeneriquePourTout.h"
+#include "vm/objects/CObjetAny.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CMemoireKL.h"
 
@@ -153,6 +155,23 @@ int CServicesValeurVM::s_nGetDimensionDINO(void* pObjet) {
 
 bool CServicesValeurVM::s_bLibereInstanceDINO(void* pObjet, CVM* pclVM) {
   if (pObjet != nullptr) pclDINO(pObjet)->LibereInstance(pclVM);
+  return true;
+}
+
+bool CServicesValeurVM::vbObjetDINOVersAny(void* pObjet, CAny& clValeur) {
+  auto* pcl = static_cast<CObjetDINO*>(pObjet);
+  IObjetComposante* piComposante = pcl != nullptr ? pcl->vpiGetObjetComposante() : nullptr;
+  IObjetBase* piBase = piComposante != nullptr ? piComposante->vpiGetObjetBase() : nullptr;
+  CObjetAny* pclVariant = piBase != nullptr ? piBase->vpclGetCObjetAny() : nullptr;
+  if (pclVariant != nullptr) {
+    clValeur.__SetType(CObjetAny::kTYPE_VARIANT);
+    clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(pclVariant));
+  } else {
+    clValeur.__SetType(111);
+    clValeur.pclGetKind()->SetValue(static_cast<const void*>(piComposante));
+  }
+  clValeur.SetFlags(0);
+  if (piBase != nullptr) piBase->vRelease();
   return true;
 }
 

@@ -30,6 +30,7 @@
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CKLListe.h"
 #include "vm/arrays/CObjetElementAssociatif.h"
+#include "vm/arrays/CObjetElementTableau.h"
 #include "vm/arrays/CPourToutTableau.h"
 #include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/classes/CManagerTypeExterne.h"
@@ -68,9 +69,8 @@ const STDeclareProxy gstProxyImport0[] = {
 
 // The pooled classes in slot order (PoolsRecyclage.h): each slot's
 // registration with the thread key and its emptying at the end. Slots whose
-// class this library does not make yet (array elements, native values and
-// accessors, dictionary elements) are registered all the same and stay
-// empty.
+// class this library does not make yet (native values and accessors,
+// dictionary elements) are registered all the same and stay empty.
 struct STPoolClasse {
   int nPool;
   void (*pfnInit)(unsigned int, unsigned int, int);
@@ -104,6 +104,7 @@ const STPoolClasse gtabPool[] = {
     Pool<CElementGRF>(),
     Pool<CValeurAny>(),
     Pool<CObjetElementAssociatif>(),
+    Pool<CObjetElementTableau>(),
     Pool<CParametreAny>(),
     {recyclage::POOL_CONTENEUR_ELEMENT_KL, &CConteneurElementKL::InitRecyclage, &CConteneurElementKL::TermRecyclage},
     Pool<CObjetDINO>(),

@@ -624,7 +624,8 @@ CGeneriqueObjet* CObjetAny::pclGetAttribut(const CNomStandard& clNom, CVM* pclVM
     Erreur(pclErreur, kERREUR_SANS_ATTRIBUT, L"");
     return nullptr;
   }
-  CGeneriqueObjet* pcl = clInstance.pclGetMembre(clNom.pszGetNom(), pclVM, nullptr);
+  // A property of its class (or of a base) first, then a member.
+  CGeneriqueObjet* pcl = clInstance.pclGetProprieteOuMembre(clNom, ~u64{0}, pclErreur, 1, pclVM);
   if (pcl == nullptr && pclErreur != nullptr) {
     pclErreur->SetUserError(&gstMyModuleInfo0, kERREUR_MEMBRE_CLASSE, clNom.pszGetNom(), clInstance.pszGetNomClasse());
   }

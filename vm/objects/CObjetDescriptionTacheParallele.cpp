@@ -5,6 +5,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/code/CDelegue.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -24,7 +25,7 @@ CObjetDescriptionTacheParallele::CObjetDescriptionTacheParallele() {
 }
 
 CObjetDescriptionTacheParallele::~CObjetDescriptionTacheParallele() {
-  if (m_pclProcedure != nullptr) m_pclProcedure->vRelease();
+  if (m_pclTraitement != nullptr) m_pclTraitement->Release();
   if (m_pclParametres != nullptr) m_pclParametres->vRelease();
 }
 
@@ -32,18 +33,25 @@ CObjetDescriptionTacheParallele* CObjetDescriptionTacheParallele::s_pclCreeObjet
   return new CObjetDescriptionTacheParallele();
 }
 
-void CObjetDescriptionTacheParallele::SetProcedure(CObjetProcedure* pclProcedure) {
-  if (pclProcedure != nullptr) pclProcedure->vAddRef();
-  if (m_pclProcedure != nullptr) m_pclProcedure->vRelease();
-  m_pclProcedure = pclProcedure;
+bool CObjetDescriptionTacheParallele::__bSetProcedure(CObjetProcedure* pclProcedure, CXError* pclErreur) {
+  if (m_pclTraitement != nullptr) m_pclTraitement->Release();
+  m_pclTraitement = nullptr;
+  if (pclProcedure == nullptr) return true;
+  CDelegue* pclTraitement = pclProcedure->pclGetTraitementUnique(pclErreur);
+  if (pclTraitement == nullptr) return false;
+  pclTraitement->AddRef();
+  m_pclTraitement = pclTraitement;
+  return true;
 }
 
 CObjetProcedure* CObjetDescriptionTacheParallele::GetProcedure(CCtxInfo*, CXError*) {
-  if (m_pclProcedure == nullptr) return nullptr;
-  return new CObjetProcedure(*m_pclProcedure);
+  if (m_pclTraitement == nullptr) return nullptr;
+  auto* pcl = new CObjetProcedure(0);
+  pcl->SetTraitement(m_pclTraitement, nullptr);
+  return pcl;
 }
 
-int CObjetDescriptionTacheParallele::vnConstruitParametre(CSLevel*& pclTableau, CVM*, CXError* pclErreur) {
+int CObjetDescriptionTacheParallele::vnConstruitParametreValeur(CSLevel*& pclTableau, CVM*, CXError* pclErreur) {
   pclTableau = nullptr;
   const int n = m_pclParametres != nullptr ? m_pclParametres->nGetNbElement() : 0;
   if (n <= 0) return 0;
@@ -82,7 +90,7 @@ CParametreValeurMultiple::~CParametreValeurMultiple() {
   }
 }
 
-int CParametreValeurMultiple::vnConstruitParametre(CSLevel*& pclTableau, CVM*, CXError*) {
+int CParametreValeurMultiple::vnConstruitParametreValeur(CSLevel*& pclTableau, CVM*, CXError*) {
   pclTableau = m_tabNiveau;
   const int n = m_nNiveau;
   m_tabNiveau = nullptr;

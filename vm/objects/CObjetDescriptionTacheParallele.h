@@ -19,6 +19,7 @@
 namespace vj {
 
 class CCtxInfo;
+class CDelegue;
 class CObjetProcedure;
 class CObjetTableau;
 class CSLevel;
@@ -33,17 +34,20 @@ class CObjetDescriptionTacheParallele final : public CObjetComposante, public IC
   CObjetDescriptionTacheParallele();
   static CObjetDescriptionTacheParallele* s_pclCreeObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 
-  // The procedure to run (one reference taken; null: none).
-  void SetProcedure(CObjetProcedure* pclProcedure);
-  // A new procedure object set to the description's procedure, one
-  // reference for the caller; null when there is none.
+  // The procedure to run: the held treatment is released; no procedure
+  // leaves none (true); otherwise the procedure's single treatment is held
+  // (one reference), false with the procedure's error (user error 1177)
+  // when it has several overloads or none.
+  bool __bSetProcedure(CObjetProcedure* pclProcedure, CXError* pclErreur);
+  // A new procedure object designating the held treatment, one reference
+  // for the caller; null when there is none.
   CObjetProcedure* GetProcedure(CCtxInfo* pclCtx, CXError* pclErreur);
   CObjetTableau* pclGetParametres() const { return m_pclParametres; }
 
   // One new slot per parameter, parameter i pushed into slot i; the number
   // of parameters, or -1 at the first failed push (the slots before it stay
   // filled, the error filled).
-  int vnConstruitParametre(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) override;
+  int vnConstruitParametreValeur(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) override;
   // Drops one reference; the last frees the parameters with the context's
   // machine and destroys the object.
   void vReleaseContexte(CCtxInfo* pclCtx) override;
@@ -60,7 +64,7 @@ class CObjetDescriptionTacheParallele final : public CObjetComposante, public IC
  private:
   ~CObjetDescriptionTacheParallele() override;
 
-  CObjetProcedure* m_pclProcedure = nullptr;
+  CDelegue* m_pclTraitement = nullptr;  // one reference
   CObjetTableau* m_pclParametres = nullptr;  // one reference
 };
 
@@ -75,7 +79,7 @@ class CParametreValeurMultiple final : public IConstruitParametreValeur {
 
   // The slots and their count to the caller (who frees them with
   // delete[]); nothing is kept.
-  int vnConstruitParametre(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) override;
+  int vnConstruitParametreValeur(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) override;
 
  private:
   CSLevel* m_tabNiveau = nullptr;

@@ -28,13 +28,29 @@ class CTypeCommun;
 class CVM;
 class CXError;
 
-class COperationReflexion {
+// What every operation over values carries: the machine and the error
+// object it runs with.
+class COperationCommun {
+ public:
+  COperationCommun(CVM* pclVM, CXError* pclErreur) : m_pclVM(pclVM), m_pclErreur(pclErreur) {}
+  COperationCommun(const COperationCommun&) = delete;
+  COperationCommun& operator=(const COperationCommun&) = delete;
+
+  CVM* pclGetVM() const { return m_pclVM; }
+  CXError* pclGetErreur() const { return m_pclErreur; }
+
+ protected:
+  ~COperationCommun() = default;
+
+  CVM* m_pclVM;
+  CXError* m_pclErreur;
+};
+
+class COperationReflexion : public COperationCommun {
  public:
   enum EResultat : int { RIEN = 0, ERREUR = 1, PAS_ALLOUE = 2, CONTEXTE_INTERDIT = 3, DEFINITION = 4 };
 
-  COperationReflexion(CVM* pclVM, CXError* pclErreur) : m_pclVM(pclVM), m_pclErreur(pclErreur) {}
-  COperationReflexion(const COperationReflexion&) = delete;
-  COperationReflexion& operator=(const COperationReflexion&) = delete;
+  COperationReflexion(CVM* pclVM, CXError* pclErreur) : COperationCommun(pclVM, pclErreur) {}
   virtual ~COperationReflexion() = default;
 
   virtual void vSetErreur() { m_eResultat = ERREUR; }
@@ -55,12 +71,8 @@ class COperationReflexion {
   bool __bAutoriseContexte(CContexteExecution* pclContexte);
 
   int eGetResultat() const { return m_eResultat; }
-  CVM* pclGetVM() const { return m_pclVM; }
-  CXError* pclGetErreur() const { return m_pclErreur; }
 
  protected:
-  CVM* m_pclVM;
-  CXError* m_pclErreur;
   int m_eResultat = RIEN;
 };
 

@@ -1,4 +1,6 @@
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/objects/CObjetAny.h"
+#include "vm/objects/CFaceTableauVariant.h"
 
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetConteneur.h"
@@ -213,6 +215,15 @@ bool CServicesValeurVM::vbGetObjetBase(const unsigned char* pbyValeur, const CTy
       piObjet = pcl != nullptr ? pcl->vpiGetObjetBase() : nullptr;
       return true;
     }
+    case CTypeCommun::kTYPE_TABLEAU_DYN: {
+      // The array's object face, holding one reference on it.
+      auto* pcl = static_cast<CObjetTableau*>(CMemoireKL::s_pLitPointeur(pbyValeur));
+      if (pcl != nullptr) {
+        pcl->vAddRef();
+        piObjet = new CFaceTableauVariant(pcl);
+      }
+      return true;
+    }
     case 36: {
       CKLClass* pcl = pclClasse(clType);
       if (pcl == nullptr || pbyValeur == nullptr) return false;
@@ -268,30 +279,37 @@ CGeneriqueObjet* CServicesValeurVM::vpclGetMembreNomme(unsigned char* pbyMemoire
                                                        const CNomStandard& clNom, const wchar_t* pszNomVariable,
                                                        CVM* pclVM, CXError* pclErreur) {
   const u16 w = clType.wGetTypeMasque();
-  if (w == 35 || w == 36) {
+  if (w == 35) {
+    return CKLClass::pclGetMembreVariableComposee(pclClasse(clType), pbyMemoire, 0, clNom.pszGetNom(), 1, pclVM,
+                                                  pclErreur);
+  }
+  if (w == 36) {
     CKLClass* pcl = pclClasse(clType);
-    CGeneriqueObjet* pclMembre =
-        pcl != nullptr && pbyMemoire != nullptr ? pcl->pclGetMembre(pbyMemoire, clNom.pszGetNom(), pclVM, pclErreur)
-                                                : nullptr;
-    if (pclMembre == nullptr && w == 35 && pclErreur != nullptr) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_COMPOSEE, clNom.pszGetNom(),
-                              pcl != nullptr ? pcl->clGetNom().pszGet() : L"");
-    }
-    return pclMembre;
+    return pcl != nullptr && pbyMemoire != nullptr ? pcl->pclGetMembre(pbyMemoire, clNom.pszGetNom(), pclVM, pclErreur)
+                                                   : nullptr;
   }
   // A class instance: its member through a holder of the instance, as
   // the class the memory's manipulator gives.
   auto* pclInstance = pbyMemoire != nullptr ? static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbyMemoire))
                                             : nullptr;
   const CInfoVariable clInfo(pszNomVariable);
-  if (CInstanceClasse::s_eVerifieValidite(pclInstance, 0, &clInfo, pclErreur) != CInstanceClasse::ETAT_UTILISABLE) {
-    return nullptr;
+  return CKLClass::s_pclCreeSousElementNomme(
+      pclInstance,
+      pbyMemoire != nullptr ? static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbyMemoire + sizeof(void*)))
+                            : nullptr,
+      clNom, pclVM, pclErreur, &clInfo);
+}
+
+bool CServicesValeurVM::vbReferenceInstance(unsigned char* pbyDestination, const unsigned char* pbySource,
+                                            const CTypeCommun& clType, ISourceAssociation* piSource, bool bAvecType,
+                                            CVM* pclVM, CXError* pclErreur) {
+  if (bAvecType) {
+    return CServicesValeur::vbReferenceInstance(pbyDestination, pbySource, clType, piSource, bAvecType, pclVM,
+                                                pclErreur);
   }
-  CManipuleInstance clInstance;
-  clInstance._SetInstanceClasse(pclInstance,
-                                static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbyMemoire + sizeof(void*))),
-                                CManipuleInstance::kREFERENCE_FORTE);
-  return clInstance.pclGetMembre(clNom.pszGetNom(), pclVM, pclErreur);
+  return CKLClass::s_bReferenceInstanceSansType(
+      pbyDestination, static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbySource)),
+      static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbySource + sizeof(void*))), pclVM);
 }
 
 int CServicesValeurVM::veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned char* pby, const CTypeCommun& clType,
@@ -336,6 +354,35 @@ int CServicesValeurVM::veSauveDumpDebogage(CDumpBuffer& clBuffer, const unsigned
   }
   clBuffer.FinSectionValeur(nDebut);
   return nResultat;
+}
+
+// ---- Dynamic values -------------------------------------------------------------------------------------
+
+int CServicesValeurVM::vnGetNbElementAny(const CAny& clValeur) { return CObjetAny::s_nGetNbElement(clValeur); }
+
+CGeneriqueObjet* CServicesValeurVM::vpclGetCollectionMembreAny(CAny& clValeur, CXError* pclErreur) {
+  IObjetBase* pi = CObjetAny::s_pclGetCollectionMembre(clValeur, nullptr, pclErreur);
+  if (pi == nullptr) return nullptr;
+  CGeneriqueObjet* pcl = pi->vpclGetCGeneriqueObjet();
+  pi->vRelease();
+  return pcl;
+}
+
+bool CServicesValeurVM::vbCreeTableauAny(CAny& clValeur, CVM* pclVM, CXError* pclErreur) {
+  CObjetTableau* pclTableau = CObjetAny::s_pclCreeTableau(0, pclVM, pclErreur);
+  if (pclTableau == nullptr) return false;
+  // The face takes over the array's reference; the value its own on the
+  // face.
+  auto* piFace = new CFaceTableauVariant(pclTableau);
+  clValeur.__SetType(CObjetAny::kTYPE_TABLEAU_VARIANT, 0);
+  clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(piFace));
+  piFace->vRelease();
+  return true;
+}
+
+CGeneriqueObjet* CServicesValeurVM::vpclGetSousElementNomAny(CAny& clValeur, const CNomStandard& clNom, CVM* pclVM,
+                                                            CXError* pclErreur) {
+  return CObjetAny::s_pclGetSousElementNom(clValeur, clNom, pclVM, pclErreur);
 }
 
 }  // namespace vj

@@ -67,6 +67,14 @@ class CServicesValeurVM : public CServicesValeur {
   bool vbSetProprieteQB(u16 wType, void* pObjet, const wchar_t* pszNom, int nIndice, int nPropriete,
                         CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   int vnGetNbElement(u16 wType, void* pObjet) override;
+  // Dynamic values through the variant's home (CObjetAny): the element
+  // count, the member collection (as a value object), an empty value made
+  // an array of dynamic values (142), a member by name.
+  int vnGetNbElementAny(const CAny& clValeur) override;
+  CGeneriqueObjet* vpclGetCollectionMembreAny(CAny& clValeur, CXError* pclErreur) override;
+  bool vbCreeTableauAny(CAny& clValeur, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* vpclGetSousElementNomAny(CAny& clValeur, const CNomStandard& clNom, CVM* pclVM,
+                                            CXError* pclErreur) override;
   int veOperationElement(EOperationElement eOperation, u16 wType, void* pObjet, unsigned char* pbyMemoire,
                          const CTypeCommun& clType, CIndiceSubElem& clIndices, CSLevel* pclNiveau,
                          CGeneriqueObjet** ppclElement, CManipuleInstance* pclInstance, CVM* pclVM,
@@ -156,6 +164,14 @@ class CServicesValeurVM : public CServicesValeur {
   void* vpGetObjetDINO(void* piComposante) override;
   void* vpiGetIObjetCollection(void* pAccesseur) override;
   bool vbCreeInstanceDINO(CManipuleInstance& clInstance, void* pObjet, CVM* pclVM, CXError* pclErreur) override;
+  // A native object as a dynamic value, shared: the variant object its
+  // component's face is (143), else its component (111).
+  bool vbObjetDINOVersAny(void* pObjet, CAny& clValeur) override;
+  // Untyped object pointers (0x4025) take the source's instance reference
+  // (CKLClass::s_bReferenceInstanceSansType); the typed form is the
+  // classes' home.
+  bool vbReferenceInstance(unsigned char* pbyDestination, const unsigned char* pbySource, const CTypeCommun& clType,
+                           ISourceAssociation* piSource, bool bAvecType, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpclCreeObjetMemoire(unsigned char* pby, const CTypeCommun& clType) override;
   CGeneriqueObjet* vpclCreeProprieteGeneriqueObjet(u16 wType, void* pObjet, const wchar_t* pszNom,
                                                    STProprieteGenerique& stPropriete, CVM* pclVM,

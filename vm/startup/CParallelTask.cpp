@@ -35,7 +35,7 @@ bool bThreadPrincipal(CThread* pclThread) { return pclThread != nullptr && pclTh
 
 // ---- Parameters -------------------------------------------------------------------------------
 
-int CConstruitParametrePile::vnConstruitParametre(CSLevel*& pclTableau, CVM*, CXError*) {
+int CConstruitParametrePile::vnConstruitParametreValeur(CSLevel*& pclTableau, CVM*, CXError*) {
   pclTableau = nullptr;
   const int n = CVM::s_nNbNiveauCopiePile(m_tabNiveau, m_nNiveau);
   if (n <= 0) return 0;
@@ -103,7 +103,7 @@ CParallelTask* CParallelTask::s_pclConstruit(CDelegue* pclProcedure, IConstruitP
   }
   // 2.
   auto* pclTache = new CParallelTask(pclProcedure, nOptions);
-  const int n = clParametres.vnConstruitParametre(pclTache->m_pclParametre, pclAppelant, pclErreur);
+  const int n = clParametres.vnConstruitParametreValeur(pclTache->m_pclParametre, pclAppelant, pclErreur);
   pclTache->m_nNbParametre = n > 0 ? n : 0;
   // 3.
   if (n >= 0 && pclTache->__bPrepareTache(pclAppelant, pclErreur)) return pclTache;

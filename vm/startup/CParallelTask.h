@@ -84,7 +84,7 @@ class CDoubleAddRefRelease {
 // a negative number with the error filled.
 class IConstruitParametreValeur {
  public:
-  virtual int vnConstruitParametre(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) = 0;
+  virtual int vnConstruitParametreValeur(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) = 0;
 
  protected:
   ~IConstruitParametreValeur() = default;
@@ -94,7 +94,7 @@ class IConstruitParametreValeur {
 class CConstruitParametrePile final : public IConstruitParametreValeur {
  public:
   CConstruitParametrePile(const CSLevel* tabNiveau, int nNiveau) : m_tabNiveau(tabNiveau), m_nNiveau(nNiveau) {}
-  int vnConstruitParametre(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) override;
+  int vnConstruitParametreValeur(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) override;
 
  private:
   const CSLevel* m_tabNiveau;

@@ -113,8 +113,11 @@ struct STValeurX {
   std::string a;
 };
 
-STValeurX stValeurX(const void* p, const CParametre& st) {
-  STValeurX v;
+// One side of an inline form converted into an owned value (a wide or
+// 8-bit text, or bytes); any other type converts to nothing (the
+// comparison gives 0). Answers the kind.
+int __s_nRemplitChaineX(const void* p, const CParametre& st, STValeurX& v) {
+  v = STValeurX();
   const u16 w = wType(st);
   const u32 dwExtra_ = dwExtra(st);
   const auto* pby = static_cast<const unsigned char*>(p);
@@ -147,12 +150,14 @@ STValeurX stValeurX(const void* p, const CParametre& st) {
     default:
       break;
   }
-  return v;
+  return v.eGenre;
 }
 
 int nChaineX(const void* p1, const void* p2, const CParametre& st) {
-  const STValeurX a = stValeurX(p1, st);
-  const STValeurX b = stValeurX(p2, st);
+  STValeurX a;
+  STValeurX b;
+  __s_nRemplitChaineX(p1, st, a);
+  __s_nRemplitChaineX(p2, st, b);
   switch (a.eGenre) {
     case STValeurX::LARGE:
       return nTexte(STTexte<wchar_t>{a.w.c_str(), static_cast<int>(a.w.size())},
@@ -269,7 +274,8 @@ int nDecimalMembreCle(const void* pMembre, const void* pCle, const CParametre& s
 // A shared string or buffer key against an inline form: only the element
 // is converted.
 int nChaineXCle(const void* pCle, const void* pMembre, const CParametre& st) {
-  const STValeurX b = stValeurX(pMembre, st);
+  STValeurX b;
+  __s_nRemplitChaineX(pMembre, st, b);
   const void* pCaracteres = Lit<const void*>(pCle);
   switch (b.eGenre) {
     case STValeurX::LARGE:
@@ -745,19 +751,21 @@ int CComparaison::s_nChercheDynStructCritere(const void*, const void* p, const C
   return nCritereUn(Lit<CObjetStructureDynamique*>(p), st);
 }
 
+// ---- Criteria objects ----------------------------------------------------------------------------------------
+
+bool CParametreTri::_vbAjouteCritere(int, const wchar_t*, bool, bool, u32, CTypeCommun&) { return false; }
+
 // ---- Procedure ------------------------------------------------------------------------------------------------
 
 CComparaison::PFN_nAppelleComparaison CComparaison::ms_pfnAppelleComparaison = nullptr;
 
 int CComparaison::s_nCompareFonction1(const void* p1, const void* p2, const CParametre& st) {
-  const auto* pstInfo = reinterpret_cast<const STInfoTri*>(st.nOffset);
+  auto* pstInfo = reinterpret_cast<STInfoTri*>(st.nOffset);
   if (pstInfo == nullptr || ms_pfnAppelleComparaison == nullptr) return 0;
-  int n = 0;
-  if (!ms_pfnAppelleComparaison(pstInfo->pclVM, pstInfo->pclProcedure, pstInfo->pclTypeElement, p1, p2, n)) {
-    // The sorting routine catches it and ends the sort with failure.
-    throw kEXCEPTION_COMPARAISON;
-  }
-  return n;
+  // A failed call throws; the sorting routine catches it and ends the sort
+  // with failure.
+  if (pstInfo->pclVM == nullptr) throw kEXCEPTION_COMPARAISON;
+  return ms_pfnAppelleComparaison(pstInfo->pclVM, p1, p2, pstInfo);
 }
 
 // ---- Choosers ---------------------------------------------------------------------------------------------------

@@ -40,6 +40,11 @@ class CParametreTri {
  public:
   virtual bool bCompareElement(CGeneriqueObjet* pcl1, CGeneriqueObjet* pcl2, int& nResultat) = 0;
   virtual bool bCompareElement(CGeneriqueObjet* pcl, int& nResultat) = 0;
+  // One criterion of a list read: its 0-based index, name, direction,
+  // binary-order flag, options and the member's type. The base makes none
+  // (false); the member and search forms of the sorting side make theirs.
+  virtual bool _vbAjouteCritere(int nIndice, const wchar_t* pszNom, bool bCroissant, bool bOrdreBinaire,
+                                u32 nOptions, CTypeCommun& clTypeMembre);
 
   // Cuts a criteria text in place: criteria are separated by ';', a run of
   // several ';' counts as one separator, each separator becomes a NUL. The
@@ -244,11 +249,12 @@ class CComparaison {
   // answer. When the call fails the machine's exception (an integer) is
   // thrown for the sorting routine to end the sort.
   static int s_nCompareFonction1(const void* p1, const void* p2, const CParametre& st);
-  // How the procedure is called: the machine, the procedure, the element
-  // type and the two elements; false when the call fails. Installed by the
-  // machine; none: every pair is equal.
-  using PFN_nAppelleComparaison = bool (*)(CVM* pclVM, CObjetProcedure* pclProcedure, const CTypeCommun* pclType,
-                                           const void* p1, const void* p2, int& nResultat);
+  // How the procedure is called: the machine of the sort information, the
+  // two elements and the information (procedure, element type); the
+  // procedure's answer, or the integer exception when the call fails.
+  // Installed by the machine (CVM::nCallbackComparaison1); none: every
+  // pair is equal.
+  using PFN_nAppelleComparaison = int (*)(CVM* pclVM, const void* p1, const void* p2, STInfoTri* pstInfo);
   static PFN_nAppelleComparaison ms_pfnAppelleComparaison;
 
   // The value at an element of a shape; null for an empty element.

@@ -279,18 +279,125 @@ class CVariable : public CObjetAvecProprieteStandard {
   // dimensions; 1 with none, 0 without a description).
   static int s_nGetNbElementFixe(const CTypeCommun& clType);
 
-  // ---- Date, time and duration parts (properties 0 to 8 and 28 to 32;
-  // CVariableDateHeure.cpp). Readers fill the slot; writers take a slot
-  // already converted to the property's declared type. A refused value
-  // changes nothing (user error 1095 with its range).
-  bool __bGetPartie(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
-  bool __bSetPartie(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // ---- One reader and one writer per standard property (slot, error),
+  // named as the machine's property table names them; each serves the
+  // types of its row and refuses the others (user error 1102). The table
+  // below hands them to the two dispatchers by number. CVariablePropriete.cpp
+  // (names, fonts, types, classes, counts, points) and CVariableDateHeure.cpp
+  // (properties 0 to 8 and 28 to 32: readers fill the slot; writers take a
+  // slot already converted to the property's declared type; a refused
+  // value changes nothing, user error 1095 with its range).
+  bool __bGetAnnee(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetAnnee(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetMois(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetMois(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetJour(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetJour(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetHeure(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetHeure(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetMinute(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetMinute(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetSeconde(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetSeconde(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetMilli(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetMilli(CSLevel* pclNiveau, CXError* pclErreur);
+  // The date part (YYYYMMDD) and the time part (HHMMSSmmm) of a date-time,
+  // as a text of type 24 / 25, or 128 / 129 in ANSI mode.
+  bool __bGetPartieDate(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetPartieDate(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetPartieHeure(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetPartieHeure(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetNom(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetNom(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetTaille(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetTaille(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetCouleur(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetCouleur(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetGras(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetGras(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetItalique(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetItalique(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetSouligne(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetSouligne(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetBarre(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetBarre(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetAngle(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetAngle(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetCondense(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetCondense(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetLarge(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetLarge(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetEtendu(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetEtendu(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetType(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetType(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetClasse(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetClasse(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetCharSet(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetCharSet(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetOccurrence(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetOccurrence(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetVide(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetVide(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetDefaut(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetDefaut(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetEnJour(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetEnJour(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetEnHeure(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetEnHeure(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetEnMinute(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetEnMinute(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetEnSeconde(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetEnSeconde(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetEnMilli(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetEnMilli(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetValeur(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetValeur(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetAvant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetApres(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bGetMembre(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetMembre(CXError* pclErreur);
+  bool __bGetX(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetX(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetY(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetY(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetLargeur(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetLargeur(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetHauteur(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetHauteur(CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetExiste(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  bool __bSetExiste(CSLevel* pclNiveau, CXError* pclErreur);
+
+  // One row of the property table per number: its reader and its writer
+  // (null where a variable does not serve the number: the error of code
+  // newer than the machine).
+  struct STAccesseurPropriete {
+    bool (*pfnGet)(CVariable& clVariable, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+    bool (*pfnSet)(CVariable& clVariable, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  };
+  static const STAccesseurPropriete ms_tabAccesseurPropriete[44];
+
+  // Shared work of the accessors: a year, month, day, hour, minute, second
+  // or millisecond read or written (property 0 to 6); a font field; a word
+  // of a point or rectangle; the element count of an array, associative
+  // array or dynamic value (false when the type has none).
+  bool __bGetChampDateHeure(int nPropriete, CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetChampDateHeure(int nPropriete, CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetDureeUnite(int nPropriete, i64 nUnite, CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetDureeUnite(int nPropriete, i64 nUnite, CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetChampPolice(int nPropriete, CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetChampPolice(int nPropriete, CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bGetMot(int nPropriete, CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bSetMot(int nPropriete, CSLevel* pclNiveau, CXError* pclErreur);
+  bool __bNombreElements(bool bAny, CVM* pclVM, int& nNombre);
+  bool __bRefusePropriete(int nPropriete, CXError* pclErreur) const;
   // The duration divided by the unit (milliseconds), a new decimal of the
   // value factory (null without one).
   IDecimal* __pclGetDuree(i64 nUnite) const;
   // The duration becomes the decimal times the unit, fraction dropped;
-  // false, unchanged, when the product leaves 64 bits.
-  bool __bSetDuree(const IDecimal* piValeur, i64 nUnite);
+  // false, unchanged, when the product leaves 64 bits (the caller reports
+  // it).
+  bool __SetDuree(const IDecimal* piValeur, int nUnite);
   // The compatibility mode of durations (bit 0x10 of the execution mode):
   // writing an hour, minute, second or millisecond drops the larger units.
   static bool ms_bAncienTypeDuree;

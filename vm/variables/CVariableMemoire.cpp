@@ -19,6 +19,7 @@
 #include "util/strings/StrBlock.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CObjetStructureDynamique.h"
@@ -141,7 +142,8 @@ bool CVariable::vbLibereDynamique(CVM* pclVM, CXError* pclErreur) {
   if (bInstance(w) || w == 111 || w == 0x106F || w == CTypeCommun::kTYPE_STRUCTURE_DYN) {
     if (p == nullptr) return true;
     const bool b = gpclServicesValeur->vbLibereInstanceDynamique(w, p, pclVM, pclErreur);
-    std::memset(m_pbyMemoire, 0, bInstance(w) ? 2 * sizeof(void*) : sizeof(void*));
+    if (bInstance(w)) CKLClass::s_ReferenceDirectNull(m_pbyMemoire);
+    else std::memset(m_pbyMemoire, 0, sizeof(void*));
     return b;
   }
   if (w == kTYPE_TABLEAU_DYN) {
@@ -295,8 +297,10 @@ bool CVariable::s_bCreeInstance(CManipuleInstance& clInstance, unsigned char* pb
   const u16 w = clType.wGetTypeMasque();
   CTString clNom;
   switch (w) {
-    case 35: case 36:
-      // A composite is held as the structure of its class.
+    case 35:
+      clInstance.SetInstanceVariableComposee(pbyMemoire, clType.pclGetTypeStructure());
+      return true;
+    case 36:
       clInstance.SetInstanceStructureStatique(pbyMemoire, clType.pclGetTypeStructure());
       return true;
     case 37: case 0x1025: case 0x4025: {

@@ -14,6 +14,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
@@ -21,6 +22,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/types/CEnumerationExec.h"
+#include "vm/types/CObjetCombinaison.h"
 #include "vm/types/CTypeExterne.h"
 
 namespace vj {
@@ -180,6 +182,50 @@ TEST_F(CINiveauPileTest, CombinationAndEnumerationItemsRoundTripThroughTheirType
   ASSERT_TRUE(cl.bRemplitPile(&nRelu, 135, 0, nEnum, &m_clErreur, nullptr));
   EXPECT_EQ(m_cl.pGetPointeur(), static_cast<CValeurEnumerationExec*>(pclEnum->vpclGetElement(2)));
   pclEnum->vRelease();
+}
+
+// An enumeration or combination written into an item of another type
+// gives the item its associated value; an enumeration value without one is
+// refused (1190).
+TEST_F(CINiveauPileTest, AssociatedValuesAreWrittenIntoItemsOfOtherTypes) {
+  auto* pclEnum = new CEnumerationExterne(L"Taille");
+  pclEnum->vAddRef();
+  pclEnum->DeclareMembre(Valeur(L"Petit", STRef{-1, 0}, {}, test::AnyEntier(8, 77)));
+  pclEnum->DeclareMembre(Valeur(L"Grand", STRef{-1, 1}));
+  ASSERT_TRUE(pclEnum->bConstruitValeurReelle());
+  const unsigned long nEnum = reinterpret_cast<unsigned long>(static_cast<CEnumerationCombinaisonExec*>(pclEnum));
+  CINiveauPileQB cl(nullptr, &m_cl);
+  i32 nIndice = 0;
+  ASSERT_TRUE(cl.bRemplitPile(&nIndice, 135, 0, nEnum, &m_clErreur, nullptr));
+  i32 n = 0;
+  ASSERT_TRUE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(n, 77);
+  nIndice = 1;
+  ASSERT_TRUE(cl.bRemplitPile(&nIndice, 135, 0, nEnum, &m_clErreur, nullptr));
+  n = -5;
+  EXPECT_FALSE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1190u);
+  EXPECT_EQ(n, -5);
+  m_cl.PurgeEtVide(nullptr);
+  pclEnum->vRelease();
+
+  auto* pclCombi = new CCombinaisonExterne(L"Droits");
+  pclCombi->vAddRef();
+  pclCombi->DeclareMembre(Option(L"Lire", STRef{-1, 0}, test::AnyEntier(8, 4)));
+  pclCombi->DeclareMembre(Option(L"Ecrire", STRef{-1, 1}, test::AnyEntier(8, 2)));
+  ASSERT_TRUE(pclCombi->bConstruitOptionReelle());
+  const unsigned long nCombi = reinterpret_cast<unsigned long>(static_cast<CEnumerationCombinaisonExec*>(pclCombi));
+  const unsigned char abyItem[1] = {0x01};  // "Lire" alone
+  ASSERT_TRUE(cl.bRemplitPile(abyItem, 136, 0, nCombi, &m_clErreur, nullptr)) << m_clErreur.nGetUserErrorCode();
+  CSLevel clAttendu;
+  reinterpret_cast<const CManipuleCombinaison*>(m_cl.pbyGetValeur())->GetValeurAssociee(&clAttendu);
+  ASSERT_TRUE(clAttendu.bConvertit(8, nullptr, &m_clErreur));
+  n = -1;
+  ASSERT_TRUE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(n, clAttendu.Lit<i32>());
+  clAttendu.PurgeEtVide(nullptr);
+  m_cl.PurgeEtVide(nullptr);
+  pclCombi->vRelease();
 }
 
 TEST_F(CINiveauPileTest, AControlWritesTheValueItPushes) {

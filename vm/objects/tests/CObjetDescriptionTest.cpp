@@ -22,6 +22,8 @@
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/objects/CObjetDescriptionTacheParallele.h"
+#include "vm/code/CDelegue.h"
+#include "vm/code/CObjetProcedure.h"
 #include "vm/objects/COperationReflexion.h"
 #include "vm/objects/CObjetDefinitionType.h"
 #include "vm/objects/CObjetDefinitionTypeKL.h"
@@ -150,13 +152,45 @@ TEST_F(CObjetDescriptionTest, ATaskDescriptionBuildsOneSlotPerParameter) {
     *reinterpret_cast<CAny*>(pclTableau->pbyGetAdresseStructure(i)) = test::AnyEntier(8, static_cast<u64>(10 + i));
   }
   CSLevel* tab = nullptr;
-  ASSERT_EQ(pcl->vnConstruitParametre(tab, nullptr, &m_clErreur), 3);
+  ASSERT_EQ(pcl->vnConstruitParametreValeur(tab, nullptr, &m_clErreur), 3);
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab[0].wGetTypeMasque(), 8);
   EXPECT_EQ(tab[2].Lit<i32>(0), 12);
   for (int i = 0; i < 3; ++i) tab[i].PurgeEtVide(nullptr);
   delete[] tab;
   EXPECT_EQ(pcl->GetProcedure(nullptr, nullptr), nullptr);
+  pcl->vReleaseContexte(nullptr);
+}
+
+// The task's procedure: none is accepted (nothing to run); a procedure of
+// one treatment is held as that treatment; one of two overloads is refused
+// (1177) and leaves none.
+TEST_F(CObjetDescriptionTest, ATaskDescriptionHoldsTheSingleTreatmentOfItsProcedure) {
+  CObjetDescriptionTacheParallele* pcl = CObjetDescriptionTacheParallele::s_pclCreeObjet(nullptr, nullptr);
+  EXPECT_TRUE(pcl->__bSetProcedure(nullptr, &m_clErreur));
+  EXPECT_EQ(pcl->GetProcedure(nullptr, nullptr), nullptr);
+  auto* pclDelegue = new CDelegue(nullptr, 0);
+  auto* pclUne = new CObjetProcedure(0);
+  pclUne->SetTraitement(pclDelegue, nullptr);
+  ASSERT_TRUE(pcl->__bSetProcedure(pclUne, &m_clErreur)) << m_clErreur.nGetUserErrorCode();
+  CObjetProcedure* pclLue = pcl->GetProcedure(nullptr, nullptr);
+  ASSERT_NE(pclLue, nullptr);
+  EXPECT_EQ(pclLue->pclGetTraitementUnique(nullptr), pclDelegue);
+  pclLue->vRelease();
+  // Two treatments: refused, the description then holds none.
+  auto* pclAutre = new CDelegue(nullptr, 0);
+  pclAutre->m_nIdElement = 0x77;
+  pclAutre->m_nTraitement = 2;
+  auto* pclDeux = new CObjetProcedure(0);
+  pclDeux->SetTraitement(pclAutre, nullptr);
+  pclDeux->__AjouteTraitement_SSC(pclUne);
+  EXPECT_FALSE(pcl->__bSetProcedure(pclDeux, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1177u);
+  EXPECT_EQ(pcl->GetProcedure(nullptr, nullptr), nullptr);
+  pclDeux->vRelease();
+  pclUne->vRelease();
+  pclDelegue->Release();
+  pclAutre->Release();
   pcl->vReleaseContexte(nullptr);
 }
 
@@ -172,11 +206,11 @@ TEST_F(CObjetDescriptionTest, TheValuesOfAMultiValueSlotAreHandedOverOnce) {
   EXPECT_EQ(clMultiple.wGetTypeMasque(), 0);
   EXPECT_EQ(clMultiple.pGetPointeur(), nullptr);
   CSLevel* tab = nullptr;
-  ASSERT_EQ(clParametres.vnConstruitParametre(tab, nullptr, &m_clErreur), 2);
+  ASSERT_EQ(clParametres.vnConstruitParametreValeur(tab, nullptr, &m_clErreur), 2);
   EXPECT_EQ(tab, tabSource);
   EXPECT_EQ(tab[1].Lit<i32>(0), 5);
   CSLevel* tabEncore = nullptr;
-  EXPECT_EQ(clParametres.vnConstruitParametre(tabEncore, nullptr, &m_clErreur), 0);
+  EXPECT_EQ(clParametres.vnConstruitParametreValeur(tabEncore, nullptr, &m_clErreur), 0);
   EXPECT_EQ(tabEncore, nullptr);
   delete[] tab;
 }

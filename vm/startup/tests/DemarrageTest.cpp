@@ -53,6 +53,7 @@
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CKLListe.h"
 #include "vm/arrays/CObjetElementAssociatif.h"
+#include "vm/arrays/CObjetElementTableau.h"
 #include "vm/arrays/CPourToutTableau.h"
 #include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/code/CCodeExec.h"
@@ -746,6 +747,7 @@ TEST(PoolsRecyclage, EachPooledClassHasItsSlot) {
                       {CElementQB::kPOOL, 17},        {CMaSourceQB::kPOOL, 18},
                       {CParametreRequete::kPOOL, 19}, {CElementGRF::kPOOL, 20},
                       {CValeurAny::kPOOL, 21},        {CObjetElementAssociatif::kPOOL, 22},
+                      {CObjetElementTableau::kPOOL, 23},
                       {CParametreAny::kPOOL, 24},     {CObjetDINO::kPOOL, 26},
                       {CAccesCommunEtat::kPOOL, 31},  {CAccesCommunFenetre::kPOOL, 32},
                       {CAccesFenetre::kPOOL, 33},     {COngletPourCompat55::kPOOL, 34}};

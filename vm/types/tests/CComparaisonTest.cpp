@@ -284,10 +284,10 @@ TEST_F(CComparaisonRechercheTest, AProcedureComparisonAnswersOrThrowsForTheSort)
   C::STInfoTri stInfo;
   C::CParametre st;
   st.nOffset = reinterpret_cast<std::uintptr_t>(&stInfo);
-  C::ms_pfnAppelleComparaison = [](CVM*, CObjetProcedure*, const CTypeCommun*, const void* p1, const void* p2,
-                                   int& n) {
-    n = *static_cast<const i32*>(p1) - *static_cast<const i32*>(p2);
-    return *static_cast<const i32*>(p1) != 13;
+  stInfo.pclVM = reinterpret_cast<CVM*>(&stInfo);  // any machine: the hook does not use it
+  C::ms_pfnAppelleComparaison = [](CVM*, const void* p1, const void* p2, C::STInfoTri*) {
+    if (*static_cast<const i32*>(p1) == 13) throw C::kEXCEPTION_COMPARAISON;
+    return *static_cast<const i32*>(p1) - *static_cast<const i32*>(p2);
   };
   const i32 x = 3;
   const i32 y = 8;

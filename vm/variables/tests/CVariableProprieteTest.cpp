@@ -131,6 +131,64 @@ TEST_F(CVariableProprieteTest, FontFieldsReadAndWrittenUnchecked) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 0u);
 }
 
+// ---- The property table ------------------------------------------------------------------------------
+
+// Every row of the machine's 44 properties reaches its named reader and
+// writer; the numbers a variable does not serve have none (26, 27, 33, 34),
+// and the procedures run before and after (36, 37) are written only.
+TEST_F(CVariableProprieteTest, EachRowOfThePropertyTableHasItsReaderAndWriter) {
+  const auto& tab = CVariable::ms_tabAccesseurPropriete;
+  for (int n = 0; n < 44; ++n) {
+    const bool bAucune = n == 26 || n == 27 || n == 33 || n == 34;
+    EXPECT_EQ(tab[n].pfnGet == nullptr, bAucune || n == 36 || n == 37) << n;
+    EXPECT_EQ(tab[n].pfnSet == nullptr, bAucune) << n;
+  }
+  // The named accessors are those the rows call: a date text read and
+  // written directly and through the table give the same.
+  wchar_t szDate[9] = L"20240131";
+  CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun(24), szDate, nullptr, nullptr, 0);
+  CSLevel cl;
+  ASSERT_TRUE(pcl->__bGetAnnee(&cl, &m_clErreur));
+  EXPECT_EQ(nEntier(cl), 2024);
+  ASSERT_TRUE(tab[1].pfnGet(*pcl, &cl, nullptr, &m_clErreur));
+  EXPECT_EQ(nEntier(cl), 1);
+  Entier(cl, 2);
+  ASSERT_TRUE(pcl->__bSetMois(&cl, &m_clErreur));
+  EXPECT_EQ(std::wstring(szDate), L"20240229");
+  Entier(cl, 2023);
+  ASSERT_TRUE(tab[0].pfnSet(*pcl, &cl, nullptr, &m_clErreur));
+  EXPECT_EQ(std::wstring(szDate), L"20230228");
+  // A reader on a type outside its row refuses with its own number.
+  EXPECT_FALSE(pcl->__bGetHeure(&cl, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1102u);
+  EXPECT_FALSE(pcl->__bSetMembre(&m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1102u);
+  pcl->vRelease();
+}
+
+// The date and time parts of a date-time fill the slot through the date
+// and time entries of the fill table (24 / 25 in Unicode mode).
+TEST_F(CVariableProprieteTest, TheDateAndTimePartsOfADateTimeAreTexts) {
+  CDateTimeBase clDate;
+  clDate.Set(2024, 2, 29, 13, 45, 7, 89);
+  CSLevel cl;
+  ASSERT_TRUE(bLit(CTypeCommun(26), &clDate, 7, cl));
+  EXPECT_EQ(cl.wGetTypeMasque(), 24);
+  EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(cl.pbyGetValeur())), L"20240229");
+  ASSERT_TRUE(bLit(CTypeCommun(26), &clDate, 8, cl));
+  EXPECT_EQ(cl.wGetTypeMasque(), 25);
+  EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(cl.pbyGetValeur())), L"134507089");
+  // The fill entries themselves: a date keeps 8 characters, a time is
+  // padded with zero digits to 9.
+  CSLevel clA;
+  ASSERT_TRUE(clA.ConvertTypeKLT_DATEA("2024022999", nullptr, nullptr));
+  EXPECT_EQ(clA.wGetTypeMasque(), 128);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(clA.pbyGetValeur())), "20240229");
+  ASSERT_TRUE(clA.ConvertTypeKLT_TIMEA("1345", nullptr, nullptr));
+  EXPECT_EQ(clA.wGetTypeMasque(), 129);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(clA.pbyGetValeur())), "134500000");
+}
+
 // ---- Refusals --------------------------------------------------------------------------------------------
 
 TEST_F(CVariableProprieteTest, APropertyNotServedIsCodeNewerThanTheMachine) {

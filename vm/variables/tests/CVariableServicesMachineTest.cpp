@@ -30,9 +30,12 @@
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CObjetProcedure.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CFaceTableauVariant.h"
+#include "vm/objects/CObjetAny.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -279,6 +282,112 @@ TEST_F(CVariableServicesMachineTest, ClassNameSizeAndReleaseOfAnInstanceVariable
   std::memset(m_aby, 0, sizeof m_aby);
   pclInstance->LibereReferenceFaible();
   pclObjet->vRelease();
+}
+
+// An object pointer without a declared class (0x4025) takes a reference on
+// the instance a slot designates and gives it back for the next one; a
+// null slot clears it; an integer is no instance (2407).
+TEST_F(CVariableServicesMachineTest, AnObjectPointerHoldsOneReferenceOnItsInstance) {
+  CInstanceClasse* pclA = m_vm.pclAlloueInstanceClasse(m_pclClasse);
+  ASSERT_NE(pclA, nullptr);
+  const i32 nAvant = pclA->nGetCompteTotal();
+  // Untyped: no class in the descriptor.
+  auto* pclPointeur = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(0x4025), m_aby, nullptr, nullptr);
+  CSLevel cl;
+  cl.SetTypeSimple(37, false);
+  cl.SetPointeur(pclA);
+  cl.Ecrit<void*>(m_pclClasse->pclGetManipulateur(), CSLevel::kOFFSET_MOT1);
+  ASSERT_TRUE(pclPointeur->vbReferenceElement(&cl, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  void* tab[2] = {};
+  std::memcpy(tab, m_aby, sizeof tab);
+  EXPECT_EQ(tab[0], pclA);
+  EXPECT_EQ(tab[1], m_pclClasse->pclGetManipulateur());
+  EXPECT_EQ(pclA->nGetCompteTotal(), nAvant + 1);
+  // The same instance again: no second reference.
+  ASSERT_TRUE(pclPointeur->vbReferenceElement(&cl, nullptr, &m_clErreur));
+  EXPECT_EQ(pclA->nGetCompteTotal(), nAvant + 1);
+  // Null: the reference goes.
+  cl.SetTypeSimple(37 | 0x100, false);
+  cl.SetPointeur(nullptr);
+  ASSERT_TRUE(pclPointeur->vbReferenceElement(&cl, nullptr, &m_clErreur));
+  std::memcpy(tab, m_aby, sizeof tab);
+  EXPECT_EQ(tab[0], nullptr);
+  EXPECT_EQ(tab[1], nullptr);
+  EXPECT_EQ(pclA->nGetCompteTotal(), nAvant);
+  // An integer is no instance.
+  cl.SetTypeSimple(8, false);
+  cl.Ecrit<i32>(4);
+  EXPECT_FALSE(pclPointeur->vbReferenceElement(&cl, nullptr, &m_clErreur));
+  EXPECT_EQ(nErreur(), 2407u);
+  cl.SetTypeSimple(0, false);
+  pclPointeur->vRelease();
+  CKLClass::s_bLibereInstance(pclA, 0, nullptr);
+}
+
+// A dynamic array copied into a dynamic value is a new array of the same
+// description (its object face, kind 108); a native-object slot holding
+// none gives kind 111 holding none.
+TEST_F(CVariableServicesMachineTest, AnArrayIsCopiedIntoADynamicValueAsANewArray) {
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int anDim[1] = {3};
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+  for (int i = 0; i < 3; ++i) {
+    const i32 n = 10 * (i + 1);
+    std::memcpy(pclTableau->pbyGetAdresseStructure(i), &n, sizeof n);
+  }
+  CSLevel cl;
+  cl.SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, false);
+  cl.SetPointeur(pclTableau);
+  CAny clValeur;
+  ASSERT_TRUE(cl.bCopieObjetOuValeurAny(clValeur, 0, nullptr, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(clValeur.nGetType(), 108);
+  auto* pi = *static_cast<IObjetBase* const*>(clValeur.pGetValeur());
+  ASSERT_NE(pi, nullptr);
+  CObjetTableau* pclCopie = pi->vpclGetCObjetTableau();
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_NE(pclCopie, pclTableau);
+  ASSERT_EQ(pclCopie->nGetNbElement(), 3);
+  i32 n = 0;
+  std::memcpy(&n, pclCopie->pbyGetAdresseStructure(2), sizeof n);
+  EXPECT_EQ(n, 30);
+  EXPECT_EQ(pclTableau->nGetCompteur(), 1);  // the original is not shared
+  clValeur = CAny();
+  cl.SetTypeSimple(0, false);
+  cl.SetPointeur(nullptr);
+  pclTableau->vRelease();
+
+  CAny clObjet;
+  ASSERT_TRUE(CObjetDINO::s_bCloneVersVariant(nullptr, clObjet, 0, nullptr, &m_clErreur));
+  EXPECT_EQ(clObjet.nGetType(), 111);
+}
+
+// Dynamic-value variables reach the variant's home through the machine's
+// services: the element count (property 23) of a dynamic value holding an
+// array of three values is 3, of a simple value 0; an empty value is made
+// an empty array of dynamic values.
+TEST_F(CVariableServicesMachineTest, DynamicValuesReachTheVariantHome) {
+  CAny clValeur;
+  CObjetTableau* pclTableau = CObjetAny::s_pclCreeTableau(3, nullptr, &m_clErreur);
+  ASSERT_NE(pclTableau, nullptr);
+  auto* piFace = new CFaceTableauVariant(pclTableau);
+  clValeur.__SetType(CObjetAny::kTYPE_TABLEAU_VARIANT, 0);
+  clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(piFace));
+  piFace->vRelease();
+  CVariable* pcl = CVariable::s_pclCreeVarTemp(CTypeCommun(31), &clValeur, nullptr, nullptr, 0);
+  ASSERT_TRUE(pcl->vbSetProperty(23, &m_clErreur));
+  CSLevel cl;
+  ASSERT_TRUE(pcl->vbEmpile(&cl, nullptr, &m_clErreur, 0)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(cl.Lit<i32>(), 3);
+  clValeur = test::AnyEntier(8, 5);
+  ASSERT_TRUE(pcl->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 0);
+  pcl->vRelease();
+  clValeur = CAny();
+  ASSERT_TRUE(gclServicesValeurVM.vbCreeTableauAny(clValeur, nullptr, &m_clErreur));
+  EXPECT_EQ(clValeur.nGetType(), CObjetAny::kTYPE_TABLEAU_VARIANT);
+  EXPECT_EQ(gclServicesValeurVM.vnGetNbElementAny(clValeur), 0);
 }
 
 TEST_F(CVariableServicesMachineTest, ADynamicArrayComparedWithAListOfValues) {
