@@ -155,6 +155,7 @@ CContexteQB* CComposantExterneExec::_vpclCreeContexteQB_SansSC(CContexteThread* 
 
 bool CComposantExterneExec::bInitialise(CContexteExecution* pclParent, CVM* pclVM, CXError* pclErreur) {
   CContexteGlobalClient* pclGlobal = s_pclGetContexteGlobalClient(pclVM);
+  m_pclGestionnaire = pclGlobal;
   if (!_bInitProjet(pclGlobal, pclErreur)) return false;
   if (pclParent != nullptr) {
     pclParent->vChargeComposantTKX(pclParent->pclGetVMProjet(), vpszGetNomLogique());

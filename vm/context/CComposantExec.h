@@ -59,12 +59,15 @@ class CComposantExterneExec : public CContexteSecondaireProjet {
   // first failing step.
   bool bInitialise(CContexteExecution* pclParent, CVM* pclVM, CXError* pclErreur);
   void LogChargementComposantExterne(CContexteGlobalClient* pclGlobal);
+  // The global client context that loaded the component (its manager).
+  CContexteGlobalClient* vpclGetGestionnaireComposant() override { return m_pclGestionnaire; }
 
  protected:
   CContexteQB* _vpclCreeContexteQB_SansSC(CContexteThread* pstThread, CXError* pclErreur) override;
 
  private:
   CDescComposant* m_pstDesc;  // not owned
+  CContexteGlobalClient* m_pclGestionnaire = nullptr;  // not owned; set by bInitialise
 };
 
 class CComposantInterneExec : public CContexteSecondaire {

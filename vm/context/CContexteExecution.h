@@ -185,6 +185,10 @@ class CContexteExecution : public CContexteClient {
   virtual CContexteExecution* vpclGetContexteRecherche() { return m_pclParent; }
   virtual CComposantInterneExec* vpclGetCComposantInterneExec() { return nullptr; }
   virtual CComposantExterneExec* vpclGetCComposantExterneExec() { return nullptr; }
+  // The global client context that manages this component context (the
+  // one that loaded it and received its component-loaded record); null for
+  // a context that is not a component or has no manager of its own.
+  virtual CContexteGlobalClient* vpclGetGestionnaireComposant() { return nullptr; }
   virtual const wchar_t* vpszGetNomComposantInterne() { return nullptr; }
   // The GUID of the context's code as text; empty.
   virtual void vGetGUID(CTString& sSortie) { sSortie = L""; }

@@ -38,6 +38,7 @@ static_assert(sizeof(STKLProprieteVM) == 28);
 
 class CXError;
 class IHasard;
+class IAppelMethode;
 class IKLTableau;
 struct STParcoursChaine;
 
@@ -120,6 +121,13 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   // Releases the object; the next request asks the shop again.
   static void ReleaseHasard();
   static inline IHasard* ms_piHasard = nullptr;
+
+  // The test error procedure the language registered (dbgSurErreur), one
+  // reference held; null when none. s_RAZTraitementErreurTest releases and
+  // forgets it (the main machine's end of the method calls).
+  static void s_SetTraitementErreurTest(IAppelMethode* pi);
+  static void s_RAZTraitementErreurTest();
+  static inline IAppelMethode* ms_piTraitementErreurTest = nullptr;
 };
 
 }  // namespace vj

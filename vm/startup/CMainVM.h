@@ -53,6 +53,7 @@
 #include "vm/startup/CThreadQueue.h"
 #include "vm/startup/CFonctionTrace.h"
 #include "vm/startup/CIVMData.h"
+#include "vm/utilities/CRecyclageThread.h"
 #include "vm/utilities/CZList.h"
 
 namespace vj {
@@ -81,6 +82,7 @@ class CDebogageErreur;
 class CListeTimer;
 class CInfoTimer;
 class CDelegue;
+class CListeAppelMethode;
 class CCodeInfo;
 class CExecContexteQB;
 class ITkwUtilisateur;
@@ -478,6 +480,18 @@ class CMainVM : public CIVMData,
   void VideCacheTraitement();
   void __PurgeChargeProcedure();
   const std::vector<STProcedureChargee>& tabProcedureChargee() const { return m_tabProcedureChargee; }
+  // ---- The method-call list: delegates whose calls are pending, each held
+  // with one reference (CMainVMFin.cpp). Appending takes a reference;
+  // __TermineAppelMethode (a context's or the project's end, the internal
+  // termination) forgets the language's registered test error procedure
+  // and has every delegate release the instance it holds, leaving them
+  // listed; __PurgeAppelMethode (internal termination) unlinks every entry
+  // and drops its reference. Under the general section while several
+  // threads run.
+  void AjouteAppelMethode(CDelegue* pclDelegue);
+  void __TermineAppelMethode();
+  void __PurgeAppelMethode();
+  CTZList<CListeAppelMethode> m_clListeAppelMethode;
   // The window-page type: 0x10002 with window product code 30, else 2.
   static inline u32 ms_dwTypeFenetrePage = 2;
   static constexpr int kPRODUIT_FENETRE_PAGE = 30;     // the window product code of page projects
@@ -805,9 +819,42 @@ class CMainVM : public CIVMData,
   // each access).
   void FermeVJLElement(CElementExecution* pclElement) override;
   IImageLoader* vpiAsImageLoader() override { return this; }
-  // Per-thread set-up and end of the machine (the recycling pools).
+  // Per-thread set-up and end of the machine (the recycling pools,
+  // CMainVMRecyclage.cpp). s_InitThread: nothing when the calling thread
+  // has its recycling block; else a block is made and installed and every
+  // pooled class registers its pool (key, limit 10) in slot order (a
+  // process whose recycling was never prepared prepares it first).
+  // s_TermThread: each pooled class empties its list, in slot order, then
+  // the block goes (s_RecyclageTermThread).
   static void s_InitThread();
   static void s_TermThread();
+  // The process-wide recycling: the recycler lock, the list of blocks and
+  // the thread key (ms_dwIndexTlsTabRecycleur), then the calling thread's
+  // block; the key, or -1 (kCLE_RECYCLEUR_AUCUNE) when the key or the
+  // block could not be made. Made again after s_RecyclageTermProcess.
+  static constexpr u32 kCLE_RECYCLEUR_AUCUNE = 0xFFFFFFFFu;
+  static u32 s_dwRecyclageInitProcess();
+  // A new block for the calling thread, on the list (the first ever is
+  // also gpstTabRecycleur) and installed under the key; false without key.
+  static bool s_bRecyclageInitThread();
+  // The calling thread's block taken off the key, off the list and freed.
+  static void s_RecyclageTermThread();
+  // The key deleted, every block freed, the list deleted, the key -1.
+  static void s_RecyclageTermProcess();
+  // Every pooled class registers its pool with the key and a limit of 10,
+  // in slot order; every pooled class empties the calling thread's list.
+  static void s_InitRecyclagePools();
+  static void s_TermRecyclagePools();
+  static inline u32 ms_dwIndexTlsTabRecycleur = kCLE_RECYCLEUR_AUCUNE;
+  // Taken alone, only around the list of blocks.
+  static inline std::recursive_mutex ms_stSectionCritiqueRecycleur;
+  // The blocks of every thread (owned); null before the process's start.
+  static inline std::vector<STRecycleur*>* ms_pclTabRecycleur = nullptr;
+  // A block made and put on the list, not installed; a block taken off the
+  // list and freed (nothing for a block not on it); every block freed.
+  static STRecycleur* __s_pclCreeRecycleur();
+  static void __s_SupprimeRecycleur(STRecycleur* pst);
+  static void __s_SupprimeToutRecycleur();
   // The external thread of a kind for the calling thread: made, or
   // destroyed (CMainVMThread.cpp); false with the error filled.
   static constexpr int kTHREAD_EXTERNE_LIBRAIRIE = 6;
@@ -1283,6 +1330,15 @@ class CMainVM : public CIVMData,
   // context goes through the request's field 7; a request that asks for an
   // external library file needs a record reaching the end of its field 10.
   virtual CXError* pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM);
+  // The central search of an element: the project context's search of the
+  // set (the calling element's or the project's when none is given), its
+  // results copied back into the caller's record; a found element that
+  // the project's user rights refuse gives 2 (unless the search carries
+  // kSANS_DROITS); not found gives 1, with 1025 naming the element
+  // ("Chargement de la partie execution d'un objet", its physical or
+  // logical name, the kind looked for) when an error object is given; an
+  // error 2 with the error copied. 0 found.
+  int eGetExecInterne(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
   CXError* pclGetExecEx(STGetExecParam* pst) override;
   // The search of a request that names a library file held in a module's
   // resources (its field 15); a request without one is searched as
