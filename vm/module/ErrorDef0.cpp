@@ -325,6 +325,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2342, 42342, 2342, 3},  // durations and numbers mixed in an average
     {3301, 43301, 3301, 3},  // a property asked of a native object or accessor that holds none (the name)
     {1028, 41028, 1028, 3},  // the user rights refuse an element (its name)
+    {1054, 41054, 1054, 3},  // code given by a host does not compile (the compiler's message)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 307;
+inline constexpr std::size_t kNB_ERRORDEF0 = 308;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -292,6 +292,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_MOYENNE_TYPE = 2341,  // a value that cannot be averaged (the type's name)
   ERR_VM_MOYENNE_DUREE = 2342,  // durations and numbers mixed in an average
   ERR_VM_PROPRIETE_SANS_OBJET = 3301,  // a property asked of a native object or accessor that holds none (the name)
+  ERR_VM_COMPILATION_DYNAMIQUE = 1054,  // code given by a host does not compile (the compiler's message)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
