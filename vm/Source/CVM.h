@@ -1524,6 +1524,7 @@ class CVM : public IVM,
   // pclResultat; the external-call flags set around it.
   bool bKLEAppelFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, IObjetAPCode* piObjet,
                                    CSLevel* pclResultat, bool bAffiche);
+  bool __bExecuteTraitementNom(const wchar_t* pszNom, int nGenre, int nNbParam, CSLevel* pclResultat);
   // A function without parameters whose wide text result is wanted.
   bool bAppelleFonctionKLInterne(CTString& strResultat, int nComposante, int nFonction, int nSyntaxe,
                                  CXError* pclErreur);
@@ -1533,6 +1534,10 @@ class CVM : public IVM,
   // on top run the procedure of that name through the machine's function
   // 0 of component 0; its value into pclResultat when given.
   bool bExecuteProcedure(const wchar_t* pszNom, int nNbParam, CSLevel* pclResultat);
+  // The embedding host's run of a treatment of a kind (10 a procedure) by
+  // name with the nNbParam parameters on top; its value into pclResultat.
+  bool bKLEExecuteTraitement(const wchar_t* pszNom, int nGenre, int nNbParam, IObjetAPCode* piObjet,
+                             CSLevel* pclResultat, bool bAffiche);
   // A component call with n parameters then n + extra slots purged.
   bool bAppelleFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, int nExtra, CXError* pclErreur);
 

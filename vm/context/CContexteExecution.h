@@ -89,7 +89,7 @@ class CXError;
 class IComposant;
 class IElementMultiple;
 struct CUnElementMultiple;
-struct STRechercheElementMultiple;
+struct STRechercheMultiple;
 class IInfoLangue;
 class IInfoProjet;
 struct STChargeCollection;
@@ -143,7 +143,7 @@ class CContexteExecution : public CContexteClient {
   // CElementMultiple; its holder ends it with Release).
   virtual IElementMultiple* piCreeElementMultiple(eLANGUE eLangue);
   // Each library slot, in slot order, adds its entries of the kind asked.
-  virtual void vRechercheElementMultiple(STRechercheElementMultiple* pstRecherche);
+  virtual void vRechercheElementMultiple(STRechercheMultiple* pstRecherche);
   // The execution part of an entry in that language; false with the
   // library's error copied into the given one (when any).
   virtual bool vbRemplitBufferElement(CUnElementMultiple* pclElement, CSimpleBuffer* pclBuffer, eLANGUE eLangue,

@@ -337,6 +337,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2456, 42456, 2456, 3},  // one class maps the same name twice (the name, the class)
     {2457, 42457, 2457, 3},  // two unrelated classes map the same name (the name, the first class, the second)
     {2461, 42461, 2461, 3},  // a member with a mapping name finds no counterpart (the member)
+    {1054, 41054, 1054, 3},  // code given by a host does not compile (the compiler's message)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 319;
+inline constexpr std::size_t kNB_ERRORDEF0 = 320;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -305,6 +305,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_MAPPING_NOM_CLASSES = 2457,  // two unrelated classes map the same name (the name, the first class, the second)
   ERR_VM_MAPPING_SANS_CORRESPONDANCE = 2461,  // a member with a mapping name finds no counterpart (the member)
   ERR_VM_OBJET_DINO_NON_ALLOUE = 3301,  // the same row: a component object never allocated (the variable's full name)
+  ERR_VM_COMPILATION_DYNAMIQUE = 1054,  // code given by a host does not compile (the compiler's message)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.

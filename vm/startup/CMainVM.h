@@ -43,6 +43,8 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteGlobalClient.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/context/CGetRessource.h"
+#include "vm/startup/CCallbackExterneElement.h"
 #include "vm/startup/CCollecteurTopo.h"
 #include "vm/startup/CDumpMemoire.h"
 #include "vm/startup/CEnumerationElementDirect.h"
@@ -58,7 +60,9 @@
 
 namespace vj {
 
+class CAccesElement;
 class CClasseDINO;
+struct STOuvreVJLLE;
 class CCodeInfo;
 class CCodeTraitement;
 class CManipuleInstance;
@@ -178,8 +182,10 @@ class CMainVM : public CIVMData,
   // The general section: the global list of class instances and the
   // classes' instance counts.
   static inline std::recursive_mutex ms_stSectionCritiqueGenerale;
-  // The host's piloting callback; installed when either word is set.
-  static inline std::uintptr_t ms_clCallbackPilotage[2] = {0, 0};
+  // The host's pilot callback (installed when either form is set) and the
+  // external-caller context that installed it.
+  static inline CCallbackAW ms_clCallbackPilotage{};
+  static inline CContexteExterne* ms_pclContextePilotage = nullptr;
 
   // The product name and the full name made from it ("%s MacOS 32 bits").
   class CInformationProduit {
@@ -996,7 +1002,7 @@ class CMainVM : public CIVMData,
   // The project's whole element search (0 found, 1 not found, 2 error).
   int veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag, bool bParents,
                         CXError* pclErreur) override;
-  void vRechercheElementMultiple(STRechercheElementMultiple* pst) override {
+  void vRechercheElementMultiple(STRechercheMultiple* pst) override {
     CContexteExecution::vRechercheElementMultiple(pst);
   }
   bool vbRechercheNomTestElement(const wchar_t* psz) override {
@@ -1425,6 +1431,73 @@ class CMainVM : public CIVMData,
   // Unloads a library file the host opened; its errors are kept to itself.
   void KLEFermeVJL(_STVJExtern* pst, int nIndice);
   CContexteExterne* pclGetContexteExterneCourant() const { return m_pclContexteExterneCourant; }
+  // Library files held as resources (module instance or module
+  // information, resource number), and the open with options of the open
+  // record (bits 0-1: 0 plain, 1 with the global context and project
+  // information, else 3 without initialising).
+  int nKLEOuvreVJLRes(_STVJExtern* pst, const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, int nRessource);
+  int nKLEOuvreVJLEx(_STVJExtern* pst, const _stMyModuleInfo* pstModule, STOuvreVJLLE* pstOuvre);
+  void KLEFermeVJLRes(_STVJExtern* pst, const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, int nRessource);
+  // A treatment of a kind with nNbParam parameters pushed (procedures:
+  // kind 10), a component function, a language variable written (the
+  // value last pushed) or read into the return values.
+  int nKLEExecuteTraitement(_STVJExtern* pst, const wchar_t* pszNom, int nGenre, int nNbParam, u32 nOptions);
+  int nKLEAppelle(_STVJExtern* pst, int nComposante, int nFonction, int nSyntaxe, int nNbParam, u32 nOptions);
+  int nKLEEcritVariableKL(_STVJExtern* pst, int nComposante, int nVariable, int nFlags);
+  int nKLELitVariableKL(_STVJExtern* pst, int nComposante, int nVariable, int nFlags);
+  // The value of a named element into the return values (10 none, 8 not
+  // returned).
+  int nKLEEvalue(_STVJExtern* pst, const wchar_t* pszNom);
+  // A treatment compiled through the dynamic compiler (5 with 1054).
+  int nKLECompile(_STVJExtern* pst, const wchar_t* pszNom, const wchar_t* pszCode);
+  int nKLEChampExiste(_STVJExtern* pst, const wchar_t* pszNom, int* pbExiste);
+  // The properties of interface elements: the access record built by the
+  // entry; a write takes the value last pushed; a read fills the return
+  // values, or pclValeur when given (the "Any" forms).
+  int nKLEEcritPropElem(_STVJExtern* pst, CAccesElement& clAcces);
+  int nKLELitPropElem(_STVJExtern* pst, CAccesElement& clAcces, CAny* pclValeur);
+  int nKLEOperation(_STVJExtern* pst, int nOperation, std::intptr_t a, std::intptr_t b);
+  int nKLEGetQBContext(_STVJExtern* pst, void** ppOut);
+  int nKLESetQBContext(_STVJExtern* pst, IQBContextExtended* piContexte);
+  // Faces of the machine for the host: 0 with the pointer, 1 without.
+  int nKLEGetVMData(_STVJExtern* pst, void** ppOut);
+  int nKLEGetVM(_STVJExtern* pst, void** ppOut);
+  int nKLEGetLibShop(_STVJExtern* pst, void** ppOut);
+  int nKLEGetIEXE(_STVJExtern* pst, void** ppOut);
+  int nKLESetParent(_STVJExtern* pst, void* hParent);
+  // Callbacks: the root element (bModule: it belongs to the current
+  // context), a named element under a parent (else the root), the pilot
+  // callback, the compatibility callback.
+  int nKLESetCallback(_STVJExtern* pst, const CCallbackAW& clCallback, bool bModule);
+  CCallbackExterneElement* pKLESetCallbackElement(_STVJExtern* pst, CCallbackExterneElement* pclParent,
+                                                  const wchar_t* pszNom, const CCallbackAW& clCallback);
+  int nKLESetPECallback(_STVJExtern* pst, const CCallbackAW& clCallback);
+  int nKLESetCompatible(_STVJExtern* pst, const CCallbackAW& clCallback);
+  CCallbackExterneElement* pclGetCallbackRacine() const { return m_pclCallbackRacine; }
+  const CCallbackAW& clGetCallbackCompatible() const { return m_clCallbackCompatible; }
+  // Language code calls the host: the callback (an element, else the
+  // root's) with the name; the menu form sets the return value to the
+  // option's text and number first.
+  void KLECallbackExterne(CVM* pclVM, IObjetAPCode* piObjet, CCallbackExterneElement* pclCallback,
+                          CContexteExterne* pclContexte, const wchar_t* pszNom);
+  void KLECallbackMenu(CVM* pclVM, IObjetAPCode* piObjet, CCallbackExterneElement* pclCallback,
+                       CContexteExterne* pclContexte, const wchar_t* pszNom, const wchar_t* pszTexte, int nNumero);
+  // A modal window driven by an external caller: the context pushed, the
+  // root callback replaced, the pilot flag set; undone by ApresPilotage.
+  void AvantPilotage(CContexteExterne* pclContexte, const CCallbackAW& clCallback);
+  void ApresPilotage();
+  // The machine of the context (else the project machine); the element
+  // context of a name; the context's machine replaced or given back.
+  CVM* pKLEGetContexteElement(_STVJExtern* pst);
+  CVM* pKLEChercheContexteElement(_STVJExtern* pst, CVM* pclVM, const wchar_t* pszNom);
+  CVM* pKLEModifieContexteElement(_STVJExtern* pst, CVM* pclVM);
+  CVM* pKLERestaureContexteElement(_STVJExtern* pst, CVM* pclVM);
+  // Host threads: an odd operation makes the calling thread's direct
+  // context and machine, a negative one ends them; 19 otherwise.
+  int nKLEOPMT(_STVJExtern* pst, int nOperation);
+  // The text compiled into a code object for the execution of text (5 with
+  // 1054 and the compiler's message; 6 when no code object can be made).
+  int nCompilationDynamique(CContexteExterne* pcl, const wchar_t* pszTexte, CCodeExec*& pclFrame);
   int m_nNbDemarrageLE = 0;          // hosts initialised
   bool m_bProjetLEDemarre = false;   // the embedded project is initialised
   int m_nPremierVJLLE = -1;          // the first library index opened by a host
@@ -1438,7 +1511,25 @@ class CMainVM : public CIVMData,
   std::recursive_mutex m_mtxLE;      // the embedding lock
   CContexteExterne* m_pclContexteExterneCourant = nullptr;
   std::vector<CContexteExterne*> m_tabPileContexteExterne;
+  // The common frame of the calls: the context's machine runs the work,
+  // the result goes into the return values, failures into the record.
+  int __nKLEFinAppel(CContexteExterne* pcl, CVM* pclVM, bool bOk, CSLevel* pclResultat);
+  CVM* __pclGetVMLE(CContexteExterne* pcl);
+  bool __bChargeDescriptionProjetLE(CContexteExterne* pcl, CXError* pclErreur);
+  bool _bInitialiseVJLAvecCI(int nSlot, CXError* pclErreur);
+  // The library files the host opened from resources, to close them by
+  // the same designation.
+  struct STVJLRessourceLE {
+    const _stMyModuleInfo* pstModule;
+    HINSTANCE__* hModule;
+    int nRessource;
+    int nSlot;
+  };
+  std::vector<STVJLRessourceLE> m_tabVJLRessourceLE;
+  CCallbackExterneElement* m_pclCallbackRacine = nullptr;  // the root callback element (one reference)
+  CCallbackAW m_clCallbackCompatible{};                    // the compatibility callback
  public:
+  CGetRessourceLE m_clRessourceLE;  // the resource supplier for embedded hosts
 
   int m_nNbDemarrage = 0;           // 1 during a run
   int* m_pnCodeSortie = nullptr;    // the host's exit code
