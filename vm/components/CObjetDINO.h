@@ -81,6 +81,10 @@ class CObjetDINO : public CGeneriqueObjet, public IObjetDINO {
   // The accessor object of an accessor record index (one reference), null
   // when the object has none.
   virtual IObjetBase* vpiGetAccesseurIndice(int nIndice, CVM* pclVM, CXError* pclErreur) = 0;
+  // The same, for the machine's array-element property operations.
+  IObjetBase* piGetAccesseurIndiceDirect(int nAccesseur, CVM* pclVM, CXError* pclErreur) {
+    return vpiGetAccesseurIndice(nAccesseur, pclVM, pclErreur);
+  }
   // Declares the object (and through its class its members) in a memory
   // dump under a name; the block declared comes back in pEnregistrement.
   virtual bool vbDumpMemoire(const wchar_t* pszNom, IDumpMemoire& clDump, void*& pEnregistrement, CVM* pclVM,
