@@ -18,6 +18,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
 
@@ -84,6 +85,7 @@ class vmProprieteElementTableau : public ::testing::Test {
 
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};  // native objects end with their slot
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
   test::CFakeObjetDINO* m_pclObjet = new test::CFakeObjetDINO(nullptr);
