@@ -16,6 +16,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include "vm/classes/CInfoSerialisation.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -186,10 +187,20 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Clears the instance and manipulator words of class memory (no
   // reference given back).
   static void s_ReferenceDirectNull(unsigned char* pbyMemoire);
+  // The data file and the unique key the class is mapped to (empty when
+  // the class is not mapped); set when the class's mapping is declared.
+  const wchar_t* pszGetFichierMapping() const { return m_sFichierMapping.c_str(); }
+  const wchar_t* pszGetCleUniqueMapping() const { return m_sCleUniqueMapping.c_str(); }
+  void SetMapping(const wchar_t* pszFichier, const wchar_t* pszCleUnique) {
+    m_sFichierMapping = pszFichier != nullptr ? pszFichier : L"";
+    m_sCleUniqueMapping = pszCleUnique != nullptr ? pszCleUnique : L"";
+  }
 
  private:
   CKLManipClass m_clManipulateur;
   i32 m_nNbInstance = 0;
+  std::wstring m_sFichierMapping;
+  std::wstring m_sCleUniqueMapping;
   // The constructor's last answer and the syntax it was made for.
   std::mutex m_mtxConstructeur;
   CCodeInfo* m_pclInfoConstructeur = nullptr;

@@ -85,6 +85,11 @@ class CSimpleBuffer;
 class IInfoCtxCollecteur;
 class CVJBufferMark;
 class CVM;
+class CTString;
+class CCompatAnsiUnicode;
+class CObjetProcedure;
+struct STKLAppel;
+struct STCompilationDynamique;
 class CXError;
 class IComposant;
 class IElementMultiple;
@@ -155,6 +160,32 @@ class CContexteExecution : public CContexteClient {
   virtual bool bRechercheElement(const wchar_t* pszNom, unsigned int* pnType, CVM* pclVM, CXError* pclErreur);
   // Compiles a treatment; 0.
   virtual unsigned long dwCompileTraitement(STCompile* pstCompile, CXError* pclErreur);
+
+  // ---- Code compiled while the application runs (CContexteExecutionDynamique.cpp).
+  // A procedure compiled under a name (container.procedure): 0 compiled and
+  // declared (ppclProcedure, when given, receives a procedure value over
+  // it, one reference); 1 the compiler refused the text (strMessage its
+  // text); 2 no compiler ("ERR") or a name that belongs to compiled code.
+  int nCompilationDynamique(const wchar_t* pszNom, const wchar_t* pszCode, CTString& strMessage,
+                            const CCompatAnsiUnicode& clCompat, CElementExecution* pclElement,
+                            CObjetProcedure** ppclProcedure, CVM* pclVM, CXError* pclErreur);
+  // Enters a compiled module under a name, replacing a dynamic procedure of
+  // that name (without a module: removing it); the new code information,
+  // null for a name of compiled code or a refused module.
+  CCodeInfo* pclDeclareModuleDynCompile(const wchar_t* pszNom, void* pModule, const CCompatAnsiUnicode& clCompat,
+                                        CXError* pclErreur);
+  // Compiles a code text and runs it at once on the machine (name: message
+  // 7013 when none); the call record of the built-in function gives up the
+  // language's critical section for the run. False with the error filled
+  // (1001 and the compiler's text for a refused text).
+  bool bExecuteCodeDynamique(const wchar_t* pszCode, const wchar_t* pszNom, STKLAppel* pstAppel, CVM* pclVM,
+                             CXError* pclErreur);
+  // Evaluates an expression ("RENVOYER " and the expression, run as code):
+  // its value in the machine's return slot; false with 1182 for no value
+  // (unless the machine's thread was stopped: states 2, 3 and 5).
+  bool bEvalueExpressionDynamique(const wchar_t* pszExpression, STKLAppel* pstAppel, CVM* pclVM, CXError* pclErreur);
+  // The compile record of a host treatment from the host's record.
+  static void __PrepareCompilationDeynamique(const STCompile* pstCompile, STCompilationDynamique* pstRequete);
   // The context's internal component, its project information and project
   // parameters; null.
   virtual IComposant* vpiGetComposantInterne();

@@ -37,6 +37,10 @@ struct STKLProprieteVM {
 static_assert(sizeof(STKLProprieteVM) == 28);
 
 class CXError;
+class CTString;
+class CObjetProcedure;
+class CVM;
+struct STKLAppel;
 class IHasard;
 class IAppelMethode;
 class IKLTableau;
@@ -52,6 +56,18 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
 
   bool vbAppelleMethode(const char* pszMethode, const STArgumentStub* ptabArgument, int nNbArgument,
                         CResultatStub& clResultat, STKLAppel* pstAppel) override;
+
+  // ---- Code compiled while the application runs (the calling machine's
+  // context does the work, CContexteExecutionDynamique.cpp).
+  // The language's Compile: a procedure under a name; 0 compiled, 1 refused
+  // (strMessage the compiler's text), 2 no compiler or a name of compiled
+  // code. ppclProcedure, when given, receives a procedure value over it.
+  int __Compile(const wchar_t* pszNom, const wchar_t* pszCode, CTString& strMessage, CObjetProcedure** ppclProcedure,
+                CVM* pclVM, CXError* pclErreur);
+  // The language's ExecuteCode and EvalueExpression (the value left in the
+  // machine's return slot); false with the error filled.
+  bool ExecuteCode(const wchar_t* pszCode, const wchar_t* pszNom, STKLAppel* pstAppel, CVM* pclVM, CXError* pclErreur);
+  bool EvalueExpression(const wchar_t* pszExpression, STKLAppel* pstAppel, CVM* pclVM, CXError* pclErreur);
 
   // Text to array and back with the separators given (the built-in
   // functions' full forms; not held yet: they do nothing and answer an
