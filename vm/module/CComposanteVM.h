@@ -18,12 +18,16 @@
 // Declared type 121 is the string of the code's string mode.
 #pragma once
 
+#include <atomic>
+
 #include "util/module/CKLLibrary.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 #include "vm/components/StubsComposanteVM.h"
 
 namespace vj {
+
+class IObjetBase;
 
 struct STKLProprieteVM {
   u32 nMessageNom;
@@ -120,6 +124,12 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   // Releases the object; the next request asks the shop again.
   static void ReleaseHasard();
   static inline IHasard* ms_piHasard = nullptr;
+
+  // The error treatment registered for tests (the procedure named by the
+  // language's test error function), process-wide; none when none is
+  // registered. Its holder releases it; s_RAZTraitementErreurTest forgets it.
+  static inline std::atomic<IObjetBase*> ms_piTraitementErreurTest{nullptr};
+  static void s_RAZTraitementErreurTest() { ms_piTraitementErreurTest.store(nullptr); }
 };
 
 }  // namespace vj
