@@ -118,7 +118,7 @@
 // loops of code of version 102 and below.
 #define VJ_INSTRUCTIONS_VERSION7(X) \
   X(Inst_C07_Dup, C) X(InstEx_C07_StdCall, C) X(InstEx_C07_VStdCall, C) \
-  X(Inst_C07_Call, C) X(Inst_C07_VCall, C) X(Inst_C07_NewStruct, A) \
+  X(Inst_C07_Call, C) X(Inst_C07_VCall, C) X(Inst_C07_NewStruct, C) \
   X(Inst_C07_POOPushAncestor, C) X(Inst_C07_NewObj, C) X(Inst_C07_VExCall, A) \
   X(Inst_C07_ExCall, A) X(Inst_C07_BeginExcepLoc, C) X(Inst_C07_BeginExcepGlo, C) \
   X(Inst_C07_PropageExcep, C) X(Inst_C07_BeginExcep, C) X(Inst_C07_EndExcep, C) \

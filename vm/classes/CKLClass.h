@@ -155,6 +155,11 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // and associated objects released, vTermineInstance, flag 2). The block
   // goes with the last total reference. False for a null instance.
   static bool s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM);
+  // A new instance of the class (one reference, the creation's), its
+  // members initialised under that name (bInitStructure) and the instance
+  // entered in the global list; null with the error filled when the
+  // members cannot be initialised.
+  CInstanceClasse* pclInitInstance(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
 
   // Casts an instance (used through a manipulator) to a class of its
   // hierarchy: the instance itself, used through the target's manipulator.

@@ -49,6 +49,7 @@ namespace vj {
 class CContexteQB;
 class CEnumerationElementContexte;
 class CDumpBuffer;
+class CDumpMemoire;
 class CAny;
 class CContexteGlobalClient;
 class CDescComposant;
@@ -259,14 +260,22 @@ class CContexteExecution : public CContexteClient {
   virtual int veSauveDumpDebogageContenu(CDumpBuffer& clDump);
   // A section holding the declaration of the context's main element.
   int _eSauveElementExecutionDumpDebogageTrame(CDumpBuffer& clDump);
+  // The memory dump's part of the context: its own database context (its
+  // size, no owner), then the memory of its collections and of its classes.
+  void DumpMemoireContexte(CDumpMemoire& clDump);
+  static constexpr int kZONE_CONTEXTE_QB = 7;  // a database context's memory
   // Loads the external library files of the list; nothing to load here.
   virtual bool __vbChargeVJLExterne(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return true; }
   // User rights of a component and of elements: everything is allowed.
   virtual void vChargeComposantTKX(CVM* /*pclVM*/, const wchar_t* /*pszNom*/) {}
   virtual bool vbAutoriseElementTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
   virtual bool vbAutoriseElementContexteTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
-  // An element of the main library file: 1 (not found).
-  virtual int veGetElementVJLPrincipale(const wchar_t* /*pszNom*/, u32 /*nType*/, CXError* /*pclErreur*/) { return 1; }
+  // An element of the main library file (0 found, 1 not found, 2 error):
+  // 1 here; the contexts that keep a main library file search it.
+  virtual int veGetElementVJLPrincipale(STRechercheInterne* /*pst*/, CEnsembleBase* /*pclEnsemble*/, int /*nFlag*/,
+                                        CXError* /*pclErreur*/) {
+    return 1;
+  }
   virtual bool vbRechercheNomTestElement(const wchar_t* /*pszNom*/) { return false; }
   virtual bool vbEditeurTabulexInterdit() { return false; }
   // True when there is no project information or it does not allow the
@@ -801,6 +810,16 @@ class CContexteExecution : public CContexteClient {
   // components become descriptions.
   bool _bInitialiseProjet(CInfoProjet* pclInfo, CInfoProjet* pclInfoParent, const wchar_t* pszRepertoire,
                           CFichierVJLContexte* pclFichier, CXError* pclErreur);
+  // A library that carries its own project description (opened through
+  // the embedding interface): its project element is read in the global
+  // client context's language, becomes a new description whose internal
+  // components are made (_bInitialiseProjet), each own set opens its
+  // analysis (none asked), the library is initialised, the own sets bound
+  // to it are told, and the library keeps the new description (releasing
+  // the one it held). False, the new description released, at the first
+  // failure.
+  bool _bInitialiseVJLAvecCI(CContexteGlobalClient* pclGlobal, CFichierVJLContexte* pclFichier,
+                             CEnsembleBase* pclEnsemble, CInfoProjet* pclInfoParent, CVM* pclVM, CXError* pclErreur);
   // Each own set loads its external components, then every description of
   // load mode 0 is loaded; the first failure stops.
   bool _bChargeComposantLancement(CVM* pclVM, CXError* pclErreur);

@@ -138,6 +138,9 @@ class CVJLFile : public IVJLFile, public CVJFile {
   u64 qwGetIdBuild() const { return m_nIdBuild; }
   int nGetType() const;
   bool bChangementVolee() const { return (m_nFlags & formatvjl::kFLAG_CHANGEMENT_VOLEE) != 0; }
+  // The hot-change option cleared (a component integrated in a file of a
+  // context that allows no hot change).
+  void EffaceChangementVolee() { m_nFlags &= ~formatvjl::kFLAG_CHANGEMENT_VOLEE; }
   bool bExporteElement() const { return (m_nFlags & formatvjl::kFLAG_EXPORTE) != 0; }
   bool bContexteIndependant() const { return (m_nFlags & formatvjl::kFLAG_CONTEXTE_INDEPENDANT) != 0; }
   bool bAccepteGabarit() const { return (m_nFlags & formatvjl::kFLAG_GABARIT) != 0; }

@@ -18,12 +18,16 @@
 // Declared type 121 is the string of the code's string mode.
 #pragma once
 
+#include <atomic>
+
 #include "util/module/CKLLibrary.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 #include "vm/components/StubsComposanteVM.h"
 
 namespace vj {
+
+class IObjetBase;
 
 struct STKLProprieteVM {
   u32 nMessageNom;
