@@ -350,7 +350,7 @@ int CComposantInterneExec::veChargeBlocRessource(STRechercheBlocRessource* pst, 
   return m_pclParent->veChargeBlocRessource(pst, pclErreur);
 }
 
-void CComposantInterneExec::vRechercheElementMultiple(STRechercheElementMultiple* pstRecherche) {
+void CComposantInterneExec::vRechercheElementMultiple(STRechercheMultiple* pstRecherche) {
   CContexteSecondaire::vRechercheElementMultiple(pstRecherche);
   if (m_pclParent != nullptr) m_pclParent->vRechercheElementMultiple(pstRecherche);
 }

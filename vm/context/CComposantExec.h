@@ -128,7 +128,7 @@ class CComposantInterneExec : public CContexteSecondaire, public IComposantInter
   bool vbChercheComposantIntegre(const wchar_t* pszNom, vj::STOuvreVJL& st) override;
   int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) override;
   // Here, then the parent's, both always.
-  void vRechercheElementMultiple(STRechercheElementMultiple* pstRecherche) override;
+  void vRechercheElementMultiple(STRechercheMultiple* pstRecherche) override;
   // The parent's.
   void vParcourtElementContexte(CEnumerationElementContexte& clEnum, int nType, bool bOption) override;
   CContexteQB* vpiUtiliseContexteQB_SansSC(CThread* pclThread, signed char bCree) override;

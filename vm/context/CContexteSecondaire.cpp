@@ -352,7 +352,7 @@ int CContexteSecondaireProjet::veGetElementVJLPrincipale(STRechercheInterne* pst
   return eGetElementVJL(m_pclVJLPrincipale.get(), pst, pclEnsemble, 0, pclErreur);
 }
 
-void CContexteSecondaireProjet::vRechercheElementMultiple(STRechercheElementMultiple* pstRecherche) {
+void CContexteSecondaireProjet::vRechercheElementMultiple(STRechercheMultiple* pstRecherche) {
   if (m_pclVJLPrincipale != nullptr && m_pclVJLPrincipale->pclGetFichier() != nullptr) {
     m_pclVJLPrincipale->pclGetFichier()->RechercheElementMultiple(this, pstRecherche);
   }

@@ -149,7 +149,7 @@ class CContexteSecondaireProjet : public CContexteSecondaire {
   int veGetElementVJLPrincipale(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,
                                 CXError* pclErreur) override;
   // The main library file's entries first, then the context's own.
-  void vRechercheElementMultiple(STRechercheElementMultiple* pstRecherche) override;
+  void vRechercheElementMultiple(STRechercheMultiple* pstRecherche) override;
   // The element kind of the name's entry in the main file (this context's
   // language); else, or when absent, the execution context's.
   u32 vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexteElement) override;
