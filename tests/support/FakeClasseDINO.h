@@ -180,6 +180,12 @@ class CFakeObjetDINO final : public CObjetDINO {
     return nullptr;
   }
   IObjetBase* vpiGetAccesseurIndice(int nIndice, CVM*, CXError*) override;
+  // The array face for kACCESSEUR_TABLEAU by its number (no class needed),
+  // any other through the class.
+  IObjetBase* piGetAccesseurIndiceDirect(int nAccesseur, CVM* pclVM, CXError* pclErreur) override {
+    if (nAccesseur == kACCESSEUR_TABLEAU && m_piTableau != nullptr) return vpiGetAccesseurIndice(nAccesseur, pclVM, pclErreur);
+    return CObjetDINO::piGetAccesseurIndiceDirect(nAccesseur, pclVM, pclErreur);
+  }
   // The accessor of index kACCESSEUR_TABLEAU, when given: an array face
   // (not counted by the object; each request gives one reference).
   static constexpr int kACCESSEUR_TABLEAU = 40;

@@ -276,7 +276,7 @@ class CObjetDINO : public CGeneriqueObjet,
   // one.
   CObjetAccesseurDINO* piGetAccesseurIndice(int nAccesseur, CVM* pclVM, CXError* pclErreur);
   // The accessor's interface itself (one reference).
-  IObjetBase* piGetAccesseurIndiceDirect(int nAccesseur, CVM* pclVM, CXError* pclErreur);
+  virtual IObjetBase* piGetAccesseurIndiceDirect(int nAccesseur, CVM* pclVM, CXError* pclErreur);
   // A property or an accessor by name or by name hash (null, no error,
   // when none).
   CGeneriqueObjet* __pclCreeProprieteOuAccesseur(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur);
