@@ -11,6 +11,7 @@
 #include "vm/code/CCacheTraitement.h"
 #include "vm/context/CContexteGlobalClient.h"
 #include "vm/context/CIdentifiantEnsemble.h"
+#include "vm/context/CTabElementMultiple.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/context/CElementExecution.h"
@@ -239,6 +240,47 @@ int CComposantExterneExec::veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
   if (e == 0) clDump.SectionVide();
   clDump.FinSection(nExterne);
   return e;
+}
+
+int CComposantExterneExec::veGetElementVJLPrincipale(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,
+                                                     CXError* pclErreur) {
+  CFichierVJLContexte* pclPrincipale = vpclGetVJLPrincipale();
+  if (pclPrincipale == nullptr) return 2;
+  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  CFichierVJLPhysique* pclFichier = pclPrincipale->pclGetFichier();
+  if (!pclFichier->bReouvre(0, pclErreur)) return 2;
+  const int e = CContexteSecondaireProjet::veGetElementVJLPrincipale(pst, pclEnsemble, nFlag, pclErreur);
+  pclFichier->Referme(0);
+  return e;
+}
+
+int CComposantExterneExec::veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) {
+  CFichierVJLContexte* pclPrincipale = vpclGetVJLPrincipale();
+  if (pclPrincipale != nullptr) {
+    int e;
+    {
+      CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+      CFichierVJLPhysique* pclFichier = pclPrincipale->pclGetFichier();
+      if (!pclFichier->bReouvre(0, pclErreur)) return 2;
+      e = pclFichier->eGetBlocRessource(pst, pclErreur);
+      pclFichier->Referme(0);
+    }
+    if (e != 1) return e;
+  }
+  return CContexteSecondaire::veChargeBlocRessource(pst, pclErreur);
+}
+
+bool CComposantExterneExec::vbRemplitBufferElement(CUnElementMultiple* pclElement, CSimpleBuffer* pclBuffer,
+                                                   eLANGUE eLangue, CXError* pclErreur) {
+  CFichierVJLContexte* pclPrincipale = vpclGetVJLPrincipale();
+  CFichierVJLPhysique* pclFichier = pclPrincipale != nullptr ? pclPrincipale->pclGetFichier() : nullptr;
+  if (pclFichier == nullptr || pclElement == nullptr || pclElement->pclVJL != pclFichier) {
+    return CContexteSecondaireProjet::vbRemplitBufferElement(pclElement, pclBuffer, eLangue, pclErreur);
+  }
+  if (!pclFichier->bReouvre(0, pclErreur)) return false;
+  const bool b = CContexteSecondaireProjet::vbRemplitBufferElement(pclElement, pclBuffer, eLangue, pclErreur);
+  pclFichier->Referme(0);
+  return b;
 }
 
 // ---------------------------------------------------------------------------

@@ -79,6 +79,15 @@ class CComposantExterneExec : public CContexteSecondaireProjet {
   // section. Each part only when the one before was written.
   int veSauveDumpDebogageTrame(CDumpBuffer& clDump) override;
   int veSauveDumpDebogageContenu(CDumpBuffer& clDump) override;
+  // The main library file is kept closed between uses: each use reopens
+  // it, works and closes it again (inside the general critical section
+  // while several threads run). Without a main file 2; a file that cannot
+  // be reopened 2 (false for the buffer).
+  int veGetElementVJLPrincipale(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,
+                                CXError* pclErreur) override;
+  int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) override;
+  bool vbRemplitBufferElement(CUnElementMultiple* pclElement, CSimpleBuffer* pclBuffer, eLANGUE eLangue,
+                              CXError* pclErreur) override;
 
  protected:
   CContexteQB* _vpclCreeContexteQB_SansSC(CContexteThread* pstThread, CXError* pclErreur) override;

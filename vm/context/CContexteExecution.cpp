@@ -325,16 +325,9 @@ bool CContexteExecution::__bChargeProjetVJL(CFichierVJLContexte* pclFichier, CXE
     if (p->eGetType() != formatvjl::kTYPE_ELEMENT_PROJET || pclPhysique->dwGetTailleCode(p) == 0) continue;
     if (p->pclGetElementExecution(pclBloc) != nullptr) continue;
     CSimpleBuffer b;
-    if (!pclPhysique->bGetCodeElement(p, &b, 0)) {
-      // The entry says it has code that cannot be read: a damaged library.
-      if (pclErreur != nullptr) {
-        if (pclPhysique->pclErreurFichier() != nullptr) pclErreur->Copy(pclPhysique->pclErreurFichier());
-        pclErreur->SetUserError(&gstMyModuleInfo0, formatvjl::kERR_ELEMENT_ABSENT,
-                                p->pszGetNomLogique() != nullptr ? p->pszGetNomLogique() : L"");
-        pclErreur->AddDebugMessageNoFormat(L"Chargement du code du projet d'une VJL");
-      }
-      return false;
-    }
+    // An entry whose code cannot be read is skipped; a code that reads but
+    // does not load fails the library.
+    if (!pclPhysique->bGetCodeElement(p, &b, 0)) continue;
     const wchar_t* pszNom = p->pszGetNomLogique() != nullptr ? p->pszGetNomLogique() : L"";
     CContexteElement* pclContexteElement = nullptr;
     CElementExecution* pclElement =

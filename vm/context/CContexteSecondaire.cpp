@@ -103,26 +103,37 @@ bool CContexteSecondaire::bInitQB(bool bAvecAnalyse, bool bForce, int eMode, CXE
 
 bool CContexteSecondaire::_bOuvreAnalyse(const wchar_t* pszRepertoireDonnees, CXError* pclErreur) {
   bool bAnalyse = false;
+  // 1. - 2.
   auto* pclDescription = dynamic_cast<CInfoEnsembleCommunPrj*>(m_pclDescriptionAnalyse);
-  if (pclDescription != nullptr) {
-    CTString sAnalyse;
-    const wchar_t* pszAnalyse = pclDescription->pszAnalyseEnsemble(sAnalyse, s_nCodeProduit() == 20);
-    if (pszAnalyse != nullptr && pszAnalyse[0] != 0) {
-      bAnalyse = true;
-      // The analysis itself is opened by the database context when the
-      // engine is loaded; here its context is made and given the data
-      // directory.
-      CVM* pclVM = pclGetVMProjet();
-      CThread* pclThread = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclThreadPrincipal : nullptr;
-      CContexteQB* pclQB = pclGetContexteQBContexte(pclThread, pclVM, pclErreur);
-      if (pclQB == nullptr) return false;
-      CExecContexteQB* pclExec = pclQB->vpclGetContexteExec();
-      if (pclExec != nullptr && pszRepertoireDonnees != nullptr && pszRepertoireDonnees[0] != 0 &&
-          !pclExec->bHSubstRep(pszRepertoireDonnees, pclErreur)) {
+  CTString sAnalyse;
+  const wchar_t* pszAnalyse =
+      pclDescription != nullptr ? pclDescription->pszAnalyseEnsemble(sAnalyse, s_nCodeProduit() == 20) : nullptr;
+  if (pszAnalyse != nullptr && pszAnalyse[0] != 0) {
+    bAnalyse = true;
+    auto* pclInfo = dynamic_cast<CInfoProjet*>(vpclGetInfoProjet());
+    // 3. The machine's database context opens the analysis; its answer is
+    // not examined, but the context must exist.
+    CThread* pclThread = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_pclThreadPrincipal : nullptr;
+    CContexteQB* pclQB = pclGetContexteQBContexte(pclThread, pclGetVMProjet(), pclErreur);
+    if (pclQB == nullptr) return false;
+    CExecContexteQB* pclExec = pclQB->vpclGetContexteExec();
+    if (pclExec != nullptr) {
+      const wchar_t* pszMotDePasse = pclInfo != nullptr ? pclInfo->pszGetMotDePasseAnalyse() : nullptr;
+      (void)pclExec->bHOuvreAnalyse(pszAnalyse, pszMotDePasse != nullptr && pszMotDePasse[0] != 0 ? pszMotDePasse : nullptr,
+                                    nullptr);
+    }
+    // 4.
+    if (!_bOperationContexteQB(pclInfo, pclQB, pszRepertoireDonnees, pclErreur)) return false;
+    // 5.
+    if (pclInfo != nullptr && pclExec != nullptr) {
+      if (!pclExec->bHMode(pclInfo->bModeMultiUtilisateur(), pclErreur)) return false;
+      if (!pclExec->bInitialise(pclInfo->nGetValeurInitQB(), pclInfo->bGetDrapeauInitQB(),
+                                pclInfo->vbGetAssistanceAutoQBActive(), pclGetVMProjet(), pclErreur)) {
         return false;
       }
     }
   }
+  // 6.
   return _bOuvreAnalyseComposantInterne(bAnalyse, pclErreur);
 }
 
@@ -327,6 +338,11 @@ bool CContexteSecondaireProjet::_bInitProjet(CContexteGlobalClient* pclGlobal, C
     b = false;
   }
   if (!b) return false;
+  // 4. A library file without project name takes the description's.
+  const wchar_t* pszNomFichier = pclFichier->pszGetNomProjet();
+  if ((pszNomFichier == nullptr || pszNomFichier[0] == L'\0') && !pclInfo->m_sNomComposant.bEstVide()) {
+    pclFichier->SetNomProjet(pclInfo->m_sNomComposant.pszGet());
+  }
   return _bInitialiseProjet(pclInfo, pclInfo, nullptr, nGetNbVJL() == 1 ? pclGetVJL(0) : nullptr, pclErreur);
 }
 

@@ -61,6 +61,33 @@ class InitialisationProjet : public ::testing::Test {
   CVMTenue m_vm;
 };
 
+TEST_F(InitialisationProjet, ADeferredTreatmentThatFailsAfterTheInitialisationCodeFailsTheStart) {
+  // The call queued for the end of the event, as the instruction queues it.
+  CInfoProchainAppel clInfo;
+  CCodeInfo* pclInfo = m_vm->__pclGetInfoTraitementMono(0x303, 0x10003, clInfo, nullptr);
+  ASSERT_NE(pclInfo, nullptr);
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+  CSLevel* pclNb = m_vm->pclEmpileNiveau();
+  pclNb->SetTypeSimple(8, false);
+  pclNb->Ecrit<i32>(0);
+  CCodeAExecuter clCode;
+  clCode.pclInfo = pclInfo;
+  ASSERT_LT(m_vm->__eAppelProcedureUtilisateur(nullptr, clCode, 0, 0, 0), RESULTATCODE_ECHEC);
+  // By the time it runs its treatment may no longer be called (flags 0x6):
+  // the deferred run fails after the initialisation code (none here) has
+  // succeeded, and the machine's error is the caller's.
+  const u32 nFlags = pclInfo->m_dwFlagsInfo;
+  pclInfo->m_dwFlagsInfo |= 0x6;
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(m_env.m_clContexte._bExecuteInitProjet(&clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_TRAITEMENT_INTROUVABLE));
+  pclInfo->m_dwFlagsInfo = nFlags;
+  // Nothing is left to fail a second time.
+  m_vm->RAZ();
+  _CXErrorModule0 clErreur2;
+  EXPECT_TRUE(m_env.m_clContexte._bExecuteInitProjet(&clErreur2));
+}
+
 TEST_F(InitialisationProjet, TheTerminationCodeClosesTheAnalysisOfItsOwnDatabaseContextOnce) {
   for (const bool bEchec : {false, true}) {
     test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
