@@ -143,6 +143,10 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // without a constructor description gives null.
   CCodeInfo* pclGetInfoConstructorExecMulti(unsigned int nSyntaxe, CVM* pclVM);
   virtual bool vbDetruireMembre(CInstanceClasse* /*pclInstance*/, CVM* /*pclVM*/) { return true; }
+  // A new instance of the class (one reference, members initialised under
+  // the name given, in the global list of instances); null with the error
+  // filled. nOption 1: made for the machine's code.
+  CInstanceClasse* pclInitInstance(int nOption, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
   // Whether every member of the class is of a simple type (a composite
   // variable of the class can then be assigned as bytes).
   virtual bool bVariableComposeeTypeSimple() const = 0;
