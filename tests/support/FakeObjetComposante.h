@@ -3,6 +3,7 @@
 // other operation answers as an object with nothing to give.
 #pragma once
 
+#include "include/IObjetBase.h"
 #include "include/IObjetComposante.h"
 
 namespace vj::test {
@@ -27,11 +28,17 @@ class CFakeObjetComposante final : public IObjetComposante {
   bool vbEgaliteObjet(IObjetComposante* pi) override { return pi == this; }
   int veDumpMemoire(const wchar_t*, IDumpMemoire*, void*&) override { return 0; }
   void* vpGetInterfaceC() override { return m_pInterfaceC; }
+  // The base object the test gives (one reference more), or none.
+  IObjetBase* vpiGetObjetBase() override {
+    if (m_piObjetBase != nullptr) m_piObjetBase->vAddRef();
+    return m_piObjetBase;
+  }
   void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
   void vNotifieErreurInstance(IVM*, CXError*, int) override {}
   void vNotifieInstanceOrpheline() override {}
 
   void* m_pInterfaceC;
+  IObjetBase* m_piObjetBase = nullptr;
   int m_nReferences = 0;
   int m_nLiberationsExplicites = 0;
 };

@@ -21,6 +21,7 @@
 #include "vm/Source/CVisiteurOperationContexte.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CMappingObjet.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteGlobalClient.h"
@@ -559,6 +560,11 @@ CExecContexteQB* CVM::pclCreeContexteQB(CXError* pclErreur) {
   return m_pclContexteQB;
 }
 
+CManagerMappingObjet& CVM::clGetManagerMappingObjet() {
+  if (m_pclManagerMappingObjet == nullptr) m_pclManagerMappingObjet = std::make_unique<CManagerMappingObjet>();
+  return *m_pclManagerMappingObjet;
+}
+
 bool CVM::__bVerifieContexteQB(signed char bErreur) {
   CXError clErreur(&gstMyModuleInfo0);
   if (pclCreeContexteQB(&clErreur) != nullptr) return true;
@@ -692,7 +698,7 @@ CInstanceClasse* CVM::pclAlloueInstanceClasse(CKLClass* pclClasse) {
     RemplitErreurInterne(&m_clErreur, kLIEU_OPERATEUR, 4);
     return nullptr;
   }
-  return pclClasse->pclInitInstance(L"", this, &m_clErreur);
+  return pclClasse->pclInitInstance(1, L"", this, &m_clErreur);
 }
 
 const wchar_t* CVM::vpszGetDateFixe() {

@@ -108,6 +108,8 @@ class IObjetAttribut;
 class IObjetTableauCle;
 class IObjetCollectionCle;
 class CBlocMemoire;
+class CManagerMappingObjet;
+struct STAppelProcedure;
 class CCodeBlocExec;
 class IKLLibrary;
 struct STKLSyntaxe;
@@ -144,10 +146,10 @@ class CMultiValeurExterne;
 class CVariable;
 class CObjetAssociatif;
 class CObjetConteneur;
-class CPositionPourTout;
-class CFiltrePourTout;
-class CLecturePourTout;
-class CRechercheLecturePourTout;
+class CHSauvePosition;
+class CHFiltre;
+class CHLit;
+class CHLitRecherche;
 class CGeneriquePourTout;
 struct STInfoInitParcours;
 struct STManipAUB;
@@ -411,6 +413,9 @@ class CVM : public IVM,
   // The machine's database context, made first by the thread when there is
   // none; null with the error filled when it cannot be made.
   CExecContexteQB* pclCreeContexteQB(CXError* pclErreur);
+  // The machine's object-mapping manager: the descriptions of the copies
+  // between objects and data files made by this machine's thread.
+  CManagerMappingObjet& clGetManagerMappingObjet();
   // Whether the database context exists or can be made; otherwise false,
   // with user error 1023 on m_clErreur when bErreur.
   bool __bVerifieContexteQB(signed char bErreur);
@@ -812,8 +817,9 @@ class CVM : public IVM,
   bool __bAppelProcedureObjetGenerique(CGeneriqueObjet* pclObjet, const wchar_t* pszNom, signed char bExpression,
                                        unsigned int nOption);
   // A method call on a value known only at run time (the call block on the
-  // stack): class-like values (kinds 1 to 30) by __bAppelMethode, the
-  // expression flag from option bit 1; any other kind is 2403.
+  // stack): class-like values by __bAppelMethode, the expression flag from
+  // option bit 1; component objects by __bAppelleMethodeDINO with the
+  // count of the count slot; any other kind is 2403.
   bool __bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bOption,
                           unsigned int nOption);
   // The method of that name chosen by the instance's own class, its block
@@ -822,6 +828,10 @@ class CVM : public IVM,
   // the block is gone.
   bool __bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,
                        signed char bOption, unsigned int nOption);
+  // A method of a component object called by name with the n parameters of
+  // the block (the count slot on top); false with the machine's error.
+  bool __bAppelleMethodeDINO(CManipuleInstance* pclInstance, const wchar_t* pszMethode, int n, bool bValeurRequise,
+                             bool bFlag, unsigned int nOption);
   // A control of the current window (the running object's, else the
   // machine's element's) by name as a value object (one reference): 0
   // found, 1 not found, 2 error (the machine's error filled).
@@ -2028,6 +2038,10 @@ class CVM : public IVM,
   // A new instance of a class for the machine (one reference, members
   // initialised, in the global list); null with the machine's error filled.
   virtual CInstanceClasse* pclAlloueInstanceClasse(CKLClass* pclClasse);
+  // A new instance made by its class (CKLClass::pclInitInstance) and
+  // constructed with that syntax (all ones: the overload chosen from the
+  // block on the stack); a failing constructor frees it again: null.
+  CInstanceClasse* pclAlloueInstanceClasse(CKLClass* pclClasse, unsigned int nSyntaxe);
   // The language's + and - on two slots into a result slot; false with the
   // error recorded (vmOperateur.cpp, with the other operators below).
   virtual bool __bAddition(CSLevel* pclG, CSLevel* pclD, CSLevel* pclResultat, CXError* pclErreur);
@@ -2171,10 +2185,19 @@ class CVM : public IVM,
   // class; false with the machine's error filled: 2423 (getter) or 2424
   // (setter) with the property's name when the accessor has no code, 1185
   // when its code is not available.
-  virtual bool bAppelGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
-                            int nOption);
-  virtual bool bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
-                            int nOption);
+  // The class's context (of the handle's class, else the one given) is
+  // taken for the call when it is not the machine's own.
+  virtual bool bAppelGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CContexteExecution* pclContexte,
+                            const CCodeInfo* pclInfo, unsigned int nOption);
+  virtual bool bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CContexteExecution* pclContexte,
+                            const CCodeInfo* pclInfo, unsigned int nOption);
+  // The request forms: the accessor's description found once (the class by
+  // its name in the machine's context, then its context's treatment 0x1F0000
+  // (setter) or 0x1E0000 (getter) of the request's element) and kept in the
+  // request; false when either is missing.
+  bool __bAppelSetter(STAppelProcedure* pstAppel, unsigned int nOption);
+  bool __bAppelGetter(STAppelProcedure* pstAppel, unsigned int nOption);
+  bool __bDescriptionAccesseur(STAppelProcedure* pstAppel, u32 nTraitement);
   // Assigns the slot to the default property of a native object (no native
   // objects yet: false with an internal error).
   virtual bool bAffecteProprieteDefautDINO(CObjetDINO* pclObjet, CSLevel* pclNiveau, CXError* pclErreur);
@@ -2611,6 +2634,14 @@ class CVM : public IVM,
   // The class instance of the class named (or given), allocated, pushed as
   // a user object; reported on failure.
   void __CreeInstanceDynamiqueClasse(const wchar_t* pszNom, CKLCommunClass* pclClasse, u32 nParametre);
+  // A dynamic structure of that structure type pushed (type 4132, owned
+  // by the slot); the inline form reads a u32 length and that many bytes
+  // of a structure description from the code. Reported on failure.
+  void __CreeInstanceDynamiqueStructure(CKLCommunClass* pclClasse);
+  void __CreeInstanceDynamiqueStructure();
+  // The type on the stack: a type definition (a component object of kind 3
+  // class or 4 structure), else a class name as a string.
+  void __CreeInstanceDynamiquePile();
   // ---- Optional concatenation (vmConcatenation.cpp). Each is true on
   // success and false, the machine's error filled, when a slot cannot be
   // converted. The chain begins with the optional part S before B: the
@@ -2791,11 +2822,11 @@ class CVM : public IVM,
                                           signed char* pbSaut);
   // The machine's own handlers of those steps (the end of the chain of
   // language extensions): 0, or kSTATUT_ECHEC with the machine's error.
-  int __eHSauvePosition_POUR_TOUT(CPositionPourTout& cl);
-  int __eHFiltre_POUR_TOUT(CFiltrePourTout& cl);
-  int __eHLitPremier_POUR_TOUT(CLecturePourTout& cl);
-  int __eHLitRecherche_POUR_TOUT(CRechercheLecturePourTout& cl);
-  int __eHLitSuivant_POUR_TOUT(CLecturePourTout& cl);
+  int __eHSauvePosition_POUR_TOUT(CHSauvePosition& cl);
+  int __eHFiltre_POUR_TOUT(CHFiltre& cl);
+  int __eHLitPremier_POUR_TOUT(CHLit& cl);
+  int __eHLitRecherche_POUR_TOUT(CHLitRecherche& cl);
+  int __eHLitSuivant_POUR_TOUT(CHLit& cl);
   int __eHRetourPosition_POUR_TOUT();
   // Ends WITH blocks (high 16 bits of the count) and loops (low 16 bits).
   bool __bTerminePlusieursBoucles(u32 nCompte);
@@ -3217,6 +3248,7 @@ class CVM : public IVM,
   CVM* m_pclVMSuivante = nullptr;           // the process-wide list
   CVM* m_pclVMPrecedente = nullptr;
   std::unique_ptr<CBlocMemoire> m_pclBlocMemoirePropre;  // saved contexts without a thread
+  std::unique_ptr<CManagerMappingObjet> m_pclManagerMappingObjet;  // made on first use
   std::vector<CGeneriqueObjet*> m_tabParametreFrame;  // the parameter objects the forms last read
   CCacheTraitement m_clCacheTraitement;               // the machine's last lookups by name
   CCodeExec* m_pclCodeExecRecherche = nullptr;  // the frame bGetElement searches, for its call only

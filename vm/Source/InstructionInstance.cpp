@@ -31,7 +31,6 @@ constexpr u16 kTYPE_STRUCTURE = 36;
 constexpr u16 kTYPE_CLASSE = 37;
 constexpr u16 kTYPE_PILE = 74;
 constexpr u16 kTYPE_CLASSE_PARAMETRE = 4133;
-constexpr u16 kTYPE_DINO = 111;
 constexpr int kLIEU_TYPE = 15;
 constexpr int kLIEU_TYPE_C10 = 14;
 constexpr u32 kPARAMETRE_AUCUN = 0xFFFFFFFFu;
@@ -83,14 +82,9 @@ void CVM::__InstanceDynamique(int eForme) {
     case kTYPE_TABLEAU:
       __CreeInstanceDynamiqueTableau();
       return;
-    case kTYPE_STRUCTURE: {
-      const u32 n = nLitDMot(m_pclCodeExec);
-      pbyLitOctets(m_pclCodeExec, n);
-      // Structure descriptions are loaded by the classes' home, not built
-      // into the machine yet.
-      __InstructionIndisponible("dynamic structure");
+    case kTYPE_STRUCTURE:
+      __CreeInstanceDynamiqueStructure();
       return;
-    }
     case kTYPE_CLASSE:
       __CreeInstanceDynamiqueClasse(pszLitNom(m_pclCodeExec, eForme), nullptr, kPARAMETRE_AUCUN);
       return;
@@ -110,20 +104,7 @@ void CVM::__InstanceDynamique(int eForme) {
           __bSignaleErreurNiveau3();
           return;
         }
-        CSLevel* pcl = m_pclSommetPile - 1;
-        if (pcl->wGetTypeMasque() == kTYPE_DINO) {
-          // Type definitions of classes and structures are reflection's.
-          __InstructionIndisponible("dynamic instance of a type definition");
-          return;
-        }
-        CXYString<wchar_t> sNom;
-        if (pcl->eGetStringAU(sNom, &m_clErreur) != 0) {
-          bDepileNiveau(1);
-          __bSignaleErreurNiveau3();
-          return;
-        }
-        bDepileNiveau(1);
-        __CreeInstanceDynamiqueClasse(sNom.bEstVide() ? L"" : sNom.pszGet(), nullptr, kPARAMETRE_AUCUN);
+        __CreeInstanceDynamiquePile();
         return;
       }
       break;

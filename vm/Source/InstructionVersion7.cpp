@@ -288,7 +288,7 @@ void CVM::Inst_C07_NewObj() {
     __bErreurExecution(&m_clErreur);
     return;
   }
-  CInstanceClasse* pclInstance = pclClasse->pclInitInstance(L"", this, &m_clErreur);
+  CInstanceClasse* pclInstance = pclClasse->pclInitInstance(1, L"", this, &m_clErreur);
   if (pclInstance == nullptr) {
     __bErreurExecution(&m_clErreur);
     return;

@@ -1050,6 +1050,12 @@ bool CVM::__bAppelProcedureObjetGenerique(CGeneriqueObjet* pclObjet, const wchar
 bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bOption,
                              unsigned int nOption) {
   const int eGenre = pclInstance != nullptr ? pclInstance->eGetGenre() : 0;
+  if (eGenre == CManipuleInstance::GENRE_OBJET_DINO) {
+    const CSLevel* pclCompte = pclGetNiveau(1);
+    const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
+    return __bAppelleMethodeDINO(pclInstance, pszMethode, n, (nOption & kAPPEL_EXPRESSION) != 0, bOption != 0,
+                                 nOption);
+  }
   if (eGenre >= 1 && eGenre <= 30) {
     return __bAppelMethode(pclInstance, pszMethode, (nOption & kAPPEL_EXPRESSION) != 0 ? 1 : 0, bOption, nOption);
   }
@@ -1058,6 +1064,14 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : -1;
   if (n >= 0 && n + 2 <= nGetNbNiveaux()) bDepileNiveau(n + 2);
   return false;
+}
+
+bool CVM::__bAppelleMethodeDINO(CManipuleInstance*, const wchar_t*, int n, bool, bool, unsigned int) {
+  // The block goes (the n parameters, the count slot and the result slot);
+  // the call by name of a component object's method is the component
+  // objects' service.
+  if (n >= 0 && n + 2 <= nGetNbNiveaux()) bDepileNiveau(n + 2);
+  return __bServiceComposanteIndisponible();
 }
 
 bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,

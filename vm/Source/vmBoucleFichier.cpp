@@ -102,14 +102,14 @@ bool bLitCondition(CVM* pclVM, CSLevel* pcl, const CXYString<wchar_t>& clFichier
 
 // ---- The machine's handlers -----------------------------------------------------------------
 
-int CVM::__eHSauvePosition_POUR_TOUT(CPositionPourTout& cl) {
+int CVM::__eHSauvePosition_POUR_TOUT(CHSauvePosition& cl) {
   CExecContexteQB* pcl = m_pclContexteQB;
   return pcl != nullptr && pcl->bHSauvePosition(&cl.m_nPosition, cl.m_pszFichier, this, &m_clErreur)
              ? 0
              : static_cast<int>(kSTATUT_ECHEC);
 }
 
-int CVM::__eHFiltre_POUR_TOUT(CFiltrePourTout& cl) {
+int CVM::__eHFiltre_POUR_TOUT(CHFiltre& cl) {
   CExecContexteQB* pcl = m_pclContexteQB;
   STManipAUB stVide;
   stVide.nType = STManipAUB::kAnsi;
@@ -128,7 +128,7 @@ int eLecture(int e, u8& bTrouve) {
 }
 }  // namespace
 
-int CVM::__eHLitPremier_POUR_TOUT(CLecturePourTout& cl) {
+int CVM::__eHLitPremier_POUR_TOUT(CHLit& cl) {
   CContexteBoucle& b = m_clContexteBoucle;
   if (m_pclContexteQB == nullptr) return static_cast<int>(kSTATUT_ECHEC);
   return eLecture(m_pclContexteQB->veHLitPremier((b.m_nFlags & CContexteBoucle::kFLAG_CROISSANT) != 0, &b.m_pParcours,
@@ -136,7 +136,7 @@ int CVM::__eHLitPremier_POUR_TOUT(CLecturePourTout& cl) {
                   cl.m_bTrouve);
 }
 
-int CVM::__eHLitRecherche_POUR_TOUT(CRechercheLecturePourTout& cl) {
+int CVM::__eHLitRecherche_POUR_TOUT(CHLitRecherche& cl) {
   CContexteBoucle& b = m_clContexteBoucle;
   if (m_pclContexteQB == nullptr) return static_cast<int>(kSTATUT_ECHEC);
   return eLecture(m_pclContexteQB->veHLitRecherche((b.m_nFlags & CContexteBoucle::kFLAG_CROISSANT) != 0,
@@ -145,7 +145,7 @@ int CVM::__eHLitRecherche_POUR_TOUT(CRechercheLecturePourTout& cl) {
                   cl.m_bTrouve);
 }
 
-int CVM::__eHLitSuivant_POUR_TOUT(CLecturePourTout& cl) {
+int CVM::__eHLitSuivant_POUR_TOUT(CHLit& cl) {
   CContexteBoucle& b = m_clContexteBoucle;
   if (m_pclContexteQB == nullptr) return static_cast<int>(kSTATUT_ECHEC);
   return eLecture(m_pclContexteQB->veHLitSuivant((b.m_nFlags & CContexteBoucle::kFLAG_CROISSANT) != 0, &b.m_pParcours,
@@ -165,7 +165,7 @@ int CVM::__eHRetourPosition_POUR_TOUT() {
 bool CVM::__bParcoursQB_HLP(signed char bCroissant, const wchar_t* pszFichier, const wchar_t* pszCle,
                             signed char* pbSaut) {
   if (!__bVerifieContexteQB(1)) return false;
-  CPositionPourTout cl(pszFichier);
+  CHSauvePosition cl(pszFichier);
   ActiveExtension();
   if (static_cast<u32>(piGetExtension()->veHSauvePosition_POUR_TOUT(this, cl)) > kSTATUT_MAX_SUCCES) {
     AjouteMessageParcours(m_clErreur, pszFichier, pszCle);
@@ -177,7 +177,7 @@ bool CVM::__bParcoursQB_HLP(signed char bCroissant, const wchar_t* pszFichier, c
 bool CVM::__bParcoursQB_HLPInterne(signed char bCroissant, int nPosition, const wchar_t* pszFichier,
                                    const wchar_t* pszCle, signed char* pbSaut, signed char bFiltre) {
   __OuvreBoucleFichier(bCroissant, nPosition, pszFichier, pszCle, bFiltre);
-  CLecturePourTout cl;
+  CHLit cl;
   ActiveExtension();
   const int e = piGetExtension()->veHLitPremier_POUR_TOUT(this, cl);
   return __bPremiereLectureFichier(e, cl.m_bTrouve, pszFichier, pszCle, pbSaut);
@@ -212,7 +212,7 @@ bool CVM::__bPremiereLectureFichier(int eStatut, bool bTrouve, const wchar_t* ps
 
 bool CVM::__bParcoursQB_HLR(signed char bCroissant, signed char bOption, const wchar_t* pszFichier,
                             const wchar_t* pszCle, const CAny* pclValeur, signed char* pbSaut) {
-  CPositionPourTout cl(pszFichier);
+  CHSauvePosition cl(pszFichier);
   ActiveExtension();
   if (static_cast<u32>(piGetExtension()->veHSauvePosition_POUR_TOUT(this, cl)) > kSTATUT_MAX_SUCCES) {
     AjouteMessageParcours(m_clErreur, pszFichier, pszCle);
@@ -225,7 +225,7 @@ bool CVM::__bParcoursQB_HLRInterne(signed char bCroissant, signed char bOption, 
                                    const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur,
                                    signed char* pbSaut, signed char bFiltre) {
   __OuvreBoucleFichier(bCroissant, nPosition, pszFichier, pszCle, bFiltre);
-  CRechercheLecturePourTout cl;
+  CHLitRecherche cl;
   cl.m_bOption = bOption ? 1 : 0;
   cl.m_pclValeur = pclValeur;
   ActiveExtension();
@@ -237,13 +237,13 @@ bool CVM::__bParcoursQB_HFiltreBornePosition(signed char bCroissant, const wchar
                                              const CAny* pclMin, const CAny* pclMax, const STManipAUB& stCondition,
                                              signed char* pbSaut) {
   if (!__bVerifieContexteQB(1)) return false;
-  CPositionPourTout clPosition(pszFichier);
+  CHSauvePosition clPosition(pszFichier);
   ActiveExtension();
   if (static_cast<u32>(piGetExtension()->veHSauvePosition_POUR_TOUT(this, clPosition)) > kSTATUT_MAX_SUCCES) {
     AjouteMessageParcours(m_clErreur, pszFichier, pszCle);
     return false;
   }
-  CFiltrePourTout cl;
+  CHFiltre cl;
   cl.m_pszFichier = pszFichier;
   cl.m_pszRubrique = pszCle;
   cl.m_pclMin = pclMin;
@@ -367,7 +367,7 @@ bool CVM::__bParcoursQB_HFiltreMinMax(signed char bCroissant, signed char* pbSau
 }
 
 bool CVM::__bParcoursQB_HLitSuivant(signed char* pbSaut) {
-  CLecturePourTout cl;
+  CHLit cl;
   ActiveExtension();
   if (static_cast<u32>(piGetExtension()->veHLitSuivant_POUR_TOUT(this, cl)) > kSTATUT_MAX_SUCCES) {
     *pbSaut = 0;

@@ -4,6 +4,13 @@
 // context of the component that declares the class.
 #include "util/errors/CXError.h"
 #include "vm/Source/CCodeAExecuter.h"
+#include "vm/Source/CInfoProchainAppel.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/STAppelProcedure.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/types/CTypeCommun.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
@@ -131,8 +138,8 @@ bool CVM::bAppelDestructeur(CManipuleInstance* pclInstance) {
   if (bExecutionInterdite() || eGetModeExecution() > MODEEXEC_EXECUTION) return true;
   // 2.
   CKLClass* pclClasse = pclClasseDe(pclInstance);
-  CCodeInfo* pclInfo = pclClasse != nullptr ? pclClasse->vpclGetInfoDestructeur() : nullptr;
-  if (pclInfo == nullptr) return true;
+  CCodeInfo* pclInfo = pclInstance != nullptr ? pclInstance->pclGetCodeDestructeur() : nullptr;
+  if (pclClasse == nullptr || pclInfo == nullptr) return true;
   // 3. The call block: an empty return slot and a count of 0.
   CSLevel* pclRetour = pclEmpileNiveau();
   if (pclRetour == nullptr) return false;
@@ -159,13 +166,12 @@ bool CVM::bAppelDestructeur(CManipuleInstance* pclInstance) {
   if (e >= RESULTATCODE_ECHEC) return false;
   // 5. The members this level declares.
   if (!pclClasse->vbDetruireMembre(pclInstance->pclGetInstance(), this)) return false;
-  // 6. Each direct base, depth first.
-  for (int i = 0; i < pclClasse->vnGetNbClasseBase(); ++i) {
-    CKLClass* pclBase = pclClasse->vpclGetClasseBase(i);
-    if (pclBase == nullptr) continue;
-    CManipuleInstance clBase;
-    clBase._SetInstanceClasse(pclInstance->pclGetInstance(), pclBase->pclGetManipulateur(),
-                              CManipuleInstance::kREFERENCE_AUCUNE);
+  // 6. Each direct base in order, depth first: a holder of its own walks
+  // this level's bases (the calls below move it no further).
+  CManipuleInstance clBase;
+  clBase._SetInstanceClasse(pclInstance->pclGetInstance(), pclClasse->pclGetManipulateur(),
+                            CManipuleInstance::kREFERENCE_AUCUNE);
+  for (bool b = clBase.bMoveToFirstBaseClass(); b; b = clBase.bMoveToNextBaseClass()) {
     if (!bAppelDestructeur(&clBase)) return false;
   }
   return true;
@@ -187,16 +193,15 @@ bool CVM::bExecuteDestructeur(CInstanceClasse* pclInstance) {
 
 // ---- Accessors
 
-bool CVM::bAppelGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
-                       int nOption) {
+bool CVM::bAppelGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CContexteExecution* pclContexte,
+                       const CCodeInfo* pclInfo, unsigned int nOption) {
   const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
-  CCodeInfo* pclInfo = pclTraitement != nullptr ? pclTraitement->pclGetDescription() : nullptr;
   if (pclInfo == nullptr) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_GETTER_SANS_CODE, psz);
     return false;
   }
   CKLClass* pclClasse = pclClasseDe(pclInstance);
-  CContexteClasse clContexte(this, pclClasse != nullptr ? pclClasse->vpclGetContexteExecution() : nullptr);
+  CContexteClasse clContexte(this, pclClasse != nullptr ? pclClasse->vpclGetContexteExecution() : pclContexte);
   CSLevel* pclRetour = pclEmpileNiveau();
   if (pclRetour == nullptr) return false;
   pclRetour->SetTypeSimple(0, false);
@@ -205,22 +210,20 @@ bool CVM::bAppelGetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CC
   pclCompte->SetTypeSimple(8, false);
   pclCompte->Ecrit<i32>(0);
   CCodeAExecuter clCode;
-  clCode.pclInfo = pclInfo;
-  const int e = __eAppelProcedureUtilisateur(pclInstance, clCode, 0, 1,
-                                             static_cast<unsigned int>(nOption) | kAPPEL_SANS_CODE_TOLERE);
+  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  const int e = __eAppelProcedureUtilisateur(pclInstance, clCode, 0, 1, nOption | kAPPEL_SANS_CODE_TOLERE);
   return bResultatAccesseur(e, m_clErreur, ERR_VM_GETTER_SANS_CODE, psz);
 }
 
-bool CVM::bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CCodeTraitement* pclTraitement,
-                       int nOption) {
+bool CVM::bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CContexteExecution* pclContexte,
+                       const CCodeInfo* pclInfo, unsigned int nOption) {
   const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
-  CCodeInfo* pclInfo = pclTraitement != nullptr ? pclTraitement->pclGetDescription() : nullptr;
   if (pclInfo == nullptr) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SETTER_SANS_CODE, psz);
     return false;
   }
   CKLClass* pclClasse = pclClasseDe(pclInstance);
-  CContexteClasse clContexte(this, pclClasse != nullptr ? pclClasse->vpclGetContexteExecution() : nullptr);
+  CContexteClasse clContexte(this, pclClasse != nullptr ? pclClasse->vpclGetContexteExecution() : pclContexte);
   // The value moves up one slot; an empty return slot takes its place; a
   // count of 1 goes on top.
   if (nGetNbNiveaux() < 1) return false;
@@ -235,10 +238,108 @@ bool CVM::bAppelSetter(const wchar_t* pszNom, CManipuleInstance* pclInstance, CC
   pclCompte->SetTypeSimple(8, false);
   pclCompte->Ecrit<i32>(1);
   CCodeAExecuter clCode;
-  clCode.pclInfo = pclInfo;
-  const int e =
-      __eAppelProcedureUtilisateur(pclInstance, clCode, 1, 0, static_cast<unsigned int>(nOption) | kAPPEL_SETTER);
+  clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  const int e = __eAppelProcedureUtilisateur(pclInstance, clCode, 1, 0, nOption | kAPPEL_SETTER);
   return bResultatAccesseur(e, m_clErreur, ERR_VM_SETTER_SANS_CODE, psz);
+}
+
+namespace {
+constexpr u32 kTRAITEMENT_GETTER = 0x1E0000;
+constexpr u32 kTRAITEMENT_SETTER = 0x1F0000;
+}  // namespace
+
+bool CVM::__bDescriptionAccesseur(STAppelProcedure* pstAppel, u32 nTraitement) {
+  if (pstAppel == nullptr) return false;
+  if (pstAppel->pclInfo != nullptr) return true;
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  auto* pclClasse = pclContexte != nullptr
+                        ? dynamic_cast<CKLClass*>(pclContexte->pclGetClasse(pstAppel->pszClasse, this, &m_clErreur))
+                        : nullptr;
+  if (pclClasse == nullptr) return false;
+  CContexteExecution* pclContexteClasse =
+      pclClasse->vpclGetContexteExecution() != nullptr ? pclClasse->vpclGetContexteExecution() : pclContexte;
+  CInfoProchainAppel clInfo;
+  pstAppel->pclInfo = pclContexteClasse->vpclGetInfoTraitementMono(pstAppel->nIdElement, nTraitement, clInfo, this,
+                                                                   &m_clErreur);
+  return pstAppel->pclInfo != nullptr;
+}
+
+bool CVM::__bAppelSetter(STAppelProcedure* pstAppel, unsigned int nOption) {
+  if (!__bDescriptionAccesseur(pstAppel, kTRAITEMENT_SETTER)) return false;
+  CElementExecution* pclElement = pstAppel->pclInfo->m_pclElement;
+  return bAppelSetter(pstAppel->pszPropriete, nullptr, pclElement != nullptr ? pclElement->m_pclContexte : nullptr,
+                      pstAppel->pclInfo, nOption);
+}
+
+bool CVM::__bAppelGetter(STAppelProcedure* pstAppel, unsigned int nOption) {
+  if (!__bDescriptionAccesseur(pstAppel, kTRAITEMENT_GETTER)) return false;
+  CElementExecution* pclElement = pstAppel->pclInfo->m_pclElement;
+  return bAppelGetter(pstAppel->pszPropriete, nullptr, pclElement != nullptr ? pclElement->m_pclContexte : nullptr,
+                      pstAppel->pclInfo, nOption);
+}
+
+// ---- Instances made at run time
+
+CInstanceClasse* CVM::pclAlloueInstanceClasse(CKLClass* pclClasse, unsigned int nSyntaxe) {
+  if (pclClasse == nullptr) return nullptr;
+  CInstanceClasse* pclInstance = pclClasse->pclInitInstance(1, L"", this, &m_clErreur);
+  if (pclInstance == nullptr) return nullptr;
+  CManipuleInstance clInstance;
+  clInstance._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(), CManipuleInstance::kREFERENCE_AUCUNE);
+  if (!__bAppelConstructeur(&clInstance, -1, nSyntaxe)) {
+    clInstance.bLibereReferenceInstance(this);
+    CKLClass::s_bLibereInstance(pclInstance, 0, this);
+    return nullptr;
+  }
+  return pclInstance;
+}
+
+void CVM::__CreeInstanceDynamiqueStructure(CKLCommunClass* pclClasse) {
+  auto* pclKL = dynamic_cast<CKLClass*>(pclClasse);
+  CObjetStructureDynamique* pcl =
+      pclKL != nullptr ? CObjetStructureDynamique::s_pclAlloueStructureDynamique(pclKL, this, &m_clErreur) : nullptr;
+  if (pcl == nullptr) {
+    if (m_clErreur.nGetUserErrorCode() == 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCONNUE,
+                              pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+    }
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  CSLevel* pclNiveau = m_pclSommetPile++;
+  pclNiveau->__Vide();
+  pclNiveau->SetTypeSimple(CTypeCommun::kTYPE_STRUCTURE_DYN, true);
+  pclNiveau->SetPointeur(pcl);
+}
+
+void CVM::__CreeInstanceDynamiqueStructure() {
+  const u32 n = instruction::nLitDMot(m_pclCodeExec);
+  instruction::pbyLitOctets(m_pclCodeExec, n);
+  // A structure described inline is read by the class model's structure
+  // reader, which the machine does not have yet.
+  __InstructionIndisponible("dynamic structure");
+}
+
+void CVM::__CreeInstanceDynamiquePile() {
+  if (nGetNbNiveaux() < 1) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  CSLevel* pcl = m_pclSommetPile - 1;
+  if (pcl->wGetTypeMasque() == 111) {
+    // Type definitions of classes and structures come from reflection.
+    __InstructionIndisponible("dynamic instance of a type definition");
+    return;
+  }
+  CXYString<wchar_t> sNom;
+  if (pcl->eGetStringAU(sNom, &m_clErreur) != 0) {
+    bDepileNiveau(1);
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  bDepileNiveau(1);
+  __CreeInstanceDynamiqueClasse(sNom.bEstVide() ? L"" : sNom.pszGet(), nullptr, 0xFFFFFFFFu);
 }
 
 }  // namespace vj

@@ -47,19 +47,19 @@ class CLangageStandard final : public IExtensionLangage {
   eRES veAppelleSetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }
   // The steps of a FOR EACH over a data file, on the machine's database
   // context.
-  eRES veHSauvePosition_POUR_TOUT(CVM* pclVM, CPositionPourTout& cl) override {
+  eRES veHSauvePosition_POUR_TOUT(CVM* pclVM, CHSauvePosition& cl) override {
     return pclVM != nullptr ? pclVM->__eHSauvePosition_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
   }
-  eRES veHFiltre_POUR_TOUT(CVM* pclVM, CFiltrePourTout& cl) override {
+  eRES veHFiltre_POUR_TOUT(CVM* pclVM, CHFiltre& cl) override {
     return pclVM != nullptr ? pclVM->__eHFiltre_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
   }
-  eRES veHLitPremier_POUR_TOUT(CVM* pclVM, CLecturePourTout& cl) override {
+  eRES veHLitPremier_POUR_TOUT(CVM* pclVM, CHLit& cl) override {
     return pclVM != nullptr ? pclVM->__eHLitPremier_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
   }
-  eRES veHLitRecherche_POUR_TOUT(CVM* pclVM, CRechercheLecturePourTout& cl) override {
+  eRES veHLitRecherche_POUR_TOUT(CVM* pclVM, CHLitRecherche& cl) override {
     return pclVM != nullptr ? pclVM->__eHLitRecherche_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
   }
-  eRES veHLitSuivant_POUR_TOUT(CVM* pclVM, CLecturePourTout& cl) override {
+  eRES veHLitSuivant_POUR_TOUT(CVM* pclVM, CHLit& cl) override {
     return pclVM != nullptr ? pclVM->__eHLitSuivant_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
   }
   eRES veHRetourPosition_POUR_TOUT(CVM* pclVM, CInfoAnalyseAppel&) override {

@@ -27,6 +27,7 @@ class CAny;
 class CBaseTypeStructure;
 class CInstanceClasse;
 class CObjetDINO;
+class CElementQB;
 class CObjetStructureDynamique;
 class CGeneriqueObjet;
 class CKLFile;
@@ -168,6 +169,8 @@ class CConstructeurGenerique {
   virtual int _veObjetDINO(CObjetDINO*) { return VUE_NON_PRISE; }
   virtual int veAccesseurObjetDINO(void*) { return VUE_NON_PRISE; }
   virtual int eObjetStructureDynamique(CObjetStructureDynamique*) { return VUE_NON_PRISE; }
+  // A data file, query or view named by the code (its database element).
+  virtual int veSourceDeDonnees(CElementQB*) { return VUE_NON_PRISE; }
 
   XISectionCritiqueRelease& clGetSection() { return m_clSection; }
   CGeneriqueConteneur* pclGetVue() const { return m_pclVue; }

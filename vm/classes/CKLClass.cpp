@@ -123,9 +123,10 @@ bool CKLClass::s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipula
   return true;
 }
 
-CInstanceClasse* CKLClass::pclInitInstance(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
+CInstanceClasse* CKLClass::pclInitInstance(int nOption, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
   const int nTaille = vnGetSize();
   auto* pcl = new (static_cast<std::size_t>(nTaille > 0 ? nTaille : 0)) CInstanceClasse(this, 1);
+  (void)nOption;  // made for the machine's code: the only kind here
   if (!bInitStructure(pcl->pbyGetMembres(), pszNom != nullptr ? pszNom : L"", pclVM, pclErreur)) {
     delete pcl;
     return nullptr;

@@ -145,6 +145,10 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // without a constructor description gives null.
   CCodeInfo* pclGetInfoConstructorExecMulti(unsigned int nSyntaxe, CVM* pclVM);
   virtual bool vbDetruireMembre(CInstanceClasse* /*pclInstance*/, CVM* /*pclVM*/) { return true; }
+  // A new instance of the class (one reference, members initialised under
+  // the name given, in the global list of instances); null with the error
+  // filled. nOption 1: made for the machine's code.
+  CInstanceClasse* pclInitInstance(int nOption, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
   // Whether every member of the class is of a simple type (a composite
   // variable of the class can then be assigned as bytes).
   virtual bool bVariableComposeeTypeSimple() const = 0;
@@ -155,11 +159,6 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // and associated objects released, vTermineInstance, flag 2). The block
   // goes with the last total reference. False for a null instance.
   static bool s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM);
-  // A new instance of the class (one reference, the creation's), its
-  // members initialised under that name (bInitStructure) and the instance
-  // entered in the global list; null with the error filled when the
-  // members cannot be initialised.
-  CInstanceClasse* pclInitInstance(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
 
   // Casts an instance (used through a manipulator) to a class of its
   // hierarchy: the instance itself, used through the target's manipulator.

@@ -144,6 +144,49 @@ bool CManipuleInstance::bMoveToBaseClass(const wchar_t* pszNom) {
   return true;
 }
 
+namespace {
+// The class level the holder points at: its manipulator's class for a
+// class instance, else its class.
+CKLCommunClass* pclNiveauClasse(const CManipuleInstance& cl) {
+  if (cl.pclGetManipulateur() != nullptr && cl.pclGetManipulateur()->pclGetClasse() != nullptr) {
+    return cl.pclGetManipulateur()->pclGetClasse();
+  }
+  return dynamic_cast<CKLCommunClass*>(cl.pclGetClasse());
+}
+}  // namespace
+
+CCodeInfo* CManipuleInstance::pclGetCodeDestructeur() const {
+  auto* pcl = dynamic_cast<CKLClass*>(pclNiveauClasse(*this));
+  return pcl != nullptr ? pcl->vpclGetInfoDestructeur() : nullptr;
+}
+
+bool CManipuleInstance::bMoveToFirstBaseClass() {
+  auto* pclClasse = dynamic_cast<CKLClass*>(pclNiveauClasse(*this));
+  if (pclClasse == nullptr) return false;
+  for (int i = 0; i < pclClasse->vnGetNbClasseBase(); ++i) {
+    CKLClass* pclBase = pclClasse->vpclGetClasseBase(i);
+    if (pclBase == nullptr) continue;
+    m_pclClasseParcours = pclClasse;
+    m_nBaseParcours = i;
+    MoveToClass(pclBase, 0, 0);
+    return true;
+  }
+  return false;
+}
+
+bool CManipuleInstance::bMoveToNextBaseClass() {
+  auto* pclClasse = dynamic_cast<CKLClass*>(m_pclClasseParcours);
+  if (pclClasse == nullptr) return false;
+  while (++m_nBaseParcours < pclClasse->vnGetNbClasseBase()) {
+    CKLClass* pclBase = pclClasse->vpclGetClasseBase(m_nBaseParcours);
+    if (pclBase == nullptr) continue;
+    MoveToClass(pclBase, 0, 0);
+    return true;
+  }
+  m_pclClasseParcours = nullptr;
+  return false;
+}
+
 const wchar_t* CManipuleInstance::pszGetNomClasse() const {
   const auto* pclClasse = dynamic_cast<const CKLCommunClass*>(m_pclClasse);
   return pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"";

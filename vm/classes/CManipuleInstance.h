@@ -13,6 +13,7 @@
 namespace vj {
 
 class CBaseTypeStructure;
+class CCodeInfo;
 class CNomStandard;
 class CGeneriqueObjet;
 class CInstanceClasse;
@@ -70,6 +71,14 @@ class CManipuleInstance {
   // bases of its current class and theirs (not the class itself); false,
   // nothing changed, when it is none.
   bool bMoveToBaseClass(const wchar_t* pszNom);
+  // The destructor description of the class level the holder points at;
+  // none when that level declares none.
+  CCodeInfo* pclGetCodeDestructeur() const;
+  // The walk over the direct bases of the class level the holder points
+  // at, in declaration order: the holder moves to the first (next) base;
+  // false, nothing moved, when there is none (no more).
+  bool bMoveToFirstBaseClass();
+  bool bMoveToNextBaseClass();
   // The name of the current class (empty without one).
   const wchar_t* pszGetNomClasse() const;
   // A class instance that is alive: designated and its destructor not
@@ -116,6 +125,8 @@ class CManipuleInstance {
   CObjetDINO* m_pclObjetDINO = nullptr;  // one reference
   void* m_pMemoire = nullptr;
   CBaseTypeStructure* m_pclClasse = nullptr;
+  CKLCommunClass* m_pclClasseParcours = nullptr;  // the level whose bases are walked
+  int m_nBaseParcours = -1;                       // the base the holder is on
 };
 
 }  // namespace vj

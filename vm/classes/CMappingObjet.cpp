@@ -47,9 +47,8 @@ int CManagerMappingObjet::eConstruitOperation(COperationMappingObjet& clOperatio
 bool COperationMappingObjet::bExecute() {
   if (m_pclDescription == nullptr) return false;
   for (const auto& pcl : m_pclDescription->tabGetLiaison()) {
-    if (pcl->pclGetDestination()->veAffecteDestination(*this, *pcl->pclGetSource()) == CMembreMappingObjet::kECHEC) {
-      return false;
-    }
+    const int e = pcl->pclGetDestination()->veAffecteDestination(*this, *pcl->pclGetSource());
+    if (e != CMembreMappingObjet::kFAIT && e != CMembreMappingObjet::kABSENT) return false;
   }
   return true;
 }

@@ -30,6 +30,7 @@ namespace vj {
 
 class CClasseDINOExec;
 class CConstructeurGenerique;
+class CContexteQB;
 class CGeneriqueObjet;
 class CKLClass;
 class CListeAttributCommun;
@@ -145,19 +146,6 @@ class CElementConstructionMappingObjet {
   ~CElementConstructionMappingObjet() = default;
 };
 
-// The data file side, which the database binding provides: it fills both
-// descriptions from the file's items, asking the other element for
-// members by name.
-class CElementConstructionMappingObjetFichier : public CElementConstructionMappingObjet {
- public:
-  virtual const std::wstring& sGetFichier() const = 0;
-  virtual bool vbRemplitMappingObjet(CElementConstructionMappingObjet& clAutre, CDescriptionMappingObjet* pclVersAutre,
-                                     CDescriptionMappingObjet* pclDepuisAutre) = 0;
-
- protected:
-  ~CElementConstructionMappingObjetFichier() = default;
-};
-
 class CManagerMappingObjet {
  public:
   // The cached description from a source to a destination, or null.
@@ -180,10 +168,16 @@ class COperationMappingObjet {
  public:
   COperationMappingObjet(CVM* pclVM, CXError* pclErreur, CGeneriqueObjet* pclSource, CGeneriqueObjet* pclDestination)
       : m_pclVM(pclVM), m_pclErreur(pclErreur), m_pclSource(pclSource), m_pclDestination(pclDestination) {}
+  // A copy that involves a data file: the database context (may be null:
+  // the items' members make it on first need); the object sides and their
+  // memories are set by the caller.
+  COperationMappingObjet(CContexteQB* pclContexteQB, CVM* pclVM, CXError* pclErreur)
+      : m_pclVM(pclVM), m_pclErreur(pclErreur), m_pclSource(nullptr), m_pclDestination(nullptr),
+        m_pclContexteQB(pclContexteQB) {}
 
   // Every link of the current description: the destination member takes
-  // the source member's value; an absent member is ignored. False at the
-  // first failure (the error filled).
+  // the source member's value; an absent member (or one with nothing to
+  // do) is ignored. False at the first other answer (the error filled).
   bool bExecute();
 
   CVM* m_pclVM;
@@ -191,7 +185,9 @@ class COperationMappingObjet {
   CGeneriqueObjet* m_pclSource;
   CGeneriqueObjet* m_pclDestination;
   CDescriptionMappingObjet* m_pclDescription = nullptr;
-  void* m_pclContexteQB = nullptr;  // the database context
+  unsigned char* m_pbyDestination = nullptr;  // the destination instance's members
+  unsigned char* m_pbySource = nullptr;       // the source instance's members
+  CContexteQB* m_pclContexteQB = nullptr;     // the database context (not counted)
 };
 
 }  // namespace vj

@@ -21,14 +21,14 @@ namespace vj {
 
 class CAppelComposante;
 class CExtensionLangage;
-class CFiltrePourTout;
+class CHFiltre;
 class CInfoAnalyseAppel;
-class CLecturePourTout;
-class CPositionPourTout;
+class CHLit;
+class CHSauvePosition;
 class CProprieteChamp;
 class CProprieteChampDirect;
 class CProprieteComposante;
-class CRechercheLecturePourTout;
+class CHLitRecherche;
 class CVM;
 
 class IExtensionLangage {
@@ -50,11 +50,11 @@ class IExtensionLangage {
   virtual eRES veAppelleGetterProprieteChamp(CVM* pclVM, CProprieteChamp& cl) = 0;
   virtual eRES veAppelleGetterProprieteChampDirect(CVM* pclVM, CProprieteChampDirect& cl) = 0;
   virtual eRES veAppelleSetterProprieteChamp(CVM* pclVM, CProprieteChamp& cl) = 0;
-  virtual eRES veHSauvePosition_POUR_TOUT(CVM* pclVM, CPositionPourTout& cl) = 0;
-  virtual eRES veHFiltre_POUR_TOUT(CVM* pclVM, CFiltrePourTout& cl) = 0;
-  virtual eRES veHLitPremier_POUR_TOUT(CVM* pclVM, CLecturePourTout& cl) = 0;
-  virtual eRES veHLitRecherche_POUR_TOUT(CVM* pclVM, CRechercheLecturePourTout& cl) = 0;
-  virtual eRES veHLitSuivant_POUR_TOUT(CVM* pclVM, CLecturePourTout& cl) = 0;
+  virtual eRES veHSauvePosition_POUR_TOUT(CVM* pclVM, CHSauvePosition& cl) = 0;
+  virtual eRES veHFiltre_POUR_TOUT(CVM* pclVM, CHFiltre& cl) = 0;
+  virtual eRES veHLitPremier_POUR_TOUT(CVM* pclVM, CHLit& cl) = 0;
+  virtual eRES veHLitRecherche_POUR_TOUT(CVM* pclVM, CHLitRecherche& cl) = 0;
+  virtual eRES veHLitSuivant_POUR_TOUT(CVM* pclVM, CHLit& cl) = 0;
   virtual eRES veHRetourPosition_POUR_TOUT(CVM* pclVM, CInfoAnalyseAppel& cl) = 0;
   virtual ~IExtensionLangage() = default;
 };
@@ -86,11 +86,11 @@ class CExtensionLangage : public IExtensionLangage {
   eRES veAppelleGetterProprieteChamp(CVM* pclVM, CProprieteChamp& cl) override;
   eRES veAppelleGetterProprieteChampDirect(CVM* pclVM, CProprieteChampDirect& cl) override;
   eRES veAppelleSetterProprieteChamp(CVM* pclVM, CProprieteChamp& cl) override;
-  eRES veHSauvePosition_POUR_TOUT(CVM* pclVM, CPositionPourTout& cl) override;
-  eRES veHFiltre_POUR_TOUT(CVM* pclVM, CFiltrePourTout& cl) override;
-  eRES veHLitPremier_POUR_TOUT(CVM* pclVM, CLecturePourTout& cl) override;
-  eRES veHLitRecherche_POUR_TOUT(CVM* pclVM, CRechercheLecturePourTout& cl) override;
-  eRES veHLitSuivant_POUR_TOUT(CVM* pclVM, CLecturePourTout& cl) override;
+  eRES veHSauvePosition_POUR_TOUT(CVM* pclVM, CHSauvePosition& cl) override;
+  eRES veHFiltre_POUR_TOUT(CVM* pclVM, CHFiltre& cl) override;
+  eRES veHLitPremier_POUR_TOUT(CVM* pclVM, CHLit& cl) override;
+  eRES veHLitRecherche_POUR_TOUT(CVM* pclVM, CHLitRecherche& cl) override;
+  eRES veHLitSuivant_POUR_TOUT(CVM* pclVM, CHLit& cl) override;
   eRES veHRetourPosition_POUR_TOUT(CVM* pclVM, CInfoAnalyseAppel& cl) override;
 
   EType eGetType() const { return m_eType; }

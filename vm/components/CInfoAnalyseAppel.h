@@ -109,16 +109,16 @@ class CProprieteComposante : public CInfoAnalyseAppel {
 };
 // The steps of a FOR EACH over a data file; the machine's own handlers read
 // the file, key item and browse state of its current loop context.
-class CPositionPourTout : public CInfoAnalyseAppel {
+class CHSauvePosition : public CInfoAnalyseAppel {
  public:
-  explicit CPositionPourTout(const wchar_t* pszFichier = nullptr)
-      : CInfoAnalyseAppel(nullptr, 0), m_pszFichier(pszFichier) {}
+  explicit CHSauvePosition(const wchar_t* pszFichier = nullptr)
+      : CInfoAnalyseAppel(nullptr, 1), m_pszFichier(pszFichier) {}
   const wchar_t* m_pszFichier;
   int m_nPosition = -1;  // out: the saved position
 };
-class CFiltrePourTout : public CInfoAnalyseAppel {
+class CHFiltre : public CInfoAnalyseAppel {
  public:
-  CFiltrePourTout() : CInfoAnalyseAppel(nullptr, 0) {}
+  CHFiltre() : CInfoAnalyseAppel(nullptr, 1) {}
   const wchar_t* m_pszFichier = nullptr;
   const wchar_t* m_pszRubrique = nullptr;  // may be null: the filter chooses
   const CAny* m_pclMin = nullptr;
@@ -126,17 +126,20 @@ class CFiltrePourTout : public CInfoAnalyseAppel {
   const STManipAUB* m_pstCondition = nullptr;
   wchar_t* m_pszRubriqueFiltre = nullptr;  // out: the key item the filter chose (the database context's string)
 };
-class CLecturePourTout : public CInfoAnalyseAppel {
+class CHLit : public CInfoAnalyseAppel {
  public:
-  CLecturePourTout() : CInfoAnalyseAppel(nullptr, 0) {}
+  CHLit() : CInfoAnalyseAppel(nullptr, 1) {}
   u8 m_bTrouve = 0;  // out: a record is current
 };
-class CRechercheLecturePourTout : public CInfoAnalyseAppel {
+class CHLitRecherche : public CInfoAnalyseAppel {
  public:
-  CRechercheLecturePourTout() : CInfoAnalyseAppel(nullptr, 0) {}
+  CHLitRecherche() : CInfoAnalyseAppel(nullptr, 1) {}
   u8 m_bTrouve = 0;
   u8 m_bOption = 0;  // the search's option (read option 4096)
   const CAny* m_pclValeur = nullptr;
 };
+
+// The context of a call; it holds nothing to release.
+struct CCtxAppel {};
 
 }  // namespace vj

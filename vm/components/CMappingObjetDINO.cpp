@@ -1,5 +1,7 @@
 #include "vm/components/CMappingObjetDINO.h"
 
+#include "vm/context/CElementConstructionMappingObjetFichier.h"
+
 #include "include/IObjetBase.h"
 #include "include/IObjetSousElement.h"
 #include "include/STKLFonction.h"
@@ -253,7 +255,7 @@ int CElementConstructionMappingObjetDINO::veConstruitDescriptionFichier(
   auto pclDF = std::make_unique<CDescriptionMappingObjet>(
       std::make_unique<CElementDescriptionMappingObjetDINO>(m_pclClasse),
       std::make_unique<CElementDescriptionMappingObjetFichier>(pclFichier->sGetFichier()));
-  if (!pclFichier->vbRemplitMappingObjet(*this, pclFD.get(), pclDF.get())) return kDESCRIPTION_ECHEC;
+  if (!pclFichier->bRemplitMappingObjet(*this, pclFD.get(), pclDF.get())) return kDESCRIPTION_ECHEC;
   clManager.pclAjoute(std::move(pclFD));
   clOperation.m_pclDescription = clManager.pclAjoute(std::move(pclDF));
   return kDESCRIPTION_FAITE;

@@ -472,7 +472,15 @@ bool CContexteExecution::bChargeClasseVJL(CFichierVJLContexte* pclFichier, CEnse
 bool CContexteExecution::bChargeCollectionVJL(CFichierVJLContexte* pclFichier, CEnsembleBase* pclEnsemble,
                                               CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM,
                                               CXError* pclErreur) {
-  for (const CTString& sNom : tabNomsEnsemble(pclFichier, pclEnsemble, kTYPE_COLLECTION)) {
+  return __bChargeListeCollectionVJL(pclFichier, tabNomsEnsemble(pclFichier, pclEnsemble, kTYPE_COLLECTION),
+                                     pclEnsemble, pclCharge, pclVM, pclErreur);
+}
+
+bool CContexteExecution::__bChargeListeCollectionVJL(CFichierVJLContexte* pclFichier,
+                                                     const std::vector<CTString>& tabNom, CEnsembleBase* pclEnsemble,
+                                                     CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM,
+                                                     CXError* pclErreur) {
+  for (const CTString& sNom : tabNom) {
     STChargeCollection st;
     st.sNom = sNom;
     const int e = _eChargeCollectionVJL(pclFichier, &st, pclEnsemble, pclVM, pclErreur);

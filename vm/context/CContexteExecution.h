@@ -475,6 +475,14 @@ class CContexteExecution : public CContexteClient {
                                CXError* pclErreur);
   // One collection of the description: 1 found, 2 absent, 0 error (1082).
   int _eChargeCollectionProjet(STChargeCollection* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  // Each collection of the list through _eChargeCollectionProjet
+  // (_eChargeCollectionVJL): a found one that no collection context of this
+  // context has yet joins the record; false at the first error.
+  bool __bChargeListeCollectionProjet(const std::vector<CTString>& tabNom, CEnsembleBase* pclEnsemble,
+                                      CChargeClasseCollectionEnsemble* pclCharge, CXError* pclErreur);
+  bool __bChargeListeCollectionVJL(CFichierVJLContexte* pclFichier, const std::vector<CTString>& tabNom,
+                                   CEnsembleBase* pclEnsemble, CChargeClasseCollectionEnsemble* pclCharge,
+                                   CVM* pclVM, CXError* pclErreur);
   // Loads the code of an element of the description from its element file:
   // 0 loaded (the element out), 1 not found, 2 failure.
   virtual int __veInitialiseBlocCodeFichierNom(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, u32 nType,
@@ -538,6 +546,37 @@ class CContexteExecution : public CContexteClient {
   // A whole file read raw into the search's buffer (a short read is an
   // error), reported with the source kind given.
   static int _s_eGetFichier(STRechercheInterne* pst, u32 nSource, CXError* pclErreur);
+  // An element file read without the cache of loaded elements: its
+  // execution part and its code (bSansRessource set: its resources are not
+  // read). 0, 1 (kind 4, no name, no file), 2.
+  int __eGetFichierExecution(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, signed char bSansRessource,
+                             CXError* pclErreur);
+  // The search's element file, or pszChemin when given (for that read only):
+  // with a kind asked as an element file, else read raw (source kind 20).
+  int __eGetFichier(const wchar_t* pszChemin, STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
+                    signed char bSansRessource, CXError* pclErreur);
+  // A physical name under the component directory (secondary contexts):
+  // resolved there first (a success ends with source kind 20), else read
+  // as given; the search's physical name is restored.
+  int __eGetExecDirectPhysique(const wchar_t* pszChemin, STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
+                               signed char bSansRessource, CXError* pclErreur);
+  // The same for the search's physical name, then (on 1) with the kind's
+  // element-file extension appended.
+  int __eGetExecDirectPhysique(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, signed char bSansRessource,
+                               CXError* pclErreur);
+  // A compiled code file (no cipher) loaded as an element, with the element
+  // context made for the set; an unreadable file clears the caller's error
+  // and gives null.
+  CElementExecution* __pclChargeElementFichier(const wchar_t* pszNomLogique, const wchar_t* pszChemin,
+                                               CEnsembleBase* pclEnsemble, CContexteElement*& pclContexteElement,
+                                               CXError* pclErreur);
+  // Before a resource is extracted to pszChemin: 1 when the file exists;
+  // otherwise its directory is made: 2 made, 0 failure.
+  static int s_ePrepareExtractionRessource(const wchar_t* pszChemin, CXError* pclErreur);
+  // Opens a user-rights element file (read, shared); false with the file's
+  // error copied.
+  static bool bOuvreCEltProjetFileTKW(CEltProjetFile& clFichier, const wchar_t* pszChemin, signed char bOption,
+                                      STRechercheInterne* pst, CXError* pclErreur);
 
   // The (kind, sub-flag) pairs that an enumeration mask lists, in their
   // order: 0x2 kind 2, 0x20 kind 8, 0x100 kind 18, 0x10 kind 0x10002, 0x80

@@ -69,7 +69,14 @@ bool CContexteExecution::bChargeCollectionProjet(CEnsembleBase* pclEnsemble,
   if (pclInfo == nullptr) return false;
   CListeNoms clNoms;
   pclInfo->GetListeNomLogiqueExecution(true, &clNoms, kTYPE_COLLECTION, 0);
-  for (const CTString& sNom : clNoms.m_tab) {
+  return __bChargeListeCollectionProjet(clNoms.m_tab, pclEnsemble, pclCharge, pclErreur);
+}
+
+bool CContexteExecution::__bChargeListeCollectionProjet(const std::vector<CTString>& tabNom,
+                                                        CEnsembleBase* pclEnsemble,
+                                                        CChargeClasseCollectionEnsemble* pclCharge,
+                                                        CXError* pclErreur) {
+  for (const CTString& sNom : tabNom) {
     STChargeCollection st;
     st.sNom = sNom;
     const int e = _eChargeCollectionProjet(&st, pclEnsemble, pclErreur);

@@ -26,6 +26,7 @@
 #include "vm/project/CInfoElementEnsemble.h"
 #include "vm/project/CInfoEnsemble.h"
 #include "vm/project/CInfoProjet.h"
+#include "vm/startup/CContexteLangageExterne.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -198,6 +199,22 @@ int CContexteExecution::__eGetExec(STRechercheInterne* pst, CEnsembleBase* pclEn
 
 int CContexteExecution::__eGetExecVJLClient(STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
                                             CXError* pclErreur) {
+  // A thread of an external language searches its own libraries first.
+  if (const CContexteLangageExterne* pclExterne =
+          gpclMainVM != nullptr ? gpclMainVM->pclGetContexteLangageExterneThread() : nullptr) {
+    for (const int n : pclExterne->tabSlotVJL) {
+      CFichierVJLContexte* p = pclGetVJL(n);
+      if (p == nullptr) continue;
+      // The set as for the other libraries of the search.
+      CEnsembleBase* pclSet = pclEnsemble;
+      if ((pclEnsemble != nullptr && pclEnsemble->nGetType() == CEnsembleBase::kEXTERNE_PARTAGE) ||
+          p->eGetType() == CFichierVJLContexte::VJL_COMPOSANT_PARTAGE) {
+        pclSet = p->pclGetEnsemble();
+      }
+      const int e = eGetElementVJL(p, pst, pclSet, 0, pclErreur);
+      if (e != 1) return e;
+    }
+  }
   for (int i = 0; i < nGetNbVJL(); ++i) {
     CFichierVJLContexte* p = pclGetVJL(i);
     if (p == nullptr || p->eGetType() == CFichierVJLContexte::VJL_RESSOURCE) continue;
@@ -618,8 +635,136 @@ int CContexteExecution::__eGetExecDirectPhysique(STRechercheInterne* pst, CEnsem
       }
     }
   }
-  // The main machine gives no web directory here: not found.
-  return 1;
+  // Last, under the main machine's web directory: found or not found.
+  const wchar_t* pszWeb = gpclMainVM != nullptr ? gpclMainVM->pszGetRepertoireWEB() : nullptr;
+  if (pszWeb == nullptr || pszWeb[0] == L'\0' || !bPlaceSous(pszWeb, sNom.pszGet(), sChemin)) return 1;
+  pst->pszNomPhysique = sChemin.pszGet();
+  CXError clErreurWeb(&gstMyModuleInfo0);
+  return _s_eGetFichier(pst, STRechercheInterne::kSOURCE_FICHIER, &clErreurWeb) == 0 ? 0 : 1;
+}
+
+int CContexteExecution::__eGetFichier(const wchar_t* pszChemin, STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
+                                      signed char bSansRessource, CXError* pclErreur) {
+  CNomsRecherche clNoms(pst);
+  if (pszChemin != nullptr) pst->pszNomPhysique = pszChemin;
+  if (pst->nType != 0) return __eGetFichierExecution(pst, pclEnsemble, bSansRessource, pclErreur);
+  return _s_eGetFichier(pst, STRechercheInterne::kSOURCE_FICHIER, pclErreur);
+}
+
+int CContexteExecution::__eGetExecDirectPhysique(const wchar_t* pszChemin, STRechercheInterne* pst,
+                                                 CEnsembleBase* pclEnsemble, signed char bSansRessource,
+                                                 CXError* pclErreur) {
+  if (pszChemin == nullptr || pszChemin[0] == L'\0') return 1;
+  CNomsRecherche clNoms(pst);
+  CTString sResolu;
+  if (__bRelativiseRepertoireComposant(sResolu, pszChemin)) {
+    const int e = __eGetFichier(sResolu.pszGet(), pst, pclEnsemble, bSansRessource, pclErreur);
+    if (e == 0) {
+      pst->nSource = STRechercheInterne::kSOURCE_FICHIER;
+      return 0;
+    }
+  }
+  return __eGetFichier(pszChemin, pst, pclEnsemble, bSansRessource, pclErreur);
+}
+
+int CContexteExecution::__eGetExecDirectPhysique(STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
+                                                 signed char bSansRessource, CXError* pclErreur) {
+  if (pst->pszNomPhysique == nullptr) return 1;
+  const CTString sNom(pst->pszNomPhysique);
+  const int e = __eGetExecDirectPhysique(sNom.pszGet(), pst, pclEnsemble, bSansRessource, pclErreur);
+  if (e != 1) return e;
+  const wchar_t* pszExtension = CVJFile::s_pszGetExtensionObjet(pst->nType);
+  if (pszExtension == nullptr || pszExtension[0] == L'\0') return 1;
+  const CTString sAvecExtension((std::wstring(sNom.pszGet()) + pszExtension).c_str());
+  return __eGetExecDirectPhysique(sAvecExtension.pszGet(), pst, pclEnsemble, bSansRessource, pclErreur);
+}
+
+int CContexteExecution::__eGetFichierExecution(STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
+                                               signed char bSansRessource, CXError* pclErreur) {
+  const wchar_t* pszChemin = pst->pszNomPhysique;
+  if (pst->nType == 4 || pszChemin == nullptr || !CDiskFile::bExist(pszChemin)) return 1;
+  CEltProjetFile clFichier(pst->nType);
+  if (!clFichier.CVJFile::bOpen(pszChemin, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE, IXStream::SHARE_LECTURE,
+                                IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN)) {
+    if (pclErreur != nullptr && clFichier.pclGetXError() != nullptr) pclErreur->Copy(clFichier.pclGetXError());
+    return 2;
+  }
+  CopieNomTrouve(pst, pszChemin);
+  if (pst->pclBuffer != nullptr) {
+    try {
+      int nPartie = pst->nPartie >= 0 ? pst->nPartie : clFichier.nType2Partie(static_cast<u8>(pst->nTypePartie));
+      if (nPartie < 0) nPartie = 1;
+      int nLangue = 0;
+      clFichier.xGetPartie(nPartie, pst->pclBuffer, static_cast<int>(pst->eLangue), &nLangue,
+                           CEltProjetFile::LANGUE_PREFEREE_TABLE);
+      pst->eLangueTrouvee = static_cast<u32>(nLangue);
+    } catch (const CXError& cl) {
+      if (pclErreur != nullptr) {
+        pclErreur->Copy(&cl);
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ELEMENT_ILLISIBLE, pszChemin);
+      }
+      return 2;
+    }
+  }
+  pst->nSource = STRechercheInterne::kSOURCE_FICHIER;
+  if (pst->nType == formatvjl::kTYPE_ELEMENT_PROJET || (pst->nFlags & STRechercheInterne::kSANS_CODE) != 0) return 0;
+  const int e = __eInitialiseBlocCodePartie(&clFichier, pst->nType, pclEnsemble, pst->pclContexteElement,
+                                            pst->pclElement, pclErreur);
+  if (e != 0) {
+    if (e == 2 && pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CODE_ELEMENT, pszChemin);
+    return e;
+  }
+  if (!bSansRessource) {
+    try {
+      const int nPartie = clFichier.nType2Partie(3);
+      if (nPartie >= 0) {
+        CSimpleBuffer clRessource;
+        int nLangue = 0;
+        clFichier.xGetPartie(nPartie, &clRessource, static_cast<int>(pst->eLangue), &nLangue,
+                             CEltProjetFile::LANGUE_PREFEREE_TABLE);
+        _bCreeGestionnaireRessource(pszChemin, &clRessource, static_cast<eLANGUE>(nLangue));
+      }
+    } catch (const CXError&) {
+      // A missing resource part is no error.
+    }
+  }
+  return 0;
+}
+
+CElementExecution* CContexteExecution::__pclChargeElementFichier(const wchar_t* pszNomLogique, const wchar_t* pszChemin,
+                                                                 CEnsembleBase* pclEnsemble,
+                                                                 CContexteElement*& pclContexteElement,
+                                                                 CXError* pclErreur) {
+  pclContexteElement = nullptr;
+  CSimpleBuffer clCode;
+  if (pszChemin == nullptr || !CMainVM::s_bChargeBlocCodeFichier(pszChemin, &clCode)) {
+    // An unreadable file is no error of the caller's.
+    if (pclErreur != nullptr) pclErreur->RAZ();
+    return nullptr;
+  }
+  return __pclChargeElement(&clCode, pszNomLogique, pszChemin, false, nullptr, pclEnsemble, pclContexteElement);
+}
+
+int CContexteExecution::s_ePrepareExtractionRessource(const wchar_t* pszChemin, CXError* pclErreur) {
+  if (pszChemin == nullptr || pszChemin[0] == L'\0') return 0;
+  if (CDiskFile::bExist(pszChemin)) return 1;
+  std::wstring sRepertoire(pszChemin);
+  const std::size_t n = sRepertoire.find_last_of(L'/');
+  if (n == std::wstring::npos || n == 0) return 2;
+  sRepertoire.resize(n);
+  if (CDiskFile::bExist(sRepertoire.c_str())) return 2;
+  return CDiskFile::bCreateDirectory(sRepertoire.c_str(), pclErreur) ? 2 : 0;
+}
+
+bool CContexteExecution::bOuvreCEltProjetFileTKW(CEltProjetFile& clFichier, const wchar_t* pszChemin, signed char,
+                                                 STRechercheInterne*, CXError* pclErreur) {
+  if (pszChemin != nullptr && clFichier.CVJFile::bOpen(pszChemin, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+                                                       IXStream::SHARE_LECTURE, IXStream::CREATE_OUVRE,
+                                                       IXStream::FLAG_AUCUN)) {
+    return true;
+  }
+  if (pclErreur != nullptr && clFichier.pclGetXError() != nullptr) pclErreur->Copy(clFichier.pclGetXError());
+  return false;
 }
 
 int CContexteExecution::__eGetExecFichier(const wchar_t* pszNomLogique, STRechercheInterne* pst,

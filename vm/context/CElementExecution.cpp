@@ -1,5 +1,9 @@
 #include "vm/context/CElementExecution.h"
 
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/components/CGestComposanteExecution.h"
+#include "vm/types/CAssociatifCommun.h"
+
 #include <cstdlib>
 
 #include "util/strings/StringMap.h"
@@ -52,7 +56,9 @@ CKLCommunClass* pclClasseStandard(const CContexteExecution* pclContexte, const w
 
 }  // namespace
 
-CBaseTypeStructure* CElementExecution::vpclCreeTableau(signed char) { return nullptr; }
+CBaseTypeStructure* CElementExecution::vpclCreeTableau(signed char bDynamique) {
+  return new CObjetTableau(bDynamique ? CObjetTableau::ARRAY_EXPLICITE : CObjetTableau::ARRAY_FIXE);
+}
 
 CKLCommunClass* CElementExecution::vpclGetKLClass(const wchar_t* pszNom) {
   return pclClasseStandard(m_pclContexte, pszNom);
@@ -134,6 +140,13 @@ int CElementExecution::eSauveDumpDebogageTrame(CDumpBuffer& clDump) {
   clDump.FinSection(nInterne);
   clDump.FinSection(nExterne);
   return 0;
+}
+
+CBaseTypeStructure* CElementExecution::vpclCreeAssociatif() { return new CAssociatifCommun(); }
+
+bool CElementExecution::vbRemplitTypeComposanteRef(CTypeCommun& clType, int nComposante, int nType) {
+  return CGestComposanteExecution::s_pclGetComposante()->vbRemplitTypeComposanteRef(clType, nComposante,
+                                                                                 static_cast<std::uint32_t>(nType));
 }
 
 }  // namespace vj

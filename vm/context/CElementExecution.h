@@ -62,10 +62,14 @@ class CElementExecution : public IGestType {
                                          unsigned int nLongueur) override;
   CBaseTypeStructure* vpclGetTypeDebogage(u16, CVJBufferMark&, unsigned int) override { return nullptr; }
   CKLCommunClass* vpclNewKLStruct() override { return nullptr; }
-  CBaseTypeStructure* vpclCreeAssociatif() override { return nullptr; }
+  // A new associative array description.
+  CBaseTypeStructure* vpclCreeAssociatif() override;
   CKLCommunClass* vpclGetClasseDeserialisationComplet(const wchar_t*) override { return nullptr; }
   const CTypeCommun* vpclGetTypeParIDComplet(const wchar_t* pszIdentifiant) override;
   bool vbRemplitTypeComposanteRef(CTypeCommun&) override { return false; }
+  // A component type reference (component, packed type) filled by the
+  // component registry of execution; false when it cannot.
+  bool vbRemplitTypeComposanteRef(CTypeCommun& clType, int nComposante, int nType);
   const wchar_t* vpszGetNomComplet(const CBaseTypeStructure* pclClasse) override;
   int veForcePlateforme() override { return 6; }
   int vnGetNumeroType(const CEnumerationCombinaisonExec*) override { return -1; }

@@ -6,7 +6,15 @@
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "include/IObjetBase.h"
+#include "include/IObjetComposante.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
+#include "vm/classes/CConstruitElementMappingObjet.h"
+#include "vm/classes/CMappingObjet.h"
+#include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/context/CElementConstructionMappingObjetFichier.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CParametreAny.h"
@@ -90,15 +98,78 @@ bool CElementQB::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, in
 }
 
 bool CElementQB::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
-  if (bGenreFichier() && !vbPropriete()) {
-    // A whole object copied into the file's record goes by object mapping,
-    // which the machine does not offer yet.
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOURCE_DONNEES, m_sNom.pszGet());
-    return false;
-  }
+  if (bGenreFichier() && !vbPropriete()) return s_bAffecteFichier(m_sNom.pszGet(), m_pclContexte, pclNiveau, pclVM, pclErreur);
   CAny cl;
   if (!pclNiveau->bGetValeurProprieteAny(cl, wTypePropriete(_nProprieteContexte()), pclVM, pclErreur)) return false;
   return _bEcritPropriete(cl, pclVM, pclErreur);
+}
+
+bool CElementQB::vbForceCopie(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  if (bGenreFichier()) return s_bAffecteFichier(m_sNom.pszGet(), m_pclContexte, pclNiveau, pclVM, pclErreur);
+  return CObjetAvecProprieteStandard::vbForceCopie(pclNiveau, pclVM, pclErreur);
+}
+
+int CElementQB::veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM*, CXError*) {
+  if (!bGenreFichier()) return CConstructeurGenerique::VUE_NON_PRISE;
+  return pclConstructeur->veSourceDeDonnees(this);
+}
+
+namespace {
+// The engine's record class: component 7, class 7.
+constexpr int kCOMPOSANTE_ENREGISTREMENT = 7;
+constexpr int kCLASSE_ENREGISTREMENT = 7;
+constexpr u16 kTYPE_OBJET_DINO = 111;
+
+// The engine's own copy of a record object into the file, under the
+// object's lock and with its component interface held.
+bool bAffecteEnregistrement(CObjetDINO* pclObjet, const wchar_t* pszFichier, CContexteQB* pclContexte, CVM* pclVM,
+                            CXError* pclErreur) {
+  CExecContexteQB* pclExec = pclContexte != nullptr ? pclContexte->vpclGetContexteExec() : nullptr;
+  if (pclExec == nullptr) return false;
+  // An object without a lock of its own answers so; that is no failure.
+  CXError clSection(&gstMyModuleInfo0);
+  pclObjet->veOperationSectionCritique(EOperationSectionCritique::ENTRE, pclVM, &clSection);
+  IObjetComposante* piComposante = pclObjet->vpiGetObjetComposante();
+  IObjetBase* piObjet = piComposante != nullptr ? piComposante->vpiGetObjetBase() : nullptr;
+  const bool b = piObjet != nullptr && pclExec->vbObjetVersFichier(pszFichier, piObjet, pclErreur);
+  if (piObjet != nullptr) piObjet->vRelease();
+  pclObjet->veOperationSectionCritique(EOperationSectionCritique::SORT, pclVM, &clSection);
+  return b;
+}
+}  // namespace
+
+bool CElementQB::s_bAffecteFichier(const wchar_t* pszFichier, CContexteQB* pclContexte, const CSLevel* pclValeur,
+                                   CVM* pclVM, CXError* pclErreur) {
+  auto* pclNiveau = const_cast<CSLevel*>(pclValeur);
+  if (pclNiveau->wGetTypeMasque() == kTYPE_OBJET_DINO) {
+    auto* pclObjet = static_cast<CObjetDINO*>(pclNiveau->pGetPointeur());
+    if (CObjetDINO::s_eVerifieValidite(pclObjet, pclErreur) != CObjetDINO::kOBJET_VALIDE) return false;
+    std::wstring sCourt;
+    int nComposante = -1;
+    int nClasse = -1;
+    CClasseDINO::s_MakeTypeIDCourt(pclObjet->vpclGetClasseDINO()->vpszGetTypeIDComplet(), sCourt, nComposante,
+                                   nClasse);
+    if (nComposante == kCOMPOSANTE_ENREGISTREMENT && nClasse == kCLASSE_ENREGISTREMENT) {
+      return bAffecteEnregistrement(pclObjet, pszFichier, pclContexte, pclVM, pclErreur);
+    }
+  }
+  // By object mapping: the file's element is the destination, the value's
+  // the source.
+  CElementConstructionMappingObjetFichier clFichier(pclContexte, pszFichier, nullptr, pclVM, pclErreur);
+  CConstruitElementMappingObjet clConstructeur(pclVM, pclErreur, 0);
+  if (pclNiveau->eConstruitGenerique(&clConstructeur, pclVM, pclErreur) != CConstructeurGenerique::VUE_FAITE ||
+      clConstructeur.pclGetElement() == nullptr) {
+    return false;
+  }
+  COperationMappingObjet clOperation(pclContexte, pclVM, pclErreur);
+  clOperation.m_pclSource = clConstructeur.pclGetObjet();
+  clOperation.m_pbySource = clConstructeur.pbyGetMemoire();
+  if (pclVM == nullptr || pclVM->clGetManagerMappingObjet().eConstruitOperation(
+                              clOperation, *clConstructeur.pclGetElement(), clFichier) !=
+                              CElementConstructionMappingObjet::kDESCRIPTION_FAITE) {
+    return false;
+  }
+  return clOperation.bExecute();
 }
 
 bool CElementQB::__bIncremente(bool bIncremente, CVM* pclVM, CXError* pclErreur) {

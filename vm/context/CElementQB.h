@@ -70,7 +70,19 @@ class CElementQB : public CObjetAvecProprieteStandard {
   unsigned short vwGetFullType(CVM* pclVM) override;
   // Option bit 0: the slot designates this object (one reference).
   bool vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  // A data file, query or view that is no property: the whole object of
+  // the slot copied into the file's current record (s_bAffecteFichier).
   bool vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int nFlags) override;
+  bool vbForceCopie(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  // A data file, query or view hands itself to the constructor's data
+  // source case; other kinds are not taken (2).
+  int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
+  // The value of the slot into the current record of a file: a native
+  // object of the engine's record class (short type identifier 7, 7) by
+  // the engine's own copy, under the object's lock; any other value by
+  // object mapping onto the file's items. False with the error filled.
+  static bool s_bAffecteFichier(const wchar_t* pszFichier, CContexteQB* pclContexte, const CSLevel* pclValeur,
+                                CVM* pclVM, CXError* pclErreur);
   bool vbIncremente(CVM* pclVM, CXError* pclErreur) override { return __bIncremente(true, pclVM, pclErreur); }
   bool vbDecremente(CVM* pclVM, CXError* pclErreur) override { return __bIncremente(false, pclVM, pclErreur); }
   // Without a property: 1089 (file kinds), 1090 (links) or 1091 with the name.

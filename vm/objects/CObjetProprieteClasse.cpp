@@ -5,6 +5,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueAccesPropriete.h"
 #include "vm/objects/CObjetProprieteStandard.h"
@@ -62,7 +63,7 @@ bool CObjetProprieteBase::_s_bAppelleGetter(const wchar_t* pszNom, CManipuleInst
     return false;
   }
   const int nAvant = pclVM->nGetNbNiveaux();
-  const bool b = pclVM->bAppelGetter(pszNom, pclInstance, pclGetter, kAPPEL_GETTER);
+  const bool b = pclVM->bAppelGetter(pszNom, pclInstance, nullptr, pclGetter->pclGetDescription(), kAPPEL_GETTER);
   // The result, when the call left one, goes to the slot; the stack is
   // brought back to where it was.
   if (b && pclVM->nGetNbNiveaux() > nAvant) pclNiveau->Take(pclVM->pclGetNiveau(1));
@@ -92,7 +93,7 @@ bool CObjetProprieteBase::_s_bAppelleSetter(const wchar_t* pszNom, CManipuleInst
     return false;
   }
   pclArgument->Take(pclNiveau);
-  const bool b = pclVM->bAppelSetter(pszNom, pclInstance, pclSetter, 0);
+  const bool b = pclVM->bAppelSetter(pszNom, pclInstance, nullptr, pclSetter->pclGetDescription(), 0);
   if (pclVM->nGetNbNiveaux() > nAvant) pclVM->DepileVersNiveau(nAvant);
   if (!b) CopieErreur(pclVM, pclErreur);
   return b;

@@ -86,6 +86,8 @@ class CRubrique : public CObjetAvecProprieteStandard {
   bool bCleComposee();
   int nGetDimension();
   int nGetIndice() const noexcept { return m_nIndice; }
+  // The element the value object designates (1-based; -1 the whole item).
+  void SetIndice(int n) noexcept { m_nIndice = n; }
   IQBItemData* piGetRubrique() const noexcept { return m_piRubrique; }
   const wchar_t* pszGetFichier() const { return m_sFichier.pszGet(); }
   const wchar_t* pszGetRubrique() const { return m_sRubrique.pszGet(); }

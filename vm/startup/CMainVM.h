@@ -93,6 +93,7 @@ class ITkwUtilisateur;
 class CInfoLocale;
 class CManipuleInstance;
 class CThread;
+struct CContexteLangageExterne;
 class IKLLibrary;
 class CVM;
 class CVJMFile;
@@ -1570,6 +1571,11 @@ class CMainVM : public CIVMData,
   // by the machine (function 122: the web directory).
   static inline std::atomic<bool> ms_bExecutionRequeteSylvek{false};
   const wchar_t* pszGetRepertoireWEB() const { return m_strRepertoireWEB.pszGet(); }
+  // The context of the calling thread when an external language runs it
+  // in the machine (its library slots are searched first); none otherwise.
+  // Set and cleared by the bridge around the thread's run.
+  CContexteLangageExterne* pclGetContexteLangageExterneThread() const;
+  static void s_SetContexteLangageExterneThread(CContexteLangageExterne* pcl);
   CTString m_strRepertoireWEB;  // the web directory of the page server
   static constexpr int kNB_THREAD_EXTERNE = 19;  // external-thread kinds 0 to 18
   // Thread mode bits: 0 free mode (no per-procedure section, no check that

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vm/Source/CDemandeMiseAJour.h"
-#include "vm/Source/CNoeudsMachine.h"
+#include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/code/CDelegue.h"
 
 namespace vj {

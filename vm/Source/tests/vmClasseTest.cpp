@@ -17,6 +17,8 @@
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/classes/CManipuleInstanceClasse.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -219,6 +221,39 @@ TEST_F(Constructeur, ABaseClassByItsNumberRunsItsOwnConstructor) {
   EXPECT_TRUE(gtabMarques == (std::vector<i64>{1000}));
 }
 
+TEST_F(Constructeur, ANewInstanceIsConstructedAndAFailingConstructorFreesIt) {
+  const int nNiveaux = m_vm->nGetNbNiveaux();
+  // B's constructor runs on the new instance.
+  Bloc({});
+  CInstanceClasse* pcl = m_vm->pclAlloueInstanceClasse(m_pclB, 0xFFFFFFFFu);
+  ASSERT_NE(pcl, nullptr) << m_vm->pclGetErreur()->pszGetDebugMessage();
+  EXPECT_EQ(gtabMarques, (std::vector<i64>{1000}));
+  EXPECT_EQ(pcl->pclGetClasse(), m_pclB);
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+  m_vm->DepileVersNiveau(nNiveaux);
+  // A class without constructor: no instance is left (the sanitizer sees
+  // none leak) and nothing is pushed.
+  Bloc({});
+  EXPECT_EQ(m_vm->pclAlloueInstanceClasse(m_pclSans, 0xFFFFFFFFu), nullptr);
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_METHODE_SANS_CODE));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux + 2);
+  m_vm->DepileVersNiveau(nNiveaux);
+}
+
+TEST_F(Constructeur, AnInstanceIsPreparedForAFrameUnlessItsDestructorStarted) {
+  CManipuleInstanceClasse cl;
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(cl.bPrepareInstance(nullptr, nullptr, &clErreur));
+  EXPECT_FALSE(cl.bDesigne());
+  ASSERT_TRUE(cl.bPrepareInstance(m_pclInstance, nullptr, &clErreur));
+  EXPECT_EQ(cl.pclGetInstance(), m_pclInstance);
+  m_pclInstance->SetEtat(CInstanceClasse::kETAT_DESTRUCTEUR);
+  CManipuleInstanceClasse clApres;
+  EXPECT_FALSE(clApres.bPrepareInstance(m_pclInstance, nullptr, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_INSTANCE_REQUISE));
+  EXPECT_FALSE(clApres.bDesigne());
+}
+
 TEST_F(Constructeur, TheInstructionRunsTheConstructorOfTheRegister) {
   // The register filled as an object push leaves it: the constructor of
   // base 1 with the block the code pushed.
@@ -276,7 +311,8 @@ TEST_F(Classe, AGetterWithoutSetterGives2424OnAssignment) {
   }
   // Reading works: the value is left in the return slot.
   const int nNiveaux = m_vm->nGetNbNiveaux();
-  ASSERT_TRUE(m_vm->bAppelGetter(L"Prix", nullptr, pclGetter, 0)) << m_vm->pclGetErreur()->pszGetDebugMessage();
+  ASSERT_TRUE(m_vm->bAppelGetter(L"Prix", nullptr, nullptr, pclGetter->pclGetDescription(), 0))
+      << m_vm->pclGetErreur()->pszGetDebugMessage();
   ASSERT_GT(m_vm->nGetNbNiveaux(), nNiveaux);
   EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 7);
   m_vm->DepileVersNiveau(nNiveaux);
@@ -284,11 +320,11 @@ TEST_F(Classe, AGetterWithoutSetterGives2424OnAssignment) {
   CSLevel* pclValeur = m_vm->pclEmpileNiveau();
   pclValeur->SetTypeSimple(8, false);
   pclValeur->Ecrit<i32>(3);
-  EXPECT_FALSE(m_vm->bAppelSetter(L"Prix", nullptr, nullptr, 0));
+  EXPECT_FALSE(m_vm->bAppelSetter(L"Prix", nullptr, nullptr, nullptr, 0));
   EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_SETTER_SANS_CODE));
   EXPECT_NE(std::wstring(m_vm->pclGetErreur()->pszGetUserMessage()).find(L"Prix"), std::wstring::npos);
   m_vm->DepileVersNiveau(nNiveaux);
-  EXPECT_FALSE(m_vm->bAppelGetter(L"Taille", nullptr, nullptr, 0));
+  EXPECT_FALSE(m_vm->bAppelGetter(L"Taille", nullptr, nullptr, nullptr, 0));
   EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_GETTER_SANS_CODE));
 }
 

@@ -16,6 +16,8 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
+#include "vm/Source/VMstack.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 
@@ -144,6 +146,61 @@ TEST(CollectionProcedure, ACollectionOfTheGlobalContextRunsOnThatContextsMachine
   EXPECT_TRUE(env.m_clMain.bExecuteTerminaisonCollection(nullptr, vmGlobal.pcl(), &clErreur));
   env.m_clMain.TermineCollection(nullptr, vmGlobal.pcl());
   env.m_clMain.SetVMProjet(nullptr);
+}
+
+// What the termination codes ran, in order (opcode 0x4C in this test: the
+// top slot's integer, popped).
+std::vector<i32> gtabTerminaisons;
+void MarqueTerminaison(CVM* pclVM) {
+  gtabTerminaisons.push_back(pclVM->pclGetNiveau(1)->Lit<i32>());
+  pclVM->bDepileNiveau(1);
+}
+
+TEST(CollectionProcedure, UnloadingOneLibraryRunsOnlyItsCollectionsTerminationLastDeclaredFirst) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  test::CEntreeRemplacee clMarque{gpTabInst_17_N, 0x4C, &MarqueTerminaison};
+  gtabTerminaisons.clear();
+  CContexteExecution& ctx = env.m_clContexte;
+  // Two libraries stand for themselves by their addresses.
+  int nX = 0;
+  int nY = 0;
+  auto* pclX = reinterpret_cast<CFichierVJLContexte*>(&nX);
+  auto* pclY = reinterpret_cast<CFichierVJLContexte*>(&nY);
+  struct STCollection {
+    const wchar_t* pszNom;
+    u64 nObjet;
+    int nMarque;
+    CFichierVJLContexte* pclVJL;
+  };
+  const STCollection tab[] = {{L"COL_A1", 0x51, 1, pclX}, {L"COL_B1", 0x53, 3, pclY}, {L"COL_A2", 0x52, 2, pclX}};
+  _CXErrorModule0 clErreur;
+  for (const STCollection& st : tab) {
+    std::string sNom;
+    for (const wchar_t* p = st.pszNom; *p != 0; ++p) sNom += static_cast<char>(*p);
+    const std::string sObjet = std::to_string(st.nObjet);
+    CElementExecution* pclElement = pclChargeCollection(
+        ctx,
+        ".bloc version=8\n.traitement Term parent=" + sNom + " objet=" + sObjet + " code=720898\n    PushInt " +
+            std::to_string(st.nMarque) + "\n    .octets 4C\n    Leave\n",
+        st.pszNom);
+    ASSERT_NE(pclElement, nullptr);
+    pclElement->m_pclFichierVJL = st.pclVJL;
+    ASSERT_TRUE(ctx.bDeclarationCollection(ctx._pclCreeDescriptionCollection(pclElement), vm.pcl(), &clErreur))
+        << clErreur.pszGetDebugMessage();
+  }
+  ASSERT_EQ(ctx.nGetNbCollection(), 3);
+  // Library X: its two collections, the last declared first.
+  EXPECT_TRUE(ctx.bExecuteTerminaisonCollection(pclX, vm.pcl(), &clErreur)) << clErreur.pszGetDebugMessage();
+  EXPECT_EQ(gtabTerminaisons, (std::vector<i32>{2, 1}));
+  ctx.TermineCollection(pclX, vm.pcl());
+  ASSERT_EQ(ctx.nGetNbCollection(), 1);
+  EXPECT_STREQ(ctx.pclGetCollection(0)->vpszGetNomCompletElement(), L"COL_B1");
+  // The rest when the context ends.
+  EXPECT_TRUE(ctx.bExecuteTerminaisonCollection(nullptr, vm.pcl(), &clErreur));
+  EXPECT_EQ(gtabTerminaisons, (std::vector<i32>{2, 1, 3}));
+  ctx.TermineCollection(nullptr, vm.pcl());
+  EXPECT_EQ(ctx.nGetNbCollection(), 0);
 }
 
 }  // namespace

@@ -34,11 +34,11 @@ class CFinChaine final : public IExtensionLangage {
   eRES veAppelleGetterProprieteChamp(CVM*, CProprieteChamp&) override { return Appel(); }
   eRES veAppelleGetterProprieteChampDirect(CVM*, CProprieteChampDirect&) override { return Appel(); }
   eRES veAppelleSetterProprieteChamp(CVM*, CProprieteChamp&) override { return Appel(); }
-  eRES veHSauvePosition_POUR_TOUT(CVM*, CPositionPourTout&) override { return Appel(); }
-  eRES veHFiltre_POUR_TOUT(CVM*, CFiltrePourTout&) override { return Appel(); }
-  eRES veHLitPremier_POUR_TOUT(CVM*, CLecturePourTout&) override { return Appel(); }
-  eRES veHLitRecherche_POUR_TOUT(CVM*, CRechercheLecturePourTout&) override { return Appel(); }
-  eRES veHLitSuivant_POUR_TOUT(CVM*, CLecturePourTout&) override { return Appel(); }
+  eRES veHSauvePosition_POUR_TOUT(CVM*, CHSauvePosition&) override { return Appel(); }
+  eRES veHFiltre_POUR_TOUT(CVM*, CHFiltre&) override { return Appel(); }
+  eRES veHLitPremier_POUR_TOUT(CVM*, CHLit&) override { return Appel(); }
+  eRES veHLitRecherche_POUR_TOUT(CVM*, CHLitRecherche&) override { return Appel(); }
+  eRES veHLitSuivant_POUR_TOUT(CVM*, CHLit&) override { return Appel(); }
   eRES veHRetourPosition_POUR_TOUT(CVM*, CInfoAnalyseAppel&) override { return Appel(); }
 
  private:

@@ -19,6 +19,9 @@
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/components/CGestComposanteExecution.h"
+#include "vm/types/CAssociatifCommun.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CLinkEnumerationCombinaison.h"
 
@@ -225,6 +228,23 @@ TEST(ElementExecution, WithoutLibraryTheUnicodeSettingAndTheContextsGUID) {
   EXPECT_EQ(clElement.vpclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CODE_TROP_RECENT));
   EXPECT_EQ(clElement.vpclGetType(0), nullptr);
   EXPECT_EQ(clElement.vpclGetKLClass(L"Client"), nullptr);
+  // A new array description: kind 2 when dynamic, else 0.
+  for (const signed char b : {1, 0}) {
+    CBaseTypeStructure* pclTableau = clElement.vpclCreeTableau(b);
+    auto* pcl = dynamic_cast<CObjetTableau*>(pclTableau);
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->eGetGenre(), b ? CObjetTableau::ARRAY_EXPLICITE : CObjetTableau::ARRAY_FIXE);
+    pclTableau->AddRef();
+    pclTableau->Release();
+  }
+  // A new associative array description each time.
+  std::unique_ptr<CBaseTypeStructure> pclAssociatif(clElement.vpclCreeAssociatif());
+  ASSERT_NE(dynamic_cast<CAssociatifCommun*>(pclAssociatif.get()), nullptr);
+  // A component type reference goes to the registry of execution: a
+  // component it does not know fills nothing.
+  CTypeCommun clType;
+  EXPECT_EQ(CGestComposanteExecution::s_pclGetComposante(), &CGestComposante::s_clGet());
+  EXPECT_FALSE(clElement.vbRemplitTypeComposanteRef(clType, 250, 0x10000 | 111));
 }
 
 }  // namespace

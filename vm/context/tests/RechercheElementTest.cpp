@@ -8,15 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/files/CDiskFile.h"
 #include "util/files/CEltProjetFile.h"
 #include "util/platform/WinUtf8.h"
 #include "vm/Source/CInfoProchainAppel.h"
@@ -28,8 +31,13 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/project/CInfoElementEnsemble.h"
 #include "vm/project/CInfoEnsembleCommunPrj.h"
+#include "vm/startup/CContexteLangageExterne.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
 namespace {
 
 using test::CFichierBibliotheque;
@@ -170,6 +178,48 @@ TEST_F(Recherche, AFoundLibraryEntryLoadsItsCodeOncePerContext) {
   st.pszNomLogique = L"FEN_Absente";
   EXPECT_EQ(m_ctx.__eGetExec(&st, nullptr, &clErreur), 1);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+}
+
+TEST_F(Recherche, AThreadOfAnExternalLanguageSearchesItsOwnLibrariesFirst) {
+  test::CEnvironnementVM clEnvironnement;  // the main machine the search asks
+  CFichierBibliotheque f1;
+  f1.nFormat = 320;
+  f1.Ajoute({.sNomLogique = L"FEN_Accueil", .sNomPhysique = L"FEN_Accueil.vjw", .nType = 2,
+             .tabLangues = {{1, "premiere"}}});
+  CFichierBibliotheque f2;
+  f2.nFormat = 320;
+  f2.Ajoute({.sNomLogique = L"FEN_Accueil", .sNomPhysique = L"FEN_Accueil.vjw", .nType = 2,
+             .tabLangues = {{1, "seconde"}}});
+  CFichierVJLContexte* pcl1 = pclAjoute(f1, "UN.VJL");
+  CFichierVJLContexte* pcl2 = pclAjoute(f2, "DEUX.VJL");
+  ASSERT_NE(pcl1, nullptr);
+  ASSERT_NE(pcl2, nullptr);
+  int nSlot2 = -1;
+  for (int i = 0; i < m_ctx.nGetNbVJL(); ++i) {
+    if (m_ctx.pclGetVJL(i) == pcl2) nSlot2 = i;
+  }
+  ASSERT_GE(nSlot2, 0);
+  auto Cherche = [&]() {
+    CSimpleBuffer clBuffer;
+    STRechercheInterne st(nullptr, static_cast<eLANGUE>(1));
+    st.pclBuffer = &clBuffer;
+    st.pszNomLogique = L"FEN_Accueil";
+    st.nType = 2;
+    st.nFlags = STRechercheInterne::kSANS_DIRECT | STRechercheInterne::kSANS_CODE;
+    _CXErrorModule0 clErreur;
+    EXPECT_EQ(m_ctx.__eGetExecVJLClient(&st, nullptr, &clErreur), 0) << clErreur.pszGetDebugMessage();
+    return std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize());
+  };
+  // In slot order for any other thread.
+  EXPECT_EQ(Cherche(), "premiere");
+  // The external language's thread: its slots first, in its order.
+  CContexteLangageExterne clExterne;
+  clExterne.tabSlotVJL = {nSlot2};
+  CMainVM::s_SetContexteLangageExterneThread(&clExterne);
+  ASSERT_NE(gpclMainVM, nullptr);
+  EXPECT_EQ(Cherche(), "seconde");
+  CMainVM::s_SetContexteLangageExterneThread(nullptr);
+  EXPECT_EQ(Cherche(), "premiere");
 }
 
 TEST_F(Recherche, TheKindOfAnElementByNameHereOrInAComponent) {
@@ -343,6 +393,64 @@ TEST_F(Recherche, ARelativeNameIsNeverReadFromTheCurrentDirectory) {
   EXPECT_EQ(std::wstring(szTrouve), W("planted.bin"));
   EXPECT_EQ(st.nSource, STRechercheInterne::kSOURCE_FICHIER);
   EXPECT_STREQ(st.pszNomPhysique, L"planted.bin");
+}
+
+TEST_F(Recherche, APathUnderTheComponentDirectoryIsTriedFirstThenAsGiven) {
+  ASSERT_EQ(std::system(("mkdir -p '" + m_clDossier.sChemin() + "/comp'").c_str()), 0);
+  {
+    FILE* pf = std::fopen((m_clDossier.sChemin() + "/comp/brut.bin").c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fputs("xyz", pf);
+    std::fclose(pf);
+  }
+  m_ctx.m_sRepertoireComposant = W("comp").c_str();
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+  CSimpleBuffer clBuffer;
+  st.pclBuffer = &clBuffer;
+  wchar_t szTrouve[STRechercheInterne::kTAILLE_NOM_TROUVE] = {};
+  st.pszNomTrouve = szTrouve;
+  st.pszNomPhysique = L"brut.bin";
+  _CXErrorModule0 clErreur;
+  ASSERT_EQ(m_ctx.__eGetExecDirectPhysique(&st, nullptr, 1, &clErreur), 0) << clErreur.pszGetDebugMessage();
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "xyz");
+  EXPECT_EQ(std::wstring(szTrouve), W("comp/brut.bin"));
+  EXPECT_EQ(st.nSource, STRechercheInterne::kSOURCE_FICHIER);
+  // The search's physical name is given back.
+  EXPECT_STREQ(st.pszNomPhysique, L"brut.bin");
+  // Found nowhere: 1, and the error untouched.
+  st.pszNomPhysique = L"absent.bin";
+  EXPECT_EQ(m_ctx.__eGetExecDirectPhysique(&st, nullptr, 1, &clErreur), 1);
+  // An absolute path read as given when the component directory gives none.
+  const std::wstring sAbsolu = W("comp/brut.bin");
+  EXPECT_EQ(m_ctx.__eGetFichier(sAbsolu.c_str(), &st, nullptr, 1, &clErreur), 0);
+  EXPECT_STREQ(st.pszNomPhysique, L"absent.bin");
+}
+
+TEST_F(Recherche, ACodeFileThatCannotBeReadLoadsNothingAndLeavesNoError) {
+  _CXErrorModule0 clErreur;
+  clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  CContexteElement* pclContexteElement = nullptr;
+  const std::wstring s = W("absent.wdl");
+  EXPECT_EQ(m_ctx.__pclChargeElementFichier(L"ABSENT", s.c_str(), nullptr, pclContexteElement, &clErreur), nullptr);
+  EXPECT_EQ(pclContexteElement, nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+}
+
+TEST_F(Recherche, TheDirectoryOfAResourceToExtractIsMadeWhenTheFileIsAbsent) {
+  _CXErrorModule0 clErreur;
+  {
+    FILE* pf = std::fopen((m_clDossier.sChemin() + "/la.bin").c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fclose(pf);
+  }
+  EXPECT_EQ(CContexteExecution::s_ePrepareExtractionRessource(W("la.bin").c_str(), &clErreur), 1);
+  EXPECT_EQ(CContexteExecution::s_ePrepareExtractionRessource(W("a/b/res.bin").c_str(), &clErreur), 2);
+  EXPECT_TRUE(CDiskFile::bExist(W("a/b").c_str()));
+  EXPECT_FALSE(CDiskFile::bExist(W("a/b/res.bin").c_str()));
+  EXPECT_EQ(CContexteExecution::s_ePrepareExtractionRessource(L"", &clErreur), 0);
+  // A user-rights file that does not open gives its error.
+  CEltProjetFile clFichier(2);
+  EXPECT_FALSE(CContexteExecution::bOuvreCEltProjetFileTKW(clFichier, W("absent.tkw").c_str(), 0, nullptr, &clErreur));
 }
 
 }  // namespace

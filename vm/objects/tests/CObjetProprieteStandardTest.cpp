@@ -176,7 +176,8 @@ TEST_F(CObjetProprieteStandardTest, APropertyReachedByAPath) {
 // argument (setters), or fail.
 class CMachineAccesseurs : public test::CFakeMachineContexte {
  public:
-  bool bAppelGetter(const wchar_t* pszNom, CManipuleInstance*, CCodeTraitement*, int) override {
+  bool bAppelGetter(const wchar_t* pszNom, CManipuleInstance*, CContexteExecution*, const CCodeInfo*,
+                    unsigned int) override {
     m_sNom = pszNom;
     if (m_bEchec) {
       pclGetErreur()->SetUserError(&gstMyModuleInfo0, 1149);
@@ -187,7 +188,8 @@ class CMachineAccesseurs : public test::CFakeMachineContexte {
     pcl->Ecrit<i32>(m_nValeur);
     return true;
   }
-  bool bAppelSetter(const wchar_t* pszNom, CManipuleInstance*, CCodeTraitement*, int) override {
+  bool bAppelSetter(const wchar_t* pszNom, CManipuleInstance*, CContexteExecution*, const CCodeInfo*,
+                    unsigned int) override {
     m_sNom = pszNom;
     if (m_bEchec) {
       pclGetErreur()->SetUserError(&gstMyModuleInfo0, 1150);

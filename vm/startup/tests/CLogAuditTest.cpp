@@ -205,11 +205,11 @@ class CFinAppel final : public IExtensionLangage {
   eRES veAppelleGetterProprieteChamp(CVM*, CProprieteChamp&) override { return 0; }
   eRES veAppelleGetterProprieteChampDirect(CVM*, CProprieteChampDirect&) override { return 0; }
   eRES veAppelleSetterProprieteChamp(CVM*, CProprieteChamp&) override { return 0; }
-  eRES veHSauvePosition_POUR_TOUT(CVM*, CPositionPourTout&) override { return 0; }
-  eRES veHFiltre_POUR_TOUT(CVM*, CFiltrePourTout&) override { return 0; }
-  eRES veHLitPremier_POUR_TOUT(CVM*, CLecturePourTout&) override { return 0; }
-  eRES veHLitRecherche_POUR_TOUT(CVM*, CRechercheLecturePourTout&) override { return 0; }
-  eRES veHLitSuivant_POUR_TOUT(CVM*, CLecturePourTout&) override { return 0; }
+  eRES veHSauvePosition_POUR_TOUT(CVM*, CHSauvePosition&) override { return 0; }
+  eRES veHFiltre_POUR_TOUT(CVM*, CHFiltre&) override { return 0; }
+  eRES veHLitPremier_POUR_TOUT(CVM*, CHLit&) override { return 0; }
+  eRES veHLitRecherche_POUR_TOUT(CVM*, CHLitRecherche&) override { return 0; }
+  eRES veHLitSuivant_POUR_TOUT(CVM*, CHLit&) override { return 0; }
   eRES veHRetourPosition_POUR_TOUT(CVM*, CInfoAnalyseAppel&) override { return 0; }
 };
 

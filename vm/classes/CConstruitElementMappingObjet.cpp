@@ -1,0 +1,42 @@
+#include "vm/classes/CConstruitElementMappingObjet.h"
+
+#include "vm/components/CClasseDINO.h"
+#include "vm/components/CMappingObjetDINO.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/context/CElementConstructionMappingObjetFichier.h"
+#include "vm/context/CElementQB.h"
+
+namespace vj {
+
+CConstruitElementMappingObjet::CConstruitElementMappingObjet(CVM* pclVM, CXError* pclErreur, unsigned int nOption)
+    : m_pclVM(pclVM), m_pclErreur(pclErreur), m_nOption(nOption) {}
+
+CConstruitElementMappingObjet::~CConstruitElementMappingObjet() { __Libere(); }
+
+void CConstruitElementMappingObjet::__Libere() {
+  if (m_pclElement != nullptr && m_pclElement != m_pclElementDINO.get()) m_pclElement->vRelease();
+  m_pclElement = nullptr;
+  m_pclElementDINO.reset();
+  m_pclObjet = nullptr;
+  m_pbyMemoire = nullptr;
+}
+
+int CConstruitElementMappingObjet::_veObjetDINO(CObjetDINO* pclObjet) {
+  CClasseDINOExec* pclClasse = pclObjet != nullptr ? pclObjet->vpclGetClasseDINO() : nullptr;
+  if (pclClasse == nullptr) return VUE_NON_PRISE;
+  __Libere();
+  m_pclElementDINO = std::make_unique<CElementConstructionMappingObjetDINO>(pclClasse);
+  m_pclElement = m_pclElementDINO.get();
+  m_pclObjet = pclObjet;
+  return VUE_FAITE;
+}
+
+int CConstruitElementMappingObjet::veSourceDeDonnees(CElementQB* pclSource) {
+  if (pclSource == nullptr) return VUE_NON_PRISE;
+  __Libere();
+  m_pclElement = new CElementConstructionMappingObjetFichier(pclSource->pclGetContexte(), pclSource->pszGetNom(),
+                                                             nullptr, m_pclVM, m_pclErreur);
+  return VUE_FAITE;
+}
+
+}  // namespace vj
