@@ -109,24 +109,6 @@ bool CVM::bDebutSectionCritiqueExSansVerification(unsigned int, unsigned int) {
   return true;
 }
 
-void CVM::vPrendSectionCritique(STKLAppel* pstAppel) {
-  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || !vj::bMTEnCours()) return;
-  if (pstAppel->bSectionGlobale != 0 || pstAppel->bSectionTenue != 0) return;
-  // Marked held only once entered (a thread told to stop while it waits
-  // does not get it).
-  if (bDebutSectionCritiqueKL()) pstAppel->bSectionTenue = 1;
-}
-
-void CVM::vLibereSectionCritique(STKLAppel* pstAppel) {
-  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || pstAppel->bSectionTenue == 0) return;
-  FinSectionCritiqueKL();
-  pstAppel->bSectionTenue = 0;
-}
-
-void CVM::vReprendSectionCritique(STKLAppel* pstAppel) {
-  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || !vj::bMTEnCours()) return;
-  if (pstAppel->bSectionGlobale == 0 || pstAppel->bSectionTenue != 0) return;
-  if (bDebutSectionCritiqueKL()) pstAppel->bSectionTenue = 1;
-}
+// vPrendSectionCritique, vLibereSectionCritique, vReprendSectionCritique: vmThread.cpp.
 
 }  // namespace vj
