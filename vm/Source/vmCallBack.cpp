@@ -19,6 +19,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CCopieContexteQB.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CompteMT.h"
@@ -124,13 +125,21 @@ int CVM::nExecuteCallBack(CVM* pclVM, CCodeTraitement* pclTraitement, CInstanceC
     TientInstance(clInstance, pclInstance);
     CCodeAExecuter clCode;
     clCode.pclInfo = pclTraitement->pclGetDescription();
+    CCopieContexteQB clCopie;
     e = gpclMainVM->eConstruitThread_SCCT(pclThread, pclVM, clInstance.bDesigne() ? &clInstance : nullptr, clCode,
-                                          &clEmpile, 0, 0, &clErreur);
+                                          &clEmpile, 0, 0, clCopie, &clErreur);
+    // The database context copied from the machine's: a failed copy is a
+    // failure.
+    if (e == RESULTATCODE_EXECUTE && !clCopie.bEffectueCopie(pclVM, &clErreur)) {
+      gpclMainVM->AnnuleThread_SCCT(pclThread);
+      pclThread = nullptr;
+      e = RESULTATCODE_ECHEC;
+    }
   }
-  // The thread's database context is copied from the machine's on its
-  // first use (the nearest ancestor thread's).
   int nResultat = 0;
-  if (e == RESULTATCODE_EXECUTE && pclThread->m_pclVMPropre != nullptr) {
+  if (pclThread == nullptr) {
+    // Undone with its registration.
+  } else if (e == RESULTATCODE_EXECUTE && pclThread->m_pclVMPropre != nullptr) {
     CSLevel clResultat;
     pclThread->m_pclVMPropre->StartThread(&clResultat);
     if (clResultat.wGetTypeMasque() != 0) nResultat = clResultat.Lit<i32>();

@@ -23,6 +23,7 @@
 #include "vm/code/CDelegue.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CCopieContexteQB.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/context/CContexteExecution.h"
@@ -124,11 +125,17 @@ int CVM::__s_eConstruitThreadTraitementExterne(CThread*& pclThread, CDelegue* pc
     CSectionSiMT clCreation(CMainVM::ms_stSectionCritiqueCreationThread);
     CManipuleInstance clInstance;
     TientInstance(clInstance, pclDelegue->pclGetInstance());
+    CCopieContexteQB clCopie;
     e = gpclMainVM->eConstruitThread_SCCT(pcl, pclVMElement, clInstance.bDesigne() ? &clInstance : nullptr,
-                                          clCodeDe(pclDelegue), piEmpile, 0, static_cast<int>(nOption), pclErreur);
+                                          clCodeDe(pclDelegue), piEmpile, 0, static_cast<int>(nOption), clCopie,
+                                          pclErreur);
+    // The database context copied from the element machine's: a failed
+    // copy is a failure.
+    if (e == RESULTATCODE_EXECUTE && !clCopie.bEffectueCopie(pclVMElement, pclErreur)) {
+      gpclMainVM->AnnuleThread_SCCT(pcl);
+      return RESULTATCODE_ECHEC;
+    }
   }
-  // The thread's database context is copied from the element machine's on
-  // its first use (the nearest ancestor thread's).
   if (e != RESULTATCODE_EXECUTE) {
     delete pcl;
     if (e == RESULTATCODE_SANS_CODE) return RESULTATCODE_SANS_CODE;

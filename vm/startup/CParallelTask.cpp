@@ -30,8 +30,6 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-constexpr int kCOMPOSANTE_QB = 7;  // the database component
-
 // The thread on whose behalf a machine acts (its own, else the caller's).
 CThread* pclThreadDe(CVM* pclVM) {
   CThread* pcl = pclVM != nullptr ? pclVM->pclGetThread() : nullptr;
