@@ -11,6 +11,8 @@
 namespace vj {
 
 class CXError;
+class IObjetComposante;
+class ITypeDescription;
 class IVM;
 
 class IKLTableau {
@@ -22,6 +24,14 @@ class IKLTableau {
   virtual bool vbAlloue(int type, int count, IVM* vm, CXError* error) = 0;
   // Replaces the contents with a copy of other's elements.
   virtual bool vbCopie(IKLTableau* other, IVM* vm, CXError* error) = 0;
+  // The number of elements when every one holds a component object of the
+  // language type `type` (of any type when none is given); a negative
+  // number with the error filled otherwise (an array of another element
+  // type, an element that is empty or of another type).
+  virtual int vnGetNbElementObjetComposante(ITypeDescription* type, IVM* vm, CXError* error) = 0;
+  // Element i (0-based, storage order) as a component object, borrowed;
+  // null outside the elements or when it holds none.
+  virtual IObjetComposante* vpiGetElementObjetComposante(int i) = 0;
 
  protected:
   ~IKLTableau() = default;

@@ -22,6 +22,8 @@ class CFakeKLTableau final : public IKLTableau {
   void vRelease(IVM* vm) override;
   bool vbAlloue(int type, int count, IVM* vm, CXError* error) override;
   bool vbCopie(IKLTableau* other, IVM* vm, CXError* error) override;
+  int vnGetNbElementObjetComposante(ITypeDescription*, IVM*, CXError*) override { return -1; }
+  IObjetComposante* vpiGetElementObjetComposante(int) override { return nullptr; }
 
   int m_nRef = 1;
   int m_nType = -1;

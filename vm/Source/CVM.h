@@ -117,6 +117,7 @@ class CCacheTraitement;
 class CChercheTraitementInterne;
 struct CDescVariable;
 class CParamNomPile;
+class CCodeCallBack;
 class CCodeExec;
 class CCodeInfo;
 class CCodeTraitement;
@@ -632,6 +633,81 @@ class CVM : public IVM,
   void RestaureContexte() { __RestaureContexte(); }
   // The debug line that describes one saved entry, added to m_clErreur.
   void __AjouteInfoContexte(int nType, void* pInfo);
+
+  // ---- Threads as components see them (vmThreadVM.cpp).
+  // Arms the automatic end of the machine's thread: the Release that
+  // brings the count back to the present value ends it.
+  void ActiveArretAutomatiqueThread();
+
+  // ---- Saved local contexts and external languages (vmExterne.cpp).
+  // The local registers into a new block (m_pSauveContexteLocal); the
+  // procedure frame and the list of dynamic values cleared. Restore copies
+  // them back and frees the block.
+  void SauveContexteLocal();
+  void RestaureContexteLocal();
+  // The registers saved (kind 8) and a reference on the machine for a run
+  // of an external language; false when the save is refused (1058).
+  bool bPrepareExecutionExterne();
+  void TermineExecutionExterne();
+  // External code acting outside a key action: a reference, the local
+  // registers saved, the origin object set to the element object.
+  void DebutLangageExterneHorsVJTouche();
+  void FinLangageExterneHorsVJTouche();
+  // The machine of a delegate for an external run: on a known thread the
+  // machine the delegate chooses from the thread's current one, its
+  // registers saved (kind 8) and a reference taken (bNouveauThread false);
+  // on an unknown thread the machine of a thread built for the delegate
+  // (bNouveauThread true). Null when none.
+  static CVM* s_pclPrepareTraitementExterne(CDelegue* pclDelegue, signed char& bNouveauThread);
+  // Runs a delegate for an external caller; the procedure works on the
+  // caller's slots (references of type 74). 2 from the delegate's machine
+  // choice: nothing to run (true); another failure: internal error 158.
+  static bool s_bExecuteTraitementExterne(CDelegue* pclDelegue, CSLevel* pclParam, int nNbParam, CSLevel* pclRetour,
+                                          unsigned int nOption, CXError* pclErreur);
+  static bool s_bExecuteTraitementExterne(CVM* pclVM, CDelegue* pclDelegue, CSLevel* pclParam, int nNbParam,
+                                          CSLevel* pclRetour, unsigned int nOption, CXError* pclErreur);
+  // A thread object and its machine for a delegate run from a thread the
+  // run-time did not start: 0 built, 1 nothing to run, 2 failure (1185
+  // for code that is not available).
+  static int __s_eConstruitThreadTraitementExterne(CThread*& pclThread, CDelegue* pclDelegue,
+                                                   IEmpileParametreAppel* piEmpile, unsigned int nOption,
+                                                   CXError* pclErreur);
+  void TermineThreadExecutionExterne();
+
+  // ---- Objects seen by the machine (vmObjetIHM.cpp).
+  // The pending host action: the text copied, the pending mark set.
+  void __KLEStockeAction(const wchar_t* pszAction);
+  // The separate program's functions of the user-interface component
+  // (2 close, 0 information, 29 multitasking).
+  void OBJ_Ferme();
+  void OBJ_Info(const wchar_t* pszTexte);
+  void OBJ_Multitache(int nValeur);
+  // The process-wide array of attached reports (made on first use).
+  static void __AjouteEtat(IObjetAPCode* pclEtat);
+  static void __SupprimeEtat(IObjetAPCode* pclEtat);
+  static inline std::vector<IObjetAPCode*>* ms_pclTableauEtat = nullptr;
+
+  // ---- Version-7 calls by name, of a window's procedures and of the host
+  // action (InstructionVersion7.cpp).
+  void __C07_ExCall(bool bResultat);
+  void __C07_WinCall(bool bResultat);
+  // The top slot as a wide text, stored as the pending host action; false
+  // when the conversion failed (reported).
+  bool __bC07_VJTouche();
+
+  // ---- Native callbacks (vmCallBack.cpp).
+  // A native callback on the procedure of that name (its code loaded);
+  // null with the failure reported (__bErreurExecution). The caller owns it.
+  CCodeCallBack* __nCreeCallBack(const wchar_t* pszNom);
+  // Runs the treatment for native code with its raw arguments: on the
+  // machine's own thread through __nExecuteCallBack; on any other thread
+  // on a thread object and a machine of its own, built for the call and
+  // ended after it. The procedure's integer result, 0 when it returns
+  // nothing or cannot run.
+  static int nExecuteCallBack(CVM* pclVM, CCodeTraitement* pclTraitement, CInstanceClasse* pclInstance,
+                              unsigned char* pParam);
+  int __nExecuteCallBack(CCodeTraitement* pclTraitement, CInstanceClasse* pclInstance,
+                         IEmpileParametreAppel& clEmpile);
 
   // ---- Parameters of calls (vmParametre.cpp). The call block: see
   // CParametrePile.h.
@@ -1318,8 +1394,9 @@ class CVM : public IVM,
   // stopped). Leaving without holding it does nothing.
   bool bDebutSectionCritiqueKL();
   void FinSectionCritiqueKL();
-  // A thread-safe function of the current call takes the section; it is
-  // left at the end of the call (the call record holds it).
+  // The section taken for the current native call when several threads
+  // run and the call neither requires it nor holds it; it is left at the
+  // end of the call (the call record holds it).
   void vPrendSectionCritique(STKLAppel* pstAppel);
   // ---- The language's thread functions on this machine (vmThread.cpp).
   // Time-outs in hundredths of a second (-1: none); the ended flag is true
@@ -3169,6 +3246,7 @@ class CVM : public IVM,
   // The callback of the embedding host after a run for it.
   void __KLECallbackExterne();
 
+
   // Members, in the order of the machine's description (the execution
   // registers are the STContexteVM base).
   u64 m_nInfoElement = 0;                   // handed from the context element to the element instance
@@ -3237,6 +3315,7 @@ class CVM : public IVM,
   u32 m_nOptionAppelExterne = 0;
   STCallbackExterne m_stCallbackExterne;    // the embedding host's pending callback
   u8 m_bActionExterne = 0;                  // a host action is pending
+  std::wstring m_pszActionExterne;          // its text
   u8 m_bRetourUtilisateur = 1;              // the user return is still allowed
   unsigned long m_nValeurPilotage = 0;      // kept from the last piloting callback
   CContexteElement* m_pclContexteElement = nullptr;  // owned (claimed from the main machine's list)
@@ -3244,6 +3323,11 @@ class CVM : public IVM,
   CTZListDelete<CZList> m_listeTraitementDiffere1;  // list 1 (end of the event)
   CTZListDelete<CZList> m_listeTraitementDiffere2;  // list 2 (end of an initialisation)
   CTZListDelete<CZList> m_listeObjet1;      // owned objects, deleted with the machine
+  // The native callbacks this machine handed out (they live as long as it).
+  struct SSupprimeCallBack {
+    void operator()(CCodeCallBack* pcl) const;
+  };
+  std::vector<std::unique_ptr<CCodeCallBack, SSupprimeCallBack>> m_tabCallBack;
   CTZListDelete<CZList> m_listeObjet2;
   CVM* m_pclVMSuivante = nullptr;           // the process-wide list
   CVM* m_pclVMPrecedente = nullptr;

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "include/IObjetAPCode.h"
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CInfoProchainAppel.h"
 #include "vm/Source/CVM.h"
@@ -131,6 +132,64 @@ void CVM::InstEx_C07_VStdCall() {
   const u8 nSyntaxe = nLitOctet(m_pclCodeExec);
   pbyLitOctets(m_pclCodeExec, kOCTETS_NON_LUS_STDCALL_7);
   __LibCall(nComposante, nFonction, nSyntaxe, false, 0, true);
+}
+
+// ---- Calls by name, of a window's procedures, and the host action ------------------------
+
+void CVM::__C07_ExCall(bool bResultat) {
+  const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  const int n = m_pclSommetPile[-1].Lit<i32>();
+  // No dotted-name fallback in this code.
+  if (!__bAppelProcedureUtilisateurNom(pszNom != nullptr ? pszNom : L"", n, bResultat ? 1 : 0, 0)) {
+    __RapporteErreurAppel();
+  }
+}
+
+void CVM::Inst_C07_ExCall() { __C07_ExCall(true); }
+void CVM::Inst_C07_VExCall() { __C07_ExCall(false); }
+
+void CVM::__C07_WinCall(bool bResultat) {
+  // 1. The window object on top (its slot goes, its reference with it).
+  IObjetAPCode* piObjet = nullptr;
+  (m_pclSommetPile - 1)->eGetObjetAPCode(&piObjet, this, &m_clErreur);
+  bDepileNiveau(1);
+  const u32 nIdBas = nLitDMot(m_pclCodeExec);
+  const u32 nIdHaut = nLitDMot(m_pclCodeExec);
+  const u32 nTraitement = nLitDMot(m_pclCodeExec);
+  CInfoProchainAppel clInfo;
+  CCodeInfo* pclInfo = __pclGetInfoTraitementMono(nIdBas | (u64{nIdHaut} << 32), nTraitement, clInfo, nullptr);
+  // 2.
+  bool b = false;
+  if (piObjet != nullptr && pclInfo != nullptr) {
+    b = __bAppelProcedureObjetIHM(piObjet, pclInfo, 0, bResultat ? 1 : 0, 0);
+  } else if (m_clErreur.nGetUserErrorCode() == 0) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_INTROUVABLE,
+                            pclInfo != nullptr ? pclInfo->m_clNom.pszGet() : L"");
+  }
+  // 3.
+  if (piObjet != nullptr) piObjet->vRelease();
+  if (!b) __RapporteErreurAppel();
+}
+
+void CVM::Inst_C07_WinCall() { __C07_WinCall(true); }
+void CVM::Inst_C07_VWinCall() { __C07_WinCall(false); }
+
+bool CVM::__bC07_VJTouche() {
+  // 1., 2. The top value as a wide text (the slot stays).
+  CXYString<wchar_t> str;
+  if (!(m_pclSommetPile - 1)->bGetStringConversion(str, 0, nullptr, &m_clErreur)) {
+    __bErreurExecution(&m_clErreur);
+    return false;
+  }
+  // 3.
+  __KLEStockeAction(str.pszGet() != nullptr ? str.pszGet() : L"");
+  return true;
+}
+
+void CVM::Inst_C07_VJTouche() { __bC07_VJTouche(); }
+
+void CVM::Inst_C07_CallVJTouche() {
+  if (__bC07_VJTouche()) __KLECallbackExterne();
 }
 
 // ---- Exceptions and resources ------------------------------------------------------------

@@ -119,18 +119,18 @@
 #define VJ_INSTRUCTIONS_VERSION7(X) \
   X(Inst_C07_Dup, C) X(InstEx_C07_StdCall, C) X(InstEx_C07_VStdCall, C) \
   X(Inst_C07_Call, C) X(Inst_C07_VCall, C) X(Inst_C07_NewStruct, C) \
-  X(Inst_C07_POOPushAncestor, C) X(Inst_C07_NewObj, C) X(Inst_C07_VExCall, A) \
-  X(Inst_C07_ExCall, A) X(Inst_C07_BeginExcepLoc, C) X(Inst_C07_BeginExcepGlo, C) \
+  X(Inst_C07_POOPushAncestor, C) X(Inst_C07_NewObj, C) X(Inst_C07_VExCall, C) \
+  X(Inst_C07_ExCall, C) X(Inst_C07_BeginExcepLoc, C) X(Inst_C07_BeginExcepGlo, C) \
   X(Inst_C07_PropageExcep, C) X(Inst_C07_BeginExcep, C) X(Inst_C07_EndExcep, C) \
-  X(Inst_C07_VJTouche, A) X(Inst_C07_CallVJTouche, A) X(Inst_C07_AutomCreate, C) \
+  X(Inst_C07_VJTouche, C) X(Inst_C07_CallVJTouche, C) X(Inst_C07_AutomCreate, C) \
   X(Inst_C07_AutomCall, C) X(Inst_C07_VAutomCall, C) X(Inst_C07_FindOCX, C) \
-  X(Inst_C07_StoAutomMember, C) X(Inst_C07_PushAutomMember, C) X(Inst_C07_WinCall, A) \
-  X(Inst_C07_VWinCall, A) X(Inst_C07_AlloueTableauSeul, C) X(Inst_C07_ForAll_HLP, C) \
+  X(Inst_C07_StoAutomMember, C) X(Inst_C07_PushAutomMember, C) X(Inst_C07_WinCall, C) \
+  X(Inst_C07_VWinCall, C) X(Inst_C07_AlloueTableauSeul, C) X(Inst_C07_ForAll_HLP, C) \
   X(Inst_C07_ForAll_HFiltre, C) X(Inst_C07_ForAll_HLS, C) X(Inst_C07_ForLocalIntInit_Ancien, C) \
   X(Inst_C07_LocalRes, C) X(Inst_C07_GlobalRes, C) X(Inst_C07_EnterException, C) \
   X(Inst_C07_LeaveException, C) X(Inst_C07_AutomStoCall, C) X(Inst_C07_OLEVarLoc, C) \
   X(Inst_C07_OLEVarFen, C) X(Inst_C07_FastCall, C) X(Inst_C07_ActiveCode, C) \
-  X(Inst_C07_GetFoncAdr, A)
+  X(Inst_C07_GetFoncAdr, C)
 
 // InstructionVersion8.cpp: procedure and library calls (with their traced
 // forms InstEx_...), component objects, dynamic instances, exceptions and

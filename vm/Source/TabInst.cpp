@@ -117,6 +117,14 @@ constexpr const STOperandesInstruction gtabOperandes[] = {
     {"Inst_IsNull", ""}, {"Inst_IsNotNull", ""}, {"Inst_IsNull_If", "j"},
     {"Inst_IsNotNull_If", "j"}, {"Inst_Dans", "d"}, {"Inst_Power", ""},
     {"Inst_PrepareMulti", "bb"},
+    // Version-7 calls (element id low and high, treatment number; the
+    // fast form's reference, flag and unread bytes; component calls'
+    // component, function, syntax and two unread bytes).
+    {"Inst_C07_Call", "ddd"}, {"Inst_C07_VCall", "ddd"}, {"Inst_C07_FastCall", "dbbbbd"},
+    {"InstEx_C07_StdCall", "bwbw"}, {"InstEx_C07_VStdCall", "bwbw"}, {"Inst_C07_ExCall", "a"},
+    {"Inst_C07_VExCall", "a"}, {"Inst_C07_WinCall", "ddd"}, {"Inst_C07_VWinCall", "ddd"},
+    {"Inst_C07_GetFoncAdr", "a"}, {"Inst_C07_ActiveCode", "ddd"}, {"Inst_C07_VJTouche", ""},
+    {"Inst_C07_CallVJTouche", ""},
 };
 
 }  // namespace

@@ -420,8 +420,12 @@ CDelegue* CVM::pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int e
   if (pclInfo->m_dwTailleCode != 0 || pclInfo->pclGetTraitement() != nullptr) nFlags |= CDelegue::kFLAG_CODE;
   if (pclInfo->bContexteGlobal(true)) nFlags |= CDelegue::kFLAG_CONTEXTE_GLOBAL;
   CVM* pclVM = clRecherche.m_pclVMResultat != nullptr ? clRecherche.m_pclVMResultat : this;
-  CDelegue* pclDelegue = eType == kDELEGUE_DIFFERE ? new CDelegueTraitementDiffere(pclVM->pclGetInstanceElement(), nFlags)
-                                                  : new CDelegue(pclVM->pclGetInstanceElement(), nFlags);
+  CDelegue* pclDelegue = nullptr;
+  if (eType == kDELEGUE_DIFFERE) {
+    pclDelegue = new CDelegueTraitementDiffere(pclVM->pclGetInstanceElement(), nFlags);
+  } else {
+    pclDelegue = new CDelegueTraitement(pclVM->pclGetInstanceElement(), nFlags);
+  }
   pclDelegue->m_nIdElement = pclInfo->m_qwIdObjet;
   pclDelegue->m_nTraitement = pclInfo->m_dwIdCode;
   pclDelegue->m_pclInfo = pclInfo;

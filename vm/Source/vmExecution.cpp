@@ -486,6 +486,12 @@ bool CVM::s_bActiveByteCodeEtendu() {
 
 
 
-void CVM::__KLECallbackExterne() {}
+void CVM::__KLECallbackExterne() {
+  // Only a pending host action goes to the host, once.
+  if (m_bActionExterne == 0) return;
+  m_bActionExterne = 0;
+  // (The host's callback registry is not kept by this machine yet: the
+  // action is consumed.)
+}
 
 }  // namespace vj

@@ -20,11 +20,14 @@
 
 namespace vj {
 
+namespace {
+constexpr u32 kTRAITEMENT_FIN_SESSION = 0x3000B;  // the end-of-session treatment of element 0
+}  // namespace
+
 void CVM::RemplitIndisponible(CXError* pclErreur) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ACTION_PRODUIT);
 }
 
-int CVM::nOperationThread(unsigned int /*nCode*/) { return 0; }
 
 // 55
 // 57
@@ -43,7 +46,19 @@ void CVM::SetFenetre(IFenPrincipale*) {}
 // 68
 // 69
 // 70
-bool CVM::bOBJ_ExecuteFinSession() { return false; }
+bool CVM::bOBJ_ExecuteFinSession() {
+  // The end-of-session treatment: treatment 0x3000B of element 0, with the
+  // machine's own error.
+  CInfoProchainAppel clInfo;
+  __PrendInfoProchainAppel(clInfo);
+  CCodeAExecuter clCode;
+  clCode.nIdElement = 0;
+  clCode.nTraitement = kTRAITEMENT_FIN_SESSION;
+  AddRef();
+  const bool b = bExecuteCodeInterne_AddRefRelease(clInfo, clCode, nullptr, &m_clErreur, 0, nullptr);
+  Release();
+  return b;
+}
 // 71
 void CVM::CallBackLE(const wchar_t*) {}
 // 73
@@ -61,16 +76,11 @@ void CVM::SetCode(int) {}
 // 84
 bool CVM::bPossedeCode_OBSOLETE(u64 a0, unsigned int a1) { return vbPossedeCode(a0, a1, nullptr); }
 // 85
-void CVM::FinSectionCritiqueSansVerification() {}
 // 86
-void CVM::DebutSectionCritiqueSansVerification() {}
 // 87
-IVM* CVM::piGetVMThread_OBSOLETE(eCTE, const wchar_t*, void**, CXError* a3) { RemplitIndisponible(a3); return nullptr; }
 // 89
-bool CVM::bCreeThread(eCTE, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 90
 // 91
-void CVM::DetruitThread(eCTE, CXError* a1) { RemplitIndisponible(a1); }
 // 92
 void CVM::SetUserContext_OBSOLETE(eCTE, void*) {}
 // 93
@@ -79,7 +89,6 @@ void* CVM::pGetUserContext_OBSOLETE(eCTE) { return nullptr; }
 // 95
 void CVM::CallBackLEMenu(const wchar_t*, const wchar_t*, int) {}
 // 96
-bool CVM::bDeclareTraitementExterne_OBSOLETE(const wchar_t*, CSimpleBuffer*, void**, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 97
 // 98
 void CVM::SetPage(IPagePrincipale*) {}
@@ -87,7 +96,17 @@ void CVM::SetPage(IPagePrincipale*) {}
 void CVM::SetObjetPage(IObjetAPCodePage*) {}
 // 106
 // 107
-unsigned long CVM::dwRetourUtilisateur(HWND__*, unsigned int) { return 0; }
+unsigned long CVM::dwRetourUtilisateur(HWND__*, unsigned int) {
+  // The user's return to the host, once: the action "##User##" goes to the
+  // host's callback.
+  if (m_bRetourUtilisateur == 0) return 0;
+  AddRef();
+  __KLEStockeAction(L"##User##");
+  __KLECallbackExterne();
+  m_bRetourUtilisateur = 0;
+  Release();
+  return 0;
+}
 // 108
 unsigned long CVM::dwGetInformationModeTest(unsigned int) { return 0; }
 // 109
@@ -118,15 +137,15 @@ void CVM::ActionDebogueur(unsigned int) {}
 // 129
 bool CVM::bRemplitBufferSiteMap_OBSOLETE(CVJBufferMark*, unsigned int) { return false; }
 // 133
-void CVM::ActionThreadPrincipal(unsigned int, unsigned long) {}
 // 134
 bool CVM::bMTEnCours() { return vj::bMTEnCours(); }
 // 135
-bool CVM::bThreadPrincipal() { return false; }
 // 136
 unsigned int CVM::uGetMessageMT_OBSOLETE() { return 0; }
 // 138
-IObjetAPCode* CVM::piGetCallingObject() { return nullptr; }
+IObjetAPCode* CVM::piGetCallingObject() {
+  return m_piObjetAPCode != nullptr ? m_piObjetAPCode : m_piObjetAPCodeOrigine;
+}
 // 139
 void* CVM::hGetObjetCourant() { return nullptr; }
 // 140
@@ -140,7 +159,6 @@ bool CVM::bParametreEmpile(int a0, int a1, IVM* a2) { return bParametreEmpile(a0
 bool CVM::bEditeurTabulexInterdit() { return true; }
 // 151
 // 153
-bool CVM::bDebutSectionCritiqueExSansVerification(unsigned int, unsigned int) { return false; }
 // 154
 // 155
 const wchar_t* CVM::pszGetNomApercu() { return nullptr; }
@@ -325,9 +343,7 @@ bool CVM::vbVerifieParametreFonctionKL(int, int, int, CAny*, int* pnSyntaxe, CXE
 // 297
 // 298
 // 299
-IVM* CVM::vpiGetVMThread(eCTE, const wchar_t*, CXPtrObjet<IAppelMethode>*, CXError* a3) { RemplitIndisponible(a3); return nullptr; }
 // 300
-bool CVM::vbDeclareTraitementExterne(const wchar_t*, CSimpleBuffer*, CXPtrObjet<IAppelMethode>*, CXError* a3) { RemplitIndisponible(a3); return false; }
 // 301
 void CVM::vSetContexteQBObjetAssocie(IQBContextExtended*) {}
 // 302

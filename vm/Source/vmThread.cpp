@@ -93,12 +93,17 @@ void CVM::vReprendSectionCritique(STKLAppel* pstAppel) {
       pstAppel->bSectionTenue != 0) {
     return;
   }
-  pstAppel->bSectionTenue = 1;
-  bDebutSectionCritiqueKL();
+  // Marked held only once entered (a thread told to stop while it waits
+  // does not get it).
+  if (bDebutSectionCritiqueKL()) pstAppel->bSectionTenue = 1;
 }
 
+// Only for a call that neither requires the section nor holds it.
 void CVM::vPrendSectionCritique(STKLAppel* pstAppel) {
-  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || !bMTEnCours() || pstAppel->bSectionTenue != 0) return;
+  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || !bMTEnCours() || pstAppel->bSectionGlobale != 0 ||
+      pstAppel->bSectionTenue != 0) {
+    return;
+  }
   if (bDebutSectionCritiqueKL()) pstAppel->bSectionTenue = 1;
 }
 

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <limits>
 
+#include "include/IObjetComposante.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/values/CMoney.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
@@ -127,6 +129,34 @@ bool CObjetTableau::vbCopie(IKLTableau* piAutre, IVM* piVM, CXError* pclErreur) 
   if (m_nNbElement == 0) return true;
   return CMemoireKL::bCopieMemoireVierge(m_pbyStockage, pclSource->m_pbyStockage, clGetTypeElement(), L"",
                                          &pclSource->clGetAttributs(), m_nNbElement, pclVM, pclErreur);
+}
+
+namespace {
+constexpr u16 kTYPE_OBJET_COMPOSANTE = 111;  // an element holds a component object's language face
+}  // namespace
+
+IObjetComposante* CObjetTableau::vpiGetElementObjetComposante(int i) {
+  if (m_wEtat != kETAT_VALIDE || i < 0 || i >= m_nNbElement || m_pbyStockage == nullptr) return nullptr;
+  if (clGetTypeElement().wGetTypeMasque() != kTYPE_OBJET_COMPOSANTE) return nullptr;
+  auto* pclObjet = static_cast<CObjetDINO*>(CMemoireKL::s_pLitPointeur(pbyGetAdresseStructure(i)));
+  return pclObjet != nullptr ? pclObjet->vpiGetObjetComposante() : nullptr;
+}
+
+int CObjetTableau::vnGetNbElementObjetComposante(ITypeDescription* piType, IVM* piVM, CXError* pclErreur) {
+  XISectionCritiqueRelease clSection;
+  if (s_eValideAcces(this, kDEMANDE_ERREUR, clSection, dynamic_cast<CVM*>(piVM), pclErreur) != 0) return -1;
+  if (clGetTypeElement().wGetTypeMasque() != kTYPE_OBJET_COMPOSANTE) {
+    bErreur(pclErreur, ERR_VM_TABLEAU_TYPE_ELEMENT);
+    return -1;
+  }
+  for (int i = 0; i < m_nNbElement; ++i) {
+    IObjetComposante* pi = vpiGetElementObjetComposante(i);
+    if (pi == nullptr || (piType != nullptr && pi->vpiGetTypeReel() != piType)) {
+      bErreur(pclErreur, ERR_VM_TABLEAU_TYPE_ELEMENT);
+      return -1;
+    }
+  }
+  return m_nNbElement;
 }
 
 void CObjetTableau::__LibereElements(CVM* pclVM) {

@@ -169,6 +169,12 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // their type says); false with the error filled (2301 when the other is
   // not an array of the machine).
   bool vbCopie(IKLTableau* piAutre, IVM* piVM, CXError* pclErreur) override;
+  // Elements of type 111 (component objects), each checked against the
+  // type (its vpiGetTypeReel) when one is given: their number, or -1 with
+  // user error 2301 (not an array of objects) or the invalid-conversion
+  // error (an empty element or one of another type).
+  int vnGetNbElementObjetComposante(ITypeDescription* piType, IVM* piVM, CXError* pclErreur) override;
+  IObjetComposante* vpiGetElementObjetComposante(int i) override;
   // The array object in which a face lies (null for null).
   static CObjetTableau* s_pclDepuisInterface(IKLTableau* pi) noexcept { return static_cast<CObjetTableau*>(pi); }
   // Frees the elements (state 0xACAC) unless already freed or not allocated.

@@ -157,6 +157,10 @@ class CCodeTraitement {
   int nGetNbParamMin() const { return m_nNbParamMin; }
   int nGetNbParamMax() const { return m_nNbParamMax; }
   int nGetNbParamOptionnel() const { return m_nNbParamMax - m_nNbParamMin; }
+  // The total C size of the declared parameters of a native callback: each
+  // by its type's size in the 32-bit layout of compiled code, type 50
+  // counting 4.
+  int nGetTailleParametreCallback() const;
   u8 byGetFlagsTraitement() const { return m_byFlagsTraitement; }
   u32 nGetTailleLocale() const { return m_nTailleLocale; }
   u32 nGetTailleGlobale() const { return m_nTailleGlobale; }

@@ -142,4 +142,131 @@ int CDelegue::eGetVMExecution(CVM*& pclVM, CVM* pclAppelante, CThread* pclThread
   return m_pclElement->eGetVMThread(pclVM, pclThread);
 }
 
+// ---- The machine of a delegate -------------------------------------------------------------
+
+namespace {
+constexpr int kLIEU_SANS_ELEMENT = 174;
+constexpr int kLIEU_THREAD_SANS_VM = 161;
+constexpr int kLIEU_ELEMENT_SANS_VM = 162;
+constexpr int kLIEU_AUTRE_THREAD = 163;
+
+void ErreurRVME(CXError* pclErreur, int nLieu, int nValeur) {
+  RemplitErreurInterne(pclErreur, nLieu, nValeur);
+  if (pclErreur != nullptr) pclErreur->AddDebugMessagePrintf(L"RVME = %d", nValeur);
+}
+}  // namespace
+
+int CDelegue::_eGetVM(CVM*& pclVM, CVM* pclAppelant, unsigned int nOption, CXError* pclErreur) {
+  pclVM = nullptr;
+  // 1.
+  if (m_pclElement == nullptr) {
+    if ((nOption & kOPTION_SANS_VM) != 0) return GETVM_INUTILE;
+    RemplitErreurInterne(pclErreur, kLIEU_SANS_ELEMENT, 0);
+    return GETVM_ECHEC;
+  }
+  const int nTrouve = (m_nFlags & kFLAG_CODE) != 0 ? GETVM_TROUVEE_CODE : GETVM_TROUVEE;
+  // 2.
+  if (pclAppelant == nullptr) {
+    CThread* pclCourant = CThread::s_pclGetThreadCourant();
+    if (pclCourant == nullptr) {
+      CThread* pclThread = nullptr;
+      if (CVM::__s_eConstruitThreadTraitementExterne(pclThread, this, nullptr, 0, pclErreur) != 0 ||
+          pclThread == nullptr) {
+        return GETVM_ECHEC;
+      }
+      pclVM = pclThread->m_pclVMPropre;
+      if (pclVM == nullptr) {
+        RemplitErreurInterne(pclErreur, kLIEU_THREAD_SANS_VM, 0);
+        return GETVM_ECHEC;
+      }
+      pclVM->ActiveArretAutomatiqueThread();
+      return nTrouve;
+    }
+    pclAppelant = pclCourant->m_pclVMCourante;
+    if (pclAppelant == nullptr) {
+      RemplitErreurInterne(pclErreur, kLIEU_THREAD_SANS_VM, 0);
+      return GETVM_ECHEC;
+    }
+  }
+  // 3.
+  CVM* pclElementVM = m_pclElement->pclGetVM();
+  if ((m_nFlags & kFLAG_CONTEXTE_GLOBAL) != 0 && pclElementVM != nullptr &&
+      pclAppelant->pclGetContexteExecution() == pclElementVM->pclGetContexteExecution()) {
+    if (pclAppelant->pclGetThread() != CThread::s_pclGetThreadCourant()) {
+      ErreurRVME(pclErreur, kLIEU_AUTRE_THREAD, 1);
+      return GETVM_ECHEC;
+    }
+    pclVM = pclAppelant;
+    return nTrouve;
+  }
+  // 4.
+  const int e = m_pclElement->eGetVMThread(pclVM, pclAppelant->pclGetThread());
+  if (e == CInstanceElement::VMT_TROUVEE) return nTrouve;
+  pclVM = nullptr;
+  if (e == CInstanceElement::VMT_DETRUITE) {
+    if ((nOption & kOPTION_SANS_VM) != 0) return GETVM_INUTILE;
+    RemplitErreurInterne(pclErreur, kLIEU_ELEMENT_SANS_VM, 0);
+    return GETVM_ECHEC;
+  }
+  ErreurRVME(pclErreur, kLIEU_AUTRE_THREAD, e);
+  return GETVM_ECHEC;
+}
+
+int CDelegue::veGetVM(CVM*& pclVM, IVM* piAppelant, unsigned int nOption, CXError* pclErreur) {
+  const int e = _eGetVM(pclVM, dynamic_cast<CVM*>(piAppelant), nOption, pclErreur);
+  if (pclVM != nullptr) pclVM->AddRef();
+  return e;
+}
+
+IVM* CDelegue::vpiGetVM(CXError* pclErreur) {
+  CVM* pclVM = nullptr;
+  _eGetVM(pclVM, nullptr, 0, pclErreur);
+  if (pclVM != nullptr) pclVM->AddRef();
+  return pclVM;
+}
+
+IVM* CDelegue::vpiGetVM_OBSOLETE() {
+  CVM* pclVM = nullptr;
+  _eGetVM(pclVM, nullptr, 0, nullptr);
+  return pclVM;
+}
+
+IVM* CDelegue::vpiGetVMOrigine() { return m_pclElement != nullptr ? m_pclElement->pclGetVM() : nullptr; }
+
+void CDelegue::LibereReference(CVM* pclVM) {
+  if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  _vLibere(pclVM);
+  delete this;
+}
+
+void CDelegue::LibereInstance() {
+  if (m_pclInstance == nullptr) return;
+  CVM* pclVM = nullptr;
+  if (_eGetVM(pclVM, nullptr, kOPTION_SANS_VM, nullptr) != GETVM_TROUVEE_CODE) return;
+  CInstanceClasse* pcl = m_pclInstance;
+  m_pclInstance = nullptr;
+  CKLClass::s_bLibereInstance(pcl, 0, pclVM);
+}
+
+CInstanceElement* CDelegueTraitementCommun::vpclGetElementOrigine() {
+  CInstanceElement* pclElement = pclGetElement();
+  if (m_pclInfo != nullptr && m_pclInfo->bContexteGlobal(true) && pclElement != nullptr &&
+      pclElement->pclGetVM() != nullptr && pclElement->pclGetVM()->pclGetContexteExecution() != nullptr) {
+    CVM* pclVMProjet = pclElement->pclGetVM()->pclGetContexteExecution()->pclGetVMProjet();
+    if (pclVMProjet != nullptr) return pclVMProjet->pclGetInstanceElement();
+  }
+  return pclElement;
+}
+
+bool CDelegueTraitement::vbAutoriseAJAX() { return m_pclInfo != nullptr && (m_pclInfo->m_dwFlagsInfo & 0x1) != 0; }
+
+void CDelegueProcedureInterne::_vLibere(CVM* pclVM) {
+  if (m_pclParent == nullptr) return;
+  CCodeExec* pcl = m_pclParent;
+  m_pclParent = nullptr;
+  pcl->LibereVariableLocale(pclVM != nullptr ? pclVM : pcl->m_pclVM);
+  pcl->Release();
+}
+
 }  // namespace vj
+

@@ -35,6 +35,7 @@ class CCodeExec;
 class CCodeInfo;
 class CInstanceClasse;
 class CInstanceElement;
+class IVM;
 class CSLevel;
 class CThread;
 class CXError;
@@ -115,13 +116,48 @@ class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelM
   // machine for the thread (0), or the element's own answer.
   virtual int eGetVMExecution(CVM*& pclVM, CVM* pclAppelante, CThread* pclThread) const;
 
+  // ---- The machine that runs the delegate, with the errors of a search.
+  // Answers of _eGetVM.
+  enum EGetVM : int { GETVM_ECHEC = 0, GETVM_INUTILE = 1, GETVM_TROUVEE = 2, GETVM_TROUVEE_CODE = 3 };
+  static constexpr unsigned int kOPTION_SANS_VM = 0x1;  // no machine is no error
+  static constexpr int kFAMILLE_DELEGUE = 19;
+  // 0 failure (internal error 174 without element instance, 161 for a
+  // thread without machine, 162 an element without machine, 163 a machine
+  // of another thread, with "RVME = %d"), 1 no machine needed (option bit
+  // 0), 2 found, 3 found and the treatment has code (flag bit 0). Without
+  // a caller the current thread's machine is the caller; a thread the
+  // run-time does not know gets a thread of its own for the delegate, whose
+  // machine stops by itself.
+  int _eGetVM(CVM*& pclVM, CVM* pclAppelant, unsigned int nOption, CXError* pclErreur);
+  // _eGetVM with the machine found given one reference.
+  virtual int veGetVM(CVM*& pclVM, IVM* piAppelant, unsigned int nOption, CXError* pclErreur);
+  // The machine without caller or option: with one reference / without.
+  virtual IVM* vpiGetVM(CXError* pclErreur);
+  virtual IVM* vpiGetVM_OBSOLETE();
+  // The machine of the element instance, or none.
+  virtual IVM* vpiGetVMOrigine();
+  virtual bool vbVerifieParametre() { return true; }
+  virtual int veGetFamille() { return kFAMILLE_DELEGUE; }
+  virtual bool vbAutoriseAJAX() { return false; }
+  // Where the treatment runs for its caller.
+  virtual CInstanceElement* vpclGetElementOrigine() { return m_pclElement; }
+  // One reference less; at 0 what it holds is released with that machine
+  // (_vLibere) and the delegate deleted.
+  void LibereReference(CVM* pclVM);
+  // The class instance given back when one is held and _eGetVM answers 3.
+  void LibereInstance();
+
   u64 m_nIdElement = ~u64{0};
   u32 m_nTraitement = ~u32{0};
   CCodeInfo* m_pclInfo = nullptr;        // the description (not owned)
   IObjetAPCode* m_piObjet = nullptr;     // the object whose code runs (not counted)
+  u32 m_nMotContexte = 0;                // the creating machine's context word (same machine only)
+  i32 m_nIdCode = -1;                    // the code identifier, -1 when none
 
  protected:
   virtual ~CDelegue();
+  // What the last reference releases with a machine (nothing here).
+  virtual void _vLibere(CVM*) {}
 
  private:
   std::atomic<i32> m_nRef{1};
@@ -130,14 +166,37 @@ class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelM
   CInstanceClasse* m_pclInstance = nullptr;
 };
 
+// The delegate of a treatment: a treatment of the global context runs for
+// its caller in the project's element of its element's execution context.
+class CDelegueTraitementCommun : public CDelegue {
+ public:
+  CDelegueTraitementCommun(CInstanceElement* pclElement, u32 nFlags) : CDelegue(pclElement, nFlags) {}
+  CInstanceElement* vpclGetElementOrigine() override;
+
+ protected:
+  ~CDelegueTraitementCommun() override = default;
+};
+
+// The plain delegate of a found treatment: AJAX is allowed by bit 0 of its
+// description's flags.
+class CDelegueTraitement final : public CDelegueTraitementCommun {
+ public:
+  CDelegueTraitement(CInstanceElement* pclElement, u32 nFlags) : CDelegueTraitementCommun(pclElement, nFlags) {}
+  bool vbAutoriseAJAX() override;
+
+ private:
+  ~CDelegueTraitement() override = default;
+};
+
 // A delegate that carries a saved copy of call parameters: stack slots
 // copied with their own references and prepared as objects or values, so
 // that they outlive the call block they came from. vnPreparePile moves them
 // onto a stack once; afterwards there are none. The block is freed, and
 // slots never moved ended, by the destructor.
-class CDelegueTraitementParametre : public CDelegue {
+class CDelegueTraitementParametre : public CDelegueTraitementCommun {
  public:
-  CDelegueTraitementParametre(CInstanceElement* pclElement, u32 nFlags) : CDelegue(pclElement, nFlags) {}
+  CDelegueTraitementParametre(CInstanceElement* pclElement, u32 nFlags)
+      : CDelegueTraitementCommun(pclElement, nFlags) {}
   // Copies the n slots from pclParam (the originals stay as they are):
   // false with the error filled when a slot cannot be prepared, nothing
   // kept then. No parameter allocates nothing.
@@ -188,10 +247,14 @@ class CDelegueProcedureInterne final : public CDelegue {
   // Captures the parent frame (one reference and one variable count).
   CDelegueProcedureInterne(CInstanceElement* pclElement, u32 nFlags, CCodeInfo* pclInfo, CCodeExec* pclParent);
   CCodeExec* vpclGetTraitementParent() override { return m_pclParent; }
+  CInstanceElement* vpclGetElementOrigine() override { return pclGetElement(); }
 
  private:
   ~CDelegueProcedureInterne() override;
   void vSignaleLiberationElement(CVM* pclVM) override;
+  // The parent frame's locals released with the machine, its reference
+  // given back.
+  void _vLibere(CVM* pclVM) override;
   CCodeExec* m_pclParent;
 };
 

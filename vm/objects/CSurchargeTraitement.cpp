@@ -49,7 +49,7 @@ CSurchargeTraitement* CSurchargeTraitementChamp::__vpclCreeTraitement(unsigned i
           : nullptr;
   // 4.
   if (pclInfo != nullptr && (pclInfo->m_dwTailleCode != 0 || pclInfo->pclGetTraitement() != nullptr)) {
-    auto* pclDelegue = new CDelegue(pclVM->pclGetInstanceElement(), CDelegue::kFLAG_CODE);
+    auto* pclDelegue = new CDelegueTraitement(pclVM->pclGetInstanceElement(), CDelegue::kFLAG_CODE);
     pclDelegue->m_nIdElement = nIdCode;
     pclDelegue->m_nTraitement = nTraitement;
     pclDelegue->m_pclInfo = pclInfo;

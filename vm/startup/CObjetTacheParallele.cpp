@@ -8,6 +8,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CCollectionObjetTacheParallele.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CParallelTask.h"
 #include "vm/startup/CParallelTaskScheduler.h"
@@ -35,9 +36,10 @@ void ErreurSansTache(CXError* pclErreur) {
 // in ascending address order.
 class CSectionsValeurs {
  public:
-  CSectionsValeurs(const std::vector<CObjetTacheParallele*>& tab, const CObjetTacheParallele* pclAutre) {
-    for (const CObjetTacheParallele* pcl : tab) {
-      if (pcl != nullptr) m_tabMutex.push_back(&pcl->clGetSection());
+  CSectionsValeurs(ITTableau<CObjetTacheParallele*>& tab, const CObjetTacheParallele* pclAutre) {
+    const int n = tab.vnGetNbElement();
+    for (int i = 0; i < n; ++i) {
+      if (const CObjetTacheParallele* pcl = tab.vGetElement(i)) m_tabMutex.push_back(&pcl->clGetSection());
     }
     if (pclAutre != nullptr) m_tabMutex.push_back(&pclAutre->clGetSection());
     std::sort(m_tabMutex.begin(), m_tabMutex.end());
@@ -242,7 +244,9 @@ CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApres(CVM* p
                                                                           CXError* pclErreur) {
   CParallelTaskScheduler::s_Demarre();
   if (pclPrecedente == nullptr || pclSuivante == nullptr) return nullptr;
-  CSectionsValeurs clSections({pclPrecedente}, pclSuivante);
+  const std::vector<CObjetTacheParallele*> tabPrecedente{pclPrecedente};
+  CListeObjetTacheParallele clPrecedente(tabPrecedente);
+  CSectionsValeurs clSections(clPrecedente, pclSuivante);
   CParallelTask* pclTacheSuivante = pclSuivante->pclGetTacheSansSection();
   CParallelTask* pclTachePrecedente = pclPrecedente->pclGetTacheSansSection();
   if (pclTacheSuivante == nullptr || pclTachePrecedente == nullptr) {
@@ -254,11 +258,14 @@ CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApres(CVM* p
   return pclSuivante;
 }
 
-bool CFonctionTacheParallele::__s_bChaineApresTab(CVM* pclVM, const TabTache& tab, bool bToutes,
-                                                  CParallelTask* pclSuivante, CXError* pclErreur) {
-  std::vector<CParallelTask*> tabTache;
-  tabTache.reserve(tab.size());
-  for (CObjetTacheParallele* pcl : tab) {
+namespace {
+// The tasks of the list's values, in order; false with 2933 at the first
+// value without task.
+bool bTachesDe(ITTableau<CObjetTacheParallele*>& tab, std::vector<CParallelTask*>& tabTache, CXError* pclErreur) {
+  const int n = tab.vnGetNbElement();
+  tabTache.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
+  for (int i = 0; i < n; ++i) {
+    CObjetTacheParallele* pcl = tab.vGetElement(i);
     CParallelTask* pclTache = pcl != nullptr ? pcl->pclGetTacheSansSection() : nullptr;
     if (pclTache == nullptr) {
       ErreurSansTache(pclErreur);
@@ -266,11 +273,24 @@ bool CFonctionTacheParallele::__s_bChaineApresTab(CVM* pclVM, const TabTache& ta
     }
     tabTache.push_back(pclTache);
   }
-  if (bToutes) {
-    if (tabTache.empty()) return pclSuivante->bInitialiseContinuationTousVide(pclVM, pclErreur);
-    return pclSuivante->bInitialiseContinuationTous(tabTache.data(), static_cast<i32>(tabTache.size()), pclVM,
-                                                    pclErreur);
-  }
+  return true;
+}
+}  // namespace
+
+bool CObjetTacheParallele::s_bExecuteApresToutes_DansSection(ITTableau<CObjetTacheParallele*>& tab,
+                                                             CParallelTask* pclSuivante, CVM* pclVM,
+                                                             CXError* pclErreur) {
+  std::vector<CParallelTask*> tabTache;
+  if (!bTachesDe(tab, tabTache, pclErreur)) return false;
+  if (tabTache.empty()) return pclSuivante->bInitialiseContinuationTousVide(pclVM, pclErreur);
+  return pclSuivante->bInitialiseContinuationTous(tabTache.data(), static_cast<i32>(tabTache.size()), pclVM,
+                                                  pclErreur);
+}
+
+bool CObjetTacheParallele::s_bExecuteApresUne_DansSection(ITTableau<CObjetTacheParallele*>& tab,
+                                                          CParallelTask* pclSuivante, CVM* pclVM, CXError* pclErreur) {
+  std::vector<CParallelTask*> tabTache;
+  if (!bTachesDe(tab, tabTache, pclErreur)) return false;
   if (tabTache.empty()) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
     return false;
@@ -279,19 +299,25 @@ bool CFonctionTacheParallele::__s_bChaineApresTab(CVM* pclVM, const TabTache& ta
                                                      pclErreur);
 }
 
-CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresTab(CVM* pclVM, const TabTache& tab,
-                                                                             bool bToutes,
-                                                                             CObjetProcedure* pclProcedure,
-                                                                             IConstruitParametreValeur& clParametres,
-                                                                             int nOptions, CXError* pclErreur) {
+CObjetTacheParallele* CFonctionTacheParallele::__s_pclExecuteApresTab(CVM* pclVM, TabTache& tab, bool bToutes,
+                                                                      CObjetProcedure* pclProcedure,
+                                                                      IConstruitParametreValeur& clParametres,
+                                                                      int nOptions, CXError* pclErreur) {
   CParallelTaskScheduler::s_Demarre();
+  // 1.
+  if (tab.vnGetNbElement() < 0) return nullptr;
+  // 2.
   CObjetTacheParallele* pcl = pclNouvelleValeur(pclVM, pclProcedure, clParametres, nOptions, pclErreur);
   if (pcl == nullptr) return nullptr;
+  // 3., 5.
   bool b = false;
   {
     CSectionsValeurs clSections(tab, nullptr);
-    b = __s_bChaineApresTab(pclVM, tab, bToutes, pcl->pclGetTacheSansSection(), pclErreur);
+    CParallelTask* pclTache = pcl->pclGetTacheSansSection();
+    b = bToutes ? CObjetTacheParallele::s_bExecuteApresToutes_DansSection(tab, pclTache, pclVM, pclErreur)
+                : CObjetTacheParallele::s_bExecuteApresUne_DansSection(tab, pclTache, pclVM, pclErreur);
   }
+  // 6.
   if (!b) {
     LibereValeur(pclVM, pcl);
     return nullptr;
@@ -299,21 +325,95 @@ CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresTab(CVM
   return pcl;
 }
 
-CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresTab(CVM* pclVM, const TabTache& tab,
-                                                                             bool bToutes,
-                                                                             CObjetTacheParallele* pclSuivante,
-                                                                             CXError* pclErreur) {
+CObjetTacheParallele* CFonctionTacheParallele::__s_pclExecuteApresTab(CVM* pclVM, TabTache& tab, bool bToutes,
+                                                                      CObjetTacheParallele* pclSuivante,
+                                                                      CXError* pclErreur) {
   CParallelTaskScheduler::s_Demarre();
-  if (pclSuivante == nullptr) return nullptr;
+  if (tab.vnGetNbElement() < 0 || pclSuivante == nullptr) return nullptr;
   CSectionsValeurs clSections(tab, pclSuivante);
+  // 4.
   CParallelTask* pclTache = pclSuivante->pclGetTacheSansSection();
   if (pclTache == nullptr) {
     ErreurSansTache(pclErreur);
     return nullptr;
   }
-  if (!__s_bChaineApresTab(pclVM, tab, bToutes, pclTache, pclErreur)) return nullptr;
+  // 5.
+  const bool b = bToutes ? CObjetTacheParallele::s_bExecuteApresToutes_DansSection(tab, pclTache, pclVM, pclErreur)
+                         : CObjetTacheParallele::s_bExecuteApresUne_DansSection(tab, pclTache, pclVM, pclErreur);
+  if (!b) return nullptr;
   pclSuivante->vAddRef();
   return pclSuivante;
+}
+
+CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresToutes(
+    CVM* pclVM, TabTache& tab, CObjetProcedure* pclProcedure, IConstruitParametreValeur& clParametres, int nOptions,
+    CXError* pclErreur) {
+  return __s_pclExecuteApresTab(pclVM, tab, true, pclProcedure, clParametres, nOptions, pclErreur);
+}
+
+CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresToutes(CVM* pclVM, TabTache& tab,
+                                                                                CObjetTacheParallele* pclSuivante,
+                                                                                CXError* pclErreur) {
+  return __s_pclExecuteApresTab(pclVM, tab, true, pclSuivante, pclErreur);
+}
+
+CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresUne(
+    CVM* pclVM, TabTache& tab, CObjetProcedure* pclProcedure, IConstruitParametreValeur& clParametres, int nOptions,
+    CXError* pclErreur) {
+  return __s_pclExecuteApresTab(pclVM, tab, false, pclProcedure, clParametres, nOptions, pclErreur);
+}
+
+CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresUne(CVM* pclVM, TabTache& tab,
+                                                                             CObjetTacheParallele* pclSuivante,
+                                                                             CXError* pclErreur) {
+  return __s_pclExecuteApresTab(pclVM, tab, false, pclSuivante, pclErreur);
+}
+
+// ---- On language arrays ---------------------------------------------------------------------
+
+CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresToutes(
+    CVM* pclVM, IKLTableau* piTableau, CObjetProcedure* pclProcedure, IConstruitParametreValeur& clParametres,
+    int nOptions, CXError* pclErreur) {
+  CCollectionObjetTacheParallele clVue;
+  if (clVue.nInitialise(piTableau, pclVM, pclErreur) < 0) return nullptr;
+  return TacheParalleleExecuteApresToutes(pclVM, clVue, pclProcedure, clParametres, nOptions, pclErreur);
+}
+
+CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresToutes(CVM* pclVM, IKLTableau* piTableau,
+                                                                                CObjetTacheParallele* pclSuivante,
+                                                                                CXError* pclErreur) {
+  CCollectionObjetTacheParallele clVue;
+  if (clVue.nInitialise(piTableau, pclVM, pclErreur) < 0) return nullptr;
+  return TacheParalleleExecuteApresToutes(pclVM, clVue, pclSuivante, pclErreur);
+}
+
+CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresUne(
+    CVM* pclVM, IKLTableau* piTableau, CObjetProcedure* pclProcedure, IConstruitParametreValeur& clParametres,
+    int nOptions, CXError* pclErreur) {
+  CCollectionObjetTacheParallele clVue;
+  if (clVue.nInitialise(piTableau, pclVM, pclErreur) < 0) return nullptr;
+  return TacheParalleleExecuteApresUne(pclVM, clVue, pclProcedure, clParametres, nOptions, pclErreur);
+}
+
+CObjetTacheParallele* CFonctionTacheParallele::TacheParalleleExecuteApresUne(CVM* pclVM, IKLTableau* piTableau,
+                                                                             CObjetTacheParallele* pclSuivante,
+                                                                             CXError* pclErreur) {
+  CCollectionObjetTacheParallele clVue;
+  if (clVue.nInitialise(piTableau, pclVM, pclErreur) < 0) return nullptr;
+  return TacheParalleleExecuteApresUne(pclVM, clVue, pclSuivante, pclErreur);
+}
+
+void CFonctionTacheParallele::TacheParalleleDemandeAnnulation(CVM* pclVM, IKLTableau* piTableau, CXError* pclErreur) {
+  CCollectionObjetTacheParallele clVue;
+  if (clVue.nInitialise(piTableau, pclVM, pclErreur) < 0) return;
+  TacheParalleleDemandeAnnulation(pclVM, clVue, pclErreur);
+}
+
+bool CFonctionTacheParallele::TacheParalleleAttendToutes(CVM* pclVM, IKLTableau* piTableau, int nLimite,
+                                                         CXError* pclErreur) {
+  CCollectionObjetTacheParallele clVue;
+  if (clVue.nInitialise(piTableau, pclVM, pclErreur) < 0) return false;
+  return TacheParalleleAttendToutes(pclVM, clVue, nLimite, pclErreur);
 }
 
 void CFonctionTacheParallele::TacheParalleleDemandeAnnulation(CVM* pclVM, CObjetTacheParallele* pclValeur,
@@ -322,8 +422,10 @@ void CFonctionTacheParallele::TacheParalleleDemandeAnnulation(CVM* pclVM, CObjet
   if (pclTache != nullptr) pclTache->DemandeAnnulation(pclVM);
 }
 
-void CFonctionTacheParallele::TacheParalleleDemandeAnnulation(CVM* pclVM, const TabTache& tab, CXError* pclErreur) {
-  for (CObjetTacheParallele* pcl : tab) {
+void CFonctionTacheParallele::TacheParalleleDemandeAnnulation(CVM* pclVM, TabTache& tab, CXError* pclErreur) {
+  const int n = tab.vnGetNbElement();
+  for (int i = 0; i < n; ++i) {
+    CObjetTacheParallele* pcl = tab.vGetElement(i);
     CParallelTask* pclTache = pcl != nullptr ? pcl->GetTache(pclErreur) : nullptr;
     if (pclTache != nullptr) pclTache->DemandeAnnulation(pclVM);
   }
@@ -336,11 +438,17 @@ bool CFonctionTacheParallele::TacheParalleleAttend(CVM* pclVM, CObjetTacheParall
   return pclTache->bAttendFin(nullptr, nLimite, pclThreadDe(pclVM), pclErreur);
 }
 
-bool CFonctionTacheParallele::TacheParalleleAttendToutes(CVM* pclVM, const TabTache& tab, int nLimite,
+bool CFonctionTacheParallele::TacheParalleleAttendToutes(CVM* pclVM, TabTache& tab, int nLimite,
                                                          CXError* pclErreur) {
+  // 1.
+  const int nNb = tab.vnGetNbElement();
+  if (nNb < 0) return false;
+  // 2.
   u32 nAvant = GetTickCount();
   int nReste = nLimite;
-  for (CObjetTacheParallele* pcl : tab) {
+  // 3.
+  for (int i = 0; i < nNb; ++i) {
+    CObjetTacheParallele* pcl = tab.vGetElement(i);
     CParallelTask* pclTache = pcl != nullptr ? pcl->GetTache(pclErreur) : nullptr;
     if (pclTache == nullptr) return false;
     if (!pclTache->bAttendFin(nullptr, nReste, pclThreadDe(pclVM), pclErreur)) return false;

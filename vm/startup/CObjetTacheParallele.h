@@ -23,6 +23,7 @@
 #include <mutex>
 #include <vector>
 
+#include "include/ITTableau.h"
 #include "util/any/CAny.h"
 #include "util/platform/VJTypes.h"
 #include "vm/objects/CObjetComposante.h"
@@ -36,6 +37,7 @@ class CParallelTask;
 class CSLevel;
 class CVM;
 class IConstruitParametreValeur;
+class IKLTableau;
 class ITypeDescription;
 
 inline constexpr i32 gnTabEtat[9] = {0, 0, 1, 2, 2, 3, 4, 5, 6};
@@ -83,6 +85,15 @@ class CObjetTacheParallele final : public CObjetComposante {
   std::recursive_mutex& clGetSection() const { return m_clSection; }
   CParallelTask* pclGetTacheSansSection() const { return m_pclTache; }
 
+  // Chains the task after all of / the first of the tasks of the list's
+  // values, with their sections held by the caller: a value without task
+  // gives 2933 and false; after all of none starts the task at once; after
+  // the first of none gives 2936.
+  static bool s_bExecuteApresToutes_DansSection(ITTableau<CObjetTacheParallele*>& tab, CParallelTask* pclSuivante,
+                                                CVM* pclVM, CXError* pclErreur);
+  static bool s_bExecuteApresUne_DansSection(ITTableau<CObjetTacheParallele*>& tab, CParallelTask* pclSuivante,
+                                             CVM* pclVM, CXError* pclErreur);
+
   static inline ITypeDescription* ms_piType = nullptr;  // set when the class is declared
 
  private:
@@ -96,7 +107,9 @@ class CObjetTacheParallele final : public CObjetComposante {
 
 class CFonctionTacheParallele {
  public:
-  using TabTache = std::vector<CObjetTacheParallele*>;
+  // A list of task values: a language array seen through
+  // CCollectionObjetTacheParallele, or a plain list (CListeObjetTacheParallele).
+  using TabTache = ITTableau<CObjetTacheParallele*>;
 
   // (procedure[, parameters[, options]]): a new started task value.
   static CObjetTacheParallele* TacheParalleleExecute(CVM* pclVM, CObjetProcedure* pclProcedure,
@@ -111,27 +124,54 @@ class CFonctionTacheParallele {
                                                           CXError* pclErreur);
   static CObjetTacheParallele* TacheParalleleExecuteApres(CVM* pclVM, CObjetTacheParallele* pclPrecedente,
                                                           CObjetTacheParallele* pclSuivante, CXError* pclErreur);
-  // After all of / the first of the values (bToutes); the procedure form
-  // and the task form (pclSuivante).
-  static CObjetTacheParallele* TacheParalleleExecuteApresTab(CVM* pclVM, const TabTache& tab, bool bToutes,
-                                                             CObjetProcedure* pclProcedure,
+  // After all of / the first of the values; the procedure form and the
+  // task form (pclSuivante). A list whose count is negative gives none.
+  static CObjetTacheParallele* TacheParalleleExecuteApresToutes(CVM* pclVM, TabTache& tab,
+                                                                CObjetProcedure* pclProcedure,
+                                                                IConstruitParametreValeur& clParametres,
+                                                                int nOptions, CXError* pclErreur);
+  static CObjetTacheParallele* TacheParalleleExecuteApresToutes(CVM* pclVM, TabTache& tab,
+                                                                CObjetTacheParallele* pclSuivante, CXError* pclErreur);
+  static CObjetTacheParallele* TacheParalleleExecuteApresUne(CVM* pclVM, TabTache& tab, CObjetProcedure* pclProcedure,
                                                              IConstruitParametreValeur& clParametres, int nOptions,
                                                              CXError* pclErreur);
-  static CObjetTacheParallele* TacheParalleleExecuteApresTab(CVM* pclVM, const TabTache& tab, bool bToutes,
+  static CObjetTacheParallele* TacheParalleleExecuteApresUne(CVM* pclVM, TabTache& tab,
                                                              CObjetTacheParallele* pclSuivante, CXError* pclErreur);
   static void TacheParalleleDemandeAnnulation(CVM* pclVM, CObjetTacheParallele* pclValeur, CXError* pclErreur);
-  static void TacheParalleleDemandeAnnulation(CVM* pclVM, const TabTache& tab, CXError* pclErreur);
+  static void TacheParalleleDemandeAnnulation(CVM* pclVM, TabTache& tab, CXError* pclErreur);
   // Limits in hundredths of a second, -1 none.
   static bool TacheParalleleAttend(CVM* pclVM, CObjetTacheParallele* pclValeur, int nLimite, CXError* pclErreur);
-  static bool TacheParalleleAttendToutes(CVM* pclVM, const TabTache& tab, int nLimite, CXError* pclErreur);
+  static bool TacheParalleleAttendToutes(CVM* pclVM, TabTache& tab, int nLimite, CXError* pclErreur);
   // (number[, value]): number 1 the maximum of busy workers (the previous
   // one as an integer; a value that converts sets it, 16 below 1); any
   // other number an empty string.
   static CAny TacheParalleleParametre(CVM* pclVM, int nParametre, const CAny* pclValeur);
 
+  // ---- The same functions on language arrays of task values (viewed as
+  // CCollectionObjetTacheParallele; an array that is not one of task values
+  // gives none, false or nothing, with the array's error).
+  static CObjetTacheParallele* TacheParalleleExecuteApresToutes(CVM* pclVM, IKLTableau* piTableau,
+                                                                CObjetProcedure* pclProcedure,
+                                                                IConstruitParametreValeur& clParametres,
+                                                                int nOptions, CXError* pclErreur);
+  static CObjetTacheParallele* TacheParalleleExecuteApresToutes(CVM* pclVM, IKLTableau* piTableau,
+                                                                CObjetTacheParallele* pclSuivante, CXError* pclErreur);
+  static CObjetTacheParallele* TacheParalleleExecuteApresUne(CVM* pclVM, IKLTableau* piTableau,
+                                                             CObjetProcedure* pclProcedure,
+                                                             IConstruitParametreValeur& clParametres, int nOptions,
+                                                             CXError* pclErreur);
+  static CObjetTacheParallele* TacheParalleleExecuteApresUne(CVM* pclVM, IKLTableau* piTableau,
+                                                             CObjetTacheParallele* pclSuivante, CXError* pclErreur);
+  static void TacheParalleleDemandeAnnulation(CVM* pclVM, IKLTableau* piTableau, CXError* pclErreur);
+  static bool TacheParalleleAttendToutes(CVM* pclVM, IKLTableau* piTableau, int nLimite, CXError* pclErreur);
+
  private:
-  static bool __s_bChaineApresTab(CVM* pclVM, const TabTache& tab, bool bToutes, CParallelTask* pclSuivante,
-                                  CXError* pclErreur);
+  static CObjetTacheParallele* __s_pclExecuteApresTab(CVM* pclVM, TabTache& tab, bool bToutes,
+                                                      CObjetProcedure* pclProcedure,
+                                                      IConstruitParametreValeur& clParametres, int nOptions,
+                                                      CXError* pclErreur);
+  static CObjetTacheParallele* __s_pclExecuteApresTab(CVM* pclVM, TabTache& tab, bool bToutes,
+                                                      CObjetTacheParallele* pclSuivante, CXError* pclErreur);
 };
 
 }  // namespace vj

@@ -3,16 +3,23 @@
 #include <new>
 
 #include "vm/Source/CCodeAExecuter.h"
+#include "vm/Source/CCtxInfo.h"
 #include "vm/Source/CVM.h"
+#include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CDelegue.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetAny.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CObjetTacheParallele.h"
 #include "vm/startup/CParallelTaskScheduler.h"
 #include "vm/startup/CThread.h"
 #include "vm/startup/CWaitableObject.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CInstanceElement.h"
@@ -106,12 +113,12 @@ CParallelTask* CParallelTask::s_pclConstruit(CDelegue* pclProcedure, IConstruitP
   const int n = clParametres.vnConstruitParametreValeur(pclTache->m_pclParametre, pclAppelant, pclErreur);
   pclTache->m_nNbParametre = n > 0 ? n : 0;
   // 3.
-  if (n >= 0 && pclTache->__bPrepareTache(pclAppelant, pclErreur)) return pclTache;
+  if (n >= 0 && pclTache->bPrepareTache(pclAppelant, pclErreur)) return pclTache;
   pclTache->LibereReference(pclAppelant);
   return nullptr;
 }
 
-bool CParallelTask::__bPrepareTache(CVM*, CXError* pclErreur) {
+bool CParallelTask::bPrepareTache(CVM* pclAppelant, CXError* pclErreur) {
   // 1.
   CInstanceElement* pclInstance = m_pclProcedure->pclGetElement();
   m_pclVM = CVM::s_pclCreeVM_TacheParallele(pclInstance);
@@ -124,16 +131,31 @@ bool CParallelTask::__bPrepareTache(CVM*, CXError* pclErreur) {
     pclParent->AjouteUtilisateurGestVar();
     m_bUtiliseVariable = true;
   }
-  // 3. A copy of the caller's engine context is not made by this machine:
-  // such a task cannot be prepared.
+  // 3.
   if ((m_nOptions & (kOPTION_COPIE_QB_1 | kOPTION_COPIE_QB_2)) != 0) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_SANS_PROCEDURE);
-    return false;
+    CExecContexteQB* pclSource = pclAppelant != nullptr ? pclAppelant->pclCreeContexteQB(pclErreur) : nullptr;
+    const CopieContexteQB::EMode eMode =
+        (m_nOptions & kOPTION_COPIE_QB_1) != 0 ? CopieContexteQB::MODE_1 : CopieContexteQB::MODE_2;
+    m_pclContexteQBCopie =
+        pclSource != nullptr ? CMainVM::pclCopieContexteQB(pclSource, eMode, pclAppelant, pclErreur) : nullptr;
+    if (m_pclContexteQBCopie == nullptr) {
+      if (pclErreur != nullptr && pclErreur->nGetUserErrorCode() == 0) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CONTEXTE_QB);
+      }
+      return false;
+    }
+    m_pclVM->SetContexteQB(m_pclContexteQBCopie->vpclGetContexteExec());
   }
   return true;
 }
 
 void CParallelTask::__LibereApresExecution(CVM* pclVM) {
+  if (m_pclContexteQBCopie != nullptr) {
+    CContexteQB* pcl = m_pclContexteQBCopie;
+    m_pclContexteQBCopie = nullptr;
+    if (m_pclVM != nullptr && m_pclVM->pclGetContexteQB() == pcl->vpclGetContexteExec()) m_pclVM->SetContexteQB(nullptr);
+    pcl->vLibere(pclVM);
+  }
   if (m_pclParametre != nullptr) {
     for (i32 i = 0; i < m_nNbParametre; ++i) m_pclParametre[i].PurgeEtVide(pclVM);
     delete[] m_pclParametre;
@@ -149,6 +171,10 @@ void CParallelTask::__LibereApresExecution(CVM* pclVM) {
     m_pclProcedure = nullptr;
     pcl->Release();
   }
+}
+
+void CParallelTask::LibereReference(CCtxInfo* pclCtx) {
+  LibereReference(pclCtx != nullptr ? static_cast<CVM*>(pclCtx->piGetVM()) : nullptr);
 }
 
 void CParallelTask::LibereReference(CVM* pclVM) {
@@ -201,7 +227,7 @@ void CParallelTask::GetValeurRetourDebogueur(CSLevel* pclResultat) {
   CVM::CopiePile(pcl, &m_clValeurRetour, 1);
 }
 
-CWaitableRefEvent* CParallelTask::__pclGetSignalFin() {
+CWaitableRefEvent* CParallelTask::pclGetSignalFin() {
   if (m_pclSignalFin == nullptr) m_pclSignalFin = new CWaitableRefEvent(1, 0);
   return m_pclSignalFin;
 }
@@ -482,7 +508,7 @@ bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclTh
   }
   // 3.
   if (bAttend) {
-    CWaitableRefEvent* pclSignal = __pclGetSignalFin();
+    CWaitableRefEvent* pclSignal = pclGetSignalFin();
     pclSignal->AddRef();
     clVerrou.unlock();
     int nObtenu = 0;
@@ -570,6 +596,22 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
         pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
       }
     }
+    // 3. The copy is the thread's context here too (its record holds a
+    // reference); without the database component the procedure is not run.
+    bool bPret = true;
+    if (m_pclContexteQBCopie != nullptr) {
+      CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueThread);
+      CContexteExecution* pclContexte = pclVM->pclGetContexteExecution();
+      CContexteExecution::CContexteThread* pst =
+          pclContexte != nullptr && pclThread != nullptr ? pclContexte->pstNouveauThread_SansSC(pclThread, pclVM)
+                                                         : nullptr;
+      CExecContexteQB* pclExec = m_pclContexteQBCopie->vpclGetContexteExec();
+      if (pst != nullptr && pst->pclContexteQB == nullptr && pclExec != nullptr) {
+        pclExec->vAddRef();
+        pst->pclContexteQB = m_pclContexteQBCopie;
+      }
+      bPret = pclVM->piGetComposante(kCOMPOSANTE_QB, pclVM->pclGetErreur()) != nullptr;
+    }
     // 4.
     CManipuleInstance clInstance;
     if (CInstanceClasse* pclInstance = m_pclProcedure->pclGetInstance()) {
@@ -577,19 +619,33 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
       clInstance._SetInstanceClasse(pclInstance, pclClasse != nullptr ? pclClasse->pclGetManipulateur() : nullptr,
                                     CManipuleInstance::kREFERENCE_FORTE);
     }
+    // A main-thread task runs with the code object of its element's machine.
+    IObjetAPCode* piObjet = nullptr;
+    if ((m_nOptions & kOPTION_THREAD_PRINCIPAL) != 0) {
+      CInstanceElement* pclElement = m_pclProcedure->pclGetElement();
+      if (pclElement == nullptr) {
+        bPret = false;
+      } else if (CVM* pclVMElement = pclElement->pclGetVM()) {
+        piObjet = pclVMElement->piGetObjetElement();
+      }
+    }
     // 5.
-    CCodeAExecuter clCode;
-    clCode.nIdElement = m_pclProcedure->m_nIdElement;
-    clCode.nTraitement = m_pclProcedure->m_nTraitement;
-    clCode.pclInfo = m_pclProcedure->m_pclInfo;
-    clCode.pclParent = m_pclProcedure->vpclGetTraitementParent();
-    const int e = pclVM->eExecuteProcedure(clCode, *this, &m_clValeurRetour,
-                                           clInstance.bDesigne() ? &clInstance : nullptr, nullptr, nullptr, nullptr, 0,
-                                           pclVM, pclVM->pclGetErreur());
-    if (e == RESULTATCODE_ECHEC) {
-      pclVM->__ErreurHorsExecution(pclVM->pclGetErreur());
-    } else {
-      bSucces = true;
+    if (bPret) {
+      CCodeAExecuter clCode;
+      clCode.nIdElement = m_pclProcedure->m_nIdElement;
+      clCode.nTraitement = m_pclProcedure->m_nTraitement;
+      clCode.pclInfo = m_pclProcedure->m_pclInfo;
+      clCode.pclParent = m_pclProcedure->vpclGetTraitementParent();
+      CExecContexteQB* pclContexteQB =
+          m_pclContexteQBCopie != nullptr ? m_pclContexteQBCopie->vpclGetContexteExec() : nullptr;
+      const int e = pclVM->eExecuteProcedure(clCode, *this, &m_clValeurRetour,
+                                             clInstance.bDesigne() ? &clInstance : nullptr, piObjet, piObjet,
+                                             pclContexteQB, 0, pclVM, pclVM->pclGetErreur());
+      if (e == RESULTATCODE_ECHEC) {
+        pclVM->__ErreurHorsExecution(pclVM->pclGetErreur());
+      } else {
+        bSucces = true;
+      }
     }
   }
   // 6.
@@ -627,6 +683,31 @@ void CParallelTask::ExecuteProcedureThreadPrincipal(CThread* pclThread) {
   __SignaleFin();
   clVerrou.unlock();
   LibereReferenceSansLiberation();
+}
+
+void CParallelTask::RemplitTableauPrecedente(CSLevel* pclNiveau) {
+  if (pclNiveau == nullptr) return;
+  std::vector<CParallelTask*> tab;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    tab = m_tabPrecedente;
+  }
+  int nNb = static_cast<int>(tab.size());
+  auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+  pclTableau->SetTypeElement(CTypeCommun(CObjetAny::kTYPE_DINO));
+  pclTableau->bAllocDynamique(1, &nNb, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, m_pclVM, nullptr);
+  for (int i = 0; i < nNb; ++i) {
+    if (tab[static_cast<std::size_t>(i)] == nullptr) continue;
+    // The value's language face takes its own reference; the creation
+    // reference is dropped.
+    CObjetTacheParallele* pclValeur = CObjetTacheParallele::s_pclCreeObjet(tab[static_cast<std::size_t>(i)]);
+    IObjetDINO* piFace = IObjetDINO::s_pclGetKLObjetDINO(static_cast<IObjetComposante*>(pclValeur), 1);
+    CMemoireKL::s_EcritPointeur(pclTableau->pbyGetAdresseStructure(i), static_cast<CObjetDINO*>(piFace));
+    pclValeur->vRelease();
+  }
+  pclNiveau->SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, true);
+  pclNiveau->SetPointeur(pclTableau);
+  pclTableau->vAddRef();
 }
 
 }  // namespace vj

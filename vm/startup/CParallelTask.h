@@ -42,6 +42,7 @@
 
 namespace vj {
 
+class CContexteQB;
 class CCtxInfo;
 class CDelegue;
 class CThread;
@@ -156,6 +157,11 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   bool bValidePourExecution() const;
 
   int vnEmpileParametreAppel(CSLevel*& pclSommet) override;
+  // Fills the slot with a new language array (one dimension, element type
+  // 111) holding a task value per preceding task, in list order (an entry
+  // of a task not ended yet holds none); type word 4130, owned, the
+  // array's one reference the slot's.
+  void RemplitTableauPrecedente(CSLevel* pclNiveau);
 
   // Runs the task on a worker, on the main thread, directly on the thread.
   void ExecuteProcedureScheduler(CThread* pclThread);
@@ -169,6 +175,9 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // One unit of both counts back; at use count 0 the contents are released
   // with the machine given (may be null).
   void LibereReference(CVM* pclVM);
+  // The same with the machine a context names (the language values give
+  // their task back this way).
+  void LibereReference(CCtxInfo* pclCtx);
   void LibereReferenceSansLiberation();
 
   CVM* pclGetVM() const { return m_pclVM; }
@@ -193,7 +202,11 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   ~CParallelTask() override;
 
  private:
-  bool __bPrepareTache(CVM* pclAppelant, CXError* pclErreur);
+  // The task machine in the procedure's element context, using the parent's
+  // variables; with option bit 1 or 2 a copy of the caller's engine
+  // context (copy mode 1 with bit 2, else 2) that becomes the task
+  // machine's. False with the error filled.
+  bool bPrepareTache(CVM* pclAppelant, CXError* pclErreur);
   void __LibereApresExecution(CVM* pclVM);
   // REQUIRES: the mutex held. See DemandeAnnulation.
   void __AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pclVM);
@@ -202,7 +215,7 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // contents released, continuations taken out and processed, end signal
   // set, the machine ended, the hand-over reference given back.
   void __FinExecution(i32 nEtatFinal, CThread* pclThread);
-  CWaitableRefEvent* __pclGetSignalFin();
+  CWaitableRefEvent* pclGetSignalFin();
   void __SignaleFin();
 
   std::recursive_mutex m_clMutex;
@@ -213,6 +226,7 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   i32 m_nNbParametre = 0;
   u32 m_nOptions;
   CVM* m_pclVM = nullptr;
+  CContexteQB* m_pclContexteQBCopie = nullptr;  // the copy of the caller's engine context (options 1, 2), or none
   bool m_bUtiliseVariable = false;  // the parent's variables are in use by the task machine
   CSLevel m_clValeurRetour;
   std::vector<STContinuation> m_tabContinuation;
@@ -221,6 +235,18 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   i32 m_nVivante = 0;  // live count
   std::vector<CParallelTask*> m_tabPrecedente;
   CWaitableRefEvent* m_pclSignalFin = nullptr;
+};
+
+// The order of several sections taken together: by address, ascending
+// (the C library's quick sort compares two entries of an array of mutex
+// pointers with it).
+class CSectionCritiqueMultiple {
+ public:
+  static int __s_nCompareSection(const void* a, const void* b) {
+    const auto pa = reinterpret_cast<std::uintptr_t>(*static_cast<std::recursive_mutex* const*>(a));
+    const auto pb = reinterpret_cast<std::uintptr_t>(*static_cast<std::recursive_mutex* const*>(b));
+    return pa < pb ? -1 : pa > pb ? 1 : 0;
+  }
 };
 
 // Locks one task's mutex and n others together, in ascending address order
@@ -235,7 +261,8 @@ class CTSectionCritiqueMultiple {
     if (m_tabMutex.size() == 2) {
       if (m_tabMutex[1] < m_tabMutex[0]) std::swap(m_tabMutex[0], m_tabMutex[1]);
     } else {
-      std::qsort(m_tabMutex.data(), m_tabMutex.size(), sizeof(std::recursive_mutex*), &__s_nCompareSection);
+      std::qsort(m_tabMutex.data(), m_tabMutex.size(), sizeof(std::recursive_mutex*),
+                 &CSectionCritiqueMultiple::__s_nCompareSection);
     }
     for (std::recursive_mutex* p : m_tabMutex) p->lock();
   }
@@ -246,11 +273,6 @@ class CTSectionCritiqueMultiple {
   CTSectionCritiqueMultiple& operator=(const CTSectionCritiqueMultiple&) = delete;
 
  private:
-  static int __s_nCompareSection(const void* a, const void* b) {
-    const auto pa = reinterpret_cast<std::uintptr_t>(*static_cast<std::recursive_mutex* const*>(a));
-    const auto pb = reinterpret_cast<std::uintptr_t>(*static_cast<std::recursive_mutex* const*>(b));
-    return pa < pb ? -1 : pa > pb ? 1 : 0;
-  }
   std::vector<std::recursive_mutex*> m_tabMutex;
 };
 

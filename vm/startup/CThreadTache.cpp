@@ -16,6 +16,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 constexpr int kPROPRIETE_TACHE = 77;
 constexpr int kPROPRIETE_PRECEDENTE = 78;
+constexpr int kPROPRIETE_TABLEAU_PRECEDENTE = 79;
 constexpr int kPROPRIETE_NB_PRECEDENTE = 80;
 constexpr int kPROPRIETE_PRECEDENTE_INDICE = 81;
 
@@ -56,6 +57,9 @@ bool CThreadTache::vbEmpileTache(int nPropriete, CSLevel* pclNiveau, CVM* pclVM)
         return false;
       }
       EmpileValeurTache(pclNiveau, tab[0]);
+      return true;
+    case kPROPRIETE_TABLEAU_PRECEDENTE:
+      m_pclTache->RemplitTableauPrecedente(pclNiveau);
       return true;
     case kPROPRIETE_NB_PRECEDENTE:
       pclNiveau->SetTypeSimple(8, false);

@@ -405,6 +405,9 @@ bool CLecteur::bCles(const std::vector<STJeton>& v, STTraitementAsm& st) {
     } else if (sCle == "periode") {
       if (!bEntier(sValeur, 0, UINT32_MAX, &n, "timer period")) return false;
       st.nPeriode = static_cast<u32>(n);
+    } else if (sCle == "convention") {
+      if (!bEntier(sValeur, INT32_MIN, INT32_MAX, &n, "calling convention")) return false;
+      st.nConvention = static_cast<i32>(n);
     } else if (sCle == "taille") {
       if (!bEntier(sValeur, 0, UINT32_MAX, &n, "code size")) return false;
       st.nTailleCode = static_cast<u32>(n);

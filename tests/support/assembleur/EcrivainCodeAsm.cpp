@@ -17,6 +17,9 @@ namespace {
 
 using namespace formatcode;
 
+// The description attribute that gives a native callback's calling convention.
+constexpr int kATTRIBUT_CONVENTION = 17;
+
 bool bEchec(STErreurAsm* pErreur, int nLigne, std::string s) {
   if (pErreur != nullptr) {
     pErreur->nLigne = nLigne;
@@ -419,7 +422,14 @@ bool bEcritBloc(const STBlocAsm& st, std::vector<u8>& vOctets, STErreurAsm* pErr
     if (nVersion >= kVERSION_BLOC_MOT_FINAL) b << u16{0};
     if (nVersion >= kVERSION_BLOC_RESERVE) b << u32{0};
     if (nVersion >= kVERSION_BLOC_SURCHARGE) b << u64{0} << u32{0};
-    if (nVersion >= kVERSION_BLOC_ATTRIBUTS) CListeAttributCommun().Serialise(b);
+    if (nVersion >= kVERSION_BLOC_ATTRIBUTS) {
+      CListeAttributCommun clAttributs;
+      if (stT.nConvention.has_value()) {
+        clAttributs.bAjoute(new CAttributCommunEntier(static_cast<IAttributExtension::ETypeAttribut>(kATTRIBUT_CONVENTION),
+                                                      *stT.nConvention));
+      }
+      clAttributs.Serialise(b);
+    }
     if (nVersion >= kVERSION_BLOC_SECTION) CVJBufferMark::s_WriteEndMark(&b, nDebut);
   }
 

@@ -68,6 +68,7 @@ struct STTraitementAsm {
   u32 nDrapeaux = 0;               // the description's flags
   u32 nAutomatisme = 0;            // the automatic-procedure word of its execution settings
   u32 nPeriode = 100;              // the timer period of its execution settings (hundredths of a second)
+  std::optional<i32> nConvention;  // attribute 17 of the description (a native callback's calling convention)
   std::optional<u32> nTailleCode;  // replaces the code size written in the description
   // Treatment code.
   u32 nVersionCode = 600;

@@ -392,6 +392,40 @@ TEST_F(vmTraitementDiffere, AClosedElementsDelegateIsInvalidAGlobalProceduresFol
   m_env.m_clContexte.SetVMProjet(nullptr);
 }
 
+// The machine of a delegate: none without element (174, or nothing needed
+// with option bit 0); the element's machine for the caller's thread, 3
+// when the treatment has code; a global treatment on the caller.
+TEST_F(vmTraitementDiffere, TheMachineOfADelegateAndTheErrorsOfItsSearch) {
+  _CXErrorModule0 clErreur;
+  CDelegue* pclSans = new CDelegueTraitement(nullptr, 0);
+  CVM* pclVM = reinterpret_cast<CVM*>(1);
+  EXPECT_EQ(pclSans->_eGetVM(pclVM, m_vm.pcl(), 0, &clErreur), CDelegue::GETVM_ECHEC);
+  EXPECT_EQ(pclVM, nullptr);
+  // The internal error names its place, 174.
+  const std::wstring sDebug = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
+  EXPECT_NE(sDebug.find(L"174"), std::wstring::npos) << sDebug;
+  clErreur.RAZ();
+  EXPECT_EQ(pclSans->_eGetVM(pclVM, m_vm.pcl(), CDelegue::kOPTION_SANS_VM, &clErreur), CDelegue::GETVM_INUTILE);
+  EXPECT_EQ(pclSans->vpiGetVMOrigine(), nullptr);
+  EXPECT_EQ(pclSans->veGetFamille(), 19);
+  EXPECT_FALSE(pclSans->vbAutoriseAJAX());
+  EXPECT_TRUE(pclSans->vbVerifieParametre());
+  pclSans->LibereReference(m_vm.pcl());
+
+  CDelegue* pclCode = new CDelegueTraitement(m_vm->pclGetInstanceElement(), CDelegue::kFLAG_CODE);
+  EXPECT_EQ(pclCode->_eGetVM(pclVM, m_vm.pcl(), 0, &clErreur), CDelegue::GETVM_TROUVEE_CODE);
+  EXPECT_EQ(pclVM, m_vm.pcl());
+  EXPECT_EQ(pclCode->vpiGetVMOrigine(), static_cast<IVM*>(m_vm.pcl()));
+  const i32 nAvant = m_vm->nGetNbReference();
+  CVM* pclTenue = nullptr;
+  EXPECT_EQ(pclCode->veGetVM(pclTenue, m_vm.pcl(), 0, &clErreur), CDelegue::GETVM_TROUVEE_CODE);
+  EXPECT_EQ(pclTenue, m_vm.pcl());
+  EXPECT_EQ(m_vm->nGetNbReference(), nAvant + 1);
+  m_vm->Release();
+  EXPECT_EQ(pclCode->vpclGetElementOrigine(), m_vm->pclGetInstanceElement());
+  pclCode->LibereReference(m_vm.pcl());
+}
+
 // ---- Cross-thread requests --------------------------------------------------------------------------
 
 TEST_F(vmTraitementDiffere, ARequestWhoseMachineIsGoneIsNotASuccess) {

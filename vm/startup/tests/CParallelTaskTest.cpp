@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeEnveloppeComposante.h"
+#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "include/CCtxInfo.h"
@@ -27,14 +30,19 @@
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CDelegue.h"
+#include "vm/context/CContexteQB.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/code/CObjetProcedure.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/startup/CCollectionObjetTacheParallele.h"
 #include "vm/startup/CObjetTacheParallele.h"
 #include "vm/startup/CParallelTask.h"
 #include "vm/startup/CParallelTaskScheduler.h"
 #include "vm/startup/CThreadTache.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -495,6 +503,52 @@ TEST_F(CParallelTaskTest, TheWaitForAllReturnsAtOnceWithNoWorkerBusy) {
   pclChainee->LibereReference(m_vm.pcl());
 }
 
+// Options 1 and 2: the task runs with a copy of the caller's engine
+// context (copy mode 2; mode 1 when bit 2 is set), its machine's own; the
+// copy goes with the task. Without the database component on the thread
+// the procedure is not run and the task ends cancelled.
+TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
+  // The worker's thread record keeps the copy until the worker ends, after
+  // this test: the engine side lives as long as the process.
+  static test::CFakeQBManager manager;
+  m_env.m_clMain.InitQBManager(&manager);
+  static test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
+  manager.m_bEchec = false;
+  const std::size_t nCopiesAvant = manager.m_tabCopies.size();
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  m_vm->SetContexteQB(pclQB);
+  _CXErrorModule0 clErreur;
+
+  CParallelTask* pcl = pclTache(L"SOMME", {1, 2}, CParallelTask::kOPTION_COPIE_QB_2);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(manager.m_nDernieresOptions, 32);
+  ASSERT_EQ(manager.m_tabCopies.size(), nCopiesAvant + 1);
+  ASSERT_NE(pcl->pclGetVM()->pclGetContexteQB(), nullptr);
+  EXPECT_NE(pcl->pclGetVM()->pclGetContexteQB(), pclQB);
+  ASSERT_TRUE(bLance(pcl));
+  EXPECT_FALSE(pcl->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  pcl->LibereReference(m_vm.pcl());
+
+  CParallelTask* pcl1 =
+      pclTache(L"SOMME", {1, 2}, CParallelTask::kOPTION_COPIE_QB_1 | CParallelTask::kOPTION_COPIE_QB_2);
+  ASSERT_NE(pcl1, nullptr);
+  EXPECT_EQ(manager.m_nDernieresOptions, 31);
+  pcl1->LibereReference(m_vm.pcl());
+
+  // No copy: no task, the copy's error stands.
+  manager.m_bEchec = true;
+  CConstruitParametrePile clSans(nullptr, 0);
+  CDelegue* pclSomme = pclProcedure(L"SOMME");
+  EXPECT_EQ(CParallelTask::s_pclConstruit(pclSomme, clSans, CParallelTask::kOPTION_COPIE_QB_2, m_vm.pcl(), &clErreur),
+            nullptr);
+  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  pclSomme->Release();
+  m_vm->SetContexteQB(nullptr);
+  pclQB->LibereReference_PourMacro(nullptr);
+  m_env.m_clMain.InitQBManager(nullptr);
+}
+
 // ---- Task values and the language functions ------------------------------------------------
 
 class CObjetTacheParalleleTest : public CParallelTaskTest {
@@ -570,7 +624,8 @@ TEST_F(CObjetTacheParalleleTest, TheParameterOfTheMaximumOfBusyWorkers) {
   EXPECT_EQ(tab[4]->GetEtat(), 2);
   EXPECT_EQ(tab[0]->GetEtat(), 3);
   m_stPorte.bOuverte = true;
-  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), tab, -1, &m_clErreur));
+  CListeObjetTacheParallele clListe(tab);
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), clListe, -1, &m_clErreur));
   for (CObjetTacheParallele* p : tab) {
     EXPECT_EQ(p->GetEtat(), 4);
     Libere(p);
@@ -632,13 +687,15 @@ TEST_F(CObjetTacheParalleleTest, ChainingAfterAnEmptyArray) {
   CConstruitParametrePile clParam(nullptr, 0);
   CObjetProcedure* pclProc = pclValeurProcedure(L"PORTE");
   m_stPorte.bOuverte = true;
-  CObjetTacheParallele* pcl = CFonctionTacheParallele::TacheParalleleExecuteApresTab(
-      m_vm.pcl(), {}, false, pclProc, clParam, -1, &m_clErreur);
+  const std::vector<CObjetTacheParallele*> tabVide;
+  CListeObjetTacheParallele clVide(tabVide);
+  CObjetTacheParallele* pcl =
+      CFonctionTacheParallele::TacheParalleleExecuteApresUne(m_vm.pcl(), clVide, pclProc, clParam, -1, &m_clErreur);
   EXPECT_EQ(pcl, nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ETAT);
   m_clErreur.RAZ();
-  pcl = CFonctionTacheParallele::TacheParalleleExecuteApresTab(m_vm.pcl(), {}, true, pclProc, clParam, -1,
-                                                              &m_clErreur);
+  pcl = CFonctionTacheParallele::TacheParalleleExecuteApresToutes(m_vm.pcl(), clVide, pclProc, clParam, -1,
+                                                                  &m_clErreur);
   ASSERT_NE(pcl, nullptr) << m_clErreur.pszGetUserMessage();
   EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttend(m_vm.pcl(), pcl, -1, &m_clErreur));
   EXPECT_EQ(pcl->GetEtat(), 4);
@@ -670,14 +727,115 @@ TEST_F(CObjetTacheParalleleTest, AMainThreadTaskStartedByTheMainThreadGives2940)
 
 TEST_F(CObjetTacheParalleleTest, AWaitForAllSharesItsLimit) {
   std::vector<CObjetTacheParallele*> tab = {pclLance(L"PORTE", {}), pclLance(L"PORTE", {})};
+  CListeObjetTacheParallele clListe(tab);
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), tab, 10, &m_clErreur));
+  EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), clListe, 10, &m_clErreur));
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 0u);
-  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), {}, 10, &m_clErreur));
+  const std::vector<CObjetTacheParallele*> tabVide;
+  CListeObjetTacheParallele clVide(tabVide);
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), clVide, 10, &m_clErreur));
   m_stPorte.bOuverte = true;
-  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), tab, -1, &m_clErreur));
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), clListe, -1, &m_clErreur));
   for (CObjetTacheParallele* p : tab) Libere(p);
+}
+
+// A language array of task values is read through its view: its tasks,
+// in order, are the ones chained after; an array of anything else is
+// refused with the array's error and gives no value.
+TEST_F(CObjetTacheParalleleTest, LanguageArraysOfTaskValuesAreViewedAsListsOfTasks) {
+  test::CEnveloppeComposanteInstallee clEnveloppe;
+  test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
+  std::vector<CObjetTacheParallele*> tab = {pclLance(L"SOMME", {1, 2}), pclLance(L"SOMME", {3, 4})};
+  auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+  pclTableau->vAddRef();
+  ASSERT_TRUE(pclTableau->vbAlloue(111, 2, m_vm.pcl(), &m_clErreur));
+  for (int i = 0; i < 2; ++i) {
+    CMemoireKL::s_EcritPointeur(
+        pclTableau->pbyGetAdresseStructure(i),
+        static_cast<CObjetDINO*>(IObjetDINO::s_pclGetKLObjetDINO(tab[static_cast<std::size_t>(i)], 1)));
+  }
+  CCollectionObjetTacheParallele clVue;
+  ASSERT_EQ(clVue.nInitialise(pclTableau, m_vm.pcl(), &m_clErreur), 2);
+  EXPECT_EQ(clVue.vGetElement(0), tab[0]);
+  EXPECT_EQ(clVue.vGetElement(1), tab[1]);
+  EXPECT_EQ(clVue.vGetElement(2), nullptr);
+  EXPECT_EQ(clVue.vnGetVersionITTableau(), 1);
+
+  CConstruitParametrePile clParam(nullptr, 0);
+  CObjetProcedure* pclProc = pclValeurProcedure(L"PORTE");
+  m_stPorte.bOuverte = true;
+  CObjetTacheParallele* pclSuite = CFonctionTacheParallele::TacheParalleleExecuteApresToutes(
+      m_vm.pcl(), pclTableau, pclProc, clParam, -1, &m_clErreur);
+  ASSERT_NE(pclSuite, nullptr) << m_clErreur.pszGetUserMessage();
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttend(m_vm.pcl(), pclSuite, -1, &m_clErreur))
+      << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(pclSuite->GetEtat(), 4);
+  EXPECT_EQ(tab[0]->GetEtat(), 4);
+  EXPECT_EQ(tab[1]->GetEtat(), 4);
+  EXPECT_TRUE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), pclTableau, -1, &m_clErreur));
+  Libere(pclSuite);
+
+  // An array of integers is no list of tasks.
+  auto* pclEntiers = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+  pclEntiers->vAddRef();
+  ASSERT_TRUE(pclEntiers->vbAlloue(8, 2, m_vm.pcl(), &m_clErreur));
+  m_clErreur.RAZ();
+  EXPECT_EQ(CFonctionTacheParallele::TacheParalleleExecuteApresUne(m_vm.pcl(), pclEntiers, pclProc, clParam, -1,
+                                                                   &m_clErreur),
+            nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_TABLEAU_TYPE_ELEMENT));
+  m_clErreur.RAZ();
+  EXPECT_FALSE(CFonctionTacheParallele::TacheParalleleAttendToutes(m_vm.pcl(), pclEntiers, -1, &m_clErreur));
+  pclEntiers->LibereReference(m_vm.pcl());
+  pclProc->LibereReference(m_vm.pcl());
+  pclTableau->LibereReference(m_vm.pcl());
+  for (CObjetTacheParallele* p : tab) Libere(p);
+}
+
+// The array of preceding tasks a task reads (property 79): a task value per
+// preceding task, in the order given.
+TEST_F(CObjetTacheParalleleTest, TheArrayOfPrecedingTasksHoldsATaskValuePerPrecedingTask) {
+  test::CEnveloppeComposanteInstallee clEnveloppe;
+  test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
+  CParallelTask* tab[2] = {pclTache(L"SOMME", {1, 1}), pclTache(L"SOMME", {2, 2})};
+  CParallelTask* pclSuite = pclTache(L"PORTE");
+  std::vector<CParallelTask*> tabVu;
+  int nNombre = -1;
+  i32 nPendant79 = 0, nApres79 = 0;
+  u16 wType = 0;
+  bool bProprietaire = false;
+  m_stPorte.bOuverte = true;
+  m_stPorte.fnDans = [&](CVM* pclVM) {
+    CSLevel cl;
+    if (!CThread::s_pclGetThreadCourant()->vbEmpileTache(79, &cl, pclVM)) return;
+    wType = cl.wGetType();
+    bProprietaire = cl.bProprietaire();
+    auto* pclTableau = static_cast<CObjetTableau*>(cl.pGetPointeur());
+    CCollectionObjetTacheParallele clVue;
+    nNombre = clVue.nInitialise(pclTableau, pclVM, pclVM->pclGetErreur());
+    for (int i = 0; i < nNombre; ++i) tabVu.push_back(clVue.vGetElement(i)->pclGetTacheSansSection());
+    // The slot's one reference is the array's last: its values go with it.
+    nPendant79 = tab[0]->nGetObjet();
+    cl.PurgeEtVide(pclVM);
+    nApres79 = tab[0]->nGetObjet();
+  };
+  ASSERT_TRUE(pclSuite->bInitialiseContinuationTous(tab, 2, m_vm.pcl(), &m_clErreur));
+  for (CParallelTask* p : tab) ASSERT_TRUE(bLance(p));
+  EXPECT_TRUE(pclSuite->bAttendFin(nullptr, 500, &m_env.m_clThread, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  m_stPorte.fnDans = nullptr;
+  EXPECT_EQ(wType, CTypeCommun::kTYPE_TABLEAU_DYN);
+  EXPECT_TRUE(bProprietaire);
+  ASSERT_EQ(nNombre, 2);
+  EXPECT_EQ(tabVu[0], tab[0]);
+  EXPECT_EQ(tabVu[1], tab[1]);
+  // The values made for the array gave their task references back (once
+  // the workers let go of theirs).
+  m_pclScheduler->AttendToutTache();
+  EXPECT_EQ(nApres79, nPendant79 - 1);
+  EXPECT_EQ(tab[0]->nGetObjet(), 1);
+  EXPECT_EQ(tab[1]->nGetObjet(), 1);
+  for (CParallelTask* p : {tab[0], tab[1], pclSuite}) p->LibereReference(m_vm.pcl());
 }
 
 }  // namespace

@@ -383,7 +383,8 @@ TEST(Assembleur, EveryKnownLayoutNamesAnInstruction) {
   ASSERT_GT(n, 100);
   for (int i = 0; i < n; ++i) {
     const bool bTrouve = nChercheOpcode(GENERATION_17_N, p[i].pszNom) >= 0 ||
-                         nChercheOpcode(GENERATION_8_16, p[i].pszNom) >= 0;
+                         nChercheOpcode(GENERATION_8_16, p[i].pszNom) >= 0 ||
+                         nChercheOpcode(GENERATION_7, p[i].pszNom) >= 0;
     EXPECT_TRUE(bTrouve) << p[i].pszNom;
     for (const char* psz = p[i].pszGenres; *psz != '\0'; ++psz) EXPECT_GT(nTailleOperande(*psz, 600), 0) << p[i].pszNom;
   }
