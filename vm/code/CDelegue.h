@@ -71,9 +71,6 @@ class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelM
   // Holds the class instance with one reference (the previous one given back).
   void SetInstance(CInstanceClasse* pclInstance);
   CInstanceClasse* pclGetInstance() const { return m_pclInstance; }
-  // Releases the class instance held, if any (the end of the method calls):
-  // the delegate keeps its treatment and element.
-  void LibereInstance();
   CInstanceElement* pclGetElement() const { return m_pclElement; }
   u32 nGetFlags() const { return m_nFlags; }
   // An element instance is set.

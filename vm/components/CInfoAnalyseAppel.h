@@ -7,6 +7,7 @@
 // it, and may sit in a list of calls (CZList).
 #pragma once
 
+#include "include/CCtxInfo.h"
 #include "util/platform/VJTypes.h"
 #include "vm/components/CParametreExtensionLangage.h"
 #include "vm/utilities/CZList.h"
@@ -138,8 +139,5 @@ class CHLitRecherche : public CInfoAnalyseAppel {
   u8 m_bOption = 0;  // the search's option (read option 4096)
   const CAny* m_pclValeur = nullptr;
 };
-
-// The context of a call; it holds nothing to release.
-struct CCtxAppel {};
 
 }  // namespace vj

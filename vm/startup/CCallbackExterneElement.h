@@ -66,7 +66,8 @@ static_assert(offsetof(STCallbackPilotage, nParametre) == 40);
 class CCallbackExterneElement {
  public:
   CCallbackExterneElement(const CCallbackAW& clCallback, CContexteExterne* pclContexte, const wchar_t* pszNom)
-      : m_clCallback(clCallback), m_pclContexte(pclContexte), m_strNom(pszNom != nullptr ? pszNom : L"") {}
+      : m_clCallback(clCallback), m_pclContexte(pclContexte), m_strNom(pszNom != nullptr ? pszNom : L""),
+        m_strStandard(s_strStandard(pszNom)) {}
   CCallbackExterneElement(const CCallbackExterneElement&) = delete;
   CCallbackExterneElement& operator=(const CCallbackExterneElement&) = delete;
 
@@ -75,13 +76,18 @@ class CCallbackExterneElement {
     if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
-  // Adds a child named pszNom holding the callback (a child of that name
-  // already there is replaced); the child is owned by this element and
-  // returned without a reference for the caller.
+  // Appends a child named pszNom holding a copy of the callback (a name
+  // already registered is registered again); the child is owned by this
+  // element and returned without a reference for the caller.
   CCallbackExterneElement* pclAjouteCallbackElement(const wchar_t* pszNom, const CCallbackAW& clCallback,
                                                     CContexteExterne* pclContexte);
-  // The child of that name (case-sensitive), else null.
-  CCallbackExterneElement* pclChercheElement(const wchar_t* pszNom) const;
+  // The first child whose name equals pszNom in the standard comparison
+  // (upper case without accents), else null (borrowed).
+  CCallbackExterneElement* __pclGetCallbackElement(const wchar_t* pszNom) const;
+  // That child with one more reference, its name emptied so that it is not
+  // found again; null when absent.
+  CCallbackExterneElement* pclTakeCallbackElement(const wchar_t* pszNom);
+  int nGetCompteur() const { return m_nRef.load(std::memory_order_relaxed); }
 
   const CCallbackAW& clGetCallback() const { return m_clCallback; }
   CContexteExterne* pclGetContexte() const { return m_pclContexte; }
@@ -90,11 +96,13 @@ class CCallbackExterneElement {
 
  private:
   ~CCallbackExterneElement();
+  static std::wstring s_strStandard(const wchar_t* pszNom);
 
   std::atomic<int> m_nRef{1};
   CCallbackAW m_clCallback;
   CContexteExterne* m_pclContexte;   // none: every context
   std::wstring m_strNom;
+  std::wstring m_strStandard;  // the name's standard form
   std::vector<CCallbackExterneElement*> m_tabFils;  // one reference each
 };
 

@@ -16,6 +16,7 @@
 #include "vm/context/CContexteExterne.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "util/strings/CTString.h"
 #include "vm/startup/CCallbackExterneElement.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CPorteeLE.h"
@@ -76,17 +77,17 @@ CCallbackExterneElement::~CCallbackExterneElement() {
   for (CCallbackExterneElement* pcl : m_tabFils) pcl->Release();
 }
 
+std::wstring CCallbackExterneElement::s_strStandard(const wchar_t* pszNom) {
+  if (pszNom == nullptr || pszNom[0] == 0) return std::wstring();
+  CTString str;
+  str.SetStandard(pszNom);
+  return str.pszGet() != nullptr ? str.pszGet() : L"";
+}
+
 CCallbackExterneElement* CCallbackExterneElement::pclAjouteCallbackElement(const wchar_t* pszNom,
                                                                           const CCallbackAW& clCallback,
                                                                           CContexteExterne* pclContexte) {
   auto* pclFils = new CCallbackExterneElement(clCallback, pclContexte, pszNom);
-  for (CCallbackExterneElement*& pcl : m_tabFils) {
-    if (pcl->m_strNom == pclFils->m_strNom) {
-      pcl->Release();
-      pcl = pclFils;
-      return pclFils;
-    }
-  }
   if (m_tabFils.capacity() == m_tabFils.size()) {
     // Granularity 4, then 20, then 30 entries at a time.
     const std::size_t n = m_tabFils.size();
@@ -96,12 +97,22 @@ CCallbackExterneElement* CCallbackExterneElement::pclAjouteCallbackElement(const
   return pclFils;
 }
 
-CCallbackExterneElement* CCallbackExterneElement::pclChercheElement(const wchar_t* pszNom) const {
-  if (pszNom == nullptr) return nullptr;
+CCallbackExterneElement* CCallbackExterneElement::__pclGetCallbackElement(const wchar_t* pszNom) const {
+  const std::wstring sStandard = s_strStandard(pszNom);
+  if (sStandard.empty()) return nullptr;
   for (CCallbackExterneElement* pcl : m_tabFils) {
-    if (pcl->m_strNom == pszNom) return pcl;
+    if (!pcl->m_strStandard.empty() && pcl->m_strStandard == sStandard) return pcl;
   }
   return nullptr;
+}
+
+CCallbackExterneElement* CCallbackExterneElement::pclTakeCallbackElement(const wchar_t* pszNom) {
+  CCallbackExterneElement* pcl = __pclGetCallbackElement(pszNom);
+  if (pcl == nullptr) return nullptr;
+  pcl->m_strNom.clear();
+  pcl->m_strStandard.clear();
+  pcl->AddRef();
+  return pcl;
 }
 
 // ---- Installing callbacks ---------------------------------------------------------------------------

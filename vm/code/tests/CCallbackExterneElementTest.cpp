@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FakeStrMemAlloc.h"
-#include "vm/code/CCallbackExterneElement.h"
+#include "vm/startup/CCallbackExterneElement.h"
 
 namespace vj {
 namespace {
@@ -11,18 +11,18 @@ class CallbackExterneElement : public ::testing::Test {
  protected:
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  int m_nUtilisateur1 = 1, m_nUtilisateur2 = 2;
 };
 
 TEST_F(CallbackExterneElement, ACallbackTakenTwiceByTheSameNameIsFoundOnlyOnce) {
-  auto* pclRacine = new CCallbackExterneElement();
-  const CCallbackAW st{0x1122334455667788ull, 7, 3};
-  CCallbackExterneElement* pclFils = pclRacine->pclAjouteCallbackElement(L"FenetreClient", st);
+  auto* pclRacine = new CCallbackExterneElement(CCallbackAW{}, nullptr, L"");
+  const CCallbackAW st = CCallbackAW::s_W(reinterpret_cast<void*>(0x1122), &m_nUtilisateur1);
+  CCallbackExterneElement* pclFils = pclRacine->pclAjouteCallbackElement(L"FenêtreClient", st, nullptr);
   EXPECT_EQ(pclRacine->__pclGetCallbackElement(L"FENETRECLIENT"), pclFils);  // standard comparison
   CCallbackExterneElement* pcl = pclRacine->pclTakeCallbackElement(L"FenetreClient");
   ASSERT_EQ(pcl, pclFils);
-  EXPECT_EQ(pcl->stGetCallback().nIdElement, 0x1122334455667788ull);
-  EXPECT_EQ(pcl->stGetCallback().nNumero, 7u);
-  EXPECT_EQ(pcl->stGetCallback().nOption, 3u);
+  EXPECT_EQ(pcl->clGetCallback().pfnW, reinterpret_cast<void*>(0x1122));
+  EXPECT_EQ(pcl->clGetCallback().pUtilisateur, &m_nUtilisateur1);
   EXPECT_EQ(pcl->nGetCompteur(), 2);
   EXPECT_EQ(pclRacine->pclTakeCallbackElement(L"FenetreClient"), nullptr);
   pcl->Release();
@@ -30,9 +30,11 @@ TEST_F(CallbackExterneElement, ACallbackTakenTwiceByTheSameNameIsFoundOnlyOnce) 
 }
 
 TEST_F(CallbackExterneElement, ANameRegisteredAgainIsRegisteredTwice) {
-  auto* pclRacine = new CCallbackExterneElement();
-  CCallbackExterneElement* p1 = pclRacine->pclAjouteCallbackElement(L"E", CCallbackAW{1, 1, 0});
-  CCallbackExterneElement* p2 = pclRacine->pclAjouteCallbackElement(L"E", CCallbackAW{2, 2, 0});
+  auto* pclRacine = new CCallbackExterneElement(CCallbackAW{}, nullptr, L"");
+  CCallbackExterneElement* p1 =
+      pclRacine->pclAjouteCallbackElement(L"E", CCallbackAW::s_W(nullptr, &m_nUtilisateur1), nullptr);
+  CCallbackExterneElement* p2 =
+      pclRacine->pclAjouteCallbackElement(L"E", CCallbackAW::s_W(nullptr, &m_nUtilisateur2), nullptr);
   EXPECT_EQ(pclRacine->nGetNbFils(), 2);
   CCallbackExterneElement* pclPremier = pclRacine->pclTakeCallbackElement(L"E");
   EXPECT_EQ(pclPremier, p1);

@@ -321,7 +321,7 @@ TEST_F(Embarquement, LanguageCodeCallsTheHostBackByItsCallbackElements) {
   // A named child in the 8-bit form receives Windows-1252 text.
   CCallbackExterneElement* pclFils = ex::pKLESetCallbackElementA(&h.st, nullptr, "Fils", &AppelA, &stAppel);
   ASSERT_NE(pclFils, nullptr);
-  EXPECT_EQ(pclRacine->pclChercheElement(L"Fils"), pclFils);
+  EXPECT_EQ(pclRacine->__pclGetCallbackElement(L"FILS"), pclFils);
   m_pclMain->KLECallbackExterne(pclVM, nullptr, pclFils, pcl, L"\u00C9t\u00E9 \u20AC");
   ASSERT_EQ(stAppel.tabNomA.size(), 1u);
   EXPECT_EQ(stAppel.tabNomA[0], "\xC9t\xE9 \x80");
