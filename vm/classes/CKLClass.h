@@ -161,7 +161,29 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   static bool s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, CKLClass* pclCible,
                        CInstanceClasse*& pclResultat, CKLManipClass*& pclManipResultat);
 
+  // ---- Object mapping (CKLClassMapping.cpp). Attribute kinds: 14 the
+  // mapped name (on the class: its data file), 35 the unique key, 41 the
+  // name used against some component classes.
+  static constexpr int kATTRIBUT_MAPPING = 14;
+  static constexpr int kATTRIBUT_CLE_UNIQUE = 35;
+  static constexpr int kATTRIBUT_MAPPING_DINO = 41;
+  // The data file the class maps to: its own kind-14 text, else the first
+  // answer of its bases in order; null when none. Kept once found.
+  const wchar_t* pszGetFichierMapping();
+  // The unique key: the kind-14 text (else the name) of the first
+  // non-static member that carries kind 35, else the first answer of the
+  // bases; null when none. Kept once found.
+  const wchar_t* pszGetCleUniqueMapping();
+  // Whether a non-static member of the class or of a base carries kind 14.
+  bool __bPossedeMapping() const;
+
  private:
+  std::mutex m_mtxMapping;
+  CTString m_clFichierMapping;  // the answers found
+  CTString m_clCleUniqueMapping;
+  bool m_bFichierMapping = false;
+  bool m_bCleUniqueMapping = false;
+
   CKLManipClass m_clManipulateur;
   i32 m_nNbInstance = 0;
   // The constructor's last answer and the syntax it was made for.
