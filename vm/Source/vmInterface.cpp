@@ -14,6 +14,7 @@
 
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CSectionCritiqueDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/types/CompteMT.h"
@@ -330,7 +331,17 @@ void CVM::IFinImprime() {
 // 288
 // 290, 291: vmThread.cpp
 // 294
-ISectionCritiqueRelease* CVM::vpiEntreSectionCritiqueObjetComposante(IObjetComposante*, IObjetComposante*) { return nullptr; }
+// The locks of one or two component objects, held until the component
+// gives them back (vRelease).
+ISectionCritiqueRelease* CVM::vpiEntreSectionCritiqueObjetComposante(IObjetComposante* pi1, IObjetComposante* pi2) {
+  auto* pcl = new CSectionCritiqueDINODyn();
+  if (pi2 == nullptr) {
+    pcl->__EntreSection(nullptr, pi1);
+  } else {
+    pcl->__EntreSection(nullptr, pi1, nullptr, pi2);
+  }
+  return pcl;
+}
 // 295
 // Every function answers the carrier type (TypePARAM).
 unsigned short CVM::vwGetTypeRetourFonctionKL(int, int, int) { return 50; }

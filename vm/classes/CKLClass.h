@@ -191,20 +191,34 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Clears the instance and manipulator words of class memory (no
   // reference given back).
   static void s_ReferenceDirectNull(unsigned char* pbyMemoire);
-  // The data file and the unique key the class is mapped to (empty when
-  // the class is not mapped); set when the class's mapping is declared.
-  const wchar_t* pszGetFichierMapping() const { return m_sFichierMapping.c_str(); }
-  const wchar_t* pszGetCleUniqueMapping() const { return m_sCleUniqueMapping.c_str(); }
-  void SetMapping(const wchar_t* pszFichier, const wchar_t* pszCleUnique) {
-    m_sFichierMapping = pszFichier != nullptr ? pszFichier : L"";
-    m_sCleUniqueMapping = pszCleUnique != nullptr ? pszCleUnique : L"";
-  }
+  // ---- Object mapping (CKLClassMapping.cpp). Attribute kinds: 14 the
+  // mapped name (on the class: its data file), 35 the unique key, 41 the
+  // name used against some component classes.
+  static constexpr int kATTRIBUT_MAPPING = 14;
+  static constexpr int kATTRIBUT_CLE_UNIQUE = 35;
+  static constexpr int kATTRIBUT_MAPPING_DINO = 41;
+  // The data file the class maps to: its own kind-14 text, else the first
+  // answer of its bases in order; null when none. Kept once found.
+  const wchar_t* pszGetFichierMapping();
+  // The unique key: the kind-14 text (else the name) of the first
+  // non-static member that carries kind 35, else the first answer of the
+  // bases; null when none. Kept once found.
+  const wchar_t* pszGetCleUniqueMapping();
+  // Whether a non-static member of the class or of a base carries kind 14.
+  bool __bPossedeMapping() const;
+  // Declares the class's mapping (its data file and unique key) as the
+  // answers found.
+  void SetMapping(const wchar_t* pszFichier, const wchar_t* pszCleUnique);
 
  private:
+  std::mutex m_mtxMapping;
+  CTString m_clFichierMapping;  // the answers found
+  CTString m_clCleUniqueMapping;
+  bool m_bFichierMapping = false;
+  bool m_bCleUniqueMapping = false;
+
   CKLManipClass m_clManipulateur;
   i32 m_nNbInstance = 0;
-  std::wstring m_sFichierMapping;
-  std::wstring m_sCleUniqueMapping;
   // The constructor's last answer and the syntax it was made for.
   std::mutex m_mtxConstructeur;
   CCodeInfo* m_pclInfoConstructeur = nullptr;

@@ -1,5 +1,10 @@
 #include "vm/classes/CMappingObjet.h"
 
+#include "util/any/CAny.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
+#include "vm/objects/CGeneriqueObjet.h"
+
 namespace vj {
 
 CLiaisonMappingObjet::CLiaisonMappingObjet(CMembreMappingObjet* pclSource, CMembreMappingObjet* pclDestination)
@@ -51,6 +56,85 @@ bool COperationMappingObjet::bExecute() {
     if (e != CMembreMappingObjet::kFAIT && e != CMembreMappingObjet::kABSENT) return false;
   }
   return true;
+}
+
+namespace {
+
+constexpr unsigned char kTYPE_BUFFER = 29;
+
+constexpr bool bAdmis(int n) {
+  return (n >= 1 && n <= 13) || (n >= 16 && n <= 19) || (n >= 21 && n <= 28) || n == 30 || n == 31 || n == 110 ||
+         n == 128 || n == 129 || n == 135 || n == 136;
+}
+
+}  // namespace
+
+#define VJ_T(n) (bAdmis(n) ? 1 : 0)
+#define VJ_T10(n) VJ_T(n), VJ_T(n + 1), VJ_T(n + 2), VJ_T(n + 3), VJ_T(n + 4), VJ_T(n + 5), VJ_T(n + 6), VJ_T(n + 7), \
+                  VJ_T(n + 8), VJ_T(n + 9)
+const unsigned char gbTabTypeCompatibleTransfertVMQB[160] = {
+    VJ_T10(0),  VJ_T10(10),  VJ_T10(20),  VJ_T10(30),  VJ_T10(40),  VJ_T10(50),  VJ_T10(60),  VJ_T10(70),
+    VJ_T10(80), VJ_T10(90), VJ_T10(100), VJ_T10(110), VJ_T10(120), VJ_T10(130), VJ_T10(140), VJ_T10(150)};
+#undef VJ_T10
+#undef VJ_T
+
+bool bTypeTransfertVMQB(unsigned short wType) {
+  const unsigned int n = wType & 0xFFu;
+  if (n == kTYPE_BUFFER) return true;
+  return n < sizeof gbTabTypeCompatibleTransfertVMQB && gbTabTypeCompatibleTransfertVMQB[n] != 0;
+}
+
+namespace {
+
+// Pushes the source element and assigns it to the destination element.
+bool bCopieElement(CGeneriqueObjet* pclDestination, CGeneriqueObjet* pclSource, CVM* pclVM, CXError* pclErreur) {
+  CSLevel clNiveau;
+  const bool b = pclSource->vbEmpile(&clNiveau, pclVM, pclErreur, 0) &&
+                 pclDestination->vbAffecte(&clNiveau, pclVM, pclErreur, 3);
+  clNiveau.Purge(pclVM);
+  return b;
+}
+
+}  // namespace
+
+int COperationMappingObjet::eTransfertCollectionFixe(CGeneriqueCollection& clDestination, CGeneriqueCollection& clSource) {
+  const int nDestination = clDestination.vnGetNbElement_USC();
+  const int nSource = clSource.vnGetNbElement_USC();
+  if (nDestination == -1 || nSource == -1) return CMembreMappingObjet::kECHEC;
+  const int n = nDestination < nSource ? nDestination : nSource;
+  for (int i = 0; i < n; ++i) {
+    CGeneriqueObjet* pclD = clDestination.vpclGetElement_USC(i, m_pclVM, m_pclErreur);
+    CGeneriqueObjet* pclS = clSource.vpclGetElement_USC(i, m_pclVM, m_pclErreur);
+    const bool b = pclD != nullptr && pclS != nullptr && bCopieElement(pclD, pclS, m_pclVM, m_pclErreur);
+    if (pclD != nullptr) pclD->vRelease();
+    if (pclS != nullptr) pclS->vRelease();
+    if (!b) return CMembreMappingObjet::kECHEC;
+  }
+  return CMembreMappingObjet::kFAIT;
+}
+
+int COperationMappingObjet::eTransfertCollection(CGeneriqueCollectionModifiable& clDestination,
+                                                 CGeneriqueCollection& clSource) {
+  const u32 e = clDestination.veSupprimeTout_USC(m_pclVM, m_pclErreur);
+  if (e == CGeneriqueConteneur::kNON_OFFERT) return CMembreMappingObjet::kABSENT;
+  if (e != 0) return CMembreMappingObjet::kECHEC;
+  auto* pclVue = dynamic_cast<CGeneriqueCollection*>(&clDestination);
+  const int n = clSource.vnGetNbElement_USC();
+  if (n == -1 || pclVue == nullptr) return CMembreMappingObjet::kECHEC;
+  for (int i = 0; i < n; ++i) {
+    CGeneriqueObjet* pclS = clSource.vpclGetElement_USC(i, m_pclVM, m_pclErreur);
+    if (pclS == nullptr) return CMembreMappingObjet::kECHEC;
+    CAny clPosition;
+    CGeneriqueObjet* pclD = nullptr;
+    if (clDestination.veAjouteElementVide_USC(&clPosition, m_pclVM, m_pclErreur) == 0) {
+      pclD = pclVue->vpclGetElement_USC(pclVue->vnGetNbElement_USC() - 1, m_pclVM, m_pclErreur);
+    }
+    const bool b = pclD != nullptr && bCopieElement(pclD, pclS, m_pclVM, m_pclErreur);
+    if (pclD != nullptr) pclD->vRelease();
+    pclS->vRelease();
+    if (!b) return CMembreMappingObjet::kECHEC;
+  }
+  return CMembreMappingObjet::kFAIT;
 }
 
 }  // namespace vj

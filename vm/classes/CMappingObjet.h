@@ -31,6 +31,8 @@ namespace vj {
 class CClasseDINOExec;
 class CConstructeurGenerique;
 class CContexteQB;
+class CGeneriqueCollection;
+class CGeneriqueCollectionModifiable;
 class CGeneriqueObjet;
 class CKLClass;
 class CListeAttributCommun;
@@ -39,6 +41,14 @@ class CSLevel;
 class CVM;
 class CXError;
 class COperationMappingObjet;
+
+// The types that transfer between the language and data-file items,
+// indexed by the low byte of the type word (160 entries): 1 to 13, 16 to
+// 19, 21 to 28, 30, 31, 110, 128, 129, 135 and 136.
+extern const unsigned char gbTabTypeCompatibleTransfertVMQB[160];
+// Whether an item of that language type takes part in a mapping (the table
+// above, or 29, a buffer); a low byte of 160 or more does not.
+bool bTypeTransfertVMQB(unsigned short wType);
 
 class CMembreMappingObjet : public CAddRefRelease {
  public:
@@ -174,6 +184,15 @@ class COperationMappingObjet {
   COperationMappingObjet(CContexteQB* pclContexteQB, CVM* pclVM, CXError* pclErreur)
       : m_pclVM(pclVM), m_pclErreur(pclErreur), m_pclSource(nullptr), m_pclDestination(nullptr),
         m_pclContexteQB(pclContexteQB) {}
+
+  // Element by element from a collection into one that keeps its size:
+  // elements 0 to the smaller count - 1, each source element pushed and
+  // assigned (mode 3) to the destination element. 1 done, 3 failed (a count
+  // of -1, a missing element, a failed push or assignment).
+  int eTransfertCollectionFixe(CGeneriqueCollection& clDestination, CGeneriqueCollection& clSource);
+  // The destination emptied (2 when it cannot be), then each source element
+  // appended as a new empty element that takes its value. 1 done, 3 failed.
+  int eTransfertCollection(CGeneriqueCollectionModifiable& clDestination, CGeneriqueCollection& clSource);
 
   // Every link of the current description: the destination member takes
   // the source member's value; an absent member (or one with nothing to

@@ -125,6 +125,13 @@ CTypeCommun CManipuleCollectionBase::vclGetTypeElement_USC() {
   return cl;
 }
 
+CManipuleCollectionBase* CManipuleAccesseur::__s_pclLignes(CObjetDINO* pclObjet, CVM* pclVM, CXError* pclErreur) {
+  CClasseDINOExec* pclClasse = pclObjet->vpclGetClasseDINO();
+  const STElementDINO* pcl = pclClasse != nullptr ? pclClasse->pclGetAccesseurUneDimensionImplicite(false) : nullptr;
+  if (pcl == nullptr || !bGenre(pcl->nGenre, {4, 16, 8, 17})) return nullptr;
+  return dynamic_cast<CManipuleCollectionBase*>(s_pclCree(pclObjet, pcl, pclVM, pclErreur));
+}
+
 CGeneriqueConteneur* CManipuleAccesseur::s_pclCree(CObjetDINO* pclObjet, const CInfoAccesseurDINO* pclAccesseur,
                                                    CVM* pclVM, CXError* pclErreur) {
   if (pclObjet == nullptr || pclAccesseur == nullptr) return nullptr;
@@ -152,22 +159,24 @@ CGeneriqueConteneur* CManipuleAccesseur::s_pclCree(CObjetDINO* pclObjet, const C
     }
   } else if (bGenre(nGenre, {5, 18})) {
     if (IObjetTableau* piT = pi->vpiGetIObjetTableau(); piT != nullptr) {
+      CManipuleCollectionBase* pclLignes = __s_pclLignes(pclObjet, pclVM, pclErreur);
       auto* piM = static_cast<IObjetTableauModifiable*>(piT->vpiGetIObjetTableauModifiable());
       if (piM != nullptr) {
-        pcl = static_cast<CManipuleTableau*>(new CManipuleTableauModifiable(pclAccesseur, piT, piM));
+        pcl = static_cast<CManipuleTableau*>(new CManipuleTableauModifiable(pclAccesseur, piT, piM, pclLignes));
         piM->vRelease();
       } else {
-        pcl = new CManipuleTableau(pclAccesseur, piT);
+        pcl = new CManipuleTableau(pclAccesseur, piT, pclLignes);
       }
     }
   } else if (bGenre(nGenre, {9, 19})) {
     if (IObjetTableauCle* piT = pi->vpiGetIObjetTableauCle(); piT != nullptr) {
+      CManipuleCollectionBase* pclLignes = __s_pclLignes(pclObjet, pclVM, pclErreur);
       auto* piM = static_cast<IObjetTableauCleModifiable*>(piT->vpiGetIObjetTableauModifiable());
       if (piM != nullptr) {
-        pcl = static_cast<CManipuleTableauCle*>(new CManipuleTableauCleModifiable(pclAccesseur, piT, piM));
+        pcl = static_cast<CManipuleTableauCle*>(new CManipuleTableauCleModifiable(pclAccesseur, piT, piM, pclLignes));
         piM->vRelease();
       } else {
-        pcl = new CManipuleTableauCle(pclAccesseur, piT);
+        pcl = new CManipuleTableauCle(pclAccesseur, piT, pclLignes);
       }
     }
   } else if (bGenre(nGenre, {14, 21})) {

@@ -56,6 +56,8 @@ class IObjetTableauModifiable;
 struct STElementDINO;
 using CInfoAccesseurDINO = STElementDINO;
 
+class CManipuleCollectionBase;
+
 class CManipuleAccesseur {
  public:
   explicit CManipuleAccesseur(const CInfoAccesseurDINO* pclAccesseur) : m_pclAccesseur(pclAccesseur) {}
@@ -91,6 +93,11 @@ class CManipuleAccesseur {
                                 CXError* pclErreur);
 
   const CInfoAccesseurDINO* m_pclAccesseur;  // not owned
+
+ private:
+  // The row collection adapter of an array: the class's implicit
+  // one-dimension accessor when it is a collection (4, 16, 8, 17).
+  static CManipuleCollectionBase* __s_pclLignes(CObjetDINO* pclObjet, CVM* pclVM, CXError* pclErreur);
 };
 
 // Shared by the plain and keyed collections.

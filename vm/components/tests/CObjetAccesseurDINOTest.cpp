@@ -11,6 +11,7 @@
 #include "util/errors/CXError.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
+#include "vm/components/CConstructeurGeneriqueDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CManipuleCollection.h"
 #include "vm/components/CObjetDINO.h"
@@ -278,6 +279,22 @@ TEST_F(AccesseurDINO, AppendingEmptyGivesTheNewPosition) {
   int nTraite = 0;
   EXPECT_EQ(cl.veSupprimeElement_USC(&clPosition, nullptr, &m_clErreur, nTraite), 0x80000003u);
   EXPECT_EQ(nTraite, 1);
+}
+
+TEST_F(AccesseurDINO, TheGenericConstructionTakesTheImplicitCollection) {
+  m_stSac.clListe.m_tab = {m_stSac.clListe.pclNouveau(), m_stSac.clListe.pclNouveau(), m_stSac.clListe.pclNouveau()};
+  CConstructeurGeneriqueCollection cl(nullptr, &m_clErreur);
+  ASSERT_EQ(m_pclObjet->veConstruitGenerique(&cl, nullptr, &m_clErreur), CConstructeurGenerique::VUE_FAITE);
+  ASSERT_NE(cl.pclGetAdaptateur(), nullptr);
+  EXPECT_EQ(cl.pclGetAdaptateur()->vnGetNbElement_USC(), 3);
+  EXPECT_NE(dynamic_cast<CManipuleCollectionModifiable*>(cl.pclGetAdaptateur()), nullptr);
+  // A null object is accepted when the option asks for it.
+  CConstructeurGeneriqueCollection clNul(nullptr, &m_clErreur, CConstructeurGeneriqueDINO::kOPTION_NUL_ACCEPTE);
+  EXPECT_EQ(clNul.eObjetDINO(nullptr), CConstructeurGeneriqueDINO::kVUE_NULLE);
+  // The array builder takes the two-dimension accessor; a read-only array
+  // gives none.
+  CConstructeurGeneriqueTableauModifiable clTableau(nullptr, &m_clErreur);
+  EXPECT_EQ(clTableau.eObjetDINO(m_pclObjet), CConstructeurGenerique::VUE_REFUSEE);
 }
 
 }  // namespace

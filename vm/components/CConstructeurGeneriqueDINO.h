@@ -1,0 +1,59 @@
+// The generic constructors that turn a component object into one of its
+// collection adapters (CManipuleCollection.h):
+// - CConstructeurGeneriqueCollection: the class's implicit one-dimension
+//   accessor; kinds 4, 16 give the collection adapter, 8, 17 the keyed
+//   collection adapter;
+// - CConstructeurGeneriqueTableauModifiable: the implicit two-dimension
+//   accessor; kinds 5, 18 give the modifiable array adapter, 9, 19 the
+//   modifiable keyed array adapter (none when the component's array is not
+//   modifiable).
+// A component object is first checked (a null or released one accepted,
+// answer 3, when option bit 0 asks for it; any other failure 0). Each
+// builder releases the adapter it held before, keeps the new one and
+// answers 1 when it holds one, 0 when the class has no matching accessor or
+// the creation fails.
+#pragma once
+
+#include "vm/arrays/CGeneriqueConteneur.h"
+
+namespace vj {
+
+class CManipuleCollectionBase;
+class CManipuleAccesseur;
+class CVM;
+class CXError;
+
+class CConstructeurGeneriqueDINO : public CConstructeurGenerique {
+ public:
+  static constexpr unsigned int kOPTION_NUL_ACCEPTE = 0x1;
+  static constexpr int kVUE_NULLE = 3;
+
+  CConstructeurGeneriqueDINO(CVM* pclVM, CXError* pclErreur, unsigned int nOptions = 0)
+      : m_pclVM(pclVM), m_pclErreur(pclErreur), m_nOptions(nOptions) {}
+  ~CConstructeurGeneriqueDINO() override;
+  int eObjetDINO(CObjetDINO* pcl) override;
+  CGeneriqueConteneur* pclGetAdaptateur() const { return m_pclAdaptateur; }
+
+ protected:
+  // Keeps the adapter (null allowed), releasing the one held: 1 or 0.
+  int _eGardeAdaptateur(CGeneriqueConteneur* pcl);
+
+  CVM* m_pclVM;
+  CXError* m_pclErreur;
+  unsigned int m_nOptions;
+  CGeneriqueConteneur* m_pclAdaptateur = nullptr;  // owned
+};
+
+class CConstructeurGeneriqueCollection final : public CConstructeurGeneriqueDINO {
+ public:
+  using CConstructeurGeneriqueDINO::CConstructeurGeneriqueDINO;
+  int _veObjetDINO(CObjetDINO* pcl) override;
+};
+
+class CConstructeurGeneriqueTableauModifiable final : public CConstructeurGeneriqueDINO {
+ public:
+  using CConstructeurGeneriqueDINO::CConstructeurGeneriqueDINO;
+  int _veObjetDINO(CObjetDINO* pcl) override;
+};
+
+}  // namespace vj
