@@ -3,8 +3,11 @@
 // interface that it gives. Only the operations the machine calls are
 // listed, in the order of their operation numbers (given in brackets).
 //
-// STCompilationDynamique: one request, in memory (native pointers); its
-// first word holds the size that the compiler checks, 60.
+// STCompilationDynamique: one request, in memory with native pointers
+// (the 64-bit layout: its first word holds its real size, which the
+// compiler checks). Fields in this order: size, name, second name, source,
+// reserved, host word, module (out), identifier, kind, options, element,
+// three reserved words.
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -17,18 +20,18 @@ class CXError;
 class IKLComposante;
 
 struct STCompilationDynamique {
-  static constexpr u32 kTAILLE = 60;
-  u32 nTaille = kTAILLE;
+  u32 nTaille = sizeof(STCompilationDynamique);
   const wchar_t* pszNomCode = nullptr;
   const wchar_t* pszNomCode2 = nullptr;  // the code name again
   const wchar_t* pszCode = nullptr;      // the code text
   u32 nReserve1 = 0;
-  u32 nReserve2 = 0;
+  u32 nMotHote = 0;                      // a host treatment's word, else 0
   void* pModule = nullptr;               // out: the compiled module
+  u64 qwIdentifiant = 0;                 // a host treatment's 64-bit identifier, else 0
+  u32 nGenre = 0;                        // a host treatment's kind, else 0
   u32 nFlags = 0;                        // the element's code-information flags, plus 4 on request
   CElementExecution* pclElement = nullptr;
-  u32 nReserve3 = 0;
-  u32 nReserve4 = 0;
+  u32 tabReserve[3] = {};
 };
 
 // A prepared compile request (the embedding interface's): the request, the

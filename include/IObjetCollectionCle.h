@@ -10,6 +10,7 @@ class CAny;
 class CCtxInfo;
 class CXError;
 class IObjetBase;
+class IObjetCollectionCleModifiable;
 
 class IObjetCollectionCle {
  public:
@@ -23,6 +24,12 @@ class IObjetCollectionCle {
   virtual IObjetBase* vpiGetElementCollectionCle(const CAny& clCle, CCtxInfo* pclCtx, CXError* pclErreur) = 0;
   // No modifiable view.
   virtual IObjetCollectionCle* vpiGetVueModifiable() { return nullptr; }
+  // The changes of the keyed collection, with one reference; null when
+  // read-only.
+  virtual IObjetCollectionCleModifiable* vpiGetIObjetCollectionCleModifiable() { return nullptr; }
+  // Defaults that hold for every component that does not override them.
+  virtual bool vbRetourPositionCollectionCle() { return false; }
+  virtual bool vbReferenceElementCollectionCle() { return true; }
   virtual unsigned int vnReserveCollectionCle() { return 0x80000003; }
   // No position returned for an element.
   virtual int vnGetPositionElement(IObjetBase* /*piElement*/) { return -1; }

@@ -125,8 +125,38 @@ struct _STInitLE {
   const char* pszRepertoireDLLA;
 };
 
+// Library open record of the extended open (40 bytes):
+//   0   u32  not read
+//   4   ptr  wide path
+//   12  ptr  8-bit path (used, converted from Windows-1252, when set)
+//   20  ptr  module instance holding the library as a resource
+//   28  u32  resource number
+//   32  u32  options: bits 0-1: 0 plain initialisation, 1 initialisation
+//            with the global context and project information, other values
+//            refused (the file stays loaded, not initialised)
+//   36  i32  library index, written back
+struct STOuvreVJLLE {
+  static constexpr std::size_t kTAILLE = 40;
+  static constexpr std::uint32_t kMASQUE_INIT = 0x3;
+
+  std::uint32_t nLibre;
+  const wchar_t* pszChemin;
+  const char* pszCheminA;
+  void* hModule;
+  std::uint32_t nRessource;
+  std::uint32_t nOptions;
+  std::int32_t nIndice;
+};
+
 #pragma pack(pop)
 
+static_assert(sizeof(STOuvreVJLLE) == STOuvreVJLLE::kTAILLE);
+static_assert(offsetof(STOuvreVJLLE, pszChemin) == 4);
+static_assert(offsetof(STOuvreVJLLE, pszCheminA) == 12);
+static_assert(offsetof(STOuvreVJLLE, hModule) == 20);
+static_assert(offsetof(STOuvreVJLLE, nRessource) == 28);
+static_assert(offsetof(STOuvreVJLLE, nOptions) == 32);
+static_assert(offsetof(STOuvreVJLLE, nIndice) == 36);
 static_assert(sizeof(_STInitLE) == _STInitLE::kTAILLE);
 static_assert(offsetof(_STInitLE, nOptions) == 10);
 static_assert(offsetof(_STInitLE, pszRepertoireDLL) == 14);

@@ -180,6 +180,16 @@ class CFakeObjetDINO final : public CObjetDINO {
     return nullptr;
   }
   IObjetBase* vpiGetAccesseurIndice(int nIndice, CVM*, CXError*) override;
+  // The array face for kACCESSEUR_TABLEAU by its number (no class needed),
+  // any other through the class.
+  IObjetBase* piGetAccesseurIndiceDirect(int nAccesseur, CVM* pclVM, CXError* pclErreur) override {
+    if (nAccesseur == kACCESSEUR_TABLEAU && m_piTableau != nullptr) return vpiGetAccesseurIndice(nAccesseur, pclVM, pclErreur);
+    return CObjetDINO::piGetAccesseurIndiceDirect(nAccesseur, pclVM, pclErreur);
+  }
+  // The accessor of index kACCESSEUR_TABLEAU, when given: an array face
+  // (not counted by the object; each request gives one reference).
+  static constexpr int kACCESSEUR_TABLEAU = 40;
+  IObjetBase* m_piTableau = nullptr;
   // Increments journaled ("+1" / "-1").
   bool vbIncremente(CVM*, CXError*) override {
     m_tabJournal.push_back(L"+1");
@@ -304,6 +314,11 @@ class CFakeSousElementsDINO final : public IObjetBase, public IObjetSousElement 
 // The kind-8 accessor ("Elements") and the kind-6 one have an object.
 inline IObjetBase* CFakeObjetDINO::vpiGetAccesseurIndice(int nIndice, CVM*, CXError*) {
   m_tabJournal.push_back(L"accesseur " + std::to_wstring(nIndice));
+  if (nIndice == kACCESSEUR_TABLEAU && m_piTableau != nullptr) {
+    m_piTableau->vAddRef();
+    return m_piTableau;
+  }
+  if (m_pclClasse == nullptr) return nullptr;
   const STElementDINO* pcl = m_pclClasse->pclGetAccesseurTypeImplicite(8);
   if (pcl != nullptr && pcl->nIndice == nIndice) return new CFakeCollectionDINO(this);
   pcl = m_pclClasse->pclGetAccesseurTypeImplicite(6);

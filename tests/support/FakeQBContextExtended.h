@@ -237,7 +237,11 @@ class CFakeQBContextExtended final : public IQBContextExtended {
                                                                                   : nullptr;
     return *pp != nullptr;
   }
-  void EcritVariable(int nVariable) override { m_tabJournal.push_back(L"EcritVariable " + std::to_wstring(nVariable)); }
+  // As the engine: a negative variable 50 becomes 100000.
+  void EcritVariable(int nVariable) override {
+    m_tabJournal.push_back(L"EcritVariable " + std::to_wstring(nVariable));
+    if (nVariable == 50 && m_nVariable50 < 0) m_nVariable50 = 100000;
+  }
   bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM*, const wchar_t*) override {
     m_tabJournal.push_back(std::wstring(L"bHSurErreur ") + pszFichier + L" " + std::to_wstring(nCas));
     return !bEchoue(L"bHSurErreur");

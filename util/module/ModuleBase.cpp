@@ -13,7 +13,7 @@
 namespace vj {
 
 const STModuleBase* CModuleBase::ms_pstModule = nullptr;
-int gnNbInitialisation = 0;
+int gnNbRef = 0;
 HINSTANCE__* ghInstanceDll = nullptr;
 
 namespace {
@@ -53,7 +53,7 @@ std::intptr_t nExecutionTypesDINO(CXError* pclErreur) {
 }  // namespace
 
 bool bInitLibrary(HINSTANCE__* hInstance) {
-  if (++gnNbInitialisation > 1) return true;
+  if (++gnNbRef > 1) return true;
   if (void (*pfn)() = CModuleBase::pfnGetAvant()) pfn();
   std::srand(static_cast<unsigned int>(std::time(nullptr)));
   DLLRES_bInit(hInstance, 0);
@@ -69,8 +69,8 @@ bool bInitLibrary(HINSTANCE__* hInstance) {
 
 void TermLibrary() {
   // A TermLibrary without its bInitLibrary ends nothing.
-  if (gnNbInitialisation <= 0) return;
-  if (--gnNbInitialisation > 0) return;
+  if (gnNbRef <= 0) return;
+  if (--gnNbRef > 0) return;
   CBaseExecutionDLL::s_TermineDLL();
   const STModuleBase* pst = CModuleBase::pstGet();
   if (pst != nullptr && pst->pfnTermLibrary != nullptr) pst->pfnTermLibrary();

@@ -74,7 +74,7 @@ class CModuleBase {
 };
 
 // The library's bInitLibrary count, and its own module handle.
-extern int gnNbInitialisation;
+extern int gnNbRef;
 extern HINSTANCE__* ghInstanceDll;
 
 // ---- the entries (C++ forms; each deliverable exports the C ones)

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "include/INiveauPile.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 
 namespace vj {
 

@@ -692,14 +692,7 @@ CInstanceClasse* CVM::pclAlloueInstanceClasse(CKLClass* pclClasse) {
     RemplitErreurInterne(&m_clErreur, kLIEU_OPERATEUR, 4);
     return nullptr;
   }
-  const int nTaille = pclClasse->vnGetSize();
-  auto* pcl = new (static_cast<std::size_t>(nTaille > 0 ? nTaille : 0)) CInstanceClasse(pclClasse, 1);
-  if (!pclClasse->bInitStructure(pcl->pbyGetMembres(), L"", this, &m_clErreur)) {
-    delete pcl;
-    return nullptr;
-  }
-  CInstanceClasse::s_AddInstanceClasse(pcl);
-  return pcl;
+  return pclClasse->pclInitInstance(L"", this, &m_clErreur);
 }
 
 const wchar_t* CVM::vpszGetDateFixe() {

@@ -102,6 +102,11 @@ class IEmpileParametreAppel;
 class IAppelant;
 class ISurchargeTraitement;
 class CAny;
+struct STProprieteGenerique;
+class IObjetSousElement;
+class IObjetAttribut;
+class IObjetTableauCle;
+class IObjetCollectionCle;
 class CBlocMemoire;
 class CCodeBlocExec;
 class IKLLibrary;
@@ -147,6 +152,9 @@ class CGeneriquePourTout;
 struct STInfoInitParcours;
 struct STManipAUB;
 class CObjetDINO;
+class CClasseDINOExec;
+class CListeAttributCommun;
+class CProprieteComposante;
 class CSLevel;
 class CSubInt;
 class CTString;
@@ -1521,6 +1529,7 @@ class CVM : public IVM,
   // pclResultat; the external-call flags set around it.
   bool bKLEAppelFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, IObjetAPCode* piObjet,
                                    CSLevel* pclResultat, bool bAffiche);
+  bool __bExecuteTraitementNom(const wchar_t* pszNom, int nGenre, int nNbParam, CSLevel* pclResultat);
   // A function without parameters whose wide text result is wanted.
   bool bAppelleFonctionKLInterne(CTString& strResultat, int nComposante, int nFonction, int nSyntaxe,
                                  CXError* pclErreur);
@@ -1530,6 +1539,10 @@ class CVM : public IVM,
   // on top run the procedure of that name through the machine's function
   // 0 of component 0; its value into pclResultat when given.
   bool bExecuteProcedure(const wchar_t* pszNom, int nNbParam, CSLevel* pclResultat);
+  // The embedding host's run of a treatment of a kind (10 a procedure) by
+  // name with the nNbParam parameters on top; its value into pclResultat.
+  bool bKLEExecuteTraitement(const wchar_t* pszNom, int nGenre, int nNbParam, IObjetAPCode* piObjet,
+                             CSLevel* pclResultat, bool bAffiche);
   // A component call with n parameters then n + extra slots purged.
   bool bAppelleFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, int nExtra, CXError* pclErreur);
 
@@ -2371,6 +2384,52 @@ class CVM : public IVM,
   bool __bChampExiste(const wchar_t* pszNom, signed char* pbExiste, int nComposante, int nFonction,
                       CXError* pclErreur);
   bool bChampSansEspace(int bSansEspace, signed char& bAncien, CXError* pclErreur);
+  // The slot on top becomes a generic property object over its value
+  // (bEvalue: the object's value first pushed into the slot, the object
+  // kept as the property's owner unless the value is itself an object);
+  // false with the error filled, the slot unchanged.
+  bool __bPrepareProprieteGenerique(STProprieteGenerique& stPropriete, signed char bEvalue);
+  // The type definition object of the class of that name pushed as a
+  // native object (made on first use and kept by the class); false with
+  // the class lookup's error. The flag is not read.
+  bool __bChercheClasse(const CNomStandard& clNom, signed char bOption);
+  // A property object over a standard property of a class (the class of
+  // the project's context, its property by name); null when either is
+  // missing.
+  CGeneriqueObjet* __pclConstruitProprieteElement(const CNomStandard& clClasse, const CNomStandard& clPropriete);
+  // The data file and the unique key the current class (found by its
+  // instance, or with bParNom by the running code's name) is mapped to,
+  // pushed as a wide string; false with 2434 / 2435 when it has none.
+  bool __bEmpileFichierMapping(signed char bParNom);
+  bool __bEmpileCleUniqueMapping(signed char bParNom);
+  // Sub-elements and attributes of component objects, by name (bit 0 of
+  // nOption added while a lookup frame is set) or by one or two keys given
+  // as stack slots; the interface's answer (one reference) or null.
+  IObjetBase* piGetSousElement(IObjetSousElement* piObjet, const CNomStandard& clNom, unsigned int nOption,
+                               CXError* pclErreur);
+  IObjetBase* piGetAttribut(IObjetAttribut* piObjet, const CNomStandard& clNom, unsigned int nOption,
+                            CXError* pclErreur);
+  IObjetBase* piGetSousElement(IObjetTableauCle* piObjet, CSLevel* pclCle1, CSLevel* pclCle2, CXError* pclErreur);
+  IObjetBase* piGetSousElement(IObjetCollectionCle* piObjet, CSLevel* pclCle, CXError* pclErreur);
+  // The sub-operations of the special instruction that name classes,
+  // properties, parameters and procedures (InstructionSpecialeRecherche.cpp);
+  // false for a sub-operation they do not serve.
+  bool __bInstructionSpecialeRecherche(u8 s);
+
+  // ---- Helpers of the look-up instructions (InstructionRecherche.cpp,
+  // InstructionChamp.cpp).
+  // False (damaged code, reported) when the stack holds fewer than n slots.
+  bool __bVerifieNbNiveaux(int n);
+  // A parameter's special property (25 default value, 27 by address); null
+  // for another property or an object that is no parameter.
+  CGeneriqueObjet* __pclProprieteSpecialeParametre(CGeneriqueObjet* pclObjet, int p);
+  // The instance register designates element i1..in of the dynamic array
+  // below the n index slots; every slot popped on success, reported on
+  // failure.
+  void __POOPushElementTableau(CSLevel* pclConteneur, int n);
+  // Variable n of a declared table pushed as a reference; false with 1084
+  // (not declared) or damaged code (no such variable).
+  bool __bEmpileVariableGestVar(CGestVar* pclGestVar, int n);
 
   // ---- Instruction handlers (Instructions.h), and the report of those
   // still to be built: the code-too-recent error with the opcode and the
@@ -2422,6 +2481,29 @@ class CVM : public IVM,
   // Exchanges the values of two native objects (111) of one class through
   // a clone; true when both copies succeed.
   bool bEchangeObjetDINO(void* pObjetA, void* pObjetB, CXError* pclErreur);
+  // ---- Component objects (CVMObjetDINO.cpp); each runs inside the
+  // object's section. The interface of accessor number n of the object's
+  // class (one reference): the object's stored error is reported, else the
+  // accessor function is called with the native object and a CCtxAppel
+  // carrying the section; null with the error.
+  IObjetBase* piGetInterfaceAccesseur(CObjetDINO* pclObjet, int nAccesseur, CXError* pclErreur);
+  static IObjetBase* s_piGetInterfaceAccesseur(CVM* pclVM, CObjetDINO* pclObjet, int nAccesseur, CXError* pclErreur);
+  // The class's reset function on the object; 3308 with the class name
+  // when the class has none.
+  static bool s_bRAZObjetDINO(CObjetDINO* pclObjet, CVM* pclVM, CXError* pclErreur);
+  // A new component object of the class (its global-object or first
+  // constructor function), wrapped with one reference; null with the
+  // machine's error.
+  CObjetDINO* pclAlloueObjetDINO(CClasseDINOExec* pclClasse, const CListeAttributCommun* pclAttributs);
+  // A new object of the same class holding a copy (the class's clone
+  // function); null with the error.
+  CObjetDINO* pclCloneObjetDINO(CObjetDINO* pclObjet, CXError* pclErreur);
+  // The machine's own getter (bEcriture false) or setter call of a native
+  // property, inside the object's section: the getter hands its value to
+  // the record's slot through the call context (RetourMethodeComposante);
+  // the setter receives the slot's value as its parameter. Below 0x10000
+  // on success; kSTATUT_ECHEC with the record's error.
+  static unsigned int s_eAppelleProprieteDINO(CVM* pclVM, CProprieteComposante& cl, bool bEcriture);
   // A list of values (a TABANY slot, 83) as an array of strings (type 125
   // layout: one view per element holding one reference, then an end entry
   // of kind 0): strings and buffers kept, other values as text of the
@@ -2800,8 +2882,30 @@ class CVM : public IVM,
   bool __bEmpileDefinitionType(const wchar_t* pszIdType);
   bool __bGetObjetGlobalDINO(const wchar_t* pszIdType, const u8* pbyAttributs, int nTaille);
   bool __bAppelleFoncteurComposante(const wchar_t* pszIdType, int n, u32 nOptions);
-  bool __EmpileProprieteElementTableau(int nAccesseur, int nPropriete, int nFlag);
-  bool __AffecteProprieteElementTableau(int nAccesseur, int nPropriete, u32 nType, int nFlag);
+  // A property of an element of the array a component object offers
+  // through indexed accessor nAccesseur (vmProprieteElementTableau.cpp): the
+  // row and column on top (from 1), the object below them or, with
+  // bInstanceCourante, in the instance register; the value read pushed, or
+  // the value below written (converted to nType) and popped. False with the
+  // error filled.
+  bool __EmpileProprieteElementTableau(int nAccesseur, int nPropriete, int bInstanceCourante);
+  bool __AffecteProprieteElementTableau(int nAccesseur, int nPropriete, u32 nType, int bInstanceCourante);
+  // The answers of the array interface's property operations.
+  enum EResultatOperation : u32 {
+    RESULTAT_OPERATION_FAIT = 0,
+    RESULTAT_OPERATION_ECHEC = 0x80000001u,    // the error is filled
+    RESULTAT_OPERATION_LIGNE = 0x80000006u,    // bad row
+    RESULTAT_OPERATION_COLONNE = 0x80000007u,  // bad column
+  };
+  // The indices popped and the accessor of the object (one reference, its
+  // array face present); false with the error filled.
+  bool __bPrepareOperationProprieteElementTableau(int nAccesseur, IObjetBase*& piAccesseur, int& nLigne,
+                                                  int& nColonne, signed char bInstanceCourante);
+  // True for a done operation; else the error of the answer filled (the
+  // row or column check for a bad index, 1056 without detail). Releases
+  // the accessor.
+  bool __TermineOperationProprieteElementTableau(EResultatOperation eResultat, IObjetBase* piAccesseur, int nLigne,
+                                                 int nColonne);
 
   // ---- The rest of the machine interface (vmInterface.cpp): the slots that
   // no other file of the machine serves. Versions and library number as

@@ -203,7 +203,5 @@ bool CVM::__bObjetDINOReference(int) {
 bool CVM::__bEmpileDefinitionType(const wchar_t*) { return __bServiceComposanteIndisponible(); }
 bool CVM::__bGetObjetGlobalDINO(const wchar_t*, const u8*, int) { return __bServiceComposanteIndisponible(); }
 bool CVM::__bAppelleFoncteurComposante(const wchar_t*, int, u32) { return __bServiceComposanteIndisponible(); }
-bool CVM::__EmpileProprieteElementTableau(int, int, int) { return __bServiceComposanteIndisponible(); }
-bool CVM::__AffecteProprieteElementTableau(int, int, u32, int) { return __bServiceComposanteIndisponible(); }
 
 }  // namespace vj

@@ -19,7 +19,17 @@
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/context/CDynamicLinker.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/objects/CFiltreOption.h"
+#include "include/IObjetComposante.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/types/CCombinaisonExec.h"
+#include "vm/types/CEnumerationExec.h"
+#include "vm/types/CLinkEnumerationCombinaison.h"
+#include "vm/types/CObjetCombinaison.h"
 
 namespace vj {
 
@@ -51,6 +61,7 @@ void CVM::Inst_InstructionSpecial() {
     return;
   }
   if (s <= kSPECIAL_DERNIER && __bInstructionSpecialeMachine(s)) return;
+  if (s <= kSPECIAL_DERNIER && __bInstructionSpecialeRecherche(s)) return;
   if (s > kSPECIAL_DERNIER) {
     __bSignaleCodeTropRecent(kLIEU_SPECIAL);
     return;
@@ -283,31 +294,184 @@ bool CVM::__bInstructionSpecialeMachine(u8 s) {
 
 // ---- The enumeration and combination instruction ----------------------------------------------
 
+namespace {
+constexpr int kLIEU_BOOLEEN = 112;
+constexpr int kLIEU_REFERENCE = 114;
+constexpr u16 kTYPE_ENUMERATION = 135;
+constexpr u16 kTYPE_BOOLEEN = 1;
+
+// The link of the running element's dynamic linker as an enumeration or a
+// combination; null with the error filled (a link of the other kind is
+// refused with a clear error instead of an empty report).
+CLinkType* pclLienType(CCodeExec* pclFrame, u32 nLien, CXError* pclErreur) {
+  CElementExecution* pclElement =
+      pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->pclGetElementExecution()
+                                                                  : nullptr;
+  CDynamicLinker* pclLinker = pclElement != nullptr ? pclElement->pclGetDynamicLinker() : nullptr;
+  CLinkBase* pclLien = pclLinker != nullptr ? pclLinker->__pclGetLink(static_cast<int>(nLien), pclErreur) : nullptr;
+  auto* pclType = dynamic_cast<CLinkType*>(pclLien);
+  if (pclType == nullptr && pclErreur != nullptr && pclErreur->nGetUserErrorCode() == 0) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    pclErreur->AddDebugMessagePrintf(L"UEL = %d", kLIEU_ENUMCOMBI);
+  }
+  return pclType;
+}
+
+bool bLienAutreGenre(CXError* pclErreur, u32 nLien) {
+  // A link of the wrong kind: the code names a type it does not hold.
+  pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+  pclErreur->AddDebugMessagePrintf(L"UEL = %d (%u)", kLIEU_ENUMCOMBI, nLien);
+  return false;
+}
+}  // namespace
+
 void CVM::Inst_EnumCombi() {
   const u8 s = nLitOctet(m_pclCodeExec);
+  CCodeExec* pclFrame = m_pclCodeExec;
+  auto bPile = [&](int n) {
+    if (nGetNbNiveaux() >= n) return true;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_PILE_SPECIAL);
+    __bSignaleErreurNiveau3();
+    return false;
+  };
   switch (s) {
-    case 2: {
-      // Whether the options of the combination in S0 are set in S1.
-      if (nGetNbNiveaux() < 2) {
-        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
-        m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_PILE_SPECIAL);
-        __bSignaleErreurNiveau3();
+    case 0:
+    case 1: {
+      // The value i of an enumeration, the option i of a combination.
+      const u32 nLien = nLitDMot(pclFrame);
+      CLinkType* pclType = pclLienType(pclFrame, nLien, &m_clErreur);
+      if (pclType == nullptr) {
+        if (s == 0) nLitDMot(pclFrame);
+        __bErreurExecution(&m_clErreur);
         return;
       }
+      if (s == 0) {
+        CLinkEnumeration* pclEnum = pclType->vpclGetCLinkEnumeration();
+        if (pclEnum == nullptr) {
+          bLienAutreGenre(&m_clErreur, nLien);
+          __bErreurExecution(&m_clErreur);
+          return;
+        }
+        const u32 i = nLitDMot(pclFrame);
+        CValeurEnumerationExec* pclValeur = pclEnum->pclGetValeur(static_cast<int>(i), &m_clErreur);
+        if (pclValeur == nullptr) {
+          __bErreurExecution(&m_clErreur);
+          return;
+        }
+        CSLevel* pcl = m_pclSommetPile++;
+        pcl->__Vide();
+        pcl->SetTypeSimple(kTYPE_ENUMERATION, false);
+        pcl->SetPointeur(pclValeur);
+        return;
+      }
+      const u32 i = nLitDMot(pclFrame);
+      CLinkCombinaison* pclCombi = pclType->vpclGetCLinkCombinaison();
+      if (pclCombi == nullptr) {
+        bLienAutreGenre(&m_clErreur, nLien);
+        __bErreurExecution(&m_clErreur);
+        return;
+      }
+      CObjetCombinaison* pclObjet = pclCombi->pclGetObjetCombinaison(static_cast<int>(i), &m_clErreur);
+      if (pclObjet == nullptr) {
+        __bErreurExecution(&m_clErreur);
+        return;
+      }
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->__Vide();
+      pcl->SetTypeSimple(kTYPE_COMBINAISON, true);
+      pcl->SetPointeur(pclObjet);
+      return;
+    }
+    case 2: {
+      // Whether the options of the combination in S0 are set in S1.
+      if (!bPile(2)) return;
       CSLevel* pclS0 = m_pclSommetPile - 1;
       if (pclS0->wGetTypeMasque() != kTYPE_COMBINAISON) {
         CConversionInvalide(pclS0, kTYPE_COMBINAISON).RemplitErreur(&m_clErreur, static_cast<EUEL>(kLIEU_COMBINAISON));
         __bErreurExecution(&m_clErreur);
         return;
       }
-      // The combinations' operations are the enumeration home's.
-      __InstructionIndisponible("Inst_EnumCombi 2");
+      auto* pclOptions = static_cast<CObjetCombinaison*>(pclS0->pGetPointeur());
+      if (pclOptions != nullptr && !pclS0->bProprietaire()) pclOptions->vAddRef();
+      const CManipuleCombinaison clOptions(pclOptions);
+      pclS0->__Vide();
+      --m_pclSommetPile;
+      CSLevel* pclS1 = m_pclSommetPile - 1;
+      if (pclS1->ePrepareValeur(0, this, &m_clErreur) == 0 ||
+          (pclS1->wGetTypeMasque() != kTYPE_COMBINAISON && !pclS1->bConvertit(kTYPE_COMBINAISON, this, &m_clErreur))) {
+        __bErreurExecution(&m_clErreur);
+        return;
+      }
+      auto* pclValeur = static_cast<CObjetCombinaison*>(pclS1->pGetPointeur());
+      if (pclValeur != nullptr) pclValeur->vAddRef();
+      const CManipuleCombinaison clValeur(pclValeur);
+      const bool b = clValeur.bOptionActive(clOptions);
+      if (pclS1->bProprietaire()) pclS1->Purge(this);
+      pclS1->__Vide();
+      pclS1->SetTypeSimple(kTYPE_BOOLEEN, false);
+      pclS1->Ecrit<u64>(0);
+      pclS1->Ecrit<u8>(b ? 1 : 0);
       return;
     }
-    case 0: case 1: case 3: case 4: case 5: case 6: {
-      char szNom[32];
-      std::snprintf(szNom, sizeof szNom, "Inst_EnumCombi %u", static_cast<unsigned int>(s));
-      __InstructionIndisponible(szNom);
+    case 3: {
+      // S2 set or clear, S1 the combination changed in place, S0 the options.
+      if (!bPile(3)) return;
+      CModifieCombinaison clModification;
+      bool b = clModification.bPrepareCombinaison(m_pclSommetPile - 1, &m_clErreur) &&
+               clModification.bPrepareModification(m_pclSommetPile - 3, &m_clErreur) &&
+               (m_pclSommetPile - 2)->bModifieCombinaison(clModification, this, &m_clErreur);
+      if (!b && m_clErreur.nGetUserErrorCode() == 0) {
+        CConversionInvalide(m_pclSommetPile - 3, kTYPE_BOOLEEN).RemplitErreur(&m_clErreur, static_cast<EUEL>(kLIEU_BOOLEEN));
+      }
+      bDepileNiveau(3);
+      if (!b) __bErreurExecution(&m_clErreur);
+      return;
+    }
+    case 4: {
+      // A filter of options over S1's object.
+      if (!bPile(2)) return;
+      CSLevel* pclS1 = m_pclSommetPile - 2;
+      if (pclS1->wGetType() != CTypeCommun::kTYPE_OBJET) {
+        CConversionInvalide(pclS1, CTypeCommun::kTYPE_OBJET).RemplitErreur(&m_clErreur, static_cast<EUEL>(kLIEU_REFERENCE));
+        __bErreurExecution(&m_clErreur);
+        return;
+      }
+      auto* pclCible = static_cast<CGeneriqueObjet*>(pclS1->pGetPointeur());
+      if (pclCible != nullptr && !pclS1->bProprietaire()) pclCible->vAddRef();
+      auto* pclFiltre = new CFiltreOption(pclCible);
+      const bool b = pclFiltre->bPrepareCombinaison(m_pclSommetPile - 1, &m_clErreur);
+      bDepileNiveau(1);
+      pclS1->__Vide();
+      pclS1->SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+      pclS1->SetPointeur(pclFiltre);
+      if (!b) __bErreurExecution(&m_clErreur);
+      return;
+    }
+    case 5:
+    case 6: {
+      // The type definition of the link's enumeration or combination.
+      const u32 nLien = nLitDMot(pclFrame);
+      CLinkType* pclType = pclLienType(pclFrame, nLien, &m_clErreur);
+      CEnumerationCombinaisonExec* pclDefinition = nullptr;
+      if (pclType != nullptr) {
+        if (s == 5) {
+          pclDefinition = pclType->vpclGetCEnumerationExec();
+        } else {
+          pclDefinition = pclType->vpclGetCCombinaisonExec();
+        }
+        if (pclDefinition == nullptr) bLienAutreGenre(&m_clErreur, nLien);
+      }
+      IObjetComposante* pi = pclDefinition != nullptr ? pclDefinition->pclAlloueDefinitionType() : nullptr;
+      if (pi == nullptr) {
+        if (m_clErreur.nGetUserErrorCode() == 0) bLienAutreGenre(&m_clErreur, nLien);
+        __bErreurExecution(&m_clErreur);
+        return;
+      }
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->__Vide();
+      pcl->EmpileObjetComposante(pi);
+      pi->vRelease();
       return;
     }
     default:

@@ -28,6 +28,12 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/startup/CThread.h"
 #include "vm/module/ErrorDef0.h"
@@ -45,6 +51,12 @@ constexpr int kOCTETS_NON_LUS_FASTCALL_7 = 7;  // after the flag byte
 constexpr int kOCTETS_NON_LUS_STDCALL_7 = 2;
 // The place of a member store whose operand count the stack does not hold.
 constexpr int kLIEU_AUTOMATION_7 = 0x2C08;
+// The array creation's stack guard, named by file and line in its report.
+constexpr const wchar_t* kpszFICHIER_VERSION7 = L"InstructionVersion7";
+constexpr int kLIGNE_GARDE_TABLEAU_7 = 432;
+// The type options of a structure description of these code versions
+// (below 200).
+constexpr u32 kOPTIONS_STRUCTURE_7 = 514;
 
 u8 nOpcodeFastCall7() {
   static const int n = nChercheOpcode(GENERATION_7, "Inst_C07_FastCall");
@@ -258,6 +270,104 @@ void CVM::Inst_C07_FindOCX() {
   }
   m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_INCONNU, strNom.pszGet() != nullptr ? strNom.pszGet() : L"");
   __bSignaleErreurNiveau3();
+}
+
+// ---- Objects, structures and arrays made at run time ----------------------------------------
+
+void CVM::Inst_C07_NewObj() {
+  // The class by name; its instance initialised, its constructor run with
+  // the call block on the stack, then the instance pushed as a user object.
+  // Failures are reported at the level the step gave them.
+  const wchar_t* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  if (pszNom == nullptr) pszNom = L"";
+  CContexteExecution* pclContexte = pclGetContexteExecution();
+  auto* pclClasse = dynamic_cast<CKLClass*>(pclContexte != nullptr ? pclContexte->pclGetClasse(pszNom, this, &m_clErreur)
+                                                                   : nullptr);
+  if (pclClasse == nullptr) {
+    if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CLASSE_INCONNUE, pszNom);
+    __bErreurExecution(&m_clErreur);
+    return;
+  }
+  CInstanceClasse* pclInstance = pclClasse->pclInitInstance(L"", this, &m_clErreur);
+  if (pclInstance == nullptr) {
+    __bErreurExecution(&m_clErreur);
+    return;
+  }
+  // The creation's reference keeps the instance through its constructor.
+  CManipuleInstance clHolder;
+  clHolder._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(), CManipuleInstance::kREFERENCE_AUCUNE);
+  if (!__bAppelConstructeur(&clHolder, -1, 0xFFFFFFFFu)) {
+    CKLClass::s_bLibereInstance(pclInstance, 0, this);
+    __bErreurExecution(&m_clErreur);
+    return;
+  }
+  CSLevel* pcl = m_pclSommetPile++;
+  pcl->__Vide();
+  pcl->EmpileObjetUtilisateur(pclInstance, pclClasse->pclGetManipulateur());
+  // The creation's reference goes: the slot holds the instance.
+  CKLClass::s_bLibereInstance(pclInstance, 0, this);
+}
+
+void CVM::Inst_C07_NewStruct() {
+  // The structure's class from its description, read against the running
+  // treatment's element with the loading options of these code versions.
+  const u32 nLongueur = nLitDMot(m_pclCodeExec);
+  const u8* pby = pbyLitOctets(m_pclCodeExec, nLongueur);
+  CElementExecution* pclElement =
+      m_pclCodeExec->m_pclTraitement != nullptr ? m_pclCodeExec->m_pclTraitement->pclGetElementExecution() : nullptr;
+  CKLClass* pclClasse = pclElement != nullptr ? dynamic_cast<CKLClass*>(pclElement->vpclNewKLStruct()) : nullptr;
+  bool bCharge = false;
+  if (pclClasse != nullptr) {
+    CVJBufferMark clBuffer;
+    clBuffer.Set(pby, static_cast<unsigned long>(nLongueur));
+    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    try {
+      bCharge = pclClasse->bDeserialise(clBuffer, kOPTIONS_STRUCTURE_7, pclElement);
+    } catch (const CXError&) {
+      bCharge = false;
+    }
+  }
+  if (!bCharge) {
+    if (m_clErreur.nGetUserErrorCode() == 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+      m_clErreur.AddDebugMessageNoFormat(L"structure description");
+    }
+    if (!__bSignaleErreurNiveau3()) {
+      if (pclClasse != nullptr) pclClasse->Release();
+      return;
+    }
+  }
+  // The allocation is tried even after a reported description.
+  CObjetStructureDynamique* pclStructure =
+      pclClasse != nullptr ? CObjetStructureDynamique::s_pclAlloueStructureDynamique(pclClasse, this, &m_clErreur)
+                           : nullptr;
+  if (pclClasse != nullptr) pclClasse->Release();  // the structure holds its own reference
+  if (pclStructure == nullptr) {
+    if (m_clErreur.nGetUserErrorCode() == 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+      m_clErreur.AddDebugMessageNoFormat(L"structure description");
+    }
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  CSLevel* pcl = m_pclSommetPile++;
+  pcl->__Vide();
+  pcl->SetTypeSimple(CTypeCommun::kTYPE_STRUCTURE_DYN, true);
+  pcl->SetPointeur(pclStructure);
+}
+
+void CVM::Inst_C07_AlloueTableauSeul() {
+  // Operands and sizes as the newer array form (the top slot is the last
+  // dimension); then the stack guard after the push.
+  const u8 nNbDim = *m_pclCodeExec->m_pbyCode;
+  const CSLevel* pclPousse = m_pclSommetPile - nNbDim;  // where the array lands
+  __CreeInstanceDynamiqueTableau();
+  const bool bPousse = m_pclSommetPile == pclPousse + 1 && pclPousse->wGetTypeMasque() == CTypeCommun::kTYPE_TABLEAU_DYN;
+  if (bPousse && m_pclSommetPile >= m_pclLimitePile) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+    m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_VERSION7, kLIGNE_GARDE_TABLEAU_7);
+    __bSignaleErreurNiveau3();
+  }
 }
 
 // ---- Loops and the stack -------------------------------------------------------------------

@@ -199,6 +199,8 @@ std::wstring sHexa(const void* p) {
   return sz;
 }
 const wchar_t* pszOuVide(const wchar_t* psz) { return psz != nullptr ? psz : L""; }
+// The frame kind that the internal codes 111 to 114 describe.
+constexpr u32 kTYPE_FICHIER_INFO_DEBUG = 21;
 
 }  // namespace
 
@@ -263,6 +265,12 @@ bool CVM::bInfoDebug(int nInfo, CAny* pclResultat, const CAny* pclParametre, CXE
     case 11:
       if (pclEnsemble != nullptr) AnyEntier(pclResultat, 8, pclEnsemble->vbContexteQBAutonome() ? 1 : 0);
       return true;
+    case 7:
+    case 8:
+      // Two counters of an object given as parameter: a dynamic value holds
+      // no object here, so the parameter designates none and both are 0.
+      AnyEntier(pclResultat, 8, 0);
+      return true;
     case 14:
     case 15:
     case 16:
@@ -274,7 +282,7 @@ bool CVM::bInfoDebug(int nInfo, CAny* pclResultat, const CAny* pclParametre, CXE
     default:
       break;
   }
-  if (nInfo < kINFO_DEBUG_INTERNE) return true;  // 7, 8, 12, 13 and the others: empty
+  if (nInfo < kINFO_DEBUG_INTERNE) return true;  // 12, 13 and the others: empty
   return __bInfoDebugInterne(nInfo, nParametre, pclResultat, pclParametre);
 }
 
@@ -353,8 +361,40 @@ bool CVM::__bInfoDebugInterne(int nInfo, int nParametre, CAny* pclResultat, cons
         case 109:
           AnyEntier(pclResultat, 8, STR_nGetCurrentLCID());
           return true;
+        case 111:
+        case 112:
+        case 113:
+        case 114: {
+          // For a current frame of file kind 21 only: its caption and
+          // internal name, its object and code identifiers.
+          CCodeExec* pclFrame = m_pclCodeExec;
+          if (pclFrame == nullptr || pclFrame->vdwGetTypeFichier() != kTYPE_FICHIER_INFO_DEBUG) return true;
+          if (nParametre == 111) {
+            s = pszOuVide(pclFrame->vpszGetLibelle());
+          } else if (nParametre == 112) {
+            s = pszOuVide(pclFrame->vpszGetNomInterneCode());
+          } else if (nParametre == 113) {
+            AnyEntier(pclResultat, 5, 0);
+            const u64 q = pclFrame->vqwGetIdObjet();
+            pclResultat->pclGetKind()->SetValue(&q, sizeof q);
+            return true;
+          } else {
+            AnyEntier(pclResultat, 8, pclFrame->vdwGetIdCode());
+            return true;
+          }
+          break;
+        }
         case 201:
           s = sHexa(m_pclContexteQB);
+          break;
+        case 202:
+          // The interface of the database context, made for the thread
+          // first when the machine has none.
+          s = sHexa(piGetContexteQB(nullptr));
+          break;
+        case 203:
+          // The machine's host object and its name: the machine keeps none.
+          s = sHexa(nullptr) + L"\t";
           break;
         case 204:
         case 205:

@@ -35,8 +35,13 @@ class CLangageStandard final : public IExtensionLangage {
   eRES veAppelleMethodeDINO(CVM* pclVM, CAppelComposante& cl) override {
     return pclVM != nullptr ? pclVM->veAppelleFonction(cl) : static_cast<eRES>(CVM::kSTATUT_ECHEC);
   }
-  eRES veAppelleGetterProprieteDINO(CVM*, CProprieteComposante&) override { return CVM::kSTATUT_ECHEC; }
-  eRES veAppelleSetterProprieteDINO(CVM*, CProprieteComposante&) override { return CVM::kSTATUT_ECHEC; }
+  // A native property's getter or setter (CVMObjetDINO.cpp).
+  eRES veAppelleGetterProprieteDINO(CVM* pclVM, CProprieteComposante& cl) override {
+    return CVM::s_eAppelleProprieteDINO(pclVM, cl, false);
+  }
+  eRES veAppelleSetterProprieteDINO(CVM* pclVM, CProprieteComposante& cl) override {
+    return CVM::s_eAppelleProprieteDINO(pclVM, cl, true);
+  }
   eRES veAppelleGetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }
   eRES veAppelleGetterProprieteChampDirect(CVM*, CProprieteChampDirect&) override { return CVM::kSTATUT_ECHEC; }
   eRES veAppelleSetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }

@@ -162,14 +162,32 @@ IAppelMethode* CVM::piGetMethode(const wchar_t* pszElement, const wchar_t* pszMe
 }
 
 bool CVM::bExecuteProcedure(const wchar_t* pszNom, int nNbParam, CSLevel* pclResultat) {
-  // The parameters go up three slots: an empty return slot, the integer
-  // 10 and the procedure's name (owned) come under them.
+  return __bExecuteTraitementNom(pszNom, 10, nNbParam, pclResultat);
+}
+
+bool CVM::bKLEExecuteTraitement(const wchar_t* pszNom, int nGenre, int nNbParam, IObjetAPCode*,
+                                CSLevel* pclResultat, bool bAffiche) {
+  const u32 nAvant = m_nOptionAppelExterne;
+  m_nOptionAppelExterne |= kAPPEL_EXTERNE_KLE;
+  if (bAffiche) m_nOptionAppelExterne |= kAPPEL_EXTERNE_KLE_AFFICHE;
+  else m_nOptionAppelExterne &= ~kAPPEL_EXTERNE_KLE_AFFICHE;
+  struct CRestaure {
+    u32& n;
+    u32 nAvant;
+    ~CRestaure() { n = nAvant; }
+  } clRestaure{m_nOptionAppelExterne, nAvant};
+  return __bExecuteTraitementNom(pszNom, nGenre, nNbParam, pclResultat);
+}
+
+bool CVM::__bExecuteTraitementNom(const wchar_t* pszNom, int nGenre, int nNbParam, CSLevel* pclResultat) {
+  // The parameters go up three slots: an empty return slot, the kind and
+  // the treatment's name (owned) come under them.
   if (nNbParam < 0 || nGetNbNiveaux() < nNbParam) return false;
   DecaleNiveau(nNbParam, 3);
   CSLevel* pclBase = m_pclSommetPile - nNbParam - 3;
   pclBase[0].SetTypeSimple(0, false);
   pclBase[1].SetTypeSimple(8, false);
-  pclBase[1].Ecrit<i32>(10);
+  pclBase[1].Ecrit<i32>(nGenre);
   {
     CXYString<wchar_t> clNom;
     if (pszNom != nullptr && pszNom[0] != 0) clNom.nAffecteConversion(pszNom, -1);

@@ -276,7 +276,7 @@ void CVM::FinInitialisation() {
     __RestaureContexte();
   }
   // 3. The host's piloting callback, once the element's initialisation ends.
-  const bool bPilotage = CMainVM::ms_clCallbackPilotage[0] != 0 || CMainVM::ms_clCallbackPilotage[1] != 0;
+  const bool bPilotage = CMainVM::ms_clCallbackPilotage.bInstalle();
   if ((m_stCallbackExterne.nFlags & 0x1) == 0 && bPilotage && gpclMainVM != nullptr && m_pclThread != nullptr &&
       m_pclThread->bThreadPrincipal() && m_piObjetElement != nullptr) {
     m_nValeurPilotage = gpclMainVM->dwCallbackPilotage(this, m_piObjetElement, 1, m_nValeurPilotage);

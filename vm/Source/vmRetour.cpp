@@ -8,7 +8,7 @@
 #include "util/strings/CodePages.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CTypeCommun.h"

@@ -56,10 +56,28 @@ class CGeneriqueConteneur {
   ~CGeneriqueConteneur() = default;
 };
 
+// Elements by 0-based position, for the views that have positions.
+class CGeneriqueCollection : public virtual CGeneriqueConteneur {
+ public:
+  // The element's language object (one reference); null when none.
+  virtual CGeneriqueObjet* vpclGetElement_USC(int, CVM*, CXError*) { return nullptr; }
+  // The view's own walk identifier; null when it has none.
+  virtual void* __vpGetIdentifiantParcours() { return nullptr; }
+  // The type of the elements (empty when any).
+  virtual CTypeCommun vclGetTypeElement_USC() { return CTypeCommun(); }
+
+ protected:
+  ~CGeneriqueCollection() = default;
+};
+
 class CGeneriqueConteneurModifiable : public virtual CGeneriqueConteneur {
  public:
   virtual u32 veInsereElement_USC(CSLevel*, CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veSupprimeElement_USC(CSLevel*, CVM*, CXError*, int&) { return kNON_OFFERT; }
+  // An empty element at a position (or key).
+  virtual u32 veInsereElementVide_USC(CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  // Moves (or, with the mode -2147483648, exchanges) two positions or keys.
+  virtual u32 veDeplaceElement_USC(CSLevel*, CSLevel*, int, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veTrieElementValeur_USC(bool, int, u32, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veTrieElementCle_USC(bool, int, u32, CVM*, CXError*) { return kNON_OFFERT; }
   virtual u32 veTrieMembre_USC(const wchar_t*, u32, CVM*, CXError*) { return kNON_OFFERT; }
@@ -93,8 +111,21 @@ class CGeneriqueFilePile : public virtual CGeneriqueConteneur {
 // The rows of an array seen by the generic functions.
 class CGeneriqueTableau : public virtual CGeneriqueConteneur {
  public:
+  // Appends give the new 1-based number (or take the key) in the result;
+  // the value forms take the values' slots and count; the others a
+  // position (or key) slot.
   virtual u32 veAjouteLigneVide_USC(CAny*, CVM*, CXError*) { return kNON_OFFERT; }
-  virtual u32 veSupprimeLigne_USC(int, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veAjouteLigne_USC(CSLevel*, int, CAny*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veAjouteColonneVide_USC(CAny*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veAjouteColonne_USC(CSLevel*, int, CAny*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veInsereLigneVide_USC(CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veInsereLigne_USC(CSLevel*, int, CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veInsereColonneVide_USC(CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veInsereColonne_USC(CSLevel*, int, CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veSupprimeLigne_USC(CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veSupprimeColonne_USC(CSLevel*, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veDeplaceLigne_USC(CSLevel*, CSLevel*, int, CVM*, CXError*) { return kNON_OFFERT; }
+  virtual u32 veDeplaceColonne_USC(CSLevel*, CSLevel*, int, CVM*, CXError*) { return kNON_OFFERT; }
 
  protected:
   ~CGeneriqueTableau() = default;

@@ -238,7 +238,7 @@ class CObjetAssociatif : public CAssociatifCommun,
   // or 3 (more).
   int ePrepareAccesSousElement(CIndiceSubElem& clIndices, int& nIndice, CVM* pclVM, CXError* pclErreur);
   u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) override;
-  u32 veInsereElementVide_USC(CSLevel* pclCle, CVM* pclVM, CXError* pclErreur);
+  u32 veInsereElementVide_USC(CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) override;
   u32 veSupprimeElement_USC(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int& nNb) override;
   u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur) override;
   int vnGetNbElement_USC() const override { return m_nNbElement; }

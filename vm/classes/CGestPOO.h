@@ -23,6 +23,8 @@ namespace vj {
 class CBaseTypeStructure;
 class CChargeClasseCollectionEnsemble;
 class CCombinaisonExec;
+class CDumpBuffer;
+class CDumpMemoire;
 class CElementExecution;
 class CEnsembleBase;
 class CKLCommunClass;
@@ -58,6 +60,13 @@ class CGestPOO {
   virtual bool bInitNouvelleClasse(CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM, CXError* pclErreur) = 0;
   // The class of that standard name (the context's own classes); none.
   virtual CKLCommunClass* pclGetClasseStandard(const wchar_t* /*pszNomStandard*/) { return nullptr; }
+  // Declares the memory of the classes (their static blocks and
+  // instances) to a memory dump; nothing for a class loader that keeps no
+  // classes.
+  virtual void DumpMemoireClasse(CDumpMemoire& /*clDump*/) {}
+  // The classes in a debug dump: 0, else the code of the first class that
+  // failed. A class loader that keeps no classes writes an empty section.
+  virtual int eSauveDumpDebogage(CDumpBuffer& clDump);
   // Declares a type that an element's code information describes (its
   // description at the buffer's cursor, the buffer ending with it): a
   // combination, an enumeration, a structure. False refuses the element's

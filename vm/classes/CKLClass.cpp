@@ -123,6 +123,17 @@ bool CKLClass::s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipula
   return true;
 }
 
+CInstanceClasse* CKLClass::pclInitInstance(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
+  const int nTaille = vnGetSize();
+  auto* pcl = new (static_cast<std::size_t>(nTaille > 0 ? nTaille : 0)) CInstanceClasse(this, 1);
+  if (!bInitStructure(pcl->pbyGetMembres(), pszNom != nullptr ? pszNom : L"", pclVM, pclErreur)) {
+    delete pcl;
+    return nullptr;
+  }
+  CInstanceClasse::s_AddInstanceClasse(pcl);
+  return pcl;
+}
+
 bool CKLClass::s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM) {
   if (pclInstance == nullptr) return false;
   if ((nFlags & kLIBERE_TOTAL_SEUL) == 0 &&

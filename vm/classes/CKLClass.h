@@ -16,6 +16,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include "vm/classes/CInfoSerialisation.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -154,6 +155,11 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // and associated objects released, vTermineInstance, flag 2). The block
   // goes with the last total reference. False for a null instance.
   static bool s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM);
+  // A new instance of the class (one reference, the creation's), its
+  // members initialised under that name (bInitStructure) and the instance
+  // entered in the global list; null with the error filled when the
+  // members cannot be initialised.
+  CInstanceClasse* pclInitInstance(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
 
   // Casts an instance (used through a manipulator) to a class of its
   // hierarchy: the instance itself, used through the target's manipulator.
@@ -186,10 +192,20 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Clears the instance and manipulator words of class memory (no
   // reference given back).
   static void s_ReferenceDirectNull(unsigned char* pbyMemoire);
+  // The data file and the unique key the class is mapped to (empty when
+  // the class is not mapped); set when the class's mapping is declared.
+  const wchar_t* pszGetFichierMapping() const { return m_sFichierMapping.c_str(); }
+  const wchar_t* pszGetCleUniqueMapping() const { return m_sCleUniqueMapping.c_str(); }
+  void SetMapping(const wchar_t* pszFichier, const wchar_t* pszCleUnique) {
+    m_sFichierMapping = pszFichier != nullptr ? pszFichier : L"";
+    m_sCleUniqueMapping = pszCleUnique != nullptr ? pszCleUnique : L"";
+  }
 
  private:
   CKLManipClass m_clManipulateur;
   i32 m_nNbInstance = 0;
+  std::wstring m_sFichierMapping;
+  std::wstring m_sCleUniqueMapping;
   // The constructor's last answer and the syntax it was made for.
   std::mutex m_mtxConstructeur;
   CCodeInfo* m_pclInfoConstructeur = nullptr;

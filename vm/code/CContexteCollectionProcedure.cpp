@@ -13,6 +13,8 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/startup/CDumpBuffer.h"
 
+#include "vm/startup/CDumpMemoire.h"
+
 namespace vj {
 
 namespace {
@@ -94,6 +96,12 @@ int CContexteCollectionProcedure::eSauveDumpDebogage(CDumpBuffer& clBuffer) {
   if (e == 0) clBuffer.SectionVide();
   clBuffer.FinSection(nSection);
   return e;
+}
+
+void CContexteCollectionProcedure::DumpMemoire(CDumpMemoire& clDump) {
+  CVM* pclVM = clDump.pclGetVM();
+  const void* pProprietaire = pclVM != nullptr ? static_cast<const void*>(pclVM->pGetContexteVM()) : nullptr;
+  clDump.DumpVariable(pProprietaire, this, CDumpMemoire::kZONE_COLLECTION, pszGetNom());
 }
 
 }  // namespace vj

@@ -23,6 +23,7 @@
 
 namespace vj {
 
+class CDumpMemoire;
 class CFichierVJLContexte;
 class CXError;
 struct CDescriptionCollectionProcedure;
@@ -69,6 +70,9 @@ class CContexteCollectionProcedure : public CGestVar, public CInstanceElementNom
   // they were written without error, one more empty section. 0 when
   // written, else the error code of the variables.
   int eSauveDumpDebogage(CDumpBuffer& clBuffer);
+  // The memory dump's entry: the collection's variables (zone kind 28,
+  // the collection's name) under the machine's current element context.
+  void DumpMemoire(CDumpMemoire& clDump);
 
   // ---- Identity of the running element.
   u32 vdwGetTypeParentProjet() override { return kTYPE_PARENT_PROJET; }

@@ -68,6 +68,13 @@ void CDelegue::SetInstance(CInstanceClasse* pclInstance) {
   m_pclInstance = pclInstance;
 }
 
+void CDelegue::LibereInstance() {
+  if (m_pclInstance == nullptr) return;
+  CInstanceClasse* pcl = m_pclInstance;
+  m_pclInstance = nullptr;
+  CKLClass::s_bLibereInstance(pcl, 0, nullptr);
+}
+
 int CDelegue::vnPreparePile(CSLevel*) { return 0; }
 
 // ---- Saved parameters ------------------------------------------------------------

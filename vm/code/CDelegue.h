@@ -45,8 +45,11 @@ class IObjetAPCode;
 class CListeDelegue : public CZList {};
 // The node that links a deferred delegate into a deferred list.
 class CListeTraitementDiffere : public CZList {};
+// The node that links a delegate into the main machine's method-call list
+// (CMainVM::AjouteAppelMethode; the list holds one reference).
+class CListeAppelMethode : public CZList {};
 
-class CDelegue : public IAppelMethode, public CListeDelegue {
+class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelMethode {
  public:
   static constexpr u32 kFLAG_CODE = 0x1;              // the treatment has code or its own data
   static constexpr u32 kFLAG_CONTEXTE_GLOBAL = 0x2;   // may run on the calling machine of the same project
@@ -67,6 +70,9 @@ class CDelegue : public IAppelMethode, public CListeDelegue {
   // Holds the class instance with one reference (the previous one given back).
   void SetInstance(CInstanceClasse* pclInstance);
   CInstanceClasse* pclGetInstance() const { return m_pclInstance; }
+  // Releases the class instance held, if any (the end of the method calls):
+  // the delegate keeps its treatment and element.
+  void LibereInstance();
   CInstanceElement* pclGetElement() const { return m_pclElement; }
   u32 nGetFlags() const { return m_nFlags; }
   // An element instance is set.
@@ -79,6 +85,7 @@ class CDelegue : public IAppelMethode, public CListeDelegue {
   virtual void vSignaleLiberationElement(CVM* pclVM);
   // The node back to the delegate.
   static CDelegue* s_pclDepuisListe(CListeDelegue* p) { return static_cast<CDelegue*>(p); }
+  static CDelegue* s_pclDepuisListeAppelMethode(CListeAppelMethode* p) { return static_cast<CDelegue*>(p); }
   bool vbPossedeCode() const override { return (m_nFlags & kFLAG_CODE) != 0; }
 
   // ---- The face other libraries hold (IAppelMethode).

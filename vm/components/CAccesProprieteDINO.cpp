@@ -3,7 +3,7 @@
 #include "include/IObjetBase.h"
 #include "include/IObjetSousElement.h"
 #include "util/errors/CXError.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CClasseDINO.h"

@@ -11,7 +11,7 @@
 #include "util/any/CAny.h"
 #include "util/strings/CTString.h"
 #include "util/errors/CXError.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CClasseDINO.h"

@@ -21,6 +21,8 @@ struct STManipAUB;
 class CObjetDINO;
 class IKLLibrary;
 struct STKLFonction;
+struct STKLOPropriete;
+class CXError;
 
 class CInfoAnalyseAppel : public CParametreExtensionLangage, public CZList {
  public:
@@ -81,9 +83,29 @@ class CAppelComposante : public CInfoAnalyseAppel {
 
 // Property calls of native objects and the database operations of a FOR
 // ALL loop.
+// The property access record of a component object, in order: the call
+// analysis (the base), the wrapper, the property's description entry, the
+// element index (-1 the whole property), the slot read into or written
+// from, a flag byte, the caller's flags, the error.
 class CProprieteComposante : public CInfoAnalyseAppel {
  public:
   CProprieteComposante() : CInfoAnalyseAppel(nullptr, 0) {}
+  CProprieteComposante(CContexteGlobalClient* pclContexte, CObjetDINO* pclObjet, const STKLOPropriete* pstPropriete,
+                       int nIndice, CSLevel* pclNiveau, u32 nFlags, CXError* pclErreur)
+      : CInfoAnalyseAppel(pclContexte, 1),
+        m_pclObjet(pclObjet),
+        m_pstPropriete(pstPropriete),
+        m_nIndice(nIndice),
+        m_pclNiveau(pclNiveau),
+        m_nFlagsAppel(nFlags),
+        m_pclErreur(pclErreur) {}
+  CObjetDINO* m_pclObjet = nullptr;
+  const STKLOPropriete* m_pstPropriete = nullptr;
+  int m_nIndice = -1;
+  CSLevel* m_pclNiveau = nullptr;
+  u8 m_byFlag = 0;
+  u32 m_nFlagsAppel = 0;
+  CXError* m_pclErreur = nullptr;
 };
 // The steps of a FOR EACH over a data file; the machine's own handlers read
 // the file, key item and browse state of its current loop context.

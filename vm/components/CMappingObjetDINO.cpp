@@ -4,7 +4,7 @@
 #include "include/IObjetSousElement.h"
 #include "include/STKLFonction.h"
 #include "util/errors/CXError.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CClasseDINO.h"

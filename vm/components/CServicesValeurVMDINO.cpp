@@ -148,7 +148,10 @@ const wchar_t* CServicesValeurVM::s_pszGetNomClasseDINO(void* pObjet) {
   return pclClasse != nullptr ? pclClasse->vpszGetNom() : nullptr;
 }
 
-int CServicesValeurVM::s_nGetDimensionDINO(void* pObjet) { return CObjetDINO::s_nGetDimension(pclDINO(pObjet)); }
+// The size of a variable holding the object: its element count.
+int CServicesValeurVM::s_nGetDimensionDINO(void* pObjet) {
+  return pObjet != nullptr ? pclDINO(pObjet)->vnGetDimension(nullptr, nullptr) : 0;
+}
 
 bool CServicesValeurVM::s_bLibereInstanceDINO(void* pObjet, CVM* pclVM) {
   if (pObjet != nullptr) pclDINO(pObjet)->LibereInstance(pclVM);

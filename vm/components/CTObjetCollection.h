@@ -123,7 +123,7 @@ class CTObjetCollectionModifiable : public CTObjetCollectionModifiableSansAgrand
  public:
   // A new empty entry at the end; *pnIndice (when given) receives its
   // position, the count before the call.
-  virtual unsigned int veAjouteElementCollectionVide(int* pnIndice) {
+  unsigned int veAjouteElementCollectionVide(int* pnIndice) override {
     if (pnIndice != nullptr) *pnIndice = this->nGetNbElement();
     T* pcl = __vpiCreeElement();
     if (pcl == nullptr) return this->kVE_ELEMENT_NON_CREE;
@@ -131,7 +131,7 @@ class CTObjetCollectionModifiable : public CTObjetCollectionModifiableSansAgrand
     return IObjetCollection::kVE_FAIT;
   }
   // A new empty entry at nIndice (0 .. count).
-  virtual unsigned int veInsereElementCollectionVide(int nIndice) {
+  unsigned int veInsereElementCollectionVide(int nIndice) override {
     if (nIndice < 0 || nIndice > this->nGetNbElement()) return IObjetCollection::kVE_ECHEC;
     T* pcl = __vpiCreeElement();
     if (pcl == nullptr) return this->kVE_ELEMENT_NON_CREE;
@@ -194,7 +194,7 @@ class CTObjetCollectionExtensibleDINO : public CTObjetCollectionDINO<T> {
     if (nIndice >= this->nGetNbElement() && !__vbAjouteElement(this->nGetNbElement(), nIndice)) return nullptr;
     return this->pclGetElement(nIndice)->vpiGetObjetBase();
   }
-  virtual bool vbElementAutoExtensible() { return true; }
+  bool vbElementAutoExtensible() override { return true; }
   // New empty entries for every position from nPremier to nDernier
   // included; false as soon as one cannot be made.
   virtual bool __vbAjouteElement(int nPremier, int nDernier) {

@@ -1,9 +1,8 @@
 // IObjetDINO: what the native classes ask of the language face of a
 // component object (CObjetDINO, which comes with the classes and component
 // objects): whether it serialises itself in a format. The language face of
-// an object that a component hands over is made by the hook that its
-// subsystem registers (s_SetEnveloppe); without one no object can be
-// wrapped.
+// an object that a component hands over is the machine's wrapper
+// (CObjetDINO::s_pclGetKLObjetDINO), unless a test put its own hook.
 #pragma once
 
 namespace vj {
@@ -21,15 +20,20 @@ class IObjetDINO {
   // takes its own reference.
   using PFN_Enveloppe = IObjetDINO* (*)(IObjetComposante* piObjet, int nFlag);
   static IObjetDINO* s_pclGetKLObjetDINO(IObjetComposante* piObjet, int nFlag) {
-    return ms_pfnEnveloppe != nullptr && piObjet != nullptr ? ms_pfnEnveloppe(piObjet, nFlag) : nullptr;
+    PFN_Enveloppe pfn = ms_pfnEnveloppe != nullptr ? ms_pfnEnveloppe : ms_pfnEnveloppeMachine;
+    return pfn != nullptr && piObjet != nullptr ? pfn(piObjet, nFlag) : nullptr;
   }
+  // A test's own hook (null: the machine's wrapper again).
   static void s_SetEnveloppe(PFN_Enveloppe pfn) { ms_pfnEnveloppe = pfn; }
+  // The machine's wrapper (CObjetDINO), registered when the machine loads.
+  static void s_SetEnveloppeMachine(PFN_Enveloppe pfn) { ms_pfnEnveloppeMachine = pfn; }
 
  protected:
   ~IObjetDINO() = default;
 
  private:
   static inline PFN_Enveloppe ms_pfnEnveloppe = nullptr;
+  static inline PFN_Enveloppe ms_pfnEnveloppeMachine = nullptr;
 };
 
 }  // namespace vj

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/objects/CObjetAPI.h"
 #include "vm/objects/CObjetAny.h"

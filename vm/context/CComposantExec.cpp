@@ -6,7 +6,12 @@
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/CVisiteurOperationContexte.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCacheTraitement.h"
 #include "vm/context/CContexteGlobalClient.h"
+#include "vm/context/CIdentifiantEnsemble.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CEnsembleComposant.h"
@@ -155,6 +160,7 @@ CContexteQB* CComposantExterneExec::_vpclCreeContexteQB_SansSC(CContexteThread* 
 
 bool CComposantExterneExec::bInitialise(CContexteExecution* pclParent, CVM* pclVM, CXError* pclErreur) {
   CContexteGlobalClient* pclGlobal = s_pclGetContexteGlobalClient(pclVM);
+  m_pclGestionnaire = pclGlobal;
   if (!_bInitProjet(pclGlobal, pclErreur)) return false;
   if (pclParent != nullptr) {
     pclParent->vChargeComposantTKX(pclParent->pclGetVMProjet(), vpszGetNomLogique());
@@ -188,6 +194,51 @@ void CComposantExterneExec::LogChargementComposantExterne(CContexteGlobalClient*
   CKLBIN clRecord;
   formatlog::Composant(clRecord, pclLog, vpszGetNomLogique(), vwGetLogID(), szCle, formatlog::qwMaintenant());
   pclLog->EcritLogAudit(clRecord, 0);
+}
+
+bool CComposantExterneExec::vbAutoriseElementTKX(const wchar_t* pszNom, u32 nType) {
+  return m_pclParent == nullptr || m_pclParent->vbAutoriseElementContexteTKX(pszNom, nType);
+}
+
+IInfoLangue* CComposantExterneExec::vpiGetInfoLangueOuNull(eLANGUE eLangue) {
+  if (CInfoProjet* pcl = pclGetInfoProjetPropre()) return pcl->piGetInfoLangueOuDefaut(eLangue);
+  return CContexteSecondaireProjet::vpiGetInfoLangueOuNull(eLangue);
+}
+
+CContexteQB* CComposantExterneExec::vpiUtiliseContexteQB_SansSC(CThread* pclThread, signed char bCree) {
+  if (CContexteQB* pcl = CContexteSecondaireProjet::vpiUtiliseContexteQB_SansSC(pclThread, bCree)) return pcl;
+  CFichierVJLContexte* p = vpclGetVJLPrincipale();
+  const bool bPartage = p == nullptr || !p->pclGetFichier()->bContexteIndependant();
+  if (bCree != 0 && bPartage && m_pclParent != nullptr) return m_pclParent->vpiUtiliseContexteQB_SansSC(pclThread, 0);
+  return nullptr;
+}
+
+int CComposantExterneExec::veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  clDump.SectionVide();
+  {
+    const unsigned int n = clDump.nDebutSection();
+    if (m_pstDesc != nullptr) {
+      clDump << static_cast<u32>(m_pstDesc->m_bLocalise);
+      CIdentifiantEnsemble(m_pstDesc->m_sNom.pszGet(), m_pstDesc->m_clGUID).Serialise(clDump);
+      clDump << m_pstDesc->m_sNom << m_pstDesc->m_sRepertoire << m_pstDesc->m_sChemin << m_pstDesc->m_sVersion;
+      clDump << static_cast<u32>(m_pstDesc->m_nFlags) << static_cast<u32>(m_pstDesc->m_nValeur);
+    }
+    clDump.FinSection(n);
+  }
+  const int e = CContexteSecondaireProjet::veSauveDumpDebogageTrame(clDump);
+  if (e == 0) clDump.SectionVide();
+  clDump.FinSection(nExterne);
+  return e;
+}
+
+int CComposantExterneExec::veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  clDump.SectionVide();
+  const int e = CContexteSecondaireProjet::veSauveDumpDebogageContenu(clDump);
+  if (e == 0) clDump.SectionVide();
+  clDump.FinSection(nExterne);
+  return e;
 }
 
 // ---------------------------------------------------------------------------
@@ -249,6 +300,93 @@ void CComposantInterneExec::InitialiseVJL(CFichierVJLContexte* pclFichier) {
 void CComposantInterneExec::Initialise(CDynamicLinker& clLinker) {
   clGetDynamicLinker().Deserialise(clLinker, pclGetGestPOO(), nullptr);
   m_pclElement = std::make_unique<CElementExecution>(this, &clGetDynamicLinker(), nullptr);
+}
+
+// ---- IComposantInterneExec
+
+IQBContextExtended* CComposantInterneExec::vpiGetContexteQB() {
+  CContexteQB* pcl = pclGetContexteQBPropre();
+  CExecContexteQB* pclExec = pcl != nullptr ? pcl->vpclGetContexteExec() : nullptr;
+  return pclExec != nullptr ? pclExec->piGetIQBContextExtended() : nullptr;
+}
+
+IVM* CComposantInterneExec::vpiGetMainVM() { return pclGetVMProjet(); }
+
+// ---- What an internal component takes from its parent
+
+CCryptHomeMade& CComposantInterneExec::vclGetEncrypteur() {
+  return m_pclParent != nullptr ? m_pclParent->vclGetEncrypteur() : CContexteSecondaire::vclGetEncrypteur();
+}
+
+u16 CComposantInterneExec::vwGetLogID() const {
+  return m_pclParent != nullptr ? m_pclParent->vwGetLogID() : CContexteSecondaire::vwGetLogID();
+}
+
+bool CComposantInterneExec::_vbGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche) {
+  CCodeBlocExec* pclBloc = pclGetBlocCodeExistant();
+  CCodeInfo* pclInfo =
+      pclBloc != nullptr ? pclBloc->pclGetInfoTraitementMulti(pclRecherche->m_pszNom, pclRecherche->m_pszNomElement)
+                         : nullptr;
+  if (pclInfo == nullptr) return false;
+  pclRecherche->m_pclResultat = pclInfo;
+  pclRecherche->m_pclContexteResultat = this;
+  return true;
+}
+
+u32 CComposantInterneExec::vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexteElement) {
+  const u32 n = CContexteSecondaire::vdwGetTypeElement(pszNom, pclContexteElement);
+  if (n != 0 || m_pclParent == nullptr) return n;
+  return m_pclParent->vdwGetTypeElement(pszNom, pclContexteElement);
+}
+
+bool CComposantInterneExec::vbChercheComposantIntegre(const wchar_t* pszNom, vj::STOuvreVJL& st) {
+  if (CContexteSecondaire::vbChercheComposantIntegre(pszNom, st)) return true;
+  return m_pclParent != nullptr && m_pclParent->vbChercheComposantIntegre(pszNom, st);
+}
+
+int CComposantInterneExec::veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) {
+  const int e = CContexteSecondaire::veChargeBlocRessource(pst, pclErreur);
+  if (e != 1 || m_pclParent == nullptr) return e;
+  return m_pclParent->veChargeBlocRessource(pst, pclErreur);
+}
+
+void CComposantInterneExec::vRechercheElementMultiple(STRechercheMultiple* pstRecherche) {
+  CContexteSecondaire::vRechercheElementMultiple(pstRecherche);
+  if (m_pclParent != nullptr) m_pclParent->vRechercheElementMultiple(pstRecherche);
+}
+
+void CComposantInterneExec::vParcourtElementContexte(CEnumerationElementContexte& clEnum, int nType, bool bOption) {
+  if (m_pclParent != nullptr) m_pclParent->vParcourtElementContexte(clEnum, nType, bOption);
+}
+
+CContexteQB* CComposantInterneExec::vpiUtiliseContexteQB_SansSC(CThread* pclThread, signed char bCree) {
+  if (CContexteQB* pcl = CContexteSecondaire::vpiUtiliseContexteQB_SansSC(pclThread, bCree)) return pcl;
+  const bool bPartage = m_pclInterne == nullptr || !m_pclInterne->bContexteIndependant();
+  if (bCree != 0 && bPartage && m_pclParent != nullptr) return m_pclParent->vpiUtiliseContexteQB_SansSC(pclThread, 0);
+  return nullptr;
+}
+
+int CComposantInterneExec::_veGetElementVJLPremier(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,
+                                                   CXError* pclErreur) {
+  return m_pclParent != nullptr ? m_pclParent->veGetElementVJLPrincipale(pst, pclEnsemble, nFlag, pclErreur) : 1;
+}
+
+int CComposantInterneExec::veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  clDump.SectionVide();
+  const int e = CContexteSecondaire::veSauveDumpDebogageTrame(clDump);
+  if (e == 0) clDump.SectionVide();
+  clDump.FinSection(nExterne);
+  return e;
+}
+
+int CComposantInterneExec::veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  clDump.SectionVide();
+  const int e = CContexteSecondaire::veSauveDumpDebogageContenu(clDump);
+  if (e == 0) clDump.SectionVide();
+  clDump.FinSection(nExterne);
+  return e;
 }
 
 }  // namespace vj

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "vm/context/CContexteSecondaire.h"
+#include "vm/context/IComposantInterneExec.h"
 
 namespace vj {
 
@@ -59,15 +60,35 @@ class CComposantExterneExec : public CContexteSecondaireProjet {
   // first failing step.
   bool bInitialise(CContexteExecution* pclParent, CVM* pclVM, CXError* pclErreur);
   void LogChargementComposantExterne(CContexteGlobalClient* pclGlobal);
+  // The global client context that loaded the component (its manager).
+  CContexteGlobalClient* vpclGetGestionnaireComposant() override { return m_pclGestionnaire; }
+  // With a parent, the parent allows the element for this component;
+  // without one (a global component), everything is allowed.
+  bool vbAutoriseElementTKX(const wchar_t* pszNom, u32 nType) override;
+  // With an own project description, its information on that language
+  // (else its default's); without, the base's.
+  IInfoLangue* vpiGetInfoLangueOuNull(eLANGUE eLangue) override;
+  // The thread's database context; else, when asked to create and the
+  // component shares its parent's, the parent's (without creating).
+  CContexteQB* vpiUtiliseContexteQB_SansSC(CThread* pclThread, signed char bCree) override;
+  // Frame: an outer section holding an empty section, a section with the
+  // description (u32 localised flag, the set identifier, name, directory,
+  // file and version, u32 options, u32 load mode), the secondary project
+  // context's frame and an empty section; content: an outer section, an
+  // empty section, the secondary project context's content, an empty
+  // section. Each part only when the one before was written.
+  int veSauveDumpDebogageTrame(CDumpBuffer& clDump) override;
+  int veSauveDumpDebogageContenu(CDumpBuffer& clDump) override;
 
  protected:
   CContexteQB* _vpclCreeContexteQB_SansSC(CContexteThread* pstThread, CXError* pclErreur) override;
 
  private:
   CDescComposant* m_pstDesc;  // not owned
+  CContexteGlobalClient* m_pclGestionnaire = nullptr;  // not owned; set by bInitialise
 };
 
-class CComposantInterneExec : public CContexteSecondaire {
+class CComposantInterneExec : public CContexteSecondaire, public IComposantInterneExec {
  public:
   CComposantInterneExec(CEnsembleBase* pclEnsemble, CInfoProjet* pclInfo, CContexteExecution* pclParent,
                         CInfoComposantInterne* pclInterne);
@@ -89,9 +110,38 @@ class CComposantInterneExec : public CContexteSecondaire {
   // The own link table read from the one given; the execution element
   // over it.
   void Initialise(CDynamicLinker& clLinker);
+  CElementExecution* pclGetElementPropre() const { return m_pclElement.get(); }
+
+  // ---- IComposantInterneExec
+  int nGetVersionIComposantInterneExec() override { return 2; }
+  IQBContextExtended* vpiGetContexteQB() override;
+  IVM* vpiGetMainVM() override;
+
+  // The parent's log scrambler and log id: the records of an internal
+  // component are the project's.
+  CCryptHomeMade& vclGetEncrypteur() override;
+  u16 vwGetLogID() const override;
+  // A treatment of the component's own code block by name.
+  bool _vbGetInfoTraitementNom(CChercheTraitementInterne* pclRecherche) override;
+  // Here first; when nothing is found, the parent's.
+  u32 vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexteElement) override;
+  bool vbChercheComposantIntegre(const wchar_t* pszNom, vj::STOuvreVJL& st) override;
+  int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) override;
+  // Here, then the parent's, both always.
+  void vRechercheElementMultiple(STRechercheMultiple* pstRecherche) override;
+  // The parent's.
+  void vParcourtElementContexte(CEnumerationElementContexte& clEnum, int nType, bool bOption) override;
+  CContexteQB* vpiUtiliseContexteQB_SansSC(CThread* pclThread, signed char bCree) override;
+  // An outer section holding an empty section, the secondary context's
+  // record and, when it was written, an empty section.
+  int veSauveDumpDebogageTrame(CDumpBuffer& clDump) override;
+  int veSauveDumpDebogageContenu(CDumpBuffer& clDump) override;
 
  protected:
   CContexteQB* _vpclCreeContexteQB_SansSC(CContexteThread* pstThread, CXError* pclErreur) override;
+  // The parent's main library file first.
+  int _veGetElementVJLPremier(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,
+                              CXError* pclErreur) override;
 
  private:
   CInfoProjet* m_pclInfoProjet;           // one reference

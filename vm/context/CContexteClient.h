@@ -26,6 +26,7 @@ class CContexteCollectionProcedure;
 class CElementExecution;
 class CGestVar;
 class CDumpBuffer;
+class CDumpMemoire;
 class CFichierVJLContexte;
 class CVM;
 class CXError;
@@ -73,6 +74,8 @@ class CContexteClient : public IContexteClient {
   // declaration and its own record. 0, else the first failure's code (the
   // sections opened are closed).
   int eSauveDumpDebogage(CDumpBuffer& clDump);
+  // Each collection declares its memory to a memory dump, in order.
+  void DumpMemoireCollection(CDumpMemoire& clDump);
 
  private:
   static bool __s_bConcerne(const CContexteCollectionProcedure* p, const CFichierVJLContexte* pclVJL);

@@ -75,7 +75,7 @@ IInfoLangue* CContexteExecution::vpiGetInfoLangue(eLANGUE) { return nullptr; }
 IElementMultiple* CContexteExecution::piCreeElementMultiple(eLANGUE eLangue) {
   return new CElementMultiple(this, eLangue);
 }
-void CContexteExecution::vRechercheElementMultiple(STRechercheElementMultiple* pst) {
+void CContexteExecution::vRechercheElementMultiple(STRechercheMultiple* pst) {
   for (int i = 0; i < nGetNbVJL(); ++i) {
     CFichierVJLContexte* pcl = pclGetVJL(i);
     if (pcl != nullptr && pcl->pclGetFichier() != nullptr) pcl->pclGetFichier()->RechercheElementMultiple(this, pst);

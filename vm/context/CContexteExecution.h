@@ -49,6 +49,7 @@ namespace vj {
 class CContexteQB;
 class CEnumerationElementContexte;
 class CDumpBuffer;
+class CDumpMemoire;
 class CAny;
 class CContexteGlobalClient;
 class CDescComposant;
@@ -85,11 +86,16 @@ class CSimpleBuffer;
 class IInfoCtxCollecteur;
 class CVJBufferMark;
 class CVM;
+class CTString;
+class CCompatAnsiUnicode;
+class CObjetProcedure;
+struct STKLAppel;
+struct STCompilationDynamique;
 class CXError;
 class IComposant;
 class IElementMultiple;
 struct CUnElementMultiple;
-struct STRechercheElementMultiple;
+struct STRechercheMultiple;
 class IInfoLangue;
 class IInfoProjet;
 struct STChargeCollection;
@@ -143,7 +149,7 @@ class CContexteExecution : public CContexteClient {
   // CElementMultiple; its holder ends it with Release).
   virtual IElementMultiple* piCreeElementMultiple(eLANGUE eLangue);
   // Each library slot, in slot order, adds its entries of the kind asked.
-  virtual void vRechercheElementMultiple(STRechercheElementMultiple* pstRecherche);
+  virtual void vRechercheElementMultiple(STRechercheMultiple* pstRecherche);
   // The execution part of an entry in that language; false with the
   // library's error copied into the given one (when any).
   virtual bool vbRemplitBufferElement(CUnElementMultiple* pclElement, CSimpleBuffer* pclBuffer, eLANGUE eLangue,
@@ -155,6 +161,32 @@ class CContexteExecution : public CContexteClient {
   virtual bool bRechercheElement(const wchar_t* pszNom, unsigned int* pnType, CVM* pclVM, CXError* pclErreur);
   // Compiles a treatment; 0.
   virtual unsigned long dwCompileTraitement(STCompile* pstCompile, CXError* pclErreur);
+
+  // ---- Code compiled while the application runs (CContexteExecutionDynamique.cpp).
+  // A procedure compiled under a name (container.procedure): 0 compiled and
+  // declared (ppclProcedure, when given, receives a procedure value over
+  // it, one reference); 1 the compiler refused the text (strMessage its
+  // text); 2 no compiler ("ERR") or a name that belongs to compiled code.
+  int nCompilationDynamique(const wchar_t* pszNom, const wchar_t* pszCode, CTString& strMessage,
+                            const CCompatAnsiUnicode& clCompat, CElementExecution* pclElement,
+                            CObjetProcedure** ppclProcedure, CVM* pclVM, CXError* pclErreur);
+  // Enters a compiled module under a name, replacing a dynamic procedure of
+  // that name (without a module: removing it); the new code information,
+  // null for a name of compiled code or a refused module.
+  CCodeInfo* pclDeclareModuleDynCompile(const wchar_t* pszNom, void* pModule, const CCompatAnsiUnicode& clCompat,
+                                        CXError* pclErreur);
+  // Compiles a code text and runs it at once on the machine (name: message
+  // 7013 when none); the call record of the built-in function gives up the
+  // language's critical section for the run. False with the error filled
+  // (1001 and the compiler's text for a refused text).
+  bool bExecuteCodeDynamique(const wchar_t* pszCode, const wchar_t* pszNom, STKLAppel* pstAppel, CVM* pclVM,
+                             CXError* pclErreur);
+  // Evaluates an expression ("RENVOYER " and the expression, run as code):
+  // its value in the machine's return slot; false with 1182 for no value
+  // (unless the machine's thread was stopped: states 2, 3 and 5).
+  bool bEvalueExpressionDynamique(const wchar_t* pszExpression, STKLAppel* pstAppel, CVM* pclVM, CXError* pclErreur);
+  // The compile record of a host treatment from the host's record.
+  static void __PrepareCompilationDeynamique(const STCompile* pstCompile, STCompilationDynamique* pstRequete);
   // The context's internal component, its project information and project
   // parameters; null.
   virtual IComposant* vpiGetComposantInterne();
@@ -185,6 +217,10 @@ class CContexteExecution : public CContexteClient {
   virtual CContexteExecution* vpclGetContexteRecherche() { return m_pclParent; }
   virtual CComposantInterneExec* vpclGetCComposantInterneExec() { return nullptr; }
   virtual CComposantExterneExec* vpclGetCComposantExterneExec() { return nullptr; }
+  // The global client context that manages this component context (the
+  // one that loaded it and received its component-loaded record); null for
+  // a context that is not a component or has no manager of its own.
+  virtual CContexteGlobalClient* vpclGetGestionnaireComposant() { return nullptr; }
   virtual const wchar_t* vpszGetNomComposantInterne() { return nullptr; }
   // The GUID of the context's code as text; empty.
   virtual void vGetGUID(CTString& sSortie) { sSortie = L""; }
@@ -224,14 +260,22 @@ class CContexteExecution : public CContexteClient {
   virtual int veSauveDumpDebogageContenu(CDumpBuffer& clDump);
   // A section holding the declaration of the context's main element.
   int _eSauveElementExecutionDumpDebogageTrame(CDumpBuffer& clDump);
+  // The memory dump's part of the context: its own database context (its
+  // size, no owner), then the memory of its collections and of its classes.
+  void DumpMemoireContexte(CDumpMemoire& clDump);
+  static constexpr int kZONE_CONTEXTE_QB = 7;  // a database context's memory
   // Loads the external library files of the list; nothing to load here.
   virtual bool __vbChargeVJLExterne(CVM* /*pclVM*/, CXError* /*pclErreur*/) { return true; }
   // User rights of a component and of elements: everything is allowed.
   virtual void vChargeComposantTKX(CVM* /*pclVM*/, const wchar_t* /*pszNom*/) {}
   virtual bool vbAutoriseElementTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
   virtual bool vbAutoriseElementContexteTKX(const wchar_t* /*pszNom*/, u32 /*nType*/) { return true; }
-  // An element of the main library file: 1 (not found).
-  virtual int veGetElementVJLPrincipale(const wchar_t* /*pszNom*/, u32 /*nType*/, CXError* /*pclErreur*/) { return 1; }
+  // An element of the main library file (0 found, 1 not found, 2 error):
+  // 1 here; the contexts that keep a main library file search it.
+  virtual int veGetElementVJLPrincipale(STRechercheInterne* /*pst*/, CEnsembleBase* /*pclEnsemble*/, int /*nFlag*/,
+                                        CXError* /*pclErreur*/) {
+    return 1;
+  }
   virtual bool vbRechercheNomTestElement(const wchar_t* /*pszNom*/) { return false; }
   virtual bool vbEditeurTabulexInterdit() { return false; }
   // True when there is no project information or it does not allow the
@@ -766,6 +810,16 @@ class CContexteExecution : public CContexteClient {
   // components become descriptions.
   bool _bInitialiseProjet(CInfoProjet* pclInfo, CInfoProjet* pclInfoParent, const wchar_t* pszRepertoire,
                           CFichierVJLContexte* pclFichier, CXError* pclErreur);
+  // A library that carries its own project description (opened through
+  // the embedding interface): its project element is read in the global
+  // client context's language, becomes a new description whose internal
+  // components are made (_bInitialiseProjet), each own set opens its
+  // analysis (none asked), the library is initialised, the own sets bound
+  // to it are told, and the library keeps the new description (releasing
+  // the one it held). False, the new description released, at the first
+  // failure.
+  bool _bInitialiseVJLAvecCI(CContexteGlobalClient* pclGlobal, CFichierVJLContexte* pclFichier,
+                             CEnsembleBase* pclEnsemble, CInfoProjet* pclInfoParent, CVM* pclVM, CXError* pclErreur);
   // Each own set loads its external components, then every description of
   // load mode 0 is loaded; the first failure stops.
   bool _bChargeComposantLancement(CVM* pclVM, CXError* pclErreur);

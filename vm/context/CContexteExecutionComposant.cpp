@@ -6,7 +6,9 @@
 #include <string>
 
 #include "util/any/CAny.h"
+#include "include/ICollecteurTopo.h"
 #include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/platform/WinProfile.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringCompareNumeric.h"
@@ -227,6 +229,9 @@ CFichierVJLPhysique* CContexteExecution::pclChargeComposantPhysique(CDescComposa
         pstDesc->m_bLocalise = bLocaliseAvant;
         pstDesc->m_sChemin = sChemin;
       }
+      // The integrated file in use: no hot change where the context allows
+      // none.
+      if (!_vbChargementVolee() && pclFichier != nullptr) pclFichier->EffaceChangementVolee();
     } else {
       pclFichier = __pclChargeComposantIntegreParent(pstDesc->m_sNom.pszGet(), pclCollecteur, pclErreur);
     }
@@ -281,6 +286,7 @@ CEnsembleBase* CContexteExecution::__pclInitialiseComposantAutonome(CContexteGlo
     AjouteEnsembleVisible(pclEnsemble);
   }
   const CIdentifiantEnsemble clId(pstDesc->m_sNom.pszGet(), pclFichier->vclGetGUID());
+  if (gpclMainVM != nullptr) gpclMainVM->OnChargementComposant(pclEnsemble, pclFichier);
   // The component's own descriptions, merged with this context's in test
   // mode.
   CTableauDescComposant* pclTest = _pclGetTableauComposantModeTest();
@@ -326,6 +332,7 @@ CEnsembleBase* CContexteExecution::__pclInitialiseComposantPartage(CContexteGlob
   pclEnsemble->SetVJL(pclRecord);
   pclRecord->InitDynamicLinker(pclGetGestPOO(), nullptr);
   __nAjouteVJL(pclRecord);
+  if (gpclMainVM != nullptr) gpclMainVM->OnChargementComposant(pclEnsemble, pclFichier);
   vChargeComposantTKX(pclVM, sNom.c_str());
   if (!_bInitialiseVJL(pclRecord, pclEnsemble, nullptr, pclVM, pclErreur)) {
     bDechargeVJL(pclRecord, nullptr, nullptr);
@@ -394,6 +401,11 @@ int CContexteExecution::eGetComposant(const wchar_t* pszNom, const wchar_t* pszR
     pclEnsemble->SetContexte(nullptr);
     __SupprimeComposant(pclGlobal, clId);
     return 2;
+  }
+  // The project's own context tells the topology collector.
+  if (m_pclParent == nullptr && CInformationDLL::ms_piCollecteurTopo != nullptr) {
+    CInformationDLL::ms_piCollecteurTopo->vAjouteUtiliseComposant(pclCollecteur, sNom.c_str(),
+                                                                  pszOuVide(pclFichier->pszGetVersion()));
   }
   pclSortie = pclEnsemble;
   return 0;

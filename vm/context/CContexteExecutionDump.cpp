@@ -11,7 +11,10 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CEnsembleBase.h"
 #include "vm/context/CFichierVJLPhysique.h"
+#include "vm/classes/CGestPOO.h"
+#include "vm/context/CContexteQB.h"
 #include "vm/startup/CDumpBuffer.h"
+#include "vm/startup/CDumpMemoire.h"
 #include "vm/startup/CLogAudit.h"
 
 namespace vj {
@@ -67,9 +70,13 @@ int CContexteExecution::veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
   clDump << static_cast<u32>(m_tabElementExecution.size());
   for (const auto& pclElement : m_tabElementExecution) {
     const unsigned int n = clDump.nDebutSection();
-    clDump.SectionVide();
-    clDump.SauveDeclarationObjet(pclElement.get());
+    e = pclElement->eSauveDumpDebogageTrame(clDump);
+    if (e == 0) clDump.SauveDeclarationObjet(pclElement.get());
     clDump.FinSection(n);
+    if (e != 0) {
+      clDump.FinSection(nTrame);
+      return e;
+    }
   }
   clDump.FinSection(nTrame);
   return 0;
@@ -78,11 +85,14 @@ int CContexteExecution::veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
 int CContexteExecution::veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
   const unsigned int nContenu = clDump.nDebutSection();
   clDump.SectionVide();
-  const int e = CContexteClient::eSauveDumpDebogage(clDump);
+  int e = CContexteClient::eSauveDumpDebogage(clDump);
   if (e == 0) {
     clDump.SectionVide();
-    // The classes: the class manager writes no record of its own yet.
-    clDump.SectionVide();
+    if (m_pclGestPOO != nullptr) {
+      e = m_pclGestPOO->eSauveDumpDebogage(clDump);
+    } else {
+      clDump.SectionVide();  // no class loader: no classes
+    }
   }
   clDump.FinSection(nContenu);
   return e;
@@ -93,6 +103,24 @@ int CContexteExecution::_eSauveElementExecutionDumpDebogageTrame(CDumpBuffer& cl
   clDump.SauveDeclarationObjet(m_tabElementExecution.empty() ? nullptr : m_tabElementExecution.front().get());
   clDump.FinSection(n);
   return 0;
+}
+
+int CGestPOO::eSauveDumpDebogage(CDumpBuffer& clDump) {
+  clDump.SectionVide();
+  return 0;
+}
+
+void CContexteExecution::DumpMemoireContexte(CDumpMemoire& clDump) {
+  if (m_pclContexteQBPropre != nullptr) {
+    clDump.pDeclareMemoire(m_pclContexteQBPropre, kZONE_CONTEXTE_QB, m_pclContexteQBPropre->vnGetTailleMemoire(),
+                           L"ContexteQB", 0);
+  }
+  DumpMemoireCollection(clDump);
+  if (m_pclGestPOO != nullptr) m_pclGestPOO->DumpMemoireClasse(clDump);
+}
+
+void CContexteClient::DumpMemoireCollection(CDumpMemoire& clDump) {
+  for (const auto& pclCollection : m_tabCollection) pclCollection->DumpMemoire(clDump);
 }
 
 int CContexteClient::eSauveDumpDebogage(CDumpBuffer& clDump) {

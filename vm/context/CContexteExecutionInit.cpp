@@ -10,6 +10,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/context/CComposantExec.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteGlobalClient.h"
 #include "vm/context/CEnsembleComposant.h"
 #include "vm/library/FormatVJL.h"
 #include "vm/module/CXErrorModule0.h"
@@ -45,6 +46,13 @@ bool CContexteExecution::_bInitialiseProjet(CInfoProjet* pclInfo, CInfoProjet* p
       } else {
         pclContexte->Initialise(clGetDynamicLinker());
       }
+      // Its machine and class loader, against the global client context
+      // and this context's main element (its own when this one has none).
+      CElementExecution* pclPrincipal =
+          nGetNbElementExecution() > 0 ? pclGetElementExecution(0) : pclContexte->pclGetElementPropre();
+      if (pclPrincipal != nullptr) {
+        pclContexte->bPrepareContexte(s_pclGetContexteGlobalClient(pclGetVMProjet()), *pclPrincipal);
+      }
       pclEnsemble = pclSet;
     } else if (!pclInfo->m_bValeurStockee) {
       // A description of a format before the stored value: the older set.
@@ -69,6 +77,51 @@ bool CContexteExecution::_bInitialiseProjet(CInfoProjet* pclInfo, CInfoProjet* p
     }
   }
   (void)pclErreur;
+  return true;
+}
+
+bool CContexteExecution::_bInitialiseVJLAvecCI(CContexteGlobalClient* pclGlobal, CFichierVJLContexte* pclFichier,
+                                               CEnsembleBase* pclEnsemble, CInfoProjet* pclInfoParent, CVM* pclVM,
+                                               CXError* pclErreur) {
+  if (pclFichier == nullptr) return false;
+  // The library's project element, read without its code.
+  CSimpleBuffer clBuffer;
+  STRechercheInterne st(pclGlobal, pclGlobal != nullptr ? pclGlobal->eGetLangueCourante() : LANGUE_AUCUNE);
+  st.nType = formatvjl::kTYPE_ELEMENT_PROJET;
+  st.nFlags = STRechercheInterne::kSANS_CODE;
+  st.pclBuffer = &clBuffer;
+  const int e = eGetElementVJL(pclFichier, &st, pclEnsemble, 0, pclErreur);
+  if (e != 0) {
+    if (e == 1 && pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, formatvjl::kERR_ELEMENT_ABSENT, L"");
+    }
+    return false;
+  }
+  m_bCodeProjetCharge = true;
+  auto* pclInfo = new CInfoProjet(gpclMainVM != nullptr ? gpclMainVM->nGetCodeProduitExecution() : 0, nullptr);
+  pclInfo->dwAddRef();
+  const auto Echec = [pclInfo]() {
+    pclInfo->Vide();
+    pclInfo->dwRelease();
+    return false;
+  };
+  bool bLu;
+  try {
+    bLu = pclInfo->bCharge(&clBuffer, pclErreur);
+  } catch (const CXError& cl) {
+    if (pclErreur != nullptr) pclErreur->Copy(cl);
+    bLu = false;
+  }
+  if (!bLu) return Echec();
+  // The sets that the description makes are the ones bound to this library.
+  const std::size_t nAnciens = m_tabEnsemblePropre.size();
+  if (!_bInitialiseProjet(pclInfo, pclInfoParent, nullptr, pclFichier, pclErreur)) return Echec();
+  for (std::size_t i = 0; i < m_tabEnsemblePropre.size(); ++i) {
+    if (!m_tabEnsemblePropre[i]->vbOuvreAnalyse(false, pclErreur)) return Echec();
+  }
+  if (!_bInitialiseVJL(pclFichier, pclEnsemble, nullptr, pclVM, pclErreur)) return Echec();
+  for (std::size_t i = nAnciens; i < m_tabEnsemblePropre.size(); ++i) m_tabEnsemblePropre[i]->vInitOK();
+  pclFichier->SetInfoProjet(pclInfo);  // the library keeps it; the one it held goes
   return true;
 }
 

@@ -104,8 +104,9 @@ bool CContexteExecution::bExecuteTerminaisonContexte(CXError* pclErreur) {
           [&](CEnsembleBase* p) { return p->vbExecuteTerminaisonComposantExterne(pclVM, pclErreur); })) {
     return false;
   }
-  // The analysis of the context's database context closes with the
-  // engine's context when it is released.
+  // 10. The analysis of the context's own database context closes.
+  CExecContexteQB* pclQB = m_pclContexteQBPropre != nullptr ? m_pclContexteQBPropre->vpclGetContexteExec() : nullptr;
+  if (pclQB != nullptr && !pclQB->bHFermeAnalyse(pclVM, pclErreur)) return false;
   return true;
 }
 

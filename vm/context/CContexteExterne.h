@@ -23,6 +23,10 @@
 
 namespace vj {
 
+class CThread;
+class CVM;
+class IObjetAPCode;
+
 class CContexteExterne {
  public:
   explicit CContexteExterne(int nValeur) : m_nValeur(nValeur) {}
@@ -53,9 +57,19 @@ class CContexteExterne {
   _STVJExtern* pstGetExtern() const { return m_pstExtern; }
   std::vector<std::int32_t>* ptabGetIdentifiant() const { return m_ptabIdentifiant; }
   int nGetValeur() const { return m_nValeur; }
+  // The machine the host's calls run on (null: the project machine) and
+  // the code interface they run for (null: the user interface's default).
+  CVM* pclGetVM() const { return m_pclVM; }
+  void SetVM(CVM* pclVM) { m_pclVM = pclVM; }
+  IObjetAPCode* piGetObjetAPCode() const { return m_piObjetAPCode; }
+  void SetObjetAPCode(IObjetAPCode* piObjet) { m_piObjetAPCode = piObjet; }
+  // The external thread of a host thread's direct context (kind 7).
+  CThread* pclGetThread() const { return m_pclThread; }
+  void SetThread(CThread* pclThread) { m_pclThread = pclThread; }
   // The wide message last written into the host's error record (the record
   // points into it).
   std::wstring& strGetMessageErreur() { return m_strMessageErreur; }
+  std::string& strGetMessageErreurA() { return m_strMessageErreurA; }
 
  private:
   _STVJExtern* m_pstExtern = nullptr;              // the host's structure (not owned)
@@ -66,6 +80,10 @@ class CContexteExterne {
   bool m_bProprietaireTable = false;
   int m_nValeur = 0;                               // given by the embedding interface
   std::wstring m_strMessageErreur;
+  std::string m_strMessageErreurA;
+  CVM* m_pclVM = nullptr;
+  IObjetAPCode* m_piObjetAPCode = nullptr;
+  CThread* m_pclThread = nullptr;
 };
 
 }  // namespace vj

@@ -12,6 +12,7 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CEnsembleComposant.h"
 #include "vm/context/CIdentifiantEnsemble.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CLocalisation.h"
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CThread.h"
@@ -163,9 +164,14 @@ void CContexteGlobalClient::_nExecuteOperationSousElement(CVisiteurOperationCont
   }
 }
 
-void CContexteGlobalClient::__TransmetInformation(unsigned int nInformation, void* pValeur) {
+void CContexteGlobalClient::TransmetInformationGlobal(unsigned int nCode, unsigned long nValeur) {
   for (std::size_t i = 0; i < m_tabComposantGlobal.size(); ++i) {
-    if (CContexteExecution* p = m_tabComposantGlobal[i]->pclGetContexte()) p->__TransmetInformationREC(nInformation, pValeur, 1);
+    if (CContexteExecution* p = m_tabComposantGlobal[i]->pclGetContexte()) {
+      // Recursive: a thread's end must reach the records that the
+      // components of a global component keep for it too (a record left
+      // behind would match a later thread at the same address).
+      p->__TransmetInformationREC(nCode, reinterpret_cast<void*>(nValeur), 1);
+    }
   }
 }
 
@@ -197,6 +203,49 @@ void CContexteGlobalClient::LibereGlobal() {
     p->vLibereContexte();
     delete p;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Debug dumps
+
+namespace {
+
+// The global sets in one section: per set its kind, then a section that
+// pfnSet fills; u32 0 at the end. The first failure ends the section.
+template <class F>
+int eSauveEnsemblesGlobaux(CDumpBuffer& clDump, const std::vector<CEnsembleComposantExterneAutonome*>& tab, F fnSet) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  clDump.SectionVide();
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    clDump << static_cast<u32>(tab[i]->nGetType());
+    const unsigned int n = clDump.nDebutSection();
+    const int e = fnSet(tab[i]);
+    clDump.FinSection(n);
+    if (e != 0) {
+      clDump.FinSection(nExterne);
+      return e;
+    }
+  }
+  clDump << static_cast<u32>(0);
+  clDump.FinSection(nExterne);
+  return 0;
+}
+
+}  // namespace
+
+int CContexteGlobalClient::_eSauveDumpDebogageContenu(CDumpBuffer& clDump) {
+  return eSauveEnsemblesGlobaux(clDump, m_tabComposantGlobal, [&clDump](CEnsembleComposantExterneAutonome* p) {
+    CContexteExecution* pclContexte = p->pclGetContexte();
+    clDump.SauveUtilisationObjet(pclContexte);
+    return pclContexte != nullptr ? pclContexte->veSauveDumpDebogageContenu(clDump) : 0;
+  });
+}
+
+int CContexteGlobalClient::_eSauveDumpDebogageTrame(CDumpBuffer& clDump) {
+  return eSauveEnsemblesGlobaux(clDump, m_tabComposantGlobal, [&clDump](CEnsembleComposantExterneAutonome* p) {
+    clDump.SauveDeclarationObjet(p);
+    return p->veSauveDumpDebogageTrame(clDump);
+  });
 }
 
 // ---------------------------------------------------------------------------

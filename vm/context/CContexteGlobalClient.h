@@ -126,9 +126,10 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   // (the main machine, which is also the project context, visits both).
   virtual void vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) { _nExecuteOperationSousElement(pclVisiteur); }
   void _nExecuteOperationSousElement(CVisiteurOperationContexte* pclVisiteur);
-  // A notice given to the contexts of the global components (each passes
-  // it to its own sets, CContexteExecution::__TransmetInformationREC).
-  void __TransmetInformation(unsigned int nInformation, void* pValeur);
+  // A notice given to the context of each global component in order, and
+  // through it to that context's own sets
+  // (CContexteExecution::__TransmetInformationREC).
+  void TransmetInformationGlobal(unsigned int nCode, unsigned long nValeur);
   // Termination code of each global component, last to first; the first
   // failure stops.
   bool bExecuteTerminaisonGlobal(CXError* pclErreur);
@@ -136,6 +137,17 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   void TermineGlobal();
   // Releases each set's context and deletes the set; the table is emptied.
   void LibereGlobal();
+
+  // ---- Debug dumps: 0, else the code of the first set that failed (the
+  // section ended). Each holds, in one marked section: an empty marked
+  // section; per global set in order u32 the set's kind, then a marked
+  // section; at the end u32 0.
+  // Content: the set's section holds the use of the set's context and that
+  // context's content record.
+  int _eSauveDumpDebogageContenu(CDumpBuffer& clDump);
+  // Frames: the set's section holds the declaration of the set and the
+  // set's frame record.
+  int _eSauveDumpDebogageTrame(CDumpBuffer& clDump);
 
   // ---- The execution log and audit.
   CLogAudit& clGetLogAudit();
@@ -180,7 +192,7 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
                         const wchar_t* pszTexte, ILocalisation* piLocalisation, CContexteExecution* pclContexte,
                         CThread* pclThread);
 
-  eLANGUE m_eLangueCourante = LANGUE_AUCUNE;
+  eLANGUE m_eLangueCourante = LANGUE_ANGLAIS;  // 2 at creation
   bool m_bLangueNonChangee = true;  // the global language was never set
   int m_nAlphabet = 0;
   int m_nSousAlphabet = 0;

@@ -61,6 +61,8 @@ class CContexteQB {
   // The context as a machine's current database context; null when it
   // has no such face.
   virtual CExecContexteQB* vpclGetContexteExec() { return nullptr; }
+  // The memory the context holds, as a memory dump records it.
+  virtual unsigned long long vnGetTailleMemoire() const { return sizeof(CContexteQB); }
   // The value of a parameter of a query, written / read; false with the
   // error filled. Without the engine: false.
   virtual bool vbSetValeurParametre(const wchar_t* /*pszRequete*/, const wchar_t* /*pszParametre*/,

@@ -11,9 +11,13 @@
 #include "vm/context/CContexteQB.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CEnsembleBase.h"
+#include "util/files/CEltProjetFile.h"
 #include "vm/library/CVJLIndex.h"
+#include "vm/project/CInfoElementEnsemble.h"
 #include "vm/project/CInfoProjet.h"
 #include "vm/startup/CMainVM.h"
+
+#include "vm/startup/CDumpBuffer.h"
 
 namespace vj {
 
@@ -146,6 +150,122 @@ void CContexteSecondaire::_LibereTout() {
   }
 }
 
+// ---- Element lookups
+
+int CContexteSecondaire::__eGetElementVJL(STRechercheInterne* pst, CXError* pclErreur) {
+  for (int i = 0; i < nGetNbVJL(); ++i) {
+    CFichierVJLContexte* p = pclGetVJL(i);
+    if (p == nullptr || p->pclGetFichier() == nullptr) continue;
+    CFichierVJLContexte* pclRestriction = pst->pclRestriction;
+    if (pclRestriction != nullptr && p != pclRestriction &&
+        (pclRestriction->pclGetFichier() == nullptr ||
+         !p->pclGetFichier()->bVerifieRecherche(pclRestriction->pclGetFichier()))) {
+      continue;
+    }
+    const int e = eGetElementVJL(p, pst, p->pclGetEnsemble(), 0, pclErreur);
+    if (e != 1) return e;
+  }
+  return 1;
+}
+
+int CContexteSecondaire::__eGetExecDirect(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur) {
+  if (pst->pszNomPhysique != nullptr && pst->pszNomPhysique[0] != L'\0') {
+    return __eGetExecDirectPhysique(pst, pclEnsemble, pclErreur);
+  }
+  return __eGetExecDirectLogique(pst, pclEnsemble, pclErreur);
+}
+
+int CContexteSecondaire::__eGetExecDirectLogique(STRechercheInterne* pst, CEnsembleBase* pclEnsemble,
+                                                 CXError* pclErreur) {
+  if (_vpclGetInfoEnsemble() == nullptr || pst->pszNomLogique == nullptr) return 1;
+  CInfoElementEnsemble* pclElement = nullptr;
+  CEnsembleBase* pclSet = pclEnsemble;
+  CEnsembleBase* pclAutre = nullptr;
+  const int eEnsemble = eRechercheElementEnsemble(pst->pszNomLogique, &pclElement, pclEnsemble, &pclAutre, pclErreur);
+  if (eEnsemble == 2) return 2;
+  if (eEnsemble == 4) {
+    pclSet = pclAutre;
+  } else if (eEnsemble != 0) {
+    return 1;
+  }
+  const wchar_t* pszPhysique = pclElement != nullptr ? pclElement->vpszGetNomPhysique() : nullptr;
+  if (pszPhysique == nullptr || pszPhysique[0] == L'\0') return 1;
+  // The found element's physical name is searched where it lies; the
+  // search is given back as it came.
+  const CTString sPhysique(pszPhysique);
+  const wchar_t* pszAvant = pst->pszNomPhysique;
+  pst->pszNomPhysique = sPhysique.pszGet();
+  const int e = __eGetExecDirectPhysique(pst, pclSet, pclErreur);
+  pst->pszNomPhysique = pszAvant;
+  return e;
+}
+
+int CContexteSecondaire::__veInitialiseBlocCodeFichierOuvert(CEltProjetFile& clFichier, STRechercheInterne* pst,
+                                                             CEnsembleBase* pclEnsemble, signed char, signed char,
+                                                             CXError* pclErreur) {
+  const int e = __eInitialiseBlocCodePartie(&clFichier, pst->nType, pclEnsemble, pst->pclContexteElement,
+                                            pst->pclElement, pclErreur);
+  if (e != 2) return e;
+  CElementExecution* pclElement = nullptr;
+  return __veInitialiseBlocCodeFichierNom(pst->pszNomLogique, clFichier.pszGetName(), pst->nType, pclEnsemble,
+                                          pclElement, pclErreur);
+}
+
+int CContexteSecondaire::__veInitialiseBlocCodeFichierNom(const wchar_t*, const wchar_t*, u32, CEnsembleBase*,
+                                                          CElementExecution*& pclElement, CXError*) {
+  pclElement = nullptr;
+  return 2;
+}
+
+int CContexteSecondaire::veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,
+                                           bool bRechercheParent, CXError* pclErreur) {
+  // 1. - 3.
+  int e = _veGetElementVJLPremier(pst, pclEnsemble, nFlag, pclErreur);
+  if (e == 1) e = __eGetElementVJL(pst, pclErreur);
+  if (e == 2) return 2;
+  // 4.
+  if (e == 1 && (pst->nFlags & STRechercheInterne::kSANS_DIRECT) == 0) {
+    e = __eGetExecDirect(pst, pclEnsemble, pclErreur);
+    if (e == 2) return 2;
+  }
+  if (e == 0) return 0;
+  // 6.
+  CContexteExecution* pclRecherche = vpclGetContexteRecherche();
+  if (bRechercheParent && pst->pclElement == nullptr && pclRecherche != nullptr && pclRecherche != this) {
+    return pclRecherche->veGetExecContexte(pst, pclRecherche->m_pclEnsemble, nFlag, true, pclErreur);
+  }
+  return 1;
+}
+
+void CContexteSecondaire::TermineContexte() {
+  CContexteExecution::TermineContexte();
+  CContexteSecondaire::_LibereTout();
+}
+
+int CContexteSecondaire::veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  {
+    const unsigned int n = clDump.nDebutSection();
+    clDump.SauveUtilisationObjet(s_pclGetContexteGlobalClient(pclGetVMProjet()));
+    clDump.SauveDeclarationObjet(pclGetGestPOO());
+    clDump.SauveDeclarationObjet(pclGetVMProjet());
+    clDump.FinSection(n);
+  }
+  const int e = CContexteExecution::veSauveDumpDebogageTrame(clDump);
+  if (e == 0) clDump.SectionVide();
+  clDump.FinSection(nExterne);
+  return e;
+}
+
+int CContexteSecondaire::veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  clDump.SectionVide();
+  const int e = CContexteExecution::veSauveDumpDebogageContenu(clDump);
+  if (e == 0) clDump.SectionVide();
+  clDump.FinSection(nExterne);
+  return e;
+}
+
 // ---------------------------------------------------------------------------
 // CContexteSecondaireProjet
 
@@ -224,6 +344,64 @@ void CContexteSecondaireProjet::_LibereTout() {
     SetDescriptionAnalyse(nullptr);
   }
   CContexteSecondaire::_LibereTout();
+}
+
+int CContexteSecondaireProjet::veGetElementVJLPrincipale(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int,
+                                                         CXError* pclErreur) {
+  if (m_pclVJLPrincipale == nullptr) return 2;
+  return eGetElementVJL(m_pclVJLPrincipale.get(), pst, pclEnsemble, 0, pclErreur);
+}
+
+void CContexteSecondaireProjet::vRechercheElementMultiple(STRechercheMultiple* pstRecherche) {
+  if (m_pclVJLPrincipale != nullptr && m_pclVJLPrincipale->pclGetFichier() != nullptr) {
+    m_pclVJLPrincipale->pclGetFichier()->RechercheElementMultiple(this, pstRecherche);
+  }
+  CContexteSecondaire::vRechercheElementMultiple(pstRecherche);
+}
+
+u32 CContexteSecondaireProjet::vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexteElement) {
+  if (m_pclVJLPrincipale != nullptr && m_pclVJLPrincipale->pclGetFichier() != nullptr && pszNom != nullptr) {
+    if (CVJLIndex* p = m_pclVJLPrincipale->pclGetFichier()->pclGetIndex(pszNom, nullptr, nullptr)) return p->eGetType();
+  }
+  return CContexteSecondaire::vdwGetTypeElement(pszNom, pclContexteElement);
+}
+
+int CContexteSecondaireProjet::veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) {
+  if (m_pclVJLPrincipale != nullptr && m_pclVJLPrincipale->pclGetFichier() != nullptr) {
+    const int e = m_pclVJLPrincipale->pclGetFichier()->eGetBlocRessource(pst, pclErreur);
+    if (e != 1) return e;
+  }
+  return CContexteSecondaire::veChargeBlocRessource(pst, pclErreur);
+}
+
+bool CContexteSecondaireProjet::vbChercheComposantIntegre(const wchar_t* pszNom, vj::STOuvreVJL& st) {
+  if (m_pclVJLPrincipale != nullptr && s_bGetComposantIntegreUneVJL(pszNom, st, m_pclVJLPrincipale->pclGetFichier())) {
+    return true;
+  }
+  return CContexteSecondaire::vbChercheComposantIntegre(pszNom, st);
+}
+
+int CContexteSecondaireProjet::veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  int e;
+  {
+    const unsigned int n = clDump.nDebutSection();
+    e = _eSauveElementExecutionDumpDebogageTrame(clDump);
+    clDump.FinSection(n);
+  }
+  if (e == 0) e = CContexteSecondaire::veSauveDumpDebogageTrame(clDump);
+  if (e == 0) clDump.SectionVide();
+  clDump.FinSection(nExterne);
+  return e;
+}
+
+int CContexteSecondaireProjet::veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  clDump.SectionVide();
+  const int e = CContexteSecondaire::veSauveDumpDebogageContenu(clDump);
+  if (e == 0) clDump.SectionVide();
+  clDump.FinSection(nExterne);
+  return e;
 }
 
 }  // namespace vj

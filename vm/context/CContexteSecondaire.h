@@ -71,8 +71,51 @@ class CContexteSecondaire : public CContexteExecution {
   // The class-loader description, the empty code block and the context's
   // machine (kind 7, one reference held). True.
   bool bPrepareContexte(CContexteGlobalClient* pclGlobal, CElementExecution& clElement);
+  // ---- Element lookups shared by the component contexts (0 found, 1 not
+  // found, 2 error).
+  // Each library record in order (a search restricted to one library only
+  // looks in the records whose file accepts it): the first answer other
+  // than 1.
+  int __eGetElementVJL(STRechercheInterne* pst, CXError* pclErreur);
+  // With a physical name, the physical direct search; else the logical one.
+  int __eGetExecDirect(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  // The element by logical name among the sets (an element of another set
+  // takes that set); its physical name, in the found element's directory,
+  // is searched directly.
+  int __eGetExecDirectLogique(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  // A code element that is not in a library file cannot be loaded from an
+  // element file in a secondary context: the code part of an opened file
+  // is loaded, else 2; by name always 2.
+  int __veInitialiseBlocCodeFichierOuvert(CEltProjetFile& clFichier, STRechercheInterne* pst,
+                                          CEnsembleBase* pclEnsemble, signed char a, signed char c,
+                                          CXError* pclErreur) override;
+  int __veInitialiseBlocCodeFichierNom(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, u32 nType,
+                                       CEnsembleBase* pclEnsemble, CElementExecution*& pclElement,
+                                       CXError* pclErreur) override;
+  // The search of a component context: its main library file first (the
+  // parent's for an internal component, _eGetElementVJLPremier), the
+  // other library files, the direct search unless the search forbids it;
+  // not found and asked, its search context searches with its own set.
+  int veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag, bool bRechercheParent,
+                        CXError* pclErreur) override;
+
   // Releases the common parts and the thread records.
   virtual void _LibereTout();
+  // The execution context's termination (CContexteExecution::
+  // TermineContexte), then the same release. The owner of the context
+  // calls it; the walks of a tree of contexts end each one without
+  // releasing it (the base form).
+  void TermineContexte();
+
+  // ---- Debug dump: 0, else the first failing part's code.
+  // Frame: an outer section holding a section with the use of the global
+  // client context (through the context's machine) and the declarations of
+  // the class loader and of the machine, then the execution context's
+  // frame, then, when it was written, an empty section.
+  int veSauveDumpDebogageTrame(CDumpBuffer& clDump) override;
+  // Content: an outer section holding an empty section, the execution
+  // context's content, and an empty section when it was written.
+  int veSauveDumpDebogageContenu(CDumpBuffer& clDump) override;
 
   static int s_nCodeProduit();  // the running product code (0 without main machine)
 
@@ -82,6 +125,12 @@ class CContexteSecondaire : public CContexteExecution {
   CTString m_sRepertoireExecution;
   CInfoEnsemble* m_pclDescriptionAnalyse = nullptr;  // not owned
   bool m_bLibere = false;
+  // The first place veGetExecContexte looks: the context's main library
+  // file (the parent's for an internal component).
+  virtual int _veGetElementVJLPremier(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,
+                                      CXError* pclErreur) {
+    return veGetElementVJLPrincipale(pst, pclEnsemble, nFlag, pclErreur);
+  }
 
  private:
   void __CopieRepertoireDonnees(const wchar_t* psz);
@@ -96,6 +145,19 @@ class CContexteSecondaireProjet : public CContexteSecondaire {
   // set) over that physical file; the execution directory is the file's.
   void _SetVJLPrincipale(CFichierVJLPhysique* pclFichier);
   CFichierVJLContexte* vpclGetVJLPrincipale() override { return m_pclVJLPrincipale.get(); }
+  // Without a main file 2; else the main file searched with the set.
+  int veGetElementVJLPrincipale(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,
+                                CXError* pclErreur) override;
+  // The main library file's entries first, then the context's own.
+  void vRechercheElementMultiple(STRechercheMultiple* pstRecherche) override;
+  // The element kind of the name's entry in the main file (this context's
+  // language); else, or when absent, the execution context's.
+  u32 vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexteElement) override;
+  // The main file's resource block; when absent (1) or without file, the
+  // execution context's.
+  int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) override;
+  // The component embedded in the main file; else the execution context's.
+  bool vbChercheComposantIntegre(const wchar_t* pszNom, vj::STOuvreVJL& st) override;
   IInfoProjet* vpclGetInfoProjet() override;
   CInfoProjet* pclGetInfoProjetPropre() const { return m_pclInfoProjet; }
   void vGetGUID(CTString& sSortie) override;
@@ -109,6 +171,13 @@ class CContexteSecondaireProjet : public CContexteSecondaire {
   // The main file back to the loader, the description released, then the
   // common release.
   void _LibereTout() override;
+  // Frame: an outer section holding a section with the execution
+  // elements' frame record, then CContexteSecondaire's frame, then an empty
+  // section; content: an outer section, an empty section,
+  // CContexteSecondaire's content, an empty section. Each part only when
+  // the one before was written.
+  int veSauveDumpDebogageTrame(CDumpBuffer& clDump) override;
+  int veSauveDumpDebogageContenu(CDumpBuffer& clDump) override;
 
  private:
   std::unique_ptr<CFichierVJLContexte> m_pclVJLPrincipale;

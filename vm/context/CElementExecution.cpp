@@ -11,6 +11,7 @@
 #include "vm/types/CEnumerationExec.h"
 
 #include "vm/context/CContexteExecution.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/context/CDynamicLinker.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/types/CLinkEnumerationCombinaison.h"
@@ -124,6 +125,15 @@ CEnumerationExec* CElementExecution::pclGetEnumeration(int n) const {
 CCombinaisonExec* CElementExecution::pclGetCombinaison(int n) const {
   CLinkType* pcl = pclLien(m_pclLinker, n);
   return pcl != nullptr ? pcl->vpclGetCCombinaisonExec() : nullptr;
+}
+
+int CElementExecution::eSauveDumpDebogageTrame(CDumpBuffer& clDump) {
+  const unsigned int nExterne = clDump.nDebutSection();
+  const unsigned int nInterne = clDump.nDebutSection();
+  clDump.SauveUtilisationObjet(m_pclContexte);
+  clDump.FinSection(nInterne);
+  clDump.FinSection(nExterne);
+  return 0;
 }
 
 }  // namespace vj

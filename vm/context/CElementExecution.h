@@ -24,6 +24,8 @@
 
 namespace vj {
 
+class CDumpBuffer;
+
 class CContexteExecution;
 class CFichierVJLContexte;
 
@@ -79,6 +81,10 @@ class CElementExecution : public IGestType {
     return vpszGetNomComplet(pclClasse);
   }
   CXError* vpclGetErreur() override { return &m_clErreur; }
+
+  // The element's frame in a debug dump: a marked section holding a marked
+  // section with the use of its execution context. 0.
+  int eSauveDumpDebogageTrame(CDumpBuffer& clDump);
 
   // The multilingual resource manager of the element (its context's for
   // this identifier and library file), found once and kept; none without

@@ -26,7 +26,7 @@ void CTabElementMultiple::AjouteBuffer(CSimpleBuffer* pclBuffer) {
 
 int CElementMultiple::nEnumereElement(unsigned int nType, int /*nReserve*/) {
   m_clTab.SupprimeTout();
-  STRechercheElementMultiple st;
+  STRechercheMultiple st;
   st.nType = nType;
   st.pclTab = &m_clTab;
   st.eLangue = m_eLangue;

@@ -1,5 +1,7 @@
 #include "vm/context/CFichierVJLPhysique.h"
 
+#include "vm/project/CInfoProjet.h"
+
 #include <memory>
 #include <mutex>
 
@@ -144,6 +146,17 @@ CFichierVJLContexte::CFichierVJLContexte(const CFichierVJLContexte* pclAutre, CE
 bool CFichierVJLContexte::InitDynamicLinker(CGestPOO* pclGestPOO, CXError* pclErreur) {
   if (pclGestPOO != nullptr) m_pclGestPOO = pclGestPOO;
   return m_clLinker.Deserialise(*m_pclFichier, pclGestPOO, pclErreur);
+}
+
+CFichierVJLContexte::~CFichierVJLContexte() { SetInfoProjet(nullptr); }
+
+void CFichierVJLContexte::SetInfoProjet(CInfoProjet* pclInfo) {
+  if (pclInfo == m_pclInfoProjet) return;
+  if (m_pclInfoProjet != nullptr) {
+    m_pclInfoProjet->Vide();
+    m_pclInfoProjet->dwRelease();
+  }
+  m_pclInfoProjet = pclInfo;
 }
 
 int CFichierVJLContexte::eSauveDumpDebogageTrame(CDumpBuffer& clDump) const {

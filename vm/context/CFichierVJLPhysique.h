@@ -20,6 +20,8 @@
 
 namespace vj {
 
+class CInfoProjet;
+
 class CAny;
 class CDumpBuffer;
 class CEnsembleBase;
@@ -97,6 +99,10 @@ class CFichierVJLContexte {
   CFichierVJLContexte(const CFichierVJLContexte* pclAutre, CEnsembleBase* pclEnsemble);
   CFichierVJLContexte(const CFichierVJLContexte&) = delete;
   CFichierVJLContexte& operator=(const CFichierVJLContexte&) = delete;
+  // The extra object the record owns (the project description that a
+  // library carrying its own was read into) is released, then the
+  // dynamic linker goes with the record.
+  ~CFichierVJLContexte();
 
   // Records the class manager through which the file's links find their
   // types and reads the file's link block into the linker (once; nothing
@@ -115,6 +121,11 @@ class CFichierVJLContexte {
   CEnsembleBase* pclGetEnsemble() const { return m_pclEnsemble; }
   CDynamicLinker& clGetDynamicLinker() { return m_clLinker; }
   CGestPOO* pclGetGestPOO() const { return m_pclGestPOO; }
+  // The project description of a library that carries its own (one
+  // reference held); none for the others. Setting one releases the one
+  // held before.
+  CInfoProjet* pclGetInfoProjet() const { return m_pclInfoProjet; }
+  void SetInfoProjet(CInfoProjet* pclInfo);
 
   u32 m_nMot = 0;
 
@@ -125,6 +136,7 @@ class CFichierVJLContexte {
   CGestPOO* m_pclGestPOO = nullptr;
   CDynamicLinker m_clLinker;
   bool m_bInitialise = false;
+  CInfoProjet* m_pclInfoProjet = nullptr;  // one reference, or none
 };
 
 }  // namespace vj

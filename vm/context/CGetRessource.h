@@ -2,6 +2,8 @@
 // onto its value stack) or any other taker. It answers whether it accepts.
 #pragma once
 
+#include <string>
+
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -15,6 +17,21 @@ class CGetRessource {
 
  protected:
   ~CGetRessource() = default;
+};
+
+// The resource supplier for embedded hosts: it keeps the last text given
+// (the empty text for none) and always accepts.
+class CGetRessourceLE final : public CGetRessource {
+ public:
+  bool vbRecoitRessource(const wchar_t* pszTexte, u32) override { return vbEmpileRessource(pszTexte); }
+  bool vbEmpileRessource(const wchar_t* pszNom) {
+    m_strTexte = pszNom != nullptr ? pszNom : L"";
+    return true;
+  }
+  const std::wstring& strGetTexte() const { return m_strTexte; }
+
+ private:
+  std::wstring m_strTexte;
 };
 
 }  // namespace vj

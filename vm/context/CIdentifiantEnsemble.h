@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "util/buffers/CVJBuffer.h"
 #include "util/platform/CVJGUID.h"
 #include "util/strings/CTString.h"
 #include "util/strings/StringCompare.h"
@@ -25,6 +26,11 @@ class CIdentifiantEnsemble {
     return std::memcmp(&a.m_stGUID, &b.m_stGUID, sizeof(a.m_stGUID)) == 0;
   }
   static bool s_bGUIDNul(const CVJGUID& a) { return s_bMemeGUID(a, CVJGUID()); }
+  // The name (the buffer's string form), then the GUID as a string.
+  void Serialise(CVJBuffer& clBuffer) const {
+    clBuffer << m_sNom;
+    clBuffer << m_clGUID.csGUIDVersChaine();
+  }
 
  private:
   CTString m_sNom;

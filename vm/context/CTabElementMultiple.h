@@ -7,7 +7,7 @@
 // CUnElementMultiple: one entry: the context that found it (or none), the
 // library reader and its index entry, or for a raw entry the bytes it holds.
 //
-// STRechercheElementMultiple: the request handed to the context and on to
+// STRechercheMultiple: the request handed to the context and on to
 // each library: the kind of element asked, the language, and the table that
 // receives them.
 #pragma once
@@ -53,10 +53,10 @@ class CTabElementMultiple {
   std::vector<std::unique_ptr<CUnElementMultiple>> m_tab;
 };
 
-struct STRechercheElementMultiple {
+struct STRechercheMultiple {
   u32 nType = 0;
-  CTabElementMultiple* pclTab = nullptr;
   eLANGUE eLangue = LANGUE_AUCUNE;
+  CTabElementMultiple* pclTab = nullptr;
 };
 
 }  // namespace vj

@@ -69,6 +69,8 @@ class CMultiValeurExterne : public CValeurExterne {
 
   int nGetNbSuivant() const { return static_cast<int>(m_tabSuivant.size()); }
   CValeurExterne& clGetSuivant(int i) { return *m_tabSuivant[static_cast<std::size_t>(i)]; }
+  // A further value, empty, appended.
+  CValeurExterne& clAjouteSuivant() { return *m_tabSuivant.emplace_back(std::make_unique<CValeurExterne>()); }
 
  private:
   std::vector<std::unique_ptr<CValeurExterne>> m_tabSuivant;

@@ -43,6 +43,7 @@ struct STRechercheInterne {
   static constexpr u32 kEXECUTION_BRUTE = 0x800;    // the execution part raw in language 0
   static constexpr u32 kRESSOURCE_SEULE = 0x1000;   // only libraries opened from module resources
   static constexpr u32 kSTOCKAGE_0 = 0x4000;        // index looked up in storage mode 0
+  static constexpr u32 kSANS_DROITS = 0x8000;       // the user rights are not asked
   // Source kinds.
   static constexpr u32 kSOURCE_VJL = 10;
   static constexpr u32 kSOURCE_VJL_RESSOURCE = 13;

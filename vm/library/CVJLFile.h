@@ -49,7 +49,7 @@ class CTableauDescComposant;
 class CEltProjetFile;
 class CAny;
 class CContexteExecution;
-struct STRechercheElementMultiple;
+struct STRechercheMultiple;
 struct _stMyModuleInfo;
 struct HINSTANCE__;
 
@@ -138,6 +138,9 @@ class CVJLFile : public IVJLFile, public CVJFile {
   u64 qwGetIdBuild() const { return m_nIdBuild; }
   int nGetType() const;
   bool bChangementVolee() const { return (m_nFlags & formatvjl::kFLAG_CHANGEMENT_VOLEE) != 0; }
+  // The hot-change option cleared (a component integrated in a file of a
+  // context that allows no hot change).
+  void EffaceChangementVolee() { m_nFlags &= ~formatvjl::kFLAG_CHANGEMENT_VOLEE; }
   bool bExporteElement() const { return (m_nFlags & formatvjl::kFLAG_EXPORTE) != 0; }
   bool bContexteIndependant() const { return (m_nFlags & formatvjl::kFLAG_CONTEXTE_INDEPENDANT) != 0; }
   bool bAccepteGabarit() const { return (m_nFlags & formatvjl::kFLAG_GABARIT) != 0; }
@@ -330,7 +333,7 @@ class CVJLFile : public IVJLFile, public CVJFile {
   // For a request of a kind with one element per library (9, 10, 0xD0003
   // to 0xD0006): this library's element of that kind, when it has one, is
   // added to the request's collection. Other kinds add nothing.
-  void RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheElementMultiple* pstRecherche);
+  void RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheMultiple* pstRecherche);
   // The enumerator receives (logical name, type, 1) for each entry.
   template <class F>
   void ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32 nType, u32 nOptions);

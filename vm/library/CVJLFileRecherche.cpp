@@ -450,7 +450,7 @@ void CVJLFile::GetBufferDLL(CVJBuffer* pclBuffer) {
   pclBuffer->SetAll(m_clBufferDLL.pGetBuffer(), static_cast<unsigned long>(m_clBufferDLL.dwGetSize()));
 }
 
-void CVJLFile::RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheElementMultiple* pst) {
+void CVJLFile::RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheMultiple* pst) {
   if (pst == nullptr || pst->pclTab == nullptr || nSlotType(pst->nType) < 0) return;
   CVJLIndex* p = pclGetSlotType(pst->nType);
   if (p != nullptr) pst->pclTab->AjouteElement(pclContexte, this, p);

@@ -2,6 +2,12 @@
 
 #include <array>
 
+#include "util/buffers/CVJBufferMark.h"
+#include "util/strings/CTString.h"
+#include "vm/Source/CVM.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
 
 namespace vj {
@@ -45,6 +51,39 @@ CComposanteVM::CComposanteVM() : CKLLibrary(&gstMyModuleInfo0) {}
 bool CComposanteVM::vbAppelleMethode(const char*, const STArgumentStub*, int, CResultatStub&, STKLAppel*) {
   // The built-in functions come with their own homes.
   return false;
+}
+
+namespace {
+CContexteExecution* pclContexte(CVM* pclVM) { return pclVM != nullptr ? pclVM->pclGetContexteExecution() : nullptr; }
+}  // namespace
+
+int CComposanteVM::__Compile(const wchar_t* pszNom, const wchar_t* pszCode, CTString& strMessage,
+                             CObjetProcedure** ppclProcedure, CVM* pclVM, CXError* pclErreur) {
+  CContexteExecution* pcl = pclContexte(pclVM);
+  if (pcl == nullptr) {
+    strMessage = L"ERR";
+    return 2;
+  }
+  CCompatAnsiUnicode clCompat;
+  pclVM->vGetCompatAnsiUnicode(clCompat);
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  CElementExecution* pclElement =
+      pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr ? pclFrame->m_pclTraitement->pclGetElementExecution()
+                                                                  : nullptr;
+  return pcl->nCompilationDynamique(pszNom, pszCode, strMessage, clCompat, pclElement, ppclProcedure, pclVM,
+                                    pclErreur);
+}
+
+bool CComposanteVM::ExecuteCode(const wchar_t* pszCode, const wchar_t* pszNom, STKLAppel* pstAppel, CVM* pclVM,
+                                CXError* pclErreur) {
+  CContexteExecution* pcl = pclContexte(pclVM);
+  return pcl != nullptr && pcl->bExecuteCodeDynamique(pszCode, pszNom, pstAppel, pclVM, pclErreur);
+}
+
+bool CComposanteVM::EvalueExpression(const wchar_t* pszExpression, STKLAppel* pstAppel, CVM* pclVM,
+                                     CXError* pclErreur) {
+  CContexteExecution* pcl = pclContexte(pclVM);
+  return pcl != nullptr && pcl->bEvalueExpressionDynamique(pszExpression, pstAppel, pclVM, pclErreur);
 }
 
 void CComposanteVM::vChaineVersTableau(const CXYString<wchar_t>&, void*, const CXYString<wchar_t>&,

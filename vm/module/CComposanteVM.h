@@ -18,12 +18,16 @@
 // Declared type 121 is the string of the code's string mode.
 #pragma once
 
+#include <atomic>
+
 #include "util/module/CKLLibrary.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 #include "vm/components/StubsComposanteVM.h"
 
 namespace vj {
+
+class IObjetBase;
 
 struct STKLProprieteVM {
   u32 nMessageNom;
@@ -37,7 +41,12 @@ struct STKLProprieteVM {
 static_assert(sizeof(STKLProprieteVM) == 28);
 
 class CXError;
+class CTString;
+class CObjetProcedure;
+class CVM;
+struct STKLAppel;
 class IHasard;
+class IAppelMethode;
 class IKLTableau;
 struct STParcoursChaine;
 
@@ -51,6 +60,18 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
 
   bool vbAppelleMethode(const char* pszMethode, const STArgumentStub* ptabArgument, int nNbArgument,
                         CResultatStub& clResultat, STKLAppel* pstAppel) override;
+
+  // ---- Code compiled while the application runs (the calling machine's
+  // context does the work, CContexteExecutionDynamique.cpp).
+  // The language's Compile: a procedure under a name; 0 compiled, 1 refused
+  // (strMessage the compiler's text), 2 no compiler or a name of compiled
+  // code. ppclProcedure, when given, receives a procedure value over it.
+  int __Compile(const wchar_t* pszNom, const wchar_t* pszCode, CTString& strMessage, CObjetProcedure** ppclProcedure,
+                CVM* pclVM, CXError* pclErreur);
+  // The language's ExecuteCode and EvalueExpression (the value left in the
+  // machine's return slot); false with the error filled.
+  bool ExecuteCode(const wchar_t* pszCode, const wchar_t* pszNom, STKLAppel* pstAppel, CVM* pclVM, CXError* pclErreur);
+  bool EvalueExpression(const wchar_t* pszExpression, STKLAppel* pstAppel, CVM* pclVM, CXError* pclErreur);
 
   // Text to array and back with the separators given (the built-in
   // functions' full forms; not held yet: they do nothing and answer an
@@ -120,6 +141,13 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   // Releases the object; the next request asks the shop again.
   static void ReleaseHasard();
   static inline IHasard* ms_piHasard = nullptr;
+
+  // The test error procedure the language registered (dbgSurErreur), one
+  // reference held; null when none. s_RAZTraitementErreurTest releases and
+  // forgets it (the main machine's end of the method calls).
+  static void s_SetTraitementErreurTest(IAppelMethode* pi);
+  static void s_RAZTraitementErreurTest();
+  static inline IAppelMethode* ms_piTraitementErreurTest = nullptr;
 };
 
 }  // namespace vj

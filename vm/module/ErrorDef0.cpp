@@ -325,6 +325,19 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2342, 42342, 2342, 3},  // durations and numbers mixed in an average
     {3301, 43301, 3301, 3},  // a property asked of a native object or accessor that holds none (the name)
     {1028, 41028, 1028, 3},  // the user rights refuse an element (its name)
+    {1178, 41178, 1178, 3},  // an element access without index (the accessor's name)
+    {1154, 41154, 1154, 3},  // a row number below 1 of a component array
+    {1155, 41155, 1155, 3},  // a row past the end of a component array (row, count)
+    {1156, 41156, 1156, 3},  // a column number below 1 of a component array
+    {1157, 41157, 1157, 3},  // a column past the end of a component array (column, count)
+    {3302, 43302, 3302, 3},  // a component object already released (the variable's full name)
+    {3304, 43304, 3304, 3},  // a native class without default property (the class name)
+    {3308, 43308, 3308, 3},  // a native class without reset function (the class name)
+    {2454, 42454, 2454, 3},  // both classes of a class-to-class mapping declare mappings (this class, the other)
+    {2456, 42456, 2456, 3},  // one class maps the same name twice (the name, the class)
+    {2457, 42457, 2457, 3},  // two unrelated classes map the same name (the name, the first class, the second)
+    {2461, 42461, 2461, 3},  // a member with a mapping name finds no counterpart (the member)
+    {1054, 41054, 1054, 3},  // code given by a host does not compile (the compiler's message)
 };
 
 }  // namespace vj

@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 307;
+inline constexpr std::size_t kNB_ERRORDEF0 = 320;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -292,6 +292,20 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_MOYENNE_TYPE = 2341,  // a value that cannot be averaged (the type's name)
   ERR_VM_MOYENNE_DUREE = 2342,  // durations and numbers mixed in an average
   ERR_VM_PROPRIETE_SANS_OBJET = 3301,  // a property asked of a native object or accessor that holds none (the name)
+  ERR_VM_ACCES_SANS_INDICE = 1178,  // an element access without index (the accessor's name)
+  ERR_VM_LIGNE_NULLE = 1154,  // a row number below 1 of a component array
+  ERR_VM_LIGNE_INVALIDE = 1155,  // a row past the end of a component array (row, count)
+  ERR_VM_COLONNE_NULLE = 1156,  // a column number below 1 of a component array
+  ERR_VM_COLONNE_INVALIDE = 1157,  // a column past the end of a component array (column, count)
+  ERR_VM_OBJET_DINO_LIBERE = 3302,  // a component object already released (the variable's full name)
+  ERR_VM_PROPRIETE_DEFAUT_DINO = 3304,  // a native class without default property (the class name)
+  ERR_VM_RAZ_DINO = 3308,  // a native class without reset function (the class name)
+  ERR_VM_MAPPING_DEUX_CLASSES = 2454,  // both classes of a class-to-class mapping declare mappings (this class, the other)
+  ERR_VM_MAPPING_NOM_DOUBLE = 2456,  // one class maps the same name twice (the name, the class)
+  ERR_VM_MAPPING_NOM_CLASSES = 2457,  // two unrelated classes map the same name (the name, the first class, the second)
+  ERR_VM_MAPPING_SANS_CORRESPONDANCE = 2461,  // a member with a mapping name finds no counterpart (the member)
+  ERR_VM_OBJET_DINO_NON_ALLOUE = 3301,  // the same row: a component object never allocated (the variable's full name)
+  ERR_VM_COMPILATION_DYNAMIQUE = 1054,  // code given by a host does not compile (the compiler's message)
 };
 
 // The machine's message put in front of the errors of treatments 23 to 26.
@@ -305,6 +319,11 @@ inline constexpr unsigned int kMSG_PARAMETRE_SUPPLEMENTAIRE = 5389;
 // (file, key item): a step of a loop over a data file failed.
 inline constexpr unsigned int kMSG_PARCOURS_FICHIER = 1306;
 inline constexpr unsigned int kMSG_VARIABLE = 7041;  // (the variable's name)
+// In front of the error a component left on its object: (line, label),
+// (variable, class), (class).
+inline constexpr unsigned int kMSG_ERREUR_OBJET_DINO_LIGNE = 5769;
+inline constexpr unsigned int kMSG_ERREUR_OBJET_DINO_VARIABLE = 5770;
+inline constexpr unsigned int kMSG_ERREUR_OBJET_DINO = 5798;
 // Added to the error of a member that exists but cannot be reached.
 inline constexpr unsigned int kMSG_MEMBRE_INACCESSIBLE = 8211;
 // (component, the loading component's logical name): a component cannot

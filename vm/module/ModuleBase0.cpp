@@ -30,7 +30,6 @@
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CKLListe.h"
 #include "vm/arrays/CObjetElementAssociatif.h"
-#include "vm/arrays/CObjetElementTableau.h"
 #include "vm/arrays/CPourToutTableau.h"
 #include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/classes/CManagerTypeExterne.h"
@@ -66,53 +65,6 @@ const STDeclareProxy gstProxyImport0[] = {
     {7, 72, nVersionProxy(94, 118)},
 };
 
-// The pooled classes in slot order (PoolsRecyclage.h): each slot's
-// registration with the thread key and its emptying at the end. Slots whose
-// class this library does not make yet (native values and accessors,
-// dictionary elements) are registered all the same and stay empty.
-struct STPoolClasse {
-  int nPool;
-  void (*pfnInit)(unsigned int, unsigned int, int);
-  void (*pfnTerm)(signed char);
-};
-template <class T>
-constexpr STPoolClasse Pool() {
-  return {T::kPOOL, &T::InitRecyclage, &T::TermRecyclage};
-}
-const STPoolClasse gtabPool[] = {
-    Pool<CCodeExec>(),
-    Pool<CVariable>(),
-    Pool<CVariableSpecial>(),
-    Pool<CVariableSpecialConst>(),
-    Pool<CVariableComposante>(),
-    Pool<CPourToutTableau>(),
-    Pool<CPourToutTableauFixe>(),
-    Pool<CPourToutTableauAssociatif>(),
-    Pool<CPourToutListe>(),
-    Pool<CPourToutFilePile>(),
-    Pool<CObjetProprieteStandardInstance>(),
-    Pool<CSubString>(),
-    Pool<CSubInt>(),
-    {recyclage::POOL_FILTRE_OPTION, &CFiltreOption::InitRecyclage, &CFiltreOption::TermRecyclage},
-    Pool<CRubrique>(),
-    Pool<CRubriqueSDD>(),
-    Pool<CRubriqueProcedure>(),
-    Pool<CElementQB>(),
-    Pool<CMaSourceQB>(),
-    Pool<CParametreRequete>(),
-    Pool<CElementGRF>(),
-    Pool<CValeurAny>(),
-    Pool<CObjetElementAssociatif>(),
-    Pool<CObjetElementTableau>(),
-    Pool<CParametreAny>(),
-    {recyclage::POOL_CONTENEUR_ELEMENT_KL, &CConteneurElementKL::InitRecyclage, &CConteneurElementKL::TermRecyclage},
-    Pool<CObjetDINO>(),
-    Pool<CAccesCommunEtat>(),
-    Pool<CAccesCommunFenetre>(),
-    Pool<CAccesFenetre>(),
-    Pool<COngletPourCompat55>(),
-};
-
 // The main machine and the global information that this library's start
 // made (a test may have installed its own: it is left alone).
 CMainVM* gpclMainVMPropre = nullptr;
@@ -125,7 +77,7 @@ CGlobalInfo gclGlobalInfoVM;
 // interpreter's statics, the main machine, the loaders, then every pool
 // slot registered.
 bool bInitLibrary0(HINSTANCE__* hInstance) {
-  CRecyclageThread::s_InitThread();
+  CMainVM::s_dwRecyclageInitProcess();
   CThread::s_Initialise();
   CInformationDLL::ms_pbMultithread = &gbMTEnCours;
   CCodeBlocExec::s_Init();
@@ -139,10 +91,7 @@ bool bInitLibrary0(HINSTANCE__* hInstance) {
   }
   CChargeurDLL::s_Init(hInstance);
   CChargeurFichierVJL::s_Init();
-  const unsigned int nCle = CRecyclageThread::s_nGetCle();
-  for (const STPoolClasse& st : gtabPool) st.pfnInit(static_cast<unsigned int>(st.nPool), nCle, recyclage::kMAX_PAR_THREAD);
-  // The slots without a class here keep the same limit.
-  for (int i = 0; i < recyclage::NB_POOLS; ++i) CRecyclageThread::s_SetMaximum(static_cast<unsigned int>(i), recyclage::kMAX_PAR_THREAD);
+  CMainVM::s_InitRecyclagePools();
   ghInstanceVM = hInstance;
   return true;
 }
@@ -151,7 +100,7 @@ void TermLibrary0() {
   // The currency table, then each pool's list of the calling thread in
   // slot order.
   EURO_Term();
-  for (const STPoolClasse& st : gtabPool) st.pfnTerm(0);
+  CMainVM::s_TermRecyclagePools();
   // The pooled machines of a database server go before the main machine.
   CManagerVMServeurQB::s_FreeManager();
   // The machine goes before the loaders: what it still holds (library
@@ -184,7 +133,7 @@ void AvantInitLibrary0() {
 }
 
 void ApresTermLibrary0() {
-  CRecyclageThread::s_TermThread();
+  CMainVM::s_RecyclageTermProcess();
   CRecycleurMemoire::s_VideTout();
   CStrMemAlloc::s_Term();
 }

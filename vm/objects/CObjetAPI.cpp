@@ -7,7 +7,7 @@
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CConversionInvalide.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/classes/CGestPOO.h"
 #include "vm/context/CContexteExecution.h"

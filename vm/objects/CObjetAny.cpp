@@ -5,7 +5,7 @@
 
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CINiveauPileCommun.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"

@@ -1,7 +1,7 @@
 #include "vm/objects/CObjetCadre.h"
 
 #include "include/IVM.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 
 namespace vj {
 

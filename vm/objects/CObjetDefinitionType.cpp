@@ -1,7 +1,7 @@
 #include "vm/objects/CObjetDefinitionType.h"
 
 #include "util/any/CAny.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/objects/CObjetDefinitionTypeKL.h"
 #include "vm/classes/CManagerTypeExterne.h"

@@ -1,6 +1,6 @@
 #include "vm/objects/CObjetDescription.h"
 
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/objects/COperationReflexion.h"
 #include "vm/objects/CObjetDefinitionType.h"

@@ -1,7 +1,7 @@
 #include "vm/objects/CObjetDescriptionTacheParallele.h"
 
 #include "util/any/CAny.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetTableau.h"

@@ -8,6 +8,8 @@
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/code/CGestVar.h"
+#include "vm/variables/CVariable.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/types/CKLCommunArray.h"
 #include "vm/types/CMemoireKL.h"
@@ -99,6 +101,19 @@ void CDumpMemoire::DeclareContexteExecution(const void* pContexte, int nGenreZon
 void* CDumpMemoire::vpDeclareMemoire_KLTYPE(const void* p, int nType, const wchar_t* pszNom) {
   CTypeCommun clType(static_cast<u16>(nType));
   return pDeclareMemoire(p, clType, pszNom);
+}
+
+void CDumpMemoire::DumpVariable(const void* pProprietaire, CGestVar* pclVariables, int nGenreZone,
+                                const wchar_t* pszNom) {
+  if (pclVariables == nullptr) return;
+  pDeclareMemoire(pclVariables, nGenreZone, sizeof(CGestVar), pszNom, 0);
+  DeclareUtilisation(pProprietaire, pclVariables, 0);
+  for (int i = 0; i < pclVariables->nGetNbVariable(); ++i) {
+    auto* pclVariable = dynamic_cast<CVariable*>(pclVariables->pclGetVariable(i));
+    if (pclVariable == nullptr || pclVariable->pbyGetMemoire() == nullptr) continue;
+    void* p = pDeclareMemoire(pclVariable->pbyGetMemoire(), pclVariable->clGetType(), pclVariable->pszGetNomVariable());
+    DeclareUtilisation(pclVariables, p, 0);
+  }
 }
 
 void* CDumpMemoire::pDeclareMemoire(const void* p, const CTypeCommun& clType, const wchar_t* pszNom) {

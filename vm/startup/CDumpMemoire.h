@@ -37,6 +37,7 @@
 
 namespace vj {
 
+class CGestVar;
 class CKLBIN;
 class CTypeCommun;
 class CVM;
@@ -77,6 +78,7 @@ class CDumpMemoire final : public IDumpMemoire {
   static constexpr int kZONE_COMPOSANTE = 4;
   static constexpr int kZONE_VALEUR = 11;
   static constexpr int kZONE_VARIABLES_LOCALES = 12;
+  static constexpr int kZONE_COLLECTION = 28;  // the variables of a procedure collection
   static constexpr int kINFO_PROJET = 4;
   static constexpr int kINFO_COMPOSANTE = 5;
 
@@ -102,6 +104,11 @@ class CDumpMemoire final : public IDumpMemoire {
   // A reference, unless an end is null, both are the same block, or in
   // footprint mode.
   void DeclareUtilisation(const void* pDe, const void* pVers, int nOption);
+  // The variables of a manager: the manager's block (its size, zone kind
+  // and name), a reference from the owner to it, and for each variable the
+  // memory of its value (typed declaration, named after the variable) with
+  // a reference from the manager to it.
+  void DumpVariable(const void* pProprietaire, CGestVar* pclVariables, int nGenreZone, const wchar_t* pszNom);
   // A context: its size is counted and, except in footprint mode, its
   // record written (pszCle: 32 characters, or null for none).
   void DeclareContexteExecution(const void* pContexte, int nGenreZone, int nGenreInfo, const wchar_t* pszNom,

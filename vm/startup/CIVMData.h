@@ -37,7 +37,7 @@ class IObjetComposante;
 class IObjetSource;
 class IVJLFile;
 struct STRechercheBlocRessource;
-struct STRechercheElementMultiple;
+struct STRechercheMultiple;
 struct STRechercheInterne;
 struct _STInitLE;
 
@@ -145,7 +145,7 @@ class CIVMData : public IVMData {
   // The whole element search of the project (0 found, 1 not found, 2 error).
   virtual int veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag, bool bParents,
                                 CXError* pclErreur) = 0;
-  virtual void vRechercheElementMultiple(STRechercheElementMultiple* pstRecherche) = 0;
+  virtual void vRechercheElementMultiple(STRechercheMultiple* pstRecherche) = 0;
   virtual bool vbRechercheNomTestElement(const wchar_t* pszNom) = 0;
   // The kind of an element by name (0 unknown).
   virtual u32 vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexte) = 0;

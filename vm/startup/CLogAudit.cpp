@@ -267,6 +267,19 @@ void COpDemarreLog::vOperationComposantExterne(CContexteExecution* pclContexte) 
                                  : L"";
   char szCle[33];
   CLogExecCommun::s_ConstruitCleContexte(szCle, sGUID.pszGet(), pclContexte->vwGetLogID(), pszProjet);
+  // A component managed by another global client context writes into that
+  // context's files (when they run), not into the application's.
+  CContexteGlobalClient* pclGestionnaire = pclContexte->vpclGetGestionnaireComposant();
+  CLogAudit* pclLogGestionnaire = pclGestionnaire != nullptr ? pclGestionnaire->pclGetLogAudit() : nullptr;
+  if (pclGestionnaire != nullptr && pclLogGestionnaire != &m_clLogAudit) {
+    if (pclLogGestionnaire == nullptr || !pclLogGestionnaire->bActifLogAudit(0)) return;
+    CKLBIN clRecord;
+    formatlog::Composant(clRecord, pclLogGestionnaire, pclContexte->vpszGetNomLogique(), pclContexte->vwGetLogID(),
+                         szCle, formatlog::qwMaintenant());
+    pclLogGestionnaire->EcritLogAudit(clRecord, 0);
+    ++m_nComposants;
+    return;
+  }
   CKLBIN clRecord;
   formatlog::Composant(clRecord, &m_clLogAudit, pclContexte->vpszGetNomLogique(), pclContexte->vwGetLogID(), szCle,
                        formatlog::qwMaintenant());

@@ -156,7 +156,6 @@ CContexteElement* CMainVM::vpclCreeContexteElementProjet() {
 
 
 
-unsigned long CMainVM::dwCallbackPilotage(CVM*, IObjetAPCode*, int, unsigned long nValeur) { return nValeur; }
 
 void CMainVM::vSetContexteQBObjetIHM(IQBContextExtended* piContexte) {
   if (m_piObjetIHM != nullptr) m_piObjetIHM->vSetContexteQB(piContexte);

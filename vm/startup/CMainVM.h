@@ -43,6 +43,8 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteGlobalClient.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/context/CGetRessource.h"
+#include "vm/startup/CCallbackExterneElement.h"
 #include "vm/startup/CCollecteurTopo.h"
 #include "vm/startup/CDumpMemoire.h"
 #include "vm/startup/CEnumerationElementDirect.h"
@@ -53,11 +55,14 @@
 #include "vm/startup/CThreadQueue.h"
 #include "vm/startup/CFonctionTrace.h"
 #include "vm/startup/CIVMData.h"
+#include "vm/utilities/CRecyclageThread.h"
 #include "vm/utilities/CZList.h"
 
 namespace vj {
 
+class CAccesElement;
 class CClasseDINO;
+struct STOuvreVJLLE;
 class CCodeInfo;
 class CCodeTraitement;
 class CManipuleInstance;
@@ -81,6 +86,7 @@ class CDebogageErreur;
 class CListeTimer;
 class CInfoTimer;
 class CDelegue;
+class CListeAppelMethode;
 class CCodeInfo;
 class CExecContexteQB;
 class ITkwUtilisateur;
@@ -176,8 +182,10 @@ class CMainVM : public CIVMData,
   // The general section: the global list of class instances and the
   // classes' instance counts.
   static inline std::recursive_mutex ms_stSectionCritiqueGenerale;
-  // The host's piloting callback; installed when either word is set.
-  static inline std::uintptr_t ms_clCallbackPilotage[2] = {0, 0};
+  // The host's pilot callback (installed when either form is set) and the
+  // external-caller context that installed it.
+  static inline CCallbackAW ms_clCallbackPilotage{};
+  static inline CContexteExterne* ms_pclContextePilotage = nullptr;
 
   // The product name and the full name made from it ("%s MacOS 32 bits").
   class CInformationProduit {
@@ -478,6 +486,18 @@ class CMainVM : public CIVMData,
   void VideCacheTraitement();
   void __PurgeChargeProcedure();
   const std::vector<STProcedureChargee>& tabProcedureChargee() const { return m_tabProcedureChargee; }
+  // ---- The method-call list: delegates whose calls are pending, each held
+  // with one reference (CMainVMFin.cpp). Appending takes a reference;
+  // __TermineAppelMethode (a context's or the project's end, the internal
+  // termination) forgets the language's registered test error procedure
+  // and has every delegate release the instance it holds, leaving them
+  // listed; __PurgeAppelMethode (internal termination) unlinks every entry
+  // and drops its reference. Under the general section while several
+  // threads run.
+  void AjouteAppelMethode(CDelegue* pclDelegue);
+  void __TermineAppelMethode();
+  void __PurgeAppelMethode();
+  CTZList<CListeAppelMethode> m_clListeAppelMethode;
   // The window-page type: 0x10002 with window product code 30, else 2.
   static inline u32 ms_dwTypeFenetrePage = 2;
   static constexpr int kPRODUIT_FENETRE_PAGE = 30;     // the window product code of page projects
@@ -805,9 +825,42 @@ class CMainVM : public CIVMData,
   // each access).
   void FermeVJLElement(CElementExecution* pclElement) override;
   IImageLoader* vpiAsImageLoader() override { return this; }
-  // Per-thread set-up and end of the machine (the recycling pools).
+  // Per-thread set-up and end of the machine (the recycling pools,
+  // CMainVMRecyclage.cpp). s_InitThread: nothing when the calling thread
+  // has its recycling block; else a block is made and installed and every
+  // pooled class registers its pool (key, limit 10) in slot order (a
+  // process whose recycling was never prepared prepares it first).
+  // s_TermThread: each pooled class empties its list, in slot order, then
+  // the block goes (s_RecyclageTermThread).
   static void s_InitThread();
   static void s_TermThread();
+  // The process-wide recycling: the recycler lock, the list of blocks and
+  // the thread key (ms_dwIndexTlsTabRecycleur), then the calling thread's
+  // block; the key, or -1 (kCLE_RECYCLEUR_AUCUNE) when the key or the
+  // block could not be made. Made again after s_RecyclageTermProcess.
+  static constexpr u32 kCLE_RECYCLEUR_AUCUNE = 0xFFFFFFFFu;
+  static u32 s_dwRecyclageInitProcess();
+  // A new block for the calling thread, on the list (the first ever is
+  // also gpstTabRecycleur) and installed under the key; false without key.
+  static bool s_bRecyclageInitThread();
+  // The calling thread's block taken off the key, off the list and freed.
+  static void s_RecyclageTermThread();
+  // The key deleted, every block freed, the list deleted, the key -1.
+  static void s_RecyclageTermProcess();
+  // Every pooled class registers its pool with the key and a limit of 10,
+  // in slot order; every pooled class empties the calling thread's list.
+  static void s_InitRecyclagePools();
+  static void s_TermRecyclagePools();
+  static inline u32 ms_dwIndexTlsTabRecycleur = kCLE_RECYCLEUR_AUCUNE;
+  // Taken alone, only around the list of blocks.
+  static inline std::recursive_mutex ms_stSectionCritiqueRecycleur;
+  // The blocks of every thread (owned); null before the process's start.
+  static inline std::vector<STRecycleur*>* ms_pclTabRecycleur = nullptr;
+  // A block made and put on the list, not installed; a block taken off the
+  // list and freed (nothing for a block not on it); every block freed.
+  static STRecycleur* __s_pclCreeRecycleur();
+  static void __s_SupprimeRecycleur(STRecycleur* pst);
+  static void __s_SupprimeToutRecycleur();
   // The external thread of a kind for the calling thread: made, or
   // destroyed (CMainVMThread.cpp); false with the error filled.
   static constexpr int kTHREAD_EXTERNE_LIBRAIRIE = 6;
@@ -949,7 +1002,7 @@ class CMainVM : public CIVMData,
   // The project's whole element search (0 found, 1 not found, 2 error).
   int veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag, bool bParents,
                         CXError* pclErreur) override;
-  void vRechercheElementMultiple(STRechercheElementMultiple* pst) override {
+  void vRechercheElementMultiple(STRechercheMultiple* pst) override {
     CContexteExecution::vRechercheElementMultiple(pst);
   }
   bool vbRechercheNomTestElement(const wchar_t* psz) override {
@@ -1283,6 +1336,15 @@ class CMainVM : public CIVMData,
   // context goes through the request's field 7; a request that asks for an
   // external library file needs a record reaching the end of its field 10.
   virtual CXError* pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM);
+  // The central search of an element: the project context's search of the
+  // set (the calling element's or the project's when none is given), its
+  // results copied back into the caller's record; a found element that
+  // the project's user rights refuse gives 2 (unless the search carries
+  // kSANS_DROITS); not found gives 1, with 1025 naming the element
+  // ("Chargement de la partie execution d'un objet", its physical or
+  // logical name, the kind looked for) when an error object is given; an
+  // error 2 with the error copied. 0 found.
+  int eGetExecInterne(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
   CXError* pclGetExecEx(STGetExecParam* pst) override;
   // The search of a request that names a library file held in a module's
   // resources (its field 15); a request without one is searched as
@@ -1369,6 +1431,73 @@ class CMainVM : public CIVMData,
   // Unloads a library file the host opened; its errors are kept to itself.
   void KLEFermeVJL(_STVJExtern* pst, int nIndice);
   CContexteExterne* pclGetContexteExterneCourant() const { return m_pclContexteExterneCourant; }
+  // Library files held as resources (module instance or module
+  // information, resource number), and the open with options of the open
+  // record (bits 0-1: 0 plain, 1 with the global context and project
+  // information, else 3 without initialising).
+  int nKLEOuvreVJLRes(_STVJExtern* pst, const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, int nRessource);
+  int nKLEOuvreVJLEx(_STVJExtern* pst, const _stMyModuleInfo* pstModule, STOuvreVJLLE* pstOuvre);
+  void KLEFermeVJLRes(_STVJExtern* pst, const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, int nRessource);
+  // A treatment of a kind with nNbParam parameters pushed (procedures:
+  // kind 10), a component function, a language variable written (the
+  // value last pushed) or read into the return values.
+  int nKLEExecuteTraitement(_STVJExtern* pst, const wchar_t* pszNom, int nGenre, int nNbParam, u32 nOptions);
+  int nKLEAppelle(_STVJExtern* pst, int nComposante, int nFonction, int nSyntaxe, int nNbParam, u32 nOptions);
+  int nKLEEcritVariableKL(_STVJExtern* pst, int nComposante, int nVariable, int nFlags);
+  int nKLELitVariableKL(_STVJExtern* pst, int nComposante, int nVariable, int nFlags);
+  // The value of a named element into the return values (10 none, 8 not
+  // returned).
+  int nKLEEvalue(_STVJExtern* pst, const wchar_t* pszNom);
+  // A treatment compiled through the dynamic compiler (5 with 1054).
+  int nKLECompile(_STVJExtern* pst, const wchar_t* pszNom, const wchar_t* pszCode);
+  int nKLEChampExiste(_STVJExtern* pst, const wchar_t* pszNom, int* pbExiste);
+  // The properties of interface elements: the access record built by the
+  // entry; a write takes the value last pushed; a read fills the return
+  // values, or pclValeur when given (the "Any" forms).
+  int nKLEEcritPropElem(_STVJExtern* pst, CAccesElement& clAcces);
+  int nKLELitPropElem(_STVJExtern* pst, CAccesElement& clAcces, CAny* pclValeur);
+  int nKLEOperation(_STVJExtern* pst, int nOperation, std::intptr_t a, std::intptr_t b);
+  int nKLEGetQBContext(_STVJExtern* pst, void** ppOut);
+  int nKLESetQBContext(_STVJExtern* pst, IQBContextExtended* piContexte);
+  // Faces of the machine for the host: 0 with the pointer, 1 without.
+  int nKLEGetVMData(_STVJExtern* pst, void** ppOut);
+  int nKLEGetVM(_STVJExtern* pst, void** ppOut);
+  int nKLEGetLibShop(_STVJExtern* pst, void** ppOut);
+  int nKLEGetIEXE(_STVJExtern* pst, void** ppOut);
+  int nKLESetParent(_STVJExtern* pst, void* hParent);
+  // Callbacks: the root element (bModule: it belongs to the current
+  // context), a named element under a parent (else the root), the pilot
+  // callback, the compatibility callback.
+  int nKLESetCallback(_STVJExtern* pst, const CCallbackAW& clCallback, bool bModule);
+  CCallbackExterneElement* pKLESetCallbackElement(_STVJExtern* pst, CCallbackExterneElement* pclParent,
+                                                  const wchar_t* pszNom, const CCallbackAW& clCallback);
+  int nKLESetPECallback(_STVJExtern* pst, const CCallbackAW& clCallback);
+  int nKLESetCompatible(_STVJExtern* pst, const CCallbackAW& clCallback);
+  CCallbackExterneElement* pclGetCallbackRacine() const { return m_pclCallbackRacine; }
+  const CCallbackAW& clGetCallbackCompatible() const { return m_clCallbackCompatible; }
+  // Language code calls the host: the callback (an element, else the
+  // root's) with the name; the menu form sets the return value to the
+  // option's text and number first.
+  void KLECallbackExterne(CVM* pclVM, IObjetAPCode* piObjet, CCallbackExterneElement* pclCallback,
+                          CContexteExterne* pclContexte, const wchar_t* pszNom);
+  void KLECallbackMenu(CVM* pclVM, IObjetAPCode* piObjet, CCallbackExterneElement* pclCallback,
+                       CContexteExterne* pclContexte, const wchar_t* pszNom, const wchar_t* pszTexte, int nNumero);
+  // A modal window driven by an external caller: the context pushed, the
+  // root callback replaced, the pilot flag set; undone by ApresPilotage.
+  void AvantPilotage(CContexteExterne* pclContexte, const CCallbackAW& clCallback);
+  void ApresPilotage();
+  // The machine of the context (else the project machine); the element
+  // context of a name; the context's machine replaced or given back.
+  CVM* pKLEGetContexteElement(_STVJExtern* pst);
+  CVM* pKLEChercheContexteElement(_STVJExtern* pst, CVM* pclVM, const wchar_t* pszNom);
+  CVM* pKLEModifieContexteElement(_STVJExtern* pst, CVM* pclVM);
+  CVM* pKLERestaureContexteElement(_STVJExtern* pst, CVM* pclVM);
+  // Host threads: an odd operation makes the calling thread's direct
+  // context and machine, a negative one ends them; 19 otherwise.
+  int nKLEOPMT(_STVJExtern* pst, int nOperation);
+  // The text compiled into a code object for the execution of text (5 with
+  // 1054 and the compiler's message; 6 when no code object can be made).
+  int nCompilationDynamique(CContexteExterne* pcl, const wchar_t* pszTexte, CCodeExec*& pclFrame);
   int m_nNbDemarrageLE = 0;          // hosts initialised
   bool m_bProjetLEDemarre = false;   // the embedded project is initialised
   int m_nPremierVJLLE = -1;          // the first library index opened by a host
@@ -1382,7 +1511,25 @@ class CMainVM : public CIVMData,
   std::recursive_mutex m_mtxLE;      // the embedding lock
   CContexteExterne* m_pclContexteExterneCourant = nullptr;
   std::vector<CContexteExterne*> m_tabPileContexteExterne;
+  // The common frame of the calls: the context's machine runs the work,
+  // the result goes into the return values, failures into the record.
+  int __nKLEFinAppel(CContexteExterne* pcl, CVM* pclVM, bool bOk, CSLevel* pclResultat);
+  CVM* __pclGetVMLE(CContexteExterne* pcl);
+  bool __bChargeDescriptionProjetLE(CContexteExterne* pcl, CXError* pclErreur);
+  bool _bInitialiseVJLAvecCI(int nSlot, CXError* pclErreur);
+  // The library files the host opened from resources, to close them by
+  // the same designation.
+  struct STVJLRessourceLE {
+    const _stMyModuleInfo* pstModule;
+    HINSTANCE__* hModule;
+    int nRessource;
+    int nSlot;
+  };
+  std::vector<STVJLRessourceLE> m_tabVJLRessourceLE;
+  CCallbackExterneElement* m_pclCallbackRacine = nullptr;  // the root callback element (one reference)
+  CCallbackAW m_clCallbackCompatible{};                    // the compatibility callback
  public:
+  CGetRessourceLE m_clRessourceLE;  // the resource supplier for embedded hosts
 
   int m_nNbDemarrage = 0;           // 1 during a run
   int* m_pnCodeSortie = nullptr;    // the host's exit code

@@ -183,13 +183,13 @@ bool CMainVM::bChargeProcedure(const wchar_t* pszNom, CXError* pclErreur) {
   STRechercheInterne st(nullptr, eGetLangueCourante());
   st.pszNomLogique = pszNom;
   st.nType = ms_dwTypeFenetrePage;
-  int e = __eGetExec(&st, nullptr, pclErreur);
+  int e = eGetExecInterne(&st, nullptr, pclErreur);
   if (e == 1) {
     // Not found by name: the name is a file path.
     STRechercheInterne stChemin(nullptr, eGetLangueCourante());
     stChemin.pszNomPhysique = pszNom;
     stChemin.nType = ms_dwTypeFenetrePage;
-    e = __eGetExec(&stChemin, nullptr, pclErreur);
+    e = eGetExecInterne(&stChemin, nullptr, pclErreur);
     if (e == 0) {
       if (pclErreur != nullptr) pclErreur->RAZ();
       st = stChemin;

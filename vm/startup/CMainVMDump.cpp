@@ -53,12 +53,14 @@ class CVisiteurDumpMemoire final : public CVisiteurOperationContexte {
     const wchar_t* pszNom = pcl != nullptr ? pcl->vpszGetNomLogiqueComplet() : nullptr;
     m_clDump.DeclareContexteExecution(pcl, CDumpMemoire::kZONE_PROJET, CDumpMemoire::kINFO_PROJET, pszNom, 0,
                                       m_nLogID, m_pszCle);
+    if (pcl != nullptr) pcl->DumpMemoireContexte(m_clDump);  // the context's own memory
     m_pProprietaire = pcl;
   }
   void vOperationComposantExterne(CContexteExecution* pcl) override {
     const wchar_t* pszNom = pcl != nullptr ? pcl->vpszGetNomLogiqueComplet() : nullptr;
     m_clDump.DeclareContexteExecution(pcl, CDumpMemoire::kZONE_COMPOSANTE, CDumpMemoire::kINFO_COMPOSANTE, pszNom, 0,
                                       pcl != nullptr ? pcl->vwGetLogID() : 0, m_pszCle);
+    if (pcl != nullptr) pcl->DumpMemoireContexte(m_clDump);
     m_pProprietaire = pcl;
   }
   void vOperationComposantInterne(CContexteExecution* pcl) override { m_pProprietaire = pcl; }

@@ -22,6 +22,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CPorteeLE.h"
 #include "vm/startup/CThread.h"
 #include "vm/Source/VMstack.h"
 
@@ -53,8 +54,6 @@ constexpr unsigned short kTYPE_I8 = 9;
 constexpr unsigned short kTYPE_R8 = 12;
 // Longest text a push copies.
 constexpr std::int64_t kLONGUEUR_MAX = 0x7FFFFEFF;
-// The kind of treatment that a procedure is.
-constexpr int kGENRE_PROCEDURE = 10;
 
 // The checking entries refuse while an error waits for acknowledgement.
 bool bErreurEnCours(const _STVJExtern* pst) { return pst->pstErreur != nullptr && pst->pstErreur->nErreur > 0; }
@@ -67,21 +66,6 @@ void EffaceErreur(_STVJExtern* pst) {
 }
 
 }  // namespace
-
-// The lock and the pushed context of one entry's work.
-class CMainVM::CPorteeLE {
- public:
-  CPorteeLE(CMainVM* pclMain, CContexteExterne* pcl) : m_pclMain(pclMain), m_verrou(pclMain->m_mtxLE) {
-    m_pclMain->__bEmpileContexteExterne(pcl);
-  }
-  ~CPorteeLE() { m_pclMain->__DepileContexteExterne(); }
-  CPorteeLE(const CPorteeLE&) = delete;
-  CPorteeLE& operator=(const CPorteeLE&) = delete;
-
- private:
-  CMainVM* m_pclMain;
-  std::lock_guard<std::recursive_mutex> m_verrou;
-};
 
 CContexteExterne* CMainVM::__s_pclContexte(_STVJExtern* pst) {
   return pst != nullptr ? static_cast<CContexteExterne*>(pst->pContexte) : nullptr;
@@ -199,6 +183,11 @@ void CMainVM::KLETerm(_STVJExtern* pst) {
   }
   TerminaisonInterne();
   TermLibshop(true);
+  if (m_pclCallbackRacine != nullptr) {
+    m_pclCallbackRacine->Release();
+    m_pclCallbackRacine = nullptr;
+  }
+  m_tabVJLRessourceLE.clear();
   m_bProjetLEDemarre = false;
   m_nPremierVJLLE = -1;
 }
@@ -357,38 +346,6 @@ int CMainVM::nKLEEmpile(_STVJExtern* pst, const void* pValeur, std::int64_t nLon
     return KLE_VALEUR;
   }
   return KLE_OK;
-}
-
-int CMainVM::nKLEExecuteProcedure(_STVJExtern* pst, const wchar_t* pszNom, int nNbParam, u32 nOptions) {
-  (void)nOptions;
-  CContexteExterne* pcl = __s_pclContexte(pst);
-  if (pcl == nullptr) return KLE_REFUS;
-  if (bErreurEnCours(pst)) return KLE_ERREUR_EN_COURS;
-  CPorteeLE clPortee(this, pcl);
-  CVM* pclVM = pclGetVMProjet();
-  if (pclVM == nullptr) return nKLEIndisponible(pst, L"nKLEExecuteProcedure (no machine)", KLE_EXECUTION);
-  (void)kGENRE_PROCEDURE;
-  CSLevel clResultat;
-  clResultat.SetTypeSimple(0, false);
-  pclVM->pclGetErreur()->RAZ();
-  if (!pclVM->bExecuteProcedure(pszNom, nNbParam, &clResultat)) {
-    __KLERemplitErreurRecord(pcl, pclVM->pclGetErreur());
-    if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
-    return KLE_EXECUTION;
-  }
-  const int n = __nKLERetourne(pcl, &clResultat);
-  if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
-  return n;
-}
-
-int CMainVM::nKLEExecute(_STVJExtern* pst, const wchar_t* pszTexte) {
-  CContexteExterne* pcl = __s_pclContexte(pst);
-  if (pcl == nullptr) return KLE_REFUS;
-  if (bErreurEnCours(pst)) return KLE_ERREUR_EN_COURS;
-  (void)pszTexte;
-  // Code given as text goes through the dynamic compiler, whose code object
-  // is not made by this machine yet.
-  return nKLEIndisponible(pst, L"nKLEExecute", KLE_COMPILATION);
 }
 
 void CMainVM::KLEFermeVJL(_STVJExtern* pst, int nIndice) {

@@ -15,6 +15,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CChargeurFichierVJL.h"
+#include "vm/code/CDelegue.h"
 #include "vm/components/CGestComposanteExecution.h"
 #include "vm/components/CLibShop.h"
 #include "vm/context/CElementExecution.h"
@@ -196,7 +197,33 @@ void CMainVM::TermOBJ() {
 void CMainVM::TermineContexteProjet() {
   TermineContexte();
   TermineGlobal();
+  __TermineAppelMethode();
   CInstanceClasse::s_PurgeInstance();
+}
+
+void CMainVM::AjouteAppelMethode(CDelegue* pclDelegue) {
+  if (pclDelegue == nullptr) return;
+  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  CListeAppelMethode* p = pclDelegue;
+  if (p->pSuivant() != p) return;  // listed already
+  pclDelegue->AddRef();
+  m_clListeAppelMethode.Ajoute(pclDelegue);
+}
+
+void CMainVM::__TermineAppelMethode() {
+  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  CComposanteVM::s_RAZTraitementErreurTest();
+  for (CListeAppelMethode* p = m_clListeAppelMethode.pPremier(); p != nullptr; p = m_clListeAppelMethode.pSuivant(p)) {
+    CDelegue::s_pclDepuisListeAppelMethode(p)->LibereInstance();
+  }
+}
+
+void CMainVM::__PurgeAppelMethode() {
+  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  while (CListeAppelMethode* p = m_clListeAppelMethode.pPremier()) {
+    p->Detache();
+    CDelegue::s_pclDepuisListeAppelMethode(p)->Release();
+  }
 }
 
 void CMainVM::TerminaisonInterne() {
@@ -236,7 +263,8 @@ void CMainVM::TerminaisonInterne() {
   LibereGlobal();
   // 16. The procedures loaded on demand are forgotten.
   __PurgeChargeProcedure();
-  // 17. Element contexts.
+  // 17. Method calls, element contexts.
+  __PurgeAppelMethode();
   __PurgeContexte();
   // 18. to 20. The main thread, the collector, the named objects.
   TermMainThread();

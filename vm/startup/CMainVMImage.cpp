@@ -45,6 +45,47 @@ const wchar_t* const* pFamille(const std::wstring& sNom) {
 
 // ---- Element requests ------------------------------------------------------------------------
 
+int CMainVM::eGetExecInterne(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur) {
+  if (pst == nullptr) return 2;
+  // 1. to 5. The project context's search of the prepared set.
+  pst->pclContexteElement = nullptr;
+  STRechercheInterne st = *pst;
+  _CXErrorModule0 clErreur;
+  const int e = __eGetExec(&st, pclEnsemble, &clErreur);
+  const wchar_t* pszNomLogique = pst->pszNomLogique;
+  const wchar_t* pszNomPhysique = pst->pszNomPhysique;
+  st.pszNomLogique = pszNomLogique;
+  st.pszNomPhysique = pszNomPhysique;
+  st.pszNomFichierPhysique = pst->pszNomFichierPhysique;
+  *pst = st;
+  if (e == 2) {
+    if (pclErreur != nullptr) pclErreur->Copy(clErreur);
+    return 2;
+  }
+  if (e == 0) {
+    // 6. The user rights of the project decide whether the element may be
+    // used (its name after the last ".").
+    if ((pst->nFlags & STRechercheInterne::kSANS_DROITS) == 0 && pszNomLogique != nullptr &&
+        pszNomLogique[0] != L'\0' && bTKXActif() && pst->pclContexteElement != nullptr) {
+      const wchar_t* pszPoint = std::wcsrchr(pszNomLogique, L'.');
+      if (!vbAutoriseElementTKX(pszPoint != nullptr ? pszPoint + 1 : pszNomLogique, pclErreur)) return 2;
+    }
+    return 0;
+  }
+  // 7. Not found: 1025 naming the element and the kind looked for.
+  if (pclErreur == nullptr) return 1;
+  const bool bPhysique = pszNomPhysique != nullptr && pszNomPhysique[0] != L'\0';
+  const wchar_t* pszNom = bPhysique ? pszNomPhysique : (pszNomLogique != nullptr ? pszNomLogique : L"");
+  pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_INTROUVABLE, pszNom);
+  pclErreur->AddDebugMessageNoFormat(L"Chargement de la partie execution d'un objet");
+  CTString s;
+  s.printf(bPhysique ? L"Nom physique : %s" : L"Nom logique : %s", pszNom);
+  pclErreur->AddDebugMessageNoFormat(s.pszGet());
+  s.printf(L"Type cherche : %d", static_cast<int>(pst->nType));
+  pclErreur->AddDebugMessageNoFormat(s.pszGet());
+  return 1;
+}
+
 CXError* CMainVM::pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* pclVM) {
   CXError* pclErreur = m_pclErreurPrincipale.get();
   if (pst == nullptr) return nullptr;
@@ -65,29 +106,7 @@ CXError* CMainVM::pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* 
   st.nType = pst->nGenre;
   st.nFlags = (pst->nFlags & STGetExecParam::kFLAG_LECTEUR) >> 8;
   (void)pclVM;
-  _CXErrorModule0 clErreur;
-  const int n = __eGetExec(&st, nullptr, &clErreur);
-  if (n != 0) {
-    if (n == 2) {
-      pclErreur->Copy(clErreur);
-    } else {
-      const wchar_t* pszNom = st.pszNomPhysique != nullptr && st.pszNomPhysique[0] != L'\0' ? st.pszNomPhysique
-                              : st.pszNomLogique != nullptr                                 ? st.pszNomLogique
-                                                                                            : L"";
-      pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_INTROUVABLE, pszNom);
-      pclErreur->AddDebugMessageNoFormat(L"Chargement de la partie execution d'un objet");
-      CTString s;
-      if (st.pszNomPhysique != nullptr && st.pszNomPhysique[0] != L'\0') {
-        s.printf(L"Nom physique : %s", st.pszNomPhysique);
-      } else {
-        s.printf(L"Nom logique : %s", pszNom);
-      }
-      pclErreur->AddDebugMessageNoFormat(s.pszGet());
-      s.printf(L"Type cherche : %d", static_cast<int>(st.nType));
-      pclErreur->AddDebugMessageNoFormat(s.pszGet());
-    }
-    return pclErreur;
-  }
+  if (eGetExecInterne(&st, nullptr, pclErreur) != 0) return pclErreur;
   if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
   return nullptr;
 }
@@ -187,12 +206,8 @@ int CMainVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
   st.nType = pst->nGenre;
   st.nFlags = pst->nFlags | 1u;
   CEnsembleBase* pclEnsemble = pst->ppclEnsemble != nullptr ? *pst->ppclEnsemble : nullptr;
-  _CXErrorModule0 clErreur;
-  const int n = __eGetExec(&st, pclEnsemble, &clErreur);
-  if (n != 0) {
-    if (n == 2 && pclErreur != nullptr) pclErreur->Copy(clErreur);
-    return n;
-  }
+  const int n = eGetExecInterne(&st, pclEnsemble, pclErreur);
+  if (n != 0) return n;
   // 3. What was found.
   if (pst->ppiElement != nullptr) *pst->ppiElement = nullptr;  // library files give no element interface here
   if (pst->ppclEnsemble != nullptr) *pst->ppclEnsemble = st.pclEnsembleTrouve;

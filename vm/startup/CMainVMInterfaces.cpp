@@ -25,7 +25,6 @@
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/types/CompteMT.h"
-#include "vm/utilities/CRecyclageThread.h"
 
 namespace vj {
 
@@ -45,10 +44,6 @@ constexpr int kREFUS_IHM = -1;
 unsigned long CMainVM::dwCompile(STCompile* pstCompile, CXError* pclErreur) {
   return dwCompileTraitement(pstCompile, pclErreur);
 }
-
-void CMainVM::s_InitThread() { CRecyclageThread::s_InitThread(); }
-
-void CMainVM::s_TermThread() { CRecyclageThread::s_TermThread(); }
 
 
 int CMainVM::nOperationThread(unsigned int nOperation) {

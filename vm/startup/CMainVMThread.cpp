@@ -361,7 +361,7 @@ CApresLiberationThread* CMainVM::pclTermineThread(CThread* pclThread) {
 // project's (each passing it to its own sets first).
 void CMainVM::__TransmetInformation(unsigned int nCode, CThread* pclThread) {
   if (pclThread == nullptr) return;
-  CContexteGlobalClient::__TransmetInformation(nCode, pclThread);
+  TransmetInformationGlobal(nCode, reinterpret_cast<unsigned long>(pclThread));
   __TransmetInformationREC(nCode, pclThread, 1);
 }
 

@@ -4,7 +4,7 @@
 
 #include "util/platform/WinTime.h"
 #include "util/strings/CXYString.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/module/ErrorDef0.h"

@@ -1,13 +1,20 @@
 // Per-thread recycling pools of the small value objects made and released
 // constantly (variables, sub-strings, property objects, database item
-// values): each thread owns a table of 35 pool records {head of the free
-// list, blocks held, maximum kept}, found through one thread key; while only
-// one language thread runs (gbMTEnCours clear) the first thread's table
+// values): each thread that runs language code owns a recycling block
+// (STRecycleur) of 35 pool records {head of the free list, blocks held,
+// maximum kept}, found through the process's thread key; while only one
+// language thread runs (gbMTEnCours clear) the first block ever made
+// (gpstTabRecycleur, the block of the thread that started the library)
 // serves the whole process. A pooled class takes its blocks from its pool
 // and gives them back there; an empty pool, a full pool or a thread without
-// a table falls back to the heap, so a pool never fails. Blocks are chained
+// a block falls back to the heap, so a pool never fails. Blocks are chained
 // through their first word. A block freed by another thread than the one
 // that made it joins the freeing thread's list.
+//
+// The process's key, the list of blocks and their lock are the main
+// machine's (CMainVM::s_dwRecyclageInitProcess and its kin make, install
+// and free the blocks); this layer only keeps the key it is told and finds
+// the block in use.
 //
 // TRecyclage<T> gives a pooled class its pool: operator new / delete of
 // blocks of exactly sizeof(T) (a derived class of another size goes to the
@@ -27,33 +34,49 @@ struct STPoolRecyclage {
   u32 nMax = 0;           // blocks kept at most
 };
 
+// The block of one thread: one pool head per pooled class, by pool number.
+struct STRecycleur {
+  static constexpr int kNB_POOLS = 35;
+  STPoolRecyclage tabPool[kNB_POOLS];
+};
+
+// The first block ever made (the thread that started the library); it
+// serves the process while one language thread runs. Null when none.
+extern STRecycleur* gpstTabRecycleur;
+
 class CRecyclageThread {
  public:
-  static constexpr int kNB_POOLS = 35;
+  static constexpr int kNB_POOLS = STRecycleur::kNB_POOLS;
+  static constexpr u32 kCLE_AUCUNE = 0xFFFFFFFFu;  // no thread key
 
   CRecyclageThread() = delete;
 
-  // Makes the calling thread's table (each pool with the maximum last given
-  // to InitRecyclage for its number); the first table made also serves the
-  // process while one thread runs. Nothing when the thread has one.
-  static void s_InitThread();
-  // Frees the blocks and the table of the calling thread.
-  static void s_TermThread();
-  // The thread key of the tables.
-  static unsigned int s_nGetCle();
-  // The record of a pool in the table in use (the process table while one
+  // The process's thread key of the blocks (kCLE_AUCUNE when none).
+  static void s_SetCle(u32 nCle) noexcept { ms_nCle = nCle; }
+  static u32 s_nGetCle() noexcept { return ms_nCle; }
+  // The calling thread's own block (null when it has none or there is no
+  // key); installs one for the calling thread (false without key).
+  static STRecycleur* s_pstGetRecycleurThread() noexcept;
+  static bool s_bSetRecycleurThread(STRecycleur* pst) noexcept;
+  // The record of a pool in the block in use (the first block while one
   // thread runs); null when there is none.
   static STPoolRecyclage* s_pstGetPool(unsigned int nPool);
-  // Records a pool's maximum for the tables made from now on.
+  // Records a pool's maximum for the blocks installed from now on, and
+  // gives a new block those maxima.
   static void s_SetMaximum(unsigned int nPool, int nMax);
-  // Frees the blocks of a pool's list.
+  static void s_AppliqueMaximum(STRecycleur* pst);
+  // Frees the blocks of a pool's list; of every list of a block.
   static void s_VidePool(STPoolRecyclage* pst);
+  static void s_VideRecycleur(STRecycleur* pst);
+
+ private:
+  static inline u32 ms_nCle = kCLE_AUCUNE;
 };
 
 template <class T>
 class TRecyclage {
  public:
-  // Records the pool number and key; in the calling thread's table the
+  // Records the pool number and key; in the calling thread's block the
   // pool is emptied and takes the maximum.
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
     ms_nPool = nPool;
@@ -89,10 +112,11 @@ class TRecyclage {
     ++pst->nNb;
   }
   static unsigned int nGetPool() noexcept { return ms_nPool; }
+  static unsigned int nGetCle() noexcept { return ms_nCle; }
 
  private:
   static inline unsigned int ms_nPool = 0;
-  static inline unsigned int ms_nCle = 0;
+  static inline unsigned int ms_nCle = CRecyclageThread::kCLE_AUCUNE;
 };
 
 }  // namespace vj

@@ -26,7 +26,7 @@ namespace {
 class EngineModule : public testing::Test {
  protected:
   void TearDown() override {
-    while (gnNbInitialisation > 0) TermLibrary();
+    while (gnNbRef > 0) TermLibrary();
     CBaseExecutionDLL::s_TermineMoiMeme();
     CBaseExecutionDLL::ms_nNbInitialisation = 0;
     CInformationDLL::ResetAll();

@@ -101,7 +101,7 @@ class ModuleBase : public testing::Test {
   void TearDown() override {
     CBaseExecutionDLL::s_TermineMoiMeme();
     CBaseExecutionDLL::ms_nNbInitialisation = 0;
-    gnNbInitialisation = 0;
+    gnNbRef = 0;
     CInformationDLL::ResetAll();
     CModuleBase::Declare(nullptr);
     CModuleCourant::Declare(nullptr, nullptr);
@@ -334,7 +334,7 @@ TEST_F(ModuleBase, ReferenceCountedStartAndEnd) {
   auto* h = reinterpret_cast<HINSTANCE__*>(0x4242);
   EXPECT_TRUE(bInitLibrary(h));
   EXPECT_TRUE(bInitLibrary(h));
-  EXPECT_EQ(gnNbInitialisation, 2);
+  EXPECT_EQ(gnNbRef, 2);
   EXPECT_EQ(ghInstanceDll, h);
   EXPECT_EQ(CKLLibrary::m_ghInstance, h);
   EXPECT_EQ(IMessageDigest::ms_nDllNum, 99);
@@ -347,7 +347,7 @@ TEST_F(ModuleBase, ReferenceCountedStartAndEnd) {
   EXPECT_EQ(gtabAppels(), (std::vector<std::string>{"init", "vbInitialiseDLL", "vSetUtilisation 4 9", "detruit",
                                                     "term"}));
   TermLibrary();  // without its bInitLibrary: nothing
-  EXPECT_EQ(gnNbInitialisation, 0);
+  EXPECT_EQ(gnNbRef, 0);
   EXPECT_EQ(gtabAppels().size(), 5u);
 }
 
@@ -369,7 +369,7 @@ TEST_F(ModuleBase, TheBoundsComeBeforeTheResourcesAndAfterEverything) {
 TEST_F(ModuleBase, FailingOwnStartKeepsTheCount) {
   gbInitLibrary = false;
   EXPECT_FALSE(bInitLibrary(nullptr));
-  EXPECT_EQ(gnNbInitialisation, 1);
+  EXPECT_EQ(gnNbRef, 1);
   EXPECT_TRUE(bInitLibrary(nullptr));  // already counted: nothing runs again
   TermLibrary();
   TermLibrary();

@@ -519,7 +519,7 @@ TEST_F(InstructionObjet, AClassInstanceByNameAndAnUnknownTypeWord) {
 TEST_F(InstructionObjet, ElevenIndexesAndAPropertyOfATextAreRefused) {
   std::string sDouze;
   for (int i = 0; i < 12; ++i) sDouze += " PushInt 1\n";
-  for (const char* psz : {" FindSubElem b:11", " PushSubElem b:11", " StoSubElem b:11"}) {
+  for (const char* psz : {" FindSubElem b:11", " PushSubElem b:11", " StoSubElem b:11", " POOPushSubElem b:11"}) {
     CProgrammeAsm p(sDouze + psz + "\n PushInt 1\n Return");
     clExecute(p);
     EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_SOUS_ELEMENT)) << psz;
@@ -556,6 +556,73 @@ TEST_F(InstructionObjet, DimensionCountsElementsAndResizesADynamicArray) {
   EXPECT_EQ(n, 5u);
   EXPECT_EQ(pclTableau->nGetNbDim(), 1);
   m_vm->DepileVersNiveau(0);
+}
+
+// ---- Classes as values, class properties and mappings ----------------------------------------------
+
+TEST_F(InstructionObjet, AClassNamedInCodeMustExist) {
+  struct {
+    const char* pszCode;
+    unsigned int nVersion;
+  } const tabCas[] = {
+      {" InstructionSpecial b:0x44 a:\"Inconnue\"", 600},
+      {" InstructionSpecial b:0x4B a:\"INCONNUE\" a:\"Inconnue\"", 600},
+      {" C16_PushStr \"Inconnue\"\n C15_POOPushClassAlone", 509},
+      {" InstructionSpecial b:0x3B a:\"Taille\" a:\"Inconnue\"", 600},
+  };
+  for (const auto& cas : tabCas) {
+    CProgrammeAsm p(std::string(cas.pszCode) + "\n PushInt 1\n Return", cas.nVersion);
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CLASSE_INCONNUE)) << cas.pszCode;
+    RAZ();
+  }
+  // A known class without that property: 2405 with the property and the class.
+  CProgrammeAsm q(" InstructionSpecial b:0x3B a:\"Taille\" a:\"C\"\n PushInt 1\n Return");
+  clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MEMBRE_COMPOSEE));
+}
+
+TEST_F(InstructionObjet, TheMappingOfTheCurrentClassIsPushedOrRefused) {
+  // The running code is a method of class C (found by its name's first part).
+  const std::string sCles;
+  const std::string sNom = "C.Methode";
+  {
+    CProgrammeAsm p(" InstructionSpecial b:0x60\n PushInt 1\n Return", 600, sCles, sNom);
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CLASSE_SANS_FICHIER)) << sDebug();
+    RAZ();
+    CProgrammeAsm q(" InstructionSpecial b:0x61\n PushInt 1\n Return", 600, sCles, sNom);
+    clExecute(q);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CLASSE_SANS_CLE));
+    RAZ();
+  }
+  m_pclC->SetMapping(L"CLIENT", L"IDCLIENT");
+  CProgrammeAsm p(" InstructionSpecial b:0x60\n Return", 600, sCles, sNom);
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << sDebug();
+  EXPECT_EQ(cl.wGetTypeMasque(), 16);
+  CProgrammeAsm q(" InstructionSpecial b:0x61\n Return", 600, sCles, sNom);
+  CSLevel& cl2 = clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << sDebug();
+  EXPECT_EQ(cl2.wGetTypeMasque(), 16);
+  m_pclC->SetMapping(nullptr, nullptr);
+}
+
+// The oldest code's object creation: an unknown class is reported as the
+// class lookup fills it; an array of two sizes is pushed as a dynamic array.
+TEST_F(InstructionObjet, TheOldestCodeMakesObjectsAndArrays) {
+  CProgrammeAsm p(" C07_NewObj a:\"Inconnue\"\n PushInt 1\n Return", 100);
+  clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CLASSE_INCONNUE)) << sDebug();
+  RAZ();
+  u64 nTaille = 0;
+  const std::string sOctets = sTypeEntier(&nTaille);
+  CProgrammeAsm q(" PushInt 3\n PushInt 4\n C07_AlloueTableauSeul b:2 d:" + std::to_string(nTaille) + "\n .octets " +
+                      sOctets + "\n Return",
+                  100);
+  CSLevel& cl = clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << sDebug();
+  EXPECT_EQ(cl.wGetTypeMasque(), CTypeCommun::kTYPE_TABLEAU_DYN);
 }
 
 }  // namespace

@@ -146,6 +146,21 @@ TEST_F(InstructionSpeciale, TheOptionTestOfACombinationRefusesAnotherValue) {
   EXPECT_NE(sDebug().find(L"UEL = 111"), std::wstring::npos) << sDebug();
 }
 
+TEST_F(InstructionSpeciale, EnumerationLinksTheElementDoesNotHaveAndFiltersOverNoObject) {
+  // No link of that number: a clear error (damaged code at place 111), for
+  // the values, the options and the type definitions alike.
+  for (const char* psz : {" EnumCombi b:0 d:3 d:1", " EnumCombi b:1 d:3 d:1", " EnumCombi b:5 d:3", " EnumCombi b:6 d:3"}) {
+    CProgrammeAsm p(std::string(psz) + "\n PushInt 1\n Return");
+    clExecute(p);
+    EXPECT_NE(clErreur().nGetUserErrorCode(), 0u) << psz;
+    RAZ();
+  }
+  // An option filter needs an object reference below the options.
+  CProgrammeAsm q(" PushInt 1\n PushInt 2\n EnumCombi b:4\n Return");
+  clExecute(q);
+  EXPECT_NE(sDebug().find(L"UEL = 114"), std::wstring::npos) << sDebug();
+}
+
 // ---- Optional concatenation ---------------------------------------------------------------
 
 TEST_F(InstructionSpeciale, AnOptionalSeparatorAtTheStartMiddleAndEnd) {

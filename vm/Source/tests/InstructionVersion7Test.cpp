@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/types/CTypeCommun.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
@@ -175,6 +180,66 @@ TEST_F(InstructionCible, TheOldDuplicationPushesACopyOfTheTop) {
   CProgrammeAsm p(" PushInt 6\n C07_Dup\n AddI4\n Return", 102);
   EXPECT_EQ(clExecute(p).Lit<i32>(), 12);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << sDebug();
+}
+
+
+// The code of an old array of one dimension of I4: u8 1, u32 m, m bytes of
+// the type element (read with the type options of these versions).
+std::vector<u8> CodeTableauSeul() {
+  CVJBufferMark b;
+  CTypeCommun(8).SerialiseTypeElement(b, 514, nullptr, nullptr);
+  std::vector<u8> tab = {1};
+  const u32 m = static_cast<u32>(b.dwGetSize());
+  for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(m >> (8 * i)));
+  tab.insert(tab.end(), b.pGetBuffer(), b.pGetBuffer() + m);
+  return tab;
+}
+
+TEST_F(InstructionCible, AnOldArrayTakesItsSizeFromTheStackAndFillingTheLastSlotIsALimitAfterThePush) {
+  for (const bool bPlein : {false, true}) {
+    RAZ();
+    test::CTraitementTest clCode(102, CodeTableauSeul());
+    ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, clCode.pclFrame(), 0, 0));
+    CVM* pcl = m_vm.pcl();
+    const int nAvant = pcl->nGetNbNiveaux();
+    const int nLimite = static_cast<int>(pcl->pclGetLimitePile() - pcl->pclGetDebutPile());
+    // The size on top: the last free slot when the stack is full.
+    if (bPlein) {
+      while (pcl->nGetNbNiveaux() < nLimite - 1) ASSERT_NE(pcl->pclEmpileNiveau(), nullptr);
+    }
+    CSLevel* pclTaille = pcl->pclEmpileNiveau();
+    pclTaille->SetTypeSimple(8, false);
+    pclTaille->Ecrit<i32>(3);
+    const int nNiveaux = pcl->nGetNbNiveaux();
+    pcl->Inst_C07_AlloueTableauSeul();
+    // The array replaces its size in both cases.
+    ASSERT_EQ(pcl->nGetNbNiveaux(), nNiveaux) << bPlein;
+    CSLevel* pclTableau = pcl->pclGetSommetPile() - 1;
+    ASSERT_EQ(pclTableau->wGetTypeMasque(), CTypeCommun::kTYPE_TABLEAU_DYN) << bPlein;
+    EXPECT_EQ(static_cast<CObjetTableau*>(pclTableau->pGetPointeur())->nGetNbElement(), 3);
+    if (bPlein) {
+      EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_LIMITE_EXECUTION));
+      EXPECT_NE(sDebug().find(L"InstructionVersion7, 432"), std::wstring::npos) << sDebug();
+    } else {
+      EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << sDebug();
+    }
+    // The array goes with its slot (the slot owns it).
+    EXPECT_TRUE(pclTableau->bProprietaire());
+    static_cast<CObjetTableau*>(pclTableau->pGetPointeur())->LibereReference(pcl);
+    pclTableau->SetPointeur(nullptr);
+    pclTableau->__Vide();
+    pcl->DepileVersNiveau(nAvant);
+    pcl->__AfterRun();
+  }
+}
+
+TEST_F(InstructionCible, AnOldStructureWhoseDescriptionCannotBeLoadedPushesNothing) {
+  // The running element gives no structure class to read the description
+  // into: reported, and the allocation that follows has nothing to make.
+  CProgrammeAsm p(" PushInt 4\n C07_NewStruct d:2\n .octets 01 02\n Return", 102);
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 0);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
 }
 
 }  // namespace

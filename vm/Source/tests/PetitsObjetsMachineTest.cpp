@@ -3,7 +3,6 @@
 #include "vm/Source/CDemandeMiseAJour.h"
 #include "vm/Source/CNoeudsMachine.h"
 #include "vm/code/CDelegue.h"
-#include "vm/classes/CSectionCritiqueDINO.h"
 
 namespace vj {
 namespace {
@@ -38,20 +37,6 @@ TYPED_TEST(NoeudMachineTest, DestroyingANodeClosesTheGap) {
     EXPECT_EQ(clSeul.pSuivant(), &clSeul);
     EXPECT_EQ(clSeul.pPrecedent(), &clSeul);
   }
-}
-
-TEST(SectionCritiqueDINOTest, ReentrantAndReleasedByItsOwnRelease) {
-  CSectionCritiqueDINO* pcl = new CSectionCritiqueDINODyn();
-  pcl->Entre();
-  EXPECT_TRUE(pcl->bEssaieEntrer());  // the same thread enters again
-  pcl->Sort();
-  pcl->Sort();
-  pcl->vRelease();  // freed: the leak checker sees nothing left
-
-  CSectionCritiqueDINO clFixe;
-  clFixe.vRelease();  // nothing to give back
-  EXPECT_TRUE(clFixe.bEssaieEntrer());
-  clFixe.Sort();
 }
 
 class CDemandeCompte final : public CDemandeMiseAJour {

@@ -30,9 +30,11 @@ class CProgrammeAsm {
  public:
   // sCorps: the lines after ".traitement" (locals and instructions);
   // sCles: more keys of ".traitement" ("min=0 nommes=2").
-  explicit CProgrammeAsm(const std::string& sCorps, unsigned int nVersion = 600, const std::string& sCles = "") {
-    const std::string sTexte =
-        ".traitement P objet=1 code=1 version=" + std::to_string(nVersion) + " " + sCles + "\n" + sCorps + "\n";
+  // sNom: the treatment's name ("Class.Method" makes it a method of Class).
+  explicit CProgrammeAsm(const std::string& sCorps, unsigned int nVersion = 600, const std::string& sCles = "",
+                         const std::string& sNom = "P") {
+    const std::string sTexte = ".traitement " + sNom + " objet=1 code=1 version=" + std::to_string(nVersion) + " " +
+                               sCles + "\n" + sCorps + "\n";
     assembleur::STErreurAsm stErreur;
     if (!assembleur::bAssembleBloc(sTexte, m_tabOctets, &stErreur)) {
       m_sErreur = std::to_string(stErreur.nLigne) + ": " + stErreur.sMessage;
@@ -65,7 +67,10 @@ class CProgrammeAsm {
   bool bExecute(CVM* pclVM) { return bExecute(pclVM, {}); }
   // The same with I4 parameters, pushed with their count slot as a call
   // does, and popped after the run.
-  bool bExecute(CVM* pclVM, const std::vector<i32>& tabParam) {
+  bool bExecute(CVM* pclVM, const std::vector<i32>& tabParam) { return bExecute(pclVM, tabParam, nullptr, nullptr); }
+  // The same with the object whose code runs and the run's origin object
+  // (the controls of its window are the ones found by name).
+  bool bExecute(CVM* pclVM, const std::vector<i32>& tabParam, IObjetAPCode* piObjet, IObjetAPCode* piOrigine) {
     if (m_pclTraitement == nullptr) return false;
     if (m_clResultat.bProprietaire()) m_clResultat.Purge(pclVM);
     m_clResultat.__Vide();
@@ -84,7 +89,7 @@ class CProgrammeAsm {
     auto* pclFrame = new CCodeExec(m_pclTraitement);
     const bool b = pclVM->__bBeforeRun(nullptr, pclFrame, n, 0);
     pclVM->SetValeurRetour(&m_clResultat);
-    if (b) pclVM->__MainRun(nullptr, nullptr, nullptr);
+    if (b) pclVM->__MainRun(piObjet, piOrigine, nullptr);
     pclVM->__AfterRun();
     pclVM->DepileVersNiveau(nNiveau);
     return b;

@@ -623,5 +623,144 @@ TEST_F(vmChercheElement, BitRangesOfAnInteger) {
   EXPECT_NE(std::wstring(m_vm.pclGetErreur()->pszGetDebugMessage()).find(L"UEL = 47"), std::wstring::npos);
 }
 
+// ---- The look-up instructions ----------------------------------------------------------------------
+
+class vmInstructionRecherche : public vmChercheElement {
+ protected:
+  // Runs the lines (then Return) and gives the result slot; the machine's
+  // error code in nErreur.
+  CSLevel& clExecute(const std::string& sLignes, unsigned int nVersion = 600) {
+    m_pclProgramme = std::make_unique<test::CProgrammeAsm>(sLignes + "\n Return", nVersion);
+    EXPECT_EQ(m_pclProgramme->sErreur(), "") << sLignes;
+    m_vm.RAZ();
+    m_vm.pclGetErreur()->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+    m_env.m_clMain.m_tabAffichage.clear();
+    // The control runs its code: the controls of its window are found.
+    EXPECT_TRUE(m_pclProgramme->bExecute(&m_vm, {}, m_pclChamp, m_pclFenetre)) << sLignes;
+    return m_pclProgramme->clResultat();
+  }
+  // The error of the last run: the one displayed when it ended the run.
+  unsigned nErreur() {
+    if (!m_env.m_clMain.m_tabAffichage.empty()) return m_env.m_clMain.m_tabAffichage.back().nErreur;
+    const unsigned n = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
+    return n != 0 ? n : m_vm.pclGetErreur()->nGetUserErrorCode();
+  }
+  std::unique_ptr<test::CProgrammeAsm> m_pclProgramme;
+};
+
+TEST_F(vmInstructionRecherche, AControlByItsNameInEveryForm) {
+  m_pclChamp->SetPropriete(1, test::AnyEntier(8, 42));
+  struct {
+    const char* pszCode;
+    unsigned int nVersion;
+  } const tabCas[] = {
+      {" PushStrW \"SAI_Nom\"\n FindCtrl\n PushVar", 600},
+      {" FindCtrlUnique b:1 a:\"sai_nom\"\n PushVar", 600},
+      {" C10_FindCtrlUnique32 b:1 a:\"SAI_Nom\"\n PushVar", 509},
+  };
+  for (const auto& cas : tabCas) {
+    CSLevel& cl = clExecute(cas.pszCode, cas.nVersion);
+    EXPECT_EQ(nErreur(), 0u) << cas.pszCode << " " << m_vm.pclGetErreur()->pszGetDebugMessage();
+    EXPECT_EQ(cl.Lit<i32>(), 42) << cas.pszCode;
+    m_vm.VideCacheOBJ();
+  }
+  // No control of that name: 1017 with the name, the string slot left.
+  clExecute(" PushStrW \"AUCUN\"\n FindCtrl\n PushInt 1");
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_MEMBRE_INCONNU));
+  EXPECT_EQ(clExecute(" FindCtrlUnique b:7 a:\"SAI_Nom\"\n PushInt 1").Lit<i32>(), 0);
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_MEMBRE_INCONNU)) << "an unknown search kind";
+  m_vm.VideCacheOBJ();
+}
+
+TEST_F(vmInstructionRecherche, AReferenceIsLeftAsItIsByFindCtrl) {
+  m_pclChamp->SetPropriete(1, test::AnyEntier(8, 9));
+  CSLevel& cl = clExecute(" FindCtrlUnique b:1 a:\"SAI_Nom\"\n FindCtrl\n FindCtrl\n PushVar");
+  EXPECT_EQ(nErreur(), 0u);
+  EXPECT_EQ(cl.Lit<i32>(), 9);
+  m_vm.VideCacheOBJ();
+}
+
+TEST_F(vmInstructionRecherche, ANameBeginningWithAPointIsTheParentOfTheRunningObject) {
+  // The machine runs the control's code: the point names its window,
+  // whatever follows it.
+  m_vm.SetObjetElement(m_pclChamp);
+  CSLevel& cl = clExecute(" C10_FindCtrlByName32_9 a:\".nimporte\"\n FindCtrl\n Pop\n PushInt 3", 509);
+  EXPECT_EQ(nErreur(), 0u) << m_vm.pclGetErreur()->pszGetDebugMessage();
+  EXPECT_EQ(cl.Lit<i32>(), 3);
+  // Without the point: a control that runs code of its own (this one runs none).
+  clExecute(" C10_FindCtrlByName32_9 a:\"SAI_Nom\"\n Pop\n PushInt 3", 509);
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_MEMBRE_INCONNU));
+  m_vm.SetObjetElement(nullptr);
+  m_vm.VideCacheOBJ();
+}
+
+TEST_F(vmInstructionRecherche, WindowGlobalsBeforeAndAfterTheirDeclaration) {
+  m_vm.pclGetGestVar()->SetEtat(0);
+  clExecute(" FindVarFen w:0\n PushVar");
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_VARIABLES_NON_DECLAREES));
+  clExecute(" FindVarCol w:0\n PushVar");
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_VARIABLES_NON_DECLAREES)) << "no collection";
+  auto* pclVariable = new CObjetMarque(1);
+  auto* pclSous = new CObjetMarque(2);
+  pclVariable->m_pclSousElement = pclSous;
+  Globale("Client", pclVariable);
+  const int n = m_vm.pclGetGestVar()->nGetNbVariable() - 1;
+  m_vm.pclGetGestVar()->SetEtat(CGestVar::ETAT_DECLARE);
+  // The variable taken as a reference, then its sub-element by name (the
+  // three forms of the name).
+  for (const char* psz : {" C17_FindSubElemByName a:\"Nom\"", " FindSubElemByNameStd a:\"NOM\" a:\"Nom\""}) {
+    pclVariable->m_sDernierNom.clear();
+    clExecute(" FindVarFen w:" + std::to_string(n) + "\n" + psz + "\n PushInt 5");
+    EXPECT_EQ(nErreur(), 0u) << psz << " " << m_vm.pclGetErreur()->pszGetDebugMessage();
+    EXPECT_EQ(pclVariable->m_sDernierNom, L"Nom") << psz;
+  }
+  clExecute(" FindVarFen w:" + std::to_string(n + 40) + "\n PushVar");
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE)) << "a number beyond the table";
+  EXPECT_EQ(pclVariable->nGetCompteur(), 2) << "the table's and the test's";
+  pclVariable->vRelease();
+  pclSous->vRelease();
+}
+
+TEST_F(vmInstructionRecherche, KeywordsIndirectionAndDirectReferences) {
+  m_pclChamp->SetPropriete(1, test::AnyEntier(8, 77));
+  // MySelf is the running control.
+  EXPECT_EQ(clExecute(" FindSpecial b:0\n PushVar").Lit<i32>(), 77);
+  EXPECT_EQ(nErreur(), 0u) << m_vm.pclGetErreur()->pszGetDebugMessage();
+  clExecute(" FindSpecial b:13\n PushVar");
+  EXPECT_NE(nErreur(), 0u) << "a keyword the machine does not know";
+  // The control by a name computed at run time (kind 1: controls).
+  EXPECT_EQ(clExecute(" PushStrW \"SAI_Nom  \"\n PushInt 1\n FindIndirection\n PushVar").Lit<i32>(), 77);
+  EXPECT_EQ(nErreur(), 0u) << m_vm.pclGetErreur()->pszGetDebugMessage();
+  clExecute(" PushStrW \"AUCUN\"\n PushInt 1\n FindIndirection\n PushVar");
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_ELEMENT_INCONNU));
+  m_vm.VideCacheOBJ();
+}
+
+TEST_F(vmInstructionRecherche, ADirectReferenceIsTakenByTheNextInstruction) {
+  auto* pclVariable = new CObjetMarque(1);
+  Globale("Total", pclVariable);
+  // Found and pushed as a reference (the next instruction takes none), then
+  // a missing project global: 1016.
+  clExecute(".direct 3 \"TOTAL\"\n FindDirect w:0\n PushInt 4");
+  EXPECT_EQ(nErreur(), 0u) << m_vm.pclGetErreur()->pszGetDebugMessage();
+  clExecute(".direct 3 \"Absente\"\n FindDirect w:0\n PushInt 4");
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_VARIABLE_COLLECTION));
+  clExecute(".direct 3 \"Total\"\n FindDirect w:5\n PushInt 4");
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE)) << "past the table";
+  clExecute(".direct 3 \"Total\"\n C10_FindDirect32 w:0\n PushInt 4", 300);
+  EXPECT_EQ(nErreur(), 0u) << m_vm.pclGetErreur()->pszGetDebugMessage();
+  EXPECT_EQ(pclVariable->nGetCompteur(), 2);
+  pclVariable->vRelease();
+}
+
+TEST_F(vmInstructionRecherche, ACallIntoAnUnknownComponentIsReported) {
+  for (const char* psz : {" BeforeCompoCall a:\"Inconnue\"", " BeforeCompoCallElem a:\"Inconnue\" a:\"Fenetre\""}) {
+    clExecute(std::string(psz) + "\n PushInt 3");
+    EXPECT_NE(nErreur(), 0u) << psz;
+  }
+}
+
 }  // namespace
 }  // namespace vj

@@ -231,6 +231,41 @@ TEST_F(Constructeur, TheInstructionRunsTheConstructorOfTheRegister) {
   EXPECT_EQ(gtabMarques, (std::vector<i64>{1000}));
 }
 
+TEST_F(Constructeur, TheOldObjectCreationRunsTheConstructorThenPushesTheInstance) {
+  m_env.m_clContexte.m_tabClasses[L"D"] = m_pclD;
+  gtabMarques.clear();
+  {
+    // The probe (opcode 0xFE of these versions) notes the top slot's type
+    // and pops it.
+    static u16 s_wType = 0;
+    s_wType = 0;
+    test::CEntreeRemplacee clSonde(gpGetTabInst(102), 0xFE, [](CVM* pclVM) {
+      s_wType = pclVM->pclGetNiveau(1)->wGetTypeMasque();
+      pclVM->bDepileNiveau(1);
+    });
+    test::CProgrammeAsm p(" PushVoid\n PushInt 7\n PushInt 1\n C07_NewObj a:\"D\"\n .octets FE\n PushInt 1\n Return",
+                          102);
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << m_vm->pclGetErreur()->pszGetDebugMessage();
+    EXPECT_EQ(p.clResultat().Lit<i32>(), 1);
+    EXPECT_EQ(gtabMarques, (std::vector<i64>{7}));
+    EXPECT_EQ(s_wType, 37);
+  }
+  // An unknown class: its report, no constructor run.
+  gtabMarques.clear();
+  test::CProgrammeAsm q(" PushVoid\n PushInt 0\n C07_NewObj a:\"Inconnue\"\n PushInt 1\n Return", 102);
+  ASSERT_TRUE(q.bExecute(m_vm.pcl()));
+  // The report goes to the thread's error once the statement stops.
+  CXError& clThread = m_env.m_clThread.m_clErreur;
+  CXError& clErreur = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_CLASSE_INCONNUE));
+  EXPECT_TRUE(gtabMarques.empty());
+  m_env.m_clContexte.m_tabClasses.erase(L"D");
+  clThread.RAZ();
+  m_vm->RAZ();
+}
+
 TEST_F(Classe, AGetterWithoutSetterGives2424OnAssignment) {
   CCodeTraitement* pclGetter = nullptr;
   {

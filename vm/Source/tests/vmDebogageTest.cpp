@@ -168,10 +168,27 @@ TEST_F(vmDebogage, DebugInformationByCode) {
     ASSERT_TRUE(m_vm->bInfoDebug(nCode, &clResultat, nullptr, &clErreur)) << nCode;
     EXPECT_EQ(clResultat.nGetType(), 1) << nCode;
   }
-  for (int nCode : {7, 8, 12, 13, 4000}) {
+  for (int nCode : {12, 13, 4000}) {
     ASSERT_TRUE(m_vm->bInfoDebug(nCode, &clResultat, nullptr, &clErreur)) << nCode;
     EXPECT_EQ(sTexte(clResultat), L"") << nCode;
   }
+  // The two counters of an object: no object given, both 0.
+  for (int nCode : {7, 8}) {
+    ASSERT_TRUE(m_vm->bInfoDebug(nCode, &clResultat, &cl8, &clErreur)) << nCode;
+    EXPECT_EQ(clResultat.nGetType(), 8) << nCode;
+    EXPECT_EQ(test::Lit<i32>(clResultat), 0) << nCode;
+  }
+  // Internal codes 7 and 10 give the empty string; 111 to 114 only
+  // describe a frame of kind 21; 203 a host object the machine does not
+  // keep.
+  for (int nParametre : {7, 10, 111, 112, 113, 114}) {
+    const CAny cl = Entier(nParametre);
+    ASSERT_TRUE(m_vm->bInfoDebug(CVM::kINFO_DEBUG_INTERNE, &clResultat, &cl, &clErreur)) << nParametre;
+    EXPECT_EQ(sTexte(clResultat), L"") << nParametre;
+  }
+  const CAny cl203 = Entier(203);
+  ASSERT_TRUE(m_vm->bInfoDebug(CVM::kINFO_DEBUG_INTERNE, &clResultat, &cl203, &clErreur));
+  EXPECT_EQ(sTexte(clResultat), L"00000000\t");
   ASSERT_TRUE(m_vm->bInfoDebug(3, &clResultat, nullptr, &clErreur));
   EXPECT_EQ(clResultat.nGetType(), 8);  // the current line, an integer
   ASSERT_TRUE(m_vm->bInfoDebug(4, &clResultat, nullptr, &clErreur));
@@ -424,6 +441,29 @@ TEST_F(vmLogTraitement, ParametersAndResultAreRecordedWhenAsked) {
   EXPECT_EQ(tab[1].Lit<u16>(nResultat), 6);
   EXPECT_EQ(tab[1].Lit<u16>(nResultat + 2), 8);
   EXPECT_EQ(tab[1].Lit<i32>(nResultat + 4), 5);
+}
+
+TEST_F(vmLogTraitement, TheParametersOfACallAreItsCountThenEachSlotLowestFirst) {
+  // Two slots of the machine's stack, the lowest first; a count beyond
+  // what the stack holds is cut to it.
+  const int nAvant = m_vm->nGetNbNiveaux();
+  CSLevel* pclA = m_vm->pclEmpileNiveau();
+  pclA->SetTypeSimple(8, false);
+  pclA->Ecrit<i32>(7);
+  CSLevel* pclB = m_vm->pclEmpileNiveau();
+  pclB->SetTypeSimple(2, false);
+  pclB->Ecrit<u8>(1);
+  CKLBIN clBin;
+  m_vm->RemplitParametreLog(clBin, m_vm->pclGetSommetPile(), 2);
+  const std::vector<u8> tabAttendu = {2, 8, 0, 7, 0, 0, 0, 2, 0, 1};
+  EXPECT_EQ(std::vector<u8>(clBin.pbyGet(), clBin.pbyGet() + clBin.nGetTaille()), tabAttendu);
+  m_vm->DepileVersNiveau(nAvant);
+  // The profiler is switched off and on for the machine.
+  EXPECT_NE(m_vm->nGetOptionVM() & CVM::kOPTIONVM_PROFILER, 0u);
+  m_vm->SetProfilerTemporairementInactif(1);
+  EXPECT_EQ(m_vm->nGetOptionVM() & CVM::kOPTIONVM_PROFILER, 0u);
+  m_vm->SetProfilerTemporairementInactif(0);
+  EXPECT_NE(m_vm->nGetOptionVM() & CVM::kOPTIONVM_PROFILER, 0u);
 }
 
 TEST_F(vmLogTraitement, LongStringsAreCutAt1024UnitsWithThreeDots) {

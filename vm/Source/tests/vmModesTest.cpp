@@ -249,11 +249,11 @@ TEST_F(vmModes, FinInitialisationCallsThePilotingCallbackOnTheMainThread) {
   // Not installed: no call.
   vm->FinInitialisation();
   EXPECT_TRUE(m_env.m_clMain.m_tabPilotage.empty());
-  CMainVM::ms_clCallbackPilotage[0] = 1;
+  CMainVM::ms_clCallbackPilotage.pfnW = reinterpret_cast<void*>(1);
   vm->SetModeExecution(MODEEXEC_ABANDON, false);
   vm->FinInitialisation();
   vm->FinInitialisation();
-  CMainVM::ms_clCallbackPilotage[0] = 0;
+  CMainVM::ms_clCallbackPilotage.pfnW = nullptr;
   ASSERT_EQ(m_env.m_clMain.m_tabPilotage.size(), 2u);
   EXPECT_EQ(m_env.m_clMain.m_tabPilotage[0].nCode, 1);
   EXPECT_EQ(m_env.m_clMain.m_tabPilotage[0].nValeur, 0u);

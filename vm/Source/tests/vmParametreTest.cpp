@@ -20,7 +20,7 @@
 #include "util/strings/CXYString.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/variables/CVariable.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include <cstring>

@@ -19,6 +19,7 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
@@ -411,7 +412,7 @@ TEST_F(CodeAssembleurFrame, EveryLiveFrameIsListedAndItsSearchCacheIsPurgedWhenC
 TEST_F(CodeAssembleurFrame, FramesComeFromTheThreadsPoolAndAFullPoolFreesToTheHeap) {
   CChargement cl(".traitement P objet=1 code=1\n  Return\n");
   ASSERT_TRUE(cl.bCharge());
-  CRecyclageThread::s_InitThread();
+  CMainVM::s_InitThread();
   CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 1);
   STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(CCodeExec::kPOOL);
   ASSERT_NE(pst, nullptr);
@@ -436,7 +437,7 @@ TEST_F(CodeAssembleurFrame, FramesComeFromTheThreadsPoolAndAFullPoolFreesToTheHe
   CCodeExec::TermRecyclage(0);
   EXPECT_EQ(pst->nNb, 0u);
   CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 0);  // nothing kept after this test
-  CRecyclageThread::s_TermThread();  // the thread's pools go with the test
+  CMainVM::s_TermThread();  // the thread's pools go with the test
 }
 
 TEST_F(CodeAssembleurFrame, GenericInformationComesFromTheTreatmentsDebugInformation) {

@@ -9,6 +9,7 @@
 #include "vm/context/CContexteClient.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/startup/CDumpBuffer.h"
+#include "vm/startup/CDumpMemoire.h"
 
 namespace vj {
 namespace {
@@ -87,6 +88,47 @@ TEST_F(DumpDebogageFrame, ACollectionWhoseVariablesWereWrittenEndsWithAnEmptySec
   const unsigned int nFinVariables = nSection(clBon);
   CVJBufferMark::s_ReadEndMark(&clBon, nFinVariables);
   EXPECT_EQ(nSection(clBon), nTaille);  // the last empty section ends the record
+}
+
+
+TEST_F(DumpDebogageFrame, ACollectionDeclaresItsVariablesToAMemoryDump) {
+  CElementExecution clElement;
+  clElement.m_clNomLogique = L"COL_Outils";
+  CDescriptionCollectionProcedure stDescription;
+  stDescription.pclElement = &clElement;
+  auto* pcl = new CContexteCollectionProcedure(&stDescription, m_vm.pcl());
+  ASSERT_TRUE(pcl->bStartDeclare(1, 0, 8, 8, 0, m_vm.pcl()));
+  CDescVariable d;
+  Desc(d, L"V", 8, 8);
+  ASSERT_TRUE(pcl->bDeclareVarNouveau(&d, 0, nullptr, m_vm.pcl(), 0));
+  // Through the context: its collections, then its classes (none).
+  test::CFakeContexteExecution ctx(L"CTX");
+  ctx.AjouteCollection(pcl);
+  CEmpreinteMemoire clEmpreinte;
+  {
+    CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_EMPREINTE, m_vm.pcl());
+    ctx.DumpMemoireContexte(clDump);
+    EXPECT_GE(clDump.nGetTotal(), sizeof(CGestVar));  // the manager's block, zone 28, and its values
+  }
+  EXPECT_NE(clEmpreinte.nGet(static_cast<CGestVar*>(pcl)), 0);
+  // A complete dump writes the block with its kind and the collection's name.
+  CEmpreinteMemoire clAutre;
+  CDumpMemoire clComplet(clAutre, CDumpMemoire::MODE_COMPLET, m_vm.pcl());
+  pcl->DumpMemoire(clComplet);
+  CVJBufferMark& b = clComplet.clGetBuffer();
+  b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CVJBufferMark::s_dwReadBeginMark(&b, nullptr);
+  u32 nTag = 0, nZone = 0;
+  u64 qwAdresse = 0, qwTaille = 0;
+  CTString sNom;
+  b >> nTag;
+  EXPECT_EQ(nTag, CDumpMemoire::kTAG_BLOC);
+  CVJBufferMark::s_dwReadBeginMark(&b, nullptr);
+  b >> qwAdresse >> nZone >> qwTaille >> sNom;
+  EXPECT_EQ(qwAdresse, reinterpret_cast<std::uintptr_t>(static_cast<CGestVar*>(pcl)));
+  EXPECT_EQ(nZone, 28u);
+  EXPECT_STREQ(sNom.pszGet(), L"COL_Outils");
+  ctx.TermineCollection(nullptr, m_vm.pcl());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/VMstack.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/components/CChargeurDLL.h"
 #include "vm/components/CGestComposanteExecution.h"
 #include "vm/components/CLibShop.h"
@@ -293,6 +294,28 @@ TEST_F(UtiliseComposante, AVariableOfAComponentObjectGivesItsNativeObjectNotAVar
   EXPECT_EQ(pcl->eGetType(), CGeneriqueObjet::TYPE_DINO);
   EXPECT_EQ(clServices.m_nEnveloppes, 1);
   pcl->vRelease();
+}
+
+// The instruction that names a component variable works with the one that
+// follows it: a store writes the component's memory once and is not run
+// again; any other instruction finds a reference to the variable.
+TEST_F(UtiliseComposante, TheComponentVariableInstructionTakesTheStoreThatFollows) {
+  m_clFake.Vide();
+  test::CProgrammeAsm p(" PushInt 77\n FindVarLib b:3 w:0 w:0\n StoVar\n PushInt 5\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(p.clResultat().Lit<i32>(), 5) << "the store ran once and left the stack balanced";
+  EXPECT_EQ(m_clFake.tabFiltre({"Ecriture"}).size(), 1u);
+  i32 n = 0;
+  ASSERT_TRUE(bLit(0, n));
+  EXPECT_EQ(n, 77);
+  // Incremented in place, then read back through a reference slot.
+  test::CProgrammeAsm q(" FindVarLib b:3 w:0 w:0\n IncVar\n FindVarLib b:3 w:0 w:0\n FindCtrl\n PushVar\n Return");
+  ASSERT_EQ(q.sErreur(), "");
+  ASSERT_TRUE(q.bExecute(m_vm.pcl()));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(q.clResultat().Lit<i32>(), 78);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "tests/support/CFakeVM.h"
 #include "tests/support/FakeDessin.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/TablesComposanteVM.h"
 #include "vm/objects/CAppelAPI.h"

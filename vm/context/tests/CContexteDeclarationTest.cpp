@@ -404,7 +404,8 @@ TEST(ContexteDefauts, AContextOfNoKindAnswersAsItsParentAllows) {
   EXPECT_TRUE(ctx.__vbChargeVJLExterne(nullptr, nullptr));
   EXPECT_TRUE(ctx.vbAutoriseElementTKX(L"FEN", 2));
   EXPECT_TRUE(ctx.vbAutoriseElementContexteTKX(L"FEN", 2));
-  EXPECT_EQ(ctx.veGetElementVJLPrincipale(L"FEN", 2, nullptr), 1);
+  STRechercheInterne st(nullptr, LANGUE_AUCUNE);
+  EXPECT_EQ(ctx.veGetElementVJLPrincipale(&st, nullptr, 0, nullptr), 1);
   EXPECT_FALSE(ctx.vbRechercheNomTestElement(L"FEN"));
   EXPECT_FALSE(ctx.vbEditeurTabulexInterdit());
   CTString s(L"x");

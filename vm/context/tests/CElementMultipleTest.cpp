@@ -20,7 +20,7 @@ namespace {
 // the kind asked.
 class CContexteBibliotheques final : public test::CFakeContexteExecution {
  public:
-  void vRechercheElementMultiple(STRechercheElementMultiple* pst) override {
+  void vRechercheElementMultiple(STRechercheMultiple* pst) override {
     ++m_nRecherches;
     m_eLangue = pst->eLangue;
     for (const std::string& s : m_tabSlots[pst->nType]) {

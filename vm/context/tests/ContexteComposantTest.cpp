@@ -23,6 +23,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/project/CInfoEnsembleCommunPrj.h"
 #include "vm/project/CInfoProjet.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CThread.h"
 #include "vm/startup/FormatLog.h"
@@ -228,6 +229,30 @@ TEST_F(ContexteComposant, InternalComponentsBecomeSetsOnceEach) {
   pclInfo->m_bValeurStockee = false;
   ASSERT_TRUE(ctx3._bInitialiseProjet(pclInfo, pclInfo, nullptr, nullptr, &e));
   EXPECT_EQ(ctx3.pclGetEnsemblePropre(0)->nGetType(), CEnsembleBase::kINTERNE_PARTAGE_C14);
+  // The internal component's face for the other libraries, and what it
+  // takes from its parent.
+  auto* pclInterne = dynamic_cast<CComposantInterneExec*>(pclAutonome->pclGetContexte());
+  ASSERT_NE(pclInterne, nullptr);
+  IComposantInterneExec* pi = pclInterne;
+  EXPECT_EQ(pi->nGetVersionIComposantInterneExec(), 2);
+  EXPECT_EQ(pi->vpiGetContexteQB(), nullptr);  // no database context of its own
+  EXPECT_EQ(pi->vpiGetMainVM(), static_cast<IVM*>(pclInterne->pclGetVMProjet()));
+  EXPECT_EQ(pclInterne->vwGetLogID(), ctx.vwGetLogID());
+  EXPECT_EQ(&pclInterne->vclGetEncrypteur(), &ctx.vclGetEncrypteur());
+  // Its dumps: an outer section, an empty one, the secondary context's
+  // record and an empty one.
+  for (const bool bTrame : {true, false}) {
+    CDumpBuffer clDump(nullptr);
+    ASSERT_EQ(bTrame ? pclInterne->veSauveDumpDebogageTrame(clDump) : pclInterne->veSauveDumpDebogageContenu(clDump), 0);
+    const u64 nTaille = clDump.dwGetOffset();
+    clDump.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    EXPECT_EQ(CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr), nTaille);
+    EXPECT_EQ(CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr), 8u);  // empty
+    const u64 nFinBase = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+    clDump.Seek(nFinBase, CVJBuffer::BUFFER_SEEK_DEBUT);
+    EXPECT_EQ(CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr), nFinBase + 4);  // empty, the last
+    EXPECT_EQ(nFinBase + 4, nTaille);
+  }
   ctx.LibereCommun();
   ctx2.LibereCommun();
   ctx3.LibereCommun();
@@ -359,6 +384,40 @@ TEST_F(ChargementComposant, ProjectInformationOfAnExternalComponentComesFromItsF
   EXPECT_STREQ(psz, L"Auto");
   // Its elements are not searched among the global components: none here.
   EXPECT_EQ(env.m_clMain.veGetExecComposantGlobal(nullptr, 0, 0, &e), 1);
+  ctx.LibereCommun();
+}
+
+
+TEST_F(ChargementComposant, TheDumpOfAnExternalComponentDescribesItBeforeItsContext) {
+  test::CEnvironnementVM env;
+  CContexteExecution ctx;
+  Declare(ctx, L"Auto", sEcrit("AUTO.VJL", 0));
+  _CXErrorModule0 e;
+  CEnsembleBase* p = nullptr;
+  ASSERT_EQ(ctx.eGetComposant(L"Auto", nullptr, 0, p, 0, nullptr, &e), 0) << e.pszGetUserMessage();
+  CContexteExecution* pcl = p->pclGetContexte();
+  CDumpBuffer clDump(nullptr);
+  ASSERT_EQ(pcl->veSauveDumpDebogageTrame(clDump), 0);
+  const u64 nTaille = clDump.dwGetOffset();
+  clDump.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  EXPECT_EQ(CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr), nTaille);
+  EXPECT_EQ(CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr), 8u);  // empty
+  CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);  // the description
+  u32 nLocalise = 9;
+  CTString sNomId, sGUID, sNom, sRepertoire, sFichier, sVersion;
+  u32 nOptions = 9, nMode = 9;
+  clDump >> nLocalise >> sNomId >> sGUID >> sNom >> sRepertoire >> sFichier >> sVersion >> nOptions >> nMode;
+  EXPECT_EQ(nLocalise, 0u);
+  EXPECT_STREQ(sNomId.pszGet(), L"Auto");
+  EXPECT_STREQ(sNom.pszGet(), L"Auto");
+  EXPECT_NE(std::wstring(sFichier.pszGet()).find(L"AUTO.VJL"), std::wstring::npos);
+  EXPECT_STREQ(sVersion.pszGet(), L"1.0");
+  EXPECT_EQ(nOptions, 0u);
+  EXPECT_EQ(nMode, 0u);
+  CDumpBuffer clContenu(nullptr);
+  EXPECT_EQ(pcl->veSauveDumpDebogageContenu(clContenu), 0);
+  // Without a parent everything is allowed; with one, the parent decides.
+  EXPECT_TRUE(pcl->vbAutoriseElementTKX(L"FEN_A", 2));
   ctx.LibereCommun();
 }
 

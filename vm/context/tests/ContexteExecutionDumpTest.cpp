@@ -10,6 +10,8 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "vm/code/CContexteCollectionProcedure.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteGlobalClient.h"
+#include "vm/context/CEnsembleComposant.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CEnsembleBase.h"
@@ -119,6 +121,53 @@ TEST_F(ContexteExecutionDump, TheScramblerDependsOnTheNameGiven) {
   EXPECT_NE(a, "enregistrement du journal");
   EXPECT_EQ(Chiffre(L"Projet"), a);
   EXPECT_NE(Chiffre(L"Autre"), a);
+}
+
+
+TEST_F(ContexteExecutionDump, GlobalComponentsListTheirKindAndRecordThenZero) {
+  CContexteGlobalClient clGlobal;
+  CVJGUID clGUID;
+  reinterpret_cast<unsigned char*>(&clGUID.m_stGUID)[0] = 7;
+  auto* pclEnsemble = new CEnsembleComposantExterneAutonome(L"COMPO", clGUID, &m_clContexte);
+  clGlobal.AjouteComposantGlobal(pclEnsemble);
+  ASSERT_EQ(clGlobal.nGetNbComposantGlobal(), 1);
+  for (const bool bTrame : {true, false}) {
+    CDumpBuffer clDump(nullptr);
+    ASSERT_EQ(bTrame ? clGlobal._eSauveDumpDebogageTrame(clDump) : clGlobal._eSauveDumpDebogageContenu(clDump), 0);
+    const u64 nTaille = clDump.dwGetOffset();
+    clDump.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    EXPECT_EQ(nSection(clDump), nTaille);
+    SauteSection(clDump);  // empty
+    u32 nType = 0;
+    clDump >> nType;
+    EXPECT_EQ(nType, 301u);
+    const u64 nFin = nSection(clDump);
+    u64 qw = 0;
+    clDump >> qw;  // the set declared (frames) or its context used (content)
+    EXPECT_EQ(qw, bTrame ? reinterpret_cast<std::uintptr_t>(pclEnsemble) : reinterpret_cast<std::uintptr_t>(&m_clContexte));
+    clDump.Seek(nFin, CVJBuffer::BUFFER_SEEK_DEBUT);
+    u32 nZero = 1;
+    clDump >> nZero;
+    EXPECT_EQ(nZero, 0u);
+    EXPECT_EQ(clDump.dwGetOffset(), nTaille);
+  }
+  // The null GUID is not registered.
+  auto* pclNul = new CEnsembleComposantExterneAutonome(L"NUL", CVJGUID(), &m_clContexte);
+  clGlobal.AjouteComposantGlobal(pclNul);
+  EXPECT_EQ(clGlobal.nGetNbComposantGlobal(), 1);
+  delete pclNul;  // not taken
+}
+
+TEST_F(ContexteExecutionDump, AnElementsFrameUsesItsContextAndTheContentEndsWithTheClasses) {
+  CElementExecution clElement(&m_clContexte, nullptr, nullptr);
+  CDumpBuffer clDump(nullptr);
+  ASSERT_EQ(clElement.eSauveDumpDebogageTrame(clDump), 0);
+  clDump.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  nSection(clDump);
+  nSection(clDump);
+  u64 qw = 0;
+  clDump >> qw;
+  EXPECT_EQ(qw, reinterpret_cast<std::uintptr_t>(&m_clContexte));
 }
 
 }  // namespace

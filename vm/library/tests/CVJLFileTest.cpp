@@ -168,7 +168,7 @@ TEST_F(Bibliotheque, MultipleSearchGetsTheElementOfItsKind) {
   CTabElementMultiple clTab;
   auto* pclContexte = reinterpret_cast<CContexteExecution*>(&clTab);  // only passed along
   for (u32 nType : {9u, 2u, 10u, 0xD0003u}) {
-    STRechercheElementMultiple st{nType, &clTab};
+    STRechercheMultiple st{nType, LANGUE_AUCUNE, &clTab};
     cl.RechercheElementMultiple(pclContexte, &st);
   }
   ASSERT_EQ(clTab.nGetNbElement(), 1);

@@ -57,6 +57,22 @@ const std::set<std::string> kEXPORTS = [] {
     "nKLEOuvreVJLNum", "nKLEOuvreVJLNumA", "nKLEEmpile", "nKLEEmpileEx", "nKLEExecuteProcedure",
     "nKLEExecuteProcedureA", "nKLEExecute", "nKLEExecuteA", "nKLELitVariableKL", "nKLEEcritVariableKL", "KLEReprise",
     "KLEFermeVJLNum",
+    "nKLEOuvreVJLRes", "nKLEOuvreVJLResMyModule", "nKLEOuvreVJLEx", "nKLEOuvreVJLExMyModule", "KLEFermeVJLRes",
+    "KLEFermeVJLResMyModule", "nKLEExecuteTraitement", "nKLEExecuteTraitementA", "nKLEAppelle", "nKLEAppelleEx",
+    "nKLEEvalue", "nKLEEvalueA", "nKLECompile", "nKLECompileA", "nKLEChampExiste", "nKLEChampExisteA",
+    "nKLEEcritPropElem", "nKLEEcritPropElemInd", "nKLEEcritPropElemInd2", "nKLEEcritPropElemCle",
+    "nKLEEcritPropSousElem", "nKLEEcritPropSousElemInd", "nKLELitPropElem", "nKLELitPropElemInd",
+    "nKLELitPropElemInd2", "nKLELitPropElemCle", "nKLELitPropSousElem", "nKLELitPropSousElemInd",
+    "nKLELitPropElemAny", "nKLELitPropElemAnyInd", "nKLELitPropElemAnyInd2", "nKLEEcritPropElemA",
+    "nKLEEcritPropElemIndA", "nKLEEcritPropElemInd2A", "nKLEEcritPropElemCleA", "nKLEEcritPropSousElemA",
+    "nKLEEcritPropSousElemIndA", "nKLELitPropElemA", "nKLELitPropElemIndA", "nKLELitPropElemInd2A",
+    "nKLELitPropElemCleA", "nKLELitPropSousElemA", "nKLELitPropSousElemIndA", "nKLELitPropElemAnyA",
+    "nKLELitPropElemAnyIndA", "nKLELitPropElemAnyInd2A", "nKLEOperation", "nKLEGetQBContext", "nKLESetQBContext",
+    "nKLEGetVMData", "nKLEGetVM", "nKLEGetLibShop", "nKLEGetIEXE", "nKLESetParent", "nKLESetCallback",
+    "nKLESetCallbackA", "nKLESetCallbackModule", "nKLESetCallbackModuleA", "pKLESetCallbackElement",
+    "pKLESetCallbackElementA", "nKLESetPECallback", "nKLESetPECallbackA", "nKLESetCompatible", "nKLESetCompatibleA",
+    "pKLEGetContexteElement", "pKLEChercheContexteElement", "pKLEChercheContexteElementA",
+    "pKLEModifieContexteElement", "pKLERestaureContexteElement", "nKLEOPMT",
   });
   return ens;
 }();

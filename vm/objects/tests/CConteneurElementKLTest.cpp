@@ -2,6 +2,7 @@
 // object or of the component's value interface a read or a write reaches,
 // how their answers become results and user errors, sub-element narrowing,
 // copies, and the per-thread recycling of elements.
+#include "vm/startup/CMainVM.h"
 #include "vm/objects/CConteneurElementKL.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST_F(SousElement, OnlyOneNarrowingAndCopies) {
 
 TEST(ConteneurElementKL, PerThreadRecycling) {
   std::thread([] {
-    CRecyclageThread::s_InitThread();  // the thread's table of pools
+    CMainVM::s_InitThread();  // the thread's table of pools
     CFakeElement element;
     CConteneurElementKL::InitRecyclage(3, CRecyclageThread::s_nGetCle(), 1);
     auto* a = new CConteneurElementKL(&element);
@@ -172,7 +173,7 @@ TEST(ConteneurElementKL, PerThreadRecycling) {
     c->vRelease();
     CConteneurElementKL::TermRecyclage(0);
     EXPECT_EQ(CConteneurElementKL::s_nGetNbRecycle(), 0);
-    CRecyclageThread::s_TermThread();
+    CMainVM::s_TermThread();
   }).join();
   // A thread that prepared nothing allocates and frees as usual.
   CFakeElement element;

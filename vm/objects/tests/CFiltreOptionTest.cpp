@@ -1,6 +1,7 @@
 // The option filter: reading whether a combination variable holds options,
 // adding and removing them by assigning a boolean, its preparations' errors,
 // its copy and its recycled memory.
+#include "vm/startup/CMainVM.h"
 #include "vm/objects/CFiltreOption.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST_F(FiltreOptionTest, PreparationErrors) {
 }
 
 TEST_F(FiltreOptionTest, RecycledPerThread) {
-  CRecyclageThread::s_InitThread();  // the thread's table of pools
+  CMainVM::s_InitThread();  // the thread's table of pools
   CFiltreOption::TermRecyclage(0);
   CFiltreOption::InitRecyclage(7, CRecyclageThread::s_nGetCle(), 2);
   CVariableCombinaison* pclVariable = new CVariableCombinaison();
@@ -167,7 +168,7 @@ TEST_F(FiltreOptionTest, RecycledPerThread) {
   CFiltreOption::TermRecyclage(0);
   EXPECT_EQ(CFiltreOption::s_nGetNbRecycle(), 0);
   CFiltreOption::InitRecyclage(7, CRecyclageThread::s_nGetCle(), 0);  // nothing kept after this test
-  CRecyclageThread::s_TermThread();
+  CMainVM::s_TermThread();
 }
 
 }  // namespace

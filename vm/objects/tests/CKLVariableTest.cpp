@@ -32,6 +32,13 @@ struct CTableauTest {
     EXPECT_TRUE(p->bAllocDynamique(static_cast<int>(tab.size()), tab.data(), CObjetTableau::ARRAY_EXPLICITE, nullptr,
                                    0, nullptr, nullptr));
   }
+  // Elements of a described type (a structure's size is its class's).
+  CTableauTest(std::vector<int> tab, const CTypeCommun& clType) : p(new CObjetTableau()) {
+    p->AddRef();
+    p->SetTypeElement(clType);
+    EXPECT_TRUE(p->bAllocDynamique(static_cast<int>(tab.size()), tab.data(), CObjetTableau::ARRAY_EXPLICITE, nullptr,
+                                   0, nullptr, nullptr));
+  }
   ~CTableauTest() { p->vRelease(); }
   std::vector<int> tabDim() const { return std::vector<int>(p->pnGetTabDim(), p->pnGetTabDim() + p->nGetNbDim()); }
   CObjetTableau* p;
@@ -228,10 +235,10 @@ TEST_F(CKLVariableTest, TheMembersOfAStructureComeInTheClassOrderWithoutTheGloba
 TEST_F(CKLVariableTest, AMemberOfAnArrayOfStructuresIsCheckedByName) {
   auto* pclClasse = new CClasseMembres();
   pclClasse->AddRef();
-  CTableauTest clTableau({4}, 36);
   CTypeCommun clType(static_cast<u16>(36));
   clType.SetTypeStructure(pclClasse);
-  clTableau.p->SetTypeElement(clType);
+  // Allocated with the structure's size: its elements are ended as such.
+  CTableauTest clTableau({4}, clType);
   auto* pcl = new CVariableTableau(clTableau.p);
   CKLVariable* pclVue = pcl->vpclGetKLVariableAutonome(nullptr);
   pclVue->AddRef();

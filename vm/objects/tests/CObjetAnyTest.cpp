@@ -465,7 +465,7 @@ TEST_F(CObjetAnyTest, TheGenericContainerDefaultsAreNotOffered) {
   EXPECT_EQ(cl.veAjouteConteneur_USC(nullptr, nullptr, nullptr, nullptr), 0x80000003u);
   EXPECT_EQ(cl.veAjouteElementVide_USC(nullptr, nullptr, nullptr), 0x80000003u);
   EXPECT_EQ(cl.veAjouteLigneVide_USC(nullptr, nullptr, nullptr), 0x80000003u);
-  EXPECT_EQ(cl.veSupprimeLigne_USC(0, nullptr, nullptr), 0x80000003u);
+  EXPECT_EQ(cl.veSupprimeLigne_USC(nullptr, nullptr, nullptr), 0x80000003u);
   EXPECT_EQ(cl.__veOperationInutilise__(), 0x80000003u);
   EXPECT_FALSE(cl.vbColonneAutoExtensible());
   EXPECT_EQ(clResultat.nGetType(), 0);

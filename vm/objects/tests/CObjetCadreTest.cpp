@@ -6,7 +6,7 @@
 
 #include "tests/support/CFakeVM.h"
 #include "tests/support/FakeDessin.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 
 namespace vj {
 namespace {

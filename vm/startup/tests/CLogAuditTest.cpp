@@ -354,5 +354,42 @@ TEST_F(LogAudit, ExternalComponentsWriteTheirLoadedRecordIntoTheNewFile) {
   EXPECT_EQ(formatlog::kFIN, tab[1][0]);
 }
 
+
+// A component whose own manager is another global client context writes its
+// record into that context's file, not into the application's; a manager
+// without a running file receives nothing.
+TEST_F(LogAudit, AComponentWithItsOwnManagerWritesIntoTheManagersFile) {
+  struct CComposantGere : test::CFakeContexteExecution {
+    using test::CFakeContexteExecution::CFakeContexteExecution;
+    CContexteGlobalClient* vpclGetGestionnaireComposant() override { return m_pclGestionnaire; }
+    CContexteGlobalClient* m_pclGestionnaire = nullptr;
+  };
+  CLogAudit cl;
+  ASSERT_EQ(1, cl.eActiveLog(W(L"app.vlog").c_str(), 0, nullptr));
+  CContexteGlobalClient clGestionnaire;
+  ASSERT_EQ(1, clGestionnaire.clGetLogAudit().eActiveLog(W(L"gere.vlog").c_str(), 0, nullptr));
+  CComposantGere clComposant(L"Gere");
+  clComposant.m_pclGestionnaire = &clGestionnaire;
+  CComposantGere clSansGestionnaire(L"Libre");
+  COpDemarreLog clVisiteur(cl, cl.pclGetLog());
+  clVisiteur.vOperationComposantExterne(&clComposant);
+  clVisiteur.vOperationComposantExterne(&clSansGestionnaire);
+  EXPECT_EQ(2, clVisiteur.nGetNbComposants());
+  // A manager whose file does not run: nothing written, nothing counted.
+  CContexteGlobalClient clEteint;
+  clComposant.m_pclGestionnaire = &clEteint;
+  clVisiteur.vOperationComposantExterne(&clComposant);
+  EXPECT_EQ(2, clVisiteur.nGetNbComposants());
+  cl.Termine();
+  clGestionnaire.clGetLogAudit().Termine();
+  const std::vector<std::vector<u8>> tabApp = Records(m_dossier.A("app.vlog"));
+  ASSERT_EQ(2u, tabApp.size());  // the component without a manager, then the end
+  EXPECT_EQ(formatlog::kCOMPOSANT, tabApp[0][0]);
+  const std::vector<std::vector<u8>> tabGere = Records(m_dossier.A("gere.vlog"));
+  ASSERT_EQ(2u, tabGere.size());  // the managed component, then the end
+  EXPECT_EQ(formatlog::kCOMPOSANT, tabGere[0][0]);
+  EXPECT_EQ(formatlog::kFIN, tabGere[1][0]);
+}
+
 }  // namespace
 }  // namespace vj

@@ -303,7 +303,7 @@ TEST_F(MainVMProjet, ElementRequestsThatFindNothing) {
   st.pszNomLogique = L"FEN_Inconnue";
   _CXErrorModule0 clErreur;
   EXPECT_EQ(1, m_cl.eGetElement(&st, &clErreur));
-  EXPECT_EQ(0u, clErreur.nGetUserErrorCode());
+  EXPECT_EQ(1025u, clErreur.nGetUserErrorCode());
   // The element's interface asked without version, or too new.
   IXVJLElement* pi = nullptr;
   st.ppiElement = &pi;
@@ -315,6 +315,33 @@ TEST_F(MainVMProjet, ElementRequestsThatFindNothing) {
   _CXErrorModule0 clErreur2;
   EXPECT_EQ(2, m_cl.eGetElement(&st, &clErreur2));
   EXPECT_EQ(3003u, clErreur2.nGetUserErrorCode());
+}
+
+// The central search: not found answers 1, with 1025 naming the element and
+// the kind looked for when an error object is given; the caller's record
+// keeps its names.
+TEST_F(MainVMProjet, TheCentralSearchNamesWhatItDidNotFind) {
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+  st.pszNomLogique = L"PROC_Absente";
+  st.nType = 1;
+  EXPECT_EQ(1, m_cl.eGetExecInterne(&st, nullptr, nullptr));
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(1, m_cl.eGetExecInterne(&st, nullptr, &clErreur));
+  EXPECT_EQ(1025u, clErreur.nGetUserErrorCode());
+  const std::wstring sDebug = clErreur.pszGetDebugMessage();
+  EXPECT_NE(std::wstring::npos, sDebug.find(L"Chargement de la partie execution d'un objet")) << sDebug;
+  EXPECT_NE(std::wstring::npos, sDebug.find(L"Nom logique : PROC_Absente")) << sDebug;
+  EXPECT_NE(std::wstring::npos, sDebug.find(L"Type cherche : 1")) << sDebug;
+  EXPECT_STREQ(L"PROC_Absente", st.pszNomLogique);
+  EXPECT_EQ(nullptr, st.pclContexteElement);
+  // By physical name, the physical name is the one shown.
+  STRechercheInterne stChemin(nullptr, static_cast<eLANGUE>(0));
+  stChemin.pszNomPhysique = L"/nulle/part/PROC_Absente.wdg";
+  _CXErrorModule0 clErreur2;
+  EXPECT_EQ(1, m_cl.eGetExecInterne(&stChemin, nullptr, &clErreur2));
+  EXPECT_NE(std::wstring::npos,
+            std::wstring(clErreur2.pszGetDebugMessage()).find(L"Nom physique : /nulle/part/PROC_Absente.wdg"));
+  EXPECT_EQ(2, m_cl.eGetExecInterne(nullptr, nullptr, nullptr));
 }
 
 TEST(STGetExecParam, SizeTestsAreTheEndOffsetsOfTheFields) {

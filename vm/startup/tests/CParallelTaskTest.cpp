@@ -19,7 +19,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
-#include "vm/Source/CCtxInfo.h"
+#include "include/CCtxInfo.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"

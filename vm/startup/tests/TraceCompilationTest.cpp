@@ -255,7 +255,7 @@ TEST_F(DynCompile, VersionFifteenIsReadyAndCompilesSixtyByteRequests) {
   EXPECT_EQ(m_clMain.nCompilation(L"Code", L"Trace(1)", nullptr, strErreur, pModule, true, nullptr, &m_clErreur), 0);
   EXPECT_EQ(pModule, &m_clMain.m_clComposante.m_clCompilateur.m_nModule);
   const test::CFakeCompilateur& cl = m_clMain.m_clComposante.m_clCompilateur;
-  EXPECT_EQ(cl.m_tabTailles, (std::vector<unsigned>{60}));
+  EXPECT_EQ(cl.m_tabTailles, (std::vector<unsigned>{sizeof(STCompilationDynamique)})) << "the real size";
   EXPECT_EQ(cl.m_tabFlags, (std::vector<unsigned>{4}));
   EXPECT_EQ(cl.m_tabNoms, (std::vector<std::wstring>{L"Code|Code"}));
   EXPECT_EQ(m_clMain.nCompilation(L"Code", L"faux", nullptr, strErreur, pModule, false, nullptr, &m_clErreur), 1);

@@ -3,6 +3,7 @@
 // untyped parameters, reset, end), availability, the own critical section,
 // names, the type of a selected property, and the faces components see.
 // Strings and objects are counted, so every reference is shown to balance.
+#include "vm/startup/CMainVM.h"
 #include "vm/variables/CVariable.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST_F(CVariableTest, TemporariesAndCopiesByKind) {
 }
 
 TEST_F(CVariableTest, PoolsKeepAtMostTheirMaximum) {
-  CRecyclageThread::s_InitThread();
+  CMainVM::s_InitThread();
   CVariable::InitRecyclage(CVariable::kPOOL, CRecyclageThread::s_nGetCle(), 2);
   STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(CVariable::kPOOL);
   ASSERT_NE(pst, nullptr);
@@ -176,7 +177,7 @@ TEST_F(CVariableTest, PoolsKeepAtMostTheirMaximum) {
   EXPECT_EQ(pst->nNb, 2u);
   CVariable::TermRecyclage(0);
   EXPECT_EQ(pst->nNb, 0u);
-  CRecyclageThread::s_TermThread();
+  CMainVM::s_TermThread();
   EXPECT_EQ(CRecyclageThread::s_pstGetPool(CVariable::kPOOL), nullptr);
   // Without a table: the heap.
   auto* e = new CVariable(0u);

@@ -1,0 +1,230 @@
+// A fake component (number 14, "SAC") whose one class "Sac" has a real
+// native object (STSac) behind its component objects, real property
+// getters and setters and real accessor functions, for the tests of
+// properties, accessors, sub-elements and collection adapters:
+//   properties  Poids (integer, read and write), Texte (type 58, indexed)
+//   accessors   Liste (kind 4: a collection of Boite objects of the TST
+//               component), Dico (kind 13), DicoRW (kind 14), Cache (kind
+//               4, hidden), Fils (kind 6, sub-elements by name), Grille
+//               (kind 5: an array of n rows and m columns)
+// The collection's interface version, auto-growth answer, add-empty
+// answer, exchange and move answers are settable.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "include/CCtxInfo.h"
+#include "include/CNomStandard.h"
+#include "include/INiveauPile.h"
+#include "include/IObjetCollection.h"
+#include "include/IObjetDictionnaire.h"
+#include "include/IObjetSousElement.h"
+#include "include/IObjetTableau.h"
+#include "include/STKLFonction.h"
+#include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
+#include "util/any/CAny.h"
+#include "vm/Source/VMstack.h"
+
+namespace vj::test {
+
+// The collection behind "Liste": component objects of a class.
+class CFakeListeSac final : public IObjetBase, public IObjetCollectionModifiable {
+ public:
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  IObjetBase* vpiGetObjetBase() override {
+    ++m_nRef;
+    return static_cast<IObjetBase*>(this);
+  }
+  IObjetCollection* vpiGetIObjetCollection() override { return this; }
+  int vnGetVersionIObjetCollection() override { return m_nVersion; }
+  int vnGetNbElementCollection() override { return static_cast<int>(m_tab.size()); }
+  IObjetBase* vpiGetElementCollection(int n) override {
+    if (n < 0 || n >= vnGetNbElementCollection()) return nullptr;
+    return m_tab[static_cast<std::size_t>(n)]->vpiGetObjetBase();
+  }
+  IObjetCollectionModifiable* vpiGetIObjetCollectionModifiable() override {
+    ++m_nRef;
+    return m_bModifiable ? this : nullptr;
+  }
+  int veCollectionAutoAgrandissement(CCtxInfo*, CXError*) override { return m_nAgrandissement; }
+  unsigned int veAjouteElementCollectionVide(int* pn) override {
+    if (m_eAjouteVide != kVE_FAIT) return m_eAjouteVide;
+    *pn = vnGetNbElementCollection();
+    m_tab.push_back(pclNouveau());
+    return kVE_FAIT;
+  }
+  unsigned int veAjouteElementCollection(IObjetBase* pi, int* pn) override {
+    IObjetComposante* piC = pi->vpiGetIObjetComposante();
+    if (piC == nullptr) return kVE_ECHEC;
+    *pn = vnGetNbElementCollection();
+    m_tab.push_back(static_cast<CFakeObjetComposanteDINO*>(piC));
+    m_tabAjoute.push_back(m_tab.back());
+    return kVE_FAIT;
+  }
+  unsigned int veAjouteElementCollectionParametre(int*, CCtxInfo*, CXError*) override { return m_eParametre; }
+  unsigned int veEchangeElementCollection(int, int) override { return m_eEchange; }
+  unsigned int veSupprimeToutElementCollection() override {
+    m_tab.clear();
+    return kVE_FAIT;
+  }
+
+  // A new element (owned by the list).
+  CFakeObjetComposanteDINO* pclNouveau() {
+    m_tabPossede.push_back(std::make_unique<CFakeObjetComposanteDINO>(m_piTypeElement));
+    return m_tabPossede.back().get();
+  }
+
+  ITypeDescription* m_piTypeElement = nullptr;
+  std::vector<CFakeObjetComposanteDINO*> m_tab;
+  std::vector<CFakeObjetComposanteDINO*> m_tabAjoute;  // added as objects
+  std::vector<std::unique_ptr<CFakeObjetComposanteDINO>> m_tabPossede;
+  int m_nRef = 1;
+  int m_nVersion = 1;
+  int m_nAgrandissement = 0;
+  bool m_bModifiable = true;
+  unsigned int m_eAjouteVide = kVE_FAIT;
+  unsigned int m_eParametre = kVE_FAIT;
+  unsigned int m_eEchange = kVE_FAIT;
+};
+
+// The dictionary behind "Dico" and "DicoRW": integers by integer key.
+class CFakeDicoSac final : public IObjetBase, public IObjetDictionnaire {
+ public:
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  IObjetBase* vpiGetObjetBase() override {
+    ++m_nRef;
+    return static_cast<IObjetBase*>(this);
+  }
+  IObjetDictionnaire* vpiGetIObjetDictionnaire() override { return this; }
+  static int s(const CAny& cl) {
+    int n = -1;
+    cl.nGetINT(&n);
+    return n;
+  }
+  unsigned int veExisteCle(const CAny& clCle, bool& b, CCtxInfo*, CXError*) override {
+    b = m_tab.count(s(clCle)) != 0;
+    return 0;
+  }
+  unsigned int veLitCle(const CAny& clCle, INiveauPile* pi, CCtxInfo*, CXError*) override {
+    auto it = m_tab.find(s(clCle));
+    if (it == m_tab.end()) return 0x80000001u;
+    pi->EmpileEntier(it->second);
+    return 0;
+  }
+  unsigned int veFixeValeur(const CAny& clCle, const CAny& clValeur, CCtxInfo*, CXError*) override {
+    int n = 0;
+    clValeur.nGetINT(&n);
+    m_tab[s(clCle)] = n;
+    return 0;
+  }
+  unsigned int veSupprimeCle(const CAny& clCle, CCtxInfo*, CXError*) override {
+    return m_tab.erase(s(clCle)) != 0 ? 0 : 0x80000001u;
+  }
+  std::map<int, int> m_tab;
+  int m_nRef = 1;
+};
+
+// The array behind "Grille": n rows, m columns of one element each.
+class CFakeGrilleSac final : public IObjetBase, public IObjetTableau {
+ public:
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  IObjetBase* vpiGetObjetBase() override {
+    ++m_nRef;
+    return static_cast<IObjetBase*>(this);
+  }
+  IObjetTableau* vpiGetIObjetTableau() override { return this; }
+  int vnGetNbLigneTableau() override { return m_nLignes; }
+  int vnGetNbColonneTableau() override { return m_nColonnes; }
+  IObjetBase* vpiGetElementTableau(int l, int c) override {
+    m_nLu = l * 100 + c;
+    return m_pclElement != nullptr ? m_pclElement->vpiGetObjetBase() : nullptr;
+  }
+  int m_nLignes = 2;
+  int m_nColonnes = 3;
+  int m_nLu = -1;
+  CFakeObjetComposanteDINO* m_pclElement = nullptr;
+  int m_nRef = 1;
+};
+
+// The sub-elements behind "Fils".
+class CFakeFilsSac final : public IObjetBase, public IObjetSousElement {
+ public:
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  IObjetBase* vpiGetObjetBase() override {
+    ++m_nRef;
+    return static_cast<IObjetBase*>(this);
+  }
+  IObjetSousElement* vpiGetIObjetSousElement() override { return this; }
+  IObjetBase* vpiGetSousElement(const CNomStandard& clNom, int, CCtxInfo*, CXError*) override {
+    auto it = m_tab.find(clNom.pszGetNom());
+    return it != m_tab.end() ? it->second->vpiGetObjetBase() : nullptr;
+  }
+  unsigned int vePossedeSousElement(bool& b) override {
+    b = !m_tab.empty();
+    return 0;
+  }
+  unsigned int veParcourtSousElement(IVisiteurSousElement*) override { return 0; }
+  std::map<std::wstring, CFakeObjetComposanteDINO*> m_tab;
+  int m_nRef = 1;
+};
+
+// The native object of a "Sac".
+struct STSac {
+  int nPoids = 7;
+  CFakeListeSac clListe;
+  CFakeDicoSac clDico;
+  CFakeGrilleSac clGrille;
+  CFakeFilsSac clFils;
+};
+
+inline STSac* Sac(void* p) { return static_cast<STSac*>(p); }
+inline int SacGetPoids(void* p, CCtxInfo* pclCtx, CXError*) {
+  pclCtx->m_pclRetour->SetTypeSimple(8, false);
+  pclCtx->m_pclRetour->Ecrit<i32>(Sac(p)->nPoids);
+  return 0;
+}
+inline void SacSetPoids(void* p, void** pp, CCtxInfo*, CXError*) { Sac(p)->nPoids = *static_cast<i32*>(pp[0]); }
+inline void* SacListe(void* p, CCtxInfo*, CXError*) { return Sac(p)->clListe.vpiGetObjetBase(); }
+inline void* SacDico(void* p, CCtxInfo*, CXError*) { return Sac(p)->clDico.vpiGetObjetBase(); }
+inline void* SacGrille(void* p, CCtxInfo*, CXError*) { return Sac(p)->clGrille.vpiGetObjetBase(); }
+inline void* SacFils(void* p, CCtxInfo*, CXError*) { return Sac(p)->clFils.vpiGetObjetBase(); }
+
+inline const STKLOPropriete gtabProprieteSac[] = {
+    {{"Poids", "Weight", nullptr}, 21, 0, 0, 8, reinterpret_cast<void*>(&SacGetPoids), nullptr,
+     reinterpret_cast<void*>(&SacSetPoids), 2, 0, {}},
+    {{"Texte", "Text", nullptr}, 22, 0, 0, 58, reinterpret_cast<void*>(&SacGetPoids), nullptr, nullptr, 2, 0, {}},
+};
+// Flags 1 bit 0 hides an accessor.
+inline const STKLOAccesseur gtabAccesseurSac[] = {
+    {{"Liste", "List", nullptr}, 31, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacListe), 4, 2, 0, {}},
+    {{"Dico", "Dict", nullptr}, 32, 0, 0, 8, reinterpret_cast<void*>(&SacDico), 13, 2, 0, {}},
+    {{"DicoRW", "DictRW", nullptr}, 33, 0, 0, 8, reinterpret_cast<void*>(&SacDico), 14, 2, 0, {}},
+    {{"Cache", "Hidden", nullptr}, 34, 1, 0, 8, reinterpret_cast<void*>(&SacListe), 4, 2, 0, {}},
+    {{"Fils", "Children", nullptr}, 35, 0, 0, 8, reinterpret_cast<void*>(&SacFils), 6, 2, 0, {}},
+    {{"Grille", "Grid", nullptr}, 36, 0, 0, 8, reinterpret_cast<void*>(&SacGrille), 5, 2, 0, {}},
+};
+inline const STKLOClasse gstSac = FakeClasseDINO("Sac", "+:014:0:SAC:Sac", gtabProprieteSac, 2, gtabAccesseurSac, 6);
+inline const STKLOClasse* const gtabClasseSAC[] = {&gstSac};
+inline const char* const gtabTypeRefSAC[] = {"+:013:0:TST:Boite"};
+
+inline void* InfoComposanteSAC(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{14});
+    case 29: return const_cast<const STKLOClasse**>(gtabClasseSAC);
+    case 30: return reinterpret_cast<void*>(std::intptr_t{1});
+    case 31: return const_cast<const char**>(gtabTypeRefSAC);
+    case 32: return reinterpret_cast<void*>(std::intptr_t{1});
+    default: return nullptr;
+  }
+}
+
+}  // namespace vj::test

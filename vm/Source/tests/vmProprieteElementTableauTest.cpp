@@ -1,0 +1,151 @@
+// Properties of the elements of an array that a component object offers:
+// the language's row and column (from 1) reach the array at row - 1 and
+// column - 1; the array's answers become errors (the row or column check
+// for a bad index, 1056 without detail).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+#include "include/IObjetBase.h"
+#include "include/IObjetTableau.h"
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+// A 2 x 3 array; property p of element (l, c) reads 100 p + 10 l + c until
+// written; m_nReponse, when set, is every operation's answer.
+class CTableauTest final : public IObjetBase, public IObjetTableau {
+ public:
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }  // the test owns it
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return this;
+  }
+  IObjetTableau* vpiGetIObjetTableau() override { return this; }
+  int vnGetNbLigneTableau() override { return 2; }
+  int vnGetNbColonneTableau() override { return 3; }
+  unsigned int veGetProprieteElementTableau(int l, int c, int p, CAny& cl) override {
+    m_stDernier = {l, c};
+    if (m_nReponse != 0) return m_nReponse;
+    auto it = m_tabValeur.find({l, c});
+    cl = test::AnyEntier(8, it != m_tabValeur.end() ? it->second : 100 * p + 10 * l + c);
+    return 0;
+  }
+  unsigned int veSetProprieteElementTableau(int l, int c, int, const CAny& cl) override {
+    m_stDernier = {l, c};
+    if (m_nReponse != 0) return m_nReponse;
+    int n = 0;
+    cl.nGetINT(&n);
+    m_tabValeur[{l, c}] = n;
+    return 0;
+  }
+  int m_nRef = 1;
+  unsigned int m_nReponse = 0;
+  std::pair<int, int> m_stDernier{-1, -1};
+  std::map<std::pair<int, int>, int> m_tabValeur;
+};
+
+class vmProprieteElementTableau : public ::testing::Test {
+ protected:
+  vmProprieteElementTableau() { m_pclObjet->m_piTableau = &m_clTableau; }
+  ~vmProprieteElementTableau() override {
+    m_vm->DepileVersNiveau(0);
+    m_pclObjet->vRelease();
+  }
+  void PushI4(i32 n) {
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(8, false);
+    pcl->Ecrit<i32>(n);
+  }
+  // The object, then the row and the column.
+  void Empile(int nLigne, int nColonne) {
+    m_pclObjet->vAddRef();
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->__Vide();
+    pcl->EmpileObjetDINO(m_pclObjet);
+    PushI4(nLigne);
+    PushI4(nColonne);
+  }
+  unsigned nErreur() { return m_vm->pclGetErreur()->nGetUserErrorCode(); }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};  // native objects end with their slot
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CFakeObjetDINO* m_pclObjet = new test::CFakeObjetDINO(nullptr);
+  CTableauTest m_clTableau;
+};
+
+constexpr int kACCESSEUR = test::CFakeObjetDINO::kACCESSEUR_TABLEAU;
+
+TEST_F(vmProprieteElementTableau, RowOneColumnOneIsAskedAsZeroZero) {
+  Empile(1, 1);
+  ASSERT_TRUE(m_vm->__EmpileProprieteElementTableau(kACCESSEUR, 7, 0)) << nErreur();
+  EXPECT_EQ(m_clTableau.m_stDernier, std::make_pair(0, 0));
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 1) << "the object and the indices gave way to the value";
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 700);
+  m_vm->DepileVersNiveau(0);
+  // Written: the value below the object, converted to the type, popped.
+  PushI4(55);
+  Empile(2, 3);
+  ASSERT_TRUE(m_vm->__AffecteProprieteElementTableau(kACCESSEUR, 7, 8, 0)) << nErreur();
+  EXPECT_EQ(m_clTableau.m_stDernier, std::make_pair(1, 2));
+  EXPECT_EQ(m_clTableau.m_tabValeur[std::make_pair(1, 2)], 55);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  EXPECT_EQ(m_clTableau.m_nRef, 1) << "every accessor reference given back";
+}
+
+TEST_F(vmProprieteElementTableau, TheArraysAnswersBecomeErrors) {
+  struct {
+    unsigned int nReponse;
+    int nLigne, nColonne;
+    unsigned int nErreur;
+  } const tabCas[] = {
+      {0x80000006u, 5, 1, ERR_VM_TABLEAU_INDICE},  // row 5 of 2
+      {0x80000007u, 1, 9, ERR_VM_TABLEAU_INDICE},  // column 9 of 3
+      {0x80000005u, 1, 1, ERR_VM_PROPRIETE},       // no detail
+  };
+  for (const auto& cas : tabCas) {
+    m_clTableau.m_nReponse = cas.nReponse;
+    m_vm->pclGetErreur()->RAZ();
+    Empile(cas.nLigne, cas.nColonne);
+    EXPECT_FALSE(m_vm->__EmpileProprieteElementTableau(kACCESSEUR, 7, 0));
+    EXPECT_EQ(nErreur(), cas.nErreur) << std::hex << cas.nReponse;
+    m_vm->DepileVersNiveau(0);
+  }
+  // A failure with its error filled keeps it.
+  m_clTableau.m_nReponse = 0x80000001u;
+  m_vm->pclGetErreur()->SetUserError(&gstMyModuleInfo0, 1150);
+  PushI4(1);
+  Empile(1, 1);
+  EXPECT_FALSE(m_vm->__AffecteProprieteElementTableau(kACCESSEUR, 7, 8, 0));
+  EXPECT_EQ(nErreur(), 1150u);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  // No component object below the indices.
+  m_vm->pclGetErreur()->RAZ();
+  PushI4(3);
+  PushI4(1);
+  PushI4(1);
+  EXPECT_FALSE(m_vm->__EmpileProprieteElementTableau(kACCESSEUR, 7, 0));
+  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(m_clTableau.m_nRef, 1);
+}
+
+}  // namespace
+}  // namespace vj

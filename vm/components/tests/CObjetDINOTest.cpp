@@ -1,0 +1,281 @@
+// The wrapper of component objects: one wrapper per object, the two sides'
+// references and ends, validity and stored errors; and the locks taken
+// over component objects.
+#include "vm/components/CObjetDINO.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "include/CCtxInfo.h"
+#include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
+#include "tests/support/PlusieursThreads.h"
+#include "util/errors/CXError.h"
+#include "vm/classes/CSectionCritiqueDINO.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/variables/CInfoVariable.h"
+
+namespace vj {
+namespace {
+
+using test::CFakeObjetComposanteDINO;
+
+class ObjetDINO : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
+    m_pclClasse = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
+    ASSERT_NE(m_pclClasse, nullptr);
+    CFakeObjetComposanteDINO::s_RemplitType(m_stType, m_pclClasse);
+  }
+  CGestComposante m_clRegistre;
+  CClasseDINOExec* m_pclClasse = nullptr;
+  CGestComposante::STTypeDescription m_stType;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(ObjetDINO, TwoLookupsGiveOneWrapperCountedTwice) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl1 = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  CObjetDINO* pcl2 = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  ASSERT_NE(pcl1, nullptr);
+  EXPECT_EQ(pcl1, pcl2);
+  EXPECT_EQ(pcl1->nGetCompteur(), 2);
+  EXPECT_EQ(clComposante.nReferences(), 1);  // one reference for the strong link
+  EXPECT_EQ(pcl1->vpclGetClasseDINO(), m_pclClasse);
+  EXPECT_EQ(pcl1->eGetType(), 18);
+  EXPECT_EQ(pcl1->vwGetFullType(nullptr), 111);
+  pcl1->vRelease();
+  EXPECT_EQ(clComposante.m_nReleaseContexte, 0);
+  pcl2->vRelease();
+  // The last reference ends the component side: link cleared, released.
+  EXPECT_EQ(clComposante.m_piLien, nullptr);
+  EXPECT_EQ(clComposante.m_nReleaseContexte, 1);
+  EXPECT_EQ(clComposante.nReferences(), 0);
+  EXPECT_EQ(CObjetDINO::s_pclGetKLObjetDINO(static_cast<IObjetComposante*>(nullptr), 1), nullptr);
+}
+
+TEST_F(ObjetDINO, AWeakWrapperFoundAgainCostsExactlyOneAddRef) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pclFaible = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 0);
+  ASSERT_NE(pclFaible, nullptr);
+  EXPECT_TRUE(pclFaible->bLienFaible());
+  EXPECT_EQ(pclFaible->nGetCompteur(), 0);
+  EXPECT_EQ(clComposante.m_nAddRef, 0);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 0);
+  EXPECT_EQ(pcl, pclFaible);
+  EXPECT_FALSE(pcl->bLienFaible());
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  EXPECT_EQ(clComposante.m_nAddRef, 1);
+  pcl->vRelease();
+  EXPECT_EQ(clComposante.nReferences(), 0);
+}
+
+TEST_F(ObjetDINO, AnEndingComponentDestroysAWeakWrapperAndLeavesAStrongOneReleased) {
+  {
+    CFakeObjetComposanteDINO clComposante(&m_stType);
+    CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 0);
+    ASSERT_NE(pcl, nullptr);
+    clComposante.Termine();  // the weak wrapper goes (the leak checker sees it)
+  }
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  clComposante.Termine();
+  EXPECT_EQ(pcl->vpiGetObjetComposante(), nullptr);
+  const CInfoVariable clVariable(L"oBoite");
+  EXPECT_EQ(CObjetDINO::s_eVerifieValidite(pcl, &clVariable, &m_clErreur, 0), CObjetDINO::kOBJET_INVALIDE);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_OBJET_DINO_LIBERE);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"oBoite"), std::wstring::npos);
+  EXPECT_EQ(CObjetDINO::s_eVerifieValidite(pcl, nullptr, nullptr, CObjetDINO::kMODE_ABSENCE_AUTORISEE),
+            CObjetDINO::kOBJET_LIBERE);
+  pcl->vRelease();
+  EXPECT_EQ(clComposante.m_nReleaseContexte, 0);  // nothing left to release
+}
+
+TEST_F(ObjetDINO, ANeverAllocatedObjectReports3301AndANullOneMayBeAllowed) {
+  const CInfoVariable clVariable(L"oRien");
+  EXPECT_EQ(CObjetDINO::s_eVerifieValidite(nullptr, &clVariable, &m_clErreur, 0), CObjetDINO::kOBJET_INVALIDE);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3301u);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"oRien"), std::wstring::npos);
+  CXError clVierge(&gstMyModuleInfo0);
+  EXPECT_EQ(CObjetDINO::s_eVerifieValidite(nullptr, nullptr, &clVierge, CObjetDINO::kMODE_ABSENCE_AUTORISEE),
+            CObjetDINO::kOBJET_NULL);
+  EXPECT_EQ(clVierge.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+}
+
+TEST_F(ObjetDINO, AStoredErrorComesBackWithItsMessageInFrontAndATolerantOneSparesReads) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  CXError clComposant(&gstMyModuleInfo0);
+  clComposant.SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE);
+  pcl->vNotifieErreurInstance(nullptr, 1, &clComposant);  // tolerated for reads
+  ASSERT_NE(pcl->vpclGetErreur(), nullptr);
+  EXPECT_EQ(pcl->vpclGetErreur()->eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  EXPECT_EQ(CObjetDINO::s_eVerifieValidite(pcl, nullptr, &m_clErreur, CObjetDINO::kMODE_LECTURE),
+            CObjetDINO::kOBJET_VALIDE);
+  // A write reports it, with 5798 (no variable) in front.
+  EXPECT_EQ(CObjetDINO::s_eVerifieValidite(pcl, nullptr, &m_clErreur, 0), CObjetDINO::kOBJET_INVALIDE);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_PROPRIETE));
+  const std::wstring sSans = m_clErreur.pszGetUserMessage();
+  EXPECT_NE(sSans.find(L"Boite"), std::wstring::npos) << sSans;
+  // 5770 with the variable and class.
+  const CInfoVariable clVariable(L"oBoite");
+  m_clErreur.RAZ();
+  EXPECT_TRUE(pcl->bErreur(&clVariable, &m_clErreur, 0));
+  const std::wstring sAvec = m_clErreur.pszGetUserMessage();
+  EXPECT_NE(sAvec.find(L"oBoite"), std::wstring::npos) << sAvec;
+  EXPECT_NE(sAvec, sSans);
+  // Not tolerated any more: reads fail too; without an error object the
+  // answer alone.
+  pcl->vNotifieErreurInstance(nullptr, 0, &clComposant);
+  EXPECT_TRUE(pcl->bErreur(nullptr, nullptr, CObjetDINO::kMODE_LECTURE));
+  pcl->LibereErreur();
+  EXPECT_FALSE(pcl->bErreur(nullptr, nullptr, 0));
+  pcl->vRelease();
+}
+
+TEST_F(ObjetDINO, LibereInstanceReleasesTheComponentAtOnce) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  CObjetDINO* pclAutre = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  pcl->LibereInstance(nullptr);
+  EXPECT_EQ(clComposante.m_nReleaseContexte, 1);
+  EXPECT_EQ(clComposante.m_nLiberationExplicite, 1);
+  EXPECT_EQ(CObjetDINO::s_eVerifieValidite(pclAutre, nullptr, &m_clErreur, 0), CObjetDINO::kOBJET_INVALIDE);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_VM_OBJET_DINO_LIBERE);
+  pclAutre->vRelease();
+}
+
+TEST_F(ObjetDINO, TheRecordItemClassGetsTheValueWrapperAndTheNativeObjectNeedsItsOwnType) {
+  CObjetDINO* pcl = CObjetDINO::s_pclAlloue(m_pclClasse, static_cast<signed char>(1));
+  EXPECT_EQ(dynamic_cast<CObjetDINOValeur*>(pcl), nullptr);
+  pcl->vRelease();
+  int nNatif = 5;
+  CFakeObjetComposanteDINO clComposante(&m_stType, &nNatif);
+  CObjetDINO* pclLie = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  void* p = nullptr;
+  EXPECT_TRUE(pclLie->vbGetObjetC(p, &m_stType, 0, &m_clErreur));
+  EXPECT_EQ(p, &nNatif);
+  CGestComposante::STTypeDescription stAutre;
+  CFakeObjetComposanteDINO::s_RemplitType(stAutre, m_pclClasse);
+  EXPECT_FALSE(pclLie->vbGetObjetC(p, &stAutre, 0, &m_clErreur));
+  EXPECT_EQ(p, nullptr);
+  EXPECT_NE(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  pclLie->vRelease();
+}
+
+TEST_F(ObjetDINO, OrphanAdoptionIsToldFromVersion8) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  pcl->vNotifieInstanceOrpheline();
+  EXPECT_TRUE(pcl->bOrphelin());
+  clComposante.m_nVersion = 7;
+  pcl->AvantAdoptionOrpheline(nullptr, nullptr);
+  EXPECT_EQ(clComposante.m_nAdoption, 0);
+  EXPECT_FALSE(pcl->bAutoriseCopieCollectionVersTableau());
+  clComposante.m_nVersion = 8;
+  pcl->AvantAdoptionOrpheline(nullptr, nullptr);
+  EXPECT_EQ(clComposante.m_nAdoption, 1);
+  EXPECT_FALSE(pcl->bOrphelin());
+  pcl->vRelease();
+}
+
+// ---- Locks ------------------------------------------------------------------------------
+
+// Whether another thread can take the wrapper's mutex now.
+bool bLibreAilleurs(CObjetDINO* pcl) {
+  bool b = false;
+  std::thread t([&] {
+    b = pcl->bEssaieEntrer();
+    if (b) pcl->Sort();
+  });
+  t.join();
+  return b;
+}
+
+TEST_F(ObjetDINO, TwoThreadsTakingTwoObjectsInOppositeOrdersBothFinish) {
+  test::CPlusieursThreads clMT;
+  CFakeObjetComposanteDINO clA(&m_stType);
+  CFakeObjetComposanteDINO clB(&m_stType);
+  CObjetDINO* pclA = CObjetDINO::s_pclGetKLObjetDINO(&clA, 1);
+  CObjetDINO* pclB = CObjetDINO::s_pclGetKLObjetDINO(&clB, 1);
+  std::atomic<int> nFini{0};
+  auto Travail = [&](CObjetDINO* pcl1, CObjetDINO* pcl2) {
+    for (int i = 0; i < 2000; ++i) {
+      CSectionCritiqueDINO cl;
+      cl.__EntreSection(pcl1, nullptr, pcl2, nullptr);
+    }
+    ++nFini;
+  };
+  std::thread t1(Travail, pclA, pclB);
+  std::thread t2(Travail, pclB, pclA);
+  t1.join();
+  t2.join();
+  EXPECT_EQ(nFini.load(), 2);
+  EXPECT_EQ(pclA->nGetCompteur(), 1);
+  pclA->vRelease();
+  pclB->vRelease();
+}
+
+TEST_F(ObjetDINO, ThreeObjectsSharingAGuardLockItThreeTimes) {
+  CFakeObjetComposanteDINO clGarde(&m_stType);
+  CObjetDINO* pclGarde = CObjetDINO::s_pclGetKLObjetDINO(&clGarde, 1);
+  CFakeObjetComposanteDINO tab[3] = {CFakeObjetComposanteDINO(&m_stType), CFakeObjetComposanteDINO(&m_stType),
+                                     CFakeObjetComposanteDINO(&m_stType)};
+  for (auto& cl : tab) cl.m_piGarde = &clGarde;
+  {
+    CSectionCritiqueDINO cl({&tab[0], &tab[1], &tab[2]}, nullptr);
+    ASSERT_EQ(cl.nGetNbObjet(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cl.pclGetObjet(i), pclGarde);
+    EXPECT_EQ(pclGarde->nGetCompteur(), 4);
+    EXPECT_FALSE(bLibreAilleurs(pclGarde));
+    cl.SortSection();
+    EXPECT_EQ(cl.nGetNbObjet(), 0);
+    EXPECT_TRUE(bLibreAilleurs(pclGarde));
+    cl.SortSection();  // leaving twice is harmless
+  }
+  EXPECT_EQ(pclGarde->nGetCompteur(), 1);
+  // The guard's wrapper is what a guarded object's section takes.
+  CObjetDINO* pclFils = CObjetDINO::s_pclGetKLObjetDINO(&tab[0], 1);
+  CObjetDINO* pcl = pclFils->pclGetObjetSectionCritique();
+  EXPECT_EQ(pcl, pclGarde);
+  pcl->vRelease();
+  pclFils->vRelease();
+  pclGarde->vRelease();
+}
+
+TEST_F(ObjetDINO, ASectionGivenBackDuringACallLeavesNoLockHeld) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  {
+    CSectionCritiqueDINO clSection;
+    clSection.EntreSection(pcl);
+    EXPECT_FALSE(bLibreAilleurs(pcl));
+    CCtxAppel clCtx(nullptr, &clSection);
+    EXPECT_EQ(clCtx.m_nTaille, 32u);
+    // The component gives the locks back through its call context.
+    static_cast<IKLObjetComposante*>(pcl)->vLibereSectionCritique(&clCtx);
+    EXPECT_TRUE(bLibreAilleurs(pcl));
+  }
+  EXPECT_TRUE(bLibreAilleurs(pcl));
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  pcl->vRelease();
+}
+
+TEST_F(ObjetDINO, TheLastReferenceDroppedByASectionEndsTheWrapperAfterItsUnlock) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  CSectionCritiqueDINO clSection;
+  clSection.EntreSection(pcl);
+  pcl->vRelease();  // the section's reference is the last one now
+  EXPECT_EQ(clComposante.m_nReleaseContexte, 0);
+  clSection.SortSection();
+  EXPECT_EQ(clComposante.m_nReleaseContexte, 1);
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,100 @@
+// The start and end code of a context: a deferred treatment that fails
+// after the initialisation code fails the start with the machine's error;
+// the termination code closes the analysis of the context's own database
+// context last; and a library that carries its own project description.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "vm/Source/CCodeAExecuter.h"
+#include "vm/Source/CInfoProchainAppel.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/context/CElementExecution.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+using test::CVMTenue;
+
+constexpr u8 kOP_ECHEC = 0xFE;
+
+// The instruction of the test: the treatment fails with user error 1017.
+void InstEchec(CVM* pclVM) {
+  pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_INCONNU, L"differe");
+  pclVM->__bSignaleErreurNiveau3();
+}
+
+// A procedure run at the end of the event (a deferred call of list 1).
+constexpr const char* kPROGRAMME =
+    ".traitement APRES objet=0x303 code=0x10003 automatisme=8\n"
+    "    .octets FE\n";
+
+class InitialisationProjet : public ::testing::Test {
+ protected:
+  InitialisationProjet() : m_clRemplacee(gpGetTabInst(600), kOP_ECHEC, &InstEchec), m_vm(m_env.pclCreeProjet()) {
+    std::vector<u8> v;
+    assembleur::STErreurAsm err;
+    EXPECT_TRUE(assembleur::bAssembleBloc(kPROGRAMME, v, &err)) << err.nLigne << ": " << err.sMessage;
+    CVJBufferMark b;
+    b.Set(v.data(), static_cast<unsigned long>(v.size()));
+    EXPECT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &m_clElement, false));
+  }
+  ~InitialisationProjet() override { m_vm->RAZ(); }
+
+  test::CEntreeRemplacee m_clRemplacee;
+  test::CEnvironnementVM m_env;
+  CElementExecution m_clElement;
+  CVMTenue m_vm;
+};
+
+TEST_F(InitialisationProjet, TheTerminationCodeClosesTheAnalysisOfItsOwnDatabaseContextOnce) {
+  for (const bool bEchec : {false, true}) {
+    test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
+    if (bEchec) qb.m_sEchec = L"bHTermineContexteVM";
+    CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+    test::CFakeContexteExecution ctx(L"CTX");
+    ctx.SetVMProjet(m_vm.pcl());
+    ctx.SetContexteQBPropre(pclQB);
+    pclQB->LibereReference_PourMacro(nullptr);  // the context holds its own
+    _CXErrorModule0 clErreur;
+    EXPECT_EQ(ctx.bExecuteTerminaisonContexte(&clErreur), !bEchec);
+    EXPECT_EQ(std::count(qb.m_tabJournal.begin(), qb.m_tabJournal.end(), L"bHTermineContexteVM"), 1);
+    // A second call runs nothing and succeeds.
+    EXPECT_TRUE(ctx.bExecuteTerminaisonContexte(&clErreur));
+    EXPECT_EQ(std::count(qb.m_tabJournal.begin(), qb.m_tabJournal.end(), L"bHTermineContexteVM"), 1);
+    ctx.SetContexteQBPropre(nullptr);
+    ctx.SetVMProjet(nullptr);
+  }
+}
+
+
+TEST(InitialisationContexteQB, TheProjectsSettingsGoToTheEnginesLanguageVariables) {
+  test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
+  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&qb);
+  _CXErrorModule0 clErreur;
+  // A negative integer setting: the engine keeps 100000 in its place.
+  ASSERT_TRUE(pcl->bInitialise(-5, true, true, nullptr, &clErreur));
+  EXPECT_EQ(qb.m_nVariable50, 100000);
+  EXPECT_EQ(qb.m_nVariable51, 1);
+  ASSERT_TRUE(pcl->bInitialise(250, false, true, nullptr, &clErreur));
+  EXPECT_EQ(qb.m_nVariable50, 250);
+  EXPECT_EQ(qb.m_nVariable51, 0);
+  pcl->LibereReference_PourMacro(nullptr);
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,167 @@
+// Code compiled while the application runs, through the compiler stand-in
+// (the fixture assembler's text form): procedures entered and replaced by
+// name, names of compiled code refused, code run and expressions evaluated
+// at once on the calling machine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "include/ICompilateurDynamique.h"
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeCompilateur.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/strings/CTString.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/code/CCodeBlocExec.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/code/FormatCode.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CLibShop.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
+
+namespace vj {
+namespace {
+
+// The main machine with the compiler stand-in served to it.
+class CMainVMCompilateurDyn : public CMainVM {
+ public:
+  IComposanteCompilateur* vpiGetComposanteCompilateur(CXError*) override { return m_bSert ? &m_clComposante : nullptr; }
+  test::CFakeComposanteCompilateur m_clComposante;
+  bool m_bSert = true;
+};
+
+class CodeDynamique : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pclAvant = gpclMainVM;
+    gpclMainVM = &m_clMain;
+    m_clMain.m_pclLibShop = &clShop();
+    m_clMain.m_clComposante.m_clCompilateur.m_bAssemble = true;
+  }
+  void TearDown() override {
+    m_vm->DepileVersNiveau(0);
+    m_clMain.__TermDynCompile();
+    m_clMain.m_pclLibShop = nullptr;
+    gpclMainVM = m_pclAvant;
+  }
+  static CLibShop& clShop() {
+    static CLibShop* pcl = new CLibShop(3, 17, &CGestComposante::s_clGet());
+    return *pcl;
+  }
+  int nCompile(const wchar_t* pszNom, const wchar_t* pszCode,
+               const CCompatAnsiUnicode& clCompat = CCompatAnsiUnicode::Unicode) {
+    m_strMessage = L"";
+    return m_env.m_clContexte.nCompilationDynamique(pszNom, pszCode, m_strMessage, clCompat, nullptr, nullptr,
+                                                    m_vm.pcl(), &m_clErreur);
+  }
+  CCodeInfo* pclInfo(const wchar_t* pszNom, const wchar_t* pszConteneur = L"") {
+    return m_env.m_clContexte.pclGetBlocCode()->pclGetInfoTraitementMulti(pszNom, pszConteneur);
+  }
+  // The call block of a run at once: an empty return slot and a count slot.
+  void PrepareRetour() {
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->__Vide();
+    pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(8, false);
+    pcl->Ecrit<i32>(0);
+  }
+
+  CMainVM* m_pclAvant = nullptr;
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  CMainVMCompilateurDyn m_clMain;
+  CTString m_strMessage;
+  _CXErrorModule0 m_clErreur;
+};
+
+TEST_F(CodeDynamique, CompilingANameTwiceReplacesTheFirstProcedure) {
+  ASSERT_EQ(nCompile(L"Calcul", L" PushInt 5\n Return"), 0) << m_strMessage.pszGet();
+  CCodeInfo* pcl = pclInfo(L"Calcul");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_NE(pcl->m_dwFlagsInfo & formatcode::kINFO_MODULE_DYNAMIQUE, 0u);
+  const CCodeTraitement* pclPremier = pcl->pclGetTraitement();
+  ASSERT_NE(pclPremier, nullptr);
+  const test::CFakeCompilateur& clCompilateur = m_clMain.m_clComposante.m_clCompilateur;
+  EXPECT_TRUE(clCompilateur.m_tabModules.empty()) << "the module is given back";
+  ASSERT_EQ(nCompile(L"Calcul", L" PushInt 6\n Return"), 0);
+  EXPECT_EQ(pclInfo(L"Calcul"), pcl) << "the same entry, its code replaced";
+  ASSERT_NE(pcl->pclGetTraitement(), nullptr);
+  EXPECT_EQ(clCompilateur.m_tabLiberes.size(), 2u);
+  // In a container: the part before the last point.
+  ASSERT_EQ(nCompile(L"COL_Outils.Somme", L" PushInt 1\n Return"), 0);
+  EXPECT_NE(pclInfo(L"Somme", L"COL_Outils"), nullptr);
+}
+
+TEST_F(CodeDynamique, ANameOfCompiledCodeGivesTwoAndStays) {
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+  CCodeInfo* pclFixe = pclBloc->pclCreeTraitement(77, 0, L"Fixe", L"", nullptr);
+  ASSERT_NE(pclFixe, nullptr);
+  EXPECT_EQ(nCompile(L"Fixe", L" PushInt 5\n Return"), 2);
+  EXPECT_EQ(pclInfo(L"Fixe"), pclFixe);
+  EXPECT_EQ(pclFixe->m_dwFlagsInfo & formatcode::kINFO_MODULE_DYNAMIQUE, 0u);
+  EXPECT_TRUE(m_clMain.m_clComposante.m_clCompilateur.m_tabModules.empty()) << "the module is given back all the same";
+}
+
+TEST_F(CodeDynamique, RefusedTextsAndAnUnavailableCompiler) {
+  EXPECT_EQ(nCompile(L"Calcul", L" Bidule 3"), 1);
+  EXPECT_NE(std::wstring(m_strMessage.pszGet() != nullptr ? m_strMessage.pszGet() : L""), L"");
+  EXPECT_EQ(pclInfo(L"Calcul"), nullptr);
+  m_clMain.__TermDynCompile();
+  m_clMain.m_bSert = false;
+  EXPECT_EQ(nCompile(L"Calcul", L" PushInt 5\n Return"), 2);
+  EXPECT_STREQ(m_strMessage.pszGet(), L"ERR");
+}
+
+TEST_F(CodeDynamique, ModeOneIsStoredAsTwo) {
+  ASSERT_EQ(nCompile(L"Ansi", L" PushInt 5\n Return", CCompatAnsiUnicode::Version16), 0);
+  CCodeInfo* pcl = pclInfo(L"Ansi");
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_NE(pcl->pclGetTraitement(), nullptr);
+  EXPECT_EQ(pcl->pclGetTraitement()->clGetCompat().nGetType(), static_cast<u32>(CCompatAnsiUnicode::COMPAT_COMPAT16));
+  // The compiler was asked with the ANSI option.
+  EXPECT_EQ(m_clMain.m_clComposante.m_clCompilateur.m_tabFlags.back() & 4u, 4u);
+}
+
+TEST_F(CodeDynamique, CodeRunsAtOnceAndExpressionsGiveTheirValue) {
+  PrepareRetour();
+  ASSERT_TRUE(m_env.m_clContexte.bExecuteCodeDynamique(L" PushInt 12\n Return", nullptr, nullptr, m_vm.pcl(),
+                                                       &m_clErreur))
+      << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), 12);
+  m_vm->DepileVersNiveau(0);
+  PrepareRetour();
+  ASSERT_TRUE(m_env.m_clContexte.bEvalueExpressionDynamique(L" PushInt 7", nullptr, m_vm.pcl(), &m_clErreur));
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), 7);
+  m_vm->DepileVersNiveau(0);
+  // A text the compiler refuses: 1001 and its message.
+  PrepareRetour();
+  EXPECT_FALSE(m_env.m_clContexte.bExecuteCodeDynamique(L" Bidule", nullptr, nullptr, m_vm.pcl(), &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_ERREUR_COMPILATION));
+  EXPECT_EQ(m_clMain.m_clComposante.m_clCompilateur.m_tabNoms.back(), L"Dynamic code|Dynamic code");
+}
+
+TEST_F(CodeDynamique, AnExpressionWithoutValueIsAnErrorUnlessTheThreadWasStopped) {
+  for (int nEtat : {0, 2, 3, 5}) {
+    m_env.m_clThread.m_nEtat = nEtat;
+    m_clErreur.RAZ();
+    PrepareRetour();
+    const bool b = m_env.m_clContexte.bEvalueExpressionDynamique(L" VReturn", nullptr, m_vm.pcl(), &m_clErreur);
+    if (nEtat == 0) {
+      EXPECT_FALSE(b);
+      EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_EXPRESSION_SANS_VALEUR));
+    } else {
+      EXPECT_TRUE(b) << nEtat;
+    }
+    m_vm->DepileVersNiveau(0);
+  }
+  m_env.m_clThread.m_nEtat = 0;
+}
+
+}  // namespace
+}  // namespace vj
