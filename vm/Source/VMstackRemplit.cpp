@@ -52,6 +52,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/classes/CObjetClasse.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CMemoireKL.h"
@@ -590,6 +591,12 @@ bool CSLevel::ConvertTypeKLT_OBJET_BASE(const void* pSource, const CTypeCommun*,
       CopieValeurMultiple(static_cast<CObjetMultiValeur*>(pi));
       return true;
     default: {
+      // A class instance held as an object: the slot designates the
+      // instance (one reference of its own).
+      if (CObjetClasse* pclObjetClasse = pi->vpclGetCObjetClasse(); pclObjetClasse != nullptr) {
+        EmpileObjetUtilisateur(pclObjetClasse->clGetInstance());
+        return true;
+      }
       CGeneriqueObjet* pcl = pi->vpclGetCGeneriqueObjet();
       if (pcl == nullptr) {
         SetTypeSimple(0, false);

@@ -588,7 +588,8 @@ bool CObjetDINO::s_bCloneVersVariant(CObjetDINO* pcl, CAny& clValeur, signed cha
     return true;
   }
   if (piBase != nullptr) piBase->vRelease();
-  auto* pclClone = static_cast<CObjetDINO*>(gpclServicesValeur->vpCloneObjetDINO(pcl, pclVM, pclErreur));
+  // Any other component: the machine clones the object.
+  CObjetDINO* pclClone = pclVM != nullptr ? pclVM->pclCloneObjetDINO(pcl, pclErreur) : nullptr;
   if (pclClone == nullptr) return false;
   clValeur.__SetType(111);
   clValeur.pclGetKind()->SetValue(static_cast<const void*>(pclClone->vpiGetObjetComposante()));

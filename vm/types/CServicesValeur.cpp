@@ -122,10 +122,6 @@ bool CServicesValeur::vbGetObjetBase(const unsigned char*, const CTypeCommun&, I
   return false;
 }
 bool CServicesValeur::vbObjetDINOVersAny(void*, CAny&) { return false; }
-void* CServicesValeur::vpCloneObjetDINO(void*, CVM*, CXError* pclErreur) {
-  bHomeAbsent(pclErreur, 34);
-  return nullptr;
-}
 IObjetBase* CServicesValeur::vpiGetTraitementUnique(void*, CXError* pclErreur) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TRAITEMENT_UNIQUE);
   return nullptr;

@@ -188,10 +188,6 @@ class CServicesValeur {
   // A native object (111) into a dynamic value (143 for the variant class,
   // else 111 holding its component object). False: no home.
   virtual bool vbObjetDINOVersAny(void* pObjet, CAny& clValeur);
-  // A copy of a native object (111) made by the machine: a new language
-  // object of the same class, one reference for the caller; null with the
-  // error (no home: internal error).
-  virtual void* vpCloneObjetDINO(void* pObjet, CVM* pclVM, CXError* pclErreur);
   // The one procedure of a procedure value (61), one reference; null with
   // user error 1177 when it holds none or several (or there is no home).
   virtual IObjetBase* vpiGetTraitementUnique(void* pProcedure, CXError* pclErreur);

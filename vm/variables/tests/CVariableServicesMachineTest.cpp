@@ -29,6 +29,7 @@
 #include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/classes/CObjetClasse.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteQB.h"
@@ -388,6 +389,37 @@ TEST_F(CVariableServicesMachineTest, DynamicValuesReachTheVariantHome) {
   ASSERT_TRUE(gclServicesValeurVM.vbCreeTableauAny(clValeur, nullptr, &m_clErreur));
   EXPECT_EQ(clValeur.nGetType(), CObjetAny::kTYPE_TABLEAU_VARIANT);
   EXPECT_EQ(gclServicesValeurVM.vnGetNbElementAny(clValeur), 0);
+}
+
+// A variant holding a class instance answers its attributes from the
+// instance: a member by name (no property of that name), 2405 naming the
+// class when it has neither.
+TEST_F(CVariableServicesMachineTest, AnAttributeOfAVariantHoldingAnInstance) {
+  CInstanceClasse* pclInstance = m_vm.pclAlloueInstanceClasse(m_pclClasse);
+  ASSERT_NE(pclInstance, nullptr);
+  CFakeKLClass::SetMembres(pclInstance->pbyGetMembres(), CXYString<wchar_t>(), 41);
+  auto* pclObjet = new CObjetClasse();
+  pclObjet->clGetInstance()._SetInstanceClasse(pclInstance, m_pclClasse->pclGetManipulateur(),
+                                               CManipuleInstance::kREFERENCE_FORTE);
+  CAny clValeur;
+  clValeur.__SetType(108);
+  clValeur.pclGetKind()->SetValue(static_cast<IObjetBase*>(pclObjet));
+  pclObjet->vRelease();
+  CObjetAny* pclV = CObjetAny::s_pclCreeObjet(nullptr, nullptr);
+  pclV->SetValeur(clValeur);
+  clValeur = CAny();
+  CNomStandardPile clN(L"N");
+  CGeneriqueObjet* pcl = pclV->pclGetAttribut(clN, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr) << m_clErreur.nGetUserErrorCode();
+  CSLevel cl;
+  ASSERT_TRUE(pcl->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.Lit<i32>(), 41);
+  pcl->vRelease();
+  CNomStandardPile clX(L"X");
+  EXPECT_EQ(pclV->pclGetAttribut(clX, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_MEMBRE_COMPOSEE));
+  pclV->vRelease();
+  CKLClass::s_bLibereInstance(pclInstance, 0, nullptr);
 }
 
 TEST_F(CVariableServicesMachineTest, ADynamicArrayComparedWithAListOfValues) {
