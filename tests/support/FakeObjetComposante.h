@@ -3,6 +3,8 @@
 // other operation answers as an object with nothing to give.
 #pragma once
 
+#include "include/IObjetBase.h"
+
 #include "include/IObjetComposante.h"
 
 namespace vj::test {
@@ -31,8 +33,15 @@ class CFakeObjetComposante final : public IObjetComposante {
   void vNotifieErreurInstance(IVM*, CXError*, int) override {}
   void vNotifieInstanceOrpheline() override {}
 
+  // Its base object when a test gives one (one reference more each time).
+  IObjetBase* vpiGetObjetBase() override {
+    if (m_piBase != nullptr) m_piBase->vAddRef();
+    return m_piBase;
+  }
+
   void* m_pInterfaceC;
   int m_nReferences = 0;
+  IObjetBase* m_piBase = nullptr;
   int m_nLiberationsExplicites = 0;
 };
 
