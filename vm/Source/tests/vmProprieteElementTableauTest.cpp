@@ -18,6 +18,8 @@
 #include "util/any/CAny.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/utilities/CNomStandardPile.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CObjetBase.h"
 #include "vm/objects/CServicesValeurVM.h"
@@ -213,6 +215,19 @@ TEST_F(vmProprieteElementTableau, AnIndirectionOnAComponentObjectAsksItsElementD
   m_pclObjet->m_clComposante.m_piBase = nullptr;
   m_pclObjet->m_bAvecComposante = false;
   clDescription.m_clCle.m_pclTrouve->vRelease();
+}
+
+// A member asked of a component object is its attribute: a missing one
+// fails with the component's own answer, never the class member error.
+TEST_F(vmProprieteElementTableau, AMissingAttributeOfAComponentObjectIsNoMissingMember) {
+  CManipuleInstance cl;
+  cl.SetObjetDINO(m_pclObjet);
+  m_vm->pclGetErreur()->RAZ();
+  EXPECT_FALSE(m_vm->__bFindMembre(&cl, CNomStandardPile(L"Absent")));
+  EXPECT_NE(nErreur(), static_cast<unsigned>(ERR_VM_MEMBRE_COMPOSEE));
+  ASSERT_FALSE(m_pclObjet->m_tabJournal.empty());
+  EXPECT_EQ(m_pclObjet->m_tabJournal.back(), L"attribut Absent");
+  cl.bLibereReferenceInstance(m_vm.pcl());
 }
 
 }  // namespace
