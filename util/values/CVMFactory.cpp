@@ -5,41 +5,70 @@
 namespace vj {
 
 CVMFactory::~CVMFactory() {
-  for (STBloc* p = m_stPremier.pSuivant; p != nullptr;) {
-    STBloc* pSuivant = p->pSuivant;
+  for (CVMFBlock* p = m_stPremier.pSuivant; p != nullptr;) {
+    CVMFBlock* pSuivant = p->pSuivant;
     delete p;
     p = pSuivant;
   }
 }
 
-void CVMFactory::__Prepare(STBloc& st) {
-  // Free cells chained in address order.
+void CVMFactory::CVMFBlock::Prepare() {
   for (int i = 0; i < kNB_CELLULES; ++i) {
-    unsigned char* p = st.abyCellules + static_cast<std::size_t>(i) * kTAILLE_CELLULE;
+    unsigned char* p = abyCellules + static_cast<std::size_t>(i) * kTAILLE_CELLULE;
     __Lien(p) = i + 1 < kNB_CELLULES ? p + kTAILLE_CELLULE : nullptr;
   }
-  st.pLibre = st.abyCellules;
-  st.nLibres = kNB_CELLULES;
-  st.bPrepare = true;
+  pLibre = abyCellules;
+  nLibres = kNB_CELLULES;
+  bPrepare = true;
+}
+
+unsigned char* CVMFactory::CVMFBlock::pAlloc() {
+  if (!bPrepare) Prepare();
+  CVMFBlock* pBloc = this;
+  while (pBloc->nLibres == 0 && pBloc->pSuivant != nullptr) pBloc = pBloc->pSuivant;
+  if (pBloc->nLibres == 0) {
+    auto* pNouveau = new (std::nothrow) CVMFBlock;
+    if (pNouveau == nullptr) return nullptr;
+    pNouveau->Prepare();
+    pBloc->pSuivant = pNouveau;
+    pBloc = pNouveau;
+  }
+  unsigned char* pCellule = pBloc->pLibre;
+  pBloc->pLibre = __Lien(pCellule);
+  --pBloc->nLibres;
+  return pCellule;
+}
+
+bool CVMFactory::CVMFBlock::Free(unsigned char* pCellule) {
+  CVMFBlock* pBloc = this;
+  while (pBloc != nullptr &&
+         (pCellule < pBloc->abyCellules || pCellule >= pBloc->abyCellules + sizeof pBloc->abyCellules)) {
+    pBloc = pBloc->pSuivant;
+  }
+  if (pBloc == nullptr) return false;
+  // The start of its cell.
+  pCellule = pBloc->abyCellules + static_cast<std::size_t>(pCellule - pBloc->abyCellules) / kTAILLE_CELLULE * kTAILLE_CELLULE;
+  __Lien(pCellule) = pBloc->pLibre;
+  pBloc->pLibre = pCellule;
+  ++pBloc->nLibres;
+  for (CVMFBlock* p = this; p->pSuivant != nullptr;) {
+    CVMFBlock* pVide = p->pSuivant;
+    if (pVide->nLibres != kNB_CELLULES) {
+      p = pVide;
+      continue;
+    }
+    p->pSuivant = pVide->pSuivant;
+    delete pVide;
+  }
+  return true;
 }
 
 IDecimal* CVMFactory::piCreeDecimal(const IDecimal* piModele) {
   unsigned char* pCellule = nullptr;
   {
     const std::lock_guard<std::mutex> verrou(m_mutex);
-    if (!m_stPremier.bPrepare) __Prepare(m_stPremier);
-    STBloc* pBloc = &m_stPremier;
-    while (pBloc->nLibres == 0 && pBloc->pSuivant != nullptr) pBloc = pBloc->pSuivant;
-    if (pBloc->nLibres == 0) {
-      auto* pNouveau = new (std::nothrow) STBloc;
-      if (pNouveau == nullptr) return nullptr;
-      __Prepare(*pNouveau);
-      pBloc->pSuivant = pNouveau;
-      pBloc = pNouveau;
-    }
-    pCellule = pBloc->pLibre;
-    pBloc->pLibre = __Lien(pCellule);
-    --pBloc->nLibres;
+    pCellule = m_stPremier.pAlloc();
+    if (pCellule == nullptr) return nullptr;
     ++m_nUtilises;
   }
   auto* pcl = ::new (pCellule) CDecimal(CDecimal::kPRECISION_MAX, 0);
@@ -51,19 +80,7 @@ void CVMFactory::LibereDecimal(IDecimal* pi) {
   if (pi == nullptr) return;
   auto* pCellule = reinterpret_cast<unsigned char*>(static_cast<CDecimal*>(pi));
   const std::lock_guard<std::mutex> verrou(m_mutex);
-  for (STBloc *pPrecedent = nullptr, *pBloc = &m_stPremier; pBloc != nullptr;
-       pPrecedent = pBloc, pBloc = pBloc->pSuivant) {
-    if (pCellule < pBloc->abyCellules || pCellule >= pBloc->abyCellules + sizeof pBloc->abyCellules) continue;
-    __Lien(pCellule) = pBloc->pLibre;
-    pBloc->pLibre = pCellule;
-    ++pBloc->nLibres;
-    --m_nUtilises;
-    if (pPrecedent != nullptr && pBloc->nLibres == kNB_CELLULES) {
-      pPrecedent->pSuivant = pBloc->pSuivant;
-      delete pBloc;
-    }
-    return;
-  }
+  if (m_stPremier.Free(pCellule)) --m_nUtilises;
 }
 
 }  // namespace vj

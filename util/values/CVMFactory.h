@@ -5,9 +5,10 @@
 //
 // Decimals live in 32-byte cells cut from blocks of kNB_CELLULES cells (4,096
 // bytes of cells, then the block's free-list head, next block and free
-// count). A decimal fills its cell, so a free cell keeps the link to the next
-// free cell in its first pointer-size word, which only a handed-out decimal
-// uses. A decimal is a copy of its model (or 0,
+// count: CVMFBlock). A decimal fills its cell, so a free cell keeps the link
+// to the next free cell in its first pointer-size word (an 8-byte pointer
+// does not fit a 32-bit layout's last 4 bytes), which only a handed-out
+// decimal uses. A decimal is a copy of its model (or 0,
 // precision 38, scale 0) built in place; no destructor runs when it goes
 // back. The first block lives in the object; a block whose cells are all
 // free again is returned, never the first.
@@ -48,20 +49,33 @@ class CVMFactory final : public IVMFactory {
   }
 
  private:
-  struct STBloc {
+  // A block of cells (4,096 bytes of cells, then the head of its free list,
+  // the next block of the chain and its free count). The chain starts at
+  // the factory's own block.
+  struct CVMFBlock {
     alignas(16) unsigned char abyCellules[kNB_CELLULES * kTAILLE_CELLULE] = {};
     unsigned char* pLibre = nullptr;   // first free cell
-    STBloc* pSuivant = nullptr;
+    CVMFBlock* pSuivant = nullptr;
     u32 nLibres = 0;
     bool bPrepare = false;
+
+    // All cells free, chained in address order.
+    void Prepare();
+    // A free cell of the first block of the chain from this one that has
+    // one; a new block appended at the end when none has; null when it
+    // cannot be made.
+    unsigned char* pAlloc();
+    // The cell back to the block of the chain that holds it, then every
+    // block after this one that is wholly free again is unlinked and freed
+    // (this one never). False when no block of the chain holds it.
+    bool Free(unsigned char* pCellule);
   };
-  static void __Prepare(STBloc& st);
   static unsigned char*& __Lien(unsigned char* pCellule) {
     return *reinterpret_cast<unsigned char**>(pCellule);
   }
 
   mutable std::mutex m_mutex;
-  STBloc m_stPremier;
+  CVMFBlock m_stPremier;
   int m_nUtilises = 0;
 };
 

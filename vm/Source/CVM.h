@@ -1297,6 +1297,9 @@ class CVM : public IVM,
   // stopped). Leaving without holding it does nothing.
   bool bDebutSectionCritiqueKL();
   void FinSectionCritiqueKL();
+  // A thread-safe function of the current call takes the section; it is
+  // left at the end of the call (the call record holds it).
+  void vPrendSectionCritique(STKLAppel* pstAppel);
   // ---- The language's thread functions on this machine (vmThread.cpp).
   // Time-outs in hundredths of a second (-1: none); the ended flag is true
   // on entry and says whether the thread ended within the time.
@@ -1716,10 +1719,10 @@ class CVM : public IVM,
   // ExceptionAffiche: 2 when the main machine asks to stop, else 1.
   int nExceptionAffiche();
   virtual void AcquitteException() override;
-  // Keeps the dump prepared for an exception (one more reference),
-  // releasing the previous one; the dump kept, or null.
-  void SetDumpException(CDebogageErreur* pclDump);
-  CDebogageErreur* pclGetDumpException() const { return m_pclDumpException; }
+  // Keeps the dump prepared at the moment of an exception (owned from now
+  // on; the previous one deleted); the dump kept, or null.
+  void SetDumpException(CDumpBuffer* pclDump);
+  CDumpBuffer* pclGetDumpException() const { return m_pclDumpException; }
   // The debugger records of an event (vmDebogage.cpp): the kind, the word
   // 0, the error (the assertion adds its message to the record's error and
   // completes it with the call stack, logical name and date), then, with a
@@ -3106,7 +3109,7 @@ class CVM : public IVM,
   CCodeExec* m_pclCodeExecExceptionEnAttente = nullptr;
   CVM* m_pclVMTraitementErreur = nullptr;
   CVM* m_pclVMTraitementException = nullptr;
-  CDebogageErreur* m_pclDumpException = nullptr;  // the dump prepared for the exception being handled (counted)
+  CDumpBuffer* m_pclDumpException = nullptr;  // the dump prepared for the exception being handled (owned)
   CInfoProchainAppel m_clInfoProchainAppel;  // filled by components before a call
   CContexteBoucle m_clContexteBoucle;       // the current loop (Instruction*.cpp)
   CManipuleInstance m_clManipuleInstance;   // the instance register (InstructionObjet.cpp)

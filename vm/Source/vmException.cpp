@@ -18,6 +18,7 @@
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CDebogageErreur.h"
 #include "vm/Source/CVM.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/IAppelant.h"
@@ -375,10 +376,9 @@ int CVM::nExceptionAffiche() {
   return gpclMainVM != nullptr && gpclMainVM->m_bExceptionArret ? 2 : 1;
 }
 
-void CVM::SetDumpException(CDebogageErreur* pclDump) {
+void CVM::SetDumpException(CDumpBuffer* pclDump) {
   if (pclDump == m_pclDumpException) return;
-  if (pclDump != nullptr) pclDump->AddRef();
-  if (m_pclDumpException != nullptr) m_pclDumpException->Release();
+  delete m_pclDumpException;
   m_pclDumpException = pclDump;
 }
 

@@ -53,7 +53,6 @@ constexpr u32 kOPTION_ERREUR_DONNEE = 0x80000000u;
 constexpr u32 kPAR_ADRESSE = 0x4000;
 constexpr int kLIEU_SECTION_KL = 160;
 // HPasse of the database engine runs on the machine's database context.
-constexpr int kCOMPOSANTE_QB = 7;
 constexpr int kFONCTION_HPASSE = 65;
 // The page server: its web directory is the machine's answer.
 constexpr int kCOMPOSANTE_PAGE_SERVEUR = 31;
@@ -361,7 +360,8 @@ unsigned int CVM::veAppelleFonction(CAppelComposante& clAppel) {
     // 6.
     m_pclAppelCourant = pstAppelCourant;
     piLib->ChangeContexteAppel(pstAppelLibrairie);
-    if (bSection) FinSectionCritiqueKL();
+    // The call may have given the section up, or taken it.
+    if (stAppel.bSectionTenue != 0) FinSectionCritiqueKL();
     __TermineParametreFonctionKL(tab, nDeclare);
     // 7.
     CXError* pclErreurLib = piLib->pclGetError();
@@ -426,8 +426,7 @@ bool CVM::__bRefuseDansTache(int nComposante, const STKLFonction* pstFonction) {
       m_pclThread == nullptr || m_pclThread->m_bAutoriseIHM) {
     return false;
   }
-  const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1);
-  CThread::__s_FonctionInterditeTache(sNom.c_str(), &m_clErreur);
+  CThread::__s_FonctionInterditeTache(pstFonction, &m_clErreur);
   return true;
 }
 

@@ -257,10 +257,7 @@ bool CVM::vbParametreConstruitChaineA(const CXYString<char>& a0, int a1, int a2,
 // 256
 // 257
 // 258
-// 259
-void CVM::vLibereSectionCritique(STKLAppel*) {}
-// 260
-void CVM::vReprendSectionCritique(STKLAppel*) {}
+// 259, 260: vmThread.cpp
 // 261
 bool CVM::vbChargeToutComposantTKX(CXError* a0) { RemplitIndisponible(a0); return false; }
 // 264

@@ -3,11 +3,16 @@
 // signalling threads by name, and the stop of every thread of a set.
 #include <vector>
 
+#include "include/IKLLibrary.h"
 #include "vm/Source/CVM.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/Source/VMstack.h"
 #include "vm/types/CompteMT.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
 
@@ -32,6 +37,10 @@ void __Warning(CVM* pclVM, unsigned int nWarning, const wchar_t* pszNom) {
   _CXErrorModule0 clWarning(nWarning, pszNom != nullptr ? pszNom : L"");
   pclVM->SignaleWarningExecutionCodeCourant(&clWarning);
 }
+
+// The database component's generic action that names a thread's system
+// thread.
+constexpr unsigned int kACTION_THREAD_QB = 1;
 
 }  // namespace
 
@@ -70,6 +79,27 @@ void CVM::FinSectionCritiqueKL() {
   ms_pclThreadEnSectionCritique.store(nullptr);
   pclThread->m_bEnSectionCritiqueKL.store(0);
   ms_clFileSectionCritiqueKL.Sort();
+}
+
+// A component gives the section up around blocking work, and takes it back.
+void CVM::vLibereSectionCritique(STKLAppel* pstAppel) {
+  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || pstAppel->bSectionTenue == 0) return;
+  FinSectionCritiqueKL();
+  pstAppel->bSectionTenue = 0;
+}
+
+void CVM::vReprendSectionCritique(STKLAppel* pstAppel) {
+  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || !bMTEnCours() || pstAppel->bSectionGlobale == 0 ||
+      pstAppel->bSectionTenue != 0) {
+    return;
+  }
+  pstAppel->bSectionTenue = 1;
+  bDebutSectionCritiqueKL();
+}
+
+void CVM::vPrendSectionCritique(STKLAppel* pstAppel) {
+  if (pstAppel == nullptr || pstAppel != m_pclAppelCourant || !bMTEnCours() || pstAppel->bSectionTenue != 0) return;
+  if (bDebutSectionCritiqueKL()) pstAppel->bSectionTenue = 1;
 }
 
 // ---- Procedures' sections ----------------------------------------------------------------
@@ -225,12 +255,25 @@ void CVM::StartThread(CSLevel* pclResultat) {
   CThread* pclThread = m_pclThread;
   const bool bRun = m_nNbParametreThread >= -1;
   if (pclThread != nullptr) pclThread->m_pclCodeEnCours = m_pclCodeExec;
+  // The database component, when the thread has it already, learns the
+  // system thread that now runs it.
+  if (pclThread != nullptr) {
+    if (const STInfoComposante* pst = pclThread->pstGetInfo(kCOMPOSANTE_QB); pst != nullptr && pst->piLibrairie != nullptr) {
+      pst->piLibrairie->dwActionGenerique(kACTION_THREAD_QB, static_cast<unsigned long>(pclThread->m_nThreadSysteme));
+    }
+  }
   if (pclThread != nullptr) pclThread->vDebutExecution();
   if (bRun) __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr);
   if (pclThread != nullptr) pclThread->m_pclCodeEnCours = nullptr;
   CApresLiberationThread* pclAction = nullptr;
   {
     CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueCreationThread);
+    if (bRun && pclThread != nullptr && m_pclCodeExec != nullptr) {
+      const CManipuleInstance& clInstance = m_pclCodeExec->m_clInstance;
+      if (clInstance.eGetGenre() == CManipuleInstance::GENRE_INSTANCE && clInstance.pclGetInstance() != nullptr) {
+        clInstance.pclGetInstance()->pclGetEnsembleThread()->SupprimeThread_SCCT(pclThread);
+      }
+    }
     if (bRun) {
       __AfterRun();
       if (gpclMainVM != nullptr) gpclMainVM->ArreteListeTimer(&m_clListeTimer, this);

@@ -4,6 +4,7 @@
 // system thread started. A start that fails after the registration undoes
 // it and frees the record, so no later name check meets a thread that never
 // ran.
+#include "include/IObjetAPCode.h"
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CParametrePile.h"
 #include "vm/Source/CVM.h"
@@ -15,6 +16,7 @@
 #include "vm/code/CDelegue.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/startup/CCopieContexteQB.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/types/CompteMT.h"
 
@@ -98,7 +100,7 @@ bool CVM::__bThreadExecuteAnonyme(CManipuleInstance* pclInstance, const CCodeInf
 }
 
 bool CVM::__bThreadExecute(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, const wchar_t* pszNom,
-                           CSLevel* pclParam, int nNbParam, int nOptions, CVM* /*pclAppelant*/, STKLAppel*) {
+                           CSLevel* pclParam, int nNbParam, int nOptions, CVM* pclAppelant, STKLAppel* pstAppel) {
   if (gpclMainVM == nullptr) return false;
   CThread* pclThread = nullptr;
   {
@@ -109,8 +111,9 @@ bool CVM::__bThreadExecute(CManipuleInstance* pclInstance, const CCodeAExecuter&
     if (pclThread == nullptr) return false;
     // 3.
     CParametrePile clEmpile(pclParam, nNbParam);
+    CCopieContexteQB clCopie;
     const int e = gpclMainVM->eConstruitThread_SCCT(pclThread, this, pclInstance, clCode, &clEmpile, 0, nOptions,
-                                                    &m_clErreur);
+                                                    clCopie, &m_clErreur);
     // 4.
     if (e != 0) {
       delete pclThread;
@@ -118,11 +121,16 @@ bool CVM::__bThreadExecute(CManipuleInstance* pclInstance, const CCodeAExecuter&
       if (e == RESULTATCODE_INDISPONIBLE) m_clErreur.SetUserError(&gstMyModuleInfo0, kERR_CODE_INDISPONIBLE);
       return false;
     }
-    // 5. (The database context is made by the thread's machine on first
-    // use; the copy of the caller's comes with the engine context copies.)
+    // 5. The thread starts with its copy of the caller's database context,
+    // or not at all.
+    if (!clCopie.bEffectueCopie(this, &m_clErreur)) {
+      gpclMainVM->AnnuleThread_SCCT(pclThread);
+      return false;
+    }
   }
-  // 6. The global language section of the call is the caller's to give up
-  // before a start (the language function does it).
+  // 6. The new thread may need the language's section while the caller
+  // waits for its start.
+  if (pclAppelant != nullptr) pclAppelant->vLibereSectionCritique(pstAppel);
   // 7.
   CXPtr_Release<CWaitableRefEvent> clDemarrage;
   if ((nOptions & kOPTION_ATTEND_DEMARRAGE) != 0) clDemarrage.Prend(pclThread->pclGetSignalDemarrage());
@@ -177,6 +185,11 @@ int CVM::ePrepareParametreThread_SCCT(CManipuleInstance* pclInstance, const CCod
     return RESULTATCODE_ECHEC;
   }
   m_pclValeurRetour = pclGetNiveau(n + 2);
+  // A method of a class instance: the instance's end stops the thread.
+  if (pclInstance != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
+      pclInstance->pclGetInstance() != nullptr && m_pclThread != nullptr) {
+    pclInstance->pclGetInstance()->pclGetEnsembleThread()->xAjoute(m_pclThread);
+  }
   return 0;
 }
 
@@ -184,21 +197,32 @@ int CVM::ePrepareParametreThread_SCCT(CManipuleInstance* pclInstance, const CCod
 
 int CMainVM::eConstruitThread_SCCT(CThread* pclThread, CVM* pclAppelant, CManipuleInstance* pclInstance,
                                    const CCodeAExecuter& clCode, IEmpileParametreAppel* piEmpile, unsigned int nFlags,
-                                   int nOptions, CXError* pclErreur) {
+                                   int nOptions, CCopieContexteQB& clCopie, CXError* pclErreur) {
+  // 1. The caller's element object (the window or control whose code runs)
+  // may go with the thread.
+  bool bGardeElement = pclAppelant != nullptr && pclAppelant->piGetObjetElement() != nullptr;
   // 2. A procedure that runs in the project's global context (option bit 1
   // lets a procedure of a context choose it) is owned by the project's
-  // machine; any other by the caller's.
+  // machine, without the element; any other by the caller's.
   CVM* pclProprietaire = pclAppelant;
   if (clCode.pclInfo != nullptr && clCode.pclInfo->bContexteGlobal((nOptions & kOPTION_CONTEXTE_GLOBAL) != 0)) {
     CContexteExecution* pclContexte = pclAppelant != nullptr ? pclAppelant->pclGetContexteExecution() : nullptr;
     if (pclContexte != nullptr && pclContexte->pclGetVMProjet() != nullptr) pclProprietaire = pclContexte->pclGetVMProjet();
+    bGardeElement = false;
   }
-  // 3.
+  // 3. (The new machine takes a copy of the owner's element context.)
   CVM* pclVM = CVM::s_pclCreeVM_Thread(pclProprietaire, pclThread);
   pclThread->m_pclVMPropre = pclVM;
   pclThread->m_pclVMCourante = pclVM;
+  // 4. Only an element of the caller's own execution context goes along.
+  if (bGardeElement) {
+    IVM* piVMElement = pclAppelant->piGetObjetElement()->vpiGetVM();
+    bGardeElement = piVMElement != nullptr &&
+                    static_cast<CVM*>(piVMElement)->pclGetContexteExecution() == pclAppelant->pclGetContexteExecution();
+  }
   // 5.
-  const int e = pclVM->ePrepareParametreThread_SCCT(pclInstance, clCode, piEmpile, nFlags, nullptr, pclErreur);
+  const int e = pclVM->ePrepareParametreThread_SCCT(pclInstance, clCode, piEmpile, nFlags,
+                                                    bGardeElement ? pclAppelant : nullptr, pclErreur);
   if (e != 0) {
     pclThread->m_pclVMPropre = nullptr;
     pclThread->m_pclVMCourante = nullptr;
@@ -213,16 +237,34 @@ int CMainVM::eConstruitThread_SCCT(CThread* pclThread, CVM* pclAppelant, CManipu
     pclProprietaire->tabGetThread().xAjoute(pclThread);
   }
   // The execution context knows the thread until its end is told.
+  CContexteExecution::CContexteThread* pstContexteThread = nullptr;
   if (CContexteExecution* pclContexte = pclVM->pclGetContexteExecution()) {
     CSectionSiMT clSection(ms_stSectionCritiqueThread);
-    pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
+    pstContexteThread = pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
   }
-  // 7.
-  pclThread->m_nModeCopieQB = (nOptions & kOPTION_COPIE_QB_1) != 0 ? 1 : (nOptions & kOPTION_COPIE_QB_2) != 0 ? 2 : 1;
+  // 7. Without a copy asked for, the machine makes its context on first
+  // use; otherwise the owner's is copied (at the start), or, when the
+  // owner has none, the new machine makes its own now.
+  const bool bCopie1 = (nOptions & kOPTION_COPIE_QB_1) != 0;
+  const bool bCopie2 = (nOptions & kOPTION_COPIE_QB_2) != 0;
+  pclThread->m_nModeCopieQB = bCopie1 ? 1 : bCopie2 ? 2 : 1;
+  if (!bCopie1 && !bCopie2) return 0;
+  if (CExecContexteQB* pclSource = pclProprietaire->pclGetContexteQB()) {
+    clCopie.PrepareCopie(pclThread, pstContexteThread, pclSource,
+                         static_cast<CopieContexteQB::EMode>(pclThread->m_nModeCopieQB));
+  } else if (pclVM->pclCreeContexteQB(pclErreur) == nullptr) {
+    __AnnuleInscriptionThread_SCCT(pclThread);
+    return RESULTATCODE_ECHEC;
+  }
   return 0;
 }
 
 void CMainVM::AnnuleThread_SCCT(CThread* pclThread) {
+  __AnnuleInscriptionThread_SCCT(pclThread);
+  delete pclThread;
+}
+
+void CMainVM::__AnnuleInscriptionThread_SCCT(CThread* pclThread) {
   CSectionSiMT clCreation(ms_stSectionCritiqueCreationThread);
   if (pclThread->m_pclVMParent != nullptr) pclThread->m_pclVMParent->tabGetThread().SupprimeThread_SCCT(pclThread);
   {
@@ -241,14 +283,14 @@ void CMainVM::AnnuleThread_SCCT(CThread* pclThread) {
     }
   }
   __TransmetInformation(kINFORMATION_FIN_THREAD, pclThread);
-  // The start released the machine already.
+  // (A failed system start released it already.)
   if (pclThread->m_pclVMPropre != nullptr) {
     CVM* pclVM = pclThread->m_pclVMPropre;
     pclThread->m_pclVMPropre = nullptr;
     pclVM->Release();
   }
   pclThread->m_pclVMCourante = nullptr;
-  delete pclThread;
+  pclThread->m_pclVMParent = nullptr;
 }
 
 }  // namespace vj

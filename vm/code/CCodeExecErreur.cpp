@@ -10,6 +10,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CMainVM.h"
 #include "util/strings/StringCompare.h"
 
@@ -101,10 +102,11 @@ void CCodeExec::__PrepareDumpException(CVM* pclVM, const CXError* pclErreur) {
   if (pclVM == nullptr || pclErreur == nullptr) return;
   auto* pclDebogage = new CDebogageErreur();
   CVM::s_RemplitException(pclDebogage, pclErreur, pclVM);
-  CDebogageErreur* pclDump = gpclMainVM != nullptr ? gpclMainVM->pclPrepareDump(pclDebogage) : nullptr;
+  // A dump kept from an earlier error is not this one's.
+  pclVM->SetDumpException(nullptr);
+  CDumpBuffer* pclDump = gpclMainVM != nullptr ? gpclMainVM->pclPrepareDump(pclVM, pclDebogage) : nullptr;
   pclDebogage->Release();
   pclVM->SetDumpException(pclDump);
-  if (pclDump != nullptr) pclDump->Release();
 }
 
 u32 CCodeExec::nGotoTraitementExceptionLocal(CVM* pclVM, CVM*, const CXError* pclErreur) {

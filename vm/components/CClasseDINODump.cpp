@@ -103,7 +103,6 @@ bool CClasseDINOExec::bDumpMemoireMembre(CDumpMemoire& clDump, CObjetDINO& clObj
 namespace {
 
 // The database engine's record class: its record carries the item list.
-constexpr int kCOMPOSANTE_QB = 7;
 constexpr int kCLASSE_ENREGISTREMENT = 7;
 // Accessor kind of the sub-elements.
 constexpr int kGENRE_SOUS_ELEMENT = 6;

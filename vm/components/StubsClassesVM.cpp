@@ -7,6 +7,7 @@
 #include "vm/objects/CObjetAPI.h"
 #include "vm/objects/CObjetAny.h"
 #include "vm/objects/CObjetCadre.h"
+#include "vm/startup/CObjetSignal.h"
 
 namespace vj {
 
@@ -32,55 +33,60 @@ T Parametre(void** ppParametre) {
 // ---- The border (class 0).
 CObjetCadre* Cadre(void* p) { return static_cast<CObjetCadre*>(p); }
 
-void* KLL_Cadre_C_0(void**, CCtxInfo* pclCtx, CXError* pclErreur) {
+void* KLL_CObjetCadre_C_0(void**, CCtxInfo* pclCtx, CXError* pclErreur) {
   CObjetCadre* pcl = CObjetCadre::s_pclCreeObjet(pclCtx, pclErreur);
   return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
 }
-void KLL_Cadre_C(void* pDestination, void* pSource, CCtxInfo* pclCtx, CXError* pclErreur) {
+void KLL_CObjetCadre_C(void* pDestination, void* pSource, CCtxInfo* pclCtx, CXError* pclErreur) {
   Cadre(pDestination)->CopieObjet(pclCtx, pclErreur, Cadre(pSource));
 }
-void KLL_Cadre_RAZ(void* p, CCtxInfo* pclCtx, CXError* pclErreur) { Cadre(p)->RAZObjet(pclCtx, pclErreur); }
+void KLL_CObjetCadre_RAZ(void* p, CCtxInfo* pclCtx, CXError* pclErreur) { Cadre(p)->RAZObjet(pclCtx, pclErreur); }
 
-int KLL_Cadre_G_Couleur(void* p, CCtxInfo* c, CXError* e) {
+int KLL_CObjetCadre_G_Couleur(void* p, CCtxInfo* c, CXError* e) {
   Retour<u32>(c, Cadre(p)->GetCouleur(c, e), 8);
   return 0;
 }
-void KLL_Cadre_S_Couleur(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetCouleur(c, e, Parametre<u32>(pp)); }
-int KLL_Cadre_G_Epaisseur(void* p, CCtxInfo* c, CXError* e) {
+void KLL_CObjetCadre_S_Couleur(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetCouleur(c, e, Parametre<u32>(pp)); }
+int KLL_CObjetCadre_G_Epaisseur(void* p, CCtxInfo* c, CXError* e) {
   Retour<double>(c, Cadre(p)->GetEpaisseur(c, e), 12);
   return 0;
 }
-void KLL_Cadre_S_Epaisseur(void* p, void** pp, CCtxInfo* c, CXError* e) {
+void KLL_CObjetCadre_S_Epaisseur(void* p, void** pp, CCtxInfo* c, CXError* e) {
   Cadre(p)->SetEpaisseur(c, e, Parametre<double>(pp));
 }
-int KLL_Cadre_G_TypeTrait(void* p, CCtxInfo* c, CXError* e) {
+int KLL_CObjetCadre_G_TypeTrait(void* p, CCtxInfo* c, CXError* e) {
   Retour<i32>(c, Cadre(p)->GetTypeTrait(c, e), 8);
   return 0;
 }
-void KLL_Cadre_S_TypeTrait(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetTypeTrait(c, e, Parametre<i32>(pp)); }
-int KLL_Cadre_G_Bords(void* p, CCtxInfo* c, CXError*) {
+void KLL_CObjetCadre_S_TypeTrait(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetTypeTrait(c, e, Parametre<i32>(pp)); }
+int KLL_CObjetCadre_G_Bords(void* p, CCtxInfo* c, CXError*) {
   Retour<i32>(c, Cadre(p)->nBords(), 8);
   return 0;
 }
-void KLL_Cadre_S_Bords(void* p, void** pp, CCtxInfo*, CXError*) {
+void KLL_CObjetCadre_S_Bords(void* p, void** pp, CCtxInfo*, CXError*) {
   Cadre(p)->nBords() = Parametre<i32>(pp);
   Cadre(p)->vNotifieModification();
 }
-int KLL_Cadre_G_Arrondi(void* p, CCtxInfo* c, CXError* e) {
+int KLL_CObjetCadre_G_Arrondi(void* p, CCtxInfo* c, CXError* e) {
   Retour<double>(c, Cadre(p)->GetArrondi(c, e), 12);
   return 0;
 }
-void KLL_Cadre_S_Arrondi(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetArrondi(c, e, Parametre<double>(pp)); }
-template <int N>
-int KLL_Cadre_G_Trait(void* p, CCtxInfo* c, CXError* e) {
-  Retour<IObjetComposante*>(c, Cadre(p)->GetObjetTrait(N, c, e), 111);
-  return 0;
-}
-template <int N>
-int KLL_Cadre_G_Coin(void* p, CCtxInfo* c, CXError* e) {
-  Retour<IObjetComposante*>(c, Cadre(p)->GetObjetCoin(N, c, e), 111);
-  return 0;
-}
+void KLL_CObjetCadre_S_Arrondi(void* p, void** pp, CCtxInfo* c, CXError* e) { Cadre(p)->SetArrondi(c, e, Parametre<double>(pp)); }
+// The lines and corners, each through its own getter.
+#define VJ_STUB_ELEMENT_CADRE(Nom)                                                 \
+  int KLL_CObjetCadre_G_##Nom(void* p, CCtxInfo* c, CXError* e) {                \
+    Retour<IObjetComposante*>(c, Cadre(p)->GetObjet##Nom(c, e), 111);            \
+    return 0;                                                                    \
+  }
+VJ_STUB_ELEMENT_CADRE(TraitHaut)
+VJ_STUB_ELEMENT_CADRE(TraitGauche)
+VJ_STUB_ELEMENT_CADRE(TraitBas)
+VJ_STUB_ELEMENT_CADRE(TraitDroite)
+VJ_STUB_ELEMENT_CADRE(CoinHautGauche)
+VJ_STUB_ELEMENT_CADRE(CoinHautDroite)
+VJ_STUB_ELEMENT_CADRE(CoinBasGauche)
+VJ_STUB_ELEMENT_CADRE(CoinBasDroite)
+#undef VJ_STUB_ELEMENT_CADRE
 
 template <class F>
 void* P(F pfn) {
@@ -88,19 +94,19 @@ void* P(F pfn) {
 }
 
 const STStubsProprieteVM gtabProprieteCadre[] = {
-    {P(&KLL_Cadre_G_Couleur), P(&KLL_Cadre_S_Couleur)},
-    {P(&KLL_Cadre_G_Epaisseur), P(&KLL_Cadre_S_Epaisseur)},
-    {P(&KLL_Cadre_G_TypeTrait), P(&KLL_Cadre_S_TypeTrait)},
-    {P(&KLL_Cadre_G_Bords), P(&KLL_Cadre_S_Bords)},
-    {P(&KLL_Cadre_G_Arrondi), P(&KLL_Cadre_S_Arrondi)},
-    {P(&KLL_Cadre_G_Trait<CObjetCadre::HAUT>), nullptr},
-    {P(&KLL_Cadre_G_Trait<CObjetCadre::GAUCHE>), nullptr},
-    {P(&KLL_Cadre_G_Trait<CObjetCadre::BAS>), nullptr},
-    {P(&KLL_Cadre_G_Trait<CObjetCadre::DROITE>), nullptr},
-    {P(&KLL_Cadre_G_Coin<CObjetCadre::HAUT_GAUCHE>), nullptr},
-    {P(&KLL_Cadre_G_Coin<CObjetCadre::HAUT_DROITE>), nullptr},
-    {P(&KLL_Cadre_G_Coin<CObjetCadre::BAS_GAUCHE>), nullptr},
-    {P(&KLL_Cadre_G_Coin<CObjetCadre::BAS_DROITE>), nullptr},
+    {P(&KLL_CObjetCadre_G_Couleur), P(&KLL_CObjetCadre_S_Couleur)},
+    {P(&KLL_CObjetCadre_G_Epaisseur), P(&KLL_CObjetCadre_S_Epaisseur)},
+    {P(&KLL_CObjetCadre_G_TypeTrait), P(&KLL_CObjetCadre_S_TypeTrait)},
+    {P(&KLL_CObjetCadre_G_Bords), P(&KLL_CObjetCadre_S_Bords)},
+    {P(&KLL_CObjetCadre_G_Arrondi), P(&KLL_CObjetCadre_S_Arrondi)},
+    {P(&KLL_CObjetCadre_G_TraitHaut), nullptr},
+    {P(&KLL_CObjetCadre_G_TraitGauche), nullptr},
+    {P(&KLL_CObjetCadre_G_TraitBas), nullptr},
+    {P(&KLL_CObjetCadre_G_TraitDroite), nullptr},
+    {P(&KLL_CObjetCadre_G_CoinHautGauche), nullptr},
+    {P(&KLL_CObjetCadre_G_CoinHautDroite), nullptr},
+    {P(&KLL_CObjetCadre_G_CoinBasGauche), nullptr},
+    {P(&KLL_CObjetCadre_G_CoinBasDroite), nullptr},
 };
 
 // ---- The API call description (class 3).
@@ -259,9 +265,10 @@ const STStubsProprieteVM gtabProprieteVariant[] = {
 };
 void* const gtabAccesseurVariant[] = {P(&KLL_CObjetAny_A_Membre), P(&KLL_CObjetAny_A_MembreParNom)};
 
-const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0),
-                               P(&KLL_Cadre_C),
-                               P(&KLL_Cadre_RAZ),
+const STStubsClasseVM gstCadre{P(&KLL_CObjetCadre_C_0),
+                               nullptr,
+                               P(&KLL_CObjetCadre_C),
+                               P(&KLL_CObjetCadre_RAZ),
                                gtabProprieteCadre,
                                static_cast<int>(std::size(gtabProprieteCadre)),
                                nullptr,
@@ -270,6 +277,7 @@ const STStubsClasseVM gstCadre{P(&KLL_Cadre_C_0),
                                nullptr,
                                &CObjetCadre::ms_piType};
 const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
+                             nullptr,
                              P(&KLL_CObjetAPI_C),
                              P(&KLL_CObjetAPI_RAZ),
                              gtabProprieteAPI,
@@ -280,6 +288,7 @@ const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
                              P(&KLL_CObjetAPI_F_0),
                              &CObjetAPI::ms_piType};
 const STStubsClasseVM gstVariant{P(&KLL_CObjetAny_C_0),
+                                 nullptr,
                                  P(&KLL_CObjetAny_C),
                                  P(&KLL_CObjetAny_RAZ),
                                  gtabProprieteVariant,
@@ -290,6 +299,7 @@ const STStubsClasseVM gstVariant{P(&KLL_CObjetAny_C_0),
                                  nullptr,
                                  &CObjetAny::ms_piType};
 const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0),
+                                      nullptr,
                                       P(&KLL_CObjetAPIParametre_C),
                                       P(&KLL_CObjetAPIParametre_RAZ),
                                       gtabProprieteAPIParametre,
@@ -299,6 +309,55 @@ const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0),
                                       0,
                                       nullptr,
                                       &CObjetAPIParametre::ms_piType};
+// ---- The signals (classes 11 and 12): closed without argument, else as
+// the integer says (0 open); copies refused; a reset leaves the state.
+template <class T>
+void* CreeSignal(CCtxInfo* c, CXError* e, int nFerme) {
+  T* pcl = T::s_pclCreeObjet(c, e, nFerme);
+  return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
+}
+void* KLL_CObjetSignalAutomatique_C_0(void**, CCtxInfo* c, CXError* e) {
+  return CreeSignal<CObjetSignalAutomatique>(c, e, 1);
+}
+void* KLL_CObjetSignalAutomatique_C_1(void** pp, CCtxInfo* c, CXError* e) {
+  return CreeSignal<CObjetSignalAutomatique>(c, e, Parametre<i32>(pp));
+}
+void KLL_CObjetSignalAutomatique_C(void*, void* pSource, CCtxInfo* c, CXError* e) {
+  CObjetSignalAutomatique::CopieObjet(c, e, static_cast<const CObjetSignalAutomatique*>(pSource));
+}
+void KLL_CObjetSignalAutomatique_RAZ(void*, CCtxInfo* c, CXError* e) { CObjetSignalAutomatique::RAZObjet(c, e); }
+void* KLL_CObjetSignalManuel_C_0(void**, CCtxInfo* c, CXError* e) { return CreeSignal<CObjetSignalManuel>(c, e, 1); }
+void* KLL_CObjetSignalManuel_C_1(void** pp, CCtxInfo* c, CXError* e) {
+  return CreeSignal<CObjetSignalManuel>(c, e, Parametre<i32>(pp));
+}
+void KLL_CObjetSignalManuel_C(void*, void* pSource, CCtxInfo* c, CXError* e) {
+  CObjetSignalManuel::CopieObjet(c, e, static_cast<const CObjetSignalManuel*>(pSource));
+}
+void KLL_CObjetSignalManuel_RAZ(void*, CCtxInfo* c, CXError* e) { CObjetSignalManuel::RAZObjet(c, e); }
+
+const STStubsClasseVM gstSignalAutomatique{P(&KLL_CObjetSignalAutomatique_C_0),
+                                           P(&KLL_CObjetSignalAutomatique_C_1),
+                                           P(&KLL_CObjetSignalAutomatique_C),
+                                           P(&KLL_CObjetSignalAutomatique_RAZ),
+                                           nullptr,
+                                           0,
+                                           nullptr,
+                                           nullptr,
+                                           0,
+                                           nullptr,
+                                           &CObjetSignalAutomatique::ms_piType};
+const STStubsClasseVM gstSignalManuel{P(&KLL_CObjetSignalManuel_C_0),
+                                      P(&KLL_CObjetSignalManuel_C_1),
+                                      P(&KLL_CObjetSignalManuel_C),
+                                      P(&KLL_CObjetSignalManuel_RAZ),
+                                      nullptr,
+                                      0,
+                                      nullptr,
+                                      nullptr,
+                                      0,
+                                      nullptr,
+                                      &CObjetSignalManuel::ms_piType};
+
 const STStubsClasseVM gstAucun{};
 
 }  // namespace
@@ -313,6 +372,10 @@ const STStubsClasseVM& CStubsClassesVM::s_stStubs(int nClasse) {
       return gstAPIParametre;
     case 7:
       return gstVariant;
+    case 9:
+      return gstSignalAutomatique;
+    case 10:
+      return gstSignalManuel;
     default:
       return gstAucun;
   }

@@ -1,8 +1,10 @@
 // The class stubs of the machine's own classes (component 0) that are held
 // so far: the border type (class 0), the API call description and its
-// parameter (classes 3 and 4) and the variant member (class 9). Each stub forwards to one operation of its class, or reads or writes
-// one word of the object:
+// parameter (classes 3 and 4), the variant member (class 9) and the two
+// signals (classes 11 and 12). Each stub forwards to one operation of its
+// class, or reads or writes one word of the object:
 //   _C_0   (parameters, context, error) -> the new object's component face
+//   _C_1   the same for constructor syntax 1 (the signals: one integer)
 //   _C     (destination, source, context, error): copies
 //   _RAZ   (object, context, error): resets
 //   _G_<property> (object, context, error): hands the value to the calling
@@ -39,6 +41,9 @@ struct STStubsProprieteVM {
 
 struct STStubsClasseVM {
   void* pfnConstructeur0 = nullptr;
+  // Syntax 1 taking one integer (the signals); null: the class's syntax 1,
+  // if any, is not held here.
+  void* pfnConstructeur1 = nullptr;
   void* pfnCopie = nullptr;
   void* pfnRAZ = nullptr;
   const STStubsProprieteVM* ptabPropriete = nullptr;  // in the class's property order

@@ -691,6 +691,7 @@ const std::array<void*, CTablesComposanteVM::kNB_CLASSES> gtabStubType =
 void* KLL_Classe_GOG(void*, void*) { return nullptr; }
 
 const std::uint32_t gtabSigConstructeur[] = {0, 0};
+const std::uint32_t gtabSigConstructeurEntier[] = {0, 8, 0};
 
 }  // namespace
 
@@ -745,7 +746,11 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     }
     std::vector<STKLSyntaxe>& tabC = m_tabConstructeur[static_cast<std::size_t>(c)];
     for (int k = 0; k < stC.nConstructeurs; ++k) {
-      tabC.push_back(Syntaxe(k == 0 ? stStubs.pfnConstructeur0 : nullptr, gtabSigConstructeur, 0, 0x2));
+      if (k == 1 && stStubs.pfnConstructeur1 != nullptr) {
+        tabC.push_back(Syntaxe(stStubs.pfnConstructeur1, gtabSigConstructeurEntier, 1, 0x2));
+      } else {
+        tabC.push_back(Syntaxe(k == 0 ? stStubs.pfnConstructeur0 : nullptr, gtabSigConstructeur, 0, 0x2));
+      }
     }
     STKLOClasse& st = m_tabClasse[static_cast<std::size_t>(c)];
     st = STKLOClasse{};

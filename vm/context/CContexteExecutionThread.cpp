@@ -65,7 +65,7 @@ CContexteQB* CContexteExecution::pclGetContexteQBContexte(CThread* pclThread, CV
       }
       // The nearest ancestor thread with a context gives a copy.
       if (CContexteQB* pclAncetre = __piGetQBContext_SansSC(pclThread)) {
-        pst->pclContexteQB = CMainVM::pclCopieContexteQB(
+        pst->pclContexteQB = pclThread->pclCopieContexteQB(
             pclAncetre, static_cast<CopieContexteQB::EMode>(pclThread->m_nModeCopieQB), pclVM, pclErreur);
         return pst->pclContexteQB;
       }

@@ -24,7 +24,6 @@ namespace vj {
 
 namespace {
 constexpr int kOBJET_CONTEXTE = 72;
-constexpr int kCOMPOSANTE_QB = 7;
 
 // Opens the engine's error assistance for a machine (over its window)
 // around one call; nothing without a machine.

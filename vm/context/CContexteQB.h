@@ -39,6 +39,9 @@ struct CDumpContexte;
 class CVM;
 class CXError;
 
+// The database component's number.
+inline constexpr int kCOMPOSANTE_QB = 7;
+
 namespace CopieContexteQB {
 // How an instance's context is copied from the machine's (the value of the
 // class's attribute 4).

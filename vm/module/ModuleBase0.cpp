@@ -22,6 +22,7 @@
 #include "vm/types/CMemoireKL.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CThread.h"
 #include "vm/types/CompteMT.h"
 #include "vm/utilities/CMemPool.h"
 #include "vm/utilities/CTauxDeChange.h"
@@ -124,6 +125,7 @@ CGlobalInfo gclGlobalInfoVM;
 // slot registered.
 bool bInitLibrary0(HINSTANCE__* hInstance) {
   CRecyclageThread::s_InitThread();
+  CThread::s_Initialise();
   CInformationDLL::ms_pbMultithread = &gbMTEnCours;
   CCodeBlocExec::s_Init();
   CVM::s_Init();
@@ -167,6 +169,7 @@ void TermLibrary0() {
   CMemoireKL::LibereTout();  // the cached native type definitions
   CDefinitionTypeConteneur::s_LibereTout();  // the cached container kind definitions
   CManagerTypeExterne::s_LibereTout();  // the shared table of external types
+  CThread::s_Termine();
 }
 
 }  // namespace

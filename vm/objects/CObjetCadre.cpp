@@ -5,18 +5,6 @@
 
 namespace vj {
 
-namespace {
-
-// One element's C interface, its component object released through it.
-template <class I>
-void Libere(I*& pi) {
-  if (pi == nullptr) return;
-  if (IObjetComposante* piObjet = pi->vpiGetObjetComposante()) piObjet->vRelease();
-  pi = nullptr;
-}
-
-}  // namespace
-
 template <class I>
 I* CObjetCadre::__piCreeElement(CCtxInfo* pclCtx, const wchar_t* pszID, CObjetCadre* pclCadre) {
   IVM* piVM = pclCtx != nullptr ? pclCtx->piGetVM() : nullptr;
@@ -45,8 +33,8 @@ CObjetCadre* CObjetCadre::s_pclCreeObjet(CCtxInfo* pclCtx, CXError*) {
 CObjetCadre::~CObjetCadre() {
   // Every element held goes, also those of a border that could not get all
   // four (which never counted as attached).
-  for (ITraitDessin*& pi : m_tabTrait) Libere(pi);
-  for (ICoinDessin*& pi : m_tabCoin) Libere(pi);
+  for (ITraitDessin*& pi : m_tabTrait) LibereProprieteDino(pi);
+  for (ICoinDessin*& pi : m_tabCoin) LibereProprieteDino(pi);
 }
 
 bool CObjetCadre::bTraitsAttaches() const {
@@ -73,10 +61,10 @@ void CObjetCadre::__RAZ() {
   m_dArrondiLargeur = 0.0;
   m_dArrondiHauteur = 0.0;
   if (bTraitsAttaches()) {
-    for (ITraitDessin* pi : m_tabTrait) pi->vRAZ(nullptr, nullptr);
+    for (ITraitDessin* pi : m_tabTrait) RazProprieteDINO(pi);
   }
   if (bCoinsAttaches()) {
-    for (ICoinDessin* pi : m_tabCoin) pi->vRAZ(nullptr, nullptr);
+    for (ICoinDessin* pi : m_tabCoin) RazProprieteDINO(pi);
   }
 }
 
@@ -257,16 +245,10 @@ CObjetCadre& CObjetCadre::operator=(const CObjetCadre& clConst) {
   }
   // 3.
   if (bTraits) {
-    for (int i = HAUT; i <= DROITE; ++i) {
-      IObjetComposante* piCible = m_tabTrait[i]->vpiGetObjetComposante();
-      if (piCible != nullptr) piCible->vCopie(nullptr, nullptr, cl.m_tabTrait[i]->vpiGetObjetComposante());
-    }
+    for (int i = HAUT; i <= DROITE; ++i) CopieProprieteDino(m_tabTrait[i], cl.m_tabTrait[i]);
   }
   if (bCoins) {
-    for (int i = HAUT_GAUCHE; i <= BAS_DROITE; ++i) {
-      IObjetComposante* piCible = m_tabCoin[i]->vpiGetObjetComposante();
-      if (piCible != nullptr) piCible->vCopie(nullptr, nullptr, cl.m_tabCoin[i]->vpiGetObjetComposante());
-    }
+    for (int i = HAUT_GAUCHE; i <= BAS_DROITE; ++i) CopieProprieteDino(m_tabCoin[i], cl.m_tabCoin[i]);
   }
   return *this;
 }

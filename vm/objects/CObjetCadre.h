@@ -28,7 +28,10 @@ class CCtxInfo;
 class CXError;
 class ITypeDescription;
 
-class CObjetCadre final : public CObjetComposante {
+// The empty interface class the border derives from first (no slot).
+class CClasseVideInterface2 {};
+
+class CObjetCadre final : public CClasseVideInterface2, public CObjetComposante {
  public:
   static constexpr unsigned int kCOULEUR_INDEFINIE = 0xFBADC0DEu;
   static constexpr double kVALEUR_INDEFINIE = -1.0;
@@ -63,6 +66,14 @@ class CObjetCadre final : public CObjetComposante {
   // The element's component object with a reference added, or null.
   IObjetComposante* GetObjetTrait(int nTrait, CCtxInfo* pclCtx, CXError* pclErreur);
   IObjetComposante* GetObjetCoin(int nCoin, CCtxInfo* pclCtx, CXError* pclErreur);
+  IObjetComposante* GetObjetTraitHaut(CCtxInfo* c, CXError* e) { return GetObjetTrait(HAUT, c, e); }
+  IObjetComposante* GetObjetTraitGauche(CCtxInfo* c, CXError* e) { return GetObjetTrait(GAUCHE, c, e); }
+  IObjetComposante* GetObjetTraitBas(CCtxInfo* c, CXError* e) { return GetObjetTrait(BAS, c, e); }
+  IObjetComposante* GetObjetTraitDroite(CCtxInfo* c, CXError* e) { return GetObjetTrait(DROITE, c, e); }
+  IObjetComposante* GetObjetCoinHautGauche(CCtxInfo* c, CXError* e) { return GetObjetCoin(HAUT_GAUCHE, c, e); }
+  IObjetComposante* GetObjetCoinHautDroite(CCtxInfo* c, CXError* e) { return GetObjetCoin(HAUT_DROITE, c, e); }
+  IObjetComposante* GetObjetCoinBasGauche(CCtxInfo* c, CXError* e) { return GetObjetCoin(BAS_GAUCHE, c, e); }
+  IObjetComposante* GetObjetCoinBasDroite(CCtxInfo* c, CXError* e) { return GetObjetCoin(BAS_DROITE, c, e); }
 
   // Assignment from another border.
   void CopieObjet(CCtxInfo* pclCtx, CXError* pclErreur, CObjetCadre* pclSource);
@@ -95,6 +106,24 @@ class CObjetCadre final : public CObjetComposante {
   static void SetArrondiLargeurCoin(ICoinDessin* pi, double d);
   static double dGetArrondiHauteurCoin(ICoinDessin* pi);
   static void SetArrondiHauteurCoin(ICoinDessin* pi, double d);
+  // An element (line or corner, through its component object): reset with
+  // no context and no error; copied from the matching element of another
+  // border; released (its component object) and forgotten.
+  template <class I>
+  static void RazProprieteDINO(I* pi) {
+    if (pi != nullptr) pi->vRAZ(nullptr, nullptr);
+  }
+  template <class I>
+  static void CopieProprieteDino(I* pi, I* piSource) {
+    IObjetComposante* piCible = pi != nullptr ? pi->vpiGetObjetComposante() : nullptr;
+    if (piCible != nullptr && piSource != nullptr) piCible->vCopie(nullptr, nullptr, piSource->vpiGetObjetComposante());
+  }
+  template <class I>
+  static void LibereProprieteDino(I*& pi) {
+    if (pi == nullptr) return;
+    if (IObjetComposante* piObjet = pi->vpiGetObjetComposante()) piObjet->vRelease();
+    pi = nullptr;
+  }
 
  private:
   ~CObjetCadre() override;

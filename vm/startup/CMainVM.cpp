@@ -268,10 +268,6 @@ void CMainVM::KLERemplitErreur(const CXError&) {}
 
 namespace vj {
 
-CDebogageErreur* CMainVM::pclPrepareDump(CDebogageErreur* pclDebogage) {
-  if (pclDebogage != nullptr) pclDebogage->AddRef();
-  return pclDebogage;
-}
 
 
 }  // namespace vj

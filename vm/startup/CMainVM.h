@@ -63,6 +63,7 @@ class CCodeTraitement;
 class CManipuleInstance;
 class IEmpileParametreAppel;
 struct CCodeAExecuter;
+class CCopieContexteQB;
 class CCodeExec;
 class CContexteElement;
 class CGestPOOExec;
@@ -686,10 +687,31 @@ class CMainVM : public CIVMData,
   // section { u32 6 }; the frames; the contents }. 0 or the failure.
   int __eSauveDumpDebogage(CDumpBuffer& clDump);
   int __eRemplitInfoDumpDebogage(CDumpBuffer& clDump);
-  // The frames' part and the contexts' part of the content; the contexts'
-  // part ends with the shared objects and u32 0.
-  virtual int _veSauveDumpDebogageTrame(CDumpBuffer& clDump);
-  virtual int __veSauveDumpDebogageContenu(CDumpBuffer& clDump);
+  // The frames' part: a section { a section with the declarations of the
+  // main machine, its project context, its editor-client face and its
+  // global client context, the threads (a section with the main thread's
+  // declaration and dump; u32 count; a section per other thread), the
+  // project's principal set, a section with the project's element-execution
+  // object, the class manager and the project machine; then the global
+  // client context's frames (an empty section: it holds none), the project
+  // context's frames and an empty section }.
+  virtual int _eSauveDumpDebogageTrame(CDumpBuffer& clDump);
+  // The contexts' part: every context visited (CVisiteurDumpDebogage: u32
+  // tag, then a section with its declaration and its content), the shared
+  // objects, u32 0. The first failure stops the walk and is the answer.
+  virtual int __eSauveDumpDebogageContenu(CDumpBuffer& clDump);
+  // Writes a filled dump to the file of that path (typed header of type
+  // 0x110005, then the container); false with the file's error.
+  bool __bSauveDumpDebogageFichier(CDumpBuffer& clDump, const wchar_t* pszChemin, CXError* pclErreur);
+  // A dump of the machine filled now (flag 1), under the general section
+  // while several threads run; null when filling fails. The handling of an
+  // exception keeps it, so that a handler that runs later dumps the state
+  // of the moment of the error.
+  CDumpBuffer* pclPrepareDump(CVM* pclVM, CDebogageErreur* pclDebogage);
+  // The general section taken while several threads run (whether it was),
+  // and given back.
+  bool __bStopTousThreads();
+  void __GoTousThreads(bool bPris);
 
   // ---- Memory dumps and footprints (CMainVMDump.cpp).
   // Writes the header, then has the contexts, the loaded libraries and the
@@ -756,9 +778,6 @@ class CMainVM : public CIVMData,
   CTString m_strBibliotheque1, m_strBibliotheque2;
 
   // ---- Exceptions and warnings.
-  // The dump object made from an exception's debug record, one reference
-  // for the caller (here: the record itself), or null.
-  virtual CDebogageErreur* pclPrepareDump(CDebogageErreur* pclDebogage);
   // Set when the error display asked to stop (ExceptionAffiche answers 2).
   bool m_bExceptionArret = false;
   // The character set of the machine (old 8-bit resource texts).
@@ -1442,13 +1461,19 @@ class CMainVM : public CIVMData,
   bool bVerifieProcedureThread(const wchar_t* pszNom, const CCodeInfo* pclInfo, CXError* pclErreur);
   void FinAutomatismeProcedureThread(const CCodeInfo* pclInfo);
   // The thread's machine made from the caller's, the run prepared, the
-  // thread registered (table, the caller's set). 0, or the preparation's
-  // failure code (nothing registered then).
+  // thread registered (table, the caller's set, the execution context), its
+  // database context settled: with option bit 0 (mode 1) or 3 (mode 2) the
+  // copy of the owning machine's context is prepared in the copy record
+  // (the start performs it), or, when that machine has none, the new
+  // machine makes its own at once. 0, or the preparation's failure code
+  // (nothing registered then; 2 when the new context cannot be made).
   int eConstruitThread_SCCT(CThread* pclThread, CVM* pclAppelant, CManipuleInstance* pclInstance,
                             const CCodeAExecuter& clCode, IEmpileParametreAppel* piEmpile, unsigned int nFlags,
-                            int nOptions, CXError* pclErreur);
+                            int nOptions, CCopieContexteQB& clCopie, CXError* pclErreur);
   // Undoes the registration of a thread whose start failed and frees it.
   void AnnuleThread_SCCT(CThread* pclThread);
+  // The same without freeing the record (its machine released).
+  void __AnnuleInscriptionThread_SCCT(CThread* pclThread);
   bool bStopThreadInterne(CThread* pclThread, CXPtr_Release<CWaitableRefEvent>& clSignalFin, CXError* pclErreur);
   // 1 no such thread; else its end signal taken and 2 (no stop asked), 3
   // stop asked, 0 the stop failed.

@@ -27,7 +27,6 @@ namespace {
 constexpr int kMARGE_TABLE = 50;
 // The components prepared around their loading, and the objects asked of
 // them.
-constexpr int kCOMPOSANTE_QB = 7;
 constexpr int kCOMPOSANTE_ETATS = 21;
 constexpr int kPRODUIT_SANS_IHM = 30;
 constexpr int kOBJET_MANAGER_ETAT = 90;

@@ -33,7 +33,6 @@ namespace vj {
 
 namespace {
 
-constexpr int kCOMPOSANTE_QB = 7;
 constexpr int kCOMPOSANTE_RPL = 18;
 // Objects of the database and replication components.
 constexpr int kOBJET_RPL_SYNCHRO = 182;

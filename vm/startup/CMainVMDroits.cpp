@@ -36,7 +36,6 @@ void AjouteSeparateur(CTString& str);
 
 namespace {
 
-constexpr int kCOMPOSANTE_QB = 7;
 // The product code of sites, whose user rights take the data directory.
 constexpr int kPRODUIT_SITE = 30;
 // User-rights modes that need the feature's component set, and what they

@@ -8,6 +8,10 @@
 #include "util/files/CVJFile.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
+#include "vm/Source/CVM.h"
+#include "vm/Source/CVisiteurOperationContexte.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/startup/CThread.h"
 #include "vm/components/CLibShop.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CLogAudit.h"
@@ -15,6 +19,7 @@
 #include "vm/startup/FichierPrive.h"
 #include "vm/startup/FormatDump.h"
 #include "vm/startup/FormatLog.h"
+#include "vm/types/CompteMT.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
@@ -26,8 +31,12 @@ namespace {
 // The general section while several threads run (the pair that stops and
 // lets go every thread).
 struct STArretThreads {
-  explicit STArretThreads(CMainVM& cl) : clSection(CMainVM::ms_stSectionCritiqueGenerale) { (void)cl; }
-  CSectionSiMT clSection;
+  explicit STArretThreads(CMainVM& cl) : clMain(cl), bPris(cl.__bStopTousThreads()) {}
+  ~STArretThreads() { clMain.__GoTousThreads(bPris); }
+  STArretThreads(const STArretThreads&) = delete;
+  STArretThreads& operator=(const STArretThreads&) = delete;
+  CMainVM& clMain;
+  bool bPris;
 };
 
 constexpr std::size_t kLONGUEUR_NOM = 260;
@@ -75,56 +84,177 @@ int CMainVM::__eRemplitInfoDumpDebogage(CDumpBuffer& clDump) {
   return 0;
 }
 
-int CMainVM::_veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
+int CMainVM::_eSauveDumpDebogageTrame(CDumpBuffer& clDump) {
+  int e = 0;
   const unsigned int nDebut = clDump.nDebutSection();
   {
     const unsigned int nDeclarations = clDump.nDebutSection();
     clDump.SauveDeclarationObjet(this);  // the main machine
     clDump.SauveDeclarationObjet(static_cast<CContexteExecution*>(this));  // its project context
+    clDump.SauveDeclarationObjet(static_cast<IVMEditeurClient*>(this));  // its second base
     clDump.SauveDeclarationObjet(static_cast<CContexteGlobalClient*>(this));  // its global client context
+    // The threads: the main one, then the others of the table.
+    {
+      const unsigned int nThread = clDump.nDebutSection();
+      CThread* pclPrincipal = pclGetThreadPrincipal();
+      clDump.SauveDeclarationObjet(pclPrincipal);
+      if (pclPrincipal != nullptr) e = pclPrincipal->eSauveDumpDebogage(clDump);
+      clDump.FinSection(nThread);
+    }
+    {
+      CSectionSiMT clSection(ms_stSectionCritiqueThread);
+      const int nAutres = nGetNbThreadTable();
+      clDump << static_cast<u32>(nAutres);
+      for (int i = 1; i <= nAutres && e == 0; ++i) {
+        CThread* pclThread = pclGetThread(i);
+        const unsigned int nThread = clDump.nDebutSection();
+        clDump.SauveDeclarationObjet(pclThread);
+        if (pclThread != nullptr) e = pclThread->eSauveDumpDebogage(clDump);
+        clDump.FinSection(nThread);
+      }
+    }
+    clDump.SauveDeclarationObjet(m_pclEnsemble);  // the set whose code runs in the project
+    {
+      const unsigned int nElement = clDump.nDebutSection();
+      clDump.SauveDeclarationObjet(nGetNbElementExecution() > 0 ? pclGetElementExecution(0) : nullptr);
+      clDump.FinSection(nElement);
+    }
+    clDump.SauveDeclarationObjet(pclGetGestPOO());
+    clDump.SauveDeclarationObjet(pclGetVMProjet());
     clDump.FinSection(nDeclarations);
   }
-  {
-    const unsigned int nThread = clDump.nDebutSection();
-    clDump.SauveDeclarationObjet(pclGetThreadPrincipal());
-    clDump.FinSection(nThread);
+  if (e == 0) {
+    clDump.SectionVide();  // the global client context keeps no frame of its own
+    e = CContexteExecution::veSauveDumpDebogageTrame(clDump);
+    if (e == 0) clDump.SectionVide();
   }
-  clDump << u32{0};  // other threads
-  clDump.SauveDeclarationObjet(clDump.pclGetVM());
   clDump.FinSection(nDebut);
-  clDump.SectionVide();
-  return 0;
+  return e;
 }
 
-int CMainVM::__veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
-  clDump << kTAG_CONTEXTE_PRINCIPAL;
-  const unsigned int nDebut = clDump.nDebutSection();
-  clDump.SauveDeclarationObjet(static_cast<CContexteExecution*>(this));
-  clDump.SectionVide();
-  clDump.SectionVide();  // the global client context's contents
-  clDump.SectionVide();  // the project context's contents
-  clDump.SectionVide();
-  clDump.FinSection(nDebut);
+namespace {
+
+// The contexts' part of a debug dump: each context writes u32 tag, then a
+// section with its declaration and its content; the context's class
+// manager becomes the dump context's meanwhile. The first failure stops
+// the walk.
+class CVisiteurDumpDebogage final : public CVisiteurOperationContexte {
+ public:
+  CVisiteurDumpDebogage(CMainVM& clMain, CDumpBuffer& clDump) : m_clMain(clMain), m_clDump(clDump) {}
+  int eGetResultat() const { return m_e; }
+
+  void vOperationContextePrincipal(CContexteExecution* pcl) override {
+    __Ecrit(kTAG_CONTEXTE_PRINCIPAL, pcl, pcl != nullptr ? pcl->pclGetGestPOO() : nullptr, [&] {
+      // An empty section, the global client context's contents (none of
+      // its own), the project context's, an empty section.
+      m_clDump.SectionVide();
+      m_clDump.SectionVide();
+      const int e = m_clMain.CContexteExecution::veSauveDumpDebogageContenu(m_clDump);
+      if (e == 0) m_clDump.SectionVide();
+      return e;
+    });
+  }
+  void vOperationComposantExterne(CContexteExecution* pcl) override { __Contexte(kTAG_COMPOSANTE_EXTERNE, pcl); }
+  void vOperationComposantInterne(CContexteExecution* pcl) override { __Contexte(kTAG_COMPOSANTE_INTERNE, pcl); }
+  void vOperationElement(CContexteElement* pcl) override {
+    CVM* pclProjet = m_clMain.pclGetVMProjet();
+    if (pcl == nullptr || (pclProjet != nullptr && pcl == pclProjet->pGetContexteVM())) return;
+    __Ecrit(kTAG_CONTEXTE_ELEMENT, pcl, m_clDump.clGetContexte().pclGestPOO, [&] { return pcl->eSauveDumpDebogage(m_clDump); });
+  }
+  void vOperationVM(CVM* pcl) override {
+    if (pcl == nullptr) return;
+    CContexteExecution* pclContexte = pcl->pclGetContexteExecution();
+    const bool bPrincipale = pclContexte != nullptr && pclContexte->pclGetVMProjet() == pcl;
+    __Ecrit(bPrincipale ? kTAG_MACHINE_PRINCIPALE : kTAG_MACHINE, pcl,
+            pclContexte != nullptr ? pclContexte->pclGetGestPOO() : m_clDump.clGetContexte().pclGestPOO,
+            [&] { return pcl->eSauveDumpDebogage(m_clDump); });
+  }
+
+ private:
+  void __Contexte(u32 nTag, CContexteExecution* pcl) {
+    if (pcl == nullptr) return;
+    __Ecrit(nTag, pcl, pcl->pclGetGestPOO(), [&] { return pcl->veSauveDumpDebogageContenu(m_clDump); });
+  }
+  template <class F>
+  void __Ecrit(u32 nTag, const void* pObjet, CGestPOO* pclGestPOO, F fContenu) {
+    if (m_e != 0) return;
+    m_clDump << nTag;
+    m_clDump.clGetContexte().pclGestPOO = pclGestPOO;
+    const unsigned int nDebut = m_clDump.nDebutSection();
+    m_clDump.SauveDeclarationObjet(pObjet);
+    m_e = fContenu();
+    m_clDump.FinSection(nDebut);
+  }
+
+  CMainVM& m_clMain;
+  CDumpBuffer& m_clDump;
+  int m_e = 0;
+};
+
+}  // namespace
+
+int CMainVM::__eSauveDumpDebogageContenu(CDumpBuffer& clDump) {
+  CVisiteurDumpDebogage clVisiteur(*this, clDump);
+  vExecuteOperation(&clVisiteur);
+  if (const int e = clVisiteur.eGetResultat(); e != 0) return e;
   if (const int e = clDump.eSauveObjetAutonome(); e != 0) return e;
   clDump << kTAG_FIN;
   return 0;
 }
 
 int CMainVM::__eSauveDumpDebogage(CDumpBuffer& clDump) {
+  if (__eRemplitInfoDumpDebogage(clDump) != 0) return 1;
+  // A machine that handles an exception with a dump prepared at the moment
+  // of the error: that content is the dump.
+  if (CVM* pclVM = clDump.pclGetVM(); pclVM != nullptr && pclVM->pclGetDumpException() != nullptr &&
+                                      pclVM->pclGetDumpException() != &clDump) {
+    CDumpBuffer* pclPrepare = pclVM->pclGetDumpException();
+    clDump.Set(pclPrepare->pGetBuffer(), static_cast<unsigned long>(pclPrepare->dwGetSize()));
+    return 0;
+  }
   // Every instance is written once per dump: no mark is left from a dump
   // that stopped half way.
   CInstanceClasse::s_SetMarque(0);
-  if (__eRemplitInfoDumpDebogage(clDump) != 0) return 1;
   const unsigned int nDebut = clDump.nDebutSection();
   CVJBufferMark::s_WriteEntete(&clDump, kVERSION_CONTENU, kVERSION_CONTENU_COMPATIBLE);
   const unsigned int nMarque = clDump.nDebutSection();
   clDump << kMARQUE_CONTENU;
   clDump.FinSection(nMarque);
-  int e = _veSauveDumpDebogageTrame(clDump);
-  if (e == 0) e = __veSauveDumpDebogageContenu(clDump);
+  int e = _eSauveDumpDebogageTrame(clDump);
+  if (e == 0) e = __eSauveDumpDebogageContenu(clDump);
   clDump.FinSection(nDebut);
   if (e == 0) CInstanceClasse::s_SetMarque(0);
   return e;
+}
+
+CDumpBuffer* CMainVM::pclPrepareDump(CVM* pclVM, CDebogageErreur* pclDebogage) {
+  auto* pclDump = new CDumpBuffer(pclVM);
+  pclDump->clGetContexte().nFlag = 1;
+  pclDump->SetErreurDump(pclDebogage);
+  int e = 0;
+  {
+    STArretThreads clArret(*this);
+    e = __eSauveDumpDebogage(*pclDump);
+  }
+  if (e != 0) {
+    delete pclDump;
+    return nullptr;
+  }
+  return pclDump;
+}
+
+bool CMainVM::__bStopTousThreads() {
+  if (!bMTEnCours()) return false;
+  ms_stSectionCritiqueGenerale.lock();
+  return true;
+}
+
+void CMainVM::__GoTousThreads(bool bPris) {
+  if (bPris) ms_stSectionCritiqueGenerale.unlock();
+}
+
+bool CMainVM::__bSauveDumpDebogageFichier(CDumpBuffer& clDump, const wchar_t* pszChemin, CXError* pclErreur) {
+  return clDump.bSauveFichier(pszChemin, pclErreur);
 }
 
 bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszMotif, CVM* pclVM, u8 nFlag, CDebogageErreur* pclDebogage,
@@ -138,7 +268,7 @@ bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszMotif, CVM* pclVM, u8 
     STArretThreads clArret(*this);
     if (__eSauveDumpDebogage(clDump) != 0) return false;
   }
-  return clDump.bSauveFichier(sz, pclErreur);
+  return __bSauveDumpDebogageFichier(clDump, sz, pclErreur);
 }
 
 bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErreur* pclDebogage, CVM* pclVM) {
@@ -149,7 +279,7 @@ bool CMainVM::bSauveDumpDebogageFichier(const wchar_t* pszFichier, CDebogageErre
     STArretThreads clArret(*this);
     if (__eSauveDumpDebogage(clDump) != 0) return false;
   }
-  return clDump.bSauveFichier(pszFichier, nullptr);
+  return __bSauveDumpDebogageFichier(clDump, pszFichier, nullptr);
 }
 
 bool CMainVM::bSauveDumpDebogageBuffer(CKLBIN& clBuffer, CVM* pclVM, u8 nFlag, CDebogageErreur* pclDebogage) {

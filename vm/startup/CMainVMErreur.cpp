@@ -31,6 +31,11 @@ namespace vj {
 
 namespace {
 
+// The clipboard: function 34 of the standard-functions component.
+constexpr int kCOMPOSANTE_FONCTIONS_STANDARD = 8;
+constexpr int kFONCTION_PRESSE_PAPIER = 34;
+
+
 constexpr unsigned int kMSG_TITRE_EXECUTION = 4202;
 constexpr unsigned int kMSG_SYSTEME = 3779;
 constexpr unsigned int kMSG_DROITS = 5839;
@@ -354,7 +359,20 @@ void CMainVM::RemplitNomEXE(CTString& strNom) {
   strNom.Set(s.c_str());
 }
 
-void CMainVM::VersPressePapier(const wchar_t*) {}
+void CMainVM::VersPressePapier(const wchar_t* pszTexte) {
+  // Function 34 of the standard-functions component with the text, through
+  // the project's machine; nothing without one.
+  CVM* pclVM = pclGetVMProjet();
+  if (pclVM == nullptr) return;
+  const int nNiveau = pclVM->nGetNbNiveaux();
+  pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);  // the result slot
+  _CXErrorModule0 clErreur;
+  if (pclVM->bPushStringW(pszTexte != nullptr ? pszTexte : L"", &clErreur)) {
+    int n = 1;
+    pclVM->__bAppelleFonctionKL(kCOMPOSANTE_FONCTIONS_STANDARD, kFONCTION_PRESSE_PAPIER, 0, n, 0, nullptr, &clErreur);
+  }
+  if (pclVM->nGetNbNiveaux() > nNiveau) pclVM->DepileVersNiveau(nNiveau);
+}
 
 void CMainVM::AvantPilotage(const STCallbackTouche& st, STCallbackTouche* pstAvant) {
   if (pstAvant != nullptr) *pstAvant = m_stCallbackTouche;

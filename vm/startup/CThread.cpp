@@ -11,6 +11,11 @@
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CObjetSynchroKL.h"
 #include "vm/startup/CThreadQueue.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/startup/CDumpBuffer.h"
+#include "include/STKLFonction.h"
+#include "vm/components/CGestComposante.h"
 
 namespace vj {
 
@@ -18,7 +23,12 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-thread_local CThread* tl_pclThreadCourant = nullptr;
+// Makes and deletes the thread key (a library start and end, or a first
+// record set without a start).
+std::mutex& __clMutexCle() {
+  static std::mutex clMutex;
+  return clMutex;
+}
 
 constexpr unsigned int kERR_CREATION_THREAD = 2901;
 
@@ -62,7 +72,7 @@ CThread::CThread(const wchar_t* pszNom, CThread* pclParent, EType eType, signed 
 
 CThread::~CThread() {
   VideReactivation();
-  if (tl_pclThreadCourant == this) tl_pclThreadCourant = nullptr;
+  if (s_pclGetThreadCourant() == this) s_SetThreadCourant(nullptr);
   if (m_pclParent != nullptr) m_pclParent->LibereThreadFils();
   __LibereSignaux();
 }
@@ -74,13 +84,39 @@ void CThread::__LibereSignaux() {
   m_pclSignalInterne = nullptr;
 }
 
-CThread* CThread::s_pclGetThreadCourant() { return tl_pclThreadCourant; }
+void CThread::s_Initialise() {
+  std::lock_guard<std::mutex> clVerrou(__clMutexCle());
+  if (ms_dwTLSThread.load() != kCLE_AUCUNE) return;
+  pthread_key_t nCle = kCLE_AUCUNE;
+  if (pthread_key_create(&nCle, nullptr) == 0) ms_dwTLSThread.store(nCle);
+}
 
-void CThread::s_SetThreadCourant(CThread* pclThread) { tl_pclThreadCourant = pclThread; }
+void CThread::s_Termine() {
+  std::lock_guard<std::mutex> clVerrou(__clMutexCle());
+  const pthread_key_t nCle = ms_dwTLSThread.exchange(kCLE_AUCUNE);
+  if (nCle != kCLE_AUCUNE) pthread_key_delete(nCle);
+}
 
-void CThread::__s_FonctionInterditeTache(const wchar_t* pszFonction, CXError* pclErreur) {
+CThread* CThread::s_pclGetThreadCourant() {
+  const pthread_key_t nCle = ms_dwTLSThread.load(std::memory_order_relaxed);
+  return nCle == kCLE_AUCUNE ? nullptr : static_cast<CThread*>(pthread_getspecific(nCle));
+}
+
+void CThread::s_SetThreadCourant(CThread* pclThread) {
+  if (ms_dwTLSThread.load(std::memory_order_relaxed) == kCLE_AUCUNE) {
+    if (pclThread == nullptr) return;
+    s_Initialise();
+  }
+  const pthread_key_t nCle = ms_dwTLSThread.load(std::memory_order_relaxed);
+  if (nCle != kCLE_AUCUNE) pthread_setspecific(nCle, pclThread);
+}
+
+void CThread::__s_FonctionInterditeTache(const STKLFonction* pstFonction, CXError* pclErreur) {
   if (pclErreur == nullptr) return;
-  pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, pszFonction != nullptr ? pszFonction : L"");
+  const std::wstring sNom =
+      pstFonction != nullptr ? CGestComposante::s_clGet().vpszGetNomFonction(pstFonction->nComposante, pstFonction->nFonction, -1)
+                             : std::wstring();
+  pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_TACHE, sNom.c_str());
   pclErreur->AddUserMessage(&gstMyModuleInfo0, kMSG_MEMBRE_INACCESSIBLE);
 }
 
@@ -101,7 +137,39 @@ void CThread::SetThreadSystemeCourant() {
   m_nThreadSysteme = pthread_self();
 }
 
-CExecContexteQB* CThread::vpclGetContexteQB(CVM*, CXError*) { return nullptr; }
+CExecContexteQB* CThread::vpclGetContexteQB(CVM* pclVM, CXError* pclErreur) {
+  CContexteExecution* pclContexte = pclVM != nullptr ? pclVM->pclGetContexteExecution() : nullptr;
+  if (pclContexte == nullptr) return nullptr;
+  CContexteQB* pcl = pclContexte->pclGetContexteQBContexte(this, pclVM, pclErreur);
+  return pcl != nullptr ? pcl->vpclGetContexteExec() : nullptr;
+}
+
+CContexteQB* CThread::pclCopieContexteQB(CContexteQB* pclSource, CopieContexteQB::EMode eMode, CVM* pclVM,
+                                         CXError* pclErreur) {
+  CContexteQB* pclCopie = CMainVM::pclCopieContexteQB(pclSource, eMode, pclVM, pclErreur);
+  if (pclCopie == nullptr) return nullptr;
+  CExecContexteQB* pclExec = pclCopie->vpclGetContexteExec();
+  IKLLibrary* piQB = vpiGetComposante(kCOMPOSANTE_QB, pclErreur);
+  if (piQB == nullptr) {
+    pclCopie->vLibere(pclVM);
+    return nullptr;
+  }
+  if (pclExec != nullptr) pclExec->ComposanteInit(piQB);
+  return pclCopie;
+}
+
+int CThread::eSauveDumpDebogage(CDumpBuffer& clDump) {
+  const unsigned int nDebut = clDump.nDebutSection();
+  const unsigned int nDebutNom = clDump.nDebutSection();
+  clDump << m_strNom;
+  clDump.FinSection(nDebutNom);
+  clDump << static_cast<u32>(m_nEtat) << static_cast<u32>(m_nEtatBlocage.load()) << static_cast<u32>(m_nMotDump);
+  clDump.SauveUtilisationObjet(m_pclParent);
+  clDump.SauveUtilisationObjet(m_pclVMCourante);
+  const int e = eSauveDumpDebogageComposante(clDump);
+  clDump.FinSection(nDebut);
+  return e;
+}
 
 // ---- Start ---------------------------------------------------------------------------
 

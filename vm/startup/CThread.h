@@ -63,6 +63,8 @@ class CAny;
 class CApresLiberationThread;
 class CCodeExec;
 class CCodeInfo;
+class CContexteQB;
+class CDumpBuffer;
 class CExecContexteQB;
 class CKLSectionCritique;
 class CParallelTask;
@@ -70,6 +72,10 @@ class CParallelTaskQueue;
 class CSLevel;
 class CThreadQueue;
 class CVM;
+struct STKLFonction;
+namespace CopieContexteQB {
+enum EMode : int;
+}  // namespace CopieContexteQB
 
 // The face of a thread record that components see.
 class IThread {
@@ -115,15 +121,26 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   virtual ~CThread();
 
   // ---- Process-wide.
-  // The calling native thread's record (null when none was set).
+  // The key under which each native thread keeps its record (no destructor
+  // function): made by s_Initialise at the library's start, deleted by
+  // s_Termine at its end; kCLE_AUCUNE when there is none.
+  static constexpr pthread_key_t kCLE_AUCUNE = static_cast<pthread_key_t>(-1);
+  static inline std::atomic<pthread_key_t> ms_dwTLSThread{kCLE_AUCUNE};
+  static void s_Initialise();
+  static void s_Termine();
+  // The calling native thread's record (null when none was set, or without
+  // the key).
   static CThread* s_pclGetThreadCourant();
+  // Stores the record as the calling thread's own (the key is made first
+  // when a host or a test never started the library).
   static void s_SetThreadCourant(CThread* pclThread);
   // The guard of a thread whose first frame is at that address: 512 KB
   // below, or 0 when that would fall at or below 0x80000.
   static std::uintptr_t s_nGardePile(const void* pPremierCadre);
   // The refusal of a function that a parallel task may not call: user
-  // error 2941 with the function's name, then message 8211.
-  static void __s_FonctionInterditeTache(const wchar_t* pszFonction, CXError* pclErreur);
+  // error 2941 with the function's language name (asked of the component
+  // registry), then message 8211. Nothing without an error object.
+  static void __s_FonctionInterditeTache(const STKLFonction* pstFonction, CXError* pclErreur);
   static inline std::atomic<i32> ms_nNextLogID{0};  // the first record gets 1
 
   // ---- Identity.
@@ -207,9 +224,16 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   virtual CApresLiberationThread* vpclFinExecution();
 
   // ---- Database and task.
-  // The database context of a machine of the thread, made on demand; null
-  // with the error filled when it cannot be made. Here: null.
+  // The database context of the thread in the machine's execution context
+  // (its record's; a copy of an ancestor's; a new one), made on demand;
+  // null with the error filled when it cannot be had.
   virtual CExecContexteQB* vpclGetContexteQB(CVM* pclVM, CXError* pclErreur);
+  // A copy of a database context in the mode for this thread (through the
+  // main machine), given the database component that the record takes;
+  // one reference for the caller. Null when the copy or the component
+  // cannot be had (the error filled).
+  CContexteQB* pclCopieContexteQB(CContexteQB* pclSource, CopieContexteQB::EMode eMode, CVM* pclVM,
+                                  CXError* pclErreur);
   // The thread's own task queue (a task worker's); none here.
   virtual CParallelTaskQueue* vpclGetFileAttenteTache() { return nullptr; }
   // Pushes a property of the task the thread runs (77 the task, 78 the
@@ -218,6 +242,16 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   // no task: 77 pushes a value without task and sets user error 2930 (true);
   // any other property sets 2930 (false).
   virtual bool vbEmpileTache(int nPropriete, CSLevel* pclNiveau, CVM* pclVM);
+  // ---- Reuse and debugging.
+  // Gives back the components the record uses (a pooled server record,
+  // before it serves again).
+  void RAZ() { LibereComposante(); }
+  // The record in a debug dump: one section holding a section with the
+  // name, the state, the blocking state and the dump word (u32 each), the
+  // parent record and the current machine (uses), then the components in
+  // use (whose result is the answer).
+  int eSauveDumpDebogage(CDumpBuffer& clDump);
+
   // Runs a task in place on the calling thread (this record's): a wrapper
   // record (kind 3 for a main-thread task, else 4) is current meanwhile.
   void ExecuteTache(CParallelTask* pclTache);

@@ -30,25 +30,22 @@ using PFN_GOQUERY = void (*)(void*);
 using PFN_PARAM = std::intptr_t (*)(int, std::intptr_t);
 
 // The binding table, one per library that carries this source.
-struct STLiaison {
-  void* hDLLVM = nullptr;
-  PFN_RUN pfnRUN = nullptr;
-  PFN_RUN_CMD pfnRUN_CMD = nullptr;
-  PFN_RUNSRV pfnRUNSRV = nullptr;
-  PFN_RUNSRV_CMD pfnRUNSRV_CMD = nullptr;
-  PFN_TERMSRV pfnTERMSRV = nullptr;
-  PFN_DBG pfnDBG = nullptr;
-  PFN_LISTE pfnDLL = nullptr;
-  PFN_CHEMIN pfnCHEMINDLL = nullptr;
-  PFN_VJL pfnVJL = nullptr;
-  PFN_REP pfnREP = nullptr;
-  PFN_TKX pfnTKX = nullptr;
-  PFN_FININIT pfnFININIT = nullptr;
-  PFN_GOQUERY pfnGOQUERY = nullptr;
-  PFN_LISTE pfnLVJL = nullptr;
-  PFN_PARAM pfnPARAM = nullptr;
-};
-STLiaison gstLiaison;
+void* ghDLLVM = nullptr;
+PFN_RUN gpfnRUN = nullptr;
+PFN_RUN_CMD gpfnRUN_CMD = nullptr;
+PFN_RUNSRV gpfnRUNSRV = nullptr;
+PFN_RUNSRV_CMD gpfnRUNSRV_CMD = nullptr;
+PFN_TERMSRV gpfnTERMSRV = nullptr;
+PFN_DBG gpfnDBG = nullptr;
+PFN_LISTE gpfnDLL = nullptr;
+PFN_CHEMIN gpfnCHEMINDLL = nullptr;
+PFN_VJL gpfnVJL = nullptr;
+PFN_REP gpfnREP = nullptr;
+PFN_TKX gpfnTKX = nullptr;
+PFN_FININIT gpfnFININIT = nullptr;
+PFN_GOQUERY gpfnGOQUERY = nullptr;
+PFN_LISTE gpfnLVJL = nullptr;
+PFN_PARAM gpfnPARAM = nullptr;
 
 template <class T>
 void Lie(T& pfn, void* h, const char* pszNom) {
@@ -56,31 +53,50 @@ void Lie(T& pfn, void* h, const char* pszNom) {
 }
 
 std::intptr_t nParam(int n, std::intptr_t nValeur) {
-  return gstLiaison.pfnPARAM != nullptr ? gstLiaison.pfnPARAM(n, nValeur) : 0;
+  return gpfnPARAM != nullptr ? gpfnPARAM(n, nValeur) : 0;
+}
+
+// Every entry forgotten, the handle too.
+void __Delie() {
+  ghDLLVM = nullptr;
+  gpfnRUN = nullptr;
+  gpfnRUN_CMD = nullptr;
+  gpfnRUNSRV = nullptr;
+  gpfnRUNSRV_CMD = nullptr;
+  gpfnTERMSRV = nullptr;
+  gpfnDBG = nullptr;
+  gpfnDLL = nullptr;
+  gpfnCHEMINDLL = nullptr;
+  gpfnVJL = nullptr;
+  gpfnREP = nullptr;
+  gpfnTKX = nullptr;
+  gpfnFININIT = nullptr;
+  gpfnGOQUERY = nullptr;
+  gpfnLVJL = nullptr;
+  gpfnPARAM = nullptr;
 }
 
 }  // namespace
 
 bool bInitVM(void* hDLL) {
-  STLiaison& st = gstLiaison;
-  st = STLiaison{};
-  st.hDLLVM = hDLL;
+  __Delie();
+  ghDLLVM = hDLL;
   if (hDLL == nullptr) return true;
-  Lie(st.pfnRUN, hDLL, "KL_Run_Res_W");
-  Lie(st.pfnRUN_CMD, hDLL, "KL_Run_Res_Cmd_W");
-  Lie(st.pfnRUNSRV, hDLL, "KL_Run_Service_W");
-  Lie(st.pfnRUNSRV_CMD, hDLL, "KL_Run_Service_Cmd_W");
-  Lie(st.pfnTERMSRV, hDLL, "KL_Term_Service");
-  Lie(st.pfnDBG, hDLL, "KL_TestEx_W");
-  Lie(st.pfnDLL, hDLL, "KL_ListeDLL_W");
-  Lie(st.pfnCHEMINDLL, hDLL, "KL_CheminDLL_W");
-  Lie(st.pfnVJL, hDLL, "KL_DonneVJL_W");
-  Lie(st.pfnREP, hDLL, "KL_DonneREP_W");
-  Lie(st.pfnTKX, hDLL, "KL_DonneTKX_W");
-  Lie(st.pfnFININIT, hDLL, "KL_DonneFinInit");
-  Lie(st.pfnGOQUERY, hDLL, "KL_InitGoRequete");
-  Lie(st.pfnLVJL, hDLL, "KL_ListeVJL_W");
-  Lie(st.pfnPARAM, hDLL, "KL_SetParam");
+  Lie(gpfnRUN, hDLL, "KL_Run_Res_W");
+  Lie(gpfnRUN_CMD, hDLL, "KL_Run_Res_Cmd_W");
+  Lie(gpfnRUNSRV, hDLL, "KL_Run_Service_W");
+  Lie(gpfnRUNSRV_CMD, hDLL, "KL_Run_Service_Cmd_W");
+  Lie(gpfnTERMSRV, hDLL, "KL_Term_Service");
+  Lie(gpfnDBG, hDLL, "KL_TestEx_W");
+  Lie(gpfnDLL, hDLL, "KL_ListeDLL_W");
+  Lie(gpfnCHEMINDLL, hDLL, "KL_CheminDLL_W");
+  Lie(gpfnVJL, hDLL, "KL_DonneVJL_W");
+  Lie(gpfnREP, hDLL, "KL_DonneREP_W");
+  Lie(gpfnTKX, hDLL, "KL_DonneTKX_W");
+  Lie(gpfnFININIT, hDLL, "KL_DonneFinInit");
+  Lie(gpfnGOQUERY, hDLL, "KL_InitGoRequete");
+  Lie(gpfnLVJL, hDLL, "KL_ListeVJL_W");
+  Lie(gpfnPARAM, hDLL, "KL_SetParam");
   return true;
 }
 
@@ -88,21 +104,21 @@ void* piGetILibShop() { return reinterpret_cast<void*>(nParam(paramvm::kLIBSHOP,
 void* piGetIInfoLocale() { return reinterpret_cast<void*>(nParam(paramvm::kINFO_LOCALE, 0)); }
 
 bool bCheminDLL(const wchar_t* pszRepertoire) {
-  return gstLiaison.pfnCHEMINDLL != nullptr && gstLiaison.pfnCHEMINDLL(pszRepertoire);
+  return gpfnCHEMINDLL != nullptr && gpfnCHEMINDLL(pszRepertoire);
 }
 
 void* piInitDLL(const wchar_t* pszRepertoire) { return bCheminDLL(pszRepertoire) ? piGetILibShop() : nullptr; }
 
 bool bListeDLL(const CSimpleBuffer* pclListe, const wchar_t* pszRepertoire) {
-  return gstLiaison.pfnDLL != nullptr && gstLiaison.pfnDLL(pclListe, pszRepertoire);
+  return gpfnDLL != nullptr && gpfnDLL(pclListe, pszRepertoire);
 }
 
 bool bListeVJL(const CSimpleBuffer* pclListe, const wchar_t* pszChemin) {
-  return gstLiaison.pfnLVJL != nullptr && gstLiaison.pfnLVJL(pclListe, pszChemin);
+  return gpfnLVJL != nullptr && gpfnLVJL(pclListe, pszChemin);
 }
 
 bool bDonneVJL(const wchar_t* pszChemin, i64 nOffset) {
-  return gstLiaison.pfnVJL != nullptr && gstLiaison.pfnVJL(pszChemin, nOffset);
+  return gpfnVJL != nullptr && gpfnVJL(pszChemin, nOffset);
 }
 
 bool bDonneVJLStream(IXStream* piFlux) {
@@ -110,42 +126,42 @@ bool bDonneVJLStream(IXStream* piFlux) {
 }
 
 void DonneRepQB(const wchar_t* pszRepertoire) {
-  if (gstLiaison.pfnREP != nullptr) gstLiaison.pfnREP(pszRepertoire);
+  if (gpfnREP != nullptr) gpfnREP(pszRepertoire);
 }
 
 void DonneRepTKX(const wchar_t* pszRepertoire, const wchar_t* pszRepertoireDroit) {
-  if (gstLiaison.pfnTKX != nullptr) gstLiaison.pfnTKX(pszRepertoire, pszRepertoireDroit);
+  if (gpfnTKX != nullptr) gpfnTKX(pszRepertoire, pszRepertoireDroit);
 }
 
 void DonneFinInit(void (*pfn)(void*, u32, u32), void* pValeur) {
-  if (gstLiaison.pfnFININIT != nullptr) gstLiaison.pfnFININIT(pfn, pValeur);
+  if (gpfnFININIT != nullptr) gpfnFININIT(pfn, pValeur);
 }
 
 void InitGoRequete(void* p) {
-  if (gstLiaison.pfnGOQUERY != nullptr) gstLiaison.pfnGOQUERY(p);
+  if (gpfnGOQUERY != nullptr) gpfnGOQUERY(p);
 }
 
 bool bRunTest(signed char nMode, const wchar_t* pszChemin) {
-  return gstLiaison.pfnDBG != nullptr && gstLiaison.pfnDBG(nMode, pszChemin, nullptr);
+  return gpfnDBG != nullptr && gpfnDBG(nMode, pszChemin, nullptr);
 }
 
 bool bRunExec(signed char nMode, const wchar_t* pszNom, const STLigneCommandeW* pstLigne, int* pnCodeSortie) {
-  if (gstLiaison.pfnRUN_CMD != nullptr) return gstLiaison.pfnRUN_CMD(nMode, pszNom, pstLigne, pnCodeSortie);
-  if (gstLiaison.pfnRUN != nullptr) {
-    return gstLiaison.pfnRUN(nMode, pszNom, pstLigne != nullptr ? pstLigne->pszLigne : nullptr, pnCodeSortie);
+  if (gpfnRUN_CMD != nullptr) return gpfnRUN_CMD(nMode, pszNom, pstLigne, pnCodeSortie);
+  if (gpfnRUN != nullptr) {
+    return gpfnRUN(nMode, pszNom, pstLigne != nullptr ? pstLigne->pszLigne : nullptr, pnCodeSortie);
   }
   return false;
 }
 
 bool bRunService(const wchar_t* pszChemin, const STLigneCommandeW* pstLigne, void (*pfn)(signed char)) {
-  if (gstLiaison.pfnRUNSRV_CMD != nullptr) return gstLiaison.pfnRUNSRV_CMD(pszChemin, pstLigne, pfn, 0);
-  if (gstLiaison.pfnRUNSRV != nullptr) {
-    return gstLiaison.pfnRUNSRV(pszChemin, pstLigne != nullptr ? pstLigne->pszLigne : nullptr, pfn, 0);
+  if (gpfnRUNSRV_CMD != nullptr) return gpfnRUNSRV_CMD(pszChemin, pstLigne, pfn, 0);
+  if (gpfnRUNSRV != nullptr) {
+    return gpfnRUNSRV(pszChemin, pstLigne != nullptr ? pstLigne->pszLigne : nullptr, pfn, 0);
   }
   return false;
 }
 
-bool bTermService() { return gstLiaison.pfnTERMSRV != nullptr && gstLiaison.pfnTERMSRV(); }
+bool bTermService() { return gpfnTERMSRV != nullptr && gpfnTERMSRV(); }
 
 std::intptr_t SetModeExecution(int n) { return nParam(paramvm::kMODE_EXECUTION, n); }
 std::intptr_t dwGetInformationVM(int nCode) { return nParam(paramvm::kINFORMATION, nCode); }
@@ -163,11 +179,11 @@ bool bInitRegistre(const wchar_t* pszCle1, const wchar_t* pszCle2) {
 }
 
 void TermVM(signed char bDecharge) {
-  if (gstLiaison.hDLLVM == nullptr) return;
-  if (gstLiaison.pfnPARAM != nullptr) gstLiaison.pfnPARAM(paramvm::kFIN, 0);
+  if (ghDLLVM == nullptr) return;
+  if (gpfnPARAM != nullptr) gpfnPARAM(paramvm::kFIN, 0);
   if (bDecharge != 0) {
-    dlclose(gstLiaison.hDLLVM);
-    gstLiaison = STLiaison{};
+    dlclose(ghDLLVM);
+    __Delie();
   }
 }
 

@@ -3,12 +3,14 @@
 // stack of errors and the refusals of error choices.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeProcedure.h"
+#include "tests/support/PlusieursThreads.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/ModuleInfo.h"
@@ -16,6 +18,7 @@
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeInfo.h"
@@ -193,6 +196,33 @@ TEST_F(vmAppelInstance, TheInstanceOfADerivedClassRunsItsRedefinition) {
   _CXErrorModule0 clErreur;
   EXPECT_FALSE(m_vm->__bChercheMethode(&clSans, &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_INSTANCE_REQUISE);
+}
+
+// A thread that runs a method of a class instance is in the instance's set
+// of threads (the instance's end stops it) until its run ends.
+TEST_F(vmAppelInstance, AThreadRunningAMethodBelongsToItsInstanceUntilItEnds) {
+  test::CPlusieursThreads clMT;
+  test::CProgrammeAsm p("boucle:\n Jump j:boucle");
+  ASSERT_EQ("", p.sErreur());
+  p.pclTraitement()->AddRef();  // the description holds its own reference
+  m_pclAlphaM->Lie(p.pclTraitement());
+  CManipuleInstance clInstance;
+  Instance(m_pclAlpha, clInstance);
+  CCodeAExecuter clCode;
+  clCode.nIdElement = kID_ALPHA;
+  clCode.nTraitement = kMETHODE_M;
+  clCode.pclInfo = m_pclAlphaM;
+  ASSERT_TRUE(m_vm->__bThreadExecute(&clInstance, clCode, L"Methode", nullptr, 0, 4, m_vm.pcl(), nullptr))
+      << m_vm->pclGetErreur()->pszGetUserMessage();
+  ASSERT_EQ(m_vm->tabGetThread().nGetNbElement(), 1);
+  CEnsembleThread* pclEnsemble = clInstance.pclGetInstance()->pclGetEnsembleThread();
+  ASSERT_EQ(pclEnsemble->nGetNbElement(), 1);
+  EXPECT_EQ((*pclEnsemble)[0], m_vm->tabGetThread()[0]);
+  bool bFini = false;
+  EXPECT_TRUE(m_vm->bArreteThread(L"methode", 500, bFini, m_vm->pclGetErreur()));
+  EXPECT_TRUE(bFini);
+  EXPECT_EQ(pclEnsemble->nGetNbElement(), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the system thread leaves
 }
 
 TEST_F(vmAppelInstance, AnInstanceBeingDestroyedRunsNothingAndGives2416WithItsClass) {

@@ -12,6 +12,7 @@
 #include "tests/support/ValeursAny.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CDebogageErreur.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/Source/CInfoProchainAppel.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
@@ -486,7 +487,9 @@ TEST_F(vmExceptionRecherche, AGlobalHandlerIsRegisteredOnceAndConsumedBySearch) 
   EXPECT_EQ(m_vm->pclGetCodeExecExceptionEnAttente(), pclFrame);
   // Its dump byte asked for a dump of the exception.
   ASSERT_NE(m_vm->pclGetDumpException(), nullptr);
-  EXPECT_EQ(m_vm->pclGetDumpException()->clGetErreur().nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
+  ASSERT_NE(m_vm->pclGetDumpException()->pclGetErreurDump(), nullptr);
+  EXPECT_EQ(m_vm->pclGetDumpException()->pclGetErreurDump()->clGetErreur().nGetUserErrorCode(), ERR_VM_DIVISION_ZERO);
+  EXPECT_GT(m_vm->pclGetDumpException()->dwGetSize(), 0u);  // filled at the moment of the error
   m_vm->SetDumpException(nullptr);
   m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
   Sort();

@@ -7,12 +7,14 @@
 #include <thread>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/PlusieursThreads.h"
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -138,6 +140,44 @@ TEST_F(vmThread, AGlobalProcedureStartedFromAnotherMachineBelongsToTheProjectsMa
   EXPECT_TRUE(bFini);
   for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
   EXPECT_EQ(0, m_vm->tabGetThread().nGetNbElement());
+}
+
+// A start that asks for a copy of the caller's database context starts
+// only with it: a copy that cannot be made (here the database component
+// does not load) fails the start, and nothing stays registered.
+TEST_F(vmThread, AStartWhoseDatabaseContextCopyFailsLeavesNoThread) {
+  test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
+  test::CFakeQBManager manager;
+  m_env.m_clMain.InitQBManager(&manager);
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  m_vm->SetContexteQB(pclQB);
+  test::CProgrammeAsm p(" Return");
+  Lie(p, L"Rapide");
+  EXPECT_FALSE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Copie", nullptr, 0, 4 | 1, m_vm.pcl(), nullptr));
+  EXPECT_NE(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+  ASSERT_EQ(manager.m_tabCopies.size(), 1u);
+  EXPECT_EQ(manager.m_nDernieresOptions, IQBManager::kCOPIE);
+  EXPECT_EQ(manager.m_tabCopies[0]->m_nRefExterne, 0);
+  EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
+  EXPECT_EQ(0, m_vm->tabGetThread().nGetNbElement());
+  EXPECT_EQ(0, m_env.m_clThread.nGetNbFils());
+  m_vm->SetContexteQB(nullptr);
+  pclQB->vLibere(m_vm.pcl());
+  m_env.m_clMain.InitQBManager(nullptr);
+}
+
+// Without a copy asked for, the thread's machine starts with no database
+// context (it makes one on first use).
+TEST_F(vmThread, WithoutACopyAskedTheThreadStartsWithoutADatabaseContext) {
+  test::CProgrammeAsm p("boucle:\n Jump j:boucle");
+  Lie(p, L"Boucle");
+  ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"SansQB", nullptr, 0, 4, m_vm.pcl(), nullptr));
+  ASSERT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+  CThread* pclThread = m_vm->tabGetThread()[0];
+  EXPECT_EQ(1, pclThread->m_nModeCopieQB);
+  bool bFini = false;
+  EXPECT_TRUE(m_vm->bArreteThread(L"sansqb", 500, bFini, m_vm->pclGetErreur()));
+  EXPECT_TRUE(bFini);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "vm/objects/CObjetAPI.h"
 #include "vm/objects/CObjetAny.h"
 #include "vm/objects/CObjetCadre.h"
+#include "vm/components/StubsClassesVM.h"
+#include "vm/startup/CObjetSignal.h"
 
 namespace vj {
 namespace {
@@ -188,9 +190,38 @@ TEST(TablesComposanteVM, TheRunTimeRegistryHandsEachClassItsType) {
   EXPECT_EQ(pcl->vpGetSafeObjetC(CObjetAPI::ms_piType), nullptr);
   pcl->Release();
   EXPECT_EQ(CObjetAny::ms_piType, CTablesComposanteVM::s_pGetTypeClasse(7));
+  // The signal values answer their class's type.
+  EXPECT_EQ(CObjetSignalAutomatique::ms_piType, CTablesComposanteVM::s_pGetTypeClasse(9));
+  EXPECT_EQ(CObjetSignalManuel::ms_piType, CTablesComposanteVM::s_pGetTypeClasse(10));
+  EXPECT_NE(CObjetSignalManuel::ms_piType, nullptr);
   // The registry goes with this test: so do the types it gave.
+  CObjetSignalAutomatique::ms_piType = CObjetSignalManuel::ms_piType = nullptr;
   CObjetAPI::ms_piType = CObjetAPIParametre::ms_piType = CObjetAny::ms_piType = nullptr;
   CObjetCadre::ms_piType = nullptr;
+}
+
+// The signals' constructors: without argument the signal is closed, with
+// one integer open when it is 0; a copy is refused with 1046.
+TEST(TablesComposanteVM, SignalValuesAreMadeClosedOrAsTheirIntegerSaysAndAreNeverCopied) {
+  using PFN_Constructeur = void* (*)(void**, CCtxInfo*, CXError*);
+  using PFN_Copie = void (*)(void*, void*, CCtxInfo*, CXError*);
+  auto Signal = [](void* p) { return static_cast<CObjetSignal*>(static_cast<CObjetComposante*>(static_cast<IObjetComposante*>(p))); };
+  for (int nLigne : {9, 10}) {
+    const STStubsClasseVM& st = CStubsClassesVM::s_stStubs(nLigne);
+    ASSERT_NE(st.pfnConstructeur0, nullptr) << nLigne;
+    ASSERT_NE(st.pfnConstructeur1, nullptr) << nLigne;
+    _CXErrorModule0 e;
+    CObjetSignal* pclFerme = Signal(reinterpret_cast<PFN_Constructeur>(st.pfnConstructeur0)(nullptr, nullptr, &e));
+    i32 nZero = 0;
+    void* tabParametre[] = {&nZero};
+    CObjetSignal* pclOuvert = Signal(reinterpret_cast<PFN_Constructeur>(st.pfnConstructeur1)(tabParametre, nullptr, &e));
+    EXPECT_EQ(pclFerme->vWaitTimeout(0), CWaitableObject::ATTENTE_TIMEOUT) << nLigne;
+    EXPECT_EQ(pclOuvert->vWaitTimeout(0), CWaitableObject::ATTENTE_OBTENU) << nLigne;
+    reinterpret_cast<PFN_Copie>(st.pfnCopie)(pclFerme, pclOuvert, nullptr, &e);
+    EXPECT_EQ(e.nGetUserErrorCode(), 1046u) << nLigne;
+    static_cast<IObjetComposante*>(pclFerme)->vRelease();
+    static_cast<IObjetComposante*>(pclOuvert)->vRelease();
+  }
 }
 
 TEST(TablesComposanteVM, StubsOfFunctionsNotHeldHereReportThemUnavailable) {

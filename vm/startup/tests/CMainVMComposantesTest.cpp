@@ -271,16 +271,17 @@ TEST_F(MainVMComposantesQB, LoadingTheDatabaseComponentTwiceGivesTheProjectOneCo
   EXPECT_EQ(static_cast<void*>(m_pclMain->piGetNewDescItem(&e)), &m_nDescription[1]);
   EXPECT_EQ(static_cast<void*>(m_pclMain->piGetNewDescLink(&e)), &m_nDescription[2]);
   // A component user loads through the machine and gives back at its end
-  // (the process's first user, the primary one, whatever ran before).
-  const u8 bSecondaireAvant = CUtiliseComposante::ms_bUtilisationSecondaire;
-  CUtiliseComposante::ms_bUtilisationSecondaire = 0;
+  // (the first user of the process shares the machine's library: whatever
+  // other tests of the process made before, this one is made first).
   {
+    const u8 bSecondaireAvant = CUtiliseComposante::ms_bUtilisationSecondaire;
+    CUtiliseComposante::ms_bUtilisationSecondaire = 0;
     CUtiliseComposante clUtilise(m_pclMain.get());
+    CUtiliseComposante::ms_bUtilisationSecondaire = bSecondaireAvant;
     EXPECT_EQ(clUtilise.piGetComposante(7, nullptr, &e), pi);
     ASSERT_NE(clUtilise.pstGetInfo(7), nullptr);
     EXPECT_EQ(clUtilise.nGetNbEntree(), 57);
   }
-  CUtiliseComposante::ms_bUtilisationSecondaire = bSecondaireAvant;
   EXPECT_TRUE(m_pclMain->m_pclLibShop->bComposanteCharge(7));
 }
 

@@ -68,6 +68,49 @@ TEST_F(MainVMDump, TheDebugDumpBlockIsAFileImageWithTheContent) {
   EXPECT_EQ(nU32(clLu.pGetBuffer() + 20), 6u);
 }
 
+// The frames name the main machine and the main thread (with its record
+// when there is one); the contexts' part starts with the main context (tag 7) and ends with u32 0.
+TEST_F(MainVMDump, TheFramesWriteTheThreadsAndTheContextsEndWithZero) {
+  CDumpBuffer clDump(nullptr);
+  ASSERT_EQ(m_cl.__eSauveDumpDebogage(clDump), 0);
+  clDump.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  const unsigned int nContenu = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+  ASSERT_EQ(CVJBufferMark::s_nReadEntete(&clDump, kVERSION_CONTENU, kVERSION_CONTENU_COMPATIBLE, nullptr, nullptr), 0);
+  CVJBufferMark::s_ReadEndMark(&clDump, CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr));  // { 6 }
+  const unsigned int nTrames = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+  const unsigned int nDeclarations = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+  u64 tabDeclaration[4] = {};
+  for (u64& n : tabDeclaration) clDump >> n;
+  EXPECT_EQ(tabDeclaration[0], static_cast<u64>(reinterpret_cast<std::uintptr_t>(&m_cl)));
+  const unsigned int nThread = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+  u64 nDeclarationThread = 0;
+  clDump >> nDeclarationThread;
+  EXPECT_EQ(nDeclarationThread, static_cast<u64>(reinterpret_cast<std::uintptr_t>(m_cl.pclGetThreadPrincipal())));
+  CVJBufferMark::s_ReadEndMark(&clDump, nThread);
+  u32 nAutres = 1;
+  clDump >> nAutres;
+  EXPECT_EQ(nAutres, 0u);
+  CVJBufferMark::s_ReadEndMark(&clDump, nDeclarations);
+  CVJBufferMark::s_ReadEndMark(&clDump, nTrames);
+  u32 nTag = 0;
+  clDump >> nTag;
+  EXPECT_EQ(nTag, kTAG_CONTEXTE_PRINCIPAL);
+  u32 nFin = 1;
+  std::memcpy(&nFin, clDump.pGetBuffer() + clDump.dwGetSize() - 4, 4);
+  EXPECT_EQ(nFin, kTAG_FIN);
+  (void)nContenu;
+}
+
+// A dump prepared at the moment of an error is the content of a later dump
+// of the machine that handles it; filling fails nothing else.
+TEST_F(MainVMDump, APreparedDumpIsTheContentOfTheHandlersDump) {
+  CDumpBuffer* pclPrepare = m_cl.pclPrepareDump(nullptr, nullptr);
+  ASSERT_NE(pclPrepare, nullptr);
+  EXPECT_EQ(pclPrepare->clGetContexte().nFlag, 1);
+  EXPECT_GT(pclPrepare->dwGetSize(), 24u);
+  delete pclPrepare;
+}
+
 TEST_F(MainVMDump, AMemoryDumpFileIsTheTypedHeaderThenTheAuditForm) {
   test::CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());

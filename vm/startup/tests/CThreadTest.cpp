@@ -9,6 +9,7 @@
 
 #include "tests/support/PlusieursThreads.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
@@ -222,6 +223,60 @@ TEST(Thread, UnblockingAQueuedThreadTakesItOut) {
   clSoi.SetThreadSystemeCourant();
   EXPECT_TRUE(clSoi.bDebloque(nullptr));
   EXPECT_FALSE(clSoi.vbDemandeArret());
+}
+
+// The thread key: without it no thread has a record; a record set without
+// a library start makes it; a new native thread starts with none.
+TEST(Thread, TheThreadKeyHoldsEachNativeThreadsOwnRecord) {
+  CThread* pclAvant = CThread::s_pclGetThreadCourant();
+  CThread::s_Termine();
+  EXPECT_EQ(CThread::ms_dwTLSThread.load(), CThread::kCLE_AUCUNE);
+  EXPECT_EQ(CThread::s_pclGetThreadCourant(), nullptr);
+  CThreadUtilisateur clRecord(L"K", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  CThread::s_SetThreadCourant(&clRecord);
+  EXPECT_NE(CThread::ms_dwTLSThread.load(), CThread::kCLE_AUCUNE);
+  EXPECT_EQ(CThread::s_pclGetThreadCourant(), &clRecord);
+  const pthread_key_t nCle = CThread::ms_dwTLSThread.load();
+  CThread::s_Initialise();  // a second start keeps the key
+  EXPECT_EQ(CThread::ms_dwTLSThread.load(), nCle);
+  CThread* pclAutre = &clRecord;
+  std::thread([&] { pclAutre = CThread::s_pclGetThreadCourant(); }).join();
+  EXPECT_EQ(pclAutre, nullptr);
+  CThread::s_SetThreadCourant(pclAvant);
+}
+
+// A record in a debug dump: one section holding its name's section, state,
+// blocking state, dump word, the parent and the current machine, then the
+// components in use.
+TEST(Thread, ARecordInADebugDump) {
+  CThread clParent;
+  CThreadUtilisateur clRecord(L"Fil", &clParent, CThread::TYPE_UTILISATEUR, 1);
+  clRecord.m_nEtat = 3;
+  clRecord.m_nEtatBlocage.store(2);
+  clRecord.m_nMotDump = 7;
+  CDumpBuffer clDump(nullptr);
+  ASSERT_EQ(clRecord.eSauveDumpDebogage(clDump), 0);
+  clDump.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  const unsigned int nSection = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+  const unsigned int nNom = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+  CTString strNom;
+  clDump >> strNom;
+  CVJBufferMark::s_ReadEndMark(&clDump, nNom);
+  EXPECT_STREQ(strNom.pszGet(), L"Fil");
+  u32 nEtat = 0, nBlocage = 0, nMot = 0;
+  u64 nParent = 0, nVM = 1;
+  clDump >> nEtat >> nBlocage >> nMot >> nParent >> nVM;
+  EXPECT_EQ(nEtat, 3u);
+  EXPECT_EQ(nBlocage, 2u);
+  EXPECT_EQ(nMot, 7u);
+  EXPECT_EQ(nParent, static_cast<u64>(reinterpret_cast<std::uintptr_t>(&clParent)));
+  EXPECT_EQ(nVM, 0u);
+  // The components' section follows, inside the record's.
+  const unsigned int nComposantes = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+  EXPECT_GT(nComposantes, 0u);
+  CVJBufferMark::s_ReadEndMark(&clDump, nComposantes);
+  CVJBufferMark::s_ReadEndMark(&clDump, nSection);
+  EXPECT_EQ(clDump.dwGetOffset(), clDump.dwGetSize());
 }
 
 }  // namespace

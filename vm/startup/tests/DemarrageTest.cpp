@@ -435,6 +435,38 @@ TEST_F(Demarrage, TheProjectContextGetsItsObjectManagerAndTheMainThreadsPair) {
   EXPECT_EQ(m_pclMain->pclGetThreadPrincipal(), nullptr);
 }
 
+// The clipboard is function 34 of the standard-functions component, called
+// through the project's machine with the text; the stack is left as it was.
+class CFakePressePapier final : public CExtensionLangage {
+ public:
+  explicit CFakePressePapier(std::vector<std::pair<int, int>>* ptabAppels)
+      : CExtensionLangage(static_cast<EType>(8), static_cast<EPosition>(8), 0), m_ptabAppels(ptabAppels) {}
+  eRES veAppelleFonction(CVM* pclVM, CAppelComposante& cl) override {
+    if (cl.m_nComposante != 8) return CExtensionLangage::veAppelleFonction(pclVM, cl);
+    m_ptabAppels->emplace_back(cl.m_nFonction, cl.m_pnParametre != nullptr ? *cl.m_pnParametre : -1);
+    return 0;
+  }
+
+ private:
+  std::vector<std::pair<int, int>>* m_ptabAppels;
+};
+
+TEST_F(Demarrage, TheClipboardIsTheStandardFunctionsComponents) {
+  CComposanteTest clFake;
+  ASSERT_TRUE(m_pclMain->bInitDLL(CComposanteTest::sRepertoire().c_str(), nullptr, 0));
+  ASSERT_TRUE(m_pclMain->bInitMainThread());
+  ASSERT_TRUE(m_pclMain->__bInitContexte());
+  CVM* pclVM = m_pclMain->pclGetVMProjet();
+  std::vector<std::pair<int, int>> tabAppels;
+  pclVM->AjouteExtensionLangage(new CFakePressePapier(&tabAppels));
+  const int nNiveaux = pclVM->nGetNbNiveaux();
+  m_pclMain->VersPressePapier(L"texte");
+  EXPECT_EQ(tabAppels, (std::vector<std::pair<int, int>>{{34, 1}}));
+  EXPECT_EQ(pclVM->nGetNbNiveaux(), nNiveaux);
+  m_pclMain->TerminaisonInterne();
+  m_pclMain->TermLibshop(true);
+}
+
 TEST_F(Demarrage, PrintingEndsOnlyWhenThePrintingComponentWasLoaded) {
   CComposanteTest clFake;
   ASSERT_TRUE(m_pclMain->bInitDLL(CComposanteTest::sRepertoire().c_str(), nullptr, 0));
