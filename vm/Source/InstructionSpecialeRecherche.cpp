@@ -19,6 +19,7 @@
 //   0x05 D id / 0x11 Q id an element outside the configuration (1126)
 //   0x09 D d             under test automation: the running treatment on a timer
 //   0x4D..0x51           the parallel task the machine's thread runs
+//   0x41 D L, L bytes    the definition object of a type description
 // A failure raises a level-2 error to level 3 and reports it (the
 // sub-operations said to report "as is" keep the level).
 #include "include/IObjetBase.h"
@@ -46,7 +47,11 @@
 #include "include/IObjetComposante.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CObjetAny.h"
+#include "vm/objects/CObjetDefinitionType.h"
 #include "vm/objects/CObjetProprieteClasse.h"
+#include "vm/objects/COperationReflexion.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/types/CTypeCommun.h"
 #include "vm/utilities/CNomStandardPile.h"
 
 namespace vj {
@@ -301,6 +306,26 @@ bool CVM::__bInstructionSpecialeRecherche(u8 s) {
         if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_THREAD_SANS_TACHE);
         __bErreurExecution(&m_clErreur);
       }
+      return true;
+    }
+    case 0x41: {
+      CTypeCommun clType;
+      if (!__bDeserialiseTypeElement(clType)) {
+        __bSignaleErreurNiveau3();
+        return true;
+      }
+      CConstructeurDefinitionType clConstructeur(this, &m_clErreur);
+      CMemoireKL::OperationReflexion(clConstructeur, nullptr, clType);
+      CObjetDefinitionType* pclDefinition = clConstructeur.pclGetDefinition(
+          CConstructeurDefinitionType::AVEC_REFERENCE, CConstructeurDefinitionType::GARDE_ERREUR);
+      if (pclDefinition == nullptr) {
+        __bSignaleErreurNiveau3();
+        return true;
+      }
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->__Vide();
+      pcl->EmpileObjetComposante(pclDefinition->vpiGetObjetComposante());
+      pclDefinition->vRelease();
       return true;
     }
     case 0x56:

@@ -22,6 +22,8 @@
 #include <string>
 
 #include "include/IObjetAPCode.h"
+#include "include/IObjetBase.h"
+#include "include/IObjetComposante.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/CAccesElement.h"
@@ -36,7 +38,9 @@
 #include "vm/context/CValeurExterne.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/objects/CDescriptionLiaison.h"
+#include "vm/objects/ICDescriptionElement.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CParametreAny.h"
 #include "vm/startup/CMainVM.h"
@@ -50,6 +54,7 @@ namespace {
 constexpr u16 kTYPE_I4 = 8;
 constexpr u16 kTYPE_DSTRW = 16;
 constexpr u16 kTYPE_DSTRA = 19;
+constexpr u16 kTYPE_DINO = 111;
 constexpr int kQB_FICHIER = 0;
 constexpr int kQB_LIAISON = 2;
 constexpr int kQB_CONNEXION = 6;
@@ -179,8 +184,23 @@ CGeneriqueObjet* CVM::__pclGetIndirection() {
     bDepileNiveau(2);
     return pclObjet;
   }
-  // 2. (A component object would resolve its key through its element
-  // description; none offers one here, so it takes the general form.)
+  // 2. A component object whose base object describes its elements
+  // resolves the slot below it; otherwise the general form follows.
+  if (pclSommet->wGetTypeMasque() == kTYPE_DINO) {
+    STObjetDerriere<CObjetDINO> st = pclSommet->pclAsCObjetDINO(this, &m_clErreur);
+    if (st.pclObjet == nullptr) return nullptr;
+    if (CObjetDINO::s_eVerifieValidite(st.pclObjet, &m_clErreur) != CObjetDINO::kOBJET_VALIDE) return nullptr;
+    IObjetComposante* piComposante = st.pclObjet->vpiGetObjetComposante();
+    IObjetBase* piBase = piComposante != nullptr ? piComposante->vpiGetObjetBase() : nullptr;
+    ICDescriptionElement* piDescription = piBase != nullptr ? piBase->vpiGetICDescriptionElement() : nullptr;
+    if (piDescription != nullptr) {
+      CGeneriqueObjet* pcl = piDescription->vpclResoutElement(pclSommet - 1, this, &m_clErreur);
+      piBase->vRelease();
+      if (pcl != nullptr) bDepileNiveau(2);
+      return pcl;
+    }
+    if (piBase != nullptr) piBase->vRelease();
+  }
   // 3. The kind, popped without being freed.
   int nType = 0;
   if (wSommet == kTYPE_I4) {

@@ -21,6 +21,7 @@
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
@@ -66,19 +67,37 @@ CGeneriqueObjet* pclBooleen(bool b) {
 
 // ---- Members ----------------------------------------------------------------------------------
 
-CGeneriqueObjet* CVM::__pclGetMembreInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom) {
+namespace {
+// The member of an instance: a component object's attribute (its own error
+// when it has none); a class's property first, then its member, seen from
+// the object whose code runs (bErreur: the lookup may fill the error); any
+// other holder 2403.
+CGeneriqueObjet* pclMembreInstance(CVM* pclVM, CManipuleInstance* pclInstance, const CNomStandard& clNom,
+                                   signed char bErreur) {
+  CXError& clErreur = *pclVM->pclGetErreur();
   if (pclInstance == nullptr || !pclInstance->bDesigne()) {
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
+    clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
     return nullptr;
   }
-  CGeneriqueObjet* pcl = pclInstance->pclGetMembre(clNom.pszGetNom(), this, &m_clErreur);
-  if (pcl == nullptr && m_clErreur.nGetUserErrorCode() == 0) {
+  if (pclInstance->eGetGenre() == CManipuleInstance::GENRE_OBJET_DINO) {
+    CObjetDINO* pclObjet = pclInstance->pclGetObjetDINO();
+    return pclObjet != nullptr ? pclObjet->vpclGetAttribut(clNom, pclVM, &clErreur) : nullptr;
+  }
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  const u64 nIdObjet = pclFrame != nullptr ? pclFrame->vqwGetIdObjet() : ~u64{0};
+  CGeneriqueObjet* pcl = pclInstance->pclGetProprieteOuMembre(clNom, nIdObjet, &clErreur, bErreur, pclVM);
+  if (pcl == nullptr && clErreur.nGetUserErrorCode() == 0) {
     const CBaseTypeStructure* pclClasse = pclInstance->pclGetClasse();
     const auto* pclCommun = dynamic_cast<const CKLCommunClass*>(pclClasse);
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_COMPOSEE, clNom.pszGetNom(),
-                            pclCommun != nullptr ? pclCommun->clGetNom().pszGet() : L"");
+    clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_COMPOSEE, clNom.pszGetNom(),
+                          pclCommun != nullptr ? pclCommun->clGetNom().pszGet() : L"");
   }
   return pcl;
+}
+}  // namespace
+
+CGeneriqueObjet* CVM::__pclGetMembreInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom) {
+  return pclMembreInstance(this, pclInstance, clNom, 1);
 }
 
 bool CVM::__bFindMembre(CManipuleInstance* pclInstance, const CNomStandard& clNom) {
@@ -90,7 +109,7 @@ bool CVM::__bFindMembre(CManipuleInstance* pclInstance, const CNomStandard& clNo
 }
 
 bool CVM::__bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom) {
-  CGeneriqueObjet* pcl = __pclGetMembreInstance(pclInstance, clNom);
+  CGeneriqueObjet* pcl = pclMembreInstance(this, pclInstance, clNom, 0);
   if (pcl == nullptr) return false;
   CSLevel* pclNiveau = m_pclSommetPile;
   pclNiveau->__Vide();

@@ -8,7 +8,11 @@
 namespace vj {
 
 class CConstructeurDefinitionType;
+class CGeneriqueObjet;
 class CObjetDefinitionType;
+class CSLevel;
+class CVM;
+class CXError;
 
 class ICDescriptionElement {
  public:
@@ -22,6 +26,12 @@ class ICDescriptionElement {
   // Fills the visitor with the definition of the element's own type; false
   // when it has none (the visitor is left as it was).
   virtual bool vbRemplitDefinition(CConstructeurDefinitionType& clConstructeur) = 0;
+  // (11) The element a key designates in the described object: the key is
+  // the stack slot given (an indirection on a component object); one
+  // reference, or null with the error filled. None by default.
+  virtual CGeneriqueObjet* vpclResoutElement(CSLevel* /*pclCle*/, CVM* /*pclVM*/, CXError* /*pclErreur*/) {
+    return nullptr;
+  }
 
  protected:
   ~ICDescriptionElement() = default;

@@ -625,5 +625,20 @@ TEST_F(InstructionObjet, TheOldestCodeMakesObjectsAndArrays) {
   EXPECT_EQ(cl.wGetTypeMasque(), CTypeCommun::kTYPE_TABLEAU_DYN);
 }
 
+// A type description in the code gives its definition object (a native
+// object); a description the code cuts short is damaged code.
+TEST_F(InstructionObjet, ATypeDescriptionInTheCodeGivesItsDefinition) {
+  u64 nTaille = 0;
+  const std::string sOctets = sTypeEntier(&nTaille);
+  CProgrammeAsm p(" InstructionSpecial b:0x41 d:" + std::to_string(nTaille) + "\n .octets " + sOctets + "\n Return");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u) << sDebug();
+  EXPECT_EQ(cl.wGetTypeMasque(), 111);
+  RAZ();
+  CProgrammeAsm q(" InstructionSpecial b:0x41 d:1000\n PushInt 1\n Return");
+  clExecute(q);
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE)) << sDebug();
+}
+
 }  // namespace
 }  // namespace vj

@@ -762,5 +762,16 @@ TEST_F(vmInstructionRecherche, ACallIntoAnUnknownComponentIsReported) {
   }
 }
 
+TEST_F(vmInstructionRecherche, APropertyAmongAlternativesThatNoneGivesIsRefused) {
+  // The control's kind of properties matches no entry (kind 99): the slot
+  // is popped and 1056 reported.
+  clExecute(" FindCtrlUnique b:1 a:\"SAI_Nom\"\n C12_FindGenericProp b:1 w:99 w:1 w:0\n PushInt 1", 509);
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_PROPRIETE));
+  // A value that is no object has no kind of properties at all.
+  clExecute(" PushInt 5\n C12_FindGenericProp b:2 w:2 w:25 w:0 w:1 w:1 w:0\n PushInt 1", 509);
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_PROPRIETE));
+  m_vm.VideCacheOBJ();
+}
+
 }  // namespace
 }  // namespace vj

@@ -1,7 +1,8 @@
 // Properties of the elements of an array that a component object offers:
 // the language's row and column (from 1) reach the array at row - 1 and
 // column - 1; the array's answers become errors (the row or column check
-// for a bad index, 1056 without detail).
+// for a bad index, 1056 without detail). And the indirection on a
+// component object, which its element description resolves.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,8 +18,12 @@
 #include "util/any/CAny.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/utilities/CNomStandardPile.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetBase.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/objects/ICDescriptionElement.h"
 
 namespace vj {
 
@@ -145,6 +150,84 @@ TEST_F(vmProprieteElementTableau, TheArraysAnswersBecomeErrors) {
   EXPECT_FALSE(m_vm->__EmpileProprieteElementTableau(kACCESSEUR, 7, 0));
   EXPECT_NE(nErreur(), 0u);
   EXPECT_EQ(m_clTableau.m_nRef, 1);
+}
+
+// A base object whose element description gives a value object for the key
+// "clé" (any other key: nothing).
+class CObjetTrouve final : public CObjetBase {
+ public:
+  int eGetType() override { return TYPE_VARIABLE; }
+  unsigned short vwGetFullType(CVM*) override { return 8; }
+};
+class CDescriptionCle final : public ICDescriptionElement {
+ public:
+  void vAddRef() override {}
+  void vRelease() override {}
+  const wchar_t* vpszGetNom() override { return L"Elements"; }
+  CObjetDefinitionType* vpclGetDefinitionDeclaration() override { return nullptr; }
+  bool vbRemplitDefinition(CConstructeurDefinitionType&) override { return false; }
+  CGeneriqueObjet* vpclResoutElement(CSLevel* pclCle, CVM*, CXError* pclErreur) override {
+    CXYString<wchar_t> s;
+    if (pclCle->eGetStringAU(s, pclErreur) != 0) return nullptr;
+    m_sCle = s.pszGet() != nullptr ? s.pszGet() : L"";
+    if (m_sCle != L"clé") {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ELEMENT_INCONNU, m_sCle.c_str());
+      return nullptr;
+    }
+    m_pclTrouve->vAddRef();
+    return m_pclTrouve;
+  }
+  std::wstring m_sCle;
+  CObjetTrouve* m_pclTrouve = new CObjetTrouve();
+};
+class CDescriptionTest final : public IObjetBase {
+ public:
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override { return --m_nRef; }
+  ICDescriptionElement* vpiGetICDescriptionElement() override { return &m_clCle; }
+  int m_nRef = 1;
+  CDescriptionCle m_clCle;
+};
+
+TEST_F(vmProprieteElementTableau, AnIndirectionOnAComponentObjectAsksItsElementDescription) {
+  CDescriptionTest clDescription;
+  m_pclObjet->m_bAvecComposante = true;
+  m_pclObjet->m_clComposante.m_piObjetBase = &clDescription;
+  for (const wchar_t* psz : {L"clé", L"autre"}) {
+    m_vm->__bPushStr(psz);
+    m_pclObjet->vAddRef();
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->__Vide();
+    pcl->EmpileObjetDINO(m_pclObjet);
+    CGeneriqueObjet* pclResultat = m_vm->__pclGetIndirection();
+    EXPECT_EQ(clDescription.m_clCle.m_sCle, psz);
+    if (std::wstring(psz) == L"clé") {
+      EXPECT_EQ(pclResultat, clDescription.m_clCle.m_pclTrouve);
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << "both slots popped";
+    } else {
+      EXPECT_EQ(pclResultat, nullptr);
+      EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_ELEMENT_INCONNU));
+    }
+    if (pclResultat != nullptr) pclResultat->vRelease();
+    m_vm->DepileVersNiveau(0);
+  }
+  EXPECT_EQ(clDescription.m_nRef, 1) << "the base object given back";
+  m_pclObjet->m_clComposante.m_piObjetBase = nullptr;
+  m_pclObjet->m_bAvecComposante = false;
+  clDescription.m_clCle.m_pclTrouve->vRelease();
+}
+
+// A member asked of a component object is its attribute: a missing one
+// fails with the component's own answer, never the class member error.
+TEST_F(vmProprieteElementTableau, AMissingAttributeOfAComponentObjectIsNoMissingMember) {
+  CManipuleInstance cl;
+  cl.SetObjetDINO(m_pclObjet);
+  m_vm->pclGetErreur()->RAZ();
+  EXPECT_FALSE(m_vm->__bFindMembre(&cl, CNomStandardPile(L"Absent")));
+  EXPECT_NE(nErreur(), static_cast<unsigned>(ERR_VM_MEMBRE_COMPOSEE));
+  ASSERT_FALSE(m_pclObjet->m_tabJournal.empty());
+  EXPECT_EQ(m_pclObjet->m_tabJournal.back(), L"attribut Absent");
+  cl.bLibereReferenceInstance(m_vm.pcl());
 }
 
 }  // namespace
