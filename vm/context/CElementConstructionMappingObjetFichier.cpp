@@ -22,25 +22,7 @@ struct STNiveauTemporaire {
   ~STNiveauTemporaire() { cl.Purge(pclVM); }
 };
 
-constexpr unsigned short kTYPE_BUFFER = 29;
-
-constexpr std::array<unsigned char, 160> tabTypeTransferable() {
-  std::array<unsigned char, 160> tab{};
-  for (int n = 1; n <= 13; ++n) tab[n] = 1;
-  for (int n = 16; n <= 19; ++n) tab[n] = 1;
-  for (int n = 21; n <= 28; ++n) tab[n] = 1;
-  for (int n : {30, 31, 110, 128, 129, 135, 136}) tab[n] = 1;
-  return tab;
-}
 }  // namespace
-
-const std::array<unsigned char, 160> gbTabTypeCompatibleTransfertVMQB = tabTypeTransferable();
-
-bool bTypeTransferableVMQB(unsigned short wType) {
-  if (wType == kTYPE_BUFFER) return true;
-  const unsigned int n = wType & 0xFFu;
-  return n < 160 && gbTabTypeCompatibleTransfertVMQB[n] != 0;
-}
 
 // ---- Items as members -----------------------------------------------------------------------------
 
@@ -133,7 +115,7 @@ int CElementConstructionMappingObjetFichier::veGetMembreMapping(const std::wstri
   CXPtr_vRelease<CRubrique> clRubrique;
   const int e = eGetRubrique(sNom.c_str(), clRubrique);
   if (e != 0) return e;
-  if (!bTypeTransferableVMQB(clRubrique->vwGetFullType(m_pclVM))) return kMEMBRE_ABSENT;
+  if (!bTypeTransfertVMQB(clRubrique->vwGetFullType(m_pclVM))) return kMEMBRE_ABSENT;
   // The member works on its own copy of the item's value object.
   auto* pclCopie = static_cast<CRubrique*>(clRubrique->vpiCopie());
   if (pclCopie->bCleComposee()) {

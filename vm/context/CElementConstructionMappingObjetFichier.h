@@ -30,12 +30,6 @@ namespace vj {
 
 class CRubrique;
 
-// 160 entries indexed by the low byte of a language type: 1 when values of
-// that type can be read from and written to a data file's item.
-extern const std::array<unsigned char, 160> gbTabTypeCompatibleTransfertVMQB;
-// Whether items of that language type take part in mappings (the table, or
-// a buffer, type 29).
-bool bTypeTransferableVMQB(unsigned short wType);
 
 class CMembreMappingObjetRubrique : public CMembreMappingObjet {
  public:

@@ -175,8 +175,8 @@ TEST_F(AffecteFichier, FileKindsHandThemselvesToTheDataSourceCase) {
 }
 
 TEST_F(AffecteFichier, TheTransferTableAdmitsTheTypesThatCrossToFiles) {
-  for (int n : {1, 13, 16, 19, 21, 28, 29, 30, 31, 110, 128, 129, 135, 136}) EXPECT_TRUE(bTypeTransferableVMQB(n)) << n;
-  for (int n : {0, 14, 15, 20, 32, 37, 111, 130, 159, 160, 200}) EXPECT_FALSE(bTypeTransferableVMQB(n)) << n;
+  for (int n : {1, 13, 16, 19, 21, 28, 29, 30, 31, 110, 128, 129, 135, 136}) EXPECT_TRUE(bTypeTransfertVMQB(n)) << n;
+  for (int n : {0, 14, 15, 20, 32, 37, 111, 130, 159, 160, 200}) EXPECT_FALSE(bTypeTransfertVMQB(n)) << n;
 }
 
 }  // namespace
