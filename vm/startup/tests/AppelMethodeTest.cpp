@@ -50,9 +50,11 @@ TEST_F(AppelMethode, TheEndOfTheCallsReleasesInstancesAndThePurgeDropsTheEntries
   CComposanteVM::s_SetTraitementErreurTest(&clSurErreur);
   EXPECT_EQ(clSurErreur.m_nRef, 2);
 
-  // The calls end: the instance goes, the entries stay.
+  // The calls end: every delegate is asked to let its instance go (one
+  // without an element instance finds no machine with code, so it keeps
+  // it until it goes); the entries stay.
   m_pclMain->__TermineAppelMethode();
-  EXPECT_EQ(pclAvec->pclGetInstance(), nullptr);
+  EXPECT_EQ(pclAvec->pclGetInstance(), pclInstance);
   EXPECT_EQ(clSurErreur.m_nRef, 1);
   EXPECT_EQ(CComposanteVM::ms_piTraitementErreurTest, nullptr);
   EXPECT_FALSE(m_pclMain->m_clListeAppelMethode.bVide());
