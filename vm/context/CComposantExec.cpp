@@ -234,12 +234,7 @@ int CComposantExterneExec::veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
 }
 
 int CComposantExterneExec::veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
-  const unsigned int nExterne = clDump.nDebutSection();
-  clDump.SectionVide();
-  const int e = CContexteSecondaireProjet::veSauveDumpDebogageContenu(clDump);
-  if (e == 0) clDump.SectionVide();
-  clDump.FinSection(nExterne);
-  return e;
+  return clDump.eSectionEncadree([&] { return CContexteSecondaireProjet::veSauveDumpDebogageContenu(clDump); });
 }
 
 int CComposantExterneExec::veGetElementVJLPrincipale(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag,

@@ -269,12 +269,7 @@ int CContexteSecondaire::veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
 }
 
 int CContexteSecondaire::veSauveDumpDebogageContenu(CDumpBuffer& clDump) {
-  const unsigned int nExterne = clDump.nDebutSection();
-  clDump.SectionVide();
-  const int e = CContexteExecution::veSauveDumpDebogageContenu(clDump);
-  if (e == 0) clDump.SectionVide();
-  clDump.FinSection(nExterne);
-  return e;
+  return clDump.eSectionEncadree([&] { return CContexteExecution::veSauveDumpDebogageContenu(clDump); });
 }
 
 // ---------------------------------------------------------------------------

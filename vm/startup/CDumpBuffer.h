@@ -160,6 +160,17 @@ class CDumpBuffer : public CVJBufferMark, public CDumpDebogageCommun {
   void SectionValeurVide() { FinSectionValeur(nDebutSection()); }
   // An empty section.
   void SectionVide() { FinSection(nDebutSection()); }
+  // A section holding an empty section, the part fPartie writes (its answer
+  // is the answer) and, when it succeeded, another empty section.
+  template <class F>
+  int eSectionEncadree(F&& fPartie) {
+    const unsigned int nDebut = nDebutSection();
+    SectionVide();
+    const int e = fPartie();
+    if (e == 0) SectionVide();
+    FinSection(nDebut);
+    return e;
+  }
   // Marks an object for this dump: true the first time, false after.
   bool bMarque(const void* p) { return m_tabMarques.insert(p).second; }
   // The machine that writes the dump lists its own current frame too.
