@@ -131,6 +131,10 @@ class IObjetAPCode {
   // True when the machine must not keep the object in its cache of
   // objects by name.
   virtual bool vbSansCache() { return false; }
+  // The component's operation 20 on a table-like control: true when the
+  // table-row loop must not walk its rows (what makes it so is the
+  // component's); false by default.
+  virtual bool vbRefuseParcoursLignes() { return false; }
   // Its graph form, with a reference; null when it is no graph.
   virtual IObjetAPCodeGRF* vpiGetObjetGRF() { return nullptr; }
   // The face that binds its events to treatments at run time; null when the

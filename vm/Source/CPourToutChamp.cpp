@@ -16,7 +16,7 @@ CPourToutChamp::~CPourToutChamp() { __TermineTout(true); }
 bool CPourToutChamp::s_bControleAvecLignes(IObjetAPCode* piControle) {
   if (piControle == nullptr) return false;
   switch (piControle->vnGetTypeChamp()) {
-    case 7: case 9: case 27: case 30: case 35: case 102: return true;
+    case 7: case 9: case 27: case 30: case 35: case 102: return !piControle->vbRefuseParcoursLignes();
     default: return false;
   }
 }

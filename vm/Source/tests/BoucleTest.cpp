@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeClasses.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakePourToutEntiers.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "vm/Source/CPourToutChamp.h"
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/context/CContexteQB.h"
@@ -295,6 +297,28 @@ TEST_F(Boucle, TableRowsOfSomethingThatIsNotATableGive1133) {
   CProgrammeAsm p(" Pop\n ParcoursPremier b:4 w:0 q:0 q:0 j:fin\nfin:\n PushInt 1\n Return");
   clExecute(p, &t);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 1133u);
+}
+
+// The table-row loop walks the rows of table-like controls only, and not of
+// one whose component refuses it (its operation 20).
+class CControleLignes final : public test::CFakeObjetAPCode {
+ public:
+  CControleLignes(int nType, bool bRefuse) : CFakeObjetAPCode(L"TABLE", nullptr), m_nType(nType), m_bRefuse(bRefuse) {}
+  int vnGetTypeChamp() override { return m_nType; }
+  bool vbRefuseParcoursLignes() override { return m_bRefuse; }
+  int m_nType;
+  bool m_bRefuse;
+};
+
+TEST_F(Boucle, OnlyTableLikeControlsThatDoNotRefuseHaveTheirRowsWalked) {
+  for (int n : {7, 9, 27, 30, 35, 102}) {
+    CControleLignes clOui(n, false), clNon(n, true);
+    EXPECT_TRUE(CPourToutChamp::s_bControleAvecLignes(&clOui)) << n;
+    EXPECT_FALSE(CPourToutChamp::s_bControleAvecLignes(&clNon)) << n;
+  }
+  CControleLignes clAutre(8, false);
+  EXPECT_FALSE(CPourToutChamp::s_bControleAvecLignes(&clAutre));
+  EXPECT_FALSE(CPourToutChamp::s_bControleAvecLignes(nullptr));
 }
 
 // ---- Counted loops ------------------------------------------------------------
