@@ -268,11 +268,7 @@ bool CVM::bConstructeur(CInstanceClasse* pclInstance) {
   pclSyntaxe->SetTypeSimple(8, false);
   pclSyntaxe->Ecrit<i32>(0);
   CManipuleInstance clInstance;
-  if (pclInstance != nullptr) {
-    clInstance._SetInstanceClasse(
-        pclInstance, pclInstance->pclGetClasse() != nullptr ? pclInstance->pclGetClasse()->pclGetManipulateur() : nullptr,
-        CManipuleInstance::kREFERENCE_AUCUNE);
-  }
+  clInstance.SetInstanceClasse(pclInstance, CManipuleInstance::kREFERENCE_AUCUNE);
   return __bAppelConstructeur(&clInstance, -1, static_cast<unsigned int>(-1));
 }
 

@@ -33,14 +33,6 @@ namespace {
 
 constexpr u16 kTYPE_ENTIER_SYSTEME = 14;  // an unsigned pointer-sized integer
 
-// A handle on a method's class instance for the call (none without).
-void TientInstance(CManipuleInstance& clInstance, CInstanceClasse* pclInstance) {
-  if (pclInstance == nullptr) return;
-  CKLClass* pclClasse = pclInstance->pclGetClasse();
-  clInstance._SetInstanceClasse(pclInstance, pclClasse != nullptr ? pclClasse->pclGetManipulateur() : nullptr,
-                                CManipuleInstance::kREFERENCE_FORTE);
-}
-
 }  // namespace
 
 void CVM::SSupprimeCallBack::operator()(CCodeCallBack* pcl) const { delete pcl; }
@@ -122,7 +114,7 @@ int CVM::nExecuteCallBack(CVM* pclVM, CCodeTraitement* pclTraitement, CInstanceC
   {
     CSectionSiMT clCreation(CMainVM::ms_stSectionCritiqueCreationThread);
     CManipuleInstance clInstance;
-    TientInstance(clInstance, pclInstance);
+    clInstance.SetInstanceClasse(pclInstance, CManipuleInstance::kREFERENCE_FORTE);
     CCodeAExecuter clCode;
     clCode.pclInfo = pclTraitement->pclGetDescription();
     CCopieContexteQB clCopie;
@@ -159,7 +151,7 @@ int CVM::__nExecuteCallBack(CCodeTraitement* pclTraitement, CInstanceClasse* pcl
   AddRef();
   int nResultat = 0;
   CManipuleInstance clInstance;
-  TientInstance(clInstance, pclInstance);
+  clInstance.SetInstanceClasse(pclInstance, CManipuleInstance::kREFERENCE_FORTE);
   // 2. Room for the whole block first.
   const int nMax = pclTraitement->nGetNbParamMax();
   CCodeExec* pclFrame = nullptr;

@@ -908,11 +908,7 @@ bool CVM::bExecuteThreadPrincipal(const wchar_t* pszNom, int nNbParam, CXError* 
   } else {
     clRequete.m_pclInfo = pclDelegue->m_pclInfo;
     clRequete.m_pclParent = pclDelegue->vpclGetTraitementParent();
-    if (CInstanceClasse* pclInstance = pclDelegue->pclGetInstance()) {
-      clRequete.m_clInstance._SetInstanceClasse(
-          pclInstance, pclInstance->pclGetClasse() != nullptr ? pclInstance->pclGetClasse()->pclGetManipulateur() : nullptr,
-          CManipuleInstance::kREFERENCE_FORTE);
-    }
+    clRequete.m_clInstance.SetInstanceClasse(pclDelegue->pclGetInstance(), CManipuleInstance::kREFERENCE_FORTE);
     const int e = eVMDelegue(pclDelegue, this, pclCible);
     if (e == CDelegue::VME_AUCUNE) return true;
     if (e != CDelegue::VME_TROUVEE) {

@@ -52,13 +52,6 @@ CCodeAExecuter clCodeDe(CDelegue* pclDelegue) {
   return clCode;
 }
 
-void TientInstance(CManipuleInstance& clInstance, CInstanceClasse* pclInstance) {
-  if (pclInstance == nullptr) return;
-  CKLClass* pclClasse = pclInstance->pclGetClasse();
-  clInstance._SetInstanceClasse(pclInstance, pclClasse != nullptr ? pclClasse->pclGetManipulateur() : nullptr,
-                                CManipuleInstance::kREFERENCE_FORTE);
-}
-
 }  // namespace
 
 // ---- Local registers ------------------------------------------------------------------------
@@ -124,7 +117,7 @@ int CVM::__s_eConstruitThreadTraitementExterne(CThread*& pclThread, CDelegue* pc
   {
     CSectionSiMT clCreation(CMainVM::ms_stSectionCritiqueCreationThread);
     CManipuleInstance clInstance;
-    TientInstance(clInstance, pclDelegue->pclGetInstance());
+    clInstance.SetInstanceClasse(pclDelegue->pclGetInstance(), CManipuleInstance::kREFERENCE_FORTE);
     CCopieContexteQB clCopie;
     e = gpclMainVM->eConstruitThread_SCCT(pcl, pclVMElement, clInstance.bDesigne() ? &clInstance : nullptr,
                                           clCodeDe(pclDelegue), piEmpile, 0, static_cast<int>(nOption), clCopie,
@@ -193,7 +186,7 @@ bool CVM::s_bExecuteTraitementExterne(CVM* pclVM, CDelegue* pclDelegue, CSLevel*
   pclCompte->SetTypeSimple(8, false);
   pclCompte->Ecrit<i32>(nNbParam);
   CManipuleInstance clInstance;
-  TientInstance(clInstance, pclDelegue->pclGetInstance());
+  clInstance.SetInstanceClasse(pclDelegue->pclGetInstance(), CManipuleInstance::kREFERENCE_FORTE);
   const CCodeAExecuter clCode = clCodeDe(pclDelegue);
   const bool b = pclVM->__bExecuteTraitementInterne(clCode.pclInfo, nullptr, nNbParam, pclRetour,
                                                     clInstance.bDesigne() ? &clInstance : nullptr, nullptr,

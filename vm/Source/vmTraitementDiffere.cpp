@@ -64,14 +64,6 @@ CDelegueTraitementDiffere* pclNouveauDelegueDiffere(CVM* pclCible, const CCodeIn
   return pclDelegue;
 }
 
-// A handle on a delegate's class instance.
-void PrendInstance(CManipuleInstance& clInstance, CInstanceClasse* pclInstance) {
-  if (pclInstance == nullptr) return;
-  clInstance._SetInstanceClasse(
-      pclInstance, pclInstance->pclGetClasse() != nullptr ? pclInstance->pclGetClasse()->pclGetManipulateur() : nullptr,
-      CManipuleInstance::kREFERENCE_FORTE);
-}
-
 // Deletes the deferred calls of a list that run a treatment (all of them
 // without one). A treatment may have several descriptions (the block's and
 // the indexes'): its identifiers tell it.
@@ -171,7 +163,7 @@ bool CVM::__bExecuteTraitementDiffereEffectif(CDelegueTraitementParametre* pclDe
   // 1. A call whose class instance is being destroyed does nothing.
   if (bInstanceDetruite(pclDelegue->pclGetInstance())) return true;
   CManipuleInstance clInstance;
-  PrendInstance(clInstance, pclDelegue->pclGetInstance());
+  clInstance.SetInstanceClasse(pclDelegue->pclGetInstance(), CManipuleInstance::kREFERENCE_FORTE);
   const CCodeInfo* pclInfo = pclDelegue->m_pclInfo;
   if (pclInfo == nullptr) return true;
   // 2.

@@ -36,6 +36,12 @@ bool CManipuleInstance::bLibereReferenceInstance(CVM* pclVM) {
   return true;
 }
 
+void CManipuleInstance::SetInstanceClasse(CInstanceClasse* pclInstance, int nReference) {
+  if (pclInstance == nullptr) return;
+  CKLClass* pclClasse = pclInstance->pclGetClasse();
+  _SetInstanceClasse(pclInstance, pclClasse != nullptr ? pclClasse->pclGetManipulateur() : nullptr, nReference);
+}
+
 void CManipuleInstance::SetObjetDINO(CObjetDINO* pclObjet) {
   if (pclObjet != nullptr) pclObjet->vAddRef();
   bLibereReferenceInstance(nullptr);

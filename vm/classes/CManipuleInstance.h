@@ -42,6 +42,9 @@ class CManipuleInstance {
   ~CManipuleInstance();
 
   void _SetInstanceClasse(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, int nReference);
+  // Designates a class instance through its class's root manipulator (none
+  // for an instance without class); a null instance designates nothing.
+  void SetInstanceClasse(CInstanceClasse* pclInstance, int nReference);
   void SetInstanceStructureStatique(void* pMemoire, CBaseTypeStructure* pclClasse);
   // A composed variable (type 35): its members lie inline at the memory,
   // laid out by the class, as those of a static structure.

@@ -23,9 +23,7 @@ bool CManipuleInstanceClasse::bPrepareInstance(CInstanceClasse* pclInstance, CCo
     }
     return false;
   }
-  CKLClass* pclClasse = pclInstance->pclGetClasse();
-  _SetInstanceClasse(pclInstance, pclClasse != nullptr ? pclClasse->pclGetManipulateur() : nullptr,
-                     kREFERENCE_AUCUNE);
+  SetInstanceClasse(pclInstance, kREFERENCE_AUCUNE);
   return true;
 }
 

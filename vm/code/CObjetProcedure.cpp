@@ -402,11 +402,7 @@ int CObjetProcedure::veExecuteInterne(CSLevel* pclParam, int nNbParam, CSLevel* 
     if (pclDelegue->m_piObjet != nullptr) piObjetRun = piOrigineRun = pclDelegue->m_piObjet;
     // c. The class instance.
     CManipuleInstance clInstance;
-    if (CInstanceClasse* pclInstance = pclDelegue->pclGetInstance()) {
-      CKLClass* pclClasse = pclInstance->pclGetClasse();
-      clInstance._SetInstanceClasse(pclInstance, pclClasse != nullptr ? pclClasse->pclGetManipulateur() : nullptr,
-                                    CManipuleInstance::kREFERENCE_FORTE);
-    }
+    clInstance.SetInstanceClasse(pclDelegue->pclGetInstance(), CManipuleInstance::kREFERENCE_FORTE);
     // d.
     if (pclRetour != nullptr) pclRetour->PurgeEtVide(pclVM);
     // e. A machine of another thread: refused in another execution context,

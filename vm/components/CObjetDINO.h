@@ -277,6 +277,10 @@ class CObjetDINO : public CGeneriqueObjet,
   CObjetAccesseurDINO* piGetAccesseurIndice(int nAccesseur, CVM* pclVM, CXError* pclErreur);
   // The accessor's interface itself (one reference).
   virtual IObjetBase* piGetAccesseurIndiceDirect(int nAccesseur, CVM* pclVM, CXError* pclErreur);
+  // The code-too-recent error of a missing accessor (element kind 5, the
+  // location) with the debug line naming component, class, number and the
+  // class's accessor count.
+  void __ErreurAccesseurIndice(int nAccesseur, int nLieu, CXError* pclErreur);
   // A property or an accessor by name or by name hash (null, no error,
   // when none).
   CGeneriqueObjet* __pclCreeProprieteOuAccesseur(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur);

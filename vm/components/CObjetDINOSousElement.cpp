@@ -136,6 +136,16 @@ CGeneriqueObjet* CObjetDINO::piCreePropriete(int nPropriete, CXError* pclErreur)
   return new CObjetProprieteDINO(this, pcl);
 }
 
+void CObjetDINO::__ErreurAccesseurIndice(int nAccesseur, int nLieu, CXError* pclErreur) {
+  ErreurCPLRecente(pclErreur, CMainVM::CPL_NOUVEL_ACCESSEUR, nLieu);
+  if (pclErreur == nullptr) return;
+  CClasseDINOExec* pclClasse = vpclGetClasseDINO();
+  const STKLOClasse* pst = pclClasse != nullptr ? pclClasse->pstGetClasse() : nullptr;
+  pclErreur->AddDebugMessagePrintf(L"A - %d - %d - %d - %d", pclClasse != nullptr ? pclClasse->nGetComposante() : -1,
+                                   pclClasse != nullptr ? pclClasse->nGetClasse() : -1, nAccesseur,
+                                   pst != nullptr ? static_cast<int>(pst->nNbAccesseur) : 0);
+}
+
 CObjetAccesseurDINO* CObjetDINO::piGetAccesseurIndice(int nAccesseur, CVM* pclVM, CXError* pclErreur) {
   const STElementDINO* pclAccesseur =
       vpclGetClasseDINO() != nullptr ? vpclGetClasseDINO()->pclGetAccesseurLangue(nAccesseur, 0) : nullptr;
@@ -144,13 +154,7 @@ CObjetAccesseurDINO* CObjetDINO::piGetAccesseurIndice(int nAccesseur, CVM* pclVM
     if (pcl->bInitialise(pclVM, pclErreur)) return pcl;
     pcl->vRelease();
   }
-  ErreurCPLRecente(pclErreur, CMainVM::CPL_NOUVEL_ACCESSEUR, kLIEU_ACCESSEUR);
-  if (pclErreur != nullptr) {
-    const STKLOClasse* pst = vpclGetClasseDINO() != nullptr ? vpclGetClasseDINO()->pstGetClasse() : nullptr;
-    pclErreur->AddDebugMessagePrintf(L"A - %d - %d - %d - %d", vpclGetClasseDINO() != nullptr ? vpclGetClasseDINO()->nGetComposante() : -1,
-                                     vpclGetClasseDINO() != nullptr ? vpclGetClasseDINO()->nGetClasse() : -1, nAccesseur,
-                                     pst != nullptr ? static_cast<int>(pst->nNbAccesseur) : 0);
-  }
+  __ErreurAccesseurIndice(nAccesseur, kLIEU_ACCESSEUR, pclErreur);
   return nullptr;
 }
 
@@ -160,13 +164,7 @@ IObjetBase* CObjetDINO::piGetAccesseurIndiceDirect(int nAccesseur, CVM* pclVM, C
   IObjetBase* pi = pclAccesseur != nullptr ? CVM::s_piGetInterfaceAccesseur(pclVM, this, pclAccesseur->nIndice, pclErreur)
                                            : nullptr;
   if (pi != nullptr) return pi;
-  ErreurCPLRecente(pclErreur, CMainVM::CPL_NOUVEL_ACCESSEUR, kLIEU_ACCESSEUR_DIRECT);
-  if (pclErreur != nullptr) {
-    const STKLOClasse* pst = vpclGetClasseDINO() != nullptr ? vpclGetClasseDINO()->pstGetClasse() : nullptr;
-    pclErreur->AddDebugMessagePrintf(L"A - %d - %d - %d - %d", vpclGetClasseDINO() != nullptr ? vpclGetClasseDINO()->nGetComposante() : -1,
-                                     vpclGetClasseDINO() != nullptr ? vpclGetClasseDINO()->nGetClasse() : -1, nAccesseur,
-                                     pst != nullptr ? static_cast<int>(pst->nNbAccesseur) : 0);
-  }
+  __ErreurAccesseurIndice(nAccesseur, kLIEU_ACCESSEUR_DIRECT, pclErreur);
   return nullptr;
 }
 

@@ -614,11 +614,7 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
     }
     // 4.
     CManipuleInstance clInstance;
-    if (CInstanceClasse* pclInstance = m_pclProcedure->pclGetInstance()) {
-      CKLClass* pclClasse = pclInstance->pclGetClasse();
-      clInstance._SetInstanceClasse(pclInstance, pclClasse != nullptr ? pclClasse->pclGetManipulateur() : nullptr,
-                                    CManipuleInstance::kREFERENCE_FORTE);
-    }
+    clInstance.SetInstanceClasse(m_pclProcedure->pclGetInstance(), CManipuleInstance::kREFERENCE_FORTE);
     // A main-thread task runs with the code object of its element's machine.
     IObjetAPCode* piObjet = nullptr;
     if ((m_nOptions & kOPTION_THREAD_PRINCIPAL) != 0) {
