@@ -1,13 +1,19 @@
 #include "vm/components/StubsClassesVM.h"
 
 #include <iterator>
+#include <mutex>
 
 #include "include/CCtxInfo.h"
+#include "util/any/CAny.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/classes/CSectionCritiqueDINO.h"
 #include "vm/objects/CObjetAPI.h"
 #include "vm/objects/CObjetAny.h"
 #include "vm/objects/CObjetCadre.h"
 #include "vm/startup/CObjetSignal.h"
+#include "vm/startup/CObjetTacheParallele.h"
+#include "vm/startup/CParallelTask.h"
 
 namespace vj {
 
@@ -358,6 +364,77 @@ const STStubsClasseVM gstSignalManuel{P(&KLL_CObjetSignalManuel_C_0),
                                       nullptr,
                                       &CObjetSignalManuel::ms_piType};
 
+// ---- The parallel task value (class 10): a value without task from the
+// constructor without arguments (the language's task functions make the
+// others); copies share the task; read-only properties.
+CObjetTacheParallele* Tache(void* p) { return static_cast<CObjetTacheParallele*>(p); }
+void* KLL_CObjetTacheParallele_C_0(void**, CCtxInfo* c, CXError* e) {
+  return static_cast<IObjetComposante*>(CObjetTacheParallele::s_pclCreeObjet(c, e));
+}
+void KLL_CObjetTacheParallele_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  CObjetTacheParallele::CopieObjet(c, e, Tache(pDestination), Tache(pSource));
+}
+void KLL_CObjetTacheParallele_RAZ(void*, CCtxInfo* c, CXError* e) { CObjetTacheParallele::RAZObjet(c, e); }
+// The returned value: the section held by the property call is left first,
+// so that other threads can use the value while this one waits; a
+// debugger's context (option bit 0) reads it without waiting.
+int KLL_CObjetTacheParallele_G_ValeurRenvoyee(void* p, CCtxInfo* c, CXError* e) {
+  if (c != nullptr && c->m_pstAppel != nullptr && c->m_pstAppel->pclSection != nullptr) {
+    c->m_pstAppel->pclSection->SortSection();
+  }
+  CSLevel clValeur;
+  auto* pclVM = c != nullptr ? static_cast<CVM*>(c->piGetVM()) : nullptr;
+  if (Tache(p)->GetValeurRenvoyee(c, c != nullptr && (c->m_nOptions & 1) != 0, &clValeur, e)) {
+    CAny clAny;
+    if (clValeur.wGetTypeMasque() != 0) clValeur.bGetObjetOuValeurAny(clAny, 0, pclVM, e);
+    CStubsClassesVM::ms_pfnRetourMethode(c, &clAny, 31);
+  }
+  clValeur.PurgeEtVide(pclVM);
+  return 0;
+}
+int KLL_CObjetTacheParallele_G_Etat(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Tache(p)->GetEtat(), 8);
+  return 0;
+}
+int KLL_CObjetTacheParallele_G_Terminee(void* p, CCtxInfo* c, CXError*) {
+  Retour<u32>(c, Tache(p)->bTerminee() ? 1u : 0u, 1);
+  return 0;
+}
+int KLL_CObjetTacheParallele_G_Annulee(void* p, CCtxInfo* c, CXError*) {
+  Retour<u32>(c, Tache(p)->bAnnulee() ? 1u : 0u, 1);
+  return 0;
+}
+// The task's serial number; 0 without task.
+int KLL_CObjetTacheParallele_G_ID(void* p, CCtxInfo* c, CXError*) {
+  i32 n = 0;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(Tache(p)->clGetSection());
+    if (CParallelTask* pcl = Tache(p)->pclGetTacheSansSection()) n = static_cast<i32>(pcl->nGetIdentifiant());
+  }
+  Retour<i32>(c, n, 8);
+  return 0;
+}
+int KLL_CObjetTacheParallele_G_EtatInterne(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Tache(p)->GetEtatInterne(), 8);
+  return 0;
+}
+const STStubsProprieteVM gtabProprieteTache[] = {
+    {P(&KLL_CObjetTacheParallele_G_ValeurRenvoyee), nullptr}, {P(&KLL_CObjetTacheParallele_G_Etat), nullptr},
+    {P(&KLL_CObjetTacheParallele_G_Terminee), nullptr},       {P(&KLL_CObjetTacheParallele_G_Annulee), nullptr},
+    {P(&KLL_CObjetTacheParallele_G_ID), nullptr},             {P(&KLL_CObjetTacheParallele_G_EtatInterne), nullptr},
+};
+const STStubsClasseVM gstTache{P(&KLL_CObjetTacheParallele_C_0),
+                               nullptr,
+                               P(&KLL_CObjetTacheParallele_C),
+                               P(&KLL_CObjetTacheParallele_RAZ),
+                               gtabProprieteTache,
+                               static_cast<int>(std::size(gtabProprieteTache)),
+                               nullptr,
+                               nullptr,
+                               0,
+                               nullptr,
+                               &CObjetTacheParallele::ms_piType};
+
 const STStubsClasseVM gstAucun{};
 
 }  // namespace
@@ -372,6 +449,8 @@ const STStubsClasseVM& CStubsClassesVM::s_stStubs(int nClasse) {
       return gstAPIParametre;
     case 7:
       return gstVariant;
+    case 8:
+      return gstTache;
     case 9:
       return gstSignalAutomatique;
     case 10:

@@ -1,7 +1,7 @@
 // The class stubs of the machine's own classes (component 0) that are held
 // so far: the border type (class 0), the API call description and its
-// parameter (classes 3 and 4), the variant member (class 9) and the two
-// signals (classes 11 and 12). Each stub forwards to one operation of its
+// parameter (classes 3 and 4), the variant member (class 9), the parallel
+// task value (class 10) and the two signals (classes 11 and 12). Each stub forwards to one operation of its
 // class, or reads or writes one word of the object:
 //   _C_0   (parameters, context, error) -> the new object's component face
 //   _C_1   the same for constructor syntax 1 (the signals: one integer)

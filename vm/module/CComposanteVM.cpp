@@ -9,6 +9,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CObjetTacheParallele.h"
 
 namespace vj {
 
@@ -48,8 +49,10 @@ const wchar_t kSEPARATEUR_COLONNE[] = L"\t";
 
 CComposanteVM::CComposanteVM() : CKLLibrary(&gstMyModuleInfo0) {}
 
-bool CComposanteVM::vbAppelleMethode(const char*, const STArgumentStub*, int, CResultatStub&, STKLAppel*) {
+bool CComposanteVM::vbAppelleMethode(const char* pszMethode, const STArgumentStub*, int, CResultatStub& clResultat,
+                                     STKLAppel* pstAppel) {
   // The built-in functions come with their own homes.
+  if (CFonctionTacheParallele::s_bAppelleMethode(pszMethode, pstAppel, clResultat, pclGetError())) return true;
   return false;
 }
 

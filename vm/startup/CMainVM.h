@@ -1133,6 +1133,11 @@ class CMainVM : public CIVMData,
   bool __bChargeDescriptionProjetVJL(CFichierVJLContexte* pclVJL, CXError* pclErreur);
   bool __bInitInfoProjet(const wchar_t* pszRepertoire, const wchar_t* pszNom, const CSimpleBuffer& clBuffer);
   bool __bChargeVJLPrincipale(const wchar_t* pszChemin, i64 nOffset, bool bAbsolu);
+  // An opened library file joins the project context as a file of that kind
+  // (CFichierVJLContexte::VJL_...) with the project set, and the context's
+  // component descriptions take the file's (over the test-mode table in
+  // test mode); false with the main error when they do not read.
+  bool __bTermineChargementVJL(CFichierVJLPhysique* pclFichier, int nGenre);
   bool __bExecutePremierElement(int nGenre);
   bool __bExecuteElement(int nGenre);
   // The first window opened through the user-interface object; a name
@@ -1305,12 +1310,10 @@ class CMainVM : public CIVMData,
   // bAnsi, else a wide one); the empty text when its source is missing.
   static constexpr unsigned int kINFO_GUID = 0x87654321u;
   void vRemplitProjetInfo(u32 nCode, CAny* pclValeur, bool bAnsi) override;
-  // Opens and initialises the external library files (outside test mode
-  // the host's list; in test mode the project description's, made absolute
-  // against the project file's directory); false at the first failure.
+  // Opens and initialises the external library files of the host's list
+  // (in test mode a relative name is made absolute against the project
+  // file's directory); false at the first failure.
   bool __vbChargeVJLExterne(CVM* pclVM, CXError* pclErreur) override;
-  // The external library files of the project description (test mode).
-  std::vector<CTString> m_tabVJLExterneProjet;
   // The logical names of the project's windows, one per call: null in
   // *ppsz rebuilds the list and gives the first; false at the end.
   bool bEnumereFenetre_Pour_TKWDecritMenu_UNIQUEMENT(const wchar_t** ppsz);

@@ -322,9 +322,16 @@ bool CMainVM::__bChargeVJLPrincipale(const wchar_t* pszChemin, i64 nOffset, bool
   st.nOptions = 0x10000;
   CFichierVJLPhysique* pclFichier = pclChargeur->pclChargeVJL(st, nullptr, this, pclErreur, 0);
   if (pclFichier == nullptr) return false;
-  __nAjouteNouvelleVJL(pclFichier, m_pclEnsemble, CFichierVJLContexte::VJL_PRINCIPALE);
+  if (!__bTermineChargementVJL(pclFichier, CFichierVJLContexte::VJL_PRINCIPALE)) return false;
   CollecteurTopoVJLPrincipale(pclFichier->vbSILOInactif(), pclFichier->pszGetVersion());
   return true;
+}
+
+bool CMainVM::__bTermineChargementVJL(CFichierVJLPhysique* pclFichier, int nGenre) {
+  if (pclFichier == nullptr) return false;
+  __nAjouteNouvelleVJL(pclFichier, m_pclEnsemble, static_cast<CFichierVJLContexte::ETypeVJL>(nGenre));
+  return clGetDescComposant().bInitialise(pclFichier->clGetBufferComposant(), _pclGetTableauComposantModeTest(),
+                                          m_pclErreurPrincipale.get());
 }
 
 bool CMainVM::bDonneVJLNET(IXStream* piFlux) {
@@ -337,9 +344,10 @@ bool CMainVM::bDonneVJLNET(IXStream* piFlux) {
     nAfficheErreur(nullptr, pclErreur, 0, 0, 0, eGetLangueCourante(), nullptr);
     return false;
   }
-  __nAjouteNouvelleVJL(pclFichier, m_pclEnsemble, CFichierVJLContexte::VJL_PRINCIPALE);
   if (pclFichier->vbSILOInactif()) CollecteurTopoVJLPrincipale(true, nullptr);
-  return true;
+  if (__bTermineChargementVJL(pclFichier, CFichierVJLContexte::VJL_PRINCIPALE)) return true;
+  nAfficheErreur(nullptr, pclErreur, 0, 0, 0, eGetLangueCourante(), nullptr);
+  return false;
 }
 
 void CMainVM::LitContenuFichier(STContenuFichier* pst) {

@@ -264,14 +264,10 @@ bool CMainVM::__vbChargeVJLExterne(CVM* pclVM, CXError* pclErreur) {
   const bool bTest = (m_nModeLancement & kMODE_TEST) != 0;
   CTString strRepertoireProjet, strNom;
   if (bTest) DecoupeChemin(m_strCheminProgramme.pszGet(), strRepertoireProjet, strNom);
-  // Outside test mode the list the host handed over (the project context's);
-  // in test mode the project description's.
+  // The list the host handed over (the project context's); in test mode a
+  // relative name is taken from the project file's directory.
   std::vector<CTString> tabVJL;
-  if (bTest) {
-    tabVJL = m_tabVJLExterneProjet;
-  } else {
-    for (int i = 0; i < nGetNbVJLExterne(); ++i) tabVJL.emplace_back(pszGetVJLExterne(i));
-  }
+  for (int i = 0; i < nGetNbVJLExterne(); ++i) tabVJL.emplace_back(pszGetVJLExterne(i));
   for (const CTString& strVJL : tabVJL) {
     CTString strChemin = strVJL;
     if (bTest && !strVJL.bEstVide() && strVJL.pszGet()[0] != L'/' && !strRepertoireProjet.bEstVide()) {

@@ -34,10 +34,12 @@ class CCtxInfo;
 class CDelegue;
 class CObjetProcedure;
 class CParallelTask;
+class CResultatStub;
 class CSLevel;
 class CVM;
 class IConstruitParametreValeur;
 class IKLTableau;
+struct STKLAppel;
 class ITypeDescription;
 
 inline constexpr i32 gnTabEtat[9] = {0, 0, 1, 2, 2, 3, 4, 5, 6};
@@ -146,6 +148,14 @@ class CFonctionTacheParallele {
   // one as an integer; a value that converts sets it, 16 below 1); any
   // other number an empty string.
   static CAny TacheParalleleParametre(CVM* pclVM, int nParametre, const CAny* pclValeur);
+
+  // The functions above called by the language (the machine component's
+  // methods TacheParallele...): the syntax read from the call's parameters
+  // on the calling machine's stack, a task value handed to it as an object
+  // (an empty one for none), a boolean or a dynamic value in clResultat.
+  // False for a method that is not one of them.
+  static bool s_bAppelleMethode(const char* pszMethode, STKLAppel* pstAppel, CResultatStub& clResultat,
+                                CXError* pclErreur);
 
   // ---- The same functions on language arrays of task values (viewed as
   // CCollectionObjetTacheParallele; an array that is not one of task values

@@ -34,6 +34,7 @@ std::string sBibliothequeApplication(const STApplicationEcrite& st) {
   CFichierBibliotheque f;
   f.nFormat = kFORMAT;
   f.bBlocVersion = st.bBlocVersion;
+  f.sBlocComposants = st.sBlocComposants;
   f.Ajoute({.sNomLogique = st.sNom, .nType = kTYPE_PROJET, .tabLangues = {{st.nLangue, sDescriptionApplication(st)}},
             .sCode = st.sBloc});
   for (const STElementBibliotheque& el : st.tabAutres) f.Ajoute(el);

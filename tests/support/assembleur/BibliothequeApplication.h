@@ -31,6 +31,9 @@ struct STApplicationEcrite {
   // A version block (with its build identifier, so that a reopened file
   // keeps its index in memory).
   bool bBlocVersion = false;
+  // The used-component description block of the version block (with
+  // bBlocVersion; sBlocComposants of FichierBibliotheque.h writes one).
+  std::string sBlocComposants{};
 };
 
 std::string sBibliothequeApplication(const STApplicationEcrite& st);

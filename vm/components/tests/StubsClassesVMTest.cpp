@@ -21,6 +21,7 @@
 #include "include/IObjetCollection.h"
 #include "util/any/CAny_Intern.h"
 #include "vm/objects/CObjetCadre.h"
+#include "vm/startup/CObjetTacheParallele.h"
 
 namespace vj {
 namespace {
@@ -295,6 +296,47 @@ TEST_F(ClassesVM, VariantMemberCloneIsItsComponentFace) {
   EXPECT_NE(st.ptabAccesseur[0].pfnAccesseur, nullptr);
   piClone->vRelease();
   piObjet->vRelease();
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// The task value (class 10): its class keeps the type it is declared with;
+// a value made without task reads state 0, not ended, not cancelled, serial
+// number 0, and reading its returned value is error 2933 with nothing
+// handed over.
+TEST_F(ClassesVM, ATaskValueWithoutTaskThroughItsStubs) {
+  using StubType = ITypeDescription** (*)(ITypeDescription*);
+  CGestComposante::STTypeDescription stType;
+  const STKLOClasse& st = Classe(8);
+  ASSERT_EQ(reinterpret_cast<StubType>(st.pfnType)(&stType), &CObjetTacheParallele::ms_piType);
+  EXPECT_EQ(CObjetTacheParallele::ms_piType, &stType);
+  ASSERT_EQ(st.nNbPropriete, 6u);
+  const auto* ptabC = static_cast<const STKLSyntaxe*>(st.ptabConstructeur);
+  _CXErrorModule0 clErreur;
+  CCtxInfo clCtx;
+  auto* pi = static_cast<IObjetComposante*>(
+      reinterpret_cast<Constructeur>(ptabC[0].pfnFonction)(nullptr, &clCtx, &clErreur));
+  auto* pcl = dynamic_cast<CObjetTacheParallele*>(pi);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->vpiGetTypeReel(), &stType);
+  // Etat, Terminee, Annulee, ID, EtatInterne.
+  for (int i = 1; i < 6; ++i) reinterpret_cast<Getter>(st.ptabPropriete[i].pfnGet)(pcl, &clCtx, &clErreur);
+  ASSERT_EQ(gtabRetour.size(), 5u);
+  const unsigned int tabCode[] = {8, 1, 1, 8, 8};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(gtabRetour[i].nCode, tabCode[i]) << i;
+    EXPECT_EQ(gtabRetour[i].n, 0u) << i;
+  }
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  reinterpret_cast<Getter>(st.ptabPropriete[0].pfnGet)(pcl, &clCtx, &clErreur);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_TACHE_VIDE));
+  EXPECT_EQ(gtabRetour.size(), 5u);
+  pcl->vReleaseContexte(&clCtx);
+  CObjetTacheParallele::ms_piType = nullptr;
 }
 
 }  // namespace

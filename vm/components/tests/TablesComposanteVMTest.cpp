@@ -24,6 +24,9 @@
 #include "vm/objects/CObjetCadre.h"
 #include "vm/components/StubsClassesVM.h"
 #include "vm/startup/CObjetSignal.h"
+#include "vm/startup/CObjetTacheParallele.h"
+#include "include/CCtxInfo.h"
+#include "vm/components/CObjetDINO.h"
 
 namespace vj {
 namespace {
@@ -194,6 +197,22 @@ TEST(TablesComposanteVM, TheRunTimeRegistryHandsEachClassItsType) {
   EXPECT_EQ(CObjetSignalAutomatique::ms_piType, CTablesComposanteVM::s_pGetTypeClasse(9));
   EXPECT_EQ(CObjetSignalManuel::ms_piType, CTablesComposanteVM::s_pGetTypeClasse(10));
   EXPECT_NE(CObjetSignalManuel::ms_piType, nullptr);
+  // A task value answers its class's type, so the language can hold it: its
+  // wrapper is of that class and gives the value back.
+  EXPECT_EQ(CObjetTacheParallele::ms_piType, CTablesComposanteVM::s_pGetTypeClasse(8));
+  EXPECT_EQ(&static_cast<CGestComposante::STTypeDescription*>(CObjetTacheParallele::ms_piType)->clType,
+            cl.vpclGetTypeParIDComplet(L"+:000:10:VM:T\u00e2cheParall\u00e8le"));
+  {
+    CCtxInfo clCtx;
+    CObjetTacheParallele* pclTache = CObjetTacheParallele::s_pclCreeObjet(&clCtx, nullptr);
+    CObjetDINO* pclDINO = CObjetDINO::s_pclGetKLObjetDINO(pclTache, 1);
+    ASSERT_NE(pclDINO, nullptr);
+    EXPECT_EQ(pclDINO->vpiGetObjetComposante(), static_cast<IObjetComposante*>(pclTache));
+    EXPECT_EQ(pclDINO->pGetObjetC(), pclTache);
+    pclTache->vReleaseContexte(&clCtx);
+    pclDINO->LibereReference(nullptr);
+  }
+  CObjetTacheParallele::ms_piType = nullptr;
   // The registry goes with this test: so do the types it gave.
   CObjetSignalAutomatique::ms_piType = CObjetSignalManuel::ms_piType = nullptr;
   CObjetAPI::ms_piType = CObjetAPIParametre::ms_piType = CObjetAny::ms_piType = nullptr;

@@ -44,6 +44,8 @@
 #include "vm/startup/CThreadTache.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
+#include "vm/components/StubsComposanteVM.h"
+#include "vm/module/CComposanteVM.h"
 
 namespace vj {
 namespace {
@@ -836,6 +838,199 @@ TEST_F(CObjetTacheParalleleTest, TheArrayOfPrecedingTasksHoldsATaskValuePerPrece
   EXPECT_EQ(tab[0]->nGetObjet(), 1);
   EXPECT_EQ(tab[1]->nGetObjet(), 1);
   for (CParallelTask* p : {tab[0], tab[1], pclSuite}) p->LibereReference(m_vm.pcl());
+}
+
+// ---- The language's door: the machine component's methods ---------------------------------
+
+// What the methods hand to the calling machine: the last task value (one
+// reference kept here) and its code.
+struct STRetourMethode {
+  unsigned int nCode = 0;
+  bool bVide = false;
+  CObjetTacheParallele* pcl = nullptr;
+};
+STRetourMethode g_stRetourMethode;
+void RetourMethode(STKLAppel*, void* p, unsigned int nCode) {
+  g_stRetourMethode.nCode = nCode;
+  if (nCode != 111) return;
+  IObjetComposante* pi = *static_cast<IObjetComposante**>(p);
+  g_stRetourMethode.bVide = pi == nullptr;
+  g_stRetourMethode.pcl = dynamic_cast<CObjetTacheParallele*>(pi);
+  if (pi != nullptr) pi->vAddRef();
+}
+
+class MethodesTacheTest : public CObjetTacheParalleleTest {
+ protected:
+  MethodesTacheTest() {
+    g_stRetourMethode = STRetourMethode{};
+    CStubsComposanteVM::ms_pfnRetour = &RetourMethode;
+  }
+  ~MethodesTacheTest() override {
+    CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
+    for (CObjetDINO* p : m_tabEnveloppe) p->vRelease();
+  }
+  // The call of a method with the slots pushed by fnPousse; the result kept.
+  bool bAppelle(const char* pszMethode, const std::function<void()>& fnPousse) {
+    const int nAvant = m_vm->nGetNbNiveaux();
+    fnPousse();
+    STKLAppel st;
+    st.piVM = m_vm.pcl();
+    st.nNbParametre = m_vm->nGetNbNiveaux() - nAvant;
+    m_clResultat = CResultatStub();
+    m_clComposante.pclGetError()->RAZ();
+    const bool b = m_clComposante.vbAppelleMethode(pszMethode, nullptr, 0, m_clResultat, &st);
+    m_vm->bDepileNiveau(st.nNbParametre);
+    return b;
+  }
+  void PousseTexte(const wchar_t* psz) { m_vm->pclEmpileNiveau()->Push_CodePage(psz, false, 1252); }
+  void PousseEntier(i32 n) {
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(8, false);
+    pcl->Ecrit<i32>(n);
+  }
+  void PousseListe(std::initializer_list<i32> tab) {
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->PrepareRetourMultiple(static_cast<int>(tab.size()));
+    auto* ptab = static_cast<CSLevel*>(pcl->pGetPointeur());
+    int i = 0;
+    for (i32 n : tab) {
+      ptab[i].SetTypeSimple(8, false);
+      ptab[i++].Ecrit<i32>(n);
+    }
+  }
+  // A task value as the language holds it (the slot does not own it).
+  void PousseTache(CObjetTacheParallele* pclValeur) {
+    auto* pclDINO = static_cast<CObjetDINO*>(IObjetDINO::s_pclGetKLObjetDINO(pclValeur, 1));
+    m_tabEnveloppe.push_back(pclDINO);
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(111, false);
+    pcl->SetPointeur(pclDINO);
+  }
+  void PousseTableau(CObjetTableau* pclTableau) {
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, false);
+    pcl->SetPointeur(pclTableau);
+  }
+  // The task value handed over by the last call (the caller's reference).
+  CObjetTacheParallele* pclRendue() {
+    CObjetTacheParallele* pcl = g_stRetourMethode.pcl;
+    g_stRetourMethode.pcl = nullptr;
+    return pcl;
+  }
+  u32 nErreur() { return m_clComposante.pclGetError()->nGetUserErrorCode(); }
+
+  test::CEnveloppeComposanteInstallee m_clEnveloppe;
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
+  CComposanteVM m_clComposante;
+  CResultatStub m_clResultat;
+  std::vector<CObjetDINO*> m_tabEnveloppe;
+};
+
+// TacheParalleleExecute(procedure, (parameters)) starts a task whose value
+// comes back as an object; TacheParalleleAttend and the value's returned
+// value follow it; a started value started again gives 2936 and itself.
+TEST_F(MethodesTacheTest, ExecuteAndWaitFromTheCallsParameters) {
+  ASSERT_TRUE(bAppelle("TacheParalleleExecute", [&] {
+    PousseTexte(L"SOMME");
+    PousseListe({30, 12});
+  }));
+  ASSERT_EQ(g_stRetourMethode.nCode, 111u);
+  CObjetTacheParallele* pcl = pclRendue();
+  ASSERT_NE(pcl, nullptr) << m_clComposante.pclGetError()->pszGetUserMessage();
+  ASSERT_TRUE(bAppelle("TacheParalleleAttend", [&] { PousseTache(pcl); }));
+  EXPECT_EQ(m_clResultat.m_eGenre, CResultatStub::SCALAIRE);
+  EXPECT_EQ(m_clResultat.m_nCode, 1u);
+  EXPECT_EQ(m_clResultat.m_nScalaire, 1u) << m_clComposante.pclGetError()->pszGetUserMessage();
+  CCtxInfo clCtx(m_vm.pcl());
+  CSLevel cl;
+  ASSERT_TRUE(pcl->GetValeurRenvoyee(&clCtx, false, &cl, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 42);
+  cl.PurgeEtVide(nullptr);
+  // The same value started again.
+  ASSERT_TRUE(bAppelle("TacheParalleleExecute", [&] { PousseTache(pcl); }));
+  EXPECT_EQ(nErreur(), static_cast<u32>(ERR_VM_TACHE_ETAT));
+  CObjetTacheParallele* pclMeme = pclRendue();
+  EXPECT_EQ(pclMeme, pcl);
+  Libere(pclMeme);
+  // Chained after the ended task, with its options given.
+  ASSERT_TRUE(bAppelle("TacheParalleleExecuteApres", [&] {
+    PousseTache(pcl);
+    PousseTexte(L"SOMME");
+    PousseListe({2, 3});
+    PousseEntier(0);
+  }));
+  CObjetTacheParallele* pclSuite = pclRendue();
+  ASSERT_NE(pclSuite, nullptr) << m_clComposante.pclGetError()->pszGetUserMessage();
+  ASSERT_TRUE(pclSuite->GetValeurRenvoyee(&clCtx, false, &cl, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 5);
+  cl.PurgeEtVide(nullptr);
+  // Cancelling an ended task changes nothing.
+  ASSERT_TRUE(bAppelle("TacheParalleleDemandeAnnulation", [&] { PousseTache(pclSuite); }));
+  EXPECT_EQ(pclSuite->GetEtat(), 4);
+  Libere(pclSuite);
+  Libere(pcl);
+}
+
+// After all of an array of task values, then a wait for all of it; a wait
+// on something that is no task value is 2933 and false; the parameter of
+// the maximum of busy workers.
+TEST_F(MethodesTacheTest, ArraysOfTasksAndTheSchedulersParameter) {
+  std::vector<CObjetTacheParallele*> tab = {pclLance(L"SOMME", {1, 2}), pclLance(L"SOMME", {3, 4})};
+  auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+  pclTableau->vAddRef();
+  ASSERT_TRUE(pclTableau->vbAlloue(111, 2, m_vm.pcl(), &m_clErreur));
+  for (int i = 0; i < 2; ++i) {
+    CMemoireKL::s_EcritPointeur(
+        pclTableau->pbyGetAdresseStructure(i),
+        static_cast<CObjetDINO*>(IObjetDINO::s_pclGetKLObjetDINO(tab[static_cast<std::size_t>(i)], 1)));
+  }
+  ASSERT_TRUE(bAppelle("TacheParalleleExecuteApresToutes", [&] {
+    PousseTableau(pclTableau);
+    PousseTexte(L"TROIS");
+    PousseListe({1, 2, 3});
+  }));
+  CObjetTacheParallele* pclSuite = pclRendue();
+  ASSERT_NE(pclSuite, nullptr) << m_clComposante.pclGetError()->pszGetUserMessage();
+  CCtxInfo clCtx(m_vm.pcl());
+  CSLevel cl;
+  ASSERT_TRUE(pclSuite->GetValeurRenvoyee(&clCtx, false, &cl, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 123);
+  cl.PurgeEtVide(nullptr);
+  ASSERT_TRUE(bAppelle("TacheParalleleAttendToutes", [&] {
+    PousseTableau(pclTableau);
+    PousseEntier(100);
+  }));
+  EXPECT_EQ(m_clResultat.m_nScalaire, 1u);
+  // After the first of an empty array: 2936 and an empty object.
+  auto* pclVide = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
+  pclVide->vAddRef();
+  ASSERT_TRUE(pclVide->vbAlloue(111, 0, m_vm.pcl(), &m_clErreur));
+  ASSERT_TRUE(bAppelle("TacheParalleleExecuteApresUne", [&] {
+    PousseTableau(pclVide);
+    PousseTexte(L"SOMME");
+  }));
+  EXPECT_EQ(g_stRetourMethode.nCode, 111u);
+  EXPECT_TRUE(g_stRetourMethode.bVide);
+  EXPECT_EQ(nErreur(), static_cast<u32>(ERR_VM_TACHE_ETAT));
+  // No task value to wait for.
+  ASSERT_TRUE(bAppelle("TacheParalleleAttend", [&] { PousseEntier(3); }));
+  EXPECT_EQ(m_clResultat.m_nScalaire, 0u);
+  EXPECT_EQ(nErreur(), static_cast<u32>(ERR_VM_TACHE_VIDE));
+  // The maximum of busy workers, and an unknown parameter.
+  ASSERT_TRUE(bAppelle("TacheParalleleParametre", [&] { PousseEntier(1); }));
+  ASSERT_EQ(m_clResultat.m_eGenre, CResultatStub::ANY);
+  int n = 0;
+  EXPECT_EQ(m_clResultat.m_clAny.nGetINT(&n), 0);
+  EXPECT_EQ(n, 16);
+  ASSERT_TRUE(bAppelle("TacheParalleleParametre", [&] { PousseEntier(2); }));
+  EXPECT_EQ(m_clResultat.m_clAny.nGetType(), 16);
+  // A method of another family is not the tasks'.
+  EXPECT_FALSE(bAppelle("TacheParalleleInconnue", [] {}));
+  EXPECT_FALSE(bAppelle("Val", [] {}));
+  Libere(pclSuite);
+  pclVide->LibereReference(m_vm.pcl());
+  pclTableau->LibereReference(m_vm.pcl());
+  for (CObjetTacheParallele* p : tab) Libere(p);
 }
 
 }  // namespace

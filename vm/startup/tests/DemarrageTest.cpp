@@ -184,6 +184,41 @@ TEST_F(Demarrage, AHeadlessProjectRunsItsCodeAndGivesItsExitCode) {
   EXPECT_EQ(m_pclMain->m_nNbDemarrage, 0);
 }
 
+// The main library file joins the project context with the components it
+// uses: the context's component descriptions are the file's. A block that
+// does not read fails the hand-over, with the error shown.
+TEST_F(Demarrage, TheMainLibraryFileHandsItsComponentDescriptionsToTheProjectContext) {
+  std::vector<u8> tabBloc;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n Leave\n",
+                                        tabBloc, &stErreur))
+      << stErreur.sMessage;
+  test::STApplicationEcrite st;
+  st.sBloc.assign(tabBloc.begin(), tabBloc.end());
+  st.bBlocVersion = true;
+  st.sBlocComposants = test::sBlocComposants(
+      3, {{.sNom = L"Outils", .sChemin = L"Outils.vjk", .sVersion = L"1.0"},
+          {.sNom = L"Calculs", .sChemin = L"Calculs.vjk", .sVersion = L"2.0"}});
+  Donne(test::sBibliothequeApplication(st));
+  ASSERT_EQ(m_pclMain->clGetDescComposant().nGetNb(), 2);
+  const CDescComposant* pst = m_pclMain->clGetDescComposant().pstGetDescComposant(L"OUTILS");
+  ASSERT_NE(pst, nullptr);
+  EXPECT_EQ(std::wstring(pst->m_sChemin.pszGet()), L"Outils.vjk");
+  EXPECT_EQ(m_pclMain->nGetNbVJL(), 1);
+  EXPECT_TRUE(m_pclMain->m_tabErreurs.empty());
+
+  // A record shorter than its length field.
+  st.sBlocComposants = test::sBlocComposants(3, {{.sNom = L"Outils", .nLongueurForcee = 2}});
+  const std::string sOctets = test::sBibliothequeApplication(st);
+  const std::string s = m_clDossier.sChemin() + "/ABIME.VJL";
+  std::FILE* pf = std::fopen(s.c_str(), "wb");
+  ASSERT_NE(pf, nullptr);
+  std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
+  std::fclose(pf);
+  EXPECT_FALSE(m_pclMain->_bDonneVJL(plateforme::swUTF8VersWide(s.c_str()).c_str(), 0, true));
+  EXPECT_EQ(m_pclMain->m_tabErreurs.size(), 1u);
+}
+
 TEST_F(Demarrage, TheParameterFileBesideTheExecutableStartsTheLogAndTheAuditAtLaunch) {
   const std::string sDossier = m_clDossier.sChemin();
   {
