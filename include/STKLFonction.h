@@ -197,7 +197,8 @@ struct STKLOAccesseur {
 };
 
 struct STKLOClasse {
-  static constexpr std::uint32_t kFLAG_DESCRIPTION_DIFFEREE = 0x20;  // elements not built at declaration
+  static constexpr std::uint32_t kFLAG_DESCRIPTION_DIFFEREE = 0x20;  // nFlags1: elements not built at declaration
+  static constexpr std::uint32_t kFLAG2_SANS_INSTANCE = 0x20;        // nFlags2: no instance may be created
 
   const char* pszNom[3];
   const char* pszTypeID;

@@ -48,7 +48,6 @@ namespace {
 
 constexpr int kLIEU_OPERATEUR = 155;  // the operators are not there
 constexpr int kLIEU_CONVERSION = 0;   // the conversion itself
-constexpr int kLIEU_DINO = 111;       // native objects are not there
 constexpr int kECHEC_CONVERSION = 104;
 // Bytes of a conversion result in typed memory: a pointer for the values
 // held by pointer, else the type's own size (at most one slot's value).
@@ -101,6 +100,7 @@ CVM::CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThrea
     : m_clErreur(&gstMyModuleInfo0),
       m_clErreurNonFatale(&gstMyModuleInfo0),
       m_clErreurProprieteDINO(&gstMyModuleInfo0),
+      m_clErreurMethodeDINO(&gstMyModuleInfo0),
       m_pclThread(pclThread),
       m_bOptionGlobale(gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_bOptionGlobale : 0),
       m_eTypeVM(eType) {
@@ -686,11 +686,6 @@ int CVM::vnGetModeChaine() { return 0; }
 void CVM::s_RemplitErreurObjetDynamique(CXError* pclErreur, int nErreur, const wchar_t* pszTexte) {
   if (pclErreur == nullptr) return;
   pclErreur->SetUserError(&gstMyModuleInfo0, static_cast<unsigned int>(nErreur), pszTexte != nullptr ? pszTexte : L"");
-}
-
-bool CVM::bEmpileProprieteDefautDINO(CObjetDINO*, CSLevel*, const CTypeCommun*, CXError* pclErreur) {
-  RemplitErreurInterne(pclErreur, kLIEU_DINO, 1);
-  return false;
 }
 
 CInstanceClasse* CVM::pclAlloueInstanceClasse(CKLClass* pclClasse) {

@@ -102,6 +102,10 @@ class IEmpileParametreAppel;
 class IAppelant;
 class ISurchargeTraitement;
 class CAny;
+class CCtxInfo;
+class ITypeDescription;
+class IObjetComposante;
+class ISectionCritiqueRelease;
 struct STProprieteGenerique;
 class IObjetSousElement;
 class IObjetAttribut;
@@ -2578,32 +2582,84 @@ class CVM : public IVM,
   // Reads a byte k, sizes the declared array from the k slots on top and
   // pops them; reports its failure (none: the lookup's).
   void __AlloueTableau(CVariable* pclVariable);
-  // Exchanges the values of two native objects (111) of one class through
-  // a clone; true when both copies succeed.
+  // ---- Component objects (CVMObjetDINO.cpp, CVMObjetDINOAppel.cpp). Every
+  // operation on an object's native data runs inside the object's section;
+  // native failures travel in m_clErreurMethodeDINO (level 1: success),
+  // copied into the caller's error and reset after each call.
+  // Constructs an object of the class with the n parameters on the stack
+  // (above an empty return slot; syntax 255 chooses the constructor); the
+  // n + 1 slots go in every case. The new object (one reference), or null
+  // with m_clErreur filled (3309 for a class that has no instances).
+  CObjetDINO* __pclAlloueObjetDINO(CClasseDINOExec* pclClasse, const CListeAttributCommun* pclAttributs, int nSyntaxe,
+                                   int n);
+  // The default constructor (an empty return slot pushed, no parameter).
+  CObjetDINO* pclAlloueObjetDINO(CClasseDINOExec* pclClasse, const CListeAttributCommun* pclAttributs);
+  // An object of the variable's class (with its attributes) into its
+  // memory; a failure is reported (__bErreurExecution).
+  bool __ObjetDINO(CVariable* pclVariable, int nSyntaxe, int n);
+  // The class by its full type identifier; the new object pushed.
+  bool __ObjetDINODynamique(const wchar_t* pszIdType, int nSyntaxe, int n);
+  // An object of a type 111 with the default constructor: its component
+  // object with a reference for the caller; null with m_clErreur filled.
+  IObjetComposante* __piCreeDINO(const CTypeCommun* pclType);
+  // The class's global object for the attributes, pushed.
+  bool __bGetObjetGlobalDINO(const wchar_t* pszIdType, CListeAttributCommun& clAttributs);
+  // Copy (the same object: true), clone (without clone function: a new
+  // object into which the source is copied), exchange through a clone (the
+  // same object: true, the component not called) and reset (3308 without
+  // reset function). False / null with the given error filled.
+  bool bCopieObjetDINO(CObjetDINO* pclCible, CObjetDINO* pclSource, CXError* pclErreur);
+  CObjetDINO* pclCloneObjetDINO(CObjetDINO* pclObjet, CXError* pclErreur);
+  bool bEchangeObjetDINO(CObjetDINO* pclA, CObjetDINO* pclB, CXError* pclErreur);
   bool bEchangeObjetDINO(void* pObjetA, void* pObjetB, CXError* pclErreur);
-  // ---- Component objects (CVMObjetDINO.cpp); each runs inside the
-  // object's section. The interface of accessor number n of the object's
-  // class (one reference): the object's stored error is reported, else the
-  // accessor function is called with the native object and a CCtxAppel
-  // carrying the section; null with the error.
+  bool bRAZObjetDINO(CObjetDINO* pclObjet, CXError* pclErreur);
+  static bool s_bRAZObjetDINO(CObjetDINO* pclObjet, CVM* pclVM, CXError* pclErreur);
+  // The interface of accessor number n of the object's class (one
+  // reference); null for an object in error or without native address, or
+  // with the accessor's error copied.
   IObjetBase* piGetInterfaceAccesseur(CObjetDINO* pclObjet, int nAccesseur, CXError* pclErreur);
   static IObjetBase* s_piGetInterfaceAccesseur(CVM* pclVM, CObjetDINO* pclObjet, int nAccesseur, CXError* pclErreur);
-  // The class's reset function on the object; 3308 with the class name
-  // when the class has none.
-  static bool s_bRAZObjetDINO(CObjetDINO* pclObjet, CVM* pclVM, CXError* pclErreur);
-  // A new component object of the class (its global-object or first
-  // constructor function), wrapped with one reference; null with the
-  // machine's error.
-  CObjetDINO* pclAlloueObjetDINO(CClasseDINOExec* pclClasse, const CListeAttributCommun* pclAttributs);
-  // A new object of the same class holding a copy (the class's clone
-  // function); null with the error.
-  CObjetDINO* pclCloneObjetDINO(CObjetDINO* pclObjet, CXError* pclErreur);
-  // The machine's own getter (bEcriture false) or setter call of a native
-  // property, inside the object's section: the getter hands its value to
-  // the record's slot through the call context (RetourMethodeComposante);
-  // the setter receives the slot's value as its parameter. Below 0x10000
-  // on success; kSTATUT_ECHEC with the record's error.
+  // The native address of a component object for native code (a null
+  // object accepted with option bit 0 when bNullAccepte).
+  bool __bGetAdresseObjetDINO(void*& pAdresse, IObjetComposante* piObjet, ITypeDescription* piType, int nOptions,
+                              bool bNullAccepte, CXError* pclErreur);
+  // The value object of a chart's base object (none: charts belong to the
+  // interface component).
+  static CGeneriqueObjet* __s_piCreateVariableFromObjetAPCodeGRF(IObjetBase* piObjet);
+  // A base object of a component object pushed into the slot as its
+  // language object; any other family: the code-too-recent error (25).
+  bool bEmpileObjetBase(CSLevel* pclNiveau, IObjetBase* piObjet, CXError* pclErreur);
+  // Automation objects do not exist here: the operand slot goes.
+  void __AlloueObjetAutomation(CVariable* pclVariable);
+  // Methods: the machine's end of the chain for a method given by number
+  // (the call names the object; with m_bObjetEnParametre it is also the
+  // first of the call's parameters); 0 or kSTATUT_ECHEC.
+  unsigned int __eAppelleMethodeDINO(CAppelComposante& cl);
+  bool __bAppelleMethodeInstanceDINO(CObjetDINO* pclObjet, const wchar_t* pszIdType, int nComposante, int nFonction,
+                                     int nSyntaxe, int n, unsigned int nOptions);
+  // The object called as a function with its n parameters.
+  bool __bAppelleFoncteurDINO(CObjetDINO* pclObjet, const wchar_t* pszIdType, int n, unsigned int nOptions);
+  // The getter and setter of a native property (the machine's end of the
+  // chain); below 0x10000 on success, kSTATUT_ECHEC with the record's error
+  // (1161 no getter, 1160 no setter).
   static unsigned int s_eAppelleProprieteDINO(CVM* pclVM, CProprieteComposante& cl, bool bEcriture);
+  unsigned int __eGetterProprieteDINO(CProprieteComposante& cl);
+  unsigned int __eSetterProprieteDINO(CProprieteComposante& cl);
+  CXError& clGetErreurMethodeDINO() { return m_clErreurMethodeDINO; }
+
+ private:
+  bool __bReponseMethodeDINO(CXError* pclErreur);
+  bool __bRangeObjetDINO(CVariable* pclVariable, CObjetDINO* pclObjet);
+  bool __bClasseAttendue(CObjetDINO* pclObjet, const wchar_t* pszIdType);
+  unsigned int __eBoucleMethodeDINO(void* pfn, void* pObjet, unsigned char** tab, CCtxInfo& clCtx, int nComposante,
+                                    const STKLFonction* pstFonction, int nSyntaxe, int n, u32 nOptions);
+  unsigned int __eTraiteErreurProprieteDINO(CXError* pclErreur);
+  bool __bProprieteDINO(int i, bool bEcriture);
+  bool __bEmpileObjetReference(CGeneriqueObjet* pclObjet);
+  bool __bProprieteDefautDINO(CObjetDINO* pclObjet, CSLevel* pclNiveau, const CTypeCommun* pclType, bool bEcriture,
+                              CXError* pclErreur);
+
+ public:
   // A list of values (a TABANY slot, 83) as an array of strings (type 125
   // layout: one view per element holding one reference, then an end entry
   // of kind 0): strings and buffers kept, other values as text of the
@@ -2976,7 +3032,6 @@ class CVM : public IVM,
   // A new object into an element (bElement) or local variable, with the
   // count n of parameters below; syntax 255 chooses the constructor.
   bool __bObjetDINOVariable(bool bElement, int nVariable, int nSyntaxe, int n);
-  bool __ObjetDINODynamique(const wchar_t* pszIdType, int nSyntaxe, int n);
   bool __GetProprieteDINO(int i);
   bool __SetProprieteDINO(int i);
   bool __FindProprieteDINO(int i);
@@ -3277,6 +3332,7 @@ class CVM : public IVM,
   CXError m_clErreur;                       // the current error
   CXError m_clErreurNonFatale;              // the last non-fatal error
   CXError m_clErreurProprieteDINO;          // the error of a component object's property
+  CXError m_clErreurMethodeDINO;            // the method error of native calls (level 1: none)
   u8 m_bErreurNonFatale = 0;
   u8 m_bErreurPropagee = 0;
   u8 m_bExecutionInterdite = 0;

@@ -174,34 +174,4 @@ void CVM::Inst_PooComposante() {
   }
 }
 
-// ---- The services of component objects: not carried by this build yet.
-// Each fails with user error 1130 on the machine's error.
-bool CVM::__bObjetDINOVariable(bool, int, int, int) { return __bServiceComposanteIndisponible(); }
-bool CVM::__ObjetDINODynamique(const wchar_t*, int, int) { return __bServiceComposanteIndisponible(); }
-bool CVM::__GetProprieteDINO(int) { return __bServiceComposanteIndisponible(); }
-bool CVM::__SetProprieteDINO(int) { return __bServiceComposanteIndisponible(); }
-bool CVM::__FindProprieteDINO(int) { return __bServiceComposanteIndisponible(); }
-bool CVM::__FindAccesseurDINO(int) { return __bServiceComposanteIndisponible(); }
-bool CVM::__bAppelleMethodeComposante(bool, const wchar_t*, int, int, int, int, u32) {
-  return __bServiceComposanteIndisponible();
-}
-bool CVM::__bAppelleMethodeStatiqueDINO(int n) {
-  // The service reads its own operands.
-  CCodeExec* pclFrame = m_pclCodeExec;
-  pLitCellule(pclFrame);
-  const u32 nOptions = nLitDMot(pclFrame);
-  nLitMot(pclFrame);
-  nLitOctet(pclFrame);
-  bDepileNiveau(n);
-  if ((nOptions & kOPTION_GARDE_RESULTAT) == 0) bDepileNiveau(1);
-  return __bServiceComposanteIndisponible();
-}
-bool CVM::__bObjetDINOReference(int) {
-  bDepileNiveau(2);  // the variable reference and the count slot
-  return __bServiceComposanteIndisponible();
-}
-bool CVM::__bEmpileDefinitionType(const wchar_t*) { return __bServiceComposanteIndisponible(); }
-bool CVM::__bGetObjetGlobalDINO(const wchar_t*, const u8*, int) { return __bServiceComposanteIndisponible(); }
-bool CVM::__bAppelleFoncteurComposante(const wchar_t*, int, u32) { return __bServiceComposanteIndisponible(); }
-
 }  // namespace vj

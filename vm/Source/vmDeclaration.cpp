@@ -26,8 +26,6 @@ namespace {
 // Internal place: a variable number outside the element's variables, or
 // an array whose dimension count the stack does not hold (damaged code).
 constexpr int kLIEU_VARIABLE_ABSENTE = 0x1A05;
-// Native objects (their sections are reached through the value services).
-constexpr u16 kTYPE_DINO = 111;
 }  // namespace
 
 CVariable* CVM::__pclInitialiseVariable(int nIndice, unsigned int nOption, CSLevel* pclValeur) {
@@ -87,26 +85,5 @@ void CVM::__AlloueTableau(CVariable* pclVariable) {
   if (!b) __bErreurExecution(&m_clErreur);
 }
 
-bool CVM::bEchangeObjetDINO(void* pObjetA, void* pObjetB, CXError* pclErreur) {
-  if (pObjetA == pObjetB) return true;
-  CServicesValeur& s = *gpclServicesValeur;
-  // Inside both objects' sections, always taken in address order so that
-  // two exchanges of the same pair never wait on each other.
-  void* pPremier = std::less<void*>()(pObjetA, pObjetB) ? pObjetA : pObjetB;
-  void* pSecond = pPremier == pObjetA ? pObjetB : pObjetA;
-  const bool bPremier = s.vbEntreSectionConteneur(kTYPE_DINO, pPremier);
-  const bool bSecond = s.vbEntreSectionConteneur(kTYPE_DINO, pSecond);
-  // A clone of a, b copied into a, the clone into b.
-  bool b = false;
-  void* pClone = s.vpCreeObjetDINO(s.vpclGetClasseDINO(pObjetA), nullptr, this, pclErreur);
-  if (pClone != nullptr) {
-    b = s.vbCopieObjetDINO(pClone, pObjetA, this, pclErreur) && s.vbCopieObjetDINO(pObjetA, pObjetB, this, pclErreur) &&
-        s.vbCopieObjetDINO(pObjetB, pClone, this, pclErreur);
-    s.vLibereReference(kTYPE_DINO, pClone, this);
-  }
-  if (bSecond) s.vbSortSectionConteneur(kTYPE_DINO, pSecond);
-  if (bPremier) s.vbSortSectionConteneur(kTYPE_DINO, pPremier);
-  return b;
-}
 
 }  // namespace vj

@@ -26,14 +26,13 @@ class CLangageStandard final : public IExtensionLangage {
   u32 vnAdapteOption(u32 nOptions) override { return nOptions; }
   CExtensionLangage* vpclGetCExtensionLangage() override { return nullptr; }
   void vLibere() override {}
-  // The component call the machine resolved (functions and methods of
-  // component objects alike: the stub of a method reads the object from
-  // its first parameter).
+  // The component call the machine resolved: a function, or a method of
+  // a component object (the object's native address, its parameters).
   eRES veAppelleFonction(CVM* pclVM, CAppelComposante& cl) override {
     return pclVM != nullptr ? pclVM->veAppelleFonction(cl) : static_cast<eRES>(CVM::kSTATUT_ECHEC);
   }
   eRES veAppelleMethodeDINO(CVM* pclVM, CAppelComposante& cl) override {
-    return pclVM != nullptr ? pclVM->veAppelleFonction(cl) : static_cast<eRES>(CVM::kSTATUT_ECHEC);
+    return pclVM != nullptr ? pclVM->__eAppelleMethodeDINO(cl) : static_cast<eRES>(CVM::kSTATUT_ECHEC);
   }
   // A native property's getter or setter (CVMObjetDINO.cpp).
   eRES veAppelleGetterProprieteDINO(CVM* pclVM, CProprieteComposante& cl) override {

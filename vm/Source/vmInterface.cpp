@@ -230,13 +230,9 @@ bool CVM::bTermineGroupeTest(IGroupeTestVM*, CXError*) { return true; }
 // 203
 bool CVM::bTermineListeTest(IListeTestVM*, CXError*) { return true; }
 // 204
-bool CVM::vbGetAdresseObjetComposante(void*&, IObjetBase*, ITypeDescription*, int, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 205
-bool CVM::vbGetAdresseObjetComposante(void*&, IObjetComposante*, ITypeDescription*, int, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 206
-bool CVM::vbGetAdresseObjetComposante(void*&, CAny*, ITypeDescription*, int, CXError* a4) { RemplitIndisponible(a4); return false; }
 // 207
-bool CVM::vbGetAdresseObjetComposanteParam(void*&, int, int, ITypeDescription*, int, CXError* a5) { RemplitIndisponible(a5); return false; }
 // 208
 bool CVM::bAttacheFenetre(IFenPrincipale*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 209
@@ -255,7 +251,6 @@ bool CVM::bCopieMembreAMembre(CAny&, const CAny&, CXError* a2) { RemplitIndispon
 // 226
 bool CVM::bAlloueObjetDynamique(STAlloueObjetDynamique&, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 227
-IObjetComposante* CVM::vpiCreeObjetComposante(ITypeDescription*, CXError* a1) { RemplitIndisponible(a1); return nullptr; }
 // 228
 void CVM::vSetPlanAction(IPlanActionExec*) {}
 // 229
@@ -333,15 +328,6 @@ void CVM::IFinImprime() {
 // 294
 // The locks of one or two component objects, held until the component
 // gives them back (vRelease).
-ISectionCritiqueRelease* CVM::vpiEntreSectionCritiqueObjetComposante(IObjetComposante* pi1, IObjetComposante* pi2) {
-  auto* pcl = new CSectionCritiqueDINODyn();
-  if (pi2 == nullptr) {
-    pcl->__EntreSection(nullptr, pi1);
-  } else {
-    pcl->__EntreSection(nullptr, pi1, nullptr, pi2);
-  }
-  return pcl;
-}
 // 295
 // Every function answers the carrier type (TypePARAM).
 unsigned short CVM::vwGetTypeRetourFonctionKL(int, int, int) { return 50; }

@@ -82,7 +82,6 @@ void CVM::RAZ() {
 
 // ---- Generic actions --------------------------------------------------------
 
-IObjetComposante* CVM::vpiCreeObjetComposanteParID(const wchar_t*, CXError*) { return nullptr; }
 
 unsigned long CVM::dwActionGenerique(unsigned int nAction, unsigned long nValeur) {
   switch (nAction) {

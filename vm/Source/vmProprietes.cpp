@@ -23,7 +23,6 @@ namespace vj {
 
 namespace {
 
-constexpr int kLIEU_DINO = 111;        // native objects are not there
 
 }  // namespace
 
@@ -65,10 +64,6 @@ bool CVM::vbCompatibleAlgo16() { return vbCompatibleAnsi16(); }
 
 bool CVM::vbInterditModificationDynamiqueIHM(CXError*) { return false; }
 
-bool CVM::bAffecteProprieteDefautDINO(CObjetDINO*, CSLevel*, CXError* pclErreur) {
-  RemplitErreurInterne(pclErreur, kLIEU_DINO, 2);
-  return false;
-}
 
 // ---- Property calls ---------------------------------------------------------------------------------
 

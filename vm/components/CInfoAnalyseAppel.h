@@ -80,6 +80,7 @@ class CAppelComposante : public CInfoAnalyseAppel {
   int* m_pnParametre = nullptr;                // the parameter count (a retry may change the syntax, not it)
   u32 m_nOptions = 0;                          // the call options
   void* m_piInfo = nullptr;                    // the caller's IInfoKLAppel, carried unchanged
+  u8 m_bObjetEnParametre = 1;                  // methods: the object is also the first parameter
 };
 
 // Property calls of native objects and the database operations of a FOR

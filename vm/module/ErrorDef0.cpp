@@ -333,6 +333,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {3302, 43302, 3302, 3},  // a component object already released (the variable's full name)
     {3304, 43304, 3304, 3},  // a native class without default property (the class name)
     {3308, 43308, 3308, 3},  // a native class without reset function (the class name)
+    {1160, 41160, 1160, 3},  // a native property without setter (the property's name)
+    {1161, 41161, 1161, 3},  // a native property without getter (the property's name)
     {2454, 42454, 2454, 3},  // both classes of a class-to-class mapping declare mappings (this class, the other)
     {2456, 42456, 2456, 3},  // one class maps the same name twice (the name, the class)
     {2457, 42457, 2457, 3},  // two unrelated classes map the same name (the name, the first class, the second)

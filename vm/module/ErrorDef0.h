@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 320;
+inline constexpr std::size_t kNB_ERRORDEF0 = 322;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -300,6 +300,8 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_OBJET_DINO_LIBERE = 3302,  // a component object already released (the variable's full name)
   ERR_VM_PROPRIETE_DEFAUT_DINO = 3304,  // a native class without default property (the class name)
   ERR_VM_RAZ_DINO = 3308,  // a native class without reset function (the class name)
+  ERR_VM_PROPRIETE_LECTURE_SEULE = 1160,  // a native property without setter (the property's name)
+  ERR_VM_PROPRIETE_ECRITURE_SEULE = 1161,  // a native property without getter (the property's name)
   ERR_VM_MAPPING_DEUX_CLASSES = 2454,  // both classes of a class-to-class mapping declare mappings (this class, the other)
   ERR_VM_MAPPING_NOM_DOUBLE = 2456,  // one class maps the same name twice (the name, the class)
   ERR_VM_MAPPING_NOM_CLASSES = 2457,  // two unrelated classes map the same name (the name, the first class, the second)

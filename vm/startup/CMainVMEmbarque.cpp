@@ -136,10 +136,16 @@ int CMainVM::nKLEInitEx(_STVJExtern* pst, const _STInitLE* pstInit) {
   if ((pstInit->nOptions & _STInitLE::kOPTION_SANS_COLLECTEUR) == 0) InitCollecteurTopo(m_strNomProgramme.pszGet(), nullptr);
   CPorteeLE clPortee(this, pcl);
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  if ((pstInit->nOptions & (_STInitLE::kOPTION_LOG | _STInitLE::kOPTION_AUDIT)) != 0) {
-    // The log and the audit of an embedded machine are not started here.
-    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_KLE_INDISPONIBLE, L"nKLEInitEx (log, audit)");
+  // The execution log and the audit, under their default names and without
+  // options; a file that cannot be opened fails the initialisation.
+  if ((pstInit->nOptions & _STInitLE::kOPTION_LOG) != 0 && clGetLogAudit().eActiveLog(L"", 0, pclErreur) == 0) {
     __KLERemplitErreurRecord(pcl, pclErreur);
+    --m_nNbDemarrageLE;
+    return KLE_REFUS;
+  }
+  if ((pstInit->nOptions & _STInitLE::kOPTION_AUDIT) != 0 && clGetLogAudit().eActiveAudit(L"", 0, pclErreur) == 0) {
+    __KLERemplitErreurRecord(pcl, pclErreur);
+    --m_nNbDemarrageLE;
     return KLE_REFUS;
   }
   AjouteSeparateur(m_strRepertoireExecution);

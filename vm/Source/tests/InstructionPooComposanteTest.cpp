@@ -52,29 +52,39 @@ TEST_F(InstructionPooComposante, EveryLaterSubOperationStopsTheSameWay) {
 
 TEST_F(InstructionPooComposante, AnAttributeListLongerThanTheCodeIsRefusedBeforeItIsRead) {
   // Length 1000 with four bytes of code after it: damaged code, nothing read.
-  Execute(" PooComposante b:12 c:\"+:000:1:VM:Classe\" d:1000\n PushInt 1\n Return");
+  Execute(" PooComposante b:12 a:\"+:000:1:VM:Classe\" d:1000\n PushInt 1\n Return");
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 1004u) << sDebug();
 }
 
 TEST_F(InstructionPooComposante, AnAttributeListOfLengthZeroReadsNoBytes) {
-  // The service is reached (and reports), the length's bytes are not taken
-  // from the code: an empty list is no damaged code.
-  for (const char* psz : {" PooComposante b:12 c:\"+:000:1:VM:Classe\" d:0\n PushInt 1\n Return",
-                          " PooComposante b:12 c:\"+:000:1:VM:Classe\" d:2 b:7 b:7\n PushInt 1\n Return"}) {
+  // The service is reached (and reports the unknown class), the length's
+  // bytes are not taken from the code: an empty list is no damaged code.
+  for (const char* psz : {" PooComposante b:12 a:\"+:000:1:VM:Classe\" d:0\n PushInt 1\n Return",
+                          " PooComposante b:12 a:\"+:000:1:VM:Classe\" d:2 b:7 b:7\n PushInt 1\n Return"}) {
     Execute(psz);
-    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_ACTION_PRODUIT)) << psz;
+    EXPECT_NE(clErreur().nGetUserErrorCode(), 0u) << psz;
+    EXPECT_NE(clErreur().nGetUserErrorCode(), 1004u) << psz;
     m_vm->RAZ();
     m_env.m_clThread.m_clErreur.RAZ();
   }
 }
 
 TEST_F(InstructionPooComposante, AFailedMethodCallLeavesNoneOfItsBlock) {
-  // Result slot, two parameters, count 2: the call fails (no component
-  // object service), the parameters and the result slot are gone.
+  // Result slot, two parameters, count 2: the call fails (no object in the
+  // instance register), the parameters and the result slot are gone.
   Execute(" PushInt 0\n PushInt 1\n PushInt 2\n PushInt 2\n"
-          " PooComposante b:5 c:\"+:000:1:VM:Classe\" b:0 w:1 b:0 d:0\n PushInt 1\n Return");
-  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_ACTION_PRODUIT));
+          " PooComposante b:5 a:\"+:000:1:VM:Classe\" b:0 w:1 b:0 d:0\n PushInt 1\n Return");
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_INSTANCE));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(InstructionPooComposante, TheFunctorCallSkipsOneByteAfterItsOptions) {
+  // Result slot, no parameter, count 0; the byte after the options (99) is
+  // not an instruction: the call is decoded whole and fails on the empty
+  // instance register, its block gone.
+  Execute(" PushInt 0\n PushInt 0\n PooComposante b:13 a:\"\" d:0 b:99\n PushInt 1\n Return");
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_INSTANCE)) << sDebug();
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
