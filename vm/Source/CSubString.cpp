@@ -1,8 +1,10 @@
 #include "vm/Source/CSubString.h"
 
 #include <cstring>
+#include <new>
 #include <type_traits>
 
+#include "util/any/CAny.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
@@ -267,19 +269,32 @@ bool CSubString::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, in
   return true;
 }
 
+template <typename S>
+bool CSubString::__bAffecte(CAny& clTout, CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur) {
+  using G = STGenreSequence<S>;
+  S cl;
+  if (clTout.nGetType() == G::TypeKL) cl = *std::launder(reinterpret_cast<const S*>(clTout.pGetValeur()));
+  if (!s_bAffecteSousChaine(cl, pclValeur, m_nGenre, m_p1, m_p2, pclVM, pclErreur)) return false;
+  clTout.__SetType(G::TypeKL, 0);
+  *std::launder(reinterpret_cast<S*>(clTout.pGetValeur())) = cl;
+  clTout.SetFlags(static_cast<u16>(clTout.nGetFlags() & ~(CAny::kFLAG_NULL | 0x400u)));
+  return true;
+}
+
 bool CSubString::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int) {
-  CSLevel clValeur;
-  if (!m_pclObjet->vbEmpile(&clValeur, pclVM, pclErreur, 0)) return false;
-  bool b = clValeur.ePrepareValeur(0, pclVM, pclErreur) != 0;
-  if (b && !bSequence(clValeur.wGetTypeMasque())) {
-    // Only strings and buffers are changed in part.
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOUS_CHAINE, L"");
-    b = false;
+  CAny clTout;
+  if (!m_pclObjet->vbEmpileAny(clTout, 0, pclVM, pclErreur)) return false;
+  bool b = false;
+  switch (clTout.nGetTypeCode()) {
+    case 16: b = __bAffecte<CXYString<wchar_t>>(clTout, pclNiveau, pclVM, pclErreur); break;
+    case 19: b = __bAffecte<CXYString<char>>(clTout, pclNiveau, pclVM, pclErreur); break;
+    case 28: b = __bAffecte<CKLBIN>(clTout, pclNiveau, pclVM, pclErreur); break;
+    default:
+      // Only strings and buffers are changed in part.
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOUS_CHAINE, L"");
+      return false;
   }
-  b = b && s_bAffecteSousChaineNiveau(&clValeur, pclNiveau, m_nGenre, m_p1, m_p2, pclVM, pclErreur) &&
-      m_pclObjet->vbAffecte(&clValeur, pclVM, pclErreur, 0);
-  if (clValeur.bProprietaire()) clValeur.Purge(pclVM);
-  return b;
+  return b && m_pclObjet->vbAffecteAny(clTout, pclVM, pclErreur);
 }
 
 }  // namespace vj

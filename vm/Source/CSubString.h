@@ -25,6 +25,7 @@
 
 namespace vj {
 
+class CAny;
 class CSLevel;
 class CVM;
 class CXError;
@@ -120,6 +121,12 @@ class CSubString final : public CObjetAddRefRelease {
 
  private:
   ~CSubString() override;
+  // The whole dynamic value (its string or buffer of kind S when its type
+  // word is exactly S's, else empty) gets the slot's value in place of the
+  // view's part; on success it holds kind S, flags 0x100 and 0x400
+  // cleared. False with the conversion's error, the value unchanged.
+  template <typename S>
+  bool __bAffecte(CAny& clTout, CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur);
 
   CGeneriqueObjet* m_pclObjet;
   int m_nGenre;

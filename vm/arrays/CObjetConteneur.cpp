@@ -112,7 +112,7 @@ bool CObjetConteneur::vbEmpileDirect(CSLevel* pclNiveau) {
   return true;
 }
 
-CGeneriqueObjet* CObjetConteneur::vpclGetSousElementIndice(CIndiceSubElem&, CVM*, CXError* pclErreur) {
+CGeneriqueObjet* CObjetConteneur::vpclGetSousElement(CIndiceSubElem&, CVM*, CXError* pclErreur) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOUS_ELEMENT);
   return nullptr;
 }
@@ -123,6 +123,11 @@ bool CObjetConteneur::vbAffecteSousElement(CSLevel*, CIndiceSubElem&, CVM*, CXEr
 }
 
 bool CObjetConteneur::vbEmpileSousElement(CSLevel*, CIndiceSubElem&, CVM*, CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOUS_ELEMENT);
+  return false;
+}
+
+bool CObjetConteneur::vbCreeInstanceSousElement(CManipuleInstance&, CIndiceSubElem&, CVM*, CXError* pclErreur) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_SOUS_ELEMENT);
   return false;
 }

@@ -83,10 +83,17 @@ class CObjetConteneur : public CGeneriqueObjet {
   void vRemplitType(CTypeCommun& clType, CVM* pclVM) override;
   int veGetFamille() { return 13; }
   bool vbEmpileDirect(CSLevel* pclNiveau) override;
-  // A queue, stack or list is not indexed: 1151.
-  CGeneriqueObjet* vpclGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override;
+  // A queue, stack or list is not indexed: 1151 for the element's value
+  // object (vpclGetSousElement, which the indexed sub-element of the value
+  // object answers), its push, its assignment and an instance made in it.
+  virtual CGeneriqueObjet* vpclGetSousElement(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  CGeneriqueObjet* vpclGetSousElementIndice(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override {
+    return vpclGetSousElement(clIndices, pclVM, pclErreur);
+  }
   bool vbAffecteSousElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override;
   bool vbEmpileSousElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) override;
+  bool vbCreeInstanceSousElement(CManipuleInstance& clInstance, CIndiceSubElem& clIndices, CVM* pclVM,
+                                 CXError* pclErreur) override;
 
   // Properties: 23 count, 24 empty (queues and stacks add 33 and 34); any
   // other, and every assignment, is the machine's forbidden-property error.

@@ -310,14 +310,27 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // name) in a description's storage written from / read into a dynamic
   // value, or read as a string or a double for charts. False with the
   // error; a null record is false with none.
-  static bool s_bAffecteValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+  static bool bAffecteValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                    const CAny& clValeur, STAccesIndice* pst, CXError* pclErreur);
-  static bool s_bRecupereValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage, CAny& clValeur,
+  static bool bRecupereValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage, CAny& clValeur,
                                     STAccesIndice* pst, CXError* pclErreur);
-  static bool s_bRecupereChaineGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+  static bool bRecupereChaineGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                        CXYString<wchar_t>* pclValeur, STAccesIndice* pst, CXError* pclErreur);
-  static bool s_bRecupereDoubleGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+  static bool bRecupereDoubleGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                        double* pdValeur, STAccesIndice* pst, CXError* pclErreur);
+  // The same on this array's own storage (the caller holds its access).
+  bool bAffecteValeur_USC(const CAny& clValeur, STAccesIndice* pst, CXError* pclErreur) {
+    return bAffecteValeur_USC(*this, pbyGetStockage(), clValeur, pst, pclErreur);
+  }
+  bool bRecupereValeur_USC(CAny& clValeur, STAccesIndice* pst, CXError* pclErreur) {
+    return bRecupereValeur_USC(*this, pbyGetStockage(), clValeur, pst, pclErreur);
+  }
+  bool bRecupereChaineGRF_USC(CXYString<wchar_t>* pclValeur, STAccesIndice* pst, CXError* pclErreur) {
+    return bRecupereChaineGRF_USC(*this, pbyGetStockage(), pclValeur, pst, pclErreur);
+  }
+  bool bRecupereDoubleGRF_USC(double* pdValeur, STAccesIndice* pst, CXError* pclErreur) {
+    return bRecupereDoubleGRF_USC(*this, pbyGetStockage(), pdValeur, pst, pclErreur);
+  }
 
   // ---- Comparison with a list of values (CObjetTableauCompare.cpp): the
   // list written into a temporary array of this description, then the

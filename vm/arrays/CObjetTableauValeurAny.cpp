@@ -76,26 +76,26 @@ bool bSurElement(const CKLCommunArray& clDescription, unsigned char* pbyStockage
 
 }  // namespace
 
-bool CObjetTableau::s_bAffecteValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+bool CObjetTableau::bAffecteValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                          const CAny& clValeur, STAccesIndice* pst, CXError* pclErreur) {
   return bSurElement(clDescription, pbyStockage, pst, pclErreur,
                      [&](CGeneriqueObjet* pcl) { return pcl->vbAffecteAny(clValeur, nullptr, pclErreur); });
 }
 
-bool CObjetTableau::s_bRecupereValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+bool CObjetTableau::bRecupereValeur_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                           CAny& clValeur, STAccesIndice* pst, CXError* pclErreur) {
   return bSurElement(clDescription, pbyStockage, pst, pclErreur,
                      [&](CGeneriqueObjet* pcl) { return pcl->vbEmpileAny(clValeur, 0, nullptr, pclErreur); });
 }
 
-bool CObjetTableau::s_bRecupereChaineGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+bool CObjetTableau::bRecupereChaineGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                              CXYString<wchar_t>* pclValeur, STAccesIndice* pst, CXError* pclErreur) {
   return bSurElement(clDescription, pbyStockage, pst, pclErreur, [&](CGeneriqueObjet* pcl) {
     return pcl->vbRecupereChaineGRF(pclValeur, nullptr, nullptr, pclErreur);
   });
 }
 
-bool CObjetTableau::s_bRecupereDoubleGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
+bool CObjetTableau::bRecupereDoubleGRF_USC(const CKLCommunArray& clDescription, unsigned char* pbyStockage,
                                              double* pdValeur, STAccesIndice* pst, CXError* pclErreur) {
   return bSurElement(clDescription, pbyStockage, pst, pclErreur, [&](CGeneriqueObjet* pcl) {
     return pcl->vbRecupereDoubleGRF(pdValeur, nullptr, nullptr, pclErreur);

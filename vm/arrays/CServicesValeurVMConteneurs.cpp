@@ -45,6 +45,12 @@ void* CServicesValeurVM::vpCreeAssociatif(const CBaseTypeStructure* pclDescripti
   return CObjetAssociatif::s_pclAlloueTableauAssociatif(pcl, pclErreur);
 }
 
+void* CServicesValeurVM::vpAlloueAssociatif(const CBaseTypeStructure* pclDescription, int n) {
+  const auto* pcl = dynamic_cast<const CAssociatifCommun*>(pclDescription);
+  if (pcl == nullptr) return CServicesValeur::vpAlloueAssociatif(pclDescription, n);
+  return CObjetAssociatif::s_pclAlloueTableauAssociatif(pcl, n);
+}
+
 const CBaseTypeStructure* CServicesValeurVM::vpclGetDescriptionAssociatif(void* pAssociatif) {
   return static_cast<const CAssociatifCommun*>(pclAssociatif(pAssociatif));
 }

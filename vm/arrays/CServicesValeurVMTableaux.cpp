@@ -408,18 +408,27 @@ int CServicesValeurVM::veOperationValeurAny(EOperationValeurAny eOperation, u16 
     st.pbyStockage = st.pclObjet->pbyGetStockage();
   }
   bool b = false;
+  CObjetTableau* pcl = st.pclObjet;  // a dynamic array works on its own storage
   switch (eOperation) {
     case VALEUR_AFFECTE:
-      b = CObjetTableau::s_bAffecteValeur_USC(*st.pclDescription, st.pbyStockage, *pclValeur, pstIndice, pclErreur);
+      b = pcl != nullptr ? pcl->bAffecteValeur_USC(*pclValeur, pstIndice, pclErreur)
+                         : CObjetTableau::bAffecteValeur_USC(*st.pclDescription, st.pbyStockage, *pclValeur, pstIndice,
+                                                             pclErreur);
       break;
     case VALEUR_RECUPERE:
-      b = CObjetTableau::s_bRecupereValeur_USC(*st.pclDescription, st.pbyStockage, *pclValeur, pstIndice, pclErreur);
+      b = pcl != nullptr ? pcl->bRecupereValeur_USC(*pclValeur, pstIndice, pclErreur)
+                         : CObjetTableau::bRecupereValeur_USC(*st.pclDescription, st.pbyStockage, *pclValeur,
+                                                              pstIndice, pclErreur);
       break;
     case VALEUR_CHAINE:
-      b = CObjetTableau::s_bRecupereChaineGRF_USC(*st.pclDescription, st.pbyStockage, pclChaine, pstIndice, pclErreur);
+      b = pcl != nullptr ? pcl->bRecupereChaineGRF_USC(pclChaine, pstIndice, pclErreur)
+                         : CObjetTableau::bRecupereChaineGRF_USC(*st.pclDescription, st.pbyStockage, pclChaine,
+                                                                 pstIndice, pclErreur);
       break;
     case VALEUR_DOUBLE:
-      b = CObjetTableau::s_bRecupereDoubleGRF_USC(*st.pclDescription, st.pbyStockage, pdValeur, pstIndice, pclErreur);
+      b = pcl != nullptr ? pcl->bRecupereDoubleGRF_USC(pdValeur, pstIndice, pclErreur)
+                         : CObjetTableau::bRecupereDoubleGRF_USC(*st.pclDescription, st.pbyStockage, pdValeur,
+                                                                 pstIndice, pclErreur);
       break;
   }
   return b ? 0 : 1;

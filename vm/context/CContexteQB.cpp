@@ -169,14 +169,14 @@ int CExecContexteQB::eGetRubrique(const wchar_t* pszFichier, const wchar_t* pszR
   return e;
 }
 
-bool CExecContexteQB::vbSetProprieteSource(const wchar_t* pszNom, int nPropriete, const CAny& clValeur, CVM* pclVM,
+bool CExecContexteQB::bSetProprieteSource(const wchar_t* pszNom, int nPropriete, const CAny& clValeur, CVM* pclVM,
                                            CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
   CAssistanceQB cl(m_piContexte, pclVM);
   return m_piContexte->bSetProperty(pszNom, -1, nPropriete, &clValeur, pclErreur);
 }
 
-bool CExecContexteQB::vbGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
+bool CExecContexteQB::bGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
                                            CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
   CAssistanceQB cl(m_piContexte, pclVM);

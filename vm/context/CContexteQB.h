@@ -79,11 +79,11 @@ class CContexteQB {
   virtual void vLibereReference(CVM* /*pclVM*/) {}
   // A property of a data source (file, query, view, connection; property 0
   // the source itself), written / read; false with the error filled.
-  virtual bool vbSetProprieteSource(const wchar_t* /*pszNom*/, int /*nPropriete*/, const CAny& /*clValeur*/,
+  virtual bool bSetProprieteSource(const wchar_t* /*pszNom*/, int /*nPropriete*/, const CAny& /*clValeur*/,
                                     CVM* /*pclVM*/, CXError* /*pclErreur*/) {
     return false;
   }
-  virtual bool vbGetProprieteSource(const wchar_t* /*pszNom*/, int /*nPropriete*/, CAny& /*clValeur*/,
+  virtual bool bGetProprieteSource(const wchar_t* /*pszNom*/, int /*nPropriete*/, CAny& /*clValeur*/,
                                     CVM* /*pclVM*/, CXError* /*pclErreur*/) {
     return false;
   }
@@ -182,9 +182,9 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   void vAjouteReference() override { AjouteReference_PourMacro(); }
   void vLibereReference(CVM* pclVM) override { LibereReference_PourMacro(pclVM); }
   // Bracketed.
-  bool vbSetProprieteSource(const wchar_t* pszNom, int nPropriete, const CAny& clValeur, CVM* pclVM,
+  bool bSetProprieteSource(const wchar_t* pszNom, int nPropriete, const CAny& clValeur, CVM* pclVM,
                             CXError* pclErreur) override;
-  bool vbGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
+  bool bGetProprieteSource(const wchar_t* pszNom, int nPropriete, CAny& clValeur, CVM* pclVM,
                             CXError* pclErreur) override;
   bool vbSetValeurParametre(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny& clValeur,
                             CXError* pclErreur) override;

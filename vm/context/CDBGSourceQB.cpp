@@ -133,7 +133,7 @@ class CVisiteurDumpProprieteSourceQB final : public CVisiteurDumpPropriete {
  protected:
   int __veGetPropriete(CCommonProperty* pclPropriete, CAny& clValeur, CVM* pclVM, CXError& clErreur) override {
     if (!pclPropriete->vbCanReadElement(0) && !pclPropriete->vbCanWriteElement(0)) return 1;
-    return m_pclContexte->vbGetProprieteSource(m_pszSource, pclPropriete->nGetPropriete(), clValeur, pclVM, &clErreur)
+    return m_pclContexte->bGetProprieteSource(m_pszSource, pclPropriete->nGetPropriete(), clValeur, pclVM, &clErreur)
                ? 0
                : 1;
   }

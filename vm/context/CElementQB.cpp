@@ -53,7 +53,7 @@ bool CElementQB::_bLitPropriete(CAny& clValeur, CVM* pclVM, CXError* pclErreur) 
   CXError clErreur(&gstMyModuleInfo0);
   CXError* pcl = pclErreur != nullptr ? pclErreur : &clErreur;
   if (m_pclContexte != nullptr &&
-      m_pclContexte->vbGetProprieteSource(m_sNom.pszGet(), _nProprieteContexte(), clValeur, pclVM, pcl)) {
+      m_pclContexte->bGetProprieteSource(m_sNom.pszGet(), _nProprieteContexte(), clValeur, pclVM, pcl)) {
     return true;
   }
   if (pcl->nGetUserErrorCode() == 0) pcl->SetUserError(&gstMyModuleInfo0, ERR_VM_SOURCE_DONNEES, m_sNom.pszGet());
@@ -64,7 +64,7 @@ bool CElementQB::_bEcritPropriete(const CAny& clValeur, CVM* pclVM, CXError* pcl
   CXError clErreur(&gstMyModuleInfo0);
   CXError* pcl = pclErreur != nullptr ? pclErreur : &clErreur;
   if (m_pclContexte != nullptr &&
-      m_pclContexte->vbSetProprieteSource(m_sNom.pszGet(), _nProprieteContexte(), clValeur, pclVM, pcl)) {
+      m_pclContexte->bSetProprieteSource(m_sNom.pszGet(), _nProprieteContexte(), clValeur, pclVM, pcl)) {
     return true;
   }
   if (pcl->nGetUserErrorCode() == 0) pcl->SetUserError(&gstMyModuleInfo0, ERR_VM_SOURCE_DONNEES, m_sNom.pszGet());

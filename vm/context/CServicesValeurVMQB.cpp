@@ -46,8 +46,8 @@ bool CServicesValeurVM::s_bProprieteQB(bool bEcrit, u16 wType, void* pObjet, con
       CExecContexteQB* pclContexte = pclVM != nullptr ? pclVM->pclCreeContexteQB(pclErreur) : nullptr;
       if (pclContexte == nullptr) return false;
       const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
-      b = bEcrit ? pclContexte->vbSetProprieteSource(psz, nPropriete, clValeur, pclVM, pclErreur)
-                 : pclContexte->vbGetProprieteSource(psz, nPropriete, clValeur, pclVM, pclErreur);
+      b = bEcrit ? pclContexte->bSetProprieteSource(psz, nPropriete, clValeur, pclVM, pclErreur)
+                 : pclContexte->bGetProprieteSource(psz, nPropriete, clValeur, pclVM, pclErreur);
       if (!b) {
         // The engine's error stays; without one the source is named.
         if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {

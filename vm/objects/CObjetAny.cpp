@@ -14,6 +14,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/components/CObjetAccesseurDINO.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/components/IObjetDINO.h"
 #include "vm/objects/CFaceTableauVariant.h"
@@ -685,12 +686,26 @@ IObjetBase* CObjetAny::s_pclGetCollectionMembre(CAny& clValeur, CVM* pclVM, CXEr
     return nullptr;
   }
   IObjetBase* pi = nullptr;
+  bool bEchec = false;
   if (CObjetDINO* pclObjet = pclObjetNatif(pclVariant); pclObjet != nullptr) {
-    // The first accessor of the class: the member collection.
-    pi = pclObjet->vpiGetAccesseurIndice(0, pclVM, pclErreur);
+    // A new accessor object over the variant's language object and the
+    // first accessor of its class (the member collection).
+    CClasseDINOExec* pclClasse = pclObjet->vpclGetClasseDINO();
+    const STElementDINO* pst = pclClasse != nullptr ? pclClasse->pclGetAccesseurLangue(0, 0) : nullptr;
+    if (pst != nullptr) {
+      auto* pclAccesseur = new CObjetAccesseurDINO(pclObjet, pst);
+      if (pclAccesseur->bInitialise(pclVM, pclErreur)) {
+        pi = pclAccesseur->vpiGetObjetBase();
+      } else {
+        bEchec = true;
+      }
+      pclAccesseur->vRelease();
+    }
     pclObjet->vRelease();
   }
-  if (pi == nullptr) pi = pclVariant->vpiGetObjetBase();  // the variant is its own member collection
+  // Without a language object, or a class that declares no accessor, the
+  // variant is its own member collection.
+  if (pi == nullptr && !bEchec) pi = pclVariant->vpiGetObjetBase();
   pclVariant->vRelease();
   return pi;
 }

@@ -182,9 +182,11 @@ class CObjetAny final : public CObjetComposante, public IObjetCollectionModifiab
   static CGeneriqueObjet* s_pclGetSousElementNom(CAny& clValeur, const CNomStandard& clNom, CVM* pclVM,
                                                  CXError* pclErreur);
   // The member collection of a dynamic value (143, or an empty value made a
-  // variant): the collection accessor of the variant's class when the
-  // native-object layer gives one, else the variant's own collection; 2250
-  // for any other value.
+  // variant): the face of a new accessor object (CObjetAccesseurDINO) over
+  // the variant's language object and the first accessor of its class;
+  // the variant's own collection when no language object can be made or
+  // its class declares no accessor; null when the accessor gives no
+  // interface (its error filled); 2250 for any other value.
   static IObjetBase* s_pclGetCollectionMembre(CAny& clValeur, CVM* pclVM, CXError* pclErreur);
   // A new one-dimension dynamic array (kind 3) of nNombre dynamic values,
   // growth mode 1, count 1; null (error filled) when its storage cannot be

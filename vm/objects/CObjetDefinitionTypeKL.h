@@ -3,6 +3,8 @@
 // object of the machine's component.
 #pragma once
 
+#include "include/IObjetCollectionCle.h"
+#include "include/IObjetDefinitionType.h"
 #include "vm/objects/CObjetComposante.h"
 #include "vm/objects/CObjetDefinitionType.h"
 
@@ -12,7 +14,10 @@ class CVM;
 class ICombinaisonVM;
 class IEnumerationVM;
 
-class CObjetDefinitionTypeKL final : public CObjetDefinitionType, public CObjetComposante {
+class CObjetDefinitionTypeKL final : public CObjetDefinitionType,
+                                     public CObjetComposante,
+                                     public IObjetCollectionCle,
+                                     public IObjetDefinitionType {
  public:
   // The type's own object: no reference on the definition (the type keeps
   // the object and detaches it when it ends). A definition taken by a copy
@@ -41,16 +46,17 @@ class CObjetDefinitionTypeKL final : public CObjetDefinitionType, public CObjetC
   unsigned int veCompareGenerique(const CAny& clValeur, signed char& bEgal, CXError* pclErreur) override;
   // The external enumeration or combination of the definition, one
   // reference for the caller; null when the definition is none of these.
-  IEnumerationVM* vpiAlloueEnumeration();
-  ICombinaisonVM* vpiAlloueCombinaison();
-  // The keyed collection: nothing.
-  int vnGetNbElementCollectionCle() { return 0; }
-  IObjetBase* vpiGetElementCollectionCle(int) { return nullptr; }
-  IObjetBase* vpiGetElementCollectionCle(const wchar_t*) { return nullptr; }
-  bool vbRemplitCleElementCollectionCle(int, CAny&) { return false; }
+  IEnumerationVM* vpiAlloueEnumeration() override;
+  ICombinaisonVM* vpiAlloueCombinaison() override;
+  int vnGetVersionIObjetDefinitionType() override { return kVERSION_DEFINITION_TYPE; }
+  // The keyed collection: nothing in it.
+  int vnGetNbElementCollectionCle(CCtxInfo*, CXError*) override { return 0; }
+  IObjetBase* vpiGetElementCollectionCle(int, CCtxInfo*, CXError*) override { return nullptr; }
+  bool vbRemplitCleElementCollectionCle(int, CAny*, CCtxInfo*, CXError*) override { return false; }
+  IObjetBase* vpiGetElementCollectionCle(const CAny&, CCtxInfo*, CXError*) override { return nullptr; }
   IObjetBase* vpiPoseFiltreCle(const wchar_t*) { return nullptr; }
   int vnGetVersionIObjetCollectionCle() { return kVERSION_COLLECTION_CLE; }
-  int vnGetVersionIObjetDefinitionType() { return kVERSION_DEFINITION_TYPE; }
+  IObjetCollectionCle* vpiGetIObjetCollectionCle() override { return this; }
 
   // ---- Identity.
   int veGetFamille() override { return kFAMILLE; }

@@ -46,6 +46,7 @@ class CServicesValeurVM : public CServicesValeur {
   // ---- Associative arrays (62) and queues, stacks and lists (113)
   // (vm/arrays/CServicesValeurVMConteneurs.cpp).
   void* vpCreeAssociatif(const CBaseTypeStructure* pclDescription, CXError* pclErreur) override;
+  void* vpAlloueAssociatif(const CBaseTypeStructure* pclDescription, int n) override;
   const CBaseTypeStructure* vpclGetDescriptionAssociatif(void* pAssociatif) override;
   void* vpCreeConteneur(const CTypeCommun& clType, CVM* pclVM, CXError* pclErreur) override;
   int veValideAcces(u16 wType, void* pObjet, unsigned int nAcces, CVM* pclVM, CXError* pclErreur) override;

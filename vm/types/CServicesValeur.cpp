@@ -48,6 +48,7 @@ void* CServicesValeur::vpCreeProcedure(bool) { return nullptr; }
 CVJUnknown* CServicesValeur::vpclCreePolice() { return nullptr; }
 void CServicesValeur::vCopiePolice(CVJUnknown*, const CVJUnknown*) {}
 void* CServicesValeur::vpCreeAssociatif(const CBaseTypeStructure*, CXError*) { return nullptr; }
+void* CServicesValeur::vpAlloueAssociatif(const CBaseTypeStructure*, int) { return nullptr; }
 const CBaseTypeStructure* CServicesValeur::vpclGetDescriptionAssociatif(void*) { return nullptr; }
 void* CServicesValeur::vpCreeConteneur(const CTypeCommun&, CVM*, CXError*) { return nullptr; }
 void* CServicesValeur::vpCreeTableauAutomatique(const CTypeCommun&, const CListeAttributCommun*, CVM*, CXError*) {

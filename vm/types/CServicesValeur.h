@@ -95,6 +95,10 @@ class CServicesValeur {
   virtual void vCopiePolice(CVJUnknown* pclDestination, const CVJUnknown* pclSource);
   // An associative array of a description (62); the description of one.
   virtual void* vpCreeAssociatif(const CBaseTypeStructure* pclDescription, CXError* pclErreur);
+  // An associative array of a description allocated with the integer its
+  // home takes at allocation (-1: the description's default), one
+  // reference for the caller, not yet initialised; null without the home.
+  virtual void* vpAlloueAssociatif(const CBaseTypeStructure* pclDescription, int n);
   virtual const CBaseTypeStructure* vpclGetDescriptionAssociatif(void* pAssociatif);
   // A queue, stack or list for the container type (113).
   virtual void* vpCreeConteneur(const CTypeCommun& clType, CVM* pclVM, CXError* pclErreur);

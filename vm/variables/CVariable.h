@@ -272,6 +272,12 @@ class CVariable : public CObjetAvecProprieteStandard {
   // kept by the memory); otherwise null. Option 0x4 takes one more
   // reference for the caller.
   void* __pclGetTableau(unsigned int nOptions, CXError* pclErreur) const;
+  // An associative array variable (62): the memory receives a new
+  // associative array of the type's description, allocated with n (the
+  // array home's allocation integer, -1 the description's default), and
+  // it is returned (the memory's reference). An array the memory held is
+  // released first. Null for another type or without a description.
+  void* pclAlloueTableauAssociatif(int n);
   // The name of the data source of a query variable (20, 134) with no
   // property selected: true, the output set; otherwise false, untouched.
   bool GetNomSource(CXYString<wchar_t>& clNom);

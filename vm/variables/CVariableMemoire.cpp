@@ -364,6 +364,19 @@ void* CVariable::__pclGetTableau(unsigned int nOptions, CXError* pclErreur) cons
   return p;
 }
 
+void* CVariable::pclAlloueTableauAssociatif(int n) {
+  constexpr u16 kASSOCIATIF = 62;
+  if (m_clType.wGetTypeMasque() != kASSOCIATIF || m_pbyMemoire == nullptr) return nullptr;
+  void* p = gpclServicesValeur->vpAlloueAssociatif(m_clType.pclGetTypeStructure(), n);
+  if (p == nullptr) return nullptr;
+  // The array held before is let go: the memory holds one reference only.
+  if (void* pAncien = CMemoireKL::s_pLitPointeur(m_pbyMemoire); pAncien != nullptr) {
+    gpclServicesValeur->vLibereReference(kASSOCIATIF, pAncien, nullptr);
+  }
+  CMemoireKL::s_EcritPointeur(m_pbyMemoire, p);
+  return p;
+}
+
 // ---- Generic construction ----------------------------------------------------------------------------------
 
 int CVariableSpecial::veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) {

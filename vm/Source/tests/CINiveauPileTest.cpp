@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeClasses.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -20,6 +21,7 @@
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CObjetCombinaison.h"
@@ -246,6 +248,52 @@ TEST_F(CINiveauPileTest, AControlWritesTheValueItPushes) {
   m_cl.SetTypeSimple(138, false);
   EXPECT_FALSE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
   m_cl.SetTypeSimple(0, false);
+}
+
+// A machine whose native objects' default property is the integer the
+// test sets; it records the object and the type it was asked for.
+class CMachineProprieteDefaut final : public test::CFakeMachineContexte {
+ public:
+  bool bEmpileProprieteDefautDINO(CObjetDINO* pclObjet, CSLevel* pclNiveau, const CTypeCommun* pclType,
+                                  CXError*) override {
+    m_pclObjet = pclObjet;
+    m_wVoulu = pclType != nullptr ? pclType->wGetType() : 0;
+    if (!m_bReponse) return false;
+    pclNiveau->SetTypeSimple(8, false);
+    pclNiveau->Ecrit<u64>(0);
+    pclNiveau->Ecrit<i32>(m_n);
+    return true;
+  }
+  CObjetDINO* m_pclObjet = nullptr;
+  u16 m_wVoulu = 0;
+  bool m_bReponse = true;
+  i32 m_n = 0;
+};
+
+TEST_F(CINiveauPileTest, ANativeObjectWritesItsDefaultPropertyInTheItemsType) {
+  CMachineProprieteDefaut clVM;
+  clVM.m_n = 321;
+  auto* pclObjet = new CObjetDINO();
+  CINiveauPileQB cl(&clVM, &m_cl);
+  m_cl.SetTypeSimple(111, false);
+  m_cl.SetPointeur(pclObjet);
+  i32 n = 0;
+  ASSERT_TRUE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(n, 321);
+  EXPECT_EQ(clVM.m_pclObjet, pclObjet);
+  EXPECT_EQ(clVM.m_wVoulu, 8);
+  // A failed push writes nothing.
+  clVM.m_bReponse = false;
+  n = 5;
+  EXPECT_FALSE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(n, 5);
+  // A native-object slot without its object writes nothing either.
+  m_cl.SetPointeur(nullptr);
+  clVM.m_bReponse = true;
+  EXPECT_FALSE(cl.bEcritVersBuffer(&n, 8, 0, 4, &m_clErreur, nullptr));
+  EXPECT_EQ(n, 5);
+  m_cl.SetTypeSimple(0, false);
+  pclObjet->vRelease();
 }
 
 TEST_F(CINiveauPileTest, TheAnsiLevelOnlyPushes) {

@@ -5,6 +5,7 @@
 // designate nothing.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "vm/utilities/CNomStandardPile.h"
@@ -16,6 +17,7 @@
 #include "vm/Source/CSubString.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
@@ -110,6 +112,28 @@ TEST_F(CSubStringVueTest, AViewReadsAndWritesItsTarget) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_MEMBRE_SOUS_CHAINE));
   pclVue->vRelease();
   pclCible->vRelease();
+}
+
+TEST_F(CSubStringVueTest, AViewOnAn8BitStringVariableWritesTheWholeBack) {
+  alignas(8) unsigned char aby[sizeof(CXYString<char>)];
+  auto* ps = ::new (static_cast<void*>(aby)) CXYString<char>("ABCDE");
+  auto* pclVariable = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(19), aby, nullptr, nullptr);
+  struct STCas {
+    int nGenre, p1, p2;
+    const char* pszAttendu;
+  } tab[] = {{CSubString::AT, 8, -1, "ABCDExy"}, {CSubString::ON, 2, 0, "AxyBCDE"}, {CSubString::FROMTO, 2, 4, "AxyE"}};
+  for (const STCas& c : tab) {
+    *ps = CXYString<char>("ABCDE");
+    auto* pclVue = new CSubString(pclVariable, c.nGenre, c.p1, c.p2);
+    CSLevel cl;
+    Chaine(cl, L"xy");
+    ASSERT_TRUE(pclVue->vbAffecte(&cl, nullptr, &m_clErreur, 0)) << m_clErreur.nGetUserErrorCode();
+    EXPECT_STREQ(ps->pszGet(), c.pszAttendu) << c.nGenre;
+    cl.PurgeEtVide(nullptr);
+    pclVue->vRelease();
+  }
+  pclVariable->vRelease();
+  ps->~CXYString<char>();
 }
 
 TEST_F(CSubStringVueTest, ANumberIsReadAsAStringButNeverWrittenInPart) {

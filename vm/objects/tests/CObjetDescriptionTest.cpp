@@ -25,6 +25,8 @@
 #include "vm/code/CDelegue.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/objects/COperationReflexion.h"
+#include "include/IObjetCollectionCle.h"
+#include "include/IObjetDefinitionType.h"
 #include "vm/objects/CObjetDefinitionType.h"
 #include "vm/objects/CObjetDefinitionTypeKL.h"
 #include "vm/objects/ICDefinitionType.h"
@@ -82,12 +84,22 @@ TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOthe
   EXPECT_EQ(pcl->veCompareGenerique(clTexte, bEgal, &m_clErreur), 0u);
   EXPECT_EQ(bEgal, 1);
   EXPECT_EQ(pcl->vnGetVersionIObjetCollectionCle(), 4);
-  EXPECT_EQ(pcl->vnGetVersionIObjetDefinitionType(), 1);
-  EXPECT_EQ(pcl->vnGetNbElementCollectionCle(), 0);
   EXPECT_EQ(pcl->veGetFamille(), 5);
-  // Neither an enumeration nor a combination.
-  EXPECT_EQ(pcl->vpiAlloueEnumeration(), nullptr);
-  EXPECT_EQ(pcl->vpiAlloueCombinaison(), nullptr);
+  // Its keyed-collection face holds nothing.
+  IObjetCollectionCle* piCle = pcl->vpiGetIObjetCollectionCle();
+  ASSERT_NE(piCle, nullptr);
+  EXPECT_EQ(piCle->vnGetNbElementCollectionCle(nullptr, nullptr), 0);
+  EXPECT_EQ(piCle->vpiGetElementCollectionCle(0, nullptr, nullptr), nullptr);
+  EXPECT_EQ(piCle->vpiGetElementCollectionCle(clUn, nullptr, nullptr), nullptr);
+  CAny clCle;
+  EXPECT_FALSE(piCle->vbRemplitCleElementCollectionCle(0, &clCle, nullptr, nullptr));
+  // Its definition face (version 1): neither an enumeration nor a
+  // combination.
+  IObjetDefinitionType* piDefinition = pcl;
+  EXPECT_EQ(piDefinition->vnGetVersionIObjetDefinitionType(), IObjetDefinitionType::kVERSION);
+  EXPECT_EQ(piDefinition->vnGetVersionIObjetDefinitionType(), 1);
+  EXPECT_EQ(piDefinition->vpiAlloueEnumeration(), nullptr);
+  EXPECT_EQ(piDefinition->vpiAlloueCombinaison(), nullptr);
   // A copy holds the same definition (with its reference) and is equal.
   auto* pclCopie = static_cast<CObjetDefinitionTypeKL*>(CObjetDefinitionType::s_pclCreeObjet(nullptr, nullptr));
   EXPECT_STREQ(pclCopie->vpszGetNom(), L"");

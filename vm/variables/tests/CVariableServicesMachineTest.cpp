@@ -27,6 +27,7 @@
 #include "util/strings/STTabAny.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CKLFilePile.h"
+#include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/classes/CObjetClasse.h"
@@ -38,6 +39,8 @@
 #include "vm/objects/CFaceTableauVariant.h"
 #include "vm/objects/CObjetAny.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CAssociatifCommun.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
@@ -647,6 +650,32 @@ TEST_F(CVariableServicesMachineTest, TheMachineRunsTheConstructorOfAnInstance) {
   m_vm.bDepileNiveau(m_vm.nGetNbNiveaux() - nAvant);
   std::memset(m_aby, 0, sizeof m_aby);
   CKLClass::s_bLibereInstance(pclInstance, 0, nullptr);
+}
+
+TEST_F(CVariableServicesMachineTest, AnAssociativeVariableReceivesANewArrayOfItsDescription) {
+  auto* pd = new CAssociatifCommun();
+  pd->SetTypeElement(CTypeCommun(8));
+  pd->SetTypeCle(8);
+  CTypeCommun clType(62);
+  clType.SetTypeStructure(pd);  // the type holds the description's only reference
+  alignas(8) unsigned char aby[8] = {};
+  auto* pcl = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, clType, aby, nullptr, nullptr);
+  void* p = pcl->pclAlloueTableauAssociatif(-1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(aby), p);
+  // The array held is let go when another one takes its place: the
+  // allocation count of the fixture finds no leak.
+  void* p2 = pcl->pclAlloueTableauAssociatif(-1);
+  ASSERT_NE(p2, nullptr);
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(aby), p2);
+  static_cast<CObjetAssociatif*>(p2)->LibereReference(nullptr);
+  CMemoireKL::s_EcritPointeur(aby, nullptr);
+  pcl->vRelease();
+  // Another type of variable gets nothing.
+  alignas(8) unsigned char abyEntier[8] = {};
+  auto* pclEntier = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(8), abyEntier, nullptr, nullptr);
+  EXPECT_EQ(pclEntier->pclAlloueTableauAssociatif(-1), nullptr);
+  pclEntier->vRelease();
 }
 
 }  // namespace
