@@ -33,6 +33,7 @@ class IInterfaceCodeIHM {
   ~IInterfaceCodeIHM() = default;
 };
 struct _stMyModuleInfo;
+struct _stINFORESOURCE;
 
 // What the machine hands over to open one of its own windows: the names
 // (French first, English second), the resource that describes the windows
@@ -77,6 +78,10 @@ class IInterfaceObjetIHM {
   // The parent window of the next window, and the display notice (1 before
   // and after the exception window).
   virtual void vSetFenetreParente(void* /*hParent*/) {}
+  // For the next window the language opens: the engine context it uses,
+  // and the resource that describes it (when the machine hands one).
+  virtual void vSetContexteQBFenetre(IQBContextExtended* /*piContexte*/) {}
+  virtual void vSetRessourceFenetre(_stINFORESOURCE* /*pstRessource*/) {}
   virtual void vNotifieAffichage(int /*nCode*/) {}
   // The operation of the displayed machine window that the assertion window
   // calls with 0 when it is created.

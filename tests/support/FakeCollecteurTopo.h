@@ -1,5 +1,6 @@
 // A topology collector that records what it is told: the type, text and
-// context of each resource, the errors with their handled flag. Installed
+// context of each resource, the errors with their handled flag, the
+// components used (name and version). Installed
 // as the process's collector for a scope (CInstalleCollecteurTopo).
 #pragma once
 
@@ -20,6 +21,7 @@ class CFakeCollecteurTopo final : public ICollecteurTopo {
   };
   std::vector<STRessource> tabRessources;
   std::vector<std::pair<unsigned int, bool>> tabErreurs;  // user error, handled
+  std::vector<std::pair<std::wstring, std::wstring>> tabComposants;  // name, version
 
   void vAjouteRessource(IInfoCtxCollecteur* pi, int nType, const wchar_t* psz) override {
     tabRessources.push_back({pi, nType, psz != nullptr ? psz : L""});
@@ -32,7 +34,9 @@ class CFakeCollecteurTopo final : public ICollecteurTopo {
   u32 vdwVersion() override { return 2; }
   void vAjouteErreur(const CXError* pclErreur, bool bTraite) override;
   bool bGetServerURL(CXYString<wchar_t>*) override { return false; }
-  void vAjouteUtiliseComposant(IInfoCtxCollecteur*, const wchar_t*, const wchar_t*) override {}
+  void vAjouteUtiliseComposant(IInfoCtxCollecteur*, const wchar_t* pszNom, const wchar_t* pszVersion) override {
+    tabComposants.emplace_back(pszNom != nullptr ? pszNom : L"", pszVersion != nullptr ? pszVersion : L"");
+  }
   void vAjouteRessourceA(IInfoCtxCollecteur*, int, const char*) override {}
 };
 

@@ -192,7 +192,16 @@ CVM::~CVM() {
   m_nMarqueValide.store(kMARQUE_TERMINEE, std::memory_order_seq_cst);
   // 1.
   __CacheVideObjet();
-  if (m_bEtatInscrit != 0) s_RetireEtat(m_pclEtat);
+  // The attached objects: the report leaves the array of reports.
+  if (m_pclEtat != nullptr) {
+    __SupprimeEtat(m_pclEtat);
+    m_pclEtat->vRelease();
+    m_pclEtat = nullptr;
+  }
+  if (m_pclObjetOBJ != nullptr) m_pclObjetOBJ->vRelease();
+  m_pclObjetOBJ = nullptr;
+  if (m_pclAccesElement != nullptr) m_pclAccesElement->vRelease();
+  m_pclAccesElement = nullptr;
   // The hooks in front of the machine's calls.
   __LibereExtension();
   // 2. Out of every list that another thread could walk.

@@ -142,6 +142,8 @@ class CInfoTimer;
 class CInstanceClasse;
 class CInstanceElement;
 class CAccesElement;
+class CVisiteurElementAssocie;
+class CAccesObjetIHM;
 class CKLClass;
 class CKLCommunClass;
 class CNomStandard;
@@ -686,10 +688,48 @@ class CVM : public IVM,
   void OBJ_Ferme();
   void OBJ_Info(const wchar_t* pszTexte);
   void OBJ_Multitache(int nValeur);
-  // The process-wide array of attached reports (made on first use).
+  // The process-wide array of attached reports (every machine's attached
+  // report, in the order of attachment; made on first use), read and
+  // changed under ms_stSectionCritique.
   static void __AjouteEtat(IObjetAPCode* pclEtat);
   static void __SupprimeEtat(IObjetAPCode* pclEtat);
   static inline std::vector<IObjetAPCode*>* ms_pclTableauEtat = nullptr;
+
+  // ---- Windows, reports and separate programs attached to the machine
+  // (vmFenetre.cpp).
+  // Option bits of the common opening of a window.
+  static constexpr unsigned int kOUVRE_MODAL = 0x1;      // component function 1, else 11
+  static constexpr unsigned int kOUVRE_FILLE = 0x2;      // the parent window is given
+  static constexpr unsigned int kOUVRE_RESSOURCE = 0x4;  // the resource only when the names fail
+  static constexpr int kFONCTION_OUVRE_MODAL = 1;
+  static constexpr int kFONCTION_OUVRE = 11;
+  // The common opening of a window with the nNbParametre parameters that
+  // the caller pushed: 0 opened, 1 refused (execution refused or stopping;
+  // nothing called), 2 failed (user error 1319 naming the window). The
+  // stack ends at the height it had before the parameters; bits 4-5 of
+  // the machine's options end clear and its other options as they were.
+  int nOuvreFenetreInterne(const wchar_t* pszNom, const wchar_t* pszNomAlternatif, _stINFORESOURCE* pstRessource,
+                           unsigned int nOption, HWND__* hParent, int nNbParametre, IQBContextExtended* piContexte,
+                           CXError* pclErreur);
+  // Closes the attached window after stopping every descendant machine
+  // (mode 16, run flag clear): the user-interface component closes it.
+  // Nothing without a window. (A machine whose caller or parent handles an
+  // action that ends the treatment does this.)
+  void __FermeFenetreAssocie();
+  // The elements associated with the running object: the class instance
+  // of the current frame when it runs on one, else the element object's
+  // associated element (1 without an element object).
+  int __eParcourtElementAssocie(CVisiteurElementAssocie& clVisiteur);
+  // The access object of the attached window or report (none).
+  CAccesObjetIHM* pclGetAccesElement() const { return m_pclAccesElement; }
+  IObjetAPCode* piGetObjetOBJ() const { return m_pclObjetOBJ; }
+  IObjetAPCode* piGetEtat() const { return m_pclEtat; }
+  // The element instance of an attached object (one this machine made
+  // goes); the first word of the element information is cleared.
+  void __AttacheInstanceElement(CInstanceElement* pclInstance);
+  // The access object, the element object and the current and origin
+  // objects are forgotten, the element's end logged, the cache emptied.
+  void __DetacheObjet();
 
   // ---- Version-7 calls by name, of a window's procedures and of the host
   // action (InstructionVersion7.cpp).
@@ -1918,11 +1958,6 @@ class CVM : public IVM,
   // Sets the mode of the descendants (children of pclThread only when one is
   // given, every descendant of those); the machine keeps its own.
   void ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread);
-  // A machine whose caller or parent handles an action that ends the
-  // treatment: when a window is attached, every descendant stops (mode 16,
-  // run flag clear), then the user-interface component closes the window.
-  // True when a window is attached.
-  bool __bFermeFenetreAssocie();
   // Refuses execution, unless this is the project's machine.
   void InterditExecution();
   // Clears the pending call information and pops n slots.
@@ -2391,10 +2426,7 @@ class CVM : public IVM,
   static const wchar_t* __s_pszNomSourceIFrame(IObjetAPCode* piObjet);
   // The machine that runs a collection of procedures (read only).
   CVM* __pclGetVMCollection(const wchar_t* pszCollection, CThread* pclThread, signed char bGlobal);
-  // The table of open reports (every machine's attached report, in the
-  // order of attachment), read and changed under ms_stSectionCritique.
-  static void s_AjouteEtat(IObjetAPCode* piEtat);
-  static void s_RetireEtat(IObjetAPCode* piEtat);
+  // The number of attached reports (ms_pclTableauEtat).
   static int s_nGetNbEtat();
 
   // ---- Indirection and direct references (vmIndirection.cpp).
@@ -3359,6 +3391,7 @@ class CVM : public IVM,
   IObjetAPCode* m_pclFenetre = nullptr;     // the attached window, program and report
   IObjetAPCode* m_pclObjetOBJ = nullptr;
   IObjetAPCode* m_pclEtat = nullptr;
+  CAccesObjetIHM* m_pclAccesElement = nullptr;  // the attached window's or report's access object (one reference)
   u8 m_bOptionGlobale = 0;                  // copied from the global information
   CGestVar m_clGestVar;                     // the machine's own global variables
   std::atomic<i32> m_nNbUtilisateurGestVar{1};  // machines using m_clGestVar
@@ -3396,7 +3429,6 @@ class CVM : public IVM,
   u8 m_bRechercheFenetreAppelante = 0;        // guards the search of the running code's window in the caller
   u8 m_nMarqueAppelInterne = 0;                // the internal-call marker (kAPPEL_INTERNE_*)
   CExecContexteQB* m_pclContexteQBAppel = nullptr;  // the engine context SetQBContext named (one reference)
-  u8 m_bEtatInscrit = 0;                    // m_pclEtat is in the table of open reports
   // The cache of controls found by name: entries {name, object (one
   // reference), parent (not counted)}, several per name.
   struct STCacheObjet {
@@ -3405,7 +3437,6 @@ class CVM : public IVM,
     IObjetAPCode* piParent;
   };
   std::unordered_multimap<std::wstring, STCacheObjet> m_tabCacheObjet;  // by standard name
-  static inline std::vector<IObjetAPCode*> ms_tabEtat;  // the open reports (under ms_stSectionCritique)
   eTYPEVM m_eTypeVM;
 };
 

@@ -590,22 +590,9 @@ bool CVM::bChercheTypeElement(const wchar_t* pszNom, unsigned int* pnType, CXErr
   return b;
 }
 
-void CVM::s_AjouteEtat(IObjetAPCode* piEtat) {
-  if (piEtat == nullptr) return;
-  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
-  ms_tabEtat.push_back(piEtat);
-}
-
-void CVM::s_RetireEtat(IObjetAPCode* piEtat) {
-  if (piEtat == nullptr) return;
-  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
-  auto it = std::find(ms_tabEtat.rbegin(), ms_tabEtat.rend(), piEtat);
-  if (it != ms_tabEtat.rend()) ms_tabEtat.erase(std::next(it).base());
-}
-
 int CVM::s_nGetNbEtat() {
   std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
-  return static_cast<int>(ms_tabEtat.size());
+  return ms_pclTableauEtat != nullptr ? static_cast<int>(ms_pclTableauEtat->size()) : 0;
 }
 
 IObjetAPCode* CVM::__s_piChercheEtat(const wchar_t* pszNom) {
@@ -613,7 +600,8 @@ IObjetAPCode* CVM::__s_piChercheEtat(const wchar_t* pszNom) {
   // read under the machine list's lock, the report found held before it
   // is left.
   std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
-  for (auto it = ms_tabEtat.rbegin(); it != ms_tabEtat.rend(); ++it) {
+  if (ms_pclTableauEtat == nullptr) return nullptr;
+  for (auto it = ms_pclTableauEtat->rbegin(); it != ms_pclTableauEtat->rend(); ++it) {
     if (STR_nCompareW((*it)->vpszGetNom(), pszNom != nullptr ? pszNom : L"", 3) == 0) {
       (*it)->vAddRef();
       return *it;

@@ -691,7 +691,7 @@ void CVM::__GetActionErreurPile(STGetActionErreur* pstAction) {
     m_bRechercheActionEnCours = 0;
     // A choice that ends the treatment that took it closes the window of
     // this machine.
-    if ((pstAction->nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0) __bFermeFenetreAssocie();
+    if ((pstAction->nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0) __FermeFenetreAssocie();
   }
 }
 

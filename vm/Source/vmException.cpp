@@ -222,7 +222,7 @@ void CVM::__GetActionExceptionPile(STGetActionErreur* pstAction) {
     pclAppelante->__GetActionExceptionPile(pstAction);
     m_bRechercheActionEnCours = 0;
     // The caller ends its treatment: this machine's window goes with it.
-    if ((pstAction->nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0) __bFermeFenetreAssocie();
+    if ((pstAction->nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0) __FermeFenetreAssocie();
   }
 }
 
@@ -255,7 +255,7 @@ void CVM::__GetActionExceptionContexte(STGetActionErreur* pstAction) {
     m_pclVMParent->__GetActionExceptionContexte(pstAction);
     if ((pstAction->nAction & CActionErreur::kBIT_FIN_TRAITEMENT) != 0) {
       SetModeExecution(MODEEXEC_FERME, false);
-      __bFermeFenetreAssocie();
+      __FermeFenetreAssocie();
     }
   }
 }

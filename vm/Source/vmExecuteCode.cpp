@@ -102,6 +102,11 @@ void CVM::__PrendInfoProchainAppel(CInfoProchainAppel& clInfo) {
 
 void CVM::SetCallingObject(IObjetAPCode* piObjet) {
   m_clInfoProchainAppel.SetMot(CInfoProchainAppel::kMOT_OBJET_APPELANT, reinterpret_cast<std::uintptr_t>(piObjet));
+  // An executable of product 30 runs its code from the calling object.
+  constexpr int kPRODUIT_OBJET_APPELANT = 30;
+  if (gpclMainVM != nullptr && gpclMainVM->nGetCodeProduitReel() == kPRODUIT_OBJET_APPELANT) {
+    m_piObjetAPCodeOrigine = piObjet;
+  }
 }
 
 void CVM::SetQBContext(IQBContextExtended* piContexte) {

@@ -38,11 +38,8 @@ bool CVM::bExecuteCode_OBSOLETE(u64 a0, unsigned int a1, CXError* a2, int a3, si
 bool CVM::bExecuteProcedure_OBSOLETE(const wchar_t*, CXError*, int) { return false; }
 // 61
 // 63
-void CVM::OBJ_Utilise(const wchar_t*) {}
 // 64
-void CVM::OBJ_FinProgramme(signed char, const wchar_t*) {}
 // 65
-void CVM::SetFenetre(IFenPrincipale*) {}
 // 66
 // 68
 // 69
@@ -63,9 +60,7 @@ bool CVM::bOBJ_ExecuteFinSession() {
 // 71
 void CVM::CallBackLE(const wchar_t*) {}
 // 73
-int CVM::nOuvreFenetre(const wchar_t*, _stINFORESOURCE*, signed char, int, CXError* a4) { RemplitIndisponible(a4); return 0; }
 // 74
-int CVM::nOuvreFenetreFille(const wchar_t*, _stINFORESOURCE*, signed char, HWND__*, int, CXError* a5) { RemplitIndisponible(a5); return 0; }
 // 75
 int CVM::eGetMode() { return 0; }
 // 79
@@ -109,7 +104,14 @@ unsigned long CVM::dwRetourUtilisateur(HWND__*, unsigned int) {
   return 0;
 }
 // 108
-unsigned long CVM::dwGetInformationModeTest(unsigned int) { return 0; }
+// Only information 1 (whether the run is a test): bits 4 and 7 of the
+// main machine's launch mode (test), else its bit 9 (automatic test).
+unsigned long CVM::dwGetInformationModeTest(unsigned int nInformation) {
+  if (nInformation != 1 || gpclMainVM == nullptr) return 0;
+  const u32 nMode = gpclMainVM->m_nModeLancement;
+  if ((nMode & (0x10u | 0x80u)) != 0) return 1;
+  return (nMode >> 9) & 1u;
+}
 // 109
 // 110
 // 111
@@ -162,11 +164,22 @@ bool CVM::bEditeurTabulexInterdit() { return true; }
 // 153
 // 154
 // 155
-const wchar_t* CVM::pszGetNomApercu() { return nullptr; }
+// The preview window's information of the execution context: 0 its name,
+// 1 its style, 2 whether its buttons move.
+const wchar_t* CVM::pszGetNomApercu() {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return pcl != nullptr ? reinterpret_cast<const wchar_t*>(pcl->vuGetInfoFenetreApercu(0)) : nullptr;
+}
 // 156
-int CVM::nGetStyleApercu() { return 0; }
+int CVM::nGetStyleApercu() {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return pcl != nullptr ? static_cast<int>(pcl->vuGetInfoFenetreApercu(1)) : 0;
+}
 // 157
-bool CVM::bDeplacementBoutonApercu() { return false; }
+bool CVM::bDeplacementBoutonApercu() {
+  CContexteExecution* pcl = pclGetContexteExecution();
+  return pcl != nullptr && pcl->vuGetInfoFenetreApercu(2) != 0;
+}
 // 158
 // 159
 // 160
@@ -234,9 +247,7 @@ bool CVM::bTermineListeTest(IListeTestVM*, CXError*) { return true; }
 // 206
 // 207
 // 208
-bool CVM::bAttacheFenetre(IFenPrincipale*, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 209
-int CVM::nOuvreFenetreFilleEx(const wchar_t*, _stINFORESOURCE*, signed char, HWND__*, int, IQBContextExtended*, CXError* a6) { RemplitIndisponible(a6); return 0; }
 // 212
 ITestVM* CVM::piSetTestEnCours(ITest*) { return nullptr; }
 // 213
@@ -365,6 +376,17 @@ ITelemetrie* CVM::vpiGetTelemetrieEtat() { return nullptr; }
 // 314
 ITelemetrie* CVM::vpiGetTelemetrieRequete(const wchar_t*) { return nullptr; }
 // 315
-bool CVM::vbLoadBufferImage(const wchar_t*, CSimpleBuffer&, EFacteurDPIImage&, CXError* a3) { RemplitIndisponible(a3); return false; }
+// Through the main machine, in this machine's current language.
+bool CVM::vbLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer& clBuffer, EFacteurDPIImage& eFacteur,
+                            CXError* pclErreur) {
+  if (gpclMainVM == nullptr) {
+    RemplitIndisponible(pclErreur);
+    return false;
+  }
+  int nFacteur = static_cast<int>(eFacteur);
+  const bool b = gpclMainVM->bLoadBufferImage(pszNom, &clBuffer, &nFacteur, eGetLangueCourante(), this, pclErreur);
+  eFacteur = static_cast<EFacteurDPIImage>(nFacteur);
+  return b;
+}
 
 }  // namespace vj

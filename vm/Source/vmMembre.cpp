@@ -238,20 +238,6 @@ void CVM::__CacheVideObjet() {
 
 void CVM::VideCacheOBJ() { __CacheVideObjet(); }
 
-void CVM::SetObjetOBJ(IObjetAPCodeOBJ* pi) {
-  __CacheVideObjet();
-  m_pclObjetOBJ = pi;
-}
-
-void CVM::SetEtat(IObjetAPCodeETA* pi) {
-  __CacheVideObjet();
-  if (m_pclEtat == pi) return;
-  if (m_bEtatInscrit != 0) s_RetireEtat(m_pclEtat);
-  m_pclEtat = pi;
-  s_AjouteEtat(pi);
-  m_bEtatInscrit = pi != nullptr ? 1 : 0;
-}
-
 void CVM::s_VideCacheTraitement() {
   std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
   for (CVM* pclVM = ms_pclPremier; pclVM != nullptr; pclVM = pclVM->m_pclVMSuivante) {

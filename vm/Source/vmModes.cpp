@@ -57,12 +57,11 @@ void CVM::ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread) {
   }
 }
 
-bool CVM::__bFermeFenetreAssocie() {
-  if (m_pclFenetre == nullptr) return false;
+void CVM::__FermeFenetreAssocie() {
+  if (m_pclFenetre == nullptr) return;
   ChangeModeTouteFille(MODEEXEC_FERME, nullptr);
   // The window itself goes through the user-interface component.
   if (gpclMainVM != nullptr && gpclMainVM->m_piObjetIHM != nullptr) gpclMainVM->m_piObjetIHM->vFermeFenetre(m_pclFenetre);
-  return true;
 }
 
 void CVM::InterditExecution() {
@@ -172,7 +171,7 @@ void CVM::ChangeNationContexte(eLANGUE eLangue, CAlphabet* pclAlphabet) {
   bool bAlphabet = false;
   CContexteGlobalClient* pclGlobal = m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient
                                                                      : nullptr;
-  if (pclGlobal != nullptr && pclGlobal->nGetAlphabet() != 0) {
+  if (pclGlobal != nullptr && pclGlobal->bAlphabetChoisi()) {
     m_pclContexteNation->SetAlphabet(pclGlobal->nGetAlphabet(), 0);
     bAlphabet = true;
   }

@@ -3,6 +3,8 @@
 // reports, and the pending host action of the embedding interface.
 
 #include <algorithm>
+#include <iterator>
+#include <mutex>
 
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
@@ -60,17 +62,22 @@ void CVM::OBJ_Multitache(int nValeur) {
   if (nGetNbNiveaux() > nNiveau) DepileVersNiveau(nNiveau);
 }
 
-// The array is changed on the machine's thread only, as the reports are.
+// Other threads attach and detach their reports meanwhile: the array is
+// changed under the machine list's lock (the lookup of a report by name
+// reads it under the same lock).
 void CVM::__AjouteEtat(IObjetAPCode* pclEtat) {
   if (pclEtat == nullptr) return;
+  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
   if (ms_pclTableauEtat == nullptr) ms_pclTableauEtat = new std::vector<IObjetAPCode*>();
   ms_pclTableauEtat->push_back(pclEtat);
 }
 
 void CVM::__SupprimeEtat(IObjetAPCode* pclEtat) {
+  if (pclEtat == nullptr) return;
+  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
   if (ms_pclTableauEtat == nullptr) return;
-  auto it = std::find(ms_pclTableauEtat->begin(), ms_pclTableauEtat->end(), pclEtat);
-  if (it != ms_pclTableauEtat->end()) ms_pclTableauEtat->erase(it);
+  auto it = std::find(ms_pclTableauEtat->rbegin(), ms_pclTableauEtat->rend(), pclEtat);
+  if (it != ms_pclTableauEtat->rend()) ms_pclTableauEtat->erase(std::next(it).base());
 }
 
 }  // namespace vj

@@ -93,6 +93,17 @@ class CElementDescriptionMappingObjet {
   virtual bool vbMemeElementFichier(const std::wstring&) const { return false; }
 };
 
+// The side of a class of the language: the class (not owned).
+class CElementDescriptionMappingObjetClasse final : public CElementDescriptionMappingObjet {
+ public:
+  explicit CElementDescriptionMappingObjetClasse(const CKLClass* pclClasse) : m_pclClasse(pclClasse) {}
+  const CKLClass* pclGetClasse() const { return m_pclClasse; }
+  bool vbMemeElementClasse(const CKLClass* pcl) const override { return pcl == m_pclClasse; }
+
+ private:
+  const CKLClass* m_pclClasse;
+};
+
 // The data file side: the file's name.
 class CElementDescriptionMappingObjetFichier final : public CElementDescriptionMappingObjet {
  public:

@@ -227,7 +227,7 @@ int CObjetDINO::s_eSauveDumpDebogage(CDumpBuffer& cl, CObjetDINO* pcl) {
       CVM* pclVM = cl.pclGetVM();
       CExecContexteQB* pclContexte = pclVM != nullptr ? pclVM->pclGetContexteQB() : nullptr;
       if (pclContexte == nullptr ||
-          !pclContexte->bHListeRubriqueDebogueur(pcl->vpiGetObjetComposante(), nNombre, sListe, &cl.clGetErreur())) {
+          !pclContexte->bHListeRubriqueDebogueur(pcl, nNombre, sListe, &cl.clGetErreur())) {
         nNombre = 0;
         sListe.Set(L"");
       }

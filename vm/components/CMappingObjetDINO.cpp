@@ -89,28 +89,40 @@ CMembreMappingObjetDINO_SousElement::~CMembreMappingObjetDINO_SousElement() {
   if (m_pclPropriete != nullptr) m_pclPropriete->Release();
 }
 
-int CMembreMappingObjetDINO_SousElement::__eGetSousElement(CGeneriqueObjet* pclObjet,
-                                                           COperationMappingObjet& clOperation,
-                                                           CGeneriqueObjet*& pclSortie, int nMode) {
+namespace {
+
+// The named element of the object through the object's accessor interface
+// of that accessor record (sub-element or attribute), for reading (mode 3)
+// or writing (mode 2); one reference on the element given.
+int eGetElementAccesseur(const STElementDINO& clAccesseur, const CNomStandard& clNom, CGeneriqueObjet* pclObjet,
+                         COperationMappingObjet& clOperation, CGeneriqueObjet*& pclSortie, int nMode) {
   pclSortie = nullptr;
   STTenu<CObjetDINO> clObjet{pclObjetDINO(pclObjet, clOperation)};
-  if (clObjet.p == nullptr) return kECHEC;
+  if (clObjet.p == nullptr) return CMembreMappingObjet::kECHEC;
   STTenu<IObjetBase> clInterface{
-      clObjet.p->vpiGetAccesseurIndice(m_pclAccesseur->nIndice, clOperation.m_pclVM, clOperation.m_pclErreur)};
+      clObjet.p->vpiGetAccesseurIndice(clAccesseur.nIndice, clOperation.m_pclVM, clOperation.m_pclErreur)};
   IObjetSousElement* pi = clInterface.p != nullptr ? clInterface.p->vpiGetIObjetSousElement() : nullptr;
-  if (pi == nullptr) return kECHEC;
+  if (pi == nullptr) return CMembreMappingObjet::kECHEC;
   CXError clErreur(&gstMyModuleInfo0);
   CCtxInfo clCtx(clOperation.m_pclVM);
-  STTenu<IObjetBase> clElement{pi->vpiGetSousElement(_clNom(), nMode, &clCtx, &clErreur)};
+  STTenu<IObjetBase> clElement{pi->vpiGetSousElement(clNom, nMode, &clCtx, &clErreur)};
   if (clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE && clElement.p != nullptr) {
     pclSortie = CVM::s_pclGetCGeneriqueObjetPourIObjetBase(clElement.p);
-    return pclSortie != nullptr ? kFAIT : kECHEC;
+    return pclSortie != nullptr ? CMembreMappingObjet::kFAIT : CMembreMappingObjet::kECHEC;
   }
   if (clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_3) {
     if (clOperation.m_pclErreur != nullptr) clOperation.m_pclErreur->Copy(clErreur);
-    return kECHEC;
+    return CMembreMappingObjet::kECHEC;
   }
-  return kABSENT;
+  return CMembreMappingObjet::kABSENT;
+}
+
+}  // namespace
+
+int CMembreMappingObjetDINO_SousElement::__eGetSousElement(CGeneriqueObjet* pclObjet,
+                                                           COperationMappingObjet& clOperation,
+                                                           CGeneriqueObjet*& pclSortie, int nMode) {
+  return eGetElementAccesseur(*m_pclAccesseur, _clNom(), pclObjet, clOperation, pclSortie, nMode);
 }
 
 int CMembreMappingObjetDINO_SousElement::veEmpileSource(COperationMappingObjet& clOperation, CSLevel* pclNiveau) {
@@ -139,24 +151,29 @@ int CMembreMappingObjetDINO_SousElement::veAffecteDestination(COperationMappingO
 
 // ---- Attribute member ---------------------------------------------------------------------------------
 
+int CMembreMappingObjetDINO_Attribut::__eGetAttribut(CGeneriqueObjet* pclObjet, COperationMappingObjet& clOperation,
+                                                     CGeneriqueObjet*& pclSortie, int nMode) {
+  return eGetElementAccesseur(*m_pclAccesseur, _clNom(), pclObjet, clOperation, pclSortie, nMode);
+}
+
 int CMembreMappingObjetDINO_Attribut::veEmpileSource(COperationMappingObjet& clOperation, CSLevel* pclNiveau) {
-  STTenu<CObjetDINO> clObjet{pclObjetDINO(clOperation.m_pclSource, clOperation)};
-  if (clObjet.p == nullptr) return kECHEC;
-  STTenu<CGeneriqueObjet> clAttribut{clObjet.p->vpclGetAttribut(_clNom(), clOperation.m_pclVM, clOperation.m_pclErreur)};
-  if (clAttribut.p == nullptr) return kABSENT;
-  return clAttribut.p->vbEmpile(pclNiveau, clOperation.m_pclVM, clOperation.m_pclErreur, 0) ? kFAIT : kECHEC;
+  CGeneriqueObjet* pcl = nullptr;
+  const int e = __eGetAttribut(clOperation.m_pclSource, clOperation, pcl, kMODE_LECTURE);
+  STTenu<CGeneriqueObjet> clAttribut{pcl};
+  if (e != kFAIT) return e;
+  return pcl->vbEmpile(pclNiveau, clOperation.m_pclVM, clOperation.m_pclErreur, 0) ? kFAIT : kECHEC;
 }
 
 int CMembreMappingObjetDINO_Attribut::veAffecteDestination(COperationMappingObjet& clOperation,
                                                            CMembreMappingObjet& clSource) {
-  STTenu<CObjetDINO> clObjet{pclObjetDINO(clOperation.m_pclDestination, clOperation)};
-  if (clObjet.p == nullptr) return kECHEC;
-  STTenu<CGeneriqueObjet> clAttribut{clObjet.p->vpclGetAttribut(_clNom(), clOperation.m_pclVM, clOperation.m_pclErreur)};
-  if (clAttribut.p == nullptr) return kABSENT;
+  CGeneriqueObjet* pcl = nullptr;
+  const int eAttribut = __eGetAttribut(clOperation.m_pclDestination, clOperation, pcl, kMODE_ECRITURE);
+  STTenu<CGeneriqueObjet> clAttribut{pcl};
+  if (eAttribut != kFAIT) return eAttribut;
   STNiveauTemporaire clTemp(clOperation.m_pclVM);
   const int e = clSource.veEmpileSource(clOperation, &clTemp.cl);
   if (e != kFAIT) return e;
-  return clAttribut.p->vbAffecte(&clTemp.cl, clOperation.m_pclVM, clOperation.m_pclErreur, 0) ? kFAIT : kECHEC;
+  return pcl->vbAffecte(&clTemp.cl, clOperation.m_pclVM, clOperation.m_pclErreur, 0) ? kFAIT : kECHEC;
 }
 
 // ---- The native class's face --------------------------------------------------------------------------

@@ -97,6 +97,11 @@ class CMembreMappingObjetDINO_Attribut final : public CMembreMappingObjetDINO {
   int veAffecteDestination(COperationMappingObjet& clOperation, CMembreMappingObjet& clSource) override;
 
  private:
+  // The attribute of the object (one reference) through the kind-11
+  // accessor, as a sub-element is reached: kFAIT, kABSENT, kECHEC.
+  int __eGetAttribut(CGeneriqueObjet* pclObjet, COperationMappingObjet& clOperation, CGeneriqueObjet*& pclSortie,
+                     int nMode);
+
   const STElementDINO* m_pclAccesseur;
 };
 

@@ -40,11 +40,9 @@ bool CContexteGlobalClient::vbChangeNationGlobale(eLANGUE eLangue, bool& bChange
   return true;
 }
 
-bool CContexteGlobalClient::vbChangeAlphabet(int nAlphabet, int nSous, int* pnAncien, int* pnAncienSous, CXError*) {
-  if (pnAncien != nullptr) *pnAncien = m_nAlphabet;
-  if (pnAncienSous != nullptr) *pnAncienSous = m_nSousAlphabet;
-  m_nAlphabet = nAlphabet;
-  m_nSousAlphabet = nSous;
+bool CContexteGlobalClient::vbChangeAlphabet(int nCharset, unsigned int nLangue, int& nAncien,
+                                             unsigned int& nAncienLangue, CXError*) {
+  m_clAlphabet.Modifie(nCharset, nLangue, nAncien, nAncienLangue);
   return true;
 }
 

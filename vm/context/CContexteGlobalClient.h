@@ -28,17 +28,15 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
-
-#include "include/eLANGUE.h"
-#include "util/platform/VJTypes.h"
-#include "vm/utilities/CZList.h"
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "include/eLANGUE.h"
 #include "util/platform/VJTypes.h"
 #include "vm/context/IGestionComposantGlobal.h"
+#include "vm/types/CAlphabet.h"
+#include "vm/utilities/CZList.h"
 
 namespace vj {
 
@@ -66,8 +64,15 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   virtual ~CContexteGlobalClient();
 
   eLANGUE eGetLangueCourante() const { return m_eLangueCourante; }
-  int nGetAlphabet() const { return m_nAlphabet; }
-  void SetAlphabet(int nAlphabet) { m_nAlphabet = nAlphabet; }
+  // The global alphabet: its character set (127, none, at creation) and
+  // its language identifier (0 at creation).
+  int nGetAlphabet() const { return m_clAlphabet.nGetCharset(); }
+  int nGetSousAlphabet() const { return static_cast<int>(m_clAlphabet.nGetLangID()); }
+  const CAlphabet& clGetAlphabet() const { return m_clAlphabet; }
+  // Whether an alphabet was chosen (the character set is not 127).
+  bool bAlphabetChoisi() const { return m_clAlphabet.nGetCharset() != CAlphabet::kCHARSET_SANS; }
+  // The character set alone, the language identifier kept as it is.
+  void SetAlphabet(int nAlphabet) { m_clAlphabet = CAlphabet(nAlphabet, m_clAlphabet.nGetLangID()); }
   // The analysis settings: the two words whose OR gives a run's flags.
   u32 nGetAnalyse(int i) const { return m_tabAnalyse[i]; }
   void SetAnalyse(u32 n0, u32 n1) {
@@ -81,10 +86,11 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   // current one and it was changed before (the first call after creation
   // always reports a change); the language is stored. True.
   virtual bool vbChangeNationGlobale(eLANGUE eLangue, bool& bChange, CXError* pclErreur);
-  // Changes the alphabet and its sub-value, giving the old ones (each out
-  // pointer may be null); false refuses the change.
-  virtual bool vbChangeAlphabet(int nAlphabet, int nSous, int* pnAncien, int* pnAncienSous, CXError* pclErreur);
-  int nGetSousAlphabet() const { return m_nSousAlphabet; }
+  // Changes the global alphabet (CAlphabet::Modifie: an identifier without
+  // primary language becomes the one the character set implies), giving
+  // the previous character set and identifier. True.
+  virtual bool vbChangeAlphabet(int nCharset, unsigned int nLangue, int& nAncien, unsigned int& nAncienLangue,
+                                CXError* pclErreur);
   // Fields whose values are taken without their trailing spaces.
   virtual void vSetChampSansEspace(bool bSansEspace) { m_bChampSansEspace = bSansEspace; }
   bool bGetChampSansEspace() const { return m_bChampSansEspace; }
@@ -194,8 +200,7 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
 
   eLANGUE m_eLangueCourante = LANGUE_ANGLAIS;  // 2 at creation
   bool m_bLangueNonChangee = true;  // the global language was never set
-  int m_nAlphabet = 0;
-  int m_nSousAlphabet = 0;
+  CAlphabet m_clAlphabet;  // character set 127, language 0 at creation
   bool m_bChampSansEspace = false;
   u32 m_tabAnalyse[2] = {0, 0};
   std::mutex m_clMutexLog;

@@ -21,6 +21,7 @@ class CTString;
 class CDBGSourceQB;
 class CDumpBuffer;
 class CGeneriqueObjet;
+class CObjetDINO;
 class CRubrique;
 class ILibShop;
 class IQBManager;
@@ -297,9 +298,10 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
   // its values read when asked and not read before.
   void vRemplitRubrique(const wchar_t* pszFichier, CDBGSourceQB& clSource, bool bValeurs);
   // The same open and list, the displayed list and count without values;
-  // false when either fails. The second form lists a native record.
+  // false when either fails. The second form lists the items of a native
+  // record object's record (false without one).
   bool bHListeRubriqueDebogueur(const wchar_t* pszFichier, int& nNombre, CTString& strListe, CXError* pclErreur);
-  bool bHListeRubriqueDebogueur(void* pEnregistrementDINO, int& nNombre, CTString& strListe, CXError* pclErreur);
+  bool bHListeRubriqueDebogueur(CObjetDINO* pclEnregistrement, int& nNombre, CTString& strListe, CXError* pclErreur);
   // The whole context in a debug dump: a section holding the state section
   // (u32 flags of the reads that succeeded: bit 0 record number, 1 out, 2
   // found, 3 error number, 4 error text; u64 record number; u32 out; u32

@@ -12,6 +12,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CCommonProperty.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CRubrique.h"
@@ -280,11 +281,12 @@ bool CExecContexteQB::bHListeRubriqueDebogueur(const wchar_t* pszFichier, int& n
   return true;
 }
 
-bool CExecContexteQB::bHListeRubriqueDebogueur(void* pEnregistrementDINO, int& nNombre, CTString& strListe,
+bool CExecContexteQB::bHListeRubriqueDebogueur(CObjetDINO* pclEnregistrement, int& nNombre, CTString& strListe,
                                                CXError* pclErreur) {
-  if (m_piContexte == nullptr) return false;
+  void* pEnregistrement = pclEnregistrement != nullptr ? pclEnregistrement->vpiGetObjetComposante() : nullptr;
+  if (m_piContexte == nullptr || pEnregistrement == nullptr) return false;
   wchar_t* pszListe = nullptr;
-  if (!m_piContexte->bHListeRubriqueDino(&pszListe, pEnregistrementDINO,
+  if (!m_piContexte->bHListeRubriqueDino(&pszListe, pEnregistrement,
                                          IQBContextExtended::kLISTE_RUBRIQUE_DEBOGUEUR)) {
     LibereChaine(pszListe);
     return __bEchec(pclErreur);

@@ -19,8 +19,25 @@
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 #include "vm/startup/FormatLog.h"
+#include "vm/utilities/CGenBuffer.h"
 
 namespace vj {
+
+// ---- Record writers.
+
+int CLogExecCommun::__s_nConcatTimeCount(CGenBuffer& clRecord) {
+  clRecord.AddQWORD(formatlog::qwMaintenant());
+  return 0;
+}
+
+int CLogExecCommun::__s_nConcatPXSTR(CGenBuffer& clRecord, const wchar_t* pszTexte) {
+  formatlog::AjoutePX(clRecord, pszTexte);
+  return 0;
+}
+
+void CLogExecCommun::__s_ConcatXError(CGenBuffer& clRecord, const CXError& clErreur) {
+  formatlog::AjouteErreur(clRecord, clErreur, formatlog::kLONGUEUR_MAX);
+}
 
 // ---- Context keys and passwords.
 
@@ -254,7 +271,7 @@ void CLogAudit::Termine() {
   __RecalculeOptions();
 }
 
-void COpDemarreLog::vOperationComposantExterne(CContexteExecution* pclContexte) {
+void COpDemarreLog::vOperationComposant(CContexteExecution* pclContexte) {
   if (pclContexte == nullptr) return;
   // The record the component wrote when it loaded: its logical name, its
   // context's log identifier and key (the context's GUID and the project

@@ -40,6 +40,7 @@
 namespace vj {
 
 class CAppelComposante;
+class CGenBuffer;
 class CContexteExecution;
 class CContexteGlobalClient;
 class CThread;
@@ -61,6 +62,18 @@ class CLogExecCommun {
   // nTaille / 2 digest bytes, then a zero; the characters written.
   // REQUIRES: pszOut holds nTaille + 1 characters.
   static int HashStringToString(const wchar_t* pszTexte, char* pszOut, int nTaille);
+
+  // Record writers (the fields of FormatLog.h), each appending to the
+  // record being built:
+  // TIME: the time now in milliseconds (u64); 0.
+  static int __s_nConcatTimeCount(CGenBuffer& clRecord);
+  // PX: u16 byte count then the text in Windows-1252, at most 65,535
+  // bytes (null: an empty text); 0.
+  static int __s_nConcatPXSTR(CGenBuffer& clRecord, const wchar_t* pszTexte);
+  // The error block: u32 length of the block, u32 2, u32 N, then the N
+  // bytes of the error serialised and coded; an error that would not fit
+  // a record is written with N = 0.
+  static void __s_ConcatXError(CGenBuffer& clRecord, const CXError& clErreur);
 };
 
 class CLogAudit : public CCryptHomeMade {
@@ -158,7 +171,7 @@ class COpDemarreLog final : public CVisiteurOperationContexte {
   // pclCible: the one writer to write to (null: every active file).
   COpDemarreLog(CLogAudit& clLogAudit, CLogExecution* pclCible) : m_clLogAudit(clLogAudit), m_pclCible(pclCible) {}
   bool vbExecuteOperationVM() override { return false; }
-  void vOperationComposantExterne(CContexteExecution* pclContexte) override;
+  void vOperationComposant(CContexteExecution* pclContexte) override;
   int nGetNbComposants() const { return m_nComposants; }
 
  private:
@@ -177,11 +190,11 @@ class COpRazLog final : public CVisiteurOperationContexte {
   explicit COpRazLog(int nGenre) : m_nGenre(nGenre) {}
   bool vbExecuteOperationVM() override { return false; }
   void vOperationContextePrincipal(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
-  void vOperationComposantExterne(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  void vOperationComposant(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
   void vOperationComposantInterne(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
   void vOperationContexteExterne(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
   void vOperationContexteService(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
-  void vOperationContexteServeurQB(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  void vOperationDatabase(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
   int nGetNbContextes() const { return m_nContextes; }
 
  private:

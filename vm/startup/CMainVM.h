@@ -714,8 +714,8 @@ class CMainVM : public CIVMData,
   // declaration and dump; u32 count; a section per other thread), the
   // project's principal set, a section with the project's element-execution
   // object, the class manager and the project machine; then the global
-  // client context's frames (an empty section: it holds none), the project
-  // context's frames and an empty section }.
+  // client context's frames (its global components), the project context's
+  // frames and an empty section }.
   virtual int _eSauveDumpDebogageTrame(CDumpBuffer& clDump);
   // The contexts' part: every context visited (CVisiteurDumpDebogage: u32
   // tag, then a section with its declaration and its content), the shared
@@ -741,11 +741,20 @@ class CMainVM : public CIVMData,
   // DumpMemoire under the general section while several threads run; true
   // when the dump holds no error, else its error copied out.
   bool __bDumpMemoire(CDumpMemoire& clDump, CXError* pclErreur);
-  // A complete dump into the file the pattern names ("vmem"); a pattern
-  // beginning with "?" goes into the audit when it is active, else asks
-  // for the file (messages 6381, 6382). A dump asked while one is written
-  // answers true at once.
-  bool bDumpMemoire(const wchar_t* pszMotif, CVM* pclVM, CXError* pclErreur);
+  // A dump asked while one is written answers true at once; otherwise
+  // __bDumpMemoireInterne.
+  bool bDumpMemoire(const wchar_t* pszMotif, CContexteGlobalClient* pclClient, CVM* pclVM, CXError* pclErreur);
+  // The same with "?" for the application's global client context and the
+  // project's machine, the main error receiving the failure.
+  void DumpMemoireInteractif();
+  // A complete dump into the file the pattern names ("vmem"). A pattern
+  // beginning with "?": when the client's audit is active the dump goes
+  // into it (sub-kind 11) and message 6379 is shown; otherwise the file is
+  // asked for (messages 6381, 6382; cancelled: true, no selector: false),
+  // and once written message 6380 is shown with its path. The messages
+  // go through the user-interface component's information function.
+  bool __bDumpMemoireInterne(const wchar_t* pszMotif, CContexteGlobalClient* pclClient, CVM* pclVM,
+                             CXError* pclErreur);
   bool __bDumpMemoireFichier(CEmpreinteMemoire& clEmpreinte, CDumpMemoire::EModeDump eMode, const wchar_t* pszChemin,
                              CVM* pclVM, CXError* pclErreur);
   // The footprint of the blocks that exist now (emptied first); then the
@@ -911,6 +920,8 @@ class CMainVM : public CIVMData,
   // information, the libraries (the shop's notice), the user-interface
   // object (-1 refuses) and the report manager learn the new alphabet.
   bool vbChangeAlphabet(int nAlphabet, int nSous, int* pnAncien, int* pnAncienSous, CXError* pclErreur) override;
+  // The global context's own change, without the notices.
+  using CContexteGlobalClient::vbChangeAlphabet;
   // The global context's flag, then the report manager's.
   void vSetChampSansEspace(bool bSansEspace) override;
   void vForceCreationAutoFichierQB() override { CContexteExecution::ms_bForceCreationAutoFichierQB = true; }

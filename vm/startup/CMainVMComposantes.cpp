@@ -122,7 +122,7 @@ bool CMainVM::bInitOBJVolee() {
     pi->vSetContexteQB(pclQB->vpclGetContexteExec()->piGetIQBContextExtended());
   }
   if (m_pclInfoProjet != nullptr) pi->vProjetCharge();
-  if (nGetAlphabet() != 0 && pi->vnChangeAlphabet(nGetAlphabet(), nGetSousAlphabet()) == -1) return false;
+  if (bAlphabetChoisi() && pi->vnChangeAlphabet(nGetAlphabet(), nGetSousAlphabet()) == -1) return false;
   return true;
 }
 

@@ -150,7 +150,7 @@ bool CMainVM::bInitLibshop(const wchar_t* pszRepertoire, const void* pListe, std
   // The locale information of the process (the constructor made it) starts.
   if (m_pclInfoLocalePropre != nullptr) m_pclInfoLocalePropre->InitInfoLocale();
   if (!pclShop->bLoadMyself(0, pclErreur)) return false;
-  if (m_pclInfoLocalePropre != nullptr && nGetAlphabet() != 0) {
+  if (m_pclInfoLocalePropre != nullptr && bAlphabetChoisi()) {
     m_pclInfoLocalePropre->vSetCurrentLocale(nGetAlphabet(), static_cast<unsigned int>(nGetSousAlphabet()));
   }
   return true;

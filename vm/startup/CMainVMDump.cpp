@@ -4,6 +4,7 @@
 #include <string>
 
 #include "util/errors/CXError.h"
+#include "util/errors/MessageResources.h"
 #include "util/files/CMemoryStream.h"
 #include "util/files/CVJFile.h"
 #include "util/strings/CKLBIN.h"
@@ -56,7 +57,7 @@ class CVisiteurDumpMemoire final : public CVisiteurOperationContexte {
     if (pcl != nullptr) pcl->DumpMemoireContexte(m_clDump);  // the context's own memory
     m_pProprietaire = pcl;
   }
-  void vOperationComposantExterne(CContexteExecution* pcl) override {
+  void vOperationComposant(CContexteExecution* pcl) override {
     const wchar_t* pszNom = pcl != nullptr ? pcl->vpszGetNomLogiqueComplet() : nullptr;
     m_clDump.DeclareContexteExecution(pcl, CDumpMemoire::kZONE_COMPOSANTE, CDumpMemoire::kINFO_COMPOSANTE, pszNom, 0,
                                       pcl != nullptr ? pcl->vwGetLogID() : 0, m_pszCle);
@@ -126,8 +127,10 @@ int CMainVM::_eSauveDumpDebogageTrame(CDumpBuffer& clDump) {
     clDump.FinSection(nDeclarations);
   }
   if (e == 0) {
-    clDump.SectionVide();  // the global client context keeps no frame of its own
-    e = CContexteExecution::veSauveDumpDebogageTrame(clDump);
+    // The global client context's frames (its global components), then the
+    // project context's.
+    e = CContexteGlobalClient::_eSauveDumpDebogageTrame(clDump);
+    if (e == 0) e = CContexteExecution::veSauveDumpDebogageTrame(clDump);
     if (e == 0) clDump.SectionVide();
   }
   clDump.FinSection(nDebut);
@@ -147,16 +150,16 @@ class CVisiteurDumpDebogage final : public CVisiteurOperationContexte {
 
   void vOperationContextePrincipal(CContexteExecution* pcl) override {
     __Ecrit(kTAG_CONTEXTE_PRINCIPAL, pcl, pcl != nullptr ? pcl->pclGetGestPOO() : nullptr, [&] {
-      // An empty section, the global client context's contents (none of
-      // its own), the project context's, an empty section.
+      // An empty section, the global client context's contents (its global
+      // components), the project context's, an empty section.
       m_clDump.SectionVide();
-      m_clDump.SectionVide();
-      const int e = m_clMain.CContexteExecution::veSauveDumpDebogageContenu(m_clDump);
+      int e = m_clMain.CContexteGlobalClient::_eSauveDumpDebogageContenu(m_clDump);
+      if (e == 0) e = m_clMain.CContexteExecution::veSauveDumpDebogageContenu(m_clDump);
       if (e == 0) m_clDump.SectionVide();
       return e;
     });
   }
-  void vOperationComposantExterne(CContexteExecution* pcl) override { __Contexte(kTAG_COMPOSANTE_EXTERNE, pcl); }
+  void vOperationComposant(CContexteExecution* pcl) override { __Contexte(kTAG_COMPOSANTE_EXTERNE, pcl); }
   void vOperationComposantInterne(CContexteExecution* pcl) override { __Contexte(kTAG_COMPOSANTE_INTERNE, pcl); }
   void vOperationElement(CContexteElement* pcl) override {
     CVM* pclProjet = m_clMain.pclGetVMProjet();
@@ -376,27 +379,63 @@ bool CMainVM::__bDumpMemoireFichier(CEmpreinteMemoire& clEmpreinte, CDumpMemoire
   return bOk;
 }
 
-bool CMainVM::bDumpMemoire(const wchar_t* pszMotif, CVM* pclVM, CXError* pclErreur) {
+bool CMainVM::bDumpMemoire(const wchar_t* pszMotif, CContexteGlobalClient* pclClient, CVM* pclVM,
+                           CXError* pclErreur) {
   bool bAttendu = false;
   if (!m_bDumpMemoireEnCours.compare_exchange_strong(bAttendu, true)) return true;  // one dump at a time
-  bool bOk = true;
+  const bool bOk = __bDumpMemoireInterne(pszMotif, pclClient, pclVM, pclErreur);
+  m_bDumpMemoireEnCours = false;
+  return bOk;
+}
+
+void CMainVM::DumpMemoireInteractif() {
+  bDumpMemoire(L"?", this, pclGetVMProjet(), pclGetErreurPrincipale());
+}
+
+namespace {
+
+// A message of the machine's resources shown to the user through the
+// user-interface component's information function; without the text in the
+// resources, a short text of our own (the path, when given, in it).
+void AfficheMessageDump(CVM* pclVM, unsigned int nMessage, const wchar_t* pszDefaut, const wchar_t* pszChemin) {
+  if (pclVM == nullptr) return;
+  CXYString<wchar_t> strFormat;
+  std::wstring sTexte = pszDefaut;
+  if (DLLRES_bLoadString(&gstMyModuleInfo0, nMessage, &strFormat) && strFormat.pszGet() != nullptr &&
+      strFormat.pszGet()[0] != 0) {
+    sTexte = strFormat.pszGet();
+  }
+  if (pszChemin != nullptr) {
+    const std::size_t n = sTexte.find(L"%s");
+    if (n != std::wstring::npos) {
+      sTexte.replace(n, 2, pszChemin);
+    } else {
+      sTexte += L" ";
+      sTexte += pszChemin;
+    }
+  }
+  pclVM->OBJ_Info(sTexte.c_str());
+}
+
+}  // namespace
+
+bool CMainVM::__bDumpMemoireInterne(const wchar_t* pszMotif, CContexteGlobalClient* pclClient, CVM* pclVM,
+                                    CXError* pclErreur) {
   wchar_t sz[kLONGUEUR_NOM + 1];
-  if (pszMotif != nullptr && pszMotif[0] == L'?') {
-    CLogAudit* pclLog = pclGetLogAudit();
+  const bool bInteractif = pszMotif != nullptr && pszMotif[0] == L'?';
+  if (bInteractif) {
+    CLogAudit* pclLog = pclClient != nullptr ? pclClient->pclGetLogAudit() : nullptr;
     if (pclLog != nullptr && pclLog->pclGetAudit() != nullptr &&
         (pclLog->pclGetAudit()->m_nEtat & CLogExecution::kETAT_ACTIF) != 0) {
-      bOk = bDumpMemoireAudit(*pclLog, formatlog::kEVT_MEMOIRE, pclVM, pclErreur);
-      m_bDumpMemoireEnCours = false;
+      const bool bOk = bDumpMemoireAudit(*pclLog, formatlog::kEVT_MEMOIRE, pclVM, pclErreur);
+      if (bOk) AfficheMessageDump(pclVM, kMSG_DUMP_MEMOIRE_AUDIT, L"The memory dump was written to the audit.", nullptr);
       return bOk;
     }
     FormateNomFichierExtension(sz, nullptr, kEXTENSION_MEMOIRE);
     CXYString<wchar_t> strChemin(sz);
     const int e = vnSelecteurFichier(kMSG_DUMP_MEMOIRE_TITRE, kMSG_DUMP_MEMOIRE_FILTRE, strChemin, kEXTENSION_MEMOIRE,
                                      pclVM, pclErreur);
-    if (e != 0) {
-      m_bDumpMemoireEnCours = false;
-      return e == 1;  // cancelled: nothing to do
-    }
+    if (e != 0) return e == 1;  // cancelled: nothing to do
     const std::wstring sChoisi = strChemin.pszGet() != nullptr ? strChemin.pszGet() : L"";
     const std::size_t n = std::min(sChoisi.size(), kLONGUEUR_NOM);
     sChoisi.copy(sz, n);
@@ -405,8 +444,8 @@ bool CMainVM::bDumpMemoire(const wchar_t* pszMotif, CVM* pclVM, CXError* pclErre
     FormateNomFichierExtension(sz, pszMotif, kEXTENSION_MEMOIRE);
   }
   CEmpreinteMemoire clEmpreinte;
-  bOk = __bDumpMemoireFichier(clEmpreinte, CDumpMemoire::MODE_COMPLET, sz, pclVM, pclErreur);
-  m_bDumpMemoireEnCours = false;
+  const bool bOk = __bDumpMemoireFichier(clEmpreinte, CDumpMemoire::MODE_COMPLET, sz, pclVM, pclErreur);
+  if (bOk && bInteractif) AfficheMessageDump(pclVM, kMSG_DUMP_MEMOIRE_ECRIT, L"Memory dump written to %s.", sz);
   return bOk;
 }
 

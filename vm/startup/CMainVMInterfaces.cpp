@@ -113,8 +113,12 @@ bool CMainVM::vbRemplitErreur(CXError* pclErreur, int nNumero, int nType1, int n
 
 bool CMainVM::vbChangeAlphabet(int nAlphabet, int nSous, int* pnAncien, int* pnAncienSous, CXError* pclErreur) {
   int nAncien = 0;
-  int nAncienSous = 0;
-  if (!CContexteGlobalClient::vbChangeAlphabet(nAlphabet, nSous, &nAncien, &nAncienSous, pclErreur)) return false;
+  unsigned int nAncienLangue = 0;
+  if (!CContexteGlobalClient::vbChangeAlphabet(nAlphabet, static_cast<unsigned int>(nSous), nAncien, nAncienLangue,
+                                               pclErreur)) {
+    return false;
+  }
+  const int nAncienSous = static_cast<int>(nAncienLangue);
   if (pnAncien != nullptr) *pnAncien = nAncien;
   if (pnAncienSous != nullptr) *pnAncienSous = nAncienSous;
   if (nAncien == nAlphabet && nAncienSous == nSous) return true;

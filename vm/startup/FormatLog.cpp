@@ -317,21 +317,24 @@ u32 DebutEvenement(CGenBuffer& cl, u16 nLID, u16 nThread, u8 nSousType, u64 qwTe
 
 }  // namespace
 
-void EvenementErreur(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
-                     const CLocalisation* pclLocalisation, const CXError& clErreur, u32 nCode) {
-  CGenBuffer cl(256, 1);
-  const u32 nCorps = DebutEvenement(cl, nLID, nThread, nSousType, qwTemps, pclLocalisation);
+void AjouteErreur(CGenBuffer& cl, const CXError& clErreur, u32 nMax, u32 nReste) {
   CVJBufferMark clBuffer;
   clErreur.Serialise(clBuffer);
   clBuffer.ForceCode();
   u64 n = clBuffer.dwGetSize();
-  const u32 nFin = nSousType == kEVT_WARNING ? 0 : 4;
   // An error that would not fit the record is written empty.
-  if (n + 12 + nFin > nPlace(cl, 0)) n = 0;
+  if (n + 12 + nReste > nMax) n = 0;
   cl.AddDWORD(static_cast<u32>(12 + n));
   cl.AddDWORD(kBLOC_ERREUR);
   cl.AddDWORD(static_cast<u32>(n));
   if (n != 0) cl.AddBUFFER(clBuffer.pGetBuffer(), static_cast<unsigned long>(n));
+}
+
+void EvenementErreur(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
+                     const CLocalisation* pclLocalisation, const CXError& clErreur, u32 nCode) {
+  CGenBuffer cl(256, 1);
+  const u32 nCorps = DebutEvenement(cl, nLID, nThread, nSousType, qwTemps, pclLocalisation);
+  AjouteErreur(cl, clErreur, nPlace(cl, 0), nSousType == kEVT_WARNING ? 0 : 4);
   if (nSousType == kEVT_ERREUR) cl.AddDWORD(1);
   if (nSousType == kEVT_EXCEPTION) cl.AddDWORD(nCode);
   Termine(cl, nCorps, pclCle, clRecord);

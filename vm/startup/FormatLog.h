@@ -186,6 +186,9 @@ constexpr u8 kEVT_WARNING = 3, kEVT_ERREUR = 4, kEVT_EXCEPTION = 5;
 constexpr u32 kBLOC_ERREUR = 2;
 void EvenementErreur(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,
                      const CLocalisation* pclLocalisation, const CXError& clErreur, u32 nCode);
+// Appends the error block; N = 0 when the block would take more than nMax
+// bytes (with nReste bytes still to come after it).
+void AjouteErreur(CGenBuffer& clBuffer, const CXError& clErreur, u32 nMax, u32 nReste = 0);
 // Dump events (sub-kinds 10, 11, 12); the extra follows the record.
 constexpr u8 kEVT_DUMP = 10, kEVT_MEMOIRE = 11, kEVT_DIFFERENCE_MEMOIRE = 12;
 void EvenementDump(CKLBIN& clRecord, CCryptHomeMade* pclCle, u16 nLID, u16 nThread, u8 nSousType, u64 qwTemps,

@@ -180,7 +180,8 @@ TEST_F(vmInterface, OperationsNotBuiltYetFailAndSaySo) {
   CVMTenue vm(m_env.pclCreeProjet());
   IVM* pi = vm.pcl();
   _CXErrorModule0 clErreur;
-  EXPECT_EQ(pi->nOuvreFenetre(L"F", nullptr, 0, 0, &clErreur), 0);
+  // (Windows open through the user-interface component: vmFenetreTest.)
+  EXPECT_FALSE(pi->vbChargeToutComposantTKX(&clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_ACTION_PRODUIT);
   clErreur.RAZ();
   EXPECT_EQ(pi->piGetVariable(L"X", 0, &clErreur), nullptr);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "tests/support/FakeClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/Source/VMstack.h"
 
 namespace vj {
 namespace {
@@ -122,6 +124,34 @@ TEST_F(MappingDINO, AnAbsentSubElementFallsBackToTheProperty) {
   EXPECT_EQ(pclDossier->m_nRef, 1);
   pclDossier->vRelease();
   pclCopie->vRelease();
+}
+
+// An attribute member reaches its attribute through the object's interface
+// of the kind-11 accessor record, as a sub-element is reached: an object
+// that has no such interface fails (3).
+TEST_F(MappingDINO, AnAttributeIsReachedThroughTheKind11Accessor) {
+  const STElementDINO* pclAccesseur = m_tabClasse[2]->pclGetAccesseurTypeImplicite(11);
+  ASSERT_NE(pclAccesseur, nullptr);
+  auto* pclDossier = new CFakeObjetDINO(m_tabClasse[2]);
+  auto* pclMembre = new CMembreMappingObjetDINO_Attribut(L"Auteur", pclAccesseur);
+  COperationMappingObjet clOperation(nullptr, &m_clErreur, pclDossier, pclDossier);
+  CSLevel clNiveau;
+  EXPECT_EQ(pclMembre->veEmpileSource(clOperation, &clNiveau), CMembreMappingObjet::kECHEC);
+  EXPECT_EQ(pclDossier->m_tabJournal, (std::vector<std::wstring>{L"accesseur " + std::to_wstring(pclAccesseur->nIndice)}));
+  pclMembre->Release();
+  pclDossier->vRelease();
+}
+
+// The side of a language class stands for that class object only.
+TEST(MappingDescription, TheClassSideIsTheSameElementForItsClassOnly) {
+  const CKLClass* pclA = reinterpret_cast<const CKLClass*>(std::uintptr_t{0x1000});
+  const CKLClass* pclB = reinterpret_cast<const CKLClass*>(std::uintptr_t{0x2000});
+  const CElementDescriptionMappingObjetClasse cl(pclA);
+  EXPECT_TRUE(cl.vbMemeElementClasse(pclA));
+  EXPECT_FALSE(cl.vbMemeElementClasse(pclB));
+  EXPECT_FALSE(cl.vbMemeElementDINO(nullptr));
+  EXPECT_FALSE(cl.vbMemeElementFichier(L"CLIENT"));
+  EXPECT_EQ(cl.pclGetClasse(), pclA);
 }
 
 }  // namespace

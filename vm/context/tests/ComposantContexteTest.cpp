@@ -225,6 +225,28 @@ TEST(ContexteGlobalClient, TheFirstChangeOfLanguageIsReportedEvenForTheCurrentOn
   EXPECT_EQ(cl.eGetLangueCourante(), static_cast<eLANGUE>(3));
 }
 
+// The global alphabet starts without a character set (127) and language
+// 0; a change gives the previous pair back, and an identifier without a
+// primary language takes the one the character set implies.
+TEST(ContexteGlobalClient, TheGlobalAlphabetStartsAt127) {
+  CContexteGlobalClient cl;
+  EXPECT_EQ(cl.nGetAlphabet(), 127);
+  EXPECT_EQ(cl.nGetSousAlphabet(), 0);
+  EXPECT_FALSE(cl.bAlphabetChoisi());
+  int nAncien = -1;
+  unsigned int nAncienLangue = 7;
+  ASSERT_TRUE(cl.vbChangeAlphabet(161, 0x408, nAncien, nAncienLangue, nullptr));
+  EXPECT_EQ(nAncien, 127);
+  EXPECT_EQ(nAncienLangue, 0u);
+  EXPECT_EQ(cl.nGetAlphabet(), 161);
+  EXPECT_EQ(cl.nGetSousAlphabet(), 0x408);
+  EXPECT_TRUE(cl.bAlphabetChoisi());
+  ASSERT_TRUE(cl.vbChangeAlphabet(204, 0, nAncien, nAncienLangue, nullptr));
+  EXPECT_EQ(nAncien, 161);
+  EXPECT_EQ(nAncienLangue, 0x408u);
+  EXPECT_EQ(static_cast<unsigned int>(cl.nGetSousAlphabet()), CAlphabet::s_nLangIDComplet(204, 0));
+}
+
 TEST(ContexteGlobalClient, DefaultDateAndTime) {
   const struct {
     const wchar_t *pszDate, *pszHeure;

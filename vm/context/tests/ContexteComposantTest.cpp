@@ -11,6 +11,7 @@
 
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeCollecteurTopo.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/platform/WinUtf8.h"
@@ -27,6 +28,7 @@
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CThread.h"
 #include "vm/startup/FormatLog.h"
+#include "vm/Source/CVisiteurOperationContexte.h"
 
 namespace vj {
 namespace {
@@ -311,6 +313,43 @@ TEST_F(ChargementComposant, AnAutonomousComponentGetsItsOwnContextAndMachine) {
   ctx.LibereCommun();
   EXPECT_EQ(ctx.nGetNbEnsemblePropre(), 0);
   EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL(), 0);  // the file went back with the context
+}
+
+// The project's own context (no parent) tells the topology collector of
+// each component it loads, with the file's version; a context under
+// another does not. The component's context is visited as a component.
+TEST_F(ChargementComposant, TheProjectsContextTellsTheTopologyOfItsComponents) {
+  test::CEnvironnementVM env;
+  test::CFakeCollecteurTopo clCollecteur;
+  test::CInstalleCollecteurTopo clInstalle(&clCollecteur);
+  CContexteExecution ctx;
+  Declare(ctx, L"Auto", sEcrit("AUTO.VJL", 0));
+  _CXErrorModule0 e;
+  CEnsembleBase* p = nullptr;
+  ASSERT_EQ(ctx.eGetComposant(L"Auto", nullptr, 0, p, 0, nullptr, &e), 0) << e.pszGetUserMessage();
+  ASSERT_EQ(clCollecteur.tabComposants.size(), 1u);
+  EXPECT_EQ(clCollecteur.tabComposants[0].first, L"Auto");
+  EXPECT_EQ(clCollecteur.tabComposants[0].second, L"1.0");
+  // Found again: not told twice.
+  ASSERT_EQ(ctx.eGetComposant(L"Auto", nullptr, 0, p, 0, nullptr, &e), 0);
+  EXPECT_EQ(clCollecteur.tabComposants.size(), 1u);
+  struct CVisiteur final : CVisiteurOperationContexte {
+    std::vector<int> tab;  // 1 component, 2 internal component
+    bool vbExecuteOperationVM() override { return false; }
+    void vOperationComposant(CContexteExecution*) override { tab.push_back(1); }
+    void vOperationComposantInterne(CContexteExecution*) override { tab.push_back(2); }
+  } clVisiteur;
+  p->pclGetContexte()->vExecuteOperation(&clVisiteur);
+  EXPECT_EQ(clVisiteur.tab, std::vector<int>{1});
+  ctx.LibereCommun();
+  // Under a parent.
+  CContexteExecution ctxParent, ctxEnfant;
+  ctxEnfant.m_pclParent = &ctxParent;
+  Declare(ctxEnfant, L"Sous", sEcrit("SOUS.VJL", 0));
+  ASSERT_EQ(ctxEnfant.eGetComposant(L"Sous", nullptr, 0, p, 0, nullptr, &e), 0) << e.pszGetUserMessage();
+  EXPECT_EQ(clCollecteur.tabComposants.size(), 1u);
+  ctxEnfant.LibereCommun();
+  ctxEnfant.m_pclParent = nullptr;
 }
 
 TEST_F(ChargementComposant, ASharedComponentRunsInTheCallersContext) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeItemData.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -109,10 +110,15 @@ TEST_F(DebogueurQB, TheListsWithoutValuesAndTheirFailures) {
   EXPECT_EQ(n, 4);
   EXPECT_EQ(m_clNom.m_nLectures, 0);
   m_qb.m_sListeRubriquesDino = L"CHAMP\tA\tB\tC\t2";
-  int d = 0;
-  ASSERT_TRUE(m_pcl->bHListeRubriqueDebogueur(static_cast<void*>(&d), n, str, &clErreur));
+  // A native record object lists its record's items; without a record
+  // nothing is listed.
+  auto* pclEnregistrement = new test::CFakeObjetDINO(nullptr);
+  EXPECT_FALSE(m_pcl->bHListeRubriqueDebogueur(pclEnregistrement, n, str, &clErreur));
+  pclEnregistrement->m_bAvecComposante = true;
+  ASSERT_TRUE(m_pcl->bHListeRubriqueDebogueur(pclEnregistrement, n, str, &clErreur));
   EXPECT_EQ(std::wstring(str.pszGet()), L"CHAMP[1]\r\nCHAMP[2]");
   EXPECT_EQ(n, 2);
+  pclEnregistrement->vRelease();
   for (const wchar_t* psz : {L"bHOuvre", L"bHListeRubrique"}) {
     m_qb.m_sEchec = psz;
     EXPECT_FALSE(m_pcl->bHListeRubriqueDebogueur(L"CLIENT", n, str, &clErreur)) << psz;

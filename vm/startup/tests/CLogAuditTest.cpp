@@ -12,6 +12,7 @@
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/FormatLog.h"
+#include "vm/utilities/CGenBuffer.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 #include "tests/support/EnvironnementVM.h"
@@ -162,6 +163,32 @@ TEST_F(LogAudit, CallRecordsAreNumberedAndTimed) {
   EXPECT_EQ(static_cast<u16>(clThread.nGetLogID()), static_cast<u16>(r2[4] | r2[5] << 8));
   EXPECT_EQ(std::vector<u8>({3, 4, 0, 0, 0, 0, 2, 1, 0, 0, 0}), std::vector<u8>(tab[1].begin(), tab[1].begin() + 11));
   EXPECT_EQ(formatlog::kFIN, tab[3][0]);
+}
+
+// The record writers: TIME as 8 bytes, PX as its byte count then the
+// Windows-1252 bytes (empty for none), the error block's head.
+TEST(LogExecCommun, RecordWritersAppendTheirFields) {
+  CGenBuffer cl(64, 1);
+  EXPECT_EQ(CLogExecCommun::__s_nConcatPXSTR(cl, L"ab\u00e9"), 0);
+  EXPECT_EQ(CLogExecCommun::__s_nConcatPXSTR(cl, nullptr), 0);
+  ASSERT_EQ(cl.nGetUtilise(), 7u);
+  EXPECT_EQ(std::vector<u8>(cl.pGetData(), cl.pGetData() + 7), std::vector<u8>({3, 0, 'a', 'b', 0xE9, 0, 0}));
+  const u64 qwAvant = formatlog::qwMaintenant();
+  EXPECT_EQ(CLogExecCommun::__s_nConcatTimeCount(cl), 0);
+  ASSERT_EQ(cl.nGetUtilise(), 15u);
+  u64 qw = 0;
+  std::memcpy(&qw, cl.pGetData() + 7, 8);
+  EXPECT_GE(qw, qwAvant);
+  CXError clErreur(&gstMyModuleInfo0);
+  clErreur.SetUserError(&gstMyModuleInfo0, 1017, L"ELEMENT");
+  CLogExecCommun::__s_ConcatXError(cl, clErreur);
+  ASSERT_GE(cl.nGetUtilise(), 27u);
+  u32 an[3];
+  std::memcpy(an, cl.pGetData() + 15, 12);
+  EXPECT_EQ(an[0], cl.nGetUtilise() - 15);
+  EXPECT_EQ(an[1], 2u);
+  EXPECT_EQ(an[2], an[0] - 12);
+  EXPECT_GT(an[2], 0u);
 }
 
 TEST(LogExecCommun, KeysAndPasswords) {
@@ -344,7 +371,7 @@ TEST_F(LogAudit, ExternalComponentsWriteTheirLoadedRecordIntoTheNewFile) {
   test::CFakeContexteExecution clPrincipal(L"Projet");
   COpDemarreLog clVisiteur(cl, cl.pclGetLog());
   clVisiteur.vOperationContextePrincipal(&clPrincipal);   // not a component: nothing
-  clVisiteur.vOperationComposantExterne(&clComposant);
+  clVisiteur.vOperationComposant(&clComposant);
   clVisiteur.vOperationContexteService(&clComposant);     // passed by
   EXPECT_EQ(1, clVisiteur.nGetNbComposants());
   cl.Termine();
@@ -372,13 +399,13 @@ TEST_F(LogAudit, AComponentWithItsOwnManagerWritesIntoTheManagersFile) {
   clComposant.m_pclGestionnaire = &clGestionnaire;
   CComposantGere clSansGestionnaire(L"Libre");
   COpDemarreLog clVisiteur(cl, cl.pclGetLog());
-  clVisiteur.vOperationComposantExterne(&clComposant);
-  clVisiteur.vOperationComposantExterne(&clSansGestionnaire);
+  clVisiteur.vOperationComposant(&clComposant);
+  clVisiteur.vOperationComposant(&clSansGestionnaire);
   EXPECT_EQ(2, clVisiteur.nGetNbComposants());
   // A manager whose file does not run: nothing written, nothing counted.
   CContexteGlobalClient clEteint;
   clComposant.m_pclGestionnaire = &clEteint;
-  clVisiteur.vOperationComposantExterne(&clComposant);
+  clVisiteur.vOperationComposant(&clComposant);
   EXPECT_EQ(2, clVisiteur.nGetNbComposants());
   cl.Termine();
   clGestionnaire.clGetLogAudit().Termine();

@@ -77,6 +77,7 @@ TEST(MainVMTable, ThePrimaryTableGoesOnWithTheMachinesOwnOperationsInOrder) {
   using IS = IInfoProjet* (CMainVM::*)(const void*, CXError*);
   using CI = IComposant* (CMainVM::*)(const wchar_t*);
   using AE = int (CMainVM::*)(const CXError*);
+  using CA = bool (CMainVM::*)(int, int, int*, int*, CXError*);
   const struct {
     std::ptrdiff_t nSlot;
     int nAttendu;  // counted from the first slot of the continuation
@@ -100,7 +101,7 @@ TEST(MainVMTable, ThePrimaryTableGoesOnWithTheMachinesOwnOperationsInOrder) {
       {nSlot(&CMainVM::vbOperationContexteQB), 62},
       // The two destructors take 63 and 64.
       {nSlot(&CMainVM::vSetChampSansEspace), 65},
-      {nSlot(&CMainVM::vbChangeAlphabet), 68},
+      {nSlot(static_cast<CA>(&CMainVM::vbChangeAlphabet)), 68},
       {nSlot(&CMainVM::_vbExecuteFermetureProjet), 73},
       {nSlot(&CMainVM::vdwGetTypeElement), 78},
       {nSlot(&CMainVM::vbActiveLogFonction), 80},

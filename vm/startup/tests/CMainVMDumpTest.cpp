@@ -10,6 +10,7 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/CKLBIN.h"
+#include "vm/context/CEnsembleComposant.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/FormatDump.h"
@@ -101,6 +102,54 @@ TEST_F(MainVMDump, TheFramesWriteTheThreadsAndTheContextsEndWithZero) {
   (void)nContenu;
 }
 
+// The global client context's part of the frames follows the declarations:
+// its section lists each global component (u32 kind, a section with the
+// set's declaration and record), then u32 0; the main context's content
+// holds its section too, right after an empty one.
+TEST_F(MainVMDump, TheGlobalComponentsAreWrittenInTheFramesAndTheMainContent) {
+  CVJGUID clGUID;
+  reinterpret_cast<unsigned char*>(&clGUID.m_stGUID)[0] = 9;
+  auto* pclEnsemble = new CEnsembleComposantExterneAutonome(L"GLOBAL", clGUID, nullptr);
+  m_cl.AjouteComposantGlobal(pclEnsemble);
+  ASSERT_EQ(m_cl.nGetNbComposantGlobal(), 1);
+  CDumpBuffer clDump(nullptr);
+  ASSERT_EQ(m_cl.__eSauveDumpDebogage(clDump), 0);
+  clDump.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+  ASSERT_EQ(CVJBufferMark::s_nReadEntete(&clDump, kVERSION_CONTENU, kVERSION_CONTENU_COMPATIBLE, nullptr, nullptr), 0);
+  CVJBufferMark::s_ReadEndMark(&clDump, CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr));  // { 6 }
+  CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);  // the frames
+  CVJBufferMark::s_ReadEndMark(&clDump, CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr));  // declarations
+  const auto LitGlobaux = [&](u64 qwAttendu) {
+    const unsigned int nGlobal = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+    CVJBufferMark::s_ReadEndMark(&clDump, CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr));  // empty
+    u32 nType = 0;
+    clDump >> nType;
+    EXPECT_EQ(nType, static_cast<u32>(pclEnsemble->nGetType()));
+    const unsigned int nEnsemble = CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+    u64 qw = 0;
+    clDump >> qw;
+    EXPECT_EQ(qw, qwAttendu);
+    CVJBufferMark::s_ReadEndMark(&clDump, nEnsemble);
+    u32 nZero = 1;
+    clDump >> nZero;
+    EXPECT_EQ(nZero, 0u);
+    CVJBufferMark::s_ReadEndMark(&clDump, nGlobal);
+  };
+  LitGlobaux(static_cast<u64>(reinterpret_cast<std::uintptr_t>(pclEnsemble)));  // the set declared
+  // The project context's frames, an empty section, the end of the frames.
+  CVJBufferMark::s_ReadEndMark(&clDump, CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr));
+  CVJBufferMark::s_ReadEndMark(&clDump, CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr));
+  u32 nTag = 0;
+  clDump >> nTag;
+  ASSERT_EQ(nTag, kTAG_CONTEXTE_PRINCIPAL);
+  CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr);
+  u64 qwContexte = 0;
+  clDump >> qwContexte;
+  CVJBufferMark::s_ReadEndMark(&clDump, CVJBufferMark::s_dwReadBeginMark(&clDump, nullptr));  // empty
+  LitGlobaux(0);  // the set's context used: it has none
+}
+
 // A dump prepared at the moment of an error is the content of a later dump
 // of the machine that handles it; filling fails nothing else.
 TEST_F(MainVMDump, APreparedDumpIsTheContentOfTheHandlersDump) {
@@ -128,6 +177,24 @@ TEST_F(MainVMDump, AMemoryDumpFileIsTheTypedHeaderThenTheAuditForm) {
   struct stat st{};
   ASSERT_EQ(::stat((clDossier.sChemin() + "/essai.vmem").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A pattern names the file (extension "vmem" added, mode 0600); asked
+// interactively without a file selector (no machine here) and without an
+// active audit, nothing is written and the answer is false.
+TEST_F(MainVMDump, AMemoryDumpByPatternAndTheInteractiveOneWithoutSelector) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  ASSERT_TRUE(m_cl.bDumpMemoire((clDossier.wChemin() + L"/motif").c_str(), &m_cl, nullptr, &m_clErreur));
+  const std::vector<u8> tab = Lit(clDossier.sChemin() + "/motif.vmem");
+  ASSERT_GE(tab.size(), 27u);
+  EXPECT_EQ(nU32(tab.data() + 8), kTYPE_FICHIER_MEMOIRE);
+  CXError clErreur(&gstMyModuleInfo0);
+  EXPECT_FALSE(m_cl.__bDumpMemoireInterne(L"?", &m_cl, nullptr, &clErreur));
+  m_cl.DumpMemoireInteractif();  // nothing to choose with, nothing written
+  // A second dump is possible once one ended.
+  ASSERT_TRUE(m_cl.bDumpMemoire((clDossier.wChemin() + L"/second").c_str(), &m_cl, nullptr, &m_clErreur));
+  EXPECT_FALSE(Lit(clDossier.sChemin() + "/second.vmem").empty());
 }
 
 TEST_F(MainVMDump, TheFootprintOfADifferenceIsKept) {
