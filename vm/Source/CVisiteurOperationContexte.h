@@ -22,11 +22,11 @@ class CVM;
 class CVisiteurOperationContexte {
  public:
   virtual void vOperationContextePrincipal(CContexteExecution*) {}
-  virtual void vOperationComposantExterne(CContexteExecution*) {}
+  virtual void vOperationComposant(CContexteExecution*) {}
   virtual void vOperationComposantInterne(CContexteExecution*) {}
   virtual void vOperationContexteExterne(CContexteExecution*) {}
   virtual void vOperationContexteService(CContexteExecution*) {}
-  virtual void vOperationContexteServeurQB(CContexteExecution*) {}
+  virtual void vOperationDatabase(CContexteExecution*) {}
   // Whether the machines of a context are walked.
   virtual bool vbExecuteOperationVM() { return true; }
   virtual void vOperationVM(CVM*) {}

@@ -146,7 +146,7 @@ void CComposantExterneExec::vRemplitProjetInfo(u32 nInfo, CAny* pclValeur, bool 
 
 void CComposantExterneExec::vExecuteOperation(CVisiteurOperationContexte* pclVisiteur) {
   if (pclVisiteur == nullptr) return;
-  pclVisiteur->vOperationComposantExterne(this);
+  pclVisiteur->vOperationComposant(this);
   _ExecuteOperationVM(pclVisiteur);
   _nExecuteOperationSousElement(pclVisiteur);
 }

@@ -254,7 +254,7 @@ void CLogAudit::Termine() {
   __RecalculeOptions();
 }
 
-void COpDemarreLog::vOperationComposantExterne(CContexteExecution* pclContexte) {
+void COpDemarreLog::vOperationComposant(CContexteExecution* pclContexte) {
   if (pclContexte == nullptr) return;
   // The record the component wrote when it loaded: its logical name, its
   // context's log identifier and key (the context's GUID and the project

@@ -158,7 +158,7 @@ class COpDemarreLog final : public CVisiteurOperationContexte {
   // pclCible: the one writer to write to (null: every active file).
   COpDemarreLog(CLogAudit& clLogAudit, CLogExecution* pclCible) : m_clLogAudit(clLogAudit), m_pclCible(pclCible) {}
   bool vbExecuteOperationVM() override { return false; }
-  void vOperationComposantExterne(CContexteExecution* pclContexte) override;
+  void vOperationComposant(CContexteExecution* pclContexte) override;
   int nGetNbComposants() const { return m_nComposants; }
 
  private:
@@ -177,11 +177,11 @@ class COpRazLog final : public CVisiteurOperationContexte {
   explicit COpRazLog(int nGenre) : m_nGenre(nGenre) {}
   bool vbExecuteOperationVM() override { return false; }
   void vOperationContextePrincipal(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
-  void vOperationComposantExterne(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  void vOperationComposant(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
   void vOperationComposantInterne(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
   void vOperationContexteExterne(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
   void vOperationContexteService(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
-  void vOperationContexteServeurQB(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
+  void vOperationDatabase(CContexteExecution* pclContexte) override { __Raz(pclContexte); }
   int nGetNbContextes() const { return m_nContextes; }
 
  private:

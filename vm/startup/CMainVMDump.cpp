@@ -56,7 +56,7 @@ class CVisiteurDumpMemoire final : public CVisiteurOperationContexte {
     if (pcl != nullptr) pcl->DumpMemoireContexte(m_clDump);  // the context's own memory
     m_pProprietaire = pcl;
   }
-  void vOperationComposantExterne(CContexteExecution* pcl) override {
+  void vOperationComposant(CContexteExecution* pcl) override {
     const wchar_t* pszNom = pcl != nullptr ? pcl->vpszGetNomLogiqueComplet() : nullptr;
     m_clDump.DeclareContexteExecution(pcl, CDumpMemoire::kZONE_COMPOSANTE, CDumpMemoire::kINFO_COMPOSANTE, pszNom, 0,
                                       pcl != nullptr ? pcl->vwGetLogID() : 0, m_pszCle);
@@ -156,7 +156,7 @@ class CVisiteurDumpDebogage final : public CVisiteurOperationContexte {
       return e;
     });
   }
-  void vOperationComposantExterne(CContexteExecution* pcl) override { __Contexte(kTAG_COMPOSANTE_EXTERNE, pcl); }
+  void vOperationComposant(CContexteExecution* pcl) override { __Contexte(kTAG_COMPOSANTE_EXTERNE, pcl); }
   void vOperationComposantInterne(CContexteExecution* pcl) override { __Contexte(kTAG_COMPOSANTE_INTERNE, pcl); }
   void vOperationElement(CContexteElement* pcl) override {
     CVM* pclProjet = m_clMain.pclGetVMProjet();

@@ -344,7 +344,7 @@ TEST_F(LogAudit, ExternalComponentsWriteTheirLoadedRecordIntoTheNewFile) {
   test::CFakeContexteExecution clPrincipal(L"Projet");
   COpDemarreLog clVisiteur(cl, cl.pclGetLog());
   clVisiteur.vOperationContextePrincipal(&clPrincipal);   // not a component: nothing
-  clVisiteur.vOperationComposantExterne(&clComposant);
+  clVisiteur.vOperationComposant(&clComposant);
   clVisiteur.vOperationContexteService(&clComposant);     // passed by
   EXPECT_EQ(1, clVisiteur.nGetNbComposants());
   cl.Termine();
@@ -372,13 +372,13 @@ TEST_F(LogAudit, AComponentWithItsOwnManagerWritesIntoTheManagersFile) {
   clComposant.m_pclGestionnaire = &clGestionnaire;
   CComposantGere clSansGestionnaire(L"Libre");
   COpDemarreLog clVisiteur(cl, cl.pclGetLog());
-  clVisiteur.vOperationComposantExterne(&clComposant);
-  clVisiteur.vOperationComposantExterne(&clSansGestionnaire);
+  clVisiteur.vOperationComposant(&clComposant);
+  clVisiteur.vOperationComposant(&clSansGestionnaire);
   EXPECT_EQ(2, clVisiteur.nGetNbComposants());
   // A manager whose file does not run: nothing written, nothing counted.
   CContexteGlobalClient clEteint;
   clComposant.m_pclGestionnaire = &clEteint;
-  clVisiteur.vOperationComposantExterne(&clComposant);
+  clVisiteur.vOperationComposant(&clComposant);
   EXPECT_EQ(2, clVisiteur.nGetNbComposants());
   cl.Termine();
   clGestionnaire.clGetLogAudit().Termine();
