@@ -41,6 +41,10 @@ class CFakeComposanteVM final : public CComposanteVM {
         case STArgumentStub::ELEMENT:
           st.tabArgument.push_back("&" + std::to_string(a.nParametre));
           break;
+        case STArgumentStub::VALEUR_OCTET:
+          st.tabArgument.push_back(
+              a.pElement != nullptr ? "b" + std::to_string(*static_cast<const signed char*>(a.pElement)) : "?");
+          break;
       }
     }
     m_tabAppels.push_back(st);

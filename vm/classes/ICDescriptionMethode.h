@@ -23,6 +23,13 @@ class ICDescriptionMethode {
   // that declares it (no reference added; null when none), for reflection.
   virtual const wchar_t* vpszGetNom() { return nullptr; }
   virtual CObjetDefinitionType* vpclGetDefinitionDeclaration() { return nullptr; }
+  // What reflection tells of the method: inherited from a base type, its
+  // family, global (of the class, not of an instance), virtual. A
+  // description that does not know answers false or 0.
+  virtual bool vbHerite() { return false; }
+  virtual int vnGetFamilleElement() { return 0; }
+  virtual bool vbGlobal() { return false; }
+  virtual bool vbVirtuel() { return false; }
 
  protected:
   ~ICDescriptionMethode() = default;

@@ -22,7 +22,7 @@ constexpr STReponse kREPONSES[] = {
 };
 
 const char kAIDE_VIDE[] = "";
-const char* const gtabAide[8] = {kAIDE_VIDE, kAIDE_VIDE, kAIDE_VIDE, nullptr, nullptr, nullptr, nullptr, nullptr};
+const char* const __gpszTabAide0[8] = {kAIDE_VIDE, kAIDE_VIDE, kAIDE_VIDE, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 template <typename T>
 void* Adresse(const T* p) {
@@ -33,7 +33,7 @@ void* Adresse(const T* p) {
 
 void* InfoComposanteVM(unsigned int nCode, int nIndice) {
   if (nCode == 4 || nCode == 39) {
-    return nIndice >= 0 && nIndice < 8 ? const_cast<char*>(gtabAide[nIndice]) : nullptr;
+    return nIndice >= 0 && nIndice < 8 ? const_cast<char*>(__gpszTabAide0[nIndice]) : nullptr;
   }
   for (const STReponse& st : kREPONSES) {
     if (st.nCode == nCode) return reinterpret_cast<void*>(st.nValeur);

@@ -9,8 +9,15 @@
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CSectionCritiqueDINO.h"
 #include "vm/objects/CObjetAPI.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/code/CObjetProcedure.h"
 #include "vm/objects/CObjetAny.h"
 #include "vm/objects/CObjetCadre.h"
+#include "vm/objects/CObjetDefinitionTypeKL.h"
+#include "vm/objects/CObjetDescription.h"
+#include "vm/objects/CObjetDescriptionTacheParallele.h"
+#include "vm/objects/ICDefinitionType.h"
 #include "vm/startup/CObjetSignal.h"
 #include "vm/startup/CObjetTacheParallele.h"
 #include "vm/startup/CParallelTask.h"
@@ -271,6 +278,290 @@ const STStubsProprieteVM gtabProprieteVariant[] = {
 };
 void* const gtabAccesseurVariant[] = {P(&KLL_CObjetAny_A_Membre), P(&KLL_CObjetAny_A_MembreParNom)};
 
+
+// ---- The reflection descriptions (classes 5, 7 and 8) and the type
+// definition (class 6).
+int RetourNom(CCtxInfo* c, CXYString<wchar_t> str) {
+  CStubsClassesVM::ms_pfnRetourMethode(c, &str, 121);
+  return 0;
+}
+int RetourBooleen(CCtxInfo* c, bool b) {
+  Retour<u32>(c, b ? 1u : 0u, 1);
+  return 0;
+}
+int RetourObjet(CCtxInfo* c, IObjetComposante* pi) {
+  Retour<IObjetComposante*>(c, pi, 111);
+  return 0;
+}
+IObjetComposante* FaceDefinition(CObjetDefinitionType* pcl) {
+  return pcl != nullptr ? pcl->vpiGetObjetComposante() : nullptr;
+}
+
+// The stubs that every description class has, over its class T.
+#define VJ_STUBS_DESCRIPTION(T)                                                                    \
+  T* T##_(void* p) { return static_cast<T*>(p); }                                                  \
+  void* KLL_##T##_C_0(void**, CCtxInfo* c, CXError* e) {                                           \
+    T* pcl = T::s_pclCreeObjet(c, e);                                                              \
+    return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;                         \
+  }                                                                                                \
+  void KLL_##T##_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {                   \
+    T##_(pDestination)->CopieObjet(c, e, T##_(pSource));                                           \
+  }                                                                                                \
+  void KLL_##T##_RAZ(void* p, CCtxInfo* c, CXError* e) { T##_(p)->RAZObjet(c, e); }                \
+  int KLL_##T##_G_Nom(void* p, CCtxInfo* c, CXError* e) { return RetourNom(c, T##_(p)->GetNom(c, e)); } \
+  int KLL_##T##_G_Herite(void* p, CCtxInfo* c, CXError*) { return RetourBooleen(c, T##_(p)->bHerite()); } \
+  int KLL_##T##_G_Famille(void* p, CCtxInfo* c, CXError*) {                                        \
+    Retour<i32>(c, T##_(p)->nGetFamille(), 8);                                                     \
+    return 0;                                                                                      \
+  }                                                                                                \
+  int KLL_##T##_G_Global(void* p, CCtxInfo* c, CXError*) { return RetourBooleen(c, T##_(p)->bGlobal()); } \
+  int KLL_##T##_G_Declaration(void* p, CCtxInfo* c, CXError* e) {                                  \
+    return RetourObjet(c, FaceDefinition(T##_(p)->GetObjetDeclaration(c, e)));                     \
+  }
+VJ_STUBS_DESCRIPTION(CObjetDescriptionProcedure)
+VJ_STUBS_DESCRIPTION(CObjetDescriptionVariable)
+VJ_STUBS_DESCRIPTION(CObjetDescriptionPropriete)
+#undef VJ_STUBS_DESCRIPTION
+
+int KLL_CObjetDescriptionProcedure_G_Virtuel(void* p, CCtxInfo* c, CXError*) {
+  return RetourBooleen(c, CObjetDescriptionProcedure_(p)->bVirtuel());
+}
+int KLL_CObjetDescriptionPropriete_G_Virtuel(void* p, CCtxInfo* c, CXError*) {
+  return RetourBooleen(c, CObjetDescriptionPropriete_(p)->bVirtuel());
+}
+int KLL_CObjetDescriptionVariable_G_Definition(void* p, CCtxInfo* c, CXError* e) {
+  return RetourObjet(c, FaceDefinition(CObjetDescriptionVariable_(p)->GetObjetDefinition(c, e)));
+}
+int KLL_CObjetDescriptionVariable_G_Masque(void* p, CCtxInfo* c, CXError*) {
+  return RetourBooleen(c, CObjetDescriptionVariable_(p)->bMasque());
+}
+int KLL_CObjetDescriptionPropriete_G_Definition(void* p, CCtxInfo* c, CXError* e) {
+  return RetourObjet(c, FaceDefinition(CObjetDescriptionPropriete_(p)->GetObjetDefinition(c, e)));
+}
+int KLL_CObjetDescriptionPropriete_G_Lecture(void* p, CCtxInfo* c, CXError*) {
+  return RetourBooleen(c, CObjetDescriptionPropriete_(p)->bLecture());
+}
+int KLL_CObjetDescriptionPropriete_G_Ecriture(void* p, CCtxInfo* c, CXError*) {
+  return RetourBooleen(c, CObjetDescriptionPropriete_(p)->bEcriture());
+}
+
+const STStubsProprieteVM gtabProprieteProcedure[] = {
+    {P(&KLL_CObjetDescriptionProcedure_G_Nom), nullptr},     {P(&KLL_CObjetDescriptionProcedure_G_Herite), nullptr},
+    {P(&KLL_CObjetDescriptionProcedure_G_Famille), nullptr}, {P(&KLL_CObjetDescriptionProcedure_G_Global), nullptr},
+    {P(&KLL_CObjetDescriptionProcedure_G_Virtuel), nullptr}, {P(&KLL_CObjetDescriptionProcedure_G_Declaration), nullptr},
+};
+const STStubsProprieteVM gtabProprieteVariable[] = {
+    {P(&KLL_CObjetDescriptionVariable_G_Nom), nullptr},     {P(&KLL_CObjetDescriptionVariable_G_Definition), nullptr},
+    {P(&KLL_CObjetDescriptionVariable_G_Herite), nullptr},  {P(&KLL_CObjetDescriptionVariable_G_Famille), nullptr},
+    {P(&KLL_CObjetDescriptionVariable_G_Global), nullptr},  {P(&KLL_CObjetDescriptionVariable_G_Declaration), nullptr},
+    {P(&KLL_CObjetDescriptionVariable_G_Masque), nullptr},
+};
+const STStubsProprieteVM gtabProprietePropriete[] = {
+    {P(&KLL_CObjetDescriptionPropriete_G_Nom), nullptr},      {P(&KLL_CObjetDescriptionPropriete_G_Definition), nullptr},
+    {P(&KLL_CObjetDescriptionPropriete_G_Herite), nullptr},   {P(&KLL_CObjetDescriptionPropriete_G_Famille), nullptr},
+    {P(&KLL_CObjetDescriptionPropriete_G_Lecture), nullptr},  {P(&KLL_CObjetDescriptionPropriete_G_Ecriture), nullptr},
+    {P(&KLL_CObjetDescriptionPropriete_G_Global), nullptr},   {P(&KLL_CObjetDescriptionPropriete_G_Declaration), nullptr},
+    {P(&KLL_CObjetDescriptionPropriete_G_Virtuel), nullptr},
+};
+
+// The type definition: its object's C object is the definition object.
+CObjetDefinitionType* Definition(void* p) { return static_cast<CObjetDefinitionType*>(p); }
+void* KLL_CObjetDefinitionType_C_0(void**, CCtxInfo* c, CXError* e) {
+  return FaceDefinition(CObjetDefinitionType::s_pclCreeObjet(c, e));
+}
+void KLL_CObjetDefinitionType_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  if (auto* pcl = dynamic_cast<CObjetDefinitionTypeKL*>(Definition(pDestination))) {
+    pcl->CopieObjet(c, e, Definition(pSource));
+  }
+}
+void KLL_CObjetDefinitionType_RAZ(void* p, CCtxInfo* c, CXError* e) {
+  if (auto* pcl = dynamic_cast<CObjetDefinitionTypeKL*>(Definition(p))) pcl->RAZObjet(c, e);
+}
+int KLL_CObjetDefinitionType_G_Nom(void* p, CCtxInfo* c, CXError* e) { return RetourNom(c, Definition(p)->GetNom(c, e)); }
+int KLL_CObjetDefinitionType_G_Famille(void* p, CCtxInfo* c, CXError*) {
+  ICDefinitionType* pi = Definition(p)->vpiGetDefinition();
+  const i32 n = pi != nullptr ? pi->veGetType() : 0;
+  if (pi != nullptr) pi->vReleaseType();
+  Retour<i32>(c, n, 8);
+  return 0;
+}
+int KLL_CObjetDefinitionType_G_Type(void* p, CCtxInfo* c, CXError* e) {
+  auto* pcl = dynamic_cast<CObjetDefinitionTypeKL*>(Definition(p));
+  Retour<i32>(c, pcl != nullptr ? pcl->GetType(c, e) : 0, 8);
+  return 0;
+}
+// A collection of the wrapped definition, one reference for the caller;
+// none without a definition.
+template <CObjetCollectionNom* (ICDefinitionType::*pfn)()>
+void* CollectionDefinition(void* p, CCtxInfo*, CXError*) {
+  ICDefinitionType* pi = Definition(p)->vpiGetDefinition();
+  if (pi == nullptr) return nullptr;
+  CObjetCollectionNom* pclCollection = (pi->*pfn)();
+  if (pclCollection != nullptr) pclCollection->nAddRef();
+  pi->vReleaseType();
+  return pclCollection != nullptr ? static_cast<void*>(pclCollection->piGetCollectionCle()) : nullptr;
+}
+void* KLL_CObjetDefinitionType_A_Variable(void* p, CCtxInfo* c, CXError* e) {
+  return CollectionDefinition<&ICDefinitionType::vpiGetCollectionMembre>(p, c, e);
+}
+void* KLL_CObjetDefinitionType_A_Propriete(void* p, CCtxInfo* c, CXError* e) {
+  return CollectionDefinition<&ICDefinitionType::vpiGetCollectionPropriete>(p, c, e);
+}
+void* KLL_CObjetDefinitionType_A_Procedure(void* p, CCtxInfo* c, CXError* e) {
+  return CollectionDefinition<&ICDefinitionType::vpiGetCollectionMethode>(p, c, e);
+}
+void* KLL_CObjetDefinitionType_A_DefinitionBase(void* p, CCtxInfo* c, CXError* e) {
+  return CollectionDefinition<&ICDefinitionType::vpiGetCollectionBase>(p, c, e);
+}
+const STStubsProprieteVM gtabProprieteDefinition[] = {
+    {P(&KLL_CObjetDefinitionType_G_Nom), nullptr},
+    {P(&KLL_CObjetDefinitionType_G_Famille), nullptr},
+    {P(&KLL_CObjetDefinitionType_G_Type), nullptr},
+};
+void* const gtabAccesseurDefinition[] = {
+    P(&KLL_CObjetDefinitionType_A_Variable), P(&KLL_CObjetDefinitionType_A_Propriete),
+    P(&KLL_CObjetDefinitionType_A_Procedure), P(&KLL_CObjetDefinitionType_A_DefinitionBase)};
+
+// ---- The parallel task (class 10).
+CObjetTacheParallele* Tache(void* p) { return static_cast<CObjetTacheParallele*>(p); }
+void* FaceTache(CObjetTacheParallele* pcl) { return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr; }
+// The task of a procedure, the parameters given by the element of the
+// parameters (a multi-value slot) or none, and the options.
+void* CreeTache(void** pp, int nNbParametre, CCtxInfo* c, CXError* e) {
+  auto* pclProcedure = pp != nullptr && nNbParametre >= 1 && pp[0] != nullptr
+                           ? *static_cast<CObjetProcedure**>(pp[0])
+                           : nullptr;
+  auto* pclSlot = pp != nullptr && nNbParametre >= 2 ? static_cast<CSLevel*>(pp[1]) : nullptr;
+  const int nOption = pp != nullptr && nNbParametre >= 3 && pp[2] != nullptr ? *static_cast<i32*>(pp[2]) : -1;
+  if (pclSlot != nullptr) {
+    CParametreValeurMultiple clParametres(*pclSlot);
+    return FaceTache(CObjetTacheParallele::s_pclCreeObjet(c, e, pclProcedure, clParametres, nOption));
+  }
+  CConstruitParametrePile clAucun(nullptr, 0);
+  return FaceTache(CObjetTacheParallele::s_pclCreeObjet(c, e, pclProcedure, clAucun, nOption));
+}
+void* KLL_CObjetTacheParallele_C_0(void**, CCtxInfo* c, CXError* e) {
+  return FaceTache(CObjetTacheParallele::s_pclCreeObjet(c, e));
+}
+void* KLL_CObjetTacheParallele_C_1(void** pp, CCtxInfo* c, CXError* e) { return CreeTache(pp, 1, c, e); }
+void* KLL_CObjetTacheParallele_C_2(void** pp, CCtxInfo* c, CXError* e) { return CreeTache(pp, 2, c, e); }
+void* KLL_CObjetTacheParallele_C_3(void** pp, CCtxInfo* c, CXError* e) { return CreeTache(pp, 3, c, e); }
+// From a task description: its procedure, its parameters and its options.
+void* KLL_CObjetTacheParallele_C_4(void** pp, CCtxInfo* c, CXError* e) {
+  auto* pclDescription =
+      pp != nullptr && pp[0] != nullptr ? *static_cast<CObjetDescriptionTacheParallele**>(pp[0]) : nullptr;
+  if (pclDescription == nullptr) return nullptr;
+  CObjetProcedure* pclProcedure = pclDescription->GetProcedure(c, e);
+  CObjetTacheParallele* pcl =
+      CObjetTacheParallele::s_pclCreeObjet(c, e, pclProcedure, *pclDescription, pclDescription->nGetOption());
+  if (pclProcedure != nullptr) pclProcedure->vRelease();
+  return FaceTache(pcl);
+}
+void KLL_CObjetTacheParallele_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  CObjetTacheParallele::CopieObjet(c, e, Tache(pDestination), Tache(pSource));
+}
+void KLL_CObjetTacheParallele_RAZ(void*, CCtxInfo* c, CXError* e) { CObjetTacheParallele::RAZObjet(c, e); }
+// The returned value: the section held by the property call is left first,
+// so that other threads can use the value while this one waits; a
+// debugger's context (option bit 0) reads it without waiting.
+int KLL_CObjetTacheParallele_G_ValeurRenvoyee(void* p, CCtxInfo* c, CXError* e) {
+  if (c != nullptr && c->m_pstAppel != nullptr && c->m_pstAppel->pclSection != nullptr) {
+    c->m_pstAppel->pclSection->SortSection();
+  }
+  CSLevel clValeur;
+  auto* pclVM = c != nullptr ? static_cast<CVM*>(c->piGetVM()) : nullptr;
+  if (Tache(p)->GetValeurRenvoyee(c, c != nullptr && (c->m_nOptions & 1) != 0, &clValeur, e)) {
+    CAny clAny;
+    if (clValeur.wGetTypeMasque() != 0) clValeur.bGetObjetOuValeurAny(clAny, 0, pclVM, e);
+    CStubsClassesVM::ms_pfnRetourMethode(c, &clAny, 31);
+  }
+  clValeur.PurgeEtVide(pclVM);
+  return 0;
+}
+int KLL_CObjetTacheParallele_G_Etat(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Tache(p)->GetEtat(), 8);
+  return 0;
+}
+int KLL_CObjetTacheParallele_G_Terminee(void* p, CCtxInfo* c, CXError*) { return RetourBooleen(c, Tache(p)->bTerminee()); }
+int KLL_CObjetTacheParallele_G_Annulee(void* p, CCtxInfo* c, CXError*) { return RetourBooleen(c, Tache(p)->bAnnulee()); }
+int KLL_CObjetTacheParallele_G_ID(void* p, CCtxInfo* c, CXError*) {
+  i32 n = 0;
+  {
+    const std::lock_guard<std::recursive_mutex> clVerrou(Tache(p)->clGetSection());
+    const CParallelTask* pclTache = Tache(p)->pclGetTacheSansSection();
+    if (pclTache != nullptr) n = static_cast<i32>(pclTache->nGetIdentifiant());
+  }
+  Retour<i32>(c, n, 8);
+  return 0;
+}
+int KLL_CObjetTacheParallele_G_EtatInterne(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, Tache(p)->GetEtatInterne(), 8);
+  return 0;
+}
+const STStubsProprieteVM gtabProprieteTache[] = {
+    {P(&KLL_CObjetTacheParallele_G_ValeurRenvoyee), nullptr}, {P(&KLL_CObjetTacheParallele_G_Etat), nullptr},
+    {P(&KLL_CObjetTacheParallele_G_Terminee), nullptr},       {P(&KLL_CObjetTacheParallele_G_Annulee), nullptr},
+    {P(&KLL_CObjetTacheParallele_G_ID), nullptr},             {P(&KLL_CObjetTacheParallele_G_EtatInterne), nullptr},
+};
+void* const gtabConstructeurTache[] = {P(&KLL_CObjetTacheParallele_C_2), P(&KLL_CObjetTacheParallele_C_3),
+                                       P(&KLL_CObjetTacheParallele_C_4)};
+
+// ---- The description of a parallel task (class 13).
+CObjetDescriptionTacheParallele* DescriptionTache(void* p) { return static_cast<CObjetDescriptionTacheParallele*>(p); }
+void* KLL_CObjetDescriptionTacheParallele_C_0(void**, CCtxInfo* c, CXError* e) {
+  CObjetDescriptionTacheParallele* pcl = CObjetDescriptionTacheParallele::s_pclCreeObjet(c, e);
+  return pcl != nullptr ? static_cast<IObjetComposante*>(pcl) : nullptr;
+}
+void KLL_CObjetDescriptionTacheParallele_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
+  DescriptionTache(pDestination)->CopieObjet(c, e, DescriptionTache(pSource));
+}
+void KLL_CObjetDescriptionTacheParallele_RAZ(void* p, CCtxInfo* c, CXError* e) {
+  DescriptionTache(p)->RAZObjet(c, e);
+}
+int KLL_CObjetDescriptionTacheParallele_G_Procedure(void* p, CCtxInfo* c, CXError* e) {
+  Retour<CObjetProcedure*>(c, DescriptionTache(p)->GetProcedure(c, e), 61);
+  return 0;
+}
+void KLL_CObjetDescriptionTacheParallele_S_Procedure(void* p, void** pp, CCtxInfo*, CXError* e) {
+  DescriptionTache(p)->__bSetProcedure(Parametre<CObjetProcedure*>(pp), e);
+}
+int KLL_CObjetDescriptionTacheParallele_G_TabParametre(void* p, CCtxInfo* c, CXError*) {
+  CObjetTableau* pclTableau = DescriptionTache(p)->pclGetParametres();
+  if (pclTableau != nullptr) pclTableau->vAddRef();
+  Retour<CObjetTableau*>(c, pclTableau, 112);
+  return 0;
+}
+void KLL_CObjetDescriptionTacheParallele_S_TabParametre(void*, void**, CCtxInfo*, CXError*) {}
+int KLL_CObjetDescriptionTacheParallele_G_Option(void* p, CCtxInfo* c, CXError*) {
+  Retour<i32>(c, DescriptionTache(p)->nGetOption(), 8);
+  return 0;
+}
+void KLL_CObjetDescriptionTacheParallele_S_Option(void* p, void** pp, CCtxInfo*, CXError*) {
+  DescriptionTache(p)->SetOption(Parametre<i32>(pp));
+}
+const STStubsProprieteVM gtabProprieteDescriptionTache[] = {
+    {P(&KLL_CObjetDescriptionTacheParallele_G_Procedure), P(&KLL_CObjetDescriptionTacheParallele_S_Procedure)},
+    {P(&KLL_CObjetDescriptionTacheParallele_G_TabParametre), P(&KLL_CObjetDescriptionTacheParallele_S_TabParametre)},
+    {P(&KLL_CObjetDescriptionTacheParallele_G_Option), P(&KLL_CObjetDescriptionTacheParallele_S_Option)},
+};
+
+// ---- The global objects: none of these classes has one.
+#define VJ_STUB_GOG(T) \
+  IObjetComposante* KLL_##T##_GOG(void* /*pContexte*/, CXError*) { return nullptr; }
+VJ_STUB_GOG(CObjetCadre)
+VJ_STUB_GOG(CObjetAPI)
+VJ_STUB_GOG(CObjetAPIParametre)
+VJ_STUB_GOG(CObjetDescriptionProcedure)
+VJ_STUB_GOG(CObjetDefinitionType)
+VJ_STUB_GOG(CObjetDescriptionVariable)
+VJ_STUB_GOG(CObjetDescriptionPropriete)
+VJ_STUB_GOG(CObjetAny)
+VJ_STUB_GOG(CObjetTacheParallele)
+VJ_STUB_GOG(CObjetSignalAutomatique)
+VJ_STUB_GOG(CObjetSignalManuel)
+VJ_STUB_GOG(CObjetDescriptionTacheParallele)
+#undef VJ_STUB_GOG
+
 const STStubsClasseVM gstCadre{P(&KLL_CObjetCadre_C_0),
                                nullptr,
                                P(&KLL_CObjetCadre_C),
@@ -281,7 +572,10 @@ const STStubsClasseVM gstCadre{P(&KLL_CObjetCadre_C_0),
                                nullptr,
                                0,
                                nullptr,
-                               &CObjetCadre::ms_piType};
+                               &CObjetCadre::ms_piType,
+    nullptr,
+    0,
+    P(&KLL_CObjetCadre_GOG)};
 const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
                              nullptr,
                              P(&KLL_CObjetAPI_C),
@@ -292,7 +586,10 @@ const STStubsClasseVM gstAPI{P(&KLL_CObjetAPI_C_0),
                              gtabAccesseurAPI,
                              static_cast<int>(std::size(gtabAccesseurAPI)),
                              P(&KLL_CObjetAPI_F_0),
-                             &CObjetAPI::ms_piType};
+                             &CObjetAPI::ms_piType,
+    nullptr,
+    0,
+    P(&KLL_CObjetAPI_GOG)};
 const STStubsClasseVM gstVariant{P(&KLL_CObjetAny_C_0),
                                  nullptr,
                                  P(&KLL_CObjetAny_C),
@@ -303,7 +600,10 @@ const STStubsClasseVM gstVariant{P(&KLL_CObjetAny_C_0),
                                  gtabAccesseurVariant,
                                  static_cast<int>(std::size(gtabAccesseurVariant)),
                                  nullptr,
-                                 &CObjetAny::ms_piType};
+                                 &CObjetAny::ms_piType,
+    nullptr,
+    0,
+    P(&KLL_CObjetAny_GOG)};
 const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0),
                                       nullptr,
                                       P(&KLL_CObjetAPIParametre_C),
@@ -314,7 +614,10 @@ const STStubsClasseVM gstAPIParametre{P(&KLL_CObjetAPIParametre_C_0),
                                       nullptr,
                                       0,
                                       nullptr,
-                                      &CObjetAPIParametre::ms_piType};
+                                      &CObjetAPIParametre::ms_piType,
+    nullptr,
+    0,
+    P(&KLL_CObjetAPIParametre_GOG)};
 // ---- The signals (classes 11 and 12): closed without argument, else as
 // the integer says (0 open); copies refused; a reset leaves the state.
 template <class T>
@@ -351,7 +654,10 @@ const STStubsClasseVM gstSignalAutomatique{P(&KLL_CObjetSignalAutomatique_C_0),
                                            nullptr,
                                            0,
                                            nullptr,
-                                           &CObjetSignalAutomatique::ms_piType};
+                                           &CObjetSignalAutomatique::ms_piType,
+    nullptr,
+    0,
+    P(&KLL_CObjetSignalAutomatique_GOG)};
 const STStubsClasseVM gstSignalManuel{P(&KLL_CObjetSignalManuel_C_0),
                                       P(&KLL_CObjetSignalManuel_C_1),
                                       P(&KLL_CObjetSignalManuel_C),
@@ -362,69 +668,52 @@ const STStubsClasseVM gstSignalManuel{P(&KLL_CObjetSignalManuel_C_0),
                                       nullptr,
                                       0,
                                       nullptr,
-                                      &CObjetSignalManuel::ms_piType};
+                                      &CObjetSignalManuel::ms_piType,
+    nullptr,
+    0,
+    P(&KLL_CObjetSignalManuel_GOG)};
 
-// ---- The parallel task value (class 10): a value without task from the
-// constructor without arguments (the language's task functions make the
-// others); copies share the task; read-only properties.
-CObjetTacheParallele* Tache(void* p) { return static_cast<CObjetTacheParallele*>(p); }
-void* KLL_CObjetTacheParallele_C_0(void**, CCtxInfo* c, CXError* e) {
-  return static_cast<IObjetComposante*>(CObjetTacheParallele::s_pclCreeObjet(c, e));
+
+template <class T>
+STStubsClasseVM StubsDescription(void* pfnC0, void* pfnC, void* pfnRAZ, const STStubsProprieteVM* ptab, int n,
+                                 void* pfnGOG) {
+  STStubsClasseVM st;
+  st.pfnConstructeur0 = pfnC0;
+  st.pfnCopie = pfnC;
+  st.pfnRAZ = pfnRAZ;
+  st.ptabPropriete = ptab;
+  st.nNbPropriete = n;
+  st.ppiType = &T::ms_piType;
+  st.pfnObjetGlobal = pfnGOG;
+  return st;
 }
-void KLL_CObjetTacheParallele_C(void* pDestination, void* pSource, CCtxInfo* c, CXError* e) {
-  CObjetTacheParallele::CopieObjet(c, e, Tache(pDestination), Tache(pSource));
-}
-void KLL_CObjetTacheParallele_RAZ(void*, CCtxInfo* c, CXError* e) { CObjetTacheParallele::RAZObjet(c, e); }
-// The returned value: the section held by the property call is left first,
-// so that other threads can use the value while this one waits; a
-// debugger's context (option bit 0) reads it without waiting.
-int KLL_CObjetTacheParallele_G_ValeurRenvoyee(void* p, CCtxInfo* c, CXError* e) {
-  if (c != nullptr && c->m_pstAppel != nullptr && c->m_pstAppel->pclSection != nullptr) {
-    c->m_pstAppel->pclSection->SortSection();
-  }
-  CSLevel clValeur;
-  auto* pclVM = c != nullptr ? static_cast<CVM*>(c->piGetVM()) : nullptr;
-  if (Tache(p)->GetValeurRenvoyee(c, c != nullptr && (c->m_nOptions & 1) != 0, &clValeur, e)) {
-    CAny clAny;
-    if (clValeur.wGetTypeMasque() != 0) clValeur.bGetObjetOuValeurAny(clAny, 0, pclVM, e);
-    CStubsClassesVM::ms_pfnRetourMethode(c, &clAny, 31);
-  }
-  clValeur.PurgeEtVide(pclVM);
-  return 0;
-}
-int KLL_CObjetTacheParallele_G_Etat(void* p, CCtxInfo* c, CXError*) {
-  Retour<i32>(c, Tache(p)->GetEtat(), 8);
-  return 0;
-}
-int KLL_CObjetTacheParallele_G_Terminee(void* p, CCtxInfo* c, CXError*) {
-  Retour<u32>(c, Tache(p)->bTerminee() ? 1u : 0u, 1);
-  return 0;
-}
-int KLL_CObjetTacheParallele_G_Annulee(void* p, CCtxInfo* c, CXError*) {
-  Retour<u32>(c, Tache(p)->bAnnulee() ? 1u : 0u, 1);
-  return 0;
-}
-// The task's serial number; 0 without task.
-int KLL_CObjetTacheParallele_G_ID(void* p, CCtxInfo* c, CXError*) {
-  i32 n = 0;
-  {
-    std::lock_guard<std::recursive_mutex> clVerrou(Tache(p)->clGetSection());
-    if (CParallelTask* pcl = Tache(p)->pclGetTacheSansSection()) n = static_cast<i32>(pcl->nGetIdentifiant());
-  }
-  Retour<i32>(c, n, 8);
-  return 0;
-}
-int KLL_CObjetTacheParallele_G_EtatInterne(void* p, CCtxInfo* c, CXError*) {
-  Retour<i32>(c, Tache(p)->GetEtatInterne(), 8);
-  return 0;
-}
-const STStubsProprieteVM gtabProprieteTache[] = {
-    {P(&KLL_CObjetTacheParallele_G_ValeurRenvoyee), nullptr}, {P(&KLL_CObjetTacheParallele_G_Etat), nullptr},
-    {P(&KLL_CObjetTacheParallele_G_Terminee), nullptr},       {P(&KLL_CObjetTacheParallele_G_Annulee), nullptr},
-    {P(&KLL_CObjetTacheParallele_G_ID), nullptr},             {P(&KLL_CObjetTacheParallele_G_EtatInterne), nullptr},
-};
+const STStubsClasseVM gstProcedure = StubsDescription<CObjetDescriptionProcedure>(
+    P(&KLL_CObjetDescriptionProcedure_C_0), P(&KLL_CObjetDescriptionProcedure_C),
+    P(&KLL_CObjetDescriptionProcedure_RAZ), gtabProprieteProcedure, static_cast<int>(std::size(gtabProprieteProcedure)),
+    P(&KLL_CObjetDescriptionProcedure_GOG));
+const STStubsClasseVM gstVariable = StubsDescription<CObjetDescriptionVariable>(
+    P(&KLL_CObjetDescriptionVariable_C_0), P(&KLL_CObjetDescriptionVariable_C), P(&KLL_CObjetDescriptionVariable_RAZ),
+    gtabProprieteVariable, static_cast<int>(std::size(gtabProprieteVariable)), P(&KLL_CObjetDescriptionVariable_GOG));
+const STStubsClasseVM gstPropriete = StubsDescription<CObjetDescriptionPropriete>(
+    P(&KLL_CObjetDescriptionPropriete_C_0), P(&KLL_CObjetDescriptionPropriete_C),
+    P(&KLL_CObjetDescriptionPropriete_RAZ), gtabProprietePropriete, static_cast<int>(std::size(gtabProprietePropriete)),
+    P(&KLL_CObjetDescriptionPropriete_GOG));
+const STStubsClasseVM gstDefinition{P(&KLL_CObjetDefinitionType_C_0),
+                                    nullptr,
+                                    P(&KLL_CObjetDefinitionType_C),
+                                    P(&KLL_CObjetDefinitionType_RAZ),
+                                    gtabProprieteDefinition,
+                                    static_cast<int>(std::size(gtabProprieteDefinition)),
+                                    nullptr,
+                                    gtabAccesseurDefinition,
+                                    static_cast<int>(std::size(gtabAccesseurDefinition)),
+                                    nullptr,
+                                    &CObjetDefinitionTypeKL::ms_piType,
+                                    nullptr,
+                                    0,
+                                    P(&KLL_CObjetDefinitionType_GOG)};
 const STStubsClasseVM gstTache{P(&KLL_CObjetTacheParallele_C_0),
-                               nullptr,
+                               P(&KLL_CObjetTacheParallele_C_1),
                                P(&KLL_CObjetTacheParallele_C),
                                P(&KLL_CObjetTacheParallele_RAZ),
                                gtabProprieteTache,
@@ -433,7 +722,25 @@ const STStubsClasseVM gstTache{P(&KLL_CObjetTacheParallele_C_0),
                                nullptr,
                                0,
                                nullptr,
-                               &CObjetTacheParallele::ms_piType};
+                               &CObjetTacheParallele::ms_piType,
+                               gtabConstructeurTache,
+                               static_cast<int>(std::size(gtabConstructeurTache)),
+                               P(&KLL_CObjetTacheParallele_GOG)};
+const STStubsClasseVM gstDescriptionTache{P(&KLL_CObjetDescriptionTacheParallele_C_0),
+                                          nullptr,
+                                          P(&KLL_CObjetDescriptionTacheParallele_C),
+                                          P(&KLL_CObjetDescriptionTacheParallele_RAZ),
+                                          gtabProprieteDescriptionTache,
+                                          static_cast<int>(std::size(gtabProprieteDescriptionTache)),
+                                          nullptr,
+                                          nullptr,
+                                          0,
+                                          nullptr,
+                                          &CObjetDescriptionTacheParallele::ms_piType,
+                                          nullptr,
+                                          0,
+                                          P(&KLL_CObjetDescriptionTacheParallele_GOG)};
+
 
 const STStubsClasseVM gstAucun{};
 
@@ -447,6 +754,14 @@ const STStubsClasseVM& CStubsClassesVM::s_stStubs(int nClasse) {
       return gstAPI;
     case 2:
       return gstAPIParametre;
+    case 3:
+      return gstProcedure;
+    case 4:
+      return gstDefinition;
+    case 5:
+      return gstVariable;
+    case 6:
+      return gstPropriete;
     case 7:
       return gstVariant;
     case 8:
@@ -455,6 +770,8 @@ const STStubsClasseVM& CStubsClassesVM::s_stStubs(int nClasse) {
       return gstSignalAutomatique;
     case 10:
       return gstSignalManuel;
+    case 11:
+      return gstDescriptionTache;
     default:
       return gstAucun;
   }

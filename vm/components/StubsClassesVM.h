@@ -1,8 +1,10 @@
-// The class stubs of the machine's own classes (component 0) that are held
-// so far: the border type (class 0), the API call description and its
-// parameter (classes 3 and 4), the variant member (class 9), the parallel
-// task value (class 10) and the two signals (classes 11 and 12). Each stub forwards to one operation of its
-// class, or reads or writes one word of the object:
+// The class stubs of the machine's own classes (component 0): the border
+// type (class 0), the API call description and its parameter (classes 3
+// and 4), the reflection descriptions of a procedure, a type definition, a
+// variable and a property (classes 5 to 8), the variant member (class 9),
+// the parallel task (class 10), the two signals (classes 11 and 12) and the
+// description of a parallel task (class 13). Each stub forwards to one
+// operation of its class, or reads or writes one word of the object:
 //   _C_0   (parameters, context, error) -> the new object's component face
 //   _C_1   the same for constructor syntax 1 (the signals: one integer)
 //   _C     (destination, source, context, error): copies
@@ -17,12 +19,11 @@
 //   _F_0   (object, parameters, context, error): the object called as a
 //          function; hands its result to the calling machine as a dynamic
 //          value
+//   _GOG   (context, error) -> the class's global object: null for all
 // and each class names its static that the type stub (_T, with the tables)
 // fills with the class's type description when the class is declared.
-// The other classes' stubs come with the classes.
 //
-// StubsClasse(n) gives the stubs of class n of the machine's table (null
-// members for the classes not held yet).
+// s_stStubs(n) gives the stubs of class n of the machine's table.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,12 @@ struct STStubsClasseVM {
   int nNbAccesseur = 0;
   void* pfnFoncteur = nullptr;  // the object called as a function (the API description)
   ITypeDescription** ppiType = nullptr;  // the class's static that keeps its type description
+  // Constructor syntaxes from 2 on (the parallel task: procedure and
+  // parameters, then options, then a task description).
+  void* const* ptabConstructeurPlus = nullptr;
+  int nNbConstructeurPlus = 0;
+  // The class's global object (_GOG): none of these classes has one.
+  void* pfnObjetGlobal = nullptr;
 };
 
 class CStubsClassesVM {

@@ -224,6 +224,15 @@ const STDefaut gtabDefaut[] = {
     {"TacheParalleleAttendToutes", 0, "", "p1, -1"},
 };
 
+// The syntaxes whose parameters go to the method as values (the
+// characters of a text, an integer, a signed byte) rather than as their
+// elements, with no constant supplied.
+const STDefaut gtabValeur[] = {
+    {"ExecuteTraitement", 0, "", "p1, p2"},
+    {"Timer", 1, "", "p1, p2"},
+    {"Tronque", 1, "", "&p1, p2, p3:i8"},
+};
+
 // Functions whose stubs call a method of another name.
 const std::pair<const char*, const char*> gtabMethode[] = {
     {"AppelDLL32", "AppelDLL"}, {"API", "AppelDLL"}, {"_SignalAttendPlusieurs", "SignalAttendPlusieurs"},
@@ -279,6 +288,10 @@ std::vector<STArgumentStub> Recette(const char* psz) {
       st.e = STArgumentStub::TEXTE_VIDE;
     } else if (sJeton.starts_with("&p") || sJeton.starts_with("p")) {
       st.e = sJeton.front() == '&' ? STArgumentStub::ELEMENT : STArgumentStub::VALEUR;
+      if (sJeton.ends_with(":i8")) {
+        st.e = STArgumentStub::VALEUR_OCTET;
+        sJeton.remove_suffix(3);
+      }
       st.nParametre = std::atoi(std::string(sJeton.substr(sJeton.front() == '&' ? 2 : 1)).c_str());
     } else {
       st.e = STArgumentStub::CONSTANTE;
@@ -302,6 +315,53 @@ const std::array<void*, CStubsComposanteVM::kNB_STUBS> gtabStub =
 
 }  // namespace
 
+// The stubs the machine names in its own descriptions and diagnostics; the
+// others are the table's numbered ones.
+extern "C" {
+#define VJ_STUB_NOMME(Nom, nPosition, nSyntaxe)                            \
+  int Nom(STKLAppel* pstAppel, void* pComposante, void** ppParametre) {    \
+    return CStubsComposanteVM::s_nExecuteSyntaxe(nPosition, nSyntaxe, pstAppel, pComposante, ppParametre); \
+  }
+VJ_STUB_NOMME(KLL_ExecuteTraitement_0, 0, 0)
+VJ_STUB_NOMME(KLL_Timer_1, 1, 1)
+VJ_STUB_NOMME(KLL_LigneCommande_2, 6, 2)
+VJ_STUB_NOMME(KLL_ErreurInfo_0, 10, 0)
+VJ_STUB_NOMME(KLL_Position_3, 36, 3)
+VJ_STUB_NOMME(KLL_EnModeJava_0, 115, 0)
+VJ_STUB_NOMME(KLL_ChronoFin_0, 118, 0)
+VJ_STUB_NOMME(KLL_EnModeEmulateurAndroid_0, 239, 0)
+VJ_STUB_NOMME(KLL_EnModeEmulateurWindowsPhone_0, 249, 0)
+VJ_STUB_NOMME(KLL___Emplacement__Libre__1_0, 263, 0)
+VJ_STUB_NOMME(KLL_Tronque_1, 295, 1)
+#undef VJ_STUB_NOMME
+}
+
+namespace {
+
+struct STStubNomme {
+  int nPosition;
+  int nSyntaxe;
+  int (*pfn)(STKLAppel*, void*, void**);
+};
+constexpr STStubNomme gtabStubNomme[] = {
+    {0, 0, &KLL_ExecuteTraitement_0},    {1, 1, &KLL_Timer_1},
+    {6, 2, &KLL_LigneCommande_2},        {10, 0, &KLL_ErreurInfo_0},
+    {36, 3, &KLL_Position_3},            {115, 0, &KLL_EnModeJava_0},
+    {118, 0, &KLL_ChronoFin_0},          {239, 0, &KLL_EnModeEmulateurAndroid_0},
+    {249, 0, &KLL_EnModeEmulateurWindowsPhone_0}, {263, 0, &KLL___Emplacement__Libre__1_0},
+    {295, 1, &KLL_Tronque_1},
+};
+
+}  // namespace
+
+int CStubsComposanteVM::s_nExecuteSyntaxe(int nPosition, int nSyntaxe, STKLAppel* pstAppel, void* pComposante,
+                                          void** ppParametre) {
+  const CStubsComposanteVM& cl = s_clGet();
+  const STLiaison* pst = cl.pstGetLiaison(nPosition, nSyntaxe);
+  if (pst == nullptr) return 0;
+  return s_nExecute(static_cast<int>(pst - cl.m_tabLiaison.data()), pstAppel, pComposante, ppParametre);
+}
+
 CStubsComposanteVM::PFN_Retour CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
 
 void CStubsComposanteVM::s_RetourMachine(STKLAppel* pstAppel, void* pValeur, unsigned int nCode) {
@@ -319,6 +379,7 @@ CStubsComposanteVM::CStubsComposanteVM() {
   std::map<std::string_view, u32> tabCode(std::begin(gtabCodeResultat), std::end(gtabCodeResultat));
   std::map<std::pair<std::string_view, int>, const STDefaut*> tabDefaut;
   for (const STDefaut& st : gtabDefaut) tabDefaut[{st.pszFonction, st.nSyntaxe}] = &st;
+  for (const STDefaut& st : gtabValeur) tabDefaut[{st.pszFonction, st.nSyntaxe}] = &st;
   m_tabPremier.assign(CTablesComposanteVM::kNB_FONCTIONS, -1);
   for (int p = 0; p < CTablesComposanteVM::kNB_FONCTIONS; ++p) {
     if (CTablesComposanteVM::s_nPartage(p) >= 0 || CTablesComposanteVM::s_bSansCorps(p)) continue;
@@ -358,6 +419,9 @@ const CStubsComposanteVM::STLiaison* CStubsComposanteVM::pstGetLiaison(int nPosi
 void* CStubsComposanteVM::pfnStub(int nPosition, int nSyntaxe) const {
   const STLiaison* pst = pstGetLiaison(nPosition, nSyntaxe);
   if (pst == nullptr) return nullptr;
+  for (const STStubNomme& st : gtabStubNomme) {
+    if (st.nPosition == nPosition && st.nSyntaxe == nSyntaxe) return reinterpret_cast<void*>(st.pfn);
+  }
   const std::size_t n = static_cast<std::size_t>(pst - m_tabLiaison.data());
   return n < gtabStub.size() ? gtabStub[n] : nullptr;
 }
@@ -386,7 +450,7 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
     }
   }
   for (STArgumentStub& stArg : tabArgument) {
-    if (stArg.e != STArgumentStub::VALEUR && stArg.e != STArgumentStub::ELEMENT) continue;
+    if (stArg.e == STArgumentStub::CONSTANTE || stArg.e == STArgumentStub::TEXTE_VIDE) continue;
     stArg.pElement = ppParametre != nullptr && stArg.nParametre >= 1 && stArg.nParametre <= nNbParametre
                          ? ppParametre[stArg.nParametre - 1]
                          : nullptr;

@@ -35,9 +35,15 @@
 
 namespace vj {
 
+// The array descriptor that a parameter of declaration type 103 with the
+// address bit is: a stub hands it to the method as the element itself (an
+// ELEMENT argument), never reading it.
+struct STManipTableau;
+
 // One argument that a stub hands to a method.
 struct STArgumentStub {
-  enum eGenre : u8 { VALEUR = 0, ELEMENT = 1, CONSTANTE = 2, TEXTE_VIDE = 3 };
+  // VALEUR_OCTET: the value of the parameter taken as a signed byte.
+  enum eGenre : u8 { VALEUR = 0, ELEMENT = 1, CONSTANTE = 2, TEXTE_VIDE = 3, VALEUR_OCTET = 4 };
   eGenre e = CONSTANTE;
   int nParametre = 0;     // VALEUR, ELEMENT: 1-based
   i64 nConstante = 0;     // CONSTANTE
@@ -102,6 +108,10 @@ class CStubsComposanteVM {
 
   // The stub of a syntax, null for a syntax without one.
   void* pfnStub(int nPosition, int nSyntaxe) const;
+  // Runs the stub of (function position, syntax): the body of the stubs
+  // written under their own names (KLL_ExecuteTraitement_0 ...).
+  static int s_nExecuteSyntaxe(int nPosition, int nSyntaxe, STKLAppel* pstAppel, void* pComposante,
+                               void** ppParametre);
   const STLiaison* pstGetLiaison(int nPosition, int nSyntaxe) const;
   const std::vector<STLiaison>& tabLiaison() const { return m_tabLiaison; }
 

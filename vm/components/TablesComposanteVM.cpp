@@ -475,41 +475,41 @@ CTablesComposanteVM::CTablesComposanteVM() {
   // Constants: their names and values come with the built-in functions
   // that use them; until then their records in the name block are empty,
   // so that the registry leaves them out.
-  m_tabConstante.resize(kNB_CONSTANTES);
+  __gstTabConstante0.resize(kNB_CONSTANTES);
   for (int i = 0; i < kNB_CONSTANTES; ++i) {
-    STKLConstante& st = m_tabConstante[static_cast<std::size_t>(i)];
+    STKLConstante& st = __gstTabConstante0[static_cast<std::size_t>(i)];
     st = STKLConstante{};
     st.pszNom[0] = NumeroNom(kPREMIER_NOM_CONSTANTE + static_cast<std::uint32_t>(i));
     st.pszNom[1] = NumeroNom(static_cast<std::uint32_t>(i) + 1);  // the constant's identifier
     st.nType = 8u << 8;
   }
   // The variable, served by the component object.
-  m_stVariable.pszNom[0] = NumeroNom(kNOM_VARIABLE);
-  m_stVariable.nFlags = 0x11000010;
-  m_stVariable.nEtat = 1;
+  __gstTabVariable0.pszNom[0] = NumeroNom(kNOM_VARIABLE);
+  __gstTabVariable0.nFlags = 0x11000010;
+  __gstTabVariable0.nEtat = 1;
 
   // Global properties: the machine's own property table, one access row
   // each (the rights per family are given with the built-in properties;
   // until then no row grants any, and the registry keeps the machine's
   // properties as it declares them itself).
-  m_tabPropriete.resize(kNB_PROPRIETES);
+  __gstTabPropriete0.resize(kNB_PROPRIETES);
   for (int n = 0; n < kNB_PROPRIETES; ++n) {
     const STKLProprieteVM& stVM = CComposanteVM::ms_pstTabPropriete[n];
-    STKLPropriete& st = m_tabPropriete[static_cast<std::size_t>(n)];
+    STKLPropriete& st = __gstTabPropriete0[static_cast<std::size_t>(n)];
     st = STKLPropriete{};
     st.pszNom[0] = NumeroNom(stVM.nMessageNom);
     st.nFlags = std::uint64_t{stVM.dwFlags} | std::uint64_t{stVM.dwFlags2} << 32;
     st.nType = stVM.nTypeDeclare;
     st.nPropriete = static_cast<std::uint16_t>(stVM.nPropriete);
   }
-  m_tabAcces.assign(static_cast<std::size_t>(kNB_PROPRIETES) * kNB_COLONNES_ACCES, 0);
+  __gnTabPropAccess0.assign(static_cast<std::size_t>(kNB_PROPRIETES) * kNB_COLONNES_ACCES, 0);
 
   __ConstruitClasses(tabNom);
-  m_tabBlocNom = CBlocNomComposante::s_Ecrit(tabNom);
+  gbyBlocNom = CBlocNomComposante::s_Ecrit(tabNom);
 }
 
 void CTablesComposanteVM::__ConstruitFonctions(std::vector<Noms>& tabNom) {
-  m_tabFonction.resize(kNB_FONCTIONS);
+  __gstTabFonction0.resize(kNB_FONCTIONS);
   m_tabSyntaxe.resize(kNB_FONCTIONS);
   // The arrays first: an entry may use a later entry's array (never here,
   // but the order does not matter once every array exists).
@@ -543,7 +543,7 @@ void CTablesComposanteVM::__ConstruitFonctions(std::vector<Noms>& tabNom) {
     if (stF.eGenre == GENRE_FRANCAIS) nFlags |= STKLFonction::kFLAG_FRANCAIS;
     if (stF.eGenre == GENRE_ANGLAIS) nFlags |= STKLFonction::kFLAG_ANGLAIS;
     const std::uint32_t nNom = s_nNumeroNomFonction(p);
-    m_tabFonction[static_cast<std::size_t>(p)] =
+    __gstTabFonction0[static_cast<std::size_t>(p)] =
         STKLFonction(NumeroNom(nNom), nullptr, nullptr, nFlags, stF.nIdentifiant, 0, stF.nSyntaxes,
                      m_tabSyntaxe[static_cast<std::size_t>(nTableau)].data());
     Noms& st = tabNom[nNom - 1];
@@ -687,11 +687,15 @@ constexpr std::array<void*, sizeof...(N)> TabType(std::index_sequence<N...>) {
 }
 const std::array<void*, CTablesComposanteVM::kNB_CLASSES> gtabStubType =
     TabType(std::make_index_sequence<CTablesComposanteVM::kNB_CLASSES>{});
-// None of these classes has a global object.
-void* KLL_Classe_GOG(void*, void*) { return nullptr; }
-
 const std::uint32_t gtabSigConstructeur[] = {0, 0};
 const std::uint32_t gtabSigConstructeurEntier[] = {0, 8, 0};
+// The parallel task's constructors: (procedure), (procedure, parameters),
+// (procedure, parameters, options), (task description).
+const std::uint32_t gtabSigTacheProcedure[] = {0, 61, 0};
+const std::uint32_t gtabSigTacheParametres[] = {0, 61, 146, 0};
+const std::uint32_t gtabSigTacheOptions[] = {0, 61, 146, 8, 0};
+const std::uint32_t gtabSigTacheDescription[] = {0, (9u << 16) | 111u, 0};
+constexpr int kCLASSE_TACHE = 8;
 
 }  // namespace
 
@@ -700,8 +704,8 @@ const void* CTablesComposanteVM::s_pGetTypeClasse(int nClasse) {
 }
 
 void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
-  for (int i = 0; i < kNB_TYPEREF; ++i) m_tabTypeRef[i] = gtabTypeRefVM[i];
-  m_tabTypeRef[kNB_TYPEREF] = nullptr;
+  for (int i = 0; i < kNB_TYPEREF; ++i) __gstTabTypeRef0[i] = gtabTypeRefVM[i];
+  __gstTabTypeRef0[kNB_TYPEREF] = nullptr;
   m_tabClasse.resize(kNB_CLASSES);
   m_tabProprieteClasse.resize(kNB_CLASSES);
   m_tabAccesseurClasse.resize(kNB_CLASSES);
@@ -746,7 +750,15 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     }
     std::vector<STKLSyntaxe>& tabC = m_tabConstructeur[static_cast<std::size_t>(c)];
     for (int k = 0; k < stC.nConstructeurs; ++k) {
-      if (k == 1 && stStubs.pfnConstructeur1 != nullptr) {
+      if (c == kCLASSE_TACHE && k >= 1) {
+        static const std::uint32_t* const tabSig[] = {gtabSigTacheProcedure, gtabSigTacheParametres,
+                                                       gtabSigTacheOptions, gtabSigTacheDescription};
+        static constexpr std::uint8_t tabNb[] = {1, 2, 3, 1};
+        void* pfn = k == 1 ? stStubs.pfnConstructeur1
+                    : k - 2 < stStubs.nNbConstructeurPlus ? stStubs.ptabConstructeurPlus[k - 2]
+                                                          : nullptr;
+        tabC.push_back(Syntaxe(pfn, tabSig[k - 1], tabNb[k - 1], 0x2));
+      } else if (k == 1 && stStubs.pfnConstructeur1 != nullptr) {
         tabC.push_back(Syntaxe(stStubs.pfnConstructeur1, gtabSigConstructeurEntier, 1, 0x2));
       } else {
         tabC.push_back(Syntaxe(k == 0 ? stStubs.pfnConstructeur0 : nullptr, gtabSigConstructeur, 0, 0x2));
@@ -769,13 +781,13 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
     st.ptabPropriete = tabP.empty() ? nullptr : tabP.data();
     st.nNbAccesseur = static_cast<std::uint32_t>(tabA.size());
     st.ptabAccesseur = tabA.empty() ? nullptr : tabA.data();
-    st.pfnObjetGlobal = reinterpret_cast<void*>(&KLL_Classe_GOG);
+    st.pfnObjetGlobal = stStubs.pfnObjetGlobal;
     if (stC.bFoncteur) {
       st.stFoncteur.ptabSyntaxe = &m_stFoncteurAPI;
       st.stFoncteur.nNbSyntaxe = 1;
     }
   }
-  for (const STKLOClasse& st : m_tabClasse) m_tabPtrClasse.push_back(&st);
+  for (const STKLOClasse& st : m_tabClasse) __gpstTabClasse0.push_back(&st);
 }
 
 }  // namespace vj

@@ -57,15 +57,19 @@ class CTablesComposanteVM {
 
   static const CTablesComposanteVM& s_clGet();
 
-  const STKLFonction* ptabFonction() const { return m_tabFonction.data(); }
-  const STKLConstante* ptabConstante() const { return m_tabConstante.data(); }
-  const STKLVariable* ptabVariable() const { return &m_stVariable; }
-  const STKLPropriete* ptabPropriete() const { return m_tabPropriete.data(); }
-  const std::uint8_t* ptabAccesPropriete() const { return m_tabAcces.data(); }
-  const STKLOClasse* const* ptabClasse() const { return m_tabPtrClasse.data(); }
-  const char* const* ptabTypeRef() const { return m_tabTypeRef; }
-  const std::uint8_t* pBlocNom() const { return m_tabBlocNom.data(); }
-  std::size_t nTailleBlocNom() const { return m_tabBlocNom.size(); }
+  const STKLFonction* ptabFonction() const { return __gstTabFonction0.data(); }
+  const STKLConstante* ptabConstante() const { return __gstTabConstante0.data(); }
+  const STKLVariable* ptabVariable() const { return &__gstTabVariable0; }
+  const STKLPropriete* ptabPropriete() const { return __gstTabPropriete0.data(); }
+  const std::uint8_t* ptabAccesPropriete() const { return __gnTabPropAccess0.data(); }
+  const STKLOClasse* const* ptabClasse() const { return __gpstTabClasse0.data(); }
+  const char* const* ptabTypeRef() const { return __gstTabTypeRef0; }
+  const std::uint8_t* pBlocNom() const { return gbyBlocNom.data(); }
+  // Two entries by the names the description gives them: the syntax array
+  // of ExecuteTraitement (position 0) and the class record of the border.
+  const STKLSyntaxe* gstExecuteTraitement0() const { return m_tabSyntaxe[0].data(); }
+  const STKLOClasse& KLL_CObjetCadre() const { return m_tabClasse[0]; }
+  std::size_t nTailleBlocNom() const { return gbyBlocNom.size(); }
   // The name number of a function position.
   static std::uint32_t s_nNumeroNomFonction(int nPosition);
   // The implementation name of a function position (null outside).
@@ -84,20 +88,20 @@ class CTablesComposanteVM {
   void __ConstruitFonctions(std::vector<std::array<std::string, 3>>& tabNom);
   void __ConstruitClasses(std::vector<std::array<std::string, 3>>& tabNom);
 
-  std::vector<STKLFonction> m_tabFonction;
+  std::vector<STKLFonction> __gstTabFonction0;
   std::vector<std::vector<STKLSyntaxe>> m_tabSyntaxe;  // one array per entry that owns its syntaxes
-  std::vector<STKLConstante> m_tabConstante;
-  STKLVariable m_stVariable{};
-  std::vector<STKLPropriete> m_tabPropriete;
-  std::vector<std::uint8_t> m_tabAcces;
+  std::vector<STKLConstante> __gstTabConstante0;
+  STKLVariable __gstTabVariable0{};
+  std::vector<STKLPropriete> __gstTabPropriete0;
+  std::vector<std::uint8_t> __gnTabPropAccess0;
   std::vector<STKLOClasse> m_tabClasse;
-  std::vector<const STKLOClasse*> m_tabPtrClasse;
+  std::vector<const STKLOClasse*> __gpstTabClasse0;
   std::vector<std::vector<STKLOPropriete>> m_tabProprieteClasse;
   std::vector<std::vector<STKLOAccesseur>> m_tabAccesseurClasse;
   std::vector<std::vector<STKLSyntaxe>> m_tabConstructeur;
   STKLSyntaxe m_stFoncteurAPI{};
-  const char* m_tabTypeRef[kNB_TYPEREF + 1] = {};
-  std::vector<std::uint8_t> m_tabBlocNom;
+  const char* __gstTabTypeRef0[kNB_TYPEREF + 1] = {};
+  std::vector<std::uint8_t> gbyBlocNom;
 };
 
 }  // namespace vj

@@ -57,6 +57,8 @@ class CContexteElement {
   IContexteClient* m_piContexteClient = nullptr;            // its procedure collections; not owned
   CEnsembleBase* m_pclEnsemble = nullptr;                   // the element's set; not owned
   CElementExecution* m_pclElementExecution = nullptr;       // the loaded element; not owned
+  CTString m_strFichierPhysique;  // the element file it was loaded from (empty: a library's element)
+  u32 m_nType = 0;                // the kind of that element
 };
 
 inline CContexteElement* CContexteElement::s_pclCopieThread(const CContexteElement& clSource) {

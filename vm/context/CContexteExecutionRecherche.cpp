@@ -16,6 +16,7 @@
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringMap.h"
 #include "vm/code/CCodeBlocExec.h"
+#include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/IGestionComposantGlobal.h"
@@ -909,7 +910,13 @@ int CContexteExecution::__eInitialiseBlocCodePartie(CEltProjetFile* pclFichier, 
   }
   const wchar_t* pszNom = pclFichier->pszGetName();
   pclElement = __pclChargeElement(&clCode, nullptr, pszNom, false, nullptr, pclEnsemble, pclContexteElement);
-  return pclElement != nullptr ? 0 : 2;
+  if (pclElement == nullptr) return 2;
+  // The element's own file, where the elements integrated in it are found.
+  if (pclContexteElement != nullptr && pszNom != nullptr) {
+    pclContexteElement->m_strFichierPhysique = pszNom;
+    pclContexteElement->m_nType = nType;
+  }
+  return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -41,6 +41,8 @@ struct STRechercheBlocRessource {
   CSimpleBuffer* pclBufferSortie = nullptr;
   CFichierVJLPhysique* pclFichierTrouve = nullptr;  // set on success
   eLANGUE eLangue = static_cast<eLANGUE>(0);
+  u32* pnTypeSortie = nullptr;  // receives the kind of the element found by name
+  bool bSansVJL = false;        // the library files are not searched
 };
 
 class CFichierVJLPhysique : public CVJLFile {

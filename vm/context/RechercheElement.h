@@ -78,6 +78,9 @@ struct STRechercheInterne {
   IGestionComposantGlobal* piGestionComposantGlobal;
   CEnsembleBase* pclEnsembleTrouve = nullptr;  // out
   u32 nCompat = 0;                             // out
+  // The element that asks (its set, its own element file for the elements
+  // integrated in it); none for a search of the project.
+  CContexteElement* pclContexteAppelant = nullptr;
 };
 
 // The extension of the code file of an element kind ("" for a kind without

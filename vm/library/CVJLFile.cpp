@@ -62,6 +62,14 @@ bool CVJLFile::bOpenEx(const wchar_t* pszNom, u64 nOffset, u32 nOptions) {
   return __bOuvreInterne(pszNom, nOptions);
 }
 
+bool CVJLFile::bOpenEdition(const wchar_t* pszNom) {
+  if (pszNom == nullptr || pszNom[0] == 0) return false;
+  m_sNomFichier = pszNom;
+  m_oBase = m_oOuverture = m_oBaseDonnees = 0;
+  return CVJFile::bOpen(pszNom, FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN);
+}
+
 bool CVJLFile::bOuvreExecution(const STOuvreVJL& st) {
   m_pclParent = st.pclParent;
   m_pclIndexParent = st.pclIndexParent;

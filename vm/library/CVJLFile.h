@@ -111,6 +111,9 @@ class CVJLFile : public IVJLFile, public CVJFile {
                    unsigned int nNumero);
   // The same with this library's module information.
   bool bOpen(HINSTANCE__* hModule, const wchar_t* pszNomRessource, unsigned int nNumero);
+  // Opens the library file for editing (read and write, not shared), its
+  // patches and translations left aside.
+  bool bOpenEdition(const wchar_t* pszNom);
   // Libraries stored inside an executable are not read on this platform.
   bool bOuvreEXE(const wchar_t* /*pszNom*/ = nullptr) { return false; }
 
@@ -206,6 +209,12 @@ class CVJLFile : public IVJLFile, public CVJFile {
   void AccepteGabarit(bool b) { __Flag(formatvjl::kFLAG_GABARIT, b); }
   void AutoriseTraduction(bool b) { __Flag(formatvjl::kFLAG_TRADUCTION, b); }
   void SetVJLIntegre(bool b) { __Flag(formatvjl::kFLAG_INTEGRE, b); }
+  void SetContexteProjet(bool b) { __Flag(formatvjl::kFLAG_CONTEXTE_PROJET, b); }
+  void SetProcedureStockee(bool b) { __Flag(formatvjl::kFLAG_PROCEDURE_STOCKEE, b); }
+  void VJLPatch(bool b) { __Flag(formatvjl::kFLAG_PATCH, b); }
+  void SetCompatible64(bool b) { __Flag(formatvjl::kFLAG_COMPATIBLE64, b); }
+  void vSetComposantGlobal(bool b) { __Flag(formatvjl::kFLAG_COMPOSANT_GLOBAL, b); }
+  void SetGUID(const CVJGUID& clGUID) { m_clGUID = clGUID; }
   void vDependanceInitialisationClasse() { __Flag(formatvjl::kFLAG_DEPENDANCE_CLASSE_INACTIVE, true); }
   // The dynamic page mode: true sets bit 17 and clears bit 18, false sets
   // both; bit 18 clear is an autonomous page.

@@ -30,7 +30,7 @@ void* KLL_pQueryOtherProxy(int nObjet) {
     case 1:
       return gpclMainVM;
     case 100:
-      return gpclMainVM != nullptr ? static_cast<CIMainVM*>(gpclMainVM) : nullptr;
+      return gpclMainVM != nullptr ? static_cast<IMainVM*>(gpclMainVM) : nullptr;
     case IVMFactory::kOBJET_FACTORY:
       return static_cast<IVMFactory*>(&gclVMFactory);
     case IManagerVMServeurQB::kOBJET:

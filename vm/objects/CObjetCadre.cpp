@@ -72,14 +72,15 @@ void CObjetCadre::RAZObjet(CCtxInfo*, CXError*) { __RAZ(); }
 
 // ---- Per-element helpers.
 
+ICouleurDessin* CObjetCadre::piGetCouleur(ITraitDessin* pi, CCtxInfo* pclCtx, CXError* pclErreur) {
+  return pi != nullptr ? pi->vpiGetCouleur(pclCtx, pclErreur) : nullptr;
+}
 unsigned int CObjetCadre::nGetCouleurTrait(ITraitDessin* pi, CCtxInfo* pclCtx, CXError* pclErreur) {
-  if (pi == nullptr) return kCOULEUR_INDEFINIE;
-  ICouleurDessin* piCouleur = pi->vpiGetCouleur(pclCtx, pclErreur);
+  ICouleurDessin* piCouleur = piGetCouleur(pi, pclCtx, pclErreur);
   return piCouleur != nullptr ? piCouleur->vnGetCouleur(pclCtx, pclErreur) : kCOULEUR_INDEFINIE;
 }
 void CObjetCadre::SetCouleurTrait(ITraitDessin* pi, CCtxInfo* pclCtx, CXError* pclErreur, unsigned int n) {
-  if (pi == nullptr) return;
-  if (ICouleurDessin* piCouleur = pi->vpiGetCouleur(pclCtx, pclErreur)) piCouleur->vSetCouleur(pclCtx, pclErreur, n);
+  if (ICouleurDessin* piCouleur = piGetCouleur(pi, pclCtx, pclErreur)) piCouleur->vSetCouleur(pclCtx, pclErreur, n);
 }
 double CObjetCadre::dGetEpaisseurTrait(ITraitDessin* pi, CCtxInfo* pclCtx, CXError* pclErreur) {
   return pi != nullptr ? pi->vdGetEpaisseur(pclCtx, pclErreur) : kVALEUR_INDEFINIE;

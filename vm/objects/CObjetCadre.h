@@ -96,6 +96,8 @@ class CObjetCadre final : public CClasseVideInterface2, public CObjetComposante 
   void vCopie(CCtxInfo* pclCtx, CXError* pclErreur, IObjetComposante* piSource) override;
 
   // ---- Per-element helpers: a null element gives the sentinel or does nothing.
+  // The colour object of a line (none for no line).
+  static ICouleurDessin* piGetCouleur(ITraitDessin* pi, CCtxInfo* pclCtx, CXError* pclErreur);
   static unsigned int nGetCouleurTrait(ITraitDessin* pi, CCtxInfo* pclCtx, CXError* pclErreur);
   static void SetCouleurTrait(ITraitDessin* pi, CCtxInfo* pclCtx, CXError* pclErreur, unsigned int n);
   static double dGetEpaisseurTrait(ITraitDessin* pi, CCtxInfo* pclCtx, CXError* pclErreur);

@@ -11,7 +11,9 @@
 // always receives a definition).
 #pragma once
 
+#include "util/strings/CXYString.h"
 #include "vm/classes/ICDescriptionMethode.h"
+#include "vm/objects/CObjetDefinitionType.h"
 #include "vm/objects/CObjetComposante.h"
 #include "vm/objects/ICDescriptionElement.h"
 
@@ -34,6 +36,18 @@ class TObjetDescription : public CObjetComposante {
     const wchar_t* psz = m_piDescription != nullptr ? m_piDescription->vpszGetNom() : nullptr;
     return psz != nullptr ? psz : L"";
   }
+  // The name as a new shared string (empty when none, or when the
+  // allocator refuses it).
+  CXYString<wchar_t> GetNom(CCtxInfo*, CXError*) {
+    return CObjetDefinitionType::s_strNomReflexion(m_piDescription != nullptr ? m_piDescription->vpszGetNom()
+                                                                                : nullptr);
+  }
+  // What the described element tells of itself; false or 0 when the
+  // object describes nothing.
+  bool bHerite() const { return m_piDescription != nullptr && m_piDescription->vbHerite(); }
+  int nGetFamille() const { return m_piDescription != nullptr ? m_piDescription->vnGetFamilleElement() : 0; }
+  bool bGlobal() const { return m_piDescription != nullptr && m_piDescription->vbGlobal(); }
+  bool bVirtuel() const { return m_piDescription != nullptr && m_piDescription->vbVirtuel(); }
   // Drops the description.
   void RAZObjet(CCtxInfo*, CXError*) { __Prend(nullptr); }
   // Takes the other's description (one reference), dropping its own.
@@ -51,7 +65,9 @@ class TObjetDescription : public CObjetComposante {
   int veGetFamille() override { return kFAMILLE; }
   int vnGetTypeAccesseur() override { return 0; }
   void* vpGetObjetC() override { return this; }
-  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
+  ITypeDescription* vpiGetTypeReel() override { return ms_piType; }
+  // The class's type description, set when the class is declared.
+  static inline ITypeDescription* ms_piType = nullptr;
   unsigned long __vnGetTailleTotale() override { return sizeof(TObjetDescription); }
 
  protected:
@@ -87,6 +103,9 @@ class TObjetDescriptionTypee : public TObjetDescription<I> {
   // The definition of the element's own type (one reference for the
   // caller): an empty one when the description gives none.
   CObjetDefinitionType* GetObjetDefinition(CCtxInfo* pclCtx, CXError* pclErreur);
+  bool bMasque() const { return this->piGetDescription() != nullptr && this->piGetDescription()->vbMasque(); }
+  bool bLecture() const { return this->piGetDescription() != nullptr && this->piGetDescription()->vbLecture(); }
+  bool bEcriture() const { return this->piGetDescription() != nullptr && this->piGetDescription()->vbEcriture(); }
   // The description, one reference more (null when empty).
   ICDescriptionElement* vpiGetICDescriptionElement() override {
     I* pi = this->piGetDescription();

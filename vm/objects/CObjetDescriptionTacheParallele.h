@@ -43,6 +43,11 @@ class CObjetDescriptionTacheParallele final : public CObjetComposante, public IC
   // for the caller; null when there is none.
   CObjetProcedure* GetProcedure(CCtxInfo* pclCtx, CXError* pclErreur);
   CObjetTableau* pclGetParametres() const { return m_pclParametres; }
+  // The options the task is started with (-1 until set: none).
+  i32 nGetOption() const { return m_nOption; }
+  void SetOption(i32 n) { m_nOption = n; }
+  // The class's type description, set when the class is declared.
+  static inline ITypeDescription* ms_piType = nullptr;
 
   // One new slot per parameter, parameter i pushed into slot i; the number
   // of parameters, or -1 at the first failed push (the slots before it stay
@@ -58,7 +63,7 @@ class CObjetDescriptionTacheParallele final : public CObjetComposante, public IC
   int veGetFamille() override { return kFAMILLE; }
   int vnGetTypeAccesseur() override { return 0; }
   void* vpGetObjetC() override { return this; }
-  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
+  ITypeDescription* vpiGetTypeReel() override { return ms_piType; }
   unsigned long __vnGetTailleTotale() override { return sizeof(CObjetDescriptionTacheParallele); }
 
  private:
@@ -66,6 +71,7 @@ class CObjetDescriptionTacheParallele final : public CObjetComposante, public IC
 
   CDelegue* m_pclTraitement = nullptr;  // one reference
   CObjetTableau* m_pclParametres = nullptr;  // one reference
+  i32 m_nOption = -1;
 };
 
 class CParametreValeurMultiple final : public IConstruitParametreValeur {

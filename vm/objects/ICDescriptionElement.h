@@ -32,6 +32,17 @@ class ICDescriptionElement {
   virtual CGeneriqueObjet* vpclResoutElement(CSLevel* /*pclCle*/, CVM* /*pclVM*/, CXError* /*pclErreur*/) {
     return nullptr;
   }
+  // What reflection tells of the element: inherited from a base type, its
+  // family, global (of the class, not of an instance), virtual (a
+  // property), masked (a member), readable and writable (a property). A
+  // description that does not know answers false or 0.
+  virtual bool vbHerite() { return false; }
+  virtual int vnGetFamilleElement() { return 0; }
+  virtual bool vbGlobal() { return false; }
+  virtual bool vbVirtuel() { return false; }
+  virtual bool vbMasque() { return false; }
+  virtual bool vbLecture() { return false; }
+  virtual bool vbEcriture() { return false; }
 
  protected:
   ~ICDescriptionElement() = default;

@@ -2,13 +2,13 @@
 // reach them: CIVMData (machine data, version 22 compatible since 19),
 // CIImageLoader (image loader, version 3; not counted, the main machine
 // lives as long as the library; it keeps the forced screen density factor,
-// -1 until set) and CFaceMainVM (main-machine interface, version 26
+// -1 until set) and CIMainVM (main-machine interface, version 26
 // compatible since 1). Each face answers its own version slots, which the
 // main machine, deriving from several of them, could not tell apart. The
 // machine's library number is 0 on every face (the machine is component 0).
 #pragma once
 
-#include "include/CIMainVM.h"
+#include "include/IMainVM.h"
 #include "include/IImageLoader.h"
 #include "include/IVMData.h"
 #include "util/platform/VJTypes.h"
@@ -109,7 +109,7 @@ class CIVMData : public IVMData {
   virtual void SetRepertoireTKX(const wchar_t* pszRepertoire, const wchar_t* pszRepertoireDroits) = 0;
   virtual void SetHistoriqueConnexion(bool bHistorique) = 0;
   virtual bool bActiveDebogage(CXError* pclErreur) = 0;
-  virtual bool bInitJQ() = 0;
+  virtual bool bInitWB() = 0;
   virtual IComposant* vpiGetComposantInterne(const wchar_t* pszNom) = 0;
   virtual bool vbExecuteProcedurePlanifiee(const wchar_t* pszProcedure, CXError* pclErreur) = 0;
   virtual void vForceCreationAutoFichierQB() = 0;
@@ -190,7 +190,7 @@ class CIImageLoader : public IImageLoader {
   int m_nFacteurDPI = kFACTEUR_AUCUN;
 };
 
-class CFaceMainVM : public CIMainVM {
+class CIMainVM : public IMainVM {
  public:
   static constexpr int kVERSION = 26;
   static constexpr int kCOMPATIBLE_DEPUIS = 1;
@@ -199,7 +199,7 @@ class CFaceMainVM : public CIMainVM {
   int nGetDllNum() override { return 0; }
 
  protected:
-  ~CFaceMainVM() = default;
+  ~CIMainVM() = default;
 };
 
 }  // namespace vj

@@ -33,7 +33,7 @@
 
 #include <unordered_set>
 
-#include "include/CIMainVM.h"
+#include "include/IMainVM.h"
 #include "include/IGlobalFactory.h"
 #include "include/STGetExecParam.h"
 #include "include/IVMEditeurClient.h"
@@ -165,7 +165,7 @@ class CMainVM : public CIVMData,
                 public CContexteGlobalClient,
                 public IGlobalFactory,
                 public CIImageLoader,
-                public CFaceMainVM {
+                public CIMainVM {
  public:
   // Reasons of RemplitErreurCPLRecente.
   enum eRAISONCPL : int {
@@ -558,9 +558,13 @@ class CMainVM : public CIVMData,
   int nStartTimer(CVM* pclVM, CListeTimer* pclListe, int nPeriode, CDelegue* pclDelegue, IObjetAPCode* piObjet,
                   CExecContexteQB* pclContexteQB, int nNumero, int nMode, CXError* pclErreur);
   // Ends a timer: its platform timer stopped, out of its list and of the
-  // service; bOption 1 also drops the delegate at once. False for an
-  // unknown number.
+  // service; bOption 1 also drops the delegate at once. True, also for a
+  // number that names no running timer.
   bool bEndTimer(int nNumero, signed char bOption, CVM* pclVM);
+  // Stops one timer: the treatment that carries its number forgets it (-1),
+  // and its platform timer is killed through the user-interface objects
+  // and the timer deactivated (bOption: drop the delegate at once).
+  void __ObjEndTimer(CInfoTimer* pclTimer, signed char bOption, CVM* pclVM);
   // The same with option 1, its number left in its list (the list is being
   // walked); true.
   bool bEndTimerInterne(int nNumero, CVM* pclVM);
@@ -934,50 +938,50 @@ class CMainVM : public CIVMData,
   // ---- The rest of the primary table (the slots that follow the machine
   // data interface, CIVMData.h). An operation that serves nothing on this
   // platform keeps the main-machine interface's answer.
-  bool bInit_OBSOLETE() override { return CFaceMainVM::bInit_OBSOLETE(); }
-  bool bInitLinux() override { return CFaceMainVM::bInitLinux(); }
-  void* piGetInterfaceExeBase() override { return CFaceMainVM::piGetInterfaceExeBase(); }
-  bool bChargeProjetTest(const wchar_t* psz, CXError* pcl) override { return CFaceMainVM::bChargeProjetTest(psz, pcl); }
-  bool bChargeProjetExec(const wchar_t* psz, CXError* pcl) override { return CFaceMainVM::bChargeProjetExec(psz, pcl); }
-  bool bExecuteInit(CXError* pcl) override { return CFaceMainVM::bExecuteInit(pcl); }
-  bool bExecuteTerm(CXError* pcl) override { return CFaceMainVM::bExecuteTerm(pcl); }
-  void Term() override { CFaceMainVM::Term(); }
-  void SetRepertoireQB(const wchar_t* psz) override { CFaceMainVM::SetRepertoireQB(psz); }
+  bool bInit_OBSOLETE() override { return CIMainVM::bInit_OBSOLETE(); }
+  bool bInitLinux() override { return CIMainVM::bInitLinux(); }
+  void* piGetInterfaceExeBase() override { return CIMainVM::piGetInterfaceExeBase(); }
+  bool bChargeProjetTest(const wchar_t* psz, CXError* pcl) override { return CIMainVM::bChargeProjetTest(psz, pcl); }
+  bool bChargeProjetExec(const wchar_t* psz, CXError* pcl) override { return CIMainVM::bChargeProjetExec(psz, pcl); }
+  bool bExecuteInit(CXError* pcl) override { return CIMainVM::bExecuteInit(pcl); }
+  bool bExecuteTerm(CXError* pcl) override { return CIMainVM::bExecuteTerm(pcl); }
+  void Term() override { CIMainVM::Term(); }
+  void SetRepertoireQB(const wchar_t* psz) override { CIMainVM::SetRepertoireQB(psz); }
   void SetRepertoireWEB(const wchar_t* psz) override {
     m_strRepertoireWEB.Set(psz);  // kept for the page server's answers
-    CFaceMainVM::SetRepertoireWEB(psz);
+    CIMainVM::SetRepertoireWEB(psz);
   }
-  void SetParametreSessionWeb(const wchar_t* psz) override { CFaceMainVM::SetParametreSessionWeb(psz); }
-  void ForcePremierePage(const wchar_t* psz) override { CFaceMainVM::ForcePremierePage(psz); }
-  int Nation() override { return CFaceMainVM::Nation(); }
-  int nGetNation() override { return CFaceMainVM::nGetNation(); }
-  void SetNation(int n) override { CFaceMainVM::SetNation(n); }
-  void vSetLangueNation(int n) override { CFaceMainVM::vSetLangueNation(n); }
-  void SetCallBackErreur(void* pfn, void* p) override { CFaceMainVM::SetCallBackErreur(pfn, p); }
+  void SetParametreSessionWeb(const wchar_t* psz) override { CIMainVM::SetParametreSessionWeb(psz); }
+  void ForcePremierePage(const wchar_t* psz) override { CIMainVM::ForcePremierePage(psz); }
+  int Nation() override { return CIMainVM::Nation(); }
+  int nGetNation() override { return CIMainVM::nGetNation(); }
+  void SetNation(int n) override { CIMainVM::SetNation(n); }
+  void vSetLangueNation(int n) override { CIMainVM::vSetLangueNation(n); }
+  void SetCallBackErreur(void* pfn, void* p) override { CIMainVM::SetCallBackErreur(pfn, p); }
   // The end-of-program hook that FinProgramme calls.
   void vSetCallBackFinProgramme(void (*pfn)(const wchar_t*, signed char, void*), void* pParametre) override {
     m_pfnFinProgramme = pfn;
     m_pParametreFinProgramme = pParametre;
   }
-  unsigned long dwFinRequete() override { return CFaceMainVM::dwFinRequete(); }
-  void DeclareDllSupplementaire(const wchar_t* psz) override { CFaceMainVM::DeclareDllSupplementaire(psz); }
-  void* pclGetListeElementProjet() override { return CFaceMainVM::pclGetListeElementProjet(); }
-  int nRemplitTableauLangueProjet(int* p, int n) override { return CFaceMainVM::nRemplitTableauLangueProjet(p, n); }
-  void SansPremierePage() override { CFaceMainVM::SansPremierePage(); }
+  unsigned long dwFinRequete() override { return CIMainVM::dwFinRequete(); }
+  void DeclareDllSupplementaire(const wchar_t* psz) override { CIMainVM::DeclareDllSupplementaire(psz); }
+  void* pclGetListeElementProjet() override { return CIMainVM::pclGetListeElementProjet(); }
+  int nRemplitTableauLangueProjet(int* p, int n) override { return CIMainVM::nRemplitTableauLangueProjet(p, n); }
+  void SansPremierePage() override { CIMainVM::SansPremierePage(); }
   unsigned long dwInformationSemiDynamique(unsigned int n) override {
-    return CFaceMainVM::dwInformationSemiDynamique(n);
+    return CIMainVM::dwInformationSemiDynamique(n);
   }
-  const wchar_t* pszGetPageAccueil_OBSOLETE() override { return CFaceMainVM::pszGetPageAccueil_OBSOLETE(); }
-  unsigned long dwGetFlagOptimProjet_OBSOLETE() override { return CFaceMainVM::dwGetFlagOptimProjet_OBSOLETE(); }
+  const wchar_t* pszGetPageAccueil_OBSOLETE() override { return CIMainVM::pszGetPageAccueil_OBSOLETE(); }
+  unsigned long dwGetFlagOptimProjet_OBSOLETE() override { return CIMainVM::dwGetFlagOptimProjet_OBSOLETE(); }
   // A new component user (CUtiliseComposante), owned by the caller.
   void* piCreeIUtiliseComposante() override;
-  bool bActiveDebogage(CXError* pcl) override { return CFaceMainVM::bActiveDebogage(pcl); }
-  bool bInitJQ() override { return CFaceMainVM::bInitJQ(); }
+  bool bActiveDebogage(CXError* pcl) override { return CIMainVM::bActiveDebogage(pcl); }
+  bool bInitWB() override { return CIMainVM::bInitWB(); }
   // The set of that name in the project context, its component and that
   // component's interface; null at any missing step.
   IComposant* vpiGetComposantInterne(const wchar_t* pszNom) override;
   bool vbExecuteProcedurePlanifiee(const wchar_t* psz, CXError* pcl) override {
-    return CFaceMainVM::vbExecuteProcedurePlanifiee(psz, pcl);
+    return CIMainVM::vbExecuteProcedurePlanifiee(psz, pcl);
   }
   // A new project description for product 30 read from the buffer, one
   // reference for the caller; null (nothing kept) when it does not read.
@@ -989,9 +993,9 @@ class CMainVM : public CIVMData,
   IVJLFile* vpiGetVJLPrincipale() override;
   IVJLFile* vpiGetVJLAKP() override;
   bool vbSetPageAKPPourFinInitDepuisSessionPrelancee(const wchar_t* psz) override {
-    return CFaceMainVM::vbSetPageAKPPourFinInitDepuisSessionPrelancee(psz);
+    return CIMainVM::vbSetPageAKPPourFinInitDepuisSessionPrelancee(psz);
   }
-  void vGetInformationDebogageAKP(void* p) override { CFaceMainVM::vGetInformationDebogageAKP(p); }
+  void vGetInformationDebogageAKP(void* p) override { CIMainVM::vGetInformationDebogageAKP(p); }
   int __veInitialiseBlocCodeFichierNom(const wchar_t* pszNomLogique, const wchar_t* pszNomPhysique, u32 nType,
                                        CEnsembleBase* pclEnsemble, CElementExecution*& pclElement,
                                        CXError* pclErreur) override {
@@ -1008,9 +1012,10 @@ class CMainVM : public CIVMData,
   // directory (the project's test data directory in test mode) substituted
   // for "." when there is one.
   bool vbOperationContexteQB(CContexteQB* pclContexte, CXError* pclErreur) override;
-  int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) override {
-    return CContexteExecution::veChargeBlocRessource(pst, pclErreur);
-  }
+  // A resource block: the library files (unless a test run asks an element
+  // file directly, or the search forbids them), then the element files on
+  // disk (__eGetResDirect). 0 found, 1 not found, 2 error.
+  int veChargeBlocRessource(STRechercheBlocRessource* pst, CXError* pclErreur) override;
   // The project's whole element search (0 found, 1 not found, 2 error).
   int veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, int nFlag, bool bParents,
                         CXError* pclErreur) override;
@@ -1360,6 +1365,51 @@ class CMainVM : public CIVMData,
   // logical name, the kind looked for) when an error object is given; an
   // error 2 with the error copied. 0 found.
   int eGetExecInterne(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur);
+  // The set to search (CMainVMRecherche.cpp): a set already given answers 1
+  // as it stands; "component.element" searches the element in that
+  // component's set (looked up from the calling element's context; a first
+  // part that names no component keeps the name whole; a failed lookup
+  // answers 2); a name without a point is first looked for among the
+  // elements integrated in the calling element's own file (any answer but
+  // 1 is the search's); the set left empty becomes the calling element's.
+  // bAutreEnsemble tells that the component's set is not the caller's.
+  static constexpr u32 kFLAGS_INTEGRE = 0x3;
+  int __ePrepareRecherche(STRechercheInterne* pst, CEnsembleBase*& pclEnsemble, bool& bAutreEnsemble,
+                          CXError* pclErreur);
+  // An element integrated in an element file (of that kind): absent, or of
+  // another kind than the search's, 1; present, its execution part read
+  // into the search; 2 when the file cannot be read (its error copied).
+  int __eGetElementIntegre(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, const wchar_t* pszFichier, u32 nType,
+                           u32 nFlags, CXError* pclErreur);
+  // The kind of such an integrated element, 0 when there is none.
+  u32 __dwRechercheElementIntegre(const wchar_t* pszNom, const wchar_t* pszFichier, u32 nType, u32 nFlags);
+  // Searches the element in the current language so that its code gets
+  // loaded; true when found.
+  bool bForceChargementCode(const wchar_t* pszNomLogique, u32 nType, CContexteElement* pclAppelant,
+                            CXError* pclErreur);
+  // The element of a request in a library file outside the project, opened
+  // on its own for this search: 0 found (its execution part read into the
+  // request's buffer, its number given back when the record reaches field
+  // 12, result kind 11), 1 absent or of another kind, 2 the file or the
+  // part unreadable (the error copied into the main error).
+  int __eGetExecExterne(STGetExecParam* pst);
+  // A resource block found directly in the project's element files: by
+  // name, the project element of that name (its kind given back), its file
+  // in a test run, then the file of that name beside the executable (never
+  // in the process's working directory), then the name itself as a file of
+  // the type its header gives; with neither name nor number, the given
+  // file as a resource file. By number: 1 (only library files number
+  // their elements).
+  static constexpr u32 kTYPE_FICHIER_RESSOURCE = 4097;
+  static constexpr unsigned int kERR_SANS_PARTIE_RESSOURCE = 2503;
+  static constexpr unsigned int kERR_PARTIE_RESSOURCE_ILLISIBLE = 2505;
+  int __eGetResDirect(STRechercheBlocRessource* pst, const wchar_t* pszFichier, bool bTest, CXError* pclErreur);
+  // The resource part of an element file into the search's buffer: 1 no
+  // such file; 2 unreadable (2503 without resource part, 2505 when the
+  // part cannot be read in the search's language, both with their debug
+  // lines); 0 read.
+  int __eGetResFile(STRechercheBlocRessource* pst, const wchar_t* pszFichier, u32 nType, u32 nFlags,
+                    CXError* pclErreur);
   CXError* pclGetExecEx(STGetExecParam* pst) override;
   // The search of a request that names a library file held in a module's
   // resources (its field 15); a request without one is searched as
@@ -1389,8 +1439,16 @@ class CMainVM : public CIVMData,
   // the first for which bExiste answers true. False for a name without
   // marker (or whose "@" is its first character), a factor above 4, or when
   // no variant exists.
-  static bool DPI_bSelectImage(const wchar_t* pszNom, int eFacteur, const std::function<bool(const wchar_t*)>& bExiste,
-                               STImageDPI& stOut);
+  // The verifier is anything called with a candidate name that answers
+  // whether that image exists (the machine's own is CVerifImage, which asks
+  // the element search).
+  template <class TVerif>
+  static bool DPI_bSelectImage(const wchar_t* pszNom, int eFacteur, TVerif&& clVerif, STImageDPI& stOut) {
+    return __DPI_bSelectImage(
+        pszNom, eFacteur, [&clVerif](const wchar_t* psz) { return static_cast<bool>(clVerif(psz)); }, stOut);
+  }
+  static bool __DPI_bSelectImage(const wchar_t* pszNom, int eFacteur,
+                                 const std::function<bool(const wchar_t*)>& bExiste, STImageDPI& stOut);
   // Loads the best variant (the forced factor replaces the caller's) into
   // the buffer; the factor of what was loaded goes back through peFacteur
   // (0 when the name was loaded as it stands). False with the search's error

@@ -2,10 +2,12 @@
 // compiler component ("MainKL", object 15 of component 26), then handed
 // compile requests.
 #include "include/ICompilateurDynamique.h"
+#include "include/IEvenementProfiler.h"
 #include "include/IKLComposante.h"
 #include "util/errors/CXError.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
+#include "vm/Source/CVM.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -19,10 +21,29 @@ constexpr int kVERSION_COMPILATEUR = 15;
 constexpr int kINTERFACE_COMPILATEUR = 5;
 constexpr int kPRODUIT_VORNIX = 6;
 constexpr u32 kFLAG_OPTION_COMPILATION = 4;
+constexpr unsigned int kEVENEMENT_PREPARATION_COMPILATEUR = 0x20001;
+
+// The profiler event of the preparation, ended whatever its result.
+class CEvenementPreparation {
+ public:
+  explicit CEvenementPreparation(CVM* pclVM) : m_piEvenement(pclVM != nullptr ? pclVM->vpiCreeEvenementProfiler() : nullptr) {
+    if (m_piEvenement != nullptr) m_piEvenement->vDebut(0, kEVENEMENT_PREPARATION_COMPILATEUR, 0, 0);
+  }
+  CEvenementPreparation(const CEvenementPreparation&) = delete;
+  CEvenementPreparation& operator=(const CEvenementPreparation&) = delete;
+  ~CEvenementPreparation() {
+    if (m_piEvenement != nullptr) m_piEvenement->vFin();
+  }
+
+ private:
+  IEvenementProfiler* m_piEvenement;
+};
 
 }  // namespace
 
-int CMainVM::nInitDynCompile(CVM*, CXError* pclErreur) {
+int CMainVM::nInitDynCompile(CVM* pclVM, CXError* pclErreur) {
+  // 1.
+  const CEvenementPreparation clEvenement(pclVM);
   // 2. The mark is tested and set in one step: a second caller answers 2 at
   // once, without waiting.
   if (m_piCompilateur != nullptr) return 1;

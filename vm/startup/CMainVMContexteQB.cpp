@@ -17,6 +17,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/components/CLibShop.h"
 #include "vm/components/CUtiliseComposante.h"
+#include "vm/project/CInfoEnsemble.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/context/CElementExecution.h"
@@ -292,11 +293,26 @@ int CMainVM::veGetExecContexte(STRechercheInterne* pst, CEnsembleBase* pclEnsemb
   return pst != nullptr ? __eGetExec(pst, pclEnsemble, pclErreur) : 2;
 }
 
-u32 CMainVM::vdwGetTypeElement(const wchar_t* pszNom, CContexteElement*) {
+u32 CMainVM::vdwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexte) {
+  if (pszNom == nullptr) return 0;
   unsigned int nType = 0;
-  _CXErrorModule0 clErreur;
-  if (pszNom == nullptr || !bRechercheElement(pszNom, &nType, nullptr, &clErreur)) return 0;
-  return nType;
+  if (std::wcschr(pszNom, L'.') != nullptr) {
+    // A component's element: that component's context answers.
+    _CXErrorModule0 clErreur;
+    if (bRechercheElement(pszNom, &nType, nullptr, &clErreur) && nType != 0) return nType;
+  } else {
+    // The project description, then the library slots of this context (not
+    // through bRechercheElement, which would ask this operation again).
+    if (CInfoEnsemble* pclInfo = _vpclGetInfoEnsemble()) nType = pclInfo->dwRechercheElementEx(pszNom, 1);
+    if (nType == 0) nType = CContexteExecution::vdwGetTypeElement(pszNom, pclContexte);
+    if (nType != 0) return nType;
+  }
+  // An element integrated in the calling element's own file.
+  if (pclContexte != nullptr && !pclContexte->m_strFichierPhysique.bEstVide()) {
+    return __dwRechercheElementIntegre(pszNom, pclContexte->m_strFichierPhysique.pszGet(), pclContexte->m_nType,
+                                       kFLAGS_INTEGRE);
+  }
+  return 0;
 }
 
 CXError* CMainVM::pclGetExec(const wchar_t* pszNom, const _stINFORESOURCE*, CSimpleBuffer* pclBuffer,

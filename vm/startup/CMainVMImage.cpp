@@ -10,6 +10,7 @@
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CVM.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CEnsembleBase.h"
 #include "vm/context/RechercheElement.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
@@ -47,11 +48,19 @@ const wchar_t* const* pFamille(const std::wstring& sNom) {
 
 int CMainVM::eGetExecInterne(STRechercheInterne* pst, CEnsembleBase* pclEnsemble, CXError* pclErreur) {
   if (pst == nullptr) return 2;
-  // 1. to 5. The project context's search of the prepared set.
+  // 1.
   pst->pclContexteElement = nullptr;
   STRechercheInterne st = *pst;
   _CXErrorModule0 clErreur;
-  const int e = __eGetExec(&st, pclEnsemble, &clErreur);
+  // 2. The set to search.
+  bool bAutreEnsemble = false;
+  int e = __ePrepareRecherche(&st, pclEnsemble, bAutreEnsemble, &clErreur);
+  if (e == 1) {
+    // 3. The set's context searches it (the project context its own when
+    // no set is given).
+    e = pclEnsemble != nullptr ? pclEnsemble->eGetExecEnsemble(&st, bAutreEnsemble ? 1 : 0, 1, &clErreur)
+                               : __eGetExec(&st, nullptr, &clErreur);
+  }
   const wchar_t* pszNomLogique = pst->pszNomLogique;
   const wchar_t* pszNomPhysique = pst->pszNomPhysique;
   st.pszNomLogique = pszNomLogique;
@@ -91,11 +100,17 @@ CXError* CMainVM::pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* 
   if (pst == nullptr) return nullptr;
   const bool bExterne =
       (pst->nFlags & STGetExecParam::kFLAG_VJL_EXTERNE) != 0 && pst->nTaille >= kTAILLE_GETEXEC_VJL_EXTERNE;
+  if (pst->pstRessource != nullptr) return pclGetExecRessource(pst, eLangue, pclVM);
   if (bExterne) {
-    // Library files outside the project are opened by their own reader,
-    // which this machine does not hold: the element is not found.
-    pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_INTROUVABLE,
-                            pst->pszNomPhysique != nullptr ? pst->pszNomPhysique : L"");
+    // 3. A library file outside the project, opened for this search.
+    const int e = __eGetExecExterne(pst);
+    if (e == 0) return nullptr;
+    if (e == 1) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ELEMENT_INTROUVABLE,
+                              pst->pszNomPhysique != nullptr ? pst->pszNomPhysique
+                              : pst->pszNomLogique != nullptr ? pst->pszNomLogique
+                                                              : L"");
+    }
     return pclErreur;
   }
   const eLANGUE e = pst->eLangue != 0 ? static_cast<eLANGUE>(pst->eLangue) : eLangue;
@@ -105,7 +120,7 @@ CXError* CMainVM::pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* 
   st.pszNomPhysique = pst->pszNomPhysique;
   st.nType = pst->nGenre;
   st.nFlags = (pst->nFlags & STGetExecParam::kFLAG_LECTEUR) >> 8;
-  (void)pclVM;
+  st.pclContexteAppelant = pst->pclContexteAppelant;
   if (eGetExecInterne(&st, nullptr, pclErreur) != 0) return pclErreur;
   if (pst->ppclContexte != nullptr) *pst->ppclContexte = st.pclContexteElement;
   return nullptr;
@@ -205,6 +220,7 @@ int CMainVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
   st.pszNomPhysique = pst->pszNomPhysique;
   st.nType = pst->nGenre;
   st.nFlags = pst->nFlags | 1u;
+  st.pclContexteAppelant = pst->pclContexteAppelant;
   CEnsembleBase* pclEnsemble = pst->ppclEnsemble != nullptr ? *pst->ppclEnsemble : nullptr;
   const int n = eGetExecInterne(&st, pclEnsemble, pclErreur);
   if (n != 0) return n;
@@ -217,8 +233,8 @@ int CMainVM::eGetElement(STGetElementVJL* pst, CXError* pclErreur) {
 
 // ---- Images ----------------------------------------------------------------------------------
 
-bool CMainVM::DPI_bSelectImage(const wchar_t* pszNom, int eFacteur, const std::function<bool(const wchar_t*)>& bExiste,
-                               STImageDPI& stOut) {
+bool CMainVM::__DPI_bSelectImage(const wchar_t* pszNom, int eFacteur,
+                                 const std::function<bool(const wchar_t*)>& bExiste, STImageDPI& stOut) {
   if (pszNom == nullptr || eFacteur < 0 || eFacteur >= kNB_FACTEUR_DPI) return false;
   // Directory, file name and extension.
   const std::wstring sChemin(pszNom);
@@ -247,20 +263,35 @@ bool CMainVM::DPI_bSelectImage(const wchar_t* pszNom, int eFacteur, const std::f
   return false;
 }
 
+// The machine's verifier of image variants: a variant exists when the
+// element search finds it by physical name (a request of this system's
+// size), from the interpreter's current element when one is given, in the
+// language of the load.
+class CVerifImage {
+ public:
+  CVerifImage(CMainVM& clMain, eLANGUE eLangue, CVM* pclVM) : m_clMain(clMain), m_eLangue(eLangue), m_pclVM(pclVM) {}
+  bool operator()(const wchar_t* pszNom) const {
+    STGetExecParam st;
+    st.pszNomPhysique = pszNom;
+    st.pclContexteAppelant = m_pclVM != nullptr ? m_pclVM->pGetContexteVM() : nullptr;
+    return m_clMain.pclGetExecContexte(&st, m_eLangue, m_pclVM) == nullptr;
+  }
+
+ private:
+  CMainVM& m_clMain;
+  eLANGUE m_eLangue;
+  CVM* m_pclVM;
+};
+
 bool CMainVM::bLoadBufferImage(const wchar_t* pszNom, CSimpleBuffer* pclBuffer, int* peFacteur, eLANGUE eLangue,
                                CVM* pclVM, CXError* pclErreur) {
   int eFacteur = peFacteur != nullptr ? *peFacteur : 0;
   if (veGetFacteurDPI() != kFACTEUR_AUCUN) eFacteur = veGetFacteurDPI();
   CContexteElement* pclAppelant = pclVM != nullptr ? pclVM->pGetContexteVM() : nullptr;
-  auto bExiste = [&](const wchar_t* psz) {
-    STGetExecParam st;
-    st.pszNomPhysique = psz;
-    st.pclContexteAppelant = pclAppelant;
-    return pclGetExecContexte(&st, eLangue, pclVM) == nullptr;
-  };
+  CVerifImage clVerif(*this, eLangue, pclVM);
   STImageDPI stChoix;
   std::wstring sNom;
-  if (DPI_bSelectImage(pszNom, eFacteur, bExiste, stChoix)) {
+  if (DPI_bSelectImage(pszNom, eFacteur, clVerif, stChoix)) {
     sNom = stChoix.strNom.pszGet();
     eFacteur = stChoix.eFacteur;
   } else {

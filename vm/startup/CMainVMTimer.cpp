@@ -52,9 +52,8 @@ int CMainVM::nStartTimer(CVM* pclVM, CListeTimer* pclListe, int nPeriode, CDeleg
   }
   // A timer started again under its number replaces the old one.
   if (pclAncien != nullptr) {
-    if (pclAncien->m_hTimer != nullptr) m_piObjetIHM->vArreteTimer(pclAncien->m_hTimer);
     if (pclAncien->m_pclListe != nullptr) pclAncien->m_pclListe->Retire(nNumero);
-    pclAncien->DesactiveTimer(false, pclVM);
+    __ObjEndTimer(pclAncien.get(), 0, pclVM);
   }
   pclTimer->SetInfo(pclDelegue, nNumero, nullptr, piObjet);
   pclTimer->m_pclVM = pclVM;
@@ -72,19 +71,32 @@ int CMainVM::nStartTimer(CVM* pclVM, CListeTimer* pclListe, int nPeriode, CDeleg
   return nNumero;
 }
 
+void CMainVM::__ObjEndTimer(CInfoTimer* pclTimer, signed char bOption, CVM* pclVM) {
+  if (pclTimer == nullptr) return;
+  CDelegue* pclDelegue = pclTimer->pclGetDelegue();
+  if (pclDelegue != nullptr && pclDelegue->m_pclInfo != nullptr &&
+      pclDelegue->m_pclInfo->nGetNumTimer() == pclTimer->nGetNumero()) {
+    pclDelegue->m_pclInfo->SetNumTimer(-1);
+  }
+  if (pclTimer->m_hTimer != nullptr && m_piObjetIHM != nullptr) {
+    m_piObjetIHM->vArreteTimer(pclTimer->m_hTimer);
+    pclTimer->m_hTimer = nullptr;
+  }
+  pclTimer->DesactiveTimer(bOption != 0, pclVM);
+}
+
 bool CMainVM::bEndTimer(int nNumero, signed char bOption, CVM* pclVM) {
   std::shared_ptr<CInfoTimer> pclTimer;
   {
     const std::lock_guard<std::mutex> clVerrou(m_clMutexTimer);
     auto it = m_tabTimer.find(nNumero);
-    if (it == m_tabTimer.end()) return false;
+    if (it == m_tabTimer.end()) return true;
     pclTimer = it->second;
     m_tabTimer.erase(it);
   }
-  if (pclTimer->m_hTimer != nullptr && m_piObjetIHM != nullptr) m_piObjetIHM->vArreteTimer(pclTimer->m_hTimer);
   if (pclTimer->m_pclListe != nullptr) pclTimer->m_pclListe->Retire(nNumero);
   pclTimer->m_pclListe = nullptr;
-  pclTimer->DesactiveTimer(bOption != 0, pclVM);
+  __ObjEndTimer(pclTimer.get(), bOption, pclVM);
   return true;
 }
 
@@ -97,9 +109,8 @@ bool CMainVM::bEndTimerInterne(int nNumero, CVM* pclVM) {
     pclTimer = it->second;
     m_tabTimer.erase(it);
   }
-  if (pclTimer->m_hTimer != nullptr && m_piObjetIHM != nullptr) m_piObjetIHM->vArreteTimer(pclTimer->m_hTimer);
   pclTimer->m_pclListe = nullptr;
-  pclTimer->DesactiveTimer(true, pclVM);
+  __ObjEndTimer(pclTimer.get(), 1, pclVM);
   return true;
 }
 
@@ -131,7 +142,8 @@ void CMainVM::ArreteListeTimer(CListeTimer* pclListe, CVM* pclVM) {
   if (pclListe == nullptr) return;
   while (pclListe->nGetNbTimer() > 0) {
     const int n = pclListe->nGetTimer(0);
-    if (!bEndTimer(n, 1, pclVM)) pclListe->Retire(n);
+    bEndTimer(n, 1, pclVM);
+    pclListe->Retire(n);
   }
 }
 

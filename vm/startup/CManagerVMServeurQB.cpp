@@ -49,7 +49,7 @@ IVM* CManagerVMServeurQB::piInitThreadClient(IVM* piAppelant, int) {
   }
   // 2-3.
   CMainVM::s_InitThread();
-  CVM* pclVM = __pclGetVMThread();
+  CVM* pclVM = pclGetVMThread();
   // 4. A new element context; the previous one goes.
   pclVM->RemplaceContexteElement(pclNouveauContexte(static_cast<CVM*>(piAppelant)));
   // 5.
@@ -59,7 +59,7 @@ IVM* CManagerVMServeurQB::piInitThreadClient(IVM* piAppelant, int) {
   return pclVM;
 }
 
-CVM* CManagerVMServeurQB::__pclGetVMThread() {
+CVM* CManagerVMServeurQB::pclGetVMThread() {
   {
     const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
     ++m_nUtilise;
@@ -83,12 +83,12 @@ void CManagerVMServeurQB::TermThread(IVM* piVM) {
       pclVM->pclGetThread()->eGetType() != CThread::TYPE_SERVEUR) {
     return;
   }
-  __RecycleVMThread(pclVM);
+  RecycleVMThread(pclVM);
   CMainVM::s_TermThread();
   CThread::s_SetThreadCourant(nullptr);
 }
 
-void CManagerVMServeurQB::__RecycleVMThread(CVM* pclVM) {
+void CManagerVMServeurQB::RecycleVMThread(CVM* pclVM) {
   const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   --m_nUtilise;
   try {

@@ -54,8 +54,8 @@ class CManagerVMServeurQB final : public IManagerVMServeurQB {
   int nGetNbPool();
 
  private:
-  CVM* __pclGetVMThread();
-  void __RecycleVMThread(CVM* pclVM);
+  CVM* pclGetVMThread();
+  void RecycleVMThread(CVM* pclVM);
   void __VidePoolVMThread();
   static void __s_LibereVMThread(CVM* pclVM);
 

@@ -42,7 +42,7 @@ PFN_CHEMIN gpfnCHEMINDLL = nullptr;
 PFN_VJL gpfnVJL = nullptr;
 PFN_REP gpfnREP = nullptr;
 PFN_TKX gpfnTKX = nullptr;
-PFN_FININIT gpfnFININIT = nullptr;
+PFN_FININIT gpfnFININT = nullptr;
 PFN_GOQUERY gpfnGOQUERY = nullptr;
 PFN_LISTE gpfnLVJL = nullptr;
 PFN_PARAM gpfnPARAM = nullptr;
@@ -70,7 +70,7 @@ void __Delie() {
   gpfnVJL = nullptr;
   gpfnREP = nullptr;
   gpfnTKX = nullptr;
-  gpfnFININIT = nullptr;
+  gpfnFININT = nullptr;
   gpfnGOQUERY = nullptr;
   gpfnLVJL = nullptr;
   gpfnPARAM = nullptr;
@@ -93,7 +93,7 @@ bool bInitVM(void* hDLL) {
   Lie(gpfnVJL, hDLL, "KL_DonneVJL_W");
   Lie(gpfnREP, hDLL, "KL_DonneREP_W");
   Lie(gpfnTKX, hDLL, "KL_DonneTKX_W");
-  Lie(gpfnFININIT, hDLL, "KL_DonneFinInit");
+  Lie(gpfnFININT, hDLL, "KL_DonneFinInit");
   Lie(gpfnGOQUERY, hDLL, "KL_InitGoRequete");
   Lie(gpfnLVJL, hDLL, "KL_ListeVJL_W");
   Lie(gpfnPARAM, hDLL, "KL_SetParam");
@@ -134,7 +134,7 @@ void DonneRepTKX(const wchar_t* pszRepertoire, const wchar_t* pszRepertoireDroit
 }
 
 void DonneFinInit(void (*pfn)(void*, u32, u32), void* pValeur) {
-  if (gpfnFININIT != nullptr) gpfnFININIT(pfn, pValeur);
+  if (gpfnFININT != nullptr) gpfnFININT(pfn, pValeur);
 }
 
 void InitGoRequete(void* p) {

@@ -343,6 +343,9 @@ TEST_F(vmTraitementDiffere, TimerNumbersAutomaticNextAndChosen) {
   EXPECT_EQ(0x40000001, m_vm->nSetTimer(L"ORDINAIRE", 10, nLibre, nullptr, 0));
   EXPECT_EQ(0x40000002, m_vm->nSetTimer(L"ORDINAIRE", 10, nLibre, nullptr, 0));
   EXPECT_TRUE(m_env.m_clMain.bEndTimer(0x40000001, 1, m_vm.pcl()));
+  // A number that names no running timer: nothing to stop, true.
+  EXPECT_TRUE(m_env.m_clMain.bEndTimer(0x40000001, 1, m_vm.pcl()));
+  EXPECT_TRUE(m_env.m_clMain.bEndTimer(777, 0, m_vm.pcl()));
   EXPECT_EQ(0x40000001, m_vm->nSetTimer(L"ORDINAIRE", 10, nLibre, nullptr, 0));
   // -1: one above the highest number.
   EXPECT_EQ(0x40000003, m_vm->nSetTimer(L"ORDINAIRE", 10, CMainVM::kNUMERO_TIMER_SUIVANT, nullptr, 0));

@@ -12,6 +12,7 @@
 #include "tests/support/FakeDessin.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "include/CCtxInfo.h"
+#include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/TablesComposanteVM.h"
 #include "vm/objects/CAppelAPI.h"
@@ -22,6 +23,8 @@
 #include "util/any/CAny_Intern.h"
 #include "vm/objects/CObjetCadre.h"
 #include "vm/startup/CObjetTacheParallele.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CObjetDescriptionTacheParallele.h"
 
 namespace vj {
 namespace {
@@ -242,12 +245,96 @@ TEST_F(ClassesVM, AnAPIDescriptionCalledAsAFunctionMakesANativeCall) {
   pcl->Release();
 }
 
-TEST_F(ClassesVM, ClassesNotHeldYetHaveNoStubsAndNoGlobalObject) {
-  EXPECT_NE(Classe(2).pfnRAZ, nullptr);  // the API parameter is held
-  EXPECT_NE(Classe(1).ptabPropriete[1].pfnGet, nullptr);
-  const STKLOClasse& st = Classe(3);
-  EXPECT_EQ(st.pfnRAZ, nullptr);
-  EXPECT_EQ(reinterpret_cast<void* (*)(void*, void*)>(st.pfnObjetGlobal)(nullptr, nullptr), nullptr);
+// A description that describes nothing: no name, false and 0 for what it
+// would ask of the described element.
+TEST_F(ClassesVM, DescriptionsOfNothingAnswerFalseAndZero) {
+  struct STCas {
+    int nClasse;
+    std::vector<int> tabBooleen;  // property indexes of the boolean rows
+    int nFamille;                 // property index of Famille
+  };
+  // Procedure: Herite, Global, Virtuel; Variable: Herite, Global, Masque;
+  // Propriete: Herite, Lecture, Ecriture, Global, Virtuel.
+  const STCas tabCas[] = {{3, {1, 3, 4}, 2}, {5, {2, 4, 6}, 3}, {6, {2, 4, 5, 6, 8}, 3}};
+  for (const STCas& stCas : tabCas) {
+    const STKLOClasse& st = Classe(stCas.nClasse);
+    const auto* ptabC = static_cast<const STKLSyntaxe*>(st.ptabConstructeur);
+    auto* piObjet =
+        static_cast<IObjetComposante*>(reinterpret_cast<Constructeur>(ptabC[0].pfnFonction)(nullptr, nullptr, nullptr));
+    ASSERT_NE(piObjet, nullptr) << stCas.nClasse;
+    void* p = piObjet->vpGetObjetC();
+    gtabRetour.clear();
+    for (int i : stCas.tabBooleen) reinterpret_cast<Getter>(st.ptabPropriete[i].pfnGet)(p, nullptr, nullptr);
+    reinterpret_cast<Getter>(st.ptabPropriete[stCas.nFamille].pfnGet)(p, nullptr, nullptr);
+    ASSERT_EQ(gtabRetour.size(), stCas.tabBooleen.size() + 1) << stCas.nClasse;
+    for (std::size_t i = 0; i < stCas.tabBooleen.size(); ++i) {
+      EXPECT_EQ(gtabRetour[i].nCode, 1u) << stCas.nClasse;
+      EXPECT_EQ(gtabRetour[i].n, 0u) << stCas.nClasse;
+    }
+    EXPECT_EQ(gtabRetour.back().nCode, 8u);
+    EXPECT_EQ(gtabRetour.back().n, 0u);
+    // The name: an empty shared string.
+    gtabRetour.clear();
+    reinterpret_cast<Getter>(st.ptabPropriete[0].pfnGet)(p, nullptr, nullptr);
+    ASSERT_EQ(gtabRetour.size(), 1u);
+    EXPECT_EQ(gtabRetour[0].nCode, 121u);
+    piObjet->vRelease();
+  }
+}
+
+TEST_F(ClassesVM, ATaskObjectWithoutTaskAndATaskDescription) {
+  // The task object without a task: ID 0, neither ended nor cancelled.
+  const STKLOClasse& stTache = Classe(8);
+  ASSERT_EQ(stTache.nNbConstructeur, 5u);
+  const auto* ptabC = static_cast<const STKLSyntaxe*>(stTache.ptabConstructeur);
+  auto* piTache =
+      static_cast<IObjetComposante*>(reinterpret_cast<Constructeur>(ptabC[0].pfnFonction)(nullptr, nullptr, nullptr));
+  ASSERT_NE(piTache, nullptr);
+  void* pTache = piTache->vpGetObjetC();
+  for (int i : {2, 3, 4}) reinterpret_cast<Getter>(stTache.ptabPropriete[i].pfnGet)(pTache, nullptr, nullptr);
+  ASSERT_EQ(gtabRetour.size(), 3u);
+  EXPECT_EQ(gtabRetour[0].nCode, 1u);
+  EXPECT_EQ(gtabRetour[0].n, 0u);
+  EXPECT_EQ(gtabRetour[1].n, 0u);
+  EXPECT_EQ(gtabRetour[2].nCode, 8u);
+  EXPECT_EQ(gtabRetour[2].n, 0u);
+  piTache->vRelease();
+  // The description: its options read and written, its parameters' array
+  // handed with a reference, writing it changes nothing.
+  const STKLOClasse& st = Classe(11);
+  const auto* ptabD = static_cast<const STKLSyntaxe*>(st.ptabConstructeur);
+  auto* piDescription =
+      static_cast<IObjetComposante*>(reinterpret_cast<Constructeur>(ptabD[0].pfnFonction)(nullptr, nullptr, nullptr));
+  ASSERT_NE(piDescription, nullptr);
+  auto* pcl = static_cast<CObjetDescriptionTacheParallele*>(piDescription->vpGetObjetC());
+  i32 nOption = 3;
+  void* tabO[] = {&nOption};
+  reinterpret_cast<Setter>(st.ptabPropriete[2].pfnSet)(pcl, tabO, nullptr, nullptr);
+  EXPECT_EQ(pcl->nGetOption(), 3);
+  CObjetTableau* pclAvant = pcl->pclGetParametres();
+  reinterpret_cast<Setter>(st.ptabPropriete[1].pfnSet)(pcl, tabO, nullptr, nullptr);
+  EXPECT_EQ(pcl->pclGetParametres(), pclAvant);
+  gtabRetour.clear();
+  reinterpret_cast<Getter>(st.ptabPropriete[1].pfnGet)(pcl, nullptr, nullptr);
+  ASSERT_EQ(gtabRetour.size(), 1u);
+  EXPECT_EQ(gtabRetour[0].nCode, 112u);
+  pclAvant->vRelease();  // the reference the getter handed over
+  piDescription->vRelease();
+}
+
+TEST_F(ClassesVM, EveryClassHasItsStubsAndNoGlobalObject) {
+  for (int c = 0; c < CTablesComposanteVM::kNB_CLASSES; ++c) {
+    const STKLOClasse& st = Classe(c);
+    EXPECT_NE(st.pfnRAZ, nullptr) << c;
+    EXPECT_NE(st.pfnCopie, nullptr) << c;
+    const auto* ptabC = static_cast<const STKLSyntaxe*>(st.ptabConstructeur);
+    for (std::uint32_t k = 0; k < st.nNbConstructeur; ++k) EXPECT_NE(ptabC[k].pfnFonction, nullptr) << c << " " << k;
+    for (std::uint32_t i = 0; i < st.nNbPropriete; ++i) {
+      EXPECT_TRUE(st.ptabPropriete[i].pfnGet != nullptr || st.ptabPropriete[i].pfnGetObjet != nullptr) << c << " " << i;
+    }
+    ASSERT_NE(st.pfnObjetGlobal, nullptr) << c;
+    EXPECT_EQ(reinterpret_cast<CClasseDINOExec::PFN_ObjetGlobal>(st.pfnObjetGlobal)(nullptr, nullptr), nullptr) << c;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,13 @@
 #include "vm/components/InfoComposanteVM.h"
 #include "vm/components/TablesComposanteVM.h"
 
+extern "C" {
+int KLL_ExecuteTraitement_0(vj::STKLAppel*, void*, void**);
+int KLL_ChronoFin_0(vj::STKLAppel*, void*, void**);
+int KLL_EnModeJava_0(vj::STKLAppel*, void*, void**);
+int KLL___Emplacement__Libre__1_0(vj::STKLAppel*, void*, void**);
+}
+
 namespace vj {
 namespace {
 
@@ -104,7 +111,13 @@ TEST_F(Stubs, OneTableBindsSixHundredNineSyntaxesToFiveHundredNinetySevenStubs) 
   EXPECT_EQ(tabStub.size(), 597u);
   // Every syntax that supplies constants found its function and syntax.
   int nRecettes = 0;
-  for (const auto& st : cl.tabLiaison()) nRecettes += st.bRecette ? 1 : 0;
+  for (const auto& st : cl.tabLiaison()) {
+    bool bConstante = false;
+    for (const STArgumentStub& a : st.tabRecette) {
+      bConstante |= a.e == STArgumentStub::CONSTANTE || a.e == STArgumentStub::TEXTE_VIDE;
+    }
+    nRecettes += st.bRecette && bConstante ? 1 : 0;
+  }
   EXPECT_EQ(nRecettes, 198);
   EXPECT_EQ(cl.pstGetLiaison(nPosition("ExecuteTraitement"), 3)->sNom, "KLL_ExecuteTraitement_3");
 }
@@ -142,6 +155,33 @@ TEST_F(Stubs, DefaultsForOmittedParameters) {
     EXPECT_EQ(Dernier().sMethode, st.pszMethode) << st.pszFonction << " " << st.nSyntaxe;
     EXPECT_EQ(Dernier().tabArgument, st.tabAttendu) << st.pszFonction << " " << st.nSyntaxe;
   }
+}
+
+TEST_F(Stubs, TellingStubsUnderTheirOwnNames) {
+  // Values rather than elements: the characters of a text and an integer;
+  // Tronque's third parameter as a signed byte.
+  Appelle("ExecuteTraitement", 0, {5, 9});
+  EXPECT_EQ(Dernier().sMethode, "ExecuteTraitement");
+  EXPECT_EQ(Dernier().tabArgument, (Arguments{"5", "9"}));
+  Appelle("Tronque", 1, {0, 4, 0x1FF});
+  EXPECT_EQ(Dernier().tabArgument, (Arguments{"&1", "4", "b-1"}));
+  EXPECT_TRUE(gtabRetour.empty());  // ExecuteTraitement's result is the machine's
+  m_pclComposante->m_tabResultat["Timer"] = [](CResultatStub& cl) { cl.SetScalaire(7, 31); };
+  Appelle("Timer", 1, {0, 100});
+  EXPECT_EQ(Dernier().tabArgument, (Arguments{"0", "100"}));
+  ASSERT_EQ(gtabRetour.size(), 1u);
+  EXPECT_EQ(gtabRetour[0].nCode, 8u);
+  EXPECT_EQ(gtabRetour[0].nValeur, 7u);
+  // The table's stub of those syntaxes is the named function.
+  const CStubsComposanteVM& cl = CStubsComposanteVM::s_clGet();
+  EXPECT_EQ(cl.pfnStub(0, 0), reinterpret_cast<void*>(&KLL_ExecuteTraitement_0));
+  EXPECT_EQ(cl.pfnStub(118, 0), reinterpret_cast<void*>(&KLL_ChronoFin_0));
+  EXPECT_EQ(cl.pfnStub(115, 0), reinterpret_cast<void*>(&KLL_EnModeJava_0));
+  EXPECT_EQ(cl.pfnStub(263, 0), reinterpret_cast<void*>(&KLL___Emplacement__Libre__1_0));
+  // The free slot returns at once.
+  STKLAppel st;
+  EXPECT_EQ(KLL___Emplacement__Libre__1_0(&st, static_cast<IKLLibrary*>(m_pclComposante), nullptr), 0);
+  EXPECT_EQ(m_pclComposante->m_tabAppels.size(), 3u);
 }
 
 TEST_F(Stubs, ResultCodes) {

@@ -50,6 +50,10 @@ TEST(TablesComposanteVM, TheCountsAndTheTablesAnswer) {
   const auto* ptabRef = static_cast<const char* const*>(InfoComposanteVM(31, 0));
   EXPECT_STREQ(ptabRef[1], "+:000:11:VM:SignalAutomatique");
   EXPECT_EQ(ptabRef[15], nullptr);
+  // The entries known by name are those the tables hand out.
+  const CTablesComposanteVM& cl = CTablesComposanteVM::s_clGet();
+  EXPECT_EQ(cl.gstExecuteTraitement0(), static_cast<const STKLFonction*>(InfoComposanteVM(33, 0))[0].ptabSyntaxe);
+  EXPECT_EQ(&cl.KLL_CObjetCadre(), static_cast<const STKLOClasse* const*>(InfoComposanteVM(29, 0))[0]);
 }
 
 TEST(TablesComposanteVM, FunctionEntriesSyntaxesAndFlags) {

@@ -156,6 +156,41 @@ TEST_F(Bibliotheque, FlagsAndTheNewestVersionBlock) {
   EXPECT_STREQ(cl.vpszGetNomPhysiqueExtraction(p), L"");
 }
 
+TEST_F(Bibliotheque, FlagSettersWriteTheirBits) {
+  CVJLFile cl;
+  struct STCas {
+    void (CVJLFile::*pfn)(bool);
+    u32 nBit;
+  };
+  const STCas tabCas[] = {{&CVJLFile::SetContexteProjet, 1u << 10}, {&CVJLFile::SetProcedureStockee, 1u << 12},
+                          {&CVJLFile::VJLPatch, 1u << 14},          {&CVJLFile::SetCompatible64, 1u << 15},
+                          {&CVJLFile::SetVJLIntegre, 1u << 23},     {&CVJLFile::vSetComposantGlobal, 1u << 24}};
+  for (const STCas& st : tabCas) {
+    (cl.*st.pfn)(true);
+    EXPECT_EQ(cl.dwGetFlags() & st.nBit, st.nBit);
+    (cl.*st.pfn)(false);
+    EXPECT_EQ(cl.dwGetFlags() & st.nBit, 0u);
+  }
+  cl.SetCompatible64(true);
+  cl.SetProcedureStockee(true);
+  cl.VJLPatch(true);
+  cl.vSetComposantGlobal(true);
+  EXPECT_TRUE(cl.bCompatible64());
+  EXPECT_TRUE(cl.bProcedureStockee());
+  EXPECT_TRUE(cl.bVJLPatch());
+  EXPECT_TRUE(cl.vbComposantGlobal());
+  CVJGUID clGUID;
+  ASSERT_TRUE(clGUID.bGenere());
+  cl.SetGUID(clGUID);
+  EXPECT_STREQ(cl.vclGetGUID().csGUIDVersChaine().pszGet(), clGUID.csGUIDVersChaine().pszGet());
+  // Opening for editing: a missing file fails, an existing one opens.
+  EXPECT_FALSE(cl.bOpenEdition(W(L"absente.VJL").c_str()));
+  CFichierBibliotheque f;
+  ASSERT_TRUE(f.bEcrit(A("EDITION.VJL")));
+  CVJLFile clEdition;
+  EXPECT_TRUE(clEdition.bOpenEdition(W(L"EDITION.VJL").c_str()));
+}
+
 // A multiple search gets the library's element of a kind with one element
 // per library; other kinds add nothing.
 TEST_F(Bibliotheque, MultipleSearchGetsTheElementOfItsKind) {

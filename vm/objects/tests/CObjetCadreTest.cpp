@@ -68,7 +68,9 @@ TEST_F(Cadre, LinesOfDifferentColoursReadTheSentinelAndTheSentinelIsNotWritten) 
   pcl->SetCouleur(&m_clCtx, nullptr, CObjetCadre::kCOULEUR_INDEFINIE);
   EXPECT_EQ(m_clFabrique.m_tabTraits[0]->m_nCouleur, 0x00FF00u);
   EXPECT_EQ(m_clFabrique.m_tabTraits[2]->m_nCouleur, 0x0000FFu);
-  // A line without a colour object cannot tell.
+  // A line without a colour object cannot tell; no line has none.
+  EXPECT_EQ(CObjetCadre::piGetCouleur(nullptr, &m_clCtx, nullptr), nullptr);
+  EXPECT_EQ(CObjetCadre::nGetCouleurTrait(nullptr, &m_clCtx, nullptr), CObjetCadre::kCOULEUR_INDEFINIE);
   m_clFabrique.m_tabTraits[2]->m_nCouleur = 0x00FF00;
   m_clFabrique.m_tabTraits[3]->m_bCouleur = false;
   EXPECT_EQ(pcl->GetCouleur(&m_clCtx, nullptr), CObjetCadre::kCOULEUR_INDEFINIE);

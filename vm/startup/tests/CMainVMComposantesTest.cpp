@@ -93,7 +93,7 @@ TEST(MainVMTable, ThePrimaryTableGoesOnWithTheMachinesOwnOperationsInOrder) {
       {nSlot(static_cast<AE>(&CMainVM::nAfficheErreur)), 33},
       {nSlot(&CMainVM::vSetCallBackFinProgramme), 35},
       {nSlot(&CMainVM::piCreeIUtiliseComposante), 45},
-      {nSlot(&CMainVM::bInitJQ), 49},
+      {nSlot(&CMainVM::bInitWB), 49},
       {nSlot(static_cast<CI>(&CMainVM::vpiGetComposantInterne)), 50},
       {nSlot(static_cast<IP>(&CMainVM::vpiGetDeserialiseInfoProjet)), 54},
       {nSlot(static_cast<IS>(&CMainVM::vpiGetDeserialiseInfoProjet)), 55},

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "include/CIMainVM.h"
+#include "include/IMainVM.h"
 #include "include/IGlobalFactory.h"
 #include "include/IImageLoader.h"
 #include "include/IVMData.h"
@@ -60,7 +60,7 @@ TEST_F(MainVMPublie, InterfacesBySlot) {
 
   IGlobalFactory* piFactory = &m_cl;
   EXPECT_EQ(5, piFactory->vnGetVersionIGlobalFactory());
-  CIMainVM* piMain = &m_cl;
+  IMainVM* piMain = &m_cl;
   EXPECT_EQ(0, piMain->nGetDllNum());
   EXPECT_FALSE(piMain->vbConstruitNomPhysiqueCPL(L"x", nullptr, 0));
   // The generic actions answer through every face.

@@ -160,7 +160,7 @@ TEST_F(MainVMProjet, InterfaceVersions) {
   IVMData* piData = &m_cl;
   EXPECT_EQ(22, piData->nGetVersion());
   EXPECT_EQ(19, piData->nGetCompatSince());
-  CIMainVM* piMain = &m_cl;
+  IMainVM* piMain = &m_cl;
   EXPECT_EQ(26, piMain->nGetVersion());
   EXPECT_EQ(1, piMain->nGetCompatSince());
   EXPECT_EQ(0, piMain->nGetDllNum());

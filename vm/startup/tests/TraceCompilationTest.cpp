@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "include/ICompilateurDynamique.h"
+#include "include/IEvenementProfiler.h"
+#include "tests/support/FakeClasses.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeCompilateur.h"
 #include "tests/support/FakeQBContextExtended.h"
@@ -291,6 +293,33 @@ TEST_F(DynCompile, TwoThreadsNeverPrepareTogether) {
   t2.join();
   EXPECT_EQ(m_clMain.m_nDemandes, 1);
   EXPECT_EQ(n1 + n2, 2);  // one failed (0), the other found the mark (2)
+}
+
+// A machine whose profiler records the events it is asked to open.
+class CMachineProfilee final : public test::CFakeMachineContexte, public IEvenementProfiler {
+ public:
+  IEvenementProfiler* vpiCreeEvenementProfiler() override { return this; }
+  int vnGetVersion() override { return 1; }
+  void vDebut(unsigned int n1, unsigned int nType, unsigned int n2, unsigned int n3) override {
+    m_tabDebuts.push_back({n1, nType, n2, n3});
+  }
+  void vFin() override { ++m_nFins; }
+  std::vector<std::vector<unsigned int>> m_tabDebuts;
+  int m_nFins = 0;
+};
+
+TEST_F(DynCompile, ThePreparationIsAProfilerEventOfTheMachineWhateverItsResult) {
+  CMachineProfilee clVM;
+  EXPECT_EQ(m_clMain.nInitDynCompile(&clVM, &m_clErreur), 1);
+  ASSERT_EQ(clVM.m_tabDebuts.size(), 1u);
+  EXPECT_EQ(clVM.m_tabDebuts[0], (std::vector<unsigned int>{0, 0x20001, 0, 0}));
+  EXPECT_EQ(clVM.m_nFins, 1);
+  // A preparation in progress answers 2 and still closes its event.
+  m_clMain.__TermDynCompile();
+  m_clMain.m_bDynCompileEnCours.store(true);
+  EXPECT_EQ(m_clMain.nInitDynCompile(&clVM, &m_clErreur), 2);
+  EXPECT_EQ(clVM.m_nFins, 2);
+  m_clMain.m_bDynCompileEnCours.store(false);
 }
 
 TEST_F(DynCompile, EndReleasesCompilerAndComponent) {

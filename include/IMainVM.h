@@ -1,4 +1,4 @@
-// CIMainVM: the main-machine interface, as hosts, the editor and the other
+// IMainVM: the main-machine interface, as hosts, the editor and the other
 // libraries reach the single main machine of the process. Slots in the
 // machine's order (part of the contract between libraries): version,
 // compatibility and library number, three reserved slots, the operations
@@ -21,14 +21,14 @@ class IKLLibrary;
 class IVJLFile;
 class CVJBuffer;
 
-class CIMainVM {
+class IMainVM {
  public:
   virtual int nGetVersion() { return 0; }
   virtual int nGetCompatSince() { return 0; }
   virtual int nGetDllNum() { return 0; }
-  virtual void vReserveCIMainVM1() {}
-  virtual void vReserveCIMainVM2() {}
-  virtual void vReserveCIMainVM3() {}
+  virtual void vReserveIMainVM1() {}
+  virtual void vReserveIMainVM2() {}
+  virtual void vReserveIMainVM3() {}
   virtual bool bInit_OBSOLETE() { return false; }
   virtual void* piGetInterfaceExeBase() { return nullptr; }
   virtual bool bChargeProjetTest(const wchar_t* /*pszProjet*/, CXError* /*pclErreur*/) { return false; }
@@ -62,7 +62,7 @@ class CIMainVM {
   virtual void SetRepertoireTKX(const wchar_t* /*pszRepertoire*/, const wchar_t* /*pszRepertoireDroits*/) {}
   virtual bool bActiveDebogage(CXError* /*pclErreur*/) { return false; }
   virtual void SetHistoriqueConnexion(bool /*bHistorique*/) {}
-  virtual bool bInitJQ() { return false; }
+  virtual bool bInitWB() { return false; }
   // The alphabet and its sub-value for the whole application; true when
   // they changed (false also on failure, the reason in the main error).
   virtual bool vbSetAlphabet(int /*nAlphabet*/, int /*nSous*/) { return false; }
@@ -101,13 +101,13 @@ class CIMainVM {
   virtual bool vbConstruitNomPhysiqueCPL(const wchar_t* /*pszNom*/, wchar_t* /*pszResultat*/, int /*nTaille*/) {
     return false;
   }
-  virtual void vReserveCIMainVMFin1() {}
-  virtual void vReserveCIMainVMFin2() {}
-  virtual void vReserveCIMainVMFin3() {}
-  virtual void vReserveCIMainVMFin4() {}
+  virtual void vReserveIMainVMFin1() {}
+  virtual void vReserveIMainVMFin2() {}
+  virtual void vReserveIMainVMFin3() {}
+  virtual void vReserveIMainVMFin4() {}
 
  protected:
-  ~CIMainVM() = default;
+  ~IMainVM() = default;
 };
 
 }  // namespace vj

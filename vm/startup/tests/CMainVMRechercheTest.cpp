@@ -1,0 +1,258 @@
+// The main machine's preparation of an element search (a component prefix,
+// the elements integrated in the calling element's file), the library file
+// outside the project, and the resource blocks read directly from element
+// files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/assembleur/FichierBibliotheque.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/files/CEltProjetFile.h"
+#include "util/files/IXStream.h"
+#include "util/platform/WinUtf8.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/context/CEnsembleComposant.h"
+#include "vm/context/CFichierVJLPhysique.h"
+#include "vm/context/RechercheElement.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+namespace {
+
+constexpr u32 kTYPE_CONTENEUR = 0x10001;
+constexpr u32 kTYPE_SOUS = 5;
+
+// An element file of that type with one part of that part type.
+void EcritElement(const std::wstring& sChemin, u32 nType, u8 nTypePartie, const std::string& sDonnees) {
+  CEltProjetFile cl(nType);
+  cl.SetNbPartie(1);
+  cl.xOpen(sChemin.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+           IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+  cl.xInitPartie(0, nTypePartie, 0, 0, 0);
+  CVJBuffer b;
+  b.SetAll(sDonnees.data(), static_cast<unsigned long>(sDonnees.size()));
+  cl.xAddPartie(0, &b, 0);
+  cl.Close();
+}
+
+std::string Lit(const std::string& sChemin) {
+  std::ifstream f(sChemin, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+class MainVMRecherche : public test::CTestAllocateurCompte {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clDossier.bCree());
+    m_pclAvant = gpclMainVM;
+    gpclMainVM = &m_cl;
+    m_cl.m_strRepertoireExecution = (m_clDossier.wChemin() + L"/").c_str();
+  }
+  void TearDown() override { gpclMainVM = m_pclAvant; }
+  test::CDossierTemporaire m_clDossier;
+  CEnsembleSimple m_clComposant{1, L"COMP", L"", nullptr};  // outlives the machine that sees it
+  CMainVM m_cl;
+  CMainVM* m_pclAvant = nullptr;
+};
+
+TEST_F(MainVMRecherche, AComponentPrefixSearchesThatComponentsSet) {
+  CEnsembleSimple& clComposant = m_clComposant;
+  m_cl.AjouteEnsembleVisible(&clComposant);
+  _CXErrorModule0 clErreur;
+  // A set already given is kept as it stands.
+  {
+    STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+    st.pszNomLogique = L"COMP.FEN_Liste";
+    CEnsembleBase* pclEnsemble = &clComposant;
+    bool bAutre = false;
+    EXPECT_EQ(1, m_cl.__ePrepareRecherche(&st, pclEnsemble, bAutre, &clErreur));
+    EXPECT_STREQ(L"COMP.FEN_Liste", st.pszNomLogique);
+  }
+  // "comp.elem": elem in comp's set, another set than the caller's.
+  {
+    STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+    st.pszNomLogique = L"COMP.FEN_Liste";
+    CEnsembleBase* pclEnsemble = nullptr;
+    bool bAutre = false;
+    EXPECT_EQ(1, m_cl.__ePrepareRecherche(&st, pclEnsemble, bAutre, &clErreur));
+    EXPECT_EQ(&clComposant, pclEnsemble);
+    EXPECT_TRUE(bAutre);
+    EXPECT_STREQ(L"FEN_Liste", st.pszNomLogique);
+  }
+  // A first part that names no component: the whole name, no set.
+  {
+    STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+    st.pszNomLogique = L"Inconnu.FEN_Liste";
+    CEnsembleBase* pclEnsemble = nullptr;
+    bool bAutre = false;
+    EXPECT_EQ(1, m_cl.__ePrepareRecherche(&st, pclEnsemble, bAutre, &clErreur));
+    EXPECT_EQ(nullptr, pclEnsemble);
+    EXPECT_STREQ(L"Inconnu.FEN_Liste", st.pszNomLogique);
+  }
+  // Without a point the calling element's set.
+  {
+    CContexteElement clAppelant;
+    clAppelant.m_pclEnsemble = &clComposant;
+    STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+    st.pszNomLogique = L"FEN_Liste";
+    st.pclContexteAppelant = &clAppelant;
+    CEnsembleBase* pclEnsemble = nullptr;
+    bool bAutre = false;
+    EXPECT_EQ(1, m_cl.__ePrepareRecherche(&st, pclEnsemble, bAutre, &clErreur));
+    EXPECT_EQ(&clComposant, pclEnsemble);
+    EXPECT_FALSE(bAutre);
+  }
+  // The central search of a component's element that its set does not
+  // hold: not found, the caller's names kept.
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+  st.pszNomLogique = L"COMP.FEN_Liste";
+  EXPECT_EQ(1, m_cl.eGetExecInterne(&st, nullptr, nullptr));
+  EXPECT_STREQ(L"COMP.FEN_Liste", st.pszNomLogique);
+  EXPECT_EQ(0u, clErreur.nGetUserErrorCode());
+}
+
+TEST_F(MainVMRecherche, ElementsIntegratedInTheCallersFile) {
+  // A sub-element "SOUS" of kind 5 in a container element file.
+  const std::wstring sSous = m_clDossier.W(L"sous.elt");
+  EcritElement(sSous, kTYPE_SOUS, 1, "execution");
+  const std::string sOctets = Lit(m_clDossier.A("sous.elt"));
+  ASSERT_FALSE(sOctets.empty());
+  const std::wstring sConteneur = m_clDossier.W(L"fenetre.elt");
+  {
+    CEltProjetFile cl(kTYPE_CONTENEUR);
+    cl.SetNbPartie(1);
+    cl.xOpen(sConteneur.c_str(), CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+             IXStream::CREATE_CREE, IXStream::FLAG_AUCUN);
+    cl.xInitPartie(0, 1, 0, 0, 0);
+    CVJBuffer b;
+    b.SetAll("x", 1);
+    cl.xAddPartie(0, &b, 0);
+    cl.SetNbSousElt(1);
+    IXStream* pi = cl.xpiAddSousElt(0, L"SOUS");
+    ASSERT_NE(pi, nullptr);
+    u32 nEcrit = 0;
+    pi->bWrite(0, sOctets.data(), static_cast<u32>(sOctets.size()), &nEcrit);
+    cl.xTermAddSousElt(0, pi);
+    cl.Close();
+  }
+  EXPECT_EQ(kTYPE_SOUS, m_cl.__dwRechercheElementIntegre(L"SOUS", sConteneur.c_str(), kTYPE_CONTENEUR,
+                                                         CMainVM::kFLAGS_INTEGRE));
+  EXPECT_EQ(0u, m_cl.__dwRechercheElementIntegre(L"AUTRE", sConteneur.c_str(), kTYPE_CONTENEUR,
+                                                 CMainVM::kFLAGS_INTEGRE));
+  EXPECT_EQ(0u, m_cl.__dwRechercheElementIntegre(L"SOUS", m_clDossier.W(L"absent.elt").c_str(), kTYPE_CONTENEUR,
+                                                 CMainVM::kFLAGS_INTEGRE));
+  // The kind of a name that the project does not know comes from the
+  // calling element's file.
+  CContexteElement clAppelant;
+  clAppelant.m_strFichierPhysique = sConteneur.c_str();
+  clAppelant.m_nType = kTYPE_CONTENEUR;
+  EXPECT_EQ(kTYPE_SOUS, m_cl.vdwGetTypeElement(L"SOUS", &clAppelant));
+  EXPECT_EQ(0u, m_cl.vdwGetTypeElement(L"SOUS", nullptr));
+  // Of another kind than the one searched: not found.
+  STRechercheInterne st(nullptr, static_cast<eLANGUE>(0));
+  st.pszNomLogique = L"SOUS";
+  st.nType = 7;
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(1, m_cl.__eGetElementIntegre(&st, nullptr, sConteneur.c_str(), kTYPE_CONTENEUR, CMainVM::kFLAGS_INTEGRE,
+                                         &clErreur));
+  EXPECT_EQ(0u, clErreur.nGetUserErrorCode());
+}
+
+TEST_F(MainVMRecherche, ALibraryFileOutsideTheProjectThatCannotBeOpened) {
+  STGetExecParam st;
+  st.nFlags = STGetExecParam::kFLAG_VJL_EXTERNE;
+  const std::wstring sChemin = m_clDossier.W(L"absente.VJL");
+  st.pszCheminVJL = sChemin.c_str();
+  st.pszNomLogique = L"FEN";
+  EXPECT_EQ(2, m_cl.__eGetExecExterne(&st));
+  EXPECT_NE(nullptr, m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), nullptr));
+  // A record too short to name a library file searches the project.
+  st.nTaille = static_cast<u32>(kTAILLE_GETEXEC_VJL_EXTERNE - 8);
+  CXError* pcl = m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), nullptr);
+  ASSERT_NE(nullptr, pcl);
+  EXPECT_EQ(1025u, pcl->nGetUserErrorCode());
+}
+
+TEST_F(MainVMRecherche, AnElementOfALibraryFileOutsideTheProject) {
+  test::CFichierBibliotheque f;
+  f.Ajoute({.sNomLogique = L"FEN_A", .nType = 2, .tabLangues = {{1, "aaa"}}});
+  f.Ajoute({.sNomLogique = L"FEN_B", .nType = 2, .tabLangues = {{1, "bbbb"}}});
+  ASSERT_TRUE(f.bEcrit(m_clDossier.A("EXT.VJL")));
+  const std::wstring sChemin = m_clDossier.W(L"EXT.VJL");
+  CSimpleBuffer clBuffer;
+  STGetExecParam st;
+  st.nFlags = STGetExecParam::kFLAG_VJL_EXTERNE;
+  st.pszCheminVJL = sChemin.c_str();
+  st.pszNomLogique = L"FEN_B";
+  st.pclBuffer = &clBuffer;
+  st.eLangue = 1;
+  EXPECT_EQ(nullptr, m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), nullptr));
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "bbbb");
+  EXPECT_EQ(1, st.nNumero);
+  EXPECT_EQ(STGetExecParam::kRESULTAT_VJL_EXTERNE, st.nGenreResultat);
+  // A record that does not reach field 12 keeps it.
+  STGetExecParam stCourt = st;
+  stCourt.nTaille = static_cast<u32>(kTAILLE_GETEXEC_NUMERO - 4);
+  stCourt.nNumero = -7;
+  stCourt.pszNomLogique = L"FEN_A";
+  EXPECT_EQ(0, m_cl.__eGetExecExterne(&stCourt));
+  EXPECT_EQ(-7, stCourt.nNumero);
+  // Another kind, or a name it does not hold: not found.
+  st.nGenre = 5;
+  EXPECT_EQ(1, m_cl.__eGetExecExterne(&st));
+  st.nGenre = 0;
+  st.pszNomLogique = L"FEN_C";
+  EXPECT_EQ(1, m_cl.__eGetExecExterne(&st));
+  CXError* pcl = m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), nullptr);
+  ASSERT_NE(nullptr, pcl);
+  EXPECT_EQ(1025u, pcl->nGetUserErrorCode());
+}
+
+TEST_F(MainVMRecherche, ResourcePartsReadDirectlyFromElementFiles) {
+  const std::wstring sAvec = m_clDossier.W(L"avec.elt");
+  const std::wstring sSans = m_clDossier.W(L"sans.elt");
+  EcritElement(sAvec, kTYPE_SOUS, 3, "ressource");
+  EcritElement(sSans, kTYPE_SOUS, 1, "execution");
+  CSimpleBuffer clBuffer;
+  STRechercheBlocRessource st;
+  st.pclBufferSortie = &clBuffer;
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(0, m_cl.__eGetResFile(&st, sAvec.c_str(), kTYPE_SOUS, 0, &clErreur));
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "ressource");
+  // No file: not found, no error.
+  EXPECT_EQ(1, m_cl.__eGetResFile(&st, m_clDossier.W(L"absent.elt").c_str(), kTYPE_SOUS, 0, &clErreur));
+  EXPECT_EQ(1, m_cl.__eGetResFile(&st, nullptr, kTYPE_SOUS, 0, &clErreur));
+  EXPECT_EQ(0u, clErreur.nGetUserErrorCode());
+  // No resource part: 2503 naming the file.
+  EXPECT_EQ(2, m_cl.__eGetResFile(&st, sSans.c_str(), kTYPE_SOUS, 0, &clErreur));
+  EXPECT_EQ(2503u, clErreur.nGetUserErrorCode());
+  EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"Chargement de la partie ressource directement"),
+            std::wstring::npos);
+  // Neither name nor number: the given file itself.
+  STRechercheBlocRessource stFichier;
+  CSimpleBuffer clBuffer2;
+  stFichier.pclBufferSortie = &clBuffer2;
+  CTString sNom;
+  stFichier.pclNomSortie = &sNom;
+  _CXErrorModule0 clErreur2;
+  EXPECT_EQ(1, m_cl.__eGetResDirect(&stFichier, m_clDossier.W(L"absent.res").c_str(), false, &clErreur2));
+  EXPECT_STREQ(sNom.pszGet(), m_clDossier.W(L"absent.res").c_str());
+  // By a number: only library files number their elements.
+  stFichier.nIdentifiant = 12;
+  EXPECT_EQ(1, m_cl.__eGetResDirect(&stFichier, nullptr, false, &clErreur2));
+  // By a name that no file of a known type carries: not found.
+  STRechercheBlocRessource stNom;
+  stNom.pszNom = L"absente.png";
+  EXPECT_EQ(1, m_cl.veChargeBlocRessource(&stNom, &clErreur2));
+  EXPECT_EQ(0u, clErreur2.nGetUserErrorCode());
+}
+
+}  // namespace
+}  // namespace vj
