@@ -1033,5 +1033,30 @@ TEST_F(MethodesTacheTest, ArraysOfTasksAndTheSchedulersParameter) {
   for (CObjetTacheParallele* p : tab) Libere(p);
 }
 
+// The function's stub runs the method and hands its result to the calling
+// machine, in the slot under the call's parameters.
+TEST_F(MethodesTacheTest, TheFunctionsStubHandsTheResultToTheCallingMachine) {
+  CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
+  const std::vector<CStubsComposanteVM::STLiaison>& tab = CStubsComposanteVM::s_clGet().tabLiaison();
+  int nLiaison = -1;
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    if (tab[i].sNom == "KLL_TacheParalleleParametre_0") nLiaison = static_cast<int>(i);
+  }
+  ASSERT_GE(nLiaison, 0);
+  m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+  PousseEntier(1);
+  STKLAppel st;
+  st.piVM = m_vm.pcl();
+  st.nNbParametre = 1;
+  CStubsComposanteVM::s_nExecute(nLiaison, &st, static_cast<IKLLibrary*>(&m_clComposante), nullptr);
+  EXPECT_EQ(nErreur(), 0u);
+  CAny cl;
+  ASSERT_TRUE(m_vm->pclGetNiveau(2)->bGetValeurAny(cl, 0, m_vm.pcl(), &m_clErreur));
+  int n = 0;
+  EXPECT_EQ(cl.nGetINT(&n), 0);
+  EXPECT_EQ(n, 16);
+  m_vm->bDepileNiveau(2);
+}
+
 }  // namespace
 }  // namespace vj
