@@ -136,14 +136,14 @@ int CMainVM::nKLEInitEx(_STVJExtern* pst, const _STInitLE* pstInit) {
   if ((pstInit->nOptions & _STInitLE::kOPTION_SANS_COLLECTEUR) == 0) InitCollecteurTopo(m_strNomProgramme.pszGet(), nullptr);
   CPorteeLE clPortee(this, pcl);
   CXError* pclErreur = m_pclErreurPrincipale.get();
-  // The execution log and the audit, under their default names and without
-  // options; a file that cannot be opened fails the initialisation.
-  if ((pstInit->nOptions & _STInitLE::kOPTION_LOG) != 0 && clGetLogAudit().eActiveLog(L"", 0, pclErreur) == 0) {
+  // The execution log and the audit, under their default file names and
+  // without options; a file that cannot be opened fails the initialisation.
+  if ((pstInit->nOptions & _STInitLE::kOPTION_LOG) != 0 && !__bInitLogExecution(L"", 0, pclErreur)) {
     __KLERemplitErreurRecord(pcl, pclErreur);
     --m_nNbDemarrageLE;
     return KLE_REFUS;
   }
-  if ((pstInit->nOptions & _STInitLE::kOPTION_AUDIT) != 0 && clGetLogAudit().eActiveAudit(L"", 0, pclErreur) == 0) {
+  if ((pstInit->nOptions & _STInitLE::kOPTION_AUDIT) != 0 && !__bInitAuditExecution(L"", 0, pclErreur)) {
     __KLERemplitErreurRecord(pcl, pclErreur);
     --m_nNbDemarrageLE;
     return KLE_REFUS;
