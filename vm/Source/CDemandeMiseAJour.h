@@ -1,6 +1,6 @@
 // CDemandeMiseAJour: a request visiting the pending interface updates. An
 // interface element and an associated object of a machine are both handed
-// to the request's own treatment (veTraite, defined by each request); an
+// to the request's own treatment (__veOperationMiseAJour, defined by each request); an
 // associated class instance is passed over (2).
 #pragma once
 
@@ -20,12 +20,12 @@ class CDemandeMiseAJour {
   CDemandeMiseAJour& operator=(const CDemandeMiseAJour&) = delete;
   virtual ~CDemandeMiseAJour() = default;
 
-  virtual int veElementIHM(CVM* pclVM) { return veTraite(pclVM); }
-  virtual int veObjetAssocie(CVM* pclVM) { return veTraite(pclVM); }
+  virtual int veElementIHM(CVM* pclVM) { return __veOperationMiseAJour(pclVM); }
+  virtual int veObjetAssocie(CVM* pclVM) { return __veOperationMiseAJour(pclVM); }
   virtual int veObjetAssocie(CInstanceClasse* /*pclInstance*/) { return kPASSE; }
   // The request's treatment of a machine's element or object: 1 done, 3
   // failed.
-  virtual int veTraite(CVM* pclVM) = 0;
+  virtual int __veOperationMiseAJour(CVM* pclVM) = 0;
 };
 
 // The two interface update operations of the language, over the same
@@ -45,13 +45,13 @@ class CDemandeMiseAJourParametre : public CDemandeMiseAJour {
 class CAjouteDemandeMiseAJour final : public CDemandeMiseAJourParametre {
  public:
   using CDemandeMiseAJourParametre::CDemandeMiseAJourParametre;
-  int veTraite(CVM* pclVM) override;
+  int __veOperationMiseAJour(CVM* pclVM) override;
 };
 
 class CExecuteMiseAJour final : public CDemandeMiseAJourParametre {
  public:
   using CDemandeMiseAJourParametre::CDemandeMiseAJourParametre;
-  int veTraite(CVM* pclVM) override;
+  int __veOperationMiseAJour(CVM* pclVM) override;
 };
 
 }  // namespace vj

@@ -2,6 +2,7 @@
 // reference count, the process-wide list, destruction, and the accessors
 // that hand out what a machine is tied to.
 #include "vm/Source/CVM.h"
+#include "vm/startup/CCallbackExterneElement.h"
 #include "vm/context/CContexteQB.h"
 
 #include <cstring>
@@ -226,6 +227,8 @@ CVM::~CVM() {
   m_clListeTimer.ArreteTout();
   m_clStockage.SupprimeTout();
   __VideTraitementDiffere();
+  if (m_pclCallbackAdapte != nullptr) m_pclCallbackAdapte->Release();
+  m_pclCallbackAdapte = nullptr;
   m_listeObjet1.DeleteAll();
   m_listeObjet2.DeleteAll();
   // 6.
@@ -570,6 +573,8 @@ CExecContexteQB* CVM::pclCreeContexteQB(CXError* pclErreur) {
 }
 
 CManagerMappingObjet& CVM::clGetManagerMappingObjet() {
+  // The thread's table: every machine of a thread shares its descriptions.
+  if (m_pclThread != nullptr) return m_pclThread->clGetManagerMappingObjet();
   if (m_pclManagerMappingObjet == nullptr) m_pclManagerMappingObjet = std::make_unique<CManagerMappingObjet>();
   return *m_pclManagerMappingObjet;
 }

@@ -122,6 +122,8 @@ class CChercheTraitementInterne;
 struct CDescVariable;
 class CParamNomPile;
 class CCodeCallBack;
+class CCallbackExterneElement;
+class CContexteExterne;
 class CCodeExec;
 class CCodeInfo;
 class CCodeTraitement;
@@ -420,8 +422,9 @@ class CVM : public IVM,
   // The machine's database context, made first by the thread when there is
   // none; null with the error filled when it cannot be made.
   CExecContexteQB* pclCreeContexteQB(CXError* pclErreur);
-  // The machine's object-mapping manager: the descriptions of the copies
-  // between objects and data files made by this machine's thread.
+  // The object-mapping manager: the descriptions of the copies between
+  // objects and data files, the table of the machine's thread (the
+  // machine's own when it runs on no thread).
   CManagerMappingObjet& clGetManagerMappingObjet();
   // Whether the database context exists or can be made; otherwise false,
   // with user error 1023 on m_clErreur when bErreur.
@@ -683,6 +686,23 @@ class CVM : public IVM,
   // ---- Objects seen by the machine (vmObjetIHM.cpp).
   // The pending host action: the text copied, the pending mark set.
   void __KLEStockeAction(const wchar_t* pszAction);
+  // ---- Callbacks to the external language (vmCallbackLE.cpp).
+  // After a run: a pending host action (m_bActionExterne, cleared) goes to
+  // the host through the machine's adapted callback, else the main
+  // machine's global one (its root element, when installed); without
+  // either, with the main machine's trace option bit 4, "ESC" (any case)
+  // closes the machine's object and any other action but "##User##" writes
+  // the trace line "VJTouche = %s".
+  void __KLECallbackExterne();
+  // The callback registered for the external language under the name (taken
+  // out of the main machine's registry) becomes the machine's adapted one,
+  // with its external context (none: the main machine's current one); the
+  // previous one is let go. Nothing when no callback bears the name.
+  static void AdapteCallbackExterne(CVM* pclVM, const wchar_t* pszNom);
+  CCallbackExterneElement* pclGetCallbackAdapte() const { return m_pclCallbackAdapte; }
+  // The callback a call back to the host goes through, with one reference
+  // (null: none), and its context.
+  CCallbackExterneElement* __pclPrendCallbackLE(CContexteExterne*& pclContexte) const;
   // The separate program's functions of the user-interface component
   // (2 close, 0 information, 29 multitasking).
   void OBJ_Ferme();
@@ -1484,6 +1504,9 @@ class CVM : public IVM,
   int ePrepareParametreThread_SCCT(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
                                    IEmpileParametreAppel* piEmpile, unsigned int nFlags, CVM* pclSource,
                                    CXError* pclErreur);
+  // This machine becomes the thread's owning machine and the thread joins
+  // its set. REQUIRES: the creation lock held.
+  void __AttacheThread_SCCT(CThread* pclThread);
   // The instructions' common roads (InstructionAppel.cpp).
   void __LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace);
   void __LibCallMultiProduit(bool bTrace);
@@ -1670,10 +1693,14 @@ class CVM : public IVM,
   // on top run the procedure of that name through the machine's function
   // 0 of component 0; its value into pclResultat when given.
   bool bExecuteProcedure(const wchar_t* pszNom, int nNbParam, CSLevel* pclResultat);
-  // The embedding host's run of a treatment of a kind (10 a procedure) by
-  // name with the nNbParam parameters on top; its value into pclResultat.
-  bool bKLEExecuteTraitement(const wchar_t* pszNom, int nGenre, int nNbParam, IObjetAPCode* piObjet,
-                             CSLevel* pclResultat, bool bAffiche);
+  // The external language's run of a treatment by name (the execute
+  // function's number: 10 a procedure) with the nNbParam parameters on top
+  // (popped), its value into pclRetour. For the call the machine is marked
+  // as run from outside (m_nOptionAppelExterne bits 0 and 1; bit 2 with
+  // bOption: errors shown). Option bit 0: the host's callback after a
+  // successful run; bit 1 is handed to the run.
+  bool bKLEExecuteTraitement(const wchar_t* pszNom, unsigned int nTraitement, int nNbParam, CSLevel* pclRetour,
+                             unsigned int nOption, signed char bOption);
   // A component call with n parameters then n + extra slots purged.
   bool bAppelleFonctionComposante(int nComposante, int nFonction, int nSyntaxe, int n, int nExtra, CXError* pclErreur);
 
@@ -2011,8 +2038,8 @@ class CVM : public IVM,
   // count slot on top of the stack (copied with their own references);
   // bDepile: the call block (n + 2 slots) leaves the stack. False with
   // m_clErreur filled when the parameters cannot be kept.
-  bool __bAjouteTraitementDiffere(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
-                                  int nListe, signed char bDepile, CVM* pclVMCible);
+  bool __AjouteTraitementDiffere(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
+                                 int nListe, signed char bDepile, CVM* pclVMCible);
   // Drains lists 0 to nListeMax in their order; calls queued meanwhile wait
   // for the next drain; a call whose machine is gone (2) is skipped, a call
   // whose class instance is being destroyed does nothing. False at the
@@ -3330,8 +3357,6 @@ class CVM : public IVM,
   // Ends the loops still open in a frame (the current one through the
   // machine's loop context).
   void __TermineBouclesFrame(CCodeExec* pclFrame);
-  // The callback of the embedding host after a run for it.
-  void __KLECallbackExterne();
 
 
   // Members, in the order of the machine's description (the execution
@@ -3405,6 +3430,8 @@ class CVM : public IVM,
   STCallbackExterne m_stCallbackExterne;    // the embedding host's pending callback
   u8 m_bActionExterne = 0;                  // a host action is pending
   std::wstring m_pszActionExterne;          // its text
+  CCallbackExterneElement* m_pclCallbackAdapte = nullptr;  // adapted to this machine (one reference)
+  CContexteExterne* m_pclContexteCallback = nullptr;       // its external context (null: the current one)
   u8 m_bRetourUtilisateur = 1;              // the user return is still allowed
   unsigned long m_nValeurPilotage = 0;      // kept from the last piloting callback
   CContexteElement* m_pclContexteElement = nullptr;  // owned (claimed from the main machine's list)

@@ -481,17 +481,4 @@ bool CVM::s_bActiveByteCodeEtendu() {
   return true;
 }
 
-// ---- Neighbours' operations that the loop calls -------------------------------
-
-
-
-
-void CVM::__KLECallbackExterne() {
-  // Only a pending host action goes to the host, once.
-  if (m_bActionExterne == 0) return;
-  m_bActionExterne = 0;
-  // (The host's callback registry is not kept by this machine yet: the
-  // action is consumed.)
-}
-
 }  // namespace vj

@@ -30,6 +30,12 @@ constexpr int kSAUVE_APPEL_COMPOSANTE = 3;
 // m_nOptionAppelExterne set around the host's calls.
 constexpr u32 kAPPEL_EXTERNE_KLE = 0x3;
 constexpr u32 kAPPEL_EXTERNE_KLE_AFFICHE = 0x4;
+// The external language's options of a run by name, and the run's options
+// they become.
+constexpr unsigned int kKLE_OPTION_CALLBACK = 0x1;
+constexpr unsigned int kKLE_OPTION_RUN = 0x2;
+constexpr unsigned int kEXECUTE_CALLBACK_EXTERNE = 0x8;  // the host's callback after a successful run
+constexpr unsigned int kEXECUTE_OPTION_RUN = 0x2;
 
 }  // namespace
 
@@ -165,18 +171,21 @@ bool CVM::bExecuteProcedure(const wchar_t* pszNom, int nNbParam, CSLevel* pclRes
   return __bExecuteTraitementNom(pszNom, 10, nNbParam, pclResultat);
 }
 
-bool CVM::bKLEExecuteTraitement(const wchar_t* pszNom, int nGenre, int nNbParam, IObjetAPCode*,
-                                CSLevel* pclResultat, bool bAffiche) {
+bool CVM::bKLEExecuteTraitement(const wchar_t* pszNom, unsigned int nTraitement, int nNbParam, CSLevel* pclRetour,
+                                unsigned int nOption, signed char bOption) {
+  if (nNbParam < 0 || nGetNbNiveaux() < nNbParam) return false;
   const u32 nAvant = m_nOptionAppelExterne;
   m_nOptionAppelExterne |= kAPPEL_EXTERNE_KLE;
-  if (bAffiche) m_nOptionAppelExterne |= kAPPEL_EXTERNE_KLE_AFFICHE;
+  if (bOption) m_nOptionAppelExterne |= kAPPEL_EXTERNE_KLE_AFFICHE;
   else m_nOptionAppelExterne &= ~kAPPEL_EXTERNE_KLE_AFFICHE;
-  struct CRestaure {
-    u32& n;
-    u32 nAvant;
-    ~CRestaure() { n = nAvant; }
-  } clRestaure{m_nOptionAppelExterne, nAvant};
-  return __bExecuteTraitementNom(pszNom, nGenre, nNbParam, pclResultat);
+  AddRef();
+  const unsigned int nOptionRun = ((nOption & kKLE_OPTION_CALLBACK) != 0 ? kEXECUTE_CALLBACK_EXTERNE : 0u) |
+                                  ((nOption & kKLE_OPTION_RUN) != 0 ? kEXECUTE_OPTION_RUN : 0u);
+  const bool b = __bFonctionExecute(pszNom, nTraitement, m_pclSommetPile - nNbParam, nNbParam, pclRetour, nOptionRun);
+  bDepileNiveau(nNbParam);
+  m_nOptionAppelExterne = nAvant;
+  Release();
+  return b;
 }
 
 bool CVM::__bExecuteTraitementNom(const wchar_t* pszNom, int nGenre, int nNbParam, CSLevel* pclResultat) {

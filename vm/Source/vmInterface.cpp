@@ -57,8 +57,7 @@ bool CVM::bOBJ_ExecuteFinSession() {
   Release();
   return b;
 }
-// 71
-void CVM::CallBackLE(const wchar_t*) {}
+// 71: vmCallbackLE.cpp
 // 73
 // 74
 // 75
@@ -82,8 +81,7 @@ void CVM::SetUserContext_OBSOLETE(eCTE, void*) {}
 // 93
 void* CVM::pGetUserContext_OBSOLETE(eCTE) { return nullptr; }
 // 94
-// 95
-void CVM::CallBackLEMenu(const wchar_t*, const wchar_t*, int) {}
+// 95: vmCallbackLE.cpp
 // 96
 // 97
 // 98
@@ -253,7 +251,11 @@ ITestVM* CVM::piSetTestEnCours(ITest*) { return nullptr; }
 // 213
 IInfoCtxCollecteur* CVM::piGetIInfoCtxCollecteur() { return nullptr; }
 // 214
-IThreadVM* CVM::piGetThreadCourant() { return nullptr; }
+IThreadVM* CVM::piGetThreadCourant() {
+  // Only the thread that runs the machine gets its record's face.
+  if (m_pclThread == nullptr || !m_pclThread->bThreadAppelant()) return nullptr;
+  return static_cast<IThread*>(m_pclThread);
+}
 // 223
 bool CVM::vbParametreConstruitChaineW(const CXYString<wchar_t>& a0, int a1, int a2, CXYString<wchar_t>& a3, CXError* a4) { return vbParametreConstruitChaineW(a1, a2, a3, a0.pszGet(), a4); }
 // 224

@@ -273,12 +273,9 @@ void CVM::StartThread(CSLevel* pclResultat) {
   CApresLiberationThread* pclAction = nullptr;
   {
     CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueCreationThread);
-    if (bRun && pclThread != nullptr && m_pclCodeExec != nullptr) {
-      const CManipuleInstance& clInstance = m_pclCodeExec->m_clInstance;
-      if (clInstance.eGetGenre() == CManipuleInstance::GENRE_INSTANCE && clInstance.pclGetInstance() != nullptr) {
-        clInstance.pclGetInstance()->pclGetEnsembleThread()->SupprimeThread_SCCT(pclThread);
-      }
-    }
+    // Out of the set of the instance whose method it ran; the instance's
+    // reference goes.
+    if (pclThread != nullptr) pclThread->DetacheInstance_SCCT(this);
     if (bRun) {
       __AfterRun();
       if (gpclMainVM != nullptr) gpclMainVM->ArreteListeTimer(&m_clListeTimer, this);
@@ -344,6 +341,9 @@ CApresLiberationThread* CVM::__pclTermineThreadLangage() {
     return nullptr;
   }
   if (pclThread->m_pclVMParent != nullptr) pclThread->m_pclVMParent->tabGetThread().SupprimeThread_SCCT(pclThread);
+  // (A thread ended without its body, as for an external run, leaves its
+  // instance's set here.)
+  pclThread->DetacheInstance_SCCT(this);
   if (gpclMainVM != nullptr) gpclMainVM->StopThread(pclThread);
   if (pclThread->m_pclVMPropre == this) pclThread->m_pclVMPropre = nullptr;
   if (pclThread->m_pclVMCourante == this) pclThread->m_pclVMCourante = nullptr;

@@ -185,12 +185,21 @@ int CVM::ePrepareParametreThread_SCCT(CManipuleInstance* pclInstance, const CCod
     return RESULTATCODE_ECHEC;
   }
   m_pclValeurRetour = pclGetNiveau(n + 2);
-  // A method of a class instance: the instance's end stops the thread.
+  // A method of a class instance: the instance's end stops the thread, and
+  // the thread keeps the instance's block until it ends.
   if (pclInstance != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
       pclInstance->pclGetInstance() != nullptr && m_pclThread != nullptr) {
-    pclInstance->pclGetInstance()->pclGetEnsembleThread()->xAjoute(m_pclThread);
+    CInstanceClasse* pclClasse = pclInstance->pclGetInstance();
+    pclClasse->pclGetEnsembleThread()->xAjoute(m_pclThread);
+    pclClasse->AjouteReferenceFaible();
+    m_pclThread->m_pclInstanceEnsemble = pclClasse;
   }
   return 0;
+}
+
+void CVM::__AttacheThread_SCCT(CThread* pclThread) {
+  pclThread->m_pclVMParent = this;
+  m_tabThread.xAjoute(pclThread);
 }
 
 // ---- The main machine's side ------------------------------------------------------------
@@ -233,8 +242,7 @@ int CMainVM::eConstruitThread_SCCT(CThread* pclThread, CVM* pclAppelant, CManipu
   AjouteThread(pclThread, pclVM->pclGetCodeExec());
   {
     CSectionSiMT clSection(ms_stSectionCritiqueCreationThread);
-    pclThread->m_pclVMParent = pclProprietaire;
-    pclProprietaire->tabGetThread().xAjoute(pclThread);
+    pclProprietaire->__AttacheThread_SCCT(pclThread);
   }
   // The execution context knows the thread until its end is told.
   CContexteExecution::CContexteThread* pstContexteThread = nullptr;
@@ -267,6 +275,8 @@ void CMainVM::AnnuleThread_SCCT(CThread* pclThread) {
 void CMainVM::__AnnuleInscriptionThread_SCCT(CThread* pclThread) {
   CSectionSiMT clCreation(ms_stSectionCritiqueCreationThread);
   if (pclThread->m_pclVMParent != nullptr) pclThread->m_pclVMParent->tabGetThread().SupprimeThread_SCCT(pclThread);
+  // (Also when a failed system start released the machine and its frame.)
+  pclThread->DetacheInstance_SCCT(pclThread->m_pclVMParent);
   {
     CSectionSiMT clSection(ms_stSectionCritiqueThread);
     for (int i = 0; i < m_tabThread.nGetNbElement(); ++i) {

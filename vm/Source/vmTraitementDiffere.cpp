@@ -105,8 +105,8 @@ void CVM::__VideTraitementDiffere() {
   SupprimeDiffere(&m_listeTraitementDiffere2, nullptr);
 }
 
-bool CVM::__bAjouteTraitementDiffere(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
-                                     int nListe, signed char bDepile, CVM* pclVMCible) {
+bool CVM::__AjouteTraitementDiffere(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
+                                    int nListe, signed char bDepile, CVM* pclVMCible) {
   CTZList<CZList>* pclListe = __pclGetListeTraitementDiffere(nListe);
   if (pclListe == nullptr || pclInfo == nullptr) return false;
   CVM* pclCible = pclVMCible != nullptr ? pclVMCible : this;
@@ -210,10 +210,10 @@ int CVM::__nAppelProcedureDifferee(CManipuleInstance* pclInstance, const CCodeIn
   }
   // 2., 3.
   if ((nBits & kAUTOMATISME_FIN_TRAITEMENT) != 0) {
-    return __bAjouteTraitementDiffere(pclInstance, pclInfo, nNbParam, 0, 1, pclCible) ? 1 : 0;
+    return __AjouteTraitementDiffere(pclInstance, pclInfo, nNbParam, 0, 1, pclCible) ? 1 : 0;
   }
   if ((nBits & kAUTOMATISME_FIN_EVENEMENT) != 0) {
-    return __bAjouteTraitementDiffere(pclInstance, pclInfo, nNbParam, 1, 1, pclCible) ? 1 : 0;
+    return __AjouteTraitementDiffere(pclInstance, pclInfo, nNbParam, 1, 1, pclCible) ? 1 : 0;
   }
   // 4.
   if ((nBits & kAUTOMATISME_TIMER) != 0) {

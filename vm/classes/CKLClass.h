@@ -159,6 +159,18 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // and associated objects released, vTermineInstance, flag 2). The block
   // goes with the last total reference. False for a null instance.
   static bool s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM);
+  // Options of a reference on an instance.
+  static constexpr unsigned int kREFERENCE_DYNAMIQUE = 0x1;     // holds the total count only
+  static constexpr unsigned int kREFERENCE_PROPRIETAIRE = 0x2;  // its release ends the instance
+  static constexpr unsigned int kREFERENCE_ASSOCIEE_OBJET = 0x4;  // associated with its holder object
+  static constexpr unsigned int kREFERENCE_ASSOCIEE_IHM = 0x8;    // associated with an interface element
+  // One reference of a holder lets go (CKLClassLiberation.cpp): the
+  // association with the holder (option bit 2, else bit 3) is undone;
+  // unless dynamic, the language count drops, and at 0 (or for an owning
+  // reference) an instance not yet ended is ended; then the total count
+  // drops (the block goes at 0). True (also for a null instance).
+  static bool s_bLibereReferenceInstance(CInstanceClasse* pclInstance, unsigned int nOptions,
+                                         ISourceAssociation* piSource, CVM* pclVM);
 
   // Casts an instance (used through a manipulator) to a class of its
   // hierarchy: the instance itself, used through the target's manipulator.

@@ -62,6 +62,21 @@ void CDelegue::Release() {
   if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
+int CDelegue::CFaceObjetBase::vAddRef() {
+  return m_clDelegue.m_nRef.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+int CDelegue::CFaceObjetBase::vRelease() {
+  const i32 n = m_clDelegue.m_nRef.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (n == 0) delete &m_clDelegue;
+  return n;
+}
+
+CDelegue* CDelegue::s_pclDepuisIObjetBase(IObjetBase* pi) {
+  auto* pclFace = dynamic_cast<CFaceObjetBase*>(pi);
+  return pclFace != nullptr ? &pclFace->m_clDelegue : nullptr;
+}
+
 void CDelegue::SetInstance(CInstanceClasse* pclInstance) {
   if (pclInstance != nullptr) pclInstance->AjouteReference();
   if (m_pclInstance != nullptr) CKLClass::s_bLibereInstance(m_pclInstance, 0, nullptr);

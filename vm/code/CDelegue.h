@@ -20,11 +20,17 @@
 //
 // Reference counted (atomic): made with one reference, deleted at the last
 // Release.
+//
+// Two faces go to other libraries and to the language's values: the method
+// face (IAppelMethode, the delegate itself) and the root-object face
+// (IObjetBase, family 19, an inner object that counts on the delegate's
+// count and opens the method face).
 #pragma once
 
 #include <atomic>
 
 #include "include/IAppelMethode.h"
+#include "include/IObjetBase.h"
 #include "util/platform/VJTypes.h"
 #include "vm/code/CMultiNiveauPile.h"
 #include "vm/utilities/CZList.h"
@@ -98,6 +104,12 @@ class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelM
   }
   // The delegate behind a face this machine gave; null for another one.
   static CDelegue* s_pclDepuisIAppelMethode(IAppelMethode* pi) { return dynamic_cast<CDelegue*>(pi); }
+  // The root-object face with one reference more.
+  IObjetBase* vpiGetObjetBase() {
+    AddRef();
+    return &m_clFaceObjetBase;
+  }
+  static CDelegue* s_pclDepuisIObjetBase(IObjetBase* pi);
   static constexpr unsigned short kTYPE_RETOUR_LIBRE = 50;  // no declared return type
 
   // The frame whose variables the treatment sees (internal procedures); none.
@@ -157,7 +169,20 @@ class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelM
   virtual void _vLibere(CVM*) {}
 
  private:
+  // The root-object face: its count is the delegate's.
+  class CFaceObjetBase final : public IObjetBase {
+   public:
+    explicit CFaceObjetBase(CDelegue& clDelegue) : m_clDelegue(clDelegue) {}
+    int vAddRef() override;
+    int vRelease() override;
+    int veGetFamille() override { return m_clDelegue.veGetFamille(); }
+    IAppelMethode* vpiGetIAppelMethode() override { return m_clDelegue.vpiGetIAppelMethode(); }
+    bool vbEgaliteObjet(IObjetBase* piAutre) override { return s_pclDepuisIObjetBase(piAutre) == &m_clDelegue; }
+    CDelegue& m_clDelegue;
+  };
+
   std::atomic<i32> m_nRef{1};
+  CFaceObjetBase m_clFaceObjetBase{*this};
   CInstanceElement* m_pclElement;
   u32 m_nFlags;
   CInstanceClasse* m_pclInstance = nullptr;

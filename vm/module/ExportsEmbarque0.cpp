@@ -144,6 +144,9 @@ VJ_EXPORT vj::CVM* pKLEChercheContexteElementA(vj::_STVJExtern* pst, vj::CVM* pc
 VJ_EXPORT vj::CVM* pKLEModifieContexteElement(vj::_STVJExtern* pst, vj::CVM* pclVM);
 VJ_EXPORT vj::CVM* pKLERestaureContexteElement(vj::_STVJExtern* pst, vj::CVM* pclVM);
 VJ_EXPORT int nKLEOPMT(vj::_STVJExtern* pst, int nOperation);
+VJ_EXPORT int nKLEInitContexteThread(vj::_STVJExtern* pst);
+VJ_EXPORT int nKLETermContexteThread(vj::_STVJExtern* pst);
+VJ_EXPORT int nKLEOperationThread(vj::_STVJExtern* pst, int nOperation);
 
 int nKLEInitEx(vj::_STVJExtern* pst, const vj::_STInitLE* pstInit) {
   return gpclMainVM != nullptr ? gpclMainVM->nKLEInitEx(pst, pstInit) : vj::kKLE_REFUS;
@@ -539,5 +542,10 @@ vj::CVM* pKLERestaureContexteElement(vj::_STVJExtern* pst, vj::CVM* pclVM) {
 int nKLEOPMT(vj::_STVJExtern* pst, int nOperation) {
   return gpclMainVM != nullptr ? gpclMainVM->nKLEOPMT(pst, nOperation) : vj::kKLE_REFUS;
 }
+// The host thread's context by name: set up (an odd operation), ended (a
+// negative one), or any operation of nKLEOPMT.
+int nKLEInitContexteThread(vj::_STVJExtern* pst) { return nKLEOPMT(pst, 1); }
+int nKLETermContexteThread(vj::_STVJExtern* pst) { return nKLEOPMT(pst, -1); }
+int nKLEOperationThread(vj::_STVJExtern* pst, int nOperation) { return nKLEOPMT(pst, nOperation); }
 
 }  // namespace vj::exports

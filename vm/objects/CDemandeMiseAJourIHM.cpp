@@ -150,11 +150,11 @@ int CListeDemandeMiseAJourIHM::s_nGetNbDemande() {
 
 // ---- The operations ----------------------------------------------------------------------------
 
-int CAjouteDemandeMiseAJour::veTraite(CVM* pclVM) {
+int CAjouteDemandeMiseAJour::__veOperationMiseAJour(CVM* pclVM) {
   return CListeDemandeMiseAJourIHM::s_bAjoute(pclVM, m_pclParam, m_nNbParam) ? 1 : 3;
 }
 
-int CExecuteMiseAJour::veTraite(CVM* pclVM) {
+int CExecuteMiseAJour::__veOperationMiseAJour(CVM* pclVM) {
   if (pclVM == nullptr || pclVM->vbExecuteMiseAJourIHM(m_pclParam, m_nNbParam)) return 1;
   if (m_pclErreur != nullptr && m_pclErreur != pclVM->pclGetErreur()) m_pclErreur->Copy(pclVM->pclGetErreur());
   return 3;

@@ -268,6 +268,11 @@ class CMainVM : public CIVMData,
   // ---- Trace output (CFonctionTrace) and the dynamic compiler
   // (CMainVMCompilation.cpp).
   CFonctionTrace m_clFonctionTrace{this};
+  // The trace options: with kOPTION_TRACE_ACTION_EXTERNE, a host action
+  // that no callback of the host receives is traced ("ESC" closes the
+  // object).
+  static constexpr u8 kOPTION_TRACE_ACTION_EXTERNE = 0x10;
+  u8 m_nOptionTrace = 0;
   // 1 the compiler is ready, 2 a preparation is in progress (or failed
   // before: the machine does not try again), 0 failure. The in-progress
   // mark is taken atomically: two threads never prepare at once.

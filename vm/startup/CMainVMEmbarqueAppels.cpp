@@ -222,7 +222,7 @@ void CMainVM::KLEFermeVJLRes(_STVJExtern* pst, const _stMyModuleInfo* pstModule,
 
 // ---- Calls ----------------------------------------------------------------------------------------
 
-int CMainVM::nKLEExecuteTraitement(_STVJExtern* pst, const wchar_t* pszNom, int nGenre, int nNbParam, u32) {
+int CMainVM::nKLEExecuteTraitement(_STVJExtern* pst, const wchar_t* pszNom, int nGenre, int nNbParam, u32 nOptions) {
   CContexteExterne* pcl = __s_pclContexte(pst);
   if (pcl == nullptr) return KLE_REFUS;
   if (bErreurEnCours(pst)) return KLE_ERREUR_EN_COURS;
@@ -232,8 +232,8 @@ int CMainVM::nKLEExecuteTraitement(_STVJExtern* pst, const wchar_t* pszNom, int 
   CSLevel clResultat;
   clResultat.SetTypeSimple(0, false);
   pclVM->pclGetErreur()->RAZ();
-  const bool b = pclVM->bKLEExecuteTraitement(pszNom, nGenre, nNbParam, pcl->piGetObjetAPCode(), &clResultat,
-                                              bAfficheErreur(pst));
+  const bool b = pclVM->bKLEExecuteTraitement(pszNom, static_cast<unsigned int>(nGenre), nNbParam, &clResultat,
+                                              nOptions, bAfficheErreur(pst) ? 1 : 0);
   return __nKLEFinAppel(pcl, pclVM, b, &clResultat);
 }
 

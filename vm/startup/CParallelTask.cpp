@@ -149,6 +149,12 @@ bool CParallelTask::bPrepareTache(CVM* pclAppelant, CXError* pclErreur) {
   return true;
 }
 
+void CParallelTask::SetContexteQBCopie(CContexteQB* pclCopie, CVM* pclVM) {
+  CContexteQB* pclAncien = m_pclContexteQBCopie;
+  m_pclContexteQBCopie = pclCopie;
+  if (pclAncien != nullptr && pclAncien != pclCopie) pclAncien->vLibere(pclVM);
+}
+
 void CParallelTask::__LibereApresExecution(CVM* pclVM) {
   if (m_pclContexteQBCopie != nullptr) {
     CContexteQB* pcl = m_pclContexteQBCopie;

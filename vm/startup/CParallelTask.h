@@ -181,6 +181,10 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   void LibereReferenceSansLiberation();
 
   CVM* pclGetVM() const { return m_pclVM; }
+  CDelegue* pclGetProcedure() const { return m_pclProcedure; }
+  // The engine context copy of the task (a previous one given back with
+  // the machine); owned, given back at the task's end.
+  void SetContexteQBCopie(CContexteQB* pclCopie, CVM* pclVM);
   u32 nGetIdentifiant() const { return m_nIdentifiant; }
   u32 nGetOptions() const { return m_nOptions; }
   i32 nGetModeChainage() const { return m_eChainage; }

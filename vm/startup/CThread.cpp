@@ -11,6 +11,9 @@
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CObjetSynchroKL.h"
 #include "vm/startup/CThreadQueue.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CMappingObjet.h"
+#include "vm/variables/CInstanceClasse.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/startup/CDumpBuffer.h"
@@ -135,6 +138,19 @@ bool CThread::bThreadPrincipal() const {
 void CThread::SetThreadSystemeCourant() {
   m_idThread = std::this_thread::get_id();
   m_nThreadSysteme = pthread_self();
+}
+
+CManagerMappingObjet& CThread::clGetManagerMappingObjet() {
+  if (m_pclManagerMappingObjet == nullptr) m_pclManagerMappingObjet = std::make_unique<CManagerMappingObjet>();
+  return *m_pclManagerMappingObjet;
+}
+
+void CThread::DetacheInstance_SCCT(CVM* pclVM) {
+  CInstanceClasse* pclInstance = m_pclInstanceEnsemble;
+  if (pclInstance == nullptr) return;
+  m_pclInstanceEnsemble = nullptr;
+  pclInstance->pclGetEnsembleThread()->SupprimeThread_SCCT(this);
+  CKLClass::s_bLibereReferenceInstance(pclInstance, CKLClass::kREFERENCE_DYNAMIQUE, nullptr, pclVM);
 }
 
 CExecContexteQB* CThread::vpclGetContexteQB(CVM* pclVM, CXError* pclErreur) {

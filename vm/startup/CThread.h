@@ -48,6 +48,7 @@
 #include <mutex>
 #include <thread>
 
+#include "include/IThreadVM.h"
 #include "util/containers/CTTableau.h"
 #include "util/errors/CXError.h"
 #include "util/platform/CVJThread.h"
@@ -66,6 +67,8 @@ class CCodeInfo;
 class CContexteQB;
 class CDumpBuffer;
 class CExecContexteQB;
+class CInstanceClasse;
+class CManagerMappingObjet;
 class CKLSectionCritique;
 class CParallelTask;
 class CParallelTaskQueue;
@@ -78,14 +81,7 @@ enum EMode : int;
 }  // namespace CopieContexteQB
 
 // The face of a thread record that components see.
-class IThread {
- public:
-  virtual int vnGetVersionIThread() { return 1; }
-  virtual bool vbDemandeArret() = 0;
-
- protected:
-  ~IThread() = default;
-};
+using IThread = IThreadVM;
 
 class CThread : public CUtiliseComposante, public IThread, public CExceptionManager {
  public:
@@ -213,7 +209,15 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   // The end of an automatic procedure: a run of that code ends its thread.
   void FinAutomatismeProcedure(const CCodeInfo* pclInfo);
 
+  // ---- Object mapping: the thread's table of mapping descriptions (made
+  // on first use, deleted with the record). Only the thread uses it.
+  CManagerMappingObjet& clGetManagerMappingObjet();
+
   // ---- Release.
+  // Out of the set of the class instance it ran a method of, the
+  // instance's reference given back (nothing when none). REQUIRES: the
+  // creation lock held.
+  void DetacheInstance_SCCT(CVM* pclVM);
   // Destroys the record, or keeps it (blocking state 4) while it has
   // children.
   void LibereThread();
@@ -270,6 +274,10 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   CVM* m_pclVMCourante = nullptr;             // the thread's current machine
   CVM* m_pclVMPropre = nullptr;               // the machine made for the thread; it runs it
   CVM* m_pclVMParent = nullptr;               // the machine whose set holds the thread
+  // The class instance whose thread set holds the thread (a method run in
+  // a thread), with one total reference, until the thread ends or its
+  // start is undone.
+  CInstanceClasse* m_pclInstanceEnsemble = nullptr;
   CCodeExec* m_pclCodeEnCours = nullptr;      // the frame of the thread's main run, during it
   const CCodeInfo* m_pclInfoEnCours = nullptr;  // the code information of that run
   int m_nModeCopieQB = 0;                     // how its database context is copied from its parent's
@@ -298,6 +306,7 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   signed char m_bFlag = 1;
   EType m_eType = TYPE_PRINCIPAL;
   std::unique_ptr<CVJThread> m_pclThreadSysteme;  // let go of once started
+  std::unique_ptr<CManagerMappingObjet> m_pclManagerMappingObjet;  // made on first use
 };
 
 // An action run after a record was released.

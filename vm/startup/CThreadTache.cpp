@@ -8,6 +8,9 @@
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CObjetTacheParallele.h"
 #include "vm/startup/CParallelTask.h"
+#include "vm/code/CDelegue.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/variables/CInstanceElement.h"
 
 namespace vj {
 
@@ -91,6 +94,23 @@ void CThreadTache::vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int nI
   if (pclScheduler != nullptr) pclScheduler->BloqueTache();
   CThread::vThreadAttend(pclObjet, nTimeout, nInutilise, pnObtenu, nBlocage);
   if (pclScheduler != nullptr) pclScheduler->DebloqueTache();
+}
+
+CExecContexteQB* CThreadTache::vpclGetContexteQB(CVM* pclVM, CXError* pclErreur) {
+  CParallelTask* pclTache = m_pclTache;
+  if (pclTache == nullptr || pclVM == nullptr || pclVM != pclTache->pclGetVM()) {
+    return CThread::vpclGetContexteQB(pclVM, pclErreur);
+  }
+  CDelegue* pclProcedure = pclTache->pclGetProcedure();
+  CInstanceElement* pclElement = pclProcedure != nullptr ? pclProcedure->vpclGetElementOrigine() : nullptr;
+  CVM* pclVMElement = pclElement != nullptr ? pclElement->pclGetVM() : nullptr;
+  if (pclVMElement == nullptr) return nullptr;
+  CExecContexteQB* pclSource = pclVMElement->pclCreeContexteQB(pclErreur);
+  if (pclSource == nullptr) return nullptr;
+  CContexteQB* pclCopie = pclCopieContexteQB(pclSource, CopieContexteQB::MODE_2, pclVM, pclErreur);
+  if (pclCopie == nullptr) return nullptr;
+  pclTache->SetContexteQBCopie(pclCopie, pclVM);
+  return pclCopie->vpclGetContexteExec();
 }
 
 bool CThreadTache::vbArreteExecutionInterne(CXError* pclErreur) {

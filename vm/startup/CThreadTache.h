@@ -33,6 +33,12 @@ class CThreadTache : public CThread {
   bool vbArreteExecutionInterne(CXError* pclErreur) override;
   bool vbAutoriseArret() override { return false; }
   CApresLiberationThread* vpclFinExecution() override { return nullptr; }
+  // For the machine of the task it runs: a copy (mode 2) of the database
+  // context of the machine of the element its procedure comes from, with
+  // the database component, kept by the task (given back at the task's
+  // end); null, the error filled, when a step fails. Any other machine: as
+  // every thread.
+  CExecContexteQB* vpclGetContexteQB(CVM* pclVM, CXError* pclErreur) override;
   // Properties 77 to 81 of the task (user error 2937 without preceding
   // task for 78 and 81, 2938 with several for 78, 2304 with 1, the count
   // and the index for an index outside 1 to count); 79 is not served while

@@ -41,7 +41,7 @@ TYPED_TEST(NoeudMachineTest, DestroyingANodeClosesTheGap) {
 
 class CDemandeCompte final : public CDemandeMiseAJour {
  public:
-  int veTraite(CVM* pclVM) override {
+  int __veOperationMiseAJour(CVM* pclVM) override {
     m_pclVu = pclVM;
     return ++m_nTraites;
   }

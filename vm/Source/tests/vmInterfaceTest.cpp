@@ -7,14 +7,19 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include "include/ICapturePile.h"
 #include "include/IInfoKLAppel.h"
+#include "include/IThreadVM.h"
 #include "include/IVM.h"
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CMappingObjet.h"
 #include "vm/components/CExtensionLangage.h"
+#include "vm/objects/CInfoKLAppel.h"
+#include "vm/startup/CThread.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 
@@ -201,6 +206,58 @@ TEST_F(vmInterface, ObsoleteFormsForwardToTheirSuccessors) {
   vm->DepileVersNiveau(nAvant);
   // Code by id without an overload: nothing to run in an empty project.
   EXPECT_EQ(pi->bPossedeCode_OBSOLETE(1, 2), vm->vbPossedeCode(1, 2, nullptr));
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+TEST_F(vmInterface, TheCallInformationTellsWhichFirstElementTheCallOpens) {
+  struct {
+    u32 nFlags;
+    bool bFenetre, bPage, bEtat, bPremier;
+  } tab[] = {
+      {0, false, false, false, false},
+      {CInfoKLAppel::kPREMIERE_FENETRE, true, false, false, true},
+      {CInfoKLAppel::kPREMIERE_PAGE, false, true, false, true},
+      {CInfoKLAppel::kPREMIER_ETAT, false, false, true, true},
+      {0x8, false, false, false, false},
+  };
+  for (const auto& c : tab) {
+    CInfoKLAppel cl(c.nFlags);
+    EXPECT_EQ(cl.vbPremiereFenetre(), c.bFenetre) << c.nFlags;
+    EXPECT_EQ(cl.vbPremierePage(), c.bPage) << c.nFlags;
+    EXPECT_EQ(cl.vbPremierEtat(), c.bEtat) << c.nFlags;
+    EXPECT_EQ(cl.bPremierElement(), c.bPremier) << c.nFlags;
+    EXPECT_EQ(cl.vnGetVersionIInfoKLAppel(), 1);
+  }
+}
+
+TEST_F(vmInterface, TheCurrentThreadsFaceGoesOnlyToTheMachinesOwnThread) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IVM* pi = vm.pcl();
+  IThreadVM* piThread = pi->piGetThreadCourant();
+  ASSERT_EQ(piThread, static_cast<IThreadVM*>(&m_env.m_clThread));
+  EXPECT_EQ(piThread->vnGetVersionIThread(), 1);
+  EXPECT_FALSE(piThread->vbDemandeArret());
+  m_env.m_clThread.m_bArret = true;
+  EXPECT_TRUE(piThread->vbDemandeArret());
+  m_env.m_clThread.m_bArret = false;
+  // From another native thread: nothing.
+  IThreadVM* piAutre = piThread;
+  std::thread([&] { piAutre = pi->piGetThreadCourant(); }).join();
+  EXPECT_EQ(piAutre, nullptr);
+}
+
+TEST_F(vmInterface, MachinesOfOneThreadShareItsObjectMappingTable) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  CVMTenue vm2(CVM::s_pclCreeVM_Thread(vm.pcl(), &m_env.m_clThread));
+  EXPECT_EQ(&vm->clGetManagerMappingObjet(), &m_env.m_clThread.clGetManagerMappingObjet());
+  EXPECT_EQ(&vm2->clGetManagerMappingObjet(), &vm->clGetManagerMappingObjet());
+  CThread clAutre;
+  EXPECT_NE(&clAutre.clGetManagerMappingObjet(), &vm->clGetManagerMappingObjet());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasses.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/PlusieursThreads.h"
 #include "vm/Source/CCodeAExecuter.h"
@@ -16,8 +17,14 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -86,6 +93,36 @@ TEST_F(vmThread, AProcedureWithoutCodeReportsSuccessWithoutAThread) {
   EXPECT_TRUE(m_vm->__bThreadExecute(nullptr, clCode, L"Rien", nullptr, 0, 0, m_vm.pcl(), nullptr));
   EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
   EXPECT_EQ(0, m_env.m_clThread.nGetNbFils());
+}
+
+// A method run in a thread is in its instance's set, which keeps the
+// instance's block, until the thread ends.
+TEST_F(vmThread, AMethodRunInAThreadKeepsItsInstanceUntilTheThreadEnds) {
+  auto* pclClasse = new test::CFakeKLClass(L"Alpha");
+  pclClasse->m_pstModule = &gstMyModuleInfo0;
+  pclClasse->AddRef();
+  {
+    CManipuleInstance clInstance;
+    CInstanceClasse* pclInstance = m_vm->pclAlloueInstanceClasse(pclClasse);
+    ASSERT_NE(pclInstance, nullptr);
+    clInstance._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(), CManipuleInstance::kREFERENCE_FORTE);
+    CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
+    const i32 nTotal = pclInstance->nGetCompteTotal();
+    test::CProgrammeAsm p("boucle:\n Jump j:boucle");
+    Lie(p, L"Boucle");
+    ASSERT_TRUE(m_vm->__bThreadExecute(&clInstance, m_clCode, L"Methode", nullptr, 0, 4, m_vm.pcl(), nullptr))
+        << m_vm->pclGetErreur()->pszGetUserMessage();
+    EXPECT_EQ(1, pclInstance->pclGetEnsembleThread()->nGetNbElement());
+    EXPECT_GT(pclInstance->nGetCompteTotal(), nTotal);
+    bool bFini = false;
+    EXPECT_TRUE(m_vm->bArreteThread(L"Methode", 500, bFini, m_vm->pclGetErreur()));
+    EXPECT_TRUE(bFini);
+    for (int i = 0; i < 200 && m_env.m_clMain.nGetNbThread() != 0; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(0, pclInstance->pclGetEnsembleThread()->nGetNbElement());
+    EXPECT_EQ(nTotal, pclInstance->nGetCompteTotal());
+  }
+  CInstanceClasse::s_PurgeInstance();
+  pclClasse->Release();
 }
 
 // Every thread of a set is stopped and waited for, the calling one spared.

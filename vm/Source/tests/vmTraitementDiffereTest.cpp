@@ -429,6 +429,36 @@ TEST_F(vmTraitementDiffere, TheMachineOfADelegateAndTheErrorsOfItsSearch) {
   pclCode->LibereReference(m_vm.pcl());
 }
 
+TEST_F(vmTraitementDiffere, TheDelegatesRootObjectFaceSharesItsCountAndOpensTheMethodFace) {
+  CDelegue* pclDelegue = new CDelegueTraitement(m_vm->pclGetInstanceElement(), 0);
+  IObjetBase* piBase = pclDelegue->vpiGetObjetBase();
+  ASSERT_NE(piBase, nullptr);
+  EXPECT_EQ(pclDelegue->nGetRef(), 2);
+  EXPECT_EQ(piBase->veGetFamille(), 19);
+  EXPECT_EQ(CDelegue::s_pclDepuisIObjetBase(piBase), pclDelegue);
+  EXPECT_TRUE(piBase->vbEgaliteObjet(piBase));
+  // Through the face: the object itself, and the method face, each with a
+  // reference.
+  IObjetBase* piEncore = piBase->vpiGetObjetBase();
+  EXPECT_EQ(piEncore, piBase);
+  EXPECT_EQ(piBase->vRelease(), 2);
+  IAppelMethode* piMethode = piBase->vpiGetIAppelMethode();
+  EXPECT_EQ(CDelegue::s_pclDepuisIAppelMethode(piMethode), pclDelegue);
+  EXPECT_EQ(pclDelegue->nGetRef(), 3);
+  piMethode->vRelease();
+  EXPECT_EQ(piBase->vAddRef(), 3);
+  EXPECT_EQ(piBase->vRelease(), 2);
+  // Another object's face is not a delegate.
+  CDelegue* pclAutre = new CDelegueTraitement(m_vm->pclGetInstanceElement(), 0);
+  IObjetBase* piAutre = pclAutre->vpiGetObjetBase();
+  EXPECT_FALSE(piBase->vbEgaliteObjet(piAutre));
+  EXPECT_EQ(piAutre->vRelease(), 1);
+  pclAutre->Release();
+  // The last reference through the face deletes the delegate.
+  pclDelegue->Release();
+  EXPECT_EQ(piBase->vRelease(), 0);
+}
+
 // ---- Cross-thread requests --------------------------------------------------------------------------
 
 TEST_F(vmTraitementDiffere, ARequestWhoseMachineIsGoneIsNotASuccess) {

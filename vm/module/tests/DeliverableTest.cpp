@@ -73,6 +73,7 @@ const std::set<std::string> kEXPORTS = [] {
     "pKLESetCallbackElementA", "nKLESetPECallback", "nKLESetPECallbackA", "nKLESetCompatible", "nKLESetCompatibleA",
     "pKLEGetContexteElement", "pKLEChercheContexteElement", "pKLEChercheContexteElementA",
     "pKLEModifieContexteElement", "pKLERestaureContexteElement", "nKLEOPMT",
+    "nKLEInitContexteThread", "nKLETermContexteThread", "nKLEOperationThread",
   });
   return ens;
 }();

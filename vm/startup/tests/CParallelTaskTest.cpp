@@ -23,6 +23,7 @@
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "include/CCtxInfo.h"
+#include "include/IQBManager.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
@@ -449,6 +450,42 @@ TEST_F(CParallelTaskTest, StoppingTheSchedulerLetsABusyWorkerFinishFirst) {
   EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
   clOuvre.join();
   pcl->LibereReference(m_vm.pcl());
+}
+
+// The task's machine asks its thread for a database context: the thread
+// copies (mode 2) the context of the machine of the element the task's
+// procedure comes from; a copy that cannot get the database component is
+// given back and nothing is had. Other machines get the ordinary rule.
+TEST_F(CParallelTaskTest, ATaskThreadCopiesTheContextOfItsProceduresElementForTheTasksMachine) {
+  test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
+  test::CFakeQBManager manager;
+  m_env.m_clMain.InitQBManager(&manager);
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  m_vm->SetContexteQB(pclQB);
+  CParallelTask* pcl = pclTache(L"PORTE");
+  ASSERT_NE(pcl, nullptr);
+  std::atomic<bool> bTache{false}, bNul{false}, bAutre{false};
+  m_stPorte.bOuverte = true;
+  m_stPorte.fnDans = [&](CVM* pclVM) {
+    CThread* pclThread = CThread::s_pclGetThreadCourant();
+    bTache = dynamic_cast<CThreadTache*>(pclThread) != nullptr;
+    _CXErrorModule0 clErreur;
+    bNul = pclThread->vpclGetContexteQB(pclVM, &clErreur) == nullptr;
+    bAutre = pclThread->vpclGetContexteQB(nullptr, &clErreur) == nullptr;
+  };
+  ASSERT_TRUE(bLance(pcl));
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(pcl->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur)) << clErreur.pszGetUserMessage();
+  m_stPorte.fnDans = nullptr;
+  EXPECT_TRUE(bTache);
+  EXPECT_TRUE(bNul);
+  EXPECT_TRUE(bAutre);
+  ASSERT_EQ(manager.m_tabCopies.size(), 1u);
+  EXPECT_EQ(manager.m_nDernieresOptions, IQBManager::kCOPIE_MODE_2);
+  EXPECT_EQ(manager.m_tabCopies[0]->m_nRefExterne, 0);
+  pcl->LibereReference(m_vm.pcl());
+  m_vm->SetContexteQB(nullptr);
+  pclQB->LibereReference_PourMacro(nullptr);
 }
 
 TEST_F(CParallelTaskTest, TheTaskThreadsPropertiesOfPrecedingTasks) {

@@ -53,6 +53,7 @@ VJ_EXPORT int nKLEGetVMData(vj::_STVJExtern* pst, void** ppOut);
 VJ_EXPORT int nKLEGetVM(vj::_STVJExtern* pst, void** ppOut);
 VJ_EXPORT int nKLEGetLibShop(vj::_STVJExtern* pst, void** ppOut);
 VJ_EXPORT int nKLESetCallback(vj::_STVJExtern* pst, vj::CCallbackAW::PFNW pfn, void* pUtilisateur);
+VJ_EXPORT int nKLESetCallbackModule(vj::_STVJExtern* pst, vj::CCallbackAW::PFNW pfn, void* pUtilisateur);
 VJ_EXPORT vj::CCallbackExterneElement* pKLESetCallbackElementA(vj::_STVJExtern* pst, vj::CCallbackExterneElement* pclParent,
                                                                 const char* pszNom, vj::CCallbackAW::PFNA pfn,
                                                                 void* pUtilisateur);
@@ -61,6 +62,9 @@ VJ_EXPORT vj::CVM* pKLEGetContexteElement(vj::_STVJExtern* pst);
 VJ_EXPORT vj::CVM* pKLEModifieContexteElement(vj::_STVJExtern* pst, vj::CVM* pclVM);
 VJ_EXPORT vj::CVM* pKLERestaureContexteElement(vj::_STVJExtern* pst, vj::CVM* pclVM);
 VJ_EXPORT int nKLEOPMT(vj::_STVJExtern* pst, int nOperation);
+VJ_EXPORT int nKLEInitContexteThread(vj::_STVJExtern* pst);
+VJ_EXPORT int nKLETermContexteThread(vj::_STVJExtern* pst);
+VJ_EXPORT int nKLEOperationThread(vj::_STVJExtern* pst, int nOperation);
 VJ_EXPORT int nKLEAppelle(vj::_STVJExtern* pst, int nComposante, int nFonction, int nSyntaxe, int nNbParam);
 VJ_EXPORT int nKLEExecuteTraitement(vj::_STVJExtern* pst, const wchar_t* pszNom, int nGenre, std::uint32_t nOptions);
 VJ_EXPORT void KLEReprise(vj::_STVJExtern* pst);
@@ -341,6 +345,54 @@ TEST_F(Embarquement, LanguageCodeCallsTheHostBackByItsCallbackElements) {
   EXPECT_EQ(m_pclMain->pclGetCallbackRacine(), nullptr);
 }
 
+TEST_F(Embarquement, TheMachineHandsHostActionsToItsAdaptedCallbackElseToTheRoot) {
+  CHote h;
+  ASSERT_EQ(nInit(h), 0);
+  STAppelHote stAppel;
+  stAppel.pclHote = &h;
+  CVM* pclVM = m_pclMain->pclGetVMProjet();
+  ASSERT_NE(pclVM, nullptr);
+  // No callback at all: the action is consumed, nothing is called.
+  pclVM->__KLEStockeAction(L"Action");
+  pclVM->__KLECallbackExterne();
+  pclVM->CallBackLE(L"Touche");
+  EXPECT_TRUE(stAppel.tabNomW.empty());
+
+  // The root's callback (of this host's context) receives a key, with the
+  // calling object of the pending call information, which is cleared.
+  ASSERT_EQ(ex::nKLESetCallbackModule(&h.st, &AppelW, &stAppel), 0);
+  pclVM->clGetInfoProchainAppel().SetMot(CInfoProchainAppel::kMOT_OBJET_APPELANT, 0x1234);
+  pclVM->CallBackLE(L"Touche");
+  ASSERT_EQ(stAppel.tabNomW.size(), 1u);
+  EXPECT_EQ(stAppel.tabNomW[0], L"Touche");
+  EXPECT_EQ(pclVM->clGetInfoProchainAppel().nGetMot(CInfoProchainAppel::kMOT_OBJET_APPELANT), 0u);
+  // A pending action goes once after a run.
+  pclVM->__KLEStockeAction(L"ESC");
+  pclVM->__KLECallbackExterne();
+  pclVM->__KLECallbackExterne();
+  ASSERT_EQ(stAppel.tabNomW.size(), 2u);
+  EXPECT_EQ(stAppel.tabNomW[1], L"ESC");
+
+  // A named element adapted to the machine takes over; the registry no
+  // longer finds it; an unknown name changes nothing.
+  CCallbackExterneElement* pclFils = ex::pKLESetCallbackElementA(&h.st, nullptr, "Fils", &AppelA, &stAppel);
+  ASSERT_NE(pclFils, nullptr);
+  CVM::AdapteCallbackExterne(pclVM, L"fils");
+  EXPECT_EQ(pclVM->pclGetCallbackAdapte(), pclFils);
+  EXPECT_EQ(m_pclMain->pclGetCallbackRacine()->__pclGetCallbackElement(L"FILS"), nullptr);
+  CVM::AdapteCallbackExterne(pclVM, L"Inconnu");
+  EXPECT_EQ(pclVM->pclGetCallbackAdapte(), pclFils);
+  pclVM->CallBackLE(L"F2");
+  ASSERT_EQ(stAppel.tabNomA.size(), 1u);
+  EXPECT_EQ(stAppel.tabNomA[0], "F2");
+  // A menu option goes the same way, its text and number as the two values.
+  pclVM->CallBackLEMenu(L"Menu", L"Ouvrir", 3);
+  ASSERT_EQ(stAppel.tabNomA.size(), 2u);
+  EXPECT_EQ(stAppel.tabNomA[1], "Menu");
+  EXPECT_EQ(stAppel.tabNomW.size(), 2u);
+  ex::KLETerm(&h.st);
+}
+
 struct STPilote {
   STCallbackPilotage st{};
   std::wstring sNom;
@@ -452,6 +504,15 @@ TEST_F(Embarquement, FacesElementContextsAndHostThreads) {
   EXPECT_NE(pclThread, pclProjet);
   EXPECT_EQ(ex::nKLEOPMT(&h2.st, -1), 0);
   EXPECT_EQ(V(h2.st.pContexte), nullptr);
+
+  // The named forms: set up, an even operation refused, ended.
+  ASSERT_EQ(ex::nKLEInitContexteThread(&h2.st), 0);
+  ASSERT_NE(V(h2.st.pContexte), nullptr);
+  EXPECT_NE(ex::pKLEGetContexteElement(&h2.st), pclProjet);
+  EXPECT_EQ(ex::nKLEOperationThread(&h2.st, 4), 19);
+  EXPECT_EQ(ex::nKLETermContexteThread(&h2.st), 0);
+  EXPECT_EQ(V(h2.st.pContexte), nullptr);
+  EXPECT_EQ(ex::nKLETermContexteThread(&h2.st), 19);
   ex::KLETerm(&h.st);
 }
 

@@ -1,0 +1,37 @@
+// One reference of a holder on a class instance lets go: the association the
+// reference made with its holder goes first, then the counts drop as the
+// reference's options say (a dynamic reference holds the total count only;
+// a reference that owns its object ends the instance whatever other
+// references remain).
+#include "vm/classes/CKLClass.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+
+bool CKLClass::s_bLibereReferenceInstance(CInstanceClasse* pclInstance, unsigned int nOptions,
+                                          ISourceAssociation* piSource, CVM* pclVM) {
+  if (pclInstance == nullptr) return true;
+  if ((nOptions & kREFERENCE_ASSOCIEE_OBJET) != 0) {
+    if (piSource != nullptr) pclInstance->SupprimeObjetAssocie(piSource);
+  } else if ((nOptions & kREFERENCE_ASSOCIEE_IHM) != 0) {
+    pclInstance->DissocieElementIHM(piSource);
+  }
+  if ((nOptions & kREFERENCE_DYNAMIQUE) == 0) {
+    const bool bDernier = pclInstance->nRetireReferenceLangage() == 0;
+    constexpr u32 kFINIE =
+        CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT | CInstanceClasse::kETAT_ERREUR;
+    CKLClass* pclClasse = pclInstance->pclGetClasse();
+    if ((bDernier || (nOptions & kREFERENCE_PROPRIETAIRE) != 0) && pclClasse != nullptr &&
+        (pclInstance->dwGetEtat() & kFINIE) == 0) {
+      // The reference being given back still holds the block meanwhile.
+      pclInstance->SetEtat(CInstanceClasse::kETAT_DESTRUCTEUR);
+      pclInstance->AvantDestructeur(pclVM);
+      pclClasse->vTermineInstance(pclInstance, pclVM);
+      pclInstance->ApresDestructeur(pclVM);
+    }
+  }
+  pclInstance->LibereReferenceFaible();
+  return true;
+}
+
+}  // namespace vj
