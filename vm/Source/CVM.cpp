@@ -192,7 +192,7 @@ CVM::~CVM() {
   m_nMarqueValide.store(kMARQUE_TERMINEE, std::memory_order_seq_cst);
   // 1.
   __CacheVideObjet();
-  if (m_bEtatInscrit != 0) s_RetireEtat(m_pclEtat);
+  if (m_bEtatInscrit != 0) __SupprimeEtat(m_pclEtat);
   // The hooks in front of the machine's calls.
   __LibereExtension();
   // 2. Out of every list that another thread could walk.
@@ -469,7 +469,12 @@ void CVM::s_InitVM() {
 }
 
 // Pending interface update requests are discarded without running.
-void CVM::s_TermVM() { CListeDemandeMiseAJourIHM::s_Term(); }
+void CVM::s_TermVM() {
+  CListeDemandeMiseAJourIHM::s_Term();
+  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
+  delete ms_pclTableauEtat;
+  ms_pclTableauEtat = nullptr;
+}
 
 void CVM::s_Init() {
   // Sorts by the application's procedure call it through this machine.

@@ -32,6 +32,7 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/context/CElementQB.h"
+#include "vm/startup/CThread.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CAccesObjetIHM.h"
@@ -540,6 +541,22 @@ bool CVM::__bGetQBElem(const wchar_t* pszNom, int eType, CGeneriqueObjet*& pclRe
   return true;
 }
 
+bool CVM::__bCreeRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique,
+                             CXPtr_vRelease<CGeneriqueObjet>& pclResultat) {
+  pclResultat.Libere();
+  if (pclSource == nullptr) return false;
+  if (m_pclContexteQB == nullptr && m_pclThread != nullptr) {
+    m_pclContexteQB = m_pclThread->vpclGetContexteQB(this, &m_clErreur);
+  }
+  if (m_pclContexteQB == nullptr) {
+    if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CONTEXTE_QB);
+    return false;
+  }
+  pclResultat.Set(m_pclContexteQB->pclGetRubriqueSDD(pclSource, pszRubrique != nullptr ? pszRubrique : L"", this,
+                                                     &m_clErreur));
+  return static_cast<bool>(pclResultat);
+}
+
 bool CVM::__bGetQBItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, signed char bObligatoire,
                        CGeneriqueObjet*& pclResultat) {
   Donne(pclResultat, nullptr);
@@ -590,22 +607,9 @@ bool CVM::bChercheTypeElement(const wchar_t* pszNom, unsigned int* pnType, CXErr
   return b;
 }
 
-void CVM::s_AjouteEtat(IObjetAPCode* piEtat) {
-  if (piEtat == nullptr) return;
-  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
-  ms_tabEtat.push_back(piEtat);
-}
-
-void CVM::s_RetireEtat(IObjetAPCode* piEtat) {
-  if (piEtat == nullptr) return;
-  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
-  auto it = std::find(ms_tabEtat.rbegin(), ms_tabEtat.rend(), piEtat);
-  if (it != ms_tabEtat.rend()) ms_tabEtat.erase(std::next(it).base());
-}
-
 int CVM::s_nGetNbEtat() {
   std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
-  return static_cast<int>(ms_tabEtat.size());
+  return ms_pclTableauEtat != nullptr ? static_cast<int>(ms_pclTableauEtat->size()) : 0;
 }
 
 IObjetAPCode* CVM::__s_piChercheEtat(const wchar_t* pszNom) {
@@ -613,7 +617,8 @@ IObjetAPCode* CVM::__s_piChercheEtat(const wchar_t* pszNom) {
   // read under the machine list's lock, the report found held before it
   // is left.
   std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
-  for (auto it = ms_tabEtat.rbegin(); it != ms_tabEtat.rend(); ++it) {
+  if (ms_pclTableauEtat == nullptr) return nullptr;
+  for (auto it = ms_pclTableauEtat->rbegin(); it != ms_pclTableauEtat->rend(); ++it) {
     if (STR_nCompareW((*it)->vpszGetNom(), pszNom != nullptr ? pszNom : L"", 3) == 0) {
       (*it)->vAddRef();
       return *it;

@@ -120,7 +120,7 @@ bool CVM::__bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const C
 }
 
 CGeneriqueObjet* CVM::__pclGetMembreStatique(CKLCommunClass* pclClasse, const CNomStandard& clNom) {
-  return pclClasse != nullptr ? pclClasse->vpclGetMembreStatique(clNom, this, &m_clErreur) : nullptr;
+  return pclClasse != nullptr ? pclClasse->pclGetMembreStatique(clNom) : nullptr;
 }
 
 bool CVM::__bFindMembreStatique_C17(const wchar_t* pszClasse, const CNomStandard& clNom) {
@@ -246,9 +246,9 @@ void CVM::SetObjetOBJ(IObjetAPCodeOBJ* pi) {
 void CVM::SetEtat(IObjetAPCodeETA* pi) {
   __CacheVideObjet();
   if (m_pclEtat == pi) return;
-  if (m_bEtatInscrit != 0) s_RetireEtat(m_pclEtat);
+  if (m_bEtatInscrit != 0) __SupprimeEtat(m_pclEtat);
   m_pclEtat = pi;
-  s_AjouteEtat(pi);
+  __AjouteEtat(pi);
   m_bEtatInscrit = pi != nullptr ? 1 : 0;
 }
 

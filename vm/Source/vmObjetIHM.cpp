@@ -3,6 +3,8 @@
 // reports, and the pending host action of the embedding interface.
 
 #include <algorithm>
+#include <iterator>
+#include <mutex>
 
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
@@ -60,17 +62,23 @@ void CVM::OBJ_Multitache(int nValeur) {
   if (nGetNbNiveaux() > nNiveau) DepileVersNiveau(nNiveau);
 }
 
-// The array is changed on the machine's thread only, as the reports are.
+// Machines of other threads attach and detach their reports and look them
+// up by name meanwhile: the array is read and changed under the machine
+// list's lock.
 void CVM::__AjouteEtat(IObjetAPCode* pclEtat) {
   if (pclEtat == nullptr) return;
+  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
   if (ms_pclTableauEtat == nullptr) ms_pclTableauEtat = new std::vector<IObjetAPCode*>();
   ms_pclTableauEtat->push_back(pclEtat);
 }
 
 void CVM::__SupprimeEtat(IObjetAPCode* pclEtat) {
+  if (pclEtat == nullptr) return;
+  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
   if (ms_pclTableauEtat == nullptr) return;
-  auto it = std::find(ms_pclTableauEtat->begin(), ms_pclTableauEtat->end(), pclEtat);
-  if (it != ms_pclTableauEtat->end()) ms_pclTableauEtat->erase(it);
+  // The last attachment goes first (a report opened twice).
+  auto it = std::find(ms_pclTableauEtat->rbegin(), ms_pclTableauEtat->rend(), pclEtat);
+  if (it != ms_pclTableauEtat->rend()) ms_pclTableauEtat->erase(std::next(it).base());
 }
 
 }  // namespace vj
