@@ -11,8 +11,10 @@
 
 namespace vj {
 
-CIndiceSubElem::CIndiceSubElem(CSLevel* pclNiveaux, int n) noexcept
-    : m_nNb(n >= 0 && n <= kNB_MAX ? static_cast<u32>(n) : 0), m_pclNiveaux(pclNiveaux), m_bTropLong(n < 0 || n > kNB_MAX) {}
+CIndiceSubElem::CIndiceSubElem(CSLevel* pclSlots, int nCount) noexcept
+    : m_nNb(nCount >= 0 && nCount <= kNB_MAX ? static_cast<u32>(nCount) : 0),
+      m_pclNiveaux(pclSlots),
+      m_bTropLong(nCount < 0 || nCount > kNB_MAX) {}
 
 CIndiceSubElem::CIndiceSubElem(int nIndice) noexcept : m_nNb(1), m_nConverti(1) { m_tabIndice[0] = nIndice; }
 

@@ -31,9 +31,10 @@ class CIndiceSubElem {
   enum EIndices : int { INDICES_EGAL = 0, INDICES_ECHEC = 1, INDICES_MOINS = 2, INDICES_PLUS = 3 };
 
   CIndiceSubElem() = default;
-  // Over n consecutive slots. A count outside 0..kNB_MAX gives an empty
-  // list that bValide refuses (the converted indices have room for ten).
-  CIndiceSubElem(CSLevel* pclNiveaux, int n) noexcept;
+  // Over nCount indices lying in the slots from pclSlots upwards, nothing
+  // converted. A count outside 0..kNB_MAX gives an empty list that bValide
+  // refuses (the converted indices have room for ten).
+  CIndiceSubElem(CSLevel* pclSlots, int nCount) noexcept;
   // One integer (count 1, converted 1).
   explicit CIndiceSubElem(int nIndice) noexcept;
   // n integers; false from bValide when n is outside 0..kNB_MAX (the list

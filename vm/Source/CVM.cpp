@@ -481,7 +481,12 @@ void CVM::s_InitVM() {
 }
 
 // Pending interface update requests are discarded without running.
-void CVM::s_TermVM() { CListeDemandeMiseAJourIHM::s_Term(); }
+void CVM::s_TermVM() {
+  CListeDemandeMiseAJourIHM::s_Term();
+  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
+  delete ms_pclTableauEtat;
+  ms_pclTableauEtat = nullptr;
+}
 
 void CVM::s_Init() {
   // Sorts by the application's procedure call it through this machine.

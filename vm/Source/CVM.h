@@ -57,6 +57,7 @@
 #include "include/eLANGUE.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/containers/CTTableau.h"
+#include "util/containers/CXPtr_vRelease.h"
 #include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
 #include "vm/Source/CCodeAExecuter.h"
@@ -147,6 +148,7 @@ class CAccesElement;
 class CVisiteurElementAssocie;
 class CAccesObjetIHM;
 class CKLClass;
+class CParametreTriElement;
 class CKLCommunClass;
 class CNomStandard;
 class CMainVM;
@@ -2360,6 +2362,12 @@ class CVM : public IVM,
   // report object by its family; null for another family (graphs have
   // their own values). The caller keeps its reference on the object.
   CGeneriqueObjet* pclCreeObjetGeneriqueFromObjetAPCode(IObjetAPCode* piObjet, CXError* pclErreur);
+  // The same for windows and reports only, without looking whether a user
+  // interface is available and without error: null for other kinds.
+  static CGeneriqueObjet* s_pclCreeObjetIHMFromObjetAPCode(IObjetAPCode* piObjet);
+  // A new chart element over the chart of a chart code object; null when
+  // the code object has no chart.
+  static CGeneriqueObjet* s_piCreateVariableFromObjetAPCodeGRF(IObjetAPCode* piObjet);
   // The value object (one reference) behind a component object: a window
   // control's access or a report object's; null for other kinds.
   static CGeneriqueObjet* s_pclGetCGeneriqueObjetPourIObjetBase(IObjetBase* piObjet);
@@ -2428,6 +2436,12 @@ class CVM : public IVM,
   bool __bGetQBElem(const wchar_t* pszNom, int eType, CGeneriqueObjet*& pclResultat);
   bool __bGetQBItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, signed char bObligatoire,
                     CGeneriqueObjet*& pclResultat);
+  // The item of that name of a data-source variable: the machine's
+  // database context made by its thread when it has none (false when that
+  // fails), then asked for the item; true when an item came back (the
+  // machine's error filled otherwise).
+  bool __bCreeRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique,
+                          CXPtr_vRelease<CGeneriqueObjet>& pclResultat);
   // The machine of the element of that name (looked up from the machine's
   // own object); null when none.
   CVM* pclGetContexteElement(const wchar_t* pszNom);
@@ -2854,6 +2868,20 @@ class CVM : public IVM,
   // parameters (InstructionSpecial.cpp); false when the sub-operation is
   // not one of them.
   bool __bInstructionSpecialeMachine(u8 s);
+  // The sub-operations on the host, callbacks, deferred runs, assertion
+  // blocks, declared associative arrays, property accessors and class
+  // instance copies (InstructionSpecialeObjet.cpp); false when the
+  // sub-operation is not one of them.
+  bool __bInstructionSpecialeObjet(u8 s);
+  // Whether an assertion block runs: assertions active (external or
+  // internal switch) and allowed, and either the main machine's launch
+  // mode lacks bit 0x40 or this machine's assertion byte is set.
+  bool __bAssertionActive() const;
+  // A class property's getter (0x39, 0x3E) or setter (0x3A, 0x3F) through
+  // an entry of the procedure-call table (InstructionAppel.cpp): the
+  // accessor's description found once and kept in the entry's cache.
+  void __ProprieteClasseTableAppel(u8 s);
+  u8 m_bAssertion = 0;  // the machine's assertion byte (the main machine's when made)
   // The index count of a look-up instruction (InstructionRecherche.cpp):
   // false, reported, for more than ten (1151) or fewer slots than n plus
   // the nAutres the instruction also uses.
@@ -2884,6 +2912,40 @@ class CVM : public IVM,
   // object references.
   bool bCallbackComparaison(CDelegue* pclDelegue, CGeneriqueObjet* pclA, CGeneriqueObjet* pclB, int& nResultat,
                             CXError* pclErreur);
+  // A sort of an associative array by procedure: first element, its key,
+  // second element, its key (each over its memory with its type).
+  bool bCallbackCompareAssociatif(CDelegue* pclDelegue, const void* pValeur1, const void* pCle1, const void* pValeur2,
+                                  const void* pCle2, const CTypeCommun& clTypeValeur, const CTypeCommun& clTypeCle,
+                                  int& nResultat);
+  // A search by procedure: the element over its memory, then copies of the
+  // nNbParametre extra slots.
+  bool bCallbackRecherche(CDelegue* pclDelegue, const void* pElement, const CTypeCommun& clType,
+                          CSLevel* pclParametres, int nNbParametre, int& nResultat);
+  // ---- Sorts and searches on members (vmTriMembre.cpp). Answers of
+  // ePrepareTriMembre.
+  enum ETriMembre : int {
+    TRI_MEMBRE_REFUSE = 0,   // general criteria that could not be read
+    TRI_MEMBRE_ECHEC = 1,    // error filled (2316, 2328, 2318, 2405...)
+    TRI_MEMBRE_SIMPLE = 2,   // member offsets in the sort information's criteria
+    TRI_MEMBRE_GENERAL = 3,  // paths: the sort parameter prepared
+  };
+  // REQUIRES: stInfo.pstCritere has room for every criterion of
+  // pszCriteres (the cut list) when the answer may be 2; pszTexte is the
+  // criteria as written.
+  int ePrepareTriMembre(const CTypeCommun& clTypeElement, const wchar_t* pszCriteres, const wchar_t* pszTexte,
+                        CComparaison::STInfoTri& stInfo, CParametreTriElement& clParametre, int nOption,
+                        CXError* pclErreur);
+  // Reads a cut list of member names of the class into pstCritere (offset
+  // of the member plus nDecalage, direction, type). With values (a
+  // search) the slot of each criterion is converted in place to the
+  // member's type and its value address goes into ppValeurs.
+  bool bAnalyseCritereMembre(CKLClass* pclClasse, int nDecalage, const wchar_t* pszCriteres,
+                             CComparaison::STCritereTri* pstCritere, int nInutilise, CSLevel* pclValeurs,
+                             void** ppValeurs, CXError* pclErreur);
+  // Allocation of a declared associative array variable from its operands
+  // on the stack (from the bottom up, with parameters: key type, capacity,
+  // default value; always the options on top); the slots are popped.
+  bool __bAlloueTableauAssociatif(CVariable* pclVariable, signed char bParametres);
 
   // The current loop context.
   CContexteBoucle& clGetContexteBoucle() { return m_clContexteBoucle; }

@@ -30,6 +30,7 @@
 
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
+#include "vm/Source/STAppelProcedure.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeExec.h"
@@ -413,6 +414,48 @@ void CVM::Inst_AppelProcInterne() {
   const u32 nOptions = nLitDMot(m_pclCodeExec);
   const int n = m_pclSommetPile[-1].Lit<i32>();
   if (!__bExecuteProcedureInterne(nNumero, n, nOptions)) __RapporteErreurAppel();
+}
+
+// ---- Class properties through the procedure-call table ------------------------------------------
+
+void CVM::__ProprieteClasseTableAppel(u8 s) {
+  // 0x39, 0x3A (24-byte entries): C property name, C class name, D k, D
+  // options; 0x3E, 0x3F (40-byte entries, the names in the entry): D k, D
+  // options.
+  const bool bCourte = s == 0x39 || s == 0x3A;
+  const bool bGetter = s == 0x39 || s == 0x3E;
+  const wchar_t* pszPropriete = nullptr;
+  const wchar_t* pszClasse = nullptr;
+  if (bCourte) {
+    pszPropriete = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+    pszClasse = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  }
+  const u32 nIndice = nLitDMot(m_pclCodeExec);
+  const u32 nOptions = nLitDMot(m_pclCodeExec);
+  const STFormeAppel& stForme = bCourte ? kFORME_14 : kFORME_17;
+  CCodeTraitement* pclTraitement = m_pclCodeExec->m_pclTraitement;
+  u8* pbyEntree = pclTraitement->pbyGetEntreeProcedure(nIndice, stForme.nLargeur, &m_clErreur);
+  if (pbyEntree == nullptr) {
+    __bSignaleErreurNiveau3();
+    return;
+  }
+  STAppelProcedure st;
+  if (bCourte) {
+    st.nIdElement = nMot(pbyEntree, 1) | (u64{nMot(pbyEntree, 2)} << 32);
+  } else {
+    st.nIdElement = nMot(pbyEntree, 2) | (u64{nMot(pbyEntree, 3)} << 32);
+    pszPropriete = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(pbyEntree + 16));
+    pszClasse = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(pbyEntree + 24));
+  }
+  st.pszPropriete = pszPropriete != nullptr ? pszPropriete : L"";
+  st.pszClasse = pszClasse != nullptr ? pszClasse : L"";
+  u8* pbyCache = pbyEntree + 4 * stForme.nMotCache;
+  st.pclInfo = pclLitCache(pbyCache);
+  const bool b = bGetter ? __bAppelGetter(&st, nOptions) : __bAppelSetter(&st, nOptions);
+  // The description found is kept for the next runs, also after a failure
+  // that lets execution go on.
+  if (st.pclInfo != nullptr) EcritCache(pbyCache, const_cast<CCodeInfo*>(st.pclInfo));
+  if (!b) __bSignaleErreurNiveau3();
 }
 
 }  // namespace vj

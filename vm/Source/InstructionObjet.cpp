@@ -289,27 +289,23 @@ void CVM::Inst_C10_FindMembreStatique32() { Inst_C17_FindMembreStatique_ParNom()
 // ---- Typed members -----------------------------------------------------------------
 
 unsigned char* CVM::__pbyAdresseMembre(const CManipuleInstance& clHolder, u32 nOffset, int nTaille) {
-  unsigned char* pbyMembres = nullptr;
-  int nTailleZone = 0;
-  switch (clHolder.eGetGenre()) {
-    case CManipuleInstance::GENRE_INSTANCE:
-      if (clHolder.pclGetInstance() != nullptr && clHolder.pclGetInstance()->pclGetClasse() != nullptr) {
-        pbyMembres = clHolder.pclGetInstance()->pbyGetMembres();
-        nTailleZone = clHolder.pclGetInstance()->pclGetClasse()->vnGetSize();
-      }
-      break;
-    case CManipuleInstance::GENRE_STRUCTURE_STATIQUE:
-    case CManipuleInstance::GENRE_STRUCTURE_DYNAMIQUE:
-      pbyMembres = static_cast<unsigned char*>(clHolder.pGetMemoire());
-      if (clHolder.pclGetClasse() != nullptr) nTailleZone = clHolder.pclGetClasse()->vnGetSize();
-      break;
-    default:
-      break;
-  }
+  // No usable user area: the object was never allocated or was freed (the
+  // check fills the error).
+  if (!clHolder.bInstanceUtilisateurAlloue(&m_clErreur)) return nullptr;
+  unsigned char* pbyMembres = clHolder.pbyGetInstanceUtilisateur();
   if (pbyMembres == nullptr) {
-    // No user area: the object was never allocated or was freed.
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_OBJET_NON_ALLOUE, L"");
     return nullptr;
+  }
+  // The member area's size: offsets come from the code and are checked
+  // against the class's members.
+  int nTailleZone = 0;
+  if (clHolder.eGetGenre() == CManipuleInstance::GENRE_INSTANCE) {
+    nTailleZone = clHolder.pclGetInstance()->pclGetClasse() != nullptr
+                      ? clHolder.pclGetInstance()->pclGetClasse()->vnGetSize()
+                      : 0;
+  } else if (clHolder.pclGetClasse() != nullptr) {
+    nTailleZone = clHolder.pclGetClasse()->vnGetSize();
   }
   if (nTaille < 0 || static_cast<u64>(nOffset) + static_cast<u64>(nTaille) > static_cast<u64>(nTailleZone)) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);

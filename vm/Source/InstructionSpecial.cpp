@@ -4,9 +4,14 @@
 // 0x32: u32 N, then N + 1 u32 offsets counted from the first entry, the
 // last the default), the optional concatenation, the return value, the
 // stack reservation, and the enumeration and combination instruction's
-// test of options. Any other sub-operation the machine knows (up to 0x67)
-// reports the unavailable-instruction error with its sub-operation; a byte
-// above 0x67 is code too recent for this machine (place 45).
+// test of options. The look-up sub-operations are in
+// InstructionSpecialeRecherche.cpp, those that reach the host, callbacks,
+// deferred runs, assertions, declared associative arrays and property
+// accessors in InstructionSpecialeObjet.cpp. Any other sub-operation the
+// machine knows (up to 0x67: the associated objects of an instance, the
+// property objects of the instance register) reports the
+// unavailable-instruction error with its sub-operation; a byte above 0x67
+// is code too recent for this machine (place 45).
 //
 // The trivial instructions (no operation, end of treatment, debug markers,
 // compile error) are here too.
@@ -62,6 +67,7 @@ void CVM::Inst_InstructionSpecial() {
   }
   if (s <= kSPECIAL_DERNIER && __bInstructionSpecialeMachine(s)) return;
   if (s <= kSPECIAL_DERNIER && __bInstructionSpecialeRecherche(s)) return;
+  if (s <= kSPECIAL_DERNIER && __bInstructionSpecialeObjet(s)) return;
   if (s > kSPECIAL_DERNIER) {
     __bSignaleCodeTropRecent(kLIEU_SPECIAL);
     return;

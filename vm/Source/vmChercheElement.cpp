@@ -32,6 +32,7 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/context/CElementQB.h"
+#include "vm/startup/CThread.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CAccesObjetIHM.h"
@@ -538,6 +539,22 @@ bool CVM::__bGetQBElem(const wchar_t* pszNom, int eType, CGeneriqueObjet*& pclRe
   }
   Donne(pclResultat, new CElementQB(pszNom, static_cast<eQBOBJECTTYPE>(eGenre), m_pclContexteQB));
   return true;
+}
+
+bool CVM::__bCreeRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique,
+                             CXPtr_vRelease<CGeneriqueObjet>& pclResultat) {
+  pclResultat.Libere();
+  if (pclSource == nullptr) return false;
+  if (m_pclContexteQB == nullptr && m_pclThread != nullptr) {
+    m_pclContexteQB = m_pclThread->vpclGetContexteQB(this, &m_clErreur);
+  }
+  if (m_pclContexteQB == nullptr) {
+    if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CONTEXTE_QB);
+    return false;
+  }
+  pclResultat.Set(m_pclContexteQB->pclGetRubriqueSDD(pclSource, pszRubrique != nullptr ? pszRubrique : L"", this,
+                                                     &m_clErreur));
+  return static_cast<bool>(pclResultat);
 }
 
 bool CVM::__bGetQBItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, signed char bObligatoire,

@@ -3,11 +3,14 @@
 // constructed, a declared array sized from the stack, and the exchange of
 // two native objects.
 #include <functional>
+#include <utility>
 
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "util/any/CAny.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
@@ -26,6 +29,7 @@ namespace {
 // Internal place: a variable number outside the element's variables, or
 // an array whose dimension count the stack does not hold (damaged code).
 constexpr int kLIEU_VARIABLE_ABSENTE = 0x1A05;
+constexpr u16 kTYPE_ENTIER = 8;
 }  // namespace
 
 CVariable* CVM::__pclInitialiseVariable(int nIndice, unsigned int nOption, CSLevel* pclValeur) {
@@ -83,6 +87,84 @@ void CVM::__AlloueTableau(CVariable* pclVariable) {
   const bool b = pclVariable->bAlloueTableau(m_pclSommetPile - k, k, this, &m_clErreur);
   bDepileNiveau(k);
   if (!b) __bErreurExecution(&m_clErreur);
+}
+
+namespace {
+// An operand of an associative array's declaration: an EMPTY slot keeps
+// the declared value (false in bPresent); any other is read as an integer.
+bool bLitOperandeAssociatif(CSLevel* pcl, i64& n, bool& bPresent, CVM* pclVM, CXError* pclErreur) {
+  bPresent = pcl->wGetType() != 0;
+  if (!bPresent) return true;
+  int nValeur = 0;
+  if (pcl->wGetTypeMasque() == kTYPE_ENTIER) {
+    nValeur = pcl->Lit<i32>();
+  } else if (pcl->ePrepareValeur(0, pclVM, pclErreur) == 0 || !pcl->bGetIntDirect(nValeur, 0, pclErreur)) {
+    return false;
+  }
+  n = nValeur;
+  return true;
+}
+}  // namespace
+
+bool CVM::__bAlloueTableauAssociatif(CVariable* pclVariable, signed char bParametres) {
+  const int nOperandes = bParametres ? 4 : 1;
+  if (pclVariable == nullptr) {
+    // The lookup has said why; the operands go all the same.
+    if (nGetNbNiveaux() >= nOperandes) bDepileNiveau(nOperandes);
+    return false;
+  }
+  if (nGetNbNiveaux() < nOperandes) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
+    m_clErreur.AddDebugMessagePrintf(L"UEL = %d", kLIEU_VARIABLE_ABSENTE);
+    return false;
+  }
+  // 1. The options on top (EMPTY: the declared ones).
+  i64 nOptions = -1;
+  bool bPresent = false;
+  const bool bOptions = bLitOperandeAssociatif(m_pclSommetPile - 1, nOptions, bPresent, this, &m_clErreur);
+  bDepileNiveau(1);
+  if (!bOptions) {
+    if (bParametres) bDepileNiveau(3);
+    return false;
+  }
+  if (!bPresent) nOptions = -1;
+  // 2. The array, in the variable's memory.
+  CObjetAssociatif* pclTableau = pclVariable->pclAlloueTableauAssociatif(nOptions);
+  if (pclTableau == nullptr) {
+    if (bParametres) bDepileNiveau(3);
+    if (m_clErreur.nGetUserErrorCode() == 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION);
+    }
+    return false;
+  }
+  // 3. Default value, capacity, key type (each popped as it is read).
+  if (bParametres) {
+    CSLevel* pclDefaut = m_pclSommetPile - 1;
+    if (pclDefaut->wGetType() != 0) {
+      CAny clDefaut;
+      if (!pclDefaut->bGetObjetOuValeurAny(clDefaut, 0, this, &m_clErreur)) {
+        bDepileNiveau(3);
+        return false;
+      }
+      pclTableau->clGetValeurDefaut() = std::move(clDefaut);
+    }
+    bDepileNiveau(1);
+    i64 n = 0;
+    if (!bLitOperandeAssociatif(m_pclSommetPile - 1, n, bPresent, this, &m_clErreur)) {
+      bDepileNiveau(2);
+      return false;
+    }
+    if (bPresent) pclTableau->SetCapacite(static_cast<u32>(n));
+    bDepileNiveau(1);
+    if (!bLitOperandeAssociatif(m_pclSommetPile - 1, n, bPresent, this, &m_clErreur)) {
+      bDepileNiveau(1);
+      return false;
+    }
+    if (bPresent) pclTableau->SetTypeCle(static_cast<u32>(n));
+    bDepileNiveau(1);
+  }
+  // 4. Key type checked, table sized.
+  return pclTableau->bInit(&m_clErreur);
 }
 
 

@@ -316,21 +316,13 @@ CGeneriqueObjet* CVM::__piResoutElementDirect(int nIndice, int nMots, int nProfo
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
     return nullptr;
   };
-  // The item of a data-source variable through the machine's database
-  // context (made by the thread when there is none).
+  // The item of a data-source variable.
   const auto RubriqueSDD = [&](CGeneriqueObjet* pclSource, bool& bEchec) -> CGeneriqueObjet* {
     bEchec = true;
     if (pclSource == nullptr) return CodeInvalide();
-    if (m_pclContexteQB == nullptr && m_pclThread != nullptr) {
-      m_pclContexteQB = m_pclThread->vpclGetContexteQB(this, &m_clErreur);
-    }
-    if (m_pclContexteQB == nullptr) {
-      if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_CONTEXTE_QB);
-      return nullptr;
-    }
-    CGeneriqueObjet* pcl = m_pclContexteQB->vpclGetRubriqueSDD(pclSource, Nom(1), this, &m_clErreur);
-    bEchec = pcl == nullptr;
-    return pcl;
+    CXPtr_vRelease<CGeneriqueObjet> clRubrique;
+    bEchec = !__bCreeRubriqueSDD(pclSource, Nom(1), clRubrique);
+    return clRubrique.pDetache();
   };
   CGeneriqueObjet* pclObjet = nullptr;
   bool bEchec = false;

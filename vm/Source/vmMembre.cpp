@@ -120,7 +120,7 @@ bool CVM::__bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const C
 }
 
 CGeneriqueObjet* CVM::__pclGetMembreStatique(CKLCommunClass* pclClasse, const CNomStandard& clNom) {
-  return pclClasse != nullptr ? pclClasse->vpclGetMembreStatique(clNom, this, &m_clErreur) : nullptr;
+  return pclClasse != nullptr ? pclClasse->pclGetMembreStatique(clNom) : nullptr;
 }
 
 bool CVM::__bFindMembreStatique_C17(const wchar_t* pszClasse, const CNomStandard& clNom) {

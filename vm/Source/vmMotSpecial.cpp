@@ -84,12 +84,21 @@ CGeneriqueObjet* CVM::pclCreeObjetGeneriqueFromObjetAPCode(IObjetAPCode* piObjet
     ConstruitErreur::ChampInconnuOuInaccessible(pclErreur, kCHAMP_INACCESSIBLE, nullptr);
     return nullptr;
   }
-  if (piObjet->veGetFamille() == IObjetAPCode::FAMILLE_GRAPHE) {
-    IObjetAPCodeGRF* piGraphe = piObjet->vpiGetObjetGRF();
-    return piGraphe != nullptr ? new CElementGRF(piGraphe, CElementGRF::kSERIE_GRAPHE, true) : nullptr;
-  }
+  if (piObjet->veGetFamille() == IObjetAPCode::FAMILLE_GRAPHE) return s_piCreateVariableFromObjetAPCodeGRF(piObjet);
+  return s_pclCreeObjetIHMFromObjetAPCode(piObjet);
+}
+
+CGeneriqueObjet* CVM::s_pclCreeObjetIHMFromObjetAPCode(IObjetAPCode* piObjet) {
+  if (piObjet == nullptr) return nullptr;
+  const IObjetAPCode::EFamilleObjAPCode e = piObjet->veGetFamille();
+  if (e != IObjetAPCode::FAMILLE_FENETRE && e != IObjetAPCode::FAMILLE_ETAT) return nullptr;
   piObjet->vAddRef();
   return CAccesObjetIHM::s_pclCreeObjetSansAddRef(piObjet);
+}
+
+CGeneriqueObjet* CVM::s_piCreateVariableFromObjetAPCodeGRF(IObjetAPCode* piObjet) {
+  IObjetAPCodeGRF* piGraphe = piObjet != nullptr ? piObjet->vpiGetObjetGRF() : nullptr;
+  return piGraphe != nullptr ? new CElementGRF(piGraphe, CElementGRF::kSERIE_GRAPHE, true) : nullptr;
 }
 
 CGeneriqueObjet* CVM::__piGetSpecial(int nMot) {
@@ -189,12 +198,12 @@ CGeneriqueObjet* CVM::__piGetMonEtat() {
 
 CGeneriqueObjet* CVM::__piGetMaSource() {
   if (!__bVerifieContexteQB(1)) return nullptr;
-  return m_pclContexteQB->vpclGetMaSource(this, &m_clErreur);
+  return m_pclContexteQB->pclGetMaSource(this, &m_clErreur);
 }
 
 CGeneriqueObjet* CVM::__piGetMonFichier() {
   if (!__bVerifieContexteQB(1)) return nullptr;
-  return m_pclContexteQB->vpclGetMonFichier(&m_clErreur);
+  return m_pclContexteQB->pclGetMonFichier(&m_clErreur);
 }
 
 CGeneriqueObjet* CVM::__piGetMonParent() {

@@ -76,6 +76,7 @@ void CVM::__SupprimeEtat(IObjetAPCode* pclEtat) {
   if (pclEtat == nullptr) return;
   std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
   if (ms_pclTableauEtat == nullptr) return;
+  // The last attachment goes first (a report opened twice).
   auto it = std::find(ms_pclTableauEtat->rbegin(), ms_pclTableauEtat->rend(), pclEtat);
   if (it != ms_pclTableauEtat->rend()) ms_pclTableauEtat->erase(std::next(it).base());
 }

@@ -15,6 +15,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CDelegue.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "util/any/CAny.h"
@@ -177,8 +178,8 @@ bool CVM::bDimension(int nNbParam, unsigned long* pnResultat, CXError* pclErreur
       return true;
     }
     if (w == kTYPE_DINO || w == kTYPE_DINO_DYN) {
-      // The native objects' own dimension is their home's; their size here.
-      *pnResultat = static_cast<unsigned long>(pcl->clGetType().nGetSize());
+      // A native object reports its own dimension.
+      *pnResultat = static_cast<unsigned long>(CObjetDINO::s_nGetDimension(static_cast<CObjetDINO*>(pcl->pGetPointeur())));
       return true;
     }
     *pnResultat = static_cast<unsigned long>(pcl->clGetType().nGetSize());

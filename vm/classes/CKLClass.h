@@ -90,6 +90,18 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // reference for the caller); null with the error of an unknown member.
   virtual CGeneriqueObjet* pclGetMembre(unsigned char* pbyMembres, const wchar_t* pszNom, CVM* pclVM,
                                         CXError* pclErreur) = 0;
+  // Answers of s_eVerifieCopieInstanceClasse.
+  enum ECopieInstance : int { COPIE_FAITE = 0, COPIE_INCOMPATIBLE = 1, COPIE_ECHEC = 2 };
+  // A checked copy of a class instance into another: the part of the
+  // declared class when both designations are of one class (the same
+  // object, or the same name ignoring case and accents), else the whole
+  // instance when both instances are of one class; otherwise nothing is
+  // copied (1): pszIncompatible, when given, receives the source's class
+  // name and no error is set, else the error gets 2406 (source class,
+  // destination class).
+  static int s_eVerifieCopieInstanceClasse(CInstanceClasse* pclDestination, CKLManipClass* pclManipDestination,
+                                           CInstanceClasse* pclSource, CKLManipClass* pclManipSource, CVM* pclVM,
+                                           CXError* pclErreur, const wchar_t** pszIncompatible);
   // Copies one instance into another: members, then extensions.
   virtual bool bCopieInstanceClasse(CInstanceClasse* pclDestination, CKLManipClass* pclManipDestination,
                                     CInstanceClasse* pclSource, CKLManipClass* pclManipSource, CVM* pclVM,

@@ -166,6 +166,9 @@ class CKLCommunClass : public CBaseTypeStructure {
   virtual CGeneriqueObjet* vpclGetMembreStatique(const CNomStandard& /*clNom*/, CVM* /*pclVM*/, CXError* /*pclErreur*/) {
     return nullptr;
   }
+  // The static member of that name with a reference for the caller, or
+  // null; a missing member is no error here (the callers say which).
+  CGeneriqueObjet* pclGetMembreStatique(const CNomStandard& clNom) { return vpclGetMembreStatique(clNom, nullptr, nullptr); }
 
   // ---- Lookups with offsets (standard names). Offsets are the sums of the
   // base entries' offsets along the path; the owner is the class where the

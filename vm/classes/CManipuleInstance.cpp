@@ -4,6 +4,7 @@
 #include "vm/classes/CClassElem.h"
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "util/errors/CXError.h"
@@ -150,6 +151,35 @@ bool CManipuleInstance::bMoveToBaseClass(const wchar_t* pszNom) {
   return true;
 }
 
+unsigned char* CManipuleInstance::pbyGetInstanceUtilisateur() const noexcept {
+  switch (m_eGenre) {
+    case GENRE_INSTANCE:
+      return m_pclInstance != nullptr ? m_pclInstance->pbyGetMembres() : nullptr;
+    case GENRE_STRUCTURE_STATIQUE:
+    case GENRE_STRUCTURE_DYNAMIQUE:
+      return static_cast<unsigned char*>(m_pMemoire);
+    default:
+      return nullptr;
+  }
+}
+
+bool CManipuleInstance::bInstanceUtilisateurAlloue(CXError* pclErreur) const {
+  switch (m_eGenre) {
+    case GENRE_STRUCTURE_STATIQUE:
+      return true;
+    case GENRE_INSTANCE:
+      return CInstanceClasse::s_eVerifieValidite(m_pclInstance, 0, nullptr, pclErreur) ==
+             CInstanceClasse::ETAT_UTILISABLE;
+    case GENRE_STRUCTURE_DYNAMIQUE:
+      return m_pclStructure != nullptr &&
+             CObjetStructureDynamique::s_eVerifieValidite(m_pclStructure, false, nullptr, pclErreur) ==
+                 CObjetStructureDynamique::VALIDITE_OK;
+    default:
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_OBJET_NON_ALLOUE, L"");
+      return false;
+  }
+}
+
 namespace {
 // The class level the holder points at: its manipulator's class for a
 // class instance, else its class.
@@ -213,6 +243,33 @@ const CKLCommunClass::STInfoMethode* CManipuleInstance::pclPrepareAppelMethodeGe
                             pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
   }
   return pst;
+}
+
+const CCodeInfo* CManipuleInstance::pclPrepareAppelPropriete(const CNomStandard& clNom, u32 nGenre,
+                                                              signed char /*bSansRedefinition*/, CXError* pclErreur) {
+  CKLClass* pclClasse = m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr ? m_pclInstance->pclGetClasse() : nullptr;
+  u8 nAcces = accespoo::kPUBLIC, nLecture = accespoo::kPUBLIC, nEcriture = accespoo::kPUBLIC;
+  auto* pclPropriete = pclClasse != nullptr ? dynamic_cast<CInfoPropriete*>(pclClasse->vpclGetPropriete(
+                                                  clNom, nAcces, nLecture, nEcriture, 0))
+                                            : nullptr;
+  if (pclPropriete == nullptr) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_COMPOSEE, clNom.pszGetNom(),
+                              pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+    }
+    return nullptr;
+  }
+  // The accessor is in the code of the class that declares the property.
+  auto* pclDeclarante = dynamic_cast<CKLClass*>(pclPropriete->pclProprietaire);
+  CAccesPropriete clAcces(pclPropriete, pclDeclarante != nullptr ? pclDeclarante : pclClasse);
+  CCodeTraitement* pclTraitement = clAcces.pclGetTraitement(nGenre);
+  const CCodeInfo* pclInfo = pclTraitement != nullptr ? pclTraitement->pclGetDescription() : nullptr;
+  if (pclInfo == nullptr && pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo0,
+                            nGenre == kGENRE_TRAITEMENT_GETTER ? ERR_VM_GETTER_SANS_CODE : ERR_VM_SETTER_SANS_CODE,
+                            clNom.pszGetNom());
+  }
+  return pclInfo;
 }
 
 CGeneriqueObjet* CManipuleInstance::pclGetMembre(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {

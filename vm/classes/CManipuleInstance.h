@@ -94,6 +94,23 @@ class CManipuleInstance {
   // class) when the class has none, or when the holder designates no class
   // instance.
   const CKLCommunClass::STInfoMethode* pclPrepareAppelMethodeGenerique(const wchar_t* pszNom, CXError* pclErreur);
+  // The accessor of kind nGenre (0x1E0000 getter, 0x1F0000 setter) of the
+  // property of that name of the designated class instance, found from its
+  // class (which answers for what it inherits): its code information.
+  // Null with user error 2422 (class, property) when the class has no such
+  // property, or when the holder designates no class instance; null with
+  // 2423 (getter) or 2424 (setter) when the property has no such accessor.
+  const CCodeInfo* pclPrepareAppelPropriete(const CNomStandard& clNom, u32 nGenre, signed char bSansRedefinition,
+                                            CXError* pclErreur);
+
+  // The user area of what the holder designates: a class instance's member
+  // area (after its header), a structure's memory; null for anything else
+  // (a native object, nothing).
+  unsigned char* pbyGetInstanceUtilisateur() const noexcept;
+  // Whether the user area may be used: a static structure always; a class
+  // instance or a dynamic structure when valid (their checks report their
+  // own errors: 2401, 2402...); anything else gives user error 2418.
+  bool bInstanceUtilisateurAlloue(CXError* pclErreur) const;
 
   bool bDesigne() const noexcept { return m_eGenre != GENRE_AUCUN; }
   EGenre eGetGenre() const noexcept { return m_eGenre; }

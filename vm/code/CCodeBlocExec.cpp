@@ -1,5 +1,7 @@
 #include "vm/code/CCodeBlocExec.h"
 
+#include "include/ICompilateurDynamique.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -291,6 +293,17 @@ CCodeInfo* CCodeBlocExec::pclCreeModuleDynCompile(const wchar_t* pszNom, const w
                                                   CXError* pclErreur) {
   if (pclInfo == nullptr) {
     pclInfo = pclCreeTraitement(m_qwCompteurModule++, 0, pszNom, pszNomParent, pclElement);
+  }
+  return __pclCreeModuleDynamique(pclInfo, stModule, clCompat, pclErreur);
+}
+
+CCodeInfo* CCodeBlocExec::pclCreeModuleMCU(const STCompilationDynamique* pstRequete, CCodeInfo* pclInfo,
+                                           const STModule& stModule, const CCompatAnsiUnicode& clCompat,
+                                           CElementExecution* pclElement, CXError* pclErreur) {
+  if (pclInfo == nullptr) {
+    if (pstRequete == nullptr) return nullptr;
+    pclInfo = pclCreeTraitement(pstRequete->qwIdentifiant, pstRequete->nGenre,
+                                pstRequete->pszNomCode != nullptr ? pstRequete->pszNomCode : L"", L"", pclElement);
   }
   return __pclCreeModuleDynamique(pclInfo, stModule, clCompat, pclErreur);
 }

@@ -26,6 +26,7 @@
 namespace vj {
 
 class CCodeExec;
+struct STCompilationDynamique;
 class CCodeTraitement;
 class CCompatAnsiUnicode;
 class CFichierVJLContexte;
@@ -68,6 +69,12 @@ class CCodeBlocExec : public CCodeIndexExec {
   CCodeInfo* pclCreeModuleDynCompile(const wchar_t* pszNom, const wchar_t* pszNomParent, CCodeInfo* pclInfo,
                                      const STModule& stModule, const CCompatAnsiUnicode& clCompat,
                                      CElementExecution* pclElement, CXError* pclErreur);
+  // A treatment compiled for the host (its request gives the 64-bit
+  // identifier, kind and name): the old code information when given, else
+  // a new one entered under the request's identifier and kind, carries the
+  // module's code, marked dynamic.
+  CCodeInfo* pclCreeModuleMCU(const STCompilationDynamique* pstRequete, CCodeInfo* pclInfo, const STModule& stModule,
+                              const CCompatAnsiUnicode& clCompat, CElementExecution* pclElement, CXError* pclErreur);
   CCodeInfo* __pclCreeModuleDynamique(CCodeInfo* pclInfo, const STModule& stModule,
                                       const CCompatAnsiUnicode& clCompat, CXError* pclErreur);
 

@@ -369,7 +369,7 @@ CGeneriqueObjet* CCodeExec::__pclGetMembreStatique(const CNomStandard& clNom) {
   // Neither a missing class nor a missing member is an error of the lookup.
   CXError clErreur(&gstMyModuleInfo0);
   CKLCommunClass* pclClasse = pclContexte->pclGetClasse(pszParent, m_pclVM, &clErreur);
-  return pclClasse != nullptr ? pclClasse->vpclGetMembreStatique(clNom, m_pclVM, &clErreur) : nullptr;
+  return pclClasse != nullptr ? pclClasse->pclGetMembreStatique(clNom) : nullptr;
 }
 
 CGeneriqueObjet* CCodeExec::__pclGetMembreInstance(const wchar_t* pszNom) {

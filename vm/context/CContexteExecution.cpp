@@ -87,7 +87,6 @@ bool CContexteExecution::vbRemplitBufferElement(CUnElementMultiple* p, CSimpleBu
   if (pclErreur != nullptr && p->pclVJL->pclErreurFichier() != nullptr) *pclErreur = *p->pclVJL->pclErreurFichier();
   return false;
 }
-unsigned long CContexteExecution::dwCompileTraitement(STCompile*, CXError*) { return 0; }
 IComposant* CContexteExecution::vpiGetComposantInterne() { return nullptr; }
 IInfoProjet* CContexteExecution::vpclGetInfoProjet() { return nullptr; }
 STParamProjet* CContexteExecution::vpstGetParamProjet() { return nullptr; }

@@ -202,6 +202,49 @@ bool CContexteExecution::bEvalueExpressionDynamique(const wchar_t* pszExpression
   return false;
 }
 
+unsigned long CContexteExecution::dwCompileTraitement(STCompile* pstCompile, CXError* pclErreur) {
+  constexpr unsigned long kCOMPILE = 0;
+  constexpr unsigned long kECHEC = 2;
+  if (pstCompile == nullptr || gpclMainVM == nullptr) return kECHEC;
+  // 1. The request: the host's fields, the context's main element.
+  CElementExecution* pclPrincipal = m_tabElementExecution.empty() ? nullptr : m_tabElementExecution.front().get();
+  STCompilationDynamique stRequete;
+  __PrepareCompilationDeynamique(pstCompile, &stRequete);
+  stRequete.pclElement = pclPrincipal;
+  const int n = gpclMainVM->nCompilation(pstCompile, &stRequete, m_pclVMProjet, pclErreur);
+  if (n != 0) return static_cast<unsigned long>(n);
+  CCodeBlocExec* pclBloc = pclGetBlocCode();
+  void* pModule = stRequete.pModule;
+  if (pclBloc == nullptr) {
+    gpclMainVM->LibereBlocCompilation(pModule);
+    return kECHEC;
+  }
+  // 2. A treatment of that identifier and kind: compiled code is kept; a
+  // dynamic one lets its code go (and leaves the index without a module).
+  CCodeInfo* pclAncien = pclBloc->__pclGetTraitementRapide(stRequete.qwIdentifiant, stRequete.nGenre);
+  if (pclAncien != nullptr && (pclAncien->m_dwFlagsInfo & formatcode::kINFO_MODULE_DYNAMIQUE) == 0) {
+    gpclMainVM->LibereBlocCompilation(pModule);
+    return kCOMPILE;
+  }
+  if (pclAncien != nullptr) {
+    pclBloc->LibereModuleDynCompile(pclAncien);
+    if (pModule == nullptr) {
+      pclBloc->SupprimeTraitement(pclAncien);
+      pclAncien = nullptr;
+    }
+  }
+  // 3. The new treatment, in Unicode.
+  CCodeInfo* pclInfo = nullptr;
+  if (pModule != nullptr) {
+    const auto& stModule = *static_cast<const CCodeBlocExec::STModule*>(pModule);
+    pclInfo = pclBloc->pclCreeModuleMCU(&stRequete, pclAncien, stModule, CCompatAnsiUnicode::Unicode, pclPrincipal,
+                                        pclErreur);
+  }
+  // 4. The module goes back in every case.
+  gpclMainVM->LibereBlocCompilation(pModule);
+  return pclInfo != nullptr && pclInfo->pclGetTraitement() != nullptr ? kCOMPILE : kECHEC;
+}
+
 void CContexteExecution::__PrepareCompilationDeynamique(const STCompile* pstCompile,
                                                         STCompilationDynamique* pstRequete) {
   if (pstCompile == nullptr || pstRequete == nullptr || pstCompile->pstRequete == nullptr) return;

@@ -464,17 +464,17 @@ bool CExecContexteQB::vbHErreurInfo(wchar_t** ppszTexte) {
   return m_piContexte != nullptr && m_piContexte->bHErreurInfo(ppszTexte, IQBContextExtended::kINFO_ERREUR);
 }
 
-CGeneriqueObjet* CContexteQB::vpclGetRubriqueSDD(CGeneriqueObjet*, const wchar_t*, CVM*, CXError* pclErreur) {
+CGeneriqueObjet* CContexteQB::pclGetRubriqueSDD(CGeneriqueObjet*, const wchar_t*, CVM*, CXError* pclErreur) {
   CVM::RemplitIndisponible(pclErreur);
   return nullptr;
 }
 
-CGeneriqueObjet* CContexteQB::vpclGetMaSource(CVM*, CXError* pclErreur) {
+CGeneriqueObjet* CContexteQB::pclGetMaSource(CVM*, CXError* pclErreur) {
   CVM::RemplitIndisponible(pclErreur);
   return nullptr;
 }
 
-CGeneriqueObjet* CContexteQB::vpclGetMonFichier(CXError* pclErreur) {
+CGeneriqueObjet* CContexteQB::pclGetMonFichier(CXError* pclErreur) {
   CVM::RemplitIndisponible(pclErreur);
   return nullptr;
 }

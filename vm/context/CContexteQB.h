@@ -104,13 +104,13 @@ class CContexteQB {
                    CXError* pclErreur);
   // The item of that name of a data-source variable (one reference); null
   // with the error filled. Without the engine's data sources: 1130.
-  virtual CGeneriqueObjet* vpclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique, CVM* pclVM,
+  virtual CGeneriqueObjet* pclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique, CVM* pclVM,
                                               CXError* pclErreur);
   // The current data source and the current data file of the running code
   // as value objects (one reference); null with the error filled. Without
   // the engine's data sources: 1130.
-  virtual CGeneriqueObjet* vpclGetMaSource(CVM* pclVM, CXError* pclErreur);
-  virtual CGeneriqueObjet* vpclGetMonFichier(CXError* pclErreur);
+  virtual CGeneriqueObjet* pclGetMaSource(CVM* pclVM, CXError* pclErreur);
+  virtual CGeneriqueObjet* pclGetMonFichier(CXError* pclErreur);
 
  protected:
   ~CContexteQB() = default;
@@ -275,15 +275,15 @@ class CExecContexteQB : public CContexteQB, public IContexteAssocieVM {
 
   // ---- Elements as values (CContexteQBElement.cpp).
   // The file of the running trigger (a data-file element); 1152 without.
-  CGeneriqueObjet* vpclGetMonFichier(CXError* pclErreur) override;
+  CGeneriqueObjet* pclGetMonFichier(CXError* pclErreur) override;
   // The data source of the machine's current element: 1088 without an
   // element, 1087 when it names none; a name the engine does not know is a
   // control, else a query's parameter when the project names a query so,
   // else 1099.
-  CGeneriqueObjet* vpclGetMaSource(CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* pclGetMaSource(CVM* pclVM, CXError* pclErreur) override;
   // An item of a data-source variable; a name that is not an item is a
   // parameter of the query the variable designates.
-  CGeneriqueObjet* vpclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique, CVM* pclVM,
+  CGeneriqueObjet* pclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique, CVM* pclVM,
                                       CXError* pclErreur) override;
 
   // ---- The debugger's view (CDBGSourceQB.cpp). The engine's debugger

@@ -26,7 +26,7 @@ constexpr unsigned long kTYPE_REQUETE = 5;  // the project's kind of a query
 bool bVide(const wchar_t* psz) { return psz == nullptr || *psz == L'\0'; }
 }  // namespace
 
-CGeneriqueObjet* CExecContexteQB::vpclGetMonFichier(CXError* pclErreur) {
+CGeneriqueObjet* CExecContexteQB::pclGetMonFichier(CXError* pclErreur) {
   const wchar_t* pszFichier = m_piContexte != nullptr ? m_piContexte->pszGetTriggerFileName() : nullptr;
   if (bVide(pszFichier)) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MON_FICHIER);
@@ -35,7 +35,7 @@ CGeneriqueObjet* CExecContexteQB::vpclGetMonFichier(CXError* pclErreur) {
   return new CElementQB(pszFichier, CElementQB::kGENRE_FICHIER, this);
 }
 
-CGeneriqueObjet* CExecContexteQB::vpclGetMaSource(CVM* pclVM, CXError* pclErreur) {
+CGeneriqueObjet* CExecContexteQB::pclGetMaSource(CVM* pclVM, CXError* pclErreur) {
   // The current element: the object whose code runs, else the machine's
   // element.
   IObjetAPCode* piElement = nullptr;
@@ -77,7 +77,7 @@ CGeneriqueObjet* CExecContexteQB::vpclGetMaSource(CVM* pclVM, CXError* pclErreur
   return nullptr;
 }
 
-CGeneriqueObjet* CExecContexteQB::vpclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique,
+CGeneriqueObjet* CExecContexteQB::pclGetRubriqueSDD(CGeneriqueObjet* pclSource, const wchar_t* pszRubrique,
                                                      CVM* pclVM, CXError* pclErreur) {
   auto* pclVariable = dynamic_cast<CVariable*>(pclSource);
   CXYString<wchar_t> sSource;

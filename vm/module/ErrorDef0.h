@@ -69,6 +69,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_INSTANCE = 2403,
   ERR_VM_CLASSE_INCOMPATIBLE = 2406,    // the two class names
   ERR_VM_INSTANCE_INEXISTANTE = 2414,   // the class name
+  ERR_VM_INSTANCE_INUTILISABLE = 2418,  // the holder designates nothing whose user area can be used
   ERR_VM_STRUCTURE_ABSENTE = 2420,      // no structure in the slot
   ERR_VM_ELEMENT_IHM_AUTRE = 2432,      // already associated with another interface element
   ERR_VM_ASSOCIATION = 2433,            // association with no element or no object
@@ -214,6 +215,7 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_DECHARGE_FICHIER_ELEMENT = 1138,    // the old code of a changed element file (its path)
   // Classes and their accessors.
   ERR_VM_CLASSE_INCONNUE = 2411,   // unknown class, structure or type (the full name)
+  ERR_VM_PROPRIETE_INCONNUE = 2422,  // (the class, the property): no such property
   ERR_VM_GETTER_SANS_CODE = 2423,  // (the property)
   ERR_VM_SETTER_SANS_CODE = 2424,  // (the property)
   ERR_VM_TABLEAU_LIBERE = 2302,  // the array was freed

@@ -209,6 +209,10 @@ class CMainVM : public CIVMData,
   // The process-wide assertion flag: follows bit 23 ("+EA") of the log and
   // audit holder's combined options.
   static inline std::atomic<bool> ms_bAssertActifInterne{false};
+  // The external assertion switch (false at start) and the re-entry guard
+  // of assertions (true at start, false while an assertion is treated).
+  static inline std::atomic<bool> ms_bAssertActifExterne{false};
+  static inline std::atomic<bool> ms_bAssertAutorise{true};
 
   // ---- Unclaimed context elements (owned by the main machine until a
   // machine claims one).

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "util/strings/CKLBIN.h"
 #include "util/strings/StrBlock.h"
@@ -754,6 +755,37 @@ int CComparaison::s_nChercheDynStructCritere(const void*, const void* p, const C
 // ---- Criteria objects ----------------------------------------------------------------------------------------
 
 bool CParametreTri::_vbAjouteCritere(int, const wchar_t*, bool, bool, u32, CTypeCommun&) { return false; }
+
+namespace {
+struct STLectureCritere {
+  CParametreTri* pclParametre;
+  bool bOrdreBinaire;
+  u32 nOptions;
+};
+}  // namespace
+
+bool CParametreTri::bAnalyseCritere(const wchar_t* pszTexte, signed char bOrdreBinaire, int nOptions) {
+  const std::size_t n = pszTexte != nullptr ? std::wcslen(pszTexte) : 0;
+  std::vector<wchar_t> tab(n + 2, L'\0');
+  if (n > 0) std::wmemcpy(tab.data(), pszTexte, n);
+  s_nGetNbCritere(tab.data());
+  return bAnalyseCritere(tab.data(), 0, bOrdreBinaire, nOptions);
+}
+
+bool CParametreTri::bAnalyseCritere(const wchar_t* pszListe, int /*nNbCritere*/, signed char bOrdreBinaire,
+                                    int nOptions) {
+  STLectureCritere st{this, bOrdreBinaire != 0, static_cast<u32>(nOptions)};
+  int nLu = 0;
+  return s_bLitCritere(
+      pszListe,
+      [](void* pContexte, int nIndice, const wchar_t* pszNom, bool bCroissant) {
+        auto* pst = static_cast<STLectureCritere*>(pContexte);
+        CTypeCommun clTypeMembre;
+        return pst->pclParametre->_vbAjouteCritere(nIndice, pszNom, bCroissant, pst->bOrdreBinaire, pst->nOptions,
+                                                   clTypeMembre);
+      },
+      &st, nLu);
+}
 
 // ---- Procedure ------------------------------------------------------------------------------------------------
 

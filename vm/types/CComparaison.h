@@ -59,6 +59,12 @@ class CParametreTri {
   // false. Leading '+' and '-' set the direction, the last one counting.
   using PFN_Critere = bool (*)(void* pContexte, int nIndice, const wchar_t* pszNom, bool bCroissant);
   static bool s_bLitCritere(const wchar_t* pszCoupe, PFN_Critere pfn, void* pContexte, int& nLu);
+  // Reads a criteria text: copied with one extra NUL, cut, then read as
+  // below. False at the first criterion _vbAjouteCritere refuses.
+  bool bAnalyseCritere(const wchar_t* pszTexte, signed char bOrdreBinaire, int nOptions);
+  // Reads a cut list (its pieces up to the first empty one), each piece
+  // handed to _vbAjouteCritere; the count is not used.
+  bool bAnalyseCritere(const wchar_t* pszListe, int nNbCritere, signed char bOrdreBinaire, int nOptions);
 
  protected:
   ~CParametreTri() = default;

@@ -773,5 +773,24 @@ TEST_F(vmInstructionRecherche, APropertyAmongAlternativesThatNoneGivesIsRefused)
   m_vm.VideCacheOBJ();
 }
 
+// The factories of interface code objects without the user-interface
+// check: windows and reports only for the first, charts for the second.
+TEST_F(vmChercheElement, TheInterfaceFactoriesByTheKindOfTheCodeObject) {
+  test::CEtatIHM* pclEtat = m_ihm.pclNouvelEtat(L"ETAT_Stock");
+  test::CGrapheIHM* pclGraphe = m_ihm.pclNouveauGraphe(L"GR_Ventes");
+  for (IObjetAPCode* pi : {m_pclFenetre->pi(), pclEtat->pi()}) {
+    CGeneriqueObjet* pcl = CVM::s_pclCreeObjetIHMFromObjetAPCode(pi);
+    ASSERT_NE(pcl, nullptr) << pi->vpszGetNom();
+    EXPECT_EQ(CVM::s_piCreateVariableFromObjetAPCodeGRF(pi), nullptr);
+    pcl->vRelease();
+  }
+  EXPECT_EQ(CVM::s_pclCreeObjetIHMFromObjetAPCode(pclGraphe->pi()), nullptr);
+  EXPECT_EQ(CVM::s_pclCreeObjetIHMFromObjetAPCode(nullptr), nullptr);
+  CGeneriqueObjet* pcl = CVM::s_piCreateVariableFromObjetAPCodeGRF(pclGraphe->pi());
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_NE(dynamic_cast<CElementGRF*>(pcl), nullptr);
+  pcl->vRelease();
+}
+
 }  // namespace
 }  // namespace vj

@@ -72,10 +72,10 @@ class ContexteQBElement : public ::testing::Test {
 };
 
 TEST_F(ContexteQBElement, TheTriggerFileIsADataFileElementAndNoTriggerIs1152) {
-  EXPECT_EQ(m_pcl->vpclGetMonFichier(&m_clErreur), nullptr);
+  EXPECT_EQ(m_pcl->pclGetMonFichier(&m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1152u);
   m_qb.m_sDeclencheur = L"CLIENT";
-  CGeneriqueObjet* pcl = m_pcl->vpclGetMonFichier(&m_clErreur);
+  CGeneriqueObjet* pcl = m_pcl->pclGetMonFichier(&m_clErreur);
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(sNom(pcl), L"CLIENT");
   EXPECT_EQ(static_cast<CElementQB*>(pcl)->eGetGenre(), CElementQB::kGENRE_FICHIER);
@@ -87,18 +87,18 @@ TEST_F(ContexteQBElement, TheCurrentSourceByTheEnginesKindThenAsAControlOrAQuery
   CMachineSources vm;
   // No current element: 1088; an element without a source name: 1087 with
   // the element's name (not 1088).
-  EXPECT_EQ(m_pcl->vpclGetMaSource(&vm, &m_clErreur), nullptr);
+  EXPECT_EQ(m_pcl->pclGetMaSource(&vm, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1088u);
   CElementAvecSource clElement(L"FEN_SAISIE", L"");
   vm.SetObjets(&clElement, nullptr);
-  EXPECT_EQ(m_pcl->vpclGetMaSource(&vm, &m_clErreur), nullptr);
+  EXPECT_EQ(m_pcl->pclGetMaSource(&vm, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1087u);
   EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"FEN_SAISIE"), std::wstring::npos);
   // A name the engine knows: the source element, the engine's kind as its
   // kind (8 for this engine's files), the engine's assistance opened
   // around the question.
   clElement.m_sSource = L"CLIENT";
-  CGeneriqueObjet* pcl = m_pcl->vpclGetMaSource(&vm, &m_clErreur);
+  CGeneriqueObjet* pcl = m_pcl->pclGetMaSource(&vm, &m_clErreur);
   ASSERT_NE(dynamic_cast<CMaSourceQB*>(pcl), nullptr);
   EXPECT_EQ(sNom(pcl), L"CLIENT");
   EXPECT_EQ(static_cast<CElementQB*>(pcl)->eGetGenre(), 8);
@@ -108,23 +108,23 @@ TEST_F(ContexteQBElement, TheCurrentSourceByTheEnginesKindThenAsAControlOrAQuery
   // project (a parameter object without parameter), else 1099.
   clElement.m_sSource = L"SAI_NOM";
   vm.m_sChamp = L"SAI_NOM";
-  pcl = m_pcl->vpclGetMaSource(&vm, &m_clErreur);
+  pcl = m_pcl->pclGetMaSource(&vm, &m_clErreur);
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(static_cast<CParametreRequete*>(pcl)->pszGetRequete(), std::wstring(L"champ"));
   pcl->vRelease();
   clElement.m_sSource = L"REQ_CLIENTS";
   vm.m_sRequete = L"REQ_CLIENTS";
-  pcl = m_pcl->vpclGetMaSource(&vm, &m_clErreur);
+  pcl = m_pcl->pclGetMaSource(&vm, &m_clErreur);
   ASSERT_NE(dynamic_cast<CParametreRequete*>(pcl), nullptr);
   EXPECT_EQ(static_cast<CParametreRequete*>(pcl)->pszGetRequete(), std::wstring(L"REQ_CLIENTS"));
   pcl->vRelease();
   clElement.m_sSource = L"INCONNU";
-  EXPECT_EQ(m_pcl->vpclGetMaSource(&vm, &m_clErreur), nullptr);
+  EXPECT_EQ(m_pcl->pclGetMaSource(&vm, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1099u);
   EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"INCONNU"), std::wstring::npos);
   // A control lookup that fails hands its error on.
   vm.m_bErreurChamp = true;
-  EXPECT_EQ(m_pcl->vpclGetMaSource(&vm, &m_clErreur), nullptr);
+  EXPECT_EQ(m_pcl->pclGetMaSource(&vm, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1027u);
 }
 

@@ -163,5 +163,57 @@ TEST_F(CodeDynamique, AnExpressionWithoutValueIsAnErrorUnlessTheThreadWasStopped
   m_env.m_clThread.m_nEtat = 0;
 }
 
+// ---- Treatments compiled for the host ------------------------------------------------------
+
+// The host's request: a named treatment of identifier 0x55 and kind 3.
+struct STRequeteHote {
+  explicit STRequeteHote(const wchar_t* pszCode) {
+    st.pszNomCode = L"TRT_Hote";
+    st.pszNomCode2 = L"TRT_Hote";
+    st.pszCode = pszCode;
+    st.qwIdentifiant = 0x55;
+    st.nGenre = 3;
+    st.nMotHote = 9;
+    stCompile.pstRequete = &st;
+  }
+  STCompilationDynamique st;
+  STCompile stCompile;
+};
+
+TEST_F(CodeDynamique, AHostTreatmentIsEnteredUnderItsIdentifierThenReplaced) {
+  STRequeteHote r(L" PushInt 5\n Return");
+  ASSERT_EQ(m_env.m_clContexte.dwCompileTraitement(&r.stCompile, &m_clErreur), 0u);
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+  CCodeInfo* pcl = pclBloc->__pclGetTraitementRapide(0x55, 3);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_NE(pcl->m_dwFlagsInfo & formatcode::kINFO_MODULE_DYNAMIQUE, 0u);
+  ASSERT_NE(pcl->pclGetTraitement(), nullptr);
+  EXPECT_EQ(pcl->pclGetTraitement()->clGetCompat().nGetType(), CCompatAnsiUnicode::Unicode.nGetType());
+  const test::CFakeCompilateur& clCompilateur = m_clMain.m_clComposante.m_clCompilateur;
+  // The compiler saw the request's size and no option.
+  EXPECT_EQ(clCompilateur.m_tabTailles.back(), static_cast<u32>(sizeof(STCompilationDynamique)));
+  EXPECT_EQ(clCompilateur.m_tabFlags.back(), 0u);
+  EXPECT_TRUE(clCompilateur.m_tabModules.empty()) << "the module is given back";
+  // Again: the same entry, its code replaced.
+  STRequeteHote r2(L" PushInt 6\n Return");
+  ASSERT_EQ(m_env.m_clContexte.dwCompileTraitement(&r2.stCompile, &m_clErreur), 0u);
+  EXPECT_EQ(pclBloc->__pclGetTraitementRapide(0x55, 3), pcl);
+  EXPECT_TRUE(clCompilateur.m_tabModules.empty());
+}
+
+TEST_F(CodeDynamique, AHostTreatmentOfCompiledCodeIsKeptAndRefusedTextsGiveOne) {
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+  CCodeInfo* pclFixe = pclBloc->pclCreeTraitement(0x55, 3, L"Fixe", L"", nullptr);
+  ASSERT_NE(pclFixe, nullptr);
+  STRequeteHote r(L" PushInt 5\n Return");
+  EXPECT_EQ(m_env.m_clContexte.dwCompileTraitement(&r.stCompile, &m_clErreur), 0u);
+  EXPECT_EQ(pclBloc->__pclGetTraitementRapide(0x55, 3), pclFixe);
+  EXPECT_EQ(pclFixe->m_dwFlagsInfo & formatcode::kINFO_MODULE_DYNAMIQUE, 0u);
+  EXPECT_TRUE(m_clMain.m_clComposante.m_clCompilateur.m_tabModules.empty()) << "the module is given back all the same";
+  STRequeteHote rFaux(L" faux");
+  EXPECT_EQ(m_env.m_clContexte.dwCompileTraitement(&rFaux.stCompile, &m_clErreur), 1u);
+  EXPECT_NE(rFaux.stCompile.pszErreur, nullptr);
+}
+
 }  // namespace
 }  // namespace vj
