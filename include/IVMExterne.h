@@ -3,8 +3,7 @@
 // the language, conversions of slots, the value factory, the string mode.
 // Its slots, in order: pclCreeNiveauPileTemporaire, LibereNiveauPileTemporaire,
 // vpclGetKLArray, nGetTailleElement, pbyGetAdresseElement,
-// bConvertitNiveauPile, piGetVMFactory, vbCompatibleAnsi16; they are declared
-// here as the machine that answers them is built. The machine is found back
+// bConvertitNiveauPile, piGetVMFactory, vbCompatibleAnsi16. The machine is found back
 // from this face (CVM::s_pclGetVM).
 #pragma once
 
@@ -13,6 +12,7 @@ namespace vj {
 class CKLCommunArray;
 class CSLevel;
 class CXError;
+class IVMFactory;
 
 class IVMExterne {
  public:
@@ -27,6 +27,12 @@ class IVMExterne {
   // The element at the indexes (checked); null with the error.
   virtual unsigned char* pbyGetAdresseElement(CKLCommunArray* pclTableau, int nNbIndice, int* pnIndice,
                                               CXError* pclErreur) = 0;
+  // Converts the slot in place to the type word; false when it cannot.
+  virtual bool bConvertitNiveauPile(CSLevel* pclNiveau, unsigned short wType) = 0;
+  // The value factory (object 102).
+  virtual IVMFactory* piGetVMFactory() const = 0;
+  // Whether texts follow the 16-bit ANSI compatibility.
+  virtual bool vbCompatibleAnsi16() = 0;
 
  protected:
   ~IVMExterne() = default;

@@ -298,6 +298,62 @@ class CVM : public IVM,
   static constexpr u32 kAPPEL_EXTERNE_AFFICHE = 0x4;      // errors still shown to that caller
   static constexpr u16 kTYPE_INSTANCE_CLASSE = 37;        // a variable holding a class instance
 
+  // ---- The thirty operations the machine appends after the interface, in
+  // this order (slots 316 to 345 of its table): the overrides its other
+  // faces need and its own virtual operations. Components never call them;
+  // no virtual operation of the machine may be declared before them.
+  // 316, 317: the screen density factor of images (its image-loader face).
+  virtual void vSetFacteurDPI(EFacteurDPIImage eFacteur);
+  virtual EFacteurDPIImage veGetFacteurDPI();
+  // 318: the topology collector's context text (the project's name).
+  virtual void vRemplitContexte(CXYString<wchar_t>& strContexte);
+  // 319 to 325: the arrays, slots and factory external code reaches
+  // (IVMExterne). A slot outside the stack, and its end.
+  CKLCommunArray* vpclGetKLArray(unsigned short nType, int nNbDim, int* pnDim) override;
+  CSLevel* pclCreeNiveauPileTemporaire() override;
+  void LibereNiveauPileTemporaire(CSLevel* pclNiveau) override;
+  int nGetTailleElement(CKLCommunArray* pclTableau) override;
+  unsigned char* pbyGetAdresseElement(CKLCommunArray* pclTableau, int nNbIndice, int* pnIndice,
+                                      CXError* pclErreur) override;
+  bool bConvertitNiveauPile(CSLevel* pclNiveau, unsigned short wType) override;
+  IVMFactory* piGetVMFactory() const override;
+
+ protected:
+  // 326, 327.
+  ~CVM() override;
+
+ public:
+  // 328: the machine that answers for this one's context (a task's machine
+  // answers its instance machine's).
+  virtual CVM* vpclGetVMContexte();
+  // 329: whether the database context exists or can be made; otherwise
+  // false, with user error 1023 on m_clErreur when bErreur.
+  virtual bool __bVerifieContexteQB(signed char bErreur);
+  // 330: a new variable object of a component's variable (one reference).
+  virtual CGeneriqueObjet* __vpclCreeVariableComposante(int nComposante, int nVariable);
+  // 331 to 343: the machine's end of its chain of language extensions (its
+  // standard-language element calls these slots); below 0x10000 success.
+  virtual int veAppelleGetterProprieteDINO(CVM* pclVM, CProprieteComposante& cl);
+  virtual int veAppelleSetterProprieteDINO(CVM* pclVM, CProprieteComposante& cl);
+  virtual int veAppelleGetterProprieteChamp(CVM* pclVM, CProprieteChamp& cl);
+  virtual int veAppelleGetterProprieteChampDirect(CVM* pclVM, CProprieteChampDirect& cl);
+  virtual int veAppelleSetterProprieteChamp(CVM* pclVM, CProprieteChamp& cl);
+  virtual int veAppelleFonction(CVM* pclVM, CAppelComposante& cl);
+  virtual int veAppelleMethodeDINO(CVM* pclVM, CAppelComposante& cl);
+  virtual int veHSauvePosition_POUR_TOUT(CVM* pclVM, CHSauvePosition& cl);
+  virtual int veHFiltre_POUR_TOUT(CVM* pclVM, CHFiltre& cl);
+  virtual int veHLitPremier_POUR_TOUT(CVM* pclVM, CHLit& cl);
+  virtual int veHLitRecherche_POUR_TOUT(CVM* pclVM, CHLitRecherche& cl);
+  virtual int veHLitSuivant_POUR_TOUT(CVM* pclVM, CHLit& cl);
+  virtual int veHRetourPosition_POUR_TOUT(CVM* pclVM, CInfoAnalyseAppel& cl);
+  // 344: the machine as a resource receiver: pushes the text (8-bit in the
+  // code page in the ANSI modes, else wide).
+  virtual bool vbEmpileRessource(const wchar_t* pszTexte, int nCodePage);
+  // 345: a control of the current window (the running object's, else the
+  // machine's element's) by name as a value object (one reference): 0
+  // found, 1 not found, 2 error (the machine's error filled).
+  virtual int veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char bParentSeulement);
+
   enum ETermineKL : int {
     TERMINE_REATTACHE = 0,  // the machine is re-attached to another window, report or program
     TERMINE_CONTEXTE = 1,   // the execution context ends
@@ -382,9 +438,6 @@ class CVM : public IVM,
   void Release() override;
   // True while the marker is valid and the mode is 10.
   bool bValide() const override;
-  // The machine that answers for this one's context (a task's machine
-  // answers its instance machine's).
-  virtual CVM* vpclGetVMContexte();
 
   // Copies the origin object, the element object and the attached window,
   // program and report of another machine (no references taken).
@@ -407,7 +460,6 @@ class CVM : public IVM,
   bool bMemeComposant(IVM* piVM) const override;
   bool bAppartientComposant(IComposant* piComposant) const override;
   CMainVM* piGetMainVM() const override;
-  IVMFactory* piGetVMFactory() const;
   // The execution context's project information, for argument 0 only.
   IInfoProjet* piGetInfoProjet(unsigned int nInfo) const override;
   // The project parameters: the execution context's with bit 0, else the
@@ -428,9 +480,6 @@ class CVM : public IVM,
   // objects and data files, the table of the machine's thread (the
   // machine's own when it runs on no thread).
   CManagerMappingObjet& clGetManagerMappingObjet();
-  // Whether the database context exists or can be made; otherwise false,
-  // with user error 1023 on m_clErreur when bErreur.
-  bool __bVerifieContexteQB(signed char bErreur);
   // A new language array; null while arrays are not built.
   IKLTableau* piCreeTableau(EModeAgrandissement eMode) override;
 
@@ -565,9 +614,6 @@ class CVM : public IVM,
   // bytes the top moved (m slots). Throws the 1058 error (nothing moved)
   // when the stack has no room for m more.
   std::ptrdiff_t DecaleNiveau(int n, int m);
-  // A slot outside the stack for external code, and its end.
-  CSLevel* pclCreeNiveauPileTemporaire() override;
-  void LibereNiveauPileTemporaire(CSLevel* pclNiveau) override;
   // Records a dynamic value to free at the end of the call / frees them
   // all (one holder each: a value still held elsewhere stays).
   void __AddAny(CAny* pclValeur);
@@ -974,10 +1020,6 @@ class CVM : public IVM,
   // the block (the count slot on top); false with the machine's error.
   bool __bAppelleMethodeDINO(CManipuleInstance* pclInstance, const wchar_t* pszMethode, int n, bool bValeurRequise,
                              bool bFlag, unsigned int nOption);
-  // A control of the current window (the running object's, else the
-  // machine's element's) by name as a value object (one reference): 0
-  // found, 1 not found, 2 error (the machine's error filled).
-  virtual int veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char bParentSeulement);
   int __eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
                                    signed char bExpression, unsigned int nOption);
   int __eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
@@ -1559,7 +1601,6 @@ class CVM : public IVM,
   // The slot converted in place to a wide (8-bit) text; its characters.
   const wchar_t* vpszParametreGetPCWSTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur) override;
   const char* vpszParametreGetPCASTR(int i, int n, const STOCAW* pstOptions, CXError* pclErreur) override;
-  bool bConvertitNiveauPile(CSLevel* pclNiveau, unsigned short wType);
   // The native address of one parameter, as a component function gets it.
   void* __pGetParametre(int i, int nProfondeur, CTypeCommun& clType, unsigned int nNatif, unsigned int nOptions);
   void* __pParametreGetAdresse(int i, int n, unsigned int nNatif, unsigned int nOptions, CXError* pclErreur);
@@ -1647,8 +1688,6 @@ class CVM : public IVM,
   bool __bRemplitType(CTypeCommun& clType, unsigned int nCode, const wchar_t* pszNom, CXError* pclErreur);
   // ---- Variables of components and components written in the language
   // (vmComposant.cpp).
-  // A new variable object of a component's variable (one reference).
-  CGeneriqueObjet* __vpclCreeVariableComposante(int nComposante, int nVariable);
   // The embedding host's doors: the top slot assigned to the variable and
   // popped; the variable's value pushed into the given slot. The embedding
   // flags are set around the access.
@@ -2144,9 +2183,6 @@ class CVM : public IVM,
   ILocalisation* piGetLocalisationCourante();
   ILocalisation* piGetLocalisationProjet();
   virtual ILocalisation* vpiGetLocalisationElement(const wchar_t* pszNom, u64 nIdElement) override;
-  // The machine as a resource receiver: pushes the text (8-bit in the code
-  // page in the ANSI modes, else wide).
-  bool vbEmpileRessource(const wchar_t* pszTexte, int nCodePage);
   bool vbRecoitRessource(const wchar_t* pszTexte, u32 nLocale) override {
     return vbEmpileRessource(pszTexte, static_cast<int>(nLocale));
   }
@@ -2898,11 +2934,6 @@ class CVM : public IVM,
   // The built-in TableauInfo for arrays (info 1 to 14); an info it does not
   // know leaves the result as the caller set it.
   void TableauInfo(CObjetTableau* pclTableau, int nInfo, int nParam, CAny* pclResultat, CXError* pclErreur);
-  // The arrays other libraries make and reach (IVMExterne).
-  CKLCommunArray* vpclGetKLArray(unsigned short nType, int nNbDim, int* pnDim) override;
-  int nGetTailleElement(CKLCommunArray* pclTableau) override;
-  unsigned char* pbyGetAdresseElement(CKLCommunArray* pclTableau, int nNbIndice, int* pnIndice,
-                                      CXError* pclErreur) override;
   // Runs a comparison or search procedure whose nNbParam parameters lie
   // on the stack above an empty return slot; the procedure must return a
   // 4-byte integer (2319 with its name otherwise, or when it cannot be
@@ -3386,8 +3417,7 @@ class CVM : public IVM,
  protected:
   CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThread, eTYPEVM eType,
       CContexteElement* pclContexte);
-  ~CVM() override;
-  CVM(const CVM&) = delete;
+
   CVM& operator=(const CVM&) = delete;
 
   // Joins the element instance's list of machines.
@@ -3452,6 +3482,7 @@ class CVM : public IVM,
   CXError m_clErreurNonFatale;              // the last non-fatal error
   CXError m_clErreurProprieteDINO;          // the error of a component object's property
   CXError m_clErreurMethodeDINO;            // the method error of native calls (level 1: none)
+  EFacteurDPIImage m_eFacteurDPI{};         // the screen density factor of images
   u8 m_bErreurNonFatale = 0;
   u8 m_bErreurPropagee = 0;
   u8 m_bExecutionInterdite = 0;

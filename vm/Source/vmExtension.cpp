@@ -26,43 +26,45 @@ class CLangageStandard final : public IExtensionLangage {
   u32 vnAdapteOption(u32 nOptions) override { return nOptions; }
   CExtensionLangage* vpclGetCExtensionLangage() override { return nullptr; }
   void vLibere() override {}
-  // The component call the machine resolved: a function, or a method of
-  // a component object (the object's native address, its parameters).
+  // Every call goes to the machine's own slots (331 to 343).
   eRES veAppelleFonction(CVM* pclVM, CAppelComposante& cl) override {
-    return pclVM != nullptr ? pclVM->veAppelleFonction(cl) : static_cast<eRES>(CVM::kSTATUT_ECHEC);
+    return pclVM != nullptr ? pclVM->veAppelleFonction(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
   eRES veAppelleMethodeDINO(CVM* pclVM, CAppelComposante& cl) override {
-    return pclVM != nullptr ? pclVM->__eAppelleMethodeDINO(cl) : static_cast<eRES>(CVM::kSTATUT_ECHEC);
+    return pclVM != nullptr ? pclVM->veAppelleMethodeDINO(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
-  // A native property's getter or setter (CVMObjetDINO.cpp).
   eRES veAppelleGetterProprieteDINO(CVM* pclVM, CProprieteComposante& cl) override {
-    return CVM::s_eAppelleProprieteDINO(pclVM, cl, false);
+    return pclVM != nullptr ? pclVM->veAppelleGetterProprieteDINO(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
   eRES veAppelleSetterProprieteDINO(CVM* pclVM, CProprieteComposante& cl) override {
-    return CVM::s_eAppelleProprieteDINO(pclVM, cl, true);
+    return pclVM != nullptr ? pclVM->veAppelleSetterProprieteDINO(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
-  eRES veAppelleGetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }
-  eRES veAppelleGetterProprieteChampDirect(CVM*, CProprieteChampDirect&) override { return CVM::kSTATUT_ECHEC; }
-  eRES veAppelleSetterProprieteChamp(CVM*, CProprieteChamp&) override { return CVM::kSTATUT_ECHEC; }
-  // The steps of a FOR EACH over a data file, on the machine's database
-  // context.
+  eRES veAppelleGetterProprieteChamp(CVM* pclVM, CProprieteChamp& cl) override {
+    return pclVM != nullptr ? pclVM->veAppelleGetterProprieteChamp(pclVM, cl) : CVM::kSTATUT_ECHEC;
+  }
+  eRES veAppelleGetterProprieteChampDirect(CVM* pclVM, CProprieteChampDirect& cl) override {
+    return pclVM != nullptr ? pclVM->veAppelleGetterProprieteChampDirect(pclVM, cl) : CVM::kSTATUT_ECHEC;
+  }
+  eRES veAppelleSetterProprieteChamp(CVM* pclVM, CProprieteChamp& cl) override {
+    return pclVM != nullptr ? pclVM->veAppelleSetterProprieteChamp(pclVM, cl) : CVM::kSTATUT_ECHEC;
+  }
   eRES veHSauvePosition_POUR_TOUT(CVM* pclVM, CHSauvePosition& cl) override {
-    return pclVM != nullptr ? pclVM->__eHSauvePosition_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+    return pclVM != nullptr ? pclVM->veHSauvePosition_POUR_TOUT(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
   eRES veHFiltre_POUR_TOUT(CVM* pclVM, CHFiltre& cl) override {
-    return pclVM != nullptr ? pclVM->__eHFiltre_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+    return pclVM != nullptr ? pclVM->veHFiltre_POUR_TOUT(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
   eRES veHLitPremier_POUR_TOUT(CVM* pclVM, CHLit& cl) override {
-    return pclVM != nullptr ? pclVM->__eHLitPremier_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+    return pclVM != nullptr ? pclVM->veHLitPremier_POUR_TOUT(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
   eRES veHLitRecherche_POUR_TOUT(CVM* pclVM, CHLitRecherche& cl) override {
-    return pclVM != nullptr ? pclVM->__eHLitRecherche_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+    return pclVM != nullptr ? pclVM->veHLitRecherche_POUR_TOUT(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
   eRES veHLitSuivant_POUR_TOUT(CVM* pclVM, CHLit& cl) override {
-    return pclVM != nullptr ? pclVM->__eHLitSuivant_POUR_TOUT(cl) : CVM::kSTATUT_ECHEC;
+    return pclVM != nullptr ? pclVM->veHLitSuivant_POUR_TOUT(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
-  eRES veHRetourPosition_POUR_TOUT(CVM* pclVM, CInfoAnalyseAppel&) override {
-    return pclVM != nullptr ? pclVM->__eHRetourPosition_POUR_TOUT() : CVM::kSTATUT_ECHEC;
+  eRES veHRetourPosition_POUR_TOUT(CVM* pclVM, CInfoAnalyseAppel& cl) override {
+    return pclVM != nullptr ? pclVM->veHRetourPosition_POUR_TOUT(pclVM, cl) : CVM::kSTATUT_ECHEC;
   }
 };
 
@@ -92,6 +94,31 @@ void CVM::AjouteExtensionLangage(CExtensionLangage* pclHook) {
 void CVM::__LibereExtension() {
   if (m_piExtension != nullptr) m_piExtension->vLibere();
   m_piExtension = nullptr;
+}
+
+// ---- The machine's own slots at the end of the chain ---------------------------------------
+
+int CVM::veAppelleGetterProprieteDINO(CVM*, CProprieteComposante& cl) { return static_cast<int>(__eGetterProprieteDINO(cl)); }
+int CVM::veAppelleSetterProprieteDINO(CVM*, CProprieteComposante& cl) { return static_cast<int>(__eSetterProprieteDINO(cl)); }
+int CVM::veAppelleGetterProprieteChamp(CVM*, CProprieteChamp& cl) { return veAppelleGetterProprieteChamp(cl); }
+int CVM::veAppelleGetterProprieteChampDirect(CVM*, CProprieteChampDirect& cl) {
+  return veAppelleGetterProprieteChampDirect(cl);
+}
+int CVM::veAppelleSetterProprieteChamp(CVM*, CProprieteChamp& cl) { return veAppelleSetterProprieteChamp(cl); }
+int CVM::veAppelleFonction(CVM*, CAppelComposante& cl) { return static_cast<int>(veAppelleFonction(cl)); }
+int CVM::veAppelleMethodeDINO(CVM*, CAppelComposante& cl) { return static_cast<int>(__eAppelleMethodeDINO(cl)); }
+int CVM::veHSauvePosition_POUR_TOUT(CVM*, CHSauvePosition& cl) { return static_cast<int>(__eHSauvePosition_POUR_TOUT(cl)); }
+int CVM::veHFiltre_POUR_TOUT(CVM*, CHFiltre& cl) { return static_cast<int>(__eHFiltre_POUR_TOUT(cl)); }
+int CVM::veHLitPremier_POUR_TOUT(CVM*, CHLit& cl) { return static_cast<int>(__eHLitPremier_POUR_TOUT(cl)); }
+int CVM::veHLitRecherche_POUR_TOUT(CVM*, CHLitRecherche& cl) { return static_cast<int>(__eHLitRecherche_POUR_TOUT(cl)); }
+int CVM::veHLitSuivant_POUR_TOUT(CVM*, CHLit& cl) { return static_cast<int>(__eHLitSuivant_POUR_TOUT(cl)); }
+int CVM::veHRetourPosition_POUR_TOUT(CVM*, CInfoAnalyseAppel&) { return static_cast<int>(__eHRetourPosition_POUR_TOUT()); }
+
+void CVM::vSetFacteurDPI(EFacteurDPIImage eFacteur) { m_eFacteurDPI = eFacteur; }
+EFacteurDPIImage CVM::veGetFacteurDPI() { return m_eFacteurDPI; }
+void CVM::vRemplitContexte(CXYString<wchar_t>& strContexte) {
+  const wchar_t* psz = vpszGetNomProjet();
+  strContexte = CXYString<wchar_t>(psz != nullptr ? psz : L"");
 }
 
 u32 CVM::__nFlagsAppelChaine() {

@@ -20,6 +20,7 @@
 #include "vm/components/CExtensionLangage.h"
 #include "vm/objects/CInfoKLAppel.h"
 #include "vm/startup/CThread.h"
+#include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 
@@ -79,6 +80,59 @@ TEST_F(vmInterface, SlotsFollowTheTableOfTheInterface) {
       {nSlot(&IVM::vbLoadBufferImage), 315},
   };
   for (const auto& st : tab) EXPECT_EQ(st.nObtenu, st.nAttendu);
+}
+
+TEST_F(vmInterface, TheMachineAppendsThirtyOperationsAfterTheInterface) {
+  struct {
+    std::ptrdiff_t nObtenu;
+    std::ptrdiff_t nAttendu;
+  } tab[] = {
+      {nSlot(&CVM::vSetFacteurDPI), 316},
+      {nSlot(&CVM::veGetFacteurDPI), 317},
+      {nSlot(&CVM::vRemplitContexte), 318},
+      {nSlot(&CVM::vpclGetKLArray), 319},
+      {nSlot(&CVM::pclCreeNiveauPileTemporaire), 320},
+      {nSlot(&CVM::LibereNiveauPileTemporaire), 321},
+      {nSlot(&CVM::nGetTailleElement), 322},
+      {nSlot(&CVM::pbyGetAdresseElement), 323},
+      {nSlot(&CVM::bConvertitNiveauPile), 324},
+      {nSlot(&CVM::piGetVMFactory), 325},
+      {nSlot(&CVM::vpclGetVMContexte), 328},
+      {nSlot(&CVM::__bVerifieContexteQB), 329},
+      {nSlot(&CVM::__vpclCreeVariableComposante), 330},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CProprieteComposante&)>(&CVM::veAppelleGetterProprieteDINO)), 331},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CProprieteComposante&)>(&CVM::veAppelleSetterProprieteDINO)), 332},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CProprieteChamp&)>(&CVM::veAppelleGetterProprieteChamp)), 333},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CProprieteChampDirect&)>(&CVM::veAppelleGetterProprieteChampDirect)),
+       334},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CProprieteChamp&)>(&CVM::veAppelleSetterProprieteChamp)), 335},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CAppelComposante&)>(&CVM::veAppelleFonction)), 336},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CAppelComposante&)>(&CVM::veAppelleMethodeDINO)), 337},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CHSauvePosition&)>(&CVM::veHSauvePosition_POUR_TOUT)), 338},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CHFiltre&)>(&CVM::veHFiltre_POUR_TOUT)), 339},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CHLit&)>(&CVM::veHLitPremier_POUR_TOUT)), 340},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CHLitRecherche&)>(&CVM::veHLitRecherche_POUR_TOUT)), 341},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CHLit&)>(&CVM::veHLitSuivant_POUR_TOUT)), 342},
+      {nSlot(static_cast<int (CVM::*)(CVM*, CInfoAnalyseAppel&)>(&CVM::veHRetourPosition_POUR_TOUT)), 343},
+      {nSlot(&CVM::vbEmpileRessource), 344},
+      {nSlot(&CVM::veGetChamp), 345},
+  };
+  for (const auto& st : tab) EXPECT_EQ(st.nObtenu, st.nAttendu);
+}
+
+// The standard language element reaches the machine through those slots: a
+// machine whose slot 336 answers its own way is called there.
+TEST_F(vmInterface, TheStandardLanguageElementCallsTheMachinesSlots) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  IExtensionLangage* pi = vm.pcl()->piGetExtension();
+  CAppelComposante clAppel(3, 1, 0, 0);
+  // No library named: the machine's own end fails.
+  EXPECT_EQ(static_cast<unsigned int>(pi->veAppelleFonction(vm.pcl(), clAppel)), CVM::kSTATUT_ECHEC);
+  EXPECT_EQ(static_cast<unsigned int>(pi->veAppelleMethodeDINO(vm.pcl(), clAppel)), CVM::kSTATUT_ECHEC);
+  EXPECT_EQ(static_cast<unsigned int>(pi->veAppelleFonction(nullptr, clAppel)), CVM::kSTATUT_ECHEC);
+  using PFN = int (*)(CVM*, CVM*, CAppelComposante&);
+  EXPECT_EQ(reinterpret_cast<PFN>(pEntree(vm.pcl(), 336))(vm.pcl(), vm.pcl(), clAppel),
+            static_cast<int>(CVM::kSTATUT_ECHEC));
 }
 
 TEST_F(vmInterface, VersionsAreTheSameOnEveryKindOfMachine) {
