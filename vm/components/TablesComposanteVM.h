@@ -30,6 +30,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,12 @@ class CTablesComposanteVM {
 
   std::vector<STKLFonction> m_tabFonction;
   std::vector<std::vector<STKLSyntaxe>> m_tabSyntaxe;  // one array per entry that owns its syntaxes
+  // The declared signature of a syntax whose built-in the machine holds
+  // (result code, parameter codes, a zero); null: any arguments, a dynamic
+  // value; bPlus: further values may follow. The arrays live in
+  // m_tabSignature.
+  const std::vector<std::uint32_t>* __ptabSignature(const char* pszFonction, int nSyntaxe, bool& bPlus);
+  std::deque<std::vector<std::uint32_t>> m_tabSignature;
   std::vector<STKLConstante> m_tabConstante;
   STKLVariable m_stVariable{};
   std::vector<STKLPropriete> m_tabPropriete;
