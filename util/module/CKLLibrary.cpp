@@ -2,6 +2,12 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
 #include "include/IInformationComposante.h"
 #include "include/IVM.h"
 #include "util/errors/CXError.h"
@@ -27,14 +33,95 @@ constexpr unsigned int kACTION_THREAD_PROPRIETAIRE = 1;
 
 }  // namespace
 
+// What a thread other than the creator keeps of one library object: its
+// current call and its own error object (one reference held).
+struct STParThread {
+  u64 nSerie = 0;
+  STKLAppel* pstAppel = nullptr;
+  CXError* pclErreur = nullptr;
+};
+
+namespace {
+
+std::atomic<u64> gnSerie{1};
+
+// The objects alive, by number: a thread forgets the slots of dead objects
+// when it makes a new one, so that a long-lived thread does not pile them up.
+std::mutex& mtxVivants() {
+  static std::mutex mtx;
+  return mtx;
+}
+std::unordered_set<u64>& tabVivants() {
+  static std::unordered_set<u64> tab;
+  return tab;
+}
+
+struct CSlotsThread {
+  std::vector<STParThread> tab;
+  CSlotsThread() = default;
+  CSlotsThread(const CSlotsThread&) = delete;
+  CSlotsThread& operator=(const CSlotsThread&) = delete;
+  ~CSlotsThread() {
+    for (STParThread& st : tab) {
+      if (st.pclErreur != nullptr) st.pclErreur->dwRelease();
+    }
+  }
+};
+thread_local CSlotsThread gtlsSlots;
+
+}  // namespace
+
+STParThread* CKLLibrary::__pstParThread(bool bCree) const {
+  if (std::this_thread::get_id() == m_idCreateur) return nullptr;
+  std::vector<STParThread>& tab = gtlsSlots.tab;
+  for (STParThread& st : tab) {
+    if (st.nSerie == m_nSerie) return &st;
+  }
+  if (!bCree) return nullptr;
+  {
+    std::lock_guard<std::mutex> verrou(mtxVivants());
+    const std::unordered_set<u64>& tabV = tabVivants();
+    std::erase_if(tab, [&](STParThread& st) {
+      if (tabV.count(st.nSerie) != 0) return false;
+      if (st.pclErreur != nullptr) st.pclErreur->dwRelease();
+      return true;
+    });
+  }
+  STParThread st;
+  st.nSerie = m_nSerie;
+  st.pclErreur = new CXError(m_pstModule);
+  st.pclErreur->dwAddRef();
+  tab.push_back(st);
+  return &tab.back();
+}
+
+CXError* CKLLibrary::pclGetError() {
+  STParThread* pst = __pstParThread(true);
+  return pst != nullptr ? pst->pclErreur : m_pclErreur;
+}
+
+STKLAppel* CKLLibrary::pstGetAppelCourant() const {
+  if (std::this_thread::get_id() == m_idCreateur) return m_pstAppel;
+  const STParThread* pst = __pstParThread(false);
+  return pst != nullptr ? pst->pstAppel : nullptr;
+}
+
 CKLLibrary::CKLLibrary(const _stMyModuleInfo* pstModule)
     : m_nThreadProprietaire(nThreadCourant()),
       m_pstModule(pstModule != nullptr ? pstModule : CModuleCourant::pstGetModuleInfo()) {
   m_pclErreur = new CXError(m_pstModule);
   m_pclErreur->dwAddRef();
+  m_idCreateur = std::this_thread::get_id();
+  m_nSerie = gnSerie.fetch_add(1);
+  std::lock_guard<std::mutex> verrou(mtxVivants());
+  tabVivants().insert(m_nSerie);
 }
 
 CKLLibrary::~CKLLibrary() {
+  {
+    std::lock_guard<std::mutex> verrou(mtxVivants());
+    tabVivants().erase(m_nSerie);
+  }
   if (m_pclErreur != nullptr) m_pclErreur->dwRelease();
 }
 
@@ -57,8 +144,15 @@ void* CKLLibrary::InfoComposante_OBSOLETE(unsigned int nCode, unsigned long nInd
 }
 
 STKLAppel* CKLLibrary::ChangeContexteAppel(STKLAppel* pstAppel) {
-  STKLAppel* pstAvant = m_pstAppel;
-  m_pstAppel = pstAppel;
+  STKLAppel* pstAvant = nullptr;
+  STParThread* pst = __pstParThread(true);
+  if (pst == nullptr) {
+    pstAvant = m_pstAppel;
+    m_pstAppel = pstAppel;
+  } else {
+    pstAvant = pst->pstAppel;
+    pst->pstAppel = pstAppel;
+  }
   m_nThreadAppel = nThreadCourant();
   return pstAvant;
 }
@@ -76,36 +170,39 @@ bool CKLLibrary::bSignaleEcritureVariable(STKLAppel* pstAppel) {
   STKLAppel* pstAvant = ChangeContexteAppel(pstAppel);
   EcritVariable(pstAppel->nVariable, pstAppel->nSecond);
   ChangeContexteAppel(pstAvant);
-  return m_pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE;
+  return pclGetError()->eGetErrorLevel() == CXError::ERRORLEVEL_NONE;
 }
 
-void CKLLibrary::RAZError() { m_pclErreur->RAZ(); }
+void CKLLibrary::RAZError() { pclGetError()->RAZ(); }
 
 void CKLLibrary::RaiseErrorCopy(const CXError* pclErreur) {
+  CXError* pclMienne = pclGetError();
   if (pclErreur == nullptr) {
-    m_pclErreur->RAZ();
+    pclMienne->RAZ();
     return;
   }
-  m_pclErreur->Copy(pclErreur);
+  pclMienne->Copy(pclErreur);
 }
 
 void CKLLibrary::RaiseError(CXError* pclErreur) {
+  CXError* pclMienne = pclGetError();
   if (pclErreur == nullptr) {
-    m_pclErreur->RAZ();
+    pclMienne->RAZ();
     return;
   }
-  m_pclErreur->LightCopy(pclErreur);
+  pclMienne->LightCopy(pclErreur);
 }
 
 void CKLLibrary::RaiseError(const _stMyModuleInfo* pstModule, unsigned int n, ...) {
   va_list args;
   va_start(args, n);
-  m_pclErreur->SetUserErrorList(pstModule, n, args);
+  pclGetError()->SetUserErrorList(pstModule, n, args);
   va_end(args);
 }
 
 unsigned long CKLLibrary::__dwActionTraitement(IVM* piVM, unsigned long nItem) const {
-  IVM* pi = m_pstAppel != nullptr && m_pstAppel->piVM != nullptr ? m_pstAppel->piVM : piVM;
+  const STKLAppel* pstAppel = pstGetAppelCourant();
+  IVM* pi = pstAppel != nullptr && pstAppel->piVM != nullptr ? pstAppel->piVM : piVM;
   if (pi == nullptr) return 0;
   return pi->dwActionGenerique(kACTION_TRAITEMENT_COURANT, nItem);
 }

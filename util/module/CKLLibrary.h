@@ -9,14 +9,20 @@
 // overridable operations (pGetVariableAdresse, EcritVariable). A component
 // derives from it and overrides what it supports.
 //
-// Threads: the machine uses the object one call at a time; the object notes
-// the owner thread and the thread of the current call but does not lock.
+// Threads: one object serves every language thread, and functions flagged
+// thread-safe run on several threads at once. So the call being served and
+// the error object are kept per calling thread: the thread that made the
+// object uses the object's own error; any other thread gets an error of its
+// own on its first call, released when that thread ends. The object also
+// notes the owner thread and the thread that last changed the call.
 #pragma once
 
 #include <cstdarg>
+#include <thread>
 
 #include "include/IKLLibrary.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
@@ -50,7 +56,8 @@ class CKLLibrary : public IKLLibrary {
   void GetResume_DEPRECATED(wchar_t* /*pszBuffer*/, unsigned long /*nTaille*/) override {}
   void GetDescription_DEPRECATED(wchar_t* /*pszBuffer*/, unsigned long /*nTaille*/) override {}
   const wchar_t* pzGetHelpFile_DEPRECATED() override { return L""; }
-  CXError* pclGetError() override { return m_pclErreur; }
+  // The calling thread's error object.
+  CXError* pclGetError() override;
   void SetLibShop_OBSOLETE(ILibShop* piLibShop) override { m_piLibShop = piLibShop; }
   bool bFinInitKLL() override { return bFinInit(); }
   void TermKLL() override { TermCompo(); }
@@ -90,7 +97,8 @@ class CKLLibrary : public IKLLibrary {
   int nGetLigneTraitementCourant(IVM* piVM);
 
   // ---- what the object holds
-  STKLAppel* pstGetAppelCourant() const { return m_pstAppel; }
+  // The calling thread's current call.
+  STKLAppel* pstGetAppelCourant() const;
   ILibShop* piGetLibShop() const { return m_piLibShop; }
   unsigned long nGetThreadProprietaire() const { return m_nThreadProprietaire; }
   unsigned long nGetThreadAppel() const { return m_nThreadAppel; }
@@ -128,9 +136,14 @@ class CKLLibrary : public IKLLibrary {
   // The name of one table entry (null: none) into sNom.
   static void __s_GetNomEntree(CXYString<wchar_t>& sNom, const void* pstEntree, eENTREE eEntree);
   unsigned long __dwActionTraitement(IVM* piVM, unsigned long nItem) const;
+  // The calling thread's slot of this object (made on its first use), or
+  // null for the thread that made the object, which uses the fields below.
+  struct STParThread* __pstParThread(bool bCree) const;
 
-  STKLAppel* m_pstAppel = nullptr;
-  CXError* m_pclErreur = nullptr;
+  STKLAppel* m_pstAppel = nullptr;  // the creating thread's current call
+  CXError* m_pclErreur = nullptr;   // the creating thread's error
+  std::thread::id m_idCreateur;
+  u64 m_nSerie = 0;  // this object's number among every object made in the process
   ILibShop* m_piLibShop = nullptr;
   unsigned long m_nThreadProprietaire = 0;
   unsigned long m_nThreadAppel = 0;

@@ -373,12 +373,12 @@ class CVM : public IVM,
   // The global language critical section's hand-off queue.
   static inline CThreadQueue ms_clFileSectionCritiqueKL;
   static inline std::atomic<bool> ms_bTimerInactif{false};
-  static inline bool ms_bCacheChampOK = true;
+  static inline std::atomic<bool> ms_bCacheChampOK{true};
   static inline int ms_nFiltreAutomatisme = -1;
-  static inline bool ms_bCacheTraitementActif = false;
+  static inline std::atomic<bool> ms_bCacheTraitementActif{false};
   static inline bool ms_bTraiteExceptionLE = false;
-  static inline bool ms_bConserveValeurTableauAffectationMultiple = false;
-  static inline bool ms_bForceDestructeurObjetNonDynamique = false;
+  static inline std::atomic<bool> ms_bConserveValeurTableauAffectationMultiple{false};
+  static inline std::atomic<bool> ms_bForceDestructeurObjetNonDynamique{false};
   static inline EntreeInst* m_gpTabInstDBG = gpTabInstDBG;  // the debugger's instructions
 
   // Process start and end: s_InitVM sets the statics (1066 slots a stack,

@@ -426,6 +426,97 @@ constexpr std::uint8_t kPARAMETRES_EXECUTETRAITEMENT = 0x82;  // two declared, m
 
 constexpr int kPOSITION_LIBRE = 263;
 
+// The signatures of the built-ins the machine holds, by function and
+// syntax: the result code, then one code per parameter. The mode tests
+// without a parameter are listed apart: a boolean and nothing else.
+struct STSignatureVM {
+  const char* pszFonction;
+  int nSyntaxe;
+  std::initializer_list<std::uint32_t> tabType;
+  bool bPlus = false;  // further values may follow the declared parameters
+};
+const STSignatureVM gtabSignatureVM[] = {
+    {"EnModeTest", 1, {1, 8}},
+    {"ModeExecution", 0, {8, 8}},
+    {"ModeExecution", 1, {8}},
+    {"VersionVornix", 0, {121}},
+    {"VersionVornix", 1, {121, 8}},
+    {"ErreurDeclenche", 0, {0, 8}},
+    {"ErreurDeclenche", 1, {0, 8, 110}},
+    {"ErreurPropage", 0, {0}},
+    {"ErreurPropage", 1, {0, 110}},
+    {"ErreurChangeParametre", 0, {0, 8}},
+    {"ErreurChangeParametre", 1, {0, 8, 31}},
+    {"ErreurChangeParametre", 2, {0, 8, 31, 110}},
+    {"ErreurRestaureParametre", 0, {0}},
+    {"ErreurInfo", 0, {31}},
+    {"ErreurInfo", 1, {31, 8}},
+    {"ErreurInfo", 2, {31, 8, 8}},
+    {"ExceptionDeclenche", 0, {0, 8}},
+    {"ExceptionDeclenche", 1, {0, 8, 110}},
+    {"ExceptionPropage", 0, {0}},
+    {"ExceptionPropage", 1, {0, 110}},
+    {"ExceptionChangeParametre", 0, {0, 8}},
+    {"ExceptionChangeParametre", 1, {0, 8, 31}},
+    {"ExceptionRestaureParametre", 0, {0}},
+    {"ExceptionActive", 0, {0}},
+    {"ExceptionAffiche", 0, {8}},
+    {"ExceptionInfo", 0, {31}},
+    {"ExceptionInfo", 1, {31, 8}},
+    {"ExceptionInfo", 2, {31, 8, 8}},
+    {"ChargeErreur", 0, {8, 110}},
+    {"dbgActiveLog", 0, {1}},
+    {"dbgActiveLog", 1, {1, 110}},
+    {"dbgActiveLog", 2, {1, 110, 8}},
+    {"dbgActiveAudit", 0, {1}},
+    {"dbgActiveAudit", 1, {1, 110}},
+    {"dbgActiveAudit", 2, {1, 110, 8}},
+    {"dbgEtatLog", 0, {8}},
+    {"dbgEtatLog", 1, {8, 8}},
+    {"dbgOptionLog", 0, {8}},
+    {"dbgOptionLog", 1, {8, 8}},
+    {"dbgEtatAudit", 0, {8}},
+    {"dbgEtatAudit", 1, {8, 8}},
+    {"dbgOptionAudit", 0, {8}},
+    {"dbgOptionAudit", 1, {8, 8}},
+    {"dbgEcritWarningAudit", 0, {0, 8}},
+    {"dbgEcritWarningAudit", 1, {0, 8, 110}},
+    {"dbgSauveDumpMemoire", 0, {0}},
+    {"dbgSauveDumpMemoire", 1, {0, 110}},
+    {"dbgSauveDumpDebogage", 0, {0}},
+    {"dbgSauveDumpDebogage", 1, {0, 110}},
+    {"dbgDebutDiffMemoire", 0, {0}},
+    {"dbgFinDiffMemoire", 0, {0}},
+    {"dbgFinDiffMemoire", 1, {0, 110}},
+    {"TraceDebut", 0, {0}},
+    {"TraceDebut", 1, {0, 8}},
+    {"TraceDebut", 2, {0, 8, 110}},
+    {"TraceFin", 0, {0}},
+    {"Trace", 0, {0, 110}, true},
+    {"TraceConstruit", 0, {0, 110}, true},
+    {"dbgSortieStandard", 0, {8, 110}},
+    {"dbgInfo", 0, {31, 8}},
+    {"dbgInfo", 1, {31, 8, 31}},
+    {"dbgDebutEnregistrement", 0, {1}},
+    {"dbgDebutEnregistrement", 1, {1, 110}},
+    {"dbgFinEnregistrement", 0, {0}},
+    {"ServiceEcritEvenementJournal", 0, {0, 110}},
+    {"ServiceEcritEvenementJournal", 1, {0, 110, 8}},
+    {"ServiceEcritEvenementJournal", 2, {0, 110, 8, 8}},
+    {"AnalyseurDebut", 0, {0}},
+    {"AnalyseurDebut", 1, {0, 110}},
+    {"AnalyseurFin", 0, {0}},
+};
+constexpr std::string_view gtabModeSansParametre[] = {
+    "EnModeTest", "EnModeTestAutomatique", "EnModeService", "EnModeProcedureStockee", "EnModeTabulex",
+    "EnModeProcedureDifferee", "EnModeComposant", "EnModeMCU", "EnModeWeb", "EnModeSimulateur", "EnModePocket",
+    "EnModeSimulateurPocket", "EnModeAndroid", "EnModeSimulateurAndroid", "EnModePHP", "EnModeSimulateurPHP",
+    "EnModeWebservice", "EnModeiOS", "EnModeSimulateuriOS", "EnModeWindowsPhone", "EnModeSimulateurWindowsPhone",
+    "EnModeWindowsStoreApp", "EnModeUniversalWindowsApp", "EnModeSimulateurWindowsStoreApp",
+    "EnModeSimulateurUniversalWindowsApp", "EnModeWidget", "EnModeAppleWatch", "EnModeSimulateurAppleWatch",
+    "EnModeLinux", "EnMode64bits", "EnModeFabrique", "EnModeWindows", "EnModeEmulateuriOS",
+    "EnModeEmulateurAppleWatch", "EnModeSessionPrelancee", "EnModeAJAX", "EnModeAKP", "EnModeTSE"};
+
 STKLSyntaxe Syntaxe(void* pfn, const std::uint32_t* pSignature, std::uint8_t nParametres, std::uint8_t nFlags = 0) {
   STKLSyntaxe st{};
   st.pfnFonction = pfn;
@@ -508,6 +599,23 @@ CTablesComposanteVM::CTablesComposanteVM() {
   gbyBlocNom = CBlocNomComposante::s_Ecrit(tabNom);
 }
 
+const std::vector<std::uint32_t>* CTablesComposanteVM::__ptabSignature(const char* pszFonction, int nSyntaxe,
+                                                                      bool& bPlus) {
+  const std::string_view sNom(pszFonction);
+  for (const STSignatureVM& st : gtabSignatureVM) {
+    if (sNom == st.pszFonction && nSyntaxe == st.nSyntaxe) {
+      bPlus = st.bPlus;
+      std::vector<std::uint32_t>& tab = m_tabSignature.emplace_back(st.tabType);
+      tab.push_back(0);
+      return &tab;
+    }
+  }
+  for (std::string_view sMode : gtabModeSansParametre) {
+    if (sNom == sMode && nSyntaxe == 0) return &m_tabSignature.emplace_back(std::vector<std::uint32_t>{1, 0});
+  }
+  return nullptr;
+}
+
 void CTablesComposanteVM::__ConstruitFonctions(std::vector<Noms>& tabNom) {
   __gstTabFonction0.resize(kNB_FONCTIONS);
   m_tabSyntaxe.resize(kNB_FONCTIONS);
@@ -528,6 +636,9 @@ void CTablesComposanteVM::__ConstruitFonctions(std::vector<Noms>& tabNom) {
         tab.push_back(Syntaxe(pfn, gtabSigVide, 0));
       } else if (pstLiaison != nullptr && pstLiaison->eFamille == CStubsComposanteVM::FAMILLE_FAUX) {
         tab.push_back(Syntaxe(pfn, gtabSigBooleen, 0));
+      } else if (bool bPlus = false; const std::vector<std::uint32_t>* ptab = __ptabSignature(stF.pszNom, s, bPlus)) {
+        const auto nDeclare = static_cast<std::uint8_t>(ptab->size() - 2);
+        tab.push_back(Syntaxe(pfn, ptab->data(), bPlus ? nDeclare | STKLSyntaxe::kPARAMETRES_PLUS : nDeclare));
       } else {
         // The signature of a function that the machine does not hold yet
         // takes any arguments and gives a dynamic value.

@@ -30,6 +30,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,12 @@ class CTablesComposanteVM {
 
   std::vector<STKLFonction> __gstTabFonction0;
   std::vector<std::vector<STKLSyntaxe>> m_tabSyntaxe;  // one array per entry that owns its syntaxes
+  // The declared signature of a syntax whose built-in the machine holds
+  // (result code, parameter codes, a zero); null: any arguments, a dynamic
+  // value; bPlus: further values may follow. The arrays live in
+  // m_tabSignature.
+  const std::vector<std::uint32_t>* __ptabSignature(const char* pszFonction, int nSyntaxe, bool& bPlus);
+  std::deque<std::vector<std::uint32_t>> m_tabSignature;
   std::vector<STKLConstante> __gstTabConstante0;
   STKLVariable __gstTabVariable0{};
   std::vector<STKLPropriete> __gstTabPropriete0;

@@ -5,6 +5,7 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/strings/CTString.h"
 #include "vm/Source/CVM.h"
+#include "vm/builtins/CAppelIntegre.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
@@ -49,11 +50,29 @@ const wchar_t kSEPARATEUR_COLONNE[] = L"\t";
 
 CComposanteVM::CComposanteVM() : CKLLibrary(&gstMyModuleInfo0) {}
 
-bool CComposanteVM::vbAppelleMethode(const char* pszMethode, const STArgumentStub*, int, CResultatStub& clResultat,
-                                     STKLAppel* pstAppel) {
-  // The built-in functions come with their own homes.
-  if (CFonctionTacheParallele::s_bAppelleMethode(pszMethode, pstAppel, clResultat, pclGetError())) return true;
-  return false;
+bool CComposanteVM::vbAppelleMethode(const char* pszMethode, const STArgumentStub* ptabArgument, int nNbArgument,
+                                     CResultatStub& clResultat, STKLAppel* pstAppel) {
+  const STMethodeIntegree* pst = CTableMethodesIntegrees::s_pstCherche(pszMethode);
+  if (pst == nullptr) {
+    // The task functions read their syntax from the call's values.
+    return CFonctionTacheParallele::s_bAppelleMethode(pszMethode, pstAppel, clResultat, pclGetError());
+  }
+  CAppelIntegre clAppel(*this, ptabArgument, nNbArgument, clResultat, pstAppel);
+  pst->pfnMethode(clAppel);
+  return true;
+}
+
+void* CComposanteVM::pGetVariableAdresse(int nVariable) {
+  if (nVariable != 0) return nullptr;
+  CVM* pclVM = __pclVMAppel();
+  m_nVariable = pclVM != nullptr ? static_cast<i32>(static_cast<i8>(pclVM->bErreurNonFatale() ? 1 : 0)) : 0;
+  return &m_nVariable;
+}
+
+void CComposanteVM::EcritVariable(int nVariable, int) {
+  if (nVariable != 0) return;
+  CVM* pclVM = __pclVMAppel();
+  if (pclVM != nullptr) pclVM->SetErreurNonFatale(static_cast<u8>(m_nVariable & 0xFF) != 0);
 }
 
 namespace {

@@ -5,9 +5,17 @@
 // registry), one row per property number 0 to 43, as the machine declares
 // them through its component information.
 //
-// Built-in functions: a method is run by name (vbAppelleMethode); a method
-// not held yet answers false and its stub reports the function unavailable
-// (5005). The shorter forms of the text-to-array and array-to-text
+// Built-in functions: a method is run by name (vbAppelleMethode, through
+// the families of vm/builtins); a method not held yet answers false and its
+// stub reports the function unavailable (5005). A method reaches the
+// calling thread's machine through the current call record and fails only
+// through the component's error object, both kept per calling thread
+// (CKLLibrary), so that thread-safe built-ins run on several threads at
+// once.
+//
+// The component's one language variable, number 0, is the calling
+// machine's error-detected flag: read through the variable cell, written
+// back from its low byte. The shorter forms of the text-to-array and array-to-text
 // functions take CR LF between lines and TAB between columns for the
 // separators they omit.
 //
@@ -41,6 +49,9 @@ struct STKLProprieteVM {
 static_assert(sizeof(STKLProprieteVM) == 28);
 
 class CXError;
+class CContexteGlobalClient;
+class CLogAudit;
+class CAny;
 class CTString;
 class CObjetProcedure;
 class CVM;
@@ -57,6 +68,15 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
  public:
   CComposanteVM();
   ~CComposanteVM() override = default;
+
+  // ---- The component object (slots of the component interface).
+  int nGetVersionKL_OBSOLETE() override { return 1636; }
+  int nGetDllNum() override { return 0; }
+  // Variable 0: the calling machine's error-detected flag, sign-extended
+  // into the variable cell; any other variable has no address.
+  void* pGetVariableAdresse(int nVariable) override;
+  // Variable 0: the cell's low byte becomes the calling machine's flag.
+  void EcritVariable(int nVariable, int nSecond) override;
 
   bool vbAppelleMethode(const char* pszMethode, const STArgumentStub* ptabArgument, int nNbArgument,
                         CResultatStub& clResultat, STKLAppel* pstAppel) override;
@@ -130,6 +150,121 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
                                           const CXYString<wchar_t>* tabSeparateur, int nNbSeparateur,
                                           CXYString<wchar_t>& strMorceau, int& nDebut);
 
+  // ---- Execution modes and version (vm/builtins/CComposanteVMModes.cpp).
+  // Each answers from the current state of the launch, the module options
+  // and the calling machine; nothing is cached.
+  u32 EnModeTest(int nType);
+  u32 EnModeTestAutomatique();
+  u32 EnModeService();  // 4 (not 1) in service mode
+  u32 EnModeProcedureStockee();
+  u32 EnModeTabulex();
+  u32 EnModeProcedureDifferee();
+  u32 EnModeComposant();
+  u32 EnModeMCU();
+  u32 EnModeWeb();
+  u32 EnModeSimulateur();
+  u32 EnModePocket();
+  u32 EnModeSimulateurPocket();
+  u32 EnModeSimulateurAndroid();
+  u32 EnModeSimulateurPHP();
+  u32 EnModeWebservice();
+  u32 EnModeiOS();
+  u32 EnModeSimulateuriOS();
+  u32 EnModeWindowsPhone();
+  u32 EnModeSimulateurWindowsPhone();
+  u32 EnModeUWA();
+  u32 EnModeSimulateurUWA();
+  u32 EnModeWidget();
+  u32 EnModeAppleWatch();
+  u32 EnModeSimulateurAppleWatch();
+  // This build runs 64-bit on Linux: those two answer true.
+  u32 EnModeLinux();
+  u32 EnMode64bits();
+  // Platforms and modes this system never runs in: false.
+  u32 EnModeFabrique();
+  u32 EnModeWindows();
+  u32 EnModeEmulateuriOS();
+  u32 EnModeEmulateurAppleWatch();
+  u32 EnModeSessionPrelancee();
+  u32 EnModeAJAX();
+  u32 EnModeAKP();
+  u32 EnModeTSE();
+  // The main machine's execution mode word.
+  i32 ModeExecution();
+  // Stores the word, then sets the five machine-wide switches from its
+  // bits (0x2 treatment cache on, 0x4 field cache off, 0x10 old duration
+  // type, 0x20 keep array values in a multiple assignment, 0x40 force the
+  // destructor of non-dynamic objects); answers the word stored.
+  i32 ModeExecution(i32 nMode);
+  // 0: the runtime's version; 1: the version marker's field; else empty.
+  CXYString<wchar_t> VersionVornix(int nType);
+  static constexpr const wchar_t* kVERSION = L"21.0.330.0";
+  // The version marker a build step may fill: "VersionVI: " then a
+  // 14-character field (25 wide characters with the terminating zero).
+  static wchar_t ms_szMarqueurVersion[26];
+
+  // ---- Error and exception built-ins (vm/builtins/CComposanteVMErreurs.cpp).
+  // Raising with a code outside 1..1000 fails with user error 1128 (error)
+  // or 1097 (exception); an action the machine cannot build leaves the
+  // machine's error in the component's.
+  void ErreurDeclenche(int nCode, const wchar_t* pszMessage);
+  void ErreurPropage(const wchar_t* pszMessage);
+  void ErreurChangeParametre(int nGenre, const CAny* pclAction, const wchar_t* pszProcedure);
+  void ErreurRestaureParametre();
+  void ErreurInfo(int nInfo, int nErreur, CAny& clResultat);
+  // Level 3 with the user code and message: the machine raises it as an
+  // exception once the stub returns.
+  void ExceptionDeclenche(int nCode, const wchar_t* pszMessage);
+  void ExceptionPropage(const wchar_t* pszMessage);
+  void ExceptionChangeParametre(int nMode, const CAny* pclAction);
+  void ExceptionRestaureParametre();
+  void ExceptionActive();
+  i32 ExceptionAffiche();  // 2 when the main machine asks for a restart, else 1
+  void ExceptionInfo(int nInfo, int nErreur, CAny& clResultat);
+  // 0 changed (an empty name: back to the built-in messages), 1 not a
+  // file, 2 not a message file.
+  i32 ChargeErreur(const wchar_t* pszFichier);
+  // The machine's kind of an error kind of the language (its low 16 bits
+  // by the language's table); other values unchanged.
+  static int s_nGenreErreurMachine(int nGenre);
+
+  // ---- Execution log, audit, dumps and trace (vm/builtins/CComposanteVMLog.cpp).
+  // The writers are the main machine's and the global client context's of
+  // the calling machine; a null file takes the default name, and the dumps
+  // without a file go into the log or the audit while one is active.
+  bool dbgActiveLog(const wchar_t* pszFichier, int nOptions);
+  bool dbgActiveAudit(const wchar_t* pszFichier, int nOptions);
+  i32 dbgEtatLog();  // 0 without a log
+  i32 dbgEtatLog(int nEtat);  // the previous state
+  i32 dbgOptionLog();
+  i32 dbgOptionLog(int nOptions);  // keeps bit 4 and bits 16-31; the previous options
+  i32 dbgEtatAudit();
+  i32 dbgEtatAudit(int nEtat);
+  i32 dbgOptionAudit();
+  i32 dbgOptionAudit(int nOptions);
+  // A warning of the running code for 1 <= nCode <= 1000; else 1175.
+  void dbgDeclencheWarningAudit(int nCode, const wchar_t* pszMessage);
+  void dbgSauveDumpMemoire(const wchar_t* pszFichier);
+  void dbgSauveDumpDebogage(const wchar_t* pszFichier);
+  void dbgDebutDiffMemoire();
+  void dbgFinDiffMemoire(const wchar_t* pszFichier);
+  void TraceDebut(int nMode, const wchar_t* pszFichier);
+  void TraceFin();
+  // The text, then the call's further values each after one blank.
+  void Trace(const wchar_t* pszTexte);
+  // The text built from the format and the call's further values.
+  void TraceConstruit(const wchar_t* pszFormat);
+  // The text and CR LF on the standard output: Windows-1252 for code of
+  // the 8-bit character mode, else UTF-8; the bytes written.
+  i32 dbgSortieStandard(const wchar_t* pszTexte);
+  void dbgInfo(int nInfo, const CAny* pclParametre, CAny& clResultat);
+  // Nothing on this platform (no recording, no event journal, no profiler).
+  bool dbgDebutEnregistrement(const wchar_t* pszFichier);
+  void dbgFinEnregistrement();
+  void JournalEcritEvenement(const wchar_t* pszTexte, int nGenre, int nCategorie);
+  void ProfilerDebut(const wchar_t* pszFichier);
+  void ProfilerFin();
+
   static constexpr int kNB_PROPRIETES = 44;
   static constexpr u32 kTYPE_CHAINE = 121;  // the string of the code's string mode
   static const STKLProprieteVM ms_pstTabPropriete[kNB_PROPRIETES];
@@ -148,6 +283,16 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   static void s_SetTraitementErreurTest(IAppelMethode* pi);
   static void s_RAZTraitementErreurTest();
   static inline IAppelMethode* ms_piTraitementErreurTest = nullptr;
+
+ private:
+  // The calling thread's machine (word 1 of its current call); null.
+  CVM* __pclVMAppel() const;
+  // The global client context of the calling machine (the main machine's
+  // without one) and its log and audit writer.
+  CContexteGlobalClient* __pclContexteGlobalClient() const;
+  CLogAudit* __pclLogAudit() const;
+
+  i32 m_nVariable = 0;  // the cell of variable 0
 };
 
 }  // namespace vj

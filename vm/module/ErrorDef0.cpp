@@ -76,6 +76,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1009, 41009, 1009, 3},
     {1059, 41059, 1059, 3},
     {1128, 41128, 1128, 3},
+    {1097, 41097, 1097, 3},  // ExceptionDeclenche outside 1..1000
+    {1175, 41175, 1175, 3},  // dbgEcritWarningAudit outside 1..1000
     {1130, 41130, 1130, 3},
     {1144, 41144, 1144, 3},
     {1145, 41145, 1145, 3},

@@ -412,6 +412,7 @@ class CMainVM : public CIVMData,
   CTString m_strRepertoireDonnees;  // the project's data directory (empty: the execution directory)
   CTString m_strRepertoireUtilisateur;  // the user's data directory from the directory list
   u32 m_nModeLancement = 0;         // launch mode word
+  u8 m_nMasqueTypeTest = 0;         // the kinds of test the test mode runs (none set here)
   CTString m_strNomProjet;          // the project's name (empty without a project description)
 
   // ---- The topology collector, published to the other libraries.
@@ -615,8 +616,8 @@ class CMainVM : public CIVMData,
 
   // The execution mode bits: bit 0 makes sub-string extractions take a
   // start position below 1 as 1.
-  u32 nGetModeExecution() const noexcept override { return m_nModeExecution; }
-  void SetModeExecution(u32 n) noexcept { m_nModeExecution = n; }
+  u32 nGetModeExecution() const noexcept override { return m_nModeExecution.load(std::memory_order_relaxed); }
+  void SetModeExecution(u32 n) noexcept { m_nModeExecution.store(n, std::memory_order_relaxed); }
 
   // ---- End of program and error display, as the execution errors call
   // them. The application's end and the error window come with start-up;
@@ -1828,7 +1829,7 @@ class CMainVM : public CIVMData,
  public:
 
  private:
-  u32 m_nModeExecution = 0;
+  std::atomic<u32> m_nModeExecution{0};
   mutable std::mutex m_clMutexContexte;
   std::vector<CContexteElement*> m_tabContexteAttente;
 

@@ -39,6 +39,8 @@
 // several language threads run.
 #pragma once
 
+#include <atomic>
+
 #include "vm/utilities/PoolsRecyclage.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
@@ -412,7 +414,7 @@ class CVariable : public CObjetAvecProprieteStandard {
   bool __SetDuree(const IDecimal* piValeur, int nUnite);
   // The compatibility mode of durations (bit 0x10 of the execution mode):
   // writing an hour, minute, second or millisecond drops the larger units.
-  static bool ms_bAncienTypeDuree;
+  static std::atomic<bool> ms_bAncienTypeDuree;
 
   // ---- Increments (CVariableIncremente.cpp). Each holds the own mutex.
   // By one unit of the type or of the selected property; by the slot's

@@ -41,7 +41,7 @@ namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
-bool CVariable::ms_bAncienTypeDuree = false;
+std::atomic<bool> CVariable::ms_bAncienTypeDuree{false};
 
 namespace {
 

@@ -2,12 +2,14 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "tests/support/assembleur/SignaturesAsm.h"
 #include "vm/Source/TabInst.h"
+#include "vm/components/TablesComposanteVM.h"
 #include "vm/code/FormatCode.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -61,6 +63,7 @@ class CLecteur {
   bool bAppel(const std::vector<STJeton>& v);
   bool bReference(const std::vector<STJeton>& v);
   bool bInstruction(const std::vector<STJeton>& v);
+  bool bFonctionMachine(const std::vector<STJeton>& v);
   bool bOperande(const STJeton& j, char cGenre, const std::string& sValeur, STOperandeAsm& st);
   bool bEntier(const std::string& s, i64 nMin, i64 nMax, i64* pn, const char* pszQuoi);
   bool bType(const std::string& s, u16* pw, u32* pnExtra);
@@ -597,11 +600,46 @@ bool CLecteur::bOperande(const STJeton& j, char cGenre, const std::string& sVale
   }
 }
 
+bool CLecteur::bFonctionMachine(const std::vector<STJeton>& v) {
+  // "Fonction NAME SYNTAX [0]": the call of the machine's built-in NAME
+  // (its first entry of that name), overload SYNTAX, with a result unless
+  // the last token is 0: LibCall of component 0.
+  if (v.size() < 3 || v.size() > 4 || v[1].bTexte) return bEchec("Fonction takes a name, a syntax and an optional 0");
+  int nPosition = -1;
+  for (int i = 0; i < CTablesComposanteVM::kNB_FONCTIONS; ++i) {
+    const char* psz = CTablesComposanteVM::s_pszNomFonction(i);
+    if (psz != nullptr && v[1].sTete == psz) {
+      nPosition = i;
+      break;
+    }
+  }
+  if (nPosition < 0) return bEchec("the machine has no function \"" + v[1].sTete + "\"");
+  const int nSyntaxe = std::atoi(v[2].sTete.c_str());
+  if (nSyntaxe < 0 || nSyntaxe >= CTablesComposanteVM::s_nNbSyntaxe(nPosition)) {
+    return bEchec(v[1].sTete + " has no syntax " + v[2].sTete);
+  }
+  const bool bResultat = v.size() < 4 || v[3].sTete != "0";
+  std::vector<STJeton> vLibCall(1);
+  vLibCall[0].sTete = "LibCall";
+  for (const std::string& sOp : {std::string("b:0"), "w:" + std::to_string(nPosition), "b:" + std::to_string(nSyntaxe),
+                                 std::string(bResultat ? "b:1" : "b:0"), std::string("d:0")}) {
+    STJeton j;
+    j.sTete = sOp;
+    vLibCall.push_back(j);
+  }
+  STTraitementAsm* p = pclCourant();
+  if (p == nullptr) return false;
+  // The options word exists from code version 300.
+  if (p->nVersionCode < 300) vLibCall.pop_back();
+  return bInstruction(vLibCall);
+}
+
 bool CLecteur::bInstruction(const std::vector<STJeton>& v) {
   STTraitementAsm* p = pclCourant();
   if (p == nullptr) return false;
   const STJeton& jNom = v.front();
   if (jNom.bTexte) return bEchec("an instruction name is expected");
+  if (jNom.sTete == "Fonction") return bFonctionMachine(v);
   const eGENERATION eGen = eGenerationCode(p->nVersionCode);
   std::string sNom = jNom.sTete;
   int nOpcode = nChercheOpcode(eGen, sNom.c_str());

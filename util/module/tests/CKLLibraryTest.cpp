@@ -2,7 +2,10 @@
 // variable hooks, the running treatment and the names of table entries.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iterator>
+#include <thread>
+#include <vector>
 #include <pthread.h>
 
 #include "include/IInformationComposante.h"
@@ -152,6 +155,58 @@ TEST(KLLibrary, ChangingTheCallGivesThePreviousOne) {
   EXPECT_EQ(cl.nGetThreadAppel(), static_cast<unsigned long>(pthread_self()));
   EXPECT_EQ(cl.ChangeContexteAppel(&st2), &st1);
   EXPECT_EQ(cl.ChangeContexteAppel(nullptr), &st2);
+}
+
+// Calls on other threads (the thread-safe functions) neither see nor
+// disturb the creating thread's call and error, nor each other's.
+TEST(KLLibrary, CallAndErrorArePerCallingThread) {
+  CComposanteTest cl;
+  STKLAppel stPrincipal{.piVM = nullptr, .nVariable = 1, .nSecond = 0};
+  cl.ChangeContexteAppel(&stPrincipal);
+  cl.RaiseError(&gstModule7, 9001);
+  CXError* pclPrincipale = cl.pclGetError();
+
+  constexpr int kNB_THREADS = 4;
+  std::vector<std::thread> tabThread;
+  std::atomic<int> nFautes{0};
+  for (int t = 0; t < kNB_THREADS; ++t) {
+    tabThread.emplace_back([&, t] {
+      STKLAppel st{.piVM = nullptr, .nVariable = 10 + t, .nSecond = 0};
+      for (int i = 0; i < 2000; ++i) {
+        if (cl.pstGetAppelCourant() != nullptr) ++nFautes;
+        if (cl.ChangeContexteAppel(&st) != nullptr) ++nFautes;
+        if (cl.pclGetError() == pclPrincipale) ++nFautes;
+        if (cl.pclGetError()->eGetErrorLevel() != CXError::ERRORLEVEL_NONE) ++nFautes;
+        if ((i + t) % 2 == 0) cl.RaiseError(&gstModule7, 9001);
+        if (cl.pstGetAppelCourant() != &st) ++nFautes;
+        cl.RAZError();
+        cl.ChangeContexteAppel(nullptr);
+      }
+    });
+  }
+  for (std::thread& th : tabThread) th.join();
+  EXPECT_EQ(nFautes.load(), 0);
+  EXPECT_EQ(cl.pstGetAppelCourant(), &stPrincipal);
+  EXPECT_EQ(cl.pclGetError(), pclPrincipale);
+  EXPECT_EQ(cl.pclGetError()->nGetUserErrorCode(), 9001u);
+}
+
+// A thread's slots of objects that are gone do not stay with it: a new
+// object made at the same place starts clean.
+TEST(KLLibrary, ThreadSlotsOfDeadObjectsAreDropped) {
+  std::thread th([] {
+    for (int i = 0; i < 100; ++i) {
+      auto* pcl = new CComposanteTest;
+      EXPECT_EQ(pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+      pcl->RaiseError(&gstModule7, 9001);
+      pcl->Release();
+    }
+  });
+  CComposanteTest* pcl = nullptr;
+  std::thread([&] { pcl = new CComposanteTest; }).join();
+  th.join();
+  EXPECT_EQ(pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  pcl->Release();
 }
 
 TEST(KLLibrary, VariableHooksFrameTheCall) {

@@ -899,7 +899,7 @@ TEST(Hote, RunsTheSampleApplicationToItsExitCode) {
   test::CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
   const STSortie st = Lance({VJ_EXEMPLE_PATH}, clDossier.sChemin());
-  EXPECT_EQ(st.sSortie, "exit code 174\n");
+  EXPECT_EQ(st.sSortie, "fib(12) = 144\r\nexit code 174\n");
   EXPECT_EQ(st.sErreur, "");
   EXPECT_EQ(st.nStatut, 174);
 }

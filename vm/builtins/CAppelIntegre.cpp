@@ -1,0 +1,57 @@
+#include "vm/builtins/CAppelIntegre.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "include/IKLLibrary.h"
+#include "vm/Source/CVM.h"
+
+namespace vj {
+
+CVM* CAppelIntegre::pclVM() const {
+  return m_pstAppel != nullptr ? static_cast<CVM*>(m_pstAppel->piVM) : nullptr;
+}
+
+i32 CAppelIntegre::nEntier(int i) const {
+  if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return 0;
+  const STArgumentStub& st = m_ptabArgument[i];
+  switch (st.e) {
+    case STArgumentStub::CONSTANTE:
+      return static_cast<i32>(st.nConstante);
+    case STArgumentStub::VALEUR:
+    case STArgumentStub::ELEMENT:
+      return st.pElement != nullptr ? *static_cast<const i32*>(st.pElement) : 0;
+    case STArgumentStub::TEXTE_VIDE:
+      return 0;
+  }
+  return 0;
+}
+
+void* CAppelIntegre::pElement(int i) const {
+  if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return nullptr;
+  const STArgumentStub& st = m_ptabArgument[i];
+  return st.e == STArgumentStub::VALEUR || st.e == STArgumentStub::ELEMENT ? st.pElement : nullptr;
+}
+
+const wchar_t* CAppelIntegre::pszTexte(int i) const {
+  if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return nullptr;
+  if (m_ptabArgument[i].e == STArgumentStub::TEXTE_VIDE) return L"";
+  const void* p = pElement(i);
+  return p != nullptr ? *static_cast<const wchar_t* const*>(p) : nullptr;
+}
+
+const STMethodeIntegree* CTableMethodesIntegrees::s_pstCherche(const char* pszNom) {
+  // Built once (thread-safe static), read-only afterwards.
+  static const std::unordered_map<std::string_view, const STMethodeIntegree*> tab = [] {
+    std::unordered_map<std::string_view, const STMethodeIntegree*> t;
+    for (std::span<const STMethodeIntegree> famille : {MethodesModes(), MethodesErreurs(), MethodesLog()}) {
+      for (const STMethodeIntegree& st : famille) t.emplace(st.pszNom, &st);
+    }
+    return t;
+  }();
+  if (pszNom == nullptr) return nullptr;
+  auto it = tab.find(pszNom);
+  return it != tab.end() ? it->second : nullptr;
+}
+
+}  // namespace vj

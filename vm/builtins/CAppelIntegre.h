@@ -1,0 +1,90 @@
+// CAppelIntegre: one call of a built-in function as its method sees it: the
+// arguments the stub built (constants, values read through the parameter
+// cells, the parameter elements themselves), the calling machine of the
+// call record, and the result to hand back.
+//
+// STMethodeIntegree binds a method name of the stubs' table to its body;
+// each family of built-ins lists its methods in one table, and
+// CTableMethodesIntegrees finds a body by name over every family (a name
+// the families do not hold yet has no body: the stub reports the function
+// unavailable).
+//
+// A body never throws: it fails by leaving an error in the component's
+// error object (the calling thread's, CKLLibrary).
+#pragma once
+
+#include <span>
+
+#include "util/platform/VJTypes.h"
+#include "util/strings/CXYString.h"
+#include "vm/components/StubsComposanteVM.h"
+
+namespace vj {
+
+class CAny;
+class CComposanteVM;
+class CVM;
+struct STKLAppel;
+
+class CAppelIntegre {
+ public:
+  CAppelIntegre(CComposanteVM& clComposante, const STArgumentStub* ptabArgument, int nNbArgument,
+                CResultatStub& clResultat, STKLAppel* pstAppel)
+      : m_clComposante(clComposante),
+        m_ptabArgument(ptabArgument),
+        m_nNbArgument(nNbArgument),
+        m_clResultat(clResultat),
+        m_pstAppel(pstAppel) {}
+
+  CComposanteVM& clComposante() const { return m_clComposante; }
+  STKLAppel* pstAppel() const { return m_pstAppel; }
+  // The calling machine (word 1 of the call record); null without a record.
+  CVM* pclVM() const;
+  int nNbArgument() const { return m_nNbArgument; }
+
+  // Argument i (0-based) as a 32-bit integer: a constant, or the value
+  // that its parameter cell holds; 0 for an argument that is missing.
+  i32 nEntier(int i) const;
+  // The element of argument i as the machine prepared it (a parameter
+  // cell, a text view, a dynamic value, a slot); null for a constant or a
+  // missing argument.
+  void* pElement(int i) const;
+  // Argument i as a text converted for the call (its cell holds a pointer
+  // to a zero-terminated wide string): null for a constant or a missing
+  // argument, an empty text for the stub's empty text.
+  const wchar_t* pszTexte(int i) const;
+  // Argument i as a dynamic value (the element itself); null for a
+  // constant or a missing argument.
+  const CAny* pclAny(int i) const { return static_cast<const CAny*>(pElement(i)); }
+
+  // The result handed back to the calling machine.
+  void SetBooleen(u32 n) { m_clResultat.SetScalaire(n, 1); }
+  void SetEntier(i32 n) { m_clResultat.SetScalaire(static_cast<u32>(n), 8); }
+  void SetChaine(const CXYString<wchar_t>& str, u32 nCode = 121) { m_clResultat.SetChaine(str, nCode); }
+  CResultatStub& clResultat() const { return m_clResultat; }
+
+ private:
+  CComposanteVM& m_clComposante;
+  const STArgumentStub* m_ptabArgument;
+  int m_nNbArgument;
+  CResultatStub& m_clResultat;
+  STKLAppel* m_pstAppel;
+};
+
+struct STMethodeIntegree {
+  const char* pszNom;
+  void (*pfnMethode)(CAppelIntegre& clAppel);
+};
+
+class CTableMethodesIntegrees {
+ public:
+  // The body of a method name; null when no family holds it.
+  static const STMethodeIntegree* s_pstCherche(const char* pszNom);
+};
+
+// The families' tables (one per source file of vm/builtins).
+std::span<const STMethodeIntegree> MethodesModes();
+std::span<const STMethodeIntegree> MethodesErreurs();
+std::span<const STMethodeIntegree> MethodesLog();
+
+}  // namespace vj

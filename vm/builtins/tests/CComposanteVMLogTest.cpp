@@ -1,0 +1,78 @@
+// Log, audit and output built-ins: states and options without a log, the
+// warnings of the application's codes, and the bytes of the standard
+// output in each character mode.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
+#include "vm/builtins/tests/ComposanteVMTest.h"
+
+namespace vj {
+namespace {
+
+using ComposanteVM = test::ComposanteVM;
+
+TEST_F(ComposanteVM, WithoutALogStatesAndOptionsAnswerZeroAndChangeNothing) {
+  for (const char* psz : {"dbgEtatLog", "dbgOptionLog", "dbgEtatAudit", "dbgOptionAudit"}) {
+    EXPECT_EQ(Appelle(psz, {}).m_nScalaire, 0u) << psz;
+    EXPECT_EQ(Appelle(psz, {0}).m_nScalaire, 0u) << psz;
+    EXPECT_EQ(Appelle(psz, {}).m_nScalaire, 0u) << psz;
+  }
+}
+
+TEST_F(ComposanteVM, WarningsOfTheApplicationTakeCodesOneToThousand) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  STKLAppel st;
+  st.piVM = vm.operator->();
+  for (int nCode : {0, 1001}) {
+    std::vector<STArgumentStub> tab = {ComposanteVM::stConstante(nCode), ComposanteVM::stConstante(0)};
+    AppelleAvec("dbgDeclencheWarningAudit", tab, &st);
+    EXPECT_EQ(m_pcl->pclGetError()->nGetUserErrorCode(), 1175u) << nCode;
+    m_pcl->RAZError();
+  }
+  const wchar_t* pszMessage = L"x";
+  std::vector<STArgumentStub> tab = {ComposanteVM::stConstante(1000), ComposanteVM::stElement(&pszMessage)};
+  AppelleAvec("dbgDeclencheWarningAudit", tab, &st);
+  EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+}
+
+TEST_F(ComposanteVM, StandardOutputWritesTheModesBytesAndCrLf) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  STKLAppel st;
+  st.piVM = vm.operator->();
+  const wchar_t* pszTexte = L"\u00e9";
+  struct STCas {
+    CCompatAnsiUnicode clCompat;
+    std::string sAttendu;
+  };
+  const STCas tab[] = {{CCompatAnsiUnicode::Version16, "\xE9\r\n"},
+                       {CCompatAnsiUnicode::Compat16, "\xE9\r\n"},
+                       {CCompatAnsiUnicode::Unicode, "\xC3\xA9\r\n"}};
+  for (const STCas& c : tab) {
+    vm->vSetCompatAnsiUnicode(c.clCompat);
+    std::vector<STArgumentStub> tabArg = {ComposanteVM::stElement(&pszTexte)};
+    testing::internal::CaptureStdout();
+    const CResultatStub cl = AppelleAvec("dbgSortieStandard", tabArg, &st);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.sAttendu);
+    EXPECT_EQ(cl.m_nScalaire, c.sAttendu.size());
+    EXPECT_EQ(cl.m_nCode, 8u);
+  }
+  // No text: an empty line.
+  std::vector<STArgumentStub> tabVide = {ComposanteVM::stConstante(0)};
+  testing::internal::CaptureStdout();
+  AppelleAvec("dbgSortieStandard", tabVide, &st);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\r\n");
+}
+
+TEST_F(ComposanteVM, RecordingEventJournalAndProfilerDoNothingHere) {
+  EXPECT_EQ(Appelle("dbgDebutEnregistrement", {0}).m_nScalaire, 0u);
+  EXPECT_EQ(Appelle("dbgDebutEnregistrement", {0}).m_nCode, 1u);
+  for (const char* psz : {"dbgFinEnregistrement", "ProfilerFin"}) {
+    EXPECT_EQ(Appelle(psz, {}).m_eGenre, CResultatStub::AUCUN) << psz;
+  }
+}
+
+}  // namespace
+}  // namespace vj
