@@ -128,7 +128,7 @@ bool CVM::__bInstructionSpecialeObjet(u8 s) {
       }
       const CManipuleInstance* pclInstance = s == 0x0C && pclFrame != nullptr ? &pclFrame->m_clInstance : nullptr;
       const int nListe = s == 0x0B ? kLISTE_DIFFERE_INITIALISATION : kLISTE_DIFFERE_TRAITEMENT;
-      if (!__bAjouteTraitementDiffere(pclInstance, pclInfo, 0, nListe, 0, this)) __bSignaleErreurNiveau3();
+      if (!__AjouteTraitementDiffere(pclInstance, pclInfo, 0, nListe, 0, this)) __bSignaleErreurNiveau3();
       return true;
     }
     case 0x0E:

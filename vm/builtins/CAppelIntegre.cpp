@@ -21,6 +21,8 @@ i32 CAppelIntegre::nEntier(int i) const {
     case STArgumentStub::VALEUR:
     case STArgumentStub::ELEMENT:
       return st.pElement != nullptr ? *static_cast<const i32*>(st.pElement) : 0;
+    case STArgumentStub::VALEUR_OCTET:
+      return st.pElement != nullptr ? *static_cast<const signed char*>(st.pElement) : 0;
     case STArgumentStub::TEXTE_VIDE:
       return 0;
   }
@@ -30,7 +32,9 @@ i32 CAppelIntegre::nEntier(int i) const {
 void* CAppelIntegre::pElement(int i) const {
   if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return nullptr;
   const STArgumentStub& st = m_ptabArgument[i];
-  return st.e == STArgumentStub::VALEUR || st.e == STArgumentStub::ELEMENT ? st.pElement : nullptr;
+  return st.e == STArgumentStub::VALEUR || st.e == STArgumentStub::ELEMENT || st.e == STArgumentStub::VALEUR_OCTET
+             ? st.pElement
+             : nullptr;
 }
 
 const wchar_t* CAppelIntegre::pszTexte(int i) const {
