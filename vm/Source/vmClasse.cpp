@@ -165,7 +165,7 @@ bool CVM::bAppelDestructeur(CManipuleInstance* pclInstance) {
   }
   if (e >= RESULTATCODE_ECHEC) return false;
   // 5. The members this level declares.
-  if (!pclClasse->vbDetruireMembre(pclInstance->pclGetInstance(), this)) return false;
+  if (!pclClasse->bDetruireMembre(pclInstance->pclGetInstance(), this)) return false;
   // 6. Each direct base in order, depth first: a holder of its own walks
   // this level's bases (the calls below move it no further).
   CManipuleInstance clBase;

@@ -188,7 +188,10 @@ i32 CObjetAssociatif::LibereReference(CVM* pclVM) {
   return n;
 }
 
-CObjetAssociatif::~CObjetAssociatif() { __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, nullptr, false); }
+CObjetAssociatif::~CObjetAssociatif() {
+  __LibereBlocs(m_pbyElements, m_nCapacite, m_pnAlveoles, nullptr, false);
+  m_pclSection->Release();
+}
 
 // ---- Access check ----------------------------------------------------------------------------
 
@@ -213,7 +216,7 @@ int CObjetAssociatif::s_eValideAcces(const CObjetAssociatif* pcl, unsigned int n
     return nNul(nDemande, pclErreur);
   }
   if (bBesoinSection(pcl, nDemande)) {
-    std::recursive_mutex* p = &const_cast<CObjetAssociatif*>(pcl)->m_clSection;
+    CReleasableWaitableRefMutex* p = pcl->m_pclSection;
     p->lock();
     clSection.Tient(p);
   } else {
@@ -231,8 +234,8 @@ int CObjetAssociatif::s_eValideAcces(const CObjetAssociatif* pcl1, unsigned int 
     nNul(nDemande2, pclErreur);
     return 3;
   }
-  std::recursive_mutex* p1 = bBesoinSection(pcl1, nDemande1) ? &const_cast<CObjetAssociatif*>(pcl1)->m_clSection : nullptr;
-  std::recursive_mutex* p2 = bBesoinSection(pcl2, nDemande2) ? &const_cast<CObjetAssociatif*>(pcl2)->m_clSection : nullptr;
+  CReleasableWaitableRefMutex* p1 = bBesoinSection(pcl1, nDemande1) ? pcl1->m_pclSection : nullptr;
+  CReleasableWaitableRefMutex* p2 = bBesoinSection(pcl2, nDemande2) ? pcl2->m_pclSection : nullptr;
   if (p1 != nullptr && p2 != nullptr && pcl2 < pcl1) std::swap(p1, p2);
   if (p1 == nullptr) std::swap(p1, p2);
   if (p1 != nullptr) p1->lock();

@@ -47,6 +47,8 @@
 #include <cstddef>
 #include <mutex>
 
+#include "vm/arrays/CReleasableWaitableRefMutex.h"
+
 #include "util/any/CAny.h"
 #include "util/platform/VJTypes.h"
 #include "vm/arrays/CGeneriqueConteneur.h"
@@ -279,7 +281,7 @@ class CObjetAssociatif : public CAssociatifCommun,
   int nGetPremier() const { return m_nPremier; }
   int nGetDernier() const { return m_nDernier; }
   int nGetTailleValeur() const { return m_nTailleValeur; }
-  std::recursive_mutex* pclGetSection() { return &m_clSection; }
+  CReleasableWaitableRefMutex* pclGetSection() { return m_pclSection; }
   // An entry in use (not free).
   bool bEntreeUtilisee(int n) const { return n >= 0 && n < m_nCapacite && __pstEntete(n)->nPrecedentChaine != kLIBRE; }
 
@@ -295,7 +297,7 @@ class CObjetAssociatif : public CAssociatifCommun,
   bool __bCleEgale(const CAny& a, const CAny& b) const;
   void __NormaliseValeurDefaut();
 
-  std::recursive_mutex m_clSection;
+  CReleasableWaitableRefMutex* m_pclSection = CReleasableWaitableRefMutex::s_pclCree();  // one reference
   unsigned char* m_pbyElements = nullptr;
   i32 m_nCapacite = 0;
   i32 m_nNbElement = 0;

@@ -109,7 +109,7 @@ CGeneriquePourTout* CObjetAssociatif::pclCreePourTout(STInfoInitParcours& stInfo
   if (stInfo.pclCle != nullptr && !bPrepareCle(*stInfo.pclCle, pclErreur)) return nullptr;
   auto* pcl = new CPourToutTableauAssociatif(pclVM, stInfo, this, stInfo.pclCle, pclVariableCle);
   // The iterator keeps the lock the check entered for the whole loop.
-  if (std::recursive_mutex* p = clSection.pclGetSection(0)) {
+  if (CReleasableWaitableRefMutex* p = clSection.pclGetSection(0)) {
     p->lock();
     pcl->clGetSection().Tient(p);
   }

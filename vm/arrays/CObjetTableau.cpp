@@ -60,17 +60,23 @@ thread_local std::vector<std::recursive_mutex*> tls_tabSection;
 // ---- Section holders --------------------------------------------------------------------
 
 void XISectionCritiqueRelease::Libere() noexcept {
-  for (std::recursive_mutex*& p : m_ap) {
-    if (p != nullptr) p->unlock();
+  for (CReleasableWaitableRefMutex*& p : m_ap) {
+    if (p != nullptr) {
+      p->unlock();
+      p->Release();
+    }
     p = nullptr;
   }
 }
-void XISectionCritiqueRelease::Tient(std::recursive_mutex* p) noexcept {
+void XISectionCritiqueRelease::Tient(CReleasableWaitableRefMutex* p) noexcept {
   Libere();
+  if (p != nullptr) p->AddRef();
   m_ap[0] = p;
 }
-void XISectionCritiqueReleaseDouble::TientDeux(std::recursive_mutex* p1, std::recursive_mutex* p2) noexcept {
+void XISectionCritiqueReleaseDouble::TientDeux(CReleasableWaitableRefMutex* p1, CReleasableWaitableRefMutex* p2) noexcept {
   Libere();
+  if (p1 != nullptr) p1->AddRef();
+  if (p2 != nullptr) p2->AddRef();
   m_ap[0] = p1;
   m_ap[1] = p2;
 }
@@ -79,7 +85,10 @@ void XISectionCritiqueReleaseDouble::TientDeux(std::recursive_mutex* p1, std::re
 
 CObjetTableau::CObjetTableau(eARRAYTYPE eGenre) : m_eGenre(eGenre) {}
 
-CObjetTableau::~CObjetTableau() { std::free(m_pbyStockage); }
+CObjetTableau::~CObjetTableau() {
+  std::free(m_pbyStockage);
+  m_pclSection->Release();
+}
 
 void CObjetTableau::vSetType(int wType) { SetTypeElement(CTypeCommun(static_cast<u16>(wType))); }
 
@@ -267,7 +276,7 @@ int nEtat(const CObjetTableau* pcl, unsigned int nDemande, CXError* pclErreur) {
 int CObjetTableau::s_eValideAcces(const CObjetTableau* pcl, unsigned int nDemande, XISectionCritiqueRelease& clSection,
                                   CVM*, CXError* pclErreur) {
   if (bBesoinSection(pcl, nDemande)) {
-    auto* p = &const_cast<CObjetTableau*>(pcl)->m_clSection;
+    CReleasableWaitableRefMutex* p = pcl->m_pclSection;
     p->lock();
     clSection.Tient(p);
   } else {
@@ -282,8 +291,8 @@ int CObjetTableau::s_eValideAcces(const CObjetTableau* pcl1, unsigned int nDeman
   clSection.Libere();
   if (pcl1 == nullptr) return nEtat(nullptr, nDemande1, pclErreur);
   if (pcl2 == nullptr) return nEtat(nullptr, nDemande2, pclErreur) == 0 ? 0 : 3;
-  std::recursive_mutex* p1 = bBesoinSection(pcl1, nDemande1) ? &const_cast<CObjetTableau*>(pcl1)->m_clSection : nullptr;
-  std::recursive_mutex* p2 = bBesoinSection(pcl2, nDemande2) ? &const_cast<CObjetTableau*>(pcl2)->m_clSection : nullptr;
+  CReleasableWaitableRefMutex* p1 = bBesoinSection(pcl1, nDemande1) ? pcl1->m_pclSection : nullptr;
+  CReleasableWaitableRefMutex* p2 = bBesoinSection(pcl2, nDemande2) ? pcl2->m_pclSection : nullptr;
   if (p1 != nullptr && p2 != nullptr && pcl2 < pcl1) std::swap(p1, p2);
   if (p1 == nullptr) std::swap(p1, p2);
   if (p1 != nullptr) p1->lock();
@@ -297,8 +306,8 @@ int CObjetTableau::s_eValideAcces(const CObjetTableau* pcl1, unsigned int nDeman
 bool CObjetTableau::bVerifieAcces(int nMode, CVM*, CXError* pclErreur) {
   const unsigned int nDemande = kDEMANDE_ERREUR | (nMode == kACCES_MODIFICATION ? kDEMANDE_ECRITURE : 0);
   if (bBesoinSection(this, nDemande)) {
-    m_clSection.lock();
-    tls_tabSection.push_back(&m_clSection);
+    m_pclSection->lock();
+    tls_tabSection.push_back(m_pclSection);
   } else {
     tls_tabSection.push_back(nullptr);
   }
@@ -658,98 +667,6 @@ bool CObjetTableau::__bRecopieElementsDansTableau_USC(CObjetTableau* pclSource, 
   std::memset(pby, 0, static_cast<size_t>(static_cast<i64>(nGetNbParLigne()) * nGetTailleElement()));
   return CMemoireKL::bCopieMemoireVierge(pby, tabCopie.data(), clGetTypeElement(), L"", &clGetAttributs(), nNbSource,
                                          pclVM, pclErreur);
-}
-
-// ---- Sums --------------------------------------------------------------------------------------
-
-u32 CObjetTableau::__eSomme_USC(CAny& clResultat, int nOffset, const CTypeCommun& clType, int& nNb, CVM*,
-                                CXError*) {
-  const int nLignes = nGetNbDim() == 0 ? 0 : nGetNbLigne();
-  const i64 nPas = static_cast<i64>(nGetNbParLigne()) * nGetTailleElement();
-  nNb = nLignes;
-  const u16 w = clType.wGetTypeMasque();
-  auto pLit = [&](int i) { return m_pbyStockage + i * nPas + nOffset; };
-  auto Lit = [&](int i, auto& v) { std::memcpy(&v, pLit(i), sizeof v); };
-  auto Pose = [&](u16 wType, const void* p) {
-    clResultat.__SetType(wType);
-    clResultat.pclGetKind()->SetValue(p);
-    clResultat.SetFlags(static_cast<u16>(clResultat.nGetFlags() & ~0x05));
-  };
-  switch (w) {
-    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 14: {
-      i64 nSomme = 0;
-      for (int i = 0; i < nLignes; ++i) {
-        i64 v = 0;
-        switch (w) {
-          case 2: { u8 x; Lit(i, x); v = x; break; }
-          case 3: { u16 x; Lit(i, x); v = x; break; }
-          case 4: { u32 x; Lit(i, x); v = x; break; }
-          case 6: { i8 x; Lit(i, x); v = x; break; }
-          case 7: { i16 x; Lit(i, x); v = x; break; }
-          case 8: case 14: { i32 x; Lit(i, x); v = x; break; }
-          default: { i64 x; Lit(i, x); v = x; break; }
-        }
-        nSomme = static_cast<i64>(static_cast<u64>(nSomme) + static_cast<u64>(v));
-      }
-      // 2147483647 itself is given as a 64-bit integer.
-      if (nSomme >= -2147483648LL && nSomme <= 2147483646LL) {
-        const i32 n = static_cast<i32>(nSomme);
-        Pose(8, &n);
-      } else {
-        Pose(9, &nSomme);
-      }
-      return kSOMME_OK;
-    }
-    case 10: {
-      CMoney stSomme{};
-      double d = 0;
-      bool bDeborde = false;
-      for (int i = 0; i < nLignes; ++i) {
-        CMoney st;
-        Lit(i, st);
-        d += dMonetaireVersDouble(&st);
-        if (!bDeborde && pstAddMonetaire(&stSomme, &st) == nullptr) bDeborde = true;
-      }
-      if (bDeborde) {
-        Pose(12, &d);
-      } else {
-        Pose(10, &stSomme);
-      }
-      return kSOMME_OK;
-    }
-    case 11: {
-      float f = 0;
-      for (int i = 0; i < nLignes; ++i) {
-        float x;
-        Lit(i, x);
-        f += x;
-      }
-      Pose(11, &f);
-      return kSOMME_OK;
-    }
-    case 12: {
-      double d = 0;
-      for (int i = 0; i < nLignes; ++i) {
-        double x;
-        Lit(i, x);
-        d += x;
-      }
-      Pose(12, &d);
-      return kSOMME_OK;
-    }
-    case 27: {
-      i64 n = 0;
-      for (int i = 0; i < nLignes; ++i) {
-        i64 x;
-        Lit(i, x);
-        n = static_cast<i64>(static_cast<u64>(n) + static_cast<u64>(x));
-      }
-      Pose(27, &n);
-      return kSOMME_OK;
-    }
-    default:
-      return kSOMME_TYPE;
-  }
 }
 
 // ---- Text to array -----------------------------------------------------------------------------

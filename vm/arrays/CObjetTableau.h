@@ -24,7 +24,11 @@
 // caller's access.
 #pragma once
 
+#include <cstring>
 #include <mutex>
+#include <type_traits>
+
+#include "vm/arrays/CReleasableWaitableRefMutex.h"
 #include <vector>
 
 #include "include/IKLTableau.h"
@@ -48,6 +52,11 @@ class CVM;
 class CXError;
 class CObjetTableau;
 class CIndiceSubElem;
+class CGetMembre;
+struct STAccesIndice;
+class ITypeDescription;
+class CSerialise;
+class CDumpMemoire;
 class CGeneriquePourTout;
 struct STInfoInitParcours;
 class CListeAttributCommun;
@@ -65,16 +74,17 @@ class XISectionCritiqueRelease {
   XISectionCritiqueRelease& operator=(const XISectionCritiqueRelease&) = delete;
   ~XISectionCritiqueRelease() { Libere(); }
   void Libere() noexcept;
-  void Tient(std::recursive_mutex* p) noexcept;
-  std::recursive_mutex* pclGetSection(int i) const noexcept { return m_ap[i]; }
+  // Keeps an entered section (a reference taken on its lock).
+  void Tient(CReleasableWaitableRefMutex* p) noexcept;
+  CReleasableWaitableRefMutex* pclGetSection(int i) const noexcept { return m_ap[i]; }
 
  private:
-  std::recursive_mutex* m_ap[2] = {nullptr, nullptr};
+  CReleasableWaitableRefMutex* m_ap[2] = {nullptr, nullptr};
   friend class XISectionCritiqueReleaseDouble;
 };
 class XISectionCritiqueReleaseDouble : public XISectionCritiqueRelease {
  public:
-  void TientDeux(std::recursive_mutex* p1, std::recursive_mutex* p2) noexcept;
+  void TientDeux(CReleasableWaitableRefMutex* p1, CReleasableWaitableRefMutex* p2) noexcept;
 };
 
 // The array's own interface (IKLTableau) is the face that components hold:
@@ -177,6 +187,30 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   IObjetComposante* vpiGetElementObjetComposante(int i) override;
   // The array object in which a face lies (null for null).
   static CObjetTableau* s_pclDepuisInterface(IKLTableau* pi) noexcept { return static_cast<CObjetTableau*>(pi); }
+  // ---- The array as a whole (CObjetTableauObjet.cpp).
+  // A new automatic array (kind 1, one reference for the caller) of this
+  // description's element type, sizes and flags, its elements initialised
+  // with the attributes given; null when the description has no dimension
+  // or the allocation fails (the error filled).
+  CObjetTableau* pclAlloueTableauAutomatique(const CListeAttributCommun* pclAttributs, CVM* pclVM,
+                                             CXError* pclErreur) const;
+  // An array of component objects (kind 2) of the sizes given (one
+  // dimension of 0 without sizes), its elements empty.
+  bool vbAlloueObjetComposante(ITypeDescription* piType, signed char bOption, int nNbDim, int* pnDim, IVM* piVM,
+                               CXError* pclErreur);
+  // The collection view of a one-dimension array (one reference for the
+  // caller); null for other arrays.
+  CObjetTableau* pclGetCGeneriqueCollection();
+  // Declares the array to a memory dump: one zone (kind 16, element count
+  // times element size, option 4), then each element under "name[i]"
+  // (1-based), used by the zone. The zone's record.
+  void* pDumpMemoire_USC(const wchar_t* pszNom, CDumpMemoire& clDump);
+  // The array and its storage handed to the serialiser's array writer /
+  // the array to its reader; the container forms answer 0 or 0x80000001.
+  bool bSerialise_USC(CSerialise* pclSerialise, int nOption);
+  bool bDeserialise_USC(CSerialise* pclSerialise);
+  u32 veSerialise_USC(CSerialise* pclSerialise, int nOption);
+  u32 veDeserialise_USC(CSerialise* pclSerialise);
   // Frees the elements (state 0xACAC) unless already freed or not allocated.
   void Delete_USC(CVM* pclVM);
   // Frees the elements and returns to "not allocated" (a deserialiser
@@ -292,6 +326,60 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   bool __bChaineVersTableau_USC(const wchar_t* pszTexte, const wchar_t* pszSepLigne, const wchar_t* pszSepColonne,
                                 int nLignes, int nColonnes, CVM* pclVM, CXError* pclErreur);
 
+  // ---- Storage cores (CObjetTableauCoeurs.cpp).
+  // Writes at most one row (the column count of a two-dimension array, one
+  // element otherwise) from the values given, from the element at pby on,
+  // each through a temporary variable over the element (assignment with
+  // option 4; an object reference gives its value first). False at the
+  // first failed assignment.
+  bool __bAffecteElement_USC(unsigned char* pby, const CAny* tabValeurs, int nNbValeur, CVM* pclVM,
+                             CXError* pclErreur);
+  // The dimensions a nested list describes: pnDim[level] grows to the
+  // largest item count met at that level; -1 when the items do not all
+  // nest to the depth of the first; else the depth + 1.
+  static int __s_nAnalyseTabAny(const STTabAny& tab, int* pnDim, int nNiveau, int nDernierNiveau);
+  // Copies a nested list into the elements (1-based indexes built in
+  // pnIndice, level nNiveau); items beyond the array's sizes are ignored.
+  // False when an item above the last level is not a list, or an access
+  // or an assignment fails.
+  bool __bCopieValeur_USC(unsigned char* pbyStockage, const STTabAny& tab, int* pnIndice, int nNiveau, CVM* pclVM,
+                          CXError* pclErreur);
+  // Per-value accumulators of the sums: 1 added, 2 added to the float
+  // only (the exact sum overflowed).
+  enum EResultatSomme : int { SOMME_AJOUTEE = 1, SOMME_FLOTTANT_SEUL = 2 };
+  template <typename TSomme, typename TValeur>
+  static EResultatSomme __eSomme(TSomme& clSomme, const unsigned char* pbyValeur) noexcept {
+    TValeur v;
+    std::memcpy(&v, pbyValeur, sizeof v);
+    if constexpr (std::is_integral_v<TSomme>) {
+      clSomme = static_cast<TSomme>(static_cast<std::make_unsigned_t<TSomme>>(clSomme) +
+                                    static_cast<std::make_unsigned_t<TSomme>>(static_cast<TSomme>(v)));
+    } else {
+      clSomme = static_cast<TSomme>(clSomme + v);
+    }
+    return SOMME_AJOUTEE;
+  }
+  // Currency and decimal accumulators (and their float sums).
+  struct STSomme;
+  static EResultatSomme __eSommeCY(STSomme& st, const unsigned char* pbyValeur) noexcept;
+  static EResultatSomme __eSommeDEC(STSomme& st, const unsigned char* pbyValeur, const CTypeCommun& clType) noexcept;
+  // The sum of one member of each element (structures: the column sum at
+  // the member's offset; classes: each instance's member through the
+  // accessor, rows without instance skipped); the count of values added.
+  u32 __eSomme_USC(CAny& clResultat, const wchar_t* pszMembre, CGetMembre& clAccesseur, int& nNb, CVM* pclVM,
+                   CXError* pclErreur);
+  // The value an access record designates for a chart: its address (null
+  // with true for an absent instance or structure) and its type; the
+  // member offset and type cached in the record. False with 2318 for an
+  // element type that is not simple, or with the lookup's error.
+  bool __bRecupereElementGRF_USC(unsigned char* pbyStockage, STAccesIndice* pst, unsigned char*& pbyValeur,
+                                 CTypeCommun& clType, CXError* pclErreur);
+  // A member of the elements (structures or class instances) by name:
+  // its index, offset (relative to the member readers' base) type and
+  // attributes. False with 2405 (unknown) or 2318 (not a simple value).
+  bool bChercheMembre_USC(const wchar_t* pszNom, int* pnIndice, int* pnOffset, CTypeCommun* pclType,
+                          const CListeAttributCommun** ppclAttributs, CXError* pclErreur) const;
+
   // ---- Declarations completed at run time (CObjetTableauDescription.cpp).
   // This description becomes a copy of the source's; an array of a
   // dynamic kind takes its sizes from the first slots (one per dimension:
@@ -392,7 +480,7 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   u16 m_wEtat = kETAT_NON_ALLOUE;
   i32 m_anPas[kNB_DIM_MAX] = {};
   u32 m_nFlags = 0;
-  std::recursive_mutex m_clSection;
+  CReleasableWaitableRefMutex* m_pclSection = CReleasableWaitableRefMutex::s_pclCree();  // one reference
   i32 m_nModification = 0;
   unsigned char* m_pbyStockage = nullptr;
   eARRAYTYPE m_eGenre;

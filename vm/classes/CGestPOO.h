@@ -27,6 +27,7 @@ class CDumpBuffer;
 class CDumpMemoire;
 class CElementExecution;
 class CEnsembleBase;
+class CKLClass;
 class CKLCommunClass;
 class CEnumerationExec;
 class CFichierVJLContexte;
@@ -60,6 +61,14 @@ class CGestPOO {
   virtual bool bInitNouvelleClasse(CChargeClasseCollectionEnsemble* pclCharge, CVM* pclVM, CXError* pclErreur) = 0;
   // The class of that standard name (the context's own classes); none.
   virtual CKLCommunClass* pclGetClasseStandard(const wchar_t* /*pszNomStandard*/) { return nullptr; }
+  // A class by plain or qualified name, loaded when needed (what the type
+  // manager of an element answers); a loader that cannot load classes
+  // gives those it has, by standard name.
+  virtual CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom);
+  // A class whose initialisation has completed: it goes to the front of
+  // the initialised classes (terminated first). Nothing for a loader that
+  // keeps no classes.
+  virtual void _AjouteClasseInitialisee(CKLClass* /*pclClasse*/) {}
   // Declares the memory of the classes (their static blocks and
   // instances) to a memory dump; nothing for a class loader that keeps no
   // classes.

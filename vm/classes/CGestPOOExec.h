@@ -17,6 +17,19 @@
 // description is read against, the loader of a component) is the context's
 // (ISource); the run-time class completes what it is made with.
 //
+// Structures are declared by the elements of the context with their
+// description kept unread (bDecritStructure), and read on the first
+// request (pclChargeStructure); a request made while the structure is
+// being read answers it unread. A name with a dot names a component (a
+// structure or type of its loader) or an element whose code is loaded
+// first; then the parent internal component's loader is searched.
+//
+// Start and end: bChargeListeClasse gathers the classes not yet prepared,
+// bInitNouvelleClasse prepares every root handle of the batch before any
+// class initialisation code runs; the initialised classes are kept most
+// recent first, so that termination runs in the reverse order of
+// initialisation.
+//
 // No lock: a loader is used by its context's thread; reference counts of
 // what it holds change atomically while several threads run.
 #pragma once
@@ -26,6 +39,7 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/classes/CGestPOO.h"
+#include "vm/classes/CKLStructure.h"
 
 namespace vj {
 
@@ -49,6 +63,24 @@ class CGestPOOExec : public CGestPOO {
     // The loader of a component of the context, loaded when needed; null
     // (the error filled when it can say why) when it cannot be.
     virtual CGestPOOExec* vpclGetGestComposant(const wchar_t* pszNom, CXError* pclErreur) = 0;
+    // The component of a qualified name as the context's component lookup
+    // answers: 0 found (its loader given), 1 no such component, 2 a
+    // failure already reported, else another failure.
+    virtual int veGetComposant(const wchar_t* pszNom, CGestPOOExec*& pclGestPOO, CXError* pclErreur) {
+      pclGestPOO = vpclGetGestComposant(pszNom, pclErreur);
+      return pclGestPOO != nullptr ? 0 : 1;
+    }
+    // A new structure (one reference for the caller) declared by that
+    // element; null when the context cannot make run-time structures.
+    virtual CKLStructure* vpclNouvelleStructure(const wchar_t* /*pszNom*/, CElementExecution* /*pclElement*/) {
+      return nullptr;
+    }
+    // Loads the code of the element of that name (its types are then
+    // declared); false with the error filled.
+    virtual bool vbForceChargementCode(const wchar_t* /*pszNom*/, CXError* /*pclErreur*/) { return false; }
+    // The loader of the context's parent internal component, when there is
+    // one.
+    virtual CGestPOOExec* vpclGetGestParentComposantInterne() { return nullptr; }
 
    protected:
     ~ISource() = default;
@@ -67,8 +99,25 @@ class CGestPOOExec : public CGestPOO {
   CKLClass* pclGetClasseUtilisateur(const wchar_t* pszNom, CXError* pclErreur) const;
   CKLClass* pclGetClasseStandard(const wchar_t* pszNomStandard, CXError* pclErreur) const;
   CKLCommunClass* pclGetClasseStandard(const wchar_t* pszNomStandard) override;
+  CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override { return pclGetKLClass(pszNom); }
   int nGetNbClasse() const noexcept { return static_cast<int>(m_tabClasse.size()); }
   CKLClass* pclGetClasse(int i) const { return m_tabClasse[static_cast<size_t>(i)]; }
+  // The initialised classes, most recently initialised first.
+  const std::vector<CKLClass*>& tabGetClasseInitialisee() const noexcept { return m_tabClasseInitialisee; }
+  void _AjouteClasseInitialisee(CKLClass* pclClasse) override;
+
+  // ---- Structures.
+  // Declares a structure of an element with its description (the bytes
+  // from the buffer's cursor, nReste of them) kept unread; a name already
+  // declared keeps its structure. False when no structure can be made.
+  bool bDecritStructure(const wchar_t* pszNom, CElementExecution* pclElement, CVJBufferMark& clBuffer,
+                        u32 nReste) override;
+  // A structure by plain or qualified name, read on first request; null
+  // with the loader error filled.
+  CKLStructure* pclChargeStructure(const wchar_t* pszNom) override;
+  // A declared structure by plain name, read or not; null when none.
+  CKLStructure* __pclGetStructure(const wchar_t* pszNom) const;
+  int nGetNbStructure() const noexcept { return static_cast<int>(m_tabStructure.size()); }
 
   // A type declared by an element: kept with one reference (the caller
   // keeps its own). False, nothing kept, when the type is null.
@@ -94,10 +143,19 @@ class CGestPOOExec : public CGestPOO {
 
  private:
   CEnumerationCombinaisonExec* __pclGetTypeUtilisateur(const wchar_t* pszNom, const wchar_t* pszComposante);
+  CEnumerationCombinaisonExec* __pclChercheTypeUtilisateur(const wchar_t* pszNom) const;
+  // The search of a structure by name (read when needed), then by the
+  // element before the dot, then in the parent internal component.
+  CKLStructure* __pclChargeStructure(const wchar_t* pszNom);
+  CKLStructure* __pclLitStructure(CKLStructure* pcl);
   void __Erreur2411(const wchar_t* pszNom);
+  // Whether a class comes from that library file.
+  static bool s_bDeLaBibliotheque(const CKLClass* pclClasse, const CFichierVJLContexte* pclVJL);
 
   ISource* m_piSource;
   std::vector<CKLClass*> m_tabClasse;  // one reference each
+  std::vector<CKLClass*> m_tabClasseInitialisee;  // no reference
+  std::vector<CKLStructure*> m_tabStructure;      // one reference each
   CXError m_clErreur;
   std::vector<CEnumerationCombinaisonExec*> m_tabTypeUtilisateur;  // one reference each
 };

@@ -25,6 +25,9 @@
 namespace vj {
 
 class CCodeInfo;
+class CElementExecution;
+class CGestPOO;
+class CVJLIndex;
 
 class CCodeTraitement;
 class CDumpBuffer;
@@ -41,6 +44,10 @@ class CXError;
 class ISourceAssociation;
 struct STTabAny;
 
+// One overload of a class method as its class record gives it (code
+// identifier and kind; CInfoMethode's overload table).
+using STSyntaxeMultiple = CTableauSyntaxeMultiple::STEntree;
+
 class CKLManipClass {
  public:
   explicit CKLManipClass(CKLClass* pclClasse) noexcept : m_pclClasse(pclClasse) {}
@@ -48,8 +55,24 @@ class CKLManipClass {
   CKLManipClass& operator=(const CKLManipClass&) = delete;
   CKLClass* pclGetClasse() const noexcept { return m_pclClasse; }
 
+  // Prepares the handle for instances of pclClasse whose members start
+  // nOffset bytes (nOffsetSection critical sections) into the part it
+  // addresses, after an instance header area of nTailleEntete bytes. The
+  // class loader prepares each class's root handle before any class
+  // initialisation code of the batch runs.
+  void InitManipClassRec(CKLClass* pclClasse, u32 nOffset, i32 nOffsetSection, u32 nTailleEntete) noexcept;
+  // Whether InitManipClassRec has run (a new class's root handle is empty).
+  bool bPrepare() const noexcept { return m_bPrepare; }
+  u32 nGetOffset() const noexcept { return m_nOffset; }
+  i32 nGetOffsetSection() const noexcept { return m_nOffsetSection; }
+  u32 nGetTailleEntete() const noexcept { return m_nTailleEntete; }
+
  private:
   CKLClass* m_pclClasse;
+  u32 m_nOffset = 0;
+  i32 m_nOffsetSection = 0;
+  u32 m_nTailleEntete = 0;
+  bool m_bPrepare = false;
 };
 
 class CKLClass : public CKLCommunClass, public CInfoSerialisation {
@@ -62,8 +85,48 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   static constexpr int kLIBERE_FORCE = static_cast<int>(0x80000000u);
 
   CKLClass() : m_clManipulateur(this) {}
+  ~CKLClass() override;
 
   CKLManipClass* pclGetManipulateur() noexcept { return &m_clManipulateur; }
+
+  // ---- Where the class comes from, its start and its end
+  // (CKLClassChargement.cpp). The class loader gives a new class the loader
+  // of the execution context that holds its element, the element, its
+  // library index entry and its instance header size (24 for a class, 0
+  // for a structure).
+  void InitChargement(CGestPOO* pclGestPOO, CElementExecution* pclElement, CVJLIndex* pclIndex, u32 nTailleEntete);
+  CGestPOO* pclGetGestPOO() const noexcept { return m_pclGestPOO; }
+  CElementExecution* pclGetElement() const noexcept { return m_pclElement; }
+  CVJLIndex* pclGetIndex() const noexcept { return m_pclIndex; }
+  u32 nGetTailleEntete() const noexcept { return m_nTailleEntete; }
+  // Reads the description, then prepares the root handle (offsets 0, the
+  // instance header size).
+  bool vbLoad(CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType) override;
+  // Class initialisation, once: a class asked again while its own
+  // initialisation runs answers true (warning 6004 with its name when the
+  // machine reports anomalies); with dependency ordering (its context's,
+  // on by default) the bases are initialised first; then the static part
+  // is set up, the class enters its loader's initialised classes (front)
+  // and its initialisation code runs. False with the machine's error.
+  bool bExecuteInitClass(CVM* pclVM);
+  // Class termination, once: its termination code, then the end of the
+  // static part on success. The result is the code's.
+  bool bExecuteTermClass(CVM* pclVM);
+  bool bInitialisee() const noexcept { return m_bInitialisee; }
+  bool bTerminee() const noexcept { return m_bTerminee; }
+  // The static block: allocated zero-filled (the description's static
+  // size), each static member initialised by its type; ended by type and
+  // freed. False (7913 with the member and the class in front of the
+  // machine's error) when a member cannot be initialised.
+  virtual bool bInitStatique(CVM* pclVM);
+  virtual bool bTermStatique(CVM* pclVM);
+  // Frees the static block (no code of the application runs).
+  void TermineClasseStatique();
+  unsigned char* pbyGetMemoireStatique() const noexcept { return m_pbyStatique; }
+  // Runs one treatment of the class's own code (0x20000 initialisation,
+  // 0x20002 termination) on the machine, calling object cleared; true when
+  // there is no code or no machine.
+  virtual bool vbExecuteCodeClasse(u32 nTraitement, CVM* pclVM);
   // The class's serialisation-name attribute when it holds a text, else its
   // name as declared.
   const wchar_t* pszGetNomSerialisation() const { return pszNomSerialisation(m_clAttributs, m_clNom); }
@@ -157,6 +220,15 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // without a constructor description gives null.
   CCodeInfo* pclGetInfoConstructorExecMulti(unsigned int nSyntaxe, CVM* pclVM);
   virtual bool vbDetruireMembre(CInstanceClasse* /*pclInstance*/, CVM* /*pclVM*/) { return true; }
+  // The members this class level declares destroyed in an instance (what
+  // the destructor walk runs at each level); false when one cannot be.
+  bool bDetruireMembre(CInstanceClasse* pclInstance, CVM* pclVM) { return vbDetruireMembre(pclInstance, pclVM); }
+  // A text line cut at the separator into the class's instance members in
+  // declaration order (bases first), each field assigned through a
+  // temporary variable; a line with fewer fields leaves the other members
+  // as they are. False when a field cannot be assigned.
+  virtual bool bConvertitChaineEnMembresClasse(unsigned char* pbyMembres, const wchar_t* pszLigne,
+                                               const wchar_t* pszSeparateur, CVM* pclVM, CXError* pclErreur);
   // A new instance of the class (one reference, members initialised under
   // the name given, in the global list of instances); null with the error
   // filled. nOption 1: made for the machine's code.
@@ -243,6 +315,14 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
 
   CKLManipClass m_clManipulateur;
   i32 m_nNbInstance = 0;
+  CGestPOO* m_pclGestPOO = nullptr;          // not owned
+  CElementExecution* m_pclElement = nullptr;  // not owned
+  CVJLIndex* m_pclIndex = nullptr;            // not owned
+  u32 m_nTailleEntete = 24;
+  bool m_bInitialisee = false;
+  bool m_bEnInitialisation = false;
+  bool m_bTerminee = false;
+  unsigned char* m_pbyStatique = nullptr;  // owned (free)
   // The constructor's last answer and the syntax it was made for.
   std::mutex m_mtxConstructeur;
   CCodeInfo* m_pclInfoConstructeur = nullptr;

@@ -59,17 +59,17 @@ class CServicesPropres : public CManagerTypeExterne::IServices {
       }
       return CManagerTypeExterne::kOPERATION_AUCUNE;
     }
-    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    std::lock_guard<std::recursive_mutex> verrou(ms_clSectionGlobale);
     CMappingEnumerationCombinaison* pst = nullptr;
-    for (const auto& p : m_tabMapping) {
+    for (const auto& p : ms_pclTabMapping) {
       if ((p->pclSource == &a && p->pclCible == &b) || (p->pclSource == &b && p->pclCible == &a)) {
         pst = p.get();
         break;
       }
     }
     if (pst == nullptr) {
-      m_tabMapping.emplace_back(a.pclConstruitMapping(b));
-      pst = m_tabMapping.back().get();
+      ms_pclTabMapping.emplace_back(a.pclConstruitMapping(b));
+      pst = ms_pclTabMapping.back().get();
     }
     const bool bDroit = pst->pclSource == &a;
     const auto& tabA = bDroit ? pst->tabSourceVersCible : pst->tabCibleVersSource;
@@ -83,8 +83,8 @@ class CServicesPropres : public CManagerTypeExterne::IServices {
     if (pcl == nullptr) return nullptr;
     // Keyed by the common part, as the type's end names it.
     const void* pCle = static_cast<const CEnumerationCombinaisonExec*>(pcl);
-    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
-    for (const STType& st : m_tabType) {
+    std::lock_guard<std::recursive_mutex> verrou(ms_clSectionGlobale);
+    for (const STType& st : ms_pclTabTypeGlobal) {
       if (st.pProgramme == pCle && nCompte(st.pcl) > 0) {
         auto* p = static_cast<TExterne*>(st.pcl);
         p->vAddRef();
@@ -93,7 +93,7 @@ class CServicesPropres : public CManagerTypeExterne::IServices {
     }
     auto* p = new TExterne(pszNomCourt(pcl->vpszGetNom()));
     pcl->DupliqueDescriptionExterne(*p);
-    m_tabType.push_back({p, pCle});
+    ms_pclTabTypeGlobal.push_back({p, pCle});
     p->vAddRef();
     return p;
   }
@@ -105,25 +105,25 @@ class CServicesPropres : public CManagerTypeExterne::IServices {
   }
 
   void OublieRelations(const CEnumerationCombinaisonExec* pclType) {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    std::lock_guard<std::recursive_mutex> verrou(ms_clSectionGlobale);
     // An external form outlives the compiled type it was made from: it is
     // never handed out again for another type made at the same address.
-    for (STType& st : m_tabType) {
+    for (STType& st : ms_pclTabTypeGlobal) {
       if (st.pProgramme == static_cast<const void*>(pclType)) st.pProgramme = nullptr;
     }
-    for (size_t i = m_tabMapping.size(); i-- > 0;) {
-      if (m_tabMapping[i]->pclSource == pclType || m_tabMapping[i]->pclCible == pclType) {
-        m_tabMapping.erase(m_tabMapping.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = ms_pclTabMapping.size(); i-- > 0;) {
+      if (ms_pclTabMapping[i]->pclSource == pclType || ms_pclTabMapping[i]->pclCible == pclType) {
+        ms_pclTabMapping.erase(ms_pclTabMapping.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
   }
 
   void vSupprimeType(CTypeExterne* pcl) override {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    std::lock_guard<std::recursive_mutex> verrou(ms_clSectionGlobale);
     OublieRelations(dynamic_cast<CEnumerationCombinaisonExec*>(pcl));
-    for (auto it = m_tabType.begin(); it != m_tabType.end(); ++it) {
+    for (auto it = ms_pclTabTypeGlobal.begin(); it != ms_pclTabTypeGlobal.end(); ++it) {
       if (it->pcl == pcl) {
-        m_tabType.erase(it);
+        ms_pclTabTypeGlobal.erase(it);
         break;
       }
     }
@@ -133,7 +133,7 @@ class CServicesPropres : public CManagerTypeExterne::IServices {
   // with one reference for the caller; null when none. REQUIRES: the
   // mutex held.
   CTypeExterne* pclCherche(const CHash256& st, const wchar_t* pszNom, CBaseTypeUtilisateur::EType e) {
-    for (const STType& t : m_tabType) {
+    for (const STType& t : ms_pclTabTypeGlobal) {
       // A type whose last reference went is leaving: never taken again.
       if (nCompte(t.pcl) > 0 && t.pcl->vbCorrespond(st, pszNom, e)) {
         t.pcl->vAddRef();
@@ -142,28 +142,28 @@ class CServicesPropres : public CManagerTypeExterne::IServices {
     }
     return nullptr;
   }
-  void Ajoute(CTypeExterne* pcl) { m_tabType.push_back({pcl, nullptr}); }
+  void Ajoute(CTypeExterne* pcl) { ms_pclTabTypeGlobal.push_back({pcl, nullptr}); }
   // The end of the library: every cached relation freed and the storage of
   // both tables given back (the types themselves belong to their holders).
   void LibereTout() {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
-    std::vector<std::unique_ptr<CMappingEnumerationCombinaison>>().swap(m_tabMapping);
-    std::vector<STType>().swap(m_tabType);
+    std::lock_guard<std::recursive_mutex> verrou(ms_clSectionGlobale);
+    std::vector<std::unique_ptr<CMappingEnumerationCombinaison>>().swap(ms_pclTabMapping);
+    std::vector<STType>().swap(ms_pclTabTypeGlobal);
   }
   int nNbRelations() {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
-    return static_cast<int>(m_tabMapping.size());
+    std::lock_guard<std::recursive_mutex> verrou(ms_clSectionGlobale);
+    return static_cast<int>(ms_pclTabMapping.size());
   }
   int nGetNbType() {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
-    return static_cast<int>(m_tabType.size());
+    std::lock_guard<std::recursive_mutex> verrou(ms_clSectionGlobale);
+    return static_cast<int>(ms_pclTabTypeGlobal.size());
   }
 
-  std::recursive_mutex m_mutex;
+  std::recursive_mutex ms_clSectionGlobale;
 
  private:
-  std::vector<STType> m_tabType;
-  std::vector<std::unique_ptr<CMappingEnumerationCombinaison>> m_tabMapping;
+  std::vector<STType> ms_pclTabTypeGlobal;
+  std::vector<std::unique_ptr<CMappingEnumerationCombinaison>> ms_pclTabMapping;
 };
 
 // Set once the tables are gone (the library unloads): an external type that
@@ -293,7 +293,7 @@ CTypeExterne* CManagerTypeExterne::__s_pclChargeType(CVJBufferMark& buffer, CXEr
     return nullptr;
   }
   CServicesPropres& cl = clServices();
-  std::lock_guard<std::recursive_mutex> verrou(cl.m_mutex);
+  std::lock_guard<std::recursive_mutex> verrou(cl.ms_clSectionGlobale);
   u32 nGenre = 0;
   CTString clNom;
   if (!buffer.Get(&nGenre, sizeof nGenre) || !buffer.bReadString(clNom, CVJBuffer::MTS_LECTURE, 1252)) {

@@ -17,6 +17,7 @@ class CBaseTypeStructure;
 class CClasseDINOExec;
 class CManipuleInstance;
 class CObjetAssociatif;
+class CObjetTableau;
 class CObjetConteneur;
 class IObjetDINO;
 struct STElementDINO;
@@ -69,6 +70,12 @@ class CSerialise {
   virtual bool vbSerialiseConteneur(CObjetConteneur* /*pclConteneur*/, int /*nFlags*/) { return false; }
   virtual bool vbDeserialiseConteneur(CObjetConteneur* /*pclConteneur*/) { return false; }
   virtual bool vbSerialiseTableauAssociatif(CObjetAssociatif* /*pclTableau*/, int /*nFlags*/) { return false; }
+  // Arrays: the array, its element storage and the option / the array to
+  // refill.
+  virtual bool vbSerialiseTableau(CObjetTableau* /*pclTableau*/, unsigned char* /*pbyStockage*/, int /*nOption*/) {
+    return false;
+  }
+  virtual bool vbDeserialiseTableau(CObjetTableau* /*pclTableau*/) { return false; }
   virtual bool vbDeserialiseTableauAssociatif(CObjetAssociatif* /*pclTableau*/) { return false; }
 
  protected:

@@ -1,0 +1,43 @@
+#include "vm/classes/CKLStructure.h"
+
+#include "vm/arrays/CObjetTableau.h"
+
+namespace vj {
+
+namespace {
+constexpr u16 kTYPE_TABLEAU_DYNAMIQUE = 0x1022;
+constexpr unsigned int kOPT_TYPE_ETENDU = 0x10;
+}  // namespace
+
+CKLStructure::CKLStructure() { InitChargement(nullptr, nullptr, nullptr, 0); }
+
+CKLStructure::~CKLStructure() = default;
+
+bool CKLStructure::vbLoad(CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType) {
+  if (!CKLClass::vbLoad(buffer, nOptions, piGestType)) return false;
+  // Dynamic arrays declared with dimensions inside a structure.
+  for (int i = 0; i < nGetNbMembre(); ++i) {
+    CInfoMembre* p = pclGetMembreIndice(i);
+    if (p == nullptr || (p->clType.wGetType() & ~0x0100u) != kTYPE_TABLEAU_DYNAMIQUE) continue;
+    auto* pclTableau = dynamic_cast<CObjetTableau*>(p->clType.pclGetTypeStructure());
+    if (pclTableau != nullptr && pclTableau->nGetNbDim() >= 1) pclTableau->SetFlags(pclTableau->nGetFlags() | 1u);
+  }
+  return true;
+}
+
+void CKLStructure::vSave(CVJBufferMark& buffer, unsigned int, IGestType*) const {
+  const bool bNomPropre = !m_clNomDeclare.bEstVide();
+  buffer << static_cast<u32>(bNomPropre ? 2 : 1);
+  buffer.SaveString(bNomPropre ? m_clNomDeclare.pszGet() : m_clNom.pszGet(), CVJBuffer::MTS_UTF8_MARQUE, 1252);
+}
+
+void CKLStructure::vSaveEtendu(unsigned short, CVJBufferMark& buffer, unsigned int, IGestType*) const {
+  buffer << static_cast<u32>(1);
+  buffer.SaveString(m_clNomDeclare.pszGet(), CVJBuffer::MTS_UTF8_MARQUE, 1252);
+}
+
+bool CKLStructure::vbTypeEtendu(unsigned short, unsigned int nOptions) const {
+  return (nOptions & kOPT_TYPE_ETENDU) != 0;
+}
+
+}  // namespace vj
