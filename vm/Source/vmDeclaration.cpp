@@ -129,7 +129,9 @@ bool CVM::__bAlloueTableauAssociatif(CVariable* pclVariable, signed char bParame
   }
   if (!bPresent) nOptions = -1;
   // 2. The array, in the variable's memory.
-  CObjetAssociatif* pclTableau = pclVariable->pclAlloueTableauAssociatif(nOptions);
+  // (Bit 0x40000000 of the options accepts duplicate keys; options other
+  // than -1 replace the declared ones; the array is not initialised yet.)
+  auto* pclTableau = static_cast<CObjetAssociatif*>(pclVariable->pclAlloueTableauAssociatif(static_cast<int>(nOptions)));
   if (pclTableau == nullptr) {
     if (bParametres) bDepileNiveau(3);
     if (m_clErreur.nGetUserErrorCode() == 0) {

@@ -142,12 +142,6 @@ class CVariable : public CObjetAvecProprieteStandard {
   // type is code newer than the machine (feature 145). False with the
   // error filled.
   bool bAlloueTableau(CSLevel* pclTailles, int nNbTaille, CVM* pclVM, CXError* pclErreur);
-  // A new associative array for a declared associative array variable (62)
-  // (CVariableAssociatif.cpp): bit 0x40000000 of the options accepts
-  // duplicate keys; options other than -1 replace the declared ones. The
-  // array (not yet initialised, CObjetAssociatif::bInit) replaces the one
-  // the memory held; null for a variable of another type or without memory.
-  CObjetAssociatif* pclAlloueTableauAssociatif(i64 nOptions);
   // The slot (prepared as object or value) becomes the variable's memory.
   bool bManipulePile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   // Memory and type 37 with a class / 4133 with one, or 16421 without.
