@@ -458,7 +458,27 @@ bool CVM::bEchangeObjetDINO(CObjetDINO* pclA, CObjetDINO* pclB, CXError* pclErre
 }
 
 bool CVM::bEchangeObjetDINO(void* pObjetA, void* pObjetB, CXError* pclErreur) {
-  return bEchangeObjetDINO(static_cast<CObjetDINO*>(pObjetA), static_cast<CObjetDINO*>(pObjetB), pclErreur);
+  // Values held in memory reach their objects through the value services.
+  if (pObjetA == pObjetB) return true;
+  constexpr u16 kTYPE_DINO = 111;
+  CServicesValeur& s = *gpclServicesValeur;
+  // Inside both objects' sections, always taken in address order so that
+  // two exchanges of the same pair never wait on each other.
+  void* pPremier = std::less<void*>()(pObjetA, pObjetB) ? pObjetA : pObjetB;
+  void* pSecond = pPremier == pObjetA ? pObjetB : pObjetA;
+  const bool bPremier = s.vbEntreSectionConteneur(kTYPE_DINO, pPremier);
+  const bool bSecond = s.vbEntreSectionConteneur(kTYPE_DINO, pSecond);
+  // A clone of a, b copied into a, the clone into b.
+  bool b = false;
+  void* pClone = s.vpCreeObjetDINO(s.vpclGetClasseDINO(pObjetA), nullptr, this, pclErreur);
+  if (pClone != nullptr) {
+    b = s.vbCopieObjetDINO(pClone, pObjetA, this, pclErreur) && s.vbCopieObjetDINO(pObjetA, pObjetB, this, pclErreur) &&
+        s.vbCopieObjetDINO(pObjetB, pClone, this, pclErreur);
+    s.vLibereReference(kTYPE_DINO, pClone, this);
+  }
+  if (bSecond) s.vbSortSectionConteneur(kTYPE_DINO, pSecond);
+  if (bPremier) s.vbSortSectionConteneur(kTYPE_DINO, pPremier);
+  return b;
 }
 
 bool CVM::bRAZObjetDINO(CObjetDINO* pclObjet, CXError* pclErreur) {
@@ -506,7 +526,19 @@ IObjetBase* CVM::piGetInterfaceAccesseur(CObjetDINO* pclObjet, int nAccesseur, C
 }
 
 IObjetBase* CVM::s_piGetInterfaceAccesseur(CVM* pclVM, CObjetDINO* pclObjet, int nAccesseur, CXError* pclErreur) {
-  return pclVM != nullptr ? pclVM->piGetInterfaceAccesseur(pclObjet, nAccesseur, pclErreur) : nullptr;
+  if (pclVM != nullptr) return pclVM->piGetInterfaceAccesseur(pclObjet, nAccesseur, pclErreur);
+  // Without a machine the accessor reports into the caller's error.
+  if (CObjetDINO::s_eVerifieValidite(pclObjet, nullptr, pclErreur, 0) != CObjetDINO::kOBJET_VALIDE) return nullptr;
+  CSectionCritiqueDINO clSection;
+  clSection.__EntreSection(pclObjet, pclObjet->vpiGetObjetComposante());
+  const STKLOClasse* pst = pstClasse(pclObjet->vpclGetClasseDINO());
+  if (pst == nullptr || nAccesseur < 0 || static_cast<std::uint32_t>(nAccesseur) >= pst->nNbAccesseur ||
+      pst->ptabAccesseur[nAccesseur].pfnAccesseur == nullptr) {
+    return nullptr;
+  }
+  CCtxAppel clCtx(nullptr, &clSection);
+  return static_cast<IObjetBase*>(reinterpret_cast<PFN_Accesseur>(pst->ptabAccesseur[nAccesseur].pfnAccesseur)(
+      pclObjet->pGetObjetC(), &clCtx, pclErreur));
 }
 
 // ---- Native addresses -------------------------------------------------------------------------

@@ -448,8 +448,32 @@ unsigned int CVM::__eSetterProprieteDINO(CProprieteComposante& cl) {
 }
 
 unsigned int CVM::s_eAppelleProprieteDINO(CVM* pclVM, CProprieteComposante& cl, bool bEcriture) {
-  if (pclVM == nullptr) return kSTATUT_ECHEC;
-  return bEcriture ? pclVM->__eSetterProprieteDINO(cl) : pclVM->__eGetterProprieteDINO(cl);
+  if (pclVM != nullptr) return bEcriture ? pclVM->__eSetterProprieteDINO(cl) : pclVM->__eGetterProprieteDINO(cl);
+  // Without a machine (values read outside any run): the plain getter or
+  // setter, its failure in the record's error.
+  CObjetDINO* pclObjet = cl.m_pclObjet;
+  const STKLOPropriete* pst = cl.m_pstPropriete;
+  void* pfn = pst != nullptr ? (bEcriture ? pst->pfnSet : pst->pfnGet) : nullptr;
+  if (pclObjet == nullptr || pfn == nullptr || cl.m_pclNiveau == nullptr) {
+    if (cl.m_pclErreur != nullptr) cl.m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE);
+    return kSTATUT_ECHEC;
+  }
+  const int nMode = !bEcriture && (pst->nOptions & STKLOPropriete::kDEFAUT) != 0 ? CObjetDINO::kMODE_LECTURE : 0;
+  if (CObjetDINO::s_eVerifieValidite(pclObjet, nullptr, cl.m_pclErreur, nMode) != CObjetDINO::kOBJET_VALIDE) {
+    return kSTATUT_ECHEC;
+  }
+  CSectionCritiqueDINO clSection;
+  clSection.EntreSection(pclObjet);
+  CCtxAppel clCtx(nullptr, &clSection);
+  if (bEcriture) {
+    void* tabParametre[] = {cl.m_pclNiveau->pbyGetValeur()};
+    reinterpret_cast<PFN_Setter>(pfn)(pclObjet->pGetObjetC(), tabParametre, &clCtx, cl.m_pclErreur);
+  } else {
+    clCtx.m_pclRetour = cl.m_pclNiveau;
+    reinterpret_cast<PFN_Getter>(pfn)(pclObjet->pGetObjetC(), &clCtx, cl.m_pclErreur);
+  }
+  if (cl.m_pclErreur != nullptr && cl.m_pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_NONE) return kSTATUT_ECHEC;
+  return 0;
 }
 
 bool CVM::__bProprieteDINO(int i, bool bEcriture) {
