@@ -1,4 +1,5 @@
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/FinInstanceLangage.h"
 
 #include "vm/Source/CInfoProchainAppel.h"
 #include "vm/Source/CVM.h"
@@ -143,10 +144,7 @@ bool CKLClass::s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* 
     // the reference being given back still holds its block.
     CKLClass* pclClasse = pclInstance->pclGetClasse();
     if (pclClasse != nullptr && (pclInstance->dwGetEtat() & CInstanceClasse::kETAT_DESTRUCTEUR) == 0) {
-      pclInstance->SetEtat(CInstanceClasse::kETAT_DESTRUCTEUR);
-      pclInstance->AvantDestructeur(pclVM);
-      pclClasse->vTermineInstance(pclInstance, pclVM);
-      pclInstance->ApresDestructeur(pclVM);
+      FinInstanceLangage(pclInstance, pclClasse, pclVM);
     }
   }
   pclInstance->LibereReferenceFaible();

@@ -4,6 +4,7 @@
 // a reference that owns its object ends the instance whatever other
 // references remain).
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/FinInstanceLangage.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
@@ -23,11 +24,7 @@ bool CKLClass::s_bLibereReferenceInstance(CInstanceClasse* pclInstance, unsigned
     CKLClass* pclClasse = pclInstance->pclGetClasse();
     if ((bDernier || (nOptions & kREFERENCE_PROPRIETAIRE) != 0) && pclClasse != nullptr &&
         (pclInstance->dwGetEtat() & kFINIE) == 0) {
-      // The reference being given back still holds the block meanwhile.
-      pclInstance->SetEtat(CInstanceClasse::kETAT_DESTRUCTEUR);
-      pclInstance->AvantDestructeur(pclVM);
-      pclClasse->vTermineInstance(pclInstance, pclVM);
-      pclInstance->ApresDestructeur(pclVM);
+      FinInstanceLangage(pclInstance, pclClasse, pclVM);
     }
   }
   pclInstance->LibereReferenceFaible();

@@ -1,0 +1,19 @@
+// The end of a class instance for the language, as the two ways of letting
+// go of an instance's reference run it: marked as in its destructor, the
+// destructor walk of its class between the instance's before and after
+// steps. The reference being given back still holds the instance's block.
+#pragma once
+
+#include "vm/classes/CKLClass.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+
+inline void FinInstanceLangage(CInstanceClasse* pclInstance, CKLClass* pclClasse, CVM* pclVM) {
+  pclInstance->SetEtat(CInstanceClasse::kETAT_DESTRUCTEUR);
+  pclInstance->AvantDestructeur(pclVM);
+  pclClasse->vTermineInstance(pclInstance, pclVM);
+  pclInstance->ApresDestructeur(pclVM);
+}
+
+}  // namespace vj
