@@ -11,7 +11,6 @@
 
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
-#include "util/strings/CXYStringConversion.h"
 #include "util/strings/Windows1252.h"
 #include "vm/Source/CVM.h"
 #include "vm/builtins/CAppelIntegre.h"
@@ -185,8 +184,26 @@ i32 CComposanteVM::dbgSortieStandard(const wchar_t* pszTexte) {
     // Windows-1252 by its fixed table ('?' for a character outside it).
     for (const wchar_t* p = psz; *p != 0; ++p) sOctets.push_back(STR_ToCP1252(*p, '?', nullptr));
   } else {
-    const CXYString<char> str = PCWSTR_To_UTF8(psz);
-    if (str.pszGet() != nullptr) sOctets = str.pszGet();
+    // UTF-8 (a code point outside Unicode as U+FFFD).
+    for (const wchar_t* p = psz; *p != 0; ++p) {
+      u32 c = static_cast<u32>(*p);
+      if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+      if (c < 0x80) {
+        sOctets.push_back(static_cast<char>(c));
+      } else if (c < 0x800) {
+        sOctets.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        sOctets.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      } else if (c < 0x10000) {
+        sOctets.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        sOctets.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        sOctets.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      } else {
+        sOctets.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        sOctets.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        sOctets.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        sOctets.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      }
+    }
   }
   const int n = std::printf("%s\r\n", sOctets.c_str());
   std::fflush(stdout);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/builtins/CAppelIntegre.h"
 #include "vm/module/CComposanteVM.h"
@@ -57,6 +58,8 @@ class ComposanteVM : public ::testing::Test {
     st.nConstante = n;
     return st;
   }
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
   CEnvironnementVM m_env;
   CComposanteVM* m_pcl = nullptr;
   u32 m_dwOptionsAvant = CInformationDLL::ms_dwOptions;
