@@ -44,6 +44,25 @@
 
 namespace vj {
 
+namespace {
+
+// A new object on top of the stack, owned by its slot; false (the object
+// let go) when the stack is full.
+bool bEmpileObjetPossede(CVM& clVM, CObjetDINO* pclObjet) {
+  CSLevel* pcl = clVM.pclEmpileNiveau();
+  if (pcl == nullptr) {
+    pclObjet->vRelease();
+    clVM.pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
+    return false;
+  }
+  pcl->__Vide();
+  pcl->EmpileObjetDINO(pclObjet);
+  pcl->SetProprietaire(1);
+  return true;
+}
+
+}  // namespace
+
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
@@ -258,16 +277,7 @@ bool CVM::__ObjetDINODynamique(const wchar_t* pszIdType, int nSyntaxe, int n) {
   }
   CObjetDINO* pclObjet = __pclAlloueObjetDINO(pclClasse, nullptr, nSyntaxe, n);
   if (pclObjet == nullptr) return false;
-  CSLevel* pcl = pclEmpileNiveau();
-  if (pcl == nullptr) {
-    pclObjet->vRelease();
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
-    return false;
-  }
-  pcl->__Vide();
-  pcl->EmpileObjetDINO(pclObjet);
-  pcl->SetProprietaire(1);
-  return true;
+  return bEmpileObjetPossede(*this, pclObjet);
 }
 
 IObjetComposante* CVM::__piCreeDINO(const CTypeCommun* pclType) {
@@ -376,16 +386,7 @@ bool CVM::__bEmpileDefinitionType(const wchar_t* pszIdType) {
     }
     return false;
   }
-  CSLevel* pcl = pclEmpileNiveau();
-  if (pcl == nullptr) {
-    pclObjet->vRelease();
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
-    return false;
-  }
-  pcl->__Vide();
-  pcl->EmpileObjetDINO(pclObjet);
-  pcl->SetProprietaire(1);
-  return true;
+  return bEmpileObjetPossede(*this, pclObjet);
 }
 
 void CVM::__AlloueObjetAutomation(CVariable*) {
