@@ -20,11 +20,8 @@
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/FormatCode.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
-
-namespace vj {
-extern const _stMyModuleInfo gstMyModuleInfo0;  // vm/module/ModuleInfo0.cpp
-}  // namespace vj
 
 using namespace vj;
 using fuzz::Verifie;
