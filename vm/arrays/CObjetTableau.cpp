@@ -86,6 +86,7 @@ void XISectionCritiqueReleaseDouble::TientDeux(CReleasableWaitableRefMutex* p1, 
 CObjetTableau::CObjetTableau(eARRAYTYPE eGenre) : m_eGenre(eGenre) {}
 
 CObjetTableau::~CObjetTableau() {
+  __VideTriMemorise();
   std::free(m_pbyStockage);
   m_pclSection->Release();
 }
@@ -324,9 +325,7 @@ void CObjetTableau::FinAcces() {
 }
 
 bool CObjetTableau::bSupprimeTout(bool bLignes, CVM* pclVM, CXError* pclErreur) {
-  int anDim[kNB_DIM_MAX] = {};
-  for (int i = 0; i < nGetNbDim(); ++i) anDim[i] = bLignes && i > 0 ? nGetDim(i) : 0;
-  return __bRedimensionne_USC(nGetNbDim(), anDim, pclVM, pclErreur);
+  return bSupprimeTout_USC(bLignes ? 1 : 0, pclVM, pclErreur);
 }
 
 bool CObjetTableau::bRedimensionne(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur) {

@@ -33,8 +33,10 @@
 
 #include "include/IKLTableau.h"
 #include "util/platform/VJTypes.h"
+#include "vm/types/CComparaison.h"
 #include "vm/types/CKLCommunArray.h"
 #include "vm/types/CTypeCommun.h"
+#include "vm/utilities/CXTri.h"
 
 namespace vj {
 
@@ -64,6 +66,16 @@ class CGeneriqueObjet;
 class IObjetBase;
 class CTString;
 struct STTabAny;
+class CObjetProcedure;
+class CDelegue;
+class CParametreTriElement;
+
+// The state a caller keeps between searches of one array: the second word
+// is the last row found (-1 none). The linear searches write it.
+struct STRechercheParcours {
+  i32 nReserve = 0;
+  i32 nDernier = -1;
+};
 
 // Holds the sections that an access check entered; leaves them when
 // destroyed or refilled.
@@ -441,6 +453,276 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   static bool s_bCloneVersVariant(CObjetTableau* pcl, CAny& clValeur, signed char bPartage, CVM* pclVM,
                                   CXError* pclErreur);
 
+  // ---- Results of the container operations.
+  static constexpr u32 kVE_FAIT = 0;
+  static constexpr u32 kVE_ECHEC = 0x80000001u;
+  static constexpr u32 kVE_NON_OFFERT = 0x80000003u;
+  // The mode of a row or element move that exchanges the two instead.
+  static constexpr int kDEPLACE_ECHANGE = static_cast<int>(0x80000000u);
+  // Modes of a search.
+  enum ERecherche : int {
+    RECHERCHE_DICHO_VERIFIEE = 1,  // binary, the order checked
+    RECHERCHE_AVANT_DEBUT = 2,     // forward from the start (or the first row)
+    RECHERCHE_AVANT_SUIVANT = 3,   // forward from the row after the last found
+    RECHERCHE_ARRIERE_PRECEDENT = 4,  // backward from the row before the last found
+    RECHERCHE_ARRIERE_FIN = 5,     // backward from the start (or the last row)
+    RECHERCHE_DICHO = 6,           // binary, unchecked
+  };
+
+  // ---- Rows and elements (CObjetTableauOperations.cpp). Positions come
+  // from slots, 1-based; a fixed array (kind 0) never grows (2326); row
+  // operations take one or two dimensions (2310), element operations one
+  // (2309). The results go to the Variant as 32-bit integers.
+  // One empty row / one row of values appended: the new row count into the
+  // result; kVE_ECHEC with the error and 0 in the result when it failed.
+  u32 veAjouteLigneVide_USC(CAny* pclResultat, CVM* pclVM, CXError* pclErreur);
+  u32 veAjouteLigne_USC(CSLevel* pclValeurs, int nNbValeur, CAny* pclResultat, CVM* pclVM, CXError* pclErreur);
+  u32 veInsereLigneVide_USC(CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
+  u32 veInsereLigne_USC(CSLevel* pclValeurs, int nNbValeur, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
+  u32 veSupprimeLigne_USC(CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
+  // kDEPLACE_ECHANGE exchanges the two rows; any other mode moves the first
+  // to the second's position.
+  u32 veDeplaceLigne_USC(CSLevel* pclDe, CSLevel* pclVers, int nMode, CVM* pclVM, CXError* pclErreur);
+  // One element opened at nPosition (0-based, -1 appends) and given the
+  // value (none: initial); a slot holding an array inserts all its rows.
+  // nPosition becomes the new element count. The new element (or the
+  // storage for an array), null with the error.
+  unsigned char* pbyInsereElement_USC(int& nPosition, CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur);
+  u32 veAjouteElement_USC(CSLevel* pclValeur, CAny* pclResultat, CVM* pclVM, CXError* pclErreur);
+  u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
+  u32 veInsereElementVide_USC(CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
+  u32 veSupprimeElement_USC(CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur, int& bSupprime);
+  u32 veDeplaceElement_USC(CSLevel* pclDe, CSLevel* pclVers, int nMode, CVM* pclVM, CXError* pclErreur);
+  // A value or a whole array (its rows) appended / inserted.
+  u32 veAjouteConteneur_USC(CSLevel* pclValeur, CAny* pclResultat, CVM* pclVM, CXError* pclErreur) {
+    return veAjouteElement_USC(pclValeur, pclResultat, pclVM, pclErreur);
+  }
+  u32 veInsereConteneur_USC(CSLevel* pclValeur, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur) {
+    return veInsereElement_USC(pclValeur, pclPosition, pclVM, pclErreur);
+  }
+  // The first size (-1 without dimension) and the element type, for the
+  // generic container functions.
+  int vnGetNbElement_USC() const { return nGetNbDim() == 0 ? -1 : nGetDim(0); }
+  const CTypeCommun& vclGetTypeElement_USC() const { return clGetTypeElement(); }
+  // A list of values written into the array, the values it does not reach
+  // kept; the list must have as many levels as the array has dimensions
+  // (2331 with both counts).
+  u32 veModifieContenuCompat12_USC(const STTabAny& tabValeurs, CVM* pclVM, CXError* pclErreur);
+  // The sum of one member of the elements (structures and classes, one
+  // dimension: 2311; pointers to instances: 2328; kVE_NON_OFFERT for other
+  // elements).
+  u32 veSommeMembre_USC(CAny& clResultat, const wchar_t* pszMembre, int& nNb, CVM* pclVM, CXError* pclErreur);
+  // Appends the value, then moves it to its place under the remembered
+  // sort (2335 without one, or when the rows are out of order: the value
+  // is then taken out again). nPosition: the place (0-based).
+  bool bAjouteTrie_USC(int& nPosition, CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur);
+  // Every dimension to 0; bGardeColonnes keeps a two-dimension array's
+  // second size. With flags bit 3 the storage stays.
+  bool bSupprimeTout_USC(signed char bGardeColonnes, CVM* pclVM, CXError* pclErreur);
+  u32 veSupprimeTout_USC(CVM* pclVM, CXError* pclErreur);
+  // Shuffles every element (the process's random generator; none: the
+  // error of the shop).
+  u32 veMelange_USC(CVM* pclVM, CXError* pclErreur);
+  // Rows i and N - 1 - i exchanged: the middle row of an odd count stays.
+  bool bInverse_USC(CXError* pclErreur);
+  // Every element back to its initial value.
+  bool bRAZ_USC(CVM* pclVM, CXError* pclErreur);
+  // The sum of one column (1-based; -1 or 1 for one dimension): 2315
+  // outside, 2310 for another dimension count.
+  u32 veSommeColonne_USC(CAny& clResultat, int nColonne, int& nNb, CVM* pclVM, CXError* pclErreur);
+  // The text cut by lines (rows) and columns into the array.
+  bool bChaineVersTableau_USC(const CXYString<wchar_t>& clTexte, const CXYString<wchar_t>& clSepLigne,
+                              const CXYString<wchar_t>& clSepColonne, CVM* pclVM, CXError* pclErreur);
+  // The elements appended to the text in storage order, the line separator
+  // before each new row, the column separator between columns (between
+  // members for structures and classes, one dimension only: 2311).
+  bool bTableauVersChaine_USC(CXYString<wchar_t>& clResultat, const CXYString<wchar_t>& clSepLigne,
+                              const CXYString<wchar_t>& clSepColonne, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Copies (CObjetTableauOperations.cpp).
+  // Rows nDebut .. nDebut + nNb - 1 of the source (nNb -1 or -2: to its
+  // end; 2343 outside) into this array. Mode non-zero (structures, classes
+  // and component objects of the same dimension count only): copied over
+  // this array's own elements; 0: this array remade from the rows.
+  bool bCopie_USC(const CObjetTableau* pclSource, int nDebut, int nNb, const wchar_t* pszNom, int eMode, CVM* pclVM,
+                  CXError* pclErreur);
+  // This array remade with the source's sizes, each element converted by
+  // the language's assignment.
+  bool bCopieHeterogene_USC(const CObjetTableau* pclSource, CVM* pclVM, CXError* pclErreur);
+  // A fixed array's elements (its owner's memory) replaced by a copy of
+  // the source memory's.
+  bool bCopieFixe(unsigned char* pbyDestination, unsigned char* pbySource, const wchar_t* pszNom, CVM* pclVM,
+                  CXError* pclErreur);
+
+  // ---- Sorting (CObjetTableauTri.cpp). Rows are always permuted whole.
+  // How the rows are put in order.
+  class COperationTri {
+   public:
+    virtual ~COperationTri() = default;
+    // nNb rows of nLargeur bytes at pbyStockage; false when the comparison
+    // failed.
+    virtual bool vbQuickSort(unsigned char* pbyStockage, int nNb, int nLargeur, CComparaison::PFN_Compare pfn,
+                             const CComparaison::CParametre& st) = 0;
+  };
+  // In place (__s_QuickSortDirect); true.
+  class COperationTriDirect final : public COperationTri {
+   public:
+    bool vbQuickSort(unsigned char* pbyStockage, int nNb, int nLargeur, CComparaison::PFN_Compare pfn,
+                     const CComparaison::CParametre& st) override;
+  };
+  // An index table sorted (stable: equal rows keep their order); the rows
+  // do not move.
+  class COperationTriIndirect final : public COperationTri, public CXTriIndirect {
+   public:
+    bool vbQuickSort(unsigned char* pbyStockage, int nNb, int nLargeur, CComparaison::PFN_Compare pfn,
+                     const CComparaison::CParametre& st) override;
+    // After the sort of the array's rows: the later occurrences of every
+    // value deleted in one pass, the first ones kept in their order.
+    bool bSupprimeDoublon(CObjetTableau* pclTableau, CVM* pclVM, CXError* pclErreur);
+
+   protected:
+    int __vnGetNbElement() override { return m_nNb; }
+    bool __vbCompareElementReel(int nReel1, int nReel2, int& nResultat, signed char bDepartage) override;
+
+   private:
+    unsigned char* m_pbyStockage = nullptr;
+    int m_nNb = 0;
+    int m_nLargeur = 0;
+    CComparaison::PFN_Compare m_pfn = nullptr;
+    CComparaison::CParametre m_st;
+  };
+  // In-place quicksort of nNb items of nLargeur bytes: the middle item as
+  // pivot, items equal to it stopping both cursors (equal runs split in
+  // halves), the smaller part first, ranges of 8 or fewer by the short
+  // sort. Not stable. A comparison that throws leaves the items permuted.
+  static void __s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int nLargeur, CComparaison::PFN_Compare pfn,
+                                  const CComparaison::CParametre& st);
+  // Selection sort of the items lo .. hi.
+  static void __s_ShortSortDirect(unsigned char* lo, unsigned char* hi, int nLargeur, CComparaison::PFN_Compare pfn,
+                                  const CComparaison::CParametre& st);
+  // Exchanges two items of nLargeur bytes, a word at a time.
+  static void __s_Swap(unsigned char* a, unsigned char* b, int nLargeur) noexcept;
+  // By one column (1-based): 2317 values that do not compare, 2315 a
+  // column outside the row.
+  bool __bTrieElement_USC(COperationTri& clOperation, bool bCroissant, int nColonne, bool bMemorise, bool bBinaire,
+                          u32 nOptions, CXError* pclErreur);
+  // By one column (0-based, unchecked); remembered for a one-dimension array.
+  bool __bTrie_USC(COperationTri& clOperation, bool bCroissant, int nIndiceColonne, bool bMemorise, bool bBinaire,
+                   u32 nOptions);
+  // By column criteria (positions: column indexes).
+  bool __bTrieCritere_USC(COperationTri& clOperation, CComparaison::STInfoTri& stInfo, bool bBinaire, u32 nOptions);
+  // By members of structures, classes and component objects (one
+  // dimension, else 2311): kVE_FAIT, kVE_ECHEC, kVE_NON_OFFERT when
+  // general criteria could not be read. pszCoupe: the criteria cut.
+  u32 __eTrieMembre_USC(const wchar_t* pszTexte, const wchar_t* pszCoupe, COperationTri& clOperation,
+                        CComparaison::STInfoTri& stInfo, CParametreTriElement& clParametre, u32 nOptions, CVM* pclVM,
+                        CXError* pclErreur);
+  // By member criteria resolved to offsets.
+  bool __bTrieMembreCritere_USC(COperationTri& clOperation, CComparaison::STInfoTri& stInfo, bool bBinaire,
+                                u32 nOptions);
+  // By the application's procedure (stInfo: procedure and machine); a
+  // failing call stops the sort with the machine's error.
+  bool __bTrieFonction_USC(COperationTri& clOperation, CComparaison::STInfoTri& stInfo, bool bBinaire,
+                           CXError* pclErreur);
+  // A criteria text of columns read: ';' separated, each a run of '+' and
+  // '-' ('-' anywhere: descending) then the 1-based column (2315 outside
+  // the row). Only the criteria read count (";2" holds none).
+  bool __bAnalyseCritereColonne(const wchar_t* pszTexte, std::vector<CComparaison::STCritereTri>& tabCritere,
+                                CXError* pclErreur) const;
+  // The language's sorts: kVE_FAIT or kVE_ECHEC with the error.
+  u32 veTrieElementValeur_USC(signed char bCroissant, int nColonne, int nOptions, CVM* pclVM, CXError* pclErreur);
+  u32 veTrieLigne_USC(const wchar_t* pszCritere, int nOptions, CVM* pclVM, CXError* pclErreur);
+  u32 veTrieMembre_USC(const wchar_t* pszCritere, int nOptions, CVM* pclVM, CXError* pclErreur);
+  u32 veTrieProcedure_USC(CObjetProcedure* pclProcedure, CVM* pclVM, CXError* pclErreur);
+  // Duplicates removed, the first occurrence of each value kept where it was.
+  u32 veSupprimeDoublon_USC(int nOptions, CVM* pclVM, CXError* pclErreur);
+  u32 veSupprimeDoublonLigne_USC(const wchar_t* pszCritere, int nOptions, CVM* pclVM, CXError* pclErreur);
+  u32 veSupprimeDoublonMembre_USC(const wchar_t* pszCritere, int nOptions, CVM* pclVM, CXError* pclErreur);
+  u32 veSupprimeDoublonProcedure_USC(CObjetProcedure* pclProcedure, CVM* pclVM, CXError* pclErreur);
+  // The last sort applied (for the sorted insertion): its criteria (an
+  // owned copy), its procedure (one reference), the element type and the
+  // options; empty when neither criteria nor procedure are held.
+  struct STTriMemorise {
+    i32 nNbCritere = 0;
+    CComparaison::STCritereTri* pstCritere = nullptr;
+    CObjetProcedure* pclProcedure = nullptr;
+    const CTypeCommun* pclTypeElement = nullptr;
+    u32 nOptions = 0;
+  };
+  const STTriMemorise& stGetTriMemorise() const noexcept { return m_stTri; }
+  void __VideTriMemorise() noexcept;
+  // A position or count for the language: the Variant made a 32-bit
+  // integer (nothing without one).
+  static void s_PoseEntier(CAny* pclResultat, int n);
+  // The machine's binary order of texts (compatibility modes 1 and 2);
+  // false without a machine.
+  static bool s_bOrdreBinaire(CVM* pclVM);
+
+  // ---- Searching (CObjetTableauRecherche.cpp). Results: the 0-based row
+  // or -1; false with the error filled.
+  // The values (a column or criteria designation first for two dimensions
+  // or members) dispatched by the kind of the elements.
+  bool __bTableauCherche_USC(int nMode, CSLevel* pclValeurs, int nNbValeur, STRechercheParcours& stParcours,
+                             int& nResultat, u32 nOptions, CVM* pclVM, CXError* pclErreur);
+  // One column (0-based) against the value; pclDebut the 1-based start
+  // (null: none).
+  bool __bTableauChercheColonne1_USC(int nIndiceColonne, CSLevel* pclValeur, CSLevel* pclDebut, int nMode,
+                                     STRechercheParcours& stParcours, int& nResultat, u32 nOptions, CVM* pclVM,
+                                     CXError* pclErreur);
+  bool __bTableauChercheColonneN_USC(const wchar_t* pszCritere, int nMode, CSLevel* pclValeurs, int nNbValeur,
+                                     STRechercheParcours& stParcours, int& nResultat, u32 nOptions, CVM* pclVM,
+                                     CXError* pclErreur);
+  bool __bTableauChercheMembre_USC(const wchar_t* pszCritere, int nMode, CSLevel* pclValeurs, int nNbValeur,
+                                   STRechercheParcours& stParcours, int& nResultat, u32 nOptions, CVM* pclVM,
+                                   CXError* pclErreur);
+  bool __bTableauChercheInstance_USC(CSLevel* pclValeur, CSLevel* pclDebut, int& nResultat, u32 nOptions, CVM* pclVM,
+                                     CXError* pclErreur);
+  // Linear search from nDebut (0 .. row count - 1, else 2304), forward or
+  // backward; pCle the searched value in the element's execution form.
+  bool __bChercheColonneLineaire_USC(int nDebut, bool bAvant, int nIndiceColonne, const void* pCle, int& nResultat,
+                                     bool bBinaire, u32 nOptions, CXError* pclErreur);
+  bool __bChercheColonneLineaire_USC(int nDebut, bool bAvant, const CComparaison::STCritereTri* pstCritere,
+                                     int nNbCritere, const void* const* tabCle, int& nResultat, bool bBinaire,
+                                     u32 nOptions, CXError* pclErreur);
+  // Binary search of one column; nVerifie in: 1 checks the order; out: 1
+  // when the rows were found out of order (result -1, true).
+  bool __bChercheColonneBinaire_USC(int& nVerifie, int nIndiceColonne, const void* pCle, int& nResultat,
+                                    bool bBinaire, u32 nOptions, CXError* pclErreur);
+  unsigned char* __pbyChercheMembreBinaire_USC(int& nVerifie, const CComparaison::STCritereTri* pstCritere,
+                                               int nNbCritere, const void* const* tabCle, bool bBinaire,
+                                               u32 nOptions);
+  bool __bChercheProcedureLineaire_USC(CDelegue* pclProcedure, int nDebut, bool bAvant, CSLevel* pclParametres,
+                                       int nNbParametre, int& nResultat, CVM* pclVM, CXError* pclErreur);
+  // Where the new last row goes under the remembered sort (2335 none, or
+  // rows out of order).
+  bool __bCherchePosInsertionElement_USC(const unsigned char* pbyNouveau, int& nPosition, bool bBinaire, CVM* pclVM,
+                                         CXError* pclErreur);
+  static bool __bCherchePosInsertionDicho_USC(int& nPosition, const unsigned char* pbyNouveau,
+                                              const unsigned char* pbyStockage, int nNb, int nLargeur,
+                                              CComparaison::PFN_Compare pfn, const CComparaison::CParametre& st);
+  // Halving: the row a probe found equal, or null (nVerifie as above).
+  static const unsigned char* __s_pbyChercheDicho_USC(int& nVerifie, const void* pCle,
+                                                      const unsigned char* pbyStockage, int nNb, int nLargeur,
+                                                      CComparaison::PFN_Compare pfnCherche,
+                                                      CComparaison::PFN_Compare pfnTri,
+                                                      const CComparaison::CParametre& st);
+  static const unsigned char* __s_pbyChercheDichoAvecVerif(int& nVerifie, const void* pCle,
+                                                           const unsigned char* pbyStockage, int nNb, int nLargeur,
+                                                           CComparaison::PFN_Compare pfnCherche,
+                                                           CComparaison::PFN_Compare pfnTri,
+                                                           const CComparaison::CParametre& st);
+  static const unsigned char* __s_pbyChercheDichoSansVerif(const void* pCle, const unsigned char* pbyStockage,
+                                                           int nNb, int nLargeur,
+                                                           CComparaison::PFN_Compare pfnCherche,
+                                                           const CComparaison::CParametre& st);
+  // The language's searches: the result Variant -1, then the 1-based row
+  // found (or -1).
+  u32 veChercheElement_USC(CAny& clResultat, int nMode, CSLevel* pclValeurs, int nNbValeur,
+                           STRechercheParcours& stParcours, int nOptions, CVM* pclVM, CXError* pclErreur);
+  u32 veChercheElementProcedure_USC(CAny& clResultat, CDelegue* pclProcedure, int nMode, int nDebut,
+                                    CSLevel* pclValeurs, int nNbValeur, STRechercheParcours& stParcours,
+                                    CVM* pclVM, CXError* pclErreur);
+
   // ---- State.
   u16 wGetEtat() const noexcept { return m_wEtat; }
   u32 nGetFlags() const noexcept { return m_nFlags; }
@@ -489,6 +771,7 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   i32 m_nRegle = 1;
   i32 m_nMinimum = 10;
   double m_dFacteur = 1.1;
+  STTriMemorise m_stTri;
 };
 
 // The target descriptor receives the source's with its description

@@ -257,6 +257,20 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2311, 42311, 2311, 3},  // text into structures of an array of several dimensions
     {2333, 42333, 2333, 3},  // rows of an array of another element type
     {2334, 42334, 2334, 3},  // rows of an array of other sizes
+    {2309, 42309, 2309, 3},  // an element operation on an array that does not have one dimension
+    {2310, 42310, 2310, 3},  // a row operation on an array of neither one nor two dimensions
+    {2312, 42312, 2312, 3},  // a sort or duplicate removal by procedure on an array that does not have one dimension
+    {2315, 42315, 2315, 3},  // a column outside the row (column, column count)
+    {2322, 42322, 2322, 3},  // a search value that cannot designate the column or member, or a search mode not offered
+    {2324, 42324, 2324, 3},  // a copy into an automatic array of another dimension count
+    {2325, 42325, 2325, 3},  // a copy into an automatic array of another element type
+    {2326, 42326, 2326, 3},  // adding or inserting in a fixed array
+    {2327, 42327, 2327, 3},  // a checked binary search in rows that are not sorted (the value)
+    {2331, 42331, 2331, 3},  // two arrays, or a list and an array, of other dimension counts (the counts)
+    {2335, 42335, 2335, 3},  // a sorted insertion without a remembered sort, or with rows out of order
+    {2336, 42336, 2336, 3},  // an element type without a text form in an array-to-text conversion
+    {2340, 42340, 2340, 3},  // an instance search with a structure value that is not a dynamic structure
+    {2343, 42343, 2343, 3},  // a copy range outside the source
     {2010, 42010, 2010, 3},  // an embedding operation this machine cannot do (its name)
     {1018, 41018, 1018, 3},  // an event a control does not have, or whose code cannot be overloaded
     {2933, 42933, 2933, 3},  // a task value that holds no task

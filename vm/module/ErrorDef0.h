@@ -9,7 +9,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF0 = 324;
+inline constexpr std::size_t kNB_ERRORDEF0 = 338;
 extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0];
 
 // The numbers the value model and the machine record.
@@ -225,6 +225,21 @@ enum eERREUR_VM : unsigned int {
   ERR_VM_TABLEAU_CHAINE_STRUCTURE = 2311,  // text into structures of an array of several dimensions
   ERR_VM_TABLEAU_RECOPIE_TYPE = 2333,  // rows of an array of another element type
   ERR_VM_TABLEAU_RECOPIE_TAILLE = 2334,  // rows of an array of other sizes
+  // Array operations, sorts and searches.
+  ERR_VM_TABLEAU_PAS_UNE_DIMENSION = 2309,  // an element operation on an array that does not have one dimension
+  ERR_VM_TABLEAU_LIGNE_DIMENSION = 2310,  // a row operation on an array of neither one nor two dimensions
+  ERR_VM_TABLEAU_PROCEDURE_DIMENSION = 2312,  // a sort or duplicate removal by procedure on an array that does not have one dimension
+  ERR_VM_TABLEAU_COLONNE = 2315,  // a column outside the row (column, column count)
+  ERR_VM_VALEUR_RECHERCHE = 2322,  // a search value that cannot designate the column or member, or a search mode not offered
+  ERR_VM_COPIE_NB_DIMENSION = 2324,  // a copy into an automatic array of another dimension count
+  ERR_VM_COPIE_TYPE_ELEMENT = 2325,  // a copy into an automatic array of another element type
+  ERR_VM_TABLEAU_FIXE_AJOUT = 2326,  // adding or inserting in a fixed array
+  ERR_VM_RECHERCHE_DESORDRE = 2327,  // a checked binary search in rows that are not sorted (the value)
+  ERR_VM_COPIE_DIMENSIONS = 2331,  // two arrays, or a list and an array, of other dimension counts (the counts)
+  ERR_VM_AJOUT_TRIE = 2335,  // a sorted insertion without a remembered sort, or with rows out of order
+  ERR_VM_TABLEAU_SANS_TEXTE = 2336,  // an element type without a text form in an array-to-text conversion
+  ERR_VM_RECHERCHE_STRUCTURE = 2340,  // an instance search with a structure value that is not a dynamic structure
+  ERR_VM_COPIE_HORS_SOURCE = 2343,  // a copy range outside the source
   // Overloaded event code and parallel tasks.
   ERR_VM_SURCHARGE_TRAITEMENT = 1018,  // an event a control does not have, or whose code cannot be overloaded
   ERR_VM_TACHE_VIDE = 2933,            // a task value that holds no task

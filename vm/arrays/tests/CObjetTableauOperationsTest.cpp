@@ -1,0 +1,244 @@
+// The operations of the language on whole arrays: rows and elements added
+// and inserted (and refused on fixed arrays), delete all with and without
+// the columns, the reversal, the shuffle, the copies of rows, the column
+// sum, and the conversions between arrays and texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "include/IHasard.h"
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAnyKinds.h"
+#include "util/strings/CTString.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/arrays/tests/TableauxTest.h"
+#include "vm/module/CComposanteVM.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
+
+namespace vj {
+namespace {
+
+using test::CNiveauEntier;
+using test::CTableauTest;
+
+class CObjetTableauOperationsTest : public test::CTestAllocateurCompte {
+ protected:
+  static i32 nEntier(const CAny& cl) {
+    i32 n = 0;
+    std::memcpy(&n, cl.pGetValeur(), 4);
+    return n;
+  }
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CObjetTableauOperationsTest, AppendsAnswerTheNewCountAFailureAnswersFailure) {
+  CTableauTest t({0});
+  CAny clResultat;
+  EXPECT_EQ(t.p->veAjouteLigneVide_USC(&clResultat, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(nEntier(clResultat), 1);
+  CNiveauEntier v(42);
+  EXPECT_EQ(t.p->veAjouteElement_USC(&v.cl, &clResultat, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(nEntier(clResultat), 2);
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{0, 42}));
+  // Inserting at position 1 makes the new element the first.
+  CNiveauEntier p1(1), v7(7);
+  EXPECT_EQ(t.p->veInsereElement_USC(&v7.cl, &p1.cl, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{7, 0, 42}));
+  // Rows of three dimensions: 2310; a fixed array: 2326; the result 0.
+  CTableauTest trois({1, 1, 1});
+  EXPECT_EQ(trois.p->veAjouteLigneVide_USC(&clResultat, nullptr, &m_clErreur), CObjetTableau::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2310u);
+  EXPECT_EQ(nEntier(clResultat), 0);
+  CTableauTest fixe({2}, 8, CObjetTableau::ARRAY_FIXE);
+  EXPECT_EQ(fixe.p->veAjouteLigneVide_USC(&clResultat, nullptr, &m_clErreur), CObjetTableau::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2326u);
+  EXPECT_EQ(nEntier(clResultat), 0);
+  int nPosition = -1;
+  EXPECT_EQ(fixe.p->pbyInsereElement_USC(nPosition, nullptr, nullptr, &m_clErreur), nullptr);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2326u);
+}
+
+TEST_F(CObjetTableauOperationsTest, RowsOfTwoDimensionsTakeTheirValuesAndMove) {
+  CTableauTest t({1, 2});
+  CSLevel tab[3];
+  CNiveauEntier a(5), b(6), c(7);
+  tab[0].Copie(&a.cl);
+  tab[1].Copie(&b.cl);
+  tab[2].Copie(&c.cl);
+  CAny clResultat;
+  EXPECT_EQ(t.p->veAjouteLigne_USC(tab, 3, &clResultat, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(nEntier(clResultat), 2);
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{0, 0, 5, 6}));
+  CNiveauEntier un(1), deux(2);
+  EXPECT_EQ(t.p->veDeplaceLigne_USC(&un.cl, &deux.cl, CObjetTableau::kDEPLACE_ECHANGE, nullptr, &m_clErreur),
+            CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{5, 6, 0, 0}));
+  EXPECT_EQ(t.p->veSupprimeLigne_USC(&deux.cl, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{5, 6}));
+}
+
+TEST_F(CObjetTableauOperationsTest, DeleteAllKeepsTheColumnsOnlyWhenAsked) {
+  CTableauTest a({5, 3});
+  EXPECT_TRUE(a.p->bSupprimeTout_USC(1, nullptr, &m_clErreur));
+  EXPECT_EQ(a.p->nGetDim(0), 0);
+  EXPECT_EQ(a.p->nGetDim(1), 3);
+  CTableauTest b({5, 3});
+  EXPECT_TRUE(b.p->bSupprimeTout_USC(0, nullptr, &m_clErreur));
+  EXPECT_EQ(b.p->nGetDim(1), 0);
+  CTableauTest c({2, 2, 2});
+  EXPECT_TRUE(c.p->bSupprimeTout_USC(1, nullptr, &m_clErreur));
+  EXPECT_EQ(c.p->nGetDim(0) + c.p->nGetDim(1) + c.p->nGetDim(2), 0);
+  // Flags bit 3: the storage stays.
+  CTableauTest d({50});
+  d.p->SetFlags(d.p->nGetFlags() | CObjetTableau::kFLAG_GARDE_STOCKAGE);
+  const int nCapacite = d.p->nGetCapacite();
+  EXPECT_TRUE(d.p->bSupprimeTout_USC(1, nullptr, &m_clErreur));
+  EXPECT_EQ(d.p->nGetNbElement(), 0);
+  EXPECT_EQ(d.p->nGetCapacite(), nCapacite);
+}
+
+TEST_F(CObjetTableauOperationsTest, ReversalExchangesRowsAroundTheMiddle) {
+  struct STCas {
+    std::vector<i32> avant, apres;
+  } tabCas[] = {
+      {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}},
+      {{1, 2, 3, 4}, {4, 3, 2, 1}},
+      {{1}, {1}},
+      {{}, {}},
+  };
+  for (const auto& c : tabCas) {
+    CTableauTest t(CTableauTest::Taille(c.avant));
+    t.Remplit(c.avant);
+    EXPECT_TRUE(t.p->bInverse_USC(&m_clErreur));
+    EXPECT_EQ(t.Entiers(), c.apres);
+  }
+  // Rows of two columns move whole.
+  CTableauTest t({3, 2});
+  t.Remplit({1, 2, 3, 4, 5, 6});
+  EXPECT_TRUE(t.p->bInverse_USC(&m_clErreur));
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{5, 6, 3, 4, 1, 2}));
+}
+
+// The random draws of a shuffle, from a fixed list.
+class CHasardSuite final : public IHasard {
+ public:
+  void vAddRef() override {}
+  void vRelease() override {}
+  int vnTire(int nMin, int nMax) override {
+    const int n = m_tab[m_i++ % m_tab.size()];
+    return std::clamp(n, nMin, nMax);
+  }
+  std::vector<int> m_tab{4, 1, 4, 3};
+  std::size_t m_i = 0;
+};
+
+TEST_F(CObjetTableauOperationsTest, ShuffleExchangesEachPositionWithADrawFromItOn) {
+  CHasardSuite clHasard;
+  IHasard* const piAvant = CComposanteVM::ms_piHasard;
+  CComposanteVM::ms_piHasard = &clHasard;
+  CTableauTest t({5});
+  t.Remplit({10, 11, 12, 13, 14});
+  EXPECT_EQ(t.p->veMelange_USC(nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  // i=0 with 4, i=1 with 1, i=2 with 4, i=3 with 3.
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{14, 11, 10, 13, 12}));
+  CTableauTest un({1});
+  un.Remplit({3});
+  EXPECT_EQ(un.p->veMelange_USC(nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(un.Entiers(), (std::vector<i32>{3}));
+  CComposanteVM::ms_piHasard = piAvant;
+}
+
+TEST_F(CObjetTableauOperationsTest, CopiesOfRowsAndTheirRange) {
+  CTableauTest source({4});
+  source.Remplit({1, 2, 3, 4});
+  CTableauTest t({0});
+  EXPECT_TRUE(t.p->bCopie_USC(source.p, 1, 2, L"t", 0, nullptr, &m_clErreur));
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{2, 3}));
+  EXPECT_TRUE(t.p->bCopie_USC(source.p, 2, -1, L"t", 0, nullptr, &m_clErreur));
+  EXPECT_EQ(t.Entiers(), (std::vector<i32>{3, 4}));
+  EXPECT_FALSE(t.p->bCopie_USC(source.p, 5, -1, L"t", 0, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2343u);
+  EXPECT_FALSE(t.p->bCopie_USC(source.p, 3, 2, L"t", 0, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2343u);
+  // An automatic array takes only its own shape.
+  CTableauTest deux({2, 2});
+  EXPECT_FALSE(deux.p->bCopie_USC(source.p, 0, -1, L"t", 0, nullptr, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2324u);
+  // Its own rows.
+  EXPECT_TRUE(source.p->bCopie_USC(source.p, 1, 2, L"s", 0, nullptr, &m_clErreur));
+  EXPECT_EQ(source.Entiers(), (std::vector<i32>{2, 3}));
+}
+
+TEST_F(CObjetTableauOperationsTest, ColumnSumChecksTheColumn) {
+  CTableauTest t({2, 2});
+  t.Remplit({1, 10, 2, 20});
+  CAny clSomme;
+  int nNb = 0;
+  EXPECT_EQ(t.p->veSommeColonne_USC(clSomme, 2, nNb, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(nEntier(clSomme), 30);
+  EXPECT_EQ(nNb, 2);
+  EXPECT_EQ(t.p->veSommeColonne_USC(clSomme, 3, nNb, nullptr, &m_clErreur), CObjetTableau::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2315u);
+  CTableauTest u({2});
+  EXPECT_EQ(u.p->veSommeColonne_USC(clSomme, 2, nNb, nullptr, &m_clErreur), CObjetTableau::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2315u);
+}
+
+TEST_F(CObjetTableauOperationsTest, ArrayToTextAndBack) {
+  CTableauTest t({2, 2});
+  t.Remplit({1, 2, 3, 4});
+  CXYString<wchar_t> clTexte;
+  const CXYString<wchar_t> clLigne(L"\r\n");
+  const CXYString<wchar_t> clColonne(L";");
+  ASSERT_TRUE(t.p->bTableauVersChaine_USC(clTexte, clLigne, clColonne, nullptr, &m_clErreur));
+  EXPECT_EQ(std::wstring(clTexte.pszGet()), L"1;2\r\n3;4");
+  CTableauTest u({0, 0});
+  ASSERT_TRUE(u.p->bChaineVersTableau_USC(CXYString<wchar_t>(L"5;6;7\r\n8;9;10\r\n11"), clLigne, clColonne, nullptr,
+                                          &m_clErreur));
+  EXPECT_EQ(u.p->nGetDim(0), 3);
+  EXPECT_EQ(u.p->nGetDim(1), 3);
+  EXPECT_EQ(u.Entiers(), (std::vector<i32>{5, 6, 7, 8, 9, 10, 11, 0, 0}));
+}
+
+TEST(CObjetTableauComparaison, AListThatDiffersInOneElementGivesText7052) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  CTableauTest t({3});
+  t.Remplit({1, 2, 3});
+  auto liste = [](std::vector<i32> tab) {
+    std::vector<CAny> tabAny;
+    for (i32 n : tab) {
+      CAny a;
+      a.__SetType(8);
+      a.pclGetKind()->SetValue(&n);
+      a.SetFlags(0);
+      tabAny.push_back(a);
+    }
+    CAny a;
+    a.__SetType(83);
+    a.pclGetKind()->SetValue(tabAny.data(), static_cast<unsigned long>(tabAny.size()));
+    return a;
+  };
+  CXError clErreur{&gstMyModuleInfo0};
+  for (auto [tab, nAttendu] : {std::pair{std::vector<i32>{1, 2, 4}, CObjetTableau::kCOMPARAISON_DIFFERENT},
+                               std::pair{std::vector<i32>{1, 2, 3}, CObjetTableau::kCOMPARAISON_EGAL}}) {
+    const CAny a = liste(tab);
+    STTabAny st;
+    ASSERT_TRUE(CAny_KLTABANY::s_bGetDirect(st, a));
+    CTString clTexte;
+    EXPECT_EQ(CObjetTableau::s_eCompareTableauValeur(t.p, st, &clTexte, vm.pcl(), &clErreur), nAttendu);
+    if (nAttendu == CObjetTableau::kCOMPARAISON_DIFFERENT) {
+      EXPECT_EQ(std::wstring(clTexte.pszGet()), L"The array and the list of values hold different elements.");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vj
