@@ -128,7 +128,8 @@ class CObjetConteneur : public CGeneriqueObjet {
   // Memory dump: the container as a zone of kind 16 (element size times
   // count; the kind as extra value) under the name, then each element in
   // its order as "name[n]", used by the zone. The zone's address.
-  virtual void* vpDumpMemoire(const wchar_t* pszNom, CDumpMemoire& clDump) = 0;
+  // A container without elements of its own declares only its zone.
+  virtual void* vpDumpMemoire(const wchar_t* pszNom, CDumpMemoire& clDump);
   // The kept reflection object of the container's kind (no reference
   // added; null while reflection installed no factory).
   CObjetDefinitionType* vpclGetDefinitionType() const;

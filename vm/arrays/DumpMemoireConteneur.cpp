@@ -2,8 +2,9 @@
 // is declared as one zone (kind kZONE_CONTENEUR) whose size is the element
 // size times the count, then each element, in the value's order, with the
 // element type under the name "name[n]" (n from 1), recorded as used by
-// the zone. An associative array walks its entries in block order; a
-// container walks its elements under its mutex.
+// the zone. An associative array walks its entries in block order (under
+// its lock when synchronised); a container walks its elements under its
+// mutex.
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -35,6 +36,9 @@ void DeclareElement(CDumpMemoire& clDump, const void* pZone, const unsigned char
 }  // namespace
 
 void* CObjetAssociatif::pDumpMemoire_USC(const wchar_t* pszNom, CDumpMemoire& clDump) {
+  // Read under the array's own lock when it is synchronised.
+  XISectionCritiqueRelease clSection;
+  s_eValideAcces(this, 0, clSection, clDump.pclGetVM(), nullptr);
   void* pZone = clDump.pDeclareMemoire(this, kZONE_CONTENEUR,
                                        static_cast<u64>(m_nTailleValeur) * static_cast<u64>(m_nNbElement), pszNom, 0);
   int i = 0;
@@ -43,6 +47,10 @@ void* CObjetAssociatif::pDumpMemoire_USC(const wchar_t* pszNom, CDumpMemoire& cl
     DeclareElement(clDump, this, pbyGetValeur(n), clGetTypeElement(), pszNom, ++i);
   }
   return pZone;
+}
+
+void* CObjetConteneur::vpDumpMemoire(const wchar_t* pszNom, CDumpMemoire& clDump) {
+  return clDump.pDeclareMemoire(this, CObjetAssociatif::kZONE_CONTENEUR, 0, pszNom, eGetGenre());
 }
 
 void* CKLFilePile::vpDumpMemoire(const wchar_t* pszNom, CDumpMemoire& clDump) {

@@ -516,6 +516,16 @@ TEST_F(CObjetAssociatifTest, DumpMemoireDesValeursEnOrdreDeBloc) {
   EXPECT_EQ(tab[1].nTag, CDumpMemoire::kTAG_REFERENCE);
   EXPECT_EQ(tab[1].nVers, reinterpret_cast<std::uintptr_t>(t.p->pbyGetValeur(1)));
   EXPECT_EQ(tab[2].nVers, reinterpret_cast<std::uintptr_t>(t.p->pbyGetValeur(2)));
+  // A variable of the type (62) holding the array declares it the same way.
+  CEmpreinteMemoire clEmpreinte2;
+  CDumpMemoire clDump2(clEmpreinte2, CDumpMemoire::MODE_COMPLET, nullptr);
+  clDump2.EcritEntete();
+  alignas(8) unsigned char abyVariable[8] = {};
+  CMemoireKL::s_EcritPointeur(abyVariable, t.p);
+  EXPECT_EQ(clDump2.pDeclareMemoire(abyVariable, CTypeCommun(static_cast<u16>(62)), L"v"), t.p);
+  ASSERT_TRUE(test::bLitDumpMemoire(clDump2.clGetBuffer(), tab));
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_EQ(tab[0].sNom, L"v");
 }
 
 // A procedure value without a single treatment cannot sort: failure and

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
@@ -108,6 +110,51 @@ TEST_F(CTriAssociatifTest, CriteresRefusesOuVides) {
     EXPECT_EQ(m_p->veTrieMembre_USC(psz, 0, m_vm.pcl(), m_vm->pclGetErreur()), CGeneriqueObjet::kVE_FAIT) << psz;
   }
   EXPECT_EQ(Ordre(), (std::vector<std::pair<i32, i32>>{{1, 2}, {2, 1}}));
+}
+
+// ---- Cutting a criteria text ------------------------------------------------------------------
+
+// ';' separates criteria, a run of them counts once and the rest of the
+// text moves left over it; the count is 1 plus the separators followed by
+// text. A leading ';' counts, though the cut list then holds no criterion
+// (the sorts read only what the list holds).
+TEST(CParametreTriCoupe, CompteEtCoupeUnTexteDeCriteres) {
+  const struct {
+    const wchar_t* psz;
+    int nNb;
+    std::wstring sCoupe;  // up to the closing NUL
+    int nLu;
+  } tab[] = {
+      {L"", 1, std::wstring(), 0},
+      {L"Nom", 1, std::wstring(L"Nom"), 1},
+      {L"Nom;Age", 2, std::wstring(L"Nom\0Age", 7), 2},
+      {L"Nom;;Age", 2, std::wstring(L"Nom\0Age", 7), 2},
+      {L"Nom;Age;", 2, std::wstring(L"Nom\0Age\0", 8), 2},
+      {L"Nom;;;Age;;", 2, std::wstring(L"Nom\0Age\0", 8), 2},
+      {L";Nom", 2, std::wstring(L"\0Nom", 4), 0},
+      {L"-Nom;+-Age", 2, std::wstring(L"-Nom\0+-Age", 10), 2},
+  };
+  for (const auto& c : tab) {
+    std::vector<wchar_t> v(std::wcslen(c.psz) + 2, L'\0');
+    std::wmemcpy(v.data(), c.psz, std::wcslen(c.psz));
+    EXPECT_EQ(CParametreTri::s_nGetNbCritere(v.data()), c.nNb) << c.psz;
+    EXPECT_EQ(std::wstring(v.data(), c.sCoupe.size()), c.sCoupe) << c.psz;
+    EXPECT_EQ(v[c.sCoupe.size()], L'\0') << c.psz;
+    int nLu = -1;
+    std::vector<std::pair<std::wstring, bool>> tabLu;
+    ASSERT_TRUE(CParametreTri::s_bLitCritere(
+        v.data(),
+        [](void* p, int, const wchar_t* pszNom, bool bCroissant) {
+          static_cast<std::vector<std::pair<std::wstring, bool>>*>(p)->emplace_back(pszNom, bCroissant);
+          return true;
+        },
+        &tabLu, nLu));
+    EXPECT_EQ(nLu, c.nLu) << c.psz;
+    if (c.psz[0] == L'-') {
+      // The last sign counts.
+      EXPECT_EQ(tabLu, (std::vector<std::pair<std::wstring, bool>>{{L"Nom", false}, {L"Age", false}}));
+    }
+  }
 }
 
 // ---- By a procedure of the application --------------------------------------------------------
