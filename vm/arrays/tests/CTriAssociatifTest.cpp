@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -17,12 +20,14 @@
 #include "tests/support/ValeursAny.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/arrays/CKLFilePile.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CThread.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CVariable.h"
@@ -224,6 +229,36 @@ TEST_F(CTriProcedureTest, LaProcedureDonneLOrdre) {
       << clErreur.nGetUserErrorCode();
   EXPECT_EQ(Valeurs(), (std::vector<i32>{9, 7, 5, 1}));
   pclProcedure->LibereReference(m_vm.pcl());
+}
+
+// ---- A taker of a machine whose thread is asked to stop ----------------------------------------
+
+// The wait is cut in short slices on the queue's event: a stop request of
+// the machine's thread ends an unlimited wait with no element.
+class CFileAvecMachineTest : public CTriProcedureTest {};
+
+TEST_F(CFileAvecMachineTest, UnPreneurSansLimiteSArreteALaDemandeDArretDeSonThread) {
+  CKLFileCommun d;
+  d.SetTypeElement(CTypeCommun(8));
+  auto* f = new CKLFile(d);
+  ASSERT_EQ(m_vm->pclGetThread(), &m_env.m_clThread);
+  std::atomic<int> nTrouve{-1};
+  std::atomic<u32> e{0};
+  std::thread clPreneur([&] {
+    auto* pclCible = new test::CObjetTest();
+    CXError clErreur(&gstMyModuleInfo0);
+    int n = -1;
+    e = f->veDefileElement(pclCible, n, CKLFilePile::kATTENDRE, -1, m_vm.pcl(), &clErreur);
+    nTrouve = n;
+    pclCible->vRelease();
+  });
+  while (f->nGetNbAttente() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  m_env.m_clThread.vArreteEtAttend();
+  clPreneur.join();
+  EXPECT_EQ(e.load(), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(nTrouve.load(), 0);
+  EXPECT_EQ(f->nGetNbAttente(), 0);
+  f->vRelease();
 }
 
 }  // namespace
