@@ -246,6 +246,10 @@ class CSLevel {
   // The value as an integer (8 directly, else converted); false with the
   // invalid conversion to I4 (place 62).
   bool bGetIntDirect(int& nValeur, int nOptions, CXError* pclErreur);
+  // The value as a 32-bit boolean: a boolean slot directly, any other
+  // prepared (ePrepareValeur) and converted by the machine's conversion;
+  // false with the invalid conversion to BOOL (place 61).
+  bool bGetBool(u32& bValeur, CVM* pclVM, CXError* pclErreur);
   // 16 shares its string (0); 19 is converted from Windows-1252 (0, or 1
   // when the conversion fails); any other type gives 2 and the invalid
   // conversion to DSTRW (place 64).

@@ -14,6 +14,7 @@
 #include "util/strings/StrBlock.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/Conversion.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
@@ -32,6 +33,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 constexpr int kLIEU_ENTIER = 62;
+constexpr int kLIEU_BOOLEEN = 61;
 constexpr int kLIEU_CHAINE_AU = 64;
 constexpr int kLIEU_CHAINE_STRUCT = 65;
 constexpr int kLIEU_CHAINE_CONVERSION = 66;
@@ -128,6 +130,23 @@ bool CSLevel::bGetIntDirect(int& nValeur, int nOptions, CXError* pclErreur) {
   }
   CConversionInvalide(m_clType, CTypeCommun::TypeI4).RemplitErreur(pclErreur, kLIEU_ENTIER);
   return false;
+}
+
+bool CSLevel::bGetBool(u32& bValeur, CVM* pclVM, CXError* pclErreur) {
+  if (wGetTypeMasque() == 1) {
+    bValeur = Lit<u32>() != 0 ? 1u : 0u;
+    return true;
+  }
+  if (ePrepareValeur(0, pclVM, pclErreur) == 0) return false;
+  alignas(8) unsigned char aby[40] = {};
+  if (nConversionDepassementEx(pbyGetValeur(), wGetType(), aby, 1, 0) > 99) {
+    CConversionInvalide(wGetTypeMasque(), u16{1}).RemplitErreur(pclErreur, EUEL{kLIEU_BOOLEEN});
+    return false;
+  }
+  u32 n = 0;
+  std::memcpy(&n, aby, sizeof n);
+  bValeur = n != 0 ? 1u : 0u;
+  return true;
 }
 
 int CSLevel::eGetStringAU(CXYString<wchar_t>& clValeur, CXError* pclErreur) {

@@ -13,6 +13,13 @@ std::mutex gclSectionDefinition;
 CDefinitionTypeConteneur* gpclTabDefinitionTypeConteneur[CDefinitionTypeConteneur::kNB_GENRES] = {};
 }  // namespace
 
+// By container kind (CConteneurCommun::ETypeConteneur).
+const int gnTypeKelvish[CDefinitionTypeConteneur::kNB_GENRES] = {0, 513, 514, 515, 34, 62};
+
+int CDefinitionTypeConteneur::s_nGetTypeKelvish(int eGenre) {
+  return eGenre >= 0 && eGenre < kNB_GENRES ? gnTypeKelvish[eGenre] : 0;
+}
+
 void CDefinitionTypeConteneur::vReleaseType() {
   if (m_nRef.fetch_sub(1) == 1) delete this;
 }
@@ -22,7 +29,7 @@ const wchar_t* CDefinitionTypeConteneur::vpszGetNom() const {
   return m_clNom.pszGet();
 }
 
-int CDefinitionTypeConteneur::vnGetTypeKelvish(signed char) const { return CObjetConteneur::s_nGetTypeKelvish(m_eGenre); }
+int CDefinitionTypeConteneur::vnGetTypeKelvish(signed char) const { return s_nGetTypeKelvish(m_eGenre); }
 
 IObjetBase* CDefinitionTypeConteneur::vpiGetObjetDefinition() {
   return m_pclObjet != nullptr ? m_pclObjet->vpiGetObjetBase() : nullptr;

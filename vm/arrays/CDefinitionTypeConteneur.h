@@ -19,6 +19,10 @@ class CDefinitionTypeConteneur final : public ICDefinitionType {
   static constexpr int kNB_GENRES = 6;
 
   explicit CDefinitionTypeConteneur(int eGenre) : m_eGenre(eGenre) {}
+  // The language type code of a container kind (gnTypeKelvish): 0 none,
+  // 513 list, 514 stack, 515 queue, 34 array, 62 associative array; 0 for
+  // an unknown kind.
+  static int s_nGetTypeKelvish(int eGenre);
 
   void vAddRefType() override { m_nRef.fetch_add(1); }
   void vReleaseType() override;

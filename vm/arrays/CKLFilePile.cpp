@@ -1,5 +1,7 @@
 #include "vm/arrays/CKLFilePile.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -10,6 +12,7 @@
 #include "vm/Source/Conversion.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CThread.h"
 #include "vm/types/CMemoireKL.h"
 
 namespace vj {
@@ -17,7 +20,8 @@ namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
-constexpr EUEL kLIEU_BOOLEEN{61};
+// The longest single wait of a taker: a stop request is seen this soon.
+constexpr long long kTRANCHE_ATTENTE_MS = 100;
 
 void Empile32(CSLevel* pcl, u16 wType, i32 n) {
   pcl->SetTypeSimple(wType, false);
@@ -25,24 +29,6 @@ void Empile32(CSLevel* pcl, u16 wType, i32 n) {
   pcl->Ecrit<i32>(n);
 }
 
-// A slot read as a boolean: a boolean directly, any other value prepared
-// and converted.
-bool bLitBooleen(CSLevel* pclNiveau, bool& b, CVM* pclVM, CXError* pclErreur) {
-  if (pclNiveau->wGetTypeMasque() == 1) {
-    b = pclNiveau->Lit<u32>() != 0;
-    return true;
-  }
-  if (pclNiveau->ePrepareValeur(0, pclVM, pclErreur) == 0) return false;
-  alignas(8) unsigned char aby[40] = {};
-  if (nConversionDepassementEx(pclNiveau->pbyGetValeur(), pclNiveau->wGetType(), aby, 1, 0) > 99) {
-    CConversionInvalide(pclNiveau->wGetTypeMasque(), u16{1}).RemplitErreur(pclErreur, kLIEU_BOOLEEN);
-    return false;
-  }
-  u32 n = 0;
-  std::memcpy(&n, aby, sizeof n);
-  b = n != 0;
-  return true;
-}
 }  // namespace
 
 CKLFilePile::~CKLFilePile() {
@@ -105,14 +91,42 @@ bool CKLFilePile::__vbAjouteElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pcl
 u32 CKLFilePile::_ePrend(CGeneriqueObjet* pclCible, int& nTrouve, int nFlags, int nDelai, CVM* pclVM,
                          CXError* pclErreur) {
   nTrouve = 0;
+  // The time-out (hundredths of a second) is one deadline on the monotonic
+  // clock, however often another taker wins the element a wake-up was for.
+  using Horloge = std::chrono::steady_clock;
+  const Horloge::time_point tEcheance =
+      nDelai < 0 ? Horloge::time_point::max() : Horloge::now() + std::chrono::milliseconds(10LL * nDelai);
+  CThread* pclThread = pclVM != nullptr ? pclVM->pclGetThread() : CThread::s_pclGetThreadCourant();
+  // Counted among the waiting threads from the first wait to the end of
+  // the taking, not slice by slice.
+  struct CAttente {
+    std::atomic<int>& n;
+    bool bCompte = false;
+    void Compte() {
+      if (!bCompte) n.fetch_add(1);
+      bCompte = true;
+    }
+    ~CAttente() {
+      if (bCompte) n.fetch_sub(1);
+    }
+  } clAttente{m_nAttente};
   std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
   while (m_pclTete == nullptr) {
     if ((nFlags & kATTENDRE) == 0 || m_bFerme.load()) return kVE_FAIT;
+    // A stop asked of the waiting thread ends the wait with no element.
+    if (pclThread != nullptr && pclThread->vbDemandeArret()) return kVE_FAIT;
+    long long nMs = kTRANCHE_ATTENTE_MS;
+    if (nDelai >= 0) {
+      const auto nReste = std::chrono::ceil<std::chrono::milliseconds>(tEcheance - Horloge::now()).count();
+      if (nReste <= 0) return kVE_FAIT;  // time-out: no element
+      nMs = std::min<long long>(nReste, nMs);
+    }
     clVerrou.unlock();
-    m_nAttente.fetch_add(1);
-    const int e = m_clEvenement.WaitTimeout(nDelai < 0 ? CVJEventNoInit::kINFINI : static_cast<unsigned int>(nDelai) * 10u);
-    m_nAttente.fetch_sub(1);
-    if (e != 0) return kVE_FAIT;  // time-out: no element
+    // The event is a condition variable under its own lock: a signal given
+    // between the unlock above and the wait is not lost (manual reset). The
+    // wait is cut in slices only to see a stop request.
+    clAttente.Compte();
+    if (m_clEvenement.WaitTimeout(static_cast<unsigned int>(nMs)) == 2) return kVE_FAIT;
     clVerrou.lock();
     if (m_pclTete == nullptr && m_bFerme.load()) return kVE_FAIT;
   }
@@ -217,10 +231,10 @@ bool CKLFilePile::vbGetPropriete(int nPropriete, CSLevel* pclNiveau, CVM* pclVM,
 
 bool CKLFilePile::vbSetPropriete(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   if (nPropriete != kPROPRIETE_FERME) return CConteneurSynchronisation::vbSetPropriete(nPropriete, pclNiveau, pclVM, pclErreur);
-  bool bFerme = false;
-  if (!bLitBooleen(pclNiveau, bFerme, pclVM, pclErreur)) return false;
+  u32 bFerme = 0;
+  if (!pclNiveau->bGetBool(bFerme, pclVM, pclErreur)) return false;
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  m_bFerme.store(bFerme);
+  m_bFerme.store(bFerme != 0);
   // Closing wakes every taker (finding no element, each returns without
   // one); reopening an empty container makes them wait again.
   if (bFerme) m_clEvenement.Signal();

@@ -53,6 +53,7 @@ class CKLFilePile : public CConteneurSynchronisation,
   // (a stack has its top back).
   bool vbSerialiseElement(ISerialiseConteneur& clEcrivain) override;
   bool vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pclVM, CXError* pclErreur) override;
+  void* vpDumpMemoire(const wchar_t* pszNom, CDumpMemoire& clDump) override;
 
   bool bFerme() const { return m_bFerme.load(); }
   int nGetNbAttente() const { return m_nAttente.load(); }

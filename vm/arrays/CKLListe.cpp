@@ -73,19 +73,21 @@ CKLNoeudListe* CKLListe::__pclNouveauNoeud(CSLevel* pclValeur, CVM* pclVM, CXErr
   return pcl;
 }
 
-bool CKLListe::__bRecupereElementInsertion(CSLevel* pclPosition, u32& nPosition, CPourToutListe*& pclIterateur,
-                                           CVM* pclVM, CXError* pclErreur) {
+u32 CKLListe::__nRecupereElementInsertion(CSLevel* pclPosition, CPourToutListe*& pclIterateur, CVM* pclVM,
+                                          CXError* pclErreur) {
   pclIterateur = nullptr;
-  if (!bLitPosition(pclPosition, nPosition, pclErreur)) return false;
-  if (nPosition == 1 || nPosition == kPOSITION_FIN) return true;
+  u32 nPosition = 0;
+  if (!bLitPosition(pclPosition, nPosition, pclErreur)) return 0;
+  if (nPosition == 1 || nPosition == kPOSITION_FIN) return nPosition;
   if (nPosition == kPOSITION_AVANT_COURANT || nPosition == kPOSITION_APRES_COURANT) {
     pclIterateur = pclIterateurCourant(this, pclVM);
-    if (pclIterateur != nullptr && pclIterateur->m_pclCourant != nullptr) return true;
+    if (pclIterateur != nullptr && pclIterateur->m_pclCourant != nullptr) return nPosition;
+    pclIterateur = nullptr;
     Erreur(pclErreur, ERR_VM_LISTE_INSERE_COURANT);
-    return false;
+    return 0;
   }
   Erreur(pclErreur, ERR_VM_LISTE_POSITION_INSERTION);
-  return false;
+  return 0;
 }
 
 void CKLListe::__Insere(CKLNoeudListe* pclPremier, CKLNoeudListe* pclDernier, int nNb, u32 nPosition,
@@ -144,9 +146,9 @@ bool CKLListe::__vbAjouteElement(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErr
 
 u32 CKLListe::veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur) {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  u32 nPosition = 0;
   CPourToutListe* pclIterateur = nullptr;
-  if (!__bRecupereElementInsertion(pclPosition, nPosition, pclIterateur, pclVM, pclErreur)) return kVE_ECHEC;
+  const u32 nPosition = __nRecupereElementInsertion(pclPosition, pclIterateur, pclVM, pclErreur);
+  if (nPosition == 0) return kVE_ECHEC;
   CKLNoeudListe* pcl = __pclNouveauNoeud(pclValeur, pclVM, pclErreur);
   if (pcl == nullptr) return kVE_ECHEC;
   __Insere(pcl, pcl, 1, nPosition, pclIterateur);
@@ -191,9 +193,9 @@ u32 CKLListe::veInsereConteneur_USC(CSLevel* pclSource, CSLevel* pclPosition, CV
   u32 eResultat = kVE_FAIT;
   {
     std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-    u32 nPosition = 0;
     CPourToutListe* pclIterateur = nullptr;
-    if (__bRecupereElementInsertion(pclPosition, nPosition, pclIterateur, pclVM, pclErreur)) {
+    const u32 nPosition = __nRecupereElementInsertion(pclPosition, pclIterateur, pclVM, pclErreur);
+    if (nPosition != 0) {
       __Insere(pclCopie->m_pclTete, pclCopie->m_pclQueue, pclCopie->m_nNbElement, nPosition, pclIterateur);
       pclCopie->m_pclTete = pclCopie->m_pclQueue = nullptr;
       pclCopie->m_nNbElement = 0;
@@ -205,7 +207,7 @@ u32 CKLListe::veInsereConteneur_USC(CSLevel* pclSource, CSLevel* pclPosition, CV
   return eResultat;
 }
 
-void CKLListe::__Supprime(CKLNoeudListe* pcl, CVM* pclVM) {
+bool CKLListe::__bSupprime(CKLNoeudListe* pcl, CVM* pclVM) {
   pcl->bSupprime = 1;
   if (pcl->pclPrecedent != nullptr) pcl->pclPrecedent->pclSuivant = pcl->pclSuivant;
   else m_pclTete = pcl->pclSuivant;
@@ -219,6 +221,7 @@ void CKLListe::__Supprime(CKLNoeudListe* pcl, CVM* pclVM) {
     if (pclCourant->pclSuivant == pcl) pclCourant->pclSuivant = pcl->pclSuivant;
   }
   LibereNoeud(pcl, pclVM);
+  return true;
 }
 
 u32 CKLListe::veSupprimeElement_USC(CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur, int& nNb) {
@@ -243,7 +246,7 @@ u32 CKLListe::veSupprimeElement_USC(CSLevel* pclPosition, CVM* pclVM, CXError* p
     Erreur(pclErreur, ERR_VM_LISTE_POSITION_SUPPRESSION);
     return kVE_ECHEC;
   }
-  if (pcl != nullptr) __Supprime(pcl, pclVM);
+  if (pcl != nullptr) __bSupprime(pcl, pclVM);
   return kVE_FAIT;
 }
 

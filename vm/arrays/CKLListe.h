@@ -72,6 +72,7 @@ class CKLListe final : public CConteneurSynchronisation,
   int veConstruitGenerique(CConstructeurGenerique* pclConstructeur, CVM* pclVM, CXError* pclErreur) override;
   bool vbSerialiseElement(ISerialiseConteneur& clEcrivain) override;
   bool vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pclVM, CXError* pclErreur) override;
+  void* vpDumpMemoire(const wchar_t* pszNom, CDumpMemoire& clDump) override;
 
   CKLNoeudListe* pclGetTete() const { return m_pclTete; }
   // One reference less (the caller holds the mutex); freed at zero.
@@ -80,16 +81,19 @@ class CKLListe final : public CConteneurSynchronisation,
  private:
   ~CKLListe() override;
   CKLNoeudListe* __pclNouveauNoeud(CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur);
-  // The position read from a slot for an insertion: the value, and the
-  // current iterator for the positions around it; false with 3215 / 3216
-  // or the conversion error.
-  bool __bRecupereElementInsertion(CSLevel* pclPosition, u32& nPosition, CPourToutListe*& pclIterateur, CVM* pclVM,
-                                   CXError* pclErreur);
+  // The position read from a slot for an insertion, with the current
+  // iterator for the positions around it; 0 with 3215 / 3216 or the
+  // conversion error.
+  u32 __nRecupereElementInsertion(CSLevel* pclPosition, CPourToutListe*& pclIterateur, CVM* pclVM,
+                                  CXError* pclErreur);
   // Splices the chain [pclPremier .. pclDernier] of nNb nodes in at the
   // position (the caller holds the mutex).
   void __Insere(CKLNoeudListe* pclPremier, CKLNoeudListe* pclDernier, int nNb, u32 nPosition,
                 CPourToutListe* pclIterateur);
-  void __Supprime(CKLNoeudListe* pcl, CVM* pclVM);
+  // Takes a node out (marked deleted, its own links kept), repairs the
+  // links of the nodes the running loops stand on, and releases the list's
+  // reference (the caller holds the mutex). True.
+  bool __bSupprime(CKLNoeudListe* pcl, CVM* pclVM);
 
   CKLNoeudListe* m_pclTete = nullptr;
   CKLNoeudListe* m_pclQueue = nullptr;

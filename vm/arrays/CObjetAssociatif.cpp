@@ -43,15 +43,43 @@ bool bTypeCleAccepte(u32 w) {
   }
 }
 
-// Key types whose conversion and equality are exact on their bytes.
-bool bCleDirecte(u16 w, u32 nOptions) {
-  w = static_cast<u16>(w & 0xFF);
-  if ((w >= 2 && w <= 9)) return true;
-  return (w == 16 || w == 19) && (nOptions & CAssociatifCommun::kOPT_TEXTE_CLE) == 0;
+// The direct path of key types whose conversion and equality are exact on
+// their bytes: integers (their value) and strings prepared by no text
+// option (their characters). A null key, or any other type, takes the
+// general path. Equal keys have equal type words, so both take the same
+// path and hash the same bytes.
+bool bOctetsDirects(const CAny& cl, u16 wType, u32 nOptions, const unsigned char*& p, unsigned long& n) {
+  if ((wType & CAny::kFLAG_NULL) != 0) return false;
+  switch (wType & 0xFF) {
+    case 4: case 8:
+      p = static_cast<const unsigned char*>(cl.pGetValeur());
+      n = 4;
+      return true;
+    case 5: case 9:
+      p = static_cast<const unsigned char*>(cl.pGetValeur());
+      n = 8;
+      return true;
+    case 16: {
+      if ((nOptions & CAssociatifCommun::kOPT_TEXTE_CLE) != 0) return false;
+      const auto& s = *static_cast<const CXYString<wchar_t>*>(cl.pGetValeur());
+      p = reinterpret_cast<const unsigned char*>(s.pszGet());
+      n = s.dwGetTailleOctets();
+      return true;
+    }
+    case 19: {
+      if ((nOptions & CAssociatifCommun::kOPT_TEXTE_CLE) != 0) return false;
+      const auto& s = *static_cast<const CXYString<char>*>(cl.pGetValeur());
+      p = reinterpret_cast<const unsigned char*>(s.pszGet());
+      n = s.dwGetTailleOctets();
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
-// The bytes of a prepared key as the hash reads them (strings: their
-// characters; others: the kind's data).
+// The bytes of a prepared key as the hash reads them on the general path
+// (strings: their characters; others: the kind's data).
 struct STOctetsCle {
   const unsigned char* p = nullptr;
   unsigned long n = 0;
@@ -281,26 +309,38 @@ bool CObjetAssociatif::bPrepareCle(CAny& clCle, CXError* pclErreur) const {
   return true;
 }
 
-bool CObjetAssociatif::__bCleEgale(const CAny& a, const CAny& b) const {
+bool CObjetAssociatif::__s_bCleEgale(const CAny& a, const CAny& b) {
   if (a.nGetType() != b.nGetType()) return false;
-  if (bCleDirecte(a.nGetType(), nGetOptions())) {
-    STOctetsCle sa;
-    STOctetsCle sb;
-    OctetsCle(a, sa);
-    OctetsCle(b, sb);
-    return sa.n == sb.n && (sa.n == 0 || std::memcmp(sa.p, sb.p, sa.n) == 0);
-  }
   signed char bEgal = 0;
   return nEgaliteEx(a.pGetValeur(), a.nGetType(), b.pGetValeur(), b.nGetType(), &bEgal, 0, nullptr) < 100 &&
          bEgal != 0;
 }
 
+bool CObjetAssociatif::__bCleEgale(const CAny& a, const CAny& b) const {
+  const u16 w = a.nGetType();
+  if (w != b.nGetType()) return false;
+  const unsigned char* pa = nullptr;
+  const unsigned char* pb = nullptr;
+  unsigned long na = 0;
+  unsigned long nb = 0;
+  if (bOctetsDirects(a, w, nGetOptions(), pa, na) && bOctetsDirects(b, w, nGetOptions(), pb, nb)) {
+    return na == nb && (na == 0 || std::memcmp(pa, pb, na) == 0);
+  }
+  return __s_bCleEgale(a, b);
+}
+
 u32 CObjetAssociatif::__nCalculeCleHash(const CAny& clCle) const {
+  const unsigned char* p = nullptr;
+  unsigned long n = 0;
   STOctetsCle st;
-  OctetsCle(clCle, st);
+  if (!bOctetsDirects(clCle, clCle.nGetType(), nGetOptions(), p, n)) {
+    OctetsCle(clCle, st);
+    p = st.p;
+    n = st.n;
+  }
   const u32 nType = clCle.nGetTypeCode() & 0xFFu;
   u32 h = 0;
-  for (unsigned long i = st.n; i > 0; --i) h = h * 0x1003Fu + nType + st.p[i - 1];
+  for (unsigned long i = n; i > 0; --i) h = h * 0x1003Fu + nType + p[i - 1];
   return h % m_nNbAlveole;
 }
 

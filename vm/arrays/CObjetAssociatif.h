@@ -56,10 +56,12 @@
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/FaceObjetBase.h"
 #include "vm/types/CAssociatifCommun.h"
+#include "vm/types/CComparaison.h"
 
 namespace vj {
 
 class CDumpBuffer;
+class CDumpMemoire;
 class IGestType;
 
 class CIndiceSubElem;
@@ -67,6 +69,8 @@ class CSerialise;
 class CSLevel;
 class CVariable;
 class CXTriIndirect;
+class CTriAssociatifBase;
+class CObjetProcedure;
 struct STTabAny;
 
 class CObjetAssociatif : public CAssociatifCommun,
@@ -179,8 +183,14 @@ class CObjetAssociatif : public CAssociatifCommun,
   // Fills an indirect sort's index table with the entries in order; the
   // count.
   int nConstruitTableauTri(CXTriIndirect& clTri) const;
-  // Compares the values / prepared keys of entries i and j.
-  using PFN_Compare = int (*)(const void*, const void*, const void*);
+  // Compares the values / the prepared keys (through the data of their
+  // dynamic values) of entries i and j; false when an entry is not in use.
+  using PFN_Compare = CComparaison::PFN_Compare;
+  bool bCompareValeur(int i, int j, int& nResultat, PFN_Compare pfn, const CComparaison::CParametre& st) const;
+  bool bCompareCle(int i, int j, int& nResultat, PFN_Compare pfn, const CComparaison::CParametre& st) const;
+  // Two prepared keys are one key: same full type word, and the language's
+  // equality (options 0) says so.
+  static bool __s_bCleEgale(const CAny& a, const CAny& b);
 
   // The walk: see CObjetAssociatifParcours.cpp.
   bool bParcoursElement(int nMode, int& nCurseur, const CAny* pclFiltre, int& nCourant, unsigned char*& pbyValeur,
@@ -239,6 +249,17 @@ class CObjetAssociatif : public CAssociatifCommun,
   // belongs to the value; else nIndice = first index - 1 and 0 (one index)
   // or 3 (more).
   int ePrepareAccesSousElement(CIndiceSubElem& clIndices, int& nIndice, CVM* pclVM, CXError* pclErreur);
+  // An index list from its first index: the key read (an immediate integer
+  // makes a 32-bit integer key) and prepared, the given key kept; then 0
+  // the element is designated (with nOccurrence from 0 when a second index
+  // gave one, else -1), 3 further indices apply (to the value when
+  // nOccurrence is -1), 1 failure.
+  int __ePrepareAccesSousElement(CIndiceSubElem& clIndices, CAny& clCle, CAny& clCleOrigine, int& nOccurrence,
+                                 CVM* pclVM, CXError* pclErreur);
+  // The key read from the key slot and prepared, an entry added (mode 1:
+  // an existing key without duplicates is 3208), then assigned from the
+  // value slot (none: left initialised).
+  bool bInsereElement(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur);
   u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) override;
   u32 veInsereElementVide_USC(CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) override;
   u32 veSupprimeElement_USC(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, int& nNb) override;
@@ -257,7 +278,16 @@ class CObjetAssociatif : public CAssociatifCommun,
   // The language type of values or keys that the information functions of
   // associative arrays and containers answer for a type word.
   static i32 s_nTypeLangage(u16 wType, CVM* pclVM);
-  // Information of kind nGenre into clResultat (unchanged for other kinds).
+  // The type definition object of a type (reflection) into a dynamic value
+  // of type 111; false when reflection gives none.
+  static bool s_bDefinitionType(const CTypeCommun& clType, CAny& clResultat, CVM* pclVM, CXError* pclErreur);
+  // Information of kind nGenre into clResultat (unchanged for other kinds):
+  // 1 dimensions, 2 and 7 count, 3 value type, 4 value size, 5 values'
+  // size, 10 duplicates, 11 key type, 12 the value type's definition,
+  // kINFO_ATTRIBUT the declaration attribute named pszNom, kINFO_MEMOIRE
+  // the memory held.
+  static constexpr int kINFO_ATTRIBUT = 0x1000001;
+  static constexpr int kINFO_MEMOIRE = 0x6AA3BD77;
   void TableauInfo(int nGenre, const wchar_t* pszNom, CAny& clResultat, CVM* pclVM, CXError* pclErreur);
   // Copies and prepares the key, adds an entry (mode 1) and answers its
   // value's address; null with the error.
@@ -266,7 +296,21 @@ class CObjetAssociatif : public CAssociatifCommun,
   // ---- Sorts (CTriAssociatif.cpp): 0, kVE_ECHEC, kVE_NON_OFFERT.
   u32 veTrieElementCle_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
   u32 veTrieElementValeur_USC(bool bCroissant, int nColonne, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+  // 0x80000003 when the members cannot be read by the machine's
+  // preparation; a text that holds no criterion sorts nothing.
   u32 veTrieMembre_USC(const wchar_t* pszCritere, u32 nOptions, CVM* pclVM, CXError* pclErreur) override;
+  // Each comparison calls the procedure (value 1, key 1, value 2, key 2)
+  // on the machine its delegate runs on; its failure fails the sort.
+  u32 veTrieProcedure_USC(CObjetProcedure* pclProcedure, CVM* pclVM, CXError* pclErreur) override;
+  // The common steps of a sort: quicksort of the index table, then the
+  // order taken; false when a comparison failed.
+  bool __bTrieElement(CTriAssociatifBase& clTri, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Memory dump: the array as a zone of kind kZONE_CONTENEUR (value
+  // size times count) under the name, then each value in block order as
+  // "name[n]", used by the zone. The zone's address.
+  static constexpr int kZONE_CONTENEUR = 16;
+  void* pDumpMemoire_USC(const wchar_t* pszNom, CDumpMemoire& clDump);
 
   // ---- Debugger dumps: the array's value record (section, description,
   // count, entries; empty when null, not readable or met already in this

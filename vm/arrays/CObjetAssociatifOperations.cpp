@@ -4,7 +4,10 @@
 // from another array or from a list of pairs, and the information function.
 #include <cstring>
 
+#include <cwctype>
+
 #include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/strings/STTabAny.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/CVM.h"
@@ -16,6 +19,9 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/serialise/CSerialise.h"
 #include "vm/objects/CGeneriquePourTout.h"
+#include "vm/objects/CObjetDefinitionType.h"
+#include "vm/objects/COperationReflexion.h"
+#include "vm/types/CAttributCommun.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
 
@@ -71,29 +77,24 @@ int CObjetAssociatif::ePrepareAccesSousElement(CIndiceSubElem& clIndices, int& n
   return clIndices.nGetNb() == 1 ? 0 : 3;
 }
 
-namespace {
-// Reads the key and, when it is one, the occurrence: 0 the element is
-// designated, 3 further indices apply (to the value when nOccurrence is
-// -1), 1 failure.
-int ePrepare(CObjetAssociatif* pcl, CIndiceSubElem& clIndices, CAny& clCle, CAny& clCleOrigine, int& nOccurrence,
-             CVM* pclVM, CXError* pclErreur) {
+int CObjetAssociatif::__ePrepareAccesSousElement(CIndiceSubElem& clIndices, CAny& clCle, CAny& clCleOrigine,
+                                                 int& nOccurrence, CVM* pclVM, CXError* pclErreur) {
   nOccurrence = -1;
-  if (clIndices.nGetNb() < 1 || !bLitCle(pcl, clIndices, clCle, clCleOrigine, pclVM, pclErreur)) return 1;
+  if (clIndices.nGetNb() < 1 || !bLitCle(this, clIndices, clCle, clCleOrigine, pclVM, pclErreur)) return 1;
   if (clIndices.nGetNb() == 1) return 0;
-  const u16 w = pcl->clGetTypeElement().nGetTypeBase();
-  if (!pcl->bDoublons() && (w == 34 || w == 62)) return 3;
+  const u16 w = clGetTypeElement().nGetTypeBase();
+  if (!bDoublons() && (w == 34 || w == 62)) return 3;
   int n = 0;
   if (!clIndices.bGetIndiceEntier(1, n, pclVM, pclErreur)) return 1;
   nOccurrence = n - 1;
   return clIndices.nGetNb() == 2 ? 0 : 3;
 }
-}  // namespace
 
 int CObjetAssociatif::eEmpileElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) {
   CAny clCle;
   CAny clCleOrigine;
   int nOccurrence = -1;
-  const int e = ePrepare(this, clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
+  const int e = __ePrepareAccesSousElement(clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
   if (e != 0) return e;
   const bool b = nOccurrence >= 0 ? vbEmpileElement(pclNiveau, clCle, nOccurrence, pclVM, pclErreur)
                                   : vbEmpileElement(pclNiveau, clCle, pclVM, pclErreur);
@@ -104,7 +105,7 @@ int CObjetAssociatif::eAffecteElement(CSLevel* pclNiveau, CIndiceSubElem& clIndi
   CAny clCle;
   CAny clCleOrigine;
   int nOccurrence = -1;
-  const int e = ePrepare(this, clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
+  const int e = __ePrepareAccesSousElement(clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
   if (e != 0) return e;
   CVariable* pcl = nOccurrence >= 0 ? vpclGetElementAffectationIndice(clCle, nOccurrence, pclVM, pclErreur)
                                     : vpclGetElementAffectation(clCle, clCleOrigine, pclVM, pclErreur);
@@ -118,7 +119,7 @@ CGeneriqueObjet* CObjetAssociatif::pclGetAccesElement(CIndiceSubElem& clIndices,
   CAny clCle;
   CAny clCleOrigine;
   int nOccurrence = -1;
-  const int e = ePrepare(this, clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
+  const int e = __ePrepareAccesSousElement(clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
   if (e == 1) return nullptr;
   if (e == 0) return new CObjetElementAssociatif(this, clCle, clCleOrigine, nOccurrence);
   // Further indices apply to the value: its own sub-element.
@@ -144,16 +145,23 @@ unsigned char* CObjetAssociatif::pbyInsereElement(const CAny& clCle, CVM* pclVM,
   return pby;
 }
 
-u32 CObjetAssociatif::veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) {
+bool CObjetAssociatif::bInsereElement(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) {
   CAny clCle;
   CAny clCleOrigine;
-  if (!_bConstruitCle(pclCle, clCle, &clCleOrigine, pclVM, pclErreur)) return kVE_ECHEC;
+  if (!_bConstruitCle(pclCle, clCle, &clCleOrigine, pclVM, pclErreur)) return false;
   CVariable* pcl = nullptr;
-  if (!vbInsereElement(&pcl, clCle, clCleOrigine, 1, pclVM, pclErreur)) return kVE_ECHEC;
-  if (pcl == nullptr) return kVE_FAIT;
+  if (!vbInsereElement(&pcl, clCle, clCleOrigine, 1, pclVM, pclErreur)) return false;
+  if (pcl == nullptr || pclValeur == nullptr) {
+    if (pcl != nullptr) pcl->vRelease();
+    return true;
+  }
   const bool b = pcl->vbAffecte(pclValeur, pclVM, pclErreur, 0);
   pcl->vRelease();
-  return b ? kVE_FAIT : kVE_ECHEC;
+  return b;
+}
+
+u32 CObjetAssociatif::veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) {
+  return bInsereElement(pclValeur, pclCle, pclVM, pclErreur) ? kVE_FAIT : kVE_ECHEC;
 }
 
 u32 CObjetAssociatif::veInsereElementVide_USC(CSLevel* pclCle, CVM* pclVM, CXError* pclErreur) {
@@ -267,7 +275,7 @@ i32 CObjetAssociatif::s_nTypeLangage(u16 wType, CVM* pclVM) {
   switch (w) {
     case 14: return 8;
     case 18: return 19;
-    case 110: return bAnsi ? 19 : 16;
+    case 110: return bAnsi && (CInformationDLL::ms_dwOptions & 0x89082u) != 0 ? 19 : 16;
     case 121: case 122: case 126: case 127: case 130: case 131: return bAnsi ? 19 : 16;
     case 128: return 24;
     case 129: return 25;
@@ -276,8 +284,41 @@ i32 CObjetAssociatif::s_nTypeLangage(u16 wType, CVM* pclVM) {
   }
 }
 
+bool CObjetAssociatif::s_bDefinitionType(const CTypeCommun& clType, CAny& clResultat, CVM* pclVM, CXError* pclErreur) {
+  CConstructeurDefinitionType cl(pclVM, pclErreur);
+  CMemoireKL::OperationReflexion(cl, nullptr, clType);
+  CObjetDefinitionType* pcl =
+      cl.pclGetDefinition(CConstructeurDefinitionType::AVEC_REFERENCE, CConstructeurDefinitionType::GARDE_ERREUR);
+  if (pcl == nullptr) return false;
+  // The value takes its own reference.
+  clResultat.__SetType(111);
+  clResultat.pclGetKind()->SetValue(static_cast<const void*>(pcl->vpiGetObjetComposante()));
+  clResultat.SetFlags(0);
+  pcl->vRelease();
+  return true;
+}
 
-void CObjetAssociatif::TableauInfo(int nGenre, const wchar_t*, CAny& clResultat, CVM* pclVM, CXError*) {
+namespace {
+// The declaration attribute whose text is the name (letter case ignored).
+const CAttributCommun* pclAttributNomme(const CListeAttributCommun& clListe, const wchar_t* pszNom) {
+  if (pszNom == nullptr) return nullptr;
+  for (int i = 0; i < clListe.nGetNbAttribut(); ++i) {
+    const CAttributCommun* pcl = clListe.pclGetAttribut(i);
+    const wchar_t* psz = pcl != nullptr ? pcl->pszGetTexte() : nullptr;
+    if (psz == nullptr) continue;
+    const wchar_t* p = pszNom;
+    while (*p != L'\0' && std::towupper(static_cast<wint_t>(*p)) == std::towupper(static_cast<wint_t>(*psz))) {
+      ++p;
+      ++psz;
+    }
+    if (*p == L'\0' && *psz == L'\0') return pcl;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void CObjetAssociatif::TableauInfo(int nGenre, const wchar_t* pszNom, CAny& clResultat, CVM* pclVM,
+                                   CXError* pclErreur) {
   switch (nGenre) {
     case 1: Ecrit(clResultat, 8, 1); return;
     case 2: case 7: Ecrit(clResultat, 8, nGetNbElement()); return;
@@ -288,7 +329,11 @@ void CObjetAssociatif::TableauInfo(int nGenre, const wchar_t*, CAny& clResultat,
     case 8: case 9: case 14: Ecrit(clResultat, 8, 0); return;
     case 10: Ecrit(clResultat, 1, bDoublons() ? 1 : 0); return;
     case 11: Ecrit(clResultat, 8, s_nTypeLangage(static_cast<u16>(nGetTypeCle()), pclVM)); return;
-    case 0x6AA3BD77:
+    case 12: s_bDefinitionType(clGetTypeElement(), clResultat, pclVM, pclErreur); return;
+    case kINFO_ATTRIBUT:
+      if (const CAttributCommun* pcl = pclAttributNomme(clGetAttributs(), pszNom)) pcl->vRemplitValeur(clResultat);
+      return;
+    case kINFO_MEMOIRE:
       Ecrit(clResultat, 8, (nGetTailleValeur() + 120) * nGetCapaciteTable() + 4 * static_cast<i32>(nGetNbAlveole()));
       return;
     default:

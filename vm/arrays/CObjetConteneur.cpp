@@ -32,10 +32,7 @@ void Empile32(CSLevel* pcl, u16 wType, i32 n) {
 }
 }  // namespace
 
-int CObjetConteneur::s_nGetTypeKelvish(int eGenre) {
-  static constexpr int kTYPES[6] = {0, 513, 514, 515, 34, 62};
-  return eGenre >= 0 && eGenre < 6 ? kTYPES[eGenre] : 0;
-}
+int CObjetConteneur::s_nGetTypeKelvish(int eGenre) { return CDefinitionTypeConteneur::s_nGetTypeKelvish(eGenre); }
 
 CObjetConteneur* CObjetConteneur::s_pclAlloueConteneur(const CTypeCommun& clType, CVM*, CXError* pclErreur) {
   const auto* pclDescription = dynamic_cast<const CConteneurCommun*>(clType.pclGetTypeStructure());
@@ -142,7 +139,11 @@ bool CObjetConteneur::vbSetPropriete(int nPropriete, CSLevel*, CVM*, CXError* pc
   return false;
 }
 
-void CObjetConteneur::vInfoConteneur(int nGenre, CAny& clResultat, CVM* pclVM, CXError*) {
+void CObjetConteneur::vInfoConteneur(int nGenre, CAny& clResultat, CVM* pclVM, CXError* pclErreur) {
+  if (nGenre == 12) {
+    CObjetAssociatif::s_bDefinitionType(clGetTypeElement(), clResultat, pclVM, pclErreur);
+    return;
+  }
   i32 n = 0;
   if (nGenre == 7) n = vnGetNbElement();
   else if (nGenre == 3) n = CObjetAssociatif::s_nTypeLangage(clGetTypeElement().wGetTypeMasque(), pclVM);

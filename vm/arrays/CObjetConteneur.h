@@ -30,7 +30,9 @@
 
 namespace vj {
 
+class CDumpMemoire;
 class CObjetDefinitionType;
+class CVJBufferMark;
 class CSerialise;
 class CSLevel;
 struct STTabAny;
@@ -99,7 +101,8 @@ class CObjetConteneur : public CGeneriqueObjet {
   // other, and every assignment, is the machine's forbidden-property error.
   virtual bool vbGetPropriete(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   virtual bool vbSetPropriete(int nPropriete, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
-  // Information: 7 the count, 3 the element's language type.
+  // Information: 7 the count, 3 the element's language type, 12 the
+  // element type's definition object (type 111).
   virtual void vInfoConteneur(int nGenre, CAny& clResultat, CVM* pclVM, CXError* pclErreur);
 
   virtual int vnGetNbElement() const = 0;
@@ -119,6 +122,14 @@ class CObjetConteneur : public CGeneriqueObjet {
   // end for each element the reader announces.
   virtual bool vbSerialiseElement(ISerialiseConteneur& clEcrivain) = 0;
   virtual bool vbDeserialiseElement(IDeserialiseConteneur& clLecteur, CVM* pclVM, CXError* pclErreur) = 0;
+  // The container's own description in a serialised value: queues,
+  // stacks and lists write nothing of their own.
+  virtual void vSerialiseDescription(CVJBufferMark&) {}
+  // Memory dump: the container as a zone of kind 16 (element size times
+  // count; the kind as extra value) under the name, then each element in
+  // its order as "name[n]", used by the zone. The zone's address.
+  // A container without elements of its own declares only its zone.
+  virtual void* vpDumpMemoire(const wchar_t* pszNom, CDumpMemoire& clDump);
   // The kept reflection object of the container's kind (no reference
   // added; null while reflection installed no factory).
   CObjetDefinitionType* vpclGetDefinitionType() const;

@@ -1,10 +1,13 @@
 #include "vm/arrays/CObjetElementAssociatif.h"
 
+#include "include/CNomStandard.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetAssociatif.h"
+#include "vm/components/CCommonProperty.h"
+#include "vm/components/CGestComposante.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -202,6 +205,37 @@ CGeneriqueObjet* CObjetElementAssociatif::vpclGetSousElementIndice(CIndiceSubEle
     }
   }
   return CObjetAvecProprieteStandard::vpclGetSousElementIndice(clIndices, pclVM, pclErreur);
+}
+
+CGeneriqueObjet* CObjetElementAssociatif::vpclCreeProprieteGenerique(STProprieteGenerique& stPropriete, CVM* pclVM,
+                                                                      CXError* pclErreur) {
+  if (nGetPropriete() == kPROPRIETE_AUCUNE || nGetPropriete() == kPROPRIETE_ELEMENT) {
+    // The property's number: by the request's table, else by name in the
+    // common properties of the element family.
+    const int nFamille = veGetPropType();
+    int nNumero = -1;
+    if (stPropriete.pnTabPropriete != nullptr) {
+      if (nFamille < stPropriete.nNbPropriete) nNumero = stPropriete.pnTabPropriete[nFamille];
+    } else if (stPropriete.pclNom != nullptr) {
+      const CCommonProperty* pcl = CGestComposante::s_clGet().pclGetCommonPropertyFamille(
+          static_cast<eFAMILLEPROP>(nFamille), *stPropriete.pclNom);
+      if (pcl != nullptr) nNumero = pcl->nGetPropriete();
+    }
+    if (nNumero == kPROPRIETE_OCCURRENCE || nNumero == kPROPRIETE_VIDE || nNumero == kPROPRIETE_EXISTE) {
+      return vpclCreeProprieteIndice(nNumero, pclVM, pclErreur);
+    }
+    // A control element hands the property to its value.
+    if (m_pclTableau->clGetTypeElement().wGetTypeMasque() == 138) {
+      const CAccesElementVerrouille clAcces(m_pclTableau, m_bSynchronise, pclVM, pclErreur);
+      if (!clAcces.bOk) return nullptr;
+      CVariable* pcl = __pclLecture(pclErreur);
+      if (pcl == nullptr) return nullptr;
+      CGeneriqueObjet* pclPropriete = pcl->vpclCreeProprieteGenerique(stPropriete, pclVM, pclErreur);
+      pcl->vRelease();
+      return pclPropriete;
+    }
+  }
+  return CObjetAvecProprieteStandard::vpclCreeProprieteGenerique(stPropriete, pclVM, pclErreur);
 }
 
 }  // namespace vj

@@ -38,6 +38,7 @@ class CObjetElementAssociatif final : public CObjetAvecProprieteStandard {
   static constexpr int kPROPRIETE_OCCURRENCE = 23;
   static constexpr int kPROPRIETE_VIDE = 24;
   static constexpr int kPROPRIETE_EXISTE = 43;
+  static constexpr int kPROPRIETE_ELEMENT = -2;  // also the element itself
 
   // One reference on the array; nOccurrence from 0, -1 none.
   CObjetElementAssociatif(CObjetAssociatif* pclTableau, const CAny& clCle, const CAny& clCleOrigine, int nOccurrence);
@@ -54,6 +55,12 @@ class CObjetElementAssociatif final : public CObjetAvecProprieteStandard {
   bool vbDecremente(CVM* pclVM, CXError* pclErreur) override;
   bool vbGetAdresse(unsigned char*& pbyAdresse, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpiCopie() override;
+  // While the reference stands for the element itself: the standard
+  // properties 23, 24 and 43 (by the request's numbers, else by name in the
+  // common properties of the family) make an indexed property; a control
+  // element (138) hands the property to its value; else the standard way.
+  CGeneriqueObjet* vpclCreeProprieteGenerique(STProprieteGenerique& stPropriete, CVM* pclVM,
+                                              CXError* pclErreur) override;
   // The element for reading designates the instance (no access check).
   // The indices after the key: an occurrence (a copy of this reference
   // designating it), the occurrence then the value's indices, or the

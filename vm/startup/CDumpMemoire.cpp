@@ -7,6 +7,8 @@
 #include "include/IObjetComposante.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetConteneur.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/code/CGestVar.h"
 #include "vm/variables/CVariable.h"
@@ -171,18 +173,22 @@ void* CDumpMemoire::pDeclareMemoire(const void* p, const CTypeCommun& clType, co
       }
       return pEnregistrement;
     }
+    case 62: {
+      // An associative array: its values in block order.
+      auto* pclTableau = static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(pby));
+      return pclTableau != nullptr ? pclTableau->pDumpMemoire_USC(pszNom, *this) : const_cast<void*>(p);
+    }
     case 113: {
-      auto* piObjet = static_cast<IObjetComposante*>(CMemoireKL::s_pLitPointeur(pby));
-      void* pEnregistrement = nullptr;
-      if (piObjet != nullptr) piObjet->veDumpMemoire(pszNom, this, pEnregistrement);
-      return pEnregistrement != nullptr ? pEnregistrement : const_cast<void*>(p);
+      // A queue, stack or list: its elements in order.
+      auto* pclConteneur = static_cast<CObjetConteneur*>(CMemoireKL::s_pLitPointeur(pby));
+      return pclConteneur != nullptr ? pclConteneur->vpDumpMemoire(pszNom, *this) : const_cast<void*>(p);
     }
     case CTypeCommun::kTYPE_TABLEAU_DYN:
       __DeclareTableau(CMemoireKL::s_pLitPointeur(pby), pszNom);
       return const_cast<void*>(p);
     default:
-      // Associative arrays (62) and dynamic structures declare themselves
-      // through their homes; other values hold no memory of their own.
+      // Dynamic structures declare themselves through their homes; other
+      // values hold no memory of their own.
       return const_cast<void*>(p);
   }
 }

@@ -8,9 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/FakeContexteRecherche.h"
 #include "tests/support/FakeSerialiseConteneur.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/ValeursAny.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/STTabAny.h"
@@ -18,10 +20,12 @@
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CKLFilePile.h"
+#include "vm/arrays/CDefinitionTypeConteneur.h"
 #include "vm/arrays/CKLListe.h"
 #include "vm/code/CContexteBoucle.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/startup/CDumpMemoire.h"
 
 namespace vj {
 namespace {
@@ -255,6 +259,100 @@ TEST_F(CConteneurTest, ProprietesDesConteneurs) {
   CIndiceSubElem clIndices(1);
   EXPECT_EQ(l->vpclGetSousElementIndice(clIndices, nullptr, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1151u);
+  l->vRelease();
+}
+
+// ---- Closing from any value, kinds, dumps -------------------------------------------------------
+
+// Property 34 reads its slot as a boolean: a boolean directly, any other
+// value converted.
+TEST_F(CConteneurTest, LaFermetureLitSaValeurCommeUnBooleen) {
+  auto* f = pclNouveau<CKLFile, CKLFileCommun>();
+  CSLevel cl;
+  Entier(cl, 7);
+  ASSERT_TRUE(f->vbSetPropriete(CKLFilePile::kPROPRIETE_FERME, &cl, nullptr, &m_clErreur));
+  EXPECT_TRUE(f->bFerme());
+  Entier(cl, 0);
+  ASSERT_TRUE(f->vbSetPropriete(CKLFilePile::kPROPRIETE_FERME, &cl, nullptr, &m_clErreur));
+  EXPECT_FALSE(f->bFerme());
+  // The reader itself, on a boolean slot and an integer one.
+  u32 b = 9;
+  Booleen(cl, true);
+  ASSERT_TRUE(cl.bGetBool(b, nullptr, &m_clErreur));
+  EXPECT_EQ(b, 1u);
+  Entier(cl, -3);
+  ASSERT_TRUE(cl.bGetBool(b, nullptr, &m_clErreur));
+  EXPECT_EQ(b, 1u);
+  f->vRelease();
+}
+
+TEST_F(CConteneurTest, CodesDeLangageDesGenres) {
+  const struct {
+    int eGenre;
+    int nCode;
+  } tab[] = {{0, 0}, {1, 513}, {2, 514}, {3, 515}, {4, 34}, {5, 62}, {6, 0}, {-1, 0}};
+  for (const auto& c : tab) EXPECT_EQ(CDefinitionTypeConteneur::s_nGetTypeKelvish(c.eGenre), c.nCode) << c.eGenre;
+}
+
+// A memory dump declares the container as one zone (element size times
+// count, its kind as extra value) and each element, in order, as used by
+// the zone; the container's own description writes nothing.
+TEST_F(CConteneurTest, DumpMemoireDUneFileEtDUneListe) {
+  auto* f = pclNouveau<CKLFile, CKLFileCommun>();
+  Enfile(f, 1);
+  Enfile(f, 2);
+  Enfile(f, 3);
+  auto* l = pclNouveau<CKLListe, CKLListeCommun>();
+  CVJBufferMark clDescription;
+  l->vSerialiseDescription(clDescription);
+  EXPECT_EQ(clDescription.dwGetSize(), 0u);
+  for (CObjetConteneur* pcl : {static_cast<CObjetConteneur*>(f), static_cast<CObjetConteneur*>(l)}) {
+    CEmpreinteMemoire clEmpreinte;
+    CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
+    clDump.EcritEntete();
+    EXPECT_EQ(pcl->vpDumpMemoire(L"c", clDump), pcl);
+    std::vector<test::STEnregistrementMemoire> tab;
+    ASSERT_TRUE(test::bLitDumpMemoire(clDump.clGetBuffer(), tab));
+    ASSERT_FALSE(tab.empty());
+    EXPECT_EQ(tab[0].nTag, CDumpMemoire::kTAG_BLOC);
+    EXPECT_EQ(tab[0].nAdresse, reinterpret_cast<std::uintptr_t>(pcl));
+    EXPECT_EQ(tab[0].nZone, 16u);
+    EXPECT_EQ(tab[0].nTaille, 4u * static_cast<u64>(pcl->vnGetNbElement()));
+    EXPECT_EQ(tab[0].sNom, L"c");
+    EXPECT_EQ(tab[0].nExtra, static_cast<u32>(pcl->eGetGenre()));
+    // Integers hold no memory of their own: one reference per element,
+    // from the zone to the element's value, in the queue's order.
+    std::vector<u64> tabVers;
+    for (std::size_t i = 1; i < tab.size(); ++i) {
+      EXPECT_EQ(tab[i].nTag, CDumpMemoire::kTAG_REFERENCE);
+      EXPECT_EQ(tab[i].nAdresse, reinterpret_cast<std::uintptr_t>(pcl));
+      tabVers.push_back(tab[i].nVers);
+    }
+    std::vector<u64> tabAttendu;
+    if (pcl == f) {
+      for (CKLNoeudFilePile* p = f->pclGetTete(); p != nullptr; p = p->pclSuivant) {
+        tabAttendu.push_back(reinterpret_cast<std::uintptr_t>(p->pbyValeur()));
+      }
+    }
+    EXPECT_EQ(tabVers, tabAttendu);
+  }
+  l->vRelease();
+  f->vRelease();
+}
+
+// The table of search contexts: one context per container, found again
+// by its key with its last position; none for a null key.
+TEST_F(CConteneurTest, UnContexteDeRechercheParConteneur) {
+  test::CFakeContexteRecherche clTable;
+  ITableContexteRecherche& i = clTable;
+  auto* l = pclNouveau<CKLListe, CKLListeCommun>();
+  EXPECT_EQ(i.pstGetContexteRechercheTableau(nullptr), nullptr);
+  STContexteRechercheTableau* pst = i.pstGetContexteRechercheTableau(l);
+  ASSERT_NE(pst, nullptr);
+  EXPECT_EQ(pst->nPosition, -1);
+  pst->nPosition = 4;
+  EXPECT_EQ(i.pstGetContexteRechercheTableau(l)->nPosition, 4);
+  EXPECT_EQ(clTable.m_nCrees, 1);
   l->vRelease();
 }
 

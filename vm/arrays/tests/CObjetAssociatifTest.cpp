@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeSerialiseConteneur.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -21,8 +23,12 @@
 #include "vm/arrays/CObjetElementAssociatif.h"
 #include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/code/CContexteBoucle.h"
+#include "vm/code/CObjetProcedure.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/startup/CDumpMemoire.h"
+#include "vm/types/CAttributCommun.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -412,6 +418,148 @@ TEST_F(CObjetAssociatifTest, TriParMembresDontLeTexteCommenceParPointVirguleNeTr
   t.Ecrit(1, 1);
   EXPECT_EQ(t.p->veTrieMembre_USC(L";nom", 0, nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
   EXPECT_EQ(t.Ordre(1), (std::vector<i32>{2, 1}));
+}
+
+// ---- Keys on the direct path, information, dumps ---------------------------------------------
+
+// Integer keys and text keys without options are compared and hashed on
+// their bytes: the answers are those of the language's equality.
+TEST_F(CObjetAssociatifTest, LeCheminDirectDesClesDonneLesMemesReponses) {
+  struct Cas {
+    u16 nValeurCle;
+    u32 nTypeCle;
+  };
+  for (const Cas& c : {Cas{8, 8}, Cas{8, 9}, Cas{8, 4}, Cas{8, 5}}) {
+    CTableau t(8, c.nTypeCle);
+    ASSERT_NE(t.p, nullptr);
+    // Enough keys to grow the table twice; each key found again, once.
+    for (i32 i = 0; i < 500; ++i) t.Ecrit(i * 7, i);
+    EXPECT_EQ(t.p->nGetNbElement(), 500) << c.nTypeCle;
+    for (i32 i = 0; i < 500; ++i) {
+      CAny k = AnyEntier(8, static_cast<u64>(i * 7));
+      ASSERT_TRUE(t.p->bPrepareCle(k, &m_clErreur));
+      const int n = t.p->_nChercheElement(k, 0, nullptr);
+      ASSERT_GE(n, 0) << i;
+      EXPECT_EQ(*reinterpret_cast<i32*>(t.p->pbyGetValeur(n)), i);
+      EXPECT_EQ(t.p->_nCompteElement(k), 1);
+    }
+    CAny k = AnyEntier(8, 1);
+    ASSERT_TRUE(t.p->bPrepareCle(k, &m_clErreur));
+    EXPECT_EQ(t.p->_nChercheElement(k, 0, nullptr), -1);
+  }
+  // A text key: letter case and length count, as the language's equality
+  // without options says.
+  CTableau t(8, 16);
+  t.Ecrit(AnyTexte(CXYString<wchar_t>(L"abc")), 1);
+  t.Ecrit(AnyTexte(CXYString<wchar_t>(L"ABC")), 2);
+  t.Ecrit(AnyTexte(CXYString<wchar_t>(L"abc ")), 3);
+  t.Ecrit(AnyTexte(CXYString<wchar_t>(L"")), 4);
+  EXPECT_EQ(t.p->nGetNbElement(), 4);
+  for (const wchar_t* psz : {L"abc", L"ABC", L"abc ", L""}) {
+    CAny a = AnyTexte(CXYString<wchar_t>(psz));
+    ASSERT_TRUE(t.p->bPrepareCle(a, &m_clErreur));
+    const int n = t.p->_nChercheElement(a, 0, nullptr);
+    ASSERT_GE(n, 0) << psz;
+    EXPECT_TRUE(CObjetAssociatif::__s_bCleEgale(*t.p->pclGetCle(n), a)) << psz;
+  }
+}
+
+TEST_F(CObjetAssociatifTest, InformationsDefinitionEtAttributs) {
+  CTableau t;
+  auto* pclAttribut = new CAttributCommunEntier(IAttributExtension::ETypeAttribut{2}, 42);
+  pclAttribut->SetTexte(L"Largeur");
+  ASSERT_TRUE(t.p->clGetAttributs().bAjoute(pclAttribut));
+  CAny r;
+  t.p->TableauInfo(CObjetAssociatif::kINFO_ATTRIBUT, L"LARGEUR", r, nullptr, &m_clErreur);
+  EXPECT_EQ(r.nGetTypeCode(), 8);
+  EXPECT_EQ(test::Lit<i32>(r), 42);
+  // An unknown name leaves the result as it was.
+  CAny r2 = AnyEntier(8, 5);
+  t.p->TableauInfo(CObjetAssociatif::kINFO_ATTRIBUT, L"Hauteur", r2, nullptr, &m_clErreur);
+  EXPECT_EQ(test::Lit<i32>(r2), 5);
+  {
+    // The definition of the value type, as a dynamic value of type 111.
+    test::CInstalleDefinitionType clInstalle;
+    CAny d;
+    t.p->TableauInfo(12, nullptr, d, nullptr, &m_clErreur);
+    EXPECT_EQ(d.nGetTypeCode(), 111);
+    EXPECT_NE(*static_cast<void* const*>(d.pGetValeur()), nullptr);
+    d = CAny();
+    CMemoireKL::LibereTout();
+    EXPECT_EQ(test::CFakeObjetDefinitionType::nVivants(), 0);
+  }
+}
+
+// A memory dump declares the array as one zone (value size times count)
+// and each value, in block order, as used by the zone.
+TEST_F(CObjetAssociatifTest, DumpMemoireDesValeursEnOrdreDeBloc) {
+  CTableau t;
+  t.Ecrit(1, 10);
+  t.Ecrit(2, 20);
+  t.Ecrit(3, 30);
+  int nSupprime = 0;
+  CAny k = AnyEntier(8, 1);
+  ASSERT_TRUE(t.p->bPrepareCle(k, &m_clErreur));
+  t.p->__SupprimeElement(k, nSupprime, nullptr);
+  ASSERT_EQ(nSupprime, 1);
+  CEmpreinteMemoire clEmpreinte;
+  CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
+  clDump.EcritEntete();
+  EXPECT_EQ(t.p->pDumpMemoire_USC(L"t", clDump), t.p);
+  std::vector<test::STEnregistrementMemoire> tab;
+  ASSERT_TRUE(test::bLitDumpMemoire(clDump.clGetBuffer(), tab));
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_EQ(tab[0].nTag, CDumpMemoire::kTAG_BLOC);
+  EXPECT_EQ(tab[0].nZone, 16u);
+  EXPECT_EQ(tab[0].nTaille, 8u);
+  EXPECT_EQ(tab[0].sNom, L"t");
+  EXPECT_EQ(tab[1].nTag, CDumpMemoire::kTAG_REFERENCE);
+  EXPECT_EQ(tab[1].nVers, reinterpret_cast<std::uintptr_t>(t.p->pbyGetValeur(1)));
+  EXPECT_EQ(tab[2].nVers, reinterpret_cast<std::uintptr_t>(t.p->pbyGetValeur(2)));
+  // A variable of the type (62) holding the array declares it the same way.
+  CEmpreinteMemoire clEmpreinte2;
+  CDumpMemoire clDump2(clEmpreinte2, CDumpMemoire::MODE_COMPLET, nullptr);
+  clDump2.EcritEntete();
+  alignas(8) unsigned char abyVariable[8] = {};
+  CMemoireKL::s_EcritPointeur(abyVariable, t.p);
+  EXPECT_EQ(clDump2.pDeclareMemoire(abyVariable, CTypeCommun(static_cast<u16>(62)), L"v"), t.p);
+  ASSERT_TRUE(test::bLitDumpMemoire(clDump2.clGetBuffer(), tab));
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_EQ(tab[0].sNom, L"v");
+}
+
+// A procedure value without a single treatment cannot sort: failure and
+// the procedure's error; nothing moves.
+TEST_F(CObjetAssociatifTest, TriParProcedureSansTraitementEchoue) {
+  CTableau t;
+  t.Ecrit(2, 2);
+  t.Ecrit(1, 1);
+  auto* pclProcedure = new CObjetProcedure(0);
+  EXPECT_EQ(t.p->veTrieProcedure_USC(pclProcedure, nullptr, &m_clErreur), CGeneriqueObjet::kVE_ECHEC);
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{2, 1}));
+  pclProcedure->LibereReference(nullptr);
+}
+
+// The element reference's own properties by the request's numbers.
+TEST_F(CObjetAssociatifTest, ProprieteGeneriqueDeLaReferenceDElement) {
+  CTableau t;
+  t.Ecrit(3, 30);
+  CAny c = AnyEntier(8, 3);
+  ASSERT_TRUE(t.p->bPrepareCle(c, &m_clErreur));
+  auto* pcl = new CObjetElementAssociatif(t.p, c, c, -1);
+  int tabNumero[4] = {0, 0, CObjetElementAssociatif::kPROPRIETE_OCCURRENCE, 0};
+  STProprieteGenerique st;
+  st.pnTabPropriete = tabNumero;
+  st.nNbPropriete = 4;
+  CGeneriqueObjet* pclPropriete = pcl->vpclCreeProprieteGenerique(st, nullptr, &m_clErreur);
+  ASSERT_NE(pclPropriete, nullptr);
+  CSLevel cl;
+  ASSERT_TRUE(pclPropriete->vbEmpile(&cl, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(cl.wGetTypeMasque(), 8);
+  EXPECT_EQ(cl.Lit<i32>(), 1);
+  pclPropriete->vRelease();
+  pcl->vRelease();
 }
 
 // ---- Element reference and language operations --------------------------------------------
