@@ -88,34 +88,58 @@ template int nPositionSousChaine(const char*, int, const char*, int, int, u32);
 template int nPositionSousChaine(const wchar_t*, int, const wchar_t*, int, int, u32);
 
 template <typename T>
+int __s_nCompareChaineBIDIR(const T* psz, const T* pszCherche, int nLgCherche, int nA, u32 nOptions) {
+  const bool bArriere = (nOptions & kPOSITION_ARRIERE) != 0;
+  const bool bSouple = (nOptions & kPOSITION_SOUPLE) != 0;
+  int k = 0;
+  for (; k < nLgCherche; ++k) {
+    const T a = bArriere ? psz[nA - k] : psz[nA + k];
+    const T b = bArriere ? pszCherche[nLgCherche - 1 - k] : pszCherche[k];
+    if (a != b && !(bSouple && bEgalSouple(a, b))) break;
+  }
+  return k;
+}
+template int __s_nCompareChaineBIDIR(const char*, const char*, int, int, u32);
+template int __s_nCompareChaineBIDIR(const wchar_t*, const wchar_t*, int, int, u32);
+
+template <typename T>
+bool __s_bMotComplet(const T* psz, int nLg, int nLgCherche, int nA, int nReste, int nPas) {
+  const bool bApres = nLgCherche == nReste || bSepareMot(psz[nA + nLgCherche * nPas]);
+  const bool bAvant = nLg - nReste < 1 || bSepareMot(psz[nA - nPas]);
+  return bApres && bAvant;
+}
+template bool __s_bMotComplet(const char*, int, int, int, int, int);
+template bool __s_bMotComplet(const wchar_t*, int, int, int, int, int);
+
+template <typename T>
 int CVM::__s_nPositionTabOptimise(const T* psz, int nLg, const T* const* tabTexte, const int* tabLg, int n, int nDebut,
                                   u32 nOptions, int& nTrouve) {
   nTrouve = -1;
-  int nPosition = 0;  // 1-based start of the best occurrence
-  int nLgTrouve = 0;
+  if (nLg <= 0 || n <= 0 || nDebut < 1 || nDebut > nLg) return 0;
   const bool bArriere = (nOptions & kPOSITION_ARRIERE) != 0;
-  const u32 nOptionsTexte = nOptions & ~kPOSITION_ARRIERE;
-  for (int k = 0; k < n; ++k) {
-    const int l = tabLg[k];
-    if (l <= 0 || l > nLg) continue;
-    // Forwards: the first start from nDebut; backwards: the last start
-    // whose end is at or before nDebut.
-    const int r = bArriere ? nPositionSousChaine(psz, nLg, tabTexte[k], l, nDebut - l + 1, nOptionsTexte | kPOSITION_ARRIERE)
-                           : nPositionSousChaine(psz, nLg, tabTexte[k], l, nDebut, nOptionsTexte);
-    if (r == 0) continue;
-    bool bMeilleur = nTrouve < 0;
-    if (!bMeilleur) {
-      const int nCle = bArriere ? r + l : -r;  // backwards the later end, forwards the earlier start
-      const int nCleTrouve = bArriere ? nPosition + nLgTrouve : -nPosition;
-      bMeilleur = nCle > nCleTrouve || (nCle == nCleTrouve && l >= nLgTrouve);
+  const bool bMotEntier = (nOptions & kPOSITION_MOT_ENTIER) != 0;
+  const int nPas = bArriere ? -1 : 1;
+  // Each place in turn: forwards the texts that begin there, backwards the
+  // texts that end there; the longest wins, then the later in the list.
+  for (int p = nDebut - 1; p >= 0 && p < nLg; p += nPas) {
+    const int nReste = bArriere ? p + 1 : nLg - p;
+    int nMeilleur = -1;
+    for (int k = 0; k < n; ++k) {
+      const int l = tabLg[k];
+      if (l <= 0 || l > nReste || tabTexte[k] == nullptr) continue;
+      if (nMeilleur >= 0 && l < tabLg[nMeilleur]) continue;
+      if (__s_nCompareChaineBIDIR(psz, tabTexte[k], l, p, nOptions) != l) continue;
+      if (bMotEntier && !__s_bMotComplet(psz, nLg, l, p, nReste, nPas)) continue;
+      nMeilleur = k;
     }
-    if (bMeilleur) {
-      nTrouve = k;
-      nPosition = r;
-      nLgTrouve = l;
+    if (nMeilleur >= 0) {
+      const int r = bArriere ? p + 1 - (tabLg[nMeilleur] - 1) : p + 1;
+      if (r < 1 || r > nLg) return 0;
+      nTrouve = nMeilleur;
+      return r;
     }
   }
-  return nPosition;
+  return 0;
 }
 template int CVM::__s_nPositionTabOptimise(const char*, int, const char* const*, const int*, int, int, u32, int&);
 template int CVM::__s_nPositionTabOptimise(const wchar_t*, int, const wchar_t* const*, const int*, int, int, u32,

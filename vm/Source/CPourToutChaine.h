@@ -24,13 +24,19 @@
 
 namespace vj {
 
-// The walk's record: a word and the current position (0-based; -1 a
-// forward walk ended, -2 a backward one). The extraction steps of the
-// built-in functions (CComposanteVM::s_nExtraitChaine...) move it.
+// The walk's record, three 32-bit words: the key of the walked text (0: a
+// free record of the component's walk table), the current position
+// (0-based; -1 a forward walk ended, -2 a backward field walk ended) and
+// the walk's option word (bit 0x1: backwards). The extraction steps of the
+// built-in functions (CComposanteVM::s_nExtraitChaine...) and FOR EACH
+// move it; the built-ins keep their walks in the component object between
+// calls (CComposanteVM::__pstChercheContexteParcoursChaine).
 struct STParcoursChaine {
-  i32 nMot = -1;
+  u32 nCle = 0;
   i32 nPosition = 0;
+  u32 nOptions = 0;
 };
+static_assert(sizeof(STParcoursChaine) == 12);
 
 // What every string iterator shares whatever its character width: the
 // machine fills it through this face (CVM::__bInitialisePourToutChaine).
@@ -54,7 +60,7 @@ class CPourToutChaineBaseCommun : public CGeneriquePourTout {
   // After the operands: the direction and the option.
   void SetOption(i32 nOption) {
     m_nFlags = (nOption % 2 == 0) ? (m_nFlags | kFLAG_AVANT) : (m_nFlags & ~kFLAG_AVANT);
-    m_stParcours.nMot = -1;
+    m_stParcours.nCle = 0;
     m_nOption = nOption;
   }
 
@@ -191,6 +197,21 @@ inline constexpr u32 kPOSITION_SOUPLE = 0x4;      // characters compared one by 
 // ignored. 0 when none.
 template <typename T>
 int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherche, int nDebut, u32 nOptions);
+
+// How many characters of the searched text match the text at 0-based nA:
+// forwards its characters from the first against psz[nA], psz[nA + 1] ...;
+// with kPOSITION_ARRIERE its characters from the last against psz[nA],
+// psz[nA - 1] ...; kPOSITION_SOUPLE compares softly. Stops at the first
+// mismatch. REQUIRES: the comparison stays inside the text.
+template <typename T>
+int __s_nCompareChaineBIDIR(const T* psz, const T* pszCherche, int nLgCherche, int nA, u32 nOptions);
+// Whether a match of nLgCherche characters at nA (its first character
+// forwards, nPas 1; its last backwards, nPas -1), with nReste places left
+// to visit from nA in that direction, is a whole word: the character past
+// its far end and the one before nA are white space or punctuation, or lie
+// outside the text.
+template <typename T>
+bool __s_bMotComplet(const T* psz, int nLg, int nLgCherche, int nA, int nReste, int nPas);
 
 // The search among several texts is CVM::__s_nPositionTabOptimise; the
 // built-in functions' search and extraction steps are CComposanteVM's

@@ -48,7 +48,10 @@ const STMethodeIntegree* CTableMethodesIntegrees::s_pstCherche(const char* pszNo
   // Built once (thread-safe static), read-only afterwards.
   static const std::unordered_map<std::string_view, const STMethodeIntegree*> tab = [] {
     std::unordered_map<std::string_view, const STMethodeIntegree*> t;
-    for (std::span<const STMethodeIntegree> famille : {MethodesModes(), MethodesErreurs(), MethodesLog()}) {
+    for (std::span<const STMethodeIntegree> famille : {MethodesModes(), MethodesErreurs(), MethodesLog(), MethodesExtraction(),
+                                                              MethodesRecherche(), MethodesChamps(), MethodesRemplace(),
+                                                              MethodesForme(), MethodesCasse(), MethodesMots(),
+                                                              MethodesConversion()}) {
       for (const STMethodeIntegree& st : famille) t.emplace(st.pszNom, &st);
     }
     return t;

@@ -15,6 +15,7 @@
 
 #include <span>
 
+#include "include/STManipAUB.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 #include "vm/components/StubsComposanteVM.h"
@@ -56,6 +57,15 @@ class CAppelIntegre {
   // Argument i as a dynamic value (the element itself); null for a
   // constant or a missing argument.
   const CAny* pclAny(int i) const { return static_cast<const CAny*>(pElement(i)); }
+  // Argument i as a text view of a string built-in; null for a constant or
+  // a missing argument.
+  const STManipAUB* pstVue(int i) const { return static_cast<const STManipAUB*>(pElement(i)); }
+  // Argument i as a list of text views (its cell holds the first view's
+  // address); null for a constant or a missing argument.
+  STManipAUB* const* ppstListe(int i) const { return static_cast<STManipAUB* const*>(pElement(i)); }
+  // The overload that the machine chose (word 4 of the call record); 0
+  // without a record.
+  int nSyntaxe() const { return m_pstAppel != nullptr ? m_pstAppel->nSyntaxe : 0; }
 
   // The result handed back to the calling machine.
   void SetBooleen(u32 n) { m_clResultat.SetScalaire(n, 1); }
@@ -86,5 +96,13 @@ class CTableMethodesIntegrees {
 std::span<const STMethodeIntegree> MethodesModes();
 std::span<const STMethodeIntegree> MethodesErreurs();
 std::span<const STMethodeIntegree> MethodesLog();
+std::span<const STMethodeIntegree> MethodesExtraction();
+std::span<const STMethodeIntegree> MethodesRecherche();
+std::span<const STMethodeIntegree> MethodesChamps();
+std::span<const STMethodeIntegree> MethodesRemplace();
+std::span<const STMethodeIntegree> MethodesForme();
+std::span<const STMethodeIntegree> MethodesCasse();
+std::span<const STMethodeIntegree> MethodesMots();
+std::span<const STMethodeIntegree> MethodesConversion();
 
 }  // namespace vj

@@ -18,6 +18,7 @@
 #include "vm/context/CContexteGlobalClient.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CLocalisation.h"
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CLogExecution.h"
 #include "vm/startup/CMainVM.h"
@@ -90,6 +91,16 @@ i32 CComposanteVM::dbgOptionAudit() {
 i32 CComposanteVM::dbgOptionAudit(int nOptions) {
   CLogAudit* pcl = __pclLogAudit();
   return pcl != nullptr ? pcl->nSetOptionAudit(nOptions) : 0;
+}
+
+void CComposanteVM::dbgEcritCommentaireAudit(const wchar_t* pszTexte) {
+  CVM* pclVM = __pclVMAppel();
+  if (pclVM == nullptr) return;
+  CContexteGlobalClient* pclEcrivain = pclVM->pclGetEcrivainJournal();
+  if (pclEcrivain == nullptr || !pclEcrivain->bWarningDemande(CContexteGlobalClient::kOPTION_COMMENTAIRE)) return;
+  PtrLocalisation piLocalisation(pclVM->piGetLocalisationCodeCourant());
+  pclEcrivain->LogEcritCommentaire(pszTexte != nullptr ? pszTexte : L"", piLocalisation.get(),
+                                   pclVM->pclGetContexteExecution(), pclVM->pclGetThread());
 }
 
 void CComposanteVM::dbgDeclencheWarningAudit(int nCode, const wchar_t* pszMessage) {
@@ -248,6 +259,7 @@ const STMethodeIntegree gtabLog[] = {
        CComposanteVM& c = cl.clComposante();
        cl.SetEntier(cl.nNbArgument() == 0 ? c.dbgOptionAudit() : c.dbgOptionAudit(cl.nEntier(0)));
      }},
+    {"dbgEcritCommentaireAudit", [](CAppelIntegre& cl) { cl.clComposante().dbgEcritCommentaireAudit(cl.pszTexte(0)); }},
     {"dbgDeclencheWarningAudit",
      [](CAppelIntegre& cl) { cl.clComposante().dbgDeclencheWarningAudit(cl.nEntier(0), cl.pszTexte(1)); }},
     {"dbgSauveDumpMemoire", [](CAppelIntegre& cl) { cl.clComposante().dbgSauveDumpMemoire(cl.pszTexte(0)); }},

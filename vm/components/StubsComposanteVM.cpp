@@ -333,6 +333,111 @@ VJ_STUB_NOMME(KLL_EnModeEmulateurAndroid_0, 239, 0)
 VJ_STUB_NOMME(KLL_EnModeEmulateurWindowsPhone_0, 249, 0)
 VJ_STUB_NOMME(KLL___Emplacement__Libre__1_0, 263, 0)
 VJ_STUB_NOMME(KLL_Tronque_1, 295, 1)
+// The execution modes and the version.
+VJ_STUB_NOMME(KLL_EnModeTest_0, 5, 0)
+VJ_STUB_NOMME(KLL_EnModeTest_1, 5, 1)
+VJ_STUB_NOMME(KLL_ModeExecution_0, 89, 0)
+VJ_STUB_NOMME(KLL_ModeExecution_1, 89, 1)
+VJ_STUB_NOMME(KLL_VersionVornix_0, 44, 0)
+VJ_STUB_NOMME(KLL_VersionVornix_1, 44, 1)
+// The string built-ins of searching and cutting.
+VJ_STUB_NOMME(KLL_Taille_0, 41, 0)
+VJ_STUB_NOMME(KLL_Asc_0, 20, 0)
+VJ_STUB_NOMME(KLL_Caract_0, 21, 0)
+VJ_STUB_NOMME(KLL_CaractUnicode_0, 245, 0)
+VJ_STUB_NOMME(KLL_Gauche_0, 29, 0)
+VJ_STUB_NOMME(KLL_Gauche_1, 29, 1)
+VJ_STUB_NOMME(KLL_Droite_0, 27, 0)
+VJ_STUB_NOMME(KLL_Droite_1, 27, 1)
+VJ_STUB_NOMME(KLL_Milieu_0, 33, 0)
+VJ_STUB_NOMME(KLL_Milieu_1, 33, 1)
+VJ_STUB_NOMME(KLL_Tronque_0, 295, 0)
+VJ_STUB_NOMME(KLL_Position_0, 36, 0)
+VJ_STUB_NOMME(KLL_Position_1, 36, 1)
+VJ_STUB_NOMME(KLL_Position_2, 36, 2)
+VJ_STUB_NOMME(KLL_Position_4, 36, 4)
+VJ_STUB_NOMME(KLL_Position_5, 36, 5)
+VJ_STUB_NOMME(KLL_PositionOccurrence_0, 85, 0)
+VJ_STUB_NOMME(KLL_PositionOccurrence_1, 85, 1)
+VJ_STUB_NOMME(KLL_PositionOccurrence_2, 85, 2)
+VJ_STUB_NOMME(KLL_PositionOccurrence_3, 85, 3)
+VJ_STUB_NOMME(KLL_ChaineOccurrence_0, 22, 0)
+VJ_STUB_NOMME(KLL_ChaineOccurrence_1, 22, 1)
+VJ_STUB_NOMME(KLL_ChaineOccurrence_2, 22, 2)
+VJ_STUB_NOMME(KLL_ChaineOccurrence_3, 22, 3)
+VJ_STUB_NOMME(KLL_Contient_0, 283, 0)
+VJ_STUB_NOMME(KLL_Contient_1, 283, 1)
+VJ_STUB_NOMME(KLL_ChaineCommencePar_0, 216, 0)
+VJ_STUB_NOMME(KLL_ChaineCommencePar_1, 216, 1)
+VJ_STUB_NOMME(KLL_ChaineCommencePar_2, 216, 2)
+VJ_STUB_NOMME(KLL_ChaineCommencePar_3, 216, 3)
+VJ_STUB_NOMME(KLL_ChaineFinitPar_0, 217, 0)
+VJ_STUB_NOMME(KLL_ChaineFinitPar_1, 217, 1)
+VJ_STUB_NOMME(KLL_ChaineFinitPar_2, 217, 2)
+VJ_STUB_NOMME(KLL_ChaineFinitPar_3, 217, 3)
+VJ_STUB_NOMME(KLL_TailleCommune_0, 163, 0)
+VJ_STUB_NOMME(KLL_TailleCommune_1, 163, 1)
+VJ_STUB_NOMME(KLL_ChaineCompare_0, 79, 0)
+VJ_STUB_NOMME(KLL_ChaineCompare_1, 79, 1)
+// The string built-ins that build a text, Val and the encodings.
+VJ_STUB_NOMME(KLL_Remplace_0, 37, 0)
+VJ_STUB_NOMME(KLL_Remplace_1, 37, 1)
+VJ_STUB_NOMME(KLL_Remplace_2, 37, 2)
+VJ_STUB_NOMME(KLL_Remplace_3, 37, 3)
+VJ_STUB_NOMME(KLL_Remplace_4, 37, 4)
+VJ_STUB_NOMME(KLL_ChaineSupprime_0, 282, 0)
+VJ_STUB_NOMME(KLL_ChaineSupprime_1, 282, 1)
+VJ_STUB_NOMME(KLL_ChaineSupprime_2, 282, 2)
+VJ_STUB_NOMME(KLL_ChaineInsere_0, 297, 0)
+VJ_STUB_NOMME(KLL_ExtraitChaine_0, 28, 0)
+VJ_STUB_NOMME(KLL_ExtraitChaine_1, 28, 1)
+VJ_STUB_NOMME(KLL_ExtraitChaine_2, 28, 2)
+VJ_STUB_NOMME(KLL_ExtraitChaine_3, 28, 3)
+VJ_STUB_NOMME(KLL_ExtraitChaine_4, 28, 4)
+VJ_STUB_NOMME(KLL_ExtraitLigne_0, 296, 0)
+VJ_STUB_NOMME(KLL_SansEspace_0, 40, 0)
+VJ_STUB_NOMME(KLL_SansEspace_1, 40, 1)
+VJ_STUB_NOMME(KLL_SansCaractere_0, 253, 0)
+VJ_STUB_NOMME(KLL_SansCaractere_1, 253, 1)
+VJ_STUB_NOMME(KLL_SansCaractereGauche_0, 298, 0)
+VJ_STUB_NOMME(KLL_SansCaractereDroite_0, 299, 0)
+VJ_STUB_NOMME(KLL_Complete_0, 24, 0)
+VJ_STUB_NOMME(KLL_Complete_1, 24, 1)
+VJ_STUB_NOMME(KLL_Repete_0, 38, 0)
+VJ_STUB_NOMME(KLL_SansAccent_0, 39, 0)
+VJ_STUB_NOMME(KLL_Majuscule_0, 32, 0)
+VJ_STUB_NOMME(KLL_Minuscule_0, 34, 0)
+VJ_STUB_NOMME(KLL_CaractType_0, 284, 0)
+VJ_STUB_NOMME(KLL_CaractOccurrenceType_0, 290, 0)
+VJ_STUB_NOMME(KLL_MotOccurrence_0, 289, 0)
+VJ_STUB_NOMME(KLL_PositionVersLigne_0, 286, 0)
+VJ_STUB_NOMME(KLL_LigneVersPosition_0, 285, 0)
+VJ_STUB_NOMME(KLL_Val_0, 43, 0)
+VJ_STUB_NOMME(KLL_Val_1, 43, 1)
+VJ_STUB_NOMME(KLL_Val_2, 43, 2)
+VJ_STUB_NOMME(KLL_ChaineInverse_0, 281, 0)
+VJ_STUB_NOMME(KLL_Inverse_0, 31, 0)
+VJ_STUB_NOMME(KLL_ChaineIncremente_0, 318, 0)
+VJ_STUB_NOMME(KLL_ChaineIncremente_1, 318, 1)
+VJ_STUB_NOMME(KLL_CompleteRep_0, 25, 0)
+VJ_STUB_NOMME(KLL_DecompleteRep_0, 165, 0)
+VJ_STUB_NOMME(KLL_UTF8VersChaine_0, 122, 0)
+VJ_STUB_NOMME(KLL_UTF8VersChaine_1, 122, 1)
+VJ_STUB_NOMME(KLL_UTF8VersAnsi_0, 302, 0)
+VJ_STUB_NOMME(KLL_UTF8VersAnsi_1, 302, 1)
+VJ_STUB_NOMME(KLL_UTF8VersUnicode_0, 300, 0)
+VJ_STUB_NOMME(KLL_ChaineVersUTF8_0, 121, 0)
+VJ_STUB_NOMME(KLL_ChaineVersUTF8_1, 121, 1)
+VJ_STUB_NOMME(KLL_UnicodeVersAnsi_0, 110, 0)
+VJ_STUB_NOMME(KLL_UnicodeVersAnsi_1, 110, 1)
+VJ_STUB_NOMME(KLL_UnicodeVersAnsi_2, 110, 2)
+VJ_STUB_NOMME(KLL_UnicodeVersAnsi_3, 110, 3)
+VJ_STUB_NOMME(KLL_AnsiVersUnicode_0, 109, 0)
+VJ_STUB_NOMME(KLL_AnsiVersUnicode_1, 109, 1)
+VJ_STUB_NOMME(KLL_AnsiVersUnicode_2, 109, 2)
+VJ_STUB_NOMME(KLL_OemVersAnsi_0, 35, 0)
+VJ_STUB_NOMME(KLL_AnsiVersOem_0, 19, 0)
+VJ_STUB_NOMME(KLL_dbgEcritCommentaireAudit_0, 228, 0)
 #undef VJ_STUB_NOMME
 }
 
@@ -350,6 +455,108 @@ constexpr STStubNomme gtabStubNomme[] = {
     {118, 0, &KLL_ChronoFin_0},          {239, 0, &KLL_EnModeEmulateurAndroid_0},
     {249, 0, &KLL_EnModeEmulateurWindowsPhone_0}, {263, 0, &KLL___Emplacement__Libre__1_0},
     {295, 1, &KLL_Tronque_1},
+    {5, 0, &KLL_EnModeTest_0},
+    {5, 1, &KLL_EnModeTest_1},
+    {89, 0, &KLL_ModeExecution_0},
+    {89, 1, &KLL_ModeExecution_1},
+    {44, 0, &KLL_VersionVornix_0},
+    {44, 1, &KLL_VersionVornix_1},
+    {41, 0, &KLL_Taille_0},
+    {20, 0, &KLL_Asc_0},
+    {21, 0, &KLL_Caract_0},
+    {245, 0, &KLL_CaractUnicode_0},
+    {29, 0, &KLL_Gauche_0},
+    {29, 1, &KLL_Gauche_1},
+    {27, 0, &KLL_Droite_0},
+    {27, 1, &KLL_Droite_1},
+    {33, 0, &KLL_Milieu_0},
+    {33, 1, &KLL_Milieu_1},
+    {295, 0, &KLL_Tronque_0},
+    {36, 0, &KLL_Position_0},
+    {36, 1, &KLL_Position_1},
+    {36, 2, &KLL_Position_2},
+    {36, 4, &KLL_Position_4},
+    {36, 5, &KLL_Position_5},
+    {85, 0, &KLL_PositionOccurrence_0},
+    {85, 1, &KLL_PositionOccurrence_1},
+    {85, 2, &KLL_PositionOccurrence_2},
+    {85, 3, &KLL_PositionOccurrence_3},
+    {22, 0, &KLL_ChaineOccurrence_0},
+    {22, 1, &KLL_ChaineOccurrence_1},
+    {22, 2, &KLL_ChaineOccurrence_2},
+    {22, 3, &KLL_ChaineOccurrence_3},
+    {283, 0, &KLL_Contient_0},
+    {283, 1, &KLL_Contient_1},
+    {216, 0, &KLL_ChaineCommencePar_0},
+    {216, 1, &KLL_ChaineCommencePar_1},
+    {216, 2, &KLL_ChaineCommencePar_2},
+    {216, 3, &KLL_ChaineCommencePar_3},
+    {217, 0, &KLL_ChaineFinitPar_0},
+    {217, 1, &KLL_ChaineFinitPar_1},
+    {217, 2, &KLL_ChaineFinitPar_2},
+    {217, 3, &KLL_ChaineFinitPar_3},
+    {163, 0, &KLL_TailleCommune_0},
+    {163, 1, &KLL_TailleCommune_1},
+    {79, 0, &KLL_ChaineCompare_0},
+    {79, 1, &KLL_ChaineCompare_1},
+    {37, 0, &KLL_Remplace_0},
+    {37, 1, &KLL_Remplace_1},
+    {37, 2, &KLL_Remplace_2},
+    {37, 3, &KLL_Remplace_3},
+    {37, 4, &KLL_Remplace_4},
+    {282, 0, &KLL_ChaineSupprime_0},
+    {282, 1, &KLL_ChaineSupprime_1},
+    {282, 2, &KLL_ChaineSupprime_2},
+    {297, 0, &KLL_ChaineInsere_0},
+    {28, 0, &KLL_ExtraitChaine_0},
+    {28, 1, &KLL_ExtraitChaine_1},
+    {28, 2, &KLL_ExtraitChaine_2},
+    {28, 3, &KLL_ExtraitChaine_3},
+    {28, 4, &KLL_ExtraitChaine_4},
+    {296, 0, &KLL_ExtraitLigne_0},
+    {40, 0, &KLL_SansEspace_0},
+    {40, 1, &KLL_SansEspace_1},
+    {253, 0, &KLL_SansCaractere_0},
+    {253, 1, &KLL_SansCaractere_1},
+    {298, 0, &KLL_SansCaractereGauche_0},
+    {299, 0, &KLL_SansCaractereDroite_0},
+    {24, 0, &KLL_Complete_0},
+    {24, 1, &KLL_Complete_1},
+    {38, 0, &KLL_Repete_0},
+    {39, 0, &KLL_SansAccent_0},
+    {32, 0, &KLL_Majuscule_0},
+    {34, 0, &KLL_Minuscule_0},
+    {284, 0, &KLL_CaractType_0},
+    {290, 0, &KLL_CaractOccurrenceType_0},
+    {289, 0, &KLL_MotOccurrence_0},
+    {286, 0, &KLL_PositionVersLigne_0},
+    {285, 0, &KLL_LigneVersPosition_0},
+    {43, 0, &KLL_Val_0},
+    {43, 1, &KLL_Val_1},
+    {43, 2, &KLL_Val_2},
+    {281, 0, &KLL_ChaineInverse_0},
+    {31, 0, &KLL_Inverse_0},
+    {318, 0, &KLL_ChaineIncremente_0},
+    {318, 1, &KLL_ChaineIncremente_1},
+    {25, 0, &KLL_CompleteRep_0},
+    {165, 0, &KLL_DecompleteRep_0},
+    {122, 0, &KLL_UTF8VersChaine_0},
+    {122, 1, &KLL_UTF8VersChaine_1},
+    {302, 0, &KLL_UTF8VersAnsi_0},
+    {302, 1, &KLL_UTF8VersAnsi_1},
+    {300, 0, &KLL_UTF8VersUnicode_0},
+    {121, 0, &KLL_ChaineVersUTF8_0},
+    {121, 1, &KLL_ChaineVersUTF8_1},
+    {110, 0, &KLL_UnicodeVersAnsi_0},
+    {110, 1, &KLL_UnicodeVersAnsi_1},
+    {110, 2, &KLL_UnicodeVersAnsi_2},
+    {110, 3, &KLL_UnicodeVersAnsi_3},
+    {109, 0, &KLL_AnsiVersUnicode_0},
+    {109, 1, &KLL_AnsiVersUnicode_1},
+    {109, 2, &KLL_AnsiVersUnicode_2},
+    {35, 0, &KLL_OemVersAnsi_0},
+    {19, 0, &KLL_AnsiVersOem_0},
+    {228, 0, &KLL_dbgEcritCommentaireAudit_0},
 };
 
 }  // namespace
@@ -360,6 +567,26 @@ int CStubsComposanteVM::s_nExecuteSyntaxe(int nPosition, int nSyntaxe, STKLAppel
   const STLiaison* pst = cl.pstGetLiaison(nPosition, nSyntaxe);
   if (pst == nullptr) return 0;
   return s_nExecute(static_cast<int>(pst - cl.m_tabLiaison.data()), pstAppel, pComposante, ppParametre);
+}
+
+void* CResultatStub::pValeurRetour() {
+  switch (m_eGenre) {
+    case AUCUN:
+      return nullptr;
+    case SCALAIRE:
+      return &m_nScalaire;
+    case CHAINE:
+      return m_strChaine.pszGetBuffer();
+    case CHAINE_A:
+      return m_strChaineA.pszGetBuffer();
+    case BINAIRE:
+      return m_clBinaire.pbyGetBuffer();
+    case TEXTE_C:
+      return const_cast<void*>(m_pTexte);
+    case ANY:
+      return &m_clAny;
+  }
+  return nullptr;
 }
 
 CStubsComposanteVM::PFN_Retour CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
@@ -436,6 +663,9 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
     ms_pfnRetour(pstAppel, &nFaux, 1);
     return 0;
   }
+  // The method tells its overloads apart by the record's syntax: the
+  // stub's own.
+  if (pstAppel != nullptr) pstAppel->nSyntaxe = st.nSyntaxe;
   // The arguments: the recipe, or the parameters as they come.
   const int nNbParametre = pstAppel != nullptr ? pstAppel->nNbParametre : 0;
   std::vector<STArgumentStub> tabArgument;
@@ -473,19 +703,7 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
     return 0;
   }
   const u32 nCode = st.nCodeResultat != 0 ? st.nCodeResultat : clResultat.m_nCode;
-  switch (clResultat.m_eGenre) {
-    case CResultatStub::AUCUN:
-      break;
-    case CResultatStub::SCALAIRE:
-      ms_pfnRetour(pstAppel, &clResultat.m_nScalaire, nCode);
-      break;
-    case CResultatStub::CHAINE:
-      ms_pfnRetour(pstAppel, &clResultat.m_strChaine, nCode);
-      break;
-    case CResultatStub::ANY:
-      ms_pfnRetour(pstAppel, &clResultat.m_clAny, nCode);
-      break;
-  }
+  if (clResultat.m_eGenre != CResultatStub::AUCUN) ms_pfnRetour(pstAppel, clResultat.pValeurRetour(), nCode);
   return 0;
 }
 

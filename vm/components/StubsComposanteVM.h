@@ -31,6 +31,7 @@
 #include "include/IKLLibrary.h"
 #include "util/any/CAny.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -51,10 +52,14 @@ struct STArgumentStub {
 };
 
 // What a method produced: nothing, a scalar (in 8 bytes), a shared wide
-// string or a dynamic value, with the result code it would hand over.
+// string, a shared 8-bit string, a byte buffer, a zero-terminated text that
+// the result does not own (a constant: codes 110 wide, 18 8-bit) or a
+// dynamic value, with the result code it would hand over. Shared strings
+// and buffers go to the machine as their characters (the block's own
+// pointer, null for an empty value), which the machine shares.
 class CResultatStub {
  public:
-  enum eGenre { AUCUN = 0, SCALAIRE = 1, CHAINE = 2, ANY = 3 };
+  enum eGenre { AUCUN = 0, SCALAIRE = 1, CHAINE = 2, ANY = 3, CHAINE_A = 4, BINAIRE = 5, TEXTE_C = 6 };
   void SetScalaire(u64 n, u32 nCode) {
     m_eGenre = SCALAIRE;
     m_nScalaire = n;
@@ -65,15 +70,37 @@ class CResultatStub {
     m_strChaine = str;
     m_nCode = nCode;
   }
+  void SetChaineA(const CXYString<char>& str, u32 nCode = 19) {
+    m_eGenre = CHAINE_A;
+    m_strChaineA = str;
+    m_nCode = nCode;
+  }
+  void SetBinaire(const CKLBIN& cl) {
+    m_eGenre = BINAIRE;
+    m_clBinaire = cl;
+    m_nCode = 28;
+  }
+  // REQUIRES: pTexte outlives the hand-over (a constant).
+  void SetTexteC(const void* pTexte, u32 nCode) {
+    m_eGenre = TEXTE_C;
+    m_pTexte = pTexte;
+    m_nCode = nCode;
+  }
   CAny& clSetAny() {
     m_eGenre = ANY;
     m_nCode = 31;
     return m_clAny;
   }
+  // What the machine receives for this result (RetourFonctionComposante's
+  // value address); null for AUCUN.
+  void* pValeurRetour();
   eGenre m_eGenre = AUCUN;
   u32 m_nCode = 0;
   u64 m_nScalaire = 0;
   CXYString<wchar_t> m_strChaine;
+  CXYString<char> m_strChaineA;
+  CKLBIN m_clBinaire;
+  const void* m_pTexte = nullptr;
   CAny m_clAny;
 };
 

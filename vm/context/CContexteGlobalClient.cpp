@@ -310,6 +310,12 @@ void CContexteGlobalClient::LogEcritAssertion(const wchar_t* pszMessage, ILocali
                    pszMessage, piLocalisation, pclContexte, pclThread);
 }
 
+void CContexteGlobalClient::LogEcritCommentaire(const wchar_t* pszTexte, ILocalisation* piLocalisation,
+                                                CContexteExecution* pclContexte, CThread* pclThread) {
+  __EcritEvenement(formatlog::kEVT_COMMENTAIRE, kOPTION_COMMENTAIRE, static_cast<int>(kOPTION_COMMENTAIRE), nullptr, 0,
+                   pszTexte, piLocalisation, pclContexte, pclThread);
+}
+
 void CContexteGlobalClient::LogEcritWarning(CXError* pclErreur, ILocalisation* piLocalisation,
                                             CContexteExecution* pclContexte, CThread* pclThread) {
   if (pclErreur == nullptr) return;

@@ -163,6 +163,7 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   static constexpr u32 kOPTION_WARNING_PERFORMANCE = 1u << 20;
   static constexpr u32 kOPTION_WARNING_UAC = 1u << 22;
   static constexpr u32 kOPTION_WARNING_INTERNE = (1u << 4) | (1u << 24);
+  static constexpr u32 kOPTION_COMMENTAIRE = 0x40000;
   static constexpr u32 kOPTION_ASSERTION = 0x800000;
   static constexpr u32 kOPTION_ERREUR = 0x1000000;
   static constexpr u32 kOPTION_EXCEPTION = 0x2000000;
@@ -179,6 +180,10 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
                                CThread* pclThread);
   virtual void LogEcritAssertion(const wchar_t* pszMessage, ILocalisation* piLocalisation,
                                  CContexteExecution* pclContexte, CThread* pclThread);
+  // The application's own comment (dbgEcritCommentaireAudit), when a
+  // running log or audit selects comments (kOPTION_COMMENTAIRE).
+  void LogEcritCommentaire(const wchar_t* pszTexte, ILocalisation* piLocalisation, CContexteExecution* pclContexte,
+                           CThread* pclThread);
 
   // ---- The writer of the machines' treatment and element records: the
   // mutex of the list of runs whose start records are being built, the

@@ -27,10 +27,14 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
+#include "include/STManipAUB.h"
 #include "util/module/CKLLibrary.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
+#include "vm/Source/CPourToutChaine.h"
 #include "vm/components/StubsComposanteVM.h"
 
 namespace vj {
@@ -59,7 +63,7 @@ struct STKLAppel;
 class IHasard;
 class IAppelMethode;
 class IKLTableau;
-struct STParcoursChaine;
+class CTableauDeBuffer;
 
 // The library's objects other than its component object, by number.
 void* KLL_pQueryOtherProxy(int nObjet);
@@ -67,7 +71,12 @@ void* KLL_pQueryOtherProxy(int nObjet);
 class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
  public:
   CComposanteVM();
-  ~CComposanteVM() override = default;
+  ~CComposanteVM() override;
+
+  // Empties the five string walk records; true.
+  bool bFinInit() override;
+  // Frees the overflow table of walk records.
+  void TermCompo() override;
 
   // ---- The component object (slots of the component interface).
   int nGetVersionKL_OBSOLETE() override { return 1636; }
@@ -149,6 +158,176 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   static int s_nExtraitChainePrecedentTab(STParcoursChaine& st, const CXYString<wchar_t>& str,
                                           const CXYString<wchar_t>* tabSeparateur, int nNbSeparateur,
                                           CXYString<wchar_t>& strMorceau, int& nDebut);
+
+  // ---- String built-ins: arguments, results and search primitives
+  // (vm/builtins/CComposanteVMExtraction.cpp). Text arguments are views
+  // (kind 16 Unicode, 19 ANSI, 28 buffer; a null value is the empty text);
+  // lists of texts end with a view of kind 0. Positions are 1-based, in
+  // characters of kind 16 and bytes of kinds 19 and 28. Bit 0x1 of the main
+  // machine's execution mode word makes negative positions and lengths
+  // silent. Text results go to clResultat with the code of their kind.
+  //
+  // A language position as a 0-based index: 1 and more give position - 1,
+  // 0 gives 0; a negative one gives 0 under mode bit 0x1, otherwise raises
+  // 1101, hands back the end-of-text marker in the text's width, and is
+  // returned as it is (the caller stops).
+  int __nPositionChaineKLVersC(int nPosition, const STManipAUB* pstTexte, CResultatStub& clResultat);
+  // The result of an extraction asked for a length below 1: for a negative
+  // length outside mode bit 0x1, 1100 and the end-of-text marker; otherwise
+  // the empty text of the kind.
+  void __LongueurNegativeNulleGaucheDroite(int nLongueur, u16 nType, CResultatStub& clResultat);
+  // The list search behind a start check: 0 for an empty text; 1101 for a
+  // negative start whatever the mode; a start of 0 is 1 forwards and the
+  // length backwards; a start past the text gives 0. nIndice receives the
+  // 0-based index of the matching entry (-1 when none). REQUIRES: the text
+  // and the entries have one kind (16 or 19).
+  int __nPositionTab(const STManipAUB* pstTexte, int nDebut, u32 nOptions, const STManipAUB* pstListe, int& nIndice);
+  // The cutting worker on T = CXYString<wchar_t>, CXYString<char> or
+  // CKLBIN: nNombre units (-1: to the end) from 0-based nDebut of the
+  // characters pValeur, or the empty text of T's kind.
+  template <typename T>
+  static void __ExtraitMilieu(const void* pValeur, int nDebut, int nNombre, CResultatStub& clResultat);
+
+  // ---- Length, characters and extraction by position
+  // (vm/builtins/CComposanteVMExtraction.cpp).
+  i32 Taille(const STManipAUB* pstTexte);
+  i32 Asc(const STManipAUB* pstTexte);  // 0 to 255 for the 8-bit kinds
+  void Caract(int nCode, CResultatStub& clResultat);         // 2701 outside 0..255
+  void CaractUnicode(int nCode, CResultatStub& clResultat);  // 2701 when negative, unless compatible
+  // Without a length: the text without its spaces (code 32) at the end
+  // (Gauche) or at the start (Droite); kinds 16 and 19 only.
+  void Gauche(const STManipAUB* pstTexte, CResultatStub& clResultat);
+  void Droite(const STManipAUB* pstTexte, CResultatStub& clResultat);
+  void Gauche(const STManipAUB* pstTexte, int nLongueur, CResultatStub& clResultat);
+  void Droite(const STManipAUB* pstTexte, int nLongueur, CResultatStub& clResultat);
+  // A length of 0x7FFFFFFF (the short form) is the rest of the text.
+  void Milieu(const STManipAUB* pstTexte, int nPosition, int nLongueur, CResultatStub& clResultat);
+  // A non-zero flag: Gauche(n); 0: n units less than the text.
+  void Tronque(const STManipAUB* pstTexte, int n, signed char bGauche, CResultatStub& clResultat);
+
+  // ---- Search and comparison (vm/builtins/CComposanteVMRecherche.cpp).
+  // Search options: 0x1 from the end, 0x2 whole words, 0x4 soft; the
+  // comparisons take the comparison options of STR_ChaineCompareW.
+  i32 Position(const STManipAUB* pstTexte, const STManipAUB* pstCherche, int nDebut, int nOptions);
+  i32 Position(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nDebut, int nOptions);
+  // A rank of 0x80000000 (first), 0x80000001 (next), 0x80000002 (previous)
+  // or 0x80000003 (last) steps through the text's walk record.
+  i32 PositionOccurrence(const STManipAUB* pstTexte, const STManipAUB* pstCherche, int nRang, int nOptions);
+  i32 PositionOccurrence(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nRang, int nOptions);
+  i32 ChaineOccurrence(const STManipAUB* pstTexte, const STManipAUB* pstCherche, int nOptions);
+  i32 ChaineOccurrence(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions);
+  u32 Contient(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions);
+  // The length of the start (end) of the text that compares equal to the
+  // prefix (suffix); 0 when none.
+  i32 ChaineCommencePar(const STManipAUB* pstTexte, const STManipAUB* pstPrefixe, int nOptions);
+  i32 ChaineCommencePar(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions);
+  i32 ChaineFinitPar(const STManipAUB* pstTexte, const STManipAUB* pstSuffixe, int nOptions);
+  i32 ChaineFinitPar(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions);
+  i32 TailleCommune(const STManipAUB* pstTexte1, const STManipAUB* pstTexte2, int nOptions);
+  i32 ChaineCompare(const STManipAUB* pstTexte1, const STManipAUB* pstTexte2, int nOptions);
+
+  // ---- Fields of a text (vm/builtins/CComposanteVMChamps.cpp). A field
+  // that does not exist is the end-of-text marker in the text's width; a
+  // special rank steps through the text's walk record. Direction bit 0x1
+  // counts ranks from the end.
+  void ExtraitChaine(const STManipAUB* pstTexte, int nRang, CResultatStub& clResultat);  // TAB, from the start
+  void ExtraitChaine(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur, int nDirection,
+                     CResultatStub& clResultat);
+  void ExtraitChaine(const STManipAUB* pstTexte, int nRang, STManipAUB* const* ppstListe, int nDirection,
+                     CResultatStub& clResultat);
+  // The line of rank nRang (CR LF ends a line).
+  void ExtraitLigne(const STManipAUB* pstTexte, int nRang, CResultatStub& clResultat);
+
+  // ---- Replacing, deleting and inserting (vm/builtins/CComposanteVMRemplace.cpp).
+  // Occurrences are replaced left to right without overlapping; option
+  // bit 0x1 (from the end) is ignored. A range is clamped to the text.
+  void Remplace(const STManipAUB* pstTexte, const STManipAUB* pstCherche, const STManipAUB* pstRemplacement,
+                int nOptions, CResultatStub& clResultat);
+  void Remplace(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, const STManipAUB* pstRemplacement,
+                int nOptions, CResultatStub& clResultat);
+  void Remplace(const STManipAUB* pstTexte, int nPosition, int nLongueur, const STManipAUB* pstRemplacement,
+                CResultatStub& clResultat);
+  void ChaineSupprime(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions,
+                      CResultatStub& clResultat);
+  void ChaineSupprime(const STManipAUB* pstTexte, int nPosition, int nLongueur, CResultatStub& clResultat);
+  void ChaineInsere(const STManipAUB* pstTexte, const STManipAUB* pstInsere, int nPosition, CResultatStub& clResultat);
+
+  // ---- Shape of a text (vm/builtins/CComposanteVMForme.cpp): padding and
+  // repetition, removing characters, reversal, inversion, counters and the
+  // final directory separator.
+  // Null fill: spaces; an empty fill: code 0.
+  void Complete(const STManipAUB* pstTexte, int nLongueur, const STManipAUB* pstRemplissage, CResultatStub& clResultat);
+  void Repete(const STManipAUB* pstTexte, int nFois, CResultatStub& clResultat);
+  // Options: 0x1 at the start, 0x2 at the end, 0x4 inside.
+  void SansEspace(const STManipAUB* pstTexte, int nOptions, CResultatStub& clResultat);
+  void SansCaractere(const STManipAUB* pstTexte, const STManipAUB* pstEnsemble, int nOptions,
+                     CResultatStub& clResultat);
+  void SansCaractereGauche(const STManipAUB* pstTexte, const STManipAUB* pstEnsemble, CResultatStub& clResultat);
+  void SansCaractereDroite(const STManipAUB* pstTexte, const STManipAUB* pstEnsemble, CResultatStub& clResultat);
+  void ChaineInverse(const STManipAUB* pstTexte, CResultatStub& clResultat);
+  void Inverse(const STManipAUB* pstTexte, CResultatStub& clResultat);
+  // Mode -1: the counter at the end, else at the start, else 1 appended;
+  // 0: at the start, else 1 in front; other: at the end, else 1 appended.
+  void ChaineIncremente(const STManipAUB* pstTexte, int nMode, CResultatStub& clResultat);
+  void CompleteRep(const STManipAUB* pstTexte, CResultatStub& clResultat);
+  void DecompleteRep(const STManipAUB* pstTexte, CResultatStub& clResultat);
+
+  // ---- Case and accents (vm/builtins/CComposanteVMCasse.cpp): the locale
+  // mapping, or in the 16 compatibility modes the machine's two fixed
+  // tables (a Unicode text becomes ANSI first when the calling machine is
+  // ANSI-compatible). Another kind gives an empty Unicode text.
+  void SansAccent(const STManipAUB* pstTexte, CResultatStub& clResultat);
+  void Majuscule(const STManipAUB* pstTexte, CResultatStub& clResultat);
+  void Minuscule(const STManipAUB* pstTexte, CResultatStub& clResultat);
+  static const unsigned char cTabMajuscule55[256];
+  static const unsigned char cTabMinuscule55[256];
+
+  // ---- Character types, words and lines (vm/builtins/CComposanteVMMots.cpp).
+  // Type bits: 0x1 blank, 0x2 punctuation, 0x10 digit, 0x100 letter, 0x200
+  // lower case, 0x400 upper case, 0x800 accented.
+  static int nCaractType(wchar_t c);
+  i32 CaractType(const wchar_t* pszCaractere);
+  i32 CaractOccurrenceType(const CXYString<wchar_t>& strTexte, int nType);
+  i32 MotOccurrence(const CXYString<wchar_t>& strTexte);
+  // Lines end with CR LF or a lone LF, which belongs to the line it ends.
+  i32 PositionVersLigne(const CXYString<wchar_t>& strTexte, int nPosition);
+  i32 LigneVersPosition(const CXYString<wchar_t>& strTexte, int nLigne);
+
+  // ---- Val and the text encodings (vm/builtins/CComposanteVMConversion.cpp).
+  // Val: base 10 reads integers (64-bit, unsigned 64-bit, decimal) or a
+  // real whatever the process locale; another base reads digits 0-9, a-z.
+  void Val(const STManipAUB* pstTexte, int nBase, CAny& clResultat);
+  void Val(const STManipAUB* pstTexte, const wchar_t* pszFormat, CAny& clResultat);
+  // A failed conversion gives the end-of-text marker of the result's width.
+  void UTF8VersChaine(const STManipAUB* pstTexte, int nCharset, CResultatStub& clResultat);
+  void UTF8VersAnsi(const STManipAUB* pstTexte, int nCharset, CResultatStub& clResultat);
+  void UTF8VersUnicode(const STManipAUB* pstTexte, CResultatStub& clResultat);
+  void ChaineVersUTF8(const STManipAUB* pstTexte, int nCharset, CResultatStub& clResultat);
+  void UnicodeVersAnsi(const STManipAUB* pstTexte, int nCharset, const char* pszRemplacement, int nFlags,
+                       CResultatStub& clResultat);
+  void AnsiVersUnicode(const STManipAUB* pstTexte, int nCharset, int nFlags, CResultatStub& clResultat);
+  CXYString<char> OemVersAnsi(const char* pszTexte);
+  CXYString<char> AnsiVersOem(const char* pszTexte);
+  // The code page of a character set: 3 and 255 are nDefaut, 127 is 0; a
+  // set without a code page is taken as a code page itself.
+  static unsigned int __s_AdapteCodePage(int nCharset, int nDefaut);
+
+  // ---- Walk records of PositionOccurrence and ExtraitChaine: five in the
+  // object, more in an overflow table made on first need. Records are found
+  // by the key of the walked text alone. REQUIRES: the caller holds
+  // mutexParcoursChaine() for one whole walk step; a record pointer is
+  // valid until the next operation below.
+  STParcoursChaine* __pstChercheContexteParcoursChaine(u32 nCle);
+  // The first free record, or a new one in the overflow table; null when
+  // it cannot be stored.
+  STParcoursChaine* __pstNouveauContexteParcoursChaine(u32 nCle, i32 nPosition, u32 nOptions);
+  void __LibereContexteParcoursChaine(STParcoursChaine* pst);
+  std::mutex& mutexParcoursChaine() { return m_mutexParcoursChaine; }
+  // The key of a walked text that its view does not name: djb2 over its
+  // characters (wide ones as 32-bit codes, 8-bit ones as signed bytes).
+  static u32 s_nCleParcoursChaine(const wchar_t* psz, int n);
+  static u32 s_nCleParcoursChaine(const char* psz, int n);
+  static constexpr int kNB_PARCOURS_CHAINE_FIXES = 5;
 
   // ---- Execution modes and version (vm/builtins/CComposanteVMModes.cpp).
   // Each answers from the current state of the launch, the module options
@@ -242,6 +421,9 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   i32 dbgEtatAudit(int nEtat);
   i32 dbgOptionAudit();
   i32 dbgOptionAudit(int nOptions);
+  // The application's comment record into the log or the audit, when one
+  // runs with option 0x40000; else nothing.
+  void dbgEcritCommentaireAudit(const wchar_t* pszTexte);
   // A warning of the running code for 1 <= nCode <= 1000; else 1175.
   void dbgDeclencheWarningAudit(int nCode, const wchar_t* pszMessage);
   void dbgSauveDumpMemoire(const wchar_t* pszFichier);
@@ -293,6 +475,9 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   CLogAudit* __pclLogAudit() const;
 
   i32 m_nVariable = 0;  // the cell of variable 0
+  STParcoursChaine m_tabParcoursChaine[kNB_PARCOURS_CHAINE_FIXES];
+  std::unique_ptr<CTableauDeBuffer> m_pclParcoursChaineSuite;  // further records (growth 10, threshold 30)
+  std::mutex m_mutexParcoursChaine;  // one walk step at a time
 };
 
 }  // namespace vj

@@ -356,6 +356,12 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2457, 42457, 2457, 3},  // two unrelated classes map the same name (the name, the first class, the second)
     {2461, 42461, 2461, 3},  // a member with a mapping name finds no counterpart (the member)
     {1054, 41054, 1054, 3},  // code given by a host does not compile (the compiler's message)
+    // String built-ins.
+    {1100, 41100, 1100, 2},  // a negative length of an extraction (the length)
+    {1101, 41101, 1101, 2},  // a negative position, or a rank outside the text (the position)
+    {1113, 41113, 1113, 3},  // the next step of a walk that was not started forwards
+    {1115, 41115, 1115, 3},  // the previous step of a walk that was not started backwards
+    {2701, 42701, 2701, 3},  // a character code out of range (the code, the limit)
 };
 
 }  // namespace vj

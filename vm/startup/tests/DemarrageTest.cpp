@@ -29,6 +29,7 @@
 #include "vm/serialise/CSerialiseXML.h"
 #include "vm/Source/CVM.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/LanceHote.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineDemarree.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -860,39 +861,11 @@ TEST(PoolsMemoire, StridesPagesAndNoPageSupply) {
 
 #if defined(VJRUN_PATH) && defined(VJ_EXEMPLE_PATH)
 
-struct STSortie {
-  int nStatut;
-  std::string sSortie;
-  std::string sErreur;
-};
+using STSortie = test::STSortieHote;
 
 // Runs the host with the arguments (no shell): its status and both outputs.
 STSortie Lance(const std::vector<std::string>& tabArguments, const std::string& sDossier) {
-  const std::string sSortie = sDossier + "/sortie.txt", sErreur = sDossier + "/erreur.txt";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (std::freopen(sSortie.c_str(), "w", stdout) == nullptr || std::freopen(sErreur.c_str(), "w", stderr) == nullptr) {
-      _exit(127);
-    }
-    std::vector<char*> argv{const_cast<char*>(VJRUN_PATH)};
-    for (const std::string& s : tabArguments) argv.push_back(const_cast<char*>(s.c_str()));
-    argv.push_back(nullptr);
-    execv(VJRUN_PATH, argv.data());
-    _exit(127);
-  }
-  int nStatut = 0;
-  waitpid(pid, &nStatut, 0);
-  auto Lit = [](const std::string& s) {
-    std::string sTexte;
-    if (std::FILE* pf = std::fopen(s.c_str(), "r")) {
-      char sz[512];
-      std::size_t n;
-      while ((n = std::fread(sz, 1, sizeof sz, pf)) > 0) sTexte.append(sz, n);
-      std::fclose(pf);
-    }
-    return sTexte;
-  };
-  return {WIFEXITED(nStatut) ? WEXITSTATUS(nStatut) : -1, Lit(sSortie), Lit(sErreur)};
+  return test::stLanceHote(VJRUN_PATH, tabArguments, sDossier);
 }
 
 TEST(Hote, RunsTheSampleApplicationToItsExitCode) {

@@ -1,0 +1,319 @@
+// Fields of a text: ExtraitChaine by rank (from the start or from the end,
+// at one separator or at any of a list) and by walk steps, and
+// ExtraitLigne.
+//
+// Separators are found left to right, each search resuming after the
+// previous separator; k separators make k + 1 fields. A field that does not
+// exist is the end-of-text marker in the text's width. The walk steps use
+// the component's walk records (CComposanteVMRecherche.cpp) and the step
+// functions that FOR EACH over fields also uses (s_nExtraitChaine...).
+#include <mutex>
+#include <vector>
+
+#include "util/errors/CXError.h"
+#include "vm/Source/CPourToutChaine.h"
+#include "vm/Source/CVM.h"
+#include "vm/builtins/CAppelIntegre.h"
+#include "vm/builtins/ChaineIntegre.h"
+#include "vm/module/CComposanteVM.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+using namespace chaine;
+
+namespace {
+
+constexpr unsigned int kERR_POSITION_INVALIDE = 1101;
+constexpr unsigned int kERR_PAS_DE_PARCOURS_AVANT = 1113;
+constexpr unsigned int kERR_PAS_DE_PARCOURS_ARRIERE = 1115;
+
+bool bRangSpecial(int nRang) { return nRang < -0x7FFFFFFC; }
+
+// A field found: its 0-based start and its length.
+struct STChamp {
+  bool bTrouve = false;
+  int nDebut = 0;
+  int nLongueur = 0;
+};
+STChamp stChamp(int nDebut, int nFin) { return {true, nDebut, nFin - nDebut}; }
+
+template <typename T>
+int nSeparateurApres(const STTexte<T>& t, const STTexte<T>& s, int nDebut) {
+  return s.n > 0 ? nPositionSousChaine(t.p, t.n, s.p, s.n, nDebut + 1, 0) - 1 : -1;
+}
+
+// Field r counted from the start, one separator.
+template <typename T>
+STChamp __ExtraitChaineNormal(const STTexte<T>& t, const STTexte<T>& s, int nRang) {
+  if (nRang < 1) return {};
+  int d = 0;
+  int f = nSeparateurApres(t, s, 0);
+  for (int k = 1; k < nRang; ++k) {
+    if (f < 0) return {};
+    d = f + s.n;
+    f = nSeparateurApres(t, s, d);
+  }
+  return stChamp(d, f >= 0 ? f : t.n);
+}
+
+// Field r counted from the end, one separator: the starts of all fields
+// in one pass, indexed from the end.
+template <typename T>
+STChamp __ExtraitChaineInverse(const STTexte<T>& t, const STTexte<T>& s, int nRang) {
+  if (nRang < 1) return {};
+  std::vector<int> tabSeparateur;  // 0-based starts of the separators
+  for (int f = nSeparateurApres(t, s, 0); f >= 0; f = nSeparateurApres(t, s, f + s.n)) tabSeparateur.push_back(f);
+  const int c = static_cast<int>(tabSeparateur.size()) + 1;
+  if (nRang > c) return {};
+  const int i = c - nRang;  // 0-based index of the field from the start
+  const int d = i == 0 ? 0 : tabSeparateur[static_cast<std::size_t>(i - 1)] + s.n;
+  const int f = i < c - 1 ? tabSeparateur[static_cast<std::size_t>(i)] : t.n;
+  return stChamp(d, f);
+}
+
+// The same with a list of separators (the longest wins at one place).
+template <typename T>
+STChamp __ExtraitChaineNormalTab(const STTexte<T>& t, const STListe<T>& l, int nRang) {
+  auto Cherche = [&](int nDebut1, int& k) {
+    return CVM::__s_nPositionTabOptimise(t.p, t.n, l.tabTexte.data(), l.tabLongueur.data(), l.nGetNombre(), nDebut1, 0,
+                                         k);
+  };
+  int k = -1;
+  int d = 0;
+  int r = Cherche(1, k);
+  for (int n = 1; n < nRang; ++n) {
+    if (r == 0) return {};
+    d = r - 1 + l.tabLongueur[static_cast<std::size_t>(k)];
+    r = Cherche(d + 1, k);
+  }
+  return stChamp(d, r > 0 ? r - 1 : t.n);
+}
+
+template <typename T>
+STChamp __ExtraitChaineInverseTab(const STTexte<T>& t, const STListe<T>& l, int nRang) {
+  int nFin = t.n;      // the current field ends before this index
+  int nDebut1 = t.n;   // the search from the end starts here (1-based)
+  for (int n = 1;; ++n) {
+    int k = -1;
+    const int r = nDebut1 >= 1 ? CVM::__s_nPositionTabOptimise(t.p, t.n, l.tabTexte.data(), l.tabLongueur.data(),
+                                                               l.nGetNombre(), nDebut1, kPOSITION_ARRIERE, k)
+                               : 0;
+    if (r == 0) return n == nRang ? stChamp(0, nFin) : STChamp{};
+    const int d = r - 1 + l.tabLongueur[static_cast<std::size_t>(k)];
+    if (n == nRang) return stChamp(d, nFin);
+    nFin = r - 1;
+    nDebut1 = r - 1;
+  }
+}
+
+template <typename T>
+void SetChamp(CResultatStub& cl, const STTexte<T>& t, const STChamp& st) {
+  if (st.bTrouve) {
+    SetTexte(cl, nTypeDe<T>(), t.p + st.nDebut, st.nLongueur);
+  } else {
+    SetTexte(cl, nTypeDe<T>(), std::is_same_v<T, wchar_t> ? static_cast<const void*>(kEOT_W) : kEOT_A, 1);
+  }
+}
+
+template <typename T>
+void SetMarqueur(CResultatStub& cl) {
+  SetChamp(cl, STTexte<T>{}, STChamp{});
+}
+
+// One walk step over the fields of the text (key nCle), at one separator
+// or at any of a list (ptabListe non-null). REQUIRES: the walk lock.
+template <typename T>
+void PasParcoursChamp(CComposanteVM& cl, u32 nCle, int nRang, const void* const& pTexte, const void* const* ppSeparateur,
+                      const std::vector<STManipAUB>* ptabListe, CResultatStub& clResultat) {
+  const CXYString<T>& str = clChaine<T>(pTexte);
+  const int n = str.bEstVide() ? 0 : str.nGetLongueur();
+  int ePas = static_cast<int>(static_cast<u32>(nRang) & 0x3u);
+  STParcoursChaine* pst = cl.__pstChercheContexteParcoursChaine(nCle);
+  if (ePas == 0 || ePas == 3) {
+    const bool bArriere = ePas == 3;
+    const i32 nPosition = bArriere ? n - 1 : 0;
+    if (pst != nullptr) {
+      pst->nPosition = nPosition;
+      pst->nOptions = bArriere ? 1 : 0;
+    } else {
+      pst = cl.__pstNouveauContexteParcoursChaine(nCle, nPosition, bArriere ? 1 : 0);
+      if (pst == nullptr) {
+        SetMarqueur<T>(clResultat);
+        return;
+      }
+    }
+    ePas = bArriere ? 2 : 1;
+  }
+  const bool bArriere = ePas == 2;
+  if (pst == nullptr || ((pst->nOptions & kPOSITION_ARRIERE) != 0) != bArriere) {
+    cl.RaiseError(&gstMyModuleInfo0, bArriere ? kERR_PAS_DE_PARCOURS_ARRIERE : kERR_PAS_DE_PARCOURS_AVANT);
+    SetMarqueur<T>(clResultat);
+    return;
+  }
+  if (pst->nPosition == (bArriere ? -2 : -1)) {
+    cl.__LibereContexteParcoursChaine(pst);
+    SetMarqueur<T>(clResultat);
+    return;
+  }
+  CXYString<T> strChamp;
+  int nDebut = 0;
+  if (ptabListe == nullptr) {
+    const CXYString<T>& strSeparateur = clChaine<T>(*ppSeparateur);
+    if (bArriere) {
+      CComposanteVM::s_nExtraitChainePrecedent(*pst, str, strSeparateur, strChamp, nDebut);
+    } else {
+      CComposanteVM::s_nExtraitChaineSuivant(*pst, str, strSeparateur, strChamp, nDebut);
+    }
+  } else {
+    std::vector<CXYString<T>> tab;
+    for (const STManipAUB& e : *ptabListe) {
+      if (e.nType == 0) break;
+      tab.push_back(clChaine<T>(e.pValeur));
+    }
+    const int nb = static_cast<int>(tab.size());
+    if (bArriere) {
+      CComposanteVM::s_nExtraitChainePrecedentTab(*pst, str, tab.data(), nb, strChamp, nDebut);
+    } else {
+      CComposanteVM::s_nExtraitChaineSuivantTab(*pst, str, tab.data(), nb, strChamp, nDebut);
+    }
+  }
+  SetTexte(clResultat, nTypeDe<T>(), strChamp.pszGet(), strChamp.bEstVide() ? 0 : strChamp.nGetLongueur());
+}
+
+template <typename T>
+u32 nCleChamp(const STManipAUB* pstTexte, const void* pTexte) {
+  return nCleParcoursTexte(pstTexte, pTexte, nTypeDe<T>());
+}
+
+}  // namespace
+
+void CComposanteVM::ExtraitChaine(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur,
+                                  int nDirection, CResultatStub& clResultat) {
+  STHarmonise st;
+  Harmonise(st, pstTexte, pstSeparateur);
+  const bool bFait = Selon(
+      st.nType,
+      [&]<typename T>() {
+        const void* pTexte = st.pGet(0);
+        const void* pSeparateur = st.pGet(1);
+        if (bRangSpecial(nRang)) {
+          std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+          PasParcoursChamp<T>(*this, nCleChamp<T>(pstTexte, pTexte), nRang, pTexte, &pSeparateur, nullptr, clResultat);
+          return true;
+        }
+        const STTexte<T> t = stTexte<T>(pTexte);
+        const STTexte<T> s = stTexte<T>(pSeparateur);
+        SetChamp(clResultat, t,
+                 (nDirection & 0x1) != 0 ? __ExtraitChaineInverse(t, s, nRang) : __ExtraitChaineNormal(t, s, nRang));
+        return true;
+      },
+      false);
+  if (!bFait) SetVide(clResultat, kUNICODE);
+}
+
+namespace {
+// The dispatch of the list forms, with the checks of both directions.
+template <typename T>
+void __ExtraitChaineTab(CComposanteVM& cl, const STManipAUB* pstTexte, int nRang, const STHarmonise& st, int nDirection,
+                        std::mutex& mutexParcours, CResultatStub& clResultat) {
+  const void* pTexte = st.pGet(0);
+  const STTexte<T> t = stTexte<T>(pTexte);
+  const STListe<T> l = stListe<T>(st.tabListe);
+  if (t.n == 0 || l.nGetNombre() == 0) {
+    SetMarqueur<T>(clResultat);
+    return;
+  }
+  if (bRangSpecial(nRang)) {
+    std::lock_guard<std::mutex> verrou(mutexParcours);
+    PasParcoursChamp<T>(cl, nCleChamp<T>(pstTexte, pTexte), nRang, pTexte, nullptr, &st.tabListe, clResultat);
+    return;
+  }
+  if (nRang < 1 || nRang > t.n) {
+    cl.RaiseError(&gstMyModuleInfo0, kERR_POSITION_INVALIDE, nRang);
+    SetMarqueur<T>(clResultat);
+    return;
+  }
+  SetChamp(clResultat, t,
+           (nDirection & 0x1) != 0 ? __ExtraitChaineInverseTab(t, l, nRang) : __ExtraitChaineNormalTab(t, l, nRang));
+}
+}  // namespace
+
+void CComposanteVM::ExtraitChaine(const STManipAUB* pstTexte, int nRang, STManipAUB* const* ppstListe, int nDirection,
+                                  CResultatStub& clResultat) {
+  STHarmonise st;
+  HarmoniseListe(st, pstTexte, ppstListe);
+  const bool bFait = Selon(
+      st.nType,
+      [&]<typename T>() {
+        __ExtraitChaineTab<T>(*this, pstTexte, nRang, st, nDirection, m_mutexParcoursChaine, clResultat);
+        return true;
+      },
+      false);
+  if (bFait) return;
+  CVM* pclVM = __pclVMAppel();
+  SetMarqueurFin(clResultat, pclVM != nullptr && pclVM->vbCompatibleAnsi16() ? kRETOUR_TEXTE_A : kRETOUR_TEXTE_W);
+}
+
+void CComposanteVM::ExtraitChaine(const STManipAUB* pstTexte, int nRang, CResultatStub& clResultat) {
+  // A tabulation in the text's own width (a buffer counts as ANSI text).
+  const CXYString<wchar_t> strTabW(L"\t");
+  const CXYString<char> strTabA("\t");
+  const u16 nType = nTypeVue(pstTexte);
+  if (!bTexte(nType)) {
+    SetVide(clResultat, kUNICODE);
+    return;
+  }
+  STManipAUB stSeparateur;
+  stSeparateur.pValeur = nType == kUNICODE ? static_cast<const void*>(strTabW.pszGet()) : strTabA.pszGet();
+  stSeparateur.nType = nType == kUNICODE ? kUNICODE : kANSI;
+  ExtraitChaine(pstTexte, nRang, &stSeparateur, 0, clResultat);
+}
+
+void CComposanteVM::ExtraitLigne(const STManipAUB* pstTexte, int nRang, CResultatStub& clResultat) {
+  const CXYString<wchar_t> strW(L"\r\n");
+  const CXYString<char> strA("\r\n");
+  STManipAUB stSeparateur;
+  const bool bAnsi = nTypeVue(pstTexte) == kANSI;
+  stSeparateur.pValeur = bAnsi ? static_cast<const void*>(strA.pszGet()) : strW.pszGet();
+  stSeparateur.nType = bAnsi ? kANSI : kUNICODE;
+  STHarmonise st;
+  Harmonise(st, pstTexte, &stSeparateur);
+  const bool bFait = Selon(
+      st.nType,
+      [&]<typename T>() {
+        const STTexte<T> t = stTexte<T>(st.pGet(0));
+        SetChamp(clResultat, t, __ExtraitChaineNormal(t, stTexte<T>(st.pGet(1)), nRang));
+        return true;
+      },
+      false);
+  if (!bFait) SetVide(clResultat, kUNICODE);
+}
+
+// ---- The methods' table ------------------------------------------------------------------
+
+namespace {
+
+const STMethodeIntegree gtabChamps[] = {
+    {"ExtraitChaine",
+     [](CAppelIntegre& cl) {
+       CComposanteVM& c = cl.clComposante();
+       const int s = cl.nSyntaxe();
+       if (cl.nNbArgument() < 3) {
+         c.ExtraitChaine(cl.pstVue(0), cl.nEntier(1), cl.clResultat());
+       } else if (s >= 3) {
+         c.ExtraitChaine(cl.pstVue(0), cl.nEntier(1), cl.ppstListe(2), cl.nEntier(3), cl.clResultat());
+       } else {
+         c.ExtraitChaine(cl.pstVue(0), cl.nEntier(1), cl.pstVue(2), cl.nEntier(3), cl.clResultat());
+       }
+     }},
+    {"ExtraitLigne",
+     [](CAppelIntegre& cl) { cl.clComposante().ExtraitLigne(cl.pstVue(0), cl.nEntier(1), cl.clResultat()); }},
+};
+
+}  // namespace
+
+std::span<const STMethodeIntegree> MethodesChamps() { return gtabChamps; }
+
+}  // namespace vj

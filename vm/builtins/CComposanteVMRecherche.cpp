@@ -1,0 +1,621 @@
+// Search and comparison built-ins and the walk records of the component
+// object: Position, PositionOccurrence (with its walks), ChaineOccurrence,
+// Contient, ChaineCommencePar, ChaineFinitPar, TailleCommune and
+// ChaineCompare.
+//
+// Every method harmonises its texts first (CHarmoniseAUB: Unicode wins, a
+// buffer counts as ANSI) and runs the worker of the common width; another
+// kind gives 0 (false). Lists are harmonised in a private copy, so the
+// caller's list keeps its own strings.
+//
+// Walk records are shared by every thread that runs PositionOccurrence or
+// ExtraitChaine: one walk step holds the table's lock from finding its
+// record to storing the next position.
+#include <cstring>
+#include <mutex>
+#include <type_traits>
+
+#include "util/containers/CTableauDeBuffer.h"
+#include "util/errors/CXError.h"
+#include "util/strings/StringChar.h"
+#include "util/strings/StringCompareOptions.h"
+#include "vm/Source/CPourToutChaine.h"
+#include "vm/Source/CVM.h"
+#include "vm/builtins/CAppelIntegre.h"
+#include "vm/builtins/ChaineIntegre.h"
+#include "vm/module/CComposanteVM.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+using namespace chaine;
+
+namespace {
+
+constexpr unsigned int kERR_POSITION_INVALIDE = 1101;
+constexpr unsigned int kERR_PAS_DE_PARCOURS_AVANT = 1113;
+constexpr unsigned int kERR_PAS_DE_PARCOURS_ARRIERE = 1115;
+
+// The walk steps that a rank may ask for (any rank below -0x7FFFFFFC).
+enum ePas { PAS_PREMIER = 0, PAS_SUIVANT = 1, PAS_PRECEDENT = 2, PAS_DERNIER = 3 };
+bool bRangSpecial(int nRang) { return nRang < -0x7FFFFFFC; }
+ePas ePasDuRang(int nRang) { return static_cast<ePas>(static_cast<u32>(nRang) & 0x3u); }
+
+// Comparison options that can change the prepared length of a text.
+constexpr int kOPTIONS_LONGUEUR_VARIABLE = 0x1 | 0x2 | 0x100;
+// Search options that TailleCommune drops for a buffer.
+constexpr int kOPTIONS_TEXTE_SEULEMENT = 0x2 | 0x4;
+
+// ---- Workers of one width ----------------------------------------------------------------
+
+template <typename T>
+int nCompare(const T* pA, int nA, const T* pB, int nB, int nOptions) {
+  if constexpr (std::is_same_v<T, wchar_t>) {
+    return STR_ChaineCompareW(pA, nA, pB, nB, nOptions);
+  } else {
+    return STR_ChaineCompareA(pA, nA, pB, nB, nOptions);
+  }
+}
+
+// The one-text search: start 0 is the default of the direction.
+template <typename T>
+int nPosition(const STTexte<T>& t, const STTexte<T>& c, int nDebut, u32 nOptions) {
+  if ((nOptions & kPOSITION_ARRIERE) != 0 && nDebut == 0) nDebut = t.n;
+  return nPositionSousChaine(t.p, t.n, c.p, c.n, nDebut, nOptions);
+}
+
+// The list search from a checked start (1..n); nIndice the matching entry.
+template <typename T>
+int nPositionListe(const STTexte<T>& t, const STListe<T>& l, int nDebut, u32 nOptions, int& nIndice) {
+  if (l.nGetNombre() == 0) return 0;
+  return CVM::__s_nPositionTabOptimise(t.p, t.n, l.tabTexte.data(), l.tabLongueur.data(), l.nGetNombre(), nDebut,
+                                       nOptions, nIndice);
+}
+
+// The length of the start (bFin: the end) of t that compares equal to c.
+template <typename T>
+int nCommencePar(const STTexte<T>& t, const STTexte<T>& c, int nOptions, bool bFin) {
+  if (c.n == 0 || c.n > t.n) return 0;
+  const int nMax = (nOptions & kOPTIONS_LONGUEUR_VARIABLE) != 0 ? t.n : c.n;
+  for (int k = c.n; k <= nMax; ++k) {
+    const T* p = bFin ? t.p + (t.n - k) : t.p;
+    if (nCompare(p, k, c.p, c.n, nOptions) == 0) return k;
+  }
+  return 0;
+}
+
+template <typename T>
+int nTailleCommune(const STTexte<T>& a, const STTexte<T>& b, int nOptions) {
+  const bool bFin = (nOptions & kPOSITION_ARRIERE) != 0;
+  const int m = a.n < b.n ? a.n : b.n;
+  if (m == 0) return 0;
+  const u32 nComparaison = (bFin ? kPOSITION_ARRIERE : 0) | (nOptions & kPOSITION_SOUPLE);
+  int n = bFin ? __s_nCompareChaineBIDIR(a.p, b.p + (b.n - m), m, a.n - 1, nComparaison)
+               : __s_nCompareChaineBIDIR(a.p, b.p, m, 0, nComparaison);
+  if ((nOptions & kPOSITION_MOT_ENTIER) != 0) {
+    // Cut back to a word boundary of the first text.
+    auto bBord = [&](int j) {
+      if (j == a.n) return true;
+      const T c = bFin ? a.p[a.n - 1 - j] : a.p[j];
+      if constexpr (std::is_same_v<T, wchar_t>) {
+        return STR_bWhiteCharOrPunctW(c);
+      } else {
+        return STR_bWhiteCharOrPunctA(c);
+      }
+    };
+    while (n > 0 && !bBord(n)) --n;
+  }
+  return n;
+}
+
+}  // namespace
+
+// ---- Walk records --------------------------------------------------------------------------
+
+CComposanteVM::~CComposanteVM() = default;
+
+bool CComposanteVM::bFinInit() {
+  std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+  for (STParcoursChaine& st : m_tabParcoursChaine) st = STParcoursChaine{};
+  return true;
+}
+
+void CComposanteVM::TermCompo() {
+  std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+  m_pclParcoursChaineSuite.reset();
+}
+
+STParcoursChaine* CComposanteVM::__pstChercheContexteParcoursChaine(u32 nCle) {
+  if (nCle == 0) return nullptr;
+  for (STParcoursChaine& st : m_tabParcoursChaine) {
+    if (st.nCle == nCle) return &st;
+  }
+  if (m_pclParcoursChaineSuite != nullptr) {
+    for (int i = 0; i < m_pclParcoursChaineSuite->nGetNbElement(); ++i) {
+      auto* pst = static_cast<STParcoursChaine*>(m_pclParcoursChaineSuite->pGetAt(i));
+      if (pst->nCle == nCle) return pst;
+    }
+  }
+  return nullptr;
+}
+
+STParcoursChaine* CComposanteVM::__pstNouveauContexteParcoursChaine(u32 nCle, i32 nPosition, u32 nOptions) {
+  const STParcoursChaine stNouveau{nCle, nPosition, nOptions};
+  for (STParcoursChaine& st : m_tabParcoursChaine) {
+    if (st.nCle == 0) {
+      st = stNouveau;
+      return &st;
+    }
+  }
+  if (m_pclParcoursChaineSuite == nullptr) {
+    m_pclParcoursChaineSuite = std::make_unique<CTableauDeBuffer>(static_cast<int>(sizeof(STParcoursChaine)), 10, 30);
+  }
+  if (!m_pclParcoursChaineSuite->Ajoute(&stNouveau)) return nullptr;
+  return static_cast<STParcoursChaine*>(m_pclParcoursChaineSuite->pGetAt(m_pclParcoursChaineSuite->nGetNbElement() - 1));
+}
+
+void CComposanteVM::__LibereContexteParcoursChaine(STParcoursChaine* pst) {
+  if (pst == nullptr) return;
+  if (pst >= m_tabParcoursChaine && pst < m_tabParcoursChaine + kNB_PARCOURS_CHAINE_FIXES) {
+    *pst = STParcoursChaine{};
+    return;
+  }
+  if (m_pclParcoursChaineSuite == nullptr) return;
+  const auto* pDebut = static_cast<const STParcoursChaine*>(m_pclParcoursChaineSuite->pGetData());
+  const std::ptrdiff_t i = pst - pDebut;
+  if (i >= 0 && i < m_pclParcoursChaineSuite->nGetNbElement()) m_pclParcoursChaineSuite->Supprime(static_cast<int>(i), 1);
+}
+
+namespace {
+
+// The calling thread's last hashed texts (see nCleParcoursTexte).
+struct STCleMemorisee {
+  const void* p = nullptr;
+  int n = -1;
+  int nType = 0;
+  u64 nEchantillon = 0;
+  u32 nCle = 0;
+};
+constexpr int kNB_CLES_MEMORISEES = 4;
+thread_local STCleMemorisee gtabCle[kNB_CLES_MEMORISEES];
+thread_local int gnProchaineCle = 0;
+
+// A sample of at most 96 units: the first and last 16 and 64 spread evenly.
+template <typename T>
+u64 nEchantillon(const T* p, int n) {
+  u64 h = 1469598103934665603ull;
+  auto Ajoute = [&](int i) { h = (h ^ static_cast<u64>(static_cast<u32>(p[i]))) * 1099511628211ull; };
+  for (int i = 0; i < n && i < 16; ++i) Ajoute(i);
+  for (int i = n - 16 > 16 ? n - 16 : 16; i < n; ++i) Ajoute(i);
+  if (n > 64) {
+    for (int k = 0; k < 64; ++k) Ajoute(static_cast<int>(static_cast<i64>(n) * k / 64));
+  }
+  return h;
+}
+
+}  // namespace
+
+namespace chaine {
+
+u32 nCleParcoursTexte(const STManipAUB* pstVue, const void* pTexte, int nType) {
+  const u32 nExtra = nExtraVue(pstVue);
+  if (nExtra != 0) return nExtra;
+  auto Calcule = [&]<typename T>() -> u32 {
+    const STTexte<T> t = stTexte<T>(pTexte);
+    // Short texts are hashed at once; long ones are remembered.
+    if (t.n < 256) return CComposanteVM::s_nCleParcoursChaine(t.p, t.n);
+    const u64 nEch = nEchantillon(t.p, t.n);
+    for (const STCleMemorisee& st : gtabCle) {
+      if (st.p == pTexte && st.n == t.n && st.nType == nType && st.nEchantillon == nEch) return st.nCle;
+    }
+    const u32 nCle = CComposanteVM::s_nCleParcoursChaine(t.p, t.n);
+    gtabCle[gnProchaineCle] = {pTexte, t.n, nType, nEch, nCle};
+    gnProchaineCle = (gnProchaineCle + 1) % kNB_CLES_MEMORISEES;
+    return nCle;
+  };
+  return Selon(nType, Calcule, 5381u);
+}
+
+}  // namespace chaine
+
+u32 CComposanteVM::s_nCleParcoursChaine(const wchar_t* psz, int n) {
+  u32 h = 5381;
+  for (int i = 0; i < n; ++i) h = h * 33 + static_cast<u32>(psz[i]);
+  return h;
+}
+
+u32 CComposanteVM::s_nCleParcoursChaine(const char* psz, int n) {
+  u32 h = 5381;
+  for (int i = 0; i < n; ++i) h = h * 33 + static_cast<u32>(static_cast<i32>(static_cast<signed char>(psz[i])));
+  return h;
+}
+
+namespace {
+
+// One step of a PositionOccurrence walk over t with one text or a list
+// (pl non-null). REQUIRES: the walk lock is held.
+template <typename T>
+int nPasParcours(CComposanteVM& cl, u32 nCle, ePas ePas, const STTexte<T>& t, const STTexte<T>* pc,
+                 const STListe<T>* pl, u32 nOptions) {
+  STParcoursChaine* pst = cl.__pstChercheContexteParcoursChaine(nCle);
+  if (ePas == PAS_PREMIER || ePas == PAS_DERNIER) {
+    const bool bArriere = ePas == PAS_DERNIER;
+    const i32 nPosition = bArriere ? t.n : 0;
+    const u32 nOptionsParcours = bArriere ? (nOptions | kPOSITION_ARRIERE) : (nOptions & ~kPOSITION_ARRIERE);
+    if (pst != nullptr) {
+      pst->nPosition = nPosition;
+      pst->nOptions = nOptionsParcours;
+    } else {
+      pst = cl.__pstNouveauContexteParcoursChaine(nCle, nPosition, nOptionsParcours);
+      if (pst == nullptr) return 0;
+    }
+    ePas = bArriere ? PAS_PRECEDENT : PAS_SUIVANT;
+  }
+  const bool bArriere = ePas == PAS_PRECEDENT;
+  if (pst == nullptr || ((pst->nOptions & kPOSITION_ARRIERE) != 0) != bArriere) {
+    cl.RaiseError(&gstMyModuleInfo0, bArriere ? kERR_PAS_DE_PARCOURS_ARRIERE : kERR_PAS_DE_PARCOURS_AVANT);
+    return 0;
+  }
+  if (pst->nPosition == -1) {
+    cl.__LibereContexteParcoursChaine(pst);
+    return 0;
+  }
+  const u32 nOptionsRecherche = pst->nOptions;
+  int nTrouve = 0;
+  if (!bArriere) {
+    if (pl == nullptr) {
+      nTrouve = nPositionSousChaine(t.p, t.n, pc->p, pc->n, pst->nPosition == 0 ? 1 : pst->nPosition,
+                                    nOptionsRecherche);
+      pst->nPosition = nTrouve > 0 ? nTrouve + 1 : -1;
+    } else if (pst->nPosition < t.n) {
+      int k = -1;
+      nTrouve = nPositionListe(t, *pl, pst->nPosition + 1, nOptionsRecherche, k);
+      pst->nPosition = nTrouve > 0 ? nTrouve + pl->tabLongueur[static_cast<std::size_t>(k)] - 1 : -1;
+    } else {
+      pst->nPosition = -1;
+    }
+  } else {
+    if (pst->nPosition <= 0) {
+      pst->nPosition = -1;
+      return 0;
+    }
+    if (pl == nullptr) {
+      nTrouve = nPositionSousChaine(t.p, t.n, pc->p, pc->n, pst->nPosition, nOptionsRecherche);
+    } else {
+      int k = -1;
+      nTrouve = nPositionListe(t, *pl, pst->nPosition > t.n ? t.n : pst->nPosition, nOptionsRecherche, k);
+    }
+    pst->nPosition = nTrouve > 0 ? nTrouve - 1 : -1;
+  }
+  return nTrouve > 0 ? nTrouve : 0;
+}
+
+template <typename T>
+u32 nCleParcours(const STManipAUB* pstTexte, const STTexte<T>& t) {
+  return nCleParcoursTexte(pstTexte, t.p, nTypeDe<T>());
+}
+
+
+}  // namespace
+
+// ---- The built-ins ---------------------------------------------------------------------------
+
+i32 CComposanteVM::Position(const STManipAUB* pstTexte, const STManipAUB* pstCherche, int nDebut, int nOptions) {
+  if (nDebut < 0) {
+    RaiseError(&gstMyModuleInfo0, kERR_POSITION_INVALIDE, nDebut);
+    return 0;
+  }
+  STHarmonise st;
+  Harmonise(st, pstTexte, pstCherche);
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        return nPosition(stTexte<T>(st.clHarmonise.pGetParametre(0)), stTexte<T>(st.clHarmonise.pGetParametre(1)),
+                         nDebut, static_cast<u32>(nOptions));
+      },
+      0);
+}
+
+int CComposanteVM::__nPositionTab(const STManipAUB* pstTexte, int nDebut, u32 nOptions, const STManipAUB* pstListe,
+                                  int& nIndice) {
+  const int n = Taille(pstTexte);
+  if (n == 0) return 0;
+  if (nDebut < 0) {
+    RaiseError(&gstMyModuleInfo0, kERR_POSITION_INVALIDE, nDebut);
+    return 0;
+  }
+  if ((nOptions & kPOSITION_ARRIERE) == 0) {
+    if (nDebut == 0) nDebut = 1;
+    if (nDebut > n) return 0;
+  } else if (nDebut == 0) {
+    nDebut = n;
+  }
+  std::vector<STManipAUB> tab;
+  for (const STManipAUB* e = pstListe; e != nullptr && e->nType != 0; ++e) tab.push_back(*e);
+  tab.push_back(STManipAUB{});
+  const int r = Selon(
+      nTypeVue(pstTexte),
+      [&]<typename T>() {
+        const STTexte<T> t = stTexte<T>(pstTexte->pValeur);
+        return nPositionListe(t, stListe<T>(tab), nDebut, nOptions, nIndice);
+      },
+      0);
+  return r < 0 || r > n ? 0 : r;
+}
+
+i32 CComposanteVM::Position(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nDebut, int nOptions) {
+  STHarmonise st;
+  HarmoniseListe(st, pstTexte, ppstListe);
+  if (st.nType != kUNICODE && st.nType != kANSI) return 0;
+  // The text in the common width, as a view of that kind.
+  const STManipAUB stTexteCommun{st.clHarmonise.pGetParametre(0), static_cast<u16>(st.nType), 0};
+  int nIndice = -1;
+  return __nPositionTab(&stTexteCommun, nDebut, static_cast<u32>(nOptions), st.tabListe.data(), nIndice);
+}
+
+i32 CComposanteVM::PositionOccurrence(const STManipAUB* pstTexte, const STManipAUB* pstCherche, int nRang,
+                                      int nOptions) {
+  STHarmonise st;
+  Harmonise(st, pstTexte, pstCherche);
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        const STTexte<T> t = stTexte<T>(st.clHarmonise.pGetParametre(0));
+        const STTexte<T> c = stTexte<T>(st.clHarmonise.pGetParametre(1));
+        if (bRangSpecial(nRang)) {
+          std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+          return nPasParcours<T>(*this, nCleParcours(pstTexte, t), ePasDuRang(nRang), t, &c, nullptr,
+                                 static_cast<u32>(nOptions));
+        }
+        if (nRang < 1) return 0;
+        const bool bArriere = (nOptions & kPOSITION_ARRIERE) != 0;
+        int nDebut = bArriere ? t.n : 1;
+        int r = 0;
+        for (int i = 0; i < nRang; ++i) {
+          if (bArriere && nDebut < 1) return 0;
+          r = nPositionSousChaine(t.p, t.n, c.p, c.n, nDebut, static_cast<u32>(nOptions));
+          if (r == 0) return 0;
+          nDebut = bArriere ? r - 1 : r + 1;
+        }
+        return r;
+      },
+      0);
+}
+
+i32 CComposanteVM::PositionOccurrence(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nRang,
+                                      int nOptions) {
+  STHarmonise st;
+  HarmoniseListe(st, pstTexte, ppstListe);
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        const STTexte<T> t = stTexte<T>(st.clHarmonise.pGetParametre(0));
+        const STListe<T> l = stListe<T>(st.tabListe);
+        if (t.n == 0 || l.nGetNombre() == 0) return 0;
+        if (bRangSpecial(nRang)) {
+          std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+          const int r = nPasParcours<T>(*this, nCleParcours(pstTexte, t), ePasDuRang(nRang), t, nullptr, &l,
+                                        static_cast<u32>(nOptions));
+          return r >= 1 && r <= t.n ? r : 0;
+        }
+        if (nRang < 1 || nRang > t.n) {
+          RaiseError(&gstMyModuleInfo0, kERR_POSITION_INVALIDE, nRang);
+          return 0;
+        }
+        const bool bArriere = (nOptions & kPOSITION_ARRIERE) != 0;
+        int nDebut = bArriere ? t.n : 1;
+        int r = 0;
+        for (int i = 0; i < nRang; ++i) {
+          if (nDebut < 1 || nDebut > t.n) return 0;
+          int k = -1;
+          r = nPositionListe(t, l, nDebut, static_cast<u32>(nOptions), k);
+          if (r == 0) return 0;
+          nDebut = bArriere ? r - 1 : r + l.tabLongueur[static_cast<std::size_t>(k)];
+        }
+        return r;
+      },
+      0);
+}
+
+i32 CComposanteVM::ChaineOccurrence(const STManipAUB* pstTexte, const STManipAUB* pstCherche, int nOptions) {
+  STHarmonise st;
+  Harmonise(st, pstTexte, pstCherche);
+  const u32 nRecherche = static_cast<u32>(nOptions) & ~kPOSITION_ARRIERE;
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        const STTexte<T> t = stTexte<T>(st.clHarmonise.pGetParametre(0));
+        const STTexte<T> c = stTexte<T>(st.clHarmonise.pGetParametre(1));
+        int n = 0;
+        for (int r = nPositionSousChaine(t.p, t.n, c.p, c.n, 1, nRecherche); r > 0;
+             r = nPositionSousChaine(t.p, t.n, c.p, c.n, r + 1, nRecherche)) {
+          ++n;
+        }
+        return n;
+      },
+      0);
+}
+
+i32 CComposanteVM::ChaineOccurrence(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions) {
+  STHarmonise st;
+  HarmoniseListe(st, pstTexte, ppstListe);
+  const u32 nRecherche = static_cast<u32>(nOptions) & ~kPOSITION_ARRIERE;
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        const STTexte<T> t = stTexte<T>(st.clHarmonise.pGetParametre(0));
+        const STListe<T> l = stListe<T>(st.tabListe);
+        int n = 0;
+        int k = -1;
+        for (int nDebut = 1; nDebut <= t.n;) {
+          const int r = nPositionListe(t, l, nDebut, nRecherche, k);
+          if (r == 0) break;
+          ++n;
+          nDebut = r + l.tabLongueur[static_cast<std::size_t>(k)];
+        }
+        return n;
+      },
+      0);
+}
+
+u32 CComposanteVM::Contient(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions) {
+  STHarmonise st;
+  HarmoniseListe(st, pstTexte, ppstListe);
+  return Selon(
+      st.nType,
+      [&]<typename T>() -> u32 {
+        const STTexte<T> t = stTexte<T>(st.clHarmonise.pGetParametre(0));
+        int k = -1;
+        return t.n > 0 && nPositionListe(t, stListe<T>(st.tabListe), 1, static_cast<u32>(nOptions), k) > 0 ? 1 : 0;
+      },
+      0u);
+}
+
+namespace {
+
+template <typename T>
+int nCommenceParListe(const STTexte<T>& t, const std::vector<STManipAUB>& tab, int nOptions, bool bFin) {
+  int nMax = 0;
+  for (const STManipAUB& e : tab) {
+    if (e.nType == 0) break;
+    const int r = nCommencePar(t, stTexte<T>(e.pValeur), nOptions, bFin);
+    if (r > nMax) nMax = r;
+  }
+  return nMax;
+}
+
+}  // namespace
+
+i32 CComposanteVM::ChaineCommencePar(const STManipAUB* pstTexte, const STManipAUB* pstPrefixe, int nOptions) {
+  STHarmonise st;
+  Harmonise(st, pstTexte, pstPrefixe);
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        return nCommencePar(stTexte<T>(st.clHarmonise.pGetParametre(0)), stTexte<T>(st.clHarmonise.pGetParametre(1)),
+                            nOptions, false);
+      },
+      0);
+}
+
+i32 CComposanteVM::ChaineCommencePar(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions) {
+  STHarmonise st;
+  HarmoniseListe(st, pstTexte, ppstListe);
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        return nCommenceParListe(stTexte<T>(st.clHarmonise.pGetParametre(0)), st.tabListe, nOptions, false);
+      },
+      0);
+}
+
+i32 CComposanteVM::ChaineFinitPar(const STManipAUB* pstTexte, const STManipAUB* pstSuffixe, int nOptions) {
+  STHarmonise st;
+  Harmonise(st, pstTexte, pstSuffixe);
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        return nCommencePar(stTexte<T>(st.clHarmonise.pGetParametre(0)), stTexte<T>(st.clHarmonise.pGetParametre(1)),
+                            nOptions, true);
+      },
+      0);
+}
+
+i32 CComposanteVM::ChaineFinitPar(const STManipAUB* pstTexte, STManipAUB* const* ppstListe, int nOptions) {
+  STHarmonise st;
+  HarmoniseListe(st, pstTexte, ppstListe);
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        return nCommenceParListe(stTexte<T>(st.clHarmonise.pGetParametre(0)), st.tabListe, nOptions, true);
+      },
+      0);
+}
+
+i32 CComposanteVM::TailleCommune(const STManipAUB* pstTexte1, const STManipAUB* pstTexte2, int nOptions) {
+  if (nTypeVue(pstTexte1) == kBINAIRE || nTypeVue(pstTexte2) == kBINAIRE) nOptions &= ~kOPTIONS_TEXTE_SEULEMENT;
+  STHarmonise st;
+  Harmonise(st, pstTexte1, pstTexte2);
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        return nTailleCommune(stTexte<T>(st.clHarmonise.pGetParametre(0)), stTexte<T>(st.clHarmonise.pGetParametre(1)),
+                              nOptions);
+      },
+      0);
+}
+
+i32 CComposanteVM::ChaineCompare(const STManipAUB* pstTexte1, const STManipAUB* pstTexte2, int nOptions) {
+  STHarmonise st;
+  Harmonise(st, pstTexte1, pstTexte2);
+  return Selon(
+      st.nType,
+      [&]<typename T>() {
+        const STTexte<T> a = stTexte<T>(st.clHarmonise.pGetParametre(0));
+        const STTexte<T> b = stTexte<T>(st.clHarmonise.pGetParametre(1));
+        const int r = nCompare(a.p, a.n, b.p, b.n, nOptions);
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+      },
+      0);
+}
+
+// ---- The methods' table ------------------------------------------------------------------
+
+namespace {
+
+// The overloads that take a list of texts, by function.
+bool bListe(const CAppelIntegre& cl, int nPremiere) { return cl.nSyntaxe() >= nPremiere; }
+int nOptionsSi(const CAppelIntegre& cl, int i) { return cl.nNbArgument() > i ? cl.nEntier(i) : 0; }
+
+const STMethodeIntegree gtabRecherche[] = {
+    {"Position",
+     [](CAppelIntegre& cl) {
+       CComposanteVM& c = cl.clComposante();
+       const int nDebut = cl.nNbArgument() > 2 ? cl.nEntier(2) : 1;
+       cl.SetEntier(bListe(cl, 3) ? c.Position(cl.pstVue(0), cl.ppstListe(1), nDebut, nOptionsSi(cl, 3))
+                                  : c.Position(cl.pstVue(0), cl.pstVue(1), nDebut, nOptionsSi(cl, 3)));
+     }},
+    {"PositionOccurrence",
+     [](CAppelIntegre& cl) {
+       CComposanteVM& c = cl.clComposante();
+       cl.SetEntier(bListe(cl, 2) ? c.PositionOccurrence(cl.pstVue(0), cl.ppstListe(1), cl.nEntier(2), nOptionsSi(cl, 3))
+                                  : c.PositionOccurrence(cl.pstVue(0), cl.pstVue(1), cl.nEntier(2), nOptionsSi(cl, 3)));
+     }},
+    {"ChaineOccurrence",
+     [](CAppelIntegre& cl) {
+       CComposanteVM& c = cl.clComposante();
+       cl.SetEntier(bListe(cl, 2) ? c.ChaineOccurrence(cl.pstVue(0), cl.ppstListe(1), nOptionsSi(cl, 2))
+                                  : c.ChaineOccurrence(cl.pstVue(0), cl.pstVue(1), nOptionsSi(cl, 2)));
+     }},
+    {"Contient",
+     [](CAppelIntegre& cl) {
+       cl.SetBooleen(cl.clComposante().Contient(cl.pstVue(0), cl.ppstListe(1), nOptionsSi(cl, 2)));
+     }},
+    {"ChaineCommencePar",
+     [](CAppelIntegre& cl) {
+       CComposanteVM& c = cl.clComposante();
+       cl.SetEntier(bListe(cl, 2) ? c.ChaineCommencePar(cl.pstVue(0), cl.ppstListe(1), nOptionsSi(cl, 2))
+                                  : c.ChaineCommencePar(cl.pstVue(0), cl.pstVue(1), nOptionsSi(cl, 2)));
+     }},
+    {"ChaineFinitPar",
+     [](CAppelIntegre& cl) {
+       CComposanteVM& c = cl.clComposante();
+       cl.SetEntier(bListe(cl, 2) ? c.ChaineFinitPar(cl.pstVue(0), cl.ppstListe(1), nOptionsSi(cl, 2))
+                                  : c.ChaineFinitPar(cl.pstVue(0), cl.pstVue(1), nOptionsSi(cl, 2)));
+     }},
+    {"TailleCommune",
+     [](CAppelIntegre& cl) {
+       cl.SetEntier(cl.clComposante().TailleCommune(cl.pstVue(0), cl.pstVue(1), nOptionsSi(cl, 2)));
+     }},
+    {"ChaineCompare",
+     [](CAppelIntegre& cl) {
+       cl.SetEntier(cl.clComposante().ChaineCompare(cl.pstVue(0), cl.pstVue(1), nOptionsSi(cl, 2)));
+     }},
+};
+
+}  // namespace
+
+std::span<const STMethodeIntegree> MethodesRecherche() { return gtabRecherche; }
+
+}  // namespace vj

@@ -1,0 +1,382 @@
+// String built-ins: the search primitives and the search built-ins over one
+// table of cases, the walks of PositionOccurrence and their records, the
+// comparisons, and extraction by position with its errors and markers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "util/errors/CXError.h"
+#include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/builtins/tests/VuesTexte.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+namespace {
+
+using ComposanteVM = test::ComposanteVM;
+using test::sTexte;
+
+constexpr int kPREMIER = static_cast<int>(0x80000000u);
+constexpr int kSUIVANT = static_cast<int>(0x80000001u);
+constexpr int kPRECEDENT = static_cast<int>(0x80000002u);
+constexpr int kDERNIER = static_cast<int>(0x80000003u);
+
+class Chaine : public ComposanteVM {
+ protected:
+  unsigned int nErreur() const { return m_pcl->pclGetError()->nGetUserErrorCode(); }
+  std::wstring sMessage() const { return m_pcl->pclGetError()->pszGetUserMessage(); }
+  void SetModeTolerant(bool b) { gpclMainVM->SetModeExecution(b ? 1u : 0u); }
+  test::CVuesTexte v;
+};
+
+TEST_F(Chaine, SearchTable) {
+  const STManipAUB* banana = v.W(L"banana");
+  struct STCas {
+    const char* pszCas;
+    i32 nObtenu;
+    i32 nAttendu;
+  };
+  int nIndice = -7;
+  auto Tab = [&](std::initializer_list<const STManipAUB*> l) { return *v.Liste(l); };
+  const STCas tab[] = {
+      {"a from the end, start 0", m_pcl->Position(banana, v.W(L"a"), 0, 1), 6},
+      {"a from the end, start 5", m_pcl->Position(banana, v.W(L"a"), 5, 1), 4},
+      {"an from the end, start 2: begins at 2", m_pcl->Position(banana, v.W(L"an"), 2, 1), 2},
+      {"list an from the end, start 2: must end by 2",
+       m_pcl->__nPositionTab(banana, 2, 1, Tab({v.W(L"an")}), nIndice), 0},
+      {"list ba from the end, start 2", m_pcl->__nPositionTab(banana, 2, 1, Tab({v.W(L"ba")}), nIndice), 1},
+      {"list a/an/ana", m_pcl->__nPositionTab(banana, 1, 0, Tab({v.W(L"a"), v.W(L"an"), v.W(L"ana")}), nIndice), 2},
+      {"  its index", nIndice, 2},
+      {"list an/na", m_pcl->__nPositionTab(banana, 1, 0, Tab({v.W(L"an"), v.W(L"na")}), nIndice), 2},
+      {"  its index", nIndice, 0},
+      {"list na/an", m_pcl->__nPositionTab(banana, 1, 0, Tab({v.W(L"na"), v.W(L"an")}), nIndice), 2},
+      {"  its index", nIndice, 1},
+      {"whole word: an not in banana", m_pcl->Position(banana, v.W(L"an"), 1, 2), 0},
+      {"whole word: an in b an a", m_pcl->Position(v.W(L"b an a"), v.W(L"an"), 1, 2), 3},
+      {"soft: E in cafe with an accent", m_pcl->Position(v.W(L"caf\u00e9"), v.W(L"E"), 1, 4), 4},
+      {"empty searched text", m_pcl->Position(banana, v.W(L""), 1, 0), 0},
+      {"list of empty texts", m_pcl->Position(banana, v.Liste({v.W(L""), v.W(L"")}), 1, 0), 0},
+      {"start past the text forwards", m_pcl->Position(banana, v.W(L"a"), 7, 0), 0},
+      {"start past the text backwards: the last character", m_pcl->Position(banana, v.W(L"a"), 9, 1), 6},
+      {"list, start past the text backwards", m_pcl->Position(banana, v.Liste({v.W(L"a")}), 9, 1), 0},
+      {"Unicode text, ANSI searched", m_pcl->Position(v.W(L"caf\u00e9"), v.A("\xE9"), 1, 0), 4},
+      {"ANSI text, buffer searched", m_pcl->Position(v.A("abc"), v.B("c"), 1, 0), 3},
+      {"two buffers", m_pcl->Position(v.B(std::string("a\0b", 3)), v.B("b"), 1, 0), 3},
+      {"PositionOccurrence aa in aaaa, rank 2 (overlapping)",
+       m_pcl->PositionOccurrence(v.W(L"aaaa"), v.W(L"aa"), 2, 0), 2},
+      {"  the list form", m_pcl->PositionOccurrence(v.W(L"aaaa"), v.Liste({v.W(L"aa")}), 2, 0), 3},
+      {"  rank 0", m_pcl->PositionOccurrence(v.W(L"aaaa"), v.W(L"aa"), 0, 0), 0},
+      {"  from the end, rank 2", m_pcl->PositionOccurrence(banana, v.W(L"a"), 2, 1), 4},
+      {"ChaineOccurrence aa in aaaa", m_pcl->ChaineOccurrence(v.W(L"aaaa"), v.W(L"aa"), 0), 3},
+      {"  the list form", m_pcl->ChaineOccurrence(v.W(L"aaaa"), v.Liste({v.W(L"aa")}), 0), 2},
+      {"  from the end counts the same", m_pcl->ChaineOccurrence(banana, v.W(L"a"), 1), 3},
+      {"Contient with an empty list", static_cast<i32>(m_pcl->Contient(banana, v.Liste({}), 0)), 0},
+      {"Contient nan", static_cast<i32>(m_pcl->Contient(banana, v.Liste({v.W(L"x"), v.W(L"nan")}), 0)), 1},
+      {"Contient from the end: only what ends at 1", static_cast<i32>(m_pcl->Contient(banana, v.Liste({v.W(L"nan")}), 1)), 0},
+      {"ChaineCommencePar Hello he 16", m_pcl->ChaineCommencePar(v.W(L"Hello"), v.W(L"he"), 16), 2},
+      {"ChaineCommencePar Hello he", m_pcl->ChaineCommencePar(v.W(L"Hello"), v.W(L"he"), 0), 0},
+      {"ChaineCommencePar blanks Hello, Hel, 1", m_pcl->ChaineCommencePar(v.W(L"  Hello"), v.W(L"Hel"), 1), 5},
+      {"ChaineCommencePar list: the greatest",
+       m_pcl->ChaineCommencePar(v.W(L"Hello"), v.Liste({v.W(L"H"), v.W(L"Hel"), v.W(L"x")}), 0), 3},
+      {"ChaineCommencePar empty prefix", m_pcl->ChaineCommencePar(v.W(L"Hello"), v.W(L""), 0), 0},
+      {"ChaineFinitPar file.txt .TXT 16", m_pcl->ChaineFinitPar(v.W(L"file.txt"), v.W(L".TXT"), 16), 4},
+      {"ChaineFinitPar ANSI", m_pcl->ChaineFinitPar(v.A("file.txt"), v.A("txt"), 0), 3},
+      {"TailleCommune abcd abxy", m_pcl->TailleCommune(v.W(L"abcd"), v.W(L"abxy"), 0), 2},
+      {"TailleCommune xyz abz from the end", m_pcl->TailleCommune(v.W(L"xyz"), v.W(L"abz"), 1), 1},
+      {"TailleCommune the big cat / dog, 2", m_pcl->TailleCommune(v.W(L"the big cat"), v.W(L"the big dog"), 2), 7},
+      {"TailleCommune the big / the big dog, 2", m_pcl->TailleCommune(v.W(L"the big"), v.W(L"the big dog"), 2), 7},
+      {"TailleCommune soft", m_pcl->TailleCommune(v.W(L"\u00c9t\u00e9"), v.W(L"ete"), 4), 3},
+      {"TailleCommune buffer drops whole words", m_pcl->TailleCommune(v.B("the big cat"), v.B("the big dog"), 2), 8},
+      {"ChaineCompare abc abd", m_pcl->ChaineCompare(v.W(L"abc"), v.W(L"abd"), 0), -1},
+      {"ChaineCompare ab abc", m_pcl->ChaineCompare(v.W(L"ab"), v.W(L"abc"), 0), -1},
+      {"ChaineCompare ABC abc 16", m_pcl->ChaineCompare(v.W(L"ABC"), v.A("abc"), 16), 0},
+      {"not a text", m_pcl->Position(v.Autre(), v.W(L"a"), 1, 0), 0},
+      {"the walk key of a", static_cast<i32>(CComposanteVM::s_nCleParcoursChaine(L"a", 1)), 177670},
+      {"  the same in 8 bits", static_cast<i32>(CComposanteVM::s_nCleParcoursChaine("a", 1)), 177670},
+  };
+  for (const STCas& c : tab) EXPECT_EQ(c.nObtenu, c.nAttendu) << c.pszCas;
+  EXPECT_EQ(nErreur(), 0u);
+}
+
+TEST_F(Chaine, NegativeStartsAndRanksRaise1101) {
+  const STManipAUB* banana = v.W(L"banana");
+  EXPECT_EQ(m_pcl->Position(banana, v.W(L"a"), -1, 0), 0);
+  EXPECT_EQ(nErreur(), 1101u);
+  EXPECT_NE(sMessage().find(L"-1"), std::wstring::npos) << sMessage();
+  m_pcl->RAZError();
+  EXPECT_EQ(m_pcl->Position(banana, v.Liste({v.W(L"a")}), -2, 0), 0);
+  EXPECT_EQ(nErreur(), 1101u);
+  m_pcl->RAZError();
+  // The list form checks its rank against the text.
+  EXPECT_EQ(m_pcl->PositionOccurrence(banana, v.Liste({v.W(L"a")}), 0, 0), 0);
+  EXPECT_EQ(nErreur(), 1101u);
+  m_pcl->RAZError();
+  EXPECT_EQ(m_pcl->PositionOccurrence(banana, v.Liste({v.W(L"a")}), 7, 0), 0);
+  EXPECT_EQ(nErreur(), 1101u);
+}
+
+TEST_F(Chaine, BrowsingGivesEachOccurrenceThenZeroTwiceThen1113) {
+  const STManipAUB* banana = v.W(L"banana");
+  const STManipAUB* a = v.W(L"a");
+  std::vector<i32> tab;
+  tab.push_back(m_pcl->PositionOccurrence(banana, a, kPREMIER, 0));
+  for (int i = 0; i < 4; ++i) tab.push_back(m_pcl->PositionOccurrence(banana, a, kSUIVANT, 0));
+  EXPECT_EQ(tab, (std::vector<i32>{2, 4, 6, 0, 0}));
+  EXPECT_EQ(nErreur(), 0u);
+  EXPECT_EQ(m_pcl->PositionOccurrence(banana, a, kSUIVANT, 0), 0);
+  EXPECT_EQ(nErreur(), 1113u);
+  m_pcl->RAZError();
+  // From the end.
+  tab = {m_pcl->PositionOccurrence(banana, a, kDERNIER, 0)};
+  for (int i = 0; i < 3; ++i) tab.push_back(m_pcl->PositionOccurrence(banana, a, kPRECEDENT, 0));
+  EXPECT_EQ(tab, (std::vector<i32>{6, 4, 2, 0}));
+  // A backward walk refuses next; previous without a walk is 1115.
+  EXPECT_EQ(m_pcl->PositionOccurrence(banana, a, kSUIVANT, 0), 0);
+  EXPECT_EQ(nErreur(), 1113u);
+  m_pcl->RAZError();
+  EXPECT_EQ(m_pcl->PositionOccurrence(banana, a, kPRECEDENT, 0), 0);  // exhausted: the record goes
+  EXPECT_EQ(m_pcl->PositionOccurrence(banana, a, kPRECEDENT, 0), 0);
+  EXPECT_EQ(nErreur(), 1115u);
+  m_pcl->RAZError();
+  // The list form walks without overlapping: aa in aaaaa at 1 and 3.
+  const STManipAUB* aaaaa = v.W(L"aaaaa");
+  STManipAUB* const* ppListe = v.Liste({v.W(L"aa")});
+  tab = {m_pcl->PositionOccurrence(aaaaa, ppListe, kPREMIER, 0)};
+  for (int i = 0; i < 2; ++i) tab.push_back(m_pcl->PositionOccurrence(aaaaa, ppListe, kSUIVANT, 0));
+  EXPECT_EQ(tab, (std::vector<i32>{1, 3, 0}));
+  // Only the four ranks below -0x7FFFFFFC are steps: 0x80000004 is a count.
+  EXPECT_EQ(m_pcl->PositionOccurrence(banana, a, static_cast<int>(0x80000004u), 0), 0);
+}
+
+TEST_F(Chaine, WalksOfTextsWithOneKeyShareARecordAndMoreThanFiveOverflow) {
+  // The view's extra word is the key when the machine sets it.
+  const STManipAUB* t1 = v.W(L"banana", 42);
+  const STManipAUB* t2 = v.W(L"ananas", 42);
+  EXPECT_EQ(m_pcl->PositionOccurrence(t1, v.W(L"a"), kPREMIER, 0), 2);
+  EXPECT_EQ(m_pcl->PositionOccurrence(t2, v.W(L"a"), kPREMIER, 0), 1);  // restarts the shared record
+  // The shared record stands after the 1 of ananas: banana's next step
+  // searches from 2.
+  EXPECT_EQ(m_pcl->PositionOccurrence(t1, v.W(L"a"), kSUIVANT, 0), 2);
+  // Eight walks at once: five fixed records and three in the overflow.
+  std::vector<const STManipAUB*> tabTexte;
+  for (int i = 0; i < 8; ++i) tabTexte.push_back(v.W((std::wstring(static_cast<std::size_t>(i + 1), L'x') + L"a").c_str()));
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(m_pcl->PositionOccurrence(tabTexte[i], v.W(L"a"), kPREMIER, 0), i + 2) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(m_pcl->PositionOccurrence(tabTexte[i], v.W(L"a"), kSUIVANT, 0), 0) << i;
+  for (int i = 7; i >= 0; --i) EXPECT_EQ(m_pcl->PositionOccurrence(tabTexte[i], v.W(L"a"), kSUIVANT, 0), 0) << i;
+  EXPECT_EQ(nErreur(), 0u);
+  for (int i = 0; i < 8; ++i) {
+    std::lock_guard<std::mutex> verrou(m_pcl->mutexParcoursChaine());
+    const std::wstring s(static_cast<std::size_t>(i + 1), L'x');
+    EXPECT_EQ(m_pcl->__pstChercheContexteParcoursChaine(CComposanteVM::s_nCleParcoursChaine((s + L"a").c_str(), i + 2)),
+              nullptr);
+  }
+  // bFinInit empties the fixed records.
+  EXPECT_EQ(m_pcl->PositionOccurrence(t1, v.W(L"a"), kPREMIER, 0), 2);
+  EXPECT_TRUE(m_pcl->bFinInit());
+  EXPECT_EQ(m_pcl->PositionOccurrence(t1, v.W(L"a"), kSUIVANT, 0), 0);
+  EXPECT_EQ(nErreur(), 1113u);
+}
+
+TEST_F(Chaine, ConcurrentWalksAndErrorsStayWithTheirThread) {
+  // Each thread walks its own text with its own call record; the errors of
+  // one thread's calls never reach another's.
+  constexpr int kNB = 6;
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < kNB; ++t) {
+    tab.emplace_back([&, t] {
+      CXYString<wchar_t> sTexte((std::wstring(static_cast<std::size_t>(t), L'y') + L"abababab").c_str());
+      CXYString<wchar_t> sA(L"a");
+      const STManipAUB stTexte{sTexte.pszGetBuffer(), 16, 0};
+      const STManipAUB stA{sA.pszGetBuffer(), 16, 0};
+      STKLAppel stAppel;
+      stAppel.nFonction = t;
+      for (int n = 0; n < 200; ++n) {
+        m_pcl->ChangeContexteAppel(&stAppel);
+        if (m_pcl->pstGetAppelCourant() != &stAppel) ++nEchecs;
+        std::vector<i32> tabPos{m_pcl->PositionOccurrence(&stTexte, &stA, kPREMIER, 0)};
+        while (tabPos.back() != 0) tabPos.push_back(m_pcl->PositionOccurrence(&stTexte, &stA, kSUIVANT, 0));
+        if (tabPos != std::vector<i32>{t + 1, t + 3, t + 5, t + 7, 0}) ++nEchecs;
+        m_pcl->PositionOccurrence(&stTexte, &stA, kSUIVANT, 0);  // frees the record
+        if (m_pcl->pclGetError()->eGetErrorLevel() != CXError::ERRORLEVEL_NONE) ++nEchecs;
+        if (t % 2 == 0) {
+          m_pcl->Position(&stTexte, &stA, -1, 0);
+          if (m_pcl->pclGetError()->nGetUserErrorCode() != 1101) ++nEchecs;
+          m_pcl->RAZError();
+        }
+        m_pcl->ChangeContexteAppel(nullptr);
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+}
+
+// The stubs hand views and lists to the method of their overload.
+u64 gnRetour = 0;
+unsigned int gnCodeRetour = 0;
+void Enregistre(STKLAppel*, void* p, unsigned int nCode) {
+  gnCodeRetour = nCode;
+  gnRetour = nCode == 8 || nCode == 1 ? *static_cast<u32*>(p) : 0;
+}
+
+TEST_F(Chaine, StubsReachTheOverloadOfTheirSyntax) {
+  CStubsComposanteVM::ms_pfnRetour = &Enregistre;
+  const STManipAUB* banana = v.W(L"banana");
+  const STManipAUB* na = v.W(L"na");
+  STManipAUB* const* ppListe = v.Liste({v.W(L"x"), v.W(L"nan")});
+  struct STCas {
+    int nPosition, nSyntaxe;
+    std::vector<void*> tab;
+    u64 nAttendu;
+  };
+  const STCas tab[] = {
+      {36, 0, {const_cast<STManipAUB*>(banana), const_cast<STManipAUB*>(na)}, 3},   // Position(banana, na)
+      {36, 3, {const_cast<STManipAUB*>(banana), const_cast<STManipAUB**>(ppListe)}, 3},  // with a list
+      {283, 0, {const_cast<STManipAUB*>(banana), const_cast<STManipAUB**>(ppListe)}, 1},  // Contient
+      {22, 0, {const_cast<STManipAUB*>(banana), const_cast<STManipAUB*>(na)}, 2},   // ChaineOccurrence
+  };
+  for (const STCas& c : tab) {
+    STKLAppel st;
+    st.nNbParametre = static_cast<int>(c.tab.size());
+    std::vector<void*> tabParametre = c.tab;
+    gnCodeRetour = 0;
+    CStubsComposanteVM::s_nExecuteSyntaxe(c.nPosition, c.nSyntaxe, &st, static_cast<IKLLibrary*>(m_pcl),
+                                          tabParametre.data());
+    EXPECT_EQ(gnRetour, c.nAttendu) << c.nPosition << "/" << c.nSyntaxe;
+    EXPECT_NE(gnCodeRetour, 0u);
+  }
+  CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
+}
+
+// ---- Length, characters and extraction --------------------------------------------------
+
+TEST_F(Chaine, LengthAndCodes) {
+  EXPECT_EQ(m_pcl->Taille(v.W(L"\u00e9t\u00e9")), 3);
+  EXPECT_EQ(m_pcl->Taille(v.A("abc")), 3);
+  EXPECT_EQ(m_pcl->Taille(v.B(std::string("a\0c", 3))), 3);
+  EXPECT_EQ(m_pcl->Taille(v.W(L"")), 0);
+  EXPECT_EQ(m_pcl->Taille(v.Autre()), 0);
+  EXPECT_EQ(m_pcl->Asc(v.A("\xE9t")), 233);
+  EXPECT_EQ(m_pcl->Asc(v.B("\xFF")), 255);
+  EXPECT_EQ(m_pcl->Asc(v.W(L"\u20ac")), 0x20AC);
+  EXPECT_EQ(m_pcl->Asc(v.A("")), 0);
+  CResultatStub cl;
+  m_pcl->Caract(65, cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"A");
+  m_pcl->Caract(0, cl);
+  EXPECT_EQ(cl.m_strChaineA.nGetLongueur(), 1);
+  for (int nCode : {256, -1}) {
+    CResultatStub clErreur;
+    m_pcl->Caract(nCode, clErreur);
+    EXPECT_EQ(nErreur(), 2701u) << nCode;
+    EXPECT_NE(sMessage().find(std::to_wstring(nCode)), std::wstring::npos) << sMessage();
+    EXPECT_NE(sMessage().find(L"255"), std::wstring::npos) << sMessage();
+    EXPECT_EQ(clErreur.m_nCode, 19u);
+    EXPECT_TRUE(clErreur.m_strChaineA.bEstVide());
+    m_pcl->RAZError();
+  }
+  m_pcl->CaractUnicode(0x1F600, cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_EQ(sTexte(cl), L"\U0001F600");
+  m_pcl->CaractUnicode(-5, cl);
+  EXPECT_EQ(nErreur(), 2701u);
+  EXPECT_EQ(cl.m_nCode, 16u);
+}
+
+TEST_F(Chaine, ExtractionTable) {
+  const STManipAUB* abcdef = v.W(L"abcdef");
+  struct STCas {
+    const char* pszCas;
+    std::function<void(CResultatStub&)> f;
+    std::wstring sAttendu;
+  };
+  const STCas tab[] = {
+      {"Gauche 2", [&](CResultatStub& c) { m_pcl->Gauche(abcdef, 2, c); }, L"ab"},
+      {"Gauche 10", [&](CResultatStub& c) { m_pcl->Gauche(abcdef, 10, c); }, L"abcdef"},
+      {"Gauche 0", [&](CResultatStub& c) { m_pcl->Gauche(abcdef, 0, c); }, L""},
+      {"Droite 2", [&](CResultatStub& c) { m_pcl->Droite(abcdef, 2, c); }, L"ef"},
+      {"Droite 10", [&](CResultatStub& c) { m_pcl->Droite(abcdef, 10, c); }, L"abcdef"},
+      {"Milieu from 0", [&](CResultatStub& c) { m_pcl->Milieu(abcdef, 0, 0x7FFFFFFF, c); }, L"abcdef"},
+      {"Milieu from 1", [&](CResultatStub& c) { m_pcl->Milieu(abcdef, 1, 0x7FFFFFFF, c); }, L"abcdef"},
+      {"Milieu from 3 for 2", [&](CResultatStub& c) { m_pcl->Milieu(abcdef, 3, 2, c); }, L"cd"},
+      {"Milieu from 3 for 100", [&](CResultatStub& c) { m_pcl->Milieu(abcdef, 3, 100, c); }, L"cdef"},
+      {"Milieu from 7", [&](CResultatStub& c) { m_pcl->Milieu(abcdef, 7, 2, c); }, L""},
+      {"Tronque 2", [&](CResultatStub& c) { m_pcl->Tronque(abcdef, 2, 1, c); }, L"ab"},
+      {"Tronque 2, 0", [&](CResultatStub& c) { m_pcl->Tronque(abcdef, 2, 0, c); }, L"abcd"},
+      {"Gauche without length", [&](CResultatStub& c) { m_pcl->Gauche(v.W(L"a  "), c); }, L"a"},
+      {"Droite without length", [&](CResultatStub& c) { m_pcl->Droite(v.A("  a"), c); }, L"a"},
+      {"tabulations are kept", [&](CResultatStub& c) { m_pcl->Gauche(v.W(L"a\t "), c); }, L"a\t"},
+      {"only blanks", [&](CResultatStub& c) { m_pcl->Droite(v.W(L"   "), c); }, L""},
+  };
+  for (const STCas& c : tab) {
+    CResultatStub cl;
+    c.f(cl);
+    EXPECT_EQ(sTexte(cl), c.sAttendu) << c.pszCas;
+    EXPECT_TRUE(cl.m_nCode == 16u || cl.m_nCode == 19u) << c.pszCas;
+  }
+  EXPECT_EQ(nErreur(), 0u);
+  // Each kind gives its own kind back.
+  for (const STManipAUB* pst : {v.W(L"abcdef"), v.A("abcdef"), v.B("abcdef")}) {
+    for (int n = 0; n < 4; ++n) {
+      CResultatStub cl;
+      if (n == 0) m_pcl->Gauche(pst, 2, cl);
+      if (n == 1) m_pcl->Droite(pst, 2, cl);
+      if (n == 2) m_pcl->Milieu(pst, 2, 2, cl);
+      if (n == 3) m_pcl->Tronque(pst, 2, 0, cl);
+      EXPECT_EQ(cl.m_nCode, pst->nType) << n;
+      EXPECT_EQ(sTexte(cl).size(), n == 3 ? 4u : 2u) << n;
+    }
+  }
+  CResultatStub cl;
+  m_pcl->Gauche(v.Autre(), 2, cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_TRUE(cl.m_strChaine.bEstVide());
+}
+
+TEST_F(Chaine, NegativeLengthsAndPositionsGiveTheMarkerUnlessModeBitOne) {
+  const STManipAUB* abcdef = v.W(L"abcdef");
+  CResultatStub cl;
+  m_pcl->Gauche(abcdef, -1, cl);
+  EXPECT_EQ(nErreur(), 1100u);
+  EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  EXPECT_EQ(cl.m_nCode, 110u);
+  EXPECT_EQ(sTexte(cl), std::wstring(1, L'\x04'));
+  m_pcl->RAZError();
+  CResultatStub clA;
+  m_pcl->Droite(v.A("abc"), -3, clA);
+  EXPECT_EQ(nErreur(), 1100u);
+  EXPECT_EQ(clA.m_nCode, 18u);
+  EXPECT_EQ(sTexte(clA), std::wstring(1, L'\x04'));
+  m_pcl->RAZError();
+  CResultatStub clB;
+  m_pcl->Milieu(v.B("abc"), 1, -1, clB);
+  EXPECT_EQ(nErreur(), 1100u);
+  EXPECT_EQ(clB.m_eGenre, CResultatStub::AUCUN);  // no marker for a buffer
+  m_pcl->RAZError();
+  CResultatStub clP;
+  m_pcl->Milieu(abcdef, -2, 1, clP);
+  EXPECT_EQ(nErreur(), 1101u);
+  EXPECT_EQ(clP.m_nCode, 110u);
+  m_pcl->RAZError();
+  // Under mode bit 0x1: silent, an empty text, the rest of the text.
+  SetModeTolerant(true);
+  CResultatStub cl2;
+  m_pcl->Gauche(abcdef, -1, cl2);
+  EXPECT_EQ(cl2.m_nCode, 16u);
+  EXPECT_TRUE(cl2.m_strChaine.bEstVide());
+  CResultatStub cl3;
+  m_pcl->Milieu(abcdef, -2, -1, cl3);
+  EXPECT_EQ(sTexte(cl3), L"abcdef");
+  EXPECT_EQ(nErreur(), 0u);
+  SetModeTolerant(false);
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,186 @@
+// String built-ins of case and accents, character types, words and lines,
+// Val and the text encodings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "util/any/CAny.h"
+#include "util/any/LiaisonVM.h"
+#include "vm/Source/CVM.h"
+#include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/builtins/tests/VuesTexte.h"
+
+namespace vj {
+namespace {
+
+using test::sTexte;
+const std::wstring kEOT(1, L'\x04');
+
+class Texte : public test::ComposanteVM {
+ protected:
+  test::CVuesTexte v;
+};
+
+TEST_F(Texte, CaseWithTheLocaleMappingAndWithTheCompatibilityTables) {
+  CResultatStub cl;
+  m_pcl->Majuscule(v.A("\xE9te"), cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"\u00c9TE");
+  m_pcl->Majuscule(v.A("\xFF\xDF"), cl);
+  EXPECT_EQ(sTexte(cl), L"\u009f\u00df");  // ÿ gives Ÿ (0x9F in Windows-1252), ß stays
+  m_pcl->SansAccent(v.A("\xC9t\xE9"), cl);
+  EXPECT_EQ(sTexte(cl), L"Ete");
+  m_pcl->SansAccent(v.B("x"), cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  m_pcl->Majuscule(v.B("x"), cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_TRUE(cl.m_strChaine.bEstVide());
+  // Code of the 16 compatibility modes: the fixed tables.
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  STKLAppel st;
+  st.piVM = vm.operator->();
+  STKLAppel* pstAvant = m_pcl->ChangeContexteAppel(&st);
+  vm->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Compat16);
+  m_pcl->Majuscule(v.A("\xE9te"), cl);
+  EXPECT_EQ(sTexte(cl), L"ETE");
+  m_pcl->Minuscule(v.A("\xC9T\xC9"), cl);
+  EXPECT_EQ(sTexte(cl), L"\u00c9t\u00c9");
+  // A Unicode text becomes ANSI first.
+  m_pcl->Majuscule(v.W(L"\u00e9a"), cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"EA");
+  vm->vSetCompatAnsiUnicode(CCompatAnsiUnicode::Unicode);
+  m_pcl->ChangeContexteAppel(pstAvant);
+}
+
+TEST_F(Texte, CharacterTypesWordsAndLines) {
+  struct STCas {
+    wchar_t c;
+    int nType;
+  };
+  for (const STCas& c : {STCas{L'A', 0x500}, STCas{L'a', 0x300}, STCas{L'\u00e9', 0xB00}, STCas{L'7', 0x10},
+                         STCas{L' ', 0x1}, STCas{L',', 0x2}, STCas{L'\0', 0}}) {
+    const wchar_t sz[2] = {c.c, 0};
+    EXPECT_EQ(m_pcl->CaractType(sz), c.nType) << static_cast<int>(c.c);
+  }
+  const CXYString<wchar_t> strEte(L"\u00c9t\u00e9 2024");
+  EXPECT_EQ(m_pcl->CaractOccurrenceType(strEte, 0x400), 1);
+  EXPECT_EQ(m_pcl->CaractOccurrenceType(strEte, 0x10), 4);
+  EXPECT_EQ(m_pcl->CaractOccurrenceType(strEte, 0), 8);
+  EXPECT_EQ(m_pcl->MotOccurrence(CXYString<wchar_t>(L"l'\u00e9t\u00e9, 2 chats!")), 4);
+  EXPECT_EQ(m_pcl->MotOccurrence(CXYString<wchar_t>()), 0);
+  const CXYString<wchar_t> strLignes(L"a\r\nb");
+  EXPECT_EQ(m_pcl->PositionVersLigne(strLignes, 3), 1);
+  EXPECT_EQ(m_pcl->PositionVersLigne(strLignes, 4), 2);
+  EXPECT_EQ(m_pcl->PositionVersLigne(strLignes, 5), 0);
+  EXPECT_EQ(m_pcl->PositionVersLigne(CXYString<wchar_t>(L"a\rb"), 3), 1);  // a lone CR ends nothing
+  EXPECT_EQ(m_pcl->PositionVersLigne(CXYString<wchar_t>(L"a\nb"), 3), 2);
+  EXPECT_EQ(m_pcl->LigneVersPosition(strLignes, 2), 4);
+  EXPECT_EQ(m_pcl->LigneVersPosition(CXYString<wchar_t>(L"a\r\n"), 2), 0);
+  EXPECT_EQ(m_pcl->LigneVersPosition(CXYString<wchar_t>(L"abc"), 1), 1);
+  EXPECT_EQ(m_pcl->LigneVersPosition(CXYString<wchar_t>(L"abc"), 2), 0);
+  EXPECT_EQ(m_pcl->LigneVersPosition(CXYString<wchar_t>(), 1), 1);
+}
+
+TEST_F(Texte, ValTypesAndValues) {
+  auto Val = [&](const STManipAUB* pst, int nBase, CAny& cl) { m_pcl->Val(pst, nBase, cl); };
+  auto Entier = [](const CAny& cl) {
+    long long n = 0;
+    EXPECT_EQ(cl.nGetINT_64(&n), 0);
+    return static_cast<i64>(n);
+  };
+  struct STCas {
+    const char* psz;
+    int nBase;
+    u16 nType;
+    i64 nValeur;
+  };
+  const STCas tab[] = {
+      {"123", 10, 9, 123},     {"-123", 10, 9, -123},          {"0", 10, 9, 0},         {"-0", 10, 9, 0},
+      {"ff", 16, 8, 255},      {"100000000", 16, 9, 4294967296}, {"12", 2, 8, 1},       {"-5", 16, 8, 0},
+      {"9223372036854775807", 10, 9, INT64_MAX},
+  };
+  for (const STCas& c : tab) {
+    CAny cl;
+    Val(v.A(c.psz), c.nBase, cl);
+    EXPECT_EQ(cl.nGetTypeCode(), c.nType) << c.psz;
+    if (cl.nGetTypeCode() == c.nType) EXPECT_EQ(Entier(cl), c.nValeur) << c.psz;
+  }
+  CAny clU;
+  Val(v.W(L"18446744073709551615"), 10, clU);
+  EXPECT_EQ(clU.nGetTypeCode(), 5);
+  unsigned long long nU = 0;
+  EXPECT_EQ(clU.nGetBitField_64(nU), 0);
+  EXPECT_EQ(nU, UINT64_MAX);
+  {
+    // Decimals come from the machine's factory, bound as the machine binds it.
+    const STLiaisonConversion stAvant = gstLiaisonConversion;
+    gstLiaisonConversion.piFactory = gpiVMFactory;
+    for (const wchar_t* psz : {L"18446744073709551616", L"-18446744073709551615"}) {
+      CAny clD;
+      Val(v.W(psz), 10, clD);
+      EXPECT_EQ(clD.nGetTypeCode(), 13) << static_cast<const void*>(psz);
+    }
+    gstLiaisonConversion = stAvant;
+  }
+  struct STReel {
+    const wchar_t* psz;
+    double d;
+  };
+  for (const STReel& c : {STReel{L"12.5", 12.5}, STReel{L"1d3", 1000.0}, STReel{L"1D3", 1000.0}, STReel{L"12abc", 12.0},
+                          STReel{L"abc", 0.0}, STReel{L" 7", 7.0}}) {
+    CAny cl;
+    Val(v.W(c.psz), 10, cl);
+    EXPECT_EQ(cl.nGetTypeCode(), 12) << static_cast<const void*>(c.psz);
+    double d = -1;
+    EXPECT_EQ(cl.nGetREAL(&d), 0);
+    EXPECT_EQ(d, c.d);
+  }
+  CAny clX;
+  m_pcl->Val(v.A("FF"), L"X", clX);
+  EXPECT_EQ(Entier(clX), 255);
+  CAny clO;
+  m_pcl->Val(v.A("777"), L"o", clO);
+  EXPECT_EQ(Entier(clO), 511);
+}
+
+TEST_F(Texte, Encodings) {
+  const std::string sEacute("\xC3\xA9");
+  CResultatStub cl;
+  m_pcl->UTF8VersUnicode(v.B(sEacute), cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_EQ(sTexte(cl), L"\u00e9");
+  m_pcl->UTF8VersUnicode(v.W(L"x"), cl);
+  EXPECT_EQ(sTexte(cl), kEOT);
+  m_pcl->UTF8VersAnsi(v.B(sEacute), 0, cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"\u00e9");  // the byte E9
+  m_pcl->UTF8VersAnsi(v.A(sEacute.c_str()), 127, cl);
+  EXPECT_EQ(sTexte(cl), L"\u00e9");
+  m_pcl->ChaineVersUTF8(v.A(""), 0, cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"");
+  m_pcl->ChaineVersUTF8(v.W(L"\u00e9"), 255, cl);
+  EXPECT_EQ(sTexte(cl), L"\u00c3\u00a9");
+  m_pcl->ChaineVersUTF8(v.A("\xE9"), 0, cl);
+  EXPECT_EQ(sTexte(cl), L"\u00c3\u00a9");
+  m_pcl->ChaineVersUTF8(v.B("x"), 0, cl);
+  EXPECT_EQ(sTexte(cl), kEOT);
+  m_pcl->UnicodeVersAnsi(v.W(L"\u00e9"), 0, nullptr, 0, cl);
+  EXPECT_EQ(sTexte(cl), L"\u00e9");
+  m_pcl->AnsiVersUnicode(v.A("\xE9"), 0, 0, cl);
+  EXPECT_EQ(sTexte(cl), L"\u00e9");
+  m_pcl->UTF8VersChaine(v.B(sEacute), 255, cl);  // no calling machine: Unicode
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_EQ(sTexte(cl), L"\u00e9");
+  EXPECT_STREQ(m_pcl->OemVersAnsi("a\xE9").pszGet(), "a\xE9");
+  EXPECT_TRUE(m_pcl->AnsiVersOem("").bEstVide());
+  EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(0, 0), 1252u);
+  EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(255, 0), CComposanteVM::__s_AdapteCodePage(3, 0));
+  EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(127, 0), 1252u);
+  EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(65001, 0), 65001u);
+}
+
+}  // namespace
+}  // namespace vj
