@@ -222,6 +222,22 @@ const STDefaut gtabDefaut[] = {
     {"TacheParalleleExecuteApresToutes", 1, "", "p1, p2, &p3, -1"},
     {"TacheParalleleParametre", 0, "", "p1, 0"},
     {"TacheParalleleAttendToutes", 0, "", "p1, -1"},
+    // The native calls, the runs by name and the program end read their
+    // further values from the stack, never from the parameter cells.
+    {"AppelDLL32", 0, "", "p1, p2"},
+    {"AppelDLL32", 1, "", "p1, p2"},
+    {"AppelDLL32", 2, "", "p1"},
+    {"API", 0, "", "p1, p2"},
+    {"API", 1, "", "p1, p2"},
+    {"API", 2, "", "p1"},
+    {"API", 3, "", "p1"},
+    {"AppelInterface", 0, "", "p1, p2"},
+    {"AppelInterface", 1, "", "p1, p2"},
+    {"Execute", 0, "", "p1"},
+    {"ExecuteThreadPrincipal", 0, "", "p1"},
+    {"FinProgramme", 0, "", ""},
+    {"DemandeMiseAJourIHM", 0, "", ""},
+    {"ExecuteMiseAJourIHM", 0, "", ""},
 };
 
 // The syntaxes whose parameters go to the method as values (the
@@ -333,6 +349,24 @@ VJ_STUB_NOMME(KLL_EnModeEmulateurAndroid_0, 239, 0)
 VJ_STUB_NOMME(KLL_EnModeEmulateurWindowsPhone_0, 249, 0)
 VJ_STUB_NOMME(KLL___Emplacement__Libre__1_0, 263, 0)
 VJ_STUB_NOMME(KLL_Tronque_1, 295, 1)
+// The native calls and their neighbours.
+VJ_STUB_NOMME(KLL_AppelDLL32_0, 18, 0)
+VJ_STUB_NOMME(KLL_AppelDLL32_1, 18, 1)
+VJ_STUB_NOMME(KLL_AppelDLL32_2, 18, 2)
+VJ_STUB_NOMME(KLL_ChargeDLL_0, 23, 0)
+VJ_STUB_NOMME(KLL_DechargeDLL_0, 26, 0)
+VJ_STUB_NOMME(KLL_Instance_0, 30, 0)
+VJ_STUB_NOMME(KLL_Transfert_0, 42, 0)
+VJ_STUB_NOMME(KLL_AppelInterface_0, 84, 0)
+VJ_STUB_NOMME(KLL_AppelInterface_1, 84, 1)
+VJ_STUB_NOMME(KLL_API_0, 90, 0)
+VJ_STUB_NOMME(KLL_API_1, 90, 1)
+VJ_STUB_NOMME(KLL_API_2, 90, 2)
+VJ_STUB_NOMME(KLL_API_3, 90, 3)
+VJ_STUB_NOMME(KLL_APIParametre_0, 161, 0)
+VJ_STUB_NOMME(KLL_APIParametre_1, 161, 1)
+VJ_STUB_NOMME(KLL_DotNetVersion_0, 167, 0)
+VJ_STUB_NOMME(KLL_DotNetDelegue_0, 183, 0)
 #undef VJ_STUB_NOMME
 }
 
@@ -350,6 +384,23 @@ constexpr STStubNomme gtabStubNomme[] = {
     {118, 0, &KLL_ChronoFin_0},          {239, 0, &KLL_EnModeEmulateurAndroid_0},
     {249, 0, &KLL_EnModeEmulateurWindowsPhone_0}, {263, 0, &KLL___Emplacement__Libre__1_0},
     {295, 1, &KLL_Tronque_1},
+    {18, 0, &KLL_AppelDLL32_0},
+    {18, 1, &KLL_AppelDLL32_1},
+    {18, 2, &KLL_AppelDLL32_2},
+    {23, 0, &KLL_ChargeDLL_0},
+    {26, 0, &KLL_DechargeDLL_0},
+    {30, 0, &KLL_Instance_0},
+    {42, 0, &KLL_Transfert_0},
+    {84, 0, &KLL_AppelInterface_0},
+    {84, 1, &KLL_AppelInterface_1},
+    {90, 0, &KLL_API_0},
+    {90, 1, &KLL_API_1},
+    {90, 2, &KLL_API_2},
+    {90, 3, &KLL_API_3},
+    {161, 0, &KLL_APIParametre_0},
+    {161, 1, &KLL_APIParametre_1},
+    {167, 0, &KLL_DotNetVersion_0},
+    {183, 0, &KLL_DotNetDelegue_0},
 };
 
 }  // namespace

@@ -342,6 +342,18 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2457, 42457, 2457, 3},  // two unrelated classes map the same name (the name, the first class, the second)
     {2461, 42461, 2461, 3},  // a member with a mapping name finds no counterpart (the member)
     {1054, 41054, 1054, 3},  // code given by a host does not compile (the compiler's message)
+    {2801, 42801, 2801, 3},  // a callee-clean native function left the stack in an unexpected state
+    {2802, 42802, 2802, 2},  // (library): a native library cannot be opened
+    {2803, 42803, 2803, 3},  // (function, library): the function is not in the native library
+    {2804, 42804, 2804, 3},  // (position, type): an argument that cannot be passed to a native function
+    {2805, 42805, 2805, 3},  // (function, library): the native function ended by raising an exception
+    {2807, 42807, 2807, 3},  // (method number): an interface method ended by raising an exception
+    {2809, 42809, 2809, 3},  // (platform): functions by ordinal are not available
+    {2702, 42702, 2702, 3},  // (source, size): a copy from a null address
+    {2703, 42703, 2703, 3},  // (destination, size): a copy to a null address
+    {2704, 42704, 2704, 3},  // a memory copy raised an exception
+    {1125, 41125, 1125, 3},  // (number): a stopwatch never started
+    {1183, 41183, 1183, 3},  // (function): resources are not available on this platform
 };
 
 }  // namespace vj
