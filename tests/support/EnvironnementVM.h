@@ -52,8 +52,9 @@ class CFakeMainVM : public CMainVM {
     ++m_nContexteQBIHM;
     m_piContexteQBIHM = pi;
   }
-  void FinProgramme(const wchar_t*, signed char, signed char, signed char bRelance) override {
+  void FinProgramme(const wchar_t* pszMessage, signed char bOption, signed char, signed char bRelance) override {
     m_tabFinProgramme.push_back(bRelance != 0);
+    m_tabMessageFin.push_back({pszMessage != nullptr ? pszMessage : L"", bOption});
   }
   void FinProgrammeErreur(CXError* pclErreur, signed char bRelance) override {
     m_tabFinProgrammeErreur.push_back({pclErreur->nGetUserErrorCode(), bRelance != 0});
@@ -97,6 +98,7 @@ class CFakeMainVM : public CMainVM {
   // error, restart), the errors handed to an embedding caller and the
   // errors displayed (user error, user message, the three flags).
   std::vector<bool> m_tabFinProgramme;
+  std::vector<std::pair<std::wstring, int>> m_tabMessageFin;  // the message and flag of each end
   std::vector<std::pair<unsigned int, bool>> m_tabFinProgrammeErreur;
   std::vector<unsigned int> m_tabErreurExterne;
   struct STAffichage {

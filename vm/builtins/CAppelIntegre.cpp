@@ -37,6 +37,14 @@ void* CAppelIntegre::pElement(int i) const {
              : nullptr;
 }
 
+std::intptr_t CAppelIntegre::nSysteme(int i) const {
+  if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return 0;
+  const STArgumentStub& st = m_ptabArgument[i];
+  if (st.e == STArgumentStub::CONSTANTE) return static_cast<std::intptr_t>(st.nConstante);
+  const void* p = pElement(i);
+  return p != nullptr ? *static_cast<const std::intptr_t*>(p) : 0;
+}
+
 const wchar_t* CAppelIntegre::pszTexte(int i) const {
   if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return nullptr;
   if (m_ptabArgument[i].e == STArgumentStub::TEXTE_VIDE) return L"";
@@ -48,10 +56,29 @@ const STMethodeIntegree* CTableMethodesIntegrees::s_pstCherche(const char* pszNo
   // Built once (thread-safe static), read-only afterwards.
   static const std::unordered_map<std::string_view, const STMethodeIntegree*> tab = [] {
     std::unordered_map<std::string_view, const STMethodeIntegree*> t;
-    for (std::span<const STMethodeIntegree> famille : {MethodesModes(), MethodesErreurs(), MethodesLog(), MethodesExtraction(),
-                                                              MethodesRecherche(), MethodesChamps(), MethodesRemplace(),
-                                                              MethodesForme(), MethodesCasse(), MethodesMots(),
-                                                              MethodesConversion()}) {
+    // One family per line.
+    const std::span<const STMethodeIntegree> tabFamille[] = {
+        MethodesModes(),
+        MethodesErreurs(),
+        MethodesLog(),
+        MethodesExtraction(),
+        MethodesRecherche(),
+        MethodesChamps(),
+        MethodesRemplace(),
+        MethodesForme(),
+        MethodesCasse(),
+        MethodesMots(),
+        MethodesConversion(),
+        MethodesNatif(),
+        MethodesChrono(),
+        MethodesAssertion(),
+        MethodesNation(),
+        MethodesRepertoire(),
+        MethodesCode(),
+        MethodesComposant(),
+        MethodesFin(),
+    };
+    for (std::span<const STMethodeIntegree> famille : tabFamille) {
       for (const STMethodeIntegree& st : famille) t.emplace(st.pszNom, &st);
     }
     return t;

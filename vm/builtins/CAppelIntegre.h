@@ -13,6 +13,7 @@
 // error object (the calling thread's, CKLLibrary).
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "include/STManipAUB.h"
@@ -24,6 +25,7 @@ namespace vj {
 
 class CAny;
 class CComposanteVM;
+class CSLevel;
 class CVM;
 struct STKLAppel;
 
@@ -66,6 +68,17 @@ class CAppelIntegre {
   // The overload that the machine chose (word 4 of the call record); 0
   // without a record.
   int nSyntaxe() const { return m_pstAppel != nullptr ? m_pstAppel->nSyntaxe : 0; }
+  // Argument i as a pointer-sized integer (an address, a handle): the
+  // value its cell holds; 0 for a missing argument, a constant as given.
+  std::intptr_t nSysteme(int i) const;
+  // The pointer that the cell of argument i holds (an object the machine
+  // prepared); null for a constant or a missing argument.
+  void* pPointeur(int i) const {
+    void* p = pElement(i);
+    return p != nullptr ? *static_cast<void* const*>(p) : nullptr;
+  }
+  // The slot of argument i (a parameter declared as the stack slot itself).
+  CSLevel* pclNiveau(int i) const { return static_cast<CSLevel*>(pElement(i)); }
 
   // The result handed back to the calling machine.
   void SetBooleen(u32 n) { m_clResultat.SetScalaire(n, 1); }
@@ -104,5 +117,13 @@ std::span<const STMethodeIntegree> MethodesForme();
 std::span<const STMethodeIntegree> MethodesCasse();
 std::span<const STMethodeIntegree> MethodesMots();
 std::span<const STMethodeIntegree> MethodesConversion();
+std::span<const STMethodeIntegree> MethodesNatif();
+std::span<const STMethodeIntegree> MethodesChrono();
+std::span<const STMethodeIntegree> MethodesAssertion();
+std::span<const STMethodeIntegree> MethodesNation();
+std::span<const STMethodeIntegree> MethodesRepertoire();
+std::span<const STMethodeIntegree> MethodesCode();
+std::span<const STMethodeIntegree> MethodesComposant();
+std::span<const STMethodeIntegree> MethodesFin();
 
 }  // namespace vj

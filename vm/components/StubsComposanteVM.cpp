@@ -222,6 +222,22 @@ const STDefaut gtabDefaut[] = {
     {"TacheParalleleExecuteApresToutes", 1, "", "p1, p2, &p3, -1"},
     {"TacheParalleleParametre", 0, "", "p1, 0"},
     {"TacheParalleleAttendToutes", 0, "", "p1, -1"},
+    // The native calls, the runs by name and the program end read their
+    // further values from the stack, never from the parameter cells.
+    {"AppelDLL32", 0, "", "p1, p2"},
+    {"AppelDLL32", 1, "", "p1, p2"},
+    {"AppelDLL32", 2, "", "p1"},
+    {"API", 0, "", "p1, p2"},
+    {"API", 1, "", "p1, p2"},
+    {"API", 2, "", "p1"},
+    {"API", 3, "", "p1"},
+    {"AppelInterface", 0, "", "p1, p2"},
+    {"AppelInterface", 1, "", "p1, p2"},
+    {"Execute", 0, "", "p1"},
+    {"ExecuteThreadPrincipal", 0, "", "p1"},
+    {"FinProgramme", 0, "", ""},
+    {"DemandeMiseAJourIHM", 0, "", ""},
+    {"ExecuteMiseAJourIHM", 0, "", ""},
 };
 
 // The syntaxes whose parameters go to the method as values (the
@@ -438,6 +454,24 @@ VJ_STUB_NOMME(KLL_AnsiVersUnicode_2, 109, 2)
 VJ_STUB_NOMME(KLL_OemVersAnsi_0, 35, 0)
 VJ_STUB_NOMME(KLL_AnsiVersOem_0, 19, 0)
 VJ_STUB_NOMME(KLL_dbgEcritCommentaireAudit_0, 228, 0)
+// The native calls and their neighbours.
+VJ_STUB_NOMME(KLL_AppelDLL32_0, 18, 0)
+VJ_STUB_NOMME(KLL_AppelDLL32_1, 18, 1)
+VJ_STUB_NOMME(KLL_AppelDLL32_2, 18, 2)
+VJ_STUB_NOMME(KLL_ChargeDLL_0, 23, 0)
+VJ_STUB_NOMME(KLL_DechargeDLL_0, 26, 0)
+VJ_STUB_NOMME(KLL_Instance_0, 30, 0)
+VJ_STUB_NOMME(KLL_Transfert_0, 42, 0)
+VJ_STUB_NOMME(KLL_AppelInterface_0, 84, 0)
+VJ_STUB_NOMME(KLL_AppelInterface_1, 84, 1)
+VJ_STUB_NOMME(KLL_API_0, 90, 0)
+VJ_STUB_NOMME(KLL_API_1, 90, 1)
+VJ_STUB_NOMME(KLL_API_2, 90, 2)
+VJ_STUB_NOMME(KLL_API_3, 90, 3)
+VJ_STUB_NOMME(KLL_APIParametre_0, 161, 0)
+VJ_STUB_NOMME(KLL_APIParametre_1, 161, 1)
+VJ_STUB_NOMME(KLL_DotNetVersion_0, 167, 0)
+VJ_STUB_NOMME(KLL_DotNetDelegue_0, 183, 0)
 #undef VJ_STUB_NOMME
 }
 
@@ -557,6 +591,23 @@ constexpr STStubNomme gtabStubNomme[] = {
     {35, 0, &KLL_OemVersAnsi_0},
     {19, 0, &KLL_AnsiVersOem_0},
     {228, 0, &KLL_dbgEcritCommentaireAudit_0},
+    {18, 0, &KLL_AppelDLL32_0},
+    {18, 1, &KLL_AppelDLL32_1},
+    {18, 2, &KLL_AppelDLL32_2},
+    {23, 0, &KLL_ChargeDLL_0},
+    {26, 0, &KLL_DechargeDLL_0},
+    {30, 0, &KLL_Instance_0},
+    {42, 0, &KLL_Transfert_0},
+    {84, 0, &KLL_AppelInterface_0},
+    {84, 1, &KLL_AppelInterface_1},
+    {90, 0, &KLL_API_0},
+    {90, 1, &KLL_API_1},
+    {90, 2, &KLL_API_2},
+    {90, 3, &KLL_API_3},
+    {161, 0, &KLL_APIParametre_0},
+    {161, 1, &KLL_APIParametre_1},
+    {167, 0, &KLL_DotNetVersion_0},
+    {183, 0, &KLL_DotNetDelegue_0},
 };
 
 }  // namespace

@@ -29,12 +29,14 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <cstdint>
 
 #include "include/STManipAUB.h"
 #include "util/module/CKLLibrary.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CPourToutChaine.h"
+#include "vm/builtins/CTableauChrono.h"
 #include "vm/components/StubsComposanteVM.h"
 
 namespace vj {
@@ -58,6 +60,8 @@ class CLogAudit;
 class CAny;
 class CTString;
 class CObjetProcedure;
+class CObjetAPI;
+class CSLevel;
 class CVM;
 struct STKLAppel;
 class IHasard;
@@ -466,6 +470,140 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   static void s_RAZTraitementErreurTest();
   static inline IAppelMethode* ms_piTraitementErreurTest = nullptr;
 
+  // ---- Native functions of user libraries (vm/builtins/CComposanteVMNatif.cpp).
+  // The function's parameters follow the fixed arguments on the machine's
+  // stack; a failed call answers the integer 0 and leaves its error.
+  CAny AppelDLL(const wchar_t* pszDLL, const wchar_t* pszFonction);
+  CAny AppelDLL(const wchar_t* pszDLL, int nOrdinal);
+  CAny AppelDLL(long nAdresse);
+  CAny AppelDLL(CObjetAPI* pclAPI);
+  CAny AppelInterface(long nInterface, int nMethode);
+  CAny AppelInterface(long nInterface, CObjetAPI* pclAPI);
+  // The library's handle (0 with 2802); the library stays open.
+  std::uintptr_t ChargeDLL(const wchar_t* pszDLL);
+  void DechargeDLL(long nHandle);
+  std::uintptr_t Instance();  // the process identifier
+  // Copies the bytes (2702 null source, 2703 null destination).
+  void Transfert(long nDestination, long nSource, long nTaille);
+  // Options 1, 2, 4: the bit of the process-wide options, then the new
+  // value when given; any other option: an empty text.
+  CAny APIParametre(int nOption, const CAny* pclValeur);
+  CAny DotNetVersion(int nOption, const CAny* pclValeur);
+  int DotNetDelegue(const wchar_t* psz1, const wchar_t* psz2);
+
+  // ---- Stopwatches and timers (vm/builtins/CComposanteVMChrono.cpp).
+  // A number never started: 1125, and 0 for the two that answer.
+  void ChronoDebut(int nNumero);
+  void ChronoRAZ(int nNumero);
+  void ChronoReprend(int nNumero);
+  i64 ChronoValeur(int nNumero);
+  i64 ChronoFin(int nNumero);  // also ChronoPause
+  // A timer on the named procedure (period in hundredths of a second); its
+  // number, 0 on failure.
+  i32 Timer(const wchar_t* pszProcedure, int nPeriode);
+  i32 Timer(const wchar_t* pszProcedure, int nPeriode, int nNumero);
+  i32 TimerSys(const wchar_t* pszProcedure, int nPeriode);
+  i32 TimerSys(const wchar_t* pszProcedure, int nPeriode, int nNumero);
+  // The timer whose procedure the calling machine runs; -1 outside one.
+  i32 Timer();
+  i32 TimerSys();
+  i32 FinTimer(int nNumero);
+  i32 FinTimerSys(int nNumero);
+  i32 FinTimer();
+  i32 FinTimerSys();
+
+  // ---- Assertions and unit-test checks (vm/builtins/CComposanteVMAssertion.cpp).
+  i32 dbgActiveAssertion();
+  i32 dbgActiveAssertion(int nActive);  // the low byte; the previous switch
+  void dbgAssertion(int nCondition, const wchar_t* pszMessage);
+  void dbgSurErreur(const wchar_t* pszProcedure);
+  // The checks: the checked slots, the report's kind, the user's message
+  // (none: null) and the position of its first parameter.
+  void __dbgVerifieEgalite(CSLevel* pcl1, CSLevel* pcl2, int nGenre, const wchar_t* pszMessage, int nPremier);
+  void __dbgVerifieDifference(CSLevel* pcl1, CSLevel* pcl2, int nGenre, const wchar_t* pszMessage, int nPremier);
+  void __dbgVerifieVrai(CSLevel* pcl, int nGenre, const wchar_t* pszMessage, int nPremier);
+  void __dbgVerifieFaux(CSLevel* pcl, int nGenre, const wchar_t* pszMessage, int nPremier);
+  void __dbgVerifieNull(CSLevel* pcl, int nGenre, const wchar_t* pszMessage, int nPremier);
+  void __dbgVerifieNonNull(CSLevel* pcl, int nGenre, const wchar_t* pszMessage, int nPremier);
+  void __dbgErreur(int nGenre, const wchar_t* pszMessage, int nPremier);
+  // The report of a failed check: the registered procedure, else the
+  // assertion treatment, else (automatic test) function 1 of component 54.
+  void __AssertionOuResultatTest(const wchar_t* pszTexte, int nGenre, const wchar_t* pszMessage, int nPremier);
+
+  // ---- Nation, language and messages (vm/builtins/CComposanteVMNation.cpp).
+  // The language identifier of a nation constant (0 for an unknown one).
+  static int nNationVersLangue(int nNation);
+  // The nation of a language identifier (0 for an unknown one).
+  static int s_nLangueVersNation(int nLangue, int nSousLangue);
+  i32 NationVersLangue(int nNation);
+  i32 NationVersSousLangue(int nNation);
+  i32 LangueVersNation(int nLangue, int nSousLangue);
+  i32 LangueVersAlphabet(int nLangue, int nSousLangue);
+  CXYString<wchar_t> NationVersNom(int nNation);
+  CXYString<wchar_t> LangueVersNom(int nLangue, int nSousLangue);
+  i32 Nation();
+  i32 Nation(int nNation);
+  void iNationImpression(int nNation);
+  void iNationImpression(int nNation, int nAlphabet, int nLangue, int nSousLangue, int nExtra);
+  bool NationDroiteAGauche();
+  i32 ChangeAlphabet(int nAlphabet, int nLangue, int nSousLangue, int nExtra);
+  i32 ChangeAlphabet();
+  i32 ChangeClavier();  // always 0 here
+  // The translated message straight into the call's result slot (left as
+  // it is when no message has the number).
+  void MessTraduit(int nMessage);
+  void MessTraduit(const wchar_t* pszNom, int nMessage);
+  CXYString<wchar_t> MessFramework(int nBibliotheque, int nMessage);
+  void DateHeureParDefaut(const wchar_t* pszDate, const wchar_t* pszHeure);
+
+  // ---- Command line, directories, resources (vm/builtins/CComposanteVMRepertoire.cpp).
+  CXYString<wchar_t> LigneCommande();
+  CXYString<wchar_t> LigneCommande(int nParametre);
+  CXYString<wchar_t> LigneCommande(const wchar_t* pszOption, const wchar_t* pszDefaut);
+  CXYString<wchar_t> fRepExe();
+  CXYString<wchar_t> fRepDonnees();
+  CXYString<wchar_t> fRepRessource();
+  CXYString<wchar_t> fRepGlobalCommun();
+  CXYString<wchar_t> fRepGlobalUtilisateur();
+  CXYString<wchar_t> fRepDonneesCommun(int nCree);
+  CXYString<wchar_t> fRepDonneesUtilisateur(int nCree);
+  CXYString<wchar_t> fRepTabulex();
+  CXYString<wchar_t> fListeRessource();
+  bool fExtraitRessource();  // 1183 naming the function
+
+  // ---- Dynamic code and procedures (vm/builtins/CComposanteVMCode.cpp).
+  // The compiler's text and the procedure, as two result values.
+  void Compile(const wchar_t* pszNom, const CXYString<wchar_t>& strCode);
+  void ChercheProcedure(const wchar_t* pszNom, int nOption);
+  void Execute(const wchar_t* pszNom);
+  void ExecuteThreadPrincipal(const wchar_t* pszNom);
+  void ExecuteTraitement(const wchar_t* pszElement, int nTraitement);
+  void ExecuteTraitement(void* piObjetAPCode, int nTraitement);
+  void ExecuteTraitement(CSLevel* pclObjet, const wchar_t* pszMethode);
+  void ExecuteTraitement(CSLevel* pclObjet, void* piDescription);
+  bool ChargeProcedure(const wchar_t* pszNom, int nOption);
+  bool DechargeProcedure(const wchar_t* pszNom, int nOption);
+  void FinProcedure();
+  void FinProcedure(const wchar_t* pszNom);
+
+  // ---- Components and library files (vm/builtins/CComposanteVMComposant.cpp).
+  i32 ChargeVJL(const wchar_t* pszChemin);  // -1 (non-fatal) when not loaded
+  void DechargeVJL(int nNumero);
+  i32 ChargeComposant(const wchar_t* pszNom, const wchar_t* pszChemin, int nOption);
+  bool ComposantChargeTout(int nOptions);
+  i32 LocaliseComposant(const wchar_t* pszNom, const wchar_t* pszRepertoire);
+  CAny ComposantInfo(const wchar_t* pszNom, int nInfo, const wchar_t* pszExtra);
+  CXYString<wchar_t> ListeComposant();
+  CXYString<wchar_t> ListeDLL();
+
+  // ---- Program end, interface updates, record copies (vm/builtins/CComposanteVMFin.cpp).
+  void FinProgramme();
+  void RelanceProgramme(int nOption);
+  void DemandeMiseAJour();
+  void ExecuteMiseAJour();
+  void FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFichier, const wchar_t* pszOption);
+  void MemoireVersFichier(CSLevel* pclValeur, const wchar_t* pszFichier);
+
  private:
   // The calling thread's machine (word 1 of its current call); null.
   CVM* __pclVMAppel() const;
@@ -478,6 +616,9 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   STParcoursChaine m_tabParcoursChaine[kNB_PARCOURS_CHAINE_FIXES];
   std::unique_ptr<CTableauDeBuffer> m_pclParcoursChaineSuite;  // further records (growth 10, threshold 30)
   std::mutex m_mutexParcoursChaine;  // one walk step at a time
+  CTableauChrono m_tabChrono;  // the stopwatches
+  // The call's native description made from the built-in's arguments.
+  CAny __AppelAPI(CObjetAPI& clAPI, void* pInterface, int nPremier);
 };
 
 }  // namespace vj

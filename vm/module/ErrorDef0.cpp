@@ -362,6 +362,18 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1113, 41113, 1113, 3},  // the next step of a walk that was not started forwards
     {1115, 41115, 1115, 3},  // the previous step of a walk that was not started backwards
     {2701, 42701, 2701, 3},  // a character code out of range (the code, the limit)
+    {2801, 42801, 2801, 3},  // a callee-clean native function left the stack in an unexpected state
+    {2802, 42802, 2802, 2},  // (library): a native library cannot be opened
+    {2803, 42803, 2803, 3},  // (function, library): the function is not in the native library
+    {2804, 42804, 2804, 3},  // (position, type): an argument that cannot be passed to a native function
+    {2805, 42805, 2805, 3},  // (function, library): the native function ended by raising an exception
+    {2807, 42807, 2807, 3},  // (method number): an interface method ended by raising an exception
+    {2809, 42809, 2809, 3},  // (platform): functions by ordinal are not available
+    {2702, 42702, 2702, 3},  // (source, size): a copy from a null address
+    {2703, 42703, 2703, 3},  // (destination, size): a copy to a null address
+    {2704, 42704, 2704, 3},  // a memory copy raised an exception
+    {1125, 41125, 1125, 3},  // (number): a stopwatch never started
+    {1183, 41183, 1183, 3},  // (function): resources are not available on this platform
 };
 
 }  // namespace vj

@@ -161,22 +161,10 @@ void CObjetAPI::vCopie(CCtxInfo*, CXError*, IObjetComposante* piSource) {
 CAny CObjetAPI::Foncteur(CCtxInfo* pclCtx, CXError* pclErreur) {
   CVM* pclVM = pclCtx != nullptr ? static_cast<CVM*>(pclCtx->piGetVM()) : nullptr;
   const int nNbArgument = pclCtx != nullptr ? pclCtx->m_nNbArgument : 0;
-  IInfoKLAppel* piInfo = pclCtx != nullptr ? pclCtx->m_piInfoAppel : nullptr;
-  CAppelAPI clAppel(*this, nullptr, 1, nNbArgument, pclVM, piInfo, pclErreur);
+  CAppelAPI clAppel(*this, nullptr, 1, nNbArgument, pclVM, nullptr, pclErreur);
   CAny clResultat;
   if (clAppel.bAppelleAPI(0)) clResultat = clAppel.clGetResultat();
   return clResultat;
-}
-
-bool CAppelAPI::bAppelleAPI(int nFlag) {
-  if (ms_piExecuteur != nullptr) return ms_piExecuteur->vbAppelle(*this, nFlag);
-  if (m_pclErreur != nullptr) {
-    const wchar_t* pszFonction = m_clDescription.pszGetNomFonction();
-    const wchar_t* pszDLL = m_clDescription.pszGetNomDLL();
-    m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_FONCTION_INDISPONIBLE, pszFonction != nullptr ? pszFonction : L"",
-                              pszDLL != nullptr ? pszDLL : L"");
-  }
-  return false;
 }
 
 void CObjetAPI::__SetFonction(const wchar_t* pszNom, int nOrdinal, void* pAdresse) {

@@ -16,8 +16,9 @@
 //   still holds never outlives its storage.
 //
 // Both descriptions are component objects of the machine (CObjetComposante:
-// the count starts at 1, the last release deletes). Calling a description
-// (Foncteur) hands it to the native-call machinery (CAppelAPI).
+// the count starts at 1, the last release deletes); a description answers
+// family 5 and a size of 96 bytes. Calling a description (Foncteur) makes
+// the native call (CAppelAPI).
 //
 // Type designators of the language (an integer type constant, or the name
 // of a structure) are turned into type descriptors and back. Accepted
@@ -27,7 +28,8 @@
 //
 // The process-wide default options (ms_nOptionGlobal, 2 at load) are the
 // options of a reset description and of the built-in calls' temporary
-// descriptions; one word, read and written without a lock. A description is
+// descriptions; one atomic word (the native calls run on several language
+// threads at once). A description is
 // used by one thread at a time; counts change atomically.
 #pragma once
 
@@ -165,6 +167,12 @@ class CObjetAPI final : public CObjetComposante {
   const CTypeCommun& clGetTypeRetour() const noexcept { return m_clTypeRetour; }
   // Sets the return type as it stands (other means than the language's).
   void SetTypeRetourDirect(u16 wType) { m_clTypeRetour.Init(); m_clTypeRetour.SetType(wType); }
+  // A structure return type (its description, one reference taken).
+  void SetTypeRetourStructure(CBaseTypeStructure* pcl) {
+    m_clTypeRetour.Init();
+    m_clTypeRetour.SetType(36);
+    m_clTypeRetour.SetTypeStructure(pcl);
+  }
   CTableauAPIParametre& clGetParametres() noexcept { return *m_pclTabParametre; }
   const CTableauAPIParametre& clGetParametres() const noexcept { return *m_pclTabParametre; }
   // The parameter list as the language's collection, one reference taken.
@@ -181,16 +189,21 @@ class CObjetAPI final : public CObjetComposante {
   }
 
   // Calls the described function with the arguments of the call in
-  // progress (the context's call information: from argument 1, its count)
-  // through the native-call machinery with flag 0; its result as a dynamic
-  // value (empty on failure, the machinery's error in pclErreur).
+  // progress (from argument 1 to the context's count, on the context's
+  // machine's stack), never asking for the language's critical section;
+  // its result as a dynamic value (empty on failure, the error in
+  // pclErreur).
   CAny Foncteur(CCtxInfo* pclCtx, CXError* pclErreur);
 
   // ---- The component object.
   static inline ITypeDescription* ms_piType = nullptr;  // the class's, kept when it is declared
   ITypeDescription* vpiGetTypeReel() override { return ms_piType; }
   void* vpGetObjetC() override { return this; }
-  unsigned long __vnGetTailleTotale() override { return sizeof(CObjetAPI); }
+  // The size the description reports, as the component protocol knows it.
+  static constexpr unsigned long kTAILLE_TOTALE = 96;
+  static constexpr int kFAMILLE = 5;
+  unsigned long __vnGetTailleTotale() override { return kTAILLE_TOTALE; }
+  int veGetFamille() override { return kFAMILLE; }
   IObjetBase* vpiGetObjetBase() override {
     vAddRef();
     return static_cast<IObjetBase*>(this);
@@ -209,7 +222,7 @@ class CObjetAPI final : public CObjetComposante {
                                    bool bRetour);
 
   // ---- Process-wide default options.
-  static inline int ms_nOptionGlobal = kOPTION_DEFAUT;
+  static inline std::atomic<int> ms_nOptionGlobal{kOPTION_DEFAUT};
   // Sets (true) or clears the mask's bits by the value taken as a boolean;
   // a value that is not one: the invalid conversion to boolean, false.
   static bool s_bSetOptionGlobal(int nMasque, const CAny& clValeur, CXError* pclErreur);

@@ -67,8 +67,13 @@ const STKLSyntaxe gtabSyntaxe0[] = {
     {reinterpret_cast<void*>(&Stub<0, 0>), 0, 0, gtabSignatureVide, 0, 0, 0},
     {reinterpret_cast<void*>(&Stub<0, 1>), 0, 0, gtabSignatureEntier, 1, 0, 0},
 };
+// Syntax 0 of function 1 takes an integer and a text (and more): what the
+// machine's test report hands a component (a kind and a text).
+int StubEntierTexte(void*, void*, void* pp);
+const std::uint32_t gtabSignatureEntierTexte[] = {8, 8, 80};
 const STKLSyntaxe gtabSyntaxe1[] = {
-    {reinterpret_cast<void*>(&Stub<1, 0>), 0, 0, gtabSignatureEntier, 1 | STKLSyntaxe::kPARAMETRES_PLUS, 0, 0},
+    {reinterpret_cast<void*>(&StubEntierTexte), 0, 0, gtabSignatureEntierTexte, 2 | STKLSyntaxe::kPARAMETRES_PLUS, 0,
+     0},
 };
 const STKLSyntaxe gtabSyntaxe2[] = {
     {nullptr, 0, 0, gtabSignatureVide, 0, 0, 0},  // no body
@@ -106,6 +111,24 @@ int StubTexte(void*, void*, void* pp) {
   }
   Note("param", nGenre, static_cast<std::intptr_t>(nExtra));
   Echec(kFONCTION_TEXTE);
+  return 0;
+}
+// Function 1: the stub line, then the integer as "param"; the text is kept.
+int StubEntierTexte(void*, void*, void* pp) {
+  Note("stub", 1, 0);
+  std::int32_t n;
+  std::memcpy(&n, static_cast<unsigned char**>(pp)[0], sizeof n);
+  const auto* pby = static_cast<unsigned char**>(pp)[1];
+  const void* pCaracteres;
+  std::uint16_t nGenre;
+  std::memcpy(&pCaracteres, pby, sizeof pCaracteres);
+  std::memcpy(&nGenre, pby + 8, sizeof nGenre);
+  gsTexte.clear();
+  if (pCaracteres != nullptr && nGenre == 19) gsTexte = static_cast<const char*>(pCaracteres);
+  if (pCaracteres != nullptr && nGenre == 16) {
+    for (const wchar_t* p = static_cast<const wchar_t*>(pCaracteres); *p != 0; ++p) gsTexte += static_cast<char>(*p);
+  }
+  Note("param", n);
   return 0;
 }
 int StubUnicode(void*, void*, void* pp) {

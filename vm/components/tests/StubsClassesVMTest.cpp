@@ -15,7 +15,6 @@
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/TablesComposanteVM.h"
-#include "vm/objects/CAppelAPI.h"
 #include "vm/objects/CObjetAPI.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -191,25 +190,8 @@ TEST_F(ClassesVM, TheParameterListOfAnAPIDescriptionIsItsCollection) {
   CObjetAPIParametre::ms_piType = nullptr;
 }
 
-// A native-call home that records what the description's call asked.
-class CAppelAPIEnregistre final : public CAppelAPI::IExecuteur {
- public:
-  bool vbAppelle(CAppelAPI& cl, int nFlag) override {
-    m_sFonction = cl.clGetDescription().pszGetNomFonction();
-    m_sDLL = cl.clGetDescription().pszGetNomDLL();
-    m_nPremier = cl.nGetPremier();
-    m_nNbArgument = cl.nGetNbArgument();
-    m_nFlag = nFlag;
-    m_bParametres = cl.pGetParametres() != nullptr;
-    const i32 n = 42;
-    cl.clGetResultat().__SetType(8);
-    cl.clGetResultat().pclGetKind()->SetValue(&n);
-    return true;
-  }
-  std::wstring m_sFonction, m_sDLL;
-  int m_nPremier = -1, m_nNbArgument = -1, m_nFlag = -1;
-  bool m_bParametres = true;
-};
+// A native function the description below calls by its address.
+extern "C" int VJ_TestQuaranteDeux() { return 42; }
 
 TEST_F(ClassesVM, AnAPIDescriptionCalledAsAFunctionMakesANativeCall) {
   const STKLOClasse& st = Classe(1);
@@ -218,27 +200,20 @@ TEST_F(ClassesVM, AnAPIDescriptionCalledAsAFunctionMakesANativeCall) {
   ASSERT_NE(ptabF[0].pfnFonction, nullptr);
   using Foncteur = int (*)(void*, void**, CCtxInfo*, CXError*);
   auto pfn = reinterpret_cast<Foncteur>(ptabF[0].pfnFonction);
-  CObjetAPI* pcl = new CObjetAPI(CObjetAPI::kOPTION_DEFAUT, L"libm.so.6", L"cos");
+  CObjetAPI* pcl = new CObjetAPI(CObjetAPI::kOPTION_DEFAUT, L"libvjabsente.so", L"cos");
   CCtxInfo clCtx(nullptr);
-  clCtx.m_nNbArgument = 3;
   _CXErrorModule0 clErreur;
-  // No native-call home: the function is unavailable, nothing returned.
+  // A library that is not there: the call fails (2802), the integer 0 is
+  // handed back as a dynamic value.
   pfn(pcl, nullptr, &clCtx, &clErreur);
-  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_FONCTION_INDISPONIBLE));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 2802u);
   ASSERT_EQ(gtabRetour.size(), 1u);
   EXPECT_EQ(gtabRetour[0].nCode, 31u);
-  // With one: the description, from argument 1, the call's count, flag 0;
-  // the result handed back as a dynamic value.
-  CAppelAPIEnregistre clHome;
-  CAppelAPI::ms_piExecuteur = &clHome;
+  // By address, without arguments: the function's integer.
+  pcl->SetAdresse(reinterpret_cast<void*>(&VJ_TestQuaranteDeux));
+  clErreur.RAZ();
   CAny clResultat = pcl->Foncteur(&clCtx, &clErreur);
-  CAppelAPI::ms_piExecuteur = nullptr;
-  EXPECT_EQ(clHome.m_sFonction, L"cos");
-  EXPECT_EQ(clHome.m_sDLL, L"libm.so.6");
-  EXPECT_EQ(clHome.m_nPremier, 1);
-  EXPECT_EQ(clHome.m_nNbArgument, 3);
-  EXPECT_EQ(clHome.m_nFlag, 0);
-  EXPECT_FALSE(clHome.m_bParametres);
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
   int n = 0;
   clResultat.nGetINT(&n);
   EXPECT_EQ(n, 42);

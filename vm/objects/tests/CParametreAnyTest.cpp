@@ -255,10 +255,10 @@ TEST_F(CObjetAPITest, DesignateursDeType) {
 TEST_F(CObjetAPITest, LaRemiseAZeroPrendLesOptionsDuProcessus) {
   ASSERT_TRUE(CObjetAPI::s_bSetOptionGlobal(CObjetAPI::kOPTION_4, AnyEntier(1, 1), &m_clErreur));
   ASSERT_TRUE(CObjetAPI::s_bSetOptionGlobal(CObjetAPI::kOPTION_2, AnyEntier(1, 0), &m_clErreur));
-  EXPECT_EQ(CObjetAPI::ms_nOptionGlobal, 4);
+  EXPECT_EQ(CObjetAPI::ms_nOptionGlobal.load(), 4);
   EXPECT_FALSE(CObjetAPI::s_bSetOptionGlobal(CObjetAPI::kOPTION_1, CAny(), &m_clErreur));
   EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
-  EXPECT_EQ(CObjetAPI::ms_nOptionGlobal, 4);
+  EXPECT_EQ(CObjetAPI::ms_nOptionGlobal.load(), 4);
 
   CObjetAPI* pcl = new CObjetAPI(2, L"libm.so.6", L"cos");
   pcl->SetConvention(3);

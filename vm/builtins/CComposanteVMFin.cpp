@@ -1,0 +1,161 @@
+// Program end, interface updates and record-to-value copies: end or
+// restart the application (the main machine's end of program), ask for and
+// run the pending interface updates of the calling element, and copy
+// between the current record of a data file and a value of the application.
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
+#include "vm/Source/CVM.h"
+#include "vm/builtins/CAppelIntegre.h"
+#include "include/IObjetBase.h"
+#include "include/IObjetComposante.h"
+#include "vm/Source/VMstack.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/context/CElementQB.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/types/NomType.h"
+#include "vm/module/CComposanteVM.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+
+namespace {
+
+// The mode of a context that ends.
+constexpr int kMODE_FIN = 14;
+constexpr u16 kTYPE_BOOL = 1;
+constexpr wchar_t kSEPARATEUR[] = L"\r\n";
+
+// A context other than the main machine's own ends with its sub-contexts.
+void TermineContexte(CVM* pclVM) {
+  CContexteExecution* pcl = pclVM != nullptr ? pclVM->pclGetContexteExecution() : nullptr;
+  if (pcl != nullptr && pcl != static_cast<CContexteExecution*>(gpclMainVM)) pcl->ChangeModeContexteRecursif(kMODE_FIN);
+}
+
+}  // namespace
+
+void CComposanteVM::FinProgramme() {
+  CVM* pclVM = __pclVMAppel();
+  const STKLAppel* pst = pstGetAppelCourant();
+  if (pclVM == nullptr || gpclMainVM == nullptr) return;
+  const int n = pst != nullptr ? pst->nNbParametre : 0;
+  CXYString<wchar_t> sMessage;
+  int nOption = 0;
+  bool bPremier = true;
+  for (int i = 1; i <= n; ++i) {
+    CAny cl;
+    if (!pclVM->bParametreGetAny(i, n, &cl, pclGetError())) return;
+    if (i == n && cl.nGetTypeCode() == kTYPE_BOOL) {
+      cl.nGetINT(&nOption);
+      continue;
+    }
+    CXYString<wchar_t> s;
+    if (cl.__nFillString(&s, nullptr) >= 100) continue;
+    CXYString<wchar_t> sAvant = sMessage;
+    sMessage.printf(L"%ls%ls%ls", sAvant.pszGet() != nullptr ? sAvant.pszGet() : L"", bPremier ? L"" : kSEPARATEUR,
+                    s.pszGet() != nullptr ? s.pszGet() : L"");
+    bPremier = false;
+  }
+  TermineContexte(pclVM);
+  gpclMainVM->FinProgramme(sMessage.pszGet() != nullptr ? sMessage.pszGet() : L"", static_cast<signed char>(nOption), 0, 0);
+}
+
+void CComposanteVM::RelanceProgramme(int nOption) {
+  if (gpclMainVM == nullptr) return;
+  TermineContexte(__pclVMAppel());
+  gpclMainVM->FinProgramme(L"", static_cast<signed char>(nOption), 0, 1);
+}
+
+void CComposanteVM::DemandeMiseAJour() {
+  CVM* pclVM = __pclVMAppel();
+  const STKLAppel* pst = pstGetAppelCourant();
+  if (pclVM != nullptr) pclVM->bDemandeMiseAJourIHM(pst != nullptr ? pst->nNbParametre : 0, pclGetError());
+}
+
+void CComposanteVM::ExecuteMiseAJour() {
+  CVM* pclVM = __pclVMAppel();
+  const STKLAppel* pst = pstGetAppelCourant();
+  if (pclVM != nullptr) pclVM->bExecuteMiseAJourIHM(pst != nullptr ? pst->nNbParametre : 0, pclGetError());
+}
+
+namespace {
+
+// The kinds of name that designate a data file.
+constexpr int kGENRE_FICHIER_0 = 0;
+constexpr int kGENRE_FICHIER_8 = 8;
+constexpr int kGENRE_FICHIER_9 = 9;
+constexpr unsigned int kERR_PAS_FICHIER = 1066;
+constexpr unsigned int kERR_VALEUR_FICHIER = 1162;
+constexpr u16 kTYPE_OBJET_DINO = 111;
+
+// The calling machine's database context when the name designates a data
+// file; null with 1066 (the name) otherwise.
+CExecContexteQB* pclVerifieFichier(CVM* pclVM, const wchar_t* pszFichier, CXError* pclErreur) {
+  CExecContexteQB* pcl = pclVM != nullptr ? pclVM->pclCreeContexteQB(pclErreur) : nullptr;
+  if (pcl == nullptr) return nullptr;
+  const int e = pcl->eGetObjectType(pszFichier, pclVM);
+  if (e != kGENRE_FICHIER_0 && e != kGENRE_FICHIER_8 && e != kGENRE_FICHIER_9) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, kERR_PAS_FICHIER, pszFichier);
+    return nullptr;
+  }
+  return pcl;
+}
+
+}  // namespace
+
+void CComposanteVM::FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFichier, const wchar_t*) {
+  CVM* pclVM = __pclVMAppel();
+  if (pszFichier == nullptr) pszFichier = L"";
+  CExecContexteQB* pclContexte = pclVerifieFichier(pclVM, pszFichier, pclGetError());
+  if (pclContexte == nullptr || pclValeur == nullptr) return;
+  // A native object takes the record through the engine's object mapping.
+  if (pclValeur->wGetTypeMasque() == kTYPE_OBJET_DINO) {
+    auto* pclObjet = static_cast<CObjetDINO*>(pclValeur->pGetPointeur());
+    if (CObjetDINO::s_eVerifieValidite(pclObjet, pclGetError()) != CObjetDINO::kOBJET_VALIDE) return;
+    IObjetComposante* piComposante = pclObjet->vpiGetObjetComposante();
+    IObjetBase* piObjet = piComposante != nullptr ? piComposante->vpiGetObjetBase() : nullptr;
+    if (piObjet != nullptr) {
+      pclContexte->vbFichierVersObjet(pszFichier, piObjet, pclGetError());
+      piObjet->vRelease();
+      return;
+    }
+  }
+  // Any other value cannot receive the record here.
+  if (pclGetError()->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+    CXYString<wchar_t> sType;
+    RemplitNomTypeKL(&sType, pclValeur->wGetTypeMasque(), NCAU_UNICODE);
+    RaiseError(&gstMyModuleInfo0, kERR_VALEUR_FICHIER, sType.pszGet() != nullptr ? sType.pszGet() : L"");
+  }
+}
+
+void CComposanteVM::MemoireVersFichier(CSLevel* pclValeur, const wchar_t* pszFichier) {
+  CVM* pclVM = __pclVMAppel();
+  if (pszFichier == nullptr) pszFichier = L"";
+  CExecContexteQB* pclContexte = pclVerifieFichier(pclVM, pszFichier, pclGetError());
+  if (pclContexte == nullptr || pclValeur == nullptr) return;
+  CElementQB::s_bAffecteFichier(pszFichier, pclContexte, pclValeur, pclVM, pclGetError());
+}
+
+namespace {
+
+const STMethodeIntegree gtabFin[] = {
+    {"FinProgramme", [](CAppelIntegre& cl) { cl.clComposante().FinProgramme(); }},
+    {"RelanceProgramme", [](CAppelIntegre& cl) { cl.clComposante().RelanceProgramme(cl.nEntier(0)); }},
+    {"DemandeMiseAJour", [](CAppelIntegre& cl) { cl.clComposante().DemandeMiseAJour(); }},
+    {"ExecuteMiseAJour", [](CAppelIntegre& cl) { cl.clComposante().ExecuteMiseAJour(); }},
+    {"FichierVersMemoire",
+     [](CAppelIntegre& cl) {
+       cl.clComposante().FichierVersMemoire(cl.pclNiveau(0), cl.pszTexte(1), cl.pszTexte(2));
+     }},
+    {"MemoireVersFichier",
+     [](CAppelIntegre& cl) { cl.clComposante().MemoireVersFichier(cl.pclNiveau(0), cl.pszTexte(1)); }},
+};
+
+}  // namespace
+
+std::span<const STMethodeIntegree> MethodesFin() { return gtabFin; }
+
+}  // namespace vj

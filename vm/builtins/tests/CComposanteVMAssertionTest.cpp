@@ -1,0 +1,147 @@
+// Assertions and unit-test checks: the external switch, an assertion that
+// runs the machine's assertion treatment only while assertions are on and
+// not already treated, the check messages and when they are reported, and
+// the automatic test report that component 54 receives (the fake
+// component of the tests standing for it).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/ComposanteTest.h"
+#include "tests/support/ShopComposantesTest.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/VMstack.h"
+#include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/startup/CMainVM.h"
+
+namespace vj {
+namespace {
+
+class AssertionVM : public test::ComposanteVM {
+ protected:
+  void SetUp() override {
+    ComposanteVM::SetUp();
+    m_vm = std::make_unique<test::CVMTenue>(m_env.pclCreeProjet());
+    m_st.piVM = m_vm->pcl();
+    m_bExterneAvant = CMainVM::ms_bAssertActifExterne.load();
+  }
+  void TearDown() override {
+    CMainVM::ms_bAssertActifExterne.store(m_bExterneAvant);
+    CMainVM::ms_bAssertAutorise.store(true);
+    m_vm.reset();
+    ComposanteVM::TearDown();
+  }
+  // The assertion texts the machine's treatment recorded.
+  std::vector<std::wstring> tabAssertions() const {
+    std::vector<std::wstring> tab;
+    for (const auto& st : m_env.m_clGlobal.m_tab) {
+      if (st.nGenre == test::CJournalEnregistreur::kASSERTION) tab.push_back(st.sTexte);
+    }
+    return tab;
+  }
+  // A check on two integer slots, kind 1, no message.
+  void Verifie(const char* pszMethode, i32 n1, i32 n2) {
+    m_cl1.SetTypeSimple(8, false);
+    m_cl1.Ecrit<i32>(n1);
+    m_cl2.SetTypeSimple(8, false);
+    m_cl2.Ecrit<i32>(n2);
+    std::vector<STArgumentStub> tab = {stElement(&m_cl1), stElement(&m_cl2), stConstante(1), stConstante(0),
+                                       stConstante(4)};
+    AppelleAvec(pszMethode, tab, &m_st);
+  }
+  void VerifieTextes(const char* pszMethode, const wchar_t* psz1, const wchar_t* psz2) {
+    ASSERT_TRUE((*m_vm)->bPushStringW(psz1));
+    ASSERT_TRUE((*m_vm)->bPushStringW(psz2));
+    std::vector<STArgumentStub> tab = {stElement((*m_vm)->pclGetNiveau(2)), stElement((*m_vm)->pclGetNiveau(1)),
+                                       stConstante(1), stConstante(0), stConstante(4)};
+    AppelleAvec(pszMethode, tab, &m_st);
+    (*m_vm)->DepileVersNiveau(0);
+  }
+  void VerifieUn(const char* pszMethode, i32 n, bool bNull = false) {
+    m_cl1.SetTypeSimple(static_cast<u16>(bNull ? 8 | CTypeCommun::kFLAG_NULL : 8), false);
+    m_cl1.Ecrit<i32>(n);
+    std::vector<STArgumentStub> tab = {stElement(&m_cl1), stConstante(1), stConstante(0), stConstante(3)};
+    AppelleAvec(pszMethode, tab, &m_st);
+  }
+
+  std::unique_ptr<test::CVMTenue> m_vm;
+  STKLAppel m_st;
+  CSLevel m_cl1, m_cl2;
+  bool m_bExterneAvant = false;
+};
+
+TEST_F(AssertionVM, TheExternalSwitchTakesTheLowByteAndAnswersThePreviousOne) {
+  Appelle("dbgActiveAssertion", {1});
+  EXPECT_EQ(Appelle("dbgActiveAssertion", {256}).m_nScalaire, 1u);
+  EXPECT_FALSE(CMainVM::ms_bAssertActifExterne.load());
+  EXPECT_EQ(Appelle("dbgActiveAssertion", {}).m_nScalaire, 0u);
+}
+
+TEST_F(AssertionVM, AnAssertionRunsTheTreatmentOnlyWhileAssertionsAreOnAndNotTreated) {
+  CMainVM::ms_bAssertActifExterne.store(false);
+  const wchar_t* pszMessage = L"x > 0";
+  std::vector<STArgumentStub> tab = {stConstante(0), stElement(&pszMessage)};
+  AppelleAvec("dbgAssertion", tab, &m_st);
+  EXPECT_TRUE(tabAssertions().empty());
+  Appelle("dbgActiveAssertion", {1});
+  // A true condition: nothing.
+  tab[0] = stConstante(1);
+  AppelleAvec("dbgAssertion", tab, &m_st);
+  EXPECT_TRUE(tabAssertions().empty());
+  // Inside the treatment of another assertion: nothing.
+  tab[0] = stConstante(0);
+  CMainVM::ms_bAssertAutorise.store(false);
+  AppelleAvec("dbgAssertion", tab, &m_st);
+  EXPECT_TRUE(tabAssertions().empty());
+  CMainVM::ms_bAssertAutorise.store(true);
+  AppelleAvec("dbgAssertion", tab, &m_st);
+  EXPECT_EQ(tabAssertions(), std::vector<std::wstring>{L"x > 0"});
+  EXPECT_TRUE(CMainVM::ms_bAssertAutorise.load());
+}
+
+TEST_F(AssertionVM, FailedChecksReportTheirMessages) {
+  Verifie("__dbgVerifieEgalite", 1, 1);
+  VerifieUn("__dbgVerifieVrai", 1);
+  VerifieUn("__dbgVerifieFaux", 0);
+  VerifieUn("__dbgVerifieNull", 0, true);
+  VerifieUn("__dbgVerifieNonNull", 3);
+  Verifie("__dbgVerifieDifference", 4, 5);
+  EXPECT_TRUE(tabAssertions().empty()) << "checks that hold report nothing";
+  Verifie("__dbgVerifieDifference", 1, 1);
+  VerifieUn("__dbgVerifieNull", 5);
+  // Texts give their values to the messages.
+  VerifieTextes("__dbgVerifieDifference", L"x", L"x");
+  VerifieTextes("__dbgVerifieEgalite", L"a", L"b");
+  const std::vector<std::wstring> tab = tabAssertions();
+  ASSERT_EQ(tab.size(), 4u);
+  // 7031 (or 7032 without texts); 7037; 7031 (first, second); 7029 (second, first).
+  EXPECT_NE(tab[0].find(L"Difference check failed"), std::wstring::npos) << tab[0];
+  EXPECT_NE(tab[1].find(L"Null check"), std::wstring::npos) << tab[1];
+  EXPECT_NE(tab[2].find(L"<x> and <x>"), std::wstring::npos) << tab[2];
+  EXPECT_NE(tab[3].find(L"<b> was expected, <a> was found"), std::wstring::npos) << tab[3];
+}
+
+TEST_F(AssertionVM, InAutomaticTestModeComponent54GetsTheKindAndTheText) {
+  test::CComposanteTest clFake;
+  test::CShopComposantesTest clShop;
+  ASSERT_TRUE(clShop.bAjoute(test::CComposanteTest::kFICHIER_A, 54));
+  const u32 nAvant = gpclMainVM->m_nModeLancement;
+  gpclMainVM->m_nModeLancement |= 0x1000;
+  m_cl1.SetTypeSimple(8, false);
+  m_cl1.Ecrit<i32>(1);
+  m_cl2.SetTypeSimple(8, false);
+  m_cl2.Ecrit<i32>(1);
+  clFake.Vide();
+  std::vector<STArgumentStub> tab = {stElement(&m_cl1), stElement(&m_cl2), stConstante(7), stConstante(0),
+                                     stConstante(5)};
+  AppelleAvec("__dbgVerifieDifference", tab, &m_st);
+  gpclMainVM->m_nModeLancement = nAvant;
+  EXPECT_EQ(clFake.tabFiltre({"param"}), std::vector<std::string>{"A param 7"});
+  EXPECT_NE(clFake.sDernierTexte('A').find("Difference"), std::string::npos) << clFake.sDernierTexte('A');
+  EXPECT_TRUE(tabAssertions().empty());
+  // The thread's component table names the shop's libraries: it goes first.
+  m_env.m_clThread.LibereComposante();
+}
+
+}  // namespace
+}  // namespace vj
