@@ -9,6 +9,8 @@
 #include "vm/Source/VMstack.h"
 #include "vm/objects/CFaceTableauVariant.h"
 #include "vm/objects/CObjetAny.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
 
@@ -65,6 +67,19 @@ int CConstructeurGeneriqueDINO::eObjetDINO(CObjetDINO* pcl) {
     if (!bObjet) return eResultat;
   }
   return _veObjetDINO(pcl);
+}
+
+int CConstructeurGeneriqueDINO::eObjetClasse(CInstanceClasse* pcl) {
+  const bool bLibere = pcl == nullptr || (pcl->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT) != 0;
+  if (bLibere) return (m_nOptions & kOPTION_NUL_ACCEPTE) != 0 ? kVUE_NULLE : VUE_REFUSEE;
+  return _veObjetClasse(pcl);
+}
+
+int CConstructeurGeneriqueDINO::eObjetStructureDynamique(CObjetStructureDynamique* pcl) {
+  if (pcl == nullptr || pcl->pbyGetMemoire() == nullptr) {
+    return (m_nOptions & kOPTION_NUL_ACCEPTE) != 0 ? kVUE_NULLE : VUE_REFUSEE;
+  }
+  return _veObjetStructureDynamique(pcl);
 }
 
 int CConstructeurGeneriqueDINO::_vePrepareObjetAny(CObjetAny* pclVariant) {

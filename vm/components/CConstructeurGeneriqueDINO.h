@@ -35,6 +35,10 @@ class CConstructeurGeneriqueDINO : public CConstructeurGenerique {
       : m_pclVM(pclVM), m_pclErreur(pclErreur), m_nOptions(nOptions) {}
   ~CConstructeurGeneriqueDINO() override;
   int eObjetDINO(CObjetDINO* pcl) override;
+  // A class instance and a dynamic structure: null or freed gives 3 when
+  // option bit 0 accepts it, else 0; a usable one goes to the builder.
+  int eObjetClasse(CInstanceClasse* pcl) override;
+  int eObjetStructureDynamique(CObjetStructureDynamique* pcl) override;
   // An empty variant is given an empty array of dynamic values; 2.
   int _vePrepareObjetAny(CObjetAny* pclVariant) override;
   CGeneriqueConteneur* pclGetAdaptateur() const { return m_pclAdaptateur; }
