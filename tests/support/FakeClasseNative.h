@@ -14,6 +14,10 @@
 //   returned.
 // - 1 "Simple": one constructor (); property Valeur without the default
 //   flag; copy function only (no reset, no clone, no default property).
+//   Accessor 0 Appel (kind 12): its interface calls methods by name
+//   (CAppelNatif): "Ajoute" (I4: the value grows by it and is returned),
+//   "Rien" (no value back), any other name fails with user error 1150; the
+//   settings below apply to it as to the method.
 // - 2 "Abstrait": flagged as having no instances (flags 2 bit 5).
 // Method gstMethodeAjoute (syntax 0: the object, then one I4): the value
 // grows by the parameter; while gnReessaieNatif > 0 a call answers the
@@ -29,7 +33,11 @@
 #include <vector>
 
 #include "include/CCtxInfo.h"
+#include "include/IAppelProcedure.h"
+#include "include/IObjetAppelProcedure.h"
 #include "include/IObjetComposante.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
 #include "include/IVM.h"
 #include "include/STKLFonction.h"
 #include "util/errors/CXError.h"
@@ -167,6 +175,46 @@ inline void AjouteNatif(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur
   RetourNatif(pclCtx, &CObjetNatif::s_p(p)->m_nValeur, 8);
 }
 
+// The call-by-name interface of an object (counted; starts at 1, the
+// caller's).
+class CAppelNatif final : public IObjetAppelProcedure {
+ public:
+  explicit CAppelNatif(CObjetNatif* pcl) : m_pclObjet(pcl) { m_pclObjet->vAddRef(); }
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override {
+    const int n = --m_nRef;
+    if (n == 0) delete this;
+    return n;
+  }
+  void vAppelleMethode(const wchar_t* pszNom, IAppelProcedure* piAppel, CCtxInfo*, CXError* pclErreur) override {
+    const std::wstring sNom = pszNom;
+    NoteNatif("par nom " + std::string(sNom.begin(), sNom.end()) + " n=" +
+              std::to_string(piAppel->vnGetNbParametre()));
+    if (bNiveauNatif(pclErreur)) return;
+    if (sNom == L"Rien") return;
+    if (sNom != L"Ajoute") {
+      pclErreur->SetUserError(&gstMyModuleInfo0, 1150);
+      pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+      return;
+    }
+    CAny cl;
+    if (!piAppel->vbGetValeurParametre_CAny(0, cl, pclErreur)) return;
+    m_pclObjet->m_nValeur += Lit<std::int32_t>(cl);
+    piAppel->vbSetRetour_CAny(AnyEntier(8, static_cast<std::uint64_t>(m_pclObjet->m_nValeur)), pclErreur);
+  }
+
+ private:
+  ~CAppelNatif() { m_pclObjet->vRelease(); }
+  CObjetNatif* m_pclObjet;
+  int m_nRef = 1;
+};
+inline void* AccesseurAppelNatif(void* p, CCtxInfo*, CXError*) {
+  return static_cast<IObjetBase*>(new CAppelNatif(CObjetNatif::s_p(p)));
+}
+inline const STKLOAccesseur gtabAccesseurNatif[] = {
+    {{"Appel", "Call", nullptr}, 31, 0, 0, 0, reinterpret_cast<void*>(&AccesseurAppelNatif), 12, 2, 0, {}},
+};
+
 inline const std::uint32_t gtabSignatureNatifVide[] = {111};
 inline const std::uint32_t gtabSignatureNatifEntier[] = {111, 8};
 inline const std::uint32_t gtabSignatureNatifMethode[] = {8, 111, 8};
@@ -217,6 +265,8 @@ inline STKLOClasse ClasseCompteur() {
   st.pfnClone = reinterpret_cast<void*>(&CloneNatif);
   st.stFoncteur.ptabSyntaxe = gtabFoncteurNatif;
   st.stFoncteur.nNbSyntaxe = 1;
+  st.nNbAccesseur = 1;
+  st.ptabAccesseur = gtabAccesseurNatif;
   return st;
 }
 inline STKLOClasse ClasseSimple() {

@@ -352,7 +352,8 @@ class CVM : public IVM,
   // 345: a control of the current window (the running object's, else the
   // machine's element's) by name as a value object (one reference): 0
   // found, 1 not found, 2 error (the machine's error filled).
-  virtual int veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char bParentSeulement);
+  virtual int veGetChamp(CXPtr_vRelease<CGeneriqueObjet>& clResultat, const wchar_t* pszNom,
+                         signed char bParentSeulement);
 
   enum ETermineKL : int {
     TERMINE_REATTACHE = 0,  // the machine is re-attached to another window, report or program

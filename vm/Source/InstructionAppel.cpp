@@ -270,11 +270,11 @@ bool CVM::__bAppelNomPointe(int eForme, const wchar_t* pszNom, bool bResultat, u
   const wchar_t* pszPoint = std::wcsrchr(pszNom, L'.');
   const std::wstring sElement(pszNom, static_cast<std::size_t>(pszPoint - pszNom));
   const wchar_t* pszProcedure = pszPoint + 1;
-  CGeneriqueObjet* pclObjet = nullptr;
+  CXPtr_vRelease<CGeneriqueObjet> clObjet;
   const CXError clErreurRecherche(m_clErreur);
-  const int e = veGetChamp(pclObjet, sElement.c_str(), 0);
+  const int e = veGetChamp(clObjet, sElement.c_str(), 0);
   if (e == 2) return false;
-  if (pclObjet == nullptr) {
+  if (!clObjet) {
     if (eForme == 10) {
       m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_INCONNU, sElement.c_str());
     } else {
@@ -283,11 +283,7 @@ bool CVM::__bAppelNomPointe(int eForme, const wchar_t* pszNom, bool bResultat, u
     return false;
   }
   m_clErreur.RAZ();
-  struct STObjet {
-    CGeneriqueObjet* p;
-    ~STObjet() { p->vRelease(); }
-  } stObjet{pclObjet};
-  return __bAppelProcedureObjetGenerique(pclObjet, pszProcedure, bResultat ? 1 : 0, nOptions);
+  return __bAppelProcedureObjetGenerique(clObjet.pGet(), pszProcedure, bResultat ? 1 : 0, nOptions);
 }
 
 void CVM::__AppelProcDirect(int eForme) {

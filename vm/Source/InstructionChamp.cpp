@@ -62,17 +62,16 @@ void CVM::Inst_FindCtrl() {
     return;
   }
   const wchar_t* pszNom = sNom.pszGet() != nullptr ? sNom.pszGet() : L"";
-  CGeneriqueObjet* pclChamp = nullptr;
-  const int e = veGetChamp(pclChamp, pszNom, 0);
-  if (e != 0 || pclChamp == nullptr) {
-    if (pclChamp != nullptr) pclChamp->vRelease();
+  CXPtr_vRelease<CGeneriqueObjet> clChamp;
+  const int e = veGetChamp(clChamp, pszNom, 0);
+  if (e != 0 || !clChamp) {
     // The control does not exist (2: the search filled the error itself).
     if (e != 2) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_INCONNU, pszNom);
     __bSignaleErreurNiveau3();
     return;
   }
   if (pcl->bProprietaire()) pcl->Purge(this);
-  RemplitReference(pcl, pclChamp);
+  RemplitReference(pcl, clChamp.pDetache());
 }
 
 void CVM::Inst_FindCtrlUnique() {

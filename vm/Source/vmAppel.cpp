@@ -1070,14 +1070,6 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   return false;
 }
 
-bool CVM::__bAppelleMethodeDINO(CManipuleInstance*, const wchar_t*, int n, bool, bool, unsigned int) {
-  // The block goes (the n parameters, the count slot and the result slot);
-  // the call by name of a component object's method is the component
-  // objects' service.
-  if (n >= 0 && n + 2 <= nGetNbNiveaux()) bDepileNiveau(n + 2);
-  return __bServiceComposanteIndisponible();
-}
-
 bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,
                           signed char, unsigned int nOption) {
   const wchar_t* pszNom = pszMethode != nullptr ? pszMethode : L"";
@@ -1134,15 +1126,16 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
   return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption) < RESULTATCODE_ECHEC;
 }
 
-int CVM::veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char bParentSeulement) {
-  pclResultat = nullptr;
+int CVM::veGetChamp(CXPtr_vRelease<CGeneriqueObjet>& clResultat, const wchar_t* pszNom,
+                    signed char bParentSeulement) {
+  clResultat.Libere();
   IObjetAPCode* piChamp = nullptr;
   const int e = __eRechercheChamp(piChamp, pszNom, false, bParentSeulement != 0, true);
   int eResultat = 1;
   switch (e) {
     case 0:
-      pclResultat = pclCreeObjetGeneriqueFromObjetAPCode(piChamp, &m_clErreur);
-      eResultat = pclResultat != nullptr ? 0 : 2;
+      clResultat.Set(pclCreeObjetGeneriqueFromObjetAPCode(piChamp, &m_clErreur));
+      eResultat = clResultat ? 0 : 2;
       break;
     case 2:
       ConstruitErreur::ChampInconnuOuInaccessible(&m_clErreur, e, nullptr);

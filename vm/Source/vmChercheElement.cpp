@@ -360,7 +360,10 @@ bool CVM::__bChercheElementFiltre(const wchar_t* pszNom, CGeneriqueObjet*& pclRe
   }
   const auto Champ = [&](const wchar_t* psz, bool& bFin) {
     bFin = false;
-    switch (veGetChamp(pclResultat, psz, 0)) {
+    CXPtr_vRelease<CGeneriqueObjet> clChamp;
+    const int e = veGetChamp(clChamp, psz, 0);
+    Donne(pclResultat, clChamp.pDetache());
+    switch (e) {
       case 0: bFin = true; return true;
       case 2: bFin = true; return false;
       default: return true;

@@ -2,11 +2,17 @@
 // its end (which performs the component call), the execution log's hook put
 // in front of it once per machine while the log exists, and the release of
 // the chain with the machine.
+#include <string>
+
+#include "include/IKLLibrary.h"
 #include "util/crypto/CCryptHomeMade.h"
 #include "vm/Source/CVM.h"
+#include "vm/code/CCodeExec.h"
 #include "vm/components/CExtensionLangage.h"
 #include "vm/components/CInfoAnalyseAppel.h"
+#include "vm/components/CUtiliseComposante.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/context/CFichierVJLPhysique.h"
 #include "vm/startup/CELLogExec.h"
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CLogExecution.h"
@@ -117,8 +123,30 @@ int CVM::veHRetourPosition_POUR_TOUT(CVM*, CInfoAnalyseAppel&) { return static_c
 void CVM::vSetFacteurDPI(EFacteurDPIImage eFacteur) { m_eFacteurDPI = eFacteur; }
 EFacteurDPIImage CVM::veGetFacteurDPI() { return m_eFacteurDPI; }
 void CVM::vRemplitContexte(CXYString<wchar_t>& strContexte) {
-  const wchar_t* psz = vpszGetNomProjet();
-  strContexte = CXYString<wchar_t>(psz != nullptr ? psz : L"");
+  // "Project:Treatment<tab>line<tab>native function", each part present
+  // only when the machine is there.
+  std::wstring s;
+  if (CCodeExec* pclCode = m_pclCodeExec; pclCode != nullptr) {
+    CContexteExecution* pclContexte = pclGetContexteExecution();
+    CFichierVJLContexte* pclVJL = pclContexte != nullptr ? pclContexte->vpclGetVJLPrincipale() : nullptr;
+    const wchar_t* pszProjet =
+        pclVJL != nullptr && pclVJL->pclGetFichier() != nullptr ? pclVJL->pclGetFichier()->pszGetNomProjet() : nullptr;
+    if (pszProjet != nullptr) s += pszProjet;
+    s += L':';
+    pclCode->vLoadDebugInfo();
+    if (const wchar_t* pszTraitement = pclCode->vpszGetLibelle(); pszTraitement != nullptr) s += pszTraitement;
+    s += L'\t';
+    s += std::to_wstring(pclCode->vnGetLigneCourante(true));
+  }
+  s += L'\t';
+  if (const STKLAppel* pst = m_pclAppelCourant; pst != nullptr && gpclMainVM != nullptr) {
+    CTString strFonction;
+    if (gpclMainVM->clGetUtiliseComposante().bGetNomFonctionKL(strFonction, pst->nComposante, pst->nFonction,
+                                                                nullptr)) {
+      s += strFonction.pszGet();
+    }
+  }
+  strContexte.nAffecteConversion(s.c_str(), static_cast<int>(s.size()));
 }
 
 u32 CVM::__nFlagsAppelChaine() {

@@ -91,7 +91,13 @@ bool CVM::__bChercheElementIndirection(const wchar_t* pszNom, CGeneriqueObjet*& 
     pclResultat = nullptr;
   }
   const std::wstring sNom(pszNom != nullptr ? pszNom : L"");
-  const auto Champ = [&](signed char bParent) { return veGetChamp(pclResultat, sNom.c_str(), bParent); };
+  const auto Champ = [&](signed char bParent) {
+    CXPtr_vRelease<CGeneriqueObjet> clChamp;
+    const int e = veGetChamp(clChamp, sNom.c_str(), bParent);
+    if (pclResultat != nullptr) pclResultat->vRelease();
+    pclResultat = clChamp.pDetache();
+    return e;
+  };
   switch (nType) {
     case 0: {
       if (!__bChercheElementFiltre(sNom.c_str(), pclResultat, 0x2F)) return false;
@@ -569,19 +575,20 @@ int CVM::nEcritPropElem(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* 
 // ---- Controls pushed by name ------------------------------------------------------------------
 
 bool CVM::__bChercheEtEmpileChamp(const wchar_t* pszNom, int nMode) {
-  CGeneriqueObjet* pcl = nullptr;
+  CXPtr_vRelease<CGeneriqueObjet> clChamp;
   int e = 1;
   switch (nMode) {
-    case 1: e = veGetChamp(pcl, pszNom, 0); break;
-    case 2: e = veGetChamp(pcl, pszNom, 1); break;
+    case 1: e = veGetChamp(clChamp, pszNom, 0); break;
+    case 2: e = veGetChamp(clChamp, pszNom, 1); break;
     case 3:
-      pcl = __piGetParent();
-      e = pcl != nullptr ? 0 : 1;
+      clChamp.Set(__piGetParent());
+      e = clChamp ? 0 : 1;
       break;
     default: break;
   }
   if (e == 2) return false;
-  if (e == 0 && pcl != nullptr) {
+  if (e == 0 && clChamp) {
+    CGeneriqueObjet* pcl = clChamp.pDetache();
     CSLevel* pclNiveau = m_pclSommetPile;
     pclNiveau->__Vide();
     pclNiveau->SetTypeSimple(CSLevel::kTYPE_OBJET, true);

@@ -260,14 +260,11 @@ IThreadVM* CVM::piGetThreadCourant() {
 bool CVM::vbParametreConstruitChaineW(const CXYString<wchar_t>& a0, int a1, int a2, CXYString<wchar_t>& a3, CXError* a4) { return vbParametreConstruitChaineW(a1, a2, a3, a0.pszGet(), a4); }
 // 224
 // 225
-bool CVM::bCopieMembreAMembre(CAny&, const CAny&, CXError* a2) { RemplitIndisponible(a2); return false; }
 // 226
-bool CVM::bAlloueObjetDynamique(STAlloueObjetDynamique&, CXError* a1) { RemplitIndisponible(a1); return false; }
 // 227
 // 228
 void CVM::vSetPlanAction(IPlanActionExec*) {}
 // 229
-int CVM::veAjouteElementVide(IObjetBase*, IObjetBase**, CXError* a2) { RemplitIndisponible(a2); return 0; }
 // 230
 bool CVM::vbEnModeFabrique() { return false; }
 // 231

@@ -26,6 +26,7 @@ namespace vj {
 class CAny;
 class CBaseTypeStructure;
 class CInstanceClasse;
+class CObjetAny;
 class CObjetDINO;
 class CElementQB;
 class CObjetStructureDynamique;
@@ -164,17 +165,29 @@ class CConstructeurGenerique {
   // The other kinds a value hands itself as (CSLevel::eConstruitGenerique,
   // the variables' own veConstruitGenerique); a constructor takes those it
   // knows. A variable first gives its name (for the messages).
-  virtual void vSetNom(const wchar_t*) {}
+  virtual void vSetNomVariable(const wchar_t*) {}
   virtual int veTableau(CObjetTableau*) { return VUE_NON_PRISE; }
   virtual int veTableauFixe(const CKLCommunArray*, unsigned char*) { return VUE_NON_PRISE; }
   virtual int veObjetStructureStatique(unsigned char*, CBaseTypeStructure*) { return VUE_NON_PRISE; }
-  virtual int eObjetClasse(CInstanceClasse*) { return VUE_NON_PRISE; }
+  // A class instance and a dynamic structure: a present one goes to the
+  // visitor's own operation (none taken by default).
+  virtual int eObjetClasse(CInstanceClasse* pcl) { return pcl != nullptr ? _veObjetClasse(pcl) : VUE_NON_PRISE; }
+  virtual int _veObjetClasse(CInstanceClasse*) { return VUE_NON_PRISE; }
   // A native object goes to the visitor's own operation for them, which
   // takes none by default.
   virtual int eObjetDINO(CObjetDINO* pcl) { return _veObjetDINO(pcl); }
   virtual int _veObjetDINO(CObjetDINO*) { return VUE_NON_PRISE; }
+  // Answers of _vePrepareObjetAny, for the machine's variant met as a
+  // native object.
+  enum EPrepareAny : int { ANY_PRIS = 1, ANY_VALEUR = 2, ANY_NON_PRIS = 3, ANY_OBJET = 4 };
+  // The variant: taken (1), go on with its value (2), not of the kind
+  // looked for (3), or as any other native object (4, the default).
+  virtual int _vePrepareObjetAny(CObjetAny*) { return ANY_OBJET; }
   virtual int veAccesseurObjetDINO(void*) { return VUE_NON_PRISE; }
-  virtual int eObjetStructureDynamique(CObjetStructureDynamique*) { return VUE_NON_PRISE; }
+  virtual int eObjetStructureDynamique(CObjetStructureDynamique* pcl) {
+    return pcl != nullptr ? _veObjetStructureDynamique(pcl) : VUE_NON_PRISE;
+  }
+  virtual int _veObjetStructureDynamique(CObjetStructureDynamique*) { return VUE_NON_PRISE; }
   // A data file, query or view named by the code (its database element).
   virtual int veSourceDeDonnees(CElementQB*) { return VUE_NON_PRISE; }
 

@@ -438,7 +438,7 @@ int CServicesValeurVM::veConstruitGeneriqueValeur(u16 wType, void* pObjet, unsig
                                                   const CTypeCommun& clType, const wchar_t* pszNom,
                                                   CConstructeurGenerique* pclConstructeur, CVM* pclVM,
                                                   CXError* pclErreur) {
-  if (pszNom != nullptr) pclConstructeur->vSetNom(pszNom);
+  if (pszNom != nullptr) pclConstructeur->vSetNomVariable(pszNom);
   switch (wType) {
     case 34:
       return pclConstructeur->veTableauFixe(dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure()),

@@ -1,5 +1,10 @@
 #include "vm/classes/CConstruitElementMappingObjet.h"
 
+#include "vm/classes/CElementConstructionMappingObjetClasse.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/variables/CInstanceClasse.h"
+
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CMappingObjetDINO.h"
 #include "vm/components/CObjetDINO.h"
@@ -29,6 +34,26 @@ int CConstruitElementMappingObjet::_veObjetDINO(CObjetDINO* pclObjet) {
   m_pclElement = m_pclElementDINO.get();
   m_pclObjet = pclObjet;
   return VUE_FAITE;
+}
+
+int CConstruitElementMappingObjet::__eClasse(CKLClass* pclClasse, unsigned char* pbyMemoire) {
+  if (pclClasse == nullptr) return VUE_NON_PRISE;
+  __Libere();
+  m_pclElement = new CElementConstructionMappingObjetClasse(pclClasse);
+  m_pbyMemoire = pbyMemoire;
+  return VUE_FAITE;
+}
+
+int CConstruitElementMappingObjet::_veObjetClasse(CInstanceClasse* pclInstance) {
+  return pclInstance != nullptr ? __eClasse(pclInstance->pclGetClasse(), pclInstance->pbyGetMembres()) : VUE_NON_PRISE;
+}
+
+int CConstruitElementMappingObjet::veObjetStructureStatique(unsigned char* pbyMemoire, CBaseTypeStructure* pclType) {
+  return __eClasse(dynamic_cast<CKLClass*>(pclType), pbyMemoire);
+}
+
+int CConstruitElementMappingObjet::_veObjetStructureDynamique(CObjetStructureDynamique* pclObjet) {
+  return pclObjet != nullptr ? __eClasse(pclObjet->pclGetClasse(), pclObjet->pbyGetMemoire()) : VUE_NON_PRISE;
 }
 
 int CConstruitElementMappingObjet::veSourceDeDonnees(CElementQB* pclSource) {

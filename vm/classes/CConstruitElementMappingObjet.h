@@ -6,11 +6,12 @@
 // of no kind this constructor maps. What it takes:
 //   a native object    the mapping element of its native class, the
 //                      object itself as the operation's object side;
+//   a class instance   its class's element, the instance's member area;
+//   a structure        its class's element, the structure's memory
+//                      (static or dynamic);
 //   a data source      a new data-file element over the source's database
 //                      context and file name (no item), owned by the
 //                      constructor.
-// Class instances and structures describe their members themselves: they
-// are not taken here.
 //
 // The constructor owns the element it made; it dies with it.
 #pragma once
@@ -23,6 +24,8 @@ namespace vj {
 
 class CElementConstructionMappingObjet;
 class CElementConstructionMappingObjetDINO;
+class CElementConstructionMappingObjetClasse;
+class CKLClass;
 
 class CConstruitElementMappingObjet final : public CConstructeurGenerique {
  public:
@@ -37,9 +40,14 @@ class CConstruitElementMappingObjet final : public CConstructeurGenerique {
   unsigned char* pbyGetMemoire() const { return m_pbyMemoire; }
   unsigned int nGetOption() const { return m_nOption; }
 
-  void vSetNom(const wchar_t*) override {}
+  void vSetNomVariable(const wchar_t*) override {}
   int veTableauAssociatif(CObjetAssociatif*) override { return VUE_NON_PRISE; }
   int _veObjetDINO(CObjetDINO* pclObjet) override;
+  // A class instance: its class's element over the instance's members.
+  int _veObjetClasse(CInstanceClasse* pclInstance) override;
+  // A structure: its class's element over the structure's memory.
+  int veObjetStructureStatique(unsigned char* pbyMemoire, CBaseTypeStructure* pclType) override;
+  int _veObjetStructureDynamique(CObjetStructureDynamique* pclObjet) override;
   int veSourceDeDonnees(CElementQB* pclSource) override;
 
  private:
@@ -50,6 +58,8 @@ class CConstruitElementMappingObjet final : public CConstructeurGenerique {
   unsigned int m_nOption;
   CElementConstructionMappingObjet* m_pclElement = nullptr;  // released with vRelease
   std::unique_ptr<CElementConstructionMappingObjetDINO> m_pclElementDINO;  // a native class's face
+  // A class's face over the memory (null class: not taken).
+  int __eClasse(CKLClass* pclClasse, unsigned char* pbyMemoire);
   CGeneriqueObjet* m_pclObjet = nullptr;
   unsigned char* m_pbyMemoire = nullptr;
 };

@@ -2,7 +2,13 @@
 
 #include "util/any/CAny.h"
 #include "vm/Source/VMstack.h"
+#include "vm/Source/CVM.h"
 #include "vm/arrays/CGeneriqueConteneur.h"
+#include "vm/classes/CConstruitElementMappingObjet.h"
+#include "vm/classes/CElementConstructionMappingObjetClasse.h"
+#include "vm/module/ErrorDef0.h"
+#include "util/errors/CXError.h"
+#include "vm/components/CConstructeurGeneriqueDINO.h"
 #include "vm/objects/CGeneriqueObjet.h"
 
 namespace vj {
@@ -135,6 +141,64 @@ int COperationMappingObjet::eTransfertCollection(CGeneriqueCollectionModifiable&
     if (!b) return CMembreMappingObjet::kECHEC;
   }
   return CMembreMappingObjet::kFAIT;
+}
+
+namespace {
+
+// The collection a source member hands to a collection constructor: 3 when
+// the member fails, 2 when it hands none, else 1 with the collection.
+int eCollectionSource(COperationMappingObjet& clOperation, CMembreMappingObjet& clSource,
+                      CConstructeurGeneriqueCollection& clConstructeur, CGeneriqueCollection*& pclCollection) {
+  pclCollection = nullptr;
+  const int e = clSource.veConstruitGeneriqueSource(clOperation, &clConstructeur);
+  if (e == CMembreMappingObjet::kGENERIQUE_ECHEC) return CMembreMappingObjet::kECHEC;
+  pclCollection = clConstructeur.pclGetCollectionMembre();
+  if (pclCollection == nullptr) pclCollection = dynamic_cast<CGeneriqueCollection*>(clConstructeur.pclGetAdaptateur());
+  if (pclCollection == nullptr) pclCollection = dynamic_cast<CGeneriqueCollection*>(clConstructeur.pclGetVue());
+  return pclCollection != nullptr ? CMembreMappingObjet::kFAIT : CMembreMappingObjet::kABSENT;
+}
+
+}  // namespace
+
+int COperationMappingObjet::eTransfertCollectionFixe(CGeneriqueCollection& clDestination,
+                                                     CMembreMappingObjet& clSource) {
+  CConstructeurGeneriqueCollection clConstructeur(m_pclVM, m_pclErreur);
+  CGeneriqueCollection* pclSource = nullptr;
+  const int e = eCollectionSource(*this, clSource, clConstructeur, pclSource);
+  return e == CMembreMappingObjet::kFAIT ? eTransfertCollectionFixe(clDestination, *pclSource) : e;
+}
+
+int COperationMappingObjet::eTransfertCollection(CGeneriqueCollectionModifiable& clDestination,
+                                                 CMembreMappingObjet& clSource) {
+  CConstructeurGeneriqueCollection clConstructeur(m_pclVM, m_pclErreur);
+  CGeneriqueCollection* pclSource = nullptr;
+  const int e = eCollectionSource(*this, clSource, clConstructeur, pclSource);
+  return e == CMembreMappingObjet::kFAIT ? eTransfertCollection(clDestination, *pclSource) : e;
+}
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+bool COperationMappingObjet::s_bAffecteMembreAMembre(unsigned char* pbyMemoire, CKLClass* pclClasse,
+                                                     CSLevel* pclSource, CVM* pclVM, CXError* pclErreur) {
+  CConstruitElementMappingObjet clSource(pclVM, pclErreur, 0);
+  if (pclVM == nullptr || pclClasse == nullptr || pbyMemoire == nullptr || pclSource == nullptr ||
+      pclSource->eConstruitGenerique(&clSource, pclVM, pclErreur) != CConstructeurGenerique::VUE_FAITE ||
+      clSource.pclGetElement() == nullptr) {
+    if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION_IMPOSSIBLE);
+    }
+    return false;
+  }
+  CElementConstructionMappingObjetClasse clDestination(pclClasse);
+  COperationMappingObjet clOperation(nullptr, pclVM, pclErreur);
+  clOperation.m_pclSource = clSource.pclGetObjet();
+  clOperation.m_pbySource = clSource.pbyGetMemoire();
+  clOperation.m_pbyDestination = pbyMemoire;
+  if (pclVM->clGetManagerMappingObjet().eConstruitOperation(clOperation, *clSource.pclGetElement(), clDestination) !=
+      CElementConstructionMappingObjet::kDESCRIPTION_FAITE) {
+    return false;
+  }
+  return clOperation.bExecute();
 }
 
 }  // namespace vj

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "util/strings/StringCompare.h"
 #include "vm/utilities/CAddRefRelease.h"
 
 namespace vj {
@@ -109,7 +110,11 @@ class CElementDescriptionMappingObjetFichier final : public CElementDescriptionM
  public:
   explicit CElementDescriptionMappingObjetFichier(std::wstring sFichier) : m_sFichier(std::move(sFichier)) {}
   const std::wstring& sGetFichier() const { return m_sFichier; }
-  bool vbMemeElementFichier(const std::wstring& s) const override { return s == m_sFichier; }
+  // The same file name, ignoring case and accents.
+  bool vbMemeElementFichier(const std::wstring& s) const override {
+    return STR_nCompareW(s.c_str(), m_sFichier.c_str(), kCOMPARAISON_NOM) == 0;
+  }
+  static constexpr unsigned int kCOMPARAISON_NOM = 3;
 
  private:
   std::wstring m_sFichier;
@@ -204,6 +209,17 @@ class COperationMappingObjet {
   // The destination emptied (2 when it cannot be), then each source element
   // appended as a new empty element that takes its value. 1 done, 3 failed.
   int eTransfertCollection(CGeneriqueCollectionModifiable& clDestination, CGeneriqueCollection& clSource);
+  // The same from the collection that a source member hands to a generic
+  // collection constructor: 3 when the member fails, 2 when it hands none.
+  int eTransfertCollectionFixe(CGeneriqueCollection& clDestination, CMembreMappingObjet& clSource);
+  int eTransfertCollection(CGeneriqueCollectionModifiable& clDestination, CMembreMappingObjet& clSource);
+
+  // The value of a slot copied member by member into a class's memory (an
+  // instance's members or a structure): the slot's object as the source
+  // element, the class as the destination. False with the error (1047 when
+  // the slot holds no object that maps).
+  static bool s_bAffecteMembreAMembre(unsigned char* pbyMemoire, CKLClass* pclClasse, CSLevel* pclSource, CVM* pclVM,
+                                      CXError* pclErreur);
 
   // Every link of the current description: the destination member takes
   // the source member's value; an absent member (or one with nothing to

@@ -3,24 +3,21 @@
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CManipuleCollection.h"
 #include "vm/components/CObjetDINO.h"
+#include "include/IObjetBase.h"
+#include "include/IObjetComposante.h"
+#include "util/any/CAny.h"
+#include "vm/Source/VMstack.h"
+#include "vm/objects/CFaceTableauVariant.h"
+#include "vm/objects/CObjetAny.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
 
 namespace {
 
 // Each adapter is released through its own operation.
-void Libere(CGeneriqueConteneur* pcl) {
-  if (pcl == nullptr) return;
-  if (auto* p = dynamic_cast<CManipuleCollectionBase*>(pcl); p != nullptr) {
-    p->vRelease();
-  } else if (auto* pT = dynamic_cast<CManipuleTableau*>(pcl); pT != nullptr) {
-    pT->vRelease();
-  } else if (auto* pK = dynamic_cast<CManipuleTableauCle*>(pcl); pK != nullptr) {
-    pK->vRelease();
-  } else if (auto* pD = dynamic_cast<CManipuleDictionnaireModifiable*>(pcl); pD != nullptr) {
-    pD->vRelease();
-  }
-}
+void Libere(CGeneriqueConteneur* pcl) { CManipuleAccesseur::s_Libere(pcl); }
 
 bool bGenre(const STElementDINO* pcl, int a, int b) { return pcl != nullptr && (pcl->nGenre == a || pcl->nGenre == b); }
 
@@ -39,7 +36,61 @@ int CConstructeurGeneriqueDINO::eObjetDINO(CObjetDINO* pcl) {
   const int e = CObjetDINO::s_eVerifieValidite(pcl, nullptr, m_pclErreur, nMode);
   if (e == CObjetDINO::kOBJET_NULL || e == CObjetDINO::kOBJET_LIBERE) return kVUE_NULLE;
   if (e != CObjetDINO::kOBJET_VALIDE) return VUE_REFUSEE;
+  // The machine's own variant.
+  CClasseDINOExec* pclClasse = pcl->vpclGetClasseDINO();
+  if (pclClasse != nullptr && pclClasse->nGetComposante() == CObjetAny::kCOMPOSANTE &&
+      pclClasse->nGetClasse() == CObjetAny::kCLASSE) {
+    IObjetComposante* piComposante = pcl->vpiGetObjetComposante();
+    IObjetBase* piBase = piComposante != nullptr ? piComposante->vpiGetObjetBase() : nullptr;
+    CObjetAny* pclVariant = piBase != nullptr ? piBase->vpclGetCObjetAny() : nullptr;
+    int eResultat = VUE_REFUSEE;
+    bool bObjet = pclVariant == nullptr;
+    if (pclVariant != nullptr) {
+      switch (_vePrepareObjetAny(pclVariant)) {
+        case ANY_PRIS: eResultat = VUE_FAITE; break;
+        case ANY_VALEUR: {
+          // The construction goes on with the variant's value.
+          const CAny clValeur = pclVariant->GetValeur();
+          CSLevel clNiveau;
+          if (clNiveau.bConvertTypeANY(&clValeur, m_pclErreur)) {
+            eResultat = clNiveau.eConstruitGenerique(this, m_pclVM, m_pclErreur);
+          }
+          clNiveau.Purge(m_pclVM);
+          break;
+        }
+        case ANY_NON_PRIS: eResultat = VUE_NON_PRISE; break;
+        case ANY_OBJET: bObjet = true; break;
+        default: break;
+      }
+    }
+    if (piBase != nullptr) piBase->vRelease();
+    if (!bObjet) return eResultat;
+  }
   return _veObjetDINO(pcl);
+}
+
+int CConstructeurGeneriqueDINO::eObjetClasse(CInstanceClasse* pcl) {
+  const bool bLibere = pcl == nullptr || (pcl->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT) != 0;
+  if (bLibere) return (m_nOptions & kOPTION_NUL_ACCEPTE) != 0 ? kVUE_NULLE : VUE_REFUSEE;
+  return _veObjetClasse(pcl);
+}
+
+int CConstructeurGeneriqueDINO::eObjetStructureDynamique(CObjetStructureDynamique* pcl) {
+  if (pcl == nullptr || pcl->pbyGetMemoire() == nullptr) {
+    return (m_nOptions & kOPTION_NUL_ACCEPTE) != 0 ? kVUE_NULLE : VUE_REFUSEE;
+  }
+  return _veObjetStructureDynamique(pcl);
+}
+
+int CConstructeurGeneriqueDINO::_vePrepareObjetAny(CObjetAny* pclVariant) {
+  if ((pclVariant->dwGetFlags() & CObjetAny::kFLAG_MEMBRES) == 0 && pclVariant->nGetType(3) == 0) {
+    CObjetTableau* pclTableau = CObjetAny::s_pclCreeTableau(0, m_pclVM, m_pclErreur);
+    if (pclTableau == nullptr) return VUE_REFUSEE;
+    auto* piFace = new CFaceTableauVariant(pclTableau);
+    pclVariant->SetTableauVariant(piFace);
+    piFace->vRelease();
+  }
+  return ANY_VALEUR;
 }
 
 int CConstructeurGeneriqueCollection::_veObjetDINO(CObjetDINO* pcl) {

@@ -8,7 +8,10 @@
 //   modifiable keyed array adapter (none when the component's array is not
 //   modifiable).
 // A component object is first checked (a null or released one accepted,
-// answer 3, when option bit 0 asks for it; any other failure 0). Each
+// answer 3, when option bit 0 asks for it; any other failure 0). The
+// machine's variant object goes to _vePrepareObjetAny first: an empty
+// variant becomes an empty array of dynamic values (type 142) and the
+// construction goes on with the variant's value. Each
 // builder releases the adapter it held before, keeps the new one and
 // answers 1 when it holds one, 0 when the class has no matching accessor or
 // the creation fails.
@@ -32,6 +35,12 @@ class CConstructeurGeneriqueDINO : public CConstructeurGenerique {
       : m_pclVM(pclVM), m_pclErreur(pclErreur), m_nOptions(nOptions) {}
   ~CConstructeurGeneriqueDINO() override;
   int eObjetDINO(CObjetDINO* pcl) override;
+  // A class instance and a dynamic structure: null or freed gives 3 when
+  // option bit 0 accepts it, else 0; a usable one goes to the builder.
+  int eObjetClasse(CInstanceClasse* pcl) override;
+  int eObjetStructureDynamique(CObjetStructureDynamique* pcl) override;
+  // An empty variant is given an empty array of dynamic values; 2.
+  int _vePrepareObjetAny(CObjetAny* pclVariant) override;
   CGeneriqueConteneur* pclGetAdaptateur() const { return m_pclAdaptateur; }
 
  protected:
@@ -48,6 +57,16 @@ class CConstructeurGeneriqueCollection final : public CConstructeurGeneriqueDINO
  public:
   using CConstructeurGeneriqueDINO::CConstructeurGeneriqueDINO;
   int _veObjetDINO(CObjetDINO* pcl) override;
+  // A collection that a mapped member hands over as itself (not owned: the
+  // member outlives the constructor): 1, or 0 for none.
+  int eCollectionMembre(CGeneriqueCollection* pcl) {
+    m_pclCollectionMembre = pcl;
+    return pcl != nullptr ? VUE_FAITE : VUE_REFUSEE;
+  }
+  CGeneriqueCollection* pclGetCollectionMembre() const { return m_pclCollectionMembre; }
+
+ private:
+  CGeneriqueCollection* m_pclCollectionMembre = nullptr;
 };
 
 class CConstructeurGeneriqueTableauModifiable final : public CConstructeurGeneriqueDINO {

@@ -132,6 +132,19 @@ CManipuleCollectionBase* CManipuleAccesseur::__s_pclLignes(CObjetDINO* pclObjet,
   return dynamic_cast<CManipuleCollectionBase*>(s_pclCree(pclObjet, pcl, pclVM, pclErreur));
 }
 
+void CManipuleAccesseur::s_Libere(CGeneriqueConteneur* pcl) {
+  if (pcl == nullptr) return;
+  if (auto* p = dynamic_cast<CManipuleCollectionBase*>(pcl); p != nullptr) {
+    p->vRelease();
+  } else if (auto* pT = dynamic_cast<CManipuleTableau*>(pcl); pT != nullptr) {
+    pT->vRelease();
+  } else if (auto* pK = dynamic_cast<CManipuleTableauCle*>(pcl); pK != nullptr) {
+    pK->vRelease();
+  } else if (auto* pD = dynamic_cast<CManipuleDictionnaireModifiable*>(pcl); pD != nullptr) {
+    pD->vRelease();
+  }
+}
+
 CGeneriqueConteneur* CManipuleAccesseur::s_pclCree(CObjetDINO* pclObjet, const CInfoAccesseurDINO* pclAccesseur,
                                                    CVM* pclVM, CXError* pclErreur) {
   if (pclObjet == nullptr || pclAccesseur == nullptr) return nullptr;

@@ -69,6 +69,8 @@ class CManipuleAccesseur {
   // without error.
   static CGeneriqueConteneur* s_pclCree(CObjetDINO* pclObjet, const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
                                         CXError* pclErreur);
+  // Releases an adapter made by s_pclCree (null allowed).
+  static void s_Libere(CGeneriqueConteneur* pclAdaptateur);
   // A position slot as an integer: 8 read directly, else made a plain
   // value and converted; false with the error.
   static bool s_bLitEntier(CSLevel* pclNiveau, int& n, CVM* pclVM, CXError* pclErreur);

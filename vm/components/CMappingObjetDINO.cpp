@@ -1,5 +1,7 @@
 #include "vm/components/CMappingObjetDINO.h"
 
+#include "vm/classes/CElementConstructionMappingObjetClasse.h"
+
 #include "vm/context/CElementConstructionMappingObjetFichier.h"
 
 #include "include/IObjetBase.h"
@@ -276,6 +278,20 @@ int CElementConstructionMappingObjetDINO::veConstruitDescriptionFichier(
   clManager.pclAjoute(std::move(pclFD));
   clOperation.m_pclDescription = clManager.pclAjoute(std::move(pclDF));
   return kDESCRIPTION_FAITE;
+}
+
+int CElementConstructionMappingObjetDINO::veConstruitDescriptionClasse(COperationMappingObjet& clOperation,
+                                                                       CManagerMappingObjet& clManager,
+                                                                       CKLClass* pclDestination) {
+  if (pclDestination == nullptr || m_pclClasse == nullptr) return kDESCRIPTION_ECHEC;
+  CElementConstructionMappingObjetClasse clDestination(pclDestination);
+  CClasseDINOExec* pclSource = m_pclClasse;
+  return clDestination.eConstruitPaire(
+      clOperation, clManager, false, CElementConstructionMappingObjetClasse::s_nGenreAttributDINO(pclSource), *this,
+      [pclSource] {
+        return std::unique_ptr<CElementDescriptionMappingObjet>(
+            std::make_unique<CElementDescriptionMappingObjetDINO>(pclSource));
+      });
 }
 
 }  // namespace vj

@@ -123,11 +123,9 @@ class CElementConstructionMappingObjetDINO final : public CElementConstructionMa
   int veGetMembreMapping(const std::wstring& sNom, CMembreMappingObjet*& pclMembre,
                          const CListeAttributCommun* pclAttributs) override;
   void vRelease() override {}
-  // The classes' side of mappings is not declared by the classes yet: no
-  // description is made.
-  int veConstruitDescriptionClasse(COperationMappingObjet&, CManagerMappingObjet&, CKLClass*) override {
-    return kDESCRIPTION_ECHEC;
-  }
+  // A class destination fills the pair against this native class.
+  int veConstruitDescriptionClasse(COperationMappingObjet& clOperation, CManagerMappingObjet& clManager,
+                                   CKLClass* pclDestination) override;
   int veConstruitDescriptionDINO(COperationMappingObjet& clOperation, CManagerMappingObjet& clManager,
                                  CClasseDINOExec* pclDestination) override;
   int veConstruitDescriptionFichier(COperationMappingObjet& clOperation, CManagerMappingObjet& clManager,

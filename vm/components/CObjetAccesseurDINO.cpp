@@ -52,7 +52,7 @@ bool CObjetAccesseurDINO::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclE
   if (nPropriete != kPROPRIETE_VIDE && nPropriete != kPROPRIETE_OCCURRENCE) {
     return CObjetAvecProprieteStandard::vbEmpile(pclNiveau, pclVM, pclErreur, 0);
   }
-  CGeneriqueConteneur* pclVue = CManipuleAccesseur::s_pclCree(m_pclObjet, m_pclAccesseur, pclVM, pclErreur);
+  CGeneriqueConteneur* pclVue = m_pclObjet->pclCreeConteneur(m_pclAccesseur, pclVM, pclErreur);
   if (pclVue == nullptr) {
     if (pclErreur != nullptr) {
       CTString clNom;
@@ -62,16 +62,7 @@ bool CObjetAccesseurDINO::vbEmpile(CSLevel* pclNiveau, CVM* pclVM, CXError* pclE
     return false;
   }
   const int n = pclVue->vnGetNbElement_USC();
-  // The adapters are released through their own operation.
-  if (auto* pcl = dynamic_cast<CManipuleCollectionBase*>(pclVue); pcl != nullptr) {
-    pcl->vRelease();
-  } else if (auto* pclT = dynamic_cast<CManipuleTableau*>(pclVue); pclT != nullptr) {
-    pclT->vRelease();
-  } else if (auto* pclK = dynamic_cast<CManipuleTableauCle*>(pclVue); pclK != nullptr) {
-    pclK->vRelease();
-  } else if (auto* pclD = dynamic_cast<CManipuleDictionnaireModifiable*>(pclVue); pclD != nullptr) {
-    pclD->vRelease();
-  }
+  CManipuleAccesseur::s_Libere(pclVue);
   if (n < 0) return false;
   if (nPropriete == kPROPRIETE_VIDE) {
     pclNiveau->SetTypeSimple(1, false);

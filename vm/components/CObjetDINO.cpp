@@ -3,6 +3,7 @@
 // operations and the FOR EACH walk over the object's elements.
 #include "vm/components/CObjetDINO.h"
 
+#include <initializer_list>
 #include <mutex>
 
 #include "include/CCtxInfo.h"
@@ -24,6 +25,7 @@
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CManipObjetEnumerateurSimple.h"
+#include "vm/components/CManipuleCollection.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriquePourTout.h"
 #include "vm/objects/ICDefinitionType.h"
@@ -518,6 +520,40 @@ CGeneriquePourTout* CObjetDINO::pclCreePourTout(STInfoInitParcours& stInfo, CVM*
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_POUR_TOUT);
   }
   return nullptr;
+}
+
+namespace {
+
+bool bGenreDe(const STElementDINO* pcl, std::initializer_list<int> tab) {
+  if (pcl == nullptr) return false;
+  for (int n : tab) {
+    if (pcl->nGenre == n) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CGeneriqueCollection* CObjetDINO::pclCreeCollection(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
+                                                    CXError* pclErreur) {
+  if (pclAccesseur == nullptr && m_pclClasse != nullptr) {
+    pclAccesseur = m_pclClasse->pclGetAccesseurUneDimensionImplicite(false);
+  }
+  if (!bGenreDe(pclAccesseur, {4, 16, 8, 17})) return nullptr;
+  CGeneriqueConteneur* pcl = CManipuleAccesseur::s_pclCree(this, pclAccesseur, pclVM, pclErreur);
+  auto* pclCollection = dynamic_cast<CGeneriqueCollection*>(pcl);
+  if (pclCollection == nullptr) CManipuleAccesseur::s_Libere(pcl);
+  return pclCollection;
+}
+
+CGeneriqueConteneur* CObjetDINO::pclCreeConteneur(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM,
+                                                  CXError* pclErreur) {
+  if (pclAccesseur == nullptr && m_pclClasse != nullptr) {
+    pclAccesseur = m_pclClasse->pclGetAccesseurDeuxDimensionsImplicite();
+    if (pclAccesseur == nullptr) pclAccesseur = m_pclClasse->pclGetAccesseurUneDimensionImplicite(false);
+  }
+  if (!bGenreDe(pclAccesseur, {4, 16, 5, 18, 8, 17, 9, 19})) return nullptr;
+  return CManipuleAccesseur::s_pclCree(this, pclAccesseur, pclVM, pclErreur);
 }
 
 bool CObjetDINO::vbDumpMemoire(const wchar_t*, IDumpMemoire&, void*& pEnregistrement, CVM*, CXError*) {

@@ -45,6 +45,8 @@ namespace vj {
 
 class CAny;
 class CClasseDINOExec;
+class CGeneriqueCollection;
+class CGeneriqueConteneur;
 class CGeneriquePourTout;
 class CDumpBuffer;
 class CIndiceSubElem;
@@ -288,6 +290,14 @@ class CObjetDINO : public CGeneriqueObjet,
 
   // ---- FOR EACH over the object's elements.
   virtual CGeneriquePourTout* pclCreePourTout(STInfoInitParcours& stInfo, CVM* pclVM, CXError* pclErreur);
+
+  // ---- Collection and container views (adapters, released with
+  // CManipuleAccesseur::s_Libere). The accessor given, else the class's
+  // implicit one: one index for a collection (kinds 4, 16, 8, 17); two
+  // indices, else one, for a container (also 5, 18, 9, 19). Null when the
+  // accessor is of no such kind or gives no interface.
+  CGeneriqueCollection* pclCreeCollection(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur);
+  CGeneriqueConteneur* pclCreeConteneur(const CInfoAccesseurDINO* pclAccesseur, CVM* pclVM, CXError* pclErreur);
 
   // ---- Serialisation: registers the object with the serialiser.
   int veSerialise_USC(CSerialise* pclSerialise, int nOptions) override;

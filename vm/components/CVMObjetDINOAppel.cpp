@@ -1,5 +1,6 @@
 // The machine's calls of the members of component objects: instance
-// methods (the machine's end of the chain of language extensions), static
+// methods (the machine's end of the chain of language extensions), methods
+// called by name (through the class's procedure-call accessor), static
 // methods, the object called as a function, and the getters and setters of
 // native properties with the default property. Native forms:
 //   method, functor (address, parameters, call context, error)
@@ -15,13 +16,16 @@
 #include <string>
 
 #include "include/CCtxInfo.h"
+#include "include/IObjetAppelProcedure.h"
 #include "include/IObjetComposante.h"
 #include "include/STKLFonction.h"
 #include "util/errors/CXError.h"
+#include "vm/Source/CAppelProcedure.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/classes/CSectionCritiqueDINO.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CExtensionLangage.h"
@@ -145,6 +149,97 @@ unsigned int CVM::__eAppelleMethodeDINO(CAppelComposante& cl) {
                                               cl.m_nComposante, pstFonction, nSyntaxe, n, cl.m_nOptions);
   __FreeAny();
   return e;
+}
+
+// ---- A method called by name -------------------------------------------------------------------
+
+bool CVM::__bAppelleMethodeDINO(CManipuleInstance* pclInstance, const wchar_t* pszMethode, int n, bool bValeurRequise,
+                                bool, unsigned int nOptions) {
+  // The block: the result slot, the n parameters, the count slot on top.
+  const auto Abandonne = [&]() {
+    if (n >= 0 && n + 2 <= nGetNbNiveaux()) bDepileNiveau(n + 2);
+    return false;
+  };
+  CObjetDINO* pclObjet = pclInstance != nullptr ? pclInstance->pclGetObjetDINO() : nullptr;
+  if (n < 0 || pclObjet == nullptr) {
+    if (pclObjet == nullptr) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
+    return Abandonne();
+  }
+  // 1.
+  IObjetBase* piBase = pclObjet->piGetObjetAppelProcedure(this, &m_clErreur);
+  if (piBase == nullptr) return Abandonne();
+  // The accessor of kind 12 answers the call-by-name interface.
+  auto* piAppel = static_cast<IObjetAppelProcedure*>(piBase);
+  const wchar_t* pszNom = pszMethode != nullptr ? pszMethode : L"";
+  // 2.
+  bDepileNiveau(1);
+  // 3.
+  CAppelProcedure clAppel(this, n);
+  bool bSucces = false;
+  for (bool bEncore = true; bEncore;) {
+    bEncore = false;
+    CCtxAppel clCtx(this);
+    clCtx.m_nNbArgument = n;
+    clCtx.m_pclRetour = pclGetNiveau(n + 1);
+    piAppel->vAppelleMethode(pszNom, &clAppel, &clCtx, &m_clErreurMethodeDINO);
+    const int nNiveau = m_clErreurMethodeDINO.eGetErrorLevel();
+    if (nNiveau == CXError::ERRORLEVEL_NONE) {
+      bSucces = true;
+    } else if (nNiveau == CXError::ERRORLEVEL_2) {
+      if (eGetModeExecution() != MODEEXEC_AUCUN) {
+        m_clErreurNonFatale.Copy(&m_clErreurMethodeDINO);
+        __RemplitInformationErreur(&m_clErreurNonFatale, 1);
+        m_bErreurNonFatale = 1;
+      }
+      bSucces = true;
+      if ((nOptions & 0x4u) == 0 && __bTraiteErreur()) {
+        if (CSLevel* pclRetour = pclGetNiveau(n + 1); pclRetour != nullptr) {
+          if (pclRetour->bProprietaire()) pclRetour->Purge(this);
+          pclRetour->__Vide();
+        }
+        m_clErreurMethodeDINO.RAZ();
+        bEncore = true;
+      }
+    } else if (s_bNiveauWarning(nNiveau)) {
+      SignaleWarningExecutionCodeCourant(&m_clErreurMethodeDINO);
+      bSucces = true;
+    } else if (nNiveau == kNIVEAU_REESSAIE) {
+      m_clErreurMethodeDINO.RAZ();
+      bEncore = true;
+    } else if (nNiveau == kNIVEAU_ABANDON) {
+      ChangeMode(MODEEXEC_ABANDON);
+      bSucces = true;
+    } else if (nNiveau == kNIVEAU_FIN || nNiveau == kNIVEAU_FIN_RELANCE) {
+      // The mode of the functions' error processing: the second status
+      // restarts the program.
+      if (gpclMainVM != nullptr) {
+        gpclMainVM->FinProgrammeErreur(&m_clErreurMethodeDINO, nNiveau == kNIVEAU_FIN_RELANCE ? 1 : 0);
+      }
+      bSucces = true;
+    } else {
+      // 3 and any other status.
+      m_clErreur.Copy(&m_clErreurMethodeDINO);
+    }
+  }
+  m_clErreurMethodeDINO.RAZ();
+  piBase->vRelease();
+  if (!bSucces) {
+    bDepileNiveau(n + 1);
+    return false;
+  }
+  // 4.
+  bDepileNiveau(n);
+  if (bValeurRequise) {
+    CSLevel* pclRetour = pclGetNiveau(1);
+    if ((m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR) == 0 && pclRetour != nullptr && pclRetour->wGetType() == 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, pszNom);
+      bDepileNiveau(1);
+      return false;
+    }
+  } else {
+    bDepileNiveau(1);
+  }
+  return true;
 }
 
 bool CVM::__bClasseAttendue(CObjetDINO* pclObjet, const wchar_t* pszIdType) {

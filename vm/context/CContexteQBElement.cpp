@@ -60,10 +60,10 @@ CGeneriqueObjet* CExecContexteQB::pclGetMaSource(CVM* pclVM, CXError* pclErreur)
   if (eType != -1) return new CMaSourceQB(sSource.pszGet(), static_cast<eQBOBJECTTYPE>(eType), this);
   // Not a database object: a control of that name, else a query named so
   // by the project.
-  CGeneriqueObjet* pclChamp = nullptr;
-  switch (pclVM->veGetChamp(pclChamp, sSource.pszGet(), 0)) {
+  CXPtr_vRelease<CGeneriqueObjet> clChamp;
+  switch (pclVM->veGetChamp(clChamp, sSource.pszGet(), 0)) {
     case 0:
-      return pclChamp;
+      return clChamp.pDetache();
     case 2:
       if (pclErreur != nullptr && pclErreur != pclVM->pclGetErreur()) pclErreur->Copy(pclVM->pclGetErreur());
       return nullptr;

@@ -7,7 +7,10 @@
 #include "util/strings/CTString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/components/CConstructeurGeneriqueDINO.h"
 #include "vm/components/CMappingObjetDINO.h"
+#include "vm/classes/CElementConstructionMappingObjetClasse.h"
+#include "vm/classes/CKLClass.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/objects/CRubrique.h"
 
@@ -51,29 +54,29 @@ int CMembreMappingObjetRubrique::veAffecteDestination(COperationMappingObjet& cl
   return m_pclRubrique->vbAffecte(&clTemp.cl, clOperation.m_pclVM, clOperation.m_pclErreur, 3) ? kFAIT : kECHEC;
 }
 
+int CMembreMappingObjetRubrique_Tableau::vnGetNbElement_USC() const { return m_pclRubrique->nGetDimension(); }
+
+CGeneriqueObjet* CMembreMappingObjetRubrique_Tableau::vpclGetElement_USC(int nIndice, CVM*, CXError*) {
+  if (nIndice < 0 || nIndice >= vnGetNbElement_USC()) return nullptr;
+  m_pclRubrique->SetIndice(nIndice + 1);
+  m_pclRubrique->vAddRef();
+  return m_pclRubrique;
+}
+
+int CMembreMappingObjetRubrique_Tableau::veConstruitGeneriqueSource(COperationMappingObjet&,
+                                                                   CConstructeurGenerique* pclConstructeur) {
+  auto* pcl = dynamic_cast<CConstructeurGeneriqueCollection*>(pclConstructeur);
+  return pcl != nullptr ? pcl->eCollectionMembre(this) : kGENERIQUE_ECHEC;
+}
+
 int CMembreMappingObjetRubrique_Tableau::veAffecteDestination(COperationMappingObjet& clOperation,
                                                               CMembreMappingObjet& clSource) {
   auto* pclSource = dynamic_cast<CMembreMappingObjetRubrique_Tableau*>(&clSource);
-  if (pclSource == nullptr) return kABSENT;
-  CRubrique* pclA = m_pclRubrique;
-  CRubrique* pclDe = pclSource->pclGetRubrique();
-  const int nA = pclA->nGetDimension();
-  const int nDe = pclDe->nGetDimension();
-  const int n = nA < nDe ? nA : nDe;
-  const int nIndiceA = pclA->nGetIndice();
-  const int nIndiceDe = pclDe->nGetIndice();
-  int e = kFAIT;
-  for (int i = 0; i < n && e == kFAIT; ++i) {
-    pclA->SetIndice(i + 1);
-    pclDe->SetIndice(i + 1);
-    STNiveauTemporaire clTemp(clOperation.m_pclVM);
-    if (!pclDe->vbEmpile(&clTemp.cl, clOperation.m_pclVM, clOperation.m_pclErreur, 0) ||
-        !pclA->vbAffecte(&clTemp.cl, clOperation.m_pclVM, clOperation.m_pclErreur, 3)) {
-      e = kECHEC;
-    }
-  }
-  pclA->SetIndice(nIndiceA);
-  pclDe->SetIndice(nIndiceDe);
+  const int nIndice = m_pclRubrique->nGetIndice();
+  const int nIndiceSource = pclSource != nullptr ? pclSource->pclGetRubrique()->nGetIndice() : 0;
+  const int e = clOperation.eTransfertCollectionFixe(*this, clSource);
+  m_pclRubrique->SetIndice(nIndice);
+  if (pclSource != nullptr) pclSource->pclGetRubrique()->SetIndice(nIndiceSource);
   return e;
 }
 
@@ -196,6 +199,18 @@ int CElementConstructionMappingObjetFichier::veConstruitDescriptionFichier(
   clOperation.m_pclDescription = clManager.pclAjoute(std::move(pclSD));
   clManager.pclAjoute(std::move(pclDS));
   return kDESCRIPTION_FAITE;
+}
+
+int CElementConstructionMappingObjetFichier::veConstruitDescriptionClasse(COperationMappingObjet& clOperation,
+                                                                         CManagerMappingObjet& clManager,
+                                                                         CKLClass* pclDestination) {
+  if (pclDestination == nullptr) return kDESCRIPTION_ECHEC;
+  CElementConstructionMappingObjetClasse clDestination(pclDestination);
+  const std::wstring sFichier = m_sFichier;
+  return clDestination.eConstruitPaire(clOperation, clManager, false, CKLClass::kATTRIBUT_MAPPING, *this, [sFichier] {
+    return std::unique_ptr<CElementDescriptionMappingObjet>(
+        std::make_unique<CElementDescriptionMappingObjetFichier>(sFichier));
+  });
 }
 
 }  // namespace vj

@@ -23,7 +23,9 @@
 #include <string>
 
 #include "util/containers/CXPtr_vRelease.h"
+#include "vm/arrays/CGeneriqueConteneur.h"
 #include "vm/classes/CMappingObjet.h"
+#include "vm/types/CTypeCommun.h"
 #include "vm/context/CParcoursFichierQB.h"
 
 namespace vj {
@@ -66,15 +68,31 @@ class CMembreMappingObjetRubrique_CleComposee final : public CMembreMappingObjet
   int veAffecteDestination(COperationMappingObjet&, CMembreMappingObjet&) override { return kFAIT; }
 };
 
-class CMembreMappingObjetRubrique_Tableau final : public CMembreMappingObjetRubrique {
+// The member is also its item seen as a collection: as many elements as the
+// item's dimension, element i being the member's own item value object
+// with its element index set to i + 1 (one more reference each time; all
+// elements are that one object, so a transfer uses one at a time), of any
+// type.
+class CMembreMappingObjetRubrique_Tableau final : public CMembreMappingObjetRubrique, public CGeneriqueCollection {
  public:
   using CMembreMappingObjetRubrique::CMembreMappingObjetRubrique;
+  // Hands its own collection view to a collection constructor: 1 (0 for
+  // another constructor).
+  int veConstruitGeneriqueSource(COperationMappingObjet& clOperation, CConstructeurGenerique* pclConstructeur) override;
   // A whole array is no single value.
   int veEmpileSource(COperationMappingObjet&, CSLevel*) override { return 0; }
-  // Element i of the source (its sub-element i + 1) into element i of the
-  // item, for i below both sizes; the item keeps its size. A source that
-  // is an array item too; any other source: nothing to do.
+  // The fixed-collection transfer from the source member into this item:
+  // elements 0 to the smaller count - 1; the item keeps its size. A source
+  // that hands no collection: nothing to do (2). The items' element
+  // indexes are given back afterwards.
   int veAffecteDestination(COperationMappingObjet& clOperation, CMembreMappingObjet& clSource) override;
+
+  int vnGetNbElement_USC() const override;
+  CGeneriqueObjet* vpclGetElement_USC(int nIndice, CVM* pclVM, CXError* pclErreur) override;
+  CTypeCommun vclGetTypeElement_USC() override { return CTypeCommun::TypeANY; }
+  u32 veSupprimeTout_USC(CVM*, CXError*) override { return kNON_OFFERT; }
+  u32 veModifieContenuCompat12_USC(const STTabAny&, CVM*, CXError*) override { return kNON_OFFERT; }
+  CGeneriqueObjet* vpclGetObjetVue() override { return nullptr; }
 };
 
 class CMembreMappingObjetEnregistrement final : public CMembreMappingObjet {
@@ -121,11 +139,10 @@ class CElementConstructionMappingObjetFichier final : public CElementConstructio
                          const CListeAttributCommun* pclAttributs) override;
   // Deletes the element (one made with new).
   void vRelease() override { delete this; }
-  // This file is the source. Classes describe their members themselves:
-  // no description is made here.
-  int veConstruitDescriptionClasse(COperationMappingObjet&, CManagerMappingObjet&, CKLClass*) override {
-    return kDESCRIPTION_ECHEC;
-  }
+  // This file is the source. A class destination fills the pair against
+  // this file (its members by their mapped names).
+  int veConstruitDescriptionClasse(COperationMappingObjet& clOperation, CManagerMappingObjet& clManager,
+                                   CKLClass* pclDestination) override;
   int veConstruitDescriptionDINO(COperationMappingObjet& clOperation, CManagerMappingObjet& clManager,
                                  CClasseDINOExec* pclDestination) override;
   // File to file: one record copy each way.

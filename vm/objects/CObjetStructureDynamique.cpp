@@ -13,6 +13,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/classes/CMappingObjet.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/serialise/CSerialise.h"
 #include "vm/types/CTypeCommun.h"
@@ -337,10 +338,11 @@ bool CObjetStructureDynamique::s_bAffecte(unsigned char* pbyMemoire, CKLClass* p
     return pclClasse->__bCopieMemoireInstance(pbyMemoire, const_cast<unsigned char*>(pbySource), nullptr, pclVM,
                                               pclErreur);
   }
-  // Another type, or structures of other classes: the object mapping (asked
-  // by kAFFECTE_MAPPING) comes with the classes' mapping of objects; until
-  // then it handles nothing, and nothing handled is 1047.
-  (void)nFlags;
+  // Another type, or structures of other classes: member by member when
+  // kAFFECTE_MAPPING asks for it; nothing handled is 1047.
+  if ((nFlags & kAFFECTE_MAPPING) != 0 && pclVM != nullptr) {
+    return COperationMappingObjet::s_bAffecteMembreAMembre(pbyMemoire, pclClasse, pclNiveau, pclVM, pclErreur);
+  }
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_AFFECTATION_IMPOSSIBLE);
   return false;
 }

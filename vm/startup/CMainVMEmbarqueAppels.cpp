@@ -328,9 +328,8 @@ int CMainVM::nKLEChampExiste(_STVJExtern* pst, const wchar_t* pszNom, int* pbExi
   CPorteeLE clPortee(this, pcl);
   CVM* pclVM = __pclGetVMLE(pcl);
   if (pclVM == nullptr) return nKLEIndisponible(pst, L"nKLEChampExiste (no machine)", KLE_EXECUTION);
-  CGeneriqueObjet* pclChamp = nullptr;
-  const int e = pclVM->veGetChamp(pclChamp, pszNom, 0);
-  if (pclChamp != nullptr) pclChamp->vRelease();
+  CXPtr_vRelease<CGeneriqueObjet> clChamp;
+  const int e = pclVM->veGetChamp(clChamp, pszNom, 0);
   if (e == 0) {
     if (pbExiste != nullptr) *pbExiste = 1;
   } else if (e == 2) {

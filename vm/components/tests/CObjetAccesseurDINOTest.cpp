@@ -291,6 +291,12 @@ TEST_F(AccesseurDINO, TheGenericConstructionTakesTheImplicitCollection) {
   // A null object is accepted when the option asks for it.
   CConstructeurGeneriqueCollection clNul(nullptr, &m_clErreur, CConstructeurGeneriqueDINO::kOPTION_NUL_ACCEPTE);
   EXPECT_EQ(clNul.eObjetDINO(nullptr), CConstructeurGeneriqueDINO::kVUE_NULLE);
+  // So are an absent class instance or dynamic structure; without the
+  // option they refuse.
+  EXPECT_EQ(clNul.eObjetClasse(nullptr), CConstructeurGeneriqueDINO::kVUE_NULLE);
+  EXPECT_EQ(clNul.eObjetStructureDynamique(nullptr), CConstructeurGeneriqueDINO::kVUE_NULLE);
+  EXPECT_EQ(cl.eObjetClasse(nullptr), CConstructeurGenerique::VUE_REFUSEE);
+  EXPECT_EQ(cl.eObjetStructureDynamique(nullptr), CConstructeurGenerique::VUE_REFUSEE);
   // The array builder takes the two-dimension accessor; a read-only array
   // gives none.
   CConstructeurGeneriqueTableauModifiable clTableau(nullptr, &m_clErreur);

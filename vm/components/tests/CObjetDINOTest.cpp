@@ -279,3 +279,37 @@ TEST_F(ObjetDINO, TheLastReferenceDroppedByASectionEndsTheWrapperAfterItsUnlock)
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// The call context components read: after its table, the size word 32, the
+// machine, the attribute list, the call part and three zero words; the
+// call part of a CCtxAppel: the machine, four words -1, a word 0, a byte
+// 1, a byte 0, the section held, a word 0.
+TEST(ContexteAppel, TheContextCarriesItsSizeWordAndItsCallPart) {
+  IVM* piVM = reinterpret_cast<IVM*>(0x1000);
+  CCtxInfo clInfo(piVM);
+  EXPECT_EQ(clInfo.m_nTaille, 32u);
+  EXPECT_EQ(CCtxInfo::kTAILLE, 32u);
+  EXPECT_EQ(clInfo.piGetVM(), piVM);
+  EXPECT_EQ(clInfo.m_pclListeAttribut, nullptr);
+  EXPECT_EQ(clInfo.m_pstAppel, nullptr);
+  for (std::uint32_t n : clInfo.m_tabReserve) EXPECT_EQ(n, 0u);
+  CSectionCritiqueDINO clSection;
+  CCtxAppel clAppel(piVM, &clSection);
+  EXPECT_EQ(clAppel.m_nTaille, 32u);
+  ASSERT_NE(clAppel.m_pstAppel, nullptr);
+  const CCtxInfo::STPartieAppel& st = *clAppel.m_pstAppel;
+  EXPECT_EQ(st.piVM, piVM);
+  for (std::int32_t n : st.tabMoinsUn) EXPECT_EQ(n, -1);
+  EXPECT_EQ(st.nZero, 0);
+  EXPECT_EQ(st.byUn, 1);
+  EXPECT_EQ(st.byZero, 0);
+  EXPECT_EQ(st.pclSection, &clSection);
+  EXPECT_EQ(st.nZeroFin, 0);
+  for (std::uint32_t n : clAppel.m_tabReserve) EXPECT_EQ(n, 0u);
+}
+
+}  // namespace
+}  // namespace vj

@@ -19,6 +19,7 @@
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CInfoAnalyseAppel.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CTypeCommun.h"
@@ -246,6 +247,63 @@ TEST_F(ObjetsNatifs, AMethodAskingToBeCalledAgainIsCalledAgain) {
   // The result went to the slot below the parameter.
   EXPECT_EQ(m_vm->pclGetNiveau(2)->wGetTypeMasque(), 8);
   EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), 5);
+  pcl->vRelease();
+}
+
+TEST_F(ObjetsNatifs, AMethodCalledByNameGoesThroughTheProcedureCallAccessor) {
+  CObjetDINO* pcl = pclNouveau(m_pclCompteur, 2);
+  CManipuleInstance clInstance;
+  clInstance.SetObjetDINO(pcl);
+  const int nNiveaux = m_vm->nGetNbNiveaux();
+  // The block: the result slot, the parameters, the count on top.
+  const auto Bloc = [&](std::initializer_list<i32> tab) {
+    PushVide();
+    for (i32 n : tab) PushI4(n);
+    PushI4(static_cast<i32>(tab.size()));
+  };
+  gtabJournalNatif.clear();
+  Bloc({3});
+  ASSERT_TRUE(m_vm->__bAppelleMethodeDINO(&clInstance, L"Ajoute", 1, true, false, 0))
+      << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_EQ(gtabJournalNatif, Journal{"par nom Ajoute n=1"});
+  // The result slot stays, with the value.
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), nNiveaux + 1);
+  EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 5);
+  m_vm->DepileVersNiveau(nNiveaux);
+  // Asked to call again: called again; no value wanted: nothing stays.
+  gtabJournalNatif.clear();
+  test::gnReessaieNatif = 1;
+  Bloc({1});
+  EXPECT_TRUE(m_vm->__bAppelleMethodeDINO(&clInstance, L"Ajoute", 1, false, false, 0));
+  EXPECT_EQ(gtabJournalNatif, (Journal{"par nom Ajoute n=1", "par nom Ajoute n=1"}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+  EXPECT_EQ(nValeur(pcl), 6);
+  // A value wanted from a method that gives none: 1005 with its name.
+  Bloc({});
+  EXPECT_FALSE(m_vm->__bAppelleMethodeDINO(&clInstance, L"Rien", 0, true, false, 0));
+  EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_PROCEDURE_SANS_VALEUR));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+  // A fatal error of the component is the machine's.
+  Bloc({});
+  EXPECT_FALSE(m_vm->__bAppelleMethodeDINO(&clInstance, L"Inconnue", 0, false, false, 0));
+  EXPECT_EQ(nErreur(), 1150u);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+  // A warning level is signalled and the call succeeds.
+  test::gnNiveauNatif = 0x10001;
+  Bloc({});
+  EXPECT_TRUE(m_vm->__bAppelleMethodeDINO(&clInstance, L"Rien", 0, false, false, 0));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+  clInstance.bLibereReferenceInstance(m_vm.pcl());
+  // A class without procedure-call accessor: 1056, the block gone.
+  CObjetDINO* pclS = m_vm->pclAlloueObjetDINO(m_pclSimple, nullptr);
+  ASSERT_NE(pclS, nullptr);
+  clInstance.SetObjetDINO(pclS);
+  Bloc({4});
+  EXPECT_FALSE(m_vm->__bAppelleMethodeDINO(&clInstance, L"Ajoute", 1, true, false, 0));
+  EXPECT_EQ(nErreur(), 1056u);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+  clInstance.bLibereReferenceInstance(m_vm.pcl());
+  pclS->vRelease();
   pcl->vRelease();
 }
 

@@ -38,10 +38,10 @@ class CElementAvecSource final : public test::CFakeObjetAPCode {
 // A machine whose controls and project kinds of names the test gives.
 class CMachineSources final : public test::CFakeMachineContexte {
  public:
-  int veGetChamp(CGeneriqueObjet*& pclResultat, const wchar_t* pszNom, signed char) override {
-    pclResultat = nullptr;
+  int veGetChamp(CXPtr_vRelease<CGeneriqueObjet>& clResultat, const wchar_t* pszNom, signed char) override {
+    clResultat.Libere();
     if (m_sChamp == pszNom) {
-      pclResultat = new CParametreRequete(L"champ", nullptr, nullptr);
+      clResultat.Set(new CParametreRequete(L"champ", nullptr, nullptr));
       return 0;
     }
     if (m_bErreurChamp) {

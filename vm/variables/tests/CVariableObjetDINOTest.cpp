@@ -235,7 +235,7 @@ class CConstructeurDINO final : public CConstructeurGenerique {
     m_pclObjet = pcl;
     return VUE_FAITE;
   }
-  void vSetNom(const wchar_t* psz) override { m_sNom = psz; }
+  void vSetNomVariable(const wchar_t* psz) override { m_sNom = psz; }
   CObjetDINO* m_pclObjet = nullptr;
   std::wstring m_sNom;
 };

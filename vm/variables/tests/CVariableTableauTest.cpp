@@ -344,7 +344,7 @@ TEST_F(CVariableTableauTest, TheDateOfTheDefaultReadsAsAStandardPropertyOfASlot)
 // A constructor that notes what a value hands it.
 class CConstructeurNote : public CConstructeurGenerique {
  public:
-  void vSetNom(const wchar_t* psz) override { m_sNom = psz; }
+  void vSetNomVariable(const wchar_t* psz) override { m_sNom = psz; }
   int veTableauFixe(const CKLCommunArray* pcl, unsigned char* pby) override {
     m_pclDescription = pcl;
     m_pby = pby;

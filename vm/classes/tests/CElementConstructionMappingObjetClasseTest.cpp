@@ -1,0 +1,336 @@
+// The class side of object mappings: a class filled against a data file
+// and against another class (own members before the bases', mapped names
+// checked), both descriptions of a pair kept and reused, and the member
+// copies over the instances' memory.
+#include "vm/classes/CElementConstructionMappingObjetClasse.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasses.h"
+#include "tests/support/FakeItemData.h"
+#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeTypes.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "tests/support/ValeursAny.h"
+#include "tests/support/assembleur/EnregistrementClasse.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/VMstack.h"
+#include "vm/classes/CClassElem.h"
+#include "vm/classes/CMappingObjet.h"
+#include "vm/classes/CMembreMappingObjetClasse.h"
+#include "vm/context/CContexteQB.h"
+#include "vm/context/CElementConstructionMappingObjetFichier.h"
+#include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "vm/types/CAttributCommun.h"
+
+namespace vj {
+namespace {
+
+using asm_::STClasse;
+using asm_::STMembreClasse;
+
+// A type manager whose classes are run-time classes.
+class CGestStructures final : public test::CFakeGestType {
+ public:
+  CGestStructures() { m_nPlateforme = 6; }
+  ~CGestStructures() override {
+    for (auto& [s, pcl] : m_tab) pcl->Release();
+  }
+  CKLCommunClass* vpclGetKLClass(const wchar_t* pszNom) override {
+    auto it = m_tab.find(pszNom);
+    return it != m_tab.end() ? it->second : nullptr;
+  }
+  CKLClass* pclLit(const STClasse& st) {
+    auto* pcl = new test::CFakeKLClass(st.sNom.c_str());
+    pcl->AddRef();
+    m_tab[st.sNom] = pcl;
+    CVJBufferMark b;
+    asm_::EcritClasse(b, st, 96);
+    b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    return pcl->bDeserialise(b, 0, this) ? pcl : nullptr;
+  }
+  std::map<std::wstring, test::CFakeKLClass*> m_tab;
+};
+
+STMembreClasse Membre(const wchar_t* pszNom, u32 nOffset) {
+  STMembreClasse st;
+  st.sNom = pszNom;
+  st.wType = 8;
+  for (u32& n : st.anOffset) n = nOffset;
+  return st;
+}
+
+STClasse Classe(const wchar_t* pszNom, u32 nTaille, std::vector<STMembreClasse> tab,
+                std::vector<std::pair<std::wstring, u8>> tabBase = {}, u32 nBase = 0) {
+  STClasse st;
+  st.sNom = pszNom;
+  for (u32& n : st.anTaille) n = nTaille;
+  for (u32& n : st.anBase) n = nBase;
+  st.tabMembre = std::move(tab);
+  st.tabBase = std::move(tabBase);
+  return st;
+}
+
+// Gives member i of the class the mapped name (attribute kind 14).
+void Mappe(CKLClass* pcl, int i, const wchar_t* pszNom) {
+  pcl->pclGetMembreIndice(i)->clAttributs.AjouteAttributChaine(
+      static_cast<IAttributExtension::ETypeAttribut>(CKLClass::kATTRIBUT_MAPPING), pszNom);
+}
+
+i32 nLit(const unsigned char* pby, int nOffset) {
+  i32 n;
+  std::memcpy(&n, pby + nOffset, sizeof n);
+  return n;
+}
+void Ecrit(unsigned char* pby, int nOffset, i32 n) { std::memcpy(pby + nOffset, &n, sizeof n); }
+
+class MappingClasseElement : public ::testing::Test {
+ protected:
+  MappingClasseElement() { m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb); }
+  ~MappingClasseElement() override { m_pclQB->LibereReference_PourMacro(nullptr); }
+  void SetUp() override {
+    m_qb.m_tabRubriques[L"CLIENT.Nom"] = &m_rubNom;
+    m_qb.m_tabRubriques[L"CLIENT.Taille"] = &m_rubTaille;
+    m_qb.m_tabRubriques[L"CLIENT.Couleur"] = &m_rubCouleur;
+    m_qb.m_tabListeRubriques[L"CLIENT"] = L"Nom\r\nTaille\r\nCouleur";
+  }
+  CElementConstructionMappingObjetFichier Fichier() {
+    return CElementConstructionMappingObjetFichier(m_pclQB, L"CLIENT", nullptr, m_vm.pcl(), &m_clErreur);
+  }
+  CManagerMappingObjet& Manager() { return m_vm.pcl()->clGetManagerMappingObjet(); }
+
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};  // values visit as what they hold
+  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+  CExecContexteQB* m_pclQB = nullptr;
+  test::CFakeItemData m_rubNom{8, 0};
+  test::CFakeItemData m_rubTaille{200, 0};  // a language type that never crosses to a file
+  test::CFakeItemData m_rubCouleur{8, 0};
+  CGestStructures m_gest;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(MappingClasseElement, AClassAndAFileMapBothWaysThroughOnePairBuiltOnce) {
+  CKLClass* pcl = m_gest.pclLit(Classe(L"Client", 16, {Membre(L"Nom", 0), Membre(L"Teinte", 4), Membre(L"Taille", 8),
+                                                        Membre(L"Poids", 12)}));
+  ASSERT_NE(pcl, nullptr);
+  Mappe(pcl, 1, L"Couleur");
+  m_rubCouleur.m_bCleComposee = true;  // computed by the engine: read, never written
+  unsigned char aby[16] = {};
+  Ecrit(aby, 0, 7);
+  Ecrit(aby, 4, 5);
+  Ecrit(aby, 8, 9);
+  Ecrit(aby, 12, 3);
+  CElementConstructionMappingObjetClasse clClasse(pcl);
+  auto clFichier = Fichier();
+  // Instance into the record.
+  COperationMappingObjet clOperation(m_pclQB, m_vm.pcl(), &m_clErreur);
+  clOperation.m_pbySource = aby;
+  ASSERT_EQ(Manager().eConstruitOperation(clOperation, clClasse, clFichier),
+            CElementConstructionMappingObjet::kDESCRIPTION_FAITE)
+      << m_clErreur.pszGetUserMessage();
+  ASSERT_TRUE(clOperation.bExecute()) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(test::Lit<i32>(m_rubNom.m_tabValeurs[0]), 7);
+  // Taille's type is outside the transfer table; Couleur is a composite
+  // key; Poids is no item of the file.
+  EXPECT_EQ(m_rubTaille.m_nEcritures, 0);
+  EXPECT_EQ(m_rubCouleur.m_nEcritures, 0);
+  ASSERT_NE(clOperation.m_pclDescription, nullptr);
+  EXPECT_EQ(clOperation.m_pclDescription->tabGetLiaison().size(), 2u);
+  EXPECT_EQ(Manager().nGetNb(), 2u);  // instance -> file and file -> instance
+
+  // The record into the instance: the reverse description is ready; the
+  // composite key is read.
+  const std::size_t nJournal = m_qb.m_tabJournal.size();
+  m_rubNom.m_tabValeurs[0] = test::AnyEntier(8, 11);
+  m_rubCouleur.m_tabValeurs[0] = test::AnyEntier(8, 4);
+  COperationMappingObjet clRetour(m_pclQB, m_vm.pcl(), &m_clErreur);
+  clRetour.m_pbyDestination = aby;
+  ASSERT_EQ(Manager().eConstruitOperation(clRetour, clFichier, clClasse),
+            CElementConstructionMappingObjet::kDESCRIPTION_FAITE);
+  ASSERT_TRUE(clRetour.bExecute()) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(nLit(aby, 0), 11);
+  EXPECT_EQ(nLit(aby, 4), 4);
+  EXPECT_EQ(nLit(aby, 8), 9);
+  EXPECT_EQ(nLit(aby, 12), 3);
+  EXPECT_EQ(Manager().nGetNb(), 2u);
+  // Twice the same way: the same description again.
+  COperationMappingObjet clEncore(m_pclQB, m_vm.pcl(), &m_clErreur);
+  clEncore.m_pbyDestination = aby;
+  ASSERT_EQ(Manager().eConstruitOperation(clEncore, clFichier, clClasse),
+            CElementConstructionMappingObjet::kDESCRIPTION_FAITE);
+  EXPECT_EQ(clEncore.m_pclDescription, clRetour.m_pclDescription);
+  EXPECT_EQ(Manager().nGetNb(), 2u);
+  // The file named in another case is the same side.
+  CElementConstructionMappingObjetFichier clCasse(m_pclQB, L"client", nullptr, m_vm.pcl(), &m_clErreur);
+  COperationMappingObjet clAutre(m_pclQB, m_vm.pcl(), &m_clErreur);
+  clAutre.m_pbyDestination = aby;
+  ASSERT_EQ(Manager().eConstruitOperation(clAutre, clCasse, clClasse), CElementConstructionMappingObjet::kDESCRIPTION_FAITE);
+  EXPECT_EQ(clAutre.m_pclDescription, clRetour.m_pclDescription);
+  for (std::size_t i = nJournal; i < m_qb.m_tabJournal.size(); ++i) {
+    EXPECT_EQ(m_qb.m_tabJournal[i].find(L"bHListeRubrique"), std::wstring::npos) << m_qb.m_tabJournal[i];
+  }
+}
+
+TEST_F(MappingClasseElement, AnArrayItemTakesAnotherElementByElementAsFarAsBothGo) {
+  test::CFakeItemData clCinq{8, 0, 5};
+  test::CFakeItemData clTrois{8, 0, 3};
+  m_qb.m_tabRubriques[L"CLIENT.Notes"] = &clCinq;
+  m_qb.m_tabRubriques[L"CLIENT.Trois"] = &clTrois;
+  for (int i = 1; i <= 5; ++i) clCinq.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(10 * i));
+  for (int i = 1; i <= 3; ++i) clTrois.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(i));
+  auto clFichier = Fichier();
+  CMembreMappingObjet* pclCinq = nullptr;
+  CMembreMappingObjet* pclTrois = nullptr;
+  CMembreMappingObjet* pclNom = nullptr;
+  ASSERT_EQ(clFichier.veGetMembreMapping(L"Notes", pclCinq, nullptr), CElementConstructionMappingObjet::kMEMBRE_TROUVE);
+  ASSERT_EQ(clFichier.veGetMembreMapping(L"Trois", pclTrois, nullptr), CElementConstructionMappingObjet::kMEMBRE_TROUVE);
+  ASSERT_EQ(clFichier.veGetMembreMapping(L"Nom", pclNom, nullptr), CElementConstructionMappingObjet::kMEMBRE_TROUVE);
+  auto* pclVue = dynamic_cast<CMembreMappingObjetRubrique_Tableau*>(pclCinq);
+  ASSERT_NE(pclVue, nullptr);
+  EXPECT_EQ(pclVue->vnGetNbElement_USC(), 5);
+  COperationMappingObjet clOperation(m_pclQB, m_vm.pcl(), &m_clErreur);
+  ASSERT_TRUE(pclCinq->vbReinitialise(clOperation));
+  ASSERT_TRUE(pclTrois->vbReinitialise(clOperation));
+  ASSERT_TRUE(pclNom->vbReinitialise(clOperation));
+  // Three elements into five: elements 3 and 4 stay.
+  EXPECT_EQ(pclCinq->veAffecteDestination(clOperation, *pclTrois), CMembreMappingObjet::kFAIT)
+      << m_clErreur.pszGetUserMessage();
+  const i32 tabAttendu[] = {1, 2, 3, 40, 50};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(test::Lit<i32>(clCinq.m_tabValeurs[i]), tabAttendu[i - 1]) << i;
+  // A source that gives no collection leaves the item alone.
+  EXPECT_EQ(pclCinq->veAffecteDestination(clOperation, *pclNom), CMembreMappingObjet::kABSENT);
+  EXPECT_EQ(pclCinq->veEmpileSource(clOperation, nullptr), 0);
+  pclCinq->Release();
+  pclTrois->Release();
+  pclNom->Release();
+}
+
+TEST_F(MappingClasseElement, ADerivedMemberWinsOverItsBaseUnderOneName) {
+  CKLClass* pclBase = m_gest.pclLit(Classe(L"Base", 8, {Membre(L"Nom", 0)}));
+  ASSERT_NE(pclBase, nullptr);
+  // The base part first (8 bytes), then the class's own member at 0 of
+  // its own part: 8 in the instance.
+  CKLClass* pclDerivee = m_gest.pclLit(Classe(L"Derivee", 16, {Membre(L"Valeur", 0)}, {{L"Base", 2}}, 8));
+  ASSERT_NE(pclDerivee, nullptr);
+  Mappe(pclDerivee, 0, L"Nom");
+  CElementConstructionMappingObjetClasse clClasse(pclDerivee);
+  auto clFichier = Fichier();
+  CDescriptionMappingObjet clDepuis(nullptr, nullptr);
+  CDescriptionMappingObjet clVers(nullptr, nullptr);
+  COperationMappingObjet clOperation(m_pclQB, m_vm.pcl(), &m_clErreur);
+  ASSERT_TRUE(clClasse.bRemplitMappingObjet(clOperation, CKLClass::kATTRIBUT_MAPPING, clFichier, &clDepuis, &clVers))
+      << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  // One link each way, the derived class's member (offset 8).
+  ASSERT_EQ(clDepuis.tabGetLiaison().size(), 1u);
+  ASSERT_EQ(clVers.tabGetLiaison().size(), 1u);
+  auto* pclMembre = dynamic_cast<CMembreMappingObjetClasse*>(clDepuis.tabGetLiaison()[0]->pclGetSource());
+  ASSERT_NE(pclMembre, nullptr);
+  EXPECT_EQ(pclMembre->nGetOffset(), 8u);
+  EXPECT_EQ(pclMembre->sGetNomMapping(), L"Nom");
+  EXPECT_EQ(clVers.tabGetLiaison()[0]->pclGetDestination(), pclMembre);
+}
+
+TEST_F(MappingClasseElement, ANameMappedTwiceByOneClassOrByUnrelatedClassesRefusesTheFilling) {
+  auto clFichier = Fichier();
+  // One class, two members under one name: 2456.
+  CKLClass* pclDouble = m_gest.pclLit(Classe(L"Double", 8, {Membre(L"A", 0), Membre(L"B", 4)}));
+  ASSERT_NE(pclDouble, nullptr);
+  Mappe(pclDouble, 0, L"Nom");
+  Mappe(pclDouble, 1, L"NOM");
+  // Two unrelated bases, each with a member of that name: 2457.
+  ASSERT_NE(m_gest.pclLit(Classe(L"Gauche", 8, {Membre(L"Nom", 0)})), nullptr);
+  ASSERT_NE(m_gest.pclLit(Classe(L"Droite", 8, {Membre(L"Nom", 0)})), nullptr);
+  CKLClass* pclDeux = m_gest.pclLit(Classe(L"Deux", 16, {}, {{L"Gauche", 2}, {L"Droite", 2}}, 16));
+  ASSERT_NE(pclDeux, nullptr);
+  const std::pair<CKLClass*, unsigned int> tabCas[] = {{pclDouble, ERR_VM_MAPPING_NOM_DOUBLE},
+                                                       {pclDeux, ERR_VM_MAPPING_NOM_CLASSES}};
+  for (const auto& [pcl, nErreur] : tabCas) {
+    m_clErreur.RAZ();
+    CElementConstructionMappingObjetClasse clClasse(pcl);
+    COperationMappingObjet clOperation(m_pclQB, m_vm.pcl(), &m_clErreur);
+    clOperation.m_pbySource = nullptr;
+    EXPECT_EQ(Manager().eConstruitOperation(clOperation, clClasse, clFichier),
+              CElementConstructionMappingObjet::kDESCRIPTION_ECHEC);
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), nErreur) << pcl->clGetNom().pszGet();
+  }
+  EXPECT_EQ(Manager().nGetNb(), 0u);
+}
+
+TEST_F(MappingClasseElement, ClassToClassTheMappingClassDrivesAndTwoOfThemAre2454) {
+  CKLClass* pclA = m_gest.pclLit(Classe(L"A", 12, {Membre(L"Nom", 0), Membre(L"Age", 4), Membre(L"Seul", 8)}));
+  CKLClass* pclB = m_gest.pclLit(Classe(L"B", 8, {Membre(L"Age", 0), Membre(L"Nom", 4)}));
+  CKLClass* pclC = m_gest.pclLit(Classe(L"C", 8, {Membre(L"Cle", 0), Membre(L"Autre", 4)}));
+  ASSERT_TRUE(pclA != nullptr && pclB != nullptr && pclC != nullptr);
+  unsigned char abyA[12] = {};
+  unsigned char abyB[8] = {};
+  Ecrit(abyA, 0, 1);
+  Ecrit(abyA, 4, 2);
+  Ecrit(abyA, 8, 3);
+  // A into B by member names.
+  CElementConstructionMappingObjetClasse clA(pclA);
+  CElementConstructionMappingObjetClasse clB(pclB);
+  COperationMappingObjet clOperation(nullptr, m_vm.pcl(), &m_clErreur);
+  clOperation.m_pbySource = abyA;
+  clOperation.m_pbyDestination = abyB;
+  ASSERT_EQ(Manager().eConstruitOperation(clOperation, clA, clB), CElementConstructionMappingObjet::kDESCRIPTION_FAITE)
+      << m_clErreur.pszGetUserMessage();
+  ASSERT_TRUE(clOperation.bExecute()) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(nLit(abyB, 0), 2);
+  EXPECT_EQ(nLit(abyB, 4), 1);
+  // A structure's value assigned member by member to another class's
+  // memory (the assignment between objects of different classes).
+  unsigned char abyB2[8] = {};
+  CSLevel clStructure;
+  clStructure.EmpileObjetStructure(abyA, pclA);
+  ASSERT_TRUE(COperationMappingObjet::s_bAffecteMembreAMembre(abyB2, pclB, &clStructure, m_vm.pcl(), &m_clErreur))
+      << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(nLit(abyB2, 0), 2);
+  EXPECT_EQ(nLit(abyB2, 4), 1);
+  clStructure.SetTypeSimple(0, false);  // the memory is the test's; the type lets go of the class
+  // A simple value maps nothing: 1047.
+  CSLevel clEntier;
+  clEntier.SetTypeSimple(8, false);
+  EXPECT_FALSE(COperationMappingObjet::s_bAffecteMembreAMembre(abyB2, pclB, &clEntier, m_vm.pcl(), &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_AFFECTATION_IMPOSSIBLE));
+  m_clErreur.RAZ();
+  // C maps its members onto A's names: C drives whichever side it is.
+  Mappe(pclC, 0, L"Nom");
+  unsigned char abyC[8] = {};
+  Ecrit(abyC, 4, 77);
+  CElementConstructionMappingObjetClasse clC(pclC);
+  COperationMappingObjet clVersC(nullptr, m_vm.pcl(), &m_clErreur);
+  clVersC.m_pbySource = abyA;
+  clVersC.m_pbyDestination = abyC;
+  ASSERT_EQ(Manager().eConstruitOperation(clVersC, clA, clC), CElementConstructionMappingObjet::kDESCRIPTION_FAITE)
+      << m_clErreur.pszGetUserMessage();
+  ASSERT_TRUE(clVersC.bExecute()) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(nLit(abyC, 0), 1);
+  EXPECT_EQ(nLit(abyC, 4), 77);  // no counterpart of its own name in A
+  // Both declaring mapping names: 2454.
+  CKLClass* pclD = m_gest.pclLit(Classe(L"D", 4, {Membre(L"X", 0)}));
+  ASSERT_NE(pclD, nullptr);
+  Mappe(pclD, 0, L"Nom");
+  CElementConstructionMappingObjetClasse clD(pclD);
+  const std::size_t n = Manager().nGetNb();
+  COperationMappingObjet clRefus(nullptr, m_vm.pcl(), &m_clErreur);
+  EXPECT_EQ(Manager().eConstruitOperation(clRefus, clD, clC), CElementConstructionMappingObjet::kDESCRIPTION_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MAPPING_DEUX_CLASSES));
+  EXPECT_EQ(Manager().nGetNb(), n);
+}
+
+}  // namespace
+}  // namespace vj
