@@ -489,6 +489,11 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // storage for an array), null with the error.
   unsigned char* pbyInsereElement_USC(int& nPosition, CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur);
   u32 veAjouteElement_USC(CSLevel* pclValeur, CAny* pclResultat, CVM* pclVM, CXError* pclErreur);
+  // An empty element appended: the new element count into the result; a
+  // view holder (may be null) receives a view on the new element, the view
+  // it held released.
+  u32 veAjouteElementVide_USC(CGeneriqueObjet** ppclVue, CAny* pclResultat, int nOptions, CVM* pclVM,
+                              CXError* pclErreur);
   u32 veInsereElement_USC(CSLevel* pclValeur, CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
   u32 veInsereElementVide_USC(CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur);
   u32 veSupprimeElement_USC(CSLevel* pclPosition, CVM* pclVM, CXError* pclErreur, int& bSupprime);

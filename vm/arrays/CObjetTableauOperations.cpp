@@ -20,6 +20,7 @@
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
 
@@ -219,6 +220,23 @@ u32 CObjetTableau::veAjouteElement_USC(CSLevel* pclValeur, CAny* pclResultat, CV
   int nPosition = -1;
   if (pbyInsereElement_USC(nPosition, pclValeur, pclVM, pclErreur) == nullptr) return kVE_ECHEC;
   s_PoseEntier(pclResultat, nPosition);
+  return kVE_FAIT;
+}
+
+u32 CObjetTableau::veAjouteElementVide_USC(CGeneriqueObjet** ppclVue, CAny* pclResultat, int, CVM* pclVM,
+                                           CXError* pclErreur) {
+  s_PoseEntier(pclResultat, 0);
+  XISectionCritiqueRelease clSection;
+  if (nAccesEcriture(this, clSection, pclVM, pclErreur) != 0) return kVE_ECHEC;
+  int nPosition = -1;
+  if (pbyInsereElement_USC(nPosition, nullptr, pclVM, pclErreur) == nullptr) return kVE_ECHEC;
+  s_PoseEntier(pclResultat, nPosition);
+  if (ppclVue != nullptr) {
+    CGeneriqueObjet* pclVue = __pclGetAccesseurElement_USC<CGeneriqueObjet>(nullptr, 1, 1, &nPosition, pclVM, pclErreur);
+    if (*ppclVue != nullptr) (*ppclVue)->vRelease();
+    *ppclVue = pclVue;
+    if (pclVue == nullptr) return kVE_ECHEC;
+  }
   return kVE_FAIT;
 }
 

@@ -21,6 +21,7 @@
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CGeneriqueObjet.h"
 
 namespace vj {
 namespace {
@@ -63,6 +64,22 @@ TEST_F(CObjetTableauOperationsTest, AppendsAnswerTheNewCountAFailureAnswersFailu
   int nPosition = -1;
   EXPECT_EQ(fixe.p->pbyInsereElement_USC(nPosition, nullptr, nullptr, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2326u);
+}
+
+TEST_F(CObjetTableauOperationsTest, AnEmptyElementAppendedComesWithItsView) {
+  CTableauTest t({2});
+  CAny clResultat;
+  CGeneriqueObjet* pclVue = nullptr;
+  EXPECT_EQ(t.p->veAjouteElementVide_USC(&pclVue, &clResultat, 0, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(nEntier(clResultat), 3);
+  ASSERT_NE(pclVue, nullptr);
+  EXPECT_EQ(t.p->veAjouteElementVide_USC(&pclVue, &clResultat, 0, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+  EXPECT_EQ(nEntier(clResultat), 4);
+  pclVue->vRelease();
+  // Element operations take one dimension only.
+  CTableauTest d({2, 2});
+  EXPECT_EQ(d.p->veAjouteElementVide_USC(nullptr, &clResultat, 0, nullptr, &m_clErreur), CObjetTableau::kVE_ECHEC);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2309u);
 }
 
 TEST_F(CObjetTableauOperationsTest, RowsOfTwoDimensionsTakeTheirValuesAndMove) {

@@ -4,6 +4,7 @@
 // of a sorted insertion.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
@@ -139,6 +140,22 @@ TEST_F(CObjetTableauRechercheTest, TwoDimensionsByColumnNumberOrCriteria) {
     CXError clErreur{&gstMyModuleInfo0};
     EXPECT_FALSE(t.p->__bTableauChercheColonneN_USC(L"2;1", nMode, tabN, 2, st, n, 0, nullptr, &clErreur));
     EXPECT_EQ(clErreur.nGetUserErrorCode(), 2322u);
+  }
+}
+
+TEST_F(CObjetTableauRechercheTest, WideStringsLinearAndHalving) {
+  CTableauTest t({4}, 16);
+  t.RemplitTextes({L"a", L"c", L"e", L"g"});
+  STRechercheParcours st;
+  for (auto [nMode, psz, nAttendu] : {std::tuple{2, L"e", 2}, std::tuple{5, L"a", 0}, std::tuple{6, L"g", 3},
+                                      std::tuple{1, L"c", 1}, std::tuple{6, L"b", -1}, std::tuple{2, L"", -1}}) {
+    test::CNiveauTexte v(psz);
+    CSLevel tab[1];
+    tab[0].Copie(&v.cl);
+    int n = -9;
+    ASSERT_TRUE(t.p->__bTableauCherche_USC(nMode, tab, 1, st, n, 0, nullptr, &m_clErreur)) << psz;
+    EXPECT_EQ(n, nAttendu) << nMode << " " << psz;
+    tab[0].Purge(nullptr);
   }
 }
 
