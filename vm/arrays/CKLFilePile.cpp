@@ -78,6 +78,12 @@ u32 CKLFilePile::_eAjoute(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
     return kVE_ECHEC;
   }
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  // Closed meanwhile by another thread: the element goes.
+  if (m_bFerme.load()) {
+    LibereNoeud(pcl, pclVM);
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_CONTENEUR_FERME);
+    return kVE_ECHEC;
+  }
   __vLie(pcl);
   ++m_nNbElement;
   m_clEvenement.Signal();
