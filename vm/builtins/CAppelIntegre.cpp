@@ -51,7 +51,7 @@ const STMethodeIntegree* CTableMethodesIntegrees::s_pstCherche(const char* pszNo
     for (std::span<const STMethodeIntegree> famille : {MethodesModes(), MethodesErreurs(), MethodesLog(), MethodesExtraction(),
                                                               MethodesRecherche(), MethodesChamps(), MethodesRemplace(),
                                                               MethodesForme(), MethodesCasse(), MethodesMots(),
-                                                              MethodesConversion()}) {
+                                                              MethodesConversion(), MethodesConstruit()}) {
       for (const STMethodeIntegree& st : famille) t.emplace(st.pszNom, &st);
     }
     return t;

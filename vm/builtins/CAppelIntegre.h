@@ -104,5 +104,6 @@ std::span<const STMethodeIntegree> MethodesForme();
 std::span<const STMethodeIntegree> MethodesCasse();
 std::span<const STMethodeIntegree> MethodesMots();
 std::span<const STMethodeIntegree> MethodesConversion();
+std::span<const STMethodeIntegree> MethodesConstruit();
 
 }  // namespace vj

@@ -438,6 +438,10 @@ VJ_STUB_NOMME(KLL_AnsiVersUnicode_2, 109, 2)
 VJ_STUB_NOMME(KLL_OemVersAnsi_0, 35, 0)
 VJ_STUB_NOMME(KLL_AnsiVersOem_0, 19, 0)
 VJ_STUB_NOMME(KLL_dbgEcritCommentaireAudit_0, 228, 0)
+VJ_STUB_NOMME(KLL_ChaineConstruit_0, 81, 0)
+VJ_STUB_NOMME(KLL_ChaineFormate_0, 80, 0)
+VJ_STUB_NOMME(KLL_ChaineFormate_1, 80, 1)
+VJ_STUB_NOMME(KLL_ChaineRecupere_0, 83, 0)
 #undef VJ_STUB_NOMME
 }
 
@@ -557,6 +561,10 @@ constexpr STStubNomme gtabStubNomme[] = {
     {35, 0, &KLL_OemVersAnsi_0},
     {19, 0, &KLL_AnsiVersOem_0},
     {228, 0, &KLL_dbgEcritCommentaireAudit_0},
+    {81, 0, &KLL_ChaineConstruit_0},
+    {80, 0, &KLL_ChaineFormate_0},
+    {80, 1, &KLL_ChaineFormate_1},
+    {83, 0, &KLL_ChaineRecupere_0},
 };
 
 }  // namespace

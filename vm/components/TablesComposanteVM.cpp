@@ -606,6 +606,10 @@ const STSignatureVM gtabSignatureVM[] = {
     {"AnsiVersUnicode", 2, {16, 77, 8, 8}},
     {"OemVersAnsi", 0, {19, 77}},
     {"AnsiVersOem", 0, {19, 77}},
+    {"ChaineConstruit", 0, {16, 77}, true},
+    {"ChaineFormate", 0, {16, 77}},
+    {"ChaineFormate", 1, {16, 77, 8}},
+    {"ChaineRecupere", 0, {16, 14, 8}},
 };
 constexpr std::string_view gtabModeSansParametre[] = {
     "EnModeTest", "EnModeTestAutomatique", "EnModeService", "EnModeProcedureStockee", "EnModeTabulex",
