@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -72,7 +73,20 @@ template <typename T>
 int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherche, int nDebut, u32 nOptions) {
   if (nLgCherche <= 0 || nLg < nLgCherche) return 0;
   if ((nOptions & kPOSITION_ARRIERE) == 0) {
-    for (int i = nDebut < 1 ? 0 : nDebut - 1; i + nLgCherche <= nLg; ++i) {
+    int i = nDebut < 1 ? 0 : nDebut - 1;
+    if ((nOptions & kPOSITION_SOUPLE) == 0) {
+      // Exact: the first character found by the library's scan, then the rest.
+      const int nDernier = nLg - nLgCherche;  // the last start that fits
+      while (i <= nDernier) {
+        const T* p = std::char_traits<T>::find(psz + i, static_cast<std::size_t>(nDernier - i + 1), pszCherche[0]);
+        if (p == nullptr) return 0;
+        i = static_cast<int>(p - psz);
+        if (bOccurrenceEn(psz, nLg, i, pszCherche, nLgCherche, nOptions)) return i + 1;
+        ++i;
+      }
+      return 0;
+    }
+    for (; i + nLgCherche <= nLg; ++i) {
       if (bOccurrenceEn(psz, nLg, i, pszCherche, nLgCherche, nOptions)) return i + 1;
     }
     return 0;

@@ -77,6 +77,7 @@ const STMethodeIntegree* CTableMethodesIntegrees::s_pstCherche(const char* pszNo
         MethodesCode(),
         MethodesComposant(),
         MethodesFin(),
+        MethodesConstruit(),
     };
     for (std::span<const STMethodeIntegree> famille : tabFamille) {
       for (const STMethodeIntegree& st : famille) t.emplace(st.pszNom, &st);

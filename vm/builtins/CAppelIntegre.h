@@ -125,5 +125,6 @@ std::span<const STMethodeIntegree> MethodesRepertoire();
 std::span<const STMethodeIntegree> MethodesCode();
 std::span<const STMethodeIntegree> MethodesComposant();
 std::span<const STMethodeIntegree> MethodesFin();
+std::span<const STMethodeIntegree> MethodesConstruit();
 
 }  // namespace vj

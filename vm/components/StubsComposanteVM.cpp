@@ -472,6 +472,10 @@ VJ_STUB_NOMME(KLL_APIParametre_0, 161, 0)
 VJ_STUB_NOMME(KLL_APIParametre_1, 161, 1)
 VJ_STUB_NOMME(KLL_DotNetVersion_0, 167, 0)
 VJ_STUB_NOMME(KLL_DotNetDelegue_0, 183, 0)
+VJ_STUB_NOMME(KLL_ChaineConstruit_0, 81, 0)
+VJ_STUB_NOMME(KLL_ChaineFormate_0, 80, 0)
+VJ_STUB_NOMME(KLL_ChaineFormate_1, 80, 1)
+VJ_STUB_NOMME(KLL_ChaineRecupere_0, 83, 0)
 #undef VJ_STUB_NOMME
 }
 
@@ -608,6 +612,10 @@ constexpr STStubNomme gtabStubNomme[] = {
     {161, 1, &KLL_APIParametre_1},
     {167, 0, &KLL_DotNetVersion_0},
     {183, 0, &KLL_DotNetDelegue_0},
+    {81, 0, &KLL_ChaineConstruit_0},
+    {80, 0, &KLL_ChaineFormate_0},
+    {80, 1, &KLL_ChaineFormate_1},
+    {83, 0, &KLL_ChaineRecupere_0},
 };
 
 }  // namespace

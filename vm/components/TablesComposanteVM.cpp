@@ -762,6 +762,10 @@ const STSignatureVM gtabSignatureVM[] = {
     {"FichierVersTableau", 0, {0, kPILE, 110}},
     {"FichierVersTableau", 1, {0, kPILE, 110, 110}},
     {"MemoireVersFichier", 0, {0, kPILE, 110}},
+    {"ChaineConstruit", 0, {16, 77}, true},
+    {"ChaineFormate", 0, {16, 77}},
+    {"ChaineFormate", 1, {16, 77, 8}},
+    {"ChaineRecupere", 0, {16, 14, 8}},
 };
 constexpr std::string_view gtabModeSansParametre[] = {
     "EnModeTest", "EnModeTestAutomatique", "EnModeService", "EnModeProcedureStockee", "EnModeTabulex",

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <cstdint>
@@ -275,6 +276,15 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   void ChaineIncremente(const STManipAUB* pstTexte, int nMode, CResultatStub& clResultat);
   void CompleteRep(const STManipAUB* pstTexte, CResultatStub& clResultat);
   void DecompleteRep(const STManipAUB* pstTexte, CResultatStub& clResultat);
+
+  // ---- Building, preparing and fetching text (vm/builtins/CComposanteVMConstruit.cpp).
+  // The model's %1, %2 ... stand for the call's further values (the calling
+  // machine builds the text); ChaineFormate prepares as the comparisons do;
+  // ChaineRecupere copies the zero-terminated text at an address (type 0
+  // 8-bit, 1 and 2 wide; another type gives the end-of-text marker).
+  void ChaineConstruit(const STManipAUB* pstModele, CResultatStub& clResultat);
+  void ChaineFormate(const STManipAUB* pstTexte, int nOptions, CResultatStub& clResultat);
+  void ChaineRecupere(std::intptr_t nAdresse, int nType, CResultatStub& clResultat);
 
   // ---- Case and accents (vm/builtins/CComposanteVMCasse.cpp): the locale
   // mapping, or in the 16 compatibility modes the machine's two fixed

@@ -182,5 +182,32 @@ TEST_F(Texte, Encodings) {
   EXPECT_EQ(CComposanteVM::__s_AdapteCodePage(65001, 0), 65001u);
 }
 
+TEST_F(Texte, PreparingAndFetchingText) {
+  CResultatStub cl;
+  m_pcl->ChaineFormate(v.W(L"  a\t"), 1, cl);
+  EXPECT_EQ(sTexte(cl), L"a");
+  m_pcl->ChaineFormate(v.A(""), 1, cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"");
+  m_pcl->ChaineFormate(v.W(L"x y"), 0, cl);
+  EXPECT_EQ(sTexte(cl), L"x y");
+  m_pcl->ChaineFormate(v.B("x"), 0, cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  const wchar_t szW[] = L"abc";
+  const char szA[] = "de";
+  m_pcl->ChaineRecupere(reinterpret_cast<std::intptr_t>(szW), 1, cl);
+  EXPECT_EQ(cl.m_nCode, 16u);
+  EXPECT_EQ(sTexte(cl), L"abc");
+  m_pcl->ChaineRecupere(reinterpret_cast<std::intptr_t>(szA), 0, cl);
+  EXPECT_EQ(cl.m_nCode, 19u);
+  EXPECT_EQ(sTexte(cl), L"de");
+  m_pcl->ChaineRecupere(0, 2, cl);
+  EXPECT_EQ(sTexte(cl), L"");
+  CResultatStub clMarqueur;
+  m_pcl->ChaineRecupere(0, 5, clMarqueur);
+  EXPECT_EQ(clMarqueur.m_nCode, 110u);
+  EXPECT_EQ(sTexte(clMarqueur), kEOT);
+}
+
 }  // namespace
 }  // namespace vj

@@ -89,6 +89,26 @@ TEST(IntegresHote, StringResultsReachTheCodeThatPrintsThem) {
   EXPECT_EQ(st.sErreur, "");
 }
 
+TEST(IntegresHote, ChaineConstruitTakesTheCallsFurtherValues) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  // ChaineConstruit("%1 is %2, 100%% [%3]", "x", 3), printed.
+  const std::string sCode = R"(
+    PushVoid
+    PushVoid
+    PushStrW "%1 is %2, 100%% [%3]"
+    PushStrW "x"
+    PushInt 3
+    PushInt 3
+    Fonction ChaineConstruit 0
+    PushInt 1
+    Fonction dbgSortieStandard 0 0
+    PushInt 0
+    Return)";
+  const test::STSortieHote st = stApplication(sCode, clDossier.sChemin());
+  EXPECT_EQ(st.sSortie, "x is 3, 100% []\r\nexit code 0\n");
+}
+
 TEST(IntegresHote, TraceWritesTheTextThenEachValueAfterABlank) {
   test::CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
