@@ -193,6 +193,10 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2252, 42252, 2252, 3},  // a variant's member name already used
     {2253, 42253, 2253, 3},  // an empty member name
     {2605, 42605, 2605, 3},  // a binary serialisation that is not valid
+    {2601, 42601, 2601, 3},  // a serialisation failed without a reason of its own
+    {2602, 42602, 2602, 3},  // a value that cannot be serialised
+    {2609, 42609, 2609, 3},  // a character that XML cannot carry (its code, a suffix)
+    {2326, 42326, 2326, 3},  // a fixed array serialised as such
     {3310, 43310, 3310, 3},  // no type definition for the value
     {3311, 43311, 3311, 3},  // the value's object is not allocated
     {5008, 45008, 5008, 3},  // a component variable not available on this platform

@@ -1,18 +1,433 @@
+// The binary writer: the container, the class descriptions and the values.
 #include "vm/serialise/CSerialiseBIN.h"
 
+#include <cstring>
+#include <string>
+
+#include "include/IDecimal.h"
 #include "util/errors/CXError.h"
+#include "util/strings/StrBlock.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetConteneur.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/components/CClasseDINO.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/serialise/FormatBIN.h"
+#include "vm/types/CKLCommunArray.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
 
+namespace fb = formatbin;
+
 CSerialiseBIN::PFN_pclCree CSerialiseBIN::ms_pfnCree = nullptr;
+
+namespace {
+
+// A wide text as UTF-16 units.
+void AjouteUTF16(std::u16string& s, wchar_t c) {
+  const auto n = static_cast<u32>(c);
+  if (n >= 0x10000 && n <= 0x10FFFF) {
+    s += static_cast<char16_t>(0xD800 + ((n - 0x10000) >> 10));
+    s += static_cast<char16_t>(0xDC00 + ((n - 0x10000) & 0x3FF));
+  } else {
+    s += static_cast<char16_t>(n);
+  }
+}
+
+// The length of a zero-terminated text inside at most n elements.
+template <class T>
+std::size_t nLongueurBornee(const T* p, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && p[i] != 0) ++i;
+  return i;
+}
+
+}  // namespace
+
+CSerialiseBIN::CSerialiseBIN(int nOptions, CVM* pclVM, CXError* pclErreur) : CSerialise(nOptions, pclVM, pclErreur) {
+  m_clDonnees.InitMemoire(kTAILLE_INITIALE, kTAILLE_INITIALE);
+}
 
 CSerialiseBIN::~CSerialiseBIN() = default;
 
 std::unique_ptr<CSerialiseBIN> CSerialiseBIN::s_pclCree(unsigned int nOptions, CVM* pclVM, CXError* pclErreur) {
   if (ms_pfnCree != nullptr) return std::unique_ptr<CSerialiseBIN>(ms_pfnCree(nOptions, pclVM, pclErreur));
-  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERREUR_INVALIDE);
-  return nullptr;
+  return std::make_unique<CSerialiseBIN>(static_cast<int>(nOptions), pclVM, pclErreur);
+}
+
+// ---- The container ------------------------------------------------------------------------------------------
+
+void CSerialiseBIN::__EcritChaineCompatibleAlgo16(CVJBuffer& clBuffer, const wchar_t* psz) const {
+  if (m_bCompatible16) {
+    clBuffer.SaveStringOldAnsi(psz != nullptr ? psz : L"", 1252);
+  } else {
+    clBuffer.SetString(psz != nullptr ? psz : L"");
+  }
+}
+
+void CSerialiseBIN::__SerialiseDescriptionClasse(CVJBuffer& clBloc) {
+  clBloc << static_cast<u32>(nGetNbClasse());
+  for (int i = 0; i < nGetNbClasse(); ++i) {
+    CSerialiseClasse& cl = *pclGetClasseIndice(i);
+    const unsigned int nSection = clBloc.nReserveTaillePartie();
+    clBloc << static_cast<u32>(cl.nGetNumero());
+    __EcritChaineCompatibleAlgo16(clBloc, cl.pszGetNomCourt());
+    // Members: only those that take part, by their standard name.
+    u32 nMembres = 0;
+    for (const auto& st : cl.m_clMembres.tabReel) nMembres += st.pclReel != nullptr ? 1 : 0;
+    clBloc << nMembres;
+    for (const auto& st : cl.m_clMembres.tabReel) {
+      if (st.pclReel == nullptr) continue;
+      const unsigned int nMembre = clBloc.nReserveTaillePartie();
+      __EcritChaineCompatibleAlgo16(clBloc, st.pclReel->clNomStandard.pszGet());
+      u16 w = st.pclReel->clType.wGetTypeMasque();
+      if (m_bCompatible16) w = fb::wTypeEcrit16(w);
+      clBloc << w;
+      clBloc.SetTaillePartie(nMembre);
+    }
+    clBloc << static_cast<u32>(cl.m_clBases.nGetNbReel());
+    for (const auto& st : cl.m_clBases.tabReel) {
+      const unsigned int nBase = clBloc.nReserveTaillePartie();
+      __EcritChaineCompatibleAlgo16(clBloc, st.pclReel != nullptr ? st.pclReel->clGetNom().pszGet() : L"");
+      clBloc.SetTaillePartie(nBase);
+    }
+    clBloc << static_cast<u32>(cl.m_clProprietes.nGetNbReel());
+    for (const auto& st : cl.m_clProprietes.tabReel) {
+      const unsigned int nPropriete = clBloc.nReserveTaillePartie();
+      __EcritChaineCompatibleAlgo16(clBloc, st.pclReel != nullptr ? st.pclReel->sNom.c_str() : L"");
+      clBloc << static_cast<u16>(st.pclReel != nullptr ? st.pclReel->clType.wGetTypeMasque() : 0);
+      clBloc.SetTaillePartie(nPropriete);
+    }
+    clBloc << static_cast<u32>(cl.m_clAccesseurs.nGetNbReel());
+    for (const auto& st : cl.m_clAccesseurs.tabReel) {
+      const unsigned int nAccesseur = clBloc.nReserveTaillePartie();
+      __EcritChaineCompatibleAlgo16(clBloc, st.pclReel != nullptr ? st.pclReel->sNom.c_str() : L"");
+      clBloc.SetTaillePartie(nAccesseur);
+    }
+    __EcritChaineCompatibleAlgo16(clBloc, cl.pszGetNomComplet());
+    clBloc.SetTaillePartie(nSection);
+  }
+}
+
+void CSerialiseBIN::__Recupere(CVJBuffer& clSortie) {
+  CVJBuffer clClasses;
+  __SerialiseDescriptionClasse(clClasses);
+  clSortie.Set(fb::kSIGNATURE, 4);
+  clSortie << (m_bCompatible16 ? fb::kVERSION_COMPAT16 : fb::kVERSION);
+  clSortie << (m_bCompatible16 ? fb::kVERSION2_COMPAT16 : fb::kVERSION2);
+  clSortie << static_cast<u32>(0);
+  clSortie << static_cast<u32>(clClasses.dwGetSize());
+  clSortie << static_cast<u32>(m_clDonnees.dwGetSize());
+  if (clClasses.dwGetSize() != 0) clSortie.Set(clClasses.pGetBuffer(), static_cast<unsigned long>(clClasses.dwGetSize()));
+  if (m_clDonnees.dwGetSize() != 0) {
+    clSortie.Set(m_clDonnees.pGetBuffer(), static_cast<unsigned long>(m_clDonnees.dwGetSize()));
+  }
+}
+
+bool CSerialiseBIN::vbRecupere(CGeneriqueObjet* pclDestination, CVM* pclVM, CXError* pclErreur) {
+  if (pclDestination == nullptr) return false;
+  CVJBuffer clSortie;
+  __Recupere(clSortie);
+  return pclDestination->vbAffecteBIN(clSortie.pGetBuffer(), static_cast<unsigned long>(clSortie.dwGetSize()), pclVM,
+                                      pclErreur);
+}
+
+// ---- Class walk hooks ---------------------------------------------------------------------------------------
+
+bool CSerialiseBIN::vbAvantSerialiseInstance(CKLClass* pclClasse) {
+  if (!_bConstruitDescriptionClasse(pclClasse)) return false;
+  m_clDonnees << fb::kCLA1 << static_cast<u32>(pclGetClasseCourante()->nGetNumero());
+  return true;
+}
+
+void CSerialiseBIN::vApresSerialiseInstance(CKLClass*) { m_clDonnees << fb::kCLA2; }
+
+bool CSerialiseBIN::vbSerialiseClasseBase(CKLClass* pclBase, const unsigned char* pbyBase, unsigned int nMode) {
+  CSerialiseClasse* pclCourante = pclGetClasseCourante();
+  if (!_bConstruitDescriptionClasse(pclBase)) return false;
+  m_clDonnees << fb::kCLB1;
+  const unsigned int nLongueur = m_clDonnees.nReserveTaillePartie();
+  if (!s_bSerialiseRec(pclBase, *this, pbyBase, nMode)) return false;
+  m_clDonnees.SetTaillePartie(nLongueur);
+  m_clDonnees << fb::kCLB2;
+  SetClasseCourante(pclCourante);
+  return true;
+}
+
+bool CSerialiseBIN::vbAvantSerialiseMembre(CKLClass* pclClasse) {
+  // A base level's description was current while its part was written.
+  return _bConstruitDescriptionClasse(pclClasse);
+}
+
+bool CSerialiseBIN::vbSerialiseMembre(CKLClass*, int nMembre, const unsigned char* pbyMembre) {
+  CSerialiseClasse* pcl = pclGetClasseCourante();
+  const auto* pst = pcl != nullptr ? pcl->m_clMembres.pstGetReel(nMembre) : nullptr;
+  if (pst == nullptr || pst->pclReel == nullptr) return false;
+  const CTypeCommun& clType = pst->pclReel->clType;
+  return __bSerialise(pbyMembre, clType, 1, static_cast<unsigned long>(clType.nGetSize()));
+}
+
+// ---- Arrays ---------------------------------------------------------------------------------------------------
+
+bool CSerialiseBIN::vbSerialiseTableau(CObjetTableau* pclTableau, unsigned char* pbyElements, int) {
+  if (pclTableau == nullptr) return false;
+  if (pbyElements == nullptr || pbyElements == pclTableau->pbyGetStockage()) return __SerialiseTableau(pclTableau);
+  return __SerialiseTableauFixe(*pclTableau, pbyElements);
+}
+
+void CSerialiseBIN::__SerialiseType(const CTypeCommun& clType) {
+  u16 w = clType.wGetTypeMasque();
+  if (m_bCompatible16) w = fb::wTypeEcrit16(w);
+  m_clDonnees << w;
+}
+
+bool CSerialiseBIN::__SerialiseTableauFixe(const CKLCommunArray& clDescription, const unsigned char* pbyElements) {
+  m_clDonnees << fb::kTAB1;
+  const unsigned int nLongueur = m_clDonnees.nReserveTaillePartie();
+  const int nNbDim = clDescription.nGetNbDim();
+  m_clDonnees << static_cast<u32>(nNbDim);
+  i64 nNombre = nNbDim > 0 ? 1 : 0;
+  for (int i = 0; i < nNbDim; ++i) {
+    const int n = clDescription.nGetDim(i);
+    m_clDonnees << static_cast<u32>(n);
+    nNombre *= n > 0 ? n : 0;
+  }
+  const CTypeCommun& clType = clDescription.clGetTypeElement();
+  __SerialiseType(clType);
+  if (nNombre > 0 && !__bSerialise(pbyElements, clType, static_cast<int>(nNombre),
+                                   static_cast<unsigned long>(clDescription.nGetTailleElement()))) {
+    return false;
+  }
+  m_clDonnees.SetTaillePartie(nLongueur);
+  m_clDonnees << fb::kTAB2;
+  return true;
+}
+
+bool CSerialiseBIN::__SerialiseTableau(CObjetTableau* pclTableau) {
+  if (pclTableau == nullptr) {
+    // No array: no dimension, no element.
+    m_clDonnees << fb::kTAB1 << static_cast<u32>(6) << static_cast<u32>(0) << static_cast<u16>(0) << fb::kTAB2;
+    return true;
+  }
+  XISectionCritiqueRelease clSection;
+  if (CObjetTableau::s_eValideAcces(pclTableau, 1, clSection, m_pclVM, m_pclErreur) != 0) return false;
+  m_clDonnees << fb::kTAB1;
+  const unsigned int nLongueur = m_clDonnees.nReserveTaillePartie();
+  const int nNbDim = pclTableau->nGetNbDim();
+  m_clDonnees << static_cast<u32>(nNbDim);
+  for (int i = 0; i < nNbDim; ++i) m_clDonnees << static_cast<u32>(pclTableau->nGetDim(i));
+  const CTypeCommun& clType = pclTableau->clGetTypeElement();
+  __SerialiseType(clType);
+  const int nNombre = pclTableau->nGetNbElement();
+  if (nNombre > 0 && !__bSerialise(pclTableau->pbyGetStockage(), clType, nNombre,
+                                   static_cast<unsigned long>(pclTableau->nGetTailleElement()))) {
+    return false;
+  }
+  m_clDonnees.SetTaillePartie(nLongueur);
+  m_clDonnees << fb::kTAB2;
+  return true;
+}
+
+// ---- Values -------------------------------------------------------------------------------------------------
+
+bool CSerialiseBIN::__bSerialise(const unsigned char* pby, const CTypeCommun& clType, int nNombre,
+                                 unsigned long nTaille) {
+  const u16 w = clType.wGetTypeMasque();
+  const u32 dwExtra = clType.dwGetExtra();
+  CVJBuffer& cl = m_clDonnees;
+  switch (w) {
+    case CTypeCommun::kTYPE_TABLEAU_DYN:
+    case 112:
+      // One value: the array held by the first.
+      return __SerialiseTableau(static_cast<CObjetTableau*>(CMemoireKL::s_pLitPointeur(pby)));
+    case CTypeCommun::kTYPE_STRUCTURE_DYN:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        auto* pcl = static_cast<CObjetStructureDynamique*>(CMemoireKL::s_pLitPointeur(pby));
+        CSerialiseInstance* pclInstance = pcl != nullptr ? _pclSerialiseStructureDynamique(pcl) : nullptr;
+        if (pcl != nullptr && pclInstance == nullptr) return false;
+        cl << (pclInstance != nullptr ? pclInstance->nGetNumero() : fb::kREFERENCE_NULLE);
+      }
+      return true;
+    case CTypeCommun::kTYPE_INSTANCE_DYN:
+    case CTypeCommun::kTYPE_INSTANCE_PTR:
+      break;
+    case 0x106F:
+      return false;  // component objects: see below
+    default:
+      if ((w & CTypeCommun::kFLAG_DYNAMIQUE) != 0) {
+        // Another value held through a counted object: no encoding.
+        if (!m_bCompatible16) cl << static_cast<u32>(0);
+        return true;
+      }
+      break;
+  }
+  switch (w & 0xFF) {
+    case 1:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        u32 n;
+        std::memcpy(&n, pby, 4);
+        cl << static_cast<u8>(n != 0 ? 1 : 0);
+      }
+      return true;
+    case 2: case 6: case 3: case 7: case 4: case 8: case 11: case 5: case 9: case 12: case 26: case 27: case 10:
+    case 128: case 129: case 150: case 151: {
+      static constexpr int kTaille[152] = {0, 0, 1, 2, 4, 8, 1, 2, 4, 8, 10, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0, 0, 0, 0, 8, 8};
+      int n;
+      switch (w & 0xFF) {
+        case 128: n = 9; break;
+        case 129: n = 10; break;
+        case 150: n = 8; break;
+        case 151: n = 16; break;
+        default: n = kTaille[w & 0xFF]; break;
+      }
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) cl.Set(pby, static_cast<unsigned long>(n));
+      return true;
+    }
+    case 14:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        u64 n;
+        std::memcpy(&n, pby, 8);
+        cl << n;
+      }
+      return true;
+    case 13: {
+      const u32 nPrecision = (dwExtra >> 8) & 0xFF;
+      const int nOctets = nPrecision == 0 || nPrecision > fb::kPRECISION_MAX
+                              ? static_cast<int>(fb::kTAILLE_DECIMAL_PSB)
+                              : IDecimal::mg_PToN[nPrecision];
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        cl << static_cast<u8>(nPrecision) << static_cast<u8>(dwExtra & 0xFF);
+        cl.Set(pby, static_cast<unsigned long>(nOctets));
+      }
+      return true;
+    }
+    case 16: case 81:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        std::u16string s;
+        if ((w & 0xFF) == 81) {
+          wchar_t c;
+          std::memcpy(&c, pby, sizeof c);
+          AjouteUTF16(s, c);
+        } else if (dwExtra == 0) {
+          const auto* psz = static_cast<const wchar_t*>(CMemoireKL::s_pLitPointeur(pby));
+          const std::size_t n = psz != nullptr ? strblock::Header(psz)->nLength / sizeof(wchar_t) : 0;
+          for (std::size_t j = 0; j < n; ++j) AjouteUTF16(s, psz[j]);
+        } else {
+          // A fixed buffer inside other memory: read unaligned.
+          for (std::size_t j = 0; j < dwExtra; ++j) {
+            wchar_t c;
+            std::memcpy(&c, pby + j * sizeof(wchar_t), sizeof c);
+            if (c == 0) break;
+            AjouteUTF16(s, c);
+          }
+        }
+        cl << fb::kMARQUEUR_UNICODE << static_cast<u32>(s.size());
+        if (!s.empty()) cl.Set(s.data(), static_cast<unsigned long>(s.size() * 2));
+      }
+      return true;
+    case 17: case 19: case 21: case 22: case 23:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        const unsigned char* p = pby;
+        std::size_t n = 0;
+        switch (w & 0xFF) {
+          case 17: n = 1; break;
+          case 19:
+            if (dwExtra == 0) {
+              p = static_cast<const unsigned char*>(CMemoireKL::s_pLitPointeur(pby));
+              n = p != nullptr ? strblock::Header(p)->nLength : 0;
+            } else {
+              n = nLongueurBornee(pby, dwExtra);
+            }
+            break;
+          case 21: n = pby[0]; p = pby + 1; break;
+          case 22: n = nTaille; break;
+          default: n = nLongueurBornee(pby, nTaille); break;
+        }
+        cl << static_cast<u32>(0) << static_cast<u32>(n);
+        if (n != 0) cl.Set(p, static_cast<unsigned long>(n));
+      }
+      return true;
+    case 24: case 25: {
+      const std::size_t n = (w & 0xFF) == 24 ? 9 : 10;
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        const auto* psz = reinterpret_cast<const wchar_t*>(pby);
+        for (std::size_t j = 0; j < n; ++j) {
+          wchar_t c;
+          std::memcpy(&c, psz + j, sizeof c);
+          cl << static_cast<u8>(c & 0xFF);
+        }
+      }
+      return true;
+    }
+    case 28:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        if (dwExtra == 0) {
+          const auto* p = static_cast<const unsigned char*>(CMemoireKL::s_pLitPointeur(pby));
+          const u32 n = p != nullptr ? strblock::Header(p)->nLength : 0;
+          cl << n;
+          if (n != 0) cl.Set(p, n);
+        } else {
+          cl << dwExtra;
+          cl.Set(pby, dwExtra);
+        }
+      }
+      return true;
+    case 34: {
+      const auto* pclDescription = dynamic_cast<const CKLCommunArray*>(clType.pclGetTypeStructure());
+      if (pclDescription == nullptr) return false;
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        if (!__SerialiseTableauFixe(*pclDescription, pby)) return false;
+      }
+      return true;
+    }
+    case 36: {
+      auto* pclClasse = dynamic_cast<CKLClass*>(clType.pclGetTypeStructure());
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        CSerialiseInstance* pcl = pclClasse != nullptr ? _pclSerialiseStructureStatique(pby, pclClasse) : nullptr;
+        // A structure that cannot be registered writes nothing.
+        if (pcl != nullptr) cl << pcl->nGetNumero();
+      }
+      return true;
+    }
+    case 37:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        auto* pclInstance = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pby));
+        if (pclInstance == nullptr || pclInstance->pclGetClasse() == nullptr ||
+            (pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DETRUIT | CInstanceClasse::kETAT_ERREUR)) != 0) {
+          cl << fb::kREFERENCE_NULLE;
+          continue;
+        }
+        CSerialiseInstance* pcl = _pclSerialiseInstance(pclInstance, pclInstance->pclGetClasse(), 0);
+        if (pcl == nullptr) return false;
+        if (!pcl->bDesigne()) pcl->SetInstanceClasse(pclInstance, CManipuleInstance::kREFERENCE_FORTE);
+        cl << pcl->nGetNumero();
+      }
+      return true;
+    case 31:
+      for (int i = 0; i < nNombre; ++i, pby += nTaille) {
+        if (!__bSerialiseVariant(pby)) return false;
+      }
+      return true;
+    case 62:
+      return __SerialiseTableauAssociatif(static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(pby)));
+    case 113:
+      return __SerialiseConteneur(static_cast<CObjetConteneur*>(CMemoireKL::s_pLitPointeur(pby)));
+    case 111: case 133:
+    case 30: case 135: case 136:
+      // Values this writer does not encode yet: the walk fails rather than
+      // lose them.
+      return false;
+    default:
+      // No encoding: an empty sized block for readers of version 6.
+      if (!m_bCompatible16) cl << static_cast<u32>(0);
+      return true;
+  }
 }
 
 }  // namespace vj

@@ -1,23 +1,168 @@
-// CSerialiseXML: the XML serialisation of values. What the process keeps
-// for it: the XML document manager of another component
-// (include/IGestionnaireXML.h), asked for once on the first reading and
-// released when the machine ends (s_Term, from its internal termination).
+// CSerialiseXML: the XML format of the serialisation walker (format 1): it
+// writes SOAP-encoded XML text into a buffer in memory and hands it to the
+// destination when the walk has succeeded.
+//
+// The document: "<?xml version="1.0"?>", CR LF; in the normal form a
+// DOCUMENT element declaring the SOAP 1.1 encoding namespace holds the root
+// value, then every instance once (an element with id="idN"), each place
+// holding an instance writing an empty element with href="#idN". In the
+// direct form (option 0x80000) the root value's element is the document
+// element, instances are written inline where they are held (a cycle is
+// refused: 2601), members marked as XML attributes (kind 34) become
+// attributes of their owner's start tag, values inside dynamic values carry
+// no type attribute. Markup in ASCII, text in UTF-8, names in UTF-8 (or in
+// Windows-1252 when the name encoding is cleared); every start and end tag
+// is indented by one TAB per depth; lines end with CR LF.
+//
+// Text escaping: " & ' < > become entities, CR becomes "&#13;"; TAB and LF
+// pass; any other control code (byte 8 included) fails with user error
+// 2609 (its code, and " (EOT)" for 4). A failed append (out of memory)
+// makes the whole document fail: a cut document is never handed over.
+//
+// The process keeps the XML document manager of another component for the
+// reading side (include/IGestionnaireXML.h), asked for once and released
+// when the machine ends (s_Term).
 #pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "include/ISerialiseObjetComposante.h"
+#include "vm/arrays/CObjetConteneur.h"
+#include "vm/serialise/CSerialise.h"
 
 namespace vj {
 
-class CXError;
+class CKLCommunArray;
+class CObjetTableau;
 class IGestionnaireXML;
 
-class CSerialiseXML {
- public:
-  // The manager, asked for from the library shop when the process has none
-  // yet; null with the shop's error in pclErreur when it cannot be had.
-  static IGestionnaireXML* s_piGetGestionnaireXML(CXError* pclErreur);
-  // Releases the manager; a later reading asks the shop again.
-  static void s_Term();
+// The XML type names by language type code (flag 0x100 cleared); an empty
+// row writes no type attribute.
+inline constexpr int kNB_TYPES_XML = 152;
+extern const std::array<const char*, kNB_TYPES_XML> gpszTabTypeXML;
 
+class CSerialiseXML : public CSerialise, public ISerialiseConteneur, public ISerialiseObjetComposante {
+ public:
+  static constexpr unsigned int kOPTION_DIRECT = 0x80000;
+  static constexpr unsigned int kERREUR_CARACTERE = 2609;
+  static constexpr unsigned int kERREUR_INTERNE = 2601;
+  // Flags of the value writers.
+  static constexpr int kFLAG_TYPE = 0x1;     // write the type attribute
+  static constexpr int kFLAG_DIRECT = 0x2;   // a component object inline
+  static constexpr int kFLAG_ANY = 0x20;     // the value comes out of a dynamic value
+  static constexpr const char* kNAMESPACE_SOAP_ENC = "http://schemas.xmlsoap.org/soap/encoding/";
+
+  // The name is the root element's name in the direct form.
+  CSerialiseXML(int nOptions, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  ~CSerialiseXML() override;
+
+  // Names in UTF-8 (true, the default) or Windows-1252.
+  void SetEncodageNomUTF8(bool b) noexcept { m_bNomUTF8 = b; }
+  // The declaration and, in the normal form, the DOCUMENT start tag.
+  void InitGeneration();
+  // The document written so far.
+  const std::string& sGetTexte() const noexcept { return m_sSortie; }
+
+  // ---- Format operations of the walker.
+  int veGetFormat() const override { return kFORMAT_XML; }
+  bool vbRecupere(CGeneriqueObjet* pclDestination, CVM* pclVM, CXError* pclErreur) override;
+  void vSetNomVariable(const wchar_t* pszNom) override;
+  int _veObjetDINO(CObjetDINO* pcl) override;
+  bool vbSerialiseTableau(CObjetTableau* pclTableau, unsigned char* pbyElements, int nOptions) override;
+  bool vbSerialiseTableauAssociatif(CObjetAssociatif* pclTableau, int nOptions) override;
+  bool vbSerialiseConteneur(CObjetConteneur* pclConteneur, int nOptions) override;
+  bool __vbSerialiseInstance() override;
+  bool _vbSerialiseInstance(CKLClass* pclClasse, const unsigned char* pby) override;
+
+  // ISerialiseClasse.
+  bool vbAvantSerialiseHeritage(CKLClass* pclClasse) override;
+  bool vbSerialiseClasseBase(CKLClass* pclBase, const unsigned char* pbyBase, unsigned int nMode) override;
+  bool vbAvantSerialiseMembre(CKLClass* pclClasse) override;
+  bool vbSerialiseMembre(CKLClass* pclClasse, int nMembre, const unsigned char* pbyMembre) override;
+  void vApresSerialiseClasse(CKLClass* pclClasse) override;
+
+  // ISerialiseConteneur: one element of a queue, stack or list.
+  bool vbEcritElement(const unsigned char* pbyValeur, const CTypeCommun& clType) override;
+
+  // ISerialiseObjetComposante.
+  int vnGetVersionISerialiseObjetComposante() override { return kVERSION; }
+  void vSerialiseComposante(const CSimpleBuffer* pclBuffer) override;
+  void vDeserialiseComposante(CSimpleBuffer*) override {}
+  IObjetBase* vpiGetGenerateurJSON() override { return nullptr; }
+  IObjetBase* vpiGetObjetJSON() override { return nullptr; }
+  CVM* vpiGetVM() override { return m_pclVM; }
+
+  // ---- Value writers (false stops the walk).
+  // nNombre values of a type, nPas bytes apart (fixed for the kinds held
+  // by pointer), with the flags above.
+  bool __bSerialiseBalise(const char* pszNom, const unsigned char* pby, const CTypeCommun& clType, int nNombre,
+                          int nPas, int nFlags);
+  // One simple value as an attribute of the start tag being written.
+  bool __bSerialiseAttribut(const char* pszNom, const unsigned char* pby, const CTypeCommun& clType);
+  // Escapes UTF-8 text; false with 2609 for a control code.
+  bool __bEncode_UTF8_XML(std::string& sCible, const char* p, std::size_t n);
+
+  // The XML document manager of the reading side.
+  static IGestionnaireXML* s_piGetGestionnaireXML(CXError* pclErreur);
+  static void s_Term();
   static inline IGestionnaireXML* ms_piGestionnaireXML = nullptr;
+
+ private:
+  // ---- Tag primitives (none ends a line).
+  void __AjouteTabulation();
+  void __AjouteTypeBalise(int nType);
+  void __BaliseDebut(const char* pszNom, int nType, bool bFerme);
+  void __BaliseDebutTab(const char* pszNom, int nType, bool bFerme);
+  void __BaliseDebutID(const char* pszNom, int nNumero, bool bFerme);
+  void __BaliseDebutIDTab(const char* pszNom, int nNumero, bool bFerme);
+  void __BaliseFin(const char* pszNom);
+  void __BaliseFinTab(const char* pszNom);
+  void __BaliseVide(const char* pszNom);
+  void __BaliseVideTab(const char* pszNom);
+  void __BaliseREF(const char* pszNom, int nNumero, int nType);
+  void __Ajoute(const char* p, std::size_t n);
+  void __Ajoute(const char* psz) { __Ajoute(psz, std::char_traits<char>::length(psz)); }
+  void __Ajoute(const std::string& s) { __Ajoute(s.data(), s.size()); }
+  void __FinLigne() { __Ajoute("\r\n", 2); }
+
+  // ---- Strings and binaries.
+  bool __bSerialiseChaineUNICODE(const char* pszNom, const wchar_t* psz, std::size_t n, int nFlags);
+  bool __bSerialiseChaineANSI(const char* pszNom, const char* psz, std::size_t n, int nFlags);
+  bool __bSerialiseAttributChaineUNICODE(const char* pszNom, const wchar_t* psz, std::size_t n);
+  bool __bSerialiseAttributChaineANSI(const char* pszNom, const char* psz, std::size_t n);
+  void __SerialiseBinaire(const char* pszNom, const unsigned char* pby, std::size_t n, int nFlags);
+  void __SerialiseAttributBinaire(const char* pszNom, const unsigned char* pby, std::size_t n);
+  bool __bTexteUTF8(std::string& s, const wchar_t* psz, std::size_t n);
+  bool __bTexteANSI(std::string& s, const char* psz, std::size_t n);
+  // The text of a simple value; false when the kind has none here.
+  bool __bTexteSimple(std::string& s, const unsigned char* pby, const CTypeCommun& clType);
+  bool __bSerialiseUn(const char* pszNom, const unsigned char* pby, const CTypeCommun& clType, int nFlags);
+  bool __bSerialiseAny(const char* pszNom, const unsigned char* pby, int nFlags);
+
+  // ---- Composite values.
+  bool __bSerialiseTableau(const char* pszNom, const CKLCommunArray& clDescription, const unsigned char* pbyElements,
+                           CObjetTableau* pclTableau, int nFlags);
+  bool __bSerialiseTableauAssociatif(const char* pszNom, CObjetAssociatif* pclTableau, int nFlags);
+  bool __bSerialiseConteneur(const char* pszNom, CObjetConteneur* pclConteneur, int nFlags);
+  bool __bSerialiseStructureStatique(const char* pszNom, const unsigned char* pby, const CTypeCommun& clType, int nFlags);
+  bool __bSerialiseStructureDynamique(const char* pszNom, const unsigned char* pby, int nFlags);
+  bool __bSerialiseInstanceClasse(const char* pszNom, CInstanceClasse* pclInstance, int nFlags);
+  bool __bSerialiseClasseStructureDirect(const char* pszNom, const unsigned char* pby, CKLClass* pclClasse);
+  // The element name of an item in the direct form (its class's
+  // serialisation name, else "item").
+  std::string __sNomItem(const CTypeCommun& clType) const;
+  const char* __pszNomRacine() const;
+  bool bDirect() const noexcept { return (static_cast<unsigned int>(m_nOptions) & kOPTION_DIRECT) != 0; }
+
+  std::string m_sNomRacine;
+  std::string m_sNomVariable;
+  std::string m_sSortie;
+  int m_nProfondeur = 0;
+  bool m_bNomUTF8 = true;
+  bool m_bEchecAjout = false;                           // an append failed: the document is cut
+  std::vector<const unsigned char*> m_tabDirectEnCours;  // instances being written inline
 };
 
 }  // namespace vj

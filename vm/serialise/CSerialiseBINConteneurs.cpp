@@ -1,0 +1,331 @@
+// The binary format's blocks of dynamic values (variants), associative
+// arrays, queues, stacks and lists: writer and reader.
+#include <cstring>
+#include <string>
+
+#include "include/IDecimal.h"
+#include "util/any/CAny.h"
+#include "util/values/CDecimal.h"
+#include "util/errors/CXError.h"
+#include "util/strings/StrBlock.h"
+#include "vm/arrays/CObjetAssociatif.h"
+#include "vm/arrays/CObjetConteneur.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/serialise/CSerialiseBIN.h"
+#include "vm/serialise/FormatBIN.h"
+#include "vm/types/CMemoireKL.h"
+
+namespace vj {
+
+namespace fb = formatbin;
+
+namespace {
+
+void AjouteUTF16(std::u16string& s, wchar_t c) {
+  const auto n = static_cast<u32>(c);
+  if (n >= 0x10000 && n <= 0x10FFFF) {
+    s += static_cast<char16_t>(0xD800 + ((n - 0x10000) >> 10));
+    s += static_cast<char16_t>(0xDC00 + ((n - 0x10000) & 0x3FF));
+  } else {
+    s += static_cast<char16_t>(n);
+  }
+}
+
+// The kinds whose useful data a variant carries as they are.
+bool bDonneesUtiles(u16 w) {
+  switch (w) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+    case 17: case 18: case 19: case 26: case 27: case 28: case 128: case 129:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// ---- Variants -----------------------------------------------------------------------------------------------------
+
+bool CSerialiseBIN::__bSerialiseVariant(const unsigned char* pby) {
+  const auto* pclValeur = reinterpret_cast<const CAny*>(pby);
+  const CAny_Intern* pclKind = pclValeur->pclGetKind();
+  const u16 w = static_cast<u16>(pclValeur->nGetType() & 0xFF);
+  CVJBuffer& cl = m_clDonnees;
+  cl << fb::kVAR1;
+  const unsigned int nLongueur = cl.nReserveTaillePartie();
+  cl << fb::wEchangeDateHeure(w);
+  if (bDonneesUtiles(w)) {
+    unsigned long n = 0;
+    void* p = nullptr;
+    if (pclKind->nGetUtilDataSize(&n) != 0 || pclKind->nGetDataAdr(&p) != 0 || p == nullptr) n = 0;
+    cl << static_cast<u32>(n);
+    if (n != 0) cl.Set(p, n);
+  } else if (w == 16 || w == 110 || w == 81) {
+    const wchar_t* psz = nullptr;
+    unsigned long n = 0;
+    std::u16string s;
+    if (pclKind->nGetPCWSTR(&psz) == 0 && psz != nullptr && pclKind->nGetSTRLEN(&n) == 0) {
+      for (unsigned long i = 0; i < n; ++i) AjouteUTF16(s, psz[i]);
+    }
+    cl << static_cast<u32>(s.size() * 2);
+    if (!s.empty()) cl.Set(s.data(), static_cast<unsigned long>(s.size() * 2));
+  } else if (w == 13) {
+    unsigned char abyPSB[fb::kTAILLE_DECIMAL_PSB] = {};
+    pclKind->nFillDataBuffer(abyPSB);
+    CDecimal clDecimal(CDecimal::kPRECISION_MAX, 0);
+    clDecimal.SetPSB(abyPSB);
+    const int nPrecision = clDecimal.nPrecision();
+    const int nEchelle = clDecimal.nScale();
+    unsigned char aby[fb::kTAILLE_DECIMAL_PSB] = {};
+    const int nOctets = nPrecision == 0 ? static_cast<int>(fb::kTAILLE_DECIMAL_PSB) : IDecimal::mg_PToN[nPrecision];
+    clDecimal.nToMemory(aby, nPrecision, nEchelle);
+    cl << static_cast<u8>(nPrecision) << static_cast<u8>(nEchelle);
+    cl.Set(aby, static_cast<unsigned long>(nOctets));
+  } else if (w == 24 || w == 25) {
+    const wchar_t* psz = nullptr;
+    const u32 n = w == 24 ? 8 : 9;
+    void* p = nullptr;
+    if (pclKind->nGetAdr(&p) == 0) psz = static_cast<const wchar_t*>(p);
+    cl << n;
+    for (u32 i = 0; i < n; ++i) {
+      wchar_t c = 0;
+      if (psz != nullptr) std::memcpy(&c, psz + i, sizeof c);
+      cl << static_cast<u8>(c & 0xFF);
+    }
+  } else if (w == 111) {
+    // A component object: not carried by this writer.
+    return false;
+  }
+  // Any other kind (an object held, among others): no payload.
+  cl.SetTaillePartie(nLongueur);
+  cl << fb::kVAR2;
+  return true;
+}
+
+bool CSerialiseBIN::__bDeserialiseVariant(u64& nPosition, unsigned char* pby) {
+  auto* pclValeur = reinterpret_cast<CAny*>(pby);
+  u32 nLongueur = 0;
+  u16 wCode = 0;
+  if (!__bVerifieMarque(nPosition, fb::kVAR1) || !__bLitU32(nPosition, nLongueur)) return false;
+  if (nLongueur > m_nTailleDonnees - nPosition) return false;
+  const u64 nFin = nPosition + nLongueur;
+  if (!__bLitU16(nPosition, wCode)) return false;
+  const u16 w = fb::wEchangeDateHeure(static_cast<u16>(wCode & 0xFF));
+  pclValeur->__SetType(w);
+  if (bDonneesUtiles(w)) {
+    u32 n = 0;
+    if (!__bLitU32(nPosition, n) || n > nFin - nPosition || n > nFin) return false;
+    if (pclValeur->pclGetKind()->SetValue(m_pbyDonnees + nPosition, n) != 0 && w != 19 && w != 28 && w != 17 &&
+        w != 18) {
+      return false;
+    }
+    pclValeur->SetFlags(0);
+  } else if (w == 16 || w == 110 || w == 81) {
+    u32 n = 0;
+    if (!__bLitU32(nPosition, n) || n > nFin - nPosition) return false;
+    std::wstring s;
+    const unsigned char* p = m_pbyDonnees + nPosition;
+    for (u32 i = 0; i + 1 < n; i += 2) {
+      u32 c = static_cast<u32>(p[i]) | (static_cast<u32>(p[i + 1]) << 8);
+      if (c >= 0xD800 && c < 0xDC00 && i + 3 < n) {
+        const u32 c2 = static_cast<u32>(p[i + 2]) | (static_cast<u32>(p[i + 3]) << 8);
+        if (c2 >= 0xDC00 && c2 < 0xE000) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (c2 - 0xDC00);
+          i += 2;
+        }
+      }
+      s += static_cast<wchar_t>(c);
+    }
+    if (!s.empty()) pclValeur->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
+    pclValeur->SetFlags(0);
+  }
+  // Other kinds stay empty of that kind; the block's end is taken.
+  nPosition = nFin;
+  return __bVerifieMarque(nPosition, fb::kVAR2);
+}
+
+// ---- Complete types -------------------------------------------------------------------------------------------------
+
+void CSerialiseBIN::__SerialiseTypeComplet(const CTypeCommun& clType) {
+  CVJBuffer& cl = m_clDonnees;
+  const unsigned int nLongueur = cl.nReserveTaillePartie();
+  const u16 w = clType.wGetTypeMasque();
+  cl << static_cast<u8>(1) << w;
+  const u16 wBase = static_cast<u16>(w & 0xFF);
+  if (wBase == 36 || wBase == 37) {
+    const auto* pclClasse = dynamic_cast<const CKLCommunClass*>(clType.pclGetTypeStructure());
+    std::string s;
+    for (const wchar_t* psz = pclClasse != nullptr ? pclClasse->vpszGetNomComplet(nullptr) : L""; *psz != 0; ++psz) {
+      const auto c = static_cast<u32>(*psz);
+      if (c < 0x80) {
+        s += static_cast<char>(c);
+      } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        s += static_cast<char>(0xE0 | ((c >> 12) & 0x0F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    cl << static_cast<u32>(s.size());
+    if (!s.empty()) cl.Set(s.data(), static_cast<unsigned long>(s.size()));
+  }
+  cl.SetTaillePartie(nLongueur);
+}
+
+bool CSerialiseBIN::__bDeserialiseTypeComplet(u64& nPosition, CTypeCommun& clType) {
+  u32 nLongueur = 0;
+  u8 nVersion = 0;
+  u16 w = 0;
+  if (!__bLitU32(nPosition, nLongueur) || nLongueur > m_nTailleDonnees - nPosition) return false;
+  const u64 nFin = nPosition + nLongueur;
+  if (!__bLit(nPosition, &nVersion, 1) || !__bLitU16(nPosition, w) || nPosition > nFin) return false;
+  // The values are read with the destination's own type: the stream's word
+  // says how they were written; a named class is not needed for that.
+  clType = CTypeCommun(w);
+  nPosition = nFin;
+  return true;
+}
+
+// ---- Associative arrays ---------------------------------------------------------------------------------------------
+
+bool CSerialiseBIN::vbSerialiseTableauAssociatif(CObjetAssociatif* pclTableau, int) {
+  return __SerialiseTableauAssociatif(pclTableau);
+}
+
+bool CSerialiseBIN::__SerialiseTableauAssociatif(CObjetAssociatif* pclTableau) {
+  if (pclTableau == nullptr) return false;
+  XISectionCritiqueRelease clSection;
+  if (CObjetAssociatif::s_eValideAcces(pclTableau, 1, clSection, m_pclVM, m_pclErreur) != 0) return false;
+  CVJBuffer& cl = m_clDonnees;
+  cl << fb::kASS1;
+  const unsigned int nLongueur = cl.nReserveTaillePartie();
+  const unsigned int nEntete = cl.nReserveTaillePartie();
+  cl << static_cast<u16>(pclTableau->nGetTypeCle() & CTypeCommun::kMASQUE_NULL);
+  cl << static_cast<i32>(pclTableau->nGetOptions());
+  __SerialiseTypeComplet(pclTableau->clGetTypeElement());
+  cl.SetTaillePartie(nEntete);
+  cl << static_cast<i32>(pclTableau->nGetNbElement());
+  const CTypeCommun& clType = pclTableau->clGetTypeElement();
+  int nCurseur = 0, nCourant = -1;
+  unsigned char* pby = nullptr;
+  for (int nMode = CObjetAssociatif::kPARCOURS_CROISSANT | CObjetAssociatif::kPARCOURS_DEBUT;;
+       nMode = CObjetAssociatif::kPARCOURS_CROISSANT) {
+    if (!pclTableau->bParcoursElement(nMode, nCurseur, nullptr, nCourant, pby, nullptr, m_pclVM, m_pclErreur)) {
+      return false;
+    }
+    if (pby == nullptr) break;
+    const unsigned int nEntree = cl.nReserveTaillePartie();
+    if (!__bSerialiseVariant(reinterpret_cast<const unsigned char*>(pclTableau->pclGetCleOrigine(nCourant))) ||
+        !__bSerialise(pby, clType, 1, static_cast<unsigned long>(clType.nGetSize()))) {
+      return false;
+    }
+    cl.SetTaillePartie(nEntree);
+  }
+  cl.SetTaillePartie(nLongueur);
+  cl << fb::kASS2;
+  return true;
+}
+
+bool CSerialiseBIN::vbDeserialiseTableauAssociatif(CObjetAssociatif* pclTableau) {
+  return pclTableau != nullptr && __bDeserialiseTableauAssociatif(m_nCurseur, pclTableau);
+}
+
+bool CSerialiseBIN::__bDeserialiseTableauAssociatif(u64& nPosition, CObjetAssociatif* pclTableau) {
+  pclTableau->SupprimeTout(m_pclVM);
+  u32 nMarque = 0, nLongueur = 0, nEntete = 0;
+  if (!__bLitU32(nPosition, nMarque) || !__bLitU32(nPosition, nLongueur) ||
+      nLongueur > m_nTailleDonnees - nPosition) {
+    return false;
+  }
+  const u64 nFin = nPosition + nLongueur;
+  if (!__bLitU32(nPosition, nEntete) || nEntete > nFin - nPosition) return false;
+  const u64 nFinEntete = nPosition + nEntete;
+  u16 wCle = 0;
+  i32 nOptions = 0;
+  CTypeCommun clTypeSource;
+  if (!__bLitU16(nPosition, wCle) || !__bLit(nPosition, &nOptions, 4) ||
+      !__bDeserialiseTypeComplet(nPosition, clTypeSource) || nPosition > nFinEntete) {
+    return false;
+  }
+  nPosition = nFinEntete;
+  i32 nNombre = 0;
+  // Each entry takes at least its length word.
+  if (!__bLit(nPosition, &nNombre, 4) || nNombre < 0 || static_cast<u64>(nNombre) > (nFin - nPosition) / 4) {
+    return false;
+  }
+  if (!pclTableau->PrepareTableauDeserialisation(nNombre)) return false;
+  const CTypeCommun& clType = pclTableau->clGetTypeElement();
+  for (i32 i = 0; i < nNombre; ++i) {
+    u32 nEntree = 0;
+    if (!__bLitU32(nPosition, nEntree) || nEntree > nFin - nPosition) return false;
+    const u64 nFinEntree = nPosition + nEntree;
+    CAny clCle;
+    if (!__bDeserialiseVariant(nPosition, reinterpret_cast<unsigned char*>(&clCle))) return false;
+    unsigned char* pby = pclTableau->pbyInsereElement(clCle, m_pclVM, m_pclErreur);
+    if (pby == nullptr || nPosition > nFinEntree) return false;
+    if (__eDeserialiseUn(nPosition, clTypeSource, pby, clType, nullptr) != LECTURE_FAITE) return false;
+    if (nPosition > nFinEntree) return false;
+    nPosition = nFinEntree;
+  }
+  nPosition = nFin;
+  return __bVerifieMarque(nPosition, fb::kASS2);
+}
+
+// ---- Queues, stacks and lists ---------------------------------------------------------------------------------------
+
+bool CSerialiseConteneurBIN::vbEcritElement(const unsigned char* pbyValeur, const CTypeCommun& clType) {
+  if (!m_clSerialise.__bSerialise(pbyValeur, clType, 1, static_cast<unsigned long>(clType.nGetSize()))) return false;
+  ++m_nNombre;
+  return true;
+}
+
+bool CSerialiseConteneurBIN::vbLitElement(unsigned char* pbyValeur, const CTypeCommun& clType) {
+  // The element's stream type is taken to be the container's element type.
+  return m_clSerialise.__eDeserialiseUn(m_nPosition, clType, pbyValeur, clType, nullptr) != CSerialiseBIN::LECTURE_ECHEC;
+}
+
+bool CSerialiseBIN::vbSerialiseConteneur(CObjetConteneur* pclConteneur, int) { return __SerialiseConteneur(pclConteneur); }
+
+bool CSerialiseBIN::__SerialiseConteneur(CObjetConteneur* pclConteneur) {
+  if (pclConteneur == nullptr) return false;
+  CVJBuffer& cl = m_clDonnees;
+  cl << fb::kC001;
+  const unsigned int nLongueur = cl.nReserveTaillePartie();
+  const unsigned int nEntete = cl.nReserveTaillePartie();
+  // The container writes no description of its own.
+  cl.SetTaillePartie(nEntete);
+  const unsigned long nNombre = cl.dwReserveNombreElement();
+  CSerialiseConteneurBIN clEcrivain(*this, 0, 0);
+  // A container that stops is a failure passed up.
+  if (!pclConteneur->vbSerialiseElement(clEcrivain)) return false;
+  cl.SetNombreElement(nNombre, clEcrivain.nGetNombre());
+  cl.SetTaillePartie(nLongueur);
+  cl << fb::kC002;
+  return true;
+}
+
+bool CSerialiseBIN::vbDeserialiseConteneur(CObjetConteneur* pclConteneur) {
+  return pclConteneur != nullptr && __bDeserialiseConteneur(m_nCurseur, pclConteneur);
+}
+
+bool CSerialiseBIN::__bDeserialiseConteneur(u64& nPosition, CObjetConteneur* pclConteneur) {
+  if (!pclConteneur->vbSupprimeTout(m_pclVM, m_pclErreur)) return false;
+  u32 nMarque = 0, nLongueur = 0, nEntete = 0, nNombre = 0;
+  if (!__bLitU32(nPosition, nMarque) || !__bLitU32(nPosition, nLongueur) ||
+      nLongueur > m_nTailleDonnees - nPosition) {
+    return false;
+  }
+  const u64 nFin = nPosition + nLongueur;
+  if (!__bLitU32(nPosition, nEntete) || nEntete > nFin - nPosition) return false;
+  nPosition += nEntete;
+  if (!__bLitU32(nPosition, nNombre) || nNombre > nFin - nPosition) return false;
+  CSerialiseConteneurBIN clLecteur(*this, nPosition, nNombre);
+  if (!pclConteneur->vbDeserialiseElement(clLecteur, m_pclVM, m_pclErreur)) return false;
+  if (clLecteur.nGetPosition() > nFin) return false;
+  nPosition = nFin;
+  return __bVerifieMarque(nPosition, fb::kC002);
+}
+
+}  // namespace vj
