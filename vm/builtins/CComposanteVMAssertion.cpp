@@ -101,7 +101,7 @@ void CComposanteVM::dbgSurErreur(const wchar_t* pszProcedure) {
   s_RAZTraitementErreurTest();
   CVM* pclVM = __pclVMAppel();
   if (pszProcedure == nullptr || pszProcedure[0] == 0 || pclVM == nullptr) return;
-  IAppelMethode* pi = pclVM->piGetMethode(pszProcedure, nullptr, pclGetError());
+  IAppelMethode* pi = pclVM->piGetMethode(nullptr, pszProcedure, pclGetError());
   if (pi == nullptr) return;
   s_SetTraitementErreurTest(pi);
   pi->vRelease();

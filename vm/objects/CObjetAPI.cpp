@@ -27,7 +27,7 @@ constexpr u16 kTYPE_DSTRW = 16;
 constexpr u16 kTYPE_DSTRA = 19;
 constexpr u16 kTYPE_BIN = 28;
 constexpr u16 kTYPE_STRUCTURE = 36;
-constexpr int kLIEU_OPTION = 87;
+constexpr int kLIEU_OPTION = 97;
 
 bool bTypeAccepte(int n, bool bRetour) {
   switch (n) {

@@ -149,5 +149,28 @@ TEST_F(CodeVM, CompilingCorrectCodeGivesAnEmptyTextAndAProcedure) {
   EXPECT_NE(tabValeur[1].pGetPointeur(), nullptr);
 }
 
+TEST_F(CodeVM, ARegisteredTestProcedureAloneGetsTheReportText) {
+  m_clMain.m_clComposante.m_clCompilateur.m_bAssemble = true;
+  CTString strMessage;
+  ASSERT_EQ(m_env.m_clContexte.nCompilationDynamique(L"Rapport", L".parametre t DSTRW\n PushInt 0\n Return", strMessage,
+                                                     CCompatAnsiUnicode::Unicode, nullptr, nullptr, vm(),
+                                                     m_pcl->pclGetError()),
+            0)
+      << strMessage.pszGet();
+  const wchar_t* pszNom = L"Rapport";
+  std::vector<STArgumentStub> tab = {stElement(&pszNom)};
+  AppelleAvec("dbgSurErreur", tab, &m_st);
+  ASSERT_NE(CComposanteVM::ms_piTraitementErreurTest, nullptr) << m_pcl->pclGetError()->pszGetUserMessage();
+  CSLevel cl;
+  cl.SetTypeSimple(8, false);
+  cl.Ecrit<i32>(1);
+  tab = {stElement(&cl), stElement(&cl), stConstante(1), stConstante(0), stConstante(4)};
+  const std::size_t nAvant = m_env.m_clGlobal.m_tab.size();
+  AppelleAvec("__dbgVerifieDifference", tab, &m_st);
+  EXPECT_EQ(m_env.m_clGlobal.m_tab.size(), nAvant) << "no assertion treatment besides the procedure";
+  CComposanteVM::s_RAZTraitementErreurTest();
+  EXPECT_EQ(CComposanteVM::ms_piTraitementErreurTest, nullptr);
+}
+
 }  // namespace
 }  // namespace vj

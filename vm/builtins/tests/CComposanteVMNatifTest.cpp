@@ -417,6 +417,18 @@ TEST_F(NatifVM, APIParametreReadsAndSetsTheProcessWideOptions) {
   // The previous state, then the bit set.
   EXPECT_EQ(nEntier(Appelle("APIParametre", 1, {stConstante(4), stValeur}, 2)), 0);
   EXPECT_EQ(CObjetAPI::ms_nOptionGlobal.load(), CObjetAPI::kOPTION_DEFAUT | CObjetAPI::kOPTION_4);
+  // A value that is no boolean: the invalid conversion (place 97), the bit
+  // as it was.
+  CAny clTexte;
+  const CXYString<wchar_t> sTexte(L"abc");
+  clTexte.__SetType(16);
+  clTexte.pclGetKind()->SetValue(&sTexte);
+  STArgumentStub stTexte = stElement(&clTexte);
+  Appelle("APIParametre", 1, {stConstante(4), stTexte}, 2);
+  EXPECT_NE(pclErreur()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_NE(std::wstring(pclErreur()->pszGetUserMessage()).find(L"97"), std::wstring::npos)
+      << pclErreur()->pszGetUserMessage();
+  EXPECT_EQ(CObjetAPI::ms_nOptionGlobal.load(), CObjetAPI::kOPTION_DEFAUT | CObjetAPI::kOPTION_4);
   // Any other option: an empty text, nothing changed.
   const CAny cl = Appelle("APIParametre", 0, {stConstante(3)}, 1);
   EXPECT_EQ(cl.nGetTypeCode(), 16);
