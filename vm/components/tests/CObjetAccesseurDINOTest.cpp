@@ -17,6 +17,7 @@
 #include "vm/components/CObjetDINO.h"
 #include "vm/components/CObjetProprieteDINO.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CObjetAny.h"
 #include "vm/utilities/CNomStandardPile.h"
 
 namespace vj {
@@ -279,6 +280,26 @@ TEST_F(AccesseurDINO, AppendingEmptyGivesTheNewPosition) {
   int nTraite = 0;
   EXPECT_EQ(cl.veSupprimeElement_USC(&clPosition, nullptr, &m_clErreur, nTraite), 0x80000003u);
   EXPECT_EQ(nTraite, 1);
+}
+
+TEST_F(AccesseurDINO, AnEmptyVariantIsGivenAnEmptyArrayBeforeTheConstructionGoesOn) {
+  CConstructeurGeneriqueCollection cl(nullptr, &m_clErreur);
+  auto* pclVariant = new CObjetAny();
+  EXPECT_EQ(cl._vePrepareObjetAny(pclVariant), CConstructeurGenerique::ANY_VALEUR);
+  const CAny clValeur = pclVariant->GetValeur();
+  EXPECT_EQ(clValeur.nGetTypeCode(), CObjetAny::kTYPE_TABLEAU_VARIANT);
+  EXPECT_EQ(CObjetAny::s_nGetNbElement(clValeur), 0);
+  // A variant that holds a value keeps it.
+  auto* pclPlein = new CObjetAny();
+  CAny clEntier;
+  clEntier.__SetType(8);
+  const i32 n = 7;
+  clEntier.pclGetKind()->SetValue(&n);
+  pclPlein->SetValeur(clEntier);
+  EXPECT_EQ(cl._vePrepareObjetAny(pclPlein), CConstructeurGenerique::ANY_VALEUR);
+  EXPECT_EQ(pclPlein->GetValeur().nGetTypeCode(), 8);
+  pclPlein->vRelease();
+  pclVariant->vRelease();
 }
 
 TEST_F(AccesseurDINO, TheGenericConstructionTakesTheImplicitCollection) {
