@@ -342,6 +342,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2457, 42457, 2457, 3},  // two unrelated classes map the same name (the name, the first class, the second)
     {2461, 42461, 2461, 3},  // a member with a mapping name finds no counterpart (the member)
     {1054, 41054, 1054, 3},  // code given by a host does not compile (the compiler's message)
+    {2418, 42418, 2418, 3},  // an instance holder with no user area
+    {2422, 42422, 2422, 3},  // a class without that property (the class, the property)
 };
 
 }  // namespace vj
