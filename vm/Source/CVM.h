@@ -1819,6 +1819,11 @@ class CVM : public IVM,
   // the first word of m_nInfoElement becomes 2. On failure the machine's
   // error goes to pclErreur with message 1319 (the name) in front.
   bool bFirstWindow(const wchar_t* pszNom, const wchar_t* pszParametre, CXError* pclErreur);
+  // Opens an analysis through the database component (its function 66
+  // with the analysis name and, when given, the password): true when the
+  // call succeeds and answers true. An answer false gives the caller's
+  // error level 3; an error of the call itself stays with the machine.
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, CXError* pclErreur);
   virtual void vSetErreurNonFatale(const CXError& clErreur) override;
   virtual void vPrepareErreurNonFatale(CXError& clErreur) override;
   void __TraiteErreurNonFatale(const CXError* pclErreur, signed char bErreurNonFatale);

@@ -8,8 +8,7 @@
 // InstructionSpecialeRecherche.cpp, those that reach the host, callbacks,
 // deferred runs, assertions, declared associative arrays and property
 // accessors in InstructionSpecialeObjet.cpp. Any other sub-operation the
-// machine knows (up to 0x67: the associated objects of an instance, the
-// property objects of the instance register) reports the
+// machine knows (up to 0x67: the associated objects of an instance) reports the
 // unavailable-instruction error with its sub-operation; a byte above 0x67
 // is code too recent for this machine (place 45).
 //

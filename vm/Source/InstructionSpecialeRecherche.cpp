@@ -6,6 +6,8 @@
 //   0x2B..0x30 W n       the parameters (all, from, to, on, from-to, beyond)
 //   0x62..0x67           the same six with -1
 //   0x34 0x35            forced copy and reference assignment into S0's object
+//   0x38 / 0x49          a property object of the instance register (one /
+//                        two cells a name)
 //   0x3B / 0x4A          a property object of a class (one / two cells a name)
 //   0x3C C, B n, n W     a generic property over the value on top
 //   0x42 D options       run S0 as a procedure value (a functor)
@@ -39,6 +41,7 @@
 #include "vm/classes/CInfoPropriete.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
+#include "vm/code/CCodeExec.h"
 #include "vm/code/CGeneriqueProcedure.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/context/CContexteExecution.h"
@@ -134,6 +137,36 @@ bool CVM::__bInstructionSpecialeRecherche(u8 s) {
       pclObjet->vRelease();
       bDepileNiveau(1);
       if (!b) __bErreurExecution(&m_clErreur);
+      return true;
+    }
+    case 0x38:
+    case 0x49: {
+      // A property of the instance register as a value object: the
+      // register is taken over, the property looked up for the running
+      // treatment (all bits set without a frame); a member of that name is
+      // no property.
+      if (s == 0x49) pLitCellule(pclFrame);  // the standard form: the name makes its own
+      const wchar_t* pszNom = pszTexte(pLitCellule(pclFrame));
+      CManipuleInstance clHolder;
+      __PrendManipuleInstance(clHolder);
+      const CNomStandardPile clNom(pszNom);
+      const u64 nIdObjet = pclFrame != nullptr ? pclFrame->vqwGetIdObjet() : ~u64{0};
+      CGeneriqueObjet* pcl = clHolder.pclGetProprieteOuMembre(clNom, nIdObjet, nullptr, 0, this);
+      if (pcl != nullptr && dynamic_cast<CObjetProprieteBase*>(pcl) == nullptr) {
+        pcl->vRelease();
+        pcl = nullptr;
+      }
+      if (pcl == nullptr) {
+        const auto* pclClasse = dynamic_cast<const CKLCommunClass*>(clHolder.pclGetClasse());
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_INCONNUE,
+                                pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"", pszNom);
+      }
+      clHolder.bLibereReferenceInstance(this);
+      if (pcl == nullptr) {
+        __bSignaleErreurNiveau3();
+        return true;
+      }
+      RemplitReference(m_pclSommetPile++, pcl);
       return true;
     }
     case 0x3B:

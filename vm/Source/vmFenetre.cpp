@@ -38,6 +38,17 @@ namespace vj {
 namespace {
 
 constexpr int kCOMPOSANTE_IHM = 1;
+constexpr int kCOMPOSANTE_DONNEES = 7;
+constexpr int kFONCTION_OUVRE_ANALYSE = 66;
+constexpr int kSYNTAXE_SELON_PARAMETRES = 255;
+// Program types of a separate program's object and what its element
+// instance receives: the first element word and, for 31, the sub-kind.
+constexpr int kPROGRAMME_INTERNE = 31;
+constexpr int kPROGRAMME_43 = 43;
+constexpr int kPROGRAMME_40 = 40;
+// Bit 0 of the machine's declaration options: the element declares its
+// variables as a separate program of those types does.
+constexpr u32 kDECLARATION_PROGRAMME = 0x1;
 // Bits 4-5 of the machine's options: what the window's machine receives of
 // its opener (16: the return value is taken by the opener).
 constexpr u32 kOPTIONVM_FENETRE = 0x30;
@@ -277,6 +288,39 @@ void CVM::SetObjetOBJ(IObjetAPCodeOBJ* piObjet) {
   m_pclObjetOBJ = piObjet;
   m_piObjetElement = piObjet;
   m_piObjetAPCodeOrigine = piObjet;
+  // The host's callback registered under the program's name goes to the
+  // parent machine (this one when it has none).
+  CVM* pclAppelante = m_pclVMAppelante;
+  AdapteCallbackExterne(pclAppelante != nullptr ? pclAppelante : this, piObjet->vpszGetNom());
+  // The element instance: the calling machine's kind (2 without one),
+  // linked to the calling machine's instance.
+  CInstanceElement* pclParent = pclAppelante != nullptr ? pclAppelante->m_pclInstanceElement : nullptr;
+  const u32 nType = pclParent != nullptr ? static_cast<u32>(pclParent->eGetType()) : 2u;
+  auto* pclInstance = new CInstanceElementIHM(nType, this, pclParent);
+  u32 nPremierMot = 0;
+  bool bMotDuType = true;
+  switch (piObjet->vnGetTypeChamp()) {
+    case kPROGRAMME_INTERNE:
+      nPremierMot = 6;
+      pclInstance->SetSousType(8);
+      break;
+    case kPROGRAMME_43:
+      nPremierMot = 5;
+      m_nOptionDeclaration |= kDECLARATION_PROGRAMME;
+      break;
+    case kPROGRAMME_40:
+      nPremierMot = 4;
+      m_nOptionDeclaration |= kDECLARATION_PROGRAMME;
+      break;
+    default:
+      bMotDuType = false;
+      break;
+  }
+  __AttacheInstanceElement(pclInstance);
+  if (bMotDuType) {
+    if (auto* pclIHM = dynamic_cast<CInstanceElementIHM*>(m_pclInstanceElement)) pclIHM->SetMotElement(0, nPremierMot);
+  }
+  LogElement(m_pclInstanceElement, 7);
 }
 
 void CVM::__AttacheInstanceElement(CInstanceElement* pclInstance) {
@@ -292,6 +336,10 @@ void CVM::__AttacheInstanceElement(CInstanceElement* pclInstance) {
   }
   m_pclInstanceElement = pclInstance;
   // The element's words go to the instance; the first is then cleared.
+  if (auto* pclIHM = dynamic_cast<CInstanceElementIHM*>(pclInstance)) {
+    pclIHM->SetMotElement(0, static_cast<u32>(m_nInfoElement));
+    pclIHM->SetMotElement(1, static_cast<u32>(m_nInfoElement >> 32));
+  }
   m_nInfoElement &= ~u64{0xFFFFFFFFu};
   // The engine context of the window's machine is the one it runs in.
   if (m_pclContexteQB != nullptr) m_pclContexteQBElement = m_pclContexteQB;
@@ -308,6 +356,31 @@ void CVM::__DetacheObjet() {
   m_piObjetAPCode = nullptr;
   m_piObjetAPCodeOrigine = nullptr;
   __CacheVideObjet();
+}
+
+// ---- Forwarded calls
+
+bool CVM::bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, CXError* pclErreur) {
+  const int nNiveau = nGetNbNiveaux();
+  pclEmpileNiveau()->SetTypeSimple(0, false);  // the result slot
+  RemplitNom(pclEmpileNiveau(), pszAnalyse);
+  int n = 1;
+  if (pszMotDePasse != nullptr) {
+    RemplitNom(pclEmpileNiveau(), pszMotDePasse);
+    ++n;
+  }
+  // The call's own failure is not the caller's: it stays in this object.
+  _CXErrorModule0 clErreurAppel;
+  bool b = __bAppelleFonctionKL(kCOMPOSANTE_DONNEES, kFONCTION_OUVRE_ANALYSE, kSYNTAXE_SELON_PARAMETRES, n, 0,
+                                nullptr, &clErreurAppel);
+  if (b) {
+    CSLevel* pclResultat = pclGetNiveau(nGetNbNiveaux() - nNiveau);
+    int nResultat = 0;
+    b = pclResultat->wGetType() != 0 && pclResultat->bGetIntDirect(nResultat, 0, nullptr) && nResultat != 0;
+    if (!b && pclErreur != nullptr) pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+  }
+  DepileVersNiveau(nNiveau);
+  return b;
 }
 
 // ---- Separate programs

@@ -9,6 +9,8 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/CEnumerationElementExterne.h"
 #include "vm/context/CContexteExecution.h"
+#include "include/IObjetAPCode.h"
+#include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "include/IInterfaceObjetIHM.h"
 
@@ -145,12 +147,23 @@ bool CVM::bMTEnCours() { return vj::bMTEnCours(); }
 unsigned int CVM::uGetMessageMT_OBSOLETE() { return 0; }
 // 138
 IObjetAPCode* CVM::piGetCallingObject() {
-  return m_piObjetAPCode != nullptr ? m_piObjetAPCode : m_piObjetAPCodeOrigine;
+  if (m_piObjetAPCode != nullptr) return m_piObjetAPCode;
+  if (m_piObjetAPCodeOrigine != nullptr) return m_piObjetAPCodeOrigine;
+  return gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_piObjetAppelant : nullptr;
 }
 // 139
 void* CVM::hGetObjetCourant() { return nullptr; }
 // 140
-HWND__* CVM::hGetFenetreCourant() { return nullptr; }
+// The handle of the window that encloses the current object (the origin
+// object when no code runs); 0 without either.
+HWND__* CVM::hGetFenetreCourant() {
+  IObjetAPCode* pi = m_piObjetAPCode != nullptr ? m_piObjetAPCode : m_piObjetAPCodeOrigine;
+  IObjetAPCode* piFenetre = pi != nullptr ? pi->vpiGetFenetreEnglobante() : nullptr;
+  if (piFenetre == nullptr) return nullptr;
+  const unsigned int nHandle = piFenetre->vnGetHandleFenetre();
+  piFenetre->vRelease();
+  return reinterpret_cast<HWND__*>(static_cast<std::uintptr_t>(nHandle));
+}
 // 145
 // 146
 // 147

@@ -17,7 +17,12 @@
 #include "vm/code/CDelegue.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/module/ErrorDef0.h"
+#include "include/IObjetComposante.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/objects/CObjetDefinitionType.h"
+#include "vm/objects/COperationReflexion.h"
+#include "vm/types/CAttributCommun.h"
+#include "vm/types/CMemoireKL.h"
 #include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 
@@ -35,6 +40,7 @@ constexpr u16 kTYPE_DINO = 111;
 constexpr u16 kTYPE_DINO_DYN = 4207;
 constexpr int kLIEU_ADRESSE_ACCESSEUR = 173;
 constexpr u32 kOPTION_ACCESSEURS = 0x10;  // elements reached through accessors: no raw address
+constexpr int kINFO_ATTRIBUT = 0x1000001;  // TableauInfo: a declaration attribute by its identifier
 // Loading options of a type element by the code version.
 unsigned int nOptionsTypeCode(u32 nVersion) {
   if (nVersion < 200) return 514;
@@ -245,7 +251,7 @@ int nTypeRapporte(u16 wBase, bool b8Bits) {
 }
 }  // namespace
 
-void CVM::TableauInfo(CObjetTableau* pclTableau, int nInfo, int nParam, CAny* pclResultat, CXError* /*pclErreur*/) {
+void CVM::TableauInfo(CObjetTableau* pclTableau, int nInfo, int nParam, CAny* pclResultat, CXError* pclErreur) {
   if (pclTableau == nullptr) {
     EcritEntier(pclResultat, 0);
     return;
@@ -284,9 +290,28 @@ void CVM::TableauInfo(CObjetTableau* pclTableau, int nInfo, int nParam, CAny* pc
       if (n == 0) EcritEntier(pclResultat, 0);
       break;
     }
+    case 12: {
+      // The type definition of the elements (an object; null when none).
+      CConstructeurDefinitionType clConstructeur(this, pclErreur);
+      CMemoireKL::OperationReflexion(clConstructeur, nullptr, pclTableau->clGetTypeElement());
+      CObjetDefinitionType* pclDefinition = clConstructeur.pclGetDefinition(
+          CConstructeurDefinitionType::AVEC_REFERENCE, CConstructeurDefinitionType::EFFACE_ERREUR);
+      IObjetComposante* piComposante = pclDefinition != nullptr ? pclDefinition->vpiGetObjetComposante() : nullptr;
+      pclResultat->__SetType(kTYPE_DINO);
+      pclResultat->pclGetKind()->SetValue(static_cast<const void*>(piComposante));
+      pclResultat->SetFlags(0);
+      // The value holds its own reference.
+      if (pclDefinition != nullptr) pclDefinition->vRelease();
+      break;
+    }
+    case kINFO_ATTRIBUT: {
+      // The declaration attribute of that identifier, written by itself.
+      CChercheAttributCommun clCherche(static_cast<IAttributExtension::ETypeAttribut>(nParam));
+      pclTableau->clGetAttributs().bParcours(clCherche);
+      if (clCherche.m_pclTrouve != nullptr) clCherche.m_pclTrouve->vRemplitValeur(*pclResultat);
+      break;
+    }
     default:
-      // 12 (type definition) and the declaration attributes are given by
-      // reflection; nothing is set here.
       break;
   }
 }

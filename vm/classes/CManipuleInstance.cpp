@@ -175,7 +175,7 @@ bool CManipuleInstance::bInstanceUtilisateurAlloue(CXError* pclErreur) const {
              CObjetStructureDynamique::s_eVerifieValidite(m_pclStructure, false, nullptr, pclErreur) ==
                  CObjetStructureDynamique::VALIDITE_OK;
     default:
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_OBJET_NON_ALLOUE, L"");
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE_INUTILISABLE);
       return false;
   }
 }
@@ -254,8 +254,8 @@ const CCodeInfo* CManipuleInstance::pclPrepareAppelPropriete(const CNomStandard&
                                             : nullptr;
   if (pclPropriete == nullptr) {
     if (pclErreur != nullptr) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMBRE_COMPOSEE, clNom.pszGetNom(),
-                              pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_INCONNUE,
+                              pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"", clNom.pszGetNom());
     }
     return nullptr;
   }

@@ -390,14 +390,20 @@ int KLL_CObjetDefinitionType_G_Type(void* p, CCtxInfo* c, CXError* e) {
   Retour<i32>(c, pcl != nullptr ? pcl->GetType(c, e) : 0, 8);
   return 0;
 }
-// A collection of the wrapped definition, one reference for the caller;
-// none without a definition.
+// A collection of the wrapped definition, with the one reference the
+// definition hands the caller. An object that wraps no definition is its
+// own (empty) collection: it takes a reference on itself for the caller.
 template <CObjetCollectionNom* (ICDefinitionType::*pfn)()>
 void* CollectionDefinition(void* p, CCtxInfo*, CXError*) {
-  ICDefinitionType* pi = Definition(p)->vpiGetDefinition();
-  if (pi == nullptr) return nullptr;
+  CObjetDefinitionType* pclObjet = Definition(p);
+  ICDefinitionType* pi = pclObjet->vpiGetDefinition();
+  if (pi == nullptr) {
+    auto* pclVide = dynamic_cast<CObjetDefinitionTypeKL*>(pclObjet);
+    if (pclVide == nullptr) return nullptr;
+    pclVide->vAddRef();
+    return static_cast<void*>(static_cast<IObjetCollectionCle*>(pclVide));
+  }
   CObjetCollectionNom* pclCollection = (pi->*pfn)();
-  if (pclCollection != nullptr) pclCollection->nAddRef();
   pi->vReleaseType();
   return pclCollection != nullptr ? static_cast<void*>(pclCollection->piGetCollectionCle()) : nullptr;
 }

@@ -88,7 +88,10 @@ void CComposantExterneExec::vRemplitInformation(int nInfo, CAny* pclValeur, bool
       Entier(pclValeur, 1, m_pstDesc != nullptr && m_pstDesc->m_nValeur == 0 ? 1 : 0);
       break;
     case 2:
-      if (m_pstDesc != nullptr) {  // the application flag that asks the file's own answer is not kept
+      // The description's version, unless the application asks the
+      // component's own library file.
+      if (m_pstDesc != nullptr &&
+          (gpclMainVM == nullptr || (gpclMainVM->m_nFlagsApplication & CMainVM::kAPPLICATION_VERSION_FICHIER) == 0)) {
         CVJLFile::s_RemplitTexte(pclValeur, m_pstDesc->m_sVersion.pszGet(), bAnsi);
         break;
       }

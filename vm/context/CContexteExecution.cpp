@@ -580,6 +580,18 @@ CDescriptionCollectionProcedure* CContexteExecution::_pclGetDescriptionCollectio
   return nullptr;
 }
 
+void CContexteExecution::__TermineClasse(CFichierVJLContexte* pclVJL) {
+  if (m_pclGestPOO != nullptr) m_pclGestPOO->TermineClasse(pclVJL);
+}
+
+bool CContexteExecution::__bExecuteTerminaisonClasse(CFichierVJLContexte* pclVJL, CVM* pclVM, CXError* pclErreur) {
+  return m_pclGestPOO == nullptr || m_pclGestPOO->bExecuteTerminaisonClasse(pclVJL, pclVM, pclErreur);
+}
+
+bool CContexteExecution::bExecuteTerminaisonClasse(CXError* pclErreur) {
+  return __bExecuteTerminaisonClasse(nullptr, pclGetVMProjet(), pclErreur);
+}
+
 CDescriptionCollectionProcedure* CContexteExecution::_pclCreeDescriptionCollection(CElementExecution* pclElement) {
   m_tabDescCollection.push_back(std::make_unique<CDescriptionCollectionProcedure>());
   m_tabDescCollection.back()->pclElement = pclElement;
@@ -620,14 +632,12 @@ bool CContexteExecution::__bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pc
   if (pclVM != nullptr) {
     // The application's termination code: collections, then classes.
     if (!bExecuteTerminaisonCollection(pclFichier, pclVM, pclErreur)) return false;
-    if (m_pclGestPOO != nullptr && !m_pclGestPOO->bExecuteTerminaisonClasse(pclFichier, pclVM, pclErreur)) {
-      return false;
-    }
+    if (!__bExecuteTerminaisonClasse(pclFichier, pclVM, pclErreur)) return false;
   }
   // The collections of the library end with it, also when no machine ran
   // their termination code: none keeps a library that is gone.
   TermineCollection(pclFichier, pclVM);
-  if (m_pclGestPOO != nullptr) m_pclGestPOO->TermineClasse(pclFichier);
+  __TermineClasse(pclFichier);
   _SupprimeDescriptionCollection(pclFichier);
   if (m_pclBlocCode == nullptr) return true;
   CFichierVJLPhysique* pclPhysique = pclFichier->pclGetFichier();

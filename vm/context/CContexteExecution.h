@@ -77,6 +77,7 @@ class CEltProjetFile;
 class CGestPOO;
 class CGestVar;
 class CNomStandard;
+struct STCleElementEnsemble;
 class CInfoElementEnsemble;
 class CInfoEnsemble;
 class CVJLIndex;
@@ -430,6 +431,15 @@ class CContexteExecution : public CContexteClient {
   void _SupprimeDescriptionCollection(const CFichierVJLContexte* pclVJL);
   void __PurgeDescriptionCollection() { m_tabDescCollection.clear(); }
   int nGetNbDescriptionCollection() const { return static_cast<int>(m_tabDescCollection.size()); }
+  // The description of the collection of that name as the user writes it
+  // (compared in standard form); none.
+  CDescriptionCollectionProcedure* _pclGetDescriptionCollectionUtilisateur(const wchar_t* pszNom) const;
+  // The classes of a library (all without one) ended by the class manager;
+  // their termination code run on a machine (the project's machine for
+  // bExecuteTerminaisonClasse). True without a class manager.
+  void __TermineClasse(CFichierVJLContexte* pclVJL);
+  bool __bExecuteTerminaisonClasse(CFichierVJLContexte* pclVJL, CVM* pclVM, CXError* pclErreur);
+  bool bExecuteTerminaisonClasse(CXError* pclErreur);
 
   // Initialises a library of the context (a library already initialised
   // answers true): its links read for the class manager (a link table
@@ -517,6 +527,16 @@ class CContexteExecution : public CContexteClient {
   // this set but the caller's set differs (this set in *ppclAutre).
   int eRechercheElementEnsemble(const wchar_t* pszNom, CInfoElementEnsemble** ppclElement, CEnsembleBase* pclEnsemble,
                                 CEnsembleBase** ppclAutre, CXError* pclErreur);
+  // The same by the element's 64-bit identifier (its debug line names the
+  // project and the identifier in hexadecimal).
+  int _eRechercheElementEnsemble(u64 qwId, CInfoElementEnsemble** ppclElement, CEnsembleBase* pclEnsemble,
+                                 CEnsembleBase** ppclAutre, CXError* pclErreur);
+  // The kind of an element by name: the project description first, then
+  // the library files (vdwGetTypeElement); 0 when unknown.
+  u32 dwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexteElement);
+  // The lookup shared by the name and identifier forms.
+  int __eRechercheElementEnsemble(const STCleElementEnsemble* pstCle, CInfoElementEnsemble** ppclElement,
+                                  CEnsembleBase* pclEnsemble, CEnsembleBase** ppclAutre, CXError* pclErreur);
   // The description of the own set (the project information's); none.
   virtual CInfoEnsemble* _vpclGetInfoEnsemble();
   // The visible set whose component description is that one; none.

@@ -88,10 +88,16 @@ bool CContexteExecution::__bChargeListeCollectionProjet(const std::vector<CTStri
   return true;
 }
 
+CDescriptionCollectionProcedure* CContexteExecution::_pclGetDescriptionCollectionUtilisateur(
+    const wchar_t* pszNom) const {
+  if (pszNom == nullptr) return nullptr;
+  return _pclGetDescriptionCollectionStandard(sStandard(pszNom).c_str());
+}
+
 int CContexteExecution::_eChargeCollectionProjet(STChargeCollection* pst, CEnsembleBase* pclEnsemble,
                                                  CXError* pclErreur) {
   const wchar_t* pszNom = pst->sNom.pszGet();
-  if (CDescriptionCollectionProcedure* p = _pclGetDescriptionCollectionStandard(sStandard(pszNom).c_str())) {
+  if (CDescriptionCollectionProcedure* p = _pclGetDescriptionCollectionUtilisateur(pszNom)) {
     pst->pclDescription = p;
     return 1;
   }

@@ -93,7 +93,7 @@ bool CContexteExecution::bExecuteTerminaisonContexte(CXError* pclErreur) {
   if (!bChaqueEnsemble([&](CEnsembleBase* p) { return p->vbExecuteTerminaisonCollection(pclVM, pclErreur); })) {
     return false;
   }
-  if (m_pclGestPOO != nullptr && !m_pclGestPOO->bExecuteTerminaisonClasse(nullptr, pclVM, pclErreur)) return false;
+  if (!__bExecuteTerminaisonClasse(nullptr, pclVM, pclErreur)) return false;
   if (!bChaqueEnsemble([&](CEnsembleBase* p) { return p->vbExecuteTerminaisonClasse(pclVM, pclErreur); })) {
     return false;
   }
@@ -115,7 +115,7 @@ void CContexteExecution::TermineContexte() {
   m_bFinEnCours = true;
   m_clStockage.Supprime(static_cast<eINFOCONTEXTE>(0));
   TermineCollection(nullptr, pclGetVMProjet());
-  if (m_pclGestPOO != nullptr) m_pclGestPOO->TermineClasse(nullptr);
+  __TermineClasse(nullptr);
   __TermineComposant();
   m_bFinEnCours = false;
 }
@@ -138,7 +138,7 @@ void CContexteExecution::LibereCommun() {
   __PurgeDescriptionCollection();
   __PurgeGestionnaireRessource();
   m_pclBlocCode.reset();
-  if (m_pclGestPOO != nullptr) m_pclGestPOO->TermineClasse(nullptr);
+  __TermineClasse(nullptr);
 }
 
 void CContexteExecution::ChangeModeContexteRecursif(int nMode) {

@@ -410,22 +410,56 @@ CInfoEnsemble* CContexteExecution::_vpclGetInfoEnsemble() { return nullptr; }
 
 CInfoEnsemble* CMainVM::_vpclGetInfoEnsemble() { return m_pclInfoProjet; }
 
+// The two forms of the project description lookup differ only in the key
+// (a name or a 64-bit identifier) and in how the key is shown in the error.
+struct STCleElementEnsemble {
+  const wchar_t* pszNom = nullptr;
+  u64 qwId = 0;
+  CInfoElementEnsemble* pclCherche(CInfoEnsemble* pclInfo, int nFlags, CInfoEnsemble** ppTrouve) const {
+    if (pszNom != nullptr) return pclInfo->pclRechercheElementEx(pszNom, nFlags, ppTrouve);
+    return pclInfo->pclRechercheElementEx(qwId, nFlags, nullptr, ppTrouve);
+  }
+};
+
 int CContexteExecution::eRechercheElementEnsemble(const wchar_t* pszNom, CInfoElementEnsemble** ppclElement,
                                                   CEnsembleBase* pclEnsemble, CEnsembleBase** ppclAutre,
                                                   CXError* pclErreur) {
+  if (pszNom == nullptr) return 1;
+  STCleElementEnsemble stCle;
+  stCle.pszNom = pszNom;
+  return __eRechercheElementEnsemble(&stCle, ppclElement, pclEnsemble, ppclAutre, pclErreur);
+}
+
+int CContexteExecution::_eRechercheElementEnsemble(u64 qwId, CInfoElementEnsemble** ppclElement,
+                                                   CEnsembleBase* pclEnsemble, CEnsembleBase** ppclAutre,
+                                                   CXError* pclErreur) {
+  STCleElementEnsemble stCle;
+  stCle.qwId = qwId;
+  return __eRechercheElementEnsemble(&stCle, ppclElement, pclEnsemble, ppclAutre, pclErreur);
+}
+
+int CContexteExecution::__eRechercheElementEnsemble(const STCleElementEnsemble* pstCle,
+                                                    CInfoElementEnsemble** ppclElement, CEnsembleBase* pclEnsemble,
+                                                    CEnsembleBase** ppclAutre, CXError* pclErreur) {
+  const STCleElementEnsemble& stCle = *pstCle;
   CInfoEnsemble* pclInfo = _vpclGetInfoEnsemble();
-  if (pclInfo == nullptr || pszNom == nullptr) return 1;
+  if (pclInfo == nullptr) return 1;
   if (ppclElement != nullptr) *ppclElement = nullptr;
   // 1. Among the own set's elements.
-  if (CInfoElementEnsemble* p = pclInfo->pclRechercheElementEx(pszNom, 0)) {
+  if (CInfoElementEnsemble* p = stCle.pclCherche(pclInfo, 0, nullptr)) {
     const auto* pclPrj = dynamic_cast<const CInfoElementPrj*>(p);
     if (pclPrj != nullptr && pclPrj->m_bExecution == 0) {
       // Absent from the current configuration: not searched elsewhere.
       if (pclErreur != nullptr) {
         const wchar_t* pszProjet = m_pclEnsemble != nullptr ? m_pclEnsemble->pszGetNom() : nullptr;
         if (pszProjet == nullptr || pszProjet[0] == L'\0') pszProjet = L"<configuration>";
-        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ELEMENT_HORS_CONFIGURATION, pszNom, pszProjet);
-        pclErreur->AddDebugMessagePrintf(L"%s : %s", pszProjet, pszNom);
+        const wchar_t* pszElement = stCle.pszNom != nullptr ? stCle.pszNom : p->vpszGetNomLogique();
+        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ELEMENT_HORS_CONFIGURATION, pszElement, pszProjet);
+        if (stCle.pszNom != nullptr) {
+          pclErreur->AddDebugMessagePrintf(L"%s : %s", pszProjet, stCle.pszNom);
+        } else {
+          pclErreur->AddDebugMessagePrintf(L"%s : 0x%llX", pszProjet, static_cast<unsigned long long>(stCle.qwId));
+        }
       }
       return 2;
     }
@@ -436,7 +470,7 @@ int CContexteExecution::eRechercheElementEnsemble(const wchar_t* pszNom, CInfoEl
   }
   // 2. Among the elements of the other sets.
   CInfoEnsemble* pclTrouve = nullptr;
-  CInfoElementEnsemble* p = pclInfo->pclRechercheElementEx(pszNom, 1, &pclTrouve);
+  CInfoElementEnsemble* p = stCle.pclCherche(pclInfo, 1, &pclTrouve);
   if (p == nullptr) return 1;
   if (ppclElement != nullptr) *ppclElement = p;
   CEnsembleBase* S = _vbComposantEnCours() ? m_pclEnsemble : pclChercheEnsembleVisible(pclTrouve);
@@ -922,17 +956,13 @@ int CContexteExecution::__eInitialiseBlocCodePartie(CEltProjetFile* pclFichier, 
 // ---------------------------------------------------------------------------
 // The kind of an element by name
 
-namespace {
-
-// The project description first, then the library files.
-u32 dwTypeElement(CContexteExecution& clContexte, const wchar_t* pszNom) {
-  if (CInfoEnsemble* pclInfo = clContexte._vpclGetInfoEnsemble()) {
+u32 CContexteExecution::dwGetTypeElement(const wchar_t* pszNom, CContexteElement* pclContexteElement) {
+  if (pszNom == nullptr) return 0;
+  if (CInfoEnsemble* pclInfo = _vpclGetInfoEnsemble()) {
     if (const u32 n = pclInfo->dwRechercheElementEx(pszNom, 1); n != 0) return n;
   }
-  return clContexte.vdwGetTypeElement(pszNom, nullptr);
+  return vdwGetTypeElement(pszNom, pclContexteElement);
 }
-
-}  // namespace
 
 bool CContexteExecution::bRechercheElement(const wchar_t* pszNom, unsigned int* pnType, CVM* pclVM,
                                            CXError* pclErreur) {
@@ -959,7 +989,7 @@ bool CContexteExecution::bRechercheElement(const wchar_t* pszNom, unsigned int* 
     }
     pszElement = pszPoint + 1;
   }
-  if (pnType != nullptr) *pnType = dwTypeElement(*pclCible, pszElement);
+  if (pnType != nullptr) *pnType = pclCible->dwGetTypeElement(pszElement, nullptr);
   return true;
 }
 

@@ -196,7 +196,7 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2601, 42601, 2601, 3},  // a serialisation failed without a reason of its own
     {2602, 42602, 2602, 3},  // a value that cannot be serialised
     {2609, 42609, 2609, 3},  // a character that XML cannot carry (its code, a suffix)
-    {2326, 42326, 2326, 3},  // a fixed array serialised as such
+    {2326, 42326, 2326, 3},  // a fixed array serialised as such, or added to or inserted in
     {3310, 43310, 3310, 3},  // no type definition for the value
     {3311, 43311, 3311, 3},  // the value's object is not allocated
     {5008, 45008, 5008, 3},  // a component variable not available on this platform
@@ -268,7 +268,6 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2322, 42322, 2322, 3},  // a search value that cannot designate the column or member, or a search mode not offered
     {2324, 42324, 2324, 3},  // a copy into an automatic array of another dimension count
     {2325, 42325, 2325, 3},  // a copy into an automatic array of another element type
-    {2326, 42326, 2326, 3},  // adding or inserting in a fixed array
     {2327, 42327, 2327, 3},  // a checked binary search in rows that are not sorted (the value)
     {2331, 42331, 2331, 3},  // two arrays, or a list and an array, of other dimension counts (the counts)
     {2335, 42335, 2335, 3},  // a sorted insertion without a remembered sort, or with rows out of order
@@ -378,6 +377,8 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2704, 42704, 2704, 3},  // a memory copy raised an exception
     {1125, 41125, 1125, 3},  // (number): a stopwatch never started
     {1183, 41183, 1183, 3},  // (function): resources are not available on this platform
+    {2418, 42418, 2418, 3},  // an instance holder with no user area
+    {2422, 42422, 2422, 3},  // a class without that property (the class, the property)
 };
 
 }  // namespace vj

@@ -16,6 +16,7 @@ namespace vj {
 
 class CThread;
 class CVM;
+class IObjetAPCode;
 struct STParamProjet;
 
 // The pending callback of the embedding host: four words, a flag word (bit 0:
@@ -36,6 +37,7 @@ class CGlobalInfo {
   u8 m_bOptionGlobale = 0;                  // copied by every machine
   STParamProjet* m_pstParamProjet = nullptr;
   CTString m_strNomApplication;             // the application's name, for messages
+  IObjetAPCode* m_piObjetAppelant = nullptr;  // the calling object when no machine has one (not held)
 };
 
 extern CGlobalInfo* gpclGlobalInfo;

@@ -412,6 +412,10 @@ class CMainVM : public CIVMData,
   CTString m_strRepertoireDonnees;  // the project's data directory (empty: the execution directory)
   CTString m_strRepertoireUtilisateur;  // the user's data directory from the directory list
   u32 m_nModeLancement = 0;         // launch mode word
+  // The application's flags: bit 0x10 makes a component's version
+  // question answered by the component's own library file.
+  u32 m_nFlagsApplication = 0;
+  static constexpr u32 kAPPLICATION_VERSION_FICHIER = 0x10;
   u8 m_nMasqueTypeTest = 0;         // the kinds of test the test mode runs (none set here)
   CTString m_strNomProjet;          // the project's name (empty without a project description)
 

@@ -8,6 +8,8 @@
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
 #include "vm/Source/CVM.h"
+#include "vm/context/CDynamicLinker.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -98,7 +100,9 @@ int CMainVM::nCompilation(const wchar_t* pszNomCode, const wchar_t* pszCode, CEl
   st.pszNomCode = pszNomCode;
   st.pszNomCode2 = pszNomCode;
   st.pszCode = pszCode;
-  st.nFlags = bOption ? kFLAG_OPTION_COMPILATION : 0;
+  // The calling element's link-table header word, with the ANSI option.
+  const CDynamicLinker* pclLinker = pclElement != nullptr ? pclElement->pclGetDynamicLinker() : nullptr;
+  st.nFlags = (pclLinker != nullptr ? pclLinker->nGetEntete() : 0u) | (bOption ? kFLAG_OPTION_COMPILATION : 0u);
   st.pclElement = pclElement;
   if (!m_piCompilateur->vbCompile(&st)) {
     const wchar_t* psz = m_piCompilateur->vpszGetDerniereErreur();

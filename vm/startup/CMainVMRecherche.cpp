@@ -222,8 +222,24 @@ int CMainVM::__eGetResDirect(STRechercheBlocRessource* pst, const wchar_t* pszFi
     if (pst->pclNomSortie != nullptr) *pst->pclNomSortie = pszFichier != nullptr ? pszFichier : L"";
     return __eGetResFile(pst, pszFichier, kTYPE_FICHIER_RESSOURCE, 0, pclErreur);
   }
-  // By number: only the library files number their elements here.
-  return 1;
+  // By number: the project's element of that number; its physical name
+  // given back; in test mode its own file, otherwise the file of that name
+  // beside the executable (none: not found).
+  if (m_pclInfoProjet == nullptr) return 1;
+  CInfoElementEnsemble* pclElement = nullptr;
+  CEnsembleBase* pclAutre = nullptr;
+  const int e = _eRechercheElementEnsemble(pst->nIdentifiant, &pclElement, nullptr, &pclAutre, pclErreur);
+  if (e == 1 || e == 2) return e;
+  if (pclElement == nullptr) return 1;
+  const wchar_t* pszPhysique = pclElement->vpszGetNomPhysique();
+  if (pst->pclNomSortie != nullptr) *pst->pclNomSortie = pszPhysique != nullptr ? pszPhysique : L"";
+  const u32 nType = pclElement->vdwGetType();
+  if (pst->pnTypeSortie != nullptr) *pst->pnTypeSortie = nType;
+  if (bVide(pszPhysique)) return 1;
+  if (bTest) return __eGetResFile(pst, pszPhysique, nType, 0, pclErreur);
+  CTString sVoisin(vpszGetRepertoireExecution());
+  sVoisin.Add(pszPartieFichier(pszPhysique));
+  return __eGetResFile(pst, sVoisin.pszGet(), nType, 0, pclErreur);
 }
 
 int CMainVM::__eGetResFile(STRechercheBlocRessource* pst, const wchar_t* pszFichier, u32 nType, u32 /*nFlags*/,

@@ -153,9 +153,18 @@ class CInstanceElementIHM : public CInstanceElementNom {
   int vnGetLogInit() override { return 11; }
   int vnGetLogDesc() override { return 12; }
 
+  // The two element words that the attaching machine hands over (its
+  // m_nInfoElement, low word first) and the sub-kind word; 0 until set.
+  void SetMotElement(int i, u32 n) noexcept { m_anMotElement[i & 1] = n; }
+  u32 nGetMotElement(int i) const noexcept { return m_anMotElement[i & 1]; }
+  void SetSousType(u32 n) noexcept { m_nSousType = n; }
+  u32 nGetSousType() const noexcept { return m_nSousType; }
+
  private:
   CInstanceElement* m_pclParent;
   u32 m_dwTypeProjet;
+  u32 m_anMotElement[2] = {0, 0};
+  u32 m_nSousType = 0;
   CTString m_clNomComplet;
 };
 

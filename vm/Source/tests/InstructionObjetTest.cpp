@@ -23,6 +23,7 @@
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/code/CCodeBlocExec.h"
+#include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/variables/CInstanceClasse.h"
@@ -281,7 +282,7 @@ TEST_F(InstructionObjet, AMemberOutsideTheClassIsDamagedCode) {
   // Without an instance in the register the member has no user area.
   CProgrammeAsm q(" PushMembreInstance_TD_MP " + sListe(8) + " t:I4 d:0\n Return");
   clExecute(q);
-  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_OBJET_NON_ALLOUE));
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_INSTANCE_INUTILISABLE));
   RAZ();
   EXPECT_EQ(pcl->nGetCompteLangage(), 1);
   CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
@@ -558,6 +559,46 @@ TEST_F(InstructionObjet, DimensionCountsElementsAndResizesADynamicArray) {
   m_vm->DepileVersNiveau(0);
 }
 
+// TableauInfo: 12 gives the type definition of the elements as an object
+// (type 111); 0x1000001 the declaration attribute whose identifier is the
+// parameter, written by the attribute; an absent one leaves the result as
+// the caller put it; no array gives 0.
+TEST_F(InstructionObjet, ArrayInformationOfTheElementTypeAndOfADeclarationAttribute) {
+  int anDim[2] = {3, 4};
+  auto* pclTableau = dynamic_cast<CObjetTableau*>(m_vm->vpclGetKLArray(8, 2, anDim));
+  ASSERT_NE(pclTableau, nullptr);
+  constexpr auto kATTRIBUT = static_cast<IAttributExtension::ETypeAttribut>(77);
+  pclTableau->clGetAttributs().AjouteAttributChaine(kATTRIBUT, L"valeur");
+  _CXErrorModule0 clErreur;
+  CAny clInfo;
+  m_vm->TableauInfo(pclTableau, 1, 0x7FFFFFFF, &clInfo, &clErreur);
+  int n = 0;
+  ASSERT_EQ(clInfo.nGetINT(&n), 0);
+  EXPECT_EQ(n, 2);
+  m_vm->TableauInfo(pclTableau, 12, 0x7FFFFFFF, &clInfo, &clErreur);
+  EXPECT_EQ(clInfo.nGetTypeCode(), 111);
+  void* pObjet = nullptr;
+  std::memcpy(&pObjet, clInfo.pGetValeur(), sizeof pObjet);
+  EXPECT_NE(pObjet, nullptr);
+  m_vm->TableauInfo(pclTableau, 0x1000001, 77, &clInfo, &clErreur);
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(clInfo.__nCastToString(&psz, nullptr), 0);
+  EXPECT_STREQ(psz, L"valeur");
+  // An attribute the declaration does not carry: nothing is written.
+  CAny clAvant;
+  clAvant.__SetType(8);
+  const i32 n41 = 41;
+  clAvant.pclGetKind()->SetValue(&n41);
+  m_vm->TableauInfo(pclTableau, 0x1000001, 78, &clAvant, &clErreur);
+  ASSERT_EQ(clAvant.nGetINT(&n), 0);
+  EXPECT_EQ(n, 41);
+  m_vm->TableauInfo(nullptr, 12, 0, &clInfo, &clErreur);
+  ASSERT_EQ(clInfo.nGetINT(&n), 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  pclTableau->vRelease();
+}
+
 // ---- Classes as values, class properties and mappings ----------------------------------------------
 
 TEST_F(InstructionObjet, AClassNamedInCodeMustExist) {
@@ -580,6 +621,36 @@ TEST_F(InstructionObjet, AClassNamedInCodeMustExist) {
   CProgrammeAsm q(" InstructionSpecial b:0x3B a:\"Taille\" a:\"C\"\n PushInt 1\n Return");
   clExecute(q);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MEMBRE_COMPOSEE));
+}
+
+// A property object of the instance register (0x38, and 0x49 with the
+// name in two cells): a member of that name is no property, and an empty
+// register has none: 2422 with the class and the name, nothing pushed, and
+// the register given back.
+TEST_F(InstructionObjet, APropertyObjectOfTheRegisterIsAPropertyOrUnknown) {
+  CInstanceClasse* pcl = pclInstance(m_pclC);
+  struct {
+    bool bInstance;
+    const char* pszForme;
+  } const tabCas[] = {
+      {true, "InstructionSpecial b:0x38 a:\"N\""},
+      {true, "InstructionSpecial b:0x49 a:\"N\" a:\"N\""},
+      {true, "InstructionSpecial b:0x38 a:\"Largeur\""},
+      {false, "InstructionSpecial b:0x38 a:\"Largeur\""},
+  };
+  for (const auto& cas : tabCas) {
+    if (cas.bInstance) EmpileInstance(pcl);
+    CProgrammeAsm p(std::string(cas.bInstance ? " POOPushVar\n " : " ") + cas.pszForme + "\n PushInt 1\n Return");
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_PROPRIETE_INCONNUE)) << cas.pszForme;
+    if (cas.bInstance) {
+      EXPECT_NE(std::wstring(clErreur().pszGetUserMessage()).find(L"C"), std::wstring::npos) << cas.pszForme;
+    }
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << cas.pszForme;
+    RAZ();
+  }
+  EXPECT_EQ(pcl->nGetCompteLangage(), 1);
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
 }
 
 TEST_F(InstructionObjet, TheMappingOfTheCurrentClassIsPushedOrRefused) {

@@ -124,7 +124,7 @@ TEST_F(InstructionSpecialeObjet, APropertyAccessorOfNoInstanceIsAnUnknownPropert
     CProgrammeAsm p(std::string(" InstructionSpecial b:") + psz +
                     " a:\"Largeur\" q:0 q:0 q:0 d:0\n PushInt 1\n Return");
     clExecute(p);
-    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MEMBRE_COMPOSEE)) << psz;
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_PROPRIETE_INCONNUE)) << psz;
     RAZ();
   }
 }
@@ -136,7 +136,7 @@ TEST_F(InstructionSpecialeObjet, TheUserAreaOfAHolderByWhatItDesignates) {
   CXError clErreurLocale(nullptr);
   EXPECT_EQ(clVide.pbyGetInstanceUtilisateur(), nullptr);
   EXPECT_FALSE(clVide.bInstanceUtilisateurAlloue(&clErreurLocale));
-  EXPECT_EQ(clErreurLocale.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_OBJET_NON_ALLOUE));
+  EXPECT_EQ(clErreurLocale.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_INSTANCE_INUTILISABLE));
   // A static structure: its memory, always usable.
   auto* pclClasse = new test::CFakeKLClass(L"Point");
   pclClasse->AddRef();

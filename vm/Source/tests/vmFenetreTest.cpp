@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeComposanteDonnees.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -130,6 +132,112 @@ TEST_F(vmFenetre, TheTestModeInformation) {
     EXPECT_EQ(vm.pcl()->dwGetInformationModeTest(0), 0ul) << c.nMode;
   }
   m_env.m_clMain.m_nModeLancement = 0;
+}
+
+// A separate program attached: the element instance gets the machine's
+// element words, or, by the program's type, a first word of its own (31:
+// 6 with sub-kind 8; 43: 5; 40: 4, these two with declaration bit 0) and the
+// machine's second word; the first word of the machine is then cleared.
+TEST_F(vmFenetre, ASeparateProgramsTypeGivesItsElementWords) {
+  test::CComposanteIHM clIHM;
+  test::CFenetreIHM* pclFenetre = clIHM.pclNouvelleFenetre(L"FEN_Hote");
+  const struct {
+    int nGenre;
+    u32 nPremierMot;
+    u32 nSousType;
+    u32 nDeclaration;
+  } tabCas[] = {{31, 6, 8, 0}, {43, 5, 0, 1}, {40, 4, 0, 1}, {12, 3, 0, 0}};
+  for (const auto& c : tabCas) {
+    CContexteElement* pclContexte = m_env.pclNouveauContexte(L"PROJET");
+    pclContexte->m_nInfoElement = (u64{7} << 32) | 3u;
+    CVMTenue vm(CVM::s_pclCreeVM_Projet(pclContexte));
+    CVM* pcl = vm.pcl();
+    test::CChampIHM* pclObjet = pclFenetre->pclAjouteChamp(L"OBJ", c.nGenre);
+    pcl->SetObjetOBJ(pclObjet);
+    EXPECT_EQ(pcl->piGetObjetAPCodeOrigine(), static_cast<IObjetAPCode*>(pclObjet)) << c.nGenre;
+    auto* pclInstance = dynamic_cast<CInstanceElementIHM*>(pcl->pclGetInstanceElement());
+    ASSERT_NE(pclInstance, nullptr) << c.nGenre;
+    EXPECT_EQ(pclInstance->vdwGetTypeParentProjet(), 2u) << c.nGenre;  // no calling machine
+    EXPECT_EQ(pclInstance->nGetMotElement(0), c.nPremierMot) << c.nGenre;
+    EXPECT_EQ(pclInstance->nGetMotElement(1), 7u) << c.nGenre;
+    EXPECT_EQ(pclInstance->nGetSousType(), c.nSousType) << c.nGenre;
+    EXPECT_EQ(pcl->nGetOptionDeclaration() & 1u, c.nDeclaration) << c.nGenre;
+    EXPECT_EQ(pcl->nGetInfoElement(), u64{7} << 32) << c.nGenre;
+    pcl->SetObjetOBJ(nullptr);
+    EXPECT_EQ(pcl->piGetObjetElement(), nullptr);
+  }
+}
+
+// Called from another machine, the program's element instance takes the
+// calling machine's instance kind and is linked to that instance.
+TEST_F(vmFenetre, ASeparateProgramOfACalledMachineIsLinkedToTheCallersElement) {
+  test::CComposanteIHM clIHM;
+  test::CFenetreIHM* pclFenetre = clIHM.pclNouvelleFenetre(L"FEN_Hote");
+  CVMTenue projet(m_env.pclCreeProjet());
+  CVMTenue vm(CVM::s_pclCreeVM_Element(projet.pcl(), nullptr, m_env.pclNouveauContexte(L"FEN"), &m_env.m_clThread,
+                                       TYPEVM_ELEMENT));
+  ASSERT_NE(vm.pcl(), nullptr);
+  ASSERT_NE(projet->pclGetInstanceElement(), nullptr);
+  vm->SetObjetOBJ(pclFenetre->pclAjouteChamp(L"OBJ", 31));
+  CInstanceElement* pclInstance = vm->pclGetInstanceElement();
+  ASSERT_NE(pclInstance, nullptr);
+  EXPECT_EQ(pclInstance->vdwGetTypeParentProjet(),
+            static_cast<u32>(projet->pclGetInstanceElement()->eGetType()));
+  EXPECT_TRUE(pclInstance->vbEstChamp());
+  EXPECT_EQ(pclInstance->vdwGetLogIDParent(), projet->pclGetInstanceElement()->nGetLogID());
+  vm->SetObjetOBJ(nullptr);
+}
+
+// The calling object: the running object, else the origin object, else
+// the one the global information keeps.
+TEST_F(vmFenetre, TheCallingObjectFallsBackOnTheGlobalOne) {
+  test::CComposanteIHM clIHM;
+  test::CFenetreIHM* pclGlobal = clIHM.pclNouvelleFenetre(L"FEN_Globale");
+  test::CFenetreIHM* pclOrigine = clIHM.pclNouvelleFenetre(L"FEN_Origine");
+  CVMTenue vm(m_env.pclCreeProjet());
+  EXPECT_EQ(vm->piGetCallingObject(), nullptr);
+  m_env.m_clInfo.m_piObjetAppelant = pclGlobal;
+  EXPECT_EQ(vm->piGetCallingObject(), static_cast<IObjetAPCode*>(pclGlobal));
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(vm->bAttacheFenetre(pclOrigine, &clErreur));
+  EXPECT_EQ(vm->piGetCallingObject(), static_cast<IObjetAPCode*>(pclOrigine));
+  // The current window: the handle of the window enclosing that object.
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(vm->hGetFenetreCourant()), pclOrigine->m_nHandle);
+  ASSERT_TRUE(vm->bAttacheFenetre(nullptr, &clErreur));
+  EXPECT_EQ(vm->hGetFenetreCourant(), nullptr);
+  m_env.m_clInfo.m_piObjetAppelant = nullptr;
+}
+
+// An analysis is opened by the database component's function 66 with the
+// name and, when given, the password. A false answer gives the caller's
+// error level 3; a failed call leaves the caller's error untouched; the
+// stack ends as it was.
+TEST_F(vmFenetre, OpeningAnAnalysisThroughTheDatabaseComponent) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  CVMTenue vm(m_env.pclCreeProjet());
+  test::CFakeComposanteDonnees::STJournal st;
+  vm->AjouteExtensionLangage(new test::CFakeComposanteDonnees(&st));
+  const int nAvant = vm->nGetNbNiveaux();
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(vm->bHOuvreAnalyse(L"Analyse", L"secret", &clErreur));
+  EXPECT_TRUE(vm->bHOuvreAnalyse(L"Analyse", nullptr, &clErreur));
+  ASSERT_EQ(st.tabAppels.size(), 2u);
+  EXPECT_EQ(st.tabAppels[0].nFonction, 66);
+  EXPECT_EQ(st.tabAppels[0].tabParametres, (std::vector<std::wstring>{L"Analyse", L"secret"}));
+  EXPECT_EQ(st.tabAppels[1].tabParametres, (std::vector<std::wstring>{L"Analyse"}));
+  EXPECT_EQ(vm->nGetNbNiveaux(), nAvant);
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  st.nReponse = 0;
+  EXPECT_FALSE(vm->bHOuvreAnalyse(L"Analyse", nullptr, &clErreur));
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  EXPECT_EQ(vm->nGetNbNiveaux(), nAvant);
+  _CXErrorModule0 clErreur2;
+  st.bEchec = true;
+  EXPECT_FALSE(vm->bHOuvreAnalyse(L"Analyse", nullptr, &clErreur2));
+  EXPECT_EQ(clErreur2.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_EQ(clErreur2.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(vm->nGetNbNiveaux(), nAvant);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "include/IObjetCollection.h"
 #include "util/any/CAny_Intern.h"
 #include "vm/objects/CObjetCadre.h"
+#include "vm/objects/CObjetDefinitionTypeKL.h"
+#include "include/IObjetCollectionCle.h"
 #include "vm/startup/CObjetTacheParallele.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/objects/CObjetDescriptionTacheParallele.h"
@@ -295,6 +297,36 @@ TEST_F(ClassesVM, ATaskObjectWithoutTaskAndATaskDescription) {
   EXPECT_EQ(gtabRetour[0].nCode, 112u);
   pclAvant->vRelease();  // the reference the getter handed over
   piDescription->vRelease();
+}
+
+// A type definition object that wraps no definition answers its four
+// accessors (members, properties, methods, bases) with its own empty
+// collection, a reference taken on itself for the caller.
+TEST_F(ClassesVM, ADefinitionOfNothingIsItsOwnEmptyCollection) {
+  using Accesseur = void* (*)(void*, CCtxInfo*, CXError*);
+  int nTrouve = 0;
+  for (int c = 0; c < CTablesComposanteVM::kNB_CLASSES; ++c) {
+    const STKLOClasse& st = Classe(c);
+    if (st.nNbAccesseur != 4 || st.nNbConstructeur == 0) continue;
+    const auto* ptabC = static_cast<const STKLSyntaxe*>(st.ptabConstructeur);
+    auto* piObjet =
+        static_cast<IObjetComposante*>(reinterpret_cast<Constructeur>(ptabC[0].pfnFonction)(nullptr, nullptr, nullptr));
+    ASSERT_NE(piObjet, nullptr) << c;
+    auto* pclObjet = dynamic_cast<CObjetDefinitionTypeKL*>(piObjet);
+    if (pclObjet != nullptr) {
+      ++nTrouve;
+      for (std::uint32_t i = 0; i < st.nNbAccesseur; ++i) {
+        void* p =
+            reinterpret_cast<Accesseur>(st.ptabAccesseur[i].pfnAccesseur)(piObjet->vpGetObjetC(), nullptr, nullptr);
+        ASSERT_EQ(p, static_cast<void*>(static_cast<IObjetCollectionCle*>(pclObjet))) << i;
+        EXPECT_EQ(static_cast<IObjetCollectionCle*>(p)->vnGetNbElementCollectionCle(nullptr, nullptr), 0) << i;
+        EXPECT_EQ(pclObjet->nGetCompteur(), 2) << i;
+        pclObjet->vRelease();
+      }
+    }
+    piObjet->vRelease();
+  }
+  EXPECT_EQ(nTrouve, 1);
 }
 
 TEST_F(ClassesVM, EveryClassHasItsStubsAndNoGlobalObject) {

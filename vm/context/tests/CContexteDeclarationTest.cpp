@@ -202,6 +202,36 @@ TEST_F(Declaration, ClassesOfEverySetComeBeforeAnyCollection) {
   EXPECT_NE(m_ctx.vpclGetInfoTraitementMono(0x501, 0xB0000, clInfo, nullptr, nullptr), nullptr);
 }
 
+// A collection is found by the name as the user writes it (any case);
+// the classes end through the context: those of a library, or all.
+TEST_F(Declaration, CollectionsByTheUsersNameAndTheEndOfClasses) {
+  const std::wstring s = Ecrit(Bibliotheque({L"COL1"}, 0x500), "L.VJL");
+  _CXErrorModule0 clErreur;
+  CFichierVJLContexte* p = pclCharge(s, nullptr, &clErreur);
+  ASSERT_NE(p, nullptr) << clErreur.pszGetDebugMessage();
+  EXPECT_NE(m_ctx._pclGetDescriptionCollectionUtilisateur(L"col1"), nullptr);
+  EXPECT_EQ(m_ctx._pclGetDescriptionCollectionUtilisateur(L"col1"),
+            m_ctx._pclGetDescriptionCollectionUtilisateur(L"COL1"));
+  EXPECT_EQ(m_ctx._pclGetDescriptionCollectionUtilisateur(L"COL2"), nullptr);
+  EXPECT_EQ(m_ctx._pclGetDescriptionCollectionUtilisateur(nullptr), nullptr);
+  m_clGest.m_tabFins.clear();
+  EXPECT_TRUE(m_ctx.__bExecuteTerminaisonClasse(p, nullptr, &clErreur));
+  m_ctx.__TermineClasse(p);
+  EXPECT_TRUE(m_ctx.bExecuteTerminaisonClasse(&clErreur));
+  m_clGest.m_bEchecTerminaison = true;
+  EXPECT_FALSE(m_ctx.bExecuteTerminaisonClasse(&clErreur));
+  m_clGest.m_bEchecTerminaison = false;
+  const std::vector<std::pair<std::string, CFichierVJLContexte*>> tabAttendu = {
+      {"terminaison", p}, {"fin", p}, {"terminaison", nullptr}, {"terminaison", nullptr}};
+  EXPECT_EQ(m_clGest.m_tabFins, tabAttendu);
+  // Without a class manager there is nothing to end.
+  m_ctx.SetGestPOO(nullptr);
+  EXPECT_TRUE(m_ctx.bExecuteTerminaisonClasse(&clErreur));
+  m_ctx.__TermineClasse(nullptr);
+  m_ctx.SetGestPOO(&m_clGest);
+  EXPECT_EQ(m_clGest.m_tabFins.size(), 4u);
+}
+
 TEST_F(Declaration, AFailureInTheClassesStopsBeforeAnyCollection) {
   const std::wstring s = Ecrit(Bibliotheque({L"COL1"}, 0x500), "L.VJL");
   m_clGest.m_bEchecInitialisation = true;

@@ -421,6 +421,17 @@ TEST_F(ChargementComposant, ProjectInformationOfAnExternalComponentComesFromItsF
   pcl->vRemplitInformation(11, &cl, false);
   ASSERT_EQ(cl.__nCastToString(&psz, nullptr), 0);
   EXPECT_STREQ(psz, L"Auto");
+  // Its version: the description's, or, when the application's flags have
+  // 0x10, the library file's own.
+  pcl->vpclGetVJLPrincipale()->pclGetFichier()->SetVersion(L"7.3");
+  pcl->vRemplitInformation(2, &cl, false);
+  ASSERT_EQ(cl.__nCastToString(&psz, nullptr), 0);
+  EXPECT_STREQ(psz, L"1.0");
+  env.m_clMain.m_nFlagsApplication = CMainVM::kAPPLICATION_VERSION_FICHIER;
+  pcl->vRemplitInformation(2, &cl, false);
+  ASSERT_EQ(cl.__nCastToString(&psz, nullptr), 0);
+  EXPECT_STREQ(psz, L"7.3");
+  env.m_clMain.m_nFlagsApplication = 0;
   // Its elements are not searched among the global components: none here.
   EXPECT_EQ(env.m_clMain.veGetExecComposantGlobal(nullptr, 0, 0, &e), 1);
   ctx.LibereCommun();

@@ -288,6 +288,49 @@ TEST_F(Recherche, AnElementAbsentFromTheCurrentConfigurationIs1126) {
   EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_ELEMENT_HORS_CONFIGURATION));
 }
 
+// The identifier form answers as the name form does; an element absent
+// from the configuration names the identifier in hexadecimal.
+TEST_F(Recherche, TheProjectDescriptionByIdentifier) {
+  m_ctx.Decrit(L"FEN_Vue", L"/projet/FEN_Vue.vjw", 2, true);
+  m_ctx.Decrit(L"FEN_Cachee", L"/projet/FEN_Cachee.vjw", 2, false);
+  m_ctx.m_clInfo.pclRechercheElementEx(L"FEN_Vue", 0)->m_qwIdentElement = 0x1234567890ull;
+  m_ctx.m_clInfo.pclRechercheElementEx(L"FEN_Cachee", 0)->m_qwIdentElement = 0xABCDEFull;
+  _CXErrorModule0 clErreur;
+  CInfoElementEnsemble* pclElement = nullptr;
+  EXPECT_EQ(m_ctx._eRechercheElementEnsemble(0x1234567890ull, &pclElement, m_ctx.m_pclEnsemble, nullptr, &clErreur),
+            0);
+  ASSERT_NE(pclElement, nullptr);
+  EXPECT_STREQ(pclElement->vpszGetNomLogique(), L"FEN_Vue");
+  CEnsembleBase* pclAutre = nullptr;
+  CEnsemblePrincipal clAutreEnsemble(L"AUTRE", &m_ctx);
+  EXPECT_EQ(m_ctx._eRechercheElementEnsemble(0x1234567890ull, &pclElement, &clAutreEnsemble, &pclAutre, &clErreur),
+            4);
+  EXPECT_EQ(pclAutre, m_ctx.m_pclEnsemble);
+  EXPECT_EQ(m_ctx._eRechercheElementEnsemble(77, &pclElement, nullptr, nullptr, &clErreur), 1);
+  EXPECT_EQ(pclElement, nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_ctx._eRechercheElementEnsemble(0xABCDEFull, &pclElement, nullptr, nullptr, &clErreur), 2);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_ELEMENT_HORS_CONFIGURATION));
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"FEN_Cachee"), std::wstring::npos);
+  EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"PROJET : 0xABCDEF"), std::wstring::npos);
+}
+
+// The kind of an element by name: the project description first, then the
+// library files; 0 when neither knows it.
+TEST_F(Recherche, TheKindOfAnElementByName) {
+  m_ctx.Decrit(L"FEN_Vue", L"/projet/FEN_Vue.vjw", 2, true);
+  CFichierBibliotheque f;
+  f.Ajoute({.sNomLogique = L"ETAT_Liste", .nType = 3, .tabLangues = {{1, "e"}}});
+  ASSERT_NE(pclAjoute(f, "KIND.VJL"), nullptr);
+  EXPECT_EQ(m_ctx.dwGetTypeElement(L"FEN_Vue", nullptr), 2u);
+  EXPECT_EQ(m_ctx.dwGetTypeElement(L"ETAT_Liste", nullptr), 3u);
+  EXPECT_EQ(m_ctx.dwGetTypeElement(L"Inconnu", nullptr), 0u);
+  EXPECT_EQ(m_ctx.dwGetTypeElement(nullptr, nullptr), 0u);
+  unsigned int nType = 99;
+  EXPECT_TRUE(m_ctx.bRechercheElement(L"ETAT_Liste", &nType, nullptr, nullptr));
+  EXPECT_EQ(nType, 3u);
+}
+
 TEST_F(Recherche, AnElementFileIsReloadedOnlyWhenItsSaveCounterChanged) {
   const std::wstring sChemin = W("FEN_Disque.vjw");
   EcritFichierElement(sChemin, "exec1", sCode(0x70), true);

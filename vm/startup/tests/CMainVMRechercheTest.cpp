@@ -21,6 +21,8 @@
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/context/RechercheElement.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/project/CInfoElementEnsemble.h"
+#include "vm/project/CInfoProjet.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -244,7 +246,7 @@ TEST_F(MainVMRecherche, ResourcePartsReadDirectlyFromElementFiles) {
   _CXErrorModule0 clErreur2;
   EXPECT_EQ(1, m_cl.__eGetResDirect(&stFichier, m_clDossier.W(L"absent.res").c_str(), false, &clErreur2));
   EXPECT_STREQ(sNom.pszGet(), m_clDossier.W(L"absent.res").c_str());
-  // By a number: only library files number their elements.
+  // By a number, without a project description: not found.
   stFichier.nIdentifiant = 12;
   EXPECT_EQ(1, m_cl.__eGetResDirect(&stFichier, nullptr, false, &clErreur2));
   // By a name that no file of a known type carries: not found.
@@ -252,6 +254,41 @@ TEST_F(MainVMRecherche, ResourcePartsReadDirectlyFromElementFiles) {
   stNom.pszNom = L"absente.png";
   EXPECT_EQ(1, m_cl.veChargeBlocRessource(&stNom, &clErreur2));
   EXPECT_EQ(0u, clErreur2.nGetUserErrorCode());
+}
+
+// By number: the project's element of that number, its physical name and
+// kind given back; outside test mode its file is read beside the
+// executable, in test mode where the description puts it; a number that
+// no element has answers 1.
+TEST_F(MainVMRecherche, AResourceSearchByNumber) {
+  EcritElement(m_clDossier.W(L"image.elt"), kTYPE_SOUS, 3, "pixels");
+  auto* pclInfo = new CInfoProjet(0, nullptr);
+  pclInfo->dwAddRef();
+  auto* pclElement = new CInfoElementPrj();
+  pclElement->vInit(L"IMG_Logo", L"/ailleurs/image.elt", kTYPE_SOUS);
+  pclElement->m_qwIdentElement = 0x4200000001ull;
+  pclInfo->clTable().Ajoute(pclElement);
+  m_cl.m_pclInfoProjet = pclInfo;
+  CSimpleBuffer clBuffer;
+  CTString sNom;
+  u32 nType = 0;
+  STRechercheBlocRessource st;
+  st.nIdentifiant = 0x4200000001ull;
+  st.pclBufferSortie = &clBuffer;
+  st.pclNomSortie = &sNom;
+  st.pnTypeSortie = &nType;
+  _CXErrorModule0 clErreur;
+  EXPECT_EQ(0, m_cl.__eGetResDirect(&st, nullptr, false, &clErreur)) << clErreur.pszGetDebugMessage();
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "pixels");
+  EXPECT_STREQ(sNom.pszGet(), L"/ailleurs/image.elt");
+  EXPECT_EQ(nType, kTYPE_SOUS);
+  // In test mode the description's own path, which does not exist here.
+  EXPECT_EQ(1, m_cl.__eGetResDirect(&st, nullptr, true, &clErreur));
+  st.nIdentifiant = 0x4200000002ull;
+  EXPECT_EQ(1, m_cl.__eGetResDirect(&st, nullptr, false, &clErreur));
+  EXPECT_EQ(0u, clErreur.nGetUserErrorCode());
+  m_cl.m_pclInfoProjet = nullptr;
+  pclInfo->dwRelease();
 }
 
 }  // namespace

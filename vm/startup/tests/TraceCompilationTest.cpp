@@ -13,12 +13,16 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeCompilateur.h"
+#include "tests/support/FakeEnumerations.h"
+#include "tests/support/assembleur/FichierBibliotheque.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
+#include "vm/context/CDynamicLinker.h"
+#include "vm/context/CElementExecution.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CCommandeClientServeur.h"
@@ -264,6 +268,28 @@ TEST_F(DynCompile, VersionFifteenIsReadyAndCompilesSixtyByteRequests) {
   EXPECT_STREQ(strErreur.pszGet(), L"erreur de compilation");
   m_clMain.LibereBlocCompilation(pModule);
   EXPECT_EQ(cl.m_tabLiberes.size(), 1u);
+}
+
+// The request's flags are the calling element's link-table header word,
+// with 4 added for the ANSI option.
+TEST_F(DynCompile, TheRequestCarriesTheCallingElementsLinkHeaderWord) {
+  m_clMain.SetCodeProduit(6, 0, 6);
+  ASSERT_EQ(m_clMain.nInitDynCompile(nullptr, &m_clErreur), 1);
+  test::CFakeGestPOO clGest;
+  CDynamicLinker clLinker;
+  const std::string sBloc = test::sBlocLink(2, 0x30, {});
+  clLinker.clGetBuffer().Set(sBloc.data(), static_cast<unsigned long>(sBloc.size()));
+  ASSERT_TRUE(clLinker.Deserialise(&clGest, &m_clErreur));
+  ASSERT_EQ(clLinker.nGetEntete(), 0x30u);
+  CElementExecution clElement(&clLinker);
+  CTString strErreur;
+  void* pModule = nullptr;
+  EXPECT_EQ(m_clMain.nCompilation(L"Code", L"Trace(1)", &clElement, strErreur, pModule, true, nullptr, &m_clErreur), 0);
+  m_clMain.LibereBlocCompilation(pModule);
+  EXPECT_EQ(m_clMain.nCompilation(L"Code", L"Trace(1)", &clElement, strErreur, pModule, false, nullptr, &m_clErreur),
+            0);
+  m_clMain.LibereBlocCompilation(pModule);
+  EXPECT_EQ(m_clMain.m_clComposante.m_clCompilateur.m_tabFlags, (std::vector<unsigned>{0x34, 0x30}));
 }
 
 TEST_F(DynCompile, VersionFourteenFailsAndIsNotTriedAgain) {
