@@ -195,8 +195,6 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse {
                                 ISourceAssociation* piSource);
 
   // ---- Value visits (CConstructeurGenerique): each captures the value.
-  void vSetNom(const wchar_t* pszNom) override { vSetNomVariable(pszNom); }
-  virtual void vSetNomVariable(const wchar_t*) {}
   int veTableau(CObjetTableau* pcl) override;
   int veTableauFixe(const CKLCommunArray* pcl, unsigned char* pby) override;
   int veTableauAssociatif(CObjetAssociatif* pcl) override;
