@@ -204,11 +204,9 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse {
   int vePile(CKLPile* pcl) override;
   int veListe(CKLListe* pcl) override;
   int veSourceDeDonnees(CElementQB*) override { return VUE_NON_PRISE; }
-  int eObjetClasse(CInstanceClasse* pcl) override { return _veObjetClasse(pcl); }
-  virtual int _veObjetClasse(CInstanceClasse* pcl);
+  int _veObjetClasse(CInstanceClasse* pcl) override;
   int _veObjetDINO(CObjetDINO* pcl) override;
-  int eObjetStructureDynamique(CObjetStructureDynamique* pcl) override { return _veObjetStructureDynamique(pcl); }
-  virtual int _veObjetStructureDynamique(CObjetStructureDynamique* pcl);
+  int _veObjetStructureDynamique(CObjetStructureDynamique* pcl) override;
 
   // ---- Format operations.
   // Hand the produced output to the destination / load the input.
