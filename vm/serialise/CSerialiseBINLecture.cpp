@@ -127,7 +127,7 @@ bool CSerialiseBIN::__bDeserialiseDescriptionClasse(const unsigned char* pby, u3
     return cl.dwGetOffset() < nFin && cl.bReadString(s, CVJBuffer::MTS_LECTURE, 1252) && cl.dwGetOffset() <= nFin;
   };
   u32 nNombre = 0;
-  if (!bLitU32(nNombre)) return false;
+  if (!bLitU32(nNombre) || nNombre > cl.dwGetReste() / 4) return false;
   // A damaged block loads no description at all.
   std::vector<std::unique_ptr<CSerialiseClasse>> tabClasses;
   for (u32 i = 0; i < nNombre; ++i) {
@@ -143,7 +143,8 @@ bool CSerialiseBIN::__bDeserialiseDescriptionClasse(const unsigned char* pby, u3
     // element (the rest of an element's section is ignored).
     const auto bListe = [&](auto& tabFlux, bool bType) {
       u32 n = 0;
-      if (!bLitU32(n) || n > (nFin - cl.dwGetOffset()) / 4) return false;
+      // The count must lie inside the section, each element's length too.
+      if (!bLitU32(n) || cl.dwGetOffset() > nFin || n > (nFin - cl.dwGetOffset()) / 4) return false;
       tabFlux.SetNombre(static_cast<int>(n));
       for (u32 j = 0; j < n; ++j) {
         u64 nFinElement = 0;
