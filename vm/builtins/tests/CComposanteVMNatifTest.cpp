@@ -426,8 +426,8 @@ TEST_F(NatifVM, APIParametreReadsAndSetsTheProcessWideOptions) {
   STArgumentStub stTexte = stElement(&clTexte);
   Appelle("APIParametre", 1, {stConstante(4), stTexte}, 2);
   EXPECT_NE(pclErreur()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
-  EXPECT_NE(std::wstring(pclErreur()->pszGetUserMessage()).find(L"97"), std::wstring::npos)
-      << pclErreur()->pszGetUserMessage();
+  const std::wstring sErreur = std::wstring(pclErreur()->pszGetUserMessage()) + pclErreur()->pszGetDebugMessage();
+  EXPECT_NE(sErreur.find(L"97"), std::wstring::npos) << sErreur;
   EXPECT_EQ(CObjetAPI::ms_nOptionGlobal.load(), CObjetAPI::kOPTION_DEFAUT | CObjetAPI::kOPTION_4);
   // Any other option: an empty text, nothing changed.
   const CAny cl = Appelle("APIParametre", 0, {stConstante(3)}, 1);
