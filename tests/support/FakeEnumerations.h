@@ -305,7 +305,7 @@ class CFakeObjetDefinitionType final : public CObjetDefinitionType, public CObje
     if (n == 0) delete this;
     return n;
   }
-  IObjetBase* vpiGetObjetBase() override { return static_cast<IObjetBase*>(this); }
+  IObjetBase* vpiGetObjetBase() override { return static_cast<IObjetBase*>(static_cast<CObjetComposanteBase*>(this)); }
   IObjetComposante* vpiGetObjetComposante() override { return static_cast<IObjetComposante*>(this); }
   void vDetache() override { m_pclDefinition = nullptr; }
 

@@ -1,5 +1,8 @@
 #include "vm/objects/CDefinitionTypeComplexe.h"
 
+#include "vm/objects/CObjetDefinitionType.h"
+#include "vm/objects/CObjetDescription.h"
+
 namespace vj {
 
 ICDefinitionType::ICDefinitionType() {
@@ -8,6 +11,39 @@ ICDefinitionType::ICDefinitionType() {
 
 ICDefinitionType::~ICDefinitionType() {
   for (CObjetCollectionNom* pcl : m_apclCollection) pcl->nRelease();
+}
+
+void ICDefinitionType::AjouteDescriptionMembre(ICDescriptionMembre* piDescription) {
+  if (piDescription == nullptr) return;
+  m_apclCollection[COLLECTION_MEMBRE]->clGetElements().xAjoute(new CObjetDescriptionVariable(piDescription));
+}
+
+void ICDefinitionType::AjouteDescriptionPropriete(ICDescriptionPropriete* piDescription) {
+  if (piDescription == nullptr) return;
+  m_apclCollection[COLLECTION_PROPRIETE]->clGetElements().xAjoute(new CObjetDescriptionPropriete(piDescription));
+}
+
+void ICDefinitionType::AjouteDescriptionMethode(ICDescriptionMethode* piDescription) {
+  if (piDescription == nullptr) return;
+  m_apclCollection[COLLECTION_METHODE]->clGetElements().xAjoute(new CObjetDescriptionProcedure(piDescription));
+}
+
+void ICDefinitionType::AjouteDescriptionBase(CObjetDefinitionType* pclBase) {
+  if (pclBase == nullptr) return;
+  pclBase->vAddRef();
+  m_apclCollection[COLLECTION_BASE]->clGetElements().xAjoute(pclBase);
+}
+
+CObjetDescriptionVariable* ICDefinitionType::pclGetDescriptionMembre(const wchar_t* pszNom) const {
+  return dynamic_cast<CObjetDescriptionVariable*>(m_apclCollection[COLLECTION_MEMBRE]->pclGetElement(pszNom));
+}
+
+CObjetDescriptionPropriete* ICDefinitionType::pclGetDescriptionPropriete(const wchar_t* pszNom) const {
+  return dynamic_cast<CObjetDescriptionPropriete*>(m_apclCollection[COLLECTION_PROPRIETE]->pclGetElement(pszNom));
+}
+
+CObjetDescriptionProcedure* ICDefinitionType::pclGetDescriptionMethode(const wchar_t* pszNom) const {
+  return dynamic_cast<CObjetDescriptionProcedure*>(m_apclCollection[COLLECTION_METHODE]->pclGetElement(pszNom));
 }
 
 CObjetCollectionNom* ICDefinitionType::vpiGetCollectionMembre() {

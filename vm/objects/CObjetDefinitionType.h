@@ -22,6 +22,7 @@
 
 #include "util/strings/CXYString.h"
 #include "util/platform/VJTypes.h"
+#include "vm/objects/CObjetNom.h"
 
 namespace vj {
 
@@ -32,7 +33,9 @@ class ICDefinitionType;
 class IObjetBase;
 class IObjetComposante;
 
-class CObjetDefinitionType {
+// A named object: the base collection of a type definition lists the
+// definition objects of its bases by name.
+class CObjetDefinitionType : public CObjetNom {
  public:
   static constexpr unsigned int kVE_NON_OFFERT = 0x80000003u;
   static constexpr int kVERSION_COLLECTION_CLE = 4;
@@ -46,15 +49,20 @@ class CObjetDefinitionType {
   static CObjetDefinitionType* s_pclCreeObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 
   // The object's count (the same on every face of the object).
-  virtual int vAddRef() = 0;
-  virtual int vRelease() = 0;
+  int vAddRef() override = 0;
+  int vRelease() override = 0;
   // The object's interfaces (no reference taken).
-  virtual IObjetBase* vpiGetObjetBase() = 0;
+  IObjetBase* vpiGetObjetBase() override = 0;
   virtual IObjetComposante* vpiGetObjetComposante() = 0;
   // Forgets the definition: the type it described is ending.
   virtual void vDetache() = 0;
   // The name of the described type (null: none).
   virtual const wchar_t* vpszGetNom() { return nullptr; }
+  // The same as a named object ("" for none).
+  const wchar_t* vpszGetNomObjet() override {
+    const wchar_t* psz = vpszGetNom();
+    return psz != nullptr ? psz : L"";
+  }
   // The definition held, one reference more; null when empty.
   virtual ICDefinitionType* vpiGetDefinition() { return nullptr; }
   // The name as a new shared string of the machine's allocator; an absent

@@ -28,6 +28,7 @@ class CObjetDefinitionTypeKL final : public CObjetDefinitionType,
   int vRelease() override { return CObjetComposante::vRelease(); }
   IObjetBase* vpiGetObjetBase() override { return static_cast<IObjetBase*>(static_cast<CObjetComposante*>(this)); }
   IObjetComposante* vpiGetObjetComposante() override { return static_cast<IObjetComposante*>(this); }
+  IObjetComposante* vpiGetIObjetComposante() override { return CObjetComposante::vpiGetIObjetComposante(); }
   void vDetache() override;
   const wchar_t* vpszGetNom() override;
   ICDefinitionType* vpiGetDefinition() override;

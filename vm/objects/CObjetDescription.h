@@ -15,6 +15,7 @@
 #include "vm/classes/ICDescriptionMethode.h"
 #include "vm/objects/CObjetDefinitionType.h"
 #include "vm/objects/CObjetComposante.h"
+#include "vm/objects/CObjetNom.h"
 #include "vm/objects/ICDescriptionElement.h"
 
 namespace vj {
@@ -24,9 +25,22 @@ class CObjetDefinitionType;
 class CXError;
 
 template <class I>
-class TObjetDescription : public CObjetComposante {
+class TObjetDescription : public CObjetComposante, public CObjetNom {
  public:
   static constexpr int kFAMILLE = 5;
+
+  // One count and one set of answers for both faces (the component
+  // object's and the named object's).
+  int vAddRef() override { return CObjetComposante::vAddRef(); }
+  int vRelease() override { return CObjetComposante::vRelease(); }
+  IObjetBase* vpiGetObjetBase() override {
+    vAddRef();
+    return static_cast<IObjetBase*>(static_cast<CObjetComposante*>(this));
+  }
+  IObjetComposante* vpiGetIObjetComposante() override { return CObjetComposante::vpiGetIObjetComposante(); }
+  bool vbEgaliteObjet(IObjetBase* piAutre) override { return CObjetComposante::vbEgaliteObjet(piAutre); }
+  using CObjetComposante::vbEgaliteObjet;
+  const wchar_t* vpszGetNomObjet() override { return vpszGetNom(); }
 
   // One reference taken on the description (null allowed).
   explicit TObjetDescription(I* piDescription) { __Prend(piDescription); }

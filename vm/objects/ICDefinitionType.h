@@ -12,6 +12,13 @@ namespace vj {
 
 class CKLClass;
 class CClasseDINOExec;
+class CObjetDefinitionType;
+class CObjetDescriptionProcedure;
+class CObjetDescriptionPropriete;
+class CObjetDescriptionVariable;
+class ICDescriptionMembre;
+class ICDescriptionMethode;
+class ICDescriptionPropriete;
 class CEnumerationExec;
 class CCombinaisonExec;
 class IObjetBase;
@@ -46,6 +53,22 @@ class ICDefinitionType {
   virtual bool vbCompareNom(const wchar_t* pszNom) const = 0;
   virtual IObjetBase* vpiGetObjetDefinition() = 0;
   virtual void _vRemplitCollection() = 0;
+
+  // ---- Filling the collections (what _vRemplitCollection calls).
+  // A component's description wrapped in a new value object (one
+  // reference on the description) and appended to the member, property or
+  // method collection; null is ignored.
+  void AjouteDescriptionMembre(ICDescriptionMembre* piDescription);
+  void AjouteDescriptionPropriete(ICDescriptionPropriete* piDescription);
+  void AjouteDescriptionMethode(ICDescriptionMethode* piDescription);
+  // A base's definition object, with one more reference, appended to the
+  // base collection; null is ignored.
+  void AjouteDescriptionBase(CObjetDefinitionType* pclBase);
+  // The first element of that name (standard comparison) in the member,
+  // property or method collection, borrowed; null when none.
+  CObjetDescriptionVariable* pclGetDescriptionMembre(const wchar_t* pszNom) const;
+  CObjetDescriptionPropriete* pclGetDescriptionPropriete(const wchar_t* pszNom) const;
+  CObjetDescriptionProcedure* pclGetDescriptionMethode(const wchar_t* pszNom) const;
 
  protected:
   virtual ~ICDefinitionType();

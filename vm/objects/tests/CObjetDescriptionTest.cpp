@@ -66,10 +66,91 @@ class CProprieteTest final : public ICDescriptionPropriete {
   CObjetDefinitionType* m_pclType = nullptr;
 };
 
+// A member and a method description of given names, counted.
+class CMembreTest final : public ICDescriptionMembre {
+ public:
+  explicit CMembreTest(const wchar_t* psz) : m_pszNom(psz) {}
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  const wchar_t* vpszGetNom() override { return m_pszNom; }
+  CObjetDefinitionType* vpclGetDefinitionDeclaration() override { return nullptr; }
+  bool vbRemplitDefinition(CConstructeurDefinitionType&) override { return false; }
+  const wchar_t* m_pszNom;
+  int m_nRef = 1;
+};
+class CMethodeTest final : public ICDescriptionMethode {
+ public:
+  explicit CMethodeTest(const wchar_t* psz) : m_pszNom(psz) {}
+  void vAddRef() override { ++m_nRef; }
+  void vRelease() override { --m_nRef; }
+  bool vbExecute(CSLevel*, CSLevel*, int, CSLevel*, CVM*, CXError*) override { return false; }
+  const wchar_t* vpszGetNom() override { return m_pszNom; }
+  const wchar_t* m_pszNom;
+  int m_nRef = 1;
+};
+
+// A definition that fills its collections with the adders.
+class CDefinitionRemplie final : public ICDefinitionType {
+ public:
+  void vAddRefType() override {}
+  void vReleaseType() override {}
+  const wchar_t* vpszGetNom() const override { return L"Commande"; }
+  int veGetType() const override { return 2; }
+  int vnGetTypeKelvish(signed char) const override { return 37; }
+  bool vbCompareNom(const wchar_t*) const override { return false; }
+  IObjetBase* vpiGetObjetDefinition() override { return nullptr; }
+  void _vRemplitCollection() override {}
+  ~CDefinitionRemplie() override = default;
+  using ICDefinitionType::m_apclCollection;
+};
+
 class CObjetDescriptionTest : public test::CTestAllocateurCompte {
  protected:
   _CXErrorModule0 m_clErreur;
 };
+
+// The adders wrap each description in a value object holding one
+// reference on it and append it; the lookups find them by name in any case;
+// a base's definition object is appended with a reference of its own; the
+// collections release everything when the definition goes.
+TEST_F(CObjetDescriptionTest, TheCollectionsOfADefinitionAreFilledByItsAdders) {
+  CMembreTest clMembre(L"Total");
+  CProprieteTest clPropriete;
+  CMethodeTest clMethode(L"Valide");
+  CDefinitionTest clBaseDefinition;
+  CObjetDefinitionType* pclBase = CObjetDefinitionType::s_pclCree(&clBaseDefinition);
+  {
+    auto* pclDefinition = new CDefinitionRemplie();
+    pclDefinition->AjouteDescriptionMembre(&clMembre);
+    pclDefinition->AjouteDescriptionPropriete(&clPropriete);
+    pclDefinition->AjouteDescriptionMethode(&clMethode);
+    pclDefinition->AjouteDescriptionBase(pclBase);
+    pclDefinition->AjouteDescriptionMembre(nullptr);
+    pclDefinition->AjouteDescriptionBase(nullptr);
+    EXPECT_EQ(clMembre.m_nRef, 2);
+    EXPECT_EQ(clPropriete.m_nRef, 2);
+    EXPECT_EQ(clMethode.m_nRef, 2);
+    CObjetDescriptionVariable* pclVariable = pclDefinition->pclGetDescriptionMembre(L"TOTAL");
+    ASSERT_NE(pclVariable, nullptr);
+    EXPECT_STREQ(pclVariable->vpszGetNom(), L"Total");
+    ASSERT_NE(pclDefinition->pclGetDescriptionPropriete(L"age"), nullptr);
+    ASSERT_NE(pclDefinition->pclGetDescriptionMethode(L"Valide"), nullptr);
+    EXPECT_EQ(pclDefinition->pclGetDescriptionMembre(L"Age"), nullptr);
+    EXPECT_EQ(pclDefinition->pclGetDescriptionMethode(L"Total"), nullptr);
+    CObjetCollectionNom* pclBases = pclDefinition->vpiGetCollectionBase();
+    ASSERT_EQ(pclBases->clGetElements().nGetNbElement(), 1);
+    EXPECT_EQ(pclBases->pclGetElement(L"client"), static_cast<CObjetNom*>(pclBase));
+    pclBases->nRelease();
+    for (CObjetCollectionNom* pcl : pclDefinition->m_apclCollection) {
+      EXPECT_EQ(pcl->clGetElements().nGetNbElement(), 1);
+    }
+    delete pclDefinition;
+  }
+  EXPECT_EQ(clMembre.m_nRef, 1);
+  EXPECT_EQ(clPropriete.m_nRef, 1);
+  EXPECT_EQ(clMethode.m_nRef, 1);
+  pclBase->vRelease();
+}
 
 TEST_F(CObjetDescriptionTest, ADefinitionObjectComparesWithItsNameAndRefusesOtherValues) {
   CDefinitionTest clDefinition;

@@ -399,7 +399,7 @@ TEST_F(TypeExterneTest, ReflectionObjectMadeOnceAndDetached) {
   auto* pclObjet = static_cast<test::CFakeObjetDefinitionType*>(pi);
   EXPECT_EQ(pclObjet->m_nRef, 3);  // the type's and two callers'
   EXPECT_EQ(pclObjet->m_pclDefinition, static_cast<ICDefinitionType*>(c.p));
-  EXPECT_EQ(c->vpiGetObjetDefinition(), static_cast<IObjetBase*>(pclObjet));
+  EXPECT_EQ(c->vpiGetObjetDefinition(), pclObjet->vpiGetObjetBase());
   pclObjet->vRelease();
   c->vTermine();
   EXPECT_EQ(pclObjet->m_pclDefinition, nullptr);
