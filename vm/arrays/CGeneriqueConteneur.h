@@ -23,6 +23,8 @@
 
 namespace vj {
 
+class CObjetAny;
+
 class CAny;
 class CBaseTypeStructure;
 class CInstanceClasse;
@@ -175,6 +177,10 @@ class CConstructeurGenerique {
   virtual int _veObjetDINO(CObjetDINO*) { return VUE_NON_PRISE; }
   virtual int veAccesseurObjetDINO(void*) { return VUE_NON_PRISE; }
   virtual int eObjetStructureDynamique(CObjetStructureDynamique*) { return VUE_NON_PRISE; }
+  // A variant object met as a component object: 3, it is taken as any
+  // other component object's value (the builders that read variants say
+  // otherwise).
+  virtual int _vePrepareObjetAny(CObjetAny*) { return 3; }
   // A data file, query or view named by the code (its database element).
   virtual int veSourceDeDonnees(CElementQB*) { return VUE_NON_PRISE; }
 

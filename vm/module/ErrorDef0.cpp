@@ -342,6 +342,12 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {2457, 42457, 2457, 3},  // two unrelated classes map the same name (the name, the first class, the second)
     {2461, 42461, 2461, 3},  // a member with a mapping name finds no counterpart (the member)
     {1054, 41054, 1054, 3},  // code given by a host does not compile (the compiler's message)
+    {6004, 46004, 6004, 2},  // a class asked for while its own initialisation runs (the class)
+    {2336, 42336, 2336, 3},  // a member type without text form (the type's name)
+    {2426, 42426, 2426, 3},  // an instance given to a reference that owns its object
+    {2430, 42430, 2430, 3},  // no associated object
+    {2431, 42431, 2431, 3},  // more than one associated object where one is asked
+    {2422, 42422, 2422, 3},  // no such property (class, property)
 };
 
 }  // namespace vj

@@ -124,7 +124,7 @@ TEST_F(InstructionSpecialeObjet, APropertyAccessorOfNoInstanceIsAnUnknownPropert
     CProgrammeAsm p(std::string(" InstructionSpecial b:") + psz +
                     " a:\"Largeur\" q:0 q:0 q:0 d:0\n PushInt 1\n Return");
     clExecute(p);
-    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MEMBRE_COMPOSEE)) << psz;
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_PROPRIETE_INCONNUE)) << psz;
     RAZ();
   }
 }
