@@ -39,7 +39,7 @@ class IObjetTableau : public IInterfaceObjetBase {
   virtual void* vpiGetIObjetTableauModifiable() { return nullptr; }     // 12
   virtual unsigned int __veOperationInutilise__() { return kVE_NON_OFFERT; }  // 13 (reserved)
   virtual bool vbRetourPositionTableau() { return false; }             // 14
-  virtual bool vbReferenceElementTableau() { return false; }           // 15
+  virtual bool vbReferenceElementTableau() { return true; }            // 15
   virtual unsigned int veGetProprieteElementTableau(int /*nLigne*/, int /*nColonne*/, int /*nPropriete*/,
                                                     CAny& /*clValeur*/) {
     return kVE_NON_OFFERT;

@@ -1,7 +1,7 @@
-// Fakes of the run-time classes and structures that a class loader makes:
-// the member operations of instances are not used (they do nothing), the
-// class's own code is recorded in a journal shared by the test ("init A",
-// "term A") and fails for the classes a test names. Header-only: only the
+// Run-time classes and structures that a class loader makes, whose own
+// code (initialisation and termination) is recorded in a journal shared by
+// the test ("init A", "term A") and fails for the classes a test names;
+// everything else is the real class's. Header-only: only the
 // machine's tests use them.
 #pragma once
 
@@ -36,37 +36,14 @@ class CFakeClasseExecution : public TBase {
     }
     return true;
   }
-  void vSave(CVJBufferMark&, unsigned int, IGestType*) const override {}
-  bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
-  bool bInitStructure(void*, const wchar_t*, CVM*, CXError*) override { return true; }
-  void TermStructure(void*, CVM*) override {}
-  bool __bCopieMemoireInstance(unsigned char*, unsigned char*, ISourceAssociation*, CVM*, CXError*) override {
-    return true;
-  }
-  bool __bCopieValeur(unsigned char*, const STTabAny&, CInstanceClasse*, CVM*, CXError*) override { return true; }
-  CGeneriqueAccesPropriete* pclConstruitPropriete(const CNomStandard&, EOperateurPropriete, CVM*,
-                                                  CXError*) override {
-    return nullptr;
-  }
-  CGeneriqueObjet* pclGetMembre(unsigned char*, const wchar_t*, CVM*, CXError*) override { return nullptr; }
-  bool bCopieInstanceClasse(CInstanceClasse*, CKLManipClass*, CInstanceClasse*, CKLManipClass*, CVM*,
-                            CXError*) override {
-    return true;
-  }
-  void vTermineInstance(CInstanceClasse*, CVM*) override {}
-  void DumpMemoireMembre(CDumpMemoire&, const unsigned char*) override {}
-  bool bVariableComposeeTypeSimple() const override { return true; }
 
  private:
   STJournalClasse* m_pstJournal;
 };
 
-// A structure keeps vSave and vbTypeEtendu of its own.
 class CFakeStructureExecution : public CFakeClasseExecution<CKLStructure> {
  public:
   using CFakeClasseExecution<CKLStructure>::CFakeClasseExecution;
-  void vSave(CVJBufferMark& b, unsigned int n, IGestType* pi) const override { CKLStructure::vSave(b, n, pi); }
-  bool vbTypeEtendu(unsigned short w, unsigned int n) const override { return CKLStructure::vbTypeEtendu(w, n); }
 };
 
 }  // namespace vj::test

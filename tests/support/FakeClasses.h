@@ -101,6 +101,11 @@ class CFakeKLClass : public CKLClass {
     std::memset(p, 0, kTAILLE);
     return true;
   }
+  // An instance's members: as a structure's.
+  bool __bInitMemory(unsigned char* p, const wchar_t* pszNom, ISourceAssociation*, int, CVM* pclVM,
+                     CXError* pclErreur) override {
+    return bInitStructure(p, pszNom, pclVM, pclErreur);
+  }
   void TermStructure(void* p, CVM*) override {
     ++m_nTerm;
     void* pChaineMembre = pChaine(p);

@@ -222,6 +222,45 @@ bool CVM::__bInstructionSpecialeObjet(u8 s) {
     case 0x3F:
       __ProprieteClasseTableAppel(s);
       return true;
+    case 0x52:
+    case 0x53:
+    case 0x54: {
+      // The associated objects of the frame's bound instance: the single
+      // one, their array, their number. The slot is pushed even when the
+      // first is reported.
+      CSLevel* pcl = m_pclSommetPile++;
+      pcl->__Vide();
+      if (pclFrame == nullptr) {
+        pcl->SetTypeSimple(0, false);
+        return true;
+      }
+      if (s == 0x53) {
+        pclFrame->m_clInstance.EmpileObjetAssocieTableau(pcl, this);
+      } else if (s == 0x54) {
+        pclFrame->m_clInstance.EmpileObjetAssocieOccurrence(pcl);
+      } else if (!pclFrame->m_clInstance.bEmpileObjetAssocie(0, 1, pcl, &m_clErreur)) {
+        pcl->SetTypeSimple(0, false);
+        __bErreurExecution(&m_clErreur);
+      }
+      return true;
+    }
+    case 0x55: {
+      // S0 (an index from 1) becomes that associated object.
+      if (!bPile(1)) return true;
+      CSLevel* pcl = m_pclSommetPile - 1;
+      if (pcl->wGetTypeMasque() != 8 && !pcl->bConvertit(8, this, &m_clErreur)) {
+        __bErreurExecution(&m_clErreur);
+        return true;
+      }
+      const i32 n = pcl->Lit<i32>();
+      pcl->__Vide();
+      if (pclFrame == nullptr || !pclFrame->m_clInstance.bEmpileObjetAssocie(n - 1, 0, pcl, &m_clErreur)) {
+        pcl->SetTypeSimple(0, false);
+        if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SANS_OBJET_ASSOCIE);
+        __bErreurExecution(&m_clErreur);
+      }
+      return true;
+    }
     default:
       return false;
   }

@@ -23,6 +23,8 @@
 
 namespace vj {
 
+class CObjetAny;
+
 class CAny;
 class CBaseTypeStructure;
 class CInstanceClasse;

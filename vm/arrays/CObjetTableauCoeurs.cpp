@@ -447,48 +447,4 @@ bool CObjetTableau::__bRecupereElementGRF_USC(unsigned char* pbyStockage, STAcce
   return true;
 }
 
-// ---- Members of a class from a line of text -------------------------------------------------------
-
-bool CKLClass::bConvertitChaineEnMembresClasse(unsigned char* pbyMembres, const wchar_t* pszLigne,
-                                               const wchar_t* pszSeparateur, CVM* pclVM, CXError* pclErreur) {
-  if (pbyMembres == nullptr) return false;
-  const std::wstring sLigne = pszLigne != nullptr ? pszLigne : L"";
-  const std::wstring sSep = pszSeparateur != nullptr ? pszSeparateur : L"";
-  size_t nPos = 0;
-  bool bFin = false;
-  // Bases first, then the class's own instance members.
-  std::function<bool(CKLCommunClass&, unsigned char*)> Niveau = [&](CKLCommunClass& cl, unsigned char* pby) {
-    for (int i = 0; i < cl.nGetNbBase() && !bFin; ++i) {
-      const CInfoBase* pclBase = cl.pclGetBase(i);
-      if (pclBase != nullptr && pclBase->pclGetClass() != nullptr &&
-          !Niveau(*pclBase->pclGetClass(), pby + pclBase->nOffset)) {
-        return false;
-      }
-    }
-    for (int i = 0; i < cl.nGetNbMembre() && !bFin; ++i) {
-      const CInfoMembre* p = cl.pclGetMembreIndice(i);
-      if (p == nullptr || p->bGlobal()) continue;
-      size_t nFinChamp = sSep.empty() ? std::wstring::npos : sLigne.find(sSep, nPos);
-      if (nFinChamp == std::wstring::npos) {
-        nFinChamp = sLigne.size();
-        bFin = true;
-      }
-      CXYString<wchar_t> s(sLigne.substr(nPos, nFinChamp - nPos).c_str());
-      CAny clValeur;
-      clValeur.__SetType(16);
-      clValeur.pclGetKind()->SetValue(&s);
-      clValeur.SetFlags(0);
-      CVariable* pclVar = CVariable::s_pclCreeVarTemp(p->clType, pby + cl.nGetTailleBase() + p->nOffset, nullptr,
-                                                      &p->clAttributs, 0);
-      if (pclVar == nullptr) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
-      const bool b = pclVar->vbAffecteAny(clValeur, pclVM, pclErreur);
-      pclVar->vRelease();
-      if (!b) return false;
-      nPos = nFinChamp + sSep.size();
-    }
-    return true;
-  };
-  return Niveau(*this, pbyMembres);
-}
-
 }  // namespace vj

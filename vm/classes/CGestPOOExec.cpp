@@ -360,7 +360,7 @@ bool CGestPOOExec::bInitNouvelleClasse(CChargeClasseCollectionEnsemble* pclCharg
   // Every dispatch table of the batch before any class code of the batch.
   for (int i = 0; i < pclCharge->nGetNbClasse(); ++i) {
     CKLClass* pcl = pclCharge->pclGetClasse(i);
-    pcl->pclGetManipulateur()->InitManipClassRec(pcl, 0, 0, pcl->nGetTailleEntete());
+    pcl->InitManipClass();
   }
   for (int i = 0; i < pclCharge->nGetNbClasse(); ++i) {
     if (!pclCharge->pclGetClasse(i)->bExecuteInitClass(pclVM)) {

@@ -5,8 +5,9 @@
 // getter and setter treatments once the class's code gives them (0: none).
 //
 // CAccesPropriete: a property of one class as an instance reaches it: the
-// description, and the getter and setter treatments once found (the
-// class's own code gives them by identifier).
+// description, the class and the manipulator node that define it, and the
+// getter and setter treatments once found (the class's own code gives them
+// by identifier).
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -18,6 +19,7 @@ namespace vj {
 
 class CCodeTraitement;
 class CKLClass;
+class CKLManipClass;
 
 // The treatment kinds of a property's accessors.
 inline constexpr u32 kGENRE_TRAITEMENT_GETTER = 0x1E0000;
@@ -46,18 +48,22 @@ struct CInfoPropriete : public CInfoProprieteBase {
 class CAccesPropriete {
  public:
   // REQUIRES: the description and the class outlive the access.
-  CAccesPropriete(const CInfoPropriete* pclDescription, CKLClass* pclClasse) noexcept
-      : m_pclDescription(pclDescription), m_pclClasse(pclClasse) {}
+  CAccesPropriete() noexcept = default;
+  CAccesPropriete(const CInfoPropriete* pclDescription, CKLClass* pclClasse,
+                  CKLManipClass* pclNoeud = nullptr) noexcept
+      : m_pclDescription(pclDescription), m_pclClasse(pclClasse), m_pclNoeud(pclNoeud) {}
 
   const CInfoPropriete* pclGetDescription() const noexcept { return m_pclDescription; }
   CKLClass* pclGetClasse() const noexcept { return m_pclClasse; }
+  CKLManipClass* pclGetNoeud() const noexcept { return m_pclNoeud; }
   // The getter (kGENRE_TRAITEMENT_GETTER) or setter of the property, looked
   // up in the class's code on first use and kept; null when it has none.
   CCodeTraitement* pclGetTraitement(u32 nGenre);
 
  private:
-  const CInfoPropriete* m_pclDescription;
-  CKLClass* m_pclClasse;
+  const CInfoPropriete* m_pclDescription = nullptr;
+  CKLClass* m_pclClasse = nullptr;
+  CKLManipClass* m_pclNoeud = nullptr;
   CCodeTraitement* m_pclGetter = nullptr;
   CCodeTraitement* m_pclSetter = nullptr;
 };

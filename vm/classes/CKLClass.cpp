@@ -115,25 +115,27 @@ bool CKLClass::s_bCaste(CInstanceClasse* pclInstance, CKLManipClass* pclManipula
                         CInstanceClasse*& pclResultat, CKLManipClass*& pclManipResultat) {
   pclResultat = nullptr;
   pclManipResultat = nullptr;
-  CKLClass* pclClasse = pclInstance != nullptr ? pclInstance->pclGetClasse() : nullptr;
-  if (pclClasse == nullptr && pclManipulateur != nullptr) pclClasse = pclManipulateur->pclGetClasse();
-  if (pclClasse == nullptr || pclCible == nullptr) return false;
-  if (pclClasse != pclCible && pclClasse->nEstAncetre(pclCible) <= 0) return false;
-  pclResultat = pclInstance;
-  pclManipResultat = pclCible->pclGetManipulateur();
-  return true;
-}
-
-CInstanceClasse* CKLClass::pclInitInstance(int nOption, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
-  const int nTaille = vnGetSize();
-  auto* pcl = new (static_cast<std::size_t>(nTaille > 0 ? nTaille : 0)) CInstanceClasse(this, 1);
-  (void)nOption;  // made for the machine's code: the only kind here
-  if (!bInitStructure(pcl->pbyGetMembres(), pszNom != nullptr ? pszNom : L"", pclVM, pclErreur)) {
-    delete pcl;
-    return nullptr;
+  // A null, destroyed or placeholder instance casts to null.
+  if (pclInstance == nullptr ||
+      (pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DETRUIT | CInstanceClasse::kETAT_ERREUR)) != 0) {
+    return true;
   }
-  CInstanceClasse::s_AddInstanceClasse(pcl);
-  return pcl;
+  if (pclCible == nullptr) return false;
+  CKLManipClass* pclNoeud = pclManipulateur != nullptr ? pclManipulateur->pclGetManipClasseBase(pclCible) : nullptr;
+  if (pclNoeud != nullptr && pclNoeud->pclGetClasse() == nullptr) pclNoeud = nullptr;
+  if (pclNoeud == nullptr && pclInstance->pclGetClasse() != nullptr) {
+    pclNoeud = pclInstance->pclGetClasse()->pclGetManipulateur()->pclGetManipClasseBase(pclCible);
+    if (pclNoeud != nullptr && pclNoeud->pclGetClasse() == nullptr) pclNoeud = nullptr;
+  }
+  if (pclNoeud == nullptr) {
+    // A class whose tree is not prepared answers through its description.
+    CKLClass* pclClasse = pclInstance->pclGetClasse();
+    if (pclClasse == nullptr || (pclClasse != pclCible && pclClasse->nEstAncetre(pclCible) <= 0)) return false;
+    pclNoeud = pclCible->pclGetManipulateur();
+  }
+  pclResultat = pclInstance;
+  pclManipResultat = pclNoeud;
+  return true;
 }
 
 bool CKLClass::s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* pclVM) {

@@ -1,31 +1,49 @@
-// CKLClass: a class or structure of the language, as the value model uses it
-// until the classes' own home lands: its size, its instance count, its own
-// class manipulator, and the member operations that instances and
-// structures delegate to it (initialise, end, copy member by member, fill
-// from a list of values, the access to a property or member, the copy of a
-// whole instance, the end of an instance for the language and the
-// declaration of its members to a memory dump).
+// CKLClass: a class or structure of the language at run time. Its
+// description (CKLCommunClass) lays out the member memory; the class adds
+// where it comes from (element, loader, library index entry), its static
+// block and its initialisation and termination code, the creation of
+// instances with their member memory, the root of its manipulator tree
+// (CKLManipClass.h), the name caches of its lookups (CElementClasse.h), and
+// the member-by-member operations that instances, structures and arrays
+// use: initialise, end, copy, fill from values, convert to and from text.
 //
-// The member operations are the classes' own: they stay abstract here, and
-// the tests give a class with members of their own. What follows only from
-// the instance header (the release of an instance's references) is written
-// here once.
+// Memory of an instance (one block, CInstanceClasse.h):
+//   header object | 24-byte header area | member memory (instance size) |
+//   critical sections (one recursive mutex each, when the class counts
+//   some; their offset rounded up to their alignment)
+// The member memory holds the parts of the bases at their base offsets,
+// then the class's own members at the member-area offset (the size of the
+// base parts) plus each member's offset. A structure has no header: its
+// member memory lies inside whatever holds it.
 //
-// CKLManipClass: the handle through which an instance is used as an
-// instance of one class; every class has its own (pclGetManipulateur).
+// The three name caches and the manipulator tree's slots are filled under
+// the class's cache lock, taken only while several language threads run.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "vm/classes/CInfoSerialisation.h"
 #include "vm/classes/CKLCommunClass.h"
+#include "vm/classes/CKLManipClass.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/types/CAttributCommun.h"
+#include "vm/variables/CInfoEx.h"
 
 namespace vj {
 
 class CCodeInfo;
+class CElementClasse;
 class CElementExecution;
+class CInfoEx;
+class CVariable;
+template <typename T>
+class CXYString;
 class CGestPOO;
 class CVJLIndex;
 
@@ -48,31 +66,43 @@ struct STTabAny;
 // identifier and kind; CInfoMethode's overload table).
 using STSyntaxeMultiple = CTableauSyntaxeMultiple::STEntree;
 
-class CKLManipClass {
- public:
-  explicit CKLManipClass(CKLClass* pclClasse) noexcept : m_pclClasse(pclClasse) {}
-  CKLManipClass(const CKLManipClass&) = delete;
-  CKLManipClass& operator=(const CKLManipClass&) = delete;
-  CKLClass* pclGetClasse() const noexcept { return m_pclClasse; }
+// The bytes that round a size up to a multiple of 8, by the size modulo 8.
+extern const u32 gnTabAlignement8[8];
 
-  // Prepares the handle for instances of pclClasse whose members start
-  // nOffset bytes (nOffsetSection critical sections) into the part it
-  // addresses, after an instance header area of nTailleEntete bytes. The
-  // class loader prepares each class's root handle before any class
-  // initialisation code of the batch runs.
-  void InitManipClassRec(CKLClass* pclClasse, u32 nOffset, i32 nOffsetSection, u32 nTailleEntete) noexcept;
-  // Whether InitManipClassRec has run (a new class's root handle is empty).
-  bool bPrepare() const noexcept { return m_bPrepare; }
-  u32 nGetOffset() const noexcept { return m_nOffset; }
-  i32 nGetOffsetSection() const noexcept { return m_nOffsetSection; }
-  u32 nGetTailleEntete() const noexcept { return m_nTailleEntete; }
+// Holds a class's cache lock while several language threads run.
+class CVerrouCacheClasse {
+ public:
+  explicit CVerrouCacheClasse(CKLClass& clClasse);
+  ~CVerrouCacheClasse();
+  CVerrouCacheClasse(const CVerrouCacheClasse&) = delete;
+  CVerrouCacheClasse& operator=(const CVerrouCacheClasse&) = delete;
 
  private:
-  CKLClass* m_pclClasse;
-  u32 m_nOffset = 0;
-  i32 m_nOffsetSection = 0;
-  u32 m_nTailleEntete = 0;
-  bool m_bPrepare = false;
+  std::recursive_mutex* m_pclMutex = nullptr;
+};
+
+// The options of a reference that receives a new instance, from the
+// declaration's attributes: bit 1 from the start when the machine forces
+// destructors of non-dynamic objects; kind 33 sets bit 3, 32 bit 2, 18 bit 1.
+class CConstruitOptionInstance final : public CVisiteurAttributCommun {
+ public:
+  explicit CConstruitOptionInstance(bool bForceDestructeur) : m_nOptions(bForceDestructeur ? 0x2u : 0u) {}
+  bool vbExecuteOperation(int nIndice, CAttributCommun* pcl) override;
+  u32 nGetOptions() const noexcept { return m_nOptions; }
+
+ private:
+  u32 m_nOptions;
+};
+
+// The options of a reference that receives no instance yet: kind 33 sets
+// bit 3, 32 bit 2, 6 bit 0 (dynamic).
+class CConstruitOptionInstanceDynamique final : public CVisiteurAttributCommun {
+ public:
+  bool vbExecuteOperation(int nIndice, CAttributCommun* pcl) override;
+  u32 nGetOptions() const noexcept { return m_nOptions; }
+
+ private:
+  u32 m_nOptions = 0;
 };
 
 class CKLClass : public CKLCommunClass, public CInfoSerialisation {
@@ -87,7 +117,11 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   CKLClass() : m_clManipulateur(this) {}
   ~CKLClass() override;
 
+  // The root of the manipulator tree (instances of exactly this class).
   CKLManipClass* pclGetManipulateur() noexcept { return &m_clManipulateur; }
+  // Prepares the root (offsets 0, the class's instance header size).
+  void InitManipClass();
+  std::recursive_mutex& mtxCache() noexcept { return m_mtxCache; }
 
   // ---- Where the class comes from, its start and its end
   // (CKLClassChargement.cpp). The class loader gives a new class the loader
@@ -102,6 +136,9 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Reads the description, then prepares the root handle (offsets 0, the
   // instance header size).
   bool vbLoad(CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType) override;
+  // A class writes nothing in a type element (structures do).
+  void vSave(CVJBufferMark&, unsigned int, IGestType*) const override {}
+  bool vbTypeEtendu(unsigned short, unsigned int) const override { return false; }
   // Class initialisation, once: a class asked again while its own
   // initialisation runs answers true (warning 6004 with its name when the
   // machine reports anomalies); with dependency ordering (its context's,
@@ -135,24 +172,71 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   i32 nGetNbInstance() const noexcept { return m_nNbInstance; }
   i32& _nNbInstance() noexcept { return m_nNbInstance; }
 
-  // ---- Members of an inline structure or of an instance's member area.
-  // Default values by type / the end of what the members hold.
-  virtual bool bInitStructure(void* pMemoire, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) = 0;
-  virtual void TermStructure(void* pMemoire, CVM* pclVM) = 0;
-  // Member-by-member copy (references taken as each member's type says).
+  // ---- Member memory (CKLClassMembres.cpp). pbyMembres is always the
+  // start of the member memory (bases' parts first).
+  // Initialises the member memory: each base's part at its base offset
+  // (bases first), then each own non-static member by type; query and
+  // connection members (20, 70, 134) are named pszNom "#" member. The
+  // first failure stops with false.
+  virtual bool __bInitMemory(unsigned char* pbyMembres, const wchar_t* pszNom, ISourceAssociation* piSource,
+                             int nOption, CVM* pclVM, CXError* pclErreur);
+  // Ends what the member memory holds: bases first, then own members.
+  void __TermMemory(unsigned char* pbyMembres, ISourceAssociation* piSource, CVM* pclVM);
+  // Structure memory: the header size becomes 0; no association source,
+  // allocation argument 1.
+  virtual bool bInitStructure(void* pMemoire, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
+  virtual void TermStructure(void* pMemoire, CVM* pclVM);
+  // Member-by-member copy (bases first; static members never), references
+  // taken as each member's type says. The first failure stops with false.
   virtual bool __bCopieMemoireInstance(unsigned char* pbyDestination, unsigned char* pbySource,
-                                       ISourceAssociation* piSource, CVM* pclVM, CXError* pclErreur) = 0;
-  // A list of values into the members in declaration order.
+                                       ISourceAssociation* piSource, CVM* pclVM, CXError* pclErreur);
+  // A list of values into the class's own members by position (for as
+  // many as both have; a static member's position skips its value), each
+  // through a temporary variable; the first failing assignment stops.
   virtual bool __bCopieValeur(unsigned char* pbyMemoire, const STTabAny& tabValeurs, CInstanceClasse* pclInstance,
-                              CVM* pclVM, CXError* pclErreur) = 0;
+                              CVM* pclVM, CXError* pclErreur);
   // The first step of a property path for a named property or member of
-  // the class (count 1 for the caller); null with the error filled.
+  // the class (count 1 for the caller); null with the error filled. A
+  // class of the language answers its member (the reflection home builds
+  // the others).
   virtual CGeneriqueAccesPropriete* pclConstruitPropriete(const CNomStandard& clNom, EOperateurPropriete eOperateur,
-                                                          CVM* pclVM, CXError* pclErreur) = 0;
+                                                          CVM* pclVM, CXError* pclErreur);
   // The value object of a named member of the members at pbyMembres (one
-  // reference for the caller); null with the error of an unknown member.
+  // reference for the caller: a temporary variable over the member); null
+  // with user error 2405 for an unknown member.
   virtual CGeneriqueObjet* pclGetMembre(unsigned char* pbyMembres, const wchar_t* pszNom, CVM* pclVM,
-                                        CXError* pclErreur) = 0;
+                                        CXError* pclErreur);
+  // A variable view over a static member (the static block at nOffset,
+  // the class's static critical section nSection, none for -1); null when
+  // the class has no static block. The caller owns the reference.
+  CVariable* pclGetObjetMembreStatique(u32 nOffset, i32 nSection, const CTypeCommun& clType,
+                                       const CListeAttributCommun* pclAttributs);
+  // The same by name, searched in the class and its bases.
+  CGeneriqueObjet* vpclGetMembreStatique(const CNomStandard& clNom, CVM* pclVM, CXError* pclErreur) override;
+  // The instance critical section of that index, or null.
+  static CInfoEx* s_pclGetSectionInstance(CInstanceClasse* pclInstance, i32 nIndice);
+  // Size of the block of an instance after the header object: the 24-byte
+  // area, the member memory, and with critical sections the rounding to 8
+  // and their mutexes.
+  std::size_t nGetTailleAllocation() const;
+  // Offset of the first instance critical section from the user memory
+  // (the header area's start).
+  std::size_t nGetOffsetSections() const;
+
+  // ---- Lookups by name with caches (CKLClassRecherche.cpp). The element
+  // answered stays owned by the class (no reference for the caller).
+  CElementClasse* pclChercheMembre(const CNomStandard& clNom);
+  CElementClasse* pclCherchePropriete(const CNomStandard& clNom);
+  CElementClasse* pclChercheMethode(const CNomStandard& clNom);
+  // The offset of a base's part within this class's member memory (this
+  // class: its member-area offset). False, 0, when not a base.
+  bool __bGetOffsetBaseClass(const CKLClass* pclBase, u32& nOffset) const;
+  // The destructor's execution information, kept once found; null when
+  // the class declares none.
+  CCodeInfo* pclGetInfoDestructorExec();
+  // The interpreter's generic call: the method of that name found by
+  // pclChercheMethode.
+  const STInfoMethode* _pclGetInfoMethode(const wchar_t* pszNom) const override;
   // Answers of s_eVerifieCopieInstanceClasse.
   enum ECopieInstance : int { COPIE_FAITE = 0, COPIE_INCOMPATIBLE = 1, COPIE_ECHEC = 2 };
   // A checked copy of a class instance into another: the part of the
@@ -166,16 +250,20 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
                                            CInstanceClasse* pclSource, CKLManipClass* pclManipSource, CVM* pclVM,
                                            CXError* pclErreur, const wchar_t** pszIncompatible);
   // Copies one instance into another: members, then extensions.
+  // With nodes, from each instance's part of the node's class; without,
+  // the whole member memory. The same instance: nothing to do. A class
+  // with attribute kind 4 copies the instance extensions first.
   virtual bool bCopieInstanceClasse(CInstanceClasse* pclDestination, CKLManipClass* pclManipDestination,
                                     CInstanceClasse* pclSource, CKLManipClass* pclManipSource, CVM* pclVM,
-                                    CXError* pclErreur) = 0;
-  // The language's end of an instance whose language count reached 0: its
-  // destructor and the end of its members (between AvantDestructeur and
-  // ApresDestructeur, which s_bLibereInstance runs).
-  virtual void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) = 0;
+                                    CXError* pclErreur);
+  // The language's end of an instance whose language count reached 0 (between
+  // AvantDestructeur and ApresDestructeur, which the releases run): the
+  // destructor code, then the end of the member memory with the instance as
+  // association source, then its critical sections.
+  virtual void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM);
   // Declares the members of an instance to a memory dump (after the
-  // instance's own block).
-  virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres) = 0;
+  // instance's own block). Nothing by default.
+  virtual void DumpMemoireMembre(CDumpMemoire& clDump, const unsigned char* pbyMembres);
   // Writes the members at pbyMembres (an instance's member area or a
   // structure held in place) into a debugger dump, as one section:
   //   string  the class name
@@ -192,10 +280,15 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // there; the sections opened are closed).
   virtual int veSauveDumpDebogageMembre(CDumpBuffer& clBuffer, const unsigned char* pbyMembres,
                                         IGestType* piGestType);
+  // The instance record of a debugger dump (the walk above, no type
+  // manager).
+  int eSauveDumpDebogageMembre(CDumpBuffer& clBuffer, const unsigned char* pbyMembres) {
+    return veSauveDumpDebogageMembre(clBuffer, pbyMembres, nullptr);
+  }
 
   // The project execution context whose code declares the class (null when
   // not known); reflection refuses classes of another context.
-  virtual CContexteExecution* vpclGetContexteExecution() const { return nullptr; }
+  virtual CContexteExecution* vpclGetContexteExecution() const;
   // A treatment of the class's code by its identifier and kind (a
   // property's getter or setter); null when the class has none.
   virtual CCodeTraitement* vpclGetTraitement(u32 nIdTraitement, u32 nGenre);
@@ -205,7 +298,9 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // declaration order, and the end of the members this level declares
   // (false when one cannot be ended). A class without them has no
   // destructor.
-  virtual CCodeInfo* vpclGetInfoDestructeur() const { return nullptr; }
+  virtual CCodeInfo* vpclGetInfoDestructeur() const {
+    return const_cast<CKLClass*>(this)->pclGetInfoDestructorExec();
+  }
   // The direct bases, in declaration order (those of the class's table
   // that are classes of the language).
   virtual int vnGetNbClasseBase() const { return nGetNbBase(); }
@@ -219,23 +314,38 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // the chain (none past its end). The last answer is kept; a class
   // without a constructor description gives null.
   CCodeInfo* pclGetInfoConstructorExecMulti(unsigned int nSyntaxe, CVM* pclVM);
-  virtual bool vbDetruireMembre(CInstanceClasse* /*pclInstance*/, CVM* /*pclVM*/) { return true; }
-  // The members this class level declares destroyed in an instance (what
-  // the destructor walk runs at each level); false when one cannot be.
+  // The class-typed members (37) this class level declares let go of
+  // their instances (each reference cleared, then released with its own
+  // options); the first failure stops with false.
+  virtual bool vbDetruireMembre(CInstanceClasse* pclInstance, CVM* pclVM);
   bool bDetruireMembre(CInstanceClasse* pclInstance, CVM* pclVM) { return vbDetruireMembre(pclInstance, pclVM); }
-  // A text line cut at the separator into the class's instance members in
-  // declaration order (bases first), each field assigned through a
-  // temporary variable; a line with fewer fields leaves the other members
-  // as they are. False when a field cannot be assigned.
+  // ---- Text conversion of members (CKLClassTexte.cpp): the class's own
+  // members only, in declaration order, static ones skipped; pbyMembres is
+  // the start of the class's own member area (each member at its stored
+  // offset).
+  // Appends the members' texts to clTexte, each after the separator
+  // unless it stands at position 0 of the member list. A member whose type
+  // has no text form fails with 2336 (location 82) when machine and error
+  // are given.
+  bool bConvertitMembresClasseEnChaine(const unsigned char* pbyMembres, CXYString<wchar_t>& clTexte,
+                                       const wchar_t* pszSeparateur, CVM* pclVM, CXError* pclErreur);
+  // A line cut at the separator into the members (at most nNbChamp fields,
+  // -1 all); a line with fewer fields leaves the other members unchanged;
+  // a field that cannot be assigned does not stop the conversion; a
+  // member whose type has no text form fails with 2336 (location 83).
   virtual bool bConvertitChaineEnMembresClasse(unsigned char* pbyMembres, const wchar_t* pszLigne,
-                                               const wchar_t* pszSeparateur, CVM* pclVM, CXError* pclErreur);
+                                               const wchar_t* pszSeparateur, int nNbChamp, CVM* pclVM,
+                                               CXError* pclErreur);
   // A new instance of the class (one reference, members initialised under
   // the name given, in the global list of instances); null with the error
   // filled. nOption 1: made for the machine's code.
   CInstanceClasse* pclInitInstance(int nOption, const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
   // Whether every member of the class is of a simple type (a composite
   // variable of the class can then be assigned as bytes).
-  virtual bool bVariableComposeeTypeSimple() const = 0;
+  // Simple: codes 1 to 12, 14, 15, 17, 21 to 27, 81, 128, 129; 16, 19,
+  // 28 of a fixed size; a structure that is simple; an array judged by its
+  // element type. A decimal is not simple.
+  virtual bool bVariableComposeeTypeSimple() const;
 
   // Releases one reference of an instance: with kLIBERE_TOTAL_SEUL only the
   // total count (a weak reference); otherwise both, and when the language
@@ -287,6 +397,36 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   // Clears the instance and manipulator words of class memory (no
   // reference given back).
   static void s_ReferenceDirectNull(unsigned char* pbyMemoire);
+  // ---- References in typed memory (CKLClassReferenceInstance.cpp): the
+  // instance, the node of the declared class, a 32-bit options word.
+  static u32 s_nGetOptionsReference(const unsigned char* pbyReference);
+  static void s_SetOptionsReference(unsigned char* pbyReference, u32 nOptions);
+  // Prepares a reference that receives no instance yet: its options from
+  // the attributes; instance and node untouched.
+  static void s_InitialiseReference(unsigned char* pbyReference, const CListeAttributCommun* pclAttributs);
+  // A new instance of this class into the reference (options from the
+  // attributes, the constructor run when asked, the association the
+  // options say); false with the error filled.
+  bool bInitialiseInstance(unsigned char* pbyReference, signed char bConstructeur, const wchar_t* pszNom,
+                           const CListeAttributCommun* pclAttributs, ISourceAssociation* piSource, CVM* pclVM,
+                           CXError* pclErreur);
+  // Stores instance and node as given (no count), associating as the
+  // options say when the instance is not null.
+  static bool s_bReferenceDirectInstance(unsigned char* pbyReference, ISourceAssociation* piSource,
+                                         CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur,
+                                         CXError* pclErreur);
+  // Replaces the reference with a class check against the declared class:
+  // a reference that owns its object takes only null or an invalid
+  // instance (its own instance destroyed at once), else 2426; an instance
+  // that is not of the declared class leaves an invalid placeholder whose
+  // error (2406 with its class, 6691 with the line and label of the
+  // current frame in front) is reported when the reference is used.
+  static bool s_bReferenceInstanceAvecType(unsigned char* pbyReference, CKLClass* pclDeclaree,
+                                           ISourceAssociation* piSource, CInstanceClasse* pclInstance,
+                                           CKLManipClass* pclManipulateur, CVM* pclVM, CXError* pclErreur);
+  // The invalid placeholder: a header without class (state bit 2, counts
+  // 1) holding its error.
+  static CInstanceClasse* s_pclCreeInstanceInvalide(const wchar_t* pszClasse, CVM* pclVM);
   // ---- Object mapping (CKLClassMapping.cpp). Attribute kinds: 14 the
   // mapped name (on the class: its data file), 35 the unique key, 41 the
   // name used against some component classes.
@@ -313,7 +453,15 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   bool m_bFichierMapping = false;
   bool m_bCleUniqueMapping = false;
 
+  friend struct CAccesCacheClasse;
+  void __LibereCaches();
+
   CKLManipClass m_clManipulateur;
+  std::recursive_mutex m_mtxCache;  // the name caches and the tree's slots
+  std::unordered_map<std::wstring, CElementClasse*> m_tabCacheMembre;  // by standard name; one reference each
+  std::unordered_map<std::wstring, CElementClasse*> m_tabCachePropriete;
+  std::unordered_map<std::wstring, CElementClasse*> m_tabCacheMethode;
+  CCodeInfo* m_pclInfoDestructeur = nullptr;
   i32 m_nNbInstance = 0;
   CGestPOO* m_pclGestPOO = nullptr;          // not owned
   CElementExecution* m_pclElement = nullptr;  // not owned
@@ -323,6 +471,7 @@ class CKLClass : public CKLCommunClass, public CInfoSerialisation {
   bool m_bEnInitialisation = false;
   bool m_bTerminee = false;
   unsigned char* m_pbyStatique = nullptr;  // owned (free)
+  std::vector<std::unique_ptr<CInfoEx>> m_tabSectionStatique;  // the static critical sections
   // The constructor's last answer and the syntax it was made for.
   std::mutex m_mtxConstructeur;
   CCodeInfo* m_pclInfoConstructeur = nullptr;

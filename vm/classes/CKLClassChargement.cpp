@@ -16,6 +16,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CLocalisation.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/variables/CInfoEx.h"
 
 namespace vj {
 
@@ -36,16 +37,10 @@ bool bTypeRequete(u16 w) { return w == 20 || w == 134; }
 
 }  // namespace
 
-void CKLManipClass::InitManipClassRec(CKLClass* pclClasse, u32 nOffset, i32 nOffsetSection,
-                                      u32 nTailleEntete) noexcept {
-  m_pclClasse = pclClasse;
-  m_nOffset = nOffset;
-  m_nOffsetSection = nOffsetSection;
-  m_nTailleEntete = nTailleEntete;
-  m_bPrepare = true;
+CKLClass::~CKLClass() {
+  __LibereCaches();
+  TermineClasseStatique();
 }
-
-CKLClass::~CKLClass() { TermineClasseStatique(); }
 
 void CKLClass::InitChargement(CGestPOO* pclGestPOO, CElementExecution* pclElement, CVJLIndex* pclIndex,
                               u32 nTailleEntete) {
@@ -57,7 +52,7 @@ void CKLClass::InitChargement(CGestPOO* pclGestPOO, CElementExecution* pclElemen
 
 bool CKLClass::vbLoad(CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType) {
   if (!bDeserialise(buffer, nOptions, piGestType)) return false;
-  m_clManipulateur.InitManipClassRec(this, 0, 0, m_nTailleEntete);
+  InitManipClass();
   return true;
 }
 
@@ -117,6 +112,8 @@ bool CKLClass::bExecuteTermClass(CVM* pclVM) {
 bool CKLClass::bInitStatique(CVM* pclVM) {
   if (m_pbyStatique != nullptr) return true;
   if (m_nTailleStatique <= 0) return true;
+  m_tabSectionStatique.clear();
+  for (int i = 0; i < m_nNbSectionStatique; ++i) m_tabSectionStatique.push_back(std::make_unique<CInfoEx>());
   m_pbyStatique = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(m_nTailleStatique), 1));
   CXError* pclErreur = pclVM != nullptr ? pclVM->pclGetErreur() : nullptr;
   if (m_pbyStatique == nullptr) {
@@ -157,12 +154,14 @@ bool CKLClass::bTermStatique(CVM* pclVM) {
   }
   std::free(m_pbyStatique);
   m_pbyStatique = nullptr;
+  m_tabSectionStatique.clear();
   return true;
 }
 
 void CKLClass::TermineClasseStatique() {
   std::free(m_pbyStatique);
   m_pbyStatique = nullptr;
+  m_tabSectionStatique.clear();
 }
 
 }  // namespace vj

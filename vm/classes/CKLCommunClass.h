@@ -195,6 +195,9 @@ class CKLCommunClass : public CBaseTypeStructure {
   CInfoConstante* _pclGetInfoConstante(const wchar_t* pszNomStandard);
 
   // ---- Lookups in this class only.
+  // A property of this class by its standard name, with its index among
+  // the class's properties; null when the class declares none of that name.
+  CInfoPropriete* pclGetInfoProprieteClasse(const CNomStandard& clNom, int* pnIndice) const;
   CInfoMethode* _pclGetInfoMethodeClasse(const wchar_t* pszNomStandard, int* pnIndice) const;
   CInfoProprieteBase* _pclGetInfoProprieteClasse(const wchar_t* pszNomStandard, bool bGlobalSeul,
                                                  const wchar_t* pszNomDeclare, int* pnIndice) const;

@@ -148,6 +148,10 @@ CInfoProprieteBase* CKLCommunClass::_pclGetInfoProprieteClasse(const wchar_t* ps
                                                                const wchar_t* pszNomDeclare, int* pnIndice) const {
   return pclChercheTable(m_tabPropriete, pszStd, bGlobalSeul, pszNomDeclare, pnIndice);
 }
+CInfoPropriete* CKLCommunClass::pclGetInfoProprieteClasse(const CNomStandard& clNom, int* pnIndice) const {
+  return dynamic_cast<CInfoPropriete*>(
+      _pclGetInfoProprieteClasse(clNom.pszGetNomStandard(), false, nullptr, pnIndice));
+}
 CInfoMembre* CKLCommunClass::_pclGetInfoMembreClasse(const wchar_t* pszStd, bool bGlobalSeul,
                                                      const wchar_t* pszNomDeclare) const {
   return pclChercheTable(m_tabMembre, pszStd, bGlobalSeul, pszNomDeclare, nullptr);

@@ -10,6 +10,8 @@
 #include "util/errors/CXError.h"
 #include "vm/objects/CObjetProprieteClasse.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/startup/CThread.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
@@ -31,7 +33,15 @@ bool CManipuleInstance::bLibereReferenceInstance(CVM* pclVM) {
   m_pclObjetDINO = nullptr;
   m_pMemoire = nullptr;
   m_pclClasse = nullptr;
-  if (pclInstance != nullptr && nReference == kREFERENCE_FORTE) CKLClass::s_bLibereInstance(pclInstance, 0, pclVM);
+  m_pclNoeudParcours = nullptr;
+  if (pclVM == nullptr) {
+    CThread* pclThread = CThread::s_pclGetThreadCourant();
+    if (pclThread != nullptr) pclVM = pclThread->m_pclVMCourante;
+  }
+  if (pclInstance != nullptr && nReference == REFERENCE_PROPRIETAIRE) CKLClass::s_bLibereInstance(pclInstance, 0, pclVM);
+  if (pclInstance != nullptr && nReference == REFERENCE_DYNAMIQUE) {
+    CKLClass::s_bLibereInstance(pclInstance, CKLClass::kLIBERE_TOTAL_SEUL, pclVM);
+  }
   if (pclStructure != nullptr) pclStructure->LibereReferenceStructure(pclVM);
   if (pclObjetDINO != nullptr) pclObjetDINO->vRelease();
   return true;
@@ -53,10 +63,14 @@ void CManipuleInstance::SetObjetDINO(CObjetDINO* pclObjet) {
 void CManipuleInstance::_SetInstanceClasse(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur,
                                            int nReference) {
   // The new reference is taken before the old one goes: they may be the same.
-  if (pclInstance != nullptr && nReference == kREFERENCE_FORTE) pclInstance->AjouteReference();
+  if (pclInstance != nullptr && nReference == REFERENCE_PROPRIETAIRE) pclInstance->AjouteReference();
+  if (pclInstance != nullptr && nReference == REFERENCE_DYNAMIQUE) pclInstance->AjouteReferenceFaible();
   bLibereReferenceInstance(nullptr);
   m_eGenre = GENRE_INSTANCE;
   m_pclInstance = pclInstance;
+  if (pclManipulateur == nullptr && pclInstance != nullptr && pclInstance->pclGetClasse() != nullptr) {
+    pclManipulateur = pclInstance->pclGetClasse()->pclGetManipulateur();
+  }
   m_pclManipulateur = pclManipulateur;
   m_nReference = pclInstance != nullptr ? nReference : kREFERENCE_AUCUNE;
   m_pclClasse = pclInstance != nullptr ? pclInstance->pclGetClasse() : nullptr;
@@ -71,6 +85,26 @@ void CManipuleInstance::SetInstanceStructureStatique(void* pMemoire, CBaseTypeSt
 
 void CManipuleInstance::SetInstanceVariableComposee(void* pMemoire, CBaseTypeStructure* pclClasse) {
   SetInstanceStructureStatique(pMemoire, pclClasse);
+  m_eGenre = GENRE_VARIABLE_COMPOSEE;
+}
+
+bool CManipuleInstance::bSetInstanceClasse(const unsigned char* pbyReference, int nReference, CXError* pclErreur) {
+  if (pbyReference == nullptr) return false;
+  auto* pclInstance = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbyReference));
+  auto* pclNoeud = static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbyReference + sizeof(void*)));
+  if (CInstanceClasse::s_eVerifieValidite(pclInstance, 0, nullptr, pclErreur) != CInstanceClasse::ETAT_UTILISABLE) {
+    return false;
+  }
+  _SetInstanceClasse(pclInstance, pclNoeud, nReference);
+  return true;
+}
+
+void CManipuleInstance::MoveToRuntimeClass() {
+  auto* pclClasse = m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr ? m_pclInstance->pclGetClasse()
+                                                                           : dynamic_cast<CKLClass*>(m_pclClasse);
+  if (pclClasse == nullptr) return;
+  m_pclManipulateur = pclClasse->pclGetManipulateur();
+  m_pclClasse = pclClasse;
 }
 
 void CManipuleInstance::SetObjetStructureDynamique(CObjetStructureDynamique* pclStructure) {
@@ -90,6 +124,9 @@ void CManipuleInstance::Copie(const CManipuleInstance& clSource) {
       break;
     case GENRE_STRUCTURE_STATIQUE:
       SetInstanceStructureStatique(clSource.m_pMemoire, clSource.m_pclClasse);
+      break;
+    case GENRE_VARIABLE_COMPOSEE:
+      SetInstanceVariableComposee(clSource.m_pMemoire, clSource.m_pclClasse);
       break;
     case GENRE_STRUCTURE_DYNAMIQUE:
       SetObjetStructureDynamique(clSource.m_pclStructure);
@@ -128,11 +165,26 @@ void CManipuleInstance::MoveToClass(CKLCommunClass* pclClasse, u32 /*b*/, u32 /*
   if (pclClasse == nullptr) return;
   m_pclClasse = pclClasse;
   if (m_eGenre == GENRE_INSTANCE) {
-    if (auto* pclKL = dynamic_cast<CKLClass*>(pclClasse); pclKL != nullptr) m_pclManipulateur = pclKL->pclGetManipulateur();
+    auto* pclKL = dynamic_cast<CKLClass*>(pclClasse);
+    if (pclKL == nullptr) return;
+    // The node of that class in the tree, from the current node, then from
+    // the instance's root; a class whose tree is not prepared answers
+    // through its own root.
+    CKLManipClass* pclNoeud = m_pclManipulateur != nullptr ? m_pclManipulateur->pclGetManipClasseBase(pclKL) : nullptr;
+    if ((pclNoeud == nullptr || pclNoeud->pclGetClasse() == nullptr) && m_pclInstance != nullptr &&
+        m_pclInstance->pclGetClasse() != nullptr) {
+      pclNoeud = m_pclInstance->pclGetClasse()->pclGetManipulateur()->pclGetManipClasseBase(pclKL);
+    }
+    m_pclManipulateur = pclNoeud != nullptr && pclNoeud->pclGetClasse() != nullptr ? pclNoeud : pclKL->pclGetManipulateur();
   }
 }
 
 void CManipuleInstance::MoveToAncestor() {
+  if (m_eGenre == GENRE_INSTANCE && m_pclManipulateur != nullptr && m_pclManipulateur->nGetNbAncetre() > 0) {
+    m_pclManipulateur = m_pclManipulateur->pclGetManipAncetre();
+    m_pclClasse = m_pclManipulateur->pclGetClasse();
+    return;
+  }
   auto* pclClasse = dynamic_cast<CKLCommunClass*>(m_pclClasse);
   if (pclClasse == nullptr || pclClasse->nGetNbBase() == 0) return;
   const CInfoBase* pclBase = pclClasse->pclGetBase(0);
@@ -143,6 +195,16 @@ void CManipuleInstance::MoveToAncestor() {
 bool CManipuleInstance::bMoveToBaseClass(const wchar_t* pszNom) {
   auto* pclClasse = dynamic_cast<CKLCommunClass*>(m_pclClasse);
   if (pclClasse == nullptr || pszNom == nullptr || pszNom[0] == L'\0') return false;
+  if (m_eGenre == GENRE_INSTANCE && m_pclManipulateur != nullptr && m_pclManipulateur->nGetNbAncetre() > 0) {
+    CKLManipClass* pclNoeud = nullptr;
+    for (int i = 0; i < m_pclManipulateur->nGetNbAncetre() && pclNoeud == nullptr; ++i) {
+      pclNoeud = m_pclManipulateur->pclGetManipAncetre(i)->pclGetManipClasseBase(pszNom);
+    }
+    if (pclNoeud == nullptr) return false;
+    m_pclManipulateur = pclNoeud;
+    m_pclClasse = pclNoeud->pclGetClasse();
+    return true;
+  }
   CKLCommunClass* pclBase = nullptr;
   u32 nOffset = 0;
   i32 nSection = 0;
@@ -156,6 +218,7 @@ unsigned char* CManipuleInstance::pbyGetInstanceUtilisateur() const noexcept {
     case GENRE_INSTANCE:
       return m_pclInstance != nullptr ? m_pclInstance->pbyGetMembres() : nullptr;
     case GENRE_STRUCTURE_STATIQUE:
+    case GENRE_VARIABLE_COMPOSEE:
     case GENRE_STRUCTURE_DYNAMIQUE:
       return static_cast<unsigned char*>(m_pMemoire);
     default:
@@ -166,6 +229,7 @@ unsigned char* CManipuleInstance::pbyGetInstanceUtilisateur() const noexcept {
 bool CManipuleInstance::bInstanceUtilisateurAlloue(CXError* pclErreur) const {
   switch (m_eGenre) {
     case GENRE_STRUCTURE_STATIQUE:
+    case GENRE_VARIABLE_COMPOSEE:
       return true;
     case GENRE_INSTANCE:
       return CInstanceClasse::s_eVerifieValidite(m_pclInstance, 0, nullptr, pclErreur) ==
@@ -197,6 +261,11 @@ CCodeInfo* CManipuleInstance::pclGetCodeDestructeur() const {
 }
 
 bool CManipuleInstance::bMoveToFirstBaseClass() {
+  if (m_eGenre == GENRE_INSTANCE && m_pclManipulateur != nullptr && m_pclManipulateur->nGetNbAncetre() > 0) {
+    m_pclNoeudParcours = m_pclManipulateur;
+    m_nBaseParcours = -1;
+    return bMoveToNextBaseClass();
+  }
   auto* pclClasse = dynamic_cast<CKLClass*>(pclNiveauClasse(*this));
   if (pclClasse == nullptr) return false;
   for (int i = 0; i < pclClasse->vnGetNbClasseBase(); ++i) {
@@ -211,6 +280,19 @@ bool CManipuleInstance::bMoveToFirstBaseClass() {
 }
 
 bool CManipuleInstance::bMoveToNextBaseClass() {
+  if (m_pclNoeudParcours != nullptr) {
+    CKLManipClass* pclNoeud = m_pclNoeudParcours->pclGetManipAncetre(++m_nBaseParcours);
+    if (pclNoeud == nullptr) {
+      // Past the last base: back to the node saved at the start.
+      m_pclManipulateur = m_pclNoeudParcours;
+      m_pclClasse = m_pclNoeudParcours->pclGetClasse();
+      m_pclNoeudParcours = nullptr;
+      return false;
+    }
+    m_pclManipulateur = pclNoeud;
+    m_pclClasse = pclNoeud->pclGetClasse();
+    return true;
+  }
   auto* pclClasse = dynamic_cast<CKLClass*>(m_pclClasseParcours);
   if (pclClasse == nullptr) return false;
   while (++m_nBaseParcours < pclClasse->vnGetNbClasseBase()) {
@@ -231,74 +313,6 @@ const wchar_t* CManipuleInstance::pszGetNomClasse() const {
 bool CManipuleInstance::bInstanceVivante() const noexcept {
   return m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr &&
          (m_pclInstance->dwGetEtat() & (CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT)) == 0;
-}
-
-const CKLCommunClass::STInfoMethode* CManipuleInstance::pclPrepareAppelMethodeGenerique(const wchar_t* pszNom,
-                                                                                        CXError* pclErreur) {
-  const CKLClass* pclClasse =
-      m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr ? m_pclInstance->pclGetClasse() : nullptr;
-  const CKLCommunClass::STInfoMethode* pst = pclClasse != nullptr ? pclClasse->_pclGetInfoMethode(pszNom) : nullptr;
-  if (pst == nullptr && pclErreur != nullptr) {
-    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_METHODE_INCONNUE, pszNom != nullptr ? pszNom : L"",
-                            pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"");
-  }
-  return pst;
-}
-
-const CCodeInfo* CManipuleInstance::pclPrepareAppelPropriete(const CNomStandard& clNom, u32 nGenre,
-                                                              signed char /*bSansRedefinition*/, CXError* pclErreur) {
-  CKLClass* pclClasse = m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr ? m_pclInstance->pclGetClasse() : nullptr;
-  u8 nAcces = accespoo::kPUBLIC, nLecture = accespoo::kPUBLIC, nEcriture = accespoo::kPUBLIC;
-  auto* pclPropriete = pclClasse != nullptr ? dynamic_cast<CInfoPropriete*>(pclClasse->vpclGetPropriete(
-                                                  clNom, nAcces, nLecture, nEcriture, 0))
-                                            : nullptr;
-  if (pclPropriete == nullptr) {
-    if (pclErreur != nullptr) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_INCONNUE,
-                              pclClasse != nullptr ? pclClasse->clGetNom().pszGet() : L"", clNom.pszGetNom());
-    }
-    return nullptr;
-  }
-  // The accessor is in the code of the class that declares the property.
-  auto* pclDeclarante = dynamic_cast<CKLClass*>(pclPropriete->pclProprietaire);
-  CAccesPropriete clAcces(pclPropriete, pclDeclarante != nullptr ? pclDeclarante : pclClasse);
-  CCodeTraitement* pclTraitement = clAcces.pclGetTraitement(nGenre);
-  const CCodeInfo* pclInfo = pclTraitement != nullptr ? pclTraitement->pclGetDescription() : nullptr;
-  if (pclInfo == nullptr && pclErreur != nullptr) {
-    pclErreur->SetUserError(&gstMyModuleInfo0,
-                            nGenre == kGENRE_TRAITEMENT_GETTER ? ERR_VM_GETTER_SANS_CODE : ERR_VM_SETTER_SANS_CODE,
-                            clNom.pszGetNom());
-  }
-  return pclInfo;
-}
-
-CGeneriqueObjet* CManipuleInstance::pclGetMembre(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur) {
-  auto* pclClasse = dynamic_cast<CKLClass*>(m_pclClasse);
-  unsigned char* pbyMembres = m_eGenre == GENRE_INSTANCE ? CInstanceClasse::s_byOperateurAdresse(m_pclInstance)
-                                                         : static_cast<unsigned char*>(m_pMemoire);
-  if (pclClasse == nullptr || pbyMembres == nullptr) return nullptr;
-  return pclClasse->pclGetMembre(pbyMembres, pszNom, pclVM, pclErreur);
-}
-
-CGeneriqueObjet* CManipuleInstance::pclGetProprieteOuMembre(const CNomStandard& clNom, u64 /*nIdObjet*/,
-                                                            CXError* pclErreur, signed char bErreur, CVM* pclVM) {
-  if (m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr && m_pclClasse != nullptr) {
-    u8 nAcces = accespoo::kPUBLIC, nLecture = accespoo::kPUBLIC, nEcriture = accespoo::kPUBLIC;
-    auto* pclPropriete = dynamic_cast<CInfoPropriete*>(
-        dynamic_cast<CKLCommunClass*>(m_pclClasse) != nullptr
-            ? dynamic_cast<CKLCommunClass*>(m_pclClasse)->vpclGetPropriete(clNom, nAcces, nLecture, nEcriture, 0)
-            : nullptr);
-    if (pclPropriete != nullptr) {
-      // The accessors are found in the code of the class that declares the
-      // property.
-      auto* pclDeclarante = dynamic_cast<CKLClass*>(pclPropriete->pclProprietaire);
-      if (pclDeclarante == nullptr) pclDeclarante = dynamic_cast<CKLClass*>(m_pclClasse);
-      return new CObjetProprieteInstance(m_pclInstance, m_pclManipulateur,
-                                         CAccesPropriete(pclPropriete, pclDeclarante));
-    }
-  }
-  CXError clSansSuite(&gstMyModuleInfo0);
-  return pclGetMembre(clNom.pszGetNom(), pclVM, bErreur != 0 && pclErreur != nullptr ? pclErreur : &clSansSuite);
 }
 
 }  // namespace vj

@@ -1,10 +1,15 @@
-// CManipuleInstance: the holder of an instance, as the value model fills and
-// reads it: a class instance (with its class manipulator), a static
-// structure (its memory and class), or a dynamic structure. What it holds by
-// reference (a class instance held strongly, a dynamic structure) is given
-// back when it designates something else or is destroyed. The classes' own
-// home adds the rest (native objects, composed variables, member lookups by
-// category).
+// CManipuleInstance: the interpreter's holder of anything that has a class:
+// a composite variable's or a static structure's memory, a dynamic
+// structure, a class instance, a component object; with the class and the
+// manipulator node (CKLManipClass.h) at which member, property and method
+// searches start. What it holds by reference (a class instance held by an
+// owning or a dynamic reference, a dynamic structure, a component object)
+// is given back when it designates something else or is destroyed.
+//
+// Searches start at the current node's class and, when nothing is found
+// there, go on with the derived node, up to the root of the instance's
+// real class: a reference typed by a base class reaches what only a
+// derived class declares.
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -20,6 +25,7 @@ class CInstanceClasse;
 class CKLManipClass;
 class CObjetDINO;
 class CObjetStructureDynamique;
+class CSLevel;
 class CVM;
 class CXError;
 
@@ -27,21 +33,34 @@ class CManipuleInstance {
  public:
   enum EGenre : int {
     GENRE_AUCUN = 0,
-    GENRE_INSTANCE = 1,
-    GENRE_STRUCTURE_STATIQUE = 2,
-    GENRE_STRUCTURE_DYNAMIQUE = 3,
-    GENRE_OBJET_DINO = 4
+    GENRE_VARIABLE_COMPOSEE = 1,
+    GENRE_STRUCTURE_STATIQUE = 11,
+    GENRE_STRUCTURE_DYNAMIQUE = 12,
+    GENRE_INSTANCE = 21,
+    GENRE_OBJET_DINO = 31
   };
-  // Reference kinds of _SetInstanceClasse.
-  static constexpr int kREFERENCE_AUCUNE = 0;
-  static constexpr int kREFERENCE_FORTE = 1;  // one reference taken, given back by the holder
+  // How a holder takes a class instance.
+  enum EReferenceInstance : int {
+    REFERENCE_AUCUNE = 0,
+    REFERENCE_PROPRIETAIRE = 1,  // total and owning counts
+    REFERENCE_DYNAMIQUE = 2,     // total count only
+  };
+  static constexpr int kREFERENCE_AUCUNE = REFERENCE_AUCUNE;
+  static constexpr int kREFERENCE_FORTE = REFERENCE_PROPRIETAIRE;  // one reference taken, given back by the holder
 
   CManipuleInstance() = default;
   CManipuleInstance(const CManipuleInstance&) = delete;
   CManipuleInstance& operator=(const CManipuleInstance&) = delete;
   ~CManipuleInstance();
 
+  // Designates a class instance through the node given (null: its class's
+  // root), taking a reference of the mode.
   void _SetInstanceClasse(CInstanceClasse* pclInstance, CKLManipClass* pclManipulateur, int nReference);
+  // The instance of a reference in typed memory (instance, node): checked
+  // first (its own error when it is not usable), then held in the mode.
+  bool bSetInstanceClasse(const unsigned char* pbyReference, int nReference, CXError* pclErreur);
+  // The current node back to the root of the held class.
+  void MoveToRuntimeClass();
   // Designates a class instance through its class's root manipulator (none
   // for an instance without class); a null instance designates nothing.
   void SetInstanceClasse(CInstanceClasse* pclInstance, int nReference);
@@ -77,9 +96,13 @@ class CManipuleInstance {
   // The destructor description of the class level the holder points at;
   // none when that level declares none.
   CCodeInfo* pclGetCodeDestructeur() const;
-  // The walk over the direct bases of the class level the holder points
-  // at, in declaration order: the holder moves to the first (next) base;
-  // false, nothing moved, when there is none (no more).
+  // The constructor of the current node's class (with nBase >= 0, of that
+  // direct base, the current node moving there first) for a parameter
+  // count; null when none.
+  CCodeInfo* pclGetCodeConstructeurMulti(int nBase, unsigned int nNbParametre, CVM* pclVM, CXError* pclErreur);
+  // The walk over the direct bases of the node saved at its start, in
+  // declaration order: each call moves to the next base; past the last
+  // the current node returns to the saved one and the answer is false.
   bool bMoveToFirstBaseClass();
   bool bMoveToNextBaseClass();
   // The name of the current class (empty without one).
@@ -135,6 +158,31 @@ class CManipuleInstance {
   // when none.
   CGeneriqueObjet* pclGetProprieteOuMembre(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur,
                                            signed char bErreur, CVM* pclVM = nullptr);
+  // A member by name through the search order: a temporary variable over
+  // it (one reference for the caller). A static member only when
+  // bStatique (else 2417); a member reached through an association member
+  // searched again in the associated instance; none: 2405 (class, member).
+  CGeneriqueObjet* pclGetMembre(const CNomStandard& clNom, CXError* pclErreur, signed char bStatique,
+                                CVM* pclVM = nullptr);
+  // The property object of that name through the search order; null
+  // inside the property's own accessor (nIdObjet is the identity of its
+  // redefined accessor), and with 2422 (class, property) when none.
+  CGeneriqueObjet* pclConstruitPropriete(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur);
+  // The code of the method of that name for a call (the current node
+  // moves to the node that holds it): a virtual method runs its most
+  // derived redefinition unless bNonVirtuel. Null with 2404 (class,
+  // method).
+  CCodeInfo* pclPrepareAppelMethodeGenerique(const CNomStandard& clNom, signed char bNonVirtuel, CXError* pclErreur);
+
+  // ---- The associated objects of a class instance (pushed on a slot).
+  // Their number as a 32-bit integer (0 without).
+  void EmpileObjetAssocieOccurrence(CSLevel* pclNiveau);
+  // One of them by index (0-based): 2430 without any, 2304 out of range,
+  // 2431 with bUnique and more than one.
+  bool bEmpileObjetAssocie(int nIndice, signed char bUnique, CSLevel* pclNiveau, CXError* pclErreur);
+  // A new dynamic array of class references holding them in order (each
+  // with a reference of its own).
+  void EmpileObjetAssocieTableau(CSLevel* pclNiveau, CVM* pclVM);
 
  private:
   EGenre m_eGenre = GENRE_AUCUN;
@@ -143,6 +191,7 @@ class CManipuleInstance {
   CKLManipClass* m_pclManipulateur = nullptr;
   CObjetStructureDynamique* m_pclStructure = nullptr;
   CObjetDINO* m_pclObjetDINO = nullptr;  // one reference
+  CKLManipClass* m_pclNoeudParcours = nullptr;  // the node whose bases are walked
   void* m_pMemoire = nullptr;
   CBaseTypeStructure* m_pclClasse = nullptr;
   CKLCommunClass* m_pclClasseParcours = nullptr;  // the level whose bases are walked

@@ -379,6 +379,10 @@ extern const STErrorDef gstErrorDef0[kNB_ERRORDEF0] = {
     {1183, 41183, 1183, 3},  // (function): resources are not available on this platform
     {2418, 42418, 2418, 3},  // an instance holder with no user area
     {2422, 42422, 2422, 3},  // a class without that property (the class, the property)
+    {6004, 46004, 6004, 2},  // a class asked for while its own initialisation runs (the class)
+    {2426, 42426, 2426, 3},  // an instance given to a reference that owns its object
+    {2430, 42430, 2430, 3},  // no associated object
+    {2431, 42431, 2431, 3},  // more than one associated object where one is asked
 };
 
 }  // namespace vj

@@ -300,12 +300,42 @@ CGeneriqueObjet* CServicesValeurVM::vpclGetMembreNomme(unsigned char* pbyMemoire
       clNom, pclVM, pclErreur, &clInfo);
 }
 
+bool CServicesValeurVM::vbInitInstance(unsigned char* pby, const CTypeCommun& clType, bool bCree, const wchar_t* pszNom,
+                                       const CListeAttributCommun* pclAttributs, ISourceAssociation* piSource,
+                                       CVM* pclVM, CXError* pclErreur) {
+  CKLClass* pcl = pclClasse(clType);
+  if (!bCree || pcl == nullptr) {
+    CKLClass::s_ReferenceDirectNull(pby);
+    CKLClass::s_InitialiseReference(pby, pclAttributs);
+    return true;
+  }
+  return pcl->bInitialiseInstance(pby, 1, pszNom, pclAttributs, piSource, pclVM, pclErreur);
+}
+
+bool CServicesValeurVM::vbInitReferenceInstance(unsigned char* pby, const CTypeCommun&,
+                                                const CListeAttributCommun* pclAttributs, CVM*, CXError*) {
+  CKLClass::s_InitialiseReference(pby, pclAttributs);
+  return true;
+}
+
+bool CServicesValeurVM::vbCopieInstance(unsigned char* pbyDestination, unsigned char* pbySource, CVM* pclVM,
+                                        CXError* pclErreur) {
+  auto* pclSource = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbySource));
+  auto* pclDestination = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbyDestination));
+  if (pclSource == nullptr || pclDestination == nullptr) return pclSource == pclDestination;
+  return CKLClass::s_eVerifieCopieInstanceClasse(
+             pclDestination, static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbyDestination + sizeof(void*))),
+             pclSource, static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbySource + sizeof(void*))), pclVM,
+             pclErreur, nullptr) == CKLClass::COPIE_FAITE;
+}
+
 bool CServicesValeurVM::vbReferenceInstance(unsigned char* pbyDestination, const unsigned char* pbySource,
                                             const CTypeCommun& clType, ISourceAssociation* piSource, bool bAvecType,
                                             CVM* pclVM, CXError* pclErreur) {
   if (bAvecType) {
-    return CServicesValeur::vbReferenceInstance(pbyDestination, pbySource, clType, piSource, bAvecType, pclVM,
-                                                pclErreur);
+    return CKLClass::s_bReferenceInstanceAvecType(
+        pbyDestination, pclClasse(clType), piSource, static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbySource)),
+        static_cast<CKLManipClass*>(CMemoireKL::s_pLitPointeur(pbySource + sizeof(void*))), pclVM, pclErreur);
   }
   return CKLClass::s_bReferenceInstanceSansType(
       pbyDestination, static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pbySource)),

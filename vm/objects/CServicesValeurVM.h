@@ -171,6 +171,16 @@ class CServicesValeurVM : public CServicesValeur {
   // Untyped object pointers (0x4025) take the source's instance reference
   // (CKLClass::s_bReferenceInstanceSansType); the typed form is the
   // classes' home.
+  // Class instances held in typed memory: created into the reference (or a
+  // reference prepared empty), copied member by member, stored with the
+  // declared class checked.
+  bool vbInitInstance(unsigned char* pby, const CTypeCommun& clType, bool bCree, const wchar_t* pszNom,
+                      const CListeAttributCommun* pclAttributs, ISourceAssociation* piSource, CVM* pclVM,
+                      CXError* pclErreur) override;
+  bool vbInitReferenceInstance(unsigned char* pby, const CTypeCommun& clType, const CListeAttributCommun* pclAttributs,
+                               CVM* pclVM, CXError* pclErreur) override;
+  bool vbCopieInstance(unsigned char* pbyDestination, unsigned char* pbySource, CVM* pclVM,
+                       CXError* pclErreur) override;
   bool vbReferenceInstance(unsigned char* pbyDestination, const unsigned char* pbySource, const CTypeCommun& clType,
                            ISourceAssociation* piSource, bool bAvecType, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpclCreeObjetMemoire(unsigned char* pby, const CTypeCommun& clType) override;

@@ -1,10 +1,9 @@
 // CSourceClasseProjet: where the project context's object manager (its
 // class loader, CGestPOOExec) takes its classes. A name qualified by a
 // component reaches the object manager of that component's set. A class of
-// the project itself needs its run-time class made from the class element;
-// no maker of run-time classes is installed in this library yet, so every
-// such class is refused as unknown (2411 with its name), and start-up fails
-// for a project that declares classes instead of running without them.
+// the project itself gets a run-time class made for its class element
+// (kind 4) in the project's sets, whose description bytes it reads against
+// the element's types; no such element is 2411 with the name.
 #pragma once
 
 #include "vm/classes/CGestPOOExec.h"

@@ -54,7 +54,7 @@ CInstanceClasse::~CInstanceClasse() { delete m_pclExtension; }
 
 void* CInstanceClasse::operator new(std::size_t nTailleEntete, std::size_t nTailleMembres) {
   const std::size_t nEntete = nArrondi(nTailleEntete, kALIGNEMENT);
-  void* p = std::malloc(nEntete + nTailleMembres);
+  void* p = std::calloc(1, nEntete + kTAILLE_ZONE_ENTETE + nTailleMembres);
   if (p == nullptr) throw std::bad_alloc();
   return p;
 }

@@ -1,6 +1,8 @@
 // CInstanceClasse: the header of every instance of a class of the language.
-// An instance is one block: this header, then the member area the class
-// lays out (pbyGetMembres). The header carries the class, the state, two
+// An instance is one block: this header, a reserved area of 24 bytes (the
+// instance header area that class manipulators count in their offsets),
+// then the member area the class lays out (pbyGetMembres), then, for a
+// class with critical sections, their mutexes. The header carries the class, the state, two
 // reference counts, the links of the process-wide list of instances and the
 // chain of optional extensions (CExtensionInstance.h).
 //
@@ -83,8 +85,9 @@ class CInstanceClasse : public CGeneriqueAccesDonnee, public ISourceAssociation 
   CInstanceClasse(const CInstanceClasse&) = delete;
   CInstanceClasse& operator=(const CInstanceClasse&) = delete;
 
-  // Header and members in one block from the system allocator; the block
-  // is freed by operator delete. Throws std::bad_alloc.
+  // Header, the 24-byte header area and nTailleMembres more bytes in one
+  // block from the system allocator; the block is freed by operator
+  // delete. Throws std::bad_alloc.
   static void* operator new(std::size_t nTailleEntete, std::size_t nTailleMembres);
   static void operator delete(void* p) noexcept;
   static void operator delete(void* p, std::size_t nTailleMembres) noexcept;
@@ -100,8 +103,11 @@ class CInstanceClasse : public CGeneriqueAccesDonnee, public ISourceAssociation 
   void AjouteReference() noexcept;
   // One language reference less; the new language count.
   i32 nRetireReferenceLangage() noexcept;
-  // The member area, right after the header.
-  unsigned char* pbyGetMembres() noexcept { return reinterpret_cast<unsigned char*>(this) + kTAILLE_ENTETE; }
+  // The user memory right after the header: the 24-byte header area, then
+  // the member area.
+  unsigned char* pbyGetInstanceUtilisateur() noexcept { return reinterpret_cast<unsigned char*>(this) + kTAILLE_ENTETE; }
+  // The member area, after the header area.
+  unsigned char* pbyGetMembres() noexcept { return pbyGetInstanceUtilisateur() + kTAILLE_ZONE_ENTETE; }
   // The critical sections of members with their own section (set by the
   // class; null when none).
   void* pGetSectionsCritiques() const noexcept { return m_pSectionsCritiques; }
@@ -195,8 +201,11 @@ class CInstanceClasse : public CGeneriqueAccesDonnee, public ISourceAssociation 
   static constexpr std::size_t kALIGNEMENT = 16;
 
  public:
-  // Bytes of the header before the member area (a whole number of 16).
+  // Bytes of the header object before the user memory (a whole number of
+  // 16).
   static const std::size_t kTAILLE_ENTETE;
+  // The instance header area between the header object and the members.
+  static constexpr std::size_t kTAILLE_ZONE_ENTETE = 24;
 
  private:
   // REQUIRES: the general section is held when several threads run.

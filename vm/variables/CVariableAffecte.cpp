@@ -412,7 +412,9 @@ bool CVariableSpecial::__bAffecteObjet(CSLevel* pclNiveau, unsigned int nFlags, 
     }
     pszIncompatible = pclClasseSource != nullptr ? pclClasseSource->clGetNom().pszGet() : L"";
   } else if (wSource == kTYPE_LISTE && pclClasse != nullptr) {
-    return pclClasse->__bCopieValeur(pclInstance->pbyGetMembres(), stListe(pclNiveau), pclInstance, pclVM, pclErreur);
+    // The class's own members, after its bases' parts.
+    return pclClasse->__bCopieValeur(pclInstance->pbyGetMembres() + pclClasse->nGetTailleBase(), stListe(pclNiveau),
+                                     pclInstance, pclVM, pclErreur);
   } else {
     nFlags |= kAFFECTE_CONSTRUCTION;
   }

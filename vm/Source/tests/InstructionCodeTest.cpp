@@ -208,11 +208,11 @@ TEST_F(InstructionCode, SpecialSubOperationsOutsideThePacks) {
   EXPECT_NE(sDebug().find(sLieu(45)), std::wstring::npos) << sDebug();
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
   RAZ();
-  // A sub-operation the machine knows and does not carry yet (the
-  // associated object of the bound instance).
+  // The associated object of a frame without bound instance: reported (no
+  // associated object), and the run ends.
   CProgrammeAsm q(" InstructionSpecial b:0x52\n PushInt 1\n Return");
   clExecute(q);
-  EXPECT_NE(sDebug().find(L"Inst_InstructionSpecial 0x52"), std::wstring::npos) << sDebug();
+  EXPECT_EQ(sDebug().find(L"Inst_InstructionSpecial 0x52"), std::wstring::npos) << sDebug();
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
 }
 

@@ -1,0 +1,191 @@
+// References to class instances in typed memory and the lifetime of
+// instances: the owning and total counts, the placeholder an unrelated
+// instance leaves, the reference that owns its object, and the holder's
+// reference modes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/support/ClassesExecution.h"
+#include "util/errors/CXError.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/types/CMemoireKL.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
+}
+
+namespace vj::test {
+namespace {
+
+// Counts the ends of its instances.
+class CClasseFin : public CClasseTest {
+ public:
+  static CClasseFin* s_pclCree(const wchar_t* pszNom) {
+    auto* pcl = new CClasseFin();
+    pcl->SetNom(pszNom);
+    pcl->AddRef();
+    pcl->AjouteMembre(L"N", CTypeCommun(static_cast<u16>(8)));
+    pcl->InitManipClass();
+    return pcl;
+  }
+  void vTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) override {
+    ++m_nFins;
+    CKLClass::vTermineInstance(pclInstance, pclVM);
+  }
+  int m_nFins = 0;
+};
+
+struct CReferenceInstanceTest : ::testing::Test {
+  void SetUp() override {
+    pclA = CClasseFin::s_pclCree(L"A");
+    pclC = CClasseFin::s_pclCree(L"C");
+  }
+  void TearDown() override {
+    pclA->Release();
+    pclC->Release();
+  }
+  // A reference in typed memory with its options.
+  struct STReference {
+    unsigned char aby[24] = {};
+    explicit STReference(u32 nOptions) { CKLClass::s_SetOptionsReference(aby, nOptions); }
+    CInstanceClasse* pclInstance() const { return static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(aby)); }
+  };
+  CClasseFin* pclA = nullptr;
+  CClasseFin* pclC = nullptr;
+};
+
+TEST_F(CReferenceInstanceTest, LeDestructeurALaSecondeReferenceProprietaireLeBlocALaDynamique) {
+  CInstanceClasse* pcl = pclA->pclInitInstance(1, L"i", nullptr, nullptr);  // the first owning reference
+  ASSERT_NE(pcl, nullptr);
+  pcl->AjouteReference();       // the second owning reference
+  pcl->AjouteReferenceFaible();  // the dynamic one
+  EXPECT_EQ(pcl->nGetCompteTotal(), 3);
+  EXPECT_EQ(pcl->nGetCompteLangage(), 2);
+  EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(pcl, 0, nullptr, nullptr));
+  EXPECT_EQ(pclA->m_nFins, 0);
+  EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(pcl, 0, nullptr, nullptr));
+  EXPECT_EQ(pclA->m_nFins, 1);
+  // The dynamic reference still holds the block and sees it destroyed.
+  EXPECT_NE(pcl->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT, 0u);
+  EXPECT_EQ(pclA->nGetNbInstance(), 1);
+  EXPECT_TRUE(CKLClass::s_bLibereReferenceInstance(pcl, CKLClass::kREFERENCE_DYNAMIQUE, nullptr, nullptr));
+  EXPECT_EQ(pclA->nGetNbInstance(), 0);
+  EXPECT_EQ(pclA->m_nFins, 1);
+}
+
+TEST_F(CReferenceInstanceTest, UneInstanceSansRapportLaisseUnRemplacantQuiSignale2406) {
+  CInstanceClasse* pcl = pclC->pclInitInstance(1, L"c", nullptr, nullptr);
+  STReference st(0);
+  CXError clErreur(&gstMyModuleInfo0);
+  EXPECT_TRUE(CKLClass::s_bReferenceInstanceAvecType(st.aby, pclA, nullptr, pcl, pclC->pclGetManipulateur(), nullptr,
+                                                     &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  CInstanceClasse* pclRemplacant = st.pclInstance();
+  ASSERT_NE(pclRemplacant, nullptr);
+  EXPECT_NE(pclRemplacant, pcl);
+  EXPECT_EQ(pclRemplacant->pclGetClasse(), nullptr);
+  EXPECT_NE(pclRemplacant->dwGetEtat() & CInstanceClasse::kETAT_ERREUR, 0u);
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(st.aby + 8), nullptr);
+  // Used: its error.
+  CManipuleInstance clHolder;
+  EXPECT_FALSE(clHolder.bSetInstanceClasse(st.aby, CManipuleInstance::REFERENCE_PROPRIETAIRE, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 2406u);
+  // The instance itself was not counted by the reference.
+  EXPECT_EQ(pcl->nGetCompteTotal(), 1);
+  CKLClass::s_bLibereReferenceInstance(pclRemplacant, 0, nullptr, nullptr);
+  CKLClass::s_bLibereInstance(pcl, 0, nullptr);
+}
+
+TEST_F(CReferenceInstanceTest, UneReferenceDeLaClasseDeclareeCompteEtGardeLeNoeud) {
+  CInstanceClasse* pcl = pclA->pclInitInstance(1, L"a", nullptr, nullptr);
+  STReference st(0);
+  EXPECT_TRUE(CKLClass::s_bReferenceInstanceAvecType(st.aby, pclA, nullptr, pcl, nullptr, nullptr, nullptr));
+  EXPECT_EQ(st.pclInstance(), pcl);
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(st.aby + 8), pclA->pclGetManipulateur());
+  EXPECT_EQ(pcl->nGetCompteTotal(), 2);
+  EXPECT_EQ(pcl->nGetCompteLangage(), 2);
+  // Null lets it go.
+  EXPECT_TRUE(CKLClass::s_bReferenceInstanceAvecType(st.aby, pclA, nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(st.pclInstance(), nullptr);
+  EXPECT_EQ(pcl->nGetCompteTotal(), 1);
+  CKLClass::s_bLibereInstance(pcl, 0, nullptr);
+}
+
+TEST_F(CReferenceInstanceTest, NullDansUneReferenceProprietaireDetruitLObjetAussitot) {
+  CInstanceClasse* pcl = pclA->pclInitInstance(1, L"a", nullptr, nullptr);
+  STReference st(CKLClass::kREFERENCE_PROPRIETAIRE);
+  std::memcpy(st.aby, &pcl, sizeof pcl);
+  pcl->AjouteReference();  // another reference remains
+  CInstanceClasse* pclAutre = pclA->pclInitInstance(1, L"b", nullptr, nullptr);
+  CXError clErreur(&gstMyModuleInfo0);
+  EXPECT_FALSE(CKLClass::s_bReferenceInstanceAvecType(st.aby, pclA, nullptr, pclAutre, nullptr, nullptr, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 2426u);
+  EXPECT_TRUE(CKLClass::s_bReferenceInstanceAvecType(st.aby, pclA, nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(pclA->m_nFins, 1);
+  EXPECT_NE(pcl->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT, 0u);
+  CKLClass::s_bLibereInstance(pcl, 0, nullptr);
+  CKLClass::s_bLibereInstance(pclAutre, 0, nullptr);
+}
+
+TEST_F(CReferenceInstanceTest, LesOptionsViennentDesAttributs) {
+  struct STCas {
+    const char* pszCas;
+    unsigned int nAttribut;
+    u32 nCreation;  // bInitialiseInstance
+    u32 nVide;      // s_InitialiseReference
+  };
+  const STCas tab[] = {
+      {"interface", 33, 0x8, 0x8},
+      {"objet", 32, 0x4, 0x4},
+      {"proprietaire", 18, 0x2, 0x0},
+      {"dynamique", 6, 0x0, 0x1},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszCas);
+    CListeAttributCommun cl;
+    cl.AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(st.nAttribut));
+    CConstruitOptionInstance clCreation(false);
+    cl.bParcours(clCreation);
+    EXPECT_EQ(clCreation.nGetOptions(), st.nCreation);
+    STReference stRef(0xFF);
+    CKLClass::s_InitialiseReference(stRef.aby, &cl);
+    EXPECT_EQ(CKLClass::s_nGetOptionsReference(stRef.aby), st.nVide);
+  }
+  CConstruitOptionInstance clForce(true);
+  EXPECT_EQ(clForce.nGetOptions(), 0x2u);
+}
+
+TEST_F(CReferenceInstanceTest, UneInstanceCreeeDansUneReference) {
+  STReference st(0);
+  CXError clErreur(&gstMyModuleInfo0);
+  ASSERT_TRUE(pclA->bInitialiseInstance(st.aby, 0, L"x", nullptr, nullptr, nullptr, &clErreur));
+  CInstanceClasse* pcl = st.pclInstance();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(CMemoireKL::s_pLitPointeur(st.aby + 8), pclA->pclGetManipulateur());
+  EXPECT_EQ(pcl->nGetCompteLangage(), 1);
+  // The interpreter's release of a class-typed member.
+  CKLClass::s_ReferenceDirectNull(st.aby);
+  CKLClass::s_bLibereReferenceInstance(pcl, CKLClass::s_nGetOptionsReference(st.aby), nullptr, nullptr);
+  EXPECT_EQ(pclA->m_nFins, 1);
+}
+
+TEST_F(CReferenceInstanceTest, UnDetenteurDynamiqueNeGardeQueLeBloc) {
+  CInstanceClasse* pcl = pclA->pclInitInstance(1, L"i", nullptr, nullptr);
+  {
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_DYNAMIQUE);
+    EXPECT_EQ(pcl->nGetCompteTotal(), 2);
+    EXPECT_EQ(pcl->nGetCompteLangage(), 1);
+    EXPECT_EQ(cl.pclGetManipulateur(), pclA->pclGetManipulateur());
+  }
+  EXPECT_EQ(pcl->nGetCompteTotal(), 1);
+  EXPECT_EQ(pclA->m_nFins, 0);
+  CKLClass::s_bLibereInstance(pcl, 0, nullptr);
+  EXPECT_EQ(pclA->m_nFins, 1);
+}
+
+}  // namespace
+}  // namespace vj::test
