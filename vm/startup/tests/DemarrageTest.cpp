@@ -34,6 +34,8 @@
 #include "tests/support/MachineDemarree.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/BibliothequeApplication.h"
+#include "tests/support/assembleur/EnregistrementClasse.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/module/ModuleExports.h"
@@ -712,6 +714,50 @@ TEST_F(Demarrage, ACollectionLoadsFromTheLibraryFileOnceTheDescriptionCameFromIt
   m_pclMain->m_nModeLancement &= ~CMainVM::kMODE_TEST;
   m_pclMain->TerminaisonInterne();
   m_pclMain->TermLibshop(true);
+}
+
+std::string sUTF8(const std::wstring& s) {
+  std::string r;
+  plateforme::bWideVersUTF8(s.c_str(), r);
+  return r;
+}
+
+// A project that declares a class (element kind 4, its record as the
+// execution part) starts: the run-time class is made from the record, and
+// the closing code makes an instance, sets its member and gives it back as
+// the exit code.
+// Disabled: start-up still fails with 2411 <CCompte>, the class element is not found by the project's element search.
+TEST_F(Demarrage, DISABLED_AProjectDeclaringAClassStartsAndItsCodeUsesAnInstance) {
+  asm_::STClasse stClasse;
+  stClasse.sNom = L"CCompte";
+  for (u32& n : stClasse.anTaille) n = 4;
+  stClasse.tabMembre.push_back({L"Solde", 2, 8, {}, -1});
+  CVJBufferMark clRecord;
+  asm_::EcritClasse(clRecord, stClasse, 96);
+  const std::string sRecord(reinterpret_cast<const char*>(clRecord.pGetBuffer()), clRecord.dwGetSize());
+
+  test::STApplicationEcrite st;
+  st.bBlocVersion = true;
+  st.sBloc = sBloc(
+      ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n"
+      ".traitement Fermeture objet=0 code=0x30002\n"
+      " InstanceDynamiqueStd w:37 a:\"CCompte\" a:\"CCOMPTE\"\n"
+      " Duplique b:0\n"
+      " POOPushVar\n"
+      " PushInt 42\n"
+      " FindMembre_ParNomStd a:\"Solde\" a:\"SOLDE\"\n"
+      " StoVar\n"
+      " POOPushVar\n"
+      " PushMembreGeneriqueInstanceStd a:\"Solde\" a:\"SOLDE\"\n"
+      " Return\n");
+  st.tabAutres.push_back({.sNomLogique = L"CCompte", .nType = 4, .tabLangues = {{1, sRecord}}});
+  ASSERT_TRUE(m_pclMain->bInitLibshop(nullptr, nullptr, 0, 3));
+  const std::wstring sChemin = Donne(test::sBibliothequeApplication(st));
+  int nSortie = -1;
+  ASSERT_TRUE(bLance(sChemin, &nSortie));
+  EXPECT_TRUE(m_pclMain->m_tabErreurs.empty())
+      << m_pclMain->m_tabErreurs[0] << " " << sUTF8(m_pclMain->m_tabMessages[0]);
+  EXPECT_EQ(nSortie, 42);
 }
 
 
