@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/LecteurDumpMemoire.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/startup/CDumpMemoire.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -247,6 +249,106 @@ TEST_F(CObjetTableauTest, Sommes) {
   CAny a;
   int n = 0;
   EXPECT_EQ(t.p->__eSomme_USC(a, 0, CTypeCommun(static_cast<u16>(16)), n, nullptr, nullptr), CObjetTableau::kSOMME_TYPE);
+}
+
+// A column of a 3 x 2 array, the one column of a vector, reals, and the
+// column and dimension errors; sums of members need one dimension.
+TEST_F(CObjetTableauTest, SommesDeColonneEtDeMembre) {
+  CTableau t({3, 2});
+  for (int i = 1; i <= 3; ++i) {
+    t.Ecrit({i, 1}, i);
+    t.Ecrit({i, 2}, 10 * i);
+  }
+  struct STCas {
+    int nColonne;
+    i32 nAttendu;
+  };
+  for (const STCas& c : {STCas{1, 6}, STCas{2, 60}}) {
+    CAny a;
+    int n = 0;
+    ASSERT_EQ(t.p->veSommeColonne_USC(a, c.nColonne, n, nullptr, &m_clErreur), 0u) << c.nColonne;
+    EXPECT_EQ(a.nGetType(), 8);
+    int v = 0;
+    EXPECT_EQ(a.nGetINT(&v), 0);
+    EXPECT_EQ(v, c.nAttendu);
+    EXPECT_EQ(n, 3);
+  }
+  for (int nColonne : {0, 3, -1}) {
+    CAny a;
+    int n = 0;
+    CXError clErreur(&gstMyModuleInfo0);
+    EXPECT_EQ(t.p->veSommeColonne_USC(a, nColonne, n, nullptr, &clErreur), CObjetTableau::kSOMME_ECHEC) << nColonne;
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 2315u) << nColonne;
+  }
+  CAny a;
+  int n = 0;
+  CXError clMembre(&gstMyModuleInfo0);
+  EXPECT_EQ(t.p->veSommeMembre_USC(a, L"x", n, nullptr, &clMembre), CObjetTableau::kSOMME_ECHEC);
+  EXPECT_EQ(clMembre.nGetUserErrorCode(), 2311u);
+
+  // A vector: column -1 and 1 both sum it, 2 is refused; its integers
+  // have no members.
+  CTableau v({3});
+  for (int i = 1; i <= 3; ++i) v.Ecrit({i}, -i);
+  for (int nColonne : {-1, 1}) {
+    ASSERT_EQ(v.p->veSommeColonne_USC(a, nColonne, n, nullptr, &m_clErreur), 0u);
+    int x = 0;
+    EXPECT_EQ(a.nGetINT(&x), 0);
+    EXPECT_EQ(x, -6);
+  }
+  CXError clColonne(&gstMyModuleInfo0);
+  EXPECT_EQ(v.p->veSommeColonne_USC(a, 2, n, nullptr, &clColonne), CObjetTableau::kSOMME_ECHEC);
+  EXPECT_EQ(clColonne.nGetUserErrorCode(), 2315u);
+  EXPECT_EQ(v.p->veSommeMembre_USC(a, L"x", n, nullptr, &m_clErreur), CObjetTableau::kVE_NON_OFFERT);
+
+  // Three dimensions have no column.
+  CTableau c({2, 2, 2});
+  CXError clDimension(&gstMyModuleInfo0);
+  EXPECT_EQ(c.p->veSommeColonne_USC(a, 1, n, nullptr, &clDimension), CObjetTableau::kSOMME_ECHEC);
+  EXPECT_EQ(clDimension.nGetUserErrorCode(), 2310u);
+
+  // Reals (type 12) sum as reals.
+  CTableau r({3}, 12);
+  const double ad[3] = {1.5, 2.25, -0.75};
+  for (int i = 0; i < 3; ++i) std::memcpy(r.p->pbyGetAdresseStructure(i), &ad[i], sizeof(double));
+  ASSERT_EQ(r.p->veSommeColonne_USC(a, 1, n, nullptr, &m_clErreur), 0u);
+  EXPECT_EQ(a.nGetType(), 12);
+  double d = 0;
+  EXPECT_EQ(a.nGetREAL(&d), 0);
+  EXPECT_DOUBLE_EQ(d, 3.0);
+  EXPECT_EQ(n, 3);
+}
+
+// The dump declares the array once (zone 16, count x element size), then
+// every element at its address, used by the array's zone, in storage order.
+TEST_F(CObjetTableauTest, DumpMemoireDesElements) {
+  CTableau t({2, 2});
+  CEmpreinteMemoire clEmpreinte;
+  CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
+  clDump.EcritEntete();
+  t.p->pDumpMemoire_USC(L"t", clDump);
+  std::vector<test::STEnregistrementMemoire> tab;
+  ASSERT_TRUE(test::bLitDumpMemoire(clDump.clGetBuffer(), tab));
+  ASSERT_EQ(tab.size(), 5u);
+  EXPECT_EQ(tab[0].nTag, CDumpMemoire::kTAG_BLOC);
+  EXPECT_EQ(tab[0].nZone, 16u);
+  EXPECT_EQ(tab[0].nTaille, 16u);
+  EXPECT_EQ(tab[0].sNom, L"t");
+  EXPECT_EQ(tab[0].nExtra, 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(tab[i + 1].nTag, CDumpMemoire::kTAG_REFERENCE) << i;
+    EXPECT_EQ(tab[i + 1].nVers, reinterpret_cast<std::uintptr_t>(t.p->pbyGetAdresseStructure(i))) << i;
+  }
+  // An empty array is one zone of size 0.
+  CTableau v({0});
+  CEmpreinteMemoire clEmpreinte2;
+  CDumpMemoire clDump2(clEmpreinte2, CDumpMemoire::MODE_COMPLET, nullptr);
+  clDump2.EcritEntete();
+  v.p->pDumpMemoire_USC(L"v", clDump2);
+  ASSERT_TRUE(test::bLitDumpMemoire(clDump2.clGetBuffer(), tab));
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0].nTaille, 0u);
+  EXPECT_EQ(tab[0].sNom, L"v");
 }
 
 class CObjetTableauTexteTest : public test::CTestAllocateurCompte {};
