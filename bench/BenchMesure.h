@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace vj::bench {
@@ -54,6 +56,29 @@ inline void Affiche(const char* pszCas, const CDuel& d, double nUnites, const ch
   std::printf("%-44s ours %10.2f ns/%s   anchor %10.2f ns/%s   ratio %6.2f\n", pszCas, 1e9 * d.dNous / nUnites,
               pszUnite, 1e9 * d.dAncre / nUnites, pszUnite, d.dRapport());
   std::fflush(stdout);
+}
+
+// Runs a Lua 5.4 script (the `lua5.4` program, as a separate process) that
+// prints nTemps numbers, one per line: the anchor's times in seconds. False
+// when lua5.4 cannot be run or prints fewer numbers.
+inline bool bTempsLua(const char* pszScript, double* pTemps, int nTemps) {
+  char szFichier[] = "/tmp/vjbenchluaXXXXXX";
+  const int h = mkstemp(szFichier);
+  if (h < 0) return false;
+  FILE* pf = fdopen(h, "w");
+  if (pf == nullptr) {
+    std::remove(szFichier);
+    return false;
+  }
+  std::fputs(pszScript, pf);
+  std::fclose(pf);
+  const std::string sCommande = std::string("lua5.4 ") + szFichier;
+  FILE* pp = popen(sCommande.c_str(), "r");
+  bool b = pp != nullptr;
+  for (int i = 0; b && i < nTemps; ++i) b = std::fscanf(pp, "%lf", &pTemps[i]) == 1;
+  if (pp != nullptr && pclose(pp) != 0) b = false;
+  std::remove(szFichier);
+  return b;
 }
 
 }  // namespace vj::bench

@@ -65,21 +65,7 @@ print(meilleur(function() return string.upper(s) end))
 
 constexpr int kNB_CAS = 5;
 
-bool bLua(double tabTemps[kNB_CAS]) {
-  char szFichier[] = "/tmp/vjbenchchainesXXXXXX";
-  const int h = mkstemp(szFichier);
-  if (h < 0) return false;
-  FILE* pf = fdopen(h, "w");
-  std::fputs(kLUA, pf);
-  std::fclose(pf);
-  const std::string sCommande = std::string("lua5.4 ") + szFichier;
-  FILE* pp = popen(sCommande.c_str(), "r");
-  bool b = pp != nullptr;
-  for (int i = 0; b && i < kNB_CAS; ++i) b = std::fscanf(pp, "%lf", &tabTemps[i]) == 1;
-  if (pp != nullptr && pclose(pp) != 0) b = false;
-  std::remove(szFichier);
-  return b;
-}
+bool bLua(double tabTemps[kNB_CAS]) { return bTempsLua(kLUA, tabTemps, kNB_CAS); }
 
 template <class F>
 double dMeilleur(F&& f) {

@@ -94,21 +94,7 @@ print(meilleur(chaine))
 )";
 
 // The three Lua times, seconds; false when lua5.4 cannot be run.
-bool bLua(double tabTemps[3]) {
-  char szFichier[] = "/tmp/vjbenchluaXXXXXX";
-  const int h = mkstemp(szFichier);
-  if (h < 0) return false;
-  FILE* pf = fdopen(h, "w");
-  std::fputs(kLUA, pf);
-  std::fclose(pf);
-  const std::string sCommande = std::string("lua5.4 ") + szFichier;
-  FILE* pp = popen(sCommande.c_str(), "r");
-  bool b = pp != nullptr;
-  for (int i = 0; b && i < 3; ++i) b = std::fscanf(pp, "%lf", &tabTemps[i]) == 1;
-  if (pp != nullptr && pclose(pp) != 0) b = false;
-  std::remove(szFichier);
-  return b;
-}
+bool bLua(double tabTemps[3]) { return bTempsLua(kLUA, tabTemps, 3); }
 
 // The best of kTOURS runs of one program; the check of its result.
 template <class FVerifie>

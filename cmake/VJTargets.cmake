@@ -99,7 +99,7 @@ function(vj_add_deliverable target folder)
   # Every symbol must resolve at link time; except in clang's sanitized
   # builds, where the sanitizer runtime lives in the executable that loads the
   # library (the tests still load each one with RTLD_NOW).
-  if(NOT (VJ_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+  if(NOT ((VJ_SANITIZE OR VJ_TSAN) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
     target_link_options(${target} PRIVATE "LINKER:--no-undefined")
   endif()
 endfunction()
