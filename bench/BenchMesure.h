@@ -58,9 +58,25 @@ inline void Affiche(const char* pszCas, const CDuel& d, double nUnites, const ch
   std::fflush(stdout);
 }
 
-// Runs a Lua 5.4 script (the `lua5.4` program, as a separate process) that
-// prints nTemps numbers, one per line: the anchor's times in seconds. False
-// when lua5.4 cannot be run or prints fewer numbers.
+// Put before every anchor script: meilleur(f) is the best time, in seconds,
+// of three calls of f, each of which must answer a true value.
+inline constexpr const char* kLUA_MEILLEUR = R"(
+local function meilleur(f)
+  local m = math.huge
+  for _ = 1, 3 do
+    local t0 = os.clock()
+    local r = f()
+    local d = os.clock() - t0
+    if d < m then m = d end
+    assert(r)
+  end
+  return m
+end
+)";
+
+// Runs a Lua 5.4 script (the `lua5.4` program, as a separate process), after
+// kLUA_MEILLEUR, that prints nTemps numbers, one per line: the anchor's times
+// in seconds. False when lua5.4 cannot be run or prints fewer numbers.
 inline bool bTempsLua(const char* pszScript, double* pTemps, int nTemps) {
   char szFichier[] = "/tmp/vjbenchluaXXXXXX";
   const int h = mkstemp(szFichier);
@@ -70,6 +86,7 @@ inline bool bTempsLua(const char* pszScript, double* pTemps, int nTemps) {
     std::remove(szFichier);
     return false;
   }
+  std::fputs(kLUA_MEILLEUR, pf);
   std::fputs(pszScript, pf);
   std::fclose(pf);
   const std::string sCommande = std::string("lua5.4 ") + szFichier;

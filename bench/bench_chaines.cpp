@@ -40,17 +40,6 @@ constexpr const char* kLUA = R"(
 local s = string.rep("abcdefghi;", 100000)
 local aiguille = "needle"
 local t = string.rep("x", 1000000 - 6) .. aiguille
-local function meilleur(f)
-  local m = math.huge
-  for _ = 1, 3 do
-    local t0 = os.clock()
-    local r = f()
-    local d = os.clock() - t0
-    if d < m then m = d end
-    assert(r)
-  end
-  return m
-end
 print(meilleur(function() return string.find(t, aiguille, 1, true) end))
 print(meilleur(function() return (string.gsub(s, "a", "bb")) end))
 print(meilleur(function()

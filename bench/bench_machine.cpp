@@ -76,17 +76,6 @@ constexpr const char* kLUA = R"(
 local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end
 local function boucle() local s = 0 for i = 1, 10000000 do s = s + i end return s end
 local function chaine() local t = {} for i = 1, 1000000 do t[i] = "x" end return table.concat(t) end
-local function meilleur(f)
-  local m = math.huge
-  for _ = 1, 3 do
-    local t0 = os.clock()
-    local r = f()
-    local d = os.clock() - t0
-    if d < m then m = d end
-    assert(r)
-  end
-  return m
-end
 assert(fib(30) == 832040 and boucle() == 50000005000000 and #chaine() == 1000000)
 print(meilleur(function() return fib(30) end))
 print(meilleur(boucle))

@@ -46,7 +46,7 @@ constexpr int kNB_CAS = 7;
 
 constexpr const char* kLUA = R"(
 local N = 1000000
-local function meilleur(f)
+local function meilleure_duree(f)
   local m = math.huge
   for _ = 1, 3 do
     local d = f()
@@ -60,20 +60,20 @@ for i = 1, N do idx[i] = math.random(N) end
 local cles = {}
 for i = 1, N do cles[i] = "cle" .. i end
 local t
-print(meilleur(function()
+print(meilleure_duree(function()
   local t0 = os.clock()
   t = {}
   for i = 1, N do t[#t + 1] = i end
   return os.clock() - t0
 end))
-print(meilleur(function()
+print(meilleure_duree(function()
   local t0 = os.clock()
   local s = 0
   for i = 1, N do s = s + t[idx[i]] end
   assert(s > 0)
   return os.clock() - t0
 end))
-print(meilleur(function()
+print(meilleure_duree(function()
   local a = {}
   for i = 1, N do a[i] = math.random(1 << 30) end
   local t0 = os.clock()
@@ -101,10 +101,10 @@ local function cherche(cle)
 end
 local function entier(i) return i * 7 end
 local function texte(i) return cles[i] end
-print(meilleur(insere(entier)))
-print(meilleur(cherche(entier)))
-print(meilleur(insere(texte)))
-print(meilleur(cherche(texte)))
+print(meilleure_duree(insere(entier)))
+print(meilleure_duree(cherche(entier)))
+print(meilleure_duree(insere(texte)))
+print(meilleure_duree(cherche(texte)))
 )";
 
 // The Lua times, seconds; false when lua5.4 cannot be run.
