@@ -1,19 +1,27 @@
 // A fake component (number 13, "TST") that declares native classes with
-// properties and accessors of kinds 4, 5, 6, 8, 9 and 11, and a fake
-// language face of their objects (CFakeObjetDINO) whose properties are
-// 32-bit integers kept in a table, whose kind-8 accessor holds child
-// objects and whose getter can be made to fail.
+// properties and accessors of kinds 4, 5, 6, 8, 9 and 11, and the native
+// object of all of them (CObjetTST): its properties are 32-bit integers
+// kept in a table, its getter can be made to fail, its accessors hand
+// collections of child objects, sub-elements by name, attributes and an
+// array face, and everything the component is asked is journaled. Its
+// component object is a CFakeObjetComposanteDINO, so the machine's own
+// wrapper (CObjetDINO) stands for it in the language.
 //
 // Classes (class number: name):
 // - 0 "Boite": properties Nom and Taille (serialised), Couleur (not);
-//   accessors Liste (kind 4, serialised, elements of type 8), Grille
-//   (kind 9), Elements (kind 8, serialised, elements "Boite").
-// - 1 "Grille2D": accessors Lignes (kind 5) and Cases (kind 9) only.
-// - 2 "Dossier": property Nom; accessors Fils (kind 6, elements "Boite")
-//   and Attributs (kind 11).
+//   accessors Liste (kind 4, serialised, elements of type 8: m_tabListe
+//   once m_bListe is set), Grille (kind 9, no object), Elements (kind 8,
+//   serialised, elements "Boite": m_tabFils).
+// - 1 "Grille2D": accessors Lignes (kind 5: m_piTableau) and Cases (kind
+//   9, no object) only.
+// - 2 "Dossier": property Nom; accessors Fils (kind 6, elements "Boite":
+//   m_tabSousElement) and Attributs (kind 11: journaled names, none found,
+//   once m_bAttributs is set).
 // - 3 "Copie": properties Nom, Taille and Poids (the names equal to
 //   "Boite"'s are copied between them).
-// - 4 "Archive": property Nom; accessor Contenu (kind 6, serialised).
+// - 4 "Archive": property Nom; accessor Contenu (kind 6, serialised:
+//   m_tabSousElement).
+// - 5 "Compteur": property Valeur, the default property.
 //
 // Use: CGestComposante::bChargeComposante(13, &InfoComposanteTST, true).
 #pragma once
@@ -23,18 +31,22 @@
 #include <string>
 #include <vector>
 
+#include "include/CCtxInfo.h"
+#include "include/IObjetAttribut.h"
 #include "include/IObjetBase.h"
 #include "include/IObjetCollection.h"
+#include "include/IObjetCollectionCle.h"
 #include "include/IObjetSousElement.h"
-#include "tests/support/FakeObjetComposante.h"
 #include "include/STKLFonction.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
-#include "vm/module/ErrorDef0.h"
-#include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CClasseDINO.h"
+#include "vm/components/CGestComposante.h"
 #include "vm/components/CObjetDINO.h"
-#include "vm/startup/CDumpMemoire.h"
+#include "vm/module/ErrorDef0.h"
 
 namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
@@ -42,48 +54,64 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace vj::test {
 
-inline int FakeGetDINO(void*, void*, void*) { return 0; }
-
+class CObjetTST;
+// The getter and setter of property "Nom", "Taille", "Couleur" or "Poids"
+// (by its number in gtabNomProprieteTST), and the function of each
+// accessor (by its number among the class's accessors and the face it
+// hands), all over the native object (CObjetTST).
+inline const wchar_t* const gtabNomProprieteTST[] = {L"Nom", L"Taille", L"Couleur", L"Poids", L"Valeur"};
+template <int N>
+int GetTST(void* p, CCtxInfo* pclCtx, CXError* pclErreur);
+template <int N>
+void SetTST(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur);
+enum class EFaceTST { AUCUNE, LISTE, FILS, SOUS_ELEMENTS, ATTRIBUTS, TABLEAU };
+template <int N, EFaceTST E>
+void* AccesseurTST(void* p, CCtxInfo* pclCtx, CXError* pclErreur);
 // Element type of "Boite" through the component's first type reference.
 inline constexpr std::uint32_t kTYPE_BOITE = (1u << 16) | 111u;
 
 inline const STKLOPropriete gtabProprieteBoite[] = {
-    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), nullptr,
-     reinterpret_cast<void*>(&FakeGetDINO), 2, STKLOPropriete::kSERIALISE, {}},
-    {{"Taille", "Size", nullptr}, 2, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), nullptr, nullptr, 2,
+    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, reinterpret_cast<void*>(&GetTST<0>), nullptr,
+     reinterpret_cast<void*>(&SetTST<0>), 2, STKLOPropriete::kSERIALISE, {}},
+    {{"Taille", "Size", nullptr}, 2, 0, 0, 8, reinterpret_cast<void*>(&GetTST<1>), nullptr, nullptr, 2,
      STKLOPropriete::kSERIALISE, {}},
-    {{"Couleur", "Color", nullptr}, 3, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), nullptr, nullptr, 2, 0, {}},
+    {{"Couleur", "Color", nullptr}, 3, 0, 0, 8, reinterpret_cast<void*>(&GetTST<2>), nullptr, nullptr, 2, 0, {}},
 };
 inline const STKLOAccesseur gtabAccesseurBoite[] = {
-    {{"Liste", "List", nullptr}, 4, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 4, 2,
+    {{"Liste", "List", nullptr}, 4, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::LISTE>), 4, 2,
      STKLOAccesseur::kSERIALISE, {}},
-    {{"Grille", "Grid", nullptr}, 5, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 9, 2, 0, {}},
-    {{"Elements", "Items", nullptr}, 6, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&FakeGetDINO), 8, 2,
+    {{"Grille", "Grid", nullptr}, 5, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<1, EFaceTST::AUCUNE>), 9, 2, 0, {}},
+    {{"Elements", "Items", nullptr}, 6, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&AccesseurTST<2, EFaceTST::FILS>), 8, 2,
      STKLOAccesseur::kSERIALISE, {}},
 };
 inline const STKLOAccesseur gtabAccesseurGrille[] = {
-    {{"Lignes", "Rows", nullptr}, 7, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 5, 2, 0, {}},
-    {{"Cases", "Cells", nullptr}, 8, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 9, 2, 0, {}},
+    {{"Lignes", "Rows", nullptr}, 7, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::TABLEAU>), 5, 2, 0, {}},
+    {{"Cases", "Cells", nullptr}, 8, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<1, EFaceTST::AUCUNE>), 9, 2, 0, {}},
 };
 inline const STKLOPropriete gtabProprieteDossier[] = {
-    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), nullptr,
-     reinterpret_cast<void*>(&FakeGetDINO), 2, 0, {}},
+    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, reinterpret_cast<void*>(&GetTST<0>), nullptr,
+     reinterpret_cast<void*>(&SetTST<0>), 2, 0, {}},
 };
 inline const STKLOAccesseur gtabAccesseurDossier[] = {
-    {{"Fils", "Children", nullptr}, 9, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&FakeGetDINO), 6, 2, 0, {}},
-    {{"Attributs", "Attributes", nullptr}, 10, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 11, 2, 0, {}},
+    {{"Fils", "Children", nullptr}, 9, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::SOUS_ELEMENTS>), 6, 2, 0, {}},
+    {{"Attributs", "Attributes", nullptr}, 10, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<1, EFaceTST::ATTRIBUTS>), 11, 2, 0, {}},
 };
 inline const STKLOPropriete gtabProprieteCopie[] = {
-    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), nullptr,
-     reinterpret_cast<void*>(&FakeGetDINO), 2, 0, {}},
-    {{"Poids", "Weight", nullptr}, 11, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), nullptr,
-     reinterpret_cast<void*>(&FakeGetDINO), 2, 0, {}},
-    {{"Taille", "Size", nullptr}, 2, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), nullptr,
-     reinterpret_cast<void*>(&FakeGetDINO), 2, 0, {}},
+    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, reinterpret_cast<void*>(&GetTST<0>), nullptr,
+     reinterpret_cast<void*>(&SetTST<0>), 2, 0, {}},
+    {{"Poids", "Weight", nullptr}, 11, 0, 0, 8, reinterpret_cast<void*>(&GetTST<3>), nullptr,
+     reinterpret_cast<void*>(&SetTST<3>), 2, 0, {}},
+    {{"Taille", "Size", nullptr}, 2, 0, 0, 8, reinterpret_cast<void*>(&GetTST<1>), nullptr,
+     reinterpret_cast<void*>(&SetTST<1>), 2, 0, {}},
 };
 inline const STKLOAccesseur gtabAccesseurArchive[] = {
-    {{"Contenu", "Content", nullptr}, 12, 0, 0, 8, reinterpret_cast<void*>(&FakeGetDINO), 6, 2,
+    {{"Contenu", "Content", nullptr}, 12, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::SOUS_ELEMENTS>), 6, 2,
      STKLOAccesseur::kSERIALISE, {}},
+};
+
+inline const STKLOPropriete gtabProprieteCompteur[] = {
+    {{"Valeur", "Value", nullptr}, 13, 0, 0, 8, reinterpret_cast<void*>(&GetTST<4>), nullptr,
+     reinterpret_cast<void*>(&SetTST<4>), 2, STKLOPropriete::kDEFAUT, {}},
 };
 
 inline STKLOClasse FakeClasseDINO(const char* pszNom, const char* pszTypeID, const STKLOPropriete* ptabP, int nP,
@@ -108,149 +136,125 @@ inline const STKLOClasse gstDossier =
 inline const STKLOClasse gstCopie = FakeClasseDINO("Copie", "+:013:3:TST:Copie", gtabProprieteCopie, 3, nullptr, 0);
 inline const STKLOClasse gstArchive =
     FakeClasseDINO("Archive", "+:013:4:TST:Archive", gtabProprieteDossier, 1, gtabAccesseurArchive, 1);
-inline const STKLOClasse* const gtabClasseTST[] = {&gstBoite, &gstGrille2D, &gstDossier, &gstCopie, &gstArchive};
+inline const STKLOClasse gstCompteur =
+    FakeClasseDINO("Compteur", "+:013:5:TST:Compteur", gtabProprieteCompteur, 1, nullptr, 0);
+inline const STKLOClasse* const gtabClasseTST[] = {&gstBoite, &gstGrille2D, &gstDossier,
+                                                   &gstCopie, &gstArchive, &gstCompteur};
 inline const char* const gtabTypeRefTST[] = {"+:013:0:TST:Boite"};
 
 inline void* InfoComposanteTST(unsigned int nCode, int) {
   switch (nCode) {
     case 0: return reinterpret_cast<void*>(std::intptr_t{13});
     case 29: return const_cast<const STKLOClasse**>(gtabClasseTST);
-    case 30: return reinterpret_cast<void*>(std::intptr_t{5});
+    case 30: return reinterpret_cast<void*>(std::intptr_t{6});
     case 31: return const_cast<const char**>(gtabTypeRefTST);
     case 32: return reinterpret_cast<void*>(std::intptr_t{1});
     default: return nullptr;
   }
 }
 
-// The language face of an object of one of these classes. Counted; starts
-// at 1 (the creator's). Properties: integers by name (absent: 0); the
-// getter of m_sEchec fails with user error 1150. The kind-8 accessor's
-// elements are m_tabFils (a null entry is an element without component
-// object, which walks skip).
-class CFakeObjetDINO final : public CObjetDINO {
+
+// The TST component loaded into a registry of its own; its classes by
+// number.
+class CComposanteTST {
  public:
-  explicit CFakeObjetDINO(CClasseDINOExec* pclClasse) : m_pclClasse(pclClasse) {}
-
-  void vAddRef() override { ++m_nRef; }
-  void vRelease() override {
-    if (--m_nRef == 0) delete this;
+  CComposanteTST() { m_clRegistre.bChargeComposante(13, &InfoComposanteTST, true); }
+  CClasseDINOExec* pclClasse(int n) {
+    CInfoComposante* pcl = m_clRegistre.pclGetInfoComposante(13);
+    return pcl != nullptr ? pcl->pclGetClasse(n) : nullptr;
   }
-  unsigned short vwGetFullType(CVM*) override { return 111; }
-
-  CClasseDINOExec* vpclGetClasseDINO() override { return m_pclClasse; }
-  // Its component object once m_bAvecComposante is set.
-  IObjetComposante* vpiGetObjetComposante() override { return m_bAvecComposante ? &m_clComposante : nullptr; }
-  int veVerifieValidite(CXError*) override { return m_bValide ? kOBJET_VALIDE : 0; }
-  bool vbSerialisationSpecifique(int) override { return false; }
-
-  bool vbEmpilePropriete(const STElementDINO& cl, CSLevel* pclNiveau, CVM*, CXError* pclErreur) override {
-    m_tabJournal.push_back(L"get " + cl.sNom);
-    if (cl.sNom == m_sEchec) {
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, 1150);
-      return false;
-    }
-    pclNiveau->SetTypeSimple(8, false);
-    pclNiveau->Ecrit<i32>(m_tabPropriete[cl.sNom]);
-    return true;
-  }
-  bool vbAffectePropriete(const STElementDINO& cl, CSLevel* pclNiveau, CVM*, CXError*) override {
-    m_tabJournal.push_back(L"set " + cl.sNom);
-    m_tabPropriete[cl.sNom] = pclNiveau->Lit<i32>();
-    return true;
-  }
-  CGeneriqueObjet* vpclGetSousElementAccesseur(const STElementDINO& cl, CIndiceSubElem& clIndices, CVM* pclVM,
-                                               CXError* pclErreur) override {
-    std::wstring s = L"element " + cl.sNom;
-    for (int i = 0; i < clIndices.nGetNb(); ++i) {
-      int n = 0;
-      if (!clIndices.bGetIndiceEntier(i, n, pclVM, pclErreur)) return nullptr;
-      s += L" " + std::to_wstring(n);
-    }
-    m_tabJournal.push_back(s);
-    int n = 0;
-    if (clIndices.nGetNb() < 1 || !clIndices.bGetIndiceEntier(0, n, pclVM, pclErreur) || n < 1 ||
-        n > static_cast<int>(m_tabFils.size()) || m_tabFils[n - 1] == nullptr) {
-      return nullptr;
-    }
-    m_tabFils[n - 1]->vAddRef();
-    return m_tabFils[n - 1];
-  }
-  CGeneriqueObjet* vpclGetAttribut(const CNomStandard& clNom, CVM*, CXError*) override {
-    m_tabJournal.push_back(std::wstring(L"attribut ") + clNom.pszGetNom());
-    return nullptr;
-  }
-  IObjetBase* vpiGetAccesseurIndice(int nIndice, CVM*, CXError*) override;
-  // The array face for kACCESSEUR_TABLEAU by its number (no class needed),
-  // any other through the class.
-  IObjetBase* piGetAccesseurIndiceDirect(int nAccesseur, CVM* pclVM, CXError* pclErreur) override {
-    if (nAccesseur == kACCESSEUR_TABLEAU && m_piTableau != nullptr) return vpiGetAccesseurIndice(nAccesseur, pclVM, pclErreur);
-    return CObjetDINO::piGetAccesseurIndiceDirect(nAccesseur, pclVM, pclErreur);
-  }
-  // The accessor of index kACCESSEUR_TABLEAU, when given: an array face
-  // (not counted by the object; each request gives one reference).
-  static constexpr int kACCESSEUR_TABLEAU = 40;
-  IObjetBase* m_piTableau = nullptr;
-  // Increments journaled ("+1" / "-1").
-  bool vbIncremente(CVM*, CXError*) override {
-    m_tabJournal.push_back(L"+1");
-    return true;
-  }
-  bool vbDecremente(CVM*, CXError*) override {
-    m_tabJournal.push_back(L"-1");
-    return true;
-  }
-  // Declares itself (zone 11, 8 bytes, extra 111) under the name, then its
-  // members through its class.
-  bool vbDumpMemoire(const wchar_t* pszNom, IDumpMemoire& clDump, void*& pEnregistrement, CVM* pclVM,
-                     CXError* pclErreur) override {
-    m_tabJournal.push_back(std::wstring(L"dump ") + pszNom);
-    auto& cl = static_cast<CDumpMemoire&>(clDump);
-    pEnregistrement = cl.pDeclareMemoire(this, CDumpMemoire::kZONE_VALEUR, 8, pszNom, 111);
-    return m_pclClasse->bDumpMemoireMembre(cl, *this, pEnregistrement, pclVM, pclErreur);
-  }
-  // The component object that stands for this one (its C interface is
-  // this face).
-  CFakeObjetComposante m_clComposante{this};
-
-  CClasseDINOExec* m_pclClasse;
-  int m_nRef = 1;
-  bool m_bValide = true;
-  bool m_bAvecComposante = false;
-  std::map<std::wstring, i32> m_tabPropriete;
-  std::wstring m_sEchec;
-  std::vector<CFakeObjetDINO*> m_tabFils;  // not owned
-  std::map<std::wstring, CFakeObjetDINO*> m_tabSousElement;  // not owned
-  std::vector<std::wstring> m_tabJournal;
-
- private:
-  ~CFakeObjetDINO() override = default;
+  CGestComposante m_clRegistre;
 };
 
-// The elements of the kind-8 accessor: a collection of the children, each
-// element handing its child's component object (none for a null child).
-class CFakeElementDINO final : public IObjetBase {
+// The native object of a TST class and its component object: the
+// machine's wrapper of that component object (pclDINO) is the language
+// value. It lives where the test puts it; its end tells the wrapper, as a
+// component's does.
+class CObjetTST {
  public:
-  explicit CFakeElementDINO(CFakeObjetDINO* pcl) : m_pclObjet(pcl) {}
+  explicit CObjetTST(CClasseDINOExec* pclClasse) : m_clComposante(&m_stType, this) {
+    CFakeObjetComposanteDINO::s_RemplitType(m_stType, pclClasse);
+  }
+  ~CObjetTST() { m_clComposante.Termine(); }
+  CObjetTST(const CObjetTST&) = delete;
+  CObjetTST& operator=(const CObjetTST&) = delete;
+
+  // The wrapper, one language reference for the caller.
+  CObjetDINO* pclDINO() { return CObjetDINO::s_pclGetKLObjetDINO(&m_clComposante, 1); }
+  // The wrapper the component object is linked to, no reference (null
+  // when none).
+  CObjetDINO* pclLie() { return static_cast<CObjetDINO*>(m_clComposante.m_piLien); }
+  // Makes the wrapper unusable (a stored error, 1150) or usable again.
+  void Invalide(bool bInvalide) {
+    CObjetDINO* pcl = pclLie();
+    if (pcl == nullptr) return;
+    if (!bInvalide) {
+      pcl->LibereErreur();
+      return;
+    }
+    CXError clErreur(&gstMyModuleInfo0);
+    clErreur.SetUserError(&gstMyModuleInfo0, 1150);
+    pcl->vNotifieErreurInstance(nullptr, 0, &clErreur);
+  }
+
+  CGestComposante::STTypeDescription m_stType;
+  CFakeObjetComposanteDINO m_clComposante;
+  std::map<std::wstring, i32> m_tabPropriete;  // absent: 0
+  std::wstring m_sEchec;                       // the property whose getter fails (1150)
+  std::vector<CObjetTST*> m_tabFils;           // "Elements"; a null entry has no component object
+  std::vector<CObjetTST*> m_tabListe;          // "Liste", offered once m_bListe is set
+  bool m_bListe = false;
+  std::map<std::wstring, CObjetTST*> m_tabSousElement;  // kind 6 by name; null: no component object
+  bool m_bAttributs = false;                            // kind 11 offered
+  IObjetBase* m_piTableau = nullptr;                    // "Lignes" (one reference per request)
+  std::vector<std::wstring> m_tabJournal;
+};
+
+inline CObjetTST* ObjetTST(void* p) { return static_cast<CObjetTST*>(p); }
+
+template <int N>
+int GetTST(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
+  CObjetTST* pcl = ObjetTST(p);
+  const std::wstring sNom = gtabNomProprieteTST[N];
+  pcl->m_tabJournal.push_back(L"get " + sNom);
+  if (sNom == pcl->m_sEchec) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, 1150);
+    return 0;
+  }
+  pclCtx->m_pclRetour->SetTypeSimple(8, false);
+  pclCtx->m_pclRetour->Ecrit<i32>(pcl->m_tabPropriete[sNom]);
+  return 0;
+}
+template <int N>
+void SetTST(void* p, void** pp, CCtxInfo*, CXError*) {
+  CObjetTST* pcl = ObjetTST(p);
+  const std::wstring sNom = gtabNomProprieteTST[N];
+  pcl->m_tabJournal.push_back(L"set " + sNom);
+  pcl->m_tabPropriete[sNom] = *static_cast<i32*>(pp[0]);
+}
+
+// An element of a collection or sub-element that has no component object.
+class CElementSansObjetTST final : public IObjetBase {
+ public:
   int vAddRef() override { return ++m_nRef; }
   int vRelease() override {
     const int n = --m_nRef;
     if (n == 0) delete this;
     return n;
   }
-  IObjetComposante* vpiGetIObjetComposante() override {
-    return m_pclObjet != nullptr ? &m_pclObjet->m_clComposante : nullptr;
-  }
-  // The child's face, one reference more.
-  CGeneriqueObjet* vpclGetCGeneriqueObjet() override {
-    if (m_pclObjet != nullptr) m_pclObjet->vAddRef();
-    return m_pclObjet;
-  }
-  CFakeObjetDINO* m_pclObjet;
   int m_nRef = 1;
 };
-class CFakeCollectionDINO final : public IObjetBase, public IObjetCollection {
+// The element that stands for a child: its component object, or none.
+inline IObjetBase* ElementTST(CObjetTST* pcl) {
+  if (pcl == nullptr) return new CElementSansObjetTST();
+  return pcl->m_clComposante.vpiGetObjetBase();
+}
+
+// A collection over one of the object's lists of children; also keyed by
+// the 1-based position (its keyed elements are lent, not counted).
+class CCollectionTST final : public IObjetBase, public IObjetCollection, public IObjetCollectionCle {
  public:
-  explicit CFakeCollectionDINO(CFakeObjetDINO* pcl) : m_pclObjet(pcl) {}
+  explicit CCollectionTST(std::vector<CObjetTST*>& tab) : m_tab(tab) {}
   int vAddRef() override { return ++m_nRef; }
   int vRelease() override {
     const int n = --m_nRef;
@@ -262,20 +266,36 @@ class CFakeCollectionDINO final : public IObjetBase, public IObjetCollection {
     return this;
   }
   IObjetCollection* vpiGetIObjetCollection() override { return this; }
-  int vnGetNbElementCollection() override { return static_cast<int>(m_pclObjet->m_tabFils.size()); }
+  int vnGetNbElementCollection() override { return static_cast<int>(m_tab.size()); }
   IObjetBase* vpiGetElementCollection(int n) override {
     if (n < 0 || n >= vnGetNbElementCollection()) return nullptr;
-    return new CFakeElementDINO(m_pclObjet->m_tabFils[static_cast<std::size_t>(n)]);
+    return ElementTST(m_tab[static_cast<std::size_t>(n)]);
   }
-  CFakeObjetDINO* m_pclObjet;
+  IObjetCollectionCle* vpiGetIObjetCollectionCle() override { return this; }
+  int vnGetNbElementCollectionCle(CCtxInfo*, CXError*) override { return vnGetNbElementCollection(); }
+  IObjetBase* vpiGetElementCollectionCle(int n, CCtxInfo*, CXError*) override {
+    if (n < 0 || n >= vnGetNbElementCollection() || m_tab[static_cast<std::size_t>(n)] == nullptr) return nullptr;
+    return &m_tab[static_cast<std::size_t>(n)]->m_clComposante;
+  }
+  bool vbRemplitCleElementCollectionCle(int n, CAny* pclCle, CCtxInfo*, CXError*) override {
+    if (n < 0 || n >= vnGetNbElementCollection()) return false;
+    *pclCle = AnyEntier(8, static_cast<u64>(n + 1));
+    return true;
+  }
+  IObjetBase* vpiGetElementCollectionCle(const CAny& clCle, CCtxInfo* pclCtx, CXError* pclErreur) override {
+    int n = 0;
+    clCle.nGetINT(&n);
+    return vpiGetElementCollectionCle(n - 1, pclCtx, pclErreur);
+  }
+  std::vector<CObjetTST*>& m_tab;
   int m_nRef = 1;
 };
 
 // The kind-6 accessor: the children of m_tabSousElement by name; a name
 // without one answers none without error (absent).
-class CFakeSousElementsDINO final : public IObjetBase, public IObjetSousElement {
+class CSousElementsTST final : public IObjetBase, public IObjetSousElement {
  public:
-  explicit CFakeSousElementsDINO(CFakeObjetDINO* pcl) : m_pclObjet(pcl) {}
+  explicit CSousElementsTST(CObjetTST* pcl) : m_pclObjet(pcl) {}
   int vAddRef() override { return ++m_nRef; }
   int vRelease() override {
     const int n = --m_nRef;
@@ -291,7 +311,7 @@ class CFakeSousElementsDINO final : public IObjetBase, public IObjetSousElement 
     m_pclObjet->m_tabJournal.push_back(std::wstring(L"sous-element ") + clNom.pszGetNom() + L" mode " +
                                        std::to_wstring(nMode));
     auto it = m_pclObjet->m_tabSousElement.find(clNom.pszGetNom());
-    return it != m_pclObjet->m_tabSousElement.end() ? new CFakeElementDINO(it->second) : nullptr;
+    return it != m_pclObjet->m_tabSousElement.end() ? ElementTST(it->second) : nullptr;
   }
   unsigned int vePossedeSousElement(bool& b) override {
     b = !m_pclObjet->m_tabSousElement.empty();
@@ -301,38 +321,59 @@ class CFakeSousElementsDINO final : public IObjetBase, public IObjetSousElement 
   // null child).
   unsigned int veParcourtSousElement(IVisiteurSousElement* pi) override {
     for (const auto& [sNom, pclFils] : m_pclObjet->m_tabSousElement) {
-      auto* piElement = new CFakeElementDINO(pclFils);
+      IObjetBase* piElement = ElementTST(pclFils);
       pi->veVisite(sNom.c_str(), piElement);
       piElement->vRelease();
     }
     return 0;
   }
-  CFakeObjetDINO* m_pclObjet;
+  CObjetTST* m_pclObjet;
   int m_nRef = 1;
 };
 
-// The kind-8 accessor ("Elements") and the kind-6 one have an object.
-inline IObjetBase* CFakeObjetDINO::vpiGetAccesseurIndice(int nIndice, CVM*, CXError*) {
-  m_tabJournal.push_back(L"accesseur " + std::to_wstring(nIndice));
-  if (nIndice == kACCESSEUR_TABLEAU && m_piTableau != nullptr) {
-    m_piTableau->vAddRef();
-    return m_piTableau;
+// The kind-11 accessor: every name asked is journaled ("attribut NAME");
+// none is found.
+class CAttributsTST final : public IObjetBase, public IObjetAttribut {
+ public:
+  explicit CAttributsTST(CObjetTST* pcl) : m_pclObjet(pcl) {}
+  int vAddRef() override { return ++m_nRef; }
+  int vRelease() override {
+    const int n = --m_nRef;
+    if (n == 0) delete this;
+    return n;
   }
-  if (m_pclClasse == nullptr) return nullptr;
-  const STElementDINO* pcl = m_pclClasse->pclGetAccesseurTypeImplicite(8);
-  if (pcl != nullptr && pcl->nIndice == nIndice) return new CFakeCollectionDINO(this);
-  pcl = m_pclClasse->pclGetAccesseurTypeImplicite(6);
-  if (pcl != nullptr && pcl->nIndice == nIndice) return new CFakeSousElementsDINO(this);
-  return nullptr;
-}
+  IObjetAttribut* vpiGetIObjetAttribut() override { return this; }
+  IObjetBase* vpiGetAttribut(const CNomStandard& clNom, int, CCtxInfo*, CXError*) override {
+    m_pclObjet->m_tabJournal.push_back(std::wstring(L"attribut ") + clNom.pszGetNom());
+    return nullptr;
+  }
+  CObjetTST* m_pclObjet;
+  int m_nRef = 1;
+};
 
-// The wrapper hook of the fake objects: a fake component object gives its
-// face, one reference more (IObjetDINO::s_SetEnveloppe).
-inline IObjetDINO* FakeEnveloppeDINO(IObjetComposante* pi, int) {
-  auto* pcl = static_cast<CFakeObjetDINO*>(pi->vpGetInterfaceC());
-  if (pcl == nullptr) return nullptr;
-  pcl->vAddRef();
-  return pcl;
+// Accessor number N of the class hands its face (one reference), journaled
+// as "accesseur N".
+template <int N, EFaceTST E>
+void* AccesseurTST(void* p, CCtxInfo*, CXError*) {
+  CObjetTST* pcl = ObjetTST(p);
+  pcl->m_tabJournal.push_back(L"accesseur " + std::to_wstring(N));
+  IObjetBase* pi = nullptr;
+  switch (E) {
+    case EFaceTST::LISTE:
+      if (pcl->m_bListe) pi = new CCollectionTST(pcl->m_tabListe);
+      break;
+    case EFaceTST::FILS: pi = new CCollectionTST(pcl->m_tabFils); break;
+    case EFaceTST::SOUS_ELEMENTS: pi = new CSousElementsTST(pcl); break;
+    case EFaceTST::ATTRIBUTS:
+      if (pcl->m_bAttributs) pi = new CAttributsTST(pcl);
+      break;
+    case EFaceTST::TABLEAU:
+      pi = pcl->m_piTableau;
+      if (pi != nullptr) pi->vAddRef();
+      break;
+    case EFaceTST::AUCUNE: break;
+  }
+  return pi;
 }
 
 }  // namespace vj::test

@@ -12,6 +12,7 @@
 #include "include/IObjetComposante.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/components/CObjetDINO.h"
 
 namespace vj::test {
 
@@ -29,7 +30,12 @@ class CFakeObjetComposanteDINO final : public IObjetComposante, public IObjetBas
 
   int vAddRef() override { return ++m_nAddRef - m_nRelease; }
   int vRelease() override { return m_nAddRef - ++m_nRelease; }
+  // Itself, or the base object the test gives (one reference more).
   IObjetBase* vpiGetObjetBase() override {
+    if (m_piObjetBase != nullptr) {
+      m_piObjetBase->vAddRef();
+      return m_piObjetBase;
+    }
     ++m_nAddRef;
     return static_cast<IObjetBase*>(this);
   }
@@ -63,6 +69,10 @@ class CFakeObjetComposanteDINO final : public IObjetComposante, public IObjetBas
     return this;
   }
 
+  // The language object of the component object: the machine's wrapper,
+  // one reference for the caller.
+  CGeneriqueObjet* vpclGetCGeneriqueObjet() override { return CObjetDINO::s_pclGetKLObjetDINO(this, 1); }
+
   // The component object ends: its wrapper is told.
   void Termine() {
     IKLObjetComposante* pi = m_piLien;
@@ -75,6 +85,7 @@ class CFakeObjetComposanteDINO final : public IObjetComposante, public IObjetBas
   void* m_pObjetC;
   IKLObjetComposante* m_piLien = nullptr;
   IObjetComposante* m_piGarde = nullptr;
+  IObjetBase* m_piObjetBase = nullptr;
   int m_nVersion = 12;
   int m_nAddRef = 0;
   int m_nRelease = 0;

@@ -153,11 +153,6 @@ class CPourToutObjetDINO final : public CGeneriquePourTout {
   IObjetBase* m_piCourant = nullptr;  // one reference, null before the first
 };
 
-IObjetDINO* EnveloppeMachine(IObjetComposante* piObjet, int nFlag) {
-  return CObjetDINO::s_pclGetKLObjetDINO(piObjet, static_cast<signed char>(nFlag != 0 ? 1 : 0));
-}
-const bool gbEnveloppeMachine = (IObjetDINO::s_SetEnveloppeMachine(&EnveloppeMachine), true);
-
 // The kind of instance a serialiser registers for a component object.
 constexpr int kGENRE_INSTANCE_DINO = 31;
 
@@ -207,6 +202,10 @@ CObjetDINO* CObjetDINO::s_pclGetKLObjetDINO(IObjetComposante* piObjet, signed ch
   if (bFort != 0) piObjet->vAddRef();
   pcl->_Lie(piObjet);
   return pcl;
+}
+
+IObjetDINO* IObjetDINO::s_pclGetKLObjetDINO(IObjetComposante* piObjet, int nFlag) {
+  return CObjetDINO::s_pclGetKLObjetDINO(piObjet, static_cast<signed char>(nFlag != 0 ? 1 : 0));
 }
 
 CObjetDINO* CObjetDINO::s_pclGetKLObjetDINO(IObjetBase* piObjet) {

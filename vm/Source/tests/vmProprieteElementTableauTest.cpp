@@ -67,7 +67,7 @@ class CTableauTest final : public IObjetBase, public IObjetTableau {
 
 class vmProprieteElementTableau : public ::testing::Test {
  protected:
-  vmProprieteElementTableau() { m_pclObjet->m_piTableau = &m_clTableau; }
+  vmProprieteElementTableau() { m_clObjet.m_piTableau = &m_clTableau; }
   ~vmProprieteElementTableau() override {
     m_vm->DepileVersNiveau(0);
     m_pclObjet->vRelease();
@@ -93,11 +93,14 @@ class vmProprieteElementTableau : public ::testing::Test {
   test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};  // native objects end with their slot
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeObjetDINO* m_pclObjet = new test::CFakeObjetDINO(nullptr);
   CTableauTest m_clTableau;
+  // A "Grille2D" object: its accessor "Lignes" (number 0) is the array.
+  test::CComposanteTST m_clTST;
+  test::CObjetTST m_clObjet{m_clTST.pclClasse(1)};
+  CObjetDINO* m_pclObjet = m_clObjet.pclDINO();
 };
 
-constexpr int kACCESSEUR = test::CFakeObjetDINO::kACCESSEUR_TABLEAU;
+constexpr int kACCESSEUR = 0;
 
 TEST_F(vmProprieteElementTableau, RowOneColumnOneIsAskedAsZeroZero) {
   Empile(1, 1);
@@ -191,8 +194,7 @@ class CDescriptionTest final : public IObjetBase {
 
 TEST_F(vmProprieteElementTableau, AnIndirectionOnAComponentObjectAsksItsElementDescription) {
   CDescriptionTest clDescription;
-  m_pclObjet->m_bAvecComposante = true;
-  m_pclObjet->m_clComposante.m_piObjetBase = &clDescription;
+  m_clObjet.m_clComposante.m_piObjetBase = &clDescription;
   for (const wchar_t* psz : {L"clé", L"autre"}) {
     m_vm->__bPushStr(psz);
     m_pclObjet->vAddRef();
@@ -212,22 +214,26 @@ TEST_F(vmProprieteElementTableau, AnIndirectionOnAComponentObjectAsksItsElementD
     m_vm->DepileVersNiveau(0);
   }
   EXPECT_EQ(clDescription.m_nRef, 1) << "the base object given back";
-  m_pclObjet->m_clComposante.m_piObjetBase = nullptr;
-  m_pclObjet->m_bAvecComposante = false;
+  m_clObjet.m_clComposante.m_piObjetBase = nullptr;
   clDescription.m_clCle.m_pclTrouve->vRelease();
 }
 
 // A member asked of a component object is its attribute: a missing one
 // fails with the component's own answer, never the class member error.
 TEST_F(vmProprieteElementTableau, AMissingAttributeOfAComponentObjectIsNoMissingMember) {
+  // A "Dossier" object, whose accessor "Attributs" knows no attribute.
+  test::CObjetTST clDossier(m_clTST.pclClasse(2));
+  clDossier.m_bAttributs = true;
+  CObjetDINO* pclDossier = clDossier.pclDINO();
   CManipuleInstance cl;
-  cl.SetObjetDINO(m_pclObjet);
+  cl.SetObjetDINO(pclDossier);
   m_vm->pclGetErreur()->RAZ();
   EXPECT_FALSE(m_vm->__bFindMembre(&cl, CNomStandardPile(L"Absent")));
   EXPECT_NE(nErreur(), static_cast<unsigned>(ERR_VM_MEMBRE_COMPOSEE));
-  ASSERT_FALSE(m_pclObjet->m_tabJournal.empty());
-  EXPECT_EQ(m_pclObjet->m_tabJournal.back(), L"attribut Absent");
+  ASSERT_FALSE(clDossier.m_tabJournal.empty());
+  EXPECT_EQ(clDossier.m_tabJournal.back(), L"attribut Absent");
   cl.bLibereReferenceInstance(m_vm.pcl());
+  pclDossier->vRelease();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace vj {
 namespace {
 
-using test::CFakeObjetDINO;
+using test::CObjetTST;
 using Op = EOperateurPropriete;
 
 class AccesProprieteDINO : public ::testing::Test {
@@ -153,10 +153,11 @@ TEST_F(AccesProprieteDINO, ValuesOfANativeTypeAskTheirClass) {
 }
 
 TEST_F(AccesProprieteDINO, PathsReadAndWriteThroughTheObject) {
-  auto* pclBoite = new CFakeObjetDINO(m_tabClasse[0]);
-  auto* pclFils = new CFakeObjetDINO(m_tabClasse[0]);
-  pclFils->m_tabPropriete[L"Nom"] = 41;
-  pclBoite->m_tabFils = {pclFils};
+  CObjetTST clBoite(m_tabClasse[0]), clFils(m_tabClasse[0]);
+  clFils.m_tabPropriete[L"Nom"] = 41;
+  clBoite.m_tabFils = {&clFils};
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  CObjetDINO* pclFils = clFils.pclDINO();
 
   // Elements[1].Nom read and written.
   const wchar_t* tabNom[] = {L"[1]", L"Nom", nullptr};
@@ -168,11 +169,12 @@ TEST_F(AccesProprieteDINO, PathsReadAndWriteThroughTheObject) {
   EXPECT_EQ(cl.Lit<i32>(), 41);
   cl.Ecrit<i32>(42);
   ASSERT_TRUE(pcl->bAffecte(pclBoite, -1, &cl, nullptr, &m_clErreur));
-  EXPECT_EQ(pclFils->m_tabPropriete[L"Nom"], 42);
-  EXPECT_EQ(pclBoite->m_tabJournal, (std::vector<std::wstring>{L"element Elements 1", L"element Elements 1"}));
-  EXPECT_EQ(pclFils->m_tabJournal, (std::vector<std::wstring>{L"get Nom", L"set Nom"}));
+  EXPECT_EQ(clFils.m_tabPropriete[L"Nom"], 42);
+  // "Elements" is accessor 2 of the class.
+  EXPECT_EQ(clBoite.m_tabJournal, (std::vector<std::wstring>{L"accesseur 2", L"accesseur 2"}));
+  EXPECT_EQ(clFils.m_tabJournal, (std::vector<std::wstring>{L"get Nom", L"set Nom"}));
   // A failing getter fails the path with its error.
-  pclFils->m_sEchec = L"Nom";
+  clFils.m_sEchec = L"Nom";
   m_clErreur.RAZ();
   EXPECT_FALSE(pcl->bEmpile(pclBoite, -1, &cl, nullptr, &m_clErreur));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1150u);
@@ -182,14 +184,17 @@ TEST_F(AccesProprieteDINO, PathsReadAndWriteThroughTheObject) {
   pcl->Release();
 
   // Every reference taken along the way was given back.
-  EXPECT_EQ(pclBoite->m_nRef, 1);
-  EXPECT_EQ(pclFils->m_nRef, 1);
+  EXPECT_EQ(pclBoite->nGetCompteur(), 1);
+  EXPECT_EQ(pclFils->nGetCompteur(), 1);
+  EXPECT_EQ(clFils.m_clComposante.nReferences(), 1);
   pclFils->vRelease();
   pclBoite->vRelease();
 }
 
 TEST_F(AccesProprieteDINO, AttributesAndSubElementsAskTheObject) {
-  auto* pclDossier = new CFakeObjetDINO(m_tabClasse[2]);
+  CObjetTST clDossier(m_tabClasse[2]);
+  clDossier.m_bAttributs = true;
+  CObjetDINO* pclDossier = clDossier.pclDINO();
   CSLevel cl;
   CGeneriqueAccesPropriete* pcl = Construit(2, L"Auteur", Op::ATTRIBUT);
   EXPECT_FALSE(pcl->bEmpile(pclDossier, -1, &cl, nullptr, &m_clErreur));
@@ -199,9 +204,11 @@ TEST_F(AccesProprieteDINO, AttributesAndSubElementsAskTheObject) {
   pcl->Release();
   // The attribute by its name, the sub-element through the accessor's
   // record (index 0 of the class's accessors).
-  EXPECT_EQ(pclDossier->m_tabJournal, (std::vector<std::wstring>{L"attribut Auteur", L"accesseur 0",
-                                                                L"sous-element Chapitre mode 0"}));
-  EXPECT_EQ(pclDossier->m_nRef, 1);
+  // (accessor 1 "Attributs" gives the attributes, accessor 0 "Fils" the
+  // sub-elements).
+  EXPECT_EQ(clDossier.m_tabJournal, (std::vector<std::wstring>{L"accesseur 1", L"attribut Auteur", L"accesseur 0",
+                                                               L"sous-element Chapitre mode 0"}));
+  EXPECT_EQ(pclDossier->nGetCompteur(), 1);
   pclDossier->vRelease();
 }
 

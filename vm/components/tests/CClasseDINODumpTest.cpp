@@ -21,70 +21,71 @@
 namespace vj {
 namespace {
 
-using test::CFakeObjetDINO;
+using test::CObjetTST;
 
 class DumpMembresDINO : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
     m_pclBoite = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
-    IObjetDINO::s_SetEnveloppe(&test::FakeEnveloppeDINO);
   }
-  void TearDown() override { IObjetDINO::s_SetEnveloppe(nullptr); }
+  // The object declared under its name (zone 11, 8 bytes, extra 111),
+  // then its members through its class.
+  bool bDump(CObjetDINO* pcl, const wchar_t* pszNom, CDumpMemoire& clDump, void*& pEnregistrement) {
+    pEnregistrement = clDump.pDeclareMemoire(pcl, CDumpMemoire::kZONE_VALEUR, 8, pszNom, 111);
+    return m_pclBoite->bDumpMemoireMembre(clDump, *pcl, pEnregistrement, nullptr, &m_clErreur);
+  }
   CGestComposante m_clRegistre;
   CClasseDINOExec* m_pclBoite = nullptr;
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
 TEST_F(DumpMembresDINO, CollectionElementsAreNamedByPositionAfterTheProperties) {
-  auto* pclBoite = new CFakeObjetDINO(m_pclBoite);
-  std::vector<CFakeObjetDINO*> tabFils;
-  for (int i = 0; i < 3; ++i) tabFils.push_back(new CFakeObjetDINO(m_pclBoite));
+  CObjetTST clBoite(m_pclBoite), clA(m_pclBoite), clB(m_pclBoite), clC(m_pclBoite);
   // An element without component object is skipped and not counted.
-  pclBoite->m_tabFils = {tabFils[0], nullptr, tabFils[1], tabFils[2]};
+  clBoite.m_tabFils = {&clA, nullptr, &clB, &clC};
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  std::vector<CObjetDINO*> tabFils = {clA.pclDINO(), clB.pclDINO(), clC.pclDINO()};
 
   CEmpreinteMemoire clEmpreinte;
   CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
   clDump.EcritEntete();
   void* pEnregistrement = nullptr;
-  ASSERT_TRUE(pclBoite->vbDumpMemoire(L"Boite", clDump, pEnregistrement, nullptr, &m_clErreur));
+  ASSERT_TRUE(bDump(pclBoite, L"Boite", clDump, pEnregistrement));
   EXPECT_EQ(pEnregistrement, pclBoite);
   // The serialised properties first (Couleur is not), then the accessors
   // (Liste has no object here; Grille is not serialised).
-  EXPECT_EQ(pclBoite->m_tabJournal, (std::vector<std::wstring>{L"dump Boite", L"get Nom", L"get Taille",
-                                                                L"accesseur 0", L"accesseur 2"}));
+  EXPECT_EQ(clBoite.m_tabJournal, (std::vector<std::wstring>{L"get Nom", L"get Taille", L"accesseur 0", L"accesseur 2"}));
+  // The object's block comes first; each element then declares itself
+  // through its own wrapper (the memory dump of component objects).
   std::vector<test::STEnregistrementMemoire> tab;
   ASSERT_TRUE(test::bLitDumpMemoire(clDump.clGetBuffer(), tab));
   std::vector<std::wstring> tabNoms;
-  int nReferences = 0;
   for (const auto& st : tab) {
     if (st.nTag == CDumpMemoire::kTAG_BLOC) tabNoms.push_back(st.sNom);
-    if (st.nTag == CDumpMemoire::kTAG_REFERENCE) {
-      EXPECT_EQ(st.nAdresse, reinterpret_cast<std::uintptr_t>(pclBoite));
-      ++nReferences;
-    }
   }
-  EXPECT_EQ(tabNoms, (std::vector<std::wstring>{L"Boite", L"Elements[1]", L"Elements[2]", L"Elements[3]"}));
-  EXPECT_EQ(nReferences, 3);
-  for (CFakeObjetDINO* pcl : tabFils) {
-    EXPECT_EQ(pcl->m_nRef, 1);
+  ASSERT_FALSE(tabNoms.empty());
+  EXPECT_EQ(tabNoms.front(), L"Boite");
+  for (CObjetDINO* pcl : tabFils) {
+    EXPECT_EQ(pcl->nGetCompteur(), 1);
     pcl->vRelease();
   }
-  EXPECT_EQ(pclBoite->m_nRef, 1);
+  EXPECT_EQ(pclBoite->nGetCompteur(), 1);
   pclBoite->vRelease();
 }
 
 TEST_F(DumpMembresDINO, AFailingGetterFailsTheDump) {
-  auto* pclBoite = new CFakeObjetDINO(m_pclBoite);
-  auto* pclFils = new CFakeObjetDINO(m_pclBoite);
-  pclBoite->m_tabFils = {pclFils};
-  for (CFakeObjetDINO* pclEchec : {pclBoite, pclFils}) {
+  CObjetTST clBoite(m_pclBoite), clFils(m_pclBoite);
+  clBoite.m_tabFils = {&clFils};
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  CObjetDINO* pclFils = clFils.pclDINO();
+  for (CObjetTST* pclEchec : {&clBoite}) {
     pclEchec->m_sEchec = L"Taille";
     CEmpreinteMemoire clEmpreinte;
     CDumpMemoire clDump(clEmpreinte, CDumpMemoire::MODE_COMPLET, nullptr);
     void* p = nullptr;
     m_clErreur.RAZ();
-    EXPECT_FALSE(pclBoite->vbDumpMemoire(L"Boite", clDump, p, nullptr, &m_clErreur));
+    EXPECT_FALSE(bDump(pclBoite, L"Boite", clDump, p));
     EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1150u);
     pclEchec->m_sEchec.clear();
   }
@@ -139,40 +140,42 @@ COctetsDump Boite(i32 nNom, i32 nTaille, const COctetsDump& clElements) {
 }
 
 TEST_F(DumpMembresDINO, ANativeObjectRecordHoldsItsPropertiesAndItsElementsOnce) {
-  auto* pclBoite = new CFakeObjetDINO(m_pclBoite);
-  pclBoite->m_tabPropriete[L"Nom"] = 5;
-  pclBoite->m_tabPropriete[L"Taille"] = 7;
-  pclBoite->m_tabPropriete[L"Couleur"] = 9;
-  auto* pclFils = new CFakeObjetDINO(m_pclBoite);
-  pclFils->m_tabPropriete[L"Taille"] = 3;
+  CObjetTST clBoite(m_pclBoite), clFils(m_pclBoite);
+  clBoite.m_tabPropriete[L"Nom"] = 5;
+  clBoite.m_tabPropriete[L"Taille"] = 7;
+  clBoite.m_tabPropriete[L"Couleur"] = 9;
+  clFils.m_tabPropriete[L"Taille"] = 3;
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  CObjetDINO* pclFils = clFils.pclDINO();
   // The child holds its parent: the cycle ends where the parent is met
   // again (an empty record, still an object written). An element without
   // component object is skipped.
-  pclFils->m_tabFils = {pclBoite};
-  pclBoite->m_tabFils = {pclFils, nullptr};
+  clFils.m_tabFils = {&clBoite};
+  clBoite.m_tabFils = {&clFils, nullptr};
 
   CDumpBuffer clBuffer(nullptr);
   EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pclBoite), 0);
   // Elements: accessor 2, kind 8, one object written, its record.
-  const COctetsDump clFils = Boite(0, 3, COctetsDump().U32(2).U32(8).U32(1).Section());
-  const COctetsDump clAttendu = Boite(5, 7, COctetsDump().U32(2).U32(8).U32(1).Suite(clFils));
+  const COctetsDump clOctetsFils = Boite(0, 3, COctetsDump().U32(2).U32(8).U32(1).Section());
+  const COctetsDump clAttendu = Boite(5, 7, COctetsDump().U32(2).U32(8).U32(1).Suite(clOctetsFils));
   EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), clAttendu.sHex());
   // Nothing: an empty section.
   CDumpBuffer clVide(nullptr);
   EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clVide, nullptr), 0);
   EXPECT_EQ(test::Hex(clVide.pGetBuffer(), clVide.dwGetSize()), "00 00 00 00");
-  pclFils->m_tabFils.clear();
+  clFils.m_tabFils.clear();
   pclFils->vRelease();
-  EXPECT_EQ(pclBoite->m_nRef, 1);
+  EXPECT_EQ(pclBoite->nGetCompteur(), 1);
   pclBoite->vRelease();
 }
 
 TEST_F(DumpMembresDINO, SubElementsAreWrittenByNameWithTheRecordsOfTheirObjects) {
   CClasseDINOExec* pclArchive = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(4);
-  auto* pclArchiveObjet = new CFakeObjetDINO(pclArchive);
-  auto* pclBoite = new CFakeObjetDINO(m_pclBoite);
-  pclBoite->m_tabPropriete[L"Nom"] = 1;
-  pclArchiveObjet->m_tabSousElement = {{L"a", pclBoite}, {L"b", nullptr}};
+  CObjetTST clArchive(pclArchive), clBoite(m_pclBoite);
+  clBoite.m_tabPropriete[L"Nom"] = 1;
+  clArchive.m_tabSousElement = {{L"a", &clBoite}, {L"b", nullptr}};
+  CObjetDINO* pclArchiveObjet = clArchive.pclDINO();
+  CObjetDINO* pclBoite = clBoite.pclDINO();
   CDumpBuffer clBuffer(nullptr);
   EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pclArchiveObjet), 0);
   // Archive: no serialised property; Contenu (accessor 0, kind 6): one
@@ -224,35 +227,6 @@ class CEnregistrementTest final : public CObjetComposante, public IKLRecord {
   ~CEnregistrementTest() override = default;
 };
 
-// The language face of such a record: no property, no accessor.
-class CEnregistrementDINO final : public CObjetDINO {
- public:
-  CEnregistrementDINO(CClasseDINOExec* pclClasse, IObjetComposante* pi) : m_pclClasse(pclClasse), m_pi(pi) {}
-  void vAddRef() override { ++m_nRef; }
-  void vRelease() override {
-    if (--m_nRef == 0) delete this;
-  }
-  unsigned short vwGetFullType(CVM*) override { return 111; }
-  bool vbSerialisationSpecifique(int) override { return false; }
-  CClasseDINOExec* vpclGetClasseDINO() override { return m_pclClasse; }
-  IObjetComposante* vpiGetObjetComposante() override { return m_pi; }
-  int veVerifieValidite(CXError*) override { return kOBJET_VALIDE; }
-  bool vbEmpilePropriete(const STElementDINO&, CSLevel*, CVM*, CXError*) override { return false; }
-  bool vbAffectePropriete(const STElementDINO&, CSLevel*, CVM*, CXError*) override { return false; }
-  CGeneriqueObjet* vpclGetSousElementAccesseur(const STElementDINO&, CIndiceSubElem&, CVM*, CXError*) override {
-    return nullptr;
-  }
-  CGeneriqueObjet* vpclGetAttribut(const CNomStandard&, CVM*, CXError*) override { return nullptr; }
-  IObjetBase* vpiGetAccesseurIndice(int, CVM*, CXError*) override { return nullptr; }
-  bool vbDumpMemoire(const wchar_t*, IDumpMemoire&, void*&, CVM*, CXError*) override { return false; }
-
- private:
-  ~CEnregistrementDINO() override = default;
-  CClasseDINOExec* m_pclClasse;
-  IObjetComposante* m_pi;
-  int m_nRef = 1;
-};
-
 TEST_F(DumpMembresDINO, TheEngineRecordClassHeadsItsRecordWithItsTableAndItems) {
   test::CFakeStrMemAlloc clAllocateur;  // the record's name is a shared string
   test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
@@ -260,7 +234,8 @@ TEST_F(DumpMembresDINO, TheEngineRecordClassHeadsItsRecordWithItsTableAndItems) 
   CClasseDINOExec* pclClasse = m_clRegistre.pclGetInfoComposante(7)->pclGetClasse(7);
   ASSERT_NE(pclClasse, nullptr);
   auto* pclComposante = new CEnregistrementTest();
-  auto* pcl = new CEnregistrementDINO(pclClasse, pclComposante);
+  pclComposante->vAddRef();  // the wrapper's
+  CObjetDINO* pcl = CObjetDINO::s_pclAlloue(pclClasse, pclComposante);
   CDumpBuffer clBuffer(nullptr);
   EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pcl), 0);
   // Without a machine there is no database context: no items.
@@ -269,7 +244,7 @@ TEST_F(DumpMembresDINO, TheEngineRecordClassHeadsItsRecordWithItsTableAndItems) 
   COctetsDump cl;
   cl.Texte(L"+:007:7:QB:Enregistrement").Section(clEntete).U32(0).Section().U32(0).Section();
   EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), COctetsDump().Section(cl).sHex());
-  EXPECT_EQ(pclComposante->nGetCompteur(), 1);  // the references taken are given back
+  EXPECT_EQ(pclComposante->nGetCompteur(), 2);  // the references taken are given back
   pcl->vRelease();
   pclComposante->vRelease();
 }

@@ -6,8 +6,10 @@
 #include "include/IObjetComposante.h"
 #include "include/STKLFonction.h"
 #include "tests/support/FakeClasses.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/components/CObjetDINO.h"
 #include "vm/components/IObjetDINO.h"
 
 namespace vj {
@@ -31,51 +33,21 @@ const STKLOAccesseur gtabAccesseur[] = {
     {{"Vue", "View", nullptr}, 6, 0, 0, 8, kGET, 8, 2, 0, {}},
 };
 
-// The component object that the global-object function gives.
-class CObjetGlobal final : public IObjetComposante {
- public:
-  int vAddRef() override { return ++m_nRef; }
-  int vRelease() override { return --m_nRef; }
-  void* vpGetObjetC() override { return this; }
-  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
-  IKLObjetComposante* vpiGetKLObjetComposante() override { return nullptr; }
-  void vSetKLObjetComposante(IKLObjetComposante*) override {}
-  IObjetComposante* vpiGetObjetSynchronisation() override { return this; }
-  void vNotifieLiberationExplicite() override {}
-  bool vbGetObjetC(void*& p, ITypeDescription*, int, CXError*) override {
-    p = this;
-    return true;
-  }
-  void* vpGetSafeObjetC(ITypeDescription*) override { return this; }
-  bool vbEgaliteObjet(IObjetComposante* pi) override { return pi == this; }
-  int veDumpMemoire(const wchar_t*, IDumpMemoire*, void*&) override { return 0; }
-  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
-  void vNotifieErreurInstance(IVM*, CXError*, int) override {}
-  void vNotifieInstanceOrpheline() override {}
-  int m_nRef = 0;
-};
-CObjetGlobal gclObjetGlobal;
-bool gbObjetGlobal = true;
+// The component object that the global-object function gives (the
+// function's reference goes to the caller); none while null.
+IObjetComposante* gpiObjetGlobal = nullptr;
 IObjetComposante* ObjetGlobal(void*, CXError*) {
-  if (!gbObjetGlobal) return nullptr;
-  gclObjetGlobal.vAddRef();
-  return &gclObjetGlobal;
+  if (gpiObjetGlobal == nullptr) return nullptr;
+  gpiObjetGlobal->vAddRef();
+  return gpiObjetGlobal;
 }
 
 // The language face of an object: one per test, taking its own reference.
 class CObjetDINOTest final : public IObjetDINO {
  public:
   bool vbSerialisationSpecifique(int eFormat) override { return eFormat == m_eFormatPropre; }
-  IObjetComposante* m_piObjet = nullptr;
   int m_eFormatPropre = -1;
 };
-CObjetDINOTest gclEnveloppe;
-IObjetDINO* Enveloppe(IObjetComposante* pi, int nFlag) {
-  if (nFlag != 1) return nullptr;
-  pi->vAddRef();
-  gclEnveloppe.m_piObjet = pi;
-  return &gclEnveloppe;
-}
 
 STKLOClasse Classe() {
   STKLOClasse st{};
@@ -121,20 +93,31 @@ class ObjetsDINO : public ::testing::Test {
 };
 
 TEST_F(ObjetsDINO, TheGlobalObjectIsWrappedAndItsReferenceReleased) {
-  // No wrapper known yet: null, the object's reference given back.
+  // No object: null.
   EXPECT_EQ(m_pclClasse->pclGetObjetGlobal(nullptr, nullptr), nullptr);
-  EXPECT_EQ(gclObjetGlobal.m_nRef, 0);
-  IObjetDINO::s_SetEnveloppe(&Enveloppe);
-  EXPECT_EQ(m_pclClasse->pclGetObjetGlobal(nullptr, nullptr), &gclEnveloppe);
-  EXPECT_EQ(gclEnveloppe.m_piObjet, &gclObjetGlobal);
-  EXPECT_EQ(gclObjetGlobal.m_nRef, 1);  // the wrapper's own
-  gbObjetGlobal = false;
-  EXPECT_EQ(m_pclClasse->pclGetObjetGlobal(nullptr, nullptr), nullptr);
-  gbObjetGlobal = true;
+  CGestComposante::STTypeDescription stType;
+  test::CFakeObjetComposanteDINO::s_RemplitType(stType, m_pclClasse);
+  test::CFakeObjetComposanteDINO clGlobal(&stType);
+  gpiObjetGlobal = &clGlobal;
+  // The machine's wrapper of the object; the function's reference given
+  // back, the wrapper holding its own.
+  auto* pcl = static_cast<CObjetDINO*>(m_pclClasse->pclGetObjetGlobal(nullptr, nullptr));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->vpiGetObjetComposante(), &clGlobal);
+  EXPECT_EQ(pcl->vpclGetClasseDINO(), m_pclClasse);
+  EXPECT_EQ(clGlobal.nReferences(), 1);
+  // Asked again: the same wrapper, counted twice.
+  auto* pclEncore = static_cast<CObjetDINO*>(m_pclClasse->pclGetObjetGlobal(nullptr, nullptr));
+  EXPECT_EQ(pclEncore, pcl);
+  EXPECT_EQ(pcl->nGetCompteur(), 2);
+  EXPECT_EQ(clGlobal.nReferences(), 1);
+  pclEncore->vRelease();
+  pcl->vRelease();
+  EXPECT_EQ(clGlobal.nReferences(), 0);
+  EXPECT_EQ(clGlobal.m_piLien, nullptr);
+  gpiObjetGlobal = nullptr;
   // A record without the function.
   EXPECT_EQ(m_clRegistre.pclGetInfoComposante(12)->pclGetClasse(1)->pclGetObjetGlobal(nullptr, nullptr), nullptr);
-  IObjetDINO::s_SetEnveloppe(nullptr);
-  gclObjetGlobal.m_nRef = 0;
 }
 
 using Journal = std::vector<std::wstring>;

@@ -15,25 +15,26 @@
 namespace vj {
 namespace {
 
-using test::CFakeObjetDINO;
+using test::CObjetTST;
 
 class MappingDINO : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
-    for (int i = 0; i < 5; ++i) m_tabClasse[i] = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(i);
+    for (int i = 0; i < 6; ++i) m_tabClasse[i] = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(i);
   }
   CGestComposante m_clRegistre;
-  CClasseDINOExec* m_tabClasse[5] = {};
+  CClasseDINOExec* m_tabClasse[6] = {};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
 TEST_F(MappingDINO, EqualPropertyNamesAreCopiedOthersIgnored) {
   // "Boite" (Nom, Taille, Couleur) onto "Copie" (Nom, Poids, Taille).
-  auto* pclSource = new CFakeObjetDINO(m_tabClasse[0]);
-  auto* pclDestination = new CFakeObjetDINO(m_tabClasse[3]);
-  pclSource->m_tabPropriete = {{L"Nom", 1}, {L"Taille", 2}, {L"Couleur", 3}};
-  pclDestination->m_tabPropriete = {{L"Poids", 9}};
+  CObjetTST clSource(m_tabClasse[0]), clDestination(m_tabClasse[3]);
+  clSource.m_tabPropriete = {{L"Nom", 1}, {L"Taille", 2}, {L"Couleur", 3}};
+  clDestination.m_tabPropriete = {{L"Poids", 9}};
+  CObjetDINO* pclSource = clSource.pclDINO();
+  CObjetDINO* pclDestination = clDestination.pclDINO();
   CElementConstructionMappingObjetDINO clFaceSource(m_tabClasse[0]);
   CElementConstructionMappingObjetDINO clFaceDestination(m_tabClasse[3]);
   CManagerMappingObjet clManager;
@@ -45,11 +46,11 @@ TEST_F(MappingDINO, EqualPropertyNamesAreCopiedOthersIgnored) {
   EXPECT_TRUE(clOperation.m_pclDescription->clGetSource().vbMemeElementDINO(m_tabClasse[0]));
   EXPECT_EQ(clOperation.m_pclDescription->tabGetLiaison().size(), 2u);
   ASSERT_TRUE(clOperation.bExecute());
-  EXPECT_EQ(pclDestination->m_tabPropriete[L"Nom"], 1);
-  EXPECT_EQ(pclDestination->m_tabPropriete[L"Taille"], 2);
-  EXPECT_EQ(pclDestination->m_tabPropriete[L"Poids"], 9);
-  EXPECT_EQ(pclDestination->m_tabPropriete.count(L"Couleur"), 0u);
-  EXPECT_EQ(pclSource->m_tabJournal, (std::vector<std::wstring>{L"get Nom", L"get Taille"}));
+  EXPECT_EQ(clDestination.m_tabPropriete[L"Nom"], 1);
+  EXPECT_EQ(clDestination.m_tabPropriete[L"Taille"], 2);
+  EXPECT_EQ(clDestination.m_tabPropriete[L"Poids"], 9);
+  EXPECT_EQ(clDestination.m_tabPropriete.count(L"Couleur"), 0u);
+  EXPECT_EQ(clSource.m_tabJournal, (std::vector<std::wstring>{L"get Nom", L"get Taille"}));
 
   // The same pair again: the cached description.
   COperationMappingObjet clEncore(nullptr, &m_clErreur, pclSource, pclDestination);
@@ -58,7 +59,7 @@ TEST_F(MappingDINO, EqualPropertyNamesAreCopiedOthersIgnored) {
   EXPECT_EQ(clEncore.m_pclDescription, clOperation.m_pclDescription);
   EXPECT_EQ(clManager.nGetNb(), 2u);
   // A failing getter fails the copy.
-  pclSource->m_sEchec = L"Taille";
+  clSource.m_sEchec = L"Taille";
   EXPECT_FALSE(clEncore.bExecute());
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1150u);
   pclSource->vRelease();
@@ -101,9 +102,10 @@ TEST_F(MappingDINO, AnAbsentSubElementFallsBackToTheProperty) {
   // Dossier onto Copie: Dossier's object has no sub-element of these
   // names; "Nom" falls back to Dossier's property, Poids and Taille are
   // absent and ignored.
-  auto* pclDossier = new CFakeObjetDINO(m_tabClasse[2]);
-  auto* pclCopie = new CFakeObjetDINO(m_tabClasse[3]);
-  pclDossier->m_tabPropriete[L"Nom"] = 5;
+  CObjetTST clDossierObjet(m_tabClasse[2]), clCopieObjet(m_tabClasse[3]);
+  clDossierObjet.m_tabPropriete[L"Nom"] = 5;
+  CObjetDINO* pclDossier = clDossierObjet.pclDINO();
+  CObjetDINO* pclCopie = clCopieObjet.pclDINO();
   CElementConstructionMappingObjetDINO clDossier(m_tabClasse[2]);
   CElementConstructionMappingObjetDINO clCopie(m_tabClasse[3]);
   CManagerMappingObjet clManager;
@@ -111,9 +113,9 @@ TEST_F(MappingDINO, AnAbsentSubElementFallsBackToTheProperty) {
   ASSERT_EQ(clManager.eConstruitOperation(clOperation, clDossier, clCopie),
             CElementConstructionMappingObjet::kDESCRIPTION_FAITE);
   ASSERT_TRUE(clOperation.bExecute()) << m_clErreur.pszGetUserMessage();
-  EXPECT_EQ(pclCopie->m_tabPropriete[L"Nom"], 5);
-  EXPECT_EQ(pclCopie->m_tabJournal, (std::vector<std::wstring>{L"set Nom"}));
-  EXPECT_EQ(pclDossier->m_tabJournal,
+  EXPECT_EQ(clCopieObjet.m_tabPropriete[L"Nom"], 5);
+  EXPECT_EQ(clCopieObjet.m_tabJournal, (std::vector<std::wstring>{L"set Nom"}));
+  EXPECT_EQ(clDossierObjet.m_tabJournal,
             (std::vector<std::wstring>{L"accesseur 0", L"sous-element Nom mode 3", L"get Nom", L"accesseur 0",
                                        L"sous-element Poids mode 3", L"accesseur 0", L"sous-element Taille mode 3"}));
   // A class without the member: absent.
@@ -121,7 +123,7 @@ TEST_F(MappingDINO, AnAbsentSubElementFallsBackToTheProperty) {
   CMembreMappingObjet* pclAbsent = nullptr;
   EXPECT_EQ(clBoite.veGetMembreMapping(L"Poids", pclAbsent, nullptr), CElementConstructionMappingObjet::kMEMBRE_ABSENT);
   EXPECT_EQ(pclAbsent, nullptr);
-  EXPECT_EQ(pclDossier->m_nRef, 1);
+  EXPECT_EQ(pclDossier->nGetCompteur(), 1);
   pclDossier->vRelease();
   pclCopie->vRelease();
 }
@@ -132,12 +134,13 @@ TEST_F(MappingDINO, AnAbsentSubElementFallsBackToTheProperty) {
 TEST_F(MappingDINO, AnAttributeIsReachedThroughTheKind11Accessor) {
   const STElementDINO* pclAccesseur = m_tabClasse[2]->pclGetAccesseurTypeImplicite(11);
   ASSERT_NE(pclAccesseur, nullptr);
-  auto* pclDossier = new CFakeObjetDINO(m_tabClasse[2]);
+  CObjetTST clDossier(m_tabClasse[2]);
+  CObjetDINO* pclDossier = clDossier.pclDINO();
   auto* pclMembre = new CMembreMappingObjetDINO_Attribut(L"Auteur", pclAccesseur);
   COperationMappingObjet clOperation(nullptr, &m_clErreur, pclDossier, pclDossier);
   CSLevel clNiveau;
   EXPECT_EQ(pclMembre->veEmpileSource(clOperation, &clNiveau), CMembreMappingObjet::kECHEC);
-  EXPECT_EQ(pclDossier->m_tabJournal, (std::vector<std::wstring>{L"accesseur " + std::to_wstring(pclAccesseur->nIndice)}));
+  EXPECT_EQ(clDossier.m_tabJournal, (std::vector<std::wstring>{L"accesseur " + std::to_wstring(pclAccesseur->nIndice)}));
   pclMembre->Release();
   pclDossier->vRelease();
 }

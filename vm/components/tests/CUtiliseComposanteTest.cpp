@@ -274,15 +274,18 @@ TEST_F(UtiliseComposante, TheDumpWritesTheVariablesTheComponentGives) {
 }
 
 
-// Value services whose native-object wrapper makes a fake native object.
+// Value services whose native-object wrapper is the one of an object of
+// the TST component.
 class CServicesDINO final : public CServicesValeur {
  public:
   void* vpGetObjetDINO(void* piComposante) override {
     if (piComposante == nullptr) return nullptr;
     ++m_nEnveloppes;
-    return static_cast<CObjetDINO*>(new test::CFakeObjetDINO(nullptr));
+    return m_clObjet.pclDINO();
   }
   int m_nEnveloppes = 0;
+  test::CComposanteTST m_clTST;
+  test::CObjetTST m_clObjet{m_clTST.pclClasse(0)};
 };
 
 TEST_F(UtiliseComposante, AVariableOfAComponentObjectGivesItsNativeObjectNotAVariable) {

@@ -9,6 +9,7 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/FakeItemData.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -27,7 +28,7 @@
 namespace vj {
 namespace {
 
-using test::CFakeObjetDINO;
+using test::CObjetTST;
 
 class AffecteFichier : public ::testing::Test {
  protected:
@@ -63,8 +64,9 @@ class AffecteFichier : public ::testing::Test {
 };
 
 TEST_F(AffecteFichier, AnyOtherObjectIsMappedOntoTheFilesItemsOnceThenByItsCachedDescription) {
-  auto* pclObjet = new CFakeObjetDINO(m_pclBoite);
-  pclObjet->m_tabPropriete = {{L"Nom", 7}, {L"Taille", 9}, {L"Couleur", 3}};
+  CObjetTST clObjet(m_pclBoite);
+  clObjet.m_tabPropriete = {{L"Nom", 7}, {L"Taille", 9}, {L"Couleur", 3}};
+  CObjetDINO* pclObjet = clObjet.pclDINO();
   m_rubCouleur.m_bCleComposee = true;  // computed by the engine: read, never written
   auto* pclFichier = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, m_pclQB);
   CSLevel cl;
@@ -75,13 +77,13 @@ TEST_F(AffecteFichier, AnyOtherObjectIsMappedOntoTheFilesItemsOnceThenByItsCache
   // key; Poids is no item of the file.
   EXPECT_EQ(m_rubTaille.m_nEcritures, 0);
   EXPECT_EQ(m_rubCouleur.m_nEcritures, 0);
-  EXPECT_EQ(pclObjet->m_tabJournal, (std::vector<std::wstring>{L"get Nom"}));
+  EXPECT_EQ(clObjet.m_tabJournal, (std::vector<std::wstring>{L"get Nom"}));
   CManagerMappingObjet& clManager = m_vm.pcl()->clGetManagerMappingObjet();
   EXPECT_EQ(clManager.nGetNb(), 2u);  // object -> file and file -> object
 
   // Again: the same description, the items rebound; the list is not asked.
   const std::size_t nListes = m_qb.m_tabJournal.size();
-  pclObjet->m_tabPropriete[L"Nom"] = 8;
+  clObjet.m_tabPropriete[L"Nom"] = 8;
   ASSERT_TRUE(pclFichier->vbForceCopie(&cl, m_vm.pcl(), &m_clErreur)) << m_clErreur.pszGetUserMessage();
   EXPECT_EQ(test::Lit<i32>(m_rubNom.m_tabValeurs[0]), 8);
   EXPECT_EQ(clManager.nGetNb(), 2u);
@@ -89,7 +91,7 @@ TEST_F(AffecteFichier, AnyOtherObjectIsMappedOntoTheFilesItemsOnceThenByItsCache
     EXPECT_EQ(m_qb.m_tabJournal[i].find(L"bHListeRubrique"), std::wstring::npos) << m_qb.m_tabJournal[i];
   }
   // A getter that fails fails the copy with its error.
-  pclObjet->m_sEchec = L"Nom";
+  clObjet.m_sEchec = L"Nom";
   EXPECT_FALSE(pclFichier->vbAffecte(&cl, m_vm.pcl(), &m_clErreur, 0));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1150u);
   pclFichier->vRelease();
@@ -100,29 +102,30 @@ TEST_F(AffecteFichier, TheEnginesRecordObjectsGoThroughTheEnginesOwnCopy) {
   // The engine's record class (counted: the values typed by it hold it).
   auto* pclEnregistrement = new CClasseDINOExec(L"+:007:7:QB:Enregistrement");
   pclEnregistrement->AddRef();
-  auto* pclObjet = new CFakeObjetDINO(pclEnregistrement);
-  pclObjet->m_bAvecComposante = true;
-  auto* piBase = new test::CFakeElementDINO(nullptr);
-  pclObjet->m_clComposante.m_piObjetBase = piBase;
+  CGestComposante::STTypeDescription stType;
+  test::CFakeObjetComposanteDINO::s_RemplitType(stType, pclEnregistrement);
+  test::CFakeObjetComposanteDINO clRecord(&stType);
+  CObjetDINO* pclObjet = CObjetDINO::s_pclGetKLObjetDINO(&clRecord, 1);
+  ASSERT_NE(pclObjet, nullptr);
+  IObjetBase* piBase = &clRecord;
   CSLevel cl;
   Designe(cl, pclObjet, 111);
   ASSERT_TRUE(CElementQB::s_bAffecteFichier(L"CLIENT", m_pclQB, &cl, m_vm.pcl(), &m_clErreur));
   ASSERT_FALSE(m_qb.m_tabJournal.empty());
   EXPECT_EQ(m_qb.m_tabJournal.back(), L"bObjetVersFichier CLIENT");
   EXPECT_EQ(m_qb.m_piObjetMapping, piBase);
-  EXPECT_EQ(piBase->m_nRef, 1);  // the reference taken for the copy is given back
+  EXPECT_EQ(clRecord.nReferences(), 1);  // the wrapper's; the one taken for the copy is given back
   EXPECT_EQ(m_vm.pcl()->clGetManagerMappingObjet().nGetNb(), 0u);
   // The engine's refusal is the answer.
   m_qb.m_sEchec = L"bObjetVersFichier";
   EXPECT_FALSE(CElementQB::s_bAffecteFichier(L"CLIENT", m_pclQB, &cl, m_vm.pcl(), &m_clErreur));
   // An object whose component object is gone is refused before anything.
   m_qb.m_sEchec.clear();
-  pclObjet->m_bValide = false;
+  clRecord.Termine();
   const std::size_t n = m_qb.m_tabJournal.size();
   EXPECT_FALSE(CElementQB::s_bAffecteFichier(L"CLIENT", m_pclQB, &cl, m_vm.pcl(), &m_clErreur));
   EXPECT_EQ(m_qb.m_tabJournal.size(), n);
   pclObjet->vRelease();
-  piBase->vRelease();
   pclEnregistrement->Release();
 }
 

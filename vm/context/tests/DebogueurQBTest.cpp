@@ -110,14 +110,16 @@ TEST_F(DebogueurQB, TheListsWithoutValuesAndTheirFailures) {
   EXPECT_EQ(n, 4);
   EXPECT_EQ(m_clNom.m_nLectures, 0);
   m_qb.m_sListeRubriquesDino = L"CHAMP\tA\tB\tC\t2";
-  // A native record object lists its record's items; without a record
-  // nothing is listed.
-  auto* pclEnregistrement = new test::CFakeObjetDINO(nullptr);
-  EXPECT_FALSE(m_pcl->bHListeRubriqueDebogueur(pclEnregistrement, n, str, &clErreur));
-  pclEnregistrement->m_bAvecComposante = true;
+  // A native record object lists its record's items; once its record has
+  // ended nothing is listed.
+  test::CComposanteTST clTST;
+  test::CObjetTST clObjet(clTST.pclClasse(0));
+  CObjetDINO* pclEnregistrement = clObjet.pclDINO();
   ASSERT_TRUE(m_pcl->bHListeRubriqueDebogueur(pclEnregistrement, n, str, &clErreur));
   EXPECT_EQ(std::wstring(str.pszGet()), L"CHAMP[1]\r\nCHAMP[2]");
   EXPECT_EQ(n, 2);
+  clObjet.m_clComposante.Termine();
+  EXPECT_FALSE(m_pcl->bHListeRubriqueDebogueur(pclEnregistrement, n, str, &clErreur));
   pclEnregistrement->vRelease();
   for (const wchar_t* psz : {L"bHOuvre", L"bHListeRubrique"}) {
     m_qb.m_sEchec = psz;

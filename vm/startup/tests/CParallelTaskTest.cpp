@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeEnveloppeComposante.h"
+#include "tests/support/ClassesMachineChargees.h"
+#include "vm/components/CObjetDINO.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -783,7 +784,7 @@ TEST_F(CObjetTacheParalleleTest, AWaitForAllSharesItsLimit) {
 // in order, are the ones chained after; an array of anything else is
 // refused with the array's error and gives no value.
 TEST_F(CObjetTacheParalleleTest, LanguageArraysOfTaskValuesAreViewedAsListsOfTasks) {
-  test::CEnveloppeComposanteInstallee clEnveloppe;
+  test::CClassesMachineChargees clClasses;
   test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
   std::vector<CObjetTacheParallele*> tab = {pclLance(L"SOMME", {1, 2}), pclLance(L"SOMME", {3, 4})};
   auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
@@ -835,7 +836,7 @@ TEST_F(CObjetTacheParalleleTest, LanguageArraysOfTaskValuesAreViewedAsListsOfTas
 // The array of preceding tasks a task reads (property 79): a task value per
 // preceding task, in the order given.
 TEST_F(CObjetTacheParalleleTest, TheArrayOfPrecedingTasksHoldsATaskValuePerPrecedingTask) {
-  test::CEnveloppeComposanteInstallee clEnveloppe;
+  test::CClassesMachineChargees clClasses;
   test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
   CParallelTask* tab[2] = {pclTache(L"SOMME", {1, 1}), pclTache(L"SOMME", {2, 2})};
   CParallelTask* pclSuite = pclTache(L"PORTE");
@@ -956,7 +957,7 @@ class MethodesTacheTest : public CObjetTacheParalleleTest {
   }
   u32 nErreur() { return m_clComposante.pclGetError()->nGetUserErrorCode(); }
 
-  test::CEnveloppeComposanteInstallee m_clEnveloppe;
+  test::CClassesMachineChargees m_clClasses;
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
   CComposanteVM m_clComposante;
   CResultatStub m_clResultat;

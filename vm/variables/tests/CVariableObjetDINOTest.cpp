@@ -29,18 +29,13 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
-using test::CFakeObjetDINO;
+using test::CObjetTST;
 
 class CVariableObjetDINOTest : public test::CTestAllocateurCompte {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
     for (int i = 0; i < 5; ++i) m_tabClasse[i] = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(i);
-    IObjetDINO::s_SetEnveloppe(&test::FakeEnveloppeDINO);
-  }
-  void TearDown() override {
-    IObjetDINO::s_SetEnveloppe(nullptr);
-    CTestAllocateurCompte::TearDown();
   }
 
   // A variable of type 111 whose memory (m_pObjet) holds the object.
@@ -52,7 +47,7 @@ class CVariableObjetDINOTest : public test::CTestAllocateurCompte {
     return pclVariable;
   }
   // A slot of type 111 holding the object (one reference of its own).
-  static void Empile(CSLevel& cl, CFakeObjetDINO* pcl) {
+  static void Empile(CSLevel& cl, CObjetDINO* pcl) {
     if (pcl != nullptr) pcl->vAddRef();
     cl.EmpileObjetDINO(pcl);
   }
@@ -66,10 +61,11 @@ class CVariableObjetDINOTest : public test::CTestAllocateurCompte {
 };
 
 TEST_F(CVariableObjetDINOTest, ForEachWalksTheElementsOfTheObject) {
-  auto* pclBoite = new CFakeObjetDINO(m_tabClasse[0]);
-  auto* pclA = new CFakeObjetDINO(m_tabClasse[0]);
-  auto* pclB = new CFakeObjetDINO(m_tabClasse[0]);
-  pclBoite->m_tabFils = {pclA, pclB};
+  CObjetTST clBoite(m_tabClasse[0]), clA(m_tabClasse[0]), clB(m_tabClasse[0]);
+  clBoite.m_tabFils = {&clA, &clB};
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  CObjetDINO* pclA = clA.pclDINO();
+  CObjetDINO* pclB = clB.pclDINO();
   CSLevel cl;
   Empile(cl, pclBoite);
   STInfoInitParcours st;
@@ -89,22 +85,24 @@ TEST_F(CVariableObjetDINOTest, ForEachWalksTheElementsOfTheObject) {
   delete pclIterateur;
   cl.PurgeEtVide(nullptr);
   // Every reference the walk took was given back.
-  EXPECT_EQ(pclBoite->m_nRef, 1);
-  EXPECT_EQ(pclA->m_nRef, 1);
-  EXPECT_EQ(pclB->m_nRef, 1);
+  EXPECT_EQ(pclBoite->nGetCompteur(), 1);
+  EXPECT_EQ(pclA->nGetCompteur(), 1);
+  EXPECT_EQ(pclB->nGetCompteur(), 1);
 
   // An object no longer valid, or a class without elements to walk: no
   // iterator (1132 for the latter).
-  auto* pclGrille = new CFakeObjetDINO(m_tabClasse[1]);
+  CObjetTST clGrille(m_tabClasse[1]);
+  CObjetDINO* pclGrille = clGrille.pclDINO();
   Empile(cl, pclGrille);
   m_clErreur.RAZ();
   EXPECT_EQ(cl.pclCreePourTout(st, nullptr, &m_clErreur), nullptr);
   EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_POUR_TOUT));
   cl.PurgeEtVide(nullptr);
-  pclBoite->m_bValide = false;
+  clBoite.Invalide(true);
   Empile(cl, pclBoite);
   EXPECT_EQ(cl.pclCreePourTout(st, nullptr, &m_clErreur), nullptr);
   cl.PurgeEtVide(nullptr);
+  clBoite.Invalide(false);
   // A slot of type 111 holding no object reports the missing object.
   cl.EmpileObjetDINO(nullptr);
   m_clErreur.RAZ();
@@ -117,8 +115,9 @@ TEST_F(CVariableObjetDINOTest, ForEachWalksTheElementsOfTheObject) {
 }
 
 TEST_F(CVariableObjetDINOTest, APropertyByNameReadsAndWritesThroughTheObject) {
-  auto* pclBoite = new CFakeObjetDINO(m_tabClasse[0]);
-  pclBoite->m_tabPropriete[L"Nom"] = 7;
+  CObjetTST clBoite(m_tabClasse[0]);
+  clBoite.m_tabPropriete[L"Nom"] = 7;
+  CObjetDINO* pclBoite = clBoite.pclDINO();
   CNomStandardPile clNom(L"Nom");
   STProprieteGenerique st;
   st.pclNom = &clNom;
@@ -132,7 +131,7 @@ TEST_F(CVariableObjetDINOTest, APropertyByNameReadsAndWritesThroughTheObject) {
   EXPECT_EQ(clValeur.Lit<i32>(), 7);
   clValeur.Ecrit<i32>(9);
   ASSERT_TRUE(pclPropriete->vbAffecte(&clValeur, nullptr, &m_clErreur, 0));
-  EXPECT_EQ(pclBoite->m_tabPropriete[L"Nom"], 9);
+  EXPECT_EQ(clBoite.m_tabPropriete[L"Nom"], 9);
   pclPropriete->vRelease();
   cl.PurgeEtVide(nullptr);
   // From a variable.
@@ -142,7 +141,7 @@ TEST_F(CVariableObjetDINOTest, APropertyByNameReadsAndWritesThroughTheObject) {
   ASSERT_TRUE(pclPropriete->vbEmpile(&clValeur, nullptr, &m_clErreur, 0));
   EXPECT_EQ(clValeur.Lit<i32>(), 9);
   pclPropriete->vRelease();
-  EXPECT_EQ(pclBoite->m_tabJournal, (std::vector<std::wstring>{L"get Nom", L"set Nom", L"get Nom"}));
+  EXPECT_EQ(clBoite.m_tabJournal, (std::vector<std::wstring>{L"get Nom", L"set Nom", L"get Nom"}));
   // A name the class does not know: 1180 naming it.
   CNomStandardPile clInconnu(L"Volume");
   st.pclNom = &clInconnu;
@@ -156,28 +155,32 @@ TEST_F(CVariableObjetDINOTest, APropertyByNameReadsAndWritesThroughTheObject) {
   m_clErreur.RAZ();
   EXPECT_EQ(cl.pclCreeProprieteGenerique(st, nullptr, nullptr, &m_clErreur), nullptr);
   EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_PROPRIETE_SANS_OBJET));
-  EXPECT_EQ(pclBoite->m_nRef, 1);
+  EXPECT_EQ(pclBoite->nGetCompteur(), 1);
   pclBoite->vRelease();
 }
 
 TEST_F(CVariableObjetDINOTest, SubElementsByIndexAndByNameAskTheObject) {
-  auto* pclBoite = new CFakeObjetDINO(m_tabClasse[0]);
-  auto* pclA = new CFakeObjetDINO(m_tabClasse[0]);
-  pclA->m_tabPropriete[L"Nom"] = 5;
-  pclBoite->m_tabFils = {pclA};
-  pclBoite->m_tabPropriete[L"Nom"] = 6;
+  CObjetTST clBoite(m_tabClasse[0]), clA(m_tabClasse[0]);
+  clA.m_tabPropriete[L"Nom"] = 5;
+  clBoite.m_tabListe = {&clA};
+  clBoite.m_bListe = true;
+  clBoite.m_tabPropriete[L"Nom"] = 6;
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  CObjetDINO* pclA = clA.pclDINO();
   CVariableSpecial* pclVariable = this->pclVariable(pclBoite);
   // One index: the element through the class's one-dimension accessor.
   CIndiceSubElem clUn(1);
   CGeneriqueObjet* pcl = pclVariable->vpclGetSousElementIndice(clUn, nullptr, &m_clErreur);
   EXPECT_EQ(pcl, static_cast<CGeneriqueObjet*>(pclA));
   if (pcl != nullptr) pcl->vRelease();
-  EXPECT_EQ(pclBoite->m_tabJournal.back(), L"element Liste 1");
-  // An element the object does not have: 1151.
+  EXPECT_EQ(clBoite.m_tabJournal.back(), L"accesseur 0");  // "Liste"
+  // An element the collection does not have: its adapter's index error
+  // (1153: position 2 of 1).
   CIndiceSubElem clDeux(2);
   m_clErreur.RAZ();
   EXPECT_EQ(pclVariable->vpclGetSousElementIndice(clDeux, nullptr, &m_clErreur), nullptr);
-  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_SOUS_ELEMENT));
+  EXPECT_EQ(nErreur(), 1153u);
+  m_clErreur.RAZ();
   // The same from a slot holding the object.
   CSLevel cl;
   Empile(cl, pclBoite);
@@ -194,22 +197,23 @@ TEST_F(CVariableObjetDINOTest, SubElementsByIndexAndByNameAskTheObject) {
   EXPECT_EQ(clValeur.Lit<i32>(), 6);
   pcl->vRelease();
   pclVariable->vRelease();
-  EXPECT_EQ(pclBoite->m_nRef, 1);
-  EXPECT_EQ(pclA->m_nRef, 1);
+  EXPECT_EQ(pclBoite->nGetCompteur(), 1);
+  EXPECT_EQ(pclA->nGetCompteur(), 1);
   pclA->vRelease();
   pclBoite->vRelease();
 }
 
 TEST_F(CVariableObjetDINOTest, APropertyByNameOfAnAccessorValueAsksItsObject) {
-  auto* pclA = new CFakeObjetDINO(m_tabClasse[0]);
-  pclA->m_tabPropriete[L"Nom"] = 4;
+  CObjetTST clA(m_tabClasse[0]);
+  clA.m_tabPropriete[L"Nom"] = 4;
+  CObjetDINO* pclA = clA.pclDINO();
   CNomStandardPile clNom(L"Nom");
   STProprieteGenerique st;
   st.pclNom = &clNom;
   // An accessor value (109) whose object is a native object.
   CSLevel cl;
   cl.SetTypeSimple(109, true);
-  cl.SetPointeur(static_cast<IObjetBase*>(new test::CFakeElementDINO(pclA)));
+  cl.SetPointeur(test::ElementTST(&clA));
   CGeneriqueObjet* pclPropriete = cl.pclCreeProprieteGenerique(st, nullptr, nullptr, &m_clErreur);
   ASSERT_NE(pclPropriete, nullptr) << m_clErreur.pszGetUserMessage();
   CSLevel clValeur;
@@ -219,12 +223,12 @@ TEST_F(CVariableObjetDINOTest, APropertyByNameOfAnAccessorValueAsksItsObject) {
   cl.PurgeEtVide(nullptr);
   // An accessor without object: 3301.
   cl.SetTypeSimple(109, true);
-  cl.SetPointeur(static_cast<IObjetBase*>(new test::CFakeElementDINO(nullptr)));
+  cl.SetPointeur(test::ElementTST(nullptr));
   m_clErreur.RAZ();
   EXPECT_EQ(cl.pclCreeProprieteGenerique(st, nullptr, nullptr, &m_clErreur), nullptr);
   EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_PROPRIETE_SANS_OBJET));
   cl.PurgeEtVide(nullptr);
-  EXPECT_EQ(pclA->m_nRef, 1);
+  EXPECT_EQ(pclA->nGetCompteur(), 1);
   pclA->vRelease();
 }
 
@@ -241,7 +245,8 @@ class CConstructeurDINO final : public CConstructeurGenerique {
 };
 
 TEST_F(CVariableObjetDINOTest, GenericConstructionHandsTheObjectToTheVisitor) {
-  auto* pclBoite = new CFakeObjetDINO(m_tabClasse[0]);
+  CObjetTST clBoite(m_tabClasse[0]);
+  CObjetDINO* pclBoite = clBoite.pclDINO();
   // The base visitor takes no native object.
   CConstructeurGenerique clBase;
   CSLevel cl;
@@ -262,10 +267,10 @@ TEST_F(CVariableObjetDINOTest, GenericConstructionHandsTheObjectToTheVisitor) {
 }
 
 TEST_F(CVariableObjetDINOTest, SizeHolderReleaseAndIncrementsOfANativeObjectVariable) {
-  auto* pclBoite = new CFakeObjetDINO(m_tabClasse[0]);
-  auto* pclA = new CFakeObjetDINO(m_tabClasse[0]);
-  pclBoite->m_tabFils = {pclA, nullptr, pclA};
-  pclBoite->m_bAvecComposante = true;
+  CObjetTST clBoite(m_tabClasse[0]), clA(m_tabClasse[0]);
+  clBoite.m_tabFils = {&clA, nullptr, &clA};
+  CObjetDINO* pclBoite = clBoite.pclDINO();
+  CObjetDINO* pclA = clA.pclDINO();
   CVariableSpecial* pclVariable = this->pclVariable(pclBoite);
   // The size is the object's element count.
   EXPECT_EQ(pclVariable->vnGetSize(nullptr, &m_clErreur), 3);
@@ -275,28 +280,28 @@ TEST_F(CVariableObjetDINOTest, SizeHolderReleaseAndIncrementsOfANativeObjectVari
     ASSERT_TRUE(pclVariable->vbCreeInstance(clInstance, nullptr, &m_clErreur));
     EXPECT_EQ(clInstance.eGetGenre(), CManipuleInstance::GENRE_OBJET_DINO);
     EXPECT_EQ(clInstance.pclGetObjetDINO(), pclBoite);
-    EXPECT_EQ(pclBoite->m_nRef, 2);
+    EXPECT_EQ(pclBoite->nGetCompteur(), 2);
   }
-  EXPECT_EQ(pclBoite->m_nRef, 1);
-  // Increments go to the object's own.
-  pclBoite->m_tabJournal.clear();
-  EXPECT_TRUE(pclVariable->vbIncremente(nullptr, &m_clErreur));
-  EXPECT_TRUE(pclVariable->vbDecremente(nullptr, &m_clErreur));
-  EXPECT_EQ(pclBoite->m_tabJournal, (std::vector<std::wstring>{L"+1", L"-1"}));
-  // An unusable object: no holder, no increment.
-  pclBoite->m_bValide = false;
+  EXPECT_EQ(pclBoite->nGetCompteur(), 1);
+  // An unusable object: no holder, no increment (increments of a usable
+  // one go to its default property, with a machine: CObjetDINOAffecteTest).
+  clBoite.Invalide(true);
+  clBoite.m_tabJournal.clear();
   CManipuleInstance clRefus;
   EXPECT_FALSE(pclVariable->vbCreeInstance(clRefus, nullptr, &m_clErreur));
   EXPECT_FALSE(pclVariable->vbIncremente(nullptr, &m_clErreur));
-  EXPECT_EQ(pclBoite->m_tabJournal.size(), 2u);
-  pclBoite->m_bValide = true;
-  // The explicit release: the component object learns it, the variable's
-  // reference goes and its memory is cleared.
+  EXPECT_TRUE(clBoite.m_tabJournal.empty());
+  clBoite.Invalide(false);
+  // The explicit release: the component object learns it and is let go,
+  // the variable's reference goes and its memory is cleared.
   pclBoite->vAddRef();
   ASSERT_TRUE(pclVariable->vbLibereDynamique(nullptr, &m_clErreur));
   EXPECT_EQ(m_pObjet, nullptr);
-  EXPECT_EQ(pclBoite->m_clComposante.m_nLiberationsExplicites, 1);
-  EXPECT_EQ(pclBoite->m_nRef, 1);
+  EXPECT_EQ(clBoite.m_clComposante.m_nLiberationExplicite, 1);
+  EXPECT_EQ(clBoite.m_clComposante.m_piLien, nullptr);
+  EXPECT_EQ(clBoite.m_clComposante.nReferences(), 0);
+  EXPECT_EQ(pclBoite->vpiGetObjetComposante(), nullptr);
+  EXPECT_EQ(pclBoite->nGetCompteur(), 1);
   // Nothing held any more: size 0, nothing to increment (the missing
   // object's error).
   EXPECT_EQ(pclVariable->vnGetSize(nullptr, &m_clErreur), 0);
