@@ -5,14 +5,17 @@
 //   ExtraitChaine     the field of rank 50,000 by ";"   string.find from field to field
 //   field walk        every field, one call a field     for f in s:gmatch("[^;]*")
 //   Majuscule         the whole text                    string.upper(s)
-// The built-ins are called as their stubs call them: a method of the
-// component object with text views (the machine's own dispatch is measured
-// by bench_machine). Lua runs in `lua5.4` as a process and times itself
-// with os.clock; best of three rounds each side.
+// The built-ins are called by assembled code (the fixture assembler) run by
+// the machine's run loop, through the function table, the stubs and the
+// component object: the machine itself is component 0 of a test shop. Each
+// program builds its texts with Repete, then calls the built-in n times;
+// the time of one call is (time with n calls - time with none) / n, so the
+// building of the texts is not counted. Lua runs in `lua5.4` as a process
+// and times itself with os.clock; best of three rounds each side.
 //
-//   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVJ_BENCH=ON
-//   cmake --build build/release --target bench_chaines
-//   taskset -c 2 build/release/bench/bench_chaines
+//   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVJ_BENCH=ON
+//   cmake --build build/rel --target bench_chaines
+//   taskset -c 2 build/rel/bench/bench_chaines
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,8 +27,9 @@
 #include "bench/BenchMesure.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "util/strings/CXYString.h"
-#include "vm/module/CComposanteVM.h"
+#include "tests/support/ShopComposantesTest.h"
+#include "util/errors/CXError.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
 
 using namespace vj;
 using namespace vj::bench;
@@ -33,8 +37,8 @@ using namespace vj::bench;
 namespace {
 
 constexpr int kTOURS = 3;
-constexpr int kLONGUEUR = 1000000;
 constexpr int kCHAMPS = 100000;  // "abcdefghi;" ten characters a field
+constexpr int kAPPELS = 10;      // calls per timed run
 
 constexpr const char* kLUA = R"(
 local s = string.rep("abcdefghi;", 100000)
@@ -56,74 +60,107 @@ constexpr int kNB_CAS = 5;
 
 bool bLua(double tabTemps[kNB_CAS]) { return bTempsLua(kLUA, tabTemps, kNB_CAS); }
 
-template <class F>
-double dMeilleur(F&& f) {
+// The programs: text t, operand texts a and b in the width of the case
+// (DSTRW or DSTRA locals: the built-in sees both texts in one kind), n
+// calls, the last result returned.
+std::string sProgramme(bool bUnicode, const std::string& sTexte, const std::string& sAppel, const char* pszResultat) {
+  const char* pszChaine = bUnicode ? "DSTRW" : "DSTRA";
+  return std::string(".parametre n I4\n") + ".locale t " + pszChaine + "\n.locale a " + pszChaine + "\n.locale b " +
+         pszChaine + "\n.locale i I4\n.locale k I4\n.locale r " + (pszResultat != nullptr ? pszResultat : pszChaine) +
+         "\n" + sTexte +
+         "    StoVarLoc t\n"
+         "    PushStrW \"needle\"\n"
+         "    StoVarLoc a\n"
+         "    PushStrW \"bb\"\n"
+         "    StoVarLoc b\n"
+         "    PushInt -2147483648\n"
+         "    StoVarLoc k\n"
+         "    PushInt 1\n"
+         "    StoVarLoc i\n"
+         "boucle:\n"
+         "    PushVarLocI4 i\n"
+         "    PushVarLocI4 n\n"
+         "    AboveI4_If corps\n"
+         "    PushVarLoc r\n"
+         "    Return\n"
+         "corps:\n" +
+         sAppel +
+         "    StoVarLoc r\n"
+         "    IncVarLocI4 i\n"
+         "    Jump boucle\n";
+}
+
+// "x" x 999,994 then "needle"; "abcdefghi;" x 100,000.
+constexpr const char* kFOIN =
+    "    PushVoid\n    PushStrW \"x\"\n    PushInt 999994\n    PushInt 2\n    Fonction Repete 0\n"
+    "    PushStrW \"needle\"\n    Add\n";
+constexpr const char* kCHAMPS_TEXTE =
+    "    PushVoid\n    PushStrW \"abcdefghi;\"\n    PushInt 100000\n    PushInt 2\n    Fonction Repete 0\n";
+
+// Position(t, a); Remplace(t, "a", b) with a = "a"; ExtraitChaine(t, 50000,
+// ";"); the walk: ExtraitChaine(t, k, ";"), k first then next; Majuscule(t).
+constexpr const char* kPOSITION =
+    "    PushVoid\n    PushVarLoc t\n    PushVarLoc a\n    PushInt 2\n    Fonction Position 0\n";
+constexpr const char* kREMPLACE =
+    "    PushVoid\n    PushVarLoc t\n    PushVarLoc a\n    PushVarLoc b\n    PushInt 3\n    Fonction Remplace 0\n";
+constexpr const char* kEXTRAIT =
+    "    PushVoid\n    PushVarLoc t\n    PushInt 50000\n    PushVarLoc a\n    PushInt 3\n    Fonction ExtraitChaine 1\n";
+constexpr const char* kPARCOURS =
+    "    PushVoid\n    PushVarLoc t\n    PushVarLocI4 k\n    PushVarLoc a\n    PushInt 3\n    Fonction ExtraitChaine 1\n"
+    "    PushInt -2147483647\n    StoVarLoc k\n";
+constexpr const char* kMAJUSCULE = "    PushVoid\n    PushVarLoc t\n    PushInt 1\n    Fonction Majuscule 0\n";
+
+// The operand a of a case: the needle, "a", or ";".
+std::string sAvecOperande(std::string sProgramme, const char* pszOperande) {
+  const std::string sAvant = "PushStrW \"needle\"\n    StoVarLoc a";
+  const std::size_t n = sProgramme.find(sAvant);
+  sProgramme.replace(n, sAvant.size(), std::string("PushStrW \"") + pszOperande + "\"\n    StoVarLoc a");
+  return sProgramme;
+}
+
+// The best of kTOURS runs with n calls, seconds.
+double dMeilleur(test::CProgrammeAsm& p, CVM* pclVM, int n) {
   double d = std::numeric_limits<double>::infinity();
   for (int i = 0; i < kTOURS; ++i) {
-    const double t = dDuree(f);
+    const double t = dDuree([&] { p.bExecute(pclVM, {n}); });
+    if (pclVM->pclGetErreur()->eGetErrorLevel() != CXError::ERRORLEVEL_NONE) {
+      std::fprintf(stderr, "run failed: %ls\n", pclVM->pclGetErreur()->pszGetUserMessage());
+      std::exit(1);
+    }
     if (t < d) d = t;
   }
   return d;
 }
 
-// The five cases on texts of one width (T): the times, seconds.
-template <typename T>
-void Mesure(CComposanteVM& cl, double tabTemps[kNB_CAS]) {
-  const u16 nType = std::is_same_v<T, wchar_t> ? 16 : 19;
-  std::basic_string<T> sChamps;
-  for (int i = 0; i < kCHAMPS; ++i) {
-    for (const char* p = "abcdefghi;"; *p != 0; ++p) sChamps.push_back(static_cast<T>(*p));
+// The time of one call of the program's built-in: (n calls - none) / n.
+double dAppel(const std::string& sProgramme, CVM* pclVM, int n, u16 wTypeResultat) {
+  test::CProgrammeAsm p(sProgramme);
+  if (!p.sErreur().empty()) {
+    std::fprintf(stderr, "assembly: %s\n", p.sErreur().c_str());
+    std::exit(1);
   }
-  std::basic_string<T> sAiguille;
-  for (const char* p = "needle"; *p != 0; ++p) sAiguille.push_back(static_cast<T>(*p));
-  std::basic_string<T> sFoin(kLONGUEUR - 6, static_cast<T>('x'));
-  sFoin += sAiguille;
-  const CXYString<T> strChamps(sChamps.c_str(), static_cast<int>(sChamps.size()));
-  const CXYString<T> strFoin(sFoin.c_str(), static_cast<int>(sFoin.size()));
-  const CXYString<T> strAiguille(sAiguille.c_str());
-  const T szA[] = {static_cast<T>('a'), 0};
-  const T szBB[] = {static_cast<T>('b'), static_cast<T>('b'), 0};
-  const T szPV[] = {static_cast<T>(';'), 0};
-  const CXYString<T> strA(szA), strBB(szBB), strPV(szPV);
-  auto Vue = [&](const CXYString<T>& s) {
-    STManipAUB st;
-    st.pValeur = s.pszGet();
-    st.nType = nType;
-    return st;
-  };
-  const STManipAUB vChamps = Vue(strChamps), vFoin = Vue(strFoin), vAiguille = Vue(strAiguille), vA = Vue(strA),
-                   vBB = Vue(strBB), vPV = Vue(strPV);
-  tabTemps[0] = dMeilleur([&] { Garde(cl.Position(&vFoin, &vAiguille, 1, 0)); });
-  tabTemps[1] = dMeilleur([&] {
-    CResultatStub r;
-    cl.Remplace(&vChamps, &vA, &vBB, 0, r);
-    Garde(r.m_eGenre);
-  });
-  tabTemps[2] = dMeilleur([&] {
-    CResultatStub r;
-    cl.ExtraitChaine(&vChamps, 50000, &vPV, 0, r);
-    Garde(r.m_eGenre);
-  });
-  tabTemps[3] = dMeilleur([&] {
-    int n = 0;
-    for (int nRang = static_cast<int>(0x80000000u);; nRang = static_cast<int>(0x80000001u)) {
-      CResultatStub r;
-      cl.ExtraitChaine(&vChamps, nRang, &vPV, 0, r);
-      const bool bFin = r.m_eGenre == CResultatStub::CHAINE ? !r.m_strChaine.bEstVide() && r.m_strChaine.pszGet()[0] == 4
-                                                            : !r.m_strChaineA.bEstVide() && r.m_strChaineA.pszGet()[0] == 4;
-      if (bFin) break;
-      ++n;
-    }
-    if (n != kCHAMPS + 1) {
-      std::fprintf(stderr, "field walk: %d fields\n", n);
-      std::exit(1);
-    }
-  });
-  tabTemps[4] = dMeilleur([&] {
-    CResultatStub r;
-    cl.Majuscule(&vChamps, r);
-    Garde(r.m_eGenre);
-  });
+  const double dVide = dMeilleur(p, pclVM, 0);
+  const double dPlein = dMeilleur(p, pclVM, n);
+  if (p.clResultat().wGetTypeMasque() != wTypeResultat) {
+    std::fprintf(stderr, "wrong result type %d\n", p.clResultat().wGetTypeMasque());
+    std::exit(1);
+  }
+  return (dPlein - dVide) / n;
+}
+
+// The five cases on texts of one width: the times, seconds.
+void Mesure(bool bUnicode, CVM* pclVM, double tabTemps[kNB_CAS]) {
+  const u16 wChaine = bUnicode ? 16 : 19;
+  tabTemps[0] = dAppel(sProgramme(bUnicode, kFOIN, kPOSITION, "I4"), pclVM, kAPPELS, 8);
+  tabTemps[1] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kREMPLACE, nullptr), "a"), pclVM, kAPPELS,
+                       wChaine);
+  tabTemps[2] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kEXTRAIT, nullptr), ";"), pclVM, kAPPELS,
+                       wChaine);
+  // The walk: every field, then the end marker; one run is the whole walk.
+  tabTemps[3] = dAppel(sAvecOperande(sProgramme(bUnicode, kCHAMPS_TEXTE, kPARCOURS, nullptr), ";"), pclVM,
+                       kCHAMPS + 2, wChaine) *
+                (kCHAMPS + 2);
+  tabTemps[4] = dAppel(sProgramme(bUnicode, kCHAMPS_TEXTE, kMAJUSCULE, nullptr), pclVM, kAPPELS, wChaine);
 }
 
 }  // namespace
@@ -131,15 +168,24 @@ void Mesure(CComposanteVM& cl, double tabTemps[kNB_CAS]) {
 int main() {
   test::CFakeStrMemAlloc clAllocateur;
   test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
-  test::CEnvironnementVM env;
   double tabLua[kNB_CAS] = {};
   const bool bAvecLua = bLua(tabLua);
   if (!bAvecLua) std::printf("lua5.4 could not be run (apt-get install lua5.4): built-in times only\n");
-  auto* pcl = new CComposanteVM();
   double tabA[kNB_CAS], tabW[kNB_CAS];
-  Mesure<char>(*pcl, tabA);
-  Mesure<wchar_t>(*pcl, tabW);
-  pcl->Release();
+  {
+    test::CEnvironnementVM env;
+    test::CShopComposantesTest clShop;
+    if (!clShop.bAjouteMachine()) {
+      std::fprintf(stderr, "the machine could not be registered as component 0\n");
+      return 1;
+    }
+    {
+      test::CVMTenue vm{env.pclCreeProjet()};
+      Mesure(false, vm.pcl(), tabA);
+      Mesure(true, vm.pcl(), tabW);
+    }
+    env.m_clThread.LibereComposante();
+  }
   const char* tabCas[kNB_CAS] = {"Position, found at the end", "Remplace a by bb", "ExtraitChaine rank 50,000",
                                  "field walk, 100,001 fields", "Majuscule"};
   const double dNaN = std::numeric_limits<double>::quiet_NaN();

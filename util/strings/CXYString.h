@@ -73,6 +73,9 @@ class CXYString {
   // The empty text that read accessors return for an empty string. Never
   // stored in a string and never released.
   static constexpr T ChaineVide[1] = {0};
+  // The one-space text (code 32), the default set of the trimming
+  // built-ins: tabs, line ends and other blanks are not in it.
+  static constexpr T ChaineEspace[2] = {static_cast<T>(' '), 0};
 
   // ---- Life cycle: sharing only changes the count, never copies text.
   CXYString() noexcept = default;

@@ -10,9 +10,12 @@
 #include "include/IObjetBase.h"
 #include "include/IObjetComposante.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CConstruitElementMappingObjet.h"
+#include "vm/classes/CMappingObjet.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/context/CElementConstructionMappingObjetFichier.h"
 #include "vm/context/CElementQB.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/NomType.h"
@@ -106,7 +109,7 @@ CExecContexteQB* pclVerifieFichier(CVM* pclVM, const wchar_t* pszFichier, CXErro
 
 }  // namespace
 
-void CComposanteVM::FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFichier, const wchar_t*) {
+void CComposanteVM::FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFichier, const wchar_t* pszOption) {
   CVM* pclVM = __pclVMAppel();
   if (pszFichier == nullptr) pszFichier = L"";
   CExecContexteQB* pclContexte = pclVerifieFichier(pclVM, pszFichier, pclGetError());
@@ -123,12 +126,32 @@ void CComposanteVM::FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFic
       return;
     }
   }
-  // Any other value cannot receive the record here.
-  if (pclGetError()->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-    CXYString<wchar_t> sType;
-    RemplitNomTypeKL(&sType, pclValeur->wGetTypeMasque(), NCAU_UNICODE);
-    RaiseError(&gstMyModuleInfo0, kERR_VALEUR_FICHIER, sType.pszGet() != nullptr ? sType.pszGet() : L"");
+  // A structure or a class instance takes the record by object mapping:
+  // the file's element is the source, the value's the destination.
+  CElementConstructionMappingObjetFichier clFichier(pclContexte, pszFichier, pszOption, pclVM, pclGetError());
+  CConstruitElementMappingObjet clConstructeur(pclVM, pclGetError(), 0);
+  if (pclValeur->eConstruitGenerique(&clConstructeur, pclVM, pclGetError()) != CConstructeurGenerique::VUE_FAITE ||
+      clConstructeur.pclGetElement() == nullptr) {
+    // Any other value cannot receive the record.
+    if (pclGetError()->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+      CXYString<wchar_t> sType;
+      RemplitNomTypeKL(&sType, pclValeur->wGetTypeMasque(), NCAU_UNICODE);
+      RaiseError(&gstMyModuleInfo0, kERR_VALEUR_FICHIER, sType.pszGet() != nullptr ? sType.pszGet() : L"");
+    }
+    return;
   }
+  // The copy runs in the value's own section, else in the language's.
+  const int eSection = __eDebutSectionCritiqueKL(clConstructeur.clGetSection().pclGetSection(0) != nullptr, pclVM);
+  if (eSection == 0) return;
+  COperationMappingObjet clOperation(pclContexte, pclVM, pclGetError());
+  clOperation.m_pclDestination = clConstructeur.pclGetObjet();
+  clOperation.m_pbyDestination = clConstructeur.pbyGetMemoire();
+  if (pclVM != nullptr && pclVM->clGetManagerMappingObjet().eConstruitOperation(clOperation, clFichier,
+                                                                               *clConstructeur.pclGetElement()) ==
+                              CElementConstructionMappingObjet::kDESCRIPTION_FAITE) {
+    clOperation.bExecute();
+  }
+  if (eSection == 2 && pclVM != nullptr) pclVM->FinSectionCritiqueKL();
 }
 
 void CComposanteVM::MemoireVersFichier(CSLevel* pclValeur, const wchar_t* pszFichier) {

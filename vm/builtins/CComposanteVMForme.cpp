@@ -73,8 +73,8 @@ struct STEnsemble {
 // the last character not in the set). pEnsemble null: the space.
 template <typename T>
 std::basic_string<T> __s_nSansCaractere(const STTexte<T>& t, const STTexte<T>* pEnsemble, int nOptions) {
-  static constexpr T kEspace[1] = {static_cast<T>(' ')};
-  const STEnsemble<T> e = pEnsemble == nullptr ? STEnsemble<T>{kEspace, 1} : STEnsemble<T>{pEnsemble->p, pEnsemble->n};
+  const STEnsemble<T> e = pEnsemble == nullptr ? STEnsemble<T>{CXYString<T>::ChaineEspace, 1}
+                                                : STEnsemble<T>{pEnsemble->p, pEnsemble->n};
   if (e.n == 0) return std::basic_string<T>(t.p, static_cast<std::size_t>(t.n));
   int d = 0;
   int f = t.n - 1;

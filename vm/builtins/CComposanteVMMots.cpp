@@ -1,9 +1,17 @@
 // Character types, words and lines: CaractType, CaractOccurrenceType,
-// MotOccurrence, PositionVersLigne and LigneVersPosition. One classifier
+// MotOccurrence, MotVersTableau, PositionVersLigne and LigneVersPosition. One classifier
 // (nCaractType) and one word splitter (CDecoupeMot) serve them all.
 #include "vm/builtins/CDecoupeMot.h"
+
+#include <cstring>
+
+#include "util/errors/CXError.h"
 #include "util/strings/StringMap.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/builtins/CAppelIntegre.h"
 #include "vm/builtins/ChaineIntegre.h"
 #include "vm/module/CComposanteVM.h"
@@ -64,6 +72,19 @@ bool CDecoupeMot::bDecoupeMot(const wchar_t* psz, int n) {
   return true;
 }
 
+bool CMotVersTableau::__vbSignaleMot(const wchar_t* psz, int n) {
+  // The word in a stack slot that owns it, appended, then the slot purged.
+  CSLevel clNiveau;
+  CXYString<wchar_t> strMot(psz, n);
+  clNiveau.SetTypeSimple(16, true);
+  std::memcpy(clNiveau.pbyGetValeur(), static_cast<void*>(&strMot), sizeof strMot);
+  std::memset(static_cast<void*>(&strMot), 0, sizeof strMot);  // the reference passes to the slot
+  int nPosition = -1;
+  const bool b = m_pclTableau->pbyInsereElement_USC(nPosition, &clNiveau, m_pclVM, m_pclErreur) != nullptr;
+  clNiveau.Purge(m_pclVM);
+  return b;
+}
+
 int CComposanteVM::nCaractType(wchar_t c) {
   if (c == 0) return 0;
   if ((c >= 9 && c <= 13) || c == 32) return kTYPE_BLANC;
@@ -98,6 +119,41 @@ i32 CComposanteVM::MotOccurrence(const CXYString<wchar_t>& strTexte) {
   CCompteMot cl;
   cl.bDecoupeMot(strTexte.pszGet(), nLongueurDe(strTexte));
   return cl.nGetNombre();
+}
+
+int CComposanteVM::__eDebutSectionCritiqueKL(bool bSectionConteneurTenue, CVM* pclVM) {
+  if (bSectionConteneurTenue) return 1;
+  if (pclVM == nullptr || pclVM->bDebutSectionCritiqueKL()) return 2;
+  // Refused only to a thread being stopped: the machine says why, and the
+  // built-in fails with the machine's error.
+  CXError* pclErreurVM = pclVM->pclGetErreur();
+  if (pclErreurVM->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+    pclErreurVM->SetUserError(&gstMyModuleInfo0, ERR_VM_INTERNE);
+  }
+  pclGetError()->Copy(pclErreurVM);
+  return 0;
+}
+
+void CComposanteVM::MotVersTableau(const CXYString<wchar_t>& strTexte, CObjetTableau* pclTableau) {
+  CVM* pclVM = __pclVMAppel();
+  CXError* pclErreur = pclGetError();
+  XISectionCritiqueRelease clSection;
+  if (CObjetTableau::s_eValideAcces(pclTableau, CObjetTableau::kDEMANDE_ERREUR | CObjetTableau::kDEMANDE_ECRITURE,
+                                    clSection, pclVM, pclErreur) != 0) {
+    return;
+  }
+  // A fixed array cannot take the words: refused before its elements go.
+  if (pclTableau->eGetGenre() == CObjetTableau::ARRAY_FIXE) {
+    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TABLEAU_FIXE_AJOUT);
+    return;
+  }
+  const int eSection = __eDebutSectionCritiqueKL(clSection.pclGetSection(0) != nullptr, pclVM);
+  if (eSection == 0) return;
+  if (pclTableau->bSupprimeTout_USC(0, pclVM, pclErreur)) {
+    CMotVersTableau clDecoupe(pclTableau, pclVM, pclErreur);
+    clDecoupe.bDecoupeMot(strTexte.pszGet(), nLongueurDe(strTexte));
+  }
+  if (eSection == 2 && pclVM != nullptr) pclVM->FinSectionCritiqueKL();
 }
 
 i32 CComposanteVM::PositionVersLigne(const CXYString<wchar_t>& strTexte, int nPosition) {
@@ -148,6 +204,12 @@ const STMethodeIntegree gtabMots[] = {
        cl.SetEntier(cl.clComposante().CaractOccurrenceType(strArgument(cl, 0), cl.nEntier(1)));
      }},
     {"MotOccurrence", [](CAppelIntegre& cl) { cl.SetEntier(cl.clComposante().MotOccurrence(strArgument(cl, 0))); }},
+    {"MotVersTableau",
+     [](CAppelIntegre& cl) {
+       // The cell holds the array's own interface (null without an array).
+       cl.clComposante().MotVersTableau(strArgument(cl, 0),
+                                        CObjetTableau::s_pclDepuisInterface(static_cast<IKLTableau*>(cl.pPointeur(1))));
+     }},
     {"PositionVersLigne",
      [](CAppelIntegre& cl) {
        cl.SetEntier(cl.clComposante().PositionVersLigne(strArgument(cl, 0), cl.nEntier(1)));

@@ -4,12 +4,17 @@
 // separates words. Each word is reported in order to __vbSignaleMot, whose
 // refusal stops the split.
 //
-// CCompteMot counts the words.
+// CCompteMot counts the words; CMotVersTableau appends each word to an
+// array as a Unicode string.
 #pragma once
 
 #include "util/platform/VJTypes.h"
 
 namespace vj {
+
+class CObjetTableau;
+class CVM;
+class CXError;
 
 class CDecoupeMot {
  public:
@@ -34,6 +39,23 @@ class CCompteMot final : public CDecoupeMot {
 
  private:
   int m_nNombre = 0;
+};
+
+// REQUIRES: the caller holds the array for a change (its own section or
+// the language section). A failed append refuses the word: the split stops
+// and the error is in pclErreur.
+class CMotVersTableau final : public CDecoupeMot {
+ public:
+  CMotVersTableau(CObjetTableau* pclTableau, CVM* pclVM, CXError* pclErreur)
+      : m_pclTableau(pclTableau), m_pclVM(pclVM), m_pclErreur(pclErreur) {}
+
+ protected:
+  bool __vbSignaleMot(const wchar_t* psz, int n) override;
+
+ private:
+  CObjetTableau* m_pclTableau;
+  CVM* m_pclVM;
+  CXError* m_pclErreur;
 };
 
 }  // namespace vj

@@ -1,5 +1,6 @@
 #include "vm/components/StubsComposanteVM.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -426,6 +427,7 @@ VJ_STUB_NOMME(KLL_Minuscule_0, 34, 0)
 VJ_STUB_NOMME(KLL_CaractType_0, 284, 0)
 VJ_STUB_NOMME(KLL_CaractOccurrenceType_0, 290, 0)
 VJ_STUB_NOMME(KLL_MotOccurrence_0, 289, 0)
+VJ_STUB_NOMME(KLL_MotVersTableau_0, 288, 0)
 VJ_STUB_NOMME(KLL_PositionVersLigne_0, 286, 0)
 VJ_STUB_NOMME(KLL_LigneVersPosition_0, 285, 0)
 VJ_STUB_NOMME(KLL_Val_0, 43, 0)
@@ -567,6 +569,7 @@ constexpr STStubNomme gtabStubNomme[] = {
     {284, 0, &KLL_CaractType_0},
     {290, 0, &KLL_CaractOccurrenceType_0},
     {289, 0, &KLL_MotOccurrence_0},
+    {288, 0, &KLL_MotVersTableau_0},
     {286, 0, &KLL_PositionVersLigne_0},
     {285, 0, &KLL_LigneVersPosition_0},
     {43, 0, &KLL_Val_0},
@@ -712,6 +715,12 @@ void* CStubsComposanteVM::pfnStub(int nPosition, int nSyntaxe) const {
   return n < gtabStub.size() ? gtabStub[n] : nullptr;
 }
 
+int CStubsComposanteVM::s_nNbCellule(const STLiaison& st) {
+  const STKLFonction& stFonction = CTablesComposanteVM::s_clGet().ptabFonction()[st.nPosition];
+  if (st.nSyntaxe < 0 || st.nSyntaxe >= stFonction.nNbSyntaxe || stFonction.ptabSyntaxe == nullptr) return 0;
+  return stFonction.ptabSyntaxe[st.nSyntaxe].nNbParametre & STKLSyntaxe::kPARAMETRES;
+}
+
 int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante, void** ppParametre) {
   const CStubsComposanteVM& clTable = s_clGet();
   if (n < 0 || static_cast<std::size_t>(n) >= clTable.m_tabLiaison.size()) return 0;
@@ -725,12 +734,16 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
   // The method tells its overloads apart by the record's syntax: the
   // stub's own.
   if (pstAppel != nullptr) pstAppel->nSyntaxe = st.nSyntaxe;
-  // The arguments: the recipe, or the parameters as they come.
-  const int nNbParametre = pstAppel != nullptr ? pstAppel->nNbParametre : 0;
+  // The arguments: the recipe, or the parameters as they come. Without a
+  // recipe, only the declared parameters have cells (the machine prepares
+  // one each): further values of a call (Trace's) stay on the stack, where
+  // the method reads them.
+  int nNbParametre = pstAppel != nullptr ? pstAppel->nNbParametre : 0;
   std::vector<STArgumentStub> tabArgument;
   if (st.bRecette) {
     tabArgument = st.tabRecette;
   } else {
+    nNbParametre = std::min(nNbParametre, s_nNbCellule(st));
     for (int i = 1; i <= nNbParametre; ++i) {
       STArgumentStub stArg;
       stArg.e = STArgumentStub::ELEMENT;

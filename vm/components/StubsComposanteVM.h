@@ -132,6 +132,9 @@ class CStubsComposanteVM {
   };
 
   static const CStubsComposanteVM& s_clGet();
+  // The parameter cells that the machine prepares for a binding's syntax:
+  // its declared parameters (further values of the call are not cells).
+  static int s_nNbCellule(const STLiaison& st);
 
   // The stub of a syntax, null for a syntax without one.
   void* pfnStub(int nPosition, int nSyntaxe) const;

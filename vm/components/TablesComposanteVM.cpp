@@ -586,6 +586,7 @@ const STSignatureVM gtabSignatureVM[] = {
     {"CaractType", 0, {8, 110}},
     {"CaractOccurrenceType", 0, {8, 16, 8}},
     {"MotOccurrence", 0, {8, 16}},
+    {"MotVersTableau", 0, {0, 16, 112}},
     {"PositionVersLigne", 0, {8, 16, 8}},
     {"LigneVersPosition", 0, {8, 16, 8}},
     {"Val", 0, {31, 77}},

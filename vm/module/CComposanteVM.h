@@ -68,6 +68,7 @@ struct STKLAppel;
 class IHasard;
 class IAppelMethode;
 class IKLTableau;
+class CObjetTableau;
 class CTableauDeBuffer;
 
 // The library's objects other than its component object, by number.
@@ -303,6 +304,12 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   i32 CaractType(const wchar_t* pszCaractere);
   i32 CaractOccurrenceType(const CXYString<wchar_t>& strTexte, int nType);
   i32 MotOccurrence(const CXYString<wchar_t>& strTexte);
+  // The array's whole content replaced by the words of the text, each a
+  // Unicode string (an array without words ends empty). The change runs
+  // inside the array's own section or, without one, the calling machine's
+  // language section. Fails through the library's error (2301, 2302, the
+  // array's refusals, a section that could not be entered).
+  void MotVersTableau(const CXYString<wchar_t>& strTexte, CObjetTableau* pclTableau);
   // Lines end with CR LF or a lone LF, which belongs to the line it ends.
   i32 PositionVersLigne(const CXYString<wchar_t>& strTexte, int nPosition);
   i32 LigneVersPosition(const CXYString<wchar_t>& strTexte, int nLigne);
@@ -611,6 +618,10 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   void RelanceProgramme(int nOption);
   void DemandeMiseAJour();
   void ExecuteMiseAJour();
+  // The data file's current record into the value: a native object through
+  // the engine, a structure or class instance by object mapping (member by
+  // mapped name), under the value's own section or the language's. 1066
+  // for a name that is no data file, 1162 for a value that takes no record.
   void FichierVersMemoire(CSLevel* pclValeur, const wchar_t* pszFichier, const wchar_t* pszOption);
   void MemoireVersFichier(CSLevel* pclValeur, const wchar_t* pszFichier);
 
@@ -621,6 +632,12 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM {
   // without one) and its log and audit writer.
   CContexteGlobalClient* __pclContexteGlobalClient() const;
   CLogAudit* __pclLogAudit() const;
+  // The lock of a container change: 1 when the container's own section is
+  // held (nothing taken); 2 when the calling machine's language section was
+  // entered (the caller leaves it, CVM::FinSectionCritiqueKL); 0 when it
+  // could not be (the thread is being stopped): the machine's error is then
+  // in the library's error.
+  int __eDebutSectionCritiqueKL(bool bSectionConteneurTenue, CVM* pclVM);
 
   i32 m_nVariable = 0;  // the cell of variable 0
   STParcoursChaine m_tabParcoursChaine[kNB_PARCOURS_CHAINE_FIXES];

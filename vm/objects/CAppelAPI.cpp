@@ -20,6 +20,7 @@
 #include "vm/objects/CGestionDLL.h"
 #include "vm/objects/CObjetAPI.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CStructureNatif.h"
 #include "vm/types/CTypeCommun.h"
 
 namespace vj {
@@ -101,9 +102,11 @@ struct STZoneAPI {
   int nNbArgument = 0;
   ffi_type* tabType[kMAX_ARGUMENT] = {};
   void* tabValeur[kMAX_ARGUMENT] = {};
-  // Structures: a struct type each, over its element list (stable addresses).
+  // Points and rectangles: a struct type each, over its element list
+  // (stable addresses); structures: their native form each.
   std::deque<ffi_type> tabStruct;
   std::deque<std::vector<ffi_type*>> tabElements;
+  std::deque<CStructureNatif> tabStructureNatif;
 
   // A struct type of nNbEntier sint32 words then single bytes up to nTaille.
   ffi_type* pclStruct(int nTaille, int nNbEntier) {
@@ -244,6 +247,18 @@ bool CAppelAPI::__bPrepareUn(int i, CSLevel* pclNiveau) {
       clArgument.Init();
     }
     const int nTaille = pclDescription->vnGetSize();
+    // Built from the description, member by member; a description without
+    // members passes its bytes as words.
+    CStructureNatif& clNatif = m_pstZone->tabStructureNatif.emplace_back();
+    if (clNatif.bConstruit(pclDescription)) {
+      if (clNatif.nTaille() > static_cast<std::size_t>(kTAILLE_ZONE)) {
+        if (m_pclErreur != nullptr) m_pclErreur->SetUserError(&gstMyModuleInfo0, kERR_PARAMETRE, nPosition, wArgument);
+        return false;
+      }
+      std::vector<unsigned char> tabNatif(clNatif.nTaille());
+      clNatif.VersNatif(pbyDonnees, tabNatif.data());
+      return __bAjoute(clNatif.pType(), tabNatif.data(), static_cast<int>(tabNatif.size()), nPosition, wArgument);
+    }
     return __bAjouteStructure(pbyDonnees, nTaille, nPosition, wArgument, nTaille / 4);
   }
 
@@ -372,10 +387,20 @@ bool CAppelAPI::__bAppelProcedureAdresseCallerClean(CAppelAPI& clAppel, CXError*
   ffi_type* pRetour = pTypeRetour(wRetour);
   void* pDestination = clAppel.m_abyRetour;
   std::vector<unsigned char> tabGrandRetour;
+  CStructureNatif clNatifRetour;
+  bool bRetourNatif = false;
   if (clAppel.m_pclStructureRetour != nullptr) {
-    pRetour = z.pclStruct(clAppel.m_nTailleStructureRetour, clAppel.m_nTailleStructureRetour / 4);
-    if (clAppel.m_nTailleStructureRetour > static_cast<int>(sizeof clAppel.m_abyRetour) - 16) {
-      tabGrandRetour.resize(static_cast<std::size_t>(clAppel.m_nTailleStructureRetour) + 16);
+    auto* pclStructure = static_cast<CObjetStructureDynamique*>(clAppel.m_pclStructureRetour);
+    bRetourNatif = clNatifRetour.bConstruit(pclStructure->pclGetClasse());
+    std::size_t nTailleRetour = static_cast<std::size_t>(clAppel.m_nTailleStructureRetour);
+    if (bRetourNatif) {
+      pRetour = clNatifRetour.pType();
+      nTailleRetour = clNatifRetour.nTaille();
+    } else {
+      pRetour = z.pclStruct(clAppel.m_nTailleStructureRetour, clAppel.m_nTailleStructureRetour / 4);
+    }
+    if (nTailleRetour > sizeof clAppel.m_abyRetour - 16) {
+      tabGrandRetour.resize(nTailleRetour + 16);
       pDestination = tabGrandRetour.data();
     }
   }
@@ -389,7 +414,12 @@ bool CAppelAPI::__bAppelProcedureAdresseCallerClean(CAppelAPI& clAppel, CXError*
   ffi_call(&stCif, reinterpret_cast<void (*)()>(clAppel.m_nAdresse), pDestination, z.tabValeur);
   if (clAppel.m_pclStructureRetour != nullptr) {
     auto* pclStructure = static_cast<CObjetStructureDynamique*>(clAppel.m_pclStructureRetour);
-    std::memcpy(pclStructure->pbyGetMemoire(), pDestination, static_cast<std::size_t>(clAppel.m_nTailleStructureRetour));
+    if (bRetourNatif) {
+      clNatifRetour.DepuisNatif(static_cast<const unsigned char*>(pDestination), pclStructure->pbyGetMemoire());
+    } else {
+      std::memcpy(pclStructure->pbyGetMemoire(), pDestination,
+                  static_cast<std::size_t>(clAppel.m_nTailleStructureRetour));
+    }
   }
   return true;
 }

@@ -29,13 +29,17 @@
 //   17                                sint8
 //   81                                sint32 (a wide character)
 //   150, 151                          a struct of two / four sint32
-//   36, 4132                          a struct of the structure's bytes
-//                                     (4-byte words, then single bytes)
+//   36, 4132                          a struct built from the structure's
+//                                     description (CStructureNatif: its
+//                                     members in the C layout); without
+//                                     members, its bytes as 4-byte words,
+//                                     then single bytes
 //
 // A null argument passes zero (one word, two for 9 and 12; a null address
 // for a text). The interface pointer, when there is one, comes first.
-// Structure results of any size are returned through libffi; the result
-// is then the dynamic structure as an object reference.
+// Structure results of any size are returned through libffi as the same
+// struct type and copied back member by member; the result is then the
+// dynamic structure as an object reference.
 //
 // Both calling conventions of the description are the platform's one ABI
 // here, so the stack check of a callee-clean call always passes. A C++

@@ -1,5 +1,6 @@
 // A small native library that the tests of native calls open by name: plain
-// C functions of integers, 64-bit integers, reals, a 12-byte structure, wide
+// C functions of integers, 64-bit integers, reals, a 12-byte structure,
+// structures of reals and of mixed members, wide
 // and 8-bit texts, and functions that set errno, change the process's
 // locale, raise a C++ exception, and an interface object whose table the
 // calls read.
@@ -16,6 +17,16 @@ namespace {
 
 struct STTriple {
   std::int32_t a, b, c;
+};
+
+// Reals travel in floating-point registers; a mixed one has padding in C.
+struct STPointReel {
+  double x, y;
+};
+struct STMixte {
+  std::int32_t n;
+  double d;
+  float f;
 };
 
 struct STInterface;
@@ -43,6 +54,10 @@ VJ_NATIF_EXPORT double NatMoitie(double d) { return d / 2; }
 VJ_NATIF_EXPORT float NatDouble(float f) { return f * 2; }
 VJ_NATIF_EXPORT STTriple NatTriple(std::int32_t a, std::int32_t b, std::int32_t c) { return {a, b, c}; }
 VJ_NATIF_EXPORT std::int32_t NatSommeTriple(STTriple st) { return st.a * 100 + st.b * 10 + st.c; }
+VJ_NATIF_EXPORT double NatSommePointReel(STPointReel st) { return st.x * 10 + st.y; }
+VJ_NATIF_EXPORT STPointReel NatPointReel(double x, double y) { return {x, y}; }
+VJ_NATIF_EXPORT double NatSommeMixte(STMixte st) { return st.n * 100 + st.d * 10 + st.f; }
+VJ_NATIF_EXPORT STMixte NatMixte(std::int32_t n, double d, float f) { return {n, d, f}; }
 // -1 for a null address.
 VJ_NATIF_EXPORT std::int32_t NatLongueurW(const wchar_t* psz) {
   return psz != nullptr ? static_cast<std::int32_t>(std::wcslen(psz)) : -1;

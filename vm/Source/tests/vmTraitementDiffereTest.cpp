@@ -27,6 +27,7 @@
 #include "vm/code/FormatCode.h"
 #include "vm/code/CInfoTimer.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/module/CComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/variables/CInstanceElement.h"
@@ -364,6 +365,44 @@ TEST_F(vmTraitementDiffere, TimerNumbersAutomaticNextAndChosen) {
   // An automatic number that names a running timer restarts it.
   EXPECT_EQ(0x40000002, m_vm->nSetTimer(L"ORDINAIRE", 10, 0x40000002, nullptr, 0));
   EXPECT_EQ(4, m_env.m_clMain.nGetNbTimer());
+}
+
+TEST_F(vmTraitementDiffere, TheTimerBuiltInsStartARealProcedureThatKnowsItsTimer) {
+  test::CComposanteIHM ihm;
+  auto* pclComposante = new CComposanteVM();
+  STKLAppel st;
+  st.piVM = m_vm.pcl();
+  STKLAppel* pstAvant = pclComposante->ChangeContexteAppel(&st);
+  // Timer(ORDINAIRE, 10): a free number; the platform gets 100 ms.
+  const i32 nTimer = pclComposante->Timer(L"ORDINAIRE", 10);
+  EXPECT_EQ(nTimer, 0x40000001);
+  ASSERT_EQ(ihm.m_tabTimers.size(), 1u);
+  EXPECT_EQ(ihm.m_tabTimers[0].nPeriodeMs, 100u);
+  EXPECT_EQ(pclComposante->Timer(), -1);  // outside the procedure
+  // The procedure runs when the platform fires it, and Timer() there
+  // answers its number.
+  i32 nDansProcedure = 0;
+  m_stTrace.pfnPendant = [&](CVM* pclVM) {
+    STKLAppel stDedans;
+    stDedans.piVM = pclVM;
+    STKLAppel* pstAppelant = pclComposante->ChangeContexteAppel(&stDedans);
+    nDansProcedure = pclComposante->Timer();
+    pclComposante->ChangeContexteAppel(pstAppelant);
+  };
+  EXPECT_TRUE(ihm.bDeclencheTimer(0));
+  EXPECT_EQ(m_stTrace.tabNoms, (std::vector<std::wstring>{L"ORDINAIRE"}));
+  EXPECT_EQ(nDansProcedure, nTimer);
+  EXPECT_TRUE(ihm.bDeclencheTimer(0));  // periodic: again
+  EXPECT_EQ(m_stTrace.tabNoms.size(), 2u);
+  // FinTimer(number) stops it: the platform timer too.
+  EXPECT_EQ(pclComposante->FinTimer(nTimer), 1);
+  EXPECT_FALSE(ihm.bDeclencheTimer(0));
+  EXPECT_EQ(m_stTrace.tabNoms.size(), 2u);
+  // An unknown procedure: 0, the error in the component's error object.
+  EXPECT_EQ(pclComposante->Timer(L"ABSENTE", 10), 0);
+  EXPECT_NE(pclComposante->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  pclComposante->ChangeContexteAppel(pstAvant);
+  pclComposante->Release();
 }
 
 TEST_F(vmTraitementDiffere, ATimerWithoutAPlatformTimerIsNotStarted) {

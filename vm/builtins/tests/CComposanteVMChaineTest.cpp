@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -251,6 +252,25 @@ TEST_F(Chaine, StubsReachTheOverloadOfTheirSyntax) {
     EXPECT_EQ(gnRetour, c.nAttendu) << c.nPosition << "/" << c.nSyntaxe;
     EXPECT_NE(gnCodeRetour, 0u);
   }
+  CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
+}
+
+TEST_F(Chaine, AStubWithoutRecipeReadsOnlyTheDeclaredCells) {
+  // MotOccurrence declares one parameter: a call with further values has
+  // one cell, exactly (ASan reports a read past it).
+  CStubsComposanteVM::ms_pfnRetour = &Enregistre;
+  CXYString<wchar_t> strTexte(L"un deux trois");
+  auto tabCellule = std::make_unique<void*[]>(1);
+  tabCellule[0] = &strTexte;
+  STKLAppel st;
+  st.nNbParametre = 40;
+  gnRetour = 0;
+  CStubsComposanteVM::s_nExecuteSyntaxe(289, 0, &st, static_cast<IKLLibrary*>(m_pcl), tabCellule.get());
+  EXPECT_EQ(gnRetour, 3u);
+  const CStubsComposanteVM::STLiaison* pst = CStubsComposanteVM::s_clGet().pstGetLiaison(289, 0);
+  ASSERT_NE(pst, nullptr);
+  EXPECT_FALSE(pst->bRecette);
+  EXPECT_EQ(CStubsComposanteVM::s_nNbCellule(*pst), 1);
   CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
 }
 

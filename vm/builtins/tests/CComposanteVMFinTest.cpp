@@ -3,13 +3,21 @@
 // record is refused with 1162.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "tests/support/ClassesExecution.h"
+#include "tests/support/FakeItemData.h"
 #include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/FakeValeursMachine.h"
+#include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
 #include "vm/context/CContexteQB.h"
+#include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
 
@@ -41,6 +49,9 @@ class FinVM : public test::ComposanteVM {
   }
 
   test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+  // Items of the file: the machine's cached mappings hold them until it goes.
+  test::CFakeItemData m_rubNom{8, 0};
+  test::CFakeItemData m_rubCouleur{8, 0};
   std::unique_ptr<test::CVMTenue> m_vm;
   STKLAppel m_st;
   CSLevel m_clValeur;
@@ -52,6 +63,40 @@ TEST_F(FinVM, ANameThatIsNotADataFileIsRefusedBothWays) {
     EXPECT_EQ(m_pcl->pclGetError()->nGetUserErrorCode(), 1066u) << psz;
     EXPECT_NE(std::wstring(m_pcl->pclGetError()->pszGetUserMessage()).find(L"PasUnFichier"), std::wstring::npos);
   }
+}
+
+TEST_F(FinVM, TheRecordGoesIntoAStructureMemberByMappedName) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};  // the slot visits as its structure
+  m_qb.m_tabRubriques[L"Client.Nom"] = &m_rubNom;
+  m_qb.m_tabRubriques[L"Client.Couleur"] = &m_rubCouleur;
+  m_qb.m_tabListeRubriques[L"Client"] = L"Nom\r\nCouleur";
+  m_rubNom.m_tabValeurs[0] = test::AnyEntier(8, 11);
+  m_rubCouleur.m_tabValeurs[0] = test::AnyEntier(8, 4);
+  test::CClasseTest* pclClient = test::CClasseTest::s_pclCree(L"Client");
+  pclClient->AjouteMembre(L"Couleur", CTypeCommun(static_cast<u16>(8)));
+  pclClient->AjouteMembre(L"Poids", CTypeCommun(static_cast<u16>(8)));  // no item of the file: kept
+  pclClient->AjouteMembre(L"Nom", CTypeCommun(static_cast<u16>(8)));
+  CObjetStructureDynamique* pcl =
+      CObjetStructureDynamique::s_pclAlloueStructureDynamique(pclClient, m_vm->pcl(), m_pcl->pclGetError());
+  ASSERT_NE(pcl, nullptr);
+  const i32 tabAvant[3] = {0, 77, 0};
+  std::memcpy(pcl->pbyGetMemoire(), tabAvant, sizeof tabAvant);
+  ASSERT_TRUE(pcl->vbEmpileDirect(&m_clValeur));
+  const wchar_t* pszFichier = L"Client";
+  std::vector<STArgumentStub> tab = {stElement(&m_clValeur), stElement(&pszFichier), stConstante(0)};
+  m_pcl->RAZError();
+  AppelleAvec("FichierVersMemoire", tab, &m_st);
+  EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE) << m_pcl->pclGetError()->pszGetUserMessage();
+  i32 tabApres[3] = {};
+  std::memcpy(tabApres, pcl->pbyGetMemoire(), sizeof tabApres);
+  EXPECT_EQ(tabApres[0], 4);
+  EXPECT_EQ(tabApres[1], 77);
+  EXPECT_EQ(tabApres[2], 11);
+  // The language section taken for the copy is left.
+  EXPECT_EQ(CVM::ms_clFileSectionCritiqueKL.nGetProprietaire(), static_cast<pthread_t>(0));
+  m_clValeur.Purge(m_vm->pcl());
+  pcl->vRelease();
+  pclClient->Release();
 }
 
 TEST_F(FinVM, AnIntegerCannotTakeARecord) {

@@ -22,6 +22,7 @@
 #include "vm/objects/CAppelAPI.h"
 #include "vm/objects/CGestionDLL.h"
 #include "vm/objects/CObjetAPI.h"
+#include "tests/support/ClassesExecution.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/objects/CServicesValeurVM.h"
 
@@ -259,6 +260,89 @@ TEST_F(NatifVM, ATwelveByteStructureGoesByValueAndComesBack) {
   vm()->DepileVersNiveau(0);
   pcl->Release();
   pclClasse->Release();
+}
+
+TEST_F(NatifVM, StructuresGoAsTheStructTypeOfTheirDescription) {
+  // The language lays members end to end; C aligns them: a structure of
+  // two reals travels in floating-point registers, a mixed one with C's
+  // padding (n at 0, d at 8, f at 16; here n at 0, d at 4, f at 12).
+  test::CClasseTest* pclPoint = test::CClasseTest::s_pclCree(L"PointReel");
+  pclPoint->AjouteMembre(L"X", CTypeCommun(static_cast<u16>(12)));
+  pclPoint->AjouteMembre(L"Y", CTypeCommun(static_cast<u16>(12)));
+  test::CClasseTest* pclMixte = test::CClasseTest::s_pclCree(L"Mixte");
+  pclMixte->AjouteMembre(L"N", CTypeCommun(static_cast<u16>(8)));
+  pclMixte->AjouteMembre(L"D", CTypeCommun(static_cast<u16>(12)));
+  pclMixte->AjouteMembre(L"F", CTypeCommun(static_cast<u16>(11)));
+  ASSERT_EQ(pclMixte->vnGetSize(), 16);
+  struct STCas {
+    test::CClasseTest* pclClasse;
+    std::vector<unsigned char> tabOctets;  // the language's layout
+    const wchar_t* pszSomme;
+    double dSomme;
+    const wchar_t* pszConstruit;
+  };
+  auto Octets = [](auto... v) {
+    std::vector<unsigned char> tab;
+    (..., [&] {
+      unsigned char ab[sizeof v];
+      std::memcpy(ab, &v, sizeof v);
+      tab.insert(tab.end(), ab, ab + sizeof v);
+    }());
+    return tab;
+  };
+  const STCas tab[] = {
+      {pclPoint, Octets(1.5, 2.25), L"NatSommePointReel", 17.25, L"NatPointReel"},
+      {pclMixte, Octets(i32{3}, 4.5, 0.25f), L"NatSommeMixte", 345.25, L"NatMixte"},
+  };
+  for (const STCas& c : tab) {
+    // By value, the result a real.
+    CObjetAPI* pclSomme = new CObjetAPI(CObjetAPI::kOPTION_DEFAUT, ksBibliotheque.c_str(), c.pszSomme);
+    pclSomme->SetTypeRetourDirect(12);
+    Fixes(1);
+    CObjetStructureDynamique* pclArgument =
+        CObjetStructureDynamique::s_pclAlloueStructureDynamique(c.pclClasse, vm(), pclErreur());
+    ASSERT_NE(pclArgument, nullptr);
+    std::memcpy(pclArgument->pbyGetMemoire(), c.tabOctets.data(), c.tabOctets.size());
+    ASSERT_TRUE(pclArgument->vbEmpileDirect(vm()->pclEmpileNiveau()));
+    pclArgument->vRelease();
+    const CAny clSomme = AppelleDescription(pclSomme, 1);
+    EXPECT_EQ(pclErreur()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+    double d = 0;
+    EXPECT_EQ(clSomme.nGetTypeCode(), 12);
+    std::memcpy(&d, clSomme.pGetValeur(), sizeof d);
+    EXPECT_EQ(d, c.dSomme) << c.pszSomme;
+    vm()->DepileVersNiveau(0);
+    pclSomme->Release();
+    // As the result: the members back in the language's layout.
+    CObjetAPI* pcl = new CObjetAPI(CObjetAPI::kOPTION_DEFAUT, ksBibliotheque.c_str(), c.pszConstruit);
+    pcl->SetTypeRetourStructure(c.pclClasse);
+    Fixes(1);
+    if (c.pclClasse == pclPoint) {
+      PushValeur<double>(12, 1.5);
+      PushValeur<double>(12, 2.25);
+    } else {
+      PushI4(3);
+      PushValeur<double>(12, 4.5);
+      PushValeur<float>(11, 0.25f);
+    }
+    const CAny cl = AppelleDescription(pcl, c.pclClasse == pclPoint ? 2 : 3);
+    EXPECT_EQ(pclErreur()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+    ASSERT_EQ(cl.nGetTypeCode(), 108);
+    IObjetBase* pi = nullptr;
+    std::memcpy(&pi, cl.pGetValeur(), sizeof pi);
+    ASSERT_NE(pi, nullptr);
+    CObjetStructureDynamique* pclResultat = pi->vpclGetCObjetStructureDynamique();
+    ASSERT_NE(pclResultat, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(pclResultat->pbyGetMemoire(),
+                                         pclResultat->pbyGetMemoire() + c.tabOctets.size()),
+              c.tabOctets)
+        << c.pszConstruit;
+    pclResultat->vRelease();
+    vm()->DepileVersNiveau(0);
+    pcl->Release();
+  }
+  pclPoint->Release();
+  pclMixte->Release();
 }
 
 TEST_F(NatifVM, AnInterfaceCallPassesTheObjectFirstAndReadsItsTableSlot) {

@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "util/any/CAny.h"
 #include "util/any/LiaisonVM.h"
 #include "vm/Source/CVM.h"
+#include "vm/arrays/tests/TableauxTest.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
 #include "vm/builtins/tests/VuesTexte.h"
 
@@ -81,6 +83,41 @@ TEST_F(Texte, CharacterTypesWordsAndLines) {
   EXPECT_EQ(m_pcl->LigneVersPosition(CXYString<wchar_t>(L"abc"), 1), 1);
   EXPECT_EQ(m_pcl->LigneVersPosition(CXYString<wchar_t>(L"abc"), 2), 0);
   EXPECT_EQ(m_pcl->LigneVersPosition(CXYString<wchar_t>(), 1), 1);
+}
+
+TEST_F(Texte, WordsReplaceTheWholeArrayUnderTheMachinesSection) {
+  test::CTableauTest t({2}, 16);
+  ASSERT_TRUE(t.ok);
+  t.RemplitTextes({L"old", L"older"});
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  STKLAppel st;
+  st.piVM = vm.operator->();
+  STKLAppel* pstAvant = m_pcl->ChangeContexteAppel(&st);
+  // By name, as the stub makes the call: the text, then the cell holding
+  // the array's own interface.
+  CXYString<wchar_t> strTexte(L"l'\u00e9t\u00e9, 2 chats!");
+  IKLTableau* piTableau = t.p;
+  std::vector<STArgumentStub> tabArg{stElement(&strTexte), stElement(&piTableau)};
+  AppelleAvec("MotVersTableau", tabArg, &st);
+  EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_EQ(t.Textes(), (std::vector<std::wstring>{L"l", L"\u00e9t\u00e9", L"2", L"chats"}));
+  // The language section taken for the change is left.
+  EXPECT_EQ(CVM::ms_clFileSectionCritiqueKL.nGetProprietaire(), static_cast<pthread_t>(0));
+  // A text without words leaves the array empty.
+  m_pcl->MotVersTableau(CXYString<wchar_t>(L" ,;! "), t.p);
+  EXPECT_EQ(t.p->nGetNbElement(), 0);
+  // No array: 2301, nothing else happens.
+  m_pcl->MotVersTableau(strTexte, nullptr);
+  EXPECT_EQ(m_pcl->pclGetError()->nGetUserErrorCode(), CObjetTableau::kERREUR_PAS_TABLEAU);
+  m_pcl->pclGetError()->RAZ();
+  // A fixed array refuses the change (2326) and keeps its elements.
+  test::CTableauTest fixe({1}, 16, CObjetTableau::ARRAY_FIXE);
+  fixe.RemplitTextes({L"kept"});
+  m_pcl->MotVersTableau(strTexte, fixe.p);
+  EXPECT_EQ(m_pcl->pclGetError()->nGetUserErrorCode(), 2326u);
+  EXPECT_EQ(fixe.Textes(), (std::vector<std::wstring>{L"kept"}));
+  m_pcl->pclGetError()->RAZ();
+  m_pcl->ChangeContexteAppel(pstAvant);
 }
 
 TEST_F(Texte, ValTypesAndValues) {
